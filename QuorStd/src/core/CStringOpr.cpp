@@ -1,0 +1,3 @@
+#include "QuorStd/CStringOpr.h"
+
+CStringOpr::~CStringOpr() = default;

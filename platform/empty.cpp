@@ -1,0 +1,1 @@
+// Keeps a layer with no enabled topic a valid library.

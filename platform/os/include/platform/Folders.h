@@ -1,0 +1,36 @@
+#pragma once
+// Where the suite reads and writes on this machine: per-user folders, the private
+// temporary folder of the process, and the files of loaded modules.
+#include <string>
+
+#include "platform/PlatformExport.h"
+
+namespace plat {
+
+// $QUORVID_CONFIG_DIR, else $XDG_CONFIG_HOME/Quorvid, else ~/.config/Quorvid (no trailing "/").
+PLATFORM_EXPORT std::string ConfigDir();
+// $QUORVID_DATA_DIR, else $XDG_DATA_HOME/Quorvid, else ~/.local/share/Quorvid.
+PLATFORM_EXPORT std::string DataDir();
+// Folder for lock files: $XDG_RUNTIME_DIR if it exists, else the process temporary folder's parent.
+PLATFORM_EXPORT std::string RuntimeDir();
+
+// The private temporary folder of this process (mode 0700, made on first use, removed
+// at exit).
+PLATFORM_EXPORT std::string ProcessTempDir();
+// A path in the private temporary folder that no file has yet, e.g. "<dir>/prefix-000012.ext".
+PLATFORM_EXPORT std::string UniqueTempPath(const std::string& prefix, const std::string& ext = "");
+
+// The file of the loaded module holding addr (dladdr), the running program, and their folders.
+PLATFORM_EXPORT std::string ModuleFileOf(const void* addr);
+PLATFORM_EXPORT std::string ProgramFile();
+
+// Makes the folder and its parents; true when it exists afterwards.
+PLATFORM_EXPORT bool MakeDirs(const std::string& dir);
+
+// Writes data to a temporary file beside path and renames it over path, so an existing
+// file is never left half-written. False (and path untouched) on any failure.
+PLATFORM_EXPORT bool WriteFileAtomic(const std::string& path, const std::string& data);
+// Reads a whole file. False when it cannot be read.
+PLATFORM_EXPORT bool ReadWholeFile(const std::string& path, std::string& data);
+
+}  // namespace plat

@@ -1,0 +1,179 @@
+#include "platform/Folders.h"
+
+#include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+
+namespace fs = std::filesystem;
+
+namespace plat {
+namespace {
+
+std::string EnvOr(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::string(v) : std::string();
+}
+
+std::string Home() {
+  std::string h = EnvOr("HOME");
+  return h.empty() ? std::string("/tmp") : h;
+}
+
+std::string StripSlash(std::string s) {
+  while (s.size() > 1 && s.back() == '/') s.pop_back();
+  return s;
+}
+
+std::mutex g_tempMutex;
+std::string g_tempDir;
+pid_t g_tempOwner = 0;
+
+void RemoveTempDir() {
+  // A forked child inherits the path but not the ownership.
+  if (!g_tempDir.empty() && g_tempOwner == getpid()) {
+    std::error_code ec;
+    fs::remove_all(g_tempDir, ec);
+  }
+}
+
+}  // namespace
+
+std::string ConfigDir() {
+  std::string d = EnvOr("QUORVID_CONFIG_DIR");
+  if (!d.empty()) return StripSlash(d);
+  d = EnvOr("XDG_CONFIG_HOME");
+  return StripSlash((d.empty() ? Home() + "/.config" : d) + "/Quorvid");
+}
+
+std::string DataDir() {
+  std::string d = EnvOr("QUORVID_DATA_DIR");
+  if (!d.empty()) return StripSlash(d);
+  d = EnvOr("XDG_DATA_HOME");
+  return StripSlash((d.empty() ? Home() + "/.local/share" : d) + "/Quorvid");
+}
+
+std::string RuntimeDir() {
+  std::string d = EnvOr("XDG_RUNTIME_DIR");
+  std::error_code ec;
+  if (!d.empty() && fs::is_directory(d, ec)) return StripSlash(d);
+  d = EnvOr("TMPDIR");
+  return StripSlash(d.empty() ? std::string("/tmp") : d);
+}
+
+std::string ProcessTempDir() {
+  std::lock_guard<std::mutex> lock(g_tempMutex);
+  if (!g_tempDir.empty() && g_tempOwner == getpid()) return g_tempDir;
+  std::string base = EnvOr("TMPDIR");
+  if (base.empty()) base = "/tmp";
+  std::string templ = StripSlash(base) + "/quorvid-XXXXXX";
+  if (!mkdtemp(templ.data())) {
+    templ = "/tmp/quorvid-XXXXXX";
+    if (!mkdtemp(templ.data())) return std::string();
+  }
+  chmod(templ.c_str(), 0700);
+  bool first = g_tempDir.empty();
+  g_tempDir = templ;
+  g_tempOwner = getpid();
+  if (first) std::atexit(RemoveTempDir);
+  return g_tempDir;
+}
+
+std::string UniqueTempPath(const std::string& prefix, const std::string& ext) {
+  static std::atomic<unsigned> counter{0};
+  std::string dir = ProcessTempDir();
+  std::string dotExt = ext.empty() || ext[0] == '.' ? ext : "." + ext;
+  for (;;) {
+    char num[32];
+    std::snprintf(num, sizeof num, "-%06u", counter.fetch_add(1));
+    std::string p = dir + "/" + prefix + num + dotExt;
+    std::error_code ec;
+    if (!fs::exists(fs::symlink_status(p, ec))) return p;
+  }
+}
+
+std::string ModuleFileOf(const void* addr) {
+  Dl_info info{};
+  if (dladdr(const_cast<void*>(addr), &info) && info.dli_fname && *info.dli_fname) {
+    std::error_code ec;
+    fs::path p = fs::canonical(info.dli_fname, ec);
+    if (!ec) return p.string();
+    if (info.dli_fname[0] == '/') return info.dli_fname;
+  }
+  return ProgramFile();
+}
+
+std::string ProgramFile() {
+  std::error_code ec;
+  fs::path p = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string() : p.string();
+}
+
+bool MakeDirs(const std::string& dir) {
+  if (dir.empty()) return false;
+  std::error_code ec;
+  fs::create_directories(dir, ec);
+  return fs::is_directory(dir, ec);
+}
+
+bool WriteFileAtomic(const std::string& path, const std::string& data) {
+  fs::path target(path);
+  fs::path dir = target.parent_path();
+  if (dir.empty()) dir = ".";
+  std::string tmp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+  int fd = mkstemp(tmp.data());
+  if (fd < 0) return false;
+  const char* p = data.data();
+  size_t left = data.size();
+  bool ok = true;
+  while (left > 0) {
+    ssize_t w = ::write(fd, p, left);
+    if (w < 0) {
+      if (errno == EINTR) continue;
+      ok = false;
+      break;
+    }
+    p += w;
+    left -= static_cast<size_t>(w);
+  }
+  // Keep the mode of the file being replaced; new files get the usual 0666 & ~umask.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    fchmod(fd, st.st_mode & 07777);
+  } else {
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+  }
+  if (ok && fsync(fd) != 0) ok = false;
+  if (::close(fd) != 0) ok = false;
+  if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
+  if (!ok) ::unlink(tmp.c_str());
+  return ok;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& data) {
+  data.clear();
+  FILE* f = std::fopen(path.c_str(), "rb");
+  if (!f) return false;
+  struct stat st {};
+  if (fstat(fileno(f), &st) != 0 || S_ISDIR(st.st_mode)) {
+    std::fclose(f);
+    return false;
+  }
+  char buf[65536];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) data.append(buf, n);
+  bool ok = !std::ferror(f);
+  std::fclose(f);
+  return ok;
+}
+
+}  // namespace plat

@@ -1,0 +1,119 @@
+#include "platform/UiHooks.h"
+
+#include <cstdio>
+
+namespace plat {
+
+UiHost::~UiHost() = default;
+
+int DefaultButtonOf(unsigned style) {
+  unsigned kind = style & 0xF;
+  int pick = (style & MB_DEFBUTTON3) ? 2 : (style & MB_DEFBUTTON2) ? 1 : 0;
+  static const int buttons[][3] = {
+      {IDOK, IDOK, IDOK},             {IDOK, IDCANCEL, IDCANCEL},
+      {IDABORT, IDRETRY, IDIGNORE},   {IDYES, IDNO, IDCANCEL},
+      {IDYES, IDNO, IDNO},            {IDRETRY, IDCANCEL, IDCANCEL},
+  };
+  if (kind > 5) return IDOK;
+  return buttons[kind][pick];
+}
+
+int HeadlessUiHost::MessageBox(const std::string& text, const std::string& caption,
+                               unsigned style) {
+  if (echo) std::fprintf(stderr, "%s%s%s\n", caption.c_str(), caption.empty() ? "" : ": ", text.c_str());
+  return DefaultButtonOf(style);
+}
+
+bool HeadlessUiHost::Prompt(const std::string& prompt, const std::string& caption, std::string&) {
+  if (echo) std::fprintf(stderr, "%s%s%s\n", caption.c_str(), caption.empty() ? "" : ": ", prompt.c_str());
+  return false;
+}
+
+bool HeadlessUiHost::FileDialog(const FileDialogRequest& req, std::vector<std::string>& chosen) {
+  if (echo && !req.title.empty()) std::fprintf(stderr, "%s\n", req.title.c_str());
+  chosen.clear();
+  return false;
+}
+
+bool HeadlessUiHost::SetClipboard(const std::map<std::string, std::string>& formats) {
+  clipboard_ = formats;
+  return true;
+}
+
+bool HeadlessUiHost::GetClipboard(const std::string& format, std::string& data) {
+  auto it = clipboard_.find(format);
+  if (it == clipboard_.end()) return false;
+  data = it->second;
+  return true;
+}
+
+void HeadlessUiHost::ProgressBegin(const std::string&, const std::string&, int64_t) {}
+bool HeadlessUiHost::ProgressStep(int64_t, const std::string&) { return true; }
+void HeadlessUiHost::ProgressEnd() {}
+
+int UiRecorder::MessageBox(const std::string& text, const std::string& caption, unsigned style) {
+  messages.push_back({text, caption, style});
+  if (messageAnswers.empty()) return DefaultButtonOf(style);
+  int a = messageAnswers.front();
+  messageAnswers.erase(messageAnswers.begin());
+  return a;
+}
+
+bool UiRecorder::Prompt(const std::string& prompt, const std::string& caption, std::string& value) {
+  prompts.push_back({prompt, caption, value});
+  if (promptAnswers.empty()) return false;
+  auto a = promptAnswers.front();
+  promptAnswers.erase(promptAnswers.begin());
+  if (a.first) value = a.second;
+  return a.first;
+}
+
+bool UiRecorder::FileDialog(const FileDialogRequest& req, std::vector<std::string>& chosen) {
+  fileDialogs.push_back(req);
+  chosen.clear();
+  if (fileDialogAnswers.empty()) return false;
+  auto a = fileDialogAnswers.front();
+  fileDialogAnswers.erase(fileDialogAnswers.begin());
+  if (a.first) chosen = a.second;
+  return a.first;
+}
+
+void UiRecorder::ProgressBegin(const std::string& title, const std::string& hint, int64_t total) {
+  progress.push_back({title, hint, total, {}, false});
+}
+
+bool UiRecorder::ProgressStep(int64_t done, const std::string&) {
+  if (progress.empty()) progress.push_back({});
+  auto& p = progress.back();
+  p.steps.push_back(done);
+  return !(cancelProgressAtStep >= 0 && static_cast<int64_t>(p.steps.size()) > cancelProgressAtStep);
+}
+
+void UiRecorder::ProgressEnd() {
+  if (!progress.empty()) progress.back().ended = true;
+}
+
+namespace {
+HeadlessUiHost& Headless() {
+  static HeadlessUiHost host;
+  return host;
+}
+UiHost* g_host = nullptr;
+}  // namespace
+
+UiHost& Ui() { return g_host ? *g_host : Headless(); }
+void SetUiHost(UiHost* host) { g_host = host; }
+
+ProgressScope::ProgressScope(const std::string& title, int64_t total) {
+  Ui().ProgressBegin(title, kProgressHint, total);
+}
+
+ProgressScope::~ProgressScope() { Ui().ProgressEnd(); }
+
+bool ProgressScope::Step(int64_t done, const std::string& text, int64_t every) {
+  if (cancelled_) return false;
+  if (every <= 1 || done % every == 0) cancelled_ = !Ui().ProgressStep(done, text);
+  return !cancelled_;
+}
+
+}  // namespace plat

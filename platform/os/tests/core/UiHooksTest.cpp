@@ -1,0 +1,94 @@
+#include "platform/UiHooks.h"
+#include "platform/Folders.h"
+#include "platform/Entropy.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "QuorTestUtil.h"
+
+namespace {
+
+TEST(UiHooks, DefaultButtons) {
+  struct Case { unsigned style; int answer; };
+  const Case cases[] = {
+      {plat::MB_OK, plat::IDOK},
+      {plat::MB_YESNO, plat::IDYES},
+      {plat::MB_YESNO | plat::MB_DEFBUTTON2, plat::IDNO},
+      {plat::MB_YESNOCANCEL | plat::MB_DEFBUTTON3, plat::IDCANCEL},
+      {plat::MB_OKCANCEL | plat::MB_ICONQUESTION, plat::IDOK},
+  };
+  for (const auto& c : cases) EXPECT_EQ(plat::DefaultButtonOf(c.style), c.answer) << c.style;
+}
+
+TEST(UiHooks, RecorderSeesTextsAndAnswers) {
+  plat::UiRecorder rec;
+  rec.messageAnswers = {plat::IDNO};
+  {
+    plat::ScopedUiHost scope(&rec);
+    EXPECT_EQ(plat::Ui().MessageBox("文件已存在", "提示", plat::MB_YESNO), plat::IDNO);
+    EXPECT_EQ(plat::Ui().MessageBox("again", "", plat::MB_YESNO), plat::IDYES);
+    plat::ProgressScope p("work", 1000);
+    rec.cancelProgressAtStep = 2;
+    int i = 0;
+    for (; i < 1000 && p.Step(i); ++i) {
+    }
+    EXPECT_EQ(i, 200);  // steps at 0 and 100 pass, the third report stops it
+  }
+  ASSERT_EQ(rec.messages.size(), 2u);
+  EXPECT_EQ(rec.messages[0].text, "文件已存在");
+  EXPECT_EQ(rec.messages[0].caption, "提示");
+  ASSERT_EQ(rec.progress.size(), 1u);
+  EXPECT_EQ(rec.progress[0].hint, plat::kProgressHint);
+  EXPECT_TRUE(rec.progress[0].ended);
+  // Back to the headless host once the scope ends.
+  EXPECT_NE(&plat::Ui(), static_cast<plat::UiHost*>(&rec));
+}
+
+TEST(Folders, PerUserFoldersFollowTheEnvironment) {
+  EXPECT_EQ(plat::ConfigDir(), std::getenv("QUORVID_CONFIG_DIR"));
+  EXPECT_EQ(plat::DataDir(), std::getenv("QUORVID_DATA_DIR"));
+}
+
+TEST(Folders, PrivateTempFolderAndUniqueNames) {
+  std::string dir = plat::ProcessTempDir();
+  ASSERT_FALSE(dir.empty());
+  struct stat st {};
+  ASSERT_EQ(stat(dir.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  std::string a = plat::UniqueTempPath("x", "txt");
+  quortest::WriteFile(a, "1");
+  std::string b = plat::UniqueTempPath("x", "txt");
+  EXPECT_NE(a, b);
+  EXPECT_EQ(std::filesystem::path(a).parent_path().string(), dir);
+}
+
+TEST(Folders, AtomicWriteReplacesWholeOrNothing) {
+  std::string dir = quortest::FreshDir("atomic");
+  std::string f = dir + "/a.ini";
+  ASSERT_TRUE(plat::WriteFileAtomic(f, "old"));
+  ASSERT_TRUE(plat::WriteFileAtomic(f, "new text"));
+  std::string data;
+  ASSERT_TRUE(plat::ReadWholeFile(f, data));
+  EXPECT_EQ(data, "new text");
+  // A folder that does not exist: the call fails and nothing is left behind.
+  EXPECT_FALSE(plat::WriteFileAtomic(dir + "/missing/b.ini", "x"));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1);
+}
+
+TEST(Entropy, FixedSeedRepeats) {
+  plat::FixRandomSeed(42);
+  uint64_t a = plat::RandomU64();
+  plat::FixRandomSeed(42);
+  EXPECT_EQ(plat::RandomU64(), a);
+  plat::UnfixRandom();
+  auto t = std::chrono::system_clock::time_point(std::chrono::seconds(1700000000));
+  plat::FixClock(t);
+  EXPECT_EQ(plat::Now(), t);
+  plat::UnfixClock();
+  EXPECT_NE(plat::Now(), t);
+}
+
+}  // namespace
