@@ -1,0 +1,100 @@
+#include "platform/ArchiveFile.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "QuorTestUtil.h"
+
+using plat::CFile;
+
+TEST(ArchiveFile, PathsAcceptBackslashesAndIgnoreCaseWhenMissing) {
+  std::string dir = quortest::FreshDir("paths");
+  quortest::WriteFile(dir + "/Sub/Data.TXT", "x");
+  EXPECT_EQ(CFile::ResolvePath(dir + "/Sub/Data.TXT"), dir + "/Sub/Data.TXT");
+  EXPECT_EQ(CFile::ResolvePath(dir + "\\sub\\data.txt"), dir + "/Sub/Data.TXT");
+  // A new file in an existing folder keeps its own name.
+  EXPECT_EQ(CFile::ResolvePath(dir + "/SUB/new.txt"), dir + "/Sub/new.txt");
+  CFile f;
+  ASSERT_TRUE(f.Open(dir + "/sub/DATA.txt", CFile::modeRead));
+  EXPECT_EQ(f.GetLength(), 1u);
+}
+
+TEST(ArchiveFile, OpenFailureFillsTheErrorRecord) {
+  std::string dir = quortest::FreshDir("openfail");
+  CFile f;
+  plat::CFileException e;
+  EXPECT_FALSE(f.Open(dir + "/missing.bin", CFile::modeRead, &e));
+  EXPECT_EQ(e.m_cause, plat::CFileException::fileNotFound);
+  EXPECT_NE(e.GetErrorMessage().find("missing.bin"), std::string::npos);
+  EXPECT_FALSE(f.Open(dir, CFile::modeRead, &e));  // a folder is not a file
+  EXPECT_THROW(CFile(dir + "/nope/x", CFile::modeCreate | CFile::modeWrite), plat::CFileException);
+}
+
+TEST(ArchiveFile, AtomicFileReplacesOnlyOnClose) {
+  std::string path = quortest::FreshDir("atomic") + "/out.bin";
+  quortest::WriteFile(path, "old");
+  {
+    plat::CAtomicFile f;
+    ASSERT_TRUE(f.Open(path, CFile::modeCreate | CFile::modeWrite));
+    f.Write("new!", 4);
+    EXPECT_EQ(quortest::ReadFile(path), "old");
+    // Destroyed without Close: the old file stays and no temporary is left.
+  }
+  EXPECT_EQ(quortest::ReadFile(path), "old");
+  {
+    plat::CAtomicFile f;
+    ASSERT_TRUE(f.Open(path, CFile::modeCreate | CFile::modeWrite));
+    f.Write("new!", 4);
+    f.Close();
+  }
+  EXPECT_EQ(quortest::ReadFile(path), "new!");
+  int entries = 0;
+  for (auto& e : std::filesystem::directory_iterator(std::filesystem::path(path).parent_path())) {
+    (void)e;
+    ++entries;
+  }
+  EXPECT_EQ(entries, 1);
+}
+
+TEST(ArchiveFile, MemFileReadsWritesAndSeeks) {
+  plat::CMemFile m(16);
+  m.Write("hello world", 11);
+  EXPECT_EQ(m.GetLength(), 11u);
+  m.Seek(6, CFile::begin);
+  char buf[16] = {};
+  EXPECT_EQ(m.Read(buf, sizeof buf), 5u);
+  EXPECT_STREQ(buf, "world");
+  EXPECT_EQ(m.Read(buf, 1), 0u);
+  m.Seek(-5, CFile::end);
+  m.Write("W", 1);
+  EXPECT_EQ(m.ToString(), "hello World");
+  EXPECT_THROW(m.Seek(-1, CFile::begin), plat::CFileException);
+  m.SetLength(20);  // grows with zeros
+  EXPECT_EQ(m.ToString(), std::string("hello World") + std::string(9, '\0'));
+}
+
+TEST(ArchiveFile, StdioTextModeTranslatesLineEnds) {
+  std::string path = quortest::FreshDir("stdio") + "/t.txt";
+  {
+    plat::CStdioFile f(path, CFile::modeCreate | CFile::modeWrite | CFile::typeText);
+    f.WriteString("a\nb\n");
+  }
+  EXPECT_EQ(quortest::ReadFile(path), "a\r\nb\r\n");
+
+  quortest::WriteFile(path, "one\r\ntwo\rx\nlast");
+  plat::CStdioFile f(path, CFile::modeRead | CFile::typeText);
+  std::string line;
+  ASSERT_TRUE(f.ReadString(line));
+  EXPECT_EQ(line, "one");
+  ASSERT_TRUE(f.ReadString(line));
+  EXPECT_EQ(line, "two\rx");  // a lone carriage return is data
+  ASSERT_TRUE(f.ReadString(line));
+  EXPECT_EQ(line, "last");
+  EXPECT_FALSE(f.ReadString(line));
+
+  plat::CStdioFile b(path, CFile::modeRead | CFile::typeBinary);
+  ASSERT_TRUE(b.ReadString(line));
+  EXPECT_EQ(line, "one\r");
+}
