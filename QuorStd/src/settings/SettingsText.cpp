@@ -1,0 +1,60 @@
+#include "SettingsText.h"
+
+#include <charconv>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <locale.h>
+
+namespace quorstd::settings {
+namespace {
+
+std::size_t SkipBlanks(std::string_view t) {
+  std::size_t i = 0;
+  while (i < t.size() && (t[i] == ' ' || t[i] == '\t' || t[i] == '\r' || t[i] == '\n' ||
+                          t[i] == '\v' || t[i] == '\f'))
+    ++i;
+  return i;
+}
+
+}  // namespace
+
+std::string FormatInt(int value) { return std::to_string(value); }
+
+std::string FormatDouble(double value) {
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, value);
+  return std::string(buf, r.ptr);
+}
+
+int LeadingInt(std::string_view text) {
+  std::size_t i = SkipBlanks(text);
+  bool neg = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) neg = text[i++] == '-';
+  std::int64_t n = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    n = n * 10 + (text[i] - '0');
+    if (n > static_cast<std::int64_t>(INT_MAX) + 1) n = static_cast<std::int64_t>(INT_MAX) + 1;
+  }
+  if (neg) n = -n;
+  if (n > INT_MAX) n = INT_MAX;
+  return static_cast<int>(n);
+}
+
+double LeadingDouble(std::string_view text) {
+  // The C library's reading in the "C" locale, whatever the process's locale is.
+  static locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+  std::string s(text);
+  return strtod_l(s.c_str(), nullptr, cLocale);
+}
+
+std::string FolderOf(const std::string& path) {
+  std::string p = path;
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  std::size_t slash = p.rfind('/');
+  if (slash == std::string::npos) return std::string();
+  return slash == 0 ? std::string("/") : p.substr(0, slash);
+}
+
+}  // namespace quorstd::settings

@@ -1,0 +1,89 @@
+#include "FileSnapshot.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <ctime>
+
+namespace plat::detail {
+namespace {
+
+// Coarse file-system clocks (FAT keeps two seconds) bound how long a rewrite can hide
+// behind an unchanged mtime.
+constexpr std::int64_t kRacyWindowNs = 2'000'000'000;
+
+std::int64_t NowNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
+  return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+std::int64_t MtimeNs(const struct stat& st) {
+  return static_cast<std::int64_t>(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
+}
+
+}  // namespace
+
+bool FileSnapshot::Matches(const struct stat& st) const {
+  return valid_ && st.st_dev == dev_ && st.st_ino == ino_ && st.st_size == size_ &&
+         MtimeNs(st) == mtimeNs_;
+}
+
+void FileSnapshot::Take(const struct stat& st, const std::string& bytes, std::int64_t readAtNs) {
+  valid_ = true;
+  dev_ = st.st_dev;
+  ino_ = st.st_ino;
+  size_ = st.st_size;
+  mtimeNs_ = MtimeNs(st);
+  racy_ = readAtNs - mtimeNs_ < kRacyWindowNs;
+  if (racy_)
+    bytes_ = bytes;
+  else
+    bytes_.clear();
+}
+
+FileSnapshot::State FileSnapshot::Refresh(const std::string& path, std::string& bytes) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    valid_ = false;
+    return errno == ENOENT || errno == ENOTDIR ? State::Missing : State::Unreadable;
+  }
+  if (Matches(st) && !racy_) return State::Same;
+  // Read through one descriptor so the identity recorded is that of the bytes read.
+  std::int64_t readAt = NowNs();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    valid_ = false;
+    return errno == ENOENT ? State::Missing : State::Unreadable;
+  }
+  bool ok = ::fstat(fd, &st) == 0 && !S_ISDIR(st.st_mode);
+  bytes.clear();
+  char buf[65536];
+  while (ok) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) ok = false;
+    if (n <= 0) break;
+    bytes.append(buf, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  if (!ok) {
+    valid_ = false;
+    return State::Unreadable;
+  }
+  bool same = Matches(st) && bytes == bytes_;
+  Take(st, bytes, readAt);
+  return same ? State::Same : State::Changed;
+}
+
+void FileSnapshot::Record(const std::string& path, const std::string& bytes) {
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    valid_ = false;
+    return;
+  }
+  Take(st, bytes, NowNs());
+}
+
+}  // namespace plat::detail
