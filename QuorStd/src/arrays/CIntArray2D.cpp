@@ -1,0 +1,3 @@
+#include "QuorStd/CIntArray2D.h"
+
+CIntArray2D::~CIntArray2D() = default;
