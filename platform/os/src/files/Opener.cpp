@@ -1,0 +1,200 @@
+#include "platform/Opener.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace plat {
+namespace {
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::string(v) : std::string();
+}
+
+bool HasControl(const std::string& s) {
+  for (unsigned char c : s)
+    if (c < 0x20 || c == 0x7f) return true;
+  return false;
+}
+
+std::string AsciiLowerPrefix(const std::string& s, size_t n) {
+  std::string r = s.substr(0, n);
+  for (char& c : r)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return r;
+}
+
+// Length of a URI scheme at the start of s including its ':', or 0. A single letter
+// followed by ':' is a drive, not a scheme.
+size_t SchemeLength(const std::string& s) {
+  size_t i = 0;
+  if (s.empty() || !std::isalpha(static_cast<unsigned char>(s[0]))) return 0;
+  while (i < s.size() && (std::isalnum(static_cast<unsigned char>(s[i])) || s[i] == '+' ||
+                          s[i] == '-' || s[i] == '.'))
+    ++i;
+  if (i >= s.size() || s[i] != ':' || i < 2) return 0;
+  return i + 1;
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool PercentDecode(const std::string& in, std::string& out) {
+  out.clear();
+  for (size_t i = 0; i < in.size(); ++i) {
+    if (in[i] != '%') {
+      out += in[i];
+      continue;
+    }
+    if (i + 2 >= in.size()) return false;
+    int h = HexValue(in[i + 1]);
+    int l = HexValue(in[i + 2]);
+    if (h < 0 || l < 0) return false;
+    out += static_cast<char>(h * 16 + l);
+    i += 2;
+  }
+  return true;
+}
+
+bool Refuse(std::string* why, const char* reason) {
+  if (why) *why = reason;
+  return false;
+}
+
+void Reap(pid_t pid) {
+  std::thread([pid] {
+    int st = 0;
+    while (waitpid(pid, &st, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+}
+
+}  // namespace
+
+std::string OpenerProgram() {
+  std::string o = Env("QUORVID_OPENER");
+  return o.empty() ? std::string("xdg-open") : o;
+}
+
+bool StartProgram(const std::string& program, const std::vector<std::string>& args,
+                  const std::string& workDir, bool wait, int* exitStatus) {
+  if (program.empty() || HasControl(program)) return false;
+  if (program.find('/') != std::string::npos && access(program.c_str(), X_OK) != 0) return false;
+  std::error_code ec;
+  if (!workDir.empty() && !fs::is_directory(workDir, ec)) return false;
+
+  std::vector<std::string> storage;
+  storage.reserve(args.size() + 1);
+  storage.push_back(program);
+  storage.insert(storage.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (auto& s : storage) argv.push_back(s.data());
+  argv.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attr;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawnattr_init(&attr);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  if (!workDir.empty()) posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
+  // The child starts with no blocked signals and default handlers, whatever this process set.
+  sigset_t none, all;
+  sigemptyset(&none);
+  sigfillset(&all);
+  posix_spawnattr_setsigmask(&attr, &none);
+  posix_spawnattr_setsigdefault(&attr, &all);
+  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+  pid_t pid = -1;
+  int rc = posix_spawnp(&pid, program.c_str(), &actions, &attr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  posix_spawnattr_destroy(&attr);
+  if (rc != 0) return false;
+
+  if (!wait) {
+    Reap(pid);
+    return true;
+  }
+  int st = 0;
+  pid_t r;
+  while ((r = waitpid(pid, &st, 0)) < 0 && errno == EINTR) {
+  }
+  if (exitStatus) {
+    if (r < 0)
+      *exitStatus = -1;
+    else if (WIFEXITED(st))
+      *exitStatus = WEXITSTATUS(st);
+    else if (WIFSIGNALED(st))
+      *exitStatus = 128 + WTERMSIG(st);
+    else
+      *exitStatus = -1;
+  }
+  return true;
+}
+
+bool OpenWithDesktop(const std::string& target, bool wait, std::string* why) {
+  if (target.empty()) return Refuse(why, "nothing to open");
+  if (HasControl(target)) return Refuse(why, "control characters in the target");
+
+  std::string arg;
+  size_t schemeLen = SchemeLength(target);
+  std::string scheme = AsciiLowerPrefix(target, schemeLen);
+  if (scheme == "http:" || scheme == "https:") {
+    // An address: "//" and a host, no blanks (a blank would make it a command line).
+    if (target.compare(schemeLen, 2, "//") != 0) return Refuse(why, "not a web address");
+    size_t hostEnd = target.find_first_of("/?#", schemeLen + 2);
+    if (hostEnd == schemeLen + 2 || schemeLen + 2 >= target.size())
+      return Refuse(why, "web address without a host");
+    if (target.find_first_of(" \"'<>\\`") != std::string::npos)
+      return Refuse(why, "not a web address");
+    arg = target;
+  } else {
+    std::string path;
+    if (scheme == "file:") {
+      std::string rest = target.substr(schemeLen);
+      if (rest.compare(0, 11, "//localhost") == 0) rest.erase(0, 11);
+      else if (rest.compare(0, 2, "//") == 0) rest.erase(0, 2);
+      if (rest.empty() || rest[0] != '/') return Refuse(why, "file address on another host");
+      if (!PercentDecode(rest, path)) return Refuse(why, "bad file address");
+    } else if (schemeLen > 0) {
+      return Refuse(why, "scheme not allowed");
+    } else {
+      path = target;
+      for (char& c : path)
+        if (c == '\\') c = '/';
+      if (path.size() >= 2 && path[1] == ':') return Refuse(why, "drive paths do not resolve");
+    }
+    std::error_code ec;
+    fs::path abs = fs::absolute(path, ec);
+    if (ec || !fs::exists(abs, ec)) return Refuse(why, "no such file or folder");
+    // An absolute path never starts with "-", so the opener cannot take it for an option.
+    arg = abs.lexically_normal().string();
+  }
+
+  if (Env("QUORVID_OPENER").empty() && Env("DISPLAY").empty() && Env("WAYLAND_DISPLAY").empty())
+    return Refuse(why, "no desktop session");
+  if (!StartProgram(OpenerProgram(), {arg}, std::string(), wait))
+    return Refuse(why, "the opener could not be started");
+  if (why) why->clear();
+  return true;
+}
+
+}  // namespace plat
