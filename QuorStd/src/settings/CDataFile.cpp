@@ -88,6 +88,10 @@ int CDataFile::GetData(const std::string& section, const std::string& key,
                        std::vector<std::string>& list) const {
   list.clear();
   int count = GetData(section, key + "Count", 0);
+  // Each item is a key of the section, so a count beyond their number is damage, not
+  // a list to allocate.
+  if (count > 0)
+    count = std::min(count, static_cast<int>(plat::ProfileKeyNames(m_sPath, section).size()));
   for (int i = 1; i <= count; ++i) list.push_back(GetData(section, key + FormatInt(i), std::string()));
   return 1;
 }

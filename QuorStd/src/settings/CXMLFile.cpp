@@ -1,0 +1,398 @@
+#include "QuorStd/CXMLFile.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "SettingsText.h"
+#include "platform/Encoding.h"
+#include "platform/Folders.h"
+
+using quorstd::settings::FormatDouble;
+using quorstd::settings::FormatInt;
+using quorstd::settings::LeadingDouble;
+using quorstd::settings::LeadingInt;
+
+namespace {
+
+constexpr const char* kDefaultRoot = "xmlRoot";
+// Comments and processing instructions survive a load and save; the declaration is
+// written anew (the saved file is UTF-8 whatever the old one declared).
+constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
+
+std::string IoPath(std::string p) {
+  std::replace(p.begin(), p.end(), '\\', '/');
+  return p;
+}
+
+// XML element and attribute names: a letter, "_" or ":" first, then also digits, "-"
+// and "."; bytes of non-ASCII characters are taken as letters.
+bool IsXmlName(const std::string& s) {
+  if (s.empty()) return false;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80;
+    bool other = (c >= '0' && c <= '9') || c == '-' || c == '.';
+    if (!(letter || (i > 0 && other))) return false;
+  }
+  return true;
+}
+
+bool AllNames(const std::vector<std::string>& steps) {
+  return std::all_of(steps.begin(), steps.end(), IsXmlName);
+}
+
+std::string JoinPath(const std::string& section, const std::string& key) {
+  if (!section.empty() && section.back() == '/') return section + key;
+  return section + "/" + key;
+}
+
+void AppendText(const pugi::xml_node& node, std::string& out) {
+  switch (node.type()) {
+    case pugi::node_pcdata:
+    case pugi::node_cdata:
+      out += node.value();
+      break;
+    case pugi::node_element:
+    case pugi::node_document:
+      for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) AppendText(c, out);
+      break;
+    default:
+      break;
+  }
+}
+
+std::string NodeName(const pugi::xml_node& node) {
+  switch (node.type()) {
+    case pugi::node_pcdata:
+      return "#text";
+    case pugi::node_cdata:
+      return "#cdata-section";
+    case pugi::node_comment:
+      return "#comment";
+    default:
+      return node.name();
+  }
+}
+
+std::string ChildText(const pugi::xml_node& node) {
+  if (node.type() == pugi::node_comment || node.type() == pugi::node_pi) return node.value();
+  return CXMLFile::GetNodeValue(node);
+}
+
+}  // namespace
+
+CXMLFile::CXMLFile() = default;
+
+CXMLFile::CXMLFile(const std::string& path) {
+  m_sFilePath = path;
+  load(path, kDefaultRoot);
+}
+
+CXMLFile::~CXMLFile() = default;
+
+int CXMLFile::load(const std::string& path, const std::string& root) {
+  if (m_pDoc) return 0;
+  m_sFilePath = path;
+  m_pDoc = std::make_shared<pugi::xml_document>();
+  m_sRootName = root.empty() ? kDefaultRoot : root;
+  std::string bytes;
+  pugi::xml_parse_result result;
+  if (!path.empty() && plat::ReadWholeFile(IoPath(path), bytes)) {
+    bool utf16 = bytes.size() >= 2 && ((bytes[0] == '\xFF' && bytes[1] == '\xFE') ||
+                                       (bytes[0] == '\xFE' && bytes[1] == '\xFF'));
+    if (utf16) {
+      result = m_pDoc->load_buffer(bytes.data(), bytes.size(), kParseFlags, pugi::encoding_auto);
+    } else {
+      // Files written by Windows installations may be in code page 936.
+      std::string text = plat::MultibyteToUtf8(bytes);
+      if (text.compare(0, 3, "\xEF\xBB\xBF") == 0) text.erase(0, 3);
+      result = m_pDoc->load_buffer(text.data(), text.size(), kParseFlags, pugi::encoding_utf8);
+    }
+  } else {
+    std::string text = "<?xml version=\"1.0\" ?><" + m_sRootName + "></" + m_sRootName + ">";
+    result = m_pDoc->load_string(text.c_str(), kParseFlags);
+  }
+  if (result) return 2;
+  m_pDoc->reset();
+  return 1;
+}
+
+bool CXMLFile::save(const std::string& path) {
+  if (!m_pDoc || !m_pDoc->document_element()) return false;
+  const std::string& target = path.empty() ? m_sFilePath : path;
+  if (target.empty()) return false;
+  std::ostringstream out;
+  m_pDoc->save(out, "\t", pugi::format_default, pugi::encoding_utf8);
+  if (!plat::WriteFileAtomic(IoPath(target), out.str())) return false;
+  if (!path.empty()) m_sFilePath = path;
+  return true;
+}
+
+void CXMLFile::clear() {
+  m_pDoc.reset();
+  m_sRootName = kDefaultRoot;
+  m_pDoc = std::make_shared<pugi::xml_document>();
+  m_pDoc->append_child(kDefaultRoot);
+}
+
+void CXMLFile::DiscardChanges() { m_pDoc.reset(); }
+
+int CXMLFile::IsValid() const { return m_pDoc ? 1 : 0; }
+
+std::string CXMLFile::GetSaveFilePath() const { return m_sFilePath; }
+
+int CXMLFile::GetRootElem(pugi::xml_node& element) const {
+  element = m_pDoc ? m_pDoc->document_element() : pugi::xml_node();
+  return element ? 0 : -1;
+}
+
+std::vector<std::string> CXMLFile::ParseKeys(const std::string& path) {
+  std::string p = path;
+  std::replace(p.begin(), p.end(), ' ', '_');
+  if (!p.empty() && p.back() == '/') p.pop_back();
+  std::vector<std::string> steps;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t slash = p.find('/', start);
+    steps.push_back(p.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+    if (slash == std::string::npos) break;
+    start = slash + 1;
+  }
+  return steps;
+}
+
+pugi::xml_node CXMLFile::FindNode(pugi::xml_node start, const std::vector<std::string>& steps,
+                                  bool create) {
+  // Checked before anything is created, so a bad step leaves no half-made path.
+  if (!start || !AllNames(steps)) return pugi::xml_node();
+  pugi::xml_node cur = start;
+  for (const std::string& step : steps) {
+    pugi::xml_node next = cur.child(step.c_str());
+    if (!next) {
+      if (!create) return pugi::xml_node();
+      next = cur.append_child(step.c_str());
+      if (!next) return pugi::xml_node();
+    }
+    cur = next;
+  }
+  return cur;
+}
+
+pugi::xml_node CXMLFile::Reach(const std::string& section, const std::string& key,
+                               bool create) const {
+  if (!m_pDoc) return pugi::xml_node();
+  return FindNode(m_pDoc->document_element(), ParseKeys(JoinPath(section, key)), create);
+}
+
+std::string CXMLFile::GetAttributes(const pugi::xml_node& node, const std::string& attribute) {
+  if (node.type() != pugi::node_element) return std::string();
+  return node.attribute(attribute.c_str()).value();
+}
+
+std::string CXMLFile::GetNodeValue(const pugi::xml_node& node) {
+  std::string out;
+  if (node.type() == pugi::node_pcdata || node.type() == pugi::node_cdata)
+    out = node.value();
+  else
+    AppendText(node, out);
+  return out;
+}
+
+int CXMLFile::GetNodeValue(const std::string& section, const std::string& key,
+                           const std::string& def, std::string& value,
+                           const std::string& attribute, const std::string& attributeDef,
+                           std::string& attributeValue) const {
+  value = def;
+  attributeValue = attributeDef;
+  pugi::xml_node node = Reach(section, key, false);
+  if (!node) return -1;
+  value = GetNodeValue(node);
+  if (!attribute.empty()) {
+    pugi::xml_attribute a = node.attribute(attribute.c_str());
+    if (!a) return -1;
+    attributeValue = a.value();
+  }
+  return 0;
+}
+
+int CXMLFile::Write(const std::string& section, const std::string& key, const std::string* value,
+                    const std::string& attribute, const std::string& attributeValue) {
+  if (!attribute.empty() && !IsXmlName(attribute)) return -2;
+  pugi::xml_node node = Reach(section, key, true);
+  if (!node) return -2;
+  if (value) {
+    // The element's own text is replaced; child elements stay.
+    for (pugi::xml_node c = node.first_child(); c;) {
+      pugi::xml_node next = c.next_sibling();
+      if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) node.remove_child(c);
+      c = next;
+    }
+    if (!value->empty()) {
+      pugi::xml_node text = node.prepend_child(pugi::node_pcdata);
+      if (!text || !text.set_value(value->c_str())) return -3;
+    }
+  }
+  if (!attribute.empty()) {
+    pugi::xml_attribute a = node.attribute(attribute.c_str());
+    if (!a) a = node.append_attribute(attribute.c_str());
+    if (!a || !a.set_value(attributeValue.c_str())) return -3;
+  }
+  return 0;
+}
+
+int CXMLFile::SetNodeValue(const std::string& section, const std::string& key,
+                           const std::string& value, const std::string& attribute,
+                           const std::string& attributeValue) {
+  return Write(section, key, &value, attribute, attributeValue);
+}
+
+std::string CXMLFile::GetString(const std::string& section, const std::string& key,
+                                const std::string& def) const {
+  std::string value, attr;
+  GetNodeValue(section, key, def, value, std::string(), std::string(), attr);
+  return value;
+}
+
+int CXMLFile::SetString(const std::string& section, const std::string& key,
+                        const std::string& value) {
+  return Write(section, key, &value, std::string(), std::string());
+}
+
+int CXMLFile::GetLong(const std::string& section, const std::string& key, int def) const {
+  std::string value, attr;
+  if (GetNodeValue(section, key, std::string(), value, std::string(), std::string(), attr) != 0)
+    return def;
+  return LeadingInt(value);
+}
+
+int CXMLFile::SetLong(const std::string& section, const std::string& key, int value) {
+  return SetString(section, key, FormatInt(value));
+}
+
+std::string CXMLFile::GetAttribute(const std::string& section, const std::string& key,
+                                   const std::string& attribute, const std::string& def) const {
+  std::string value, attr;
+  GetNodeValue(section, key, std::string(), value, attribute, def, attr);
+  return attr;
+}
+
+int CXMLFile::SetAttribute(const std::string& section, const std::string& key,
+                           const std::string& attribute, const std::string& value) {
+  return Write(section, key, nullptr, attribute, value);
+}
+
+int CXMLFile::DeleteSetting(const std::string& section, const std::string& key) {
+  if (!m_pDoc) return -2;
+  std::string path = key.empty() ? section : JoinPath(section, key);
+  pugi::xml_node node = FindNode(m_pDoc->document_element(), ParseKeys(path), false);
+  if (!node) return -1;
+  return node.parent().remove_child(node) ? 0 : -1;
+}
+
+int CXMLFile::GetKeys(const std::string& path, std::vector<std::string>& names) const {
+  if (!m_pDoc) return -1;
+  pugi::xml_node node = FindNode(m_pDoc->document_element(), ParseKeys(path), false);
+  for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) names.push_back(NodeName(c));
+  return 0;
+}
+
+int CXMLFile::GetKeysValue(const std::string& path, std::vector<std::string>& texts) const {
+  if (!m_pDoc) return -1;
+  pugi::xml_node node = FindNode(m_pDoc->document_element(), ParseKeys(path), false);
+  for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) texts.push_back(ChildText(c));
+  return 0;
+}
+
+int CXMLFile::GetNode(const std::string& path, pugi::xml_node& node) const {
+  node = pugi::xml_node();
+  if (!m_pDoc) return -1;
+  std::vector<std::string> steps = ParseKeys(path);
+  if (!AllNames(steps)) return -1;
+  // An element named by the last step whose ancestors carry the earlier steps, first in
+  // document order; names are compared, never turned into a query.
+  node = m_pDoc->find_node([&](const pugi::xml_node& n) {
+    if (n.type() != pugi::node_element) return false;
+    pugi::xml_node cur = n;
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it) {
+      if (cur.type() != pugi::node_element || *it != cur.name()) return false;
+      cur = cur.parent();
+    }
+    return true;
+  });
+  return node ? 0 : -1;
+}
+
+int CXMLFile::GetData(const std::string& section, const std::string& key, const std::string& def,
+                      std::string& value) const {
+  value = GetString(section, key, def);
+  return 1;
+}
+
+std::string CXMLFile::GetData(const std::string& section, const std::string& key,
+                              const std::string& def) const {
+  return GetString(section, key, def);
+}
+
+int CXMLFile::GetData(const std::string& section, const std::string& key, int def,
+                      int& value) const {
+  value = GetLong(section, key, def);
+  return 1;
+}
+
+int CXMLFile::GetData(const std::string& section, const std::string& key, int def) const {
+  return GetLong(section, key, def);
+}
+
+int CXMLFile::GetData(const std::string& section, const std::string& key, double def,
+                      double& value) const {
+  std::string text, attr;
+  if (GetNodeValue(section, key, std::string(), text, std::string(), std::string(), attr) != 0)
+    value = def;
+  else
+    value = LeadingDouble(text);
+  return 1;
+}
+
+double CXMLFile::GetData(const std::string& section, const std::string& key, double def) const {
+  double value = 0.0;
+  GetData(section, key, def, value);
+  return value;
+}
+
+int CXMLFile::SetData(const std::string& section, const std::string& key,
+                      const std::string& value) {
+  return SetString(section, key, value) == 0 ? 1 : 0;
+}
+
+int CXMLFile::SetData(const std::string& section, const std::string& key, const char* value) {
+  return SetData(section, key, std::string(value ? value : ""));
+}
+
+int CXMLFile::SetData(const std::string& section, const std::string& key, int value) {
+  return SetLong(section, key, value) == 0 ? 1 : 0;
+}
+
+int CXMLFile::SetData(const std::string& section, const std::string& key, double value) {
+  return SetString(section, key, FormatDouble(value)) == 0 ? 1 : 0;
+}
+
+int CXMLFile::SaveAllDataToXML(const std::vector<std::string>& list, const std::string& section,
+                               const std::string& key) {
+  int ok = SetData(section, key + "nCount", static_cast<int>(list.size()));
+  for (std::size_t i = 0; ok && i < list.size(); ++i)
+    ok = SetData(section, key + "Item" + FormatInt(static_cast<int>(i)), list[i]);
+  return ok;
+}
+
+void CXMLFile::LoadAllDataToXML(std::vector<std::string>& list, const std::string& section,
+                                const std::string& key) const {
+  int count = GetData(section, key + "nCount", 0);
+  list.clear();
+  // Each item is an element of the section, so a count beyond their number is damage,
+  // not a list to allocate.
+  pugi::xml_node sec = Reach(section, std::string(), false);
+  int bound = static_cast<int>(std::distance(sec.children().begin(), sec.children().end()));
+  count = std::min(count, bound);
+  for (int i = 0; i < count; ++i)
+    list.push_back(GetString(section, key + "Item" + FormatInt(i), std::string()));
+}
