@@ -17,10 +17,10 @@ class QUORSTD_EXPORT CFileNameHelper {
   int setFullName(const std::string& fullName);
 
   // Each getter writes its part into out and returns 1.
-  int getPath(std::string& out) const;               // drive + folder, e.g. "D:/work/"
-  int getNameWithoutPath(std::string& out) const;    // "plan.rev" of "D:/work/plan.rev.qcf"
-  int getNameExtWithoutPath(std::string& out) const; // "plan.rev.qcf"
-  int getExt(std::string& out) const;                // ".qcf" (with the dot)
+  int getPath(std::string& out) const;                // drive + folder, e.g. "D:/work/"
+  int getNameWithoutPath(std::string& out) const;     // "plan.rev" of "D:/work/plan.rev.qcf"
+  int getNameExtWithoutPath(std::string& out) const;  // "plan.rev.qcf"
+  int getExt(std::string& out) const;                 // ".qcf" (with the dot)
 
  protected:
   // Empties the four parts; the full name stays.
