@@ -16,6 +16,7 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kCopyTitle = "正在复制文件...";
+const char* const kListingTitle = "正在搜索文件...";
 
 // Owner access to a real folder inside a tree, so that its content can be removed.
 void MakeOwnerUsable(const std::string& dir) {
@@ -204,7 +205,10 @@ int CStringOpr::CopyFileA(const std::string& sourcePattern, const std::string& t
                           int recursive) {
   std::string sp = Slashes(sourcePattern), tp = Slashes(target);
   std::vector<std::string> files, folders;
-  FindFile(files, sp, recursive, &folders);
+  {
+    LazyProgress listing(kListingTitle, 0);
+    if (!ListPattern(listing, files, sp, recursive, &folders)) return 0;  // stopped by the user
+  }
   std::string srcDir;
   ResolveFolder(FolderPart(sp), srcDir);
   const std::string prefix = Combine(srcDir, "");

@@ -23,33 +23,6 @@ std::string Format1(const char* fmt, const std::string& arg) {
   return out;
 }
 
-// Returns false once the run was cancelled.
-bool ListPattern(LazyProgress& progress, std::vector<std::string>& out, const std::string& pattern,
-                 int recursive, std::vector<std::string>* folders) {
-  std::string p = Slashes(pattern);
-  std::string folder = FolderPart(p);
-  std::string name = NamePart(p);
-  if (name.empty()) name = "*.*";
-  std::string dir;
-  if (!ResolveFolder(folder, dir)) return true;
-  std::vector<DirEntry> entries;
-  if (!ReadDir(dir, entries)) return true;
-  for (const auto& e : entries) {
-    if (!quorfiles::WildMatch(name, e.name)) continue;
-    std::string full = Combine(dir, e.name);
-    if (e.kind == Kind::kDir) {
-      if (!recursive) continue;
-      std::string sub = full + "/" + name;
-      if (folders) folders->push_back(sub);
-      if (!ListPattern(progress, out, sub, recursive, folders)) return false;
-    } else if (e.kind != Kind::kLinkToDir) {
-      out.push_back(full);
-      if (!progress.Step(full)) return false;
-    }
-  }
-  return true;
-}
-
 bool ListFiltered(LazyProgress& progress, const std::string& folderOrPattern,
                   std::vector<std::string>& out, const std::vector<std::string>& filters,
                   int recursive) {
@@ -103,6 +76,36 @@ bool CanReplace(const std::string& path) {
 }
 
 }  // namespace
+
+namespace quorfiles {
+
+bool ListPattern(LazyProgress& progress, std::vector<std::string>& out, const std::string& pattern,
+                 int recursive, std::vector<std::string>* folders) {
+  std::string p = Slashes(pattern);
+  std::string folder = FolderPart(p);
+  std::string name = NamePart(p);
+  if (name.empty()) name = "*.*";
+  std::string dir;
+  if (!ResolveFolder(folder, dir)) return true;
+  std::vector<DirEntry> entries;
+  if (!ReadDir(dir, entries)) return true;
+  for (const auto& e : entries) {
+    if (!quorfiles::WildMatch(name, e.name)) continue;
+    std::string full = Combine(dir, e.name);
+    if (e.kind == Kind::kDir) {
+      if (!recursive) continue;
+      std::string sub = full + "/" + name;
+      if (folders) folders->push_back(sub);
+      if (!ListPattern(progress, out, sub, recursive, folders)) return false;
+    } else if (e.kind != Kind::kLinkToDir) {
+      out.push_back(full);
+      if (!progress.Step(full)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace quorfiles
 
 int CStringOpr::FindFile(const std::string& path) {
   std::string p = StripTrailing(Slashes(path));

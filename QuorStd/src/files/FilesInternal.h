@@ -101,4 +101,8 @@ class LazyProgress {
   std::unique_ptr<plat::ProgressScope> scope_;
 };
 
+// The pattern listing behind CStringOpr::FindFile; false once the run was cancelled.
+bool ListPattern(LazyProgress& progress, std::vector<std::string>& out, const std::string& pattern,
+                 int recursive, std::vector<std::string>* folders);
+
 }  // namespace quorfiles

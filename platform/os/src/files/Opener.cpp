@@ -187,6 +187,7 @@ bool OpenWithDesktop(const std::string& target, bool wait, std::string* why) {
     if (ec || !fs::exists(abs, ec)) return Refuse(why, "no such file or folder");
     // An absolute path never starts with "-", so the opener cannot take it for an option.
     arg = abs.lexically_normal().string();
+    while (arg.size() > 1 && arg.back() == '/') arg.pop_back();
   }
 
   if (Env("QUORVID_OPENER").empty() && Env("DISPLAY").empty() && Env("WAYLAND_DISPLAY").empty())

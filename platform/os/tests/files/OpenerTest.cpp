@@ -1,0 +1,145 @@
+#include "platform/Opener.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "QuorTestUtil.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Points the opener at a script that records its arguments, one per line.
+class Opener : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = quortest::FreshDir("opener");
+    log = dir + "/log.txt";
+    recorder = dir + "/record.sh";
+    quortest::WriteFile(recorder,
+                        "#!/bin/sh\n"
+                        "for a in \"$@\"; do printf '[%s]' \"$a\"; done >> \"$QUORTEST_LOG\"\n"
+                        "echo >> \"$QUORTEST_LOG\"\n"
+                        "exit \"${QUORTEST_EXIT:-0}\"\n");
+    chmod(recorder.c_str(), 0755);
+    setenv("QUORTEST_LOG", log.c_str(), 1);
+    setenv("QUORVID_OPENER", recorder.c_str(), 1);
+  }
+  void TearDown() override {
+    unsetenv("QUORVID_OPENER");
+    unsetenv("QUORTEST_LOG");
+    unsetenv("QUORTEST_EXIT");
+  }
+  std::string TakeLog() {
+    std::string s = quortest::ReadFile(log);
+    fs::remove(log);
+    return s;
+  }
+  std::string dir, log, recorder;
+};
+
+TEST_F(Opener, OpensFilesFoldersAndWebAddresses) {
+  quortest::WriteFile(dir + "/a b.dwg", "");
+  quortest::WriteFile(dir + "/-x.txt", "");
+  std::string rel = fs::relative(dir + "/a b.dwg").string();
+  struct Case {
+    std::string target, arg;
+  };
+  const Case cases[] = {
+      {dir + "/a b.dwg", dir + "/a b.dwg"},
+      {dir + "\\a b.dwg", dir + "/a b.dwg"},
+      {rel, dir + "/a b.dwg"},                   // made absolute
+      {dir + "/./", dir},
+      {dir + "/-x.txt", dir + "/-x.txt"},        // never taken for an option
+      {"file://" + dir + "/a%20b.dwg", dir + "/a b.dwg"},
+      {"file://localhost" + dir, dir},
+      {"http://example.com", "http://example.com"},
+      {"HTTPS://example.com/p?q=1&r=2#frag", "HTTPS://example.com/p?q=1&r=2#frag"},
+  };
+  for (const auto& c : cases) {
+    std::string why;
+    EXPECT_TRUE(plat::OpenWithDesktop(c.target, true, &why)) << c.target << ": " << why;
+    EXPECT_EQ(TakeLog(), "[" + c.arg + "]\n") << c.target;
+  }
+}
+
+TEST_F(Opener, RefusesOtherSchemesCommandLinesAndMissingFiles) {
+  const std::string cases[] = {
+      "",
+      "ftp://example.com/x",
+      "mailto:a@example.com",
+      "javascript:alert(1)",
+      "smb://server/share",
+      "http://",
+      "http:example.com",
+      "http://example.com/a b",
+      "https://example.com/`id`",
+      "file://otherhost/etc/passwd",
+      "file:///no/such/file",
+      dir + "/missing.txt",
+      "xdg-open " + dir,
+      "notepad.exe",
+      "C:\\Windows\\win.ini",
+      dir + "\n" + dir,
+  };
+  for (const auto& t : cases) {
+    std::string why;
+    EXPECT_FALSE(plat::OpenWithDesktop(t, true, &why)) << t;
+    EXPECT_FALSE(why.empty()) << t;
+  }
+  EXPECT_FALSE(fs::exists(log));
+}
+
+TEST_F(Opener, NoDesktopSessionMeansNothingIsStarted) {
+  unsetenv("QUORVID_OPENER");
+  std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+  std::string wayland = std::getenv("WAYLAND_DISPLAY") ? std::getenv("WAYLAND_DISPLAY") : "";
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  EXPECT_EQ(plat::OpenerProgram(), "xdg-open");
+  std::string why;
+  EXPECT_FALSE(plat::OpenWithDesktop(dir, true, &why));
+  EXPECT_EQ(why, "no desktop session");
+  if (!display.empty()) setenv("DISPLAY", display.c_str(), 1);
+  if (!wayland.empty()) setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
+}
+
+TEST_F(Opener, StartProgramPassesArgumentsAsTheyAre) {
+  int status = -1;
+  ASSERT_TRUE(plat::StartProgram(recorder, {"a b", "; rm -rf /", "$(id)", ""}, dir, true, &status));
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(TakeLog(), "[a b][; rm -rf /][$(id)][]\n");
+
+  setenv("QUORTEST_EXIT", "7", 1);
+  ASSERT_TRUE(plat::StartProgram(recorder, {}, "", true, &status));
+  EXPECT_EQ(status, 7);
+
+  // Bare names are looked up on PATH.
+  ASSERT_TRUE(plat::StartProgram("sh", {"-c", "exit 3"}, "", true, &status));
+  EXPECT_EQ(status, 3);
+
+  std::string plain = dir + "/plain.sh";
+  quortest::WriteFile(plain, "#!/bin/sh\n");
+  chmod(plain.c_str(), 0644);
+  EXPECT_FALSE(plat::StartProgram(plain, {}, "", true, &status));
+  EXPECT_FALSE(plat::StartProgram(dir + "/missing", {}, "", true, &status));
+  EXPECT_FALSE(plat::StartProgram("no-such-program-here", {}, "", true, &status));
+  EXPECT_FALSE(plat::StartProgram(recorder, {}, dir + "/no-such-folder", true, &status));
+  EXPECT_FALSE(plat::StartProgram("", {}, "", true, &status));
+}
+
+TEST_F(Opener, ProgramNotWaitedForRunsInTheBackground) {
+  ASSERT_TRUE(plat::StartProgram(recorder, {"later"}, "", false));
+  std::string got;
+  for (int i = 0; i < 500 && got.find('\n') == std::string::npos; ++i) {
+    usleep(10000);
+    got = quortest::ReadFile(log);
+  }
+  EXPECT_EQ(got, "[later]\n");
+}
+
+}  // namespace
