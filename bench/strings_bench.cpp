@@ -38,12 +38,14 @@ BENCHMARK(BM_TrimZeroExponentFormat);
 std::vector<std::string> MakeItems(int n) {
   std::vector<std::string> items;
   items.reserve(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) items.push_back(CStringOpr::TrimZero(i * 0.25, -1, 1) + (i % 7 == 0 ? "中" : ""));
+  for (int i = 0; i < n; ++i)
+    items.push_back(CStringOpr::TrimZero(i * 0.25, -1, 1) + (i % 7 == 0 ? "中" : ""));
   return items;
 }
 
 void BM_SplitList(benchmark::State& state) {
-  const std::string text = CStringOpr::MergeAryToStr(MakeItems(static_cast<int>(state.range(0))), "=|=", 1);
+  const std::string text =
+      CStringOpr::MergeAryToStr(MakeItems(static_cast<int>(state.range(0))), "=|=", 1);
   std::vector<std::string> out;
   for (auto _ : state) {
     CStringOpr::SpliteStrToAry(text, "=|=", out);

@@ -45,7 +45,8 @@ int CStringOpr::SpliteStrToAry(const std::string& text, const std::string& separ
     pieces.push_back(text);
   } else {
     std::size_t pos = 0;
-    for (std::size_t m; (m = text.find(separator, pos)) != std::string::npos; pos = m + separator.size())
+    for (std::size_t m; (m = text.find(separator, pos)) != std::string::npos;
+         pos = m + separator.size())
       pieces.push_back(text.substr(pos, m - pos));
     pieces.push_back(text.substr(pos));
   }
@@ -85,8 +86,8 @@ std::string CStringOpr::SpliteString(const std::string& text, const std::string&
   return whole;
 }
 
-std::string CStringOpr::MergeAryToStr(const std::vector<std::string>& items, const std::string& separator,
-                                      int keepEmpty) {
+std::string CStringOpr::MergeAryToStr(const std::vector<std::string>& items,
+                                      const std::string& separator, int keepEmpty) {
   std::string out;
   if (keepEmpty) {
     for (std::size_t i = 0; i < items.size(); ++i) {
@@ -113,14 +114,15 @@ std::string CStringOpr::MergeAryToStr(const std::vector<std::string>& items, con
   return out;
 }
 
-int CStringOpr::FindArs(const std::vector<std::string>& items, const std::string& item, int caseFlag) {
+int CStringOpr::FindArs(const std::vector<std::string>& items, const std::string& item,
+                        int caseFlag) {
   for (std::size_t i = 0; i < items.size(); ++i)
     if (SameText(items[i], item, caseFlag)) return static_cast<int>(i);
   return -1;
 }
 
-int CStringOpr::FindArs(const std::string& list, const std::string& separator, const std::string& item,
-                        int caseFlag) {
+int CStringOpr::FindArs(const std::string& list, const std::string& separator,
+                        const std::string& item, int caseFlag) {
   std::vector<std::string> items;
   if (!SpliteStrToAry(list, separator, items)) return -1;
   return FindArs(items, item, caseFlag);
@@ -157,11 +159,14 @@ int CStringOpr::Find_Sub_Str(const char* pattern, const char* text) {
   return m == std::string_view::npos ? -1 : CodePointIndex(t, m);
 }
 
-int CStringOpr::WildMatch(const std::string& pattern, const std::string& text, const std::string& allowed) const {
+int CStringOpr::WildMatch(const std::string& pattern, const std::string& text,
+                          const std::string& allowed) const {
   const std::u32string p = plat::Utf8ToUtf32(pattern);
   const std::u32string t = plat::Utf8ToUtf32(text);
   const std::u32string set = plat::Utf8ToUtf32(allowed);
-  auto isAllowed = [&set](char32_t c) { return set.empty() || set.find(c) != std::u32string::npos; };
+  auto isAllowed = [&set](char32_t c) {
+    return set.empty() || set.find(c) != std::u32string::npos;
+  };
 
   std::size_t pi = 0, ti = 0;
   bool star = false, optional = false;
@@ -244,6 +249,7 @@ std::string CStringOpr::GetStringByLength(const std::string& text, int count) {
   // Whole characters only: the one that straddles the count is kept.
   std::string_view s(text);
   std::size_t pos = 0, bytes = 0;
-  while (pos < s.size() && bytes < static_cast<std::size_t>(count)) bytes += NextCharGbkLength(s, pos);
+  while (pos < s.size() && bytes < static_cast<std::size_t>(count))
+    bytes += NextCharGbkLength(s, pos);
   return text.substr(0, pos);
 }

@@ -34,7 +34,8 @@ int HexValue(char c) {
 // accepted, a value beyond 32 bits saturates, and a minus negates modulo 2^32.
 uint32_t ReadHex(const std::string& text) {
   std::size_t i = 0;
-  while (i < text.size() && std::string_view(" \t\n\v\f\r").find(text[i]) != std::string_view::npos) ++i;
+  while (i < text.size() && std::string_view(" \t\n\v\f\r").find(text[i]) != std::string_view::npos)
+    ++i;
   bool negative = false;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
   if (i + 2 < text.size() && text[i] == '0' && (text[i + 1] == 'x' || text[i + 1] == 'X') &&
@@ -186,7 +187,8 @@ std::string CStringOpr::PreBackString(const std::string& label, double step) {
     long long number = std::strtoll(A2ZToDec(label).c_str(), nullptr, 10) + n;
     std::string letters = DecToA2Z(TrimZero(static_cast<double>(number), -1, 1));
     for (std::size_t i = 0; i < letters.size() && i < label.size(); ++i)
-      if (label[i] >= 'a' && label[i] <= 'z') letters[i] = static_cast<char>(letters[i] - 'A' + 'a');
+      if (label[i] >= 'a' && label[i] <= 'z')
+        letters[i] = static_cast<char>(letters[i] - 'A' + 'a');
     return letters;
   }
   if (IsInteger(label.c_str(), 1, nullptr, nullptr)) {

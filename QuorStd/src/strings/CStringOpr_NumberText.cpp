@@ -11,9 +11,7 @@ using quorstrings::IsDigit;
 
 namespace {
 
-bool IsHexDigit(char c) {
-  return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+bool IsHexDigit(char c) { return IsDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 
 // Start of a trailing exponent ("e+10", "E-3", or "p+4" after a "0x" mantissa), or
 // npos. It counts only when the whole text is a number in exponent form, so ordinary
@@ -56,8 +54,8 @@ std::string TrimNumberText(const std::string& text) {
   while (!mantissa.empty() && mantissa.back() == '0') mantissa.pop_back();
   while (!mantissa.empty() && mantissa.back() == '.') mantissa.pop_back();
   if (exp == std::string::npos) return mantissa;
-  if (mantissa.empty() || mantissa.back() == '-' || mantissa.back() == '+' || mantissa.back() == 'x' ||
-      mantissa.back() == 'X')
+  if (mantissa.empty() || mantissa.back() == '-' || mantissa.back() == '+' ||
+      mantissa.back() == 'x' || mantissa.back() == 'X')
     mantissa.push_back('0');
   return mantissa + text.substr(exp);
 }
@@ -109,7 +107,8 @@ std::string CStringOpr::TrimZero(const std::string& text) { return TrimNumberTex
 std::string CStringOpr::FormatString(double value, int width, int decimals, int zeroFlag) {
   if (width < 0) return TrimZero(value, decimals, zeroFlag == 0 ? 1 : 0);
   if (decimals < 0) return zeroFlag ? Format("%0*g", width, value) : Format("%*g", width, value);
-  return zeroFlag ? Format("%0*.*f", width, decimals, value) : Format("%*.*f", width, decimals, value);
+  return zeroFlag ? Format("%0*.*f", width, decimals, value)
+                  : Format("%*.*f", width, decimals, value);
 }
 
 double CStringOpr::FormatDouble(double& value, int decimals, int mode) {

@@ -14,7 +14,8 @@ __attribute__((format(printf, 1, 2))) inline std::string Format(const char* fmt,
   int n = std::vsnprintf(small, sizeof small, fmt, ap);
   va_end(ap);
   if (n < 0) return std::string();
-  if (static_cast<std::size_t>(n) < sizeof small) return std::string(small, static_cast<std::size_t>(n));
+  if (static_cast<std::size_t>(n) < sizeof small)
+    return std::string(small, static_cast<std::size_t>(n));
   std::string out(static_cast<std::size_t>(n) + 1, '\0');
   va_start(ap, fmt);
   std::vsnprintf(out.data(), out.size(), fmt, ap);

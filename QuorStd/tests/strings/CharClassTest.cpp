@@ -14,9 +14,9 @@ TEST(IsInteger, SignPointAndPosition) {
     int negative;
     int pointPos;
   } cases[] = {
-      {"12", 0, 1, 0, -1},   {"-12", 0, 1, 1, -1},   {"1.5", 0, 0, 0, -1},  {"1.5", 1, 1, 0, 1},
-      {".", 1, 1, 0, 0},     {"-", 0, 0, 1, -1},     {"", 1, 0, 0, -1},     {"1.2.3", 1, 0, 0, 3},
-      {"-1.5", 1, 1, 1, 2},  {"12a", 1, 0, 0, -1},   {"+1", 0, 0, 0, -1},   {"1 ", 0, 0, 0, -1},
+      {"12", 0, 1, 0, -1},  {"-12", 0, 1, 1, -1}, {"1.5", 0, 0, 0, -1}, {"1.5", 1, 1, 0, 1},
+      {".", 1, 1, 0, 0},    {"-", 0, 0, 1, -1},   {"", 1, 0, 0, -1},    {"1.2.3", 1, 0, 0, 3},
+      {"-1.5", 1, 1, 1, 2}, {"12a", 1, 0, 0, -1}, {"+1", 0, 0, 0, -1},  {"1 ", 0, 0, 0, -1},
       {"--1", 0, 0, 1, -1},
   };
   for (const auto& c : cases) {
@@ -45,11 +45,11 @@ TEST(IsConstant, NumbersWithOptionalSignedExponent) {
     int result;
     int isInteger;  // checked only for constants
   } cases[] = {
-      {"12", 1, 1},      {"-3.5", 1, 0},  {".5", 1, 1},     {"1.5E-3", 1, 0}, {"-2e+10", 1, 0},
-      {" 42 \n", 1, 1},  {"1.2.3", 1, 0}, {"1.2.3.4", 0, 0}, {"1e5", 0, 0},   {"1e+", 0, 0},
-      {"+5", 0, 0},      {"-.5", 0, 0},   {"1,5", 0, 0},    {"e+5", 0, 0},    {"", 0, 0},
-      {"  \t", 0, 0},    {"..", 0, 0},    {"-", 0, 0},      {"5", 1, 1},      {"1e+5e+5", 0, 0},
-      {"-e+5", 0, 0},    {"1.5e-2.5", 1, 0}, {"x", 0, 0},   {"12.", 1, 0},
+      {"12", 1, 1},     {"-3.5", 1, 0},     {".5", 1, 1},      {"1.5E-3", 1, 0}, {"-2e+10", 1, 0},
+      {" 42 \n", 1, 1}, {"1.2.3", 1, 0},    {"1.2.3.4", 0, 0}, {"1e5", 0, 0},    {"1e+", 0, 0},
+      {"+5", 0, 0},     {"-.5", 0, 0},      {"1,5", 0, 0},     {"e+5", 0, 0},    {"", 0, 0},
+      {"  \t", 0, 0},   {"..", 0, 0},       {"-", 0, 0},       {"5", 1, 1},      {"1e+5e+5", 0, 0},
+      {"-e+5", 0, 0},   {"1.5e-2.5", 1, 0}, {"x", 0, 0},       {"12.", 1, 0},
   };
   for (const auto& c : cases) {
     int isInteger = 9;
@@ -86,7 +86,8 @@ TEST(SkipVoidCharacters, StopsAtFirstSignificantCharacter) {
 }
 
 TEST(InverseHyperbolic, FormulasWithoutDomainChecks) {
-  for (double x : {-2.0, -0.5, 0.0, 0.5, 3.0}) EXPECT_NEAR(CStringOpr::asinh(x), std::asinh(x), 1e-12) << x;
+  for (double x : {-2.0, -0.5, 0.0, 0.5, 3.0})
+    EXPECT_NEAR(CStringOpr::asinh(x), std::asinh(x), 1e-12) << x;
   for (double x : {1.0, 1.5, 10.0}) EXPECT_NEAR(CStringOpr::acosh(x), std::acosh(x), 1e-12) << x;
   for (double x : {-0.9, 0.0, 0.5}) EXPECT_NEAR(CStringOpr::atanh(x), std::atanh(x), 1e-12) << x;
   EXPECT_TRUE(std::isnan(CStringOpr::acosh(0.5)));

@@ -136,7 +136,10 @@ TEST_F(LocaleScope, UnknownNameLeavesTheLocaleAndStillRestores) {
 
 TEST_F(LocaleScope, NumericCategoryComesBackToCEvenIfItWasChanged) {
   std::setlocale(LC_NUMERIC, "C.UTF-8");
-  { JSetlocale scope("C.UTF-8"); EXPECT_EQ(Category(LC_NUMERIC), "C"); }
+  {
+    JSetlocale scope("C.UTF-8");
+    EXPECT_EQ(Category(LC_NUMERIC), "C");
+  }
   EXPECT_EQ(Category(LC_NUMERIC), "C");
 }
 

@@ -17,15 +17,15 @@ struct TrimCase {
 
 TEST(TrimZeroValue, DecimalsAndModes) {
   const TrimCase cases[] = {
-      {1.5, -1, 1, "1.5"},           {2.0, -1, 1, "2"},
-      {100.0, 0, 1, "100"},          {1234.5, 2, 1, "1234.5"},
-      {1234.5, 2, 0, "1234.50"},     {1.5, -1, 0, "1.500000"},
-      {1.25, 2, 2, "1.25"},          {1.5, 2, 2, "1.50"},
-      {1.5, -1, 2, "1.5"},           {1.5, -5, 1, "1.5"},
-      {1.5, -5, 2, "1.500000"},      {0.1 + 0.2, -1, 1, "0.3"},
-      {1e-7, -1, 1, "0"},            {123456.0000004, -1, 1, "123456"},
-      {2.345, 0, 1, "2"},            {-12.5, 3, 1, "-12.5"},
-      {1.5, 7, 3, "1.5000000"},      {1e20, -1, 1, "100000000000000000000"},
+      {1.5, -1, 1, "1.5"},       {2.0, -1, 1, "2"},
+      {100.0, 0, 1, "100"},      {1234.5, 2, 1, "1234.5"},
+      {1234.5, 2, 0, "1234.50"}, {1.5, -1, 0, "1.500000"},
+      {1.25, 2, 2, "1.25"},      {1.5, 2, 2, "1.50"},
+      {1.5, -1, 2, "1.5"},       {1.5, -5, 1, "1.5"},
+      {1.5, -5, 2, "1.500000"},  {0.1 + 0.2, -1, 1, "0.3"},
+      {1e-7, -1, 1, "0"},        {123456.0000004, -1, 1, "123456"},
+      {2.345, 0, 1, "2"},        {-12.5, 3, 1, "-12.5"},
+      {1.5, 7, 3, "1.5000000"},  {1e20, -1, 1, "100000000000000000000"},
   };
   for (const TrimCase& c : cases)
     EXPECT_EQ(CStringOpr::TrimZero(c.value, c.decimals, c.mode), c.expected)
@@ -48,8 +48,8 @@ TEST(TrimZeroValue, NonFiniteValuesComeOutInTheCForm) {
 
 TEST(TrimZeroText, TrailingZerosAndPoints) {
   const std::pair<const char*, const char*> cases[] = {
-      {"0.000", "0"},   {"12.0100", "12.01"}, {"120", "120"},     {"5..", "5"},
-      {"", ""},         {"-0.50", "-0.5"},    {"007.10", "007.1"}, {"a.b00", "a.b"},
+      {"0.000", "0"}, {"12.0100", "12.01"}, {"120", "120"},       {"5..", "5"},
+      {"", ""},       {"-0.50", "-0.5"},    {"007.10", "007.1"},  {"a.b00", "a.b"},
       {"中.0", "中"}, {"100.", "100"},      {"1.5 100", "1.5 1"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(CStringOpr::TrimZero(std::string(in)), out) << in;
@@ -57,8 +57,8 @@ TEST(TrimZeroText, TrailingZerosAndPoints) {
 
 TEST(TrimZeroText, ExponentFormsKeepTheirExponent) {
   const std::pair<const char*, const char*> cases[] = {
-      {"1.500000e+10", "1.5e+10"}, {"1.000000E-05", "1E-05"},    {"2.50e100", "2.5e100"},
-      {"1e+10", "1e+10"},          {"-3.0e+00", "-3e+00"},       {"0x1.8000p+0", "0x1.8p+0"},
+      {"1.500000e+10", "1.5e+10"}, {"1.000000E-05", "1E-05"}, {"2.50e100", "2.5e100"},
+      {"1e+10", "1e+10"},          {"-3.0e+00", "-3e+00"},    {"0x1.8000p+0", "0x1.8p+0"},
       {"0x1.ep+0", "0x1.ep+0"},    {"note.e100", "note.e1"},
   };
   for (const auto& [in, out] : cases) EXPECT_EQ(CStringOpr::TrimZero(std::string(in)), out) << in;
@@ -69,7 +69,8 @@ TEST(TrimZeroFormat, FormatsThenTrimsAndKeepsExponentValue) {
   EXPECT_EQ(std::stod(CStringOpr::TrimZero(1.5e10, "%e")), 1.5e10);
   EXPECT_EQ(CStringOpr::TrimZero(1e-5, "%E"), "1E-05");
   EXPECT_EQ(CStringOpr::TrimZero(2.5, ""), "2.5");
-  EXPECT_EQ(CStringOpr::TrimZero(2.5, "%.3lf m"), "2.500 m");  // text after the digits stops the trim
+  EXPECT_EQ(CStringOpr::TrimZero(2.5, "%.3lf m"),
+            "2.500 m");  // text after the digits stops the trim
   EXPECT_EQ(CStringOpr::TrimZero(2.5, "L=%08.3f"), "L=0002.5");
   EXPECT_EQ(CStringOpr::TrimZero(3.0, "%g%%"), "3%");
   // The "-0" rule belongs to the decimals form only.
@@ -112,12 +113,12 @@ TEST(ValidZero, SnapsOnlyStrictlySmallerMagnitudes) {
 
 TEST(IsNumber, PlainDecimalsOnly) {
   const std::pair<const char*, int> cases[] = {
-      {" 12 ", 1}, {".5", 1},   {".", 1},    {"5.", 1},   {"-.", 1},   {"-", 0},
-      {"1.2.3", 0}, {"+5", 0},  {"1e5", 0},  {"", 0},     {"   ", 0},  {"1 2", 0},
-      {"1,000", 0}, {"-12.5", 1}, {"\t7\r\n", 1}, {"--1", 0}, {"a", 0}, {"0", 1},
-      {"中", 0},
+      {" 12 ", 1},    {".5", 1},  {".", 1}, {"5.", 1},  {"-.", 1},  {"-", 0},     {"1.2.3", 0},
+      {"+5", 0},      {"1e5", 0}, {"", 0},  {"   ", 0}, {"1 2", 0}, {"1,000", 0}, {"-12.5", 1},
+      {"\t7\r\n", 1}, {"--1", 0}, {"a", 0}, {"0", 1},   {"中", 0},
   };
-  for (const auto& [text, expected] : cases) EXPECT_EQ(CStringOpr::IsNumber(text), expected) << '"' << text << '"';
+  for (const auto& [text, expected] : cases)
+    EXPECT_EQ(CStringOpr::IsNumber(text), expected) << '"' << text << '"';
 }
 
 TEST(ToString, PrintsDecimal) {

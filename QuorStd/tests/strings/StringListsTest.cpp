@@ -114,7 +114,8 @@ TEST(MergeAryToStr, KeepEmptyAndDropEmpty) {
       {{"x", "y|", ""}, "=|=", 0, "x=|=y"},  // the separator is a set of characters here
       {{"甲", "乙、"}, "、", 0, "甲、乙"},
   };
-  for (const auto& c : cases) EXPECT_EQ(CStringOpr::MergeAryToStr(c.items, c.sep, c.keep), c.expected);
+  for (const auto& c : cases)
+    EXPECT_EQ(CStringOpr::MergeAryToStr(c.items, c.sep, c.keep), c.expected);
 }
 
 TEST(MergeAndSplit, RoundTripWithKeepEmpty) {
@@ -235,12 +236,13 @@ TEST(GetStringByLength, NeverSplitsACharacter) {
     int count;
     const char* expected;
   } cases[] = {
-      {"a中b", 2, "a中"}, {"a中b", 1, "a"},     {"中中", 2, "中"},   {"中中", 3, "中中"},
-      {"中中", 1, "中"},   {"abc", 2, "ab"},     {"abc", 0, "abc"},     {"abc", 3, "abc"},
-      {"abc", -4, "abc"},   {"ab中文cd", 4, "ab中"}, {"", 2, ""},
+      {"a中b", 2, "a中"}, {"a中b", 1, "a"},        {"中中", 2, "中"}, {"中中", 3, "中中"},
+      {"中中", 1, "中"},  {"abc", 2, "ab"},        {"abc", 0, "abc"}, {"abc", 3, "abc"},
+      {"abc", -4, "abc"}, {"ab中文cd", 4, "ab中"}, {"", 2, ""},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(CStringOpr::GetStringByLength(c.text, c.count), c.expected) << c.text << " / " << c.count;
+    EXPECT_EQ(CStringOpr::GetStringByLength(c.text, c.count), c.expected)
+        << c.text << " / " << c.count;
 }
 
 }  // namespace
