@@ -7,6 +7,10 @@
 
 #include "QuorStd/QuorStdExport.h"
 
+namespace plat {
+class CArchive;
+}
+
 class QUORSTD_EXPORT CDoubleArray : public std::vector<double> {
  public:
   CDoubleArray() = default;
@@ -50,4 +54,7 @@ class QUORSTD_EXPORT CDoubleArray : public std::vector<double> {
   virtual std::string GetDataToString(const std::string& sSep = ",") const;
   // Replaces the elements by the separated parts read as numbers (0 for no number).
   virtual int SetDataByString(const std::string& sText, const std::string& sSep = ",");
+
+  // Archive form: version 0, count, elements. 0 for another version, array unchanged.
+  int ESerialize(plat::CArchive& ar);
 };

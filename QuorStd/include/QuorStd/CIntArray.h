@@ -7,6 +7,10 @@
 
 #include "QuorStd/QuorStdExport.h"
 
+namespace plat {
+class CArchive;
+}
+
 class QUORSTD_EXPORT CIntArray : public std::vector<int> {
  public:
   CIntArray() = default;
@@ -60,6 +64,9 @@ class QUORSTD_EXPORT CIntArray : public std::vector<int> {
   // Replaces the elements by the leading integers of the separated parts (0 for a
   // part that is empty or no number). Ranges are not expanded.
   virtual int SetDataByString(const std::string& sText, const std::string& sSep = ",");
+
+  // Archive form: version 0, count, elements. 0 for another version, array unchanged.
+  int ESerialize(plat::CArchive& ar);
 
  private:
   int Count() const { return static_cast<int>(size()); }

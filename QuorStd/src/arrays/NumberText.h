@@ -2,30 +2,19 @@
 // Number text of the value lists, in the "C" locale: the suite's standard number text
 // (six decimals, trailing zeros and point dropped, "-0" written as "0") and the
 // run-time library's lenient text-to-number reading.
-#include <cerrno>
 #include <climits>
-#include <cstdio>
 #include <cstdlib>
 #include <string>
 
+#include "QuorStd/CStringOpr.h"
+
 namespace quorstd_detail {
 
-inline std::string StandardNumberText(double dValue) {
-  char buf[512];
-  std::snprintf(buf, sizeof buf, "%f", dValue);
-  std::string sText(buf);
-  if (sText.find('.') != std::string::npos) {
-    while (!sText.empty() && sText.back() == '0') sText.pop_back();
-    while (!sText.empty() && sText.back() == '.') sText.pop_back();
-  }
-  if (sText == "-0") sText = "0";
-  return sText;
-}
+inline std::string StandardNumberText(double dValue) { return CStringOpr::TrimZero(dValue, -1, 1); }
 
 // The leading integer of the text, 0 when there is none; saturates at the limits of
 // 32 bits as the run-time conversion does.
 inline int LeadingInt(const std::string& sText) {
-  errno = 0;
   const long long n = std::strtoll(sText.c_str(), nullptr, 10);
   if (n > INT_MAX) return INT_MAX;
   if (n < INT_MIN) return INT_MIN;

@@ -1,30 +1,18 @@
 #pragma once
-// Splitting and joining of separated text lists inside the library. The split keeps
-// empty pieces: "a,,b" gives three pieces, "a," ends in an empty piece, an empty text
-// gives none and an empty separator gives the whole text.
+// Separated text lists inside the library: the suite's split (empty pieces kept, an
+// empty text gives none), and a join that refuses what that split cannot give back.
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "QuorStd/CStringOpr.h"
 
 namespace quorstd_detail {
 
 inline std::vector<std::string> SplitKeepEmpty(const std::string& sText, const std::string& sSep) {
   std::vector<std::string> parts;
-  if (sText.empty()) return parts;
-  if (sSep.empty()) {
-    parts.push_back(sText);
-    return parts;
-  }
-  std::string::size_type start = 0;
-  for (;;) {
-    const std::string::size_type hit = sText.find(sSep, start);
-    if (hit == std::string::npos) {
-      parts.push_back(sText.substr(start));
-      return parts;
-    }
-    parts.push_back(sText.substr(start, hit - start));
-    start = hit + sSep.size();
-  }
+  CStringOpr::SpliteStrToAry(sText, sSep, parts);
+  return parts;
 }
 
 // Joins the fields with the separator, or gives nothing when splitting the joined text

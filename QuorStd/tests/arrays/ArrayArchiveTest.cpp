@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "QuorStd/CDoubleArray.h"
+#include "QuorStd/CIntArray.h"
+#include "platform/Archive.h"
+
+namespace {
+
+template <class Array>
+std::string Store(Array& a) {
+  plat::CMemFile file;
+  {
+    plat::CArchive ar(&file, plat::CArchive::store);
+    EXPECT_EQ(a.ESerialize(ar), 1);
+    ar.Close();
+  }
+  return file.ToString();
+}
+
+// Loads the bytes into the array; returns ESerialize's answer.
+template <class Array>
+int Load(Array& a, const std::string& bytes) {
+  plat::CMemFile file(bytes.data(), bytes.size());
+  plat::CArchive ar(&file, plat::CArchive::load);
+  return a.ESerialize(ar);
+}
+
+std::string Bytes(std::initializer_list<int> b) {
+  std::string s;
+  for (int c : b) s.push_back(static_cast<char>(c));
+  return s;
+}
+
+TEST(ArrayArchive, IntArrayBytesAndRoundTrip) {
+  CIntArray a{1, -2, 0x01020304};
+  const std::string expect = Bytes({0, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF,
+                                    4, 3, 2, 1});
+  EXPECT_EQ(Store(a), expect);
+
+  CIntArray b{9};
+  EXPECT_EQ(Load(b, expect), 1);
+  EXPECT_EQ(b, a);
+  CIntArray empty;
+  EXPECT_EQ(Store(empty), Bytes({0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
+TEST(ArrayArchive, DoubleArrayBytesAndRoundTrip) {
+  CDoubleArray a{1.0, -0.5};
+  const std::string expect = Bytes({0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F,
+                                    0, 0, 0, 0, 0, 0, 0xE0, 0xBF});
+  EXPECT_EQ(Store(a), expect);
+  CDoubleArray b;
+  EXPECT_EQ(Load(b, expect), 1);
+  EXPECT_EQ(b.GetDataToString(), "1,-0.5");
+}
+
+TEST(ArrayArchive, OtherVersionsAreRefusedAndLeaveTheArray) {
+  for (int version : {1, -1}) {
+    CIntArray a{7};
+    EXPECT_EQ(Load(a, Bytes({version & 0xFF, version < 0 ? 0xFF : 0, version < 0 ? 0xFF : 0,
+                             version < 0 ? 0xFF : 0, 1, 0, 0, 0, 5, 0, 0, 0})),
+              0);
+    EXPECT_EQ(a, CIntArray{7});
+    CDoubleArray d{7};
+    EXPECT_EQ(Load(d, Bytes({1, 0, 0, 0, 0, 0, 0, 0})), 0);
+    EXPECT_EQ(d, CDoubleArray{7});
+  }
+}
+
+TEST(ArrayArchive, CountsPastTheDataThrowBeforeAllocating) {
+  // Counts of two billion, and -1, with only one element behind them.
+  for (const std::string& bytes :
+       {Bytes({0, 0, 0, 0, 0, 0, 0, 0x78, 5, 0, 0, 0}),
+        Bytes({0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 5, 0, 0, 0}),
+        Bytes({0, 0, 0, 0, 2, 0, 0, 0, 5, 0, 0, 0})}) {
+    CIntArray a{7};
+    EXPECT_THROW(Load(a, bytes), plat::CArchiveException);
+    EXPECT_EQ(a, CIntArray{7});
+  }
+  CDoubleArray d{7};
+  EXPECT_THROW(Load(d, Bytes({0, 0, 0, 0, 1, 0, 0, 0, 1, 2, 3})), plat::CArchiveException);
+  EXPECT_EQ(d, CDoubleArray{7});
+}
+
+}  // namespace
