@@ -64,15 +64,21 @@ std::string KindOf(const std::string& format) {
 // full names ("DejaVu Sans Bold"). Sorted by face.
 void ReadInstalled(FontState& st) {
   st.installedRead = true;
-  if (!FcInit()) return;
+  // A private configuration, released once read: nothing of fontconfig's global state
+  // is shared with (or left behind for) the window libraries.
+  FcConfig* cfg = FcInitLoadConfigAndFonts();
+  if (!cfg) return;
   FcPattern* pat = FcPatternCreate();
   FcPatternAddBool(pat, FC_OUTLINE, FcTrue);
   FcObjectSet* os = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FULLNAME, FC_FILE, FC_FONTFORMAT, FC_WEIGHT,
                                      FC_SLANT, FC_WIDTH, nullptr);
-  FcFontSet* set = FcFontList(nullptr, pat, os);
+  FcFontSet* set = FcFontList(cfg, pat, os);
   FcObjectSetDestroy(os);
   FcPatternDestroy(pat);
-  if (!set) return;
+  if (!set) {
+    FcConfigDestroy(cfg);
+    return;
+  }
 
   struct Font {
     std::vector<std::string> families;
@@ -116,7 +122,7 @@ void ReadInstalled(FontState& st) {
   }
   for (auto& [face, item] : byFace) st.installed.push_back(item);
 
-  if (FcStrList* dirs = FcConfigGetFontDirs(nullptr)) {
+  if (FcStrList* dirs = FcConfigGetFontDirs(cfg)) {
     while (FcChar8* d = FcStrListNext(dirs)) {
       std::error_code ec;
       fs::path c = fs::weakly_canonical(reinterpret_cast<const char*>(d), ec);
@@ -124,6 +130,7 @@ void ReadInstalled(FontState& st) {
     }
     FcStrListDone(dirs);
   }
+  FcConfigDestroy(cfg);
   st.installedOk = !st.installed.empty();
 }
 
