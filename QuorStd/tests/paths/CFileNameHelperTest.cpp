@@ -48,7 +48,7 @@ TEST(FileNameParts, SplitsIntoPathNameAndExtension) {
   }
 }
 
-TEST(FileNameParts, HelperKeepsFullNameAndCopies) {
+TEST(FileNameParts, SecondSplitReplacesTheFirstAndCopiesCarryIt) {
   CFileNameHelper h;
   h.setFullName("D:/a/b.txt");
   h.setFullName("c");  // a second split leaves nothing of the first
