@@ -87,26 +87,36 @@ TEST(CRedirect, ReportsAProgramThatCannotStart) {
 }
 
 TEST(CRedirect, FailTextSplitBetweenReadsMarksTheRunFailed) {
-  // The two halves arrive in separate reads; the condition must still be seen.
-  const std::string cmd = Sh("printf 'line 1\\nfatal Err'; sleep 0.3; printf 'or: disk full\\nok\\n'");
+  Seams seams;
+  // The child writes the second half only after the pump has seen the first, so the
+  // condition text is always split between two reads.
+  const std::string cmd =
+      Sh("printf 'line 1\\nfatal Err'; while [ ! -e go ]; do sleep 0.01; done; printf 'or: disk full\\nok\\n'");
+  auto runOnce = [&](CRedirect& r, bool wide) {
+    std::string dir = quortest::FreshDir("redirect-split");
+    r.m_sDirectory = dir;
+    CRedirect::SetMessagePump([dir] { quortest::WriteFile(dir + "/go", ""); });
+    return wide ? r.RunW() : r.Run();
+  };
   for (bool withSink : {true, false}) {
     RecordingSink sink;
     QuickRedirect r(cmd, withSink ? &sink : nullptr);
     std::string cond = "ERROR: Disk";
     r.AddErrorCondition(cond, 1);
     EXPECT_EQ(cond, "error: disk");  // the caller's string is lower-cased
-    EXPECT_EQ(r.Run(), 0) << withSink;
+    EXPECT_EQ(runOnce(r, false), 0) << withSink;
     EXPECT_EQ(r.m_bFailed, 1);
     EXPECT_FALSE(r.IsCancelled());
     if (withSink) {
       EXPECT_EQ(sink.All(), "line 1\nfatal Error: disk full\nok\n");
-      EXPECT_GE(sink.pieces.size(), 2u);
+      ASSERT_GE(sink.pieces.size(), 2u);
+      EXPECT_EQ(sink.pieces[0].text, "line 1\nfatal Err");
     }
   }
   // RunW reports only whether the child ended by itself.
   QuickRedirect w(cmd, nullptr);
   w.AddErrorCondition(std::vector<std::string>{"ERROR: DISK"}, 1);
-  EXPECT_EQ(w.RunW(), 1);
+  EXPECT_EQ(runOnce(w, true), 1);
   EXPECT_EQ(w.m_bFailed, 1);
 }
 
