@@ -157,7 +157,11 @@ bool Below(const fs::path& path, const std::string& dir) {
 // later). Anything else is dropped: the list must not point the suite at other files.
 std::string AcceptListedFile(FontState& st, const std::string& text) {
   std::string f = Slashes(Trim(text));
-  if (f.size() >= 2 && f[1] == ':') f = f.substr(f.find_last_of('/') == std::string::npos ? 2 : f.find_last_of('/') + 1);
+  if (f.size() >= 2 && f[1] == ':') {
+    // A Windows installation's path: only its file name can mean anything here.
+    size_t slash = f.find_last_of('/');
+    f = f.substr(slash == std::string::npos ? 2 : slash + 1);
+  }
   if (f.empty()) return std::string();
   std::error_code ec;
   std::string folder = FolderOf(st);
