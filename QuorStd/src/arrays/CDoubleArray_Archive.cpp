@@ -1,7 +1,6 @@
-#include "QuorStd/CDoubleArray.h"
-
 #include <cstdint>
 
+#include "QuorStd/CDoubleArray.h"
 #include "platform/Archive.h"
 
 int CDoubleArray::ESerialize(plat::CArchive& ar) {

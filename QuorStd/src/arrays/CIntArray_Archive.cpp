@@ -1,7 +1,6 @@
-#include "QuorStd/CIntArray.h"
-
 #include <cstdint>
 
+#include "QuorStd/CIntArray.h"
 #include "platform/Archive.h"
 
 int CIntArray::ESerialize(plat::CArchive& ar) {

@@ -10,9 +10,7 @@ double SortValue(const JDoubleArray2D& e) { return e.m_dKey; }
 
 JDoubleArray3D::~JDoubleArray3D() = default;
 
-void JDoubleArray3D::Reset() {
-  clear();
-}
+void JDoubleArray3D::Reset() { clear(); }
 
 int JDoubleArray3D::Find(int& bFound, double dValue, double dTol) const {
   return quorstd_detail::TolerantFind(*this, SortValue, bFound, dValue, dTol);

@@ -35,8 +35,8 @@ std::string Bytes(std::initializer_list<int> b) {
 
 TEST(ArrayArchive, IntArrayBytesAndRoundTrip) {
   CIntArray a{1, -2, 0x01020304};
-  const std::string expect = Bytes({0, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF,
-                                    4, 3, 2, 1});
+  const std::string expect =
+      Bytes({0, 0, 0, 0, 3, 0, 0, 0, 1, 0, 0, 0, 0xFE, 0xFF, 0xFF, 0xFF, 4, 3, 2, 1});
   EXPECT_EQ(Store(a), expect);
 
   CIntArray b{9};
@@ -48,8 +48,8 @@ TEST(ArrayArchive, IntArrayBytesAndRoundTrip) {
 
 TEST(ArrayArchive, DoubleArrayBytesAndRoundTrip) {
   CDoubleArray a{1.0, -0.5};
-  const std::string expect = Bytes({0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F,
-                                    0, 0, 0, 0, 0, 0, 0xE0, 0xBF});
+  const std::string expect =
+      Bytes({0, 0, 0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xF0, 0x3F, 0, 0, 0, 0, 0, 0, 0xE0, 0xBF});
   EXPECT_EQ(Store(a), expect);
   CDoubleArray b;
   EXPECT_EQ(Load(b, expect), 1);
@@ -71,10 +71,9 @@ TEST(ArrayArchive, OtherVersionsAreRefusedAndLeaveTheArray) {
 
 TEST(ArrayArchive, CountsPastTheDataThrowBeforeAllocating) {
   // Counts of two billion, and -1, with only one element behind them.
-  for (const std::string& bytes :
-       {Bytes({0, 0, 0, 0, 0, 0, 0, 0x78, 5, 0, 0, 0}),
-        Bytes({0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 5, 0, 0, 0}),
-        Bytes({0, 0, 0, 0, 2, 0, 0, 0, 5, 0, 0, 0})}) {
+  for (const std::string& bytes : {Bytes({0, 0, 0, 0, 0, 0, 0, 0x78, 5, 0, 0, 0}),
+                                   Bytes({0, 0, 0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 5, 0, 0, 0}),
+                                   Bytes({0, 0, 0, 0, 2, 0, 0, 0, 5, 0, 0, 0})}) {
     CIntArray a{7};
     EXPECT_THROW(Load(a, bytes), plat::CArchiveException);
     EXPECT_EQ(a, CIntArray{7});

@@ -1,11 +1,10 @@
-#include "QuorStd/CDoubleArray.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <vector>
 
+#include "QuorStd/CDoubleArray.h"
 #include "QuorStd/CDoubleArray2D.h"
 
 namespace {

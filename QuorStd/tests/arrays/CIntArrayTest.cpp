@@ -1,11 +1,10 @@
-#include "QuorStd/CIntArray.h"
-
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <string>
 #include <vector>
 
+#include "QuorStd/CIntArray.h"
 #include "QuorStd/CIntArray2D.h"
 
 namespace {
@@ -25,8 +24,8 @@ TEST(CIntArray, BuiltFromTextsAndSeparatedText) {
     const char* sep;
     Ints expect;
   } cases[] = {
-      {"1,,2", ",", {1, 0, 2}},  {"4,", ",", {4, 0}},        {"", ",", {}},
-      {"1~3,5", ",", {1, 5}},    {"10=|=-3", "=|=", {10, -3}}, {"12", "", {12}},
+      {"1,,2", ",", {1, 0, 2}}, {"4,", ",", {4, 0}},          {"", ",", {}},
+      {"1~3,5", ",", {1, 5}},   {"10=|=-3", "=|=", {10, -3}}, {"12", "", {12}},
   };
   for (const Case& c : cases) {
     a = CIntArray{9, 9};
@@ -183,7 +182,6 @@ TEST(CIntArray, AddFindSortOfAList) {
   EXPECT_EQ(V(a), (Ints{1, 2, 3, 4}));
   EXPECT_EQ(V(found), (Ints{100, -1, 2, -1, 2}));
   EXPECT_EQ(V(placed), (Ints{1, 0}));  // 3 went to 1, then 1 went to 0
-
 }
 
 TEST(CIntArray2D, CopiesInnerArrays) {

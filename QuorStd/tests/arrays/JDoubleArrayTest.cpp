@@ -110,11 +110,8 @@ TEST(JDoubleArray1D, FindAllPositionsWithinTolerance) {
     double tol;
     Ints expect;
   } cases[] = {
-      {2.0, 0.15, {1, 2, 3}},
-      {1.75, 0.2, {0, 1}},
-      {2.35, 0.1, {4}},
-      {1.0, 0.5, {}},
-      {2.0, 10, {0, 1, 2, 3, 4}},
+      {2.0, 0.15, {1, 2, 3}}, {1.75, 0.2, {0, 1}},        {2.35, 0.1, {4}},
+      {1.0, 0.5, {}},         {2.0, 10, {0, 1, 2, 3, 4}},
   };
   for (const Case& c : cases) {
     CIntArray pos;

@@ -1,5 +1,3 @@
-#include "QuorStd/CFunctionRegistry.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -7,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "QuorStd/CFunctionRegistry.h"
 
 namespace {
 
@@ -93,7 +93,7 @@ TEST_F(FunctionRegistryTest, NamesThatCannotRun) {
   EXPECT_EQ(reg->HasFunction("G>x"), 1);
   EXPECT_EQ(reg->RunFunction("G>x", Strings{}), 0);  // looked up as "G"
   EXPECT_EQ(reg->RunFunction("", Strings{"a"}), 0);
-  EXPECT_EQ(reg->RunFunction("f", Strings{}), 0);  // exact case
+  EXPECT_EQ(reg->RunFunction("f", Strings{}), 0);     // exact case
   EXPECT_EQ(reg->RunFunction("F", Strings{"a"}), 0);  // null entry point is never called
   EXPECT_EQ(g_seen.nCalls, 0);
   EXPECT_EQ(reg->GetParameter(0), "prepared");
