@@ -81,9 +81,11 @@ class PLATFORM_EXPORT CArchive {
   // call before allocating from a count read out of the archive.
   void CheckCount(uint64_t count, uint64_t elementSize = 1) const;
 
-  // Little-endian numbers: sizeof(T) bytes (use fixed-width types; bool is one byte).
+  // Little-endian numbers: sizeof(T) bytes; bool is one byte. Use fixed-width types:
+  // long is 8 bytes here, where the Windows LONG is int32_t; wchar_t is refused (its
+  // Windows form is char16_t).
   template <typename T>
-    requires std::is_arithmetic_v<T>
+    requires(std::is_arithmetic_v<T> && !std::is_same_v<T, wchar_t>)
   CArchive& operator<<(T value) {
     if constexpr (std::is_same_v<T, bool>) {
       uint8_t b = value ? 1 : 0;
@@ -97,7 +99,7 @@ class PLATFORM_EXPORT CArchive {
     return *this;
   }
   template <typename T>
-    requires std::is_arithmetic_v<T>
+    requires(std::is_arithmetic_v<T> && !std::is_same_v<T, wchar_t>)
   CArchive& operator>>(T& value) {
     if constexpr (std::is_same_v<T, bool>) {
       uint8_t b = 0;

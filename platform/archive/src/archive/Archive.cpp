@@ -146,7 +146,11 @@ uint64_t CArchive::BytesLeft() const {
 }
 
 void CArchive::CheckCount(uint64_t count, uint64_t elementSize) const {
-  if (elementSize != 0 && count > BytesLeft() / elementSize) Throw(CArchiveException::badSize);
+  if (elementSize == 0) return;
+  // Most records fit in what is buffered; only larger ones ask the file.
+  auto buffered = static_cast<uint64_t>(rMax_ - rCur_);
+  if (count <= buffered / elementSize) return;
+  if (count > BytesLeft() / elementSize) Throw(CArchiveException::badSize);
 }
 
 // ---- counts and strings ----
