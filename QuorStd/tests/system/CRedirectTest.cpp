@@ -88,14 +88,24 @@ TEST(CRedirect, ReportsAProgramThatCannotStart) {
 
 TEST(CRedirect, FailTextSplitBetweenReadsMarksTheRunFailed) {
   Seams seams;
-  // The child writes the second half only after the pump has seen the first, so the
-  // condition text is always split between two reads.
-  const std::string cmd =
-      Sh("printf 'line 1\\nfatal Err'; while [ ! -e go ]; do sleep 0.01; done; printf 'or: disk full\\nok\\n'");
+  // The child writes the second half only after the runner has read the first, so the
+  // condition text is always split between two reads: the child marks "first" once the
+  // first half is in the pipe, and the read between two pumps that both see the mark
+  // has drained it.
+  const std::string cmd = Sh(
+      "printf 'line 1\\nfatal Err'; touch first; while [ ! -e go ]; do sleep 0.01; done; "
+      "printf 'or: disk full\\nok\\n'");
   auto runOnce = [&](CRedirect& r, bool wide) {
     std::string dir = quortest::FreshDir("redirect-split");
     r.m_sDirectory = dir;
-    CRedirect::SetMessagePump([dir] { quortest::WriteFile(dir + "/go", ""); });
+    auto seen = std::make_shared<bool>(false);
+    CRedirect::SetMessagePump([dir, seen] {
+      if (*seen) {
+        quortest::WriteFile(dir + "/go", "");
+      } else {
+        *seen = std::filesystem::exists(dir + "/first");
+      }
+    });
     return wide ? r.RunW() : r.Run();
   };
   for (bool withSink : {true, false}) {
