@@ -21,7 +21,8 @@ class QUORSTD_EXPORT CStdioFileEx : public plat::CStdioFile {
   CStdioFileEx(const std::string& name, unsigned flags);
   ~CStdioFileEx() override;
 
-  bool Open(const std::string& name, unsigned flags, plat::CFileException* error = nullptr) override;
+  bool Open(const std::string& name, unsigned flags,
+            plat::CFileException* error = nullptr) override;
   // One line without its line end; false at the end of the file.
   bool ReadString(std::string& line) override;
   // Writes the text (no line end added, no carriage return inserted).
@@ -37,7 +38,8 @@ class QUORSTD_EXPORT CStdioFileEx : public plat::CStdioFile {
   // terminator; a result that does not fit gives 0. Code pages: kSystemCodePage or
   // 65001 for UTF-8, 936 for GBK, others by their iconv name "CP<n>".
   // Returns the number of UTF-16 units written without the terminator.
-  static int GetUnicodeStringFromMultiByteString(const char* text, char16_t* wide, std::size_t count,
+  static int GetUnicodeStringFromMultiByteString(const char* text, char16_t* wide,
+                                                 std::size_t count,
                                                  unsigned codePage = kSystemCodePage);
   // Returns the number of bytes written without the terminator; a character the code
   // page lacks becomes "#".

@@ -129,8 +129,8 @@ void CStdioFileEx::WriteString(const std::string& text) {
   if (std::fwrite(bytes.data(), 1, bytes.size(), stream_) != bytes.size()) ThrowErrno(errno);
 }
 
-int CStdioFileEx::GetUnicodeStringFromMultiByteString(const char* text, char16_t* wide, std::size_t count,
-                                                      unsigned codePage) {
+int CStdioFileEx::GetUnicodeStringFromMultiByteString(const char* text, char16_t* wide,
+                                                      std::size_t count, unsigned codePage) {
   if (!text || !wide) return 0;
   std::fill(wide, wide + count, u'\0');
   std::string storage;
@@ -146,8 +146,8 @@ int CStdioFileEx::GetUnicodeStringFromMultiByteString(const char* text, char16_t
   return static_cast<int>(units.size());
 }
 
-int CStdioFileEx::GetMultiByteStringFromUnicodeString(const char16_t* wide, char* text, std::size_t size,
-                                                      unsigned codePage) {
+int CStdioFileEx::GetMultiByteStringFromUnicodeString(const char16_t* wide, char* text,
+                                                      std::size_t size, unsigned codePage) {
   if (!wide || !text) return 0;
   std::memset(text, 0, size);
   std::size_t n = 0;
@@ -157,7 +157,8 @@ int CStdioFileEx::GetMultiByteStringFromUnicodeString(const char16_t* wide, char
   std::string out;
   for (std::size_t i = 0; i < n; ++i) {
     char32_t cp = wide[i];
-    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < n && wide[i + 1] >= 0xDC00 && wide[i + 1] <= 0xDFFF) {
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < n && wide[i + 1] >= 0xDC00 &&
+        wide[i + 1] <= 0xDFFF) {
       cp = 0x10000 + ((cp - 0xD800) << 10) + (wide[i + 1] - 0xDC00);
       ++i;
     } else if (cp >= 0xD800 && cp <= 0xDFFF) {

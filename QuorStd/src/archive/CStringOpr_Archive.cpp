@@ -64,7 +64,8 @@ int HexDigit(char c) {
 
 // ---- archive files ----
 
-int CStringOpr::SaveArFile(const std::string& fileName, const std::string& tag, plat::CArchive*& ar) {
+int CStringOpr::SaveArFile(const std::string& fileName, const std::string& tag,
+                           plat::CArchive*& ar) {
   ar = nullptr;
   auto file = std::make_unique<plat::CAtomicFile>();
   if (!file->Open(fileName, plat::CFile::modeCreate | plat::CFile::modeReadWrite)) return 0;
@@ -114,7 +115,8 @@ int CStringOpr::LoadArStringEnd(plat::CArchive*& ar) { return CloseArFile(ar); }
 // ---- hexadecimal archive strings ----
 
 int CStringOpr::SaveArStringBegin(const std::string& tag, plat::CArchive*& ar) {
-  ar = new plat::CArchive(new plat::CMemFile(kArchiveBuffer), plat::CArchive::store, kArchiveBuffer);
+  ar =
+      new plat::CArchive(new plat::CMemFile(kArchiveBuffer), plat::CArchive::store, kArchiveBuffer);
   WriteHeader(*ar, kStringKind, 0x16, tag);
   return 1;
 }
@@ -177,9 +179,11 @@ std::string CStringOpr::LoadArString(const std::string& text, plat::CArchive*& a
 
 int CStringOpr::ESerialize(plat::CArchive& ar, plat::BITMAP& bm) {
   if (ar.IsStoring()) {
-    ar << bm.bmType << bm.bmWidth << bm.bmHeight << bm.bmWidthBytes << bm.bmPlanes << bm.bmBitsPixel;
+    ar << bm.bmType << bm.bmWidth << bm.bmHeight << bm.bmWidthBytes << bm.bmPlanes
+       << bm.bmBitsPixel;
     if (bm.bmHeight > 0 && bm.bmWidthBytes > 0) {
-      std::size_t size = static_cast<std::size_t>(bm.bmHeight) * static_cast<std::size_t>(bm.bmWidthBytes);
+      std::size_t size =
+          static_cast<std::size_t>(bm.bmHeight) * static_cast<std::size_t>(bm.bmWidthBytes);
       if (bm.bmBits) {
         ar.Write(bm.bmBits, size);
       } else {
@@ -239,7 +243,8 @@ int CStringOpr::ESerialize(plat::CArchive& ar, std::vector<std::string>& texts) 
 
 // ---- obfuscated byte arrays ----
 
-void CStringOpr::EncryptByteData(uint8_t* data, std::size_t length, const uint8_t* key, int keyLength) {
+void CStringOpr::EncryptByteData(uint8_t* data, std::size_t length, const uint8_t* key,
+                                 int keyLength) {
   if (!data || !key || keyLength < 1) return;
   quorstd::ScrambleBytes(data, length, key, static_cast<std::size_t>(keyLength), 0);
 }
@@ -264,15 +269,18 @@ void CStringOpr::ReadFileToByteArray(plat::CMemFile* file, std::vector<uint8_t>&
   quorstd::ScrambleBytes(bytes.data(), bytes.size(), key.data(), key.size(), pos);
 }
 
-int CStringOpr::SaveByteArrayToFile(uint8_t* data, std::size_t length, const std::string& fileName) {
+int CStringOpr::SaveByteArrayToFile(uint8_t* data, std::size_t length,
+                                    const std::string& fileName) {
   if (!data && length) return 0;
   std::vector<uint8_t> key = quorstd::ByteArrayKey();
   quorstd::ScrambleBytes(data, length, key.data(), key.size(), 0);
   std::string path = plat::CFile::ResolvePath(fileName);
-  return plat::WriteFileAtomic(path, std::string(reinterpret_cast<const char*>(data), length)) ? 1 : 0;
+  return plat::WriteFileAtomic(path, std::string(reinterpret_cast<const char*>(data), length)) ? 1
+                                                                                               : 0;
 }
 
-int CStringOpr::SaveByteArrayToFile(const std::vector<uint8_t>& bytes, const std::string& fileName) {
+int CStringOpr::SaveByteArrayToFile(const std::vector<uint8_t>& bytes,
+                                    const std::string& fileName) {
   if (bytes.empty()) return 0;
   std::vector<uint8_t> copy = bytes;
   return SaveByteArrayToFile(copy.data(), copy.size(), fileName);

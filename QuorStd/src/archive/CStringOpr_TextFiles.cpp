@@ -19,7 +19,8 @@ bool IsRegularFile(const std::string& path) {
 
 }  // namespace
 
-int CStringOpr::LoadTextFile(std::vector<std::string>& lines, const std::string& path, const std::string& locale) {
+int CStringOpr::LoadTextFile(std::vector<std::string>& lines, const std::string& path,
+                             const std::string& locale) {
   // The locale only chose the code page of the wide build; the encoding is detected.
   (void)locale;
   std::string resolved = plat::CFile::ResolvePath(path);
@@ -69,7 +70,8 @@ int CStringOpr::SaveTextFile(const std::string& text, const std::string& path) {
   return SaveTextFile(std::vector<std::string>{text}, path);
 }
 
-int CStringOpr::ReplaceInFile(const std::string& path, const std::string& find, const std::string& replacement) {
+int CStringOpr::ReplaceInFile(const std::string& path, const std::string& find,
+                              const std::string& replacement) {
   // An empty pattern would match everywhere; refuse it rather than rewrite.
   if (find.empty()) return 0;
   std::string resolved = plat::CFile::ResolvePath(path);

@@ -19,14 +19,17 @@ int CTextFile::GetFilename(int save, std::string& name) {
   req.open = save == 0;
   req.defaultExt = m_sExtension;
   if (!m_sExtension.empty())
-    req.filter = m_sExtension + "-files (*." + m_sExtension + ")|*." + m_sExtension + "|All Files (*.*)|*.*||";
+    req.filter = m_sExtension + "-files (*." + m_sExtension + ")|*." + m_sExtension +
+                 "|All Files (*.*)|*.*||";
   std::vector<std::string> chosen;
   if (!plat::Ui().FileDialog(req, chosen) || chosen.empty()) return 0;
   name = chosen.front();
   return 1;
 }
 
-bool CTextFile::EnsureName(int save, std::string& name) { return !name.empty() || GetFilename(save, name); }
+bool CTextFile::EnsureName(int save, std::string& name) {
+  return !name.empty() || GetFilename(save, name);
+}
 
 bool CTextFile::ValidParam(bool alive) {
   ClearError();

@@ -1,10 +1,9 @@
-#include "QuorStd/CStdioFileEx.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "QuorStd/CStdioFileEx.h"
 #include "QuorTestUtil.h"
 
 using plat::CFile;
@@ -37,7 +36,8 @@ TEST(CStdioFileEx, RecognisesUtf16OnlyForTextModeReads) {
   quortest::WriteFile(path, Utf16Le(u"第一\r\nsecond\r\n"));
   EXPECT_TRUE(CStdioFileEx::IsFileUnicode(path));
   bool unicode = false;
-  EXPECT_EQ(ReadAll(path, CFile::modeRead | CFile::typeText, &unicode), (std::vector<std::string>{"第一", "second"}));
+  EXPECT_EQ(ReadAll(path, CFile::modeRead | CFile::typeText, &unicode),
+            (std::vector<std::string>{"第一", "second"}));
   EXPECT_TRUE(unicode);
   // Without the text flag the bytes are read as they are: no recognition.
   auto raw = ReadAll(path, CFile::modeRead, &unicode);
@@ -89,7 +89,8 @@ TEST(CStdioFileEx, WritesBytesUnchangedOrUtf16WithOneMark) {
   }
   EXPECT_EQ(quortest::ReadFile(dir + "/plain.txt"), "a\nb");
   {
-    CStdioFileEx f(dir + "/wide.txt", CFile::modeCreate | CFile::modeWrite | CStdioFileEx::modeUtf16Write);
+    CStdioFileEx f(dir + "/wide.txt",
+                   CFile::modeCreate | CFile::modeWrite | CStdioFileEx::modeUtf16Write);
     f.WriteString("中\n");
     f.WriteString("b");
   }
@@ -117,14 +118,17 @@ TEST(CStdioFileEx, BufferConversions) {
   EXPECT_EQ(std::u16string(wide), u"a中");
   EXPECT_EQ(CStdioFileEx::GetUnicodeStringFromMultiByteString("\xD6\xD0", wide, 8, 936), 1);
   EXPECT_EQ(wide[0], u'中');
-  EXPECT_EQ(CStdioFileEx::GetUnicodeStringFromMultiByteString("abc", wide, 3), 0);  // no room for the terminator
+  EXPECT_EQ(CStdioFileEx::GetUnicodeStringFromMultiByteString("abc", wide, 3),
+            0);  // no room for the terminator
   EXPECT_EQ(CStdioFileEx::GetUnicodeStringFromMultiByteString(nullptr, wide, 8), 0);
 
   char text[16];
   EXPECT_EQ(CStdioFileEx::GetMultiByteStringFromUnicodeString(u"中é", text, sizeof text), 5);
   EXPECT_STREQ(text, "中é");
   // 936 lacks the Hangul syllable and the emoji: each becomes "#".
-  EXPECT_EQ(CStdioFileEx::GetMultiByteStringFromUnicodeString(u"中\uAC00\U0001F600x", text, sizeof text, 936), 5);
+  EXPECT_EQ(CStdioFileEx::GetMultiByteStringFromUnicodeString(u"中\uAC00\U0001F600x", text,
+                                                              sizeof text, 936),
+            5);
   EXPECT_STREQ(text, "\xD6\xD0##x");
   EXPECT_EQ(CStdioFileEx::GetMultiByteStringFromUnicodeString(u"abcd", text, 4), 0);
 }

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 #include <cstring>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -30,7 +30,8 @@ struct KeySetting {
 
 Bytes HexToBytes(const std::string& hex) {
   Bytes b;
-  for (std::size_t i = 0; i + 1 < hex.size(); i += 2) b.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    b.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
   return b;
 }
 
@@ -43,7 +44,9 @@ TEST(ArchiveFiles, EmptyRecordIsHeaderWordAndTag) {
   ASSERT_NE(ar, nullptr);
   EXPECT_EQ(CStringOpr::CloseArFile(ar), 1);
   EXPECT_EQ(ar, nullptr);
-  EXPECT_EQ(quortest::ReadFile(path), FileHeader() + std::string(4, '\0') + "\x03" "ABC");
+  EXPECT_EQ(quortest::ReadFile(path), FileHeader() + std::string(4, '\0') +
+                                          "\x03"
+                                          "ABC");
   EXPECT_EQ(CStringOpr::CloseArFile(ar), 0);  // nothing open
 }
 
@@ -69,7 +72,9 @@ TEST(ArchiveFiles, RecordRoundTripAndOldFileKeptUntilClose) {
 
 TEST(ArchiveFiles, LoadTestsTheKindByteAlone) {
   std::string dir = quortest::FreshDir("arload");
-  std::string odd = "P" + std::string(39, '\x7E') + std::string(4, '\x55') + "\x02" "XY";
+  std::string odd = "P" + std::string(39, '\x7E') + std::string(4, '\x55') +
+                    "\x02"
+                    "XY";
   quortest::WriteFile(dir + "/odd.dat", odd);
   CArchive* ar = nullptr;
   EXPECT_EQ(CStringOpr::LoadArFile(dir + "/odd.dat", ar), "XY");
@@ -80,9 +85,13 @@ TEST(ArchiveFiles, LoadTestsTheKindByteAlone) {
     std::string content;
   };
   const Case bad[] = {
-      {"wrong-kind", "Q" + std::string(43, '\0') + "\x01" "T"},
+      {"wrong-kind", "Q" + std::string(43, '\0') +
+                         "\x01"
+                         "T"},
       {"short-header", "PPPPPP"},
-      {"cut-tag", FileHeader() + std::string(4, '\0') + "\x09" "AB"},
+      {"cut-tag", FileHeader() + std::string(4, '\0') +
+                      "\x09"
+                      "AB"},
       {"cut-word", FileHeader() + "\x01"},
   };
   for (const Case& c : bad) {
@@ -119,8 +128,10 @@ TEST(ArchiveStrings, EmptyRecordIsNinetySixDigitsAndLoadsBack) {
   // once more gives the string header, the word 0 and the tag.
   plat::CMemFile mem;
   CStringOpr::SaveByteArrayToFile(HexToBytes(text), &mem);
-  std::string want = std::string("\x18") + std::string(5, '\x16') + std::string(34, '\0') + std::string(4, '\0') +
-                     "\x03" "ABC";
+  std::string want = std::string("\x18") + std::string(5, '\x16') + std::string(34, '\0') +
+                     std::string(4, '\0') +
+                     "\x03"
+                     "ABC";
   EXPECT_EQ(mem.ToString(), want);
 
   EXPECT_EQ(CStringOpr::LoadArString(text, ar), "ABC");
@@ -277,7 +288,8 @@ Bytes StoreWith(const std::function<void(CArchive&)>& f) {
 TEST(ArchiveForms, BitmapHeaderAndRows) {
   uint8_t rows[8] = {1, 2, 3, 4, 5, 6, 7, 8};
   plat::BITMAP bm;
-  bm.bmType = 0, bm.bmWidth = 3, bm.bmHeight = 2, bm.bmWidthBytes = 4, bm.bmPlanes = 1, bm.bmBitsPixel = 8;
+  bm.bmType = 0, bm.bmWidth = 3, bm.bmHeight = 2, bm.bmWidthBytes = 4, bm.bmPlanes = 1,
+  bm.bmBitsPixel = 8;
   bm.bmBits = rows;
   Bytes b = StoreWith([&](CArchive& ar) { EXPECT_EQ(CStringOpr::ESerialize(ar, bm), 1); });
   Bytes want = {0, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 4, 0, 0, 0, 1, 0, 8, 0, 1, 2, 3, 4, 5, 6, 7, 8};
@@ -299,10 +311,14 @@ TEST(ArchiveForms, BitmapSizesFromTheFileAreChecked) {
     const char* what;
     int32_t height, widthBytes;
   };
-  const Case cases[] = {{"negative height", -2, 4}, {"negative row size", 2, -4}, {"more rows than data", 0x7FFFFFFF, 0x7FFFFFFF}};
+  const Case cases[] = {{"negative height", -2, 4},
+                        {"negative row size", 2, -4},
+                        {"more rows than data", 0x7FFFFFFF, 0x7FFFFFFF}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Bytes b = StoreWith([&](CArchive& ar) { ar << int32_t{0} << int32_t{1} << c.height << c.widthBytes << uint16_t{1} << uint16_t{8}; });
+    Bytes b = StoreWith([&](CArchive& ar) {
+      ar << int32_t{0} << int32_t{1} << c.height << c.widthBytes << uint16_t{1} << uint16_t{8};
+    });
     b.insert(b.end(), 8, 0xAB);
     plat::CMemFile mem(b.data(), b.size());
     CArchive ar(&mem, CArchive::load);

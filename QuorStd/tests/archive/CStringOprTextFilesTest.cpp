@@ -88,7 +88,7 @@ TEST(TextFileLists, ReplaceInFileWorksOnBytes) {
 }
 
 TEST(TextFileLists, IsRtf) {
-  const std::pair<const char*, int> cases[] = {
-      {"{\\rtf", 0}, {"{\\rtf1", 1}, {"{\\RTF1", 1}, {"{\\rt", 0}, {"x{\\rtf1", 0}, {"", 0}};
+  const std::pair<const char*, int> cases[] = {{"{\\rtf", 0}, {"{\\rtf1", 1},  {"{\\RTF1", 1},
+                                               {"{\\rt", 0},  {"x{\\rtf1", 0}, {"", 0}};
   for (const auto& [text, want] : cases) EXPECT_EQ(CStringOpr::IsRtf(text), want) << text;
 }

@@ -1,11 +1,10 @@
-#include "QuorStd/CTextFile.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "QuorStd/CTextFile.h"
 #include "QuorTestUtil.h"
 #include "platform/UiHooks.h"
 
@@ -43,7 +42,9 @@ TEST(CTextFile, ReadsOneTextWithTheLineEndAfterEveryLine) {
 
 TEST(CTextFile, Utf16FilesReadInBothForms) {
   std::string name = quortest::FreshDir("textfile") + "/u.txt";
-  quortest::WriteFile(name, std::string("\xFF\xFE" "a\0\r\0\n\0\x2D\x4E", 10));
+  quortest::WriteFile(name, std::string("\xFF\xFE"
+                                        "a\0\r\0\n\0\x2D\x4E",
+                                        10));
   CTextFile tf("txt", "\n");
   std::string text;
   ASSERT_EQ(tf.ReadTextFile(name, text), 1);

@@ -24,14 +24,14 @@ class PLATFORM_EXPORT CArchiveException : public CException {
   enum Cause {
     none = 0,
     genericException,
-    readOnly,     // writing to a loading archive
-    endOfFile,    // reading past the end
-    writeOnly,    // reading from a storing archive
-    badIndex,     // an object or class reference that was never stored
-    badClass,     // an unknown class name, or an object of an unexpected class
-    badSchema,    // a stored schema the class cannot read
+    readOnly,   // writing to a loading archive
+    endOfFile,  // reading past the end
+    writeOnly,  // reading from a storing archive
+    badIndex,   // an object or class reference that was never stored
+    badClass,   // an unknown class name, or an object of an unexpected class
+    badSchema,  // a stored schema the class cannot read
     bufferFull,
-    badSize,      // a negative size or a count larger than the data that remains
+    badSize,  // a negative size or a count larger than the data that remains
   };
   explicit CArchiveException(int cause = none, const std::string& fileName = std::string());
   ~CArchiveException() override;
@@ -85,8 +85,7 @@ class PLATFORM_EXPORT CArchive {
   // long is 8 bytes here, where the Windows LONG is int32_t; wchar_t is refused (its
   // Windows form is char16_t).
   template <typename T>
-    requires(std::is_arithmetic_v<T> && !std::is_same_v<T, wchar_t>)
-  CArchive& operator<<(T value) {
+  requires(std::is_arithmetic_v<T> && !std::is_same_v<T, wchar_t>) CArchive& operator<<(T value) {
     if constexpr (std::is_same_v<T, bool>) {
       uint8_t b = value ? 1 : 0;
       PutBytes(&b, 1);
@@ -99,8 +98,7 @@ class PLATFORM_EXPORT CArchive {
     return *this;
   }
   template <typename T>
-    requires(std::is_arithmetic_v<T> && !std::is_same_v<T, wchar_t>)
-  CArchive& operator>>(T& value) {
+  requires(std::is_arithmetic_v<T> && !std::is_same_v<T, wchar_t>) CArchive& operator>>(T& value) {
     if constexpr (std::is_same_v<T, bool>) {
       uint8_t b = 0;
       GetBytes(&b, 1);
@@ -153,7 +151,8 @@ class PLATFORM_EXPORT CArchive {
   }
   void WriteClass(const CRuntimeClass* cls);
   // Reads a class tag (a new class or a reference); throws when it is not one.
-  const CRuntimeClass* ReadClass(const CRuntimeClass* requested = nullptr, uint32_t* schema = nullptr);
+  const CRuntimeClass* ReadClass(const CRuntimeClass* requested = nullptr,
+                                 uint32_t* schema = nullptr);
   // While a versionable object is read: the schema stored for its class.
   uint32_t GetObjectSchema() const { return objectSchema_; }
   void SetObjectSchema(uint32_t schema) { objectSchema_ = schema; }

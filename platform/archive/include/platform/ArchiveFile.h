@@ -134,7 +134,9 @@ class PLATFORM_EXPORT CMemFile : public CFile {
 
   // The file's bytes (GetLength() of them).
   const uint8_t* Data() const { return data_.data(); }
-  std::string ToString() const { return std::string(reinterpret_cast<const char*>(data_.data()), size_); }
+  std::string ToString() const {
+    return std::string(reinterpret_cast<const char*>(data_.data()), size_);
+  }
 
  private:
   void Reserve(std::size_t size);

@@ -64,17 +64,17 @@ class PLATFORM_EXPORT CObject {
 #define PLAT_RUNTIME_CLASS(cls) (cls::GetThisClass())
 
 // In the class body: a class that archives store and create by name.
-#define PLAT_DECLARE_SERIAL(cls)                                  \
- public:                                                          \
-  static const ::plat::CRuntimeClass class##cls;                  \
+#define PLAT_DECLARE_SERIAL(cls)                                             \
+ public:                                                                     \
+  static const ::plat::CRuntimeClass class##cls;                             \
   static const ::plat::CRuntimeClass* GetThisClass() { return &class##cls; } \
-  const ::plat::CRuntimeClass* GetRuntimeClass() const override;  \
+  const ::plat::CRuntimeClass* GetRuntimeClass() const override;             \
   static ::plat::CObject* CreateObject();
 
 // In one source file of the class's library.
-#define PLAT_IMPLEMENT_SERIAL(cls, base, schema)                                             \
-  ::plat::CObject* cls::CreateObject() { return new cls; }                                  \
-  const ::plat::CRuntimeClass cls::class##cls = {#cls, static_cast<uint32_t>(schema),       \
+#define PLAT_IMPLEMENT_SERIAL(cls, base, schema)                                                \
+  ::plat::CObject* cls::CreateObject() { return new cls; }                                      \
+  const ::plat::CRuntimeClass cls::class##cls = {#cls, static_cast<uint32_t>(schema),           \
                                                  &cls::CreateObject, PLAT_RUNTIME_CLASS(base)}; \
-  const ::plat::CRuntimeClass* cls::GetRuntimeClass() const { return &cls::class##cls; }    \
+  const ::plat::CRuntimeClass* cls::GetRuntimeClass() const { return &cls::class##cls; }        \
   static const ::plat::CClassRegistrar quor_registrar_##cls(&cls::class##cls);

@@ -19,15 +19,24 @@ constexpr std::size_t kMaxClassName = 64;
 
 const char* ArchiveCauseText(int cause) {
   switch (cause) {
-    case CArchiveException::readOnly: return "the archive is for loading and cannot be written";
-    case CArchiveException::endOfFile: return "unexpected end of the archive";
-    case CArchiveException::writeOnly: return "the archive is for storing and cannot be read";
-    case CArchiveException::badIndex: return "the archive refers to an object that was not stored";
-    case CArchiveException::badClass: return "the archive holds an object of an unexpected class";
-    case CArchiveException::badSchema: return "the archive holds an object of an unknown version";
-    case CArchiveException::bufferFull: return "the archive buffer is full";
-    case CArchiveException::badSize: return "the archive holds a size larger than its data";
-    default: return "the archive is damaged";
+    case CArchiveException::readOnly:
+      return "the archive is for loading and cannot be written";
+    case CArchiveException::endOfFile:
+      return "unexpected end of the archive";
+    case CArchiveException::writeOnly:
+      return "the archive is for storing and cannot be read";
+    case CArchiveException::badIndex:
+      return "the archive refers to an object that was not stored";
+    case CArchiveException::badClass:
+      return "the archive holds an object of an unexpected class";
+    case CArchiveException::badSchema:
+      return "the archive holds an object of an unknown version";
+    case CArchiveException::bufferFull:
+      return "the archive buffer is full";
+    case CArchiveException::badSize:
+      return "the archive holds a size larger than its data";
+    default:
+      return "the archive is damaged";
   }
 }
 
@@ -35,7 +44,8 @@ const char* ArchiveCauseText(int cause) {
 
 CArchiveException::CArchiveException(int cause, const std::string& fileName)
     : m_cause(cause), m_strFileName(fileName) {
-  message_ = fileName.empty() ? std::string(ArchiveCauseText(cause)) : fileName + ": " + ArchiveCauseText(cause);
+  message_ = fileName.empty() ? std::string(ArchiveCauseText(cause))
+                              : fileName + ": " + ArchiveCauseText(cause);
 }
 
 CArchiveException::~CArchiveException() = default;
@@ -62,7 +72,9 @@ CArchive::~CArchive() {
   }
 }
 
-void CArchive::Throw(int cause) const { throw CArchiveException(cause, file_ ? file_->GetFilePath() : std::string()); }
+void CArchive::Throw(int cause) const {
+  throw CArchiveException(cause, file_ ? file_->GetFilePath() : std::string());
+}
 
 void CArchive::FlushBuffer() {
   std::size_t n = static_cast<std::size_t>(wCur_ - buffer_.data());
@@ -344,8 +356,8 @@ const CRuntimeClass* CArchive::ReadClass(const CRuntimeClass* requested, uint32_
 
 // Reads a tag. Returns the class for a class tag (registering a new one) with its
 // stored schema; for an object tag (when allowed) returns null with the object index.
-const CRuntimeClass* CArchive::ReadTag(const CRuntimeClass* requested, bool allowObject, uint32_t& index,
-                                       uint32_t& schema) {
+const CRuntimeClass* CArchive::ReadTag(const CRuntimeClass* requested, bool allowObject,
+                                       uint32_t& index, uint32_t& schema) {
   uint32_t tag = 0;
   uint16_t w;
   *this >> w;
@@ -379,7 +391,8 @@ const CRuntimeClass* CArchive::ReadTag(const CRuntimeClass* requested, bool allo
     ++mapCount_;
   } else {
     uint32_t idx = tag & ~kBigClassTag;
-    if (idx == 0 || idx >= loadMap_.size() || !loadMap_[idx].cls) Throw(CArchiveException::badIndex);
+    if (idx == 0 || idx >= loadMap_.size() || !loadMap_[idx].cls)
+      Throw(CArchiveException::badIndex);
     cls = loadMap_[idx].cls;
     stored = loadMap_[idx].schema;
   }
@@ -427,9 +440,7 @@ CObject* CArchive::ReadObjectImpl(const CRuntimeClass* requested) {
   return ob;
 }
 
-CObject* CArchive::ReadObject(const CRuntimeClass* requested) {
-  return ReadObjectImpl(requested);
-}
+CObject* CArchive::ReadObject(const CRuntimeClass* requested) { return ReadObjectImpl(requested); }
 
 // ---- array forms ----
 

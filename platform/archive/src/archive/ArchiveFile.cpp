@@ -30,19 +30,32 @@ namespace {
 
 const char* CauseText(int cause) {
   switch (cause) {
-    case CFileException::fileNotFound: return "the file was not found";
-    case CFileException::badPath: return "the path is not valid";
-    case CFileException::tooManyOpenFiles: return "too many files are open";
-    case CFileException::accessDenied: return "access was denied";
-    case CFileException::invalidFile: return "the file is not open";
-    case CFileException::directoryFull: return "the folder is full";
-    case CFileException::badSeek: return "the position is not valid";
-    case CFileException::hardIO: return "an input/output error occurred";
-    case CFileException::sharingViolation: return "the file is in use";
-    case CFileException::lockViolation: return "the file is locked";
-    case CFileException::diskFull: return "the disk is full";
-    case CFileException::endOfFile: return "the end of the file was reached";
-    default: return "an unexpected error occurred";
+    case CFileException::fileNotFound:
+      return "the file was not found";
+    case CFileException::badPath:
+      return "the path is not valid";
+    case CFileException::tooManyOpenFiles:
+      return "too many files are open";
+    case CFileException::accessDenied:
+      return "access was denied";
+    case CFileException::invalidFile:
+      return "the file is not open";
+    case CFileException::directoryFull:
+      return "the folder is full";
+    case CFileException::badSeek:
+      return "the position is not valid";
+    case CFileException::hardIO:
+      return "an input/output error occurred";
+    case CFileException::sharingViolation:
+      return "the file is in use";
+    case CFileException::lockViolation:
+      return "the file is locked";
+    case CFileException::diskFull:
+      return "the disk is full";
+    case CFileException::endOfFile:
+      return "the end of the file was reached";
+    default:
+      return "an unexpected error occurred";
   }
 }
 
@@ -59,26 +72,37 @@ CFileException::~CFileException() = default;
 
 int CFileException::CauseFromErrno(int err) {
   switch (err) {
-    case 0: return none;
-    case ENOENT: return fileNotFound;
+    case 0:
+      return none;
+    case ENOENT:
+      return fileNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
-    case EINVAL: return badPath;
+    case EINVAL:
+      return badPath;
     case EMFILE:
-    case ENFILE: return tooManyOpenFiles;
+    case ENFILE:
+      return tooManyOpenFiles;
     case EACCES:
     case EPERM:
     case EROFS:
-    case EISDIR: return accessDenied;
-    case EBADF: return invalidFile;
-    case ESPIPE: return badSeek;
-    case EIO: return hardIO;
+    case EISDIR:
+      return accessDenied;
+    case EBADF:
+      return invalidFile;
+    case ESPIPE:
+      return badSeek;
+    case EIO:
+      return hardIO;
     case EBUSY:
-    case ETXTBSY: return sharingViolation;
+    case ETXTBSY:
+      return sharingViolation;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG: return diskFull;
-    default: return genericException;
+    case EFBIG:
+      return diskFull;
+    default:
+      return genericException;
   }
 }
 
@@ -151,7 +175,9 @@ CFile::~CFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-void CFile::ThrowErrno(int err) const { throw CFileException(CFileException::CauseFromErrno(err), err, path_); }
+void CFile::ThrowErrno(int err) const {
+  throw CFileException(CFileException::CauseFromErrno(err), err, path_);
+}
 
 bool CFile::Open(const std::string& fileName, unsigned flags, CFileException* error) {
   if (fd_ >= 0) Close();
@@ -286,7 +312,9 @@ void CMemFile::Write(const void* buffer, std::size_t count) {
 }
 
 uint64_t CMemFile::Seek(int64_t offset, int from) {
-  int64_t base = from == begin ? 0 : from == current ? static_cast<int64_t>(pos_) : static_cast<int64_t>(size_);
+  int64_t base = from == begin     ? 0
+                 : from == current ? static_cast<int64_t>(pos_)
+                                   : static_cast<int64_t>(size_);
   int64_t target = base + offset;
   if (target < 0) throw CFileException(CFileException::badSeek, 0, "memory file");
   pos_ = static_cast<std::size_t>(target);
@@ -295,8 +323,9 @@ uint64_t CMemFile::Seek(int64_t offset, int from) {
 
 void CMemFile::SetLength(uint64_t length) {
   Reserve(static_cast<std::size_t>(length));
-  if (length > size_) std::fill(data_.begin() + static_cast<std::ptrdiff_t>(size_),
-                                data_.begin() + static_cast<std::ptrdiff_t>(length), 0);
+  if (length > size_)
+    std::fill(data_.begin() + static_cast<std::ptrdiff_t>(size_),
+              data_.begin() + static_cast<std::ptrdiff_t>(length), 0);
   size_ = static_cast<std::size_t>(length);
   pos_ = std::min(pos_, size_);
 }
@@ -426,7 +455,8 @@ void CStdioFile::Write(const void* buffer, std::size_t count) {
   std::size_t start = 0;
   for (std::size_t i = 0; i < count; ++i) {
     if (p[i] != '\n') continue;
-    if (std::fwrite(p + start, 1, i - start, stream_) != i - start || std::fputs("\r\n", stream_) == EOF)
+    if (std::fwrite(p + start, 1, i - start, stream_) != i - start ||
+        std::fputs("\r\n", stream_) == EOF)
       ThrowErrno(errno);
     start = i + 1;
   }

@@ -1,11 +1,10 @@
-#include "platform/ArchiveFile.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
 #include "QuorTestUtil.h"
+#include "platform/ArchiveFile.h"
 
 using plat::CFile;
 

@@ -1,5 +1,3 @@
-#include "platform/Archive.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "QuorTestUtil.h"
+#include "platform/Archive.h"
 
 using plat::CArchive;
 using plat::CArchiveException;
@@ -17,7 +16,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes Store(const std::function<void(CArchive&)>& write, plat::ArchiveStrings form = plat::ArchiveStrings::Multibyte936) {
+Bytes Store(const std::function<void(CArchive&)>& write,
+            plat::ArchiveStrings form = plat::ArchiveStrings::Multibyte936) {
   CMemFile mem;
   {
     CArchive ar(&mem, CArchive::store);
@@ -56,12 +56,12 @@ int CauseOf(const std::function<void()>& f) {
 
 TEST(Archive, NumbersAreLittleEndianOfTheirSize) {
   Bytes b = Store([](CArchive& ar) {
-    ar << uint8_t{0x12} << uint16_t{0x3456} << int32_t{-2} << uint32_t{0x89ABCDEF} << int64_t{0x0102030405060708}
-       << 1.5f << -2.25 << true << false << 'A' << int16_t{-1};
+    ar << uint8_t{0x12} << uint16_t{0x3456} << int32_t{-2} << uint32_t{0x89ABCDEF}
+       << int64_t{0x0102030405060708} << 1.5f << -2.25 << true << false << 'A' << int16_t{-1};
   });
-  Bytes want = {0x12, 0x56, 0x34, 0xFE, 0xFF, 0xFF, 0xFF, 0xEF, 0xCD, 0xAB, 0x89, 0x08, 0x07, 0x06, 0x05,
-                0x04, 0x03, 0x02, 0x01, 0x00, 0x00, 0xC0, 0x3F, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
-                0x02, 0xC0, 0x01, 0x00, 0x41, 0xFF, 0xFF};
+  Bytes want = {0x12, 0x56, 0x34, 0xFE, 0xFF, 0xFF, 0xFF, 0xEF, 0xCD, 0xAB, 0x89, 0x08,
+                0x07, 0x06, 0x05, 0x04, 0x03, 0x02, 0x01, 0x00, 0x00, 0xC0, 0x3F, 0x00,
+                0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0xC0, 0x01, 0x00, 0x41, 0xFF, 0xFF};
   EXPECT_EQ(b, want);
 
   Loader l(want);
@@ -118,23 +118,26 @@ TEST(Archive, StringLengthPrefixesAtEachBoundary) {
 
 TEST(Archive, MultibyteFormIsCodePage936AndFallsBackToWide) {
   // Chinese text goes as code page 936 bytes.
-  EXPECT_EQ(Store([](CArchive& ar) { ar << std::string("中文"); }), (Bytes{0x04, 0xD6, 0xD0, 0xCE, 0xC4}));
+  EXPECT_EQ(Store([](CArchive& ar) { ar << std::string("中文"); }),
+            (Bytes{0x04, 0xD6, 0xD0, 0xCE, 0xC4}));
   // A character 936 cannot hold: the wide form, so nothing is lost.
   Bytes emoji = {0xFF, 0xFE, 0xFF, 0x03, 0x61, 0x00, 0x3D, 0xD8, 0x00, 0xDE};
   EXPECT_EQ(Store([](CArchive& ar) { ar << std::string("a\U0001F600"); }), emoji);
   // The wide switch writes every text wide, counting UTF-16 units.
   EXPECT_EQ(Store([](CArchive& ar) { ar << std::string("A中"); }, plat::ArchiveStrings::Wide),
             (Bytes{0xFF, 0xFE, 0xFF, 0x02, 0x41, 0x00, 0x2D, 0x4E}));
-  Bytes longWide = Store([](CArchive& ar) { ar << std::string(300, 'x'); }, plat::ArchiveStrings::Wide);
+  Bytes longWide =
+      Store([](CArchive& ar) { ar << std::string(300, 'x'); }, plat::ArchiveStrings::Wide);
   ASSERT_EQ(longWide.size(), 6u + 600u);
-  EXPECT_EQ(Bytes(longWide.begin(), longWide.begin() + 6), (Bytes{0xFF, 0xFE, 0xFF, 0xFF, 0x2C, 0x01}));
+  EXPECT_EQ(Bytes(longWide.begin(), longWide.begin() + 6),
+            (Bytes{0xFF, 0xFE, 0xFF, 0xFF, 0x2C, 0x01}));
 }
 
 TEST(Archive, ReadersAcceptBothForms) {
-  Bytes b = Cat({{0x04, 0xD6, 0xD0, 0xCE, 0xC4},                                  // 936
-                 {0xFF, 0xFE, 0xFF, 0x02, 0x2D, 0x4E, 0x87, 0x65},                // wide 中文
-                 {0xFF, 0xFE, 0xFF, 0x00},                                        // empty wide
-                 {0xFF, 0xFE, 0xFF, 0xFF, 0x01, 0x00, 0x41, 0x00}});              // wide, 16-bit length
+  Bytes b = Cat({{0x04, 0xD6, 0xD0, 0xCE, 0xC4},                      // 936
+                 {0xFF, 0xFE, 0xFF, 0x02, 0x2D, 0x4E, 0x87, 0x65},    // wide 中文
+                 {0xFF, 0xFE, 0xFF, 0x00},                            // empty wide
+                 {0xFF, 0xFE, 0xFF, 0xFF, 0x01, 0x00, 0x41, 0x00}});  // wide, 16-bit length
   Loader l(b);
   std::string a, w, e, one;
   l.ar >> a >> w >> e >> one;
@@ -148,10 +151,11 @@ TEST(Archive, ReadersAcceptBothForms) {
 
 TEST(Archive, LengthsLargerThanTheDataAreRefusedBeforeAllocating) {
   const Bytes cases[] = {
-      {0xC8, 'a', 'b', 'c'},                                      // 200 bytes claimed, 3 present
-      {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 'a'},            // 2^31-1 bytes claimed
-      {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x80},  // 2^63
-      {0xFF, 0xFE, 0xFF, 0x03, 0x41, 0x00, 0x42, 0x00},          // 3 wide units, 2 present
+      {0xC8, 'a', 'b', 'c'},                            // 200 bytes claimed, 3 present
+      {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 'a'},  // 2^31-1 bytes claimed
+      {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+       0x80},                                            // 2^63
+      {0xFF, 0xFE, 0xFF, 0x03, 0x41, 0x00, 0x42, 0x00},  // 3 wide units, 2 present
   };
   for (const Bytes& b : cases) {
     Loader l(b);
@@ -199,9 +203,11 @@ TEST(Archive, ArrayFormsAreCountThenElements) {
 
   // Counts far beyond the data are refused before anything is allocated.
   Loader huge(Bytes{0xFF, 0xFF, 0x00, 0x00, 0x00, 0x80, 'x'});
-  EXPECT_EQ(CauseOf([&] { plat::SerializeByteArray(huge.ar, bytesBack); }), CArchiveException::badSize);
+  EXPECT_EQ(CauseOf([&] { plat::SerializeByteArray(huge.ar, bytesBack); }),
+            CArchiveException::badSize);
   Loader hugeStrings(Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0x00});
-  EXPECT_EQ(CauseOf([&] { plat::SerializeStringArray(hugeStrings.ar, textsBack); }), CArchiveException::badSize);
+  EXPECT_EQ(CauseOf([&] { plat::SerializeStringArray(hugeStrings.ar, textsBack); }),
+            CArchiveException::badSize);
 }
 
 TEST(Archive, DirectionIsEnforced) {
@@ -296,8 +302,11 @@ TEST(ArchiveObjects, ClassTagsReferencesAndNull) {
     ar.WriteObject(nullptr);
   });
   // Class CPoint takes index 1, a index 2, b index 3.
-  Bytes want = Cat({{0xFF, 0xFF, 0x01, 0x00, 0x06, 0x00}, Ascii("CPoint"), PointBytes(1, 2),
-                    {0x01, 0x80}, PointBytes(3, 4),
+  Bytes want = Cat({{0xFF, 0xFF, 0x01, 0x00, 0x06, 0x00},
+                    Ascii("CPoint"),
+                    PointBytes(1, 2),
+                    {0x01, 0x80},
+                    PointBytes(3, 4),
                     {0x02, 0x00},
                     {0x00, 0x00}});
   EXPECT_EQ(bytes, want);
@@ -330,13 +339,16 @@ TEST(ArchiveObjects, DamagedTagsThrow) {
     int cause;
   };
   const Case cases[] = {
-      {"unknown class", Cat({{0xFF, 0xFF, 0x01, 0x00, 0x04, 0x00}, Ascii("Nope")}), CArchiveException::badClass},
-      {"wrong schema", Cat({{0xFF, 0xFF, 0x05, 0x00, 0x06, 0x00}, Ascii("CPoint"), PointBytes(0, 0)}),
+      {"unknown class", Cat({{0xFF, 0xFF, 0x01, 0x00, 0x04, 0x00}, Ascii("Nope")}),
+       CArchiveException::badClass},
+      {"wrong schema",
+       Cat({{0xFF, 0xFF, 0x05, 0x00, 0x06, 0x00}, Ascii("CPoint"), PointBytes(0, 0)}),
        CArchiveException::badSchema},
       {"class index never stored", {0x05, 0x80}, CArchiveException::badIndex},
       {"object index never stored", {0x07, 0x00}, CArchiveException::badIndex},
       {"class name too long", {0xFF, 0xFF, 0x01, 0x00, 0x40, 0x00}, CArchiveException::badClass},
-      {"cut inside the object", Cat({{0xFF, 0xFF, 0x01, 0x00, 0x06, 0x00}, Ascii("CPoint"), {1, 0}}),
+      {"cut inside the object",
+       Cat({{0xFF, 0xFF, 0x01, 0x00, 0x06, 0x00}, Ascii("CPoint"), {1, 0}}),
        CArchiveException::endOfFile},
   };
   for (const Case& c : cases) {
@@ -385,8 +397,8 @@ TEST(ArchiveObjects, IndexesFromThe7FFFthUseTheLongForm) {
   for (std::size_t i = 0; i < points.size(); ++i) points[i].x = static_cast<int32_t>(i);
   Bytes bytes = Store([&](CArchive& ar) {
     for (const CPoint& p : points) ar.WriteObject(&p);
-    ar.WriteObject(&points.back());   // index 0x8000
-    ar.WriteObject(&points[10]);      // index 12
+    ar.WriteObject(&points.back());  // index 0x8000
+    ar.WriteObject(&points[10]);     // index 12
   });
   // The last point has index 0x7FFF + 1 (the class took index 1).
   Bytes tail(bytes.end() - 8, bytes.end());
