@@ -465,7 +465,8 @@ void SerializeStringArray(CArchive& ar, std::vector<std::string>& texts) {
   uint64_t n = ar.ReadCount();
   ar.CheckCount(n, 1);  // every string record takes at least one byte
   texts.clear();
-  texts.reserve(static_cast<std::size_t>(n));
+  // A string object outweighs its one-byte minimum record: reserve only a little.
+  texts.reserve(static_cast<std::size_t>(std::min<uint64_t>(n, 4096)));
   for (uint64_t i = 0; i < n; ++i) texts.push_back(ar.ReadStringRecord());
 }
 
