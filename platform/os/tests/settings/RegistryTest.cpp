@@ -16,6 +16,7 @@
 namespace {
 
 using namespace plat;
+using namespace std::string_literals;
 
 // Every test gets its own settings folder, so each starts with an empty registry and a
 // change of folder makes the registry be read from its file afresh.
@@ -87,14 +88,14 @@ TEST_F(Registry, TypedValuesSurviveTheFile) {
     std::uint32_t type;
     std::string data;
   } cases[] = {
-      {"", REG_SZ, std::string("default value\0", 14)},
-      {"text", REG_SZ, std::string("\xE4\xB8\xAD \"<&>\"\0", 12)},
-      {"spaces", REG_SZ, std::string("  \0", 3)},
-      {"lines", REG_SZ, std::string("a\r\nb\0", 5)},
+      {"", REG_SZ, "default value\0"s},
+      {"text", REG_SZ, "\xE4\xB8\xAD \"<&>\"\0"s},
+      {"spaces", REG_SZ, "  \0"s},
+      {"lines", REG_SZ, "a\r\nb\0"s},
       {"unterminated", REG_SZ, std::string("abc")},
-      {"expand", REG_EXPAND_SZ, std::string("%HOME%/x\0", 9)},
-      {"multi", REG_MULTI_SZ, std::string("a\0bc\0\0", 6)},
-      {"binary", REG_BINARY, std::string("\x00\x01\xFF\n", 4)},
+      {"expand", REG_EXPAND_SZ, "%HOME%/x\0"s},
+      {"multi", REG_MULTI_SZ, "a\0bc\0\0"s},
+      {"binary", REG_BINARY, "\x00\x01\xFF\n"s},
       {"empty", REG_BINARY, std::string()},
       {"dword", REG_DWORD, std::string(reinterpret_cast<const char*>(&dword), 4)},
       {"qword", REG_QWORD, std::string(reinterpret_cast<const char*>(&qword), 8)},
@@ -224,11 +225,11 @@ TEST_F(Registry, DamagedFileIsReportedAndLeftAlone) {
 TEST_F(Registry, SeesChangesOfOtherWriters) {
   HKEY k = Create(HKEY_CURRENT_USER, "X");
   ASSERT_EQ(RegSetValueEx(k, "v", REG_SZ, "1", 2), ERROR_SUCCESS);
-  EXPECT_EQ(Query(k, "v"), std::string("1\0", 2));
+  EXPECT_EQ(Query(k, "v"), "1\0"s);
   quortest::WriteFile(dir_ + "/registry.xml",
                       "<registry><hive name=\"HKEY_CURRENT_USER\"><key name=\"X\">"
                       "<value name=\"v\" type=\"REG_SZ\" text=\"2\"/></key></hive></registry>");
-  EXPECT_EQ(Query(k, "v"), std::string("2\0", 2));
+  EXPECT_EQ(Query(k, "v"), "2\0"s);
   RegCloseKey(k);
   // Writes went through renames: no temporary file is left beside the registry.
   for (const auto& e : std::filesystem::directory_iterator(dir_)) {
