@@ -158,7 +158,7 @@ std::string TargetFor(const std::string& src, const std::string& to, bool many,
                         : to;
   if ((flags & CStringOpr::FOF_RENAMEONCOLLISION) && EntryExists(dst))
     dst = UniqueFilePath(FolderPart(dst), TitleOf(dst), ExtOf(dst), true, "");
-  return dst;
+  return dst;  // empty when no free name was left
 }
 
 enum class Op { kCopy, kMove };
@@ -176,7 +176,7 @@ bool CopyOrMove(Op op, const char* from, const char* to, uint16_t flags) {
   bool ok = true;
   for (const auto& s : srcs) {
     std::string dst = TargetFor(s, t, many, flags);
-    if (dst.size() > kMaxPathBytes || Within(s, dst)) {
+    if (dst.empty() || dst.size() > kMaxPathBytes || Within(s, dst)) {
       ok = false;  // a folder into itself, or onto itself
       continue;
     }
@@ -249,6 +249,7 @@ void CStringOpr::CopyFilesAndDirs(std::vector<std::string>& items, const std::st
     if (folderItem && dst.back() != '/') dst += '/';
     if (rename) {
       dst = UniqueFilePath(FolderPart(dst), TitleOf(dst), ExtOf(dst), true, nameFormat);
+      if (dst.empty()) continue;  // every name taken: never overwrite one
       item = dst;
     } else if (!overwrite && FindFile(dst)) {
       continue;

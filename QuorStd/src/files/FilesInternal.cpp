@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "QuorStd/CStringOpr.h"
 #include "platform/Encoding.h"
 #include "platform/UiHooks.h"
 
@@ -303,43 +304,9 @@ bool NoLinkBelow(const std::string& base, const std::string& rel, bool includeLa
   return true;
 }
 
-namespace {
-
-// The name with its serial number stepped by n: a trailing number is increased, a name
-// without one gets the number appended.
-std::string Serial(const std::string& name, int n) {
-  size_t k = name.size();
-  while (k > 0 && name[k - 1] >= '0' && name[k - 1] <= '9') --k;
-  if (k == name.size() || name.size() - k > 15) return name + std::to_string(n);
-  unsigned long long v = std::strtoull(name.c_str() + k, nullptr, 10);
-  return name.substr(0, k) + std::to_string(v + static_cast<unsigned long long>(n));
-}
-
-}  // namespace
-
 std::string UniqueFilePath(const std::string& folder, const std::string& title,
                            const std::string& ext, bool unique, const std::string& addition) {
-  if (title.empty()) return folder;
-  std::string f = folder;
-  while (!f.empty() && (f.back() == '/' || f.back() == '\\')) f.pop_back();
-  bool rooted = !folder.empty();  // "/" alone strips to "" but still means the root
-  std::string baseName = title;
-  std::string path;
-  for (int i = 0; i < 10000; ++i) {
-    std::string cand;
-    if (i == 0) {
-      cand = title;
-    } else if (i == 1 && !addition.empty()) {
-      cand = title + addition;
-      baseName = cand;
-    } else {
-      cand = Serial(baseName, i);
-    }
-    path = rooted ? f + "/" + cand + ext : cand + ext;
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    if (!unique || !EntryExists(path)) return path;
-  }
-  return path;
+  return CStringOpr::GetFilePath(folder, title, ext, unique ? 1 : 0, addition);
 }
 
 LazyProgress::LazyProgress(std::string title, int64_t total)

@@ -79,8 +79,8 @@ bool ContainedRelative(const std::string& base, const std::string& item, bool mu
 // when includeLast).
 bool NoLinkBelow(const std::string& base, const std::string& rel, bool includeLast);
 
-// A free path "<folder>/<name><ext>", then numbered variants (the name's last number
-// stepped, or a number appended), as the suite's unique file names are made.
+// "<folder>/<title><ext>", or with unique the first free one of it, title + addition and
+// numbered forms (the suite's unique file names); empty when none is free.
 std::string UniqueFilePath(const std::string& folder, const std::string& title,
                            const std::string& ext, bool unique, const std::string& addition);
 
