@@ -26,8 +26,8 @@ class QUORSTD_EXPORT CReg {
   // decimal, other types as their text up to the first terminator. Values longer than
   // 260 characters fail with ERROR_MORE_DATA; value is untouched on failure.
   static std::int32_t QueryValueEx(plat::HKEY root, const std::string& keyPath,
-                                   const std::string& valueName, std::string& value,
-                                   int view64 = 0, std::uint32_t* type = nullptr);
+                                   const std::string& valueName, std::string& value, int view64 = 0,
+                                   std::uint32_t* type = nullptr);
   // 1 with the sub-key names in sorted order (the list stops before a name of 128
   // characters or more), 0 when the key cannot be opened (names untouched).
   static std::int32_t enumKeyName(plat::HKEY root, const std::string& keyPath,

@@ -8,10 +8,9 @@
 // fixed-decimal texts read as before.
 #include <cstdint>
 #include <memory>
+#include <pugixml.hpp>
 #include <string>
 #include <vector>
-
-#include <pugixml.hpp>
 
 #include "QuorStd/QuorStdExport.h"
 
@@ -58,8 +57,8 @@ class QUORSTD_EXPORT CXMLFile {
   std::string GetAttribute(const std::string& section, const std::string& key,
                            const std::string& attribute, const std::string& def) const;
   // Creates the element path when needed; the element's text is left alone.
-  int SetAttribute(const std::string& section, const std::string& key,
-                   const std::string& attribute, const std::string& value);
+  int SetAttribute(const std::string& section, const std::string& key, const std::string& attribute,
+                   const std::string& value);
   // Removes section/key (or section when key is empty) with everything inside it.
   // 0 removed, -1 not found, -2 no document.
   int DeleteSetting(const std::string& section, const std::string& key);
@@ -83,7 +82,8 @@ class QUORSTD_EXPORT CXMLFile {
 
   int GetData(const std::string& section, const std::string& key, const std::string& def,
               std::string& value) const;
-  std::string GetData(const std::string& section, const std::string& key, const std::string& def) const;
+  std::string GetData(const std::string& section, const std::string& key,
+                      const std::string& def) const;
   int GetData(const std::string& section, const std::string& key, int def, int& value) const;
   int GetData(const std::string& section, const std::string& key, int def) const;
   int GetData(const std::string& section, const std::string& key, double def, double& value) const;
@@ -95,7 +95,8 @@ class QUORSTD_EXPORT CXMLFile {
   int SetData(const std::string& section, const std::string& key, double value);
 
   // A list under key: <key>nCount and <key>Item0 ... Save returns 1 written, 0 not.
-  int SaveAllDataToXML(const std::vector<std::string>& list, const std::string& section, const std::string& key);
+  int SaveAllDataToXML(const std::vector<std::string>& list, const std::string& section,
+                       const std::string& key);
   void LoadAllDataToXML(std::vector<std::string>& list, const std::string& section,
                         const std::string& key) const;
 

@@ -15,7 +15,9 @@ using quorstd::settings::LeadingInt;
 
 namespace {
 
-std::uint32_t Chars(const std::string& s) { return static_cast<std::uint32_t>(plat::CodePointCount(s)); }
+std::uint32_t Chars(const std::string& s) {
+  return static_cast<std::uint32_t>(plat::CodePointCount(s));
+}
 
 }  // namespace
 
@@ -92,7 +94,8 @@ int CDataFile::GetData(const std::string& section, const std::string& key,
   // a list to allocate.
   if (count > 0)
     count = std::min(count, static_cast<int>(plat::ProfileKeyNames(m_sPath, section).size()));
-  for (int i = 1; i <= count; ++i) list.push_back(GetData(section, key + FormatInt(i), std::string()));
+  for (int i = 1; i <= count; ++i)
+    list.push_back(GetData(section, key + FormatInt(i), std::string()));
   return 1;
 }
 

@@ -8,9 +8,9 @@ namespace {
 
 constexpr std::uint32_t kFullAccess = 0xF003F;
 constexpr std::uint32_t kReadAccess = 0x20019;
-constexpr std::uint32_t kValueChars = 260;    // the value buffer of a query
-constexpr std::size_t kKeyNameChars = 128;    // the name buffer of a listing
-constexpr std::uint32_t kNameBytes = 1024;    // any key name in UTF-8
+constexpr std::uint32_t kValueChars = 260;  // the value buffer of a query
+constexpr std::size_t kKeyNameChars = 128;  // the name buffer of a listing
+constexpr std::uint32_t kNameBytes = 1024;  // any key name in UTF-8
 
 std::uint32_t Access(std::uint32_t base, int view64) {
   return view64 == 1 ? base | plat::KEY_WOW64_64KEY : base;
@@ -87,7 +87,8 @@ std::int32_t CReg::QueryValueEx(plat::HKEY root, const std::string& keyPath,
                                 const std::string& valueName, std::string& value, int view64,
                                 std::uint32_t* type) {
   OpenKey k;
-  std::int32_t st = plat::RegOpenKeyEx(root, keyPath.c_str(), 0, Access(kReadAccess, view64), &k.key);
+  std::int32_t st =
+      plat::RegOpenKeyEx(root, keyPath.c_str(), 0, Access(kReadAccess, view64), &k.key);
   if (st != plat::ERROR_SUCCESS) return st;
   std::uint32_t t = 0, size = 0;
   st = plat::RegQueryValueEx(k.key, valueName.c_str(), &t, nullptr, &size);

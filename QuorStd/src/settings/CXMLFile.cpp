@@ -30,7 +30,8 @@ bool IsXmlName(const std::string& s) {
   if (s.empty()) return false;
   for (std::size_t i = 0; i < s.size(); ++i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
-    bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80;
+    bool letter =
+        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80;
     bool other = (c >= '0' && c <= '9') || c == '-' || c == '.';
     if (!(letter || (i > 0 && other))) return false;
   }
@@ -154,7 +155,8 @@ std::vector<std::string> CXMLFile::ParseKeys(const std::string& path) {
   std::size_t start = 0;
   for (;;) {
     std::size_t slash = p.find('/', start);
-    steps.push_back(p.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
+    steps.push_back(
+        p.substr(start, slash == std::string::npos ? std::string::npos : slash - start));
     if (slash == std::string::npos) break;
     start = slash + 1;
   }
@@ -199,9 +201,8 @@ std::string CXMLFile::GetNodeValue(const pugi::xml_node& node) {
 }
 
 int CXMLFile::GetNodeValue(const std::string& section, const std::string& key,
-                           const std::string& def, std::string& value,
-                           const std::string& attribute, const std::string& attributeDef,
-                           std::string& attributeValue) const {
+                           const std::string& def, std::string& value, const std::string& attribute,
+                           const std::string& attributeDef, std::string& attributeValue) const {
   value = def;
   attributeValue = attributeDef;
   pugi::xml_node node = Reach(section, key, false);
@@ -299,7 +300,8 @@ int CXMLFile::GetKeys(const std::string& path, std::vector<std::string>& names) 
 int CXMLFile::GetKeysValue(const std::string& path, std::vector<std::string>& texts) const {
   if (!m_pDoc) return -1;
   pugi::xml_node node = FindNode(m_pDoc->document_element(), ParseKeys(path), false);
-  for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) texts.push_back(ChildText(c));
+  for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
+    texts.push_back(ChildText(c));
   return 0;
 }
 

@@ -1,10 +1,11 @@
 #include "SettingsText.h"
 
+#include <locale.h>
+
 #include <charconv>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
-#include <locale.h>
 
 namespace quorstd::settings {
 namespace {

@@ -1,5 +1,3 @@
-#include "QuorStd/CDataFile.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -9,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "QuorStd/CDataFile.h"
 #include "QuorTestUtil.h"
 
 namespace {
@@ -41,9 +40,10 @@ TEST(CDataFile, ConstructorMakesTheFolderNotTheFile) {
 
 TEST(CDataFile, DoublesReadBackExactly) {
   CDataFile df(quortest::FreshDir("datafile") + "/d.ini");
-  const double values[] = {0.001,  2.5,       1.0 / 3.0, -123456.789, 1e-300,
-                           1e300,  0.1 + 0.2, 0.0,       -0.0,        std::numeric_limits<double>::max(),
-                           4.9e-324};
+  const double values[] = {
+      0.001,   2.5,       1.0 / 3.0, -123456.789, 1e-300,
+      1e300,   0.1 + 0.2, 0.0,       -0.0,        std::numeric_limits<double>::max(),
+      4.9e-324};
   for (double v : values) {
     ASSERT_TRUE(df.SetData("D", "v", v));
     double back = df.GetData("D", "v", 99.0);
@@ -76,8 +76,13 @@ TEST(CDataFile, NumbersFromStoredTexts) {
     int asInt;
     double asDouble;
   } cases[] = {
-      {"a", 12, 12.0},         {"b", 0, 0.0},   {"c", 0, 0.0},   {"d", -7, -7.0},
-      {"e", 2147483647, 99999999999.0},         {"f", 2, 2.5},   {"g", 3, 310.0},
+      {"a", 12, 12.0},
+      {"b", 0, 0.0},
+      {"c", 0, 0.0},
+      {"d", -7, -7.0},
+      {"e", 2147483647, 99999999999.0},
+      {"f", 2, 2.5},
+      {"g", 3, 310.0},
       {"h", 0, 0.5},
   };
   for (const auto& c : cases) {

@@ -1,11 +1,10 @@
-#include "QuorStd/CReg.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "QuorStd/CReg.h"
 #include "QuorTestUtil.h"
 
 namespace {
@@ -14,16 +13,17 @@ using namespace plat;
 
 class CRegTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    setenv("QUORVID_CONFIG_DIR", quortest::FreshDir("creg").c_str(), 1);
-  }
+  void SetUp() override { setenv("QUORVID_CONFIG_DIR", quortest::FreshDir("creg").c_str(), 1); }
 };
 
 TEST_F(CRegTest, TextAndIntegerValues) {
-  EXPECT_EQ(CReg::SetValue(HKEY_CURRENT_USER, "Software\\Quorvid\\Setup", "C:\\Quorvid", "Path"), 0);
+  EXPECT_EQ(CReg::SetValue(HKEY_CURRENT_USER, "Software\\Quorvid\\Setup", "C:\\Quorvid", "Path"),
+            0);
   std::string value;
   std::uint32_t type = 0;
-  EXPECT_EQ(CReg::QueryValueEx(HKEY_CURRENT_USER, "software\\quorvid\\setup", "path", value, 0, &type), 0);
+  EXPECT_EQ(
+      CReg::QueryValueEx(HKEY_CURRENT_USER, "software\\quorvid\\setup", "path", value, 0, &type),
+      0);
   EXPECT_EQ(value, "C:\\Quorvid");
   EXPECT_EQ(type, static_cast<std::uint32_t>(REG_SZ));
   EXPECT_EQ(CReg::SetValue(HKEY_CURRENT_USER, "Software\\Quorvid\\Setup", "default", ""), 0);
@@ -53,9 +53,11 @@ TEST_F(CRegTest, TextAndIntegerValues) {
 TEST_F(CRegTest, QueryFailuresLeaveTheValue) {
   std::string value = "untouched";
   std::uint32_t type = 99;
-  EXPECT_EQ(CReg::QueryValueEx(HKEY_CURRENT_USER, "Missing", "v", value, 0, &type), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(CReg::QueryValueEx(HKEY_CURRENT_USER, "Missing", "v", value, 0, &type),
+            ERROR_FILE_NOT_FOUND);
   CReg::SetValue(HKEY_CURRENT_USER, "Q", "x", "small");
-  EXPECT_EQ(CReg::QueryValueEx(HKEY_CURRENT_USER, "Q", "absent", value, 0, &type), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(CReg::QueryValueEx(HKEY_CURRENT_USER, "Q", "absent", value, 0, &type),
+            ERROR_FILE_NOT_FOUND);
 
   // The query holds 260 characters with the terminator: 259 fit, 300 do not; a
   // character is a character, not its UTF-8 bytes.
@@ -94,7 +96,8 @@ TEST_F(CRegTest, EnumKeyName) {
   EXPECT_TRUE(names.empty());
 
   // A name of 128 characters or more ends the list early.
-  for (const std::string& n : {std::string("c"), std::string("a"), std::string(128, 'b'), std::string("\xE4\xB8\xAD")})
+  for (const std::string& n :
+       {std::string("c"), std::string("a"), std::string(128, 'b'), std::string("\xE4\xB8\xAD")})
     CReg::SetValue(HKEY_CURRENT_USER, "E\\" + n, 1, "v");
   EXPECT_EQ(CReg::enumKeyName(HKEY_CURRENT_USER, "E", names, 1), 1);
   EXPECT_EQ(names, std::vector<std::string>{"a"});
@@ -104,7 +107,8 @@ TEST_F(CRegTest, EnumKeyName) {
 }
 
 TEST_F(CRegTest, DelTreeKey) {
-  for (const char* p : {"T\\Top\\A\\A1", "T\\Top\\A\\A2", "T\\Top\\B", "T\\Topper", "T\\Top\\B\\B1\\B2"})
+  for (const char* p :
+       {"T\\Top\\A\\A1", "T\\Top\\A\\A2", "T\\Top\\B", "T\\Topper", "T\\Top\\B\\B1\\B2"})
     ASSERT_EQ(CReg::SetValue(HKEY_CURRENT_USER, p, "x", "v"), 0);
   EXPECT_EQ(CReg::DelTreeKey(HKEY_CURRENT_USER, "t\\top\\", 1), 0);
   std::vector<std::string> names;

@@ -1,11 +1,10 @@
-#include "QuorStd/CXMLFile.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "QuorStd/CXMLFile.h"
 #include "QuorTestUtil.h"
 #include "platform/Encoding.h"
 
@@ -151,8 +150,8 @@ TEST(CXMLFile, RefusedPathsAndStates) {
   struct Case {
     const char* section;
     const char* key;
-  } cases[] = {{"A//B", "k"}, {"", "k"},     {"A", "3D"},   {"A", "k[1]"},
-               {"A", "*"},    {"A|//B", "k"}, {"..", "k"},  {"A", "x<y"}};
+  } cases[] = {{"A//B", "k"}, {"", "k"},      {"A", "3D"}, {"A", "k[1]"},
+               {"A", "*"},    {"A|//B", "k"}, {"..", "k"}, {"A", "x<y"}};
   for (const auto& c : cases) {
     EXPECT_EQ(x.SetNodeValue(c.section, c.key, "v"), -2) << c.section << "/" << c.key;
     EXPECT_EQ(x.SetData(c.section, c.key, 1), 0);
@@ -283,12 +282,14 @@ TEST(CXMLFile, ChildListsAndNodeSearch) {
 TEST(CXMLFile, ReadsCodePage936AndKeepsComments) {
   std::string f = quortest::FreshDir("xml") + "/gbk.xml";
   const std::string zhong = "\xE4\xB8\xAD\xE6\x96\x87";
-  WriteFile(f, plat::Utf8ToGbk("<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<xmlRoot><!--c--><S><k>" +
-                               zhong + "</k></S></xmlRoot>"));
+  WriteFile(f,
+            plat::Utf8ToGbk("<?xml version=\"1.0\" encoding=\"GB2312\"?>\n<xmlRoot><!--c--><S><k>" +
+                            zhong + "</k></S></xmlRoot>"));
   CXMLFile x(f);
   EXPECT_EQ(x.GetData("S", "k", std::string()), zhong);
   ASSERT_TRUE(x.save());
-  EXPECT_EQ(ReadFile(f), Xml("<xmlRoot>\n\t<!--c-->\n\t<S>\n\t\t<k>" + zhong + "</k>\n\t</S>\n</xmlRoot>\n"));
+  EXPECT_EQ(ReadFile(f),
+            Xml("<xmlRoot>\n\t<!--c-->\n\t<S>\n\t\t<k>" + zhong + "</k>\n\t</S>\n</xmlRoot>\n"));
   // Elements named in Chinese are element names too.
   ASSERT_EQ(x.SetData(zhong, zhong, 1), 1);
   EXPECT_EQ(x.GetData(zhong, zhong, 0), 1);

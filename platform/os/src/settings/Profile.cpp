@@ -25,8 +25,8 @@ struct Line {
 };
 
 struct Section {
-  std::size_t header = 0;  // line index of "[name]"
-  std::size_t end = 0;     // one past its last line
+  std::size_t header = 0;                             // line index of "[name]"
+  std::size_t end = 0;                                // one past its last line
   std::unordered_map<std::string, std::size_t> keys;  // folded key -> first entry line
 };
 
@@ -98,8 +98,8 @@ std::string Decode(const std::string& bytes, Enc& enc) {
   }
   if (starts("\xFF\xFE", 2) || starts("\xFE\xFF", 2)) {
     enc = bytes[0] == '\xFF' ? Enc::Utf16LE : Enc::Utf16BE;
-    ConvertEncoding(std::string_view(bytes).substr(2), enc == Enc::Utf16LE ? "UTF-16LE" : "UTF-16BE",
-                    "UTF-8", text, true);
+    ConvertEncoding(std::string_view(bytes).substr(2),
+                    enc == Enc::Utf16LE ? "UTF-16LE" : "UTF-16BE", "UTF-8", text, true);
     return text;
   }
   if (IsValidUtf8(bytes)) {
@@ -142,8 +142,8 @@ std::shared_ptr<Doc> Parse(const std::string& bytes) {
   std::string text = Decode(bytes, d->enc);
   std::size_t firstNl = text.find('\n');
   d->eol = firstNl != std::string::npos && firstNl > 0 && text[firstNl - 1] == '\r' ? "\r\n"
-           : firstNl != std::string::npos                                         ? "\n"
-                                                                                  : "\r\n";
+           : firstNl != std::string::npos                                           ? "\n"
+                                                                                    : "\r\n";
   std::size_t pos = 0;
   while (pos < text.size()) {
     std::size_t nl = text.find('\n', pos);
@@ -475,8 +475,8 @@ int WritePrivateProfileString(const char* section, const char* key, const char* 
   return WriteEntries(file, section, {{key, value}});
 }
 
-bool ReadProfileString(const std::string& file, const std::string& section,
-                       const std::string& key, std::string& value) {
+bool ReadProfileString(const std::string& file, const std::string& section, const std::string& key,
+                       std::string& value) {
   std::string path = ProfilePath(file);
   if (path.empty()) return false;
   DocPtr d = Load(path);

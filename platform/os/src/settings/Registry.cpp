@@ -10,11 +10,10 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <pugixml.hpp>
 #include <set>
 #include <sstream>
 #include <vector>
-
-#include <pugixml.hpp>
 
 #include "FileSnapshot.h"
 #include "platform/Encoding.h"
@@ -32,9 +31,9 @@ namespace {
 
 constexpr std::uintptr_t kHiveBase = 0x80000000u;
 constexpr int kHiveCount = 6;  // 0x80000004 (performance data) stays unused
-const char* const kHiveNames[kHiveCount] = {"HKEY_CLASSES_ROOT", "HKEY_CURRENT_USER",
-                                            "HKEY_LOCAL_MACHINE", "HKEY_USERS", nullptr,
-                                            "HKEY_CURRENT_CONFIG"};
+const char* const kHiveNames[kHiveCount] = {
+    "HKEY_CLASSES_ROOT",  "HKEY_CURRENT_USER", "HKEY_LOCAL_MACHINE", "HKEY_USERS", nullptr,
+    "HKEY_CURRENT_CONFIG"};
 constexpr std::size_t kMaxDepth = 512;
 constexpr std::size_t kMaxKeyNameChars = 255;
 constexpr std::uint32_t kViewBits = KEY_WOW64_64KEY | KEY_WOW64_32KEY;
@@ -60,10 +59,10 @@ std::string FoldName(std::string_view s) { return AsciiUpper(s); }
 // ---- file form ----
 
 const std::pair<std::uint32_t, const char*> kTypeNames[] = {
-    {REG_NONE, "REG_NONE"},       {REG_SZ, "REG_SZ"},
+    {REG_NONE, "REG_NONE"},           {REG_SZ, "REG_SZ"},
     {REG_EXPAND_SZ, "REG_EXPAND_SZ"}, {REG_BINARY, "REG_BINARY"},
-    {REG_DWORD, "REG_DWORD"},     {REG_DWORD_BIG_ENDIAN, "REG_DWORD_BIG_ENDIAN"},
-    {REG_LINK, "REG_LINK"},       {REG_MULTI_SZ, "REG_MULTI_SZ"},
+    {REG_DWORD, "REG_DWORD"},         {REG_DWORD_BIG_ENDIAN, "REG_DWORD_BIG_ENDIAN"},
+    {REG_LINK, "REG_LINK"},           {REG_MULTI_SZ, "REG_MULTI_SZ"},
     {REG_QWORD, "REG_QWORD"},
 };
 
@@ -140,9 +139,11 @@ void WriteKey(pugi::xml_node parent, const Key& key) {
     if ((v.type == REG_SZ || v.type == REG_EXPAND_SZ) && PlainText(v.data))
       e.append_attribute("text").set_value(v.data.c_str());
     else if (v.type == REG_DWORD && v.data.size() == 4)
-      e.append_attribute("dword").set_value(std::to_string(FromBytes<std::uint32_t>(v.data)).c_str());
+      e.append_attribute("dword").set_value(
+          std::to_string(FromBytes<std::uint32_t>(v.data)).c_str());
     else if (v.type == REG_QWORD && v.data.size() == 8)
-      e.append_attribute("qword").set_value(std::to_string(FromBytes<std::uint64_t>(v.data)).c_str());
+      e.append_attribute("qword").set_value(
+          std::to_string(FromBytes<std::uint64_t>(v.data)).c_str());
     else
       e.append_attribute("hex").set_value(Hex(v.data).c_str());
   }
@@ -458,7 +459,8 @@ std::int32_t RegCloseKey(HKEY key) {
 std::int32_t RegSetValueEx(HKEY key, const char* name, std::uint32_t type, const void* data,
                            std::uint32_t size) {
   if (size > 0 && !data) return ERROR_INVALID_PARAMETER;
-  if ((type == REG_DWORD || type == REG_DWORD_BIG_ENDIAN) && size != 4) return ERROR_INVALID_PARAMETER;
+  if ((type == REG_DWORD || type == REG_DWORD_BIG_ENDIAN) && size != 4)
+    return ERROR_INVALID_PARAMETER;
   if (type == REG_QWORD && size != 8) return ERROR_INVALID_PARAMETER;
   RegKeyHandle h;
   {

@@ -1,7 +1,5 @@
-#include "platform/Profile.h"
-
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <cstring>
@@ -12,6 +10,7 @@
 #include "QuorTestUtil.h"
 #include "platform/Encoding.h"
 #include "platform/Folders.h"
+#include "platform/Profile.h"
 
 namespace {
 
@@ -21,7 +20,8 @@ using quortest::WriteFile;
 std::string Get(const char* section, const char* key, const char* def, const std::string& file,
                 std::uint32_t size = 256, std::uint32_t* ret = nullptr) {
   std::vector<char> buf(size + 1, 'X');
-  std::uint32_t n = plat::GetPrivateProfileString(section, key, def, buf.data(), size, file.c_str());
+  std::uint32_t n =
+      plat::GetPrivateProfileString(section, key, def, buf.data(), size, file.c_str());
   if (ret) *ret = n;
   return std::string(buf.data(), n);
 }
@@ -76,15 +76,15 @@ TEST(Profile, ReadsLikeThePrivateProfileCalls) {
       {" main ", " width ", "d", "12"},      // blanks round the names asked for ignored
       {"Main", "Name", "d", "quoted text"},  // enclosing quotes removed
       {"Main", "Single", "d", "x"},
-      {"Main", "Half", "d", "\"open"},       // unmatched quote kept
-      {"Main", "Empty", "d", ""},            // present but empty: no default
-      {"Main", "Expr", "d", "a=b"},          // value runs from the first "="
-      {"Main", "k", "d", "d"},               // commented out
+      {"Main", "Half", "d", "\"open"},  // unmatched quote kept
+      {"Main", "Empty", "d", ""},       // present but empty: no default
+      {"Main", "Expr", "d", "a=b"},     // value runs from the first "="
+      {"Main", "k", "d", "d"},          // commented out
       {"Main", "bare line", "d", "d"},
-      {"Main", "Late", "d", "d"},            // only the first [main] is searched
+      {"Main", "Late", "d", "d"},  // only the first [main] is searched
       {"Other", "Width", "d", "7"},
-      {"", "orphan", "d", "d"},              // lines before any section are unreachable
-      {"Main", "Missing", "def  ", "def"},   // trailing blanks of the default dropped
+      {"", "orphan", "d", "d"},             // lines before any section are unreachable
+      {"Main", "Missing", "def  ", "def"},  // trailing blanks of the default dropped
       {"Main", "Missing", nullptr, ""},
       {"Nope", "Width", "d", "d"},
   };
@@ -241,8 +241,12 @@ TEST(Profile, RefusesTextThatWouldBreakLines) {
     const char* key;
     const char* value;
   } cases[] = {
-      {"S", "k", "1\n[Evil]\nx=1"}, {"S\r\n[X]", "k", "1"}, {"S", "a=b", "1"},
-      {"S", "[k]", "1"},           {"S", ";k", "1"},        {"S", "  ", "1"},
+      {"S", "k", "1\n[Evil]\nx=1"},
+      {"S\r\n[X]", "k", "1"},
+      {"S", "a=b", "1"},
+      {"S", "[k]", "1"},
+      {"S", ";k", "1"},
+      {"S", "  ", "1"},
   };
   for (const auto& c : cases)
     EXPECT_EQ(plat::WritePrivateProfileString(c.section, c.key, c.value, f.c_str()), 0) << c.key;

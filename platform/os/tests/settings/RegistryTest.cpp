@@ -1,5 +1,3 @@
-#include "platform/Registry.h"
-
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,6 +10,7 @@
 
 #include "QuorTestUtil.h"
 #include "platform/Folders.h"
+#include "platform/Registry.h"
 
 namespace {
 
@@ -53,8 +52,9 @@ std::string Query(HKEY k, const char* name, std::uint32_t* type = nullptr) {
 TEST_F(Registry, KeysAreCreatedOpenedAndMatchedWithoutCase) {
   HKEY k = nullptr;
   std::uint32_t disp = 0;
-  ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Quorvid\\Paths", 0, KEY_ALL_ACCESS, &k, &disp),
-            ERROR_SUCCESS);
+  ASSERT_EQ(
+      RegCreateKeyEx(HKEY_CURRENT_USER, "Software\\Quorvid\\Paths", 0, KEY_ALL_ACCESS, &k, &disp),
+      ERROR_SUCCESS);
   EXPECT_EQ(disp, static_cast<std::uint32_t>(REG_CREATED_NEW_KEY));
   EXPECT_EQ(RegCloseKey(k), ERROR_SUCCESS);
   ASSERT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "SOFTWARE\\quorvid", 0, KEY_ALL_ACCESS, &k, &disp),
@@ -62,9 +62,11 @@ TEST_F(Registry, KeysAreCreatedOpenedAndMatchedWithoutCase) {
   EXPECT_EQ(disp, static_cast<std::uint32_t>(REG_OPENED_EXISTING_KEY));
   RegCloseKey(k);
 
-  ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "software\\QUORVID\\paths\\", 0, KEY_READ, &k), ERROR_SUCCESS);
+  ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "software\\QUORVID\\paths\\", 0, KEY_READ, &k),
+            ERROR_SUCCESS);
   RegCloseKey(k);
-  EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Other", 0, KEY_READ, &k), ERROR_FILE_NOT_FOUND);
+  EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Other", 0, KEY_READ, &k),
+            ERROR_FILE_NOT_FOUND);
   // Hives are separate trees; "/" is part of a name.
   EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "Software", 0, KEY_READ, &k), ERROR_FILE_NOT_FOUND);
   HKEY mime = Create(HKEY_CLASSES_ROOT, "MIME\\Database\\Content Type\\text/plain");
@@ -74,7 +76,8 @@ TEST_F(Registry, KeysAreCreatedOpenedAndMatchedWithoutCase) {
 
   EXPECT_EQ(RegCloseKey(HKEY_CURRENT_USER), ERROR_SUCCESS);
   EXPECT_EQ(RegCloseKey(reinterpret_cast<HKEY>(0x1234)), ERROR_INVALID_HANDLE);
-  EXPECT_EQ(RegOpenKeyEx(reinterpret_cast<HKEY>(0x80000004), "x", 0, KEY_READ, &k), ERROR_INVALID_HANDLE);
+  EXPECT_EQ(RegOpenKeyEx(reinterpret_cast<HKEY>(0x80000004), "x", 0, KEY_READ, &k),
+            ERROR_INVALID_HANDLE);
   EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, std::string(256, 'x').c_str(), 0, KEY_ALL_ACCESS, &k),
             ERROR_INVALID_PARAMETER);
 }
@@ -102,8 +105,9 @@ TEST_F(Registry, TypedValuesSurviveTheFile) {
       {"odd", 0x1234, std::string("zz")},
   };
   for (const auto& c : cases)
-    ASSERT_EQ(RegSetValueEx(k, c.name, c.type, c.data.data(), static_cast<std::uint32_t>(c.data.size())),
-              ERROR_SUCCESS)
+    ASSERT_EQ(
+        RegSetValueEx(k, c.name, c.type, c.data.data(), static_cast<std::uint32_t>(c.data.size())),
+        ERROR_SUCCESS)
         << c.name;
   RegCloseKey(k);
   Reload();
@@ -116,7 +120,8 @@ TEST_F(Registry, TypedValuesSurviveTheFile) {
   RegCloseKey(k);
   // The file is readable text.
   std::string file = quortest::ReadFile(dir_ + "/registry.xml");
-  EXPECT_NE(file.find("<value name=\"dword\" type=\"REG_DWORD\" dword=\"70000\""), std::string::npos);
+  EXPECT_NE(file.find("<value name=\"dword\" type=\"REG_DWORD\" dword=\"70000\""),
+            std::string::npos);
   EXPECT_NE(file.find("text=\"default value\""), std::string::npos);
 }
 
@@ -176,7 +181,8 @@ TEST_F(Registry, AccessRightsAreEnforced) {
 }
 
 TEST_F(Registry, SubKeysListInSortedOrder) {
-  for (const char* n : {"beta", "Alpha", "gamma", "ALPHA2", "delta"}) RegCloseKey(Create(HKEY_USERS, (std::string("L\\") + n).c_str()));
+  for (const char* n : {"beta", "Alpha", "gamma", "ALPHA2", "delta"})
+    RegCloseKey(Create(HKEY_USERS, (std::string("L\\") + n).c_str()));
   HKEY k = nullptr;
   ASSERT_EQ(RegOpenKeyEx(HKEY_USERS, "L", 0, KEY_READ, &k), ERROR_SUCCESS);
   std::vector<std::string> names;
@@ -201,14 +207,19 @@ TEST_F(Registry, SubKeysListInSortedOrder) {
 TEST_F(Registry, DamagedFileIsReportedAndLeftAlone) {
   const std::string damaged = "<registry><hive name=\"HKEY_CURRENT_USER\"><key name=\"a\">";
   for (const std::string& bytes :
-       {damaged, std::string("<registry><hive name=\"HKEY_USERS\"><key name=\"k\"><value type=\"REG_DWORD\" dword=\"-1\"/></key></hive></registry>"),
-        std::string("<registry><hive name=\"HKEY_USERS\"><value type=\"REG_BINARY\" hex=\"0g\"/></hive></registry>"),
+       {damaged,
+        std::string("<registry><hive name=\"HKEY_USERS\"><key name=\"k\"><value type=\"REG_DWORD\" "
+                    "dword=\"-1\"/></key></hive></registry>"),
+        std::string("<registry><hive name=\"HKEY_USERS\"><value type=\"REG_BINARY\" "
+                    "hex=\"0g\"/></hive></registry>"),
         std::string("<other/>")}) {
     UseFolder(quortest::FreshDir("registry"));
     quortest::WriteFile(dir_ + "/registry.xml", bytes);
     HKEY k = nullptr;
-    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "a", 0, KEY_READ, &k), ERROR_REGISTRY_CORRUPT) << bytes;
-    EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "b", 0, KEY_ALL_ACCESS, &k), ERROR_REGISTRY_CORRUPT);
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "a", 0, KEY_READ, &k), ERROR_REGISTRY_CORRUPT)
+        << bytes;
+    EXPECT_EQ(RegCreateKeyEx(HKEY_CURRENT_USER, "b", 0, KEY_ALL_ACCESS, &k),
+              ERROR_REGISTRY_CORRUPT);
     EXPECT_EQ(quortest::ReadFile(dir_ + "/registry.xml"), bytes);
   }
   // Deep nesting in a file is refused, not followed.
