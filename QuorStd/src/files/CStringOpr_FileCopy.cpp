@@ -21,8 +21,7 @@ const char* const kListingTitle = "正在搜索文件...";
 // Owner access to a real folder inside a tree, so that its content can be removed.
 void MakeOwnerUsable(const std::string& dir) {
   struct stat st {};
-  if (lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
-      (st.st_mode & S_IRWXU) != S_IRWXU)
+  if (lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && (st.st_mode & S_IRWXU) != S_IRWXU)
     chmod(dir.c_str(), (st.st_mode & 07777) | S_IRWXU);
 }
 
@@ -150,12 +149,10 @@ std::vector<std::string> Sources(const std::string& from, bool filesOnly, bool& 
 
 // Where one source goes: into the target folder when it is one (or when several sources
 // go there), else to the target path itself.
-std::string TargetFor(const std::string& src, const std::string& to, bool many,
-                      uint16_t flags) {
+std::string TargetFor(const std::string& src, const std::string& to, bool many, uint16_t flags) {
   Kind tk = KindOf(to);
-  std::string dst = (many || tk == Kind::kDir || tk == Kind::kLinkToDir)
-                        ? Combine(to, NamePart(src))
-                        : to;
+  std::string dst =
+      (many || tk == Kind::kDir || tk == Kind::kLinkToDir) ? Combine(to, NamePart(src)) : to;
   if ((flags & CStringOpr::FOF_RENAMEONCOLLISION) && EntryExists(dst))
     dst = UniqueFilePath(FolderPart(dst), TitleOf(dst), ExtOf(dst), true, "");
   return dst;  // empty when no free name was left
@@ -166,8 +163,7 @@ enum class Op { kCopy, kMove };
 bool CopyOrMove(Op op, const char* from, const char* to, uint16_t flags) {
   if (!PathArgOk(from) || !PathArgOk(to)) return false;
   bool wildcard = false;
-  std::vector<std::string> srcs =
-      Sources(from, (flags & CStringOpr::FOF_FILESONLY) != 0, wildcard);
+  std::vector<std::string> srcs = Sources(from, (flags & CStringOpr::FOF_FILESONLY) != 0, wildcard);
   std::string t = StripTrailing(Slashes(to));
   if (srcs.empty() || HasDrive(t)) return false;
   bool many = wildcard || srcs.size() > 1;

@@ -207,8 +207,7 @@ int CStringOpr::JustFileIsExsit(std::string& path, int ask) {
   // The old file is not deleted here: callers write a temporary file and rename it over
   // the old one, so a failed write never loses it.
   if (CanReplace(path)) return 1;
-  plat::Ui().MessageBox(Format1("%s文件无法覆盖，请查看文件是否正被打开！", path), "",
-                        plat::MB_OK);
+  plat::Ui().MessageBox(Format1("%s文件无法覆盖，请查看文件是否正被打开！", path), "", plat::MB_OK);
   return 0;
 }
 

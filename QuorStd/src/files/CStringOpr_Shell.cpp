@@ -111,7 +111,10 @@ bool LooksLikeProgram(const std::string& path) {
   ssize_t n = read(fd, head, sizeof head);
   close(fd);
   // Files on shared drives are often all marked executable; only real programs run.
-  return (n == 4 && std::memcmp(head, "\x7f" "ELF", 4) == 0) ||
+  return (n == 4 && std::memcmp(head,
+                                "\x7f"
+                                "ELF",
+                                4) == 0) ||
          (n >= 2 && head[0] == '#' && head[1] == '!');
 }
 
@@ -166,8 +169,8 @@ std::string CStringOpr::GetTempFilePath(const std::string& name, int number) {
 }
 
 void CStringOpr::ShellExecuteExA(void*, const std::string& verb, const std::string& file,
-                                 const std::string& parameters, const std::string& directory,
-                                 int, int wait) {
+                                 const std::string& parameters, const std::string& directory, int,
+                                 int wait) {
   std::string v = plat::AsciiLower(verb);
   if (!(v.empty() || v == "open" || v == "explore" || v == "edit")) return;
   std::string f = Trim(file);

@@ -132,7 +132,7 @@ Kind KindOf(const std::string& p) {
   if (S_ISLNK(st.st_mode)) {
     struct stat target {};
     return (stat(p.c_str(), &target) == 0 && S_ISDIR(target.st_mode)) ? Kind::kLinkToDir
-                                                                        : Kind::kLink;
+                                                                      : Kind::kLink;
   }
   if (S_ISDIR(st.st_mode)) return Kind::kDir;
   if (S_ISREG(st.st_mode)) return Kind::kFile;

@@ -69,7 +69,8 @@ TEST_F(Clipboard, ZeroSeparatedNamesStopAtTheLengthOrAnEmptyName) {
 
   // A list of any length goes across whole.
   std::vector<std::string> many;
-  for (int i = 0; i < 100; ++i) many.push_back("/long/" + std::string(100, 'a' + i % 26) + std::to_string(i));
+  for (int i = 0; i < 100; ++i)
+    many.push_back("/long/" + std::string(100, 'a' + i % 26) + std::to_string(i));
   CStringOpr::CutOrCopyFiles(many, 1);
   CStringOpr::CheckClipboard(nullptr, got, copy);
   EXPECT_EQ(got, many);
@@ -83,12 +84,14 @@ TEST_F(Clipboard, FilesPlacedByOtherPrograms) {
   };
   const Case cases[] = {
       // A plain address list counts as copies.
-      {{{plat::kClipUriList, "# comment\r\nfile:///a/1.txt\r\nhttp://x.org/2.txt\r\n"
-                             "file://localhost/a/3%203.txt\r\nfile://server/a/4.txt\r\n"}},
+      {{{plat::kClipUriList,
+         "# comment\r\nfile:///a/1.txt\r\nhttp://x.org/2.txt\r\n"
+         "file://localhost/a/3%203.txt\r\nfile://server/a/4.txt\r\n"}},
        {"/a/1.txt", "/a/3 3.txt"},
        1},
       {{{plat::kClipCopiedFiles, "cut\nfile:///a/1.txt"}}, {"/a/1.txt"}, 0},
-      {{{plat::kClipUriList, "file:///a/1.txt\r\n"}, {plat::kClipCopiedFiles, "cut\nfile:///a/1.txt"}},
+      {{{plat::kClipUriList, "file:///a/1.txt\r\n"},
+        {plat::kClipCopiedFiles, "cut\nfile:///a/1.txt"}},
        {"/a/1.txt"},
        0},
   };

@@ -22,7 +22,8 @@ bool ReadOnly(const std::string& p) {
 // Every file below dir, relative, sorted.
 std::vector<std::string> Tree(const std::string& dir) {
   std::vector<std::string> out;
-  for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator(); ++it)
+  for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator();
+       ++it)
     out.push_back(it->path().lexically_relative(dir).string() +
                   (!it->is_symlink() && it->is_directory() ? "/" : ""));
   std::sort(out.begin(), out.end());
@@ -35,7 +36,8 @@ TEST(CopyFileA, CopiesMatchesToTheSameRelativePlaces) {
     WriteFile(src + "/" + f, f);
 
   EXPECT_EQ(CStringOpr::CopyFileA(src + "/*.dwg", dst + "/out\\", 1), 3);
-  EXPECT_EQ(Tree(dst + "/out"), (std::vector<std::string>{"a.dwg", "b.dwg", "sub.dwg/", "sub.dwg/d.dwg"}));
+  EXPECT_EQ(Tree(dst + "/out"),
+            (std::vector<std::string>{"a.dwg", "b.dwg", "sub.dwg/", "sub.dwg/d.dwg"}));
   EXPECT_EQ(ReadFile(dst + "/out/sub.dwg/d.dwg"), "sub.dwg/d.dwg");
 
   // A target that names a file takes the first match only.
@@ -71,9 +73,9 @@ TEST(CopyFilesAndDirs, OverwriteRenameAndReadOnly) {
   CStringOpr::CopyFilesAndDirs(items, src, dst, 0, "", 0);
   EXPECT_EQ(ReadFile(dst + "/lib/a.lua"), "old a");  // kept without the overwrite flag
   EXPECT_EQ(ReadFile(dst + "/b.txt"), "new b");
-  EXPECT_FALSE(ReadOnly(dst + "/b.txt"));            // the copy is writable
+  EXPECT_FALSE(ReadOnly(dst + "/b.txt"));  // the copy is writable
   EXPECT_TRUE(fs::is_directory(dst + "/empty"));
-  EXPECT_EQ(items[0], "lib\\a.lua");                 // unchanged without rename
+  EXPECT_EQ(items[0], "lib\\a.lua");  // unchanged without rename
 
   CStringOpr::CopyFilesAndDirs(items, src, dst, 0, "", 1);
   EXPECT_EQ(ReadFile(dst + "/lib/a.lua"), "new a");
@@ -100,12 +102,13 @@ TEST(CopyFilesAndDirs, RefusesItemsOutsideTheBaseOrThroughLinks) {
   fs::create_directory_symlink(outside, src + "/linked");
   fs::create_symlink(root + "/secret.txt", src + "/alias.txt");
   std::vector<std::string> items{"../secret.txt", root + "/secret.txt", "a/../../secret.txt",
-                                 "linked/x.txt", "alias.txt", "C:\\secret.txt", "ok.txt"};
+                                 "linked/x.txt",  "alias.txt",          "C:\\secret.txt",
+                                 "ok.txt"};
   CStringOpr::CopyFilesAndDirs(items, src, dst, 0, "", 1);
   EXPECT_EQ(Tree(dst), (std::vector<std::string>{"ok.txt"}));
   EXPECT_EQ(Tree(root), (std::vector<std::string>{"dst/", "dst/ok.txt", "outside/", "outside/x.txt",
-                                                  "secret.txt", "src/", "src/alias.txt", "src/linked",
-                                                  "src/ok.txt"}));
+                                                  "secret.txt", "src/", "src/alias.txt",
+                                                  "src/linked", "src/ok.txt"}));
 
   // A link inside the target never carries a write outside it.
   fs::create_directory_symlink(outside, dst + "/sub");
@@ -133,8 +136,9 @@ TEST(DeleteFilesAndDirs, NeverLeavesTheBaseNorFollowsLinks) {
   WriteFile(outside + "/x.txt", "");
   WriteFile(root + "/secret.txt", "");
   fs::create_directory_symlink(outside, base + "/linked");
-  std::vector<std::string> items{"../secret.txt", root + "/secret.txt", "linked/x.txt", "linked/",
-                                 "../outside/", "/", "mine.txt"};
+  std::vector<std::string> items{"../secret.txt", root + "/secret.txt", "linked/x.txt",
+                                 "linked/",       "../outside/",        "/",
+                                 "mine.txt"};
   CStringOpr::DeleteFilesAndDirs(items, base);
   EXPECT_TRUE(fs::exists(root + "/secret.txt"));
   EXPECT_TRUE(fs::exists(outside + "/x.txt"));
@@ -221,7 +225,8 @@ TEST(ShellOperations, CopyMoveRenameAndDelete) {
 
   // A folder copied to a new name, then into an existing folder.
   EXPECT_TRUE(CStringOpr::_CopyFile((d + "/tree").c_str(), (d + "/copy").c_str(), quiet));
-  EXPECT_EQ(Tree(d + "/copy"), (std::vector<std::string>{"a.txt", "rel-link", "sub/", "sub/b.txt"}));
+  EXPECT_EQ(Tree(d + "/copy"),
+            (std::vector<std::string>{"a.txt", "rel-link", "sub/", "sub/b.txt"}));
   EXPECT_TRUE(fs::is_symlink(d + "/copy/rel-link"));  // copied as a link
   fs::create_directories(d + "/into");
   EXPECT_TRUE(CStringOpr::_CopyFile((d + "/tree").c_str(), (d + "/into").c_str(), quiet));
@@ -248,7 +253,8 @@ TEST(ShellOperations, CopyMoveRenameAndDelete) {
   EXPECT_TRUE(CStringOpr::_DeleteFile((d + "/moved").c_str(), quiet));
   EXPECT_FALSE(fs::exists(d + "/moved"));
   EXPECT_FALSE(CStringOpr::_DeleteFile((d + "/moved").c_str(), quiet));
-  EXPECT_TRUE(CStringOpr::_DeleteFile((d + "/into/tree/*").c_str(), quiet | CStringOpr::FOF_FILESONLY));
+  EXPECT_TRUE(
+      CStringOpr::_DeleteFile((d + "/into/tree/*").c_str(), quiet | CStringOpr::FOF_FILESONLY));
   EXPECT_EQ(Tree(d + "/into/tree"), (std::vector<std::string>{"sub/", "sub/b.txt"}));
 }
 

@@ -22,8 +22,8 @@ std::vector<std::string> Sorted(std::vector<std::string> v) {
 // data/ a.DWG b.txt c.dxf old/d.dwg x.dwg/e.txt x.dwg/h.dwg x.dwg/deep/f.dwg notes.txt/g.dat
 std::string MakeData() {
   std::string d = quortest::FreshDir("data");
-  for (const char* f : {"a.DWG", "b.txt", "c.dxf", "old/d.dwg", "x.dwg/e.txt", "x.dwg/h.dwg", "x.dwg/deep/f.dwg",
-                        "notes.txt/g.dat"})
+  for (const char* f : {"a.DWG", "b.txt", "c.dxf", "old/d.dwg", "x.dwg/e.txt", "x.dwg/h.dwg",
+                        "x.dwg/deep/f.dwg", "notes.txt/g.dat"})
     WriteFile(d + "/" + f, f);
   return d;
 }
@@ -41,15 +41,15 @@ TEST(FindFile, ExistenceOfFilesFoldersAndPatterns) {
       {d, 1},
       {d + "/", 1},
       {d + "\\", 1},
-      {back + "\\b.txt", 1},        // stored Windows separators
-      {d + "/B.TXT", 1},            // letter case does not matter
-      {d + "/*.dwg", 1},            // one drawing is enough
+      {back + "\\b.txt", 1},  // stored Windows separators
+      {d + "/B.TXT", 1},      // letter case does not matter
+      {d + "/*.dwg", 1},      // one drawing is enough
       {d + "/*.dwf", 0},
       {d + "/old/*.txt", 0},
-      {d + "/empty/*.*", 1},        // the folder's own entry answers for it
+      {d + "/empty/*.*", 1},  // the folder's own entry answers for it
       {d + "/missing", 0},
       {d + "/missing/*.*", 0},
-      {"C:\\data\\b.txt", 0},       // a drive never resolves here
+      {"C:\\data\\b.txt", 0},  // a drive never resolves here
       {"", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(CStringOpr::FindFile(c.path), c.found) << c.path;
@@ -75,7 +75,9 @@ TEST(FindFile, RecursionEntersOnlyFoldersMatchingTheNamePart) {
   CStringOpr::FindFile(out, d + "/*.*", 1, &folders);
   EXPECT_EQ(out.size(), 8u);
   // Depth first: a sub-folder's files come right where the sub-folder was met.
-  auto pos = [&out](const std::string& p) { return std::find(out.begin(), out.end(), p) - out.begin(); };
+  auto pos = [&out](const std::string& p) {
+    return std::find(out.begin(), out.end(), p) - out.begin();
+  };
   EXPECT_LT(pos(d + "/old/d.dwg"), pos(d + "/x.dwg/e.txt"));
   EXPECT_EQ(pos(d + "/x.dwg/deep/f.dwg") + 1, pos(d + "/x.dwg/e.txt"));
   EXPECT_EQ(folders.size(), 4u);
@@ -156,9 +158,14 @@ TEST(IsFile, IsATextualEndingTest) {
     int result;
   };
   const Case cases[] = {
-      {"C:\\a\\b.DWG", "dwg", 1}, {"C:\\a\\b.DWG", ".dwg", 1}, {"/a/plan_bak.txt", "_BAK.txt", 1},
-      {"C:\\a\\", "", 0},         {"/a/b.dwg", "", 1},         {"x.dwg", "file.dwg", 0},
-      {"/a/b.dxf", "dwg", 0},     {"", "", 0},
+      {"C:\\a\\b.DWG", "dwg", 1},
+      {"C:\\a\\b.DWG", ".dwg", 1},
+      {"/a/plan_bak.txt", "_BAK.txt", 1},
+      {"C:\\a\\", "", 0},
+      {"/a/b.dwg", "", 1},
+      {"x.dwg", "file.dwg", 0},
+      {"/a/b.dxf", "dwg", 0},
+      {"", "", 0},
   };
   for (const auto& c : cases) EXPECT_EQ(CStringOpr::IsFile(c.path, c.ending), c.result) << c.path;
 }

@@ -17,7 +17,9 @@ namespace {
 
 TEST(GetSoftwareVersion, ReadsTheRecordedVersion) {
   std::string d = quortest::FreshDir("ver");
-  WriteFile(d + "/tool", "\x7f" "ELF");
+  WriteFile(d + "/tool",
+            "\x7f"
+            "ELF");
   WriteFile(d + "/tool.version", "10.0.19041.1\n");
   WriteFile(d + "/libquor.so.5.6.1", "");
   WriteFile(d + "/plain", "");
@@ -38,7 +40,8 @@ TEST(GetSoftwareVersion, ReadsTheRecordedVersion) {
       {d, "%d.%d", "5.6.60105"},
   };
   for (const auto& c : cases)
-    EXPECT_EQ(CStringOpr::GetSoftwareVersion(c.file.c_str(), c.format), c.text) << c.file << " " << c.format;
+    EXPECT_EQ(CStringOpr::GetSoftwareVersion(c.file.c_str(), c.format), c.text)
+        << c.file << " " << c.format;
   EXPECT_EQ(CStringOpr::GetSoftwareVersion(nullptr, "%d"), "5.6.60105");
 }
 
@@ -70,10 +73,11 @@ class ShellExecute : public ::testing::Test {
     dir = quortest::FreshDir("shell");
     log = dir + "/log.txt";
     recorder = dir + "/recorder.sh";
-    WriteFile(recorder,
-              "#!/bin/sh\n"
-              "{ printf 'cwd=%s\\n' \"$(pwd)\"; for a in \"$@\"; do printf 'arg=%s\\n' \"$a\"; done; } "
-              ">> \"$QUORTEST_LOG\"\n");
+    WriteFile(
+        recorder,
+        "#!/bin/sh\n"
+        "{ printf 'cwd=%s\\n' \"$(pwd)\"; for a in \"$@\"; do printf 'arg=%s\\n' \"$a\"; done; } "
+        ">> \"$QUORTEST_LOG\"\n");
     chmod(recorder.c_str(), 0755);
     setenv("QUORTEST_LOG", log.c_str(), 1);
     setenv("QUORVID_OPENER", recorder.c_str(), 1);
@@ -124,10 +128,9 @@ TEST_F(ShellExecute, DocumentsFoldersAndAddressesGoToTheOpener) {
   CStringOpr::ShellExecuteExA(nullptr, "open", "https://example.com/a?b=1", "", "", 1, 1);
   std::string log = TakeLog();
   std::string cwd = fs::current_path().string();
-  EXPECT_EQ(log, "cwd=" + cwd + "\narg=" + dir + "/plan.dwg\n" +
-                 "cwd=" + cwd + "\narg=" + dir + "/notes.txt\n" +
-                 "cwd=" + cwd + "\narg=" + dir + "\n" +
-                 "cwd=" + cwd + "\narg=https://example.com/a?b=1\n");
+  EXPECT_EQ(log, "cwd=" + cwd + "\narg=" + dir + "/plan.dwg\n" + "cwd=" + cwd + "\narg=" + dir +
+                     "/notes.txt\n" + "cwd=" + cwd + "\narg=" + dir + "\n" + "cwd=" + cwd +
+                     "\narg=https://example.com/a?b=1\n");
 }
 
 TEST_F(ShellExecute, OtherRequestsAreRefused) {
@@ -139,7 +142,7 @@ TEST_F(ShellExecute, OtherRequestsAreRefused) {
   const Case cases[] = {
       {"open", "mailto:someone@example.com"},
       {"open", "javascript:alert(1)"},
-      {"open", "rm -rf " + dir},              // a command line, not a file
+      {"open", "rm -rf " + dir},  // a command line, not a file
       {"open", "sh -c 'touch " + dir + "/x'"},
       {"print", dir + "/plan.dwg"},
       {"runas", recorder},
@@ -160,7 +163,8 @@ TEST_F(ShellExecute, OpenDirSelectFileShowsTheFolder) {
   };
   const Case cases[] = {
       {dir + "/sub", 1}, {dir + "//sub/plan.dwg", 1}, {dir + "/sub/missing/", 1}, {"", 0}};
-  for (const auto& c : cases) EXPECT_EQ(CStringOpr::OpenDirSelectFile(c.path, 0), c.result) << c.path;
+  for (const auto& c : cases)
+    EXPECT_EQ(CStringOpr::OpenDirSelectFile(c.path, 0), c.result) << c.path;
   EXPECT_FALSE(fs::exists(log));  // the flag 0 only tests
 
   CStringOpr::OpenDirSelectFile(dir + "\\sub\\plan.dwg", 1);

@@ -170,8 +170,10 @@ bool OpenWithDesktop(const std::string& target, bool wait, std::string* why) {
     std::string path;
     if (scheme == "file:") {
       std::string rest = target.substr(schemeLen);
-      if (rest.compare(0, 11, "//localhost") == 0) rest.erase(0, 11);
-      else if (rest.compare(0, 2, "//") == 0) rest.erase(0, 2);
+      if (rest.compare(0, 11, "//localhost") == 0)
+        rest.erase(0, 11);
+      else if (rest.compare(0, 2, "//") == 0)
+        rest.erase(0, 2);
       if (rest.empty() || rest[0] != '/') return Refuse(why, "file address on another host");
       if (!PercentDecode(rest, path)) return Refuse(why, "bad file address");
     } else if (schemeLen > 0) {

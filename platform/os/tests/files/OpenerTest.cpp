@@ -1,5 +1,3 @@
-#include "platform/Opener.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +6,7 @@
 #include <filesystem>
 
 #include "QuorTestUtil.h"
+#include "platform/Opener.h"
 
 namespace fs = std::filesystem;
 
@@ -52,9 +51,9 @@ TEST_F(Opener, OpensFilesFoldersAndWebAddresses) {
   const Case cases[] = {
       {dir + "/a b.dwg", dir + "/a b.dwg"},
       {dir + "\\a b.dwg", dir + "/a b.dwg"},
-      {rel, dir + "/a b.dwg"},                   // made absolute
+      {rel, dir + "/a b.dwg"},  // made absolute
       {dir + "/./", dir},
-      {dir + "/-x.txt", dir + "/-x.txt"},        // never taken for an option
+      {dir + "/-x.txt", dir + "/-x.txt"},  // never taken for an option
       {"file://" + dir + "/a%20b.dwg", dir + "/a b.dwg"},
       {"file://localhost" + dir, dir},
       {"http://example.com", "http://example.com"},
