@@ -261,11 +261,10 @@ std::uint32_t CopyList(const std::vector<std::string>& items, char* buffer, std:
   for (const std::string& item : items) {
     // Room for the item, its terminator and the list's final terminator.
     if (pos + item.size() + 2 > size) {
-      std::size_t n = FitUtf8(item, size - 2 - pos);
+      // What is left after pos: a part of the item, then the terminators up to the end.
+      std::size_t n = pos + 2 <= size ? FitUtf8(item, size - 2 - pos) : 0;
       std::memcpy(buffer + pos, item.data(), n);
-      buffer[pos + n] = '\0';
-      buffer[size - 1] = '\0';
-      if (pos + n + 1 < size - 1) std::memset(buffer + pos + n + 1, 0, size - 1 - (pos + n + 1));
+      std::memset(buffer + pos + n, 0, size - pos - n);
       return size - 2;
     }
     std::memcpy(buffer + pos, item.data(), item.size());

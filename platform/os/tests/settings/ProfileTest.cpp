@@ -138,6 +138,18 @@ TEST(Profile, ListsSectionsKeysAndEntries) {
   EXPECT_EQ(std::string(small, 5), std::string("Width"));
   EXPECT_EQ(small[6], '\0');
   EXPECT_EQ(small[7], '\0');
+
+  // Every buffer size: never a byte past the buffer, always two terminators at its end.
+  WriteFile(f, "[a]\n[bb]\n[ccc]\n");
+  for (std::uint32_t size = 2; size <= 12; ++size) {
+    std::vector<char> b(size + 4, 'X');
+    n = plat::GetPrivateProfileSectionNames(b.data(), size, f.c_str());
+    EXPECT_EQ(std::string(b.data() + size, 4), "XXXX") << size;
+    EXPECT_EQ(n, size < 10 ? size - 2 : 9u) << size;  // "a\0bb\0ccc\0\0" needs 10
+    std::size_t last = size < 10 ? size - 1 : n;      // where the list's final terminator is
+    EXPECT_EQ(b[last], '\0') << size;
+    EXPECT_EQ(b[last - 1], '\0') << size;
+  }
 }
 
 TEST(Profile, IntegerValues) {
