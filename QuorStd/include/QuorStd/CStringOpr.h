@@ -212,7 +212,8 @@ class QUORSTD_EXPORT CStringOpr {
   static void DeleteEmptyDirectory(const std::string& folder);
   static void DeleteFiles(std::vector<std::string>& files);
   // Shell-style file operations on a file, a folder tree or a wildcard in the last
-  // component; paths longer than 4095 bytes are refused. True on success.
+  // component; paths longer than 4095 bytes are refused. True on success. A delete with
+  // FOF_ALLOWUNDO moves to the user's trash where it can.
   enum : uint16_t {
     FOF_MULTIDESTFILES = 0x0001,
     FOF_SILENT = 0x0004,

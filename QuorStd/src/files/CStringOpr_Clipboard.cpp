@@ -12,27 +12,11 @@ using namespace quorfiles;
 
 namespace {
 
-bool Unreserved(unsigned char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-         c == '.' || c == '_' || c == '~' || c == '/';
-}
-
 std::string FileUri(const std::string& path) {
   std::string p = Slashes(path);
   std::error_code ec;
   if (p.empty() || p[0] != '/') p = std::filesystem::absolute(p, ec).lexically_normal().string();
-  static const char hex[] = "0123456789ABCDEF";
-  std::string out = "file://";
-  for (unsigned char c : p) {
-    if (Unreserved(c)) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
+  return "file://" + PercentEncode(p);
 }
 
 int Hex(char c) {

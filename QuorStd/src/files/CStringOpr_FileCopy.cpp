@@ -1,14 +1,19 @@
 // Copying, moving and deleting files and folder trees. Trees are walked without ever
 // following a link: a link is copied or removed as the link it is.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 
 #include "QuorStd/CStringOpr.h"
 #include "files/FilesInternal.h"
+#include "platform/Entropy.h"
 
 using namespace quorfiles;
 namespace fs = std::filesystem;
@@ -156,6 +161,57 @@ std::string TargetFor(const std::string& src, const std::string& to, bool many, 
   if ((flags & CStringOpr::FOF_RENAMEONCOLLISION) && EntryExists(dst))
     dst = UniqueFilePath(FolderPart(dst), TitleOf(dst), ExtOf(dst), true, "");
   return dst;  // empty when no free name was left
+}
+
+// Moves an entry into the user's trash (the desktop layout: Trash/files holds the entry,
+// Trash/info a record of where it came from). False when it cannot go there, for example
+// from another file system; the caller then deletes it, as the shell does where no
+// recycle bin is at hand.
+bool MoveToTrash(const std::string& path) {
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  std::string dataHome =
+      xdg && *xdg ? xdg : (home && *home ? std::string(home) + "/.local/share" : "");
+  if (dataHome.empty()) return false;
+  std::string trash = dataHome + "/Trash";
+  std::string filesDir = trash + "/files", infoDir = trash + "/info";
+  std::error_code ec;
+  fs::create_directories(dataHome, ec);
+  mkdir(trash.c_str(), 0700);
+  mkdir(filesDir.c_str(), 0700);
+  mkdir(infoDir.c_str(), 0700);
+  std::string abs = StripTrailing(fs::absolute(path, ec).lexically_normal().string());
+  if (ec || KindOf(filesDir) != Kind::kDir || KindOf(infoDir) != Kind::kDir) return false;
+
+  std::time_t now = std::chrono::system_clock::to_time_t(plat::Now());
+  std::tm local{};
+  localtime_r(&now, &local);
+  char date[32];
+  std::strftime(date, sizeof date, "%Y-%m-%dT%H:%M:%S", &local);
+  std::string record = "[Trash Info]\nPath=" + PercentEncode(abs) + "\nDeletionDate=" + date + "\n";
+
+  std::string name = NamePart(abs);
+  for (int i = 0; i < 10000; ++i) {
+    std::string entry = i == 0 ? name : name + "." + std::to_string(i);
+    std::string info = infoDir + "/" + entry + ".trashinfo";
+    // The record claims the name first, so two deletions never pick the same one.
+    int fd = open(info.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return false;
+    }
+    bool ok = write(fd, record.data(), record.size()) == static_cast<ssize_t>(record.size());
+    ok = close(fd) == 0 && ok;
+    std::string target = filesDir + "/" + entry;
+    if (ok && EntryExists(target)) {
+      unlink(info.c_str());
+      continue;
+    }
+    if (ok && std::rename(abs.c_str(), target.c_str()) == 0) return true;
+    unlink(info.c_str());
+    return false;
+  }
+  return false;
 }
 
 enum class Op { kCopy, kMove };
@@ -339,6 +395,7 @@ bool CStringOpr::_DeleteFile(const char* path, uint16_t flags) {
       ok = false;
       continue;
     }
+    if ((flags & FOF_ALLOWUNDO) && MoveToTrash(t)) continue;
     if (!RemoveEntry(t)) ok = false;
   }
   return ok;

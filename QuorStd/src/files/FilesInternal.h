@@ -31,6 +31,8 @@ std::string NamePart(const std::string& p);
 std::string ExtOf(const std::string& p);
 // The name part without its extension.
 std::string TitleOf(const std::string& p);
+// Bytes outside letters, digits and "-._~/" as %XX (file addresses, trash records).
+std::string PercentEncode(std::string_view path);
 // folder and name joined with one "/"; an empty folder gives the name alone.
 std::string Combine(const std::string& folder, const std::string& name);
 // "C:..." — a drive form, which never resolves here.

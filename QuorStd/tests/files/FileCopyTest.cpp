@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "QuorStd/CStringOpr.h"
@@ -256,6 +257,36 @@ TEST(ShellOperations, CopyMoveRenameAndDelete) {
   EXPECT_TRUE(
       CStringOpr::_DeleteFile((d + "/into/tree/*").c_str(), quiet | CStringOpr::FOF_FILESONLY));
   EXPECT_EQ(Tree(d + "/into/tree"), (std::vector<std::string>{"sub/", "sub/b.txt"}));
+}
+
+TEST(ShellOperations, DeleteWithUndoGoesToTheTrash) {
+  std::string d = quortest::FreshDir("undo");
+  setenv("XDG_DATA_HOME", (d + "/xdg").c_str(), 1);  // never the real user's trash
+  std::string trash = d + "/xdg/Trash";
+  WriteFile(d + "/方案 1.dwg", "first");
+  WriteFile(d + "/sub/a.txt", "tree");
+  ASSERT_TRUE(CStringOpr::_DeleteFile((d + "/方案 1.dwg").c_str(), CStringOpr::FOF_ALLOWUNDO));
+  EXPECT_FALSE(fs::exists(d + "/方案 1.dwg"));
+  EXPECT_EQ(ReadFile(trash + "/files/方案 1.dwg"), "first");
+  std::string info = ReadFile(trash + "/info/方案 1.dwg.trashinfo");
+  EXPECT_EQ(info.rfind("[Trash Info]\nPath=" + d + "/%E6%96%B9%E6%A1%88%201.dwg\nDeletionDate=", 0),
+            0u)
+      << info;
+
+  // A second entry of the same name gets its own place; folders go whole.
+  WriteFile(d + "/方案 1.dwg", "second");
+  ASSERT_TRUE(CStringOpr::_DeleteFile((d + "/方案 1.dwg").c_str(), CStringOpr::FOF_ALLOWUNDO));
+  EXPECT_EQ(ReadFile(trash + "/files/方案 1.dwg"), "first");
+  EXPECT_EQ(ReadFile(trash + "/files/方案 1.dwg.1"), "second");
+  EXPECT_TRUE(fs::exists(trash + "/info/方案 1.dwg.1.trashinfo"));
+  ASSERT_TRUE(CStringOpr::_DeleteFile((d + "/sub").c_str(), CStringOpr::FOF_ALLOWUNDO));
+  EXPECT_EQ(ReadFile(trash + "/files/sub/a.txt"), "tree");
+
+  // Without the flag nothing is kept.
+  WriteFile(d + "/gone.txt", "");
+  ASSERT_TRUE(CStringOpr::_DeleteFile((d + "/gone.txt").c_str(), 0));
+  EXPECT_FALSE(fs::exists(trash + "/files/gone.txt"));
+  unsetenv("XDG_DATA_HOME");
 }
 
 TEST(ShellOperations, RefuseOverLongAndMissingPaths) {
