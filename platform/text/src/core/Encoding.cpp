@@ -3,40 +3,59 @@
 #include <cerrno>
 #include <iconv.h>
 
+#include <vector>
+
 namespace plat {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-class IconvHandle {
+// Opening a converter costs far more than most conversions, so each thread keeps the
+// converters it has used.
+class IconvCache {
  public:
-  IconvHandle(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-  ~IconvHandle() {
-    if (ok()) iconv_close(cd_);
+  ~IconvCache() {
+    for (auto& e : entries_) iconv_close(e.cd);
   }
-  IconvHandle(const IconvHandle&) = delete;
-  IconvHandle& operator=(const IconvHandle&) = delete;
-  bool ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-  iconv_t get() const { return cd_; }
+  iconv_t Get(const char* to, const char* from) {
+    for (auto& e : entries_)
+      if (e.to == to && e.from == from) {
+        iconv(e.cd, nullptr, nullptr, nullptr, nullptr);  // reset shift state
+        return e.cd;
+      }
+    iconv_t cd = iconv_open(to, from);
+    if (cd == reinterpret_cast<iconv_t>(-1)) return cd;
+    entries_.push_back({to, from, cd});
+    return cd;
+  }
 
  private:
-  iconv_t cd_;
+  struct Entry {
+    std::string to, from;
+    iconv_t cd;
+  };
+  std::vector<Entry> entries_;
 };
+
+iconv_t CachedIconv(const char* to, const char* from) {
+  thread_local IconvCache cache;
+  return cache.Get(to, from);
+}
 
 }  // namespace
 
 bool ConvertEncoding(std::string_view input, const char* from, const char* to, std::string& out,
                      bool lossy) {
   out.clear();
-  IconvHandle cd(to, from);
-  if (!cd.ok()) return false;
+  iconv_t cd = CachedIconv(to, from);
+  if (cd == reinterpret_cast<iconv_t>(-1)) return false;
   char* in = const_cast<char*>(input.data());
   size_t inLeft = input.size();
   char buf[4096];
   while (inLeft > 0) {
     char* o = buf;
     size_t oLeft = sizeof buf;
-    size_t r = iconv(cd.get(), &in, &inLeft, &o, &oLeft);
+    size_t r = iconv(cd, &in, &inLeft, &o, &oLeft);
     out.append(buf, o - buf);
     if (r != static_cast<size_t>(-1)) continue;
     if (errno == E2BIG) continue;
@@ -61,7 +80,7 @@ bool ConvertEncoding(std::string_view input, const char* from, const char* to, s
   // Flush any shift state.
   char* o = buf;
   size_t oLeft = sizeof buf;
-  iconv(cd.get(), nullptr, nullptr, &o, &oLeft);
+  iconv(cd, nullptr, nullptr, &o, &oLeft);
   out.append(buf, o - buf);
   return true;
 }
