@@ -163,7 +163,8 @@ bool OpenWithDesktop(const std::string& target, bool wait, std::string* why) {
     size_t hostEnd = target.find_first_of("/?#", schemeLen + 2);
     if (hostEnd == schemeLen + 2 || schemeLen + 2 >= target.size())
       return Refuse(why, "web address without a host");
-    if (target.find_first_of(" \"'<>\\`") != std::string::npos)
+    // Quotes, "$" and "`" have no place in an address handed to a script-based opener.
+    if (target.find_first_of(" \"'<>\\`$") != std::string::npos)
       return Refuse(why, "not a web address");
     arg = target;
   } else {
@@ -175,7 +176,7 @@ bool OpenWithDesktop(const std::string& target, bool wait, std::string* why) {
       else if (rest.compare(0, 2, "//") == 0)
         rest.erase(0, 2);
       if (rest.empty() || rest[0] != '/') return Refuse(why, "file address on another host");
-      if (!PercentDecode(rest, path)) return Refuse(why, "bad file address");
+      if (!PercentDecode(rest, path) || HasControl(path)) return Refuse(why, "bad file address");
     } else if (schemeLen > 0) {
       return Refuse(why, "scheme not allowed");
     } else {

@@ -77,6 +77,8 @@ TEST_F(Opener, RefusesOtherSchemesCommandLinesAndMissingFiles) {
       "http:example.com",
       "http://example.com/a b",
       "https://example.com/`id`",
+      "https://example.com/$(id)",
+      "file:///tmp%00/x",
       "file://otherhost/etc/passwd",
       "file:///no/such/file",
       dir + "/missing.txt",
