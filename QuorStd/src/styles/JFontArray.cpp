@@ -11,8 +11,12 @@ namespace {
 // Version word, four empty strings and two doubles.
 constexpr std::uint64_t kMinFontArchiveBytes = 4 + 4 + 16;
 
-const ListForms<JFont> kForms{"FONT",       FontLine,     ApplyFontLine,
-                              SaveFontKeys, LoadFontKeys, kMinFontArchiveBytes};
+const ListForms<JFont>& Forms() {
+  static const ListForms<JFont> forms{"FONT",        FontLine,     ApplyFontLine,
+                                      SaveFontKeys,  LoadFontKeys, kMinFontArchiveBytes,
+                                      FontKeyNames()};
+  return forms;
+}
 
 template <class Field>
 int FindNoCase(const JFontArray& list, const std::string& text, Field field) {
@@ -88,22 +92,22 @@ void JFontArray::AddValue(const JFont& style) {
 
 int JFontArray::SaveAllData(const std::string& section, const std::string& keyPrefix,
                             const std::string& file) const {
-  return SaveListToProfile<JFont>(*this, kForms, section, keyPrefix, file);
+  return SaveListToProfile<JFont>(*this, Forms(), section, keyPrefix, file);
 }
 
 void JFontArray::LoadAllData(const std::string& section, const std::string& keyPrefix,
                              const std::string& file) {
-  LoadListFromProfile<JFont>(*this, kForms, section, keyPrefix, file);
+  LoadListFromProfile<JFont>(*this, Forms(), section, keyPrefix, file);
 }
 
 int JFontArray::SaveAllDataToXML(const std::string& section, const std::string& keyPrefix,
                                  CXMLFile xml) const {
-  return SaveListToXml<JFont>(*this, kForms, section, keyPrefix, xml);
+  return SaveListToXml<JFont>(*this, Forms(), section, keyPrefix, xml);
 }
 
 void JFontArray::LoadAllDataToXML(const std::string& section, const std::string& keyPrefix,
                                   CXMLFile xml) {
-  LoadListFromXml<JFont>(*this, kForms, section, keyPrefix, xml);
+  LoadListFromXml<JFont>(*this, Forms(), section, keyPrefix, xml);
 }
 
-int JFontArray::ESerialize(plat::CArchive& ar) { return SerializeList<JFont>(*this, kForms, ar); }
+int JFontArray::ESerialize(plat::CArchive& ar) { return SerializeList<JFont>(*this, Forms(), ar); }

@@ -11,8 +11,12 @@ namespace {
 // Version word, five empty strings and the colour of a version-0 record.
 constexpr std::uint64_t kMinLayerArchiveBytes = 4 + 5 + 4;
 
-const ListForms<JLayer> kForms{"LAYER",       LayerLine,     ApplyLayerLine,
-                               SaveLayerKeys, LoadLayerKeys, kMinLayerArchiveBytes};
+const ListForms<JLayer>& Forms() {
+  static const ListForms<JLayer> forms{"LAYER",        LayerLine,     ApplyLayerLine,
+                                       SaveLayerKeys,  LoadLayerKeys, kMinLayerArchiveBytes,
+                                       LayerKeyNames()};
+  return forms;
+}
 
 template <class Field>
 int FindNoCase(const JLayerArray& list, const std::string& text, Field field) {
@@ -105,22 +109,24 @@ JLayerArray JLayerArray::GetLineType() const {
 
 int JLayerArray::SaveAllData(const std::string& section, const std::string& keyPrefix,
                              const std::string& file) const {
-  return SaveListToProfile<JLayer>(*this, kForms, section, keyPrefix, file);
+  return SaveListToProfile<JLayer>(*this, Forms(), section, keyPrefix, file);
 }
 
 void JLayerArray::LoadAllData(const std::string& section, const std::string& keyPrefix,
                               const std::string& file) {
-  LoadListFromProfile<JLayer>(*this, kForms, section, keyPrefix, file);
+  LoadListFromProfile<JLayer>(*this, Forms(), section, keyPrefix, file);
 }
 
 int JLayerArray::SaveAllDataToXML(const std::string& section, const std::string& keyPrefix,
                                   CXMLFile xml) const {
-  return SaveListToXml<JLayer>(*this, kForms, section, keyPrefix, xml);
+  return SaveListToXml<JLayer>(*this, Forms(), section, keyPrefix, xml);
 }
 
 void JLayerArray::LoadAllDataToXML(const std::string& section, const std::string& keyPrefix,
                                    CXMLFile xml) {
-  LoadListFromXml<JLayer>(*this, kForms, section, keyPrefix, xml);
+  LoadListFromXml<JLayer>(*this, Forms(), section, keyPrefix, xml);
 }
 
-int JLayerArray::ESerialize(plat::CArchive& ar) { return SerializeList<JLayer>(*this, kForms, ar); }
+int JLayerArray::ESerialize(plat::CArchive& ar) {
+  return SerializeList<JLayer>(*this, Forms(), ar);
+}

@@ -41,6 +41,19 @@ void ApplyLayerLine(JLayer& l, const std::string& line) {
   if (n > 6) l.LineFile = p[6];
 }
 
+const std::vector<std::string>& FontKeyNames() {
+  static const std::vector<std::string> names = {"TextTag",     "StyleName", "FontName",
+                                                 "BigFontName", "Height",    "WidthFactor",
+                                                 "bByUser",     "sByName"};
+  return names;
+}
+
+const std::vector<std::string>& LayerKeyNames() {
+  static const std::vector<std::string> names = {"LayerTag", "Name",     "Color",   "LineType",
+                                                 "LineView", "LineFile", "bByUser", "sByName"};
+  return names;
+}
+
 bool SaveFontKeys(const JFont& f, KeySink& s) {
   return s.Set("TextTag", f.TextTag) && s.Set("StyleName", f.StyleName) &&
          s.Set("FontName", f.FontName) && s.Set("BigFontName", f.BigFontName) &&

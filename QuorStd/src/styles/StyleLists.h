@@ -22,7 +22,8 @@ struct ListForms {
   void (*applyLine)(Rec&, const std::string&);
   bool (*saveKeys)(const Rec&, KeySink&);
   void (*loadKeys)(Rec&, const KeySource&);
-  std::uint64_t minArchiveBytes;  // the smallest archive form of one record
+  std::uint64_t minArchiveBytes;       // the smallest archive form of one record
+  std::vector<std::string> xmlFields;  // the key names of one record in the XML form
 };
 
 inline std::string ItemKey(const std::string& keyPrefix, const char* word, int i) {
@@ -68,18 +69,17 @@ void LoadListFromProfile(std::vector<Rec>& list, const ListForms<Rec>& forms,
   }
 }
 
-inline std::string ItemPrefix(int i) { return "Item" + IntText(i); }
-
 template <class Rec>
 int SaveListToXml(const std::vector<Rec>& list, const ListForms<Rec>& forms,
                   const std::string& section, const std::string& keyPrefix, CXMLFile& xml) {
   if (!xml.SetData(section, keyPrefix + "/nCount", static_cast<int>(list.size()))) return 0;
   if (list.empty()) return 1;
-  XmlListIndex items(xml, section, keyPrefix, true);
+  XmlListIndex items(xml, section, keyPrefix, forms.xmlFields, true);
   if (!items.Valid()) return 0;
+  items.Index(list.size());
   for (std::size_t i = 0; i < list.size(); ++i) {
-    PrefixedSink sink(items, ItemPrefix(static_cast<int>(i)));
-    if (!forms.saveKeys(list[i], sink)) return 0;
+    XmlListIndex::Record keys(items, i);
+    if (!forms.saveKeys(list[i], keys)) return 0;
   }
   return 1;
 }
@@ -92,14 +92,15 @@ void LoadListFromXml(std::vector<Rec>& list, const ListForms<Rec>& forms,
   list.clear();
   if (count <= 0) return;
   CXMLFile doc = xml;
-  XmlListIndex items(doc, section, keyPrefix, false);
+  XmlListIndex items(doc, section, keyPrefix, forms.xmlFields, false);
   // Every record is held by elements of one parent: a larger count is damage.
   if (static_cast<std::size_t>(count) > items.ChildCount())
     count = static_cast<int>(items.ChildCount());
+  items.Index(static_cast<std::size_t>(count));
   list.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     Rec rec;
-    forms.loadKeys(rec, PrefixedSource(items, ItemPrefix(i)));
+    forms.loadKeys(rec, XmlListIndex::Record(items, static_cast<std::size_t>(i)));
     list.push_back(std::move(rec));
   }
 }

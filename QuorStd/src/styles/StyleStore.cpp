@@ -1,5 +1,6 @@
 #include "StyleStore.h"
 
+#include <filesystem>
 #include <vector>
 
 #include "QuorStd/CStringOpr.h"
@@ -78,8 +79,12 @@ void ReadDouble(const KeySource& src, const std::string& key, double& field) {
 }
 
 ProfileSection::ProfileSection(const std::string& file, const std::string& section) {
-  // The section's entries in one call, grown until the list is not cut.
-  std::vector<char> buffer(std::size_t{1} << 16);
+  // The section's entries in one call, grown until the list is not cut. Its UTF-8 form
+  // is at most half again the file's size (code page 936 or UTF-16 text).
+  std::error_code ec;
+  std::uintmax_t fileSize = std::filesystem::file_size(plat::ProfilePath(file), ec);
+  if (ec || fileSize > (std::uintmax_t{1} << 30)) fileSize = 0;
+  std::vector<char> buffer(static_cast<std::size_t>(fileSize) * 2 + 256);
   std::uint32_t got = 0;
   for (;;) {
     auto size = static_cast<std::uint32_t>(buffer.size());
@@ -116,7 +121,8 @@ bool XmlKeys::Set(const std::string& key, const std::string& text) {
 }
 
 XmlListIndex::XmlListIndex(CXMLFile& xml, const std::string& section, const std::string& keyPrefix,
-                           bool create) {
+                           std::vector<std::string> fields, bool create)
+    : fields_(std::move(fields)) {
   // Record keys never hold "/" or blanks, so they all end up in the element that the
   // path of the first one names, as element names beginning with the same text.
   static const std::string kProbe = "Item0";
@@ -124,36 +130,63 @@ XmlListIndex::XmlListIndex(CXMLFile& xml, const std::string& section, const std:
   const std::string last = steps.back();
   steps.pop_back();
   if (!IsElementName(last)) return;
-  namePrefix_ = last.substr(0, last.size() - kProbe.size());
+  namePrefix_ = last.substr(0, last.size() - 1);
   pugi::xml_node root;
   if (xml.GetRootElem(root) != 0) return;
   parent_ = CXMLFile::FindNode(root, steps, create);
+  for (pugi::xml_node c = parent_.first_child(); c; c = c.next_sibling()) ++childCount_;
+}
+
+void XmlListIndex::Index(std::size_t count) {
+  slots_.assign(count * fields_.size(), pugi::xml_node());
   for (pugi::xml_node c = parent_.first_child(); c; c = c.next_sibling()) {
-    ++childCount_;
-    if (c.type() == pugi::node_element) children_.emplace(c.name(), c);
+    if (c.type() != pugi::node_element) continue;
+    std::string_view name = c.name();
+    if (name.substr(0, namePrefix_.size()) != namePrefix_) continue;
+    name.remove_prefix(namePrefix_.size());
+    // The decimal position as "%d" writes it: no sign, no leading zero.
+    std::size_t digits = 0;
+    while (digits < name.size() && name[digits] >= '0' && name[digits] <= '9') ++digits;
+    if (digits == 0 || digits > 9 || (digits > 1 && name[0] == '0')) continue;
+    std::size_t i = 0;
+    for (std::size_t d = 0; d < digits; ++d) i = i * 10 + static_cast<std::size_t>(name[d] - '0');
+    if (i >= count) continue;
+    std::string_view field = name.substr(digits);
+    for (std::size_t f = 0; f < fields_.size(); ++f) {
+      if (fields_[f] != field) continue;
+      pugi::xml_node& slot = slots_[i * fields_.size() + f];
+      if (!slot) slot = c;
+      break;
+    }
   }
 }
 
-bool XmlListIndex::Get(const std::string& key, std::string& text) const {
-  auto it = children_.find(namePrefix_ + key);
-  if (it == children_.end()) return false;
-  text = CXMLFile::GetNodeValue(it->second);
+pugi::xml_node* XmlListIndex::Slot(std::size_t i, const std::string& field) {
+  for (std::size_t f = 0; f < fields_.size(); ++f)
+    if (fields_[f] == field) {
+      std::size_t at = i * fields_.size() + f;
+      return at < slots_.size() ? &slots_[at] : nullptr;
+    }
+  return nullptr;
+}
+
+bool XmlListIndex::Record::Get(const std::string& field, std::string& text) const {
+  pugi::xml_node* slot = index_.Slot(i_, field);
+  if (!slot || !*slot) return false;
+  text = CXMLFile::GetNodeValue(*slot);
   return true;
 }
 
-bool XmlListIndex::Set(const std::string& key, const std::string& text) {
-  if (!parent_) return false;
-  std::string name = namePrefix_ + key;
-  auto it = children_.find(name);
-  pugi::xml_node node;
-  if (it != children_.end()) {
-    node = it->second;
-  } else {
-    node = parent_.append_child(name.c_str());
-    if (!node) return false;
-    ++childCount_;
-    children_.emplace(std::move(name), node);
+bool XmlListIndex::Record::Set(const std::string& field, const std::string& text) {
+  pugi::xml_node* slot = index_.Slot(i_, field);
+  if (!slot || !index_.parent_) return false;
+  if (!*slot) {
+    std::string name = index_.namePrefix_ + IntText(static_cast<int>(i_)) + field;
+    *slot = index_.parent_.append_child(name.c_str());
+    if (!*slot) return false;
+    ++index_.childCount_;
   }
+  pugi::xml_node node = *slot;
   // As CXMLFile writes a value: the element's own text is replaced, children stay.
   for (pugi::xml_node c = node.first_child(); c;) {
     pugi::xml_node next = c.next_sibling();

@@ -64,21 +64,38 @@ class XmlKeys : public KeySource, public KeySink {
   std::string section_;
 };
 
-// The element that holds the keys section/keyPrefix + "Item<i>..." of an XML list,
-// with its children indexed by name. Keys are given without the prefix.
-class XmlListIndex : public KeySource, public KeySink {
+// The element that holds the keys section/keyPrefix + "Item<i><field>" of an XML list.
+// One pass over its children finds every record's elements (names are parsed, not
+// looked up one by one), so a list loads and saves in linear time.
+class XmlListIndex {
  public:
   XmlListIndex(CXMLFile& xml, const std::string& section, const std::string& keyPrefix,
-               bool create);
+               std::vector<std::string> fields, bool create);
   bool Valid() const { return static_cast<bool>(parent_); }
+  // Children of the element, of any kind.
   std::size_t ChildCount() const { return childCount_; }
-  bool Get(const std::string& key, std::string& text) const override;
-  bool Set(const std::string& key, const std::string& text) override;
+  // Finds the elements of records 0 .. count - 1 (the first of equal names).
+  void Index(std::size_t count);
+
+  // The keys of one record, by field name.
+  class Record : public KeySource, public KeySink {
+   public:
+    Record(XmlListIndex& index, std::size_t i) : index_(index), i_(i) {}
+    bool Get(const std::string& field, std::string& text) const override;
+    bool Set(const std::string& field, const std::string& text) override;
+
+   private:
+    XmlListIndex& index_;
+    std::size_t i_;
+  };
 
  private:
+  pugi::xml_node* Slot(std::size_t i, const std::string& field);
+
   pugi::xml_node parent_;
-  std::string namePrefix_;  // the prefix's part inside the element names
-  std::unordered_map<std::string, pugi::xml_node> children_;
+  std::string namePrefix_;  // the prefix's part inside the element names, with "Item"
+  std::vector<std::string> fields_;
+  std::vector<pugi::xml_node> slots_;  // record i, field f at i * fields + f
   std::size_t childCount_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "QuorStd/CDataFile.h"
@@ -197,6 +198,36 @@ TEST(JFontArray, XmlListReadsEachRecordLikeASingleRecord) {
   ASSERT_EQ(a.size(), 2u);
   EXPECT_TRUE(a[0] == JFont());
   EXPECT_TRUE(a[1] == one);
+}
+
+// Records of a list are found by their element names in one pass; what a list load
+// gives must be what single reads of the same keys give.
+TEST(JFontArray, XmlListMatchesSingleReadsOnOddDocuments) {
+  std::string path = quortest::FreshDir("fonts") + "/odd.xml";
+  quortest::WriteFile(path,
+                      "<xmlRoot><Opt><P><nCount>3</nCount></P>"
+                      "<PItem01TextTag>leading zero</PItem01TextTag>"
+                      "<PItem1TextTag>first</PItem1TextTag>"
+                      "<PItem1TextTag>second</PItem1TextTag>"
+                      "<PItem1TextTagX>longer name</PItem1TextTagX>"
+                      "<PItem2Height>2.5</PItem2Height>"
+                      "<QItem0TextTag>other prefix</QItem0TextTag>"
+                      "<PItem-1TextTag>sign</PItem-1TextTag>"
+                      "<PItem3TextTag>past the count</PItem3TextTag>"
+                      "</Opt></xmlRoot>");
+  CXMLFile xml(path);
+  JFontArray list;
+  list.LoadAllDataToXML("Opt", "P", xml);
+  ASSERT_EQ(list.size(), 3u);
+  for (int i = 0; i < 3; ++i) {
+    JFont single;
+    single.LoadAllDataToXML("Opt", "PItem" + std::to_string(i), xml);
+    EXPECT_TRUE(list[i] == single) << i;
+    EXPECT_EQ(list[i].sByName, single.sByName);
+  }
+  EXPECT_EQ(list[1].TextTag, "first");
+  EXPECT_EQ(list[2].Height, 2.5);
+  EXPECT_EQ(list[0].TextTag, "");
 }
 
 TEST(JFontArray, ArchiveList) {
