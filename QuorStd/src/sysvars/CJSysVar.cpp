@@ -1,0 +1,200 @@
+#include "QuorStd/CJSysVar.h"
+
+#include <locale.h>
+
+#include <climits>
+#include <cstdlib>
+
+#include "QuorStd/CDataFile.h"
+#include "QuorStd/CStringOpr.h"
+#include "SysVarFiles.h"
+#include "platform/Folders.h"
+#include "platform/Profile.h"
+
+namespace {
+
+constexpr const char* kSection = "FKEY_BASE_CFG";
+
+struct IntDefault {
+  const char* name;
+  int value;
+};
+struct DoubleDefault {
+  const char* name;
+  double value;
+};
+
+constexpr IntDefault kIntDefaults[] = {
+    {"SYS_B_CLASSISTOOLBAR", 1},   {"SYS_B_PROFRM", 1},
+    {"SYS_B_AUTOCADTOOLBAR", 0},   {"SYS_B_STATUSTOOLBAR", 1},
+    {"DWG_B_STATATT", 1},          {"DWG_N_STATNORP", 1},
+    {"SYS_N_BARVIRKEY", 81},       {"SYS_N_BARMODKEY", 3},
+    {"SYS_N_PROFRMVIRKEY", 50},    {"SYS_N_PROFRMMODKEY", 3},
+    {"SYS_N_FULLVIRKEY", 115},     {"SYS_N_FULLMODKEY", 4},
+    {"SYS_B_CUSTOMFULL", 1},       {"SYS_B_FULLCMDVIEW", 0},
+    {"SYS_B_CLASSISTOOLBAR_LOCK", 1}, {"DWG_PREVIEW_MODE", 0},
+    {"SYS_QC_DRAW_GROUP", 1},      {"SYS_QC_DRAW_VIEW", 0},
+    {"SYS_QS_DRAW_GROUP", 0},
+};
+
+constexpr DoubleDefault kDoubleDefaults[] = {
+    {"SYS_QS_PRECISON", 0.01},
+    {"DWG_D_DRAW_SCALE", 1.0},
+    {"DWG_D_PLOT_SCALE", 1.0},
+};
+
+// The leading integer of a stored text (blanks, sign, digits; clamped); false when the
+// text holds no number at all.
+bool ParseInt(const std::string& text, int& value) {
+  const char* p = text.c_str();
+  char* end = nullptr;
+  long long v = std::strtoll(p, &end, 10);
+  if (end == p) return false;
+  value = v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
+  return true;
+}
+
+bool ParseDouble(const std::string& text, double& value) {
+  // Read in the "C" form whatever locale the process runs in.
+  static locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
+  const char* p = text.c_str();
+  char* end = nullptr;
+  double v = strtod_l(p, &end, cLocale);
+  if (end == p) return false;
+  value = v;
+  return true;
+}
+
+bool ReadText(const std::string& name, std::string& text) {
+  return plat::ReadProfileString(quorsysvars::ReadSettingFile(), kSection, name, text);
+}
+
+}  // namespace
+
+namespace quorsysvars {
+
+std::string ReadSettingFile() {
+  std::string user = CJSysVar::GetSettingFile();
+  if (CStringOpr::FindFile(user)) return user;
+  std::string shipped = CJSysVar::GetDefaultSettingFile();
+  return CStringOpr::FindFile(shipped) ? shipped : user;
+}
+
+std::string WriteSettingFile() {
+  std::string user = CJSysVar::GetSettingFile();
+  if (!CStringOpr::FindFile(user)) {
+    // The first write starts from the shipped values, so the user's file never hides
+    // a setting the install tree carries.
+    std::string shipped = CJSysVar::GetDefaultSettingFile();
+    std::string data;
+    if (CStringOpr::FindFile(shipped) && plat::ReadWholeFile(shipped, data)) {
+      std::string dir = user.substr(0, user.find_last_of('/'));
+      plat::MakeDirs(dir);
+      plat::WriteFileAtomic(user, data);
+    }
+  }
+  return user;
+}
+
+}  // namespace quorsysvars
+
+CJSysVar::~CJSysVar() = default;
+
+std::string CJSysVar::GetSettingFile() { return quorsysvars::UserCfgsFile(); }
+
+std::string CJSysVar::GetDefaultSettingFile() { return quorsysvars::ShippedCfgsFile(); }
+
+int CJSysVar::GetDefaultVar(const std::string& sName, int& nValue) {
+  for (const IntDefault& d : kIntDefaults)
+    if (sName == d.name) {
+      nValue = d.value;
+      break;
+    }
+  return 1;
+}
+
+int CJSysVar::GetDefaultVar(const std::string& sName, double& dValue) {
+  for (const DoubleDefault& d : kDoubleDefaults)
+    if (sName == d.name) {
+      dValue = d.value;
+      break;
+    }
+  return 1;
+}
+
+int CJSysVar::GetDefaultVar(const std::string&, std::string&) { return 1; }
+
+int CJSysVar::GetDefaultVar(const std::string&, std::vector<std::string>&) { return 1; }
+
+int CJSysVar::GetVar(const std::string& sName, int& nValue) {
+  GetDefaultVar(sName, nValue);
+  std::string text;
+  if (!ReadText(sName, text)) return 1;
+  return ParseInt(text, nValue) ? 1 : 0;
+}
+
+int CJSysVar::GetVar(const std::string& sName, double& dValue) {
+  GetDefaultVar(sName, dValue);
+  std::string text;
+  if (!ReadText(sName, text)) return 1;
+  return ParseDouble(text, dValue) ? 1 : 0;
+}
+
+int CJSysVar::GetVar(const std::string& sName, std::string& sValue) {
+  ReadText(sName, sValue);
+  return 1;
+}
+
+int CJSysVar::GetVar(const std::string& sName) {
+  int value = 0;
+  GetVar(sName, value);
+  return value;
+}
+
+int CJSysVar::GetVar(const std::string& sName, std::vector<std::string>& aryValue) {
+  std::string file = quorsysvars::ReadSettingFile();
+  std::string text;
+  if (!plat::ReadProfileString(file, kSection, sName, text)) return 1;
+  int count = -1;
+  if (!ParseInt(text, count)) return 0;
+  if (count < 0) return 1;
+  // Every item is a key of the section, so a count beyond their number is damage, not
+  // a list to allocate.
+  int keys = static_cast<int>(plat::ProfileKeyNames(file, kSection).size());
+  if (count > keys) count = keys;
+  aryValue.clear();
+  aryValue.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    std::string item;
+    plat::ReadProfileString(file, kSection, sName + std::to_string(i), item);
+    aryValue.push_back(item);
+  }
+  return 1;
+}
+
+int CJSysVar::SetVar(const std::string& sName, int nValue) {
+  return CDataFile(quorsysvars::WriteSettingFile()).SetData(kSection, sName, nValue) ? 1 : 0;
+}
+
+int CJSysVar::SetVar(const std::string& sName, double dValue) {
+  return CDataFile(quorsysvars::WriteSettingFile()).SetData(kSection, sName, dValue) ? 1 : 0;
+}
+
+int CJSysVar::SetVar(const std::string& sName, const std::string& sValue) {
+  return CDataFile(quorsysvars::WriteSettingFile()).SetData(kSection, sName, sValue) ? 1 : 0;
+}
+
+int CJSysVar::SetVar(const std::string& sName, const char* sValue) {
+  return SetVar(sName, std::string(sValue ? sValue : ""));
+}
+
+int CJSysVar::SetVar(const std::string& sName, const std::vector<std::string>& aryValue) {
+  std::vector<std::pair<std::string, std::string>> entries;
+  entries.reserve(aryValue.size() + 1);
+  entries.emplace_back(sName, std::to_string(aryValue.size()));
+  for (std::size_t i = 0; i < aryValue.size(); ++i)
+    entries.emplace_back(sName + std::to_string(i), aryValue[i]);
+  std::string file = quorsysvars::WriteSettingFile();
+  CDataFile folder(file);  // makes the file's folder
+  return plat::WriteProfileStrings(file, kSection, entries) ? 1 : 0;
+}
