@@ -1,6 +1,6 @@
 #pragma once
-// Named mutexes shared between processes: a lock file per name under RuntimeDir(),
-// held with flock while the handle is open. Opening a name that another handle already
+// Named mutexes shared between processes: a lock file per name in LockDir(), held
+// with flock while the handle is open. Opening a name that another handle already
 // holds reports kErrorAlreadyExists, as callers of the Windows call test for it.
 #include <memory>
 #include <string>
@@ -32,6 +32,10 @@ class PLATFORM_EXPORT NamedMutex {
   // The lock file that stands for a name (characters outside [A-Za-z0-9._-] are
   // written as %XX, so "Global\x" and "a/b" stay single names).
   static std::string LockFileOf(const std::string& name);
+  // The folder of the lock files: RuntimeDir() when only this user can enter it,
+  // otherwise the private sub-folder "quorvid-<uid>" there (mode 0700), so no other
+  // user can create or hold the names.
+  static std::string LockDir();
 
  private:
   NamedMutex(std::string name, std::string file, int fd) : name_(std::move(name)), file_(std::move(file)), fd_(fd) {}

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -10,6 +11,24 @@
 #include "platform/Folders.h"
 
 namespace plat {
+namespace {
+
+// A real folder (not a link) owned by this user that nobody else may enter or write.
+bool IsPrivateDir(const std::string& dir) {
+  struct stat st {};
+  return ::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid() &&
+         (st.st_mode & 077) == 0;
+}
+
+}  // namespace
+
+std::string NamedMutex::LockDir() {
+  std::string base = RuntimeDir();
+  if (IsPrivateDir(base)) return base;
+  char sub[48];
+  std::snprintf(sub, sizeof sub, "/quorvid-%lu", static_cast<unsigned long>(::getuid()));
+  return base + sub;
+}
 
 std::string NamedMutex::LockFileOf(const std::string& name) {
   std::string enc;
@@ -23,13 +42,25 @@ std::string NamedMutex::LockFileOf(const std::string& name) {
       enc += hex;
     }
   }
-  return RuntimeDir() + "/quorvid-mutex-" + enc + ".lock";
+  return LockDir() + "/quorvid-mutex-" + enc + ".lock";
 }
 
 std::unique_ptr<NamedMutex> NamedMutex::Create(const std::string& name, int* lastError) {
   if (lastError) *lastError = 0;
   std::string file = LockFileOf(name);
-  MakeDirs(RuntimeDir());
+  std::string dir = LockDir();
+  if (dir != RuntimeDir()) {
+    MakeDirs(RuntimeDir());
+    ::mkdir(dir.c_str(), 0700);
+    struct stat st {};
+    // Ours but too open (an older run's umask): close it. Anyone else's: refuse it.
+    if (::lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::getuid())
+      ::chmod(dir.c_str(), 0700);
+    if (!IsPrivateDir(dir)) {
+      if (lastError) *lastError = EACCES;
+      return nullptr;
+    }
+  }
   int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
   if (fd < 0) {
     if (lastError) *lastError = errno;

@@ -1,6 +1,7 @@
 #include "platform/NamedMutex.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,12 +31,12 @@ TEST(NamedMutex, SecondOpenInTheSameProcessSeesItExists) {
   EXPECT_EQ(err, plat::kErrorAlreadyExists);
 }
 
-TEST(NamedMutex, NamesStayApartAndNeverLeaveTheRuntimeFolder) {
+TEST(NamedMutex, NamesStayApartAndNeverLeaveTheLockFolder) {
   EXPECT_NE(NamedMutex::LockFileOf("a/b"), NamedMutex::LockFileOf("a\\b"));
   EXPECT_NE(NamedMutex::LockFileOf("A"), NamedMutex::LockFileOf("a"));
   for (const char* name : {"../../etc/x", "Global\\Name", "a/b", "名字", ""}) {
     std::string f = NamedMutex::LockFileOf(name);
-    std::string dir = plat::RuntimeDir() + "/";
+    std::string dir = NamedMutex::LockDir() + "/";
     ASSERT_EQ(f.rfind(dir, 0), 0u) << name;
     EXPECT_EQ(f.find('/', dir.size()), std::string::npos) << name;
   }
@@ -44,6 +45,37 @@ TEST(NamedMutex, NamesStayApartAndNeverLeaveTheRuntimeFolder) {
   EXPECT_EQ(err, 0);
   auto b = NamedMutex::Create("y", &err);
   EXPECT_EQ(err, 0);
+}
+
+// Lock files in a folder other users can write could be made or held by them, faking
+// or blocking a running suite.
+TEST(NamedMutex, LockFolderIsPrivateToTheUser) {
+  std::string runtime = plat::RuntimeDir();
+  for (mode_t mode : {0755, 0777, 0700}) {
+    ASSERT_EQ(chmod(runtime.c_str(), mode), 0);
+    int err = -1;
+    auto m = NamedMutex::Create("PrivateCheck", &err);
+    ASSERT_TRUE(m) << std::oct << mode;
+    EXPECT_EQ(err, 0);
+    std::string dir = NamedMutex::LockDir();
+    EXPECT_EQ(m->LockFile().rfind(dir + "/", 0), 0u);
+    struct stat st {};
+    ASSERT_EQ(lstat(dir.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, getuid());
+    EXPECT_EQ(st.st_mode & 077, 0u) << std::oct << mode;
+    EXPECT_EQ(dir == runtime, mode == 0700) << std::oct << mode;
+  }
+  // A private sub-folder left too open is closed again before use.
+  ASSERT_EQ(chmod(runtime.c_str(), 0755), 0);
+  std::string dir = NamedMutex::LockDir();
+  ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
+  int err = -1;
+  auto m = NamedMutex::Create("PrivateCheck2", &err);
+  ASSERT_TRUE(m);
+  struct stat st {};
+  ASSERT_EQ(lstat(dir.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0700u);
+  chmod(runtime.c_str(), 0755);
 }
 
 TEST(NamedMutex, AnotherProcessHoldingTheNameIsReported) {
