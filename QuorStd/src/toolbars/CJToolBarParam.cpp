@@ -1,0 +1,230 @@
+#include "QuorStd/CJToolBarParam.h"
+
+#include <sys/stat.h>
+
+#include <cstdio>
+
+#include "QuorStd/CStdioFileEx.h"
+#include "QuorStd/CStringOpr.h"
+#include "platform/ArchiveFile.h"
+#include "platform/Encoding.h"
+#include "platform/UiHooks.h"
+
+namespace {
+
+bool StartsWith(const std::string& text, const char* prefix) { return text.rfind(prefix, 0) == 0; }
+
+std::string WithoutLeadingStars(const std::string& line) {
+  std::size_t first = line.find_first_not_of('*');
+  return first == std::string::npos ? std::string() : line.substr(first);
+}
+
+void Message(const char* format, const std::string& a, const std::string& b = std::string(),
+             const std::string& c = std::string()) {
+  std::vector<char> buf(a.size() + b.size() + c.size() + 256);
+  std::snprintf(buf.data(), buf.size(), format, a.c_str(), b.c_str(), c.c_str());
+  plat::Ui().MessageBox(buf.data(), "", plat::MB_OK);
+}
+
+bool HasLineBreak(const std::string& text) {
+  return text.find_first_of("\r\n") != std::string::npos;
+}
+
+// Reads the lines of a tool-bar file; false (after the message) when it cannot be read.
+bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
+  std::string resolved = plat::CFile::ResolvePath(path);
+  struct stat st {};
+  CStdioFileEx file;
+  if (::stat(resolved.c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+      !file.Open(resolved, plat::CFile::modeRead | plat::CFile::typeText)) {
+    Message("Could not open file %s.\n", path);
+    return false;
+  }
+  try {
+    std::string line;
+    while (file.ReadString(line)) {
+      // A NUL never occurs in a text file; reading on would turn binary data into buttons.
+      if (line.find('\0') != std::string::npos) {
+        Message("%s is not a toolbar file.\n", path);
+        return false;
+      }
+      lines.push_back(line);
+    }
+  } catch (const plat::CException&) {
+    plat::Ui().MessageBox("Unable to load Toolbar list", "", plat::MB_OK);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+CJToolBarParam::~CJToolBarParam() = default;
+
+void CJToolBarParam::Reset() {
+  clear();
+  m_sName.clear();
+}
+
+bool CJToolBarParam::operator==(const CJToolBarParam& other) const {
+  return static_cast<const std::vector<JButtonArray>&>(*this) ==
+         static_cast<const std::vector<JButtonArray>&>(other);
+}
+
+int CJToolBarParam::LoadToolbarFile(const std::string& sPath) {
+  std::vector<std::string> lines;
+  if (!ReadLines(sPath, lines)) return 0;
+
+  JButtonArray current;
+  JButtonArray remembered;  // header texts seen so far in the current group
+  bool headerSeen = false;
+  bool groupList = false;
+  CJToolBarParam found;
+  for (const std::string& line : lines) {
+    if (StartsWith(line, "***")) {
+      if (headerSeen && !current.empty()) found.push_back(current);
+      // Every header starts afresh: a group list left open by a tool bar without
+      // buttons must not swallow the buttons of the next one.
+      groupList = false;
+      current.Reset();
+      int n = current.GetNameByCString(line.substr(3));
+      if (!current.m_sGroup.empty() && current.m_sGroup != remembered.m_sGroup) remembered.Reset();
+      std::string* cur[] = {&current.m_sGroup, &current.m_sModule, &current.m_sTitle,
+                            &current.m_sBitmap, &current.m_sInfo};
+      std::string* rem[] = {&remembered.m_sGroup, &remembered.m_sModule, &remembered.m_sTitle,
+                            &remembered.m_sBitmap, &remembered.m_sInfo};
+      // Trailing texts a header leaves out carry over from the last header of its group.
+      for (int i = 0; i < 5; ++i) {
+        if (n < i + 2)
+          *cur[i] = *rem[i];
+        else
+          *rem[i] = *cur[i];
+      }
+      headerSeen = true;
+      continue;
+    }
+    if (!headerSeen) continue;
+    if (StartsWith(line, "**")) {
+      // Each further group-list line lists the tool bar once more under another group.
+      if (groupList && !current.empty()) found.push_back(current);
+      groupList = true;
+      current.m_sGroup = WithoutLeadingStars(line);
+      continue;
+    }
+    if (groupList) continue;
+    std::vector<std::string> pieces;
+    CStringOpr::SpliteStrToAry(line, "|", pieces);
+    if (pieces.size() < 2) continue;
+    CJButtonParam button;
+    button.SetString(line, "|");
+    button.m_sFile = sPath;
+    current.push_back(std::move(button));
+  }
+  if (headerSeen && !current.empty()) found.push_back(std::move(current));
+
+  reserve(size() + found.size());
+  for (JButtonArray& bar : found) push_back(std::move(bar));
+  return 1;
+}
+
+int CJToolBarParam::SaveToolbarFile(const std::string& sPath) const {
+  std::vector<std::string> lines;
+  for (const JButtonArray& bar : *this) {
+    std::string header = bar.GetString();
+    if (header.empty() || HasLineBreak(header)) {
+      Message(
+          "Could not save toolbar file %s: a text of tool bar \"%s\" holds \"|\" or a line "
+          "break.\n",
+          sPath, bar.m_sName);
+      return 0;
+    }
+    lines.push_back(header);
+    for (const CJButtonParam& button : bar) {
+      std::string form = button.GetString("|");
+      // A line starting "**" would read back as a group list or a header.
+      if (form.empty() || HasLineBreak(form) || StartsWith(form, "**")) {
+        Message(
+            "Could not save toolbar file %s: button \"%s\" of tool bar \"%s\" holds \"|\" or a "
+            "line "
+            "break, or its name starts with \"**\".\n",
+            sPath, button.m_sName, bar.m_sName);
+        return 0;
+      }
+      lines.push_back(form);
+    }
+    lines.emplace_back();
+  }
+  return CStringOpr::SaveTextFile(lines, sPath);
+}
+
+int CJToolBarParam::LoadToolbar(CJToolBarParam& set, const std::string& sMenuFolder,
+                                const std::vector<std::string>& aryModules) {
+  if (!sMenuFolder.empty()) {
+    std::string folder = sMenuFolder;
+    if (folder.back() != '/' && folder.back() != '\\') folder += '/';
+    std::vector<std::string> files;
+    CStringOpr::getFilesInFolder((folder + "*.mns").c_str(), files, std::vector<std::string>(), 0);
+    for (const std::string& file : files) {
+      CJToolBarParam one;
+      one.LoadToolbarFile(file);
+      for (JButtonArray& bar : one) set.push_back(std::move(bar));
+    }
+  }
+  return GetToolbarByLoadMoudle(set, aryModules);
+}
+
+int CJToolBarParam::GetToolbarByLoadMoudle(CJToolBarParam& set,
+                                           const std::vector<std::string>& aryModules) {
+  std::erase_if(set, [&](const JButtonArray& bar) {
+    if (bar.m_sModule.empty()) return false;
+    for (const std::string& module : aryModules)
+      if (plat::EqualsNoCase(bar.m_sModule, module)) return false;
+    return true;
+  });
+  return 1;
+}
+
+void CJToolBarParam::GetAllGrpName(CJToolBarParam& out) const {
+  CJToolBarParam result;
+  for (const JButtonArray& bar : *this) {
+    bool seen = false;
+    for (const JButtonArray& have : result)
+      if (have.m_sGroup == bar.m_sGroup) {
+        seen = true;
+        break;
+      }
+    if (!seen) result.push_back(bar);
+  }
+  out.Reset();
+  out.assign(result.begin(), result.end());
+}
+
+int CJToolBarParam::GetToolBarByName(const std::string& sGroup, const std::string& sName,
+                                     JButtonArray& out) const {
+  for (std::size_t i = 0; i < size(); ++i) {
+    const JButtonArray& bar = (*this)[i];
+    if (bar.m_sGroup == sGroup && bar.m_sName == sName) {
+      out = bar;
+      return static_cast<int>(i);
+    }
+  }
+  return -1;
+}
+
+int CJToolBarParam::GetToolBarByName(const std::string& sGroup, CJToolBarParam& out,
+                                     int bFirstOfGroup) const {
+  CJToolBarParam work;
+  if (bFirstOfGroup)
+    GetAllGrpName(work);
+  else
+    work = *this;
+  out.Reset();
+  int last = -1;
+  for (std::size_t i = 0; i < work.size(); ++i) {
+    if (work[i].m_sGroup == sGroup) {
+      out.push_back(work[i]);
+      last = static_cast<int>(i);
+    }
+  }
+  return last;
+}
