@@ -263,6 +263,8 @@ class QUORSTD_EXPORT CStringOpr {
   };
   // Appends the installed faces: 1, or 0 when the font list cannot be read.
   static int GetRegisterFontFile(std::vector<FontFace>& faces);
+  // The same list as bill items: name the face, value the file, information the kind.
+  static int GetRegisterFontFile(class BillRecord& record);
   // The file of an installed face: an exact family match (without regard to case)
   // first, then the usual Windows face names (黑体, 宋体, Arial...) through similar
   // families, then the shortest face that begins with the name. Empty when none.
