@@ -66,10 +66,6 @@ struct LanguageFile {
   std::string declared;  // "Setting"/"Language"
 };
 
-}  // namespace
-
-namespace {
-
 // The folder with "/" separators and one trailing "/"; empty when none is set.
 std::string FolderOf(const std::string& path) {
   std::string folder = Slashes(path);
