@@ -19,11 +19,9 @@ class QUORSTD_EXPORT CJSysVar {
   CJSysVar& operator=(const CJSysVar&) = default;
   virtual ~CJSysVar();
 
-  // The user's CAD configuration file, which every write goes to. Until it exists, reads
-  // come from the copy shipped in the install tree (if any), which the first write copies.
+  // The user's CAD configuration file (CSTDGlobeInfo::GetCfgsFile), which starts as a
+  // copy of the one shipped in the install tree when there is one.
   static std::string GetSettingFile();
-  // The copy shipped in the install tree.
-  static std::string GetDefaultSettingFile();
 
   // The built-in default replaces value when the name has one; otherwise value stays.
   static int GetDefaultVar(const std::string& sName, int& nValue);

@@ -2,9 +2,9 @@
 // The CAD plug-in load list ("Acad.rx"): the modules the CAD loader loads, their labels
 // and switches, the product name (flag 100) and the loader module's name (flag 101).
 //
-// The list ships in the install root, which is read-only; the configuration program's
-// changes go to the user's own copy in the per-user settings folder, which is read in
-// its place once it exists. Module names are resolved only inside the install tree's
+// The list ships in the install root, which is read-only; it is read and written as the
+// user's copy in the per-user settings folder (CSTDGlobeInfo::GetRxFilePath), which
+// starts as the shipped list. Module names are resolved only inside the install tree's
 // module folder (GetModulePath), so a list the user can write never names code from
 // elsewhere.
 #include <string>
@@ -40,13 +40,6 @@ class QUORSTD_EXPORT JArxFileArray : public std::vector<JArxFile> {
   std::string GetLoadArxName() const;
 
   // ---- the file, as the module loaders and the global settings object read it ----
-  // The list shipped in the install root.
-  static std::string GetInstallFilePath();
-  // The user's copy, written by SaveIni().
-  static std::string GetUserFilePath();
-  // The one to read: the user's copy once it exists, else the shipped list.
-  static std::string GetReadFilePath();
-
   // Appends the module names of every loaded line (keys split at ","). A name that would
   // leave the module folder is left out and named in a message. 1 read; 0 when the file
   // cannot be opened (silently) or a read fails (message).

@@ -6,9 +6,7 @@
 #include <cstdlib>
 
 #include "QuorStd/CDataFile.h"
-#include "QuorStd/CStringOpr.h"
-#include "SysVarFiles.h"
-#include "platform/Folders.h"
+#include "QuorStd/CSTDGlobeInfo.h"
 #include "platform/Profile.h"
 
 namespace {
@@ -66,43 +64,14 @@ bool ParseDouble(const std::string& text, double& value) {
 }
 
 bool ReadText(const std::string& name, std::string& text) {
-  return plat::ReadProfileString(quorsysvars::ReadSettingFile(), kSection, name, text);
+  return plat::ReadProfileString(CJSysVar::GetSettingFile(), kSection, name, text);
 }
 
 }  // namespace
 
-namespace quorsysvars {
-
-std::string ReadSettingFile() {
-  std::string user = CJSysVar::GetSettingFile();
-  if (CStringOpr::FindFile(user)) return user;
-  std::string shipped = CJSysVar::GetDefaultSettingFile();
-  return CStringOpr::FindFile(shipped) ? shipped : user;
-}
-
-std::string WriteSettingFile() {
-  std::string user = CJSysVar::GetSettingFile();
-  if (!CStringOpr::FindFile(user)) {
-    // The first write starts from the shipped values, so the user's file never hides
-    // a setting the install tree carries.
-    std::string shipped = CJSysVar::GetDefaultSettingFile();
-    std::string data;
-    if (CStringOpr::FindFile(shipped) && plat::ReadWholeFile(shipped, data)) {
-      std::string dir = user.substr(0, user.find_last_of('/'));
-      plat::MakeDirs(dir);
-      plat::WriteFileAtomic(user, data);
-    }
-  }
-  return user;
-}
-
-}  // namespace quorsysvars
-
 CJSysVar::~CJSysVar() = default;
 
-std::string CJSysVar::GetSettingFile() { return quorsysvars::UserCfgsFile(); }
-
-std::string CJSysVar::GetDefaultSettingFile() { return quorsysvars::ShippedCfgsFile(); }
+std::string CJSysVar::GetSettingFile() { return STDGlobeInfo()->GetCfgsFile(); }
 
 int CJSysVar::GetDefaultVar(const std::string& sName, int& nValue) {
   for (const IntDefault& d : kIntDefaults)
@@ -152,7 +121,7 @@ int CJSysVar::GetVar(const std::string& sName) {
 }
 
 int CJSysVar::GetVar(const std::string& sName, std::vector<std::string>& aryValue) {
-  std::string file = quorsysvars::ReadSettingFile();
+  std::string file = CJSysVar::GetSettingFile();
   std::string text;
   if (!plat::ReadProfileString(file, kSection, sName, text)) return 1;
   int count = -1;
@@ -173,15 +142,15 @@ int CJSysVar::GetVar(const std::string& sName, std::vector<std::string>& aryValu
 }
 
 int CJSysVar::SetVar(const std::string& sName, int nValue) {
-  return CDataFile(quorsysvars::WriteSettingFile()).SetData(kSection, sName, nValue) ? 1 : 0;
+  return CDataFile(GetSettingFile()).SetData(kSection, sName, nValue) ? 1 : 0;
 }
 
 int CJSysVar::SetVar(const std::string& sName, double dValue) {
-  return CDataFile(quorsysvars::WriteSettingFile()).SetData(kSection, sName, dValue) ? 1 : 0;
+  return CDataFile(GetSettingFile()).SetData(kSection, sName, dValue) ? 1 : 0;
 }
 
 int CJSysVar::SetVar(const std::string& sName, const std::string& sValue) {
-  return CDataFile(quorsysvars::WriteSettingFile()).SetData(kSection, sName, sValue) ? 1 : 0;
+  return CDataFile(GetSettingFile()).SetData(kSection, sName, sValue) ? 1 : 0;
 }
 
 int CJSysVar::SetVar(const std::string& sName, const char* sValue) {
@@ -194,7 +163,6 @@ int CJSysVar::SetVar(const std::string& sName, const std::vector<std::string>& a
   entries.emplace_back(sName, std::to_string(aryValue.size()));
   for (std::size_t i = 0; i < aryValue.size(); ++i)
     entries.emplace_back(sName + std::to_string(i), aryValue[i]);
-  std::string file = quorsysvars::WriteSettingFile();
-  CDataFile folder(file);  // makes the file's folder
+  std::string file = GetSettingFile();
   return plat::WriteProfileStrings(file, kSection, entries) ? 1 : 0;
 }

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <functional>
 
+#include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStdioFileEx.h"
 #include "QuorStd/CStringOpr.h"
 #include "QuorStd/QuorStdModule.h"
@@ -12,7 +13,6 @@
 
 namespace {
 
-constexpr const char* kFileName = "Acad.rx";
 constexpr const char* kDefaultSoftName = "QuorCAD";
 
 enum class ReadResult { kNotOpened, kFailed, kDone };
@@ -52,7 +52,7 @@ bool Writable(const JArxFile& e) {
 
 JArxFileArray::~JArxFileArray() = default;
 
-int JArxFileArray::LoadIni() { return LoadIni(GetReadFilePath()); }
+int JArxFileArray::LoadIni() { return LoadIni(STDGlobeInfo()->GetRxFilePath()); }
 
 int JArxFileArray::LoadIni(const std::string& path) {
   // The list is only emptied once the file is open, so a missing file keeps it.
@@ -71,7 +71,7 @@ int JArxFileArray::LoadIni(const std::string& path) {
   return r == ReadResult::kDone ? 1 : 0;
 }
 
-int JArxFileArray::SaveIni() const { return SaveIni(GetUserFilePath()); }
+int JArxFileArray::SaveIni() const { return SaveIni(STDGlobeInfo()->GetRxFilePath()); }
 
 int JArxFileArray::SaveIni(const std::string& path) const {
   std::string content;
@@ -141,19 +141,8 @@ std::string JArxFileArray::GetLoadArxName() const {
   return std::string();
 }
 
-std::string JArxFileArray::GetInstallFilePath() {
-  return QuorStdModule::InstallRoot() + "/" + kFileName;
-}
-
-std::string JArxFileArray::GetUserFilePath() { return plat::ConfigDir() + "/" + kFileName; }
-
-std::string JArxFileArray::GetReadFilePath() {
-  std::string user = GetUserFilePath();
-  return CStringOpr::FindFile(user) ? user : GetInstallFilePath();
-}
-
 int JArxFileArray::ReadModuleNames(std::vector<std::string>& names) {
-  return ReadModuleNames(GetReadFilePath(), names);
+  return ReadModuleNames(STDGlobeInfo()->GetRxFilePath(), names);
 }
 
 int JArxFileArray::ReadModuleNames(const std::string& path, std::vector<std::string>& names) {
@@ -182,7 +171,9 @@ int JArxFileArray::ReadModuleNames(const std::string& path, std::vector<std::str
   return r == ReadResult::kDone ? 1 : 0;
 }
 
-std::string JArxFileArray::ReadSoftName(int nFlag) { return ReadSoftName(GetReadFilePath(), nFlag); }
+std::string JArxFileArray::ReadSoftName(int nFlag) {
+  return ReadSoftName(STDGlobeInfo()->GetRxFilePath(), nFlag);
+}
 
 std::string JArxFileArray::ReadSoftName(const std::string& path, int nFlag) {
   std::string name = kDefaultSoftName;

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
 #include "platform/UiHooks.h"
 
@@ -212,20 +213,16 @@ TEST(JArxFileArrayTest, UnwritableTargetGivesTheOpenMessage) {
   EXPECT_EQ(ui.messages[0].text, "Could not open file " + target + ".\n");
 }
 
-TEST(JArxFileArrayTest, UserCopyIsWrittenAndThenReadFirst) {
-  std::string user = JArxFileArray::GetUserFilePath();
-  std::filesystem::remove(user);
-  EXPECT_EQ(user.rfind(std::getenv("QUORVID_CONFIG_DIR"), 0), 0u);
-  EXPECT_EQ(JArxFileArray::GetReadFilePath(), JArxFileArray::GetInstallFilePath());
-  EXPECT_EQ(std::filesystem::path(JArxFileArray::GetInstallFilePath()).filename(), "Acad.rx");
-
+TEST(JArxFileArrayTest, DefaultFileIsTheUsersCopy) {
+  std::string user = STDGlobeInfo()->GetRxFilePath();
+  EXPECT_EQ(user.rfind(std::getenv("QUORVID_CONFIG_DIR"), 0), 0u) << user;
   JArxFileArray list;
   JArxFile e;
   e.m_sName = "Mine";
   e.m_nFlag = 100;
   list.push_back(e);
   ASSERT_EQ(list.SaveIni(), 1);
-  EXPECT_EQ(JArxFileArray::GetReadFilePath(), user);
+  EXPECT_EQ(quortest::ReadFile(user), "Mine=100,\r\n");
   JArxFileArray read;
   ASSERT_EQ(read.LoadIni(), 1);
   EXPECT_EQ(read.GetSoftName(), "Mine");
