@@ -17,13 +17,12 @@
 #include <string>
 #include <vector>
 
+#include "QuorStd/BillRecord.h"
 #include "QuorStd/CFunctionRegistry.h"
+#include "QuorStd/CLanguage.h"
 #include "QuorStd/CWndRegistry.h"
 #include "QuorStd/QuorStdExport.h"
 #include "platform/NamedMutex.h"
-
-class CLanguage;
-class BillRecord;
 
 // A square ARGB picture standing in for an icon handle.
 struct QUORSTD_EXPORT CStdIcon {
@@ -58,13 +57,13 @@ class QUORSTD_EXPORT CSTDGlobeInfo {
   std::string m_sModuleFile;
   std::string m_sRootPath;    // install root, trailing "/"
   std::string m_sModulePath;  // folder of the library file, trailing "/"
-  // m_language (the interface-language object) joins once its class is in.
+  CLanguage m_language;
   std::vector<std::string> m_aryShxFont;
   std::vector<std::string> m_aryBigFont;
   std::vector<std::string> m_aryFontName;
   std::string m_sSelectFolder;
   std::vector<std::string> m_arySelectFile;
-  // m_billSupportPath (support-path record) joins once the bill record is in.
+  BillRecord m_billSupportPath;
   std::unique_ptr<plat::NamedMutex> m_hMutex;
   int m_bNoWindow = 0;
 

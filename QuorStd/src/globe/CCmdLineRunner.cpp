@@ -51,11 +51,13 @@ bool CCmdLineRunner::IsAllowed(const std::string& sName) {
   // The registry runs the part before the first ">".
   std::string sHead = sName.substr(0, sName.find('>'));
   if (sHead.empty()) return false;
-  bool bFunction = STDGlobeInfo()->HasFunction(sHead) != 0;
+  CSTDGlobeInfo* pInfo = STDGlobeInfo();
+  bool bFunction = pInfo->HasFunction(sHead) != 0;
   for (const std::string& sAllowed : AllowList()) {
     if (sAllowed == sHead) return true;
-    // A name that is not a function reaches a command word, and those ignore case.
-    if (!bFunction && plat::EqualsNoCase(sAllowed, sHead)) return true;
+    // An allowed command word is reached in any letter case, as the registry does.
+    if (!bFunction && !pInfo->HasFunction(sAllowed) && plat::EqualsNoCase(sAllowed, sHead))
+      return true;
   }
   return false;
 }

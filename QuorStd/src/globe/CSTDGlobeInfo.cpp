@@ -61,7 +61,7 @@ void CSTDGlobeInfo::Init() {
   Dl_info info{};
   if (dladdr(reinterpret_cast<const void*>(&STDGlobeInfo), &info)) m_hInstStd = info.dli_fbase;
 
-  MadeFolder(GetLangPath() + "QuorSTD/");
+  m_language.m_sPath = MadeFolder(GetLangPath() + "QuorSTD/");
 
   int nError = 0;
   m_hMutex = plat::NamedMutex::Create(kMutexName, &nError);
