@@ -31,11 +31,19 @@ class QUORSTD_EXPORT CJToolBarParam : public std::vector<JButtonArray> {
   int SaveToolbarFile(const std::string& sPath) const;
 
   // Appends the tool bars of every tool-bar file (*.mns) of the menu folder, then drops
-  // those of modules not among the loaded modules' file names. Always 1.
+  // those of modules that are not loaded (from the menu folder and the load list of the
+  // global settings object). Always 1.
+  static int LoadToolbar(CJToolBarParam& set);
+  // The same with the folders and the loaded modules' file names given. A file of the
+  // shipped menu folder counts only while the menu folder has none of that name; the
+  // files are read in the order of their names.
   static int LoadToolbar(CJToolBarParam& set, const std::string& sMenuFolder,
-                         const std::vector<std::string>& aryModules);
+                         const std::vector<std::string>& aryModules,
+                         const std::string& sShippedMenuFolder = std::string());
   // Removes every tool bar whose module is not in the load list (letter case ignored);
-  // tool bars without a module stay. Always 1.
+  // tool bars without a module stay, and with no readable load list every tool bar of a
+  // module goes. Always 1.
+  static int GetToolbarByLoadMoudle(CJToolBarParam& set);
   static int GetToolbarByLoadMoudle(CJToolBarParam& set,
                                     const std::vector<std::string>& aryModules);
 

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 
 #include "QuorStd/CStdioFileEx.h"
@@ -24,6 +25,11 @@ void Message(const char* format, const std::string& a, const std::string& b = st
   std::vector<char> buf(a.size() + b.size() + c.size() + 256);
   std::snprintf(buf.data(), buf.size(), format, a.c_str(), b.c_str(), c.c_str());
   plat::Ui().MessageBox(buf.data(), "", plat::MB_OK);
+}
+
+std::string FileName(const std::string& path) {
+  std::size_t slash = path.find_last_of("/\\");
+  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 bool HasLineBreak(const std::string& text) {
@@ -158,17 +164,31 @@ int CJToolBarParam::SaveToolbarFile(const std::string& sPath) const {
 }
 
 int CJToolBarParam::LoadToolbar(CJToolBarParam& set, const std::string& sMenuFolder,
-                                const std::vector<std::string>& aryModules) {
-  if (!sMenuFolder.empty()) {
-    std::string folder = sMenuFolder;
-    if (folder.back() != '/' && folder.back() != '\\') folder += '/';
-    std::vector<std::string> files;
-    CStringOpr::getFilesInFolder((folder + "*.mns").c_str(), files, std::vector<std::string>(), 0);
-    for (const std::string& file : files) {
-      CJToolBarParam one;
-      one.LoadToolbarFile(file);
-      for (JButtonArray& bar : one) set.push_back(std::move(bar));
+                                const std::vector<std::string>& aryModules,
+                                const std::string& sShippedMenuFolder) {
+  // The user's files first, then the shipped ones the user has no copy of.
+  std::vector<std::string> files;
+  for (const std::string& folder : {sMenuFolder, sShippedMenuFolder}) {
+    if (folder.empty()) continue;
+    std::string pattern = folder;
+    if (pattern.back() != '/' && pattern.back() != '\\') pattern += '/';
+    pattern += "*.mns";
+    std::vector<std::string> found;
+    CStringOpr::getFilesInFolder(pattern.c_str(), found, std::vector<std::string>(), 0);
+    for (const std::string& file : found) {
+      bool shadowed = false;
+      for (const std::string& have : files)
+        if (plat::EqualsNoCase(FileName(have), FileName(file))) shadowed = true;
+      if (!shadowed) files.push_back(file);
     }
+  }
+  std::stable_sort(files.begin(), files.end(), [](const std::string& a, const std::string& b) {
+    return plat::CompareNoCase(FileName(a), FileName(b)) < 0;
+  });
+  for (const std::string& file : files) {
+    CJToolBarParam one;
+    one.LoadToolbarFile(file);
+    for (JButtonArray& bar : one) set.push_back(std::move(bar));
   }
   return GetToolbarByLoadMoudle(set, aryModules);
 }

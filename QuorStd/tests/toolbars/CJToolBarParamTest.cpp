@@ -304,3 +304,19 @@ TEST(ToolBarSet, EqualityComparesButtonsOnly) {
   EXPECT_TRUE(b.empty());
   EXPECT_EQ(b.m_sName, "");
 }
+
+TEST(ToolBarFile, ShippedMenuFilesCountUntilTheUserHasACopy) {
+  std::string user = quortest::FreshDir("menu-user");
+  std::string shipped = quortest::FreshDir("menu-shipped");
+  quortest::WriteFile(shipped + "/a.mns", "***ShippedA\r\na|1\r\n");
+  quortest::WriteFile(shipped + "/B.mns", "***ShippedB\r\nb|1\r\n");
+  quortest::WriteFile(shipped + "/c.mns", "***ShippedC\r\nc|1\r\n");
+  quortest::WriteFile(user + "/b.mns", "***UserB\r\nb|1\r\n");
+  quortest::WriteFile(user + "/0.mns", "***User0\r\nz|1\r\n");
+
+  CJToolBarParam set;
+  EXPECT_EQ(CJToolBarParam::LoadToolbar(set, user, {}, shipped), 1);
+  std::vector<std::string> names;
+  for (const JButtonArray& bar : set) names.push_back(bar.m_sName);
+  EXPECT_EQ(names, (Names{"User0", "ShippedA", "UserB", "ShippedC"}));
+}
