@@ -3,10 +3,16 @@
 #include <locale.h>
 
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string_view>
+#include <unordered_map>
 
 #include "QuorStd/CDataFile.h"
 #include "QuorStd/CSTDGlobeInfo.h"
+#include "platform/Encoding.h"
 #include "platform/Profile.h"
 
 namespace {
@@ -23,15 +29,12 @@ struct DoubleDefault {
 };
 
 constexpr IntDefault kIntDefaults[] = {
-    {"SYS_B_CLASSISTOOLBAR", 1},   {"SYS_B_PROFRM", 1},
-    {"SYS_B_AUTOCADTOOLBAR", 0},   {"SYS_B_STATUSTOOLBAR", 1},
-    {"DWG_B_STATATT", 1},          {"DWG_N_STATNORP", 1},
-    {"SYS_N_BARVIRKEY", 81},       {"SYS_N_BARMODKEY", 3},
-    {"SYS_N_PROFRMVIRKEY", 50},    {"SYS_N_PROFRMMODKEY", 3},
-    {"SYS_N_FULLVIRKEY", 115},     {"SYS_N_FULLMODKEY", 4},
-    {"SYS_B_CUSTOMFULL", 1},       {"SYS_B_FULLCMDVIEW", 0},
-    {"SYS_B_CLASSISTOOLBAR_LOCK", 1}, {"DWG_PREVIEW_MODE", 0},
-    {"SYS_QC_DRAW_GROUP", 1},      {"SYS_QC_DRAW_VIEW", 0},
+    {"SYS_B_CLASSISTOOLBAR", 1}, {"SYS_B_PROFRM", 1},       {"SYS_B_AUTOCADTOOLBAR", 0},
+    {"SYS_B_STATUSTOOLBAR", 1},  {"DWG_B_STATATT", 1},      {"DWG_N_STATNORP", 1},
+    {"SYS_N_BARVIRKEY", 81},     {"SYS_N_BARMODKEY", 3},    {"SYS_N_PROFRMVIRKEY", 50},
+    {"SYS_N_PROFRMMODKEY", 3},   {"SYS_N_FULLVIRKEY", 115}, {"SYS_N_FULLMODKEY", 4},
+    {"SYS_B_CUSTOMFULL", 1},     {"SYS_B_FULLCMDVIEW", 0},  {"SYS_B_CLASSISTOOLBAR_LOCK", 1},
+    {"DWG_PREVIEW_MODE", 0},     {"SYS_QC_DRAW_GROUP", 1},  {"SYS_QC_DRAW_VIEW", 0},
     {"SYS_QS_DRAW_GROUP", 0},
 };
 
@@ -61,6 +64,36 @@ bool ParseDouble(const std::string& text, double& value) {
   if (end == p) return false;
   value = v;
   return true;
+}
+
+// The section's entries by key (letter case folded; the first of equal keys wins), with
+// values as single reads give them.
+std::unordered_map<std::string, std::string> ReadSection(const std::string& file) {
+  std::unordered_map<std::string, std::string> entries;
+  std::error_code ec;
+  std::uintmax_t bytes = std::filesystem::file_size(plat::ProfilePath(file), ec);
+  // Nothing of that size is a settings file.
+  if (ec || bytes > (1u << 28)) return entries;
+  // Decoded text is at most twice the file's bytes (code page 936 or UTF-16 to UTF-8);
+  // grow anyway while the list comes back cut.
+  std::vector<char> buffer(static_cast<std::size_t>(bytes) * 2 + 16);
+  while (plat::GetPrivateProfileSection(kSection, buffer.data(),
+                                        static_cast<std::uint32_t>(buffer.size()),
+                                        file.c_str()) == buffer.size() - 2) {
+    if (buffer.size() > (1u << 30)) return entries;
+    buffer.resize(buffer.size() * 2);
+  }
+  for (const char* p = buffer.data(); *p; p += std::strlen(p) + 1) {
+    std::string_view entry(p);
+    std::size_t eq = entry.find('=');
+    if (eq == std::string_view::npos) continue;
+    std::string value(entry.substr(eq + 1));
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+        value.back() == value.front())
+      value = value.substr(1, value.size() - 2);
+    entries.emplace(plat::AsciiLower(entry.substr(0, eq)), std::move(value));
+  }
+  return entries;
 }
 
 bool ReadText(const std::string& name, std::string& text) {
@@ -121,22 +154,22 @@ int CJSysVar::GetVar(const std::string& sName) {
 }
 
 int CJSysVar::GetVar(const std::string& sName, std::vector<std::string>& aryValue) {
-  std::string file = CJSysVar::GetSettingFile();
-  std::string text;
-  if (!plat::ReadProfileString(file, kSection, sName, text)) return 1;
-  int count = -1;
-  if (!ParseInt(text, count)) return 0;
-  if (count < 0) return 1;
+  // One read of the section for the whole list: a file written moments ago is checked
+  // byte for byte on every look-up, which would make a long list quadratic.
+  std::unordered_map<std::string, std::string> entries = ReadSection(GetSettingFile());
+  auto count = entries.find(plat::AsciiLower(sName));
+  if (count == entries.end()) return 1;
+  int nCount = -1;
+  if (!ParseInt(count->second, nCount)) return 0;
+  if (nCount < 0) return 1;
   // Every item is a key of the section, so a count beyond their number is damage, not
   // a list to allocate.
-  int keys = static_cast<int>(plat::ProfileKeyNames(file, kSection).size());
-  if (count > keys) count = keys;
+  if (static_cast<std::size_t>(nCount) > entries.size()) nCount = static_cast<int>(entries.size());
   aryValue.clear();
-  aryValue.reserve(static_cast<std::size_t>(count));
-  for (int i = 0; i < count; ++i) {
-    std::string item;
-    plat::ReadProfileString(file, kSection, sName + std::to_string(i), item);
-    aryValue.push_back(item);
+  aryValue.reserve(static_cast<std::size_t>(nCount));
+  for (int i = 0; i < nCount; ++i) {
+    auto item = entries.find(plat::AsciiLower(sName + std::to_string(i)));
+    aryValue.push_back(item == entries.end() ? std::string() : item->second);
   }
   return 1;
 }

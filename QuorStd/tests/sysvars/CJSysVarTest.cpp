@@ -1,5 +1,3 @@
-#include "QuorStd/CJSysVar.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "QuorStd/CJSysVar.h"
 #include "QuorTestUtil.h"
 #include "platform/Profile.h"
 
@@ -37,9 +36,14 @@ TEST_F(CJSysVarTest, BuiltInDefaultsApplyWithoutAFile) {
     const char* name;
     int value;
   };
-  for (Case c : {Case{"SYS_N_FULLVIRKEY", 115}, {"SYS_N_BARVIRKEY", 81}, {"SYS_N_PROFRMVIRKEY", 50},
-                 {"SYS_N_FULLMODKEY", 4}, {"SYS_B_AUTOCADTOOLBAR", 0},
-                 {"SYS_B_CLASSISTOOLBAR_LOCK", 1}, {"SYS_QC_DRAW_GROUP", 1}, {"NO_SUCH_VAR", 0}}) {
+  for (Case c : {Case{"SYS_N_FULLVIRKEY", 115},
+                 {"SYS_N_BARVIRKEY", 81},
+                 {"SYS_N_PROFRMVIRKEY", 50},
+                 {"SYS_N_FULLMODKEY", 4},
+                 {"SYS_B_AUTOCADTOOLBAR", 0},
+                 {"SYS_B_CLASSISTOOLBAR_LOCK", 1},
+                 {"SYS_QC_DRAW_GROUP", 1},
+                 {"NO_SUCH_VAR", 0}}) {
     EXPECT_EQ(CJSysVar::GetVar(c.name), c.value) << c.name;
   }
   EXPECT_FALSE(std::filesystem::exists(CJSysVar::GetSettingFile()));
@@ -128,6 +132,29 @@ TEST_F(CJSysVarTest, ListsKeepCountAndItemsAndLeaveStaleItemsUnread) {
   EXPECT_EQ(untouched, std::vector<std::string>{"u"});
 }
 
+TEST_F(CJSysVarTest, ListItemsReadAsSingleValuesDo) {
+  quortest::WriteFile(CJSysVar::GetSettingFile(),
+                      "[fkey_base_cfg]\r\nrecent = 3\r\nRecent0= \"quoted\" \r\nRECENT1=b\r\n"
+                      "recent1=second b\r\n[FKEY_BASE_CFG]\r\nRECENT2=other section\r\n");
+  std::vector<std::string> read;
+  ASSERT_EQ(CJSysVar::GetVar("RECENT", read), 1);
+  std::string single;
+  CJSysVar::GetVar("RECENT0", single);
+  EXPECT_EQ(single, "quoted");
+  // Keys match without regard to case, the first one wins, and only the first section
+  // of the name counts, as for single values.
+  EXPECT_EQ(read, (std::vector<std::string>{"quoted", "b", ""}));
+}
+
+TEST_F(CJSysVarTest, LongListsRoundTrip) {
+  std::vector<std::string> items;
+  for (int i = 0; i < 10000; ++i) items.push_back("项目 " + std::to_string(i * 7));
+  ASSERT_EQ(CJSysVar::SetVar("BIG", items), 1);
+  std::vector<std::string> read;
+  ASSERT_EQ(CJSysVar::GetVar("BIG", read), 1);
+  EXPECT_EQ(read, items);
+}
+
 TEST_F(CJSysVarTest, DamagedListCountIsBoundedByTheItemsPresent) {
   ASSERT_EQ(CJSysVar::SetVar("LST", std::vector<std::string>{"a", "b"}), 1);
   CJSysVar::SetVar("LST", 2000000000);
@@ -153,7 +180,8 @@ TEST_F(CJSysVarTest, NamesThatWouldBreakTheFileAreRefused) {
 
 TEST_F(CJSysVarTest, OtherSectionsOfTheFileAreKept) {
   std::string f = CJSysVar::GetSettingFile();
-  quortest::WriteFile(f, "; CAD configuration\r\n[OTHER]\r\nK=v\r\n[FKEY_BASE_CFG]\r\nSYS_N_FULLMODKEY=5\r\n");
+  quortest::WriteFile(
+      f, "; CAD configuration\r\n[OTHER]\r\nK=v\r\n[FKEY_BASE_CFG]\r\nSYS_N_FULLMODKEY=5\r\n");
   EXPECT_EQ(CJSysVar::GetVar("SYS_N_FULLMODKEY"), 5);
   ASSERT_EQ(CJSysVar::SetVar("SYS_N_FULLMODKEY", 6), 1);
   std::string text = quortest::ReadFile(f);
