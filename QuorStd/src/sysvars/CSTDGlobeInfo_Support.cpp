@@ -1,10 +1,21 @@
-// The global settings object's load-list readers and file search.
+// The global settings object's support-path record, load-list readers and file search.
 #include <string>
 #include <vector>
 
+#include "QuorStd/BillItem.h"
+#include "QuorStd/BillRecord.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
 #include "QuorStd/JArxFileArray.h"
+
+void CSTDGlobeInfo::InitSupportPath() {
+  // The named folders the script run-time asks for; the getters create them.
+  m_billSupportPath.clear();
+  m_billSupportPath.Add(BillItem("InstallPath", m_sRootPath, ""));
+  m_billSupportPath.Add(BillItem("SupportPath", GetSuppPath(), ""));
+  m_billSupportPath.Add(BillItem("SysScript", GetScriPath(), ""));
+  m_billSupportPath.Add(BillItem("SysLua", GetSysLuaPath(), ""));
+}
 
 int CSTDGlobeInfo::GetAllArxFile(std::vector<std::string>& aryFile) {
   return JArxFileArray::ReadModuleNames(GetRxFilePath(), aryFile);
@@ -40,9 +51,9 @@ void CSTDGlobeInfo::findfile() {
   if (!sName.empty() && sName != "." && sName != "..") {
     // The SHX fonts first, as drawings name them most; then the other support folders,
     // where paths stored by other installations (drive forms) find their files.
-    for (const std::string& sFolder : {pGlobe->GetShxsPath(), pGlobe->GetSuppPath(),
-                                       pGlobe->GetScriPath(), pGlobe->GetSysLuaPath(),
-                                       pGlobe->GetFontPath()}) {
+    for (const std::string& sFolder :
+         {pGlobe->GetShxsPath(), pGlobe->GetSuppPath(), pGlobe->GetScriPath(),
+          pGlobe->GetSysLuaPath(), pGlobe->GetFontPath()}) {
       std::string sCandidate = sFolder + sName;
       if (CStringOpr::FindFile(sCandidate)) {
         pGlobe->SetResult(std::vector<std::string>{"1", sCandidate});

@@ -19,7 +19,8 @@ enum class ReadResult { kNotOpened, kFailed, kDone };
 
 // Feeds every line of the list to onLine until it returns false. A read error is
 // reported here, once, for every reader of the list.
-ReadResult ReadLines(const std::string& path, const std::function<bool(const std::string&)>& onLine) {
+ReadResult ReadLines(const std::string& path,
+                     const std::function<bool(const std::string&)>& onLine) {
   CStdioFileEx file;
   if (path.empty() || !file.Open(path, plat::CFile::modeRead | plat::CFile::typeText))
     return ReadResult::kNotOpened;
@@ -164,8 +165,8 @@ int JArxFileArray::ReadModuleNames(const std::string& path, std::vector<std::str
     return true;
   });
   if (!refused.empty()) {
-    std::string msg = "Modules outside the module folder " + folder + " are not loaded: " +
-                      CStringOpr::MergeAryToStr(refused, ", ", 1);
+    std::string msg = "Modules outside the module folder " + folder +
+                      " are not loaded: " + CStringOpr::MergeAryToStr(refused, ", ", 1);
     plat::Ui().MessageBox(msg, "", plat::MB_OK);
   }
   return r == ReadResult::kDone ? 1 : 0;

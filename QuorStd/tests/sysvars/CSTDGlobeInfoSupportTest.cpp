@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "QuorStd/BillRecord.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
 #include "platform/UiHooks.h"
@@ -23,8 +24,9 @@ class LoadListTest : public ::testing::Test {
 };
 
 TEST_F(LoadListTest, ModulesToLoadComeFromTheList) {
-  Write("A.arx,B.arx=1,Text\r\nC.arx=0,Text\r\nD.arx=00,Text\r\nE.arx=99,Text\r\nF.arx\r\n"
-        "G.arx=0\r\nQuorProduct=100,p\r\n");
+  Write(
+      "A.arx,B.arx=1,Text\r\nC.arx=0,Text\r\nD.arx=00,Text\r\nE.arx=99,Text\r\nF.arx\r\n"
+      "G.arx=0\r\nQuorProduct=100,p\r\n");
   Names names{"kept"};
   ASSERT_EQ(STDGlobeInfo()->GetAllArxFile(names), 1);
   EXPECT_EQ(names, (Names{"kept", "A.arx", "B.arx", "F.arx"}));
@@ -48,6 +50,25 @@ TEST_F(LoadListTest, SoftwareNameAndRegistryKey) {
   EXPECT_EQ(g->m_sSoftName, "First");
   EXPECT_EQ(g->GetQuorBaseKey(), "Software\\Quorvid\\First");
   g->m_sSoftName = "QuorCAD";
+}
+
+TEST(SupportPathTest, RecordNamesTheScriptRunTimesFolders) {
+  CSTDGlobeInfo* g = STDGlobeInfo();
+  g->m_billSupportPath.Add(BillItem("Stale", "x", "y"));
+  g->InitSupportPath();
+  const BillRecord& rec = g->m_billSupportPath;
+  ASSERT_EQ(rec.size(), 4u);
+  const std::pair<const char*, std::string> expected[] = {{"InstallPath", g->m_sRootPath},
+                                                          {"SupportPath", g->GetSuppPath()},
+                                                          {"SysScript", g->GetScriPath()},
+                                                          {"SysLua", g->GetSysLuaPath()}};
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(rec[i].m_sName, expected[i].first);
+    EXPECT_EQ(rec[i].m_sValue, expected[i].second);
+    EXPECT_EQ(rec[i].m_sInfo, "");
+    EXPECT_TRUE(std::filesystem::is_directory(rec[i].m_sValue)) << rec[i].m_sValue;
+  }
+  EXPECT_EQ(rec.GetValue("SysLua").substr(0, g->m_sRootPath.size()), g->m_sRootPath);
 }
 
 int g_finderRuns = 0;
@@ -110,12 +131,13 @@ TEST_F(FinderTest, BuiltInFinderLooksUpTheNameInTheSupportFolders) {
     std::string asked, found;  // found empty: not found
   };
   // The name is looked up without regard to letter case and answered as asked.
-  for (const Case& c : {Case{"D:\\x\\quortest-" + id + ".shx", shx},
-                        {"/gone/QUORTEST-" + id + ".SHX", g->GetShxsPath() + "QUORTEST-" + id + ".SHX"},
-                        {"E:\\scripts\\quortest-" + id + ".lua", lua},
-                        {"D:\\x\\missing-" + id + ".shx", ""},
-                        {"D:\\x\\..", ""},
-                        {"D:\\x\\", ""}}) {
+  for (const Case& c :
+       {Case{"D:\\x\\quortest-" + id + ".shx", shx},
+        {"/gone/QUORTEST-" + id + ".SHX", g->GetShxsPath() + "QUORTEST-" + id + ".SHX"},
+        {"E:\\scripts\\quortest-" + id + ".lua", lua},
+        {"D:\\x\\missing-" + id + ".shx", ""},
+        {"D:\\x\\..", ""},
+        {"D:\\x\\", ""}}) {
     std::string found;
     EXPECT_EQ(CSTDGlobeInfo::FindFilePath(c.asked, found), c.found.empty() ? 0 : 1) << c.asked;
     EXPECT_EQ(found, c.found.empty() ? c.asked : c.found);

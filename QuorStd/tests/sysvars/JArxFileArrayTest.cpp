@@ -1,5 +1,3 @@
-#include "QuorStd/JArxFileArray.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +5,7 @@
 #include <vector>
 
 #include "QuorStd/CSTDGlobeInfo.h"
+#include "QuorStd/JArxFileArray.h"
 #include "QuorTestUtil.h"
 #include "platform/UiHooks.h"
 
@@ -66,8 +65,16 @@ TEST(JArxFileTest, ShownAndLoadedByFlag) {
   struct Case {
     int flag, view, load;
   };
-  for (Case c : {Case{0, 1, 0}, {1, 1, 1}, {2, 0, 1}, {50, 1, 1}, {98, 1, 1}, {99, 1, 0},
-                 {-1, 1, 1}, {100, 0, 0}, {101, 0, 0}, {150, 0, 0}}) {
+  for (Case c : {Case{0, 1, 0},
+                 {1, 1, 1},
+                 {2, 0, 1},
+                 {50, 1, 1},
+                 {98, 1, 1},
+                 {99, 1, 0},
+                 {-1, 1, 1},
+                 {100, 0, 0},
+                 {101, 0, 0},
+                 {150, 0, 0}}) {
     JArxFile e;
     e.m_nFlag = c.flag;
     EXPECT_EQ(e.IsView(), c.view) << c.flag;
@@ -155,7 +162,8 @@ TEST(JArxFileArrayTest, ViewRowsMapToListIndexes) {
 }
 
 TEST(JArxFileArrayTest, SaveWritesCanonicalLinesThatLoadBack) {
-  std::string path = ListFile("A.arx=00,Zeros\r\nB.arx=2\r\nC.arx\r\n  D.arx=-3,Neg\t\r\nP=100,prod\r\n");
+  std::string path =
+      ListFile("A.arx=00,Zeros\r\nB.arx=2\r\nC.arx\r\n  D.arx=-3,Neg\t\r\nP=100,prod\r\n");
   JArxFileArray list;
   ASSERT_EQ(list.LoadIni(path), 1);
   std::string out = quortest::FreshDir("save") + "/sub/Acad.rx";
@@ -183,7 +191,9 @@ TEST(JArxFileArrayTest, EntriesThatWouldCorruptTheFileAreRefused) {
   struct Case {
     std::string key, info;
   };
-  for (const Case& c : {Case{"A=B.arx", "x"}, {"", "x"}, {"A.arx\r\nEvil.arx", "x"},
+  for (const Case& c : {Case{"A=B.arx", "x"},
+                        {"", "x"},
+                        {"A.arx\r\nEvil.arx", "x"},
                         {"A.arx", "label\nEvil.arx=1,y"}}) {
     JArxFileArray list;
     JArxFile ok;
@@ -237,7 +247,8 @@ TEST(JArxFileArrayTest, ModuleLoadersTakeSwitchedOnLinesByTheirValue) {
       "K.arx,,M.arx=3,empty piece\r\n");
   Names names{"pre"};
   ASSERT_EQ(JArxFileArray::ReadModuleNames(path, names), 1);
-  EXPECT_EQ(names, (Names{"pre", "A.arx", "B.arx", "F.arx", "H.arx", "I.arx", "K.arx", "", "M.arx"}));
+  EXPECT_EQ(names,
+            (Names{"pre", "A.arx", "B.arx", "F.arx", "H.arx", "I.arx", "K.arx", "", "M.arx"}));
 
   Names none;
   EXPECT_EQ(JArxFileArray::ReadModuleNames(quortest::FreshDir("x") + "/Acad.rx", none), 0);
@@ -270,7 +281,8 @@ TEST(JArxFileArrayTest, ModuleNamesNeverLeaveTheModuleFolder) {
 
   plat::UiRecorder ui;
   plat::ScopedUiHost scope(&ui);
-  std::string path = ListFile("Good.so,../evil.so=1,x\r\n/tmp/abs.so=2\r\nOff/../../x.so=0,off\r\n");
+  std::string path =
+      ListFile("Good.so,../evil.so=1,x\r\n/tmp/abs.so=2\r\nOff/../../x.so=0,off\r\n");
   Names names;
   ASSERT_EQ(JArxFileArray::ReadModuleNames(path, names), 1);
   EXPECT_EQ(names, Names{"Good.so"});
