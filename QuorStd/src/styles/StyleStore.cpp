@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
 #include "platform/Encoding.h"
 #include "platform/Profile.h"
@@ -198,15 +199,20 @@ bool XmlListIndex::Record::Set(const std::string& field, const std::string& text
   return t && t.set_value(text.c_str());
 }
 
-// The installation's shape-font lists live in the global settings object.
-bool HasShapeFont(const std::string& name) {
-  (void)name;
+namespace {
+
+bool ListHas(const std::vector<std::string>& list, const std::string& name) {
+  for (const std::string& entry : list)
+    if (plat::EqualsNoCase(entry, name)) return true;
   return false;
 }
 
-bool HasBigFont(const std::string& name) {
-  (void)name;
-  return false;
-}
+}  // namespace
+
+// The installation's shape-font lists live in the global settings object; the frame
+// library and the CAD plug-in fill them at start-up.
+bool HasShapeFont(const std::string& name) { return ListHas(STDGlobeInfo()->m_aryShxFont, name); }
+
+bool HasBigFont(const std::string& name) { return ListHas(STDGlobeInfo()->m_aryBigFont, name); }
 
 }  // namespace quorstd::styles

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "QuorStd/CDataFile.h"
+#include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CXMLFile.h"
 #include "QuorStd/JFont.h"
 #include "QuorStd/JFontArray.h"
@@ -78,14 +79,20 @@ TEST(JFont, PlaceholdersAndShapeFonts) {
 }
 
 TEST(JFont, ShapeFontFallback) {
+  CSTDGlobeInfo* globe = STDGlobeInfo();
+  const auto savedShx = globe->m_aryShxFont;
+  const auto savedBig = globe->m_aryBigFont;
+  globe->m_aryShxFont.clear();
+  globe->m_aryBigFont.clear();
+
   JFont d;
   d.ValidShxFileExist();
   EXPECT_EQ(d.FontName, "Txt.shx");
   EXPECT_EQ(d.BigFontName, "hztxt.shx");
   EXPECT_EQ(d.isValid(), 0);
 
-  // Fonts that are no shape files stay; with no installed shape fonts known, every
-  // shape font falls back.
+  // Fonts that are no shape files stay; while no installed shape fonts are known,
+  // every shape font falls back.
   JFont ttf("t", "s", "SimSun", "msyh.ttf");
   ttf.ValidShxFileExist();
   EXPECT_EQ(ttf.FontName, "SimSun");
@@ -94,6 +101,21 @@ TEST(JFont, ShapeFontFallback) {
   shx.ValidShxFileExist();
   EXPECT_EQ(shx.FontName, "Txt.shx");
   EXPECT_EQ(shx.BigFontName, "hztxt.shx");
+
+  // Installed fonts are found whatever their letter case; each list serves its field.
+  globe->m_aryShxFont = {"GBENOR.shx", "romans.shx"};
+  globe->m_aryBigFont = {"GBCBIG.SHX"};
+  JFont installed("t", "s", "gbenor.SHX", "gbcbig.shx");
+  installed.ValidShxFileExist();
+  EXPECT_EQ(installed.FontName, "gbenor.SHX");
+  EXPECT_EQ(installed.BigFontName, "gbcbig.shx");
+  JFont crossed("t", "s", "gbcbig.shx", "romans.shx");
+  crossed.ValidShxFileExist();
+  EXPECT_EQ(crossed.FontName, "Txt.shx");
+  EXPECT_EQ(crossed.BigFontName, "hztxt.shx");
+
+  globe->m_aryShxFont = savedShx;
+  globe->m_aryBigFont = savedBig;
 }
 
 TEST(JFont, SettingsLineWrittenAndReadByField) {
