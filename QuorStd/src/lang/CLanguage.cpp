@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/QuorStdModule.h"
 #include "platform/Encoding.h"
 #include "platform/Folders.h"
@@ -22,7 +23,8 @@ constexpr const char* kTexts = "String";
 // Values came through a 1000-character buffer.
 constexpr std::size_t kMaxText = 999;
 
-std::string BaseSettingsFile() { return plat::ConfigDir() + "/QuorStd.ini"; }
+// The installation-wide setting lives in the base settings file.
+std::string BaseSettingsFile() { return STDGlobeInfo()->GetSettFile(); }
 
 std::string Slashes(std::string s) {
   std::replace(s.begin(), s.end(), '\\', '/');

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "QuorStd/CLanguage.h"
+#include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/QuorStdModule.h"
 #include "QuorTestUtil.h"
-#include "platform/Folders.h"
 #include "platform/Profile.h"
 #include "platform/UiHooks.h"
 
@@ -19,7 +19,7 @@ using quortest::WriteFile;
 
 namespace {
 
-std::string SettingsFile() { return plat::ConfigDir() + "/QuorStd.ini"; }
+std::string SettingsFile() { return STDGlobeInfo()->GetSettFile(); }
 
 std::string ShippedFolder() { return QuorStdModule::InstallRoot() + "/Support/Language/QuorSTD/"; }
 
@@ -227,6 +227,18 @@ TEST_F(LanguageTest, MakeResourceWritesTheShippedDefaults) {
   EXPECT_FALSE(fs::exists(other));
   EXPECT_EQ(bare.LoadLanguage("Nowhere"), 0);
   EXPECT_EQ(bare.GetCurLanguage(), "Chinese");
+}
+
+TEST_F(LanguageTest, GlobalObjectsFolderReadsTheShippedFiles) {
+  CLanguage& global = STDGlobeInfo()->m_language;
+  std::string shippedText;
+  ASSERT_TRUE(plat::ReadProfileString(ShippedFolder() + "Chinese.ini", "String", "IDS_LAYER_NAME",
+                                      shippedText));
+  EXPECT_EQ(global.LoadLanguage("English"), 1);
+  ASSERT_EQ(global.LoadLanguage("Chinese"), 1);
+  // One setting for every object: this fixture's object sees the switch.
+  EXPECT_EQ(lang_.GetCurLanguage(), "Chinese");
+  EXPECT_EQ(global.LoadString("IDS_LAYER_NAME"), shippedText);
 }
 
 class RecordingDialog : public CLanguage::Dialog {
