@@ -242,8 +242,8 @@ TEST(BillRecord, MergingFillingAndPositions) {
 }
 
 TEST(BillRecord, DataStringsJoinAndAppend) {
-  BillRecord r = Make({{"a", "1", ""}, {"b", "2", "x"}});
-  EXPECT_EQ(r.GetDataString(";", ","), "a,1,;b,2,x");
+  BillRecord r = Make({{"a", "1", ""}, {"b", "2", "x,y"}});
+  EXPECT_EQ(r.GetDataString(";", ","), "a,1,;b,2,x,y");
   EXPECT_EQ(r.GetDataString(1, ","), "1,2");
   EXPECT_EQ(r.GetDataString(5, ","), ",");
   EXPECT_EQ(BillRecord().GetDataString(";", ","), "");
@@ -257,7 +257,7 @@ TEST(BillRecord, DataStringsJoinAndAppend) {
   BillRecord back;
   EXPECT_EQ(back.SetDataString(r.GetDataString(";", ","), ";", ","), 1);
   EXPECT_EQ(back, r);
-  EXPECT_EQ(back.GetItem(1).m_sInfo, "x");
+  EXPECT_EQ(back.GetItem(1).m_sInfo, "x,y");  // the information keeps its separators
 
   BillRecord sel = Make({{"a", "1", ""}, {"b", "2", ""}, {"c", "3", ""}});
   EXPECT_EQ(sel.SetDataString("x,,y", 2, ","), 1);
@@ -272,7 +272,7 @@ TEST(BillRecord, DataStringsJoinAndAppend) {
   EXPECT_EQ(r.GetDataList(list, 0, ","), 1);
   EXPECT_EQ(list, (Names{"a", "b"}));
   EXPECT_EQ(r.GetDataList(list, 9, "|"), 1);
-  EXPECT_EQ(list, (Names{"a|1|", "b|2|x"}));
+  EXPECT_EQ(list, (Names{"a|1|", "b|2|x,y"}));
   EXPECT_EQ(BillRecord().GetDataList(list, 0, ","), 0);
   EXPECT_TRUE(list.empty());
 
