@@ -146,3 +146,47 @@ TEST(BillArchive, ListBytesVersionAndRoundTrip) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every cut of a valid archive, and every single byte changed, either loads or is
+// refused through the archive's exception; nothing else escapes and nothing crashes.
+TEST(BillArchive, DamagedListsFailCleanly) {
+  BillRecordArray list;
+  for (int r = 0; r < 3; ++r) {
+    BillRecord rec;
+    rec.m_sName = "record " + std::to_string(r);
+    for (int i = 0; i < 3; ++i) rec.push_back(BillItem("n" + std::to_string(i), i, "宋体"));
+    list.push_back(rec);
+  }
+  const std::string bytes = Store(list);
+  // -1 refused by the archive, else ESerialize's result; what a load keeps can never
+  // be more items than the bytes could hold.
+  auto attempt = [](const std::string& data) {
+    BillRecordArray target;
+    int rc = -1;
+    try {
+      rc = Load(target, data);
+    } catch (const plat::CArchiveException&) {
+      return -1;
+    }
+    std::size_t items = 0;
+    for (const BillRecord& r : target) items += r.size();
+    EXPECT_LE(items * 6 + target.size() * 9, data.size());
+    return rc;
+  };
+  for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
+    BillRecordArray target;
+    EXPECT_THROW(Load(target, bytes.substr(0, cut)), plat::CArchiveException) << cut;
+  }
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    for (int value : {0x00, 0x7F, 0xFF}) {
+      std::string damaged = bytes;
+      damaged[at] = static_cast<char>(value);
+      int rc = attempt(damaged);
+      EXPECT_TRUE(rc == -1 || rc == 0 || rc == 1) << at;
+    }
+  }
+}
+
+}  // namespace
