@@ -506,7 +506,8 @@ bool CAutoUpdater::Switch(const std::string& program, const std::string& newFile
   if (prog.empty() || fresh.empty()) return false;
   struct stat ns {
   }, ps{};
-  if (::stat(fresh.c_str(), &ns) != 0 || !S_ISREG(ns.st_mode) || ns.st_size == 0) return false;
+  // lstat: a link would be moved as a link, leaving the program pointing elsewhere.
+  if (::lstat(fresh.c_str(), &ns) != 0 || !S_ISREG(ns.st_mode) || ns.st_size == 0) return false;
   if ((expectedSize >= 0 || !expectedSha256.empty()) &&
       !VerifyFile(fresh, expectedSize, expectedSha256))
     return false;

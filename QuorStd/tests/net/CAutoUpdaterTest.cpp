@@ -402,6 +402,7 @@ TEST_F(CAutoUpdaterSwitch, RefusesAnythingButACompleteVerifiedFile) {
       {"missing new file", dir + "/nothing", program, -1, "", false},
       {"empty new file", dir + "/empty", program, -1, "", false},
       {"folder as new file", dir + "/download", program, -1, "", false},
+      {"link as new file", dir + "/link", program, -1, "", false},
       {"short file", fresh, program, 12, "", false},
       {"wrong hash", fresh, program, -1, CAutoUpdater::Sha256Hex("new programme"), false},
       {"missing program", fresh, dir + "/NoProgram", -1, "", false},
@@ -409,6 +410,7 @@ TEST_F(CAutoUpdaterSwitch, RefusesAnythingButACompleteVerifiedFile) {
       {"hash in capitals", fresh, program, 11, upper, true},
   };
   quortest::WriteFile(dir + "/empty", "");
+  fs::create_symlink(fresh, dir + "/link");
   CAutoUpdater u;
   for (const Case& c : cases) {
     EXPECT_EQ(u.Switch(c.programPath, c.newFile, true, c.size, c.hash), c.ok) << c.what;
