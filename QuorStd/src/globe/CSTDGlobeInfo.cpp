@@ -66,8 +66,12 @@ void CSTDGlobeInfo::Init() {
   int nError = 0;
   m_hMutex = plat::NamedMutex::Create(kMutexName, &nError);
 
+  AddFunction(kFindFileName, &CSTDGlobeInfo::findfile);
+  // A runner registered earlier (the CAD plug-in's) wins over the default.
   if (!HasFunction(kRunCommandName))
     AddFunction(kRunCommandName, &CCmdLineRunner::RunPlatformCommand);
+
+  InitSupportPath();
 
   double dScale = CDataFile(GetCfgsFile()).GetData("FKEY_BASE_CFG", "DWG_PREVIEW_TRUETYPE", 1.0);
   ValidDivisor(dScale);

@@ -54,7 +54,27 @@ TEST(CSTDGlobeInfo, StartUpTakesTheLibraryPlaceAndTheUserFolders) {
   EXPECT_TRUE(p->m_hMutex->Held());
   EXPECT_EQ(p->m_hMutex->Name(), "QuorvidForAutoCAD");
   EXPECT_TRUE(p->HasFunction("PLATFORM_RUN_ACCMD"));
+  EXPECT_TRUE(p->HasFunction("QRSTD_PLATFORM_FUNCTION_FINDFILE"));
   EXPECT_DOUBLE_EQ(p->m_dTrueTypeScale, 1.0);
+
+  // The support-path record names the run-time's folders.
+  ASSERT_EQ(p->m_billSupportPath.GetSize(), 4);
+  EXPECT_EQ(p->m_billSupportPath.GetValue("InstallPath", "?"), p->m_sRootPath);
+  EXPECT_EQ(p->m_billSupportPath.GetValue("SysLua", "?"), p->GetSysLuaPath());
+}
+
+// A finder registered before start-up is replaced by the built-in one; a runner is not.
+TEST(CSTDGlobeInfo, StartUpReplacesTheFinderButKeepsAnEarlierRunner) {
+  static int s_nMine = 0;
+  CSTDGlobeInfo info;
+  auto mine = [] { ++s_nMine; };
+  info.AddFunction("PLATFORM_RUN_ACCMD", mine);
+  info.AddFunction("QRSTD_PLATFORM_FUNCTION_FINDFILE", mine);
+  info.Init();
+  info.RunFunction("PLATFORM_RUN_ACCMD", "QC_NOTHING");
+  EXPECT_EQ(s_nMine, 1);
+  info.RunFunction("QRSTD_PLATFORM_FUNCTION_FINDFILE", "/nowhere/x.shx");
+  EXPECT_EQ(s_nMine, 1);
 }
 
 TEST(CSTDGlobeInfo, ModuleAndRootPathsComeFromTheLibraryFile) {
@@ -233,16 +253,6 @@ TEST(CSTDGlobeInfo, StartUpLeavesTheNumericLocaleAlone) {
     unsetenv("LC_ALL");
   }
   std::setlocale(LC_ALL, "C");
-}
-
-TEST(CSTDGlobeInfo, ARunnerRegisteredBeforeStartUpIsKept) {
-  static int s_nMine = 0;
-  CSTDGlobeInfo info;
-  auto mine = [] { ++s_nMine; };
-  info.AddFunction("PLATFORM_RUN_ACCMD", mine);
-  info.Init();
-  info.RunFunction("PLATFORM_RUN_ACCMD", "QC_NOTHING");
-  EXPECT_EQ(s_nMine, 1);
 }
 
 TEST(CSTDGlobeInfo, RunningMarkerIsSeenByAnotherProcessUntilClosed) {
