@@ -126,7 +126,9 @@ std::string CSTDGlobeInfo::GetLibsPath() const { return GetLDrawsPath(); }
 std::string CSTDGlobeInfo::GetFramesPath() const { return InstallFolder("Library/Frame/"); }
 std::string CSTDGlobeInfo::GetLBlockPath() const { return InstallFolder("Library/Block/"); }
 std::string CSTDGlobeInfo::GetLDictsPath() const { return InstallFolder("Library/Dict/"); }
-std::string CSTDGlobeInfo::GetLDictCommPath() const { return InstallFolder("Library/Dict/Common/"); }
+std::string CSTDGlobeInfo::GetLDictCommPath() const {
+  return InstallFolder("Library/Dict/Common/");
+}
 std::string CSTDGlobeInfo::GetLDictReplPath() const {
   return InstallFolder("Library/Dict/Replace/");
 }
@@ -191,7 +193,8 @@ std::string CSTDGlobeInfo::GetRxFilePath() const {
 
 std::string CSTDGlobeInfo::GetDownload() const {
   std::string sDefault = DataFolder("Support/Download/");
-  std::string sValue = Slashed(CDataFile(GetSettFile()).GetData("SETTING", "DOWNLOADPATH", sDefault));
+  std::string sValue =
+      Slashed(CDataFile(GetSettFile()).GetData("SETTING", "DOWNLOADPATH", sDefault));
   // An empty entry would name the file-system root.
   if (sValue.empty()) sValue = sDefault;
   sValue = OneTrailingSlash(sValue);

@@ -2,8 +2,7 @@
 
 #include "platform/UiHooks.h"
 
-const char* const CWndRegistry::kMissingText =
-    "没找到此窗口得记忆体，需修改代码完成销毁！";
+const char* const CWndRegistry::kMissingText = "没找到此窗口得记忆体，需修改代码完成销毁！";
 
 CRegWnd::CRegWnd() : m_life(std::make_shared<char>(0)) {}
 
@@ -38,8 +37,7 @@ void CWndRegistry::WndSetAt(const std::string& sKey, CRegWnd* pWnd) {
   m_mapWnd[sKey] = Entry{pWnd, pWnd->LifeToken()};
 }
 
-void CWndRegistry::WndSetAt(const std::string& sFirst, const std::string& sSecond,
-                            CRegWnd* pWnd) {
+void CWndRegistry::WndSetAt(const std::string& sFirst, const std::string& sSecond, CRegWnd* pWnd) {
   WndSetAt(BuildKey(sFirst, sSecond), pWnd);
 }
 
@@ -55,8 +53,8 @@ int CWndRegistry::WndLookUp(std::vector<CRegWnd*>& aryWnd, const std::string& sF
   aryWnd.clear();
   std::string sPrefix = BuildKey(sFirst, sSecond);
   // The map is sorted, so the keys with the prefix form one run starting at it.
-  for (auto it = m_mapWnd.lower_bound(sPrefix); it != m_mapWnd.end() && StartsWith(it->first, sPrefix);
-       ++it) {
+  for (auto it = m_mapWnd.lower_bound(sPrefix);
+       it != m_mapWnd.end() && StartsWith(it->first, sPrefix); ++it) {
     CRegWnd* pWnd = it->second.Object();
     if (pWnd && pWnd->HasWindow()) aryWnd.push_back(pWnd);
   }
@@ -90,8 +88,8 @@ void CWndRegistry::WndBatchDestroy(const std::string& sPrefix) {
   // Collected first: destroying a window may run code that changes the registry.
   std::vector<std::weak_ptr<void>> aryLife;
   std::vector<CRegWnd*> aryWnd;
-  for (auto it = m_mapWnd.lower_bound(sPrefix); it != m_mapWnd.end() && StartsWith(it->first, sPrefix);
-       ++it) {
+  for (auto it = m_mapWnd.lower_bound(sPrefix);
+       it != m_mapWnd.end() && StartsWith(it->first, sPrefix); ++it) {
     CRegWnd* pWnd = it->second.Object();
     if (pWnd && pWnd->HasWindow()) {
       aryWnd.push_back(pWnd);

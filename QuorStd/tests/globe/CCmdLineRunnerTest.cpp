@@ -1,7 +1,6 @@
-#include "QuorStd/CCmdLineRunner.h"
-
 #include <gtest/gtest.h>
 
+#include "QuorStd/CCmdLineRunner.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "platform/UiHooks.h"
 
@@ -28,7 +27,8 @@ class CmdLineRunner : public ::testing::Test {
   void SetUp() override {
     g_calls.clear();
     CCmdLineRunner::SetAllowList({});
-    for (const char* name : {"QC_X", "QC_DELETE", "QC_SAFE"}) STDGlobeInfo()->AddFunction(name, &Record);
+    for (const char* name : {"QC_X", "QC_DELETE", "QC_SAFE"})
+      STDGlobeInfo()->AddFunction(name, &Record);
   }
   void TearDown() override {
     STDGlobeInfo()->DelFunction("QC_", 1);
@@ -56,8 +56,8 @@ TEST_F(CmdLineRunner, LinesSplitIntoANameAndItsArguments) {
       {"QC_X a b", {"a", "b"}},
       {"QC_X  a", {"", "a"}},
       {"QC_X", {"", "", "", "", "", ""}},
-      {"QC_X \"a\" b", {"a"}},  // an unquoted word after a quoted one is dropped
-      {"QC_X\t a", {"a"}},  // blanks around the name go
+      {"QC_X \"a\" b", {"a"}},     // an unquoted word after a quoted one is dropped
+      {"QC_X\t a", {"a"}},         // blanks around the name go
       {" QC_X a", {"QC_X", "a"}},  // a leading blank leaves an empty name: nothing runs
       {"QC_X \"\"", {""}},
       {"QC_X a ", {"a", ""}},

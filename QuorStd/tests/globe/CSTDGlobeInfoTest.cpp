@@ -1,5 +1,3 @@
-#include "QuorStd/CSTDGlobeInfo.h"
-
 #include <gtest/gtest.h>
 #include <sys/utsname.h>
 #include <sys/wait.h>
@@ -13,6 +11,7 @@
 #include <set>
 
 #include "QuorStd/CDataFile.h"
+#include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/QuorStdModule.h"
 #include "QuorTestUtil.h"
 #include "platform/Folders.h"
@@ -209,7 +208,7 @@ TEST(CSTDGlobeInfo, DownloadFolderHasOneTrailingSlashAndIsMade) {
 TEST(CSTDGlobeInfo, ValidDivisorReplacesOnlyNearZero) {
   const double kNaN = std::numeric_limits<double>::quiet_NaN();
   const std::pair<double, double> cases[] = {
-      {-0.00002, -0.00002}, {5.0, 5.0}, {1e-5, 1e-5}, {0.0, 1.0},
+      {-0.00002, -0.00002}, {5.0, 5.0},       {1e-5, 1e-5}, {0.0, 1.0},
       {0.000009, 1.0},      {-0.000009, 1.0}, {-0.0, 1.0},
   };
   for (auto [dIn, dOut] : cases) {
@@ -224,8 +223,8 @@ TEST(CSTDGlobeInfo, ValidDivisorReplacesOnlyNearZero) {
 
 TEST(CSTDGlobeInfo, TrueTypeScaleIsReadAtStartUpAndNeverZero) {
   const std::string sCfg = STDGlobeInfo()->GetCfgsFile();
-  const std::pair<const char*, double> cases[] = {
-      {"2.5", 2.5}, {"0", 1.0}, {"0.000001", 1.0}, {"-3", -3.0}, {"abc", 1.0}, {nullptr, 1.0}};
+  const std::pair<const char*, double> cases[] = {{"2.5", 2.5}, {"0", 1.0},   {"0.000001", 1.0},
+                                                  {"-3", -3.0}, {"abc", 1.0}, {nullptr, 1.0}};
   for (auto [pText, dWant] : cases) {
     fs::remove(sCfg);
     if (pText) CDataFile(sCfg).SetData("FKEY_BASE_CFG", "DWG_PREVIEW_TRUETYPE", std::string(pText));

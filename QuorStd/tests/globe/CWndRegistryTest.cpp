@@ -1,9 +1,8 @@
-#include "QuorStd/CWndRegistry.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 
+#include "QuorStd/CWndRegistry.h"
 #include "platform/UiHooks.h"
 
 namespace {

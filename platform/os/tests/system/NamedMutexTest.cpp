@@ -1,11 +1,10 @@
-#include "platform/NamedMutex.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "platform/Folders.h"
+#include "platform/NamedMutex.h"
 
 namespace {
 
