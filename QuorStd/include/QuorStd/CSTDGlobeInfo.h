@@ -136,7 +136,7 @@ class QUORSTD_EXPORT CSTDGlobeInfo {
   static int FindFilePath(const std::string& sPath, std::string& sFound);
   static void findfile();
 
-  // ---- file associations (defined with the system variables) ----
+  // ---- file associations (defined in src/net beside the desktop entries) ----
   static int RegisterFileRelation(const std::string& sExt, const std::string& sProgram,
                                   const std::string& sType, const std::string& sIcon,
                                   const std::string& sDescription);

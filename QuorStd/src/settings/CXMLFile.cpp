@@ -17,7 +17,9 @@ namespace {
 constexpr const char* kDefaultRoot = "xmlRoot";
 // Comments and processing instructions survive a load and save; the declaration is
 // written anew (the saved file is UTF-8 whatever the old one declared).
-constexpr unsigned kParseFlags = pugi::parse_default | pugi::parse_comments | pugi::parse_pi;
+// A value of blanks alone is a value: keep whitespace text that is an element's only child.
+constexpr unsigned kParseFlags =
+    pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_ws_pcdata_single;
 
 std::string IoPath(std::string p) {
   std::replace(p.begin(), p.end(), '\\', '/');

@@ -38,6 +38,20 @@ TEST(CXMLFile, NewDocumentReachesDiskOnlyOnSave) {
   EXPECT_EQ(back.GetData("Setting", "Name", std::string()), "Main");
 }
 
+TEST(CXMLFile, BlankValuesSurviveTheFile) {
+  std::string f = quortest::FreshDir("xml") + "/b.xml";
+  CXMLFile x(f);
+  ASSERT_EQ(x.SetData("S", "blank", "   "), 1);
+  ASSERT_EQ(x.SetData("S", "padded", " a "), 1);
+  ASSERT_EQ(x.SetData("S", "next", 3), 1);
+  ASSERT_TRUE(x.save());
+  CXMLFile back(f);
+  EXPECT_EQ(back.GetData("S", "blank", std::string("default")), "   ");
+  EXPECT_EQ(back.GetData("S", "padded", std::string()), " a ");
+  // The indentation between elements is still no value.
+  EXPECT_EQ(back.GetData("S", "next", 0), 3);
+}
+
 TEST(CXMLFile, ReadsWalkThePathWritesUse) {
   CXMLFile x(quortest::FreshDir("xml") + "/p.xml");
   ASSERT_EQ(x.SetData("A/B", "k", 3), 1);
