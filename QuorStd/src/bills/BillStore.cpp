@@ -11,6 +11,7 @@
 #include "settings/SettingsText.h"
 
 namespace quorstd::bills {
+using settings::IsXmlName;
 namespace {
 
 constexpr std::string_view kBlanks = " \t\r\v\f";
@@ -43,19 +44,6 @@ std::string ProtectValue(const std::string& v) {
   return edgeBlank || quoted ? "\"" + v + "\"" : v;
 }
 
-// Same rule as CXMLFile: a letter, "_" or ":" first, then digits, "-" and "." too;
-// bytes of non-ASCII characters count as letters.
-bool IsXmlName(const std::string& s) {
-  if (s.empty()) return false;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    bool letter =
-        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80;
-    bool other = (c >= '0' && c <= '9') || c == '-' || c == '.';
-    if (!(letter || (i > 0 && other))) return false;
-  }
-  return true;
-}
 
 std::string JoinPath(const std::string& section, const std::string& key) {
   if (!section.empty() && section.back() == '/') return section + key;

@@ -11,6 +11,7 @@ using quorstd::settings::FormatDouble;
 using quorstd::settings::FormatInt;
 using quorstd::settings::LeadingDouble;
 using quorstd::settings::LeadingInt;
+using quorstd::settings::IsXmlName;
 
 namespace {
 
@@ -26,19 +27,6 @@ std::string IoPath(std::string p) {
   return p;
 }
 
-// XML element and attribute names: a letter, "_" or ":" first, then also digits, "-"
-// and "."; bytes of non-ASCII characters are taken as letters.
-bool IsXmlName(const std::string& s) {
-  if (s.empty()) return false;
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    bool letter =
-        (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_' || c == ':' || c >= 0x80;
-    bool other = (c >= '0' && c <= '9') || c == '-' || c == '.';
-    if (!(letter || (i > 0 && other))) return false;
-  }
-  return true;
-}
 
 bool AllNames(const std::vector<std::string>& steps) {
   return std::all_of(steps.begin(), steps.end(), IsXmlName);

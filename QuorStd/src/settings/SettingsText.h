@@ -14,5 +14,8 @@ int LeadingInt(std::string_view text);
 double LeadingDouble(std::string_view text);
 // Folder part of a path ("\" taken as "/"); empty when there is none.
 std::string FolderOf(const std::string& path);
+// XML element and attribute names: a letter, "_" or ":" first, then also digits, "-"
+// and "."; bytes of non-ASCII characters are taken as letters.
+bool IsXmlName(const std::string& s);
 
 }  // namespace quorstd::settings
