@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <sstream>
+#include <unordered_map>
 
 #include "SettingsText.h"
 #include "platform/Encoding.h"
@@ -63,6 +64,14 @@ std::string NodeName(const pugi::xml_node& node) {
     default:
       return node.name();
   }
+}
+
+// The first child element of each name, as the path search would find it.
+std::unordered_map<std::string, pugi::xml_node> FirstChildByName(const pugi::xml_node& parent) {
+  std::unordered_map<std::string, pugi::xml_node> first;
+  for (pugi::xml_node c = parent.first_child(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_element) first.emplace(c.name(), c);
+  return first;
 }
 
 std::string ChildText(const pugi::xml_node& node) {
@@ -371,9 +380,29 @@ int CXMLFile::SetData(const std::string& section, const std::string& key, double
 int CXMLFile::SaveAllDataToXML(const std::vector<std::string>& list, const std::string& section,
                                const std::string& key) {
   int ok = SetData(section, key + "nCount", static_cast<int>(list.size()));
-  for (std::size_t i = 0; ok && i < list.size(); ++i)
-    ok = SetData(section, key + "Item" + FormatInt(static_cast<int>(i)), list[i]);
-  return ok;
+  pugi::xml_node sec = ok ? Reach(section, std::string(), false) : pugi::xml_node();
+  std::string itemName = ParseKeys(key + "Item").back();
+  if (!sec || key.find('/') != std::string::npos || !IsXmlName(itemName + "0")) {
+    for (std::size_t i = 0; ok && i < list.size(); ++i)
+      ok = SetData(section, key + "Item" + FormatInt(static_cast<int>(i)), list[i]);
+    return ok;
+  }
+  // One pass over the section instead of a search per item keeps long lists linear.
+  std::unordered_map<std::string, pugi::xml_node> first = FirstChildByName(sec);
+  for (std::size_t i = 0; i < list.size(); ++i) {
+    std::string name = itemName + FormatInt(static_cast<int>(i));
+    pugi::xml_node& node = first[name];
+    if (!node) node = sec.append_child(name.c_str());
+    if (!node) return 0;
+    for (pugi::xml_node c = node.first_child(); c;) {
+      pugi::xml_node next = c.next_sibling();
+      if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) node.remove_child(c);
+      c = next;
+    }
+    if (!list[i].empty() && !node.prepend_child(pugi::node_pcdata).set_value(list[i].c_str()))
+      return 0;
+  }
+  return 1;
 }
 
 void CXMLFile::LoadAllDataToXML(std::vector<std::string>& list, const std::string& section,
@@ -385,6 +414,17 @@ void CXMLFile::LoadAllDataToXML(std::vector<std::string>& list, const std::strin
   pugi::xml_node sec = Reach(section, std::string(), false);
   int bound = static_cast<int>(std::distance(sec.children().begin(), sec.children().end()));
   count = std::min(count, bound);
-  for (int i = 0; i < count; ++i)
-    list.push_back(GetString(section, key + "Item" + FormatInt(i), std::string()));
+  if (count <= 0) return;
+  std::string itemName = ParseKeys(key + "Item").back();
+  if (key.find('/') != std::string::npos) {
+    for (int i = 0; i < count; ++i)
+      list.push_back(GetString(section, key + "Item" + FormatInt(i), std::string()));
+    return;
+  }
+  std::unordered_map<std::string, pugi::xml_node> first = FirstChildByName(sec);
+  list.reserve(static_cast<std::size_t>(count));
+  for (int i = 0; i < count; ++i) {
+    auto it = first.find(itemName + FormatInt(i));
+    list.push_back(it == first.end() ? std::string() : GetNodeValue(it->second));
+  }
 }

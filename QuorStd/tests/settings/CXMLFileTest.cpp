@@ -138,6 +138,16 @@ TEST(CXMLFile, Lists) {
   EXPECT_EQ(list, (std::vector<std::string>{"a", "b", ""}));
   x.LoadAllDataToXML(list, "none", "L");
   EXPECT_TRUE(list.empty());
+
+  // Saving over a list replaces its items' texts in place; a key with blanks is mapped
+  // as single values are, so both forms read the same elements.
+  ASSERT_EQ(x.SaveAllDataToXML({"x", "", "z"}, "S", "L"), 1);
+  x.LoadAllDataToXML(list, "S", "L");
+  EXPECT_EQ(list, (std::vector<std::string>{"x", "", "z"}));
+  ASSERT_EQ(x.SaveAllDataToXML({"p", "q"}, "S", "My L"), 1);
+  EXPECT_EQ(x.GetData("S", "My_LItem1", std::string()), "q");
+  x.LoadAllDataToXML(list, "S", "My L");
+  EXPECT_EQ(list, (std::vector<std::string>{"p", "q"}));
 }
 
 TEST(CXMLFile, DeleteSetting) {
