@@ -92,4 +92,10 @@ class QUORSTD_EXPORT stdstring {
                                     CaseSensitivity caseSensitivity = CASE_SENSITIVE);
   static std::string findFileInDirectory(const std::string& name, const std::string& folder,
                                          CaseSensitivity caseSensitivity = CASE_SENSITIVE);
+
+  // Pinyin of GB2312 characters, behind CStringOpr::Cn2PinYin; the syllable of one
+  // area-position code (area x 100 + position) in capitals, or "?".
+  static std::string getLetter(const std::string& text, bool initials, bool firstCapital,
+                               bool otherCapitals, bool separator);
+  static std::string findLetter(int code);
 };

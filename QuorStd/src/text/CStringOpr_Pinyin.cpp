@@ -3,6 +3,7 @@
 #include <iterator>
 
 #include "QuorStd/CStringOpr.h"
+#include "QuorStd/stdstring.h"
 #include "platform/Encoding.h"
 #include "text/Pinyin.h"
 
@@ -78,3 +79,10 @@ std::string CStringOpr::Cn2PinYin(const std::string& text, int initials, int fir
   return quorpinyin::GetLetter(text, initials != 0, firstCapital != 0, otherCapitals != 0,
                                separator != 0);
 }
+
+std::string stdstring::getLetter(const std::string& text, bool initials, bool firstCapital,
+                                 bool otherCapitals, bool separator) {
+  return quorpinyin::GetLetter(text, initials, firstCapital, otherCapitals, separator);
+}
+
+std::string stdstring::findLetter(int code) { return quorpinyin::FindLetter(code); }

@@ -2,6 +2,7 @@
 
 #include "../../src/text/Pinyin.h"
 #include "QuorStd/CStringOpr.h"
+#include "QuorStd/stdstring.h"
 
 TEST(PinyinTest, FindLetterReadsBothLevelsOfTheTable) {
   struct Case {
@@ -65,4 +66,12 @@ TEST(PinyinTest, CharactersOutsideGb2312VanishWithoutSeparator) {
   EXPECT_EQ(CStringOpr::Cn2PinYin("", 0, 1, 1, 1), "");
   // 丂 is code page 936 with a trail byte of "@"; it must not leak an "@".
   EXPECT_EQ(CStringOpr::Cn2PinYin("\xE4\xB8\x82", 0, 1, 1, 0), "");
+}
+
+TEST(PinyinTest, StandardStringHelpersGiveTheSameLookUp) {
+  EXPECT_EQ(stdstring::findLetter(5448), "ZHONG");
+  EXPECT_EQ(stdstring::findLetter(5602), "?");
+  EXPECT_EQ(stdstring::getLetter("a\xE4\xB8\xAD\xE5\x9B\xBD", false, true, false, true),
+            "a'Zhong'Guo'");
+  EXPECT_EQ(stdstring::getLetter("\xE4\xB8\xAD\xE5\x9B\xBD", true, false, false, false), "zg");
 }
