@@ -346,7 +346,9 @@ int CPath::CreateDirectorys() {
 
 std::string CPath::GetAbsolutePath(const std::string& baseFolder) const {
   if (!m_bRelative || baseFolder.empty()) return std::string();
-  std::string base = AddBackSlash(RemoveBackSlash(quorpaths::ToSlash(baseFolder)));
+  std::string base = quorpaths::ToSlash(baseFolder);
+  // The root "/" is a folder of its own; dropping its separator would leave no base.
+  if (base != "/") base = AddBackSlash(RemoveBackSlash(base));
   // "C:a/b" is relative to the base; its drive letter has nothing to add here.
   std::string rel = m_sDir + GetFileName();
   return quorpaths::Canonicalize(base + rel);

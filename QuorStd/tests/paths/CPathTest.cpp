@@ -239,6 +239,8 @@ TEST(CPathConvert, AbsoluteFromBaseFolder) {
   EXPECT_EQ(CPath("/abs/x.txt").GetAbsolutePath("/base"), "");
   EXPECT_EQ(CPath("x.txt").GetAbsolutePath("/base"), "");
   EXPECT_EQ(CPath("a/x.txt").GetAbsolutePath(""), "");
+  EXPECT_EQ(CPath("a/x.txt").GetAbsolutePath("/"), "/a/x.txt");
+  EXPECT_EQ(CPath("a/x.txt").GetAbsolutePath("\\"), "/a/x.txt");
 }
 
 TEST(CPathConvert, RelativeToBaseFolder) {
@@ -260,6 +262,7 @@ TEST(CPathConvert, StringOprAbsoluteAndRelative) {
       {{"lib/x.lua", "/home/u/proj/"}, "/home/u/proj/lib/x.lua"},
       {{"lib/x.lua", "/home/u/proj"}, "/home/u/lib/x.lua"},
       {{"lib/x.lua", "main.qcf"}, ""},  // nothing to join to
+      {{"lib/x.lua", "/main.qcf"}, "/lib/x.lua"},  // a base file in the root folder
   };
   for (const auto& [in, out] : absolute)
     EXPECT_EQ(CStringOpr::GetAbsolutePath(in.first, in.second), out) << in.first;
