@@ -7,6 +7,8 @@
 #include <mutex>
 #include <set>
 
+#include "QuorStd/CSTDGlobeInfo.h"
+#include "QuorStd/CWndRegistry.h"
 #include "platform/Encoding.h"
 #include "platform/Process.h"
 
@@ -120,7 +122,10 @@ void CRedirect::AddErrorCondition(const std::vector<std::string>& texts, int kin
 int CRedirect::ValidDialog() {
   if (m_sDlgKey.empty()) return 1;
   const auto& check = WindowCheck();
-  return check && check(m_sDlgKey) ? 1 : 0;
+  if (check) return check(m_sDlgKey) ? 1 : 0;
+  // Without a seam the window registry of the global object vouches for the pane.
+  CRegWnd* pWnd = STDGlobeInfo()->WndLookUp(m_sDlgKey, m_sDlgKey);
+  return pWnd && pWnd->HasWindow() ? 1 : 0;
 }
 
 void CRedirect::ShowMessage(CRedirectSink* control, const std::string& text, MessageType type,

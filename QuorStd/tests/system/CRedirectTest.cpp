@@ -6,6 +6,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "QuorStd/CSTDGlobeInfo.h"
+#include "QuorStd/CWndRegistry.h"
 #include "QuorTestUtil.h"
 
 namespace {
@@ -247,6 +249,38 @@ TEST(CRedirect, ClosedWindowSuppressesTheDisplayButNotTheConditions) {
   EXPECT_EQ(v.ValidDialog(), 0);  // no registry to vouch for the window
   v.m_sDlgKey.clear();
   EXPECT_EQ(v.ValidDialog(), 1);
+}
+
+class PaneWindow : public CRegWnd {
+ public:
+  bool HasWindow() const override { return open; }
+  void DestroyWindow() override { open = false; }
+  bool open = true;
+};
+
+TEST(CRedirect, WithoutASeamTheWindowRegistryDecidesWhetherThePaneIsShown) {
+  CRedirect::SetWindowCheck(nullptr);
+  PaneWindow pane;
+  STDGlobeInfo()->WndSetAt("RedirectPane", "RedirectPane", &pane);
+  RecordingSink sink;
+  QuickRedirect r(Sh("echo shown"), &sink);
+  r.m_sDlgKey = "RedirectPane";
+  r.AddErrorCondition(std::vector<std::string>{"SHOWN"}, 1);
+
+  EXPECT_EQ(r.ValidDialog(), 1);
+  EXPECT_EQ(r.Run(), 0);  // the fail text is seen
+  EXPECT_EQ(sink.All(), "shown\n");
+
+  pane.DestroyWindow();
+  EXPECT_EQ(r.ValidDialog(), 0);
+  RecordingSink hidden;
+  QuickRedirect q(Sh("echo hidden"), &hidden);
+  q.m_sDlgKey = "RedirectPane";
+  EXPECT_EQ(q.Run(), 1);
+  EXPECT_TRUE(hidden.pieces.empty());
+
+  STDGlobeInfo()->WndRemoveKey("RedirectPane", "RedirectPane");
+  EXPECT_EQ(r.ValidDialog(), 0);
 }
 
 TEST(CRedirect, OutputThatIsNotUtf8IsTakenAsCodePage936) {
