@@ -7,6 +7,7 @@
 
 #include "QuorStd/CStringOpr.h"
 #include "QuorStd/ZipKit.h"
+#include "platform/ArchiveFile.h"
 
 namespace fs = std::filesystem;
 
@@ -40,7 +41,7 @@ void RemoveStale(const std::string& path) {
 }  // namespace
 
 int CStringOpr::IsZipFile(const std::string& path) {
-  std::FILE* f = std::fopen(Slashes(path).c_str(), "rb");
+  std::FILE* f = std::fopen(plat::CFile::ResolvePath(path).c_str(), "rb");
   if (!f) return 0;
   struct stat st {};
   unsigned char sig[4];
@@ -50,7 +51,7 @@ int CStringOpr::IsZipFile(const std::string& path) {
 }
 
 int CStringOpr::ZipFile(const std::string& source, const std::string& archive) {
-  const std::string src = Slashes(source);
+  const std::string src = plat::CFile::ResolvePath(source);
   const std::string dst = Slashes(archive);
   std::error_code ec;
   if (!fs::is_regular_file(src, ec) || dst.empty()) {
@@ -82,13 +83,14 @@ int CStringOpr::ZipFile(const std::string& source, const std::string& archive) {
     RemoveStale(dst);
     return 0;
   }
-  fs::remove(src, ec);
+  // Packed in place (the archive path names the source): the archive is what remains.
+  if (!fs::equivalent(src, dst, ec)) fs::remove(src, ec);
   return 1;
 }
 
 int CStringOpr::UnZipFile(const std::string& archive, const std::string& target) {
   const std::string dst = Slashes(target);
-  HZIP h = OpenZipU(Slashes(archive), 0, ZIP_FILENAME);
+  HZIP h = OpenZipU(plat::CFile::ResolvePath(archive), 0, ZIP_FILENAME);
   std::string temp = h && !dst.empty() ? TempBeside(dst) : std::string();
   bool ok = false;
   if (h && !temp.empty()) {

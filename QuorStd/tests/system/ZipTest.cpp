@@ -161,6 +161,29 @@ TEST(ZipFile, FailureKeepsTheSourceAndLeavesNoStaleArchive) {
   EXPECT_EQ(ReadFile(dir + "/e.out"), "");
 }
 
+TEST(ZipFile, PackingAFileOntoItsOwnPathKeepsTheArchive) {
+  std::string dir = quortest::FreshDir("zipinplace");
+  const std::string data = Binary(4096);
+  for (const std::string& archive : {dir + "/same.bin", dir + "/./same.bin", dir + "\\same.bin"}) {
+    WriteFile(dir + "/same.bin", data);
+    ASSERT_EQ(CStringOpr::ZipFile(dir + "/same.bin", archive), 1) << archive;
+    ASSERT_EQ(CStringOpr::IsZipFile(dir + "/same.bin"), 1) << archive;
+    ASSERT_EQ(CStringOpr::UnZipFile(dir + "/same.bin", dir + "/back.bin"), 1) << archive;
+    EXPECT_EQ(ReadFile(dir + "/back.bin"), data) << archive;
+  }
+}
+
+TEST(ZipFile, ExistingFilesAreFoundWithoutRegardToCase) {
+  std::string dir = quortest::FreshDir("zipcase");
+  fs::create_directories(dir + "/Sub");
+  WriteFile(dir + "/Sub/Data.BIN", "payload");
+  ASSERT_EQ(CStringOpr::ZipFile(dir + "\\sub\\data.bin", dir + "/Sub/Pack.zip"), 1);
+  EXPECT_FALSE(fs::exists(dir + "/Sub/Data.BIN"));
+  EXPECT_EQ(CStringOpr::IsZipFile(dir + "/SUB/PACK.ZIP"), 1);
+  ASSERT_EQ(CStringOpr::UnZipFile(dir + "/sub/pack.ZIP", dir + "/out.bin"), 1);
+  EXPECT_EQ(ReadFile(dir + "/out.bin"), "payload");
+}
+
 TEST(UnZipFile, TakesTheFirstEntryAndReportsFailures) {
   std::string dir = quortest::FreshDir("unzip");
   WriteFile(dir + "/multi.zip", StoredZip({{"first.txt", "one"}, {"second.txt", "two"}}));
