@@ -220,16 +220,17 @@ int CXMLFile::Write(const std::string& section, const std::string& key, const st
   if (!attribute.empty() && !IsXmlName(attribute)) return -2;
   pugi::xml_node node = Reach(section, key, true);
   if (!node) return -2;
-  if (value && !value->empty()) {
-    // The element's own text is replaced; child elements stay. An empty value leaves
-    // the stored text as it is (callers write "" to mean "no change").
+  if (value) {
+    // The element's own text is replaced; child elements stay.
     for (pugi::xml_node c = node.first_child(); c;) {
       pugi::xml_node next = c.next_sibling();
       if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) node.remove_child(c);
       c = next;
     }
-    pugi::xml_node text = node.prepend_child(pugi::node_pcdata);
-    if (!text || !text.set_value(value->c_str())) return -3;
+    if (!value->empty()) {
+      pugi::xml_node text = node.prepend_child(pugi::node_pcdata);
+      if (!text || !text.set_value(value->c_str())) return -3;
+    }
   }
   if (!attribute.empty()) {
     pugi::xml_attribute a = node.attribute(attribute.c_str());
