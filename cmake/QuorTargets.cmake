@@ -46,6 +46,10 @@ function(quor_add_topic_tests dir prefix)
     add_executable(${target} ${files})
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${target} PRIVATE QuorTestMain ${ARG_LIBS})
+    # Tests read the staged data of the install tree.
+    if(TARGET QuorStdData)
+      add_dependencies(${target} QuorStdData)
+    endif()
     target_compile_definitions(${target} PRIVATE QUOR_TEST_SOURCE_DIR="${dir}/tests/${topic}")
     gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${ARG_LABEL}
                          WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
