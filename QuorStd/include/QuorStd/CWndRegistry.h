@@ -47,8 +47,8 @@ class QUORSTD_EXPORT CWndRegistry {
   // A null window is ignored: an existing entry stays.
   void WndSetAt(const std::string& sKey, CRegWnd* pWnd);
   void WndSetAt(const std::string& sFirst, const std::string& sSecond, CRegWnd* pWnd);
-  // Null when the key is absent, the window object was deleted or its platform window
-  // is gone.
+  // Null when the key is absent or the window object was deleted; a window whose
+  // platform window is closed is still returned.
   CRegWnd* WndLookUp(const std::string& sFirst, const std::string& sSecond) const;
   // Live windows whose key begins with the built key; returns their number.
   int WndLookUp(std::vector<CRegWnd*>& aryWnd, const std::string& sFirst,

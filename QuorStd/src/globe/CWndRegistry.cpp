@@ -44,8 +44,9 @@ void CWndRegistry::WndSetAt(const std::string& sFirst, const std::string& sSecon
 CRegWnd* CWndRegistry::WndLookUp(const std::string& sFirst, const std::string& sSecond) const {
   auto it = m_mapWnd.find(BuildKey(sFirst, sSecond));
   if (it == m_mapWnd.end()) return nullptr;
-  CRegWnd* pWnd = it->second.Object();
-  return pWnd && pWnd->HasWindow() ? pWnd : nullptr;
+  // A closed window is still handed out, so its owner can create it anew; only a
+  // deleted object reads as empty.
+  return it->second.Object();
 }
 
 int CWndRegistry::WndLookUp(std::vector<CRegWnd*>& aryWnd, const std::string& sFirst,

@@ -70,7 +70,9 @@ TEST(CWndRegistry, DeletedAndClosedWindowsAreNeverHandedOut) {
   closed.m_bAlive = false;
 
   EXPECT_EQ(reg.WndLookUp("Dlg", "gone"), nullptr);
-  EXPECT_EQ(reg.WndLookUp("Dlg", "closed"), nullptr);
+  // A closed window keeps its object: the single look-up still finds it, so its owner
+  // can show it again; only the list form and batch destroy skip it.
+  EXPECT_EQ(reg.WndLookUp("Dlg", "closed"), &closed);
   EXPECT_EQ(reg.WndLookUp("Dlg", "live"), &live);
 
   std::vector<CRegWnd*> aryWnd{&closed};
