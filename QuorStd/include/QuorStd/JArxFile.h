@@ -24,15 +24,8 @@ class QUORSTD_EXPORT JArxFile {
   // Reads one line of the list into entry: leading blanks and trailing tabs dropped,
   // key before the first "=", then the flag up to the first "," and the label after it.
   // A line without "=" is a module switched on, labelled by itself. 0 (entry untouched)
-  // for a line that holds no entry (empty, or an empty key). pFlagText, when given,
-  // receives the flag as written ("1" for a line without "=").
-  static int ParseLine(const std::string& line, JArxFile& entry,
-                       std::string* pFlagText = nullptr);
-  // Taken by a module loader: the test is on the flag text, so "00" loads although its
-  // value is 0, as the loader of the CAD host reads the same list.
-  static int IsLoadLine(const std::string& sFlagText, std::int32_t nFlag) {
-    return sFlagText != "0" && nFlag < 99 ? 1 : 0;
-  }
+  // for a line that holds no entry (empty, or an empty key).
+  static int ParseLine(const std::string& line, JArxFile& entry);
   // The flag text as the C run time's atoi reads it (blanks, sign, digits; 0 without
   // digits), clamped to the 32-bit range.
   static std::int32_t ParseFlag(const std::string& text);

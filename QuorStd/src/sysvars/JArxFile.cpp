@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdlib>
 
-int JArxFile::ParseLine(const std::string& line, JArxFile& entry, std::string* pFlagText) {
+int JArxFile::ParseLine(const std::string& line, JArxFile& entry) {
   // Only blanks in front and tabs behind go: the list's own writers never produce
   // other padding, and a key may legitimately end in a blank.
   std::size_t first = line.find_first_not_of(' ');
@@ -16,7 +16,6 @@ int JArxFile::ParseLine(const std::string& line, JArxFile& entry, std::string* p
   std::string key = text;
   std::string info = text;
   std::int32_t flag = 1;
-  std::string flagText = "1";
   std::size_t eq = text.find('=');
   if (eq != std::string::npos) {
     key = text.substr(0, eq);
@@ -28,10 +27,8 @@ int JArxFile::ParseLine(const std::string& line, JArxFile& entry, std::string* p
     }
     // The flag after "=" counts whether or not a label follows: "X=0" is switched off.
     flag = ParseFlag(rest);
-    flagText = rest;
   }
   if (key.empty()) return 0;
-  if (pFlagText) *pFlagText = flagText;
   entry.m_sName = key;
   entry.m_sInfo = info;
   entry.m_nFlag = flag;

@@ -151,10 +151,7 @@ int JArxFileArray::ReadModuleNames(const std::string& path, std::vector<std::str
   std::vector<std::string> refused;
   ReadResult r = ReadLines(path, [&](const std::string& line) {
     JArxFile entry;
-    std::string flagText;
-    if (!JArxFile::ParseLine(line, entry, &flagText) ||
-        !JArxFile::IsLoadLine(flagText, entry.m_nFlag))
-      return true;
+    if (!JArxFile::ParseLine(line, entry) || !entry.IsLoad()) return true;
     std::vector<std::string> pieces;
     CStringOpr::SpliteStrToAry(entry.m_sName, ",", pieces);
     for (const std::string& name : pieces) {

@@ -29,8 +29,7 @@ TEST_F(LoadListTest, ModulesToLoadComeFromTheList) {
       "G.arx=0\r\nQuorProduct=100,p\r\n");
   Names names{"kept"};
   ASSERT_EQ(STDGlobeInfo()->GetAllArxFile(names), 1);
-  // The switch is read from the flag text: "00" is not exactly "0", so D.arx loads.
-  EXPECT_EQ(names, (Names{"kept", "A.arx", "B.arx", "D.arx", "F.arx"}));
+  EXPECT_EQ(names, (Names{"kept", "A.arx", "B.arx", "F.arx"}));
 }
 
 TEST_F(LoadListTest, SoftwareNameAndRegistryKey) {
