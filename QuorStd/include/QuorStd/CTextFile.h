@@ -3,6 +3,7 @@
 // move file contents into and out of an edit control or a list box, and ask the
 // person for a file name (through the file-dialog hook) when none is given. Keeps the
 // text of the last error.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,8 @@ class QUORSTD_EXPORT CTextFile {
   bool ValidParam(bool alive);
   bool EnsureName(int save, std::string& name);
   int WriteWhole(std::string& name, const std::string& content);
+  // Opens the file (asking for a name when it has none) and hands each line to take.
+  int ReadLines(std::string& name, const std::function<void(const std::string&)>& take);
 
   std::string m_sError;
   std::string m_sExtension;

@@ -38,7 +38,8 @@ bool CTextFile::ValidParam(bool alive) {
   return false;
 }
 
-int CTextFile::ReadTextFile(std::string& name, std::vector<std::string>& lines) {
+int CTextFile::ReadLines(std::string& name,
+                         const std::function<void(const std::string&)>& take) {
   ClearError();
   if (!EnsureName(0, name)) return 0;
   // Text mode, so UTF-16 files with a byte-order mark are recognised here too.
@@ -49,9 +50,8 @@ int CTextFile::ReadTextFile(std::string& name, std::vector<std::string>& lines) 
     return 0;
   }
   try {
-    lines.clear();
     std::string line;
-    while (file.ReadString(line)) lines.push_back(line);
+    while (file.ReadString(line)) take(line);
   } catch (const plat::CException& ex) {
     m_sError = ex.GetErrorMessage(255);
     return 0;
@@ -59,24 +59,16 @@ int CTextFile::ReadTextFile(std::string& name, std::vector<std::string>& lines) 
   return 1;
 }
 
+int CTextFile::ReadTextFile(std::string& name, std::vector<std::string>& lines) {
+  std::vector<std::string> read;
+  if (!ReadLines(name, [&](const std::string& l) { read.push_back(l); })) return 0;
+  lines.swap(read);
+  return 1;
+}
+
 int CTextFile::ReadTextFile(std::string& name, std::string& text) {
   text.clear();
-  ClearError();
-  if (!EnsureName(0, name)) return 0;
-  CStdioFileEx file;
-  plat::CFileException e;
-  if (!file.Open(name, CFile::modeRead | CFile::typeText, &e)) {
-    m_sError = e.GetErrorMessage(255);
-    return 0;
-  }
-  try {
-    std::string line;
-    while (file.ReadString(line)) text += line + m_sEol;
-  } catch (const plat::CException& ex) {
-    m_sError = ex.GetErrorMessage(255);
-    return 0;
-  }
-  return 1;
+  return ReadLines(name, [&](const std::string& l) { text += l + m_sEol; });
 }
 
 int CTextFile::WriteWhole(std::string& name, const std::string& content) {
