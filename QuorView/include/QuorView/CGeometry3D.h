@@ -16,6 +16,7 @@ class JBoundingBox;
 class JPlane;
 class JVertex3d;
 class JVertex3dArray;
+class JVertexArray;
 class JFace3d;
 class JFace3dArray;
 class CIntArray;
@@ -24,6 +25,27 @@ class CDoubleArray;
 class QUORVIEW_EXPORT CGeometry3D {
  public:
   // ---- section: polygon triangulation ----
+  // Triangulation by ear clipping in plan; x and y decide, z is carried along.
+  // 1 when P lies in the counter-clockwise plan triangle ABC or on its border.
+  static int TriangleInside(JPoint3d A, JPoint3d B, JPoint3d C, JPoint3d P);
+  // 1 when corner V[v] between V[u] and V[w] is an ear of the n-corner polygon V.
+  static int TriangleSnip(const JPoint3dArray& contour, int u, int v, int w, int n, int* V);
+  // Appends counter-clockwise triangles to result (also those cut before a failure).
+  static int TriangleProcessXY(const JPoint3dArray& contour, JPoint3dArray& result);
+  // Tries the XY, YZ and ZX planes in turn; on success result becomes the triangles.
+  static int TriangleProcess(const JPoint3dArray& contour, JPoint3dArray& result);
+  // Reverses every triangle whose normal points against dir; 0 unless whole triples.
+  static int TriangleVector(JPoint3dArray& tri, JVector dir);
+  // Turns every vertex triangle to the first vertex's normal.
+  static int TriangleSortByVector(JVertexArray& verts);
+  // Replaces a vertex polygon by its triangles (first vertex's normal and texture).
+  static int TriangleProcess(JVertexArray& verts);
+  // One face per triangle with the triangle's own normal; empty on failure.
+  static JFace3dArray TriangleProcess(const JPoint3dArray& contour);
+  // One face per triangle turned to dir, with dir as every normal; empty on failure.
+  static JFace3dArray TriangleProcess(const JPoint3dArray& contour, JVector dir);
+  // Corners of the w by h rectangle centred on c with its w side along angle a.
+  static JPoint3dArray rectpt(JPoint3d c, double w, double h, double a);
   // ---- end section: polygon triangulation ----
 
   // ---- section: conventions, angles and lengths ----
