@@ -3,6 +3,7 @@
 // line relations, intersections, areas, regions, arcs, triangulation, fillets and
 // clothoids. Several teams fill this class; each keeps to its own section.
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "QuorView/QuorViewExport.h"
@@ -140,21 +141,102 @@ class QUORVIEW_EXPORT CGeometry3D {
   // ---- end section: point in region ----
 
   // ---- section: arc angle ranges and on-circle tests ----
+  // Arcs run counter-clockwise from start to end; the end angles are outside the arc.
+  // Brings an angle into [0, 2pi) (start flag) or (0, 2pi]; beyond +-1e8 it is left alone.
+  static void ValidAngle(double& angle, int isStart);
+  // Start into [0, 2pi), end into (start, start + 2pi]; equal angles are an empty arc.
+  static void ValidAngle(double& start, double& end);
+  static int EqualAngle(double a, double b, int normalise);
+  static int angInArc(double angle, double start, double end);
+  static int angInArc(JPoint3d pt, JPoint3d center, double start, double end);
+  // Plan tests: the heights of point and centre do not matter.
+  static int ptInCir(JPoint3d pt, JPoint3d center, double radius);
+  static int ptInArc(JPoint3d pt, JPoint3d center, double radius, double start, double end);
   // ---- end section: arc angle ranges and on-circle tests ----
 
   // ---- section: line-circle and line-arc intersections ----
+  // Segment p1-p2 against a circle or arc, solved in plan. The two-output forms
+  // return the count of points found.
+  static int IsLineCircleIntersect(JPoint3d p1, JPoint3d p2, JPoint3d center, double radius);
+  // Outputs at height 0.
+  static int IsLineCircleIntersect(JPoint3d& out1, JPoint3d& out2, JPoint3d p1, JPoint3d p2,
+                                   JPoint3d center, double radius);
+  static int IsLineArcIntersect(JPoint3d p1, JPoint3d p2, JPoint3d center, double radius,
+                                double start, double end);
+  // The accepted point nearest to p1 (not p1 itself when another exists), at the
+  // centre's height; the last argument is not used.
+  static int IsLineArcIntersect(JPoint3d& out, JPoint3d p1, JPoint3d p2, JPoint3d center,
+                                double radius, double start, double end, int unused);
+  // Outputs at the centre's height; extend 1 also accepts points on the line beyond the
+  // segment, whatever their angle.
+  static int IsLineArcIntersect(JPoint3d& out1, JPoint3d& out2, JPoint3d p1, JPoint3d p2,
+                                JPoint3d center, double radius, double start, double end,
+                                int extend);
   // ---- end section: line-circle and line-arc intersections ----
 
   // ---- section: circle-circle and arc intersections ----
+  // Plan intersection of two circles: 0, 1 (touching) or 2 points, the left one (seen
+  // from c1 towards c2) first; heights follow the line c1-c2.
+  static JPoint3dArray InterCirCir(JPoint3d c1, double r1, JPoint3d c2, double r2);
+  // With all = 1 every circle point is returned and flags (when given) get 1 for points
+  // on the arcs, 0 for the others; otherwise only the points on the arcs. Flags are
+  // appended to, never cleared.
+  static JPoint3dArray InterArcCir(JPoint3d c1, double r1, double a1, double a2, JPoint3d c2,
+                                   double r2, int all, CIntArray* flags);
+  static JPoint3dArray InterArcArc(JPoint3d c1, double r1, double a11, double a12,
+                                   JPoint3d c2, double r2, double a21, double a22, int all,
+                                   CIntArray* flags);
   // ---- end section: circle-circle and arc intersections ----
 
   // ---- section: corner fillets ----
+  // Arc of the given radius tangent to legs B->A and B->C: centre, tangent points t1
+  // (on BA) and t2 (on BC) and the bulge from t1 to t2. Refused (0) for a radius below
+  // 1e-5 or collinear legs; then every output point is B and the bulge 0.
+  static int CalcFillet(JPoint3d a, JPoint3d b, JPoint3d c, double radius, JPoint3d& center,
+                        JPoint3d& t1, JPoint3d& t2, double* bulge);
+  // As CalcFillet, with the tangent distance |BP| fixing the radius (radius: in at least
+  // 1e-5, out the radius found; unchanged on refusal).
+  static int CalcFilletR(JPoint3d a, JPoint3d b, JPoint3d c, JPoint3d p, double& radius,
+                         JPoint3d& center, JPoint3d& t1, JPoint3d& t2, double* bulge);
   // ---- end section: corner fillets ----
 
   // ---- section: clothoid formulas ----
+  // Local frame: origin at the clothoid's start, +x along its tangent, left turn for R > 0.
+  // Point at arc length l of the clothoid with A^2 = R*ls (up to six series terms).
+  static JPoint3d ClothoidPtByLc(double l, double ls, double r, int terms);
+  // Shift (q, p, 0) of the circle of radius r that a clothoid of length ls leads into.
+  static JPoint3d ClothoidCirCen(double ls, double r, int terms);
+  static double ClothoidA(double l, double r);
+  static double ClothoidR(double l, double a);
+  static double ClothoidLs(double a, double r);
+  // Tangent direction at the clothoid's end, in [pi/2, 5pi/2); count is not used.
+  static double ClothoidAngle(double ls, double r, int count);
   // ---- end section: clothoid formulas ----
 
   // ---- section: point utilities ----
+  // (m*p1 + n*p2) / (m + n); p1 itself when m + n is 0.
+  static JPoint3d GetLinePartPoint(const JPoint3d& p1, const JPoint3d& p2, int m, int n);
+  static JPoint3d GetLinePartPoint(const JPoint3d& p1, const JPoint3d& p2, double m, double n);
+  // Counter-clockwise in plan about the centre; the point keeps its height.
+  static void RotatePoint(JPoint3d center, JPoint3d& pt, double angle);
+  // Device points (integer x and y, y pointing down): the turn is reversed and the result
+  // truncated towards zero. Needs JPoint3d.h where it is used.
+  template <class DevicePoint, class Point3 = JPoint3d>
+    requires std::is_integral_v<decltype(DevicePoint::x)> &&
+             std::is_integral_v<decltype(DevicePoint::y)>
+  static void RotatePoint(DevicePoint center, DevicePoint& pt, double angle) {
+    Point3 c(static_cast<double>(center.x), static_cast<double>(center.y), 0.0);
+    Point3 q(static_cast<double>(pt.x), static_cast<double>(pt.y), 0.0);
+    RotatePoint(c, q, -angle);
+    pt.x = static_cast<decltype(pt.x)>(q.x);
+    pt.y = static_cast<decltype(pt.y)>(q.y);
+  }
+  static void SwapPoint(JPoint3d& a, JPoint3d& b);
+  static void Swap(int& a, int& b);
+  static void Swap(double& a, double& b);
+  static void Sort(int& a, int& b, int ascending);
+  static void Sort(double& a, double& b, int ascending);
+  static JPoint3d GetMidPoint(JPoint3d a, JPoint3d b);
   // ---- end section: point utilities ----
 
   // ---- section: text width ----
