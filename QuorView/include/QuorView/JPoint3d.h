@@ -1,0 +1,92 @@
+#pragma once
+// The suite's point: three coordinates in drawing units, with a formula text per
+// axis that is carried and stored but never evaluated here. Passed by value
+// everywhere; exchanged with scripts as text, kept in archives and settings
+// documents.
+#include <string>
+#include <vector>
+
+#include "QuorView/QuorViewExport.h"
+
+class CXMLFile;
+namespace plat {
+class CArchive;
+}
+
+class QUORVIEW_EXPORT JPoint3d {
+ public:
+  double x = 0;
+  double y = 0;
+  double z = 0;
+  std::string sFormulaX;
+  std::string sFormulaY;
+  std::string sFormulaZ;
+  // Identification text set by point lists; copied by copy and assignment only,
+  // never compared or stored.
+  std::string sID;
+
+  JPoint3d() = default;
+  JPoint3d(double x, double y, double z);
+  JPoint3d(const JPoint3d& other);
+  JPoint3d(JPoint3d&& other) noexcept;
+  // Reads the text form with the separator ",".
+  explicit JPoint3d(const std::string& text);
+  JPoint3d& operator=(const JPoint3d& other);
+  JPoint3d& operator=(JPoint3d&& other) noexcept;
+  virtual ~JPoint3d();
+
+  // Text form: coordinates joined by sSep (empty means ","), each as
+  // CStringOpr::TrimZero(value, sFormat); only x and y when b2D is non-zero.
+  virtual std::string GetDataToString(const std::string& sSep = ",", int b2D = 0,
+                                      const std::string& sFormat = std::string()) const;
+  // Parts 0..2 set x, y, z; missing parts leave the coordinate. Always 1.
+  virtual int SetDataByString(const std::string& text, const std::string& sSep = ",");
+
+  JPoint3d get2d() const;
+  JPoint3d ZZero() const;
+  JPoint3d get3d(double z) const;
+  // x for 0, y for 1, z for 2, x for any other index.
+  double getAxis(int i) const;
+  // Any index other than 0..2 is ignored.
+  void setAxis(int i, double v);
+  // Axis i from the leading number of the text; an index outside 0..2 reads the
+  // whole point from the text.
+  void setAxis(const std::string& text, int i);
+  // (x, y, z) -> (x, z, -y) in place; returns the new value.
+  JPoint3d Z2YUp();
+  // (x, y, z) -> (x, -z, y) in place; returns the new value.
+  JPoint3d Y2ZUp();
+  double length() const;
+  double length2() const;
+  // x, y (and z when b3D) with magnitudes below 1e-8 as 0.
+  void getVector(std::vector<double>& out, int b3D) const;
+
+  JPoint3d& operator+=(const JPoint3d& p);
+  JPoint3d operator+(const JPoint3d& p) const;
+  JPoint3d operator-(const JPoint3d& p) const;
+  JPoint3d operator-=(const JPoint3d& p);
+  JPoint3d operator*(double f) const;
+  JPoint3d operator*=(double f);
+  // Kept for old callers: a divisor with |d| <= 1e-5 is refused silently and the
+  // point comes back undivided. Multiply by 1/d instead.
+  [[deprecated("refuses divisors up to 1e-5; multiply by 1/d")]] JPoint3d operator/(double d) const;
+  [[deprecated("refuses divisors up to 1e-5; multiply by 1/d")]] JPoint3d operator/=(double d);
+  // Kept for old callers: not a product (sum of the cross product's components, or
+  // a length difference when that sum is below 1e-5).
+  [[deprecated("not a product; use JVector::Dot or JVector::Cross")]] double operator*(
+      const JPoint3d& b) const;
+
+  // Per-axis comparison with the tolerance 1e-6 (a difference of exactly 1e-6 is equal).
+  int operator==(const JPoint3d& p) const;
+  int operator!=(const JPoint3d& p) const;
+
+  // Six entries under sNode: sPrefix + x, y, z, sFormulaX, sFormulaY, sFormulaZ.
+  void SaveAllDataToXML(const std::string& sNode, const std::string& sPrefix, CXMLFile xml) const;
+  // Missing entries leave their fields unchanged.
+  void LoadAllDataToXML(const std::string& sNode, const std::string& sPrefix, CXMLFile xml);
+  // Writes version 1 (x, y, z); reads versions 0 (with formulas) and 1. 0 for any
+  // other version, with the point unchanged.
+  int ESerialize(plat::CArchive& ar);
+  // Version 0: x, y, z and the three formula texts. 0 for any other version.
+  int ESerializeFormula(plat::CArchive& ar);
+};
