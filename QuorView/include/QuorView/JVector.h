@@ -59,7 +59,7 @@ class QUORVIEW_EXPORT JVector {
   JVector Cross(const JVector& v) const;
   double length2() const;
   double length() const;
-  // False (vector unchanged) when the length is 0 or not finite.
+  // False (vector unchanged) for the zero vector or a non-finite component.
   bool Normalize();
   // 0 when length2() < 1e-10.
   int isValid() const;

@@ -190,8 +190,10 @@ double JPoint3d::operator*(const JPoint3d& b) const {
 }
 
 int JPoint3d::operator!=(const JPoint3d& p) const {
-  return (std::fabs(x - p.x) > 1e-6 || std::fabs(y - p.y) > 1e-6 || std::fabs(z - p.z) > 1e-6) ? 1
-                                                                                                : 0;
+  // Written as "not within" so that a NaN coordinate never counts as equal.
+  const bool same =
+      std::fabs(x - p.x) <= 1e-6 && std::fabs(y - p.y) <= 1e-6 && std::fabs(z - p.z) <= 1e-6;
+  return same ? 0 : 1;
 }
 
 int JPoint3d::operator==(const JPoint3d& p) const { return operator!=(p) ? 0 : 1; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "platform/Archive.h"
 #include "point/PointText.h"
@@ -104,13 +105,26 @@ double JVector::length() const {
 }
 
 bool JVector::Normalize() {
-  const double len = length();
-  // An infinite length would turn the components into NaN.
-  if (len == 0 || !std::isfinite(len)) return false;
-  x /= len;
-  y /= len;
-  z /= len;
-  w /= len;
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z) || !std::isfinite(w)) return false;
+  const double l2 = length2();
+  if (l2 >= std::numeric_limits<double>::min() && std::isfinite(l2)) {
+    const double len = std::sqrt(l2);
+    x /= len;
+    y /= len;
+    z /= len;
+    w /= len;
+    return true;
+  }
+  // The square underflowed or overflowed: scale by the largest component first, so a
+  // tiny or huge vector still gets its true direction.
+  const double m = std::max({std::fabs(x), std::fabs(y), std::fabs(z), std::fabs(w)});
+  if (m == 0) return false;
+  const double sx = x / m, sy = y / m, sz = z / m, sw = w / m;
+  const double len = std::sqrt(sx * sx + sy * sy + sz * sz + sw * sw);
+  x = sx / len;
+  y = sy / len;
+  z = sz / len;
+  w = sw / len;
   return true;
 }
 
