@@ -67,6 +67,10 @@ class PLATFORM_EXPORT UiHost {
   virtual void ProgressBegin(const std::string& title, const std::string& hint, int64_t total) = 0;
   virtual bool ProgressStep(int64_t done, const std::string& text) = 0;
   virtual void ProgressEnd() = 0;
+
+  // A note from library code that no one has to answer (a misuse found at run time,
+  // a search cut short). Never opens a window; the default writes to standard error.
+  virtual void Diagnostic(const std::string& text);
 };
 
 // Writes texts to standard error and answers with default buttons and defaults;
@@ -81,6 +85,7 @@ class PLATFORM_EXPORT HeadlessUiHost : public UiHost {
   void ProgressBegin(const std::string& title, const std::string& hint, int64_t total) override;
   bool ProgressStep(int64_t done, const std::string& text) override;
   void ProgressEnd() override;
+  void Diagnostic(const std::string& text) override;
   // When false nothing is written to standard error.
   bool echo = true;
 
@@ -113,8 +118,10 @@ class PLATFORM_EXPORT UiRecorder : public HeadlessUiHost {
   void ProgressBegin(const std::string& title, const std::string& hint, int64_t total) override;
   bool ProgressStep(int64_t done, const std::string& text) override;
   void ProgressEnd() override;
+  void Diagnostic(const std::string& text) override;
 
   std::vector<Message> messages;
+  std::vector<std::string> diagnostics;
   std::vector<PromptCall> prompts;
   std::vector<FileDialogRequest> fileDialogs;
   std::vector<ProgressCall> progress;

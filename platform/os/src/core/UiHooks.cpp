@@ -6,6 +6,8 @@ namespace plat {
 
 UiHost::~UiHost() = default;
 
+void UiHost::Diagnostic(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
+
 int DefaultButtonOf(unsigned style) {
   unsigned kind = style & 0xF;
   int pick = (style & MB_DEFBUTTON3) ? 2 : (style & MB_DEFBUTTON2) ? 1 : 0;
@@ -51,6 +53,10 @@ void HeadlessUiHost::ProgressBegin(const std::string&, const std::string&, int64
 bool HeadlessUiHost::ProgressStep(int64_t, const std::string&) { return true; }
 void HeadlessUiHost::ProgressEnd() {}
 
+void HeadlessUiHost::Diagnostic(const std::string& text) {
+  if (echo) std::fprintf(stderr, "%s\n", text.c_str());
+}
+
 int UiRecorder::MessageBox(const std::string& text, const std::string& caption, unsigned style) {
   messages.push_back({text, caption, style});
   if (messageAnswers.empty()) return DefaultButtonOf(style);
@@ -92,6 +98,8 @@ bool UiRecorder::ProgressStep(int64_t done, const std::string&) {
 void UiRecorder::ProgressEnd() {
   if (!progress.empty()) progress.back().ended = true;
 }
+
+void UiRecorder::Diagnostic(const std::string& text) { diagnostics.push_back(text); }
 
 namespace {
 HeadlessUiHost& Headless() {

@@ -47,6 +47,25 @@ TEST(UiHooks, RecorderSeesTextsAndAnswers) {
   EXPECT_NE(&plat::Ui(), static_cast<plat::UiHost*>(&rec));
 }
 
+TEST(UiHooks, DiagnosticsAreRecordedAndNeverAsk) {
+  plat::UiRecorder rec;
+  {
+    plat::ScopedUiHost scope(&rec);
+    plat::Ui().Diagnostic("索引缺失");
+    plat::Ui().Diagnostic("second");
+  }
+  EXPECT_EQ(rec.diagnostics, (std::vector<std::string>{"索引缺失", "second"}));
+  EXPECT_TRUE(rec.messages.empty());
+
+  // Headless: the text goes to standard error, and nowhere when echo is off.
+  plat::HeadlessUiHost host;
+  testing::internal::CaptureStderr();
+  host.Diagnostic("note one");
+  host.echo = false;
+  host.Diagnostic("note two");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "note one\n");
+}
+
 TEST(Folders, PerUserFoldersFollowTheEnvironment) {
   EXPECT_EQ(plat::ConfigDir(), std::getenv("QUORVID_CONFIG_DIR"));
   EXPECT_EQ(plat::DataDir(), std::getenv("QUORVID_DATA_DIR"));
