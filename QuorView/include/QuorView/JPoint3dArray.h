@@ -4,8 +4,9 @@
 // code attach an octree index through the *8 members and AddPoint, which detects
 // coincident points on insertion and answers radius and box searches.
 //
-// Threads: the index searches disable and re-enable index entries while they run
-// (a search writes to the index), so one list is searched from one thread at a time.
+// Threads: an index search writes to the index (it re-enables every entry when it
+// ends; insertion updates the index), so one list is searched from one thread at a
+// time.
 #include <cstdint>
 #include <string>
 
