@@ -245,24 +245,8 @@ void JPoint3dArray::reverse() {
   *this = reversed;
 }
 
-// The normal of the first three distinct points; the zero vector when there are none.
-static JVector ListNormal(const std::vector<JPoint3d>& pts) {
-  const JPoint3d* found[3] = {nullptr, nullptr, nullptr};
-  int n = 0;
-  for (const auto& p : pts) {
-    bool distinct = true;
-    for (int k = 0; k < n; ++k)
-      if (!(p != *found[k])) distinct = false;
-    if (!distinct) continue;
-    found[n++] = &p;
-    if (n == 3) break;
-  }
-  if (n < 3) return JVector(0, 0, 0, 0);
-  return JVector(*found[0], *found[1], *found[2]);
-}
-
 void JPoint3dArray::SortByVector(JPoint3d dir) {
-  JVector normal = ListNormal(data_);
+  JVector normal(*this);
   JVector d(dir);
   // A zero normal or direction cannot be normalised; such a list is never reversed.
   if (!normal.Normalize() || !d.Normalize()) return;
