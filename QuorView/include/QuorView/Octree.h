@@ -28,6 +28,15 @@ class JPoint3dArray;
 class JBoundingBox;
 class Octree;
 
+namespace quorview_octree {
+// Entry or exit mark of an index node in the index's depth-first order list.
+struct OrderToken {
+  OrderToken* prev = nullptr;
+  OrderToken* next = nullptr;
+  uint64_t label = 0;
+};
+}  // namespace quorview_octree
+
 class QUORVIEW_EXPORT OctreeNode {
  public:
   // Point p, text id, no children, enabled, slot -1, no parent.
@@ -85,7 +94,7 @@ class QUORVIEW_EXPORT OctreeNode {
 
  private:
   friend class Octree;
-  struct Token;
+  using Token = quorview_octree::OrderToken;
 
   OctreeNode* literalAdd(double x, double y, double z, const std::string& id, int* pbNew);
   OctreeNode* literalFind(double x, double y, double z, double r, int mode);
@@ -107,11 +116,11 @@ class QUORVIEW_EXPORT OctreeNode {
   // Side data of nodes inside an index.
   Octree* m_pOwner = nullptr;
   double m_cellLo[3] = {0, 0, 0}, m_cellHi[3] = {0, 0, 0};  // region that descends here
+  uint8_t m_cellMask = 0;  // bits 0-2: lower bound set, 3-5: upper bound set, 6: empty
   uint64_t m_nSeq = 0;                                      // creation order in the index
   uint32_t m_nChain = 0, m_nChainPos = 0;
   uint32_t m_nSlotId = 0;  // entry in the index's node table
-  Token* m_pEnter = nullptr;
-  Token* m_pExit = nullptr;
+  Token m_enter, m_exit;
 };
 
 class QUORVIEW_EXPORT Octree {

@@ -1,0 +1,808 @@
+#include "QuorView/Octree.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "OctreeIndex.h"
+#include "QuorView/JBoundingBox.h"
+#include "QuorView/JPoint3d.h"
+#include "QuorView/JPoint3dArray.h"
+#include "platform/UiHooks.h"
+
+using quorview_octree::OrderList;
+using quorview_octree::PointEntry;
+using quorview_octree::PointIndex;
+
+namespace {
+
+constexpr double kSame = 1e-6;  // point equality, per axis
+constexpr uint8_t kCellEmpty = 0x40;
+
+bool SamePoint(const double a[3], const double b[3]) {
+  return std::fabs(a[0] - b[0]) <= kSame && std::fabs(a[1] - b[1]) <= kSame &&
+         std::fabs(a[2] - b[2]) <= kSame;
+}
+
+double Dist(const double a[3], const double b[3]) {
+  const double dx = a[0] - b[0], dy = a[1] - b[1], dz = a[2] - b[2];
+  return std::sqrt(dx * dx + dy * dy + dz * dz);
+}
+
+bool InBox(const double p[3], const double lo[3], const double hi[3]) {
+  return lo[0] <= p[0] && p[0] <= hi[0] && lo[1] <= p[1] && p[1] <= hi[1] && lo[2] <= p[2] &&
+         p[2] <= hi[2];
+}
+
+bool BoxesMeet(const double alo[3], const double ahi[3], const double blo[3], const double bhi[3]) {
+  for (int a = 0; a < 3; ++a)
+    if (!(std::min(ahi[a], bhi[a]) >= std::max(alo[a], blo[a]))) return false;
+  return true;
+}
+
+// Octant bits of the axes: x 2, y 1, z 4.
+constexpr int kAxisBit[3] = {2, 1, 4};
+
+int Octant(const double p[3], const double c[3]) {
+  if (SamePoint(p, c)) return -1;
+  int k = 0;
+  for (int a = 0; a < 3; ++a)
+    if (p[a] >= c[a]) k += kAxisBit[a];
+  return k;
+}
+
+// The cube p +- r as the box of its two corners (ordered per axis).
+void CubeAround(const double p[3], double r, double lo[3], double hi[3]) {
+  for (int a = 0; a < 3; ++a) {
+    const double u = p[a] + r, v = p[a] - r;
+    lo[a] = std::min(u, v);
+    hi[a] = std::max(u, v);
+  }
+}
+
+void GrownBox(const JBoundingBox& box, double r, double lo[3], double hi[3]) {
+  lo[0] = box.ptMin.x - r;
+  lo[1] = box.ptMin.y - r;
+  lo[2] = box.ptMin.z - r;
+  hi[0] = box.ptMax.x + r;
+  hi[1] = box.ptMax.y + r;
+  hi[2] = box.ptMax.z + r;
+}
+
+bool AnyNaN(const double v[3]) { return std::isnan(v[0]) || std::isnan(v[1]) || std::isnan(v[2]); }
+
+int LeadingInt(const std::string& s) {
+  const char* b = s.c_str();
+  char* e = nullptr;
+  long v = std::strtol(b, &e, 10);
+  if (e == b) return 0;
+  if (v > INT_MAX) return INT_MAX;
+  if (v < INT_MIN) return INT_MIN;
+  return static_cast<int>(v);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------
+// Side structures of an index.
+
+struct Octree::Impl {
+  OrderList order;
+  PointIndex points;
+  std::vector<OctreeNode*> table;  // by entry id; null once the node is gone
+  std::size_t dead = 0;
+  std::vector<std::vector<OctreeNode*>> chains;
+  std::vector<uint32_t> freeChains;
+  uint64_t nextSeq = 1;
+  uint32_t epoch = 1;  // flags set before the last "enable all" are stale
+  int epochValue = 1;
+  bool boxesDirty = false;
+
+  void clear() {
+    order.clear();
+    points.clear();
+    table.clear();
+    dead = 0;
+    chains.clear();
+    freeChains.clear();
+    nextSeq = 1;
+    ++epoch;
+    epochValue = 1;
+    boxesDirty = false;
+  }
+
+  static bool inCell(const OctreeNode* v, const double p[3]) {
+    const uint8_t m = v->m_cellMask;
+    if (m & kCellEmpty) return false;
+    for (int a = 0; a < 3; ++a) {
+      if ((m & (1u << a)) && !(p[a] >= v->m_cellLo[a])) return false;
+      if ((m & (8u << a)) && p[a] >= v->m_cellHi[a]) return false;
+    }
+    return true;
+  }
+
+  static bool inSubtree(const OctreeNode* v, const OctreeNode* u) {
+    return u->m_enter.label <= v->m_enter.label && v->m_exit.label <= u->m_exit.label;
+  }
+
+  uint32_t newChain() {
+    if (!freeChains.empty()) {
+      uint32_t c = freeChains.back();
+      freeChains.pop_back();
+      return c;
+    }
+    chains.emplace_back();
+    return static_cast<uint32_t>(chains.size() - 1);
+  }
+
+  // Makes v (fresh, with its point set) a node of the index: slot k of parent, or the
+  // root when parent is null.
+  void attach(Octree* owner, OctreeNode* parent, int k, OctreeNode* v) {
+    v->m_pOwner = owner;
+    v->m_nSeq = nextSeq++;
+    v->m_bEnable = 1;
+    v->m_nEnableEpoch = epoch;
+    const double c[3] = {v->m_x, v->m_y, v->m_z};
+    if (!parent) {
+      v->m_pParent = nullptr;
+      v->m_nIndex = -1;
+      v->m_cellMask = 0;
+      v->m_nChain = newChain();
+      v->m_nChainPos = 0;
+      chains[v->m_nChain].assign(1, v);
+      order.insertBefore(order.tail(), &v->m_enter);
+      order.insertBefore(order.tail(), &v->m_exit);
+    } else {
+      v->m_pParent = parent;
+      v->m_nIndex = k;
+      parent->m_pChild[k] = v;
+      // The region that descends into slot k of the parent.
+      const double pc[3] = {parent->m_x, parent->m_y, parent->m_z};
+      uint8_t m = parent->m_cellMask;
+      for (int a = 0; a < 3; ++a) {
+        v->m_cellLo[a] = parent->m_cellLo[a];
+        v->m_cellHi[a] = parent->m_cellHi[a];
+        if (k & kAxisBit[a]) {  // p >= centre
+          if (std::isnan(pc[a])) m |= kCellEmpty;
+          else if (m & (1u << a)) v->m_cellLo[a] = std::max(v->m_cellLo[a], pc[a]);
+          else v->m_cellLo[a] = pc[a], m |= static_cast<uint8_t>(1u << a);
+        } else if (!std::isnan(pc[a])) {  // not (p >= centre)
+          if (m & (8u << a)) v->m_cellHi[a] = std::min(v->m_cellHi[a], pc[a]);
+          else v->m_cellHi[a] = pc[a], m |= static_cast<uint8_t>(8u << a);
+        }
+      }
+      v->m_cellMask = m;
+      auto& chain = chains[parent->m_nChain];
+      if (parent->m_nChainPos + 1 == chain.size()) {
+        v->m_nChain = parent->m_nChain;
+        v->m_nChainPos = static_cast<uint32_t>(chain.size());
+        chain.push_back(v);
+      } else {
+        v->m_nChain = newChain();
+        v->m_nChainPos = 0;
+        chains[v->m_nChain].assign(1, v);
+      }
+      quorview_octree::OrderToken* before = &parent->m_exit;
+      for (int s = k + 1; s < 8; ++s)
+        if (parent->m_pChild[s]) {
+          before = &parent->m_pChild[s]->m_enter;
+          break;
+        }
+      order.insertBefore(before, &v->m_enter);
+      order.insertBefore(before, &v->m_exit);
+    }
+    v->m_nSlotId = static_cast<uint32_t>(table.size());
+    table.push_back(v);
+    if (!AnyNaN(c)) points.insert(PointEntry{{c[0], c[1], c[2]}, v->m_nSlotId}, [this](uint32_t id) { return table[id] != nullptr; });
+    v->m_boxLo[0] = v->m_boxHi[0] = c[0];
+    v->m_boxLo[1] = v->m_boxHi[1] = c[1];
+    v->m_boxLo[2] = v->m_boxHi[2] = c[2];
+    boxesDirty = true;
+  }
+
+  // Every live node of the index whose point lies in the box.
+  template <class F>
+  void inBox(const double lo[3], const double hi[3], F f) const {
+    points.query(lo, hi, [&](uint32_t id) {
+      if (OctreeNode* v = table[id]) f(v);
+    });
+  }
+
+  // Insertion below start (a node of this index). Same result as walking down from
+  // start: the walk reaches exactly the nodes whose region holds p.
+  OctreeNode* addBelow(Octree* owner, OctreeNode* start, const double p[3], const std::string& id, int* pbNew) {
+    if (!inCell(start, p)) return start->literalAdd(p[0], p[1], p[2], id, pbNew);
+    // A node equal to p on the walk ends it; the walk meets the shallowest first.
+    OctreeNode* same = nullptr;
+    if (!AnyNaN(p)) {
+      const double lo[3] = {p[0] - 2 * kSame, p[1] - 2 * kSame, p[2] - 2 * kSame};
+      const double hi[3] = {p[0] + 2 * kSame, p[1] + 2 * kSame, p[2] + 2 * kSame};
+      inBox(lo, hi, [&](OctreeNode* q) {
+        const double c[3] = {q->m_x, q->m_y, q->m_z};
+        if (!SamePoint(p, c) || !inCell(q, p) || !inSubtree(q, start)) return;
+        if (!same || q->m_nSeq < same->m_nSeq) same = q;
+      });
+    }
+    if (same) {
+      if (!same->m_sID.empty()) same->m_sID += ":" + id;
+      if (pbNew) *pbNew = 0;
+      return same;
+    }
+    OctreeNode* u = start;
+    for (;;) {
+      // Regions shrink down a chain, so the deepest chain node holding p is bisected.
+      const auto& chain = chains[u->m_nChain];
+      std::size_t lo = u->m_nChainPos, hi = chain.size() - 1;
+      while (lo < hi) {
+        std::size_t mid = lo + (hi - lo + 1) / 2;
+        if (inCell(chain[mid], p)) lo = mid;
+        else hi = mid - 1;
+      }
+      u = chain[lo];
+      const double c[3] = {u->m_x, u->m_y, u->m_z};
+      const int k = Octant(p, c);
+      OctreeNode* next = k >= 0 ? u->m_pChild[k] : nullptr;
+      if (k < 0) {  // cannot happen: an equal node on the walk was found above
+        if (!u->m_sID.empty()) u->m_sID += ":" + id;
+        if (pbNew) *pbNew = 0;
+        return u;
+      }
+      if (!next) {
+        auto* v = new OctreeNode(JPoint3d(p[0], p[1], p[2]), id);
+        attach(owner, u, k, v);
+        if (pbNew) *pbNew = 1;
+        return v;
+      }
+      u = next;
+    }
+  }
+
+  // Forgets the subtree of top (already detached from its parent) in every side
+  // structure.
+  void forget(OctreeNode* top) {
+    auto& chain = chains[top->m_nChain];
+    if (top->m_nChainPos == 0) {
+      chain.clear();
+      chain.shrink_to_fit();
+      freeChains.push_back(top->m_nChain);
+    } else {
+      chain.resize(top->m_nChainPos);
+    }
+    std::vector<OctreeNode*> stack{top};
+    while (!stack.empty()) {
+      OctreeNode* v = stack.back();
+      stack.pop_back();
+      if (v != top && v->m_nChainPos == 0) {
+        chains[v->m_nChain].clear();
+        chains[v->m_nChain].shrink_to_fit();
+        freeChains.push_back(v->m_nChain);
+      }
+      OrderList::unlink(&v->m_enter);
+      OrderList::unlink(&v->m_exit);
+      table[v->m_nSlotId] = nullptr;
+      ++dead;
+      v->m_pOwner = nullptr;
+      for (OctreeNode* c : v->m_pChild)
+        if (c) stack.push_back(c);
+    }
+    if (dead > 1024 && dead > table.size() / 2) compact();
+    boxesDirty = true;
+  }
+
+  void compact() {
+    std::vector<OctreeNode*> live;
+    live.reserve(table.size() - dead);
+    for (OctreeNode* v : table)
+      if (v) live.push_back(v);
+    table.swap(live);
+    dead = 0;
+    std::vector<PointEntry> all;
+    all.reserve(table.size());
+    for (uint32_t i = 0; i < table.size(); ++i) {
+      OctreeNode* v = table[i];
+      v->m_nSlotId = i;
+      const double c[3] = {v->m_x, v->m_y, v->m_z};
+      if (!AnyNaN(c)) all.push_back(PointEntry{{c[0], c[1], c[2]}, i});
+    }
+    points.rebuild(std::move(all));
+  }
+};
+
+// ---------------------------------------------------------------------------------------
+// OctreeNode
+
+OctreeNode::OctreeNode(JPoint3d p, std::string id) : m_x(p.x), m_y(p.y), m_z(p.z), m_sID(std::move(id)) {
+  m_boxLo[0] = m_boxHi[0] = m_x;
+  m_boxLo[1] = m_boxHi[1] = m_y;
+  m_boxLo[2] = m_boxHi[2] = m_z;
+}
+
+OctreeNode::~OctreeNode() {
+  // Children are detached before they are deleted, so no destructor recurses.
+  std::vector<OctreeNode*> stack;
+  for (OctreeNode*& c : m_pChild)
+    if (c) stack.push_back(c), c = nullptr;
+  while (!stack.empty()) {
+    OctreeNode* v = stack.back();
+    stack.pop_back();
+    for (OctreeNode*& c : v->m_pChild)
+      if (c) stack.push_back(c), c = nullptr;
+    delete v;
+  }
+}
+
+JPoint3d OctreeNode::GetPt() const { return JPoint3d(m_x, m_y, m_z); }
+
+int OctreeNode::GetIndexValue() const { return LeadingInt(m_sID); }
+
+int OctreeNode::IsEnabled() const {
+  if (m_pOwner && m_nEnableEpoch != m_pOwner->m_impl->epoch) return m_pOwner->m_impl->epochValue;
+  return m_bEnable;
+}
+
+void OctreeNode::SetEnable(int b) {
+  m_bEnable = b;
+  if (m_pOwner) m_nEnableEpoch = m_pOwner->m_impl->epoch;
+}
+
+int OctreeNode::findChild(JPoint3d p, JPoint3d* pCentre) const {
+  const double q[3] = {p.x, p.y, p.z};
+  double c[3] = {m_x, m_y, m_z};
+  if (pCentre) c[0] = pCentre->x, c[1] = pCentre->y, c[2] = pCentre->z;
+  return Octant(q, c);
+}
+
+OctreeNode* OctreeNode::add(JPoint3d p, std::string id, int* pbNew) {
+  const double q[3] = {p.x, p.y, p.z};
+  if (m_pOwner) return m_pOwner->m_impl->addBelow(m_pOwner, this, q, id, pbNew);
+  return literalAdd(q[0], q[1], q[2], id, pbNew);
+}
+
+OctreeNode* OctreeNode::literalAdd(double x, double y, double z, const std::string& id, int* pbNew) {
+  const double p[3] = {x, y, z};
+  OctreeNode* u = this;
+  for (;;) {
+    const double c[3] = {u->m_x, u->m_y, u->m_z};
+    const int k = Octant(p, c);
+    if (k < 0) {
+      if (!u->m_sID.empty()) u->m_sID += ":" + id;
+      if (pbNew) *pbNew = 0;
+      return u;
+    }
+    if (u->m_pChild[k]) {
+      u = u->m_pChild[k];
+      continue;
+    }
+    auto* v = new OctreeNode(JPoint3d(x, y, z), id);
+    if (u->m_pOwner) {  // an index refreshes its boxes when they are asked for
+      u->m_pOwner->m_impl->attach(u->m_pOwner, u, k, v);
+    } else {
+      v->m_pParent = u;
+      v->m_nIndex = k;
+      u->m_pChild[k] = v;
+      v->depthReverse();
+    }
+    if (pbNew) *pbNew = 1;
+    return v;
+  }
+}
+
+int OctreeNode::depthReverse() {
+  int n = 0;
+  for (OctreeNode* a = m_pParent; a; a = a->m_pParent, ++n) a->growBoxBy(m_x, m_y, m_z);
+  return n;
+}
+
+void OctreeNode::growBoxBy(double x, double y, double z) {
+  const double p[3] = {x, y, z};
+  for (int a = 0; a < 3; ++a) {
+    m_boxLo[a] = std::min(m_boxLo[a], p[a]);
+    m_boxHi[a] = std::max(m_boxHi[a], p[a]);
+  }
+}
+
+int OctreeNode::depth() {
+  // Post-order walk: a node is finished once all its children are.
+  struct Frame {
+    OctreeNode* v;
+    int next;
+  };
+  std::vector<Frame> stack{{this, 0}};
+  while (!stack.empty()) {
+    Frame& f = stack.back();
+    if (f.next == 0) {
+      f.v->m_nDepth = 1;
+      f.v->m_boxLo[0] = f.v->m_boxHi[0] = f.v->m_x;
+      f.v->m_boxLo[1] = f.v->m_boxHi[1] = f.v->m_y;
+      f.v->m_boxLo[2] = f.v->m_boxHi[2] = f.v->m_z;
+    }
+    while (f.next < 8 && !f.v->m_pChild[f.next]) ++f.next;
+    if (f.next < 8) {
+      OctreeNode* c = f.v->m_pChild[f.next++];
+      stack.push_back({c, 0});
+      continue;
+    }
+    OctreeNode* done = f.v;
+    stack.pop_back();
+    if (!stack.empty()) {
+      OctreeNode* parent = stack.back().v;
+      parent->m_nDepth = std::max(parent->m_nDepth, done->m_nDepth + 1);
+      for (int a = 0; a < 3; ++a) {
+        parent->m_boxLo[a] = std::min(parent->m_boxLo[a], done->m_boxLo[a]);
+        parent->m_boxHi[a] = std::max(parent->m_boxHi[a], done->m_boxHi[a]);
+      }
+    }
+  }
+  if (m_pOwner && !m_pParent) m_pOwner->m_impl->boxesDirty = false;
+  return m_nDepth;
+}
+
+void OctreeNode::refreshBoxes() {
+  if (!m_pOwner || !m_pOwner->m_impl->boxesDirty) return;
+  if (OctreeNode* root = m_pOwner->m_pRoot) root->depth();
+}
+
+JBoundingBox OctreeNode::GetBox() {
+  refreshBoxes();
+  JBoundingBox b;
+  b.AddBox(JPoint3d(m_boxLo[0], m_boxLo[1], m_boxLo[2]));
+  b.AddBox(JPoint3d(m_boxHi[0], m_boxHi[1], m_boxHi[2]));
+  return b;
+}
+
+void OctreeNode::Enable(int b) {
+  if (m_pOwner && !m_pParent) {  // the whole index but this root: one step
+    const int own = IsEnabled();
+    Octree::Impl& impl = *m_pOwner->m_impl;
+    ++impl.epoch;
+    impl.epochValue = b;
+    SetEnable(own);
+    return;
+  }
+  std::vector<OctreeNode*> stack;
+  for (OctreeNode* c : m_pChild)
+    if (c) stack.push_back(c);
+  while (!stack.empty()) {
+    OctreeNode* v = stack.back();
+    stack.pop_back();
+    v->SetEnable(b);
+    for (OctreeNode* c : v->m_pChild)
+      if (c) stack.push_back(c);
+  }
+}
+
+namespace {
+// Depth-first in slot order, node before its children.
+template <class F>
+void PreOrder(OctreeNode* top, bool withTop, F f) {
+  std::vector<OctreeNode*> stack;
+  auto pushChildren = [&](OctreeNode* v) {
+    for (int s = 7; s >= 0; --s)
+      if (OctreeNode* c = v->GetChild(s)) stack.push_back(c);
+  };
+  if (withTop) stack.push_back(top);
+  else pushChildren(top);
+  while (!stack.empty()) {
+    OctreeNode* v = stack.back();
+    stack.pop_back();
+    f(v);
+    pushChildren(v);
+  }
+}
+}  // namespace
+
+void OctreeNode::GetPoint(JPoint3dArray& out) {
+  PreOrder(this, true, [&](OctreeNode* v) { out.AddPoint(v->GetPt(), 1e-5); });
+}
+
+void OctreeNode::SubNodeData(JPoint3dArray& pts, std::vector<std::string>& ids) {
+  PreOrder(this, false, [&](OctreeNode* v) {
+    pts.Add(v->GetPt());
+    ids.push_back(v->m_sID);
+  });
+}
+
+// Searches. Inside an index the answer is chosen among the nodes the point index finds
+// in the search box by their depth-first position, which is what the walk below gives;
+// the walk itself serves nodes built outside an index.
+
+OctreeNode* OctreeNode::find(JPoint3d p, double r, int mode) {
+  const double q[3] = {p.x, p.y, p.z};
+  if (std::isnan(r)) return nullptr;
+  if (!m_pOwner) return literalFind(q[0], q[1], q[2], r, mode);
+  double lo[3], hi[3];
+  CubeAround(q, r, lo, hi);
+  OctreeNode* best = nullptr;
+  m_pOwner->m_impl->inBox(lo, hi, [&](OctreeNode* v) {
+    if (!Octree::Impl::inSubtree(v, this) || !v->IsEnabled()) return;
+    const double c[3] = {v->m_x, v->m_y, v->m_z};
+    if (mode == 0) {
+      if (!(Dist(c, q) < r)) return;
+      if (!best || v->m_enter.label < best->m_enter.label) best = v;
+    } else {
+      if (!best || v->m_exit.label < best->m_exit.label) best = v;
+    }
+  });
+  return best;
+}
+
+OctreeNode* OctreeNode::find(const JBoundingBox& box, double r, int mode) {
+  double lo[3], hi[3];
+  GrownBox(box, r, lo, hi);
+  if (!m_pOwner) return literalFindBox(lo, hi, mode);
+  OctreeNode* best = nullptr;
+  m_pOwner->m_impl->inBox(lo, hi, [&](OctreeNode* v) {
+    if (!Octree::Impl::inSubtree(v, this) || !v->IsEnabled()) return;
+    if (mode == 0) {
+      if (!best || v->m_enter.label < best->m_enter.label) best = v;
+    } else {
+      if (!best || v->m_exit.label < best->m_exit.label) best = v;
+    }
+  });
+  return best;
+}
+
+namespace {
+// The walk of the radius and box searches. Mode 0 returns the first enabled match in
+// pre-order. Mode 1 searches the children first (pruned by their boxes); an enabled
+// node without an answer below it then picks the nearest to centre among itself and
+// its enabled children inside the search box.
+template <class Match>
+OctreeNode* Walk(OctreeNode* top, const double lo[3], const double hi[3], const double centre[3], int mode,
+                 Match match, const double* (*boxLo)(OctreeNode*), const double* (*boxHi)(OctreeNode*)) {
+  struct Frame {
+    OctreeNode* v;
+    int next;
+  };
+  std::vector<Frame> stack{{top, 0}};
+  while (!stack.empty()) {
+    Frame& f = stack.back();
+    OctreeNode* v = f.v;
+    if (f.next == 0 && mode == 0 && v->IsEnabled() && match(v)) return v;
+    while (f.next < 8) {
+      OctreeNode* c = v->GetChild(f.next);
+      if (c && BoxesMeet(boxLo(c), boxHi(c), lo, hi)) break;
+      ++f.next;
+    }
+    if (f.next < 8) {
+      OctreeNode* c = v->GetChild(f.next++);
+      stack.push_back({c, 0});
+      continue;
+    }
+    stack.pop_back();
+    if (mode == 0 || !v->IsEnabled()) continue;
+    OctreeNode* best = nullptr;
+    double bestD = 0;
+    auto consider = [&](OctreeNode* n) {
+      const double c[3] = {n->X(), n->Y(), n->Z()};
+      if (!InBox(c, lo, hi)) return;
+      const double dx = c[0] - centre[0], dy = c[1] - centre[1], dz = c[2] - centre[2];
+      const double d = dx * dx + dy * dy + dz * dz;
+      if (!best || d < bestD) best = n, bestD = d;
+    };
+    consider(v);
+    for (int s = 0; s < 8; ++s)
+      if (OctreeNode* c = v->GetChild(s); c && c->IsEnabled()) consider(c);
+    if (best) return best;
+  }
+  return nullptr;
+}
+}  // namespace
+
+OctreeNode* OctreeNode::literalFind(double x, double y, double z, double r, int mode) {
+  const double p[3] = {x, y, z};
+  double lo[3], hi[3];
+  CubeAround(p, r, lo, hi);
+  refreshBoxes();
+  auto match = [&](OctreeNode* v) {
+    const double c[3] = {v->m_x, v->m_y, v->m_z};
+    return Dist(c, p) < r;
+  };
+  return Walk(
+      this, lo, hi, p, mode, match, [](OctreeNode* n) -> const double* { return n->m_boxLo; },
+      [](OctreeNode* n) -> const double* { return n->m_boxHi; });
+}
+
+OctreeNode* OctreeNode::literalFindBox(const double lo[3], const double hi[3], int mode) {
+  const double centre[3] = {(hi[0] + lo[0]) / 2, (hi[1] + lo[1]) / 2, (hi[2] + lo[2]) / 2};
+  refreshBoxes();
+  auto match = [&](OctreeNode* v) {
+    const double c[3] = {v->m_x, v->m_y, v->m_z};
+    return InBox(c, lo, hi);
+  };
+  return Walk(
+      this, lo, hi, centre, mode, match, [](OctreeNode* n) -> const double* { return n->m_boxLo; },
+      [](OctreeNode* n) -> const double* { return n->m_boxHi; });
+}
+
+// ---------------------------------------------------------------------------------------
+// Octree
+
+const char* const Octree::kMissingIndexText = "请修改源代码！八叉树需要 AddPoint8 创建！";
+
+Octree::Octree() : m_impl(std::make_unique<Impl>()) {}
+
+Octree::~Octree() { Reset(); }
+
+void Octree::Reset() {
+  OctreeNode* root = m_pRoot;
+  m_pRoot = nullptr;
+  m_impl->clear();
+  delete root;
+}
+
+int Octree::GetCount() const { return static_cast<int>(m_impl->table.size() - m_impl->dead); }
+
+int Octree::depth() { return m_pRoot ? m_pRoot->depth() : 0; }
+
+OctreeNode* Octree::add(JPoint3d p, std::string id, int* pbNew) {
+  if (!m_bIs3D) p = JPoint3d(p.x, p.y, 0);
+  if (!m_pRoot) {
+    m_pRoot = new OctreeNode(p, std::move(id));
+    m_impl->attach(this, nullptr, -1, m_pRoot);
+    if (pbNew) *pbNew = 1;
+    return m_pRoot;
+  }
+  return m_pRoot->add(p, std::move(id), pbNew);
+}
+
+OctreeNode* Octree::find(JPoint3d p, double r) {
+  if (!m_pRoot) return nullptr;
+  if (!m_bIs3D) p = JPoint3d(p.x, p.y, 0);
+  return m_pRoot->find(p, r, 0);
+}
+
+OctreeNode* Octree::nearest(JPoint3d p, double r) {
+  if (!m_pRoot) return nullptr;
+  if (!m_bIs3D) p = JPoint3d(p.x, p.y, 0);
+  return m_pRoot->find(p, r, 1);
+}
+
+void Octree::ReportMissingIndex() { plat::Ui().Diagnostic(kMissingIndexText); }
+
+int Octree::AddPoint8(JPoint3d p, int nextIndex, int& idx, double tol) {
+  double q[3] = {p.x, p.y, p.z};
+  flatten(q[2]);
+  if (m_pRoot && tol > 0 && !AnyNaN(q)) {
+    // Merge with the nearest indexed point within tol (first in depth-first order
+    // among equally near ones), enabled or not.
+    double lo[3], hi[3];
+    CubeAround(q, tol, lo, hi);
+    OctreeNode* best = nullptr;
+    double bestD = 0;
+    m_impl->inBox(lo, hi, [&](OctreeNode* v) {
+      const double c[3] = {v->m_x, v->m_y, v->m_z};
+      const double d = Dist(c, q);
+      if (!(d < tol)) return;
+      if (!best || d < bestD || (d == bestD && v->m_enter.label < best->m_enter.label)) best = v, bestD = d;
+    });
+    if (best) {
+      idx = best->GetIndexValue();
+      return -1;
+    }
+  }
+  int bNew = 0;
+  OctreeNode* node = add(JPoint3d(q[0], q[1], q[2]), std::string(), &bNew);
+  if (!node) return -1;
+  if (!bNew) {
+    idx = node->GetIndexValue();
+    return -1;
+  }
+  node->m_sID = std::to_string(nextIndex);
+  idx = nextIndex;
+  return nextIndex;
+}
+
+int Octree::FindPoint8(JPoint3d p, double r) {
+  OctreeNode* v = find(p, r);
+  if (!v) return -1;
+  const double q[3] = {p.x, p.y, p.z};
+  const double c[3] = {v->m_x, v->m_y, v->m_z};
+  return Dist(c, q) < r ? v->GetIndexValue() : -1;
+}
+
+// The list's passes: each offers the first enabled entry in post-order inside the
+// search box; an entry that qualifies and whose position is new is taken (and so
+// disabled), one whose position is already taken stays enabled and is offered again on
+// every later pass, any other is disabled. The passes are simulated over the candidates
+// sorted by post-order, so no flag changes while they run.
+
+CIntArray Octree::FindNearPoint8(JPoint3d p, double r, int nMax, int* pbTruncated) {
+  if (pbTruncated) *pbTruncated = 0;
+  CIntArray out;
+  if (!m_pRoot) return out;
+  const int passes = nMax == -1 ? 10000 : std::max(nMax, 0);
+  const double q[3] = {p.x, p.y, p.z};
+  std::vector<OctreeNode*> cands;
+  if (!std::isnan(r)) {
+    double lo[3], hi[3];
+    CubeAround(q, r, lo, hi);
+    m_impl->inBox(lo, hi, [&](OctreeNode* v) {
+      if (v->IsEnabled()) cands.push_back(v);
+    });
+  }
+  std::sort(cands.begin(), cands.end(), [](OctreeNode* a, OctreeNode* b) { return a->m_exit.label < b->m_exit.label; });
+  int used = 0;
+  for (std::size_t i = 0; i < cands.size(); ++i) {
+    if (used >= passes) {
+      if (pbTruncated) *pbTruncated = 1;
+      break;
+    }
+    ++used;
+    OctreeNode* v = cands[i];
+    const double c[3] = {v->m_x, v->m_y, v->m_z};
+    if (!(Dist(c, q) < r)) continue;
+    const int idx = v->GetIndexValue();
+    if (std::find(out.begin(), out.end(), idx) == out.end()) {
+      out.push_back(idx);
+      continue;
+    }
+    // Offered again on every remaining pass.
+    if (pbTruncated) *pbTruncated = 1;
+    break;
+  }
+  EnablePoint8(1);
+  return out;
+}
+
+CIntArray Octree::FindNearPoint8(const JBoundingBox& box, double r, int nMax, int* pbTruncated) {
+  if (pbTruncated) *pbTruncated = 0;
+  CIntArray out;
+  if (!m_pRoot) return out;
+  const int passes = nMax == -1 ? 9999 : std::max(nMax - 1, 0);
+  double lo[3], hi[3];
+  GrownBox(box, r, lo, hi);
+  std::vector<OctreeNode*> cands;
+  m_impl->inBox(lo, hi, [&](OctreeNode* v) {
+    if (v->IsEnabled()) cands.push_back(v);
+  });
+  std::sort(cands.begin(), cands.end(), [](OctreeNode* a, OctreeNode* b) { return a->m_exit.label < b->m_exit.label; });
+  int used = 0;
+  for (OctreeNode* v : cands) {
+    if (used >= passes) {
+      if (pbTruncated) *pbTruncated = 1;
+      break;
+    }
+    ++used;
+    const int idx = v->GetIndexValue();
+    if (std::find(out.begin(), out.end(), idx) == out.end()) {
+      out.push_back(idx);
+      continue;
+    }
+    if (pbTruncated) *pbTruncated = 1;
+    break;
+  }
+  EnablePoint8(1);
+  return out;
+}
+
+int Octree::DelPoint8(JPoint3d p, double r) {
+  OctreeNode* v = find(p, r);
+  if (!v) return 0;
+  if (v->m_pParent) v->m_pParent->m_pChild[v->m_nIndex] = nullptr;
+  else m_pRoot = nullptr;
+  v->m_pParent = nullptr;
+  JPoint3dArray pts;
+  std::vector<std::string> ids;
+  v->SubNodeData(pts, ids);
+  m_impl->forget(v);
+  delete v;
+  for (int i = 0; i < pts.GetSize(); ++i) add(pts[i], ids[static_cast<std::size_t>(i)], nullptr);
+  return 1;
+}
+
+int Octree::EnablePoint8(int b) {
+  if (!m_pRoot) return 0;
+  ++m_impl->epoch;
+  m_impl->epochValue = b;
+  return 1;
+}
+
+int Octree::EnablePoint8(JPoint3d p, double r, int b) {
+  OctreeNode* v = find(p, r);
+  if (!v) return 0;
+  v->SetEnable(b);
+  return 1;
+}

@@ -1,0 +1,87 @@
+// The point list's octree index on a million points: building it from random and from
+// sorted input (survey points along an alignment), and querying it.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "QuorView/JPoint3d.h"
+#include "QuorView/JPoint3dArray.h"
+
+namespace {
+
+constexpr int kPoints = 1000000;
+
+std::vector<JPoint3d> RandomPoints(int n) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<double> xy(0, 10000), z(0, 100);
+  std::vector<JPoint3d> pts;
+  pts.reserve(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) pts.emplace_back(500000 + xy(rng), 3000000 + xy(rng), z(rng));
+  return pts;
+}
+
+std::vector<JPoint3d> SortedPoints(int n) {
+  std::vector<JPoint3d> pts;
+  pts.reserve(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) pts.emplace_back(500000 + 0.5 * i, 3000000 + 0.25 * i, 20 + 0.001 * (i % 5000));
+  return pts;
+}
+
+void Build(benchmark::State& state, const std::vector<JPoint3d>& pts) {
+  for (auto _ : state) {
+    JPoint3dArray list;
+    for (const JPoint3d& p : pts) list.AddPoint(p, 1e-5);
+    benchmark::DoNotOptimize(list.GetSize());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(pts.size()));
+}
+
+void BM_BuildRandom(benchmark::State& state) {
+  static const auto pts = RandomPoints(kPoints);
+  Build(state, pts);
+}
+BENCHMARK(BM_BuildRandom)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_BuildSorted(benchmark::State& state) {
+  static const auto pts = SortedPoints(kPoints);
+  Build(state, pts);
+}
+BENCHMARK(BM_BuildSorted)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+JPoint3dArray& Indexed(bool sorted) {
+  static std::unique_ptr<JPoint3dArray> lists[2];
+  auto& l = lists[sorted ? 1 : 0];
+  if (!l) {
+    l = std::make_unique<JPoint3dArray>();
+    for (const JPoint3d& p : sorted ? SortedPoints(kPoints) : RandomPoints(kPoints)) l->AddPoint(p, 1e-5);
+  }
+  return *l;
+}
+
+// A point within r of the query (the coincidence test of every insertion).
+void BM_FindPoint(benchmark::State& state) {
+  JPoint3dArray& list = Indexed(state.range(0) != 0);
+  std::mt19937 rng(3);
+  std::uniform_int_distribution<int> pick(0, list.GetSize() - 1);
+  for (auto _ : state) {
+    JPoint3d p = list[pick(rng)];
+    p.x += 0.001;
+    benchmark::DoNotOptimize(list.FindPoint8(p, 0.01));
+  }
+}
+BENCHMARK(BM_FindPoint)->Arg(0)->Arg(1);
+
+// Every point within r (about 30 of them in either cloud), as the terrain asks.
+void BM_RadiusSearch(benchmark::State& state) {
+  const bool sorted = state.range(0) != 0;
+  JPoint3dArray& list = Indexed(sorted);
+  std::mt19937 rng(5);
+  std::uniform_int_distribution<int> pick(0, list.GetSize() - 1);
+  const double r = sorted ? 8.0 : 30.0;
+  for (auto _ : state) benchmark::DoNotOptimize(list.FindNearPoint8(list[pick(rng)], r, -1));
+}
+BENCHMARK(BM_RadiusSearch)->Arg(0)->Arg(1);
+
+}  // namespace
