@@ -285,6 +285,18 @@ TEST(JGeoRRTest, UncomputedElementAnswersWithoutNaN) {
   EXPECT_EQ(e.GetAngle(), 0);
 }
 
+// Out of a straight the shift point is (q, p) of the clothoid: q = 40/2 - 40^3/(240*100^2)
+// + ..., p = 40^2/(24*100) - ...; straights and arcs have no shift.
+TEST(JGeoRRTest, ShiftPointOfAWholeElement) {
+  struct Case {
+    double L, r1, r2, x, y;
+  } cases[] = {{40, 0, 100, 19.973363, 0.665715}, {40, 0, 0, 0, 0}, {40, 100, 100, 0, 0}};
+  for (const Case& c : cases) {
+    const JPoint3d p = JGeoRR::ShiftPoint(c.L, c.r1, c.r2, 3);
+    EXPECT_PT(p, c.x, c.y, 1e-6);
+  }
+}
+
 TEST(JGeoRRTest, TextFormRoundTrip) {
   JGeoRR reset;
   EXPECT_EQ(reset.GetDataString(";"), "0;-1;0,0;0;0;0;0;0;0,0;0;0,0;0;0;0;0;0;0,0;0;0;3");
