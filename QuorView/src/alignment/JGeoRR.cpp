@@ -261,13 +261,13 @@ JPoint3d JGeoRR::GetPt00(JPoint3d p) const {
 }
 
 JPoint3d JGeoRR::CirCen() const {
-  if (m_nCurveType == 1) return GetPt(JPoint3d(0, m_dSharpR, 0));
+  if (m_nCurveType == 1) return GetPt(m_ptLocalStart + JPoint3d(0, m_dSharpR, 0));
   if (!IsClothoid() || std::fabs(m_dSharpR) < 1e-5) return m_ptStart;
   return GetPt(G::ClothoidCirCen(m_dSharpLs, m_dSharpR, m_nTerms) + JPoint3d(0, m_dSharpR, 0));
 }
 
 JPoint3d JGeoRR::CirCenC() const {
-  if (m_nCurveType == 1) return GetPt(JPoint3d(0, m_dFlatR, 0));
+  if (m_nCurveType == 1) return GetPt(m_ptLocalStart + JPoint3d(0, m_dFlatR, 0));
   if (!IsClothoid() || std::fabs(m_dFlatR) < 1e-5) return m_ptStart;
   return GetPt(G::ClothoidCirCen(m_dFlatLs, m_dFlatR, m_nTerms) + JPoint3d(0, m_dFlatR, 0));
 }
@@ -292,10 +292,10 @@ int JGeoRR::LinePtByLen(JPoint3d& out, double d, double* azimuth) const {
     const double r = m_dSharpR;
     const double phi = d / r;
     const double half = std::sin(phi / 2);
-    out = GetPt(JPoint3d(r * std::sin(phi), 2 * r * half * half, 0));
+    out = GetPt(m_ptLocalStart + JPoint3d(r * std::sin(phi), 2 * r * half * half, 0));
     az += phi;
   } else {
-    out = GetPt(JPoint3d(d, 0, 0));
+    out = GetPt(m_ptLocalStart + JPoint3d(d, 0, 0));
   }
   G::FixAngle(az);
   if (azimuth) *azimuth = az;
