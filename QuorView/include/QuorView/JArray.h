@@ -14,13 +14,19 @@
 #include "platform/CArray.h"
 #include "platform/Folders.h"
 
-// Smallest archive record an element can have, used to refuse stored counts that the
-// remaining bytes cannot hold. 0 (the default) means records may be empty; such counts
-// are bounded by JArrayRecord<T>::kMaxCount alone. Specialise for element types whose
-// every record, even a refused one, takes at least some bytes.
+// Limits on a stored count, checked before anything is built from it. kMinBytes is the
+// smallest archive record an element can have (its reading fails after that at the
+// earliest); a count the remaining bytes cannot hold is refused. Element types declare
+// it as a static constant kArchiveRecordMinBytes; without one records may be empty, and
+// such counts are bounded by kMaxCount alone.
 template <typename T>
 struct JArrayRecord {
-  static constexpr uint64_t kMinBytes = 0;
+  static constexpr uint64_t kMinBytes = [] {
+    if constexpr (requires { T::kArchiveRecordMinBytes; })
+      return static_cast<uint64_t>(T::kArchiveRecordMinBytes);
+    else
+      return uint64_t{0};
+  }();
   static constexpr uint64_t kMaxCount = 1u << 24;
 };
 

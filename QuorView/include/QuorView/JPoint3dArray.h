@@ -29,6 +29,8 @@ class QUORVIEW_EXPORT JPoint3dArray : public plat::CArray<JPoint3d, JPoint3d> {
  public:
   // Most points an archive record may hold; larger counts are refused as corrupt.
   static constexpr uint32_t kMaxArchiveCount = 1u << 27;
+  // Every archive record of a list (and of a point) starts with a 4-byte version word.
+  static constexpr uint32_t kArchiveRecordMinBytes = 4;
 
   JPoint3dArray();
   JPoint3dArray(JPoint3d p1, JPoint3d p2);

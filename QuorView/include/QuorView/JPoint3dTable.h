@@ -7,13 +7,6 @@
 #include "QuorView/JPoint3dArray.h"
 #include "QuorView/QuorViewExport.h"
 
-// Every point-list record starts with its 4-byte version word.
-template <>
-struct JArrayRecord<JPoint3dArray> {
-  static constexpr uint64_t kMinBytes = 4;
-  static constexpr uint64_t kMaxCount = 1u << 24;
-};
-
 class QUORVIEW_EXPORT JPoint3dTable : public JArray<JPoint3dArray, JPoint3dArray> {
  public:
   JPoint3dTable();

@@ -401,9 +401,8 @@ int JPoint3dArray::ESerialize(plat::CArchive& ar) {
   RemoveAll();
   uint32_t count = 0;
   ar >> count;
-  // Every point record starts with a 4-byte version word.
   if (count > kMaxArchiveCount) throw plat::CArchiveException(plat::CArchiveException::badSize);
-  ar.CheckCount(count, 4);
+  ar.CheckCount(count, kArchiveRecordMinBytes);
   for (uint32_t i = 0; i < count; ++i) {
     JPoint3d p;
     if (!p.ESerialize(ar)) return 0;

@@ -254,8 +254,10 @@ TEST(JArrayArchive, ReadingRefusesOtherVersionsAndKeepsRecordsBeforeAFailure) {
 TEST(JArrayArchive, CountsAreCheckedBeforeAnythingIsBuilt) {
   JPoint3dTable t;
   // Each list record needs at least its version word: three lists cannot fit in 8 bytes.
+  t.Add(JPoint3dArray());
   EXPECT_THROW(ReadArchive(t, Le32(0) + kEmptyWide + Le32(3) + Le32(0) + Le32(0)),
                plat::CArchiveException);
+  EXPECT_EQ(t.GetSize(), 0);  // refused before the first list was read
 
   // Empty records cannot be bounded by the bytes left; a sane limit applies instead.
   JArray<Empty> e;
