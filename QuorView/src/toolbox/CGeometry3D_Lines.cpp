@@ -8,6 +8,9 @@
 using namespace toolbox;
 
 int CGeometry3D::PtInLine(JPoint3d a, JPoint3d b, JPoint3d p, double tol) {
+  // Lengths of points that are not numbers read as 0, which would put them on
+  // every segment.
+  if (!Finite(a) || !Finite(b) || !Finite(p)) return -1;
   const double ab = GetLength(a, b, 1);
   const double ap = GetLength(a, p, 1);
   const double bp = GetLength(b, p, 1);

@@ -1,0 +1,93 @@
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <vector>
+
+#include "QuorView/CGeometry3D.h"
+#include "QuorView/JPoint3d.h"
+#include "QuorView/JPoint3dArray.h"
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using P = JPoint3d;
+
+JPoint3dArray List(const std::vector<P>& pts) {
+  JPoint3dArray a;
+  for (const P& p : pts) a.Add(p);
+  return a;
+}
+
+JPoint3dArray Reversed(const JPoint3dArray& a) {
+  JPoint3dArray r;
+  for (int i = a.GetSize() - 1; i >= 0; --i) r.Add(a[i]);
+  return r;
+}
+
+struct Probe {
+  P p;
+  int want;
+};
+
+void ExpectAnswers(const JPoint3dArray& region, const std::vector<Probe>& probes, double tol,
+                   const char* name) {
+  for (const auto& pr : probes)
+    EXPECT_EQ(CGeometry3D::PtInRegion(region, pr.p, tol), pr.want) << name << " " << pr.p.GetDataToString();
+}
+
+TEST(CGeometry3DRegions, PointInSquareTriangleAndNotch) {
+  const JPoint3dArray square = List({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}});
+  const std::vector<Probe> squareProbes = {
+      {{5, 5, 0}, 1},     {{15, 5, 0}, 0},    {{10, 5, 0}, 2},  {{0, 0, 0}, 2},
+      {{5, -0.05, 0}, 2},  // the edge band is the detour test: 0.0005 here
+      {{5, -0.08, 0}, 0},  {{10.0005, 5, 0}, 2}, {{10.0009, 12, 0}, 0},
+      // The edge is tested in space, the inside in plan: a point above an edge is
+      // neither on it nor inside; one above the interior is inside.
+      {{5, 0, 3}, 0},     {{5, 5, 30}, 1},
+      {{kNaN, 5, 0}, 0},
+  };
+  ExpectAnswers(square, squareProbes, 0.001, "square");
+  ExpectAnswers(Reversed(square), squareProbes, 0.001, "square clockwise");
+  JPoint3dArray closed = square;
+  closed.Add(P(0, 0, 0));
+  ExpectAnswers(closed, squareProbes, 0.001, "closed square");
+  // The caller's list is not changed by the closing step.
+  EXPECT_EQ(square.GetSize(), 4);
+
+  const JPoint3dArray triangle = List({{0, 0, 0}, {10, 0, 0}, {0, 10, 0}});
+  const std::vector<Probe> triangleProbes = {{{2, 2, 0}, 1}, {{6, 6, 0}, 0}, {{5, 5, 0}, 2}, {{-1, 2, 0}, 0}};
+  ExpectAnswers(triangle, triangleProbes, 0.001, "triangle");
+  ExpectAnswers(Reversed(triangle), triangleProbes, 0.001, "triangle clockwise");
+
+  const JPoint3dArray notch = List({{0, 0, 0}, {10, 0, 0}, {10, 4, 0}, {4, 4, 0}, {4, 10, 0}, {0, 10, 0}});
+  ExpectAnswers(notch, {{{7, 7, 0}, 0}, {{2, 8, 0}, 1}, {{8, 2, 0}, 1}, {{4, 7, 0}, 2}}, 0.001, "L");
+
+  // A region at survey-size coordinates, as the terrain's triangles are.
+  const P o(512345.678, 3456789.012, 85);
+  const JPoint3dArray far = List({o, o + P(30, 0, 0), o + P(30, 20, 0), o + P(0, 20, 0)});
+  ExpectAnswers(far, {{o + P(15, 10, 0), 1}, {o + P(31, 10, 0), 0}, {o + P(30, 7, 0), 2}}, 0.001, "far");
+
+  ExpectAnswers(List({{0, 0, 0}, {10, 0, 0}}), {{{5, 0, 0}, 0}, {{1, 1, 0}, 0}}, 0.001, "two points");
+}
+
+TEST(CGeometry3DRegions, RegionsAgainstRegions) {
+  const JPoint3dArray r1 = List({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}});
+  const JPoint3dArray inner = List({{2, 2, 0}, {4, 2, 0}, {4, 4, 0}, {2, 4, 0}});
+  const JPoint3dArray neighbour = List({{10, 0, 0}, {20, 0, 0}, {20, 10, 0}, {10, 10, 0}});
+  const JPoint3dArray straddling = List({{5, 2, 0}, {15, 2, 0}, {15, 4, 0}, {5, 4, 0}});
+  const JPoint3dArray apart = List({{20, 20, 0}, {30, 20, 0}, {30, 30, 0}});
+
+  EXPECT_EQ(CGeometry3D::RegionInRegion(r1, inner, 0.001), 1);
+  EXPECT_EQ(CGeometry3D::RegionInRegion(r1, neighbour, 0.001), 0);  // shared corners are on the boundary
+  EXPECT_EQ(CGeometry3D::RegionInRegion(r1, straddling, 0.001), 1);
+  EXPECT_EQ(CGeometry3D::RegionInRegion(r1, apart, 0.001), 0);
+  EXPECT_EQ(CGeometry3D::RegionInRegion(r1, JPoint3dArray(), 0.001), 0);
+
+  EXPECT_EQ(CGeometry3D::RegionInterRegion(r1, straddling, 0.001), 1);
+  EXPECT_EQ(CGeometry3D::RegionInterRegion(r1, inner, 0.001), 0);
+  EXPECT_EQ(CGeometry3D::RegionInterRegion(r1, apart, 0.001), 0);
+  EXPECT_EQ(CGeometry3D::RegionInterRegion(r1, neighbour, 0.001), 0);
+  EXPECT_EQ(CGeometry3D::RegionInterRegion(r1, JPoint3dArray(), 0.001), 0);
+}
+
+}  // namespace
