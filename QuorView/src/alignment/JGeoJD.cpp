@@ -227,12 +227,14 @@ void JGeoJD::Calc() {
     return;
   }
 
+  // The decimals may come from a script's text; no double needs more than this many.
+  const int dec = m_nDecimals > 100 ? 100 : m_nDecimals;
   m_sAlpha = DegreeText(m_dAlpha);
-  const std::string t1 = CStringOpr::TrimZero(m_dT1, m_nDecimals, 0);
-  m_sT = std::fabs(m_dT1 - m_dT2) < 1e-5 ? t1 : t1 + " " + CStringOpr::TrimZero(m_dT2, m_nDecimals, 0);
+  const std::string t1 = CStringOpr::TrimZero(m_dT1, dec, 0);
+  m_sT = std::fabs(m_dT1 - m_dT2) < 1e-5 ? t1 : t1 + " " + CStringOpr::TrimZero(m_dT2, dec, 0);
   if (R >= 1e-5) {
-    m_sCurveLen = CStringOpr::TrimZero(m_dCurveLen, m_nDecimals, 0);
-    m_sE = CStringOpr::TrimZero(G::GetLength(m_ptCenter, P1, 0) - R, m_nDecimals, 0);
+    m_sCurveLen = CStringOpr::TrimZero(m_dCurveLen, dec, 0);
+    m_sE = CStringOpr::TrimZero(G::GetLength(m_ptCenter, P1, 0) - R, dec, 0);
   }
 }
 

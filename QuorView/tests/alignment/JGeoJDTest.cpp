@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 #include <vector>
@@ -384,6 +385,12 @@ TEST(JGeoJDTest, DegenerateInputGivesNoNaN) {
   // NaN input stops Calc with nothing computed.
   EXPECT_EQ(elements[2].m_bArc, 0);
   EXPECT_EQ(elements[2].m_sAlpha, "");
+  // Decimals from a stored text cannot blow up the texts.
+  JGeoJD wide(JPoint3d(0, 0, 0), JPoint3d(200, 0, 0), JPoint3d(200, 200, 0), 100, 0, 0, 0, 0, 3,
+              2000000000);
+  wide.Calc();
+  EXPECT_LT(wide.m_sT.size(), 200u);
+  EXPECT_NEAR(std::strtod(wide.m_sT.c_str(), nullptr), 100, 1e-9);
   // A NaN chainage or point is refused.
   const JGeoJD ok = Left60();
   JPoint3d p(1, 2, 3);
