@@ -50,31 +50,7 @@ int CGeometry3D::IsInArc(double angle, double start, double end, int dir) {
 }
 
 double CGeometry3D::GetAngle(JPoint3d first, JPoint3d second, int dirFlag) {
-  double dx = second.x - first.x;
-  double dy = second.y - first.y;
-  // A difference that is not a number counts as none, like a tiny one.
-  if (!(std::fabs(dx) >= 1e-6)) dx = 0;
-  if (!(std::fabs(dy) >= 1e-6)) dy = 0;
-  double angle;
-  if (dx > 0) {
-    angle = std::atan(dy / dx);
-    if (dy < 0) angle += k2Pi;
-  } else if (dx < 0) {
-    angle = std::atan(dy / dx) + kPi;
-  } else if (dy > 0) {
-    angle = kHalfPi;
-  } else if (dy < 0) {
-    angle = k3HalfPi;
-  } else {
-    angle = 0;
-  }
-  if (std::isnan(angle)) angle = 0;  // infinite differences
-  if (dirFlag == 0) angle += kPi;
-  if (angle > k2Pi)
-    angle -= k2Pi;
-  else if (k2Pi - angle <= 1e-6)
-    angle = 0;
-  return angle;
+  return PlanAngle(second.x - first.x, second.y - first.y, dirFlag);
 }
 
 double CGeometry3D::GetAngle(JPoint3d first, JPoint3d second, JPoint3d normal, int dirFlag) {
@@ -143,31 +119,15 @@ double CGeometry3D::GetRYZ(double x, double y, double z) {
 }
 
 double CGeometry3D::GetLength2(JPoint3d p1, JPoint3d p2, int is3d) {
-  const double dx = p2.x - p1.x;
-  const double dy = p2.y - p1.y;
-  double sum = dx * dx + dy * dy;
-  if (is3d) {
-    const double dz = p2.z - p1.z;
-    sum += dz * dz;
-  }
-  return std::isnan(sum) ? 0 : sum;
+  return Len2(ToV3(p1), ToV3(p2), is3d);
 }
 
 double CGeometry3D::GetLength(JPoint3d p1, JPoint3d p2, int is3d) {
-  const double sum = GetLength2(p1, p2, is3d);
-  return sum > 0 ? std::sqrt(sum) : 0;
+  return Len(ToV3(p1), ToV3(p2), is3d);
 }
 
 void CGeometry3D::GetSlope(JPoint3d p1, JPoint3d p2, double& slope, int& vertical) {
-  const double a = GetAngle(p1, p2, 1);
-  if (std::fabs(a - kHalfPi) <= 1e-5 || std::fabs(a - k3HalfPi) <= 1e-5) {
-    slope = 1e10;
-    vertical = 1;
-    return;
-  }
-  vertical = 0;
-  slope = std::tan(a);
-  if (std::fabs(slope) < 1e-5) slope = 0;
+  Slope(ToV3(p1), ToV3(p2), slope, vertical);
 }
 
 void CGeometry3D::MovePtTo(JPoint3d& pt, double dist, double angle) {

@@ -10,8 +10,6 @@ using namespace toolbox;
 
 namespace {
 
-JPoint3d Flat(const JPoint3d& p) { return JPoint3d(p.x, p.y, 0); }
-
 // Within the tolerance the direction angles count as equal or opposite; a difference
 // just below 2pi is two nearly equal directions on either side of angle 0.
 bool SameOrOpposite(double d) {
@@ -26,32 +24,32 @@ int CGeometry3D::GetLineIntersect(JPoint3d A, JPoint3d B, JPoint3d C, JPoint3d D
                                   JPoint3d& out) {
   if (!Finite(A) || !Finite(B) || !Finite(C) || !Finite(D)) return -1;
   // Every test runs in plan; the meeting point takes A's height afterwards.
-  const JPoint3d a = Flat(A), b = Flat(B), c = Flat(C), d = Flat(D);
+  const V3 a = Flat(A), b = Flat(B), c = Flat(C), d = Flat(D);
 
   // A segment without plan length has no direction: it meets the other segment
   // only where its single point lies on it.
-  const bool abPoint = a == b;
-  const bool cdPoint = c == d;
+  const bool abPoint = Same(a, b);
+  const bool cdPoint = Same(c, d);
   if (abPoint || cdPoint) {
     if (abPoint && cdPoint) {
-      if (a != c) return -1;
+      if (!Same(a, c)) return -1;
       out = A;
       return 1;
     }
     if (abPoint) {
-      if (PtInLine(c, d, a, 0.001) != 1) return -1;
+      if (InLine(c, d, a, 0.001) != 1) return -1;
       out = A;
       return 1;
     }
-    if (PtInLine(a, b, c, 0.001) != 1) return -1;
+    if (InLine(a, b, c, 0.001) != 1) return -1;
     out = JPoint3d(c.x, c.y, A.z);
     return 1;
   }
 
   double k1 = 0, k2 = 0;
   int vertical1 = 0, vertical2 = 0;
-  GetSlope(a, b, k1, vertical1);
-  GetSlope(c, d, k2, vertical2);
+  Slope(a, b, k1, vertical1);
+  Slope(c, d, k2, vertical2);
   const double rx = b.x - a.x, ry = b.y - a.y;
   const double sx = d.x - c.x, sy = d.y - c.y;
   const double den = rx * sy - ry * sx;
@@ -62,28 +60,28 @@ int CGeometry3D::GetLineIntersect(JPoint3d A, JPoint3d B, JPoint3d C, JPoint3d D
     // An axis-parallel second line gives its coordinate exactly.
     const double x = sx == 0 ? c.x : a.x + t * rx;
     const double y = sy == 0 ? c.y : a.y + t * ry;
-    const JPoint3d meet(x, y, 0);
+    const V3 meet{x, y, 0};
     out = JPoint3d(x, y, A.z);
-    const bool onAB = PtInLine(a, b, meet, 0.001) == 1;
-    const bool onCD = PtInLine(c, d, meet, 0.001) == 1;
+    const bool onAB = InLine(a, b, meet, 0.001) == 1;
+    const bool onCD = InLine(c, d, meet, 0.001) == 1;
     if (onAB && onCD) return 1;
     if (onAB) return 3;
     if (onCD) return 4;
     return 0;
   }
 
-  if (PtInLine(a, b, c, 0.001) == 1 || PtInLine(a, b, d, 0.001) == 1 ||
-      PtInLine(c, d, a, 0.001) == 1 || PtInLine(c, d, b, 0.001) == 1) {
-    const double ab = GetLength(a, b, 1), cd = GetLength(c, d, 1);
-    const double m = std::max({ab, GetLength(a, c, 1), GetLength(a, d, 1), GetLength(b, c, 1),
-                               GetLength(b, d, 1), cd});
+  if (InLine(a, b, c, 0.001) == 1 || InLine(a, b, d, 0.001) == 1 || InLine(c, d, a, 0.001) == 1 ||
+      InLine(c, d, b, 0.001) == 1) {
+    const double ab = Len(a, b, 1), cd = Len(c, d, 1);
+    const double m =
+        std::max({ab, Len(a, c, 1), Len(a, d, 1), Len(b, c, 1), Len(b, d, 1), cd});
     if (ab + cd - m > 1e-5) return 2;
   }
-  if (a == c || a == d) {
+  if (Same(a, c) || Same(a, d)) {
     out = A;
     return 1;
   }
-  if (b == c || b == d) {
+  if (Same(b, c) || Same(b, d)) {
     out = B;
     return 1;
   }

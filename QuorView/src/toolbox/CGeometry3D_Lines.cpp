@@ -8,15 +8,7 @@
 using namespace toolbox;
 
 int CGeometry3D::PtInLine(JPoint3d a, JPoint3d b, JPoint3d p, double tol) {
-  // Lengths of points that are not numbers read as 0, which would put them on
-  // every segment.
-  if (!Finite(a) || !Finite(b) || !Finite(p)) return -1;
-  const double ab = GetLength(a, b, 1);
-  const double ap = GetLength(a, p, 1);
-  const double bp = GetLength(b, p, 1);
-  if (std::fabs(ap + bp - ab) < tol) return 1;
-  if (std::fabs(ap + ab - bp) < tol || std::fabs(bp + ab - ap) < tol) return 0;
-  return -1;
+  return InLine(ToV3(a), ToV3(b), ToV3(p), tol);
 }
 
 JPoint3d CGeometry3D::GetUprightPoint(JPoint3d a, JPoint3d b, JPoint3d p) {

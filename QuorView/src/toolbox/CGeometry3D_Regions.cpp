@@ -26,9 +26,10 @@ int CGeometry3D::PtInRegion(JPoint3dArray region, JPoint3d pt, double tol) {
   if (!region.IsClose(tol)) region.Add(region[0]);
   const int n = region.GetSize();
 
+  const V3 p = ToV3(pt);
   for (int i = 0; i + 1 < n; ++i)
-    if (PtInLine(region[i], region[i + 1], pt, tol) == 1) return 2;
-  if (PtInLine(region[0], region[n - 1], pt, tol) == 1) return 2;
+    if (InLine(ToV3(region[i]), ToV3(region[i + 1]), p, tol) == 1) return 2;
+  if (InLine(ToV3(region[0]), ToV3(region[n - 1]), p, tol) == 1) return 2;
 
   if (n == 4) {
     int above = 0, below = 0;
