@@ -58,14 +58,17 @@ TEST(CGeometry3DAngles, DirectionInAnotherPlane) {
 
   // In a tilted plane a move along an angle and the angle measured back agree, and
   // the moved point stays in the plane through the start.
-  const P normal(1, 0, 1);
   const P start(2, -1, 3);
-  for (double a : {0.3, 1.9, 4.0}) {
-    JPoint3d p(start);
-    CGeometry3D::MovePtTo(p, 5, a, normal);
-    EXPECT_NEAR(CGeometry3D::GetLength(start, p, 1), 5, 1e-9) << a;
-    EXPECT_NEAR((p.x - start.x) * normal.x + (p.z - start.z) * normal.z, 0, 1e-9) << a;
-    EXPECT_NEAR(CGeometry3D::GetAngle(start, p, normal, 1), a, 1e-9) << a;
+  for (const P& normal : {P(1, 0, 1), P(0, 0, -1), P(0, -3, 0.1)}) {
+    for (double a : {0.3, 1.9, 4.0}) {
+      JPoint3d p(start);
+      CGeometry3D::MovePtTo(p, 5, a, normal);
+      SCOPED_TRACE(testing::Message() << "normal " << normal.GetDataToString() << " angle " << a);
+      EXPECT_NEAR(CGeometry3D::GetLength(start, p, 1), 5, 1e-9);
+      const P d = p - start;
+      EXPECT_NEAR(d.x * normal.x + d.y * normal.y + d.z * normal.z, 0, 1e-9);
+      EXPECT_NEAR(CGeometry3D::GetAngle(start, p, normal, 1), a, 1e-9);
+    }
   }
   // A zero or broken normal falls back to the plan instead of a rotation of garbage.
   for (const P& bad : {P(0, 0, 0), P(kNaN, 0, 1)}) {
