@@ -522,6 +522,21 @@ TEST(JMatrix, DecomposeIntoItsParts) {
   const JQuat so = rs.GetSo();
   EXPECT_NEAR(so.length(), 1, 1e-9);
 
+  // Pure scales, with and without repeated factors (each branch of the axis matching):
+  // the factors come back in their own order with no rotation.
+  const JVector scales[] = {JVector(2, 3, 4, 0), JVector(5, 2, 2, 0), JVector(2, 5, 2, 0),
+                            JVector(2, 2, 5, 0), JVector(0.5, 0.5, 0.5, 0)};
+  for (const JVector& f : scales) {
+    JMatrix sc;
+    sc.Scaling(f);
+    sc.decompose(T, R, S, SO);
+    EXPECT_NEAR(S.x, f.x, 1e-9);
+    EXPECT_NEAR(S.y, f.y, 1e-9);
+    EXPECT_NEAR(S.z, f.z, 1e-9);
+    EXPECT_NEAR(std::fabs(R.w()), 1, 1e-9);
+    EXPECT_NEAR(SO.length(), 1, 1e-9);
+  }
+
   // A singular matrix still decomposes into finite parts.
   JMatrix flat;
   flat.m[2][2] = 0;
