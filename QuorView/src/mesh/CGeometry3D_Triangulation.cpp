@@ -1,11 +1,13 @@
-// Ear clipping of simple polygons. The clipper walks the corners in the classic
-// order (the output, triangle by triangle, is what callers and stored solids expect),
-// but keeps the remaining corners in a doubly linked ring and answers "is any corner
-// inside this candidate ear" from a uniform grid, so ordinary outlines of 10^5 corners
-// are cut in well under a second instead of cubic time.
+// Ear clipping of simple polygons. The corners are tried in the classic order, so
+// the triangles and their order stay what callers and stored solids expect, but the
+// corners live in a doubly linked ring, the walk jumps straight to the next corner that
+// is convex enough to be an ear, and "is any corner inside this ear" is answered by a
+// kd-tree of the remaining corners: outlines of 10^5 corners take a fraction of a
+// second instead of cubic time.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <set>
 #include <unordered_map>
 #include <vector>
 
@@ -41,9 +43,9 @@ bool AllFinite(const JPoint3dArray& pts) {
   return true;
 }
 
-// The first occurrence of every point, later ones within 1e-5 of a kept point
-// dropped: the rule of JPoint3dArray::RemoveSamePoint, looked up in hashed cells.
-JPoint3dArray WithoutRepeats(const JPoint3dArray& pts) {
+// Indexes of the first occurrence of every point, later ones within 1e-5 of a kept
+// point dropped: the rule of JPoint3dArray::RemoveSamePoint, looked up in hashed cells.
+std::vector<int> WithoutRepeats(const JPoint3dArray& pts) {
   static constexpr double kTol = 1e-5;
   static constexpr double kLimit = 4.0e18;
   auto cellOf = [](double c) {
@@ -58,17 +60,21 @@ JPoint3dArray WithoutRepeats(const JPoint3dArray& pts) {
   };
   std::unordered_multimap<uint64_t, int> cells;
   cells.reserve(static_cast<std::size_t>(pts.GetSize()) * 2);
-  JPoint3dArray kept;
-  kept.Reserve(pts.GetSize());
-  for (const JPoint3d& p : pts) {
-    const int64_t ci = cellOf(p.x), cj = cellOf(p.y), ck = cellOf(p.z);
+  std::vector<int> kept;
+  kept.reserve(static_cast<std::size_t>(pts.GetSize()));
+  for (int i = 0; i < pts.GetSize(); ++i) {
+    const JPoint3d& p = pts[i];
+    // Only the cells that the tolerance ball around p reaches.
+    const int64_t i0 = cellOf(p.x - kTol), i1 = cellOf(p.x + kTol);
+    const int64_t j0 = cellOf(p.y - kTol), j1 = cellOf(p.y + kTol);
+    const int64_t k0 = cellOf(p.z - kTol), k1 = cellOf(p.z + kTol);
     bool repeat = false;
-    for (int64_t di = -1; di <= 1 && !repeat; ++di)
-      for (int64_t dj = -1; dj <= 1 && !repeat; ++dj)
-        for (int64_t dk = -1; dk <= 1 && !repeat; ++dk) {
-          auto range = cells.equal_range(key(ci + di, cj + dj, ck + dk));
+    for (int64_t ci = i0; ci <= i1 && !repeat; ++ci)
+      for (int64_t cj = j0; cj <= j1 && !repeat; ++cj)
+        for (int64_t ck = k0; ck <= k1 && !repeat; ++ck) {
+          auto range = cells.equal_range(key(ci, cj, ck));
           for (auto it = range.first; it != range.second; ++it) {
-            const JPoint3d& q = kept[it->second];
+            const JPoint3d& q = pts[it->second];
             const double dx = p.x - q.x, dy = p.y - q.y, dz = p.z - q.z;
             if (dx * dx + dy * dy + dz * dz < kTol * kTol) {
               repeat = true;
@@ -77,123 +83,153 @@ JPoint3dArray WithoutRepeats(const JPoint3dArray& pts) {
           }
         }
     if (repeat) continue;
-    cells.emplace(key(ci, cj, ck), kept.GetSize());
-    kept.Add(p);
+    cells.emplace(key(cellOf(p.x), cellOf(p.y), cellOf(p.z)), i);
+    kept.push_back(i);
   }
   return kept;
 }
 
-// Remaining corners bucketed by plan position. Removal is O(1), so cells only ever
-// hold corners that can still block an ear.
-class CornerGrid {
+// Remaining corners in a kd-tree with tight node boxes. A subtree is skipped when it
+// holds no remaining corner or when its box lies wholly outside one edge of the
+// candidate ear (by a margin far above rounding), so a query costs about the corners
+// near the ear, even for long thin ears across thousands of corners.
+class CornerTree {
  public:
-  CornerGrid(const std::vector<double>& xs, const std::vector<double>& ys) : xs_(xs), ys_(ys) {
+  CornerTree(const std::vector<double>& xs, const std::vector<double>& ys) : xs_(xs), ys_(ys) {
     const int n = static_cast<int>(xs.size());
-    minX_ = *std::min_element(xs.begin(), xs.end());
-    maxX_ = *std::max_element(xs.begin(), xs.end());
-    minY_ = *std::min_element(ys.begin(), ys.end());
-    maxY_ = *std::max_element(ys.begin(), ys.end());
-    const double w = maxX_ - minX_, h = maxY_ - minY_;
-    const double cells = std::max(1, n);
-    double fx = 1, fy = 1;
-    if (w > 0 && h > 0) {
-      fx = std::sqrt(cells * w / h);
-      fy = std::sqrt(cells * h / w);
-    } else if (w > 0) {
-      fx = cells;
-    } else if (h > 0) {
-      fy = cells;
-    }
-    nx_ = static_cast<int>(std::clamp(std::ceil(fx), 1.0, cells));
-    ny_ = static_cast<int>(std::clamp(std::ceil(fy), 1.0, cells));
-    sx_ = w > 0 ? nx_ / w : 0.0;
-    sy_ = h > 0 ? ny_ / h : 0.0;
-    const double mag = std::max({std::fabs(minX_), std::fabs(maxX_), std::fabs(minY_),
-                                 std::fabs(maxY_), w, h});
-    margin_ = mag * 1e-9;
-    cells_.resize(static_cast<std::size_t>(nx_) * static_cast<std::size_t>(ny_));
-    slot_.resize(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-      std::vector<int>& cell = cells_[CellIndex(CellX(xs[i]), CellY(ys[i]))];
-      slot_[i] = static_cast<int>(cell.size());
-      cell.push_back(i);
-    }
+    ids_.resize(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) ids_[i] = i;
+    leafOf_.assign(static_cast<std::size_t>(n), -1);
+    alivePoint_.assign(static_cast<std::size_t>(n), 1);
+    double mag = 0;
+    for (int i = 0; i < n; ++i) mag = std::max({mag, std::fabs(xs[i]), std::fabs(ys[i])});
+    scale_ = mag;
+    nodes_.reserve(static_cast<std::size_t>(2 * (n / kLeaf + 1)));
+    Build(0, n, -1);
   }
 
   void Remove(int i) {
-    std::vector<int>& cell = cells_[CellIndex(CellX(xs_[i]), CellY(ys_[i]))];
-    const int at = slot_[i];
-    const int last = cell.back();
-    cell[at] = last;
-    slot_[last] = at;
-    cell.pop_back();
+    alivePoint_[i] = 0;
+    for (int node = leafOf_[i]; node >= 0; node = nodes_[node].parent) --nodes_[node].alive;
   }
 
   // Whether any remaining corner other than a, b and c lies in the plan triangle
-  // a, b, c or on its border.
+  // a, b, c (counter-clockwise) or on its border.
   bool AnyInside(int a, int b, int c) const {
     const double ax = xs_[a], ay = ys_[a], bx = xs_[b], by = ys_[b], cx = xs_[c], cy = ys_[c];
-    const double y0 = std::min({ay, by, cy}) - margin_, y1 = std::max({ay, by, cy}) + margin_;
-    const int j0 = CellY(y0), j1 = CellY(y1);
-    for (int j = j0; j <= j1; ++j) {
-      // The triangle's x extent inside this row of cells, widened by the margin.
-      const double rowLo = j == j0 ? y0 : minY_ + j / sy_ - margin_;
-      const double rowHi = j == j1 ? y1 : minY_ + (j + 1) / sy_ + margin_;
-      double lo = INFINITY, hi = -INFINITY;
-      ClipEdge(ax, ay, bx, by, rowLo, rowHi, lo, hi);
-      ClipEdge(bx, by, cx, cy, rowLo, rowHi, lo, hi);
-      ClipEdge(cx, cy, ax, ay, rowLo, rowHi, lo, hi);
-      if (lo > hi) continue;
-      const int i0 = CellX(lo - margin_), i1 = CellX(hi + margin_);
-      for (int i = i0; i <= i1; ++i) {
-        for (int p : cells_[CellIndex(i, j)]) {
-          if (p == a || p == b || p == c) continue;
+    const double margin = scale_ * 1e-9;
+    const double x0 = std::min({ax, bx, cx}) - margin, x1 = std::max({ax, bx, cx}) + margin;
+    const double y0 = std::min({ay, by, cy}) - margin, y1 = std::max({ay, by, cy}) + margin;
+    const Edge edges[3] = {MakeEdge(bx, by, cx, cy), MakeEdge(cx, cy, ax, ay),
+                           MakeEdge(ax, ay, bx, by)};
+    int stack[128];
+    int top = 0;
+    stack[top++] = 0;
+    while (top > 0) {
+      const Node& node = nodes_[stack[--top]];
+      if (node.alive == 0) continue;
+      if (node.maxX < x0 || node.minX > x1 || node.maxY < y0 || node.minY > y1) continue;
+      if (Outside(edges[0], node) || Outside(edges[1], node) || Outside(edges[2], node)) continue;
+      if (node.left < 0) {
+        for (int k = node.begin; k < node.end; ++k) {
+          const int p = ids_[k];
+          if (!alivePoint_[p] || p == a || p == b || p == c) continue;
           if (InsidePlan(ax, ay, bx, by, cx, cy, xs_[p], ys_[p])) return true;
         }
+        continue;
       }
+      stack[top++] = node.left;
+      stack[top++] = node.right;
     }
     return false;
   }
 
  private:
-  // Grows [lo, hi] by the x range of the segment's part within the band [y0, y1].
-  static void ClipEdge(double x0, double yA, double x1, double yB, double y0, double y1,
-                       double& lo, double& hi) {
-    if (yA > yB) {
-      std::swap(x0, x1);
-      std::swap(yA, yB);
+  static constexpr int kLeaf = 8;
+
+  struct Node {
+    double minX, minY, maxX, maxY;
+    int begin, end, left, right, parent, alive;
+  };
+  // Inside of the edge from (px, py) along (dx, dy) is where the cross product is >= 0.
+  struct Edge {
+    double px, py, dx, dy, tol;
+  };
+
+  Edge MakeEdge(double px, double py, double qx, double qy) const {
+    const double dx = qx - px, dy = qy - py;
+    return Edge{px, py, dx, dy, 1e-12 * (std::fabs(dx) + std::fabs(dy)) * (scale_ + 1e-300)};
+  }
+
+  // Every point of the box is strictly outside the edge, with room for rounding.
+  static bool Outside(const Edge& e, const Node& n) {
+    const double y = e.dx >= 0 ? n.maxY : n.minY;  // the corner with the largest cross
+    const double x = e.dy >= 0 ? n.minX : n.maxX;
+    return e.dx * (y - e.py) - e.dy * (x - e.px) < -e.tol;
+  }
+
+  int Build(int begin, int end, int parent) {
+    const int id = static_cast<int>(nodes_.size());
+    nodes_.push_back(Node{0, 0, 0, 0, begin, end, -1, -1, parent, end - begin});
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (int k = begin; k < end; ++k) {
+      const int p = ids_[k];
+      minX = std::min(minX, xs_[p]);
+      maxX = std::max(maxX, xs_[p]);
+      minY = std::min(minY, ys_[p]);
+      maxY = std::max(maxY, ys_[p]);
     }
-    if (yB < y0 || yA > y1) return;
-    double xa = x0, xb = x1;
-    if (yB > yA) {
-      const double slope = (x1 - x0) / (yB - yA);
-      if (yA < y0) xa = x0 + (y0 - yA) * slope;
-      if (yB > y1) xb = x0 + (y1 - yA) * slope;
+    nodes_[id].minX = minX;
+    nodes_[id].minY = minY;
+    nodes_[id].maxX = maxX;
+    nodes_[id].maxY = maxY;
+    if (end - begin <= kLeaf) {
+      for (int k = begin; k < end; ++k) leafOf_[ids_[k]] = id;
+      return id;
     }
-    lo = std::min({lo, xa, xb});
-    hi = std::max({hi, xa, xb});
-  }
-  int CellX(double x) const {
-    const double f = (x - minX_) * sx_;
-    if (!(f > 0)) return 0;
-    return f >= nx_ ? nx_ - 1 : static_cast<int>(f);
-  }
-  int CellY(double y) const {
-    const double f = (y - minY_) * sy_;
-    if (!(f > 0)) return 0;
-    return f >= ny_ ? ny_ - 1 : static_cast<int>(f);
-  }
-  std::size_t CellIndex(int i, int j) const {
-    return static_cast<std::size_t>(j) * static_cast<std::size_t>(nx_) + static_cast<std::size_t>(i);
+    const bool alongX = maxX - minX >= maxY - minY;
+    const int mid = begin + (end - begin) / 2;
+    std::nth_element(ids_.begin() + begin, ids_.begin() + mid, ids_.begin() + end,
+                     [&](int l, int r) { return alongX ? xs_[l] < xs_[r] : ys_[l] < ys_[r]; });
+    const int left = Build(begin, mid, id);
+    const int right = Build(mid, end, id);
+    nodes_[id].left = left;
+    nodes_[id].right = right;
+    return id;
   }
 
   const std::vector<double>& xs_;
   const std::vector<double>& ys_;
-  double minX_ = 0, maxX_ = 0, minY_ = 0, maxY_ = 0;
-  int nx_ = 1, ny_ = 1;
-  double sx_ = 0, sy_ = 0, margin_ = 0;
-  std::vector<std::vector<int>> cells_;
-  std::vector<int> slot_;
+  double scale_ = 0;
+  std::vector<int> ids_;
+  std::vector<int> leafOf_;
+  std::vector<char> alivePoint_;
+  std::vector<Node> nodes_;
+};
+
+// Counts remaining corners by ring position, to charge skipped corners to the guard.
+class PositionCounter {
+ public:
+  explicit PositionCounter(int n) : tree_(static_cast<std::size_t>(n) + 1, 0), n_(n) {
+    for (int i = 1; i <= n; ++i) {
+      tree_[i] += 1;
+      const int j = i + (i & -i);
+      if (j <= n) tree_[j] += tree_[i];
+    }
+  }
+  void Remove(int k) {
+    for (int i = k + 1; i <= n_; i += i & -i) --tree_[i];
+  }
+  // Remaining corners at positions [0, k).
+  int Before(int k) const {
+    int s = 0;
+    for (int i = k; i > 0; i -= i & -i) s += tree_[i];
+    return s;
+  }
+
+ private:
+  std::vector<int> tree_;
+  int n_;
 };
 
 }  // namespace
@@ -217,47 +253,87 @@ int CGeometry3D::TriangleSnip(const JPoint3dArray& contour, int u, int v, int w,
 
 int CGeometry3D::TriangleProcessXY(const JPoint3dArray& contour, JPoint3dArray& result) {
   if (!AllFinite(contour)) return 0;
-  const JPoint3dArray pts = WithoutRepeats(contour);
-  const int n = pts.GetSize();
+  const std::vector<int> kept = WithoutRepeats(contour);
+  const int n = static_cast<int>(kept.size());
   if (n < 3) return 0;
 
-  // Corners in counter-clockwise order as a ring of copy indexes.
-  const bool ccw = pts.Area() > 0;
   std::vector<double> xs(static_cast<std::size_t>(n)), ys(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
-    xs[i] = pts[i].x;
-    ys[i] = pts[i].y;
+    xs[i] = contour[kept[i]].x;
+    ys[i] = contour[kept[i]].y;
   }
+  // Signed plan area as the point list sums it; corners then run counter-clockwise.
+  double twiceArea = 0;
+  for (int i = 0; i < n; ++i) {
+    const int j = i == 0 ? n - 1 : i - 1;
+    twiceArea += xs[j] * ys[i] - xs[i] * ys[j];
+  }
+  const bool ccw = twiceArea / 2 > 0;
   std::vector<int> order(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) order[i] = ccw ? i : n - 1 - i;
   std::vector<int> next(static_cast<std::size_t>(n)), prev(static_cast<std::size_t>(n));
+  std::vector<int> pos(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
     next[order[i]] = order[(i + 1) % n];
     prev[order[i]] = order[(i + n - 1) % n];
+    pos[order[i]] = i;
   }
-  CornerGrid grid(xs, ys);
+  CornerTree tree(xs, ys);
+  PositionCounter remaining(n);
 
+  // Corners convex enough to be tried as ears, by ring position. A corner's turn only
+  // changes when a neighbour is cut, so the walk can jump over the others; each jumped
+  // corner still counts as one failed try against the guard.
+  auto convex = [&](int i) {
+    const int u = prev[i], w = next[i];
+    return TurnPlan(xs[u], ys[u], xs[i], ys[i], xs[w], ys[w]) >= kEarEpsilon;
+  };
+  std::set<int> candidates;
+  for (int i = 0; i < n; ++i)
+    if (convex(i)) candidates.insert(pos[i]);
+  auto refresh = [&](int i) {
+    if (convex(i))
+      candidates.insert(pos[i]);
+    else
+      candidates.erase(pos[i]);
+  };
+
+  result.Reserve(result.GetSize() + 3 * (n - 2));
   int nv = n;
   int guard = 2 * nv;
   int cur = order[0];  // the first corner tried lies between the last and the second
   while (nv > 2) {
-    if (guard <= 0) return 0;  // no ear in 2*nv tries: not a simple, oriented outline
-    --guard;
+    // No ear within 2*nv tries: the outline is not simple, or it is degenerate.
+    if (candidates.empty()) return 0;
+    const int from = pos[cur];
+    auto it = candidates.lower_bound(from);
+    int skipped;
+    if (it != candidates.end()) {
+      skipped = remaining.Before(*it) - remaining.Before(from);
+    } else {
+      it = candidates.begin();
+      skipped = remaining.Before(n) - remaining.Before(from) + remaining.Before(*it);
+    }
+    if (skipped >= guard) return 0;
+    guard -= skipped + 1;
+    cur = order[*it];
     const int u = prev[cur], w = next[cur];
-    const bool ear = TurnPlan(xs[u], ys[u], xs[cur], ys[cur], xs[w], ys[w]) >= kEarEpsilon &&
-                     !grid.AnyInside(u, cur, w);
-    if (!ear) {
+    if (tree.AnyInside(u, cur, w)) {
       cur = w;
       continue;
     }
-    result.Add(pts[u]);
-    result.Add(pts[cur]);
-    result.Add(pts[w]);
+    result.Add(contour[kept[u]]);
+    result.Add(contour[kept[cur]]);
+    result.Add(contour[kept[w]]);
     next[u] = w;
     prev[w] = u;
-    grid.Remove(cur);
+    tree.Remove(cur);
+    remaining.Remove(pos[cur]);
+    candidates.erase(pos[cur]);
     --nv;
     guard = 2 * nv;
+    refresh(u);
+    refresh(w);
     cur = next[w];
   }
   return 1;
@@ -283,7 +359,7 @@ int CGeometry3D::TriangleProcess(const JPoint3dArray& contour, JPoint3dArray& re
     }
   }
   if (tri.GetSize() % 3 != 0) return 0;
-  result = tri;
+  result = std::move(tri);
   return 1;
 }
 

@@ -173,12 +173,20 @@ TEST(JFace3dArray, TextureOfAFlatProjectionHasNoNaN) {
     for (const JVertex& vertex : mesh[0].m_aVertex) {
       EXPECT_TRUE(std::isfinite(vertex.m_ptTexture.x));
       EXPECT_TRUE(std::isfinite(vertex.m_ptTexture.y));
-      if (!c.uSpread) EXPECT_EQ(vertex.m_ptTexture.x, 0);
-      if (!c.vSpread) EXPECT_EQ(vertex.m_ptTexture.y, 0);
+      if (!c.uSpread) {
+        EXPECT_EQ(vertex.m_ptTexture.x, 0);
+      }
+      if (!c.vSpread) {
+        EXPECT_EQ(vertex.m_ptTexture.y, 0);
+      }
     }
     const JPoint3d last = mesh[0].m_aVertex[v.GetSize() - 1].m_ptTexture;
-    if (c.uSpread) EXPECT_NEAR(last.x, 1, 1e-5);
-    if (c.vSpread) EXPECT_NEAR(last.y, 1, 1e-5);
+    if (c.uSpread) {
+      EXPECT_NEAR(last.x, 1, 1e-5);
+    }
+    if (c.vSpread) {
+      EXPECT_NEAR(last.y, 1, 1e-5);
+    }
   }
 }
 
