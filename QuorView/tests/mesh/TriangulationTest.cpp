@@ -230,12 +230,26 @@ TEST(Triangulation, FastClipperGivesTheReferenceTriangles) {
   for (int i = 0; i <= 60; ++i) zig.Add(JPoint3d(i, i % 2 ? 1 : 0, 0));
   for (int i = 60; i >= 0; --i) zig.Add(JPoint3d(i, 5 + (i % 3), 0));
   shapes.push_back(zig);
+  const std::size_t simple = shapes.size();
+  // Crossed outlines: the clipper gives up after the same tries, with the same
+  // triangles cut before it did.
+  std::mt19937 rng(3);
+  std::uniform_real_distribution<double> coord(0, 10);
+  for (int k = 0; k < 20; ++k) {
+    JPoint3dArray crossed;
+    for (int i = 0; i < 12 + k; ++i) crossed.Add(JPoint3d(coord(rng), coord(rng), 0));
+    shapes.push_back(crossed);
+  }
+  int failures = 0;
   for (std::size_t s = 0; s < shapes.size(); ++s) {
     SCOPED_TRACE(s);
     JPoint3dArray fast, slow;
     const int rcFast = CGeometry3D::TriangleProcessXY(shapes[s], fast);
     const int rcSlow = ReferenceClip(shapes[s], slow);
-    EXPECT_EQ(rcFast, 1);
+    if (s < simple) {
+      EXPECT_EQ(rcFast, 1);
+    }
+    failures += rcFast == 0;
     ASSERT_EQ(rcFast, rcSlow);
     ASSERT_EQ(fast.GetSize(), slow.GetSize());
     for (int i = 0; i < fast.GetSize(); ++i) {
@@ -244,6 +258,7 @@ TEST(Triangulation, FastClipperGivesTheReferenceTriangles) {
       ASSERT_EQ(fast[i].z, slow[i].z) << i;
     }
   }
+  EXPECT_GT(failures, 5);  // the crossed outlines did reach the guard
 }
 
 TEST(Triangulation, LargeOutlinesAreCoveredExactly) {
