@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <random>
 #include <string>
@@ -494,7 +495,61 @@ TEST(Octree, IndexAnswersAsThePlainTree) {
     }
     ASSERT_EQ(ShapeOf(ref.root), Shape(index.GetRoot()));
     EXPECT_EQ(index.GetCount(), static_cast<int>(PreOrder(index.GetRoot()).size()));
+
+    // Insertion below an inner node, also of points outside that node's region, then
+    // from the root again: the index still walks as the plain tree does.
+    for (int i = 0; i < 150; ++i) {
+      std::vector<Ref*> rn;
+      ref.root->pre(rn);
+      auto in = PreOrder(index.GetRoot());
+      const std::size_t at = i % 2 ? rng() % rn.size() : 0;
+      JPoint3d p = coin(rng) < 3 ? pts[rng() % pts.size()] : P(u(rng), u(rng), round < 3 ? 0 : u(rng));
+      const double q[3] = {p.x, p.y, p.z};
+      int nr = -1, ni = -1;
+      Ref* a = rn[at]->add(q, "m" + std::to_string(i), nr);
+      OctreeNode* b = in[at]->add(p, "m" + std::to_string(i), &ni);
+      ASSERT_EQ(nr, ni);
+      ASSERT_EQ(Describe(a), Describe(b));
+    }
+    ASSERT_EQ(ShapeOf(ref.root), Shape(index.GetRoot()));
+    for (int q = 0; q < 200; ++q) {
+      JPoint3d p = P(u(rng), u(rng), round < 3 ? 0 : u(rng));
+      const double r = std::fabs(u(rng)) / 2;
+      ASSERT_EQ(Describe(ref.find(p, r, 0)), Describe(index.find(p, r)));
+      ASSERT_EQ(Describe(ref.find(p, r, 1)), Describe(index.nearest(p, r)));
+      int nr = -1, ni = -1;
+      ref.add(p, "z", nr);
+      index.add(p, "z", &ni);
+      ASSERT_EQ(nr, ni);
+    }
+    ASSERT_EQ(ShapeOf(ref.root), Shape(index.GetRoot()));
   }
+}
+
+// Coordinates that are not numbers or are infinite go where the comparisons send
+// them and are never found, without upsetting the other points.
+TEST(Octree, NonFiniteCoordinates) {
+  const double nan = std::nan(""), inf = HUGE_VAL;
+  const JPoint3d pts[] = {P(0, 0, 0), P(nan, 1, 1),   P(1, 1, 1),     P(nan, nan, nan), P(inf, 2, 2),
+                          P(-inf, 0, 0), P(2, nan, 0), P(nan, 1, 1), P(3, 3, 3),     P(inf, 2, 2)};
+  RefTree ref;
+  Octree index;
+  int i = 0;
+  for (const JPoint3d& p : pts) {
+    int nr = -1, ni = -1;
+    ref.add(p, std::to_string(i), nr);
+    index.add(p, std::to_string(i), &ni);
+    EXPECT_EQ(nr, ni) << i;
+    ++i;
+  }
+  EXPECT_EQ(ShapeOf(ref.root), Shape(index.GetRoot()));
+  EXPECT_EQ(index.FindPoint8(P(nan, 1, 1), 10), -1);
+  EXPECT_EQ(index.FindPoint8(P(3, 3, 3), 0.1), 8);
+  // (the root lies in the search cube but not within r)
+  EXPECT_EQ(index.FindNearPoint8(P(1, 1, 1), 1.5, -1), (CIntArray{2}));
+  int idx = -1;
+  EXPECT_EQ(index.AddPoint8(P(nan, 0, 0), 10, idx, 1), 10);
+  EXPECT_EQ(index.depth(), 4);
 }
 
 // The index side of the list's AddPoint8: the position of a new point, or -1 with the
