@@ -8,6 +8,7 @@
 #include "QuorView/JPoint3d.h"
 #include "QuorView/QuorViewExport.h"
 
+class JPoint3dArray;
 namespace plat {
 class CArchive;
 }
@@ -28,6 +29,9 @@ class QUORVIEW_EXPORT JVector {
   JVector(const JPoint3d& a, const JPoint3d& b);
   // Unit normal of (p2 - p1) x (p3 - p1); (0, 0, 0, 0) for degenerate points.
   JVector(const JPoint3d& p1, const JPoint3d& p2, const JPoint3d& p3);
+  // Winding normal of a point list: the normal of its first three distinct points;
+  // (0, 0, 0, 0) when it has fewer.
+  explicit JVector(const JPoint3dArray& pts);
   // An axis (v.x, v.y, v.z) carrying an angle in w.
   JVector(double w, const JVector& v);
   JVector(const JVector&) = default;
