@@ -231,6 +231,8 @@ struct Octree::Impl {
       return same;
     }
     OctreeNode* u = start;
+    // Where the walk left a chain (x) for the chain headed by one of its children (y).
+    std::vector<std::pair<OctreeNode*, OctreeNode*>> leftAt;
     for (;;) {
       // Regions shrink down a chain, so the deepest chain node holding p is bisected.
       const auto& chain = chains[u->m_nChain];
@@ -252,10 +254,53 @@ struct Octree::Impl {
       if (!next) {
         auto* v = new OctreeNode(JPoint3d(p[0], p[1], p[2]), id);
         attach(owner, u, k, v);
+        if (leftAt.size() > kMaxSwitches) rechain(leftAt);
         if (pbNew) *pbNew = 1;
         return v;
       }
+      leftAt.emplace_back(u, next);
       u = next;
+    }
+  }
+
+  // A walk that switched chains often (a comb: every node's first child a leaf, the
+  // walk going on through its second) joins the chains along its way, wherever the
+  // chain it goes on into is longer than the tail it leaves, so the next walk there
+  // bisects one chain.
+  static constexpr std::size_t kMaxSwitches = 24;
+
+  void rechain(const std::vector<std::pair<OctreeNode*, OctreeNode*>>& leftAt) {
+    for (const auto& [x, y] : leftAt) {
+      const uint32_t cx = x->m_nChain;
+      const std::size_t tail = chains[cx].size() - x->m_nChainPos - 1;
+      if (y->m_nChainPos != 0 || chains[y->m_nChain].size() <= tail) continue;
+      cutAfter(x);
+      const uint32_t cy = y->m_nChain;
+      std::vector<OctreeNode*> moved;
+      moved.swap(chains[cy]);
+      freeChains.push_back(cy);
+      auto& dst = chains[cx];
+      for (OctreeNode* v : moved) {
+        v->m_nChain = cx;
+        v->m_nChainPos = static_cast<uint32_t>(dst.size());
+        dst.push_back(v);
+      }
+    }
+  }
+
+  // The part of x's chain below x becomes a chain of its own.
+  void cutAfter(OctreeNode* x) {
+    const uint32_t cx = x->m_nChain;
+    const std::size_t from = x->m_nChainPos + 1;
+    if (from >= chains[cx].size()) return;
+    const uint32_t c = newChain();  // may reallocate the chain table
+    std::vector<OctreeNode*>& src = chains[cx];
+    std::vector<OctreeNode*>& dst = chains[c];
+    dst.assign(src.begin() + static_cast<std::ptrdiff_t>(from), src.end());
+    src.resize(from);
+    for (uint32_t i = 0; i < dst.size(); ++i) {
+      dst[i]->m_nChain = c;
+      dst[i]->m_nChainPos = i;
     }
   }
 

@@ -714,4 +714,57 @@ TEST(Octree, MillionSortedPoints) {
   t.reset();  // a million-deep chain is destroyed without recursion
 }
 
+// A comb: every spine node gets a leaf first and the next spine node second, so the
+// descent to the bottom changes branch at every level. Crafted input of this shape
+// must not make insertion quadratic either; the answers stay those of the plain tree.
+std::vector<JPoint3d> Comb(int pairs) {
+  std::vector<JPoint3d> pts{P(0, 0, 0)};
+  for (int i = 1; i <= pairs; ++i) {
+    pts.push_back(P(i - 0.5, i - 0.5, i - 1.5));  // leaf below spine node i-1 (z lower)
+    pts.push_back(P(i, i, i));                    // next spine node
+  }
+  return pts;
+}
+
+TEST(Octree, CombShapedInputKeepsItsAnswers) {
+  RefTree ref;
+  Octree index;
+  const auto pts = Comb(1500);
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    int nr = -1, ni = -1;
+    ref.add(pts[i], std::to_string(i), nr);
+    index.add(pts[i], std::to_string(i), &ni);
+    ASSERT_EQ(nr, ni);
+  }
+  ASSERT_EQ(ShapeOf(ref.root), Shape(index.GetRoot()));
+  EXPECT_EQ(index.depth(), 1501);
+  // Some deletions in the middle of the spine, then more teeth and searches.
+  for (int d : {1400, 700, 3}) {
+    ASSERT_EQ(ref.del(P(d, d, d), 0.01), 1);
+    ASSERT_EQ(index.DelPoint8(P(d, d, d), 0.01), 1);
+  }
+  for (int i = 1501; i < 1700; ++i) {
+    int nr = -1, ni = -1;
+    ref.add(P(i - 0.5, i - 0.5, i - 1.5), "t", nr);
+    index.add(P(i - 0.5, i - 0.5, i - 1.5), "t", &ni);
+    ref.add(P(i, i, i), "s", nr);
+    index.add(P(i, i, i), "s", &ni);
+    ASSERT_EQ(nr, ni);
+  }
+  ASSERT_EQ(ShapeOf(ref.root), Shape(index.GetRoot()));
+  for (int q = 0; q < 200; ++q) {
+    JPoint3d p = P(q * 8.3, q * 8.3 + 0.2, q * 8.3 - 0.7);
+    ASSERT_EQ(Describe(ref.find(p, 1.5, 0)), Describe(index.find(p, 1.5)));
+    ASSERT_EQ(Describe(ref.find(p, 1.5, 1)), Describe(index.nearest(p, 1.5)));
+  }
+
+  Octree big;
+  const auto many = Comb(150000);
+  int idx = 0;
+  for (std::size_t i = 0; i < many.size(); ++i)
+    ASSERT_EQ(big.AddPoint8(many[i], static_cast<int>(i), idx, 1e-5), static_cast<int>(i));
+  EXPECT_EQ(big.depth(), 150001);
+  EXPECT_EQ(big.FindPoint8(many.back(), 0.01), static_cast<int>(many.size()) - 1);
+}
+
 }  // namespace
