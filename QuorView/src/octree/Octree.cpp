@@ -99,6 +99,9 @@ struct Octree::Impl {
   uint32_t epoch = 1;  // flags set before the last "enable all" are stale
   int epochValue = 1;
   bool boxesDirty = false;
+  // Set while the caller has just searched a radius that holds every equal point and
+  // found none.
+  bool noneEqual = false;
 
   void clear() {
     order.clear();
@@ -216,7 +219,7 @@ struct Octree::Impl {
     if (!inCell(start, p)) return start->literalAdd(p[0], p[1], p[2], id, pbNew);
     // A node equal to p on the walk ends it; the walk meets the shallowest first.
     OctreeNode* same = nullptr;
-    if (!AnyNaN(p)) {
+    if (!AnyNaN(p) && !noneEqual) {
       const double lo[3] = {p[0] - 2 * kSame, p[1] - 2 * kSame, p[2] - 2 * kSame};
       const double hi[3] = {p[0] + 2 * kSame, p[1] + 2 * kSame, p[2] + 2 * kSame};
       inBox(lo, hi, [&](OctreeNode* q) {
@@ -729,7 +732,10 @@ int Octree::AddPoint8(JPoint3d p, int nextIndex, int& idx, double tol) {
     }
   }
   int bNew = 0;
+  // Equal points lie within 1e-6 per axis, so within 2e-6.
+  m_impl->noneEqual = m_pRoot && tol > 2e-6 && !AnyNaN(q);
   OctreeNode* node = add(JPoint3d(q[0], q[1], q[2]), std::string(), &bNew);
+  m_impl->noneEqual = false;
   if (!node) return -1;
   if (!bNew) {
     idx = node->GetIndexValue();

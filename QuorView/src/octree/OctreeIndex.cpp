@@ -42,6 +42,11 @@ void OrderList::unlink(Token* t) {
 }
 
 void OrderList::relabel(Token* t) {
+  static const std::vector<double> limits = [] {
+    std::vector<double> v(62);
+    for (int i = 0; i < 62; ++i) v[static_cast<std::size_t>(i)] = std::pow(2.0 / kT, i);
+    return v;
+  }();
   const uint64_t base = t->label;
   Token* l = t;
   Token* r = t;
@@ -58,7 +63,7 @@ void OrderList::relabel(Token* t) {
       r = r->next;
       ++count;
     }
-    if (static_cast<double>(count) < std::pow(2.0 / kT, i) && count + 1 < size) {
+    if (static_cast<double>(count) < limits[static_cast<std::size_t>(i)] && count + 1 < size) {
       const uint64_t gap = size / (count + 1);
       Token* x = l;
       for (uint64_t k = 0; k < count; ++k, x = x->next) x->label = lo + gap * (k + 1);
