@@ -16,12 +16,22 @@ using quorview_point::SplitParts;
 JPoint3d::JPoint3d(double x_, double y_, double z_) : x(x_), y(y_), z(z_) {}
 
 JPoint3d::JPoint3d(const JPoint3d& o)
-    : x(o.x), y(o.y), z(o.z), sFormulaX(o.sFormulaX), sFormulaY(o.sFormulaY),
-      sFormulaZ(o.sFormulaZ), sID(o.sID) {}
+    : x(o.x),
+      y(o.y),
+      z(o.z),
+      sFormulaX(o.sFormulaX),
+      sFormulaY(o.sFormulaY),
+      sFormulaZ(o.sFormulaZ),
+      sID(o.sID) {}
 
 JPoint3d::JPoint3d(JPoint3d&& o) noexcept
-    : x(o.x), y(o.y), z(o.z), sFormulaX(std::move(o.sFormulaX)), sFormulaY(std::move(o.sFormulaY)),
-      sFormulaZ(std::move(o.sFormulaZ)), sID(std::move(o.sID)) {}
+    : x(o.x),
+      y(o.y),
+      z(o.z),
+      sFormulaX(std::move(o.sFormulaX)),
+      sFormulaY(std::move(o.sFormulaY)),
+      sFormulaZ(std::move(o.sFormulaZ)),
+      sID(std::move(o.sID)) {}
 
 JPoint3d::JPoint3d(const std::string& text) { JPoint3d::SetDataByString(text, ","); }
 
@@ -144,9 +154,13 @@ JPoint3d& JPoint3d::operator+=(const JPoint3d& p) {
   return *this;
 }
 
-JPoint3d JPoint3d::operator+(const JPoint3d& p) const { return JPoint3d(x + p.x, y + p.y, z + p.z); }
+JPoint3d JPoint3d::operator+(const JPoint3d& p) const {
+  return JPoint3d(x + p.x, y + p.y, z + p.z);
+}
 
-JPoint3d JPoint3d::operator-(const JPoint3d& p) const { return JPoint3d(x - p.x, y - p.y, z - p.z); }
+JPoint3d JPoint3d::operator-(const JPoint3d& p) const {
+  return JPoint3d(x - p.x, y - p.y, z - p.z);
+}
 
 JPoint3d JPoint3d::operator-=(const JPoint3d& p) {
   x -= p.x;

@@ -19,8 +19,8 @@ JQuat::JQuat(const JVector& v) : m_v{v.x, v.y, v.z, v.w} {}
 
 JQuat::JQuat(double angle, const JVector& axis) : JQuat() { makeRotate(angle, axis); }
 
-JQuat::JQuat(double angle1, const JVector& axis1, double angle2, const JVector& axis2, double angle3,
-             const JVector& axis3)
+JQuat::JQuat(double angle1, const JVector& axis1, double angle2, const JVector& axis2,
+             double angle3, const JVector& axis3)
     : JQuat() {
   makeRotate(angle1, axis1, angle2, axis2, angle3, axis3);
 }
@@ -40,7 +40,9 @@ JVector JQuat::asVec4() const { return JVector(m_v[0], m_v[1], m_v[2], m_v[3]); 
 
 JVector JQuat::asVec3() const { return JVector(m_v[0], m_v[1], m_v[2], 0); }
 
-bool JQuat::zeroRotation() const { return m_v[0] == 0 && m_v[1] == 0 && m_v[2] == 0 && m_v[3] == 1; }
+bool JQuat::zeroRotation() const {
+  return m_v[0] == 0 && m_v[1] == 0 && m_v[2] == 0 && m_v[3] == 1;
+}
 
 bool JQuat::operator==(const JQuat& q) const {
   return m_v[0] == q.m_v[0] && m_v[1] == q.m_v[1] && m_v[2] == q.m_v[2] && m_v[3] == q.m_v[3];
@@ -56,7 +58,9 @@ bool JQuat::operator<(const JQuat& q) const {
   return false;
 }
 
-JQuat JQuat::operator*(double f) const { return JQuat(m_v[0] * f, m_v[1] * f, m_v[2] * f, m_v[3] * f); }
+JQuat JQuat::operator*(double f) const {
+  return JQuat(m_v[0] * f, m_v[1] * f, m_v[2] * f, m_v[3] * f);
+}
 
 JQuat& JQuat::operator*=(double f) {
   for (double& c : m_v) c *= f;
@@ -132,7 +136,9 @@ void JQuat::makeRotate(double angle, double ax, double ay, double az) {
   set(ax * s, ay * s, az * s, std::cos(angle * 0.5));
 }
 
-void JQuat::makeRotate(double angle, const JVector& axis) { makeRotate(angle, axis.x, axis.y, axis.z); }
+void JQuat::makeRotate(double angle, const JVector& axis) {
+  makeRotate(angle, axis.x, axis.y, axis.z);
+}
 
 void JQuat::makeRotate(double angle1, const JVector& axis1, double angle2, const JVector& axis2,
                        double angle3, const JVector& axis3) {
@@ -219,7 +225,9 @@ void JQuat::getRotate(double& angle, double& ax, double& ay, double& az) const {
   }
 }
 
-void JQuat::getRotate(double& angle, JVector& axis) const { getRotate(angle, axis.x, axis.y, axis.z); }
+void JQuat::getRotate(double& angle, JVector& axis) const {
+  getRotate(angle, axis.x, axis.y, axis.z);
+}
 
 void JQuat::slerp(double t, const JQuat& from, const JQuat& to) {
   double k = from.asVec4().Dot(to.asVec4());
@@ -257,7 +265,8 @@ int JQuat::ESerialize(plat::CArchive& ar) {
 
 std::string JQuat::GetDataToString(const std::string& sep) const {
   const std::string s = sep.empty() ? std::string(",") : sep;
-  return NumberText(m_v[0]) + s + NumberText(m_v[1]) + s + NumberText(m_v[2]) + s + NumberText(m_v[3]);
+  return NumberText(m_v[0]) + s + NumberText(m_v[1]) + s + NumberText(m_v[2]) + s +
+         NumberText(m_v[3]);
 }
 
 int JQuat::SetDataByString(const std::string& text, const std::string& sep) {

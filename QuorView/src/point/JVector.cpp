@@ -17,7 +17,8 @@ JVector::JVector(double x_, double y_, double z_, double w_) : x(x_), y(y_), z(z
 
 JVector::JVector(const JPoint3d& p) : x(p.x), y(p.y), z(p.z), w(0) {}
 
-JVector::JVector(const JPoint3d& a, const JPoint3d& b) : x(b.x - a.x), y(b.y - a.y), z(b.z - a.z), w(0) {}
+JVector::JVector(const JPoint3d& a, const JPoint3d& b)
+    : x(b.x - a.x), y(b.y - a.y), z(b.z - a.z), w(0) {}
 
 JVector::JVector(const JPoint3d& p1, const JPoint3d& p2, const JPoint3d& p3) {
   *this = JVector(p1, p2).Cross(JVector(p1, p3));
@@ -46,9 +47,13 @@ JVector::~JVector() = default;
 
 JVector::operator JPoint3d() const { return JPoint3d(x, y, z); }
 
-JVector JVector::operator+(const JVector& v) const { return JVector(x + v.x, y + v.y, z + v.z, w + v.w); }
+JVector JVector::operator+(const JVector& v) const {
+  return JVector(x + v.x, y + v.y, z + v.z, w + v.w);
+}
 
-JVector JVector::operator-(const JVector& v) const { return JVector(x - v.x, y - v.y, z - v.z, w - v.w); }
+JVector JVector::operator-(const JVector& v) const {
+  return JVector(x - v.x, y - v.y, z - v.z, w - v.w);
+}
 
 JVector& JVector::operator+=(const JVector& v) {
   x += v.x;
@@ -66,7 +71,9 @@ JVector& JVector::operator-=(const JVector& v) {
   return *this;
 }
 
-JVector JVector::operator*(const JVector& v) const { return JVector(x * v.x, y * v.y, z * v.z, w * v.w); }
+JVector JVector::operator*(const JVector& v) const {
+  return JVector(x * v.x, y * v.y, z * v.z, w * v.w);
+}
 
 JVector JVector::operator*(const double& f) const { return JVector(x * f, y * f, z * f, w * f); }
 
@@ -121,7 +128,8 @@ double JVector::length() const {
 }
 
 bool JVector::Normalize() {
-  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z) || !std::isfinite(w)) return false;
+  if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z) || !std::isfinite(w))
+    return false;
   const double l2 = length2();
   if (l2 >= std::numeric_limits<double>::min() && std::isfinite(l2)) {
     const double len = std::sqrt(l2);
@@ -150,8 +158,8 @@ bool JVector::operator==(const JVector& v) const {
   JVector a(*this), b(v);
   a.Normalize();
   b.Normalize();
-  return std::fabs(a.x - b.x) <= 1e-5 && std::fabs(a.y - b.y) <= 1e-5 && std::fabs(a.z - b.z) <= 1e-5 &&
-         std::fabs(a.w - b.w) <= 1e-5;
+  return std::fabs(a.x - b.x) <= 1e-5 && std::fabs(a.y - b.y) <= 1e-5 &&
+         std::fabs(a.z - b.z) <= 1e-5 && std::fabs(a.w - b.w) <= 1e-5;
 }
 
 bool JVector::operator!=(const JVector& v) const { return !(*this == v); }

@@ -1,5 +1,3 @@
-#include "QuorView/JPoint3d.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 #include "ArchiveBytes.h"
 #include "QuorStd/CXMLFile.h"
 #include "QuorTestUtil.h"
+#include "QuorView/JPoint3d.h"
 
 using namespace pointtest;
 
@@ -53,7 +52,8 @@ TEST(JPoint3dText, WritesCoordinatesAsTrimmedNumbers) {
       {JPoint3d(1, 2, 3), "", 0, "", "1,2,3"},
       {JPoint3d(1.26, 2, 3), ";", 0, "%.1f", "1.3;2;3"},
   };
-  for (const Case& c : cases) EXPECT_EQ(c.p.GetDataToString(c.sep, c.b2D, c.format), c.text) << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(c.p.GetDataToString(c.sep, c.b2D, c.format), c.text) << c.text;
 }
 
 TEST(JPoint3dText, ReadsPartsAndLeavesMissingOnes) {
@@ -141,8 +141,8 @@ TEST(JPoint3dArithmetic, OldDivisionRefusesTinyDivisors) {
     double d;
     double x, y, z;
   } cases[] = {
-      {0, 2, 4, 6},  {1e-5, 2, 4, 6},     {-1e-5, 2, 4, 6},
-      {2, 1, 2, 3},  {-0.5, -4, -8, -12}, {2e-5, 1e5, 2e5, 3e5},
+      {0, 2, 4, 6}, {1e-5, 2, 4, 6},     {-1e-5, 2, 4, 6},
+      {2, 1, 2, 3}, {-0.5, -4, -8, -12}, {2e-5, 1e5, 2e5, 3e5},
   };
   for (const Case& c : cases) {
     const JPoint3d p = WithTexts(2, 4, 6);
@@ -284,10 +284,9 @@ TEST(JPoint3dArchive, FormulaRecordIsVersionZeroWithWideTexts) {
   p.sFormulaZ = "中";
   p.sID = "not stored";
   // Wide text record: 0xFF, 0xFFFE, a one-byte length, UTF-16LE characters.
-  const std::string expected = I32(0) + F64(kOne) + F64(kTwo) + F64(kThree) +
-                               Bytes({0xFF, 0xFE, 0xFF, 0x01, 'a', 0x00}) +
-                               Bytes({0xFF, 0xFE, 0xFF, 0x00}) +
-                               Bytes({0xFF, 0xFE, 0xFF, 0x01, 0x2D, 0x4E});
+  const std::string expected =
+      I32(0) + F64(kOne) + F64(kTwo) + F64(kThree) + Bytes({0xFF, 0xFE, 0xFF, 0x01, 'a', 0x00}) +
+      Bytes({0xFF, 0xFE, 0xFF, 0x00}) + Bytes({0xFF, 0xFE, 0xFF, 0x01, 0x2D, 0x4E});
   EXPECT_EQ(Store([&](plat::CArchive& ar) { EXPECT_EQ(p.ESerializeFormula(ar), 1); }), expected);
 
   // Both readers take the record.
@@ -303,8 +302,8 @@ TEST(JPoint3dArchive, FormulaRecordIsVersionZeroWithWideTexts) {
   EXPECT_EQ(viaPlain.sID, "id");
 
   // Records written with narrow texts by older files read as well.
-  const std::string narrow = I32(0) + F64(kOne) + F64(kTwo) + F64(kThree) +
-                             Bytes({0x02, 'x', '1', 0x00, 0x01, 'z'});
+  const std::string narrow =
+      I32(0) + F64(kOne) + F64(kTwo) + F64(kThree) + Bytes({0x02, 'x', '1', 0x00, 0x01, 'z'});
   JPoint3d old;
   Load(narrow, [&](plat::CArchive& ar) { EXPECT_EQ(old.ESerialize(ar), 1); });
   EXPECT_EQ(old.sFormulaX + "|" + old.sFormulaY + "|" + old.sFormulaZ, "x1||z");
@@ -328,14 +327,14 @@ TEST(JPoint3dArchive, UnknownVersionsReadOnlyTheVersionWord) {
 }
 
 TEST(JPoint3dArchive, CutRecordThrowsAndLeavesThePoint) {
-  const std::string cuts[] = {kPointRecord.substr(0, 20),
-                              I32(0) + F64(kOne) + F64(kTwo) + F64(kThree) + Bytes({0x01, 'a'}),
-                              // A text claiming more characters than remain.
-                              I32(0) + F64(kOne) + F64(kTwo) + F64(kThree) +
-                                  Bytes({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0x7F})};
+  const std::string cuts[] = {
+      kPointRecord.substr(0, 20), I32(0) + F64(kOne) + F64(kTwo) + F64(kThree) + Bytes({0x01, 'a'}),
+      // A text claiming more characters than remain.
+      I32(0) + F64(kOne) + F64(kTwo) + F64(kThree) + Bytes({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0x7F})};
   for (const std::string& bytes : cuts) {
     JPoint3d p = WithTexts(7, 8, 9);
-    EXPECT_THROW(Load(bytes, [&](plat::CArchive& ar) { p.ESerialize(ar); }), plat::CArchiveException);
+    EXPECT_THROW(Load(bytes, [&](plat::CArchive& ar) { p.ESerialize(ar); }),
+                 plat::CArchiveException);
     ExpectXYZ(p, 7, 8, 9);
     EXPECT_EQ(p.sFormulaX + p.sFormulaY + p.sFormulaZ, "fxfyfz");
   }

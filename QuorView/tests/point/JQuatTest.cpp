@@ -1,5 +1,3 @@
-#include "QuorView/JQuat.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 #include <numbers>
 
 #include "ArchiveBytes.h"
+#include "QuorView/JQuat.h"
 
 using namespace pointtest;
 

@@ -1,8 +1,7 @@
-#include "QuorView/JVectorArray.h"
-
 #include <gtest/gtest.h>
 
 #include "ArchiveBytes.h"
+#include "QuorView/JVectorArray.h"
 #include "QuorView/JVectorTriple.h"
 
 using namespace pointtest;
@@ -79,7 +78,8 @@ TEST(JVectorArrayArchive, CountThenVectorRecords) {
 
 TEST(JVectorArrayArchive, RejectsBadVersionsCountsAndElements) {
   JVectorArray keep = Make({JVector(9, 9, 9, 9)});
-  EXPECT_EQ(Load(I32(1) + I32(0), [&](plat::CArchive& ar) { EXPECT_EQ(keep.ESerialize(ar), 0); }), 4u);
+  EXPECT_EQ(Load(I32(1) + I32(0), [&](plat::CArchive& ar) { EXPECT_EQ(keep.ESerialize(ar), 0); }),
+            4u);
   EXPECT_EQ(Text(keep), "9,9,9,9");
 
   // An element with an unknown version stops the read; the ones before it stay.
@@ -115,7 +115,8 @@ TEST(JVectorTriple, BuildsAndShiftsThreeVectors) {
             "1,2,1,0 3,4,1,0 5,6,1,0");
   t += JVector(1, 1, 1, 1);
   t -= JVector(0, 2, 0, 0);
-  EXPECT_EQ(t.vectors[0].GetDataToString() + " " + t.vectors[2].GetDataToString(), "2,1,2,1 6,5,2,1");
+  EXPECT_EQ(t.vectors[0].GetDataToString() + " " + t.vectors[2].GetDataToString(),
+            "2,1,2,1 6,5,2,1");
 
   const JVectorTriple v(JVector(1, 0, 0, 0), JVector(0, 1, 0, 0), JVector(0, 0, 0, 1));
   JVectorTriple copy;

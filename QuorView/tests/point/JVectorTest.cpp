@@ -1,5 +1,3 @@
-#include "QuorView/JVector.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 #include <numbers>
 
 #include "ArchiveBytes.h"
+#include "QuorView/JVector.h"
 
 using namespace pointtest;
 
@@ -94,7 +93,7 @@ TEST(JVectorMath, LengthsNormalizingAndValidity) {
   ExpectV(v, 0, 0.6, 0, 0.8);
   // Failures leave the vector as it was, so no NaN leaks out.
   const JVector bad[] = {JVector(0, 0, 0, 0), JVector(kNaN, 1, 0, 0), JVector(1, kNaN, 0, 0),
-                        JVector(kInf, 1, 0, 0)};
+                         JVector(kInf, 1, 0, 0)};
   for (JVector b : bad) {
     const JVector before = b;
     EXPECT_FALSE(b.Normalize());
