@@ -14,7 +14,7 @@
 // Threads: searches do not change the tree (no enabled flag is toggled while they run),
 // but FindNear* re-enable every entry when they end, as the list's searches always
 // have, and insertion changes the side structures. One index is used from one thread
-// at a time.
+// at a time. Nodes in an index hold about 350 bytes each.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -160,7 +160,8 @@ class QUORVIEW_EXPORT Octree {
   // appends p).
   int AddPoint8(JPoint3d p, int nextIndex, int& idx, double tol);
   // FindPoint8: the list position of the entry find(p, r) gives when it lies strictly
-  // closer than r; -1 otherwise.
+  // closer than r to p as given (in a plan index too, so a p off the plane may miss);
+  // -1 otherwise.
   int FindPoint8(JPoint3d p, double r);
   // FindNearPoint8 (radius): positions of the entries strictly within r of p, each
   // once, in the order the list's passes find them; nMax passes (-1: 10000). The query
