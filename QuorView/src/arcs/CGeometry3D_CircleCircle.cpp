@@ -45,6 +45,7 @@ JPoint3dArray CGeometry3D::InterCirCir(JPoint3d c1, double r1, JPoint3d c2, doub
   } else {
     h = std::sqrt(h2);
   }
+  if (!std::isfinite(a) || !std::isfinite(h)) return out;  // squares overflowed
   const JPoint3d m = along(a / d);
   // Left of c1->c2 first.
   const double lx = -dy / d * h;

@@ -35,6 +35,7 @@ JPoint3d CGeometry3D::ClothoidPtByLc(double l, double ls, double r, int terms) {
   const double step = (l * l * l * l) / (a2 * a2);
   const double x = Series(l, step, kDivX, 6, terms);
   const double y = Series(l * l * l / a2, step, kDivY, 6, terms);
+  if (!std::isfinite(x) || !std::isfinite(y)) return JPoint3d(0, 0, 0);  // overflowed
   return JPoint3d(x, y, 0);
 }
 
@@ -45,6 +46,7 @@ JPoint3d CGeometry3D::ClothoidCirCen(double ls, double r, int terms) {
   const double step = (ls * ls) / (r * r);
   const double q = Series(ls, step, kDivQ, 5, terms);
   const double p = Series(ls * ls / r, step, kDivP, 5, terms);
+  if (!std::isfinite(q) || !std::isfinite(p)) return JPoint3d(0, 0, 0);  // overflowed
   return JPoint3d(q, p, 0);
 }
 

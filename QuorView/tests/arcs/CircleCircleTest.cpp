@@ -133,6 +133,7 @@ TEST(CircleCircle, DegenerateInputGivesNoPoint) {
       {"NaN radius", JPoint3d(0, 0, 0), nan, JPoint3d(1, 0, 0), 1},
       {"NaN centre", JPoint3d(nan, 0, 0), 1, JPoint3d(1, 0, 0), 1},
       {"infinite centre", JPoint3d(0, 0, 0), 1, JPoint3d(0, INFINITY, 0), 1},
+      {"radii whose squares overflow", JPoint3d(0, 0, 0), 1e200, JPoint3d(1e200, 0, 0), 1e200},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(CGeometry3D::InterCirCir(c.c1, c.r1, c.c2, c.r2).GetSize(), 0) << c.name;

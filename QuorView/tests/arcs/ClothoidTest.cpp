@@ -75,9 +75,14 @@ TEST(Clothoid, RelationsBetweenParameterRadiusAndLength) {
 TEST(Clothoid, DegenerateInputGivesNoNaN) {
   const double nan = std::nan("");
   const JPoint3d points[] = {
-      CGeometry3D::ClothoidPtByLc(10, 0, 100, 6), CGeometry3D::ClothoidPtByLc(10, 10, 0, 6),
-      CGeometry3D::ClothoidPtByLc(nan, 10, 1, 6), CGeometry3D::ClothoidCirCen(10, 0, 5),
-      CGeometry3D::ClothoidCirCen(nan, 100, 5),   CGeometry3D::ClothoidCirCen(10, INFINITY, 5),
+      CGeometry3D::ClothoidPtByLc(10, 0, 100, 6),
+      CGeometry3D::ClothoidPtByLc(10, 10, 0, 6),
+      CGeometry3D::ClothoidPtByLc(nan, 10, 1, 6),
+      CGeometry3D::ClothoidCirCen(10, 0, 5),
+      CGeometry3D::ClothoidCirCen(nan, 100, 5),
+      CGeometry3D::ClothoidCirCen(10, INFINITY, 5),
+      CGeometry3D::ClothoidPtByLc(10, 1e-100, 1e-100, 6),  // A^4 underflows
+      CGeometry3D::ClothoidCirCen(10, 1e-170, 5),
   };
   for (const JPoint3d& p : points) {
     EXPECT_EQ(p.x, 0);
