@@ -239,6 +239,12 @@ class QUORVIEW_EXPORT CGeometry3D {
   static JPoint3d GetMidPoint(JPoint3d a, JPoint3d b);
   // ---- end section: point utilities ----
 
+  // ---- section: point lists ----
+  // Index of the element nearest to p in space (the first of equally near ones); -1
+  // for an empty list.
+  static int FindDisMinPos(const JPoint3dArray& list, const JPoint3d& p);
+  // ---- end section: point lists ----
+
   // ---- section: text width ----
   // ---- end section: text width ----
 };
