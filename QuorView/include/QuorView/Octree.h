@@ -14,7 +14,7 @@
 // Threads: searches do not change the tree (no enabled flag is toggled while they run),
 // but FindNear* re-enable every entry when they end, as the list's searches always
 // have, and insertion changes the side structures. One index is used from one thread
-// at a time. Nodes in an index hold about 350 bytes each.
+// at a time. A node of an index takes about 400 bytes with its side structures.
 #include <cstdint>
 #include <memory>
 #include <string>
