@@ -15,8 +15,6 @@ class JMatrix;
 class JRect;
 class JBoundingBox;
 class JPlane;
-class JVertex3d;
-class JVertex3dArray;
 class JVertexArray;
 class JFace3d;
 class JFace3dArray;
