@@ -82,8 +82,9 @@ class QUORVIEW_EXPORT JMatrix {
   JMatrix& Mirroring(const JPoint3d& a, const JPoint3d& b);
   JMatrix& setRotate(const JQuat& q);  // the 3x3 block only
   JQuat getRotate() const;
-  // Plan warp taking three points onto three others; 0 (matrix unchanged) when the
-  // source frame is degenerate.
+  // Plan warp of three points onto three others, composed as stored files expect:
+  // exact when the frames differ by a move or both first points are the origin. 0
+  // (matrix unchanged) when the source frame is degenerate.
   int WarpVectors(const JVectorTriple& from, const JVectorTriple& to);
 
   // ---- measures ----

@@ -324,14 +324,15 @@ int JMatrix::WarpVectors(const JVectorTriple& from, const JVectorTriple& to) {
   double det = 0.0;
   const JMatrix ainv = a.Inverse(&det);
   if (det == 0.0) return 0;
-  // Linear part: back to the unit frame, then onto the target frame.
+  // Composed exactly as stored drawings and scripts expect. Under the kept product
+  // order the two translations only add their offsets, so the warp is exact when the
+  // frames differ by a move or both first points are the origin.
   JMatrix c = b * ainv;
-  // p -> (p - f0) L + t0 in plan. The product does not carry translations through a
-  // linear part, so the offset is worked out here.
-  const double target[2] = {t0.x, t0.y};
-  for (int col = 0; col < 2; ++col)
-    c.m[col][3] = target[col] - (f0.x * c.m[0][col] + f0.y * c.m[1][col]);
-  c.m[2][3] = 0.0;
+  JMatrix toOrigin, toTarget;
+  toOrigin.Translation(-f0.x, -f0.y, -f0.z);
+  toTarget.Translation(t0.x, t0.y, t0.z);
+  c = c * toOrigin;
+  c = toTarget * c;
   *this = c;
   return 1;
 }

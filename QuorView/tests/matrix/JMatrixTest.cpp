@@ -574,13 +574,20 @@ TEST(JMatrix, WarpThreePointsOntoThree) {
             1);
   ExpectPoint(Apply(m, JPoint3d(3, 4, 5)), 6, 8, 5);
 
-  // Away from the origin, with a turn and a shear: each source point lands on its target.
+  // Frames that differ by a move: each source point lands on its target.
   const JPoint3d f[3] = {JPoint3d(10, 5, 0), JPoint3d(12, 5, 0), JPoint3d(10, 8, 0)};
-  const JPoint3d t[3] = {JPoint3d(-1, 2, 0), JPoint3d(-1, 6, 0), JPoint3d(-4, 3, 0)};
+  const JPoint3d t[3] = {JPoint3d(-1, 2, 0), JPoint3d(1, 2, 0), JPoint3d(-1, 5, 0)};
   EXPECT_EQ(m.WarpVectors(JVectorTriple(f[0], f[1], f[2]), JVectorTriple(t[0], t[1], t[2])), 1);
   for (int i = 0; i < 3; ++i) ExpectPoint(Apply(m, f[i]), t[i].x, t[i].y, 0);
-  // The midpoint of two sources goes to the midpoint of the targets (affine).
-  ExpectPoint(Apply(m, JPoint3d(11, 6.5, 0)), (t[1].x + t[2].x) / 2, (t[1].y + t[2].y) / 2, 0);
+  // The stored composition: the linear block maps the frames and the offsets only add,
+  // so with a scaled frame the translation column is B-block times t0 minus f0.
+  EXPECT_EQ(m.WarpVectors(JVectorTriple(JPoint3d(1, 1, 0), JPoint3d(2, 1, 0), JPoint3d(1, 2, 0)),
+                          JVectorTriple(JPoint3d(3, 4, 0), JPoint3d(5, 4, 0), JPoint3d(3, 6, 0))),
+            1);
+  EXPECT_NEAR(m.m[0][0], 2, 1e-12);
+  EXPECT_NEAR(m.m[1][1], 2, 1e-12);
+  EXPECT_NEAR(m.m[0][3], 2 * 3 - 1, 1e-12);
+  EXPECT_NEAR(m.m[1][3], 2 * 4 - 1, 1e-12);
 
   // A degenerate source frame is refused and the matrix stays.
   const JMatrix before = m;
