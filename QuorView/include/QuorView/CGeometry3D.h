@@ -243,6 +243,23 @@ class QUORVIEW_EXPORT CGeometry3D {
   static int FindDisMinPos(const JPoint3dArray& list, const JPoint3d& p);
   // ---- end section: point lists ----
 
+  // ---- section: alignment elements ----
+  // Clothoid shift of a whole element of length L from radius r1 to r2, built at the
+  // origin heading +X turning clockwise: the local shift point (q, p) of its sharper end
+  // in drawing coordinates. (0,0,0) for straights and arcs, which have no shift.
+  static JPoint3d ClothoidCirCen(double L, double r1, double r2, int terms);
+  // Builds and computes an intersection-point element (3 decimals), copies out its
+  // centre and main points and returns the turn (-1 also when the computation stopped).
+  static int JD(JPoint3d& center, JPoint3d& ts, JPoint3d& st, JPoint3d& sc, JPoint3d& cs,
+                const JPoint3d& prev, const JPoint3d& jd, const JPoint3d& next, double r,
+                double ls1, double ls2, double r01, double r02, int terms);
+  // The point and azimuth at chainage s from TS; the segment code, 0 beyond the run
+  // (out and azimuth then stay as they were).
+  static int JDpt(JPoint3d& out, double& azimuth, double s, const JPoint3d& prev,
+                  const JPoint3d& jd, const JPoint3d& next, double r, double ls1, double ls2,
+                  double r01, double r02, int terms);
+  // ---- end section: alignment elements ----
+
   // ---- section: text width ----
   // ---- end section: text width ----
 };

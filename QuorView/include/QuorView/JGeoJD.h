@@ -85,18 +85,6 @@ class QUORVIEW_EXPORT JGeoJD {
   // (s untouched, result (0,0,0)).
   JPoint3d Inter(JPoint3d a, JPoint3d b, double& s, int* status = nullptr) const;
 
-  // One-call forms for the script layer. MainPoints builds and computes an element (3
-  // decimals), copies out its centre and main points and returns the turn (-1 also when
-  // Calc stopped early). PointAtChainage answers GetPtByLen from TS and returns the
-  // segment code; beyond the run out and azimuth stay as they were and the result is 0.
-  static int MainPoints(JPoint3d& center, JPoint3d& ts, JPoint3d& st, JPoint3d& sc,
-                        JPoint3d& cs, const JPoint3d& prev, const JPoint3d& jd,
-                        const JPoint3d& next, double r, double ls1, double ls2, double r01,
-                        double r02, int terms);
-  static int PointAtChainage(JPoint3d& out, double& azimuth, double s, const JPoint3d& prev,
-                             const JPoint3d& jd, const JPoint3d& next, double r, double ls1,
-                             double ls2, double r01, double r02, int terms);
-
  private:
   // An arc computed for a real radius; otherwise the run is the two legs.
   bool HasCurve() const;

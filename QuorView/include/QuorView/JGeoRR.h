@@ -74,11 +74,6 @@ class QUORVIEW_EXPORT JGeoRR {
   // found, -1 when not; then d is untouched and the result is (0,0,0).
   JPoint3d Inter(JPoint3d a, JPoint3d b, double& d, int* status = nullptr) const;
 
-  // Clothoid shift of a whole element of length L from radius r1 to r2, built at the
-  // origin heading +X turning clockwise: the local shift point (q, p) of its sharper end
-  // in drawing coordinates. (0,0,0) for straights and arcs, which have no shift.
-  static JPoint3d ShiftPoint(double L, double r1, double r2, int terms);
-
   // 20 fields joined by sep (six-decimal numbers, points as "x,y").
   std::string GetDataString(const std::string& sep) const;
   // Reads the fields in the same order while pieces remain; nothing is recomputed.

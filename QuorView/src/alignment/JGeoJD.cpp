@@ -472,29 +472,6 @@ JPoint3d JGeoJD::Inter(JPoint3d a, JPoint3d b, double& s, int* status) const {
   return best;
 }
 
-int JGeoJD::MainPoints(JPoint3d& center, JPoint3d& ts, JPoint3d& st, JPoint3d& sc, JPoint3d& cs,
-                       const JPoint3d& prev, const JPoint3d& jd, const JPoint3d& next, double r,
-                       double ls1, double ls2, double r01, double r02, int terms) {
-  JGeoJD e(prev, jd, next, r, ls1, ls2, r01, r02, terms, 3);
-  e.Calc();
-  center = e.m_ptCenter;
-  ts = e.m_ptTS;
-  st = e.m_ptST;
-  sc = e.m_ptSC;
-  cs = e.m_ptCS;
-  return e.m_nTurn;
-}
-
-int JGeoJD::PointAtChainage(JPoint3d& out, double& azimuth, double s, const JPoint3d& prev,
-                            const JPoint3d& jd, const JPoint3d& next, double r, double ls1,
-                            double ls2, double r01, double r02, int terms) {
-  JGeoJD e(prev, jd, next, r, ls1, ls2, r01, r02, terms, 3);
-  e.Calc();
-  int code = 0;
-  e.GetPtByLen(out, s, nullptr, &azimuth, &code);
-  return code;
-}
-
 std::string JGeoJD::GetDataString(const std::string& sep) const {
   using namespace quorview_alignment;
   std::vector<std::string> f;

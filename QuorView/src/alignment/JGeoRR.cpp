@@ -643,13 +643,6 @@ JPoint3d JGeoRR::LineArcInter(JPoint3d a, JPoint3d b, double& d, int* status) co
   return best;
 }
 
-JPoint3d JGeoRR::ShiftPoint(double L, double r1, double r2, int terms) {
-  JGeoRR e(JPoint3d(0, 0, 0), 0, L, r1, r2, -1, terms, 3);
-  e.Calc();
-  if (!e.IsClothoid() || std::fabs(e.m_dSharpR) < 1e-5) return JPoint3d(0, 0, 0);
-  return e.GetPt(G::ClothoidCirCen(e.m_dSharpLs, e.m_dSharpR, terms));
-}
-
 std::string JGeoRR::GetDataString(const std::string& sep) const {
   using namespace quorview_alignment;
   std::vector<std::string> f;

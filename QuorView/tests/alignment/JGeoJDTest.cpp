@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "QuorStd/CStringOpr.h"
+#include "QuorView/CGeometry3D.h"
 #include "QuorView/JGeoJD.h"
 
 namespace {
@@ -213,23 +214,23 @@ TEST(JGeoJDTest, PointAtChainage) {
 TEST(JGeoJDTest, OneCallForms) {
   const JPoint3d p0(0, 0, 0), p1(200, 0, 0), p2(300, 173.20508075688772, 0);
   JPoint3d c, ts, st, sc, cs;
-  EXPECT_EQ(JGeoJD::MainPoints(c, ts, st, sc, cs, p0, p1, p2, 100, 40, 40, 0, 0, 3), 1);
+  EXPECT_EQ(CGeometry3D::JD(c, ts, st, sc, cs, p0, p1, p2, 100, 40, 40, 0, 0, 3), 1);
   EXPECT_PT(c, 141.880622, 100.665715, 1e-6);
   EXPECT_PT(ts, 121.907259, 0, 1e-6);
   EXPECT_PT(st, 239.046370, 67.630297, 1e-6);
   EXPECT_PT(sc, 161.747556, 2.659057, 1e-6);
   EXPECT_PT(cs, 216.823411, 34.457117, 1e-6);
-  EXPECT_EQ(JGeoJD::MainPoints(c, ts, st, sc, cs, p0, p1, JPoint3d(400, 0, 0), 100, 40, 40, 0, 0, 3),
+  EXPECT_EQ(CGeometry3D::JD(c, ts, st, sc, cs, p0, p1, JPoint3d(400, 0, 0), 100, 40, 40, 0, 0, 3),
             -1);
 
   JPoint3d out;
   double az = 0;
-  EXPECT_EQ(JGeoJD::PointAtChainage(out, az, 70, p0, p1, p2, 100, 40, 40, 0, 0, 3), 2);
+  EXPECT_EQ(CGeometry3D::JDpt(out, az, 70, p0, p1, p2, 100, 40, 40, 0, 0, 3), 2);
   EXPECT_PT(out, 189.823176, 12.907459, 1e-6);
   EXPECT_NEAR(az, 0.5, 1e-6);
   out = JPoint3d(5, 5, 5);
   az = 9;
-  EXPECT_EQ(JGeoJD::PointAtChainage(out, az, 300, p0, p1, p2, 100, 40, 40, 0, 0, 3), 0);
+  EXPECT_EQ(CGeometry3D::JDpt(out, az, 300, p0, p1, p2, 100, 40, 40, 0, 0, 3), 0);
   EXPECT_PT(out, 5, 5, 0);
   EXPECT_EQ(az, 9);
 }

@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "QuorView/CGeometry3D.h"
 #include "QuorView/JGeoRR.h"
 
 namespace {
@@ -292,7 +293,7 @@ TEST(JGeoRRTest, ShiftPointOfAWholeElement) {
     double L, r1, r2, x, y;
   } cases[] = {{40, 0, 100, 19.973363, 0.665715}, {40, 0, 0, 0, 0}, {40, 100, 100, 0, 0}};
   for (const Case& c : cases) {
-    const JPoint3d p = JGeoRR::ShiftPoint(c.L, c.r1, c.r2, 3);
+    const JPoint3d p = CGeometry3D::ClothoidCirCen(c.L, c.r1, c.r2, 3);
     EXPECT_PT(p, c.x, c.y, 1e-6);
   }
 }
