@@ -11,7 +11,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "MeshNormal.h"
+#include "QuorView/JPoint3dArray.h"
+#include "QuorView/JVector.h"
 #include "QuorView/CGeometry3D.h"
 #include "QuorView/JFace3d.h"
 #include "QuorView/JFace3dArray.h"
@@ -378,7 +379,7 @@ int CGeometry3D::TriangleSortByVector(JVertexArray& verts) {
   if (verts.GetSize() == 0 || verts.GetSize() % 3 != 0) return 0;
   const JVector facing(verts[0].m_ptNormal);
   for (int k = 0; k + 2 < verts.GetSize(); k += 3) {
-    JVector n = quorview::mesh::OutlineNormal(
+    JVector n = JVector(
         JPoint3dArray(verts[k].m_ptPos, verts[k + 1].m_ptPos, verts[k + 2].m_ptPos));
     n.Normalize();
     if (n.Dot(facing) < 0) std::swap(verts[k], verts[k + 2]);
@@ -405,7 +406,7 @@ JFace3dArray CGeometry3D::TriangleProcess(const JPoint3dArray& contour) {
   faces.Reserve(tri.GetSize() / 3);
   for (int k = 0; k + 2 < tri.GetSize(); k += 3) {
     const JPoint3dArray t(tri[k], tri[k + 1], tri[k + 2]);
-    const JPoint3d normal = quorview::mesh::OutlineNormal(t);
+    const JPoint3d normal = JVector(t);
     faces.Add(JFace3d(JVertexArray(t, normal, JPoint3d(0, 0, 0))));
   }
   return faces;

@@ -1,6 +1,7 @@
 #include "QuorView/JFace3d.h"
 
-#include "MeshNormal.h"
+#include "QuorView/JPoint3dArray.h"
+#include "QuorView/JVector.h"
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/ArchiveText.h"
 #include "QuorView/JBoundingBox.h"
@@ -65,7 +66,7 @@ void JFace3d::reverseNormal() { m_aVertex.reverseNormal(); }
 
 int JFace3d::SortVertexByVector() {
   const JVector facing = m_aVertex.FaceVector();
-  JVector winding = quorview::mesh::OutlineNormal(m_aVertex.GetPoint(0));
+  JVector winding = JVector(m_aVertex.GetPoint(0));
   winding.Normalize();
   if (winding.Dot(facing) < -1e-10) {
     m_aVertex.reverse();
