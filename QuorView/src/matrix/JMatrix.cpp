@@ -12,6 +12,7 @@
 #include "QuorView/JVector.h"
 #include "QuorView/JVectorTriple.h"
 #include "platform/Archive.h"
+#include "core/ListArchive.h"
 
 using quorview_matrix::Finite;
 using quorview_matrix::ReadNumber;
@@ -528,25 +529,7 @@ JMatrixArray& JMatrixArray::operator=(const JMatrixArray& other) {
 void JMatrixArray::Reset() { RemoveAll(); }
 
 int JMatrixArray::ESerialize(plat::CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << int32_t{0} << static_cast<int32_t>(GetSize());
-    for (JMatrix& mat : *this) mat.ESerialize(ar);
-    return 1;
-  }
-  int32_t version = 0;
-  ar >> version;
-  if (version != 0) return 0;
-  Reset();
-  int32_t count = 0;
-  ar >> count;
-  if (count < 0) return 0;
   // Each matrix record is a version word and 16 doubles.
-  ar.CheckCount(static_cast<uint64_t>(count), 4 + 16 * 8);
-  Reserve(count);
-  for (int32_t i = 0; i < count; ++i) {
-    JMatrix mat;
-    if (!mat.ESerialize(ar)) return 0;
-    Add(mat);
-  }
-  return 1;
+  return quorview::SerializeList<JMatrix>(
+      ar, *this, {4 + 16 * 8, INT32_MAX, quorview::ListReset::BeforeCount});
 }

@@ -11,6 +11,7 @@
 #include "QuorView/JRect.h"
 #include "QuorView/JVector.h"
 #include "platform/Archive.h"
+#include "core/ListArchive.h"
 
 JFace3dArray::JFace3dArray() = default;
 
@@ -209,25 +210,7 @@ JFace3dArray JFace3dArray::Peel(CIntArray idx) {
 JFace3dArray JFace3dArray::Get(CIntArray idx) { return Peel(std::move(idx)); }
 
 int JFace3dArray::ESerialize(plat::CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << int32_t{0} << static_cast<int32_t>(GetSize());
-    for (JFace3d& f : *this)
-      if (!f.ESerialize(ar)) return 0;
-    return 1;
-  }
-  int32_t version = 0;
-  ar >> version;
-  if (version != 0) return 0;
-  int32_t count = 0;
-  ar >> count;
-  if (count < 0 || count > quorview::mesh::kMaxArchiveCount) return 0;
-  ar.CheckCount(static_cast<uint64_t>(count), quorview::mesh::kMinFaceRecord);
-  RemoveAll();
-  Reserve(count);
-  for (int32_t i = 0; i < count; ++i) {
-    JFace3d f;
-    if (!f.ESerialize(ar)) return 0;
-    Add(f);
-  }
-  return 1;
+  return quorview::SerializeList<JFace3d>(
+      ar, *this,
+      {quorview::mesh::kMinFaceRecord, quorview::mesh::kMaxArchiveCount, quorview::ListReset::AfterCount});
 }

@@ -9,6 +9,7 @@
 #include "QuorView/JRect.h"
 #include "QuorView/JVector.h"
 #include "platform/Archive.h"
+#include "core/ListArchive.h"
 
 JVertexArray::JVertexArray() = default;
 
@@ -145,24 +146,7 @@ void JVertexArray::List(std::vector<std::string>& lines) {
 }
 
 int JVertexArray::ESerialize(plat::CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << int32_t{0} << static_cast<int32_t>(GetSize());
-    for (JVertex& v : *this) v.ESerialize(ar);
-    return 1;
-  }
-  int32_t version = 0;
-  ar >> version;
-  if (version != 0) return 0;
-  int32_t count = 0;
-  ar >> count;
-  if (count < 0 || count > quorview::mesh::kMaxArchiveCount) return 0;
-  ar.CheckCount(static_cast<uint64_t>(count), quorview::mesh::kMinVertexRecord);
-  RemoveAll();
-  Reserve(count);
-  for (int32_t i = 0; i < count; ++i) {
-    JVertex v;
-    if (!v.ESerialize(ar)) return 0;
-    Add(v);
-  }
-  return 1;
+  return quorview::SerializeList<JVertex>(
+      ar, *this,
+      {quorview::mesh::kMinVertexRecord, quorview::mesh::kMaxArchiveCount, quorview::ListReset::AfterCount});
 }

@@ -4,6 +4,7 @@
 
 #include "platform/Archive.h"
 #include "point/PointText.h"
+#include "core/ListArchive.h"
 
 JVectorArray::JVectorArray() = default;
 
@@ -31,27 +32,8 @@ int JVectorArray::operator!=(const JVectorArray& other) const { return *this == 
 static constexpr uint64_t kMinVectorRecord = 4 + 3 * 8;
 
 int JVectorArray::ESerialize(plat::CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << static_cast<int32_t>(0) << static_cast<int32_t>(GetSize());
-    for (int i = 0; i < GetSize(); ++i) ElementAt(i).ESerialize(ar);
-    return 1;
-  }
-  int32_t version = 0;
-  ar >> version;
-  if (version != 0) return 0;
-  Reset();
-  int32_t count = 0;
-  ar >> count;
-  if (count < 0) return 0;
-  // The count comes from outside: it must fit in what is left before anything grows.
-  ar.CheckCount(static_cast<uint64_t>(count), kMinVectorRecord);
-  Reserve(count);
-  for (int32_t i = 0; i < count; ++i) {
-    JVector v;
-    if (!v.ESerialize(ar)) return 0;
-    Add(v);
-  }
-  return 1;
+  return quorview::SerializeList<JVector>(
+      ar, *this, {kMinVectorRecord, INT32_MAX, quorview::ListReset::BeforeCount});
 }
 
 std::string JVectorArray::GetDataToString(const std::string& sep) const {

@@ -13,6 +13,7 @@
 #include "QuorView/JVector.h"
 #include "QuorView/Octree.h"
 #include "platform/Archive.h"
+#include "core/ListArchive.h"
 
 namespace {
 
@@ -389,24 +390,6 @@ void JPoint3dArray::LoadAllDataToXML(const std::string& sNode, const std::string
 }
 
 int JPoint3dArray::ESerialize(plat::CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << static_cast<int32_t>(0) << static_cast<int32_t>(GetSize());
-    for (auto& p : data_)
-      if (!p.ESerialize(ar)) return 0;
-    return 1;
-  }
-  int32_t version = 0;
-  ar >> version;
-  if (version != 0) return 0;
-  RemoveAll();
-  uint32_t count = 0;
-  ar >> count;
-  if (count > kMaxArchiveCount) throw plat::CArchiveException(plat::CArchiveException::badSize);
-  ar.CheckCount(count, kArchiveRecordMinBytes);
-  for (uint32_t i = 0; i < count; ++i) {
-    JPoint3d p;
-    if (!p.ESerialize(ar)) return 0;
-    data_.push_back(std::move(p));
-  }
-  return 1;
+  return quorview::SerializeList<JPoint3d>(
+      ar, *this, {kArchiveRecordMinBytes, kMaxArchiveCount, quorview::ListReset::BeforeCount});
 }

@@ -155,10 +155,11 @@ TEST(JPoint3dArrayArchive, CountsBeyondTheDataAreRefusedBeforeAllocating) {
       EXPECT_THROW(a.ESerialize(ar), plat::CArchiveException);
       continue;
     }
-    JPoint3dArray a;
+    // Beyond any list the reader takes (or negative as a 32-bit count): refused.
+    JPoint3dArray a = List({JPoint3d(9, 9, 9)});
     plat::CMemFile f(bytes.data(), bytes.size());
     plat::CArchive ar(&f, plat::CArchive::load);
-    EXPECT_THROW(a.ESerialize(ar), plat::CArchiveException);
+    EXPECT_EQ(a.ESerialize(ar), 0);
     EXPECT_EQ(a.GetSize(), 0);
   }
 }
