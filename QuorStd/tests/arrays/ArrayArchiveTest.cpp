@@ -4,33 +4,19 @@
 
 #include "QuorStd/CDoubleArray.h"
 #include "QuorStd/CIntArray.h"
+#include "QuorArchiveTest.h"
 #include "platform/Archive.h"
 
 namespace {
 
-template <class Array>
-std::string Store(Array& a) {
-  plat::CMemFile file;
-  {
-    plat::CArchive ar(&file, plat::CArchive::store);
-    EXPECT_EQ(a.ESerialize(ar), 1);
-    ar.Close();
-  }
-  return file.ToString();
+using quortest::Bytes;
+template <class T>
+std::string Store(T& value) {
+  return quortest::StoreRecord(value);
 }
-
-// Loads the bytes into the array; returns ESerialize's answer.
-template <class Array>
-int Load(Array& a, const std::string& bytes) {
-  plat::CMemFile file(bytes.data(), bytes.size());
-  plat::CArchive ar(&file, plat::CArchive::load);
-  return a.ESerialize(ar);
-}
-
-std::string Bytes(std::initializer_list<int> b) {
-  std::string s;
-  for (int c : b) s.push_back(static_cast<char>(c));
-  return s;
+template <class T>
+int Load(T& value, const std::string& bytes) {
+  return quortest::LoadRecord(value, bytes);
 }
 
 TEST(ArrayArchive, IntArrayBytesAndRoundTrip) {

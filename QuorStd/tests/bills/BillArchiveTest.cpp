@@ -4,35 +4,21 @@
 
 #include "QuorStd/BillRecord.h"
 #include "QuorStd/BillRecordArray.h"
+#include "QuorArchiveTest.h"
 #include "platform/Archive.h"
 
 namespace {
 
+using quortest::Bytes;
 template <class T>
 std::string Store(T& value) {
-  plat::CMemFile file;
-  plat::CArchive ar(&file, plat::CArchive::store);
-  EXPECT_EQ(value.ESerialize(ar), 1);
-  ar.Close();
-  return file.ToString();
+  return quortest::StoreRecord(value);
 }
-
 template <class T>
 int Load(T& value, const std::string& bytes) {
-  plat::CMemFile file(bytes.data(), bytes.size());
-  plat::CArchive ar(&file, plat::CArchive::load);
-  return value.ESerialize(ar);
+  return quortest::LoadRecord(value, bytes);
 }
-
-std::string Bytes(std::initializer_list<int> b) {
-  std::string s;
-  for (int c : b) s.push_back(static_cast<char>(c));
-  return s;
-}
-
-std::string Word(int32_t v) {
-  return Bytes({v & 0xFF, (v >> 8) & 0xFF, (v >> 16) & 0xFF, (v >> 24) & 0xFF});
-}
+std::string Word(int32_t v) { return quortest::Le32(v); }
 
 TEST(BillArchive, ItemBytesAndVersions) {
   BillItem item("宋体", "7", "");

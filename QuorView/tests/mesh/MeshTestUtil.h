@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "QuorArchiveTest.h"
 #include "platform/Archive.h"
 
 namespace meshtest {
@@ -21,29 +22,12 @@ std::string Store(T& value, int expected = 1) {
 
 template <class T>
 int Load(T& value, const std::string& bytes) {
-  plat::CMemFile file(bytes.data(), bytes.size());
-  plat::CArchive ar(&file, plat::CArchive::load);
-  return value.ESerialize(ar);
+  return quortest::LoadRecord(value, bytes);
 }
-
-inline std::string Bytes(std::initializer_list<int> b) {
-  std::string s;
-  for (int c : b) s.push_back(static_cast<char>(c));
-  return s;
-}
-
-inline std::string Word(int32_t v) {
-  const uint32_t u = static_cast<uint32_t>(v);
-  return Bytes({static_cast<int>(u & 0xFF), static_cast<int>((u >> 8) & 0xFF),
-                static_cast<int>((u >> 16) & 0xFF), static_cast<int>((u >> 24) & 0xFF)});
-}
-
+using quortest::Bytes;
+inline std::string Word(int32_t v) { return quortest::Le32(v); }
 // A double given by its IEEE-754 bit pattern, e.g. 0x3FF0000000000000 for 1.0.
-inline std::string Bits(uint64_t bits) {
-  std::string s;
-  for (int i = 0; i < 8; ++i) s.push_back(static_cast<char>((bits >> (8 * i)) & 0xFF));
-  return s;
-}
+inline std::string Bits(uint64_t bits) { return quortest::F64Bits(bits); }
 
 inline const uint64_t kZero = 0x0000000000000000ull;
 inline const uint64_t kHalf = 0x3FE0000000000000ull;

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "QuorArchiveTest.h"
 #include "platform/Archive.h"
 
 namespace pointtest {
@@ -29,25 +30,9 @@ uint64_t Load(const std::string& bytes, F&& read) {
   return ar.BytesLeft();
 }
 
-inline std::string I32(int32_t v) {
-  std::string s(4, '\0');
-  for (int i = 0; i < 4; ++i)
-    s[i] = static_cast<char>((static_cast<uint32_t>(v) >> (8 * i)) & 0xFF);
-  return s;
-}
-
-// A double from its IEEE bit pattern, least significant byte first.
-inline std::string F64(uint64_t bits) {
-  std::string s(8, '\0');
-  for (int i = 0; i < 8; ++i) s[i] = static_cast<char>((bits >> (8 * i)) & 0xFF);
-  return s;
-}
-
-inline std::string Bytes(std::initializer_list<int> bytes) {
-  std::string s;
-  for (int b : bytes) s.push_back(static_cast<char>(b));
-  return s;
-}
+inline std::string I32(int32_t v) { return quortest::Le32(v); }
+inline std::string F64(uint64_t bits) { return quortest::F64Bits(bits); }
+using quortest::Bytes;
 
 // Bit patterns of the doubles the fixtures use.
 constexpr uint64_t kZero = 0x0000000000000000ull;
