@@ -172,6 +172,35 @@ TEST(CShpFile, TruncatedShxFilesFailAndKeepOnlyGoodShapes) {
   }
 }
 
+// Any single byte of a file set to 0x00 or 0xFF: each shape that is read holds exactly
+// the bytes its length states, all taken from inside the file.
+TEST(CShpFile, CorruptedBytesNeverGiveInconsistentShapes) {
+  const std::string files[] = {
+      shxtest::NormalFont({{0, "T", {6, 2, 0}}, {65, "", {1, 0x14, 0}}, {66, "B", {2, 0x24, 0}}}),
+      shxtest::BigFont({{0, "H", {12, 3, 0}}, {0x8140, "", {1, 0x14, 0}}, {0x8141, "", {2, 0}}}, {0x81, 0xFE}),
+      shxtest::UniFont("U", {10, 2, 0, 2, 0}, {{65, "", {1, 0x14, 0}}, {66, "", {2, 0}}}),
+  };
+  const std::string path = WriteTemp("bad.shx", "");
+  int damaged = 0;
+  for (const std::string& file : files) {
+    for (std::size_t pos = 0; pos < file.size(); ++pos) {
+      for (char value : {'\x00', '\xFF'}) {
+        std::string bad = file;
+        bad[pos] = value;
+        quortest::WriteFile(path, bad);
+        CShpFile font;
+        if (font.ReadShxFile(path) == 0) ++damaged;
+        for (const auto& [number, shape] : font.m_mapShapes) {
+          EXPECT_EQ(shape->m_nByteCount, static_cast<int>(shape->m_pBytes.size()));
+          EXPECT_LE(shape->m_pBytes.size(), bad.size());
+          EXPECT_EQ(shape->m_nNumber, number);
+        }
+      }
+    }
+  }
+  EXPECT_GT(damaged, 0);
+}
+
 TEST(CShpFile, DamagedEntriesAreSkipped) {
   // Big font: an offset past the end and a length past the end are skipped, the good
   // entry stays.
@@ -331,4 +360,19 @@ TEST(CShpFile, GetAllShapeSortsWithEarlierElements) {
   EXPECT_EQ(shapes[0], font.FindShape(0x41));
   EXPECT_EQ(shapes[3], font.FindShape(0x43));
   EXPECT_TRUE((shapes[1] == &outside) != (shapes[2] == &outside));
+}
+
+TEST(CShpFile, NamesOutsideCodePage936SurviveWriting) {
+  CShpFile font;
+  ASSERT_EQ(font.ReadShpFile(WriteTemp("n.shp", "*0,4,X\n6,2,0,0\n*041,2,A\n1,0\n")), 1);
+  font.m_sFontName = "宋体 \xF0\x9F\x98\x80";  // an emoji has no code page 936 form
+  const std::string path = quortest::FreshDir("write") + "/n.shp";
+  ASSERT_EQ(font.WriteShpFile(path), 1);
+  CShpFile back;
+  ASSERT_EQ(back.ReadShpFile(path), 1);
+  EXPECT_EQ(back.m_sFontName, font.m_sFontName);
+  ExpectSameShapes(font, back);
+
+  // A folder that does not exist: failure, nothing written.
+  EXPECT_EQ(font.WriteShpFile(quortest::FreshDir("write") + "/no/such/dir/n.shp"), 0);
 }
