@@ -44,7 +44,8 @@ std::string TrimRight(std::string s) {
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 
 int ReadNumber(const std::string& s, bool hexWhenLeadingZero) {
-  if (hexWhenLeadingZero && !s.empty() && s[0] == '0') return shapefont::ToInt(shapefont::HexValue(s));
+  if (hexWhenLeadingZero && !s.empty() && s[0] == '0')
+    return shapefont::ToInt(shapefont::HexValue(s));
   return shapefont::ToInt(shapefont::DecimalValue(s));
 }
 

@@ -1,9 +1,9 @@
-#include "QuorView/CShape.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "QuorView/CShape.h"
 
 using Bytes = std::vector<unsigned char>;
 

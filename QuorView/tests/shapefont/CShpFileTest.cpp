@@ -1,11 +1,10 @@
-#include "QuorView/CShpFile.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "QuorTestUtil.h"
+#include "QuorView/CShpFile.h"
 #include "ShxBuilder.h"
 
 using Bytes = std::vector<unsigned char>;
@@ -98,7 +97,8 @@ TEST(CShpFile, ReadsBigShxFont) {
       {0xB0A1, "AH", {2, 0x24, 1, 0x40, 0}},
   };
   CShpFile font;
-  ASSERT_EQ(font.ReadShxFile(WriteTemp("b.shx", shxtest::BigFont(defs, {0x81, 0x9F, 0xE0, 0xFC}))), 1);
+  ASSERT_EQ(font.ReadShxFile(WriteTemp("b.shx", shxtest::BigFont(defs, {0x81, 0x9F, 0xE0, 0xFC}))),
+            1);
   EXPECT_EQ(font.m_nFontType, CShpFile::kBigFont);
   EXPECT_EQ(font.m_nShapeCount, 4);
   EXPECT_EQ(font.m_nRangeCount, 2);
@@ -117,7 +117,8 @@ TEST(CShpFile, ReadsBigShxFont) {
 TEST(CShpFile, ReadsUniShxFont) {
   std::vector<Def> defs = {{65, "", {1, 0x14, 0}}, {0x4E00, "YI", {1, 0x40, 0}}};
   CShpFile font;
-  ASSERT_EQ(font.ReadShxFile(WriteTemp("u.shx", shxtest::UniFont("UNI", {10, 0xFE, 0, 0, 1}, defs))), 1);
+  ASSERT_EQ(
+      font.ReadShxFile(WriteTemp("u.shx", shxtest::UniFont("UNI", {10, 0xFE, 0, 0, 1}, defs))), 1);
   EXPECT_EQ(font.m_nFontType, CShpFile::kUniFont);
   EXPECT_EQ(font.m_sFontName, "UNI");
   EXPECT_EQ(font.m_nAbove, 10);
@@ -149,9 +150,11 @@ TEST(CShpFile, TruncatedShxFilesFailAndKeepOnlyGoodShapes) {
   normal.erase(normal.begin() + 4);  // no repeated number: a cut file may keep the earlier one
   const std::string files[] = {
       shxtest::NormalFont(normal),
-      shxtest::BigFont({{0, "HZ", {12, 3, 0}}, {0x8140, "", {1, 0x14, 0}}, {0x8141, "", LongDefinition()}},
-                       {0x81, 0xFE}),
-      shxtest::UniFont("UNI", {10, 2, 0, 2, 0}, {{65, "", {1, 0x14, 0}}, {66, "", LongDefinition()}}),
+      shxtest::BigFont(
+          {{0, "HZ", {12, 3, 0}}, {0x8140, "", {1, 0x14, 0}}, {0x8141, "", LongDefinition()}},
+          {0x81, 0xFE}),
+      shxtest::UniFont("UNI", {10, 2, 0, 2, 0},
+                       {{65, "", {1, 0x14, 0}}, {66, "", LongDefinition()}}),
   };
   for (const std::string& file : files) {
     CShpFile whole;
@@ -177,7 +180,8 @@ TEST(CShpFile, TruncatedShxFilesFailAndKeepOnlyGoodShapes) {
 TEST(CShpFile, CorruptedBytesNeverGiveInconsistentShapes) {
   const std::string files[] = {
       shxtest::NormalFont({{0, "T", {6, 2, 0}}, {65, "", {1, 0x14, 0}}, {66, "B", {2, 0x24, 0}}}),
-      shxtest::BigFont({{0, "H", {12, 3, 0}}, {0x8140, "", {1, 0x14, 0}}, {0x8141, "", {2, 0}}}, {0x81, 0xFE}),
+      shxtest::BigFont({{0, "H", {12, 3, 0}}, {0x8140, "", {1, 0x14, 0}}, {0x8141, "", {2, 0}}},
+                       {0x81, 0xFE}),
       shxtest::UniFont("U", {10, 2, 0, 2, 0}, {{65, "", {1, 0x14, 0}}, {66, "", {2, 0}}}),
   };
   const std::string path = WriteTemp("bad.shx", "");
@@ -204,9 +208,8 @@ TEST(CShpFile, CorruptedBytesNeverGiveInconsistentShapes) {
 TEST(CShpFile, DamagedEntriesAreSkipped) {
   // Big font: an offset past the end and a length past the end are skipped, the good
   // entry stays.
-  std::string big = shxtest::BigFont({{0x8140, "", {1, 0x14, 0}}, {0x8141, "", {1, 0x24, 0}},
-                                      {0x8142, "", {1, 0x34, 0}}},
-                                     {});
+  std::string big = shxtest::BigFont(
+      {{0x8140, "", {1, 0x14, 0}}, {0x8141, "", {1, 0x24, 0}}, {0x8142, "", {1, 0x34, 0}}}, {});
   const std::size_t index = 31;
   big[index + 8 + 4 + 3] = '\x7F';  // second entry's offset far beyond the file
   big[index + 16 + 2] = '\xFF';     // third entry's length 0xFF.. past the end
@@ -226,8 +229,8 @@ TEST(CShpFile, DamagedEntriesAreSkipped) {
 
   // A record without the zero byte after its name is skipped; the next one still reads.
   std::string noZero = shxtest::NormalFont({{65, "AB", {}}, {66, "", {1, 0}}});
-  noZero.erase(noZero.size() - 4, 1);     // the zero after "AB"
-  noZero[30 + 2] = 2;                      // its index length now 2
+  noZero.erase(noZero.size() - 4, 1);  // the zero after "AB"
+  noZero[30 + 2] = 2;                  // its index length now 2
   EXPECT_EQ(font.ReadShxFile(WriteTemp("z.shx", noZero)), 0);
   EXPECT_EQ(font.FindShape(65), nullptr);
   ASSERT_NE(font.FindShape(66), nullptr);
@@ -245,7 +248,7 @@ TEST(CShpFile, ReadsShpText) {
       "*08140,9,JIAN ; comment after the header\n"
       "2,14,\n"
       "8,(-2,-6),1,024,043,0\n"
-      "*08141\n"                // fewer than two fields: no shape; its lines are ignored
+      "*08141\n"  // fewer than two fields: no shape; its lines are ignored
       "1,2,3\n"
       "*0B0A1,3,OLD\n"
       "1,014,0\n"
@@ -282,7 +285,9 @@ TEST(CShpFile, ShpNumberFormsAndUnifontValues) {
 
   // Unifont numbers are hexadecimal, and encoding 0 makes subshape numbers two bytes.
   CShpFile uni;
-  ASSERT_EQ(uni.ReadShpFile(WriteTemp("u.shp", "*UNIFONT,6,UNI\n8,2,0,0,0,0\n*4E00,4,YI\n7,(4E,001),0\n")), 1);
+  ASSERT_EQ(uni.ReadShpFile(
+                WriteTemp("u.shp", "*UNIFONT,6,UNI\n8,2,0,0,0,0\n*4E00,4,YI\n7,(4E,001),0\n")),
+            1);
   EXPECT_EQ(uni.m_nFontType, CShpFile::kUniFont);
   EXPECT_EQ(uni.m_nEncoding, 0);
   ASSERT_NE(uni.FindShape(0x4E00), nullptr);
@@ -315,10 +320,12 @@ TEST(CShpFile, MalformedShpDeclarationsFail) {
 TEST(CShpFile, WrittenShpReadsBackWithTheSameShapes) {
   const std::string fonts[] = {
       shxtest::NormalFont(NormalDefs()),
-      shxtest::BigFont({{0, kGbkName, {12, 3, 0}}, {0x8140, "", {7, 0x81, 9, 1, 1, 0, 0, 0}},
+      shxtest::BigFont({{0, kGbkName, {12, 3, 0}},
+                        {0x8140, "", {7, 0x81, 9, 1, 1, 0, 0, 0}},
                         {0xB0A1, "AH", LongDefinition()}},
                        {0x81, 0x9F, 0xE0, 0xFC}),
-      shxtest::UniFont("UNI", {10, 2, 0, 0, 0}, {{65, "", {7, 0, 0x42, 0}}, {66, "B", {1, 0x40, 0}}}),
+      shxtest::UniFont("UNI", {10, 2, 0, 0, 0},
+                       {{65, "", {7, 0, 0x42, 0}}, {66, "B", {1, 0x40, 0}}}),
   };
   for (const std::string& bytes : fonts) {
     CShpFile font;
@@ -343,10 +350,12 @@ TEST(CShpFile, WrittenBigFontText) {
   // The file is code page 936, as the format's readers expect.
   EXPECT_EQ(quortest::ReadFile(path),
             "*BIGFONT 3,1,081,09F\n"
-            "*0,4," + kGbkName + "\n"
-            "12,3,0,0\n\n"
-            "*08140,3\n001,014,000\n\n\n"
-            "*08141,2,K\n002,000\n\n\n");
+            "*0,4," +
+                kGbkName +
+                "\n"
+                "12,3,0,0\n\n"
+                "*08140,3\n001,014,000\n\n\n"
+                "*08141,2,K\n002,000\n\n\n");
 }
 
 TEST(CShpFile, GetAllShapeSortsWithEarlierElements) {
