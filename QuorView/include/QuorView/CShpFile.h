@@ -52,4 +52,5 @@ class QUORVIEW_EXPORT CShpFile {
   bool ReadShxBigFontFile(Reader& rd);
   bool ReadShxUniFontFile(Reader& rd);
   void AddShape(std::unique_ptr<CShape> pShape);
+  bool TakeBinaryRecord(int number, const unsigned char* p, std::size_t length, int offset);
 };

@@ -169,6 +169,30 @@ int CShpFile::ReadShxFile(const std::string& sPath) {
   return 1;
 }
 
+// One stored record: the name, its zero byte and the definition. Shape 0 carries the
+// font information. False for a record that cannot be split.
+bool CShpFile::TakeBinaryRecord(int number, const unsigned char* p, std::size_t length, int offset) {
+  std::size_t nameLen = 0;
+  if (!SplitRecord(p, length, nameLen)) return false;
+  const std::size_t defLen = length - nameLen - 1;
+  if (number == 0) {
+    if (defLen < 3) return false;
+    m_sFontName = ShapeNameText(p, nameLen);
+    m_nAbove = Signed(p[nameLen + 1]);
+    m_nBelow = Signed(p[nameLen + 2]);
+    m_nModes = Signed(p[nameLen + 3]);
+    return true;
+  }
+  auto pShape = std::make_unique<CShape>();
+  pShape->m_nNumber = number;
+  pShape->m_nDefLength = static_cast<int>(defLen);
+  pShape->m_nOffset = offset;
+  pShape->m_sName = nameLen ? ShapeNameText(p, nameLen) : NumberName(number, false);
+  pShape->ReadSpecByteBinary(p + nameLen + 1, static_cast<int>(defLen));
+  AddShape(std::move(pShape));
+  return true;
+}
+
 bool CShpFile::ReadShxFontFile(Reader& rd) {
   int count = 0;
   if (!rd.Skip(28) || !rd.U16(count)) return false;
@@ -188,29 +212,7 @@ bool CShpFile::ReadShxFontFile(Reader& rd) {
     }
     const unsigned char* p = rd.data + rd.pos;
     rd.pos += length;
-    std::size_t nameLen = 0;
-    if (!SplitRecord(p, length, nameLen)) {
-      rd.damaged = true;
-      continue;
-    }
-    const std::size_t defLen = length - nameLen - 1;
-    if (number == 0) {
-      if (defLen < 3) {
-        rd.damaged = true;
-        continue;
-      }
-      m_sFontName = ShapeNameText(p, nameLen);
-      m_nAbove = Signed(p[nameLen + 1]);
-      m_nBelow = Signed(p[nameLen + 2]);
-      m_nModes = Signed(p[nameLen + 3]);
-      continue;
-    }
-    auto pShape = std::make_unique<CShape>();
-    pShape->m_nNumber = number;
-    pShape->m_nDefLength = static_cast<int>(defLen);
-    pShape->m_sName = nameLen ? ShapeNameText(p, nameLen) : NumberName(number, false);
-    pShape->ReadSpecByteBinary(p + nameLen + 1, static_cast<int>(defLen));
-    AddShape(std::move(pShape));
+    if (!TakeBinaryRecord(number, p, length, 0)) rd.damaged = true;
   }
   return true;
 }
@@ -237,30 +239,7 @@ bool CShpFile::ReadShxBigFontFile(Reader& rd) {
       continue;
     }
     const unsigned char* p = rd.data + offset;
-    std::size_t nameLen = 0;
-    if (!SplitRecord(p, length, nameLen)) {
-      rd.damaged = true;
-      continue;
-    }
-    const std::size_t defLen = length - nameLen - 1;
-    if (number == 0) {
-      if (defLen < 3) {
-        rd.damaged = true;
-        continue;
-      }
-      m_sFontName = ShapeNameText(p, nameLen);
-      m_nAbove = Signed(p[nameLen + 1]);
-      m_nBelow = Signed(p[nameLen + 2]);
-      m_nModes = Signed(p[nameLen + 3]);
-      continue;
-    }
-    auto pShape = std::make_unique<CShape>();
-    pShape->m_nNumber = number;
-    pShape->m_nDefLength = static_cast<int>(defLen);
-    pShape->m_nOffset = static_cast<int>(offset);
-    pShape->m_sName = nameLen ? ShapeNameText(p, nameLen) : NumberName(number, false);
-    pShape->ReadSpecByteBinary(p + nameLen + 1, static_cast<int>(defLen));
-    AddShape(std::move(pShape));
+    if (!TakeBinaryRecord(number, p, length, static_cast<int>(offset))) rd.damaged = true;
   }
   return true;
 }
