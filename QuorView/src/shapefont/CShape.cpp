@@ -47,7 +47,7 @@ unsigned char DecimalOperand(const std::string& s) {
 }
 
 // An operand the table reads as hexadecimal. The arc codes write a clockwise octant
-// spec as "-0SC"; the sign is the high bit of the byte.
+// code as "-0SC"; the sign is the high bit of the byte.
 unsigned char HexOperand(const std::string& s) {
   if (!s.empty() && s[0] == '-')
     return static_cast<unsigned char>(0x80 | (shapefont::HexValue(s.substr(1)) & 0x7F));

@@ -35,9 +35,9 @@ TEST(CShape, DefinitionTextToBytes) {
       {"3,2,4,2,0", 2, {3, 2, 4, 2, 0}},
       // Pairs up to the first 0,0; the 0 after them is a code again.
       {"9,(1,1),(2,-2),(0,0),0", 2, {9, 1, 1, 2, 0xFE, 0, 0, 0}},
-      // Octant arc: radius decimal, octant spec hexadecimal; "-0SC" is clockwise (high bit).
+      // Octant arc: radius decimal, octant code hexadecimal; "-0SC" is clockwise (high bit).
       {"10,(1,-043),10,(2,012),0", 2, {10, 1, 0xC3, 10, 2, 0x12, 0}},
-      // Fractional arc: four decimal operands, then the octant spec.
+      // Fractional arc: four decimal operands, then the octant code.
       {"11,(0,0,0,1,014),0", 2, {11, 0, 0, 0, 1, 0x14, 0}},
       {"12,(1,2,-127),0", 2, {12, 1, 2, 0x81, 0}},
       // Bulge groups of three until the zero pair, which has no bulge after it.
