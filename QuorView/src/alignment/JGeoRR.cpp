@@ -20,6 +20,32 @@ JPoint3d Flat(JPoint3d p) {
   return p;
 }
 
+// One halving step on [lo, hi] split at its middle: a candidate on the first chord is
+// taken first, one on the second replaces it when nearer to ref; the interval and d
+// follow the candidate taken. False when neither chord has one.
+bool TakeNearerChord(bool ca, const JPoint3d& xa, bool cb, const JPoint3d& xb, const JPoint3d& ref,
+                     double& lo, double& hi, double& d, JPoint3d& result) {
+  bool taken = false;
+  double best = 0;
+  if (ca) {
+    result = xa;
+    best = G::GetLength(xa, ref, 1);
+    taken = true;
+    hi = lo / 2 + hi / 2;
+    d = (lo + hi) / 2;
+  }
+  if (cb) {
+    const double db = G::GetLength(xb, ref, 1);
+    if (!taken || db < best) {
+      result = xb;
+      lo = lo / 2 + hi / 2;
+      d = (lo + hi) / 2;
+      taken = true;
+    }
+  }
+  return taken;
+}
+
 }  // namespace
 
 JGeoRR::JGeoRR() { Reset(); }
@@ -403,23 +429,7 @@ JPoint3d JGeoRR::ClothoidUpright(JPoint3d p, double& d, int* converged) const {
     const bool ca = G::PtInLine(pa, pm, fa, 0.003) == 1;
     const bool cb = G::PtInLine(pm, pb, fb, 0.003) == 1;
     if (ca || cb) {
-      bool taken = false;
-      double best = 0;
-      if (ca) {
-        result = fa;
-        best = G::GetLength(fa, p, 1);
-        taken = true;
-        hi = lo / 2 + hi / 2;
-        d = (lo + hi) / 2;
-      }
-      if (cb) {
-        const double db = G::GetLength(fb, p, 1);
-        if (!taken || db < best) {
-          result = fb;
-          lo = lo / 2 + hi / 2;
-          d = (lo + hi) / 2;
-        }
-      }
+      TakeNearerChord(ca, fa, cb, fb, p, lo, hi, d, result);
     } else {
       const double quarter = (hi - lo) / 4;
       const double pos[4] = {lo, lo + quarter, mid, mid + quarter};
@@ -520,24 +530,7 @@ JPoint3d JGeoRR::ClothoidInter(JPoint3d a, JPoint3d b, double& d, int* status) c
     const int rb = G::GetLineIntersect(a, b, pm, pb, xb);
     const bool ca = ra == 1 || ra == 4;
     const bool cb = rb == 1 || rb == 4;
-    bool taken = false;
-    double best = 0;
-    if (ca) {
-      result = xa;
-      best = G::GetLength(xa, a, 1);
-      taken = true;
-      hi = lo / 2 + hi / 2;
-      d = (lo + hi) / 2;
-    }
-    if (cb) {
-      const double db = G::GetLength(xb, a, 1);
-      if (!taken || db < best) {
-        result = xb;
-        lo = lo / 2 + hi / 2;
-        d = (lo + hi) / 2;
-        taken = true;
-      }
-    }
+    const bool taken = TakeNearerChord(ca, xa, cb, xb, a, lo, hi, d, result);
     found = found || taken;
     if (std::fabs(m - d) < 1e-8) break;
     m = d;
