@@ -72,19 +72,8 @@ void JGeoRR::Reset() {
   m_nTurn = 0;
   m_nTerms = 3;
   m_nSpare = 3;
-  m_ptEnd = JPoint3d();
-  m_dAzimuthEnd = 0;
-  m_ptLocalStart = JPoint3d();
-  m_dRotOffset = 0;
-  m_dFlatR = 0;
-  m_dSharpR = 0;
-  m_dFlatLs = 0;
-  m_dSharpLs = 0;
-  m_ptLocalSharp = JPoint3d();
-  m_dA = 0;
-  m_nCurveType = -1;
-  m_nSense = 0;
   m_dSpare = 0;
+  ClearComputed();
 }
 
 int JGeoRR::JustCurveType(double r1, double r2) {
