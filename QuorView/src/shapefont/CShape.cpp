@@ -94,6 +94,8 @@ void CShape::ReadSpecByteText(const std::string& sText, int nEncoding) {
         for (int k = 0; k < 2 && i < n; ++k) dec();
         break;
       case 9:
+      case 13:
+        // Runs of displacements (code 13 adds a bulge to each) up to the (0,0) pair.
         while (i < n) {
           const bool zeroX = DecimalOperand(pieces[i]) == 0;
           dec();
@@ -101,6 +103,7 @@ void CShape::ReadSpecByteText(const std::string& sText, int nEncoding) {
           const bool zeroY = DecimalOperand(pieces[i]) == 0;
           dec();
           if (zeroX && zeroY) break;
+          if (code == 13 && i < n) dec();
         }
         break;
       case 10:
@@ -113,17 +116,6 @@ void CShape::ReadSpecByteText(const std::string& sText, int nEncoding) {
         break;
       case 12:
         for (int k = 0; k < 3 && i < n; ++k) dec();
-        break;
-      case 13:
-        while (i < n) {
-          const bool zeroX = DecimalOperand(pieces[i]) == 0;
-          dec();
-          if (i >= n) break;
-          const bool zeroY = DecimalOperand(pieces[i]) == 0;
-          dec();
-          if (zeroX && zeroY) break;
-          if (i < n) dec();
-        }
         break;
       default:
         break;
