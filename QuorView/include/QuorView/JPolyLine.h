@@ -13,13 +13,13 @@
 
 #include "QuorStd/CDoubleArray.h"
 #include "QuorView/JCurve.h"
+#include "QuorView/JImageArray.h"
 #include "QuorView/JPoint3d.h"
 #include "QuorView/JPoint3dArray.h"
 #include "QuorView/JVector.h"
 #include "QuorView/QuorViewExport.h"
 
 class JDatabase;
-class JImageArray;
 class JMatrix;
 class JRect;
 class JBoundingBox;
@@ -29,6 +29,8 @@ class CDC;
 }  // namespace plat
 
 class QUORVIEW_EXPORT JPolyLine : public JCurve {
+  PLAT_DECLARE_SERIAL(JPolyLine)
+
  public:
   // Record version written by ESerialize; records above it are refused.
   static constexpr int kRecordVersion = 4;
@@ -136,8 +138,8 @@ class QUORVIEW_EXPORT JPolyLine : public JCurve {
   int GetHandleCount() override;
   JPoint3d GetHandle(int i) override;
   JCursor GetHandleCursor(int i) override;
-  int MoveHandleTo(int i, JPoint3d p) override;
-  int MoveTo(const JRect& r) override;
+  void MoveHandleTo(int i, JPoint3d p) override;
+  void MoveTo(const JRect& r) override;
   int transformBy(const JMatrix& m) override;
   int Intersects(const JRect& r) override;
   JPoint3dArray Inter(JImage* other, int mode) override;
@@ -155,7 +157,9 @@ class QUORVIEW_EXPORT JPolyLine : public JCurve {
   // ---- merging, breaking, smoothing, offset (polyedit) ----
   static void MergePline(JImageArray& list, double tolerance, int keepErased);
   int BreakPline(JImageArray& out, JPoint3dArray& points);
-  JPoint3dArray GetSmoothPoint(double count, double length) const override;
+  // The const form does the work; the override (the curve interface's form) calls it.
+  JPoint3dArray GetSmoothPoint(double count, double length) const;
+  JPoint3dArray GetSmoothPoint(double count, double length) override;
   virtual void Smooth(double count, double length);
   void MergeSmoothPoint(double maxLength);
   int Offset(double distance);
