@@ -155,16 +155,30 @@ class QUORVIEW_EXPORT JPolyLine : public JCurve {
   JBoundingBox GetBox() override;
 
   // ---- merging, breaking, smoothing, offset (polyedit) ----
+  // Arcs are never divided into more pieces than this, whatever the settings ask.
+  static constexpr int kMaxArcPieces = 50000;
+  // Joins the curves of list end to end (ends within tolerance meet) into as few
+  // polylines as possible and closes those whose ends meet. Entities that are not
+  // curves stay in list untouched. With keepErased the joined-in polylines are also
+  // returned, marked erased.
   static void MergePline(JImageArray& list, double tolerance, int keepErased);
+  // Appends the pieces of this polyline cut at points (sorted along it) to out.
   int BreakPline(JImageArray& out, JPoint3dArray& points);
+  // Points along the polyline, arcs divided into about count pieces per turn and
+  // pieces no longer than length; each point's sID names the segment it came from.
   // The const form does the work; the override (the curve interface's form) calls it.
   JPoint3dArray GetSmoothPoint(double count, double length) const;
   JPoint3dArray GetSmoothPoint(double count, double length) override;
   virtual void Smooth(double count, double length);
   void MergeSmoothPoint(double maxLength);
+  // Moves every segment sideways (positive: to the left seen along the normal).
   int Offset(double distance);
+  // Segment i moves by factor × its start and end distance (factor × width where
+  // missing); a segment that turns back on itself and an arc that collapses drop out.
   int Offset(CDoubleArray& startDistances, CDoubleArray& endDistances, double factor,
              double width);
+  // Joins consecutive curve pieces at their crossing (or by a connecting line where
+  // the joint's end and start values differ).
   int LinkCurve(JImageArray& pieces, CDoubleArray& startValues, CDoubleArray& endValues);
   // ---- end polyedit ----
 
