@@ -155,8 +155,6 @@ class QUORVIEW_EXPORT JPolyLine : public JCurve {
   JBoundingBox GetBox() override;
 
   // ---- merging, breaking, smoothing, offset (polyedit) ----
-  // Arcs are never divided into more pieces than this, whatever the settings ask.
-  static constexpr int kMaxArcPieces = 50000;
   // Joins the curves of list end to end (ends within tolerance meet) into as few
   // polylines as possible and closes those whose ends meet. Entities that are not
   // curves stay in list untouched. With keepErased the joined-in polylines are also
@@ -165,7 +163,8 @@ class QUORVIEW_EXPORT JPolyLine : public JCurve {
   // Appends the pieces of this polyline cut at points (sorted along it) to out.
   int BreakPline(JImageArray& out, JPoint3dArray& points);
   // Points along the polyline, arcs divided into about count pieces per turn and
-  // pieces no longer than length; each point's sID names the segment it came from.
+  // pieces no longer than length (at most quorview::kMaxCurveSegments per arc); each
+  // point's sID names the segment it came from.
   // The const form does the work; the override (the curve interface's form) calls it.
   JPoint3dArray GetSmoothPoint(double count, double length) const;
   JPoint3dArray GetSmoothPoint(double count, double length) override;
