@@ -1,0 +1,148 @@
+// Polyline explosion into lines and arcs, width outlines and fills.
+#include <cmath>
+#include <string>
+
+#include "QuorView/CGeometry3D.h"
+#include "QuorView/JArc.h"
+#include "QuorView/JDatabase.h"
+#include "QuorView/JLine.h"
+#include "QuorView/JMaterial.h"
+#include "QuorView/JPolyLine.h"
+#include "QuorView/JSolid.h"
+#include "QuorView/JTessellator.h"
+
+namespace {
+
+// Hands every entity of list over to db; the list is left empty without deleting.
+void MoveIntoDatabase(JImageArray& list, JDatabase& db) {
+  for (int i = 0; i < list.GetSize(); ++i)
+    if (list[i]) db.AddImgToDb(list[i]);
+  list.JImagePtrArray::Reset();
+}
+
+}  // namespace
+
+JImageArray JPolyLine::explodeSegments(int arcs, std::vector<int>* segments) const {
+  JImageArray out;
+  if (segments) segments->clear();
+  const JPoint3dArray points = arcs ? m_Points : GetSmoothPoint(24.0, 1.0);
+  const int n = points.GetSize();
+  for (int i = 0; i < n; ++i) {
+    const JPoint3d& p1 = points[i];
+    JPoint3d p2;
+    if (i + 1 < n)
+      p2 = points[i + 1];
+    else if ((m_bClosed || m_bFill) && points[0] != points[n - 1])
+      p2 = points[0];
+    else
+      break;
+    if ((p1 - p2).length2() < 1e-5) continue;
+
+    const double bulge = arcs ? getBulgeAt(i) : 0.0;
+    JImage* piece = nullptr;
+    if (std::fabs(bulge) > 1e-10) {
+      JPoint3d centre;
+      double radius = 0, start = 0, end = 0;
+      const int dir = CGeometry3D::PolyToArc(m_Normal, p1, p2, bulge, centre, radius, start, end);
+      auto* arc = new JArc(centre, radius, start, end, dir, std::string());
+      arc->m_Normal = m_Normal;
+      arc->m_nColor = m_nColor;
+      arc->m_sLayer = m_sLayer;
+      arc->GetRect();
+      piece = arc;
+    } else {
+      auto* line = new JLine(p1, p2, std::string());
+      line->m_nColor = m_nColor;
+      line->m_sLayer = m_sLayer;
+      piece = line;
+    }
+    out.Add(piece);
+    if (segments) segments->push_back(i);
+  }
+  return out;
+}
+
+JImageArray JPolyLine::explode(int arcs) const { return explodeSegments(arcs, nullptr); }
+
+int JPolyLine::explodeWidth(JDatabase& db, int withFill) {
+  bool thin = m_StartWidths.isZero() && m_EndWidths.isZero() && std::fabs(m_dWidth) < 1e-10;
+  if (thin) {
+    if (m_bFill && withFill) {
+      JTessellator tess(m_dSmooth, m_dSmoothLen);
+      if (tess.Tess(this, JVector(m_Normal)) > 0) {
+        auto* solid = new JSolid(tess.m_Faces);
+        solid->m_nColor = m_nColor;
+        if (m_nEdge == 3) {
+          solid->m_Faces.ResetTextureCrood(0.0, 0.0, 1.0);
+          JMaterial material;
+          material.m_sName = "TEMP_IMAGE_" + std::to_string(m_nId);
+          // The second texture slot carries the fill image.
+          material.m_saTexture = {std::string(), m_sHatch};
+          db.m_MaterialArray.AddByName(material);
+          solid->m_sMaterial = material.m_sName;
+        }
+        db.AddImgToDb(solid);
+      }
+    }
+    JImageArray pieces = explode(1);
+    MoveIntoDatabase(pieces, db);
+  } else {
+    CDoubleArray starts = m_StartWidths, ends = m_EndWidths;
+    auto* left = new JPolyLine(*this);
+    auto* right = new JPolyLine(*this);
+    left->Offset(starts, ends, 0.5, m_dWidth);
+    right->Offset(starts, ends, -0.5, m_dWidth);
+    left->setWidth(0.0);
+    right->setWidth(0.0);
+    const bool open = !isClosed();
+    JImageArray outline;
+    outline.Add(left);
+    if (open) outline.Add(new JLine(left->getPointEnd(), right->getPointEnd(), std::string()));
+    outline.Add(right);
+    if (open) outline.Add(new JLine(right->getPointStart(), left->getPointStart(), std::string()));
+    MergePline(outline, 1e-5, 0);
+    outline.SetColor(m_nColor);
+    if (m_nEdge != 2 && withFill) {
+      JTessellator tess(m_dSmooth, m_dSmoothLen);
+      if (tess.Tess(outline, JVector(m_Normal)) > 0) {
+        auto* solid = new JSolid(tess.m_Faces);
+        solid->m_nColor = m_nColor;
+        db.AddImgToDb(solid);
+      }
+    }
+    if (m_nEdge != 1) MoveIntoDatabase(outline, db);
+  }
+  m_Box = db.m_ImageArray.GetBox();
+  m_Rect = m_Box.GetRect();
+  return 1;
+}
+
+JImageArray JPolyLine::explode() {
+  JDatabase temp;
+  explodeWidth(temp, 1);
+  JImageArray out(std::move(temp.m_ImageArray));
+  // The temporary database goes away with this call.
+  out.SetDatabase(nullptr);
+  return out;
+}
+
+JVector JPolyLine::GetVector(JPoint3dArray points, int i) const {
+  const JVector normal(m_Normal);
+  const int n = points.GetSize();
+  JPoint3d p0, p1, p2;
+  if (i == 1 && m_Points.GetSize() > 2) {
+    if (!m_bClosed && !m_bFill) {
+      if (n < 3) return normal;
+      p0 = points[0], p1 = points[1], p2 = points[2];
+    } else {
+      if (n < 2) return normal;
+      p0 = points[n - 1], p1 = points[0], p2 = points[1];
+    }
+  } else if (i < 2 || i >= n) {
+    return normal;
+  } else {
+    p0 = points[i - 2], p1 = points[i - 1], p2 = points[i];
+  }
+  const JVector v(p0, p1, p2);
+  return v.isValid() ? v : normal;
+}

@@ -1,0 +1,324 @@
+// Polyline properties by key, text form, grips, moves and transforms, rectangle
+// selection, crossings with other entities, the drawing point list and the normal.
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "QuorStd/CStringOpr.h"
+#include "QuorView/CGeometry3D.h"
+#include "QuorView/JArc.h"
+#include "QuorView/JMatrix.h"
+#include "QuorView/JPolyLine.h"
+
+namespace {
+
+const char* const kFieldSep = "=|=";
+
+// The shortest text that reads back as the same double: text forms are how scripts
+// move polylines about, so nothing below the sixth decimal may be lost on the way.
+std::string NumText(double v) {
+  if (v == 0) return "0";
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v);
+  if (res.ec != std::errc()) return "0";
+  return std::string(buf, res.ptr);
+}
+
+std::string NumListText(const CDoubleArray& values) {
+  std::string out;
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (i) out += ':';
+    out += NumText(values[i]);
+  }
+  return out;
+}
+
+std::string PointListText(const JPoint3dArray& points) {
+  std::string out;
+  for (int i = 0; i < points.GetSize(); ++i) {
+    if (i) out += ':';
+    out += NumText(points[i].x) + ',' + NumText(points[i].y) + ',' + NumText(points[i].z);
+  }
+  return out;
+}
+
+double ReadDouble(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
+
+int ReadInt(const std::string& s) {
+  const long long v = std::strtoll(s.c_str(), nullptr, 10);
+  if (v > INT_MAX) return INT_MAX;
+  if (v < INT_MIN) return INT_MIN;
+  return static_cast<int>(v);
+}
+
+bool SameNoCase(const std::string& a, const char* b) {
+  size_t i = 0;
+  for (; i < a.size() && b[i]; ++i) {
+    const char x = (a[i] >= 'a' && a[i] <= 'z') ? static_cast<char>(a[i] - 32) : a[i];
+    const char y = (b[i] >= 'a' && b[i] <= 'z') ? static_cast<char>(b[i] - 32) : b[i];
+    if (x != y) return false;
+  }
+  return i == a.size() && !b[i];
+}
+
+// The cross cursor of vertex grips; the four-way move cursor stands in for it while
+// the entity base's cursor list has no cross.
+template <class Cursor>
+constexpr Cursor VertexCursor() {
+  if constexpr (requires { Cursor::Cross; })
+    return Cursor::Cross;
+  else
+    return Cursor::SizeAll;
+}
+
+enum class Key { None, Points, Bulges, StartWidths, EndWidths, Width, Fill, Hatch, Closed, Edge };
+
+Key KeyOf(const std::string& k) {
+  if (k == "10") return Key::Points;
+  if (k == "42" || SameNoCase(k, "BULGE")) return Key::Bulges;
+  if (k == "40") return Key::StartWidths;
+  if (k == "41") return Key::EndWidths;
+  if (k == "43" || SameNoCase(k, "WIDTH")) return Key::Width;
+  if (SameNoCase(k, "FILL")) return Key::Fill;
+  if (k == "2" || SameNoCase(k, "HATCH") || SameNoCase(k, "IMAGE")) return Key::Hatch;
+  if (SameNoCase(k, "CLOSE") || k == "70") return Key::Closed;
+  if (SameNoCase(k, "EDGE")) return Key::Edge;
+  return Key::None;
+}
+
+}  // namespace
+
+// ---- properties by key ----
+
+int JPolyLine::SetEnt(const std::string& key, const std::string& value) {
+  if (key.empty()) return 0;
+  switch (KeyOf(key)) {
+    case Key::Points: m_Points.SetDataByString(value, ":"); break;
+    case Key::Bulges: m_Bulges.SetDataByString(value, ":"); break;
+    case Key::StartWidths: m_StartWidths.SetDataByString(value, ":"); break;
+    case Key::EndWidths: m_EndWidths.SetDataByString(value, ":"); break;
+    case Key::Width: m_dWidth = ReadDouble(value); break;
+    case Key::Fill: m_bFill = ReadInt(value); break;
+    case Key::Hatch: m_sHatch = value; break;
+    case Key::Closed: m_bClosed = ReadInt(value); break;
+    case Key::Edge: m_nEdge = ReadInt(value); break;
+    case Key::None: return JImage::SetEnt(key, value);
+  }
+  // Every key here changes the outline: the cached extent and the compiled list are
+  // stale, and the next GetRect/GetBox/Render rebuilds them.
+  m_Rect.clear();
+  m_Box.clear();
+  ReleaseDisplayList();
+  return 1;
+}
+
+std::string JPolyLine::GetEnt(const std::string& key) {
+  switch (KeyOf(key)) {
+    case Key::Points: return PointListText(m_Points);
+    case Key::Bulges: return NumListText(m_Bulges);
+    case Key::StartWidths: return NumListText(m_StartWidths);
+    case Key::EndWidths: return NumListText(m_EndWidths);
+    case Key::Width: return NumText(m_dWidth);
+    case Key::Fill: return std::to_string(m_bFill);
+    case Key::Hatch: return m_sHatch;
+    case Key::Closed: return std::to_string(m_bClosed);
+    case Key::Edge: return std::to_string(m_nEdge);
+    case Key::None: break;
+  }
+  return JImage::GetEnt(key);
+}
+
+// ---- text form ----
+
+std::string JPolyLine::GetDataToString() {
+  const std::vector<std::string> fields = {
+      desc(),
+      PointListText(m_Points),
+      NumListText(m_Bulges),
+      NumText(m_dWidth),
+      std::to_string(m_bFill),
+      m_sLayer,
+      std::to_string(m_nColor),
+      m_sHatch,
+      NumListText(m_StartWidths),
+      NumListText(m_EndWidths),
+      std::to_string(m_bClosed),
+  };
+  std::string out;
+  for (size_t i = 0; i < fields.size(); ++i) {
+    if (i) out += kFieldSep;
+    out += fields[i];
+  }
+  return out;
+}
+
+int JPolyLine::SetDataByString(const std::string& text) {
+  std::vector<std::string> f;
+  CStringOpr::SpliteStrToAry(text, kFieldSep, f);
+  if (f.empty()) return 0;
+  const size_t n = f.size();
+  if (n > 1) m_Points.SetDataByString(f[1], ":");
+  if (n > 2) m_Bulges.SetDataByString(f[2], ":");
+  if (n > 3) m_dWidth = ReadDouble(f[3]);
+  if (n > 4) m_bFill = ReadInt(f[4]);
+  if (n > 5) m_sLayer = f[5];
+  if (n > 6) m_nColor = ReadInt(f[6]);
+  if (n > 7) m_sHatch = f[7];
+  if (n > 8) m_StartWidths.SetDataByString(f[8], ":");
+  if (n > 9) m_EndWidths.SetDataByString(f[9], ":");
+  if (n > 10) m_bClosed = ReadInt(f[10]);
+  ReleaseDisplayList();
+  m_Rect.clear();
+  m_Box.clear();
+  GetBox();
+  m_Rect = m_Box.GetRect();
+  return 1;
+}
+
+// ---- grips, moves, transforms ----
+
+int JPolyLine::GetHandleCount() { return m_Points.GetSize() + 1; }
+
+JPoint3d JPolyLine::GetHandle(int i) {
+  if (i >= 1 && i <= m_Points.GetSize()) return m_Points[i - 1];
+  return JImage::GetHandle(i);
+}
+
+JCursor JPolyLine::GetHandleCursor(int i) {
+  return (i >= 1 && i <= m_Points.GetSize()) ? VertexCursor<JCursor>() : JCursor::SizeAll;
+}
+
+void JPolyLine::MoveHandleTo(int i, JPoint3d p) {
+  if (i == 0) {
+    const JPoint3d h = GetHandle(0);
+    for (auto& v : m_Points) CGeometry3D::MovePtTo(v, h, p);
+  } else if (i >= 1 && i <= m_Points.GetSize()) {
+    m_Points[i - 1] = p;
+  } else {
+    return;
+  }
+  // A moved grip leaves the cached extent stale; the next GetRect recomputes it.
+  m_Rect.clear();
+  m_Box.clear();
+  ReleaseDisplayList();
+}
+
+void JPolyLine::MoveTo(const JRect& r) {
+  const JPoint3d from = r.minPoint(), to = r.maxPoint();
+  for (auto& v : m_Points) CGeometry3D::MovePtTo(v, from, to);
+  m_Rect.clear();
+  m_Box.clear();
+  ReleaseDisplayList();
+}
+
+int JPolyLine::transformBy(const JMatrix& m) {
+  for (auto& v : m_Points) m.Transform(v);
+  JVector n;
+  m.Transform(JVector(m_Normal), n);
+  n.Normalize();
+  m_Normal = JPoint3d(n.x, n.y, n.z);
+  // A mirroring matrix turns every arc the other way round: without negating the
+  // bulges each arc would bow to the wrong side of its chord.
+  const auto& a = m.m;
+  const double det = a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
+                     a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+                     a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+  if (det < 0)
+    for (double& b : m_Bulges) b = -b;
+  m_Rect.clear();
+  m_Box.clear();
+  ReleaseDisplayList();
+  return 0;
+}
+
+// ---- selection and crossings ----
+
+int JPolyLine::Intersects(const JRect& r) {
+  JPoint3d a(r.left, r.top, 0), b(r.right, r.bottom, 0);
+  bool crossing = false;
+  if (b.x < a.x) {
+    std::swap(a.x, b.x);
+    crossing = true;
+  }
+  if (b.y < a.y) std::swap(a.y, b.y);
+  const JRect window(a, b);
+  if (window.IsIncludeThisRect(GetRect())) return 1;
+  if (!crossing) return 0;
+
+  const JPoint3d corners[4] = {JPoint3d(a.x, b.y, 0), JPoint3d(a.x, a.y, 0), JPoint3d(b.x, a.y, 0),
+                               JPoint3d(b.x, b.y, 0)};
+  // The pieces themselves are tested, arcs and the closing segment included: a
+  // crossing window through a bow or the closing edge selects the polyline.
+  JImageArray pieces = explode(1);
+  for (int e = 0; e < 4; ++e) {
+    const JPoint3d& p = corners[e];
+    const JPoint3d& q = corners[(e + 1) % 4];
+    for (int i = 0; i < pieces.GetSize(); ++i) {
+      JImage* piece = pieces[i];
+      if (piece->IsA() == "ARC") {
+        auto* arc = static_cast<JArc*>(piece);
+        double s = 0, t = 0;
+        arc->GetClockwiseAngle(s, t);
+        JPoint3d o1, o2;
+        if (CGeometry3D::IsLineArcIntersect(o1, o2, p, q, arc->m_ptCenter, arc->m_dRadius, s, t, 0) > 0)
+          return 1;
+      } else if (piece->IsA() == "LINE") {
+        JPoint3d s, t, out;
+        static_cast<JCurve*>(piece)->getPointStart(s);
+        static_cast<JCurve*>(piece)->getPointEnd(t);
+        const int hit = CGeometry3D::GetLineIntersect(p, q, s, t, out);
+        if (hit == 1 || hit == 2) return 1;
+      }
+    }
+  }
+  return 0;
+}
+
+JPoint3dArray JPolyLine::Inter(JImage* other, int mode) {
+  JPoint3dArray out;
+  if (!other) return out;
+  JImageArray mine = explode(1);
+  const int nMine = mine.GetSize();
+  auto isEnd = [](int i, int n) { return i == 0 || i == n - 1; };
+  if (other->IsA() == "POLYLINE") {
+    JImageArray theirs = static_cast<JPolyLine*>(other)->explode(1);
+    const int nTheirs = theirs.GetSize();
+    for (int i = 0; i < nMine; ++i) {
+      if (mine[i]->IsC() != "CURVE") continue;
+      auto* a = static_cast<JCurve*>(mine[i]);
+      for (int j = 0; j < nTheirs; ++j) {
+        // Extensions count only where both pieces are ends of their polylines: an
+        // inner piece's extension runs along the rest of its own polyline.
+        const int m = (isEnd(i, nMine) && isEnd(j, nTheirs)) ? mode : 0;
+        out.Append(a->Inter(theirs[j], m));
+      }
+    }
+  } else {
+    for (int i = 0; i < nMine; ++i) {
+      if (mine[i]->IsC() != "CURVE") continue;
+      out.Append(static_cast<JCurve*>(mine[i])->Inter(other, isEnd(i, nMine) ? mode : 0));
+    }
+  }
+  out.RemoveSamePoint();
+  return out;
+}
+
+JPoint3dArray JPolyLine::GetPoint(int smooth, double a, double b) const {
+  JPoint3dArray out = smooth ? GetSmoothPoint(a, b) : m_Points;
+  if (!out.IsEmpty() && m_bClosed && (out.first() - out.last()).length2() > 1e-5)
+    out.Add(out.first());
+  return out;
+}
+
+int JPolyLine::InitNormalByPoints() {
+  if (m_Points.GetSize() < 3) return 0;
+  const JVector v(m_Points);
+  // Collinear vertices span no plane: the normal stays as it was.
+  if (!v.isValid()) return 0;
+  m_Normal = JPoint3d(v.x, v.y, v.z);
+  return 1;
+}
