@@ -2,8 +2,22 @@
 // Entity lists. JImagePtrArray is a plain list of entity pointers that never deletes
 // anything. JImageArray owns its entities (reset, destruction and every removal delete
 // them; marking an entity erased keeps it), keeps a plan extent and a 3-D box, and
-// addresses entities by id, an id being a position in the list.
+// addresses entities by id.
+//
+// Ids are stable: an id is the number stored in the entity (m_nId), given when the
+// entity enters the list through AddImgToDb or an archive read, and never reused or
+// renumbered. Removing an entity does not change the ids of the others, and the id
+// operations find an entity by its stored id, so an id taken from an earlier query
+// never reaches another entity (it finds nothing once its entity is gone). Only a slot
+// whose entity carries no id (−1) is reached by its position. Walks by position use
+// GetAt/operator[].
+//
+// Render passes: a pass brackets its walk with BeginRenderPass/EndRenderPass (or sets
+// m_bRendering). Nothing waits for a pass; an entity that a removal or reset takes out
+// of the list while a pass runs is deleted only after the pass has ended, so the pass
+// never meets a deleted entity. A pass walks by position and re-reads GetSize().
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "QuorStd/CIntArray.h"
@@ -70,7 +84,15 @@ class QUORVIEW_EXPORT JImageArray : public JImagePtrArray {
   JRect GetRect() const;
 
   // ---- database ----
+  // Appends the entity (the list takes it over) under a new id, one above every id the
+  // list has given. With maps, its GUID (a new one when maps already hold it for another
+  // entity) and a block definition's name are entered in the look-up indexes.
   int AddImgToDb(JImage* entity, JDatabase* owner, JDatabase* maps);
+
+  // ---- render passes ----
+  void BeginRenderPass();
+  // Ends a pass; the last one to end deletes the entities removed meanwhile.
+  void EndRenderPass();
 
   // ---- extended data, selection by tag or type ----
   void SetXData(const std::string& value, int item);
@@ -98,6 +120,19 @@ class QUORVIEW_EXPORT JImageArray : public JImagePtrArray {
                    int* pCount);
   virtual void Render(JPoint3d origin, JBoundingBox& box, unsigned long flags, unsigned int mode,
                       int colourOption);
+  // Off-screen plan picture of the list fitted to box, rect.Width × rect.Height pixels,
+  // drawn into dc (origin is not used). Needs an off-screen GL factory (JGLRenderer).
+  void Render(plat::CDC* dc, JRect rect, JPoint3d origin, JBoundingBox& box, int colourOption);
+  // The larger of b.Width / a.Width and b.Height / a.Height.
+  static double ZoomScale(JRect a, JRect b);
+  // Limits of one pass, settings of the process: at most maxEntities entities drawn in
+  // full by Draw, at most maxFaces solid faces rendered by Render (values below 1 are
+  // ignored). A pass that reaches a limit says so (m_bDrawIncomplete,
+  // m_bRenderIncomplete and a diagnostic).
+  static void SetDrawLimits(int maxEntities, int maxFaces);
+  static int MaxDrawEntities();
+  static int MaxRenderFaces();
+  int m_bDrawIncomplete = 0;  // the last Draw left entities out
   // ---- end drawing and rendering ----
 
   JRect m_Rect;
@@ -106,4 +141,21 @@ class QUORVIEW_EXPORT JImageArray : public JImagePtrArray {
   int m_bRenderIncomplete = 0;
   int m_bShowProgress = 0;
   int m_bRendering = 0;
+
+ private:
+  // Slot of a stored id (see above), or −1.
+  int SlotOfId(int id) const;
+  void RebuildIdIndex() const;
+  // Appends an entity and keeps the id index current.
+  void AddIndexed(JImage* entity);
+  // Deletes an entity now, or after the render pass when one runs.
+  void Dispose(JImage* entity);
+  void FlushDeferred();
+  // Removes (and disposes of) the slots whose flag is set, in one pass.
+  void RemoveSlots(const std::vector<char>& remove);
+
+  std::vector<JImage*> m_deferred;              // removed during a render pass
+  mutable std::unordered_map<int, int> m_idSlot;  // stored id → slot
+  mutable int m_nIndexed = 0;                   // slot count the index describes; −1 stale
+  mutable int m_nNextId = 0;                    // above every id given or seen
 };

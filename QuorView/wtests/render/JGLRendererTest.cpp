@@ -1,0 +1,148 @@
+// Rendering through OpenGL in an off-screen Qt context (Mesa under Xvfb), read back
+// as pixels.
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <QGuiApplication>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "QuorView/JGLRenderer.h"
+#include "platform/QtOffscreenGL.h"
+
+namespace {
+
+void EnsureApp() {
+  static QGuiApplication* app = [] {
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"))  // Qt wants it private
+      std::filesystem::permissions(run, std::filesystem::perms::owner_all);
+    static int argc = 1;
+    static char name[] = "QuorView_w_render_tests";
+    static char* argv[] = {name, nullptr};
+    return new QGuiApplication(argc, argv);  // lives to the end of the process
+  }();
+  (void)app;
+}
+
+struct Pixel {
+  int r, g, b;
+  bool operator==(const Pixel&) const = default;
+};
+
+Pixel At(const std::vector<std::uint8_t>& rgba, int width, int x, int y) {
+  const std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+  return {rgba[i], rgba[i + 1], rgba[i + 2]};
+}
+
+// A 64 × 64 target whose model view maps [-1, 1] onto the picture.
+class GLTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    EnsureApp();
+    if (!gl.Begin(64, 64)) GTEST_SKIP() << "no OpenGL context can be made here";
+    glViewport(0, 0, 64, 64);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_DEPTH_TEST);
+  }
+  plat::CQtOffscreenGL gl;
+};
+
+void Triangle(JRenderer& r, double red, double green, double blue) {
+  r.Color(red, green, blue, 1);
+  r.Begin(JRenderer::Triangles);
+  r.Vertex(-1, -1, 0);
+  r.Vertex(1, -1, 0);
+  r.Vertex(-1, 1, 0);
+  r.End();
+}
+
+TEST_F(GLTest, CompiledListDrawsWhenCalledAndIsFreedWhenReplaced) {
+  std::vector<std::uint8_t> rgba;
+  {
+    JGLRenderer r;
+    int h = -1;
+    ASSERT_TRUE(r.BeginList(h));
+    Triangle(r, 1, 0, 0);
+    r.EndList();
+    // Nothing is drawn while compiling: only calling the list draws.
+    r.CallList(h);
+    glFinish();
+    ASSERT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+
+    const int first = h;
+    ASSERT_TRUE(r.BeginList(h));  // the old list is freed before the new one is made
+    Triangle(r, 0, 1, 0);
+    r.EndList();
+    EXPECT_FALSE(r.Owns(first));
+    EXPECT_EQ(r.LiveListCount(), 1);
+
+    JRenderer::ReleaseList(h);
+    r.FlushReleased();
+    EXPECT_EQ(r.LiveListCount(), 0);
+    r.CallList(h);  // a freed handle draws nothing
+    glFinish();
+  }
+  ASSERT_TRUE(gl.End(rgba));
+  ASSERT_EQ(rgba.size(), 64u * 64u * 4u);
+  EXPECT_EQ(At(rgba, 64, 10, 53), (Pixel{255, 0, 0}));  // lower left: inside the triangle
+  EXPECT_EQ(At(rgba, 64, 53, 10), (Pixel{0, 0, 0}));     // upper right: outside
+}
+
+TEST_F(GLTest, FreedListsAreGoneFromTheContext) {
+  JGLRenderer r;
+  int a = -1, b = -1;
+  ASSERT_TRUE(r.BeginList(a));
+  Triangle(r, 1, 1, 1);
+  r.EndList();
+  ASSERT_TRUE(r.BeginList(b));
+  r.EndList();
+  // The renderer's names are the only GL lists in this fresh context: 1 and 2.
+  EXPECT_TRUE(glIsList(1));
+  EXPECT_TRUE(glIsList(2));
+  JRenderer::ReleaseList(a);
+  r.FlushReleased();
+  EXPECT_FALSE(glIsList(1));
+  EXPECT_TRUE(glIsList(2));
+  int again = b;
+  ASSERT_TRUE(r.BeginList(again));
+  r.EndList();
+  EXPECT_FALSE(glIsList(2));
+}
+
+TEST_F(GLTest, RenderStateCallsReachOpenGL) {
+  JGLRenderer r;
+  r.Enable(JRenderer::Lighting, true);
+  EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+  r.Enable(JRenderer::Lighting, false);
+  EXPECT_FALSE(glIsEnabled(GL_LIGHTING));
+  r.Enable(JRenderer::DepthTest, true);
+  EXPECT_TRUE(glIsEnabled(GL_DEPTH_TEST));
+  r.SmoothShading(false);
+  GLint shade = 0;
+  glGetIntegerv(GL_SHADE_MODEL, &shade);
+  EXPECT_EQ(shade, GL_FLAT);
+
+  // Translate then scale: a unit triangle moved into the upper right quarter.
+  r.Enable(JRenderer::DepthTest, false);
+  r.PushMatrix();
+  r.Translate(0.5, 0.5, 0);
+  r.Scale(0.4, 0.4, 1);
+  Triangle(r, 0, 0, 1);
+  r.PopMatrix();
+  std::vector<std::uint8_t> rgba;
+  ASSERT_TRUE(gl.End(rgba));
+  EXPECT_EQ(At(rgba, 64, 42, 24), (Pixel{0, 0, 255}));
+  EXPECT_EQ(At(rgba, 64, 10, 53), (Pixel{0, 0, 0}));
+}
+
+}  // namespace
