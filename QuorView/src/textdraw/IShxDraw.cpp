@@ -1,0 +1,143 @@
+// The SHX text entry point, the shape-font look-up and the process-wide font cache.
+#include "QuorView/IShxDraw.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "QuorStd/CSTDGlobeInfo.h"
+#include "QuorView/CShpFile.h"
+#include "QuorView/JImageArray.h"
+#include "ShxEngine.h"
+#include "platform/Encoding.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The folders shape fonts are read from: the user's own, then the installed ones.
+std::vector<std::string> ShxFolders() {
+  CSTDGlobeInfo* globe = STDGlobeInfo();
+  return {globe->GetUserDataRoot() + "Support/ShxFonts/", globe->GetShxsPath(), globe->GetFontPath()};
+}
+
+std::string SettingsKey() {
+  std::string key;
+  for (const std::string& f : ShxFolders()) key += f + "\n";
+  return key;
+}
+
+struct CacheEntry {
+  std::shared_ptr<const CShpFile> font;  // never null: an empty font draws nothing
+  bool loaded = false;                   // false: not found or unreadable (default stands in)
+  std::string key;                       // settings under which it failed
+};
+
+struct FontCache {
+  std::mutex mutex;
+  std::map<std::string, CacheEntry> fonts;
+};
+
+FontCache& Cache() {
+  static FontCache cache;
+  return cache;
+}
+
+std::shared_ptr<const CShpFile> ReadFont(const std::string& path) {
+  auto font = std::make_shared<CShpFile>();
+  const std::string ext = plat::AsciiLower(fs::path(path).extension().string());
+  const int ok = ext == ".shp" ? font->ReadShpFile(path) : font->ReadShxFile(path);
+  if (!ok) return nullptr;
+  return font;
+}
+
+// The font cached under name; one that cannot be found or read is stood in for by the
+// default of its kind, and tried again once the font folders change.
+std::shared_ptr<const CShpFile> FontLocked(FontCache& cache, const std::string& name,
+                                           const std::string& fallback, const std::string& key) {
+  auto it = cache.fonts.find(name);
+  if (it != cache.fonts.end() && (it->second.loaded || it->second.key == key)) return it->second.font;
+  CacheEntry entry;
+  entry.key = key;
+  const std::string path = IShxDraw::FindShxFontFile(name);
+  if (!path.empty()) entry.font = ReadFont(path);
+  entry.loaded = entry.font != nullptr;
+  if (!entry.font) {
+    entry.font = name != fallback ? FontLocked(cache, fallback, fallback, key)
+                                  : std::make_shared<const CShpFile>();
+  }
+  cache.fonts[name] = entry;
+  return entry.font;
+}
+
+}  // namespace
+
+IShxDraw::~IShxDraw() = default;
+
+std::string IShxDraw::FindShxFontFile(const std::string& sName) {
+  std::string name = sName;
+  std::replace(name.begin(), name.end(), '\\', '/');
+  // Only the file name counts: a drawing's font name never leads out of the font folders.
+  const std::size_t slash = name.find_last_of('/');
+  if (slash != std::string::npos) name.erase(0, slash + 1);
+  if (name.size() >= 2 && name[1] == ':') name.erase(0, 2);
+  if (name.empty() || name == "." || name == "..") return std::string();
+  std::error_code ec;
+  for (const std::string& folder : ShxFolders()) {
+    const fs::path exact = fs::path(folder) / name;
+    if (fs::is_regular_file(exact, ec)) return exact.string();
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+      if (plat::EqualsNoCase(it->path().filename().string(), name) && it->is_regular_file(ec))
+        return it->path().string();
+    }
+  }
+  return std::string();
+}
+
+void IShxDraw::DrawShxText(const std::string& sText, JPoint3d ptInsert, double dHeight,
+                           double dWidthFactor, double dAngle, int nHorzAlign, int nVertAlign,
+                           const std::string& sFontName, const std::string& sBigFontName,
+                           JImageArray& aryOut) {
+  std::shared_ptr<const CShpFile> normal, big;
+  {
+    FontCache& cache = Cache();
+    const std::string key = SettingsKey();
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    normal = FontLocked(cache, sFontName.empty() ? kDefaultFont : sFontName, kDefaultFont, key);
+    big = FontLocked(cache, sBigFontName.empty() ? kDefaultBigFont : sBigFontName, kDefaultBigFont, key);
+  }
+  std::vector<shxdraw::Seg> segs;
+  shxdraw::LayoutText(normal.get(), big.get(), sText, ptInsert.x, ptInsert.y, dHeight, dWidthFactor,
+                      dAngle, nHorzAlign, nVertAlign, 1, segs);
+  shxdraw::AppendLines(segs, ptInsert.z, aryOut);
+}
+
+void IShxDraw::ResetFontCache() {
+  FontCache& cache = Cache();
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  cache.fonts.clear();
+}
+
+int IShxDraw::CachedFontCount() {
+  FontCache& cache = Cache();
+  std::lock_guard<std::mutex> lock(cache.mutex);
+  return static_cast<int>(cache.fonts.size());
+}
+
+namespace {
+class ShxDrawer final : public IShxDraw {};
+}  // namespace
+
+extern "C" {
+
+IShxDraw* CreateShxDrawer() { return new ShxDrawer(); }
+
+void DestroyShxDrawer(IShxDraw** ppDrawer) {
+  if (!ppDrawer) return;
+  delete *ppDrawer;
+  *ppDrawer = nullptr;
+}
+}

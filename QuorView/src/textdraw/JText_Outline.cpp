@@ -1,0 +1,281 @@
+// Text outlines: SHX stroke lines, TrueType glyph outlines, filled faces, point sets and
+// the extruded 3-D text.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "QuorStd/CSTDGlobeInfo.h"
+#include "QuorView/IShxDraw.h"
+#include "QuorView/JImageArray.h"
+#include "QuorView/JLine.h"
+#include "QuorView/JMatrix.h"
+#include "QuorView/JPoint.h"
+#include "QuorView/JPolyLine.h"
+#include "QuorView/JQuat.h"
+#include "QuorView/JSolid.h"
+#include "QuorView/JTessellator.h"
+#include "QuorView/JText.h"
+#include "QuorView/JVector.h"
+#include "QuorView/TrueTypeFont.h"
+#include "platform/Encoding.h"
+
+namespace {
+
+constexpr double kLeast = 1e-5;
+constexpr double kSmooth = 24.0;
+constexpr double kSmoothLen = 1.0;
+// The flattening precision setting is clamped to this least value, so the step stays
+// finite and positive whatever the settings hold.
+constexpr double kLeastPrecision = 0.01;
+
+JPoint3d Plain(double x, double y) { return JPoint3d(x, y, 0); }
+
+// Wall between s and t down to the base plane (depth h below them); null when the two
+// points coincide in plan.
+JSolid* Wall(const JPoint3d& s, const JPoint3d& t, double h, const std::string& tag, int colour) {
+  JPoint3dArray pts;
+  pts.Add(JPoint3d(s.x, s.y, s.z));
+  pts.Add(JPoint3d(s.x, s.y, s.z - h));
+  pts.Add(JPoint3d(t.x, t.y, t.z - h));
+  pts.Add(JPoint3d(t.x, t.y, t.z));
+  CDoubleArray bulges;
+  for (int i = 0; i < 4; ++i) bulges.push_back(0.0);
+  JPolyLine outline(pts, bulges, 1, 0.0, std::string(), 1.0);
+  auto wall = std::make_unique<JSolid>();
+  if (!wall->CreatePlane(&outline, kSmooth, kSmoothLen)) return nullptr;
+  wall->m_sXData = tag;
+  wall->m_nColor = colour;
+  return wall.release();
+}
+
+}  // namespace
+
+int JText::explodeText(JImageArray& out) {
+  const JPoint3d p = m_InsertPoint;
+  JFont f = GetFont();
+  f.ValidShxFileExist();
+  const std::string fn = f.FontName, bn = f.BigFontName;
+  const int is3D = Is3D();
+  const double a = is3D ? 0.0 : m_dAngle;
+  if (!(std::fabs(m_dHeight) >= kLeast)) m_dHeight = 0.001;
+  if (!(std::fabs(m_dWidthFactor) >= kLeast)) m_dWidthFactor = 1.0;
+  out.Reset();
+
+  if (f.IsShx()) {
+    IShxDraw::DrawShxText(m_sText, JPoint3d(0, 0, 0), m_dHeight, m_dWidthFactor, a, m_nHorzAlign,
+                          m_nVertAlign, fn, bn, out);
+    m_bOutlineDirty = 0;
+    out.SetColor(m_nColor);
+  } else {
+    JImageArray outlines;
+    TrueTypeContour(outlines);
+    TransformTextContour(&outlines, JPoint3d(0, 0, 0), m_dHeight, m_dWidthFactor, a, m_nHorzAlign,
+                         m_nVertAlign, 1);
+    outlines.SetColor(m_nColor);
+    if (m_nFill == 2) {
+      for (int i = 0; i < outlines.GetSize(); ++i) {
+        JPolyLine* poly = outlines[i] && outlines[i]->IsA() == "POLYLINE" ? dynamic_cast<JPolyLine*>(outlines[i]) : nullptr;
+        if (!poly) continue;
+        JPoint* pt = new JPoint();
+        pt->m_ptList = poly->GetSmoothPoint(kSmooth, kSmoothLen);
+        pt->m_sXData = poly->m_sXData;
+        pt->m_nColor = m_nColor;
+        out.Add(pt);
+      }
+    } else if (!is3D) {
+      out.Append(outlines);
+    }
+    if (m_nFill == 1 || is3D) {
+      // One group per character: the longest runs of outlines with the same tag.
+      int i = 0;
+      while (i < outlines.GetSize()) {
+        JImageArray group;  // borrows; detached before it goes out of scope
+        int j = i;
+        while (j < outlines.GetSize() && outlines[j]->m_sXData == outlines[i]->m_sXData) group.Add(outlines[j++]);
+        Build3D(out, group, is3D);
+        group.JImagePtrArray::Reset();
+        i = j;
+      }
+    }
+  }
+
+  if (is3D) {
+    const double h = m_dWidth;
+    JImageArray raised(out);
+    JMatrix up;
+    up.Translation(JPoint3d(0, 0, 0), JPoint3d(0, 0, h));
+    raised.transformBy(up);
+    const int count = raised.GetSize();
+    for (int i = 0; i < count; ++i) {
+      JImage* e = raised[i];
+      if (!e) continue;
+      const std::string type = e->IsA();
+      std::vector<JPoint3d> pts;
+      bool ring = false;
+      if (type == "LINE") {
+        if (JLine* line = dynamic_cast<JLine*>(e)) pts = {line->m_StartPoint, line->m_EndPoint};
+      } else if (type == "POLYLINE") {
+        if (JPolyLine* poly = dynamic_cast<JPolyLine*>(e)) {
+          const JPoint3dArray ptsOf = poly->GetPoint(0, kSmooth, kSmoothLen);
+          for (int k = 0; k < ptsOf.GetSize(); ++k) pts.push_back(ptsOf[k]);
+          ring = true;
+        }
+      }
+      const std::size_t walls = ring ? pts.size() : (pts.size() >= 2 ? pts.size() - 1 : 0);
+      for (std::size_t k = 0; k < walls; ++k) {
+        const JPoint3d& s = pts[k];
+        const JPoint3d& t = pts[(k + 1) % pts.size()];
+        if (JSolid* wall = Wall(s, t, h, e->m_sXData, m_nColor)) out.Add(wall);
+      }
+    }
+    out.Append(raised);
+  }
+
+  JMatrix turn;
+  turn.Rotating(JVector(m_Normal), JVector(0, 0, 1, 0));
+  out.transformBy(turn);
+  if (is3D) {
+    JQuat q;
+    q.makeRotate(m_AlignPoint.x, JVector(1, 0, 0, 0), m_AlignPoint.y, JVector(0, 1, 0, 0), m_AlignPoint.z,
+                 JVector(0, 0, 1, 0));
+    JMatrix rot;
+    rot.setRotate(q);
+    out.transformBy(rot);
+  }
+  JMatrix move;
+  move.Translation(JPoint3d(0, 0, 0), p);
+  out.transformBy(move);
+  return 1;
+}
+
+void JText::TrueTypeContour(JImageArray& out) {
+  const std::string face = m_Font.FontName.empty() ? TrueTypeFontCache::kDefaultFace : m_Font.FontName;
+  const std::shared_ptr<const TrueTypeFont> font = TrueTypeFontCache::Find(face);
+  if (!font) return;
+  const TrueTypeFont::VMetrics vm = font->GetVMetrics();
+  const double units = static_cast<double>(vm.ascent) - vm.descent;
+  if (!(units > 0)) return;
+  double precision = STDGlobeInfo()->m_dTrueTypeScale;
+  if (!(precision >= kLeastPrecision)) precision = kLeastPrecision;
+  const double step = units / 10.0 / precision;
+  const double s = m_dHeight / units;
+  const double lift = vm.descent * s;
+
+  // Text goes to glyphs by Unicode code point: every character the face has is drawn.
+  const std::u32string cps = plat::Utf8ToUtf32(m_sText);
+  std::vector<TrueTypeFont::Vertex> verts;
+  double pen = 0;
+  int k = 0;
+  for (char32_t cp : cps) {
+    const int glyph = font->GlyphIndex(cp);
+    const TrueTypeFont::HMetrics hm = font->GetHMetrics(glyph);
+    const std::string tag = std::to_string(k);
+    // Points in font units (glyph space, its side bearing included), placed at the pen
+    // and scaled to the height.
+    JPoint3dArray ring;
+    auto place = [&](const JPoint3d& q) {
+      JPoint3d r((q.x + pen) * s, q.y * s + lift, 0);
+      r.sID = q.sID;
+      return r;
+    };
+    auto keep = [&]() {
+      if (ring.GetSize() > 1) {
+        CDoubleArray bulges;
+        for (int i = 0; i < ring.GetSize(); ++i) bulges.push_back(0.0);
+        JPolyLine* poly = new JPolyLine(ring, bulges, 0, 0.0, std::string(), 1.0);
+        poly->m_sXData = tag;
+        out.Add(poly);
+      }
+      ring.RemoveAll();
+    };
+    JPoint3d cur = Plain(0, 0);
+    auto add = [&](const JPoint3d& q) { ring.Add(place(q)); };
+    if (font->GetGlyphShape(glyph, verts)) {
+      for (const TrueTypeFont::Vertex& v : verts) {
+        const JPoint3d to = Plain(v.x, v.y);
+        switch (v.type) {
+          case TrueTypeFont::Vertex::kMove:
+            keep();
+            cur = to;
+            add(cur);
+            break;
+          case TrueTypeFont::Vertex::kLine:
+            cur = to;
+            add(cur);
+            break;
+          case TrueTypeFont::Vertex::kCurve:
+          case TrueTypeFont::Vertex::kCubic: {
+            JPoint3dArray samples = v.type == TrueTypeFont::Vertex::kCurve
+                                        ? FlattenQuadBezier(cur, Plain(v.cx, v.cy), to, step)
+                                        : FlattenCubicBezier(cur, Plain(v.cx, v.cy), Plain(v.cx1, v.cy1), to, step);
+            // Points inside a curve are marked, its ends are not.
+            for (int i = 1; i + 1 < samples.GetSize(); ++i) samples[i].sID = "-1";
+            for (int i = 0; i < samples.GetSize(); ++i) add(samples[i]);
+            cur = to;
+            break;
+          }
+          default:
+            break;
+        }
+      }
+      keep();
+    }
+    ++k;
+    pen += hm.advance;
+  }
+}
+
+void JText::TransformTextContour(JImageArray* list, const JPoint3d& base, double height, double widthFactor,
+                                 double angle, int horzAlign, int vertAlign, int) {
+  if (!list || list->GetSize() == 0) return;
+  bool any = false;
+  double left = 0, right = 0;
+  for (int i = 0; i < list->GetSize(); ++i) {
+    JImage* e = (*list)[i];
+    if (!e) continue;
+    const JRect r = e->GetRect();
+    if (!r.isValid(0) && !(r.Width() == 0 && r.Height() > 0)) continue;
+    const double l = r.minPoint().x, rt = r.maxPoint().x;
+    left = any ? std::min(left, l) : l;
+    right = any ? std::max(right, rt) : rt;
+    any = true;
+  }
+  JPoint3d off(0, -height / 4, 0);
+  if (vertAlign == 0) off.y -= height / 2;
+  if (vertAlign == 2 || vertAlign == 3) off.y += height / 2;
+  if (horzAlign == 1) off.x -= (left + right) / 2;
+  if (horzAlign == 2) off.x -= right;
+  JMatrix m;
+  m.Translation(base, JPoint3d(off.x, off.y, off.z));
+  list->transformBy(m);
+  if (widthFactor != 1.0) {
+    m.Scaling(widthFactor, 1.0, 1.0);
+    list->transformBy(m);
+  }
+  if (angle != 0.0) {
+    m.Rotating(base, -angle);
+    list->transformBy(m);
+  }
+  if (base.x != 0 || base.y != 0 || base.z != 0) {
+    m.Translation(JPoint3d(0, 0, 0), base);
+    list->transformBy(m);
+  }
+}
+
+int JText::Build3D(JImageArray& out, JImageArray& group, int is3D) {
+  if (group.GetSize() == 0) return 0;
+  JTessellator tess(kSmooth, kSmoothLen);
+  JImagePtrArray outlines;
+  outlines = group;
+  tess.Tess(outlines, JVector(0, 0, 1, 0));
+  if (tess.m_Faces.GetSize() > 0) {
+    JSolid* solid = new JSolid(tess.m_Faces);
+    solid->m_nColor = m_nFillColor >= 0 ? m_nFillColor : m_nColor;
+    solid->m_sXData = group[0]->m_sXData;
+    out.Add(solid);
+  }
+  if (is3D) tess.GetContour(out, group[0]);
+  return 1;
+}
