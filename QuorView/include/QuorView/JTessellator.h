@@ -23,10 +23,10 @@ class QUORVIEW_EXPORT JTessellator {
 
   // One closed outline. Returns the number of triangles (0: none, the list is empty).
   int Tess(JImage* entity, JVector normal);
-  // Every outline of the list together as one region.
+  // Every outline of the list (an owning JImageArray too) together as one region.
   int Tess(JImagePtrArray& outlines, JVector normal);
-  int Tess(JImageArray& outlines, JVector normal);
-  // The outline point loops themselves, in the plane of normal.
+  // Point loops as outlines. A normal that defines no plane, or that sees the loops
+  // edge-on, gives way to the loops' own plane.
   int Tess(const std::vector<JPoint3dArray>& loops, JVector normal);
 
   // Appends the boundary contours of the last region as closed polylines carrying the
@@ -38,9 +38,11 @@ class QUORVIEW_EXPORT JTessellator {
   // Arc division handed to every outline: pieces per full turn and longest piece.
   double m_dSmooth = 24.0;
   double m_dSmoothLen = 1.0;
-  // Triangles of the last region, each a face of three vertices with normal as their
-  // normal, wound counter-clockwise seen against it.
+  // Triangles of the last region: faces of three vertices whose normal is m_Normal,
+  // wound counter-clockwise seen from the side m_Normal points to.
   JFace3dArray m_Faces;
-  // Boundary loops of the last region.
+  // Boundary loops of the last region, outer ones counter-clockwise about m_Normal.
   std::vector<JPoint3dArray> m_Contours;
+  // The plane normal the last region was tessellated in.
+  JVector m_Normal;
 };

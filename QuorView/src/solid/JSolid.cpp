@@ -1,0 +1,237 @@
+// The mesh solid: faces, placement, extents, plan drawing, rendering through the
+// renderer, and its archive record.
+#include "QuorView/JSolid.h"
+
+#include <cmath>
+#include <vector>
+
+#include "QuorStd/ColorIndexTable.h"
+#include "QuorView/ArchiveText.h"
+#include "QuorView/JDatabase.h"
+#include "QuorView/JGLOpr.h"
+#include "QuorView/JPolyLine.h"
+#include "QuorView/JRenderer.h"
+#include "QuorView/JTessellator.h"
+#include "platform/Archive.h"
+#include "platform/DrawDevice.h"
+
+PLAT_IMPLEMENT_SERIAL(JSolid, JImage, 1)
+
+namespace {
+
+// Edge lines over a rendered mesh have one fixed colour (0x00BBGGRR).
+constexpr std::uint32_t kEdgeColour = 0x00AF511D;
+
+void RendererColour(JRenderer* r, std::uint32_t rgb, double alpha) {
+  r->Color((rgb & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, ((rgb >> 16) & 0xFF) / 255.0,
+           alpha);
+}
+
+}  // namespace
+
+JSolid::JSolid() : m_vStore1(0, 0, 0, 0), m_vStore2(1, 1, 1, 0), m_TexRect(0, 1, 1, 0) {}
+
+JSolid::JSolid(const JFace3dArray& faces) : JSolid() { m_Faces = faces; }
+
+JSolid::JSolid(const JFace3d& face) : JSolid() { m_Faces.Add(face); }
+
+JSolid::JSolid(const JVertexArray& vertices) : JSolid() {
+  JFace3d face(vertices);
+  m_Faces.Add(face);
+}
+
+JSolid::JSolid(const JPoint3d& a, const JPoint3d& b, const JPoint3d& c) : JSolid() {
+  JFace3d face(a, b, c);
+  m_Faces.Add(face);
+}
+
+JSolid::JSolid(const JSolid& other) : JImage(other) { *this = other; }
+
+JSolid::~JSolid() = default;
+
+JSolid& JSolid::operator=(const JSolid& other) {
+  if (this == &other) return *this;
+  JImage::operator=(other);
+  m_ptPosition = other.m_ptPosition;
+  m_Matrix = other.m_Matrix;
+  m_vStore1 = other.m_vStore1;
+  m_vStore2 = other.m_vStore2;
+  m_sName = other.m_sName;
+  m_Faces = other.m_Faces;
+  m_EdgePoints = other.m_EdgePoints;
+  m_TexRect = other.m_TexRect;
+  m_dTexAngle = other.m_dTexAngle;
+  m_nKind = other.m_nKind;
+  m_IntArray = other.m_IntArray;
+  m_Params = other.m_Params;
+  m_SolidBill = other.m_SolidBill;
+  m_dAngleX = other.m_dAngleX;
+  m_dAngleY = other.m_dAngleY;
+  m_dAngleZ = other.m_dAngleZ;
+  m_dScaleX = other.m_dScaleX;
+  m_dScaleY = other.m_dScaleY;
+  m_dScaleZ = other.m_dScaleZ;
+  // The copy draws other geometry than whatever list this one had compiled.
+  ReleaseDisplayList();
+  return *this;
+}
+
+std::string JSolid::desc() { return "SOLID"; }
+
+void JSolid::RxInit() {
+  JDatabase::newJImageRxClass(desc(), []() -> JImage* { return new JSolid; });
+}
+
+std::string JSolid::IsA() const { return desc(); }
+
+JImage* JSolid::clone() const { return new JSolid(*this); }
+
+void JSolid::Reset() {
+  JImage::Reset();
+  m_Faces.RemoveAll();
+  m_EdgePoints.RemoveAll();
+  ReleaseDisplayList();
+}
+
+int JSolid::ESerialize(plat::CArchive& ar) {
+  if (ar.IsStoring()) {
+    JImage::ESerialize(ar);
+    if (!m_ptPosition.ESerialize(ar)) return 0;
+    ar << static_cast<std::int32_t>(kRecordVersion);
+    if (!m_ptPosition.ESerialize(ar) || !m_Matrix.ESerialize(ar)) return 0;
+    quorview::WriteArchiveText(ar, m_sName);
+    if (!m_Faces.ESerialize(ar)) return 0;
+    ar << static_cast<std::int32_t>(m_nKind);
+    if (!m_IntArray.ESerialize(ar) || !m_Params.ESerialize(ar) || !m_SolidBill.ESerialize(ar) ||
+        !m_vStore1.ESerialize(ar) || !m_vStore2.ESerialize(ar) || !m_EdgePoints.ESerialize(ar) ||
+        !m_TexRect.ESerialize(ar))
+      return 0;
+    ar << m_dTexAngle;
+    return 1;
+  }
+  // The base record's own result does not decide the solid's.
+  JImage::ESerialize(ar);
+  ReleaseDisplayList();
+  if (!m_ptPosition.ESerialize(ar)) return 0;
+  std::int32_t version = 0;
+  ar >> version;
+  if (version < 0 || version > kRecordVersion) return 0;
+  if (!m_ptPosition.ESerialize(ar) || !m_Matrix.ESerialize(ar)) return 0;
+  m_sName = quorview::ReadArchiveText(ar);
+  if (!m_Faces.ESerialize(ar)) return 0;
+  if (version >= 1) {
+    std::int32_t kind = 0;
+    ar >> kind;
+    m_nKind = kind;
+    if (!m_IntArray.ESerialize(ar) || !m_Params.ESerialize(ar) || !m_SolidBill.ESerialize(ar))
+      return 0;
+    // Version 1 records carry a position that was never applied.
+    if (version == 1) m_ptPosition = JPoint3d();
+  }
+  if (version >= 2 && (!m_vStore1.ESerialize(ar) || !m_vStore2.ESerialize(ar))) return 0;
+  if (version >= 3 && !m_EdgePoints.ESerialize(ar)) return 0;
+  if (version >= 4) {
+    if (!m_TexRect.ESerialize(ar)) return 0;
+    ar >> m_dTexAngle;
+  }
+  return 1;
+}
+
+int JSolid::GetFaceCount() { return m_Faces.GetSize(); }
+
+JBoundingBox JSolid::GetBox() {
+  m_Box.clear();
+  m_Box.AddBox(m_Faces.GetBox());
+  m_Rect = m_Box.GetRect();
+  return m_Box;
+}
+
+JRect JSolid::GetRect() {
+  GetBox();
+  return m_Rect;
+}
+
+int JSolid::Draw(plat::CDC* dc, JPoint3d origin, double scale, int colourOption) {
+  if (!dc) return 0;
+  const std::uint32_t colour = static_cast<std::uint32_t>(GetRGBByIndex(GetColorIndex(), colourOption));
+  plat::DrawPen pen;
+  pen.color = colour;
+  pen.width = std::isfinite(m_dWidth * scale) ? std::trunc(m_dWidth * scale) : 0.0;
+  plat::DrawBrush brush;
+  brush.color = colour;
+  brush.hollow = false;
+  const plat::DrawPen oldPen = dc->SelectPen(pen);
+  const plat::DrawBrush oldBrush = dc->SelectBrush(brush);
+  std::vector<plat::DrawPoint> pts;
+  for (int f = 0; f < m_Faces.GetSize(); ++f) {
+    const JVertexArray& verts = m_Faces[f].m_aVertex;
+    if (verts.GetSize() == 0) continue;
+    pts.clear();
+    for (int v = 0; v < verts.GetSize(); ++v) {
+      const JPoint3d& p = verts[v].m_ptPos;
+      pts.push_back({std::trunc((p.x - origin.x) * scale), std::trunc((p.y - origin.y) * scale)});
+    }
+    dc->Polygon(pts);
+  }
+  dc->SelectBrush(oldBrush);
+  dc->SelectPen(oldPen);
+  return 1;
+}
+
+void JSolid::Render(JPoint3d origin, JBoundingBox&, unsigned long flags, int colourOption) {
+  JRenderer* r = JRenderer::Current();
+  if (!r) return;
+  const bool ownList = m_nDisplayList != -100;
+  if (ownList && !r->BeginList(m_nDisplayList)) return;
+
+  if (flags & 0x100) {
+    RendererColour(r, kEdgeColour, 1.0);
+    for (int i = 0; i + 1 < m_EdgePoints.GetSize(); i += 2) {
+      r->Begin(JRenderer::LineStrip);
+      JGLOpr::GL_Point(m_EdgePoints[i] - origin, 1000.0);
+      JGLOpr::GL_Point(m_EdgePoints[i + 1] - origin, 1000.0);
+      r->End();
+    }
+  }
+  JGLOpr::DrawColorIndex(GetColorIndex(), m_dAlpha, colourOption);
+  // A transparent solid shows each face once; an opaque one also from behind.
+  const bool transparent = m_dAlpha < 1.0;
+  for (int f = 0; f < m_Faces.GetSize(); ++f) {
+    const JVertexArray& verts = m_Faces[f].m_aVertex;
+    const int n = verts.GetSize();
+    if (n == 0) continue;
+    for (int pass = 0; pass < (transparent ? 1 : 2); ++pass) {
+      r->Begin(JRenderer::Polygon);
+      for (int k = 0; k < n; ++k) {
+        const JVertex& v = verts[pass == 0 ? k : n - 1 - k];
+        r->Normal(v.m_ptNormal.x, v.m_ptNormal.y, v.m_ptNormal.z);
+        JGLOpr::GL_Point(v.m_ptPos - origin, 1000.0);
+      }
+      r->End();
+    }
+  }
+  if (ownList) r->EndList();
+}
+
+int JSolid::transformBy(const JMatrix& m) {
+  JImage::transformBy(m);
+  m_Faces.transformBy(m);
+  GetBox();
+  m.Transform(m_EdgePoints);
+  ReleaseDisplayList();
+  return 0;
+}
+
+int JSolid::CreatePlane(JPolyLine* outline, double smooth, double smoothLen) {
+  if (!outline) return 0;
+  JTessellator tess(smooth, smoothLen);
+  // The tessellator falls back on the outline's own plane when the normal sees it
+  // edge-on (a wall standing in a vertical plane).
+  const JVector normal(outline->m_Normal.x, outline->m_Normal.y, outline->m_Normal.z, 0);
+  if (!tess.Tess(outline, normal)) return 0;
+  m_Faces = tess.m_Faces;
+  m_nKind = 0;
+  ReleaseDisplayList();
+  GetBox();
+  return 1;
+}

@@ -1,0 +1,194 @@
+// The mesh solid: plane outlines, extents, drawing, rendering and its record.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "QuorArchiveTest.h"
+#include "QuorView/JImage.h"
+#include "QuorView/JPolyLine.h"
+#include "QuorView/JRecordRenderer.h"
+#include "QuorView/JSolid.h"
+#include "platform/DrawDevice.h"
+
+namespace {
+
+JPoint3d P(double x, double y, double z = 0) { return JPoint3d(x, y, z); }
+
+std::unique_ptr<JPolyLine> Outline(std::vector<JPoint3d> pts) {
+  auto pl = std::make_unique<JPolyLine>();
+  for (const auto& p : pts) pl->m_Points.Add(p);
+  pl->m_bClosed = 1;
+  return pl;
+}
+
+TEST(Solid, CreatePlaneFillsTheOutlineAndBoxesIt) {
+  auto outline = Outline({P(0, 0, 2), P(10, 0, 2), P(10, 4, 2), P(0, 4, 2)});
+  JSolid solid;
+  EXPECT_EQ(solid.CreatePlane(outline.get(), 24.0, 1.0), 1);
+  EXPECT_EQ(solid.GetFaceCount(), 2);
+  EXPECT_EQ(solid.m_nKind, 0);
+  const JBoundingBox box = solid.GetBox();
+  const JRect r = solid.GetRect();
+  EXPECT_NEAR(r.left, 0, 1e-9);
+  EXPECT_NEAR(r.right, 10, 1e-9);
+  EXPECT_NEAR(r.bottom, 0, 1e-9);
+  EXPECT_NEAR(r.top, 4, 1e-9);
+  EXPECT_TRUE(solid.m_Rect == r);
+  EXPECT_TRUE(box.isValid(0));
+
+  // A vertical wall, as the walls of 3-D text are made.
+  auto wall = Outline({P(0, 0, 0), P(0, 0, -3), P(5, 0, -3), P(5, 0, 0)});
+  JSolid w;
+  EXPECT_EQ(w.CreatePlane(wall.get(), 24.0, 1.0), 1);
+  EXPECT_EQ(w.GetFaceCount(), 2);
+
+  JSolid none;
+  EXPECT_EQ(none.CreatePlane(nullptr, 24.0, 1.0), 0);
+  auto flat = Outline({P(0, 0), P(1, 1), P(2, 2)});
+  EXPECT_EQ(none.CreatePlane(flat.get(), 24.0, 1.0), 0);
+  EXPECT_EQ(none.GetFaceCount(), 0);
+}
+
+TEST(Solid, DrawFillsEveryFaceInTheEntityColour) {
+  JSolid solid(P(1, 1), P(3, 1), P(1, 3.9));
+  solid.m_nColor = 1;
+  solid.m_dWidth = 3;
+  plat::CRecordDC dc;
+  const plat::DrawPen before = dc.GetPen();
+  EXPECT_EQ(solid.Draw(&dc, P(1, 1), 0.5, 0), 1);
+  const auto polys = dc.OfKind(plat::DrawOp::Polygon);
+  ASSERT_EQ(polys.size(), 1u);
+  ASSERT_EQ(polys[0]->pts.size(), 3u);
+  // Device units truncated: (0,0), (1,0), (0,1.45 -> 1).
+  EXPECT_DOUBLE_EQ(polys[0]->pts[1].x, 1);
+  EXPECT_DOUBLE_EQ(polys[0]->pts[2].y, 1);
+  EXPECT_DOUBLE_EQ(polys[0]->pen.width, 1);  // trunc(3 * 0.5)
+  EXPECT_FALSE(polys[0]->brush.hollow);
+  EXPECT_EQ(polys[0]->brush.color, polys[0]->pen.color);
+  EXPECT_EQ(dc.GetPen(), before);  // the previous pen is back
+  EXPECT_EQ(solid.Draw(nullptr, P(0, 0), 1, 0), 0);
+}
+
+int CountBegins(const std::vector<JRecordRenderer::Call>& calls, double primitive) {
+  int n = 0;
+  for (const auto& c : calls)
+    if (c.kind == JRecordRenderer::Call::Begin && c.v.at(0) == primitive) ++n;
+  return n;
+}
+
+TEST(Solid, RenderCompilesItsFacesIntoItsOwnList) {
+  JRecordRenderer renderer;
+  JRendererScope scope(&renderer);
+  JSolid solid(P(0, 0), P(1, 0), P(0, 1));
+  solid.m_EdgePoints.Add(P(0, 0));
+  solid.m_EdgePoints.Add(P(1, 1));
+  solid.m_EdgePoints.Add(P(5, 5));  // an odd last point draws nothing
+  JBoundingBox box;
+
+  solid.Render(P(0, 0), box, 0, 0);
+  const int first = solid.m_nDisplayList;
+  ASSERT_GE(first, 0);
+  const auto* list = renderer.ListCalls(first);
+  ASSERT_NE(list, nullptr);
+  // Opaque: each face from the front and again reversed.
+  EXPECT_EQ(CountBegins(*list, JRenderer::Polygon), 2);
+  EXPECT_EQ(CountBegins(*list, JRenderer::LineStrip), 0);
+
+  // Edge lines on request; a transparent solid shows each face once.
+  solid.m_dAlpha = 0.5;
+  solid.Render(P(0, 0), box, 0x100, 0);
+  const int second = solid.m_nDisplayList;
+  list = renderer.ListCalls(second);
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(CountBegins(*list, JRenderer::Polygon), 1);
+  EXPECT_EQ(CountBegins(*list, JRenderer::LineStrip), 1);
+  EXPECT_EQ(renderer.ListCalls(first), nullptr);  // the old list was freed
+
+  // Vertices go out in thousandths, relative to the origin.
+  solid.Render(P(0, 2), box, 0, 0);
+  int moved = 0;
+  for (const auto& c : *renderer.ListCalls(solid.m_nDisplayList))
+    if (c.kind == JRecordRenderer::Call::Vertex && c.v.at(0) == 1000 && c.v.at(1) == -2000)
+      ++moved;
+  EXPECT_EQ(moved, 1);  // vertex (1,0), once: the solid is still transparent
+
+  // Transforming hands the list back.
+  JMatrix move;
+  move.Translation(1.0, 0.0, 0.0);
+  solid.transformBy(move);
+  EXPECT_EQ(solid.m_nDisplayList, -1);
+  EXPECT_DOUBLE_EQ(solid.m_Faces[0].m_aVertex[0].m_ptPos.x, 1);
+  EXPECT_NEAR(solid.GetRect().left, 1, 1e-9);
+
+  // −100: drawn straight into the owner's list.
+  JSolid inner(P(0, 0), P(1, 0), P(0, 1));
+  inner.m_nDisplayList = -100;
+  const std::size_t before = renderer.calls.size();
+  inner.Render(P(0, 0), box, 0, 0);
+  EXPECT_EQ(inner.m_nDisplayList, -100);
+  EXPECT_EQ(CountBegins(renderer.calls, JRenderer::Polygon), 2);
+  EXPECT_GT(renderer.calls.size(), before);
+}
+
+TEST(Solid, RecordRoundTripsAndRefusesUnknownVersions) {
+  JSolid a(P(0, 0, 1), P(2, 0, 1), P(0, 2, 1));
+  a.m_ptPosition = P(1, 2, 3);
+  a.m_sName = "墙 wall";
+  a.m_EdgePoints.Add(P(0, 0));
+  a.m_EdgePoints.Add(P(1, 1));
+  a.m_TexRect = JRect(0, 2, 3, 0);
+  a.m_dTexAngle = 0.25;
+  a.m_nKind = 4;
+  a.m_Params = {2.5};
+  a.m_IntArray.push_back(7);
+  a.m_vStore1 = JVector(1, 2, 3, 0);
+  a.m_nColor = 3;
+  const std::string bytes = quortest::StoreRecord(a);
+
+  JSolid b;
+  EXPECT_EQ(quortest::LoadRecord(b, bytes), 1);
+  EXPECT_TRUE(b.m_ptPosition == a.m_ptPosition);
+  EXPECT_EQ(b.m_sName, a.m_sName);
+  EXPECT_TRUE(b.m_Faces == a.m_Faces);
+  EXPECT_TRUE(b.m_EdgePoints == a.m_EdgePoints);
+  EXPECT_TRUE(b.m_TexRect == a.m_TexRect);
+  EXPECT_DOUBLE_EQ(b.m_dTexAngle, 0.25);
+  EXPECT_EQ(b.m_nKind, 4);
+  EXPECT_EQ(b.m_Params, a.m_Params);
+  EXPECT_EQ(b.m_IntArray, a.m_IntArray);
+  EXPECT_DOUBLE_EQ(b.m_vStore1.y, 2);
+  EXPECT_EQ(b.m_nColor, 3);
+
+  // The version word follows the base record and the first position.
+  JSolid probe;
+  const std::string head = quortest::StoreRecord(probe);
+  JImage base;
+  const std::size_t baseSize = quortest::StoreRecord(base).size();
+  JPoint3d origin;
+  const std::size_t versionAt = baseSize + quortest::StoreRecord(origin).size();
+  ASSERT_EQ(head.substr(versionAt, 4), quortest::Le32(4));
+  for (int bad : {5, -1}) {
+    std::string patched = bytes;
+    patched.replace(versionAt, 4, quortest::Le32(bad));
+    JSolid c;
+    EXPECT_EQ(quortest::LoadRecord(c, patched), 0) << bad;
+  }
+}
+
+TEST(Solid, RegistersAndClones) {
+  JSolid::RxInit();
+  std::unique_ptr<JImage> made(JImage::CreateByA("SOLID"));
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(made->IsA(), "SOLID");
+  JSolid a(P(0, 0), P(1, 0), P(0, 1));
+  a.m_sMaterial = "stone";
+  std::unique_ptr<JImage> copy(a.clone());
+  auto* s = dynamic_cast<JSolid*>(copy.get());
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->m_sMaterial, "stone");
+  EXPECT_EQ(s->GetFaceCount(), 1);
+  EXPECT_EQ(s->m_nDisplayList, -1);
+}
+
+}  // namespace
