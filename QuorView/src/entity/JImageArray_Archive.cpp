@@ -1,0 +1,176 @@
+// The entity list's archive form, its list file and its text form.
+#include <cstdio>
+#include <memory>
+#include <unordered_set>
+
+#include "QuorStd/CStringOpr.h"
+#include "QuorView/ArchiveText.h"
+#include "QuorView/JBlockTable.h"
+#include "QuorView/JDatabase.h"
+#include "QuorView/JImageArray.h"
+#include "QuorView/ViewGlobeInfo.h"
+#include "platform/Archive.h"
+#include "platform/UiHooks.h"
+
+namespace {
+
+constexpr int32_t kListVersion = 1;
+constexpr int32_t kFileVersion = 10;
+constexpr std::size_t kHeaderSize = 40;
+// Lists inside entities (block definitions, groups) inside lists: deeper than this is
+// a damaged or hostile archive, not a drawing.
+constexpr int kMaxListNesting = 32;
+thread_local int t_listDepth = 0;
+
+struct NestingGuard {
+  NestingGuard() { ++t_listDepth; }
+  ~NestingGuard() { --t_listDepth; }
+  NestingGuard(const NestingGuard&) = delete;
+  NestingGuard& operator=(const NestingGuard&) = delete;
+};
+
+// Progress every 100 entries; true when the person cancelled.
+bool ProgressCancelled(const char* what, int i, int n) {
+  char text[256];
+  std::snprintf(text, sizeof text, "%s %d / %d ", what, i + 1, n);
+  ViewGlobeInfo()->ProgressShow(i + 1, n, text);
+  return ViewGlobeInfo()->ProgressCancelled() != 0;
+}
+
+std::string FileHeader() {
+  std::string h(kHeaderSize, '\0');
+  h[0] = 0x51;
+  h[1] = 0x23;
+  for (int i = 2; i < 6; ++i) h[static_cast<std::size_t>(i)] = 0x19;
+  return h;
+}
+
+}  // namespace
+
+int JImageArray::ESerialize(plat::CArchive& ar, JDatabase* db) {
+  if (ar.IsStoring()) {
+    const int n = GetSize();
+    ar << kListVersion << int32_t{n};
+    for (int i = 0; i < n; ++i) {
+      if (m_bShowProgress && i % 100 == 0 && ProgressCancelled("正在保存构件", i, n)) return 0;
+      JImage* e = data_[static_cast<std::size_t>(i)];
+      const std::string name = e ? e->IsA() : std::string();
+      quorview::WriteArchiveText(ar, name);
+      if (!name.empty() && !e->ESerialize(ar)) return 0;
+    }
+    if (!m_Rect.ESerialize(ar)) return 0;
+    if (!m_Box.ESerialize(ar)) return 0;
+    return 1;
+  }
+
+  if (t_listDepth >= kMaxListNesting) return 0;
+  NestingGuard nesting;
+  int32_t version = 0;
+  ar >> version;
+  if (version < 0 || version > kListVersion) return 0;
+  const int progress = m_bShowProgress;
+  Reset();
+  m_bShowProgress = progress;
+  int32_t n = 0;
+  ar >> n;
+  // Every entry takes at least the length byte of its type name.
+  if (n < 0 || static_cast<uint64_t>(n) > ar.BytesLeft()) return 0;
+
+  std::unordered_set<int> usedIds;
+  int nextFree = 0;
+  std::unordered_set<std::string> guids;
+  for (int32_t i = 0; i < n; ++i) {
+    if (m_bShowProgress && i % 100 == 0 && ProgressCancelled("正在读取构件", i, n)) return 0;
+    const std::string name = quorview::ReadArchiveText(ar);
+    if (name.empty()) continue;
+    // Entries carry no length: an unknown type cannot be stepped over.
+    std::unique_ptr<JImage> e(JImage::CreateByA(name));
+    if (!e) return 0;
+    if (!e->ESerialize(ar)) return 0;
+    e->SetDatabase(db);
+    // The stored id stays, so ids that other entities and earlier queries hold keep
+    // naming the same entity; a missing or repeated one gets a free number.
+    int id = e->m_nId;
+    if (id < 0 || usedIds.count(id)) {
+      while (usedIds.count(nextFree)) ++nextFree;
+      id = nextFree++;
+    }
+    usedIds.insert(id);
+    e->m_nId = id;
+    if (db) {
+      if (!guids.insert(e->m_sGUID).second) {
+        e->m_sGUID = CStringOpr::GetGUID();
+        guids.insert(e->m_sGUID);
+      }
+      db->m_mapGuid[e->m_sGUID] = id;
+      if (name == JBlockTable::desc())
+        db->m_mapBlock[static_cast<JBlockTable*>(e.get())->m_sBlockName] = id;
+    }
+    AddIndexed(e.release());
+  }
+  if (version >= 1) {
+    if (!m_Rect.ESerialize(ar)) return 0;
+    if (!m_Box.ESerialize(ar)) return 0;
+  }
+  return 1;
+}
+
+int JImageArray::SaveFile(const std::string& path) {
+  plat::CAtomicFile file;
+  if (!file.Open(path, plat::CFile::modeCreate | plat::CFile::modeReadWrite)) return 0;
+  try {
+    plat::CArchive ar(&file, plat::CArchive::store, 4096);
+    const std::string header = FileHeader();
+    ar.Write(header.data(), header.size());
+    ar << kFileVersion;
+    if (!ESerialize(ar, nullptr)) {
+      ar.Abort();
+      file.Abort();
+      return 0;
+    }
+    ar.Close();
+    file.Close();
+    return 1;
+  } catch (const plat::CException&) {
+    file.Abort();
+    return 0;
+  }
+}
+
+int JImageArray::ReadFile(const std::string& path) {
+  plat::CFile file;
+  if (!file.Open(path, plat::CFile::modeRead | plat::CFile::shareDenyWrite)) return 0;
+  // Read beside the list and taken over only when whole.
+  JImageArray read;
+  read.m_bShowProgress = m_bShowProgress;
+  try {
+    plat::CArchive ar(&file, plat::CArchive::load, 4096);
+    char header[kHeaderSize];
+    ar.ReadExact(header, sizeof header);
+    int32_t version = 0;
+    ar >> version;
+    if (version < kFileVersion) return 0;
+    if (!read.ESerialize(ar, nullptr)) return 0;
+  } catch (const plat::CException& e) {
+    plat::Ui().MessageBox(e.GetErrorMessage(), std::string(), plat::MB_OK | plat::MB_ICONERROR);
+    return 0;
+  }
+  const int progress = m_bShowProgress;
+  *this = std::move(read);
+  m_bShowProgress = progress;
+  return 1;
+}
+
+int JImageArray::GetDataToString(std::vector<std::string>& lines) {
+  lines.clear();
+  for (JImage* e : data_)
+    if (e) lines.push_back(e->GetDataToString());
+  return 1;
+}
+
+int JImageArray::SetDataByString(const std::vector<std::string>& lines) {
+  Reset();
+  for (const std::string& line : lines)
+    if (JImage* e = JImage::CreateByFormula(line)) AddIndexed(e);
+  return 1;
+}

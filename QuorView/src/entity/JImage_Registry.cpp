@@ -1,0 +1,153 @@
+// Creating entities by type name and from entity texts; registering this library's
+// entity types when it loads.
+#include <memory>
+#include <iterator>
+
+#include "EntityText.h"
+#include "QuorStd/CStringOpr.h"
+#include "QuorView/JDatabase.h"
+#include "QuorView/JImage.h"
+
+namespace {
+
+JImage* NewImage() { return new JImage; }
+
+}  // namespace
+
+void JImage::RxInit() { JDatabase::newJImageRxClass(desc(), &NewImage); }
+
+JImage* JImage::CreateByA(const std::string& name) {
+  if (name.empty()) return nullptr;
+  const JDatabase::Factory make = JDatabase::findJImageRxClass(name);
+  return make ? make() : nullptr;
+}
+
+std::string JImage::GetImageString(const std::string& text, int* first, int* second) {
+  static const std::string kMark = "::>>";
+  int a = -1, b = -1;
+  std::string rest = text;
+  const std::size_t p = text.find(kMark);
+  if (p != std::string::npos) {
+    a = quorview_entity::LeadingInt(text.substr(0, p));
+    rest = text.substr(p + kMark.size());
+    const std::size_t q = rest.find(kMark);
+    if (q != std::string::npos) {
+      b = quorview_entity::LeadingInt(rest.substr(0, q));
+      rest = rest.substr(q + kMark.size());
+    }
+  }
+  if (first) *first = a;
+  if (second) *second = b;
+  return rest;
+}
+
+JImage* JImage::CreateByFormula(const std::string& text) {
+  int a = -1, b = -1;
+  const std::string body = GetImageString(text, &a, &b);
+  auto starts = [&body](const char* word) { return body.rfind(word, 0) == 0; };
+
+  // Type words of this library's entities go through the registry under their names, so
+  // the list holds no class of its own.
+  static const struct {
+    const char* word;
+    const char* type;
+  } kWords[] = {{"BLOCK", "BLOCK"}, {"TEXT", "TEXT"},         {"LINE", "LINE"},
+                {"CIRCLE", "CIRCLE"}, {"ARC", "ARC"},         {"POLYLINE", "POLYLINE"},
+                {"PLINE", "POLYLINE"}, {"DIM", "DIM"},        {"DEFBLOCK", "DEFBLOCK"}};
+  std::unique_ptr<JImage> entity;
+  bool matched = false;
+  for (const auto& w : kWords) {
+    if (starts(w.word)) {
+      entity.reset(CreateByA(w.type));
+      matched = true;
+      break;
+    }
+  }
+  if (!matched) {
+    if (starts("AcDb")) {
+      entity = std::make_unique<JImage>();
+      entity->m_sPlatform = "AcDb";
+      entity->m_sPlatformData = body;
+    } else {
+      entity.reset(CreateByA(CStringOpr::SpliteString(body, "=|=", nullptr)));
+    }
+  }
+  if (!entity) return nullptr;
+
+  entity->SetDataByString(body);
+  // The "QUOR" platform hands over an entity of this model made for this call: it is
+  // taken over as the result (not cloned and left behind), and the stand-in goes.
+  if (entity->m_sPlatform == "QUOR" && entity->m_pPlatform &&
+      entity->m_pPlatform != entity.get()) {
+    std::unique_ptr<JImage> made(static_cast<JImage*>(entity->m_pPlatform));
+    entity->m_pPlatform = nullptr;
+    entity = std::move(made);
+  }
+  entity->m_nSelectColor = a;
+  entity->m_nId = b;
+  return entity.release();
+}
+
+// ---- the library's entity types ----
+//
+// Each type's RxInit is reached through a weak reference: a build of part of the tree
+// (QUOR_TOPICS) may leave a type's sources out, and its registration is then skipped
+// instead of failing the link. The labels are the types' static RxInit() members.
+#define QUOR_RXINIT_REF(fn, symbol) extern "C" void fn() __asm__(symbol) __attribute__((weak))
+QUOR_RXINIT_REF(QuorRxBlock, "_ZN6JBlock6RxInitEv");
+QUOR_RXINIT_REF(QuorRxText, "_ZN5JText6RxInitEv");
+QUOR_RXINIT_REF(QuorRxLine, "_ZN5JLine6RxInitEv");
+QUOR_RXINIT_REF(QuorRxCircle, "_ZN7JCircle6RxInitEv");
+QUOR_RXINIT_REF(QuorRxArc, "_ZN4JArc6RxInitEv");
+QUOR_RXINIT_REF(QuorRxPolyLine, "_ZN9JPolyLine6RxInitEv");
+QUOR_RXINIT_REF(QuorRxBlockTable, "_ZN11JBlockTable6RxInitEv");
+QUOR_RXINIT_REF(QuorRxDimLinear, "_ZN10JDimLinear6RxInitEv");
+QUOR_RXINIT_REF(QuorRxPoint, "_ZN6JPoint6RxInitEv");
+QUOR_RXINIT_REF(QuorRxSolid, "_ZN6JSolid6RxInitEv");
+#undef QUOR_RXINIT_REF
+
+namespace {
+
+struct EntityType {
+  const char* name;
+  void (*rxInit)();
+};
+
+// Registration order; "SHAPE" registers with the solids library.
+const EntityType* EntityTypes(std::size_t& count) {
+  static const EntityType types[] = {
+      {"BLOCK", &QuorRxBlock},       {"TEXT", &QuorRxText},          {"LINE", &QuorRxLine},
+      {"CIRCLE", &QuorRxCircle},     {"ARC", &QuorRxArc},            {"POLYLINE", &QuorRxPolyLine},
+      {"DEFBLOCK", &QuorRxBlockTable}, {"DIM", &QuorRxDimLinear},    {"IMAGE", &JImage::RxInit},
+      {"POINT", &QuorRxPoint},       {"SOLID", &QuorRxSolid},
+  };
+  count = std::size(types);
+  return types;
+}
+
+}  // namespace
+
+void InitEntityRxClasses() {
+  std::size_t n = 0;
+  const EntityType* types = EntityTypes(n);
+  for (std::size_t i = 0; i < n; ++i)
+    if (types[i].rxInit) types[i].rxInit();
+}
+
+void TermEntityRxClasses() {
+  std::size_t n = 0;
+  const EntityType* types = EntityTypes(n);
+  for (std::size_t i = 0; i < n; ++i)
+    if (types[i].rxInit) JDatabase::deleteJImageRxClass(types[i].name);
+}
+
+namespace {
+
+// Every type is registered before any other library or program can ask for one.
+struct EntityTypesAtLoad {
+  EntityTypesAtLoad() { InitEntityRxClasses(); }
+  ~EntityTypesAtLoad() { TermEntityRxClasses(); }
+};
+const EntityTypesAtLoad g_entityTypesAtLoad;
+
+}  // namespace
