@@ -261,5 +261,11 @@ class QUORVIEW_EXPORT CGeometry3D {
   // ---- end section: alignment elements ----
 
   // ---- section: text width ----
+  // The width a text takes when drawn once into a metafile device with the style of
+  // that name, the height and width factor, at the scale (larger scales round less).
+  static double GetTextWidth(const std::string& text, const std::string& styleName,
+                             double height, double widthFactor, double scale);
+  // The same with a whole text style (its style name, height and width factor), scale 1.
+  static double GetTextWidth(const std::string& text, const class JFont& style);
   // ---- end section: text width ----
 };

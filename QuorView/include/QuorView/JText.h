@@ -21,6 +21,8 @@ class CDC;
 }  // namespace plat
 
 class QUORVIEW_EXPORT JText : public JImage {
+  PLAT_DECLARE_SERIAL(JText)
+
  public:
   JText();
   JText(JPoint3d insert, const std::string& text, int horzAlign, int vertAlign,
@@ -36,7 +38,7 @@ class QUORVIEW_EXPORT JText : public JImage {
   JText& operator=(const JText& other);
   ~JText() override;
 
-  static std::string desc();  // "TEXT"
+  static std::string desc() { return "TEXT"; }
   static void RxInit();
 
   JImage* clone() const override;
@@ -82,8 +84,9 @@ class QUORVIEW_EXPORT JText : public JImage {
   // defaults when no face is named. May update m_Font.
   JFont GetFont();
   int Is3D() const;  // depth > 1e-8
-  double GetDepth() const;
-  void SetDepth(double depth);
+  // The depth (extrusion height of a 3-D text) is the entity base's m_dWidth.
+  double GetDepth() const { return m_dWidth; }
+  void SetDepth(double depth) { m_dWidth = depth; }
 
   // Expands "%%" sequences: %%% "%", %%c U+00D8, %%d U+00B0, %%p U+00B1, %%o/%%u
   // nothing, %%x x. Works on code points of UTF-8 text.
@@ -129,7 +132,8 @@ class QUORVIEW_EXPORT JText : public JImage {
 
  private:
   void CopyFrom(const JText& other);
-  void ReleaseDisplayList();
+  // The cache no longer matches the members: rebuild it and the extents, recompile.
+  void MarkChanged();
   // Builds the text cell rectangle of a device-font drawing (see Draw).
   void SetCellRect(double X, double Y, double cx, double d, double e, double scale,
                    const JPoint3d& origin);
