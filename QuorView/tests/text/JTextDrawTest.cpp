@@ -409,3 +409,24 @@ TEST_F(TextFontTest, RenderWithoutAListLeavesTheNumberUnset) {
   t.Render(JPoint3d(0, 0, 0), box, 0, 0);
   EXPECT_EQ(t.m_nDisplayList, -1);
 }
+
+// Without a tag and a big font the style's face gives way to the shape-font defaults
+// (the style is an unresolved one); with a tag its face is used.
+TEST_F(TextFontTest, UntaggedStyleDrawsWithTheDefaultShapeFont) {
+  InstallStrokeFont("Txt.shx");
+  JText t;
+  t.m_Font.FontName = "DejaVu Sans";
+  t.m_sText = "B";
+  t.m_dHeight = 4;
+  plat::CRecordDC dc;
+  t.Draw(&dc, JPoint3d(0, 0, 0), 1.0, 0);
+  EXPECT_TRUE(dc.OfKind(plat::DrawOp::Text).empty());
+  EXPECT_EQ(dc.OfKind(plat::DrawOp::Line).size(), 1u);
+
+  t.m_Font.TextTag = "T";
+  t.SetEnt("FONT", "DejaVu Sans");  // marks the cache out of date
+  dc.Clear();
+  t.Draw(&dc, JPoint3d(0, 0, 0), 1.0, 0);
+  EXPECT_EQ(OnlyText(dc).font.face, "DejaVu Sans");
+  EXPECT_TRUE(dc.OfKind(plat::DrawOp::Line).empty());
+}
