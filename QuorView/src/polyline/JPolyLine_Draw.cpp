@@ -9,6 +9,7 @@
 #include "QuorView/CGeometry3D.h"
 #include "QuorView/JArc.h"
 #include "QuorView/JDatabase.h"
+#include "QuorView/JGLOpr.h"
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JRenderer.h"
 #include "platform/DrawDevice.h"
@@ -116,9 +117,7 @@ void JPolyLine::Render(JPoint3d base, JBoundingBox& box, unsigned long flags, in
   // BeginList frees the list this entity compiled before.
   if (ownList && !r->BeginList(m_nDisplayList)) return;
 
-  const auto rgb = static_cast<std::uint32_t>(GetRGBByIndex(m_nColor, colourOption));
-  r->Color((rgb & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, ((rgb >> 16) & 0xFF) / 255.0,
-           m_dAlpha);
+  JGLOpr::DrawColorIndex(m_nColor, m_dAlpha, colourOption);
 
   JDatabase temp;
   explodeWidth(temp, 1);

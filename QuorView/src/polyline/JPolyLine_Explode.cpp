@@ -95,11 +95,16 @@ int JPolyLine::explodeWidth(JDatabase& db, int withFill) {
     left->setWidth(0.0);
     right->setWidth(0.0);
     const bool open = !isClosed();
+    // An end of width 0 needs no cap: both sides already meet there, and a cap of no
+    // length would come out of the merge as an outline of its own.
+    auto addCap = [](JImageArray& list, const JPoint3d& from, const JPoint3d& to) {
+      if ((from - to).length2() > 1e-10) list.Add(new JLine(from, to, std::string()));
+    };
     JImageArray outline;
     outline.Add(left);
-    if (open) outline.Add(new JLine(left->getPointEnd(), right->getPointEnd(), std::string()));
+    if (open) addCap(outline, left->getPointEnd(), right->getPointEnd());
     outline.Add(right);
-    if (open) outline.Add(new JLine(right->getPointStart(), left->getPointStart(), std::string()));
+    if (open) addCap(outline, right->getPointStart(), left->getPointStart());
     MergePline(outline, 1e-5, 0);
     outline.SetColor(m_nColor);
     if (m_nEdge != 2 && withFill) {
@@ -122,7 +127,8 @@ JImageArray JPolyLine::explode() {
   explodeWidth(temp, 1);
   JImageArray out(std::move(temp.m_ImageArray));
   // The temporary database goes away with this call.
-  out.SetDatabase(nullptr);
+  for (int i = 0; i < out.GetSize(); ++i)
+    if (out[i]) out[i]->SetDatabase(nullptr);
   return out;
 }
 

@@ -1,0 +1,33 @@
+#pragma once
+// Small builders shared by the polyline tests.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <vector>
+
+#include "QuorView/JPolyLine.h"
+
+namespace polytest {
+
+inline JPoint3d P(double x, double y, double z = 0) { return JPoint3d(x, y, z); }
+
+inline JPolyLine Make(std::initializer_list<JPoint3d> pts, std::initializer_list<double> bulges = {},
+                      int closed = 0) {
+  JPolyLine pl;
+  for (const auto& p : pts) pl.m_Points.Add(p);
+  pl.m_Bulges = CDoubleArray(bulges);
+  pl.m_bClosed = closed;
+  return pl;
+}
+
+inline std::vector<JPoint3d> Points(const JPoint3dArray& a) {
+  return std::vector<JPoint3d>(a.begin(), a.end());
+}
+
+MATCHER_P2(Near3, expected, tol, "") {
+  return std::fabs(arg.x - expected.x) <= tol && std::fabs(arg.y - expected.y) <= tol &&
+         std::fabs(arg.z - expected.z) <= tol;
+}
+
+}  // namespace polytest
