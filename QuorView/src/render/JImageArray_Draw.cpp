@@ -30,6 +30,8 @@ constexpr double kTwo31 = 2147483648.0;
 constexpr double kRadToDeg = 180.0 / 3.14159265358979323846;
 // Faces waiting for compilation above which a pass shows progress, and its step.
 constexpr long long kProgressFaces = 10000;
+// Larger pictures than OpenGL implementations offer are refused up front.
+constexpr int kMaxSnapshotSide = 16384;
 
 std::atomic<int> g_maxDrawEntities{50001};
 std::atomic<int> g_maxRenderFaces{100000};
@@ -100,6 +102,8 @@ int JImageArray::Draw(plat::CDC* dc, JRect device, JRect extent, int alignX, int
     }
   }
   if (nothing) return 0;
+  // No window can be made from these (the original divides by them).
+  if (!(zoom > 0) || !std::isfinite(zoom) || !(unit > 0) || !std::isfinite(unit)) return 0;
 
   const double devW = dev.Width(), devH = dev.Height();
   const double aspDev = devH / devW;
@@ -138,17 +142,17 @@ int JImageArray::Draw(plat::CDC* dc, JRect device, JRect extent, int alignX, int
 
   // One window for every device, metafiles included: the window origin at the upper
   // left corner, its extent the window's size, the viewport the device rectangle with
-  // Y turned up.
-  int iw = 0, ih = 0, wx = 0, wy = 0;
-  if (!Trunc(p2.x - p1.x, iw) || !Trunc(p1.y - p2.y, ih)) return 0;
-  if (!Trunc(p1.x + 0.5, wx) || !Trunc(p1.y + 0.5, wy)) return 0;
-  if (iw == 0 || ih == 0) return 0;
-  int vx = 0, vy = 0, vw = 0, vh = 0;
-  if (!Trunc(dev.left, vx) || !Trunc(dev.top, vy) || !Trunc(devW, vw) || !Trunc(devH, vh))
+  // Y turned up. Values are truncated as the device's integer mapping would, but kept
+  // in doubles: a lowered unit keeps the edges within 32 bits, not the window's width.
+  const double iw = std::trunc(p2.x - p1.x), ih = std::trunc(p1.y - p2.y);
+  const double wx = std::trunc(p1.x + 0.5), wy = std::trunc(p1.y + 0.5);
+  if (!std::isfinite(iw) || !std::isfinite(ih) || !std::isfinite(wx) || !std::isfinite(wy))
     return 0;
+  if (iw == 0 || ih == 0) return 0;
+  const double vx = std::trunc(dev.left), vy = std::trunc(dev.top);
+  const double vw = std::trunc(devW), vh = std::trunc(devH);
   // Isotropic: one scale, the smaller of the two, so nothing is stretched.
-  const double s = std::min(static_cast<double>(vw) / std::fabs(static_cast<double>(iw)),
-                            static_cast<double>(vh) / std::fabs(static_cast<double>(ih)));
+  const double s = std::min(vw / std::fabs(iw), vh / std::fabs(ih));
   const double sx = iw > 0 ? s : -s;
   const double sy = ih > 0 ? -s : s;
   quorrender::CMappedDC mapped(dc, sx, sy, vx - sx * wx, vy - sy * wy);
@@ -377,6 +381,10 @@ void JImageArray::Render(plat::CDC* dc, JRect rect, JPoint3d, JBoundingBox& box,
   if (!dc) return;
   int w = 0, h = 0;
   if (!Trunc(rect.Width(), w) || !Trunc(rect.Height(), h) || w <= 0 || h <= 0) return;
+  if (w > kMaxSnapshotSide || h > kMaxSnapshotSide) {
+    plat::Ui().Diagnostic("The 3-D snapshot is larger than an off-screen picture can be");
+    return;
+  }
   std::unique_ptr<JOffscreenGL> target = JGLRenderer::CreateOffscreen();
   if (!target) {
     plat::Ui().Diagnostic("No off-screen OpenGL here: the 3-D snapshot was not drawn");
