@@ -1,0 +1,96 @@
+#pragma once
+// Helpers the line, arc, circle and point-marker sources share: number texts that read
+// back exactly, the readers of property values, and the steps of rendering a curve.
+#include <charconv>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <system_error>
+
+#include "QuorView/JImage.h"
+#include "QuorView/JMatrix.h"
+#include "QuorView/JPoint3d.h"
+#include "QuorView/JRenderer.h"
+#include "QuorView/JVector.h"
+
+namespace curvedetail {
+
+// The shortest text that reads back as the same double ("-0" written "0"), so text
+// forms that scripts send back lose nothing.
+inline std::string NumText(double v) {
+  if (v == 0) return "0";
+  char buf[64];
+  const auto res = std::to_chars(buf, buf + sizeof buf, v);
+  if (res.ec != std::errc()) return "0";
+  return std::string(buf, res.ptr);
+}
+
+inline std::string PointText(const JPoint3d& p) {
+  return NumText(p.x) + "," + NumText(p.y) + "," + NumText(p.z);
+}
+
+// Numbers as the run-time's text conversions read them: the leading number, 0 when
+// there is none; integers saturate instead of overflowing.
+inline double ReadDouble(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
+
+inline int ReadInt(const std::string& s) {
+  const long long v = std::strtoll(s.c_str(), nullptr, 10);
+  if (v > INT_MAX) return INT_MAX;
+  if (v < INT_MIN) return INT_MIN;
+  return static_cast<int>(v);
+}
+
+// The cursor over the grips of end points: the cross, once the entity base's cursor set
+// has one; the four-way move cursor until then.
+template <class E = JCursor>
+constexpr E CrossCursor() {
+  if constexpr (requires { E::Cross; }) {
+    return E::Cross;
+  } else {
+    return E::SizeAll;
+  }
+}
+
+// Device coordinates are truncated toward zero, as the integer device units were.
+inline double Dev(double v) { return std::trunc(v); }
+
+// The rotation that turns +Z into the normal (own plane to world), and back.
+inline JMatrix ToWorld(const JPoint3d& normal) {
+  JMatrix m;
+  m.Rotating(JVector(0, 0, 1, 0), JVector(normal.x, normal.y, normal.z, 0));
+  return m;
+}
+inline JMatrix ToPlane(const JPoint3d& normal) {
+  JMatrix m;
+  m.Rotating(JVector(normal.x, normal.y, normal.z, 0), JVector(0, 0, 1, 0));
+  return m;
+}
+
+// centre + up * (r cos t, r sin t, 0); the point keeps the centre's texts.
+inline JPoint3d OnCircle(const JPoint3d& centre, const JMatrix& up, double r, double t) {
+  JVector v;
+  up.Transform(JVector(r * std::cos(t), r * std::sin(t), 0, 0), v);
+  JPoint3d p(centre);
+  p.x += v.x;
+  p.y += v.y;
+  p.z += v.z;
+  return p;
+}
+
+// Determinant of the linear part: negative for a matrix that mirrors.
+inline double LinearDeterminant(const JMatrix& m) {
+  const auto& a = m.m;
+  return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) -
+         a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+         a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+}
+
+// Opens the entity's own display list unless it renders inside its owner's list
+// (−100). False when nothing may be drawn.
+inline bool OpenList(JRenderer* r, int& displayList, bool& own) {
+  own = displayList != -100;
+  return !own || r->BeginList(displayList);
+}
+
+}  // namespace curvedetail
