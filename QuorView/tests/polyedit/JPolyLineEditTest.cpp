@@ -1,6 +1,7 @@
 // Merging, breaking, smoothing and offsetting polylines.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
@@ -439,6 +440,18 @@ TEST(PolylineOffset, PerSegmentTaperAlongLinesAndArcs) {
     const double travelled = (kPi - std::atan2(p.y, p.x - 5)) / kPi;  // 0 at (0,0) side
     EXPECT_NEAR(Dist(p, P(5, 0)) - 5, 1 + 2 * travelled, 1e-6) << i;
     EXPECT_NEAR(arc->getBulgeAt(i), 0, 1e-12);
+  }
+  // Counter-clockwise, the left is the centre side, as for a constant offset: the two
+  // sides of a tapered wide arc must not land on one side.
+  std::unique_ptr<JPolyLine> ccw(Poly({P(0, 0), P(10, 0)}, {1.0}));
+  ccw->Offset(s, e, 1.0, 0.0);
+  ASSERT_GT(ccw->m_Points.GetSize(), 10);
+  for (int i = 0; i < ccw->m_Points.GetSize(); ++i) {
+    const JPoint3d& p = ccw->m_Points[i];
+    const double rho = Dist(p, P(5, 0));
+    const double travelled = std::acos(std::clamp(-(p.x - 5) / rho, -1.0, 1.0)) / kPi;
+    EXPECT_LE(p.y, 1e-9) << i;  // still below the chord, as the arc bows
+    EXPECT_NEAR(5 - rho, 1 + 2 * travelled, 1e-6) << i;
   }
   // The factor with the constant width where no entry exists.
   std::unique_ptr<JPolyLine> wide(Poly({P(0, 0), P(10, 0)}));
