@@ -114,6 +114,52 @@ TEST_F(ListDrawTest, FitPlacesTheExtentByAlignmentAndZoom) {
   }
 }
 
+// Draws in logical units what texts and arcs draw: a pen, an arc, a font, a text.
+class LogicalProbe : public Probe {
+ public:
+  LogicalProbe() : Probe(JRect(0, 10, 10, 0)) {}
+  int Draw(plat::CDC* dc, JPoint3d origin, double scale, int) override {
+    dc->SelectPen({0x0000FF, 10, plat::PenStyle::Solid});
+    dc->Arc((5 - origin.x) * scale, (5 - origin.y) * scale, 2 * scale, 0.25, 1.0);
+    dc->SelectFont({"DejaVu Sans", -30, 20, 450, 400, false});
+    dc->SetTextAlign(plat::TA_CENTER | plat::TA_BASELINE);
+    dc->TextOut(0, 0, "ab");
+    extent = dc->GetTextExtent("ab");
+    return 1;
+  }
+  plat::DrawSize extent;
+};
+
+TEST_F(ListDrawTest, FittedMappingScalesPensFontsAndTurnsArcsWithTheYAxis) {
+  JImageArray list;
+  auto* probe = new LogicalProbe;
+  list.Add(probe);
+  plat::CRecordDC dc;
+  // 10 × 10 drawing units, unit 100: 1000 logical units onto 200 pixels.
+  ASSERT_EQ(list.Draw(&dc, Screen(0, 0, 200, 200), JRect(0, 10, 10, 0), 1, 1, 1, 100.0, -1,
+                      nullptr),
+            1);
+  auto arcs = dc.OfKind(plat::DrawOp::Arc);
+  ASSERT_EQ(arcs.size(), 1u);
+  EXPECT_NEAR(arcs[0]->cx, 100, 0.5);
+  EXPECT_NEAR(arcs[0]->cy, 100, 0.5);
+  EXPECT_NEAR(arcs[0]->r, 40, 1e-9);
+  // Y turned up: a counter-clockwise logical arc runs the other way in device terms,
+  // so it still covers the same points as seen.
+  EXPECT_NEAR(arcs[0]->start, -0.25, 1e-12);
+  EXPECT_NEAR(arcs[0]->sweep, -1.0, 1e-12);
+  EXPECT_NEAR(arcs[0]->pen.width, 2, 1e-9);
+  auto texts = dc.OfKind(plat::DrawOp::Text);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_NEAR(texts[0]->font.height, -6, 1e-9);
+  EXPECT_NEAR(texts[0]->font.width, 4, 1e-9);
+  EXPECT_EQ(texts[0]->font.escapement, 450);  // as seen, unchanged
+  EXPECT_EQ(texts[0]->align, plat::TA_CENTER | plat::TA_BASELINE);
+  EXPECT_NEAR(texts[0]->pts[0].x, 100, 0.5);
+  EXPECT_NEAR(probe->extent.cx, 40, 1e-9);  // two cells of width 20, in logical units
+  EXPECT_NEAR(probe->extent.cy, 30, 1e-9);
+}
+
 TEST_F(ListDrawTest, MetafilesGetTheSameWindowAsOtherDevices) {
   const JRect extent(10, 70, 130, 20);
   auto draw = [&](bool metafile) {
