@@ -133,8 +133,10 @@ int JText::explodeText(JImageArray& out) {
     out.Append(raised);
   }
 
+  // From the XY plane into the text's plane: +Z turns onto the normal (the opposite
+  // turn would tilt any text whose normal leans away from +Z the wrong way).
   JMatrix turn;
-  turn.Rotating(JVector(m_Normal), JVector(0, 0, 1, 0));
+  turn.Rotating(JVector(0, 0, 1, 0), JVector(m_Normal));
   out.transformBy(turn);
   if (is3D) {
     JQuat q;

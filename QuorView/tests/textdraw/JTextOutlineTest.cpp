@@ -103,6 +103,29 @@ TEST_F(TextOutline, ShxTextsExplodeIntoPlacedStrokeLines) {
   EXPECT_EQ(t.m_dWidthFactor, 1.0);
 }
 
+TEST_F(TextOutline, OutlinesLieInThePlaneOfTheNormal) {
+  for (const JPoint3d& n : {JPoint3d(0, -0.5, std::sqrt(0.75)), JPoint3d(1, 0, 0), JPoint3d(0.6, 0, 0.8)}) {
+    JText t;
+    t.m_sText = "AB";
+    t.m_dHeight = 6;
+    t.m_Normal = n;
+    t.m_InsertPoint = JPoint3d(1, 2, 3);
+    JImageArray out;
+    t.explodeText(out);
+    ASSERT_EQ(out.GetSize(), 3);
+    double extent = 0;
+    for (int i = 0; i < out.GetSize(); ++i) {
+      JLine* l = dynamic_cast<JLine*>(out[i]);
+      for (const JPoint3d& p : {l->m_StartPoint, l->m_EndPoint}) {
+        const JPoint3d d = p - t.m_InsertPoint;
+        EXPECT_NEAR(d.x * n.x + d.y * n.y + d.z * n.z, 0, 1e-9) << n.x << "," << n.y << "," << n.z;
+        extent = std::max(extent, d.length());
+      }
+    }
+    EXPECT_GT(extent, 4);
+  }
+}
+
 TEST_F(TextOutline, ShxTextsExtrudeIntoWallsAndRaisedLines) {
   JText t;
   t.m_sText = "B";
