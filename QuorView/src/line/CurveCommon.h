@@ -5,6 +5,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
+#include <strings.h>
 #include <string>
 #include <system_error>
 
@@ -29,6 +31,19 @@ inline std::string NumText(double v) {
 inline std::string PointText(const JPoint3d& p) {
   return NumText(p.x) + "," + NumText(p.y) + "," + NumText(p.z);
 }
+
+// The characteristic points of an entity as GetEnt("POINT") gives them: joined by ":",
+// then the "=|=" that ends that key's answer.
+inline std::string CharacteristicPoints(std::initializer_list<JPoint3d> pts) {
+  std::string s;
+  for (const JPoint3d& p : pts) {
+    if (!s.empty()) s += ":";
+    s += PointText(p);
+  }
+  return s + "=|=";
+}
+
+inline bool IsPointKey(const std::string& key) { return strcasecmp(key.c_str(), "POINT") == 0; }
 
 // Numbers as the run-time's text conversions read them: the leading number, 0 when
 // there is none; integers saturate instead of overflowing.

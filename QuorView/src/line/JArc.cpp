@@ -484,6 +484,7 @@ std::string JArc::GetEnt(const std::string& key) {
   if (key == "220") return NumText(m_Normal.y);
   if (key == "230") return NumText(m_Normal.z);
   if (SameWord(key, "normal")) return PointText(m_Normal);
+  if (IsPointKey(key)) return CharacteristicPoints({m_ptCenter, getPointStart(), getPointEnd()});
   return JImage::GetEnt(key);
 }
 

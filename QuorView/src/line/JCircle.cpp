@@ -278,6 +278,7 @@ std::string JCircle::GetEnt(const std::string& key) {
   if (key == "210") return NumText(m_ptCircleNormal.x);
   if (key == "220") return NumText(m_ptCircleNormal.y);
   if (key == "230") return NumText(m_ptCircleNormal.z);
+  if (IsPointKey(key)) return CharacteristicPoints({m_ptCenter});
   return JImage::GetEnt(key);
 }
 

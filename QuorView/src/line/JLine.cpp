@@ -224,6 +224,7 @@ int JLine::SetEnt(const std::string& key, const std::string& value) {
 std::string JLine::GetEnt(const std::string& key) {
   if (key == "10") return PointText(m_StartPoint);
   if (key == "11") return PointText(m_EndPoint);
+  if (IsPointKey(key)) return CharacteristicPoints({m_StartPoint, m_EndPoint});
   return JImage::GetEnt(key);
 }
 

@@ -221,6 +221,14 @@ TEST(JArcProperties, KeysReadAndWriteAndRebuildTheList) {
   JArc arc = Quarter();
   EXPECT_EQ(arc.SetEnt("", "1"), 0);
   EXPECT_EQ(arc.GetEnt("50"), "0");
+  // Characteristic points: centre, start, end, each reading back exactly.
+  const std::string pts = arc.GetEnt("POINT");
+  ASSERT_GT(pts.size(), 15u);
+  EXPECT_EQ(pts.substr(0, 12), "0,0,0:2,0,0:");
+  EXPECT_EQ(pts.substr(pts.size() - 3), "=|=");
+  const JPoint3d end(pts.substr(12, pts.size() - 15));
+  EXPECT_EQ(end.x, arc.getPointEnd().x);
+  EXPECT_EQ(end.y, 2);
   EXPECT_EQ(arc.GetEnt("51"), "1.5707963267948966");
   EXPECT_EQ(arc.SetEnt("reverse", "abc"), 1);
   EXPECT_EQ(arc.m_nReverse, 0);

@@ -181,6 +181,7 @@ TEST(JCircleText, SixItemsReadBackExactly) {
   EXPECT_EQ(c.GetEnt("220"), "-1");
   EXPECT_EQ(c.SetEnt("10", "4,5,6"), 1);
   EXPECT_EQ(c.GetEnt("10"), "4,5,6");
+  EXPECT_EQ(c.GetEnt("Point"), "4,5,6=|=");
   JImage plain;
   plain.m_nColor = 1;
   EXPECT_EQ(c.GetEnt("COLOR"), plain.GetEnt("COLOR"));

@@ -94,6 +94,7 @@ TEST(JLineProperties, EndPointKeysAndTheBaseKeys) {
   EXPECT_EQ(line.GetEnt("10"), "1,2,3");
   EXPECT_EQ(line.SetEnt("11", "4,5.5,-6"), 1);
   EXPECT_EQ(line.GetEnt("11"), "4,5.5,-6");
+  EXPECT_EQ(line.GetEnt("point"), "1,2,3:4,5.5,-6=|=");
   EXPECT_EQ(line.SetEnt("", "1"), 0);
   EXPECT_EQ(line.SetEnt("LAYER", "roads"), 1);
   EXPECT_EQ(line.m_sLayer, "roads");
