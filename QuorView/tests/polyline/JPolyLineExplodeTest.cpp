@@ -11,6 +11,7 @@
 #include "QuorView/JDatabase.h"
 #include "QuorView/JLine.h"
 #include "QuorView/JSolid.h"
+#include "QuorView/Tessellation.h"
 
 using polytest::Make;
 using polytest::Near3;
@@ -101,6 +102,16 @@ TEST(JPolyLineExplode, SmoothedExplosionFollowsTheArcWithLines) {
   }
   EXPECT_THAT(static_cast<JLine*>(parts[0])->m_StartPoint, Near3(P(0, 0), 1e-9));
   EXPECT_THAT(static_cast<JLine*>(parts[parts.GetSize() - 1])->m_EndPoint, Near3(P(10, 0), 1e-9));
+}
+
+TEST(JPolyLineExplode, HugeArcsAndTinyPieceLengthsStayWithinThePieceCap) {
+  // A half circle of radius 10^7 cut into pieces of 10^-4 would need 3 * 10^11 points.
+  JPolyLine pl = Make({P(-1e7, 0), P(1e7, 0)}, {1.0});
+  const JPoint3dArray pts = pl.GetPoint(1, 24.0, 1e-4);
+  EXPECT_GT(pts.GetSize(), 2);
+  EXPECT_LE(pts.GetSize(), quorview::kMaxCurveSegments + 1);
+  JImageArray pieces = pl.explode(0);
+  EXPECT_LE(pieces.GetSize(), quorview::kMaxCurveSegments);
 }
 
 TEST(JPolyLineExplode, ConstantWidthGivesOneClosedOutlineAndOneFill) {

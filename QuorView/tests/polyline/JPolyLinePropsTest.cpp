@@ -260,6 +260,14 @@ TEST(JPolyLineProps, CrossingsWithExtensionsOnlyAtTheEnds) {
   JPolyLine three = Make({P(0, -5), P(0, 0), P(10, 0), P(10, -5)});
   JLine far(P(20, -1), P(20, 1), "");
   EXPECT_EQ(three.Inter(&far, 1).GetSize(), 0);
+  JPolyLine farPolyline = Make({P(20, -1), P(20, 1)});
+  EXPECT_EQ(three.Inter(&farPolyline, 1).GetSize(), 0);
+  // Between the end pieces of two polylines extensions count.
+  JPolyLine endOn = Make({P(-1, -9), P(1, -9)});
+  JPoint3dArray ends = three.Inter(&endOn, 1);
+  ASSERT_EQ(ends.GetSize(), 2);
+  EXPECT_THAT(ends[0], Near3(P(0, -9), 1e-9));
+  EXPECT_THAT(ends[1], Near3(P(10, -9), 1e-9));
 
   // Crossings with another polyline, repeated points once.
   JPolyLine other = Make({P(5, -5), P(5, 5), P(15, 5)});
