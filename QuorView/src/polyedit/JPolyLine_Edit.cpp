@@ -358,6 +358,8 @@ void JPolyLine::MergePline(JImageArray& list, double tolerance, int keepErased) 
   }
   // The curves are replaced by their merged polylines; everything else stays.
   list.RemoveAll();
+  list.m_Rect.clear();
+  list.m_Box.clear();
   for (JImage* e : curves) delete e;
   for (JImage* e : kept) list.Add(e);
 
