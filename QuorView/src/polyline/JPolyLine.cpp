@@ -92,6 +92,11 @@ JPolyLine::JPolyLine(JImage* source) {
     m_bFill = 1;
     m_sHatch.clear();
   }
+  // The extent copied with the base belongs to the source; it is rebuilt on demand.
+  if (type != "POLYLINE") {
+    m_Rect.clear();
+    m_Box.clear();
+  }
   ResetPlatform();
 }
 

@@ -86,7 +86,7 @@ int JPolyLine::explodeWidth(JDatabase& db, int withFill) {
     }
     JImageArray pieces = explode(1);
     MoveIntoDatabase(pieces, db);
-  } else {
+  } else if (isValid()) {
     CDoubleArray starts = m_StartWidths, ends = m_EndWidths;
     auto* left = new JPolyLine(*this);
     auto* right = new JPolyLine(*this);
@@ -94,7 +94,7 @@ int JPolyLine::explodeWidth(JDatabase& db, int withFill) {
     right->Offset(starts, ends, -0.5, m_dWidth);
     left->setWidth(0.0);
     right->setWidth(0.0);
-    const bool open = !isClosed();
+    const bool open = !isClosed() && left->isValid() && right->isValid();
     // An end of width 0 needs no cap: both sides already meet there, and a cap of no
     // length would come out of the merge as an outline of its own.
     auto addCap = [](JImageArray& list, const JPoint3d& from, const JPoint3d& to) {
@@ -118,7 +118,8 @@ int JPolyLine::explodeWidth(JDatabase& db, int withFill) {
     if (m_nEdge != 1) MoveIntoDatabase(outline, db);
   }
   m_Box = db.m_ImageArray.GetBox();
-  m_Rect = m_Box.GetRect();
+  // An empty box has no plan extent (its rectangle would be a speck at the origin).
+  m_Rect = m_Box.isValid(0.0) ? m_Box.GetRect() : JRect();
   return 1;
 }
 

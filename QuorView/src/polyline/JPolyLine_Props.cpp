@@ -174,8 +174,7 @@ int JPolyLine::SetDataByString(const std::string& text) {
   ReleaseDisplayList();
   m_Rect.clear();
   m_Box.clear();
-  GetBox();
-  m_Rect = m_Box.GetRect();
+  GetBox();  // rebuilds the plan rectangle along with the box
   return 1;
 }
 

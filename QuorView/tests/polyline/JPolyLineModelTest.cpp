@@ -82,8 +82,11 @@ TEST(JPolyLineModel, UnknownOrNullSourceGivesEmptyPolylineWithBaseFields) {
   JImage other;
   other.m_nColor = 3;
   other.m_sLayer = "X";
+  other.m_Rect = JRect(0, 10, 10, 0);
   JPolyLine pl(&other);
   EXPECT_EQ(pl.numVerts(), 0);
+  // The source's extent is not the polyline's.
+  EXPECT_FALSE(pl.GetRect().isValid(0));
   EXPECT_EQ(pl.m_nColor, 3);
   EXPECT_EQ(pl.m_sLayer, "X");
   JPolyLine none(static_cast<JImage*>(nullptr));
