@@ -146,6 +146,9 @@ class QUORVIEW_EXPORT JImageArray : public JImagePtrArray {
   // Slot of a stored id (see above), or −1.
   int SlotOfId(int id) const;
   void RebuildIdIndex() const;
+  // The id index: a table by id while ids are dense, else a hash map.
+  int IndexGet(int id) const;
+  void IndexPut(int id, int slot) const;
   // Appends an entity and keeps the id index current.
   void AddIndexed(JImage* entity);
   // Deletes an entity now, or after the render pass when one runs.
@@ -155,7 +158,9 @@ class QUORVIEW_EXPORT JImageArray : public JImagePtrArray {
   void RemoveSlots(const std::vector<char>& remove);
 
   std::vector<JImage*> m_deferred;              // removed during a render pass
-  mutable std::unordered_map<int, int> m_idSlot;  // stored id → slot
-  mutable int m_nIndexed = 0;                   // slot count the index describes; −1 stale
+  mutable std::vector<int> m_idDense;             // stored id → slot (−1 none)
+  mutable std::unordered_map<int, int> m_idSparse;  // the same when ids are far apart
+  mutable bool m_bSparseIds = false;
+  mutable int m_nIndexed = 0;                     // slot count the index describes; −1 stale
   mutable int m_nNextId = 0;                    // above every id given or seen
 };

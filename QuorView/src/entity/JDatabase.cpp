@@ -135,8 +135,10 @@ int JDatabase::FindBlockTable(const std::string& name) {
   for (int i = m_ImageArray.GetSize() - 1; i >= 0; --i) {
     JImage* e = m_ImageArray[i];
     if (isDefinition(e)) {
-      m_mapBlock[name] = e->m_nId;
-      return e->m_nId;
+      // A definition put in without an id is reached by its position.
+      const int id = e->m_nId >= 0 ? e->m_nId : i;
+      m_mapBlock[name] = id;
+      return id;
     }
   }
   return -1;

@@ -2,6 +2,7 @@
 #include "QuorView/JImageArray.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 
 #include "EntityText.h"
@@ -70,10 +71,13 @@ JImageArray& JImageArray::operator=(JImageArray&& other) noexcept {
   m_nReserved = other.m_nReserved;
   m_bRenderIncomplete = other.m_bRenderIncomplete;
   m_bShowProgress = other.m_bShowProgress;
-  m_idSlot = std::move(other.m_idSlot);
+  m_idDense = std::move(other.m_idDense);
+  m_idSparse = std::move(other.m_idSparse);
+  m_bSparseIds = other.m_bSparseIds;
   m_nIndexed = other.m_nIndexed;
   m_nNextId = other.m_nNextId;
-  other.m_idSlot.clear();
+  other.m_idDense.clear();
+  other.m_idSparse.clear();
   other.m_nIndexed = 0;
   other.m_nNextId = 0;
   return *this;
@@ -116,22 +120,30 @@ void JImageArray::Reset() {
   m_nReserved = -1;
   m_bRenderIncomplete = 0;
   m_bShowProgress = 0;
-  m_idSlot.clear();
+  m_idDense.clear();
+  m_idSparse.clear();
+  m_bSparseIds = false;
   m_nIndexed = 0;
   m_nNextId = 0;
 }
 
 void JImageArray::RemoveSlots(const std::vector<char>& remove) {
+  // The id index follows the slots as they move, so removals never force a rebuild.
+  const bool indexed = m_nIndexed == GetSize();
   std::size_t out = 0;
   for (std::size_t i = 0; i < data_.size(); ++i) {
+    JImage* e = data_[i];
+    const bool tracked = indexed && e && e->m_nId >= 0 && IndexGet(e->m_nId) == static_cast<int>(i);
     if (i < remove.size() && remove[i]) {
-      Dispose(data_[i]);
+      if (tracked) IndexPut(e->m_nId, -1);
+      Dispose(e);
       continue;
     }
-    data_[out++] = data_[i];
+    if (tracked) IndexPut(e->m_nId, static_cast<int>(out));
+    data_[out++] = e;
   }
   data_.resize(out);
-  m_nIndexed = -1;
+  m_nIndexed = indexed ? GetSize() : -1;
 }
 
 int JImageArray::RemoveErase() {
@@ -225,15 +237,51 @@ JDatabase* JImageArray::GetDatabase() {
 
 // ---- ids ----
 
+namespace {
+
+int AfterId(int id) { return id < INT_MAX ? id + 1 : INT_MAX; }
+
+}  // namespace
+
+int JImageArray::IndexGet(int id) const {
+  if (m_bSparseIds) {
+    const auto it = m_idSparse.find(id);
+    return it == m_idSparse.end() ? -1 : it->second;
+  }
+  return id < static_cast<int>(m_idDense.size()) ? m_idDense[static_cast<std::size_t>(id)] : -1;
+}
+
+void JImageArray::IndexPut(int id, int slot) const {
+  if (m_bSparseIds) {
+    if (slot < 0)
+      m_idSparse.erase(id);
+    else
+      m_idSparse[id] = slot;
+    return;
+  }
+  if (id >= static_cast<int>(m_idDense.size())) {
+    if (slot < 0) return;
+    m_idDense.resize(static_cast<std::size_t>(id) + 1, -1);
+  }
+  m_idDense[static_cast<std::size_t>(id)] = slot;
+}
+
 void JImageArray::RebuildIdIndex() const {
-  m_idSlot.clear();
   const int n = GetSize();
+  int maxId = -1;
+  for (const JImage* e : data_)
+    if (e && e->m_nId > maxId) maxId = e->m_nId;
+  // Ids read from files can be anything: a table only while it stays near the count.
+  m_bSparseIds = maxId >= 2 * n + 1024;
+  m_idDense.clear();
+  m_idSparse.clear();
+  if (!m_bSparseIds) m_idDense.assign(static_cast<std::size_t>(maxId + 1), -1);
   for (int i = 0; i < n; ++i) {
     const JImage* e = data_[static_cast<std::size_t>(i)];
     if (!e || e->m_nId < 0) continue;
-    m_idSlot.emplace(e->m_nId, i);  // the first of equal ids wins
-    if (e->m_nId >= m_nNextId) m_nNextId = e->m_nId + 1;
+    if (IndexGet(e->m_nId) < 0) IndexPut(e->m_nId, i);  // the first of equal ids wins
   }
+  m_nNextId = std::max(m_nNextId, AfterId(maxId));
   m_nIndexed = n;
 }
 
@@ -246,16 +294,12 @@ int JImageArray::SlotOfId(int id) const {
     return e && e->m_nId == id;
   };
   if (holds(id)) return id;
-  // The index may be stale when slots were changed through the base array.
-  auto lookup = [this, id]() {
-    const auto it = m_idSlot.find(id);
-    return it == m_idSlot.end() ? -1 : it->second;
-  };
-  int slot = m_nIndexed == n ? lookup() : -2;
+  // The index is stale when slots were changed through the base array.
+  int slot = m_nIndexed == n ? IndexGet(id) : -2;
   if (slot >= 0 && !holds(slot)) slot = -2;
   if (slot == -2) {
     RebuildIdIndex();
-    slot = lookup();
+    slot = IndexGet(id);
   }
   if (slot >= 0) return slot;
   // A slot without an id is reached by its position.
@@ -269,13 +313,14 @@ int JImageArray::SlotOfId(int id) const {
 void JImageArray::AddIndexed(JImage* entity) {
   const int slot = GetSize();
   data_.push_back(entity);
-  if (m_nIndexed == slot) {
-    if (entity && entity->m_nId >= 0) m_idSlot.emplace(entity->m_nId, slot);
+  const int id = entity ? entity->m_nId : -1;
+  if (m_nIndexed == slot && (m_bSparseIds || id < 2 * (slot + 1) + 1024)) {
+    if (id >= 0 && IndexGet(id) < 0) IndexPut(id, slot);
     m_nIndexed = slot + 1;
   } else {
     m_nIndexed = -1;
   }
-  if (entity && entity->m_nId >= m_nNextId) m_nNextId = entity->m_nId + 1;
+  m_nNextId = std::max(m_nNextId, AfterId(id));
 }
 
 int JImageArray::idValid(int id) const { return SlotOfId(id) >= 0 ? 1 : 0; }
@@ -386,7 +431,10 @@ int JImageArray::AddImgToDb(JImage* entity, JDatabase* owner, JDatabase* maps) {
   FlushDeferred();
   if (!entity) return GetSize() - 1;
   if (m_nIndexed != GetSize()) RebuildIdIndex();
-  const int id = std::max(GetSize(), m_nNextId);
+  int id = std::max(GetSize(), m_nNextId);
+  // Only a stored id at the very top of the range (from a file) leaves no room above.
+  if (IndexGet(id) >= 0)
+    for (id = GetSize(); IndexGet(id) >= 0;) ++id;
   if (maps) {
     // One GUID, one entity: a copy that enters beside its source gets a GUID of its own.
     const auto it = maps->m_mapGuid.find(entity->m_sGUID);

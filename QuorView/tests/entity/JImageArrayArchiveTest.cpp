@@ -120,6 +120,27 @@ TEST_F(ListArchive, ReadingReplacesTheListAndKeepsStoredIds) {
   EXPECT_EQ(read.getID(1), (CIntArray{0, 1, 7, 2}));
 }
 
+TEST_F(ListArchive, IdsFarApartStillFindTheirEntities) {
+  JImageArray list;
+  for (int id : {3, 2147483647, 1000000000}) {
+    auto* p = new Probe(id);
+    p->m_nId = id;
+    list.Add(p);
+  }
+  JDatabase db;
+  ASSERT_EQ(Load(db.m_ImageArray, Store(list), &db), 1);
+  EXPECT_EQ(XOf(db.OpenId(2147483647)), 2147483647.0);
+  EXPECT_EQ(XOf(db.OpenId(1000000000)), 1e9);
+  EXPECT_EQ(db.OpenId(4), nullptr);
+  // No room above the largest id: a free one is taken.
+  const int id = db.AddImgToDb(new Probe(0));
+  EXPECT_EQ(id, 3 + 1);
+  EXPECT_EQ(db.m_ImageArray.getID(1), (CIntArray{3, 2147483647, 1000000000, 4}));
+  db.m_ImageArray.RemoveId(1000000000);
+  EXPECT_EQ(XOf(db.OpenId(2147483647)), 2147483647.0);
+  EXPECT_EQ(db.OpenId(1000000000), nullptr);
+}
+
 TEST_F(ListArchive, ACopyStoredBesideItsSourceReadsWithItsOwnGuid) {
   JImageArray list;
   auto* a = new Probe(1);

@@ -9,6 +9,7 @@
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JImageArray.h"
+#include "QuorView/JRecordRenderer.h"
 #include "platform/DrawDevice.h"
 
 using quortest::Bytes;
@@ -369,9 +370,31 @@ TEST_F(PlatformLink, TextAndTransformGoToThePlatformWithTheEntityAsObject) {
   EXPECT_EQ(e.m_nPlatformIndex, -1);
 }
 
-TEST(JImageDisplayList, TransformMarksTheListUnbuiltButKeepsImmediateMode) {
-  JImage e;
-  e.m_nDisplayList = -100;
-  e.transformBy(JMatrix());
-  EXPECT_EQ(e.m_nDisplayList, -100);
+TEST(JImageDisplayList, ListsGoBackToTheRendererWhenChangedOrGone) {
+  JRecordRenderer r;
+  auto listOf = [&r](JImage& e) {
+    int h = -1;
+    EXPECT_TRUE(r.BeginList(h));
+    r.EndList();
+    e.m_nDisplayList = h;
+    return h;
+  };
+  JImage moved;
+  const int first = listOf(moved);
+  moved.transformBy(JMatrix());
+  EXPECT_EQ(moved.m_nDisplayList, -1);
+  int second = -1;
+  {
+    JImage gone;
+    second = listOf(gone);
+  }
+  r.FlushReleased();
+  EXPECT_EQ(r.deleted, (std::vector<int>{first, second}));
+  EXPECT_TRUE(r.LiveLists().empty());
+
+  // −100 is a way of rendering inside the owner's list, not a list of its own.
+  JImage inner;
+  inner.m_nDisplayList = -100;
+  inner.transformBy(JMatrix());
+  EXPECT_EQ(inner.m_nDisplayList, -100);
 }
