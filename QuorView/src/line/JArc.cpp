@@ -203,7 +203,7 @@ JPoint3dArray JArc::GetSmoothPoint(double count, double length) {
 
 int JArc::Draw(plat::CDC* dc, JPoint3d origin, double scale, int colourOption) {
   if (!dc) return 0;
-  const auto colour = static_cast<std::uint32_t>(GetRGBByIndex(GetColorIndex(), colourOption));
+  const auto colour = static_cast<std::uint32_t>(GetRGBByIndex(m_nColor, colourOption));
   const plat::DrawPen oldPen =
       dc->SelectPen(plat::DrawPen{colour, Dev(m_dWidth * scale), plat::PenStyle::Solid});
   const plat::DrawBrush oldBrush = dc->SelectBrush(plat::DrawBrush{colour, false});
@@ -235,7 +235,7 @@ void JArc::Render(JPoint3d origin, JBoundingBox&, unsigned long, int colourOptio
   if (!r) return;
   bool own = false;
   if (!OpenList(r, m_nDisplayList, own)) return;
-  JGLOpr::DrawColorIndex(GetColorIndex(), m_dAlpha, colourOption);
+  JGLOpr::DrawColorIndex(m_nColor, m_dAlpha, colourOption);
 
   double a = 0, b = 0;
   GetClockwiseAngle(a, b);

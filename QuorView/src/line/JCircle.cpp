@@ -109,7 +109,7 @@ JPoint3dArray JCircle::GetSmoothPoint(double count, double length) {
 
 int JCircle::Draw(plat::CDC* dc, JPoint3d origin, double scale, int colourOption) {
   if (!dc) return 0;
-  const auto colour = static_cast<std::uint32_t>(GetRGBByIndex(GetColorIndex(), colourOption));
+  const auto colour = static_cast<std::uint32_t>(GetRGBByIndex(m_nColor, colourOption));
   const plat::DrawPen oldPen = dc->SelectPen(plat::DrawPen{colour, 0, plat::PenStyle::Solid});
   const plat::DrawBrush oldBrush = dc->SelectBrush(plat::DrawBrush{colour, false});
   const double X = Dev((m_ptCenter.x - origin.x) * scale);
@@ -125,7 +125,7 @@ void JCircle::Render(JPoint3d origin, JBoundingBox&, unsigned long, int colourOp
   if (!r) return;
   bool own = false;
   if (!OpenList(r, m_nDisplayList, own)) return;
-  JGLOpr::DrawColorIndex(GetColorIndex(), m_dAlpha, colourOption);
+  JGLOpr::DrawColorIndex(m_nColor, m_dAlpha, colourOption);
 
   double step = 0;
   const int n = quorview::CurveSegmentCount(step, m_dRadius, 0, k2Pi, 24, 1.0);

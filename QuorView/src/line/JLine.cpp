@@ -298,7 +298,7 @@ int JLine::Intersects(const JRect& r) {
 
 int JLine::Draw(plat::CDC* dc, JPoint3d origin, double scale, int colourOption) {
   if (!dc) return 0;
-  const auto colour = static_cast<std::uint32_t>(GetRGBByIndex(GetColorIndex(), colourOption));
+  const auto colour = static_cast<std::uint32_t>(GetRGBByIndex(m_nColor, colourOption));
   const plat::DrawPen oldPen = dc->SelectPen(plat::DrawPen{colour, 0, plat::PenStyle::Solid});
   const plat::DrawBrush oldBrush = dc->SelectBrush(plat::DrawBrush{colour, false});
   dc->MoveTo(Dev((m_StartPoint.x - origin.x) * scale), Dev((m_StartPoint.y - origin.y) * scale));
@@ -313,7 +313,7 @@ void JLine::Render(JPoint3d origin, JBoundingBox&, unsigned long, int colourOpti
   if (!r) return;
   bool own = false;
   if (!OpenList(r, m_nDisplayList, own)) return;
-  JGLOpr::DrawColorIndex(GetColorIndex(), m_dAlpha, colourOption);
+  JGLOpr::DrawColorIndex(m_nColor, m_dAlpha, colourOption);
   r->Begin(JRenderer::Lines);
   JGLOpr::GL_Point(m_StartPoint - origin, 1000);
   JGLOpr::GL_Point(m_EndPoint - origin, 1000);
