@@ -471,6 +471,36 @@ TEST_F(ListRenderTest, CancelEndsThePassWithCompiledListsKept) {
   EXPECT_EQ(r.OfKind(Call::PushMatrix).size(), r.OfKind(Call::PopMatrix).size());
 }
 
+// A progress host that empties the list when the pass reports progress, as a command
+// arriving from the user interface during a pass would.
+class ResettingHost : public plat::UiRecorder {
+ public:
+  bool ProgressStep(int64_t done, const std::string& text) override {
+    if (list && list->m_bRendering) {
+      sawRendering = true;
+      list->Reset();
+    }
+    return UiRecorder::ProgressStep(done, text);
+  }
+  JImageArray* list = nullptr;
+  bool sawRendering = false;
+};
+
+TEST_F(ListRenderTest, AListEmptiedDuringAPassKeepsItsEntitiesUntilThePassEnds) {
+  ResettingHost resetting;
+  plat::ScopedUiHost scoped(&resetting);
+  JImageArray list;
+  for (int i = 0; i < 10001; ++i) list.Add(new CountedSolid(2));
+  resetting.list = &list;
+  list.Render(JPoint3d(), box, 0, kRender, 0);  // the pass walks entities the reset took out
+  EXPECT_TRUE(resetting.sawRendering);
+  EXPECT_EQ(list.GetSize(), 0);
+  EXPECT_EQ(list.m_bRendering, 0);
+  // The entities went after the pass and handed their lists back.
+  r.FlushReleased();
+  EXPECT_EQ(r.LiveListCount(), 0);
+}
+
 TEST_F(ListRenderTest, ExternalReferencesLimitTheirSolids) {
   JDatabase db;
   JXRef on;

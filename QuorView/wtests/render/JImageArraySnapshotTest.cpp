@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QOpenGLContext>
 #include <QPainter>
 
 #include <cstdlib>
@@ -120,6 +121,7 @@ TEST_F(SnapshotTest, TheViewKeepsItsListsAcrossASnapshot) {
   EXPECT_EQ(view.LiveListCount(), 3);
   EXPECT_EQ(JRenderer::PendingReleaseCount(), 0);
   EXPECT_EQ(JRenderer::Current(), nullptr);
+  EXPECT_EQ(QOpenGLContext::currentContext(), nullptr);  // the snapshot's context is gone
 
   JRendererScope scope(&view);
   view.Clear();
