@@ -115,13 +115,18 @@ class QUORVIEW_EXPORT JDimLinear : public JImage {
   double m_dViewScale = 1.0;  // not stored
 
  private:
-  // Working values of one explode (style and scale copies with valid factors).
+  // Working values of one explode (copies of style and scale with safe factors).
   struct Frame;
-  void PrepareFrame(Frame& f);
-  // Measured text of a length / radius / diameter / angle by the one formula.
-  std::string LinearText(const Frame& f, double length) const;
+  void PrepareFrame(Frame& f) const;
+  // Feet of the two measured points on the dimension line (linear kinds).
   void LinearFeet(const Frame& f, JPoint3d& a, JPoint3d& b) const;
-  // Centre, start and end angle of the angular arc (through m_ptDim).
-  void AngularArc(JPoint3d& centre, double& start, double& end) const;
+  // Centre and angles of the angular arc: the one of the two arcs between the legs
+  // that passes through m_ptDim, counter-clockwise from start to end.
+  void AngularArc(const Frame& f, JPoint3d& centre, double& start, double& end) const;
+  // The measured text of the kind before zero trimming (m_sText when it is set); the
+  // one formula that explode and GetDimString share.
+  std::string MeasuredText(const Frame& f) const;
   std::string TrimmedText(const std::string& t) const;
+  // The plan rectangle of the points the kind uses.
+  JRect DefiningExtent() const;
 };

@@ -1,0 +1,355 @@
+#include "QuorView/JBlock.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
+#include "EntityText.h"
+#include "QuorStd/CStringOpr.h"
+#include "QuorView/ArchiveText.h"
+#include "QuorView/CGeometry3D.h"
+#include "QuorView/JBlockTable.h"
+#include "QuorView/JDatabase.h"
+#include "QuorView/JRenderer.h"
+#include "QuorView/JVector.h"
+#include "platform/Archive.h"
+#include "platform/UiHooks.h"
+
+PLAT_IMPLEMENT_SERIAL(JBlock, JImage, 1)
+
+namespace {
+
+JImage* NewBlock() { return new JBlock; }
+
+// The definitions being expanded on this thread, outermost first. A reference whose
+// definition is already on the stack would expand forever.
+thread_local std::vector<const JBlockTable*> g_expanding;
+
+class ExpandScope {
+ public:
+  ExpandScope(const JBlockTable* def, const std::string& name) {
+    if (std::find(g_expanding.begin(), g_expanding.end(), def) != g_expanding.end()) {
+      plat::Ui().Diagnostic("块定义循环引用，已跳过块 \"" + name + "\"");
+      return;
+    }
+    if (static_cast<int>(g_expanding.size()) >= JBlock::kMaxNesting) {
+      plat::Ui().Diagnostic("块嵌套过深，已跳过块 \"" + name + "\"");
+      return;
+    }
+    g_expanding.push_back(def);
+    ok_ = true;
+  }
+  ~ExpandScope() {
+    if (ok_) g_expanding.pop_back();
+  }
+  ExpandScope(const ExpandScope&) = delete;
+  ExpandScope& operator=(const ExpandScope&) = delete;
+  bool ok() const { return ok_; }
+
+ private:
+  bool ok_ = false;
+};
+
+// The definition with that id when it carries the name; null otherwise.
+JBlockTable* DefinitionAt(JImageArray* list, int id, const std::string& name) {
+  if (!list || id < 0) return nullptr;
+  JImage* e = list->OpenId(id);
+  if (!e || e->IsA() != JBlockTable::desc()) return nullptr;
+  auto* def = static_cast<JBlockTable*>(e);
+  return def->m_sBlockName == name ? def : nullptr;
+}
+
+double Factor(double f) { return f == 0.0 ? 1.0 : f; }
+
+// A factor that stays what it was keeps its "0 acts as 1" form.
+double KeepZero(double old, double now) { return (old == 0.0 && now == 1.0) ? 0.0 : now; }
+
+}  // namespace
+
+JBlock::JBlock() { m_bill.Reset(); }
+
+JBlock::JBlock(JPoint3d insert, const std::string& blockName, JPoint3d scale, double angle)
+    : m_ptInsert(insert), m_ptScale(scale), m_dAngle(angle), m_sBlockName(blockName) {
+  m_bill.Reset();
+}
+
+JBlock::JBlock(const JBlock& other) : JImage(other) {
+  m_ptInsert = other.m_ptInsert;
+  m_ptBase = other.m_ptBase;
+  m_ptScale = other.m_ptScale;
+  m_dAngle = other.m_dAngle;
+  m_sBlockName = other.m_sBlockName;
+  m_nExtra = other.m_nExtra;
+  m_bill = other.m_bill;
+  m_sExtra = other.m_sExtra;
+  m_bExtentStale = other.m_bExtentStale;
+}
+
+JBlock::~JBlock() = default;
+
+JBlock& JBlock::operator=(const JBlock& other) {
+  if (this == &other) return *this;
+  JImage::operator=(other);
+  m_ptInsert = other.m_ptInsert;
+  m_ptBase = other.m_ptBase;
+  m_ptScale = other.m_ptScale;
+  m_dAngle = other.m_dAngle;
+  m_sBlockName = other.m_sBlockName;
+  m_nExtra = other.m_nExtra;
+  m_bill = other.m_bill;
+  m_sExtra = other.m_sExtra;
+  m_bExtentStale = other.m_bExtentStale;
+  return *this;
+}
+
+void JBlock::RxInit() { JDatabase::newJImageRxClass(desc(), &NewBlock); }
+
+JImage* JBlock::clone() const { return new JBlock(*this); }
+
+std::string JBlock::IsA() const { return desc(); }
+
+JMatrix JBlock::GetPlacement() const {
+  // p' = insert + Rcw(angle) * S * (p - base): the base point lands on the insertion
+  // point whatever the angle and scale. Rows carry the linear part (a point is a row
+  // vector), the translation sits in column 3.
+  const double sx = Factor(m_ptScale.x), sy = Factor(m_ptScale.y), sz = Factor(m_ptScale.z);
+  const double c = std::cos(m_dAngle), s = std::sin(m_dAngle);
+  // Column form K = Rcw * S.
+  const double k[3][3] = {{c * sx, s * sy, 0}, {-s * sx, c * sy, 0}, {0, 0, sz}};
+  const double b[3] = {m_ptBase.x, m_ptBase.y, m_ptBase.z};
+  const double p[3] = {m_ptInsert.x, m_ptInsert.y, m_ptInsert.z};
+  JMatrix m;
+  m.Identity();
+  for (int r = 0; r < 3; ++r) {
+    for (int col = 0; col < 3; ++col) m.m[r][col] = k[col][r];
+  }
+  for (int col = 0; col < 3; ++col) {
+    m.m[col][3] = p[col] - (k[col][0] * b[0] + k[col][1] * b[1] + k[col][2] * b[2]);
+    m.m[3][col] = 0;
+  }
+  m.m[3][3] = 1;
+  return m;
+}
+
+JBlockTable* JBlock::FindDefinition(JImageArray* list) {
+  if (m_sBlockName.empty()) return nullptr;
+  JImageArray* dbList = m_pDatabase ? &m_pDatabase->m_ImageArray : nullptr;
+  if (list && list != dbList) {
+    // A list of its own: by name from the end; a definition with m_nCurrent 0 lets an
+    // earlier one of the same name take over.
+    JBlockTable* found = nullptr;
+    for (int i = list->GetSize() - 1; i >= 0; --i) {
+      JImage* e = list->GetAt(i);
+      if (!e || e->IsA() != JBlockTable::desc()) continue;
+      auto* def = static_cast<JBlockTable*>(e);
+      if (def->m_sBlockName.empty() || def->m_sBlockName != m_sBlockName) continue;
+      found = def;
+      if (def->m_nCurrent == 1) break;
+    }
+    if (found || !dbList) return found;
+  }
+  if (!dbList) return nullptr;
+  // The database: the cached id when it still names a definition of this name, else
+  // the database's name index.
+  if (JBlockTable* def = DefinitionAt(dbList, m_nRefId, m_sBlockName)) return def;
+  const int id = m_pDatabase->FindBlockTable(m_sBlockName);
+  JBlockTable* def = DefinitionAt(dbList, id, m_sBlockName);
+  m_nRefId = def ? id : -1;
+  return def;
+}
+
+bool JBlock::PlaceParts(JBlockTable* def, JImageArray& parts) {
+  parts = def->m_images;
+  m_ptBase = def->m_ptBase;
+  const JMatrix m = GetPlacement();
+  for (int i = 0; i < parts.GetSize(); ++i) {
+    if (JImage* e = parts.GetAt(i)) e->transformBy(m);
+  }
+  return parts.GetSize() > 0;
+}
+
+void JBlock::RefreshExtent(JImageArray& parts) {
+  m_Rect = parts.GetRect();
+  m_Box = parts.GetBox();
+  m_bExtentStale = 0;
+}
+
+JImageArray JBlock::explode() {
+  JImageArray parts;
+  JBlockTable* def = FindDefinition(nullptr);
+  if (!def) return parts;
+  ExpandScope scope(def, m_sBlockName);
+  if (!scope.ok()) return parts;
+  PlaceParts(def, parts);
+  RefreshExtent(parts);
+  return parts;
+}
+
+int JBlock::DrawBlock(plat::CDC* dc, JPoint3d origin, JImageArray* list, double scale,
+                      int colourOption) {
+  JBlockTable* def = FindDefinition(list);
+  if (!def) return 0;
+  ExpandScope scope(def, m_sBlockName);
+  if (!scope.ok()) return 0;
+  JImageArray parts;
+  if (!PlaceParts(def, parts)) return 0;
+  RefreshExtent(parts);
+  parts.Draw(dc, origin, m_Rect, scale, colourOption, nullptr);
+  return 1;
+}
+
+void JBlock::Render(JPoint3d, JBoundingBox& box, unsigned long flags, int colourOption) {
+  JRenderer* r = JRenderer::Current();
+  if (!r) return;
+  JBlockTable* def = FindDefinition(nullptr);
+  if (!def) return;
+  ExpandScope scope(def, m_sBlockName);
+  if (!scope.ok()) return;
+  JImageArray parts;
+  PlaceParts(def, parts);
+  RefreshExtent(parts);
+  const bool ownList = m_nDisplayList != -100;
+  if (ownList && !r->BeginList(m_nDisplayList)) return;
+  for (int i = 0; i < parts.GetSize(); ++i) {
+    JImage* e = parts.GetAt(i);
+    if (!e) continue;
+    e->m_nDisplayList = -100;
+    e->Render(JPoint3d(), box, flags, colourOption);
+  }
+  if (ownList) r->EndList();
+}
+
+JRect JBlock::GetRect() {
+  if (m_bExtentStale && m_pDatabase) explode();
+  return m_Rect;
+}
+
+JBoundingBox JBlock::GetBox() {
+  if (m_bExtentStale && m_pDatabase) explode();
+  return m_Box;
+}
+
+int JBlock::ESerialize(plat::CArchive& ar) {
+  JImage::ESerialize(ar);
+  if (ar.IsStoring()) {
+    m_ptInsert.ESerialize(ar);
+    m_ptBase.ESerialize(ar);
+    m_ptScale.ESerialize(ar);
+    ar << static_cast<int32_t>(0);
+    ar << m_dAngle;
+    quorview::WriteArchiveText(ar, m_sBlockName);
+    quorview::WriteArchiveText(ar, m_sExtra);
+    ar << static_cast<int32_t>(m_nExtra);
+    return 1;
+  }
+  // The stored extent was taken with the stored placement; the display list was not.
+  ReleaseDisplayList();
+  if (!m_ptInsert.ESerialize(ar) || !m_ptBase.ESerialize(ar) || !m_ptScale.ESerialize(ar))
+    return 0;
+  int32_t version = 0;
+  ar >> version;
+  if (version != 0) return 0;
+  ar >> m_dAngle;
+  m_sBlockName = quorview::ReadArchiveText(ar);
+  m_sExtra = quorview::ReadArchiveText(ar);
+  int32_t extra = 0;
+  ar >> extra;
+  m_nExtra = extra;
+  m_bExtentStale = m_Rect.isValid(0) ? 0 : 1;
+  return 1;
+}
+
+std::string JBlock::GetDataToString() {
+  using quorblock::Num;
+  using quorblock::Pt;
+  return desc() + "=|=" + Num(m_nRefId) + "=|=" + m_sBlockName + "=|=" + Pt(m_ptInsert) +
+         "=|=" + Num(m_dAngle) + "=|=" + Pt(m_ptScale) + "=|=" + m_sLayer + "=|=" +
+         Num(m_nColor) + "=|=" + Num(m_nExtra);
+}
+
+int JBlock::SetDataByString(const std::string& text) {
+  std::vector<std::string> items;
+  if (!CStringOpr::SpliteStrToAry(text, "=|=", items)) return 0;
+  const size_t n = items.size();
+  if (n > 1) m_nRefId = quorblock::ToInt(items[1]);
+  if (n > 2) m_sBlockName = items[2];
+  if (n > 3) m_ptInsert.SetDataByString(items[3], ",");
+  if (n > 4) m_dAngle = quorblock::ToDouble(items[4]);
+  if (n > 5) m_ptScale.SetDataByString(items[5], ",");
+  if (n > 6) m_sLayer = items[6];
+  if (n > 7) m_nColor = quorblock::ToInt(items[7]);
+  if (n > 8) m_nExtra = quorblock::ToInt(items[8]);
+  m_bExtentStale = 1;
+  ReleaseDisplayList();
+  return 1;
+}
+
+int JBlock::transformBy(const JMatrix& m) {
+  // The reference's frame (insertion point and its turned, scaled axes) goes through
+  // the matrix; angle and factors are read back from the carried axes. A mirroring
+  // matrix shows as a negative y factor.
+  const double sx = Factor(m_ptScale.x), sy = Factor(m_ptScale.y), sz = Factor(m_ptScale.z);
+  const double c = std::cos(m_dAngle), s = std::sin(m_dAngle);
+  JVector ux, uy, uz;
+  m.Transform(JVector(c, -s, 0, 0), ux);
+  m.Transform(JVector(s, c, 0, 0), uy);
+  m.Transform(JVector(0, 0, 1, 0), uz);
+  const double lx = std::hypot(ux.x, ux.y, ux.z);
+  if (lx > 1e-12 && std::isfinite(lx)) {
+    double angle = std::atan2(-ux.y, ux.x);
+    CGeometry3D::FixAngle(angle);
+    // The y axis the new angle gives, against the carried one.
+    const double ny[2] = {std::sin(angle), std::cos(angle)};
+    const double side = ny[0] * uy.x + ny[1] * uy.y;
+    const double ly = std::hypot(uy.x, uy.y, uy.z) * (side < 0 ? -1.0 : 1.0);
+    const double lz = std::hypot(uz.x, uz.y, uz.z) * (uz.z < 0 ? -1.0 : 1.0);
+    m_ptScale.x = KeepZero(m_ptScale.x, sx * lx);
+    m_ptScale.y = KeepZero(m_ptScale.y, sy * ly);
+    m_ptScale.z = KeepZero(m_ptScale.z, sz * lz);
+    m_dAngle = angle;
+  }
+  m.Transform(m_ptInsert);
+  // Without a database the extent cannot be measured again; carry the old one.
+  m_Rect = m * m_Rect;
+  m_Box.clear();
+  m_bExtentStale = 1;
+  return JImage::transformBy(m);
+}
+
+void JBlock::MoveTo(const JRect& r) {
+  const JPoint3d from = r.minPoint(), to = r.maxPoint();
+  JMatrix m;
+  m.Translation(to.x - from.x, to.y - from.y, 0);
+  transformBy(m);
+}
+
+void JBlock::MoveHandleTo(int i, JPoint3d p) {
+  const JRect r = GetRect();
+  JMatrix m;
+  if (i < 1 || i > 8) {
+    const JPoint3d h = GetHandle(i);
+    m.Translation(p.x - h.x, p.y - h.y, 0);
+    transformBy(m);
+    return;
+  }
+  // Grips 1..8 drag a side or corner of the extent; the opposite side stays.
+  double left = r.left, top = r.top, right = r.right, bottom = r.bottom;
+  if (i == 1 || i == 7 || i == 8) left = p.x;
+  if (i == 3 || i == 4 || i == 5) right = p.x;
+  if (i == 1 || i == 2 || i == 3) top = p.y;
+  if (i == 5 || i == 6 || i == 7) bottom = p.y;
+  const double w = r.right - r.left, h = r.top - r.bottom;
+  const double fx = w > 1e-12 ? (right - left) / w : 1.0;
+  const double fy = h > 1e-12 ? (top - bottom) / h : 1.0;
+  if (std::fabs(fx) < 1e-9 || std::fabs(fy) < 1e-9 || !std::isfinite(fx) || !std::isfinite(fy))
+    return;  // the reference would collapse
+  // x' = left + fx (x - r.left) maps both fixed and dragged sides.
+  const double tx = left - fx * r.left, ty = bottom - fy * r.bottom;
+  m.Identity();
+  m.m[0][0] = fx;
+  m.m[1][1] = fy;
+  m.m[0][3] = tx;
+  m.m[1][3] = ty;
+  transformBy(m);
+}
