@@ -1,12 +1,13 @@
 #pragma once
 // Helpers the line, arc, circle and point-marker sources share: number texts that read
 // back exactly, the readers of property values, and the steps of rendering a curve.
+#include <strings.h>
+
 #include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
-#include <strings.h>
 #include <string>
 #include <system_error>
 

@@ -1,8 +1,9 @@
 #include "QuorView/JArc.h"
 
+#include <strings.h>
+
 #include <cmath>
 #include <cstdio>
-#include <strings.h>
 #include <vector>
 
 #include "QuorStd/CStringOpr.h"
@@ -318,9 +319,7 @@ JPoint3d JArc::GetHandle(int i) {
   }
 }
 
-JCursor JArc::GetHandleCursor(int i) {
-  return i >= 1 && i <= 3 ? CrossCursor() : JCursor::SizeAll;
-}
+JCursor JArc::GetHandleCursor(int i) { return i >= 1 && i <= 3 ? CrossCursor() : JCursor::SizeAll; }
 
 void JArc::MoveHandleTo(int i, JPoint3d p) {
   if (i == 1) {
@@ -490,9 +489,9 @@ std::string JArc::GetEnt(const std::string& key) {
 
 std::string JArc::GetDataToString() {
   // The reverse flag goes last, so that readers of the eight-item form still read it.
-  return desc() + "=|=" + PointText(m_ptCenter) + "=|=" + NumText(m_dRadius) + "=|=" +
-         NumText(m_dStartAngle) + "=|=" + NumText(m_dEndAngle) + "=|=" + m_sLayer + "=|=" +
-         NumText(m_nColor) + "=|=" + PointText(m_Normal) + "=|=" + (m_nReverse ? "1" : "0");
+  return desc() + "=|=" + PointText(m_ptCenter) + "=|=" + NumText(m_dRadius) +
+         "=|=" + NumText(m_dStartAngle) + "=|=" + NumText(m_dEndAngle) + "=|=" + m_sLayer +
+         "=|=" + NumText(m_nColor) + "=|=" + PointText(m_Normal) + "=|=" + (m_nReverse ? "1" : "0");
 }
 
 int JArc::SetDataByString(const std::string& text) {

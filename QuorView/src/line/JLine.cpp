@@ -194,8 +194,8 @@ JPoint3dArray JLine::GetSmoothPoint(double, double) {
 // ---- text form and properties ----
 
 std::string JLine::GetDataToString() {
-  return desc() + "=|=" + PointText(m_StartPoint) + "=|=" + PointText(m_EndPoint) + "=|=" +
-         m_sLayer + "=|=" + NumText(m_nColor);
+  return desc() + "=|=" + PointText(m_StartPoint) + "=|=" + PointText(m_EndPoint) +
+         "=|=" + m_sLayer + "=|=" + NumText(m_nColor);
 }
 
 int JLine::SetDataByString(const std::string& text) {
@@ -331,8 +331,8 @@ JPoint3dArray JLine::Inter(JImage* other, int mode) {
   if (kind == "LINE") {
     const auto* line = static_cast<JLine*>(other);
     JPoint3d p;
-    const int k = G::GetLineIntersect(m_StartPoint, m_EndPoint, line->m_StartPoint,
-                                      line->m_EndPoint, p);
+    const int k =
+        G::GetLineIntersect(m_StartPoint, m_EndPoint, line->m_StartPoint, line->m_EndPoint, p);
     if (k == 1) {
       out.Add(p);
     } else if (mode == 1 && (k == 0 || k == 3 || k == 4)) {

@@ -157,8 +157,8 @@ std::string JPoint::GetDataToString() {
     if (i) list += ":";
     list += PointText(m_ptList[i]);
   }
-  return desc() + "=|=" + PointText(m_ptPosition) + "=|=" + list + "=|=" + m_sLayer + "=|=" +
-         NumText(m_nColor) + "=|=" + NumText(m_nMark);
+  return desc() + "=|=" + PointText(m_ptPosition) + "=|=" + list + "=|=" + m_sLayer +
+         "=|=" + NumText(m_nColor) + "=|=" + NumText(m_nMark);
 }
 
 int JPoint::SetDataByString(const std::string& text) {
@@ -182,7 +182,8 @@ int JPoint::ESerialize(plat::CArchive& ar) {
   JImage::ESerialize(ar);
   if (ar.IsStoring()) {
     ar << static_cast<int32_t>(1);
-    if (!m_ptPosition.ESerialize(ar) || !m_scale.ESerialize(ar) || !m_style.ESerialize(ar)) return 0;
+    if (!m_ptPosition.ESerialize(ar) || !m_scale.ESerialize(ar) || !m_style.ESerialize(ar))
+      return 0;
     ar << static_cast<int32_t>(m_nMark);
     return m_ptList.ESerialize(ar) ? 1 : 0;
   }

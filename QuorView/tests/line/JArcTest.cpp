@@ -4,13 +4,13 @@
 #include <cmath>
 #include <string>
 
-#include "RenderRecord.h"
 #include "QuorArchiveTest.h"
 #include "QuorView/ArchiveText.h"
 #include "QuorView/JArc.h"
 #include "QuorView/JCircle.h"
 #include "QuorView/JLine.h"
 #include "QuorView/Tessellation.h"
+#include "RenderRecord.h"
 #include "platform/DrawDevice.h"
 
 using linetest::Call;
@@ -117,7 +117,8 @@ TEST(JArcMeasure, DistancesRunFromTheStartInTheArcsOwnDirection) {
 
     // A quarter turn's length from the start: counter-clockwise, or clockwise when reversed.
     EXPECT_EQ(arc.getPointAtDist(kPi / 2, p, 1), 1);
-    ExpectPoint(p, 2 * std::cos(reverse ? -kPi / 4 : kPi / 4), 2 * std::sin(reverse ? -kPi / 4 : kPi / 4), 0);
+    ExpectPoint(p, 2 * std::cos(reverse ? -kPi / 4 : kPi / 4),
+                2 * std::sin(reverse ? -kPi / 4 : kPi / 4), 0);
     // ... and measuring that point gives the distance back.
     double d = -1;
     EXPECT_EQ(arc.getDistAtPoint(p, d, 1), 1);
@@ -188,7 +189,8 @@ TEST(JArcTransform, MovesTurnsAndMirrorsKeepTheSweep) {
 
 TEST(JArcText, NineItemsWithTheReverseFlagLast) {
   JArc arc(JPoint3d(10, 20, 0), 5, 0.0, kPi / 2, 0, "0");
-  EXPECT_EQ(arc.GetDataToString(), "ARC=|=10,20,0=|=5=|=0=|=1.5707963267948966=|=0=|=256=|=0,0,1=|=0");
+  EXPECT_EQ(arc.GetDataToString(),
+            "ARC=|=10,20,0=|=5=|=0=|=1.5707963267948966=|=0=|=256=|=0,0,1=|=0");
 
   JArc rev(JPoint3d(1, 2, 3), 0.1, 0.3, 1e-7, 1, "L1");
   rev.m_nColor = 3;
@@ -353,8 +355,7 @@ TEST(JArcRender, SegmentsAreCappedAndWideArcsAreBands) {
 
   JArc huge(JPoint3d(0, 0, 0), 1e6, 0.0, 2 * kPi, 0, "0");
   huge.Render(JPoint3d(), box, 0, 0);
-  EXPECT_EQ(InList(r, huge.m_nDisplayList, Call::Vertex).size(),
-            2u * quorview::kMaxCurveSegments);
+  EXPECT_EQ(InList(r, huge.m_nDisplayList, Call::Vertex).size(), 2u * quorview::kMaxCurveSegments);
 
   JArc wide(JPoint3d(0, 0, 0), 1, 0.0, kPi / 2, 0, "0");
   wide.m_dWidth = 0.2;
@@ -404,4 +405,34 @@ TEST(JArcInter, CirclesAndArcsInEitherOrder) {
   a = arc.Inter(&other, 0);
   ASSERT_EQ(a.GetSize(), 1);
   ExpectPoint(a[0], 0.5, std::sqrt(0.75), 0);
+}
+
+TEST(JArcEdit, GripsMoveEndsRadiusAndCentreAndHandTheListBack) {
+  JRecordRenderer r;
+  JRendererScope scope(&r);
+  JBoundingBox box;
+  JArc arc(JPoint3d(0, 0, 0), 2, 0.0, kPi / 2, 0, "0");
+  ASSERT_EQ(arc.GetHandleCount(), 4);
+  ExpectPoint(arc.GetHandle(0), 0, 0, 0);
+  ExpectPoint(arc.GetHandle(2), 0, 2, 0);
+  ExpectPoint(arc.GetHandle(3), std::sqrt(2.0), std::sqrt(2.0), 0);
+
+  arc.MoveHandleTo(2, JPoint3d(-5, 0, 0));  // the end angle follows the point, the radius stays
+  EXPECT_NEAR(arc.m_dEndAngle, kPi, 1e-12);
+  EXPECT_DOUBLE_EQ(arc.m_dRadius, 2);
+  arc.MoveHandleTo(3, JPoint3d(0, 3, 4));
+  EXPECT_DOUBLE_EQ(arc.m_dRadius, 5);
+  arc.MoveHandleTo(0, JPoint3d(1, 1, 1));
+  ExpectPoint(arc.m_ptCenter, 1, 1, 1);
+  arc.MoveTo(JRect(JPoint3d(0, 0, 0), JPoint3d(1, 2, 0)));
+  ExpectPoint(arc.m_ptCenter, 2, 3, 1);
+
+  arc.Render(JPoint3d(), box, 0, 0);
+  const int list = arc.m_nDisplayList;
+  ASSERT_GT(list, 0);
+  arc.MoveHandleTo(1, JPoint3d(10, 3, 1));
+  EXPECT_EQ(arc.m_nDisplayList, -1);
+  r.FlushReleased();
+  EXPECT_EQ(r.ListCalls(list), nullptr);
+  EXPECT_NEAR(arc.m_dStartAngle, 0, 1e-12);
 }

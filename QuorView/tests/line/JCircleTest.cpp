@@ -4,11 +4,11 @@
 #include <limits>
 #include <string>
 
-#include "RenderRecord.h"
 #include "QuorArchiveTest.h"
 #include "QuorView/ArchiveText.h"
 #include "QuorView/JCircle.h"
 #include "QuorView/Tessellation.h"
+#include "RenderRecord.h"
 #include "platform/DrawDevice.h"
 
 using linetest::Call;
@@ -32,12 +32,12 @@ TEST(CurveSmoothing, CountsStepsAndTheOneCap) {
     int n;
     double step;
   } cases[] = {
-      {1, 0, kPi / 2, 24, 1.0, 6, kPi / 12},       // count-driven
-      {10, 0, kPi / 2, 24, 1.0, 16, 0.1},          // length-driven: the last piece is shorter
-      {100, 0, 2 * kPi, 24, 1.0, 628, 0.01},       //
+      {1, 0, kPi / 2, 24, 1.0, 6, kPi / 12},          // count-driven
+      {10, 0, kPi / 2, 24, 1.0, 16, 0.1},             // length-driven: the last piece is shorter
+      {100, 0, 2 * kPi, 24, 1.0, 628, 0.01},          //
       {100, 0, 2 * kPi, 24, 1e-5, 24, 2 * kPi / 24},  // a length of 1e-5 or less is ignored
-      {-10, 0, kPi / 2, 24, 1.0, 16, 0.1},         // a negative radius measures as its size
-      {1, 1.0, 1.0, 24, 1.0, 1, 0},                // an empty sweep is one piece
+      {-10, 0, kPi / 2, 24, 1.0, 16, 0.1},            // a negative radius measures as its size
+      {1, 1.0, 1.0, 24, 1.0, 1, 0},                   // an empty sweep is one piece
   };
   for (const auto& c : cases) {
     double step = -1;
@@ -52,7 +52,7 @@ TEST(CurveSmoothing, CountsStepsAndTheOneCap) {
   struct Bad {
     double radius, perTurn, longest;
   } bad[] = {{1e7, 24, 1.0}, {1, 1e12, 1.0}, {1e9, 24, 1.1e-5}, {1, nan, 1.0},
-             {1, -24, 1.0},  {1, 0, 1.0},   {inf, 24, 1.0},     {1, inf, 1.0}};
+             {1, -24, 1.0},  {1, 0, 1.0},    {inf, 24, 1.0},    {1, inf, 1.0}};
   for (const auto& b : bad) {
     double step = 0;
     const int n = quorview::CurveSegmentCount(step, b.radius, 0, 2 * kPi, b.perTurn, b.longest);
@@ -247,8 +247,7 @@ TEST(JCircleRender, CappedAndInItsOwnList) {
 
   JCircle huge(JPoint3d(0, 0, 0), 1e7, "0");
   huge.Render(JPoint3d(), box, 0, 0);
-  EXPECT_EQ(InList(r, huge.m_nDisplayList, Call::Vertex).size(),
-            2u * quorview::kMaxCurveSegments);
+  EXPECT_EQ(InList(r, huge.m_nDisplayList, Call::Vertex).size(), 2u * quorview::kMaxCurveSegments);
 
   const int first = small.m_nDisplayList;
   small.Render(JPoint3d(), box, 0, 0);

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "RenderRecord.h"
 #include "QuorArchiveTest.h"
 #include "QuorView/JArc.h"
 #include "QuorView/JCircle.h"
 #include "QuorView/JLine.h"
+#include "RenderRecord.h"
 #include "platform/DrawDevice.h"
 
 using linetest::Call;

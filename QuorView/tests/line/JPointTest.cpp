@@ -3,11 +3,11 @@
 #include <cmath>
 #include <string>
 
-#include "RenderRecord.h"
 #include "QuorArchiveTest.h"
 #include "QuorView/JImageArray.h"
 #include "QuorView/JPoint.h"
 #include "QuorView/JPolyLine.h"
+#include "RenderRecord.h"
 #include "platform/DrawDevice.h"
 
 using linetest::Call;
@@ -102,7 +102,9 @@ TEST(JPointTransform, MovesThePositionAndEveryListedPosition) {
   ExpectPoint(pt.m_ptPosition, 102, 3, 1);
   ExpectPoint(pt.m_ptList[1], 111, 2, 2);
 
+  pt.m_nDisplayList = 12;  // a list from an earlier rendering is handed back
   pt.MoveHandleTo(5, JPoint3d(7, 7, 7));
+  EXPECT_EQ(pt.m_nDisplayList, -1);
   ExpectPoint(pt.m_ptPosition, 7, 7, 7);
   EXPECT_EQ(pt.GetHandleCount(), 3);
 }

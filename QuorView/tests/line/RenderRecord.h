@@ -21,7 +21,8 @@ inline std::vector<const Call*> InList(const JRecordRenderer& r, int handle, Cal
 // Begin calls of one primitive in a list.
 inline int Primitives(const JRecordRenderer& r, int handle, JRenderer::Primitive p) {
   int n = 0;
-  for (const Call* c : InList(r, handle, Call::Begin)) n += c->v.at(0) == static_cast<double>(p) ? 1 : 0;
+  for (const Call* c : InList(r, handle, Call::Begin))
+    n += c->v.at(0) == static_cast<double>(p) ? 1 : 0;
   return n;
 }
 
