@@ -4,13 +4,13 @@
 // them; marking an entity erased keeps it), keeps a plan extent and a 3-D box, and
 // addresses entities by id.
 //
-// Ids are stable: an id is the number stored in the entity (m_nId), given when the
-// entity enters the list through AddImgToDb or an archive read, and never reused or
-// renumbered. Removing an entity does not change the ids of the others, and the id
-// operations find an entity by its stored id, so an id taken from an earlier query
-// never reaches another entity (it finds nothing once its entity is gone). Only a slot
-// whose entity carries no id (−1) is reached by its position. Walks by position use
-// GetAt/operator[].
+// Ids are stable: an id is the number stored in the entity (m_nId). AddImgToDb gives
+// one above every id the list holds or has given; an archive read keeps the stored ids
+// (numbering only missing or repeated ones). Removing an entity renumbers nothing, and
+// the id operations find an entity by its stored id, so an id taken from an earlier
+// query never reaches another entity (it finds nothing once its entity is gone) until
+// a reset or a read replaces the whole content. Only a slot whose entity carries no id
+// (−1) is reached by its position. Walks by position use GetAt/operator[].
 //
 // Render passes: a pass brackets its walk with BeginRenderPass/EndRenderPass (or sets
 // m_bRendering). Nothing waits for a pass; an entity that a removal or reset takes out
@@ -84,8 +84,7 @@ class QUORVIEW_EXPORT JImageArray : public JImagePtrArray {
   JRect GetRect() const;
 
   // ---- database ----
-  // Appends the entity (the list takes it over) under a new id, one above every id the
-  // list has given. With maps, its GUID (a new one when maps already hold it for another
+  // Appends the entity (the list takes it over) under a new id. With maps, its GUID (a new one when maps already hold it for another
   // entity) and a block definition's name are entered in the look-up indexes.
   int AddImgToDb(JImage* entity, JDatabase* owner, JDatabase* maps);
 
@@ -157,10 +156,10 @@ class QUORVIEW_EXPORT JImageArray : public JImagePtrArray {
   // Removes (and disposes of) the slots whose flag is set, in one pass.
   void RemoveSlots(const std::vector<char>& remove);
 
-  std::vector<JImage*> m_deferred;              // removed during a render pass
-  mutable std::vector<int> m_idDense;             // stored id → slot (−1 none)
+  std::vector<JImage*> m_deferred;                  // removed during a render pass
+  mutable std::vector<int> m_idDense;               // stored id → slot (−1 none)
   mutable std::unordered_map<int, int> m_idSparse;  // the same when ids are far apart
   mutable bool m_bSparseIds = false;
-  mutable int m_nIndexed = 0;                     // slot count the index describes; −1 stale
-  mutable int m_nNextId = 0;                    // above every id given or seen
+  mutable int m_nIndexed = 0;  // slot count the index describes; −1 stale
+  mutable int m_nNextId = 0;   // above every id given or seen
 };
