@@ -3,6 +3,8 @@
 // the suite's six-decimal form when that reads back exactly, and otherwise in the
 // shortest form that does, so scripts that move entities through their texts lose
 // nothing.
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -27,7 +29,10 @@ inline std::string Num(double v) {
 inline std::string Pt(const JPoint3d& p) { return Num(p.x) + "," + Num(p.y) + "," + Num(p.z); }
 
 // Numbers read as the C library reads them: unreadable text gives 0.
-inline int ToInt(const std::string& s) { return static_cast<int>(std::strtol(s.c_str(), nullptr, 10)); }
+inline int ToInt(const std::string& s) {
+  const long long v = std::strtoll(s.c_str(), nullptr, 10);
+  return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
 inline double ToDouble(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
 
 }  // namespace quorblock

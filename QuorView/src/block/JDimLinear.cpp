@@ -10,6 +10,7 @@
 #include "QuorView/ArchiveText.h"
 #include "QuorView/CGeometry3D.h"
 #include "QuorView/JDatabase.h"
+#include "QuorView/JPoint3dArray.h"
 #include "QuorView/JVector.h"
 #include "platform/Archive.h"
 
@@ -303,6 +304,14 @@ std::string JDimLinear::GetEnt(const std::string& key) {
   if (key == "10") return quorblock::Pt(m_ptDim);
   if (key == "12") return quorblock::Pt(m_pt1);
   if (key == "13") return quorblock::Pt(m_pt2);
+  if (key == "POINT") {
+    // The characteristic points: the three defining points in stored order.
+    JPoint3dArray pts;
+    pts.Add(m_pt1);
+    pts.Add(m_pt2);
+    pts.Add(m_ptDim);
+    return pts.GetDataToString(":") + "=|=";
+  }
   return JImage::GetEnt(key);
 }
 
@@ -323,7 +332,21 @@ JPoint3d JDimLinear::GetHandle(int i) {
   }
 }
 
-JCursor JDimLinear::GetHandleCursor(int) { return JCursor::SizeAll; }
+namespace {
+// The cross over the defining points, once the entity base's cursor set has one.
+template <class E = JCursor>
+constexpr E PointCursor() {
+  if constexpr (requires { E::Cross; }) {
+    return E::Cross;
+  } else {
+    return E::SizeAll;
+  }
+}
+}  // namespace
+
+JCursor JDimLinear::GetHandleCursor(int i) {
+  return i == 1 || i == 2 ? PointCursor() : JCursor::SizeAll;
+}
 
 void JDimLinear::MoveHandleTo(int i, JPoint3d p) {
   if (i == 1)

@@ -423,3 +423,44 @@ TEST(JBlockArchive, RecordsRoundTripAndRefuseUnknownVersions) {
   badDef.replace(baseSize, 4, quortest::Le32(2));
   EXPECT_EQ(quortest::LoadRecord(defBack, badDef), 0);
 }
+
+TEST(JBlockRender, TheListDrawingDrawsReferencesThroughTheirDefinitions) {
+  JDatabase db;
+  db.AddImgToDb(LineBlock("A", {0, 0, 0}, {1, 0, 0}));
+  AddRef(db, "A", {10, 0, 0}, {2, 2, 2}, 0);
+  plat::CRecordDC dc;
+  JRect view(-100, 100, 100, -100);
+  db.m_ImageArray.Draw(&dc, JPoint3d(), view, 1.0, 0, nullptr);
+  // The definition itself is not drawn; the placed line from (10,0) to (12,0) is.
+  const auto lines = dc.OfKind(plat::DrawOp::Line);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NEAR(lines[0]->pts[0].x, 10, 1e-9);
+  EXPECT_NEAR(lines[0]->pts[1].x, 12, 1e-9);
+}
+
+TEST(JBlockArchive, DefinitionsNestedTooDeeplyAreRefused) {
+  plat::UiRecorder ui;
+  plat::ScopedUiHost host(&ui);
+  auto build = [](int depth) {
+    auto* def = LineBlock("d0", {0, 0, 0}, {1, 0, 0});
+    for (int i = 1; i < depth; ++i) {
+      auto* outer = new JBlockTable;
+      outer->m_sBlockName = "d" + std::to_string(i);
+      outer->m_images.Add(def);
+      def = outer;
+    }
+    return std::unique_ptr<JBlockTable>(def);
+  };
+  auto deep = build(JBlock::kMaxNesting + 8);
+  JBlockTable back;
+  EXPECT_EQ(quortest::LoadRecord(back, quortest::StoreRecord(*deep)), 0);
+  // A modest nesting reads back whole.
+  auto modest = build(4);
+  ASSERT_EQ(quortest::LoadRecord(back, quortest::StoreRecord(*modest)), 1);
+  const JBlockTable* level = &back;
+  for (int i = 3; i > 0; --i) {
+    ASSERT_EQ(level->m_images.GetSize(), 1);
+    level = static_cast<const JBlockTable*>(level->m_images[0]);
+  }
+  EXPECT_EQ(level->m_sBlockName, "d0");
+}

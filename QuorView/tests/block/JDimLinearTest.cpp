@@ -211,6 +211,7 @@ TEST(JDimLinearData, KeysAndGrips) {
   EXPECT_EQ(d.SetEnt("10", "7,8,9"), 1);
   EXPECT_EQ(d.GetEnt("13"), "4,5,6");
   EXPECT_EQ(d.GetEnt("10"), "7,8,9");
+  EXPECT_EQ(d.GetEnt("POINT"), "1,2,3:4,5,6:7,8,9=|=");
   EXPECT_EQ(d.SetEnt("", "1"), 0);
   EXPECT_EQ(d.SetEnt("LAYER", "walls"), 1);  // the base's keys still work
   EXPECT_EQ(d.m_sLayer, "walls");
