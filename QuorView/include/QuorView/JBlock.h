@@ -58,17 +58,19 @@ class QUORVIEW_EXPORT JBlock : public JImage {
   // the grips of its extent, keeping the opposite side in place.
   void MoveHandleTo(int i, JPoint3d p) override;
 
-  // Draws the placed definition; the definition is looked for in list (last match
-  // wins unless an earlier definition has m_nCurrent 0), then in the database. 1
-  // drawn, 0 no definition, an empty one, or a cycle.
+  // Draws the placed definition (see FindDefinition). 1 drawn, 0 no definition, an
+  // empty one, or a cycle.
   virtual int DrawBlock(plat::CDC* dc, JPoint3d origin, JImageArray* list, double scale,
                         int colourOption);
 
   // The placement: moves the base point onto the insertion point, scaled (a factor of
   // exactly 0 acts as 1) and then turned clockwise by m_dAngle.
   JMatrix GetPlacement() const;
-  // The definition this reference places, found by name in list (when given) and
-  // then in the database; the database id is cached in m_nRefId. Null when none.
+  // The definition this reference places, always by name. In a list other than its
+  // database's the last definition of the name is taken (one with m_nCurrent 0 lets
+  // an earlier one of the name take over); otherwise, and when the list has none, the
+  // database's: the id in m_nRefId when it names a definition of this name, else the
+  // database's name index, whose answer is cached in m_nRefId. Null when none.
   JBlockTable* FindDefinition(JImageArray* list);
 
   JPoint3d m_ptInsert;

@@ -243,7 +243,7 @@ int JBlock::ESerialize(plat::CArchive& ar) {
     ar << static_cast<int32_t>(m_nExtra);
     return 1;
   }
-  // The stored extent was taken with the stored placement; the display list was not.
+  // The list was compiled from the geometry the record replaces.
   ReleaseDisplayList();
   if (!m_ptInsert.ESerialize(ar) || !m_ptBase.ESerialize(ar) || !m_ptScale.ESerialize(ar))
     return 0;
@@ -256,7 +256,9 @@ int JBlock::ESerialize(plat::CArchive& ar) {
   int32_t extra = 0;
   ar >> extra;
   m_nExtra = extra;
-  m_bExtentStale = m_Rect.isValid(0) ? 0 : 1;
+  // The stored extent stands in until the definition can be looked at: it may have
+  // been taken with another placement or another definition.
+  m_bExtentStale = 1;
   return 1;
 }
 
