@@ -93,10 +93,15 @@ class QUORVIEW_EXPORT JRenderer {
   std::vector<int> OwnedHandles() const;
 
  private:
-  static std::mutex lock_;
-  static std::vector<int> released_;
-  static std::unordered_map<int, JRenderer*> owners_;
-  static int nextHandle_;
+  // The handle registry of the process; never destroyed, so entities that go during
+  // static destruction can still hand their lists back.
+  struct Registry {
+    std::mutex lock;
+    std::vector<int> released;
+    std::unordered_map<int, JRenderer*> owners;
+    int nextHandle = 1;
+  };
+  static Registry& registry();
 };
 
 // Makes a renderer current for a scope and restores the previous one.

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <limits>
 
-std::mutex JRenderer::lock_;
-std::vector<int> JRenderer::released_;
-std::unordered_map<int, JRenderer*> JRenderer::owners_;
-int JRenderer::nextHandle_ = 1;
+JRenderer::Registry& JRenderer::registry() {
+  static Registry* r = new Registry;
+  return *r;
+}
 
 namespace {
 thread_local JRenderer* t_current = nullptr;
@@ -17,16 +17,17 @@ JRenderer::JRenderer() = default;
 JRenderer::~JRenderer() {
   // The lists die with the renderer (its derived class frees them, or its context
   // goes); handles still held by entities then name nothing and are dropped.
-  std::lock_guard<std::mutex> g(lock_);
-  for (auto it = owners_.begin(); it != owners_.end();) {
+  Registry& reg = registry();
+  std::lock_guard<std::mutex> g(reg.lock);
+  for (auto it = reg.owners.begin(); it != reg.owners.end();) {
     if (it->second == this)
-      it = owners_.erase(it);
+      it = reg.owners.erase(it);
     else
       ++it;
   }
-  released_.erase(std::remove_if(released_.begin(), released_.end(),
-                                 [](int h) { return owners_.find(h) == owners_.end(); }),
-                  released_.end());
+  reg.released.erase(std::remove_if(reg.released.begin(), reg.released.end(),
+                                    [&reg](int h) { return reg.owners.find(h) == reg.owners.end(); }),
+                     reg.released.end());
   if (t_current == this) t_current = nullptr;
 }
 
@@ -44,17 +45,18 @@ void JRenderer::DefaultMaterial() {}
 void JRenderer::FlushReleased() {
   std::vector<int> mine;
   {
-    std::lock_guard<std::mutex> g(lock_);
+    Registry& reg = registry();
+    std::lock_guard<std::mutex> g(reg.lock);
     std::vector<int> keep;
-    for (int h : released_) {
-      auto it = owners_.find(h);
-      if (it == owners_.end()) continue;  // its renderer has gone
+    for (int h : reg.released) {
+      auto it = reg.owners.find(h);
+      if (it == reg.owners.end()) continue;  // its renderer has gone
       if (it->second == this)
         mine.push_back(h);
       else
         keep.push_back(h);
     }
-    released_.swap(keep);
+    reg.released.swap(keep);
   }
   std::sort(mine.begin(), mine.end());
   mine.erase(std::unique(mine.begin(), mine.end()), mine.end());
@@ -63,14 +65,16 @@ void JRenderer::FlushReleased() {
 
 bool JRenderer::Owns(int handle) const {
   if (handle <= 0) return false;
-  std::lock_guard<std::mutex> g(lock_);
-  auto it = owners_.find(handle);
-  return it != owners_.end() && it->second == this;
+  Registry& reg = registry();
+  std::lock_guard<std::mutex> g(reg.lock);
+  auto it = reg.owners.find(handle);
+  return it != reg.owners.end() && it->second == this;
 }
 
 int JRenderer::LiveListCount() const {
-  std::lock_guard<std::mutex> g(lock_);
-  return static_cast<int>(std::count_if(owners_.begin(), owners_.end(),
+  Registry& reg = registry();
+  std::lock_guard<std::mutex> g(reg.lock);
+  return static_cast<int>(std::count_if(reg.owners.begin(), reg.owners.end(),
                                         [this](const auto& kv) { return kv.second == this; }));
 }
 
@@ -80,39 +84,45 @@ void JRenderer::SetCurrent(JRenderer* renderer) { t_current = renderer; }
 
 void JRenderer::ReleaseList(int handle) {
   if (handle <= 0) return;
-  std::lock_guard<std::mutex> g(lock_);
-  if (owners_.find(handle) == owners_.end()) return;
-  released_.push_back(handle);
+  Registry& reg = registry();
+  std::lock_guard<std::mutex> g(reg.lock);
+  if (reg.owners.find(handle) == reg.owners.end()) return;
+  reg.released.push_back(handle);
 }
 
 int JRenderer::PendingReleaseCount() {
-  std::lock_guard<std::mutex> g(lock_);
-  return static_cast<int>(released_.size());
+  Registry& reg = registry();
+  std::lock_guard<std::mutex> g(reg.lock);
+  return static_cast<int>(reg.released.size());
 }
 
 int JRenderer::RegisterHandle() {
-  std::lock_guard<std::mutex> g(lock_);
+  Registry& reg = registry();
+  std::lock_guard<std::mutex> g(reg.lock);
   // Skip numbers still in use after the counter wrapped (a very long session).
   for (;;) {
-    if (nextHandle_ <= 0 || nextHandle_ == std::numeric_limits<int>::max()) nextHandle_ = 1;
-    if (!owners_.count(nextHandle_)) break;
-    ++nextHandle_;
+    if (reg.nextHandle <= 0 || reg.nextHandle == std::numeric_limits<int>::max())
+      reg.nextHandle = 1;
+    if (!reg.owners.count(reg.nextHandle)) break;
+    ++reg.nextHandle;
   }
-  int h = nextHandle_++;
-  owners_[h] = this;
+  int h = reg.nextHandle++;
+  reg.owners[h] = this;
   return h;
 }
 
 void JRenderer::UnregisterHandle(int handle) {
-  std::lock_guard<std::mutex> g(lock_);
-  auto it = owners_.find(handle);
-  if (it != owners_.end() && it->second == this) owners_.erase(it);
+  Registry& reg = registry();
+  std::lock_guard<std::mutex> g(reg.lock);
+  auto it = reg.owners.find(handle);
+  if (it != reg.owners.end() && it->second == this) reg.owners.erase(it);
 }
 
 std::vector<int> JRenderer::OwnedHandles() const {
-  std::lock_guard<std::mutex> g(lock_);
+  Registry& reg = registry();
+  std::lock_guard<std::mutex> g(reg.lock);
   std::vector<int> out;
-  for (const auto& kv : owners_)
+  for (const auto& kv : reg.owners)
     if (kv.second == this) out.push_back(kv.first);
   std::sort(out.begin(), out.end());
   return out;
