@@ -104,14 +104,28 @@ TEST(JPolyLineExplode, SmoothedExplosionFollowsTheArcWithLines) {
   EXPECT_THAT(static_cast<JLine*>(parts[parts.GetSize() - 1])->m_EndPoint, Near3(P(10, 0), 1e-9));
 }
 
-TEST(JPolyLineExplode, HugeArcsAndTinyPieceLengthsStayWithinThePieceCap) {
+TEST(JPolyLineExplode, SmoothedPointsOfAHugeArcStayWithinThePieceCap) {
   // A half circle of radius 10^7 cut into pieces of 10^-4 would need 3 * 10^11 points.
   JPolyLine pl = Make({P(-1e7, 0), P(1e7, 0)}, {1.0});
   const JPoint3dArray pts = pl.GetPoint(1, 24.0, 1e-4);
   EXPECT_GT(pts.GetSize(), 2);
   EXPECT_LE(pts.GetSize(), quorview::kMaxCurveSegments + 1);
-  JImageArray pieces = pl.explode(0);
-  EXPECT_LE(pieces.GetSize(), quorview::kMaxCurveSegments);
+}
+
+TEST(JPolyLineExplode, FillOfAHugeArcWithATinyPieceLengthStaysBounded) {
+  // The entity's smoothing settings come from scripts: a piece length just above the
+  // threshold on a radius of 10^6 would ask for 10^11 points without the cap.
+  JPolyLine pl = Make({P(-1e6, 0), P(1e6, 0)}, {1.0}, 1);
+  pl.m_bFill = 1;
+  pl.m_dSmoothLen = 2e-5;
+  JDatabase db;
+  pl.explodeWidth(db, 1);
+  ASSERT_EQ(CountOf(db.m_ImageArray, "SOLID"), 1);
+  for (int i = 0; i < db.m_ImageArray.GetSize(); ++i) {
+    if (db.m_ImageArray[i]->IsA() != "SOLID") continue;
+    EXPECT_LE(static_cast<JSolid*>(db.m_ImageArray[i])->m_Faces.GetSize(),
+              2 * quorview::kMaxCurveSegments);
+  }
 }
 
 TEST(JPolyLineExplode, ConstantWidthGivesOneClosedOutlineAndOneFill) {
