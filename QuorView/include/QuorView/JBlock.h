@@ -87,5 +87,8 @@ class QUORVIEW_EXPORT JBlock : public JImage {
   // cycle or too deep a nesting (reported).
   bool PlaceParts(JBlockTable* def, JImageArray& parts);
   void RefreshExtent(JImageArray& parts);
+  // Carries insertion point, angle and factors through m and drops the display list;
+  // transformBy adds the platform's hook, the moves of grips and MoveTo do not.
+  void Carry(const JMatrix& m);
   int m_bExtentStale = 1;
 };

@@ -288,6 +288,11 @@ int JBlock::SetDataByString(const std::string& text) {
 }
 
 int JBlock::transformBy(const JMatrix& m) {
+  Carry(m);
+  return JImage::transformBy(m);
+}
+
+void JBlock::Carry(const JMatrix& m) {
   // The reference's frame (insertion point and its turned, scaled axes) goes through
   // the matrix; angle and factors are read back from the carried axes. A mirroring
   // matrix shows as a negative y factor.
@@ -316,14 +321,14 @@ int JBlock::transformBy(const JMatrix& m) {
   m_Rect = m * m_Rect;
   m_Box.clear();
   m_bExtentStale = 1;
-  return JImage::transformBy(m);
+  ReleaseDisplayList();
 }
 
 void JBlock::MoveTo(const JRect& r) {
   const JPoint3d from = r.minPoint(), to = r.maxPoint();
   JMatrix m;
   m.Translation(to.x - from.x, to.y - from.y, 0);
-  transformBy(m);
+  Carry(m);
 }
 
 void JBlock::MoveHandleTo(int i, JPoint3d p) {
@@ -332,7 +337,7 @@ void JBlock::MoveHandleTo(int i, JPoint3d p) {
   if (i < 1 || i > 8) {
     const JPoint3d h = GetHandle(i);
     m.Translation(p.x - h.x, p.y - h.y, 0);
-    transformBy(m);
+    Carry(m);
     return;
   }
   // Grips 1..8 drag a side or corner of the extent; the opposite side stays.
@@ -353,5 +358,5 @@ void JBlock::MoveHandleTo(int i, JPoint3d p) {
   m.m[1][1] = fy;
   m.m[0][3] = tx;
   m.m[1][3] = ty;
-  transformBy(m);
+  Carry(m);
 }
