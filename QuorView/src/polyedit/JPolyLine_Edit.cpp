@@ -697,6 +697,7 @@ bool OffsetSegments(JPolyLine& pl, const std::function<void(int, double&, double
     const double span = std::fabs(s.sweep);
     double step = 0;
     const int count = quorview::CurveSegmentCount(step, s.radius, 0, span, 24.0, 1.0);
+    p.pts.reserve(static_cast<std::size_t>(count) + 1);
     for (int k = 0; k <= count; ++k) {
       const double t = k == count ? 1.0 : std::min(1.0, k * std::fabs(step) / span);
       const double r = s.radius + side * (ds + (de - ds) * t);
@@ -722,10 +723,16 @@ bool OffsetSegments(JPolyLine& pl, const std::function<void(int, double&, double
     LinkPieces(pieces[i], pieces[next]);
   }
 
+  std::size_t total = count + 1;
+  for (const Piece& p : pieces) total += p.pts.size();
+  // Sized once: growing a list of points one by one copies every point many times.
   JPoint3dArray pts;
+  pts.SetSize(static_cast<int>(total));
+  int used = 0;
   CDoubleArray bulges;
+  bulges.reserve(total);
   auto add = [&](const JPoint3d& p, double b) {
-    pts.Add(frame.Out(p));
+    pts[used++] = frame.Out(p);
     bulges.push_back(b);
   };
   for (std::size_t i = 0; i < count; ++i) {
@@ -745,6 +752,7 @@ bool OffsetSegments(JPolyLine& pl, const std::function<void(int, double&, double
       add(p.End(), 0.0);  // a gap that could not be closed: joined straight
     }
   }
+  pts.SetSize(used);
   pl.m_Points = pts;
   pl.m_Bulges = bulges;
   GeometryChanged(pl);
