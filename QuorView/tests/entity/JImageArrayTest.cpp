@@ -299,3 +299,29 @@ TEST(EntityListRendering, NothingIsDeletedWhileARenderPassRuns) {
   list.RemoveErase();
   EXPECT_EQ(Probe::alive, before - 3);
 }
+
+TEST(EntityPointerList, BorrowsWithoutDeleting) {
+  JImageArray owner;
+  owner.Add(new Probe(1));
+  owner.Add(nullptr);
+  owner.Add(new Probe(2));
+  const int before = Probe::alive;
+  {
+    JImagePtrArray view;
+    view = owner;
+    ASSERT_EQ(view.GetSize(), 2);
+    EXPECT_EQ(view[1], owner[2]);
+    JImagePtrArray copy(view);
+    copy.Add(nullptr);
+    copy.ClearNull();
+    EXPECT_EQ(copy.GetSize(), 2);
+  }
+  EXPECT_EQ(Probe::alive, before);
+
+  // An owning list emptied through its base hands its entities back undeleted.
+  JImageArray lent;
+  lent.Add(owner[0]);
+  lent.JImagePtrArray::Reset();
+  EXPECT_EQ(Probe::alive, before);
+  EXPECT_EQ(XOf(owner[0]), 1);
+}
