@@ -47,8 +47,7 @@ class QUORVIEW_EXPORT JPolyLine : public JCurve {
   JPolyLine();
   JPolyLine(JPoint3dArray& points, CDoubleArray& bulges, int closed, double width,
             std::string layer, double ltScale);
-  JPolyLine(JPoint3dArray& points, int closed, double width, std::string layer,
-            double ltScale);
+  JPolyLine(JPoint3dArray& points, int closed, double width, std::string layer, double ltScale);
   // Conversion from a line, arc, circle, polyline or solid; anything else (or null)
   // gives an empty polyline that keeps the source's base properties.
   explicit JPolyLine(JImage* source);
@@ -123,8 +122,8 @@ class QUORVIEW_EXPORT JPolyLine : public JCurve {
   int getClosestPoint(const JPoint3d& p, JPoint3d& closest, int option) const override;
   // The segment nearest p (its index), or with useVertices the nearest vertex when no
   // segment has its foot on it; -1 when nothing was found.
-  virtual int getClosestPointTo(const JPoint3d& p, JPoint3d& closest, double& dist,
-                                int useVertices, int option) const;
+  virtual int getClosestPointTo(const JPoint3d& p, JPoint3d& closest, double& dist, int useVertices,
+                                int option) const;
   static int getClosestPointTo(JImageArray& pieces, const JPoint3d& p, JPoint3d& closest,
                                double& dist, int option);
   static int getClosestPointTo(const JPoint3dArray& points, const JPoint3d& p, JPoint3d& closest,

@@ -239,7 +239,8 @@ int JPolyLine::addVertexAt(int i, JPoint3d p, double bulge) {
 int JPolyLine::addVertexAt(JPoint3dArray points, CDoubleArray bulges) {
   int last = -1;
   for (int i = 0; i < points.GetSize(); ++i)
-    last = addVertexAt(points[i], i < static_cast<int>(bulges.size()) ? bulges[static_cast<size_t>(i)] : 0.0);
+    last = addVertexAt(points[i],
+                       i < static_cast<int>(bulges.size()) ? bulges[static_cast<size_t>(i)] : 0.0);
   return last;
 }
 
@@ -314,7 +315,8 @@ void JPolyLine::reverse() {
   // New segment j runs backwards over old segment n-2-j; the closing segment keeps
   // its place at the end. Entries past the last vertex are left where they are.
   CDoubleArray bulges = m_Bulges;
-  for (int j = 0; j <= n - 2; ++j) bulges[static_cast<size_t>(j)] = -m_Bulges[static_cast<size_t>(n - 2 - j)];
+  for (int j = 0; j <= n - 2; ++j)
+    bulges[static_cast<size_t>(j)] = -m_Bulges[static_cast<size_t>(n - 2 - j)];
   bulges[static_cast<size_t>(n - 1)] = -m_Bulges[static_cast<size_t>(n - 1)];
   m_Bulges.swap(bulges);
 }
@@ -326,7 +328,8 @@ int JPolyLine::removeSameVertex() {
   for (int i = 0; i < n; ++i) {
     if (kept.FindPoint(m_Points[i], 1e-5) >= 0) continue;
     kept.Add(m_Points[i]);
-    if (i < static_cast<int>(m_Bulges.size())) keptBulges.push_back(m_Bulges[static_cast<size_t>(i)]);
+    if (i < static_cast<int>(m_Bulges.size()))
+      keptBulges.push_back(m_Bulges[static_cast<size_t>(i)]);
   }
   const int dropped = n - kept.GetSize();
   m_Points = kept;

@@ -21,7 +21,8 @@ bool IsSolidHatch(const std::string& hatch) {
   if (hatch.size() != 5) return false;
   static const char kSolid[] = "solid";
   for (size_t i = 0; i < 5; ++i) {
-    const char c = (hatch[i] >= 'A' && hatch[i] <= 'Z') ? static_cast<char>(hatch[i] + 32) : hatch[i];
+    const char c =
+        (hatch[i] >= 'A' && hatch[i] <= 'Z') ? static_cast<char>(hatch[i] + 32) : hatch[i];
     if (c != kSolid[i]) return false;
   }
   return true;

@@ -30,9 +30,7 @@ struct Nearest {
   JPoint3d onPiece, atVertex;
   double pieceDist = 0.0, vertexDist = 0.0;
   // The vertex wins when no piece was found or it is nearer by more than 1e-5.
-  bool VertexWins() const {
-    return vertex >= 0 && (piece < 0 || vertexDist + 1e-5 < pieceDist);
-  }
+  bool VertexWins() const { return vertex >= 0 && (piece < 0 || vertexDist + 1e-5 < pieceDist); }
 };
 
 // Where the path ends: the first vertex when a closing segment leads back to it.

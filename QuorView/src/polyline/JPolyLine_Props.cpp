@@ -97,16 +97,35 @@ Key KeyOf(const std::string& k) {
 int JPolyLine::SetEnt(const std::string& key, const std::string& value) {
   if (key.empty()) return 0;
   switch (KeyOf(key)) {
-    case Key::Points: m_Points.SetDataByString(value, ":"); break;
-    case Key::Bulges: m_Bulges.SetDataByString(value, ":"); break;
-    case Key::StartWidths: m_StartWidths.SetDataByString(value, ":"); break;
-    case Key::EndWidths: m_EndWidths.SetDataByString(value, ":"); break;
-    case Key::Width: m_dWidth = ReadDouble(value); break;
-    case Key::Fill: m_bFill = ReadInt(value); break;
-    case Key::Hatch: m_sHatch = value; break;
-    case Key::Closed: m_bClosed = ReadInt(value); break;
-    case Key::Edge: m_nEdge = ReadInt(value); break;
-    case Key::None: return JImage::SetEnt(key, value);
+    case Key::Points:
+      m_Points.SetDataByString(value, ":");
+      break;
+    case Key::Bulges:
+      m_Bulges.SetDataByString(value, ":");
+      break;
+    case Key::StartWidths:
+      m_StartWidths.SetDataByString(value, ":");
+      break;
+    case Key::EndWidths:
+      m_EndWidths.SetDataByString(value, ":");
+      break;
+    case Key::Width:
+      m_dWidth = ReadDouble(value);
+      break;
+    case Key::Fill:
+      m_bFill = ReadInt(value);
+      break;
+    case Key::Hatch:
+      m_sHatch = value;
+      break;
+    case Key::Closed:
+      m_bClosed = ReadInt(value);
+      break;
+    case Key::Edge:
+      m_nEdge = ReadInt(value);
+      break;
+    case Key::None:
+      return JImage::SetEnt(key, value);
   }
   // Every key here changes the outline: the cached extent and the compiled list are
   // stale, and the next GetRect/GetBox/Render rebuilds them.
@@ -118,16 +137,26 @@ int JPolyLine::SetEnt(const std::string& key, const std::string& value) {
 
 std::string JPolyLine::GetEnt(const std::string& key) {
   switch (KeyOf(key)) {
-    case Key::Points: return PointListText(m_Points);
-    case Key::Bulges: return NumListText(m_Bulges);
-    case Key::StartWidths: return NumListText(m_StartWidths);
-    case Key::EndWidths: return NumListText(m_EndWidths);
-    case Key::Width: return NumText(m_dWidth);
-    case Key::Fill: return std::to_string(m_bFill);
-    case Key::Hatch: return m_sHatch;
-    case Key::Closed: return std::to_string(m_bClosed);
-    case Key::Edge: return std::to_string(m_nEdge);
-    case Key::None: break;
+    case Key::Points:
+      return PointListText(m_Points);
+    case Key::Bulges:
+      return NumListText(m_Bulges);
+    case Key::StartWidths:
+      return NumListText(m_StartWidths);
+    case Key::EndWidths:
+      return NumListText(m_EndWidths);
+    case Key::Width:
+      return NumText(m_dWidth);
+    case Key::Fill:
+      return std::to_string(m_bFill);
+    case Key::Hatch:
+      return m_sHatch;
+    case Key::Closed:
+      return std::to_string(m_bClosed);
+    case Key::Edge:
+      return std::to_string(m_nEdge);
+    case Key::None:
+      break;
   }
   return JImage::GetEnt(key);
 }
@@ -263,7 +292,8 @@ int JPolyLine::Intersects(const JRect& r) {
         double s = 0, t = 0;
         arc->GetClockwiseAngle(s, t);
         JPoint3d o1, o2;
-        if (CGeometry3D::IsLineArcIntersect(o1, o2, p, q, arc->m_ptCenter, arc->m_dRadius, s, t, 0) > 0)
+        if (CGeometry3D::IsLineArcIntersect(o1, o2, p, q, arc->m_ptCenter, arc->m_dRadius, s, t,
+                                            0) > 0)
           return 1;
       } else if (piece->IsA() == "LINE") {
         JPoint3d s, t, out;

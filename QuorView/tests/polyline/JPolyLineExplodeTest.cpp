@@ -195,7 +195,8 @@ TEST(JPolyLineExplode, ThinPolylineAddsItsPiecesAndAFillWhenFilled) {
   ASSERT_EQ(CountOf(filled.m_ImageArray, "SOLID"), 1);
   JSolid* solid = nullptr;
   for (int i = 0; i < filled.m_ImageArray.GetSize(); ++i)
-    if (filled.m_ImageArray[i]->IsA() == "SOLID") solid = static_cast<JSolid*>(filled.m_ImageArray[i]);
+    if (filled.m_ImageArray[i]->IsA() == "SOLID")
+      solid = static_cast<JSolid*>(filled.m_ImageArray[i]);
   EXPECT_EQ(solid->m_nColor, 2);
   EXPECT_GE(solid->m_Faces.GetSize(), 1);
   EXPECT_TRUE(solid->m_sMaterial.empty());

@@ -204,7 +204,8 @@ TEST(JPolyLineModel, AddVertexAtInsertsOrAppends) {
 TEST(JPolyLineModel, IndexWritesPadButRefuseHugeIndexes) {
   JPolyLine pl = Make({P(1, 1), P(2, 2)});
   EXPECT_EQ(pl.setPointAt(5, P(9, 9)), 1);
-  EXPECT_THAT(Points(pl.m_Points), ElementsAre(P(1, 1), P(2, 2), P(0, 0), P(0, 0), P(0, 0), P(9, 9)));
+  EXPECT_THAT(Points(pl.m_Points),
+              ElementsAre(P(1, 1), P(2, 2), P(0, 0), P(0, 0), P(0, 0), P(9, 9)));
   EXPECT_EQ(pl.setPointAt(-1, P(0, 0)), 0);
   EXPECT_EQ(pl.setBulgeAt(3, 0.5), 1);
   EXPECT_THAT(pl.m_Bulges, ElementsAre(0.0, 0.0, 0.0, 0.5));

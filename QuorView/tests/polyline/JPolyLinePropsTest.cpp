@@ -28,8 +28,8 @@ TEST(JPolyLineProps, KeysReadAndWriteTheirMembers) {
     const char* key;
     const char* value;
   };
-  const Case cases[] = {{"42", "0.5:-1"}, {"Bulge", "0.5:-1"}, {"40", "1:2"},   {"41", "3"},
-                        {"43", "2.5"},    {"width", "2.5"},    {"fill", "1"},   {"2", "ANSI31"},
+  const Case cases[] = {{"42", "0.5:-1"}, {"Bulge", "0.5:-1"}, {"40", "1:2"},  {"41", "3"},
+                        {"43", "2.5"},    {"width", "2.5"},    {"fill", "1"},  {"2", "ANSI31"},
                         {"Hatch", "x"},   {"IMAGE", "a.png"},  {"close", "1"}, {"70", "1"},
                         {"Edge", "3"}};
   for (const auto& c : cases) {

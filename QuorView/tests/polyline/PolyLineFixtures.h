@@ -12,8 +12,8 @@ namespace polytest {
 
 inline JPoint3d P(double x, double y, double z = 0) { return JPoint3d(x, y, z); }
 
-inline JPolyLine Make(std::initializer_list<JPoint3d> pts, std::initializer_list<double> bulges = {},
-                      int closed = 0) {
+inline JPolyLine Make(std::initializer_list<JPoint3d> pts,
+                      std::initializer_list<double> bulges = {}, int closed = 0) {
   JPolyLine pl;
   for (const auto& p : pts) pl.m_Points.Add(p);
   pl.m_Bulges = CDoubleArray(bulges);
