@@ -16,8 +16,15 @@ class QUORVIEW_EXPORT JDimLinear : public JImage {
   PLAT_DECLARE_SERIAL(JDimLinear)
 
  public:
-  enum Kind { Aligned = 0, Rotated = 1, Radius = 2, Diameter = 3, Angular = 4, DotMark = 5,
-              Leader = 6 };
+  enum Kind {
+    Aligned = 0,
+    Rotated = 1,
+    Radius = 2,
+    Diameter = 3,
+    Angular = 4,
+    DotMark = 5,
+    Leader = 6
+  };
 
   JDimLinear();
   JDimLinear(const JDimLinear& other);
@@ -50,8 +57,7 @@ class QUORVIEW_EXPORT JDimLinear : public JImage {
                                      JDimStyle style, JDimScale scale);
   static JDimLinear* DiametricDimension(const JPoint3d& centre, const JPoint3d& onCircle,
                                         double leaderLength, const std::string& text,
-                                        const std::string& layer, JDimStyle style,
-                                        JDimScale scale);
+                                        const std::string& layer, JDimStyle style, JDimScale scale);
   static JDimLinear* DiametricDimension(const JPoint3d& centre, const JPoint3d& onCircle,
                                         JPoint3d normal, double leaderLength,
                                         const std::string& text, const std::string& layer,

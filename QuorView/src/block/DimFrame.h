@@ -10,10 +10,10 @@
 struct JDimLinear::Frame {
   JDimStyle style;
   JDimScale scale;
-  double k = 1.0;    // the scale's second value: paper sizes times k
-  double X = 0.0;    // dimension-line extension beyond the arrowheads
-  double s = 0.0;    // arrow size
+  double k = 1.0;  // the scale's second value: paper sizes times k
+  double X = 0.0;  // dimension-line extension beyond the arrowheads
+  double s = 0.0;  // arrow size
   JPoint3d N{0, 0, 1};
-  JMatrix M1, M2;    // normal onto +Z, and back
-  std::string blk;   // arrow block name, upper case
+  JMatrix M1, M2;   // normal onto +Z, and back
+  std::string blk;  // arrow block name, upper case
 };

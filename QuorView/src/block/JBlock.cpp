@@ -245,8 +245,7 @@ int JBlock::ESerialize(plat::CArchive& ar) {
   }
   // The list was compiled from the geometry the record replaces.
   ReleaseDisplayList();
-  if (!m_ptInsert.ESerialize(ar) || !m_ptBase.ESerialize(ar) || !m_ptScale.ESerialize(ar))
-    return 0;
+  if (!m_ptInsert.ESerialize(ar) || !m_ptBase.ESerialize(ar) || !m_ptScale.ESerialize(ar)) return 0;
   int32_t version = 0;
   ar >> version;
   if (version != 0) return 0;
@@ -266,8 +265,8 @@ std::string JBlock::GetDataToString() {
   using quorblock::Num;
   using quorblock::Pt;
   return desc() + "=|=" + Num(m_nRefId) + "=|=" + m_sBlockName + "=|=" + Pt(m_ptInsert) +
-         "=|=" + Num(m_dAngle) + "=|=" + Pt(m_ptScale) + "=|=" + m_sLayer + "=|=" +
-         Num(m_nColor) + "=|=" + Num(m_nExtra);
+         "=|=" + Num(m_dAngle) + "=|=" + Pt(m_ptScale) + "=|=" + m_sLayer + "=|=" + Num(m_nColor) +
+         "=|=" + Num(m_nExtra);
 }
 
 int JBlock::SetDataByString(const std::string& text) {

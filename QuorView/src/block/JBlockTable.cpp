@@ -92,8 +92,8 @@ int JBlockTable::ESerialize(plat::CArchive& ar) {
 }
 
 std::string JBlockTable::GetDataToString() {
-  return desc() + "=|=" + quorblock::Pt(m_ptBase) + "=|=" + m_sBlockName + "=|=" +
-         quorblock::Num(m_nSelectColor);
+  return desc() + "=|=" + quorblock::Pt(m_ptBase) + "=|=" + m_sBlockName +
+         "=|=" + quorblock::Num(m_nSelectColor);
 }
 
 int JBlockTable::SetDataByString(const std::string& text) {

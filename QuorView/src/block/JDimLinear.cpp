@@ -118,8 +118,7 @@ JDimLinear* JDimLinear::RotateDimension(double angle, JPoint3d p1, JPoint3d p2, 
 JDimLinear* JDimLinear::RotateDimension(JPoint3d p1, JPoint3d p2, JPoint3d pDim,
                                         const std::string& text, const std::string& layer,
                                         JDimStyle style, JDimScale scale) {
-  return RotateDimension(CGeometry3D::GetAngle(p1, p2, 1), p1, p2, pDim, text, layer, style,
-                         scale);
+  return RotateDimension(CGeometry3D::GetAngle(p1, p2, 1), p1, p2, pDim, text, layer, style, scale);
 }
 
 JDimLinear* JDimLinear::RotateDimension(double angle, JPoint3d p1, JPoint3d p2, JPoint3d pDim,
@@ -255,10 +254,11 @@ std::string JDimLinear::GetDataToString() {
   using quorblock::Num;
   using quorblock::Pt;
   const std::vector<std::string> items = {
-      desc(),        Num(m_nKind),       Num(m_dAngle), Pt(m_pt1),     Pt(m_pt2),
-      Pt(m_ptDim),   m_sLayer,           m_sText,       m_sScaleSymbol, Num(m_nColor),
-      m_sTextStyle,  m_sAux,             Num(m_nTwoLines), Pt(m_pt3),  Pt(m_pt4),
-      Num(m_dLeaderLength), Pt(m_ptNormal)};
+      desc(),           Num(m_nKind),  Num(m_dAngle), Pt(m_pt1),
+      Pt(m_pt2),        Pt(m_ptDim),   m_sLayer,      m_sText,
+      m_sScaleSymbol,   Num(m_nColor), m_sTextStyle,  m_sAux,
+      Num(m_nTwoLines), Pt(m_pt3),     Pt(m_pt4),     Num(m_dLeaderLength),
+      Pt(m_ptNormal)};
   return CStringOpr::MergeAryToStr(items, "=|=", 1);
 }
 
@@ -360,7 +360,8 @@ void JDimLinear::MoveHandleTo(int i, JPoint3d p) {
 
 void JDimLinear::MoveTo(const JRect& r) {
   const JPoint3d from = r.minPoint(), to = r.maxPoint();
-  for (JPoint3d* p : {&m_pt1, &m_pt2, &m_ptDim, &m_pt3, &m_pt4}) CGeometry3D::MovePtTo(*p, from, to);
+  for (JPoint3d* p : {&m_pt1, &m_pt2, &m_ptDim, &m_pt3, &m_pt4})
+    CGeometry3D::MovePtTo(*p, from, to);
   ReleaseDisplayList();
 }
 

@@ -318,8 +318,8 @@ JImageArray JDimLinear::explode() {
       const double tw =
           CGeometry3D::GetTextWidth(t, m_sTextStyle, f.style.m_dTxt * k, 1.0, m_dViewScale) +
           2 * f.X;
-      const double L = m_dLeaderLength < 0 ? -std::max(m_dLeaderLength, tw)
-                                           : std::max(m_dLeaderLength, tw);
+      const double L =
+          m_dLeaderLength < 0 ? -std::max(m_dLeaderLength, tw) : std::max(m_dLeaderLength, tw);
       const JPoint3d A = m_pt4, B = Moved(m_pt4, L, m_dAngle, N);
       R.add(A);
       R.add(B);

@@ -1,5 +1,3 @@
-#include "QuorView/JBlock.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,6 +5,7 @@
 #include <string>
 
 #include "QuorArchiveTest.h"
+#include "QuorView/JBlock.h"
 #include "QuorView/JBlockTable.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JLine.h"
@@ -81,8 +80,8 @@ TEST(JBlockPlacement, BaseLandsOnInsertAndPartsTurnClockwiseAfterScaling) {
     ref.m_ptBase = c.base;
     JPoint3d p = c.part;
     ref.GetPlacement().Transform(p);
-    SCOPED_TRACE(testing::Message() << "angle " << c.angle << " part " << c.part.x << ","
-                                    << c.part.y);
+    SCOPED_TRACE(testing::Message()
+                 << "angle " << c.angle << " part " << c.part.x << "," << c.part.y);
     ExpectPoint(p, c.expected.x, c.expected.y, c.expected.z);
   }
 }
@@ -109,8 +108,8 @@ TEST(JBlockPlacement, ExplodePlacesCopiesAndLeavesTheDefinitionAlone) {
 TEST(JBlockLookup, DrawBlockTakesTheLastDefinitionOfTheNameUnlessItDefers) {
   for (int laterCurrent : {1, 0}) {
     JImageArray list;
-    list.Add(LineBlock("A", {0, 0, 0}, {1, 0, 0}));   // earlier
-    list.Add(LineBlock("A", {0, 0, 0}, {0, 7, 0}));   // later
+    list.Add(LineBlock("A", {0, 0, 0}, {1, 0, 0}));  // earlier
+    list.Add(LineBlock("A", {0, 0, 0}, {0, 7, 0}));  // later
     static_cast<JBlockTable*>(list[1])->m_nCurrent = laterCurrent;
     JBlock ref({0, 0, 0}, "A", {1, 1, 1}, 0);
     plat::CRecordDC dc;

@@ -1,5 +1,3 @@
-#include "QuorView/JDimLinear.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +9,7 @@
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/CGeometry3D.h"
 #include "QuorView/JArc.h"
+#include "QuorView/JDimLinear.h"
 #include "QuorView/JLine.h"
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JRecordRenderer.h"
@@ -49,8 +48,8 @@ JText* TextOf(JImageArray& parts) {
 JDimLinear Rotated(JPoint3d p1, JPoint3d p2, JPoint3d pDim, const std::string& blk = "_OBLIQUE") {
   JDimStyle style;
   style.m_sBlk = blk;
-  std::unique_ptr<JDimLinear> d(JDimLinear::RotateDimension(p1, p2, pDim, "<>", "dim", style,
-                                                            JDimScale()));
+  std::unique_ptr<JDimLinear> d(
+      JDimLinear::RotateDimension(p1, p2, pDim, "<>", "dim", style, JDimScale()));
   return *d;
 }
 
@@ -126,7 +125,8 @@ TEST(JDimLinearData, BuildersAndGetAngle) {
     int kind;
     double angle;
   } cases[] = {
-      {JDimLinear::AlignedDimension({0, 0, 0}, {10, 0, 0}, {5, 5, 0}, "<>", "L", style, scale), 0, 0},
+      {JDimLinear::AlignedDimension({0, 0, 0}, {10, 0, 0}, {5, 5, 0}, "<>", "L", style, scale), 0,
+       0},
       {JDimLinear::AlignedDimension({0, 0, 0}, {0, 10, 0}, {5, 5, 0}, "<>", "L", style, scale), 0,
        kPi / 2},
       {JDimLinear::RotateDimension({0, 0, 0}, {0, 10, 0}, {5, 5, 0}, "<>", "L", style, scale), 1,
@@ -282,8 +282,8 @@ TEST(JDimLinearData, TransformByAndEditsReleaseTheDisplayList) {
 TEST(JDimLinearExplode, RotatedDimensionWithTicks) {
   JDimLinear d = Rotated({0, 0, 0}, {10, 0, 0}, {5, 5, 0});
   JImageArray parts = d.explode();
-  ASSERT_EQ(Types(parts), (std::vector<std::string>{"LINE", "LINE", "LINE", "TEXT", "POLYLINE",
-                                                    "POLYLINE"}));
+  ASSERT_EQ(Types(parts),
+            (std::vector<std::string>{"LINE", "LINE", "LINE", "TEXT", "POLYLINE", "POLYLINE"}));
   auto* dimLine = static_cast<JLine*>(parts[0]);
   ExpectPoint(dimLine->m_StartPoint, -1.25, 5);
   ExpectPoint(dimLine->m_EndPoint, 11.25, 5);
@@ -359,7 +359,9 @@ TEST(JDimLinearExplode, ScriptTextMatchesTheDrawnTextForEveryKind) {
   tilted.m_ptNormal = JPoint3d(0, 1, 1);
   JDimLinear written = lin;
   written.m_sText = "1.500";
-  std::vector<JDimLinear> dims = {lin, tilted, written,
+  std::vector<JDimLinear> dims = {lin,
+                                  tilted,
+                                  written,
                                   Radial(JDimLinear::Radius, {0, 0, 0}, {5, 0, 0}),
                                   Radial(JDimLinear::Diameter, {0, 0, 0}, {5, 0, 0}),
                                   Angular({0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {2, 2, 0})};
@@ -382,8 +384,11 @@ TEST(JDimLinearExplode, ExtensionLinesAndReadingDirection) {
   struct Case {
     double angle;
     double reading;
-  } cases[] = {{kPi, 0}, {92 * kPi / 180, 92 * kPi / 180}, {200 * kPi / 180, 20 * kPi / 180},
-               {274 * kPi / 180, 94 * kPi / 180}, {276 * kPi / 180, 276 * kPi / 180}};
+  } cases[] = {{kPi, 0},
+               {92 * kPi / 180, 92 * kPi / 180},
+               {200 * kPi / 180, 20 * kPi / 180},
+               {274 * kPi / 180, 94 * kPi / 180},
+               {276 * kPi / 180, 276 * kPi / 180}};
   for (const auto& c : cases) {
     JDimLinear d;
     d.m_pt1 = JPoint3d(0, 0, 0);
@@ -413,7 +418,9 @@ TEST(JDimLinearExplode, RadiusAndDiameter) {
   JDimLinear dia = Radial(JDimLinear::Diameter, {0, 0, 0}, {5, 0, 0});
   JImageArray dp = dia.explode();
   ASSERT_EQ(Types(dp), (std::vector<std::string>{"LINE", "LINE", "TEXT", "POLYLINE", "POLYLINE"}));
-  EXPECT_EQ(TextOf(dp)->m_sText, "\xCE\xA6" "10");
+  EXPECT_EQ(TextOf(dp)->m_sText,
+            "\xCE\xA6"
+            "10");
   ExpectPoint(static_cast<JLine*>(dp[0])->m_StartPoint, -5, 0);
   ExpectPoint(static_cast<JLine*>(dp[0])->m_EndPoint, 5, 0);
 
@@ -431,11 +438,17 @@ TEST(JDimLinearExplode, AngularTextIsTheSweepOfTheDrawnArc) {
   } cases[] = {
       {{1, 0, 0}, {0, 1, 0}, {2, 2, 0}, "90.00\xC2\xB0", kPi / 2},
       // Legs at 350° and 10°: the arc through the dimension point spans 20°.
-      {{std::cos(-kPi / 18), std::sin(-kPi / 18), 0}, {std::cos(kPi / 18), std::sin(kPi / 18), 0},
-       {3, 0, 0}, "20.00\xC2\xB0", kPi / 9},
+      {{std::cos(-kPi / 18), std::sin(-kPi / 18), 0},
+       {std::cos(kPi / 18), std::sin(kPi / 18), 0},
+       {3, 0, 0},
+       "20.00\xC2\xB0",
+       kPi / 9},
       // The same legs with the dimension point on the far side: the 340° arc.
-      {{std::cos(-kPi / 18), std::sin(-kPi / 18), 0}, {std::cos(kPi / 18), std::sin(kPi / 18), 0},
-       {-3, 0, 0}, "340.00\xC2\xB0", 2 * kPi - kPi / 9},
+      {{std::cos(-kPi / 18), std::sin(-kPi / 18), 0},
+       {std::cos(kPi / 18), std::sin(kPi / 18), 0},
+       {-3, 0, 0},
+       "340.00\xC2\xB0",
+       2 * kPi - kPi / 9},
       // Legs given the other way round.
       {{0, 1, 0}, {1, 0, 0}, {2, 2, 0}, "90.00\xC2\xB0", kPi / 2},
   };
@@ -501,8 +514,8 @@ TEST(JDimLinearExplode, ArrowNamesPickShapesAndHollowNamesStayHollow) {
     int points;
     int fill;
     double size;  // dot diameter when a dot
-  } cases[] = {{"_DOT", 24, 1, 1.4},      {"_DOTSMALL", 24, 1, 1.4}, {"_DOTBLANK", 25, 0, 1.4},
-               {"_SMALL", 25, 0, 0.7},    {"_ARCHTICK", 5, 1, 0},    {"_CLOSED", 4, 1, 0},
+  } cases[] = {{"_DOT", 24, 1, 1.4},   {"_DOTSMALL", 24, 1, 1.4}, {"_DOTBLANK", 25, 0, 1.4},
+               {"_SMALL", 25, 0, 0.7}, {"_ARCHTICK", 5, 1, 0},    {"_CLOSED", 4, 1, 0},
                {"_oblique", 2, 0, 0}};
   for (const auto& c : cases) {
     JDimLinear d = Rotated({0, 0, 0}, {10, 0, 0}, {5, 5, 0}, c.name);
