@@ -60,6 +60,8 @@ class QUORVIEW_EXPORT JSolid : public JImage {
   // bit 0x100 of flags adds the edge lines.
   void Render(JPoint3d origin, JBoundingBox& box, unsigned long flags,
               int colourOption) override;
+  // When selected: every face outlined in the selection colour, over everything.
+  void RenderSelect(JPoint3d origin, JBoundingBox& box, unsigned long flags) override;
   // Transforms every face and edge point; the old display list is handed back.
   int transformBy(const JMatrix& m) override;
 

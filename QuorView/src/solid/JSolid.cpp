@@ -213,6 +213,27 @@ void JSolid::Render(JPoint3d origin, JBoundingBox&, unsigned long flags, int col
   if (ownList) r->EndList();
 }
 
+void JSolid::RenderSelect(JPoint3d origin, JBoundingBox&, unsigned long) {
+  if (!m_bSelect) return;
+  JRenderer* r = JRenderer::Current();
+  if (!r) return;
+  r->Enable(JRenderer::Lighting, false);
+  r->Enable(JRenderer::DepthTest, false);
+  JGLOpr::DrawColorIndex(m_nSelectColor, m_dAlpha, 0);
+  for (int f = 0; f < m_Faces.GetSize(); ++f) {
+    const JVertexArray& verts = m_Faces[f].m_aVertex;
+    const int n = verts.GetSize();
+    r->Begin(JRenderer::LineStrip);
+    for (int k = 0; k < n; ++k) JGLOpr::GL_Point(verts[k].m_ptPos - origin, 1000.0);
+    // An outline not already closed by a repeated first vertex is closed here.
+    if (n > 0 && !(verts[0].m_ptPos == verts[n - 1].m_ptPos))
+      JGLOpr::GL_Point(verts[0].m_ptPos - origin, 1000.0);
+    r->End();
+  }
+  r->Enable(JRenderer::DepthTest, true);
+  r->Enable(JRenderer::Lighting, true);
+}
+
 int JSolid::transformBy(const JMatrix& m) {
   JImage::transformBy(m);
   m_Faces.transformBy(m);

@@ -131,6 +131,27 @@ TEST(Solid, RenderCompilesItsFacesIntoItsOwnList) {
   EXPECT_GT(renderer.calls.size(), before);
 }
 
+TEST(Solid, SelectedSolidsAreOutlinedOnTop) {
+  JRecordRenderer renderer;
+  JRendererScope scope(&renderer);
+  JSolid solid(P(0, 0), P(1, 0), P(0, 1));
+  JBoundingBox box;
+  solid.RenderSelect(P(0, 0), box, 0);
+  EXPECT_TRUE(renderer.calls.empty());
+
+  solid.SetSelect(1);
+  solid.m_nSelectColor = 1;
+  solid.RenderSelect(P(0, 0), box, 0);
+  const auto vertices = renderer.OfKind(JRecordRenderer::Call::Vertex);
+  ASSERT_EQ(vertices.size(), 4u);  // the triangle, closed
+  EXPECT_EQ(vertices[3]->v, vertices[0]->v);
+  EXPECT_EQ(CountBegins(renderer.calls, JRenderer::LineStrip), 1);
+  const auto colours = renderer.OfKind(JRecordRenderer::Call::Color);
+  ASSERT_EQ(colours.size(), 1u);
+  EXPECT_DOUBLE_EQ(colours[0]->v.at(0), 1.0);  // colour index 1 is red
+  EXPECT_DOUBLE_EQ(colours[0]->v.at(1), 0.0);
+}
+
 TEST(Solid, RecordRoundTripsAndRefusesUnknownVersions) {
   JSolid a(P(0, 0, 1), P(2, 0, 1), P(0, 2, 1));
   a.m_ptPosition = P(1, 2, 3);
