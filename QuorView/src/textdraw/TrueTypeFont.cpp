@@ -244,10 +244,11 @@ bool TrueTypeFont::Impl::GlyphValid(int g, int depth, int& visits) const {
   if (contours > 0) {
     std::uint64_t p = 10 + 2ull * contours;
     if (p + 2 > len) return false;
-    int last = -1;
+    int last = -1, lastStart = 0;
     for (int c = 0; c < contours; ++c) {
       const int end = static_cast<int>(U16(base + 10 + 2ull * c));
       if (end <= last) return false;
+      lastStart = last + 1;
       last = end;
     }
     const std::uint64_t n = std::uint64_t(last) + 1;
@@ -265,6 +266,9 @@ bool TrueTypeFont::Impl::GlyphValid(int g, int depth, int& visits) const {
       } else {
         --repeat;
       }
+      // stb_truetype looks one point ahead of a contour that starts off the curve; for
+      // a last contour of one such point that is past the glyph's points.
+      if (i == n - 1 && std::uint64_t(lastStart) == i && !(flags & 1)) return false;
       xBytes += (flags & 2) ? 1 : ((flags & 16) ? 0 : 2);
       yBytes += (flags & 4) ? 1 : ((flags & 32) ? 0 : 2);
     }

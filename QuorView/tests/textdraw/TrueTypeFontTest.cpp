@@ -45,6 +45,21 @@ std::string Square() {
   return g;
 }
 
+// The square and a last contour of one point off the curve.
+std::string SquareAndStrayPoint() {
+  std::string g;
+  Be16(g, 2);
+  for (unsigned v : {0u, 0u, 100u, 100u}) Be16(g, v);
+  Be16(g, 3);
+  Be16(g, 4);
+  Be16(g, 0);
+  g += std::string(4, '\x01');
+  g += '\x00';
+  for (int v : {0, 100, 0, -100, 50}) Be16(g, static_cast<unsigned>(v) & 0xFFFF);
+  for (int v : {0, 0, 100, 0, 50}) Be16(g, static_cast<unsigned>(v) & 0xFFFF);
+  return g;
+}
+
 std::string Composite(unsigned component) {
   std::string g;
   Be16(g, 0xFFFF);
@@ -222,6 +237,7 @@ TEST(TrueTypeFont, RefusesDamagedFiles) {
   Put16(tooMany, 10, 5000);  // more points than the data holds
   s.glyphs.push_back(tooMany);  // 5
   s.glyphs.push_back(Composite(1));  // 6: fine
+  s.glyphs.push_back(SquareAndStrayPoint());  // 7
   s.badRangeOffset = 0xFFF0;  // 'C' looks far beyond the map
   auto font = TrueTypeFont::FromBytes(ToBytes(MakeFont(s)));
   ASSERT_NE(font, nullptr);
@@ -230,6 +246,7 @@ TEST(TrueTypeFont, RefusesDamagedFiles) {
   EXPECT_FALSE(font->GetGlyphShape(4, v));
   EXPECT_FALSE(font->GetGlyphShape(5, v));
   EXPECT_FALSE(font->GetGlyphShape(7, v));
+  EXPECT_FALSE(font->GetGlyphShape(8, v));
   EXPECT_FALSE(font->GetGlyphShape(-1, v));
   EXPECT_TRUE(v.empty());
   ASSERT_TRUE(font->GetGlyphShape(6, v));
