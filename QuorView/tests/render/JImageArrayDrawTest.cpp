@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include "QuorView/JBlock.h"
+#include "QuorView/JBlockTable.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JImageArray.h"
 #include "QuorView/JLine.h"
@@ -303,6 +305,24 @@ TEST_F(ListDrawTest, TextsWithoutExtentAskForASecondDrawing) {
   unmeasured = 0;
   lines.Draw(&dc, JPoint3d(), JRect(0, 10, 10, 0), 1, 0, &unmeasured);
   EXPECT_EQ(unmeasured, 0);
+}
+
+TEST_F(ListDrawTest, BlockReferencesFindTheirDefinitionInTheSameList) {
+  JImageArray list;
+  auto* def = new JBlockTable();
+  def->m_sBlockName = "B";
+  def->m_images.Add(new JLine(JPoint3d(0, 0, 0), JPoint3d(1, 0, 0), ""));
+  list.Add(def);
+  list.Add(new JBlock(JPoint3d(5, 5, 0), "B", JPoint3d(1, 1, 1), 0.0));
+  int unmeasured = 0;
+  plat::CRecordDC dc;
+  list.Draw(&dc, JPoint3d(), JRect(0, 10, 10, 0), 10.0, 0, &unmeasured);
+  auto lines = dc.OfKind(plat::DrawOp::Line);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_NEAR(lines[0]->pts[0].x, 50, 1);
+  EXPECT_NEAR(lines[0]->pts[0].y, 50, 1);
+  EXPECT_NEAR(lines[0]->pts[1].x, 60, 1);
+  EXPECT_EQ(unmeasured, 1);  // a reference learns its extent while it is drawn
 }
 
 TEST_F(ListDrawTest, EntityLimitIsASettingAndIsReported) {
