@@ -151,6 +151,7 @@ JText& JText::operator=(const JText& other) {
   if (this != &other) {
     JImage::operator=(other);
     CopyFrom(other);
+    ReleaseDisplayList();  // the list compiled for the old content is no longer ours
   }
   return *this;
 }

@@ -524,6 +524,8 @@ TEST(JText, ChangesHandTheDisplayListBackToTheRenderer) {
       [](JText& x) { x.SetDataByString("TEXT=|=1,1,0"); },
       [](JText& x) { x.MoveHandleTo(0, JPoint3d(1, 1, 1)); },
       [](JText& x) { x.MoveTo(JRect(0, 1, 1, 0)); },
+      [](JText& x) { x = JText(); },
+      [](JText& x) { x.SetEnt("COLOR", "2"); },
   };
   for (const auto& change : changes) {
     int handle = -1;
