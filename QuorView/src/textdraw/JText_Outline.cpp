@@ -84,16 +84,25 @@ int JText::explodeText(JImageArray& out) {
         pt->m_nColor = m_nColor;
         out.Add(pt);
       }
-    } else if (!is3D) {
-      out.Append(outlines);
+    }
+    // The outlines themselves go to out (they are not needed apart from it); the faces
+    // only read them.
+    JImagePtrArray kept;
+    kept = outlines;
+    outlines.JImagePtrArray::Reset();
+    JImageArray owner;  // owns the outlines that out does not take
+    if (m_nFill != 2 && !is3D) {
+      for (int i = 0; i < kept.GetSize(); ++i) out.Add(kept[i]);
+    } else {
+      for (int i = 0; i < kept.GetSize(); ++i) owner.Add(kept[i]);
     }
     if (m_nFill == 1 || is3D) {
       // One group per character: the longest runs of outlines with the same tag.
       int i = 0;
-      while (i < outlines.GetSize()) {
+      while (i < kept.GetSize()) {
         JImageArray group;  // borrows; detached before it goes out of scope
         int j = i;
-        while (j < outlines.GetSize() && outlines[j]->m_sXData == outlines[i]->m_sXData) group.Add(outlines[j++]);
+        while (j < kept.GetSize() && kept[j]->m_sXData == kept[i]->m_sXData) group.Add(kept[j++]);
         Build3D(out, group, is3D);
         group.JImagePtrArray::Reset();
         i = j;
