@@ -13,6 +13,7 @@
 #include "QuorView/JImageArray.h"
 #include "ShxEngine.h"
 #include "platform/Encoding.h"
+#include "platform/UiHooks.h"
 
 namespace fs = std::filesystem;
 
@@ -63,7 +64,13 @@ std::shared_ptr<const CShpFile> FontLocked(FontCache& cache, const std::string& 
   CacheEntry entry;
   entry.key = key;
   const std::string path = IShxDraw::FindShxFontFile(name);
-  if (!path.empty()) entry.font = ReadFont(path);
+  if (!path.empty()) {
+    entry.font = ReadFont(path);
+    if (!entry.font) {
+      plat::Ui().Diagnostic("The shape font " + path + " is damaged; " +
+                            (name != fallback ? fallback + " stands in." : "its characters are not drawn."));
+    }
+  }
   entry.loaded = entry.font != nullptr;
   if (!entry.font) {
     entry.font = name != fallback ? FontLocked(cache, fallback, fallback, key)

@@ -14,6 +14,7 @@
 #include "QuorView/JImageArray.h"
 #include "QuorView/JLine.h"
 #include "ShxTestFonts.h"
+#include "platform/UiHooks.h"
 
 namespace {
 
@@ -157,9 +158,19 @@ TEST_F(ShxText, DamagedFontFilesFallBackWithoutCrashing) {
   const std::string good = shxfonts::CompileNormal(*f);
   // Cut short: the font is refused and the default stands in.
   quortest::WriteFile(shxfonts::UserShxFolder() + "cut.shx", good.substr(0, good.size() - 5));
-  EXPECT_EQ(Text("A", "cut.shx"), kA);
+  {
+    plat::UiRecorder ui;
+    plat::ScopedUiHost host(&ui);
+    EXPECT_EQ(Text("A", "cut.shx"), kA);
+    EXPECT_EQ(Text("B", "cut.shx").size(), 1u);  // the answer is kept: no second note
+    ASSERT_EQ(ui.diagnostics.size(), 1u);
+    EXPECT_NE(ui.diagnostics[0].find("cut.shx"), std::string::npos);
+    EXPECT_NE(ui.diagnostics[0].find("Txt.shx stands in"), std::string::npos);
+  }
 
   // Random damage anywhere: whatever loads, drawing ends with finite strokes.
+  plat::UiRecorder quiet;
+  plat::ScopedUiHost hush(&quiet);
   std::mt19937 rng(5);
   for (int round = 0; round < 300; ++round) {
     std::string bad = good;
