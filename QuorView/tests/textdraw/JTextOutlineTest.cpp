@@ -196,6 +196,30 @@ TEST_F(TextOutline, TrueTypeTextsGiveOutlinesThenOneFaceSolidPerCharacter) {
   EXPECT_GT(dynamic_cast<JPoint*>(out[4])->m_ptList.GetSize(), 3);
 }
 
+TEST_F(TextOutline, EachGlyphStartsOneAdvanceAfterTheLast) {
+  if (!HaveFace()) GTEST_SKIP() << "fontconfig finds no " << kFace;
+  // The pen moves by the advance only: the outline already holds the side bearing.
+  auto font = TrueTypeFontCache::Find(kFace);
+  ASSERT_NE(font, nullptr);
+  const TrueTypeFont::VMetrics vm = font->GetVMetrics();
+  const TrueTypeFont::HMetrics hm = font->GetHMetrics(font->GlyphIndex('I'));
+  ASSERT_GT(hm.leftBearing, 0);
+  const double s = 10.0 / (vm.ascent - vm.descent);
+  JText t = TrueTypeText("II", 0);
+  JImageArray out;
+  t.explodeText(out);
+  ASSERT_EQ(out.GetSize(), 2);
+  JPolyLine* a = dynamic_cast<JPolyLine*>(out[0]);
+  JPolyLine* b = dynamic_cast<JPolyLine*>(out[1]);
+  ASSERT_EQ(a->m_Points.GetSize(), b->m_Points.GetSize());
+  double minA = 1e9;
+  for (int k = 0; k < a->m_Points.GetSize(); ++k) {
+    EXPECT_NEAR(b->m_Points[k].x - a->m_Points[k].x, hm.advance * s, 1e-9);
+    minA = std::min(minA, a->m_Points[k].x);
+  }
+  EXPECT_NEAR(minA, hm.leftBearing * s, 1e-9);
+}
+
 TEST_F(TextOutline, InnerContoursStayOpenInTheFaces) {
   if (!HaveFace()) GTEST_SKIP() << "fontconfig finds no " << kFace;
   JText t = TrueTypeText("O");
