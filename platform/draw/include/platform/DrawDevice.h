@@ -2,8 +2,8 @@
 // The 2-D drawing device that entities, tables and previews draw into, in place of a
 // Windows device context. Coordinates are device units as doubles; callers that must
 // truncate (grips, text cells) do so themselves. Colours are 0x00BBGGRR (red in the
-// lowest byte), as GetRGBByIndex gives them. Angles are radians, counter-clockwise in
-// device coordinates. Backends: QPainter and SVG (platform/drawqt) and the recorder
+// lowest byte), as GetRGBByIndex gives them. Angles are radians and run from +x towards
+// +y of the device (counter-clockwise as seen under the Y-up mapping of drawings). Backends: QPainter and SVG (platform/drawqt) and the recorder
 // below, which tests read.
 #include <cstdint>
 #include <string>
