@@ -231,7 +231,7 @@ JBoundingBox JBlock::GetBox() {
 }
 
 int JBlock::ESerialize(plat::CArchive& ar) {
-  JImage::ESerialize(ar);
+  if (!JImage::ESerialize(ar)) return 0;
   if (ar.IsStoring()) {
     m_ptInsert.ESerialize(ar);
     m_ptBase.ESerialize(ar);

@@ -59,7 +59,7 @@ JImage* JBlockTable::clone() const { return new JBlockTable(*this); }
 std::string JBlockTable::IsA() const { return desc(); }
 
 int JBlockTable::ESerialize(plat::CArchive& ar) {
-  JImage::ESerialize(ar);
+  if (!JImage::ESerialize(ar)) return 0;
   if (ar.IsStoring()) {
     ar << static_cast<int32_t>(1);
     m_ptBase.ESerialize(ar);

@@ -193,7 +193,7 @@ double JDimLinear::GetDimScale() {
 // ---- archive ----
 
 int JDimLinear::ESerialize(plat::CArchive& ar) {
-  JImage::ESerialize(ar);
+  if (!JImage::ESerialize(ar)) return 0;
   if (ar.IsStoring()) {
     ar << static_cast<int32_t>(4);
     ar << m_dAngle;

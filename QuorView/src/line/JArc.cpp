@@ -319,7 +319,7 @@ JPoint3d JArc::GetHandle(int i) {
   }
 }
 
-JCursor JArc::GetHandleCursor(int i) { return i >= 1 && i <= 3 ? CrossCursor() : JCursor::SizeAll; }
+JCursor JArc::GetHandleCursor(int i) { return i >= 1 && i <= 3 ? JCursor::Cross : JCursor::SizeAll; }
 
 void JArc::MoveHandleTo(int i, JPoint3d p) {
   if (i == 1) {
@@ -522,7 +522,7 @@ int JArc::SetDataByString(const std::string& text) {
 }
 
 int JArc::ESerialize(plat::CArchive& ar) {
-  JImage::ESerialize(ar);
+  if (!JImage::ESerialize(ar)) return 0;
   if (!m_ptCenter.ESerialize(ar)) return 0;
   if (ar.IsStoring()) {
     ar << static_cast<int32_t>(2) << m_dRadius << m_dStartAngle << m_dEndAngle;

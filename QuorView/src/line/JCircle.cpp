@@ -206,7 +206,7 @@ JPoint3d JCircle::GetHandle(int i) {
 }
 
 JCursor JCircle::GetHandleCursor(int i) {
-  return i >= 1 && i <= 4 ? CrossCursor() : JCursor::SizeAll;
+  return i >= 1 && i <= 4 ? JCursor::Cross : JCursor::SizeAll;
 }
 
 void JCircle::MoveHandleTo(int i, JPoint3d p) {
@@ -302,7 +302,7 @@ int JCircle::SetDataByString(const std::string& text) {
 }
 
 int JCircle::ESerialize(plat::CArchive& ar) {
-  JImage::ESerialize(ar);
+  if (!JImage::ESerialize(ar)) return 0;
   if (!m_ptCenter.ESerialize(ar)) return 0;
   if (ar.IsStoring()) {
     ar << static_cast<int32_t>(1) << m_dRadius;

@@ -96,7 +96,7 @@ JImage* JLine::clone() const { return new JLine(*this); }
 std::string JLine::IsA() const { return desc(); }
 
 int JLine::ESerialize(plat::CArchive& ar) {
-  JImage::ESerialize(ar);
+  if (!JImage::ESerialize(ar)) return 0;
   if (ar.IsStoring()) {
     ar << static_cast<int32_t>(0);
   } else {
@@ -241,7 +241,7 @@ JPoint3d JLine::GetHandle(int i) {
 
 JCursor JLine::GetHandleCursor(int i) {
   // The end grips take the cross cursor of the entity base's set.
-  return i == 1 || i == 2 ? CrossCursor() : JCursor::SizeAll;
+  return i == 1 || i == 2 ? JCursor::Cross : JCursor::SizeAll;
 }
 
 void JLine::MoveHandleTo(int i, JPoint3d p) {

@@ -121,7 +121,7 @@ int JPoint::GetHandleCount() { return 3; }
 JPoint3d JPoint::GetHandle(int i) { return JImage::GetHandle(i); }
 
 JCursor JPoint::GetHandleCursor(int i) {
-  return i == 1 || i == 2 ? CrossCursor() : JCursor::SizeAll;
+  return i == 1 || i == 2 ? JCursor::Cross : JCursor::SizeAll;
 }
 
 void JPoint::MoveHandleTo(int, JPoint3d p) {
@@ -179,7 +179,7 @@ int JPoint::SetDataByString(const std::string& text) {
 }
 
 int JPoint::ESerialize(plat::CArchive& ar) {
-  JImage::ESerialize(ar);
+  if (!JImage::ESerialize(ar)) return 0;
   if (ar.IsStoring()) {
     ar << static_cast<int32_t>(1);
     if (!m_ptPosition.ESerialize(ar) || !m_scale.ESerialize(ar) || !m_style.ESerialize(ar))

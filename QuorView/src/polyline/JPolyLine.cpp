@@ -340,7 +340,7 @@ int JPolyLine::removeSameVertex() {
 // ---- archive ----
 
 int JPolyLine::ESerialize(plat::CArchive& ar) {
-  JImage::ESerialize(ar);
+  if (!JImage::ESerialize(ar)) return 0;
   if (!m_Points.ESerialize(ar)) return 0;
   if (!m_Bulges.ESerialize(ar)) return 0;
   if (!CStringOpr::ESerialize(ar, m_saExtra)) return 0;

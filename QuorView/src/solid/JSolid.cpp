@@ -95,7 +95,7 @@ void JSolid::Reset() {
 
 int JSolid::ESerialize(plat::CArchive& ar) {
   if (ar.IsStoring()) {
-    JImage::ESerialize(ar);
+    if (!JImage::ESerialize(ar)) return 0;
     if (!m_ptPosition.ESerialize(ar)) return 0;
     ar << static_cast<std::int32_t>(kRecordVersion);
     if (!m_ptPosition.ESerialize(ar) || !m_Matrix.ESerialize(ar)) return 0;
@@ -109,8 +109,7 @@ int JSolid::ESerialize(plat::CArchive& ar) {
     ar << m_dTexAngle;
     return 1;
   }
-  // The base record's own result does not decide the solid's.
-  JImage::ESerialize(ar);
+  if (!JImage::ESerialize(ar)) return 0;
   ReleaseDisplayList();
   if (!m_ptPosition.ESerialize(ar)) return 0;
   std::int32_t version = 0;

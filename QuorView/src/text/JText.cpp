@@ -207,7 +207,7 @@ JImageArray JText::explode() {
 // ---- record ----
 
 int JText::ESerialize(plat::CArchive& ar) {
-  JImage::ESerialize(ar);
+  if (!JImage::ESerialize(ar)) return 0;
   if (ar.IsStoring()) {
     if (!m_InsertPoint.ESerialize(ar)) return 0;
     ar << int32_t(3) << int32_t(m_nHorzAlign) << int32_t(m_nVertAlign);
