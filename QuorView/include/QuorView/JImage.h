@@ -29,7 +29,7 @@ class JDatabase;
 class JImageArray;
 
 // The sizing cursor shown over a grip.
-enum class JCursor { SizeNWSE, SizeNS, SizeNESW, SizeWE, SizeAll };
+enum class JCursor { SizeNWSE, SizeNS, SizeNESW, SizeWE, SizeAll, Cross };
 
 // A class with nothing in it, kept for libraries that pass it around.
 class QUORVIEW_EXPORT JImageSet {

@@ -57,17 +57,6 @@ inline int ReadInt(const std::string& s) {
   return static_cast<int>(v);
 }
 
-// The cursor over the grips of end points: the cross, once the entity base's cursor set
-// has one; the four-way move cursor until then.
-template <class E = JCursor>
-constexpr E CrossCursor() {
-  if constexpr (requires { E::Cross; }) {
-    return E::Cross;
-  } else {
-    return E::SizeAll;
-  }
-}
-
 // Device coordinates are truncated toward zero, as the integer device units were.
 inline double Dev(double v) { return std::trunc(v); }
 
