@@ -1,5 +1,6 @@
 // Polyline properties by key, text form, grips, moves and transforms, rectangle
 // selection, crossings with other entities, the drawing point list and the normal.
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -63,16 +64,6 @@ bool SameNoCase(const std::string& a, const char* b) {
     if (x != y) return false;
   }
   return i == a.size() && !b[i];
-}
-
-// The cross cursor of vertex grips; the four-way move cursor stands in for it while
-// the entity base's cursor list has no cross.
-template <class Cursor>
-constexpr Cursor VertexCursor() {
-  if constexpr (requires { Cursor::Cross; })
-    return Cursor::Cross;
-  else
-    return Cursor::SizeAll;
 }
 
 enum class Key { None, Points, Bulges, StartWidths, EndWidths, Width, Fill, Hatch, Closed, Edge };
@@ -217,7 +208,7 @@ JPoint3d JPolyLine::GetHandle(int i) {
 }
 
 JCursor JPolyLine::GetHandleCursor(int i) {
-  return (i >= 1 && i <= m_Points.GetSize()) ? VertexCursor<JCursor>() : JCursor::SizeAll;
+  return (i >= 1 && i <= m_Points.GetSize()) ? JCursor::Cross : JCursor::SizeAll;
 }
 
 void JPolyLine::MoveHandleTo(int i, JPoint3d p) {
@@ -307,6 +298,28 @@ int JPolyLine::Intersects(const JRect& r) {
   return 0;
 }
 
+namespace {
+
+// Plan extent of a piece, widened by the on-segment tolerance, so that two pieces whose
+// extents do not touch cannot cross.
+struct PieceBox {
+  double left, bottom, right, top;
+};
+
+PieceBox BoxOf(JImage* piece) {
+  const JRect r = piece->GetRect();
+  const double pad = 0.002 + 1e-9 * (std::fabs(r.left) + std::fabs(r.right) + std::fabs(r.top) +
+                                     std::fabs(r.bottom));
+  return {std::min(r.left, r.right) - pad, std::min(r.top, r.bottom) - pad,
+          std::max(r.left, r.right) + pad, std::max(r.top, r.bottom) + pad};
+}
+
+bool Touch(const PieceBox& a, const PieceBox& b) {
+  return a.left <= b.right && b.left <= a.right && a.bottom <= b.top && b.bottom <= a.top;
+}
+
+}  // namespace
+
 JPoint3dArray JPolyLine::Inter(JImage* other, int mode) {
   JPoint3dArray out;
   if (!other) return out;
@@ -316,20 +329,50 @@ JPoint3dArray JPolyLine::Inter(JImage* other, int mode) {
   if (other->IsA() == "POLYLINE") {
     JImageArray theirs = static_cast<JPolyLine*>(other)->explode(1);
     const int nTheirs = theirs.GetSize();
+    // Their pieces sorted by the left edge of their extent: each of my pieces meets only
+    // those that start before it ends. The pairs are still taken in the order of the
+    // plain double loop, so the crossings come out in the same order.
+    std::vector<PieceBox> boxes(static_cast<std::size_t>(nTheirs));
+    std::vector<int> byLeft(static_cast<std::size_t>(nTheirs));
+    for (int j = 0; j < nTheirs; ++j) {
+      boxes[j] = BoxOf(theirs[j]);
+      byLeft[j] = j;
+    }
+    std::sort(byLeft.begin(), byLeft.end(),
+              [&](int a, int b) { return boxes[a].left < boxes[b].left; });
+    std::vector<int> candidates;
     for (int i = 0; i < nMine; ++i) {
       if (mine[i]->IsC() != "CURVE") continue;
       auto* a = static_cast<JCurve*>(mine[i]);
-      for (int j = 0; j < nTheirs; ++j) {
-        // Extensions count only where both pieces are ends of their polylines: an
-        // inner piece's extension runs along the rest of its own polyline.
+      const PieceBox box = BoxOf(mine[i]);
+      candidates.clear();
+      for (int k : byLeft) {
+        if (boxes[k].left > box.right) break;
+        if (Touch(box, boxes[k])) candidates.push_back(k);
+      }
+      // Extensions count only where both pieces are ends of their polylines: an
+      // inner piece's extension runs along the rest of its own polyline. Such pairs
+      // are always tried, since an extension reaches past the extents.
+      if (mode && isEnd(i, nMine)) {
+        candidates.push_back(0);
+        candidates.push_back(nTheirs - 1);
+      }
+      std::sort(candidates.begin(), candidates.end());
+      candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
+      for (int j : candidates) {
         const int m = (isEnd(i, nMine) && isEnd(j, nTheirs)) ? mode : 0;
         out.Append(a->Inter(theirs[j], m));
       }
     }
   } else {
+    const PieceBox theirBox = BoxOf(other);
     for (int i = 0; i < nMine; ++i) {
       if (mine[i]->IsC() != "CURVE") continue;
-      out.Append(static_cast<JCurve*>(mine[i])->Inter(other, isEnd(i, nMine) ? mode : 0));
+      const int m = isEnd(i, nMine) ? mode : 0;
+      if (!m && other->IsC() == "CURVE" && other->IsA() != "CIRCLE" && other->IsA() != "ARC" &&
+          !Touch(BoxOf(mine[i]), theirBox))
+        continue;
+      out.Append(static_cast<JCurve*>(mine[i])->Inter(other, m));
     }
   }
   out.RemoveSamePoint();
