@@ -5,6 +5,16 @@
 
 #include "EntityText.h"
 #include "QuorStd/CStringOpr.h"
+#include "QuorView/JArc.h"
+#include "QuorView/JBlock.h"
+#include "QuorView/JBlockTable.h"
+#include "QuorView/JCircle.h"
+#include "QuorView/JDimLinear.h"
+#include "QuorView/JLine.h"
+#include "QuorView/JPoint.h"
+#include "QuorView/JPolyLine.h"
+#include "QuorView/JSolid.h"
+#include "QuorView/JText.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JImage.h"
 
@@ -89,22 +99,6 @@ JImage* JImage::CreateByFormula(const std::string& text) {
 }
 
 // ---- the library's entity types ----
-//
-// Each type's RxInit is reached through a weak reference: a build of part of the tree
-// (QUOR_TOPICS) may leave a type's sources out, and its registration is then skipped
-// instead of failing the link. The labels are the types' static RxInit() members.
-#define QUOR_RXINIT_REF(fn, symbol) extern "C" void fn() __asm__(symbol) __attribute__((weak))
-QUOR_RXINIT_REF(QuorRxBlock, "_ZN6JBlock6RxInitEv");
-QUOR_RXINIT_REF(QuorRxText, "_ZN5JText6RxInitEv");
-QUOR_RXINIT_REF(QuorRxLine, "_ZN5JLine6RxInitEv");
-QUOR_RXINIT_REF(QuorRxCircle, "_ZN7JCircle6RxInitEv");
-QUOR_RXINIT_REF(QuorRxArc, "_ZN4JArc6RxInitEv");
-QUOR_RXINIT_REF(QuorRxPolyLine, "_ZN9JPolyLine6RxInitEv");
-QUOR_RXINIT_REF(QuorRxBlockTable, "_ZN11JBlockTable6RxInitEv");
-QUOR_RXINIT_REF(QuorRxDimLinear, "_ZN10JDimLinear6RxInitEv");
-QUOR_RXINIT_REF(QuorRxPoint, "_ZN6JPoint6RxInitEv");
-QUOR_RXINIT_REF(QuorRxSolid, "_ZN6JSolid6RxInitEv");
-#undef QUOR_RXINIT_REF
 
 namespace {
 
@@ -116,10 +110,10 @@ struct EntityType {
 // Registration order; "SHAPE" registers with the solids library.
 const EntityType* EntityTypes(std::size_t& count) {
   static const EntityType types[] = {
-      {"BLOCK", &QuorRxBlock},       {"TEXT", &QuorRxText},          {"LINE", &QuorRxLine},
-      {"CIRCLE", &QuorRxCircle},     {"ARC", &QuorRxArc},            {"POLYLINE", &QuorRxPolyLine},
-      {"DEFBLOCK", &QuorRxBlockTable}, {"DIM", &QuorRxDimLinear},    {"IMAGE", &JImage::RxInit},
-      {"POINT", &QuorRxPoint},       {"SOLID", &QuorRxSolid},
+      {"BLOCK", &JBlock::RxInit},       {"TEXT", &JText::RxInit},          {"LINE", &JLine::RxInit},
+      {"CIRCLE", &JCircle::RxInit},     {"ARC", &JArc::RxInit},            {"POLYLINE", &JPolyLine::RxInit},
+      {"DEFBLOCK", &JBlockTable::RxInit}, {"DIM", &JDimLinear::RxInit},    {"IMAGE", &JImage::RxInit},
+      {"POINT", &JPoint::RxInit},       {"SOLID", &JSolid::RxInit},
   };
   count = std::size(types);
   return types;
@@ -131,14 +125,14 @@ void InitEntityRxClasses() {
   std::size_t n = 0;
   const EntityType* types = EntityTypes(n);
   for (std::size_t i = 0; i < n; ++i)
-    if (types[i].rxInit) types[i].rxInit();
+    types[i].rxInit();
 }
 
 void TermEntityRxClasses() {
   std::size_t n = 0;
   const EntityType* types = EntityTypes(n);
   for (std::size_t i = 0; i < n; ++i)
-    if (types[i].rxInit) JDatabase::deleteJImageRxClass(types[i].name);
+    JDatabase::deleteJImageRxClass(types[i].name);
 }
 
 namespace {
