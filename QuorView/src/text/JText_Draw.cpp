@@ -57,7 +57,7 @@ unsigned AlignFlags(int h, int v) {
 // Turns the cache from the XY plane into the text's plane and onto its insertion point.
 void PlaceOutlines(JImageArray& list, const JPoint3d& normal, const JPoint3d& insert) {
   JMatrix turn;
-  turn.Rotating(JVector(normal), JVector(0, 0, 1, 0));
+  turn.Rotating(JVector(0, 0, 1, 0), JVector(normal));
   list.transformBy(turn);
   JMatrix move;
   move.Translation(JPoint3d(0, 0, 0), insert);

@@ -354,7 +354,23 @@ void LayoutText(const CShpFile* normal, const CShpFile* big, const std::string& 
     line.clear();
   };
   for (std::size_t i = 0; i < n; ++i) {
-    const char32_t c = cps[i];
+    char32_t c = cps[i];
+    // "%%" and a letter: the control sequences of texts. Degree and plus-minus go on as
+    // characters (the big font holds them under their code-page-936 codes), the
+    // diameter sign is the normal font's shape 216, the overline and underline switches
+    // draw nothing. Read as "%%nnn" they would draw "?" and swallow what follows.
+    if (c == '%' && i + 2 < n && cps[i + 1] == '%' && !(cps[i + 2] >= '0' && cps[i + 2] <= '9')) {
+      const char32_t letter = cps[i + 2];
+      i += 2;
+      if (letter == 'o' || letter == 'O' || letter == 'u' || letter == 'U') continue;
+      if (letter == 'c' || letter == 'C') {
+        if (const CShape* shape = normal ? normal->FindShape(216) : nullptr) drawNormal(shape);
+        continue;
+      }
+      c = (letter == 'd' || letter == 'D') ? char32_t(0xB0)
+          : (letter == 'p' || letter == 'P') ? char32_t(0xB1)
+                                             : letter;
+    }
     if (c == '%' && i + 4 < n && cps[i + 1] == '%') {
       // "%%nnn": the normal font's shape nnn, or its "?" (63).
       std::string digits;

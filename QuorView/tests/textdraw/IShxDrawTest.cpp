@@ -92,6 +92,14 @@ TEST_F(ShxText, PercentCodesDrawNumberedShapes) {
   EXPECT_EQ(Text("%%06"), (std::vector<Stroke>{{0, 0, 1, 0, "0"}, {1, 0, 2, 0, "1"}}));
 }
 
+TEST_F(ShxText, PercentLettersAreControlSequencesNotShapeNumbers) {
+  // "%%d" is the degree sign, drawn from the big font like "°"; the characters after it
+  // are still drawn. Overline and underline switches draw nothing; "%%%" is a percent.
+  EXPECT_EQ(Text("%%dA"), Text("°A"));
+  EXPECT_EQ(Text("%%uA%%O"), kA);
+  EXPECT_EQ(Text("%%%"), Text("%"));
+}
+
 TEST_F(ShxText, DoubleByteCharactersComeFromTheBigFont) {
   // 啊 is 12 big-font units wide at half a unit each; the pen moves by the height.
   EXPECT_EQ(Text("啊A"), (std::vector<Stroke>{{0, 0, 6, 0, "0"}, {6, 0, 14, 0, "1"}, {14, 0, 14, 4, "1"}}));
