@@ -12,6 +12,7 @@ namespace {
 std::mutex g_mutex;
 std::optional<std::mt19937_64> g_fixed;
 std::optional<std::chrono::system_clock::time_point> g_clock;
+void FillFromSystem(unsigned char* p, std::size_t n);
 }  // namespace
 
 void RandomBytes(void* out, std::size_t n) {
@@ -23,6 +24,25 @@ void RandomBytes(void* out, std::size_t n) {
       return;
     }
   }
+  // Small requests (GUIDs of new entities, thousands a second) come from a per-thread
+  // pool filled by one system call, instead of one call each.
+  thread_local unsigned char pool[4096];
+  thread_local std::size_t left = 0;
+  if (n <= 64) {
+    if (left < n) {
+      FillFromSystem(pool, sizeof pool);
+      left = sizeof pool;
+    }
+    std::memcpy(p, pool + (sizeof pool - left), n);
+    std::memset(pool + (sizeof pool - left), 0, n);
+    left -= n;
+    return;
+  }
+  FillFromSystem(p, n);
+}
+
+namespace {
+void FillFromSystem(unsigned char* p, std::size_t n) {
   while (n > 0) {
     ssize_t r = getrandom(p, n, 0);
     if (r <= 0) {
@@ -34,6 +54,7 @@ void RandomBytes(void* out, std::size_t n) {
     n -= static_cast<std::size_t>(r);
   }
 }
+}  // namespace
 
 uint64_t RandomU64() {
   uint64_t v;
