@@ -332,20 +332,8 @@ JPoint3d JDimLinear::GetHandle(int i) {
   }
 }
 
-namespace {
-// The cross over the defining points, once the entity base's cursor set has one.
-template <class E = JCursor>
-constexpr E PointCursor() {
-  if constexpr (requires { E::Cross; }) {
-    return E::Cross;
-  } else {
-    return E::SizeAll;
-  }
-}
-}  // namespace
-
 JCursor JDimLinear::GetHandleCursor(int i) {
-  return i == 1 || i == 2 ? PointCursor() : JCursor::SizeAll;
+  return i == 1 || i == 2 ? JCursor::Cross : JCursor::SizeAll;
 }
 
 void JDimLinear::MoveHandleTo(int i, JPoint3d p) {
