@@ -16,22 +16,12 @@
 #include "QuorView/JPoint3d.h"
 #include "QuorView/JRenderer.h"
 #include "QuorView/JVector.h"
+#include "core/NumberText.h"
 
 namespace curvedetail {
 
-// The shortest text that reads back as the same double ("-0" written "0"), so text
-// forms that scripts send back lose nothing.
-inline std::string NumText(double v) {
-  if (v == 0) return "0";
-  char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, v);
-  if (res.ec != std::errc()) return "0";
-  return std::string(buf, res.ptr);
-}
-
-inline std::string PointText(const JPoint3d& p) {
-  return NumText(p.x) + "," + NumText(p.y) + "," + NumText(p.z);
-}
+inline std::string NumText(double v) { return quorview::NumText(v); }
+inline std::string PointText(const JPoint3d& p) { return quorview::PointText(p); }
 
 // The characteristic points of an entity as GetEnt("POINT") gives them: joined by ":",
 // then the "=|=" that ends that key's answer.
@@ -46,16 +36,8 @@ inline std::string CharacteristicPoints(std::initializer_list<JPoint3d> pts) {
 
 inline bool IsPointKey(const std::string& key) { return strcasecmp(key.c_str(), "POINT") == 0; }
 
-// Numbers as the run-time's text conversions read them: the leading number, 0 when
-// there is none; integers saturate instead of overflowing.
-inline double ReadDouble(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
-
-inline int ReadInt(const std::string& s) {
-  const long long v = std::strtoll(s.c_str(), nullptr, 10);
-  if (v > INT_MAX) return INT_MAX;
-  if (v < INT_MIN) return INT_MIN;
-  return static_cast<int>(v);
-}
+inline double ReadDouble(const std::string& s) { return quorview::ReadDouble(s); }
+inline int ReadInt(const std::string& s) { return quorview::ReadInt(s); }
 
 // Device coordinates are truncated toward zero, as the integer device units were.
 inline double Dev(double v) { return std::trunc(v); }

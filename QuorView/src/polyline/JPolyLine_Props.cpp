@@ -14,20 +14,14 @@
 #include "QuorView/JArc.h"
 #include "QuorView/JMatrix.h"
 #include "QuorView/JPolyLine.h"
+#include "core/NumberText.h"
 
 namespace {
 
 const char* const kFieldSep = "=|=";
 
-// The shortest text that reads back as the same double: text forms are how scripts
-// move polylines about, so nothing below the sixth decimal may be lost on the way.
-std::string NumText(double v) {
-  if (v == 0) return "0";
-  char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, v);
-  if (res.ec != std::errc()) return "0";
-  return std::string(buf, res.ptr);
-}
+// Text forms are how scripts move polylines about: numbers must read back exactly.
+std::string NumText(double v) { return quorview::NumText(v); }
 
 std::string NumListText(const CDoubleArray& values) {
   std::string out;

@@ -16,6 +16,7 @@
 #include "QuorView/CGeometry3D.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JVector.h"
+#include "core/NumberText.h"
 #include "platform/Archive.h"
 #include "platform/Encoding.h"
 
@@ -26,29 +27,11 @@ namespace {
 constexpr const char* kSep = "=|=";
 constexpr double kPi = 3.14159265358979323846;
 
-// Shortest text that reads back to the same double; non-finite values are refused
-// as 0 so that no reader meets "nan" or "inf".
-std::string Num(double v) {
-  if (!std::isfinite(v) || v == 0) return "0";
-  char buf[40];
-  for (int p = 1; p <= 17; ++p) {
-    std::snprintf(buf, sizeof buf, "%.*g", p, v);
-    if (std::strtod(buf, nullptr) == v) break;
-  }
-  return buf;
-}
+std::string Num(double v) { return quorview::NumText(v); }
 
-std::string PointText(const JPoint3d& p) { return Num(p.x) + "," + Num(p.y) + "," + Num(p.z); }
-
-// Numbers read as the Windows _wtof/_wtoi do: the leading number, 0 when there is none.
-double ToDouble(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
-int ToInt(const std::string& s) {
-  errno = 0;
-  long v = std::strtol(s.c_str(), nullptr, 10);
-  if (v > INT_MAX) return INT_MAX;
-  if (v < INT_MIN) return INT_MIN;
-  return static_cast<int>(v);
-}
+std::string PointText(const JPoint3d& p) { return quorview::PointText(p); }
+double ToDouble(const std::string& s) { return quorview::ReadDouble(s); }
+int ToInt(const std::string& s) { return quorview::ReadInt(s); }
 
 bool Same(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
 
