@@ -6,17 +6,24 @@
 #include <charconv>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
 #include <string>
 #include <system_error>
+#include <utility>
+#include <vector>
 
+#include "QuorView/CGeometry3D.h"
+#include "QuorView/JGLOpr.h"
 #include "QuorView/JImage.h"
 #include "QuorView/JMatrix.h"
 #include "QuorView/JPoint3d.h"
+#include "QuorView/JRect.h"
 #include "QuorView/JRenderer.h"
 #include "QuorView/JVector.h"
 #include "core/NumberText.h"
+#include "platform/DrawDevice.h"
 
 namespace curvedetail {
 
@@ -78,6 +85,95 @@ inline double LinearDeterminant(const JMatrix& m) {
 inline bool OpenList(JRenderer* r, int& displayList, bool& own) {
   own = displayList != -100;
   return !own || r->BeginList(displayList);
+}
+
+// Sends the points of a curve round centre c: a line per piece, or for a width w > 0 a
+// band per piece whose corners sit half the width toward and away from the centre
+// (radially, so tilted curves keep their plane).
+inline void DrawCurveBands(JRenderer* r, const std::vector<JPoint3d>& pts, const JPoint3d& c,
+                           double w) {
+  const std::size_t n = pts.size();
+  if (w == 0) {
+    r->Begin(JRenderer::Lines);
+    for (std::size_t i = 1; i < n; ++i) {
+      JGLOpr::GL_Point(pts[i - 1], 1000);
+      JGLOpr::GL_Point(pts[i], 1000);
+    }
+    r->End();
+    return;
+  }
+  auto offset = [&](const JPoint3d& p, double d) {
+    JVector u(p, c);
+    if (!u.Normalize()) return p;
+    return JPoint3d(p.x + u.x * d, p.y + u.y * d, p.z + u.z * d);
+  };
+  for (std::size_t i = 1; i < n; ++i) {
+    r->Begin(JRenderer::Polygon);
+    JGLOpr::GL_Point(offset(pts[i - 1], w / 2), 1000);
+    JGLOpr::GL_Point(offset(pts[i - 1], -w / 2), 1000);
+    JGLOpr::GL_Point(offset(pts[i], -w / 2), 1000);
+    JGLOpr::GL_Point(offset(pts[i], w / 2), 1000);
+    r->End();
+  }
+}
+
+// Rectangle selection: a window drawn left to right takes an entity only when its
+// extent lies wholly inside; one drawn right to left (crossing) also takes it when
+// edgeHits(a, b) says it meets an edge a-b of the window.
+template <class EdgeHits>
+int SelectedBy(const JRect& sel, const JRect& extent, EdgeHits edgeHits) {
+  JPoint3d p(sel.left, sel.top, 0), q(sel.right, sel.bottom, 0);
+  bool crossing = false;
+  if (q.x < p.x) {
+    std::swap(p.x, q.x);
+    crossing = true;
+  }
+  if (q.y < p.y) std::swap(p.y, q.y);
+  const JRect R(p, q, 1);
+  if (R.IsIncludeThisRect(extent)) return 1;
+  if (!crossing) return 0;
+  const JPoint3d c[5] = {JPoint3d(R.left, R.top, 0), JPoint3d(R.left, R.bottom, 0),
+                         JPoint3d(R.right, R.bottom, 0), JPoint3d(R.right, R.top, 0),
+                         JPoint3d(R.left, R.top, 0)};
+  for (int i = 0; i < 4; ++i) {
+    if (edgeHits(c[i], c[i + 1])) return 1;
+  }
+  return 0;
+}
+
+// A solid pen of the given device width and a brush, both in one colour, for the length
+// of one drawing; the old pen and brush go back when it ends, on every return path.
+class PenScope {
+ public:
+  PenScope(plat::CDC* dc, std::uint32_t colour, double width)
+      : dc_(dc),
+        oldPen_(dc->SelectPen(plat::DrawPen{colour, width, plat::PenStyle::Solid})),
+        oldBrush_(dc->SelectBrush(plat::DrawBrush{colour, false})) {}
+  ~PenScope() {
+    dc_->SelectPen(oldPen_);
+    dc_->SelectBrush(oldBrush_);
+  }
+  PenScope(const PenScope&) = delete;
+  PenScope& operator=(const PenScope&) = delete;
+
+ private:
+  plat::CDC* dc_;
+  plat::DrawPen oldPen_;
+  plat::DrawBrush oldBrush_;
+};
+
+// The centre, radius and plane normal of a circle or arc carried through m: the radius
+// is measured again from the moved centre to a moved point on the circle.
+inline void TransformCentreRadiusNormal(const JMatrix& m, JPoint3d& centre, double& radius,
+                                        JPoint3d& normal) {
+  JPoint3d q(centre);
+  CGeometry3D::MovePtTo(q, radius, 0);
+  m.Transform(centre);
+  m.Transform(q);
+  radius = CGeometry3D::GetLength(centre, q, 1);
+  JVector n;
+  m.Transform(JVector(normal.x, normal.y, normal.z, 0), n);
+  if (n.Normalize()) normal = JPoint3d(n.x, n.y, n.z);
 }
 
 }  // namespace curvedetail

@@ -205,9 +205,7 @@ JPoint3dArray JArc::GetSmoothPoint(double count, double length) {
 int JArc::Draw(plat::CDC* dc, JPoint3d origin, double scale, int colourOption) {
   if (!dc) return 0;
   const auto colour = static_cast<std::uint32_t>(GetRGBByIndex(m_nColor, colourOption));
-  const plat::DrawPen oldPen =
-      dc->SelectPen(plat::DrawPen{colour, Dev(m_dWidth * scale), plat::PenStyle::Solid});
-  const plat::DrawBrush oldBrush = dc->SelectBrush(plat::DrawBrush{colour, false});
+  const PenScope pen(dc, colour, Dev(m_dWidth * scale));
 
   double a = 0, b = 0;
   GetClockwiseAngle(a, b);
@@ -226,8 +224,6 @@ int JArc::Draw(plat::CDC* dc, JPoint3d origin, double scale, int colourOption) {
     dc->Arc(X, Y, rho, da, db - da);
     result = 1;
   }
-  dc->SelectPen(oldPen);
-  dc->SelectBrush(oldBrush);
   return result;
 }
 
@@ -251,55 +247,18 @@ void JArc::Render(JPoint3d origin, JBoundingBox&, unsigned long, int colourOptio
   pts.reserve(static_cast<std::size_t>(n) + 1);
   for (int i = 0; i <= n; ++i) pts.push_back(OnCircle(c, up, m_dRadius, i == n ? b : a + i * step));
 
-  if (w == 0) {
-    r->Begin(JRenderer::Lines);
-    for (int i = 1; i <= n; ++i) {
-      JGLOpr::GL_Point(pts[i - 1], 1000);
-      JGLOpr::GL_Point(pts[i], 1000);
-    }
-    r->End();
-  } else {
-    // Each piece becomes a band of the line width, its corners half the width toward
-    // and away from the centre (radially, so tilted arcs keep their plane).
-    auto offset = [&](const JPoint3d& p, double d) {
-      JVector u(p, c);
-      if (!u.Normalize()) return p;
-      return JPoint3d(p.x + u.x * d, p.y + u.y * d, p.z + u.z * d);
-    };
-    for (int i = 1; i <= n; ++i) {
-      r->Begin(JRenderer::Polygon);
-      JGLOpr::GL_Point(offset(pts[i - 1], w / 2), 1000);
-      JGLOpr::GL_Point(offset(pts[i - 1], -w / 2), 1000);
-      JGLOpr::GL_Point(offset(pts[i], -w / 2), 1000);
-      JGLOpr::GL_Point(offset(pts[i], w / 2), 1000);
-      r->End();
-    }
-  }
+  DrawCurveBands(r, pts, c, w);
   if (own) r->EndList();
 }
 
 // ---- selection and editing ----
 
 int JArc::Intersects(const JRect& sel) {
-  JPoint3d p(sel.left, sel.top, 0), q(sel.right, sel.bottom, 0);
-  bool crossing = false;
-  if (q.x < p.x) {
-    G::Swap(p.x, q.x);
-    crossing = true;
-  }
-  if (q.y < p.y) G::Swap(p.y, q.y);
-  const JRect R(p, q, 1);
-  if (R.IsIncludeThisRect(GetRect())) return 1;
-  if (!crossing) return 0;
   double a = 0, b = 0;
   GetClockwiseAngle(a, b);
-  const JPoint3d c[5] = {JPoint3d(R.left, R.top, 0), JPoint3d(R.left, R.bottom, 0),
-                         JPoint3d(R.right, R.bottom, 0), JPoint3d(R.right, R.top, 0),
-                         JPoint3d(R.left, R.top, 0)};
-  for (int i = 0; i < 4; ++i) {
-    if (G::IsLineArcIntersect(c[i], c[i + 1], m_ptCenter, m_dRadius, a, b)) return 1;
-  }
-  return 0;
+  return SelectedBy(sel, GetRect(), [&](const JPoint3d& p, const JPoint3d& q) {
+    return G::IsLineArcIntersect(p, q, m_ptCenter, m_dRadius, a, b) != 0;
+  });
 }
 
 int JArc::GetHandleCount() { return 4; }
@@ -340,17 +299,11 @@ void JArc::MoveTo(const JRect& r) {
 }
 
 int JArc::transformBy(const JMatrix& m) {
-  JPoint3d q(m_ptCenter);
-  G::MovePtTo(q, m_dRadius, 0);
+  // The end points are taken before the plane moves, and set again in the moved plane.
   JPoint3d s = getPointStart(), e = getPointEnd();
   m.Transform(s);
   m.Transform(e);
-  m.Transform(m_ptCenter);
-  m.Transform(q);
-  m_dRadius = G::GetLength(m_ptCenter, q, 1);
-  JVector n;
-  m.Transform(JVector(m_Normal.x, m_Normal.y, m_Normal.z, 0), n);
-  if (n.Normalize()) m_Normal = JPoint3d(n.x, n.y, n.z);
+  TransformCentreRadiusNormal(m, m_ptCenter, m_dRadius, m_Normal);
   setPointStart(s);
   setPointEnd(e);
   // A mirroring matrix turns the counter-clockwise sweep clockwise: the arc from the

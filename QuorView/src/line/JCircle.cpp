@@ -110,13 +110,10 @@ JPoint3dArray JCircle::GetSmoothPoint(double count, double length) {
 int JCircle::Draw(plat::CDC* dc, JPoint3d origin, double scale, int colourOption) {
   if (!dc) return 0;
   const auto colour = static_cast<std::uint32_t>(GetRGBByIndex(m_nColor, colourOption));
-  const plat::DrawPen oldPen = dc->SelectPen(plat::DrawPen{colour, 0, plat::PenStyle::Solid});
-  const plat::DrawBrush oldBrush = dc->SelectBrush(plat::DrawBrush{colour, false});
+  const PenScope pen(dc, colour, 0);
   const double X = Dev((m_ptCenter.x - origin.x) * scale);
   const double Y = Dev((m_ptCenter.y - origin.y) * scale);
   dc->Arc(X, Y, m_dRadius * scale, 0, k2Pi);
-  dc->SelectPen(oldPen);
-  dc->SelectBrush(oldBrush);
   return 1;
 }
 
@@ -136,51 +133,16 @@ void JCircle::Render(JPoint3d origin, JBoundingBox&, unsigned long, int colourOp
   pts.reserve(static_cast<std::size_t>(n) + 1);
   for (int i = 0; i <= n; ++i) pts.push_back(OnCircle(c, up, m_dRadius, i == n ? k2Pi : i * step));
 
-  if (w == 0) {
-    r->Begin(JRenderer::Lines);
-    for (int i = 1; i <= n; ++i) {
-      JGLOpr::GL_Point(pts[i - 1], 1000);
-      JGLOpr::GL_Point(pts[i], 1000);
-    }
-    r->End();
-  } else {
-    auto offset = [&](const JPoint3d& p, double d) {
-      JVector u(p, c);
-      if (!u.Normalize()) return p;
-      return JPoint3d(p.x + u.x * d, p.y + u.y * d, p.z + u.z * d);
-    };
-    for (int i = 1; i <= n; ++i) {
-      r->Begin(JRenderer::Polygon);
-      JGLOpr::GL_Point(offset(pts[i - 1], w / 2), 1000);
-      JGLOpr::GL_Point(offset(pts[i - 1], -w / 2), 1000);
-      JGLOpr::GL_Point(offset(pts[i], -w / 2), 1000);
-      JGLOpr::GL_Point(offset(pts[i], w / 2), 1000);
-      r->End();
-    }
-  }
+  DrawCurveBands(r, pts, c, w);
   if (own) r->EndList();
 }
 
 // ---- selection and editing ----
 
 int JCircle::Intersects(const JRect& sel) {
-  JPoint3d p(sel.left, sel.top, 0), q(sel.right, sel.bottom, 0);
-  bool crossing = false;
-  if (q.x < p.x) {
-    G::Swap(p.x, q.x);
-    crossing = true;
-  }
-  if (q.y < p.y) G::Swap(p.y, q.y);
-  const JRect R(p, q, 1);
-  if (R.IsIncludeThisRect(GetRect())) return 1;
-  if (!crossing) return 0;
-  const JPoint3d c[5] = {JPoint3d(R.left, R.top, 0), JPoint3d(R.left, R.bottom, 0),
-                         JPoint3d(R.right, R.bottom, 0), JPoint3d(R.right, R.top, 0),
-                         JPoint3d(R.left, R.top, 0)};
-  for (int i = 0; i < 4; ++i) {
-    if (G::IsLineCircleIntersect(c[i], c[i + 1], m_ptCenter, m_dRadius)) return 1;
-  }
-  return 0;
+  return SelectedBy(sel, GetRect(), [&](const JPoint3d& p, const JPoint3d& q) {
+    return G::IsLineCircleIntersect(p, q, m_ptCenter, m_dRadius) != 0;
+  });
 }
 
 int JCircle::GetHandleCount() { return 5; }
@@ -224,14 +186,7 @@ void JCircle::MoveTo(const JRect& r) {
 }
 
 int JCircle::transformBy(const JMatrix& m) {
-  JPoint3d q(m_ptCenter);
-  G::MovePtTo(q, m_dRadius, 0);
-  m.Transform(m_ptCenter);
-  m.Transform(q);
-  m_dRadius = G::GetLength(m_ptCenter, q, 1);
-  JVector n;
-  m.Transform(JVector(m_ptCircleNormal.x, m_ptCircleNormal.y, m_ptCircleNormal.z, 0), n);
-  if (n.Normalize()) m_ptCircleNormal = JPoint3d(n.x, n.y, n.z);
+  TransformCentreRadiusNormal(m, m_ptCenter, m_dRadius, m_ptCircleNormal);
   ReleaseDisplayList();
   return 0;
 }

@@ -272,26 +272,12 @@ int JLine::transformBy(const JMatrix& m) {
 }
 
 int JLine::Intersects(const JRect& r) {
-  JPoint3d a(r.left, r.top, 0), b(r.right, r.bottom, 0);
-  bool crossing = false;
-  if (b.x < a.x) {
-    G::Swap(a.x, b.x);
-    crossing = true;
-  }
-  if (b.y < a.y) G::Swap(a.y, b.y);
-  const JRect sel(a, b, 1);
   // The extent is computed afresh: points set through keys or grips leave the cache old.
-  if (sel.IsIncludeThisRect(GetRect())) return 1;
-  if (!crossing) return 0;
-  const JPoint3d lt(sel.left, sel.top, 0), lb(sel.left, sel.bottom, 0);
-  const JPoint3d rb(sel.right, sel.bottom, 0), rt(sel.right, sel.top, 0);
-  const JPoint3d edges[4][2] = {{lt, lb}, {lb, rb}, {rb, rt}, {rt, lt}};
-  for (const auto& e : edges) {
+  return SelectedBy(r, GetRect(), [&](const JPoint3d& a, const JPoint3d& b) {
     JPoint3d p;
-    const int k = G::GetLineIntersect(m_StartPoint, m_EndPoint, e[0], e[1], p);
-    if (k == 1 || k == 2) return 1;
-  }
-  return 0;
+    const int k = G::GetLineIntersect(m_StartPoint, m_EndPoint, a, b, p);
+    return k == 1 || k == 2;
+  });
 }
 
 // ---- drawing ----
@@ -299,12 +285,9 @@ int JLine::Intersects(const JRect& r) {
 int JLine::Draw(plat::CDC* dc, JPoint3d origin, double scale, int colourOption) {
   if (!dc) return 0;
   const auto colour = static_cast<std::uint32_t>(GetRGBByIndex(m_nColor, colourOption));
-  const plat::DrawPen oldPen = dc->SelectPen(plat::DrawPen{colour, 0, plat::PenStyle::Solid});
-  const plat::DrawBrush oldBrush = dc->SelectBrush(plat::DrawBrush{colour, false});
+  const PenScope pen(dc, colour, 0);
   dc->MoveTo(Dev((m_StartPoint.x - origin.x) * scale), Dev((m_StartPoint.y - origin.y) * scale));
   dc->LineTo(Dev((m_EndPoint.x - origin.x) * scale), Dev((m_EndPoint.y - origin.y) * scale));
-  dc->SelectPen(oldPen);
-  dc->SelectBrush(oldBrush);
   return 1;
 }
 

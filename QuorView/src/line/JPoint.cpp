@@ -136,10 +136,8 @@ void JPoint::MoveTo(const JRect& r) {
 }
 
 int JPoint::Intersects(const JRect& sel) {
-  JPoint3d p(sel.left, sel.top, 0), q(sel.right, sel.bottom, 0);
-  if (q.x < p.x) G::Swap(p.x, q.x);
-  if (q.y < p.y) G::Swap(p.y, q.y);
-  return JRect(p, q, 1).IsIncludeThisRect(GetRect()) ? 1 : 0;
+  // A marker has no edges to cross: only a window around it takes it.
+  return SelectedBy(sel, GetRect(), [](const JPoint3d&, const JPoint3d&) { return false; });
 }
 
 int JPoint::transformBy(const JMatrix& m) {

@@ -10,22 +10,19 @@
 #include "QuorView/JCircle.h"
 #include "QuorView/JLine.h"
 #include "QuorView/Tessellation.h"
+#include "LineTestSupport.h"
 #include "RenderRecord.h"
 #include "platform/DrawDevice.h"
 
 using linetest::Call;
+using linetest::Dragged;
+using linetest::ExpectPoint;
 using linetest::InList;
 using linetest::Primitives;
 
 namespace {
 
 constexpr double kPi = M_PI;
-
-void ExpectPoint(const JPoint3d& p, double x, double y, double z, double tol = 1e-9) {
-  EXPECT_NEAR(p.x, x, tol);
-  EXPECT_NEAR(p.y, y, tol);
-  EXPECT_NEAR(p.z, z, tol);
-}
 
 JArc Quarter(int reverse = 0) { return JArc(JPoint3d(0, 0, 0), 2, 0.0, kPi / 2, reverse, "0"); }
 
@@ -377,18 +374,9 @@ TEST(JArcSelect, WindowAndCrossing) {
   JArc arc(JPoint3d(0, 0, 0), 10, 0.0, kPi / 2, 0, "0");
   EXPECT_EQ(arc.Intersects(JRect(-1, 11, 11, -1)), 1);
   EXPECT_EQ(arc.Intersects(JRect(5, 11, 11, 5)), 0);
-  JRect crossing;
-  crossing.left = 11;
-  crossing.top = 11;
-  crossing.right = 5;
-  crossing.bottom = 5;
-  EXPECT_EQ(arc.Intersects(crossing), 1);
+  EXPECT_EQ(arc.Intersects(Dragged(11, 11, 5, 5)), 1);
   // A crossing window over the missing part of the circle.
-  crossing.left = -5;
-  crossing.top = -5;
-  crossing.right = -11;
-  crossing.bottom = -11;
-  EXPECT_EQ(arc.Intersects(crossing), 0);
+  EXPECT_EQ(arc.Intersects(Dragged(-5, -5, -11, -11)), 0);
 }
 
 TEST(JArcInter, CirclesAndArcsInEitherOrder) {

@@ -8,21 +8,18 @@
 #include "QuorView/ArchiveText.h"
 #include "QuorView/JCircle.h"
 #include "QuorView/Tessellation.h"
+#include "LineTestSupport.h"
 #include "RenderRecord.h"
 #include "platform/DrawDevice.h"
 
 using linetest::Call;
+using linetest::Dragged;
+using linetest::ExpectPoint;
 using linetest::InList;
 
 namespace {
 
 constexpr double kPi = M_PI;
-
-void ExpectPoint(const JPoint3d& p, double x, double y, double z, double tol = 1e-9) {
-  EXPECT_NEAR(p.x, x, tol);
-  EXPECT_NEAR(p.y, y, tol);
-  EXPECT_NEAR(p.z, z, tol);
-}
 
 }  // namespace
 
@@ -142,15 +139,9 @@ TEST(JCircleSelect, WindowAndCrossing) {
   JCircle c(JPoint3d(0, 0, 0), 10, "0");
   EXPECT_EQ(c.Intersects(JRect(-11, 11, 11, -11)), 1);
   EXPECT_EQ(c.Intersects(JRect(-5, 5, 5, -5)), 0);
-  JRect crossing;
-  crossing.left = 12;
-  crossing.top = 1;
-  crossing.right = 8;
-  crossing.bottom = -1;
-  EXPECT_EQ(c.Intersects(crossing), 1);
-  crossing.left = 5;
-  crossing.right = -5;  // wholly inside the circle: no edge meets it
-  EXPECT_EQ(c.Intersects(crossing), 0);
+  EXPECT_EQ(c.Intersects(Dragged(12, 1, 8, -1)), 1);
+  // Wholly inside the circle: no edge meets it.
+  EXPECT_EQ(c.Intersects(Dragged(5, 1, -5, -1)), 0);
 }
 
 TEST(JCircleText, SixItemsReadBackExactly) {

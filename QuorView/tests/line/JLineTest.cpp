@@ -9,10 +9,13 @@
 #include "QuorView/JArc.h"
 #include "QuorView/JCircle.h"
 #include "QuorView/JLine.h"
+#include "LineTestSupport.h"
 #include "RenderRecord.h"
 #include "platform/DrawDevice.h"
 
 using linetest::Call;
+using linetest::Dragged;
+using linetest::ExpectPoint;
 using linetest::InList;
 using linetest::Primitives;
 
@@ -21,12 +24,6 @@ namespace {
 std::string F64(double v) { return quortest::F64Bits(std::bit_cast<uint64_t>(v)); }
 std::string PointRecord(double x, double y, double z) {
   return quortest::Le32(1) + F64(x) + F64(y) + F64(z);
-}
-
-void ExpectPoint(const JPoint3d& p, double x, double y, double z) {
-  EXPECT_NEAR(p.x, x, 1e-9);
-  EXPECT_NEAR(p.y, y, 1e-9);
-  EXPECT_NEAR(p.z, z, 1e-9);
 }
 
 }  // namespace
@@ -160,12 +157,7 @@ TEST(JLineEdit, HandlesMovesAndTransforms) {
 TEST(JLineSelect, WindowNeedsTheWholeLineCrossingNeedsAnEdge) {
   JLine line(JPoint3d(-100, 5, 0), JPoint3d(100, 5, 0), "0");
   EXPECT_EQ(line.Intersects(JRect(0, 10, 10, 0)), 0);  // left to right
-  JRect rightToLeft;
-  rightToLeft.left = 10;
-  rightToLeft.top = 10;
-  rightToLeft.right = 0;
-  rightToLeft.bottom = 0;
-  EXPECT_EQ(line.Intersects(rightToLeft), 1);
+  EXPECT_EQ(line.Intersects(Dragged(10, 10, 0, 0)), 1);  // right to left
   EXPECT_EQ(line.Intersects(JRect(-200, 10, 200, 0)), 1);
 
   // A point moved through a key is selected where it now is.

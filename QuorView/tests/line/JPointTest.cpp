@@ -7,19 +7,15 @@
 #include "QuorView/JImageArray.h"
 #include "QuorView/JPoint.h"
 #include "QuorView/JPolyLine.h"
+#include "LineTestSupport.h"
 #include "RenderRecord.h"
 #include "platform/DrawDevice.h"
 
 using linetest::Call;
+using linetest::ExpectPoint;
 using linetest::InList;
 
 namespace {
-
-void ExpectPoint(const JPoint3d& p, double x, double y, double z, double tol = 1e-9) {
-  EXPECT_NEAR(p.x, x, tol);
-  EXPECT_NEAR(p.y, y, tol);
-  EXPECT_NEAR(p.z, z, tol);
-}
 
 JPoint ThreeMarks() {
   JPoint pt;
