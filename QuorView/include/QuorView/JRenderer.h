@@ -85,6 +85,9 @@ class QUORVIEW_EXPORT JRenderer {
   static int PendingReleaseCount();
 
  protected:
+  // The first step of BeginList: frees the list handle names when it is this
+  // renderer's, hands it back to its owner otherwise, and sets handle to −1.
+  void DropHandle(int& handle);
   // A new process-wide handle, registered as a list of this renderer.
   int RegisterHandle();
   // Forgets a handle of this renderer (after its list was freed).

@@ -13,6 +13,7 @@
 #include "QuorView/JDatabase.h"
 #include "QuorView/JRenderer.h"
 #include "QuorView/JVector.h"
+#include "RenderParts.h"
 #include "platform/Archive.h"
 #include "platform/UiHooks.h"
 
@@ -74,34 +75,11 @@ JBlock::JBlock(JPoint3d insert, const std::string& blockName, JPoint3d scale, do
   m_bill.Reset();
 }
 
-JBlock::JBlock(const JBlock& other) : JImage(other) {
-  m_ptInsert = other.m_ptInsert;
-  m_ptBase = other.m_ptBase;
-  m_ptScale = other.m_ptScale;
-  m_dAngle = other.m_dAngle;
-  m_sBlockName = other.m_sBlockName;
-  m_nExtra = other.m_nExtra;
-  m_bill = other.m_bill;
-  m_sExtra = other.m_sExtra;
-  m_bExtentStale = other.m_bExtentStale;
-}
+JBlock::JBlock(const JBlock& other) = default;
 
 JBlock::~JBlock() = default;
 
-JBlock& JBlock::operator=(const JBlock& other) {
-  if (this == &other) return *this;
-  JImage::operator=(other);
-  m_ptInsert = other.m_ptInsert;
-  m_ptBase = other.m_ptBase;
-  m_ptScale = other.m_ptScale;
-  m_dAngle = other.m_dAngle;
-  m_sBlockName = other.m_sBlockName;
-  m_nExtra = other.m_nExtra;
-  m_bill = other.m_bill;
-  m_sExtra = other.m_sExtra;
-  m_bExtentStale = other.m_bExtentStale;
-  return *this;
-}
+JBlock& JBlock::operator=(const JBlock& other) = default;
 
 void JBlock::RxInit() { JDatabase::newJImageRxClass(desc(), &NewBlock); }
 
@@ -211,12 +189,7 @@ void JBlock::Render(JPoint3d, JBoundingBox& box, unsigned long flags, int colour
   RefreshExtent(parts);
   const bool ownList = m_nDisplayList != -100;
   if (ownList && !r->BeginList(m_nDisplayList)) return;
-  for (int i = 0; i < parts.GetSize(); ++i) {
-    JImage* e = parts.GetAt(i);
-    if (!e) continue;
-    e->m_nDisplayList = -100;
-    e->Render(JPoint3d(), box, flags, colourOption);
-  }
+  quorblock::RenderParts(parts, box, flags, colourOption);
   if (ownList) r->EndList();
 }
 

@@ -84,16 +84,22 @@ JDimLinear* NewDimension(int kind, const std::string& text, const std::string& l
   d->m_scale = scale;
   return d;
 }
+
+// An aligned or rotated dimension measuring p1 to p2, its line through pDim.
+JDimLinear* NewLinear(int kind, JPoint3d p1, JPoint3d p2, JPoint3d pDim, const std::string& text,
+                      const std::string& layer, const JDimStyle& style, const JDimScale& scale) {
+  JDimLinear* d = NewDimension(kind, text, layer, style, scale);
+  d->m_pt1 = p1;
+  d->m_pt2 = p2;
+  d->m_ptDim = pDim;
+  return d;
+}
 }  // namespace
 
 JDimLinear* JDimLinear::AlignedDimension(JPoint3d p1, JPoint3d p2, JPoint3d pDim,
                                          const std::string& text, const std::string& layer,
                                          JDimStyle style, JDimScale scale) {
-  JDimLinear* d = NewDimension(Aligned, text, layer, style, scale);
-  d->m_pt1 = p1;
-  d->m_pt2 = p2;
-  d->m_ptDim = pDim;
-  return d;
+  return NewLinear(Aligned, p1, p2, pDim, text, layer, style, scale);
 }
 
 JDimLinear* JDimLinear::AlignedDimension(JPoint3d p1, JPoint3d p2, JPoint3d pDim, JPoint3d normal,
@@ -107,10 +113,7 @@ JDimLinear* JDimLinear::AlignedDimension(JPoint3d p1, JPoint3d p2, JPoint3d pDim
 JDimLinear* JDimLinear::RotateDimension(double angle, JPoint3d p1, JPoint3d p2, JPoint3d pDim,
                                         const std::string& text, const std::string& layer,
                                         JDimStyle style, JDimScale scale) {
-  JDimLinear* d = NewDimension(Rotated, text, layer, style, scale);
-  d->m_pt1 = p1;
-  d->m_pt2 = p2;
-  d->m_ptDim = pDim;
+  JDimLinear* d = NewLinear(Rotated, p1, p2, pDim, text, layer, style, scale);
   d->m_dAngle = angle;
   return d;
 }

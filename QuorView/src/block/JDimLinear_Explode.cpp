@@ -16,6 +16,7 @@
 #include "QuorView/JRenderer.h"
 #include "QuorView/JText.h"
 #include "QuorView/JVector.h"
+#include "RenderParts.h"
 
 namespace {
 
@@ -416,11 +417,6 @@ void JDimLinear::Render(JPoint3d, JBoundingBox& box, unsigned long flags, int co
   const bool ownList = m_nDisplayList != -100;
   if (ownList && !r->BeginList(m_nDisplayList)) return;
   JImageArray parts = explode();
-  for (int i = 0; i < parts.GetSize(); ++i) {
-    JImage* e = parts.GetAt(i);
-    if (!e) continue;
-    e->m_nDisplayList = -100;
-    e->Render(JPoint3d(), box, flags, colourOption);
-  }
+  quorblock::RenderParts(parts, box, flags, colourOption);
   if (ownList) r->EndList();
 }

@@ -202,31 +202,25 @@ struct Element {
   double radius = 0;
 };
 
-Element EndElement(const Piece& p) {
+// The piece's circle, or the line through its points i and i + 1.
+Element ElementAt(const Piece& p, std::size_t i) {
   Element e;
   if (p.kind == Piece::Arc) {
     e.circle = true;
     e.centre = p.centre;
     e.radius = p.radius;
   } else {
-    e.a = p.pts[p.pts.size() - 2];
-    e.b = p.pts.back();
+    e.a = p.pts[i];
+    e.b = p.pts[i + 1];
   }
   return e;
 }
 
-Element StartElement(const Piece& p) {
-  Element e;
-  if (p.kind == Piece::Arc) {
-    e.circle = true;
-    e.centre = p.centre;
-    e.radius = p.radius;
-  } else {
-    e.a = p.pts[0];
-    e.b = p.pts[1];
-  }
-  return e;
+Element EndElement(const Piece& p) {
+  return ElementAt(p, p.kind == Piece::Arc ? 0 : p.pts.size() - 2);
 }
+
+Element StartElement(const Piece& p) { return ElementAt(p, 0); }
 
 // Plan crossings of two elements, extensions included.
 std::vector<JPoint3d> Crossings(const Element& u, const Element& v) {

@@ -49,13 +49,7 @@ JGLRenderer::~JGLRenderer() {
 }
 
 bool JGLRenderer::BeginList(int& handle) {
-  if (handle > 0) {
-    if (Owns(handle))
-      DeleteList(handle);
-    else
-      ReleaseList(handle);
-  }
-  handle = -1;
+  DropHandle(handle);
   GLuint id = glGenLists(1);
   if (id == 0) return false;
   handle = RegisterHandle();

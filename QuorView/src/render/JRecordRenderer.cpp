@@ -19,13 +19,7 @@ void JRecordRenderer::Record(Call::Kind kind, std::vector<double> v) {
 }
 
 bool JRecordRenderer::BeginList(int& handle) {
-  if (handle > 0) {
-    if (Owns(handle))
-      DeleteList(handle);
-    else
-      ReleaseList(handle);
-  }
-  handle = -1;
+  DropHandle(handle);
   if (maxLists > 0 && LiveListCount() >= maxLists) return false;
   handle = RegisterHandle();
   lists_[handle].clear();

@@ -96,6 +96,16 @@ int JRenderer::PendingReleaseCount() {
   return static_cast<int>(reg.released.size());
 }
 
+void JRenderer::DropHandle(int& handle) {
+  if (handle > 0) {
+    if (Owns(handle))
+      DeleteList(handle);
+    else
+      ReleaseList(handle);
+  }
+  handle = -1;
+}
+
 int JRenderer::RegisterHandle() {
   Registry& reg = registry();
   std::lock_guard<std::mutex> g(reg.lock);

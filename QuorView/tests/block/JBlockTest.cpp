@@ -47,6 +47,20 @@ JBlock* AddRef(JDatabase& db, const std::string& name, JPoint3d insert = {},
   return ref;
 }
 
+// A reference to the one-line block "A", rendered once through a recording renderer
+// that stays current for the fixture's life.
+struct RenderedRef {
+  JDatabase db;
+  JBlock* ref = nullptr;
+  JRecordRenderer rr;
+  JRendererScope scope{&rr};
+  JBoundingBox box;
+  RenderedRef() {
+    db.AddImgToDb(LineBlock("A", {0, 0, 0}, {1, 0, 0}));
+    ref = AddRef(db, "A");
+    ref->Render(JPoint3d(), box, 0, 0);
+  }
+};
 }  // namespace
 
 // ---- placement ----
@@ -279,13 +293,9 @@ TEST(JBlockEdit, TransformByCarriesThePlacedPartsLikeTheirOwnTransform) {
 }
 
 TEST(JBlockEdit, TransformByReleasesTheDisplayList) {
-  JDatabase db;
-  db.AddImgToDb(LineBlock("A", {0, 0, 0}, {1, 0, 0}));
-  JBlock* ref = AddRef(db, "A");
-  JRecordRenderer rr;
-  JRendererScope scope(&rr);
-  JBoundingBox box;
-  ref->Render(JPoint3d(), box, 0, 0);
+  RenderedRef f;
+  JBlock* ref = f.ref;
+  JRecordRenderer& rr = f.rr;
   const int list = ref->m_nDisplayList;
   ASSERT_GE(list, 0);
   JMatrix m;
@@ -322,13 +332,10 @@ TEST(JBlockEdit, MoveToAndGripsMoveOrStretchTheReference) {
 // ---- rendering ----
 
 TEST(JBlockRender, CompilesItsOwnListOrDrawsIntoTheOwnersList) {
-  JDatabase db;
-  db.AddImgToDb(LineBlock("A", {0, 0, 0}, {1, 0, 0}));
-  JBlock* ref = AddRef(db, "A");
-  JRecordRenderer rr;
-  JRendererScope scope(&rr);
-  JBoundingBox box;
-  ref->Render(JPoint3d(), box, 0, 0);
+  RenderedRef f;
+  JBlock* ref = f.ref;
+  JRecordRenderer& rr = f.rr;
+  JBoundingBox& box = f.box;
   const int first = ref->m_nDisplayList;
   ASSERT_GE(first, 0);
   ASSERT_NE(rr.ListCalls(first), nullptr);
@@ -337,7 +344,7 @@ TEST(JBlockRender, CompilesItsOwnListOrDrawsIntoTheOwnersList) {
   ref->Render(JPoint3d(), box, 0, 0);
   EXPECT_EQ(rr.LiveLists().size(), 1u);
   // -100: drawn inside the owner's list, no list of its own.
-  JBlock* inner = AddRef(db, "A");
+  JBlock* inner = AddRef(f.db, "A");
   inner->m_nDisplayList = -100;
   ref->m_nDisplayList = -1;
   rr.Clear();

@@ -6,27 +6,14 @@
 
 #include <QGuiApplication>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "QuorView/JGLRenderer.h"
+#include "RenderTestApp.h"
 #include "platform/QtOffscreenGL.h"
 
 namespace {
-
-void EnsureApp() {
-  static QGuiApplication* app = [] {
-    if (const char* run = std::getenv("XDG_RUNTIME_DIR"))  // Qt wants it private
-      std::filesystem::permissions(run, std::filesystem::perms::owner_all);
-    static int argc = 1;
-    static char name[] = "QuorView_w_render_tests";
-    static char* argv[] = {name, nullptr};
-    return new QGuiApplication(argc, argv);  // lives to the end of the process
-  }();
-  (void)app;
-}
 
 struct Pixel {
   int r, g, b;

@@ -7,8 +7,6 @@
 #include <QOpenGLContext>
 #include <QPainter>
 
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -17,6 +15,7 @@
 #include "QuorView/JLine.h"
 #include "QuorView/JRecordRenderer.h"
 #include "QuorView/JSolid.h"
+#include "RenderTestApp.h"
 #include "platform/PainterDC.h"
 #include "platform/QtOffscreenGL.h"
 #include "platform/UiHooks.h"
@@ -31,18 +30,6 @@ class QtTarget : public JOffscreenGL {
  private:
   plat::CQtOffscreenGL gl_;
 };
-
-void EnsureApp() {
-  static QGuiApplication* app = [] {
-    if (const char* run = std::getenv("XDG_RUNTIME_DIR"))  // Qt wants it private
-      std::filesystem::permissions(run, std::filesystem::perms::owner_all);
-    static int argc = 1;
-    static char name[] = "QuorView_w_render_tests";
-    static char* argv[] = {name, nullptr};
-    return new QGuiApplication(argc, argv);  // lives to the end of the process
-  }();
-  (void)app;
-}
 
 class SnapshotTest : public ::testing::Test {
  protected:

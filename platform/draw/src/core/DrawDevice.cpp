@@ -1,6 +1,7 @@
 #include "platform/DrawDevice.h"
 
 #include <cmath>
+#include <utility>
 
 namespace plat {
 
@@ -38,6 +39,14 @@ unsigned CDC::SetTextAlign(unsigned flags) {
 }
 void CDC::MoveTo(double x, double y) { cur_ = {x, y}; }
 
+namespace {
+// An op that carries only its points beyond the selected state.
+DrawOp WithPoints(DrawOp op, std::vector<DrawPoint> pts) {
+  op.pts = std::move(pts);
+  return op;
+}
+}  // namespace
+
 DrawOp CRecordDC::Op(DrawOp::Kind kind) const {
   DrawOp op;
   op.kind = kind;
@@ -56,24 +65,16 @@ void CRecordDC::LineTo(double x, double y) {
   cur_ = {x, y};
 }
 void CRecordDC::Polyline(const std::vector<DrawPoint>& pts) {
-  DrawOp op = Op(DrawOp::Polyline);
-  op.pts = pts;
-  ops.push_back(std::move(op));
+  ops.push_back(WithPoints(Op(DrawOp::Polyline), pts));
 }
 void CRecordDC::Polygon(const std::vector<DrawPoint>& pts) {
-  DrawOp op = Op(DrawOp::Polygon);
-  op.pts = pts;
-  ops.push_back(std::move(op));
+  ops.push_back(WithPoints(Op(DrawOp::Polygon), pts));
 }
 void CRecordDC::Rectangle(double left, double top, double right, double bottom) {
-  DrawOp op = Op(DrawOp::Rectangle);
-  op.pts = {{left, top}, {right, bottom}};
-  ops.push_back(std::move(op));
+  ops.push_back(WithPoints(Op(DrawOp::Rectangle), {{left, top}, {right, bottom}}));
 }
 void CRecordDC::Ellipse(double left, double top, double right, double bottom) {
-  DrawOp op = Op(DrawOp::Ellipse);
-  op.pts = {{left, top}, {right, bottom}};
-  ops.push_back(std::move(op));
+  ops.push_back(WithPoints(Op(DrawOp::Ellipse), {{left, top}, {right, bottom}}));
 }
 void CRecordDC::Arc(double cx, double cy, double r, double start, double sweep) {
   DrawOp op = Op(DrawOp::Arc);
@@ -116,9 +117,7 @@ void CRecordDC::FillSolidRect(double left, double top, double right, double bott
   ops.push_back(std::move(op));
 }
 void CRecordDC::SetClipRect(double left, double top, double right, double bottom) {
-  DrawOp op = Op(DrawOp::Clip);
-  op.pts = {{left, top}, {right, bottom}};
-  ops.push_back(std::move(op));
+  ops.push_back(WithPoints(Op(DrawOp::Clip), {{left, top}, {right, bottom}}));
 }
 void CRecordDC::ResetClip() { ops.push_back(Op(DrawOp::Unclip)); }
 

@@ -1,0 +1,17 @@
+#pragma once
+// The one Qt application the off-screen render tests of this binary share.
+#include <QGuiApplication>
+#include <cstdlib>
+#include <filesystem>
+
+inline void EnsureApp() {
+  static QGuiApplication* app = [] {
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"))  // Qt wants it private
+      std::filesystem::permissions(run, std::filesystem::perms::owner_all);
+    static int argc = 1;
+    static char name[] = "QuorView_w_render_tests";
+    static char* argv[] = {name, nullptr};
+    return new QGuiApplication(argc, argv);  // lives to the end of the process
+  }();
+  (void)app;
+}
