@@ -41,91 +41,48 @@ bool Same(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b)
 
 JText::JText() : m_Normal(0, 0, 1) {}
 
+namespace {
+
+// The normal and font are set before the outlines are built, so the first cache already
+// lies in the text's plane and face; the cache is then marked stale for the owner.
+void PlaceText(JText& t, const JPoint3d& insert, const JPoint3d& normal, const std::string& text,
+               double angle, int horzAlign, int vertAlign, const std::string& style, double height,
+               double widthFactor) {
+  t.m_Normal = normal;
+  t.m_InsertPoint = insert;
+  t.m_nHorzAlign = horzAlign;
+  t.m_nVertAlign = vertAlign;
+  t.m_sText = text;
+  t.m_dAngle = angle;
+  t.m_sStyle = style;
+  t.m_dHeight = height;
+  t.m_dWidthFactor = widthFactor;
+  t.GetRect();
+  t.m_bOutlineDirty = 1;
+}
+
+}  // namespace
+
 JText::JText(JPoint3d insert, const std::string& text, int horzAlign, int vertAlign,
              const std::string& style, double height, double widthFactor)
-    : JText() {
-  m_InsertPoint = insert;
-  m_nHorzAlign = horzAlign;
-  m_nVertAlign = vertAlign;
-  m_sText = text;
-  m_sStyle = style;
-  m_dHeight = height;
-  m_dWidthFactor = widthFactor;
-  m_dAngle = 0;
-  GetRect();
-  m_sSpare1.clear();
-  m_sSpare2.clear();
-  m_sSpare3.clear();
-  m_sSpare4.clear();
-  m_sExtra.clear();
-  m_nFill = 1;
-  m_nFillColor = -1;
-  m_bOutlineDirty = 1;
-}
+    : JText(insert, JPoint3d(0, 0, 1), text, horzAlign, vertAlign, style, height, widthFactor) {}
 
 JText::JText(JPoint3d insert, const std::string& text, double angle, const JFont& font,
-             int horzAlign, int vertAlign, const std::string&)
-    : JText() {
-  m_Font = font;
-  m_InsertPoint = insert;
-  m_nHorzAlign = horzAlign;
-  m_nVertAlign = vertAlign;
-  m_sText = text;
-  m_dAngle = angle;
-  m_sStyle = font.StyleName;
-  m_dHeight = font.Height;
-  m_dWidthFactor = font.WidthFactor;
-  GetRect();
-  m_sSpare1.clear();
-  m_sSpare2.clear();
-  m_sSpare3.clear();
-  m_sSpare4.clear();
-  m_bOutlineDirty = 1;
-}
+             int horzAlign, int vertAlign, const std::string& unused)
+    : JText(insert, JPoint3d(0, 0, 1), text, angle, font, horzAlign, vertAlign, unused) {}
 
-// The normal is set before the outlines are built, so the first cache already lies
-// in the text's plane.
 JText::JText(JPoint3d insert, JPoint3d normal, const std::string& text, int horzAlign,
              int vertAlign, const std::string& style, double height, double widthFactor)
     : JText() {
-  m_Normal = normal;
-  m_InsertPoint = insert;
-  m_nHorzAlign = horzAlign;
-  m_nVertAlign = vertAlign;
-  m_sText = text;
-  m_sStyle = style;
-  m_dHeight = height;
-  m_dWidthFactor = widthFactor;
-  GetRect();
-  m_sSpare1.clear();
-  m_sSpare2.clear();
-  m_sSpare3.clear();
-  m_sSpare4.clear();
-  m_sExtra.clear();
-  m_nFill = 1;
-  m_nFillColor = -1;
-  m_bOutlineDirty = 1;
+  PlaceText(*this, insert, normal, text, 0.0, horzAlign, vertAlign, style, height, widthFactor);
 }
 
 JText::JText(JPoint3d insert, JPoint3d normal, const std::string& text, double angle,
              const JFont& font, int horzAlign, int vertAlign, const std::string&)
     : JText() {
   m_Font = font;
-  m_Normal = normal;
-  m_InsertPoint = insert;
-  m_nHorzAlign = horzAlign;
-  m_nVertAlign = vertAlign;
-  m_sText = text;
-  m_dAngle = angle;
-  m_sStyle = font.StyleName;
-  m_dHeight = font.Height;
-  m_dWidthFactor = font.WidthFactor;
-  GetRect();
-  m_sSpare1.clear();
-  m_sSpare2.clear();
-  m_sSpare3.clear();
-  m_sSpare4.clear();
-  m_bOutlineDirty = 1;
+  PlaceText(*this, insert, normal, text, angle, horzAlign, vertAlign, font.StyleName, font.Height,
+            font.WidthFactor);
 }
 
 JText::JText(const JText& other) : JImage(other) { CopyFrom(other); }

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <vector>
 
+#include "FontFolders.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorView/CShpFile.h"
 #include "QuorView/JImageArray.h"
@@ -88,18 +89,11 @@ std::string IShxDraw::FindShxFontFile(const std::string& sName) {
   std::string name = sName;
   std::replace(name.begin(), name.end(), '\\', '/');
   // Only the file name counts: a drawing's font name never leads out of the font folders.
-  const std::size_t slash = name.find_last_of('/');
-  if (slash != std::string::npos) name.erase(0, slash + 1);
-  if (name.size() >= 2 && name[1] == ':') name.erase(0, 2);
-  if (name.empty() || name == "." || name == "..") return std::string();
-  std::error_code ec;
+  name = textdraw::BareFileName(name);
+  if (name.empty()) return std::string();
   for (const std::string& folder : ShxFolders()) {
-    const fs::path exact = fs::path(folder) / name;
-    if (fs::is_regular_file(exact, ec)) return exact.string();
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-      if (plat::EqualsNoCase(it->path().filename().string(), name) && it->is_regular_file(ec))
-        return it->path().string();
-    }
+    std::string found = textdraw::FileInFolder(folder, name);
+    if (!found.empty()) return found;
   }
   return std::string();
 }

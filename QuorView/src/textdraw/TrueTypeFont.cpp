@@ -10,6 +10,7 @@
 #include <map>
 #include <mutex>
 
+#include "FontFolders.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/JPoint3dArray.h"
@@ -400,18 +401,6 @@ bool HasFontExtension(const std::string& s) {
 
 std::string UserFontFolder() { return STDGlobeInfo()->GetUserDataRoot() + "Support/Fonts/"; }
 
-// A file of that name (letter case aside) directly inside folder.
-std::string FileInFolder(const std::string& folder, const std::string& name) {
-  std::error_code ec;
-  const fs::path exact = fs::path(folder) / name;
-  if (fs::is_regular_file(exact, ec)) return exact.string();
-  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-    if (plat::EqualsNoCase(it->path().filename().string(), name) && it->is_regular_file(ec))
-      return it->path().string();
-  }
-  return std::string();
-}
-
 // Everything that decides where faces are found; a change lets failed faces be tried again.
 std::string SettingsKey() { return CStringOpr::GetFontFolder() + "\n" + UserFontFolder(); }
 
@@ -460,11 +449,10 @@ std::string TrueTypeFontCache::ResolveFacePath(const std::string& sFace) {
     return file;
   }
   // A file name: only its last part counts, and only the font folders are searched.
-  std::string file = name.substr(name.find_last_of('/') == std::string::npos ? 0 : name.find_last_of('/') + 1);
-  if (file.size() >= 2 && file[1] == ':') file.erase(0, 2);
-  if (file.empty() || file == "." || file == "..") return std::string();
+  const std::string file = textdraw::BareFileName(name);
+  if (file.empty()) return std::string();
   for (const std::string& folder : {UserFontFolder(), CStringOpr::GetFontFolder()}) {
-    std::string found = FileInFolder(folder, file);
+    std::string found = textdraw::FileInFolder(folder, file);
     if (!found.empty()) return found;
   }
   std::vector<CStringOpr::FontFace> installed;

@@ -237,13 +237,7 @@ TEST_F(TextFontTest, DefaultTextDrawsWithTheDefaultShapeFont) {
 }
 
 TEST_F(TextFontTest, ShapeFontCacheIsReusedUntilTheTextChanges) {
-  InstallStrokeFont("tst.shx");
-  JText t;
-  t.m_Font = JFont("T", "S", "tst.shx", "");
-  t.m_sText = "A";
-  t.m_dHeight = 4;
-  t.m_nHorzAlign = 0;
-  t.m_nVertAlign = 3;
+  JText t = StrokeText("A", 4, 0, 3);
   plat::CRecordDC dc;
   t.Draw(&dc, JPoint3d(0, 0, 0), 1.0, 0);
   ASSERT_EQ(t.m_Outlines.GetSize(), 1);
@@ -262,13 +256,7 @@ TEST_F(TextFontTest, ShapeFontCacheIsReusedUntilTheTextChanges) {
 }
 
 TEST_F(TextFontTest, ShapeTextOnANullDeviceStillBuildsItsCacheAndRectangle) {
-  InstallStrokeFont("tst.shx");
-  JText t;
-  t.m_Font = JFont("T", "S", "tst.shx", "");
-  t.m_sText = "B";
-  t.m_dHeight = 4;
-  t.m_nHorzAlign = 0;
-  t.m_nVertAlign = 3;
+  JText t = StrokeText("B", 4, 0, 3);
   EXPECT_EQ(t.Draw(nullptr, JPoint3d(0, 0, 0), 1.0, 0), 1);
   EXPECT_EQ(t.m_Outlines.GetSize(), 1);
   EXPECT_TRUE(t.m_Rect.isValid(0));
@@ -288,13 +276,7 @@ TEST_F(TextFontTest, MissingShapeFontFallsBackToTheDeviceFont) {
 // ---- extents and the dirty flag ----
 
 TEST_F(TextFontTest, GetRectFollowsChangesMadeThroughKeysTransformsAndRecords) {
-  InstallStrokeFont("tst.shx");
-  JText t;
-  t.m_Font = JFont("T", "S", "tst.shx", "");
-  t.m_sText = "B";
-  t.m_dHeight = 4;
-  t.m_nHorzAlign = 0;
-  t.m_nVertAlign = 3;
+  JText t = StrokeText("B", 4, 0, 3);
   EXPECT_NEAR(t.GetRect().left, 0, 1e-5);
   EXPECT_EQ(t.m_bOutlineDirty, 0);
 
@@ -343,11 +325,7 @@ TEST_F(TextFontTest, TextLengthIsTheUnturnedCellAndLeavesTheTextAlone) {
 // ---- rendering ----
 
 TEST_F(TextFontTest, RenderCompilesTheCacheIntoTheTextsOwnList) {
-  InstallStrokeFont("tst.shx");
-  JText t;
-  t.m_Font = JFont("T", "S", "tst.shx", "");
-  t.m_sText = "AB";
-  t.m_dHeight = 4;
+  JText t = StrokeText("AB", 4);
   JBoundingBox box;
   {
     JText idle = t;  // no renderer: nothing happens
@@ -376,11 +354,7 @@ TEST_F(TextFontTest, RenderCompilesTheCacheIntoTheTextsOwnList) {
 }
 
 TEST_F(TextFontTest, RenderInsideTheOwnersListMakesNoListOfItsOwn) {
-  InstallStrokeFont("tst.shx");
-  JText t;
-  t.m_Font = JFont("T", "S", "tst.shx", "");
-  t.m_sText = "A";
-  t.m_dHeight = 4;
+  JText t = StrokeText("A", 4);
   t.m_nDisplayList = -100;
   JRecordRenderer r;
   JRendererScope scope(&r);
@@ -392,10 +366,7 @@ TEST_F(TextFontTest, RenderInsideTheOwnersListMakesNoListOfItsOwn) {
 }
 
 TEST_F(TextFontTest, RenderWithoutAListLeavesTheNumberUnset) {
-  InstallStrokeFont("tst.shx");
-  JText t;
-  t.m_Font = JFont("T", "S", "tst.shx", "");
-  t.m_sText = "A";
+  JText t = StrokeText("A", 1.0);
   JRecordRenderer r;
   r.maxLists = 1;
   int held = -1;

@@ -10,6 +10,7 @@
 
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorView/IShxDraw.h"
+#include "QuorView/JText.h"
 #include "QuorTestUtil.h"
 
 namespace texttest {
@@ -64,6 +65,18 @@ class TextFontTest : public ::testing::Test {
     quortest::WriteFile(UserShxFolder() + name, StrokeFont());
     STDGlobeInfo()->m_aryShxFont.push_back(name);
     IShxDraw::ResetFontCache();
+  }
+  // A text in the stroke font, installed as tst.shx; the alignments default as a new text's.
+  static JText StrokeText(const std::string& text, double height, int horzAlign = 1,
+                          int vertAlign = 1) {
+    InstallStrokeFont("tst.shx");
+    JText t;
+    t.m_Font = JFont("T", "S", "tst.shx", "");
+    t.m_sText = text;
+    t.m_dHeight = height;
+    t.m_nHorzAlign = horzAlign;
+    t.m_nVertAlign = vertAlign;
+    return t;
   }
 
  private:
