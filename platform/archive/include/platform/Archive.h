@@ -164,7 +164,9 @@ class PLATFORM_EXPORT CArchive {
   // A storing archive fills [wCur_, wMax_); a loading one reads [rCur_, rMax_). The
   // other pair stays null, so a write to a loading archive (or the reverse) always
   // takes the slow path, which throws.
+  // Empty blocks (an empty text or list, whose data pointer may be null) move nothing.
   void PutBytes(const void* data, std::size_t count) {
+    if (count == 0) return;
     if (count <= static_cast<std::size_t>(wMax_ - wCur_)) {
       std::memcpy(wCur_, data, count);
       wCur_ += count;
@@ -173,6 +175,7 @@ class PLATFORM_EXPORT CArchive {
     }
   }
   void GetBytes(void* data, std::size_t count) {
+    if (count == 0) return;
     if (count <= static_cast<std::size_t>(rMax_ - rCur_)) {
       std::memcpy(data, rCur_, count);
       rCur_ += count;
