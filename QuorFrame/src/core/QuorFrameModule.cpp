@@ -1,0 +1,2 @@
+// The frame library: script engine, script output and (later) the run windows.
+#include "QuorFrame/QuorFrameExport.h"
