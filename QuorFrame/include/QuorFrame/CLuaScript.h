@@ -1,0 +1,97 @@
+#pragma once
+// The Lua host: owns one Lua state and is the only place the suite runs Lua code.
+// Its static members build the chunk of a script's current action, run it under a
+// protected call with the frame library's global functions, map errors back to the
+// action's own lines and hand the outcome to the run's result collector.
+#include <atomic>
+#include <string>
+#include <vector>
+
+#include "QuorFrame/QuorFrameExport.h"
+
+struct lua_State;
+class JScript;
+class JVariableArray;
+class BillRecord;
+class CRunJScriptOut;
+class CQuor3DCtrl;
+class CProgressCtrl;
+class CStatusBar;
+
+class QUORFRAME_EXPORT CLuaScript {
+ public:
+  // Deepest nesting of called scripts (jcall, CallScript) inside one run.
+  static constexpr int kMaxCallDepth = 16;
+
+  CLuaScript();
+  CLuaScript(const CLuaScript&) = delete;
+  CLuaScript& operator=(const CLuaScript&) = delete;
+  virtual ~CLuaScript();
+
+  // Opens a fresh state for the script at sScriptPath: standard libraries, the search
+  // paths (never the current folder), the global functions and the cancel hook.
+  // False only when no state could be created.
+  bool Init(const std::string& sScriptPath);
+  // Closes the state if there is one; always true.
+  bool Close();
+  // Asks the running chunk to stop: the state's hook raises the abort error at its next
+  // check. Only sets a flag, so it may be called from any thread.
+  void Stop();
+  virtual bool IsValid();
+
+  // Joins the lines with "\n" (empty elements left out) and runs them; an empty chunk
+  // name gives "Temp". True when the chunk loaded and ran; otherwise the error value
+  // stays on top of the stack for ErrorMessage.
+  bool RunBuffer(std::vector<std::string>& aryLine, const std::string& sName);
+  // The same for a chunk given as one text (nothing is dropped).
+  bool RunBuffer(const std::string& sChunk, const std::string& sName);
+
+  // The run's output text (print appends to it). The state argument is not used.
+  std::string printMessage(lua_State* L = nullptr);
+  // Formats the error on top of this host's stack as "Error at line %i => %s", the line
+  // counted in the action's own code; stores it as the run's output text and returns it.
+  std::string ErrorMessage(lua_State* L = nullptr);
+
+  lua_State* GetState() const { return m_pState; }
+  bool IsStopRequested() const { return m_bStop.load(std::memory_order_relaxed) != 0; }
+
+  // ---- running scripts ----
+  // Reads the file, makes the named action current in the collector's copy and runs it.
+  static int ExecuteScript(const std::string& sPath, const std::string& sAction,
+                           CRunJScriptOut& out, CQuor3DCtrl* p3DCtrl = nullptr,
+                           CProgressCtrl* pProgress = nullptr, CStatusBar* pStatus = nullptr);
+  // Runs the script's current action.
+  static int ExecuteScript(JScript& script, CRunJScriptOut& out, CQuor3DCtrl* p3DCtrl = nullptr,
+                           CProgressCtrl* pProgress = nullptr, CStatusBar* pStatus = nullptr);
+  // Runs the script's current action and then evaluates the bill's watch expressions.
+  static int ExecuteScript(JScript& script, BillRecord& watch, CRunJScriptOut& out,
+                           CQuor3DCtrl* p3DCtrl = nullptr, CProgressCtrl* pProgress = nullptr,
+                           CStatusBar* pStatus = nullptr);
+
+  // ---- chunk building and called scripts ----
+  // Builds the chunk of the current action, runs it in a fresh host and evaluates the
+  // watch bill. sMessage receives the output text on success and the error text on
+  // failure; aryLine and nErrorLine are not written. Returns 1 or 0.
+  static int BuildScript(JScript& script, BillRecord& watch, std::vector<std::string>& aryLine,
+                         std::string& sMessage, int& nErrorLine, CProgressCtrl* pProgress,
+                         CStatusBar* pStatus);
+  // Appends the prelude of run globals (with bFull the run-dependent ones too), the
+  // variables and the public functions of linked scripts and of the script. aryOther is
+  // not touched. Returns 1.
+  static int ImportVarAndPublic(JScript& script, std::vector<std::string>& aryLine,
+                                std::vector<std::string>& aryOther, int bFull);
+  // Applies "name = value||..." items (and the DefaultValue / DefaultValuePos keys).
+  // Returns 1.
+  static int InitVar(JVariableArray& aryVar, const std::string& sValues);
+  // Runs the called script's current action inside the running one, in a state of its
+  // own. Refused beyond kMaxCallDepth nested calls. Returns 1 or 0.
+  static int CallScript(JScript& script, const std::string& sValues);
+
+  // How many called scripts are running inside the current run right now.
+  static int CallDepth();
+
+ private:
+  lua_State* m_pState = nullptr;
+  bool m_bValid = false;
+  std::atomic<int> m_bStop{0};
+};
