@@ -1,0 +1,25 @@
+#pragma once
+// The entity command texts of a run: a script prints the text form of an entity, or a
+// command word with "=|="-separated fields acting on listed entity ids, and the output
+// database follows. Also the registry function by which a caller asks the run to stop.
+#include <string>
+
+#include "QuorFrame/QuorFrameExport.h"
+
+class JDatabase;
+
+class QUORFRAME_EXPORT CRunJImage {
+ public:
+  // Executes one command text on the database: an entity text is created and appended;
+  // "MOVEENT", "COPYENT", "SCALEENT", "MIRRORENT", "ROTATEENT" transform the entities
+  // whose ids are listed (":"-separated). 1 when executed, 0 when refused.
+  static int OutPutToImage(JDatabase& db, const std::string& sText);
+  // The text the entities named by the command text give: "GETENT=|=ids" answers their
+  // entity texts, one a line. Empty when nothing matches.
+  static std::string OutPutFromImage(const std::string& sText, JDatabase& db);
+
+  // Registry function: parameter 0 non-zero sets the run state's cancel request.
+  static void Cancel();
+  // Registers Cancel as "QC_Cancel".
+  static void RegisterFunctions();
+};
