@@ -45,6 +45,29 @@ class QUORVIEW_EXPORT JDatabase {
   // The factory registered for the name, or null.
   static Factory findJImageRxClass(const std::string& name);
 
+  // ---- database record and display preparation (preview) ----
+  // Record version written by ESerialize; 0 up to it are read.
+  static constexpr int kRecordVersion = 5;
+  // Deepest nesting of database records (a database in a preview in a database ...).
+  static constexpr int kMaxRecordDepth = 32;
+  // The database record: writes version 5 (entities inserted from external references
+  // left out, references stored as records only); reads versions 0 to 5, starting from
+  // a reset database. headerOnly (reading) stops after the identity and version words.
+  // 1 on success, 0 for an unknown version, a part that fails or nesting too deep.
+  virtual int ESerialize(plat::CArchive& ar, int headerOnly);
+  // Adjusts one entity in place for display (forExport 0: by-layer colours resolved,
+  // text and dimension styles filled in) or export (forExport 1: layer symbols become
+  // layer names).
+  void JImageForDatabase(JImage* image, int forExport);
+  void JImageForDatabase(int forExport);
+  // A prepared clone of image (the caller owns it), or null for null.
+  JImage* ViewForDatabase(JImage* image, int forExport);
+  // Prepares every entity of list in place.
+  void ViewForDatabase(JImageArray& list, int forExport);
+  // Appends a prepared clone of every entity of in to out.
+  void ViewForDatabase(JImageArray& out, JImageArray& in, int forExport);
+  // ---- end of database record and display preparation ----
+
   JImageArray m_ImageArray;
   JLayerArray m_LayerArray;
   JFontArray m_FontArray;
