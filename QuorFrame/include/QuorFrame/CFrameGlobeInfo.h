@@ -1,0 +1,45 @@
+#pragma once
+// The frame library's settings object: the flag of an active script run (the Lua
+// host's re-entry guard), the layer and text-style tables, the system dimension style
+// and the table of the last table result the collector showed. Reached through
+// FrameGlobeInfo(); used on the user-interface thread.
+#include <string>
+
+#include "QuorFrame/QuorFrameExport.h"
+#include "QuorGrid/CTableParam.h"
+#include "QuorStd/JFontArray.h"
+#include "QuorStd/JLayerArray.h"
+#include "QuorView/JDimStyle.h"
+
+class QUORFRAME_EXPORT CFrameGlobeInfo {
+ public:
+  CFrameGlobeInfo();
+  virtual ~CFrameGlobeInfo();
+  CFrameGlobeInfo(const CFrameGlobeInfo&) = delete;
+  CFrameGlobeInfo& operator=(const CFrameGlobeInfo&) = delete;
+
+  int IsBuildScript() const { return m_bBuildScript; }
+  // The frame settings file: the per-user location folder plus "Frame.ini".
+  std::string GetSettFile() const;
+
+  // 1 while the Lua host runs a script action.
+  int m_bBuildScript = 0;
+  // The table of the last table result the collector showed.
+  CTableParam m_tableResult;
+  // Line types offered when a layer's line type is picked (filled by the CAD plug-in).
+  JLayerArray m_arLineType;
+  JLayerArray m_arUserLayer;
+  JLayerArray m_arSysLayer;
+  JFontArray m_arUserFont;
+  JFontArray m_arSysFont;
+  // The system dimension style.
+  JDimStyle m_dimStyle;
+  // Built-in default system layers and text styles.
+  JLayerArray m_arDefLayer;
+  JFontArray m_arDefFont;
+  // 1 once the drawing settings have been loaded.
+  int m_bDwgInit = 0;
+};
+
+// The process's frame settings object; never null.
+extern "C" QUORFRAME_EXPORT CFrameGlobeInfo* FrameGlobeInfo();
