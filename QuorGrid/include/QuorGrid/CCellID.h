@@ -32,7 +32,7 @@ class QUORGRID_EXPORT CCellID {
 };
 
 // A list of cell addresses (the cells a formula uses, or the cells that use one).
-class QUORGRID_EXPORT CellIDArray : public plat::CArray<CCellID, CCellID> {
+class QUORGRID_EXPORT CellIDArray : public plat::CArray<CCellID> {
  public:
   CellIDArray() = default;
   CellIDArray(const CellIDArray&) = default;

@@ -4,7 +4,7 @@
 #include "QuorGrid/QuorGridExport.h"
 #include "platform/CArray.h"
 
-class QUORGRID_EXPORT CJTableArray : public plat::CArray<CTableTitleParam, CTableTitleParam&> {
+class QUORGRID_EXPORT CJTableArray : public plat::CArray<CTableTitleParam> {
  public:
   CJTableArray() = default;
   CJTableArray(const CJTableArray&) = default;

@@ -15,7 +15,7 @@
 #include "QuorView/JRect.h"
 #include "platform/CArray.h"
 
-class QUORGRID_EXPORT CTableParam : public plat::CArray<RowCell, RowCell&> {
+class QUORGRID_EXPORT CTableParam : public plat::CArray<RowCell> {
  public:
   // Largest table an index from outside may reach (a spreadsheet's limits).
   static constexpr int kMaxRows = 1048576;

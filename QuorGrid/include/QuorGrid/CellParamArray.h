@@ -4,7 +4,7 @@
 #include "QuorGrid/QuorGridExport.h"
 #include "platform/CArray.h"
 
-class QUORGRID_EXPORT CellParamArray : public plat::CArray<CellParam, CellParam&> {
+class QUORGRID_EXPORT CellParamArray : public plat::CArray<CellParam> {
  public:
   CellParamArray() = default;
   CellParamArray(const CellParamArray&) = default;

@@ -4,7 +4,7 @@
 #include "QuorGrid/sCellText.h"
 #include "platform/CArray.h"
 
-class QUORGRID_EXPORT RowCell : public plat::CArray<sCellText, sCellText&> {
+class QUORGRID_EXPORT RowCell : public plat::CArray<sCellText> {
  public:
   RowCell() = default;
   RowCell(const RowCell&) = default;

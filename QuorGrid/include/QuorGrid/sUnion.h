@@ -35,7 +35,7 @@ class QUORGRID_EXPORT sUnion {
 };
 
 // The merged ranges of one direction of a table.
-class QUORGRID_EXPORT UnionArray : public plat::CArray<sUnion, sUnion> {
+class QUORGRID_EXPORT UnionArray : public plat::CArray<sUnion> {
  public:
   UnionArray() = default;
   UnionArray(const UnionArray&) = default;
