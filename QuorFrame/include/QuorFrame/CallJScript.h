@@ -31,7 +31,9 @@ class QUORFRAME_EXPORT CallJScriptArray : public JArray<CallJScript> {
 
 #endif  // QUORFRAME_CALLJSCRIPTARRAY_DECLARED
 
+#ifndef QUORFRAME_JSCRIPT_H
 #include "QuorFrame/JScript.h"
+#endif
 
 #if defined(QUORFRAME_JSCRIPT_DEFINED) && !defined(QUORFRAME_CALLJSCRIPT_DEFINED)
 #define QUORFRAME_CALLJSCRIPT_DEFINED

@@ -42,7 +42,7 @@ class QUORFRAME_EXPORT JAction {
   JAction();
   JAction(const JAction& other);
   JAction& operator=(const JAction& other);
-  virtual ~JAction();
+  ~JAction();
 
   void Reset();
   // Name, kind, the six options, path, text and code; not priority or value.

@@ -165,4 +165,6 @@ class QUORFRAME_EXPORT JScript {
 #endif  // QUORFRAME_JSCRIPT_H
 
 // The called-script record needs the whole document.
+#ifndef QUORFRAME_CALLJSCRIPT_DEFINED
 #include "QuorFrame/CallJScript.h"
+#endif
