@@ -53,7 +53,12 @@ class QUORFRAME_EXPORT CLuaScript {
   std::string ErrorMessage(lua_State* L = nullptr);
 
   lua_State* GetState() const { return m_pState; }
-  bool IsStopRequested() const { return m_bStop.load(std::memory_order_relaxed) != 0; }
+  // True once this host, a host it runs inside, or the run as a whole was asked to stop.
+  bool IsStopRequested() const;
+  // Where the action's own code starts in the chunk (1-based chunk line) and, for each
+  // chunk line from there on, the line of the action's code it came from (1-based, empty
+  // lines counted). ErrorMessage reports lines through this map.
+  void SetCodeLineMap(int nFirstChunkLine, std::vector<int> aryCodeLine);
 
   // ---- running scripts ----
   // Reads the file, makes the named action current in the collector's copy and runs it.
@@ -94,4 +99,10 @@ class QUORFRAME_EXPORT CLuaScript {
   lua_State* m_pState = nullptr;
   bool m_bValid = false;
   std::atomic<int> m_bStop{0};
+  // The host whose chunk was running when this one started (a called script's outer
+  // run); a stop of the outer run stops this one too.
+  CLuaScript* m_pOuter = nullptr;
+  std::string m_sChunkName;
+  int m_nCodeFirst = 0;
+  std::vector<int> m_aCodeLine;
 };

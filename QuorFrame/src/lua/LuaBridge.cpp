@@ -1,0 +1,368 @@
+// The Lua side of the function registry: calls by name with "=|="-joined parameters and
+// typed results, direct result access, entity output texts and calls of other scripts.
+#include "lua/LuaBridge.h"
+
+#include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <memory>
+
+#include <lua.hpp>
+
+#include "QuorFrame/CLuaScript.h"
+#include "QuorFrame/CRunJImage.h"
+#include "QuorFrame/CRunJScriptOut.h"
+#include "QuorFrame/CRunningScript.h"
+#include "QuorFrame/CallJScript.h"
+#include "QuorFrame/JScript.h"
+#include "QuorFrame/LuaArgs.h"
+#include "QuorStd/CSTDGlobeInfo.h"
+#include "QuorStd/CStringOpr.h"
+#include "lua/LuaHost.h"
+
+namespace {
+
+constexpr const char kCallLabel[] = "CallFunction";
+
+// Truncation towards zero into the int range (NaN gives 0).
+int ToInt(double v) {
+  if (std::isnan(v)) return 0;
+  if (v >= static_cast<double>(INT_MAX)) return INT_MAX;
+  if (v <= static_cast<double>(INT_MIN)) return INT_MIN;
+  return static_cast<int>(v);
+}
+
+// Leading integer of a text, clamped to 32 bits; 0 when there is none.
+int TextToInt(const std::string& s) {
+  errno = 0;
+  long long v = std::strtoll(s.c_str(), nullptr, 10);
+  if (v > INT_MAX) return INT_MAX;
+  if (v < INT_MIN) return INT_MIN;
+  return static_cast<int>(v);
+}
+
+std::string_view CheckedText(lua_State* L, int pos) {
+  LuaCheckString(L, pos, kCallLabel);
+  std::size_t n = 0;
+  const char* s = lua_tolstring(L, pos, &n);
+  return std::string_view(s, n);
+}
+
+// Splits at every "=|=" into the reused list; a text without it (also the empty text)
+// gives one parameter.
+void SplitParams(std::string_view text, std::vector<std::string>& out) {
+  static constexpr std::string_view kSep = "=|=";
+  std::size_t n = 0;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t hit = text.find(kSep, start);
+    const std::string_view piece =
+        text.substr(start, hit == std::string_view::npos ? std::string_view::npos : hit - start);
+    if (n < out.size()) out[n].assign(piece.data(), piece.size());
+    else out.emplace_back(piece);
+    ++n;
+    if (hit == std::string_view::npos) break;
+    start = hit + kSep.size();
+  }
+  out.resize(n);
+}
+
+// Runs a registry function; a C++ exception from it becomes a Lua error once the
+// exception object is gone.
+void CallRegistry(lua_State* L, const std::string& name, const std::vector<std::string>& params) {
+  char failure[256] = {0};
+  try {
+    STDGlobeInfo()->RunFunction(name, params, nullptr, 1);
+    return;
+  } catch (const std::exception& e) {
+    std::snprintf(failure, sizeof failure, "%s: %s", name.c_str(), e.what());
+  }
+  luaL_error(L, "%s", failure);
+}
+
+// Pushes result k for the k-th letter of "d|n|s|..." and returns how many were pushed.
+int PushTyped(lua_State* L, std::string_view types) {
+  if (types.empty()) return 0;
+  CSTDGlobeInfo& globe = *STDGlobeInfo();
+  int pushed = 0;
+  int k = 0;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t bar = types.find('|', start);
+    const std::string_view letter =
+        types.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
+    if (letter == "d" || letter == "n" || letter == "s") {
+      luaL_checkstack(L, 1, "too many results");
+      const std::string value = globe.GetResult(k);
+      if (letter == "d") lua_pushnumber(L, std::strtod(value.c_str(), nullptr));
+      else if (letter == "n") lua_pushinteger(L, TextToInt(value));
+      else lua_pushlstring(L, value.data(), value.size());
+      ++pushed;
+    }
+    ++k;
+    if (bar == std::string_view::npos) break;
+    start = bar + 1;
+  }
+  return pushed;
+}
+
+void ShowCall(CRunningScript* rs, std::string_view name, const std::vector<std::string>& params) {
+  // Only a progress window shows it; skip building the text otherwise.
+  if (!rs->m_pProgressWnd) return;
+  std::string text(name);
+  text += ' ';
+  text += CStringOpr::MergeAryToStr(params, " ", 0);
+  rs->SetProgressSysInfo(text);
+}
+
+int CallFunctionCommon(lua_State* L, bool bWholeText) {
+  CRunningScript* rs = RunningScript();
+  rs->StepProgress(1);
+  const std::string_view name = CheckedText(L, 1);
+  const std::string_view text = CheckedText(L, 2);
+  const std::string_view types = CheckedText(L, 3);
+
+  // Reused between calls: a bridge call allocates nothing once these have grown.
+  thread_local std::string t_name;
+  thread_local std::vector<std::string> t_params;
+  if (bWholeText) {
+    t_params.resize(1);
+    t_params[0].assign(text.data(), text.size());
+    t_name.assign(name.data(), name.size());
+    t_name += '>';
+    if (rs->m_pCurScript) t_name += rs->m_pCurScript->m_sGUID;
+    t_name += '>';
+    t_name += rs->m_sRunWnd;
+  } else {
+    SplitParams(text, t_params);
+    t_name.assign("QC_");
+    t_name.append(name.data(), name.size());
+  }
+  ShowCall(rs, name, t_params);
+  // The registry copies what it needs before the function runs, so a nested bridge call
+  // reusing the buffers cannot disturb this one.
+  CallRegistry(L, t_name, t_params);
+  return PushTyped(L, types);
+}
+
+int LastEntityId(CRunningScript* rs) {
+  return rs->m_pOut ? rs->m_pOut->m_db.AddImgToDb(nullptr) : -1;
+}
+
+}  // namespace
+
+int Lua_JCallFunction(lua_State* L) { return CallFunctionCommon(L, false); }
+
+int Lua_run(lua_State* L) { return CallFunctionCommon(L, true); }
+
+int Lua_JSetResult(lua_State* L) {
+  const int index = ToInt(LuaCheckNumber(L, 1, "setResult"));
+  LuaCheckString(L, 2, "setResult");
+  std::size_t n = 0;
+  const char* s = lua_tolstring(L, 2, &n);
+  STDGlobeInfo()->SetResult(std::string(s, n), index);
+  return 0;
+}
+
+int Lua_JGetResult(lua_State* L) {
+  const int index = ToInt(LuaCheckNumber(L, 1, "getResult"));
+  if (index == -1) {
+    lua_pushinteger(L, STDGlobeInfo()->GetResultCount());
+  } else {
+    const std::string value = STDGlobeInfo()->GetResult(index);
+    lua_pushlstring(L, value.data(), value.size());
+  }
+  return 1;
+}
+
+int Lua_joutputreturn(lua_State* L) {
+  CRunningScript* rs = RunningScript();
+  rs->StepProgress(1);
+  const std::string_view text = CheckedText(L, 1);
+  if (!rs->m_pOut) {
+    lua_settop(L, 1);
+    return 1;
+  }
+  const std::string result = CRunJImage::OutPutFromImage(std::string(text), rs->m_pOut->m_db);
+  lua_pushlstring(L, result.data(), result.size());
+  return 1;
+}
+
+namespace {
+
+int FindCallRecord(const JScript* active, const std::string& path, int tag) {
+  if (!active) return -1;
+  for (int i = 0; i < active->m_callScripts.GetSize(); ++i) {
+    const CallJScript& rec = active->m_callScripts.GetAt(i);
+    if (rec.m_nValue1 == tag && CStringOpr::comparePathString(rec.m_sPath, path, 1)) return i;
+  }
+  return -1;
+}
+
+// The called script by path: the active script's records, the run's cache, the file.
+std::unique_ptr<JScript> LoadCalled(CRunningScript* rs, const std::string& path) {
+  if (JScript* active = rs->m_pScript) {
+    for (int i = 0; i < active->m_callScripts.GetSize(); ++i) {
+      const CallJScript& rec = active->m_callScripts.GetAt(i);
+      if (CStringOpr::comparePathString(rec.m_sPath, path, 1))
+        return std::make_unique<JScript>(rec.m_script);
+    }
+  }
+  for (int i = 0; i < rs->m_scripts.GetSize(); ++i)
+    if (CStringOpr::comparePathString(rs->m_scripts.GetAt(i).m_sFilePath, path, 1))
+      return std::make_unique<JScript>(rs->m_scripts.GetAt(i));
+  auto script = std::make_unique<JScript>();
+  const int ok = script->ReadFile(path, 0);
+  script->m_sFilePath = path;
+  rs->m_scripts.Add(*script);
+  if (!ok) return nullptr;
+  return script;
+}
+
+// Pushes the values the export list names ("x=name,key||..."); returns the count.
+int PushExports(lua_State* L, const std::string& exportList, JScript& called) {
+  std::vector<std::string> items;
+  CStringOpr::SpliteStrToAry(exportList, "||", items);
+  int pushed = 0;
+  for (const std::string& item : items) {
+    const std::size_t eq = item.find('=');
+    const std::string spec = eq == std::string::npos ? item : item.substr(eq + 1);
+    const std::size_t comma = spec.find(',');
+    const std::string name = spec.substr(0, comma);
+    const std::string key = comma == std::string::npos ? std::string() : spec.substr(comma + 1);
+    luaL_checkstack(L, 1, "too many exported values");
+    const int idx = called.m_variables.FindVariableByName(name);
+    if (idx < 0) {
+      lua_pushstring(L, "nil");
+    } else {
+      const JVariable& var = called.m_variables.GetAt(idx);
+      const std::string value = var.GetGroupValue(key);
+      if (var.m_nType == 0) lua_pushnumber(L, std::strtod(value.c_str(), nullptr));
+      else lua_pushlstring(L, value.data(), value.size());
+    }
+    ++pushed;
+  }
+  return pushed;
+}
+
+}  // namespace
+
+int Lua_jcall(lua_State* L) {
+  CRunningScript* rs = RunningScript();
+  rs->StepProgress(1);
+  const std::string file(CheckedText(L, 1));
+  int action = ToInt(LuaCheckNumber(L, 2, kCallLabel));
+  const std::string values(CheckedText(L, 3));
+  const std::string actionName(CheckedText(L, 4));
+
+  if (CLuaScript::CallDepth() >= CLuaScript::kMaxCallDepth)
+    return luaL_error(L, "jcall refused: called scripts nested deeper than %d levels",
+                      CLuaScript::kMaxCallDepth);
+
+  std::string exportList;
+  std::string valueText = values;
+  const std::size_t sep = values.find("|||");
+  if (sep != std::string::npos) {
+    exportList = values.substr(0, sep);
+    valueText = values.substr(sep + 3);
+  }
+
+  const int nOldLast = LastEntityId(rs);
+  JScript* const savedCur = rs->m_pCurScript;
+  const std::string savedPath = rs->m_sCurPath;
+  JScript* const active = rs->m_pScript;
+  auto restore = [&] {
+    rs->m_pCurScript = savedCur;
+    rs->m_sCurPath = savedPath;
+  };
+
+  std::unique_ptr<JScript> called;
+  std::string calledPath;
+  if (file.empty()) {
+    if (savedCur) {
+      called = std::make_unique<JScript>(*savedCur);
+      calledPath = savedPath;
+      if (!actionName.empty()) action = called->m_actions.FindByName(actionName, action);
+    }
+  } else {
+    calledPath = rs->GetAbsolutePath(file);
+    if (!calledPath.empty() && CStringOpr::FindFile(calledPath)) {
+      called = LoadCalled(rs, calledPath);
+      if (called) {
+        if (!actionName.empty()) action = called->m_actions.FindByName(actionName, action);
+        rs->m_sCurPath = calledPath;
+      }
+    }
+  }
+  if (rs->m_pStatusBar && !calledPath.empty()) rs->SetProgressSysInfo(calledPath);
+
+  if (called) {
+    // A script action already running further out would recurse without end.
+    const std::string& key = called->m_sFilePath;
+    if (quorlua::IsInProgress(key, action)) {
+      restore();
+      called.reset();
+      return luaL_error(L, "jcall refused: %s action %d is already running (a cycle of called scripts)",
+                        key.empty() ? "the running script" : key.c_str(), action);
+    }
+    const int rec = file.empty() ? -1 : FindCallRecord(active, calledPath, called->m_nInstanceTag);
+    if (rec >= 0) {
+      const CallJScript& r = active->m_callScripts.GetAt(rec);
+      if (r.m_nIndex == action && r.m_nValue2) {
+        // Failed earlier in this run: refused for the rest of it.
+        restore();
+        return 0;
+      }
+    }
+  }
+
+  if (called) called->SetCurrentAction(action);
+  if (!called || !called->IsValidAct(-1)) {
+    restore();
+    lua_pushinteger(L, -1);
+    lua_pushinteger(L, -1);
+    return 2;
+  }
+
+  // The record goes in before the call, marked as not (yet) finished well.
+  if (!file.empty() && active) {
+    CallJScript rec;
+    rec.m_sPath = calledPath;
+    rec.m_nValue1 = called->m_nInstanceTag;
+    rec.m_nIndex = action;
+    rec.m_nValue2 = 1;
+    const int at = FindCallRecord(active, calledPath, called->m_nInstanceTag);
+    if (at >= 0) active->m_callScripts.SetAt(at, rec);
+    else active->m_callScripts.Add(rec);
+  }
+
+  const int ok = CLuaScript::CallScript(*called, valueText);
+  const int nExport = ok ? PushExports(L, exportList, *called) : 0;
+
+  if (!file.empty()) {
+    // Looked up again: the nested run may have changed the list.
+    JScript* act = rs->m_pScript ? rs->m_pScript : active;
+    if (act) {
+      const int at = FindCallRecord(act, calledPath, called->m_nInstanceTag);
+      if (at >= 0) {
+        CallJScript& r = act->m_callScripts.ElementAt(at);
+        r.m_nIndex = action;
+        r.m_nValue2 = ok ? 0 : 1;
+        r.m_script = *called;
+      }
+    }
+  } else if (active) {
+    for (int i = 0; i < called->m_variables.GetSize(); ++i) {
+      const JVariable& var = called->m_variables.GetAt(i);
+      active->m_variables.SetValue(var.m_sName, var.GetValue(), 1);
+    }
+  }
+
+  restore();
+  lua_pushinteger(L, LastEntityId(rs));
+  lua_pushinteger(L, nOldLast);
+  return nExport + 2;
+}
