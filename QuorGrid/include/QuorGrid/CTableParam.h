@@ -20,6 +20,9 @@ class QUORGRID_EXPORT CTableParam : public plat::CArray<RowCell> {
   // Largest table an index from outside may reach (a spreadsheet's limits).
   static constexpr int kMaxRows = 1048576;
   static constexpr int kMaxCols = 16384;
+  // Most cells one archived table may bring: a stored cell takes a few bytes, a
+  // loaded one a few kilobytes.
+  static constexpr int kMaxRecordCells = 1 << 20;
   static constexpr double kDefaultRowHeight = 10.0;
   static constexpr double kDefaultColWidth = 30.0;
 

@@ -161,7 +161,7 @@ void CTableParam::ReviseParam() {
       if (row.GetSize() > nCols) row.SetSize(nCols);
     }
     for (int c = row.GetSize(); c < nCols; ++c) row.Add(filler);
-    Add(row);
+    Vector().push_back(std::move(row));
   }
 
   auto clip = [](const UnionArray& from, UnionArray& to, int limit) {
@@ -201,8 +201,8 @@ int CTableParam::LoadString(const std::string& sText, const std::string& sRowSep
     std::vector<std::string> cells{rowText};
     CStringOpr::SpliteStrToAry(rowText, sCellSep, cells);
     RowCell row;
-    for (const std::string& text : cells) row.Add(sCellText(text));
-    Add(row);
+    for (const std::string& text : cells) row.Vector().emplace_back(text);
+    Vector().push_back(std::move(row));
   }
   ReviseItemRC();
   return 1;

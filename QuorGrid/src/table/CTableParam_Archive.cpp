@@ -1,6 +1,7 @@
 // The table record and the table file.
 #include <cstring>
 #include <exception>
+#include <utility>
 
 #include "QuorGrid/CTableParam.h"
 #include "QuorStd/CStringOpr.h"
@@ -42,10 +43,13 @@ int CTableParam::ESerialize(plat::CArchive& ar, int mode) {
   int32_t nRows = quorgrid::ReadCheckedCount(ar, quorgrid::kMinRowBytes);
   if (nRows > kMaxRows) return 0;
   RemoveAll();
+  int64_t cells = 0;
   for (int32_t r = 0; r < nRows; ++r) {
     RowCell row;
     if (!row.ESerialize(ar, mode)) return 0;  // the rows read so far stay
-    Add(row);
+    cells += row.GetSize();
+    if (cells > kMaxRecordCells) return 0;
+    Vector().push_back(std::move(row));
   }
   int32_t declaredRows = 0, declaredCols = 0;
   ar >> declaredRows >> declaredCols;

@@ -154,9 +154,12 @@ int RowCell::ESerialize(plat::CArchive& ar, int mode) {
   if (n > CTableParam::kMaxCols) return 0;
   RemoveAll();
   for (int32_t i = 0; i < n; ++i) {
-    sCellText cell;
-    if (!cell.ESerialize(ar, mode)) return 0;
-    Add(cell);
+    // Read in place: a cell is large and has no cheap move.
+    data_.emplace_back();
+    if (!data_.back().ESerialize(ar, mode)) {
+      data_.pop_back();
+      return 0;
+    }
   }
   return 1;
 }

@@ -1,0 +1,291 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "QuorArchiveTest.h"
+#include "QuorGrid/CTableParam.h"
+#include "QuorView/JImageArray.h"
+#include "QuorTestUtil.h"
+#include "platform/ArchiveFile.h"
+#include "platform/UiHooks.h"
+
+using quortest::Bytes;
+using quortest::F64Bits;
+using quortest::Le32;
+
+namespace {
+
+constexpr uint64_t k10 = 0x4024000000000000ULL;  // 10.0
+constexpr uint64_t k30 = 0x403E000000000000ULL;  // 30.0
+
+// An empty wide text and the wide text "ab" as the archive writes them.
+const std::string kEmptyText = Bytes({0xFF, 0xFE, 0xFF, 0x00});
+const std::string kAb = Bytes({0xFF, 0xFE, 0xFF, 0x02, 'a', 0, 'b', 0});
+const std::string kEmptyNumbers = Le32(0) + Le32(0);  // schema, count
+const std::string kEmptyUnions = Le32(0) + Le32(0);
+
+std::string Store(CTableParam& t, int mode) {
+  plat::CMemFile file;
+  plat::CArchive ar(&file, plat::CArchive::store);
+  EXPECT_EQ(t.ESerialize(ar, mode), 1);
+  ar.Close();
+  return file.ToString();
+}
+
+int Load(CTableParam& t, const std::string& bytes, int mode) {
+  plat::CMemFile file(bytes.data(), bytes.size());
+  plat::CArchive ar(&file, plat::CArchive::load);
+  return t.ESerialize(ar, mode);
+}
+
+CTableParam RichTable() {
+  CTableParam t;
+  sCellText* a = t.GetItemPtr(0, 0);
+  a->m_sText = "ab";
+  a->m_dTextHeight = 4.5;
+  a->m_nType = 6;
+  a->m_aOption = {"0", "1"};
+  a->m_Param.m_sFormula = "=B1";
+  a->m_Param.AddID(CCellID(1, 1));
+  a->m_bColor = 2;
+  a->m_sExtra2 = "255,0,0";
+  t.GetItemPtr(1, 1)->m_sText = "中文";
+  t.m_aRowHeight = {5.0, 6.0};
+  t.m_aHorUnion.Add(sUnion(0, 0, 1));
+  t.m_aVerUnion.Add(sUnion(1, 0, 1));
+  t.m_sName = "name";
+  t.m_nData = 42;
+  t.m_ptData = JPoint3d(1, 2, 3);
+  t.m_rcData = JRect(0, 0, 4, 4);
+  t.m_aData = {1, 2, 3};
+  t.m_aStr1 = {"not archived"};
+  return t;
+}
+
+TEST(CTableParamArchive, EmptyTableRecordBytes) {
+  CTableParam t;
+  const std::string point = Le32(1) + F64Bits(0) + F64Bits(0) + F64Bits(0);
+  const std::string rect = Le32(0) + F64Bits(0) + F64Bits(0) + F64Bits(0) + F64Bits(0);
+  const std::string lists = kEmptyNumbers + kEmptyNumbers + kEmptyUnions + kEmptyUnions + Le32(0);
+  EXPECT_EQ(Store(t, 0), Le32(1) + Le32(0) + Le32(0) + Le32(0) + kEmptyText + Le32(0) + point + rect + lists);
+  EXPECT_EQ(Store(t, 1), Le32(1) + Le32(0) + Le32(0) + Le32(0) + lists);
+}
+
+TEST(CTableParamArchive, CompactRecordHoldsTextsCountsSizesMergesAndBytes) {
+  CTableParam t;
+  t.GetItemPtr(0, 0)->m_sText = "ab";
+  t.GetItemPtr(0, 0)->m_dTextHeight = 9.0;  // not in the compact form
+  t.m_aHorUnion.Add(sUnion(0, 0, 1));
+  t.m_aData = {0xAB};
+  t.m_sName = "left out";
+  const std::string expected = Le32(1) + Le32(1) +                              // schema, rows
+                               Le32(0) + Le32(1) + Le32(1) + kAb +              // row: one cell
+                               Le32(1) + Le32(1) +                              // counts
+                               Le32(0) + Le32(1) + F64Bits(k10) +               // heights
+                               Le32(0) + Le32(1) + F64Bits(k30) +               // widths
+                               Le32(0) + Le32(1) + Le32(0) + Le32(0) + Le32(0) + Le32(1) +  // hor
+                               kEmptyUnions +                                   // ver
+                               Le32(1) + Bytes({0xAB});                         // byte data
+  EXPECT_EQ(Store(t, 1), expected);
+}
+
+TEST(CTableParamArchive, CompactRoundTripKeepsOnlyWhatItCarries) {
+  CTableParam src = RichTable();
+  CTableParam dst;
+  dst.m_sName = "mine";
+  dst.m_nData = 7;
+  dst.m_ptData = JPoint3d(9, 9, 9);
+  dst.m_rcData = JRect(1, 1, 2, 2);
+  ASSERT_EQ(Load(dst, Store(src, 1), 1), 1);
+  EXPECT_EQ(dst.GetItem(0, 0).m_sText, "ab");
+  EXPECT_EQ(dst.GetItem(1, 1).m_sText, "中文");
+  EXPECT_EQ(dst.m_nRow, 2);
+  EXPECT_EQ(dst.m_nCol, 2);
+  EXPECT_EQ(dst.m_aRowHeight, src.m_aRowHeight);
+  EXPECT_EQ(dst.m_aColWidth, src.m_aColWidth);
+  EXPECT_EQ(dst.m_aHorUnion.Vector(), src.m_aHorUnion.Vector());
+  EXPECT_EQ(dst.m_aVerUnion.Vector(), src.m_aVerUnion.Vector());
+  EXPECT_EQ(dst.m_aData, src.m_aData);
+  // What the compact form leaves out stays as the loading table had it.
+  EXPECT_EQ(dst.m_sName, "mine");
+  EXPECT_EQ(dst.m_nData, 7);
+  EXPECT_EQ(dst.m_ptData, JPoint3d(9, 9, 9));
+  EXPECT_DOUBLE_EQ(dst.m_rcData.right, 2.0);
+  const sCellText cell = dst.GetItem(0, 0);
+  EXPECT_DOUBLE_EQ(cell.m_dTextHeight, 3.0);
+  EXPECT_EQ(cell.m_nType, 0);
+  EXPECT_TRUE(cell.m_aOption.empty());
+  EXPECT_EQ(cell.m_Param.m_sFormula, "");
+  EXPECT_EQ(cell.m_bColor, 1);
+  EXPECT_EQ(cell.m_sExtra2, "");
+}
+
+TEST(CTableParamArchive, FullRoundTripKeepsEveryArchivedField) {
+  CTableParam src = RichTable();
+  CTableParam dst;
+  ASSERT_EQ(Load(dst, Store(src, 0), 0), 1);
+  EXPECT_TRUE(dst == src);
+  EXPECT_EQ(dst.m_sName, "name");
+  EXPECT_EQ(dst.m_nData, 42);
+  EXPECT_EQ(dst.m_ptData, JPoint3d(1, 2, 3));
+  EXPECT_DOUBLE_EQ(dst.m_rcData.right, 4.0);
+  EXPECT_TRUE(dst.m_aStr1.empty());
+  const sCellText cell = dst.GetItem(0, 0);
+  EXPECT_DOUBLE_EQ(cell.m_dTextHeight, 4.5);
+  EXPECT_EQ(cell.m_nType, 6);
+  EXPECT_EQ(cell.m_aOption, (std::vector<std::string>{"0", "1"}));
+  EXPECT_EQ(cell.m_Param.m_sFormula, "=B1");
+  EXPECT_EQ(cell.m_Param.HasID(CCellID(1, 1)), 1);
+  EXPECT_EQ(cell.m_bColor, 2);
+  EXPECT_EQ(cell.m_sExtra2, "255,0,0");
+  // Storing again gives the same bytes.
+  EXPECT_EQ(Store(dst, 0), Store(src, 0));
+}
+
+TEST(CTableParamArchive, RefusedCellKeepsTheRowsReadBeforeIt) {
+  const std::string bytes = Le32(1) + Le32(3) +                  // schema, three rows
+                            Le32(0) + Le32(1) + Le32(1) + kAb +  // row 0
+                            Le32(0) + Le32(1) + Le32(2) + kAb +  // row 1: a cell of schema 2
+                            Le32(0) + Le32(0);                   // row 2 (not reached)
+  CTableParam t = CTableParam();
+  t.GetItemPtr(5, 5);
+  EXPECT_EQ(Load(t, bytes, 1), 0);
+  ASSERT_EQ(t.GetSize(), 1);
+  EXPECT_EQ(t.GetItem(0, 0).m_sText, "ab");
+}
+
+TEST(CTableParamArchive, NewerOrDamagedRecordsAreRefused) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+  };
+  const Case refused[] = {
+      {"table schema 2", Le32(2) + Le32(0)},
+      {"negative table schema", Le32(-1) + Le32(0)},
+      {"row schema 1", Le32(1) + Le32(1) + Le32(1) + Le32(0)},
+      {"negative declared rows", Le32(1) + Le32(0) + Le32(-5) + Le32(0) + kEmptyNumbers},
+      {"declared columns past the limit", Le32(1) + Le32(0) + Le32(1) + Le32(16385) + kEmptyNumbers},
+      {"number list schema 1", Le32(1) + Le32(0) + Le32(0) + Le32(0) + Le32(1) + Le32(0)},
+  };
+  for (const Case& c : refused) {
+    CTableParam t;
+    EXPECT_EQ(Load(t, c.bytes, 1), 0) << c.what;
+  }
+}
+
+TEST(CTableParamArchive, CountsAreCheckedBeforeAnythingIsAllocated) {
+  const std::string tooMany[] = {
+      Le32(1) + Le32(0x7FFFFFFF) + Le32(0) + Le32(0),                // rows
+      Le32(1) + Le32(1) + Le32(0) + Le32(0x40000000) + Le32(1),      // cells in a row
+      Le32(1) + Le32(0) + Le32(0) + Le32(0) + kEmptyNumbers + kEmptyNumbers + Le32(0) +
+          Le32(0x10000000),                                          // unions
+      Le32(1) + Le32(1) + Le32(0) + Le32(-1),                        // negative cell count
+  };
+  for (const std::string& bytes : tooMany) {
+    CTableParam t;
+    EXPECT_THROW(Load(t, bytes, 1), plat::CArchiveException);
+  }
+}
+
+TEST(CTableParamArchive, OldCellRecordIsRead) {
+  // Cells of schema 0 kept their alignment codes, names, view rectangle, entity list,
+  // options and picture bytes in the cell record itself.
+  struct EntityList {  // StoreRecord wants a one-argument ESerialize
+    JImageArray list;
+    int ESerialize(plat::CArchive& ar) { return list.ESerialize(ar, nullptr); }
+  } noEntities;
+  const std::string entityList = quortest::StoreRecord(noEntities);
+  const std::string bytes = Le32(0) + Le32(2) + Le32(0) + kAb +          // codes, text
+                            F64Bits(0x4010000000000000ULL) + Le32(5) +   // height 4.0, type
+                            F64Bits(0x4000000000000000ULL) +             // scale 2.0
+                            Bytes({0xFF, 0xFE, 0xFF, 0x01, 'i', 0}) +    // image name
+                            Bytes({0x01, 'd'}) +                         // drawing name (narrow)
+                            Le32(0) + kEmptyText + Le32(3) + Le32(4) +   // cell parameters
+                            Le32(0) + Le32(0) + Le32(0) + Le32(0) +      //   (schema 0)
+                            Le32(0) + F64Bits(0) + F64Bits(0) + F64Bits(0x4024000000000000ULL) +
+                            F64Bits(0) +                                 // view rectangle
+                            entityList + Le32(1) + Bytes({0x01, 'o'}) +  // entities, options
+                            Le32(2) + Bytes({0xBE, 0xEF});               // picture bytes
+  sCellText cell;
+  cell.m_Param.m_Font.Height = 8.0;  // a schema 0 parameter record keeps the font
+  ASSERT_EQ(quortest::LoadRecord(cell, bytes), 1);
+  EXPECT_EQ(cell.m_sText, "ab");
+  EXPECT_EQ(cell.m_bColor, 2);
+  EXPECT_EQ(cell.m_bBlack, 0);
+  EXPECT_DOUBLE_EQ(cell.m_dTextHeight, 4.0);
+  EXPECT_EQ(cell.m_nType, 5);
+  EXPECT_DOUBLE_EQ(cell.m_dScale, 2.0);
+  EXPECT_EQ(cell.m_sImgName, "i");
+  EXPECT_EQ(cell.m_sDwgName, "d");
+  EXPECT_EQ(cell.m_Param.m_nData1, 3);
+  EXPECT_EQ(cell.m_Param.m_nData2, 4);
+  EXPECT_DOUBLE_EQ(cell.m_Param.m_Font.Height, 8.0);
+  EXPECT_DOUBLE_EQ(cell.m_rcView.right, 10.0);
+  EXPECT_EQ(cell.m_aOption, std::vector<std::string>{"o"});
+  EXPECT_EQ(cell.m_arImage, (std::vector<uint8_t>{0xBE, 0xEF}));
+
+  // The compact form of an old cell stops after its text.
+  sCellText compact;
+  plat::CMemFile file(bytes.data(), 4 + 8 + kAb.size());
+  plat::CArchive ar(&file, plat::CArchive::load);
+  EXPECT_EQ(compact.ESerialize(ar, 1), 1);
+  EXPECT_EQ(compact.m_sText, "ab");
+  EXPECT_EQ(compact.m_bColor, 2);
+}
+
+TEST(CTableParamFile, SavesAndLoadsTheTableFile) {
+  const std::string dir = quortest::FreshDir("tablefile");
+  const std::string path = dir + "/t.tab";
+  CTableParam src = RichTable();
+  ASSERT_EQ(src.SaveFile(path), 1);
+  const std::string bytes = quortest::ReadFile(path);
+  ASSERT_GE(bytes.size(), 44u);
+  EXPECT_EQ(bytes.substr(0, 40), Bytes({0x50, 0x18, 0x18, 0x18, 0x18, 0x18}) + std::string(34, '\0'));
+  EXPECT_EQ(bytes.substr(40, 4), Le32(10));
+  EXPECT_EQ(bytes.substr(44), Store(src, 0));
+
+  CTableParam dst;
+  EXPECT_EQ(dst.LoadFile(path), 1);
+  EXPECT_TRUE(dst == src);
+  EXPECT_EQ(dst.m_sName, "name");
+}
+
+TEST(CTableParamFile, RefusesWhatIsNotATableFileAndKeepsOlderVersions) {
+  plat::UiRecorder ui;
+  plat::ScopedUiHost host(&ui);
+  const std::string dir = quortest::FreshDir("tablefile-bad");
+  CTableParam src = RichTable();
+  ASSERT_EQ(src.SaveFile(dir + "/good.tab"), 1);
+  const std::string good = quortest::ReadFile(dir + "/good.tab");
+
+  CTableParam t;
+  t.m_sName = "kept";
+  EXPECT_EQ(t.LoadFile(dir + "/missing.tab"), 0);
+
+  std::string kindQ = good;
+  kindQ[0] = 'Q';
+  quortest::WriteFile(dir + "/q.tab", kindQ);
+  EXPECT_EQ(t.LoadFile(dir + "/q.tab"), 0);
+
+  std::string version9 = good;
+  version9.replace(40, 4, Le32(9));
+  quortest::WriteFile(dir + "/v9.tab", version9);
+  EXPECT_EQ(t.LoadFile(dir + "/v9.tab"), 1);
+  EXPECT_EQ(t.m_sName, "kept");
+  EXPECT_EQ(t.GetSize(), 0);
+  EXPECT_TRUE(ui.messages.empty());
+
+  // Cut short inside the record: a failure, reported, and the file is left alone.
+  const std::string cut = good.substr(0, good.size() - 3);
+  quortest::WriteFile(dir + "/cut.tab", cut);
+  EXPECT_EQ(t.LoadFile(dir + "/cut.tab"), 0);
+  EXPECT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(quortest::ReadFile(dir + "/cut.tab"), cut);
+}
+
+TEST(CTableParamFile, SaveFailureLeavesNoFile) {
+  CTableParam t = RichTable();
+  EXPECT_EQ(t.SaveFile(quortest::FreshDir("tablefile-nodir") + "/no/such/dir/t.tab"), 0);
+}
+
+}  // namespace
