@@ -61,9 +61,12 @@ class QUORFRAME_EXPORT CDlgBuildProgress : public QDialog, public CRegWnd {
   void ShowReport();
   // Opens the log's find box.
   void ShowFind();
+  // Selects the next match of text in the log, from the cursor on; false when none.
+  bool FindText(const std::string& text);
 
-  // Registry key and placement key of this window.
-  void SetRegistryKey(const std::string& first, const std::string& second);
+  // The registry key this window is registered under (removed when it is destroyed),
+  // and the key of its placement in the frame settings file.
+  void SetRegistryKey(const std::string& key) { m_sRegKey = key; }
   void SetPlaceKey(const std::string& key) { m_sPlaceKey = key; }
   void SavePlacement() const;
   void LoadPlacement();
@@ -80,7 +83,6 @@ class QUORFRAME_EXPORT CDlgBuildProgress : public QDialog, public CRegWnd {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
   bool eventFilter(QObject* obj, QEvent* event) override;
 
  private:
@@ -95,10 +97,8 @@ class QUORFRAME_EXPORT CDlgBuildProgress : public QDialog, public CRegWnd {
   QPushButton* m_pFind = nullptr;
   QTimer* m_pTimer = nullptr;
   std::string m_sPlaceKey;
-  std::string m_sRegFirst;
-  std::string m_sRegSecond;
+  std::string m_sRegKey;
   bool m_bDestroyed = false;
-  bool m_bEscPressed = false;
 };
 
 // Finds the batch progress window registered under name (default kDefaultName) and

@@ -49,7 +49,10 @@ class QUORFRAME_EXPORT JMuliThread : public JMuliThreadInfo {
   bool isThreadComplete();
   void FreeSlot(int slot);
   void JoinAll();
-  // The log: the batch window when there is one, else nothing (windowless: stdout).
+  bool Cancelled() const;
+  // The batch window while it lives, else null.
+  CRegWnd* Dlg() const;
+  // The log: standard output without windows, else the batch window when there is one.
   void Log(const std::string& text);
 
   JCriticalSection m_lock;
@@ -59,6 +62,8 @@ class QUORFRAME_EXPORT JMuliThread : public JMuliThreadInfo {
   std::atomic<int> m_bCancel{0};
   int m_nStarted = 0;
   bool m_bWindowless = true;
-  // The batch progress window found at the start of a run (as a registry window).
+  bool m_bInStep = false;
+  // The batch progress window found at the start of a run, and its life token.
   CRegWnd* m_pDlg = nullptr;
+  std::weak_ptr<void> m_dlgLife;
 };

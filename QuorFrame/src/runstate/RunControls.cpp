@@ -1,0 +1,7 @@
+#include "QuorFrame/RunControls.h"
+
+#include "QuorFrame/IScriptVarWnd.h"
+
+CProgressCtrl::~CProgressCtrl() = default;
+CStatusBar::~CStatusBar() = default;
+IScriptVarWnd::~IScriptVarWnd() = default;

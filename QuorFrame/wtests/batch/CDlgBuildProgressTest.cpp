@@ -1,0 +1,198 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+#include "QuorFrame/CDlgBuildProgress.h"
+#include "QuorFrame/CFrameGlobeInfo.h"
+#include "QuorFrame/JMuliThread.h"
+#include "QuorStd/CSTDGlobeInfo.h"
+#include "platform/Profile.h"
+
+namespace {
+
+QApplication& App() {
+  static int argc = 1;
+  static char arg0[] = "QuorFrame_w_batch_tests";
+  static char* argv[] = {arg0, nullptr};
+  if (!std::getenv("QT_QPA_PLATFORM") || !*std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  static QApplication app(argc, argv);
+  return app;
+}
+
+// Lets pending events, timers and deferred deletions run.
+void Settle(int ms = 0) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  do {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  } while (std::chrono::steady_clock::now() < end);
+}
+
+class BuildProgressDlgTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    App();
+    STDGlobeInfo()->m_bNoWindow = 0;
+  }
+  void TearDown() override {
+    if (CRegWnd* w = STDGlobeInfo()->WndLookUp(CDlgBuildProgress::kDefaultName, ""))
+      w->DestroyWindow();
+    Settle();
+  }
+};
+
+TEST_F(BuildProgressDlgTest, FoundAgainByNameAndCreatedOnlyWhenAsked) {
+  int created = -1;
+  EXPECT_EQ(GetBuildProgressDlg(nullptr, 0, "", "", &created), nullptr);
+  EXPECT_EQ(created, 0);
+
+  CDlgBuildProgress* dlg = GetBuildProgressDlg(nullptr, 1, "", "", &created);
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_EQ(created, 1);
+  EXPECT_TRUE(dlg->isVisible());
+  EXPECT_TRUE(dlg->LogCtrl()->isReadOnly());
+  EXPECT_EQ(dlg->ProgressCtrl()->maximum(), 100);
+
+  dlg->hide();
+  EXPECT_EQ(GetBuildProgressDlg(nullptr, 1, "", "", &created), dlg);
+  EXPECT_EQ(created, 0);
+  EXPECT_TRUE(dlg->isVisible());  // restored
+
+  dlg->resize(320, 240);
+  dlg->DestroyWindow();
+  Settle();
+  EXPECT_EQ(STDGlobeInfo()->WndLookUp(CDlgBuildProgress::kDefaultName, ""), nullptr);
+  std::string place;
+  EXPECT_TRUE(plat::ReadProfileString(FrameGlobeInfo()->GetSettFile(), "WindowPlacement",
+                                      CDlgBuildProgress::kDefaultName, place));
+  EXPECT_NE(place.find("320,240"), std::string::npos) << place;
+}
+
+TEST_F(BuildProgressDlgTest, BatchWritesItsLogAndMovesTheBar) {
+  CDlgBuildProgress* dlg = GetBuildProgressDlg(nullptr, 1);
+  ASSERT_NE(dlg, nullptr);
+  dlg->AppendLog("old run");
+  char before[4096];
+  ASSERT_NE(getcwd(before, sizeof before), nullptr);
+  Settle(250);  // the dialog's start-up timer has run
+
+  JMuliThreadInfo list;
+  list.SetThreadCount(2);
+  for (int i = 0; i < 4; ++i) {
+    JThreadInfo job;
+    job.m_sText = "tile" + std::to_string(i);
+    job.m_pfnRun = [](std::vector<std::string>*, std::vector<std::string>*) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    };
+    list.Add(job);
+  }
+  JMuliThread runner;
+  EXPECT_EQ(runner.StartThreads(list, nullptr, 1), 1);
+
+  const std::string log = dlg->GetLogText();
+  EXPECT_EQ(log.find("old run"), std::string::npos);  // cleared at the start
+  for (int i = 0; i < 4; ++i)
+    EXPECT_NE(log.find("运行数据[ " + std::to_string(i + 1) + " / 4 ]tile" + std::to_string(i)), std::string::npos)
+        << log;
+  EXPECT_NE(log.find("进程完成[ 4 / 4 ]"), std::string::npos);
+  EXPECT_EQ(dlg->ProgressCtrl()->value(), 100);
+
+  char after[4096];
+  ASSERT_NE(getcwd(after, sizeof after), nullptr);
+  EXPECT_STREQ(before, after);
+}
+
+TEST_F(BuildProgressDlgTest, CancelButtonStopsFurtherStarts) {
+  CDlgBuildProgress* dlg = GetBuildProgressDlg(nullptr, 1);
+  ASSERT_NE(dlg, nullptr);
+  Settle(250);
+  auto* stop = dlg->findChild<QPushButton*>("ctl389");
+  ASSERT_NE(stop, nullptr);
+
+  JMuliThreadInfo list;
+  list.SetThreadCount(1);
+  for (int i = 0; i < 5; ++i) {
+    JThreadInfo job;
+    job.m_sText = "job" + std::to_string(i);
+    list.Add(job);
+  }
+  // The click arrives while the runner pumps the dialog after the first start line.
+  QTimer::singleShot(0, stop, [stop] { stop->click(); });
+  JMuliThread runner;
+  EXPECT_EQ(runner.StartThreads(list, nullptr, 1), 1);
+  EXPECT_TRUE(dlg->IsCancelled());
+  EXPECT_EQ(runner.GetStartedCount(), 0);
+  const std::string log = dlg->GetLogText();
+  EXPECT_NE(log.find("取消进程..."), std::string::npos) << log;
+  EXPECT_NE(log.find("进程完成[ 0 / 5 ]"), std::string::npos) << log;
+}
+
+TEST_F(BuildProgressDlgTest, ReportButtonShowsTheReportLines) {
+  CDlgBuildProgress* dlg = GetBuildProgressDlg(nullptr, 1);
+  ASSERT_NE(dlg, nullptr);
+  dlg->m_asReport = {"第一行\r\n", "a\r\nb"};
+  EXPECT_EQ(dlg->BuildReportHtml(),
+            "<center><h2>批处理报告</h2></center><br><hr><br>第一行<br>ab<br>");
+
+  QString title, text;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (!box) return;
+    title = box->windowTitle();
+    text = box->text();
+    box->accept();
+  });
+  dlg->findChild<QPushButton*>("ctl3")->click();
+  EXPECT_EQ(title.toStdString(), "报告");
+  EXPECT_NE(text.toStdString().find("第一行<br>ab<br>"), std::string::npos);
+}
+
+TEST_F(BuildProgressDlgTest, FindSelectsTheNextMatchAndWraps) {
+  CDlgBuildProgress* dlg = GetBuildProgressDlg(nullptr, 1);
+  ASSERT_NE(dlg, nullptr);
+  dlg->AppendLog("alpha\nbeta\nalpha");
+  dlg->LogCtrl()->moveCursor(QTextCursor::Start);
+  EXPECT_TRUE(dlg->FindText("alpha"));
+  const int first = dlg->LogCtrl()->textCursor().selectionStart();
+  EXPECT_TRUE(dlg->FindText("alpha"));
+  const int second = dlg->LogCtrl()->textCursor().selectionStart();
+  EXPECT_GT(second, first);
+  EXPECT_TRUE(dlg->FindText("alpha"));
+  EXPECT_EQ(dlg->LogCtrl()->textCursor().selectionStart(), first);
+  EXPECT_FALSE(dlg->FindText("gamma"));
+}
+
+TEST_F(BuildProgressDlgTest, ClosingTheWindowCancelsAndNoWindowFlagKeepsLinesOnTheConsole) {
+  CDlgBuildProgress* dlg = GetBuildProgressDlg(nullptr, 1);
+  ASSERT_NE(dlg, nullptr);
+  Settle(250);
+  dlg->close();
+  EXPECT_TRUE(dlg->IsCancelled());
+
+  STDGlobeInfo()->m_bNoWindow = 1;
+  dlg->ClearLog();
+  JMuliThreadInfo list;
+  JThreadInfo job;
+  job.m_sText = "quiet";
+  list.Add(job);
+  JMuliThread runner;
+  testing::internal::CaptureStdout();
+  runner.StartThreads(list);
+  const std::string out = testing::internal::GetCapturedStdout();
+  STDGlobeInfo()->m_bNoWindow = 0;
+  EXPECT_NE(out.find("运行数据[ 1 / 1 ]quiet"), std::string::npos);
+  EXPECT_EQ(dlg->GetLogText(), "");
+}
+
+}  // namespace
