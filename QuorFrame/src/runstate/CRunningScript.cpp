@@ -163,7 +163,7 @@ int CRunningScript::JustWndType(CRegWnd* pWnd) {
 
 int CRunningScript::UpdateViewFromData(CRegWnd* pWnd, const JVariableArray& vars) {
   if (JustWndType(pWnd) < 0) return 0;
-  auto* w = static_cast<IScriptVarWnd*>(dynamic_cast<IScriptVarWnd*>(pWnd));
+  auto* w = dynamic_cast<IScriptVarWnd*>(pWnd);
   w->SetVarArray(vars);
   w->RefreshVariables(-1);
   return 1;
@@ -273,6 +273,8 @@ CRunningScriptSaver::~CRunningScriptSaver() {
 }
 
 CRunningScript* RunningScript() {
-  static CRunningScript state;
-  return &state;
+  // Never destroyed: a progress window still open at exit must not report to hooks
+  // that static destruction has already taken down.
+  static CRunningScript* state = new CRunningScript;
+  return state;
 }
