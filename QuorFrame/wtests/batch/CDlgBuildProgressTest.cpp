@@ -146,13 +146,16 @@ TEST_F(BuildProgressDlgTest, ReportButtonShowsTheReportLines) {
             "<center><h2>批处理报告</h2></center><br><hr><br>第一行<br>ab<br>");
 
   QString title, text;
-  QTimer::singleShot(0, [&] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (!box) return;
+  // Read and close the box once it shows (the button's handler waits for it).
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    auto* box = dlg->findChild<QMessageBox*>("BatchReport");
+    if (!box || !box->isVisible()) return;
     title = box->windowTitle();
     text = box->text();
     box->accept();
   });
+  poll.start(10);
   dlg->findChild<QPushButton*>("ctl3")->click();
   EXPECT_EQ(title.toStdString(), "报告");
   EXPECT_NE(text.toStdString().find("第一行<br>ab<br>"), std::string::npos);
