@@ -63,3 +63,19 @@ QUORSTD_EXPORT std::string ZipEntryPathBelow(const std::string& folder, const st
 // sub-folder and file in name order. False when a folder cannot be listed or an entry
 // cannot be added.
 QUORSTD_EXPORT bool AddFolderContent(HZIP h, const std::string& root, const char* folder);
+
+// ---- In-memory ZIP (script files) ----
+// Archives held in memory: one entry read or written without touching the disk.
+
+// The uncompressed size of the entry is more than the caller's cap.
+inline constexpr ZRESULT ZR_TOOLARGE = 100;
+
+// Reads entry 0 of the archive in zip into data (and its stored name into name, when
+// given). ZR_CORRUPT when zip is no readable archive or the entry fails its check,
+// ZR_NOTFOUND when it has no entry, ZR_TOOLARGE when the entry holds more than
+// maxBytes (counted while inflating, whatever the header claims).
+QUORSTD_EXPORT ZRESULT UnzipFirstEntryInMemory(const std::string& zip, std::string& data, uint64_t maxBytes,
+                                               std::string* name = nullptr);
+// Makes an archive of one deflated entry with the given name holding data.
+QUORSTD_EXPORT ZRESULT ZipOneEntryInMemory(const std::string& name, const std::string& data, std::string& zip);
+// ---- end of in-memory ZIP ----

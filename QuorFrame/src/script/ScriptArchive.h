@@ -1,0 +1,55 @@
+#pragma once
+// Archive pieces shared by the script records: wide texts and text lists with counts
+// checked against the bytes left.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "QuorView/ArchiveText.h"
+#include "platform/Archive.h"
+
+namespace quorscript {
+
+// A stored text takes at least one byte (the empty narrow record).
+inline void SerializeTextList(plat::CArchive& ar, std::vector<std::string>& texts) {
+  if (ar.IsStoring()) {
+    ar << static_cast<int32_t>(texts.size());
+    for (const std::string& t : texts) quorview::WriteArchiveText(ar, t);
+    return;
+  }
+  int32_t count = 0;
+  ar >> count;
+  if (count < 0) throw plat::CArchiveException(plat::CArchiveException::badSize);
+  ar.CheckCount(static_cast<uint64_t>(count), 1);
+  texts.clear();
+  texts.reserve(static_cast<std::size_t>(count));
+  for (int32_t i = 0; i < count; ++i) texts.push_back(quorview::ReadArchiveText(ar));
+}
+
+inline void SerializeText(plat::CArchive& ar, std::string& text) {
+  if (ar.IsStoring())
+    quorview::WriteArchiveText(ar, text);
+  else
+    text = quorview::ReadArchiveText(ar);
+}
+
+template <typename T>
+inline void SerializeValue(plat::CArchive& ar, T& value) {
+  if (ar.IsStoring())
+    ar << value;
+  else
+    ar >> value;
+}
+
+inline bool EqualNoCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
+    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+}  // namespace quorscript
