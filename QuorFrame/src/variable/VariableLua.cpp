@@ -6,6 +6,7 @@
 
 #include "QuorFrame/JVariable.h"
 #include "QuorFrame/JVariableArray.h"
+#include "QuorFrame/LuaArgs.h"
 #include "QuorStd/CStringOpr.h"
 #include "platform/UiHooks.h"
 #include "variable/VariableText.h"
@@ -98,8 +99,8 @@ std::string JVariable::Var2Scr(int withValue, const std::string& prefix) const {
         if (!P.empty() || withValue) return target + " = point(" + PointValue(m_sValue) + ");";
         return N + " = point();";
       }
-      if (!P.empty()) return target + "  = " + LuaLiteral(m_sValue) + ";";
-      if (withValue) return N + " = " + LuaLiteral(m_sValue);
+      if (!P.empty()) return target + "  = " + LuaQuote(m_sValue) + ";";
+      if (withValue) return N + " = " + LuaQuote(m_sValue);
       return N + " = \"\";";
     case 5: {
       if (m_nStat != 1 && m_nStat != 2) return std::string();
@@ -110,8 +111,8 @@ std::string JVariable::Var2Scr(int withValue, const std::string& prefix) const {
       const bool userFile = m_nCust == 1 || m_nCust == 2 || m_nCust == 3;
       // An internal file is reached in the script through its own dotted name.
       const std::string value = userFile ? m_sValue : target;
-      if (!P.empty()) return target + "  = " + LuaLiteral(value);
-      if (withValue) return N + " = " + LuaLiteral(value);
+      if (!P.empty()) return target + "  = " + LuaQuote(value);
+      if (withValue) return N + " = " + LuaQuote(value);
       return N + " = \"\"";
     }
     default:
@@ -158,7 +159,7 @@ void JVariableArray::Var2Scr(std::vector<std::string>& lines, int withValue,
         lines.push_back(path + " = {}");
         var.m_pVarArray->Var2Scr(lines, 1, path);
       } else {
-        lines.push_back(var.m_sName + " = " + LuaLiteral(var.m_sName) + ";");
+        lines.push_back(var.m_sName + " = " + LuaQuote(var.m_sName) + ";");
       }
       continue;
     }

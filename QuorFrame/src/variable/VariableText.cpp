@@ -34,31 +34,6 @@ std::vector<std::string> Split(const std::string& text, const std::string& sep) 
   return parts;
 }
 
-std::string LuaLiteral(const std::string& text) {
-  std::string out;
-  out.reserve(text.size() + 2);
-  out.push_back('"');
-  for (unsigned char c : text) {
-    switch (c) {
-      case '\\': out += "\\\\"; break;
-      case '"': out += "\\\""; break;
-      case '\n': out += "\\n"; break;
-      case '\r': out += "\\r"; break;
-      default:
-        if (c < 0x20 || c == 0x7F) {
-          // Three digits so a following digit cannot extend the escape.
-          char buf[8];
-          std::snprintf(buf, sizeof buf, "\\%03u", static_cast<unsigned>(c));
-          out += buf;
-        } else {
-          out.push_back(static_cast<char>(c));
-        }
-    }
-  }
-  out.push_back('"');
-  return out;
-}
-
 std::string LuaNumberText(double value) {
   if (std::isnan(value)) return "0/0";
   if (std::isinf(value)) return value > 0 ? "1/0" : "-1/0";

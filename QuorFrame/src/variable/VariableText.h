@@ -1,6 +1,6 @@
 #pragma once
 // Text helpers shared by the variable sources: number reading like atof, the Lua
-// literal and number forms of the assignment lines, and byte-safe substrings.
+// number form of the assignment lines, case folding and code-point offsets.
 #include <string>
 #include <vector>
 
@@ -15,8 +15,6 @@ bool IsIntegerText(const std::string& text);
 // Pieces of a text split at a separator; empty pieces kept, an empty text gives none.
 std::vector<std::string> Split(const std::string& text, const std::string& sep);
 
-// A double-quoted Lua string literal holding exactly the bytes of the text.
-std::string LuaLiteral(const std::string& text);
 // A number as Lua source that reads back to the same double: the shortest round-trip
 // form, "0/0" for NaN and "1/0" / "-1/0" for the infinities.
 std::string LuaNumberText(double value);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "QuorFrame/JVariableArray.h"
 #include "QuorTestUtil.h"
+#include "platform/Archive.h"
 #include "platform/UiHooks.h"
 
 namespace {
@@ -107,6 +109,45 @@ TEST(VariableSets, DefaultFileHoldsTheSetTable) {
   bool told = false;
   for (const auto& m : ui.messages) told = told || m.text.find(path + ".bad") != std::string::npos;
   EXPECT_TRUE(told);
+  EXPECT_FALSE(ui.diagnostics.empty());
+}
+
+TEST(VariableSets, BoundDefaultFileIsReadWithTheList) {
+  plat::UiRecorder ui;
+  plat::ScopedUiHost scope(&ui);
+  const std::string path = quortest::FreshDir("bound") + "/defaults.tbl";
+  JVariableArray list = SampleList();
+  list.AddDefaultValueByName("FromFile");
+  ASSERT_EQ(list.SaveDefaultFile(path), 1);
+  list.DelDefaultValueByName("FromFile");
+  list.AddDefaultValueByName("InRecord");
+  list.m_bDefaultFile = 1;
+  list.m_sDefaultFile = path;
+
+  plat::CMemFile file;
+  {
+    plat::CArchive ar(&file, plat::CArchive::store);
+    ASSERT_EQ(list.ESerialize(ar, 0), 1);
+    ar.Close();
+  }
+  const std::string bytes = file.ToString();
+  auto load = [&bytes](JVariableArray& into) {
+    plat::CMemFile in(bytes.data(), bytes.size());
+    plat::CArchive ar(&in, plat::CArchive::load);
+    return into.ESerialize(ar, 0);
+  };
+  JVariableArray back;
+  ASSERT_EQ(load(back), 1);
+  std::vector<std::string> names;
+  back.GetDefaultValue(names, 2, 2);
+  EXPECT_EQ(names, (std::vector<std::string>{"FromFile"}));
+
+  // Without the file the record's own sets stay and the reader is told.
+  std::filesystem::remove(path);
+  JVariableArray without;
+  ASSERT_EQ(load(without), 1);
+  without.GetDefaultValue(names, 2, 2);
+  EXPECT_EQ(names, (std::vector<std::string>{"InRecord"}));
   EXPECT_FALSE(ui.diagnostics.empty());
 }
 
