@@ -105,8 +105,8 @@ class QUORFRAME_EXPORT JVariable {
   void SaveDataFile(const std::string& path);
   // Writes the internal data to a file and returns its path ("" on failure or refusal).
   // With an empty path the file goes into the process's private temporary folder under
-  // the base name of name; a caller path is written only when new or inside an allowed
-  // folder (the private temporary folder or the folder of the running script).
+  // the base name of name; an existing file at a caller path is replaced only inside
+  // that folder, anywhere else it is left alone and the refusal reported.
   std::string ReadDataFile(const std::string& name, const std::string& path);
   // Decodes the internal data as a picture; a null bitmap when it is not one.
   Bitmap ReadBitmapFile() const;
