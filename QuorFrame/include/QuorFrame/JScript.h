@@ -128,12 +128,12 @@ class QUORFRAME_EXPORT JScript {
   // Any container; on failure one message through the UI hook, document reset.
   int ReadFile(const std::string& path, int nMode = 0);
   int ReadNoEncryptFile(const std::string& path, int nMode = 0);
-  // Reads the packed container (hexadecimal text zipped; no protection).
+  // Reads the packed container (the hexadecimal text form, zipped; readable by anyone).
   int ReadEncryptFile(const std::string& path, int nMode = 0);
   // 1 written; 0 not a file path or the write failed (old file kept); kSaveReloaded.
   int SaveFile(const std::string& path, int bCheck = 1);
   int SaveNoEncryptFile(const std::string& path);
-  // Writes the packed container (hexadecimal text zipped; no protection).
+  // Writes the packed container (the hexadecimal text form, zipped; readable by anyone).
   int SaveEncryptFile(const std::string& path);
   int SaveString(std::string& text, int nIgnored = 0, int nMode = 0);
   int ReadString(const std::string& text, int nIgnored = 0, int nMode = 0);

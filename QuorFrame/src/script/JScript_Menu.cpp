@@ -90,8 +90,10 @@ int JScript::AddQcfMni2QuorClassMenu(std::vector<std::string>& files) {
     button.m_sCaption = button.m_sName;
     button.m_sInfo.clear();
 
+    // Relative to the install root only for files inside it; a path that climbs out
+    // would break when the suite moves.
     std::string commandPath = cpath.GetRelativePath(globe->m_sRootPath);
-    if (commandPath.empty()) commandPath = path;
+    if (commandPath.empty() || commandPath.compare(0, 2, "..") == 0) commandPath = path;
 
     if (ext == "mni") {
       button.m_sCommand = Format1("QC_MENU \"%s\" \" \"", commandPath);

@@ -5,6 +5,8 @@
 #include <filesystem>
 
 #include "QuorTestUtil.h"
+#include "platform/Archive.h"
+#include "platform/ArchiveFile.h"
 #include "platform/UiHooks.h"
 
 namespace {
@@ -215,6 +217,43 @@ TEST(JScriptTest, SupportFilesResolveAgainstTheScriptFile) {
   std::vector<std::string> files{"kept"};
   EXPECT_EQ(s.GetSupportFile(files), 2);
   EXPECT_EQ(files, (std::vector<std::string>{"kept", "/data/scripts/lib/b.dat", "/abs/c.dat"}));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CallJScriptTest, OlderRecordsLeaveLaterFieldsReset) {
+  // Version 0: name, two values; nothing of the path, index or embedded script.
+  plat::CMemFile file;
+  {
+    plat::CArchive ar(&file, plat::CArchive::store);
+    ar << int32_t{0};
+    ar.WriteWideStringRecord(u"sub");
+    ar << int32_t{42} << int32_t{1};
+    ar.Close();
+  }
+  std::string bytes = file.ToString();
+  CallJScript c;
+  c.m_sPath = "stale";
+  c.m_nIndex = 9;
+  c.m_script.m_sText1 = "stale";
+  {
+    plat::CMemFile in(bytes.data(), bytes.size());
+    plat::CArchive ar(&in, plat::CArchive::load);
+    ASSERT_EQ(c.ESerialize(ar), 1);
+  }
+  EXPECT_EQ(c.m_sName, "sub");
+  EXPECT_EQ(c.m_nValue1, 42);
+  EXPECT_EQ(c.m_nValue2, 1);
+  EXPECT_EQ(c.m_sPath, "");
+  EXPECT_EQ(c.m_nIndex, -1);
+  EXPECT_EQ(c.m_script.m_sText1, "");
+
+  bytes[0] = 3;  // newer than the reader
+  plat::CMemFile in(bytes.data(), bytes.size());
+  plat::CArchive ar(&in, plat::CArchive::load);
+  EXPECT_EQ(c.ESerialize(ar), 0);
 }
 
 }  // namespace
