@@ -10,14 +10,9 @@
 
 #include "QuorFrame/QuorFrameExport.h"
 
-// The registry bridge lives with the Lua host (lua/LuaBridge.h); its six functions
-// are named here so that the table can list them.
-int Lua_JCallFunction(lua_State* L);
-int Lua_run(lua_State* L);
-int Lua_JSetResult(lua_State* L);
-int Lua_JGetResult(lua_State* L);
-int Lua_joutputreturn(lua_State* L);
-int Lua_jcall(lua_State* L);
+// The registry bridge (JCallFunction, run, JSetResult, JGetResult, joutputreturn,
+// jcall) lives with the Lua host.
+#include "../lua/LuaBridge.h"
 
 QUORFRAME_EXPORT const luaL_Reg* QuorLuaGlobals();
 

@@ -1,0 +1,206 @@
+// readTable and writeTable: Lua tables kept by name in the run's result collector as
+// JSON variables.
+//
+// A table whose keys are exactly the integers 1..n is an array: its entries are array
+// elements named "1".."n" in key order. Any other table is an object: every entry is an
+// object member named by its key (number keys in their shortest decimal form), number
+// keys first in ascending order, then text keys in byte order, so the stored form does
+// not depend on Lua's traversal order. Booleans are kept as the numbers 1 and 0 (a
+// JSON variable has no boolean kind).
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "QuorFrame/CRunJScriptOut.h"
+#include "QuorFrame/CRunningScript.h"
+#include "QuorView/JsonVar.h"
+#include "luaglobals/LuaGlobals.h"
+#include "luaglobals/LuaGlobalsUtil.h"
+
+using namespace luaglobals;
+
+namespace {
+
+// Deeper tables than this are refused (they would only exhaust the C stack).
+constexpr int kMaxDepth = 200;
+
+struct Entry {
+  int keyType = LUA_TNIL;
+  bool intKey = false;
+  lua_Integer ikey = 0;
+  double nkey = 0.0;
+  std::string skey;
+  JsonVar var;
+};
+
+void TableToList(lua_State* L, int idx, JsonVarArray& out, std::unordered_set<const void*>& open, int depth);
+
+void ValueToVar(lua_State* L, int idx, JsonVar& var, std::unordered_set<const void*>& open, int depth) {
+  switch (lua_type(L, idx)) {
+    case LUA_TNUMBER:
+      var.m_nType = JsonVar::kNumber;
+      var.m_dValue = lua_tonumber(L, idx);
+      break;
+    case LUA_TSTRING: {
+      size_t len = 0;
+      const char* s = lua_tolstring(L, idx, &len);
+      var.m_nType = JsonVar::kText;
+      var.m_sValue.assign(s, len);
+      break;
+    }
+    case LUA_TBOOLEAN:
+      var.m_nType = JsonVar::kNumber;
+      var.m_dValue = lua_toboolean(L, idx) ? 1.0 : 0.0;
+      break;
+    case LUA_TTABLE: {
+      JsonVarArray children;
+      TableToList(L, idx, children, open, depth + 1);
+      var.m_nType = JsonVar::kTable;
+      var.SetVarArray(children);
+      break;
+    }
+    default:
+      var.m_nType = JsonVar::kNumber;
+      var.m_dValue = 0.0;
+      break;
+  }
+}
+
+void TableToList(lua_State* L, int idx, JsonVarArray& out, std::unordered_set<const void*>& open, int depth) {
+  idx = lua_absindex(L, idx);
+  if (depth > kMaxDepth) luaL_error(L, "'readTable' cannot store tables nested deeper than %d", kMaxDepth);
+  const void* self = lua_topointer(L, idx);
+  if (!open.insert(self).second) luaL_error(L, "'readTable' cannot store a table that contains itself");
+  luaL_checkstack(L, 4, "readTable");
+
+  std::vector<Entry> entries;
+  lua_pushnil(L);
+  while (lua_next(L, idx) != 0) {
+    Entry e;
+    e.keyType = lua_type(L, -2);
+    if (e.keyType == LUA_TNUMBER) {
+      e.intKey = lua_isinteger(L, -2) != 0;
+      e.ikey = e.intKey ? lua_tointeger(L, -2) : 0;
+      e.nkey = lua_tonumber(L, -2);
+    } else if (e.keyType == LUA_TSTRING) {
+      size_t len = 0;
+      const char* s = lua_tolstring(L, -2, &len);  // a string key: no conversion in place
+      e.skey.assign(s, len);
+    }
+    ValueToVar(L, -1, e.var, open, depth);
+    lua_pop(L, 1);
+    entries.push_back(std::move(e));
+  }
+  open.erase(self);
+
+  const bool allInt = std::all_of(entries.begin(), entries.end(),
+                                  [](const Entry& e) { return e.keyType == LUA_TNUMBER && e.intKey; });
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+    const int ra = a.keyType == LUA_TNUMBER ? 0 : a.keyType == LUA_TSTRING ? 1 : 2;
+    const int rb = b.keyType == LUA_TNUMBER ? 0 : b.keyType == LUA_TSTRING ? 1 : 2;
+    if (ra != rb) return ra < rb;
+    if (ra == 0) return a.intKey && b.intKey ? a.ikey < b.ikey : a.nkey < b.nkey;
+    if (ra == 1) return a.skey < b.skey;
+    return false;
+  });
+  bool isArray = allInt;
+  for (size_t i = 0; isArray && i < entries.size(); ++i) isArray = entries[i].ikey == static_cast<lua_Integer>(i + 1);
+
+  for (Entry& e : entries) {
+    JsonVar& v = e.var;
+    if (e.keyType == LUA_TNUMBER) {
+      v.m_sName = e.intKey ? std::to_string(e.ikey) : NumberText(e.nkey);
+      v.m_nKeyKind = isArray ? JsonVar::kArrayElement : JsonVar::kObjectMember;
+    } else if (e.keyType == LUA_TSTRING) {
+      v.m_sName = e.skey;
+      v.m_nKeyKind = JsonVar::kObjectMember;
+    } else {
+      v.m_sName.clear();
+      v.m_nKeyKind = JsonVar::kUnset;
+    }
+    out.Add(v);
+  }
+}
+
+void PushList(lua_State* L, const JsonVarArray* list, int depth);
+
+void PushVar(lua_State* L, const JsonVar& v, int depth) {
+  switch (v.m_nType) {
+    case JsonVar::kText:
+      lua_pushlstring(L, v.m_sValue.data(), v.m_sValue.size());
+      break;
+    case JsonVar::kTable:
+      PushList(L, v.m_pChildren.get(), depth + 1);
+      break;
+    default:
+      PushNumber(L, v.m_dValue);
+      break;
+  }
+}
+
+// Array elements come back under integer keys, object members under text keys, and
+// entries without a name under their 1-based position.
+void PushList(lua_State* L, const JsonVarArray* list, int depth) {
+  if (depth > kMaxDepth) luaL_error(L, "'writeTable' cannot rebuild tables nested deeper than %d", kMaxDepth);
+  luaL_checkstack(L, 4, "writeTable");
+  const int n = list ? list->GetSize() : 0;
+  lua_createtable(L, 0, n);
+  for (int i = 0; i < n; ++i) {
+    const JsonVar& v = list->GetAt(i);
+    lua_Integer ikey = i + 1;
+    bool textKey = false;
+    if (!v.m_sName.empty()) {
+      textKey = true;
+      if (v.m_nKeyKind == JsonVar::kArrayElement) {
+        char* end = nullptr;
+        const long long k = std::strtoll(v.m_sName.c_str(), &end, 10);
+        if (end && *end == '\0') {
+          ikey = k;
+          textKey = false;
+        }
+      }
+    }
+    if (textKey)
+      lua_pushlstring(L, v.m_sName.data(), v.m_sName.size());
+    else
+      lua_pushinteger(L, ikey);
+    PushVar(L, v, depth);
+    lua_rawset(L, -3);
+  }
+}
+
+}  // namespace
+
+int Lua_readTable(lua_State* L) {
+  if (!lua_istable(L, 1)) RaiseArgError(L, "readTable", "table", 1);
+  const std::string name = ArgText(L, 2);
+  lua_settop(L, 1);
+  CRunJScriptOut* out = RunningScript()->m_pOut;
+  if (!out) return 0;
+  JsonVar var;
+  var.m_sName = name;
+  {
+    std::unordered_set<const void*> open;
+    ValueToVar(L, 1, var, open, 0);
+  }
+  const int pos = out->m_jsonVars.FindVariableByName(name);
+  if (pos >= 0)
+    out->m_jsonVars.SetAt(pos, var);
+  else
+    out->m_jsonVars.Add(var);
+  return 0;
+}
+
+int Lua_writeTable(lua_State* L) {
+  const std::string name = ArgText(L, 1);
+  CRunJScriptOut* out = RunningScript()->m_pOut;
+  if (!out) return 0;
+  const int pos = out->m_jsonVars.FindVariableByName(name);
+  if (pos < 0) return 0;
+  const JsonVar& v = out->m_jsonVars.GetAt(pos);
+  if (v.m_nType == JsonVar::kTable && !v.m_pChildren) return 0;
+  PushVar(L, v, 0);
+  return 1;
+}
