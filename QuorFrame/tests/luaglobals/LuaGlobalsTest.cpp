@@ -18,6 +18,7 @@
 #include "QuorFrame/LuaArgs.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
+#include "QuorView/JLine.h"
 #include "QuorView/JsonVar.h"
 #include "platform/UiHooks.h"
 
@@ -512,6 +513,41 @@ TEST_F(LuaGlobalsTest, ScriptLuaX2S) {
       {"(function() local t = {1} t.me = t return X2S(t) end)()", "{1, me = {...}}"},
   };
   for (const Case& c : cases) EXPECT_EQ(Eval(c.expr), c.text) << c.expr;
+}
+
+TEST_F(LuaGlobalsTest, OutputImageReportsTheNewLastId) {
+  out.m_db.AddImgToDb(new JLine(JPoint3d(0, 0, 0), JPoint3d(1, 0, 0), "0"));
+  const std::string line = JLine(JPoint3d(1, 2, 3), JPoint3d(4, 5, 6), "0").GetDataToString();
+  lua_pushlstring(L, line.data(), line.size());
+  lua_setglobal(L, "lineText");
+  EXPECT_EQ(Eval("table.concat({outputimage(lineText)}, ',')"), "1,0");
+  EXPECT_EQ(out.m_db.m_ImageArray.GetSize(), 2);
+  // A text that makes no entity gives no values.
+  EXPECT_EQ(Eval("select('#', outputimage('NOTHING=|=1'))"), "0");
+  EXPECT_THAT(Run("outputimage({})"), EndsWith("'Draw' needs one 'string' as argument 1"));
+  rs->m_pOut = nullptr;
+  EXPECT_EQ(Eval("select('#', outputimage(lineText))"), "0");
+}
+
+TEST_F(LuaGlobalsTest, JCalculateEvaluatesInAFreshState) {
+  AddVar(script.m_variables, JVariable(0, "4", "a", ""));
+  ASSERT_EQ(Run("print('kept')"), "");
+  EXPECT_EQ(Eval("JCalculate('a * 2 + 0.5')"), "8.5");
+  EXPECT_EQ(rs->m_pCurScript, &script);
+  // The calculation's state is its own: globals of the calling state are not seen.
+  ASSERT_EQ(Run("onlyHere = 1"), "");
+  EXPECT_EQ(Eval("select('#', JCalculate('onlyHere + 1'))"), "2");
+
+  // A failure answers nil and the message instead of the expression text, and leaves
+  // the run's output alone.
+  EXPECT_EQ(Eval("select('#', JCalculate('1 +'))"), "2");
+  EXPECT_EQ(Eval("JCalculate('1 +')"), "nil");
+  EXPECT_THAT(Eval("select(2, JCalculate('1 +'))"), ::testing::HasSubstr("JsCalculate"));
+  EXPECT_EQ(rs->m_sText, "kept");
+
+  // A cancel inside the calculation ends the calling chunk too.
+  EXPECT_THAT(Run("JCalculate('(function() cancel() end)()') print('not reached')"), EndsWith(kAbortText));
+  EXPECT_EQ(rs->m_sText, "kept");
 }
 
 }  // namespace
