@@ -53,7 +53,7 @@ int Lua_getallfilewc(lua_State* L);
 int Lua_getallfilews(lua_State* L);
 
 // Appends ";" + addition to package[field] of the calling state (a missing field
-// counts as empty). Shared with the host's Init.
+// counts as empty).
 QUORFRAME_EXPORT void QuorLuaAppendPackageField(lua_State* L, const char* field,
                                                 const std::string& addition);
 

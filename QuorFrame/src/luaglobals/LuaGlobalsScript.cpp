@@ -124,7 +124,8 @@ int Lua_JCalculate(lua_State* L) {
       CLuaScript::ImportVarAndPublic(*active, lines, other, 1);
       lines.insert(lines.end(), active->m_asRunLines1.begin(), active->m_asRunLines1.end());
     }
-    lines.push_back("JOutNumber(" + expr + ")");
+    // The line feed lets an expression end with a comment.
+    lines.push_back("JOutNumber(" + expr + "\n)");
     if (active) {
       lines.insert(lines.end(), active->m_asRunLines2.begin(), active->m_asRunLines2.end());
       rs->m_asLines.assign(1, path);

@@ -416,6 +416,26 @@ TEST_F(LuaGlobalsTest, JSetVarChangesTheRunningScript) {
   STDGlobeInfo()->WndRemoveKey("luaglobals-edit", "");
 }
 
+TEST_F(LuaGlobalsTest, AutonameNamesOnlyTheRunFrameOfTheActiveScript) {
+  FakeScriptWnd frame(IScriptVarWnd::kRunFrame);
+  FakeScriptWnd editor(IScriptVarWnd::kEditorFrame);
+  STDGlobeInfo()->WndSetAt("luaglobals-frame", "", &frame);
+  STDGlobeInfo()->WndSetAt("luaglobals-editor", "", &editor);
+  rs->m_sRunWnd = "luaglobals-editor";
+  ASSERT_EQ(Run("autoname('A-1')"), "");
+  EXPECT_EQ(editor.m_autoName, "");
+  rs->m_sRunWnd = "luaglobals-frame";
+  JScript called;
+  rs->m_pCurScript = &called;
+  ASSERT_EQ(Run("autoname('A-2')"), "");
+  EXPECT_EQ(frame.m_autoName, "");
+  rs->m_pCurScript = &script;
+  ASSERT_EQ(Run("autoname('A-3')"), "");
+  EXPECT_EQ(frame.m_autoName, "A-3");
+  STDGlobeInfo()->WndRemoveKey("luaglobals-frame", "");
+  STDGlobeInfo()->WndRemoveKey("luaglobals-editor", "");
+}
+
 TEST_F(LuaGlobalsTest, ReturnOKStoresTheReturnCode) {
   ASSERT_EQ(Run("returnOK(3.9)"), "");
   EXPECT_EQ(out.m_nReturn, 3);
@@ -491,6 +511,14 @@ TEST_F(LuaGlobalsTest, QueryQcfAnswersOnlyForRealScripts) {
   plat::UiRecorder rec;
   plat::ScopedUiHost scope(&rec);
   EXPECT_EQ(Eval("queryQcf('junk.qcf', 'GUID')"), "");
+
+  JScript other;
+  other.m_sGUID = "GUID-OF-OTHER";
+  ASSERT_EQ(other.SaveFile(dir + "/other.qcf", 0), 1);
+  EXPECT_EQ(Eval("queryQcf('other.qcf', 'GUID')"), "GUID-OF-OTHER");
+  const int cached = rs->m_scripts.GetSize();
+  EXPECT_EQ(Eval("queryQcf('" + dir + "/other.qcf', 'GUID')"), "GUID-OF-OTHER");
+  EXPECT_EQ(rs->m_scripts.GetSize(), cached) << "read once, then taken from the run's cache";
 }
 
 TEST_F(LuaGlobalsTest, ScriptLuaX2S) {
@@ -533,6 +561,7 @@ TEST_F(LuaGlobalsTest, JCalculateEvaluatesInAFreshState) {
   AddVar(script.m_variables, JVariable(0, "4", "a", ""));
   ASSERT_EQ(Run("print('kept')"), "");
   EXPECT_EQ(Eval("JCalculate('a * 2 + 0.5')"), "8.5");
+  EXPECT_EQ(Eval("JCalculate('a -- four')"), "4.0");
   EXPECT_EQ(rs->m_pCurScript, &script);
   // The calculation's state is its own: globals of the calling state are not seen.
   ASSERT_EQ(Run("onlyHere = 1"), "");
