@@ -20,7 +20,7 @@ class QUORVIEW_EXPORT JCamera {
   // Record version written by ESerialize; 0 up to it are read.
   static constexpr int kVersion = 1;
   // Smallest stored record (version 0: version, point, distance, two vectors, action).
-  static constexpr int kArchiveRecordMinBytes = 4 + 4 + 8 + 4 + 4 + 4;
+  static constexpr int kArchiveRecordMinBytes = 4 + 28 + 8 + 28 + 28 + 4;
 
   JCamera();
   JCamera(const JCamera& other);

@@ -1,0 +1,126 @@
+// The list of preview items: copy, XML form, archive record and the list file.
+#include "QuorView/ImageSetupArray.h"
+
+#include <cstdio>
+
+#include "QuorStd/CXMLFile.h"
+#include "platform/Archive.h"
+#include "platform/ArchiveFile.h"
+#include "platform/Folders.h"
+#include "platform/UiHooks.h"
+
+namespace {
+constexpr unsigned kHeaderSize = 40;
+constexpr uint8_t kKindByte = 'Q';
+constexpr uint8_t kFormatByte = 0x19;
+}  // namespace
+
+ImageSetupArray::ImageSetupArray() = default;
+
+ImageSetupArray::ImageSetupArray(const ImageSetupArray& other)
+    : plat::CArray<ImageSetup, const ImageSetup&>() {
+  *this = other;
+}
+
+ImageSetupArray& ImageSetupArray::operator=(const ImageSetupArray& other) {
+  if (this == &other) return *this;
+  Reset();
+  try {
+    data_.reserve(other.data_.size());
+    for (const ImageSetup& item : other.data_) data_.push_back(item);
+  } catch (const std::bad_alloc&) {
+    plat::Ui().MessageBox("内存不足。", std::string(), plat::MB_OK | plat::MB_ICONERROR);
+  }
+  return *this;
+}
+
+ImageSetupArray::~ImageSetupArray() { Reset(); }
+
+void ImageSetupArray::Reset() {
+  for (ImageSetup& item : data_) item.Reset();
+  RemoveAll();
+}
+
+void ImageSetupArray::SaveAllDataToXML(std::string section, std::string key, CXMLFile xml) {
+  xml.SetLong(section, key + "/nCount", GetSize());
+  for (int i = 0; i < GetSize(); ++i)
+    data_[static_cast<std::size_t>(i)].SaveAllDataToXML(section, key + "Item" + std::to_string(i),
+                                                        xml);
+}
+
+void ImageSetupArray::LoadAllDataToXML(std::string section, std::string key, CXMLFile xml) {
+  const int count = xml.GetLong(section, key + "/nCount", 0);
+  Reset();
+  for (int i = 0; i < count; ++i) {
+    ImageSetup item;
+    item.LoadAllDataToXML(section, key + "Item" + std::to_string(i), xml);
+    data_.push_back(std::move(item));
+  }
+}
+
+int ImageSetupArray::ESerialize(plat::CArchive& ar) {
+  if (ar.IsStoring()) {
+    ar << int32_t{0} << static_cast<int32_t>(GetSize());
+    for (ImageSetup& item : data_)
+      if (!item.ESerialize(ar, 0)) return 0;
+    return 1;
+  }
+  int32_t version = 0;
+  ar >> version;
+  if (version != 0) return 0;
+  Reset();
+  int32_t count = 0;
+  ar >> count;
+  if (count < 0) return 0;
+  ar.CheckCount(static_cast<uint64_t>(count), ImageSetup::kArchiveRecordMinBytes);
+  for (int32_t i = 0; i < count; ++i) {
+    ImageSetup item;
+    if (!item.ESerialize(ar, 0)) return 0;
+    data_.push_back(std::move(item));
+  }
+  return 1;
+}
+
+int ImageSetupArray::SaveFile(const std::string& path) {
+  std::string bytes;
+  try {
+    plat::CMemFile file;
+    {
+      plat::CArchive ar(&file, plat::CArchive::store, 4096);
+      ar << kKindByte;
+      for (int i = 0; i < 5; ++i) ar << kFormatByte;
+      for (unsigned i = 6; i < kHeaderSize; ++i) ar << uint8_t{0};
+      ar << static_cast<int32_t>(kFileVersion);
+      if (!ESerialize(ar)) {
+        ar.Abort();
+        return 0;
+      }
+      ar.Close();
+    }
+    bytes = file.ToString();
+  } catch (const plat::CException&) {
+    return 0;
+  }
+  return plat::WriteFileAtomic(path, bytes) ? 1 : 0;
+}
+
+int ImageSetupArray::ReadFile(const std::string& path) {
+  std::string bytes;
+  if (!plat::ReadWholeFile(path, bytes)) return 0;
+  if (bytes.empty() || static_cast<uint8_t>(bytes[0]) != kKindByte) return 0;
+  try {
+    plat::CMemFile file(bytes.data(), bytes.size());
+    plat::CArchive ar(&file, plat::CArchive::load, 4096);
+    uint8_t header[kHeaderSize];
+    ar.ReadExact(header, sizeof header);
+    int32_t version = 0;
+    ar >> version;
+    // A record refused by its own checks is damage too, reported the same way.
+    if (version >= kFileVersion && !ESerialize(ar))
+      throw plat::CArchiveException(plat::CArchiveException::badSchema, path);
+  } catch (const plat::CException& e) {
+    // A damaged body: what was read before the damage stays, as the list form promises.
+    plat::Ui().MessageBox(e.GetErrorMessage(), std::string(), plat::MB_OK | plat::MB_ICONERROR);
+  }
+  return 1;
+}
