@@ -1,0 +1,37 @@
+#pragma once
+// The stand-alone script program: its command line and the starts that need no window
+// (a run with /pt, the class menu with /dde). Starts that open a window come with the
+// window libraries.
+#include <string>
+#include <vector>
+
+namespace quorscript {
+
+struct CommandLine {
+  enum Shell { kNothing, kPrint, kPrintTo, kDde };
+  Shell shell = kNothing;
+  std::string file;     // first argument that is not a switch
+  std::string printer;  // second one after /pt: the code file
+  std::string ddeText;  // everything after /dde, as given
+  std::vector<std::string> extra;  // arguments beyond those
+};
+
+// Switch words are "p", "pt" and "dde" after "/" or "-" (letter case ignored); any other
+// argument that starts with "/" is a path.
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// A relative path resolved against the program folder; an absolute path unchanged.
+std::string ResolveArgument(const std::string& arg);
+
+// Runs the code file as the script's current action without a window; prints the
+// run's message to standard output or its error to standard error. 0 ran, 1 failed.
+int RunWithoutWindow(const std::string& scriptPath, const std::string& codePath);
+
+// Builds the CAD host's class menu from the ".mni" and ".qcf" files of a source folder
+// that also exist in the target folder ("source|target", or one folder for both).
+int BuildClassMenu(const std::string& text);
+
+// The whole program; returns the exit status.
+int Main(const std::vector<std::string>& args);
+
+}  // namespace quorscript
