@@ -4,6 +4,7 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -113,9 +114,18 @@ int OpenState(lua_State* L) {
 
 void CountHook(lua_State* L, lua_Debug*) {
   CLuaScript* host = HostSlot(L);
-  if ((host && host->IsStopRequested()) ||
-      RunningScript()->m_nAbort.load(std::memory_order_relaxed) != 0)
-    luaL_error(L, "%s", kAbortText);
+  if (!(host && host->IsStopRequested()) &&
+      RunningScript()->m_nAbort.load(std::memory_order_relaxed) == 0)
+    return;
+  // From now on every instruction raises again, so a script that catches the error with
+  // pcall is stopped at the next instruction outside it and cannot loop on.
+  lua_sethook(L, &CountHook, LUA_MASKCOUNT, 1);
+  // Level 0: inside a hook that is the Lua function being run, so the line is the
+  // script's own.
+  luaL_where(L, 0);
+  lua_pushstring(L, kAbortText);
+  lua_concat(L, 2);
+  lua_error(L);
 }
 
 // The text of any error value; called protected, since __tostring may raise itself.

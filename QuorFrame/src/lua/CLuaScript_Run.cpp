@@ -337,8 +337,13 @@ int CLuaScript::ExecuteScript(JScript& script, BillRecord& watch, CRunJScriptOut
   if (bNested && t_nRunDepth >= kMaxCallDepth) return 0;
   DepthScope depth(t_nRunDepth);
   std::optional<CRunningScriptSaver> saver;
-  if (bNested) saver.emplace();
-  else rs->m_nAbort.store(0);
+  if (bNested) {
+    saver.emplace();
+    // The nested run starts from a clean state; the saver gives the outer one back.
+    rs->Reset();
+  } else {
+    rs->m_nAbort.store(0);
+  }
 
   rs->m_bCancelled = 0;
   frame->m_bBuildScript = 1;

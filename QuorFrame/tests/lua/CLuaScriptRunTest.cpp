@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "QuorFrame/CFrameGlobeInfo.h"
+#include "QuorFrame/CLuaScript.h"
+#include "QuorFrame/CRunJScriptOut.h"
+#include "QuorFrame/CRunningScript.h"
+#include "QuorFrame/LuaArgs.h"
+#include "QuorStd/BillRecord.h"
+#include "QuorStd/CSTDGlobeInfo.h"
+#include "QuorTestUtil.h"
+#include "LuaTestScripts.h"
+
+namespace {
+
+using luatest::AddVariable;
+using luatest::MakeAction;
+using luatest::MakeScript;
+
+class LuaRun : public ::testing::Test {
+ protected:
+  void SetUp() override { luatest::ResetRunState(); }
+  void TearDown() override { luatest::ResetRunState(); }
+
+  // Runs the script's current action; the collector keeps the message.
+  int Run(JScript& script) {
+    out = CRunJScriptOut(script);
+    return CLuaScript::ExecuteScript(script, out);
+  }
+  CRunJScriptOut out;
+};
+
+TEST_F(LuaRun, ActionSeesItsVariablesAndPrintsToTheMessage) {
+  JScript script = MakeScript("", {{"print(x * 2)", "print(name .. '!')"}});
+  AddVariable(script, 0, "x", "21");
+  AddVariable(script, 1, "name", "quor \"vid\"\nline two");
+  ASSERT_EQ(Run(script), 1) << out.m_sError;
+  EXPECT_EQ(out.m_sError, "42\nquor \"vid\"\nline two!");
+  EXPECT_EQ(FrameGlobeInfo()->m_bBuildScript, 0);
+  EXPECT_EQ(RunningScript()->m_pLua, nullptr);
+  EXPECT_EQ(script.m_nRun2, 1);  // run counter
+}
+
+TEST_F(LuaRun, PublicFunctionsAndRunLinesWrapTheAction) {
+  JScript script = MakeScript("", {{"print(twice(4))"}});
+  JAction pub = MakeAction("pub", {"function twice(v)", "", "  return v * 2", "end"}, JAction::kPublic);
+  script.m_actions.Add(pub);
+  script.m_asRunLines1 = {"print('before')"};
+  script.m_asRunLines2 = {"print('after')"};
+  ASSERT_EQ(Run(script), 1) << out.m_sError;
+  EXPECT_EQ(out.m_sError, "before\n8\nafter");
+}
+
+// The reported line is the line of the action's own code, whatever comes before it.
+TEST_F(LuaRun, ErrorLinesCountInTheActionsOwnCode) {
+  struct Case {
+    std::vector<std::string> code;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {{"error('boom')"}, "Error at line 1 => boom"},
+      {{"local a = 1", "local b = 2", "error('boom')"}, "Error at line 3 => boom"},
+      {{"", "local a = 1", "", "", "error('boom')", ""}, "Error at line 5 => boom"},
+      {{"local a = 1", "", "local = 2"}, "Error at line 3 => <name> expected near '='"},
+      {{"local t", "", "t.x = 1"}, "Error at line 3 => attempt to index a nil value (local 't')"},
+      {{"local s = [[two", "lines]] error('late')"}, "Error at line 2 => late"},
+  };
+  // Plain, and with a multi-line value, public functions with empty and multi-line
+  // elements, and run-time prefix lines before the action.
+  for (int heavy = 0; heavy < 2; ++heavy) {
+    for (const Case& c : cases) {
+      luatest::ResetRunState();
+      JScript script = MakeScript("", {c.code});
+      if (heavy) {
+        AddVariable(script, 1, "memo", "first\nsecond\n\nfourth");
+        JAction pub = MakeAction("pub", {"function f()", "", "", "  return 1", "end",
+                                         "function g()\n  return 2\nend"},
+                                 JAction::kPublic);
+        script.m_actions.Add(pub);
+        script.m_asRunLines1 = {"local pre = 1", "", "pre = pre + 1"};
+      }
+      EXPECT_EQ(Run(script), 0);
+      EXPECT_EQ(out.m_sError, c.expected) << "heavy " << heavy << ", " << c.code.back();
+    }
+  }
+}
+
+TEST_F(LuaRun, ErrorOutsideTheActionKeepsLuasOwnText) {
+  JScript script = MakeScript("", {{"f()"}});
+  JAction pub = MakeAction("pub", {"function f()", "  error('in public')", "end"}, JAction::kPublic);
+  script.m_actions.Add(pub);
+  EXPECT_EQ(Run(script), 0);
+  EXPECT_EQ(out.m_sError.rfind("[string \"Temp\"]:", 0), 0u) << out.m_sError;
+  EXPECT_NE(out.m_sError.find("in public"), std::string::npos);
+}
+
+TEST_F(LuaRun, EndlessLoopCancelledFromAnotherThreadEndsCleanly) {
+  for (const char* code : {"while true do end",
+                           "while true do pcall(function() while true do end end) end"}) {
+    luatest::ResetRunState();
+    JScript script = MakeScript("", {{"print('started')", code}});
+    std::thread canceller([] {
+      while (FrameGlobeInfo()->m_bBuildScript == 0)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      RunningScript()->RequestAbort();
+    });
+    const int result = Run(script);
+    canceller.join();
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(out.m_sError, std::string("Error at line 2 => ") + kAbortText);
+    EXPECT_EQ(FrameGlobeInfo()->m_bBuildScript, 0);
+    EXPECT_EQ(RunningScript()->m_pLua, nullptr);
+    EXPECT_FALSE(RunningScript()->AbortRequested());
+  }
+  // The next run is not affected.
+  JScript next = MakeScript("", {{"print('fine')"}});
+  EXPECT_EQ(Run(next), 1);
+  EXPECT_EQ(out.m_sError, "fine");
+}
+
+// ---- re-entry and nested runs through a registry function ----
+
+JScript* g_inner = nullptr;
+CRunJScriptOut* g_innerOut = nullptr;
+int g_innerResult = -1;
+
+void RunInner() {
+  g_innerResult = CLuaScript::ExecuteScript(*g_inner, *g_innerOut);
+  STDGlobeInfo()->SetResult(std::to_string(g_innerResult));
+}
+
+// What a window action of the running script does: clear the flag, run nested.
+void RunNestedWindowAction() {
+  FrameGlobeInfo()->m_bBuildScript = 0;
+  RunInner();
+}
+
+TEST_F(LuaRun, SecondRunIsRefusedOrAbortsTheActiveOne) {
+  STDGlobeInfo()->AddFunction("QC_TestReenter", &RunInner);
+  for (int priority = 0; priority < 2; ++priority) {
+    luatest::ResetRunState();
+    JScript inner = MakeScript("", {{"print('inner ran')"}});
+    inner.m_actions.ElementAt(0).m_bPriority = priority;
+    CRunJScriptOut innerOut(inner);
+    innerOut.m_sError = "untouched";
+    g_inner = &inner;
+    g_innerOut = &innerOut;
+    JScript outer = MakeScript("", {{"print(JCallFunction('TestReenter', '', 'n'))",
+                                     "for i = 1, 100000 do end", "print('outer went on')"}});
+    const int result = Run(outer);
+    EXPECT_EQ(g_innerResult, 0);
+    EXPECT_EQ(innerOut.m_sError, "untouched");
+    if (!priority) {
+      EXPECT_EQ(result, 1);
+      EXPECT_EQ(out.m_sError, "0\nouter went on");
+    } else {
+      EXPECT_EQ(result, 0);
+      // The hook may fire on the call's own line or in the loop after it.
+      EXPECT_EQ(out.m_sError.rfind("Error at line ", 0), 0u) << out.m_sError;
+      EXPECT_NE(out.m_sError.find(std::string(" => ") + kAbortText), std::string::npos);
+    }
+    EXPECT_EQ(FrameGlobeInfo()->m_bBuildScript, 0);
+  }
+  STDGlobeInfo()->DelFunction("QC_TestReenter");
+}
+
+TEST_F(LuaRun, NestedRunGivesTheOuterRunItsStateBack) {
+  STDGlobeInfo()->AddFunction("QC_TestNested", &RunNestedWindowAction);
+  JScript inner = MakeScript("", {{"print('inner ' .. v)"}});
+  AddVariable(inner, 0, "v", "7");
+  CRunJScriptOut innerOut(inner);
+  g_inner = &inner;
+  g_innerOut = &innerOut;
+  JScript outer = MakeScript("", {{"print('outer start')", "print(JCallFunction('TestNested', '', 'n'))",
+                                   "print('outer end')"}});
+  ASSERT_EQ(Run(outer), 1) << out.m_sError;
+  EXPECT_EQ(innerOut.m_sError, "inner 7");
+  EXPECT_EQ(out.m_sError, "outer start\n1\nouter end");
+  STDGlobeInfo()->DelFunction("QC_TestNested");
+}
+
+// ---- the prelude ----
+
+TEST_F(LuaRun, PreludeValuesFromPathsStayData) {
+  const std::string base = quortest::FreshDir("lua_prelude");
+  const std::string dir = base + "/we\"ird\nfold]]er %s%n";
+  const std::string path = dir + "/my\"na'me.qcf";
+  JScript script = MakeScript(path, {{"print(curdir)", "print(curfile)", "print(rundir)",
+                                      "print(runfile)",
+                                      "print(tostring(sysdir == nil) .. ' ' .. math.type(nPreview))",
+                                      "print(dPlotScale .. ' ' .. math.type(dPlotScale) .. ' ' .. nDecPlaces)"}});
+  out = CRunJScriptOut(script);
+  out.m_sScriptFile = path;
+  ASSERT_EQ(CLuaScript::ExecuteScript(script, out), 1) << out.m_sError;
+  const std::string expected = dir + "/\nmy\"na'me\n" + dir + "/\nmy\"na'me\nfalse integer\n" +
+                               "1.0 float -1";
+  EXPECT_EQ(out.m_sError, expected);
+}
+
+TEST_F(LuaRun, WatchExpressionsAreEvaluatedOnceEach) {
+  JScript script = MakeScript("", {{"a = 6 * 7", "b = 'q\"uote'", "n = 0",
+                                    "function bump() n = n + 1 return n end"}});
+  BillRecord watch;
+  watch.Add(BillItem("a", "", ""));
+  watch.Add(BillItem("bump()", "", ""));
+  watch.Add(BillItem("b", "", ""));
+  watch.Add(BillItem("bump()", "", ""));
+  watch.Add(BillItem("missing.field", "", ""));
+  out = CRunJScriptOut(script);
+  ASSERT_EQ(CLuaScript::ExecuteScript(script, watch, out), 1) << out.m_sError;
+  EXPECT_EQ(watch[0].m_sValue, "42");
+  EXPECT_EQ(watch[1].m_sValue, "1");
+  EXPECT_EQ(watch[2].m_sValue, "q\"uote");
+  EXPECT_EQ(watch[3].m_sValue, "1");
+  EXPECT_EQ(watch[4].m_sValue, "错误: missing.field 没有定义");
+}
+
+TEST_F(LuaRun, RunCounterWrapsTo1000) {
+  JScript script = MakeScript("", {{"x = nExeTime"}});
+  script.m_nRun2 = 9999;
+  ASSERT_EQ(Run(script), 1);
+  EXPECT_EQ(script.m_nRun2, 10000);
+  ASSERT_EQ(Run(script), 1);
+  EXPECT_EQ(script.m_nRun2, 1000);
+}
+
+}  // namespace

@@ -1,0 +1,238 @@
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "QuorFrame/CFrameGlobeInfo.h"
+#include "QuorFrame/CLuaScript.h"
+#include "QuorFrame/CRunJScriptOut.h"
+#include "QuorFrame/CRunningScript.h"
+#include "QuorFrame/LuaArgs.h"
+#include "QuorStd/CSTDGlobeInfo.h"
+#include "QuorTestUtil.h"
+#include "QuorView/JLine.h"
+#include "LuaTestScripts.h"
+
+namespace {
+
+using luatest::AddVariable;
+using luatest::MakeScript;
+
+std::vector<std::string> g_seen;
+
+void RecordParams() {
+  STDGlobeInfo()->GetParameter(g_seen);
+  STDGlobeInfo()->SetResult(std::to_string(g_seen.size()));
+}
+
+void ThreeResults() { STDGlobeInfo()->SetResult(std::vector<std::string>{"abc", "skip", "2.5"}); }
+
+void IntegerResults() { STDGlobeInfo()->SetResult(std::vector<std::string>{"42", "-7x", "99999999999"}); }
+
+void AddThreeEntities() {
+  CRunJScriptOut* out = RunningScript()->m_pOut;
+  for (int i = 0; out && i < 3; ++i) out->m_db.AddImgToDb(new JLine());
+}
+
+class LuaBridge : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    STDGlobeInfo()->AddFunction("QC_TestParams", &RecordParams);
+    STDGlobeInfo()->AddFunction("TestRun", &RecordParams);
+    STDGlobeInfo()->AddFunction("QC_TestThree", &ThreeResults);
+    STDGlobeInfo()->AddFunction("QC_TestInts", &IntegerResults);
+    STDGlobeInfo()->AddFunction("QC_TestAddEnts", &AddThreeEntities);
+  }
+  void SetUp() override {
+    luatest::ResetRunState();
+    g_seen.clear();
+  }
+  void TearDown() override { luatest::ResetRunState(); }
+
+  int Run(JScript& script) {
+    out = CRunJScriptOut(script);
+    out.m_sScriptFile = script.m_sFilePath;
+    return CLuaScript::ExecuteScript(script, out);
+  }
+  int Run(std::vector<std::string> code) {
+    script = MakeScript("", {std::move(code)});
+    return Run(script);
+  }
+  JScript script;
+  CRunJScriptOut out;
+};
+
+TEST_F(LuaBridge, TypedResultsPushOnlyKnownLetters) {
+  ASSERT_EQ(Run({"local r = table.pack(JCallFunction('TestThree', '', 's|x|d'))",
+                 "print(r.n .. ' ' .. r[1] .. ' ' .. math.type(r[2]) .. ' ' .. r[2])",
+                 "local i = table.pack(JCallFunction('TestInts', '', 'n|n|n'))",
+                 "print(math.type(i[1]) .. ' ' .. i[1] .. ' ' .. i[2] .. ' ' .. i[3])",
+                 "print(select('#', JCallFunction('TestThree', '', '')))",
+                 "print(select('#', JCallFunction('NotRegistered', 'a', 's|d')))"}),
+            1)
+      << out.m_sError;
+  EXPECT_EQ(out.m_sError, "2 abc float 2.5\ninteger 42 -7 2147483647\n0\n2");
+}
+
+TEST_F(LuaBridge, ParameterTextSplitsAtTheSeparator) {
+  struct Case {
+    const char* text;
+    std::vector<std::string> params;
+  };
+  const Case cases[] = {
+      {"", {""}},
+      {"one", {"one"}},
+      {"a=|=b", {"a", "b"}},
+      {"a=|==|=", {"a", "", ""}},
+      {"x=|y", {"x=|y"}},
+  };
+  for (const Case& c : cases) {
+    luatest::ResetRunState();
+    g_seen.clear();
+    ASSERT_EQ(Run({"print(JCallFunction('TestParams', " + LuaQuote(c.text) + ", 'n'))"}), 1)
+        << out.m_sError;
+    EXPECT_EQ(g_seen, c.params) << c.text;
+    EXPECT_EQ(out.m_sError, std::to_string(c.params.size()));
+  }
+}
+
+TEST_F(LuaBridge, RunHandsGuidWindowAndTheWholeText) {
+  script = MakeScript("", {{"run('TestRun', 'a=|=b', '')"}});
+  script.m_sGUID = "GUID-1";
+  out = CRunJScriptOut(script);
+  out.m_sWndName = "wnd";
+  ASSERT_EQ(CLuaScript::ExecuteScript(script, out), 1) << out.m_sError;
+  EXPECT_EQ(g_seen, (std::vector<std::string>{"GUID-1", "wnd", "a=|=b"}));
+}
+
+TEST_F(LuaBridge, ResultsCanBeSetReadAndCounted) {
+  ASSERT_EQ(Run({"JCallFunction('TestThree', '', '')", "print(JGetResult(-1))",
+                 "print(JGetResult(0))", "JSetResult(1, 'zz')", "print(JGetResult(1))",
+                 "print(JGetResult(-1.0) .. '|' .. JGetResult(7) .. '|')"}),
+            1)
+      << out.m_sError;
+  EXPECT_EQ(out.m_sError, "3\nabc\nzz\n3||");
+}
+
+TEST_F(LuaBridge, WrongArgumentTypesEndTheRunWithTheCheckMessage) {
+  struct Case {
+    const char* code;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"JCallFunction({}, '', '')", "Error at line 1 => 'CallFunction' needs one 'string' as argument 1"},
+      {"run('a', 'b')", "Error at line 1 => 'CallFunction' needs one 'string' as argument 3"},
+      {"JSetResult('x', 'y')", "Error at line 1 => 'setResult' needs one 'number' as argument 1"},
+      {"JGetResult()", "Error at line 1 => 'getResult' needs one 'number' as argument 1"},
+      {"jcall('', 'a', '', '')", "Error at line 1 => 'CallFunction' needs one 'number' as argument 2"},
+  };
+  for (const Case& c : cases) {
+    luatest::ResetRunState();
+    EXPECT_EQ(Run({c.code}), 0);
+    EXPECT_EQ(out.m_sError, c.message);
+  }
+}
+
+TEST_F(LuaBridge, OutputReturnWithoutCollectorGivesItsArgumentBack) {
+  CLuaScript host;
+  ASSERT_TRUE(host.Init(""));
+  ASSERT_TRUE(host.RunBuffer("assert(joutputreturn('LINE=|=x') == 'LINE=|=x')", ""))
+      << host.ErrorMessage();
+}
+
+// ---- calling other scripts ----
+
+class LuaJCall : public LuaBridge {
+ protected:
+  void SetUp() override {
+    LuaBridge::SetUp();
+    dir = quortest::FreshDir("lua_jcall");
+  }
+  std::string Save(const std::string& name, JScript s) {
+    const std::string path = dir + "/" + name;
+    s.m_sFilePath = path;
+    EXPECT_EQ(s.SaveFile(path, 0), 1);
+    return path;
+  }
+  std::string dir;
+};
+
+TEST_F(LuaJCall, CallsAnotherFilesActionAndExportsItsValues) {
+  JScript called = MakeScript("", {{"print('never')"},
+                                   {"JSetVar('x', x * 2)", "JSetVar('s', s .. '!')",
+                                    "JCallFunction('TestAddEnts', '', '')"}});
+  AddVariable(called, 0, "x", "1");
+  AddVariable(called, 1, "s", "a");
+  Save("called.qcf", called);
+  JScript caller = MakeScript(dir + "/caller.qcf",
+                              {{"local x, s, missing, newId, oldId = jcall('called.qcf', 1, "
+                                "'r=x,||r=s,||r=nope,|||x=21||s=hi', '')",
+                                "print(math.type(x) .. ' ' .. x .. ' ' .. s .. ' ' .. type(missing) .. ' ' .. missing)",
+                                "print(newId - oldId)",
+                                "print(table.concat({jcall('called.qcf', 0, '', 'A1')}, ','))"}});
+  ASSERT_EQ(Run(caller), 1) << out.m_sError;
+  EXPECT_EQ(out.m_sError, "float 42.0 hi! string nil\n3\n5,2");
+  // The caller keeps a record of the call with the called script's copy.
+  ASSERT_EQ(caller.m_callScripts.GetSize(), 1);
+  EXPECT_EQ(caller.m_callScripts.GetAt(0).m_nValue2, 0);
+}
+
+TEST_F(LuaJCall, MissingFileOrActionGivesMinusOneTwice) {
+  JScript called = MakeScript("", {{"x = 1"}});
+  Save("one.qcf", called);
+  JScript caller = MakeScript(dir + "/caller.qcf",
+                              {{"print(table.concat({jcall('nope.qcf', 0, '', '')}, ','))",
+                                "print(table.concat({jcall('one.qcf', 5, '', '')}, ','))",
+                                "print(table.concat({jcall('one.qcf', 0, '', 'no such action')}, ','))"}});
+  ASSERT_EQ(Run(caller), 1) << out.m_sError;
+  EXPECT_EQ(out.m_sError, "-1,-1\n-1,-1\n-1,-1");
+}
+
+TEST_F(LuaJCall, CallOfTheOwnActionCopiesValuesBack) {
+  JScript caller = MakeScript(dir + "/self.qcf", {{"local v = jcall('', 1, 'r=y,|||y=5', '')", "print(v)"},
+                                                  {"JSetVar('y', y + 1)"}});
+  AddVariable(caller, 0, "y", "0");
+  Save("self.qcf", caller);
+  ASSERT_EQ(Run(caller), 1) << out.m_sError;
+  EXPECT_EQ(out.m_sError, "6.0");
+  EXPECT_EQ(caller.m_variables.GetAt(0).GetValue(), "6");
+}
+
+TEST_F(LuaJCall, SelfCallAndCyclesAreRefusedBeforeRecursing) {
+  // The running action calling itself.
+  JScript self = MakeScript(dir + "/loop.qcf", {{"jcall('', 0, '', '')"}});
+  Save("loop.qcf", self);
+  ASSERT_EQ(Run(self), 0);
+  EXPECT_NE(out.m_sError.find("Error at line 1 => jcall refused"), std::string::npos) << out.m_sError;
+  EXPECT_NE(out.m_sError.find("cycle"), std::string::npos);
+
+  // a -> b -> a: the inner call is refused, b fails, a goes on.
+  luatest::ResetRunState();
+  Save("b.qcf", MakeScript("", {{"jcall('a.qcf', 0, '', '')"}}));
+  JScript a = MakeScript("", {{"local r = {jcall('b.qcf', 0, '', '')}", "print('a goes on ' .. #r)"}});
+  const std::string aPath = Save("a.qcf", a);
+  a.m_sFilePath = aPath;
+  ASSERT_EQ(Run(a), 1) << out.m_sError;
+  EXPECT_NE(out.m_sError.find("cycle"), std::string::npos) << out.m_sError;
+  EXPECT_NE(out.m_sError.find("a goes on 2"), std::string::npos) << out.m_sError;
+  // The failed call is marked, so the run does not try it again.
+  ASSERT_EQ(a.m_callScripts.GetSize(), 1);
+  EXPECT_EQ(a.m_callScripts.GetAt(0).m_nValue2, 1);
+}
+
+TEST_F(LuaJCall, NestingStopsAtTheDepthLimit) {
+  // Action i calls action i + 1 of the same script: no cycle, only depth.
+  std::vector<std::vector<std::string>> actions;
+  for (int i = 0; i < 40; ++i)
+    actions.push_back({"depth = (depth or 0) + 1", "jcall('', " + std::to_string(i + 1) + ", '', '')"});
+  JScript deep = MakeScript(dir + "/deep.qcf", actions);
+  Save("deep.qcf", deep);
+  ASSERT_EQ(Run(deep), 1) << out.m_sError;
+  EXPECT_NE(out.m_sError.find("nested deeper than " + std::to_string(CLuaScript::kMaxCallDepth)),
+            std::string::npos)
+      << out.m_sError;
+  EXPECT_EQ(CLuaScript::CallDepth(), 0);
+}
+
+}  // namespace
