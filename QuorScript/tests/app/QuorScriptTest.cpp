@@ -7,6 +7,8 @@
 
 #include "QuorFrame/JScript.h"
 #include "QuorFrame/JVariable.h"
+#include "QuorStd/CJToolBarParam.h"
+#include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
 #include "platform/Encoding.h"
 #include "platform/Folders.h"
@@ -149,6 +151,26 @@ TEST_F(QuorScriptProgram, BadUsageAndWindowStartsEndWithStatusTwo) {
     EXPECT_NE(r.err.find(c.errText), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
   }
+}
+
+TEST_F(QuorScriptProgram, ClassMenuTakesTheSourceFilesThatExistInTheTarget) {
+  const std::string src = dir + "/src", tgt = dir + "/tgt";
+  for (const std::string& f : {src + "/a.mni", src + "/sub/b.qcf", src + "/c.qcf", tgt + "/a.mni", tgt + "/sub/b.qcf"})
+    quortest::WriteFile(f, "x");
+  const Result r = RunProgram({"/dde", src + "|" + tgt});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const std::string menu = STDGlobeInfo()->GetMenuPath() + "QuorvidQuorcode菜单.mns";
+  ASSERT_TRUE(fs::exists(menu)) << r.err;
+  CJToolBarParam set;
+  set.LoadToolbarFile(menu);
+  std::string commands;
+  for (const auto& bar : set)
+    for (const auto& button : bar) commands += button.m_sCommand + "\n";
+  EXPECT_NE(commands.find("QC_MENU \"" + tgt + "/a.mni\""), std::string::npos) << commands;
+  EXPECT_NE(commands.find(tgt + "/sub/b.qcf"), std::string::npos) << commands;
+  // Only files with a counterpart in the target are taken, and only from the target.
+  EXPECT_EQ(commands.find("c.qcf"), std::string::npos) << commands;
+  EXPECT_EQ(commands.find(src + "/"), std::string::npos) << commands;
 }
 
 }  // namespace
