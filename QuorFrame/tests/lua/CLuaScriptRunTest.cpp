@@ -10,6 +10,7 @@
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/CRunningScript.h"
 #include "QuorFrame/LuaArgs.h"
+#include "QuorFrame/RunControls.h"
 #include "QuorStd/BillRecord.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
@@ -227,6 +228,127 @@ TEST_F(LuaRun, RunCounterWrapsTo1000) {
   EXPECT_EQ(script.m_nRun2, 10000);
   ASSERT_EQ(Run(script), 1);
   EXPECT_EQ(script.m_nRun2, 1000);
+}
+
+}  // namespace
+
+namespace {
+
+class RecordingStatus : public CStatusBar {
+ public:
+  void SetPaneText(int pane, const std::string& text) override {
+    if (pane == 1) texts.push_back(text);
+  }
+  std::string GetPaneText(int) const override { return texts.empty() ? "" : texts.back(); }
+  bool HasWindow() const override { return true; }
+  std::vector<std::string> texts;
+};
+
+class RecordingProgress : public CProgressCtrl {
+ public:
+  void SetRange(int lo, int hi) override { log.push_back("range " + std::to_string(lo) + "-" + std::to_string(hi)); }
+  void SetPos(int p) override {
+    pos = p;
+    log.push_back("pos " + std::to_string(p));
+  }
+  int GetPos() const override { return pos; }
+  void SetStep(int s) override { log.push_back("step " + std::to_string(s)); }
+  bool HasWindow() const override { return true; }
+  int pos = 0;
+  std::vector<std::string> log;
+};
+
+int g_endCalls = 0;
+void CountRunEnd() { ++g_endCalls; }
+
+TEST_F(LuaRun, StatusProgressAndTheEndFunctionFollowTheOutcome) {
+  STDGlobeInfo()->AddFunction("AcDbBulidScriptEnd", &CountRunEnd);
+  for (int fail = 0; fail < 2; ++fail) {
+    luatest::ResetRunState();
+    g_endCalls = 0;
+    JScript script = MakeScript("/nowhere/s.qcf", {{fail ? "error('x')" : "x = 1"}});
+    RecordingStatus status;
+    RecordingProgress progress;
+    out = CRunJScriptOut(script);
+    EXPECT_EQ(CLuaScript::ExecuteScript(script, out, nullptr, &progress, &status), fail ? 0 : 1);
+    const std::vector<std::string> expected =
+        fail ? std::vector<std::string>{"正在编译...", "编译/nowhere/s.qcf", "编译失败！请修改代码。"}
+             : std::vector<std::string>{"正在编译...", "编译/nowhere/s.qcf", "编译成功！", ""};
+    EXPECT_EQ(status.texts, expected);
+    EXPECT_EQ(progress.pos, 0);
+    EXPECT_EQ(g_endCalls, fail ? 0 : 1);
+  }
+  STDGlobeInfo()->DelFunction("AcDbBulidScriptEnd");
+
+  // A refused second run touches neither the bar, the pane nor the collector.
+  luatest::ResetRunState();
+  FrameGlobeInfo()->m_bBuildScript = 1;
+  JScript script = MakeScript("", {{"x = 1"}});
+  RecordingStatus status;
+  RecordingProgress progress;
+  out = CRunJScriptOut(script);
+  out.m_sError = "kept";
+  EXPECT_EQ(CLuaScript::ExecuteScript(script, out, nullptr, &progress, &status), 0);
+  EXPECT_TRUE(status.texts.empty());
+  EXPECT_TRUE(progress.log.empty());
+  EXPECT_EQ(out.m_sError, "kept");
+  EXPECT_EQ(FrameGlobeInfo()->m_bBuildScript, 1);
+}
+
+TEST_F(LuaRun, InvalidActionStillRunsPreludeVariablesPublicsAndSuffix) {
+  JScript script = MakeScript("", {{"print('action')"}});
+  JAction pub = MakeAction("pub", {"print('public ' .. v)"}, JAction::kPublic);
+  script.m_actions.Add(pub);
+  AddVariable(script, 0, "v", "3");
+  script.m_asRunLines2 = {"print('suffix')"};
+  script.m_nCurAction = 9;
+  ASSERT_EQ(Run(script), 1) << out.m_sError;
+  EXPECT_EQ(out.m_sError, "public 3\nsuffix");
+}
+
+TEST_F(LuaRun, VariableValueTextSetsTrimmedItemsInOrder) {
+  JScript script;
+  AddVariable(script, 0, "a", "1");
+  AddVariable(script, 1, "b", "old");
+  EXPECT_EQ(CLuaScript::InitVar(script.m_variables, "  a = 5 || b=x=y || junk ||a= 6 "), 1);
+  EXPECT_EQ(script.m_variables.GetAt(0).GetValue(), "6");
+  EXPECT_EQ(script.m_variables.GetAt(1).GetValue(), "x=y");
+  EXPECT_EQ(script.m_variables.GetSize(), 2);
+}
+
+TEST_F(LuaRun, LinkedScriptSelectorsPickPublicFunctions) {
+  const std::string dir = quortest::FreshDir("lua_linked");
+  JScript lib = MakeScript("", {{"-- drawing action"}});
+  JAction p1 = MakeAction("p1", {"function p1() end"}, JAction::kPublic);
+  JAction p2 = MakeAction("p2", {"function p2() end"}, JAction::kPublic);
+  lib.m_actions.Add(p1);
+  lib.m_actions.Add(p2);
+  ASSERT_EQ(lib.SaveFile(dir + "/lib.qcf", 0), 1);
+  struct Case {
+    const char* selector;
+    std::vector<std::string> code;
+  };
+  const Case cases[] = {
+      {"", {"function p1() end", "function p2() end"}},
+      {"p2", {"function p2() end"}},
+      {"0", {"-- drawing action"}},
+      {"7", {}},
+      {"nothing", {}},
+  };
+  for (const Case& c : cases) {
+    JScript script = MakeScript(dir + "/main.qcf", {{"x = 1"}});
+    JVariable link(4, std::string("lib.qcf:") + c.selector, "link", "");
+    link.m_nStat = 5;
+    script.m_variables.Add(link);
+    std::vector<std::string> lines, other;
+    std::vector<std::string> vars;
+    script.m_variables.Var2Scr(vars, 1, "");
+    ASSERT_EQ(CLuaScript::ImportVarAndPublic(script, lines, other, 0), 1);
+    // Prelude (6 lines without the full flag), the variable lines, then the import.
+    const std::vector<std::string> imported(lines.begin() + 6 + static_cast<long>(vars.size()), lines.end());
+    EXPECT_EQ(imported, c.code) << c.selector;
+    EXPECT_TRUE(other.empty());
+  }
 }
 
 }  // namespace

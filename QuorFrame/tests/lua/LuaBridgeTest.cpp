@@ -236,3 +236,16 @@ TEST_F(LuaJCall, NestingStopsAtTheDepthLimit) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(LuaJCall, CalledScriptErrorsReportTheirOwnLines) {
+  JScript called = MakeScript("", {{"local a = 1", "", "error('inner fault')"}});
+  Save("faulty.qcf", called);
+  JScript caller = MakeScript(dir + "/caller.qcf",
+                              {{"local r = {jcall('faulty.qcf', 0, '', '')}", "print('ids ' .. #r)"}});
+  ASSERT_EQ(Run(caller), 1) << out.m_sError;
+  EXPECT_EQ(out.m_sError, "Error at line 3 => inner fault\nids 2");
+}
+
+}  // namespace
