@@ -134,7 +134,8 @@ int CLuaScript::ImportVarAndPublic(JScript& script, std::vector<std::string>& ar
     std::string selector;
     const std::string file = CStringOpr::SpliteString(var.GetValue(), ":", &selector);
     const std::string path = CStringOpr::GetAbsolutePath(file, script.m_sFilePath);
-    if (path.empty()) continue;
+    // A missing linked script contributes nothing, without a message.
+    if (path.empty() || !CStringOpr::FindFile(path)) continue;
     JScript linked;
     if (!linked.ReadFile(path, 0)) continue;
     if (selector.empty()) {
@@ -334,7 +335,10 @@ int CLuaScript::ExecuteScript(JScript& script, BillRecord& watch, CRunJScriptOut
   // A run started from inside a running chunk (a window action of the running script)
   // keeps the outer run's state and gives it back afterwards.
   const bool bNested = quorlua::RunningHost() != nullptr || rs->m_pLua != nullptr;
-  if (bNested && t_nRunDepth >= kMaxCallDepth) return 0;
+  if (bNested && t_nRunDepth >= kMaxCallDepth) {
+    out.m_sError = "script runs nested deeper than " + std::to_string(kMaxCallDepth) + " levels";
+    return 0;
+  }
   DepthScope depth(t_nRunDepth);
   std::optional<CRunningScriptSaver> saver;
   if (bNested) {
