@@ -18,8 +18,9 @@ class QUORFRAME_EXPORT CRunJImage {
   // entity texts, one a line. Empty when nothing matches.
   static std::string OutPutFromImage(const std::string& sText, JDatabase& db);
 
-  // Registry function: parameter 0 non-zero sets the run state's cancel request.
+  // Registry function: the run state's cancel request becomes 1 for a non-zero
+  // integer in parameter 0, else 0.
   static void Cancel();
-  // Registers Cancel as "QC_Cancel".
+  // Registers Cancel as "QC_RunCancel".
   static void RegisterFunctions();
 };

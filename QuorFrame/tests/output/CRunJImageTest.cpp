@@ -102,11 +102,10 @@ TEST(CRunJImageTest, SetAndGetEntityProperties) {
 TEST(CRunJImageTest, CancelFunctionSetsTheRunsCancelRequest) {
   CRunJImage::RegisterFunctions();
   RunningScript()->m_bCancelled = 0;
-  EXPECT_EQ(STDGlobeInfo()->RunFunction("QC_Cancel", std::vector<std::string>{"0"}), 1);
-  EXPECT_EQ(RunningScript()->m_bCancelled, 0);
-  EXPECT_EQ(STDGlobeInfo()->RunFunction("QC_Cancel", std::vector<std::string>{"1"}), 1);
+  EXPECT_EQ(STDGlobeInfo()->RunFunction("QC_RunCancel", std::vector<std::string>{"2"}), 1);
   EXPECT_EQ(RunningScript()->m_bCancelled, 1);
-  RunningScript()->m_bCancelled = 0;
+  EXPECT_EQ(STDGlobeInfo()->RunFunction("QC_RunCancel", std::vector<std::string>{"0"}), 1);
+  EXPECT_EQ(RunningScript()->m_bCancelled, 0);
 }
 
 }  // namespace

@@ -232,6 +232,15 @@ TEST_F(CollectorTest, InitDbTakesScriptStylesAndFrameLayers) {
   EXPECT_GE(out.m_db.m_LayerArray.FindStyleByName("ScriptLayer"), 0);
   EXPECT_GE(out.m_db.m_LayerArray.FindStyleByName("SysLayer"), 0);
   EXPECT_EQ(out.m_sScriptFile, "/scripts/a.qcf");
+
+  // Reading a script file takes its path; a file that is not there changes nothing.
+  const std::string path = quortest::FreshDir("collector") + "/b.qcf";
+  ASSERT_EQ(s.SaveFile(path, 0), 1);
+  CRunJScriptOut fromFile;
+  EXPECT_EQ(fromFile.ReadFile(path, 0), 1);
+  EXPECT_EQ(fromFile.m_sScriptFile, path);
+  EXPECT_EQ(fromFile.m_script.m_actions.GetSize(), 1);
+  EXPECT_EQ(fromFile.ReadFile(path + ".missing", 0), 0);
 }
 
 // ---- presenting results ----
@@ -422,10 +431,13 @@ TEST_F(CollectorTest, ExcelShownIsHandedToTheUser) {
 
 TEST_F(CollectorTest, ResetOfAnOwnExcelClosesEverythingButOfTheUsersOnlyTheRunsBooks) {
   {
+    // A private instance is preferred even when the user runs Excel.
     fakeoffice::Backend backend;
+    backend.userExcelRunning = true;
     CRunJScriptOut out;
     ASSERT_TRUE(out.GetExcelApp());
     EXPECT_EQ(out.m_bOwnExcel, 1);
+    EXPECT_FALSE(backend.running);
     out.GetExcelBook();
     backend.excel->openBooks.push_back("/books/other.xlsx");
     out.Reset();
