@@ -2,6 +2,7 @@
 // windows, watch values, script queries and entity output.
 #include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,11 @@ std::string SpeedValue(const std::string& key, int index, int column) {
       default: return std::string();
     }
   }
-  if (plat::EqualsNoCase(selector, "DefaultValue")) return vars.m_sets.GetItem(index + 2, column).m_sText;
+  if (plat::EqualsNoCase(selector, "DefaultValue")) {
+    // Set i is row i + 2 of the set table.
+    if (index > std::numeric_limits<int>::max() - 2) return std::string();
+    return vars.m_sets.GetItem(index + 2, column).m_sText;
+  }
 
   const int pos = vars.FindVariableByName(selector);
   if (pos < 0) return std::string();

@@ -195,6 +195,7 @@ TEST_F(LuaGlobalsTest, SpeedLookUps) {
       {"gsSpeed('tab', -4, 1)", "c01"},
       {"gsSpeed('nodetail', 0, 0)", ""},
       {"gsSpeed('DefaultValue', 0, 1)", "set0-var0"},
+      {"gsSpeed('DefaultValue', math.maxinteger, 1)", ""},
       {"gsSpeed('missing', 0, 0)", ""},
       {"gdSpeed('len', 2, 0) == 3", "true"},
       {"gdSpeed('len', -1, 0)", "12.5"},
