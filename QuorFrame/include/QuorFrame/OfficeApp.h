@@ -60,8 +60,8 @@ class QUORFRAME_EXPORT IExcelRange {
   virtual int ColumnCount() const = 0;
   // Per-cell reads with row and column relative to the block (from 1).
   virtual std::string CellText(int row, int col) const = 0;
-  virtual double RowHeight(int row) const = 0;      // points
-  virtual double ColumnWidth(int col) const = 0;    // characters of the standard font
+  virtual double RowHeight(int row) const = 0;                  // points
+  virtual double ColumnWidth(int col) const = 0;                // characters of the standard font
   virtual int HorizontalAlignment(int row, int col) const = 0;  // xlHAlign* value
   virtual int VerticalAlignment(int row, int col) const = 0;    // xlVAlign* value
 };

@@ -44,7 +44,8 @@ int CFrameParam::RunScriptOutExeMethods(CRunJScriptOut& out) {
     path = temp.path;
   }
   if (!CWndOpr::IsValidCommandPath(path)) {
-    plat::Ui().Diagnostic("script path not handed to the CAD host: it holds '\"' or a control character");
+    plat::Ui().Diagnostic(
+        "script path not handed to the CAD host: it holds '\"' or a control character");
     return 0;
   }
   return CWndOpr::RunCommandAutoCADApp("QC_RUN \"" + path + "\" \" \" ");

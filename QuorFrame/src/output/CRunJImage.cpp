@@ -227,4 +227,6 @@ void CRunJImage::Cancel() {
   RunningScript()->m_bCancelled = std::strtol(p0.c_str(), nullptr, 10) != 0 ? 1 : 0;
 }
 
-void CRunJImage::RegisterFunctions() { STDGlobeInfo()->AddFunction("QC_RunCancel", &CRunJImage::Cancel); }
+void CRunJImage::RegisterFunctions() {
+  STDGlobeInfo()->AddFunction("QC_RunCancel", &CRunJImage::Cancel);
+}

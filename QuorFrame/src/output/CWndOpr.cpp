@@ -31,7 +31,8 @@ int CWndOpr::IsValidHostCommand(const std::string& sCommand, std::string* pWhy) 
       if (i > 0 && sCommand[i - 1] != ' ') return fail("'\"' inside a field");
       inQuote = true;
     } else {
-      if (i + 1 < sCommand.size() && sCommand[i + 1] != ' ') return fail("'\"' inside a quoted path");
+      if (i + 1 < sCommand.size() && sCommand[i + 1] != ' ')
+        return fail("'\"' inside a quoted path");
       inQuote = false;
     }
   }

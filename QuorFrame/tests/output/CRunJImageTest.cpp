@@ -1,7 +1,6 @@
-#include "QuorFrame/CRunJImage.h"
-
 #include <gtest/gtest.h>
 
+#include "QuorFrame/CRunJImage.h"
 #include "QuorFrame/CRunningScript.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorView/JDatabase.h"
@@ -30,14 +29,14 @@ TEST(CRunJImageTest, CommandsMoveCopyScaleAndCheckTheirFieldCounts) {
   struct Case {
     const char* text;
     int result;
-    int count;        // entities afterwards
-    int id;           // entity to look at
+    int count;  // entities afterwards
+    int id;     // entity to look at
     double startX, startY;
   };
   const Case cases[] = {
       {"MOVEENT=|=0:1=|=0,0,0=|=10,0,0", 1, 2, 1, 11, 0},
       {"MOVEENT=|=0:1=|=0,0,0=|=10,0,0=|=x", 0, 2, 1, 1, 0},
-      {"COPYENT=|=1=|=0,0=|=0,5", 1, 3, 2, 1, 5},   // missing z reads 0; copy gets the next id
+      {"COPYENT=|=1=|=0,0=|=0,5", 1, 3, 2, 1, 5},  // missing z reads 0; copy gets the next id
       {"SCALEENT=|=1=|=0,0,0=|=2", 1, 2, 1, 2, 0},
       {"SCALEENT=|=1=|=0,0,0=|=3,0,1", 1, 2, 1, 3, 0},  // 0 factor becomes 1
       {"MIRRORENT=|=1=|=0,0,0=|=0,1,0=|=0", 1, 3, 2, -1, 0},

@@ -1,5 +1,3 @@
-#include "QuorFrame/CRunJScriptOut.h"
-
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -8,6 +6,7 @@
 
 #include "FakeOffice.h"
 #include "QuorFrame/CFrameGlobeInfo.h"
+#include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/CRunningScript.h"
 #include "QuorFrame/RunControls.h"
 #include "QuorTestUtil.h"
@@ -113,7 +112,8 @@ TEST_F(CollectorTest, CalcTableAddKeepReplaceAndDelete) {
 
 TEST_F(CollectorTest, DelCalcByPrefixTouchesOnlyMatchingKeys) {
   CRunJScriptOut out;
-  for (const char* key : {"DEM_a", "DEM_b", "Triangle_a", "TableData_x", "DE"}) out.AddCalc(key, new Counted(0), 0);
+  for (const char* key : {"DEM_a", "DEM_b", "Triangle_a", "TableData_x", "DE"})
+    out.AddCalc(key, new Counted(0), 0);
   EXPECT_EQ(out.DelCalc("DEM_", 1), 1);
   EXPECT_EQ(Counted::alive, 3);
   EXPECT_EQ(out.HasCalc("DE"), 1);
@@ -334,14 +334,16 @@ TEST_F(CollectorTest, WithoutWordModeZeroOpensTheTextFileWithTheDesktopOpener) {
   const std::string dir = quortest::FreshDir("opener");
   const std::string log = dir + "/args.txt";
   const std::string opener = dir + "/opener.sh";
-  quortest::WriteFile(opener, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + log + ".tmp\"\nmv \"" + log + ".tmp\" \"" + log + "\"\n");
+  quortest::WriteFile(opener, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + log + ".tmp\"\nmv \"" +
+                                  log + ".tmp\" \"" + log + "\"\n");
   fs::permissions(opener, fs::perms::owner_all);
   setenv("QUORVID_OPENER", opener.c_str(), 1);
   CRunJScriptOut out(ScriptWithAction(JAction::kWord));
   out.m_nOutMode = 0;
   out.m_sText = "shown text";
   EXPECT_EQ(out.ShowReusltData(), 1);
-  for (int i = 0; i < 500 && !fs::exists(log); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  for (int i = 0; i < 500 && !fs::exists(log); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   unsetenv("QUORVID_OPENER");
   ASSERT_TRUE(fs::exists(log));
   std::string arg = quortest::ReadFile(log);
@@ -480,7 +482,8 @@ TEST_F(CollectorTest, NoExcelWarnsOnceAndShowsNothing) {
 
 TEST_F(CollectorTest, ErasedIdsAreFlaggedOnceAndUnknownOnesSkipped) {
   CRunJScriptOut out(ScriptWithAction(JAction::kDrawing));
-  for (int i = 0; i < 3; ++i) out.m_db.AddImgToDb(new JLine(JPoint3d(i, 0, 0), JPoint3d(i, 1, 0), "0"));
+  for (int i = 0; i < 3; ++i)
+    out.m_db.AddImgToDb(new JLine(JPoint3d(i, 0, 0), JPoint3d(i, 1, 0), "0"));
   out.m_aErasedIds = {2, 0, 2, 99, -1};
   EXPECT_EQ(out.ShowReusltData(), 1);
   EXPECT_EQ(out.m_db.OpenId(0)->m_bErase, 1);

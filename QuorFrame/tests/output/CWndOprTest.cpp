@@ -1,11 +1,10 @@
-#include "QuorFrame/CWndOpr.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
 #include "QuorFrame/CFrameParam.h"
 #include "QuorFrame/CRunJScriptOut.h"
+#include "QuorFrame/CWndOpr.h"
 #include "QuorTestUtil.h"
 #include "platform/Folders.h"
 #include "platform/UiHooks.h"
@@ -21,13 +20,14 @@ TEST(CWndOprTest, HostCommandsAreCheckedBeforeAnythingIsSent) {
       {"QC_RUN \"/home/u/a b.qcf\" \" \" ", 1},
       {"QC_MENU \"/m/x.mni\"  ", 1},
       {"QC_SCRIPT_EDIT", 1},
-      {"QC_RUN \"/home/u/a\"b.qcf\" \" \" ", 0},    // quote inside the path
-      {"QC_RUN \"/home/u/a\nQC_OTHER\" ", 0},       // line break starts a command
+      {"QC_RUN \"/home/u/a\"b.qcf\" \" \" ", 0},  // quote inside the path
+      {"QC_RUN \"/home/u/a\nQC_OTHER\" ", 0},     // line break starts a command
       {"QC_RUN \"/home/u/a\tb\" ", 0},
       {"QC_RUN \"/open", 0},
       {"", 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(CWndOpr::IsValidHostCommand(c.command), c.valid) << c.command;
+  for (const Case& c : cases)
+    EXPECT_EQ(CWndOpr::IsValidHostCommand(c.command), c.valid) << c.command;
   EXPECT_EQ(CWndOpr::IsValidCommandPath("/a b/c.qcf"), 1);
   EXPECT_EQ(CWndOpr::IsValidCommandPath("/a\"b"), 0);
   EXPECT_EQ(CWndOpr::IsValidCommandPath("/a\rb"), 0);

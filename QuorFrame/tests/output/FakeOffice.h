@@ -24,7 +24,8 @@ struct WordLog {
 
 class Doc : public IWordDocument {
  public:
-  Doc(std::shared_ptr<WordLog> log, std::string content) : log_(std::move(log)), content_(std::move(content)) {}
+  Doc(std::shared_ptr<WordLog> log, std::string content)
+      : log_(std::move(log)), content_(std::move(content)) {}
   bool SaveAs(const std::string& path, int fileFormat) override {
     log_->savedPaths.push_back(path);
     log_->savedFormats.push_back(fileFormat);
@@ -46,13 +47,16 @@ class Doc : public IWordDocument {
 
 class Word : public IWordApp {
  public:
-  Word(std::shared_ptr<WordLog> log, std::string content) : log_(std::move(log)), content_(std::move(content)) {
+  Word(std::shared_ptr<WordLog> log, std::string content)
+      : log_(std::move(log)), content_(std::move(content)) {
     ++log_->created;
   }
   std::string ProgId() const override { return "Word.Application"; }
   void SetVisible(bool v) override { log_->visible = v; }
   bool IsVisible() const override { return log_->visible; }
-  std::shared_ptr<IWordDocument> AddDocument() override { return std::make_shared<Doc>(log_, content_); }
+  std::shared_ptr<IWordDocument> AddDocument() override {
+    return std::make_shared<Doc>(log_, content_);
+  }
   void ChangeFileOpenDirectory(const std::string& dir) override { log_->openDir = dir; }
   void Quit(int, int, bool) override { ++log_->quits; }
 
@@ -111,7 +115,9 @@ class Sheet : public IExcelSheet {
   explicit Sheet(std::shared_ptr<SheetData> d) : d_(std::move(d)) {}
   std::string Name() const override { return "Sheet1"; }
   std::shared_ptr<IExcelRange> UsedRange() override {
-    if (d_->forceRows) return std::make_shared<fakeoffice::Range>(d_, d_->forceRow, d_->forceCol, d_->forceRows, d_->forceCols);
+    if (d_->forceRows)
+      return std::make_shared<fakeoffice::Range>(d_, d_->forceRow, d_->forceCol, d_->forceRows,
+                                                 d_->forceCols);
     if (d_->cells.empty()) return nullptr;
     int r1 = 1 << 30, c1 = 1 << 30, r2 = 0, c2 = 0;
     for (auto& [rc, text] : d_->cells) {
@@ -143,7 +149,9 @@ struct ExcelLog {
 class Book : public IExcelWorkbook {
  public:
   Book(std::shared_ptr<ExcelLog> log, std::string name, std::shared_ptr<SheetData> d)
-      : log_(std::move(log)), name_(std::move(name)), sheet_(std::make_shared<Sheet>(std::move(d))) {}
+      : log_(std::move(log)),
+        name_(std::move(name)),
+        sheet_(std::make_shared<Sheet>(std::move(d))) {}
   std::string FullName() const override { return name_; }
   std::shared_ptr<IExcelSheet> ActiveSheet() override { return sheet_; }
   void Close(bool) override {
@@ -164,7 +172,8 @@ class Book : public IExcelWorkbook {
 
 class Excel : public IExcelApp {
  public:
-  Excel(std::shared_ptr<ExcelLog> log, std::shared_ptr<SheetData> d) : log_(std::move(log)), d_(std::move(d)) {}
+  Excel(std::shared_ptr<ExcelLog> log, std::shared_ptr<SheetData> d)
+      : log_(std::move(log)), d_(std::move(d)) {}
   std::string ProgId() const override { return "Excel.Application"; }
   void SetVisible(bool v) override { log_->visible = v; }
   bool IsVisible() const override { return log_->visible; }

@@ -10,9 +10,9 @@ namespace quorscript {
 struct CommandLine {
   enum Shell { kNothing, kPrint, kPrintTo, kDde };
   Shell shell = kNothing;
-  std::string file;     // first argument that is not a switch
-  std::string printer;  // second one after /pt: the code file
-  std::string ddeText;  // everything after /dde, as given
+  std::string file;                // first argument that is not a switch
+  std::string printer;             // second one after /pt: the code file
+  std::string ddeText;             // everything after /dde, as given
   std::vector<std::string> extra;  // arguments beyond those
 };
 

@@ -25,10 +25,13 @@ struct Result {
 
 // Tests run in <build>/tests; the program is staged in <build>/stage/bin.
 std::string ProgramPath() {
-  return (fs::path(plat::ProgramFile()).parent_path().parent_path() / "stage" / "bin" / "QuorScript").string();
+  return (fs::path(plat::ProgramFile()).parent_path().parent_path() / "stage" / "bin" /
+          "QuorScript")
+      .string();
 }
 
-Result RunProgram(const std::vector<std::string>& args, const std::string& workDir = std::string()) {
+Result RunProgram(const std::vector<std::string>& args,
+                  const std::string& workDir = std::string()) {
   std::vector<std::string> argv{ProgramPath()};
   argv.insert(argv.end(), args.begin(), args.end());
   plat::Process p;
@@ -155,7 +158,8 @@ TEST_F(QuorScriptProgram, BadUsageAndWindowStartsEndWithStatusTwo) {
 
 TEST_F(QuorScriptProgram, ClassMenuTakesTheSourceFilesThatExistInTheTarget) {
   const std::string src = dir + "/src", tgt = dir + "/tgt";
-  for (const std::string& f : {src + "/a.mni", src + "/sub/b.qcf", src + "/c.qcf", tgt + "/a.mni", tgt + "/sub/b.qcf"})
+  for (const std::string& f :
+       {src + "/a.mni", src + "/sub/b.qcf", src + "/c.qcf", tgt + "/a.mni", tgt + "/sub/b.qcf"})
     quortest::WriteFile(f, "x");
   const Result r = RunProgram({"/dde", src + "|" + tgt});
   EXPECT_EQ(r.status, 0) << r.err;
