@@ -150,10 +150,7 @@ JVariable& JVariable::operator=(const JVariable& other) {
   m_sAux5 = other.m_sAux5;
   m_table = other.m_table;
   m_images = other.m_images;
-  // Build the copy first: the source's sub-list may hold this variable's owner chain.
   JVariableArray* copy = other.m_pVarArray ? new JVariableArray(*other.m_pVarArray) : nullptr;
-  delete m_pVarArray;
-  m_pVarArray = copy;
   m_nMemory = other.m_nMemory;
   m_nGridCol = other.m_nGridCol;
   m_nGridRow = other.m_nGridRow;
@@ -164,6 +161,9 @@ JVariable& JVariable::operator=(const JVariable& other) {
   m_nRun5 = other.m_nRun5;
   m_rcRun = other.m_rcRun;
   m_nID = other.m_nID;
+  // The old sub-list goes last: the source may live inside it.
+  delete m_pVarArray;
+  m_pVarArray = copy;
   return *this;
 }
 

@@ -39,24 +39,36 @@ JVariableArray::~JVariableArray() { Reset(); }
 
 JVariableArray& JVariableArray::operator=(const JVariableArray& other) {
   if (this == &other) return *this;
-  CopyVariable(other);
-  m_sListText = other.m_sListText;
-  m_sets = other.m_sets;
-  m_bDefaultFile = other.m_bDefaultFile;
-  m_sDefaultFile = other.m_sDefaultFile;
-  m_nListOption = other.m_nListOption;
-  m_aListInts = other.m_aListInts;
-  m_aRunInts = other.m_aRunInts;
+  // Everything is copied before anything is replaced: the source may be the sub-list
+  // of one of this list's own variables.
+  std::vector<JVariable> vars(other.data_);
+  std::string listText = other.m_sListText;
+  CTableParam sets = other.m_sets;
+  const int bDefaultFile = other.m_bDefaultFile;
+  std::string defaultFile = other.m_sDefaultFile;
+  const int listOption = other.m_nListOption;
+  CIntArray listInts = other.m_aListInts;
+  CIntArray runInts = other.m_aRunInts;
+  m_sListText = std::move(listText);
+  m_sets = sets;
+  m_bDefaultFile = bDefaultFile;
+  m_sDefaultFile = std::move(defaultFile);
+  m_nListOption = listOption;
+  m_aListInts = std::move(listInts);
+  m_aRunInts = std::move(runInts);
+  this->data_.swap(vars);
   return *this;
 }
 
 void JVariableArray::CopyVariable(const JVariableArray& other) {
   if (this == &other) return;
-  this->data_ = other.data_;
+  std::vector<JVariable> vars(other.data_);
+  this->data_.swap(vars);
 }
 
-void JVariableArray::CopyVisible(const JVariableArray& other) {
-  if (this == &other) return;
+void JVariableArray::CopyVisible(const JVariableArray& source) {
+  if (this == &source) return;
+  const JVariableArray other(source);  // the source may live inside this list
   for (int i = 0; i < other.GetSize(); ++i) {
     const JVariable& theirs = other[i];
     if (i < GetSize()) {

@@ -217,6 +217,17 @@ TEST(VariableRecord, CopiesAreDeepAndEmptySubListsAreDropped) {
   EXPECT_EQ(g.GetVarArrayPtr()->GetValue("x"), "1");
   g = g;
   EXPECT_EQ(g.GetVarArrayPtr()->GetSize(), 1);
+  // Assigning a member of its own sub-list replaces the group with that member.
+  JVariable outer(copy);
+  outer = outer.GetVarArrayPtr()->ElementAt(0);
+  EXPECT_EQ(outer.m_sName, "x");
+  EXPECT_EQ(outer.GetValue(), "5");
+  EXPECT_EQ(outer.m_pVarArray, nullptr);
+  JVariableArray list;
+  list.Add(copy);
+  list = *list.ElementAt(0).m_pVarArray;
+  ASSERT_EQ(list.GetSize(), 1);
+  EXPECT_EQ(list[0].m_sName, "x");
 
   JVariableArray empty;
   g.SetVarArray(empty);
