@@ -67,7 +67,9 @@ TEST_F(LuaHost, SearchPathsNeverReachTheCurrentFolderOrTheEnvironment) {
     const std::string path = Global(host, "package.path");
     EXPECT_NE(path.find(sysLua + "?.lua"), std::string::npos) << path;
     EXPECT_NE(Global(host, "package.cpath").find(sysLua + "?.so"), std::string::npos);
-    if (script == scripts[0]) EXPECT_NE(path.find(dir + "/sub/?.lua"), std::string::npos) << path;
+    if (script == scripts[0]) {
+      EXPECT_NE(path.find(dir + "/sub/?.lua"), std::string::npos) << path;
+    }
   }
   unsetenv("LUA_PATH");
   unsetenv("LUA_PATH_5_3");
