@@ -2,9 +2,8 @@
 // loop calling a bare C function.
 #include <benchmark/benchmark.h>
 
-#include <string>
-
 #include <lua.hpp>
+#include <string>
 
 #include "QuorFrame/CLuaScript.h"
 #include "QuorStd/CSTDGlobeInfo.h"

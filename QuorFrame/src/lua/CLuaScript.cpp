@@ -8,7 +8,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-
 #include <lua.hpp>
 
 #include "QuorFrame/CRunningScript.h"
@@ -143,7 +142,8 @@ int ErrorText(lua_State* L) {
 // Marks the host as the running one for the length of a chunk.
 class RunningScope {
  public:
-  explicit RunningScope(CLuaScript* host, CLuaScript*& outer) : m_pPrev(t_pRunningHost), m_outer(outer) {
+  explicit RunningScope(CLuaScript* host, CLuaScript*& outer)
+      : m_pPrev(t_pRunningHost), m_outer(outer) {
     if (m_pPrev != host) m_outer = m_pPrev;
     t_pRunningHost = host;
   }

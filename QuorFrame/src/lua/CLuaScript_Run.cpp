@@ -52,7 +52,9 @@ void InsertRequires(std::vector<std::string>& chunk, const std::vector<std::stri
     chunk.insert(chunk.begin(), "require(" + LuaQuote(CStringOpr::getNameWithoutPath(f)) + ")");
 }
 
-std::string IntLine(const char* name, long long v) { return std::string(name) + " = " + LuaNumber(v); }
+std::string IntLine(const char* name, long long v) {
+  return std::string(name) + " = " + LuaNumber(v);
+}
 std::string NumLine(const char* name, double v) { return std::string(name) + " = " + LuaNumber(v); }
 std::string TextLine(const char* name, const std::string& v) {
   return std::string(name) + " = " + LuaQuote(v);

@@ -8,9 +8,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
-#include <memory>
-
 #include <lua.hpp>
+#include <memory>
 
 #include "QuorFrame/CLuaScript.h"
 #include "QuorFrame/CRunJImage.h"
@@ -61,8 +60,10 @@ void SplitParams(std::string_view text, std::vector<std::string>& out) {
     const std::size_t hit = text.find(kSep, start);
     const std::string_view piece =
         text.substr(start, hit == std::string_view::npos ? std::string_view::npos : hit - start);
-    if (n < out.size()) out[n].assign(piece.data(), piece.size());
-    else out.emplace_back(piece);
+    if (n < out.size())
+      out[n].assign(piece.data(), piece.size());
+    else
+      out.emplace_back(piece);
     ++n;
     if (hit == std::string_view::npos) break;
     start = hit + kSep.size();
@@ -97,9 +98,12 @@ int PushTyped(lua_State* L, std::string_view types) {
     if (letter == "d" || letter == "n" || letter == "s") {
       luaL_checkstack(L, 1, "too many results");
       const std::string value = globe.GetResult(k);
-      if (letter == "d") lua_pushnumber(L, std::strtod(value.c_str(), nullptr));
-      else if (letter == "n") lua_pushinteger(L, TextToInt(value));
-      else lua_pushlstring(L, value.data(), value.size());
+      if (letter == "d")
+        lua_pushnumber(L, std::strtod(value.c_str(), nullptr));
+      else if (letter == "n")
+        lua_pushinteger(L, TextToInt(value));
+      else
+        lua_pushlstring(L, value.data(), value.size());
       ++pushed;
     }
     ++k;
@@ -240,8 +244,10 @@ int PushExports(lua_State* L, const std::string& exportList, JScript& called) {
     } else {
       const JVariable& var = called.m_variables.GetAt(idx);
       const std::string value = var.GetGroupValue(key);
-      if (var.m_nType == 0) lua_pushnumber(L, std::strtod(value.c_str(), nullptr));
-      else lua_pushlstring(L, value.data(), value.size());
+      if (var.m_nType == 0)
+        lua_pushnumber(L, std::strtod(value.c_str(), nullptr));
+      else
+        lua_pushlstring(L, value.data(), value.size());
     }
     ++pushed;
   }
@@ -305,8 +311,9 @@ int Lua_jcall(lua_State* L) {
     if (quorlua::IsInProgress(key, action)) {
       restore();
       called.reset();
-      return luaL_error(L, "jcall refused: %s action %d is already running (a cycle of called scripts)",
-                        key.empty() ? "the running script" : key.c_str(), action);
+      return luaL_error(
+          L, "jcall refused: %s action %d is already running (a cycle of called scripts)",
+          key.empty() ? "the running script" : key.c_str(), action);
     }
     const int rec = file.empty() ? -1 : FindCallRecord(active, calledPath, called->m_nInstanceTag);
     if (rec >= 0) {
@@ -335,8 +342,10 @@ int Lua_jcall(lua_State* L) {
     rec.m_nIndex = action;
     rec.m_nValue2 = 1;
     const int at = FindCallRecord(active, calledPath, called->m_nInstanceTag);
-    if (at >= 0) active->m_callScripts.SetAt(at, rec);
-    else active->m_callScripts.Add(rec);
+    if (at >= 0)
+      active->m_callScripts.SetAt(at, rec);
+    else
+      active->m_callScripts.Add(rec);
   }
 
   const int ok = CLuaScript::CallScript(*called, valueText);

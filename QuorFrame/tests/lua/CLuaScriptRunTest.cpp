@@ -5,6 +5,7 @@
 #include <thread>
 #include <vector>
 
+#include "LuaTestScripts.h"
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/CLuaScript.h"
 #include "QuorFrame/CRunJScriptOut.h"
@@ -14,7 +15,6 @@
 #include "QuorStd/BillRecord.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
-#include "LuaTestScripts.h"
 
 namespace {
 
@@ -48,7 +48,8 @@ TEST_F(LuaRun, ActionSeesItsVariablesAndPrintsToTheMessage) {
 
 TEST_F(LuaRun, PublicFunctionsAndRunLinesWrapTheAction) {
   JScript script = MakeScript("", {{"print(twice(4))"}});
-  JAction pub = MakeAction("pub", {"function twice(v)", "", "  return v * 2", "end"}, JAction::kPublic);
+  JAction pub =
+      MakeAction("pub", {"function twice(v)", "", "  return v * 2", "end"}, JAction::kPublic);
   script.m_actions.Add(pub);
   script.m_asRunLines1 = {"print('before')"};
   script.m_asRunLines2 = {"print('after')"};
@@ -78,9 +79,9 @@ TEST_F(LuaRun, ErrorLinesCountInTheActionsOwnCode) {
       JScript script = MakeScript("", {c.code});
       if (heavy) {
         AddVariable(script, 1, "memo", "first\nsecond\n\nfourth");
-        JAction pub = MakeAction("pub", {"function f()", "", "", "  return 1", "end",
-                                         "function g()\n  return 2\nend"},
-                                 JAction::kPublic);
+        JAction pub = MakeAction(
+            "pub", {"function f()", "", "", "  return 1", "end", "function g()\n  return 2\nend"},
+            JAction::kPublic);
         script.m_actions.Add(pub);
         script.m_asRunLines1 = {"local pre = 1", "", "pre = pre + 1"};
       }
@@ -92,7 +93,8 @@ TEST_F(LuaRun, ErrorLinesCountInTheActionsOwnCode) {
 
 TEST_F(LuaRun, ErrorOutsideTheActionKeepsLuasOwnText) {
   JScript script = MakeScript("", {{"f()"}});
-  JAction pub = MakeAction("pub", {"function f()", "  error('in public')", "end"}, JAction::kPublic);
+  JAction pub =
+      MakeAction("pub", {"function f()", "  error('in public')", "end"}, JAction::kPublic);
   script.m_actions.Add(pub);
   EXPECT_EQ(Run(script), 0);
   EXPECT_EQ(out.m_sError.rfind("[string \"Temp\"]:", 0), 0u) << out.m_sError;
@@ -100,8 +102,8 @@ TEST_F(LuaRun, ErrorOutsideTheActionKeepsLuasOwnText) {
 }
 
 TEST_F(LuaRun, EndlessLoopCancelledFromAnotherThreadEndsCleanly) {
-  for (const char* code : {"while true do end",
-                           "while true do pcall(function() while true do end end) end"}) {
+  for (const char* code :
+       {"while true do end", "while true do pcall(function() while true do end end) end"}) {
     luatest::ResetRunState();
     JScript script = MakeScript("", {{"print('started')", code}});
     std::thread canceller([] {
@@ -177,8 +179,9 @@ TEST_F(LuaRun, NestedRunGivesTheOuterRunItsStateBack) {
   CRunJScriptOut innerOut(inner);
   g_inner = &inner;
   g_innerOut = &innerOut;
-  JScript outer = MakeScript("", {{"print('outer start')", "print(JCallFunction('TestNested', '', 'n'))",
-                                   "print('outer end')"}});
+  JScript outer =
+      MakeScript("", {{"print('outer start')", "print(JCallFunction('TestNested', '', 'n'))",
+                       "print('outer end')"}});
   ASSERT_EQ(Run(outer), 1) << out.m_sError;
   EXPECT_EQ(innerOut.m_sError, "inner 7");
   EXPECT_EQ(out.m_sError, "outer start\n1\nouter end");
@@ -191,21 +194,21 @@ TEST_F(LuaRun, PreludeValuesFromPathsStayData) {
   const std::string base = quortest::FreshDir("lua_prelude");
   const std::string dir = base + "/we\"ird\nfold]]er %s%n";
   const std::string path = dir + "/my\"na'me.qcf";
-  JScript script = MakeScript(path, {{"print(curdir)", "print(curfile)", "print(rundir)",
-                                      "print(runfile)",
-                                      "print(tostring(sysdir == nil) .. ' ' .. math.type(nPreview))",
-                                      "print(dPlotScale .. ' ' .. math.type(dPlotScale) .. ' ' .. nDecPlaces)"}});
+  JScript script = MakeScript(
+      path, {{"print(curdir)", "print(curfile)", "print(rundir)", "print(runfile)",
+              "print(tostring(sysdir == nil) .. ' ' .. math.type(nPreview))",
+              "print(dPlotScale .. ' ' .. math.type(dPlotScale) .. ' ' .. nDecPlaces)"}});
   out = CRunJScriptOut(script);
   out.m_sScriptFile = path;
   ASSERT_EQ(CLuaScript::ExecuteScript(script, out), 1) << out.m_sError;
-  const std::string expected = dir + "/\nmy\"na'me\n" + dir + "/\nmy\"na'me\nfalse integer\n" +
-                               "1.0 float -1";
+  const std::string expected =
+      dir + "/\nmy\"na'me\n" + dir + "/\nmy\"na'me\nfalse integer\n" + "1.0 float -1";
   EXPECT_EQ(out.m_sError, expected);
 }
 
 TEST_F(LuaRun, WatchExpressionsAreEvaluatedOnceEach) {
-  JScript script = MakeScript("", {{"a = 6 * 7", "b = 'q\"uote'", "n = 0",
-                                    "function bump() n = n + 1 return n end"}});
+  JScript script = MakeScript(
+      "", {{"a = 6 * 7", "b = 'q\"uote'", "n = 0", "function bump() n = n + 1 return n end"}});
   BillRecord watch;
   watch.Add(BillItem("a", "", ""));
   watch.Add(BillItem("bump()", "", ""));
@@ -246,7 +249,9 @@ class RecordingStatus : public CStatusBar {
 
 class RecordingProgress : public CProgressCtrl {
  public:
-  void SetRange(int lo, int hi) override { log.push_back("range " + std::to_string(lo) + "-" + std::to_string(hi)); }
+  void SetRange(int lo, int hi) override {
+    log.push_back("range " + std::to_string(lo) + "-" + std::to_string(hi));
+  }
   void SetPos(int p) override {
     pos = p;
     log.push_back("pos " + std::to_string(p));
@@ -272,7 +277,8 @@ TEST_F(LuaRun, StatusProgressAndTheEndFunctionFollowTheOutcome) {
     out = CRunJScriptOut(script);
     EXPECT_EQ(CLuaScript::ExecuteScript(script, out, nullptr, &progress, &status), fail ? 0 : 1);
     const std::vector<std::string> expected =
-        fail ? std::vector<std::string>{"正在编译...", "编译/nowhere/s.qcf", "编译失败！请修改代码。"}
+        fail ? std::vector<std::string>{"正在编译...", "编译/nowhere/s.qcf",
+                                        "编译失败！请修改代码。"}
              : std::vector<std::string>{"正在编译...", "编译/nowhere/s.qcf", "编译成功！", ""};
     EXPECT_EQ(status.texts, expected);
     EXPECT_EQ(progress.pos, 0);
@@ -345,7 +351,8 @@ TEST_F(LuaRun, LinkedScriptSelectorsPickPublicFunctions) {
     script.m_variables.Var2Scr(vars, 1, "");
     ASSERT_EQ(CLuaScript::ImportVarAndPublic(script, lines, other, 0), 1);
     // Prelude (6 lines without the full flag), the variable lines, then the import.
-    const std::vector<std::string> imported(lines.begin() + 6 + static_cast<long>(vars.size()), lines.end());
+    const std::vector<std::string> imported(lines.begin() + 6 + static_cast<long>(vars.size()),
+                                            lines.end());
     EXPECT_EQ(imported, c.code) << c.selector;
     EXPECT_TRUE(other.empty());
   }

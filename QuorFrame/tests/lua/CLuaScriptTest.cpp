@@ -1,18 +1,16 @@
-#include "QuorFrame/CLuaScript.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <lua.hpp>
 #include <string>
 #include <vector>
 
-#include <lua.hpp>
-
+#include "LuaTestScripts.h"
+#include "QuorFrame/CLuaScript.h"
 #include "QuorFrame/CRunningScript.h"
 #include "QuorFrame/LuaArgs.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
-#include "LuaTestScripts.h"
 
 namespace {
 
@@ -144,9 +142,9 @@ TEST_F(LuaHost, StopEndsTheChunkWithTheAbortText) {
   ASSERT_TRUE(host.Init(""));
   host.Stop();
   // Also a script that catches the abort cannot run on or finish as a success.
-  for (const char* chunk : {"while true do end",
-                            "while true do pcall(function() while true do end end) end",
-                            "pcall(function() while true do end end)"}) {
+  for (const char* chunk :
+       {"while true do end", "while true do pcall(function() while true do end end) end",
+        "pcall(function() while true do end end)"}) {
     EXPECT_FALSE(host.RunBuffer(chunk, "")) << chunk;
     EXPECT_NE(host.ErrorMessage().find(kAbortText), std::string::npos) << chunk;
   }

@@ -1,12 +1,11 @@
-#include "QuorFrame/LuaArgs.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
+#include <lua.hpp>
 #include <string>
 
-#include <lua.hpp>
+#include "QuorFrame/LuaArgs.h"
 
 namespace {
 
@@ -34,7 +33,8 @@ TEST(LuaQuote, EveryTextComesBackByteForByte) {
       "\"); os.exit(1) --",
       "]]..[[ and [==[",
       "%s%n%d",
-      "\x01" "1",  // a control byte followed by a digit must not merge into the escape
+      "\x01"
+      "1",  // a control byte followed by a digit must not merge into the escape
       "中文路径",
       allBytes,
   };
@@ -98,8 +98,10 @@ TEST(LuaArgs, ChecksNameTheFunctionTheKindAndThePosition) {
     const bool ok = lua.Eval(c.call);
     EXPECT_EQ(ok, c.ok) << c.call;
     const std::string text = lua_tostring(lua.L, -1);
-    if (c.ok) EXPECT_EQ(text, c.result);
-    else EXPECT_NE(text.find(c.result), std::string::npos) << text;
+    if (c.ok)
+      EXPECT_EQ(text, c.result);
+    else
+      EXPECT_NE(text.find(c.result), std::string::npos) << text;
   }
 }
 

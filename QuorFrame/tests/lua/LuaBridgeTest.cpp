@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "LuaTestScripts.h"
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/CLuaScript.h"
 #include "QuorFrame/CRunJScriptOut.h"
@@ -12,7 +13,6 @@
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
 #include "QuorView/JLine.h"
-#include "LuaTestScripts.h"
 
 namespace {
 
@@ -28,7 +28,9 @@ void RecordParams() {
 
 void ThreeResults() { STDGlobeInfo()->SetResult(std::vector<std::string>{"abc", "skip", "2.5"}); }
 
-void IntegerResults() { STDGlobeInfo()->SetResult(std::vector<std::string>{"42", "-7x", "99999999999"}); }
+void IntegerResults() {
+  STDGlobeInfo()->SetResult(std::vector<std::string>{"42", "-7x", "99999999999"});
+}
 
 void AddThreeEntities() {
   CRunJScriptOut* out = RunningScript()->m_pOut;
@@ -81,10 +83,7 @@ TEST_F(LuaBridge, ParameterTextSplitsAtTheSeparator) {
     std::vector<std::string> params;
   };
   const Case cases[] = {
-      {"", {""}},
-      {"one", {"one"}},
-      {"a=|=b", {"a", "b"}},
-      {"a=|==|=", {"a", "", ""}},
+      {"", {""}},         {"one", {"one"}}, {"a=|=b", {"a", "b"}}, {"a=|==|=", {"a", "", ""}},
       {"x=|y", {"x=|y"}},
   };
   for (const Case& c : cases) {
@@ -121,11 +120,13 @@ TEST_F(LuaBridge, WrongArgumentTypesEndTheRunWithTheCheckMessage) {
     const char* message;
   };
   const Case cases[] = {
-      {"JCallFunction({}, '', '')", "Error at line 1 => 'CallFunction' needs one 'string' as argument 1"},
+      {"JCallFunction({}, '', '')",
+       "Error at line 1 => 'CallFunction' needs one 'string' as argument 1"},
       {"run('a', 'b')", "Error at line 1 => 'CallFunction' needs one 'string' as argument 3"},
       {"JSetResult('x', 'y')", "Error at line 1 => 'setResult' needs one 'number' as argument 1"},
       {"JGetResult()", "Error at line 1 => 'getResult' needs one 'number' as argument 1"},
-      {"jcall('', 'a', '', '')", "Error at line 1 => 'CallFunction' needs one 'number' as argument 2"},
+      {"jcall('', 'a', '', '')",
+       "Error at line 1 => 'CallFunction' needs one 'number' as argument 2"},
   };
   for (const Case& c : cases) {
     luatest::ResetRunState();
@@ -165,12 +166,12 @@ TEST_F(LuaJCall, CallsAnotherFilesActionAndExportsItsValues) {
   AddVariable(called, 0, "x", "1");
   AddVariable(called, 1, "s", "a");
   Save("called.qcf", called);
-  JScript caller = MakeScript(dir + "/caller.qcf",
-                              {{"local x, s, missing, newId, oldId = jcall('called.qcf', 1, "
-                                "'r=x,||r=s,||r=nope,|||x=21||s=hi', '')",
-                                "print(math.type(x) .. ' ' .. x .. ' ' .. s .. ' ' .. type(missing) .. ' ' .. missing)",
-                                "print(newId - oldId)",
-                                "print(table.concat({jcall('called.qcf', 0, '', 'A1')}, ','))"}});
+  JScript caller = MakeScript(
+      dir + "/caller.qcf",
+      {{"local x, s, missing, newId, oldId = jcall('called.qcf', 1, "
+        "'r=x,||r=s,||r=nope,|||x=21||s=hi', '')",
+        "print(math.type(x) .. ' ' .. x .. ' ' .. s .. ' ' .. type(missing) .. ' ' .. missing)",
+        "print(newId - oldId)", "print(table.concat({jcall('called.qcf', 0, '', 'A1')}, ','))"}});
   ASSERT_EQ(Run(caller), 1) << out.m_sError;
   EXPECT_EQ(out.m_sError, "float 42.0 hi! string nil\n3\n5,2");
   // The caller keeps a record of the call with the called script's copy.
@@ -181,17 +182,19 @@ TEST_F(LuaJCall, CallsAnotherFilesActionAndExportsItsValues) {
 TEST_F(LuaJCall, MissingFileOrActionGivesMinusOneTwice) {
   JScript called = MakeScript("", {{"x = 1"}});
   Save("one.qcf", called);
-  JScript caller = MakeScript(dir + "/caller.qcf",
-                              {{"print(table.concat({jcall('nope.qcf', 0, '', '')}, ','))",
-                                "print(table.concat({jcall('one.qcf', 5, '', '')}, ','))",
-                                "print(table.concat({jcall('one.qcf', 0, '', 'no such action')}, ','))"}});
+  JScript caller =
+      MakeScript(dir + "/caller.qcf",
+                 {{"print(table.concat({jcall('nope.qcf', 0, '', '')}, ','))",
+                   "print(table.concat({jcall('one.qcf', 5, '', '')}, ','))",
+                   "print(table.concat({jcall('one.qcf', 0, '', 'no such action')}, ','))"}});
   ASSERT_EQ(Run(caller), 1) << out.m_sError;
   EXPECT_EQ(out.m_sError, "-1,-1\n-1,-1\n-1,-1");
 }
 
 TEST_F(LuaJCall, CallOfTheOwnActionCopiesValuesBack) {
-  JScript caller = MakeScript(dir + "/self.qcf", {{"local v = jcall('', 1, 'r=y,|||y=5', '')", "print(v)"},
-                                                  {"JSetVar('y', y + 1)"}});
+  JScript caller = MakeScript(
+      dir + "/self.qcf",
+      {{"local v = jcall('', 1, 'r=y,|||y=5', '')", "print(v)"}, {"JSetVar('y', y + 1)"}});
   AddVariable(caller, 0, "y", "0");
   Save("self.qcf", caller);
   ASSERT_EQ(Run(caller), 1) << out.m_sError;
@@ -204,13 +207,15 @@ TEST_F(LuaJCall, SelfCallAndCyclesAreRefusedBeforeRecursing) {
   JScript self = MakeScript(dir + "/loop.qcf", {{"jcall('', 0, '', '')"}});
   Save("loop.qcf", self);
   ASSERT_EQ(Run(self), 0);
-  EXPECT_NE(out.m_sError.find("Error at line 1 => jcall refused"), std::string::npos) << out.m_sError;
+  EXPECT_NE(out.m_sError.find("Error at line 1 => jcall refused"), std::string::npos)
+      << out.m_sError;
   EXPECT_NE(out.m_sError.find("cycle"), std::string::npos);
 
   // a -> b -> a: the inner call is refused, b fails, a goes on.
   luatest::ResetRunState();
   Save("b.qcf", MakeScript("", {{"jcall('a.qcf', 0, '', '')"}}));
-  JScript a = MakeScript("", {{"local r = {jcall('b.qcf', 0, '', '')}", "print('a goes on ' .. #r)"}});
+  JScript a =
+      MakeScript("", {{"local r = {jcall('b.qcf', 0, '', '')}", "print('a goes on ' .. #r)"}});
   const std::string aPath = Save("a.qcf", a);
   a.m_sFilePath = aPath;
   ASSERT_EQ(Run(a), 1) << out.m_sError;
@@ -225,7 +230,8 @@ TEST_F(LuaJCall, NestingStopsAtTheDepthLimit) {
   // Action i calls action i + 1 of the same script: no cycle, only depth.
   std::vector<std::vector<std::string>> actions;
   for (int i = 0; i < 40; ++i)
-    actions.push_back({"depth = (depth or 0) + 1", "jcall('', " + std::to_string(i + 1) + ", '', '')"});
+    actions.push_back(
+        {"depth = (depth or 0) + 1", "jcall('', " + std::to_string(i + 1) + ", '', '')"});
   JScript deep = MakeScript(dir + "/deep.qcf", actions);
   Save("deep.qcf", deep);
   ASSERT_EQ(Run(deep), 1) << out.m_sError;
@@ -242,8 +248,8 @@ namespace {
 TEST_F(LuaJCall, CalledScriptErrorsReportTheirOwnLines) {
   JScript called = MakeScript("", {{"local a = 1", "", "error('inner fault')"}});
   Save("faulty.qcf", called);
-  JScript caller = MakeScript(dir + "/caller.qcf",
-                              {{"local r = {jcall('faulty.qcf', 0, '', '')}", "print('ids ' .. #r)"}});
+  JScript caller = MakeScript(
+      dir + "/caller.qcf", {{"local r = {jcall('faulty.qcf', 0, '', '')}", "print('ids ' .. #r)"}});
   ASSERT_EQ(Run(caller), 1) << out.m_sError;
   EXPECT_EQ(out.m_sError, "Error at line 3 => inner fault\nids 2");
 }
