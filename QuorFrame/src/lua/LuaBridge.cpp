@@ -74,7 +74,7 @@ void SplitParams(std::string_view text, std::vector<std::string>& out) {
 // Runs a registry function; a C++ exception from it becomes a Lua error once the
 // exception object is gone.
 void CallRegistry(lua_State* L, const std::string& name, const std::vector<std::string>& params) {
-  char failure[256] = {0};
+  char failure[256];  // written only when the function threw
   try {
     STDGlobeInfo()->RunFunction(name, params, nullptr, 1);
     return;
