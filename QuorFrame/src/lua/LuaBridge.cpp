@@ -97,7 +97,7 @@ int PushTyped(lua_State* L, std::string_view types) {
         types.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
     if (letter == "d" || letter == "n" || letter == "s") {
       luaL_checkstack(L, 1, "too many results");
-      const std::string value = globe.GetResult(k);
+      const std::string& value = globe.GetResultRef(k);
       if (letter == "d")
         lua_pushnumber(L, std::strtod(value.c_str(), nullptr));
       else if (letter == "n")

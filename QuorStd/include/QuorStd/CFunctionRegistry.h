@@ -4,6 +4,7 @@
 // slots a run hands over, and named calculation objects left by one module for another.
 // The global settings object holds one registry and exposes these members unchanged.
 // Used from the user-interface thread only; it takes no lock.
+#include <deque>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -64,6 +65,9 @@ class QUORSTD_EXPORT CFunctionRegistry {
   int SetResult(const std::string& sText, int nIndex);
   int AddResult(const std::string& sText);
   std::string GetResult(int nIndex) const;
+  // The same result without a copy; an empty text when out of range. Valid until the
+  // next run or result change.
+  const std::string& GetResultRef(int nIndex) const;
   int GetResultCount() const { return static_cast<int>(m_aryResult.size()); }
 
   // ---- object slot and function items (never owned) ----
@@ -110,6 +114,14 @@ class QUORSTD_EXPORT CFunctionRegistry {
   std::vector<std::string> m_aryResult;
   void* m_pObject = nullptr;
   std::string m_sRunFunction;
+  // Per run depth: the caller's parameters and name while a run has the shared slots.
+  // Kept between runs so that calls in a loop reuse their capacity.
+  struct SavedSlots {
+    std::vector<std::string> aryParam;
+    std::string sRunFunction;
+  };
+  std::deque<SavedSlots> m_arySaved;
+  size_t m_nRunDepth = 0;
   std::vector<void*> m_aryFunctionItem;
   std::unordered_map<std::string, CalcEntry> m_mapCalc;
 };

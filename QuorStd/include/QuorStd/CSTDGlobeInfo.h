@@ -231,6 +231,7 @@ class QUORSTD_EXPORT CSTDGlobeInfo {
   }
   int AddResult(const std::string& sText) { return m_funcRegistry.AddResult(sText); }
   std::string GetResult(int nIndex) const { return m_funcRegistry.GetResult(nIndex); }
+  const std::string& GetResultRef(int nIndex) const { return m_funcRegistry.GetResultRef(nIndex); }
   int GetResultCount() const { return m_funcRegistry.GetResultCount(); }
 
   void* GetObject() const { return m_funcRegistry.GetObject(); }

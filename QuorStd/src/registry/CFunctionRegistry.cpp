@@ -113,31 +113,47 @@ int CFunctionRegistry::Run(const std::string& sName, const std::vector<std::stri
   const Function pFunc = itFunc->second;
   if (!pFunc) return 0;
 
-  std::vector<std::string> aryArg;
+  // The arguments are built in the saved slot of this depth, whose strings keep their
+  // capacity from earlier runs, and then swapped with the shared slots.
+  if (m_nRunDepth == m_arySaved.size()) m_arySaved.emplace_back();
+  SavedSlots& saved = m_arySaved[m_nRunDepth];
+  std::vector<std::string>& aryArg = saved.aryParam;
+  size_t nArg = 0;
   if (bParts) {
-    aryArg = quorstd_detail::SplitKeepEmpty(sName.substr(nFirst + 1), ">");
+    const std::vector<std::string> aryPart =
+        quorstd_detail::SplitKeepEmpty(sName.substr(nFirst + 1), ">");
     // "F>" leaves one empty part, which the split of an empty text does not give.
-    if (aryArg.empty()) aryArg.emplace_back();
+    const size_t nPart = aryPart.empty() ? 1 : aryPart.size();
+    aryArg.resize(nPart);
+    for (size_t i = 0; i < aryPart.size(); ++i) aryArg[i].assign(aryPart[i]);
+    if (aryPart.empty()) aryArg[0].clear();
+    nArg = nPart;
   }
-  if (pExtra) aryArg.insert(aryArg.end(), pExtra->begin(), pExtra->end());
+  if (pExtra) {
+    aryArg.resize(nArg + pExtra->size());
+    for (const std::string& sParam : *pExtra) aryArg[nArg++].assign(sParam);
+  }
+  aryArg.resize(nArg);
+  saved.sRunFunction.assign(sName);
 
   // The shared slots are put back after the run, also when the function unwinds (a Lua
   // error raised inside a script function passes through here), so the caller and an
   // outer function see their own parameters, object and name again.
   struct Restore {
     CFunctionRegistry& reg;
-    std::vector<std::string> aryParam;
+    SavedSlots& saved;
     void* pObject;
-    std::string sRunFunction;
     ~Restore() {
-      reg.m_aryParam.swap(aryParam);
+      reg.m_aryParam.swap(saved.aryParam);
       reg.m_pObject = pObject;
-      reg.m_sRunFunction.swap(sRunFunction);
+      reg.m_sRunFunction.swap(saved.sRunFunction);
+      --reg.m_nRunDepth;
     }
-  } restore{*this, std::move(aryArg), pObject, sName};
-  m_aryParam.swap(restore.aryParam);
+  } restore{*this, saved, pObject};
+  ++m_nRunDepth;
+  m_aryParam.swap(saved.aryParam);
   std::swap(m_pObject, restore.pObject);
-  m_sRunFunction.swap(restore.sRunFunction);
+  m_sRunFunction.swap(saved.sRunFunction);
 
   pFunc();
   return 1;
@@ -231,6 +247,12 @@ int CFunctionRegistry::SetResult(const std::string& sText, int nIndex) {
 int CFunctionRegistry::AddResult(const std::string& sText) {
   m_aryResult.push_back(sText);
   return 1;
+}
+
+const std::string& CFunctionRegistry::GetResultRef(int nIndex) const {
+  static const std::string kEmpty;
+  if (nIndex < 0 || nIndex >= static_cast<int>(m_aryResult.size())) return kEmpty;
+  return m_aryResult[nIndex];
 }
 
 std::string CFunctionRegistry::GetResult(int nIndex) const {
