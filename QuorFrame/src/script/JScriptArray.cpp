@@ -10,8 +10,9 @@
 #include "platform/Folders.h"
 #include "platform/UiHooks.h"
 
+using quorscript::kContainerHeaderSize;
+
 namespace {
-constexpr unsigned kHeaderSize = 40;
 constexpr uint8_t kListKind = 0x68;  // 'h'
 // The smallest body record (version 0: action index, three empty lists, texts).
 constexpr uint64_t kMinBodyBytes = 8;
@@ -59,7 +60,7 @@ int JScriptArray::SaveFile(const std::string& path) {
   try {
     plat::CMemFile file;
     plat::CArchive ar(&file, plat::CArchive::store, 4096);
-    uint8_t header[kHeaderSize] = {0};
+    uint8_t header[kContainerHeaderSize] = {0};
     for (int i = 0; i < 6; ++i) header[i] = kListKind;
     ar.Write(header, sizeof header);
     ar << static_cast<int32_t>(0);
@@ -84,16 +85,12 @@ int JScriptArray::ReadFile(const std::string& path) {
     if (UnzipFirstEntryInMemory(bytes, inner, JScript::kMaxUnzippedBytes) != ZR_OK) return 0;
     bytes.swap(inner);
   }
-  if (bytes.size() < kHeaderSize + 4 || static_cast<uint8_t>(bytes[0]) != kListKind) return 0;
+  if (bytes.size() < kContainerHeaderSize + 4 || static_cast<uint8_t>(bytes[0]) != kListKind)
+    return 0;
   RemoveAll();
   try {
-    plat::CMemFile file(bytes.data(), bytes.size());
-    plat::CArchive ar(&file, plat::CArchive::load, 4096);
-    uint8_t header[kHeaderSize];
-    ar.ReadExact(header, sizeof header);
-    int32_t word = 0;
-    ar >> word;
-    return word == 0 ? ESerialize(ar) : 0;
+    quorscript::ContainerReader in(bytes);
+    return in.word == 0 ? ESerialize(in.ar) : 0;
   } catch (const std::exception& e) {
     plat::Ui().MessageBox(e.what(), "QuorvidQuorcode", plat::MB_OK | plat::MB_ICONERROR);
     return 0;

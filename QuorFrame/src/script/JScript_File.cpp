@@ -15,13 +15,14 @@
 #include "platform/Folders.h"
 #include "platform/UiHooks.h"
 
+using quorscript::ContainerReader;
+using quorscript::kContainerHeaderSize;
 using quorscript::SerializeText;
 using quorscript::SerializeTextList;
 using quorscript::SerializeValue;
 
 namespace {
 
-constexpr unsigned kHeaderSize = 40;
 constexpr uint8_t kPlainKind = 0x58;   // 'X'
 constexpr uint8_t kPackedKind = 0x99;
 constexpr const char* kEntryName = "file.dat";
@@ -38,7 +39,7 @@ struct ReadDepthScope {
 };
 
 void WriteHeader(plat::CArchive& ar, uint8_t kind) {
-  uint8_t header[kHeaderSize] = {0};
+  uint8_t header[kContainerHeaderSize] = {0};
   header[0] = kind;
   for (int i = 1; i < 6; ++i) header[i] = kind == kPlainKind ? 0x18 : static_cast<uint8_t>(kind - i);
   ar.Write(header, sizeof header);
@@ -65,6 +66,21 @@ bool IsRegularFile(const std::string& path) {
 // The class library's error box for an archive that could not be read.
 void ReportArchiveError(const std::exception& e) {
   plat::Ui().MessageBox(e.what(), kProduct, plat::MB_OK | plat::MB_ICONERROR);
+}
+
+// Reads a file of one container kind through read; damage is reported, and packed
+// still records which kind the document was meant to be.
+int ReadContainerFile(JScript& script, int (JScript::*read)(const std::string&, int), int packed,
+                      const std::string& path, int nMode) {
+  std::string bytes;
+  if (!plat::ReadWholeFile(path, bytes)) return 0;
+  try {
+    return (script.*read)(bytes, nMode);
+  } catch (const std::exception& e) {
+    ReportArchiveError(e);
+    script.m_bPacked = packed;
+    return 0;
+  }
 }
 
 std::string Heading(const char* page, const char* label) {
@@ -217,30 +233,23 @@ int JScript::SaveToBytes(std::string& bytes, bool packed) {
 
 // May throw the archive's exceptions for damaged or cut data.
 int JScript::ReadPlainBytes(const std::string& bytes, int nMode) {
-  if (bytes.size() < kHeaderSize || static_cast<uint8_t>(bytes[0]) != kPlainKind) return 0;
-  plat::CMemFile file(bytes.data(), bytes.size());
-  plat::CArchive ar(&file, plat::CArchive::load, 4096);
-  uint8_t header[kHeaderSize];
-  ar.ReadExact(header, sizeof header);
-  int32_t word = 0;
-  ar >> word;
-  m_nContainerWord = word;
+  if (bytes.size() < kContainerHeaderSize || static_cast<uint8_t>(bytes[0]) != kPlainKind)
+    return 0;
+  ContainerReader in(bytes);
+  m_nContainerWord = in.word;
   // Word 0: the earlier encoding, which this reader does not know; other words are unknown.
-  const int rc = word == 1 ? ESerialize(ar, nMode) : 0;
+  const int rc = in.word == 1 ? ESerialize(in.ar, nMode) : 0;
   m_bPacked = 0;
   return rc;
 }
 
 int JScript::ReadPackedBytes(const std::string& bytes, int nMode) {
-  if (bytes.size() < kHeaderSize || static_cast<uint8_t>(bytes[0]) != kPackedKind) return 0;
-  plat::CMemFile file(bytes.data(), bytes.size());
-  plat::CArchive ar(&file, plat::CArchive::load, 4096);
-  uint8_t header[kHeaderSize];
-  ar.ReadExact(header, sizeof header);
-  int32_t word = 0;
-  ar >> word;
+  if (bytes.size() < kContainerHeaderSize || static_cast<uint8_t>(bytes[0]) != kPackedKind)
+    return 0;
+  ContainerReader in(bytes);
+  plat::CArchive& ar = in.ar;
   int rc = 0;
-  if (word >= 0) {
+  if (in.word >= 0) {
     int32_t count = 0;
     ar >> count;
     if (count < 0) throw plat::CArchiveException(plat::CArchiveException::badSize);
@@ -255,7 +264,7 @@ int JScript::ReadPackedBytes(const std::string& bytes, int nMode) {
 }
 
 int JScript::ReadFromBytes(const std::string& bytes, int nMode) {
-  if (bytes.size() < kHeaderSize) return 0;
+  if (bytes.size() < kContainerHeaderSize) return 0;
   if (IsZipBytes(bytes)) {
     std::string inner;
     const ZRESULT zr = UnzipFirstEntryInMemory(bytes, inner, kMaxUnzippedBytes);
@@ -269,7 +278,7 @@ int JScript::ReadFromBytes(const std::string& bytes, int nMode) {
       plat::Ui().Diagnostic("脚本文件内的条目又是 ZIP 压缩包，不予读取");
       return 0;
     }
-    if (inner.size() < kHeaderSize) return 0;
+    if (inner.size() < kContainerHeaderSize) return 0;
     return ReadFromBytes(inner, nMode);
   }
   switch (static_cast<uint8_t>(bytes[0])) {
@@ -346,14 +355,9 @@ int JScript::ReadString(const std::string& text, int /*nIgnored*/, int nMode) {
     bytes.reserve(text.size() / 2);
     for (std::size_t i = 0; i + 1 < text.size(); i += 2)
       bytes += static_cast<char>(HexPairToByte(text[i], text[i + 1]));
-    if (bytes.size() >= kHeaderSize && static_cast<uint8_t>(bytes[0]) == kPlainKind) {
-      plat::CMemFile file(bytes.data(), bytes.size());
-      plat::CArchive ar(&file, plat::CArchive::load, 4096);
-      uint8_t header[kHeaderSize];
-      ar.ReadExact(header, sizeof header);
-      int32_t word = 0;
-      ar >> word;
-      if (word >= 0) rc = ESerialize(ar, nMode);
+    if (bytes.size() >= kContainerHeaderSize && static_cast<uint8_t>(bytes[0]) == kPlainKind) {
+      ContainerReader in(bytes);
+      if (in.word >= 0) rc = ESerialize(in.ar, nMode);
     }
   } catch (const std::exception& e) {
     plat::Ui().Diagnostic(std::string("脚本文本无法读取: ") + e.what());
@@ -368,7 +372,7 @@ int JScript::ReadString(const std::string& text, int /*nIgnored*/, int nMode) {
 int JScript::JustFileType(const std::string& path) {
   if (!IsRegularFile(path)) return kFileNone;
   std::ifstream in(path, std::ios::binary);
-  char head[kHeaderSize];
+  char head[kContainerHeaderSize];
   if (!in.read(head, sizeof head)) return kFileNone;
   if (head[0] == 'P' && head[1] == 'K' && head[2] == 3 && head[3] == 4) return kFileZip;
   if (static_cast<uint8_t>(head[0]) == kPlainKind) return kFilePlain;
@@ -412,27 +416,11 @@ int JScript::ReadFile(const std::string& path, int nMode) {
 }
 
 int JScript::ReadNoEncryptFile(const std::string& path, int nMode) {
-  std::string bytes;
-  if (!plat::ReadWholeFile(path, bytes)) return 0;
-  try {
-    return ReadPlainBytes(bytes, nMode);
-  } catch (const std::exception& e) {
-    ReportArchiveError(e);
-    m_bPacked = 0;
-    return 0;
-  }
+  return ReadContainerFile(*this, &JScript::ReadPlainBytes, 0, path, nMode);
 }
 
 int JScript::ReadEncryptFile(const std::string& path, int nMode) {
-  std::string bytes;
-  if (!plat::ReadWholeFile(path, bytes)) return 0;
-  try {
-    return ReadPackedBytes(bytes, nMode);
-  } catch (const std::exception& e) {
-    ReportArchiveError(e);
-    m_bPacked = 1;
-    return 0;
-  }
+  return ReadContainerFile(*this, &JScript::ReadPackedBytes, 1, path, nMode);
 }
 
 int JScript::SaveNoEncryptFile(const std::string& path) {

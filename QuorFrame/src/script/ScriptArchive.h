@@ -7,8 +7,27 @@
 
 #include "QuorView/ArchiveText.h"
 #include "platform/Archive.h"
+#include "platform/ArchiveFile.h"
 
 namespace quorscript {
+
+// Script containers and script lists open with a header of this size (kind byte first).
+inline constexpr unsigned kContainerHeaderSize = 40;
+
+// The loading side of a container held in memory: skips the header and reads the
+// container word, leaving ar at the body. May throw the archive's exceptions.
+struct ContainerReader {
+  explicit ContainerReader(const std::string& bytes)
+      : file(bytes.data(), bytes.size()), ar(&file, plat::CArchive::load, 4096) {
+    uint8_t header[kContainerHeaderSize];
+    ar.ReadExact(header, sizeof header);
+    ar >> word;
+  }
+
+  plat::CMemFile file;  // declared before ar, which reads from it
+  plat::CArchive ar;
+  int32_t word = 0;
+};
 
 // A stored text takes at least one byte (the empty narrow record).
 inline void SerializeTextList(plat::CArchive& ar, std::vector<std::string>& texts) {

@@ -10,9 +10,8 @@
 #include "QuorGrid/sUnion.h"
 #include "QuorStd/CIntArray.h"
 #include "QuorStd/CStringOpr.h"
+#include "QuorView/RecordList.h"
 #include "TableArchive.h"
-
-using quorgrid::ReadCheckedCount;
 
 // ---- CCellID ----
 
@@ -82,23 +81,8 @@ int CellIDArray::HasID(const CCellID& id) const {
 }
 
 int CellIDArray::ESerialize(plat::CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << int32_t{0} << static_cast<int32_t>(GetSize());
-    for (CCellID& id : *this) id.ESerialize(ar);
-    return 1;
-  }
-  int32_t schema = 0;
-  ar >> schema;
-  if (schema != 0) return 0;
-  int32_t n = ReadCheckedCount(ar, quorgrid::kMinCellIDBytes);
-  RemoveAll();
-  Reserve(n);
-  for (int32_t i = 0; i < n; ++i) {
-    CCellID id;  // starts as (-1, -1)
-    if (!id.ESerialize(ar)) return 0;
-    Add(id);
-  }
-  return 1;
+  return quorview::SerializeRecordList(ar, data_, quorgrid::kMinCellIDBytes,
+                                       quorview::RecordListEmpty::AfterCount);
 }
 
 // ---- sUnion / UnionArray ----
@@ -182,23 +166,8 @@ UnionArray UnionArray::Sub(int p1, int p2, int s0, int e0) const {
 }
 
 int UnionArray::ESerialize(plat::CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << int32_t{0} << static_cast<int32_t>(GetSize());
-    for (sUnion& u : *this) u.ESerialize(ar);
-    return 1;
-  }
-  int32_t schema = 0;
-  ar >> schema;
-  if (schema != 0) return 0;
-  int32_t n = ReadCheckedCount(ar, quorgrid::kMinUnionBytes);
-  RemoveAll();
-  Reserve(n);
-  for (int32_t i = 0; i < n; ++i) {
-    sUnion u;
-    if (!u.ESerialize(ar)) return 0;
-    Add(u);
-  }
-  return 1;
+  return quorview::SerializeRecordList(ar, data_, quorgrid::kMinUnionBytes,
+                                       quorview::RecordListEmpty::AfterCount);
 }
 
 // ---- CTableLine / CTableTitle ----
@@ -268,21 +237,6 @@ int CellParam::ESerialize(plat::CArchive& ar) {
 }
 
 int CellParamArray::ESerialize(plat::CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << int32_t{0} << static_cast<int32_t>(GetSize());
-    for (CellParam& p : *this) p.ESerialize(ar);
-    return 1;
-  }
-  int32_t schema = 0;
-  ar >> schema;
-  if (schema != 0) return 0;
-  int32_t n = ReadCheckedCount(ar, quorgrid::kMinCellParamBytes);
-  RemoveAll();
-  Reserve(n);
-  for (int32_t i = 0; i < n; ++i) {
-    CellParam p;
-    if (!p.ESerialize(ar)) return 0;
-    Add(p);
-  }
-  return 1;
+  return quorview::SerializeRecordList(ar, data_, quorgrid::kMinCellParamBytes,
+                                       quorview::RecordListEmpty::AfterCount);
 }

@@ -208,4 +208,35 @@ TEST(UnionArrayTest, DeletingAndShifting) {
   EXPECT_FALSE(sUnion(0, 2, 2).isValid());
 }
 
+// Damage to a cell list's count is thrown with the list untouched; a failing record
+// stops the read and keeps the records before it.
+TEST(UnionArrayTest, RecordDamageKeepsWhatIsThere) {
+  UnionArray unions;
+  unions.Add(sUnion(1, 2, 3));
+  unions.Add(sUnion(4, 5, 6));
+  const std::string bytes = quortest::StoreRecord(unions);
+  const std::string records = Le32(0) + Le32(1) + Le32(2) + Le32(3) + Le32(0) + Le32(4) +
+                              Le32(5) + Le32(6);
+  ASSERT_EQ(bytes, Le32(0) + Le32(2) + records);
+
+  for (int32_t count : {-1, 3, 0x7FFFFFFF}) {
+    UnionArray kept;
+    kept.Add(sUnion(7, 8, 9));
+    EXPECT_THROW(quortest::LoadRecord(kept, Le32(0) + Le32(count) + records),
+                 plat::CArchiveException)
+        << count;
+    EXPECT_EQ(kept.Vector(), U({{7, 8, 9}})) << count;
+  }
+
+  UnionArray other;
+  other.Add(sUnion(7, 8, 9));
+  EXPECT_EQ(quortest::LoadRecord(other, Le32(1) + Le32(2) + records), 0);
+  EXPECT_EQ(other.Vector(), U({{7, 8, 9}}));
+
+  std::string badSecond = bytes;
+  badSecond.replace(8 + 16, 4, Le32(1));
+  EXPECT_EQ(quortest::LoadRecord(other, badSecond), 0);
+  EXPECT_EQ(other.Vector(), U({{1, 2, 3}}));
+}
+
 }  // namespace

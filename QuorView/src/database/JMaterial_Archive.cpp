@@ -2,6 +2,7 @@
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/ArchiveText.h"
 #include "QuorView/JMaterial.h"
+#include "QuorView/RecordList.h"
 #include "platform/Archive.h"
 
 namespace {
@@ -98,24 +99,5 @@ bool JMaterial::operator==(const JMaterial& o) const {
 }
 
 int JMaterialArray::ESerialize(plat::CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << int32_t{0} << static_cast<int32_t>(size());
-    for (JMaterial& m : *this)
-      if (!m.ESerialize(ar)) return 0;
-    return 1;
-  }
-  int32_t version = 0;
-  ar >> version;
-  if (version != 0) return 0;
-  clear();
-  int32_t count = 0;
-  ar >> count;
-  if (count < 0) return 0;
-  ar.CheckCount(static_cast<uint64_t>(count), kMaterialMinBytes);
-  for (int32_t i = 0; i < count; ++i) {
-    JMaterial m;
-    if (!m.ESerialize(ar)) return 0;
-    push_back(std::move(m));
-  }
-  return 1;
+  return quorview::SerializeRecordList(ar, *this, kMaterialMinBytes);
 }

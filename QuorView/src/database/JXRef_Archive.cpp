@@ -2,6 +2,7 @@
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/ArchiveText.h"
 #include "QuorView/JXRef.h"
+#include "QuorView/RecordList.h"
 #include "platform/Archive.h"
 
 namespace {
@@ -56,24 +57,5 @@ bool JXRef::operator==(const JXRef& o) const {
 }
 
 int JXRefArray::ESerialize(plat::CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << int32_t{0} << static_cast<int32_t>(size());
-    for (JXRef& x : *this)
-      if (!x.ESerialize(ar)) return 0;
-    return 1;
-  }
-  int32_t version = 0;
-  ar >> version;
-  if (version != 0) return 0;
-  clear();
-  int32_t count = 0;
-  ar >> count;
-  if (count < 0) return 0;
-  ar.CheckCount(static_cast<uint64_t>(count), kXRefMinBytes);
-  for (int32_t i = 0; i < count; ++i) {
-    JXRef x;
-    if (!x.ESerialize(ar)) return 0;
-    push_back(std::move(x));
-  }
-  return 1;
+  return quorview::SerializeRecordList(ar, *this, kXRefMinBytes);
 }

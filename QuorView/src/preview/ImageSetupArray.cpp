@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "QuorStd/CXMLFile.h"
+#include "QuorView/RecordList.h"
 #include "platform/Archive.h"
 #include "platform/ArchiveFile.h"
 #include "platform/Folders.h"
@@ -59,26 +60,11 @@ void ImageSetupArray::LoadAllDataToXML(std::string section, std::string key, CXM
 }
 
 int ImageSetupArray::ESerialize(plat::CArchive& ar) {
-  if (ar.IsStoring()) {
-    ar << int32_t{0} << static_cast<int32_t>(GetSize());
-    for (ImageSetup& item : data_)
-      if (!item.ESerialize(ar, 0)) return 0;
-    return 1;
-  }
-  int32_t version = 0;
-  ar >> version;
-  if (version != 0) return 0;
-  Reset();
-  int32_t count = 0;
-  ar >> count;
-  if (count < 0) return 0;
-  ar.CheckCount(static_cast<uint64_t>(count), ImageSetup::kArchiveRecordMinBytes);
-  for (int32_t i = 0; i < count; ++i) {
-    ImageSetup item;
-    if (!item.ESerialize(ar, 0)) return 0;
-    data_.push_back(std::move(item));
-  }
-  return 1;
+  // Reset, not a plain clear: each item lets go of its entities the way a reset does.
+  return quorview::SerializeRecordList(
+      ar, data_, ImageSetup::kArchiveRecordMinBytes, quorview::RecordListEmpty::BeforeCount,
+      [](ImageSetup& item, plat::CArchive& a) { return item.ESerialize(a, 0); },
+      [this](auto&) { Reset(); });
 }
 
 int ImageSetupArray::SaveFile(const std::string& path) {
