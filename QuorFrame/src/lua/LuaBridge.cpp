@@ -307,10 +307,11 @@ int Lua_jcall(lua_State* L) {
 
   if (called) {
     // A script action already running further out would recurse without end.
-    const std::string& key = called->m_sFilePath;
+    const std::string key = called->m_sFilePath;
     if (quorlua::IsInProgress(key, action)) {
       restore();
       called.reset();
+      // key is a copy: the called script it came from is gone by now.
       return luaL_error(
           L, "jcall refused: %s action %d is already running (a cycle of called scripts)",
           key.empty() ? "the running script" : key.c_str(), action);
