@@ -8,6 +8,7 @@
 #include "QuorView/ArchiveText.h"
 #include "platform/Archive.h"
 #include "platform/ArchiveFile.h"
+#include "platform/Encoding.h"
 
 namespace quorscript {
 
@@ -61,14 +62,7 @@ inline void SerializeValue(plat::CArchive& ar, T& value) {
 }
 
 inline bool EqualNoCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
+  return plat::EqualsNoCase(a, b);
 }
 
 }  // namespace quorscript

@@ -12,6 +12,7 @@
 #include "QuorView/JVector.h"
 #include "platform/Archive.h"
 #include "core/ListArchive.h"
+#include "platform/Encoding.h"
 
 JFace3dArray::JFace3dArray() = default;
 
@@ -152,16 +153,7 @@ void JFace3dArray::GetPos(BillRecordArray& out) const {
 
 namespace {
 
-bool EqualNoCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    unsigned char x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
-    if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
-    if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
-    if (x != y) return false;
-  }
-  return true;
-}
+bool EqualNoCase(const std::string& a, const std::string& b) { return plat::EqualsNoCase(a, b); }
 
 // Leading blanks, an optional sign, then decimal digits; no digits give 0.
 int TextToInt(const std::string& text) {
