@@ -1,5 +1,6 @@
 #include "app/QuorScriptApp.h"
 
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -8,6 +9,7 @@
 #include "QuorFrame/CLuaScript.h"
 #include "QuorFrame/CRunJImage.h"
 #include "QuorFrame/CRunJScriptOut.h"
+#include "QuorFrame/CRunningScript.h"
 #include "QuorFrame/JScript.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
@@ -77,7 +79,21 @@ std::string ResolveArgument(const std::string& arg) {
   return CStringOpr::GetAbsolutePath(arg, plat::ProgramFile());
 }
 
+// Ctrl-C or a termination request ends the run through the cancel hook, so the run
+// unwinds and reports like any cancelled run; a second request ends the program.
+extern "C" void AbortRunOnSignal(int sig) {
+  CRunningScript* rs = RunningScript();
+  if (rs->m_nAbort.load() != 0) {
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+    return;
+  }
+  rs->m_nAbort.store(1);
+}
+
 int RunWithoutWindow(const std::string& scriptPath, const std::string& codePath) {
+  std::signal(SIGINT, AbortRunOnSignal);
+  std::signal(SIGTERM, AbortRunOnSignal);
   JScript script;
   if (!(IsFile(scriptPath) && script.ReadFile(scriptPath, 0))) script.Reset();
 

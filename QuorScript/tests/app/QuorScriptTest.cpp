@@ -1,6 +1,8 @@
 // Runs the staged QuorScript program as a user would and checks what it prints.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -178,3 +180,28 @@ TEST_F(QuorScriptProgram, ClassMenuTakesTheSourceFilesThatExistInTheTarget) {
 }
 
 }  // namespace
+
+// Ctrl-C on an endless loop ends the run through the cancel hook: a clean failed run.
+TEST_F(QuorScriptProgram, InterruptEndsAnEndlessLoopCleanly) {
+  const std::string code = dir + "/loop.lua";
+  quortest::WriteFile(code, "local n = 0\nwhile true do n = n + 1 end\n");
+  plat::Process p;
+  plat::Process::Options opt;
+  opt.mergeStderr = false;
+  ASSERT_TRUE(p.Start({ProgramPath(), "/pt", dir + "/none.qcf", code}, opt));
+  Result r;
+  // Wait until the program is running the loop (it says the code runs in a new action).
+  while (r.err.find("new action") == std::string::npos && !p.OutputClosed())
+    if (p.Read(r.out, r.err, 2000) < 0) break;
+  // A request that lands before the run has started is cleared by the run's start, so
+  // it is repeated until the program ends.
+  for (int tries = 0; tries < 10 && !p.OutputClosed(); ++tries) {
+    ASSERT_EQ(::kill(p.Pid(), SIGINT), 0);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2000);
+    while (!p.OutputClosed() && std::chrono::steady_clock::now() < until)
+      if (p.Read(r.out, r.err, 100) < 0) break;
+  }
+  r.status = p.Wait();
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Error at line 2 => 脚本运行已中止"), std::string::npos) << r.err;
+}
