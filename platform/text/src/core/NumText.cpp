@@ -1,0 +1,81 @@
+#include "platform/NumText.h"
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <locale.h>
+
+namespace plat {
+namespace {
+
+locale_t CLocale() {
+  static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
+  return loc;
+}
+
+// Switches this thread to the "C" locale for the scope; other threads are untouched.
+class CLocaleScope {
+ public:
+  CLocaleScope() : old_(uselocale(CLocale())) {}
+  ~CLocaleScope() { uselocale(old_); }
+  CLocaleScope(const CLocaleScope&) = delete;
+  CLocaleScope& operator=(const CLocaleScope&) = delete;
+
+ private:
+  locale_t old_;
+};
+
+}  // namespace
+
+std::string CFormatV(const char* fmt, va_list ap) {
+  CLocaleScope scope;
+  char small[128];
+  va_list again;
+  va_copy(again, ap);
+  int n = std::vsnprintf(small, sizeof small, fmt, ap);
+  if (n < 0) {
+    va_end(again);
+    return std::string();
+  }
+  if (static_cast<std::size_t>(n) < sizeof small) {
+    va_end(again);
+    return std::string(small, static_cast<std::size_t>(n));
+  }
+  std::string out(static_cast<std::size_t>(n) + 1, '\0');
+  std::vsnprintf(out.data(), out.size(), fmt, again);
+  va_end(again);
+  out.resize(static_cast<std::size_t>(n));
+  return out;
+}
+
+std::string CFormat(const char* fmt, ...) {
+  va_list ap;
+  va_start(ap, fmt);
+  std::string s = CFormatV(fmt, ap);
+  va_end(ap);
+  return s;
+}
+
+int CSnprintf(char* buf, std::size_t size, const char* fmt, ...) {
+  CLocaleScope scope;
+  va_list ap;
+  va_start(ap, fmt);
+  int n = std::vsnprintf(buf, size, fmt, ap);
+  va_end(ap);
+  return n;
+}
+
+double CStrtod(const char* s, char** end) { return strtod_l(s, end, CLocale()); }
+
+double CAtof(const char* s) { return strtod_l(s, nullptr, CLocale()); }
+
+int CSscanf(const char* s, const char* fmt, ...) {
+  CLocaleScope scope;
+  va_list ap;
+  va_start(ap, fmt);
+  int n = std::vsscanf(s, fmt, ap);
+  va_end(ap);
+  return n;
+}
+
+}  // namespace plat
