@@ -1,6 +1,6 @@
-// Polyline editing that changes the path: merging curves into polylines, breaking a
-// polyline at points, dividing arcs into points, thinning straight runs, and moving
-// the polyline sideways.
+// Polyline editing that changes the path: breaking a polyline at points, dividing arcs
+// into points, thinning straight runs, and moving the polyline sideways (merging is in
+// JPolyLine_Merge.cpp).
 //
 // The geometry is worked out in the polyline's own plane (the curve normal turned onto
 // +Z) on plain segment records, so that breaking and offsetting need no entity per
@@ -312,102 +312,6 @@ JPoint3d ArcPoint(const JPoint3d& centre, double radius, double angle, double z)
 }
 
 }  // namespace
-
-// ---------------------------------------------------------------------------------
-// Merging
-
-namespace {
-
-// Appends b's vertices after a's end (b's first vertex is where a ends).
-void AppendPolyline(JPolyLine& a, const JPolyLine& b) {
-  const int na = a.m_Points.GetSize();
-  a.m_Bulges.resize(static_cast<std::size_t>(na), 0.0);
-  a.m_Bulges[static_cast<std::size_t>(na - 1)] = b.getBulgeAt(0);
-  const int nb = b.m_Points.GetSize();
-  for (int k = 1; k < nb; ++k) {
-    a.m_Points.Add(b.m_Points[k]);
-    a.m_Bulges.push_back(b.getBulgeAt(k));
-  }
-}
-
-}  // namespace
-
-void JPolyLine::MergePline(JImageArray& list, double tolerance, int keepErased) {
-  const double tol2 = tolerance * tolerance;
-  auto meet = [tol2](const JPoint3d& p, const JPoint3d& q) { return Dist2(p, q) <= tol2; };
-
-  std::vector<JImage*> kept;
-  std::vector<JImage*> curves;
-  std::vector<std::unique_ptr<JPolyLine>> work;
-  for (int i = 0; i < list.GetSize(); ++i) {
-    JImage* e = list[i];
-    if (!e) continue;
-    if (e->IsC() != JCurve::desc()) {
-      kept.push_back(e);
-      continue;
-    }
-    curves.push_back(e);
-    auto pl = std::make_unique<JPolyLine>(e);
-    if (pl->isValid()) work.push_back(std::move(pl));
-  }
-  // The curves are replaced by their merged polylines; everything else stays.
-  list.RemoveAll();
-  list.m_Rect.clear();
-  list.m_Box.clear();
-  for (JImage* e : curves) delete e;
-  for (JImage* e : kept) list.Add(e);
-
-  std::vector<std::unique_ptr<JPolyLine>> joinedIn;
-  while (!work.empty()) {
-    JPolyLine* a = work.front().get();
-    bool joined = false;
-    // A closed polyline has no free end to join at.
-    if (!a->m_bClosed) {
-      for (std::size_t j = 1; j < work.size();) {
-        JPolyLine* b = work[j].get();
-        if (b->m_bClosed) {
-          ++j;
-          continue;
-        }
-        const JPoint3d as = a->getPointStart(), ae = a->getPointEnd();
-        const JPoint3d bs = b->getPointStart(), be = b->getPointEnd();
-        if (meet(as, bs)) {
-          a->reverse();
-        } else if (meet(as, be)) {
-          a->reverse();
-          b->reverse();
-        } else if (meet(ae, bs)) {
-        } else if (meet(ae, be)) {
-          b->reverse();
-        } else {
-          ++j;
-          continue;
-        }
-        AppendPolyline(*a, *b);
-        if (keepErased) {
-          b->erase(1);
-          joinedIn.push_back(std::move(work[j]));
-        }
-        // Taken out of the scan, so it is never joined twice.
-        work.erase(work.begin() + static_cast<std::ptrdiff_t>(j));
-        joined = true;
-      }
-    }
-    bool closedNow = false;
-    const int n = a->m_Points.GetSize();
-    if (!a->m_bClosed && n > 2 && meet(a->m_Points[0], a->m_Points[n - 1])) {
-      a->removeVertexAt(n - 1);
-      a->setClosed(1);
-      closedNow = true;
-    }
-    if (!joined || closedNow || a->m_bClosed) {
-      GeometryChanged(*a);
-      list.Add(work.front().release());
-      work.erase(work.begin());
-    }
-  }
-  for (auto& b : joinedIn) list.Add(b.release());
-}
 
 // ---------------------------------------------------------------------------------
 // Breaking
