@@ -1,13 +1,19 @@
 // The point list's octree index on a million points: building it from random and from
-// sorted input (survey points along an alignment), and querying it.
+// sorted input (survey points along an alignment), and querying it. With peers, a
+// static kd-tree (nanoflann) builds and answers on the same points in the same run.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <memory>
 #include <random>
 #include <vector>
 
 #include "QuorView/JPoint3d.h"
 #include "QuorView/JPoint3dArray.h"
+
+#ifdef QUOR_BENCH_PEERS
+#include <nanoflann.hpp>
+#endif
 
 namespace {
 
@@ -83,5 +89,92 @@ void BM_RadiusSearch(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(list.FindNearPoint8(list[pick(rng)], r, -1));
 }
 BENCHMARK(BM_RadiusSearch)->Arg(0)->Arg(1);
+
+#ifdef QUOR_BENCH_PEERS
+// The peer gets the coordinates packed, as a caller of it would hold them.
+struct Cloud {
+  std::vector<std::array<double, 3>> pts;
+  explicit Cloud(const std::vector<JPoint3d>& from) {
+    pts.reserve(from.size());
+    for (const JPoint3d& p : from) pts.push_back({p.x, p.y, p.z});
+  }
+  std::size_t kdtree_get_point_count() const { return pts.size(); }
+  double kdtree_get_pt(std::size_t i, std::size_t d) const { return pts[i][d]; }
+  template <class B>
+  bool kdtree_get_bbox(B&) const {
+    return false;
+  }
+};
+using KdIndex = nanoflann::KDTreeSingleIndexAdaptor<nanoflann::L2_Simple_Adaptor<double, Cloud>, Cloud, 3>;
+
+void PeerBuild(benchmark::State& state, const std::vector<JPoint3d>& pts) {
+  const Cloud cloud(pts);
+  for (auto _ : state) {
+    KdIndex index(3, cloud, nanoflann::KDTreeSingleIndexAdaptorParams(10));
+    index.buildIndex();
+    benchmark::DoNotOptimize(index.m_size);
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(pts.size()));
+}
+
+void BM_PeerBuildRandom(benchmark::State& state) {
+  static const auto pts = RandomPoints(kPoints);
+  PeerBuild(state, pts);
+}
+BENCHMARK(BM_PeerBuildRandom)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_PeerBuildSorted(benchmark::State& state) {
+  static const auto pts = SortedPoints(kPoints);
+  PeerBuild(state, pts);
+}
+BENCHMARK(BM_PeerBuildSorted)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+struct PeerIndexed {
+  Cloud cloud;
+  KdIndex index;
+  explicit PeerIndexed(const std::vector<JPoint3d>& pts)
+      : cloud(pts), index(3, cloud, nanoflann::KDTreeSingleIndexAdaptorParams(10)) {
+    index.buildIndex();
+  }
+};
+
+PeerIndexed& PeerFor(bool sorted) {
+  static std::unique_ptr<PeerIndexed> peers[2];
+  auto& p = peers[sorted ? 1 : 0];
+  if (!p) p = std::make_unique<PeerIndexed>(sorted ? SortedPoints(kPoints) : RandomPoints(kPoints));
+  return *p;
+}
+
+// The nearest point to a query next to a stored point (the peer's coincidence test).
+void BM_PeerFindPoint(benchmark::State& state) {
+  PeerIndexed& peer = PeerFor(state.range(0) != 0);
+  std::mt19937 rng(3);
+  std::uniform_int_distribution<int> pick(0, static_cast<int>(peer.cloud.pts.size()) - 1);
+  for (auto _ : state) {
+    const auto& p = peer.cloud.pts[static_cast<std::size_t>(pick(rng))];
+    const double q[3] = {p[0] + 0.001, p[1], p[2]};
+    uint32_t idx = 0;
+    double d2 = 0;
+    benchmark::DoNotOptimize(peer.index.knnSearch(q, 1, &idx, &d2));
+    benchmark::DoNotOptimize(idx);
+  }
+}
+BENCHMARK(BM_PeerFindPoint)->Arg(0)->Arg(1);
+
+// Every point within r, sorted by distance.
+void BM_PeerRadiusSearch(benchmark::State& state) {
+  const bool sorted = state.range(0) != 0;
+  PeerIndexed& peer = PeerFor(sorted);
+  std::mt19937 rng(5);
+  std::uniform_int_distribution<int> pick(0, static_cast<int>(peer.cloud.pts.size()) - 1);
+  const double r = sorted ? 8.0 : 30.0;
+  std::vector<std::pair<uint32_t, double>> found;
+  for (auto _ : state) {
+    const auto& p = peer.cloud.pts[static_cast<std::size_t>(pick(rng))];
+    benchmark::DoNotOptimize(peer.index.radiusSearch(p.data(), r * r, found, nanoflann::SearchParams()));
+  }
+}
+BENCHMARK(BM_PeerRadiusSearch)->Arg(0)->Arg(1);
+#endif
 
 }  // namespace

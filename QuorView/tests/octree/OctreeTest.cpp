@@ -661,6 +661,67 @@ TEST(Octree, ListMembersOverTheIndex) {
   EXPECT_TRUE(empty.FindNearPoint8(P(0, 0, 0), 1, -1).empty());
 }
 
+// Every distance test is strict: a point at exactly r (or the tolerance) is not within
+// it. Distances below are exact in binary, so "at most" and "closer than" differ.
+// Equally near points go by the depth-first order, not by insertion order.
+TEST(Octree, PointsAtExactlyTheRadiusAreOutsideAndTiesGoByTreeOrder) {
+  // q = (0.5, 0.5, 0.5); entries 1 to 3 lie exactly 1 from q, entry 4 0.75 from it.
+  const JPoint3d q = P(0.5, 0.5, 0.5);
+  const JPoint3d pts[] = {P(0, 0, 0), P(1.5, 0.5, 0.5), P(0.5, -0.5, 0.5), P(0.5, 0.5, 1.5), P(0.5, 0.5, -0.25)};
+  Octree t;
+  std::unique_ptr<OctreeNode> plain;
+  int idx = -1;
+  for (int i = 0; i < 5; ++i) {
+    ASSERT_EQ(t.AddPoint8(pts[i], i, idx, 1e-5), i);
+    if (!plain) plain = std::make_unique<OctreeNode>(pts[i], "0");
+    else plain->add(pts[i], std::to_string(i), nullptr);
+  }
+  int cut = -1;
+  struct Case {
+    const char* what;
+    CIntArray got, want;
+  };
+  const Case cases[] = {
+      {"radius list at r", t.FindNearPoint8(q, 1, -1, &cut), CIntArray{4, 0}},
+      {"radius list past r", t.FindNearPoint8(q, 1.0000001, -1, &cut), CIntArray{4, 2, 3, 1, 0}},
+      {"radius list at the root's distance", t.FindNearPoint8(q, std::sqrt(0.75), -1, &cut), CIntArray{4}},
+      {"point at r", CIntArray{t.FindPoint8(P(0.5, 0.5, 1.25), 0.25)}, CIntArray{-1}},
+      {"point within r", CIntArray{t.FindPoint8(P(0.5, 0.5, 1.25), 0.2500001)}, CIntArray{3}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(c.got, c.want) << c.what;
+  // The walk of the radius search, in an index and in nodes built by hand.
+  for (OctreeNode* root : {t.GetRoot(), plain.get()}) {
+    EXPECT_EQ(root->find(P(1.5, 0.5, 1.5), 1, 0), nullptr);
+    OctreeNode* within = root->find(P(1.5, 0.5, 1.5), 1.0000001, 0);
+    ASSERT_NE(within, nullptr);
+    EXPECT_EQ(within->GetIndexValue(), 1);
+  }
+  // A point exactly the tolerance away from an entry is a new point.
+  EXPECT_EQ(t.AddPoint8(P(1.5, 0.5, 0.75), 5, idx, 0.25), 5);
+  EXPECT_EQ(t.AddPoint8(P(1.5, 0.5, 0.7), 6, idx, 0.125), -1);
+  EXPECT_EQ(idx, 5);
+
+  // A plan index searches the flattened point, then measures from the point as given.
+  Octree plan;
+  plan.SetIs3D(0);
+  ASSERT_EQ(plan.AddPoint8(P(0, 0, 0), 0, idx, 1e-5), 0);
+  EXPECT_EQ(plan.FindPoint8(P(0.75, 0, 1), 1.25), -1);
+  EXPECT_EQ(plan.FindPoint8(P(0.75, 0, 1), 1.2500001), 0);
+
+  // Two entries equally near a point: the one first in depth-first order wins, though
+  // it was added second. A is in slot 5 of the root, B in slot 7.
+  Octree tie;
+  ASSERT_EQ(tie.AddPoint8(P(0, 0, 0), 0, idx, 1e-5), 0);
+  ASSERT_EQ(tie.AddPoint8(P(1, 5, 0), 1, idx, 1e-5), 1);   // B
+  ASSERT_EQ(tie.AddPoint8(P(-1, 5, 0), 2, idx, 1e-5), 2);  // A
+  EXPECT_EQ(tie.AddPoint8(P(0, 5, 0), 3, idx, 1.5), -1);
+  EXPECT_EQ(idx, 2);
+  EXPECT_EQ(tie.nearest(P(0, 5, 0), 1.5)->GetIndexValue(), 2);
+  EXPECT_EQ(tie.find(P(0, 5, 0), 1.5)->GetIndexValue(), 2);
+  EXPECT_EQ(tie.FindNearPoint8(P(0, 5, 0), 1.5, -1, &cut), (CIntArray{2, 1}));
+  EXPECT_TRUE(tie.FindNearPoint8(P(0, 5, 0), 1, -1, &cut).empty());
+}
+
 TEST(Octree, MissingIndexIsADiagnosticNotAWindow) {
   plat::UiRecorder rec;
   {
