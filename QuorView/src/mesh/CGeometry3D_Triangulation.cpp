@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdint>
 #include <set>
-#include <unordered_map>
 #include <vector>
 
 #include "QuorView/JPoint3dArray.h"
@@ -45,12 +44,17 @@ bool AllFinite(const JPoint3dArray& pts) {
 }
 
 // Indexes of the first occurrence of every point, later ones within 1e-5 of a kept
-// point dropped: the rule of JPoint3dArray::RemoveSamePoint, looked up in hashed cells.
+// point dropped: the rule of JPoint3dArray::RemoveSamePoint. Points are sorted by a hash
+// of their cell, and a point looks for kept points of the cells its tolerance ball
+// reaches (usually one); cells sharing a hash only add candidates.
 std::vector<int> WithoutRepeats(const JPoint3dArray& pts) {
   static constexpr double kTol = 1e-5;
+  // Wide cells centred on 0 and on no round number, so points on a plane or a grid
+  // rarely lie near a cell's side.
+  static constexpr double kCell = 73.3 * kTol;
   static constexpr double kLimit = 4.0e18;
   auto cellOf = [](double c) {
-    const double k = std::floor(c / kTol);
+    const double k = std::floor(c / kCell + 0.5);
     return static_cast<int64_t>(std::clamp(k, -kLimit, kLimit));
   };
   auto key = [](int64_t i, int64_t j, int64_t k) {
@@ -59,33 +63,49 @@ std::vector<int> WithoutRepeats(const JPoint3dArray& pts) {
     h ^= static_cast<uint64_t>(k) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
     return h;
   };
-  std::unordered_multimap<uint64_t, int> cells;
-  cells.reserve(static_cast<std::size_t>(pts.GetSize()) * 2);
-  std::vector<int> kept;
-  kept.reserve(static_cast<std::size_t>(pts.GetSize()));
-  for (int i = 0; i < pts.GetSize(); ++i) {
+  const int n = pts.GetSize();
+  std::vector<std::pair<uint64_t, int>> byCell(static_cast<std::size_t>(n));
+  for (int i = 0; i < n; ++i) {
     const JPoint3d& p = pts[i];
+    byCell[static_cast<std::size_t>(i)] = {key(cellOf(p.x), cellOf(p.y), cellOf(p.z)), i};
+  }
+  std::sort(byCell.begin(), byCell.end());
+  std::vector<int> at(static_cast<std::size_t>(n));
+  for (int k = 0; k < n; ++k) at[static_cast<std::size_t>(byCell[static_cast<std::size_t>(k)].second)] = k;
+  std::vector<char> isKept(static_cast<std::size_t>(n), 0);
+  std::vector<int> kept;
+  kept.reserve(static_cast<std::size_t>(n));
+  for (int idx = 0; idx < n; ++idx) {
+    const JPoint3d& p = pts[idx];
     // Only the cells that the tolerance ball around p reaches.
     const int64_t i0 = cellOf(p.x - kTol), i1 = cellOf(p.x + kTol);
     const int64_t j0 = cellOf(p.y - kTol), j1 = cellOf(p.y + kTol);
     const int64_t k0 = cellOf(p.z - kTol), k1 = cellOf(p.z + kTol);
     bool repeat = false;
+    auto check = [&](int q) {
+      if (!isKept[static_cast<std::size_t>(q)]) return;
+      const JPoint3d& o = pts[q];
+      const double dx = p.x - o.x, dy = p.y - o.y, dz = p.z - o.z;
+      if (dx * dx + dy * dy + dz * dz < kTol * kTol) repeat = true;
+    };
+    const auto own = byCell.begin() + at[static_cast<std::size_t>(idx)];
     for (int64_t ci = i0; ci <= i1 && !repeat; ++ci)
       for (int64_t cj = j0; cj <= j1 && !repeat; ++cj)
         for (int64_t ck = k0; ck <= k1 && !repeat; ++ck) {
-          auto range = cells.equal_range(key(ci, cj, ck));
-          for (auto it = range.first; it != range.second; ++it) {
-            const JPoint3d& q = pts[it->second];
-            const double dx = p.x - q.x, dy = p.y - q.y, dz = p.z - q.z;
-            if (dx * dx + dy * dy + dz * dz < kTol * kTol) {
-              repeat = true;
-              break;
-            }
+          // Earlier points of the cell only: they come first among equal keys, just
+          // before p itself in p's own cell.
+          const uint64_t h = key(ci, cj, ck);
+          if (own->first == h) {
+            for (auto it = own; it != byCell.begin() && (it - 1)->first == h && !repeat;) check((--it)->second);
+            continue;
           }
+          for (auto it = std::lower_bound(byCell.begin(), byCell.end(), std::make_pair(h, 0));
+               it != byCell.end() && it->first == h && it->second < idx && !repeat; ++it)
+            check(it->second);
         }
     if (repeat) continue;
-    cells.emplace(key(cellOf(p.x), cellOf(p.y), cellOf(p.z)), i);
-    kept.push_back(i);
+    isKept[static_cast<std::size_t>(idx)] = 1;
+    kept.push_back(idx);
   }
   return kept;
 }

@@ -261,6 +261,49 @@ TEST(Triangulation, FastClipperGivesTheReferenceTriangles) {
   EXPECT_GT(failures, 5);  // the crossed outlines did reach the guard
 }
 
+// Outlines of a few thousand corners, some with repeated corners (equal, or within or
+// just beyond the 1e-5 of a repeat, anywhere along the outline) and corners on round
+// coordinates: the whole cut gives the reference's triangles, in order, bit for bit.
+TEST(Triangulation, LargeOutlinesGiveTheReferenceTriangles) {
+  auto withRepeats = [](JPoint3dArray pts, unsigned seed) {
+    std::mt19937 rng(seed);
+    const double moves[] = {0, 4e-6, -7e-6, 1.1e-5, 2e-5};
+    std::uniform_real_distribution<double> drift(-1.2e-5, 1.2e-5);
+    JPoint3dArray out;
+    for (int i = 0; i < pts.GetSize(); ++i) {
+      out.Add(pts[i]);
+      if (rng() % 3 == 0) {
+        JPoint3d again = pts[static_cast<int>(rng() % static_cast<unsigned>(i + 1))];
+        const bool fixed = rng() % 2 == 0;
+        again.x += fixed ? moves[rng() % 5] : drift(rng);
+        again.y += fixed ? moves[rng() % 5] : drift(rng);
+        again.z += fixed ? 0 : drift(rng);
+        out.Add(again);
+      }
+    }
+    return out;
+  };
+  JPoint3dArray grid;  // a staircase on whole numbers, listed counter-clockwise
+  for (int i = 0; i < 700; ++i) grid.Add(JPoint3d(i, i % 2 ? i : i + 1, 0));
+  grid.Add(JPoint3d(0, 700, 0));
+  const JPoint3dArray shapes[] = {Star(1500, 100, 40, 5), Comb(700), withRepeats(Star(900, 50, 30, 6), 7),
+                                  withRepeats(Comb(400), 8), grid, withRepeats(grid, 9)};
+  for (std::size_t s = 0; s < std::size(shapes); ++s) {
+    SCOPED_TRACE(s);
+    JPoint3dArray distinct = shapes[s];
+    distinct.RemoveSamePoint();
+    JPoint3dArray want, got;
+    const int rcWant = ReferenceClip(distinct, want);
+    ASSERT_EQ(CGeometry3D::TriangleProcessXY(shapes[s], got), rcWant);
+    ASSERT_EQ(got.GetSize(), want.GetSize());
+    for (int i = 0; i < got.GetSize(); ++i) {
+      ASSERT_EQ(got[i].x, want[i].x) << i;
+      ASSERT_EQ(got[i].y, want[i].y) << i;
+      ASSERT_EQ(got[i].z, want[i].z) << i;
+    }
+  }
+}
+
 TEST(Triangulation, LargeOutlinesAreCoveredExactly) {
   const JPoint3dArray shapes[] = {Star(2500, 100, 40, 42), Comb(1200)};
   for (const JPoint3dArray& pts : shapes) {
