@@ -119,7 +119,6 @@ class QUORVIEW_EXPORT OctreeNode {
   uint8_t m_cellMask = 0;  // bits 0-2: lower bound set, 3-5: upper bound set, 6: empty
   uint64_t m_nSeq = 0;                                      // creation order in the index
   uint32_t m_nChain = 0, m_nChainPos = 0;
-  uint32_t m_nSlotId = 0;  // entry in the index's node table
   Token m_enter, m_exit;
 };
 

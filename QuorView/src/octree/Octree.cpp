@@ -91,8 +91,7 @@ int LeadingInt(const std::string& s) {
 struct Octree::Impl {
   OrderList order;
   PointIndex points;
-  std::vector<OctreeNode*> table;  // by entry id; null once the node is gone
-  std::size_t dead = 0;
+  std::size_t count = 0;  // nodes in the index
   std::vector<std::vector<OctreeNode*>> chains;
   std::vector<uint32_t> freeChains;
   uint64_t nextSeq = 1;
@@ -106,8 +105,7 @@ struct Octree::Impl {
   void clear() {
     order.clear();
     points.clear();
-    table.clear();
-    dead = 0;
+    count = 0;
     chains.clear();
     freeChains.clear();
     nextSeq = 1;
@@ -196,9 +194,8 @@ struct Octree::Impl {
       order.insertBefore(before, &v->m_enter);
       order.insertBefore(before, &v->m_exit);
     }
-    v->m_nSlotId = static_cast<uint32_t>(table.size());
-    table.push_back(v);
-    if (!AnyNaN(c)) points.insert(PointEntry{{c[0], c[1], c[2]}, v->m_nSlotId}, [this](uint32_t id) { return table[id] != nullptr; });
+    ++count;
+    if (!AnyNaN(c)) points.insert(PointEntry{{c[0], c[1], c[2]}, v});
     v->m_boxLo[0] = v->m_boxHi[0] = c[0];
     v->m_boxLo[1] = v->m_boxHi[1] = c[1];
     v->m_boxLo[2] = v->m_boxHi[2] = c[2];
@@ -208,9 +205,7 @@ struct Octree::Impl {
   // Every live node of the index whose point lies in the box.
   template <class F>
   void inBox(const double lo[3], const double hi[3], F f) const {
-    points.query(lo, hi, [&](uint32_t id) {
-      if (OctreeNode* v = table[id]) f(v);
-    });
+    points.query(lo, hi, f);
   }
 
   // Insertion below start (a node of this index). Same result as walking down from
@@ -329,32 +324,14 @@ struct Octree::Impl {
       }
       OrderList::unlink(&v->m_enter);
       OrderList::unlink(&v->m_exit);
-      table[v->m_nSlotId] = nullptr;
-      ++dead;
+      const double c[3] = {v->m_x, v->m_y, v->m_z};
+      if (!AnyNaN(c)) points.remove(PointEntry{{c[0], c[1], c[2]}, v});
+      --count;
       v->m_pOwner = nullptr;
       for (OctreeNode* c : v->m_pChild)
         if (c) stack.push_back(c);
     }
-    if (dead > 1024 && dead > table.size() / 2) compact();
     boxesDirty = true;
-  }
-
-  void compact() {
-    std::vector<OctreeNode*> live;
-    live.reserve(table.size() - dead);
-    for (OctreeNode* v : table)
-      if (v) live.push_back(v);
-    table.swap(live);
-    dead = 0;
-    std::vector<PointEntry> all;
-    all.reserve(table.size());
-    for (uint32_t i = 0; i < table.size(); ++i) {
-      OctreeNode* v = table[i];
-      v->m_nSlotId = i;
-      const double c[3] = {v->m_x, v->m_y, v->m_z};
-      if (!AnyNaN(c)) all.push_back(PointEntry{{c[0], c[1], c[2]}, i});
-    }
-    points.rebuild(std::move(all));
   }
 };
 
@@ -681,7 +658,7 @@ void Octree::Reset() {
   delete root;
 }
 
-int Octree::GetCount() const { return static_cast<int>(m_impl->table.size() - m_impl->dead); }
+int Octree::GetCount() const { return static_cast<int>(m_impl->count); }
 
 int Octree::depth() { return m_pRoot ? m_pRoot->depth() : 0; }
 

@@ -78,38 +78,167 @@ void OrderList::relabel(Token* t) {
   for (Token* x = head_.next; x != &tail_; x = x->next, ++k) x->label = gap * k;
 }
 
-void PointIndex::build(std::vector<PointEntry>& v) {
-  struct Range {
-    std::size_t l, r;
-    int axis;
-  };
-  std::vector<Range> stack{{0, v.size(), 0}};
-  while (!stack.empty()) {
-    Range g = stack.back();
-    stack.pop_back();
-    if (g.r - g.l < 2) continue;
-    const std::size_t mid = g.l + (g.r - g.l) / 2;
-    const int a = g.axis;
-    std::nth_element(v.begin() + static_cast<std::ptrdiff_t>(g.l), v.begin() + static_cast<std::ptrdiff_t>(mid),
-                     v.begin() + static_cast<std::ptrdiff_t>(g.r),
-                     [a](const PointEntry& x, const PointEntry& y) { return x.c[a] < y.c[a]; });
-    const int next = (a + 1) % 3;
-    stack.push_back({g.l, mid, next});
-    stack.push_back({mid + 1, g.r, next});
+void PointIndex::clear() {
+  nodes_.clear();
+  buckets_.clear();
+  aside_.clear();
+  root_ = 0;
+  maxDepth_ = 0;
+  boxed_ = false;
+}
+
+uint32_t PointIndex::newLeaf() {
+  buckets_.emplace_back();
+  nodes_.push_back(Node{0, -1, static_cast<uint32_t>(buckets_.size() - 1), 0});
+  return static_cast<uint32_t>(nodes_.size() - 1);
+}
+
+uint32_t PointIndex::leafOf(const double c[3], double lo[3], double hi[3], int& depth) const {
+  for (int a = 0; a < 3; ++a) lo[a] = lo_[a], hi[a] = hi_[a];
+  uint32_t n = root_;
+  depth = 0;
+  while (nodes_[n].axis >= 0) {
+    const Node& x = nodes_[n];
+    if (c[x.axis] < x.split) {
+      hi[x.axis] = x.split;
+      n = x.a;
+    } else {
+      lo[x.axis] = x.split;
+      n = x.b;
+    }
+    ++depth;
+  }
+  return n;
+}
+
+// The first cell: a cube around the points of the root leaf, twice their extent wide
+// (never so thin that halving it loses meaning against the coordinates).
+void PointIndex::makeBox() {
+  const auto& pts = buckets_[nodes_[root_].a];
+  double mn[3], mx[3], big = 0;
+  for (int a = 0; a < 3; ++a) mn[a] = mx[a] = pts[0].c[a];
+  for (const PointEntry& e : pts)
+    for (int a = 0; a < 3; ++a) {
+      mn[a] = std::min(mn[a], e.c[a]);
+      mx[a] = std::max(mx[a], e.c[a]);
+      big = std::max(big, std::fabs(e.c[a]));
+    }
+  double side = std::max(big * 0x1p-30, 1e-300);
+  for (int a = 0; a < 3; ++a) side = std::max(side, mx[a] - mn[a]);
+  for (int a = 0; a < 3; ++a) {
+    const double mid = mn[a] + (mx[a] - mn[a]) / 2;
+    lo_[a] = mid - side;
+    hi_[a] = mid + side;
+  }
+  boxed_ = true;
+  double lo[3] = {lo_[0], lo_[1], lo_[2]}, hi[3] = {hi_[0], hi_[1], hi_[2]};
+  splitLeaf(root_, lo, hi, 0);
+}
+
+// A new root whose cell is the old one doubled along an axis where c lies outside.
+bool PointIndex::grow(const double c[3]) {
+  for (;;) {
+    int axis = -1;
+    for (int a = 0; a < 3 && axis < 0; ++a)
+      if (!(c[a] >= lo_[a] && c[a] <= hi_[a])) axis = a;
+    if (axis < 0) return true;
+    const double width = hi_[axis] - lo_[axis];
+    Node top{0, axis, 0, 0};
+    double lo = lo_[axis], hi = hi_[axis];
+    const bool below = c[axis] < lo_[axis];
+    if (below) {
+      top.split = lo;
+      lo -= width;
+    } else {
+      // The old cell keeps the points on its upper side: they stay below the split.
+      top.split = std::nextafter(hi, HUGE_VAL);
+      hi = top.split + width;
+    }
+    if (maxDepth_ + 1 > kMaxDepth || !(width > 0) || !std::isfinite(lo) || !std::isfinite(hi)) return false;
+    const uint32_t fresh = newLeaf();
+    top.a = below ? fresh : root_;
+    top.b = below ? root_ : fresh;
+    nodes_.push_back(top);
+    root_ = static_cast<uint32_t>(nodes_.size() - 1);
+    lo_[axis] = lo;
+    hi_[axis] = hi;
+    ++maxDepth_;
   }
 }
 
-void PointIndex::rebuild(std::vector<PointEntry> all) {
-  clear();
-  if (all.size() <= kBuffer) {
-    buffer_.swap(all);
+// Halves the leaf's cell along the axis where its points spread most, again while one
+// half takes them all; a cell whose points cannot be told apart stays one leaf.
+void PointIndex::splitLeaf(uint32_t n, double lo[3], double hi[3], int depth) {
+  while (buckets_[nodes_[n].a].size() > kLeaf && depth < kMaxDepth) {
+    std::vector<PointEntry>& pts = buckets_[nodes_[n].a];
+    int axis = -1;
+    double spread = 0;
+    for (int a = 0; a < 3; ++a) {
+      double mn = pts[0].c[a], mx = mn;
+      for (const PointEntry& e : pts) mn = std::min(mn, e.c[a]), mx = std::max(mx, e.c[a]);
+      if (mx - mn > spread) spread = mx - mn, axis = a;
+    }
+    if (axis < 0) return;
+    const double mid = lo[axis] + (hi[axis] - lo[axis]) / 2;
+    if (!(mid > lo[axis] && mid < hi[axis])) return;
+    const uint32_t left = newLeaf(), right = newLeaf();
+    std::vector<PointEntry> all;
+    all.swap(buckets_[nodes_[n].a]);
+    buckets_[nodes_[left].a].reserve(kLeaf + 1);
+    buckets_[nodes_[right].a].reserve(kLeaf + 1);
+    for (const PointEntry& e : all) buckets_[nodes_[e.c[axis] < mid ? left : right].a].push_back(e);
+    // The split leaf's bucket is left empty; the node becomes inner.
+    nodes_[n] = Node{mid, axis, left, right};
+    ++depth;
+    maxDepth_ = std::max(maxDepth_, depth);
+    if (buckets_[nodes_[left].a].size() > kLeaf) {
+      hi[axis] = mid;
+      n = left;
+    } else {
+      lo[axis] = mid;
+      n = right;
+    }
+  }
+}
+
+void PointIndex::insert(const PointEntry& e) {
+  const bool finite = std::isfinite(e.c[0]) && std::isfinite(e.c[1]) && std::isfinite(e.c[2]);
+  if (!finite) {
+    aside_.push_back(e);
     return;
   }
-  std::size_t level = 0;
-  while ((kBuffer << level) < all.size()) ++level;
-  levels_.resize(level + 1);
-  build(all);
-  levels_[level].swap(all);
+  if (nodes_.empty()) root_ = newLeaf();
+  if (!boxed_) {
+    buckets_[nodes_[root_].a].push_back(e);
+    if (buckets_[nodes_[root_].a].size() > kLeaf) makeBox();
+    return;
+  }
+  if (!grow(e.c)) {
+    aside_.push_back(e);
+    return;
+  }
+  double lo[3], hi[3];
+  int depth = 0;
+  const uint32_t n = leafOf(e.c, lo, hi, depth);
+  buckets_[nodes_[n].a].push_back(e);
+  if (buckets_[nodes_[n].a].size() > kLeaf) splitLeaf(n, lo, hi, depth);
+}
+
+void PointIndex::remove(const PointEntry& e) {
+  auto take = [&](std::vector<PointEntry>& v) {
+    for (std::size_t i = 0; i < v.size(); ++i)
+      if (v[i].node == e.node) {
+        v[i] = v.back();
+        v.pop_back();
+        return true;
+      }
+    return false;
+  };
+  if (nodes_.empty() || take(aside_)) return;
+  double lo[3], hi[3];
+  int depth = 0;
+  const uint32_t n = boxed_ ? leafOf(e.c, lo, hi, depth) : root_;
+  take(buckets_[nodes_[n].a]);
 }
 
 }  // namespace quorview_octree

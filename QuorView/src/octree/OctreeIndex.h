@@ -1,7 +1,7 @@
 #pragma once
 // Side structures of an octree index: the depth-first order list with comparable
-// labels, and a balanced point index (logarithmic method over static kd-trees) that
-// finds the nodes inside a box without walking the octree.
+// labels, and a point index that finds the nodes inside a box without walking the
+// octree.
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -34,52 +34,49 @@ class OrderList {
 
 struct PointEntry {
   double c[3];
-  uint32_t id;
+  OctreeNode* node;
 };
 
-// Points with ids; ids whose node has died are skipped by the caller's table. Points
-// with a NaN coordinate are never inside any box, so they are not stored.
+// The points of the index in a bucketed kd-tree whose cells are halved at their middle,
+// so its depth follows how close the points lie, not the order they come in: sorted
+// input stays shallow. The root cell grows by doubling when a point lies outside it.
+// Points with an infinite coordinate are kept aside and looked at by every query; the
+// caller never stores points with a NaN coordinate (they lie in no box).
 class PointIndex {
  public:
-  void clear() {
-    buffer_.clear();
-    levels_.clear();
-  }
-  // isLive(id) tells which entries still count when levels are merged.
-  template <class Live>
-  void insert(const PointEntry& e, Live isLive);
+  void clear();
+  void insert(const PointEntry& e);
+  // Removes the entry of e.node stored at e.c.
+  void remove(const PointEntry& e);
   // Every entry with lo <= c <= hi on all axes.
   template <class F>
   void query(const double lo[3], const double hi[3], F f) const;
-  // Replaces the content by the given entries.
-  void rebuild(std::vector<PointEntry> all);
 
  private:
-  static void build(std::vector<PointEntry>& v);
-  static constexpr std::size_t kBuffer = 64;
-  std::vector<PointEntry> buffer_;
-  std::vector<std::vector<PointEntry>> levels_;
-};
+  struct Node {
+    double split;
+    int axis;     // -1 for a leaf
+    uint32_t a, b;  // children (a: c < split, b: c >= split); a leaf's bucket in a
+  };
+  static constexpr std::size_t kLeaf = 16;
+  // Queries walk with a fixed stack; splitting and growing stop below this depth (points
+  // that would need more go aside).
+  static constexpr int kMaxDepth = 480;
 
-template <class Live>
-void PointIndex::insert(const PointEntry& e, Live isLive) {
-  buffer_.push_back(e);
-  if (buffer_.size() <= kBuffer) return;
-  std::vector<PointEntry> carry;
-  carry.swap(buffer_);
-  for (std::size_t i = 0;; ++i) {
-    if (i == levels_.size()) levels_.emplace_back();
-    if (levels_[i].empty()) {
-      build(carry);
-      levels_[i].swap(carry);
-      return;
-    }
-    for (const PointEntry& x : levels_[i])
-      if (isLive(x.id)) carry.push_back(x);
-    levels_[i].clear();
-    levels_[i].shrink_to_fit();
-  }
-}
+  uint32_t newLeaf();
+  void makeBox();
+  bool grow(const double c[3]);
+  void splitLeaf(uint32_t n, double lo[3], double hi[3], int depth);
+  uint32_t leafOf(const double c[3], double lo[3], double hi[3], int& depth) const;
+
+  std::vector<Node> nodes_;
+  std::vector<std::vector<PointEntry>> buckets_;
+  std::vector<PointEntry> aside_;
+  uint32_t root_ = 0;
+  int maxDepth_ = 0;
+  bool boxed_ = false;  // until the first split, the root is a leaf without a cell
+  double lo_[3] = {0, 0, 0}, hi_[3] = {0, 0, 0};
+};
 
 template <class F>
 void PointIndex::query(const double lo[3], const double hi[3], F f) const {
@@ -87,29 +84,22 @@ void PointIndex::query(const double lo[3], const double hi[3], F f) const {
     return e.c[0] >= lo[0] && e.c[0] <= hi[0] && e.c[1] >= lo[1] && e.c[1] <= hi[1] &&
            e.c[2] >= lo[2] && e.c[2] <= hi[2];
   };
-  for (const PointEntry& e : buffer_)
-    if (inside(e)) f(e.id);
-  struct Range {
-    std::size_t l, r;
-    int axis;
-  };
-  std::vector<Range> stack;
-  for (const auto& level : levels_) {
-    if (level.empty()) continue;
-    stack.push_back({0, level.size(), 0});
-    while (!stack.empty()) {
-      Range g = stack.back();
-      stack.pop_back();
-      if (g.l >= g.r) continue;
-      std::size_t mid = g.l + (g.r - g.l) / 2;
-      const PointEntry& m = level[mid];
-      if (inside(m)) f(m.id);
-      const int next = (g.axis + 1) % 3;
-      // Left holds coordinates <= the splitter's, right >= (entries are never NaN).
-      const double v = m.c[g.axis];
-      if (lo[g.axis] <= v) stack.push_back({g.l, mid, next});
-      if (hi[g.axis] >= v) stack.push_back({mid + 1, g.r, next});
+  for (const PointEntry& e : aside_)
+    if (inside(e)) f(e.node);
+  if (nodes_.empty()) return;
+  uint32_t stack[kMaxDepth + 8];
+  int top = 0;
+  stack[top++] = root_;
+  while (top > 0) {
+    const Node& n = nodes_[stack[--top]];
+    if (n.axis < 0) {
+      for (const PointEntry& e : buckets_[n.a])
+        if (inside(e)) f(e.node);
+      continue;
     }
+    // The stack keeps at most one sibling a level.
+    if (hi[n.axis] >= n.split) stack[top++] = n.b;
+    if (lo[n.axis] < n.split) stack[top++] = n.a;
   }
 }
 
