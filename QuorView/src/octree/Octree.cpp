@@ -229,8 +229,27 @@ struct Octree::Impl {
       return same;
     }
     OctreeNode* u = start;
+    // Plainly first, a node a level: walks are short unless the input is sorted or
+    // crafted, and then the chains take over.
+    for (int step = 0; step < kPlainSteps; ++step) {
+      const double c[3] = {u->m_x, u->m_y, u->m_z};
+      const int k = Octant(p, c);
+      if (k < 0) {  // cannot happen: an equal node on the walk was found above
+        if (!u->m_sID.empty()) u->m_sID += ":" + id;
+        if (pbNew) *pbNew = 0;
+        return u;
+      }
+      OctreeNode* next = u->m_pChild[k];
+      if (!next) {
+        auto* v = new OctreeNode(JPoint3d(p[0], p[1], p[2]), id);
+        attach(owner, u, k, v);
+        if (pbNew) *pbNew = 1;
+        return v;
+      }
+      u = next;
+    }
     // Where the walk left a chain (x) for the chain headed by one of its children (y).
-    std::vector<std::pair<OctreeNode*, OctreeNode*>> leftAt;
+    leftAt.clear();
     for (;;) {
       // Regions shrink down a chain, so the deepest chain node holding p is bisected.
       const auto& chain = chains[u->m_nChain];
@@ -266,6 +285,8 @@ struct Octree::Impl {
   // chain it goes on into is longer than the tail it leaves, so the next walk there
   // bisects one chain.
   static constexpr std::size_t kMaxSwitches = 24;
+  static constexpr int kPlainSteps = 32;
+  std::vector<std::pair<OctreeNode*, OctreeNode*>> leftAt;
 
   void rechain(const std::vector<std::pair<OctreeNode*, OctreeNode*>>& leftAt) {
     for (const auto& [x, y] : leftAt) {
