@@ -39,7 +39,8 @@ void Build(benchmark::State& state, const std::vector<JPoint3d>& pts) {
   for (auto _ : state) {
     JPoint3dArray list;
     for (const JPoint3d& p : pts) list.AddPoint(p, 1e-5);
-    benchmark::DoNotOptimize(list.GetSize());
+    // A search, so that the whole index is built.
+    benchmark::DoNotOptimize(list.FindPoint8(pts.front(), 1e-3));
   }
   state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(pts.size()));
 }
@@ -62,6 +63,7 @@ JPoint3dArray& Indexed(bool sorted) {
   if (!l) {
     l = std::make_unique<JPoint3dArray>();
     for (const JPoint3d& p : sorted ? SortedPoints(kPoints) : RandomPoints(kPoints)) l->AddPoint(p, 1e-5);
+    l->FindPoint8((*l)[0], 1e-3);
   }
   return *l;
 }

@@ -6,10 +6,12 @@
 // The tree keeps the shape its insertion order gives it (the answers of the searches
 // depend on that shape: "first" means first in depth-first slot order). Nothing walks
 // it recursively, and an index (nodes created through Octree) carries side structures
-// -- chains of single descents searched by bisection, a balanced point index and the
-// depth-first order kept as labels -- so sorted input, which makes the tree a chain,
-// still inserts and searches in logarithmic time. Nodes built by hand outside an index
-// work by plain walks.
+// -- chains of single descents searched by bisection, a point index and the depth-first
+// order kept as labels -- so sorted input, which makes the tree a chain, still inserts
+// and searches in logarithmic time. Nodes built by hand outside an index work by plain
+// walks. Points that AddPoint8 finds to be new wait in the point index and are placed
+// in the tree together when the tree is next looked at (a search, GetRoot, a member of
+// a node of the index): the tree is then exactly what adding them one by one makes.
 //
 // Threads: searches do not change the tree (no enabled flag is toggled while they run),
 // but FindNear* re-enable every entry when they end, as the list's searches always
@@ -143,8 +145,9 @@ class QUORVIEW_EXPORT Octree {
   OctreeNode* find(JPoint3d p, double r);
   OctreeNode* nearest(JPoint3d p, double r);
 
-  OctreeNode* GetRoot() const { return m_pRoot; }
-  bool IsEmpty() const { return m_pRoot == nullptr; }
+  // The root, with every point added so far placed in the tree.
+  OctreeNode* GetRoot();
+  bool IsEmpty() const;
   int Is3D() const { return m_bIs3D; }
   void SetIs3D(int b) { m_bIs3D = b; }
   int GetCount() const;
@@ -182,6 +185,9 @@ class QUORVIEW_EXPORT Octree {
  private:
   friend class OctreeNode;
   struct Impl;
+
+  // Grows the tree from the points AddPoint8 has added since it was last looked at.
+  void place();
 
   void flatten(double& z) const {
     if (!m_bIs3D) z = 0;

@@ -101,10 +101,21 @@ struct Octree::Impl {
   // Set while the caller has just searched a radius that holds every equal point and
   // found none.
   bool noneEqual = false;
+  // Points the list added that are sure to become new nodes, in order, not yet placed
+  // in the tree: the tree is grown from them in one go when it is next looked at.
+  struct Pending {
+    double c[3];
+    std::string id;
+  };
+  std::vector<Pending> pending;
+  // While pending points are placed: the new nodes are in the point index already, and
+  // (when the whole order is rebuilt afterwards) get no order labels one by one.
+  bool placing = false, labelLater = false;
 
   void clear() {
     order.clear();
     points.clear();
+    pending.clear();
     count = 0;
     chains.clear();
     freeChains.clear();
@@ -153,8 +164,10 @@ struct Octree::Impl {
       v->m_nChain = newChain();
       v->m_nChainPos = 0;
       chains[v->m_nChain].assign(1, v);
-      order.insertBefore(order.tail(), &v->m_enter);
-      order.insertBefore(order.tail(), &v->m_exit);
+      if (!labelLater) {
+        order.insertBefore(order.tail(), &v->m_enter);
+        order.insertBefore(order.tail(), &v->m_exit);
+      }
     } else {
       v->m_pParent = parent;
       v->m_nIndex = k;
@@ -185,21 +198,158 @@ struct Octree::Impl {
         v->m_nChainPos = 0;
         chains[v->m_nChain].assign(1, v);
       }
-      quorview_octree::OrderToken* before = &parent->m_exit;
-      for (int s = k + 1; s < 8; ++s)
-        if (parent->m_pChild[s]) {
-          before = &parent->m_pChild[s]->m_enter;
-          break;
-        }
-      order.insertBefore(before, &v->m_enter);
-      order.insertBefore(before, &v->m_exit);
+      if (!labelLater) {
+        quorview_octree::OrderToken* before = &parent->m_exit;
+        for (int s = k + 1; s < 8; ++s)
+          if (parent->m_pChild[s]) {
+            before = &parent->m_pChild[s]->m_enter;
+            break;
+          }
+        order.insertBefore(before, &v->m_enter);
+        order.insertBefore(before, &v->m_exit);
+      }
     }
     ++count;
-    if (!AnyNaN(c)) points.insert(PointEntry{{c[0], c[1], c[2]}, v});
+    if (!AnyNaN(c) && !placing) points.insert(PointEntry{{c[0], c[1], c[2]}, v, 0});
     v->m_boxLo[0] = v->m_boxHi[0] = c[0];
     v->m_boxLo[1] = v->m_boxHi[1] = c[1];
     v->m_boxLo[2] = v->m_boxHi[2] = c[2];
     boxesDirty = true;
+  }
+
+  // Places the pending points in the tree, in the order they were added. A few against
+  // a large tree go one by one; many are partitioned down the tree level by level,
+  // which reads them in sequence instead of walking from the root for each, and the
+  // depth-first order is then labelled afresh in one pass.
+  void place(Octree* owner) {
+    if (pending.empty()) return;
+    std::vector<Pending> todo;
+    todo.swap(pending);
+    placing = true;
+    noneEqual = true;  // no pending point equals another point: each was checked
+    const std::size_t n = todo.size();
+    if (n * 8 < count) {
+      for (uint32_t i = 0; i < n; ++i) {
+        const Pending& pd = todo[i];
+        OctreeNode* v = owner->m_pRoot ? addBelow(owner, owner->m_pRoot, pd.c, pd.id, nullptr) : placeRoot(owner, pd);
+        if (!AnyNaN(pd.c)) points.place(pd.c, i, v);
+      }
+    } else {
+      labelLater = true;
+      std::vector<OctreeNode*> nodeOf(n, nullptr);
+      placeAll(owner, todo, nodeOf);
+      labelLater = false;
+      relabelAll(owner->m_pRoot);
+      points.placeAll([&](uint32_t i) { return nodeOf[i]; });
+    }
+    placing = false;
+    noneEqual = false;
+  }
+
+  OctreeNode* placeRoot(Octree* owner, const Pending& pd) {
+    auto* v = new OctreeNode(JPoint3d(pd.c[0], pd.c[1], pd.c[2]), pd.id);
+    owner->m_pRoot = v;
+    attach(owner, nullptr, -1, v);
+    return v;
+  }
+
+  void placeAll(Octree* owner, const std::vector<Pending>& todo, std::vector<OctreeNode*>& nodeOf) {
+    struct Rec {
+      double c[3];
+      uint32_t i;
+    };
+    const std::size_t n = todo.size();
+    std::vector<Rec> recs(n), scratch(n);
+    for (uint32_t i = 0; i < n; ++i) recs[i] = Rec{{todo[i].c[0], todo[i].c[1], todo[i].c[2]}, i};
+    std::size_t first = 0;
+    if (!owner->m_pRoot) nodeOf[0] = placeRoot(owner, todo[0]), first = 1;
+    struct Range {
+      OctreeNode* v;
+      std::size_t b, e;
+      int depth;
+    };
+    std::vector<Range> stack{{owner->m_pRoot, first, n, 0}};
+    std::vector<int8_t> slot(n);
+    while (!stack.empty()) {
+      const Range g = stack.back();
+      stack.pop_back();
+      if (g.b == g.e) continue;
+      OctreeNode* v = g.v;
+      if (g.depth > kPartitionDepth) {
+        // A deep range (sorted or crafted input): one by one, as the chains serve it.
+        for (std::size_t k = g.b; k < g.e; ++k) {
+          const Rec& r = recs[k];
+          nodeOf[r.i] = addBelow(owner, v, r.c, todo[r.i].id, nullptr);
+        }
+        continue;
+      }
+      // Stable partition by octant: each part keeps the order the points came in.
+      const double c[3] = {v->m_x, v->m_y, v->m_z};
+      std::size_t counts[8] = {};
+      for (std::size_t k = g.b; k < g.e; ++k) {
+        const int o = Octant(recs[k].c, c);
+        slot[k] = static_cast<int8_t>(o);
+        if (o >= 0) ++counts[o];
+      }
+      std::size_t at[8], pos = g.b;
+      for (int o = 0; o < 8; ++o) at[o] = pos, pos += counts[o];
+      std::vector<Rec> equal;
+      for (std::size_t k = g.b; k < g.e; ++k) {
+        if (slot[k] < 0) equal.push_back(recs[k]);
+        else scratch[at[slot[k]]++] = recs[k];
+      }
+      std::copy(scratch.begin() + static_cast<std::ptrdiff_t>(g.b), scratch.begin() + static_cast<std::ptrdiff_t>(pos),
+                recs.begin() + static_cast<std::ptrdiff_t>(g.b));
+      // (never: a pending point has no equal node; kept as the walk would treat it)
+      for (const Rec& r : equal) {
+        if (!v->m_sID.empty()) v->m_sID += ":" + todo[r.i].id;
+        nodeOf[r.i] = v;
+      }
+      std::size_t b = g.b;
+      for (int o = 0; o < 8; ++o) {
+        std::size_t e = b + counts[o];
+        if (b == e) continue;
+        OctreeNode* child = v->m_pChild[o];
+        if (!child) {
+          const Rec& r = recs[b];
+          child = new OctreeNode(JPoint3d(r.c[0], r.c[1], r.c[2]), todo[r.i].id);
+          attach(owner, v, o, child);
+          nodeOf[r.i] = child;
+          ++b;
+        }
+        stack.push_back({child, b, e, g.depth + 1});
+        b = e;
+      }
+    }
+  }
+
+  static constexpr int kPartitionDepth = 64;
+
+  // Labels the whole depth-first order afresh, evenly spaced.
+  void relabelAll(OctreeNode* root) {
+    std::vector<quorview_octree::OrderToken*> tokens;
+    tokens.reserve(2 * count);
+    if (root) {
+      struct Frame {
+        OctreeNode* v;
+        int next;
+      };
+      std::vector<Frame> stack{{root, 0}};
+      tokens.push_back(&root->m_enter);
+      while (!stack.empty()) {
+        Frame& f = stack.back();
+        while (f.next < 8 && !f.v->m_pChild[f.next]) ++f.next;
+        if (f.next < 8) {
+          OctreeNode* c = f.v->m_pChild[f.next++];
+          tokens.push_back(&c->m_enter);
+          stack.push_back({c, 0});
+          continue;
+        }
+        tokens.push_back(&f.v->m_exit);
+        stack.pop_back();
+      }
+    }
+    order.assign(tokens);
   }
 
   // Every live node of the index whose point lies in the box.
@@ -346,7 +496,7 @@ struct Octree::Impl {
       OrderList::unlink(&v->m_enter);
       OrderList::unlink(&v->m_exit);
       const double c[3] = {v->m_x, v->m_y, v->m_z};
-      if (!AnyNaN(c)) points.remove(PointEntry{{c[0], c[1], c[2]}, v});
+      if (!AnyNaN(c)) points.remove(PointEntry{{c[0], c[1], c[2]}, v, 0});
       --count;
       v->m_pOwner = nullptr;
       for (OctreeNode* c : v->m_pChild)
@@ -401,6 +551,7 @@ int OctreeNode::findChild(JPoint3d p, JPoint3d* pCentre) const {
 }
 
 OctreeNode* OctreeNode::add(JPoint3d p, std::string id, int* pbNew) {
+  if (m_pOwner) m_pOwner->place();
   const double q[3] = {p.x, p.y, p.z};
   if (m_pOwner) return m_pOwner->m_impl->addBelow(m_pOwner, this, q, id, pbNew);
   return literalAdd(q[0], q[1], q[2], id, pbNew);
@@ -450,6 +601,7 @@ void OctreeNode::growBoxBy(double x, double y, double z) {
 }
 
 int OctreeNode::depth() {
+  if (m_pOwner) m_pOwner->place();
   // Post-order walk: a node is finished once all its children are.
   struct Frame {
     OctreeNode* v;
@@ -491,6 +643,7 @@ void OctreeNode::refreshBoxes() {
 }
 
 JBoundingBox OctreeNode::GetBox() {
+  if (m_pOwner) m_pOwner->place();
   refreshBoxes();
   JBoundingBox b;
   b.AddBox(JPoint3d(m_boxLo[0], m_boxLo[1], m_boxLo[2]));
@@ -499,6 +652,7 @@ JBoundingBox OctreeNode::GetBox() {
 }
 
 void OctreeNode::Enable(int b) {
+  if (m_pOwner) m_pOwner->place();
   if (m_pOwner && !m_pParent) {  // the whole index but this root: one step
     const int own = IsEnabled();
     Octree::Impl& impl = *m_pOwner->m_impl;
@@ -540,10 +694,12 @@ void PreOrder(OctreeNode* top, bool withTop, F f) {
 }  // namespace
 
 void OctreeNode::GetPoint(JPoint3dArray& out) {
+  if (m_pOwner) m_pOwner->place();
   PreOrder(this, true, [&](OctreeNode* v) { out.AddPoint(v->GetPt(), 1e-5); });
 }
 
 void OctreeNode::SubNodeData(JPoint3dArray& pts, std::vector<std::string>& ids) {
+  if (m_pOwner) m_pOwner->place();
   PreOrder(this, false, [&](OctreeNode* v) {
     pts.Add(v->GetPt());
     ids.push_back(v->m_sID);
@@ -555,6 +711,7 @@ void OctreeNode::SubNodeData(JPoint3dArray& pts, std::vector<std::string>& ids) 
 // the walk itself serves nodes built outside an index.
 
 OctreeNode* OctreeNode::find(JPoint3d p, double r, int mode) {
+  if (m_pOwner) m_pOwner->place();
   const double q[3] = {p.x, p.y, p.z};
   if (std::isnan(r)) return nullptr;
   if (!m_pOwner) return literalFind(q[0], q[1], q[2], r, mode);
@@ -575,6 +732,7 @@ OctreeNode* OctreeNode::find(JPoint3d p, double r, int mode) {
 }
 
 OctreeNode* OctreeNode::find(const JBoundingBox& box, double r, int mode) {
+  if (m_pOwner) m_pOwner->place();
   double lo[3], hi[3];
   GrownBox(box, r, lo, hi);
   if (!m_pOwner) return literalFindBox(lo, hi, mode);
@@ -679,11 +837,24 @@ void Octree::Reset() {
   delete root;
 }
 
-int Octree::GetCount() const { return static_cast<int>(m_impl->count); }
+int Octree::GetCount() const { return static_cast<int>(m_impl->count + m_impl->pending.size()); }
 
-int Octree::depth() { return m_pRoot ? m_pRoot->depth() : 0; }
+void Octree::place() { m_impl->place(this); }
+
+OctreeNode* Octree::GetRoot() {
+  place();
+  return m_pRoot;
+}
+
+bool Octree::IsEmpty() const { return !m_pRoot && m_impl->pending.empty(); }
+
+int Octree::depth() {
+  place();
+  return m_pRoot ? m_pRoot->depth() : 0;
+}
 
 OctreeNode* Octree::add(JPoint3d p, std::string id, int* pbNew) {
+  place();
   if (!m_bIs3D) p = JPoint3d(p.x, p.y, 0);
   if (!m_pRoot) {
     m_pRoot = new OctreeNode(p, std::move(id));
@@ -695,12 +866,14 @@ OctreeNode* Octree::add(JPoint3d p, std::string id, int* pbNew) {
 }
 
 OctreeNode* Octree::find(JPoint3d p, double r) {
+  place();
   if (!m_pRoot) return nullptr;
   if (!m_bIs3D) p = JPoint3d(p.x, p.y, 0);
   return m_pRoot->find(p, r, 0);
 }
 
 OctreeNode* Octree::nearest(JPoint3d p, double r) {
+  place();
   if (!m_pRoot) return nullptr;
   if (!m_bIs3D) p = JPoint3d(p.x, p.y, 0);
   return m_pRoot->find(p, r, 1);
@@ -711,29 +884,57 @@ void Octree::ReportMissingIndex() { plat::Ui().Diagnostic(kMissingIndexText); }
 int Octree::AddPoint8(JPoint3d p, int nextIndex, int& idx, double tol) {
   double q[3] = {p.x, p.y, p.z};
   flatten(q[2]);
-  if (m_pRoot && tol > 0 && !AnyNaN(q)) {
+  Impl& impl = *m_impl;
+  const bool any = !IsEmpty();
+  if (any && tol > 0 && !AnyNaN(q)) {
     // Merge with the nearest indexed point within tol (first in depth-first order
-    // among equally near ones), enabled or not.
+    // among equally near ones), enabled or not. Points not yet placed have no place in
+    // that order: equally near ones are placed first.
     double lo[3], hi[3];
     CubeAround(q, tol, lo, hi);
-    OctreeNode* best = nullptr;
+    const PointEntry* best = nullptr;
     double bestD = 0;
-    m_impl->inBox(lo, hi, [&](OctreeNode* v) {
-      const double c[3] = {v->m_x, v->m_y, v->m_z};
-      const double d = Dist(c, q);
+    bool tie = false;
+    impl.points.queryEntries(lo, hi, [&](const PointEntry& e) {
+      const double d = Dist(e.c, q);
       if (!(d < tol)) return;
-      if (!best || d < bestD || (d == bestD && v->m_enter.label < best->m_enter.label)) best = v, bestD = d;
+      if (!best || d < bestD) best = &e, bestD = d, tie = false;
+      else if (d == bestD) tie = true;
     });
+    if (tie) {
+      place();
+      best = nullptr;
+      impl.points.queryEntries(lo, hi, [&](const PointEntry& e) {
+        const double d = Dist(e.c, q);
+        if (!(d < tol)) return;
+        if (!best || d < bestD || (d == bestD && e.node->m_enter.label < best->node->m_enter.label)) best = &e, bestD = d;
+      });
+    }
     if (best) {
-      idx = best->GetIndexValue();
+      idx = best->node ? best->node->GetIndexValue() : LeadingInt(impl.pending[best->pending].id);
       return -1;
     }
   }
+  // A point that surely makes a new node waits to be placed: the first point, one not
+  // a number (never equal to anything), and one with no indexed point within 1e-6 per
+  // axis (the tolerance search above covers 2e-6 when tol is larger).
+  bool isNew = !any || AnyNaN(q) || tol > 2e-6;
+  if (!isNew) {
+    double lo[3], hi[3];
+    CubeAround(q, 2e-6, lo, hi);
+    isNew = true;
+    impl.points.queryEntries(lo, hi, [&](const PointEntry&) { isNew = false; });
+  }
+  if (isNew) {
+    const auto at = static_cast<uint32_t>(impl.pending.size());
+    impl.pending.push_back(Impl::Pending{{q[0], q[1], q[2]}, std::to_string(nextIndex)});
+    if (!AnyNaN(q)) impl.points.insert(PointEntry{{q[0], q[1], q[2]}, nullptr, at});
+    idx = nextIndex;
+    return nextIndex;
+  }
+  place();
   int bNew = 0;
-  // Equal points lie within 1e-6 per axis, so within 2e-6.
-  m_impl->noneEqual = m_pRoot && tol > 2e-6 && !AnyNaN(q);
   OctreeNode* node = add(JPoint3d(q[0], q[1], q[2]), std::string(), &bNew);
-  m_impl->noneEqual = false;
   if (!node) return -1;
   if (!bNew) {
     idx = node->GetIndexValue();
@@ -745,7 +946,7 @@ int Octree::AddPoint8(JPoint3d p, int nextIndex, int& idx, double tol) {
 }
 
 int Octree::FindPoint8(JPoint3d p, double r) {
-  OctreeNode* v = find(p, r);
+  OctreeNode* v = find(p, r);  // places pending points
   if (!v) return -1;
   const double q[3] = {p.x, p.y, p.z};
   const double c[3] = {v->m_x, v->m_y, v->m_z};
@@ -761,6 +962,7 @@ int Octree::FindPoint8(JPoint3d p, double r) {
 CIntArray Octree::FindNearPoint8(JPoint3d p, double r, int nMax, int* pbTruncated) {
   if (pbTruncated) *pbTruncated = 0;
   CIntArray out;
+  place();
   if (!m_pRoot) return out;
   const int passes = nMax == -1 ? 10000 : std::max(nMax, 0);
   const double q[3] = {p.x, p.y, p.z};
@@ -799,6 +1001,7 @@ CIntArray Octree::FindNearPoint8(JPoint3d p, double r, int nMax, int* pbTruncate
 CIntArray Octree::FindNearPoint8(const JBoundingBox& box, double r, int nMax, int* pbTruncated) {
   if (pbTruncated) *pbTruncated = 0;
   CIntArray out;
+  place();
   if (!m_pRoot) return out;
   const int passes = nMax == -1 ? 9999 : std::max(nMax - 1, 0);
   double lo[3], hi[3];
@@ -843,6 +1046,7 @@ int Octree::DelPoint8(JPoint3d p, double r) {
 }
 
 int Octree::EnablePoint8(int b) {
+  place();
   if (!m_pRoot) return 0;
   ++m_impl->epoch;
   m_impl->epochValue = b;

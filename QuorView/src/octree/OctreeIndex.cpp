@@ -224,6 +224,38 @@ void PointIndex::insert(const PointEntry& e) {
   if (buckets_[nodes_[n].a].size() > kLeaf) splitLeaf(n, lo, hi, depth);
 }
 
+void OrderList::assign(const std::vector<Token*>& tokens) {
+  clear();
+  const uint64_t gap = kTop / (tokens.size() + 1);
+  Token* prev = &head_;
+  uint64_t label = 0;
+  for (Token* t : tokens) {
+    label += gap;
+    t->label = label;
+    t->prev = prev;
+    prev->next = t;
+    prev = t;
+  }
+  prev->next = &tail_;
+  tail_.prev = prev;
+}
+
+void PointIndex::place(const double c[3], uint32_t pending, OctreeNode* node) {
+  auto give = [&](std::vector<PointEntry>& v) {
+    for (PointEntry& e : v)
+      if (!e.node && e.pending == pending) {
+        e.node = node;
+        return true;
+      }
+    return false;
+  };
+  if (nodes_.empty() || give(aside_)) return;
+  double lo[3], hi[3];
+  int depth = 0;
+  const uint32_t n = boxed_ ? leafOf(c, lo, hi, depth) : root_;
+  give(buckets_[nodes_[n].a]);
+}
+
 void PointIndex::remove(const PointEntry& e) {
   auto take = [&](std::vector<PointEntry>& v) {
     for (std::size_t i = 0; i < v.size(); ++i)

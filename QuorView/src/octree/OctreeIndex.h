@@ -26,15 +26,20 @@ class OrderList {
   // Links t directly before b.
   void insertBefore(Token* b, Token* t);
   static void unlink(Token* t);
+  // Replaces the list by the given tokens in this order, evenly labelled.
+  void assign(const std::vector<Token*>& tokens);
 
  private:
   void relabel(Token* t);
   Token head_, tail_;
 };
 
+// A point of the index and its node; a point added but not yet placed in the tree has
+// no node yet and names its place in the list of such points.
 struct PointEntry {
   double c[3];
   OctreeNode* node;
+  uint32_t pending;
 };
 
 // The points of the index in a bucketed kd-tree whose cells are halved at their middle,
@@ -48,9 +53,17 @@ class PointIndex {
   void insert(const PointEntry& e);
   // Removes the entry of e.node stored at e.c.
   void remove(const PointEntry& e);
-  // Every entry with lo <= c <= hi on all axes.
+  // The node of every entry with lo <= c <= hi on all axes (entries with a node).
   template <class F>
   void query(const double lo[3], const double hi[3], F f) const;
+  // Every entry with lo <= c <= hi, placed or not.
+  template <class F>
+  void queryEntries(const double lo[3], const double hi[3], F f) const;
+  // Gives the entry of pending point `pending`, stored at c, its node.
+  void place(const double c[3], uint32_t pending, OctreeNode* node);
+  // Gives every entry without a node the node nodeOf(pending).
+  template <class F>
+  void placeAll(F nodeOf);
 
  private:
   struct Node {
@@ -80,12 +93,28 @@ class PointIndex {
 
 template <class F>
 void PointIndex::query(const double lo[3], const double hi[3], F f) const {
+  queryEntries(lo, hi, [&](const PointEntry& e) {
+    if (e.node) f(e.node);
+  });
+}
+
+template <class F>
+void PointIndex::placeAll(F nodeOf) {
+  for (PointEntry& e : aside_)
+    if (!e.node) e.node = nodeOf(e.pending);
+  for (auto& bucket : buckets_)
+    for (PointEntry& e : bucket)
+      if (!e.node) e.node = nodeOf(e.pending);
+}
+
+template <class F>
+void PointIndex::queryEntries(const double lo[3], const double hi[3], F f) const {
   auto inside = [&](const PointEntry& e) {
     return e.c[0] >= lo[0] && e.c[0] <= hi[0] && e.c[1] >= lo[1] && e.c[1] <= hi[1] &&
            e.c[2] >= lo[2] && e.c[2] <= hi[2];
   };
   for (const PointEntry& e : aside_)
-    if (inside(e)) f(e.node);
+    if (inside(e)) f(e);
   if (nodes_.empty()) return;
   uint32_t stack[kMaxDepth + 8];
   int top = 0;
@@ -94,7 +123,7 @@ void PointIndex::query(const double lo[3], const double hi[3], F f) const {
     const Node& n = nodes_[stack[--top]];
     if (n.axis < 0) {
       for (const PointEntry& e : buckets_[n.a])
-        if (inside(e)) f(e.node);
+        if (inside(e)) f(e);
       continue;
     }
     // The stack keeps at most one sibling a level.

@@ -526,6 +526,93 @@ TEST(Octree, IndexAnswersAsThePlainTree) {
   }
 }
 
+// The list's AddPoint8 on the plain model: merge with the nearest point strictly within
+// tol (the first in depth-first order among equally near ones), else insert with an
+// empty text (an equal point on the walk then takes ":") and name a new node by its
+// position.
+int RefAddPoint8(RefTree& ref, JPoint3d p, int next, int& idx, double tol, bool plan) {
+  if (plan) p.z = 0;
+  const double q[3] = {p.x, p.y, p.z};
+  if (ref.root && tol > 0 && !std::isnan(q[0]) && !std::isnan(q[1]) && !std::isnan(q[2])) {
+    std::vector<Ref*> all;
+    ref.root->pre(all);
+    Ref* best = nullptr;
+    double bestD = 0;
+    for (Ref* v : all) {
+      double d2 = 0;
+      for (int i = 0; i < 3; ++i) d2 += (v->p[i] - q[i]) * (v->p[i] - q[i]);
+      const double d = std::sqrt(d2);
+      if (d < tol && (!best || d < bestD)) best = v, bestD = d;
+    }
+    if (best) {
+      idx = std::atoi(best->id.c_str());
+      return -1;
+    }
+  }
+  int isNew = 0;
+  Ref* v = ref.add(p, "", isNew);
+  if (!isNew) {
+    idx = std::atoi(v->id.c_str());
+    return -1;
+  }
+  v->id = std::to_string(next);
+  idx = next;
+  return next;
+}
+
+// Points added through AddPoint8 wait and are placed in the tree together when it is
+// looked at, few at a time or many: the answers, the texts and the tree's shape are
+// those of adding them one by one, whatever the tolerance (merges, exact ties on a
+// quarter grid, equality within 1e-6 without a tolerance) and in a plan index too.
+TEST(Octree, AddPoint8AnswersAsAddingOneByOne) {
+  std::mt19937 rng(17);
+  std::uniform_int_distribution<int> grid(-12, 12), coin(0, 99);
+  struct Case {
+    double tol;
+    bool plan;
+    int queryEvery;  // a search after about this many additions (0: only at the end)
+    int chain;       // points first added along a diagonal, a chain that deep
+  };
+  const Case cases[] = {{1e-5, false, 0, 0},   {0.3, false, 7, 0}, {0, false, 40, 0},  {1e-6, true, 3, 0},
+                        {0.26, true, 0, 0},    {1e-5, false, 300, 0}, {0.5, false, 1, 0}, {1e-5, false, 0, 150},
+                        {0, false, 500, 100}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE("tol " + std::to_string(c.tol) + (c.plan ? " plan" : ""));
+    RefTree ref;
+    Octree index;
+    if (c.plan) index.SetIs3D(0);
+    std::vector<JPoint3d> pts;
+    int next = 0;
+    for (int i = 0; i < 1500; ++i) {
+      JPoint3d p = P(grid(rng) * 0.25, grid(rng) * 0.25, grid(rng) * 0.25);
+      const int kind = i < c.chain ? 100 : coin(rng);
+      if (kind == 100) p = P(-3 + i * 0.03125, -3 + i * 0.0625, -3 + i * 0.015625);
+      if (kind < 10 && !pts.empty()) {
+        p = pts[rng() % pts.size()];
+        p.x += 4e-7;  // equal within 1e-6 per axis
+      } else if (kind < 30 && !pts.empty()) {
+        p = pts.back();  // a sorted run
+        p.x += 0.5;
+        p.y += 0.25;
+      }
+      pts.push_back(p);
+      int want = -2, got = -2;
+      const int rw = RefAddPoint8(ref, p, next, want, c.tol, c.plan);
+      const int rg = index.AddPoint8(p, next, got, c.tol);
+      ASSERT_EQ(rw, rg) << "point " << i;
+      ASSERT_EQ(want, got) << "point " << i;
+      if (rw >= 0) ++next;
+      if (c.queryEvery && coin(rng) % c.queryEvery == 0) {
+        const JPoint3d q = pts[rng() % pts.size()];
+        bool cut = false;
+        ASSERT_EQ(ref.nearPasses(q, 0.6, -1, cut), index.FindNearPoint8(q, 0.6, -1)) << "after point " << i;
+      }
+    }
+    EXPECT_EQ(index.GetCount(), next);
+    ASSERT_EQ(ShapeOf(ref.root), Shape(index.GetRoot()));
+  }
+}
+
 // Coordinates that are not numbers or are infinite go where the comparisons send
 // them and are never found, without upsetting the other points.
 TEST(Octree, NonFiniteCoordinates) {
