@@ -266,20 +266,31 @@ struct Octree::Impl {
     struct Range {
       OctreeNode* v;
       std::size_t b, e;
-      int depth;
+      int depth, lopsided;  // levels, and levels in a row that left nearly all in one part
     };
-    std::vector<Range> stack{{owner->m_pRoot, first, n, 0}};
+    std::vector<Range> stack{{owner->m_pRoot, first, n, 0, 0}};
     std::vector<int8_t> slot(n);
     while (!stack.empty()) {
       const Range g = stack.back();
       stack.pop_back();
       if (g.b == g.e) continue;
       OctreeNode* v = g.v;
-      if (g.depth > kPartitionDepth) {
-        // A deep range (sorted or crafted input): one by one, as the chains serve it.
+      if (g.depth > kPartitionDepth || g.lopsided > kLopsided) {
+        // A deep or lopsided range (sorted or crafted input): one by one, as the chains
+        // serve it. Points that follow each other usually lie close: a walk starts at
+        // the last node placed or the nearest of its ancestors whose region holds the
+        // point (all such nodes lie on the point's walk).
+        OctreeNode* last = nullptr;
         for (std::size_t k = g.b; k < g.e; ++k) {
           const Rec& r = recs[k];
-          nodeOf[r.i] = addBelow(owner, v, r.c, todo[r.i].id, nullptr);
+          OctreeNode* from = v;
+          int climb = 0;
+          for (OctreeNode* u = last; u && u != v && climb < 8; u = u->m_pParent, ++climb)
+            if (inCell(u, r.c)) {
+              from = u;
+              break;
+            }
+          last = nodeOf[r.i] = addBelow(owner, from, r.c, todo[r.i].id, nullptr);
         }
         continue;
       }
@@ -305,6 +316,8 @@ struct Octree::Impl {
         if (!v->m_sID.empty()) v->m_sID += ":" + todo[r.i].id;
         nodeOf[r.i] = v;
       }
+      const std::size_t most = *std::max_element(counts, counts + 8);
+      const int lopsided = most + (pos - g.b) / 16 >= pos - g.b ? g.lopsided + 1 : 0;
       std::size_t b = g.b;
       for (int o = 0; o < 8; ++o) {
         std::size_t e = b + counts[o];
@@ -317,13 +330,14 @@ struct Octree::Impl {
           nodeOf[r.i] = child;
           ++b;
         }
-        stack.push_back({child, b, e, g.depth + 1});
+        stack.push_back({child, b, e, g.depth + 1, lopsided});
         b = e;
       }
     }
   }
 
   static constexpr int kPartitionDepth = 64;
+  static constexpr int kLopsided = 6;
 
   // Labels the whole depth-first order afresh, evenly spaced.
   void relabelAll(OctreeNode* root) {

@@ -80,7 +80,6 @@ void OrderList::relabel(Token* t) {
 
 void PointIndex::clear() {
   nodes_.clear();
-  buckets_.clear();
   aside_.clear();
   root_ = 0;
   maxDepth_ = 0;
@@ -88,8 +87,7 @@ void PointIndex::clear() {
 }
 
 uint32_t PointIndex::newLeaf() {
-  buckets_.emplace_back();
-  nodes_.push_back(Node{0, -1, static_cast<uint32_t>(buckets_.size() - 1), 0});
+  nodes_.push_back(Node{0, -1, 0, 0, {}});
   return static_cast<uint32_t>(nodes_.size() - 1);
 }
 
@@ -114,7 +112,7 @@ uint32_t PointIndex::leafOf(const double c[3], double lo[3], double hi[3], int& 
 // The first cell: a cube around the points of the root leaf, twice their extent wide
 // (never so thin that halving it loses meaning against the coordinates).
 void PointIndex::makeBox() {
-  const auto& pts = buckets_[nodes_[root_].a];
+  const auto& pts = nodes_[root_].bucket;
   double mn[3], mx[3], big = 0;
   for (int a = 0; a < 3; ++a) mn[a] = mx[a] = pts[0].c[a];
   for (const PointEntry& e : pts)
@@ -143,7 +141,7 @@ bool PointIndex::grow(const double c[3]) {
       if (!(c[a] >= lo_[a] && c[a] <= hi_[a])) axis = a;
     if (axis < 0) return true;
     const double width = hi_[axis] - lo_[axis];
-    Node top{0, axis, 0, 0};
+    Node top{0, axis, 0, 0, {}};
     double lo = lo_[axis], hi = hi_[axis];
     const bool below = c[axis] < lo_[axis];
     if (below) {
@@ -158,7 +156,7 @@ bool PointIndex::grow(const double c[3]) {
     const uint32_t fresh = newLeaf();
     top.a = below ? fresh : root_;
     top.b = below ? root_ : fresh;
-    nodes_.push_back(top);
+    nodes_.push_back(std::move(top));
     root_ = static_cast<uint32_t>(nodes_.size() - 1);
     lo_[axis] = lo;
     hi_[axis] = hi;
@@ -169,8 +167,8 @@ bool PointIndex::grow(const double c[3]) {
 // Halves the leaf's cell along the axis where its points spread most, again while one
 // half takes them all; a cell whose points cannot be told apart stays one leaf.
 void PointIndex::splitLeaf(uint32_t n, double lo[3], double hi[3], int depth) {
-  while (buckets_[nodes_[n].a].size() > kLeaf && depth < kMaxDepth) {
-    std::vector<PointEntry>& pts = buckets_[nodes_[n].a];
+  while (nodes_[n].bucket.size() > kLeaf && depth < kMaxDepth) {
+    std::vector<PointEntry>& pts = nodes_[n].bucket;
     int axis = -1;
     double spread = 0;
     for (int a = 0; a < 3; ++a) {
@@ -183,15 +181,18 @@ void PointIndex::splitLeaf(uint32_t n, double lo[3], double hi[3], int depth) {
     if (!(mid > lo[axis] && mid < hi[axis])) return;
     const uint32_t left = newLeaf(), right = newLeaf();
     std::vector<PointEntry> all;
-    all.swap(buckets_[nodes_[n].a]);
-    buckets_[nodes_[left].a].reserve(kLeaf + 1);
-    buckets_[nodes_[right].a].reserve(kLeaf + 1);
-    for (const PointEntry& e : all) buckets_[nodes_[e.c[axis] < mid ? left : right].a].push_back(e);
+    all.swap(nodes_[n].bucket);
+    nodes_[left].bucket.reserve(kLeaf + 1);
+    nodes_[right].bucket.reserve(kLeaf + 1);
+    for (const PointEntry& e : all) nodes_[e.c[axis] < mid ? left : right].bucket.push_back(e);
     // The split leaf's bucket is left empty; the node becomes inner.
-    nodes_[n] = Node{mid, axis, left, right};
+    nodes_[n].split = mid;
+    nodes_[n].axis = axis;
+    nodes_[n].a = left;
+    nodes_[n].b = right;
     ++depth;
     maxDepth_ = std::max(maxDepth_, depth);
-    if (buckets_[nodes_[left].a].size() > kLeaf) {
+    if (nodes_[left].bucket.size() > kLeaf) {
       hi[axis] = mid;
       n = left;
     } else {
@@ -209,8 +210,8 @@ void PointIndex::insert(const PointEntry& e) {
   }
   if (nodes_.empty()) root_ = newLeaf();
   if (!boxed_) {
-    buckets_[nodes_[root_].a].push_back(e);
-    if (buckets_[nodes_[root_].a].size() > kLeaf) makeBox();
+    nodes_[root_].bucket.push_back(e);
+    if (nodes_[root_].bucket.size() > kLeaf) makeBox();
     return;
   }
   if (!grow(e.c)) {
@@ -220,8 +221,8 @@ void PointIndex::insert(const PointEntry& e) {
   double lo[3], hi[3];
   int depth = 0;
   const uint32_t n = leafOf(e.c, lo, hi, depth);
-  buckets_[nodes_[n].a].push_back(e);
-  if (buckets_[nodes_[n].a].size() > kLeaf) splitLeaf(n, lo, hi, depth);
+  nodes_[n].bucket.push_back(e);
+  if (nodes_[n].bucket.size() > kLeaf) splitLeaf(n, lo, hi, depth);
 }
 
 void OrderList::assign(const std::vector<Token*>& tokens) {
@@ -253,7 +254,7 @@ void PointIndex::place(const double c[3], uint32_t pending, OctreeNode* node) {
   double lo[3], hi[3];
   int depth = 0;
   const uint32_t n = boxed_ ? leafOf(c, lo, hi, depth) : root_;
-  give(buckets_[nodes_[n].a]);
+  give(nodes_[n].bucket);
 }
 
 void PointIndex::remove(const PointEntry& e) {
@@ -270,7 +271,7 @@ void PointIndex::remove(const PointEntry& e) {
   double lo[3], hi[3];
   int depth = 0;
   const uint32_t n = boxed_ ? leafOf(e.c, lo, hi, depth) : root_;
-  take(buckets_[nodes_[n].a]);
+  take(nodes_[n].bucket);
 }
 
 }  // namespace quorview_octree

@@ -68,8 +68,9 @@ class PointIndex {
  private:
   struct Node {
     double split;
-    int axis;     // -1 for a leaf
-    uint32_t a, b;  // children (a: c < split, b: c >= split); a leaf's bucket in a
+    int axis;       // -1 for a leaf
+    uint32_t a, b;  // children (a: c < split, b: c >= split)
+    std::vector<PointEntry> bucket;  // a leaf's entries
   };
   static constexpr std::size_t kLeaf = 16;
   // Queries walk with a fixed stack; splitting and growing stop below this depth (points
@@ -83,7 +84,6 @@ class PointIndex {
   uint32_t leafOf(const double c[3], double lo[3], double hi[3], int& depth) const;
 
   std::vector<Node> nodes_;
-  std::vector<std::vector<PointEntry>> buckets_;
   std::vector<PointEntry> aside_;
   uint32_t root_ = 0;
   int maxDepth_ = 0;
@@ -102,8 +102,8 @@ template <class F>
 void PointIndex::placeAll(F nodeOf) {
   for (PointEntry& e : aside_)
     if (!e.node) e.node = nodeOf(e.pending);
-  for (auto& bucket : buckets_)
-    for (PointEntry& e : bucket)
+  for (Node& n : nodes_)
+    for (PointEntry& e : n.bucket)
       if (!e.node) e.node = nodeOf(e.pending);
 }
 
@@ -122,7 +122,7 @@ void PointIndex::queryEntries(const double lo[3], const double hi[3], F f) const
   while (top > 0) {
     const Node& n = nodes_[stack[--top]];
     if (n.axis < 0) {
-      for (const PointEntry& e : buckets_[n.a])
+      for (const PointEntry& e : n.bucket)
         if (inside(e)) f(e);
       continue;
     }
