@@ -81,7 +81,7 @@ class QUORVIEW_EXPORT OctreeNode {
   double Y() const { return m_y; }
   double Z() const { return m_z; }
   const std::string& GetID() const { return m_sID; }
-  void SetID(const std::string& id) { m_sID = id; }
+  void SetID(const std::string& id);
   // The list position the text names (leading integer, 0 when unreadable).
   int GetIndexValue() const;
   // Box enclosing this node's point and every point below it.
@@ -98,6 +98,7 @@ class QUORVIEW_EXPORT OctreeNode {
   friend class Octree;
   using Token = quorview_octree::OrderToken;
 
+  OctreeNode(double x, double y, double z, const std::string& id);
   OctreeNode* literalAdd(double x, double y, double z, const std::string& id, int* pbNew);
   OctreeNode* literalFind(double x, double y, double z, double r, int mode);
   OctreeNode* literalFindBox(const double lo[3], const double hi[3], int mode);
@@ -108,6 +109,7 @@ class QUORVIEW_EXPORT OctreeNode {
   OctreeNode* m_pChild[8] = {};
   OctreeNode* m_pParent = nullptr;
   std::string m_sID;
+  int m_nValue = 0;  // the leading integer of m_sID (appending ":..." keeps it)
   int m_nDepth = 0;
   int m_nIndex = -1;
   int m_bEnable = 1;

@@ -247,7 +247,7 @@ struct Octree::Impl {
   }
 
   OctreeNode* placeRoot(Octree* owner, const Pending& pd) {
-    auto* v = new OctreeNode(JPoint3d(pd.c[0], pd.c[1], pd.c[2]), pd.id);
+    auto* v = new OctreeNode(pd.c[0], pd.c[1], pd.c[2], pd.id);
     owner->m_pRoot = v;
     attach(owner, nullptr, -1, v);
     return v;
@@ -325,7 +325,7 @@ struct Octree::Impl {
         OctreeNode* child = v->m_pChild[o];
         if (!child) {
           const Rec& r = recs[b];
-          child = new OctreeNode(JPoint3d(r.c[0], r.c[1], r.c[2]), todo[r.i].id);
+          child = new OctreeNode(r.c[0], r.c[1], r.c[2], todo[r.i].id);
           attach(owner, v, o, child);
           nodeOf[r.i] = child;
           ++b;
@@ -405,7 +405,7 @@ struct Octree::Impl {
       }
       OctreeNode* next = u->m_pChild[k];
       if (!next) {
-        auto* v = new OctreeNode(JPoint3d(p[0], p[1], p[2]), id);
+        auto* v = new OctreeNode(p[0], p[1], p[2], id);
         attach(owner, u, k, v);
         if (pbNew) *pbNew = 1;
         return v;
@@ -433,7 +433,7 @@ struct Octree::Impl {
         return u;
       }
       if (!next) {
-        auto* v = new OctreeNode(JPoint3d(p[0], p[1], p[2]), id);
+        auto* v = new OctreeNode(p[0], p[1], p[2], id);
         attach(owner, u, k, v);
         if (leftAt.size() > kMaxSwitches) rechain(leftAt);
         if (pbNew) *pbNew = 1;
@@ -523,7 +523,10 @@ struct Octree::Impl {
 // ---------------------------------------------------------------------------------------
 // OctreeNode
 
-OctreeNode::OctreeNode(JPoint3d p, std::string id) : m_x(p.x), m_y(p.y), m_z(p.z), m_sID(std::move(id)) {
+OctreeNode::OctreeNode(JPoint3d p, std::string id) : OctreeNode(p.x, p.y, p.z, std::move(id)) {}
+
+OctreeNode::OctreeNode(double x, double y, double z, const std::string& id)
+    : m_x(x), m_y(y), m_z(z), m_sID(id), m_nValue(LeadingInt(id)) {
   m_boxLo[0] = m_boxHi[0] = m_x;
   m_boxLo[1] = m_boxHi[1] = m_y;
   m_boxLo[2] = m_boxHi[2] = m_z;
@@ -545,7 +548,12 @@ OctreeNode::~OctreeNode() {
 
 JPoint3d OctreeNode::GetPt() const { return JPoint3d(m_x, m_y, m_z); }
 
-int OctreeNode::GetIndexValue() const { return LeadingInt(m_sID); }
+int OctreeNode::GetIndexValue() const { return m_nValue; }
+
+void OctreeNode::SetID(const std::string& id) {
+  m_sID = id;
+  m_nValue = LeadingInt(id);
+}
 
 int OctreeNode::IsEnabled() const {
   if (m_pOwner && m_nEnableEpoch != m_pOwner->m_impl->epoch) return m_pOwner->m_impl->epochValue;
@@ -586,7 +594,7 @@ OctreeNode* OctreeNode::literalAdd(double x, double y, double z, const std::stri
       u = u->m_pChild[k];
       continue;
     }
-    auto* v = new OctreeNode(JPoint3d(x, y, z), id);
+    auto* v = new OctreeNode(x, y, z, id);
     if (u->m_pOwner) {  // an index refreshes its boxes when they are asked for
       u->m_pOwner->m_impl->attach(u->m_pOwner, u, k, v);
     } else {
@@ -954,7 +962,7 @@ int Octree::AddPoint8(JPoint3d p, int nextIndex, int& idx, double tol) {
     idx = node->GetIndexValue();
     return -1;
   }
-  node->m_sID = std::to_string(nextIndex);
+  node->SetID(std::to_string(nextIndex));
   idx = nextIndex;
   return nextIndex;
 }

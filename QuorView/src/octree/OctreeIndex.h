@@ -72,7 +72,7 @@ class PointIndex {
     uint32_t a, b;  // children (a: c < split, b: c >= split)
     std::vector<PointEntry> bucket;  // a leaf's entries
   };
-  static constexpr std::size_t kLeaf = 16;
+  static constexpr std::size_t kLeaf = 48;
   // Queries walk with a fixed stack; splitting and growing stop below this depth (points
   // that would need more go aside).
   static constexpr int kMaxDepth = 480;
