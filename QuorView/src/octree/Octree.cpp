@@ -106,8 +106,91 @@ struct Octree::Impl {
   struct Pending {
     double c[3];
     std::string id;
+    bool inGrid;  // found through the grid below, not yet in the point index
   };
   std::vector<Pending> pending;
+
+  // Pending points in hashed cells at least twice the tolerance of the first addition
+  // wide: the coincidence test of every addition looks into a cell or a few, where the
+  // point index would be walked from its root. Cells sharing a hash share a list.
+  struct Grid {
+    static constexpr uint32_t kNone = UINT32_MAX;
+    struct Slot {
+      uint64_t key;
+      uint32_t head = kNone;
+    };
+    double cell = 0;  // 0 until set
+    std::vector<Slot> slots;
+    std::size_t used = 0;
+    std::vector<uint32_t> next;  // by pending point: the next one of its cell
+
+    void clear() {
+      slots.clear();
+      next.clear();
+      used = 0;
+    }
+    bool cellOf(const double c[3], int64_t k[3]) const {
+      for (int a = 0; a < 3; ++a) {
+        const double u = c[a] / cell;
+        if (!(std::fabs(u) < 0x1p52)) return false;
+        k[a] = static_cast<int64_t>(std::floor(u));
+      }
+      return true;
+    }
+    static uint64_t hash(const int64_t k[3]) {
+      uint64_t h = static_cast<uint64_t>(k[0]) * 0x9E3779B97F4A7C15ull;
+      h ^= static_cast<uint64_t>(k[1]) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
+      h ^= static_cast<uint64_t>(k[2]) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
+      return h ^ (h >> 29);
+    }
+    Slot* find(uint64_t key) {
+      if (slots.empty()) return nullptr;
+      const std::size_t mask = slots.size() - 1;
+      for (std::size_t i = key & mask;; i = (i + 1) & mask) {
+        if (slots[i].head == kNone) return nullptr;
+        if (slots[i].key == key) return &slots[i];
+      }
+    }
+    void add(uint32_t i, const int64_t k[3]) {
+      if (2 * (used + 1) > slots.size()) {
+        std::vector<Slot> old;
+        old.swap(slots);
+        slots.assign(std::max<std::size_t>(64, 2 * old.size()), Slot{});
+        for (const Slot& o : old)
+          if (o.head != kNone) *place(o.key) = o;
+      }
+      if (next.size() <= i) next.resize(i + 1, kNone);
+      const uint64_t key = hash(k);
+      Slot* s = place(key);
+      if (s->head == kNone) ++used, s->key = key;
+      next[i] = s->head;
+      s->head = i;
+    }
+    Slot* place(uint64_t key) {
+      const std::size_t mask = slots.size() - 1;
+      std::size_t i = key & mask;
+      while (slots[i].head != kNone && slots[i].key != key) i = (i + 1) & mask;
+      return &slots[i];
+    }
+    // Calls f(i) for every pending point in the cells that the cube q +- t reaches;
+    // false (nothing called) when that is more than 27 cells or q has no cell.
+    template <class F>
+    bool query(const double q[3], double t, F f) {
+      if (!(cell > 0) || used == 0) return cell > 0;
+      int64_t lo[3], hi[3];
+      const double a[3] = {q[0] - t, q[1] - t, q[2] - t}, b[3] = {q[0] + t, q[1] + t, q[2] + t};
+      if (!cellOf(a, lo) || !cellOf(b, hi)) return false;
+      if ((hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1) > 27) return false;
+      int64_t k[3];
+      for (k[0] = lo[0]; k[0] <= hi[0]; ++k[0])
+        for (k[1] = lo[1]; k[1] <= hi[1]; ++k[1])
+          for (k[2] = lo[2]; k[2] <= hi[2]; ++k[2])
+            if (const Slot* s = find(hash(k)))
+              for (uint32_t i = s->head; i != kNone; i = next[i]) f(i);
+      return true;
+    }
+  };
+  Grid grid;
   // While pending points are placed: the new nodes are in the point index already, and
   // (when the whole order is rebuilt afterwards) get no order labels one by one.
   bool placing = false, labelLater = false;
@@ -116,6 +199,8 @@ struct Octree::Impl {
     order.clear();
     points.clear();
     pending.clear();
+    grid.clear();
+    grid.cell = 0;
     count = 0;
     chains.clear();
     freeChains.clear();
@@ -228,11 +313,13 @@ struct Octree::Impl {
     placing = true;
     noneEqual = true;  // no pending point equals another point: each was checked
     const std::size_t n = todo.size();
+    grid.clear();
     if (n * 8 < count) {
       for (uint32_t i = 0; i < n; ++i) {
         const Pending& pd = todo[i];
         OctreeNode* v = owner->m_pRoot ? addBelow(owner, owner->m_pRoot, pd.c, pd.id, nullptr) : placeRoot(owner, pd);
-        if (!AnyNaN(pd.c)) points.place(pd.c, i, v);
+        if (pd.inGrid) points.insert(PointEntry{{pd.c[0], pd.c[1], pd.c[2]}, v, 0});
+        else if (!AnyNaN(pd.c)) points.place(pd.c, i, v);
       }
     } else {
       labelLater = true;
@@ -241,6 +328,17 @@ struct Octree::Impl {
       labelLater = false;
       relabelAll(owner->m_pRoot);
       points.placeAll([&](uint32_t i) { return nodeOf[i]; });
+      // The grid's points join the point index; many at once rebuild it level by level.
+      std::vector<PointEntry> fresh;
+      for (uint32_t i = 0; i < n; ++i)
+        if (todo[i].inGrid) fresh.push_back(PointEntry{{todo[i].c[0], todo[i].c[1], todo[i].c[2]}, nodeOf[i], 0});
+      if (fresh.size() >= points.size()) {
+        std::vector<PointEntry> all = points.takeAll();
+        all.insert(all.end(), fresh.begin(), fresh.end());
+        points.build(std::move(all));
+      } else {
+        for (const PointEntry& e : fresh) points.insert(e);
+      }
     }
     placing = false;
     noneEqual = false;
@@ -908,32 +1006,44 @@ int Octree::AddPoint8(JPoint3d p, int nextIndex, int& idx, double tol) {
   flatten(q[2]);
   Impl& impl = *m_impl;
   const bool any = !IsEmpty();
+  // Indexed points within t of q (strictly), placed or waiting, as their distance and
+  // node (null for a waiting point) or waiting position. Falls back to placing every
+  // waiting point when the grid cannot answer.
+  struct Found {
+    double d;
+    OctreeNode* node;
+    uint32_t pending;
+  };
+  auto near = [&](double t, auto f) {
+    double lo[3], hi[3];
+    CubeAround(q, t, lo, hi);
+    auto take = [&](const double c[3], OctreeNode* node, uint32_t i) {
+      const double d = Dist(c, q);
+      if (d < t) f(Found{d, node, i});
+    };
+    if (!impl.grid.query(q, t, [&](uint32_t i) { take(impl.pending[i].c, nullptr, i); })) place();
+    impl.points.queryEntries(lo, hi, [&](const PointEntry& e) { take(e.c, e.node, e.pending); });
+  };
   if (any && tol > 0 && !AnyNaN(q)) {
     // Merge with the nearest indexed point within tol (first in depth-first order
-    // among equally near ones), enabled or not. Points not yet placed have no place in
-    // that order: equally near ones are placed first.
-    double lo[3], hi[3];
-    CubeAround(q, tol, lo, hi);
-    const PointEntry* best = nullptr;
-    double bestD = 0;
-    bool tie = false;
-    impl.points.queryEntries(lo, hi, [&](const PointEntry& e) {
-      const double d = Dist(e.c, q);
-      if (!(d < tol)) return;
-      if (!best || d < bestD) best = &e, bestD = d, tie = false;
-      else if (d == bestD) tie = true;
+    // among equally near ones), enabled or not. Waiting points have no place in that
+    // order yet: equally near ones are placed first.
+    bool found = false, tie = false;
+    Found best{0, nullptr, 0};
+    near(tol, [&](const Found& f) {
+      if (!found || f.d < best.d) best = f, found = true, tie = false;
+      else if (f.d == best.d) tie = true;
     });
     if (tie) {
       place();
-      best = nullptr;
-      impl.points.queryEntries(lo, hi, [&](const PointEntry& e) {
-        const double d = Dist(e.c, q);
-        if (!(d < tol)) return;
-        if (!best || d < bestD || (d == bestD && e.node->m_enter.label < best->node->m_enter.label)) best = &e, bestD = d;
+      found = false;
+      near(tol, [&](const Found& f) {
+        if (!found || f.d < best.d || (f.d == best.d && f.node->m_enter.label < best.node->m_enter.label))
+          best = f, found = true;
       });
     }
-    if (best) {
-      idx = best->node ? best->node->GetIndexValue() : LeadingInt(impl.pending[best->pending].id);
+    if (found) {
+      idx = best.node ? best.node->GetIndexValue() : LeadingInt(impl.pending[best.pending].id);
       return -1;
     }
   }
@@ -942,15 +1052,18 @@ int Octree::AddPoint8(JPoint3d p, int nextIndex, int& idx, double tol) {
   // axis (the tolerance search above covers 2e-6 when tol is larger).
   bool isNew = !any || AnyNaN(q) || tol > 2e-6;
   if (!isNew) {
-    double lo[3], hi[3];
-    CubeAround(q, 2e-6, lo, hi);
     isNew = true;
-    impl.points.queryEntries(lo, hi, [&](const PointEntry&) { isNew = false; });
+    near(2e-6 * 1.8, [&](const Found&) { isNew = false; });
   }
   if (isNew) {
     const auto at = static_cast<uint32_t>(impl.pending.size());
-    impl.pending.push_back(Impl::Pending{{q[0], q[1], q[2]}, std::to_string(nextIndex)});
-    if (!AnyNaN(q)) impl.points.insert(PointEntry{{q[0], q[1], q[2]}, nullptr, at});
+    Impl::Grid& grid = impl.grid;
+    if (!(grid.cell > 0)) grid.cell = tol > 2e-6 && std::isfinite(tol) ? 2 * tol : 4e-6;
+    int64_t k[3];
+    const bool inGrid = grid.cellOf(q, k);
+    impl.pending.push_back(Impl::Pending{{q[0], q[1], q[2]}, std::to_string(nextIndex), inGrid});
+    if (inGrid) grid.add(at, k);
+    else if (!AnyNaN(q)) impl.points.insert(PointEntry{{q[0], q[1], q[2]}, nullptr, at});
     idx = nextIndex;
     return nextIndex;
   }

@@ -83,7 +83,90 @@ void PointIndex::clear() {
   aside_.clear();
   root_ = 0;
   maxDepth_ = 0;
+  size_ = 0;
   boxed_ = false;
+}
+
+std::vector<PointEntry> PointIndex::takeAll() {
+  std::vector<PointEntry> all;
+  all.reserve(size_);
+  all.insert(all.end(), aside_.begin(), aside_.end());
+  for (Node& n : nodes_) all.insert(all.end(), n.bucket.begin(), n.bucket.end());
+  clear();
+  return all;
+}
+
+void PointIndex::build(std::vector<PointEntry> all) {
+  clear();
+  std::vector<PointEntry> pts;
+  pts.reserve(all.size());
+  for (const PointEntry& e : all) {
+    if (std::isfinite(e.c[0]) && std::isfinite(e.c[1]) && std::isfinite(e.c[2])) pts.push_back(e);
+    else aside_.push_back(e);
+  }
+  size_ = all.size();
+  all = std::vector<PointEntry>();
+  if (pts.empty()) return;
+  root_ = newLeaf();
+  if (pts.size() <= kLeaf) {
+    nodes_[root_].bucket = std::move(pts);
+    return;
+  }
+  // The first cell as makeBox makes it, then cells halved as splitLeaf halves them.
+  double mn[3], mx[3], big = 0;
+  for (int a = 0; a < 3; ++a) mn[a] = mx[a] = pts[0].c[a];
+  for (const PointEntry& e : pts)
+    for (int a = 0; a < 3; ++a) {
+      mn[a] = std::min(mn[a], e.c[a]);
+      mx[a] = std::max(mx[a], e.c[a]);
+      big = std::max(big, std::fabs(e.c[a]));
+    }
+  double side = std::max(big * 0x1p-30, 1e-300);
+  for (int a = 0; a < 3; ++a) side = std::max(side, mx[a] - mn[a]);
+  for (int a = 0; a < 3; ++a) {
+    const double mid = mn[a] + (mx[a] - mn[a]) / 2;
+    lo_[a] = mid - side;
+    hi_[a] = mid + side;
+  }
+  boxed_ = true;
+  struct Job {
+    uint32_t node;
+    std::size_t b, e;
+    double lo[3], hi[3];
+    int depth;
+  };
+  std::vector<Job> jobs{{root_, 0, pts.size(), {lo_[0], lo_[1], lo_[2]}, {hi_[0], hi_[1], hi_[2]}, 0}};
+  while (!jobs.empty()) {
+    Job j = jobs.back();
+    jobs.pop_back();
+    const auto first = pts.begin() + static_cast<std::ptrdiff_t>(j.b);
+    const auto last = pts.begin() + static_cast<std::ptrdiff_t>(j.e);
+    int axis = -1;
+    double spread = 0;
+    if (j.e - j.b > kLeaf && j.depth < kMaxDepth)
+      for (int a = 0; a < 3; ++a) {
+        double lo = first->c[a], hi = lo;
+        for (auto it = first; it != last; ++it) lo = std::min(lo, it->c[a]), hi = std::max(hi, it->c[a]);
+        if (hi - lo > spread) spread = hi - lo, axis = a;
+      }
+    const double mid = axis < 0 ? 0 : j.lo[axis] + (j.hi[axis] - j.lo[axis]) / 2;
+    if (axis < 0 || !(mid > j.lo[axis] && mid < j.hi[axis])) {
+      nodes_[j.node].bucket.assign(first, last);
+      continue;
+    }
+    const auto cut = std::partition(first, last, [&](const PointEntry& e) { return e.c[axis] < mid; });
+    const uint32_t left = newLeaf(), right = newLeaf();
+    nodes_[j.node].split = mid;
+    nodes_[j.node].axis = axis;
+    nodes_[j.node].a = left;
+    nodes_[j.node].b = right;
+    maxDepth_ = std::max(maxDepth_, j.depth + 1);
+    Job l = j, r = j;
+    l.node = left, l.e = static_cast<std::size_t>(cut - pts.begin()), l.hi[axis] = mid, ++l.depth;
+    r.node = right, r.b = l.e, r.lo[axis] = mid, ++r.depth;
+    jobs.push_back(l);
+    jobs.push_back(r);
+  }
 }
 
 uint32_t PointIndex::newLeaf() {
@@ -203,6 +286,7 @@ void PointIndex::splitLeaf(uint32_t n, double lo[3], double hi[3], int depth) {
 }
 
 void PointIndex::insert(const PointEntry& e) {
+  ++size_;
   const bool finite = std::isfinite(e.c[0]) && std::isfinite(e.c[1]) && std::isfinite(e.c[2]);
   if (!finite) {
     aside_.push_back(e);
@@ -263,6 +347,7 @@ void PointIndex::remove(const PointEntry& e) {
       if (v[i].node == e.node) {
         v[i] = v.back();
         v.pop_back();
+        --size_;
         return true;
       }
     return false;

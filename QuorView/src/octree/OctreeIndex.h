@@ -50,7 +50,12 @@ struct PointEntry {
 class PointIndex {
  public:
   void clear();
+  std::size_t size() const { return size_; }
   void insert(const PointEntry& e);
+  // Replaces the content by these entries, built level by level.
+  void build(std::vector<PointEntry> all);
+  // Every entry, the index left empty.
+  std::vector<PointEntry> takeAll();
   // Removes the entry of e.node stored at e.c.
   void remove(const PointEntry& e);
   // The node of every entry with lo <= c <= hi on all axes (entries with a node).
@@ -87,6 +92,7 @@ class PointIndex {
   std::vector<PointEntry> aside_;
   uint32_t root_ = 0;
   int maxDepth_ = 0;
+  std::size_t size_ = 0;
   bool boxed_ = false;  // until the first split, the root is a leaf without a cell
   double lo_[3] = {0, 0, 0}, hi_[3] = {0, 0, 0};
 };
