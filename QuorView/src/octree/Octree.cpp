@@ -110,7 +110,7 @@ struct Octree::Impl {
   };
   std::vector<Pending> pending;
 
-  // Pending points in hashed cells at least twice the tolerance of the first addition
+  // Pending points in hashed cells several times the tolerance of the first addition
   // wide: the coincidence test of every addition looks into a cell or a few, where the
   // point index would be walked from its root. Cells sharing a hash share a list.
   struct Grid {
@@ -1058,7 +1058,8 @@ int Octree::AddPoint8(JPoint3d p, int nextIndex, int& idx, double tol) {
   if (isNew) {
     const auto at = static_cast<uint32_t>(impl.pending.size());
     Impl::Grid& grid = impl.grid;
-    if (!(grid.cell > 0)) grid.cell = tol > 2e-6 && std::isfinite(tol) ? 2 * tol : 4e-6;
+    // Cells of 8 tolerances: a search mostly stays inside one cell.
+    if (!(grid.cell > 0)) grid.cell = 8 * (tol > 2e-6 && std::isfinite(tol) ? tol : 4e-6);
     int64_t k[3];
     const bool inGrid = grid.cellOf(q, k);
     impl.pending.push_back(Impl::Pending{{q[0], q[1], q[2]}, std::to_string(nextIndex), inGrid});
