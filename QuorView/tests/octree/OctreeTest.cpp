@@ -568,14 +568,15 @@ TEST(Octree, AddPoint8AnswersAsAddingOneByOne) {
   std::mt19937 rng(17);
   std::uniform_int_distribution<int> grid(-12, 12), coin(0, 99);
   struct Case {
-    double tol;
+    double tol;  // -1: a tolerance drawn for every addition
     bool plan;
     int queryEvery;  // a search after about this many additions (0: only at the end)
     int chain;       // points first added along a diagonal, a chain that deep
   };
   const Case cases[] = {{1e-5, false, 0, 0},   {0.3, false, 7, 0}, {0, false, 40, 0},  {1e-6, true, 3, 0},
                         {0.26, true, 0, 0},    {1e-5, false, 300, 0}, {0.5, false, 1, 0}, {1e-5, false, 0, 150},
-                        {0, false, 500, 100}};
+                        {0, false, 500, 100}, {-1, false, 0, 0},  {-1, true, 50, 0}};
+  const double tolerances[] = {1e-5, 0.3, 0, 1e-6, 2, 0.125};
   for (const Case& c : cases) {
     SCOPED_TRACE("tol " + std::to_string(c.tol) + (c.plan ? " plan" : ""));
     RefTree ref;
@@ -589,7 +590,11 @@ TEST(Octree, AddPoint8AnswersAsAddingOneByOne) {
       if (kind == 100) p = P(-3 + i * 0.03125, -3 + i * 0.0625, -3 + i * 0.015625);
       if (kind < 10 && !pts.empty()) {
         p = pts[rng() % pts.size()];
-        p.x += 4e-7;  // equal within 1e-6 per axis
+        // Equal within 1e-6 per axis, along an axis or across the diagonal.
+        const double d = kind % 2 ? 9e-7 : 0;
+        p.x += 4e-7;
+        p.y -= d;
+        p.z += d;
       } else if (kind < 30 && !pts.empty()) {
         p = pts.back();  // a sorted run
         p.x += 0.5;
@@ -597,8 +602,9 @@ TEST(Octree, AddPoint8AnswersAsAddingOneByOne) {
       }
       pts.push_back(p);
       int want = -2, got = -2;
-      const int rw = RefAddPoint8(ref, p, next, want, c.tol, c.plan);
-      const int rg = index.AddPoint8(p, next, got, c.tol);
+      const double tol = c.tol < 0 ? tolerances[rng() % 6] : c.tol;
+      const int rw = RefAddPoint8(ref, p, next, want, tol, c.plan);
+      const int rg = index.AddPoint8(p, next, got, tol);
       ASSERT_EQ(rw, rg) << "point " << i;
       ASSERT_EQ(want, got) << "point " << i;
       if (rw >= 0) ++next;
