@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <set>
 #include <vector>
 
 #include "QuorView/JPoint3dArray.h"
@@ -253,6 +252,49 @@ class PositionCounter {
   int n_;
 };
 
+// A set of ring positions 0 .. n-1 as bits, with a bit per word that has any set, so
+// the next member from a position is found a word at a time.
+class PositionSet {
+ public:
+  explicit PositionSet(int n)
+      : words_((static_cast<std::size_t>(n) + 63) / 64, 0), summary_((words_.size() + 63) / 64, 0) {}
+  void insert(int i) {
+    const std::size_t w = static_cast<std::size_t>(i) >> 6;
+    if (!(words_[w] & Bit(i))) ++size_;
+    words_[w] |= Bit(i);
+    summary_[w >> 6] |= Bit(static_cast<int>(w));
+  }
+  void erase(int i) {
+    const std::size_t w = static_cast<std::size_t>(i) >> 6;
+    if (words_[w] & Bit(i)) --size_;
+    words_[w] &= ~Bit(i);
+    if (!words_[w]) summary_[w >> 6] &= ~Bit(static_cast<int>(w));
+  }
+  bool empty() const { return size_ == 0; }
+  // The first member at or after i; -1 when there is none.
+  int from(int i) const {
+    std::size_t w = static_cast<std::size_t>(i) >> 6;
+    if (w >= words_.size()) return -1;
+    const uint64_t here = words_[w] & (~uint64_t(0) << (i & 63));
+    if (here) return static_cast<int>(w * 64 + static_cast<std::size_t>(__builtin_ctzll(here)));
+    ++w;
+    std::size_t s = w >> 6;
+    if (s >= summary_.size()) return -1;
+    uint64_t sum = (w & 63) ? summary_[s] & (~uint64_t(0) << (w & 63)) : summary_[s];
+    while (!sum) {
+      if (++s >= summary_.size()) return -1;
+      sum = summary_[s];
+    }
+    const std::size_t word = s * 64 + static_cast<std::size_t>(__builtin_ctzll(sum));
+    return static_cast<int>(word * 64 + static_cast<std::size_t>(__builtin_ctzll(words_[word])));
+  }
+
+ private:
+  static uint64_t Bit(int i) { return uint64_t(1) << (i & 63); }
+  std::vector<uint64_t> words_, summary_;
+  int size_ = 0;
+};
+
 }  // namespace
 
 int CGeometry3D::TriangleInside(JPoint3d A, JPoint3d B, JPoint3d C, JPoint3d P) {
@@ -309,7 +351,7 @@ int CGeometry3D::TriangleProcessXY(const JPoint3dArray& contour, JPoint3dArray& 
     const int u = prev[i], w = next[i];
     return TurnPlan(xs[u], ys[u], xs[i], ys[i], xs[w], ys[w]) >= kEarEpsilon;
   };
-  std::set<int> candidates;
+  PositionSet candidates(n);
   for (int i = 0; i < n; ++i)
     if (convex(i)) candidates.insert(pos[i]);
   auto refresh = [&](int i) {
@@ -327,17 +369,17 @@ int CGeometry3D::TriangleProcessXY(const JPoint3dArray& contour, JPoint3dArray& 
     // No ear within 2*nv tries: the outline is not simple, or it is degenerate.
     if (candidates.empty()) return 0;
     const int from = pos[cur];
-    auto it = candidates.lower_bound(from);
+    int at = candidates.from(from);
     int skipped;
-    if (it != candidates.end()) {
-      skipped = remaining.Before(*it) - remaining.Before(from);
+    if (at >= 0) {
+      skipped = remaining.Before(at) - remaining.Before(from);
     } else {
-      it = candidates.begin();
-      skipped = remaining.Before(n) - remaining.Before(from) + remaining.Before(*it);
+      at = candidates.from(0);
+      skipped = remaining.Before(n) - remaining.Before(from) + remaining.Before(at);
     }
     if (skipped >= guard) return 0;
     guard -= skipped + 1;
-    cur = order[*it];
+    cur = order[at];
     const int u = prev[cur], w = next[cur];
     if (tree.AnyInside(u, cur, w)) {
       cur = w;
