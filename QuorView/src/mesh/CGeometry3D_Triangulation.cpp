@@ -361,7 +361,18 @@ int CGeometry3D::TriangleProcessXY(const JPoint3dArray& contour, JPoint3dArray& 
       candidates.erase(pos[i]);
   };
 
-  result.Reserve(result.GetSize() + 3 * (n - 2));
+  // The triangles are written into room made at once (Add would copy every point twice);
+  // the room not used is given back however the cut ends.
+  const int base = result.GetSize();
+  int written = 0;
+  result.SetSize(base + 3 * (n - 2));
+  struct Trim {
+    JPoint3dArray& out;
+    const int& end;
+    ~Trim() { out.SetSize(end); }
+  };
+  int end = base;
+  const Trim trim{result, end};
   int nv = n;
   int guard = 2 * nv;
   int cur = order[0];  // the first corner tried lies between the last and the second
@@ -385,9 +396,10 @@ int CGeometry3D::TriangleProcessXY(const JPoint3dArray& contour, JPoint3dArray& 
       cur = w;
       continue;
     }
-    result.Add(contour[kept[u]]);
-    result.Add(contour[kept[cur]]);
-    result.Add(contour[kept[w]]);
+    result[base + written++] = contour[kept[u]];
+    result[base + written++] = contour[kept[cur]];
+    result[base + written++] = contour[kept[w]];
+    end = base + written;
     next[u] = w;
     prev[w] = u;
     tree.Remove(cur);
