@@ -383,7 +383,7 @@ struct Octree::Impl {
           const Rec& r = recs[k];
           OctreeNode* from = v;
           int climb = 0;
-          for (OctreeNode* u = last; u && u != v && climb < 8; u = u->m_pParent, ++climb)
+          for (OctreeNode* u = last; u && u != v && climb < 3; u = u->m_pParent, ++climb)
             if (inCell(u, r.c)) {
               from = u;
               break;
