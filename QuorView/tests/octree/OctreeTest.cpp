@@ -12,6 +12,7 @@
 #include "QuorView/JBoundingBox.h"
 #include "QuorView/JPoint3d.h"
 #include "QuorView/JPoint3dArray.h"
+#include "platform/NumText.h"
 #include "platform/UiHooks.h"
 
 namespace {
@@ -578,7 +579,7 @@ TEST(Octree, AddPoint8AnswersAsAddingOneByOne) {
                         {0, false, 500, 100}, {-1, false, 0, 0},  {-1, true, 50, 0}};
   const double tolerances[] = {1e-5, 0.3, 0, 1e-6, 2, 0.125};
   for (const Case& c : cases) {
-    SCOPED_TRACE("tol " + std::to_string(c.tol) + (c.plan ? " plan" : ""));
+    SCOPED_TRACE(plat::CFormat("tol %g%s", c.tol, c.plan ? " plan" : ""));
     RefTree ref;
     Octree index;
     if (c.plan) index.SetIs3D(0);

@@ -14,6 +14,7 @@
 #include "QuorView/JLine.h"
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JSolid.h"
+#include "platform/NumText.h"
 
 namespace {
 
@@ -263,7 +264,7 @@ TEST(PolylineMerge, SameResultAsThePlainScanOnOddInput) {
       list.Add(e);
     }
   };
-  for (double tol : {1e-6, 0.0, 1.5, nan, inf, 1e200, 1e-170}) ExpectAsReference(mixed, tol, "tolerance " + std::to_string(tol));
+  for (double tol : {1e-6, 0.0, 1.5, nan, inf, 1e200, 1e-170}) ExpectAsReference(mixed, tol, plat::CFormat("tolerance %g", tol));
 }
 
 }  // namespace
