@@ -13,10 +13,11 @@
 // in the tree together when the tree is next looked at (a search, GetRoot, a member of
 // a node of the index): the tree is then exactly what adding them one by one makes.
 //
-// Threads: searches do not change the tree (no enabled flag is toggled while they run),
-// but FindNear* re-enable every entry when they end, as the list's searches always
-// have, and insertion changes the side structures. One index is used from one thread
-// at a time. A node of an index takes about 400 bytes with its side structures.
+// Threads: searches toggle no enabled flag while they run, but FindNear* re-enable
+// every entry when they end, as the list's searches always have, a search may first
+// place waiting points, and insertion changes the side structures. One index is used
+// from one thread at a time. A node of an index takes about 400 bytes with its side
+// structures.
 #include <cstdint>
 #include <memory>
 #include <string>

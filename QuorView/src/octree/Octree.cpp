@@ -125,8 +125,8 @@ struct Octree::Impl {
     std::vector<uint32_t> next;  // by pending point: the next one of its cell
 
     void clear() {
-      slots.clear();
-      next.clear();
+      std::vector<Slot>().swap(slots);
+      std::vector<uint32_t>().swap(next);
       used = 0;
     }
     bool cellOf(const double c[3], int64_t k[3]) const {
