@@ -10,6 +10,7 @@
 
 #include "QuorView/JPoint3d.h"
 #include "QuorView/JPoint3dArray.h"
+#include "QuorView/Octree.h"
 
 #ifdef QUOR_BENCH_PEERS
 #include <nanoflann.hpp>
@@ -56,6 +57,30 @@ void BM_BuildSorted(benchmark::State& state) {
   Build(state, pts);
 }
 BENCHMARK(BM_BuildSorted)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The index alone, as the list drives it (the list's own copies of the points left out),
+// which is what a kd-tree build compares with.
+void IndexBuild(benchmark::State& state, const std::vector<JPoint3d>& pts) {
+  for (auto _ : state) {
+    Octree index;
+    int idx = 0;
+    for (std::size_t i = 0; i < pts.size(); ++i) index.AddPoint8(pts[i], static_cast<int>(i), idx, 1e-5);
+    benchmark::DoNotOptimize(index.FindPoint8(pts.front(), 1e-3));
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(pts.size()));
+}
+
+void BM_IndexBuildRandom(benchmark::State& state) {
+  static const auto pts = RandomPoints(kPoints);
+  IndexBuild(state, pts);
+}
+BENCHMARK(BM_IndexBuildRandom)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_IndexBuildSorted(benchmark::State& state) {
+  static const auto pts = SortedPoints(kPoints);
+  IndexBuild(state, pts);
+}
+BENCHMARK(BM_IndexBuildSorted)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 JPoint3dArray& Indexed(bool sorted) {
   static std::unique_ptr<JPoint3dArray> lists[2];
@@ -130,6 +155,18 @@ void BM_PeerBuildSorted(benchmark::State& state) {
   PeerBuild(state, pts);
 }
 BENCHMARK(BM_PeerBuildSorted)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_PeerIndexBuildRandom(benchmark::State& state) {
+  static const auto pts = RandomPoints(kPoints);
+  PeerBuild(state, pts);
+}
+BENCHMARK(BM_PeerIndexBuildRandom)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_PeerIndexBuildSorted(benchmark::State& state) {
+  static const auto pts = SortedPoints(kPoints);
+  PeerBuild(state, pts);
+}
+BENCHMARK(BM_PeerIndexBuildSorted)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 struct PeerIndexed {
   Cloud cloud;
