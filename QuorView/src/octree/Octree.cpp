@@ -381,14 +381,8 @@ struct Octree::Impl {
         OctreeNode* last = nullptr;
         for (std::size_t k = g.b; k < g.e; ++k) {
           const Rec& r = recs[k];
-          OctreeNode* from = v;
-          int climb = 0;
-          for (OctreeNode* u = last; u && u != v && climb < 3; u = u->m_pParent, ++climb)
-            if (inCell(u, r.c)) {
-              from = u;
-              break;
-            }
-          last = nodeOf[r.i] = addBelow(owner, from, r.c, todo[r.i].id, nullptr);
+          OctreeNode* from = last ? holderAbove(last, r.c, v) : v;
+          last = nodeOf[r.i] = addBelow(owner, from, r.c, todo[r.i].id, nullptr, 2);
         }
         continue;
       }
@@ -434,6 +428,28 @@ struct Octree::Impl {
     }
   }
 
+  // The deepest node holding p among u and its ancestors, found chain by chain (regions
+  // shrink down a chain, so the holders of a chain come first); `fallback` when a few
+  // chains up hold nothing. Any node whose region holds p lies on p's walk.
+  OctreeNode* holderAbove(OctreeNode* u, const double p[3], OctreeNode* fallback) {
+    for (int hop = 0; u && hop < 4; ++hop) {
+      if (inCell(u, p)) return u;
+      const auto& chain = chains[u->m_nChain];
+      if (!inCell(chain[0], p)) {
+        u = chain[0]->m_pParent;
+        continue;
+      }
+      std::size_t lo = 0, hi = u->m_nChainPos;  // chain[lo] holds p, chain[hi] does not
+      while (hi - lo > 1) {
+        const std::size_t mid = lo + (hi - lo) / 2;
+        if (inCell(chain[mid], p)) lo = mid;
+        else hi = mid;
+      }
+      return chain[lo];
+    }
+    return fallback;
+  }
+
   static constexpr int kPartitionDepth = 64;
   static constexpr int kLopsided = 6;
 
@@ -472,7 +488,8 @@ struct Octree::Impl {
 
   // Insertion below start (a node of this index). Same result as walking down from
   // start: the walk reaches exactly the nodes whose region holds p.
-  OctreeNode* addBelow(Octree* owner, OctreeNode* start, const double p[3], const std::string& id, int* pbNew) {
+  OctreeNode* addBelow(Octree* owner, OctreeNode* start, const double p[3], const std::string& id, int* pbNew,
+                       int plainSteps = kPlainSteps) {
     if (!inCell(start, p)) return start->literalAdd(p[0], p[1], p[2], id, pbNew);
     // A node equal to p on the walk ends it; the walk meets the shallowest first.
     OctreeNode* same = nullptr;
@@ -493,7 +510,7 @@ struct Octree::Impl {
     OctreeNode* u = start;
     // Plainly first, a node a level: walks are short unless the input is sorted or
     // crafted, and then the chains take over.
-    for (int step = 0; step < kPlainSteps; ++step) {
+    for (int step = 0; step < plainSteps; ++step) {
       const double c[3] = {u->m_x, u->m_y, u->m_z};
       const int k = Octant(p, c);
       if (k < 0) {  // cannot happen: an equal node on the walk was found above
