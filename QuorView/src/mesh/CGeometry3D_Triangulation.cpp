@@ -125,7 +125,7 @@ class CornerTree {
     for (int i = 0; i < n; ++i) mag = std::max({mag, std::fabs(xs[i]), std::fabs(ys[i])});
     scale_ = mag;
     nodes_.reserve(static_cast<std::size_t>(2 * (n / kLeaf + 1)));
-    Build(0, n, -1);
+    Build(0, n, -1, Cell{-INFINITY, -INFINITY, INFINITY, INFINITY});
   }
 
   void Remove(int i) {
@@ -142,9 +142,17 @@ class CornerTree {
     const double y0 = std::min({ay, by, cy}) - margin, y1 = std::max({ay, by, cy}) + margin;
     const Edge edges[3] = {MakeEdge(bx, by, cx, cy), MakeEdge(cx, cy, ax, ay),
                            MakeEdge(ax, ay, bx, by)};
+    // The search starts at the lowest node above b's leaf whose cell holds the ear's box
+    // with room on every side: every corner in the ear lies below that node.
+    int start = leafOf_[b];
+    for (; start > 0; start = nodes_[start].parent) {
+      const Cell& k = nodes_[start].cell;
+      if (k.x0 < x0 && x1 < k.x1 && k.y0 < y0 && y1 < k.y1) break;
+    }
+    if (start < 0) start = 0;
     int stack[128];
     int top = 0;
-    stack[top++] = 0;
+    stack[top++] = start;
     while (top > 0) {
       const Node& node = nodes_[stack[--top]];
       if (node.alive == 0) continue;
@@ -167,9 +175,15 @@ class CornerTree {
  private:
   static constexpr int kLeaf = 8;
 
+  // The region a node's corners were split into (sides included: corners equal to a
+  // split value may lie on either side).
+  struct Cell {
+    double x0, y0, x1, y1;
+  };
   struct Node {
     double minX, minY, maxX, maxY;
     int begin, end, left, right, parent, alive;
+    Cell cell;
   };
   // Inside of the edge from (px, py) along (dx, dy) is where the cross product is >= 0.
   struct Edge {
@@ -188,9 +202,9 @@ class CornerTree {
     return e.dx * (y - e.py) - e.dy * (x - e.px) < -e.tol;
   }
 
-  int Build(int begin, int end, int parent) {
+  int Build(int begin, int end, int parent, const Cell& cell) {
     const int id = static_cast<int>(nodes_.size());
-    nodes_.push_back(Node{0, 0, 0, 0, begin, end, -1, -1, parent, end - begin});
+    nodes_.push_back(Node{0, 0, 0, 0, begin, end, -1, -1, parent, end - begin, cell});
     double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
     for (int k = begin; k < end; ++k) {
       const int p = ids_[k];
@@ -211,8 +225,12 @@ class CornerTree {
     const int mid = begin + (end - begin) / 2;
     std::nth_element(ids_.begin() + begin, ids_.begin() + mid, ids_.begin() + end,
                      [&](int l, int r) { return alongX ? xs_[l] < xs_[r] : ys_[l] < ys_[r]; });
-    const int left = Build(begin, mid, id);
-    const int right = Build(mid, end, id);
+    const double split = alongX ? xs_[ids_[mid]] : ys_[ids_[mid]];
+    Cell below = cell, above = cell;
+    (alongX ? below.x1 : below.y1) = split;
+    (alongX ? above.x0 : above.y0) = split;
+    const int left = Build(begin, mid, id, below);
+    const int right = Build(mid, end, id, above);
     nodes_[id].left = left;
     nodes_[id].right = right;
     return id;

@@ -141,7 +141,12 @@ struct Octree::Impl {
       uint64_t h = static_cast<uint64_t>(k[0]) * 0x9E3779B97F4A7C15ull;
       h ^= static_cast<uint64_t>(k[1]) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
       h ^= static_cast<uint64_t>(k[2]) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
-      return h ^ (h >> 29);
+      // Mixed down to the low bits the table uses: cells in a row must not cluster.
+      h ^= h >> 33;
+      h *= 0xFF51AFD7ED558CCDull;
+      h ^= h >> 33;
+      h *= 0xC4CEB9FE1A85EC53ull;
+      return h ^ (h >> 33);
     }
     Slot* find(uint64_t key) {
       if (slots.empty()) return nullptr;

@@ -103,6 +103,10 @@ class EndIndex {
     uint64_t h = static_cast<uint64_t>(c[0]) * 0x9E3779B97F4A7C15ull;
     h ^= static_cast<uint64_t>(c[1]) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
     h ^= static_cast<uint64_t>(c[2]) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
+    // Mixed down to the low bits the table uses: cells in a row must not cluster.
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    h ^= h >> 33;
     return static_cast<std::size_t>(h ^ (h >> 29));
   }
 
