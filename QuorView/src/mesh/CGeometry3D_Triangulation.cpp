@@ -120,16 +120,25 @@ class CornerTree {
     ids_.resize(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) ids_[i] = i;
     leafOf_.assign(static_cast<std::size_t>(n), -1);
-    alivePoint_.assign(static_cast<std::size_t>(n), 1);
     double mag = 0;
     for (int i = 0; i < n; ++i) mag = std::max({mag, std::fabs(xs[i]), std::fabs(ys[i])});
     scale_ = mag;
     nodes_.reserve(static_cast<std::size_t>(2 * (n / kLeaf + 1)));
     Build(0, n, -1, Cell{-INFINITY, -INFINITY, INFINITY, INFINITY});
+    // The corners again in tree order, so a leaf reads its corners in sequence.
+    lx_.resize(static_cast<std::size_t>(n));
+    ly_.resize(static_cast<std::size_t>(n));
+    at_.resize(static_cast<std::size_t>(n));
+    aliveAt_.assign(static_cast<std::size_t>(n), 1);
+    for (int k = 0; k < n; ++k) {
+      lx_[k] = xs[ids_[k]];
+      ly_[k] = ys[ids_[k]];
+      at_[ids_[k]] = k;
+    }
   }
 
   void Remove(int i) {
-    alivePoint_[i] = 0;
+    aliveAt_[at_[i]] = 0;
     for (int node = leafOf_[i]; node >= 0; node = nodes_[node].parent) --nodes_[node].alive;
   }
 
@@ -150,6 +159,7 @@ class CornerTree {
       if (k.x0 < x0 && x1 < k.x1 && k.y0 < y0 && y1 < k.y1) break;
     }
     if (start < 0) start = 0;
+    const int ka = at_[a], kb = at_[b], kc = at_[c];
     int stack[128];
     int top = 0;
     stack[top++] = start;
@@ -160,9 +170,8 @@ class CornerTree {
       if (Outside(edges[0], node) || Outside(edges[1], node) || Outside(edges[2], node)) continue;
       if (node.left < 0) {
         for (int k = node.begin; k < node.end; ++k) {
-          const int p = ids_[k];
-          if (!alivePoint_[p] || p == a || p == b || p == c) continue;
-          if (InsidePlan(ax, ay, bx, by, cx, cy, xs_[p], ys_[p])) return true;
+          if (!aliveAt_[k] || k == ka || k == kb || k == kc) continue;
+          if (InsidePlan(ax, ay, bx, by, cx, cy, lx_[k], ly_[k])) return true;
         }
         continue;
       }
@@ -173,7 +182,7 @@ class CornerTree {
   }
 
  private:
-  static constexpr int kLeaf = 8;
+  static constexpr int kLeaf = 16;
 
   // The region a node's corners were split into (sides included: corners equal to a
   // split value may lie on either side).
@@ -241,7 +250,9 @@ class CornerTree {
   double scale_ = 0;
   std::vector<int> ids_;
   std::vector<int> leafOf_;
-  std::vector<char> alivePoint_;
+  std::vector<double> lx_, ly_;  // by tree position
+  std::vector<int> at_;            // tree position of each corner
+  std::vector<char> aliveAt_;      // by tree position
   std::vector<Node> nodes_;
 };
 
