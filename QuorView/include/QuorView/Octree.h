@@ -106,25 +106,28 @@ class QUORVIEW_EXPORT OctreeNode {
   void growBoxBy(double x, double y, double z);
   void refreshBoxes();
 
+  // What walks and searches read comes first, close together: the point and the
+  // children, then the flags, the position and the depth-first order marks.
   double m_x = 0, m_y = 0, m_z = 0;
   OctreeNode* m_pChild[8] = {};
-  OctreeNode* m_pParent = nullptr;
-  std::string m_sID;
   int m_nValue = 0;  // the leading integer of m_sID (appending ":..." keeps it)
-  int m_nDepth = 0;
-  int m_nIndex = -1;
   int m_bEnable = 1;
   uint32_t m_nEnableEpoch = 0;
+  Octree* m_pOwner = nullptr;  // the index the node belongs to
+  Token m_enter, m_exit;
+
+  OctreeNode* m_pParent = nullptr;
+  std::string m_sID;
+  int m_nDepth = 0;
+  int m_nIndex = -1;
   // Box of the subtree (exact, inclusive).
   double m_boxLo[3] = {0, 0, 0}, m_boxHi[3] = {0, 0, 0};
 
   // Side data of nodes inside an index.
-  Octree* m_pOwner = nullptr;
   double m_cellLo[3] = {0, 0, 0}, m_cellHi[3] = {0, 0, 0};  // region that descends here
   uint8_t m_cellMask = 0;  // bits 0-2: lower bound set, 3-5: upper bound set, 6: empty
   uint64_t m_nSeq = 0;                                      // creation order in the index
   uint32_t m_nChain = 0, m_nChainPos = 0;
-  Token m_enter, m_exit;
 };
 
 class QUORVIEW_EXPORT Octree {

@@ -646,7 +646,7 @@ struct Octree::Impl {
 OctreeNode::OctreeNode(JPoint3d p, std::string id) : OctreeNode(p.x, p.y, p.z, std::move(id)) {}
 
 OctreeNode::OctreeNode(double x, double y, double z, const std::string& id)
-    : m_x(x), m_y(y), m_z(z), m_sID(id), m_nValue(LeadingInt(id)) {
+    : m_x(x), m_y(y), m_z(z), m_nValue(LeadingInt(id)), m_sID(id) {
   m_boxLo[0] = m_boxHi[0] = m_x;
   m_boxLo[1] = m_boxHi[1] = m_y;
   m_boxLo[2] = m_boxHi[2] = m_z;
@@ -1128,9 +1128,15 @@ CIntArray Octree::FindNearPoint8(JPoint3d p, double r, int nMax, int* pbTruncate
   if (!std::isnan(r)) {
     double lo[3], hi[3];
     CubeAround(q, r, lo, hi);
+    // The nodes are fetched together before any is read: their reads then overlap.
     m_impl->inBox(lo, hi, [&](OctreeNode* v) {
-      if (v->IsEnabled()) cands.push_back(v);
+      __builtin_prefetch(reinterpret_cast<const char*>(v));
+      __builtin_prefetch(reinterpret_cast<const char*>(v) + 64);
+      __builtin_prefetch(&v->m_exit);
+      cands.push_back(v);
     });
+    cands.erase(std::remove_if(cands.begin(), cands.end(), [](OctreeNode* v) { return !v->IsEnabled(); }),
+                cands.end());
   }
   std::sort(cands.begin(), cands.end(), [](OctreeNode* a, OctreeNode* b) { return a->m_exit.label < b->m_exit.label; });
   int used = 0;
