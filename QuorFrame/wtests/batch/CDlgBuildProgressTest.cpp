@@ -13,7 +13,7 @@
 #include <thread>
 #include <unistd.h>
 
-#include "QuorFrame/CDlgBuildProgress.h"
+#include "QuorFrame/ui/CDlgBuildProgress.h"
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/JMuliThread.h"
 #include "QuorStd/CSTDGlobeInfo.h"
