@@ -16,6 +16,7 @@
 #include "QuorStd/CStringOpr.h"
 #include "lua/LuaHost.h"
 #include "luaglobals/LuaGlobals.h"
+#include "platform/NumText.h"
 
 namespace {
 
@@ -213,6 +214,8 @@ CLuaScript::~CLuaScript() { Close(); }
 bool CLuaScript::Init(const std::string& sScriptPath) {
   if (m_pState || m_bValid) Close();
   m_bStop.store(0);
+  // Lua writes and reads numbers through the C library in the process locale.
+  plat::KeepNumericC();
   lua_State* L = luaL_newstate();
   if (!L) return false;
   HostSlot(L) = this;
