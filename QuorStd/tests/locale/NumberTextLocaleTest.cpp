@@ -2,12 +2,14 @@
 // application object alive: every form still writes and reads a decimal point.
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <string>
 #include <vector>
 
 #include "QuorLocaleAppTest.h"
 #include "QuorStd/CDataFile.h"
 #include "QuorStd/CDoubleArray.h"
+#include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
 #include "QuorStd/CTokenizer.h"
 #include "QuorTestUtil.h"
@@ -61,6 +63,14 @@ TEST_F(BaseNumberText, SettingsFileNumbersUseAPoint) {
   ASSERT_TRUE(df.SetData("S", "written", 2.5));
   EXPECT_NE(quortest::ReadFile(path).find("written=2.5\r\n"), std::string::npos);
   EXPECT_EQ(df.GetData("S", "written", 9.0), 2.5);
+}
+
+// Lua and other C library users read numbers in the process locale: the library's
+// start-up puts the numeric category back that the application object changed.
+TEST_F(BaseNumberText, LibraryStartPutsTheNumericLocaleBack) {
+  CSTDGlobeInfo info;
+  info.Init();
+  EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
 }
 
 }  // namespace
