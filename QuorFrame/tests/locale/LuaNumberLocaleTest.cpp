@@ -42,4 +42,17 @@ TEST_F(LuaNumberText, RunReadsAndWritesAPoint) {
   EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
 }
 
+// Old scripts call os.setlocale for their texts; their numbers must not change with it.
+TEST_F(LuaNumberText, ScriptsSetlocaleLeavesNumbersAlone) {
+  JScript script = luatest::MakeScript("", {{
+                                               "assert(os.setlocale('de_DE.UTF-8'))",
+                                               "print(1.5 .. ' ' .. tonumber('0.25'))",
+                                               "print(os.setlocale(nil, 'numeric'))",
+                                           }});
+  CRunJScriptOut out(script);
+  ASSERT_EQ(CLuaScript::ExecuteScript(script, out), 1) << out.m_sError;
+  EXPECT_EQ(out.m_sError, "1.5 0.25\nC");
+  EXPECT_STREQ(std::setlocale(LC_CTYPE, nullptr), "de_DE.UTF-8");
+}
+
 }  // namespace
