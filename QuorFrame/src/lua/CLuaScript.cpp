@@ -16,6 +16,7 @@
 #include "QuorStd/CStringOpr.h"
 #include "lua/LuaHost.h"
 #include "luaglobals/LuaGlobals.h"
+#include "platform/NumText.h"
 
 namespace {
 
@@ -93,10 +94,25 @@ SearchPaths ComposeSearchPaths(const std::string& scriptPath) {
   return sp;
 }
 
+// os.setlocale, except that numbers stay in the "C" form: Lua itself and every later
+// run read and write them in the process locale.
+int SetlocaleKeepingNumbers(lua_State* L) {
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, 1);
+  plat::KeepNumericC();
+  return 1;
+}
+
 // Runs under lua_pcall so that a memory error while opening cannot panic.
 int OpenState(lua_State* L) {
   auto* sp = static_cast<const SearchPaths*>(lua_touserdata(L, 1));
   luaL_openlibs(L);
+  lua_getglobal(L, "os");
+  lua_getfield(L, -1, "setlocale");
+  lua_pushcclosure(L, &SetlocaleKeepingNumbers, 1);
+  lua_setfield(L, -2, "setlocale");
+  lua_pop(L, 1);
   // Replaces whatever the package library took from LUA_PATH/LUA_CPATH or its
   // compiled-in defaults (which search the current folder).
   lua_getglobal(L, "package");
@@ -213,6 +229,8 @@ CLuaScript::~CLuaScript() { Close(); }
 bool CLuaScript::Init(const std::string& sScriptPath) {
   if (m_pState || m_bValid) Close();
   m_bStop.store(0);
+  // Lua writes and reads numbers through the C library in the process locale.
+  plat::KeepNumericC();
   lua_State* L = luaL_newstate();
   if (!L) return false;
   HostSlot(L) = this;

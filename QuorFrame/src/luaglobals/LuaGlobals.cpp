@@ -17,6 +17,7 @@
 #include "QuorStd/CWndRegistry.h"
 #include "luaglobals/LuaGlobalsUtil.h"
 #include "platform/Encoding.h"
+#include "platform/NumText.h"
 #include "platform/UiHooks.h"
 
 namespace luaglobals {
@@ -44,8 +45,8 @@ std::string NumberText(double v) {
   if (v == 0) return "0";
   char buf[40];
   for (int prec = 1; prec <= 17; ++prec) {
-    std::snprintf(buf, sizeof buf, "%.*g", prec, v);
-    if (std::strtod(buf, nullptr) == v) break;
+    plat::CSnprintf(buf, sizeof buf, "%.*g", prec, v);
+    if (plat::CStrtod(buf, nullptr) == v) break;
   }
   return buf;
 }

@@ -17,6 +17,7 @@
 #include "QuorView/JText.h"
 #include "QuorView/JVector.h"
 #include "RenderParts.h"
+#include "platform/NumText.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ int Decimals(int n) { return std::clamp(n, 0, 16); }
 
 std::string Fixed(double v, int decimals) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", Decimals(decimals), v);
+  plat::CSnprintf(buf, sizeof buf, "%.*f", Decimals(decimals), v);
   return buf;
 }
 

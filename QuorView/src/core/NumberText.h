@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "QuorView/JPoint3d.h"
+#include "platform/NumText.h"
 
 namespace quorview {
 
@@ -29,7 +30,7 @@ inline std::string PointText(const JPoint3d& p) {
   return NumText(p.x) + "," + NumText(p.y) + "," + NumText(p.z);
 }
 
-inline double ReadDouble(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
+inline double ReadDouble(const std::string& s) { return plat::CStrtod(s.c_str(), nullptr); }
 
 inline int ReadInt(const std::string& s) {
   const long long v = std::strtoll(s.c_str(), nullptr, 10);

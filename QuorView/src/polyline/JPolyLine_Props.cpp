@@ -15,6 +15,7 @@
 #include "QuorView/JMatrix.h"
 #include "QuorView/JPolyLine.h"
 #include "core/NumberText.h"
+#include "platform/NumText.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ std::string PointListText(const JPoint3dArray& points) {
   return out;
 }
 
-double ReadDouble(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
+double ReadDouble(const std::string& s) { return plat::CStrtod(s.c_str(), nullptr); }
 
 int ReadInt(const std::string& s) {
   const long long v = std::strtoll(s.c_str(), nullptr, 10);
