@@ -45,12 +45,15 @@ JMatrix::JMatrix(const double* const values) {
 }
 
 JMatrix::JMatrix(JVector& T, JQuat& R, JVector& S, JQuat& SO) {
-  JMatrix aso, as, ar, at;
+  // decompose's parts undone in the point transform's order: the stretch (S along the
+  // axes SO turns to), then the rotation R, then the move T.
+  JMatrix aso, asoBack, as, ar, at;
   aso.setRotate(SO);
+  asoBack.setRotate(SO.conj());
   as.Scaling(S);
   ar.setRotate(R);
   at.Translation(T);
-  *this = ((aso * as) * ar) * at;
+  *this = (((ar * aso) * as) * asoBack) * at;
 }
 
 JMatrix& JMatrix::operator=(const JMatrix& other) {
