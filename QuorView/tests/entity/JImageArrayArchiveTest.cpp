@@ -7,6 +7,8 @@
 #include "QuorTestUtil.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JImageArray.h"
+#include "QuorView/JLine.h"
+#include "QuorView/JShape.h"
 #include "QuorView/ViewGlobeInfo.h"
 #include "platform/UiHooks.h"
 
@@ -198,6 +200,29 @@ TEST_F(ListArchive, BadEntriesFailTheReadAtOnce) {
   EXPECT_EQ(Load(list, Le32(1) + Le32(2) + good + Wide("PROBE") + bad), 0);
   EXPECT_EQ(list.GetSize(), 1);
   EXPECT_EQ(Probe::alive, before);
+}
+
+TEST_F(ListArchive, EveryTypeOfTheLibraryReadsBack) {
+  // A shape between two other entities, and one entity of every other registered type:
+  // the reader knows each record, so it reaches the end of the list.
+  JImageArray list;
+  list.Add(new JLine(JPoint3d(0, 0, 0), JPoint3d(1, 0, 0), "a"));
+  auto* shape = new JShape;
+  shape->m_sLayer = "s";
+  list.Add(shape);
+  list.Add(new JLine(JPoint3d(0, 0, 0), JPoint3d(2, 0, 0), "b"));
+  for (const char* name : {"BLOCK", "TEXT", "CIRCLE", "ARC", "POLYLINE", "DEFBLOCK", "DIM",
+                           "IMAGE", "POINT", "SOLID", "SHAPE"})
+    list.Add(JImage::CreateByA(name));
+  const std::string bytes = Store(list);
+  JImageArray back;
+  uint64_t left = 1;
+  ASSERT_EQ(Load(back, bytes, nullptr, &left), 1);
+  EXPECT_EQ(left, 0u);
+  ASSERT_EQ(back.GetSize(), list.GetSize());
+  for (int i = 0; i < list.GetSize(); ++i) EXPECT_EQ(back[i]->IsA(), list[i]->IsA()) << i;
+  EXPECT_EQ(back[1]->m_sLayer, "s");
+  EXPECT_EQ(back[2]->m_sLayer, "b");
 }
 
 TEST_F(ListArchive, NestedListsAreBounded) {
