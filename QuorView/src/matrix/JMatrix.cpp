@@ -110,7 +110,7 @@ JMatrix JMatrix::SwapRC() const {
 void JMatrix::GetStringArray(std::vector<std::string>& rows) const {
   for (const auto& row : m) {
     std::string text;
-    for (double v : row) text += CStringOpr::TrimZero(Finite(v), -1, 1) + ", ";
+    for (double v : row) text += quorview::NumText(v) + ", ";
     rows.push_back(text);
   }
 }
@@ -119,7 +119,7 @@ std::string JMatrix::GetDataToString(const std::string& sep) const {
   const std::string s = sep.empty() ? std::string(",") : sep;
   std::string text;
   for (const auto& row : m)
-    for (double v : row) text += CStringOpr::TrimZero(Finite(v), "%.12f") + s;
+    for (double v : row) text += quorview::FixedText(Finite(v), 12) + s;
   // Trailing characters that belong to the separator go, as a right trim by a set.
   while (!text.empty() && s.find(text.back()) != std::string::npos) text.pop_back();
   return text;

@@ -205,7 +205,7 @@ int JRect::operator!=(const JRect& r) const { return *this == r ? 0 : 1; }
 
 std::string JRect::GetDataToString() const {
   char buf[512];
-  std::snprintf(buf, sizeof buf, "%f,%f,%f,%f", Finite(left), Finite(top), Finite(right), Finite(bottom));
+  plat::CSnprintf(buf, sizeof buf, "%f,%f,%f,%f", Finite(left), Finite(top), Finite(right), Finite(bottom));
   return buf;
 }
 

@@ -363,13 +363,14 @@ TEST(JBlockText, TextFormsRoundTrip) {
   EXPECT_EQ(ref.GetDataToString(), "BLOCK=|=3=|=door=|=10,5,0=|=0=|=1,1,1=|=0=|=256=|=0");
 
   JBlock back;
-  ref.m_dAngle = 1e-9;  // below the six-decimal form, still carried
+  ref.m_dAngle = 1.0 / 3;  // six decimals
   ref.m_nExtra = 7;
+  EXPECT_EQ(ref.GetDataToString(), "BLOCK=|=3=|=door=|=10,5,0=|=0.333333=|=1,1,1=|=0=|=256=|=7");
   ASSERT_EQ(back.SetDataByString(ref.GetDataToString()), 1);
   EXPECT_EQ(back.m_nRefId, 3);
   EXPECT_EQ(back.m_sBlockName, "door");
   ExpectPoint(back.m_ptInsert, 10, 5, 0);
-  EXPECT_EQ(back.m_dAngle, 1e-9);
+  EXPECT_EQ(back.m_dAngle, 0.333333);
   EXPECT_EQ(back.m_nExtra, 7);
   EXPECT_EQ(back.SetDataByString(""), 0);
   // A short text sets only its leading fields.

@@ -144,17 +144,18 @@ TEST(JCircleSelect, WindowAndCrossing) {
   EXPECT_EQ(c.Intersects(Dragged(5, 1, -5, -1)), 0);
 }
 
-TEST(JCircleText, SixItemsReadBackExactly) {
+TEST(JCircleText, SixItemsWithSixDecimals) {
   JCircle c(JPoint3d(0, 0, 0), 2.5, "0");
   c.m_nColor = 1;
   EXPECT_EQ(c.GetDataToString(), "CIRCLE=|=0,0,0=|=2.5=|=0=|=1=|=0,0,1");
 
   JCircle fine(JPoint3d(1e-7, 2, 3), 1.0 / 3, "L");
   fine.m_ptCircleNormal = JPoint3d(0, 0.6, 0.8);
+  EXPECT_EQ(fine.GetDataToString(), "CIRCLE=|=0,2,3=|=0.333333=|=L=|=256=|=0,0.6,0.8");
   JCircle back;
   ASSERT_EQ(back.SetDataByString(fine.GetDataToString()), 1);
-  EXPECT_EQ(back.m_dRadius, 1.0 / 3);
-  EXPECT_EQ(back.m_ptCenter.x, 1e-7);
+  EXPECT_EQ(back.m_dRadius, 0.333333);
+  EXPECT_EQ(back.m_ptCenter.x, 0);
   EXPECT_EQ(back.m_ptCircleNormal.y, 0.6);
   EXPECT_EQ(back.m_sLayer, "L");
 

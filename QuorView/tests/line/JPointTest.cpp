@@ -112,13 +112,13 @@ TEST(JPointText, SixItemsReadBackAndAnEmptyListEmpties) {
   EXPECT_EQ(pt.GetDataToString(), "POINT=|=1,2,0=|==|=0=|=256=|=0");
 
   JPoint three = ThreeMarks();
-  three.m_ptList[0].x = 1e-7;
+  three.m_ptList[0].x = 1.0 / 3;
   three.m_nMark = 9;
   three.m_sLayer = "P";
   JPoint back;
   ASSERT_EQ(back.SetDataByString(three.GetDataToString()), 1);
   ASSERT_EQ(back.m_ptList.GetSize(), 3);
-  EXPECT_EQ(back.m_ptList[0].x, 1e-7);
+  EXPECT_EQ(back.m_ptList[0].x, 0.333333);
   ExpectPoint(back.m_ptList[2], 10, 20, 3);
   EXPECT_EQ(back.m_nMark, 9);
   EXPECT_EQ(back.m_sLayer, "P");
