@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "EntityRecordBytes.h"
 #include "QuorArchiveTest.h"
 #include "QuorView/ArchiveText.h"
 #include "QuorView/JArc.h"
@@ -292,6 +293,48 @@ TEST(JArcRecord, VersionTwoCarriesNormalAndReverse) {
   ExpectPoint(v0.m_Normal, 0, 0, 1);
   EXPECT_EQ(v0.m_sExtra3, "c");
   EXPECT_EQ(v0.m_dRadius, 2);
+}
+
+TEST(JArcRecord, LaidOutByHandForEveryVersion) {
+  using namespace quortest;
+  // Writing: after the entity record, the centre, version 2, radius, start and end
+  // angles, the three extra texts, the normal and the reverse flag.
+  JArc arc(JPoint3d(1, 2, 3), 4, 0.5, 1.5, 1, "A");
+  arc.m_Normal = JPoint3d(0, 1, 0);
+  arc.m_sExtra1 = "e1";
+  arc.m_sExtra2 = "e2";
+  arc.m_sExtra3 = "e3";
+  JImage base;
+  base = arc;
+  EXPECT_EQ(StoreRecord(arc), StoreRecord(base) + PointRecord(1, 2, 3) + Le32(2) + F64(4) +
+                                  F64(0.5) + F64(1.5) + Wide("e1") + Wide("e2") + Wide("e3") +
+                                  PointRecord(0, 1, 0) + Le32(1));
+
+  // Reading: versions 0 to 2, each adding a field; -1 and 3 are refused.
+  for (int version = -1; version <= 3; ++version) {
+    SCOPED_TRACE(version);
+    std::string bytes = BaseRecordV0("L", 2) + PointRecord(7, 8, 9) + Le32(version) + F64(3) +
+                        F64(0.25) + F64(2.5) + Narrow("a") + Narrow("b") + Narrow("c");
+    if (version >= 1) bytes += PointRecord(1, 0, 0);
+    if (version >= 2) bytes += Le32(1);
+    JArc back;
+    back.m_Normal = JPoint3d(0, 1, 0);
+    ASSERT_EQ(LoadRecord(back, bytes), version >= 0 && version <= 2 ? 1 : 0);
+    if (version < 0 || version > 2) continue;
+    EXPECT_EQ(back.m_sLayer, "L");
+    ExpectPoint(back.m_ptCenter, 7, 8, 9);
+    EXPECT_EQ(back.m_dRadius, 3);
+    EXPECT_EQ(back.m_dStartAngle, 0.25);
+    EXPECT_EQ(back.m_dEndAngle, 2.5);
+    EXPECT_EQ(back.m_sExtra1, "a");
+    EXPECT_EQ(back.m_sExtra2, "b");
+    EXPECT_EQ(back.m_sExtra3, "c");
+    if (version >= 1)
+      ExpectPoint(back.m_Normal, 1, 0, 0);
+    else
+      ExpectPoint(back.m_Normal, 0, 0, 1);
+    EXPECT_EQ(back.m_nReverse, version >= 2 ? 1 : 0);
+  }
 }
 
 TEST(JArcDraw, OneDeviceArcTinyArcsNothingWholeTurnsDrawn) {

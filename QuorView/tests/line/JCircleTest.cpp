@@ -4,6 +4,7 @@
 #include <limits>
 #include <string>
 
+#include "EntityRecordBytes.h"
 #include "QuorArchiveTest.h"
 #include "QuorView/ArchiveText.h"
 #include "QuorView/JCircle.h"
@@ -210,6 +211,39 @@ TEST(JCircleRecord, VersionOneAndTheOldForm) {
   EXPECT_EQ(quortest::LoadRecord(v2, record(2)), 0);
   JCircle vneg;
   EXPECT_EQ(quortest::LoadRecord(vneg, record(-1)), 0);
+}
+
+TEST(JCircleRecord, LaidOutByHandForEveryVersion) {
+  using namespace quortest;
+  // Writing: after the entity record, the centre, version 1, the radius, the extra
+  // text and the normal.
+  JCircle c(JPoint3d(1, 2, 3), 4, "C");
+  c.m_sExtra = "extra";
+  c.m_ptCircleNormal = JPoint3d(1, 0, 0);
+  JImage base;
+  base = c;
+  EXPECT_EQ(StoreRecord(c), StoreRecord(base) + PointRecord(1, 2, 3) + Le32(1) + F64(4) +
+                                Wide("extra") + PointRecord(1, 0, 0));
+
+  // Reading: versions 0 and 1 (which adds the normal); -1 and 2 are refused.
+  for (int version = -1; version <= 2; ++version) {
+    SCOPED_TRACE(version);
+    std::string bytes =
+        BaseRecordV0("L", 2) + PointRecord(7, 8, 9) + Le32(version) + F64(2.5) + Narrow("x");
+    if (version >= 1) bytes += PointRecord(0, 1, 0);
+    JCircle back;
+    back.m_ptCircleNormal = JPoint3d(1, 0, 0);
+    ASSERT_EQ(LoadRecord(back, bytes), version == 0 || version == 1 ? 1 : 0);
+    if (version != 0 && version != 1) continue;
+    EXPECT_EQ(back.m_nColor, 2);
+    ExpectPoint(back.m_ptCenter, 7, 8, 9);
+    EXPECT_EQ(back.m_dRadius, 2.5);
+    EXPECT_EQ(back.m_sExtra, "x");
+    if (version == 1)
+      ExpectPoint(back.m_ptCircleNormal, 0, 1, 0);
+    else
+      ExpectPoint(back.m_ptCircleNormal, 0, 0, 1);
+  }
 }
 
 TEST(JCircleDraw, AFullDeviceCircleWithAOnePixelPen) {
