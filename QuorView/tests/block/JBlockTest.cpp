@@ -479,9 +479,9 @@ TEST(JBlockArchive, DefinitionRecordLaidOutByHand) {
   def.m_byteData = {1, 2, 3};
   JImage base;
   base = def;
-  EXPECT_EQ(StoreRecord(def), StoreRecord(base) + Le32(1) + PointRecord(1, 0, 2) + EmptyListRecord() +
-                                  Le32(0) + Wide("door") + Wide("extra") + Le32(3) +
-                                  Bytes({1, 2, 3}));
+  EXPECT_EQ(StoreRecord(def), StoreRecord(base) + Le32(1) + PointRecord(1, 0, 2) +
+                                  EmptyListRecord() + Le32(0) + Wide("door") + Wide("extra") +
+                                  Le32(3) + Bytes({1, 2, 3}));
 
   // Reading: versions 0 (no byte data) and 1; -1 and 2 are refused.
   const std::string body =
@@ -501,8 +501,8 @@ TEST(JBlockArchive, DefinitionRecordLaidOutByHand) {
     EXPECT_EQ(back.m_nCurrent, 0);
     EXPECT_EQ(back.m_sBlockName, "door");
     EXPECT_EQ(back.m_sExtra, "extra");
-    const std::vector<std::uint8_t> data = version == 1 ? std::vector<std::uint8_t>{7, 8}
-                                                        : std::vector<std::uint8_t>{9};
+    const std::vector<std::uint8_t> data =
+        version == 1 ? std::vector<std::uint8_t>{7, 8} : std::vector<std::uint8_t>{9};
     EXPECT_EQ(back.m_byteData, data);
   }
 }

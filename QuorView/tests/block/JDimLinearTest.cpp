@@ -234,17 +234,17 @@ TEST(JDimLinearData, RecordLaidOutByHandForEveryVersion) {
   d.m_ptNormal = JPoint3d(0, 1, 0);
   JImage base;
   base = d;
-  const std::string v0 = F64(0.5) + Narrow("S") + Narrow("T") + PointRecord(1, 2, 3) +
-                         PointRecord(4, 5, 6);
-  const std::string v1 = PointRecord(4, 5, 6) + Le32(JDimLinear::Diameter) + Narrow("ts") +
-                         Narrow("aux") + scaleStyle;
+  const std::string v0 =
+      F64(0.5) + Narrow("S") + Narrow("T") + PointRecord(1, 2, 3) + PointRecord(4, 5, 6);
+  const std::string v1 =
+      PointRecord(4, 5, 6) + Le32(JDimLinear::Diameter) + Narrow("ts") + Narrow("aux") + scaleStyle;
   const std::string v2 = PointRecord(7, 8, 9) + PointRecord(10, 11, 12) + F64(-3) + Le32(1);
   const std::string v3 = PointRecord(13, 14, 15);
   const std::string v4 = PointRecord(0, 1, 0);
-  EXPECT_EQ(StoreRecord(d),
-            StoreRecord(base) + Le32(4) + F64(0.5) + Wide("S") + Wide("T") + PointRecord(1, 2, 3) +
-                PointRecord(4, 5, 6) + PointRecord(4, 5, 6) + Le32(JDimLinear::Diameter) +
-                Wide("ts") + Wide("aux") + scaleStyle + v2 + v3 + v4);
+  EXPECT_EQ(StoreRecord(d), StoreRecord(base) + Le32(4) + F64(0.5) + Wide("S") + Wide("T") +
+                                PointRecord(1, 2, 3) + PointRecord(4, 5, 6) + PointRecord(4, 5, 6) +
+                                Le32(JDimLinear::Diameter) + Wide("ts") + Wide("aux") + scaleStyle +
+                                v2 + v3 + v4);
 
   // Reading: versions 0 to 4, each adding its fields; -1 and 5 are refused.
   const std::string parts[] = {v0, v1, v2, v3, v4};

@@ -53,11 +53,9 @@ const std::vector<Case>& Cases() {
        },
        // "-0" reads "0" in the entity's own form; the point list keeps the point's form.
        "LINE=|=0,0.333333,1234.56789=|=0.3,-2.5,0=|=L=|=7", "-0,0.333333,1234.56789:0.3,-2.5,0=|="},
-      {"circle",
-       [] { return std::make_unique<JCircle>(JPoint3d(1.0 / 3, 2, 0), 0.1 + 0.2, "0"); },
+      {"circle", [] { return std::make_unique<JCircle>(JPoint3d(1.0 / 3, 2, 0), 0.1 + 0.2, "0"); },
        "CIRCLE=|=0.333333,2,0=|=0.3=|=0=|=256=|=0,0,1", "0.333333,2,0=|="},
-      {"arc",
-       [] { return std::make_unique<JArc>(JPoint3d(0, 0, 0), 2, 0.0, kPi / 2, 0, "0"); },
+      {"arc", [] { return std::make_unique<JArc>(JPoint3d(0, 0, 0), 2, 0.0, kPi / 2, 0, "0"); },
        "ARC=|=0,0,0=|=2=|=0=|=1.570796=|=0=|=256=|=0,0,1=|=0", "0,0,0:2,0,0:0,2,0=|="},
       {"polyline",
        [] {

@@ -211,8 +211,8 @@ TEST_F(ListArchive, EveryTypeOfTheLibraryReadsBack) {
   shape->m_sLayer = "s";
   list.Add(shape);
   list.Add(new JLine(JPoint3d(0, 0, 0), JPoint3d(2, 0, 0), "b"));
-  for (const char* name : {"BLOCK", "TEXT", "CIRCLE", "ARC", "POLYLINE", "DEFBLOCK", "DIM",
-                           "IMAGE", "POINT", "SOLID", "SHAPE"})
+  for (const char* name : {"BLOCK", "TEXT", "CIRCLE", "ARC", "POLYLINE", "DEFBLOCK", "DIM", "IMAGE",
+                           "POINT", "SOLID", "SHAPE"})
     list.Add(JImage::CreateByA(name));
   const std::string bytes = Store(list);
   JImageArray back;

@@ -5,13 +5,13 @@
 #include <string>
 
 #include "EntityRecordBytes.h"
+#include "LineTestSupport.h"
 #include "QuorArchiveTest.h"
 #include "QuorView/ArchiveText.h"
 #include "QuorView/JArc.h"
 #include "QuorView/JCircle.h"
 #include "QuorView/JLine.h"
 #include "QuorView/Tessellation.h"
-#include "LineTestSupport.h"
 #include "RenderRecord.h"
 #include "platform/DrawDevice.h"
 

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "EntityRecordBytes.h"
+#include "LineTestSupport.h"
 #include "QuorArchiveTest.h"
 #include "QuorView/ArchiveText.h"
 #include "QuorView/JCircle.h"
 #include "QuorView/Tessellation.h"
-#include "LineTestSupport.h"
 #include "RenderRecord.h"
 #include "platform/DrawDevice.h"
 

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "EntityRecordBytes.h"
+#include "LineTestSupport.h"
 #include "QuorArchiveTest.h"
 #include "QuorView/JImageArray.h"
 #include "QuorView/JPoint.h"
 #include "QuorView/JPolyLine.h"
-#include "LineTestSupport.h"
 #include "RenderRecord.h"
 #include "platform/DrawDevice.h"
 
@@ -181,8 +181,8 @@ TEST(JPointRecord, LaidOutByHandForEveryVersion) {
   // Reading: versions 0 and 1 (which adds the list); -1 and 2 are refused.
   for (int version = -1; version <= 2; ++version) {
     SCOPED_TRACE(version);
-    std::string bytes = BaseRecordV0("L", 2) + Le32(version) + PointRecord(7, 8, 9) + scaleStyle +
-                        Le32(3);
+    std::string bytes =
+        BaseRecordV0("L", 2) + Le32(version) + PointRecord(7, 8, 9) + scaleStyle + Le32(3);
     if (version >= 1) bytes += Le32(0) + Le32(2) + PointRecord(1, 1, 1) + PointRecord(2, 2, 2);
     JPoint back;
     back.m_ptList.Add(JPoint3d(9, 9, 9));

@@ -608,7 +608,13 @@ TEST(JMatrix, DecomposedPartsRebuildTheMatrix) {
       {"turn about X", Turn(1, 0, 0, 0.4), true},
       {"turn about Y", Turn(0, 1, 0, -1.1), true},
       {"turn about Z", Turn(0, 0, 1, 2.5), true},
-      {"plan turn", [] { JMatrix r; r.Rotating(0.9); return r; }(), true},
+      {"plan turn",
+       [] {
+         JMatrix r;
+         r.Rotating(0.9);
+         return r;
+       }(),
+       true},
       {"skew axis, moved", Moved(Turn(1, -2, 0.5, 2.9), 3, -4, 5), true},
       {"half turn about Y", Turn(0, 1, 0, kPi), true},
       {"uneven scale", Scale(2, 0.5, 3), false},
@@ -616,8 +622,8 @@ TEST(JMatrix, DecomposedPartsRebuildTheMatrix) {
       {"turn about Z, then an uneven scale", Scale(3, 1, 0.25) * Turn(0, 0, 1, 0.6), false},
       {"uneven scale between two turns, moved",
        Moved(Turn(0, 1, 1, 0.3) * Scale(4, 1.5, 0.2) * Turn(1, 0, 1, -1.2), 10, 20, -30), false},
-      {"uniform scale and turn, moved", Moved(Turn(2, 1, 0, 1.3) * Scale(0.01, 0.01, 0.01), 1, 1, 1),
-       false},
+      {"uniform scale and turn, moved",
+       Moved(Turn(2, 1, 0, 1.3) * Scale(0.01, 0.01, 0.01), 1, 1, 1), false},
       {"mirror and turn", Turn(0, 0, 1, 0.5) * Scale(-1, 2, 1), false},
       {"general", General(), false},
   };

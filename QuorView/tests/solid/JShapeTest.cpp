@@ -1,13 +1,12 @@
 // The shape entity: defaults, registration, copies and its record (the entity record
 // alone).
-#include "QuorView/JShape.h"
-
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "QuorArchiveTest.h"
 #include "QuorView/JLine.h"
+#include "QuorView/JShape.h"
 #include "platform/Archive.h"
 
 namespace {
