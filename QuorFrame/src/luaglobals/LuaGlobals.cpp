@@ -141,15 +141,12 @@ std::string ResolveTemplates(const std::string& addition) {
 }  // namespace
 
 int Lua_print(lua_State* L) {
-  const std::string piece = JoinArgs(L);
-  std::string& text = RunningScript()->m_sText;
-  if (!text.empty()) text += '\n';
-  text += piece;
+  RunningScript()->AppendOutput(JoinArgs(L), CRunningScript::kPrintLine);
   return 0;
 }
 
 int Lua_printerr(lua_State* L) {
-  RunningScript()->m_sText += JoinArgs(L);
+  RunningScript()->AppendOutput(JoinArgs(L), CRunningScript::kPrintSameLine);
   return 0;
 }
 
