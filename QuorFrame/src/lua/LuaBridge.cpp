@@ -21,6 +21,7 @@
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
 #include "lua/LuaHost.h"
+#include "platform/NumText.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ int PushTyped(lua_State* L, std::string_view types) {
       luaL_checkstack(L, 1, "too many results");
       const std::string& value = globe.GetResultRef(k);
       if (letter == "d")
-        lua_pushnumber(L, std::strtod(value.c_str(), nullptr));
+        lua_pushnumber(L, plat::CStrtod(value.c_str(), nullptr));
       else if (letter == "n")
         lua_pushinteger(L, TextToInt(value));
       else
@@ -245,7 +246,7 @@ int PushExports(lua_State* L, const std::string& exportList, JScript& called) {
       const JVariable& var = called.m_variables.GetAt(idx);
       const std::string value = var.GetGroupValue(key);
       if (var.m_nType == 0)
-        lua_pushnumber(L, std::strtod(value.c_str(), nullptr));
+        lua_pushnumber(L, plat::CStrtod(value.c_str(), nullptr));
       else
         lua_pushlstring(L, value.data(), value.size());
     }

@@ -38,18 +38,6 @@ int TruncInt(double v) {
 
 int ArgInt(lua_State* L, int idx) { return TruncInt(lua_tonumber(L, idx)); }
 
-std::string NumberText(double v) {
-  if (std::isnan(v)) return "nan";
-  if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
-  if (v == 0) return "0";
-  char buf[40];
-  for (int prec = 1; prec <= 17; ++prec) {
-    std::snprintf(buf, sizeof buf, "%.*g", prec, v);
-    if (std::strtod(buf, nullptr) == v) break;
-  }
-  return buf;
-}
-
 void RaiseArgError(lua_State* L, const char* label, const char* kind, int pos) {
   luaL_error(L, "'%s' needs one '%s' as argument %d", label, kind, pos);
   __builtin_unreachable();
