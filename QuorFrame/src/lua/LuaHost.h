@@ -1,5 +1,6 @@
 #pragma once
-// What the host's sources share: the chunk joiner and the bookkeeping of nested runs.
+// What the host's sources share: the chunk joiner, the chunk builder that keeps where each
+// line came from, and the bookkeeping of nested runs.
 #include <string>
 #include <vector>
 
