@@ -27,10 +27,10 @@ class QUORVIEW_EXPORT CShpDraw {
   // and steps taken (every command and every arc segment, pen up or down). A text gets
   // the allowance of each of its characters, pooled, up to the ceiling; a font that
   // asks for more is cut short there with a diagnostic. No real glyph comes near.
-  static constexpr long kLinesPerCharacter = 16384;
-  static constexpr long kMaxTextLines = 262144;
-  static constexpr long kStepsPerCharacter = 1L << 20;
-  static constexpr long kMaxTextSteps = 1L << 25;
+  static constexpr long kLinesPerCharacter = 2048;
+  static constexpr long kMaxTextLines = 131072;
+  static constexpr long kStepsPerCharacter = 1L << 18;
+  static constexpr long kMaxTextSteps = 1L << 23;
 
   // Draws one shape of font at pt with scale drawing units per shape unit. A null
   // shape draws nothing and gives (pt, pt). bYUp: 1 shape y adds to y, 0 subtracts.

@@ -265,7 +265,7 @@ TEST_F(ShxText, OneTextDrawsWithinItsBudgetWhateverTheFontAsks) {
       {"circles.shx", "A", each},
       {"circles.shx", "AA", 2 * each},  // the allowance is pooled, not renewed per character
       {"circles.shx", "BA", 2 * each},  // characters without a shape still bring theirs
-      {"circles.shx", std::string(40, 'A'), ceiling},
+      {"circles.shx", std::string(100, 'A'), ceiling},
       {"walks.shx", "A", 0},
       {"walks.shx", std::string(100, 'A'), 0},
   };
