@@ -253,8 +253,9 @@ TEST(ScriptRecordBytes, ModeOneStopsRightAfterThePreview) {
 }
 
 TEST(ScriptRecordBytes, BodyVersionsOutsideTheKnownRangeAreRefused) {
-  for (int version : {-1, 11}) {
-    std::string bytes = Body({10, 0, 0});
+  // Each laid out as its neighbour inside the range, so only the version refuses it.
+  for (const auto& [version, layout] : {std::pair{-1, 0}, std::pair{11, 10}}) {
+    std::string bytes = Body({layout, 0, 0});
     bytes.replace(0, 4, Le32(version));
     JScript s;
     EXPECT_EQ(ReadLeaving(bytes, [&](plat::CArchive& ar) { return s.ESerialize(ar, 0); }), -1) << version;
