@@ -215,13 +215,30 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
   return out;
 }
 
+namespace {
+// Index of the first unit that is not ASCII (the size when there is none).
+std::size_t AsciiPrefix(std::u16string_view s) {
+  std::size_t i = 0;
+  for (uint64_t word; i + 4 <= s.size(); i += 4) {
+    std::memcpy(&word, s.data() + i, sizeof word);
+    if (word & 0xFF80FF80FF80FF80ull) break;
+  }
+  while (i < s.size() && s[i] < 0x80) ++i;
+  return i;
+}
+}  // namespace
+
 std::string Utf16ToUtf8(std::u16string_view utf16) {
-  // Written through a pointer into room for the longest result (3 bytes a unit; a
-  // surrogate pair takes 4 for its two): archives convert every text they read here.
-  std::string out(utf16.size() * 3, '\0');
-  char* o = out.data();
+  // Archives convert every text they read here: an ASCII text is copied unit by unit,
+  // anything else is written through a pointer into room for the longest result
+  // (3 bytes a unit; a surrogate pair takes 4 for its two).
   const std::size_t n = utf16.size();
-  for (std::size_t i = 0; i < n; ++i) {
+  std::size_t i = AsciiPrefix(utf16);
+  if (i == n) return std::string(utf16.begin(), utf16.end());
+  std::string out(n * 3, '\0');
+  char* o = out.data();
+  for (std::size_t k = 0; k < i; ++k) *o++ = static_cast<char>(utf16[k]);
+  for (; i < n; ++i) {
     // Runs of ASCII (most of a script's code) four units at a time.
     for (uint64_t word; i + 4 <= n; i += 4, o += 4) {
       std::memcpy(&word, utf16.data() + i, sizeof word);
