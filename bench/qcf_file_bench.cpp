@@ -93,7 +93,8 @@ void Inflate(const Stream& s) {
   z.avail_out = static_cast<uInt>(s.size + 1);
   const int rc = inflate(&z, Z_FINISH);
   // A ZIP entry is checked against its CRC, so the peer computes it as well.
-  benchmark::DoNotOptimize(crc32(0, reinterpret_cast<Bytef*>(out.get()), static_cast<uInt>(z.total_out)));
+  benchmark::DoNotOptimize(
+      crc32(0, reinterpret_cast<Bytef*>(out.get()), static_cast<uInt>(z.total_out)));
   inflateEnd(&z);
   if (rc != Z_STREAM_END || z.total_out != s.size) std::abort();
 }
@@ -108,7 +109,8 @@ std::size_t Deflate(const std::string& in) {
   z.next_out = reinterpret_cast<Bytef*>(out.data());
   z.avail_out = static_cast<uInt>(out.size());
   if (deflate(&z, Z_FINISH) != Z_STREAM_END) std::abort();
-  benchmark::DoNotOptimize(crc32(0, reinterpret_cast<const Bytef*>(in.data()), static_cast<uInt>(in.size())));
+  benchmark::DoNotOptimize(
+      crc32(0, reinterpret_cast<const Bytef*>(in.data()), static_cast<uInt>(in.size())));
   deflateEnd(&z);
   return z.total_out;
 }

@@ -1,6 +1,8 @@
 // The body record of a script, its three containers (ZIP wrapping, plain archive,
 // packed archive) and the hexadecimal text form. Containers are built and taken apart
 // in memory; files are replaced whole (temporary file beside the target, renamed).
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -10,7 +12,6 @@
 #include <fstream>
 #include <functional>
 #include <string_view>
-#include <sys/stat.h>
 
 #include "QuorFrame/JScript.h"
 #include "QuorStd/CStringOpr.h"
@@ -96,7 +97,8 @@ constexpr std::array<int8_t, 256> kHexValue = [] {
   std::array<int8_t, 256> v{};
   for (auto& x : v) x = -1;
   for (int c = '0'; c <= '9'; ++c) v[static_cast<std::size_t>(c)] = static_cast<int8_t>(c - '0');
-  for (int c = 'A'; c <= 'F'; ++c) v[static_cast<std::size_t>(c)] = static_cast<int8_t>(c - 'A' + 10);
+  for (int c = 'A'; c <= 'F'; ++c)
+    v[static_cast<std::size_t>(c)] = static_cast<int8_t>(c - 'A' + 10);
   return v;
 }();
 
@@ -325,7 +327,8 @@ bool JScript::UnpackScriptText(const std::string& bytes, std::string& text) {
   // A text file of one line: its lines are joined without a separator. The text is
   // usually one line already, so nothing moves until a line break is found.
   const auto isBreak = [](char c) { return c == '\r' || c == '\n'; };
-  if (!std::memchr(text.data(), '\n', text.size()) && !std::memchr(text.data(), '\r', text.size())) return true;
+  if (!std::memchr(text.data(), '\n', text.size()) && !std::memchr(text.data(), '\r', text.size()))
+    return true;
   text.erase(std::remove_if(text.begin(), text.end(), isBreak), text.end());
   return true;
 }
@@ -366,7 +369,8 @@ int JScript::ReadString(const std::string& text, int /*nIgnored*/, int nMode) {
     bytes.resize(text.size() / 2);
     const char* in = text.data();
     char* out = bytes.data();
-    for (std::size_t i = 0; i < bytes.size(); ++i) out[i] = static_cast<char>(PairValue(in[2 * i], in[2 * i + 1]));
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+      out[i] = static_cast<char>(PairValue(in[2 * i], in[2 * i + 1]));
     if (bytes.size() >= kContainerHeaderSize && static_cast<uint8_t>(bytes[0]) == kPlainKind) {
       ContainerReader in(bytes);
       if (in.word >= 0) rc = ESerialize(in.ar, nMode);
@@ -484,8 +488,8 @@ int JScript::CheckModify(const JScript* other) {
   const bool sameContent = m_nFileHash == 0 || other->m_nFileHash == 0 || m_nFileHash == other->m_nFileHash;
   if (other->m_nSaveStamp == m_nSaveStamp && sameContent) return 0;
   // Reloading drops this document's unsaved edits: without a person, keep them.
-  if (plat::Ui().Question("此文件已经被其它窗口编辑过，是否重新加载！", kProduct, plat::MB_YESNO, plat::IDNO) !=
-      plat::IDYES)
+  if (plat::Ui().Question("此文件已经被其它窗口编辑过，是否重新加载！", kProduct, plat::MB_YESNO,
+                          plat::IDNO) != plat::IDYES)
     return 0;
   *this = *other;
   return 1;

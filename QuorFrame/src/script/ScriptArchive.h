@@ -24,7 +24,8 @@ class ByteViewFile : public plat::CFile {
   ByteViewFile(const char* data, std::size_t size) : data_(data), size_(size) {}
 
   bool Open(const std::string&, unsigned, plat::CFileException* error = nullptr) override {
-    if (error) *error = plat::CFileException(plat::CFileException::genericException, 0, "memory view");
+    if (error)
+      *error = plat::CFileException(plat::CFileException::genericException, 0, "memory view");
     return false;
   }
   std::size_t Read(void* buffer, std::size_t count) override {
@@ -38,8 +39,11 @@ class ByteViewFile : public plat::CFile {
     throw plat::CFileException(plat::CFileException::accessDenied, 0, "memory view");
   }
   uint64_t Seek(int64_t offset, int from) override {
-    const int64_t base = from == begin ? 0 : from == current ? static_cast<int64_t>(pos_) : static_cast<int64_t>(size_);
-    if (base + offset < 0) throw plat::CFileException(plat::CFileException::badSeek, 0, "memory view");
+    const int64_t base = from == begin     ? 0
+                         : from == current ? static_cast<int64_t>(pos_)
+                                           : static_cast<int64_t>(size_);
+    if (base + offset < 0)
+      throw plat::CFileException(plat::CFileException::badSeek, 0, "memory view");
     pos_ = static_cast<std::size_t>(base + offset);
     return pos_;
   }
@@ -64,7 +68,8 @@ class ByteViewFile : public plat::CFile {
 class StringSinkFile : public plat::CFile {
  public:
   bool Open(const std::string&, unsigned, plat::CFileException* error = nullptr) override {
-    if (error) *error = plat::CFileException(plat::CFileException::genericException, 0, "memory sink");
+    if (error)
+      *error = plat::CFileException(plat::CFileException::genericException, 0, "memory sink");
     return false;
   }
   std::size_t Read(void*, std::size_t) override { return 0; }
@@ -73,7 +78,8 @@ class StringSinkFile : public plat::CFile {
   }
   uint64_t Seek(int64_t offset, int from) override {
     // Archives only write forward; a sink has nothing to seek back to.
-    if (offset != 0 || from == begin) throw plat::CFileException(plat::CFileException::badSeek, 0, "memory sink");
+    if (offset != 0 || from == begin)
+      throw plat::CFileException(plat::CFileException::badSeek, 0, "memory sink");
     return bytes.size();
   }
   uint64_t GetPosition() const override { return bytes.size(); }
@@ -93,8 +99,10 @@ class StringSinkFile : public plat::CFile {
 // container word, leaving ar at the body. May throw the archive's exceptions. The
 // bytes must outlive the reader.
 struct ContainerReader {
-  explicit ContainerReader(const std::string& bytes) : ContainerReader(bytes.data(), bytes.size()) {}
-  ContainerReader(const char* data, std::size_t size) : file(data, size), ar(&file, plat::CArchive::load, 4096) {
+  explicit ContainerReader(const std::string& bytes)
+      : ContainerReader(bytes.data(), bytes.size()) {}
+  ContainerReader(const char* data, std::size_t size)
+      : file(data, size), ar(&file, plat::CArchive::load, 4096) {
     uint8_t header[kContainerHeaderSize];
     ar.ReadExact(header, sizeof header);
     ar >> word;

@@ -79,23 +79,24 @@ std::string StylesAndLayers() {
 
 std::string Version10Tail() {
   return Written([](plat::CArchive& ar) {
-    JMatrix m;
-    m.Translation(7, 8, 9);
-    ASSERT_TRUE(m.ESerialize(ar));
-    JPoint3d p1(1, 2, 3);
-    ASSERT_TRUE(p1.ESerialize(ar));
-    BillRecord bill;
-    bill.m_sName = "bill";
-    ASSERT_TRUE(bill.ESerialize(ar));
-    JPoint3d p2(4, 5, 6);
-    ASSERT_TRUE(p2.ESerialize(ar));
-  }) + F64(0.25) + F64(-2.5);
+           JMatrix m;
+           m.Translation(7, 8, 9);
+           ASSERT_TRUE(m.ESerialize(ar));
+           JPoint3d p1(1, 2, 3);
+           ASSERT_TRUE(p1.ESerialize(ar));
+           BillRecord bill;
+           bill.m_sName = "bill";
+           ASSERT_TRUE(bill.ESerialize(ar));
+           JPoint3d p2(4, 5, 6);
+           ASSERT_TRUE(p2.ESerialize(ar));
+         }) +
+         F64(0.25) + F64(-2.5);
 }
 
 // Action record, version 0.
 std::string ActionRecord(const std::u16string& name, int kind, const std::u16string& line) {
-  return Le32(0) + W(name) + Le32(kind) + Le32(0) + Le32(1) + Le32(1) + Le32(0) + Le32(1) + Le32(1) +
-         W(u"path") + W(u"text") + Le32(1) + W(u"value") + Le32(1) + W(line);
+  return Le32(0) + W(name) + Le32(kind) + Le32(0) + Le32(1) + Le32(1) + Le32(0) + Le32(1) +
+         Le32(1) + W(u"path") + W(u"text") + Le32(1) + W(u"value") + Le32(1) + W(line);
 }
 
 std::string List(const std::u16string& tag, int count, const std::string& records) {
@@ -104,8 +105,9 @@ std::string List(const std::u16string& tag, int count, const std::string& record
 
 // Variable record version 4 holding one number variable.
 std::string VariableRecord(int newFormat) {
-  return Le32(4) + W(u"") + W(u"") + W(u"") + W(u"") + W(u"") + Le32(0) + W(u"depth") + W(u"深度") + W(u"m") +
-         Le32(0) + Le32(0) + F64(4) + W(u"4") + Le32(0) + Le32(0) + EmptyTableAndImages(newFormat) + Le32(0);
+  return Le32(4) + W(u"") + W(u"") + W(u"") + W(u"") + W(u"") + Le32(0) + W(u"depth") + W(u"深度") +
+         W(u"m") + Le32(0) + Le32(0) + F64(4) + W(u"4") + Le32(0) + Le32(0) +
+         EmptyTableAndImages(newFormat) + Le32(0);
 }
 
 // Variable list version 1: the text, the variables and the default-value table.
@@ -119,8 +121,8 @@ std::string VariableList(int newFormat) {
 
 // The smallest body there is: version 0 with one action.
 std::string Version0Body(const std::u16string& action) {
-  return Le32(0) + Le32(0) + List(u"", 1, ActionRecord(action, 0, u"y = 1")) + Le32(0) + W(u"") + Le32(0) +
-         StylesAndLayers() + Le32(0);
+  return Le32(0) + Le32(0) + List(u"", 1, ActionRecord(action, 0, u"y = 1")) + Le32(0) + W(u"") +
+         Le32(0) + StylesAndLayers() + Le32(0);
 }
 
 // Called-script records, one of each version.
@@ -151,7 +153,8 @@ std::string Body(const BodyCase& c) {
   if (v >= 2) b += List(u"calls2", 1, CallRecord(1));
   if (v >= 3) b += Le32(3);
   b += Le32(1);  // current action
-  b += List(u"acts", 2, ActionRecord(u"绘制", 0, u"x = 1") + ActionRecord(u"lib", 4, u"function f() end"));
+  b += List(u"acts", 2,
+            ActionRecord(u"绘制", 0, u"x = 1") + ActionRecord(u"lib", 4, u"function f() end"));
   b += VariableList(v >= 9 ? 1 : 0);
   b += StylesAndLayers();
   b += Le32(2) + W(u"t1") + W(u"第二");
@@ -181,13 +184,15 @@ TEST(ScriptRecordBytes, EveryBodyVersionReadsItsOwnFieldsAndNothingElse) {
   cases.push_back({10, 0, 2});  // likewise
 
   for (const BodyCase& c : cases) {
-    SCOPED_TRACE("version " + std::to_string(c.version) + " stored mode " + std::to_string(c.storedMode) +
-                 " caller mode " + std::to_string(c.callerMode));
+    SCOPED_TRACE("version " + std::to_string(c.version) + " stored mode " +
+                 std::to_string(c.storedMode) + " caller mode " + std::to_string(c.callerMode));
     const int v = c.version;
     JScript s;
     const std::string guid = s.m_sGUID;
     const int stamp = s.m_nSaveStamp;
-    ASSERT_EQ(ReadLeaving(Body(c), [&](plat::CArchive& ar) { return s.ESerialize(ar, c.callerMode); }), 0);
+    ASSERT_EQ(
+        ReadLeaving(Body(c), [&](plat::CArchive& ar) { return s.ESerialize(ar, c.callerMode); }),
+        0);
 
     EXPECT_EQ(s.m_sGUID, v >= 6 ? "guid-" + std::to_string(v % 10) : guid);
     EXPECT_EQ(s.m_nSaveStamp, v >= 1 ? 321 : stamp);
@@ -245,8 +250,9 @@ TEST(ScriptRecordBytes, ModeOneStopsRightAfterThePreview) {
     const std::string bytes = Body(c);
     const std::size_t head = 4 + (c.version >= 8 ? 4 : 0) + PreviewRecord("front preview").size();
     JScript s;
-    ASSERT_EQ(ReadLeaving(bytes, [&](plat::CArchive& ar) { return s.ESerialize(ar, c.callerMode); }),
-              static_cast<int64_t>(bytes.size() - head));
+    ASSERT_EQ(
+        ReadLeaving(bytes, [&](plat::CArchive& ar) { return s.ESerialize(ar, c.callerMode); }),
+        static_cast<int64_t>(bytes.size() - head));
     EXPECT_EQ(s.m_preview.m_sImgName, "front preview");
     EXPECT_EQ(s.m_actions.GetSize(), 0);
   }
@@ -258,7 +264,8 @@ TEST(ScriptRecordBytes, BodyVersionsOutsideTheKnownRangeAreRefused) {
     std::string bytes = Body({layout, 0, 0});
     bytes.replace(0, 4, Le32(version));
     JScript s;
-    EXPECT_EQ(ReadLeaving(bytes, [&](plat::CArchive& ar) { return s.ESerialize(ar, 0); }), -1) << version;
+    EXPECT_EQ(ReadLeaving(bytes, [&](plat::CArchive& ar) { return s.ESerialize(ar, 0); }), -1)
+        << version;
     EXPECT_EQ(s.m_actions.GetSize(), 0);
   }
 }
@@ -281,12 +288,15 @@ TEST(ScriptRecordBytes, OlderBodiesInEveryContainerKeepTheirPreview) {
 TEST(ScriptRecordBytes, ShortRecordVersions) {
   const std::string tail = Le32(1) + VariableList(0);
   JScript s;
-  ASSERT_EQ(ReadLeaving(Le32(0) + tail, [&](plat::CArchive& ar) { return s.ESerializeMin(ar); }), 0);
+  ASSERT_EQ(ReadLeaving(Le32(0) + tail, [&](plat::CArchive& ar) { return s.ESerializeMin(ar); }),
+            0);
   EXPECT_EQ(s.m_nCurAction, 1);
   EXPECT_EQ(s.GetValue("depth"), "4");
   for (int version : {-1, 1}) {
     JScript t;
-    EXPECT_EQ(ReadLeaving(Le32(version) + tail, [&](plat::CArchive& ar) { return t.ESerializeMin(ar); }), -1)
+    EXPECT_EQ(
+        ReadLeaving(Le32(version) + tail, [&](plat::CArchive& ar) { return t.ESerializeMin(ar); }),
+        -1)
         << version;
   }
 }
@@ -296,7 +306,8 @@ TEST(ScriptRecordBytes, ActionRecordVersions) {
   JAction a;
   ASSERT_EQ(ReadLeaving(Le32(0) + body, [&](plat::CArchive& ar) { return a.ESerialize(ar); }), 0);
   EXPECT_EQ(a.m_sName, "绘制");
-  // The seven ints in their order: kind, drag last, drag draw, grips, 2-D/3-D, preview only, own output.
+  // The seven ints in their order: kind, drag last, drag draw, grips, 2-D/3-D, preview only, own
+  // output.
   EXPECT_EQ(a.m_nKind, 2);
   EXPECT_EQ(a.m_bDragLast, 0);
   EXPECT_EQ(a.m_bDragDraw, 1);
@@ -311,7 +322,8 @@ TEST(ScriptRecordBytes, ActionRecordVersions) {
   EXPECT_EQ(a.m_asCode, std::vector<std::string>{"x = 1"});
   for (int version : {-1, 1}) {
     JAction b;
-    EXPECT_EQ(ReadLeaving(Le32(version) + body, [&](plat::CArchive& ar) { return b.ESerialize(ar); }), -1)
+    EXPECT_EQ(
+        ReadLeaving(Le32(version) + body, [&](plat::CArchive& ar) { return b.ESerialize(ar); }), -1)
         << version;
   }
 }
@@ -323,7 +335,8 @@ TEST(ScriptRecordBytes, CalledScriptRecordVersions) {
     c.m_sPath = "stale";
     c.m_nIndex = 9;
     c.m_script.m_sText1 = "stale";
-    ASSERT_EQ(ReadLeaving(CallRecord(version), [&](plat::CArchive& ar) { return c.ESerialize(ar); }), 0);
+    ASSERT_EQ(
+        ReadLeaving(CallRecord(version), [&](plat::CArchive& ar) { return c.ESerialize(ar); }), 0);
     EXPECT_EQ(c.m_sName, "sub");
     EXPECT_EQ(c.m_nValue1, 42);
     EXPECT_EQ(c.m_nValue2, 1);
@@ -336,7 +349,8 @@ TEST(ScriptRecordBytes, CalledScriptRecordVersions) {
     std::string bytes = CallRecord(2);
     bytes.replace(0, 4, Le32(version));
     CallJScript c;
-    EXPECT_EQ(ReadLeaving(bytes, [&](plat::CArchive& ar) { return c.ESerialize(ar); }), -1) << version;
+    EXPECT_EQ(ReadLeaving(bytes, [&](plat::CArchive& ar) { return c.ESerialize(ar); }), -1)
+        << version;
   }
   // A damaged embedded body fails the record.
   std::string bytes = CallRecord(2);
@@ -352,10 +366,12 @@ TEST(ScriptRecordBytes, ListRecordVersionsAndFailingElements) {
     SCOPED_TRACE(version);
     const std::string tail = W(u"tag") + Le32(2);
     JActionArray acts;
-    const int64_t a = ReadLeaving(Le32(version) + tail + actions, [&](plat::CArchive& ar) { return acts.ESerialize(ar); });
+    const int64_t a = ReadLeaving(Le32(version) + tail + actions,
+                                  [&](plat::CArchive& ar) { return acts.ESerialize(ar); });
     CallJScriptArray list;
     list.Add(CallJScript());
-    const int64_t l = ReadLeaving(Le32(version) + tail + calls, [&](plat::CArchive& ar) { return list.ESerialize(ar); });
+    const int64_t l = ReadLeaving(Le32(version) + tail + calls,
+                                  [&](plat::CArchive& ar) { return list.ESerialize(ar); });
     if (version == 0) {
       EXPECT_EQ(a, 0);
       ASSERT_EQ(acts.GetSize(), 2);
@@ -373,7 +389,8 @@ TEST(ScriptRecordBytes, ListRecordVersionsAndFailingElements) {
   std::string bad = ActionRecord(u"b", 3, u"");
   bad.replace(0, 4, Le32(1));
   JActionArray acts;
-  EXPECT_EQ(ReadLeaving(List(u"", 2, ActionRecord(u"a", 0, u"") + bad), [&](plat::CArchive& ar) { return acts.ESerialize(ar); }),
+  EXPECT_EQ(ReadLeaving(List(u"", 2, ActionRecord(u"a", 0, u"") + bad),
+                        [&](plat::CArchive& ar) { return acts.ESerialize(ar); }),
             -1);
 }
 

@@ -135,8 +135,8 @@ std::string VariableOfVersion(int version) {
   if (version >= 2) r += W("x3");
   if (version >= 3) r += W("x4") + W("x5");
   if (version >= 4) r += Le32(6);
-  return r + W("len") + W("info") + W("mm") + Le32(0) + Le32(3) + Double(2.25) + W("2.25") + Le32(4) + Le32(3) +
-         Bytes({7, 8, 9}) + EmptyTableAndImages() + Le32(0);
+  return r + W("len") + W("info") + W("mm") + Le32(0) + Le32(3) + Double(2.25) + W("2.25") +
+         Le32(4) + Le32(3) + Bytes({7, 8, 9}) + EmptyTableAndImages() + Le32(0);
 }
 
 TEST(VariableRecord, EveryVersionFromBytesLaidOutByHand) {

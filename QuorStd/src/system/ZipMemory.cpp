@@ -126,7 +126,8 @@ ZRESULT UnzipFirstEntryInMemory(const std::string& zip, std::string& data, uint6
   constexpr std::size_t kChunk = 64 * 1024;
   const uint64_t possible = info.compressed_size * 1032 + kChunk;
   std::size_t have = 0;
-  data.resize(static_cast<std::size_t>(std::min<uint64_t>(info.uncompressed_size, possible)) + kChunk);
+  data.resize(static_cast<std::size_t>(std::min<uint64_t>(info.uncompressed_size, possible)) +
+              kChunk);
   ZRESULT rc = ZR_OK;
   for (;;) {
     if (data.size() - have < kChunk) data.resize(data.size() + std::max(kChunk, data.size() / 2));

@@ -8,7 +8,8 @@ UiHost::~UiHost() = default;
 
 void UiHost::Diagnostic(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
 
-int UiHost::Question(const std::string& text, const std::string& caption, unsigned style, int /*keepAnswer*/) {
+int UiHost::Question(const std::string& text, const std::string& caption, unsigned style,
+                     int /*keepAnswer*/) {
   return MessageBox(text, caption, style);
 }
 
@@ -30,9 +31,10 @@ int HeadlessUiHost::MessageBox(const std::string& text, const std::string& capti
   return DefaultButtonOf(style);
 }
 
-int HeadlessUiHost::Question(const std::string& text, const std::string& caption, unsigned /*style*/,
-                             int keepAnswer) {
-  if (echo) std::fprintf(stderr, "%s%s%s\n", caption.c_str(), caption.empty() ? "" : ": ", text.c_str());
+int HeadlessUiHost::Question(const std::string& text, const std::string& caption,
+                             unsigned /*style*/, int keepAnswer) {
+  if (echo)
+    std::fprintf(stderr, "%s%s%s\n", caption.c_str(), caption.empty() ? "" : ": ", text.c_str());
   return keepAnswer;
 }
 
@@ -75,7 +77,8 @@ int UiRecorder::MessageBox(const std::string& text, const std::string& caption, 
   return a;
 }
 
-int UiRecorder::Question(const std::string& text, const std::string& caption, unsigned style, int keepAnswer) {
+int UiRecorder::Question(const std::string& text, const std::string& caption, unsigned style,
+                         int keepAnswer) {
   messages.push_back({text, caption, style, keepAnswer});
   if (messageAnswers.empty()) return keepAnswer;
   int a = messageAnswers.front();

@@ -56,7 +56,8 @@ TEST(UiHooks, QuestionsShowTheSameBoxButNobodyLosesData) {
       styles.push_back(style);
       return plat::DefaultButtonOf(style);
     }
-    int Question(const std::string& text, const std::string& caption, unsigned style, int keep) override {
+    int Question(const std::string& text, const std::string& caption, unsigned style,
+                 int keep) override {
       return UiHost::Question(text, caption, style, keep);
     }
     std::vector<std::string> shown;

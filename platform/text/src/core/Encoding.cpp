@@ -1,10 +1,10 @@
 #include "platform/Encoding.h"
 
+#include <iconv.h>
+
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
-#include <iconv.h>
-
 #include <vector>
 
 namespace plat {
