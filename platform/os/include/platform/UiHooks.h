@@ -54,6 +54,11 @@ class PLATFORM_EXPORT UiHost {
   virtual ~UiHost();
   // Returns one of the ID* answers.
   virtual int MessageBox(const std::string& text, const std::string& caption, unsigned style) = 0;
+  // A question one of whose answers loses the person's data; keepAnswer is the one that
+  // keeps it. A person sees the box MessageBox shows (same buttons, same default); a
+  // run without a window answers keepAnswer, never a default that discards work.
+  virtual int Question(const std::string& text, const std::string& caption, unsigned style,
+                       int keepAnswer);
   // Asks for a line of text; value holds the default on entry. False when cancelled.
   virtual bool Prompt(const std::string& prompt, const std::string& caption, std::string& value) = 0;
   // Fills chosen with the picked paths. False when cancelled.
@@ -78,6 +83,8 @@ class PLATFORM_EXPORT UiHost {
 class PLATFORM_EXPORT HeadlessUiHost : public UiHost {
  public:
   int MessageBox(const std::string& text, const std::string& caption, unsigned style) override;
+  int Question(const std::string& text, const std::string& caption, unsigned style,
+               int keepAnswer) override;
   bool Prompt(const std::string& prompt, const std::string& caption, std::string& value) override;
   bool FileDialog(const FileDialogRequest& req, std::vector<std::string>& chosen) override;
   bool SetClipboard(const std::map<std::string, std::string>& formats) override;
@@ -100,6 +107,7 @@ class PLATFORM_EXPORT UiRecorder : public HeadlessUiHost {
   struct Message {
     std::string text, caption;
     unsigned style;
+    int keepAnswer = 0;  // Question's answer that keeps the data; 0 for a MessageBox
   };
   struct PromptCall {
     std::string prompt, caption, initial;
@@ -113,6 +121,8 @@ class PLATFORM_EXPORT UiRecorder : public HeadlessUiHost {
 
   UiRecorder() { echo = false; }
   int MessageBox(const std::string& text, const std::string& caption, unsigned style) override;
+  int Question(const std::string& text, const std::string& caption, unsigned style,
+               int keepAnswer) override;
   bool Prompt(const std::string& prompt, const std::string& caption, std::string& value) override;
   bool FileDialog(const FileDialogRequest& req, std::vector<std::string>& chosen) override;
   void ProgressBegin(const std::string& title, const std::string& hint, int64_t total) override;

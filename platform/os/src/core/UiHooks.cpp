@@ -8,6 +8,11 @@ UiHost::~UiHost() = default;
 
 void UiHost::Diagnostic(const std::string& text) { std::fprintf(stderr, "%s\n", text.c_str()); }
 
+int UiHost::Question(const std::string& text, const std::string& caption, unsigned style,
+                     int /*keepAnswer*/) {
+  return MessageBox(text, caption, style);
+}
+
 int DefaultButtonOf(unsigned style) {
   unsigned kind = style & 0xF;
   int pick = (style & MB_DEFBUTTON3) ? 2 : (style & MB_DEFBUTTON2) ? 1 : 0;
@@ -24,6 +29,13 @@ int HeadlessUiHost::MessageBox(const std::string& text, const std::string& capti
                                unsigned style) {
   if (echo) std::fprintf(stderr, "%s%s%s\n", caption.c_str(), caption.empty() ? "" : ": ", text.c_str());
   return DefaultButtonOf(style);
+}
+
+int HeadlessUiHost::Question(const std::string& text, const std::string& caption,
+                             unsigned /*style*/, int keepAnswer) {
+  if (echo)
+    std::fprintf(stderr, "%s%s%s\n", caption.c_str(), caption.empty() ? "" : ": ", text.c_str());
+  return keepAnswer;
 }
 
 bool HeadlessUiHost::Prompt(const std::string& prompt, const std::string& caption, std::string&) {
@@ -58,8 +70,17 @@ void HeadlessUiHost::Diagnostic(const std::string& text) {
 }
 
 int UiRecorder::MessageBox(const std::string& text, const std::string& caption, unsigned style) {
-  messages.push_back({text, caption, style});
+  messages.push_back({text, caption, style, 0});
   if (messageAnswers.empty()) return DefaultButtonOf(style);
+  int a = messageAnswers.front();
+  messageAnswers.erase(messageAnswers.begin());
+  return a;
+}
+
+int UiRecorder::Question(const std::string& text, const std::string& caption, unsigned style,
+                         int keepAnswer) {
+  messages.push_back({text, caption, style, keepAnswer});
+  if (messageAnswers.empty()) return keepAnswer;
   int a = messageAnswers.front();
   messageAnswers.erase(messageAnswers.begin());
   return a;
