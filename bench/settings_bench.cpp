@@ -96,8 +96,8 @@ void ReadEveryKey(benchmark::State& state, bool justWritten) {
     std::size_t bytes = 0;
     for (const std::string& s : sections)
       for (const std::string& k : keys) bytes += df.GetData(s, k, std::string()).size();
-    oursMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-                  .count();
+    oursMs +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     benchmark::DoNotOptimize(bytes);
   }
   state.SetItemsProcessed(state.iterations() * kSections * kKeysPerSection);

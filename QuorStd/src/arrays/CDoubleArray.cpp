@@ -141,8 +141,7 @@ std::string CDoubleArray::GetDataToString(const std::string& sSep, int* pnLost) 
       // The same number with an exponent instead of the decimal point.
       std::string sAlt = ExponentText(sText);
       sProbe = sAlt;
-      if (!sAlt.empty() && !quorstd_detail::FitField(sProbe, sSep, i + 1 == size()))
-        sText = sAlt;
+      if (!sAlt.empty() && !quorstd_detail::FitField(sProbe, sSep, i + 1 == size())) sText = sAlt;
     }
     aryField.push_back(std::move(sText));
   }

@@ -83,10 +83,9 @@ inline std::string ShownText(const std::string& s) {
 inline void ReportUnheld(const char* sForm, const std::string& sSep,
                          const std::vector<std::string>& aryLost) {
   if (aryLost.empty()) return;
-  plat::Ui().Diagnostic(plat::CFormat("%s: %zu text(s) held the separator \"", sForm,
-                                      aryLost.size()) +
-                        sSep + "\" and were written without it, first \"" +
-                        ShownText(aryLost[0]) + "\"");
+  plat::Ui().Diagnostic(
+      plat::CFormat("%s: %zu text(s) held the separator \"", sForm, aryLost.size()) + sSep +
+      "\" and were written without it, first \"" + ShownText(aryLost[0]) + "\"");
 }
 
 }  // namespace quorstd_detail

@@ -27,9 +27,9 @@ std::string JButtonArray::GetString() const { return GetString(nullptr); }
 
 std::string JButtonArray::GetString(int* pnLost) const {
   std::vector<std::string> lost;
-  std::string text = "***" + quorstd_detail::JoinFitted({m_sName, m_sGroup, m_sModule, m_sTitle,
-                                                         m_sBitmap, m_sInfo},
-                                                        "|", &lost);
+  std::string text =
+      "***" + quorstd_detail::JoinFitted(
+                  {m_sName, m_sGroup, m_sModule, m_sTitle, m_sBitmap, m_sInfo}, "|", &lost);
   quorstd_detail::ReportUnheld("Tool-bar header", "|", lost);
   if (pnLost) *pnLost = static_cast<int>(lost.size());
   return text;

@@ -73,25 +73,40 @@ JButtonArray Buttons(const std::vector<std::string>& forms) {
 std::vector<Case> Cases() {
   return {
       {"doubles, decimal point as separator",
-       [](int* n) { return CDoubleArray{1.5, 2}.GetDataToString(".", n); }, "15e-1.2", 0,
-       [](const std::string& t) { return Doubles(t, "."); }, "1.5 2"},
+       [](int* n) {
+         return CDoubleArray{1.5, 2}.GetDataToString(".", n);
+       },
+       "15e-1.2", 0, [](const std::string& t) { return Doubles(t, "."); }, "1.5 2"},
       {"doubles, signs and small values",
-       [](int* n) { return CDoubleArray{-0.25, 3, 0.5}.GetDataToString(".", n); },
+       [](int* n) {
+         return CDoubleArray{-0.25, 3, 0.5}.GetDataToString(".", n);
+       },
        "-25e-2.3.5e-1", 0, [](const std::string& t) { return Doubles(t, "."); }, "-0.25 3 0.5"},
       {"doubles, minus as separator",
-       [](int* n) { return CDoubleArray{1, -2}.GetDataToString("-", n); }, "1-2", 1,
-       [](const std::string& t) { return Doubles(t, "-"); }, "1 2"},
-      {"doubles, no separator", [](int* n) { return CDoubleArray{1, 2}.GetDataToString("", n); },
+       [](int* n) {
+         return CDoubleArray{1, -2}.GetDataToString("-", n);
+       },
+       "1-2", 1, [](const std::string& t) { return Doubles(t, "-"); }, "1 2"},
+      {"doubles, no separator",
+       [](int* n) {
+         return CDoubleArray{1, 2}.GetDataToString("", n);
+       },
        "12", 0, nullptr, ""},
       {"ints, minus as separator",
-       [](int* n) { return CIntArray{1, -2}.GetDataToString("-", 0, n); }, "1-2", 1,
-       [](const std::string& t) { return Ints(t, "-"); }, "1 2"},
+       [](int* n) {
+         return CIntArray{1, -2}.GetDataToString("-", 0, n);
+       },
+       "1-2", 1, [](const std::string& t) { return Ints(t, "-"); }, "1 2"},
       {"ints, a digit as separator",
-       [](int* n) { return CIntArray{12, 3}.GetDataToString("2", 0, n); }, "123", 1,
-       [](const std::string& t) { return Ints(t, "2"); }, "1 3"},
+       [](int* n) {
+         return CIntArray{12, 3}.GetDataToString("2", 0, n);
+       },
+       "123", 1, [](const std::string& t) { return Ints(t, "2"); }, "1 3"},
       {"ints, range mark as separator: the run is written value by value",
-       [](int* n) { return CIntArray{1, 2, 5}.GetDataToString("~", 1, n); }, "1~2~5", 0,
-       [](const std::string& t) { return Ints(t, "~"); }, "1 2 5"},
+       [](int* n) {
+         return CIntArray{1, 2, 5}.GetDataToString("~", 1, n);
+       },
+       "1~2~5", 0, [](const std::string& t) { return Ints(t, "~"); }, "1 2 5"},
       {"bill item, separator in the value",
        [](int* n) { return BillItem("a", "1,5", "x,y").GetValue(",", n); }, "a,15,x,y", 1,
        [](const std::string& t) { return Item(t, ","); }, "a/15/x,y"},
@@ -107,13 +122,19 @@ std::vector<Case> Cases() {
        },
        "a,12,;b,3,i", 1, nullptr, ""},
       {"bill record, item separator in the last information text",
-       [](int* n) { return Record({{"a", "1", "x;y"}}).GetDataString(";", ",", n); }, "a,1,xy",
-       1, nullptr, ""},
+       [](int* n) {
+         return Record({{"a", "1", "x;y"}}).GetDataString(";", ",", n);
+       },
+       "a,1,xy", 1, nullptr, ""},
       {"bill record, field separator in a name and a value",
-       [](int* n) { return Record({{"a,b", "1,2", ""}}).GetDataString(";", ",", n); }, "ab,12,",
-       2, nullptr, ""},
+       [](int* n) {
+         return Record({{"a,b", "1,2", ""}}).GetDataString(";", ",", n);
+       },
+       "ab,12,", 2, nullptr, ""},
       {"bill record, one field of every item",
-       [](int* n) { return Record({{"a,b", "1", ""}, {"c", "2", ""}}).GetDataString(0, ",", n); },
+       [](int* n) {
+         return Record({{"a,b", "1", ""}, {"c", "2", ""}}).GetDataString(0, ",", n);
+       },
        "ab,c", 1, nullptr, ""},
       {"bill record, item forms as a list",
        [](int* n) {
@@ -135,8 +156,7 @@ std::vector<Case> Cases() {
          b.m_sName = "x#";
          return b.GetString("##", n);
        },
-       "x##M##C##B##B2##", 1, [](const std::string& t) { return Button(t, "##"); },
-       "x/M/C/B/B2/"},
+       "x##M##C##B##B2##", 1, [](const std::string& t) { return Button(t, "##"); }, "x/M/C/B/B2/"},
       {"tool-bar header, '|' in the title",
        [](int* n) {
          JButtonArray bar;
@@ -148,7 +168,9 @@ std::vector<Case> Cases() {
        },
        "***N|G||ab||0", 1, nullptr, ""},
       {"button list, '#' at the end of a form",
-       [](int* n) { return Buttons({"a|b|||x|i#", "c|d"}).GetArrayString(n); },
+       [](int* n) {
+         return Buttons({"a|b|||x|i#", "c|d"}).GetArrayString(n);
+       },
        "a|b|||x|i##c|d||||", 1,
        [](const std::string& t) {
          JButtonArray back;

@@ -291,11 +291,11 @@ TEST(BillRecord, DataStringsKeepEveryOtherFieldInPlace) {
     BillRecord record;
     std::string itemSep, fieldSep;
   } spoilt[] = {
-      {Make({{"a;b", "1", ""}, {"c", "2", "i"}}), ";", ","},        // item separator in a name
-      {Make({{"a", "1;2", ""}, {"c", "2", "i"}}), ";", ","},        // ... in a value
-      {Make({{"a", "1", "x;y"}, {"c", "2", "i"}}), ";", ","},       // ... in the information
-      {Make({{"a,b", "1", ""}, {"c", "2", "i"}}), ";", ","},        // field separator in a name
-      {Make({{"a", "1", "x=|"}, {"c", "2", "i"}}), "=|=", "#"},     // overlaps the join
+      {Make({{"a;b", "1", ""}, {"c", "2", "i"}}), ";", ","},     // item separator in a name
+      {Make({{"a", "1;2", ""}, {"c", "2", "i"}}), ";", ","},     // ... in a value
+      {Make({{"a", "1", "x;y"}, {"c", "2", "i"}}), ";", ","},    // ... in the information
+      {Make({{"a,b", "1", ""}, {"c", "2", "i"}}), ";", ","},     // field separator in a name
+      {Make({{"a", "1", "x=|"}, {"c", "2", "i"}}), "=|=", "#"},  // overlaps the join
   };
   for (const Case& c : spoilt) {
     int lost = 0;

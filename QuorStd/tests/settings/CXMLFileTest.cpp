@@ -345,15 +345,22 @@ TEST(CXMLFile, SavedFilesAreWellFormedAndKeepEveryText) {
   struct Case {
     const char* key;
     std::string text;
-    std::string back;    // what this reader gives after a reload
-    const char* peer;    // what the peer reads, when it must read the same
+    std::string back;  // what this reader gives after a reload
+    const char* peer;  // what the peer reads, when it must read the same
   };
   const std::vector<Case> cases = {
-      {"Ctl", std::string("a\x01" "b\x08\x0B\x0C\x1F" "c\x7F"), "", nullptr},
+      {"Ctl",
+       std::string("a\x01"
+                   "b\x08\x0B\x0C\x1F"
+                   "c\x7F"),
+       "", nullptr},
       {"Cr", "one\r\ntwo\rthree\n\tend", "", "'one\\r\\ntwo\\rthree\\n\\tend'"},
       {"NonChar", "x\xEF\xBF\xBEy\xEF\xBF\xBFz", "", nullptr},
       // The escape character itself, alone and before what looks like a code.
-      {"Esc", "p\xEF\xB7\x90q\xEF\xB7\x90" "A\xEF\xB7\x90", "", nullptr},
+      {"Esc",
+       "p\xEF\xB7\x90q\xEF\xB7\x90"
+       "A\xEF\xB7\x90",
+       "", nullptr},
       {"Han", kGbk, "\xE4\xB8\xAD\xE6\x96\x87", "'\\u4e2d\\u6587'"},
       {"Plain", "a < b & \"c\" > d", "", "'a < b & \"c\" > d'"},
   };
@@ -361,7 +368,10 @@ TEST(CXMLFile, SavedFilesAreWellFormedAndKeepEveryText) {
   {
     CXMLFile x(f);
     for (const Case& c : cases) ASSERT_EQ(x.SetData("S", c.key, c.text), 1) << c.key;
-    ASSERT_EQ(x.SetAttribute("S", "Attr", "v", std::string("1\x02" "2\r\n3\t")), 0);
+    ASSERT_EQ(x.SetAttribute("S", "Attr", "v",
+                             std::string("1\x02"
+                                         "2\r\n3\t")),
+              0);
     ASSERT_EQ(x.SetData(kGbk, "k", "v"), 1);  // an element name in code page 936
     ASSERT_TRUE(x.save());
     // The document in memory keeps its texts as they were set.
@@ -373,7 +383,8 @@ TEST(CXMLFile, SavedFilesAreWellFormedAndKeepEveryText) {
   for (const Case& c : cases) {
     if (c.peer) {
       EXPECT_NE(peer.find("'" + std::string(c.key) + "' " + c.peer), std::string::npos)
-          << c.key << "\n" << peer;
+          << c.key << "\n"
+          << peer;
     }
   }
   EXPECT_NE(peer.find("\n'\\u4e2d\\u6587' "), std::string::npos) << peer;  // the element name
@@ -382,7 +393,8 @@ TEST(CXMLFile, SavedFilesAreWellFormedAndKeepEveryText) {
   CXMLFile back(f);
   for (const Case& c : cases)
     EXPECT_EQ(back.GetString("S", c.key, "?"), c.back.empty() ? c.text : c.back) << c.key;
-  EXPECT_EQ(back.GetAttribute("S", "Attr", "v", "?"), std::string("1\x02" "2\r\n3\t"));
+  EXPECT_EQ(back.GetAttribute("S", "Attr", "v", "?"), std::string("1\x02"
+                                                                  "2\r\n3\t"));
   EXPECT_EQ(back.GetString("\xE4\xB8\xAD\xE6\x96\x87", "k", "?"), "v");
 
   // Saved again, the file is the same: what load took back is escaped the same way.

@@ -60,8 +60,7 @@ TEST(ToolBarLongLine, ButtonAndHeaderLinesOfSeparatorsReadInMemoryOfTheirSize) {
 
   ASSERT_EQ(set.size(), 1u);
   const JButtonArray& bar = set[0];
-  EXPECT_EQ(bar.m_sName + bar.m_sGroup + bar.m_sModule + bar.m_sTitle + bar.m_sBitmap +
-                bar.m_sInfo,
+  EXPECT_EQ(bar.m_sName + bar.m_sGroup + bar.m_sModule + bar.m_sTitle + bar.m_sBitmap + bar.m_sInfo,
             "");
   ASSERT_EQ(bar.size(), 2u);
   EXPECT_EQ(bar[0].m_sName, "x");
@@ -78,8 +77,7 @@ TEST(ToolBarLongLine, HeaderCountsEveryPieceAndKeepsTheFirstSix) {
   std::size_t bytes = BytesAllocatedBy([&] { pieces = bar.GetNameByCString(text); });
   EXPECT_EQ(pieces, static_cast<int>(kLine) + 6);
   EXPECT_LT(bytes, 4096u) << bytes;
-  EXPECT_EQ(bar.m_sName + bar.m_sGroup + bar.m_sModule + bar.m_sTitle + bar.m_sBitmap +
-                bar.m_sInfo,
+  EXPECT_EQ(bar.m_sName + bar.m_sGroup + bar.m_sModule + bar.m_sTitle + bar.m_sBitmap + bar.m_sInfo,
             "ngmtbi");
 
   CJButtonParam b;
