@@ -18,9 +18,11 @@ class QUORSTD_EXPORT CCmdLineRunner {
   enum Origin { kOriginTrusted = 0, kOriginFile = 1, kOriginDownload = 2 };
 
   // The origin of every line "PLATFORM_RUN_ACCMD" runs while the scope lives (trusted
-  // when no scope is open). Lines that the reached functions run in turn keep it, so a
-  // line from a file cannot reach a refused name through an allowed one. The run name
-  // itself carries only the line: ">" parts of it stay the registry's parameters.
+  // when no scope is open); a version registered by a CAD plug-in reads it through
+  // CurrentOrigin() too. Lines that the reached functions run in turn keep it, so a
+  // line from a file cannot reach a refused name through an allowed one. The run's
+  // parameters never carry it: "PLATFORM_RUN_ACCMD>QC_X a>b", as the command tree
+  // builds names, runs the line "QC_X a" as the code that built it.
   class QUORSTD_EXPORT OriginScope {
    public:
     explicit OriginScope(Origin origin);
