@@ -41,6 +41,13 @@ void OneLine(std::string& text, std::vector<std::string>& lost) {
   std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
 }
 
+// Leaves one "*" of the stars a text begins with, so a line it starts is no group list.
+void OneStar(std::string& text) {
+  std::size_t stars = text.find_first_not_of('*');
+  if (stars == std::string::npos) stars = text.size();
+  if (stars > 1) text.erase(0, stars - 1);
+}
+
 // Reads the lines of a tool-bar file; false (after the message) when it cannot be read.
 bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
   std::string resolved = plat::CFile::ResolvePath(path);
@@ -163,14 +170,14 @@ int CJToolBarParam::SaveToolbarFile(const std::string& sPath, int* pnLost) const
       // A line starting "**" would read back as a group list or a header.
       if (StartsWith(button.m_sName, "**")) {
         lost.push_back(button.m_sName);
-        button.m_sName.erase(0, button.m_sName.find_first_not_of('*') - 1);
+        OneStar(button.m_sName);
       }
       lines.push_back(button.GetString("|", &n));
       lostToSeparator += n;
       // A name that lost its "|" may still begin the line with "**".
       if (StartsWith(lines.back(), "**")) {
         lost.push_back(button.m_sName);
-        lines.back().erase(0, lines.back().find_first_not_of('*') - 1);
+        OneStar(lines.back());
       }
     }
     lines.emplace_back();

@@ -214,6 +214,8 @@ TEST(ToolBarFile, SavingKeepsEveryTextInItsPlace) {
        [](const JButtonArray& b) { return b[0].m_sName + "/" + b[0].m_sCommand; }, "*G/cmd"},
       {"name that becomes \"**\" without its \"|\"", [](JButtonArray& b) { b[0].m_sName = "*|*x"; },
        [](const JButtonArray& b) { return b[0].m_sName + "/" + b[0].m_sCommand; }, "*x/cmd"},
+      {"name of stars alone", [](JButtonArray& b) { b[0].m_sName = "***"; },
+       [](const JButtonArray& b) { return b[0].m_sName + "/" + b[0].m_sCommand; }, "*/cmd"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
