@@ -45,7 +45,9 @@ std::vector<Reader> Readers() {
        },
        [](const std::string& path) {
          Texts list{"keep"};
-         if (!CDataFile(path).GetData("L", "K", list)) EXPECT_TRUE(list.empty());
+         if (!CDataFile(path).GetData("L", "K", list)) {
+           EXPECT_TRUE(list.empty());
+         }
          return list;
        },
        {}},
