@@ -21,6 +21,7 @@
 #include "QuorView/JLine.h"
 #include "QuorView/JsonVar.h"
 #include "platform/UiHooks.h"
+#include "UiRecorder.h"
 
 namespace {
 

@@ -15,6 +15,7 @@
 #include "QuorStd/CJButtonParam.h"
 #include "QuorStd/JButtonArray.h"
 #include "platform/UiHooks.h"
+#include "UiRecorder.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include "QuorStd/CCmdLineRunner.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "platform/UiHooks.h"
+#include "UiRecorder.h"
 
 namespace {
 

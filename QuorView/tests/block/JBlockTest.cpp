@@ -13,6 +13,7 @@
 #include "QuorView/JRecordRenderer.h"
 #include "platform/DrawDevice.h"
 #include "platform/UiHooks.h"
+#include "UiRecorder.h"
 
 namespace {
 

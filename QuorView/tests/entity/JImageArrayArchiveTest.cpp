@@ -11,6 +11,7 @@
 #include "QuorView/JShape.h"
 #include "QuorView/ViewGlobeInfo.h"
 #include "platform/UiHooks.h"
+#include "UiRecorder.h"
 
 using entitytest::Nest;
 using entitytest::Probe;

@@ -16,6 +16,7 @@
 #include "QuorView/JSolid.h"
 #include "platform/DrawDevice.h"
 #include "platform/UiHooks.h"
+#include "UiRecorder.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "QuorView/JLine.h"
 #include "ShxTestFonts.h"
 #include "platform/UiHooks.h"
+#include "UiRecorder.h"
 
 namespace {
 

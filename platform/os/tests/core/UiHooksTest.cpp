@@ -1,4 +1,5 @@
 #include "platform/UiHooks.h"
+#include "UiRecorder.h"
 #include "platform/Folders.h"
 #include "platform/Entropy.h"
 
