@@ -14,6 +14,7 @@
 #include "QuorView/JPoint3dArray.h"
 #include "platform/NumText.h"
 #include "platform/UiHooks.h"
+#include "UiRecorder.h"
 
 namespace {
 
