@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "QuorStd/JFont.h"
+#include "QuorView/CGeometry3D.h"
 #include "QuorView/IShxDraw.h"
 #include "QuorView/JImageArray.h"
 #include "QuorView/JText.h"
@@ -184,5 +186,45 @@ void BM_DrawTrueTypeOutlines10k(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kTexts);
 }
 BENCHMARK(BM_DrawTrueTypeOutlines10k)->Unit(benchmark::kMillisecond);
+
+// A 63-byte shape font whose "A" draws a circle and calls itself four times: what one
+// text of it costs is bounded by the drawing budget, however many characters it has.
+void BM_HostileShapeFontText(benchmark::State& state) {
+  Setup();
+  const std::string info("hostile\0\x06\x02\x00", 11);
+  std::string a("\0\x01\x0A\x04\x00", 5);
+  for (int k = 0; k < 4; ++k) a += std::string("\x07\x41", 2);
+  a += std::string("\0", 1);
+  std::string font = "hostile shapes 1.0";
+  font.resize(21, ' ');
+  font += "\r\n\x1a";
+  for (unsigned v : {0u, 0u, 2u, 0u, static_cast<unsigned>(info.size()), unsigned('A'),
+                     static_cast<unsigned>(a.size())})
+    Put16(font, v);
+  plat::WriteFileAtomic(std::string(std::getenv("QUORVID_DATA_DIR")) + "/Support/ShxFonts/hostile.shx",
+                        font + info + a);
+  const std::string text(static_cast<std::size_t>(state.range(0)), 'A');
+  long lines = 0;
+  for (auto _ : state) {
+    JImageArray out;
+    IShxDraw::DrawShxText(text, JPoint3d(0, 0, 0), 2.5, 1.0, 0, 0, 0, "hostile.shx", "", out);
+    lines += out.GetSize();
+  }
+  state.counters["lines/text"] = static_cast<double>(lines) / state.iterations();
+}
+BENCHMARK(BM_HostileShapeFontText)->Arg(1)->Arg(2)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// Text widths measured by the face's advances, as dimensions lay out their texts.
+void BM_TrueTypeTextWidth(benchmark::State& state) {
+  Setup();
+  if (!HaveFace(state)) return;
+  const JFont style("T", "Sans", kFace, "", 2.5, 1.0);
+  double sum = 0;
+  int i = 0;
+  for (auto _ : state) sum += CGeometry3D::GetTextWidth("K" + std::to_string(i++ % 1000) + "+250.000", style);
+  benchmark::DoNotOptimize(sum);
+  state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_TrueTypeTextWidth);
 
 }  // namespace

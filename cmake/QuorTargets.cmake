@@ -1,3 +1,8 @@
+# Test code is compiled without optimisation: it is most of the compile time and
+# little of the run time, and the libraries it tests keep their own flags. Always
+# -fPIC (Qt asks for it) so that one precompiled header fits every test program.
+set(QUOR_TEST_COMPILE_OPTIONS -O0 -fPIC)
+
 # Sources live in src/<topic>/ and tests in tests/<topic>/; "core" is always built.
 function(quor_topic_enabled topic out)
   if(QUOR_TOPICS STREQUAL "" OR topic STREQUAL "core" OR topic IN_LIST QUOR_TOPICS)
@@ -7,17 +12,31 @@ function(quor_topic_enabled topic out)
   endif()
 endfunction()
 
-# Collects the sources of every enabled topic below <dir>/src.
+# Collects the sources of every enabled topic below <dir>/src. The window library's
+# sources under src/ui are not the core's: quor_collect_ui_sources collects them.
 function(quor_collect_sources dir out)
   set(result "")
   file(GLOB topics LIST_DIRECTORIES true RELATIVE ${dir}/src ${dir}/src/*)
   foreach(topic IN LISTS topics)
-    if(IS_DIRECTORY ${dir}/src/${topic})
+    if(IS_DIRECTORY ${dir}/src/${topic} AND NOT topic STREQUAL "ui")
       quor_topic_enabled(${topic} topic_on)
       if(topic_on)
         file(GLOB_RECURSE files CONFIGURE_DEPENDS ${dir}/src/${topic}/*.cpp ${dir}/src/${topic}/*.c)
         list(APPEND result ${files})
       endif()
+    endif()
+  endforeach()
+  set(${out} ${result} PARENT_SCOPE)
+endfunction()
+
+function(quor_collect_ui_sources dir out)
+  set(result "")
+  file(GLOB topics LIST_DIRECTORIES true RELATIVE ${dir}/src/ui ${dir}/src/ui/*)
+  foreach(topic IN LISTS topics)
+    quor_topic_enabled(${topic} topic_on)
+    if(IS_DIRECTORY ${dir}/src/ui/${topic} AND topic_on)
+      file(GLOB_RECURSE files CONFIGURE_DEPENDS ${dir}/src/ui/${topic}/*.cpp)
+      list(APPEND result ${files})
     endif()
   endforeach()
   set(${out} ${result} PARENT_SCOPE)
@@ -51,6 +70,9 @@ function(quor_add_topic_tests dir prefix)
     add_executable(${target} ${files})
     set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     target_link_libraries(${target} PRIVATE QuorTestMain ${ARG_LIBS})
+    target_compile_options(${target} PRIVATE ${QUOR_TEST_COMPILE_OPTIONS})
+    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+    target_precompile_headers(${target} REUSE_FROM QuorTestPch)
     # Tests read the staged data of the install tree.
     if(TARGET QuorStdData)
       add_dependencies(${target} QuorStdData)

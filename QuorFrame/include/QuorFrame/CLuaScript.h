@@ -4,6 +4,7 @@
 // protected call with the frame library's global functions, map errors back to the
 // action's own lines and hand the outcome to the run's result collector.
 #include <atomic>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -28,8 +29,9 @@ class QUORFRAME_EXPORT CLuaScript {
   CLuaScript& operator=(const CLuaScript&) = delete;
   virtual ~CLuaScript();
 
-  // Opens a fresh state for the script at sScriptPath: standard libraries, the search
-  // paths (never the current folder), the global functions and the cancel hook.
+  // Opens a fresh state for the script at sScriptPath: a bounded allocator (MemoryLimit),
+  // standard libraries, the search paths (never the current folder), the global
+  // functions and the cancel hook.
   // False only when no state could be created.
   bool Init(const std::string& sScriptPath);
   // Closes the state if there is one; always true.
@@ -49,16 +51,33 @@ class QUORFRAME_EXPORT CLuaScript {
   // The run's output text (print appends to it). The state argument is not used.
   std::string printMessage(lua_State* L = nullptr);
   // Formats the error on top of this host's stack as "Error at line %i => %s", the line
-  // counted in the action's own code; stores it as the run's output text and returns it.
+  // counted in the script's own code (an error in a public-function action names that
+  // action: "Error at line 2 => [name] text"); a cancelled run gives the cancel text
+  // alone. The run's output text is left as it is, so what was printed stays.
   std::string ErrorMessage(lua_State* L = nullptr);
 
   lua_State* GetState() const { return m_pState; }
   // True once this host, a host it runs inside, or the run as a whole was asked to stop.
   bool IsStopRequested() const;
-  // Where the action's own code starts in the chunk (1-based chunk line) and, for each
-  // chunk line from there on, the line of the action's code it came from (1-based, empty
-  // lines counted). ErrorMessage reports lines through this map.
-  void SetCodeLineMap(int nFirstChunkLine, std::vector<int> aryCodeLine);
+  // True when the last RunBuffer ended because the run was cancelled.
+  bool WasCancelled() const { return m_bCancelled; }
+
+  // Where a chunk line came from: line nLine (1-based, empty lines counted) of the code
+  // of piece nPiece, or a line the host wrote itself (nPiece -1: prelude, variables,
+  // require and run-time lines). Piece 0 is the action being run; other pieces are
+  // public-function actions, named for the message.
+  struct SourceLine {
+    int nPiece = -1;
+    int nLine = 0;
+  };
+  // The origin of every chunk line (index = chunk line - 1) and the names of the pieces.
+  // ErrorMessage names lines through it; without a map a chunk line is its own line.
+  void SetSourceMap(std::vector<SourceLine> aryLine, std::vector<std::string> aryPiece);
+
+  // The memory one Lua state may hold, in bytes: the "Lua" / "MemoryLimitMB" setting of
+  // the frame settings file, or half the machine's memory when it is absent or not
+  // above 0. An allocation beyond it fails, and the run ends with Lua's memory error.
+  static std::size_t MemoryLimit();
 
   // ---- running scripts ----
   // Reads the file, makes the named action current in the collector's copy and runs it.
@@ -96,6 +115,20 @@ class QUORFRAME_EXPORT CLuaScript {
   static int CallDepth();
 
  private:
+  static void* Allocate(void* ud, void* ptr, std::size_t osize, std::size_t nsize);
+  static int OnError(lua_State* L);
+  // The line of the chunk that the innermost running function of this chunk is at.
+  int CurrentChunkLine(lua_State* L) const;
+  struct LineRef {
+    int nPiece = 0;
+    int nLine = 0;
+  };
+  // The script line a chunk line stands for; the host's own lines count to the nearest
+  // line of the action's code.
+  LineRef MapLine(int chunkLine) const;
+  // "line N", with " [name]" for a line of a public-function action.
+  std::string DescribeLine(int chunkLine) const;
+
   lua_State* m_pState = nullptr;
   bool m_bValid = false;
   std::atomic<int> m_bStop{0};
@@ -103,6 +136,13 @@ class QUORFRAME_EXPORT CLuaScript {
   // run); a stop of the outer run stops this one too.
   CLuaScript* m_pOuter = nullptr;
   std::string m_sChunkName;
-  int m_nCodeFirst = 0;
-  std::vector<int> m_aCodeLine;
+  std::vector<SourceLine> m_aSource;
+  std::vector<std::string> m_aPiece;
+  // Memory the state holds and may hold, in bytes.
+  std::size_t m_nMemUsed = 0;
+  std::size_t m_nMemLimit = 0;
+  // The chunk line at which the last error was raised or memory ran out (0: unknown).
+  int m_nErrorLine = 0;
+  int m_nStatus = 0;
+  bool m_bCancelled = false;
 };

@@ -79,8 +79,11 @@ class QUORFRAME_EXPORT CRunJScriptOut {
   // ---- members, in the collector's order ----
   std::unordered_map<std::string, CalcEntry> m_mapCalc;
   JScript m_script;
+  // The message of the last run: what it printed when it succeeded, its error when not.
   std::string m_sError;
   int m_nErrorLine = -1;
+  // What the last run printed, also when it failed or was cancelled.
+  std::string m_sPrinted;
   std::vector<std::string> m_saChunk;
   JDatabase m_db;
   int m_nReturn = 1;

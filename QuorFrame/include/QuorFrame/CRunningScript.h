@@ -82,6 +82,15 @@ class QUORFRAME_EXPORT CRunningScript {
   // Current time in days (OLE date), whole seconds; the injectable clock decides it.
   static double CurrentDays();
 
+  // The run's output text grows by print (a new line), printerr (the same line) and the
+  // error lines of called scripts that failed (a new line). The text sink, when one is
+  // installed, gets each piece as it comes: a run without a window streams printed text
+  // to standard output and error lines to standard error. An empty function removes it.
+  enum TextKind { kPrintLine = 0, kPrintSameLine = 1, kErrorLine = 2 };
+  using TextSink = std::function<void(const std::string& text, int kind)>;
+  static void SetTextSink(TextSink sink);
+  void AppendOutput(const std::string& text, int kind);
+
   int m_bActive = 0;
   // Output text of the run; `print` appends to it.
   std::string m_sText;

@@ -42,6 +42,10 @@ class QUORFRAME_EXPORT JAction {
   JAction();
   JAction(const JAction& other);
   JAction& operator=(const JAction& other);
+  // Moves keep a growing list of actions (a script read from a file) from copying
+  // every code line each time the list grows.
+  JAction(JAction&& other) noexcept = default;
+  JAction& operator=(JAction&& other) noexcept = default;
   ~JAction();
 
   void Reset();

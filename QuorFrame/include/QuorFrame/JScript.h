@@ -156,8 +156,8 @@ class QUORFRAME_EXPORT JScript {
   int ReadPackedBytes(const std::string& bytes, int nMode);
   int WritePlainBytes(std::string& bytes);
   int WritePackedBytes(std::string& bytes);
-  static bool PackScriptText(const std::string& text, std::vector<uint8_t>& bytes);
-  static bool UnpackScriptText(const std::vector<uint8_t>& bytes, std::string& text);
+  static bool PackScriptText(const std::string& text, std::string& bytes);
+  static bool UnpackScriptText(const std::string& bytes, std::string& text);
   static uint8_t HexPairToByte(char high, char low);
 };
 

@@ -6,9 +6,7 @@
 #include <exception>
 #include <system_error>
 
-#include <QApplication>
-
-#include "QuorFrame/CDlgBuildProgress.h"
+#include "QuorFrame/CBatchProgressWnd.h"
 #include "QuorFrame/CRunningScript.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 
@@ -22,8 +20,7 @@ void JMuliThreadInfo::SetThreadCount(int n) {
 namespace {
 
 bool IsWindowless() {
-  return STDGlobeInfo()->m_bNoWindow != 0 ||
-         qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr;
+  return STDGlobeInfo()->m_bNoWindow != 0 || !IsWindowSession();
 }
 
 std::string FormatInts(const char* format, int a, int b) {
@@ -90,7 +87,7 @@ CRegWnd* JMuliThread::Dlg() const {
 
 bool JMuliThread::Cancelled() const {
   if (CancelRequested() || RunningScript()->AbortRequested()) return true;
-  auto* dlg = static_cast<CDlgBuildProgress*>(Dlg());
+  auto* dlg = static_cast<CBatchProgressWnd*>(Dlg());
   return dlg && dlg->IsCancelled();
 }
 
@@ -100,10 +97,10 @@ void JMuliThread::Log(const std::string& text) {
     std::fflush(stdout);
     return;
   }
-  if (auto* dlg = static_cast<CDlgBuildProgress*>(Dlg())) dlg->AppendLog(text);
+  if (auto* dlg = static_cast<CBatchProgressWnd*>(Dlg())) dlg->AppendLog(text);
 }
 
-int JMuliThread::StartThreads(const JMuliThreadInfo& list, CRegWnd* parent, int pump) {
+int JMuliThread::StartThreads(const JMuliThreadInfo& list, CRegWnd* /*parent*/, int pump) {
   JoinAll();
   if (!m_bInStep) m_bCancel.store(0);
   m_nStarted = 0;
@@ -121,8 +118,9 @@ int JMuliThread::StartThreads(const JMuliThreadInfo& list, CRegWnd* parent, int 
   m_bWindowless = IsWindowless();
   m_pDlg = nullptr;
   m_dlgLife.reset();
-  CDlgBuildProgress* found = m_bWindowless ? nullptr : GetBuildProgressDlg(parent, 0);
+  CBatchProgressWnd* found = m_bWindowless ? nullptr : FindBatchProgressWnd();
   if (found) {
+    found->RestoreWindow();
     m_pDlg = found;
     m_dlgLife = found->LifeToken();
     found->SetRange(0, 100);
@@ -135,7 +133,7 @@ int JMuliThread::StartThreads(const JMuliThreadInfo& list, CRegWnd* parent, int 
   int result = 1;
   int barStart = -1;
   auto pumpDlg = [&]() {
-    if (auto* dlg = static_cast<CDlgBuildProgress*>(Dlg())) dlg->PumpMessages(1);
+    if (auto* dlg = static_cast<CBatchProgressWnd*>(Dlg())) dlg->PumpMessages(1);
   };
 
   for (int i = 0; i < count; ++i) {
@@ -162,7 +160,7 @@ int JMuliThread::StartThreads(const JMuliThreadInfo& list, CRegWnd* parent, int 
                          src.m_sText;
       if (m_bWindowless) {
         Log(line);
-      } else if (auto* dlg = static_cast<CDlgBuildProgress*>(Dlg());
+      } else if (auto* dlg = static_cast<CBatchProgressWnd*>(Dlg());
                  dlg && RunningScript()->m_bCancelled == 0) {
         if (barStart < 0) barStart = dlg->GetPos();
         Log(line);
@@ -223,7 +221,7 @@ int JMuliThread::StartStepThreads(JMuliThreadInfo& list, int batch, CRegWnd* par
     const int end = std::min(count, first + size);
     for (int i = first; i < end; ++i) part.Add(list.ElementAt(i));
     if (end < count && !IsWindowless()) {
-      if (CDlgBuildProgress* dlg = GetBuildProgressDlg(parent, 0)) dlg->hide();
+      if (CBatchProgressWnd* dlg = FindBatchProgressWnd()) dlg->HideWindow();
     }
     if (!StartThreads(part, parent, pump)) {
       result = 0;

@@ -3,19 +3,24 @@
 #include "QuorFrame/CLuaScript.h"
 
 #include <dlfcn.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <lua.hpp>
 
+#include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/CRunningScript.h"
 #include "QuorFrame/LuaArgs.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
 #include "lua/LuaHost.h"
 #include "luaglobals/LuaGlobals.h"
+#include "platform/NumText.h"
+#include "platform/Profile.h"
 
 namespace {
 
@@ -93,10 +98,25 @@ SearchPaths ComposeSearchPaths(const std::string& scriptPath) {
   return sp;
 }
 
+// os.setlocale, except that numbers stay in the "C" form: Lua itself and every later
+// run read and write them in the process locale.
+int SetlocaleKeepingNumbers(lua_State* L) {
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, 1);
+  plat::KeepNumericC();
+  return 1;
+}
+
 // Runs under lua_pcall so that a memory error while opening cannot panic.
 int OpenState(lua_State* L) {
   auto* sp = static_cast<const SearchPaths*>(lua_touserdata(L, 1));
   luaL_openlibs(L);
+  lua_getglobal(L, "os");
+  lua_getfield(L, -1, "setlocale");
+  lua_pushcclosure(L, &SetlocaleKeepingNumbers, 1);
+  lua_setfield(L, -2, "setlocale");
+  lua_pop(L, 1);
   // Replaces whatever the package library took from LUA_PATH/LUA_CPATH or its
   // compiled-in defaults (which search the current folder).
   lua_getglobal(L, "package");
@@ -178,43 +198,80 @@ std::string JoinChunk(const std::vector<std::string>& lines) {
   return chunk;
 }
 
-int CountChunkLines(const std::vector<std::string>& lines, std::size_t first, std::size_t last) {
-  int n = 0;
-  for (std::size_t i = first; i < last && i < lines.size(); ++i) {
-    const std::string& s = lines[i];
-    if (s.empty()) continue;
-    n += 1 + static_cast<int>(std::count(s.begin(), s.end(), '\n'));
-  }
-  return n;
-}
-
-std::vector<int> CodeLineMap(const std::vector<std::string>& code) {
-  std::vector<int> map;
-  int row = 0;
-  for (const std::string& s : code) {
-    if (s.empty()) {
-      ++row;
-      continue;
-    }
-    // An element holding line feeds stands for that many lines of the code.
-    const int n = 1 + static_cast<int>(std::count(s.begin(), s.end(), '\n'));
-    for (int k = 0; k < n; ++k) map.push_back(row + 1 + k);
-    row += n;
-  }
-  return map;
-}
-
 }  // namespace quorlua
 
 CLuaScript::CLuaScript() = default;
 
 CLuaScript::~CLuaScript() { Close(); }
 
+std::size_t CLuaScript::MemoryLimit() {
+  std::string text;
+  if (plat::ReadProfileString(FrameGlobeInfo()->GetSettFile(), "Lua", "MemoryLimitMB", text)) {
+    char* end = nullptr;
+    const double mb = plat::CStrtod(text.c_str(), &end);
+    if (end != text.c_str() && mb > 0 && mb < 1e12) return static_cast<std::size_t>(mb * 1048576.0);
+  }
+  const long pages = sysconf(_SC_PHYS_PAGES);
+  const long pageSize = sysconf(_SC_PAGESIZE);
+  if (pages > 0 && pageSize > 0)
+    return static_cast<std::size_t>(pages) / 2 * static_cast<std::size_t>(pageSize);
+  return static_cast<std::size_t>(1) << 32;
+}
+
+void* CLuaScript::Allocate(void* ud, void* ptr, std::size_t osize, std::size_t nsize) {
+  auto* host = static_cast<CLuaScript*>(ud);
+  // Without a block, osize tells the kind of object, not a size.
+  const std::size_t old = ptr ? osize : 0;
+  if (nsize == 0) {
+    std::free(ptr);
+    host->m_nMemUsed -= old;
+    return nullptr;
+  }
+  if (nsize > old && nsize - old > host->m_nMemLimit - std::min(host->m_nMemUsed, host->m_nMemLimit)) {
+    // Lua raises its memory error here; note where the chunk was, since no message
+    // handler runs for that error.
+    if (host->m_pState) host->m_nErrorLine = host->CurrentChunkLine(host->m_pState);
+    return nullptr;
+  }
+  void* block = std::realloc(ptr, nsize);
+  if (!block) {
+    if (host->m_pState) host->m_nErrorLine = host->CurrentChunkLine(host->m_pState);
+    return nullptr;
+  }
+  host->m_nMemUsed = host->m_nMemUsed - old + nsize;
+  return block;
+}
+
+int CLuaScript::CurrentChunkLine(lua_State* L) const {
+  lua_Debug ar;
+  for (int level = 0; lua_getstack(L, level, &ar); ++level) {
+    if (!lua_getinfo(L, "Sl", &ar)) break;
+    if (ar.currentline > 0 && ar.source && m_sChunkName == ar.source) return ar.currentline;
+  }
+  return 0;
+}
+
+// Message handler of the chunk's protected call: notes the line the chunk was at when
+// the error was raised (the error text may carry no position, or another file's).
+int CLuaScript::OnError(lua_State* L) {
+  if (CLuaScript* host = HostSlot(L)) host->m_nErrorLine = host->CurrentChunkLine(L);
+  return 1;
+}
+
 bool CLuaScript::Init(const std::string& sScriptPath) {
   if (m_pState || m_bValid) Close();
   m_bStop.store(0);
-  lua_State* L = luaL_newstate();
+  // Lua writes and reads numbers through the C library in the process locale.
+  plat::KeepNumericC();
+  m_nMemUsed = 0;
+  m_nMemLimit = MemoryLimit();
+  lua_State* L = lua_newstate(&CLuaScript::Allocate, this);
   if (!L) return false;
+  lua_atpanic(L, [](lua_State* P) -> int {
+    std::fprintf(stderr, "Lua: unprotected error: %s\n",
+                 lua_type(P, -1) == LUA_TSTRING ? lua_tostring(P, -1) : "(no text)");
+    return 0;
+  });
   HostSlot(L) = this;
   const SearchPaths sp = ComposeSearchPaths(sScriptPath);
   lua_pushcfunction(L, &OpenState);
@@ -233,9 +290,11 @@ bool CLuaScript::Init(const std::string& sScriptPath) {
 bool CLuaScript::Close() {
   if (m_pState) {
     lua_sethook(m_pState, nullptr, 0, 0);
-    lua_close(m_pState);
+    lua_State* L = m_pState;
+    // Finalisers still run while the state closes; they must not find it half gone.
+    m_pState = nullptr;
+    lua_close(L);
   }
-  m_pState = nullptr;
   m_bValid = false;
   return true;
 }
@@ -250,9 +309,9 @@ bool CLuaScript::IsStopRequested() const {
   return false;
 }
 
-void CLuaScript::SetCodeLineMap(int nFirstChunkLine, std::vector<int> aryCodeLine) {
-  m_nCodeFirst = nFirstChunkLine;
-  m_aCodeLine = std::move(aryCodeLine);
+void CLuaScript::SetSourceMap(std::vector<SourceLine> aryLine, std::vector<std::string> aryPiece) {
+  m_aSource = std::move(aryLine);
+  m_aPiece = std::move(aryPiece);
 }
 
 bool CLuaScript::RunBuffer(std::vector<std::string>& aryLine, const std::string& sName) {
@@ -261,30 +320,60 @@ bool CLuaScript::RunBuffer(std::vector<std::string>& aryLine, const std::string&
 
 bool CLuaScript::RunBuffer(const std::string& sChunk, const std::string& sName) {
   m_sChunkName = sName.empty() ? "Temp" : sName;
+  m_nErrorLine = 0;
+  m_bCancelled = false;
   lua_State* L = m_pState;
   if (!L) return false;
   lua_settop(L, 0);
   RunningScope scope(this, m_pOuter);
+  lua_pushcfunction(L, &CLuaScript::OnError);
   int status = luaL_loadbufferx(L, sChunk.data(), sChunk.size(), m_sChunkName.c_str(), nullptr);
-  if (status == LUA_OK) status = lua_pcall(L, 0, LUA_MULTRET, 0);
-  if (status == LUA_OK && (IsStopRequested() || RunningScript()->m_nAbort.load() != 0)) {
+  if (status == LUA_OK) status = lua_pcall(L, 0, LUA_MULTRET, 1);
+  m_nStatus = status;
+  const bool bStopped = IsStopRequested() || RunningScript()->m_nAbort.load() != 0;
+  if (status == LUA_OK && bStopped) {
     // The script caught the abort error itself; the run still ends as cancelled.
     lua_settop(L, 0);
     lua_pushstring(L, kAbortText);
+    m_bCancelled = true;
     return false;
   }
-  if (status != LUA_OK) return false;
+  if (status != LUA_OK) {
+    m_bCancelled = bStopped;
+    // Only the error value stays, on top.
+    lua_replace(L, 1);
+    lua_settop(L, 1);
+    return false;
+  }
   lua_settop(L, 0);
   return true;
 }
 
 std::string CLuaScript::printMessage(lua_State*) { return RunningScript()->m_sText; }
 
+namespace {
+
+// Reads "<digits>:" at pos; the number, and pos moved past the colon. 0 when absent.
+long ReadLineField(const std::string& text, std::size_t& pos) {
+  std::size_t digits = 0;
+  long line = 0;
+  while (pos + digits < text.size() && text[pos + digits] >= '0' && text[pos + digits] <= '9' && digits < 9) {
+    line = line * 10 + (text[pos + digits] - '0');
+    ++digits;
+  }
+  if (digits == 0 || pos + digits >= text.size() || text[pos + digits] != ':') return 0;
+  pos += digits + 1;
+  return line;
+}
+
+}  // namespace
+
 std::string CLuaScript::ErrorMessage(lua_State*) {
+  if (m_bCancelled) return kAbortText;
   std::string sRaw;
   lua_State* L = m_pState;
   if (!L) {
-    sRaw = "Lua 状态无法创建";
+    return "Lua 状态无法创建";
   } else if (lua_gettop(L) == 0) {
     sRaw = "(no error object)";
   } else {
@@ -299,34 +388,89 @@ std::string CLuaScript::ErrorMessage(lua_State*) {
     lua_pop(L, 1);
   }
 
-  std::string sMessage = sRaw;
+  // The chunk's own position: Lua writes it as [string "<name>"]:<line>: in front of the
+  // text, several times over when an error is passed on (coroutine.wrap); the innermost
+  // is where it was raised.
   const std::string prefix = "[string \"" + m_sChunkName + "\"]:";
-  if (sRaw.compare(0, prefix.size(), prefix) == 0) {
+  long chunkLine = 0;
+  std::string rest = sRaw;
+  while (rest.compare(0, prefix.size(), prefix) == 0) {
     std::size_t pos = prefix.size();
-    long chunkLine = 0;
-    std::size_t digits = 0;
-    while (pos + digits < sRaw.size() && sRaw[pos + digits] >= '0' && sRaw[pos + digits] <= '9' &&
-           digits < 9) {
-      chunkLine = chunkLine * 10 + (sRaw[pos + digits] - '0');
-      ++digits;
+    const long line = ReadLineField(rest, pos);
+    if (line == 0) break;
+    chunkLine = line;
+    rest.erase(0, pos);
+    if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
+  }
+  if (chunkLine == 0) chunkLine = m_nErrorLine;
+
+  // Positions of the chunk inside the text (an error message the script passed on, a
+  // finaliser's error) name the script's lines too.
+  std::string text;
+  for (std::size_t at = 0;;) {
+    const std::size_t hit = rest.find(prefix, at);
+    if (hit == std::string::npos) {
+      text.append(rest, at, std::string::npos);
+      break;
     }
-    if (digits > 0 && pos + digits < sRaw.size() && sRaw[pos + digits] == ':') {
-      std::string rest = sRaw.substr(pos + digits + 1);
-      if (!rest.empty() && rest[0] == ' ') rest.erase(0, 1);
-      int codeLine = 0;
-      if (m_nCodeFirst > 0 && chunkLine >= m_nCodeFirst) {
-        const std::size_t idx = static_cast<std::size_t>(chunkLine - m_nCodeFirst);
-        if (idx < m_aCodeLine.size()) codeLine = m_aCodeLine[idx];
-      }
-      if (codeLine > 0) {
-        char head[64];
-        std::snprintf(head, sizeof head, "Error at line %i => ", codeLine);
-        sMessage = head + rest;
-      } else if (rest == kAbortText) {
-        sMessage = rest;
-      }
+    std::size_t pos = hit + prefix.size();
+    const long line = ReadLineField(rest, pos);
+    text.append(rest, at, hit - at);
+    if (line == 0) {
+      text += prefix;
+      at = hit + prefix.size();
+      continue;
+    }
+    if (chunkLine == 0) chunkLine = line;
+    text += DescribeLine(static_cast<int>(line)) + ":";
+    at = pos;
+  }
+  // A syntax error names the line of the block it could not close.
+  if (m_nStatus == LUA_ERRSYNTAX) {
+    static const std::string kClose = " at line ";
+    for (std::size_t at = text.find("(to close '"); at != std::string::npos;
+         at = text.find("(to close '", at + 1)) {
+      const std::size_t lineAt = text.find(kClose, at);
+      const std::size_t end = lineAt == std::string::npos ? lineAt : text.find(')', lineAt);
+      if (end == std::string::npos) break;
+      const std::string digits = text.substr(lineAt + kClose.size(), end - lineAt - kClose.size());
+      if (digits.empty() || digits.size() > 9 || digits.find_first_not_of("0123456789") != std::string::npos)
+        continue;
+      const std::string mapped = DescribeLine(std::atoi(digits.c_str()));
+      text.replace(lineAt + 4, end - lineAt - 4, mapped);
     }
   }
-  RunningScript()->m_sText = sMessage;
+
+  const LineRef ref = MapLine(static_cast<int>(chunkLine));
+  if (ref.nLine <= 0) return text;
+  std::string sMessage = plat::CFormat("Error at line %i => ", ref.nLine);
+  if (ref.nPiece > 0) sMessage += "[" + m_aPiece[static_cast<std::size_t>(ref.nPiece)] + "] ";
+  sMessage += text;
   return sMessage;
+}
+
+CLuaScript::LineRef CLuaScript::MapLine(int chunkLine) const {
+  if (m_aSource.empty()) return LineRef{0, chunkLine};
+  const int n = static_cast<int>(m_aSource.size());
+  if (chunkLine >= 1 && chunkLine <= n) {
+    const SourceLine& s = m_aSource[static_cast<std::size_t>(chunkLine - 1)];
+    if (s.nPiece >= 0 && s.nPiece < static_cast<int>(m_aPiece.size())) return LineRef{s.nPiece, s.nLine};
+  }
+  // A line the host wrote (or the end of the chunk): before the action's code it is
+  // counted to the code's first line, after it to its last.
+  int first = 0, last = 0;
+  for (int i = 0; i < n; ++i) {
+    if (m_aSource[static_cast<std::size_t>(i)].nPiece != 0) continue;
+    if (!first) first = i + 1;
+    last = i + 1;
+  }
+  if (!first || chunkLine < first) return LineRef{0, 1};
+  return LineRef{0, m_aSource[static_cast<std::size_t>(last - 1)].nLine};
+}
+
+std::string CLuaScript::DescribeLine(int chunkLine) const {
+  const LineRef ref = MapLine(chunkLine);
+  std::string s = plat::CFormat("line %i", ref.nLine);
+  if (ref.nPiece > 0) s += " [" + m_aPiece[static_cast<std::size_t>(ref.nPiece)] + "]";
+  return s;
 }

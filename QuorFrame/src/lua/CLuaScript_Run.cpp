@@ -1,6 +1,7 @@
 // Running a script: the run entries, the chunk a script's current action becomes, and
 // called scripts run inside a run.
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <set>
@@ -44,13 +45,24 @@ void Append(std::vector<std::string>& to, const std::vector<std::string>& from) 
   to.insert(to.end(), from.begin(), from.end());
 }
 
-void AppendCode(std::vector<std::string>& to, const JAction& act) { Append(to, act.m_asCode); }
-
 // require lines for the run's Lua files, the first entry ending up on top.
-void InsertRequires(std::vector<std::string>& chunk, const std::vector<std::string>& files) {
+void InsertRequires(quorlua::ChunkBuilder& chunk, const std::vector<std::string>& files) {
   for (const std::string& f : files)
-    chunk.insert(chunk.begin(), "require(" + LuaQuote(CStringOpr::getNameWithoutPath(f)) + ")");
+    chunk.GeneratedOnTop("require(" + LuaQuote(CStringOpr::getNameWithoutPath(f)) + ")");
 }
+
+// The name an error gives for a public-function action.
+std::string PieceName(const JAction& act, int index, const std::string& file) {
+  std::string name = act.m_sName.empty() ? "action " + std::to_string(index + 1) : act.m_sName;
+  return file.empty() ? name : file + ":" + name;
+}
+
+void AddPublic(quorlua::ChunkBuilder& chunk, const JAction& act, int index, const std::string& file) {
+  chunk.Code(act.m_asCode, chunk.AddPiece(PieceName(act, index, file)));
+}
+
+// The variables, prelude and public functions of ImportVarAndPublic, into a builder.
+void ImportInto(JScript& script, quorlua::ChunkBuilder& chunk, int bFull);
 
 std::string IntLine(const char* name, long long v) {
   return std::string(name) + " = " + LuaNumber(v);
@@ -83,12 +95,62 @@ InProgressScope::InProgressScope(const std::string& path, int action) {
 
 InProgressScope::~InProgressScope() { InProgressList().pop_back(); }
 
+int ChunkBuilder::AddPiece(const std::string& name) {
+  m_aPiece.push_back(name);
+  return static_cast<int>(m_aPiece.size()) - 1;
+}
+
+void ChunkBuilder::Generated(const std::string& line) {
+  m_aLine.push_back(line);
+  m_aOrigin.push_back(CLuaScript::SourceLine{});
+}
+
+void ChunkBuilder::Generated(const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) Generated(line);
+}
+
+void ChunkBuilder::GeneratedOnTop(const std::string& line) {
+  m_aLine.insert(m_aLine.begin(), line);
+  m_aOrigin.insert(m_aOrigin.begin(), CLuaScript::SourceLine{});
+}
+
+void ChunkBuilder::Code(const std::vector<std::string>& code, int piece) {
+  int row = 0;
+  for (const std::string& s : code) {
+    m_aLine.push_back(s);
+    m_aOrigin.push_back(CLuaScript::SourceLine{piece, row + 1});
+    row += 1 + static_cast<int>(std::count(s.begin(), s.end(), '\n'));
+  }
+}
+
+std::vector<CLuaScript::SourceLine> ChunkBuilder::SourceMap() const {
+  std::vector<CLuaScript::SourceLine> map;
+  for (std::size_t i = 0; i < m_aLine.size(); ++i) {
+    const std::string& s = m_aLine[i];
+    if (s.empty()) continue;
+    const int n = 1 + static_cast<int>(std::count(s.begin(), s.end(), '\n'));
+    const CLuaScript::SourceLine& o = m_aOrigin[i];
+    for (int k = 0; k < n; ++k)
+      map.push_back(o.nPiece < 0 ? CLuaScript::SourceLine{} : CLuaScript::SourceLine{o.nPiece, o.nLine + k});
+  }
+  return map;
+}
+
 }  // namespace quorlua
 
 int CLuaScript::CallDepth() { return t_nCallDepth; }
 
 int CLuaScript::ImportVarAndPublic(JScript& script, std::vector<std::string>& aryLine,
                                    std::vector<std::string>&, int bFull) {
+  quorlua::ChunkBuilder chunk;
+  ImportInto(script, chunk, bFull);
+  Append(aryLine, chunk.Lines());
+  return 1;
+}
+
+namespace {
+
+void ImportInto(JScript& script, quorlua::ChunkBuilder& chunk, int bFull) {
   CRunningScript* rs = RunningScript();
   rs->StepProgress(1);
   rs->m_pCurScript = &script;
@@ -99,35 +161,35 @@ int CLuaScript::ImportVarAndPublic(JScript& script, std::vector<std::string>& ar
   CSTDGlobeInfo& globe = *STDGlobeInfo();
   const std::string curDir = Slashed(CStringOpr::getPath(script.m_sFilePath));
   const std::string curFile = CStringOpr::getNameWithoutPath(script.m_sFilePath);
-  aryLine.push_back(TextLine("sysdir", Slashed(globe.m_sRootPath)));
-  aryLine.push_back(TextLine("dlldir", Slashed(globe.m_sModulePath)));
-  aryLine.push_back("sysbit = \"\"");
-  aryLine.push_back(TextLine("curdir", curDir));
-  aryLine.push_back(TextLine("curfile", curFile));
-  aryLine.push_back(IntLine("nExeOK", script.m_nRun3));
+  chunk.Generated(TextLine("sysdir", Slashed(globe.m_sRootPath)));
+  chunk.Generated(TextLine("dlldir", Slashed(globe.m_sModulePath)));
+  chunk.Generated("sysbit = \"\"");
+  chunk.Generated(TextLine("curdir", curDir));
+  chunk.Generated(TextLine("curfile", curFile));
+  chunk.Generated(IntLine("nExeOK", script.m_nRun3));
   script.m_nRun3 = 0;
   if (bFull) {
     const JScript* active = rs->m_pScript;
     const std::string runPath = active ? active->m_sFilePath : std::string();
-    aryLine.push_back(TextLine("rundir", active ? Slashed(CStringOpr::getPath(runPath)) : ""));
-    aryLine.push_back(TextLine("runfile", active ? CStringOpr::getNameWithoutPath(runPath) : ""));
-    aryLine.push_back(TextLine("curdir", curDir));
-    aryLine.push_back(TextLine("curfile", curFile));
-    aryLine.push_back(IntLine("nPreview", script.m_bPreviewRun));
-    aryLine.push_back(IntLine("nDragPos", script.m_nRun4));
-    aryLine.push_back(IntLine("nExeTime", script.m_nRun2));
-    aryLine.push_back(IntLine("nEditState", script.m_nRun5));
-    aryLine.push_back("nCustomEnt = 0;");
-    aryLine.push_back(IntLine("nCustom3D", script.m_nRun6));
-    aryLine.push_back(IntLine("nCustomDrag", script.m_nRun7));
-    aryLine.push_back(NumLine("dPlotScale", 1.0));
-    aryLine.push_back(NumLine("dDrawScale", 1.0));
-    aryLine.push_back(NumLine("dUnitScale", 1.0));
-    aryLine.push_back(IntLine("nDecPlaces", -1));
-    aryLine.push_back(NumLine("dLineWidth", 0.5));
+    chunk.Generated(TextLine("rundir", active ? Slashed(CStringOpr::getPath(runPath)) : ""));
+    chunk.Generated(TextLine("runfile", active ? CStringOpr::getNameWithoutPath(runPath) : ""));
+    chunk.Generated(TextLine("curdir", curDir));
+    chunk.Generated(TextLine("curfile", curFile));
+    chunk.Generated(IntLine("nPreview", script.m_bPreviewRun));
+    chunk.Generated(IntLine("nDragPos", script.m_nRun4));
+    chunk.Generated(IntLine("nExeTime", script.m_nRun2));
+    chunk.Generated(IntLine("nEditState", script.m_nRun5));
+    chunk.Generated("nCustomEnt = 0;");
+    chunk.Generated(IntLine("nCustom3D", script.m_nRun6));
+    chunk.Generated(IntLine("nCustomDrag", script.m_nRun7));
+    chunk.Generated(NumLine("dPlotScale", 1.0));
+    chunk.Generated(NumLine("dDrawScale", 1.0));
+    chunk.Generated(NumLine("dUnitScale", 1.0));
+    chunk.Generated(IntLine("nDecPlaces", -1));
+    chunk.Generated(NumLine("dLineWidth", 0.5));
   }
 
-  Append(aryLine, aryVar);
+  chunk.Generated(aryVar);
 
   // Public functions of linked scripts ("file:selector").
   for (int i = 0; i < script.m_variables.GetSize(); ++i) {
@@ -140,10 +202,11 @@ int CLuaScript::ImportVarAndPublic(JScript& script, std::vector<std::string>& ar
     if (path.empty() || !CStringOpr::FindFile(path)) continue;
     JScript linked;
     if (!linked.ReadFile(path, 0)) continue;
+    const std::string linkedName = std::filesystem::path(path).filename().string();
     if (selector.empty()) {
       for (int a = 0; a < linked.m_actions.GetSize(); ++a)
         if (linked.m_actions.GetAt(a).m_nKind == JAction::kPublic)
-          AppendCode(aryLine, linked.m_actions.GetAt(a));
+          AddPublic(chunk, linked.m_actions.GetAt(a), a, linkedName);
       continue;
     }
     int index = linked.m_actions.FindByName(selector, -1);
@@ -152,14 +215,15 @@ int CLuaScript::ImportVarAndPublic(JScript& script, std::vector<std::string>& ar
         digits.find_first_not_of("0123456789") == std::string::npos && digits.size() < 10)
       index = static_cast<int>(std::strtol(digits.c_str(), nullptr, 10));
     if (index >= 0 && index < linked.m_actions.GetSize())
-      AppendCode(aryLine, linked.m_actions.GetAt(index));
+      AddPublic(chunk, linked.m_actions.GetAt(index), index, linkedName);
   }
 
   for (int a = 0; a < script.m_actions.GetSize(); ++a)
     if (script.m_actions.GetAt(a).m_nKind == JAction::kPublic)
-      AppendCode(aryLine, script.m_actions.GetAt(a));
-  return 1;
+      AddPublic(chunk, script.m_actions.GetAt(a), a, std::string());
 }
+
+}  // namespace
 
 int CLuaScript::InitVar(JVariableArray& aryVar, const std::string& sValues) {
   std::vector<std::string> items;
@@ -190,9 +254,9 @@ int CLuaScript::BuildScript(JScript& script, BillRecord& watch, std::vector<std:
   rs->m_sCurPath = script.m_sFilePath;
   rs->m_pScript = &script;
 
-  std::vector<std::string> chunk, other;
-  ImportVarAndPublic(script, chunk, other, 1);
-  Append(chunk, script.m_asRunLines1);
+  quorlua::ChunkBuilder chunk;
+  ImportInto(script, chunk, 1);
+  chunk.Generated(script.m_asRunLines1);
 
   const std::string sysLua = STDGlobeInfo()->GetSysLuaPath();
   std::vector<std::string> aryRequire{sysLua + "script.lua"};
@@ -207,16 +271,13 @@ int CLuaScript::BuildScript(JScript& script, BillRecord& watch, std::vector<std:
   rs->m_aSkippedLines.clear();
   for (std::size_t i = 0; i < act.m_asCode.size(); ++i)
     if (act.m_asCode[i].empty()) rs->m_aSkippedLines.push_back(static_cast<int>(i));
-  rs->m_nPreludeLines = static_cast<int>(chunk.size()) - 1;
-  // Where the action's code starts once the chunk is joined: elements holding line
-  // feeds and empty elements make this differ from the element count.
-  const int nFirstCodeLine = quorlua::CountChunkLines(chunk, 0, chunk.size()) + 1;
-  if (bValid) AppendCode(chunk, act);
-  Append(chunk, script.m_asRunLines2);
+  rs->m_nPreludeLines = static_cast<int>(chunk.Lines().size()) - 1;
+  if (bValid) chunk.Code(act.m_asCode, 0);
+  chunk.Generated(script.m_asRunLines2);
 
   CLuaScript host;
   host.Init(script.m_sFilePath);
-  host.SetCodeLineMap(bValid ? nFirstCodeLine : 0, quorlua::CodeLineMap(act.m_asCode));
+  host.SetSourceMap(chunk.SourceMap(), chunk.Pieces());
   rs->m_pLua = &host;
   rs->m_pOutLines = &aryRequire;
 
@@ -230,7 +291,7 @@ int CLuaScript::BuildScript(JScript& script, BillRecord& watch, std::vector<std:
   int nResult = 0;
   {
     quorlua::InProgressScope running(script.m_sFilePath, script.m_nCurAction);
-    nResult = host.RunBuffer(chunk, "") ? 1 : 0;
+    nResult = host.RunBuffer(chunk.Lines(), "") ? 1 : 0;
   }
   if (!nResult) {
     rs->m_pLua = nullptr;
@@ -265,36 +326,38 @@ int CLuaScript::BuildScript(JScript& script, BillRecord& watch, std::vector<std:
 int CLuaScript::CallScript(JScript& script, const std::string& sValues) {
   CRunningScript* rs = RunningScript();
   if (t_nCallDepth >= kMaxCallDepth) {
-    rs->m_sText = "called scripts nested deeper than " + std::to_string(kMaxCallDepth) +
-                  " levels: " + script.m_sFilePath;
+    rs->AppendOutput("called scripts nested deeper than " + std::to_string(kMaxCallDepth) +
+                         " levels: " + script.m_sFilePath,
+                     CRunningScript::kErrorLine);
     return 0;
   }
   DepthScope depth(t_nCallDepth);
 
   InitVar(script.m_variables, sValues);
-  std::vector<std::string> chunk, other;
-  ImportVarAndPublic(script, chunk, other, 1);
+  quorlua::ChunkBuilder chunk;
+  ImportInto(script, chunk, 1);
   JScript* active = rs->m_pScript;
-  if (active != &script) Append(chunk, script.m_asRunLines1);
-  if (active) Append(chunk, active->m_asRunLines1);
+  if (active != &script) chunk.Generated(script.m_asRunLines1);
+  if (active) chunk.Generated(active->m_asRunLines1);
   if (rs->m_pOutLines) InsertRequires(chunk, *rs->m_pOutLines);
 
   const bool bValid = script.IsValidAct(-1);
   JAction act;
   if (bValid) act = script.GetAction(-1);
-  const int nFirstCodeLine = quorlua::CountChunkLines(chunk, 0, chunk.size()) + 1;
-  if (bValid) AppendCode(chunk, act);
-  if (active) Append(chunk, active->m_asRunLines2);
-  if (active != &script) Append(chunk, script.m_asRunLines2);
+  if (bValid) chunk.Code(act.m_asCode, 0);
+  if (active) chunk.Generated(active->m_asRunLines2);
+  if (active != &script) chunk.Generated(script.m_asRunLines2);
 
   CRunningTempScript noWindow("");
   CLuaScript host;
   host.Init(script.m_sFilePath);
   // A called script's errors are reported in its own action's lines.
-  host.SetCodeLineMap(bValid ? nFirstCodeLine : 0, quorlua::CodeLineMap(act.m_asCode));
+  host.SetSourceMap(chunk.SourceMap(), chunk.Pieces());
   quorlua::InProgressScope running(script.m_sFilePath, script.m_nCurAction);
-  if (!host.RunBuffer(chunk, "JCall")) {
-    host.ErrorMessage();
+  if (!host.RunBuffer(chunk.Lines(), "JCall")) {
+    // The caller's text stays: the called script's error is added to it as a line of
+    // its own. A cancel ends the whole run, which reports it once.
+    if (!host.WasCancelled()) rs->AppendOutput(host.ErrorMessage(), CRunningScript::kErrorLine);
     return 0;
   }
   return 1;
@@ -380,6 +443,7 @@ int CLuaScript::ExecuteScript(JScript& script, BillRecord& watch, CRunJScriptOut
 
   out.m_sError = sMessage;
   out.m_nErrorLine = nErrorLine;
+  out.m_sPrinted = rs->m_sText;
   if (&out.m_script != &script) {
     out.m_script.m_variables = script.m_variables;
     out.m_script.m_mapMessages = script.m_mapMessages;

@@ -21,6 +21,7 @@
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
 #include "lua/LuaHost.h"
+#include "platform/NumText.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ int PushTyped(lua_State* L, std::string_view types) {
       luaL_checkstack(L, 1, "too many results");
       const std::string& value = globe.GetResultRef(k);
       if (letter == "d")
-        lua_pushnumber(L, std::strtod(value.c_str(), nullptr));
+        lua_pushnumber(L, plat::CStrtod(value.c_str(), nullptr));
       else if (letter == "n")
         lua_pushinteger(L, TextToInt(value));
       else
@@ -245,7 +246,7 @@ int PushExports(lua_State* L, const std::string& exportList, JScript& called) {
       const JVariable& var = called.m_variables.GetAt(idx);
       const std::string value = var.GetGroupValue(key);
       if (var.m_nType == 0)
-        lua_pushnumber(L, std::strtod(value.c_str(), nullptr));
+        lua_pushnumber(L, plat::CStrtod(value.c_str(), nullptr));
       else
         lua_pushlstring(L, value.data(), value.size());
     }
@@ -305,48 +306,53 @@ int Lua_jcall(lua_State* L) {
   }
   if (rs->m_pStatusBar && !calledPath.empty()) rs->SetProgressSysInfo(calledPath);
 
-  if (called) {
-    // A script action already running further out would recurse without end.
-    const std::string key = called->m_sFilePath;
-    if (quorlua::IsInProgress(key, action)) {
-      restore();
-      called.reset();
-      // key is a copy: the called script it came from is gone by now.
-      return luaL_error(
-          L, "jcall refused: %s action %d is already running (a cycle of called scripts)",
-          key.empty() ? "the running script" : key.c_str(), action);
-    }
-    const int rec = file.empty() ? -1 : FindCallRecord(active, calledPath, called->m_nInstanceTag);
-    if (rec >= 0) {
-      const CallJScript& r = active->m_callScripts.GetAt(rec);
-      if (r.m_nIndex == action && r.m_nValue2) {
-        // Failed earlier in this run: refused for the rest of it.
-        restore();
-        return 0;
-      }
-    }
-  }
-
-  if (called) called->SetCurrentAction(action);
-  if (!called || !called->IsValidAct(-1)) {
+  // -1 would mean "the current action" to the script: only an index that names a
+  // runnable action is taken, so an invalid one runs nothing.
+  if (!called || action < 0 || !called->IsValidAct(action)) {
     restore();
     lua_pushinteger(L, -1);
     lua_pushinteger(L, -1);
     return 2;
   }
 
-  // The record goes in before the call, marked as not (yet) finished well.
+  // The same action of a script already running further out would recurse without end;
+  // another action of the same file is an ordinary call.
+  const std::string key = called->m_sFilePath;
+  if (quorlua::IsInProgress(key, action)) {
+    restore();
+    called.reset();
+    // key is a copy: the called script it came from is gone by now.
+    return luaL_error(L, "jcall refused: %s action %d is already running (a cycle of called scripts)",
+                      key.empty() ? "the running script" : key.c_str(), action);
+  }
+  const int rec = file.empty() ? -1 : FindCallRecord(active, calledPath, called->m_nInstanceTag);
+  if (rec >= 0) {
+    const CallJScript& r = active->m_callScripts.GetAt(rec);
+    if (r.m_nIndex == action && r.m_nValue2) {
+      // Failed earlier in this run: refused for the rest of it.
+      restore();
+      return 0;
+    }
+  }
+  called->SetCurrentAction(action);
+
+  // The record goes in before the call, marked as not (yet) finished well. It keeps a
+  // whole copy of the script: a call of another action of the same file made while this
+  // one runs is served from it.
   if (!file.empty() && active) {
-    CallJScript rec;
-    rec.m_sPath = calledPath;
-    rec.m_nValue1 = called->m_nInstanceTag;
-    rec.m_nIndex = action;
-    rec.m_nValue2 = 1;
-    const int at = FindCallRecord(active, calledPath, called->m_nInstanceTag);
-    if (at >= 0)
-      active->m_callScripts.SetAt(at, rec);
-    else
-      active->m_callScripts.Add(rec);
+    if (rec >= 0) {
+      CallJScript& r = active->m_callScripts.ElementAt(rec);
+      r.m_nIndex = action;
+      r.m_nValue2 = 1;
+    } else {
+      CallJScript fresh;
+      fresh.m_sPath = calledPath;
+      fresh.m_nValue1 = called->m_nInstanceTag;
+      fresh.m_nIndex = action;
+      fresh.m_nValue2 = 1;
+      fresh.m_script = *called;
+      active->m_callScripts.Add(fresh);
+    }
   }
 
   const int ok = CLuaScript::CallScript(*called, valueText);

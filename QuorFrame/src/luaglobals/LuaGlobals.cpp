@@ -17,6 +17,7 @@
 #include "QuorStd/CWndRegistry.h"
 #include "luaglobals/LuaGlobalsUtil.h"
 #include "platform/Encoding.h"
+#include "platform/NumText.h"
 #include "platform/UiHooks.h"
 
 namespace luaglobals {
@@ -37,18 +38,6 @@ int TruncInt(double v) {
 }
 
 int ArgInt(lua_State* L, int idx) { return TruncInt(lua_tonumber(L, idx)); }
-
-std::string NumberText(double v) {
-  if (std::isnan(v)) return "nan";
-  if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
-  if (v == 0) return "0";
-  char buf[40];
-  for (int prec = 1; prec <= 17; ++prec) {
-    std::snprintf(buf, sizeof buf, "%.*g", prec, v);
-    if (std::strtod(buf, nullptr) == v) break;
-  }
-  return buf;
-}
 
 void RaiseArgError(lua_State* L, const char* label, const char* kind, int pos) {
   luaL_error(L, "'%s' needs one '%s' as argument %d", label, kind, pos);
@@ -141,15 +130,12 @@ std::string ResolveTemplates(const std::string& addition) {
 }  // namespace
 
 int Lua_print(lua_State* L) {
-  const std::string piece = JoinArgs(L);
-  std::string& text = RunningScript()->m_sText;
-  if (!text.empty()) text += '\n';
-  text += piece;
+  RunningScript()->AppendOutput(JoinArgs(L), CRunningScript::kPrintLine);
   return 0;
 }
 
 int Lua_printerr(lua_State* L) {
-  RunningScript()->m_sText += JoinArgs(L);
+  RunningScript()->AppendOutput(JoinArgs(L), CRunningScript::kPrintSameLine);
   return 0;
 }
 

@@ -20,6 +20,7 @@
 #include "luaglobals/LuaGlobals.h"
 #include "luaglobals/LuaGlobalsUtil.h"
 #include "platform/Encoding.h"
+#include "platform/NumText.h"
 
 using namespace luaglobals;
 
@@ -251,7 +252,7 @@ int Lua_autoname(lua_State* L) {
 int Lua_gdSpeed(lua_State* L) {
   const std::string key = LuaCheckString(L, 1, "lua_gdSpeed");
   const std::string text = SpeedValue(key, ArgInt(L, 2), ArgInt(L, 3));
-  lua_pushnumber(L, std::strtod(text.c_str(), nullptr));
+  lua_pushnumber(L, plat::CStrtod(text.c_str(), nullptr));
   return 1;
 }
 

@@ -1,14 +1,15 @@
 // readTable and writeTable: Lua tables kept by name in the run's result collector as
 // JSON variables.
 //
-// A table whose keys are exactly the integers 1..n is an array: its entries are array
-// elements named "1".."n" in key order. Any other table is an object: every entry is an
-// object member named by its key (number keys in their shortest decimal form), number
-// keys first in ascending order, then text keys in byte order, so the stored form does
-// not depend on Lua's traversal order. Booleans are kept as the numbers 1 and 0 (a
-// JSON variable has no boolean kind).
+// Every number key becomes the decimal text of its integer part (an array element), a
+// text key its text (an object member); other keys leave the name empty. Numbers and
+// texts are kept as they are, tables as child lists, any other value as the number 0.
+// Entries are stored number keys first, in ascending order, then text keys in byte
+// order, so the stored form does not depend on Lua's traversal order. writeTable gives
+// every named entry back under its name as a text key ("1", not 1) and an entry without
+// a name under its position.
 #include <algorithm>
-#include <cstdlib>
+#include <cmath>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -18,6 +19,7 @@
 #include "QuorView/JsonVar.h"
 #include "luaglobals/LuaGlobals.h"
 #include "luaglobals/LuaGlobalsUtil.h"
+#include "platform/NumText.h"
 
 using namespace luaglobals;
 
@@ -37,6 +39,12 @@ struct Entry {
 
 void TableToList(lua_State* L, int idx, JsonVarArray& out, std::unordered_set<const void*>& open, int depth);
 
+// The decimal text of the integer part of a number key (-0.5 gives "0").
+std::string IntegerPartText(double key) {
+  const double whole = std::trunc(key);
+  return whole == 0 ? std::string("0") : plat::CFormat("%.0f", whole);
+}
+
 void ValueToVar(lua_State* L, int idx, JsonVar& var, std::unordered_set<const void*>& open, int depth) {
   switch (lua_type(L, idx)) {
     case LUA_TNUMBER:
@@ -50,10 +58,6 @@ void ValueToVar(lua_State* L, int idx, JsonVar& var, std::unordered_set<const vo
       var.m_sValue.assign(s, len);
       break;
     }
-    case LUA_TBOOLEAN:
-      var.m_nType = JsonVar::kNumber;
-      var.m_dValue = lua_toboolean(L, idx) ? 1.0 : 0.0;
-      break;
     case LUA_TTABLE: {
       JsonVarArray children;
       TableToList(L, idx, children, open, depth + 1);
@@ -95,8 +99,6 @@ void TableToList(lua_State* L, int idx, JsonVarArray& out, std::unordered_set<co
   }
   open.erase(self);
 
-  const bool allInt = std::all_of(entries.begin(), entries.end(),
-                                  [](const Entry& e) { return e.keyType == LUA_TNUMBER && e.intKey; });
   std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
     const int ra = a.keyType == LUA_TNUMBER ? 0 : a.keyType == LUA_TSTRING ? 1 : 2;
     const int rb = b.keyType == LUA_TNUMBER ? 0 : b.keyType == LUA_TSTRING ? 1 : 2;
@@ -105,14 +107,12 @@ void TableToList(lua_State* L, int idx, JsonVarArray& out, std::unordered_set<co
     if (ra == 1) return a.skey < b.skey;
     return false;
   });
-  bool isArray = allInt;
-  for (size_t i = 0; isArray && i < entries.size(); ++i) isArray = entries[i].ikey == static_cast<lua_Integer>(i + 1);
 
   for (Entry& e : entries) {
     JsonVar& v = e.var;
     if (e.keyType == LUA_TNUMBER) {
-      v.m_sName = e.intKey ? std::to_string(e.ikey) : NumberText(e.nkey);
-      v.m_nKeyKind = isArray ? JsonVar::kArrayElement : JsonVar::kObjectMember;
+      v.m_sName = e.intKey ? std::to_string(e.ikey) : IntegerPartText(e.nkey);
+      v.m_nKeyKind = JsonVar::kArrayElement;
     } else if (e.keyType == LUA_TSTRING) {
       v.m_sName = e.skey;
       v.m_nKeyKind = JsonVar::kObjectMember;
@@ -140,8 +140,6 @@ void PushVar(lua_State* L, const JsonVar& v, int depth) {
   }
 }
 
-// Array elements come back under integer keys, object members under text keys, and
-// entries without a name under their 1-based position.
 void PushList(lua_State* L, const JsonVarArray* list, int depth) {
   if (depth > kMaxDepth) luaL_error(L, "'writeTable' cannot rebuild tables nested deeper than %d", kMaxDepth);
   luaL_checkstack(L, 4, "writeTable");
@@ -149,23 +147,10 @@ void PushList(lua_State* L, const JsonVarArray* list, int depth) {
   lua_createtable(L, 0, n);
   for (int i = 0; i < n; ++i) {
     const JsonVar& v = list->GetAt(i);
-    lua_Integer ikey = i + 1;
-    bool textKey = false;
-    if (!v.m_sName.empty()) {
-      textKey = true;
-      if (v.m_nKeyKind == JsonVar::kArrayElement) {
-        char* end = nullptr;
-        const long long k = std::strtoll(v.m_sName.c_str(), &end, 10);
-        if (end && *end == '\0') {
-          ikey = k;
-          textKey = false;
-        }
-      }
-    }
-    if (textKey)
-      lua_pushlstring(L, v.m_sName.data(), v.m_sName.size());
+    if (v.m_sName.empty())
+      lua_pushinteger(L, i + 1);
     else
-      lua_pushinteger(L, ikey);
+      lua_pushlstring(L, v.m_sName.data(), v.m_sName.size());
     PushVar(L, v, depth);
     lua_rawset(L, -3);
   }

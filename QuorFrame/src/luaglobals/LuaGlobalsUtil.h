@@ -13,8 +13,6 @@ std::string ArgText(lua_State* L, int idx);
 // value that is not a number.
 int ArgInt(lua_State* L, int idx);
 int TruncInt(double v);
-// The shortest decimal text that reads back to the same double ("1", "1.5", "0.1").
-std::string NumberText(double v);
 // Raises "'<label>' needs one '<kind>' as argument <pos>", the wording of every check.
 [[noreturn]] void RaiseArgError(lua_State* L, const char* label, const char* kind, int pos);
 // Raises the run's abort error on the calling state.

@@ -16,13 +16,14 @@
 #include "QuorView/JMatrix.h"
 #include "QuorView/JPoint3d.h"
 #include "QuorView/JVector.h"
+#include "platform/NumText.h"
 
 namespace {
 
 const char* const kSep = "=|=";
 
 int ReadInt(const std::string& s) { return static_cast<int>(std::strtol(s.c_str(), nullptr, 10)); }
-double ReadNum(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
+double ReadNum(const std::string& s) { return plat::CStrtod(s.c_str(), nullptr); }
 
 JPoint3d ReadPoint(const std::string& s) {
   JPoint3d p(0, 0, 0);

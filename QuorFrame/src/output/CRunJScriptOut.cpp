@@ -173,6 +173,7 @@ CRunJScriptOut& CRunJScriptOut::operator=(const CRunJScriptOut& other) {
   Reset();
   m_script = other.m_script;
   m_sError = other.m_sError;
+  m_sPrinted = other.m_sPrinted;
   m_nErrorLine = other.m_nErrorLine;
   m_saChunk = other.m_saChunk;
   m_saDialog = other.m_saDialog;

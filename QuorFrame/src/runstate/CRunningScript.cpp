@@ -184,6 +184,23 @@ void CRunningScript::SetMessagePump(MessagePump pump) {
   PumpSlot() = std::move(pump);
 }
 
+namespace {
+
+CRunningScript::TextSink& TextSinkSlot() {
+  static CRunningScript::TextSink sink;
+  return sink;
+}
+
+}  // namespace
+
+void CRunningScript::SetTextSink(TextSink sink) { TextSinkSlot() = std::move(sink); }
+
+void CRunningScript::AppendOutput(const std::string& text, int kind) {
+  if (kind != kPrintSameLine && !m_sText.empty()) m_sText += '\n';
+  m_sText += text;
+  if (const TextSink& sink = TextSinkSlot()) sink(text, kind);
+}
+
 void CRunningScript::InitProgress() {
   if (m_pProgress) m_pProgress->SetRange(0, 100);
   m_dStartTime = CurrentDays();

@@ -1,6 +1,6 @@
 #include "runstate/MessagePump.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QThread>

@@ -1,10 +1,17 @@
 // The body record of a script, its three containers (ZIP wrapping, plain archive,
 // packed archive) and the hexadecimal text form. Containers are built and taken apart
 // in memory; files are replaced whole (temporary file beside the target, renamed).
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <fstream>
-#include <sys/stat.h>
+#include <functional>
+#include <string_view>
 
 #include "QuorFrame/JScript.h"
 #include "QuorStd/CStringOpr.h"
@@ -20,6 +27,7 @@ using quorscript::kContainerHeaderSize;
 using quorscript::SerializeText;
 using quorscript::SerializeTextList;
 using quorscript::SerializeValue;
+using quorscript::StringSinkFile;
 
 namespace {
 
@@ -49,12 +57,9 @@ bool IsZipBytes(const std::string& bytes) {
   return bytes.size() >= 4 && bytes[0] == 'P' && bytes[1] == 'K' && bytes[2] == 3 && bytes[3] == 4;
 }
 
+// Compared only within the process, so the library's word-at-a-time hash serves.
 uint64_t ContentHash(const std::string& bytes) {
-  uint64_t h = 1469598103934665603ull;  // FNV-1a
-  for (unsigned char c : bytes) {
-    h ^= c;
-    h *= 1099511628211ull;
-  }
+  const uint64_t h = std::hash<std::string_view>{}(bytes);
   return h ? h : 1;
 }
 
@@ -85,6 +90,24 @@ int ReadContainerFile(JScript& script, int (JScript::*read)(const std::string&, 
 
 std::string Heading(const char* page, const char* label) {
   return std::string("<center><h3><a href=\"") + page + "\">" + label + "</a></h3></center>";
+}
+
+// Value of each upper-case hexadecimal digit; -1 for every other byte.
+constexpr std::array<int8_t, 256> kHexValue = [] {
+  std::array<int8_t, 256> v{};
+  for (auto& x : v) x = -1;
+  for (int c = '0'; c <= '9'; ++c) v[static_cast<std::size_t>(c)] = static_cast<int8_t>(c - '0');
+  for (int c = 'A'; c <= 'F'; ++c)
+    v[static_cast<std::size_t>(c)] = static_cast<int8_t>(c - 'A' + 10);
+  return v;
+}();
+
+// A character outside the digits ends the pair with the value gathered so far.
+inline uint8_t PairValue(char high, char low) {
+  const int h = kHexValue[static_cast<unsigned char>(high)];
+  if (h < 0) return 0;
+  const int l = kHexValue[static_cast<unsigned char>(low)];
+  return static_cast<uint8_t>(l < 0 ? h : h * 16 + l);
 }
 
 }  // namespace
@@ -189,7 +212,7 @@ int JScript::ESerializeMin(plat::CArchive& ar) {
 // ---- containers in memory ----
 
 int JScript::WritePlainBytes(std::string& bytes) {
-  plat::CMemFile file;
+  StringSinkFile file;
   plat::CArchive ar(&file, plat::CArchive::store, 4096);
   WriteHeader(ar, kPlainKind);
   m_nContainerWord = 1;
@@ -199,23 +222,27 @@ int JScript::WritePlainBytes(std::string& bytes) {
     return 0;
   }
   ar.Close();
-  bytes = file.ToString();
+  bytes = std::move(file.bytes);
   return 1;
 }
 
 int JScript::WritePackedBytes(std::string& bytes) {
-  std::string text;
-  if (!SaveString(text, 0, 0)) return 0;
-  std::vector<uint8_t> block;
-  if (!PackScriptText(text, block)) return 0;
-  plat::CMemFile file;
+  std::string block;
+  {
+    std::string text;
+    if (!SaveString(text, 0, 0)) return 0;
+    if (!PackScriptText(text, block)) return 0;
+  }
+  if (block.size() > static_cast<std::size_t>(INT32_MAX)) return 0;
+  StringSinkFile file;
+  file.bytes.reserve(kContainerHeaderSize + 8 + block.size());
   plat::CArchive ar(&file, plat::CArchive::store, 4096);
   WriteHeader(ar, kPackedKind);
   ar << static_cast<int32_t>(0);
   ar << static_cast<int32_t>(block.size());
   ar.Write(block.data(), block.size());
   ar.Close();
-  bytes = file.ToString();
+  bytes = std::move(file.bytes);
   return 1;
 }
 
@@ -254,8 +281,9 @@ int JScript::ReadPackedBytes(const std::string& bytes, int nMode) {
     ar >> count;
     if (count < 0) throw plat::CArchiveException(plat::CArchiveException::badSize);
     ar.CheckCount(static_cast<uint64_t>(count));
-    std::vector<uint8_t> block(static_cast<std::size_t>(count));
-    ar.ReadExact(block.data(), block.size());
+    // The block follows the count; it is taken from where it lies.
+    constexpr std::size_t kBlockAt = kContainerHeaderSize + 8;
+    const std::string block(bytes, kBlockAt, static_cast<std::size_t>(count));
     std::string text;
     if (UnpackScriptText(block, text)) rc = ReadString(text, 0, nMode);
   }
@@ -290,43 +318,28 @@ int JScript::ReadFromBytes(const std::string& bytes, int nMode) {
 
 // ---- packed text ----
 
-bool JScript::PackScriptText(const std::string& text, std::vector<uint8_t>& bytes) {
-  std::string zip;
-  if (ZipOneEntryInMemory(kEntryName, text, zip) != ZR_OK) return false;
-  bytes.assign(zip.begin(), zip.end());
+bool JScript::PackScriptText(const std::string& text, std::string& bytes) {
+  return ZipOneEntryInMemory(kEntryName, text, bytes) == ZR_OK;
+}
+
+bool JScript::UnpackScriptText(const std::string& bytes, std::string& text) {
+  if (UnzipFirstEntryInMemory(bytes, text, kMaxUnzippedBytes) != ZR_OK) return false;
+  // A text file of one line: its lines are joined without a separator. The text is
+  // usually one line already, so nothing moves until a line break is found.
+  const auto isBreak = [](char c) { return c == '\r' || c == '\n'; };
+  if (!std::memchr(text.data(), '\n', text.size()) && !std::memchr(text.data(), '\r', text.size()))
+    return true;
+  text.erase(std::remove_if(text.begin(), text.end(), isBreak), text.end());
   return true;
 }
 
-bool JScript::UnpackScriptText(const std::vector<uint8_t>& bytes, std::string& text) {
-  const std::string zip(bytes.begin(), bytes.end());
-  std::string content;
-  if (UnzipFirstEntryInMemory(zip, content, kMaxUnzippedBytes) != ZR_OK) return false;
-  // A text file of one line: its lines are joined without a separator.
-  text.clear();
-  text.reserve(content.size());
-  for (char c : content)
-    if (c != '\r' && c != '\n') text += c;
-  return true;
-}
-
-uint8_t JScript::HexPairToByte(char high, char low) {
-  unsigned value = 0;
-  for (char c : {high, low}) {
-    if (c >= '0' && c <= '9')
-      value = value * 16 + static_cast<unsigned>(c - '0');
-    else if (c >= 'A' && c <= 'F')
-      value = value * 16 + static_cast<unsigned>(c - 'A' + 10);
-    else
-      break;
-  }
-  return static_cast<uint8_t>(value);
-}
+uint8_t JScript::HexPairToByte(char high, char low) { return PairValue(high, low); }
 
 // ---- hexadecimal text form ----
 
 int JScript::SaveString(std::string& text, int /*nIgnored*/, int nMode) {
   text.clear();
-  plat::CMemFile file;
+  StringSinkFile file;
   {
     plat::CArchive ar(&file, plat::CArchive::store, 4096);
     WriteHeader(ar, kPlainKind);
@@ -338,12 +351,13 @@ int JScript::SaveString(std::string& text, int /*nIgnored*/, int nMode) {
     ar.Close();
   }
   static const char kDigits[] = "0123456789ABCDEF";
-  const uint8_t* data = file.Data();
-  const std::size_t size = static_cast<std::size_t>(file.GetLength());
+  const auto* data = reinterpret_cast<const uint8_t*>(file.bytes.data());
+  const std::size_t size = file.bytes.size();
   text.resize(size * 2);
+  char* out = text.data();
   for (std::size_t i = 0; i < size; ++i) {
-    text[2 * i] = kDigits[data[i] >> 4];
-    text[2 * i + 1] = kDigits[data[i] & 15];
+    out[2 * i] = kDigits[data[i] >> 4];
+    out[2 * i + 1] = kDigits[data[i] & 15];
   }
   return 1;
 }
@@ -352,9 +366,11 @@ int JScript::ReadString(const std::string& text, int /*nIgnored*/, int nMode) {
   int rc = 0;
   try {
     std::string bytes;
-    bytes.reserve(text.size() / 2);
-    for (std::size_t i = 0; i + 1 < text.size(); i += 2)
-      bytes += static_cast<char>(HexPairToByte(text[i], text[i + 1]));
+    bytes.resize(text.size() / 2);
+    const char* in = text.data();
+    char* out = bytes.data();
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+      out[i] = static_cast<char>(PairValue(in[2 * i], in[2 * i + 1]));
     if (bytes.size() >= kContainerHeaderSize && static_cast<uint8_t>(bytes[0]) == kPlainKind) {
       ContainerReader in(bytes);
       if (in.word >= 0) rc = ESerialize(in.ar, nMode);
@@ -471,8 +487,9 @@ int JScript::CheckModify(const JScript* other) {
   // it tells a change the stamp misses.
   const bool sameContent = m_nFileHash == 0 || other->m_nFileHash == 0 || m_nFileHash == other->m_nFileHash;
   if (other->m_nSaveStamp == m_nSaveStamp && sameContent) return 0;
-  if (plat::Ui().MessageBox("此文件已经被其它窗口编辑过，是否重新加载！", kProduct, plat::MB_YESNO) !=
-      plat::IDYES)
+  // Reloading drops this document's unsaved edits: without a person, keep them.
+  if (plat::Ui().Question("此文件已经被其它窗口编辑过，是否重新加载！", kProduct, plat::MB_YESNO,
+                          plat::IDNO) != plat::IDYES)
     return 0;
   *this = *other;
   return 1;

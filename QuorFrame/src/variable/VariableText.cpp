@@ -7,10 +7,11 @@
 #include <cstdlib>
 
 #include "QuorStd/CStringOpr.h"
+#include "platform/NumText.h"
 
 namespace quorframe_variable {
 
-double ReadNumber(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+double ReadNumber(const std::string& text) { return plat::CStrtod(text.c_str(), nullptr); }
 
 int ReadInt(const std::string& text) {
   errno = 0;
@@ -40,8 +41,8 @@ std::string LuaNumberText(double value) {
   if (value == 0) return "0";
   char buf[40];
   for (int precision = 1; precision <= 17; ++precision) {
-    std::snprintf(buf, sizeof buf, "%.*g", precision, value);
-    if (std::strtod(buf, nullptr) == value) break;
+    plat::CSnprintf(buf, sizeof buf, "%.*g", precision, value);
+    if (plat::CStrtod(buf, nullptr) == value) break;
   }
   return buf;
 }

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "LuaTestScripts.h"
@@ -15,6 +16,7 @@
 #include "QuorStd/BillRecord.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
+#include "platform/Profile.h"
 
 namespace {
 
@@ -27,6 +29,10 @@ class LuaRun : public ::testing::Test {
   void SetUp() override { luatest::ResetRunState(); }
   void TearDown() override { luatest::ResetRunState(); }
 
+  static void Save(const std::string& path, JScript s) {
+    s.m_sFilePath = path;
+    ASSERT_EQ(s.SaveFile(path, 0), 1);
+  }
   // Runs the script's current action; the collector keeps the message.
   int Run(JScript& script) {
     out = CRunJScriptOut(script);
@@ -91,14 +97,109 @@ TEST_F(LuaRun, ErrorLinesCountInTheActionsOwnCode) {
   }
 }
 
-TEST_F(LuaRun, ErrorOutsideTheActionKeepsLuasOwnText) {
-  JScript script = MakeScript("", {{"f()"}});
-  JAction pub =
-      MakeAction("pub", {"function f()", "  error('in public')", "end"}, JAction::kPublic);
-  script.m_actions.Add(pub);
+// Wherever an error is raised, the message names a line of the script's own code.
+TEST_F(LuaRun, ErrorsOutsideTheActionCodeNameAScriptLine) {
+  const std::string dir = quortest::FreshDir("lua_errwhere");
+  quortest::WriteFile(dir + "/helper.lua", "local M = {}\nfunction M.fail() error('in module') end\nreturn M\n");
+  struct Case {
+    std::vector<std::string> code;
+    std::vector<std::string> pub;  // a public-function action "pub", when not empty
+    const char* expected;
+  };
+  const Case cases[] = {
+      // In a public-function action: its own line, and its name.
+      {{"local a = 1", "f()"}, {"function f()", "  error('in public')", "end"},
+       "Error at line 2 => [pub] in public"},
+      {{"f()"}, {"function f()", "", "  local t = nil", "  return t.x", "end"},
+       "Error at line 4 => [pub] attempt to index a nil value (local 't')"},
+      // A block left open: Lua finds out only at the end of the chunk.
+      {{"local x = 1", "function g()", "  x = 2"}, {},
+       "Error at line 3 => 'end' expected (to close 'function' at line 2) near <eof>"},
+      {{"if x then"}, {"function f() end"},
+       "Error at line 1 => 'end' expected (to close 'if' at line 1) near <eof>"},
+      // Raised in another file, or without any position, from a line of the action.
+      {{"local h = require('helper')", "", "h.fail()"}, {},
+       "Error at line 3 => helper.lua:2: in module"},
+      {{"local a = 1", "error('bare', 0)"}, {}, "Error at line 2 => bare"},
+      {{"error({})"}, {}, "Error at line 1 => (error object is a table value)"},
+      // Passed on through a coroutine: where it was raised.
+      {{"local co = coroutine.wrap(function()", "  error('deep')", "end)", "co()"}, {},
+       "Error at line 2 => deep"},
+      // Passed on by the script inside its own text.
+      {{"local ok, e = pcall(function() error('first') end)", "error('again: ' .. e)"}, {},
+       "Error at line 2 => again: line 1: first"},
+  };
+  for (const Case& c : cases) {
+    luatest::ResetRunState();
+    JScript script = MakeScript(dir + "/s.qcf", {c.code});
+    if (!c.pub.empty()) script.m_actions.Add(MakeAction("pub", c.pub, JAction::kPublic));
+    EXPECT_EQ(Run(script), 0);
+    std::string message = out.m_sError;
+    // The module's position is its path, which Lua may shorten.
+    const std::size_t at = message.find(" => "), file = message.find("helper.lua");
+    if (at != std::string::npos && file != std::string::npos) message.erase(at + 4, file - at - 4);
+    EXPECT_EQ(message, c.expected) << c.code.back();
+  }
+}
+
+// Printed text goes to the sink as it is printed and stays in the collector when the
+// run fails; a failing called script adds its error as a line of its own.
+TEST_F(LuaRun, PrintedTextIsStreamedAndKeptWhenTheRunFails) {
+  const std::string dir = quortest::FreshDir("lua_printed");
+  Save(dir + "/bad.qcf", MakeScript("", {{"print('called')", "error('called fails')"}}));
+  std::vector<std::pair<std::string, int>> pieces;
+  CRunningScript::SetTextSink([&](const std::string& text, int kind) { pieces.emplace_back(text, kind); });
+  JScript script = MakeScript(dir + "/s.qcf", {{"print('a', 1)", "printerr('b')", "jcall('bad.qcf', 0, '', '')",
+                                                "print('after')", "error('late')"}});
   EXPECT_EQ(Run(script), 0);
-  EXPECT_EQ(out.m_sError.rfind("[string \"Temp\"]:", 0), 0u) << out.m_sError;
-  EXPECT_NE(out.m_sError.find("in public"), std::string::npos);
+  CRunningScript::SetTextSink(nullptr);
+  EXPECT_EQ(out.m_sError, "Error at line 5 => late");
+  EXPECT_EQ(out.m_sPrinted, "a1b\ncalled\nError at line 2 => called fails\nafter");
+  const std::vector<std::pair<std::string, int>> expected = {
+      {"a1", CRunningScript::kPrintLine},
+      {"b", CRunningScript::kPrintSameLine},
+      {"called", CRunningScript::kPrintLine},
+      {"Error at line 2 => called fails", CRunningScript::kErrorLine},
+      {"after", CRunningScript::kPrintLine}};
+  EXPECT_EQ(pieces, expected);
+}
+
+TEST_F(LuaRun, CancelInsideACoroutineReadsAsTheCancelAlone) {
+  for (const char* call : {"cancel()", "gameover()"}) {
+    luatest::ResetRunState();
+    JScript script = MakeScript("", {{"print('before')", "local co = coroutine.wrap(function()",
+                                      std::string("  ") + call, "end)", "co()"}});
+    EXPECT_EQ(Run(script), 0);
+    EXPECT_EQ(out.m_sError, kAbortText) << call;
+    EXPECT_EQ(out.m_sPrinted, "before");
+  }
+}
+
+// A state may hold no more memory than the setting allows; the run then ends with Lua's
+// memory error at the line that asked for more, and the next state starts afresh.
+TEST_F(LuaRun, MemoryLimitFromTheSettingEndsTheRunAtItsLine) {
+  const std::string settings = FrameGlobeInfo()->GetSettFile();
+  ASSERT_TRUE(plat::WritePrivateProfileString("Lua", "MemoryLimitMB", "16", settings.c_str()));
+  EXPECT_EQ(CLuaScript::MemoryLimit(), 16u << 20);
+  const std::vector<std::vector<std::string>> grows = {
+      {"local t = {}", "for i = 1, 1e9 do t[i] = i end"},
+      {"local s = 'x'", "", "while true do s = s .. s end"},
+      {"local t = {}", "local co = coroutine.wrap(function()", "  for i = 1, 1e9 do t[#t + 1] = {i} end", "end)",
+       "co()"}};
+  const char* expected[] = {"Error at line 2 => not enough memory", "Error at line 3 => not enough memory",
+                            "Error at line 5 => not enough memory"};
+  for (std::size_t i = 0; i < grows.size(); ++i) {
+    luatest::ResetRunState();
+    JScript script = MakeScript("", {grows[i]});
+    EXPECT_EQ(Run(script), 0);
+    EXPECT_EQ(out.m_sError, expected[i]);
+  }
+  // Within the limit a script runs as always.
+  JScript fits = MakeScript("", {{"local t = {}", "for i = 1, 1e5 do t[i] = i end", "print(#t)"}});
+  EXPECT_EQ(Run(fits), 1) << out.m_sError;
+  EXPECT_EQ(out.m_sError, "100000");
+  ASSERT_TRUE(plat::WritePrivateProfileString("Lua", "MemoryLimitMB", nullptr, settings.c_str()));
+  EXPECT_GT(CLuaScript::MemoryLimit(), 16u << 20);
 }
 
 TEST_F(LuaRun, EndlessLoopCancelledFromAnotherThreadEndsCleanly) {
@@ -115,7 +216,9 @@ TEST_F(LuaRun, EndlessLoopCancelledFromAnotherThreadEndsCleanly) {
     const int result = Run(script);
     canceller.join();
     EXPECT_EQ(result, 0);
-    EXPECT_EQ(out.m_sError, std::string("Error at line 2 => ") + kAbortText);
+    // A cancel is no error of the script: its message alone, and what was printed stays.
+    EXPECT_EQ(out.m_sError, kAbortText);
+    EXPECT_EQ(out.m_sPrinted, "started");
     EXPECT_EQ(FrameGlobeInfo()->m_bBuildScript, 0);
     EXPECT_EQ(RunningScript()->m_pLua, nullptr);
     EXPECT_FALSE(RunningScript()->AbortRequested());
@@ -163,9 +266,7 @@ TEST_F(LuaRun, SecondRunIsRefusedOrAbortsTheActiveOne) {
       EXPECT_EQ(out.m_sError, "0\nouter went on");
     } else {
       EXPECT_EQ(result, 0);
-      // The hook may fire on the call's own line or in the loop after it.
-      EXPECT_EQ(out.m_sError.rfind("Error at line ", 0), 0u) << out.m_sError;
-      EXPECT_NE(out.m_sError.find(std::string(" => ") + kAbortText), std::string::npos);
+      EXPECT_EQ(out.m_sError, kAbortText);
     }
     EXPECT_EQ(FrameGlobeInfo()->m_bBuildScript, 0);
   }

@@ -116,10 +116,13 @@ TEST_F(LuaHost, ErrorValuesOfEveryKindGiveAText) {
   for (const Case& c : cases) {
     CLuaScript host;
     ASSERT_TRUE(host.Init(""));
-    EXPECT_FALSE(host.RunBuffer(c.chunk, ""));
+    EXPECT_FALSE(host.RunBuffer(std::string("print('before')\n") + c.chunk, ""));
     const std::string message = host.ErrorMessage();
     EXPECT_NE(message.find(c.expected), std::string::npos) << c.chunk << " -> " << message;
-    EXPECT_EQ(RunningScript()->m_sText, message);
+    EXPECT_EQ(message.rfind("Error at line 2 => ", 0), 0u) << message;
+    // The error does not take the place of what was printed.
+    EXPECT_EQ(RunningScript()->m_sText, "before");
+    RunningScript()->m_sText.clear();
   }
 }
 
@@ -155,8 +158,8 @@ TEST_F(LuaHost, JoinedLinesLeaveEmptyElementsOut) {
   ASSERT_TRUE(host.Init(""));
   std::vector<std::string> lines{"local a = 1", "", "", "error('x')"};
   EXPECT_FALSE(host.RunBuffer(lines, "Named"));
-  // Line 2 of the joined chunk; no code map set, so the raw text is shown.
-  EXPECT_EQ(host.ErrorMessage(), "[string \"Named\"]:2: x");
+  // Line 2 of the joined chunk; without a source map chunk lines are the lines.
+  EXPECT_EQ(host.ErrorMessage(), "Error at line 2 => x");
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 namespace {
 
 using luatest::AddVariable;
+using luatest::MakeAction;
 using luatest::MakeScript;
 
 std::vector<std::string> g_seen;
@@ -191,6 +192,49 @@ TEST_F(LuaJCall, MissingFileOrActionGivesMinusOneTwice) {
   EXPECT_EQ(out.m_sError, "-1,-1\n-1,-1\n-1,-1");
 }
 
+// An index that names no runnable action of the called script runs nothing, whatever
+// its current action is.
+TEST_F(LuaJCall, InvalidActionIndexRunsNothing) {
+  JScript two = MakeScript("", {{"print('zero ran')"}, {"print('one ran')"}});
+  JAction pub = MakeAction("pub", {"function f() end"}, JAction::kPublic);
+  two.m_actions.Add(pub);
+  two.SetCurrentAction(1);
+  Save("two.qcf", two);
+  const char* calls[] = {"jcall('two.qcf', 7, '', '')", "jcall('two.qcf', -1, '', '')",
+                         "jcall('two.qcf', 2, '', '')", "jcall('two.qcf', 0, '', 'pub')",
+                         "jcall('', 7, '', '')", "jcall('', -1, '', '')"};
+  for (const char* call : calls) {
+    luatest::ResetRunState();
+    JScript caller = MakeScript(dir + "/caller.qcf", {{"print('caller')"}, {"print('other')"}});
+    caller.m_actions.Add(pub);
+    caller.SetCurrentAction(0);
+    caller.m_actions.ElementAt(0).m_asCode.push_back(
+        std::string("print(table.concat({") + call + "}, ','))");
+    ASSERT_EQ(Run(caller), 1) << call << ": " << out.m_sError;
+    EXPECT_EQ(out.m_sError, "caller\n-1,-1") << call;
+  }
+}
+
+// A called script may run its other actions, by an empty file name or by its own file;
+// only the same action of the same script already running is a cycle.
+TEST_F(LuaJCall, CalledScriptRunsItsOtherActionsButNotACycle) {
+  Save("lib.qcf", MakeScript("", {{"print('lib0')", "print(#{jcall('', 1, '', '')})"},
+                                  {"print('lib1')"},
+                                  {"print('lib2')", "print(#{jcall('lib.qcf', 1, '', '')})"},
+                                  {"print('lib3')", "print(#{jcall('lib.qcf', 3, '', '')})"}}));
+  JScript caller = MakeScript(
+      dir + "/caller.qcf",
+      {{"print(#{jcall('lib.qcf', 0, '', '')})", "print(#{jcall('lib.qcf', 2, '', '')})",
+        "print(#{jcall('lib.qcf', 3, '', '')})", "print('caller goes on')"}});
+  ASSERT_EQ(Run(caller), 1) << out.m_sError;
+  const std::string& text = out.m_sError;
+  EXPECT_EQ(text.substr(0, text.find("lib3")), "lib0\nlib1\n2\n2\nlib2\nlib1\n2\n2\n") << text;
+  // lib3 calling itself is refused as a cycle: that called run fails, the caller's does not.
+  EXPECT_NE(text.find("lib3\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("cycle"), std::string::npos) << text;
+  EXPECT_EQ(text.substr(text.size() - 17), "\n2\ncaller goes on") << text;
+}
+
 TEST_F(LuaJCall, CallOfTheOwnActionCopiesValuesBack) {
   JScript caller = MakeScript(
       dir + "/self.qcf",
@@ -248,10 +292,11 @@ namespace {
 TEST_F(LuaJCall, CalledScriptErrorsReportTheirOwnLines) {
   JScript called = MakeScript("", {{"local a = 1", "", "error('inner fault')"}});
   Save("faulty.qcf", called);
-  JScript caller = MakeScript(
-      dir + "/caller.qcf", {{"local r = {jcall('faulty.qcf', 0, '', '')}", "print('ids ' .. #r)"}});
+  JScript caller = MakeScript(dir + "/caller.qcf", {{"print('before')", "local r = {jcall('faulty.qcf', 0, '', '')}",
+                                                    "print('ids ' .. #r)"}});
   ASSERT_EQ(Run(caller), 1) << out.m_sError;
-  EXPECT_EQ(out.m_sError, "Error at line 3 => inner fault\nids 2");
+  // What the caller printed before the call stays.
+  EXPECT_EQ(out.m_sError, "before\nError at line 3 => inner fault\nids 2");
 }
 
 }  // namespace

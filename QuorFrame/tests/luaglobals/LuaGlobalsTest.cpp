@@ -21,6 +21,7 @@
 #include "QuorView/JLine.h"
 #include "QuorView/JsonVar.h"
 #include "platform/UiHooks.h"
+#include "UiRecorder.h"
 
 namespace {
 
@@ -258,45 +259,58 @@ TEST_F(LuaGlobalsTest, CodePageConversions) {
   EXPECT_EQ(Eval("utf8(cn)"), chinese);
 }
 
-TEST_F(LuaGlobalsTest, ReadAndWriteTableRoundTrips) {
+// Stored tables keep text names: number keys by the text of their integer part, text
+// keys as they are; writeTable gives every named entry back under its text, so a list
+// comes back as t["1"], t["2"]. Values that are neither numbers, texts nor tables are 0.
+TEST_F(LuaGlobalsTest, ReadAndWriteTableKeepTextKeys) {
   EXPECT_THAT(Run("readTable(42, 'notatable')"), EndsWith("'readTable' needs one 'table' as argument 1"));
   ASSERT_EQ(Run("readTable({10, 20.5, 'x'}, 'arr')"
-                "readTable({y = 's', x = 1}, 'obj')"
-                "readTable({1, 2, x = 3, [1.5] = 'h'}, 'mixed')"
-                "readTable({a = {1, {b = true, c = false}}}, 'nested')"
+                "readTable({1, 2, x = 3, [1.5] = 'h', [-2.7] = 'm'}, 'mixed')"
+                "readTable({a = {1, {b = true, c = false, f = print}}}, 'nested')"
+                "readTable({[true] = 'yes', [false] = 'no'}, 'odd')"
                 "readTable({}, 'empty')"),
             "");
   ASSERT_EQ(out.m_jsonVars.GetSize(), 5);
 
-  // Arrays come back with integer keys, so ipairs and # work.
-  EXPECT_EQ(Eval("(function() local t = writeTable('arr') local s = '' "
-                 "for i, v in ipairs(t) do s = s .. math.type(i) .. '=' .. tostring(v) .. ';' end "
-                 "return s .. #t end)()"),
-            "integer=10;integer=20.5;integer=x;3");
-  EXPECT_EQ(Eval("writeTable('obj').x + 1"), "2");
-  EXPECT_EQ(Eval("writeTable('obj').y"), "s");
-
-  // A mixed table is an object: every key comes back as its text, fractions included.
-  const JsonVar& mixed = out.m_jsonVars.GetAt(out.m_jsonVars.FindVariableByName("mixed"));
-  ASSERT_TRUE(mixed.m_pChildren);
-  std::vector<std::string> keys;
-  for (int i = 0; i < mixed.m_pChildren->GetSize(); ++i) {
-    keys.push_back(mixed.m_pChildren->GetAt(i).m_sName);
-    EXPECT_EQ(mixed.m_pChildren->GetAt(i).m_nKeyKind, JsonVar::kObjectMember);
+  struct Stored {
+    const char* table;
+    std::vector<std::string> names;
+    std::vector<int> kinds;
+  };
+  const Stored stored[] = {
+      {"arr", {"1", "2", "3"}, {JsonVar::kArrayElement, JsonVar::kArrayElement, JsonVar::kArrayElement}},
+      // 1.5 and 1 share the name "1"; -2.7 is "-2"; text keys come after number keys.
+      {"mixed",
+       {"-2", "1", "1", "2", "x"},
+       {JsonVar::kArrayElement, JsonVar::kArrayElement, JsonVar::kArrayElement, JsonVar::kArrayElement,
+        JsonVar::kObjectMember}},
+      {"odd", {"", ""}, {JsonVar::kUnset, JsonVar::kUnset}},
+  };
+  for (const Stored& st : stored) {
+    const JsonVar& t = out.m_jsonVars.GetAt(out.m_jsonVars.FindVariableByName(st.table));
+    ASSERT_TRUE(t.m_pChildren) << st.table;
+    std::vector<std::string> names;
+    std::vector<int> kinds;
+    for (int i = 0; i < t.m_pChildren->GetSize(); ++i) {
+      names.push_back(t.m_pChildren->GetAt(i).m_sName);
+      kinds.push_back(t.m_pChildren->GetAt(i).m_nKeyKind);
+    }
+    EXPECT_EQ(names, st.names) << st.table;
+    EXPECT_EQ(kinds, st.kinds) << st.table;
   }
-  EXPECT_EQ(keys, (std::vector<std::string>{"1", "1.5", "2", "x"}));
-  EXPECT_EQ(Eval("writeTable('mixed')['1.5']"), "h");
-  EXPECT_EQ(Eval("writeTable('mixed')['x']"), "3");
 
-  const JsonVar& arr = out.m_jsonVars.GetAt(out.m_jsonVars.FindVariableByName("arr"));
-  ASSERT_TRUE(arr.m_pChildren);
-  for (int i = 0; i < arr.m_pChildren->GetSize(); ++i)
-    EXPECT_EQ(arr.m_pChildren->GetAt(i).m_nKeyKind, JsonVar::kArrayElement);
-
-  // Booleans are stored as 1 and 0 (true no longer becomes 0).
-  EXPECT_EQ(Eval("writeTable('nested').a[2].b"), "1");
-  EXPECT_EQ(Eval("writeTable('nested').a[2].c"), "0");
-  EXPECT_EQ(Eval("writeTable('nested').a[1]"), "1");
+  // Text keys only: nothing under the integer 1.
+  EXPECT_EQ(Eval("(function() local t = writeTable('arr') "
+                 "return type(t[1]) .. ' ' .. t['1'] .. ' ' .. t['2'] .. ' ' .. t['3'] .. ' ' .. #t end)()"),
+            "nil 10 20.5 x 0");
+  EXPECT_EQ(Eval("writeTable('mixed')['-2'] .. writeTable('mixed')['2'] .. writeTable('mixed').x"), "m23");
+  EXPECT_EQ(Eval("writeTable('nested').a['1']"), "1");
+  // Booleans, functions and the like are stored as 0.
+  EXPECT_EQ(Eval("(function() local i = writeTable('nested').a['2'] return i.b .. i.c .. i.f end)()"), "000");
+  // Entries without a name come back under their positions (in Lua's order).
+  EXPECT_EQ(Eval("(function() local t = writeTable('odd') local v = {t[1], t[2]} table.sort(v) "
+                 "return table.concat(v, ',') end)()"),
+            "no,yes");
 
   // An empty table comes back as no value; so does an unknown name.
   EXPECT_EQ(Eval("select('#', writeTable('empty'))"), "0");
@@ -305,29 +319,10 @@ TEST_F(LuaGlobalsTest, ReadAndWriteTableRoundTrips) {
   // Storing under a used name replaces the entry.
   ASSERT_EQ(Run("readTable({7}, 'arr')"), "");
   EXPECT_EQ(out.m_jsonVars.GetSize(), 5);
-  EXPECT_EQ(Eval("#writeTable('arr')"), "1");
+  EXPECT_EQ(Eval("writeTable('arr')['1'] .. tostring(writeTable('arr')['2'])"), "7nil");
 }
 
-TEST_F(LuaGlobalsTest, ReadTableKeysDecideArrayOrObject) {
-  // Only keys exactly 1..n make an array, whatever order Lua visits them in.
-  struct Case {
-    const char* table;
-    int kind;
-  } cases[] = {{"{[3] = 'c', [1] = 'a', [2] = 'b'}", JsonVar::kArrayElement},
-               {"{[1] = 'a', [3] = 'c'}", JsonVar::kObjectMember},
-               {"{[0] = 'z', [1] = 'a'}", JsonVar::kObjectMember},
-               {"{'a', 'b', k = 'v'}", JsonVar::kObjectMember}};
-  for (const Case& c : cases) {
-    ASSERT_EQ(Run(std::string("readTable(") + c.table + ", 't')"), "") << c.table;
-    const JsonVar& t = out.m_jsonVars.GetAt(out.m_jsonVars.FindVariableByName("t"));
-    ASSERT_TRUE(t.m_pChildren) << c.table;
-    for (int i = 0; i < t.m_pChildren->GetSize(); ++i) EXPECT_EQ(t.m_pChildren->GetAt(i).m_nKeyKind, c.kind) << c.table;
-  }
-  // A table that is not a list comes back with text keys, as a JSON object would.
-  EXPECT_EQ(Eval("writeTable('t')['1'] .. writeTable('t')['2'] .. writeTable('t').k"), "abv");
-  EXPECT_EQ(Run("readTable({[3] = 'c', [1] = 'a', [2] = 'b'}, 'ordered')"), "");
-  EXPECT_EQ(Eval("table.concat(writeTable('ordered'))"), "abc");
-
+TEST_F(LuaGlobalsTest, ReadTableRefusesCyclesAndNeedsACollector) {
   // A table that holds itself is refused instead of recursing without end; the same
   // table twice side by side is fine.
   EXPECT_NE(Run("local t = {} t.self = t readTable(t, 'cycle')").find("contains itself"), std::string::npos);
@@ -542,6 +537,31 @@ TEST_F(LuaGlobalsTest, ScriptLuaX2S) {
       {"(function() local t = {1} t.me = t return X2S(t) end)()", "{1, me = {...}}"},
   };
   for (const Case& c : cases) EXPECT_EQ(Eval(c.expr), c.text) << c.expr;
+}
+
+// point() is what the variable lines of point variables call, and what generated code
+// copies base points with.
+TEST_F(LuaGlobalsTest, ScriptLuaPoint) {
+  const std::string lua = std::string(QUOR_TEST_SOURCE_DIR) + "/../../data/Support/Lua/script.lua";
+  ASSERT_EQ(luaL_dofile(L, lua.c_str()), LUA_OK) << lua_tostring(L, -1);
+  struct Case {
+    const char* expr;
+    const char* text;
+  } cases[] = {
+      {"X2S(point())", "0,0,0"},
+      {"X2S(point(1, 2.5, -3))", "1,2.5,-3"},
+      {"X2S(point(4, 5))", "4,5,0"},
+      {"X2S(point('7, 8,9'))", "7,8,9"},
+      {"X2S(point({x = 1, z = 2}))", "1,0,2"},
+      {"X2S(point({3, 2, 1}))", "3,2,1"},
+      {"(function() local a = point(1, 2, 3) local b = point(a) b.x = 9 return X2S(a) .. ' ' .. X2S(b) end)()",
+       "1,2,3 9,2,3"},
+      {"tostring(point(1, 2, 3) == point(1, 2, 3)) .. tostring(ispoint(point())) .. tostring(ispoint({}))",
+       "truetruefalse"},
+      {"point(1, 2, 3).y + point('1,2,3').z", "5"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Eval(c.expr), c.text) << c.expr;
+  EXPECT_THAT(Run("point('a,b')"), ::testing::HasSubstr("point: x is not a number: a"));
 }
 
 TEST_F(LuaGlobalsTest, OutputImageReportsTheNewLastId) {

@@ -13,6 +13,7 @@
 #include "QuorView/JLine.h"
 #include "platform/Folders.h"
 #include "platform/UiHooks.h"
+#include "UiRecorder.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "QuorTestUtil.h"
 #include "platform/Folders.h"
 #include "platform/UiHooks.h"
+#include "UiRecorder.h"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "platform/DateTime.h"
 #include "platform/Entropy.h"
 #include "platform/UiHooks.h"
+#include "UiRecorder.h"
 
 namespace {
 

@@ -6,6 +6,7 @@
 #include "QuorStd/ZipKit.h"
 #include "QuorTestUtil.h"
 #include "platform/UiHooks.h"
+#include "UiRecorder.h"
 
 namespace {
 

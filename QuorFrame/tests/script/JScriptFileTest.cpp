@@ -12,6 +12,7 @@
 #include "platform/Archive.h"
 #include "platform/ArchiveFile.h"
 #include "platform/UiHooks.h"
+#include "UiRecorder.h"
 
 namespace fs = std::filesystem;
 
@@ -470,6 +471,42 @@ TEST_F(JScriptFileTest, SavingOverAFileChangedElsewhere) {
   JScript check;
   ASSERT_EQ(check.ReadFile(path), 1);
   EXPECT_EQ(check.m_sText1, "stale edit");
+}
+
+TEST_F(JScriptFileTest, NobodyToAskMeansTheUnsavedEditIsKept) {
+  // Headless host, and a recorder with no answer queued: the question is put as a
+  // window would put it (Yes/No, Yes the default), and the answer keeps my edit.
+  for (const bool recorder : {false, true}) {
+    SCOPED_TRACE(recorder ? "recorder" : "headless host");
+    const std::string path = Path(recorder ? "r.qcf" : "h.qcf");
+    ASSERT_EQ(Sample().SaveFile(path, 0), 1);
+    JScript mine, theirs;
+    ASSERT_EQ(mine.ReadFile(path), 1);
+    ASSERT_EQ(theirs.ReadFile(path), 1);
+    theirs.m_sText1 = "their edit";
+    ASSERT_EQ(theirs.SaveFile(path, 0), 1);
+
+    mine.m_sText1 = "my edit";
+    ui.messages.clear();
+    if (!recorder) plat::SetUiHost(nullptr);
+    testing::internal::CaptureStderr();
+    const int rc = mine.SaveFile(path, 1);
+    const std::string said = testing::internal::GetCapturedStderr();
+    plat::SetUiHost(&ui);
+
+    EXPECT_EQ(rc, 1);
+    EXPECT_EQ(mine.m_sText1, "my edit");
+    JScript onDisk;
+    ASSERT_EQ(onDisk.ReadFile(path), 1);
+    EXPECT_EQ(onDisk.m_sText1, "my edit");
+    if (recorder) {
+      ASSERT_EQ(ui.messages.size(), 1u);
+      EXPECT_EQ(ui.messages[0].style, plat::MB_YESNO);
+      EXPECT_EQ(ui.messages[0].keepAnswer, plat::IDNO);
+    } else {
+      EXPECT_NE(said.find("此文件已经被其它窗口编辑过，是否重新加载！"), std::string::npos);
+    }
+  }
 }
 
 TEST_F(JScriptFileTest, SameStampButOtherContentStillCountsAsChanged) {

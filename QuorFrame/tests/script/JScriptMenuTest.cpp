@@ -10,6 +10,7 @@
 #include "QuorTestUtil.h"
 #include "platform/Folders.h"
 #include "platform/UiHooks.h"
+#include "UiRecorder.h"
 
 namespace fs = std::filesystem;
 

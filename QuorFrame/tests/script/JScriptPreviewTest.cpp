@@ -5,6 +5,7 @@
 #include "QuorTestUtil.h"
 #include "QuorView/JLine.h"
 #include "platform/UiHooks.h"
+#include "UiRecorder.h"
 
 namespace {
 

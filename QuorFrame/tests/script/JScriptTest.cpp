@@ -8,6 +8,7 @@
 #include "platform/Archive.h"
 #include "platform/ArchiveFile.h"
 #include "platform/UiHooks.h"
+#include "UiRecorder.h"
 
 namespace {
 

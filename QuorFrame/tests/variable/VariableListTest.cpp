@@ -8,6 +8,7 @@
 #include "QuorTestUtil.h"
 #include "platform/Archive.h"
 #include "platform/UiHooks.h"
+#include "UiRecorder.h"
 
 namespace {
 

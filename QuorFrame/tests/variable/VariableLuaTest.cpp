@@ -9,6 +9,7 @@
 #include "QuorFrame/JVariable.h"
 #include "QuorFrame/JVariableArray.h"
 #include "platform/UiHooks.h"
+#include "UiRecorder.h"
 
 namespace {
 

@@ -58,6 +58,16 @@ std::string Double(double v) {
   return s;
 }
 
+// The bytes another library's writer produces for a record.
+template <class Write>
+std::string Written(Write write) {
+  plat::CMemFile file;
+  plat::CArchive ar(&file, plat::CArchive::store);
+  write(ar);
+  ar.Close();
+  return file.ToString();
+}
+
 TEST(VariableRecord, WritesFieldsInRecordOrder) {
   JVariable v;
   v.m_sAux1 = "a";
@@ -106,6 +116,84 @@ TEST(VariableRecord, OlderVersionsLeaveLaterFieldsAtReset) {
   for (int bad : {-1, 5}) {
     JVariable refused;
     EXPECT_EQ(Load(refused, Le32(bad) + v0.substr(4)), 0) << bad;
+  }
+}
+
+// Reads bytes and tells how many the record left unread (-1 when it failed).
+template <class T>
+int64_t LoadLeaving(T& value, const std::string& bytes) {
+  plat::CMemFile file(bytes.data(), bytes.size());
+  plat::CArchive ar(&file, plat::CArchive::load);
+  if (!value.ESerialize(ar, 0)) return -1;
+  return static_cast<int64_t>(ar.BytesLeft());
+}
+
+// A variable record of the given version, each field with its own value.
+std::string VariableOfVersion(int version) {
+  std::string r = Le32(version);
+  if (version >= 1) r += W("x1") + W("x2");
+  if (version >= 2) r += W("x3");
+  if (version >= 3) r += W("x4") + W("x5");
+  if (version >= 4) r += Le32(6);
+  return r + W("len") + W("info") + W("mm") + Le32(0) + Le32(3) + Double(2.25) + W("2.25") +
+         Le32(4) + Le32(3) + Bytes({7, 8, 9}) + EmptyTableAndImages() + Le32(0);
+}
+
+TEST(VariableRecord, EveryVersionFromBytesLaidOutByHand) {
+  for (int version = 0; version <= 4; ++version) {
+    SCOPED_TRACE(version);
+    JVariable v;
+    ASSERT_EQ(LoadLeaving(v, VariableOfVersion(version)), 0);
+    EXPECT_EQ(v.m_sAux1, version >= 1 ? "x1" : "");
+    EXPECT_EQ(v.m_sAux2, version >= 1 ? "x2" : "");
+    EXPECT_EQ(v.m_sAux3, version >= 2 ? "x3" : "");
+    EXPECT_EQ(v.m_sAux4, version >= 3 ? "x4" : "");
+    EXPECT_EQ(v.m_sAux5, version >= 3 ? "x5" : "");
+    EXPECT_EQ(v.m_nCust, version >= 4 ? 6 : 0);
+    EXPECT_EQ(v.m_sName, "len");
+    EXPECT_EQ(v.m_sInfo, "info");
+    EXPECT_EQ(v.m_sUnit, "mm");
+    EXPECT_EQ(v.m_nType, 0);
+    EXPECT_EQ(v.m_nStat, 3);
+    EXPECT_EQ(v.m_dValue, 2.25);
+    EXPECT_EQ(v.m_sValue, "2.25");
+    EXPECT_EQ(v.m_nMemory, 4);
+    EXPECT_EQ(v.m_aData, (std::vector<uint8_t>{7, 8, 9}));
+    EXPECT_EQ(v.m_pVarArray, nullptr);
+  }
+  for (int version : {-1, 5}) {
+    std::string bytes = VariableOfVersion(4);
+    bytes.replace(0, 4, Le32(version));
+    JVariable refused;
+    EXPECT_EQ(LoadLeaving(refused, bytes), -1) << version;
+  }
+}
+
+TEST(VariableRecord, EveryListVersionFromBytesLaidOutByHand) {
+  const std::string sets = Written([](plat::CArchive& ar) {
+    CTableParam table;
+    table.m_nRow = 2;
+    EXPECT_TRUE(table.ESerialize(ar, 0));
+  });
+  const std::string ints = Le32(0) + Le32(2) + Le32(5) + Le32(6);
+  for (int version = 0; version <= 2; ++version) {
+    SCOPED_TRACE(version);
+    std::string bytes = Le32(version) + W("list") + Le32(1) + VariableOfVersion(4);
+    if (version >= 1) bytes += sets;
+    if (version >= 2) bytes += Le32(0) + W("sets.tbl") + Le32(7) + ints;
+    JVariableArray list;
+    ASSERT_EQ(LoadLeaving(list, bytes), 0);
+    EXPECT_EQ(list.m_sListText, "list");
+    ASSERT_EQ(list.GetSize(), 1);
+    EXPECT_EQ(list[0].m_sName, "len");
+    EXPECT_EQ(list.m_sets.m_nRow, version >= 1 ? 2 : 0);
+    EXPECT_EQ(list.m_sDefaultFile, version >= 2 ? "sets.tbl" : "");
+    EXPECT_EQ(list.m_nListOption, version >= 2 ? 7 : 1);
+    EXPECT_EQ(list.m_aListInts, version >= 2 ? (CIntArray{5, 6}) : CIntArray{});
+  }
+  for (int version : {-1, 3}) {
+    JVariableArray refused;
+    EXPECT_EQ(LoadLeaving(refused, Le32(version) + W("list") + Le32(0)), -1) << version;
   }
 }
 

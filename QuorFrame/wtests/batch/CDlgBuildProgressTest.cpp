@@ -13,10 +13,11 @@
 #include <thread>
 #include <unistd.h>
 
-#include "QuorFrame/CDlgBuildProgress.h"
+#include "QuorFrame/ui/CDlgBuildProgress.h"
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/JMuliThread.h"
 #include "QuorStd/CSTDGlobeInfo.h"
+#include "platform/NumText.h"
 #include "platform/Profile.h"
 
 namespace {
@@ -27,6 +28,9 @@ QApplication& App() {
   static char* argv[] = {arg0, nullptr};
   if (!std::getenv("QT_QPA_PLATFORM") || !*std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   static QApplication app(argc, argv);
+  // The application object took the locale from the environment.
+  static const bool numericC = (plat::KeepNumericC(), true);
+  (void)numericC;
   return app;
 }
 

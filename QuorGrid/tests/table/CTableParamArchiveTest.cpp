@@ -8,6 +8,7 @@
 #include "QuorTestUtil.h"
 #include "platform/ArchiveFile.h"
 #include "platform/UiHooks.h"
+#include "UiRecorder.h"
 
 using quortest::Bytes;
 using quortest::F64Bits;

@@ -1,9 +1,18 @@
 #include "app/QuorScriptApp.h"
 
+#include <semaphore.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <thread>
 
 #include "QuorFrame/CFrameParam.h"
 #include "QuorFrame/CLuaScript.h"
@@ -11,6 +20,7 @@
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/CRunningScript.h"
 #include "QuorFrame/JScript.h"
+#include "QuorFrame/LuaArgs.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
 #include "platform/Folders.h"
@@ -23,7 +33,11 @@ namespace {
 const char* const kUsage =
     "usage: QuorScript /pt script.qcf code-file   run the code as the script's action, no window\n"
     "       QuorScript /dde source|target         build the CAD class menu from the folders\n"
-    "(\"-pt\" and \"-dde\" work as well)\n";
+    "       QuorScript --help                     this text (also -h and /?)\n"
+    "(\"-pt\" and \"-dde\" work as well. A relative path is looked up in the current folder\n"
+    "first, then in the program's folder. Printed text goes to standard output as it is\n"
+    "printed, errors to standard error; a run that failed, was cancelled or could not start\n"
+    "exits with status 1, a wrong command line with 2.)\n";
 
 std::string Lower(std::string s) {
   for (char& c : s) {
@@ -32,8 +46,10 @@ std::string Lower(std::string s) {
   return s;
 }
 
-// The switch word of an argument ("pt" for "/pt" or "-PT"), or "" when it is none.
+// The switch word of an argument ("pt" for "/pt" or "-PT", "help" for the help
+// switches), or "" when it is none.
 std::string SwitchWord(const std::string& arg) {
+  if (arg == "--help" || arg == "-h" || arg == "/?") return "help";
   if (arg.size() < 2 || (arg[0] != '/' && arg[0] != '-')) return std::string();
   const std::string word = Lower(arg.substr(1));
   return word == "p" || word == "pt" || word == "dde" ? word : std::string();
@@ -59,6 +75,10 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       if (cl.file.empty()) cl.file = rest;
       break;
     }
+    if (word == "help") {
+      cl.shell = CommandLine::kHelp;
+      break;
+    }
     if (word == "p") {
       cl.shell = CommandLine::kPrint;
     } else if (word == "pt") {
@@ -76,33 +96,147 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 std::string ResolveArgument(const std::string& arg) {
   if (arg.empty()) return arg;
-  return CStringOpr::GetAbsolutePath(arg, plat::ProgramFile());
+  const std::string valid = CStringOpr::ValidPath(arg);
+  std::error_code ec;
+  const std::filesystem::path here = std::filesystem::absolute(valid, ec);
+  if (ec) return CStringOpr::GetAbsolutePath(arg, plat::ProgramFile());
+  const std::string inCurrent = here.lexically_normal().string();
+  if (std::filesystem::path(valid).is_absolute() || std::filesystem::exists(inCurrent, ec))
+    return inCurrent;
+  const std::string inProgram = CStringOpr::GetAbsolutePath(arg, plat::ProgramFile());
+  if (!inProgram.empty() && std::filesystem::exists(inProgram, ec)) return inProgram;
+  // Found in neither: the message names the place a shell user means.
+  return inCurrent;
 }
 
-// Ctrl-C or a termination request ends the run through the cancel hook, so the run
-// unwinds and reports like any cancelled run; a second request ends the program.
-extern "C" void AbortRunOnSignal(int sig) {
-  CRunningScript* rs = RunningScript();
-  if (rs->m_nAbort.load() != 0) {
-    std::signal(sig, SIG_DFL);
-    std::raise(sig);
+namespace {
+
+// ---- stop requests (Ctrl-C, termination) ----
+//
+// The first request cancels the run through the Lua hook. A run stuck inside a C
+// function never reaches the hook, so if the run has not ended a short grace time
+// later the program ends as a cancelled run would. A second request ends it at once.
+
+constexpr int kRunFailed = 1;
+constexpr auto kGraceTime = std::chrono::seconds(2);
+
+sem_t g_requestPosted;
+std::atomic<int> g_requests{0};
+std::atomic<int>* g_pAbort = nullptr;
+std::atomic<bool> g_runEnded{false};
+// Whether standard output holds printed text (whose last line then waits for its end).
+std::atomic<bool> g_anyPrinted{false};
+
+extern "C" void OnStopRequest(int sig) {
+  if (g_requests.fetch_add(1) == 0) {
+    if (g_pAbort) g_pAbort->store(1);
+    sem_post(&g_requestPosted);
     return;
   }
-  rs->m_nAbort.store(1);
+  std::signal(sig, SIG_DFL);
+  std::raise(sig);
 }
 
-int RunWithoutWindow(const std::string& scriptPath, const std::string& codePath) {
-  std::signal(SIGINT, AbortRunOnSignal);
-  std::signal(SIGTERM, AbortRunOnSignal);
-  JScript script;
-  if (!(IsFile(scriptPath) && script.ReadFile(scriptPath, 0))) script.Reset();
-
-  std::vector<std::string> code;
-  if (IsFile(codePath)) {
-    if (!CStringOpr::LoadTextFile(code, codePath, "chs")) code.clear();
-  } else {
-    std::cerr << "QuorScript: code file not found: " << codePath << "\n";
+void WatchStopRequests() {
+  while (sem_wait(&g_requestPosted) != 0 && errno == EINTR) {
   }
+  std::this_thread::sleep_for(kGraceTime);
+  if (g_runEnded.load()) return;
+  // Only plain writes here: the run's thread may hold any lock. Printed text is out
+  // already, but for the end of its last line.
+  if (g_anyPrinted.load() && ::write(STDOUT_FILENO, "\n", 1) < 0) {
+  }
+  const std::string line = std::string(kAbortText) + "\n";
+  if (::write(STDERR_FILENO, line.data(), line.size()) < 0) {
+  }
+  ::_exit(kRunFailed);
+}
+
+void InstallStopRequests() {
+  static bool installed = false;
+  if (installed) return;
+  installed = true;
+  sem_init(&g_requestPosted, 0, 0);
+  g_pAbort = &RunningScript()->m_nAbort;
+  std::thread(&WatchStopRequests).detach();
+  struct sigaction sa {};
+  sa.sa_handler = &OnStopRequest;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+}
+
+// ---- printed text ----
+
+// Printed text as it comes, exactly as the run's output text grows; errors of called
+// scripts on standard error.
+
+void StreamText(const std::string& text, int kind) {
+  if (kind == CRunningScript::kErrorLine) {
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s\n", text.c_str());
+    return;
+  }
+  if (kind == CRunningScript::kPrintLine && g_anyPrinted.load()) std::fputc('\n', stdout);
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+  if (!text.empty()) g_anyPrinted.store(true);
+}
+
+void EndStreamedText() {
+  if (g_anyPrinted.load()) std::fputc('\n', stdout);
+  std::fflush(stdout);
+}
+
+// ---- the input files ----
+
+// Keeps what the script reader would show in a message box (a window's HTML text)
+// from standard error while the file is read.
+class QuietUi : public plat::HeadlessUiHost {
+ public:
+  QuietUi() {
+    echo = false;
+    plat::SetUiHost(this);
+  }
+  ~QuietUi() override { plat::SetUiHost(nullptr); }
+  QuietUi(const QuietUi&) = delete;
+  QuietUi& operator=(const QuietUi&) = delete;
+};
+
+// Why a file cannot be read, or "" when it can.
+std::string FileProblem(const std::string& path) {
+  std::error_code ec;
+  const auto st = std::filesystem::status(path, ec);
+  if (!std::filesystem::exists(st)) return "no such file";
+  if (std::filesystem::is_directory(st)) return "is a folder";
+  if (!std::filesystem::is_regular_file(st)) return "is not a regular file";
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return std::string("cannot be opened (") + std::strerror(errno) + ")";
+  return std::string();
+}
+
+int CannotRun(const std::string& what, const std::string& path, const std::string& reason) {
+  std::cerr << "QuorScript: " << what << " " << path << ": " << reason << "\n";
+  return kRunFailed;
+}
+
+}  // namespace
+
+int RunWithoutWindow(const std::string& scriptPath, const std::string& codePath) {
+  std::string problem = FileProblem(scriptPath);
+  if (!problem.empty()) return CannotRun("script file", scriptPath, problem);
+  problem = FileProblem(codePath);
+  if (!problem.empty()) return CannotRun("code file", codePath, problem);
+
+  JScript script;
+  {
+    QuietUi quiet;
+    if (!script.ReadFile(scriptPath, 0))
+      return CannotRun("script file", scriptPath, "damaged, or not a script file this version reads");
+  }
+  std::vector<std::string> code;
+  if (!CStringOpr::LoadTextFile(code, codePath, "chs")) return CannotRun("code file", codePath, "cannot be read");
 
   int cur = script.m_nCurAction;
   if (!script.IsValidAct(cur)) {
@@ -122,18 +256,30 @@ int RunWithoutWindow(const std::string& scriptPath, const std::string& codePath)
   }
   script.m_actions[cur].m_asCode = code;
 
-  CRunJScriptOut out(script);
-  const int ok = CLuaScript::ExecuteScript(script, out);
-  CFrameParam::RunScriptOutExeMethods(out);
-  if (ok) {
-    std::cout << out.m_sError;
-    if (!out.m_sError.empty() && out.m_sError.back() != '\n') std::cout << "\n";
-    std::cout.flush();
-    return 0;
+  InstallStopRequests();
+  // A request that came before the run started is a cancel too.
+  if (g_requests.load() != 0) {
+    g_runEnded.store(true);
+    std::cerr << kAbortText << "\n";
+    return kRunFailed;
   }
-  std::cerr << (out.m_sError.empty() ? std::string("script run failed") : out.m_sError);
-  std::cerr << "\n";
-  return 1;
+  g_anyPrinted = false;
+  CRunningScript::SetTextSink(&StreamText);
+  CRunJScriptOut out(script);
+  int ok = CLuaScript::ExecuteScript(script, out);
+  if (ok && g_requests.load() != 0) {
+    ok = 0;
+    out.m_sError = kAbortText;
+  }
+  g_runEnded.store(true);
+  CRunningScript::SetTextSink(nullptr);
+  EndStreamedText();
+  CFrameParam::RunScriptOutExeMethods(out);
+  if (!ok) {
+    std::cerr << (out.m_sError.empty() ? std::string("script run failed") : out.m_sError) << "\n";
+    return kRunFailed;
+  }
+  return 0;
 }
 
 int BuildClassMenu(const std::string& text) {
@@ -176,6 +322,9 @@ int Main(const std::vector<std::string>& args) {
       CRunJImage::RegisterFunctions();
       return RunWithoutWindow(ResolveArgument(cl.file), ResolveArgument(cl.printer));
     }
+    case CommandLine::kHelp:
+      std::cout << kUsage;
+      return 0;
     case CommandLine::kDde:
       STDGlobeInfo()->m_bNoWindow = 1;
       plat::SetUiHost(nullptr);

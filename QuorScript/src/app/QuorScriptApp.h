@@ -8,7 +8,7 @@
 namespace quorscript {
 
 struct CommandLine {
-  enum Shell { kNothing, kPrint, kPrintTo, kDde };
+  enum Shell { kNothing, kPrint, kPrintTo, kDde, kHelp };
   Shell shell = kNothing;
   std::string file;                // first argument that is not a switch
   std::string printer;             // second one after /pt: the code file
@@ -16,15 +16,17 @@ struct CommandLine {
   std::vector<std::string> extra;  // arguments beyond those
 };
 
-// Switch words are "p", "pt" and "dde" after "/" or "-" (letter case ignored); any other
-// argument that starts with "/" is a path.
+// Switch words are "p", "pt" and "dde" after "/" or "-" (letter case ignored), and
+// "--help", "-h" and "/?"; any other argument that starts with "/" is a path.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
-// A relative path resolved against the program folder; an absolute path unchanged.
+// An absolute path unchanged; a relative one found in the current folder, else in the
+// program folder (when it exists in neither, the current folder's path).
 std::string ResolveArgument(const std::string& arg);
 
-// Runs the code file as the script's current action without a window; prints the
-// run's message to standard output or its error to standard error. 0 ran, 1 failed.
+// Runs the code file as the script's current action without a window. Printed text
+// streams to standard output, errors go to standard error (a file that cannot be read
+// as one plain line naming it). 0 ran; 1 failed, was cancelled or could not start.
 int RunWithoutWindow(const std::string& scriptPath, const std::string& codePath);
 
 // Builds the CAD host's class menu from the ".mni" and ".qcf" files of a source folder

@@ -1,6 +1,7 @@
 // Runs the staged QuorScript program as a user would and checks what it prints.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -9,6 +10,7 @@
 
 #include "QuorFrame/JScript.h"
 #include "QuorFrame/JVariable.h"
+#include "QuorFrame/LuaArgs.h"
 #include "QuorStd/CJToolBarParam.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
@@ -47,6 +49,23 @@ Result RunProgram(const std::vector<std::string>& args,
   }
   r.status = p.Wait();
   return r;
+}
+
+// Reads from a running program until its standard output holds text, for at most
+// about ten seconds; false when the text did not come.
+bool WaitForOutput(plat::Process& p, Result& r, const std::string& text) {
+  for (int i = 0; i < 100 && r.out.find(text) == std::string::npos && !p.OutputClosed(); ++i)
+    if (p.Read(r.out, r.err, 100) < 0) break;
+  return r.out.find(text) != std::string::npos;
+}
+
+// Reads until the program has closed its output (about ten seconds at most), then
+// reaps it.
+void Finish(plat::Process& p, Result& r) {
+  for (int i = 0; i < 100 && !p.OutputClosed(); ++i)
+    if (p.Read(r.out, r.err, 100) < 0) break;
+  if (!p.OutputClosed()) p.Kill();
+  r.status = p.Wait();
 }
 
 // A script with a number and a text variable and one drawing action.
@@ -105,35 +124,147 @@ TEST_F(QuorScriptProgram, SyntaxErrorGivesTheLineOfTheCodeFileAndStatusOne) {
   EXPECT_NE(r2.err.find("boom"), std::string::npos) << r2.err;
 }
 
-TEST_F(QuorScriptProgram, MissingScriptRunsTheCodeAlone) {
-  const std::string code = dir + "/alone.lua";
-  quortest::WriteFile(code, "print('alone ' .. 6 * 7)\n");
-  const Result r = RunProgram({"/pt", dir + "/no-such.qcf", code});
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("alone 42"), std::string::npos) << r.out;
-  EXPECT_NE(r.err.find("new action"), std::string::npos) << r.err;
+// A run that cannot start says so in one plain line that names the file and the
+// reason, and ends with status 1.
+TEST_F(QuorScriptProgram, FilesThatCannotBeReadEndWithOnePlainLine) {
+  const std::string script = MakeScript(dir);
+  const std::string code = dir + "/code.lua";
+  quortest::WriteFile(code, "print('ran')\n");
+  const std::string damaged = dir + "/damaged.qcf";
+  std::string bytes = quortest::ReadFile(script);
+  bytes.resize(bytes.size() / 2);
+  quortest::WriteFile(damaged, bytes);
+  const std::string junk = dir + "/junk.qcf";
+  quortest::WriteFile(junk, "<html>not a script</html>");
+  const std::string empty = dir + "/empty.qcf";
+  quortest::WriteFile(empty, "");
+  fs::create_directories(dir + "/folder.qcf");
+  struct Case {
+    std::string script, code, named, reason;
+  };
+  const Case cases[] = {
+      {dir + "/missing.qcf", code, dir + "/missing.qcf", "no such file"},
+      {dir + "/folder.qcf", code, dir + "/folder.qcf", "is a folder"},
+      {damaged, code, damaged, "damaged"},
+      {junk, code, junk, "damaged"},
+      {empty, code, empty, "damaged"},
+      {script, dir + "/missing.lua", dir + "/missing.lua", "no such file"},
+      {script, dir + "/folder.qcf", dir + "/folder.qcf", "is a folder"},
+  };
+  for (const Case& c : cases) {
+    const Result r = RunProgram({"/pt", c.script, c.code});
+    EXPECT_EQ(r.status, 1) << c.named;
+    EXPECT_EQ(r.out, "") << c.named;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+    EXPECT_NE(r.err.find(c.named + ": "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find(c.reason), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('<'), std::string::npos) << r.err;
+  }
 }
 
 TEST_F(QuorScriptProgram, CodeFileInCodePage936IsRead) {
   const std::string code = dir + "/gbk.lua";
   quortest::WriteFile(code, plat::Utf8ToGbk("print('中文输出')\n"));
-  const Result r = RunProgram({"-pt", dir + "/none.qcf", code});
+  const Result r = RunProgram({"-pt", MakeScript(dir), code});
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("中文输出"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out, "中文输出\n");
 }
 
-TEST_F(QuorScriptProgram, RelativeArgumentsAreFoundInTheProgramFolderNotTheWorkingFolder) {
+// Point variables (alone, partly given, inside a custom group) and a variable of every
+// other kind become Lua lines that the script library can run.
+TEST_F(QuorScriptProgram, ScriptWithPointVariablesRuns) {
+  JScript s;
+  auto add = [](JVariableArray& list, int type, int stat, const std::string& name, const std::string& value) {
+    JVariable v(type, value, name, "");
+    v.m_nStat = stat;
+    v.SetValue(value);
+    list.Add(v);
+  };
+  add(s.m_variables, 1, 1, "p", "1,2.5,-3");
+  add(s.m_variables, 1, 1, "q", "4,5");
+  add(s.m_variables, 1, 1, "o", "");
+  add(s.m_variables, 0, 0, "n", "7");
+  add(s.m_variables, 0, -2, "yes", "1");
+  add(s.m_variables, 0, 2, "w", "3.14159");
+  add(s.m_variables, 1, 0, "t", "text");
+  add(s.m_variables, 5, 1, "pick", "2");
+  add(s.m_variables, 4, 1, "f", "/some/file.txt");
+  s.m_variables.ElementAt(s.m_variables.GetSize() - 1).m_nCust = 1;  // a file the user picks
+  JVariableArray members;
+  add(members, 1, 1, "base", "10,20,30");
+  add(members, 0, -1, "len", "2.5");
+  JVariable group(2, "", "g", "");
+  group.m_nStat = 2;
+  group.SetVarArray(members);
+  s.m_variables.Add(group);
+  JAction act;
+  s.m_actions.Add(act);
+  s.m_nCurAction = 0;
+  const std::string path = dir + "/points.qcf";
+  ASSERT_EQ(s.SaveFile(path, 0), 1);
+  const std::string code = dir + "/points.lua";
+  quortest::WriteFile(code,
+                      "print(p.x, ' ', p.y, ' ', p.z)\n"
+                      "print(tostring(q), ' ', tostring(o), ' ', tostring(g.base), ' ', g.len)\n"
+                      "local c = point(g.base) c.x = 0\n"
+                      "print(tostring(c), ' ', tostring(g.base), ' ', tostring(point('7,8,9')))\n"
+                      "print(n, ' ', yes, ' ', w, ' ', t, ' ', pick, ' ', f)\n");
+  const Result r = RunProgram({"/pt", path, code});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "1 2.5 -3\n4,5,0 0,0,0 10,20,30 2.5\n0,20,30 10,20,30 7,8,9\n7 1 3.14 text 2 /some/file.txt\n");
+}
+
+// Printed text reaches standard output while the run goes on; after an error the text
+// printed before it is still there, and the error goes to standard error.
+TEST_F(QuorScriptProgram, PrintedTextStreamsAndSurvivesAnError) {
+  const std::string script = MakeScript(dir);
+  const std::string code = dir + "/fail.lua";
+  quortest::WriteFile(code, "print('one')\nprinterr('+')\nprint('two')\nerror('three')\n");
+  const Result r = RunProgram({"/pt", script, code});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "one+\ntwo\n");
+  EXPECT_EQ(r.err, "Error at line 4 => three\n");
+
+  // Seen before the run ends: the run goes on for ever after printing.
+  quortest::WriteFile(code, "print('early')\nwhile true do end\n");
+  plat::Process p;
+  plat::Process::Options opt;
+  opt.mergeStderr = false;
+  ASSERT_TRUE(p.Start({ProgramPath(), "/pt", script, code}, opt));
+  Result live;
+  EXPECT_TRUE(WaitForOutput(p, live, "early")) << live.err;
+  EXPECT_TRUE(p.Running());
+  ::kill(p.Pid(), SIGTERM);
+  Finish(p, live);
+  EXPECT_EQ(live.status, 1);
+}
+
+// A relative path means the current folder first; what is not there is looked for in
+// the program's folder.
+TEST_F(QuorScriptProgram, RelativeArgumentsAreFoundInTheCurrentFolderThenTheProgramFolder) {
+  const std::string work = quortest::FreshDir("work");
+  MakeScript(work);
+  quortest::WriteFile(work + "/rel.lua", "print('here ' .. width)\n");
+  const Result here = RunProgram({"/pt", "fixture.qcf", "rel.lua"}, work);
+  EXPECT_EQ(here.status, 0) << here.err;
+  EXPECT_EQ(here.out, "here 12.5\n");
+
+  // Not in the current folder: the program's folder.
   const std::string script = MakeScript(dir);
   const std::string code = dir + "/rel.lua";
-  quortest::WriteFile(code, "print('rel ' .. width)\n");
+  quortest::WriteFile(code, "print('beside the program ' .. width)\n");
   const fs::path bin = fs::path(ProgramPath()).parent_path();
   const std::string relScript = fs::relative(script, bin).string();
   const std::string relCode = fs::relative(code, bin).string();
-  // A file of the same name in the working folder must not be taken.
-  const std::string work = quortest::FreshDir("elsewhere");
-  const Result r = RunProgram({"/pt", relScript, relCode}, work);
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_NE(r.out.find("rel 12.5"), std::string::npos) << r.out;
+  const std::string elsewhere = quortest::FreshDir("elsewhere");
+  const Result there = RunProgram({"/pt", relScript, relCode}, elsewhere);
+  EXPECT_EQ(there.status, 0) << there.err;
+  EXPECT_EQ(there.out, "beside the program 12.5\n");
+
+  // In neither: named as a shell user means it.
+  const Result none = RunProgram({"/pt", "nowhere.qcf", "rel.lua"}, work);
+  EXPECT_EQ(none.status, 1);
+  EXPECT_NE(none.err.find(work + "/nowhere.qcf: no such file"), std::string::npos) << none.err;
 }
 
 TEST_F(QuorScriptProgram, BadUsageAndWindowStartsEndWithStatusTwo) {
@@ -155,6 +286,14 @@ TEST_F(QuorScriptProgram, BadUsageAndWindowStartsEndWithStatusTwo) {
     EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.err.find(c.errText), std::string::npos) << r.err;
     EXPECT_EQ(r.out, "");
+  }
+  // Asking for help is no mistake: the usage on standard output, status 0.
+  for (const char* help : {"--help", "-h", "/?"}) {
+    const Result r = RunProgram({help});
+    EXPECT_EQ(r.status, 0) << help;
+    EXPECT_EQ(r.out.rfind("usage: QuorScript", 0), 0u) << help << ": " << r.out;
+    EXPECT_NE(r.out.find("current folder"), std::string::npos) << r.out;
+    EXPECT_EQ(r.err, "") << help;
   }
 }
 
@@ -181,27 +320,55 @@ TEST_F(QuorScriptProgram, ClassMenuTakesTheSourceFilesThatExistInTheTarget) {
 
 }  // namespace
 
-// Ctrl-C on an endless loop ends the run through the cancel hook: a clean failed run.
-TEST_F(QuorScriptProgram, InterruptEndsAnEndlessLoopCleanly) {
-  const std::string code = dir + "/loop.lua";
-  quortest::WriteFile(code, "local n = 0\nwhile true do n = n + 1 end\n");
-  plat::Process p;
+namespace {
+
+// Starts a run of code that prints "started" first, and waits until it has.
+void StartRun(plat::Process& p, Result& r, const std::string& dir, const std::string& code) {
+  const std::string path = dir + "/run.lua";
+  quortest::WriteFile(path, "print('started')\n" + code);
   plat::Process::Options opt;
   opt.mergeStderr = false;
-  ASSERT_TRUE(p.Start({ProgramPath(), "/pt", dir + "/none.qcf", code}, opt));
-  Result r;
-  // Wait until the program is running the loop (it says the code runs in a new action).
-  while (r.err.find("new action") == std::string::npos && !p.OutputClosed())
-    if (p.Read(r.out, r.err, 2000) < 0) break;
-  // A request that lands before the run has started is cleared by the run's start, so
-  // it is repeated until the program ends.
-  for (int tries = 0; tries < 10 && !p.OutputClosed(); ++tries) {
-    ASSERT_EQ(::kill(p.Pid(), SIGINT), 0);
-    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2000);
-    while (!p.OutputClosed() && std::chrono::steady_clock::now() < until)
-      if (p.Read(r.out, r.err, 100) < 0) break;
-  }
-  r.status = p.Wait();
-  EXPECT_EQ(r.status, 1);
-  EXPECT_NE(r.err.find("Error at line 2 => 脚本运行已中止"), std::string::npos) << r.err;
+  ASSERT_TRUE(p.Start({ProgramPath(), "/pt", MakeScript(dir), path}, opt));
+  ASSERT_TRUE(WaitForOutput(p, r, "started")) << r.err;
 }
+
+// One Ctrl-C or termination request ends a run: through the cancel hook when the run is
+// in Lua code, after the grace time when it is stuck where the hook never comes (a C
+// function, a finaliser, a message handler). Either way it ends as a cancelled run.
+TEST_F(QuorScriptProgram, OneStopRequestEndsTheRunWhereverItIsStuck) {
+  struct Case {
+    const char* code;
+    int sig;
+  };
+  const Case cases[] = {
+      {"local n = 0\nwhile true do n = n + 1 end\n", SIGINT},
+      {"local s = string.rep('a', 40)\nprint(s:find(string.rep('.-', 20) .. 'b'))\n", SIGTERM},
+      {"setmetatable({}, {__gc = function() while true do end end})\ncollectgarbage()\n", SIGTERM},
+      {"xpcall(error, function() while true do end end)\n", SIGINT},
+  };
+  for (const Case& c : cases) {
+    plat::Process p;
+    Result r;
+    StartRun(p, r, dir, c.code);
+    ASSERT_EQ(::kill(p.Pid(), c.sig), 0);
+    Finish(p, r);
+    EXPECT_EQ(r.status, 1) << c.code;
+    EXPECT_EQ(p.TermSignal(), 0) << c.code;
+    EXPECT_EQ(r.out, "started\n") << c.code;
+    EXPECT_EQ(r.err, std::string(kAbortText) + "\n") << c.code;
+  }
+}
+
+// A second request does not wait for the grace time: the program ends by the signal.
+// (Two different signals, since a second one of the same kind may merge with the first.)
+TEST_F(QuorScriptProgram, SecondStopRequestEndsTheProgramAtOnce) {
+  plat::Process p;
+  Result r;
+  StartRun(p, r, dir, "setmetatable({}, {__gc = function() while true do end end})\ncollectgarbage()\n");
+  ASSERT_EQ(::kill(p.Pid(), SIGINT), 0);
+  ASSERT_EQ(::kill(p.Pid(), SIGTERM), 0);
+  Finish(p, r);
+  EXPECT_TRUE(p.TermSignal() == SIGINT || p.TermSignal() == SIGTERM) << p.TermSignal();
+}
+
+}  // namespace

@@ -30,10 +30,13 @@ class QUORSTD_EXPORT BillItem {
   // 1 the value, 2 the information, anything else the name.
   std::string GetItem(int nIndex) const;
 
-  // Text form name<sep>value<sep>info. A name or value that holds the separator (or
-  // would run into it) cannot be read back, so the form is refused: the result is
-  // empty. The information text may hold the separator; reading rejoins it.
+  // Text form name<sep>value<sep>info. The information text may hold the separator;
+  // reading rejoins it. A name or value that holds the separator (or would run into
+  // it) is written without the separator's characters, so that the other texts keep
+  // their places: *pnLost (when given) counts such texts, and the diagnostic hook
+  // names them.
   std::string GetValue(const std::string& sSep) const;
+  std::string GetValue(const std::string& sSep, int* pnLost) const;
   void SetValue(const std::string& sText, const std::string& sSep);
   // Name, value, then the information text whole (empty separator) or split at it.
   void GetArray(std::vector<std::string>& ary, const std::string& sSep) const;

@@ -86,13 +86,16 @@ class QUORSTD_EXPORT BillRecord : public std::vector<BillItem> {
   void Fill(const std::string& sText, int nField, int nLast);
   void Fill(const BillItem& item, int nLast);
 
-  // Text forms. A form that could not be read back (a field holding a separator it is
-  // joined with) is refused: GetDataString gives an empty text, GetDataList 0 and an
-  // empty list.
-  int GetDataList(std::vector<std::string>& ary, int nField, const std::string& sSep) const;
+  // Text forms. Every item is written; a text holding a separator it is joined with
+  // (which would shift the fields after it) is written without the separator's
+  // characters. *pnLost (when given) counts those texts, and the diagnostic hook names
+  // them.
+  int GetDataList(std::vector<std::string>& ary, int nField, const std::string& sSep,
+                  int* pnLost = nullptr) const;
   int SetDataList(const std::vector<std::string>& ary, int nField, const std::string& sSep);
-  std::string GetDataString(const std::string& sItemSep, const std::string& sFieldSep) const;
-  std::string GetDataString(int nField, const std::string& sSep) const;
+  std::string GetDataString(const std::string& sItemSep, const std::string& sFieldSep,
+                            int* pnLost = nullptr) const;
+  std::string GetDataString(int nField, const std::string& sSep, int* pnLost = nullptr) const;
   // Appends one item per part; 0 for an empty text.
   int SetDataString(const std::string& sText, const std::string& sItemSep,
                     const std::string& sFieldSep);

@@ -13,16 +13,33 @@ class QUORSTD_EXPORT CCmdLineRunner {
  public:
   static constexpr const char* kRegisteredName = "PLATFORM_RUN_ACCMD";
 
-  // Where a line came from. Parameter 1 of a "PLATFORM_RUN_ACCMD" run carries the word:
-  // empty or "user" for a line typed by the user or built by code, "file" for a line
-  // read from a file, "download" for one fetched from the network. Any other word is
-  // treated as untrusted.
+  // Where a line came from: typed by the user or built by code, read from a file, or
+  // fetched from the network.
   enum Origin { kOriginTrusted = 0, kOriginFile = 1, kOriginDownload = 2 };
-  static constexpr const char* kOriginWordFile = "file";
-  static constexpr const char* kOriginWordDownload = "download";
-  static Origin OriginOf(const std::string& sWord);
 
-  // Registered as "PLATFORM_RUN_ACCMD": parameter 0 the line, parameter 1 its origin.
+  // The origin of every line "PLATFORM_RUN_ACCMD" runs while the scope lives (trusted
+  // when no scope is open); a version registered by a CAD plug-in reads it through
+  // CurrentOrigin() too. Lines that the reached functions run in turn keep it, so a
+  // line from a file cannot reach a refused name through an allowed one. The run's
+  // parameters never carry it: "PLATFORM_RUN_ACCMD>QC_X a>b", as the command tree
+  // builds names, runs the line "QC_X a" as the code that built it.
+  class QUORSTD_EXPORT OriginScope {
+   public:
+    explicit OriginScope(Origin origin);
+    ~OriginScope();
+    OriginScope(const OriginScope&) = delete;
+    OriginScope& operator=(const OriginScope&) = delete;
+
+   private:
+    Origin m_saved;
+  };
+  static Origin CurrentOrigin();
+  // Runs the line through whatever is registered as "PLATFORM_RUN_ACCMD" with the
+  // origin in force; what the registry's run returned.
+  static int RunLine(const std::string& sLine, Origin origin);
+
+  // Registered as "PLATFORM_RUN_ACCMD": parameter 0 the line; its origin is the one
+  // in force.
   static void RunPlatformCommand();
   // 0 when the line splits into fewer than two pieces (nothing runs), else 1 after the
   // run, whatever it returned. An untrusted line naming a function that is not

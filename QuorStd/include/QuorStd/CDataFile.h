@@ -40,7 +40,13 @@ class QUORSTD_EXPORT CDataFile {
   std::uint32_t GetData(const std::string& section, const std::string& key, double def,
                         double& value) const;
   double GetData(const std::string& section, const std::string& key, double def) const;
-  // List stored as <key>Count and <key>1 ... <key>N. Always 1.
+  // The most items a stored list may claim. The count decides how many items a list
+  // reads (missing ones read empty), so a damaged or hostile count above this is
+  // refused rather than allocated; no real settings file comes near it.
+  static constexpr int kMaxListCount = 100000;
+
+  // List stored as <key>Count and <key>1 ... <key>N: 1, or 0 and an empty list when the
+  // count is above kMaxListCount.
   int GetData(const std::string& section, const std::string& key,
               std::vector<std::string>& list) const;
 

@@ -50,8 +50,12 @@ class QUORSTD_EXPORT CDoubleArray : public std::vector<double> {
   void reverse();
 
   // Elements as the suite's number text (six decimals, trailing zeros dropped) joined
-  // by the separator; "" when the separator would make the text unreadable.
+  // by the separator. A number whose text holds the separator is written in an equal
+  // form without it where there is one ("15e-1" for 1.5 with "."), else without the
+  // separator's characters: *pnLost (when given) counts those, and the diagnostic hook
+  // names them. An empty separator joins the texts as they are.
   virtual std::string GetDataToString(const std::string& sSep = ",") const;
+  std::string GetDataToString(const std::string& sSep, int* pnLost) const;
   // Replaces the elements by the separated parts read as numbers (0 for no number).
   virtual int SetDataByString(const std::string& sText, const std::string& sSep = ",");
 

@@ -58,9 +58,12 @@ class QUORSTD_EXPORT CIntArray : public std::vector<int> {
   void reverse();
 
   // Elements joined by the separator; with bRanges runs of consecutive values are
-  // written "first~last". Returns "" when the separator would make the text unreadable
-  // (it occurs in a number, or is empty between elements).
+  // written "first~last" (a run whose text would hold the separator as its values one
+  // by one). A number whose text holds the separator is written without the
+  // separator's characters: *pnLost (when given) counts those, and the diagnostic hook
+  // names them. An empty separator joins the texts as they are.
   virtual std::string GetDataToString(const std::string& sSep = ",", int bRanges = 0) const;
+  std::string GetDataToString(const std::string& sSep, int bRanges, int* pnLost) const;
   // Replaces the elements by the leading integers of the separated parts (0 for a
   // part that is empty or no number). Ranges are not expanded.
   virtual int SetDataByString(const std::string& sText, const std::string& sSep = ",");

@@ -21,9 +21,11 @@ class QUORSTD_EXPORT CJButtonParam {
   bool operator!=(const CJButtonParam& other) const { return !(*this == other); }
 
   // Name, command, caption, bitmap, second bitmap and free text joined by sSep (note:
-  // not the declared order). Empty when a text holds the separator, since the record
-  // would not split back into the same texts.
+  // not the declared order). A text that holds the separator (or would run into it) is
+  // written without the separator's characters, so the texts after it keep their
+  // places: *pnLost (when given) counts such texts, and the diagnostic hook names them.
   std::string GetString(const std::string& sSep) const;
+  std::string GetString(const std::string& sSep, int* pnLost) const;
   // Fills the texts from that form; texts without a piece keep their values, and
   // blanks at the end of the command go.
   void SetString(const std::string& sText, const std::string& sSep);

@@ -25,10 +25,12 @@ class QUORSTD_EXPORT CJToolBarParam : public std::vector<JButtonArray> {
   // Appends the tool bars of one file. 0, with a message and the set unchanged, when
   // the file cannot be opened or read or is no text file.
   int LoadToolbarFile(const std::string& sPath);
-  // Writes the whole set. 0, with a message and the file left as it was, when a text
-  // would not read back (a "|" or a line break in it, a button name starting "**") or
-  // the file cannot be written.
-  int SaveToolbarFile(const std::string& sPath) const;
+  // Writes the whole set: 1 written, 0 (with a message, the file left as it was) when
+  // the file cannot be written. A text the file cannot hold as it is (a "|" or a line
+  // break in it, a button name starting "**") is written without those characters, so
+  // every other text keeps its place: *pnLost (when given) counts such texts, and the
+  // diagnostic hook names them.
+  int SaveToolbarFile(const std::string& sPath, int* pnLost = nullptr) const;
 
   // Appends the tool bars of every tool-bar file (*.mns) of the menu folder, then drops
   // those of modules that are not loaded (from the menu folder and the load list of the

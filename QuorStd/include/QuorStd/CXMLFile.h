@@ -6,6 +6,11 @@
 //
 // Doubles are written in the shortest text that reads back to the same value; older
 // fixed-decimal texts read as before.
+//
+// A saved file is well-formed XML 1.0 in UTF-8 that any reader accepts: texts that are
+// no valid UTF-8 are taken as code page 936, and characters XML cannot hold (control
+// characters, a CR that would read back as LF) are written in an escaped form that
+// load takes back.
 #include <cstdint>
 #include <memory>
 #include <pugixml.hpp>

@@ -22,15 +22,20 @@ class QUORSTD_EXPORT JButtonArray : public std::vector<CJButtonParam> {
   bool operator==(const JButtonArray& other) const;
   bool operator!=(const JButtonArray& other) const { return !(*this == other); }
 
-  // The header form; empty when one of the six texts holds "|".
+  // The header form. A text that holds "|" is written without it, so the texts after
+  // it keep their places: *pnLost (when given) counts such texts, and the diagnostic
+  // hook names them.
   std::string GetString() const;
+  std::string GetString(int* pnLost) const;
   // Fills the texts from "name|group|module|title|bitmap|info" (the text after the
   // stars), each trimmed; texts without a piece keep their values. Returns the number
   // of pieces.
   int GetNameByCString(const std::string& sText);
-  // The one-line form of the buttons; empty when a button cannot be written so that
-  // it reads back as the same buttons.
+  // The one-line form of the buttons, every button in it. Texts that hold "|", or a
+  // "#" that would run into the "##" between buttons, are written without those:
+  // *pnLost (when given) counts such texts, and the diagnostic hook names them.
   std::string GetArrayString() const;
+  std::string GetArrayString(int* pnLost) const;
   // Replaces the buttons (the texts stay); returns their number.
   int GetArrayByCString(const std::string& sText);
 

@@ -13,6 +13,18 @@ bool Near(double a, double b, double dTol) { return std::fabs(a - b) < dTol; }
 // Ascending order with NaN after every number, so sorting stays well defined.
 bool Less(double a, double b) { return a < b || (!std::isnan(a) && std::isnan(b)); }
 
+// "-12.25" as "-1225e-2": digits without the point, which the number readers take as
+// the same value. Empty for a text without a point.
+std::string ExponentText(const std::string& sText) {
+  std::size_t nPoint = sText.find('.');
+  if (nPoint == std::string::npos) return std::string();
+  std::size_t nSign = !sText.empty() && sText[0] == '-' ? 1 : 0;
+  std::string sDigits = sText.substr(nSign, nPoint - nSign) + sText.substr(nPoint + 1);
+  std::size_t nLead = sDigits.find_first_not_of('0');
+  sDigits.erase(0, nLead == std::string::npos ? sDigits.size() - 1 : nLead);
+  return sText.substr(0, nSign) + sDigits + plat::CFormat("e-%zu", sText.size() - nPoint - 1);
+}
+
 }  // namespace
 
 CDoubleArray::~CDoubleArray() = default;
@@ -116,10 +128,28 @@ void CDoubleArray::Sort(int bAscending) {
 void CDoubleArray::reverse() { std::reverse(begin(), end()); }
 
 std::string CDoubleArray::GetDataToString(const std::string& sSep) const {
+  return GetDataToString(sSep, nullptr);
+}
+
+std::string CDoubleArray::GetDataToString(const std::string& sSep, int* pnLost) const {
   std::vector<std::string> aryField;
   aryField.reserve(size());
-  for (double d : *this) aryField.push_back(quorstd_detail::StandardNumberText(d));
-  return quorstd_detail::JoinSplittable(aryField, sSep).value_or(std::string());
+  for (std::size_t i = 0; i < size(); ++i) {
+    std::string sText = quorstd_detail::StandardNumberText((*this)[i]);
+    std::string sProbe = sText;
+    if (quorstd_detail::FitField(sProbe, sSep, i + 1 == size())) {
+      // The same number with an exponent instead of the decimal point.
+      std::string sAlt = ExponentText(sText);
+      sProbe = sAlt;
+      if (!sAlt.empty() && !quorstd_detail::FitField(sProbe, sSep, i + 1 == size())) sText = sAlt;
+    }
+    aryField.push_back(std::move(sText));
+  }
+  std::vector<std::string> aryLost;
+  std::string sText = quorstd_detail::JoinFitted(aryField, sSep, &aryLost);
+  quorstd_detail::ReportUnheld("CDoubleArray text", sSep, aryLost);
+  if (pnLost) *pnLost = static_cast<int>(aryLost.size());
+  return sText;
 }
 
 int CDoubleArray::SetDataByString(const std::string& sText, const std::string& sSep) {

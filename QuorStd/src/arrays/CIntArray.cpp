@@ -176,6 +176,10 @@ void CIntArray::Sort(int bAscending) {
 void CIntArray::reverse() { std::reverse(begin(), end()); }
 
 std::string CIntArray::GetDataToString(const std::string& sSep, int bRanges) const {
+  return GetDataToString(sSep, bRanges, nullptr);
+}
+
+std::string CIntArray::GetDataToString(const std::string& sSep, int bRanges, int* pnLost) const {
   std::vector<std::string> aryField;
   for (int i = 0; i < Count();) {
     int j = i;
@@ -185,14 +189,19 @@ std::string CIntArray::GetDataToString(const std::string& sSep, int bRanges) con
         ++j;
       }
     }
-    if (j > i) {
+    std::string sRange = IntText((*this)[i]) + "~" + IntText((*this)[j]);
+    if (j > i && !quorstd_detail::FitField(sRange, sSep, j + 1 == Count())) {
       aryField.push_back(IntText((*this)[i]) + "~" + IntText((*this)[j]));
     } else {
-      aryField.push_back(IntText((*this)[i]));
+      for (int k = i; k <= j; ++k) aryField.push_back(IntText((*this)[k]));
     }
     i = j + 1;
   }
-  return quorstd_detail::JoinSplittable(aryField, sSep).value_or(std::string());
+  std::vector<std::string> aryLost;
+  std::string sText = quorstd_detail::JoinFitted(aryField, sSep, &aryLost);
+  quorstd_detail::ReportUnheld("CIntArray text", sSep, aryLost);
+  if (pnLost) *pnLost = static_cast<int>(aryLost.size());
+  return sText;
 }
 
 int CIntArray::SetDataByString(const std::string& sText, const std::string& sSep) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "QuorStd/CStringOpr.h"
+#include "platform/NumText.h"
 
 namespace quorstd_detail {
 
@@ -22,7 +23,7 @@ inline int LeadingInt(const std::string& sText) {
 }
 
 inline double LeadingDouble(const std::string& sText) {
-  return std::strtod(sText.c_str(), nullptr);
+  return plat::CStrtod(sText.c_str(), nullptr);
 }
 
 }  // namespace quorstd_detail

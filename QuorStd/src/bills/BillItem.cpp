@@ -5,6 +5,7 @@
 #include "QuorStd/CDataFile.h"
 #include "QuorStd/CStringOpr.h"
 #include "QuorStd/CXMLFile.h"
+#include "arrays/SeparatedText.h"
 #include "bills/BillStore.h"
 #include "platform/Archive.h"
 
@@ -30,14 +31,13 @@ std::string BillItem::GetItem(int nIndex) const {
   return m_sName;
 }
 
-std::string BillItem::GetValue(const std::string& sSep) const {
-  std::string text = m_sName + sSep + m_sValue + sSep + m_sInfo;
-  if (sSep.empty()) return text;
-  // The name and value must come back as the first two pieces; the information text
-  // takes whatever follows, separators included.
-  std::vector<std::string> parts;
-  CStringOpr::SpliteStrToAry(text, sSep, parts);
-  if (parts.size() < 3 || parts[0] != m_sName || parts[1] != m_sValue) return std::string();
+std::string BillItem::GetValue(const std::string& sSep) const { return GetValue(sSep, nullptr); }
+
+std::string BillItem::GetValue(const std::string& sSep, int* pnLost) const {
+  std::vector<std::string> lost;
+  std::string text = quorstd::bills::ItemForm(*this, sSep, &lost);
+  quorstd_detail::ReportUnheld("Bill item text", sSep, lost);
+  if (pnLost) *pnLost = static_cast<int>(lost.size());
   return text;
 }
 

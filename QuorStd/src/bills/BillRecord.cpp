@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "QuorStd/CDataFile.h"
 #include "QuorStd/CMapString.h"
 #include "QuorStd/CStringOpr.h"
 #include "QuorStd/CXMLFile.h"
+#include "arrays/SeparatedText.h"
 #include "bills/BillStore.h"
 #include "platform/Archive.h"
 #include "platform/Encoding.h"
@@ -36,18 +38,10 @@ const std::string* Field(const BillItem& item, int nField) {
   return Field(const_cast<BillItem&>(item), nField);
 }
 
-// True when splitting text at sep gives back exactly the pieces it was joined from.
-bool SplitsBack(const std::string& text, const std::string& sep,
-                const std::vector<std::string>& pieces) {
-  if (sep.empty() || pieces.empty()) return true;
-  std::vector<std::string> parts;
-  CStringOpr::SpliteStrToAry(text, sep, parts);
-  if (text.empty()) parts.assign(1, std::string());
-  return parts == pieces;
-}
-
-std::string Join(const std::vector<std::string>& pieces, const std::string& sep) {
-  return CStringOpr::MergeAryToStr(pieces, sep, 1);
+// Hands the count of texts a form could not hold to the caller and names them.
+void Report(const std::vector<std::string>& lost, const std::string& sep, int* pnLost) {
+  quorstd_detail::ReportUnheld("Bill record text", sep, lost);
+  if (pnLost) *pnLost = static_cast<int>(lost.size());
 }
 
 // An item needs at least its version word and two one-byte string records.
@@ -278,21 +272,17 @@ void BillRecord::Fill(const BillItem& item, int nLast) {
   if (nLast >= GetSize()) resize(static_cast<size_t>(nLast) + 1, copy);
 }
 
-int BillRecord::GetDataList(std::vector<std::string>& ary, int nField,
-                            const std::string& sSep) const {
+int BillRecord::GetDataList(std::vector<std::string>& ary, int nField, const std::string& sSep,
+                            int* pnLost) const {
   ary.clear();
+  std::vector<std::string> lost;
   for (const BillItem& b : *this) {
-    if (const std::string* f = Field(b, nField)) {
+    if (const std::string* f = Field(b, nField))
       ary.push_back(*f);
-      continue;
-    }
-    std::string form = b.GetValue(sSep);
-    if (form.empty() && !sSep.empty()) {  // refused: the item would not read back
-      ary.clear();
-      return 0;
-    }
-    ary.push_back(std::move(form));
+    else
+      ary.push_back(quorstd::bills::ItemForm(b, sSep, &lost));
   }
+  Report(lost, sSep, pnLost);
   return ary.empty() ? 0 : 1;
 }
 
@@ -318,19 +308,22 @@ int BillRecord::SetDataList(const std::vector<std::string>& ary, int nField,
   return ary.empty() ? 0 : 1;
 }
 
-std::string BillRecord::GetDataString(const std::string& sItemSep,
-                                      const std::string& sFieldSep) const {
+std::string BillRecord::GetDataString(const std::string& sItemSep, const std::string& sFieldSep,
+                                      int* pnLost) const {
+  std::vector<std::string> lost;
   std::vector<std::string> forms;
   forms.reserve(size());
-  for (const BillItem& b : *this) {
-    forms.push_back(b.GetValue(sFieldSep));
-    if (forms.back().empty() && !sFieldSep.empty()) return std::string();
-  }
-  std::string text = Join(forms, sItemSep);
-  return SplitsBack(text, sItemSep, forms) ? text : std::string();
+  for (const BillItem& b : *this) forms.push_back(quorstd::bills::ItemForm(b, sFieldSep, &lost));
+  std::vector<std::string> lostItems;
+  std::string text = quorstd_detail::JoinFitted(forms, sItemSep, &lostItems);
+  Report(lost, sFieldSep, nullptr);
+  Report(lostItems, sItemSep, nullptr);
+  if (pnLost) *pnLost = static_cast<int>(lost.size() + lostItems.size());
+  return text;
 }
 
-std::string BillRecord::GetDataString(int nField, const std::string& sSep) const {
+std::string BillRecord::GetDataString(int nField, const std::string& sSep, int* pnLost) const {
+  if (pnLost) *pnLost = 0;
   if (nField < 0 || nField > 2) {
     std::string text;
     for (int i = 1; i < GetSize(); ++i) text += sSep;
@@ -339,8 +332,10 @@ std::string BillRecord::GetDataString(int nField, const std::string& sSep) const
   std::vector<std::string> fields;
   fields.reserve(size());
   for (const BillItem& b : *this) fields.push_back(*Field(b, nField));
-  std::string text = Join(fields, sSep);
-  return SplitsBack(text, sSep, fields) ? text : std::string();
+  std::vector<std::string> lost;
+  std::string text = quorstd_detail::JoinFitted(fields, sSep, &lost);
+  Report(lost, sSep, pnLost);
+  return text;
 }
 
 int BillRecord::SetDataString(const std::string& sText, const std::string& sItemSep,
@@ -400,12 +395,12 @@ void BillRecord::LoadDataToINI(const std::string& sSection, const std::string& s
                                const std::string& sPath) {
   quorstd::bills::IniSection ini(sPath, sSection);
   int count = ini.GetInt(sKey + "nCount", -1);
-  if (count == -1) return;
+  // The count decides (missing item keys read empty); one beyond any real bill is
+  // damage and leaves the record as it was.
+  if (count == -1 || count > CDataFile::kMaxListCount) return;
   ini.Get(sKey + "m_sName", m_sName);
   clear();
-  // Every item is three keys of the section: a count beyond the keys there is damage,
-  // not a list to allocate.
-  count = std::min<long long>(count, static_cast<long long>(ini.KeyCount()));
+  if (count > 0) reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {
     BillItem item;
     quorstd::bills::LoadItem(ini, item, ItemPrefix(sKey, i));
@@ -428,9 +423,7 @@ void quorstd::bills::LoadRecord(XmlKeys& xml, const std::string& section, BillRe
   xml.Get(section, prefix + "/m_sName", record.m_sName);
   int count = xml.GetInt(section, prefix + "/nCount", 0);
   record.clear();
-  // Items are elements beside each other; a count beyond them is damage.
-  count = std::min<long long>(
-      count, static_cast<long long>(xml.SiblingCount(section, ItemPrefix(prefix, 0) + "m_sName")));
+  if (count > CDataFile::kMaxListCount) return;
   for (int i = 0; i < count; ++i) {
     BillItem item;
     LoadItem(xml, section, item, ItemPrefix(prefix, i));

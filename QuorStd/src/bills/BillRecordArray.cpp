@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "QuorStd/CDataFile.h"
 #include "QuorStd/CXMLFile.h"
 #include "bills/BillStore.h"
 #include "platform/Archive.h"
@@ -58,12 +59,19 @@ void BillRecordArray::LoadAllDataToXML(const std::string& sSection, const std::s
   m_nCurSel = keys.GetInt(sSection, sKey + "/m_nCurSel", m_nCurSel);
   int count = keys.GetInt(sSection, sKey + "/nCount", 0);
   clear();
-  // Each record is an element beside the others; a count beyond them is damage.
-  count = std::min<long long>(count, static_cast<long long>(keys.SiblingCount(
-                                         sSection, quorstd::bills::ItemPrefix(sKey, 0))));
+  // The counts decide (missing records and items read empty). The ceiling bounds the
+  // records and the items of all records together, or a few elements could claim a
+  // count for every record.
+  if (count > CDataFile::kMaxListCount) return;
+  std::size_t items = 0;
   for (int i = 0; i < count; ++i) {
     BillRecord record;
     quorstd::bills::LoadRecord(keys, sSection, record, quorstd::bills::ItemPrefix(sKey, i));
+    items += record.size();
+    if (items > static_cast<std::size_t>(CDataFile::kMaxListCount)) {
+      clear();
+      return;
+    }
     push_back(std::move(record));
   }
 }

@@ -6,6 +6,7 @@
 
 #include "QuorStd/BillItem.h"
 #include "QuorStd/CDataFile.h"
+#include "arrays/SeparatedText.h"
 #include "platform/Encoding.h"
 #include "platform/Profile.h"
 #include "settings/SettingsText.h"
@@ -123,10 +124,8 @@ XmlKeys::Index& XmlKeys::IndexOf(pugi::xml_node node) {
   auto [it, added] = indexes_.try_emplace(node.internal_object());
   if (added) {
     // Like xml_node::child(name): the first child of that name, whatever its kind.
-    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
-      ++it->second.children;
+    for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling())
       if (*c.name()) it->second.first.emplace(c.name(), c);
-    }
   }
   return it->second;
 }
@@ -144,10 +143,7 @@ pugi::xml_node XmlKeys::Walk(const std::vector<std::string>& steps, std::size_t 
     }
     if (!create) return pugi::xml_node();
     pugi::xml_node next = cur.append_child(steps[i].c_str());
-    if (next) {
-      index.first.emplace(steps[i], next);
-      ++index.children;
-    }
+    if (next) index.first.emplace(steps[i], next);
     cur = next;
   }
   return cur;
@@ -185,16 +181,11 @@ int XmlKeys::Set(const std::string& section, const std::string& key, const std::
   // The element's own text is replaced; child elements stay.
   for (pugi::xml_node c = node.first_child(); c;) {
     pugi::xml_node next = c.next_sibling();
-    if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) {
-      node.remove_child(c);
-      if (auto it = indexes_.find(node.internal_object()); it != indexes_.end())
-        --it->second.children;
-    }
+    if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) node.remove_child(c);
     c = next;
   }
   if (value.empty()) return 1;
   pugi::xml_node text = node.prepend_child(pugi::node_pcdata);
-  if (auto it = indexes_.find(node.internal_object()); it != indexes_.end()) ++it->second.children;
   return text && text.set_value(value.c_str()) ? 1 : 0;
 }
 
@@ -202,15 +193,18 @@ int XmlKeys::Set(const std::string& section, const std::string& key, int value) 
   return Set(section, key, quorstd::settings::FormatInt(value));
 }
 
-std::size_t XmlKeys::SiblingCount(const std::string& section, const std::string& key) {
-  std::vector<std::string> steps = CXMLFile::ParseKeys(JoinPath(section, key));
-  for (const std::string& s : steps)
-    if (!IsXmlName(s)) return 0;
-  pugi::xml_node parent = Walk(steps, steps.size() - 1, false);
-  return parent ? IndexOf(parent).children : 0;
-}
-
 // ---- items ----
+
+std::string ItemForm(const BillItem& item, const std::string& sep,
+                     std::vector<std::string>* pLost) {
+  // The name and value must come back as the first two pieces; the information text
+  // takes whatever follows, separators included.
+  std::string name = item.m_sName;
+  std::string value = item.m_sValue;
+  if (quorstd_detail::FitField(name, sep, false) && pLost) pLost->push_back(item.m_sName);
+  if (quorstd_detail::FitField(value, sep, false) && pLost) pLost->push_back(item.m_sValue);
+  return name + sep + value + sep + item.m_sInfo;
+}
 
 void AddItem(IniBatch& batch, const BillItem& item, const std::string& prefix) {
   batch.Add(prefix + "m_sName", item.m_sName);

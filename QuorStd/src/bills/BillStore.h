@@ -60,13 +60,10 @@ class XmlKeys {
   // 1 written, 0 not (no document, or a step that is no element name).
   int Set(const std::string& section, const std::string& key, const std::string& value);
   int Set(const std::string& section, const std::string& key, int value);
-  // Child nodes of the element that holds section/key (0 when it does not exist).
-  std::size_t SiblingCount(const std::string& section, const std::string& key);
 
  private:
   struct Index {
     std::unordered_map<std::string, pugi::xml_node> first;
-    std::size_t children = 0;
   };
   Index& IndexOf(pugi::xml_node node);
   pugi::xml_node Walk(const std::vector<std::string>& steps, std::size_t count, bool create);
@@ -75,6 +72,9 @@ class XmlKeys {
   const CXMLFile& xml_;
   std::unordered_map<pugi::xml_node_struct*, Index> indexes_;
 };
+
+// The item's text form; texts that had to lose the separator are appended to *pLost.
+std::string ItemForm(const BillItem& item, const std::string& sep, std::vector<std::string>* pLost);
 
 // An item's three keys: <prefix>m_sName, <prefix>m_sValue, <prefix>m_sInfo. Loading
 // keeps the current text of a missing key.

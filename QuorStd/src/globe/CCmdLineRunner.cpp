@@ -14,6 +14,9 @@ std::vector<std::string>& AllowList() {
   return s_aryAllow;
 }
 
+// The registry runs on one thread; the origin belongs to the runs of that thread.
+thread_local CCmdLineRunner::Origin t_origin = CCmdLineRunner::kOriginTrusted;
+
 std::string TrimBlanks(const std::string& sText) {
   const char* kBlanks = " \t\r\n";
   size_t nBegin = sText.find_first_not_of(kBlanks);
@@ -35,10 +38,18 @@ bool MayRun(const std::string& sName, CCmdLineRunner::Origin origin) {
 
 }  // namespace
 
-CCmdLineRunner::Origin CCmdLineRunner::OriginOf(const std::string& sWord) {
-  if (sWord.empty() || sWord == "user") return kOriginTrusted;
-  if (sWord == kOriginWordDownload) return kOriginDownload;
-  return kOriginFile;
+CCmdLineRunner::OriginScope::OriginScope(Origin origin) : m_saved(t_origin) {
+  // A scope never makes a line more trusted than the one it runs inside.
+  if (origin > t_origin) t_origin = origin;
+}
+
+CCmdLineRunner::OriginScope::~OriginScope() { t_origin = m_saved; }
+
+CCmdLineRunner::Origin CCmdLineRunner::CurrentOrigin() { return t_origin; }
+
+int CCmdLineRunner::RunLine(const std::string& sLine, Origin origin) {
+  OriginScope scope(origin);
+  return STDGlobeInfo()->RunFunction(kRegisteredName, std::vector<std::string>{sLine}, nullptr, 1);
 }
 
 void CCmdLineRunner::SetAllowList(const std::vector<std::string>& aryName) {
@@ -65,7 +76,7 @@ bool CCmdLineRunner::IsAllowed(const std::string& sName) {
 void CCmdLineRunner::RunPlatformCommand() {
   CSTDGlobeInfo* pInfo = STDGlobeInfo();
   std::string sLine = pInfo->GetParameter(0);
-  Origin origin = OriginOf(pInfo->GetParameter(1));
+  Origin origin = CurrentOrigin();
   if (RunFunctionLine(sLine, "\"", 2, origin)) return;
   if (RunFunctionLine(sLine, " ", 1, origin)) return;
   if (sLine.empty() || !MayRun(sLine, origin)) return;

@@ -11,6 +11,7 @@
 #include "QuorStd/CDataFile.h"
 #include "QuorStd/QuorStdModule.h"
 #include "platform/Folders.h"
+#include "platform/NumText.h"
 #include "platform/UiHooks.h"
 
 namespace fs = std::filesystem;
@@ -52,10 +53,11 @@ CSTDGlobeInfo::~CSTDGlobeInfo() {
 
 void CSTDGlobeInfo::Init() {
   m_bInitDone = true;
-  // Texts follow the user's locale; numbers stay in the "C" form everywhere, so the
-  // numeric category is left alone.
+  // Texts follow the user's locale; numbers stay in the "C" form everywhere, also
+  // when an application object made before took the numeric category from the user.
   for (int category : {LC_CTYPE, LC_COLLATE, LC_TIME, LC_MONETARY, LC_MESSAGES})
     std::setlocale(category, "");
+  plat::KeepNumericC();
 
   SetModuleFile(QuorStdModule::LibraryFile());
   Dl_info info{};

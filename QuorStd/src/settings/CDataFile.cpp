@@ -1,7 +1,5 @@
 #include "QuorStd/CDataFile.h"
 
-#include <algorithm>
-
 #include "SettingsText.h"
 #include "platform/Encoding.h"
 #include "platform/Folders.h"
@@ -90,10 +88,8 @@ int CDataFile::GetData(const std::string& section, const std::string& key,
                        std::vector<std::string>& list) const {
   list.clear();
   int count = GetData(section, key + "Count", 0);
-  // Each item is a key of the section, so a count beyond their number is damage, not
-  // a list to allocate.
-  if (count > 0)
-    count = std::min(count, static_cast<int>(plat::ProfileKeyNames(m_sPath, section).size()));
+  if (count > kMaxListCount) return 0;
+  if (count > 0) list.reserve(static_cast<std::size_t>(count));
   for (int i = 1; i <= count; ++i)
     list.push_back(GetData(section, key + FormatInt(i), std::string()));
   return 1;

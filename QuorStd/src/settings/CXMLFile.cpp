@@ -1,9 +1,10 @@
 #include "QuorStd/CXMLFile.h"
 
 #include <algorithm>
-#include <sstream>
+#include <string_view>
 #include <unordered_map>
 
+#include "QuorStd/CDataFile.h"
 #include "SettingsText.h"
 #include "platform/Encoding.h"
 #include "platform/Folders.h"
@@ -74,6 +75,127 @@ std::unordered_map<std::string, pugi::xml_node> FirstChildByName(const pugi::xml
   return first;
 }
 
+// XML 1.0 holds neither most C0 controls nor U+FFFE and U+FFFF, and a raw CR reads
+// back as LF (CDATA, comments and PIs cannot even refer to it). Such characters are
+// written as the noncharacter U+FDD0, which XML allows, followed by one ASCII code that
+// load takes back: "@" to "_" for U+0000 to U+001F, "{" U+FFFE, "}" U+FFFF and "|"
+// U+FDD0 itself. Texts that are no valid UTF-8 are taken as code page 936.
+constexpr std::string_view kEsc = "\xEF\xB7\x90";  // U+FDD0
+
+bool IsHeldControl(unsigned char c, bool crAsReference) {
+  return c == '\t' || c == '\n' || (c == '\r' && crAsReference);
+}
+
+// The code that follows kEsc for the UTF-8 sequence at s[i] (0 when none is needed);
+// len receives the sequence's length.
+char EscapeCode(std::string_view s, std::size_t i, bool crAsReference, std::size_t& len) {
+  auto c = static_cast<unsigned char>(s[i]);
+  len = 1;
+  if (c < 0x20) return IsHeldControl(c, crAsReference) ? 0 : static_cast<char>(0x40 + c);
+  if (c != 0xEF || i + 2 >= s.size()) return 0;
+  std::string_view seq = s.substr(i, 3);
+  len = 3;
+  if (seq == "\xEF\xBF\xBE") return '{';
+  if (seq == "\xEF\xBF\xBF") return '}';
+  if (seq == kEsc) return '|';
+  len = 1;
+  return 0;
+}
+
+// The text as a well-formed document can hold it, or false when it needs no change.
+bool EscapeText(std::string_view text, bool crAsReference, std::string& out) {
+  std::string utf8;
+  bool converted = !plat::IsValidUtf8(text);
+  if (converted) {
+    utf8 = plat::MultibyteToUtf8(text);
+    text = utf8;
+  }
+  std::size_t len = 0;
+  std::size_t i = 0;
+  while (i < text.size() && !EscapeCode(text, i, crAsReference, len)) i += len;
+  if (i == text.size()) {
+    if (converted) out = std::move(utf8);
+    return converted;
+  }
+  out.assign(text.substr(0, i));
+  while (i < text.size()) {
+    if (char code = EscapeCode(text, i, crAsReference, len)) {
+      out += kEsc;
+      out += code;
+    } else {
+      out.append(text.substr(i, len));
+    }
+    i += len;
+  }
+  return true;
+}
+
+// Takes back what EscapeText wrote; false when the text holds no escape.
+bool UnescapeText(std::string_view text, std::string& out) {
+  std::size_t at = text.find(kEsc);
+  if (at == std::string_view::npos) return false;
+  out.clear();
+  std::size_t from = 0;
+  for (; at != std::string_view::npos; at = text.find(kEsc, from)) {
+    out.append(text.substr(from, at - from));
+    std::size_t next = at + kEsc.size();
+    char code = next < text.size() ? text[next] : '\0';
+    if (code >= 0x40 && code <= 0x5F) {
+      out += static_cast<char>(code - 0x40);
+    } else if (code == '{') {
+      out += "\xEF\xBF\xBE";
+    } else if (code == '}') {
+      out += "\xEF\xBF\xBF";
+    } else if (code == '|') {
+      out += kEsc;
+    } else {
+      out += kEsc;  // not one of ours: kept as it stands
+      from = next;
+      continue;
+    }
+    from = next + 1;
+  }
+  out.append(text.substr(from));
+  return true;
+}
+
+enum class TextKind { Name, Value, ValueCrAsReference };
+
+// Calls fix(text, kind, set) for every name and value of the tree below node; set
+// replaces that text.
+template <class Fix>
+void ForEachText(pugi::xml_node node, const Fix& fix) {
+  for (pugi::xml_node n = node.first_child(); n; n = n.next_sibling()) {
+    pugi::xml_node_type t = n.type();
+    if (t == pugi::node_element || t == pugi::node_pi || t == pugi::node_declaration)
+      fix(n.name(), TextKind::Name, [&](const std::string& s) { n.set_name(s.c_str()); });
+    if (t != pugi::node_element)
+      fix(n.value(), t == pugi::node_pcdata ? TextKind::ValueCrAsReference : TextKind::Value,
+          [&](const std::string& s) { n.set_value(s.c_str()); });
+    for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+      fix(a.name(), TextKind::Name, [&](const std::string& s) { a.set_name(s.c_str()); });
+      fix(a.value(), TextKind::ValueCrAsReference,
+          [&](const std::string& s) { a.set_value(s.c_str()); });
+    }
+    if (t == pugi::node_element) ForEachText(n, fix);
+  }
+}
+
+// The saved bytes, with the CRs that EscapeText kept in texts and attribute values as
+// character references (the writer escapes those of attribute values already).
+class CrReferenceWriter : public pugi::xml_writer {
+ public:
+  void write(const void* data, size_t size) override {
+    std::string_view s(static_cast<const char*>(data), size);
+    for (std::size_t cr; (cr = s.find('\r')) != std::string_view::npos; s.remove_prefix(cr + 1)) {
+      out.append(s.substr(0, cr));
+      out += "&#13;";
+    }
+    out.append(s);
+  }
+  std::string out;
+};
+
 std::string ChildText(const pugi::xml_node& node) {
   if (node.type() == pugi::node_comment || node.type() == pugi::node_pi) return node.value();
   return CXMLFile::GetNodeValue(node);
@@ -112,18 +234,36 @@ int CXMLFile::load(const std::string& path, const std::string& root) {
     std::string text = "<?xml version=\"1.0\" ?><" + m_sRootName + "></" + m_sRootName + ">";
     result = m_pDoc->load_string(text.c_str(), kParseFlags);
   }
-  if (result) return 2;
-  m_pDoc->reset();
-  return 1;
+  if (!result) {
+    m_pDoc->reset();
+    return 1;
+  }
+  ForEachText(*m_pDoc, [](const char* text, TextKind kind, auto set) {
+    std::string plain;
+    if (kind != TextKind::Name && UnescapeText(text, plain)) set(plain);
+  });
+  return 2;
 }
 
 bool CXMLFile::save(const std::string& path) {
   if (!m_pDoc || !m_pDoc->document_element()) return false;
   const std::string& target = path.empty() ? m_sFilePath : path;
   if (target.empty()) return false;
-  std::ostringstream out;
-  m_pDoc->save(out, "\t", pugi::format_default, pugi::encoding_utf8);
-  if (!plat::WriteFileAtomic(IoPath(target), out.str())) return false;
+  // A copy is made well-formed, so the document in memory keeps its texts as they are.
+  pugi::xml_document copy;
+  copy.reset(*m_pDoc);
+  ForEachText(copy, [](const char* text, TextKind kind, auto set) {
+    if (kind == TextKind::Name) {
+      // Names are checked when written; only their encoding can be off.
+      if (!plat::IsValidUtf8(text)) set(plat::MultibyteToUtf8(text));
+      return;
+    }
+    std::string held;
+    if (EscapeText(text, kind == TextKind::ValueCrAsReference, held)) set(held);
+  });
+  CrReferenceWriter out;
+  copy.save(out, "\t", pugi::format_default, pugi::encoding_utf8);
+  if (!plat::WriteFileAtomic(IoPath(target), out.out)) return false;
   if (!path.empty()) m_sFilePath = path;
   return true;
 }
@@ -409,12 +549,9 @@ void CXMLFile::LoadAllDataToXML(std::vector<std::string>& list, const std::strin
                                 const std::string& key) const {
   int count = GetData(section, key + "nCount", 0);
   list.clear();
-  // Each item is an element of the section, so a count beyond their number is damage,
-  // not a list to allocate.
+  // The count decides (a missing item reads empty); one beyond any real list is damage.
+  if (count <= 0 || count > CDataFile::kMaxListCount) return;
   pugi::xml_node sec = Reach(section, std::string(), false);
-  int bound = static_cast<int>(std::distance(sec.children().begin(), sec.children().end()));
-  count = std::min(count, bound);
-  if (count <= 0) return;
   std::string itemName = ParseKeys(key + "Item").back();
   if (key.find('/') != std::string::npos) {
     for (int i = 0; i < count; ++i)

@@ -1,11 +1,11 @@
 #include "SettingsText.h"
 
-#include <locale.h>
-
 #include <charconv>
 #include <climits>
 #include <cstdint>
 #include <cstdlib>
+
+#include "platform/NumText.h"
 
 namespace quorstd::settings {
 namespace {
@@ -44,9 +44,8 @@ int LeadingInt(std::string_view text) {
 
 double LeadingDouble(std::string_view text) {
   // The C library's reading in the "C" locale, whatever the process's locale is.
-  static locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
   std::string s(text);
-  return strtod_l(s.c_str(), nullptr, cLocale);
+  return plat::CStrtod(s.c_str(), nullptr);
 }
 
 std::string FolderOf(const std::string& path) {

@@ -8,6 +8,7 @@
 #include "QuorStd/CStringOpr.h"
 #include "StringsInternal.h"
 #include "platform/Encoding.h"
+#include "platform/NumText.h"
 
 using quorstrings::Format;
 using quorstrings::IsDigit;
@@ -168,7 +169,7 @@ std::string CStringOpr::IncreaseStr(const std::string& label, double step, int k
   if (!runs.empty() && std::fabs(step) > 0.001 && !IsNumber(runs.back())) runs.emplace_back("0");
   for (std::size_t i = runs.size(); i-- > 0;) {
     if (!IsNumber(runs[i])) continue;
-    std::string stepped = TrimZero(std::strtod(runs[i].c_str(), nullptr) + step, -1, 1);
+    std::string stepped = TrimZero(plat::CStrtod(runs[i].c_str(), nullptr) + step, -1, 1);
     if (keepWidth && stepped.size() < runs[i].size())
       stepped.insert(0, runs[i].size() - stepped.size(), '0');
     runs[i] = stepped;
@@ -194,7 +195,7 @@ std::string CStringOpr::PreBackString(const std::string& label, double step) {
   if (IsInteger(label.c_str(), 1, nullptr, nullptr)) {
     std::size_t point = label.find('.');
     int width = static_cast<int>(point == std::string::npos ? label.size() : point);
-    return FormatString(std::strtod(label.c_str(), nullptr) + step, width, -1, 1);
+    return FormatString(plat::CStrtod(label.c_str(), nullptr) + step, width, -1, 1);
   }
   return label;
 }

@@ -5,6 +5,7 @@
 
 #include "QuorStd/CStringOpr.h"
 #include "StringsInternal.h"
+#include "platform/NumText.h"
 
 using quorstrings::Format;
 using quorstrings::IsDigit;
@@ -112,7 +113,7 @@ std::string CStringOpr::FormatString(double value, int width, int decimals, int 
 }
 
 double CStringOpr::FormatDouble(double& value, int decimals, int mode) {
-  value = std::strtod(TrimZero(value, decimals, mode).c_str(), nullptr);
+  value = plat::CStrtod(TrimZero(value, decimals, mode).c_str(), nullptr);
   return value;
 }
 

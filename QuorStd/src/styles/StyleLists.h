@@ -56,11 +56,10 @@ void LoadListFromProfile(std::vector<Rec>& list, const ListForms<Rec>& forms,
   std::string text;
   if (!entries.Get(keyPrefix + "Count", text)) return;
   int count = TextToInt(text);
-  if (count == -1) return;
+  // The count decides (missing records read as new ones); one beyond any real list is
+  // damage and leaves the list as it was.
+  if (count == -1 || count > CDataFile::kMaxListCount) return;
   list.clear();
-  // Every record is a key of the section: a larger count is damage, not a size.
-  if (count > 0 && static_cast<std::size_t>(count) > entries.Size())
-    count = static_cast<int>(entries.Size());
   list.reserve(count > 0 ? static_cast<std::size_t>(count) : 0);
   for (int i = 0; i < count; ++i) {
     Rec rec;
@@ -90,12 +89,9 @@ void LoadListFromXml(std::vector<Rec>& list, const ListForms<Rec>& forms,
                      const CXMLFile& xml) {
   int count = xml.GetData(section, keyPrefix + "/nCount", 0);
   list.clear();
-  if (count <= 0) return;
+  if (count <= 0 || count > CDataFile::kMaxListCount) return;
   CXMLFile doc = xml;
   XmlListIndex items(doc, section, keyPrefix, forms.xmlFields, false);
-  // Every record is held by elements of one parent: a larger count is damage.
-  if (static_cast<std::size_t>(count) > items.ChildCount())
-    count = static_cast<int>(items.ChildCount());
   items.Index(static_cast<std::size_t>(count));
   list.reserve(static_cast<std::size_t>(count));
   for (int i = 0; i < count; ++i) {

@@ -135,7 +135,6 @@ XmlListIndex::XmlListIndex(CXMLFile& xml, const std::string& section, const std:
   pugi::xml_node root;
   if (xml.GetRootElem(root) != 0) return;
   parent_ = CXMLFile::FindNode(root, steps, create);
-  for (pugi::xml_node c = parent_.first_child(); c; c = c.next_sibling()) ++childCount_;
 }
 
 void XmlListIndex::Index(std::size_t count) {
@@ -185,7 +184,6 @@ bool XmlListIndex::Record::Set(const std::string& field, const std::string& text
     std::string name = index_.namePrefix_ + IntText(static_cast<int>(i_)) + field;
     *slot = index_.parent_.append_child(name.c_str());
     if (!*slot) return false;
-    ++index_.childCount_;
   }
   pugi::xml_node node = *slot;
   // As CXMLFile writes a value: the element's own text is replaced, children stay.

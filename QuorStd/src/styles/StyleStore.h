@@ -72,8 +72,6 @@ class XmlListIndex {
   XmlListIndex(CXMLFile& xml, const std::string& section, const std::string& keyPrefix,
                std::vector<std::string> fields, bool create);
   bool Valid() const { return static_cast<bool>(parent_); }
-  // Children of the element, of any kind.
-  std::size_t ChildCount() const { return childCount_; }
   // Finds the elements of records 0 .. count - 1 (the first of equal names).
   void Index(std::size_t count);
 
@@ -96,7 +94,6 @@ class XmlListIndex {
   std::string namePrefix_;  // the prefix's part inside the element names, with "Item"
   std::vector<std::string> fields_;
   std::vector<pugi::xml_node> slots_;  // record i, field f at i * fields + f
-  std::size_t childCount_ = 0;
 };
 
 // A source or sink that puts a fixed prefix before every key.

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
-#include <vector>
 
 #include "QuorStd/ZipKit.h"
 #include "platform/Entropy.h"
@@ -121,23 +120,30 @@ ZRESULT UnzipFirstEntryInMemory(const std::string& zip, std::string& data, uint6
   if (name) *name = entryName;
   if (info.uncompressed_size > maxBytes) return ZR_TOOLARGE;
   if (unzOpenCurrentFile(uf) != UNZ_OK) return ZR_CORRUPT;
-  // The header's size is only a claim: count what inflates.
-  data.reserve(static_cast<std::size_t>(info.uncompressed_size));
-  std::vector<char> buf(64 * 1024);
+  // The header's size is only a claim: count what inflates. Entries inflate straight
+  // into data, sized for the claim as far as deflate's largest ratio (about 1032:1)
+  // makes it possible, and grown when the claim was short.
+  constexpr std::size_t kChunk = 64 * 1024;
+  const uint64_t possible = info.compressed_size * 1032 + kChunk;
+  std::size_t have = 0;
+  data.resize(static_cast<std::size_t>(std::min<uint64_t>(info.uncompressed_size, possible)) +
+              kChunk);
   ZRESULT rc = ZR_OK;
   for (;;) {
-    const int n = unzReadCurrentFile(uf, buf.data(), static_cast<unsigned>(buf.size()));
+    if (data.size() - have < kChunk) data.resize(data.size() + std::max(kChunk, data.size() / 2));
+    const int n = unzReadCurrentFile(uf, data.data() + have, static_cast<unsigned>(kChunk));
     if (n < 0) {
       rc = ZR_CORRUPT;
       break;
     }
     if (n == 0) break;
-    if (data.size() + static_cast<std::size_t>(n) > maxBytes) {
+    if (have + static_cast<std::size_t>(n) > maxBytes) {
       rc = ZR_TOOLARGE;
       break;
     }
-    data.append(buf.data(), static_cast<std::size_t>(n));
+    have += static_cast<std::size_t>(n);
   }
+  data.resize(have);
   // Closing checks the CRC once the whole entry was read.
   const int closeRc = unzCloseCurrentFile(uf);
   if (rc == ZR_OK && closeRc != UNZ_OK) rc = ZR_CORRUPT;

@@ -162,9 +162,8 @@ int CJSysVar::GetVar(const std::string& sName, std::vector<std::string>& aryValu
   int nCount = -1;
   if (!ParseInt(count->second, nCount)) return 0;
   if (nCount < 0) return 1;
-  // Every item is a key of the section, so a count beyond their number is damage, not
-  // a list to allocate.
-  if (static_cast<std::size_t>(nCount) > entries.size()) nCount = static_cast<int>(entries.size());
+  // The count decides (a missing item reads empty); one beyond any real list is damage.
+  if (nCount > CDataFile::kMaxListCount) return 0;
   aryValue.clear();
   aryValue.reserve(static_cast<std::size_t>(nCount));
   for (int i = 0; i < nCount; ++i) {

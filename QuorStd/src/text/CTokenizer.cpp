@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "platform/Encoding.h"
+#include "platform/NumText.h"
 
 namespace {
 
@@ -88,14 +89,14 @@ int32_t CTokenizer::NextLong(int32_t def) {
 float CTokenizer::NextFloat(float def) {
   const std::string field = Next();
   char* end = nullptr;
-  const float v = std::strtof(field.c_str(), &end);
+  const float v = plat::CStrtof(field.c_str(), &end);
   return end == field.c_str() ? def : v;
 }
 
 double CTokenizer::NextDouble(double def) {
   const std::string field = Next();
   char* end = nullptr;
-  const double v = std::strtod(field.c_str(), &end);
+  const double v = plat::CStrtod(field.c_str(), &end);
   return end == field.c_str() ? def : v;
 }
 

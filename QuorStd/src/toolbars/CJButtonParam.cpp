@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "QuorStd/CStringOpr.h"
+#include "arrays/SeparatedText.h"
 
 CJButtonParam::CJButtonParam(const std::string& sName, const std::string& sCaption,
                              const std::string& sCommand, const std::string& sBitmap2,
@@ -23,20 +23,22 @@ bool CJButtonParam::operator==(const CJButtonParam& other) const {
 }
 
 std::string CJButtonParam::GetString(const std::string& sSep) const {
+  return GetString(sSep, nullptr);
+}
+
+std::string CJButtonParam::GetString(const std::string& sSep, int* pnLost) const {
   const std::vector<std::string> fields = {m_sName,   m_sCommand, m_sCaption,
                                            m_sBitmap, m_sBitmap2, m_sInfo};
-  std::string text = CStringOpr::MergeAryToStr(fields, sSep, 1);
-  if (sSep.empty()) return text;
-  // A separator inside a text (or one that forms across a text's edge, for a longer
-  // separator) would shift every later field; refuse instead of writing that.
-  std::vector<std::string> back;
-  CStringOpr::SpliteStrToAry(text, sSep, back);
-  return back == fields ? text : std::string();
+  std::vector<std::string> lost;
+  std::string text = quorstd_detail::JoinFitted(fields, sSep, &lost);
+  quorstd_detail::ReportUnheld("Tool-bar button text", sSep, lost);
+  if (pnLost) *pnLost = static_cast<int>(lost.size());
+  return text;
 }
 
 void CJButtonParam::SetString(const std::string& sText, const std::string& sSep) {
-  std::vector<std::string> pieces;
-  CStringOpr::SpliteStrToAry(sText, sSep, pieces);
+  // Only six pieces are used: a long line is not split past them.
+  std::vector<std::string> pieces = quorstd_detail::LeadingPieces(sText, sSep, 6);
   if (pieces.empty()) return;
   std::string* targets[] = {&m_sName, &m_sCommand, &m_sCaption, &m_sBitmap, &m_sBitmap2, &m_sInfo};
   for (std::size_t i = 0; i < pieces.size() && i < 6; ++i) *targets[i] = pieces[i];

@@ -7,8 +7,10 @@
 
 #include "QuorStd/CStdioFileEx.h"
 #include "QuorStd/CStringOpr.h"
+#include "arrays/SeparatedText.h"
 #include "platform/ArchiveFile.h"
 #include "platform/Encoding.h"
+#include "platform/NumText.h"
 #include "platform/UiHooks.h"
 
 namespace {
@@ -32,8 +34,18 @@ std::string FileName(const std::string& path) {
   return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-bool HasLineBreak(const std::string& text) {
-  return text.find_first_of("\r\n") != std::string::npos;
+// A line of the file holds no line break: they go, and the text is noted as changed.
+void OneLine(std::string& text, std::vector<std::string>& lost) {
+  if (text.find_first_of("\r\n") == std::string::npos) return;
+  lost.push_back(text);
+  std::erase_if(text, [](char c) { return c == '\r' || c == '\n'; });
+}
+
+// Leaves one "*" of the stars a text begins with, so a line it starts is no group list.
+void OneStar(std::string& text) {
+  std::size_t stars = text.find_first_not_of('*');
+  if (stars == std::string::npos) stars = text.size();
+  if (stars > 1) text.erase(0, stars - 1);
 }
 
 // Reads the lines of a tool-bar file; false (after the message) when it cannot be read.
@@ -118,9 +130,8 @@ int CJToolBarParam::LoadToolbarFile(const std::string& sPath) {
       continue;
     }
     if (groupList) continue;
-    std::vector<std::string> pieces;
-    CStringOpr::SpliteStrToAry(line, "|", pieces);
-    if (pieces.size() < 2) continue;
+    // Fewer than two pieces: no button. Only six are used, so the line is not split here.
+    if (line.find('|') == std::string::npos) continue;
     CJButtonParam button;
     button.SetString(line, "|");
     button.m_sFile = sPath;
@@ -133,33 +144,50 @@ int CJToolBarParam::LoadToolbarFile(const std::string& sPath) {
   return 1;
 }
 
-int CJToolBarParam::SaveToolbarFile(const std::string& sPath) const {
+int CJToolBarParam::SaveToolbarFile(const std::string& sPath, int* pnLost) const {
   std::vector<std::string> lines;
+  std::vector<std::string> lost;  // texts that lost line breaks or leading stars
+  int lostToSeparator = 0;
   for (const JButtonArray& bar : *this) {
-    std::string header = bar.GetString();
-    if (header.empty() || HasLineBreak(header)) {
-      Message(
-          "Could not save toolbar file %s: a text of tool bar \"%s\" holds \"|\" or a line "
-          "break.\n",
-          sPath, bar.m_sName);
-      return 0;
-    }
-    lines.push_back(header);
-    for (const CJButtonParam& button : bar) {
-      std::string form = button.GetString("|");
+    JButtonArray head;
+    head.m_sName = bar.m_sName;
+    head.m_sGroup = bar.m_sGroup;
+    head.m_sModule = bar.m_sModule;
+    head.m_sTitle = bar.m_sTitle;
+    head.m_sBitmap = bar.m_sBitmap;
+    head.m_sInfo = bar.m_sInfo;
+    for (std::string* t : {&head.m_sName, &head.m_sGroup, &head.m_sModule, &head.m_sTitle,
+                           &head.m_sBitmap, &head.m_sInfo})
+      OneLine(*t, lost);
+    int n = 0;
+    lines.push_back(head.GetString(&n));
+    lostToSeparator += n;
+    for (const CJButtonParam& original : bar) {
+      CJButtonParam button = original;
+      for (std::string* t : {&button.m_sName, &button.m_sCommand, &button.m_sCaption,
+                             &button.m_sBitmap, &button.m_sBitmap2, &button.m_sInfo})
+        OneLine(*t, lost);
       // A line starting "**" would read back as a group list or a header.
-      if (form.empty() || HasLineBreak(form) || StartsWith(form, "**")) {
-        Message(
-            "Could not save toolbar file %s: button \"%s\" of tool bar \"%s\" holds \"|\" or a "
-            "line "
-            "break, or its name starts with \"**\".\n",
-            sPath, button.m_sName, bar.m_sName);
-        return 0;
+      if (StartsWith(button.m_sName, "**")) {
+        lost.push_back(button.m_sName);
+        OneStar(button.m_sName);
       }
-      lines.push_back(form);
+      lines.push_back(button.GetString("|", &n));
+      lostToSeparator += n;
+      // A name that lost its "|" may still begin the line with "**".
+      if (StartsWith(lines.back(), "**")) {
+        lost.push_back(button.m_sName);
+        OneStar(lines.back());
+      }
     }
     lines.emplace_back();
   }
+  if (!lost.empty())
+    plat::Ui().Diagnostic(plat::CFormat("Tool-bar file %s: %zu text(s) held a line break or began "
+                                        "with \"**\" and were written without them, first \"",
+                                        sPath.c_str(), lost.size()) +
+                          quorstd_detail::ShownText(lost[0]) + "\"");
+  if (pnLost) *pnLost = lostToSeparator + static_cast<int>(lost.size());
   return CStringOpr::SaveTextFile(lines, sPath);
 }
 

@@ -1,6 +1,10 @@
 #include "QuorStd/JButtonArray.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "QuorStd/CStringOpr.h"
+#include "arrays/SeparatedText.h"
 
 JButtonArray::~JButtonArray() = default;
 
@@ -19,35 +23,44 @@ bool JButtonArray::operator==(const JButtonArray& other) const {
          static_cast<const std::vector<CJButtonParam>&>(other);
 }
 
-std::string JButtonArray::GetString() const {
-  const std::string* texts[] = {&m_sName, &m_sTitle, &m_sGroup, &m_sModule, &m_sBitmap, &m_sInfo};
-  for (const std::string* t : texts)
-    if (t->find('|') != std::string::npos) return std::string();
-  return "***" + m_sName + "|" + m_sGroup + "|" + m_sModule + "|" + m_sTitle + "|" + m_sBitmap +
-         "|" + m_sInfo;
+std::string JButtonArray::GetString() const { return GetString(nullptr); }
+
+std::string JButtonArray::GetString(int* pnLost) const {
+  std::vector<std::string> lost;
+  std::string text =
+      "***" + quorstd_detail::JoinFitted(
+                  {m_sName, m_sGroup, m_sModule, m_sTitle, m_sBitmap, m_sInfo}, "|", &lost);
+  quorstd_detail::ReportUnheld("Tool-bar header", "|", lost);
+  if (pnLost) *pnLost = static_cast<int>(lost.size());
+  return text;
 }
 
 int JButtonArray::GetNameByCString(const std::string& sText) {
-  std::vector<std::string> pieces;
-  CStringOpr::SpliteStrToAry(sText, "|", pieces);
+  // Six pieces are used and the rest only counted: a long line is not split past them.
+  std::size_t count = 0;
+  std::vector<std::string> pieces = quorstd_detail::LeadingPieces(sText, "|", 6, &count);
   std::string* targets[] = {&m_sName, &m_sGroup, &m_sModule, &m_sTitle, &m_sBitmap, &m_sInfo};
-  for (std::size_t i = 0; i < pieces.size() && i < 6; ++i)
-    *targets[i] = CStringOpr::TrimSpace(pieces[i], 0);
-  return static_cast<int>(pieces.size());
+  for (std::size_t i = 0; i < pieces.size(); ++i) *targets[i] = CStringOpr::TrimSpace(pieces[i], 0);
+  return static_cast<int>(std::min<std::size_t>(count, INT_MAX));
 }
 
-std::string JButtonArray::GetArrayString() const {
+std::string JButtonArray::GetArrayString() const { return GetArrayString(nullptr); }
+
+std::string JButtonArray::GetArrayString(int* pnLost) const {
   std::vector<std::string> forms;
   forms.reserve(size());
+  int lost = 0;
   for (const CJButtonParam& b : *this) {
-    forms.push_back(b.GetString("|"));
-    if (forms.back().empty()) return std::string();
+    int n = 0;
+    forms.push_back(b.GetString("|", &n));
+    lost += n;
   }
-  std::string text = CStringOpr::MergeAryToStr(forms, "##", 1);
-  // A "#" at the edge of a button form would join with "##" and split elsewhere.
-  std::vector<std::string> back;
-  CStringOpr::SpliteStrToAry(text, "##", back);
-  return back == forms ? text : std::string();
+  // A "#" at the end of a button form would join with "##" and split elsewhere.
+  std::vector<std::string> lostForms;
+  std::string text = quorstd_detail::JoinFitted(forms, "##", &lostForms);
+  quorstd_detail::ReportUnheld("Tool-bar button list", "##", lostForms);
+  if (pnLost) *pnLost = lost + static_cast<int>(lostForms.size());
+  return text;
 }
 
 int JButtonArray::GetArrayByCString(const std::string& sText) {

@@ -7,6 +7,7 @@
 #include "QuorStd/CStringOpr.h"
 #include "QuorTestUtil.h"
 #include "platform/UiHooks.h"
+#include "UiRecorder.h"
 
 using Lines = std::vector<std::string>;
 

@@ -7,6 +7,7 @@
 #include "QuorStd/CTextFile.h"
 #include "QuorTestUtil.h"
 #include "platform/UiHooks.h"
+#include "UiRecorder.h"
 
 namespace {
 

@@ -36,14 +36,6 @@ TEST(CDoubleArray, TextFormIsTheStandardNumberText) {
   EXPECT_EQ(V(back), (Doubles{1.234568, -7, 0.1}));  // six decimals
 }
 
-TEST(CDoubleArray, TextFormRefusesSeparatorsThatCorruptIt) {
-  EXPECT_EQ((CDoubleArray{1.5, 2}).GetDataToString("."), "");
-  EXPECT_EQ((CDoubleArray{1, -2}).GetDataToString("-"), "");
-  EXPECT_EQ((CDoubleArray{1, 2}).GetDataToString(""), "");
-  EXPECT_EQ((CDoubleArray{2.5}).GetDataToString("."), "");  // reads back as 2 and 5
-  EXPECT_EQ((CDoubleArray{2}).GetDataToString("."), "2");
-}
-
 TEST(CDoubleArray, ReadingText) {
   CDoubleArray a{4};
   struct Case {

@@ -60,17 +60,6 @@ TEST(CIntArray, TextFormWithAndWithoutRanges) {
   EXPECT_EQ(back, a);
 }
 
-TEST(CIntArray, TextFormRefusesSeparatorsThatCorruptIt) {
-  // A separator that is part of a number, or of the range mark, would read back as
-  // other values; nothing is written instead.
-  EXPECT_EQ((CIntArray{1, -2}).GetDataToString("-"), "");
-  EXPECT_EQ((CIntArray{12, 3}).GetDataToString("2"), "");
-  EXPECT_EQ((CIntArray{1, 2, 5}).GetDataToString("~", 1), "");
-  EXPECT_EQ((CIntArray{1, 2}).GetDataToString(""), "");
-  EXPECT_EQ((CIntArray{15}).GetDataToString(""), "15");
-  EXPECT_EQ((CIntArray{1, 2}).GetDataToString("~"), "1~2");  // no ranges: readable
-}
-
 TEST(CIntArray, ValueAccessAndGrowth) {
   CIntArray a;
   EXPECT_EQ(a.first() + a.last() + a.GetValue(0), 0);

@@ -90,11 +90,10 @@ TEST(BillItem, TextFormRefusesNamesAndValuesThatHoldTheSeparator) {
       {{"a;b", "1", ""}, ",", true},
   };
   for (const Case& c : cases) {
-    std::string text = c.item.GetValue(c.sep);
-    if (!c.readable) {
-      EXPECT_EQ(text, "") << c.item.m_sName << " / " << c.item.m_sValue;
-      continue;
-    }
+    int lost = -1;
+    std::string text = c.item.GetValue(c.sep, &lost);
+    EXPECT_EQ(lost, c.readable ? 0 : 1) << c.item.m_sName << " / " << c.item.m_sValue;
+    if (!c.readable) continue;
     BillItem back;
     back.SetValue(text, c.sep);
     EXPECT_EQ(back.m_sName, c.item.m_sName);
@@ -285,28 +284,30 @@ TEST(BillRecord, DataStringsJoinAndAppend) {
   EXPECT_EQ(fromList.SetDataList(Names{}, 0, ","), 0);
 }
 
-// Joining fields that hold a separator would read back as other items or fields: the
-// writer refuses (empty text, empty list) instead of writing a text that corrupts.
-TEST(BillRecord, DataStringsRefuseFieldsHoldingTheirSeparators) {
+// Joining fields that hold a separator would read back as other items or fields: such
+// a text loses the separator, every other item and field reads back in its place.
+TEST(BillRecord, DataStringsKeepEveryOtherFieldInPlace) {
   struct Case {
     BillRecord record;
     std::string itemSep, fieldSep;
-  } refused[] = {
-      {Make({{"a;b", "1", ""}}), ";", ","},                     // item separator in a name
-      {Make({{"a", "1;2", ""}}), ";", ","},                     // ... in a value
-      {Make({{"a", "1", "x;y"}}), ";", ","},                    // ... in the information text
-      {Make({{"a,b", "1", ""}}), ";", ","},                     // field separator in a name
-      {Make({{"a", "1", "x=|"}, {"b", "2", ""}}), "=|=", "#"},  // overlaps the join
+  } spoilt[] = {
+      {Make({{"a;b", "1", ""}, {"c", "2", "i"}}), ";", ","},     // item separator in a name
+      {Make({{"a", "1;2", ""}, {"c", "2", "i"}}), ";", ","},     // ... in a value
+      {Make({{"a", "1", "x;y"}, {"c", "2", "i"}}), ";", ","},    // ... in the information
+      {Make({{"a,b", "1", ""}, {"c", "2", "i"}}), ";", ","},     // field separator in a name
+      {Make({{"a", "1", "x=|"}, {"c", "2", "i"}}), "=|=", "#"},  // overlaps the join
   };
-  for (const Case& c : refused)
-    EXPECT_EQ(c.record.GetDataString(c.itemSep, c.fieldSep), "") << c.record.GetItem(0).m_sName;
-
-  std::vector<std::string> list{"stale"};
-  EXPECT_EQ(Make({{"ok", "1", ""}, {"a|b", "2", ""}}).GetDataList(list, 9, "|"), 0);
-  EXPECT_TRUE(list.empty());
+  for (const Case& c : spoilt) {
+    int lost = 0;
+    std::string text = c.record.GetDataString(c.itemSep, c.fieldSep, &lost);
+    EXPECT_EQ(lost, 1) << text;
+    BillRecord back;
+    ASSERT_EQ(back.SetDataString(text, c.itemSep, c.fieldSep), 1) << text;
+    ASSERT_EQ(back.GetSize(), 2) << text;
+    EXPECT_EQ(back[1].m_sName + back[1].m_sValue + back[1].m_sInfo, "c2i") << text;
+  }
 
   BillRecord names = Make({{"a,b", "1", ""}, {"c", "2", ""}});
-  EXPECT_EQ(names.GetDataString(0, ","), "");
   EXPECT_EQ(names.GetDataString(0, ";"), "a,b;c");
   EXPECT_EQ(names.GetDataString(1, ","), "1,2");
 }

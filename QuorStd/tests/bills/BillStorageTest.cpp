@@ -126,12 +126,9 @@ TEST(BillRecordIni, MissingOrDamagedCountsAndRefusedTexts) {
   kept.LoadDataToINI("A", "P", path + ".absent");
   EXPECT_EQ(kept.GetSize(), 1);
 
-  // A count far beyond the keys of the section is damage, not two billion items.
-  BillRecord big;
-  big.LoadDataToINI("C", "P", path);
-  ASSERT_GE(big.GetSize(), 1);
-  EXPECT_LT(big.GetSize(), 10);
-  EXPECT_EQ(big[0].m_sName, "only");
+  // A count beyond any real bill is damage, not two billion items: nothing changes.
+  kept.LoadDataToINI("C", "P", path);
+  ExpectSame(kept, Make({{"a", "1", ""}}, "kept"));
 
   // A line break cannot be kept in a settings file: nothing is written.
   std::string before = quortest::ReadFile(path);
@@ -211,7 +208,7 @@ TEST(BillRecordXml, PathsMatchTheDocumentsOwnKeys) {
   xml.SetData("D", "P/nCount", 2000000000);
   BillRecord damaged;
   damaged.LoadAllDataToXML("D", "P", xml);
-  EXPECT_LT(damaged.GetSize(), 10);
+  EXPECT_EQ(damaged.GetSize(), 0);
 }
 
 TEST(BillRecordArrayXml, RoundTripKeysAndMissingCount) {

@@ -2,6 +2,7 @@
 
 #include "QuorStd/CStringOpr.h"
 #include "platform/UiHooks.h"
+#include "UiRecorder.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "QuorStd/CStringOpr.h"
 #include "QuorTestUtil.h"
 #include "platform/UiHooks.h"
+#include "UiRecorder.h"
 
 namespace fs = std::filesystem;
 using quortest::WriteFile;

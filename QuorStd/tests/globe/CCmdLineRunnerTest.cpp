@@ -3,6 +3,7 @@
 #include "QuorStd/CCmdLineRunner.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "platform/UiHooks.h"
+#include "UiRecorder.h"
 
 namespace {
 
@@ -35,8 +36,8 @@ class CmdLineRunner : public ::testing::Test {
     CCmdLineRunner::SetAllowList({});
   }
   // Runs a line the way the suite's callers do.
-  static int RunLine(const std::string& sLine, const std::string& sOrigin = std::string()) {
-    return STDGlobeInfo()->RunFunction(CCmdLineRunner::kRegisteredName, sLine, sOrigin);
+  static int RunLine(const std::string& sLine) {
+    return STDGlobeInfo()->RunFunction(CCmdLineRunner::kRegisteredName, sLine);
   }
 };
 
@@ -111,28 +112,28 @@ TEST_F(CmdLineRunner, UntrustedLinesRunOnlyAllowedNames) {
   STDGlobeInfo()->AddCmd("cmd_safe", "QC_SAFE>fromcmd");
   CCmdLineRunner::SetAllowList({"QC_SAFE", "CMD_SAFE"});
 
+  using O = CCmdLineRunner::Origin;
   struct Case {
     const char* line;
-    const char* origin;
+    O origin;
     const char* ran;  // the run name expected, or "" for none
   };
+  const O kFile = CCmdLineRunner::kOriginFile, kDownload = CCmdLineRunner::kOriginDownload;
   const std::vector<Case> cases = {
-      {"QC_DELETE \"/home/u/x\"", "file", ""},
-      {"QC_DELETE /home/u/x", "download", ""},
-      {"QC_DELETE", "file", ""},
-      {"QC_DELETE>x", "file", ""},
-      {"QC_DELETE x", "something", ""},  // unknown origins are not trusted
-      {"QC_SAFE a", "file", "QC_SAFE"},
-      {"QC_SAFE>p", "download", "QC_SAFE>p"},
-      {"Cmd_Safe a", "file", "QC_SAFE>fromcmd"},  // command words ignore case
-      {"qc_safe a", "file", ""},                  // function names do not
-      {"QC_DELETE x", "", "QC_DELETE"},
-      {"QC_DELETE x", "user", "QC_DELETE"},
+      {"QC_DELETE \"/home/u/x\"", kFile, ""},
+      {"QC_DELETE /home/u/x", kDownload, ""},
+      {"QC_DELETE", kFile, ""},
+      {"QC_DELETE>x", kFile, ""},
+      {"QC_SAFE a", kFile, "QC_SAFE"},
+      {"QC_SAFE>p", kDownload, "QC_SAFE>p"},
+      {"Cmd_Safe a", kFile, "QC_SAFE>fromcmd"},  // command words ignore case
+      {"qc_safe a", kFile, ""},                  // function names do not
+      {"QC_DELETE x", CCmdLineRunner::kOriginTrusted, "QC_DELETE"},
   };
   for (const Case& c : cases) {
     g_calls.clear();
     ui.messages.clear();
-    RunLine(c.line, c.origin);
+    EXPECT_EQ(CCmdLineRunner::RunLine(c.line, c.origin), 1);
     if (*c.ran) {
       ASSERT_EQ(g_calls.size(), 1u) << c.line << " / " << c.origin;
       EXPECT_EQ(g_calls[0].sName, c.ran) << c.line;
@@ -142,22 +143,72 @@ TEST_F(CmdLineRunner, UntrustedLinesRunOnlyAllowedNames) {
       ASSERT_EQ(ui.messages.size(), 1u) << c.line;
       EXPECT_NE(ui.messages[0].text.find("not allowed"), std::string::npos);
     }
+    // The origin holds for that run only.
+    EXPECT_EQ(CCmdLineRunner::CurrentOrigin(), CCmdLineRunner::kOriginTrusted);
   }
 
   CCmdLineRunner::SetAllowList({});
   g_calls.clear();
-  RunLine("QC_SAFE a", "file");
+  CCmdLineRunner::RunLine("QC_SAFE a", kFile);
   EXPECT_TRUE(g_calls.empty());
-  EXPECT_EQ(CCmdLineRunner::RunFunctionLine("QC_SAFE a", " ", 1, CCmdLineRunner::kOriginFile), 1);
+  EXPECT_EQ(CCmdLineRunner::RunFunctionLine("QC_SAFE a", " ", 1, kFile), 1);
   EXPECT_TRUE(g_calls.empty());
 }
 
-TEST_F(CmdLineRunner, OriginWords) {
-  EXPECT_EQ(CCmdLineRunner::OriginOf(""), CCmdLineRunner::kOriginTrusted);
-  EXPECT_EQ(CCmdLineRunner::OriginOf("user"), CCmdLineRunner::kOriginTrusted);
-  EXPECT_EQ(CCmdLineRunner::OriginOf("file"), CCmdLineRunner::kOriginFile);
-  EXPECT_EQ(CCmdLineRunner::OriginOf("download"), CCmdLineRunner::kOriginDownload);
-  EXPECT_EQ(CCmdLineRunner::OriginOf("User"), CCmdLineRunner::kOriginFile);
+// The registry's ">" parts are parameters of the run, never the line's origin: the
+// command tree builds names this way, and they run as the code that built them.
+TEST_F(CmdLineRunner, RunNamePartsAreNoOrigin) {
+  plat::UiRecorder ui;
+  plat::ScopedUiHost scope(&ui);
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+  };
+  for (const Case& c : {Case{"PLATFORM_RUN_ACCMD>QC_X a>b", {"a"}},
+                        Case{"PLATFORM_RUN_ACCMD>QC_X \"p q\">file", {"p q"}},
+                        Case{"PLATFORM_RUN_ACCMD>QC_X>download", {"", "", "", "", "", ""}}}) {
+    g_calls.clear();
+    EXPECT_EQ(STDGlobeInfo()->RunFunction(c.name), 1);
+    ASSERT_EQ(g_calls.size(), 1u) << c.name;
+    EXPECT_EQ(g_calls[0].sName, "QC_X") << c.name;
+    EXPECT_EQ(g_calls[0].aryParam, c.args) << c.name;
+  }
+  EXPECT_TRUE(ui.messages.empty());
+
+  // A caller that runs a line read from a file says so around the run.
+  g_calls.clear();
+  {
+    CCmdLineRunner::OriginScope file(CCmdLineRunner::kOriginFile);
+    STDGlobeInfo()->RunFunction("PLATFORM_RUN_ACCMD>QC_X a>b");
+  }
+  EXPECT_TRUE(g_calls.empty());
+  ASSERT_EQ(ui.messages.size(), 1u);
+}
+
+// A function an untrusted line may run cannot pass the refused names on: lines it runs
+// in turn keep the origin, and a scope never lowers it.
+void RunInner() { STDGlobeInfo()->RunFunction("PLATFORM_RUN_ACCMD", "QC_DELETE x"); }
+void RunInnerTrusted() {
+  CCmdLineRunner::OriginScope trusted(CCmdLineRunner::kOriginTrusted);
+  RunInner();
+}
+
+TEST_F(CmdLineRunner, NestedLinesKeepTheOrigin) {
+  plat::UiRecorder ui;
+  plat::ScopedUiHost scope(&ui);
+  STDGlobeInfo()->AddFunction("QC_RELAY", &RunInner);
+  STDGlobeInfo()->AddFunction("QC_RELAY2", &RunInnerTrusted);
+  CCmdLineRunner::SetAllowList({"QC_RELAY", "QC_RELAY2"});
+  for (const char* line : {"QC_RELAY", "QC_RELAY2"}) {
+    g_calls.clear();
+    CCmdLineRunner::RunLine(line, CCmdLineRunner::kOriginDownload);
+    EXPECT_TRUE(g_calls.empty()) << line;
+  }
+  EXPECT_EQ(ui.messages.size(), 2u);
+  // Built by code, the same relay runs.
+  CCmdLineRunner::RunLine("QC_RELAY", CCmdLineRunner::kOriginTrusted);
+  ASSERT_EQ(g_calls.size(), 1u);
+  EXPECT_EQ(g_calls[0].sName, "QC_DELETE");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "QuorStd/CWndRegistry.h"
 #include "platform/UiHooks.h"
+#include "UiRecorder.h"
 
 namespace {
 

@@ -12,6 +12,7 @@
 #include "QuorTestUtil.h"
 #include "platform/Profile.h"
 #include "platform/UiHooks.h"
+#include "UiRecorder.h"
 
 namespace fs = std::filesystem;
 using quortest::ReadFile;

@@ -14,6 +14,7 @@
 #include "platform/Folders.h"
 #include "platform/Registry.h"
 #include "platform/UiHooks.h"
+#include "UiRecorder.h"
 
 namespace fs = std::filesystem;
 

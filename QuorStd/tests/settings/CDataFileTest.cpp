@@ -137,8 +137,8 @@ TEST(CDataFile, Lists) {
   EXPECT_TRUE(list.empty());
   // A damaged count does not make the reader allocate billions of empty items.
   WriteFile(f, "[L]\nitemCount=2000000000\nitem1=a\n");
-  df.GetData("L", "item", list);
-  EXPECT_EQ(list, (std::vector<std::string>{"a", ""}));
+  EXPECT_EQ(df.GetData("L", "item", list), 0);
+  EXPECT_TRUE(list.empty());
 
   CDataFile nowhere("/proc/no-such-dir/l.ini");
   EXPECT_EQ(nowhere.SetData("L", "item", std::vector<std::string>{"a"}), 0);

@@ -7,6 +7,7 @@
 #include "QuorStd/CXMLFile.h"
 #include "QuorTestUtil.h"
 #include "platform/Encoding.h"
+#include "platform/Process.h"
 
 namespace {
 
@@ -132,10 +133,10 @@ TEST(CXMLFile, Lists) {
   x.LoadAllDataToXML(list, "S", "L");
   EXPECT_EQ(list, (std::vector<std::string>{"a", "b"}));
 
-  // A damaged count reads no further than the section's elements.
+  // A damaged count gives no list rather than two billion empty items.
   ASSERT_EQ(x.SetData("S", "LnCount", 2000000000), 1);
   x.LoadAllDataToXML(list, "S", "L");
-  EXPECT_EQ(list, (std::vector<std::string>{"a", "b", ""}));
+  EXPECT_TRUE(list.empty());
   x.LoadAllDataToXML(list, "none", "L");
   EXPECT_TRUE(list.empty());
 
@@ -317,6 +318,89 @@ TEST(CXMLFile, ReadsCodePage936AndKeepsComments) {
   // Elements named in Chinese are element names too.
   ASSERT_EQ(x.SetData(zhong, zhong, 1), 1);
   EXPECT_EQ(x.GetData(zhong, zhong, 0), 1);
+}
+
+// What another XML reader makes of a saved file: Python's parser, strict about XML 1.0,
+// prints each element's text and attributes, or fails.
+std::string PeerRead(const std::string& path, int& exitCode) {
+  static const char* kScript =
+      "import sys, xml.etree.ElementTree as ET\n"
+      "for e in ET.parse(sys.argv[1]).getroot().iter():\n"
+      "    print(ascii(e.tag), ascii(e.text), ascii(sorted(e.attrib.items())))\n";
+  plat::Process p;
+  if (!p.Start({"/usr/bin/python3", "-c", kScript, path})) {
+    exitCode = -1;
+    return std::string();
+  }
+  std::string out;
+  while (!p.OutputClosed())
+    if (p.Read(out, 1000) < 0) break;
+  exitCode = p.Wait();
+  return out;
+}
+
+TEST(CXMLFile, SavedFilesAreWellFormedAndKeepEveryText) {
+  if (!std::filesystem::exists("/usr/bin/python3")) GTEST_SKIP() << "no /usr/bin/python3";
+  const std::string kGbk = "\xD6\xD0\xCE\xC4";  // "中文" in code page 936
+  struct Case {
+    const char* key;
+    std::string text;
+    std::string back;  // what this reader gives after a reload
+    const char* peer;  // what the peer reads, when it must read the same
+  };
+  const std::vector<Case> cases = {
+      {"Ctl",
+       std::string("a\x01"
+                   "b\x08\x0B\x0C\x1F"
+                   "c\x7F"),
+       "", nullptr},
+      {"Cr", "one\r\ntwo\rthree\n\tend", "", "'one\\r\\ntwo\\rthree\\n\\tend'"},
+      {"NonChar", "x\xEF\xBF\xBEy\xEF\xBF\xBFz", "", nullptr},
+      // The escape character itself, alone and before what looks like a code.
+      {"Esc",
+       "p\xEF\xB7\x90q\xEF\xB7\x90"
+       "A\xEF\xB7\x90",
+       "", nullptr},
+      {"Han", kGbk, "\xE4\xB8\xAD\xE6\x96\x87", "'\\u4e2d\\u6587'"},
+      {"Plain", "a < b & \"c\" > d", "", "'a < b & \"c\" > d'"},
+  };
+  std::string f = quortest::FreshDir("xml") + "/ctl.xml";
+  {
+    CXMLFile x(f);
+    for (const Case& c : cases) ASSERT_EQ(x.SetData("S", c.key, c.text), 1) << c.key;
+    ASSERT_EQ(x.SetAttribute("S", "Attr", "v",
+                             std::string("1\x02"
+                                         "2\r\n3\t")),
+              0);
+    ASSERT_EQ(x.SetData(kGbk, "k", "v"), 1);  // an element name in code page 936
+    ASSERT_TRUE(x.save());
+    // The document in memory keeps its texts as they were set.
+    EXPECT_EQ(x.GetString("S", "Ctl", ""), cases[0].text);
+  }
+  int code = 0;
+  std::string peer = PeerRead(f, code);
+  ASSERT_EQ(code, 0) << peer << ReadFile(f);
+  for (const Case& c : cases) {
+    if (c.peer) {
+      EXPECT_NE(peer.find("'" + std::string(c.key) + "' " + c.peer), std::string::npos)
+          << c.key << "\n"
+          << peer;
+    }
+  }
+  EXPECT_NE(peer.find("\n'\\u4e2d\\u6587' "), std::string::npos) << peer;  // the element name
+  EXPECT_NE(peer.find("('v', '1"), std::string::npos) << peer;
+
+  CXMLFile back(f);
+  for (const Case& c : cases)
+    EXPECT_EQ(back.GetString("S", c.key, "?"), c.back.empty() ? c.text : c.back) << c.key;
+  EXPECT_EQ(back.GetAttribute("S", "Attr", "v", "?"), std::string("1\x02"
+                                                                  "2\r\n3\t"));
+  EXPECT_EQ(back.GetString("\xE4\xB8\xAD\xE6\x96\x87", "k", "?"), "v");
+
+  // Saved again, the file is the same: what load took back is escaped the same way.
+  std::string first = ReadFile(f);
+  ASSERT_TRUE(back.save());
+  EXPECT_EQ(ReadFile(f), first);
 }
 
 }  // namespace

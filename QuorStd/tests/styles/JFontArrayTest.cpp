@@ -146,10 +146,10 @@ TEST(JFontArray, SettingsFileCountDecides) {
   EXPECT_EQ(a[0].TextTag, "x");
   EXPECT_TRUE(a[1] == JFont());
 
-  // A damaged count is no size to allocate.
+  // A damaged count is no size to allocate: the list stays as it was.
   df.SetData("S", "Count", 2000000000);
   a.LoadAllData("S", "", file);
-  EXPECT_LE(a.size(), 4u);
+  EXPECT_EQ(a.size(), 2u);
 }
 
 TEST(JFontArray, XmlList) {

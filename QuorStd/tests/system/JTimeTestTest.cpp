@@ -9,6 +9,7 @@
 #include "platform/Entropy.h"
 #include "platform/Folders.h"
 #include "platform/UiHooks.h"
+#include "UiRecorder.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono;

@@ -155,16 +155,13 @@ TEST_F(CJSysVarTest, LongListsRoundTrip) {
   EXPECT_EQ(read, items);
 }
 
-TEST_F(CJSysVarTest, DamagedListCountIsBoundedByTheItemsPresent) {
+TEST_F(CJSysVarTest, DamagedListCountIsRefused) {
   ASSERT_EQ(CJSysVar::SetVar("LST", std::vector<std::string>{"a", "b"}), 1);
   CJSysVar::SetVar("LST", 2000000000);
-  std::vector<std::string> read;
-  EXPECT_EQ(CJSysVar::GetVar("LST", read), 1);
-  // Bounded by the keys of the section, never two thousand million empty texts.
-  EXPECT_LE(read.size(), 4u);
-  ASSERT_GE(read.size(), 2u);
-  EXPECT_EQ(read[0], "a");
-  EXPECT_EQ(read[1], "b");
+  std::vector<std::string> read{"keep"};
+  // Never two thousand million empty texts: the list is left as it was.
+  EXPECT_EQ(CJSysVar::GetVar("LST", read), 0);
+  EXPECT_EQ(read, std::vector<std::string>{"keep"});
 
   CJSysVar::SetVar("LST", -3);
   read = {"keep"};

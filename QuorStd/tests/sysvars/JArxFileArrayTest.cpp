@@ -8,6 +8,7 @@
 #include "QuorStd/JArxFileArray.h"
 #include "QuorTestUtil.h"
 #include "platform/UiHooks.h"
+#include "UiRecorder.h"
 
 namespace {
 

@@ -76,16 +76,16 @@ TEST(ButtonParam, EqualityIgnoresFreeTextAndSourceFile) {
   }
 }
 
-TEST(ButtonParam, TextHoldingTheSeparatorIsRefusedNotCorrupted) {
+TEST(ButtonParam, TextHoldingTheSeparatorLosesItNotTheOtherTexts) {
   CJButtonParam b = Sample();
   b.m_sCaption = "a|b";
-  EXPECT_EQ(b.GetString("|"), "");
+  EXPECT_EQ(b.GetString("|"), "N|M|ab|B|B2|");
   EXPECT_EQ(b.GetString(","), "N,M,a|b,B,B2,");
 
   // A longer separator can also form across the edge of a text.
   CJButtonParam edge = Sample();
   edge.m_sName = "x#";
-  EXPECT_EQ(edge.GetString("##"), "");
+  EXPECT_EQ(edge.GetString("##"), "x##M##C##B##B2##");
   edge.m_sName = "x#y";
   EXPECT_EQ(edge.GetString("##"), "x#y##M##C##B##B2##");
 

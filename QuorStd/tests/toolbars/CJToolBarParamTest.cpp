@@ -7,6 +7,7 @@
 #include "QuorStd/CJToolBarParam.h"
 #include "QuorTestUtil.h"
 #include "platform/UiHooks.h"
+#include "UiRecorder.h"
 
 namespace {
 
@@ -188,34 +189,58 @@ TEST(ToolBarFile, SavedSetReadsBack) {
   EXPECT_EQ(back[1][0].m_sName, "x");
 }
 
-TEST(ToolBarFile, SavingRefusesTextsThatWouldNotReadBack) {
+// A text the file cannot hold as it is loses the characters that would break the
+// lines; every tool bar, button and other text is still written and reads back.
+TEST(ToolBarFile, SavingKeepsEveryTextInItsPlace) {
   plat::UiRecorder ui;
   plat::ScopedUiHost scope(&ui);
   std::string path = quortest::FreshDir("mns") + "/keep.mns";
-  quortest::WriteFile(path, "***Old\r\no|1\r\n");
 
   struct Case {
     const char* what;
     void (*spoil)(JButtonArray&);
+    std::string (*read)(const JButtonArray&);
+    const char* back;
   };
   const Case cases[] = {
-      {"| in a header text", [](JButtonArray& b) { b.m_sTitle = "a|b"; }},
-      {"line break in a header", [](JButtonArray& b) { b.m_sGroup = "a\nb"; }},
-      {"| in a button", [](JButtonArray& b) { b[0].m_sCaption = "a|b"; }},
-      {"line break in a button", [](JButtonArray& b) { b[0].m_sCommand = "a\r\n***X"; }},
-      {"button name read as a group list", [](JButtonArray& b) { b[0].m_sName = "**G"; }},
+      {"| in a header text", [](JButtonArray& b) { b.m_sTitle = "a|b"; },
+       [](const JButtonArray& b) { return b.m_sTitle + "/" + b.m_sBitmap; }, "ab/bmp"},
+      {"line break in a header", [](JButtonArray& b) { b.m_sGroup = "a\nb"; },
+       [](const JButtonArray& b) { return b.m_sGroup + "/" + b.m_sModule; }, "ab/m"},
+      {"| in a button", [](JButtonArray& b) { b[0].m_sCaption = "a|b"; },
+       [](const JButtonArray& b) { return b[0].m_sCaption + "/" + b[0].m_sBitmap; }, "ab/"},
+      {"line break in a button", [](JButtonArray& b) { b[0].m_sCommand = "a\r\n***X"; },
+       [](const JButtonArray& b) { return b[0].m_sCommand + "/" + b[0].m_sName; }, "a***X/b"},
+      {"button name read as a group list", [](JButtonArray& b) { b[0].m_sName = "**G"; },
+       [](const JButtonArray& b) { return b[0].m_sName + "/" + b[0].m_sCommand; }, "*G/cmd"},
+      {"name that becomes \"**\" without its \"|\"", [](JButtonArray& b) { b[0].m_sName = "*|*x"; },
+       [](const JButtonArray& b) { return b[0].m_sName + "/" + b[0].m_sCommand; }, "*x/cmd"},
+      {"name of stars alone", [](JButtonArray& b) { b[0].m_sName = "***"; },
+       [](const JButtonArray& b) { return b[0].m_sName + "/" + b[0].m_sCommand; }, "*/cmd"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     ui.messages.clear();
+    ui.diagnostics.clear();
     CJToolBarParam set;
     set.push_back(MakeBar("Fine", "G", "", {"f"}));
-    JButtonArray bad = MakeBar("Bad", "G", "", {"b"});
+    JButtonArray bad = MakeBar("Bad", "G", "m", {"b", "c"});
+    bad.m_sBitmap = "bmp";
     c.spoil(bad);
     set.push_back(bad);
-    EXPECT_EQ(set.SaveToolbarFile(path), 0) << c.what;
-    EXPECT_EQ(quortest::ReadFile(path), "***Old\r\no|1\r\n") << c.what;
-    ASSERT_EQ(ui.messages.size(), 1u) << c.what;
-    EXPECT_NE(ui.messages[0].text.find("Could not save toolbar file " + path), std::string::npos);
+    int lost = 0;
+    EXPECT_EQ(set.SaveToolbarFile(path, &lost), 1);
+    EXPECT_GE(lost, 1);
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_FALSE(ui.diagnostics.empty());
+    CJToolBarParam back;
+    back.LoadToolbarFile(path);
+    ASSERT_EQ(back.size(), 2u) << quortest::ReadFile(path);
+    EXPECT_EQ(Summary(back)[0], "Fine:G::::=f");
+    EXPECT_EQ(back[1].m_sName, "Bad");
+    ASSERT_EQ(back[1].size(), 2u);
+    EXPECT_EQ(back[1][1].m_sName, "c");
+    EXPECT_EQ(c.read(back[1]), c.back);
   }
 
   // A single "*" at the start of a button name is no group list and reads back.

@@ -43,7 +43,14 @@ TEST(ButtonArray, HeaderFormAndItsReading) {
   EXPECT_EQ(read.m_sName, "a");
 
   bar.m_sTitle = "a|b";
-  EXPECT_EQ(bar.GetString(), "");
+  int lost = 0;
+  std::string header = bar.GetString(&lost);
+  EXPECT_EQ(lost, 1);
+  JButtonArray back;
+  EXPECT_EQ(back.GetNameByCString(header.substr(3)), 6);
+  EXPECT_EQ(back.m_sTitle, "ab");
+  EXPECT_EQ(back.m_sBitmap, bar.m_sBitmap);
+  EXPECT_EQ(back.m_sInfo, bar.m_sInfo);
 }
 
 TEST(ButtonArray, OneLineFormOfTheButtons) {
@@ -72,18 +79,22 @@ TEST(ButtonArray, OneLineFormOfTheButtons) {
   EXPECT_EQ(JButtonArray().GetArrayString(), "");
 }
 
-TEST(ButtonArray, OneLineFormRefusesTextsThatWouldNotReadBack) {
+TEST(ButtonArray, OneLineFormKeepsEveryButton) {
   const char* bad[][2] = {
       {"a|b|c##d", "x|y"},    // "##" inside a text
       {"a|b|||x|i#", "c|d"},  // "#" at the end joins the next "##"
   };
   for (const auto& forms : bad) {
     JButtonArray bar = Bar({forms[0], forms[1]});
-    EXPECT_EQ(bar.GetArrayString(), "") << forms[0];
+    int lost = 0;
+    JButtonArray back;
+    EXPECT_EQ(back.GetArrayByCString(bar.GetArrayString(&lost)), 2) << forms[0];
+    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(back[1], bar[1]) << forms[0];
   }
   JButtonArray pipe = Bar({"a|b|c|d", "x|y"});
   pipe[0].m_sCaption = "c|x";
-  EXPECT_EQ(pipe.GetArrayString(), "");
+  EXPECT_EQ(pipe.GetArrayString(), "a|b|cx|d||##x|y||||");
 
   // A "#" at the start of a form, or at the end of the last one, is harmless.
   JButtonArray edge = Bar({"a|b", "#a|b", "c|d||||x#"});

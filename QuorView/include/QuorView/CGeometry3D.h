@@ -265,7 +265,8 @@ class QUORVIEW_EXPORT CGeometry3D {
   // that name, the height and width factor, at the scale (larger scales round less).
   static double GetTextWidth(const std::string& text, const std::string& styleName,
                              double height, double widthFactor, double scale);
-  // The same with a whole text style (its style name, height and width factor), scale 1.
-  static double GetTextWidth(const std::string& text, const class JFont& style);
+  // The same with a whole text style: its fonts, style name, height and width factor.
+  static double GetTextWidth(const std::string& text, const class JFont& style,
+                             double scale = 1.0);
   // ---- end section: text width ----
 };

@@ -21,10 +21,16 @@ class QUORVIEW_EXPORT CShpDraw {
  public:
   // Subshapes nest at most this deep; deeper references are stepped over.
   static constexpr int kMaxSubshapeDepth = 10;
-  // Commands one drawn shape may run (subshapes included) before it is cut short.
-  static constexpr long kMaxCommands = 1000000;
   // Most segments an arc of a shape is drawn with.
   static constexpr int kMaxArcSegments = 64;
+  // What one text (or one shape drawn alone) may cost, subshapes included: lines drawn,
+  // and steps taken (every command and every arc segment, pen up or down). A text gets
+  // the allowance of each of its characters, pooled, up to the ceiling; a font that
+  // asks for more is cut short there with a diagnostic. No real glyph comes near.
+  static constexpr long kLinesPerCharacter = 2048;
+  static constexpr long kMaxTextLines = 131072;
+  static constexpr long kStepsPerCharacter = 1L << 18;
+  static constexpr long kMaxTextSteps = 1L << 23;
 
   // Draws one shape of font at pt with scale drawing units per shape unit. A null
   // shape draws nothing and gives (pt, pt). bYUp: 1 shape y adds to y, 0 subtracts.

@@ -5,8 +5,9 @@
 // addresses entities by id.
 //
 // Ids are stable: an id is the number stored in the entity (m_nId). AddImgToDb gives
-// one above every id the list holds or has given; an archive read keeps the stored ids
-// (numbering only missing or repeated ones). Removing an entity renumbers nothing, and
+// one above every id the list holds or has given; an archive read numbers the entities
+// it reads by their positions (0, 1, 2, ...), whatever ids were stored. Removing an
+// entity renumbers nothing, and
 // the id operations find an entity by its stored id, so an id taken from an earlier
 // query never reaches another entity (it finds nothing once its entity is gone) until
 // a reset or a read replaces the whole content. Only a slot whose entity carries no id

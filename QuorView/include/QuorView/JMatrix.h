@@ -29,7 +29,8 @@ class QUORVIEW_EXPORT JMatrix {
   JMatrix(const JMatrix& other);
   // 16 doubles row by row.
   explicit JMatrix(const double* const values);
-  // ((SO * S) * R) * T from the parts decompose() returns.
+  // The matrix whose decompose() gives these parts: a point is stretched by S along
+  // the axes SO turns to, turned by R, then moved by T.
   JMatrix(JVector& T, JQuat& R, JVector& S, JQuat& SO);
   ~JMatrix() = default;
   JMatrix& operator=(const JMatrix& other);

@@ -49,6 +49,8 @@ class QUORVIEW_EXPORT TrueTypeFont {
   // The glyph's outline commands. False (and nothing) for a glyph whose data is damaged.
   bool GetGlyphShape(int nGlyph, std::vector<Vertex>& aryOut) const;
   int GlyphCount() const;
+  // Font units per em (0 when the face states none that can be used).
+  int UnitsPerEm() const;
 
  private:
   TrueTypeFont();

@@ -9,6 +9,7 @@
 
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/JPoint3d.h"
+#include "platform/NumText.h"
 
 namespace quorview_alignment {
 
@@ -31,7 +32,7 @@ class FieldReader {
     CStringOpr::SpliteStrToAry(text, sep, parts_);
   }
   void Num(double& v) {
-    if (next_ < parts_.size()) v = Finite(std::strtod(parts_[next_++].c_str(), nullptr));
+    if (next_ < parts_.size()) v = Finite(plat::CStrtod(parts_[next_++].c_str(), nullptr));
   }
   void Int(int& v) {
     if (next_ >= parts_.size()) return;

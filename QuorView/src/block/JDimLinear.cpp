@@ -1,5 +1,7 @@
 #include "QuorView/JDimLinear.h"
 
+#include <strings.h>
+
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -307,7 +309,7 @@ std::string JDimLinear::GetEnt(const std::string& key) {
   if (key == "10") return quorblock::Pt(m_ptDim);
   if (key == "12") return quorblock::Pt(m_pt1);
   if (key == "13") return quorblock::Pt(m_pt2);
-  if (key == "POINT") {
+  if (strcasecmp(key.c_str(), "POINT") == 0) {
     // The characteristic points: the three defining points in stored order.
     JPoint3dArray pts;
     pts.Add(m_pt1);

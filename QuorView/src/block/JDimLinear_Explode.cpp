@@ -17,6 +17,7 @@
 #include "QuorView/JText.h"
 #include "QuorView/JVector.h"
 #include "RenderParts.h"
+#include "platform/NumText.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ int Decimals(int n) { return std::clamp(n, 0, 16); }
 
 std::string Fixed(double v, int decimals) {
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.*f", Decimals(decimals), v);
+  plat::CSnprintf(buf, sizeof buf, "%.*f", Decimals(decimals), v);
   return buf;
 }
 
@@ -316,9 +317,12 @@ JImageArray JDimLinear::explode() {
     case Radius:
     case Diameter: {
       const double r = Dist3(m_pt3, m_pt4);
-      const double tw =
-          CGeometry3D::GetTextWidth(t, m_sTextStyle, f.style.m_dTxt * k, 1.0, m_dViewScale) +
-          2 * f.X;
+      // Measured in the font the text is drawn with: the style name alone finds no
+      // style without a drawing.
+      JFont measured = f.style.m_font;
+      measured.Height = f.style.m_dTxt * k;
+      measured.WidthFactor = 1.0;
+      const double tw = CGeometry3D::GetTextWidth(t, measured, m_dViewScale) + 2 * f.X;
       const double L =
           m_dLeaderLength < 0 ? -std::max(m_dLeaderLength, tw) : std::max(m_dLeaderLength, tw);
       const JPoint3d A = m_pt4, B = Moved(m_pt4, L, m_dAngle, N);

@@ -1,27 +1,35 @@
 #pragma once
-// Numbers in the entities' text forms and property values. Scripts move entities by
-// reading these texts and writing them back, so a number is written in the shortest
-// form that reads back to the same double ("%f" would drop everything below 1e-6);
-// "-0" is "0", and NaN or infinity, which no reader takes, are written as "0".
-// Numbers are read the way the C library's atof/atoi read them: the leading number,
-// 0 when there is none; integers saturate.
-#include <charconv>
+// Numbers in the entities' text forms and property values, as scripts and stored
+// texts have always read them: "%f" (six decimals) in the C locale, then trailing
+// zeros and a bare decimal point removed, "-0" written as "0". NaN and infinity, which
+// no reader takes, are written as "0". Numbers are read the way the C library's
+// atof/atoi read them, in the C locale: the leading number, 0 when there is none;
+// integers saturate.
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <string>
-#include <system_error>
 
 #include "QuorView/JPoint3d.h"
+#include "platform/NumText.h"
 
 namespace quorview {
 
+// "%.<decimals>f" with trailing zeros and a bare point removed; a small negative value
+// keeps its sign ("-0"), as the point's and the matrix's own text forms write it.
+inline std::string FixedText(double v, int decimals = 6) {
+  std::string s = plat::CFormat("%.*f", decimals, v);
+  if (s.find('.') != std::string::npos) {
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+  }
+  return s;
+}
+
 inline std::string NumText(double v) {
-  if (v == 0 || !std::isfinite(v)) return "0";
-  char buf[64];
-  const auto res = std::to_chars(buf, buf + sizeof buf, v);
-  if (res.ec != std::errc()) return "0";
-  return std::string(buf, res.ptr);
+  if (!std::isfinite(v)) return "0";
+  std::string s = FixedText(v);
+  return s == "-0" ? std::string("0") : s;
 }
 
 // x, y and z joined by ",".
@@ -29,7 +37,7 @@ inline std::string PointText(const JPoint3d& p) {
   return NumText(p.x) + "," + NumText(p.y) + "," + NumText(p.z);
 }
 
-inline double ReadDouble(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
+inline double ReadDouble(const std::string& s) { return plat::CStrtod(s.c_str()); }
 
 inline int ReadInt(const std::string& s) {
   const long long v = std::strtoll(s.c_str(), nullptr, 10);

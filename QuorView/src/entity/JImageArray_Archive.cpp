@@ -76,8 +76,6 @@ int JImageArray::ESerialize(plat::CArchive& ar, JDatabase* db) {
   // Every entry takes at least the length byte of its type name.
   if (n < 0 || static_cast<uint64_t>(n) > ar.BytesLeft()) return 0;
 
-  std::unordered_set<int> usedIds;
-  int nextFree = 0;
   std::unordered_set<std::string> guids;
   for (int32_t i = 0; i < n; ++i) {
     if (m_bShowProgress && i % 100 == 0 && ProgressCancelled("正在读取构件", i, n)) return 0;
@@ -88,14 +86,9 @@ int JImageArray::ESerialize(plat::CArchive& ar, JDatabase* db) {
     if (!e) return 0;
     if (!e->ESerialize(ar)) return 0;
     e->SetDatabase(db);
-    // The stored id stays, so ids that other entities and earlier queries hold keep
-    // naming the same entity; a missing or repeated one gets a free number.
-    int id = e->m_nId;
-    if (id < 0 || usedIds.count(id)) {
-      while (usedIds.count(nextFree)) ++nextFree;
-      id = nextFree++;
-    }
-    usedIds.insert(id);
+    // A read list is numbered afresh by position: the stored ids are those of the
+    // session that wrote it, with the gaps its removals left.
+    const int id = GetSize();
     e->m_nId = id;
     if (db) {
       if (!guids.insert(e->m_sGUID).second) {

@@ -9,11 +9,11 @@
 #include "EntityText.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorView/JImage.h"
+#include "platform/NumText.h"
 
 using quorview_entity::LeadingDouble;
 using quorview_entity::LeadingInt;
 using quorview_entity::NumberText;
-using quorview_entity::PointText;
 using quorview_entity::SameNoCase;
 
 namespace {
@@ -162,6 +162,9 @@ std::string JImage::EntID2String(const CIntArray& ids) {
 
 namespace {
 
+// Points of the command texts in the point's own text form.
+std::string Pt(const JPoint3d& p) { return p.GetDataToString(",", 0, ""); }
+
 std::string Command(const char* word, const CIntArray& ids,
                     std::initializer_list<std::string> fields) {
   std::string text = word;
@@ -173,24 +176,25 @@ std::string Command(const char* word, const CIntArray& ids,
 }  // namespace
 
 std::string JImage::GetPFO_MoveEnt(const CIntArray& ids, JPoint3d from, JPoint3d to) {
-  return Command("MOVEENT", ids, {PointText(from), PointText(to)});
+  return Command("MOVEENT", ids, {Pt(from), Pt(to)});
 }
 
 std::string JImage::GetPFO_CopyEnt(const CIntArray& ids, JPoint3d from, JPoint3d to) {
-  return Command("COPYENT", ids, {PointText(from), PointText(to)});
+  return Command("COPYENT", ids, {Pt(from), Pt(to)});
 }
 
 std::string JImage::GetPFO_ScaleEnt(const CIntArray& ids, JPoint3d a, JPoint3d b) {
-  return Command("SCALEENT", ids, {PointText(a), PointText(b)});
+  return Command("SCALEENT", ids, {Pt(a), Pt(b)});
 }
 
 std::string JImage::GetPFO_MirrorEnt(const CIntArray& ids, JPoint3d a, JPoint3d b, int flag) {
-  return Command("MIRRORENT", ids, {PointText(a), PointText(b), std::to_string(flag)});
+  return Command("MIRRORENT", ids, {Pt(a), Pt(b), std::to_string(flag)});
 }
 
 std::string JImage::GetPFO_RotateEnt(const CIntArray& ids, JPoint3d base, double angle,
                                      JPoint3d b) {
-  return Command("ROTATEENT", ids, {PointText(base), NumberText(angle), PointText(b)});
+  // The angle keeps its six decimals.
+  return Command("ROTATEENT", ids, {Pt(base), plat::CFormat("%f", angle), Pt(b)});
 }
 
 std::string JImage::GetPFO_TranformBy(const CIntArray& ids, const JMatrix& m) {

@@ -13,6 +13,7 @@
 #include "QuorView/JLine.h"
 #include "QuorView/JPoint.h"
 #include "QuorView/JPolyLine.h"
+#include "QuorView/JShape.h"
 #include "QuorView/JSolid.h"
 #include "QuorView/JText.h"
 #include "QuorView/JDatabase.h"
@@ -107,13 +108,13 @@ struct EntityType {
   void (*rxInit)();
 };
 
-// Registration order; "SHAPE" registers with the solids library.
+// Registration order.
 const EntityType* EntityTypes(std::size_t& count) {
   static const EntityType types[] = {
       {"BLOCK", &JBlock::RxInit},       {"TEXT", &JText::RxInit},          {"LINE", &JLine::RxInit},
       {"CIRCLE", &JCircle::RxInit},     {"ARC", &JArc::RxInit},            {"POLYLINE", &JPolyLine::RxInit},
       {"DEFBLOCK", &JBlockTable::RxInit}, {"DIM", &JDimLinear::RxInit},    {"IMAGE", &JImage::RxInit},
-      {"POINT", &JPoint::RxInit},       {"SOLID", &JSolid::RxInit},
+      {"POINT", &JPoint::RxInit},       {"SOLID", &JSolid::RxInit},        {"SHAPE", &JShape::RxInit},
   };
   count = std::size(types);
   return types;

@@ -1,6 +1,6 @@
 #pragma once
-// Helpers the line, arc, circle and point-marker sources share: number texts that read
-// back exactly, the readers of property values, and the steps of rendering a curve.
+// Helpers the line, arc, circle and point-marker sources share: number texts of the
+// text forms, the readers of property values, and the steps of rendering a curve.
 #include <strings.h>
 
 #include <charconv>
@@ -30,13 +30,13 @@ namespace curvedetail {
 inline std::string NumText(double v) { return quorview::NumText(v); }
 inline std::string PointText(const JPoint3d& p) { return quorview::PointText(p); }
 
-// The characteristic points of an entity as GetEnt("POINT") gives them: joined by ":",
-// then the "=|=" that ends that key's answer.
+// The characteristic points of an entity as GetEnt("POINT") gives them: in the point
+// list's text form (":" between points), then the "=|=" that ends that key's answer.
 inline std::string CharacteristicPoints(std::initializer_list<JPoint3d> pts) {
   std::string s;
   for (const JPoint3d& p : pts) {
     if (!s.empty()) s += ":";
-    s += PointText(p);
+    s += p.GetDataToString(",", 0, "");
   }
   return s + "=|=";
 }

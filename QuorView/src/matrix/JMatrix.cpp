@@ -45,12 +45,15 @@ JMatrix::JMatrix(const double* const values) {
 }
 
 JMatrix::JMatrix(JVector& T, JQuat& R, JVector& S, JQuat& SO) {
-  JMatrix aso, as, ar, at;
+  // decompose's parts undone in the point transform's order: the stretch (S along the
+  // axes SO turns to), then the rotation R, then the move T.
+  JMatrix aso, asoBack, as, ar, at;
   aso.setRotate(SO);
+  asoBack.setRotate(SO.conj());
   as.Scaling(S);
   ar.setRotate(R);
   at.Translation(T);
-  *this = ((aso * as) * ar) * at;
+  *this = (((ar * aso) * as) * asoBack) * at;
 }
 
 JMatrix& JMatrix::operator=(const JMatrix& other) {
@@ -107,7 +110,7 @@ JMatrix JMatrix::SwapRC() const {
 void JMatrix::GetStringArray(std::vector<std::string>& rows) const {
   for (const auto& row : m) {
     std::string text;
-    for (double v : row) text += CStringOpr::TrimZero(Finite(v), -1, 1) + ", ";
+    for (double v : row) text += quorview::NumText(v) + ", ";
     rows.push_back(text);
   }
 }
@@ -116,7 +119,7 @@ std::string JMatrix::GetDataToString(const std::string& sep) const {
   const std::string s = sep.empty() ? std::string(",") : sep;
   std::string text;
   for (const auto& row : m)
-    for (double v : row) text += CStringOpr::TrimZero(Finite(v), "%.12f") + s;
+    for (double v : row) text += quorview::FixedText(Finite(v), 12) + s;
   // Trailing characters that belong to the separator go, as a right trim by a set.
   while (!text.empty() && s.find(text.back()) != std::string::npos) text.pop_back();
   return text;

@@ -1,5 +1,6 @@
 // Shoemake's affine polar decomposition (Graphics Gems IV, "Polar Matrix
-// Decomposition"), in double precision, run on the matrix exactly as stored.
+// Decomposition"), in double precision. The algorithm works on column vectors; this
+// matrix applies its 3x3 block to row vectors, so it is handed the transposed block.
 #include <cmath>
 
 #include "QuorView/JMatrix.h"
@@ -453,8 +454,17 @@ void DecompAffine(const HMatrix a, AffineParts* parts) {
 }  // namespace
 
 void JMatrix::decompose(JVector& T, JQuat& R, JVector& S, JQuat& SO) const {
+  // The linear map as the algorithm reads it (column vectors): the transposed block.
+  // Its rotation is then the one getRotate gives, in setRotate's sense.
+  HMatrix a;
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) a[i][j] = m[j][i];
+    a[i][W] = m[i][W];
+    a[W][i] = 0.0;
+  }
+  a[W][W] = 1.0;
   AffineParts parts;
-  DecompAffine(m, &parts);
+  DecompAffine(a, &parts);
   const double tw = (parts.t.w != 0.0) ? 1.0 / parts.t.w : 1.0;
   T.x = parts.t.x * tw, T.y = parts.t.y * tw, T.z = parts.t.z * tw, T.w = parts.t.w * tw;
   R.set(parts.q.x, parts.q.y, parts.q.z, parts.q.w);

@@ -12,6 +12,7 @@
 #include "QuorView/JMatrix.h"
 #include "QuorView/JPoint3d.h"
 #include "platform/Archive.h"
+#include "platform/NumText.h"
 
 using quorview_matrix::Finite;
 using quorview_matrix::ReadNumber;
@@ -205,7 +206,7 @@ int JRect::operator!=(const JRect& r) const { return *this == r ? 0 : 1; }
 
 std::string JRect::GetDataToString() const {
   char buf[512];
-  std::snprintf(buf, sizeof buf, "%f,%f,%f,%f", Finite(left), Finite(top), Finite(right), Finite(bottom));
+  plat::CSnprintf(buf, sizeof buf, "%f,%f,%f,%f", Finite(left), Finite(top), Finite(right), Finite(bottom));
   return buf;
 }
 

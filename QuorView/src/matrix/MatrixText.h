@@ -4,12 +4,15 @@
 #include <cstdlib>
 #include <string>
 
+#include "core/NumberText.h"
+#include "platform/NumText.h"
+
 namespace quorview_matrix {
 
 // Reads the leading number like the C library's atof; unreadable text gives 0, and so
 // do "nan" and "inf", which no stored form may carry.
 inline double ReadNumber(const std::string& text) {
-  const double v = std::strtod(text.c_str(), nullptr);
+  const double v = plat::CStrtod(text.c_str());
   return std::isfinite(v) ? v : 0.0;
 }
 

@@ -7,6 +7,7 @@
 #include "QuorStd/CStringOpr.h"
 #include "QuorStd/CXMLFile.h"
 #include "QuorView/ArchiveText.h"
+#include "core/NumberText.h"
 #include "platform/Archive.h"
 #include "point/PointText.h"
 
@@ -66,8 +67,13 @@ JPoint3d::~JPoint3d() = default;
 std::string JPoint3d::GetDataToString(const std::string& sSep, int b2D,
                                       const std::string& sFormat) const {
   const std::string sep = sSep.empty() ? std::string(",") : sSep;
-  std::string text = CStringOpr::TrimZero(x, sFormat) + sep + CStringOpr::TrimZero(y, sFormat);
-  if (!b2D) text += sep + CStringOpr::TrimZero(z, sFormat);
+  // The default "%f" is written here in the C locale; a caller's own format goes to
+  // the general formatter.
+  auto num = [&sFormat](double v) {
+    return sFormat.empty() ? quorview::FixedText(v) : CStringOpr::TrimZero(v, sFormat);
+  };
+  std::string text = num(x) + sep + num(y);
+  if (!b2D) text += sep + num(z);
   return text;
 }
 

@@ -5,13 +5,15 @@
 #include <vector>
 
 #include "QuorStd/CStringOpr.h"
+#include "core/NumberText.h"
+#include "platform/NumText.h"
 
 namespace quorview_point {
 
 // Like the C library's atof: the leading number of the text, 0 when there is none.
-inline double ReadNumber(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
+inline double ReadNumber(const std::string& text) { return plat::CStrtod(text.c_str()); }
 
-inline std::string NumberText(double v) { return CStringOpr::TrimZero(v, -1, 1); }
+inline std::string NumberText(double v) { return quorview::NumText(v); }
 
 // Splits at sep (empty means ","); no part for an empty text.
 inline std::vector<std::string> SplitParts(const std::string& text, const std::string& sep) {

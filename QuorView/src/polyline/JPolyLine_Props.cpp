@@ -15,12 +15,12 @@
 #include "QuorView/JMatrix.h"
 #include "QuorView/JPolyLine.h"
 #include "core/NumberText.h"
+#include "platform/NumText.h"
 
 namespace {
 
 const char* const kFieldSep = "=|=";
 
-// Text forms are how scripts move polylines about: numbers must read back exactly.
 std::string NumText(double v) { return quorview::NumText(v); }
 
 std::string NumListText(const CDoubleArray& values) {
@@ -32,23 +32,11 @@ std::string NumListText(const CDoubleArray& values) {
   return out;
 }
 
-std::string PointListText(const JPoint3dArray& points) {
-  std::string out;
-  for (int i = 0; i < points.GetSize(); ++i) {
-    if (i) out += ':';
-    out += NumText(points[i].x) + ',' + NumText(points[i].y) + ',' + NumText(points[i].z);
-  }
-  return out;
-}
+std::string PointListText(const JPoint3dArray& points) { return points.GetDataToString(":"); }
 
-double ReadDouble(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
+double ReadDouble(const std::string& s) { return quorview::ReadDouble(s); }
 
-int ReadInt(const std::string& s) {
-  const long long v = std::strtoll(s.c_str(), nullptr, 10);
-  if (v > INT_MAX) return INT_MAX;
-  if (v < INT_MIN) return INT_MIN;
-  return static_cast<int>(v);
-}
+int ReadInt(const std::string& s) { return quorview::ReadInt(s); }
 
 bool SameNoCase(const std::string& a, const char* b) {
   size_t i = 0;
@@ -143,6 +131,8 @@ std::string JPolyLine::GetEnt(const std::string& key) {
     case Key::None:
       break;
   }
+  // The characteristic points: every vertex in order.
+  if (SameNoCase(key, "POINT")) return PointListText(m_Points) + kFieldSep;
   return JImage::GetEnt(key);
 }
 

@@ -10,6 +10,7 @@
 #include "QuorView/JBoundingBox.h"
 #include "QuorView/JRect.h"
 #include "platform/Archive.h"
+#include "platform/NumText.h"
 
 JCamera::JCamera() { Init(); }
 
@@ -98,7 +99,7 @@ int JCamera::SetDataByString(const std::string& text, const std::string& sep) {
   if (n > 0) m_ptTarget.SetDataByString(parts[0], ",");
   if (n > 1) m_vRotate.SetDataByString(parts[1], ",");
   if (n > 2) m_vPan.SetDataByString(parts[2], ",");
-  if (n > 3) m_dDistance = std::strtod(parts[3].c_str(), nullptr);
+  if (n > 3) m_dDistance = plat::CStrtod(parts[3].c_str(), nullptr);
   if (n > 4) m_nAction = static_cast<int>(std::strtol(parts[4].c_str(), nullptr, 10));
   if (n > 5) m_bAntiAliasing = std::strtol(parts[5].c_str(), nullptr, 10) > 0 ? 1 : 0;
   if (n > 6) m_bOption = std::strtol(parts[6].c_str(), nullptr, 10) > 0 ? 1 : 0;

@@ -3,8 +3,11 @@
 // viewport do: device = offset + scale × logical, with one scale for both axes and
 // either axis possibly flipped (a negative viewport height turns Y up). Entities draw
 // in logical units through it; the device receives device units. Pen widths and font
-// sizes are logical and scaled with the coordinates; a pen width of 0 stays one pixel;
-// texts keep their device orientation (escapement and alignment as seen).
+// sizes are logical and scaled with the coordinates; a pen width of 0 stays one pixel.
+// A text runs in its logical direction, as lines and arcs do: a flipped axis mirrors
+// its escapement (so a text turned like its drawing's lines stays on them under the
+// Y-up mapping of drawings), while its glyphs stay upright and its alignment flags
+// keep their meaning as seen.
 #include <cmath>
 #include <vector>
 
@@ -42,6 +45,7 @@ class CMappedDC : public plat::CDC {
     plat::DrawFont dev = font;
     dev.height = font.height * std::fabs(sy_);
     dev.width = Len(font.width);
+    dev.escapement = Escapement(font.escapement);
     t_->SelectFont(dev);
     return CDC::SelectFont(font);
   }
@@ -102,6 +106,22 @@ class CMappedDC : public plat::CDC {
   void ResetClip() override { t_->ResetClip(); }
   int DpiY() const override { return t_->DpiY(); }
   bool IsMetafile() const override { return t_->IsMetafile(); }
+
+  // The device escapement of a logical one. An escapement e (tenths of a degree) runs
+  // along (cos e, −sin e) in the coordinates it is given in; the mapping turns that
+  // direction into (±cos e, ∓sin e) on the device.
+  int Escapement(int e) const {
+    if (sx_ >= 0 && sy_ >= 0) return e;
+    const long long v = e;  // any int, negated or shifted without overflow
+    long long d;
+    if (sx_ >= 0)
+      d = -v;  // Y flipped
+    else if (sy_ >= 0)
+      d = 1800 - v;  // X flipped
+    else
+      d = v + 1800;  // both: a half turn
+    return static_cast<int>(((d % 3600) + 3600) % 3600);
+  }
 
  private:
   std::vector<plat::DrawPoint> Map(const std::vector<plat::DrawPoint>& pts) const {

@@ -1,14 +1,15 @@
 // Text width by drawing: a text entity is drawn once into a throw-away metafile
-// device and its cached rectangle, which the drawing settles, is measured.
+// device that measures with the face's own advances, and its cached rectangle, which
+// the drawing settles, is measured.
 #include "QuorStd/JFont.h"
 #include "QuorView/CGeometry3D.h"
 #include "QuorView/JText.h"
-#include "platform/DrawDevice.h"
+#include "textdraw/FaceMeasureDC.h"
 
 namespace {
 
 double MeasureDrawn(JText& t, double scale) {
-  plat::CRecordDC dc(96, true);
+  textdraw::CFaceMeasureDC dc(96, true);
   t.Draw(&dc, JPoint3d(0, 0, 0), scale, 0);
   // The rectangle the drawing left, not GetRect(): that would rebuild it from the
   // glyph outlines instead of the drawn cell.
@@ -29,7 +30,7 @@ double CGeometry3D::GetTextWidth(const std::string& text, const std::string& sty
   return MeasureDrawn(t, scale);
 }
 
-double CGeometry3D::GetTextWidth(const std::string& text, const JFont& style) {
+double CGeometry3D::GetTextWidth(const std::string& text, const JFont& style, double scale) {
   JText t;
   t.m_sText = text;
   t.m_nHorzAlign = 1;
@@ -38,5 +39,5 @@ double CGeometry3D::GetTextWidth(const std::string& text, const JFont& style) {
   t.m_dHeight = style.Height;
   t.m_dWidthFactor = style.WidthFactor;
   t.m_Font = style;
-  return MeasureDrawn(t, 1.0);
+  return MeasureDrawn(t, scale);
 }

@@ -330,6 +330,8 @@ std::string JText::GetEnt(const std::string& key) {
   if (Same(key, "FONT")) return m_Font.FontName;
   if (Same(key, "Height")) return Num(m_dHeight);
   if (Same(key, "Factor")) return Num(m_dWidthFactor);
+  // The characteristic point: the insertion point.
+  if (Same(key, "POINT")) return m_InsertPoint.GetDataToString(",", 0, "") + kSep;
   return JImage::GetEnt(key);
 }
 

@@ -15,6 +15,7 @@
 #include "QuorView/JText.h"
 #include "QuorView/JVector.h"
 #include "platform/DrawDevice.h"
+#include "textdraw/FaceMeasureDC.h"
 
 namespace {
 
@@ -248,7 +249,7 @@ JRect JText::getTextLength() {
   probe.m_bOutlineDirty = 1;
   probe.m_Rect.clear();
   probe.m_Box.clear();
-  plat::CRecordDC dc(kMetafileDpi, true);
+  textdraw::CFaceMeasureDC dc(kMetafileDpi, true);
   probe.Draw(&dc, JPoint3d(0, 0, 0), 1.0, 0);
   return probe.m_Rect;
 }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "QuorView/CShpFile.h"
@@ -36,7 +37,10 @@ void ForEachLine(JImageArray& list, F f) {
 tagShpExtents CShpDraw::Draw(const CShpFile& font, const CShape* pShape, JPoint3d pt, double dScale,
                              JImageArray& aryOut, int bYUp) {
   std::vector<shxdraw::Seg> segs;
-  const shxdraw::Extents e = shxdraw::DrawShape(font, pShape, pt.x, pt.y, dScale, bYUp, -1, segs);
+  shxdraw::Budget budget = shxdraw::Budget::ForCharacters(1);
+  const shxdraw::Extents e =
+      shxdraw::DrawShape(font, pShape, pt.x, pt.y, dScale, bYUp, -1, segs, budget);
+  if (budget.cut) shxdraw::ReportCut(&font, "shape " + std::to_string(pShape->m_nNumber));
   shxdraw::AppendLines(segs, pt.z, aryOut);
   tagShpExtents out;
   out.minPt = JPoint3d(e.minX, e.minY, pt.z);

@@ -12,6 +12,7 @@
 #include "QuorView/JImageArray.h"
 #include "QuorView/JLine.h"
 #include "platform/Encoding.h"
+#include "platform/UiHooks.h"
 
 namespace shxdraw {
 
@@ -31,8 +32,8 @@ struct Point {
 
 // State shared by a shape and its subshapes.
 struct Interp {
-  Interp(const CShpFile& f, double sign, int k, std::vector<Seg>& o)
-      : font(f), vertical((f.m_nModes & 1) != 0), ysign(sign), ordinal(k), out(o) {}
+  Interp(const CShpFile& f, double sign, int k, std::vector<Seg>& o, Budget& b)
+      : font(f), vertical((f.m_nModes & 1) != 0), ysign(sign), ordinal(k), out(o), budget(b) {}
   const CShpFile& font;
   bool vertical;
   double ysign;
@@ -44,8 +45,19 @@ struct Interp {
   double scale = 1;
   std::vector<Point> stack;
   Extents ext{};
-  long budget = CShpDraw::kMaxCommands;
+  Budget& budget;
   bool stop = false;
+
+  // Takes one step of the budget; false (and the drawing stops) once it is spent.
+  bool Step() {
+    if (budget.steps <= 0) {
+      budget.cut = true;
+      stop = true;
+      return false;
+    }
+    --budget.steps;
+    return true;
+  }
 
   void Take(double px, double py) {
     ext.minX = std::min(ext.minX, px);
@@ -61,7 +73,15 @@ struct Interp {
       stop = true;  // a damaged font drove the scale out of range
       return;
     }
-    if (pen) out.push_back(Seg{x, y, nx, ny, ordinal});
+    if (pen) {
+      if (budget.lines <= 0) {
+        budget.cut = true;
+        stop = true;
+        return;
+      }
+      --budget.lines;
+      out.push_back(Seg{x, y, nx, ny, ordinal});
+    }
     x = nx;
     y = ny;
     Take(x, y);
@@ -78,7 +98,9 @@ struct Interp {
     const int n = std::clamp(static_cast<int>(std::ceil(std::fabs(sweep) / (kPi / 16))), 1,
                              CShpDraw::kMaxArcSegments);
     double prevX = 0, prevY = 0;  // relative to the start, shape axes
+    // The first segment is paid for by the command; each further one is a step.
     for (int k = 1; k <= n && !stop; ++k) {
+      if (k > 1 && !Step()) return;
       const double a = a0 + sweep * k / n;
       const double px = cx + rd * std::cos(a), py = cy + rd * std::sin(a);
       StepTo(px - prevX, py - prevY);
@@ -143,10 +165,7 @@ void Interp::Run(const CShape& shape, int depth) {
   std::size_t i = 0;
   auto need = [&](std::size_t k) { return i + k <= n; };
   while (i < n && !stop) {
-    if (--budget < 0) {
-      stop = true;
-      return;
-    }
+    if (!Step()) return;
     const int c = b[i++];
     if (c == 0) return;
     if (c == 14) {
@@ -291,9 +310,26 @@ double ScaleFor(const CShpFile* font, double height) {
 
 }  // namespace
 
+Budget Budget::ForCharacters(std::size_t characters) {
+  const std::size_t n = std::max<std::size_t>(characters, 1);
+  auto pooled = [n](long each, long ceiling) {
+    return n >= static_cast<std::size_t>(ceiling / each) ? ceiling : static_cast<long>(n) * each;
+  };
+  return Budget{pooled(CShpDraw::kLinesPerCharacter, CShpDraw::kMaxTextLines),
+                pooled(CShpDraw::kStepsPerCharacter, CShpDraw::kMaxTextSteps)};
+}
+
+void ReportCut(const CShpFile* font, const std::string& what) {
+  const std::string name = font && !font->m_sFontName.empty() ? " " + font->m_sFontName : "";
+  plat::Ui().Diagnostic("The shape font" + name + " asks for more than one text may draw (" +
+                        std::to_string(CShpDraw::kMaxTextLines) + " lines, " +
+                        std::to_string(CShpDraw::kLinesPerCharacter) +
+                        " a character); the drawing of " + what + " stopped there.");
+}
+
 Extents DrawShape(const CShpFile& font, const CShape* shape, double x, double y, double scale, int yUp,
-                  int ordinal, std::vector<Seg>& out, double* endX, double* endY) {
-  Interp in(font, yUp ? 1.0 : -1.0, ordinal, out);
+                  int ordinal, std::vector<Seg>& out, Budget& budget, double* endX, double* endY) {
+  Interp in(font, yUp ? 1.0 : -1.0, ordinal, out, budget);
   in.x = x;
   in.y = y;
   in.scale = scale;
@@ -342,9 +378,12 @@ void LayoutText(const CShpFile* normal, const CShpFile* big, const std::string& 
   double px = insX, py = insY, bx = insX, by = insY;
   std::vector<Seg> line;
   int k = 0;
+  Budget budget = Budget::ForCharacters(n);
+  const CShpFile* spent = nullptr;  // the font that spent the budget
   auto drawNormal = [&](const CShape* shape) {
     double ex = 0, ey = 0;
-    const Extents e = DrawShape(*normal, shape, px, py, s1, yUp, k, line, &ex, &ey);
+    const Extents e = DrawShape(*normal, shape, px, py, s1, yUp, k, line, budget, &ex, &ey);
+    if (budget.cut && !spent) spent = normal;
     ++k;
     px += e.maxX - e.minX;
   };
@@ -353,7 +392,7 @@ void LayoutText(const CShpFile* normal, const CShpFile* big, const std::string& 
     out.insert(out.end(), line.begin(), line.end());
     line.clear();
   };
-  for (std::size_t i = 0; i < n; ++i) {
+  for (std::size_t i = 0; i < n && !budget.cut; ++i) {
     char32_t c = cps[i];
     // "%%" and a letter: the control sequences of texts. Degree and plus-minus go on as
     // characters (the big font holds them under their code-page-936 codes), the
@@ -393,7 +432,8 @@ void LayoutText(const CShpFile* normal, const CShpFile* big, const std::string& 
       px = insX;
       double spacing = height * 5 / 3;
       if (const CShape* feed = normal ? normal->FindShape(10) : nullptr) {
-        const Extents e = DrawShape(*normal, feed, px, py, s1, yUp, k, line);
+        const Extents e = DrawShape(*normal, feed, px, py, s1, yUp, k, line, budget);
+        if (budget.cut && !spent) spent = normal;
         ++k;
         spacing = e.maxY - e.minY;
       }
@@ -406,7 +446,8 @@ void LayoutText(const CShpFile* normal, const CShpFile* big, const std::string& 
     int width = c < 0x80 ? 1 : Gbk(c, code);
     if (width == 2) {
       if (const CShape* shape = big ? big->FindShape(static_cast<int>(code)) : nullptr) {
-        DrawShape(*big, shape, px, py, s2, yUp, k, line);
+        DrawShape(*big, shape, px, py, s2, yUp, k, line, budget);
+        if (budget.cut && !spent) spent = big;
         ++k;
         px += height;
       }
@@ -417,6 +458,12 @@ void LayoutText(const CShpFile* normal, const CShpFile* big, const std::string& 
     }
   }
   flush();
+  if (budget.cut) {
+    // Enough of the text to recognise it in the message, cut on a character boundary.
+    constexpr std::size_t kShown = 32;
+    std::string shown = n > kShown ? plat::Utf32ToUtf8(cps.substr(0, kShown)) + "..." : text;
+    ReportCut(spent, "the text \"" + shown + "\"");
+  }
 }
 
 void AppendLines(const std::vector<Seg>& segs, double z, JImageArray& out) {

@@ -53,6 +53,7 @@ struct TrueTypeFont::Impl {
   std::uint32_t fontStart = 0;
   Span glyf, loca, hmtx, cmapTable;
   int numGlyphs = 0;
+  int unitsPerEm = 0;
   int locaFormat = 0;
   int numLongHor = 0;
   // The character map used for look-ups: 0 none, 4 or 12.
@@ -116,6 +117,10 @@ bool TrueTypeFont::Impl::Init() {
     if (!t->present() || t->offset == 0 || !Has(t->offset, t->length)) return false;
   }
   if (head.length < 54 || hhea.length < 36 || maxp.length < 6 || cmapTable.length < 4) return false;
+  // The em sizes measured texts only; a face without a usable one still gives its
+  // outlines.
+  unitsPerEm = static_cast<int>(U16(head.offset + 18));
+  if (unitsPerEm < 16 || unitsPerEm > 16384) unitsPerEm = 0;
   locaFormat = S16(head.offset + 50);
   if (locaFormat != 0 && locaFormat != 1) return false;
   numGlyphs = static_cast<int>(U16(maxp.offset + 4));
@@ -350,6 +355,8 @@ TrueTypeFont::HMetrics TrueTypeFont::GetHMetrics(int nGlyph) const {
 }
 
 int TrueTypeFont::GlyphCount() const { return m_pImpl->numGlyphs; }
+
+int TrueTypeFont::UnitsPerEm() const { return m_pImpl->unitsPerEm; }
 
 bool TrueTypeFont::GetGlyphShape(int nGlyph, std::vector<Vertex>& aryOut) const {
   aryOut.clear();

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "EntityRecordBytes.h"
 #include "QuorArchiveTest.h"
 #include "QuorView/JBlock.h"
 #include "QuorView/JBlockTable.h"
@@ -12,6 +13,7 @@
 #include "QuorView/JRecordRenderer.h"
 #include "platform/DrawDevice.h"
 #include "platform/UiHooks.h"
+#include "UiRecorder.h"
 
 namespace {
 
@@ -363,13 +365,14 @@ TEST(JBlockText, TextFormsRoundTrip) {
   EXPECT_EQ(ref.GetDataToString(), "BLOCK=|=3=|=door=|=10,5,0=|=0=|=1,1,1=|=0=|=256=|=0");
 
   JBlock back;
-  ref.m_dAngle = 1e-9;  // below the six-decimal form, still carried
+  ref.m_dAngle = 1.0 / 3;  // six decimals
   ref.m_nExtra = 7;
+  EXPECT_EQ(ref.GetDataToString(), "BLOCK=|=3=|=door=|=10,5,0=|=0.333333=|=1,1,1=|=0=|=256=|=7");
   ASSERT_EQ(back.SetDataByString(ref.GetDataToString()), 1);
   EXPECT_EQ(back.m_nRefId, 3);
   EXPECT_EQ(back.m_sBlockName, "door");
   ExpectPoint(back.m_ptInsert, 10, 5, 0);
-  EXPECT_EQ(back.m_dAngle, 1e-9);
+  EXPECT_EQ(back.m_dAngle, 0.333333);
   EXPECT_EQ(back.m_nExtra, 7);
   EXPECT_EQ(back.SetDataByString(""), 0);
   // A short text sets only its leading fields.
@@ -428,6 +431,81 @@ TEST(JBlockArchive, RecordsRoundTripAndRefuseUnknownVersions) {
   std::string badDef = defBytes;
   badDef.replace(baseSize, 4, quortest::Le32(2));
   EXPECT_EQ(quortest::LoadRecord(defBack, badDef), 0);
+}
+
+TEST(JBlockArchive, ReferenceRecordLaidOutByHand) {
+  using namespace quortest;
+  // Writing: after the entity record, insertion, base and scale points, version 0, the
+  // angle, the name, the extra text and the extra number, in that order.
+  JBlock ref({1, 2, 3}, "door", {2, 3, 4}, 0.25);
+  ref.m_ptBase = JPoint3d(5, 6, 7);
+  ref.m_sExtra = "extra";
+  ref.m_nExtra = 11;
+  JImage base;
+  base = ref;
+  EXPECT_EQ(StoreRecord(ref), StoreRecord(base) + PointRecord(1, 2, 3) + PointRecord(5, 6, 7) +
+                                  PointRecord(2, 3, 4) + Le32(0) + F64(0.25) + Wide("door") +
+                                  Wide("extra") + Le32(11));
+
+  // Reading: version 0 only; -1 and 1 are refused after the version word.
+  const std::string head =
+      BaseRecordV0("walls", 3) + PointRecord(1, 2, 3) + PointRecord(5, 6, 7) + PointRecord(2, 3, 4);
+  const std::string tail = F64(0.5) + Narrow("door") + Narrow("extra") + Le32(-7);
+  for (int version : {-1, 0, 1}) {
+    SCOPED_TRACE(version);
+    JBlock back;
+    ASSERT_EQ(LoadRecord(back, head + Le32(version) + tail), version == 0 ? 1 : 0);
+    if (version != 0) continue;
+    EXPECT_EQ(back.m_sLayer, "walls");
+    EXPECT_EQ(back.m_nColor, 3);
+    ExpectPoint(back.m_ptInsert, 1, 2, 3);
+    ExpectPoint(back.m_ptBase, 5, 6, 7);
+    ExpectPoint(back.m_ptScale, 2, 3, 4);
+    EXPECT_EQ(back.m_dAngle, 0.5);
+    EXPECT_EQ(back.m_sBlockName, "door");
+    EXPECT_EQ(back.m_sExtra, "extra");
+    EXPECT_EQ(back.m_nExtra, -7);
+  }
+}
+
+TEST(JBlockArchive, DefinitionRecordLaidOutByHand) {
+  using namespace quortest;
+  // Writing: after the entity record, version 1, the base point, the entity list, the
+  // current flag, the name, the extra text and the byte data.
+  JBlockTable def;
+  def.m_sBlockName = "door";
+  def.m_ptBase = JPoint3d(1, 0, 2);
+  def.m_nCurrent = 0;
+  def.m_sExtra = "extra";
+  def.m_byteData = {1, 2, 3};
+  JImage base;
+  base = def;
+  EXPECT_EQ(StoreRecord(def), StoreRecord(base) + Le32(1) + PointRecord(1, 0, 2) +
+                                  EmptyListRecord() + Le32(0) + Wide("door") + Wide("extra") +
+                                  Le32(3) + Bytes({1, 2, 3}));
+
+  // Reading: versions 0 (no byte data) and 1; -1 and 2 are refused.
+  const std::string body =
+      PointRecord(4, 5, 6) + EmptyListRecord() + Le32(0) + Narrow("door") + Narrow("extra");
+  for (int version : {-1, 0, 1, 2}) {
+    SCOPED_TRACE(version);
+    JBlockTable back;
+    back.m_byteData = {9};
+    std::string bytes = BaseRecordV0("L", 5) + Le32(version) + body;
+    if (version >= 1) bytes += Le32(2) + Bytes({7, 8});
+    const bool accepted = version == 0 || version == 1;
+    ASSERT_EQ(LoadRecord(back, bytes), accepted ? 1 : 0);
+    if (!accepted) continue;
+    EXPECT_EQ(back.m_sLayer, "L");
+    ExpectPoint(back.m_ptBase, 4, 5, 6);
+    EXPECT_EQ(back.m_images.GetSize(), 0);
+    EXPECT_EQ(back.m_nCurrent, 0);
+    EXPECT_EQ(back.m_sBlockName, "door");
+    EXPECT_EQ(back.m_sExtra, "extra");
+    const std::vector<std::uint8_t> data =
+        version == 1 ? std::vector<std::uint8_t>{7, 8} : std::vector<std::uint8_t>{9};
+    EXPECT_EQ(back.m_byteData, data);
+  }
 }
 
 TEST(JBlockRender, TheListDrawingDrawsReferencesThroughTheirDefinitions) {

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "EntityRecordBytes.h"
 #include "QuorArchiveTest.h"
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/CGeometry3D.h"
@@ -88,7 +90,7 @@ TEST(JDimLinearData, DefaultsAndTextForm) {
   EXPECT_EQ(items[2], "0");
   EXPECT_EQ(items[16], "0,0,1");
 
-  // Every field of the text form comes back, small values included.
+  // Every field of the text form comes back, to six decimals.
   JDimLinear src;
   src.m_nKind = JDimLinear::Angular;
   src.m_dAngle = 0.25;
@@ -109,7 +111,7 @@ TEST(JDimLinearData, DefaultsAndTextForm) {
   JDimLinear back;
   ASSERT_EQ(back.SetDataByString(src.GetDataToString()), 1);
   EXPECT_EQ(back.GetDataToString(), src.GetDataToString());
-  EXPECT_EQ(back.m_ptDim.z, 9.0000001);
+  EXPECT_EQ(back.m_ptDim.z, 9);
   EXPECT_EQ(back.SetDataByString(""), 0);
   // A short text sets only the leading fields.
   ASSERT_EQ(back.SetDataByString("DIM=|=0"), 1);
@@ -201,6 +203,86 @@ TEST(JDimLinearData, ArchiveRecordsOfEveryVersion) {
   std::string bad = bytes;
   bad.replace(baseBytes.size(), 4, quortest::Le32(5));
   EXPECT_EQ(quortest::LoadRecord(back, bad), 0);
+}
+
+TEST(JDimLinearData, RecordLaidOutByHandForEveryVersion) {
+  using namespace quortest;
+  // The scale and style sub-records are their own classes' (tested there).
+  JDimScale scale(1, 50, 1);
+  JDimStyle style;
+  style.m_dTxt = 4;
+  const std::string scaleStyle = StoreRecord(scale) + StoreRecord(style);
+
+  // Writing: version 4 and every field in the order the versions added them; the
+  // second measured point stands in for the dimension point's old place.
+  JDimLinear d;
+  d.m_dAngle = 0.5;
+  d.m_sScaleSymbol = "S";
+  d.m_sText = "T";
+  d.m_pt1 = JPoint3d(1, 2, 3);
+  d.m_pt2 = JPoint3d(4, 5, 6);
+  d.m_nKind = JDimLinear::Diameter;
+  d.m_sTextStyle = "ts";
+  d.m_sAux = "aux";
+  d.m_scale = scale;
+  d.m_style = style;
+  d.m_pt3 = JPoint3d(7, 8, 9);
+  d.m_pt4 = JPoint3d(10, 11, 12);
+  d.m_dLeaderLength = -3;
+  d.m_nTwoLines = 1;
+  d.m_ptDim = JPoint3d(13, 14, 15);
+  d.m_ptNormal = JPoint3d(0, 1, 0);
+  JImage base;
+  base = d;
+  const std::string v0 =
+      F64(0.5) + Narrow("S") + Narrow("T") + PointRecord(1, 2, 3) + PointRecord(4, 5, 6);
+  const std::string v1 =
+      PointRecord(4, 5, 6) + Le32(JDimLinear::Diameter) + Narrow("ts") + Narrow("aux") + scaleStyle;
+  const std::string v2 = PointRecord(7, 8, 9) + PointRecord(10, 11, 12) + F64(-3) + Le32(1);
+  const std::string v3 = PointRecord(13, 14, 15);
+  const std::string v4 = PointRecord(0, 1, 0);
+  EXPECT_EQ(StoreRecord(d), StoreRecord(base) + Le32(4) + F64(0.5) + Wide("S") + Wide("T") +
+                                PointRecord(1, 2, 3) + PointRecord(4, 5, 6) + PointRecord(4, 5, 6) +
+                                Le32(JDimLinear::Diameter) + Wide("ts") + Wide("aux") + scaleStyle +
+                                v2 + v3 + v4);
+
+  // Reading: versions 0 to 4, each adding its fields; -1 and 5 are refused.
+  const std::string parts[] = {v0, v1, v2, v3, v4};
+  for (int version = -1; version <= 5; ++version) {
+    SCOPED_TRACE(version);
+    std::string bytes = BaseRecordV0("L", 2) + Le32(version);
+    for (int i = 0; i <= std::min(version, 4); ++i) bytes += parts[i];
+    if (version < 0) bytes += v0;
+    JDimLinear back;
+    back.m_ptDim = JPoint3d(-1, -1, -1);
+    back.m_ptNormal = JPoint3d(1, 0, 0);
+    ASSERT_EQ(LoadRecord(back, bytes), version >= 0 && version <= 4 ? 1 : 0);
+    if (version < 0 || version > 4) continue;
+    EXPECT_EQ(back.m_dAngle, 0.5);
+    EXPECT_EQ(back.m_sScaleSymbol, "S");
+    EXPECT_EQ(back.m_sText, "T");
+    ExpectPoint(back.m_pt1, 1, 2, 3);
+    ExpectPoint(back.m_pt2, 4, 5, 6);
+    EXPECT_EQ(back.m_nKind, version >= 1 ? JDimLinear::Diameter : JDimLinear::Rotated);
+    EXPECT_EQ(back.m_sTextStyle, version >= 1 ? "ts" : "");
+    EXPECT_EQ(back.m_sAux, version >= 1 ? "aux" : "");
+    EXPECT_EQ(back.m_scale.m_dScaleB, version >= 1 ? 50 : JDimScale().m_dScaleB);
+    EXPECT_EQ(back.m_style.m_dTxt, version >= 1 ? 4 : JDimStyle().m_dTxt);
+    if (version >= 2) {
+      ExpectPoint(back.m_pt3, 7, 8, 9);
+      ExpectPoint(back.m_pt4, 10, 11, 12);
+      EXPECT_EQ(back.m_dLeaderLength, -3);
+      EXPECT_EQ(back.m_nTwoLines, 1);
+    }
+    if (version >= 3)
+      ExpectPoint(back.m_ptDim, 13, 14, 15);
+    else
+      ExpectPoint(back.m_ptDim, -1, -1, -1);
+    if (version >= 4)
+      ExpectPoint(back.m_ptNormal, 0, 1, 0);
+    else
+      ExpectPoint(back.m_ptNormal, 0, 0, 1);
+  }
 }
 
 TEST(JDimLinearData, KeysAndGrips) {

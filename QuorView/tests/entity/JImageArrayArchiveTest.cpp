@@ -7,8 +7,11 @@
 #include "QuorTestUtil.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JImageArray.h"
+#include "QuorView/JLine.h"
+#include "QuorView/JShape.h"
 #include "QuorView/ViewGlobeInfo.h"
 #include "platform/UiHooks.h"
+#include "UiRecorder.h"
 
 using entitytest::Nest;
 using entitytest::Probe;
@@ -92,43 +95,51 @@ TEST_F(ListArchive, EntriesAreTypeNameAndRecordNullSlotsOnlyAName) {
   EXPECT_TRUE(back.m_Rect == list.m_Rect);
 }
 
-TEST_F(ListArchive, ReadingReplacesTheListAndKeepsStoredIds) {
-  JDatabase db;
-  for (int i = 0; i < 5; ++i) db.AddImgToDb(new Probe(i));
-  db.m_ImageArray.RemoveId(2);
-  const std::string bytes = Store(db.m_ImageArray);
-
-  JDatabase other;
-  other.AddImgToDb(new Probe(99));
-  ASSERT_EQ(Load(other.m_ImageArray, bytes, &other), 1);
-  EXPECT_EQ(other.m_ImageArray.getID(1), (CIntArray{0, 1, 3, 4}));
-  EXPECT_EQ(XOf(other.OpenId(3)), 3);
-  EXPECT_EQ(other.OpenId(2), nullptr);
-  EXPECT_EQ(other.OpenId(3)->GetDatabase(), &other);
-  EXPECT_EQ(other.FindGuid(other.OpenId(4)->m_sGUID), 4);
-  EXPECT_EQ(other.AddImgToDb(new Probe(5)), 5);
-
-  // Entities that never had an id, or share one, are numbered in order of reading.
-  JImageArray loose;
-  for (int id : {-1, -1, 7, 7}) {
+TEST_F(ListArchive, ReadingReplacesTheListAndNumbersItByPosition) {
+  // Ids 5, 7 and 9 stored (what a session with removals leaves behind), and a null slot
+  // that reads as nothing: the entities read are numbered 0, 1, 2 in list order.
+  JImageArray stored;
+  for (int id : {5, 7, 9}) {
     auto* p = new Probe(id);
     p->m_nId = id;
-    loose.Add(p);
+    stored.Add(p);
+    if (id == 7) stored.Add(nullptr);
   }
-  JImageArray read;
-  ASSERT_EQ(Load(read, Store(loose)), 1);
-  EXPECT_EQ(read.getID(1), (CIntArray{0, 1, 7, 2}));
+  const std::string bytes = Store(stored);
+
+  JDatabase db;
+  db.AddImgToDb(new Probe(99));
+  ASSERT_EQ(Load(db.m_ImageArray, bytes, &db), 1);
+  EXPECT_EQ(db.m_ImageArray.getID(1), (CIntArray{0, 1, 2}));
+  const double xs[] = {5, 7, 9};
+  for (int id = 0; id < 3; ++id) {
+    ASSERT_NE(db.OpenId(id), nullptr) << id;
+    EXPECT_EQ(XOf(db.OpenId(id)), xs[id]);
+    EXPECT_EQ(db.OpenId(id)->GetDatabase(), &db);
+    EXPECT_EQ(db.FindGuid(db.OpenId(id)->m_sGUID), id);
+  }
+  for (int gone : {5, 7, 9, 3}) EXPECT_EQ(db.OpenId(gone), nullptr) << gone;
+  EXPECT_EQ(db.AddImgToDb(new Probe(5)), 3);
+
+  // Within the session ids stay put across removals; a list written then and read
+  // again is numbered afresh.
+  db.m_ImageArray.RemoveId(1);
+  EXPECT_EQ(XOf(db.OpenId(2)), 9);
+  EXPECT_EQ(db.OpenId(1), nullptr);
+  JImageArray again;
+  ASSERT_EQ(Load(again, Store(db.m_ImageArray)), 1);
+  EXPECT_EQ(again.getID(1), (CIntArray{0, 1, 2}));
+  EXPECT_EQ(XOf(again.OpenId(1)), 9);
 }
 
 TEST_F(ListArchive, IdsFarApartStillFindTheirEntities) {
-  JImageArray list;
+  // Ids given by entity texts or copies need not be positions.
+  JDatabase db;
   for (int id : {3, 2147483647, 1000000000}) {
     auto* p = new Probe(id);
     p->m_nId = id;
-    list.Add(p);
+    db.m_ImageArray.Add(p);
   }
-  JDatabase db;
-  ASSERT_EQ(Load(db.m_ImageArray, Store(list), &db), 1);
   EXPECT_EQ(XOf(db.OpenId(2147483647)), 2147483647.0);
   EXPECT_EQ(XOf(db.OpenId(1000000000)), 1e9);
   EXPECT_EQ(db.OpenId(4), nullptr);
@@ -190,6 +201,29 @@ TEST_F(ListArchive, BadEntriesFailTheReadAtOnce) {
   EXPECT_EQ(Load(list, Le32(1) + Le32(2) + good + Wide("PROBE") + bad), 0);
   EXPECT_EQ(list.GetSize(), 1);
   EXPECT_EQ(Probe::alive, before);
+}
+
+TEST_F(ListArchive, EveryTypeOfTheLibraryReadsBack) {
+  // A shape between two other entities, and one entity of every other registered type:
+  // the reader knows each record, so it reaches the end of the list.
+  JImageArray list;
+  list.Add(new JLine(JPoint3d(0, 0, 0), JPoint3d(1, 0, 0), "a"));
+  auto* shape = new JShape;
+  shape->m_sLayer = "s";
+  list.Add(shape);
+  list.Add(new JLine(JPoint3d(0, 0, 0), JPoint3d(2, 0, 0), "b"));
+  for (const char* name : {"BLOCK", "TEXT", "CIRCLE", "ARC", "POLYLINE", "DEFBLOCK", "DIM", "IMAGE",
+                           "POINT", "SOLID", "SHAPE"})
+    list.Add(JImage::CreateByA(name));
+  const std::string bytes = Store(list);
+  JImageArray back;
+  uint64_t left = 1;
+  ASSERT_EQ(Load(back, bytes, nullptr, &left), 1);
+  EXPECT_EQ(left, 0u);
+  ASSERT_EQ(back.GetSize(), list.GetSize());
+  for (int i = 0; i < list.GetSize(); ++i) EXPECT_EQ(back[i]->IsA(), list[i]->IsA()) << i;
+  EXPECT_EQ(back[1]->m_sLayer, "s");
+  EXPECT_EQ(back[2]->m_sLayer, "b");
 }
 
 TEST_F(ListArchive, NestedListsAreBounded) {

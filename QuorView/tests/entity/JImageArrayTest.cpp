@@ -7,6 +7,7 @@
 #include "QuorView/JDatabase.h"
 #include "QuorView/ViewGlobeInfo.h"
 #include "platform/UiHooks.h"
+#include "UiRecorder.h"
 
 using entitytest::Probe;
 

@@ -12,8 +12,8 @@ using entitytest::Probe;
 namespace {
 
 // The entity types this library registers when it loads, in registration order.
-const char* const kLibraryTypes[] = {"BLOCK",    "TEXT", "LINE",  "CIRCLE", "ARC",  "POLYLINE",
-                                     "DEFBLOCK", "DIM",  "IMAGE", "POINT",  "SOLID"};
+const char* const kLibraryTypes[] = {"BLOCK",    "TEXT", "LINE",  "CIRCLE", "ARC",   "POLYLINE",
+                                     "DEFBLOCK", "DIM",  "IMAGE", "POINT",  "SOLID", "SHAPE"};
 
 }  // namespace
 

@@ -32,10 +32,16 @@ std::string OldRecord(int version, int displayMode) {
   JBoundingBox box(JPoint3d(0, 0, 0), JPoint3d(1, 2, 3));
   BillRecord bill;
   std::string r = Le32(version) + Narrow("L1") + Le32(3) + F64(0.5) + Narrow("X") + Narrow("H");
-  r += Narrow("DASH") + F64(2.0) + Le32(1) + Le32(7) + Le32(4) + quortest::StoreRecord(rect);
-  r += Narrow("") + Le32(displayMode) + Le32(2) + quortest::StoreRecord(box) +
-       quortest::StoreRecord(bill) + Narrow("steel");
+  if (version >= 1)
+    r += Narrow("DASH") + F64(2.0) + Le32(1) + Le32(7) + Le32(4) + quortest::StoreRecord(rect);
+  if (version >= 2)
+    r += Narrow("") + Le32(displayMode) + Le32(2) + quortest::StoreRecord(box) +
+         quortest::StoreRecord(bill);
+  if (version >= 3) r += Narrow("steel");
   if (version >= 4) r += Narrow("GUID-OLD") + F64(0.25);
+  if (version >= 6) r += Le32(9);
+  if (version >= 7) r += Le32(2) + Narrow("a") + Narrow("b");
+  if (version >= 8) r += F64(36) + F64(0.5);
   return r;
 }
 
@@ -125,6 +131,42 @@ TEST(JImageRecord, OlderVersionsKeepTheDefaultsOfFieldsTheyLack) {
   EXPECT_EQ(v5.m_nDisplayMode, 16);
   EXPECT_EQ(v5.m_sGUID, "GUID-OLD");
   EXPECT_EQ(v5.m_dAlpha, 0.25);
+}
+
+TEST(JImageRecord, EveryVersionReadsItsOwnFieldsAndKeepsTheRest) {
+  for (int version = 0; version <= 8; ++version) {
+    SCOPED_TRACE(version);
+    JImage e;
+    const std::string guid = e.m_sGUID;
+    const std::string record = OldRecord(version, 16);
+    plat::CMemFile file(record.data(), record.size());
+    plat::CArchive ar(&file, plat::CArchive::load);
+    ASSERT_EQ(e.ESerialize(ar), 1);
+    EXPECT_EQ(ar.BytesLeft(), 0u);
+    EXPECT_EQ(e.m_sLayer, "L1");
+    EXPECT_EQ(e.m_nColor, 3);
+    EXPECT_EQ(e.m_dWidth, 0.5);
+    EXPECT_EQ(e.m_sXData, "X");
+    EXPECT_EQ(e.m_sHandle, "H");
+    EXPECT_EQ(e.m_sLineType, version >= 1 ? "DASH" : "");
+    EXPECT_EQ(e.m_dLineTypeScale, version >= 1 ? 2.0 : 1.0);
+    EXPECT_EQ(e.m_bErase, version >= 1 ? 1 : 0);
+    EXPECT_EQ(e.m_nId, version >= 1 ? 7 : -1);
+    EXPECT_EQ(e.m_nRefId, version >= 1 ? 4 : -1);
+    EXPECT_EQ(e.m_Rect.top, version >= 1 ? 10 : 0);
+    EXPECT_EQ(e.m_nDisplayMode, version >= 5 ? 16 : version >= 2 ? 272 : 257);
+    EXPECT_EQ(e.m_nMaterial, version >= 2 ? 2 : 0);
+    EXPECT_EQ(e.m_Box.ptMax.z, version >= 2 ? 3 : 0);
+    EXPECT_EQ(e.m_sMaterial, version >= 3 ? "steel" : "");
+    EXPECT_EQ(e.m_sGUID, version >= 4 ? "GUID-OLD" : guid);
+    EXPECT_EQ(e.m_dAlpha, version >= 4 ? 0.25 : 1.0);
+    EXPECT_EQ(e.m_nSpaceFlag, version >= 6 ? 9 : 0);
+    const std::vector<std::string> reserve =
+        version >= 7 ? std::vector<std::string>{"a", "b"} : std::vector<std::string>{};
+    EXPECT_EQ(e.m_saReserve, reserve);
+    EXPECT_EQ(e.m_dSmooth, version >= 8 ? 36.0 : 24.0);
+    EXPECT_EQ(e.m_dSmoothLen, version >= 8 ? 0.5 : 1.0);
+  }
 }
 
 TEST(JImageRecord, UnknownVersionsFailAfterTheVersionWord) {

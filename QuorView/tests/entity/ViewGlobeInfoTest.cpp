@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/UiHooks.h"
+#include "UiRecorder.h"
 
 TEST(ViewGlobeInfo, ProgressGoesToTheHookScaledToTheRange) {
   plat::UiRecorder ui;

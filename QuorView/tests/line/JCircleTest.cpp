@@ -4,11 +4,12 @@
 #include <limits>
 #include <string>
 
+#include "EntityRecordBytes.h"
+#include "LineTestSupport.h"
 #include "QuorArchiveTest.h"
 #include "QuorView/ArchiveText.h"
 #include "QuorView/JCircle.h"
 #include "QuorView/Tessellation.h"
-#include "LineTestSupport.h"
 #include "RenderRecord.h"
 #include "platform/DrawDevice.h"
 
@@ -144,17 +145,18 @@ TEST(JCircleSelect, WindowAndCrossing) {
   EXPECT_EQ(c.Intersects(Dragged(5, 1, -5, -1)), 0);
 }
 
-TEST(JCircleText, SixItemsReadBackExactly) {
+TEST(JCircleText, SixItemsWithSixDecimals) {
   JCircle c(JPoint3d(0, 0, 0), 2.5, "0");
   c.m_nColor = 1;
   EXPECT_EQ(c.GetDataToString(), "CIRCLE=|=0,0,0=|=2.5=|=0=|=1=|=0,0,1");
 
   JCircle fine(JPoint3d(1e-7, 2, 3), 1.0 / 3, "L");
   fine.m_ptCircleNormal = JPoint3d(0, 0.6, 0.8);
+  EXPECT_EQ(fine.GetDataToString(), "CIRCLE=|=0,2,3=|=0.333333=|=L=|=256=|=0,0.6,0.8");
   JCircle back;
   ASSERT_EQ(back.SetDataByString(fine.GetDataToString()), 1);
-  EXPECT_EQ(back.m_dRadius, 1.0 / 3);
-  EXPECT_EQ(back.m_ptCenter.x, 1e-7);
+  EXPECT_EQ(back.m_dRadius, 0.333333);
+  EXPECT_EQ(back.m_ptCenter.x, 0);
   EXPECT_EQ(back.m_ptCircleNormal.y, 0.6);
   EXPECT_EQ(back.m_sLayer, "L");
 
@@ -209,6 +211,39 @@ TEST(JCircleRecord, VersionOneAndTheOldForm) {
   EXPECT_EQ(quortest::LoadRecord(v2, record(2)), 0);
   JCircle vneg;
   EXPECT_EQ(quortest::LoadRecord(vneg, record(-1)), 0);
+}
+
+TEST(JCircleRecord, LaidOutByHandForEveryVersion) {
+  using namespace quortest;
+  // Writing: after the entity record, the centre, version 1, the radius, the extra
+  // text and the normal.
+  JCircle c(JPoint3d(1, 2, 3), 4, "C");
+  c.m_sExtra = "extra";
+  c.m_ptCircleNormal = JPoint3d(1, 0, 0);
+  JImage base;
+  base = c;
+  EXPECT_EQ(StoreRecord(c), StoreRecord(base) + PointRecord(1, 2, 3) + Le32(1) + F64(4) +
+                                Wide("extra") + PointRecord(1, 0, 0));
+
+  // Reading: versions 0 and 1 (which adds the normal); -1 and 2 are refused.
+  for (int version = -1; version <= 2; ++version) {
+    SCOPED_TRACE(version);
+    std::string bytes =
+        BaseRecordV0("L", 2) + PointRecord(7, 8, 9) + Le32(version) + F64(2.5) + Narrow("x");
+    if (version >= 1) bytes += PointRecord(0, 1, 0);
+    JCircle back;
+    back.m_ptCircleNormal = JPoint3d(1, 0, 0);
+    ASSERT_EQ(LoadRecord(back, bytes), version == 0 || version == 1 ? 1 : 0);
+    if (version != 0 && version != 1) continue;
+    EXPECT_EQ(back.m_nColor, 2);
+    ExpectPoint(back.m_ptCenter, 7, 8, 9);
+    EXPECT_EQ(back.m_dRadius, 2.5);
+    EXPECT_EQ(back.m_sExtra, "x");
+    if (version == 1)
+      ExpectPoint(back.m_ptCircleNormal, 0, 1, 0);
+    else
+      ExpectPoint(back.m_ptCircleNormal, 0, 0, 1);
+  }
 }
 
 TEST(JCircleDraw, AFullDeviceCircleWithAOnePixelPen) {

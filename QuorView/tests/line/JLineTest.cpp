@@ -44,28 +44,30 @@ TEST(JLineRecord, WritesBaseThenVersionZeroAndBothPoints) {
   ExpectPoint(back.m_StartPoint, 1, 2, 3);
   EXPECT_EQ(back.m_EndPoint.z, 1e-7);
 
-  // Another version word ends the read.
-  std::string v1 = bytes;
-  v1.replace(quortest::StoreRecord(base).size(), 4, quortest::Le32(1));
-  JLine refused;
-  EXPECT_EQ(quortest::LoadRecord(refused, v1), 0);
-  ExpectPoint(refused.m_StartPoint, 0, 0, 0);
+  // Another version word, on either side of 0, ends the read.
+  for (int version : {-1, 1}) {
+    std::string other = bytes;
+    other.replace(quortest::StoreRecord(base).size(), 4, quortest::Le32(version));
+    JLine refused;
+    EXPECT_EQ(quortest::LoadRecord(refused, other), 0) << version;
+    ExpectPoint(refused.m_StartPoint, 0, 0, 0);
+  }
 }
 
-TEST(JLineText, WritesFiveFieldsThatReadBackExactly) {
+TEST(JLineText, WritesFiveFieldsWithSixDecimals) {
   JLine line(JPoint3d(0, 0, 0), JPoint3d(10.5, 2, 0), "0");
   line.m_nColor = 7;
   EXPECT_EQ(line.GetDataToString(), "LINE=|=0,0,0=|=10.5,2,0=|=0=|=7");
 
-  // Values below the old six decimals, and ones with no short decimal form, survive.
-  JLine fine(JPoint3d(1e-7, 0.1 + 0.2, -3), JPoint3d(1.0 / 3, 2e-9, 123456.789012345), "L");
+  // Six decimals, rounded; what lies below them is gone.
+  JLine fine(JPoint3d(4e-7, 0.1 + 0.2, -3), JPoint3d(1.0 / 3, -2e-9, 123456.789012345), "L");
+  EXPECT_EQ(fine.GetDataToString(), "LINE=|=0,0.3,-3=|=0.333333,0,123456.789012=|=L=|=256");
   JLine back;
   ASSERT_EQ(back.SetDataByString(fine.GetDataToString()), 1);
-  EXPECT_EQ(back.m_StartPoint.x, 1e-7);
-  EXPECT_EQ(back.m_StartPoint.y, 0.1 + 0.2);
-  EXPECT_EQ(back.m_EndPoint.x, 1.0 / 3);
-  EXPECT_EQ(back.m_EndPoint.y, 2e-9);
-  EXPECT_EQ(back.m_EndPoint.z, 123456.789012345);
+  EXPECT_EQ(back.m_StartPoint.x, 0);
+  EXPECT_EQ(back.m_StartPoint.y, 0.3);
+  EXPECT_EQ(back.m_EndPoint.x, 0.333333);
+  EXPECT_EQ(back.m_EndPoint.z, 123456.789012);
   EXPECT_EQ(back.m_sLayer, "L");
 }
 

@@ -3,11 +3,12 @@
 #include <cmath>
 #include <string>
 
+#include "EntityRecordBytes.h"
+#include "LineTestSupport.h"
 #include "QuorArchiveTest.h"
 #include "QuorView/JImageArray.h"
 #include "QuorView/JPoint.h"
 #include "QuorView/JPolyLine.h"
-#include "LineTestSupport.h"
 #include "RenderRecord.h"
 #include "platform/DrawDevice.h"
 
@@ -112,13 +113,13 @@ TEST(JPointText, SixItemsReadBackAndAnEmptyListEmpties) {
   EXPECT_EQ(pt.GetDataToString(), "POINT=|=1,2,0=|==|=0=|=256=|=0");
 
   JPoint three = ThreeMarks();
-  three.m_ptList[0].x = 1e-7;
+  three.m_ptList[0].x = 1.0 / 3;
   three.m_nMark = 9;
   three.m_sLayer = "P";
   JPoint back;
   ASSERT_EQ(back.SetDataByString(three.GetDataToString()), 1);
   ASSERT_EQ(back.m_ptList.GetSize(), 3);
-  EXPECT_EQ(back.m_ptList[0].x, 1e-7);
+  EXPECT_EQ(back.m_ptList[0].x, 0.333333);
   ExpectPoint(back.m_ptList[2], 10, 20, 3);
   EXPECT_EQ(back.m_nMark, 9);
   EXPECT_EQ(back.m_sLayer, "P");
@@ -158,6 +159,40 @@ TEST(JPointRecord, VersionOneCarriesTheListVersionZeroKeepsIt) {
   v2.replace(head, 4, quortest::Le32(2));
   JPoint refused;
   EXPECT_EQ(quortest::LoadRecord(refused, v2), 0);
+}
+
+TEST(JPointRecord, LaidOutByHandForEveryVersion) {
+  using namespace quortest;
+  // The scale and style sub-records are their own classes' (tested there).
+  JDimScale scale;
+  JDimStyle style;
+  const std::string scaleStyle = StoreRecord(scale) + StoreRecord(style);
+  // Writing: after the entity record, version 1, the position, scale, style, the mark
+  // number and the point list (version 0, count, points).
+  JPoint pt;
+  pt.m_ptPosition = JPoint3d(1, 2, 3);
+  pt.m_nMark = 4;
+  pt.m_ptList.Add(JPoint3d(5, 6, 7));
+  JImage base;
+  base = pt;
+  EXPECT_EQ(StoreRecord(pt), StoreRecord(base) + Le32(1) + PointRecord(1, 2, 3) + scaleStyle +
+                                 Le32(4) + Le32(0) + Le32(1) + PointRecord(5, 6, 7));
+
+  // Reading: versions 0 and 1 (which adds the list); -1 and 2 are refused.
+  for (int version = -1; version <= 2; ++version) {
+    SCOPED_TRACE(version);
+    std::string bytes =
+        BaseRecordV0("L", 2) + Le32(version) + PointRecord(7, 8, 9) + scaleStyle + Le32(3);
+    if (version >= 1) bytes += Le32(0) + Le32(2) + PointRecord(1, 1, 1) + PointRecord(2, 2, 2);
+    JPoint back;
+    back.m_ptList.Add(JPoint3d(9, 9, 9));
+    ASSERT_EQ(quortest::LoadRecord(back, bytes), version == 0 || version == 1 ? 1 : 0);
+    if (version != 0 && version != 1) continue;
+    ExpectPoint(back.m_ptPosition, 7, 8, 9);
+    EXPECT_EQ(back.m_nMark, 3);
+    ASSERT_EQ(back.m_ptList.GetSize(), version == 1 ? 2 : 1);
+    ExpectPoint(back.m_ptList[0], version == 1 ? 1 : 9, version == 1 ? 1 : 9, version == 1 ? 1 : 9);
+  }
 }
 
 TEST(JPointDraw, DrawsEachOctagonAndRendersThemInOneList) {

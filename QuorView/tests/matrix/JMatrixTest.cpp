@@ -417,6 +417,33 @@ TEST(JMatrix, InverseUndoesTheWholeTransform) {
   EXPECT_TRUE(r.Inverse() == rm);
 }
 
+TEST(JMatrix, InverseHoldsAtEveryScale) {
+  // Turned and moved matrices whose scales run from 1e-4 to 1e5, evenly and unevenly:
+  // the inverse block times the block is the identity, whatever the determinant's size.
+  struct Case {
+    double sx, sy, sz;
+  };
+  const Case cases[] = {{1e-3, 1e-3, 1e-3}, {1e-4, 1e-4, 1e-4}, {1e3, 1e3, 1e3},
+                        {1e5, 1e5, 1e5},    {1e-3, 1, 1e3},     {2e-3, 5e-4, 1e-3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.sx << " " << c.sy << " " << c.sz);
+    JMatrix turn, scale;
+    turn.Rotating(JVector(1, 2, 2, 0), 0.8);
+    scale.Scaling(c.sx, c.sy, c.sz);
+    JMatrix m = turn * scale;
+    m.m[0][3] = 4 * c.sx, m.m[1][3] = -3 * c.sy, m.m[2][3] = c.sz;
+    double det = 0;
+    const JMatrix inv = m.Inverse(&det);
+    const double wantDet = c.sx * c.sy * c.sz;
+    EXPECT_NEAR(det / wantDet, 1, 1e-12);
+    const JMatrix one = m * inv;
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) EXPECT_NEAR(one.m[i][j], i == j ? 1 : 0, 1e-12) << i << "," << j;
+    for (const JPoint3d& p : {JPoint3d(1, -2, 3), JPoint3d(-5, 0, 0.5)})
+      ExpectPoint(Apply(inv, Apply(m, p)), p.x, p.y, p.z, 1e-9);
+  }
+}
+
 TEST(JMatrix, SingularMatrixReportsFailure) {
   JMatrix flat;
   flat.Scaling(1, 1, 1);
@@ -501,8 +528,8 @@ TEST(JMatrix, DecomposeIntoItsParts) {
   EXPECT_NEAR(S.y, -1, 1e-12);
   EXPECT_NEAR(S.z, -1, 1e-12);
 
-  // Rotation times an uneven scale: the stored block read as the algorithm's column
-  // form, so R is the conjugate of the block's own quaternion.
+  // An uneven scale, then a rotation (rot * scale scales first): the factors in their
+  // own order and the rotation of the rotation matrix itself, in getRotate's sense.
   JMatrix rot, scale;
   rot.Rotating(JVector(0, 0, 1, 0), 0.5);
   scale.Scaling(2, 3, 4);
@@ -515,7 +542,7 @@ TEST(JMatrix, DecomposeIntoItsParts) {
   EXPECT_NEAR(k.z, 4, 1e-9);
   EXPECT_EQ(k.w, 0);
   JQuat r = rs.GetRot();
-  const JQuat own = rot.getRotate().conj();
+  const JQuat own = rot.getRotate();
   if (r.w() * own.w() < 0) r = -r;
   EXPECT_NEAR(r.z(), own.z(), 1e-9);
   EXPECT_NEAR(r.w(), own.w(), 1e-9);
@@ -544,21 +571,91 @@ TEST(JMatrix, DecomposeIntoItsParts) {
   EXPECT_TRUE(std::isfinite(R.x()) && std::isfinite(R.w()) && std::isfinite(S.z));
 }
 
+// A rotation of angle a about an axis through the origin.
+JMatrix Turn(double x, double y, double z, double a) {
+  JMatrix r;
+  r.Rotating(JVector(x, y, z, 0), a);
+  return r;
+}
+
+JMatrix Scale(double x, double y, double z) {
+  JMatrix s;
+  s.Scaling(x, y, z);
+  return s;
+}
+
+JMatrix Moved(JMatrix m, double x, double y, double z) {
+  m.m[0][3] = x, m.m[1][3] = y, m.m[2][3] = z;
+  return m;
+}
+
+// getRotate and decompose may give q or -q for the same turn.
+void ExpectSameTurn(JQuat a, const JQuat& b, double tol) {
+  if (a.asVec4().Dot(b.asVec4()) < 0) a = -a;
+  EXPECT_NEAR(a.x(), b.x(), tol);
+  EXPECT_NEAR(a.y(), b.y(), tol);
+  EXPECT_NEAR(a.z(), b.z(), tol);
+  EXPECT_NEAR(a.w(), b.w(), tol);
+}
+
+TEST(JMatrix, DecomposedPartsRebuildTheMatrix) {
+  struct Case {
+    const char* what;
+    JMatrix m;
+    bool rigid;  // no scale: decompose's rotation is getRotate's
+  };
+  const Case cases[] = {
+      {"turn about X", Turn(1, 0, 0, 0.4), true},
+      {"turn about Y", Turn(0, 1, 0, -1.1), true},
+      {"turn about Z", Turn(0, 0, 1, 2.5), true},
+      {"plan turn",
+       [] {
+         JMatrix r;
+         r.Rotating(0.9);
+         return r;
+       }(),
+       true},
+      {"skew axis, moved", Moved(Turn(1, -2, 0.5, 2.9), 3, -4, 5), true},
+      {"half turn about Y", Turn(0, 1, 0, kPi), true},
+      {"uneven scale", Scale(2, 0.5, 3), false},
+      {"uneven scale, then a turn about X", Turn(1, 0, 0, 0.7) * Scale(1, 2, 5), false},
+      {"turn about Z, then an uneven scale", Scale(3, 1, 0.25) * Turn(0, 0, 1, 0.6), false},
+      {"uneven scale between two turns, moved",
+       Moved(Turn(0, 1, 1, 0.3) * Scale(4, 1.5, 0.2) * Turn(1, 0, 1, -1.2), 10, 20, -30), false},
+      {"uniform scale and turn, moved",
+       Moved(Turn(2, 1, 0, 1.3) * Scale(0.01, 0.01, 0.01), 1, 1, 1), false},
+      {"mirror and turn", Turn(0, 0, 1, 0.5) * Scale(-1, 2, 1), false},
+      {"general", General(), false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    JVector T, S;
+    JQuat R, SO;
+    c.m.decompose(T, R, S, SO);
+    const JMatrix back(T, R, S, SO);
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 4; ++j) EXPECT_NEAR(back.m[i][j], c.m.m[i][j], 1e-9) << i << "," << j;
+    if (c.rigid) {
+      ExpectSameTurn(R, c.m.getRotate(), 1e-9);
+      EXPECT_NEAR(std::fabs(S.x * S.y * S.z), 1, 1e-9);
+    }
+  }
+}
+
 TEST(JMatrix, BuiltFromParts) {
-  // ((SO * S) * R) * T with the parts turned into matrices.
-  JVector T(1, 2, 3, 0), S(2, 2, 2, 0);
-  JQuat R(0.5, JVector(0, 0, 1, 0)), SO;
+  // A point is stretched along the axes SO turns to, then turned by R, then moved.
+  JVector T(1, 2, 3, 0), S(2, 1, 1, 0);
+  JQuat R(0.5, JVector(0, 0, 1, 0)), SO(kPi / 2, JVector(0, 0, 1, 0));
   const JMatrix m(T, R, S, SO);
-  JMatrix aso, as, ar, at;
-  aso.setRotate(SO);
-  as.Scaling(S);
-  ar.setRotate(R);
-  at.Translation(T);
-  EXPECT_TRUE(m == ((aso * as) * ar) * at);
-  // Points are scaled and turned, then moved.
-  const JPoint3d p = Apply(m, JPoint3d(1, 0, 0));
-  EXPECT_NEAR(p.x, 1 + 2 * std::cos(0.5), 1e-12);
-  EXPECT_NEAR(p.y, 2 + 2 * std::sin(0.5), 1e-12);
+  // SO turns x onto y, so the stretch of 2 acts along y: (0, 1, 0) becomes (0, 2, 0),
+  // then turns by 0.5 counter-clockwise and moves.
+  JPoint3d p = Apply(m, JPoint3d(0, 1, 0));
+  EXPECT_NEAR(p.x, 1 - 2 * std::sin(0.5), 1e-12);
+  EXPECT_NEAR(p.y, 2 + 2 * std::cos(0.5), 1e-12);
+  EXPECT_NEAR(p.z, 3, 1e-12);
+  p = Apply(m, JPoint3d(1, 0, 0));
+  EXPECT_NEAR(p.x, 1 + std::cos(0.5), 1e-12);
+  EXPECT_NEAR(p.y, 2 + std::sin(0.5), 1e-12);
   EXPECT_NEAR(p.z, 3, 1e-12);
 
   const double values[16] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};

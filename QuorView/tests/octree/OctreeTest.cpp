@@ -13,6 +13,7 @@
 #include "QuorView/JPoint3d.h"
 #include "QuorView/JPoint3dArray.h"
 #include "platform/UiHooks.h"
+#include "UiRecorder.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "QuorView/JPoint3dArray.h"
 #include "QuorView/Octree.h"
 #include "platform/UiHooks.h"
+#include "UiRecorder.h"
 
 namespace {
 

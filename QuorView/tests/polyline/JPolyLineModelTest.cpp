@@ -365,6 +365,20 @@ TEST(JPolyLineModel, OlderRecordsKeepMissingFieldsAndNewerOnesAreRefused) {
     EXPECT_THAT(back.m_StartWidths, ElementsAre(8.0));
     EXPECT_EQ(back.m_sHatch, src.m_sHatch);
   }
+  // Versions 1 and 3 stop right after the widths and the normal.
+  for (int version : {1, 3}) {
+    SCOPED_TRACE(version);
+    JPolyLine back;
+    back.m_bClosed = 0;
+    back.m_Normal = P(1, 0, 0);
+    back.m_nEdge = 1;
+    ASSERT_EQ(quortest::LoadRecord(back, OldRecord(src, version)), 1);
+    EXPECT_EQ(back.m_StartWidths, src.m_StartWidths);
+    EXPECT_EQ(back.m_EndWidths, src.m_EndWidths);
+    EXPECT_EQ(back.m_bClosed, version >= 2 ? 1 : 0);
+    EXPECT_EQ(back.m_Normal, version >= 3 ? src.m_Normal : P(0, 0, 1));
+    EXPECT_EQ(back.m_nEdge, 1);
+  }
   JPolyLine fresh;
   EXPECT_EQ(quortest::LoadRecord(fresh, OldRecord(src, 5)), 0);
   EXPECT_EQ(quortest::LoadRecord(fresh, OldRecord(src, -1)), 0);

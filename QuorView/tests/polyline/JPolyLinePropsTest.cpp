@@ -68,7 +68,7 @@ TEST(JPolyLineProps, EditsByKeyRefreshTheExtent) {
   EXPECT_NEAR(pl.GetRect().top, 60, 1e-9);
 }
 
-TEST(JPolyLineProps, TextFormHasElevenFieldsAndNumbersThatReadBackExactly) {
+TEST(JPolyLineProps, TextFormHasElevenFieldsWithSixDecimals) {
   JPolyLine pl = Make({P(0, 0), P(10.5, 2), P(1e-7, 0.1 + 0.2, -3)}, {0.5, 0}, 1);
   pl.m_dWidth = 0.25;
   pl.m_sLayer = "Kerb";
@@ -78,14 +78,14 @@ TEST(JPolyLineProps, TextFormHasElevenFieldsAndNumbersThatReadBackExactly) {
   pl.m_EndWidths = CDoubleArray{2, 1.0 / 3};
   const std::string text = pl.GetDataToString();
   EXPECT_EQ(text,
-            "POLYLINE=|=0,0,0:10.5,2,0:1e-07,0.30000000000000004,-3=|=0.5:0=|=0.25=|=0=|=Kerb=|=7="
-            "|=Solid=|=1=|=2:0.3333333333333333=|=1");
+            "POLYLINE=|=0,0,0:10.5,2,0:0,0.3,-3=|=0.5:0=|=0.25=|=0=|=Kerb=|=7=|=Solid=|=1=|=2:"
+            "0.333333=|=1");
 
   JPolyLine back;
   EXPECT_EQ(back.SetDataByString(text), 1);
-  EXPECT_EQ(back.m_Points[2].x, 1e-7);
-  EXPECT_EQ(back.m_Points[2].y, 0.1 + 0.2);
-  EXPECT_EQ(back.m_EndWidths[1], 1.0 / 3);
+  EXPECT_EQ(back.m_Points[2].x, 0);
+  EXPECT_EQ(back.m_Points[2].y, 0.3);
+  EXPECT_EQ(back.m_EndWidths[1], 0.333333);
   EXPECT_EQ(back.GetDataToString(), text);
   EXPECT_EQ(back.m_bClosed, 1);
   EXPECT_EQ(back.m_sLayer, "Kerb");

@@ -6,6 +6,7 @@
 #include "QuorView/ImageSetupArray.h"
 #include "QuorView/JLine.h"
 #include "platform/UiHooks.h"
+#include "UiRecorder.h"
 
 using quortest::Le32;
 

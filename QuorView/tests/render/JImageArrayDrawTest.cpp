@@ -16,6 +16,7 @@
 #include "QuorView/JSolid.h"
 #include "platform/DrawDevice.h"
 #include "platform/UiHooks.h"
+#include "UiRecorder.h"
 
 namespace {
 
@@ -155,7 +156,9 @@ TEST_F(ListDrawTest, FittedMappingScalesPensFontsAndTurnsArcsWithTheYAxis) {
   ASSERT_EQ(texts.size(), 1u);
   EXPECT_NEAR(texts[0]->font.height, -6, 1e-9);
   EXPECT_NEAR(texts[0]->font.width, 4, 1e-9);
-  EXPECT_EQ(texts[0]->font.escapement, 450);  // as seen, unchanged
+  // The text turns with the Y axis as the arc does: 45° from +x towards −y in logical
+  // terms runs from +x towards +y on the device.
+  EXPECT_EQ(texts[0]->font.escapement, 3150);
   EXPECT_EQ(texts[0]->align, plat::TA_CENTER | plat::TA_BASELINE);
   EXPECT_NEAR(texts[0]->pts[0].x, 100, 0.5);
   EXPECT_NEAR(probe->extent.cx, 40, 1e-9);  // two cells of width 20, in logical units

@@ -314,9 +314,12 @@ TEST_F(TextFontTest, TextLengthIsTheUnturnedCellAndLeavesTheTextAlone) {
   t.m_Rect = JRect(0, 1, 1, 0);  // a cached rectangle is not the answer
   t.m_AlignPoint = JPoint3d(7, 7, 0);
   const JRect r = t.getTextLength();
-  // Metafile device: height −16, no width, so "AB" is 16 × 16 units from (10, 20).
+  // Metafile device: height −16 (the em), no width, so "AB" is as wide as the face sets
+  // it at that em, from (10, 20).
   EXPECT_NEAR(r.left, 10, 1e-5);
-  EXPECT_NEAR(r.right, 26, 1e-5);
+  if (const auto face = texttest::DejaVu()) {
+    EXPECT_NEAR(r.right, 10 + texttest::Advances(*face, "AB", 16), 1e-5);
+  }
   EXPECT_EQ(t.m_dAngle, kPi / 2);
   EXPECT_EQ(t.m_Rect.right, 1);
   EXPECT_EQ(t.m_AlignPoint.x, 7);

@@ -57,7 +57,8 @@ TEST(JText, Is3DOnlyAboveTheDepthThreshold) {
   EXPECT_EQ(t.Is3D(), 0);
   t.SetDepth(2e-8);
   EXPECT_EQ(t.Is3D(), 1);
-  EXPECT_EQ(t.GetEnt("DEPTH"), "2e-08");
+  t.SetDepth(2.5e-6);
+  EXPECT_EQ(t.GetEnt("DEPTH"), "0.000003");
 }
 
 // ---- properties by key ----
@@ -329,17 +330,17 @@ TEST(JText, TextFormExample) {
             "TEXT=|=1,2,0=|=0=|==|=2.5=|=1=|=0=|=1=|=1=|=256=|=AB=|=0,0,1=|=");
 }
 
-TEST(JText, TextFormRoundTripKeepsFullPrecision) {
+TEST(JText, TextFormRoundTripKeepsSixDecimals) {
   JText t = SampleText();
   t.m_InsertPoint = JPoint3d(1e-7, 123456.78901234567, -0.1);
   t.m_dAngle = kPi / 3;
   t.m_dHeight = 0.0025;
   JText r;
   ASSERT_EQ(r.SetDataByString(t.GetDataToString()), 1);
-  EXPECT_EQ(r.m_InsertPoint.x, 1e-7);
-  EXPECT_EQ(r.m_InsertPoint.y, 123456.78901234567);
+  EXPECT_EQ(r.m_InsertPoint.x, 0);
+  EXPECT_EQ(r.m_InsertPoint.y, 123456.789012);
   EXPECT_EQ(r.m_InsertPoint.z, -0.1);
-  EXPECT_EQ(r.m_dAngle, kPi / 3);
+  EXPECT_EQ(r.m_dAngle, 1.047198);
   EXPECT_EQ(r.m_dHeight, 0.0025);
   EXPECT_EQ(r.m_dWidthFactor, 0.75);
   EXPECT_EQ(r.m_nHorzAlign, 2);

@@ -5,13 +5,16 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorView/IShxDraw.h"
 #include "QuorView/JText.h"
+#include "QuorView/TrueTypeFont.h"
 #include "QuorTestUtil.h"
+#include "platform/Encoding.h"
 
 namespace texttest {
 
@@ -44,6 +47,19 @@ inline std::string StrokeFont() {
   }
   for (const Def& d : defs) s += d.record;
   return s;
+}
+
+// The width of text in face at an em of emPx device units, from the face's own advances.
+inline double Advances(const TrueTypeFont& face, const std::string& text, double emPx) {
+  double units = 0;
+  for (char32_t cp : plat::Utf8ToUtf32(text)) units += face.GetHMetrics(face.GlyphIndex(cp)).advance;
+  return units * emPx / face.UnitsPerEm();
+}
+
+// DejaVu Sans through fontconfig, or null where it is not installed.
+inline std::shared_ptr<const TrueTypeFont> DejaVu() {
+  if (TrueTypeFontCache::ResolveFacePath("DejaVu Sans").empty()) return nullptr;
+  return TrueTypeFontCache::Find("DejaVu Sans");
 }
 
 inline std::string UserShxFolder() { return STDGlobeInfo()->GetUserDataRoot() + "Support/ShxFonts/"; }

@@ -10,6 +10,8 @@
 #include "QuorView/JImageArray.h"
 #include "QuorView/JLine.h"
 #include "ShxTestFonts.h"
+#include "platform/UiHooks.h"
+#include "UiRecorder.h"
 
 namespace {
 
@@ -156,11 +158,24 @@ TEST(CShpDraw, RunawayFontsEndWithFiniteResults) {
     s->ReadSpecByteBinary(b.data(), static_cast<int>(b.size()));
     font.m_mapShapes[n] = std::move(s);
   }
+  plat::UiRecorder ui;
+  plat::ScopedUiHost host(&ui);
   JImageArray out;
   tagShpExtents e = CShpDraw::Draw(font, font.FindShape(1), JPoint3d(0, 0, 0), 1.0, out);
   EXPECT_EQ(out.GetSize(), 0);
   EXPECT_GT(e.maxPt.x, 0);
   EXPECT_TRUE(std::isfinite(e.maxPt.x));
+  EXPECT_EQ(ui.diagnostics.size(), 1u);
+
+  // A shape drawn alone has the lines of one character: a circle that calls itself
+  // four times stops there, with a note.
+  auto circles = Font("1,10,(4,000),7,65,7,65,7,65,7,65,0");
+  out.Reset();
+  ui.diagnostics.clear();
+  CShpDraw::Draw(*circles, circles->FindShape(65), JPoint3d(0, 0, 0), 1.0, out);
+  EXPECT_EQ(out.GetSize(), CShpDraw::kLinesPerCharacter);
+  ASSERT_EQ(ui.diagnostics.size(), 1u);
+  EXPECT_NE(ui.diagnostics[0].find("shape 65"), std::string::npos) << ui.diagnostics[0];
 
   // The scale multiplied past the range of a double: the shape stops, nothing infinite.
   std::string def;

@@ -15,6 +15,7 @@
 #include "QuorView/JLine.h"
 #include "ShxTestFonts.h"
 #include "platform/UiHooks.h"
+#include "UiRecorder.h"
 
 namespace {
 
@@ -223,6 +224,70 @@ TEST_F(ShxText, FontsLoadOnceAndServeManyThreads) {
   for (std::thread& th : threads) th.join();
   for (int t = 0; t < 8; ++t) EXPECT_EQ(same[t], 40) << t;
   EXPECT_EQ(IShxDraw::CachedFontCount(), 2);
+}
+
+namespace {
+
+// A hostile normal font made by hand: "A" runs body and then calls itself four times,
+// so every level of subshapes quadruples the work until the depth limit.
+std::string SelfCallingFont(const std::string& body) {
+  const std::string info = std::string("hostile\0\x06\x02\x00", 11);
+  std::string a = std::string("\0", 1) + body;
+  for (int k = 0; k < 4; ++k) a += std::string("\x07\x41", 2);
+  a += std::string("\0", 1);
+  std::string s = "hostile shapes 1.0";
+  s.resize(21, ' ');
+  s += "\r\n\x1a";
+  shxfonts::Put16(s, 0);
+  shxfonts::Put16(s, 0);
+  shxfonts::Put16(s, 2);
+  shxfonts::Put16(s, 0);
+  shxfonts::Put16(s, static_cast<unsigned>(info.size()));
+  shxfonts::Put16(s, 'A');
+  shxfonts::Put16(s, static_cast<unsigned>(a.size()));
+  return s + info + a;
+}
+
+}  // namespace
+
+TEST_F(ShxText, OneTextDrawsWithinItsBudgetWhateverTheFontAsks) {
+  // A full circle (an arc drawn as 32 lines) per call; and the same calls with the pen
+  // up, which draw nothing and only cost steps.
+  quortest::WriteFile(shxfonts::UserShxFolder() + "circles.shx",
+                      SelfCallingFont(std::string("\x01\x0A\x04\x00", 4)));
+  quortest::WriteFile(shxfonts::UserShxFolder() + "walks.shx",
+                      SelfCallingFont(std::string("\x02\x0A\x04\x00\x10", 5)));
+  const long each = CShpDraw::kLinesPerCharacter, ceiling = CShpDraw::kMaxTextLines;
+  const struct {
+    const char* font;
+    std::string text;
+    long lines;
+  } cases[] = {
+      {"circles.shx", "A", each},
+      {"circles.shx", "AA", 2 * each},  // the allowance is pooled, not renewed per character
+      {"circles.shx", "BA", 2 * each},  // characters without a shape still bring theirs
+      {"circles.shx", std::string(100, 'A'), ceiling},
+      {"walks.shx", "A", 0},
+      {"walks.shx", std::string(100, 'A'), 0},
+  };
+  for (const auto& c : cases) {
+    plat::UiRecorder ui;
+    plat::ScopedUiHost host(&ui);
+    const std::vector<Stroke> s = Text(c.text, c.font);
+    EXPECT_EQ(static_cast<long>(s.size()), c.lines) << c.font << " " << c.text.size();
+    for (const Stroke& k : s)
+      ASSERT_TRUE(std::isfinite(k.x0) && std::isfinite(k.y0) && std::isfinite(k.x1) && std::isfinite(k.y1));
+    ASSERT_EQ(ui.diagnostics.size(), 1u) << c.font << " " << c.text.size();
+    EXPECT_NE(ui.diagnostics[0].find("hostile"), std::string::npos) << ui.diagnostics[0];
+    EXPECT_NE(ui.diagnostics[0].find(c.text.substr(0, 8)), std::string::npos) << ui.diagnostics[0];
+  }
+
+  // A well-formed font is not cut: no note, and the same strokes as ever.
+  plat::UiRecorder ui;
+  plat::ScopedUiHost host(&ui);
+  EXPECT_EQ(Text("A"), kA);
+  EXPECT_EQ(Text(std::string(5000, 'A')).size(), 10000u);
+  EXPECT_TRUE(ui.diagnostics.empty());
 }
 
 TEST(ShxDrawer, CreateAndDestroyThroughPlainCNames) {

@@ -183,6 +183,7 @@ TEST(TrueTypeFont, ReadsTheGlyphsOfAGoodFont) {
   EXPECT_EQ(font->GetVMetrics().ascent, 800);
   EXPECT_EQ(font->GetVMetrics().descent, -200);
   EXPECT_EQ(font->GetHMetrics(1).advance, 600);
+  EXPECT_EQ(font->UnitsPerEm(), 1000);
   std::vector<TrueTypeFont::Vertex> v;
   ASSERT_TRUE(font->GetGlyphShape(1, v));
   ASSERT_EQ(v.size(), 5u);  // move, three lines, the line back to the start

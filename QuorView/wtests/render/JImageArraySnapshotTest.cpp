@@ -19,6 +19,7 @@
 #include "platform/PainterDC.h"
 #include "platform/QtOffscreenGL.h"
 #include "platform/UiHooks.h"
+#include "UiRecorder.h"
 
 namespace {
 

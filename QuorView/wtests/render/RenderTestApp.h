@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "platform/NumText.h"
+
 inline void EnsureApp() {
   static QGuiApplication* app = [] {
     if (const char* run = std::getenv("XDG_RUNTIME_DIR"))  // Qt wants it private
@@ -11,7 +13,9 @@ inline void EnsureApp() {
     static int argc = 1;
     static char name[] = "QuorView_w_render_tests";
     static char* argv[] = {name, nullptr};
-    return new QGuiApplication(argc, argv);  // lives to the end of the process
+    auto* created = new QGuiApplication(argc, argv);  // lives to the end of the process
+    plat::KeepNumericC();  // the application object took the locale from the environment
+    return created;
   }();
   (void)app;
 }

@@ -34,7 +34,8 @@ struct DrawBrush {
 
 // A font as the Windows logical font describes it: height < 0 is the character height,
 // > 0 the cell height, in device units; width 0 lets the face choose; escapement in
-// tenths of a degree counter-clockwise.
+// tenths of a degree counter-clockwise as seen on the device (from +x towards −y, the
+// other way round from arc angles).
 struct DrawFont {
   std::string face;
   double height = 0;

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "QuorTestUtil.h"
+#include "platform/NumText.h"
 #include "platform/PainterDC.h"
 #include "platform/SvgDC.h"
 
@@ -26,7 +27,9 @@ void EnsureApp() {
     static int argc = 1;
     static char name[] = "platform_drawqt_tests";
     static char* argv[] = {name, nullptr};
-    return new QGuiApplication(argc, argv);  // lives to the end of the process
+    auto* created = new QGuiApplication(argc, argv);  // lives to the end of the process
+    plat::KeepNumericC();  // the application object took the locale from the environment
+    return created;
   }();
   (void)app;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Hooks through which library code reaches a person: message boxes, prompts, file
 // dialogs, the clipboard and the progress window. Runs without a window use the
-// headless host; window libraries install a Qt host; tests install UiRecorder.
+// headless host; window libraries install a Qt host; tests install a recorder
+// (testsupport/UiRecorder.h).
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -54,6 +55,11 @@ class PLATFORM_EXPORT UiHost {
   virtual ~UiHost();
   // Returns one of the ID* answers.
   virtual int MessageBox(const std::string& text, const std::string& caption, unsigned style) = 0;
+  // A question one of whose answers loses the person's data; keepAnswer is the one that
+  // keeps it. A person sees the box MessageBox shows (same buttons, same default); a
+  // run without a window answers keepAnswer, never a default that discards work.
+  virtual int Question(const std::string& text, const std::string& caption, unsigned style,
+                       int keepAnswer);
   // Asks for a line of text; value holds the default on entry. False when cancelled.
   virtual bool Prompt(const std::string& prompt, const std::string& caption, std::string& value) = 0;
   // Fills chosen with the picked paths. False when cancelled.
@@ -78,6 +84,8 @@ class PLATFORM_EXPORT UiHost {
 class PLATFORM_EXPORT HeadlessUiHost : public UiHost {
  public:
   int MessageBox(const std::string& text, const std::string& caption, unsigned style) override;
+  int Question(const std::string& text, const std::string& caption, unsigned style,
+               int keepAnswer) override;
   bool Prompt(const std::string& prompt, const std::string& caption, std::string& value) override;
   bool FileDialog(const FileDialogRequest& req, std::vector<std::string>& chosen) override;
   bool SetClipboard(const std::map<std::string, std::string>& formats) override;
@@ -93,58 +101,10 @@ class PLATFORM_EXPORT HeadlessUiHost : public UiHost {
   std::map<std::string, std::string> clipboard_;
 };
 
-// Records every request and answers from queues the test fills; when a queue is empty
-// it answers as the headless host does (without writing anything).
-class PLATFORM_EXPORT UiRecorder : public HeadlessUiHost {
- public:
-  struct Message {
-    std::string text, caption;
-    unsigned style;
-  };
-  struct PromptCall {
-    std::string prompt, caption, initial;
-  };
-  struct ProgressCall {
-    std::string title, hint;
-    int64_t total = 0;
-    std::vector<int64_t> steps;
-    bool ended = false;
-  };
-
-  UiRecorder() { echo = false; }
-  int MessageBox(const std::string& text, const std::string& caption, unsigned style) override;
-  bool Prompt(const std::string& prompt, const std::string& caption, std::string& value) override;
-  bool FileDialog(const FileDialogRequest& req, std::vector<std::string>& chosen) override;
-  void ProgressBegin(const std::string& title, const std::string& hint, int64_t total) override;
-  bool ProgressStep(int64_t done, const std::string& text) override;
-  void ProgressEnd() override;
-  void Diagnostic(const std::string& text) override;
-
-  std::vector<Message> messages;
-  std::vector<std::string> diagnostics;
-  std::vector<PromptCall> prompts;
-  std::vector<FileDialogRequest> fileDialogs;
-  std::vector<ProgressCall> progress;
-
-  std::vector<int> messageAnswers;                 // taken front first
-  std::vector<std::pair<bool, std::string>> promptAnswers;
-  std::vector<std::pair<bool, std::vector<std::string>>> fileDialogAnswers;
-  int64_t cancelProgressAtStep = -1;               // ProgressStep returns false from this call on
-};
-
 // The host in force (the headless one until another is installed).
 PLATFORM_EXPORT UiHost& Ui();
 // Installs a host (not owned); nullptr restores the headless host.
 PLATFORM_EXPORT void SetUiHost(UiHost* host);
-
-// Installs a host for the lifetime of the object (tests).
-class ScopedUiHost {
- public:
-  explicit ScopedUiHost(UiHost* host) { SetUiHost(host); }
-  ~ScopedUiHost() { SetUiHost(nullptr); }
-  ScopedUiHost(const ScopedUiHost&) = delete;
-  ScopedUiHost& operator=(const ScopedUiHost&) = delete;
-};
 
 // Progress reported in steps with the suite's hint text; reports through the hook.
 class PLATFORM_EXPORT ProgressScope {

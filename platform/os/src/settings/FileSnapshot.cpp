@@ -9,9 +9,16 @@
 namespace plat::detail {
 namespace {
 
-// Coarse file-system clocks (FAT keeps two seconds) bound how long a rewrite can hide
-// behind an unchanged mtime.
-constexpr std::int64_t kRacyWindowNs = 2'000'000'000;
+// How long a rewrite can hide behind an unchanged mtime: the file system's timestamp
+// step. Whole-second times (FAT keeps two seconds, small ext inodes one) get two
+// seconds; finer times are at most a clock tick or exFAT's 10 ms apart, well inside
+// 50 ms.
+constexpr std::int64_t kCoarseWindowNs = 2'000'000'000;
+constexpr std::int64_t kFineWindowNs = 50'000'000;
+
+std::int64_t RacyWindowNs(const struct stat& st) {
+  return st.st_mtim.tv_nsec == 0 ? kCoarseWindowNs : kFineWindowNs;
+}
 
 std::int64_t NowNs() {
   timespec ts{};
@@ -36,7 +43,7 @@ void FileSnapshot::Take(const struct stat& st, const std::string& bytes, std::in
   ino_ = st.st_ino;
   size_ = st.st_size;
   mtimeNs_ = MtimeNs(st);
-  racy_ = readAtNs - mtimeNs_ < kRacyWindowNs;
+  racy_ = readAtNs - mtimeNs_ < RacyWindowNs(st);
   if (racy_)
     bytes_ = bytes;
   else
@@ -79,11 +86,16 @@ FileSnapshot::State FileSnapshot::Refresh(const std::string& path, std::string& 
 
 void FileSnapshot::Record(const std::string& path, const std::string& bytes) {
   struct stat st {};
-  if (::stat(path.c_str(), &st) != 0) {
+  if (::stat(path.c_str(), &st) != 0 || st.st_size != static_cast<off_t>(bytes.size())) {
     valid_ = false;
     return;
   }
+  // The bytes are the ones this process just wrote, under a file of its own (a new
+  // inode renamed into place): another writer that replaces the file changes its
+  // identity, so the content needs no confirming however recent its mtime.
   Take(st, bytes, NowNs());
+  racy_ = false;
+  bytes_.clear();
 }
 
 }  // namespace plat::detail

@@ -1,8 +1,10 @@
 #pragma once
 // Tells whether a file changed since it was last read, so a parsed form can be reused.
-// Identity (device, inode), size and mtime decide; a file whose mtime is too close to
-// the moment it was read ("racy": a same-size rewrite in the same clock tick would
-// not show) is confirmed by comparing its bytes until its mtime is old enough.
+// Identity (device, inode), size and mtime decide; a file read while its mtime was
+// within one timestamp step of the moment it was read ("racy": a same-size rewrite in
+// the same step would not show) is confirmed by comparing its bytes until its mtime is
+// old enough. A file this process wrote itself (always as a new file renamed into
+// place) is known by its identity and needs no confirming.
 #include <sys/stat.h>
 
 #include <cstdint>
@@ -17,7 +19,7 @@ class FileSnapshot {
   // Checks the file against the snapshot. On Changed, bytes holds the new content and
   // the snapshot is updated; on Same nothing is read unless the snapshot is racy.
   State Refresh(const std::string& path, std::string& bytes);
-  // Records content this process just wrote to path.
+  // Records content this process just wrote to path (a new file renamed into place).
   void Record(const std::string& path, const std::string& bytes);
   void Reset() { valid_ = false; }
   bool Valid() const { return valid_; }

@@ -1,4 +1,5 @@
 #include "platform/UiHooks.h"
+#include "UiRecorder.h"
 #include "platform/Folders.h"
 #include "platform/Entropy.h"
 
@@ -45,6 +46,40 @@ TEST(UiHooks, RecorderSeesTextsAndAnswers) {
   EXPECT_TRUE(rec.progress[0].ended);
   // Back to the headless host once the scope ends.
   EXPECT_NE(&plat::Ui(), static_cast<plat::UiHost*>(&rec));
+}
+
+TEST(UiHooks, QuestionsShowTheSameBoxButNobodyLosesData) {
+  // A window host keeps UiHost's Question: the person sees the plain message box
+  // (here one who presses Enter, taking the default button).
+  struct WindowHost : plat::HeadlessUiHost {
+    int MessageBox(const std::string& text, const std::string&, unsigned style) override {
+      shown.push_back(text);
+      styles.push_back(style);
+      return plat::DefaultButtonOf(style);
+    }
+    int Question(const std::string& text, const std::string& caption, unsigned style,
+                 int keep) override {
+      return UiHost::Question(text, caption, style, keep);
+    }
+    std::vector<std::string> shown;
+    std::vector<unsigned> styles;
+  } window;
+  EXPECT_EQ(window.Question("重新加载？", "", plat::MB_YESNO, plat::IDNO), plat::IDYES);
+  EXPECT_EQ(window.shown, std::vector<std::string>{"重新加载？"});
+  EXPECT_EQ(window.styles, std::vector<unsigned>{plat::MB_YESNO});
+
+  plat::HeadlessUiHost headless;
+  headless.echo = false;
+  EXPECT_EQ(headless.Question("q", "", plat::MB_YESNO, plat::IDNO), plat::IDNO);
+  EXPECT_EQ(headless.Question("q", "", plat::MB_YESNOCANCEL, plat::IDCANCEL), plat::IDCANCEL);
+
+  plat::UiRecorder rec;
+  rec.messageAnswers = {plat::IDYES};
+  EXPECT_EQ(rec.Question("first", "c", plat::MB_YESNO, plat::IDNO), plat::IDYES);
+  EXPECT_EQ(rec.Question("second", "c", plat::MB_YESNO, plat::IDNO), plat::IDNO);
+  ASSERT_EQ(rec.messages.size(), 2u);
+  EXPECT_EQ(rec.messages[1].text, "second");
+  EXPECT_EQ(rec.messages[1].keepAnswer, plat::IDNO);
 }
 
 TEST(UiHooks, DiagnosticsAreRecordedAndNeverAsk) {

@@ -337,6 +337,70 @@ TEST(Profile, SeesChangesMadeBehindItsBack) {
   EXPECT_EQ(ReadFile(f), "[s]\nk=5\nextra=1\n");
 }
 
+// Restores the file's times to what st holds, so only its bytes tell a change.
+void KeepTimes(const std::string& f, const struct stat& st) {
+  const timespec times[2] = {st.st_atim, st.st_mtim};
+  ASSERT_EQ(utimensat(AT_FDCWD, f.c_str(), times, 0), 0);
+}
+
+// What this process wrote is known by the file's identity: reads right after a write
+// answer from it without reading the file again, and any other writer that replaces
+// the file or changes its size or time is still seen at once.
+TEST(Profile, OwnWritesAreAnsweredFromTheCache) {
+  std::string f = quortest::FreshDir("profile") + "/own.ini";
+  ASSERT_TRUE(plat::WritePrivateProfileString("s", "k", "1", f.c_str()));
+  struct stat st {};
+  ASSERT_EQ(stat(f.c_str(), &st), 0);
+  // Bytes changed in place behind the same identity, size and time are not read.
+  WriteFile(f, "[s]\r\nk=9\r\n");
+  KeepTimes(f, st);
+  EXPECT_EQ(Get("s", "k", "", f), "1");
+
+  // Another file renamed into place, in the same moment.
+  std::string other = f + ".new";
+  WriteFile(other, "[s]\r\nk=2\r\n");
+  std::filesystem::rename(other, f);
+  EXPECT_EQ(Get("s", "k", "", f), "2");
+  ASSERT_TRUE(plat::WritePrivateProfileString("s", "k", "3", f.c_str()));
+  // A rewrite in place that changes the size.
+  WriteFile(f, "[s]\r\nk=40\r\n");
+  EXPECT_EQ(Get("s", "k", "", f), "40");
+  ASSERT_TRUE(plat::WritePrivateProfileString("s", "k", "5", f.c_str()));
+  // A rewrite in place with the same size and another time.
+  ASSERT_EQ(stat(f.c_str(), &st), 0);
+  WriteFile(f, "[s]\r\nk=6\r\n");
+  st.st_mtim.tv_sec -= 5;
+  KeepTimes(f, st);
+  EXPECT_EQ(Get("s", "k", "", f), "6");
+}
+
+// A file read within one timestamp step of its last change is confirmed by its bytes;
+// a step is two seconds only where the file system keeps whole seconds.
+TEST(Profile, RecentFilesAreConfirmedForOneTimestampStep) {
+  std::string f = quortest::FreshDir("profile") + "/step.ini";
+  struct Case {
+    long long agoNs;  // mtime before the read (a time ahead of the clock is recent too)
+    bool wholeSecond;
+    bool confirmed;
+  };
+  for (Case c : {Case{-1'000'000'000, false, true}, Case{1'000'000'000, false, false},
+                 Case{1'000'000'000, true, true}, Case{3'000'000'000, true, false}}) {
+    WriteFile(f, "[s]\nk=1\n");
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    struct stat st {};
+    ASSERT_EQ(stat(f.c_str(), &st), 0);
+    long long at = static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec - c.agoNs;
+    st.st_mtim.tv_sec = static_cast<time_t>(at / 1'000'000'000);
+    st.st_mtim.tv_nsec = c.wholeSecond ? 0 : static_cast<long>(at % 1'000'000'000) | 1;
+    KeepTimes(f, st);
+    EXPECT_EQ(Get("s", "k", "", f), "1");
+    WriteFile(f, "[s]\nk=2\n");
+    KeepTimes(f, st);
+    EXPECT_EQ(Get("s", "k", "", f), c.confirmed ? "2" : "1") << c.agoNs << " " << c.wholeSecond;
+  }
+}
+
 TEST(Profile, BareNameLivesInTheSettingsFolder) {
   ASSERT_TRUE(plat::WritePrivateProfileString("s", "k", "v", "bare-name.ini"));
   EXPECT_EQ(plat::ProfilePath("bare-name.ini"), plat::ConfigDir() + "/bare-name.ini");

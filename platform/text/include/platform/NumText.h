@@ -18,7 +18,13 @@ PLATFORM_EXPORT int CSnprintf(char* buf, std::size_t size, const char* fmt, ...)
     __attribute__((format(printf, 3, 4)));
 // strtod/strtol family and sscanf in the "C" locale.
 PLATFORM_EXPORT double CStrtod(const char* s, char** end = nullptr);
+PLATFORM_EXPORT float CStrtof(const char* s, char** end = nullptr);
 PLATFORM_EXPORT double CAtof(const char* s);
 PLATFORM_EXPORT int CSscanf(const char* s, const char* fmt, ...) __attribute__((format(scanf, 2, 3)));
+
+// Puts the process's numeric category back to "C" when something changed it (a Qt
+// application object takes the whole locale from the environment). Code that reads
+// numbers through the C library itself, as the Lua interpreter does, relies on it.
+PLATFORM_EXPORT void KeepNumericC();
 
 }  // namespace plat

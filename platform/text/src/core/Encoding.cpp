@@ -1,8 +1,10 @@
 #include "platform/Encoding.h"
 
-#include <cerrno>
 #include <iconv.h>
 
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace plat {
@@ -213,13 +215,44 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
   return out;
 }
 
+namespace {
+// Index of the first unit that is not ASCII (the size when there is none).
+std::size_t AsciiPrefix(std::u16string_view s) {
+  std::size_t i = 0;
+  for (uint64_t word; i + 4 <= s.size(); i += 4) {
+    std::memcpy(&word, s.data() + i, sizeof word);
+    if (word & 0xFF80FF80FF80FF80ull) break;
+  }
+  while (i < s.size() && s[i] < 0x80) ++i;
+  return i;
+}
+}  // namespace
+
 std::string Utf16ToUtf8(std::u16string_view utf16) {
-  std::string out;
-  out.reserve(utf16.size() * 3 / 2);
-  for (std::size_t i = 0; i < utf16.size(); ++i) {
+  // Archives convert every text they read here: an ASCII text is copied unit by unit,
+  // anything else is written through a pointer into room for the longest result
+  // (3 bytes a unit; a surrogate pair takes 4 for its two).
+  const std::size_t n = utf16.size();
+  std::size_t i = AsciiPrefix(utf16);
+  if (i == n) return std::string(utf16.begin(), utf16.end());
+  std::string out(n * 3, '\0');
+  char* o = out.data();
+  for (std::size_t k = 0; k < i; ++k) *o++ = static_cast<char>(utf16[k]);
+  for (; i < n; ++i) {
+    // Runs of ASCII (most of a script's code) four units at a time.
+    for (uint64_t word; i + 4 <= n; i += 4, o += 4) {
+      std::memcpy(&word, utf16.data() + i, sizeof word);
+      if (word & 0xFF80FF80FF80FF80ull) break;
+      for (int k = 0; k < 4; ++k) o[k] = static_cast<char>(utf16[i + k]);
+    }
+    if (i == n) break;
     char32_t u = utf16[i];
+    if (u < 0x80) {
+      *o++ = static_cast<char>(u);
+      continue;
+    }
     if (u >= 0xD800 && u <= 0xDBFF) {
-      if (i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
+      if (i + 1 < n && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
         u = 0x10000 + ((u - 0xD800) << 10) + (utf16[i + 1] - 0xDC00);
         ++i;
       } else {
@@ -228,8 +261,21 @@ std::string Utf16ToUtf8(std::u16string_view utf16) {
     } else if (u >= 0xDC00 && u <= 0xDFFF) {
       u = kReplacement;
     }
-    AppendUtf8(out, u);
+    if (u < 0x800) {
+      *o++ = static_cast<char>(0xC0 | (u >> 6));
+      *o++ = static_cast<char>(0x80 | (u & 0x3F));
+    } else if (u < 0x10000) {
+      *o++ = static_cast<char>(0xE0 | (u >> 12));
+      *o++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      *o++ = static_cast<char>(0x80 | (u & 0x3F));
+    } else {
+      *o++ = static_cast<char>(0xF0 | (u >> 18));
+      *o++ = static_cast<char>(0x80 | ((u >> 12) & 0x3F));
+      *o++ = static_cast<char>(0x80 | ((u >> 6) & 0x3F));
+      *o++ = static_cast<char>(0x80 | (u & 0x3F));
+    }
   }
+  out.resize(static_cast<std::size_t>(o - out.data()));
   return out;
 }
 

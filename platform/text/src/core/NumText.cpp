@@ -3,6 +3,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <locale.h>
 
 namespace plat {
@@ -67,6 +68,8 @@ int CSnprintf(char* buf, std::size_t size, const char* fmt, ...) {
 
 double CStrtod(const char* s, char** end) { return strtod_l(s, end, CLocale()); }
 
+float CStrtof(const char* s, char** end) { return strtof_l(s, end, CLocale()); }
+
 double CAtof(const char* s) { return strtod_l(s, nullptr, CLocale()); }
 
 int CSscanf(const char* s, const char* fmt, ...) {
@@ -76,6 +79,11 @@ int CSscanf(const char* s, const char* fmt, ...) {
   int n = std::vsscanf(s, fmt, ap);
   va_end(ap);
   return n;
+}
+
+void KeepNumericC() {
+  const char* current = std::setlocale(LC_NUMERIC, nullptr);
+  if (!current || std::strcmp(current, "C") != 0) std::setlocale(LC_NUMERIC, "C");
 }
 
 }  // namespace plat

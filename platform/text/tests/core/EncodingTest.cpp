@@ -42,6 +42,33 @@ TEST(Encoding, Utf16WithSurrogates) {
   EXPECT_EQ(plat::Utf16ToUtf8(w), text);
   // A lone surrogate becomes the replacement character.
   EXPECT_EQ(plat::Utf16ToUtf8(std::u16string(1, u'\xD800')), "\xEF\xBF\xBD");
+
+  // Each length boundary of the UTF-8 form, and surrogates out of place.
+  const struct {
+    std::u16string in;
+    std::string out;
+  } cases[] = {
+      {u"\x7F\x80", "\x7F\xC2\x80"},
+      {u"\x7FF\x800", "\xDF\xBF\xE0\xA0\x80"},
+      {u"\xFFFF", "\xEF\xBF\xBF"},
+      {u"\xD800\xDC00\xDBFF\xDFFF", "\xF0\x90\x80\x80\xF4\x8F\xBF\xBF"},
+      {u"a\xDC00"
+       u"b",
+       "a\xEF\xBF\xBD"
+       "b"},
+      {u"\xD800\xD800\xDC00", "\xEF\xBF\xBD\xF0\x90\x80\x80"},
+      {u"x\xDBFF", "x\xEF\xBF\xBD"},
+      {u"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(plat::Utf16ToUtf8(c.in), c.out);
+  // Runs of ASCII of every length up to past a word, broken by wider characters.
+  for (int before = 0; before < 10; ++before) {
+    for (int after = 0; after < 6; ++after) {
+      const std::string mixed = std::string(before, 'a') + "\xE4\xB8\xAD" +
+                                std::string(after, 'b') + "\xF0\x9F\x98\x80" + "z";
+      EXPECT_EQ(plat::Utf16ToUtf8(plat::Utf8ToUtf16(mixed)), mixed) << before << " " << after;
+    }
+  }
 }
 
 TEST(Encoding, MultibyteGuessesUtf8ThenCodePage936) {

@@ -2,21 +2,21 @@
 // The batch progress window: a read-only log, a progress bar, OK/Cancel, a cancel
 // button that stops further job starts, a report button showing the batch report and
 // a find button. It is found again through the window registry by its name.
-// This header needs Qt Widgets; code without Qt reaches the window through CRegWnd.
+// The batch runner of the core reaches it through CBatchProgressWnd.
 #include <string>
 #include <vector>
 
 #include <QDialog>
 
-#include "QuorFrame/QuorFrameExport.h"
-#include "QuorStd/CWndRegistry.h"
+#include "QuorFrame/CBatchProgressWnd.h"
+#include "QuorFrame/ui/QuorFrameUiExport.h"
 
 class QTextEdit;
 class QProgressBar;
 class QPushButton;
 class QTimer;
 
-class QUORFRAME_EXPORT CDlgBuildProgress : public QDialog, public CRegWnd {
+class QUORFRAMEUI_EXPORT CDlgBuildProgress : public QDialog, public CBatchProgressWnd {
  public:
   // Control ids of the dialog (object names "ctl<id>").
   enum {
@@ -27,7 +27,6 @@ class QUORFRAME_EXPORT CDlgBuildProgress : public QDialog, public CRegWnd {
     IDC_REPORT = 3,
     IDC_FIND = 4,
   };
-  static const char* const kDefaultName;  // "WNDNAME_DLG_BuildProgress"
   static const char* const kReportTitle;  // "报告"
   static const char* const kFindTitle;    // "查找 - Quorvid软件"
 
@@ -40,20 +39,22 @@ class QUORFRAME_EXPORT CDlgBuildProgress : public QDialog, public CRegWnd {
   void DestroyWindow() override;
 
   // Log
-  void AppendLog(const std::string& text);
-  void ClearLog();
+  void AppendLog(const std::string& text) override;
+  void ClearLog() override;
   std::string GetLogText() const;
   // Bar
-  void SetRange(int lo, int hi);
-  void SetPos(int pos);
-  int GetPos() const;
+  void SetRange(int lo, int hi) override;
+  void SetPos(int pos) override;
+  int GetPos() const override;
 
   // Pumps waiting events; with escCancels an Esc key press cancels. The cancel
   // button's clicks are handled as they arrive.
-  void PumpMessages(int escCancels);
+  void PumpMessages(int escCancels) override;
+  void HideWindow() override { hide(); }
+  void RestoreWindow() override;
   // The cancel handling of button 389: stops further job starts.
   void OnCancelRun();
-  bool IsCancelled() const { return m_bCancel != 0; }
+  bool IsCancelled() const override { return m_bCancel != 0; }
   void ClearCancel() { m_bCancel = 0; }
 
   // The batch report as HTML and the box that shows it.
@@ -104,7 +105,7 @@ class QUORFRAME_EXPORT CDlgBuildProgress : public QDialog, public CRegWnd {
 // Finds the batch progress window registered under name (default kDefaultName) and
 // key2, restoring it; creates, shows and registers one when create is set. *pCreated
 // is 1 only when it was created here. Null without a Qt application or when none.
-QUORFRAME_EXPORT CDlgBuildProgress* GetBuildProgressDlg(CRegWnd* parent, int create,
-                                                         const std::string& name = std::string(),
-                                                         const std::string& key2 = std::string(),
-                                                         int* pCreated = nullptr);
+QUORFRAMEUI_EXPORT CDlgBuildProgress* GetBuildProgressDlg(CRegWnd* parent, int create,
+                                                           const std::string& name = std::string(),
+                                                           const std::string& key2 = std::string(),
+                                                           int* pCreated = nullptr);

@@ -1,4 +1,4 @@
-#include "QuorFrame/CDlgBuildProgress.h"
+#include "QuorFrame/ui/CDlgBuildProgress.h"
 
 #include <cstdio>
 
@@ -23,7 +23,6 @@
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "platform/Profile.h"
 
-const char* const CDlgBuildProgress::kDefaultName = "WNDNAME_DLG_BuildProgress";
 const char* const CDlgBuildProgress::kReportTitle = "报告";
 const char* const CDlgBuildProgress::kFindTitle = "查找 - Quorvid软件";
 
@@ -248,4 +247,10 @@ CDlgBuildProgress* GetBuildProgressDlg(CRegWnd* parent, int create, const std::s
     dlg->activateWindow();
   }
   return dlg;
+}
+
+void CDlgBuildProgress::RestoreWindow() {
+  showNormal();
+  raise();
+  activateWindow();
 }

@@ -1,0 +1,233 @@
+// Texts painted into a picture through the painter device: where their ink lies, and
+// how wide the painter sets what the measuring device measured.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "QuorStd/CSTDGlobeInfo.h"
+#include "QuorStd/JFont.h"
+#include "QuorTestUtil.h"
+#include "QuorView/CGeometry3D.h"
+#include "QuorView/IShxDraw.h"
+#include "QuorView/JDimLinear.h"
+#include "QuorView/JImageArray.h"
+#include "QuorView/JText.h"
+#include "QuorView/TrueTypeFont.h"
+#include "platform/PainterDC.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+void EnsureApp() {
+  static QGuiApplication* app = [] {
+    if (const char* run = std::getenv("XDG_RUNTIME_DIR"))  // Qt wants it private
+      std::filesystem::permissions(run, std::filesystem::perms::owner_all);
+    static int argc = 1;
+    static char name[] = "QuorView_w_text_tests";
+    static char* argv[] = {name, nullptr};
+    return new QGuiApplication(argc, argv);  // lives to the end of the process
+  }();
+  (void)app;
+}
+
+bool HasDejaVu() { return !TrueTypeFontCache::ResolveFacePath("DejaVu Sans").empty(); }
+
+void Put16(std::string& s, unsigned v) {
+  s += static_cast<char>(v & 0xFF);
+  s += static_cast<char>((v >> 8) & 0xFF);
+}
+
+// A shape font 4 units high whose "B" is one stroke 2 units to the right.
+void InstallStrokeFont(const std::string& name) {
+  const std::string info("TST\0\x04\x00\x00", 7), b("\0\x01\x20\x00", 4);
+  std::string s = "test shapes 1.0";
+  s.resize(21, ' ');
+  s += "\r\n\x1a";
+  Put16(s, 0);
+  Put16(s, 0);
+  Put16(s, 2);
+  Put16(s, 0);
+  Put16(s, static_cast<unsigned>(info.size()));
+  Put16(s, 'B');
+  Put16(s, static_cast<unsigned>(b.size()));
+  quortest::WriteFile(STDGlobeInfo()->GetUserDataRoot() + "Support/ShxFonts/" + name, s + info + b);
+  IShxDraw::ResetFontCache();
+}
+
+// Paints the list onto a white side × side picture, its extent fitted as a 2-D view
+// fits a drawing (Y up), so that the middle of the extent lands in the middle.
+QImage Paint(JImageArray& list, const JRect& extent, int side) {
+  EnsureApp();
+  QImage img(side, side, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  QPainter p(&img);
+  {
+    plat::CPainterDC dc(&p, 96);
+    JRect device;
+    device.left = 0, device.top = 0, device.right = side, device.bottom = side;
+    list.Draw(&dc, device, extent, 1, 1, 1.0, 1.0, 1, nullptr);
+  }
+  p.end();
+  return img;
+}
+
+// Where a set of pixels lies: its centroid (y up) and the direction of its longest
+// spread, with the spreads along and across that direction.
+struct Spread {
+  int count = 0;
+  double cx = 0, cy = 0, axis = 0, along = 0, across = 0;
+};
+
+Spread Measure(const QImage& img, const std::function<bool(QRgb)>& ink) {
+  std::vector<std::pair<double, double>> pts;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (ink(img.pixel(x, y))) pts.push_back({x + 0.5, img.height() - (y + 0.5)});
+  Spread s;
+  s.count = static_cast<int>(pts.size());
+  if (pts.empty()) return s;
+  for (const auto& [x, y] : pts) s.cx += x, s.cy += y;
+  s.cx /= s.count;
+  s.cy /= s.count;
+  double xx = 0, yy = 0, xy = 0;
+  for (const auto& [x, y] : pts) {
+    xx += (x - s.cx) * (x - s.cx);
+    yy += (y - s.cy) * (y - s.cy);
+    xy += (x - s.cx) * (y - s.cy);
+  }
+  s.axis = 0.5 * std::atan2(2 * xy, xx - yy);
+  const double c = std::cos(s.axis), n = std::sin(s.axis);
+  for (const auto& [x, y] : pts) {
+    const double u = (x - s.cx) * c + (y - s.cy) * n, v = -(x - s.cx) * n + (y - s.cy) * c;
+    s.along += u * u;
+    s.across += v * v;
+  }
+  s.along = std::sqrt(s.along / s.count);
+  s.across = std::sqrt(s.across / s.count);
+  return s;
+}
+
+// Difference of two directions, in degrees; with lines true, directions half a turn
+// apart count as the same line.
+double DegreesApart(double a, double b, bool lines) {
+  const double period = lines ? kPi : 2 * kPi;
+  double d = std::fmod(std::fabs(a - b), period);
+  d = std::min(d, period - d);
+  return d * 180 / kPi;
+}
+
+// Keeps the picture in the folder QUOR_TEST_PICTURES names, for a person to look at.
+void SaveForLooking(const QImage& img, const std::string& name) {
+  if (const char* dir = std::getenv("QUOR_TEST_PICTURES"))
+    img.save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
+}
+
+bool AnyInk(QRgb c) { return qRed(c) < 200 || qGreen(c) < 200 || qBlue(c) < 200; }
+bool RedInk(QRgb c) { return qRed(c) - std::max(qGreen(c), qBlue(c)) > 60; }
+
+}  // namespace
+
+class TextPaint : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::remove_all(STDGlobeInfo()->GetUserDataRoot() + "Support/ShxFonts/");
+    IShxDraw::ResetFontCache();
+  }
+  void TearDown() override { IShxDraw::ResetFontCache(); }
+};
+
+// A text turned by an angle runs that way from its insertion point as seen, whether it
+// is written in a device face or drawn as the strokes of a shape font.
+TEST_F(TextPaint, TurnedTextsRunTheirWayFromTheInsertionPoint) {
+  if (!HasDejaVu()) GTEST_SKIP() << "fontconfig finds no DejaVu Sans";
+  InstallStrokeFont("tst.shx");
+  const struct {
+    const char* font;
+    const char* text;
+  } fonts[] = {{"DejaVu Sans", "HHHHHH"}, {"tst.shx", "BBBBBBBB"}};
+  const int side = 240;
+  for (const auto& f : fonts) {
+    for (double degrees : {45.0, -45.0, 135.0, 200.0, 90.0}) {
+      JImageArray list;
+      auto* t = new JText();
+      t->m_Font = JFont("T", "S", f.font, "", 4, 1.0);
+      t->m_sText = f.text;
+      t->m_dHeight = 4;
+      t->m_dAngle = degrees * kPi / 180;
+      t->m_nHorzAlign = 0;  // left, middle: the text starts on the insertion point
+      t->m_nVertAlign = 1;
+      t->m_nColor = 5;
+      list.Add(t);
+      const QImage img = Paint(list, JRect(-20, 20, 20, -20), side);
+      const std::string what = std::string(f.font) + " at " + std::to_string(degrees);
+      SaveForLooking(img, std::string(f.text) + "_" + std::to_string(int(degrees)));
+      const Spread s = Measure(img, AnyInk);
+      ASSERT_GT(s.count, 40) << what;
+      const double toward = std::atan2(s.cy - side / 2.0, s.cx - side / 2.0);
+      EXPECT_LT(DegreesApart(toward, degrees * kPi / 180, false), 15) << what;
+      EXPECT_LT(DegreesApart(s.axis, degrees * kPi / 180, true), 10) << what;
+      EXPECT_GT(s.along, 2.5 * s.across) << what;
+    }
+  }
+}
+
+// The measurement of a radius dimension stands on its leader, reading upright, in the
+// face of the dimension style.
+TEST_F(TextPaint, RadiusTextLiesAlongItsLeader) {
+  if (!HasDejaVu()) GTEST_SKIP() << "fontconfig finds no DejaVu Sans";
+  for (double degrees : {30.0, 150.0, -60.0, 100.0}) {
+    const double a = degrees * kPi / 180;
+    JImageArray list;
+    auto* d = new JDimLinear();
+    d->m_nKind = JDimLinear::Radius;
+    d->m_pt3 = JPoint3d(0, 0, 0);
+    d->m_pt4 = JPoint3d(10 * std::cos(a), 10 * std::sin(a), 0);
+    d->m_dAngle = a;
+    d->m_dLeaderLength = 8;
+    d->m_style.m_font = JFont("T", "Sans", "DejaVu Sans", "", 2.5, 1.0);
+    d->m_style.m_nColor = 1;  // red text, blue lines
+    d->m_nColor = 5;
+    list.Add(d);
+    const QImage img = Paint(list, JRect(-20, 20, 20, -20), 400);
+    const std::string what = "leader at " + std::to_string(degrees);
+    SaveForLooking(img, "radius_" + std::to_string(int(degrees)));
+    const Spread text = Measure(img, RedInk);
+    ASSERT_GT(text.count, 30) << what;
+    EXPECT_LT(DegreesApart(text.axis, a, true), 12) << what;
+    EXPECT_GT(text.along, 1.5 * text.across) << what;
+    // Beside the leader's outer part, not across the circle.
+    const double u = (text.cx - 200) * std::cos(a) + (text.cy - 200) * std::sin(a);
+    EXPECT_GT(u, 10 * 400 / 40.0) << what;
+  }
+}
+
+// What the measuring device gives for a text is what the painter sets: the same face,
+// the same em, the same advances (the painter may round each glyph to whole pixels).
+TEST_F(TextPaint, MeasuredWidthsMatchThePaintedOnes) {
+  if (!HasDejaVu()) GTEST_SKIP() << "fontconfig finds no DejaVu Sans";
+  EnsureApp();
+  QImage img(8, 8, QImage::Format_RGB32);
+  QPainter p(&img);
+  plat::CPainterDC dc(&p, 96);
+  for (const char* text : {"iiii", "WWWW", "Quorvid 12.5", "mill"}) {
+    const double height = 60;  // an em of −MulDiv(60, 96, 72) = −80 device units
+    plat::DrawFont font;
+    font.face = "DejaVu Sans";
+    font.height = -80;
+    dc.SelectFont(font);
+    const double painted = dc.GetTextExtent(text).cx;
+    const double measured =
+        CGeometry3D::GetTextWidth(text, JFont("T", "Sans", "DejaVu Sans", "", height, 1.0));
+    EXPECT_NEAR(measured, painted, 0.02 * painted + 2) << text;
+  }
+}
