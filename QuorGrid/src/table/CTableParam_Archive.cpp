@@ -53,9 +53,11 @@ int CTableParam::ESerialize(plat::CArchive& ar, int mode) {
   }
   int32_t declaredRows = 0, declaredCols = 0;
   ar >> declaredRows >> declaredCols;
-  // Declared counts size the table later (ReviseParam): refuse what no table can be.
+  // Declared counts size the table later (ReviseParam): refuse what no table can be,
+  // and a size whose cells together would exceed what a table record may bring.
   if (declaredRows < 0 || declaredRows > kMaxRows || declaredCols < 0 || declaredCols > kMaxCols)
     return 0;
+  if (int64_t{declaredRows} * declaredCols > kMaxRecordCells) return 0;
   m_nRow = declaredRows;
   m_nCol = declaredCols;
   if (mode == 0) {

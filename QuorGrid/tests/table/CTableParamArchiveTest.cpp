@@ -174,6 +174,31 @@ TEST(CTableParamArchive, NewerOrDamagedRecordsAreRefused) {
   }
 }
 
+TEST(CTableParamArchive, DeclaredSizeIsBoundByTheCellLimit) {
+  // The declared counts size the table later; together they may not ask for more
+  // cells than a table record can bring, though each count alone is within its limit.
+  struct Case {
+    int32_t rows, cols;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {1048576, 16384, false}, {1025, 1024, false}, {1048576, 2, false}, {16384, 65, false},
+      {1048576, 1, true},      {64, 16384, true},   {1024, 1024, true},  {0, 16384, true},
+  };
+  const std::string lists = kEmptyNumbers + kEmptyNumbers + kEmptyUnions + kEmptyUnions + Le32(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.rows) + " x " + std::to_string(c.cols));
+    CTableParam t;
+    EXPECT_EQ(Load(t, Le32(1) + Le32(0) + Le32(c.rows) + Le32(c.cols) + lists, 1), c.accepted ? 1 : 0);
+    if (c.accepted) {
+      EXPECT_EQ(t.m_nRow, c.rows);
+      EXPECT_EQ(t.m_nCol, c.cols);
+    } else {
+      EXPECT_LE(int64_t{t.m_nRow} * t.m_nCol, CTableParam::kMaxRecordCells);
+    }
+  }
+}
+
 TEST(CTableParamArchive, CountsAreCheckedBeforeAnythingIsAllocated) {
   const std::string tooMany[] = {
       Le32(1) + Le32(0x7FFFFFFF) + Le32(0) + Le32(0),                // rows
@@ -282,6 +307,27 @@ TEST(CTableParamFile, RefusesWhatIsNotATableFileAndKeepsOlderVersions) {
   EXPECT_EQ(t.LoadFile(dir + "/cut.tab"), 0);
   EXPECT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(quortest::ReadFile(dir + "/cut.tab"), cut);
+}
+
+TEST(CTableParamFile, HostileDeclaredSizeIsRefused) {
+  // 168 bytes that declare a table of 1,048,576 x 16,384 cells.
+  plat::UiRecorder ui;
+  plat::ScopedUiHost host(&ui);
+  const std::string point = Le32(1) + F64Bits(0) + F64Bits(0) + F64Bits(0);
+  const std::string rect = Le32(0) + F64Bits(0) + F64Bits(0) + F64Bits(0) + F64Bits(0);
+  const std::string hostile = Bytes({0x50, 0x18, 0x18, 0x18, 0x18, 0x18}) + std::string(34, '\0') +
+                              Le32(10) + Le32(1) + Le32(0) + Le32(1048576) + Le32(16384) +
+                              kEmptyText + Le32(0) + point + rect + kEmptyNumbers + kEmptyNumbers +
+                              kEmptyUnions + kEmptyUnions + Le32(0);
+  ASSERT_EQ(hostile.size(), 168u);
+  const std::string path = quortest::FreshDir("tablefile-hostile") + "/big.tab";
+  quortest::WriteFile(path, hostile);
+  CTableParam t;
+  EXPECT_EQ(t.LoadFile(path), 0);
+  EXPECT_EQ(ui.messages.size(), 1u);
+  ASSERT_LE(int64_t{t.m_nRow} * t.m_nCol, CTableParam::kMaxRecordCells);
+  t.ReviseParam();  // what a caller does next must stay small
+  EXPECT_LE(int64_t{t.GetSize()} * t.GetMaxCol(), CTableParam::kMaxRecordCells);
 }
 
 TEST(CTableParamFile, SaveFailureLeavesNoFile) {

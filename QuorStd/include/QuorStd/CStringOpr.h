@@ -309,7 +309,11 @@ class QUORSTD_EXPORT CStringOpr {
   // delete the archive and its file); failures give 0 or an empty tag and a null ar.
   static int SaveArFile(const std::string& fileName, const std::string& tag, plat::CArchive*& ar);
   static std::string LoadArFile(const std::string& fileName, plat::CArchive*& ar);
+  // 0 when a write failed: a file being saved then keeps its old content.
   static int CloseArFile(plat::CArchive*& ar);
+  // Abandons an open archive without writing anything more: a file being saved is
+  // not replaced and no temporary file stays. 0 for a null archive, else 1.
+  static int AbortArFile(plat::CArchive*& ar);
   static int LoadArStringEnd(plat::CArchive*& ar);
   static int SaveArStringBegin(const std::string& tag, plat::CArchive*& ar);
   static int SaveArString(std::string& text, plat::CArchive*& ar);

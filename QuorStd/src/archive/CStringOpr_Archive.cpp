@@ -110,6 +110,12 @@ int CStringOpr::CloseArFile(plat::CArchive*& ar) {
   return result;
 }
 
+int CStringOpr::AbortArFile(plat::CArchive*& ar) {
+  if (!ar) return 0;
+  Discard(ar);
+  return 1;
+}
+
 int CStringOpr::LoadArStringEnd(plat::CArchive*& ar) { return CloseArFile(ar); }
 
 // ---- hexadecimal archive strings ----

@@ -4,10 +4,12 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "QuorStd/CStringOpr.h"
+#include "QuorFullDisk.h"
 #include "QuorTestUtil.h"
 #include "platform/Archive.h"
 
@@ -113,6 +115,55 @@ TEST(ArchiveFiles, SaveInMissingFolderFails) {
   CArchive* ar = nullptr;
   EXPECT_EQ(CStringOpr::SaveArFile(quortest::FreshDir("arsave") + "/no/such/rec.dat", "T", ar), 0);
   EXPECT_EQ(ar, nullptr);
+}
+
+TEST(ArchiveFiles, AFailedOrAbandonedSaveKeepsTheOldFile) {
+  // Files may grow to 1000 bytes in the child, as if the disk then were full.
+  enum End { kClose, kAbort };
+  struct Case {
+    const char* name;
+    std::size_t recordBytes;
+    End end;
+    int endResult;
+    bool replaced;
+  };
+  const Case cases[] = {
+      {"record write fails, then close", 5000, kClose, 0, false},
+      {"record write fails, then abandon", 5000, kAbort, 1, false},
+      {"flush at close fails", 2000, kClose, 0, false},
+      {"abandoned after a good write", 100, kAbort, 1, false},
+      {"fits", 100, kClose, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string dir = quortest::FreshDir("arfull");
+    std::string path = dir + "/rec.dat";
+    quortest::WriteFile(path, "previous record");
+    int code = quortest::RunWithFileSizeLimit(1000, [&] {
+      CArchive* ar = nullptr;
+      if (CStringOpr::SaveArFile(path, "T", ar) != 1 || !ar) return 1;
+      try {
+        std::string record(c.recordBytes, 'x');
+        ar->Write(record.data(), record.size());
+      } catch (const plat::CException&) {
+        if (c.recordBytes < 4096) return 2;  // only a write past the buffer reaches the file
+      }
+      int r = c.end == kClose ? CStringOpr::CloseArFile(ar) : CStringOpr::AbortArFile(ar);
+      if (ar) return 3;
+      return r == c.endResult ? 0 : 4;
+    });
+    EXPECT_EQ(code, 0);
+    std::string content = quortest::ReadFile(path);
+    if (c.replaced)
+      EXPECT_EQ(content.size(), 46 + c.recordBytes);
+    else
+      EXPECT_EQ(content, "previous record");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
+                            std::filesystem::directory_iterator()),
+              1);
+  }
+  CArchive* none = nullptr;
+  EXPECT_EQ(CStringOpr::AbortArFile(none), 0);
 }
 
 TEST(ArchiveStrings, EmptyRecordIsNinetySixDigitsAndLoadsBack) {

@@ -118,6 +118,46 @@ TEST_F(ShellExecute, WaitReturnsOnlyAfterTheProgramEnded) {
   EXPECT_EQ(ReadFile(dir + "/marker"), "done\n");
 }
 
+TEST_F(ShellExecute, WithoutWaitReturnsWhileTheProgramRuns) {
+  // The started program waits for a file that the test writes only after the start
+  // has returned; a start that waited would see it give up and record "timeout".
+  std::string blocker = dir + "/blocker.sh";
+  WriteFile(blocker,
+            "#!/bin/sh\n"
+            "i=0\n"
+            "while [ ! -e \"$QUORTEST_DIR/go\" ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i+1)); done\n"
+            "if [ -e \"$QUORTEST_DIR/go\" ]; then echo done; else echo timeout; fi "
+            "> \"$QUORTEST_DIR/marker\"\n");
+  chmod(blocker.c_str(), 0755);
+  WriteFile(dir + "/plan.dwg", "");
+  setenv("QUORTEST_DIR", dir.c_str(), 1);
+  setenv("QUORVID_OPENER", blocker.c_str(), 1);
+  struct Case {
+    const char* what;
+    std::string file;
+  };
+  const Case cases[] = {
+      {"a program", blocker},
+      {"a document through the opener", dir + "/plan.dwg"},
+      {"an address through the opener", "https://example.com/a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove(dir + "/go");
+    fs::remove(dir + "/marker");
+    CStringOpr::ShellExecuteExA(nullptr, "open", c.file, "", "", 1, 0);
+    EXPECT_FALSE(fs::exists(dir + "/marker")) << ReadFile(dir + "/marker");
+    WriteFile(dir + "/go", "");
+    std::string got;
+    for (int i = 0; i < 1000 && got.empty(); ++i) {
+      usleep(10000);
+      got = ReadFile(dir + "/marker");
+    }
+    EXPECT_EQ(got, "done\n");
+  }
+  unsetenv("QUORTEST_DIR");
+}
+
 TEST_F(ShellExecute, DocumentsFoldersAndAddressesGoToTheOpener) {
   WriteFile(dir + "/plan.dwg", "");
   WriteFile(dir + "/notes.txt", "marked executable but not a program");

@@ -61,7 +61,8 @@ class PLATFORM_EXPORT CArchive {
   // Writes out the buffer of a storing archive; a loading archive gives back unread
   // buffered bytes by seeking the file back.
   void Flush();
-  // Flushes and detaches from the file (which stays open).
+  // Flushes and detaches from the file (which stays open). Once a write to the file
+  // has failed, Flush and Close throw that failure again: the file is incomplete.
   void Close();
   // Detaches without writing anything.
   void Abort();
@@ -186,6 +187,7 @@ class PLATFORM_EXPORT CArchive {
   void PutBytesSlow(const void* data, std::size_t count);
   void GetBytesSlow(void* data, std::size_t count);
   void FlushBuffer();
+  void WriteToFile(const void* data, std::size_t count);
   void WriteLengthPrefix(uint64_t length);
   uint64_t ReadLengthAfterByte(uint8_t first, bool& wide);
   [[noreturn]] void Throw(int cause) const;
@@ -200,6 +202,9 @@ class PLATFORM_EXPORT CArchive {
   bool loading_;
   bool noFlushOnDelete_;
   bool closed_ = false;
+  // The first failed write to the file (CFileException cause and errno), 0 before.
+  int writeCause_ = 0;
+  int writeOsError_ = 0;
   ArchiveStrings stringForm_ = ArchiveStrings::Multibyte936;
   std::vector<uint8_t> buffer_;
   uint8_t* wCur_ = nullptr;

@@ -150,12 +150,16 @@ class PLATFORM_EXPORT CMemFile : public CFile {
 // A disk file that is written under a temporary name beside its target and renamed
 // over the target by Close, so an existing file is never left half-written. Abort
 // (or destruction without Close) removes the temporary file and leaves the target.
+// After a write has failed, Close does not rename either: it removes the temporary
+// file and throws that failure again.
 class PLATFORM_EXPORT CAtomicFile : public CFile {
  public:
   CAtomicFile() = default;
   ~CAtomicFile() override;
   // Only modeCreate|modeWrite or modeCreate|modeReadWrite make sense here.
   bool Open(const std::string& fileName, unsigned flags, CFileException* error = nullptr) override;
+  void Write(const void* buffer, std::size_t count) override;
+  void SetLength(uint64_t length) override;
   void Close() override;
   void Abort() override;
   const std::string& GetTargetPath() const { return target_; }
@@ -163,6 +167,11 @@ class PLATFORM_EXPORT CAtomicFile : public CFile {
  private:
   std::string target_;
   std::string temp_;
+  void NoteFailure(const CFileException& e);
+
+  // The first failed write (CFileException cause and errno); cause 0 before.
+  int failCause_ = 0;
+  int failOsError_ = 0;
 };
 
 // The buffered text file: in text mode (no typeBinary) a carriage return and line

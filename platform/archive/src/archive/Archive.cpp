@@ -76,10 +76,27 @@ void CArchive::Throw(int cause) const {
   throw CArchiveException(cause, file_ ? file_->GetFilePath() : std::string());
 }
 
+// A write that failed may have left part of the data in the file; the failure sticks,
+// so no later flush or close can report the incomplete file as written.
 void CArchive::FlushBuffer() {
+  if (writeCause_ != CFileException::none)
+    throw CFileException(writeCause_, writeOsError_, file_->GetFilePath());
   std::size_t n = static_cast<std::size_t>(wCur_ - buffer_.data());
+  if (n) WriteToFile(buffer_.data(), n);
   wCur_ = buffer_.data();
-  if (n) file_->Write(buffer_.data(), n);
+}
+
+void CArchive::WriteToFile(const void* data, std::size_t count) {
+  try {
+    file_->Write(data, count);
+  } catch (const CFileException& e) {
+    writeCause_ = e.m_cause != CFileException::none ? e.m_cause : CFileException::genericException;
+    writeOsError_ = e.m_lOsError;
+    throw;
+  } catch (...) {
+    writeCause_ = CFileException::genericException;
+    throw;
+  }
 }
 
 void CArchive::Flush() {
@@ -110,7 +127,7 @@ void CArchive::PutBytesSlow(const void* data, std::size_t count) {
   if (closed_ || loading_) Throw(CArchiveException::readOnly);
   FlushBuffer();
   if (count >= buffer_.size()) {
-    file_->Write(data, count);
+    WriteToFile(data, count);
     return;
   }
   std::memcpy(wCur_, data, count);

@@ -358,11 +358,42 @@ bool CAtomicFile::Open(const std::string& fileName, unsigned flags, CFileExcepti
   }
   (void)flags;
   path_ = target_;
+  failCause_ = failOsError_ = 0;
   return true;
+}
+
+void CAtomicFile::NoteFailure(const CFileException& e) {
+  if (failCause_ != CFileException::none) return;
+  failCause_ = e.m_cause != CFileException::none ? e.m_cause : CFileException::genericException;
+  failOsError_ = e.m_lOsError;
+}
+
+void CAtomicFile::Write(const void* buffer, std::size_t count) {
+  try {
+    CFile::Write(buffer, count);
+  } catch (const CFileException& e) {
+    NoteFailure(e);
+    throw;
+  }
+}
+
+void CAtomicFile::SetLength(uint64_t length) {
+  try {
+    CFile::SetLength(length);
+  } catch (const CFileException& e) {
+    NoteFailure(e);
+    throw;
+  }
 }
 
 void CAtomicFile::Close() {
   if (fd_ < 0) return;
+  if (failCause_ != CFileException::none) {
+    // What was written is incomplete: the target keeps its old content.
+    int cause = failCause_, osError = failOsError_;
+    Abort();
+    throw CFileException(cause, osError, target_);
+  }
   // Keep the mode of the file being replaced; a new file gets 0666 less the umask.
   struct stat st {};
   if (::stat(target_.c_str(), &st) == 0) {

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <iterator>
 #include <string>
 
+#include "QuorFullDisk.h"
 #include "QuorTestUtil.h"
 #include "platform/ArchiveFile.h"
 
@@ -55,6 +57,48 @@ TEST(ArchiveFile, AtomicFileReplacesOnlyOnClose) {
     ++entries;
   }
   EXPECT_EQ(entries, 1);
+}
+
+TEST(ArchiveFile, AtomicFileKeepsTheTargetAfterAFailedWrite) {
+  // The disk fills while the new content is written: Close reports the failure,
+  // renames nothing and leaves no temporary file beside the target.
+  std::string dir = quortest::FreshDir("atomicfull");
+  std::string path = dir + "/out.bin";
+  quortest::WriteFile(path, "old content");
+  struct Case {
+    const char* name;
+    bool retryAfterFailure;  // a later write that happens to fit must not clear the failure
+  };
+  for (const Case& c : {Case{"fail then close", false}, Case{"fail, write again, close", true}}) {
+    SCOPED_TRACE(c.name);
+    int code = quortest::RunWithFileSizeLimit(64, [&] {
+      plat::CAtomicFile f;
+      if (!f.Open(path, CFile::modeCreate | CFile::modeWrite)) return 1;
+      std::string big(200, 'n');
+      try {
+        f.Write(big.data(), big.size());
+        return 2;  // the limit did not bite
+      } catch (const plat::CFileException& e) {
+        if (e.m_cause != plat::CFileException::diskFull) return 3;
+      }
+      if (c.retryAfterFailure) {
+        f.Seek(0, CFile::begin);
+        f.SetLength(0);
+        f.Write("x", 1);
+      }
+      try {
+        f.Close();
+        return 4;  // the incomplete file replaced the target
+      } catch (const plat::CFileException& e) {
+        return e.m_cause == plat::CFileException::diskFull ? 0 : 5;
+      }
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(quortest::ReadFile(path), "old content");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir),
+                            std::filesystem::directory_iterator()),
+              1);
+  }
 }
 
 TEST(ArchiveFile, MemFileReadsWritesAndSeeks) {

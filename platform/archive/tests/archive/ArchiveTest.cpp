@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <functional>
 #include <memory>
 #include <string>
@@ -243,6 +245,60 @@ TEST(Archive, DiskFileRoundTripAcrossTheBuffer) {
   ar >> s;
   EXPECT_EQ(s, std::string(1000, 'z'));
   EXPECT_EQ(ar.BytesLeft(), 0u);
+}
+
+namespace {
+
+// A memory file that takes a fixed number of bytes and then fails as a full disk does.
+class FillingFile : public CMemFile {
+ public:
+  explicit FillingFile(std::size_t room) : room_(room) {}
+  void Write(const void* data, std::size_t count) override {
+    std::size_t n = std::min(count, room_);
+    CMemFile::Write(data, n);
+    room_ -= n;
+    if (n < count) throw plat::CFileException(plat::CFileException::diskFull, ENOSPC, "full");
+  }
+
+ private:
+  std::size_t room_;
+};
+
+int FileCauseOf(const std::function<void()>& f) {
+  try {
+    f();
+  } catch (const plat::CFileException& e) {
+    return e.m_cause;
+  }
+  return -1;
+}
+
+}  // namespace
+
+TEST(Archive, AFailedWriteIsReportedAgainByFlushAndClose) {
+  // The write that overflows the buffer fails; what the caller writes after it and
+  // the final flush must not pass the half-written file off as complete.
+  for (bool writeMore : {false, true}) {
+    SCOPED_TRACE(writeMore ? "more written after the failure" : "closed after the failure");
+    FillingFile file(100);
+    CArchive ar(&file, CArchive::store, 128);
+    std::string record(300, 'r');
+    EXPECT_EQ(FileCauseOf([&] { ar.Write(record.data(), record.size()); }),
+              plat::CFileException::diskFull);
+    if (writeMore) ar << int32_t{1};  // fits the buffer: no error yet
+    EXPECT_EQ(FileCauseOf([&] { ar.Flush(); }), plat::CFileException::diskFull);
+    EXPECT_EQ(FileCauseOf([&] { ar.Close(); }), plat::CFileException::diskFull);
+    EXPECT_EQ(file.GetLength(), 100u);
+  }
+  // A file with room enough takes everything.
+  FillingFile roomy(1000);
+  {
+    CArchive ar(&roomy, CArchive::store, 128);
+    ar.Write(std::string(300, 'r').data(), 300);
+    ar << int32_t{1};
+    ar.Close();
+  }
+  EXPECT_EQ(roomy.GetLength(), 304u);
 }
 
 // ---- objects ----
