@@ -113,22 +113,7 @@ void PointIndex::build(std::vector<PointEntry> all) {
     return;
   }
   // The first cell as makeBox makes it, then cells halved as splitLeaf halves them.
-  double mn[3], mx[3], big = 0;
-  for (int a = 0; a < 3; ++a) mn[a] = mx[a] = pts[0].c[a];
-  for (const PointEntry& e : pts)
-    for (int a = 0; a < 3; ++a) {
-      mn[a] = std::min(mn[a], e.c[a]);
-      mx[a] = std::max(mx[a], e.c[a]);
-      big = std::max(big, std::fabs(e.c[a]));
-    }
-  double side = std::max(big * 0x1p-30, 1e-300);
-  for (int a = 0; a < 3; ++a) side = std::max(side, mx[a] - mn[a]);
-  for (int a = 0; a < 3; ++a) {
-    const double mid = mn[a] + (mx[a] - mn[a]) / 2;
-    lo_[a] = mid - side;
-    hi_[a] = mid + side;
-  }
-  boxed_ = true;
+  boxAround(pts);
   struct Job {
     uint32_t node;
     std::size_t b, e;
@@ -192,10 +177,9 @@ uint32_t PointIndex::leafOf(const double c[3], double lo[3], double hi[3], int& 
   return n;
 }
 
-// The first cell: a cube around the points of the root leaf, twice their extent wide
-// (never so thin that halving it loses meaning against the coordinates).
-void PointIndex::makeBox() {
-  const auto& pts = nodes_[root_].bucket;
+// The first cell: a cube around the points, twice their extent wide (never so thin
+// that halving it loses meaning against the coordinates).
+void PointIndex::boxAround(const std::vector<PointEntry>& pts) {
   double mn[3], mx[3], big = 0;
   for (int a = 0; a < 3; ++a) mn[a] = mx[a] = pts[0].c[a];
   for (const PointEntry& e : pts)
@@ -212,6 +196,11 @@ void PointIndex::makeBox() {
     hi_[a] = mid + side;
   }
   boxed_ = true;
+}
+
+// The first cell around the points of the root leaf, split as far as they need.
+void PointIndex::makeBox() {
+  boxAround(nodes_[root_].bucket);
   double lo[3] = {lo_[0], lo_[1], lo_[2]}, hi[3] = {hi_[0], hi_[1], hi_[2]};
   splitLeaf(root_, lo, hi, 0);
 }

@@ -84,6 +84,7 @@ class PointIndex {
 
   uint32_t newLeaf();
   void makeBox();
+  void boxAround(const std::vector<PointEntry>& pts);
   bool grow(const double c[3]);
   void splitLeaf(uint32_t n, double lo[3], double hi[3], int depth);
   uint32_t leafOf(const double c[3], double lo[3], double hi[3], int& depth) const;
