@@ -117,8 +117,9 @@ class CornerTree {
  public:
   CornerTree(const std::vector<double>& xs, const std::vector<double>& ys) : xs_(xs), ys_(ys) {
     const int n = static_cast<int>(xs.size());
-    ids_.resize(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) ids_[i] = i;
+    // Built on copies of the corners, so partitions move and compare them directly.
+    std::vector<Pt> pts(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) pts[i] = Pt{xs[i], ys[i], i};
     leafOf_.assign(static_cast<std::size_t>(n), -1);
     double mag = 0;
     for (int i = 0; i < n; ++i) mag = std::max({mag, std::fabs(xs[i]), std::fabs(ys[i])});
@@ -126,15 +127,17 @@ class CornerTree {
     nodes_.reserve(static_cast<std::size_t>(2 * (n / kLeaf + 1)));
     parents_.reserve(nodes_.capacity());
     cells_.reserve(nodes_.capacity());
-    Build(0, n, -1, Cell{-INFINITY, -INFINITY, INFINITY, INFINITY});
-    // The corners again in tree order, so a leaf reads its corners in sequence.
+    Build(pts, 0, n, -1, Cell{-INFINITY, -INFINITY, INFINITY, INFINITY});
+    // The corners in tree order, so a leaf reads its corners in sequence.
+    ids_.resize(static_cast<std::size_t>(n));
     lx_.resize(static_cast<std::size_t>(n));
     ly_.resize(static_cast<std::size_t>(n));
     at_.resize(static_cast<std::size_t>(n));
     for (int k = 0; k < n; ++k) {
-      lx_[k] = xs[ids_[k]];
-      ly_[k] = ys[ids_[k]];
-      at_[ids_[k]] = k;
+      ids_[k] = pts[k].id;
+      lx_[k] = pts[k].x;
+      ly_[k] = pts[k].y;
+      at_[pts[k].id] = k;
     }
   }
 
@@ -261,37 +264,45 @@ class CornerTree {
     return e.dx * (y - e.py) - e.dy * (x - e.px) < -e.tol;
   }
 
-  int Build(int begin, int end, int parent, const Cell& cell) {
+  struct Pt {
+    double x, y;
+    int id;
+  };
+
+  int Build(std::vector<Pt>& pts, int begin, int end, int parent, const Cell& cell) {
     const int id = static_cast<int>(nodes_.size());
     nodes_.push_back(Node{0, 0, 0, 0, begin, -1, -1, end - begin});
     parents_.push_back(parent);
     cells_.push_back(cell);
     double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
     for (int k = begin; k < end; ++k) {
-      const int p = ids_[k];
-      minX = std::min(minX, xs_[p]);
-      maxX = std::max(maxX, xs_[p]);
-      minY = std::min(minY, ys_[p]);
-      maxY = std::max(maxY, ys_[p]);
+      const Pt& p = pts[k];
+      minX = std::min(minX, p.x);
+      maxX = std::max(maxX, p.x);
+      minY = std::min(minY, p.y);
+      maxY = std::max(maxY, p.y);
     }
     nodes_[id].minX = minX;
     nodes_[id].minY = minY;
     nodes_[id].maxX = maxX;
     nodes_[id].maxY = maxY;
     if (end - begin <= kLeaf) {
-      for (int k = begin; k < end; ++k) leafOf_[ids_[k]] = id;
+      for (int k = begin; k < end; ++k) leafOf_[pts[k].id] = id;
       return id;
     }
     const bool alongX = maxX - minX >= maxY - minY;
     const int mid = begin + (end - begin) / 2;
-    std::nth_element(ids_.begin() + begin, ids_.begin() + mid, ids_.begin() + end,
-                     [&](int l, int r) { return alongX ? xs_[l] < xs_[r] : ys_[l] < ys_[r]; });
-    const double split = alongX ? xs_[ids_[mid]] : ys_[ids_[mid]];
+    const auto first = pts.begin() + begin, nth = pts.begin() + mid, last = pts.begin() + end;
+    if (alongX)
+      std::nth_element(first, nth, last, [](const Pt& l, const Pt& r) { return l.x < r.x; });
+    else
+      std::nth_element(first, nth, last, [](const Pt& l, const Pt& r) { return l.y < r.y; });
+    const double split = alongX ? nth->x : nth->y;
     Cell below = cell, above = cell;
     (alongX ? below.x1 : below.y1) = split;
     (alongX ? above.x0 : above.y0) = split;
-    const int left = Build(begin, mid, id, below);
-    const int right = Build(mid, end, id, above);
+    const int left = Build(pts, begin, mid, id, below);
+    const int right = Build(pts, mid, end, id, above);
     nodes_[id].left = left;
     nodes_[id].right = right;
     return id;
