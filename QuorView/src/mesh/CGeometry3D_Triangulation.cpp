@@ -117,29 +117,72 @@ class CornerTree {
  public:
   CornerTree(const std::vector<double>& xs, const std::vector<double>& ys) : xs_(xs), ys_(ys) {
     const int n = static_cast<int>(xs.size());
-    ids_.resize(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) ids_[i] = i;
+    // Built on copies of the corners, so partitions move and compare them directly.
+    std::vector<Pt> pts(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) pts[i] = Pt{xs[i], ys[i], i};
     leafOf_.assign(static_cast<std::size_t>(n), -1);
     double mag = 0;
     for (int i = 0; i < n; ++i) mag = std::max({mag, std::fabs(xs[i]), std::fabs(ys[i])});
     scale_ = mag;
     nodes_.reserve(static_cast<std::size_t>(2 * (n / kLeaf + 1)));
-    Build(0, n, -1, Cell{-INFINITY, -INFINITY, INFINITY, INFINITY});
-    // The corners again in tree order, so a leaf reads its corners in sequence.
+    parents_.reserve(nodes_.capacity());
+    cells_.reserve(nodes_.capacity());
+    Build(pts, 0, n, -1, Cell{-INFINITY, -INFINITY, INFINITY, INFINITY});
+    // The corners in tree order, so a leaf reads its corners in sequence.
+    ids_.resize(static_cast<std::size_t>(n));
     lx_.resize(static_cast<std::size_t>(n));
     ly_.resize(static_cast<std::size_t>(n));
     at_.resize(static_cast<std::size_t>(n));
-    aliveAt_.assign(static_cast<std::size_t>(n), 1);
     for (int k = 0; k < n; ++k) {
-      lx_[k] = xs[ids_[k]];
-      ly_[k] = ys[ids_[k]];
-      at_[ids_[k]] = k;
+      ids_[k] = pts[k].id;
+      lx_[k] = pts[k].x;
+      ly_[k] = pts[k].y;
+      at_[pts[k].id] = k;
     }
   }
 
+  // A leaf keeps its remaining corners first, and every box shrinks to the corners that
+  // remain: boxes of mostly cut regions would otherwise keep meeting later ears.
   void Remove(int i) {
-    aliveAt_[at_[i]] = 0;
-    for (int node = leafOf_[i]; node >= 0; node = nodes_[node].parent) --nodes_[node].alive;
+    int node = leafOf_[i];
+    Node& leaf = nodes_[node];
+    const int k = at_[i], last = leaf.begin + leaf.alive - 1;
+    std::swap(lx_[k], lx_[last]);
+    std::swap(ly_[k], ly_[last]);
+    std::swap(ids_[k], ids_[last]);
+    at_[ids_[k]] = k;
+    at_[ids_[last]] = last;
+    --leaf.alive;
+    // Only a corner on the box's side can make it shrink.
+    const double gx = lx_[last], gy = ly_[last];
+    if (leaf.alive > 0 && gx != leaf.minX && gx != leaf.maxX && gy != leaf.minY && gy != leaf.maxY) {
+      for (node = parents_[node]; node >= 0; node = parents_[node]) --nodes_[node].alive;
+      return;
+    }
+    double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+    for (int q = leaf.begin; q < last; ++q) {
+      minX = std::min(minX, lx_[q]);
+      maxX = std::max(maxX, lx_[q]);
+      minY = std::min(minY, ly_[q]);
+      maxY = std::max(maxY, ly_[q]);
+    }
+    bool shrinking = SetBox(leaf, minX, minY, maxX, maxY);
+    for (node = parents_[node]; node >= 0; node = parents_[node]) {
+      Node& up = nodes_[node];
+      --up.alive;
+      if (!shrinking) continue;
+      const Node& l = nodes_[up.left];
+      const Node& r = nodes_[up.right];
+      minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
+      for (const Node* c : {&l, &r}) {
+        if (c->alive == 0) continue;
+        minX = std::min(minX, c->minX);
+        maxX = std::max(maxX, c->maxX);
+        minY = std::min(minY, c->minY);
+        maxY = std::max(maxY, c->maxY);
+      }
+      shrinking = SetBox(up, minX, minY, maxX, maxY);
+    }
   }
 
   // Whether any remaining corner other than a, b and c lies in the plan triangle
@@ -154,8 +197,8 @@ class CornerTree {
     // The search starts at the lowest node above b's leaf whose cell holds the ear's box
     // with room on every side: every corner in the ear lies below that node.
     int start = leafOf_[b];
-    for (; start > 0; start = nodes_[start].parent) {
-      const Cell& k = nodes_[start].cell;
+    for (; start > 0; start = parents_[start]) {
+      const Cell& k = cells_[start];
       if (k.x0 < x0 && x1 < k.x1 && k.y0 < y0 && y1 < k.y1) break;
     }
     if (start < 0) start = 0;
@@ -169,8 +212,8 @@ class CornerTree {
       if (node.maxX < x0 || node.minX > x1 || node.maxY < y0 || node.minY > y1) continue;
       if (Outside(edges[0], node) || Outside(edges[1], node) || Outside(edges[2], node)) continue;
       if (node.left < 0) {
-        for (int k = node.begin; k < node.end; ++k) {
-          if (!aliveAt_[k] || k == ka || k == kb || k == kc) continue;
+        for (int k = node.begin, end = node.begin + node.alive; k < end; ++k) {
+          if (k == ka || k == kb || k == kc) continue;
           if (InsidePlan(ax, ay, bx, by, cx, cy, lx_[k], ly_[k])) return true;
         }
         continue;
@@ -189,15 +232,25 @@ class CornerTree {
   struct Cell {
     double x0, y0, x1, y1;
   };
+  // What the search reads; the rest of a node lives in parents_ and cells_.
   struct Node {
     double minX, minY, maxX, maxY;
-    int begin, end, left, right, parent, alive;
-    Cell cell;
+    int begin, left, right, alive;
   };
   // Inside of the edge from (px, py) along (dx, dy) is where the cross product is >= 0.
   struct Edge {
     double px, py, dx, dy, tol;
   };
+
+  // Whether the box changed.
+  static bool SetBox(Node& n, double minX, double minY, double maxX, double maxY) {
+    if (n.minX == minX && n.minY == minY && n.maxX == maxX && n.maxY == maxY) return false;
+    n.minX = minX;
+    n.minY = minY;
+    n.maxX = maxX;
+    n.maxY = maxY;
+    return true;
+  }
 
   Edge MakeEdge(double px, double py, double qx, double qy) const {
     const double dx = qx - px, dy = qy - py;
@@ -211,35 +264,45 @@ class CornerTree {
     return e.dx * (y - e.py) - e.dy * (x - e.px) < -e.tol;
   }
 
-  int Build(int begin, int end, int parent, const Cell& cell) {
+  struct Pt {
+    double x, y;
+    int id;
+  };
+
+  int Build(std::vector<Pt>& pts, int begin, int end, int parent, const Cell& cell) {
     const int id = static_cast<int>(nodes_.size());
-    nodes_.push_back(Node{0, 0, 0, 0, begin, end, -1, -1, parent, end - begin, cell});
+    nodes_.push_back(Node{0, 0, 0, 0, begin, -1, -1, end - begin});
+    parents_.push_back(parent);
+    cells_.push_back(cell);
     double minX = INFINITY, minY = INFINITY, maxX = -INFINITY, maxY = -INFINITY;
     for (int k = begin; k < end; ++k) {
-      const int p = ids_[k];
-      minX = std::min(minX, xs_[p]);
-      maxX = std::max(maxX, xs_[p]);
-      minY = std::min(minY, ys_[p]);
-      maxY = std::max(maxY, ys_[p]);
+      const Pt& p = pts[k];
+      minX = std::min(minX, p.x);
+      maxX = std::max(maxX, p.x);
+      minY = std::min(minY, p.y);
+      maxY = std::max(maxY, p.y);
     }
     nodes_[id].minX = minX;
     nodes_[id].minY = minY;
     nodes_[id].maxX = maxX;
     nodes_[id].maxY = maxY;
     if (end - begin <= kLeaf) {
-      for (int k = begin; k < end; ++k) leafOf_[ids_[k]] = id;
+      for (int k = begin; k < end; ++k) leafOf_[pts[k].id] = id;
       return id;
     }
     const bool alongX = maxX - minX >= maxY - minY;
     const int mid = begin + (end - begin) / 2;
-    std::nth_element(ids_.begin() + begin, ids_.begin() + mid, ids_.begin() + end,
-                     [&](int l, int r) { return alongX ? xs_[l] < xs_[r] : ys_[l] < ys_[r]; });
-    const double split = alongX ? xs_[ids_[mid]] : ys_[ids_[mid]];
+    const auto first = pts.begin() + begin, nth = pts.begin() + mid, last = pts.begin() + end;
+    if (alongX)
+      std::nth_element(first, nth, last, [](const Pt& l, const Pt& r) { return l.x < r.x; });
+    else
+      std::nth_element(first, nth, last, [](const Pt& l, const Pt& r) { return l.y < r.y; });
+    const double split = alongX ? nth->x : nth->y;
     Cell below = cell, above = cell;
     (alongX ? below.x1 : below.y1) = split;
     (alongX ? above.x0 : above.y0) = split;
-    const int left = Build(begin, mid, id, below);
-    const int right = Build(mid, end, id, above);
+    const int left = Build(pts, begin, mid, id, below);
+    const int right = Build(pts, mid, end, id, above);
     nodes_[id].left = left;
     nodes_[id].right = right;
     return id;
@@ -248,12 +311,13 @@ class CornerTree {
   const std::vector<double>& xs_;
   const std::vector<double>& ys_;
   double scale_ = 0;
-  std::vector<int> ids_;
+  std::vector<int> ids_;  // corner at each tree position
   std::vector<int> leafOf_;
   std::vector<double> lx_, ly_;  // by tree position
   std::vector<int> at_;            // tree position of each corner
-  std::vector<char> aliveAt_;      // by tree position
   std::vector<Node> nodes_;
+  std::vector<int> parents_;
+  std::vector<Cell> cells_;
 };
 
 // Counts remaining corners by ring position, to charge skipped corners to the guard.
@@ -390,18 +454,12 @@ int CGeometry3D::TriangleProcessXY(const JPoint3dArray& contour, JPoint3dArray& 
       candidates.erase(pos[i]);
   };
 
-  // The triangles are written into room made at once (Add would copy every point twice);
-  // the room not used is given back however the cut ends.
-  const int base = result.GetSize();
-  int written = 0;
-  result.SetSize(base + 3 * (n - 2));
-  struct Trim {
-    JPoint3dArray& out;
-    const int& end;
-    ~Trim() { out.SetSize(end); }
-  };
-  int end = base;
-  const Trim trim{result, end};
+  // Room for every triangle at once; each point is copied straight into place (Add
+  // would copy it twice, and made room would be built empty before being overwritten).
+  // Growth stays geometric for callers that append many small outlines to one list.
+  std::vector<JPoint3d>& out = result.Vector();
+  const std::size_t room = out.size() + 3 * static_cast<std::size_t>(n - 2);
+  if (room > out.capacity()) out.reserve(std::max(room, 2 * out.capacity()));
   int nv = n;
   int guard = 2 * nv;
   int cur = order[0];  // the first corner tried lies between the last and the second
@@ -425,10 +483,9 @@ int CGeometry3D::TriangleProcessXY(const JPoint3dArray& contour, JPoint3dArray& 
       cur = w;
       continue;
     }
-    result[base + written++] = contour[kept[u]];
-    result[base + written++] = contour[kept[cur]];
-    result[base + written++] = contour[kept[w]];
-    end = base + written;
+    out.push_back(contour[kept[u]]);
+    out.push_back(contour[kept[cur]]);
+    out.push_back(contour[kept[w]]);
     next[u] = w;
     prev[w] = u;
     tree.Remove(cur);
