@@ -15,8 +15,9 @@ using CornerTriangle = std::array<int, 3>;
 
 // Corner-index triangles of one face, appended to out. A face whose vertex count is a
 // multiple of three is a list of triangles of consecutive corners; any other face of
-// three or more corners is one polygon, cut by ear clipping in its own plane (a fan
-// when its outline has no area). Fewer than three corners give nothing. Returns the
+// three or more corners is one polygon, cut by ear clipping in its own plane; corners
+// lying on an edge give no empty triangle. Fewer than three corners, or corners without
+// a plane (collinear, not finite), give nothing. Returns the
 // number of triangles appended.
 QUORVIEW_EXPORT int FaceTriangles(const JFace3d& face, std::vector<CornerTriangle>& out);
 QUORVIEW_EXPORT int FaceTriangles(const JVertexArray& corners, std::vector<CornerTriangle>& out);

@@ -22,10 +22,6 @@ bool Inside(const P2& a, const P2& b, const P2& c, const P2& p) {
   return Cross(a, b, p) > 0 && Cross(b, c, p) > 0 && Cross(c, a, p) > 0;
 }
 
-void Fan(int n, std::vector<CornerTriangle>& out) {
-  for (int i = 1; i + 1 < n; ++i) out.push_back({0, i, i + 1});
-}
-
 }  // namespace
 
 int FaceTriangles(const JVertexArray& v, std::vector<CornerTriangle>& out) {
@@ -47,8 +43,8 @@ int FaceTriangles(const JVertexArray& v, std::vector<CornerTriangle>& out) {
   }
   const double ax = std::fabs(nx), ay = std::fabs(ny), az = std::fabs(nz);
   if (!(ax + ay + az > 0) || !std::isfinite(ax + ay + az)) {
-    Fan(n, out);
-    return static_cast<int>(out.size() - before);
+    // No plane (collinear or non-finite corners): nothing to cover.
+    return 0;
   }
   std::vector<P2> p(static_cast<std::size_t>(n));
   for (int i = 0; i < n; ++i) {
@@ -85,9 +81,10 @@ int FaceTriangles(const JVertexArray& v, std::vector<CornerTriangle>& out) {
     if (!cut) break;
   }
   if (ring.size() == 3) {
-    out.push_back({ring[0], ring[1], ring[2]});
+    // A remainder of three collinear corners has no area: a corner lying on an edge.
+    if (Cross(p[ring[0]], p[ring[1]], p[ring[2]]) != 0) out.push_back({ring[0], ring[1], ring[2]});
   } else if (ring.size() > 3) {
-    // Self-touching or collinear remainder: close it with a fan so no area is lost.
+    // Self-touching remainder: close it with a fan so no area is lost.
     for (std::size_t i = 1; i + 1 < ring.size(); ++i) out.push_back({ring[0], ring[i], ring[i + 1]});
   }
   return static_cast<int>(out.size() - before);

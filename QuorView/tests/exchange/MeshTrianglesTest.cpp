@@ -45,10 +45,11 @@ TEST(MeshTriangles, PolygonFacesAreCutWholeAndKeepTheirWinding) {
       {"wall facing -y", {{0, 0, 0}, {3, 0, 0}, {3, 0, 1}, {0, 0, 1}}, {0, -1, 0}, 3, 2},
       {"wall facing +x", {{1, 0, 0}, {1, 1, 0}, {1, 1, 1}, {1, 0, 1}}, {1, 0, 0}, 1, 2},
       {"concave quad (dart)", {{0, 0, 0}, {4, 0, 0}, {1, 1, 0}, {0, 4, 0}}, {0, 0, 1}, 4, 2},
-      // An L of seven corners: the fan from corner 0 would leave the outline.
+      // An L of seven corners, one of them on an edge: the fan from corner 0 would leave
+  // the outline.
       {"concave L",
        {{0, 0, 0}, {2, 0, 0}, {2, 1, 0}, {1, 1, 0}, {1, 2, 0}, {0, 2, 0}, {0, 1, 0}},
-       {0, 0, 1}, 3, 5},
+       {0, 0, 1}, 3, 4},
       {"pentagon", {{0, 0, 0}, {2, 0, 0}, {3, 1, 0}, {1, 3, 0}, {-1, 1, 0}}, {0, 0, 1}, 7, 3},
   };
   for (const auto& c : cases) {
@@ -79,6 +80,7 @@ TEST(MeshTriangles, MultiplesOfThreeAreTriangleListsAndShortFacesGiveNothing) {
   tris.clear();
   EXPECT_EQ(quor::FaceTriangles(Corners({{0, 0, 0}, {1, 0, 0}}), tris), 0);
   EXPECT_TRUE(tris.empty());
-  // Collinear corners have no plane: still covered by a fan, never dropped or looping.
-  EXPECT_EQ(quor::FaceTriangles(Corners({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}), tris), 2);
+  // Collinear corners have no plane and cover nothing.
+  EXPECT_EQ(quor::FaceTriangles(Corners({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}), tris), 0);
+  EXPECT_TRUE(tris.empty());
 }
