@@ -26,14 +26,15 @@ class QUORVIEW_EXPORT JPoint3d {
   std::string sID;
 
   JPoint3d() = default;
-  JPoint3d(double x, double y, double z);
-  JPoint3d(const JPoint3d& other);
-  JPoint3d(JPoint3d&& other) noexcept;
+  // Inline: point lists make and copy millions of these.
+  JPoint3d(double x_, double y_, double z_) : x(x_), y(y_), z(z_) {}
+  JPoint3d(const JPoint3d& other) = default;
+  JPoint3d(JPoint3d&& other) noexcept = default;
   // Reads the text form with the separator ",".
   explicit JPoint3d(const std::string& text);
   JPoint3d& operator=(const JPoint3d& other);
   JPoint3d& operator=(JPoint3d&& other) noexcept;
-  virtual ~JPoint3d();
+  virtual ~JPoint3d() = default;
 
   // Text form: coordinates joined by sSep (empty means ","), each as
   // CStringOpr::TrimZero(value, sFormat); only x and y when b2D is non-zero.

@@ -14,26 +14,6 @@
 using quorview_point::ReadNumber;
 using quorview_point::SplitParts;
 
-JPoint3d::JPoint3d(double x_, double y_, double z_) : x(x_), y(y_), z(z_) {}
-
-JPoint3d::JPoint3d(const JPoint3d& o)
-    : x(o.x),
-      y(o.y),
-      z(o.z),
-      sFormulaX(o.sFormulaX),
-      sFormulaY(o.sFormulaY),
-      sFormulaZ(o.sFormulaZ),
-      sID(o.sID) {}
-
-JPoint3d::JPoint3d(JPoint3d&& o) noexcept
-    : x(o.x),
-      y(o.y),
-      z(o.z),
-      sFormulaX(std::move(o.sFormulaX)),
-      sFormulaY(std::move(o.sFormulaY)),
-      sFormulaZ(std::move(o.sFormulaZ)),
-      sID(std::move(o.sID)) {}
-
 JPoint3d::JPoint3d(const std::string& text) { JPoint3d::SetDataByString(text, ","); }
 
 JPoint3d& JPoint3d::operator=(const JPoint3d& o) {
@@ -62,7 +42,6 @@ JPoint3d& JPoint3d::operator=(JPoint3d&& o) noexcept {
   return *this;
 }
 
-JPoint3d::~JPoint3d() = default;
 
 std::string JPoint3d::GetDataToString(const std::string& sSep, int b2D,
                                       const std::string& sFormat) const {
