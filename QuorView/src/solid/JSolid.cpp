@@ -11,9 +11,11 @@
 #include "QuorView/JGLOpr.h"
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JRenderer.h"
-#include "QuorView/JTessellator.h"
+#include "QuorStd/CStringOpr.h"
+#include "QuorView/CGeometry3D.h"
 #include "platform/Archive.h"
 #include "platform/DrawDevice.h"
+#include "platform/NumText.h"
 
 PLAT_IMPLEMENT_SERIAL(JSolid, JImage, 1)
 
@@ -84,7 +86,15 @@ void JSolid::RxInit() {
 
 std::string JSolid::IsA() const { return desc(); }
 
-JImage* JSolid::clone() const { return new JSolid(*this); }
+JImage* JSolid::clone() const {
+  auto* copy = new JSolid;
+  copy->cloneData(this, 1);
+  return copy;
+}
+
+void JSolid::cloneData(const JSolid* other, int) {
+  if (other) *this = *other;
+}
 
 void JSolid::Reset() {
   JImage::Reset();
@@ -242,16 +252,83 @@ int JSolid::transformBy(const JMatrix& m) {
   return 0;
 }
 
-int JSolid::CreatePlane(JPolyLine* outline, double smooth, double smoothLen) {
-  if (!outline) return 0;
-  JTessellator tess(smooth, smoothLen);
-  // The tessellator falls back on the outline's own plane when the normal sees it
-  // edge-on (a wall standing in a vertical plane).
-  const JVector normal(outline->m_Normal.x, outline->m_Normal.y, outline->m_Normal.z, 0);
-  if (!tess.Tess(outline, normal)) return 0;
-  m_Faces = tess.m_Faces;
-  m_nKind = 0;
-  ReleaseDisplayList();
-  GetBox();
+std::string JSolid::GetDataToString() { return desc() + "=|=" + m_ptPosition.GetDataToString(","); }
+
+int JSolid::SetDataByString(const std::string& text) {
+  std::vector<std::string> pieces;
+  CStringOpr::SpliteStrToAry(text, "=|=", pieces);
+  if (pieces.empty()) return 0;
+  // The type word is not checked: the caller chose the entity by it.
+  if (pieces.size() > 1) m_ptPosition.SetDataByString(pieces[1], ",");
+  GetRect();
   return 1;
+}
+
+void JSolid::List(std::vector<std::string>& lines) { m_Faces.List(lines); }
+
+int JSolid::SetEnt(const std::string& key, const std::string& value) {
+  if (key.empty()) return 0;
+  if (key == "VEC_CAL") {
+    SortVertexByVector();
+  } else if (key == "REVERSE") {
+    m_Faces.reverseNormal();
+  } else if (key == "TEXRECT") {
+    m_TexRect.SetDataByString(value);
+    m_TexRect.t2b(1);
+  } else if (key == "TEXANGLE") {
+    m_dTexAngle = plat::CAtof(value.c_str());
+  } else if (key == "NAME" || key == "KIND") {
+    m_sName = value;
+  } else {
+    return JImage::SetEnt(key, value);
+  }
+  // Orientation, texture mapping and name all change what a compiled list shows.
+  ReleaseDisplayList();
+  return 1;
+}
+
+std::string JSolid::GetEnt(const std::string& key) {
+  if (key == "TEXRECT") return m_TexRect.GetDataToString();
+  if (key == "TEXANGLE") return CStringOpr::TrimZero(m_dTexAngle, -1, 1);
+  if (key == "NAME" || key == "KIND") return m_sName;
+  return JImage::GetEnt(key);
+}
+
+JPoint3d JSolid::GetHandle(int i) { return i == 0 ? m_ptPosition : JImage::GetHandle(i); }
+
+JCursor JSolid::GetHandleCursor(int i) {
+  return i >= 1 && i <= 3 ? JCursor::Cross : JCursor::SizeAll;
+}
+
+int JSolid::Intersects(const JRect& r) {
+  JPoint3d a = r.minPoint(), b = r.maxPoint();
+  a.z = b.z = 0;
+  if (b.x < a.x) std::swap(a.x, b.x);
+  if (b.y < a.y) std::swap(a.y, b.y);
+  const JRect window(a.x, b.y, b.x, a.y);
+  return window.IsIncludeThisRect(m_Rect) ? 1 : 0;
+}
+
+void JSolid::MoveTo(const JRect& r) {
+  CGeometry3D::MovePtTo(m_ptPosition, r.minPoint(), r.maxPoint());
+}
+
+void JSolid::MoveHandleTo(int, JPoint3d p) { m_ptPosition = p; }
+
+int JSolid::getVertexAt(int index, JPoint3d& out, int which) const {
+  if (index < 0) return 0;
+  for (int f = 0; f < m_Faces.GetSize(); ++f) {
+    const int n = m_Faces[f].m_aVertex.GetSize();
+    if (index < n) {
+      out = m_Faces[f].m_aVertex[index].GetPoint(which);
+      return 1;
+    }
+    index -= n;
+  }
+  return 0;
+}
+
+int JSolid::getVertexAt(int face, int vertex, JPoint3d& out, int which) const {
+  if (face < 0 || vertex < 0 || face >= m_Faces.GetSize()) return 0;
+  return m_Faces[face].getVertexAt(vertex, out, which);
 }
