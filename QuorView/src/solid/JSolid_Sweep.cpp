@@ -65,7 +65,11 @@ int JSolid::CreateExtrude(JPolyLine* profile, double h, double angle, double smo
   JPoint3dArray line(c, end);
   CDoubleArray bulges;
   JPolyLine path(line, bulges, 0, -1, "", 1);
-  return CreateExtrude(profile, &path, angle, smooth, smoothLen);
+  // The path runs through the profile's centre, so the sections are the profile about
+  // that centre: the body stands where the profile is drawn.
+  JPolyLine centred(*profile);
+  centred.m_Points -= c;
+  return CreateExtrude(&centred, &path, angle, smooth, smoothLen);
 }
 
 int JSolid::CreateExtrude(JPolyLine* profile, JPoint3d from, JPoint3d to, double angle,
@@ -196,9 +200,8 @@ int JSolid::revolve(JPolyLine* profile, JPoint3d A, JVector D, double sweep, dou
   const double a0 = CGeometry3D::GetAngle(Fz, cz, 1);
 
   // A sweep of no angle (or of whole turns that bring it back to nothing) is no body.
-  const double raw = sweep;
+  if (std::fabs(sweep) < kTol) return 0;
   CGeometry3D::ValidAngle(sweep, 0);
-  if (std::fabs(sweep) < kTol && std::fabs(raw) < kTol) return 0;
   if (std::fabs(sweep) < kTol) sweep = kTwoPi;
 
   JPolyLine path;
@@ -211,7 +214,9 @@ int JSolid::revolve(JPolyLine* profile, JPoint3d A, JVector D, double sweep, dou
       const double a = a0 + k * step;
       path.addVertexAt(JPoint3d(Fz.x + R * std::cos(a), Fz.y + R * std::sin(a), Fz.z), bulge);
     }
-    path.addVertexAt(JPoint3d(Fz.x + R * std::cos(a0), Fz.y + R * std::sin(a0), Fz.z), 0);
+    // A closed ring: its smoothed points end on the first one again (an open ring
+    // ending on its first point would lose that closing point as a repeat).
+    path.m_bClosed = 1;
   } else {
     JPoint3d s, e;
     double bulge = 0;
@@ -222,5 +227,13 @@ int JSolid::revolve(JPolyLine* profile, JPoint3d A, JVector D, double sweep, dou
   JMatrix back;
   back.Rotating(JVector(0, 0, 1, 0), axis);
   path.transformBy(back);
-  return CreateExtrude(profile, &path, 0, smooth, smoothLen);
+  // The ring runs through the profile's centre: sweep the profile about that centre,
+  // facing the way the ring starts (a profile facing backwards would be turned
+  // half round and mirrored), so the body is the true revolution of the profile.
+  JPoint3dArray local(pts);
+  local -= c;
+  const JPoint3dArray ring = path.GetSmoothPoint(smooth, smoothLen);
+  if (ring.GetSize() >= 2 && JVector(pts).Dot(JVector(ring[0], ring[1])) < 0) local.reverse();
+  JPolyLine centred(local, profile->m_bClosed, -1, "", 1);
+  return CreateExtrude(&centred, &path, 0, smooth, smoothLen);
 }

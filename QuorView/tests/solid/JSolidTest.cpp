@@ -161,7 +161,7 @@ TEST(Solid, RecordRoundTripsAndRefusesUnknownVersions) {
   a.m_TexRect = JRect(0, 2, 3, 0);
   a.m_dTexAngle = 0.25;
   a.m_nKind = 4;
-  a.m_Params = {2.5};
+  a.m_Params = CDoubleArray{2.5, 4};
   a.m_IntArray.push_back(7);
   a.m_vStore1 = JVector(1, 2, 3, 0);
   a.m_nColor = 3;
