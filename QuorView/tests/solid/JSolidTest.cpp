@@ -5,6 +5,9 @@
 #include <memory>
 
 #include "QuorArchiveTest.h"
+#include "QuorStd/BillRecord.h"
+#include "QuorStd/CIntArray.h"
+#include "QuorView/JFace3dArray.h"
 #include "QuorView/JImage.h"
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JRecordRenderer.h"
@@ -194,6 +197,87 @@ TEST(Solid, RecordRoundTripsAndRefusesUnknownVersions) {
     patched.replace(versionAt, 4, quortest::Le32(bad));
     JSolid c;
     EXPECT_EQ(quortest::LoadRecord(c, patched), 0) << bad;
+  }
+}
+
+// The record spelled out piece by piece: sub-records of the kernel types from their own
+// writers, the solid's own words by hand.
+struct SolidFixture {
+  std::string base, point, matrix, faces;
+  SolidFixture() {
+    JImage img;
+    base = quortest::StoreRecord(img);
+    JPoint3d at(7, 8, 9);
+    point = quortest::StoreRecord(at);
+    JMatrix m;
+    matrix = quortest::StoreRecord(m);
+    JFace3dArray f;
+    f.Add(JFace3d(P(0, 0), P(1, 0), P(0, 1)));
+    faces = quortest::StoreRecord(f);
+  }
+  // Wide archive string "ab".
+  static std::string Name() { return quortest::Bytes({0xFF, 0xFE, 0xFF, 2, 'a', 0, 'b', 0}); }
+  std::string Head(int version) const {
+    return base + point + quortest::Le32(version) + point + matrix + Name() + faces;
+  }
+};
+
+TEST(Solid, ReadsAHandBuiltVersionOneRecord) {
+  const SolidFixture fx;
+  BillRecord bill;
+  const std::string record = fx.Head(1) + quortest::Le32(6) +          // kind
+                             quortest::Le32(0) + quortest::Le32(2) +  // integer list
+                             quortest::Le32(3) + quortest::Le32(4) +
+                             quortest::Le32(0) + quortest::Le32(1) +  // parameters
+                             quortest::F64Bits(0x4004000000000000ull) +  // 2.5
+                             quortest::StoreRecord(bill);
+  JSolid s;
+  s.m_TexRect = JRect(0, 5, 5, 0);  // fields a version 1 record lacks stay
+  ASSERT_EQ(quortest::LoadRecord(s, record), 1);
+  EXPECT_EQ(s.m_sName, "ab");
+  EXPECT_EQ(s.GetFaceCount(), 1);
+  EXPECT_EQ(s.m_nKind, 6);
+  EXPECT_EQ(s.m_IntArray, (CIntArray{3, 4}));
+  ASSERT_EQ(s.m_Params.size(), 1u);
+  EXPECT_DOUBLE_EQ(s.m_Params[0], 2.5);
+  EXPECT_TRUE(s.m_ptPosition == P(0, 0, 0));  // a version 1 position is never applied
+  EXPECT_TRUE(s.m_TexRect == JRect(0, 5, 5, 0));
+
+  // Version 0 stops after the faces and keeps the position it read.
+  JSolid z;
+  z.m_nKind = 3;
+  ASSERT_EQ(quortest::LoadRecord(z, fx.Head(0)), 1);
+  EXPECT_EQ(z.m_nKind, 3);
+  EXPECT_TRUE(z.m_ptPosition == P(7, 8, 9));
+
+  // The writer lays out a version 4 record the same way.
+  JSolid w;
+  w.m_ptPosition = P(7, 8, 9);
+  w.m_sName = "ab";
+  w.m_Faces.Add(JFace3d(P(0, 0), P(1, 0), P(0, 1)));
+  const std::string written = quortest::StoreRecord(w);
+  const std::string head = fx.Head(4).substr(fx.base.size());  // the base carries its own GUID
+  EXPECT_EQ(written.substr(fx.base.size(), head.size()), head);
+}
+
+TEST(Solid, HugeCountsInARecordFailCleanly) {
+  const SolidFixture fx;
+  // A face list claiming two billion faces, and an integer list claiming as many.
+  const std::string faces = fx.base + fx.point + quortest::Le32(4) + fx.point + fx.matrix +
+                            SolidFixture::Name() + quortest::Le32(0) + quortest::Le32(0x7FFFFFFF);
+  const std::string ints = fx.Head(4) + quortest::Le32(1) + quortest::Le32(0) +
+                           quortest::Le32(0x7FFFFFFF) + quortest::Le32(1);
+  for (const std::string& bytes : {faces, ints}) {
+    JSolid s;
+    int result = -1;
+    try {
+      result = quortest::LoadRecord(s, bytes);
+    } catch (const std::exception&) {
+      result = 0;  // the archive's own error, as a file boundary catches it
+    } catch (...) {
+      result = 0;
+    }
+    EXPECT_EQ(result, 0);
   }
 }
 
