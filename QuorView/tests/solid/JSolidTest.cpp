@@ -1,13 +1,16 @@
 // The mesh solid: plane outlines, extents, drawing, rendering and its record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <memory>
 
 #include "QuorArchiveTest.h"
 #include "QuorStd/BillRecord.h"
 #include "QuorStd/CIntArray.h"
 #include "QuorView/JFace3dArray.h"
+#include "QuorView/JDatabase.h"
 #include "QuorView/JImage.h"
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JRecordRenderer.h"
@@ -279,6 +282,51 @@ TEST(Solid, HugeCountsInARecordFailCleanly) {
     }
     EXPECT_EQ(result, 0);
   }
+}
+
+TEST(Solid, FarSolidsCompileAboutTheirOwnCentreAndTakeTheirMaterial) {
+  JRecordRenderer renderer;
+  JRendererScope scope(&renderer);
+  // Survey coordinates: a 1 m triangle 10^6 m from the origin.
+  JSolid far(P(1e6, 2e6, 5), P(1e6 + 1, 2e6, 5), P(1e6, 2e6 + 1, 5));
+  JBoundingBox box;
+  far.Render(P(0, 0), box, 0, 0);
+  const auto* list = renderer.ListCalls(far.m_nDisplayList);
+  ASSERT_NE(list, nullptr);
+  double tx = 0, ty = 0, maxVertex = 0;
+  std::vector<std::vector<double>> vertices;
+  for (const auto& c : *list) {
+    if (c.kind == JRecordRenderer::Call::Translate) tx = c.v.at(0), ty = c.v.at(1);
+    if (c.kind == JRecordRenderer::Call::Vertex) {
+      vertices.push_back(c.v);
+      maxVertex = std::max({maxVertex, std::fabs(c.v[0]), std::fabs(c.v[1])});
+    }
+  }
+  EXPECT_LT(maxVertex, 1000.0);  // small numbers survive the float list
+  ASSERT_FALSE(vertices.empty());
+  // Translation plus vertex gives the true position in thousandths, exactly as floats.
+  const float x = static_cast<float>(vertices[1][0]);
+  EXPECT_NEAR(tx + x, (1e6 + 1) * 1000.0, 1e-3);
+  EXPECT_NEAR(ty + static_cast<float>(vertices[1][1]), 2e6 * 1000.0, 1e-3);
+
+  // A material of the database by name sets the shading colour, and is remembered.
+  JDatabase db;
+  JMaterial red;
+  red.m_sName = "red";
+  red.m_Diffuse = JGLColor(1, 0, 0, 1);
+  db.m_MaterialArray.push_back(red);
+  JSolid s(P(0, 0), P(1, 0), P(0, 1));
+  s.SetDatabase(&db);
+  s.m_sMaterial = "red";
+  s.Render(P(0, 0), box, 0, 0);
+  bool sawRed = false;
+  for (const auto& c : *renderer.ListCalls(s.m_nDisplayList))
+    if (c.kind == JRecordRenderer::Call::Color && c.v.at(0) == 1 && c.v.at(1) == 0 && c.v.at(2) == 0)
+      sawRed = true;
+  EXPECT_TRUE(sawRed);
+  EXPECT_EQ(db.m_sCurMaterial, "red");
+  EXPECT_EQ(db.m_nCurDrawMode, -1);
+  s.SetDatabase(nullptr);
 }
 
 TEST(Solid, RegistersAndClones) {
