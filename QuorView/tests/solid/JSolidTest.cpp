@@ -1,10 +1,16 @@
 // The mesh solid: plane outlines, extents, drawing, rendering and its record.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <memory>
 
 #include "QuorArchiveTest.h"
+#include "QuorStd/BillRecord.h"
+#include "QuorStd/CIntArray.h"
+#include "QuorView/JFace3dArray.h"
+#include "QuorView/JDatabase.h"
 #include "QuorView/JImage.h"
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JRecordRenderer.h"
@@ -161,7 +167,7 @@ TEST(Solid, RecordRoundTripsAndRefusesUnknownVersions) {
   a.m_TexRect = JRect(0, 2, 3, 0);
   a.m_dTexAngle = 0.25;
   a.m_nKind = 4;
-  a.m_Params = {2.5};
+  a.m_Params = CDoubleArray{2.5, 4};
   a.m_IntArray.push_back(7);
   a.m_vStore1 = JVector(1, 2, 3, 0);
   a.m_nColor = 3;
@@ -195,6 +201,132 @@ TEST(Solid, RecordRoundTripsAndRefusesUnknownVersions) {
     JSolid c;
     EXPECT_EQ(quortest::LoadRecord(c, patched), 0) << bad;
   }
+}
+
+// The record spelled out piece by piece: sub-records of the kernel types from their own
+// writers, the solid's own words by hand.
+struct SolidFixture {
+  std::string base, point, matrix, faces;
+  SolidFixture() {
+    JImage img;
+    base = quortest::StoreRecord(img);
+    JPoint3d at(7, 8, 9);
+    point = quortest::StoreRecord(at);
+    JMatrix m;
+    matrix = quortest::StoreRecord(m);
+    JFace3dArray f;
+    f.Add(JFace3d(P(0, 0), P(1, 0), P(0, 1)));
+    faces = quortest::StoreRecord(f);
+  }
+  // Wide archive string "ab".
+  static std::string Name() { return quortest::Bytes({0xFF, 0xFE, 0xFF, 2, 'a', 0, 'b', 0}); }
+  std::string Head(int version) const {
+    return base + point + quortest::Le32(version) + point + matrix + Name() + faces;
+  }
+};
+
+TEST(Solid, ReadsAHandBuiltVersionOneRecord) {
+  const SolidFixture fx;
+  BillRecord bill;
+  const std::string record = fx.Head(1) + quortest::Le32(6) +          // kind
+                             quortest::Le32(0) + quortest::Le32(2) +  // integer list
+                             quortest::Le32(3) + quortest::Le32(4) +
+                             quortest::Le32(0) + quortest::Le32(1) +  // parameters
+                             quortest::F64Bits(0x4004000000000000ull) +  // 2.5
+                             quortest::StoreRecord(bill);
+  JSolid s;
+  s.m_TexRect = JRect(0, 5, 5, 0);  // fields a version 1 record lacks stay
+  ASSERT_EQ(quortest::LoadRecord(s, record), 1);
+  EXPECT_EQ(s.m_sName, "ab");
+  EXPECT_EQ(s.GetFaceCount(), 1);
+  EXPECT_EQ(s.m_nKind, 6);
+  EXPECT_EQ(s.m_IntArray, (CIntArray{3, 4}));
+  ASSERT_EQ(s.m_Params.size(), 1u);
+  EXPECT_DOUBLE_EQ(s.m_Params[0], 2.5);
+  EXPECT_TRUE(s.m_ptPosition == P(0, 0, 0));  // a version 1 position is never applied
+  EXPECT_TRUE(s.m_TexRect == JRect(0, 5, 5, 0));
+
+  // Version 0 stops after the faces and keeps the position it read.
+  JSolid z;
+  z.m_nKind = 3;
+  ASSERT_EQ(quortest::LoadRecord(z, fx.Head(0)), 1);
+  EXPECT_EQ(z.m_nKind, 3);
+  EXPECT_TRUE(z.m_ptPosition == P(7, 8, 9));
+
+  // The writer lays out a version 4 record the same way.
+  JSolid w;
+  w.m_ptPosition = P(7, 8, 9);
+  w.m_sName = "ab";
+  w.m_Faces.Add(JFace3d(P(0, 0), P(1, 0), P(0, 1)));
+  const std::string written = quortest::StoreRecord(w);
+  const std::string head = fx.Head(4).substr(fx.base.size());  // the base carries its own GUID
+  EXPECT_EQ(written.substr(fx.base.size(), head.size()), head);
+}
+
+TEST(Solid, HugeCountsInARecordFailCleanly) {
+  const SolidFixture fx;
+  // A face list claiming two billion faces, and an integer list claiming as many.
+  const std::string faces = fx.base + fx.point + quortest::Le32(4) + fx.point + fx.matrix +
+                            SolidFixture::Name() + quortest::Le32(0) + quortest::Le32(0x7FFFFFFF);
+  const std::string ints = fx.Head(4) + quortest::Le32(1) + quortest::Le32(0) +
+                           quortest::Le32(0x7FFFFFFF) + quortest::Le32(1);
+  for (const std::string& bytes : {faces, ints}) {
+    JSolid s;
+    int result = -1;
+    try {
+      result = quortest::LoadRecord(s, bytes);
+    } catch (const std::exception&) {
+      result = 0;  // the archive's own error, as a file boundary catches it
+    } catch (...) {
+      result = 0;
+    }
+    EXPECT_EQ(result, 0);
+  }
+}
+
+TEST(Solid, FarSolidsCompileAboutTheirOwnCentreAndTakeTheirMaterial) {
+  JRecordRenderer renderer;
+  JRendererScope scope(&renderer);
+  // Survey coordinates: a 1 m triangle 10^6 m from the origin.
+  JSolid far(P(1e6, 2e6, 5), P(1e6 + 1, 2e6, 5), P(1e6, 2e6 + 1, 5));
+  JBoundingBox box;
+  far.Render(P(0, 0), box, 0, 0);
+  const auto* list = renderer.ListCalls(far.m_nDisplayList);
+  ASSERT_NE(list, nullptr);
+  double tx = 0, ty = 0, maxVertex = 0;
+  std::vector<std::vector<double>> vertices;
+  for (const auto& c : *list) {
+    if (c.kind == JRecordRenderer::Call::Translate) tx = c.v.at(0), ty = c.v.at(1);
+    if (c.kind == JRecordRenderer::Call::Vertex) {
+      vertices.push_back(c.v);
+      maxVertex = std::max({maxVertex, std::fabs(c.v[0]), std::fabs(c.v[1])});
+    }
+  }
+  EXPECT_LT(maxVertex, 1000.0);  // small numbers survive the float list
+  ASSERT_FALSE(vertices.empty());
+  // Translation plus vertex gives the true position in thousandths, exactly as floats.
+  const float x = static_cast<float>(vertices[1][0]);
+  EXPECT_NEAR(tx + x, (1e6 + 1) * 1000.0, 1e-3);
+  EXPECT_NEAR(ty + static_cast<float>(vertices[1][1]), 2e6 * 1000.0, 1e-3);
+
+  // A material of the database by name sets the shading colour, and is remembered.
+  JDatabase db;
+  JMaterial red;
+  red.m_sName = "red";
+  red.m_Diffuse = JGLColor(1, 0, 0, 1);
+  db.m_MaterialArray.push_back(red);
+  JSolid s(P(0, 0), P(1, 0), P(0, 1));
+  s.SetDatabase(&db);
+  s.m_sMaterial = "red";
+  s.Render(P(0, 0), box, 0, 0);
+  bool sawRed = false;
+  for (const auto& c : *renderer.ListCalls(s.m_nDisplayList))
+    if (c.kind == JRecordRenderer::Call::Color && c.v.at(0) == 1 && c.v.at(1) == 0 && c.v.at(2) == 0)
+      sawRed = true;
+  EXPECT_TRUE(sawRed);
+  EXPECT_EQ(db.m_sCurMaterial, "red");
+  EXPECT_EQ(db.m_nCurDrawMode, -1);
+  s.SetDatabase(nullptr);
 }
 
 TEST(Solid, RegistersAndClones) {

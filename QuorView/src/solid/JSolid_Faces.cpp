@@ -1,0 +1,451 @@
+// Face building of the mesh solid: single faces and edge lines, plane faces, the
+// primitive surface and its rings and bands, outlines, sweeps, side faces between
+// outlines and lofts through polyline sections.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <numeric>
+#include <vector>
+
+#include "QuorStd/CStringOpr.h"
+#include "QuorView/CGeometry3D.h"
+#include "QuorView/JImageArray.h"
+#include "QuorView/JPolyLine.h"
+#include "QuorView/JSolid.h"
+#include "QuorView/JVertex.h"
+#include "QuorView/Tessellation.h"
+
+namespace {
+
+constexpr double kTol = 1e-5;
+constexpr double kNoStep = 1e-10;
+
+bool Finite(const JPoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+
+std::string Num(double v) { return CStringOpr::TrimZero(v, -1, 1); }
+
+// Newell normal of a ring: its length is twice the area, zero when the points span no
+// plane.
+JVector RingNormal(const JPoint3dArray& pts) {
+  double nx = 0, ny = 0, nz = 0;
+  const int n = pts.GetSize();
+  for (int i = 0; i < n; ++i) {
+    const JPoint3d& a = pts[i];
+    const JPoint3d& b = pts[(i + 1) % n];
+    nx += (a.y - b.y) * (a.z + b.z);
+    ny += (a.z - b.z) * (a.x + b.x);
+    nz += (a.x - b.x) * (a.y + b.y);
+  }
+  return JVector(nx, ny, nz, 0);
+}
+
+// The ring without consecutive repeats and without a closing repeat of its first point.
+JPoint3dArray OpenRing(const JPoint3dArray& pts) {
+  JPoint3dArray out;
+  for (int i = 0; i < pts.GetSize(); ++i)
+    if (out.GetSize() == 0 || CGeometry3D::GetLength(out[out.GetSize() - 1], pts[i], 1) > kTol)
+      out.Add(pts[i]);
+  while (out.GetSize() > 1 && CGeometry3D::GetLength(out[0], out[out.GetSize() - 1], 1) <= kTol)
+    out.RemoveAt(out.GetSize() - 1);
+  return out;
+}
+
+// Nearest point of a set in space, the lowest index on equal distances. Points are
+// sorted by x so each query only looks at the slab that can still hold a nearer one;
+// lofts through large sections stay far below the quadratic scan.
+class NearestIndex {
+ public:
+  explicit NearestIndex(const JPoint3dArray& pts) : pts_(pts), order_(pts.GetSize()) {
+    std::iota(order_.begin(), order_.end(), 0);
+    std::stable_sort(order_.begin(), order_.end(),
+                     [&](int a, int b) { return pts_[a].x < pts_[b].x; });
+  }
+  int Find(const JPoint3d& q) const {
+    const int n = static_cast<int>(order_.size());
+    if (n == 0) return -1;
+    int lo = static_cast<int>(
+        std::lower_bound(order_.begin(), order_.end(), q.x,
+                         [&](int i, double x) { return pts_[i].x < x; }) -
+        order_.begin());
+    int best = -1;
+    double bestD = 0;
+    auto consider = [&](int i) {
+      const double dx = pts_[i].x - q.x, dy = pts_[i].y - q.y, dz = pts_[i].z - q.z;
+      const double d = dx * dx + dy * dy + dz * dz;
+      if (best < 0 || d < bestD || (d == bestD && i < best)) {
+        best = i;
+        bestD = d;
+      }
+    };
+    for (int k = lo; k < n; ++k) {
+      const double dx = pts_[order_[k]].x - q.x;
+      if (best >= 0 && dx * dx > bestD) break;
+      consider(order_[k]);
+    }
+    for (int k = lo - 1; k >= 0; --k) {
+      const double dx = q.x - pts_[order_[k]].x;
+      if (best >= 0 && dx * dx > bestD) break;
+      consider(order_[k]);
+    }
+    return best;
+  }
+
+ private:
+  const JPoint3dArray& pts_;
+  std::vector<int> order_;
+};
+
+}  // namespace
+
+// ---- single faces, edge lines, plane faces, placement ----
+
+int JSolid::AddFace(const JFace3d& face) {
+  m_Box.AddBox(face.GetBox());
+  return static_cast<int>(m_Faces.Add(face));
+}
+
+int JSolid::AddFace(const JPoint3d& a, const JPoint3d& b, const JPoint3d& c) {
+  return AddFace(JFace3d(a, b, c));
+}
+
+void JSolid::AddEdge(const JPoint3d& a, const JPoint3d& b) {
+  for (int i = 0; i + 1 < m_EdgePoints.GetSize(); i += 2)
+    if (m_EdgePoints[i] == a && m_EdgePoints[i + 1] == b) return;
+  m_EdgePoints.Add(a);
+  m_EdgePoints.Add(b);
+}
+
+void JSolid::AddEdge(const JPoint3dArray& chain) {
+  for (int i = 0; i + 1 < chain.GetSize(); ++i) AddEdge(chain[i], chain[i + 1]);
+}
+
+void JSolid::AddEdge(const JVertexArray& chain) {
+  for (int i = 0; i + 1 < chain.GetSize(); ++i) {
+    m_EdgePoints.Add(chain[i].m_ptPos);
+    m_EdgePoints.Add(chain[i + 1].m_ptPos);
+  }
+}
+
+int JSolid::CreatePlane(JPolyLine* outline, double smooth, double smoothLen) {
+  if (!outline) return 0;
+  const JPoint3dArray points = outline->GetSmoothPoint(smooth, smoothLen);
+  for (int i = 0; i < points.GetSize(); ++i)
+    if (!Finite(points[i])) return 0;
+  // A region needs three corners that span a plane.
+  const JPoint3dArray ring = OpenRing(points);
+  if (ring.GetSize() < 3 || RingNormal(ring).length2() < 1e-20) return 0;
+  JVertexArray chain(ring);
+  JFace3dArray added;
+  if (added.TriangleProcess(chain, 1) <= 0) return 0;
+  m_nKind = 0;
+  for (int f = 0; f < added.GetSize(); ++f) m_Faces.Add(added[f]);
+  SortVertexByVector();
+  m_Faces.ResetNormal(0);
+  TransFace2Position();
+  m_Faces.ResetTextureCrood(0, 0, 1);
+  AddEdge(points);
+  ReleaseDisplayList();
+  GetBox();
+  return 1;
+}
+
+void JSolid::SortVertexByVector() { m_Faces.SortVertexByVector(); }
+
+void JSolid::TransFace2Position() {
+  JMatrix move;
+  move.Translation(JPoint3d(), m_ptPosition);
+  m_Faces.transformBy(m_Matrix);
+  m_Faces.transformBy(move);
+  m_Matrix.Transform(m_EdgePoints);
+  move.Transform(m_EdgePoints);
+  m_ptPosition = JPoint3d();
+  m_Matrix.Identity();
+  ReleaseDisplayList();
+  GetBox();
+}
+
+// ---- the primitive surface ----
+
+JVertex JSolid::PointAtPara(double u, double v) const {
+  auto P = [&](std::size_t i) { return i < m_Params.size() ? m_Params[i] : 0.0; };
+  JPoint3d pos;
+  JVector normal(0, 0, 1, 0);
+  bool normalIsPos = true;
+  switch (m_nKind) {
+    case 1:
+      pos = JPoint3d(P(0) * std::cos(u), P(0) * std::sin(u), v);
+      normalIsPos = false;
+      break;
+    case 2: pos = JPoint3d(P(0) * std::cos(u), P(1) * std::sin(u), v); break;
+    case 4:
+      pos = JPoint3d(P(0) * std::cos(v) * std::cos(u), P(0) * std::cos(v) * std::sin(u),
+                     P(0) * std::sin(v));
+      break;
+    case 5:
+      pos = JPoint3d(P(0) * std::cos(v) * std::cos(u), P(1) * std::cos(v) * std::sin(u),
+                     P(2) * std::sin(v));
+      break;
+    case 6: pos = JPoint3d(P(0) * std::cos(u), P(0) * std::sin(u), v); break;
+    case 7: {
+      // A frustum of no height has nothing to interpolate over: its bottom radii hold.
+      const double h = P(0);
+      const double t = (h != 0 && std::isfinite(h)) ? v / h : 0.0;
+      const double rx = P(1) + (P(3) - P(1)) * t;
+      const double ry = P(2) + (P(4) - P(2)) * t;
+      pos = JPoint3d(rx * std::cos(u), ry * std::sin(u), v);
+      break;
+    }
+    default: normalIsPos = false; break;
+  }
+  if (normalIsPos) normal = JVector(pos.x, pos.y, pos.z, 0);
+  if (!normal.Normalize()) normal = JVector(0, 0, 1, 0);
+  return JVertex(pos, JPoint3d(normal.x, normal.y, normal.z));
+}
+
+JVertexArray JSolid::AddVertex(double a, double b, double n) const {
+  JVertexArray ring;
+  if (!std::isfinite(a) || !std::isfinite(b) || !std::isfinite(n) || n <= 0) return ring;
+  const double step = std::fabs(b - a) / n;
+  double u = a;
+  for (int count = 1;; ++count) {
+    if (u >= b + 1.0) break;
+    // A step lost in u's precision, or a ring past the curve cap, ends at b.
+    const bool last = u > b - kTol || step < kNoStep || u + step == u ||
+                      count >= quorview::kMaxCurveSegments;
+    if (last) u = b;
+    ring.Add(PointAtPara(u, 0));
+    if (last) break;
+    u += step;
+  }
+  return ring;
+}
+
+int JSolid::AddFace(double a, double b, double n) {
+  JVertexArray ring = AddVertex(a, b, n);
+  AddEdge(ring);
+  // The ring of a full turn ends on its first point; the repeat has no area to add.
+  while (ring.GetSize() > 3 &&
+         CGeometry3D::GetLength(ring[0].m_ptPos, ring[ring.GetSize() - 1].m_ptPos, 1) <= kTol)
+    ring.RemoveAt(ring.GetSize() - 1);
+  if (ring.GetSize() < 3) return 0;
+  JFace3dArray added;
+  added.TriangleProcess(ring, 1);
+  added.SortVertexByVector();
+  for (int f = 0; f < added.GetSize(); ++f) AddFace(added[f]);
+  return added.GetSize();
+}
+
+JFace3dArray JSolid::AddFace(double u0, double u1, double v0, double v1, double nu, double nv,
+                             const std::string& name) const {
+  JFace3dArray faces;
+  for (double d : {u0, u1, v0, v1, nu, nv})
+    if (!std::isfinite(d)) return faces;
+  if (nu <= 0 || nv <= 0) return faces;
+  const double spanU = std::fabs(u1 - u0), spanV = std::fabs(v1 - v0);
+  const double du = spanU / nu, dv = spanV / nv;
+  auto tex = [](double t, double span) { return span > 0 ? t / span : 0.0; };
+  double v = v0;
+  for (int row = 1;; ++row) {
+    if (!(v < v1 + dv)) break;
+    const bool lastRow =
+        v + dv > v1 - kTol || dv < kNoStep || v + dv == v || row >= quorview::kMaxCurveSegments;
+    const double height = lastRow ? v1 - v : dv;
+    JVertex prevLower, prevUpper;
+    double u = u0;
+    for (int col = 1;; ++col) {
+      if (!(u < u1 + du) && col > 1) break;
+      const bool lastCol =
+          u > u1 - kTol || du < kNoStep || u + du == u || col >= quorview::kMaxCurveSegments;
+      if (lastCol) u = u1;
+      JVertex lower = PointAtPara(u, v);
+      JVertex upper = PointAtPara(u, v + height);
+      lower.m_ptTexture = JPoint3d(tex(u, spanU), tex(v, spanV), 0);
+      upper.m_ptTexture = JPoint3d(tex(u, spanU), tex(v + height, spanV), 0);
+      if (std::fabs(u - u0) >= kTol) {
+        JFace3d t0(JVertexArray(prevUpper, prevLower, lower, 0));
+        t0.SetPos(name, Num(u), Num(v), "0");
+        faces.Add(t0);
+        JFace3d t1(JVertexArray(lower, upper, prevUpper, 0));
+        t1.SetPos(name, Num(u), Num(v), "1");
+        faces.Add(t1);
+      }
+      prevLower = lower;
+      prevUpper = upper;
+      if (lastCol) break;
+      u += du;
+    }
+    if (lastRow) break;
+    v += dv;
+  }
+  return faces;
+}
+
+// ---- faces from points ----
+
+JFace3dArray JSolid::AddFace(const JPoint3dArray& pts, int triangulate) const {
+  JFace3dArray faces;
+  if (pts.GetSize() < 3) return faces;
+  JVector normal(pts);
+  if (!triangulate) {
+    faces.Add(JFace3d(JVertexArray(pts, JPoint3d(normal.x, normal.y, normal.z), JPoint3d())));
+    return faces;
+  }
+  return CGeometry3D::TriangleProcess(pts, normal);
+}
+
+JFace3dArray JSolid::Add3PtFace(const JPoint3dArray& pts) {
+  JFace3dArray faces;
+  for (int k = 0; 3 * k + 2 < pts.GetSize(); ++k) {
+    JFace3d f(JVertexArray(pts[3 * k], pts[3 * k + 1], pts[3 * k + 2]));
+    faces.Add(f);
+    AddFace(f);
+  }
+  return faces;
+}
+
+JFace3dArray JSolid::Add4PtFace(const JPoint3dArray& pts) {
+  JFace3dArray faces;
+  for (int k = 0; 4 * k + 3 < pts.GetSize(); ++k) {
+    JFace3d f(JVertexArray(pts[4 * k], pts[4 * k + 1], pts[4 * k + 2], pts[4 * k + 3]));
+    faces.Add(f);
+    AddFace(f);
+  }
+  return faces;
+}
+
+JFace3dArray JSolid::AddFace(JPoint3dArray& outline, JPoint3dArray& path, int openPath) const {
+  JFace3dArray faces;
+  // Too short to sweep: nothing new, so a caller that appends the result adds nothing.
+  if (outline.GetSize() < 2 || path.GetSize() < 2) return faces;
+  auto close = [](JPoint3dArray& p) {
+    if (CGeometry3D::GetLength(p[p.GetSize() - 1], p[0], 1) > kTol) p.Add(JPoint3d(p[0]));
+  };
+  close(outline);
+  if (openPath == 0) close(path);
+  const int n = outline.GetSize();
+  JPoint3d prev;
+  for (int k = 1; k < path.GetSize(); ++k) {
+    const JPoint3d off = path[k] - path[0];
+    for (int j = 0; j < n; ++j) {
+      const JPoint3d& p = outline[j];
+      const JPoint3d& q = outline[j + 1 < n ? j + 1 : 0];
+      // The closing point pairs with the first one: no side there.
+      if (p == q) continue;
+      JFace3dArray t0 = AddFace(JPoint3dArray(p + prev, q + prev, q + off), 0);
+      JFace3dArray t1 = AddFace(JPoint3dArray(q + off, p + off, p + prev), 0);
+      for (int f = 0; f < t0.GetSize(); ++f) faces.Add(t0[f]);
+      for (int f = 0; f < t1.GetSize(); ++f) faces.Add(t1[f]);
+    }
+    prev = off;
+  }
+  faces.SortVertexByVector();
+  return faces;
+}
+
+void JSolid::AddSolid(const JSolid* other) {
+  if (!other) return;
+  for (int f = 0; f < other->m_Faces.GetSize(); ++f) AddFace(other->m_Faces[f]);
+  for (int i = 0; i < other->m_EdgePoints.GetSize(); ++i) m_EdgePoints.Add(other->m_EdgePoints[i]);
+  ReleaseDisplayList();
+}
+
+void JSolid::LinkFace(const JPoint3dArray& a, const JPoint3dArray& b, int nearest,
+                      const std::string& text1, const std::string& text2, int flag) {
+  if (a.GetSize() < b.GetSize()) {
+    LinkFace(b, a, nearest, text1, text2, 1);
+    return;
+  }
+  (void)flag;
+  const int na = a.GetSize(), nb = b.GetSize();
+  if (na < 2 || nb < 2) return;
+  const JPoint3d ca = a.center(), cb = b.center();
+  const JVector n(a);
+  const double side = n.Dot(JVector(cb - ca));
+
+  std::vector<int> partner(static_cast<std::size_t>(na));
+  if (na == nb) {
+    std::iota(partner.begin(), partner.end(), 0);
+  } else {
+    JPoint3dArray moved(b);
+    moved += (ca - cb);
+    if (nearest) {
+      const NearestIndex index(moved);
+      for (int i = 0; i < na; ++i) partner[static_cast<std::size_t>(i)] = index.Find(a[i]);
+    } else {
+      // b is the shorter outline: its last point stands for the points it lacks.
+      for (int i = 0; i < na; ++i) partner[static_cast<std::size_t>(i)] = std::min(i, nb - 1);
+    }
+  }
+
+  for (int i = 1; i < na; ++i) {
+    const JPoint3d& A1 = a[i - 1];
+    const JPoint3d& A2 = a[i];
+    const JPoint3d& B1 = b[partner[static_cast<std::size_t>(i - 1)]];
+    const JPoint3d& B2 = b[partner[static_cast<std::size_t>(i)]];
+    if (!(A2 == B2) && !(A1 == B1)) {
+      JPoint3dArray t0(A1, B1, B2), t1(B2, A2, A1);
+      if (side > 0) {
+        t0.reverse();
+        t1.reverse();
+      }
+      const char* tag[2] = {"0", "1"};
+      JPoint3dArray* tri[2] = {&t0, &t1};
+      for (int k = 0; k < 2; ++k) {
+        JFace3dArray made = AddFace(*tri[k], 0);
+        for (int f = 0; f < made.GetSize(); ++f) {
+          made[f].SetPos(text1, Num(i - 1), text2, tag[k]);
+          AddFace(made[f]);
+        }
+      }
+    }
+    if (A1.sFormulaX.empty() && B1.sFormulaX.empty()) AddEdge(A1, B1);
+  }
+  SortVertexByVector();
+  ReleaseDisplayList();
+}
+
+int JSolid::Lofted(JImageArray& sections, double smooth, double smoothLen, int nearest) {
+  std::vector<std::unique_ptr<JPolyLine>> copies;
+  for (int i = 0; i < sections.GetSize(); ++i) {
+    JImage* e = sections[i];
+    if (!e || e->IsA() != "POLYLINE") continue;
+    std::unique_ptr<JImage> c(e->clone());
+    if (auto* pl = dynamic_cast<JPolyLine*>(c.get())) {
+      c.release();
+      copies.emplace_back(pl);
+    }
+  }
+  const int count = static_cast<int>(copies.size());
+  if (count < 2) return 0;
+
+  JVector d(0, 0, 1, 0);
+  JPoint3dArray ps, pt;
+  for (int k = 1; k < count; ++k) {
+    JPolyLine* S = copies[static_cast<std::size_t>(k - 1)].get();
+    JPolyLine* T = copies[static_cast<std::size_t>(k)].get();
+    ps = k == 1 ? S->GetSmoothPoint(smooth, smoothLen) : pt;
+    pt = T->GetSmoothPoint(smooth, smoothLen);
+    if (k == 1 || k == count - 1) d = JVector(ps.center(), pt.center());
+
+    if (k == 1) {
+      JSolid cap;
+      cap.CreatePlane(S, smooth, smoothLen);
+      if (d.Dot(JVector(ps)) > 0) cap.m_Faces.reverseNormal();
+      cap.m_Faces.SetPos("start", "", "", "");
+      AddSolid(&cap);
+    }
+    // Walls are always built: the nearest-partner search is indexed, so large
+    // sections cost no more than a sort.
+    JSolid wall;
+    wall.LinkFace(ps, pt, nearest, "wall", Num(k - 1));
+    AddSolid(&wall);
+    if (k == count - 1) {
+      JSolid cap;
+      cap.CreatePlane(T, smooth, smoothLen);
+      if (d.Dot(JVector(pt)) < 0) cap.m_Faces.reverseNormal();
+      cap.m_Faces.SetPos("end", "", "", "");
+      AddSolid(&cap);
+    }
+  }
+  return 1;
+}
