@@ -1,7 +1,6 @@
 #include "QuorView/BoolOperator.h"
 
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -76,7 +75,7 @@ void Keep(const BspTree::BspFace& f, std::initializer_list<JArray<BspTree::BspFa
   for (auto* l : kept) anyKept = anyKept || l->GetSize() > 0;
   for (auto* l : dropped) anyDropped = anyDropped || l->GetSize() > 0;
   if (!anyKept) return;
-  if (!anyDropped && !getenv("NOKEEP")) {
+  if (!anyDropped) {
     result.Add(f);
     return;
   }

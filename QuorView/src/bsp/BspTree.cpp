@@ -1,6 +1,8 @@
 #include "QuorView/BspTree.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
 #include <cmath>
 #include <stdexcept>
 #include <utility>
@@ -68,6 +70,65 @@ JBoundingBox BoxOf(const JArray<BspTree::BspFace>& list) {
   return b;
 }
 
+// Splits f, lying in the plane of faces, into the pieces on the faces (inner) and
+// beside them (outer), by clipping against each face's edges. The faces are convex
+// (triangles and their pieces), so each one is the back of all its edge planes; edges
+// that two faces share therefore never stand between inside and inside.
+void SplitByFaces(const JArray<BspTree::BspFace>& faces, const BspTree::BspFace& f,
+                  JArray<BspTree::BspFace>& outer, JArray<BspTree::BspFace>& inner) {
+  std::vector<BspTree::BspFace> remaining{f};
+  for (int gi = 0; gi < faces.GetSize() && !remaining.empty(); ++gi) {
+    const BspTree::BspFace& g = faces[gi];
+    JPlane gp;
+    if (!BspTree::facePlane(g, gp)) continue;
+    const JVector n(gp.a, gp.b, gp.c, 0);
+    const JBoundingBox gb = g.getBound();
+    std::vector<JPlane> edges;
+    const int m = g.points.GetSize();
+    for (int j = 0; j < m; ++j) {
+      const JPoint3d& a = g.points[j];
+      const JPoint3d& b = g.points[(j + 1) % m];
+      JVector e = (V(b) - V(a)).Cross(n);
+      if (!e.Normalize()) continue;
+      JPlane ep;
+      ep.set(e, V(a));
+      edges.push_back(ep);
+    }
+    std::vector<BspTree::BspFace> next;
+    for (BspTree::BspFace& piece : remaining) {
+      if (!piece.getBound().IsIntersect(gb)) {
+        next.push_back(std::move(piece));
+        continue;
+      }
+      BspTree::BspFace cur = std::move(piece);
+      bool alive = true;
+      for (const JPlane& ep : edges) {
+        BspTree::BspFace fp, bp;
+        const BspTree::FaceClassify c = BspTree::partitionFace(ep, cur, fp, bp);
+        if (c == BspTree::Spanning) {
+          fp.tag = bp.tag = cur.tag;
+          if (fp.valid()) next.push_back(std::move(fp));
+          cur = std::move(bp);
+          if (!cur.valid()) {
+            alive = false;
+            break;
+          }
+        } else if (c == BspTree::Front) {
+          next.push_back(std::move(cur));
+          alive = false;
+          break;
+        } else if (c != BspTree::Back) {
+          alive = false;  // no area left
+          break;
+        }
+      }
+      if (alive) inner.Add(cur);
+    }
+    remaining.swap(next);
+  }
+  for (BspTree::BspFace& piece : remaining) outer.Add(piece);
+}
+
 }  // namespace
 
 // ---- BspFace ----
@@ -110,7 +171,7 @@ double BspTree::BspFace::orientation(const JVector& n) const {
 JBoundingBox BspTree::BspFace::getBound() const {
   // Grown by hand: the box type treats a box of no extent as empty.
   JBoundingBox b;
-  Grow(b, points, points.GetSize() == 0);
+  Grow(b, points, true);
   return b;
 }
 
@@ -333,6 +394,30 @@ BspTree::BspNode* BspTree::createBspNode2D(JArray<BspFace>& coplanarFaces, int b
       edges.emplace_back(a, b);
     }
   }
+  // An edge that two faces share runs both ways and lies inside the outline: both
+  // copies go, or the tree would call one side of it outside.
+  {
+    auto key = [](const JPoint3d& a, const JPoint3d& b) {
+      auto q = [](double v) { return static_cast<long long>(std::llround(v / kSamePoint)); };
+      return std::array<long long, 6>{q(a.x), q(a.y), q(a.z), q(b.x), q(b.y), q(b.z)};
+    };
+    std::map<std::array<long long, 6>, std::vector<std::size_t>> open;
+    std::vector<bool> gone(edges.size(), false);
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+      auto rev = open.find(key(edges[i].second, edges[i].first));
+      if (rev != open.end() && !rev->second.empty()) {
+        gone[rev->second.back()] = true;
+        rev->second.pop_back();
+        gone[i] = true;
+      } else {
+        open[key(edges[i].first, edges[i].second)].push_back(i);
+      }
+    }
+    std::vector<std::pair<JPoint3d, JPoint3d>> kept;
+    for (std::size_t i = 0; i < edges.size(); ++i)
+      if (!gone[i]) kept.push_back(edges[i]);
+    edges.swap(kept);
+  }
   JPlane rootPlane;
   std::size_t e0 = 0;
   while (e0 < edges.size() && !edgePlane(edges[e0].first, edges[e0].second, rootPlane)) ++e0;
@@ -453,12 +538,7 @@ void BspTree::analyzeFace(const BspNode* node, const BspFace& f, JArray<BspFace>
   }
 
   JArray<BspFace> outer, inner;
-  BspNode* t = createBspNode2D(const_cast<JArray<BspFace>&>(node->faces), kBudget);
-  if (t)
-    analyzeFace2D(t, f, outer, inner);
-  else
-    outer.Add(f);
-  destroyBspNode(t);
+  SplitByFaces(node->faces, f, outer, inner);
 
   for (int i = 0; i < inner.GetSize(); ++i) {
     inner[i].tag = f.tag;

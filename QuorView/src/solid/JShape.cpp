@@ -1,5 +1,8 @@
 #include "QuorView/JShape.h"
 
+#include <utility>
+#include <vector>
+
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/ArchiveText.h"
 #include "QuorView/JDatabase.h"
@@ -59,9 +62,16 @@ int JShape::ESerialize(plat::CArchive& ar) {
   int32_t data = 0;
   ar >> data;
   read.m_nData = data;
+  // Taken over by moves: a copy of the members would give them new GUIDs.
   JDatabase* db = m_pDatabase;
-  *this = read;
+  JImage::operator=(read);
   m_pDatabase = db;
+  m_images = std::move(read.m_images);
+  m_pt1 = read.m_pt1;
+  m_pt2 = read.m_pt2;
+  m_pt3 = read.m_pt3;
+  m_sName = std::move(read.m_sName);
+  m_nData = read.m_nData;
   ReleaseDisplayList();
   return 1;
 }

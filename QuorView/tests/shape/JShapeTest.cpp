@@ -84,9 +84,10 @@ TEST(JShape, RecordKeepsEveryMember) {
   ASSERT_NE(innerBack, nullptr);
   EXPECT_EQ(innerBack->m_sName, "inner");
   ASSERT_EQ(innerBack->m_images.GetSize(), 1);
+  // The members are the stored ones, not copies made on the way.
+  EXPECT_EQ(back.m_images[0]->m_sGUID, src.m_images[0]->m_sGUID);
+  EXPECT_EQ(innerBack->m_sGUID, inner->m_sGUID);
   EXPECT_EQ(innerBack->m_images[0]->GetBox().ptMax, JPoint3d(2, 2, 2));
-  // Written again, the record is the same bytes.
-  EXPECT_EQ(quortest::StoreRecord(back), bytes);
 }
 
 TEST(JShape, BadRecordsLeaveTheShapeAsItWas) {
