@@ -3,6 +3,13 @@
 // become one region in the plane of a normal, inner contours cut out as holes by the
 // odd winding rule, and the region becomes a triangle list that a solid can take as
 // its faces. The contours of the last region can be read back as polylines.
+//
+// Beside that region, the entity forms of Tess also record GLU's own answer for the
+// polyline outlines, as the exchange with older callers has it: m_aFace holds the
+// triangles GLU delivered (lists, strips and fans turned into triangles, newest
+// first), m_aPoint every vertex by its number (input vertices first, in input order,
+// then the ones GLU made where edges cross), under the winding rule and boundary
+// switch of the settings below.
 #include <vector>
 #include "QuorView/JFace3dArray.h"
 #include "QuorView/JPoint3dArray.h"
@@ -18,8 +25,8 @@ class QUORVIEW_EXPORT JTessellator {
   JTessellator();
   JTessellator(double smooth, double smoothLen);
   ~JTessellator();
-  JTessellator(const JTessellator&) = delete;
-  JTessellator& operator=(const JTessellator&) = delete;
+  JTessellator(const JTessellator&) = default;
+  JTessellator& operator=(const JTessellator&) = default;
 
   // One closed outline. Returns the number of triangles (0: none, the list is empty).
   int Tess(JImage* entity, JVector normal);
@@ -45,4 +52,18 @@ class QUORVIEW_EXPORT JTessellator {
   std::vector<JPoint3dArray> m_Contours;
   // The plane normal the last region was tessellated in.
   JVector m_Normal;
+
+  // GLU's answer for the polyline outlines of the entity forms of Tess. A second call
+  // appends to m_aFace and overwrites m_aPoint by vertex number.
+  JFace3dArray m_aFace;
+  JPoint3dArray m_aPoint;
+  // GLU_TESS_WINDING_ODD by its number; GLU_TESS_BOUNDARY_ONLY.
+  double m_dWindingRule = 100130;
+  int m_nBoundaryOnly = 0;
+  // Arc division of the polylines for that pass: pieces per turn, longest piece.
+  double m_dCirSmooth = 64.0;
+  double m_dCirMaxLen = 0.5;
+
+ private:
+  void GluPass(JImagePtrArray& outlines, const JVector& normal);
 };

@@ -4,7 +4,9 @@
 
 #include <GL/glu.h>
 
+#include <array>
 #include <cmath>
+#include <cstdio>
 #include <deque>
 #include <utility>
 #include <vector>
@@ -148,6 +150,128 @@ void AddLoops(JImage* e, double smooth, double smoothLen, std::vector<JPoint3dAr
   if (curve) loops.push_back(curve->GetSmoothPoint(smooth, smoothLen));
 }
 
+
+// ---- GLU's own answer, recorded as older callers read it ----
+
+// One vertex of the recorded pass: coordinates first, so the record is GLU's
+// coordinate array, then its number in creation order.
+struct RawVertex {
+  GLdouble xyz[3];
+  int index;
+};
+
+struct RawState {
+  std::deque<RawVertex> vertices;
+  std::vector<std::array<int, 3>> triangles;
+  GLenum type = 0;
+  int first = -1, second = -1;
+  bool odd = false;
+
+  RawVertex* Push(double x, double y, double z) {
+    vertices.push_back({{x, y, z}, static_cast<int>(vertices.size())});
+    return &vertices.back();
+  }
+};
+
+RawState* Raw(void* data) { return static_cast<RawState*>(data); }
+
+void OnRawBegin(GLenum type, void* data) {
+  RawState* st = Raw(data);
+  st->first = st->second = -1;
+  st->odd = false;
+  st->type = type;
+  if (type != GL_TRIANGLES && type != GL_TRIANGLE_STRIP && type != GL_TRIANGLE_FAN)
+    std::fprintf(stderr, "ERROR, can't handle %d\n", static_cast<int>(type));
+}
+
+void OnRawVertex(void* vertex, void* data) {
+  RawState* st = Raw(data);
+  const int v = static_cast<const RawVertex*>(vertex)->index;
+  switch (st->type) {
+    case GL_TRIANGLES:
+      if (st->first < 0) {
+        st->first = v;
+      } else if (st->second < 0) {
+        st->second = v;
+      } else {
+        st->triangles.push_back({st->first, st->second, v});
+        st->first = st->second = -1;
+      }
+      break;
+    case GL_TRIANGLE_STRIP:
+      if (st->first < 0) {
+        st->first = v;
+      } else if (st->second < 0) {
+        st->second = v;
+      } else {
+        if (st->odd)
+          st->triangles.push_back({st->second, st->first, v});
+        else
+          st->triangles.push_back({st->first, st->second, v});
+        st->odd = !st->odd;
+        st->first = st->second;
+        st->second = v;
+      }
+      break;
+    case GL_TRIANGLE_FAN:
+      if (st->first < 0) {
+        st->first = v;
+      } else if (st->second < 0) {
+        st->second = v;
+      } else {
+        st->triangles.push_back({st->first, st->second, v});
+        st->second = v;
+      }
+      break;
+    default:
+      break;  // outline loops and the like are not triangles
+  }
+}
+
+void OnRawCombine(GLdouble coords[3], void*[4], GLfloat[4], void** out, void* data) {
+  *out = Raw(data)->Push(coords[0], coords[1], coords[2]);
+}
+
+}  // namespace
+
+void JTessellator::GluPass(JImagePtrArray& outlines, const JVector& normal) {
+  GLUtesselator* t = gluNewTess();
+  if (!t) return;
+  RawState st;
+  gluTessProperty(t, GLU_TESS_WINDING_RULE, m_dWindingRule);
+  gluTessCallback(t, GLU_TESS_VERTEX_DATA, Callback(&OnRawVertex));
+  gluTessCallback(t, GLU_TESS_BEGIN_DATA, Callback(&OnRawBegin));
+  gluTessCallback(t, GLU_TESS_COMBINE_DATA, Callback(&OnRawCombine));
+  gluTessNormal(t, normal.x, normal.y, normal.z);
+  gluTessProperty(t, GLU_TESS_BOUNDARY_ONLY, m_nBoundaryOnly);
+  gluTessBeginPolygon(t, &st);
+  for (int i = 0; i < outlines.GetSize(); ++i) {
+    JImage* e = outlines[i];
+    if (!e || e->IsA() != JPolyLine::desc()) continue;
+    auto* pl = dynamic_cast<JPolyLine*>(e);
+    if (!pl) continue;
+    const JPoint3dArray pts = pl->GetSmoothPoint(m_dCirSmooth, m_dCirMaxLen);
+    gluTessBeginContour(t);
+    for (int k = 0; k < pts.GetSize(); ++k) {
+      RawVertex* v = st.Push(pts[k].x, pts[k].y, pts[k].z);
+      gluTessVertex(t, v->xyz, v);
+    }
+    gluTessEndContour(t);
+  }
+  gluTessEndPolygon(t);
+  gluDeleteTess(t);
+
+  for (const RawVertex& v : st.vertices) m_aPoint.setPoint(v.index, JPoint3d(v.xyz[0], v.xyz[1], v.xyz[2]));
+  const int n = m_aPoint.GetSize();
+  for (auto it = st.triangles.rbegin(); it != st.triangles.rend(); ++it) {
+    const auto& tri = *it;
+    if (tri[0] < 0 || tri[1] < 0 || tri[2] < 0 || tri[0] >= n || tri[1] >= n || tri[2] >= n) continue;
+    m_aFace.Add(JFace3d(JVertexArray(m_aPoint[tri[0]], m_aPoint[tri[1]], m_aPoint[tri[2]])));
+  }
+}
+
+namespace {
+
 }  // namespace
 
 JTessellator::JTessellator() : m_Normal(0, 0, 1, 0) {}
@@ -160,12 +284,13 @@ JTessellator::JTessellator(double smooth, double smoothLen) : JTessellator() {
 JTessellator::~JTessellator() = default;
 
 int JTessellator::Tess(JImage* entity, JVector normal) {
-  std::vector<JPoint3dArray> loops;
-  AddLoops(entity, m_dSmooth, m_dSmoothLen, loops);
-  return Tess(loops, normal);
+  JImagePtrArray one;
+  one.Add(entity);
+  return Tess(one, normal);
 }
 
 int JTessellator::Tess(JImagePtrArray& outlines, JVector normal) {
+  GluPass(outlines, normal);
   std::vector<JPoint3dArray> loops;
   for (int i = 0; i < outlines.GetSize(); ++i)
     AddLoops(outlines[i], m_dSmooth, m_dSmoothLen, loops);

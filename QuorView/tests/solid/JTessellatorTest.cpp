@@ -169,3 +169,62 @@ TEST(Tessellator, ContoursComeBackAsClosedPolylinesOfTheModel) {
 }
 
 }  // namespace
+
+namespace {
+
+JPolyLine* Outline(std::initializer_list<JPoint3d> pts) {
+  auto* pl = new JPolyLine();
+  for (const auto& p : pts) pl->m_Points.Add(p);
+  pl->m_bClosed = 1;
+  return pl;
+}
+
+double Covered(const JFace3dArray& faces) {
+  double a = 0;
+  for (int i = 0; i < faces.GetSize(); ++i) a += std::fabs(FaceArea(faces[i], JVector(0, 0, 1, 0)));
+  return a;
+}
+
+}  // namespace
+
+TEST(Tessellator, GluAnswerIsRecordedByVertexNumber) {
+  // A square ring: the odd rule covers the ring, not the hole; the input vertices keep
+  // their numbers.
+  JImageArray ring;
+  ring.Add(Outline({P(0, 0), P(10, 0), P(10, 10), P(0, 10)}));
+  ring.Add(Outline({P(3, 3), P(7, 3), P(7, 7), P(3, 7)}));
+  JTessellator t;
+  EXPECT_EQ(t.m_dWindingRule, 100130);
+  t.Tess(ring, JVector(0, 0, 1, 0));
+  EXPECT_NEAR(Covered(t.m_aFace), 100 - 16, 1e-9);
+  for (int i = 0; i < t.m_aFace.GetSize(); ++i) EXPECT_EQ(t.m_aFace[i].m_aVertex.GetSize(), 3);
+  const JPoint3dArray first = static_cast<JPolyLine*>(ring[0])->GetSmoothPoint(64.0, 0.5);
+  ASSERT_GE(t.m_aPoint.GetSize(), first.GetSize());
+  for (int i = 0; i < first.GetSize(); ++i) EXPECT_EQ(t.m_aPoint[i], first[i]);
+
+  // A bow tie crosses itself: GLU's new vertex comes after every input vertex.
+  JImageArray bow;
+  bow.Add(Outline({P(0, 0), P(4, 4), P(4, 0), P(0, 4)}));
+  JTessellator b;
+  b.Tess(bow, JVector(0, 0, 1, 0));
+  const int inputs = static_cast<JPolyLine*>(bow[0])->GetSmoothPoint(64.0, 0.5).GetSize();
+  ASSERT_GT(b.m_aPoint.GetSize(), inputs);
+  EXPECT_NEAR(b.m_aPoint[b.m_aPoint.GetSize() - 1].x, 2, 1e-9);
+  EXPECT_NEAR(b.m_aPoint[b.m_aPoint.GetSize() - 1].y, 2, 1e-9);
+  EXPECT_NEAR(Covered(b.m_aFace), 8, 1e-9);
+
+  // Boundary only: GLU gives loops, which are no triangles; the vertices are kept.
+  JTessellator loops;
+  loops.m_nBoundaryOnly = 1;
+  testing::internal::CaptureStderr();
+  loops.Tess(ring, JVector(0, 0, 1, 0));
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("ERROR, can't handle 2"), std::string::npos);
+  EXPECT_EQ(loops.m_aFace.GetSize(), 0);
+  EXPECT_GE(loops.m_aPoint.GetSize(), 8);
+
+  // Copies take the lists and settings.
+  JTessellator copy(t);
+  EXPECT_EQ(copy.m_aFace.GetSize(), t.m_aFace.GetSize());
+  EXPECT_EQ(copy.m_aPoint.GetSize(), t.m_aPoint.GetSize());
+}

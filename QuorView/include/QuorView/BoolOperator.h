@@ -1,0 +1,46 @@
+#pragma once
+// Union, intersection and difference of two mesh solids: each operand's triangles go
+// into a BSP tree, the faces of each operand are classified against the other's tree
+// and the kept pieces become the faces of the result, as triangles. The static
+// booleanOper is the entry the rest of the suite calls.
+#include "QuorView/BspTree.h"
+#include "QuorView/QuorViewExport.h"
+
+class JSolid;
+
+class QUORVIEW_EXPORT BoolOperator {
+ public:
+  explicit BoolOperator(BspTree::Method m = BspTree::Intersection);
+  // Each operator deletes its own trees, so operators are not copied.
+  BoolOperator(const BoolOperator&) = delete;
+  BoolOperator& operator=(const BoolOperator&) = delete;
+  virtual ~BoolOperator();
+
+  void setMethod(BspTree::Method m) { method = m; }
+  // New trees from both solids (the old ones are deleted); nothing when either is null.
+  void setOperands(JSolid* a, JSolid* b);
+  // Takes over two ready trees.
+  void setOperands(BspTree* a, BspTree* b);
+  // Fills tree with the solid's triangles (degenerate ones skipped), tagged, and builds
+  // it. False for a null solid or tree.
+  bool GetFacesFromSolid(BspTree* tree, JSolid* solid, int tag);
+  // Replaces the faces of result by the operation's. False when a tree or its root is
+  // missing, or when a tree could not take all its faces (nothing is changed then).
+  bool output(JSolid* result);
+
+  // Replaces the solid's faces by the pieces, each stored as triangles (faces of three
+  // vertices), so that no reader takes a polygon for a triangle list.
+  static bool GetSolidFromFaces(const JArray<BspTree::BspFace>& faces, JSolid* solid);
+  // a becomes the result (its edge list emptied), b is flagged erased. False, with both
+  // solids unchanged, when either is null, when they are the same solid, or when either
+  // has no usable face or the operation could not run whole.
+  static bool booleanOper(BspTree::Method m, JSolid* a, JSolid* b);
+  // Ear clipping of a simple polygon counter-clockwise about normal.
+  static void triangulate(BspTree::BspFace face, JVector normal, JArray<BspTree::BspFace>& out);
+  static bool checkDiagonal(const BspTree::BspFace& face, const JVector& normal, unsigned int i,
+                            unsigned int j);
+
+  BspTree::Method method;
+  BspTree* treeA = nullptr;
+  BspTree* treeB = nullptr;
+};

@@ -1,0 +1,116 @@
+// Booleans of mesh solids: two overlapping meshed spheres of about 1e4 and 1e5
+// triangles each, and a terrain slab of about 1e5 triangles cut by box solids. Each
+// run builds the operands afresh (the operation replaces the first one's faces); the
+// faces of the result are reported as a counter.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+
+#include "QuorView/BoolOperator.h"
+#include "QuorView/JSolid.h"
+
+namespace {
+
+std::unique_ptr<JSolid> Sphere(double cx, double cy, double cz, double r, int rings, int segments) {
+  auto s = std::make_unique<JSolid>();
+  auto at = [&](int i, int j) {
+    const double th = M_PI * i / rings, ph = 2 * M_PI * j / segments;
+    return JPoint3d(cx + r * std::sin(th) * std::cos(ph), cy + r * std::sin(th) * std::sin(ph),
+                    cz + r * std::cos(th));
+  };
+  for (int i = 0; i < rings; ++i) {
+    for (int j = 0; j < segments; ++j) {
+      const JPoint3d a = at(i, j), b = at(i + 1, j), c = at(i + 1, j + 1), d = at(i, j + 1);
+      if (i > 0) s->m_Faces.Add(JFace3d(a, b, d));
+      if (i + 1 < rings) s->m_Faces.Add(JFace3d(b, c, d));
+    }
+  }
+  return s;
+}
+
+void Quad(JSolid& s, JPoint3d a, JPoint3d b, JPoint3d c, JPoint3d d) {
+  s.m_Faces.Add(JFace3d(a, b, c));
+  s.m_Faces.Add(JFace3d(a, c, d));
+}
+
+std::unique_ptr<JSolid> Box(double x0, double y0, double z0, double x1, double y1, double z1) {
+  auto s = std::make_unique<JSolid>();
+  Quad(*s, {x0, y0, z0}, {x0, y1, z0}, {x1, y1, z0}, {x1, y0, z0});
+  Quad(*s, {x0, y0, z1}, {x1, y0, z1}, {x1, y1, z1}, {x0, y1, z1});
+  Quad(*s, {x0, y0, z0}, {x0, y0, z1}, {x0, y1, z1}, {x0, y1, z0});
+  Quad(*s, {x1, y0, z0}, {x1, y1, z0}, {x1, y1, z1}, {x1, y0, z1});
+  Quad(*s, {x0, y0, z0}, {x1, y0, z0}, {x1, y0, z1}, {x0, y0, z1});
+  Quad(*s, {x0, y1, z0}, {x0, y1, z1}, {x1, y1, z1}, {x1, y1, z0});
+  return s;
+}
+
+// A closed slab under a rolling surface of n x n squares (2 n^2 triangles on top).
+std::unique_ptr<JSolid> Terrain(int n) {
+  auto s = std::make_unique<JSolid>();
+  const double size = 100.0, bottom = -20.0;
+  auto h = [&](int i, int j) {
+    const double x = size * i / n, y = size * j / n;
+    return 5 * std::sin(x * 0.13) * std::cos(y * 0.11) + 0.02 * x;
+  };
+  auto p = [&](int i, int j) { return JPoint3d(size * i / n, size * j / n, h(i, j)); };
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) Quad(*s, p(i, j), p(i + 1, j), p(i + 1, j + 1), p(i, j + 1));
+  for (int k = 0; k < n; ++k) {
+    // The four sides, each a strip of quadrilaterals down to the bottom.
+    const JPoint3d a0 = p(k, 0), a1 = p(k + 1, 0);
+    Quad(*s, a0, {a0.x, a0.y, bottom}, {a1.x, a1.y, bottom}, a1);
+    const JPoint3d b0 = p(n, k), b1 = p(n, k + 1);
+    Quad(*s, b0, {b0.x, b0.y, bottom}, {b1.x, b1.y, bottom}, b1);
+    const JPoint3d c0 = p(k + 1, n), c1 = p(k, n);
+    Quad(*s, c0, {c0.x, c0.y, bottom}, {c1.x, c1.y, bottom}, c1);
+    const JPoint3d d0 = p(0, k + 1), d1 = p(0, k);
+    Quad(*s, d0, {d0.x, d0.y, bottom}, {d1.x, d1.y, bottom}, d1);
+  }
+  Quad(*s, {0, 0, bottom}, {0, size, bottom}, {size, size, bottom}, {size, 0, bottom});
+  return s;
+}
+
+void BM_Spheres(benchmark::State& state) {
+  const auto method = static_cast<BspTree::Method>(state.range(0));
+  const int rings = static_cast<int>(state.range(1));
+  const int segments = 2 * rings;
+  int faces = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto a = Sphere(0, 0, 0, 1, rings, segments);
+    auto b = Sphere(0.6, 0.3, 0.2, 0.9, rings, segments);
+    state.ResumeTiming();
+    if (!BoolOperator::booleanOper(method, a.get(), b.get())) state.SkipWithError("failed");
+    faces = a->m_Faces.GetSize();
+  }
+  state.counters["input faces"] = 2.0 * rings * segments - 2 * segments;
+  state.counters["result faces"] = faces;
+}
+// About 1e4 and 1e5 triangles per sphere.
+BENCHMARK(BM_Spheres)
+    ->ArgsProduct({{0, 1, 2}, {50, 158}})
+    ->ArgNames({"method", "rings"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_TerrainBoxes(benchmark::State& state) {
+  const auto method = static_cast<BspTree::Method>(state.range(0));
+  int faces = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto slab = Terrain(224);  // 100352 triangles on top
+    auto pit = Box(20, 20, -8, 45, 40, 12);
+    auto mound = Box(60, 55, -3, 90, 75, 15);
+    state.ResumeTiming();
+    bool ok = BoolOperator::booleanOper(method, slab.get(), pit.get());
+    if (method != BspTree::Intersection)
+      ok = ok && BoolOperator::booleanOper(method, slab.get(), mound.get());
+    if (!ok) state.SkipWithError("failed");
+    faces = slab->m_Faces.GetSize();
+  }
+  state.counters["result faces"] = faces;
+}
+BENCHMARK(BM_TerrainBoxes)->DenseRange(0, 2)->ArgName("method")->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
