@@ -30,6 +30,7 @@
 #include "QuorView/JText.h"
 #include "QuorView/JVertexArray.h"
 #include "platform/Encoding.h"
+#include "platform/Folders.h"
 #include "platform/NumText.h"
 #include "platform/UiHooks.h"
 
@@ -371,7 +372,7 @@ class JDxf_CreationClass : public DL_CreationAdapter {
       const JPoint3d dir = quordxf::WcsToOcs(JPoint3d(d.dirx, d.diry, d.dirz), n);
       t->m_dAngle = std::atan2(dir.y, dir.x);
     } else {
-      t->m_dAngle = d.angle;
+      t->m_dAngle = d.angle * kPi / 180.0;  // dxflib hands the MTEXT angle in degrees
     }
     t->m_sText = Text(m_sChunks + d.text);
     m_sChunks.clear();
@@ -644,19 +645,35 @@ int JDatabaseDxf::ReadDxf(JDatabase& db, const std::string& path) {
   JDatabase fresh;
   fresh.Reset();
   int recognised = 0;
+  // dxflib hands the raw group pairs (full handles, thickness) to the callbacks only
+  // when it reads a file, so the checked bytes are parsed from a private copy: what
+  // was checked is what is read.
+  const std::string copy = plat::UniqueTempPath("dxf", ".dxf");
+  {
+    FILE* f = std::fopen(copy.c_str(), "wb");
+    const bool written = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+    if (f && std::fclose(f) != 0) f = nullptr;
+    if (!written || !f) {
+      std::remove(copy.c_str());
+      plat::Ui().Diagnostic("The DXF file " + path + " could not be read: no room for a work copy.");
+      return 0;
+    }
+  }
+  bytes.clear();
+  bytes.shrink_to_fit();
   try {
     JDxf_CreationClass creator(&fresh);
     DL_Dxf dxf;
-    std::istringstream in(bytes);
-    bytes.clear();
-    bytes.shrink_to_fit();
-    if (!dxf.in(in, &creator)) {
+    const bool read = dxf.in(copy, &creator);
+    std::remove(copy.c_str());
+    if (!read) {
       plat::Ui().Diagnostic("The DXF file " + path + " could not be read.");
       return 0;
     }
     creator.Finish();
     recognised = creator.Recognised();
   } catch (const std::exception& e) {
+    std::remove(copy.c_str());
     plat::Ui().Diagnostic("The DXF file " + path + " is damaged (" + e.what() +
                           "); nothing was read.");
     return 0;
