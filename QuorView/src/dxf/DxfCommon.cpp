@@ -36,10 +36,10 @@ std::string DecodeUnicodeEscapes(const std::string& s) {
   std::string out;
   out.reserve(s.size());
   for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\\' && i + 6 < s.size() + 0 && (s[i + 1] == 'U' || s[i + 1] == 'u') &&
+    if (s[i] == '\\' && i + 7 <= s.size() && (s[i + 1] == 'U' || s[i + 1] == 'u') &&
         s[i + 2] == '+') {
       int v = 0;
-      bool ok = i + 7 <= s.size();
+      bool ok = true;
       for (std::size_t k = 3; ok && k < 7; ++k) {
         const int d = HexDigit(s[i + k]);
         if (d < 0) ok = false;

@@ -169,8 +169,6 @@ void DxfExporter::Collect(JImage* view, int id) {
     s = d->m_style;  // the style settings of the dimension, its own scale factors
     m_dimScales.push_back(s);
     m_dims[id] = DimOut{plat::CFormat("*D%X", static_cast<unsigned>(id)), 0};
-  } else if (type == "BLOCK" || type == "DEFBLOCK") {
-    // Definitions are found by name below.
   }
 }
 

@@ -50,7 +50,7 @@ JPolyLine* Poly(std::initializer_list<JPoint3d> pts, int closed) {
 
 // A drawing with one entity of each kind the writer handles.
 void Fill(JDatabase& db) {
-  JLayer walls("W", "walls", 0xFF0000 + 257);  // model blue... red-low-byte: this is blue
+  JLayer walls("W", "walls", 0xFF0000 + 257);  // blue: the model keeps red in the low byte
   walls.Setflags(5);
   db.m_LayerArray.push_back(walls);
   db.m_LayerArray.push_back(JLayer("0", "0", 3));
