@@ -1,0 +1,202 @@
+#include "DxfCommon.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "QuorStd/ColorIndexTable.h"
+#include "QuorView/JMatrix.h"
+#include "QuorView/JVector.h"
+#include "platform/Encoding.h"
+#include "platform/NumText.h"
+
+namespace quordxf {
+
+namespace {
+
+struct VersionRow {
+  int number;
+  const char* text;
+};
+constexpr VersionRow kVersions[] = {
+    {1, "MC0.0"},   {2, "AC1.2"},   {3, "AC1.4"},   {4, "AC1.50"},  {5, "AC2.10"},
+    {6, "AC1002"},  {7, "AC1003"},  {8, "AC1004"},  {9, "AC1006"},  {11, "AC1009"},
+    {12, "AC1012"}, {13, "AC1014"}, {14, "AC1015"}, {15, "AC1018"}, {16, "AC1021"},
+    {17, "AC1024"}, {18, "AC1027"}, {19, "AC1032"}};
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// \U+XXXX (four hex digits) → the code point, in UTF-8 text.
+std::string DecodeUnicodeEscapes(const std::string& s) {
+  if (s.find("\\U+") == std::string::npos && s.find("\\u+") == std::string::npos) return s;
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\\' && i + 7 <= s.size() && (s[i + 1] == 'U' || s[i + 1] == 'u') &&
+        s[i + 2] == '+') {
+      int v = 0;
+      bool ok = true;
+      for (std::size_t k = 3; ok && k < 7; ++k) {
+        const int d = HexDigit(s[i + k]);
+        if (d < 0) ok = false;
+        v = v * 16 + d;
+      }
+      if (ok && v > 0 && !(v >= 0xD800 && v <= 0xDFFF)) {
+        plat::AppendUtf8(out, static_cast<char32_t>(v));
+        i += 6;
+        continue;
+      }
+    }
+    out += s[i];
+  }
+  return out;
+}
+
+}  // namespace
+
+int VersionNumber(const std::string& text) {
+  for (const VersionRow& r : kVersions)
+    if (text == r.text) return r.number;
+  return 0;
+}
+
+const char* VersionText(int number) {
+  for (const VersionRow& r : kVersions)
+    if (r.number == number) return r.text;
+  return "";
+}
+
+int ColourFromDxf(int index, int trueColour) {
+  if (trueColour >= 0) return SwapRedBlue(trueColour & 0xFFFFFF) + 257;
+  return std::abs(index);  // a negative index marks a layer that is off
+}
+
+void ColourToDxf(int code, int& index, int& trueColour) {
+  trueColour = -1;
+  if (code >= 257 && code <= 0xFFFFFF + 257) {
+    const int rgb = code - 257;  // red in the lowest byte
+    trueColour = SwapRedBlue(rgb);
+    const int nearest = GetIndexByRGB(static_cast<std::uint32_t>(rgb), 0);
+    index = (nearest >= 1 && nearest <= 255) ? nearest : 7;
+  } else if (code >= 0 && code <= 256) {
+    index = code;
+  } else {
+    index = 256;
+  }
+}
+
+std::string DecodeText(const std::string& raw, int version, const std::string& codePage) {
+  std::string text;
+  if (version >= 16 || plat::IsAscii(raw)) {
+    text = plat::IsValidUtf8(raw) ? raw : plat::GbkToUtf8(raw);
+  } else {
+    const std::string cp = plat::AsciiLower(codePage);
+    if (cp.empty() || cp == "ansi_936" || cp == "gb2312" || cp == "gbk" ||
+        plat::IsValidUtf8(raw)) {
+      text = plat::MultibyteToUtf8(raw);
+    } else if (cp.rfind("ansi_", 0) == 0 &&
+               plat::ConvertEncoding(raw, ("CP" + cp.substr(5)).c_str(), "UTF-8", text)) {
+      // converted from the file's own code page
+    } else {
+      text = plat::MultibyteToUtf8(raw);
+    }
+  }
+  return DecodeUnicodeEscapes(text);
+}
+
+std::string EncodeText(const std::string& utf8) {
+  if (plat::IsAscii(utf8)) return utf8;
+  if (plat::CanEncodeGbk(utf8)) return plat::Utf8ToGbk(utf8);
+  std::string out;
+  std::size_t pos = 0;
+  while (pos < utf8.size()) {
+    const std::size_t start = pos;
+    const char32_t cp = plat::DecodeUtf8(utf8, pos);
+    const std::string one = utf8.substr(start, pos - start);
+    if (cp < 0x80) {
+      out += one;
+    } else if (cp <= 0xFFFF && plat::CanEncodeGbk(one)) {
+      out += plat::Utf8ToGbk(one);
+    } else if (cp <= 0xFFFF) {
+      out += plat::CFormat("\\U+%04X", static_cast<unsigned>(cp));
+    } else {
+      // Outside the basic plane: the escape holds four digits, so a surrogate pair.
+      const unsigned v = static_cast<unsigned>(cp) - 0x10000;
+      out += plat::CFormat("\\U+%04X\\U+%04X", 0xD800 + (v >> 10), 0xDC00 + (v & 0x3FF));
+    }
+  }
+  return out;
+}
+
+std::string TableName(const std::string& name) {
+  std::string out = name;
+  for (char& c : out) {
+    switch (c) {
+      case '<': case '>': case '/': case '\\': case '"': case ':': case ';': case '?':
+      case '*': case '|': case '=': case '`': case '\r': case '\n': case '\t':
+        c = '_';
+        break;
+      default:
+        break;
+    }
+  }
+  return out;
+}
+
+std::string NameKey(const std::string& name) { return plat::AsciiLower(name); }
+
+bool IsWorldZ(const JPoint3d& n) {
+  return std::fabs(n.x) < 1e-12 && std::fabs(n.y) < 1e-12 && n.z > 0;
+}
+
+static JPoint3d Unit(const JPoint3d& v) {
+  const double l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
+  if (!(l > 1e-300) || !std::isfinite(l)) return JPoint3d(0, 0, 1);
+  return JPoint3d(v.x / l, v.y / l, v.z / l);
+}
+
+static JPoint3d Cross(const JPoint3d& a, const JPoint3d& b) {
+  return JPoint3d(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+}
+
+void OcsAxes(const JPoint3d& normal, JPoint3d& ax, JPoint3d& ay, JPoint3d& az) {
+  az = Unit(normal);
+  if (std::fabs(az.x) < 1.0 / 64 && std::fabs(az.y) < 1.0 / 64)
+    ax = Unit(Cross(JPoint3d(0, 1, 0), az));
+  else
+    ax = Unit(Cross(JPoint3d(0, 0, 1), az));
+  ay = Unit(Cross(az, ax));
+}
+
+JPoint3d OcsToWcs(const JPoint3d& p, const JPoint3d& normal) {
+  if (IsWorldZ(normal)) return p;
+  JPoint3d ax, ay, az;
+  OcsAxes(normal, ax, ay, az);
+  return JPoint3d(p.x * ax.x + p.y * ay.x + p.z * az.x, p.x * ax.y + p.y * ay.y + p.z * az.y,
+                  p.x * ax.z + p.y * ay.z + p.z * az.z);
+}
+
+JPoint3d WcsToOcs(const JPoint3d& p, const JPoint3d& normal) {
+  if (IsWorldZ(normal)) return p;
+  JPoint3d ax, ay, az;
+  OcsAxes(normal, ax, ay, az);
+  return JPoint3d(p.x * ax.x + p.y * ax.y + p.z * ax.z, p.x * ay.x + p.y * ay.y + p.z * ay.z,
+                  p.x * az.x + p.y * az.y + p.z * az.z);
+}
+
+double OcsAngleOffset(const JPoint3d& normal) {
+  if (IsWorldZ(normal)) return 0.0;
+  JPoint3d ax, ay, az;
+  OcsAxes(normal, ax, ay, az);
+  JMatrix toPlane;
+  toPlane.Rotating(JVector(az.x, az.y, az.z, 0), JVector(0, 0, 1, 0));
+  JVector v;
+  toPlane.Transform(JVector(ax.x, ax.y, ax.z, 0), v);
+  return std::atan2(v.y, v.x);
+}
+
+}  // namespace quordxf

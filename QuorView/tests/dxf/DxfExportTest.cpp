@@ -1,0 +1,333 @@
+// The DXF writer, read back by ezdxf (an independent reader) and by our own reader.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <map>
+#include <set>
+#include <string>
+
+#include "DxfTestSupport.h"
+#include "QuorStd/JFont.h"
+#include "QuorStd/JLayer.h"
+#include "QuorView/JArc.h"
+#include "QuorView/JBlock.h"
+#include "QuorView/JBlockTable.h"
+#include "QuorView/JCircle.h"
+#include "QuorView/JDatabase.h"
+#include "QuorView/JDatabaseDxf.h"
+#include "QuorView/JDimLinear.h"
+#include "QuorView/JFace3d.h"
+#include "QuorView/JLine.h"
+#include "QuorView/JPoint3dArray.h"
+#include "QuorView/JPolyLine.h"
+#include "QuorView/JSolid.h"
+#include "QuorView/JText.h"
+#include "QuorView/JVertexArray.h"
+#include "QuorFullDisk.h"
+#include "UiRecorder.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+constexpr int kModelRed = 0x0000FF + 257;  // the model keeps red in the lowest byte
+
+JSolid* Cube() {
+  JFace3dArray faces;
+  const JPoint3d p[8] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                         {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+  const int q[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
+                       {1, 2, 6, 5}, {2, 3, 7, 6}, {3, 0, 4, 7}};
+  for (const auto& f : q) faces.Add(JFace3d(JVertexArray(p[f[0]], p[f[1]], p[f[2]], p[f[3]])));
+  return new JSolid(faces);
+}
+
+JPolyLine* Poly(std::initializer_list<JPoint3d> pts, int closed) {
+  auto* p = new JPolyLine();
+  for (const JPoint3d& v : pts) p->addVertexAt(v, 0.0);
+  p->m_bClosed = closed;
+  return p;
+}
+
+// A drawing with one entity of each kind the writer handles.
+void Fill(JDatabase& db) {
+  JLayer walls("W", "walls", 0xFF0000 + 257);  // blue: the model keeps red in the low byte
+  walls.Setflags(5);
+  db.m_LayerArray.push_back(walls);
+  db.m_LayerArray.push_back(JLayer("0", "0", 3));
+  db.m_FontArray.push_back(JFont("standard", "standard", "txt.shx", "", 2.5, 1.0));
+  db.m_FontArray.push_back(JFont("HZ", "hanzi", "simsun.ttf", "", 3.0, 0.8));
+
+  auto* line = new JLine(JPoint3d(0, 0, 0), JPoint3d(10, 0, 0), "walls");
+  line->m_nColor = kModelRed;
+  line->m_dWidth = 2.5;  // thickness
+  line->m_sLineType = "DASHED";
+  line->m_dLineTypeScale = 3.0;
+  db.AddImgToDb(line);                                                         // 0
+  auto* arc = new JArc(JPoint3d(1, 2, 0), 5, kPi / 2, 0, 1, "0");              // clockwise
+  db.AddImgToDb(arc);                                                          // 1
+  auto* circle = new JCircle(JPoint3d(3, 4, 5), 2, "0");
+  circle->m_ptCircleNormal = JPoint3d(0, 0, -1);
+  db.AddImgToDb(circle);                                                       // 2
+  db.AddImgToDb(Poly({{0, 0, 1}, {5, 0, 2}, {5, 5, 3.5}}, 0));                 // 3: 3-D
+  JPolyLine* flat = Poly({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}}, 1);
+  flat->m_Bulges[1] = 0.5;
+  db.AddImgToDb(flat);                                                         // 4
+  auto* text = new JText(JPoint3d(7, 8, 0), "中文 text", 1, 1, "HZ", 2.0, 0.8);
+  db.AddImgToDb(text);                                                         // 5
+  JSolid* cube = Cube();
+  JPoint3dArray pent;
+  for (int i = 0; i < 5; ++i)
+    pent.Add(JPoint3d(std::cos(2 * kPi * i / 5) + 5, std::sin(2 * kPi * i / 5), 0));
+  cube->m_Faces.Add(JFace3d(JVertexArray(pent)));
+  db.AddImgToDb(cube);                                                         // 6
+  auto* def = new JBlockTable();
+  def->m_sBlockName = "door";
+  def->m_ptBase = JPoint3d(1, 1, 0);
+  def->m_images.Add(new JLine(JPoint3d(0, 0, 0), JPoint3d(1, 0, 0), "0"));
+  db.AddImgToDb(def);                                                          // 7
+  db.AddImgToDb(new JBlock(JPoint3d(20, 0, 0), "door", JPoint3d(2, 2, 1), 0));  // 8
+  auto* gone = new JLine(JPoint3d(0, 0, 0), JPoint3d(1, 1, 1), "0");
+  gone->m_bErase = 1;
+  db.AddImgToDb(gone);                                                         // 9
+}
+
+const char* kPeerScript = R"PY(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+auditor = doc.audit()
+print("audit_errors", len(auditor.errors))
+for e in auditor.errors:
+    print("audit_error", e.message)
+handles = set()
+def walk(entities, where):
+    for e in entities:
+        h = e.dxf.handle
+        print("entity", where, e.dxftype(), h)
+        if e.dxftype() == "LINE":
+            print("line_color", e.dxf.color, hex(e.dxf.true_color) if e.dxf.hasattr("true_color") else "none")
+            print("line_thickness", e.dxf.thickness, e.dxf.linetype, e.dxf.ltscale, e.dxf.lineweight)
+        if e.dxftype() == "ARC":
+            print("arc", e.dxf.start_angle, e.dxf.end_angle)
+        if e.dxftype() == "CIRCLE":
+            print("circle_extrusion", tuple(e.dxf.extrusion), tuple(e.dxf.center))
+        if e.dxftype() == "POLYLINE":
+            print("poly3d", e.is_3d_polyline, ";".join("%g,%g,%g" % tuple(v.dxf.location) for v in e.vertices))
+        if e.dxftype() == "LWPOLYLINE":
+            print("lwpoly", e.closed, ";".join("%g,%g,%g" % (p[0], p[1], p[4]) for p in e.get_points()))
+        if e.dxftype() == "TEXT":
+            print("text", e.dxf.text, e.dxf.halign, e.dxf.valign, tuple(e.get_placement()[1])[:2], e.dxf.style)
+        if e.dxftype() == "3DFACE":
+            print("face", len(set(tuple(v) for v in e.wcs_vertices())))
+        if e.dxftype() == "INSERT":
+            print("insert", e.dxf.name, tuple(e.dxf.insert), e.dxf.xscale)
+        if e.dxftype() == "DIMENSION":
+            print("dim", e.dxf.geometry, e.dxf.dimstyle)
+walk(doc.modelspace(), "model")
+for b in doc.blocks:
+    if not b.name.lower().startswith("*model") and not b.name.lower().startswith("*paper"):
+        walk(b, "block:" + b.name)
+for layer in doc.layers:
+    print("layer", layer.dxf.name, layer.dxf.flags, layer.dxf.color, hex(layer.dxf.true_color) if layer.dxf.hasattr("true_color") else "none")
+for s in doc.styles:
+    print("style", s.dxf.name, s.dxf.handle)
+)PY";
+
+std::multimap<std::string, std::string> RunPeer(const std::string& path, std::string& raw) {
+  std::string script = std::string("import sys\nsys.argv = ['x', '") + path + "']\n" + kPeerScript;
+  const int rc = dxftest::RunPython(script, raw);
+  EXPECT_EQ(rc, 0) << "ezdxf (python3-ezdxf, installed by scripts/setup) failed:\n" << raw;
+  std::multimap<std::string, std::string> out;
+  std::istringstream in(raw);
+  std::string line;
+  while (std::getline(in, line)) {
+    const std::size_t sp = line.find(' ');
+    out.emplace(line.substr(0, sp), sp == std::string::npos ? "" : line.substr(sp + 1));
+  }
+  return out;
+}
+
+std::vector<std::string> All(const std::multimap<std::string, std::string>& m,
+                             const std::string& key) {
+  std::vector<std::string> v;
+  for (auto [a, b] = m.equal_range(key); a != b; ++a) v.push_back(a->second);
+  return v;
+}
+
+std::string One(const std::multimap<std::string, std::string>& m, const std::string& key) {
+  const auto v = All(m, key);
+  return v.empty() ? std::string("<none>") : v.front();
+}
+
+}  // namespace
+
+TEST(DxfExport, PeerReadsEveryKindWithColoursHandlesAndGeometry) {
+  JDatabase db;
+  Fill(db);
+  const std::string path = dxftest::Scratch("kinds.dxf");
+  ASSERT_EQ(JDatabaseDxf::SaveDxf(db, path, CIntArray()), 1);
+  std::string raw;
+  const auto peer = RunPeer(path, raw);
+  SCOPED_TRACE(raw);
+  EXPECT_EQ(One(peer, "audit_errors"), "0");
+
+  // Red stays red: 0xFF0000 in group 420.
+  EXPECT_EQ(One(peer, "line_color"), "1 0xff0000");
+  EXPECT_EQ(One(peer, "line_thickness"), "2.5 DASHED 3.0 -1");
+  // The clockwise arc 90 → 0 goes out as the counter-clockwise pair 0 → 90.
+  EXPECT_EQ(One(peer, "arc"), "0.0 90.0");
+  // Centre in the object coordinate system of the normal (0, 0, -1): x turns round.
+  EXPECT_EQ(One(peer, "circle_extrusion"), "(0.0, 0.0, -1.0) (-3.0, 4.0, -5.0)");
+  EXPECT_EQ(One(peer, "poly3d"), "True 0,0,1;5,0,2;5,5,3.5");
+  EXPECT_EQ(One(peer, "lwpoly"), "True 0,0,0;4,0,0.5;4,4,0");
+  EXPECT_EQ(One(peer, "text"), "中文 text 1 2 (7.0, 8.0) hanzi");
+  // Six quads and a pentagon cut into three triangles; no corner left at the origin.
+  const auto faces = All(peer, "face");
+  ASSERT_EQ(faces.size(), 9u);
+  for (std::size_t i = 0; i < 6; ++i) EXPECT_EQ(faces[i], "4");
+  for (std::size_t i = 6; i < 9; ++i) EXPECT_EQ(faces[i], "3");
+  EXPECT_EQ(One(peer, "insert"), "door (20.0, 0.0, 0.0) 2.0");
+  // The block definition travels with its reference.
+  bool blockLine = false;
+  for (const std::string& e : All(peer, "entity")) blockLine |= e.rfind("block:door LINE", 0) == 0;
+  EXPECT_TRUE(blockLine);
+  // The erased line is not written: one model-space LINE only.
+  int lines = 0;
+  for (const std::string& e : All(peer, "entity")) lines += e.rfind("model LINE", 0) == 0;
+  EXPECT_EQ(lines, 1);
+
+  // Layer "0" once, merged with the database's; flags are bits; true colours swapped.
+  std::set<std::string> layers;
+  for (const std::string& l : All(peer, "layer")) {
+    EXPECT_TRUE(layers.insert(l.substr(0, l.find(' '))).second) << "layer twice: " << l;
+  }
+  EXPECT_EQ(layers.count("0"), 1u);
+  for (const std::string& l : All(peer, "layer")) {
+    if (l.rfind("0 ", 0) == 0) {
+      EXPECT_EQ(l, "0 0 3 none");
+    }
+    if (l.rfind("walls ", 0) == 0) {
+      EXPECT_EQ(l, "walls 5 5 0xff");
+    }
+  }
+  // One "Standard" style at handle 11, never a second "standard".
+  int standard = 0;
+  for (const std::string& s : All(peer, "style")) standard += (s.rfind("Standard ", 0) == 0);
+  EXPECT_EQ(standard, 1);
+  EXPECT_EQ(One(peer, "style").rfind("Standard 11", 0), 0u);
+}
+
+TEST(DxfExport, HandlesAreUniqueAndReferencesResolve) {
+  JDatabase db;
+  Fill(db);
+  const std::string path = dxftest::Scratch("handles.dxf");
+  ASSERT_EQ(JDatabaseDxf::SaveDxf(db, path, CIntArray()), 1);
+  const dxftest::Groups g = dxftest::ReadGroups(path);
+  std::set<std::string> handles;
+  std::string type;
+  for (const auto& [code, value] : g) {
+    if (code == 0) type = value;
+    if (code == 5 && type != "DIMSTYLE" && type != "SECTION") {
+      EXPECT_TRUE(handles.insert(value).second) << "handle " << value << " twice";
+    }
+  }
+  // Every pointer of a dimension style names a record of the file.
+  int pointers = 0;
+  for (const auto& [code, value] : g) {
+    if (code == 0) type = value;
+    if (code >= 340 && code <= 344 && type == "DIMSTYLE") {
+      ++pointers;
+      EXPECT_TRUE(handles.count(value)) << value;
+    }
+  }
+  EXPECT_EQ(pointers, 5);
+  std::string seed;
+  for (std::size_t i = 0; i + 1 < g.size(); ++i)
+    if (g[i].second == "$HANDSEED") seed = g[i + 1].second;
+  unsigned long top = 0;
+  for (const std::string& h : handles) top = std::max(top, std::stoul(h, nullptr, 16));
+  EXPECT_GT(std::stoul(seed, nullptr, 16), top);
+}
+
+TEST(DxfExport, LeavesTheDatabaseAsItWas) {
+  JDatabase db;
+  Fill(db);
+  db.m_DimStyle.m_font = JFont("DIMT", "dimtext", "txt.shx", "", 2.5, 0.7);
+  db.m_FontArray.push_back(db.m_DimStyle.m_font);
+  db.m_FontArray.push_back(JFont("", "", "", "", 1, 1));  // invalid: not cleared away
+  auto* dim = new JDimLinear();
+  dim->m_pt1 = JPoint3d(0, 0, 0);
+  dim->m_pt2 = JPoint3d(10, 0, 0);
+  dim->m_ptDim = JPoint3d(5, 3, 0);
+  db.AddImgToDb(dim);
+  std::vector<std::string> before;
+  for (int i = 0; i < db.m_ImageArray.GetSize(); ++i) {
+    JImage* e = db.OpenId(i);
+    before.push_back(e->GetDataToString() + "|" + e->m_sHandle + "|" + std::to_string(e->m_nRefId));
+  }
+  const JFontArray fonts = db.m_FontArray;
+  const JLayerArray layers = db.m_LayerArray;
+  const std::string path = dxftest::Scratch("unchanged.dxf");
+  ASSERT_EQ(JDatabaseDxf::SaveDxf(db, path, CIntArray()), 1);
+  ASSERT_EQ(JDatabaseDxf::SaveDxf(db, path, CIntArray()), 1);
+  for (int i = 0; i < db.m_ImageArray.GetSize(); ++i) {
+    JImage* e = db.OpenId(i);
+    EXPECT_EQ(e->GetDataToString() + "|" + e->m_sHandle + "|" + std::to_string(e->m_nRefId),
+              before[static_cast<std::size_t>(i)]);
+  }
+  EXPECT_TRUE(db.m_FontArray == fonts);
+  EXPECT_TRUE(db.m_LayerArray == layers);
+  EXPECT_DOUBLE_EQ(db.m_DimStyle.m_font.Height, 2.5);
+
+  // The dimension names its block (group 2), and the peer finds it.
+  std::string raw;
+  const auto peer = RunPeer(path, raw);
+  EXPECT_EQ(One(peer, "audit_errors"), "0") << raw;
+  EXPECT_EQ(One(peer, "dim").rfind("*DA ", 0), 0u) << raw;
+}
+
+TEST(DxfExport, SelectedIdsInTheirOrderOnly) {
+  JDatabase db;
+  for (int i = 0; i < 6; ++i)
+    db.AddImgToDb(new JLine(JPoint3d(i, 0, 0), JPoint3d(i, 1, 0), "0"));
+  const std::string path = dxftest::Scratch("ids.dxf");
+  CIntArray ids;
+  ids.push_back(5);
+  ids.push_back(2);
+  ids.push_back(77);  // no such entity: skipped
+  ASSERT_EQ(JDatabaseDxf::SaveDxf(db, path, ids), 1);
+  JDatabase back;
+  ASSERT_EQ(JDatabaseDxf::ReadDxf(back, path), 1);
+  std::vector<double> xs;
+  for (int i = 0; i < back.m_ImageArray.GetSize(); ++i)
+    if (back.OpenId(i)->IsA() == "LINE") xs.push_back(static_cast<JLine*>(back.OpenId(i))->m_StartPoint.x);
+  EXPECT_EQ(xs, (std::vector<double>{5, 2}));
+}
+
+TEST(DxfExport, AFolderThatCannotBeWrittenIsReportedAndLeavesNoFile) {
+  plat::UiRecorder ui;
+  plat::ScopedUiHost host(&ui);
+  JDatabase db;
+  Fill(db);
+  const std::string path = "/nonexistent_quor_dir/x.dxf";
+  EXPECT_EQ(JDatabaseDxf::SaveDxf(db, path, CIntArray()), 0);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "无法打开 " + path + " 文件，请检查文件是否被其它应用占用！");
+}
+
+TEST(DxfExport, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
+  JDatabase db;
+  for (int i = 0; i < 2000; ++i)
+    db.AddImgToDb(new JLine(JPoint3d(i, 0, 0), JPoint3d(i, 1, 0), "0"));
+  const std::string path = dxftest::Scratch("full.dxf");
+  {
+    std::ofstream(path) << "old";
+  }
+  const int code = quortest::RunWithFileSizeLimit(64 * 1024, [&] {
+    plat::UiRecorder ui;
+    plat::ScopedUiHost host(&ui);
+    const int r = JDatabaseDxf::SaveDxf(db, path, CIntArray());
+    return r == 0 && ui.diagnostics.size() == 1 ? 0 : 1;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(dxftest::ReadAll(path), "old");
+}

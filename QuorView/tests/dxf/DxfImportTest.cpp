@@ -1,0 +1,279 @@
+// The DXF reader, on files written by ezdxf and on small hand-made files.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <fstream>
+#include <string>
+
+#include "DxfTestSupport.h"
+#include "QuorLocaleTest.h"
+#include "QuorStd/JLayer.h"
+#include "QuorView/JBlock.h"
+#include "QuorView/JBlockTable.h"
+#include "QuorView/JDatabase.h"
+#include "QuorView/JDatabaseDxf.h"
+#include "QuorView/JLine.h"
+#include "QuorView/JPolyLine.h"
+#include "QuorView/JSolid.h"
+#include "QuorView/JText.h"
+#include "UiRecorder.h"
+
+namespace {
+
+constexpr double kPi = 3.141592653589793;
+
+const char* kMakePeerFile = R"PY(
+import sys, ezdxf
+from ezdxf.enums import TextEntityAlignment
+doc = ezdxf.new("R2010")
+lay = doc.layers.add("L5")
+lay.dxf.flags = 5
+lay.dxf.color = -3
+doc.layers.add("TC", true_color=0xFF0000)
+doc.blocks.new("B", base_point=(1, 1, 0)).add_line((0, 0), (1, 0))
+msp = doc.modelspace()
+msp.add_line((0, 0, 0), (1, 2, 3), dxfattribs={"true_color": 0xFF0000, "thickness": 2.5, "layer": "L5"})
+msp.add_text("mid", dxfattribs={"height": 2, "rotation": 30}).set_placement((5, 6), align=TextEntityAlignment.MIDDLE_CENTER)
+msp.add_text("left", dxfattribs={"height": 1}).set_placement((1, 1))
+msp.add_mtext("A" * 260 + "B" * 260 + "C", dxfattribs={"char_height": 3, "rotation": 30, "attachment_point": 5, "insert": (2, 2, 0)})
+msp.add_polyline3d([(0, 0, 1), (1, 0, 2), (1, 1, 3)])
+msp.add_3dface([(0, 0, 0), (1, 0, 0), (1, 1, 0), (0, 1, 0)])
+msp.add_3dface([(0, 0, 1), (1, 0, 1), (1, 1, 1), (0, 1, 1)])
+msp.add_solid([(0, 0), (1, 0), (0, 1), (1, 1)], dxfattribs={"layer": "TC"})
+msp.add_blockref("B", (10, 0), dxfattribs={"rotation": 30, "xscale": 2})
+doc.saveas(sys.argv[1])
+)PY";
+
+void MakePeerFile(const std::string& path) {
+  std::string out;
+  const int rc = dxftest::RunPython(
+      std::string("import sys\nsys.argv = ['x', '") + path + "']\n" + kMakePeerFile, out);
+  ASSERT_EQ(rc, 0) << "ezdxf (python3-ezdxf, installed by scripts/setup) failed:\n" << out;
+}
+
+template <class T>
+std::vector<T*> OfType(JDatabase& db, const std::string& type) {
+  std::vector<T*> v;
+  for (int i = 0; i < db.m_ImageArray.GetSize(); ++i)
+    if (JImage* e = db.OpenId(i); e && e->IsA() == type) v.push_back(static_cast<T*>(e));
+  return v;
+}
+
+std::string Write(const std::string& name, const std::string& text) {
+  const std::string path = dxftest::Scratch(name);
+  std::ofstream(path, std::ios::binary) << text;
+  return path;
+}
+
+// A database that a failed read must leave alone.
+void Seed(JDatabase& db) {
+  db.AddImgToDb(new JLine(JPoint3d(0, 0, 0), JPoint3d(1, 1, 1), "keep"));
+  db.m_LayerArray.push_back(JLayer("keep", "keep", 1));
+}
+
+}  // namespace
+
+TEST(DxfImport, PeerFileReadsEveryKind) {
+  const std::string path = dxftest::Scratch("peer.dxf");
+  MakePeerFile(path);
+  JDatabase db;
+  Seed(db);
+  ASSERT_EQ(JDatabaseDxf::ReadDxf(db, path), 1);
+  EXPECT_EQ(db.m_LayerArray.FindStyleByName("keep"), -1);  // the old content is gone
+
+  // Layer flags are bits: 5 is frozen and locked; colour −3 is off with colour 3.
+  const JLayer l5 = db.m_LayerArray.GetStyleByName("L5");
+  EXPECT_EQ(l5.bFrozen, 1);
+  EXPECT_EQ(l5.bLocked, 1);
+  EXPECT_EQ(l5.bOff, 1);
+  EXPECT_EQ(l5.Color, 3);
+  // 0xFF0000 (red) comes in with red in the model's lowest byte.
+  EXPECT_EQ(db.m_LayerArray.GetStyleByName("TC").Color, 0x0000FF + 257);
+
+  auto lines = OfType<JLine>(db, "LINE");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0]->m_nColor, 0x0000FF + 257);
+  EXPECT_DOUBLE_EQ(lines[0]->m_dWidth, 2.5);
+  EXPECT_EQ(lines[0]->m_sLayer, "L5");
+  EXPECT_FALSE(lines[0]->m_sHandle.empty());
+
+  auto texts = OfType<JText>(db, "TEXT");
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(texts[0]->m_sText, "mid");
+  EXPECT_NEAR(texts[0]->m_InsertPoint.x, 5, 1e-9);
+  EXPECT_NEAR(texts[0]->m_InsertPoint.y, 6, 1e-9);
+  EXPECT_EQ(texts[0]->m_nHorzAlign, 1);
+  EXPECT_EQ(texts[0]->m_nVertAlign, 1);  // group 73 = 2 (middle)
+  EXPECT_NEAR(texts[0]->m_dAngle, kPi / 6, 1e-9);
+  EXPECT_EQ(texts[1]->m_nVertAlign, 3);  // baseline
+  EXPECT_NEAR(texts[1]->m_InsertPoint.x, 1, 1e-9);
+  // Long MTEXT: every 250-character piece joined in order, height and rotation read,
+  // the normal left as the extrusion.
+  EXPECT_EQ(texts[2]->m_sText, std::string(260, 'A') + std::string(260, 'B') + "C");
+  EXPECT_DOUBLE_EQ(texts[2]->m_dHeight, 3);
+  EXPECT_NEAR(texts[2]->m_dAngle, kPi / 6, 1e-9);
+  EXPECT_DOUBLE_EQ(texts[2]->m_Normal.z, 1);
+
+  auto polys = OfType<JPolyLine>(db, "POLYLINE");
+  ASSERT_EQ(polys.size(), 1u);
+  ASSERT_EQ(polys[0]->m_Points.GetSize(), 3);
+  EXPECT_DOUBLE_EQ(polys[0]->m_Points[2].z, 3);
+
+  // Two 3DFACEs with the same attributes make one solid; the SOLID (corners 1 2 4 3)
+  // another, as a square.
+  auto solids = OfType<JSolid>(db, "SOLID");
+  ASSERT_EQ(solids.size(), 2u);
+  EXPECT_EQ(solids[0]->m_Faces.GetSize(), 2);
+  EXPECT_EQ(solids[0]->m_Faces[0].m_aVertex.GetSize(), 4);
+  ASSERT_EQ(solids[1]->m_Faces.GetSize(), 1);
+  const JVertexArray& sq = solids[1]->m_Faces[0].m_aVertex;
+  ASSERT_EQ(sq.GetSize(), 4);
+  EXPECT_DOUBLE_EQ(sq[2].m_ptPos.x, 1);
+  EXPECT_DOUBLE_EQ(sq[2].m_ptPos.y, 1);
+
+  auto refs = OfType<JBlock>(db, "BLOCK");
+  ASSERT_EQ(refs.size(), 1u);
+  EXPECT_EQ(refs[0]->m_sBlockName, "B");
+  EXPECT_NEAR(refs[0]->m_dAngle, kPi / 6, 1e-9);
+  EXPECT_DOUBLE_EQ(refs[0]->m_ptScale.x, 2);
+  const int def = db.FindBlockTable("B");
+  ASSERT_GE(def, 0);
+  auto* table = static_cast<JBlockTable*>(db.OpenId(def));
+  EXPECT_EQ(table->m_images.GetSize(), 1);
+  EXPECT_DOUBLE_EQ(table->m_ptBase.x, 1);
+  EXPECT_EQ(table->m_images.GetAt(0)->GetDatabase(), &db);
+}
+
+TEST(DxfImport, HandlesKeepAllTheirDigits) {
+  const std::string path = Write("handles.dxf",
+                                 "0\nSECTION\n2\nENTITIES\n"
+                                 "0\nLINE\n5\n1A3\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
+                                 "0\nLINE\n5\nA3\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
+                                 "0\nENDSEC\n0\nEOF\n");
+  JDatabase db;
+  ASSERT_EQ(JDatabaseDxf::ReadDxf(db, path), 1);
+  ASSERT_EQ(db.m_ImageArray.GetSize(), 2);
+  EXPECT_EQ(db.OpenId(0)->m_sHandle, "1A3");
+  EXPECT_EQ(db.OpenId(1)->m_sHandle, "A3");
+}
+
+TEST(DxfImport, FailuresLeaveTheDatabaseAsItWas) {
+  struct Case {
+    const char* name;
+    std::string text;  // empty: the file does not exist
+  };
+  const Case cases[] = {
+      {"missing.dxf", ""},
+      {"binary.dxf", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + "junk"},
+      {"words.dxf", "this is not\na drawing\n"},
+      {"hostile-count.dxf",
+       "0\nSECTION\n2\nENTITIES\n0\nLWPOLYLINE\n8\n0\n90\n2000000000\n70\n0\n10\n0\n20\n0\n"
+       "0\nENDSEC\n0\nEOF\n"},
+      {"negative-count.dxf",
+       "0\nSECTION\n2\nENTITIES\n0\nSPLINE\n8\n0\n72\n-5\n0\nENDSEC\n0\nEOF\n"},
+      {"long-line.dxf", "0\nSECTION\n2\nENTITIES\n0\nTEXT\n1\n" + std::string(5000, 'x') +
+                            "\n0\nENDSEC\n0\nEOF\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    plat::UiRecorder ui;
+    plat::ScopedUiHost host(&ui);
+    const std::string path =
+        c.text.empty() ? dxftest::Scratch(std::string("no/") + c.name) : Write(c.name, c.text);
+    JDatabase db;
+    Seed(db);
+    EXPECT_EQ(JDatabaseDxf::ReadDxf(db, path), 0);
+    ASSERT_EQ(db.m_ImageArray.GetSize(), 1);
+    EXPECT_EQ(db.OpenId(0)->m_sLayer, "keep");
+    EXPECT_EQ(db.m_LayerArray.size(), 1u);
+    ASSERT_EQ(ui.diagnostics.size(), 1u);
+    EXPECT_NE(ui.diagnostics[0].find(path), std::string::npos) << ui.diagnostics[0];
+  }
+}
+
+TEST(DxfImport, VersionTableAndTextDecoding) {
+  EXPECT_EQ(JDatabaseDxf::DxfVersionNumber("AC1015"), 14);
+  EXPECT_EQ(JDatabaseDxf::DxfVersionNumber("AC1009"), 11);
+  EXPECT_EQ(JDatabaseDxf::DxfVersionNumber("AC1032"), 19);
+  EXPECT_EQ(JDatabaseDxf::DxfVersionNumber("AC9999"), 0);
+  // GBK bytes in an AC1015 file, a \U+ escape, and UTF-8 in an AC1021 file.
+  const std::string gbk = "\xD6\xD0\xCE\xC4";  // 中文 in code page 936
+  auto file = [](const std::string& ver, const std::string& text) {
+    return "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\n" + ver +
+           "\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n1\n" +
+           text + "\n0\nENDSEC\n0\nEOF\n";
+  };
+  JDatabase db;
+  ASSERT_EQ(JDatabaseDxf::ReadDxf(db, Write("gbk.dxf", file("AC1015", gbk + "\\U+00B0"))), 1);
+  EXPECT_EQ(static_cast<JText*>(db.OpenId(0))->m_sText, "中文°");
+  ASSERT_EQ(JDatabaseDxf::ReadDxf(db, Write("utf8.dxf", file("AC1021", "中文"))), 1);
+  EXPECT_EQ(static_cast<JText*>(db.OpenId(0))->m_sText, "中文");
+}
+
+TEST(DxfImport, ExportAndImportRoundTripIsStable) {
+  JDatabase db;
+  auto* centred = new JText(JPoint3d(10, 5, 0), "c", 1, 1, "", 2.0, 1.0);
+  db.AddImgToDb(centred);
+  auto* left = new JText(JPoint3d(3, 4, 0), "l", 0, 3, "", 2.0, 1.0);
+  db.AddImgToDb(left);
+  auto* top = new JText(JPoint3d(1, 2, 0), "t", 2, 0, "", 2.0, 1.0);
+  top->m_dAngle = 0.5;
+  db.AddImgToDb(top);
+  auto* p3 = new JPolyLine();
+  p3->addVertexAt(JPoint3d(0, 0, 0), 0);
+  p3->addVertexAt(JPoint3d(10, 0, 1.25), 0);
+  p3->addVertexAt(JPoint3d(20, 5, 2.5), 0);
+  db.AddImgToDb(p3);
+  JFace3dArray faces;
+  faces.Add(JFace3d(JVertexArray(JPoint3d(0, 0, 0), JPoint3d(1, 0, 0), JPoint3d(1, 1, 0),
+                                 JPoint3d(0, 1, 0))));
+  faces.Add(JFace3d(JPoint3d(0, 0, 0), JPoint3d(1, 0, 0), JPoint3d(0, 0, 1)));
+  auto* solid = new JSolid(faces);
+  solid->m_nColor = 0x123456 + 257;
+  db.AddImgToDb(solid);
+
+  JDatabase cur = db;
+  for (int cycle = 0; cycle < 3; ++cycle) {
+    SCOPED_TRACE(cycle);
+    const std::string path = dxftest::Scratch("cycle.dxf");
+    ASSERT_EQ(JDatabaseDxf::SaveDxf(cur, path, CIntArray()), 1);
+    JDatabase next;
+    ASSERT_EQ(JDatabaseDxf::ReadDxf(next, path), 1);
+    auto texts = OfType<JText>(next, "TEXT");
+    ASSERT_EQ(texts.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+      auto* want = static_cast<JText*>(db.OpenId(i));
+      EXPECT_NEAR(texts[i]->m_InsertPoint.x, want->m_InsertPoint.x, 1e-12);
+      EXPECT_NEAR(texts[i]->m_InsertPoint.y, want->m_InsertPoint.y, 1e-12);
+      EXPECT_EQ(texts[i]->m_nHorzAlign, want->m_nHorzAlign);
+      EXPECT_EQ(texts[i]->m_nVertAlign, want->m_nVertAlign);
+      EXPECT_NEAR(texts[i]->m_dAngle, want->m_dAngle, 1e-12);
+    }
+    auto polys = OfType<JPolyLine>(next, "POLYLINE");
+    ASSERT_EQ(polys.size(), 1u);
+    ASSERT_EQ(polys[0]->m_Points.GetSize(), 3);
+    EXPECT_DOUBLE_EQ(polys[0]->m_Points[1].z, 1.25);
+    auto solids = OfType<JSolid>(next, "SOLID");
+    ASSERT_EQ(solids.size(), 1u);
+    EXPECT_EQ(solids[0]->m_Faces.GetSize(), 2);
+    EXPECT_EQ(solids[0]->m_nColor, 0x123456 + 257);
+    cur = next;
+  }
+}
+
+class DxfCommaLocale : public quortest::CommaLocaleTest {};
+
+TEST_F(DxfCommaLocale, NumbersSurviveADecimalCommaLocale) {
+  ASSERT_EQ(quortest::ProcessDecimalPoint(), ",");
+  JDatabase db;
+  db.AddImgToDb(new JLine(JPoint3d(0.5, 1.25, 2.125), JPoint3d(-3.5, 4.75, 0.1), "0"));
+  const std::string path = dxftest::Scratch("comma.dxf");
+  ASSERT_EQ(JDatabaseDxf::SaveDxf(db, path, CIntArray()), 1);
+  EXPECT_EQ(dxftest::ReadAll(path).find("0,5"), std::string::npos);
+  JDatabase back;
+  ASSERT_EQ(JDatabaseDxf::ReadDxf(back, path), 1);
+  auto lines = OfType<JLine>(back, "LINE");
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_DOUBLE_EQ(lines[0]->m_StartPoint.y, 1.25);
+  EXPECT_DOUBLE_EQ(lines[0]->m_EndPoint.z, 0.1);
+}
