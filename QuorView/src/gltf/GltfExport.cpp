@@ -220,6 +220,8 @@ int AddTextures(tinygltf::Model& model, std::vector<unsigned char>& buffer, cons
     buffer.insert(buffer.end(), bytes.begin(), bytes.end());
     tinygltf::Image image;
     image.bufferView = AddView(model, buffer, start, 0);
+    // The image view holds the file's bytes exactly; the padding lies after it.
+    model.bufferViews.back().byteLength = bytes.size();
     image.mimeType = mime;
     model.images.push_back(std::move(image));
     tinygltf::Texture texture;
