@@ -147,7 +147,8 @@ void CollectCorners(const JFace3dArray& faces, int z2y, std::vector<Corner>& out
 
 // The faces to export for an entity: a solid's own, or those of the solids a text or
 // a polyline explodes into. Nothing of the entity or its database changes.
-bool EntityFaces(JImage* e, JFace3dArray& faces) {
+// Null for an entity that is not exported; a solid's own faces are used in place.
+const JFace3dArray* EntityFaces(JImage* e, JFace3dArray& faces) {
   const std::string type = e->IsA();
   auto addSolids = [&faces](JImageArray& list) {
     for (int i = 0; i < list.GetSize(); ++i) {
@@ -157,10 +158,7 @@ bool EntityFaces(JImage* e, JFace3dArray& faces) {
       for (int k = 0; k < f.GetSize(); ++k) faces.Add(f[k]);
     }
   };
-  if (type == "SOLID") {
-    faces = static_cast<JSolid*>(e)->m_Faces;
-    return true;
-  }
+  if (type == "SOLID") return &static_cast<JSolid*>(e)->m_Faces;
   if (type == "TEXT") {
     auto* text = static_cast<JText*>(e);
     if (text->m_Outlines.GetSize() > 0) {
@@ -170,16 +168,16 @@ bool EntityFaces(JImage* e, JFace3dArray& faces) {
       text->explodeText(glyphs);
       addSolids(glyphs);
     }
-    return true;
+    return &faces;
   }
   if (type == "POLYLINE") {
     std::unique_ptr<JImage> copy(e->clone());
     JDatabase temp;
     static_cast<JPolyLine*>(copy.get())->explodeWidth(temp, 1);
     addSolids(temp.m_ImageArray);
-    return true;
+    return &faces;
   }
-  return false;
+  return nullptr;
 }
 
 JMaterial EntityMaterial(JImage* e, JDatabase& db) {
@@ -427,10 +425,11 @@ CIntArray J3DFile::BuildGltfModel(CIntArray& ids, JDatabase& db, tinygltf::Model
     }
     JImage* e = db.OpenId(ids[i]);
     if (!e || e->m_bErase) continue;
-    JFace3dArray faces;
-    if (!quor::gltf::EntityFaces(e, faces)) continue;
+    JFace3dArray scratch;
+    const JFace3dArray* faces = quor::gltf::EntityFaces(e, scratch);
+    if (!faces) continue;
     corners.clear();
-    quor::gltf::CollectCorners(faces, z2y, corners);
+    quor::gltf::CollectCorners(*faces, z2y, corners);
     if (corners.empty()) continue;
     exported.push_back(ids[i]);
     const int material =
