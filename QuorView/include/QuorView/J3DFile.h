@@ -5,15 +5,58 @@
 #include <string>
 
 #include "QuorStd/CIntArray.h"
+#include "QuorView/JsonVar.h"
 #include "QuorView/QuorViewExport.h"
 
 class JDatabase;
+namespace Json {
+class Value;
+}
+namespace tinygltf {
+class Model;
+}
 
 class QUORVIEW_EXPORT J3DFile {
  public:
   J3DFile() = delete;
 
   // ======== glTF and GLB, 3D Tiles, glTF import, JSON variable tables ========
+
+  // Writes the entities named by ids (positions in the database's entity list; an empty
+  // list is filled with all of them) as ".gltf" text (that extension in any case) or
+  // binary GLB. Options: "progress", "top" (keep Z-up), "Z2Y" (default). 1 when a file
+  // was written; 0 when nothing was exported, the person cancelled or writing failed.
+  static int SaveGltfFile(const std::string& path, CIntArray& ids, JDatabase& db,
+                          const std::string& options);
+  // One mesh, material and node per exported solid, text or polyline; all data in
+  // buffer 0. The ids exported, in order; empty when none or cancelled.
+  static CIntArray BuildGltfModel(CIntArray& ids, JDatabase& db, tinygltf::Model& model,
+                                  int z2y, int progress);
+  // Items separated by "&": "progress", "top", "z2y" (any case); later items win.
+  // Defaults: progress 0, z2y 1.
+  static void ParseOptions(const std::string& options, int* progress, int* z2y);
+
+  // One b3dm tile (feature table, batch table of GUIDs, Y-up GLB with _BATCHID) and a
+  // minimal tileset.json beside it. Options as SaveGltfFile; "top" and "Z2Y" are
+  // accepted, Y-up is the default since the tile format requires it.
+  static int Save3DTilesFile(const std::string& path, CIntArray& ids, JDatabase& db,
+                             const std::string& options);
+
+  // Adds one solid per triangle primitive of the default scene's meshes (node
+  // transforms applied, turned to Z-up) and their materials to db. The new ids in
+  // order; empty (db unchanged) when the file cannot be read or is malformed.
+  static CIntArray LoadGltfFile(const std::string& path, JDatabase& db,
+                                const std::string& options);
+
+  // Script variable tables and JSON values. 0 for a null list.
+  static int table2JsonValue(JsonVarArray* list, Json::Value& out);
+  // Writes var's entries as a UTF-8 JSON file and returns its text; "" (and the old
+  // file kept) when writing failed.
+  static std::string table2JsonValue(JsonVar& var, const std::string& path);
+  // Converts value into var's type, number, text and entries (name and key kind kept).
+  static int JsonValue2table(JsonVar& var, const Json::Value& value);
+  // Reads a JSON file into var; 0 (var unchanged) when it cannot be read or parsed.
+  static int JsonValue2table(JsonVar& var, const std::string& path);
 
   // ======== end of glTF, 3D Tiles and JSON ========
 

@@ -1,0 +1,469 @@
+// Entities of a drawing as a glTF 2.0 model: one mesh, material and node per exported
+// solid, text or polyline, every face triangulated as all mesh exports do.
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "GltfImages.h"
+#include "GltfModelParts.h"
+#include "QuorStd/CStringOpr.h"
+#include "QuorStd/ColorIndexTable.h"
+#include "QuorView/J3DFile.h"
+#include "QuorView/JDatabase.h"
+#include "QuorView/JPolyLine.h"
+#include "QuorView/JSolid.h"
+#include "QuorView/JText.h"
+#include "QuorView/MeshTriangles.h"
+#include "QuorView/ViewGlobeInfo.h"
+#include "platform/Encoding.h"
+#include "platform/Folders.h"
+#include "platform/NumText.h"
+#include "platform/UiHooks.h"
+
+namespace quor::gltf {
+
+namespace {
+
+struct Preset {
+  const char* name;
+  float r, g, b;
+};
+
+// Names and diffuse colours of the built-in materials 1..21 (all the export uses).
+constexpr Preset kPresets[] = {
+    {"ALUMINIUM", 0.3f, 0.3f, 0.3f},       {"BRASS", 1.0f, 0.69f, 0.0f},
+    {"BRONZE", 0.714f, 0.4284f, 0.18144f}, {"P_BRONZE", 0.4f, 0.2368f, 0.1036f},
+    {"CHROME", 0.4f, 0.4f, 0.4f},          {"COPPER", 0.5f, 0.11f, 0.0f},
+    {"P_COPPER", 0.5508f, 0.2118f, 0.066f}, {"GOLD", 0.780392f, 0.568627f, 0.113725f},
+    {"P_GOLD", 0.34615f, 0.3143f, 0.0903f}, {"PEWTER", 0.427451f, 0.470588f, 0.541176f},
+    {"SILVER", 0.50754f, 0.50754f, 0.50754f}, {"P_SILVER", 0.2775f, 0.2775f, 0.2775f},
+    {"STEEL", 0.0f, 0.0f, 0.0f},           {"EMERALD", 0.07568f, 0.61424f, 0.07568f},
+    {"JADE", 0.54f, 0.89f, 0.63f},         {"OBSIDIAN", 0.18275f, 0.17f, 0.22525f},
+    {"PEARL", 1.0f, 0.829f, 0.829f},       {"RUBY", 0.61424f, 0.04136f, 0.04136f},
+    {"TURQUOISE", 0.396f, 0.74151f, 0.69102f}, {"PLASTIC", 0.01f, 0.01f, 0.01f},
+    {"RUBBER", 0.01f, 0.01f, 0.01f},
+};
+
+JMaterial PresetMaterial(int code) {
+  JMaterial m;
+  if (code >= 1 && code <= 21) {
+    const Preset& p = kPresets[code - 1];
+    m.m_sName = p.name;
+    m.m_Diffuse = JGLColor(p.r, p.g, p.b, 1.0f);
+  }
+  return m;
+}
+
+// Values within 1e-8 of zero are written as zero, so min/max and data agree.
+float Snap(double v) {
+  const float f = static_cast<float>(v);
+  return std::fabs(f) < 1e-8f ? 0.0f : f;
+}
+
+void PadTo4(std::vector<unsigned char>& b, unsigned char fill = 0) {
+  while (b.size() % 4) b.push_back(fill);
+}
+
+template <class T>
+void AppendRaw(std::vector<unsigned char>& b, const T& v) {
+  const auto* p = reinterpret_cast<const unsigned char*>(&v);
+  b.insert(b.end(), p, p + sizeof(T));
+}
+
+int AddView(tinygltf::Model& model, std::vector<unsigned char>& buffer, std::size_t start,
+            int target) {
+  PadTo4(buffer);
+  tinygltf::BufferView view;
+  view.buffer = 0;
+  view.byteOffset = start;
+  view.byteLength = buffer.size() - start;
+  view.target = target;
+  model.bufferViews.push_back(std::move(view));
+  return static_cast<int>(model.bufferViews.size()) - 1;
+}
+
+struct Corner {
+  float pos[3];
+  float normal[3];
+  float tex[2];
+};
+
+bool Finite(const JPoint3d& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+// The corners of every face's triangles, in face order, turned to Y-up when asked.
+void CollectCorners(const JFace3dArray& faces, int z2y, std::vector<Corner>& out) {
+  std::vector<quor::CornerTriangle> tris;
+  for (int f = 0; f < faces.GetSize(); ++f) {
+    const JFace3d& face = faces[f];
+    tris.clear();
+    quor::FaceTriangles(face, tris);
+    for (const auto& t : tris) {
+      JPoint3d p[3];
+      bool ok = true;
+      for (int k = 0; k < 3; ++k) {
+        p[k] = face.m_aVertex[t[k]].m_ptPos;
+        ok = ok && Finite(p[k]);
+      }
+      if (!ok) continue;
+      // Normals must be unit vectors; a missing one takes the triangle's own.
+      const JPoint3d a = p[1] - p[0], b = p[2] - p[0];
+      JPoint3d fn(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+      double fl = fn.length();
+      fn = fl > 1e-300 ? JPoint3d(fn.x / fl, fn.y / fl, fn.z / fl) : JPoint3d(0, 0, 1);
+      for (int k = 0; k < 3; ++k) {
+        const JVertex& v = face.m_aVertex[t[k]];
+        JPoint3d pos = v.m_ptPos;
+        JPoint3d n = v.m_ptNormal;
+        const double nl = Finite(n) ? n.length() : 0.0;
+        n = nl > 1e-12 ? JPoint3d(n.x / nl, n.y / nl, n.z / nl) : fn;
+        if (z2y) {
+          pos.Z2YUp();
+          n.Z2YUp();
+        }
+        Corner c;
+        c.pos[0] = Snap(pos.x);
+        c.pos[1] = Snap(pos.y);
+        c.pos[2] = Snap(pos.z);
+        c.normal[0] = Snap(n.x);
+        c.normal[1] = Snap(n.y);
+        c.normal[2] = Snap(n.z);
+        const JPoint3d& tc = v.m_ptTexture;
+        // Images go in unchanged (top row first); the suite's v runs from the bottom.
+        c.tex[0] = std::isfinite(tc.x) ? Snap(tc.x) : 0.0f;
+        c.tex[1] = std::isfinite(tc.y) ? Snap(1.0 - tc.y) : 0.0f;
+        out.push_back(c);
+      }
+    }
+  }
+}
+
+// The faces to export for an entity: a solid's own, or those of the solids a text or
+// a polyline explodes into. Nothing of the entity or its database changes.
+// Null for an entity that is not exported; a solid's own faces are used in place.
+const JFace3dArray* EntityFaces(JImage* e, JFace3dArray& faces) {
+  const std::string type = e->IsA();
+  auto addSolids = [&faces](JImageArray& list) {
+    for (int i = 0; i < list.GetSize(); ++i) {
+      JImage* part = list[i];
+      if (!part || part->m_bErase || part->IsA() != "SOLID") continue;
+      const JFace3dArray& f = static_cast<JSolid*>(part)->m_Faces;
+      for (int k = 0; k < f.GetSize(); ++k) faces.Add(f[k]);
+    }
+  };
+  if (type == "SOLID") return &static_cast<JSolid*>(e)->m_Faces;
+  if (type == "TEXT") {
+    auto* text = static_cast<JText*>(e);
+    if (text->m_Outlines.GetSize() > 0) {
+      addSolids(text->m_Outlines);
+    } else {
+      JImageArray glyphs;
+      text->explodeText(glyphs);
+      addSolids(glyphs);
+    }
+    return &faces;
+  }
+  if (type == "POLYLINE") {
+    std::unique_ptr<JImage> copy(e->clone());
+    JDatabase temp;
+    static_cast<JPolyLine*>(copy.get())->explodeWidth(temp, 1);
+    addSolids(temp.m_ImageArray);
+    return &faces;
+  }
+  return nullptr;
+}
+
+JMaterial EntityMaterial(JImage* e, JDatabase& db) {
+  JMaterial m;
+  if (e->m_nMaterial != 0) {
+    m = PresetMaterial(e->m_nMaterial);
+    m.m_sName = CStringOpr::Cn2PinYin(m.m_sName, 0, 1, 0, 0);
+    return m;
+  }
+  JDatabase* owner = e->GetDatabase() ? e->GetDatabase() : &db;
+  const int at = owner->m_MaterialArray.FindByName(e->m_sMaterial);
+  if (!e->m_sMaterial.empty() && at >= 0) {
+    m = owner->m_MaterialArray[static_cast<std::size_t>(at)];
+    m.m_sName = CStringOpr::Cn2PinYin(m.m_sName, 0, 1, 0, 0);
+    return m;
+  }
+  int rgb = GetRGBByIndex(e->GetColorIndex(), 0);
+  if (rgb < 0) rgb = 0xFFFFFF;
+  m.m_Diffuse = JGLColor((rgb & 0xFF) / 255.0f, ((rgb >> 8) & 0xFF) / 255.0f,
+                         ((rgb >> 16) & 0xFF) / 255.0f, 1.0f);
+  return m;
+}
+
+double Clean(float v) { return std::fabs(v) < 1e-8f ? 0.0 : static_cast<double>(v); }
+
+// Appends the material's decodable texture images; returns the texture index of the
+// diffuse slot, -1 when it has none.
+int AddTextures(tinygltf::Model& model, std::vector<unsigned char>& buffer, const JMaterial& m) {
+  int diffuse = -1;
+  std::vector<std::uint8_t> bytes;
+  std::string mime;
+  for (int slot = 0; slot < JMaterial::kTextureSlots; ++slot) {
+    const JTexture& tex = m.m_Texture[slot];
+    if (tex.m_aData.empty()) continue;
+    // A texture that cannot be decoded is left out whole, so no entry points nowhere.
+    if (!ImageForGltf(tex.m_aData, bytes, mime)) continue;
+    const std::size_t start = buffer.size();
+    buffer.insert(buffer.end(), bytes.begin(), bytes.end());
+    tinygltf::Image image;
+    image.bufferView = AddView(model, buffer, start, 0);
+    // The image view holds the file's bytes exactly; the padding lies after it.
+    model.bufferViews.back().byteLength = bytes.size();
+    image.mimeType = mime;
+    model.images.push_back(std::move(image));
+    tinygltf::Texture texture;
+    texture.sampler = 0;
+    texture.source = static_cast<int>(model.images.size()) - 1;
+    model.textures.push_back(std::move(texture));
+    if (slot == 1) diffuse = static_cast<int>(model.textures.size()) - 1;
+  }
+  return diffuse;
+}
+
+int AddMaterial(tinygltf::Model& model, std::vector<unsigned char>& buffer, const JMaterial& m) {
+  tinygltf::Material mat;
+  mat.name = plat::MultibyteToUtf8(m.m_sName);
+  const JGLColor& d = m.m_Diffuse;
+  mat.pbrMetallicRoughness.baseColorFactor = {Clean(d.m_fRed), Clean(d.m_fGreen),
+                                              Clean(d.m_fBlue), Clean(d.m_fAlpha)};
+  mat.pbrMetallicRoughness.metallicFactor = 0;
+  mat.pbrMetallicRoughness.roughnessFactor = 1;
+  // The ambient image is a colour image, never a normal map: it is not referenced.
+  const int diffuse = AddTextures(model, buffer, m);
+  if (diffuse >= 0) mat.pbrMetallicRoughness.baseColorTexture.index = diffuse;
+  const double a = d.m_fAlpha;
+  mat.alphaMode = std::fabs(a - 1) < 1e-5 ? "OPAQUE" : (std::fabs(a) < 1e-5 ? "MASK" : "BLEND");
+  mat.doubleSided = true;
+  model.materials.push_back(std::move(mat));
+  return static_cast<int>(model.materials.size()) - 1;
+}
+
+void AddMesh(tinygltf::Model& model, std::vector<unsigned char>& buffer,
+             const std::vector<Corner>& corners, int material) {
+  const std::size_t n = corners.size();
+  const int first = static_cast<int>(model.accessors.size());
+
+  // Indices: the smallest type that holds n - 1 (and never a type's restart value).
+  int componentType = TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT;
+  if (n < 256)
+    componentType = TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE;
+  else if (n < 65536)
+    componentType = TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT;
+  std::size_t start = buffer.size();
+  const std::size_t width = componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE ? 1
+                            : componentType == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT ? 2 : 4;
+  buffer.resize(start + n * width);
+  unsigned char* out = buffer.data() + start;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (width == 1) {
+      out[i] = static_cast<unsigned char>(i);
+    } else if (width == 2) {
+      const auto v = static_cast<std::uint16_t>(i);
+      std::memcpy(out + 2 * i, &v, 2);
+    } else {
+      const auto v = static_cast<std::uint32_t>(i);
+      std::memcpy(out + 4 * i, &v, 4);
+    }
+  }
+  {
+    tinygltf::Accessor acc;
+    acc.bufferView = AddView(model, buffer, start, TINYGLTF_TARGET_ELEMENT_ARRAY_BUFFER);
+    acc.componentType = componentType;
+    acc.type = TINYGLTF_TYPE_SCALAR;
+    acc.count = n;
+    acc.minValues = {0.0};
+    acc.maxValues = {static_cast<double>(n - 1)};
+    model.accessors.push_back(std::move(acc));
+  }
+
+  auto block = [&](auto member, int components, int type) {
+    const std::size_t at = buffer.size();
+    buffer.resize(at + n * components * sizeof(float));
+    float* f = reinterpret_cast<float*>(buffer.data() + at);
+    std::vector<double> lo(components, std::numeric_limits<double>::infinity());
+    std::vector<double> hi(components, -std::numeric_limits<double>::infinity());
+    for (std::size_t i = 0; i < n; ++i) {
+      const float* src = member(corners[i]);
+      for (int k = 0; k < components; ++k) {
+        f[i * components + k] = src[k];
+        lo[k] = std::min(lo[k], static_cast<double>(src[k]));
+        hi[k] = std::max(hi[k], static_cast<double>(src[k]));
+      }
+    }
+    tinygltf::Accessor acc;
+    acc.bufferView = AddView(model, buffer, at, TINYGLTF_TARGET_ARRAY_BUFFER);
+    acc.componentType = TINYGLTF_COMPONENT_TYPE_FLOAT;
+    acc.type = type;
+    acc.count = n;
+    acc.minValues = lo;
+    acc.maxValues = hi;
+    model.accessors.push_back(std::move(acc));
+  };
+  block([](const Corner& c) { return c.pos; }, 3, TINYGLTF_TYPE_VEC3);
+  block([](const Corner& c) { return c.normal; }, 3, TINYGLTF_TYPE_VEC3);
+  block([](const Corner& c) { return c.tex; }, 2, TINYGLTF_TYPE_VEC2);
+
+  tinygltf::Primitive prim;
+  prim.attributes["POSITION"] = first + 1;
+  prim.attributes["NORMAL"] = first + 2;
+  prim.attributes["TEXCOORD_0"] = first + 3;
+  prim.indices = first;
+  prim.material = material;
+  prim.mode = TINYGLTF_MODE_TRIANGLES;
+  tinygltf::Mesh mesh;
+  mesh.primitives.push_back(std::move(prim));
+  model.meshes.push_back(std::move(mesh));
+  tinygltf::Node node;
+  node.mesh = static_cast<int>(model.meshes.size()) - 1;
+  model.nodes.push_back(std::move(node));
+}
+
+}  // namespace
+
+void StartModel(tinygltf::Model& model) {
+  model = tinygltf::Model();
+  model.asset.version = "2.0";
+  model.asset.generator = "quorvid";
+  tinygltf::Sampler sampler;
+  sampler.minFilter = TINYGLTF_TEXTURE_FILTER_NEAREST_MIPMAP_LINEAR;
+  sampler.magFilter = TINYGLTF_TEXTURE_FILTER_LINEAR;
+  sampler.wrapS = TINYGLTF_TEXTURE_WRAP_REPEAT;
+  sampler.wrapT = TINYGLTF_TEXTURE_WRAP_REPEAT;
+  model.samplers.push_back(sampler);
+}
+
+bool GlbBytes(const tinygltf::Model& model, std::string& out) {
+  try {
+    std::ostringstream s(std::ios::binary);
+    tinygltf::TinyGLTF writer;
+    if (!writer.WriteGltfSceneToStream(&model, s, false, true)) return false;
+    out = s.str();
+    return !out.empty();
+  } catch (...) {
+    return false;
+  }
+}
+
+bool GltfText(const tinygltf::Model& model, std::string& out) {
+  try {
+    std::ostringstream s;
+    tinygltf::TinyGLTF writer;
+    if (!writer.WriteGltfSceneToStream(&model, s, false, false)) return false;
+    out = s.str();
+    return !out.empty();
+  } catch (...) {
+    return false;
+  }
+}
+
+std::string LowerExtension(const std::string& path) {
+  const std::size_t slash = path.find_last_of("/\\");
+  const std::size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return "";
+  std::string ext = path.substr(dot);
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+}  // namespace quor::gltf
+
+void J3DFile::ParseOptions(const std::string& options, int* progress, int* z2y) {
+  int p = 0, z = 1;
+  std::size_t start = 0;
+  while (start <= options.size()) {
+    std::size_t end = options.find('&', start);
+    if (end == std::string::npos) end = options.size();
+    std::string item = options.substr(start, end - start);
+    for (char& c : item) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (item == "progress") p = 1;
+    else if (item == "top") z = 0;
+    else if (item == "z2y") z = 1;
+    start = end + 1;
+  }
+  if (progress) *progress = p;
+  if (z2y) *z2y = z;
+}
+
+namespace {
+
+void FillAllIds(CIntArray& ids, JDatabase& db) {
+  if (!ids.empty()) return;
+  for (int i = 0; i < db.m_ImageArray.GetSize(); ++i) {
+    JImage* e = db.m_ImageArray[i];
+    ids.push_back(e && e->m_nId >= 0 ? e->m_nId : i);
+  }
+}
+
+}  // namespace
+
+CIntArray J3DFile::BuildGltfModel(CIntArray& ids, JDatabase& db, tinygltf::Model& model,
+                                  int z2y, int progress) {
+  CIntArray exported;
+  std::vector<unsigned char> buffer;
+  std::vector<quor::gltf::Corner> corners;
+  tinygltf::Scene scene;
+  const int total = db.m_ImageArray.GetSize();
+  for (std::size_t i = 0; i < ids.size(); ++i) {
+    if (progress && i % 100 == 0) {
+      ViewGlobeInfo()->ProgressShow(static_cast<int>(i), static_cast<int>(ids.size()),
+                                    plat::CFormat("输出 %d / %d ", static_cast<int>(i) + 1, total));
+      if (ViewGlobeInfo()->ProgressCancelled()) {
+        ViewGlobeInfo()->ProgressKill();
+        return CIntArray();
+      }
+    }
+    JImage* e = db.OpenId(ids[i]);
+    if (!e || e->m_bErase) continue;
+    JFace3dArray scratch;
+    const JFace3dArray* faces = quor::gltf::EntityFaces(e, scratch);
+    if (!faces) continue;
+    corners.clear();
+    quor::gltf::CollectCorners(*faces, z2y, corners);
+    if (corners.empty()) continue;
+    exported.push_back(ids[i]);
+    const int material =
+        quor::gltf::AddMaterial(model, buffer, quor::gltf::EntityMaterial(e, db));
+    quor::gltf::AddMesh(model, buffer, corners, material);
+    scene.nodes.push_back(static_cast<int>(model.nodes.size()) - 1);
+  }
+  if (exported.empty()) return exported;
+  model.scenes.push_back(std::move(scene));
+  model.defaultScene = 0;
+  tinygltf::Buffer buf;
+  buf.data = std::move(buffer);
+  model.buffers.push_back(std::move(buf));
+  return exported;
+}
+
+int J3DFile::SaveGltfFile(const std::string& path, CIntArray& ids, JDatabase& db,
+                          const std::string& options) {
+  int progress = 0, z2y = 1;
+  ParseOptions(options, &progress, &z2y);
+  FillAllIds(ids, db);
+  if (progress) ViewGlobeInfo()->ProgressRange(0, db.m_ImageArray.GetSize(), "输出 glb/gltf 文件");
+  tinygltf::Model model;
+  quor::gltf::StartModel(model);
+  const CIntArray exported = BuildGltfModel(ids, db, model, z2y, progress);
+  int result = 0;
+  if (!exported.empty()) {
+    std::string bytes;
+    const bool built = quor::gltf::LowerExtension(path) == ".gltf"
+                           ? quor::gltf::GltfText(model, bytes)
+                           : quor::gltf::GlbBytes(model, bytes);
+    result = built && plat::WriteFileAtomic(path, bytes) ? 1 : 0;
+    if (!result) plat::Ui().Diagnostic("glTF file not written: " + path);
+  }
+  if (progress) ViewGlobeInfo()->ProgressKill();
+  return result;
+}

@@ -1,0 +1,256 @@
+// glTF and GLB export: layout, triangulation of whole faces, materials and textures,
+// axis options, failures; every written file checked by the Khronos validator.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "GltfTestSupport.h"
+#include "QuorView/J3DFile.h"
+#include "QuorView/JsonVar.h"
+#include "UiRecorder.h"
+
+using gltftest::ReadGlb;
+
+namespace {
+
+class GltfExportTest : public ::testing::Test {
+ protected:
+  void SetUp() override { dir_ = quortest::FreshDir("gltf-export"); }
+  std::string dir_;
+};
+
+TEST_F(GltfExportTest, QuadBoxComesOutWholeAndValid) {
+  JDatabase db;
+  db.AddImgToDb(gltftest::QuadBox(0, 0, 0, 2, 3, 4));
+  CIntArray ids;
+  const std::string path = dir_ + "/box.glb";
+  ASSERT_EQ(1, J3DFile::SaveGltfFile(path, ids, db, ""));
+  EXPECT_EQ(CIntArray({0}), ids);  // an empty list comes back filled
+
+  std::string report;
+  EXPECT_EQ(0, gltftest::Validate(path, &report)) << report;
+  const gltftest::Glb g = ReadGlb(quortest::ReadFile(path));
+  ASSERT_EQ("", g.error);
+  EXPECT_EQ("2.0", g.json["asset"]["version"].asString());
+  EXPECT_EQ("quorvid", g.json["asset"]["generator"].asString());
+  ASSERT_EQ(1u, g.json["samplers"].size());
+  EXPECT_EQ(9986, g.json["samplers"][0]["minFilter"].asInt());
+  const Json::Value& prim = g.json["meshes"][0]["primitives"][0];
+  EXPECT_EQ(0, prim["indices"].asInt());
+  EXPECT_EQ(1, prim["attributes"]["POSITION"].asInt());
+  // Six quadrilaterals: twelve triangles, 36 corners.
+  EXPECT_EQ(36, g.json["accessors"][0]["count"].asInt());
+  EXPECT_EQ(5121, g.json["accessors"][0]["componentType"].asInt());
+
+  // Y-up: the box's z extent (4) is glTF's y; its y extent (0..3) becomes -3..0 in z.
+  const Json::Value& pos = g.json["accessors"][1];
+  EXPECT_EQ(4.0, pos["max"][1].asDouble());
+  EXPECT_EQ(-3.0, pos["min"][2].asDouble());
+  EXPECT_EQ(0.0, pos["max"][2].asDouble());
+
+  // Each triangle lies in one face of the box: the area sums to the box's surface.
+  const std::vector<float> p = gltftest::Floats(g, 1);
+  double area = 0;
+  for (std::size_t t = 0; t + 8 < p.size(); t += 9) {
+    const double ax = p[t + 3] - p[t], ay = p[t + 4] - p[t + 1], az = p[t + 5] - p[t + 2];
+    const double bx = p[t + 6] - p[t], by = p[t + 7] - p[t + 1], bz = p[t + 8] - p[t + 2];
+    area += 0.5 * std::sqrt(std::pow(ay * bz - az * by, 2) + std::pow(az * bx - ax * bz, 2) +
+                            std::pow(ax * by - ay * bx, 2));
+  }
+  EXPECT_NEAR(2 * (2 * 3 + 3 * 4 + 2 * 4), area, 1e-9);
+}
+
+TEST_F(GltfExportTest, GltfTextInAnyCaseAndAxisOptions) {
+  struct Case {
+    const char* file;
+    const char* options;
+    float y, z;
+  } cases[] = {{"a.GLTF", "", 3, -2}, {"b.gltf", "top", 2, 3}, {"c.glb", "top&Z2Y", 3, -2},
+               {"d.model", "z2y&progress&top", 2, 3}};
+  for (const Case& c : cases) {
+    JDatabase db;
+    JFace3d f(JPoint3d(1, 2, 3), JPoint3d(2, 2, 3), JPoint3d(1, 3, 3));
+    db.AddImgToDb(new JSolid(JFace3dArray(f)));
+    CIntArray ids;
+    const std::string path = dir_ + "/" + c.file;
+    ASSERT_EQ(1, J3DFile::SaveGltfFile(path, ids, db, c.options)) << c.file;
+    std::string report;
+    EXPECT_EQ(0, gltftest::Validate(path, &report)) << c.file << report;
+    const std::string bytes = quortest::ReadFile(path);
+    const bool text = std::string(c.file).find(".gltf") != std::string::npos ||
+                      std::string(c.file).find(".GLTF") != std::string::npos;
+    EXPECT_EQ(text, bytes.compare(0, 4, "glTF") != 0) << c.file;
+    if (text) {
+      EXPECT_NE(std::string::npos, bytes.find("data:application/octet-stream;base64,"));
+      const std::size_t lf = bytes.find('\n');
+      EXPECT_TRUE(lf == std::string::npos || lf + 1 == bytes.size());
+      continue;
+    }
+    const gltftest::Glb g = ReadGlb(bytes);
+    ASSERT_EQ("", g.error) << c.file;
+    const std::vector<float> p = gltftest::Floats(g, 1);
+    EXPECT_EQ(1.0f, p[0]) << c.file;
+    EXPECT_EQ(c.y, p[1]) << c.file;
+    EXPECT_EQ(c.z, p[2]) << c.file;
+  }
+}
+
+TEST_F(GltfExportTest, IndexTypeFollowsTheCornerCount) {
+  struct Case {
+    int triangles;
+    int componentType;
+  } cases[] = {{85, 5121}, {86, 5123}, {21845, 5123}, {21846, 5125}};
+  for (const Case& c : cases) {
+    JDatabase db;
+    db.AddImgToDb(gltftest::Triangles(c.triangles));
+    CIntArray ids;
+    const std::string path = dir_ + "/n.glb";
+    ASSERT_EQ(1, J3DFile::SaveGltfFile(path, ids, db, ""));
+    const gltftest::Glb g = ReadGlb(quortest::ReadFile(path));
+    ASSERT_EQ("", g.error);
+    const Json::Value& idx = g.json["accessors"][0];
+    EXPECT_EQ(c.componentType, idx["componentType"].asInt()) << c.triangles;
+    EXPECT_EQ(3 * c.triangles - 1, idx["max"][0].asInt());
+    // Views start at multiples of 4; the index view counts its padding.
+    const Json::Value& views = g.json["bufferViews"];
+    for (const Json::Value& v : views) EXPECT_EQ(0u, v.get("byteOffset", 0).asUInt() % 4);
+    const unsigned width = c.componentType == 5121 ? 1 : c.componentType == 5123 ? 2 : 4;
+    EXPECT_EQ((3 * c.triangles * width + 3) / 4 * 4, views[0]["byteLength"].asUInt());
+    if (c.triangles == 85 || c.triangles == 21846) {
+      std::string report;
+      EXPECT_EQ(0, gltftest::Validate(path, &report)) << report;
+    }
+  }
+}
+
+TEST_F(GltfExportTest, ErasedAndNonMeshEntitiesAreLeftOut) {
+  JDatabase db;
+  db.AddImgToDb(gltftest::QuadBox(0, 0, 0, 1, 1, 1));
+  JSolid* erased = gltftest::QuadBox(5, 5, 5, 6, 6, 6);
+  db.AddImgToDb(erased);
+  erased->m_bErase = 1;
+  db.AddImgToDb(new JSolid());  // no faces
+  db.AddImgToDb(gltftest::Triangles(1));
+  CIntArray ids;
+  const std::string path = dir_ + "/some.glb";
+  ASSERT_EQ(1, J3DFile::SaveGltfFile(path, ids, db, ""));
+  EXPECT_EQ(CIntArray({0, 1, 2, 3}), ids);
+  const gltftest::Glb g = ReadGlb(quortest::ReadFile(path));
+  ASSERT_EQ(2u, g.json["meshes"].size());
+  EXPECT_EQ(3, g.json["accessors"][4]["count"].asInt());
+  EXPECT_EQ(1.0, g.json["accessors"][1]["max"][0].asDouble());  // not the erased box
+
+  // Nothing to export: no file, result 0.
+  CIntArray only = {1, 2};
+  EXPECT_EQ(0, J3DFile::SaveGltfFile(dir_ + "/none.glb", only, db, ""));
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/none.glb"));
+}
+
+TEST_F(GltfExportTest, MaterialsAlphaModesAndColours) {
+  JDatabase db;
+  struct Case {
+    float alpha;
+    const char* mode;
+  } cases[] = {{0.0f, "MASK"}, {0.5f, "BLEND"}, {1.0f, "OPAQUE"}};
+  for (const Case& c : cases) {
+    JMaterial m;
+    m.m_sName = std::string("m") + c.mode;
+    m.m_Diffuse = JGLColor(0.25f, 0.5f, 0.75f, c.alpha);
+    db.m_MaterialArray.push_back(m);
+    JSolid* s = gltftest::Triangles(1);
+    s->m_sMaterial = m.m_sName;
+    db.AddImgToDb(s);
+  }
+  JSolid* red = gltftest::Triangles(1);
+  red->m_nColor = 1;  // palette red, no material
+  db.AddImgToDb(red);
+  JSolid* gold = gltftest::Triangles(1);
+  gold->m_nMaterial = 8;
+  db.AddImgToDb(gold);
+
+  CIntArray ids;
+  const std::string path = dir_ + "/mat.glb";
+  ASSERT_EQ(1, J3DFile::SaveGltfFile(path, ids, db, ""));
+  std::string report;
+  EXPECT_EQ(0, gltftest::Validate(path, &report)) << report;
+  const gltftest::Glb g = ReadGlb(quortest::ReadFile(path));
+  const Json::Value& mats = g.json["materials"];
+  ASSERT_EQ(5u, mats.size());
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(cases[i].mode, mats[i].get("alphaMode", "OPAQUE").asString());
+    EXPECT_EQ(cases[i].alpha, mats[i]["pbrMetallicRoughness"]["baseColorFactor"][3].asFloat());
+    EXPECT_EQ(0.0, mats[i]["pbrMetallicRoughness"]["metallicFactor"].asDouble());
+    EXPECT_TRUE(mats[i]["doubleSided"].asBool());
+  }
+  EXPECT_EQ("DEFAULT", mats[3]["name"].asString());
+  const Json::Value& rgb = mats[3]["pbrMetallicRoughness"]["baseColorFactor"];
+  EXPECT_EQ(1.0, rgb[0].asDouble());
+  EXPECT_EQ(0.0, rgb[1].asDouble());
+  EXPECT_EQ(0.0, rgb[2].asDouble());
+  EXPECT_EQ("GOLD", mats[4]["name"].asString());
+}
+
+TEST_F(GltfExportTest, TexturesEmbedOriginalBytesAndSkipBrokenImages) {
+  JDatabase db;
+  JMaterial m;
+  m.m_sName = "tex";
+  m.m_Texture[0].m_sFileName = "ambient.png";  // ambient: not a normal map
+  m.m_Texture[0].m_aData = gltftest::Png2x2();
+  m.m_Texture[1].m_sFileName = "broken.png";  // cannot be decoded: left out
+  m.m_Texture[1].m_aData = {0x89, 'P', 'N', 'G', 1, 2, 3};
+  m.m_Texture[2].m_sFileName = "spec.png";
+  m.m_Texture[2].m_aData = gltftest::Png2x2();
+  db.m_MaterialArray.push_back(m);
+  JMaterial d;
+  d.m_sName = "diffuse";
+  d.m_Texture[1].m_sFileName = "../../evil.png";
+  d.m_Texture[1].m_aData = gltftest::Png2x2();
+  db.m_MaterialArray.push_back(d);
+  for (const char* name : {"tex", "diffuse"}) {
+    JSolid* s = gltftest::QuadBox(0, 0, 0, 1, 1, 1);
+    s->m_sMaterial = name;
+    db.AddImgToDb(s);
+  }
+  CIntArray ids;
+  const std::string path = dir_ + "/tex.glb";
+  ASSERT_EQ(1, J3DFile::SaveGltfFile(path, ids, db, ""));
+  std::string report;
+  EXPECT_EQ(0, gltftest::Validate(path, &report)) << report;
+  const gltftest::Glb g = ReadGlb(quortest::ReadFile(path));
+  ASSERT_EQ(3u, g.json["images"].size());
+  ASSERT_EQ(3u, g.json["textures"].size());
+  const Json::Value& first = g.json["materials"][0];
+  EXPECT_FALSE(first.isMember("normalTexture"));
+  EXPECT_FALSE(first["pbrMetallicRoughness"].isMember("baseColorTexture"));
+  const Json::Value& second = g.json["materials"][1];
+  EXPECT_EQ(2, second["pbrMetallicRoughness"]["baseColorTexture"]["index"].asInt());
+  const Json::Value& img = g.json["images"][g.json["textures"][2]["source"].asInt()];
+  EXPECT_EQ("image/png", img["mimeType"].asString());
+  const Json::Value& view = g.json["bufferViews"][img["bufferView"].asInt()];
+  const std::string embedded =
+      g.bin.substr(view["byteOffset"].asUInt(), gltftest::Png2x2().size());
+  EXPECT_EQ(std::string(gltftest::Png2x2().begin(), gltftest::Png2x2().end()), embedded);
+  // Texture names never become files during export.
+  EXPECT_FALSE(std::filesystem::exists(dir_ + "/../../evil.png"));
+}
+
+TEST_F(GltfExportTest, WriteFailureAndCancelGiveZero) {
+  plat::UiRecorder ui;
+  plat::ScopedUiHost host(&ui);
+  JDatabase db;
+  for (int i = 0; i < 150; ++i) db.AddImgToDb(gltftest::Triangles(1));
+  CIntArray ids;
+  EXPECT_EQ(0, J3DFile::SaveGltfFile(dir_ + "/missing/folder/x.glb", ids, db, ""));
+  ASSERT_EQ(1u, ui.diagnostics.size());
+
+  const std::string old = dir_ + "/old.glb";
+  quortest::WriteFile(old, "previous");
+  ui.cancelProgressAtStep = 1;  // the second report (entity 100) finds the cancel
+  EXPECT_EQ(0, J3DFile::SaveGltfFile(old, ids, db, "progress"));
+  EXPECT_EQ("previous", quortest::ReadFile(old));
+  ASSERT_FALSE(ui.progress.empty());
+  EXPECT_TRUE(ui.progress.back().ended);
+}
+
+}  // namespace

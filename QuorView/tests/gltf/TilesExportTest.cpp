@@ -1,0 +1,99 @@
+// 3D Tiles export: b3dm framing, batch table and _BATCHID, Y-up content checked by the
+// glTF validator, and the tileset.json that points at the tile.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "GltfTestSupport.h"
+#include "QuorView/J3DFile.h"
+
+namespace {
+
+struct B3dm {
+  std::string feature, batch, glb;
+};
+
+B3dm Split(const std::string& f) {
+  B3dm t;
+  EXPECT_EQ("b3dm", f.substr(0, 4));
+  EXPECT_EQ(1u, gltftest::U32(f, 4));
+  EXPECT_EQ(f.size(), gltftest::U32(f, 8));
+  const std::uint32_t F = gltftest::U32(f, 12), T = gltftest::U32(f, 20);
+  EXPECT_EQ(0u, gltftest::U32(f, 16));
+  EXPECT_EQ(0u, gltftest::U32(f, 24));
+  EXPECT_EQ(0u, F % 4);
+  EXPECT_EQ(0u, T % 4);
+  EXPECT_EQ(0u, (28 + F) % 8);
+  EXPECT_EQ(0u, (28 + F + T) % 8);
+  t.feature = f.substr(28, F);
+  t.batch = f.substr(28 + F, T);
+  t.glb = f.substr(28 + F + T);
+  return t;
+}
+
+TEST(TilesExportTest, TileWithBatchIdsAndTileset) {
+  const std::string dir = quortest::FreshDir("tiles");
+  JDatabase db;
+  for (int i = 0; i < 3; ++i) {
+    JSolid* s = gltftest::QuadBox(i * 2, 0, 0, i * 2 + 1, 1, 5);
+    s->m_sGUID = "GUID-" + std::to_string(i);
+    db.AddImgToDb(s);
+  }
+  JSolid* erased = gltftest::QuadBox(0, 0, 0, 1, 1, 1);
+  db.AddImgToDb(erased);
+  erased->m_bErase = 1;
+  CIntArray ids;
+  const std::string path = dir + "/site.b3dm";
+  ASSERT_EQ(1, J3DFile::Save3DTilesFile(path, ids, db, ""));
+  const B3dm t = Split(quortest::ReadFile(path));
+  EXPECT_EQ("{\"BATCH_LENGTH\":3}  ", t.feature);
+  EXPECT_EQ("{\"batchId\":[0,1,2],\"name\":[\"" + db.OpenId(0)->m_sGUID + "\",\"" +
+                db.OpenId(1)->m_sGUID + "\",\"" + db.OpenId(2)->m_sGUID + "\"]}\n",
+            t.batch.substr(0, t.batch.find_last_not_of(' ') + 1));
+
+  quortest::WriteFile(dir + "/content.glb", t.glb);
+  std::string report;
+  EXPECT_EQ(0, gltftest::Validate(dir + "/content.glb", &report)) << report;
+  const gltftest::Glb g = gltftest::ReadGlb(t.glb);
+  ASSERT_EQ("", g.error);
+  ASSERT_EQ(3u, g.json["meshes"].size());
+  for (int m = 0; m < 3; ++m) {
+    const Json::Value& attrs = g.json["meshes"][m]["primitives"][0]["attributes"];
+    ASSERT_TRUE(attrs.isMember("_BATCHID"));
+    for (float id : gltftest::Floats(g, attrs["_BATCHID"].asInt())) ASSERT_EQ(m, id);
+    // Y-up by default: the box height (z 0..5) is the content's y.
+    EXPECT_EQ(5.0, g.json["accessors"][attrs["POSITION"].asInt()]["max"][1].asDouble());
+  }
+
+  Json::Value tileset;
+  std::string err;
+  Json::CharReaderBuilder b;
+  std::unique_ptr<Json::CharReader> r(b.newCharReader());
+  const std::string ts = quortest::ReadFile(dir + "/tileset.json");
+  ASSERT_TRUE(r->parse(ts.data(), ts.data() + ts.size(), &tileset, &err)) << err;
+  EXPECT_EQ("1.0", tileset["asset"]["version"].asString());
+  EXPECT_EQ("site.b3dm", tileset["root"]["content"]["uri"].asString());
+  const Json::Value& box = tileset["root"]["boundingVolume"]["box"];
+  ASSERT_EQ(12u, box.size());
+  EXPECT_DOUBLE_EQ(2.5, box[0].asDouble());   // x centre of 0..5
+  EXPECT_DOUBLE_EQ(2.5, box[2].asDouble());   // z centre of 0..5, back in Z-up
+  EXPECT_DOUBLE_EQ(2.5, box[11].asDouble());  // half height
+}
+
+TEST(TilesExportTest, TopKeepsZUpAndNothingToExportWritesNothing) {
+  const std::string dir = quortest::FreshDir("tiles-top");
+  JDatabase db;
+  db.AddImgToDb(gltftest::QuadBox(0, 0, 0, 1, 1, 5));
+  CIntArray ids;
+  ASSERT_EQ(1, J3DFile::Save3DTilesFile(dir + "/a.b3dm", ids, db, "top"));
+  const B3dm t = Split(quortest::ReadFile(dir + "/a.b3dm"));
+  const gltftest::Glb g = gltftest::ReadGlb(t.glb);
+  EXPECT_EQ(5.0, g.json["accessors"][1]["max"][2].asDouble());
+
+  JDatabase empty;
+  CIntArray none;
+  EXPECT_EQ(0, J3DFile::Save3DTilesFile(dir + "/b.b3dm", none, empty, ""));
+  EXPECT_FALSE(std::filesystem::exists(dir + "/b.b3dm"));
+}
+
+}  // namespace
