@@ -711,9 +711,15 @@ int CExpression::Evaluate(double& out, Eval& ev) {
   }
   if (n == 0) return Fail(ev.code, kErrLessParameters);
   double a = 0.0, b = 0.0;
-  std::vector<double> many;
+  // Argument lists are short: no heap for the usual few.
+  double small[8];
+  std::vector<double> large;
+  double* many = small;
   if (IsListFunc(m_kind)) {
-    many.resize(n);
+    if (n > 8) {
+      large.resize(n);
+      many = large.data();
+    }
     for (std::size_t i = 0; i < n; ++i)
       if (!m_args[i]->Evaluate(many[i], ev)) return 0;
   } else {
@@ -816,7 +822,7 @@ int CExpression::Evaluate(double& out, Eval& ev) {
     case kFuncAver:
     case kFuncSum: {
       out = 0.0;
-      for (double v : many) out += v;
+      for (std::size_t i = 0; i < n; ++i) out += many[i];
       if (m_kind == kFuncAver) out /= static_cast<double>(n);
       break;
     }
