@@ -43,7 +43,7 @@ class QUORVIEW_EXPORT CExpression {
   // Bounds on outside input: bracket and operator nesting, macro expansion, tree size.
   static constexpr int kMaxDepth = 1000;
   static constexpr int kMaxMacroDepth = 64;
-  static constexpr long kMaxNodes = 1000000;
+  static constexpr long kMaxNodes = 200000;
 
   CExpression();
   explicit CExpression(const std::string& text);

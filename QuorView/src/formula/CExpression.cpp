@@ -177,6 +177,16 @@ int CExpression::ParseFormula(const std::string& text, int strict, const CVariab
   ctx.lib = lib ? lib : variableLib_getPtr();
   ctx.strict = strict;
   m_parsed = text;
+  // Bracket nesting beyond the limit is refused before any work is spent on it.
+  int depth = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (IsFore(text[i]) && ++depth > kMaxDepth) {
+      Empty();
+      SetError(kErrTooDeep, static_cast<int>(i), 1);
+      return 0;
+    }
+    if (IsBack(text[i]) && depth > 0) --depth;
+  }
   return ParseImpl(text, ctx);
 }
 

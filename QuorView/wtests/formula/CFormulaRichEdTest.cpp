@@ -15,9 +15,10 @@ QApplication& App() {
   static int argc = 1;
   static char arg0[] = "QuorView_w_formula_tests";
   static char* argv[] = {arg0, nullptr};
-  if (!std::getenv("QT_QPA_PLATFORM") || !*std::getenv("QT_QPA_PLATFORM"))
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QApplication app(argc, argv);
+  // The control draws no OpenGL: the offscreen platform serves, under Xvfb too.
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // Never destroyed: the platform plugin may be gone before static destructors run.
+  static QApplication& app = *new QApplication(argc, argv);
   static const bool numericC = (plat::KeepNumericC(), true);
   (void)numericC;
   return app;
