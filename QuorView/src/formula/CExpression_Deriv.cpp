@@ -1,0 +1,299 @@
+// Symbolic first derivatives and the simplification that tidies their results.
+#include <cmath>
+
+#include "QuorView/CExpression.h"
+#include "QuorView/CVariableLib.h"
+
+using Node = std::unique_ptr<CExpression>;
+
+struct CExpression::Build {
+  static Node Const(double v) {
+    Node n = std::make_unique<CExpression>();
+    n->SetConstant(v);
+    return n;
+  }
+  static Node Int(int v) {
+    Node n = std::make_unique<CExpression>();
+    n->SetConstant(v);
+    return n;
+  }
+  static Node Copy(const CExpression& src) {
+    Node n = std::make_unique<CExpression>();
+    n->CopyFrom(&src);
+    return n;
+  }
+  static Node Op(unsigned kind, std::vector<Node> args) {
+    Node n = std::make_unique<CExpression>();
+    n->m_kind = kind;
+    for (Node& a : args) n->m_args.push_back(std::move(a));
+    return n;
+  }
+  static Node Bin(unsigned kind, Node a, Node b) {
+    std::vector<Node> v;
+    v.push_back(std::move(a));
+    v.push_back(std::move(b));
+    return Op(kind, std::move(v));
+  }
+  static Node Fn(unsigned kind, Node a) {
+    std::vector<Node> v;
+    v.push_back(std::move(a));
+    return Op(kind, std::move(v));
+  }
+  static Node Square(const CExpression& u) { return Bin(kPow, Copy(u), Int(2)); }
+  static Node Outer(const CExpression& node);
+  static Node Deriv(const CExpression& node);
+};
+
+// The outer derivative of the chain rule, at the node's own argument.
+Node CExpression::Build::Outer(const CExpression& node) {
+  const unsigned k = node.m_kind;
+  if (k == kPow || k == kFuncPow) {
+    const CExpression& a = *node.m_args[0];
+    const CExpression& b = *node.m_args[1];
+    if (a.IsConstant()) return Bin(kMul, Copy(node), Fn(kFuncLn, Copy(a)));
+    // n * a^(n-1), the power a copy of the node with its exponent lowered.
+    Node power = Copy(node);
+    power->m_args[1] = Const(b.GetConstant() - 1.0);
+    return Bin(kMul, Copy(b), std::move(power));
+  }
+  const CExpression& u = *node.m_args[0];
+  switch (k) {
+    case kFuncExp: return Fn(kFuncExp, Copy(u));
+    case kFuncLog: return Bin(kDiv, Const(0.43429448190325176), Copy(u));
+    case kFuncLn: return Bin(kDiv, Const(1.0), Copy(u));
+    case kFuncSin: return Fn(kFuncCos, Copy(u));
+    case kFuncCos: return Fn(kNegate, Fn(kFuncSin, Copy(u)));
+    case kFuncTan: return Bin(kDiv, Const(1.0), Bin(kPow, Fn(kFuncCos, Copy(u)), Int(2)));
+    case kFuncAsin:
+      return Bin(kDiv, Const(1.0), Fn(kFuncSqrt, Bin(kSub, Const(1.0), Square(u))));
+    case kFuncAcos:
+      return Fn(kNegate, Bin(kDiv, Const(1.0), Fn(kFuncSqrt, Bin(kSub, Const(1.0), Square(u)))));
+    case kFuncAtan: return Bin(kDiv, Const(1.0), Bin(kAdd, Const(1.0), Square(u)));
+    case kFuncSinh: return Fn(kFuncCosh, Copy(u));
+    case kFuncCosh: return Fn(kFuncSinh, Copy(u));
+    case kFuncTanh: return Bin(kDiv, Const(1.0), Bin(kPow, Fn(kFuncCosh, Copy(u)), Int(2)));
+    case kFuncAsinh:
+      return Bin(kDiv, Const(1.0), Fn(kFuncSqrt, Bin(kAdd, Const(1.0), Square(u))));
+    case kFuncAcosh:
+      return Bin(kDiv, Const(1.0), Fn(kFuncSqrt, Bin(kSub, Square(u), Const(1.0))));
+    case kFuncAtanh: return Bin(kDiv, Const(1.0), Bin(kSub, Const(1.0), Square(u)));
+    case kFuncSqrt: return Bin(kMul, Const(0.5), Bin(kPow, Copy(u), Const(-0.5)));
+    default: return nullptr;
+  }
+}
+
+Node CExpression::Build::Deriv(const CExpression& node) {
+  const unsigned k = node.m_kind;
+  const std::size_t n = node.m_args.size();
+  auto arg = [&](std::size_t i) -> const CExpression& { return *node.m_args[i]; };
+  switch (k) {
+    case kPassThrough: return n ? Deriv(arg(0)) : nullptr;
+    case kInteger:
+    case kDouble: return Const(0.0);
+    case kVariable: return Const(1.0);
+    case kNegate: {
+      Node du = n ? Deriv(arg(0)) : nullptr;
+      return du ? Fn(kNegate, std::move(du)) : nullptr;
+    }
+    case kAdd:
+    case kSub: {
+      Node da = Deriv(arg(0)), db = Deriv(arg(1));
+      if (!da || !db) return nullptr;
+      return Bin(k, std::move(da), std::move(db));
+    }
+    case kMul: {
+      Node da = Deriv(arg(0)), db = Deriv(arg(1));
+      if (!da || !db) return nullptr;
+      return Bin(kAdd, Bin(kMul, Copy(arg(0)), std::move(db)), Bin(kMul, Copy(arg(1)), std::move(da)));
+    }
+    case kDiv: {
+      Node da = Deriv(arg(0)), db = Deriv(arg(1));
+      if (!da || !db) return nullptr;
+      return Bin(kDiv,
+                 Bin(kSub, Bin(kMul, std::move(da), Copy(arg(1))), Bin(kMul, Copy(arg(0)), std::move(db))),
+                 Bin(kPow, Copy(arg(1)), Int(2)));
+    }
+    case kPow:
+    case kFuncPow: {
+      if (n < 2) return nullptr;
+      const CExpression& a = arg(0);
+      const CExpression& b = arg(1);
+      Node da = Deriv(a), db = Deriv(b);
+      if (!da || !db) return nullptr;
+      if (!a.IsConstant() && !b.IsConstant()) {
+        return Bin(kMul,
+                   Bin(kAdd, Bin(kMul, Bin(kDiv, std::move(da), Copy(a)), Copy(b)),
+                       Bin(kMul, Fn(kFuncLn, Copy(a)), std::move(db))),
+                   Bin(kPow, Copy(a), Copy(b)));
+      }
+      return Bin(kMul, Outer(node), a.IsConstant() ? std::move(db) : std::move(da));
+    }
+    case kFuncAtan2: {
+      Node f = Fn(kFuncAtan, Bin(kDiv, Copy(arg(0)), Copy(arg(1))));
+      return Deriv(*f);
+    }
+    case kFuncHypot: {
+      Node f = Fn(kFuncSqrt, Bin(kAdd, Bin(kMul, Copy(arg(0)), Copy(arg(0))),
+                                 Bin(kMul, Copy(arg(1)), Copy(arg(1)))));
+      return Deriv(*f);
+    }
+    // Step functions are flat wherever they have a slope.
+    case kFuncInt:
+    case kFuncFloor:
+    case kFuncCeil: return Const(0.0);
+    case kFuncAbs:
+    case kFuncFabs: {
+      // sign(u) * u', the sign written u / |u|.
+      Node du = Deriv(arg(0));
+      if (!du) return nullptr;
+      return Bin(kMul, Bin(kDiv, Copy(arg(0)), Fn(kFuncFabs, Copy(arg(0)))), std::move(du));
+    }
+    // The remainder moves with its dividend between the jumps.
+    case kMod:
+    case kFuncFmod: return Deriv(arg(0));
+    case kFuncMax:
+    case kFuncMin:
+    case kFuncDmax:
+    case kFuncDmin: {
+      // The slope of the branch that is active: dmax(a1..an, a1'..an').
+      const bool plain = k == kFuncMax || k == kFuncMin;
+      const std::size_t branches = plain ? n : n / 2;
+      std::vector<Node> args;
+      for (std::size_t i = 0; i < branches; ++i) args.push_back(Copy(arg(i)));
+      for (std::size_t i = 0; i < branches; ++i) {
+        Node d = Deriv(arg(plain ? i : branches + i));
+        if (!d) return nullptr;
+        args.push_back(std::move(d));
+      }
+      const bool isMax = k == kFuncMax || k == kFuncDmax;
+      return Op(isMax ? kFuncDmax : kFuncDmin, std::move(args));
+    }
+    case kFuncAver:
+    case kFuncSum: {
+      std::vector<Node> args;
+      for (std::size_t i = 0; i < n; ++i) {
+        Node d = Deriv(arg(i));
+        if (!d) return nullptr;
+        args.push_back(std::move(d));
+      }
+      return Op(k, std::move(args));
+    }
+    default: break;
+  }
+  if ((k >= kFuncExp && k <= kFuncAtan) || (k >= kFuncSinh && k <= kFuncSqrt)) {
+    if (n < 1) return nullptr;
+    Node du = Deriv(arg(0));
+    if (!du) return nullptr;
+    du->Minimize();
+    if (du->IsZero()) return Const(0.0);
+    Node outer = Outer(node);
+    if (!outer) return nullptr;
+    if (du->IsUnit()) return outer;
+    return Bin(kMul, std::move(outer), std::move(du));
+  }
+  return nullptr;
+}
+
+int CExpression::GetCommonDeriv(unsigned kind, CExpression* target) const {
+  if (!target) return 0;
+  target->Empty();
+  if (kind != m_kind || m_args.empty()) return 0;
+  Node outer = Build::Outer(*this);
+  if (!outer) return 0;
+  target->TakeFrom(*outer);
+  return 1;
+}
+
+int CExpression::GetFirstDerivative(CExpression* target) const {
+  if (!target) return 0;
+  Node d = Build::Deriv(*this);
+  target->Empty();
+  if (!d) return 0;
+  d->Minimize();
+  target->TakeFrom(*d);
+  return 1;
+}
+
+int CExpression::ExpandDerivative(const std::string& text, const CVariableLib* lib) {
+  Empty();
+  CExpression operand;
+  if (!operand.ParseFormula(text, 1, lib)) {
+    m_parsed = text;
+    m_errCode = operand.m_errCode;
+    m_errPos = operand.m_errPos;
+    m_errLen = operand.m_errLen;
+    return 0;
+  }
+  return operand.GetFirstDerivative(this);
+}
+
+void CExpression::Minimize() {
+  if (m_args.empty()) return;
+  for (auto& arg : m_args) arg->Minimize();
+  bool allConstant = true;
+  for (const auto& arg : m_args) allConstant = allConstant && arg->IsConstant();
+  if (allConstant) {
+    double v = 0.0;
+    if (EvaluateQuietly(v)) {
+      const unsigned kind = m_kind;
+      const std::string text = m_text;
+      if (kind == kFuncInt && v >= -2147483648.0 && v <= 2147483647.0)
+        SetConstant(static_cast<int>(v));
+      else
+        SetConstant(v);
+      m_text = text;
+      return;
+    }
+  }
+  auto become = [this](Node n) { TakeFrom(*n); };
+  auto collapse = [this](std::size_t i) {
+    Node keep = std::move(m_args[i]);
+    TakeFrom(*keep);
+  };
+  const std::size_t n = m_args.size();
+  switch (m_kind) {
+    case kDiv:
+    case kMod:
+      if (n == 2 && m_args[0]->IsZero()) become(Build::Const(0.0));
+      break;
+    case kMul:
+      if (n == 2 && (m_args[0]->IsZero() || m_args[1]->IsZero())) become(Build::Const(0.0));
+      break;
+    case kAdd:
+    case kSub:
+      if (n == 2 && m_args[1]->IsZero()) {
+        collapse(0);
+      } else if (n == 2 && m_args[0]->IsZero()) {
+        if (m_kind == kSub) {
+          Node right = std::move(m_args[1]);
+          become(Build::Fn(kNegate, std::move(right)));
+        } else {
+          collapse(1);
+        }
+      }
+      break;
+    case kPow:
+    case kFuncPow:
+      if (n == 2 && (m_args[1]->IsZero() || m_args[0]->IsUnit())) become(Build::Const(1.0));
+      break;
+    case kNegate:
+      if (n == 1 && m_args[0]->m_kind == kNegate && m_args[0]->m_args.size() == 1) {
+        Node inner = std::move(m_args[0]->m_args[0]);
+        TakeFrom(*inner);
+      }
+      break;
+    case kFuncDmax:
+    case kFuncDmin: {
+      // Every branch with the same constant slope: the slope itself.
+      const std::size_t half = n / 2;
+      bool same = half > 0;
+      for (std::size_t i = half; same && i < n; ++i)
+        same = m_args[i]->IsConstant() && m_args[i]->GetConstant() == m_args[half]->GetConstant();
+      if (same) collapse(half);
+      break;
+    }
+    default:
+      break;
+  }
+  if ((m_kind == kMul || m_kind == kDiv) && m_args.size() == 2 && m_args[1]->IsUnit()) collapse(0);
+}
