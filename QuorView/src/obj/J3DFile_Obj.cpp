@@ -296,11 +296,13 @@ int obj_file::SaveFile(const std::string& path, const JPoint3d* center, int yUp)
     JPoint3d p = vertices[i];
     if (center) p = JPoint3d(p.x - center->x, p.y - center->y, p.z - center->z);
     if (yUp) p.Z2YUp();
+    p.z += 0.0;  // -y of a point on the axis is -0: written as 0
     lines.push_back("v  " + p.GetDataToString(" ", 0));
   }
   for (int i = 0; i < normals.GetSize(); ++i) {
     JPoint3d n = normals[i];
     if (yUp) n.Z2YUp();
+    n.z += 0.0;
     lines.push_back("vn " + n.GetDataToString(" ", 0));
   }
   for (int i = 0; i < texcoords.GetSize(); ++i)
