@@ -101,3 +101,18 @@ bool JMaterial::operator==(const JMaterial& o) const {
 int JMaterialArray::ESerialize(plat::CArchive& ar) {
   return quorview::SerializeRecordList(ar, *this, kMaterialMinBytes);
 }
+
+namespace {
+// Smallest colour record (version 0: three floats) and texture record (version, empty
+// text, byte count).
+constexpr uint64_t kColorMinBytes = 4 + 12;
+constexpr uint64_t kTextureMinBytes = 4 + 1 + 4;
+}  // namespace
+
+int JGLColorArray::ESerialize(plat::CArchive& ar) {
+  return quorview::SerializeRecordList(ar, *this, kColorMinBytes);
+}
+
+int JTextureArray::ESerialize(plat::CArchive& ar) {
+  return quorview::SerializeRecordList(ar, *this, kTextureMinBytes);
+}
