@@ -4,6 +4,7 @@
 
 #include <type_traits>
 
+#include "QuorStd/CSTDGlobeInfo.h"
 #include "platform/UiHooks.h"
 #include "UiRecorder.h"
 
@@ -26,6 +27,10 @@ class Progress : public ::testing::Test {
 };
 
 }  // namespace
+
+TEST_F(Progress, SettingsFileLivesInTheUsersSettingsFolder) {
+  EXPECT_EQ(info->GetSettFile(), STDGlobeInfo()->GetLocaPath() + "PreView.ini");
+}
 
 TEST_F(Progress, NothingHappensWithoutADisplay) {
   ASSERT_EQ(info, ViewGlobeInfo());
