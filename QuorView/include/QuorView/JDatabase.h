@@ -104,7 +104,8 @@ class QUORVIEW_EXPORT JDatabase {
   // The database record: writes version 5 (entities inserted from external references
   // left out, references stored as records only); reads versions 0 to 5, starting from
   // a reset database. headerOnly (reading) stops after the identity and version words.
-  // Records of version 2 and later then load the drawings their references name.
+  // Records of version 2 and later then load the drawings their references name from
+  // the reference folder (none without a folder).
   // 1 on success, 0 for an unknown version, a part that fails or nesting too deep; the
   // database changes only on success (an archive exception leaves it as it was too).
   virtual int ESerialize(plat::CArchive& ar, int headerOnly);

@@ -268,6 +268,9 @@ int JDatabase::ReadString(const std::string& text) {
 void JDatabase::LoadReferences() {
   JDatabaseArray cache;  // each referenced file is read once per read of this drawing
   const std::string folder = m_XRefArray.m_sFolder;
+  // Without a reference folder there is no place the drawings may come from (the
+  // current folder would depend on who runs the program).
+  if (folder.empty()) return;
   bool placed = false;
   for (std::size_t r = 0; r < m_XRefArray.size(); ++r) {
     JXRef& ref = m_XRefArray[r];

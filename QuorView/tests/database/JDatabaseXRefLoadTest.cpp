@@ -98,6 +98,14 @@ TEST_F(XRefLoad, ReferencedDrawingsArePlacedTaggedAndNotStored) {
   JDatabase full;
   ASSERT_EQ(full.ReadFile(dir + "again.jif", folder, 0), 1);
   EXPECT_EQ(full.m_ImageArray.GetSize(), 3);
+  // Without a reference folder nothing comes from the current folder.
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  JDatabase noFolder;
+  const int r = noFolder.ReadFile(dir + "again.jif", "", 0);
+  std::filesystem::current_path(cwd);
+  ASSERT_EQ(r, 1);
+  EXPECT_EQ(noFolder.m_ImageArray.GetSize(), 1);
 }
 
 TEST_F(XRefLoad, CyclesAreSkippedWithANote) {
