@@ -49,26 +49,61 @@ int JDatabase::ESerialize(plat::CArchive& ar, int headerOnly) {
 
   const int32_t version = ReadInt32(ar);
   if (version < 0 || version > kRecordVersion) return 0;
-  const int progress = m_ImageArray.m_bShowProgress;
-  Reset();
-  m_ImageArray.m_bShowProgress = progress;
+  // Read into a fresh database and take it over only when the whole record (and the
+  // drawings its references name) came in, so a damaged record changes nothing here.
+  JDatabase read;
+  read.m_ImageArray.m_bShowProgress = m_ImageArray.m_bShowProgress;
+  read.m_XRefArray.m_sFolder = m_XRefArray.m_sFolder;
   if (version >= 4) {
-    m_sGUID = quorview::ReadArchiveText(ar);
-    m_nHeaderA = ReadInt32(ar);
-    m_sVersion = quorview::ReadArchiveText(ar);
+    read.m_sGUID = quorview::ReadArchiveText(ar);
+    read.m_nHeaderA = ReadInt32(ar);
+    read.m_sVersion = quorview::ReadArchiveText(ar);
   }
-  m_nHeaderB = version >= 5 ? ReadInt32(ar) : -1;
-  if (version >= 4 && headerOnly) return 1;
+  read.m_nHeaderB = version >= 5 ? ReadInt32(ar) : -1;
+  if (version >= 4 && headerOnly) {
+    TakeOver(read);
+    return 1;
+  }
 
-  if (!m_ImageArray.ESerialize(ar, this)) return 0;
-  if (!m_LayerArray.ESerialize(ar) || !m_FontArray.ESerialize(ar) || !m_DimStyle.ESerialize(ar) ||
-      !m_DimScaleArray.ESerialize(ar))
+  if (!read.m_ImageArray.ESerialize(ar, &read)) return 0;
+  if (!read.m_LayerArray.ESerialize(ar) || !read.m_FontArray.ESerialize(ar) ||
+      !read.m_DimStyle.ESerialize(ar) || !read.m_DimScaleArray.ESerialize(ar))
     return 0;
-  if (version >= 1 && (!m_MaterialArray.ESerialize(ar) || !m_XRefArray.ESerialize(ar))) return 0;
+  if (version >= 1 && (!read.m_MaterialArray.ESerialize(ar) || !read.m_XRefArray.ESerialize(ar)))
+    return 0;
+  if (version >= 2) read.LoadReferences();
   if (version == 3) {
-    m_sGUID = quorview::ReadArchiveText(ar);
-    m_nHeaderA = ReadInt32(ar);
-    m_sVersion = quorview::ReadArchiveText(ar);
+    read.m_sGUID = quorview::ReadArchiveText(ar);
+    read.m_nHeaderA = ReadInt32(ar);
+    read.m_sVersion = quorview::ReadArchiveText(ar);
   }
+  TakeOver(read);
   return 1;
+}
+
+void JDatabase::TakeOver(JDatabase& read) {
+  const int progress = m_ImageArray.m_bShowProgress;
+  m_ImageArray = std::move(read.m_ImageArray);
+  m_ImageArray.m_bShowProgress = progress;
+  m_ImageArray.SetDatabase(this);
+  m_LayerArray = std::move(read.m_LayerArray);
+  m_FontArray = std::move(read.m_FontArray);
+  m_DimStyle = read.m_DimStyle;
+  m_DimScaleArray = read.m_DimScaleArray;
+  m_MaterialArray = std::move(read.m_MaterialArray);
+  m_XRefArray = std::move(read.m_XRefArray);
+  m_sGUID = std::move(read.m_sGUID);
+  m_nHeaderA = read.m_nHeaderA;
+  m_nHeaderB = read.m_nHeaderB;
+  m_sVersion = std::move(read.m_sVersion);
+  m_mapGuid = std::move(read.m_mapGuid);
+  m_mapBlock = std::move(read.m_mapBlock);
+  m_aId1 = std::move(read.m_aId1);
+  m_aId2 = std::move(read.m_aId2);
+  m_nCurMaterial = -1;
+  m_sCurMaterial.clear();
+  m_nCurDrawMode = -1;
+  m_sName.clear();
+  m_sText1.clear();
+  m_sText2.clear();
 }

@@ -81,8 +81,7 @@ void JDatabase::Reset() {
   m_DimStyle.Reset();
   m_DimScaleArray.Reset();
   m_MaterialArray.clear();
-  m_XRefArray.clear();
-  m_XRefArray.m_sFolder.clear();
+  m_XRefArray.clear();  // the reference folder stays: a read that resets still needs it
   m_nCurMaterial = -1;
   m_sCurMaterial.clear();
   m_nCurDrawMode = -1;
