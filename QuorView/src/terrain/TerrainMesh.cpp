@@ -483,17 +483,22 @@ int CompleteHull(const double* xy, std::vector<Tri>& faces, int count) {
   auto X = [&](int v) { return xy[2 * (v - 1)]; };
   auto Y = [&](int v) { return xy[2 * (v - 1) + 1]; };
   // Directed edges of the faces; an edge whose reverse no face holds is on the outline.
-  std::map<std::pair<int, int>, int> dir;
+  std::vector<uint64_t> dir;
+  dir.reserve(3 * static_cast<size_t>(count));
+  auto key = [](int u, int v) { return (static_cast<uint64_t>(static_cast<uint32_t>(u)) << 32) | static_cast<uint32_t>(v); };
   for (int f = 1; f <= count; ++f) {
     const Tri& t = faces[static_cast<size_t>(f)];
-    const int v[3] = {t.p1, t.p2, t.p3};
-    for (int k = 0; k < 3; ++k) ++dir[{v[k], v[(k + 1) % 3]}];
+    dir.push_back(key(t.p1, t.p2));
+    dir.push_back(key(t.p2, t.p3));
+    dir.push_back(key(t.p3, t.p1));
   }
+  std::sort(dir.begin(), dir.end());
   std::map<int, int> next;
-  for (const auto& [e, c] : dir) {
-    if (dir.count({e.second, e.first})) continue;
-    if (c != 1 || next.count(e.first)) return count;  // not one simple ring
-    next[e.first] = e.second;
+  for (size_t i = 0; i < dir.size(); ++i) {
+    const int u = static_cast<int>(dir[i] >> 32), v = static_cast<int>(dir[i] & 0xffffffffu);
+    if (std::binary_search(dir.begin(), dir.end(), key(v, u))) continue;
+    if ((i + 1 < dir.size() && dir[i + 1] == dir[i]) || next.count(u)) return count;  // not one simple ring
+    next[u] = v;
   }
   if (next.size() < 3) return count;
   // The ring from its lowest-leftmost vertex, which lies on the convex outline.
