@@ -3,8 +3,8 @@
 // Keeps the points, the faces (three 1-based point numbers each; slot 0 is a zero
 // record), the faces around each point, a mirror elevation-point set, the border and
 // result drawings and the working lists of the platform and slope computations.
-// Elevation look-ups, the terrain text form, profiles, results and volumes, face
-// splitting, platform faces and slopes are members too.
+// Elevation look-ups, the terrain text form, results and volumes, face splitting and
+// platform faces are members too.
 #include <map>
 #include <memory>
 #include <string>
@@ -24,9 +24,6 @@
 #include "QuorView/QuorViewExport.h"
 #include "platform/CArray.h"
 
-class JCurve;
-class JLine;
-class JArc;
 class JPolyLine;
 class JSolid;
 class JImage;
@@ -93,15 +90,6 @@ class QUORVIEW_EXPORT CTriangle {
   // To be called after changing m_aFace or m_aPoint directly.
   void InvalidateFaceIndex();
 
-  // ---- profile points ----
-  int GetMiddlePt(JPoint3dArray& out, JCurve* curve, int sort, int extend, int nested);
-  int GetMiddlePt(JPoint3dArray& out, JFace3dArray& faces, JCurve* curve, int sort, int extend,
-                  int nested);
-  int GetMiddlePt(JPoint3dArray& out, JLine* line, JPoint3d p, JPoint3d q, int extend);
-  int GetMiddlePt(JPoint3dArray& out, JArc* arc, JPoint3d p, JPoint3d q, int extend);
-  int GetMiddlePt(JPoint3dArray& out, JPolyLine* pline, JPoint3d p, JPoint3d q, int unused);
-  static double GetEdgeZ(JPoint3d p, JPoint3d a, JPoint3d b);
-
   // ---- results, volumes, level ground ----
   JImage* GetResultImage(int slot, const std::string& typeName, JDatabase* db, int* created);
   int Draw2(JDatabase* db);
@@ -130,17 +118,6 @@ class QUORVIEW_EXPORT CTriangle {
   JPolyLine* GetBorder(int id);
   JPoint3d GetBorderPt(int id, int i, int j);
   JPoint3d GetBorderPt(JPolyLine* border, int i, int j);
-
-  // ---- cut and fill slopes ----
-  int CalRampLine2(JFace3dArray& faceList, CIntArray& pieces, CIntArray& splitFaces,
-                   JImageArray& lines, int fill);
-  JLine* CalRampBorder1p(CIntArray& pieces, JVertex a, JVertex b, JVertex c, double ga, double gb,
-                         double gc, int fill);
-  JLine* CalRampBorder2p(CIntArray& pieces, JVertex a, JVertex b, JVertex c, double ga, double gb,
-                         double gc, int fill);
-  static int IntersectSection(JPoint3d& p1, JPoint3d& p2, JPoint3d& q1, JPoint3d& q2, JPoint3d& out);
-  int CreateSlopeEnt(JImageArray& out, JImageArray& unused1, JPolyLine* border, JPolyLine* unused2,
-                     JFace3dArray& unused3, JImageArray& lines, int unused4);
 
   // ---- data ----
   JPoint3dArray m_aPoint;
@@ -177,7 +154,6 @@ class QUORVIEW_EXPORT CTriangle {
   // Number of points a face record may use: the real points, never the frame.
   int RealPointCount() const;
   const quor::terrain::FaceIndex& FaceIdx();
-  void StoreVolume(JSolid* solid, int face, double vol);
 
   std::unique_ptr<quor::terrain::FaceIndex> m_pFaceIndex;
 };
