@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "QuorView/CTriangle.h"
+#include "QuorView/CTriangle3.h"
+#include "QuorView/JPolyLine.h"
+#include "QuorView/JSolid.h"
+#include "UiRecorder.h"
+
+namespace {
+
+CTriangle Square() {
+  JPoint3dArray sq(JPoint3d(0, 0, 1), JPoint3d(10, 0, 2), JPoint3d(10, 10, 3), JPoint3d(0, 10, 4));
+  CTriangle m(sq);
+  m.Calculate();
+  return m;
+}
+
+TEST(CTriangleResults, SlotsAreMadeOnDemandAndUnknownTypesGiveNull) {
+  CTriangle m = Square();
+  JDatabase db;
+  int created = -1;
+  JImage* third = m.GetResultImage(2, "SOLID", &db, &created);
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(created, 1);
+  EXPECT_EQ(db.m_ImageArray.GetSize(), 3);
+  EXPECT_EQ(m.GetResultImage(2, "SOLID", &db, &created), third);
+  EXPECT_EQ(created, 0);
+  db.OpenId(0)->m_bErase = 1;  // erased solids hold no slot
+  EXPECT_EQ(m.GetResultImage(0, "SOLID", &db, nullptr), db.OpenId(1));
+  EXPECT_EQ(m.GetResultImage(0, "NO_SUCH_TYPE", &db, &created), nullptr);
+  EXPECT_EQ(db.m_ImageArray.GetSize(), 3);
+}
+
+TEST(CTriangleResults, SurfaceSolidSkipsLongFaces) {
+  CTriangle m = Square();
+  EXPECT_EQ(m.Draw2(nullptr), 2);
+  auto* s = dynamic_cast<JSolid*>(m.GetResultImage(0, "SOLID", nullptr, nullptr));
+  ASSERT_NE(s, nullptr);
+  EXPECT_EQ(s->m_Faces.GetSize(), 2);
+  EXPECT_EQ(s->m_sLayer, "原始地形");
+  EXPECT_EQ(s->m_sName, "face");
+  m.m_dMaxEdgeLen = 12;  // the diagonal is longer
+  EXPECT_EQ(m.Draw2(nullptr), 2);
+  EXPECT_EQ(s->m_Faces.GetSize(), 0);
+  EXPECT_EQ(m.Draw0Elev1(s->m_Faces, 3).GetSize(), 0);
+}
+
+TEST(CTriangleResults, VolumesTexturesAndLevelGround) {
+  const JPoint3d a(0, 0, 10), b(4, 0, 10), c(0, 3, 10);
+  EXPECT_NEAR(CTriangle::CalVol(a, b, c, 8, 8, 8), 12, 1e-9);
+  EXPECT_NEAR(CTriangle::CalVol(a, b, c, 12, 12, 12), -12, 1e-9);
+  EXPECT_GT(CTriangle::CalVol(a, b, c, 9, 10, 11), 0);  // equal sums count as cut
+  JSolid s(JPoint3d(0, 0, 5), JPoint3d(4, 0, 5), JPoint3d(0, 3, 5));
+  EXPECT_NEAR(CTriangle::CalVol(&s, 2), 6 * 3, 1e-9);
+
+  JRect src, dst;
+  src.left = 0, src.top = 10, src.right = 10, src.bottom = 0;
+  dst.left = 0, dst.top = 0, dst.right = 1, dst.bottom = 1;
+  const JVertex v = CTriangle::CalcTexture(src, dst, JPoint3d(5, 5, 0));
+  EXPECT_NEAR(v.m_ptTexture.x, 0.5, 1e-12);
+  EXPECT_NEAR(v.m_ptTexture.y, 0.5, 1e-12);
+  EXPECT_NEAR(CTriangle::CalcTexture(src, dst, JPoint3d(0, 0, 0)).m_ptTexture.x, 0, 1e-12);
+
+  CTriangle m = Square();
+  m.m_aCutGround.push_back(CDoubleArray{1, 2, 3, 4, 5, 6});
+  m.m_aCutGround.push_back(CDoubleArray{7, 8, 9, 10, 11, 12});
+  m.m_aCutGround.push_back(CDoubleArray{1, 2, 3});
+  m.m_mapCutGround[4] = 0;
+  m.m_mapCutGround[4] = 1;  // stored again: the later row
+  m.m_mapCutGround[5] = 2;  // a short row
+  m.m_mapCutGround[6] = 9;  // past the table
+  JPoint3d p1(0, 77, 0), p2, p3;
+  ASSERT_EQ(m.GetLevelGroundH(p1, p2, p3, 4, 0), 1);
+  EXPECT_EQ(p1, JPoint3d(7, 77, 8));
+  EXPECT_EQ(p3, JPoint3d(11, 0, 12));
+  EXPECT_EQ(m.GetLevelGroundH(p1, p2, p3, 4, 1), 0);
+  EXPECT_EQ(m.GetLevelGroundH(p1, p2, p3, 5, 0), 0);
+  EXPECT_EQ(m.GetLevelGroundH(p1, p2, p3, 6, 0), 0);
+}
+
+TEST(CTriangleSplit, CasesAndFacesThatOnlyTouchTheLevel) {
+  struct Row {
+    double z0, z1, z2;
+    int apex;
+  };
+  for (const Row& r : {Row{10, 10, 0, 2}, Row{0, 10, 10, 0}, Row{10, 0, 10, 1}, Row{10, 0, 0, 0},
+                       Row{0, 0, 10, 2}, Row{0, 10, 0, 1}}) {
+    JFace3d f(JPoint3d(0, 0, r.z0), JPoint3d(10, 0, r.z1), JPoint3d(0, 10, r.z2));
+    JFace3dArray out;
+    ASSERT_EQ(CTriangle::SplitFace1(out, f, 5), 1);
+    ASSERT_EQ(out.GetSize(), 3);
+    double area = 0;
+    for (int i = 0; i < 3; ++i) {
+      JPoint3d p[3];
+      for (int k = 0; k < 3; ++k) out[i].getVertexAt(k, p[k], 0);
+      area += std::fabs((p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x)) / 2;
+      for (const JPoint3d& q : p) EXPECT_TRUE(std::isfinite(q.z));
+    }
+    EXPECT_NEAR(area, 50, 1e-9);  // the pieces cover the face without overlap
+    JPoint3d apex;
+    out[2].getVertexAt(2, apex, 0);
+    EXPECT_EQ(apex.z, r.apex == 0 ? r.z0 : r.apex == 1 ? r.z1 : r.z2);
+  }
+  JFace3d f(JPoint3d(0, 0, 0), JPoint3d(10, 0, 10), JPoint3d(0, 10, 10));
+  std::unique_ptr<JPolyLine> cut(CTriangle::SplitFace2(f, 4));
+  ASSERT_NE(cut, nullptr);
+  ASSERT_EQ(cut->numVerts(), 2);
+  EXPECT_EQ(cut->getPointAt(0).z, 4);
+  EXPECT_EQ(cut->getPointAt(1).z, 4);
+  // Touching only, wholly on one side, or flat at h: no split, no NaN.
+  for (const JFace3d& t : {JFace3d(JPoint3d(0, 0, 5), JPoint3d(1, 0, 5), JPoint3d(0, 1, 9)),
+                           JFace3d(JPoint3d(0, 0, 5), JPoint3d(1, 0, 5), JPoint3d(0, 1, 5)),
+                           JFace3d(JPoint3d(0, 0, 5), JPoint3d(1, 0, 7), JPoint3d(0, 1, 9)),
+                           JFace3d(JPoint3d(0, 0, 6), JPoint3d(1, 0, 7), JPoint3d(0, 1, 9))}) {
+    JFace3d copy(t);
+    JFace3dArray out;
+    EXPECT_EQ(CTriangle::SplitFace1(out, copy, 5), 0);
+    EXPECT_EQ(out.GetSize(), 0);
+    EXPECT_EQ(CTriangle::SplitFace2(copy, 5), nullptr);
+  }
+}
+
+TEST(CTrianglePlatform, FacesFromASolidShareCornersAndSelectByOutline) {
+  JFace3dArray faces;
+  faces.Add(JFace3d(JPoint3d(0, 0, 1), JPoint3d(10, 0, 2), JPoint3d(0, 10, 3)));
+  faces.Add(JFace3d(JPoint3d(10, 0, 2), JPoint3d(10, 10, 4), JPoint3d(0, 10, 3)));
+  faces.Add(JFace3d(JVertexArray(JPoint3d(20, 0, 0), JPoint3d(30, 0, 0), JPoint3d(30, 10, 0),
+                                 JPoint3d(20, 10, 0))));
+  JSolid solid(faces);
+  solid.m_sMaterial = "grass";
+  JPoint3dArray none;
+  CTriangle m(none);
+  m.clearFace();
+  EXPECT_EQ(m.SetAllFace(nullptr), 0);
+  ASSERT_EQ(m.SetAllFace(&solid), 4);
+  EXPECT_EQ(m.m_aPoint.GetSize(), 8);
+  EXPECT_EQ(m.m_aVertex.GetSize(), 8);
+  EXPECT_EQ(m.m_sMaterial, "grass");
+  EXPECT_EQ(m.m_aFace[3], TagTriangle(5, 6, 7));
+  EXPECT_EQ(m.m_aFace[4], TagTriangle(7, 8, 5));
+  EXPECT_EQ(m.GetAllFace().GetSize(), 4);
+  double z = 0;
+  ASSERT_EQ(m.CalculateZ(z, JPoint3d(9, 9, 0)), 1);  // looked up without any message
+  EXPECT_NEAR(z, 3.7, 1e-9);
+
+  JFace3dArray all = m.GetAllFace();
+  JPoint3dArray outline(JPoint3d(-0.05, -0.05, 0), JPoint3d(10, 0, 0), JPoint3d(10, 10, 0),
+                        JPoint3d(0, 10, 0));
+  JRect off;
+  EXPECT_EQ(CTriangle::FindFaceIn(all, outline, off), (CIntArray{1, 0}));
+  JRect full(0, 10, 10, 0);
+  EXPECT_EQ(CTriangle::FindFaceIn(all, outline, full), (CIntArray{1, 0}));
+  JRect small(0, 10, 9, 0);  // misses a corner of both faces
+  EXPECT_TRUE(CTriangle::FindFaceIn(all, outline, small).empty());
+  JPoint3dTable outlines;
+  outlines.Add(outline);
+  plat::CArray<JRect, JRect&> rects;
+  EXPECT_EQ(CTriangle::RemoveFaceIn(all, outlines, rects), 2);
+  EXPECT_EQ(all.GetSize(), 2);
+}
+
+TEST(CTriangle3, TrianglesBorderAndFaces) {
+  plat::UiRecorder ui;
+  plat::ScopedUiHost host(&ui);
+  JPoint3dArray none;
+  CTriangle3 empty(none);
+  EXPECT_EQ(empty.Calculate(), 0);
+  EXPECT_EQ(empty.Draw3dPolyline("L").GetSize(), 0);
+  EXPECT_EQ(empty.GetBorder("L").GetSize(), 0);
+  JDatabase db0;
+  EXPECT_TRUE(empty.DrawFace("L", db0).empty());
+
+  JPoint3dArray tri(JPoint3d(0, 0, 1), JPoint3d(10, 0, 2), JPoint3d(5, 8.660254, 3));
+  CTriangle3 t(tri);
+  ASSERT_EQ(t.Calculate(), 1);
+  JImageArray border = t.GetBorder("B");
+  ASSERT_EQ(border.GetSize(), 1);
+  auto* ring = dynamic_cast<JPolyLine*>(border[0]);
+  ASSERT_NE(ring, nullptr);
+  EXPECT_TRUE(ring->isClosed());
+  JDatabase db;
+  const CIntArray ids = t.DrawFace("F", db);
+  ASSERT_EQ(ids.size(), 1u);
+  EXPECT_EQ(db.m_ImageArray.GetSize(), 2);
+  EXPECT_EQ(db.OpenId(0)->m_bErase, 1);
+  auto* solid = dynamic_cast<JSolid*>(db.OpenId(ids[0]));
+  ASSERT_NE(solid, nullptr);
+  EXPECT_EQ(solid->m_nMaterial, 14);
+  const JPoint3dArray corners = solid->m_Faces[0].m_aVertex.GetPoint(0);
+  EXPECT_GT(corners.Area(), 0);  // counter-clockwise in plan
+
+  JPoint3dArray sq(JPoint3d(0, 0, 0), JPoint3d(10, 0, 0), JPoint3d(10, 10, 0), JPoint3d(0, 10, 0));
+  CTriangle3 s(sq);
+  ASSERT_EQ(s.Calculate(), 2);
+  JImageArray lines = s.Draw3dPolyline("P");
+  EXPECT_EQ(lines.GetSize(), 2);
+  JImageArray b2 = s.GetBorder("B");
+  ASSERT_EQ(b2.GetSize(), 1);
+  EXPECT_EQ(dynamic_cast<JPolyLine*>(b2[0])->numVerts(), 4 + (dynamic_cast<JPolyLine*>(b2[0])->isClosed() ? 0 : 1));
+  s.m_dMaxEdgeLen = 11;  // the diagonal is too long: nothing is drawn
+  EXPECT_EQ(s.Draw3dPolyline("P").GetSize(), 0);
+  EXPECT_EQ(s.Calculate(), 2);  // a second run gives the same
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+}  // namespace
