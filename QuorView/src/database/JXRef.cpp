@@ -7,7 +7,9 @@
 #include "QuorStd/CFunctionRegistry.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
+#include "QuorView/J3DFile.h"
 #include "QuorView/JDatabase.h"
+#include "QuorView/JMatrix.h"
 #include "QuorView/JXRef.h"
 #include "platform/NumText.h"
 #include "platform/UiHooks.h"
@@ -36,11 +38,10 @@ bool IsRegularFile(const std::string& path) {
 // into the JDatabase passed as the object; result 0 is "1" on success.
 constexpr const char* kScriptToDatabase = "QC_RunScriptToDatabase";
 
-// The OBJ import of the exchange files: the model's entities added to db.
+// The OBJ import of the exchange files: the model's entities added to db as they lie;
+// the reference's own placement is applied when the drawing is merged.
 CIntArray ImportObjModel(const std::string& path, JDatabase& db) {
-  (void)path;
-  (void)db;
-  return CIntArray();  // wired when the OBJ import lands
+  return J3DFile::ObjLoadFile(path, db, JMatrix());
 }
 
 }  // namespace

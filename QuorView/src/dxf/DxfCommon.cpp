@@ -4,6 +4,8 @@
 #include <cstdlib>
 
 #include "QuorStd/ColorIndexTable.h"
+#include "QuorView/JDatabase.h"
+#include "QuorView/JDatabaseDxf.h"
 #include "QuorView/JMatrix.h"
 #include "QuorView/JVector.h"
 #include "platform/Encoding.h"
@@ -200,3 +202,9 @@ double OcsAngleOffset(const JPoint3d& normal) {
 }
 
 }  // namespace quordxf
+
+int JDatabase::ReadDxf(const std::string& path) { return JDatabaseDxf::ReadDxf(*this, path); }
+
+int JDatabase::SaveDxf(const std::string& path, const CIntArray& ids) {
+  return JDatabaseDxf::SaveDxf(*this, path, ids);
+}

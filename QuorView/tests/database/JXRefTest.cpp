@@ -234,3 +234,21 @@ TEST_F(XRefFolder, ScriptsArePreparedThroughTheRegistry) {
   EXPECT_EQ(refs.PrepareDrawing(9, src + "x.qcf"), 0);
   STDGlobeInfo()->DelFunction("QC_RunScriptToDatabase");
 }
+
+TEST_F(XRefFolder, ObjModelsArePreparedThroughTheObjImport) {
+  refs.push_back(Named("house", "house.obj"));
+  // No model file: nothing prepared, nothing written.
+  EXPECT_EQ(refs.PrepareDrawing(0, src + "house.obj"), 0);
+  EXPECT_FALSE(std::filesystem::exists(folder + "house.Jif"));
+
+  quortest::WriteFile(src + "house.obj",
+                      "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nf 1 2 3 4\n");
+  ASSERT_EQ(refs.PrepareDrawing(0, src + "house.obj"), 1);
+  JDatabase prepared;
+  ASSERT_EQ(prepared.ReadFile(folder + "house.Jif", "", 0), 1);
+  int faces = 0;
+  for (JImage* e : prepared.m_ImageArray)
+    if (e) faces += e->GetFaceCount();
+  EXPECT_GT(faces, 0);
+  EXPECT_EQ(refs[0].m_nFaceCount, faces);
+}
