@@ -23,4 +23,16 @@ class QUORFRAME_EXPORT CRunJImage {
   static void Cancel();
   // Registers Cancel as "QC_RunCancel".
   static void RegisterFunctions();
+
+  // ======== calling convention, run control, registry, dialogs, entity calls ========
+
+  // ======== end of run control, registry, dialogs and entity calls ========
+
+
+
+  // ======== materials, meshes, faces, solids, terrain models ========
+  // Registers the functions of this section (called by the library's start-up).
+  static void InitModelFunctions();
+
+  // ======== end of materials, meshes, solids and terrain models ========
 };
