@@ -9,6 +9,13 @@
 #include "QuorView/QuorViewExport.h"
 
 class JDatabase;
+class JFace3dArray;
+class JImage;
+class JMaterialArray;
+class JMatrix;
+class obj_file;
+struct JGLColor;
+struct JMaterial;
 namespace Json {
 class Value;
 }
@@ -65,7 +72,7 @@ class QUORVIEW_EXPORT J3DFile {
   // ======== OBJ and MTL, STL ========
   // (Types named with "class" here are declared at namespace scope by that use.)
   // OBJ import (CObjFileReader::LoadObj): ids of the new solids, empty on failure.
-  static CIntArray ObjLoadFile(const std::string& path, JDatabase& db, const class JMatrix& placement);
+  static CIntArray ObjLoadFile(const std::string& path, JDatabase& db, const JMatrix& placement);
 
   // OBJ export of the entities ids names (all of them when ids is empty) with an MTL
   // file and a folder of texture images beside it. options: items joined by "&":
@@ -77,30 +84,30 @@ class QUORVIEW_EXPORT J3DFile {
   static int ObjSaveFile(const std::string& path, JDatabase& db, const std::string& options);
   // Adds one entity of db to the collector; erased entities add nothing. 1, or 0 when a
   // texture image could not be written.
-  static int ObjSaveFile(class obj_file& out, class JImage* entity, JDatabase& db);
+  static int ObjSaveFile(obj_file& out, JImage* entity, JDatabase& db);
   // Appends a colour material to an MTL line list; the name.
   static std::string MtlSaveFile(std::vector<std::string>& lines, const std::string& name,
                                  int colorIndex, double alpha);
   // Appends a material and writes its texture images into folder/title/ under safe,
   // unique names; the material's name, or "" when an image could not be written.
-  static std::string MtlSaveFile(std::vector<std::string>& lines, const class JMaterial& material,
+  static std::string MtlSaveFile(std::vector<std::string>& lines, const JMaterial& material,
                                  const std::string& folder, const std::string& title);
   // Reads the materials of an MTL file (texture images from inside its folder) into
   // materials, replacing those of the same name. 0 when the file cannot be read.
-  static int MtlLoadFile(const std::string& path, class JMaterialArray& materials);
+  static int MtlLoadFile(const std::string& path, JMaterialArray& materials);
   // Writes materials as an MTL file with their images in the folder named after it.
-  static int MtlSaveFile(const std::string& path, class JMaterialArray& materials);
+  static int MtlSaveFile(const std::string& path, JMaterialArray& materials);
   // "Color_<index>", or "Color_<layer>" for by-layer (256).
   static std::string MtlName(int colorIndex, const std::string& layer);
   // "%.2f %.2f %.2f " of a colour reference (red in the low byte) or of a colour.
   static std::string GetGL_RGB(unsigned long rgb);
-  static std::string GetGL_RGB(const class JGLColor& color);
+  static std::string GetGL_RGB(const JGLColor& color);
 
   // ASCII STL of every solid of db that is not erased. The face-list form's result.
   static int StlSaveFile(const std::string& path, JDatabase& db);
   // ASCII STL of the faces, each cut into triangles; 1 when written, 0 when the file
   // could not be written or the person cancelled (the old file then stays).
-  static int StlSaveFile(const std::string& path, class JFace3dArray& faces, int progress);
+  static int StlSaveFile(const std::string& path, JFace3dArray& faces, int progress);
   // ===== end of OBJ, MTL and STL ========
 
 };
