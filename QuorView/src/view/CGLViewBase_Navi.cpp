@@ -132,15 +132,10 @@ int CGLViewBase::GetSelectNaviButton(const CIntArray& names) const {
   for (int name : names)
     if (name >= b + kNaviButtons && name <= b + kNaviLast) return name;
 
-  JVector turn(m_camera.m_vRotate.x, m_camera.m_vRotate.y, m_camera.m_vRotate.z,
-               m_camera.m_vRotate.w);
-  turn *= -3.14159265358979323846 / 180.0;
-  const double first = turn.x;
-  turn.x = -turn.y;
-  turn.y = first;
-  JMatrix rot;
-  rot.Rotating(turn);
-
+  // The rotation the frame applies (no move), so that the larger eye z is the nearer.
+  double rot[16];
+  CameraMatrix(m_camera.m_vRotate.x, m_camera.m_vRotate.y, m_camera.m_vRotate.z, JPoint3d(0, 0, 0),
+               false, rot);
   int best = -1;
   double bestZ = -std::numeric_limits<double>::infinity();
   const int pieces = m_naviImages.GetSize() - 1;  // the last entry is the cube body
@@ -150,13 +145,14 @@ int CGLViewBase::GetSelectNaviButton(const CIntArray& names) const {
     bool named = false;
     for (int name : names) named = named || name == b + off;
     if (!named) continue;
-    JFace3dArray faces = static_cast<JSolid*>(e)->m_Faces;
-    faces.transformBy(rot);
+    const JFace3dArray& faces = static_cast<JSolid*>(e)->m_Faces;
     double sum = 0;
     int count = 0;
     for (int f = 0; f < faces.GetSize(); ++f)
-      for (int v = 0; v < faces[f].m_aVertex.GetSize(); ++v, ++count)
-        sum += faces[f].m_aVertex[v].m_ptPos.z;
+      for (int v = 0; v < faces[f].m_aVertex.GetSize(); ++v, ++count) {
+        const JPoint3d& p = faces[f].m_aVertex[v].m_ptPos;
+        sum += rot[2] * p.x + rot[6] * p.y + rot[10] * p.z;
+      }
     const double mean = count ? sum / count : 0;
     if (best < 0 || mean > bestZ) best = off, bestZ = mean;
   }
