@@ -32,8 +32,10 @@ CGLView::~CGLView() {
       m_pWnd->makeCurrent();
       m_renderer.reset();
       m_pWnd->doneCurrent();
+    } else if (!m_pWnd && QOpenGLContext::currentContext()) {
+      m_renderer.reset();  // drawn into the caller's context, which is still current
     } else {
-      m_renderer.release();  // its context has gone, and its lists with it
+      (void)m_renderer.release();  // its context has gone, and its lists with it
     }
   }
   delete m_pTrihedron;
@@ -62,7 +64,8 @@ void CGLView::InitGL() {
 }
 
 int CGLView::EnableRC(int enable) {
-  if (!m_pWnd) return 0;
+  // Without a host the view draws into whatever context the caller made current.
+  if (!m_pWnd) return (!enable || QOpenGLContext::currentContext()) ? 1 : 0;
   QOpenGLContext* ctx = m_pWnd->context();
   if (!enable) {
     if (m_nCurrentDepth > 0 && --m_nCurrentDepth == 0 && ctx &&
