@@ -86,11 +86,7 @@ class Ctrl3DTest : public ::testing::Test {
 
 TEST_F(Ctrl3DTest, DrawsTheModelTheCubeAndTheButtons) {
   ShowBox();
-  view().m_camera.m_vRotate = JVector(-45, 0, -45, 0);
   QImage img = Frame();
-  if (const char* dump = std::getenv("QUOR_VIEW_DUMP")) img.save(dump);
-  view().TopView();
-  img = Frame();
   ASSERT_EQ(img.width(), 240);
   EXPECT_FALSE(IsBackground(img.pixel(120, 100)));   // the box
   EXPECT_TRUE(IsBackground(img.pixel(3, 3)));        // nothing in the top-left corner
