@@ -45,8 +45,8 @@ class QUORVIEW_EXPORT JCamera {
   // Reads the fields in that order while tokens last; always 1.
   virtual int SetDataByString(const std::string& text, const std::string& sep);
 
-  // Target and distance so that box (model units) fills rect on screen; the caller's
-  // box is left multiplied into scene units (x 1000).
+  // Target and distance so that box (model units) fills rect on screen. The box is
+  // left as it was.
   void FitView(JBoundingBox& box, JRect& rect);
 
   JPoint3d m_ptTarget;     // view centre, scene units

@@ -106,11 +106,13 @@ int JCamera::SetDataByString(const std::string& text, const std::string& sep) {
   return 1;
 }
 
-void JCamera::FitView(JBoundingBox& box, JRect& rect) {
+void JCamera::FitView(JBoundingBox& caller, JRect& rect) {
   const CRect rc = rect.GetCRect();
   const double w = std::abs(static_cast<double>(rc.right) - rc.left);
   const double h = std::abs(static_cast<double>(rc.bottom) - rc.top);
   if (w == 0 || h == 0) return;
+  // Scaled on a copy: callers reuse their box for the next fit.
+  JBoundingBox box = caller;
   box.ptMin.x *= 1000, box.ptMin.y *= 1000, box.ptMin.z *= 1000;
   box.ptMax.x *= 1000, box.ptMax.y *= 1000, box.ptMax.z *= 1000;
   m_ptTarget = box.Center();

@@ -125,7 +125,11 @@ TEST(JCamera, FitViewFillsTheScreenRectangle) {
   camera.FitView(box, rect);
   EXPECT_DOUBLE_EQ(camera.m_dDistance, 2500);  // max(1000, 5000 * 100 / 200)
   EXPECT_EQ(camera.m_ptTarget, JPoint3d(5000, 1000, 0));
-  EXPECT_DOUBLE_EQ(box.ptMax.x, 10000);  // the caller's box is left in scene units
+  // The caller's box stays in model units, so fitting it again gives the same view.
+  EXPECT_DOUBLE_EQ(box.ptMax.x, 10);
+  JCamera again;
+  again.FitView(box, rect);
+  EXPECT_TRUE(again == camera);
 
   // Tall screen: the width decides.
   JCamera tall;

@@ -1,0 +1,423 @@
+// The OpenGL view: context, frame, snapshots.
+#include "QuorView/ui/CGLView.h"
+
+#include <GL/gl.h>
+#include <GL/glu.h>
+
+#include <QImage>
+#include <QOpenGLContext>
+#include <QOpenGLFramebufferObject>
+#include <QOpenGLWidget>
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "QuorView/JGLRenderer.h"
+#include "QuorView/JRenderer.h"
+#include "QuorView/JSolid.h"
+#include "platform/QtOffscreenGL.h"
+#include "platform/UiHooks.h"
+
+CGLView::CGLView() = default;
+
+CGLView::CGLView(QOpenGLWidget* wnd, const double& size, int bitmap) {
+  Init(wnd, size, bitmap, 1);
+  InitGL();
+}
+
+CGLView::~CGLView() {
+  // The renderer frees its lists while its context is current.
+  if (m_renderer) {
+    if (m_pWnd && m_pWnd->context()) {
+      m_pWnd->makeCurrent();
+      m_renderer.reset();
+      m_pWnd->doneCurrent();
+    } else if (!m_pWnd && QOpenGLContext::currentContext()) {
+      m_renderer.reset();  // drawn into the caller's context, which is still current
+    } else {
+      (void)m_renderer.release();  // its context has gone, and its lists with it
+    }
+  }
+  delete m_pTrihedron;
+}
+
+void CGLView::Init(QOpenGLWidget* wnd, const double& size, int bitmap, int resetCamera) {
+  m_pWnd = wnd;
+  InitState(size, bitmap, resetCamera);
+  delete m_pTrihedron;
+  m_pTrihedron = new CGLTrihedron();
+  m_pTrihedron->m_dSize = 1;
+  m_bUsable = true;
+  m_bReported = false;
+}
+
+bool CGLView::MakeRenderer() {
+  if (!m_renderer) m_renderer = std::make_unique<JGLRenderer>();
+  return true;
+}
+
+void CGLView::InitGL() {
+  if (!m_pWnd || !m_pWnd->context()) return;
+  if (!EnableRC(1)) return;
+  MakeRenderer();
+  EnableRC(0);
+}
+
+int CGLView::EnableRC(int enable) {
+  // Without a host the view draws into whatever context the caller made current.
+  if (!m_pWnd) return (!enable || QOpenGLContext::currentContext()) ? 1 : 0;
+  QOpenGLContext* ctx = m_pWnd->context();
+  if (!enable) {
+    if (m_nCurrentDepth > 0 && --m_nCurrentDepth == 0 && ctx &&
+        QOpenGLContext::currentContext() == ctx)
+      m_pWnd->doneCurrent();
+    return 1;
+  }
+  if (m_bUsable && ctx && ctx->isValid()) {
+    if (QOpenGLContext::currentContext() != ctx) m_pWnd->makeCurrent();
+    if (QOpenGLContext::currentContext() == ctx) {
+      ++m_nCurrentDepth;
+      return 1;
+    }
+  }
+  // Said once, without a window: this runs on every frame, pick and size change.
+  if (!m_bReported) {
+    m_bReported = true;
+    plat::Ui().Diagnostic("OpenGL ERROR: CGLView::EnableRC - the rendering context could not "
+                          "be made current; the 3-D view is not drawn");
+  }
+  m_bUsable = false;
+  return 0;
+}
+
+int CGLView::ClientWidth() const {
+  if (m_nForcedW > 0) return m_nForcedW;
+  return m_pWnd ? m_pWnd->width() : CGLViewBase::ClientWidth();
+}
+
+int CGLView::ClientHeight() const {
+  if (m_nForcedH > 0) return m_nForcedH;
+  return m_pWnd ? m_pWnd->height() : CGLViewBase::ClientHeight();
+}
+
+void CGLView::Refresh() {
+  if (m_pWnd) m_pWnd->update();
+}
+
+void CGLView::LoadProjection(int w, int h) {
+  glViewport(0, 0, w, h);
+  double proj[16];
+  ProjectionMatrix(proj);
+  glMatrixMode(GL_PROJECTION);
+  glLoadMatrixd(proj);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+}
+
+void CGLView::Draw() {
+  if (!m_bReady || !m_bUsable) return;
+  const int w = ClientWidth(), h = ClientHeight();
+  if (w <= 0 || h <= 0) return;
+  MakeRenderer();
+  OrthoBox(w, h, m_camera, m_ptViewMin, m_ptViewMax);
+  const qreal dpr = m_pWnd ? m_pWnd->devicePixelRatioF() : 1.0;
+  LoadProjection(static_cast<int>(w * dpr), static_cast<int>(h * dpr));
+  RenderScene(GL_RENDER);
+}
+
+void CGLView::SetBackgroundColor(float r, float g, float b) {
+  m_fBackColor[0] = r, m_fBackColor[1] = g, m_fBackColor[2] = b;
+  if (EnableRC(1)) {
+    glClearColor(r, g, b, 1);
+    EnableRC(0);
+  }
+  Refresh();
+}
+
+void CGLView::SetDisplayMode(unsigned long mode) {
+  m_nDisplayMode = mode;
+  Refresh();
+}
+
+void CGLView::SetAntiAliasing(const bool& on) {
+  m_camera.m_bAntiAliasing = on ? 1 : 0;
+  Refresh();
+}
+
+void CGLView::RenderScene(unsigned mode) {
+  JGLRenderer* gl = m_renderer.get();
+  if (!gl) return;
+  JRendererScope scope(gl);
+  const bool display = mode != GL_SELECT && mode != kWidgetOnly;
+
+  // 1. Clear.
+  const float c = (m_nBackMode == 0 || m_nBackMode == 2) ? 0.0f : 1.0f;
+  glClearColor(c, c, c, 1);
+  if (mode == GL_RENDER) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+  // 2. Smoothing, blending and culling by the camera's switch.
+  const bool aa = m_camera.m_bAntiAliasing != 0;
+  GLfloat ambient[4] = {0.2f, 0.2f, 0.2f, 1};
+  if (aa) {
+    glEnable(GL_LINE_SMOOTH);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
+    glDepthFunc(GL_LESS);
+    glEnable(GL_DEPTH_TEST);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+  } else {
+    glDisable(GL_LINE_SMOOTH);
+    glLineWidth(1);
+    glDisable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ZERO);
+    glDisable(GL_CULL_FACE);
+    ambient[0] = ambient[1] = ambient[2] = 0.15f;
+  }
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+
+  // 3. The camera.
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  double mv[16];
+  CameraMatrix(mv);
+  glMultMatrixd(mv);
+
+  // 4–6. Distance, tripod size, anchors.
+  const int w = ClientWidth(), h = ClientHeight();
+  m_camera.m_dDistance = std::clamp(std::isfinite(m_camera.m_dDistance) ? m_camera.m_dDistance : 1e-5,
+                                    1e-5, 1e11);
+  const double d = m_camera.m_dDistance;
+  if (d > 1e-5) m_dTripodSize = d / 3;
+  const int shorter = std::min(w, h);
+  const int m = shorter / 7;
+  if (display) ScreenToPoint(0 + m, h - m, m_ptNavigation, 0);
+  const double m2 = shorter / 20.0;
+  double step = 1.2 * m2;
+  if (shorter > 600) m_dTripodSize = d / 4, step = m2;
+  else if (shorter < 300) m_dTripodSize = d / 2.5, step = 2 * m2;
+  if (m_pTrihedron) m_pTrihedron->m_dSize = m_dTripodSize;
+
+  // 7–8. Shading and lights.
+  glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+  glShadeModel(GL_SMOOTH);
+  glEnable(GL_NORMALIZE);
+  glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 10);
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+  const JPoint3d t = m_camera.m_ptTarget, lo = m_ptViewMin, hi = m_ptViewMax;
+  const GLfloat pos[7][4] = {
+      {float(1000 * t.x), float(1000 * t.y), float(1000 * t.z + (aa ? 0 : hi.z)), 1},
+      {0, 0, float(lo.z), 1},
+      {0, 0, float(hi.z), 1},
+      {float(1000 * d * lo.x), 0, 0, 1},
+      {float(1000 * d * hi.x), 0, 0, 1},
+      {0, float(1000 * d * hi.y), 0, 1},
+      {0, float(1000 * d * lo.y), 0, 1}};
+  const float la = aa ? 0.15f : 0.3f, ld = aa ? 0.3f : 0.8f, ls = aa ? 0.6f : 1.0f;
+  const GLfloat amb[4] = {la, la, la, 1}, dif[4] = {ld, ld, ld, 1}, spe[4] = {ls, ls, ls, 1};
+  glEnable(GL_LIGHTING);
+  for (int i = 0; i < 7; ++i) glLightfv(GL_LIGHT0 + i, GL_POSITION, pos[i]);
+  for (int i = 0; i < 4; ++i) {
+    glLightfv(GL_LIGHT0 + i, GL_AMBIENT, amb);
+    glLightfv(GL_LIGHT0 + i, GL_DIFFUSE, dif);
+    glLightfv(GL_LIGHT0 + i, GL_SPECULAR, spe);
+    glEnable(GL_LIGHT0 + i);
+  }
+  if (!aa)
+    for (int i = 2; i < 7; ++i) glDisable(GL_LIGHT0 + i);
+  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+  const GLfloat diffuse[4] = {0.8f, 0.8f, 0.8f, 1};
+  glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
+  glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_TRUE);
+
+  // 9. Clip box.
+  const JPoint3d half((hi.x - lo.x) / 2, (hi.y - lo.y) / 2, (hi.z - lo.z) / 2);
+  JBoundingBox clip(JPoint3d(lo.x - half.x - 10, lo.y - half.y - 10, lo.z - half.z - 10),
+                    JPoint3d(hi.x + half.x + 10, hi.y + half.y + 10, hi.z + half.z + 10));
+
+  // 10. The scene, with the picked and hovered entities marked.
+  JImageArray& list = m_database.m_ImageArray;
+  if (mode != kWidgetOnly) {
+    std::vector<JImage*> marked;
+    for (const CIntArray* ids : {&m_database.m_aId1, &m_database.m_aId2})
+      for (int name : *ids)
+        if (JImage* e = EntityByName(name)) {
+          e->SetSelect(1);
+          marked.push_back(e);
+        }
+    list.Render(JPoint3d(0, 0, 0), clip, m_nDisplayMode, mode == kWidgetOnly ? GL_SELECT : mode,
+                m_nBackMode);
+    for (JImage* e : marked) e->SetSelect(0);
+  }
+
+  // 11. Widget names follow the scene's.
+  m_nNaviNameBase = list.GetSize() + kNaviNameGap;
+  const double tt = 0.6 * m_dTripodSize / 1000;
+  glInitNames();
+  unsigned name = static_cast<unsigned>(m_nNaviNameBase);
+
+  // 12. Cube and tripod.
+  if (m_bShowNavigation) {
+    glDisable(GL_LINE_SMOOTH);
+    glPushName(0xFFFFFFFFu);
+    m_naviImages.Reset();
+    DrawNavigation(m_naviImages, m_ptNavigation, tt, tt, tt);
+    auto* body = new JSolid();
+    body->CreateBox(tt, tt, tt, 0);
+    body->m_ptPosition = m_ptNavigation;
+    body->TransFace2Position();
+    body->SetSelect(1);
+    body->m_nSelectColor = 7;
+    m_naviImages.Add(body);
+    const int hot = GetSelectNaviButton(m_database.m_aId2);
+    const int count = m_naviImages.GetSize();
+    for (int i = 0; i < count; ++i, ++name) {
+      JImage* e = m_naviImages.GetAt(i);
+      const bool isHot = static_cast<int>(name) == hot;
+      e->m_nColor = isHot ? 10 : 251;
+      e->m_nDisplayList = -100;
+      glLoadName(name);
+      e->Render(JPoint3d(0, 0, 0), clip, m_nDisplayMode, 0);
+      e->SetSelect(1);
+      if (isHot || i == count - 1) {
+        e->m_nSelectColor = 7;
+        e->RenderSelect(JPoint3d(0, 0, 0), clip, m_nDisplayMode);
+        e->SetSelect(0);
+      } else {
+        e->m_nSelectColor = 253;
+      }
+    }
+    glLoadName(name);
+    if (m_pTrihedron)
+      m_pTrihedron->Display(JPoint3d(1000 * m_ptNavigation.x, 1000 * m_ptNavigation.y,
+                                     1000 * m_ptNavigation.z),
+                            256);
+  } else {
+    name += kNaviButtons - 1;
+  }
+  ++name;
+  glPopMatrix();
+
+  // 13. Buttons, in front of the scene.
+  if (m_bShowButtons) {
+    glDisable(GL_LINE_SMOOTH);
+    while (m_aButtonPoints.GetSize() < 10) m_aButtonPoints.Add(JPoint3d(0, 0, 0));
+    glPushMatrix();
+    glTranslated(-t.x, -t.y, -t.z);
+    double moved[16];
+    CameraMatrix(0, 0, 0, t, true, moved);
+    const double mb = shorter / 20.0;
+    const double offsets[5] = {0, step, 2 * step, 4 * step, 5 * step};
+    if (display)
+      for (int k = 0; k < 5; ++k) {
+        const JPoint3d p = UnprojectWith(w - mb, h - mb - offsets[k], moved);
+        m_aButtonPoints[k] = JPoint3d(p.x / 1000, p.y / 1000, p.z / 1000);
+      }
+    const double b = 0.36 * m_dTripodSize / 1000;
+    JImageArray buttons;
+    const std::vector<std::string> labels = ButtonLabels();
+    for (int k = 0; k < 5; ++k) DrawButton(buttons, m_aButtonPoints[k], labels[k], b, b * 0.618);
+    glEnable(GL_LIGHTING);
+    glEnable(GL_COLOR_MATERIAL);
+    glDisable(GL_DEPTH_TEST);
+    name = static_cast<unsigned>(m_nNaviNameBase + kNaviButtons);
+    for (int i = 0; i < buttons.GetSize(); ++i) {
+      JImage* e = buttons.GetAt(i);
+      const bool isText = e->IsA() == "TEXT";
+      bool hot = false;
+      for (int id : m_database.m_aId2) hot = hot || id == static_cast<int>(name);
+      e->m_nColor = isText ? 7 : hot ? 10 : 251;
+      if (!isText) glLoadName(name++);
+      e->m_nDisplayList = -100;
+      e->Render(JPoint3d(0, 0, 0), clip, m_nDisplayMode, 0);
+      e->SetSelect(1);
+      e->m_nSelectColor = hot ? 7 : 254;
+      e->RenderSelect(JPoint3d(0, 0, 0), clip, m_nDisplayMode);
+      e->SetSelect(0);
+      glEnable(GL_LIGHTING);
+      glEnable(GL_COLOR_MATERIAL);
+      glDisable(GL_DEPTH_TEST);
+    }
+    glPopMatrix();
+  }
+
+  // 14. Close the frame.
+  if (m_bShowNavigation) glPopName();
+  m_database.m_aId2.clear();
+  glDisable(GL_LIGHTING);
+  glDisable(GL_COLOR_MATERIAL);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_LINE_SMOOTH);
+  glFlush();
+}
+
+bool CGLView::RenderImage(int w, int h, QImage& out) {
+  if (w <= 0 || h <= 0 || !m_bReady) return false;
+  const int showButtons = m_bShowButtons, showNavigation = m_bShowNavigation;
+  m_bShowButtons = m_bShowNavigation = 0;
+  m_nForcedW = w, m_nForcedH = h;
+  const JPoint3d lo = m_ptViewMin, hi = m_ptViewMax;
+  OrthoBox(w, h, m_camera, m_ptViewMin, m_ptViewMax);
+  bool ok = false;
+  if (m_pWnd && m_pWnd->context() && m_bUsable) {
+    if (EnableRC(1)) {
+      MakeRenderer();
+      QOpenGLFramebufferObject fbo(w, h, QOpenGLFramebufferObject::CombinedDepthStencil);
+      if (fbo.isValid() && fbo.bind()) {
+        LoadProjection(w, h);
+        RenderScene(GL_RENDER);
+        out = fbo.toImage().convertToFormat(QImage::Format_RGB32);
+        fbo.release();
+        ok = !out.isNull();
+      }
+      EnableRC(0);
+    }
+  } else if (!m_pWnd) {
+    // No window: a context of its own for this picture. The entities compile their
+    // lists in it and get back the handles they had.
+    plat::CQtOffscreenGL target;
+    if (target.Begin(w, h)) {
+      JImageArray& list = m_database.m_ImageArray;
+      std::vector<int> saved(static_cast<std::size_t>(list.GetSize()), -1);
+      for (int i = 0; i < list.GetSize(); ++i)
+        if (JImage* e = list.GetAt(i)) {
+          saved[static_cast<std::size_t>(i)] = e->m_nDisplayList;
+          if (e->m_nDisplayList != -100) e->m_nDisplayList = -1;
+        }
+      {
+        m_renderer = std::make_unique<JGLRenderer>();
+        LoadProjection(w, h);
+        RenderScene(GL_RENDER);
+        m_renderer.reset();
+      }
+      for (int i = 0; i < list.GetSize() && i < static_cast<int>(saved.size()); ++i)
+        if (JImage* e = list.GetAt(i)) e->m_nDisplayList = saved[static_cast<std::size_t>(i)];
+      std::vector<std::uint8_t> rgba;
+      if (target.End(rgba) && rgba.size() == static_cast<std::size_t>(w) * h * 4) {
+        out = QImage(rgba.data(), w, h, w * 4, QImage::Format_RGBA8888)
+                  .convertToFormat(QImage::Format_RGB32);
+        ok = true;
+      }
+    }
+  }
+  m_nForcedW = m_nForcedH = 0;
+  m_ptViewMin = lo, m_ptViewMax = hi;
+  m_bShowButtons = showButtons, m_bShowNavigation = showNavigation;
+  return ok;
+}
+
+int CGLView::SaveBitmap(const std::string& path) {
+  const int w = ClientWidth() - 2, h = ClientHeight() - 2;
+  if (w <= 0 || h <= 0 || path.empty()) return 0;
+  QImage img;
+  if (!RenderImage(w, h, img)) return 0;
+  const std::string ext = [&] {
+    const auto dot = path.find_last_of('.');
+    std::string e = dot == std::string::npos ? std::string() : path.substr(dot + 1);
+    for (char& ch : e) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    return e;
+  }();
+  const char* format = (ext == "jpg" || ext == "jpeg") ? "JPG" : ext == "png" ? "PNG" : "BMP";
+  return img.save(QString::fromStdString(path), format) ? 1 : 0;
+}

@@ -1,0 +1,385 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QKeyEvent>
+#include <QOpenGLContext>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+#include "QuorStd/CDataFile.h"
+#include "QuorStd/CSTDGlobeInfo.h"
+#include "QuorView/CStlFileReader.h"
+#include "QuorView/JSolid.h"
+#include "QuorView/ViewGlobeInfo.h"
+#include "QuorView/ui/CQuor3DCtrl.h"
+#include "UiRecorder.h"
+#include "ViewTestApp.h"
+#include "platform/Folders.h"
+
+namespace {
+
+int g_selectRuns = 0, g_xrefRuns = 0;
+void CountSelect() { ++g_selectRuns; }
+void CountXRef() { ++g_xrefRuns; }
+
+JSolid* Box(double x, double y, double z, double size, int colour = 1) {
+  auto* s = new JSolid();
+  s->CreateBox(size, size, size, 0);
+  s->m_ptPosition = JPoint3d(x, y, z);
+  s->TransFace2Position();
+  s->m_nColor = colour;
+  return s;
+}
+
+bool IsBackground(QRgb c) { return qRed(c) < 8 && qGreen(c) < 8 && qBlue(c) < 8; }
+
+// How many pixels of a region are not the black background.
+int Drawn(const QImage& img, int x0, int y0, int x1, int y1) {
+  int n = 0;
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) n += IsBackground(img.pixel(x, y)) ? 0 : 1;
+  return n;
+}
+
+class Ctrl3DTest : public ::testing::Test {
+ protected:
+  // The application must exist before the fixture's widgets.
+  static void SetUpTestSuite() { EnsureWidgetApp(); }
+  void SetUp() override {
+    EnsureWidgetApp();
+    g_selectRuns = g_xrefRuns = 0;
+    STDGlobeInfo()->AddFunction("QUOR3D_SELECT_SINGLE", &CountSelect);
+    STDGlobeInfo()->AddFunction("QR_OPEN_DLG_XREF_RE", &CountXRef);
+    ctrl.resize(240, 200);
+    ctrl.show();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    if (!ctrl.context() || !ctrl.context()->isValid())
+      GTEST_SKIP() << "no OpenGL context on this display";
+  }
+  void TearDown() override {
+    STDGlobeInfo()->DelFunction("QUOR3D_SELECT_SINGLE", 0);
+    STDGlobeInfo()->DelFunction("QR_OPEN_DLG_XREF_RE", 0);
+  }
+  // One box in the middle, seen from the top and fitted.
+  void ShowBox() {
+    JImageArray list;
+    list.Add(Box(0, 0, 0, 1));
+    ctrl.UpdatePreview(list);
+    view().TopView();
+    view().FitAll();
+    // Zoomed out so that the box takes the middle third and the corners stay free.
+    view().m_camera.m_dDistance *= 3;
+  }
+  CGLView& view() { return *ctrl.m_pGLView; }
+  QImage Frame() { return ctrl.grabFramebuffer().convertToFormat(QImage::Format_RGB32); }
+
+  plat::UiRecorder ui;
+  plat::ScopedUiHost host{&ui};
+  CQuor3DCtrl ctrl;
+};
+
+}  // namespace
+
+TEST_F(Ctrl3DTest, DrawsTheModelTheCubeAndTheButtons) {
+  ShowBox();
+  QImage img = Frame();
+  ASSERT_EQ(img.width(), 240);
+  EXPECT_FALSE(IsBackground(img.pixel(120, 100)));   // the box
+  EXPECT_TRUE(IsBackground(img.pixel(3, 3)));        // nothing in the top-left corner
+  EXPECT_GT(Drawn(img, 0, 130, 70, 200), 30);        // the cube and tripod, lower left
+  EXPECT_GT(Drawn(img, 200, 100, 240, 200), 30);     // the buttons, lower right
+  EXPECT_EQ(view().m_nNaviNameBase, 1 + 256);
+
+  view().m_bShowNavigation = 0;
+  view().m_bShowButtons = 0;
+  img = Frame();
+  EXPECT_EQ(Drawn(img, 0, 150, 60, 200), 0);
+  EXPECT_EQ(Drawn(img, 200, 130, 240, 200), 0);
+  EXPECT_FALSE(IsBackground(img.pixel(120, 100)));
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(Ctrl3DTest, ClickPicksTheEntityUnderTheMouseAndEmptySpaceClears) {
+  ShowBox();
+  Frame();
+  ctrl.OnLButtonDown(CQuor3DCtrl::kCtrl, QPoint(120, 100));
+  ctrl.OnLButtonUp(CQuor3DCtrl::kCtrl, QPoint(120, 100));
+  EXPECT_EQ(view().m_database.m_aId1, CIntArray{1});
+  EXPECT_EQ(g_selectRuns, 1);
+  EXPECT_EQ(view().m_database.m_ImageArray.GetAt(0)->m_nSelectColor, 151);
+
+  ctrl.OnLButtonDown(CQuor3DCtrl::kCtrl, QPoint(120, 10));
+  EXPECT_TRUE(view().m_database.m_aId1.empty());
+  EXPECT_EQ(g_selectRuns, 2);
+}
+
+TEST_F(Ctrl3DTest, RectangleOverManyObjectsSelectsThemAll) {
+  // More objects than a fixed select buffer of 8192 words (2048 records) holds.
+  JImageArray list;
+  for (int i = 0; i < 60; ++i)
+    for (int j = 0; j < 60; ++j) list.Add(Box(i, j, 0, 0.5));
+  ctrl.UpdatePreview(list);
+  view().TopView();
+  view().FitAll();
+  view().m_camera.m_dDistance *= 1.2;
+  Frame();
+  ctrl.OnLButtonDown(CQuor3DCtrl::kCtrl | CQuor3DCtrl::kShift, QPoint(1, 1));
+  ctrl.OnMouseMove(CQuor3DCtrl::kCtrl | CQuor3DCtrl::kShift | CQuor3DCtrl::kLeftDown,
+                   QPoint(238, 198));
+  EXPECT_TRUE(CQuor3DCtrl::Band().onScreen);
+  EXPECT_EQ(CQuor3DCtrl::Band().style, CQuor3DCtrl::kDashedNot);
+  EXPECT_EQ(CQuor3DCtrl::Band().mixMode, 10);
+  ctrl.OnLButtonUp(CQuor3DCtrl::kCtrl | CQuor3DCtrl::kShift, QPoint(238, 198));
+  EXPECT_FALSE(CQuor3DCtrl::Band().onScreen);
+  // Every entity is named (the cube pieces under the rectangle come with them).
+  auto entities = [this] {
+    std::set<int> found;
+    for (int name : view().m_database.m_aId1)
+      if (name >= 1 && name <= 3600) found.insert(name);
+    return found.size();
+  };
+  EXPECT_EQ(entities(), 3600u);
+  EXPECT_EQ(g_selectRuns, 1);
+
+  // A sweep over empty space keeps the selection.
+  view().ZoomView(CViewPoint{0, 0}, 0.001);
+  CRect empty(0, 0, 10, 10);
+  view().m_camera.m_vPan = JVector(1e7, 1e7, 0, 0);
+  view().m_bShowNavigation = view().m_bShowButtons = 0;
+  view().SweepSelect(empty);
+  EXPECT_EQ(entities(), 3600u);
+}
+
+TEST_F(Ctrl3DTest, CubePanelAndButtonsAct) {
+  // Large enough that the 13-pixel pick square fits inside a face panel (a third of the
+  // cube, which takes a tenth of the window).
+  ctrl.resize(500, 500);
+  for (int i = 0; i < 5; ++i) QApplication::processEvents();
+  ShowBox();
+  view().m_camera.m_vRotate = JVector(-8, 0, -8, 0);
+  Frame();
+  // The middle of the z+ panel, where the last frame drew it.
+  const double t = 0.6 * view().m_dTripodSize / 1000;
+  JPoint3d top = view().m_ptNavigation;
+  top.z += t / 2;
+  int x = 0, yUp = 0;
+  view().PointToScreen(top, x, yUp, 1);
+  int y = ctrl.height() - yUp - 1;
+  view().Select(x, y, 1, false);
+  EXPECT_EQ(view().m_camera.m_vRotate.x, 0);
+  EXPECT_EQ(view().m_camera.m_vRotate.z, 0);
+  EXPECT_EQ(view().m_nNaviNameBase, -1);
+  EXPECT_TRUE(view().m_database.m_aId1.empty());
+  EXPECT_EQ(g_selectRuns, 0);
+
+  // The extents button fits the model again after a zoom out.
+  view().FitAll();
+  Frame();
+  const double fitted = view().m_camera.m_dDistance;
+  view().m_camera.m_dDistance *= 50;
+  Frame();
+  const int m = std::min(ctrl.width(), ctrl.height()) / 20;
+  int bx = ctrl.width() - m, by = ctrl.height() - m;
+  view().Select(bx, by, 0, false);
+  EXPECT_NEAR(view().m_camera.m_dDistance, fitted, fitted * 1e-6);
+  EXPECT_EQ(g_selectRuns, 0);
+}
+
+TEST_F(Ctrl3DTest, WheelAndDragsMoveTheCamera) {
+  ShowBox();
+  const double d = view().m_camera.m_dDistance;
+  ctrl.OnMouseWheel(0, 120, QPoint(100, 100));
+  EXPECT_NEAR(view().m_camera.m_dDistance, d / 1.3, 1e-9);
+  ctrl.OnMouseWheel(CQuor3DCtrl::kCtrl, -120, QPoint(100, 100));
+  EXPECT_NEAR(view().m_camera.m_dDistance, d / 1.3 * 1.05, 1e-9);
+
+  const double z = view().m_camera.m_vRotate.z;
+  ctrl.OnLButtonDown(0, QPoint(100, 100));
+  ctrl.OnMouseMove(CQuor3DCtrl::kLeftDown, QPoint(110, 100));
+  EXPECT_NEAR(view().m_camera.m_vRotate.z, std::fmod(z + 5 + 360, 360), 1e-9);
+  ctrl.OnLButtonUp(0, QPoint(110, 100));
+  EXPECT_EQ(view().m_bRotating, 0);
+  EXPECT_FALSE(ctrl.m_sCoord.empty());
+  EXPECT_EQ(ctrl.m_sCoord.rfind("X ", 0), 0u);
+
+  ctrl.OnMButtonDown(0, QPoint(100, 100));
+  const double px = view().m_camera.m_vPan.x;
+  ctrl.OnMouseMove(CQuor3DCtrl::kMiddleDown, QPoint(110, 100));
+  EXPECT_GT(view().m_camera.m_vPan.x, px);
+  ctrl.OnMButtonUp(0, QPoint(110, 100));
+
+  // Window zoom: released 1 pixel from the press nothing happens, 2 pixels away it zooms.
+  view().m_bZoomWindow = 1;
+  const double before = view().m_camera.m_dDistance;
+  ctrl.OnLButtonDown(0, QPoint(100, 100));
+  ctrl.OnLButtonUp(0, QPoint(101, 101));
+  EXPECT_EQ(view().m_camera.m_dDistance, before);
+  view().m_bZoomWindow = 1;
+  ctrl.OnLButtonDown(0, QPoint(100, 100));
+  ctrl.OnLButtonUp(0, QPoint(140, 130));
+  EXPECT_LT(view().m_camera.m_dDistance, before);
+  EXPECT_EQ(view().m_bZoomWindow, 0);
+}
+
+TEST_F(Ctrl3DTest, KeysOnlyTheLettersAndDelete) {
+  EXPECT_EQ(CQuor3DCtrl::CommandOfKey(0x2E), CQuor3DCtrl::kErase);
+  EXPECT_EQ(CQuor3DCtrl::CommandOfKey(0x45), CQuor3DCtrl::kExport);
+  EXPECT_EQ(CQuor3DCtrl::CommandOfKey(0x49), CQuor3DCtrl::kImport);
+  EXPECT_EQ(CQuor3DCtrl::CommandOfKey(0x65), CQuor3DCtrl::kNoCommand);  // keypad 5
+  EXPECT_EQ(CQuor3DCtrl::CommandOfKey(0x69), CQuor3DCtrl::kNoCommand);  // keypad 9
+
+  QKeyEvent keypad5(QEvent::KeyPress, Qt::Key_5, Qt::ControlModifier | Qt::KeypadModifier);
+  QApplication::sendEvent(&ctrl, &keypad5);
+  EXPECT_TRUE(ui.fileDialogs.empty());
+  QKeyEvent e(QEvent::KeyPress, Qt::Key_E, Qt::ControlModifier);
+  QApplication::sendEvent(&ctrl, &e);  // the dialog is cancelled (no answer queued)
+  ASSERT_EQ(ui.fileDialogs.size(), 1u);
+  EXPECT_FALSE(ui.fileDialogs[0].open);
+  EXPECT_EQ(ui.fileDialogs[0].filter, CQuor3DCtrl::kExportFilter);
+}
+
+TEST_F(Ctrl3DTest, EraseMarksThePickedEntities) {
+  JImageArray list;
+  for (int i = 0; i < 3; ++i) list.Add(Box(i * 2, 0, 0, 1));
+  ctrl.UpdatePreview(list);
+  view().m_database.m_aId1 = CIntArray{1, 3, 99};
+  EXPECT_EQ(ctrl.OnCtrlKey(0x2E), CQuor3DCtrl::kErase);
+  JImageArray& l = view().m_database.m_ImageArray;
+  EXPECT_EQ(l.GetAt(0)->m_bErase, 1);
+  EXPECT_EQ(l.GetAt(1)->m_bErase, 0);
+  EXPECT_EQ(l.GetAt(2)->m_bErase, 1);
+  EXPECT_EQ(l.GetAt(2)->m_nDisplayList, -1);
+  EXPECT_TRUE(view().m_database.m_aId1.empty());
+  EXPECT_EQ(g_selectRuns, 1);
+}
+
+TEST_F(Ctrl3DTest, ExportAndImportReportTheirResults) {
+  ShowBox();
+  const std::string dir = plat::ProcessTempDir();
+  const std::string stl = dir + "/Model.STL";
+  ui.fileDialogAnswers.push_back({true, {stl}});
+  EXPECT_EQ(ctrl.OnCtrlKey(0x45), CQuor3DCtrl::kExport);
+  ASSERT_TRUE(std::filesystem::exists(stl));
+  EXPECT_EQ(CDataFile(ViewGlobeInfo()->GetSettFile()).GetData("CQuor3DCtrl", "sDefExt", std::string()),
+            ".STL");
+  EXPECT_TRUE(ui.messages.empty());
+
+  // Importing the STL reads it: one solid of twelve triangles.
+  view().m_database.m_aId1 = CIntArray{1};
+  EXPECT_EQ(ctrl.ImportFile(stl), 1);
+  ASSERT_EQ(view().m_database.m_ImageArray.GetSize(), 1);
+  EXPECT_EQ(static_cast<JSolid*>(view().m_database.m_ImageArray.GetAt(0))->m_Faces.GetSize(), 12);
+  EXPECT_TRUE(view().m_database.m_aId1.empty());
+
+  // An unknown extension, a damaged file and a failing writer are said, and the shown
+  // drawing stays.
+  const std::string bad = dir + "/broken.stl";
+  std::ofstream(bad) << "not an stl";
+  EXPECT_EQ(ctrl.ImportFile(dir + "/model.xyz"), 0);
+  EXPECT_EQ(ctrl.ImportFile(bad), 0);
+  EXPECT_EQ(ctrl.ExportFile(dir + "/model.abc"), 0);
+  EXPECT_EQ(ctrl.ExportFile(dir + "/no/such/folder/x.dxf"), 0);
+  // The DXF writer says why it failed; the control then says the export failed.
+  ASSERT_EQ(ui.messages.size(), 5u);
+  EXPECT_NE(ui.messages[0].text.find("不支持的文件类型"), std::string::npos);
+  EXPECT_NE(ui.messages[1].text.find("文件读取失败"), std::string::npos);
+  EXPECT_NE(ui.messages[2].text.find("不支持的文件类型"), std::string::npos);
+  EXPECT_NE(ui.messages[4].text.find("文件保存失败"), std::string::npos);
+  EXPECT_EQ(view().m_database.m_ImageArray.GetSize(), 1);
+}
+
+TEST_F(Ctrl3DTest, CancelledPlacementDropsTheMovedEntitiesAndTheStaleNames) {
+  JImageArray list;
+  for (int i = 0; i < 3; ++i) list.Add(Box(i * 2, 0, 0, 1));
+  ctrl.UpdatePreview(list);
+  CGLView& v = view();
+  v.m_aMoveIds = CIntArray{0};
+  v.m_nMoveState = -1;
+  ctrl.OnMouseMove(0, QPoint(50, 50));  // the first move starts the placement
+  EXPECT_EQ(v.m_nMoveState, 0);
+  EXPECT_EQ(g_xrefRuns, 1);
+  v.m_database.m_aId1 = CIntArray{3};
+  v.m_database.m_aId2 = CIntArray{2};
+  ctrl.OnRButtonDown(0, QPoint(50, 50));
+  EXPECT_EQ(v.m_database.m_ImageArray.GetSize(), 2);
+  EXPECT_TRUE(v.m_database.m_aId1.empty());
+  EXPECT_TRUE(v.m_database.m_aId2.empty());
+  EXPECT_EQ(v.m_nMoveState, -1);
+  EXPECT_TRUE(v.m_aMoveIds.empty());
+  EXPECT_EQ(g_xrefRuns, 2);
+}
+
+TEST_F(Ctrl3DTest, PaintWithoutAViewShowsTheBackgroundAndSaysSoOnce) {
+  ctrl.Close();
+  QImage a = Frame();
+  QImage b = Frame();
+  EXPECT_GE(ctrl.m_nBarePaints, 2);
+  EXPECT_TRUE(IsBackground(a.pixel(120, 100)));
+  EXPECT_TRUE(IsBackground(b.pixel(5, 5)));
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(ui.diagnostics.size(), 1u);
+  EXPECT_EQ(ctrl.OnCtrlKey(0x45), CQuor3DCtrl::kNoCommand);
+  EXPECT_TRUE(ui.fileDialogs.empty());
+}
+
+TEST_F(Ctrl3DTest, FailedMakeCurrentIsSaidOnceAndTheViewStopsDrawing) {
+  QOpenGLWidget hidden;  // never shown: it has no context
+  CGLView v(&hidden, 1000.0, 0);
+  EXPECT_EQ(v.EnableRC(1), 0);
+  EXPECT_EQ(v.EnableRC(1), 0);
+  int x = 5, y = 5;
+  v.Select(x, y, 0, false);
+  EXPECT_FALSE(v.IsUsable());
+  ASSERT_EQ(ui.diagnostics.size(), 1u);
+  EXPECT_NE(ui.diagnostics[0].find("EnableRC"), std::string::npos);
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(Ctrl3DTest, SnapshotsOfTheControlAndOfAPreviewItem) {
+  ShowBox();
+  Frame();
+  std::vector<std::uint8_t> bytes;
+  ASSERT_EQ(ctrl.SaveBitmap(bytes, ""), 1);
+  ASSERT_GT(bytes.size(), 54u);
+  EXPECT_EQ(bytes[0], 'B');
+  EXPECT_EQ(bytes[1], 'M');
+  // The temporary file went again; nothing is left in the private folder.
+  for (const auto& entry : std::filesystem::directory_iterator(plat::ProcessTempDir()))
+    EXPECT_EQ(entry.path().filename().string().find("~previewbmp"), std::string::npos);
+  QImage shot;
+  ASSERT_TRUE(shot.loadFromData(bytes.data(), static_cast<int>(bytes.size()), "BMP"));
+  EXPECT_EQ(shot.width(), 240);
+  // The snapshot shows the box but neither cube nor buttons.
+  EXPECT_FALSE(IsBackground(shot.pixel(119, 99)));
+  EXPECT_EQ(Drawn(shot.convertToFormat(QImage::Format_RGB32), 200, 130, 240, 200), 0);
+  EXPECT_EQ(Drawn(shot.convertToFormat(QImage::Format_RGB32), 0, 150, 60, 200), 0);
+
+  ImageSetup item;
+  item.m_Database.m_ImageArray.Add(Box(5, 5, 0, 2));
+  item.m_bColor = 1, item.m_bBlack = 0;  // white background
+  JRect rect(0, 0, 64, 48);
+  ASSERT_EQ(CQuor3DCtrl::SaveBitmap(item, "", rect, nullptr), 1);
+  ASSERT_GT(item.m_arImage.size(), 2u);
+  EXPECT_EQ(item.m_arImage[0], 'B');
+  EXPECT_DOUBLE_EQ(item.m_rcImage.Width(), 64);
+  EXPECT_DOUBLE_EQ(item.m_rcImage.Height(), 48);
+  QImage pic;
+  ASSERT_TRUE(pic.loadFromData(item.m_arImage.data(), static_cast<int>(item.m_arImage.size())));
+  EXPECT_EQ(pic.pixel(1, 1), qRgb(255, 255, 255));
+  EXPECT_NE(pic.pixel(32, 24), qRgb(255, 255, 255));
+
+  ASSERT_EQ(CQuor3DCtrl::SaveBitmap(item, ".JPG", rect, nullptr), 1);
+  EXPECT_EQ(item.m_arImage[0], 0xFF);
+  EXPECT_EQ(item.m_arImage[1], 0xD8);
+  const std::vector<std::uint8_t> kept = item.m_arImage;
+  const std::string png = plat::ProcessTempDir() + "/Item.png";
+  ASSERT_EQ(CQuor3DCtrl::SaveBitmap(item, png, rect, nullptr), 1);
+  EXPECT_TRUE(std::filesystem::exists(png));
+  EXPECT_EQ(item.m_arImage, kept);
+  // A file that cannot be written is reported.
+  EXPECT_EQ(CQuor3DCtrl::SaveBitmap(item, plat::ProcessTempDir() + "/none/x.png", rect, nullptr), 0);
+}
