@@ -1,12 +1,19 @@
 #pragma once
 // The entity command texts of a run: a script prints the text form of an entity, or a
 // command word with "=|="-separated fields acting on listed entity ids, and the output
-// database follows. Also the registry function by which a caller asks the run to stop.
+// database follows. Also the script functions that scripts call by name through the
+// function registry: their registration when the library starts and their shared
+// argument readers.
 #include <string>
+#include <vector>
 
 #include "QuorFrame/QuorFrameExport.h"
 
 class JDatabase;
+class JPoint3dArray;
+class JPoint3dTable;
+class JScript;
+class CRunJScriptOut;
 
 class QUORFRAME_EXPORT CRunJImage {
  public:
@@ -21,10 +28,70 @@ class QUORFRAME_EXPORT CRunJImage {
   // Registry function: the run state's cancel request becomes 1 for a non-zero
   // integer in parameter 0, else 0.
   static void Cancel();
-  // Registers Cancel as "QC_RunCancel".
-  static void RegisterFunctions();
 
   // ======== calling convention, run control, registry, dialogs, entity calls ========
+  CRunJImage();
+  virtual ~CRunJImage();
+
+  // Registers every script function of the library (overwriting earlier entries) and
+  // records the names; runs when the library starts. close removes the recorded names.
+  static void init();
+  static void close();
+  // The names init registered, in registration order.
+  static const std::vector<std::string>& RegisteredNames();
+
+  // Points that parameter index names: a point file, a variable of the running script
+  // (valueIndex picks its column) or a point-list text. A relative file path is taken
+  // from the running script's folder.
+  static void GetParam0Points(JPoint3dArray& points, int index, int valueIndex);
+  // Point lists: a solid of the output by id (sets result 0 to the id), a file of one
+  // list a line, or a table variable of the running script (of the script file when
+  // variable names one).
+  static void GetParam0Points(JPoint3dTable& table, int index, int valueIndex,
+                              const std::string& variable);
+  // The script document of a script file, read once per run into the run's list; null
+  // for an empty path or an unreadable file. A relative path is taken from the running
+  // script's folder.
+  static JScript* GetMemeryFile(const std::string& path, int* index = nullptr);
+  // Runs the window action of the collector's script into it (a nested run that gives
+  // the calling run its state back); 1 when a window description resulted.
+  static int IsScriptWindow(CRunJScriptOut& out);
+
+  // Run control and environment.
+  static void Platform();
+  static void HasFunction();
+  static void GetClipBoard();
+  static void SetClipBoard();
+  static void GetVar();
+  static void SetVar();
+  static void DragStart();
+  static void SetRunState();
+  static void GetRunState();
+  static void Window();
+  static void ColorIndex();
+  // Names kept for scripts that call them; they do nothing and answer "0".
+  static void PointOpr();
+  static void VectorOpr();
+  static void ClothoidLcByPt();
+
+  // Registry values (root names as in "HKEY_CURRENT_USER\Software\...").
+  static void regEnum();
+  static void regRead();
+  static void regWrite();
+  static void regDel();
+
+  // Run-time window descriptions, pane styles, the event map and modal windows.
+  static void Dialog();
+  static void DialogStyle();
+  static void DialogGetStyle();
+  static void MsgMap();
+  static void DoModalSubDlg();
+  static void DoModalDlg();
+
+  // Other scripts called as functions, explode, custom properties.
+  static void EntityRunFun();
+  static void ExplodeEnt();
+  static void SetCustomEntProp();
 
   // ======== end of run control, registry, dialogs and entity calls ========
 

@@ -226,8 +226,5 @@ std::string CRunJImage::OutPutFromImage(const std::string& sText, JDatabase& db)
 void CRunJImage::Cancel() {
   const std::string p0 = STDGlobeInfo()->GetParameter(0);
   RunningScript()->m_bCancelled = std::strtol(p0.c_str(), nullptr, 10) != 0 ? 1 : 0;
-}
-
-void CRunJImage::RegisterFunctions() {
-  STDGlobeInfo()->AddFunction("QC_RunCancel", &CRunJImage::Cancel);
+  STDGlobeInfo()->SetResult("1");
 }

@@ -99,7 +99,7 @@ TEST(CRunJImageTest, SetAndGetEntityProperties) {
 }
 
 TEST(CRunJImageTest, CancelFunctionSetsTheRunsCancelRequest) {
-  CRunJImage::RegisterFunctions();
+  // Registered when the library started.
   RunningScript()->m_bCancelled = 0;
   EXPECT_EQ(STDGlobeInfo()->RunFunction("QC_RunCancel", std::vector<std::string>{"2"}), 1);
   EXPECT_EQ(RunningScript()->m_bCancelled, 1);

@@ -16,7 +16,6 @@
 
 #include "QuorFrame/CFrameParam.h"
 #include "QuorFrame/CLuaScript.h"
-#include "QuorFrame/CRunJImage.h"
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/CRunningScript.h"
 #include "QuorFrame/JScript.h"
@@ -319,7 +318,6 @@ int Main(const std::vector<std::string>& args) {
       }
       STDGlobeInfo()->m_bNoWindow = 1;
       plat::SetUiHost(nullptr);  // the headless host: messages go to standard error
-      CRunJImage::RegisterFunctions();
       return RunWithoutWindow(ResolveArgument(cl.file), ResolveArgument(cl.printer));
     }
     case CommandLine::kHelp:

@@ -10,6 +10,7 @@
 #include "QuorStd/CCmdLineRunner.h"
 #include "QuorStd/CDataFile.h"
 #include "QuorStd/QuorStdModule.h"
+#include "QuorStd/STDStartUp.h"
 #include "platform/Folders.h"
 #include "platform/NumText.h"
 #include "platform/UiHooks.h"
@@ -223,6 +224,17 @@ int CSTDGlobeInfo::RunFunctionLine(const std::string& sLine, const std::string& 
 
 // ---- the global object ----
 
+namespace {
+
+std::vector<void (*)()>& StartUpSteps() {
+  static std::vector<void (*)()> steps;
+  return steps;
+}
+
+bool g_bStartUpDone = false;
+
+}  // namespace
+
 extern "C" {
 
 CSTDGlobeInfo* STDGlobeInfo() {
@@ -234,8 +246,20 @@ CSTDGlobeInfo* STDGlobeInfo() {
   if (!s_bStarted) {
     s_bStarted = true;
     g_info.Init();
+    // Steps may add further steps; those run here too.
+    for (std::size_t i = 0; i < StartUpSteps().size(); ++i) StartUpSteps()[i]();
+    g_bStartUpDone = true;
   }
   return &g_info;
+}
+
+void STDAddStartUpStep(void (*pStep)()) {
+  if (!pStep) return;
+  if (g_bStartUpDone) {
+    pStep();
+    return;
+  }
+  StartUpSteps().push_back(pStep);
 }
 
 int IsWow64() {
