@@ -1,0 +1,141 @@
+// Table parts and part lists: records, the part list file, and paging a table.
+#include "QuorGrid/TablePartParamArray.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "QuorView/RecordList.h"
+#include "TableArchive.h"
+#include "TableFile.h"
+
+CTablePartParam& CTablePartParam::operator=(const CTableParam& table) {
+  *this = CTablePartParam(table);
+  return *this;
+}
+
+int CTablePartParam::ESerialize(plat::CArchive& ar) {
+  if (ar.IsStoring()) {
+    if (!CTableParam::ESerialize(ar, 0)) return 0;
+    ar << int32_t{0} << static_cast<int32_t>(m_nOriginRow) << static_cast<int32_t>(m_nOriginCol)
+       << static_cast<int32_t>(m_bWholeGrid);
+    quorview::WriteArchiveText(ar, m_sPartName);
+    ar << m_dValue1 << m_dValue2 << static_cast<int32_t>(m_nGridRows) << static_cast<int32_t>(m_nGridCols);
+    return 1;
+  }
+  if (!CTableParam::ESerialize(ar, 0)) return 0;
+  int32_t schema = 0, row = 0, col = 0, whole = 0, rows = 0, cols = 0;
+  ar >> schema;
+  if (schema != 0) return 0;
+  ar >> row >> col >> whole;
+  m_nOriginRow = row;
+  m_nOriginCol = col;
+  m_bWholeGrid = whole;
+  m_sPartName = quorview::ReadArchiveText(ar);
+  ar >> m_dValue1 >> m_dValue2 >> rows >> cols;
+  m_nGridRows = rows;
+  m_nGridCols = cols;
+  return 1;
+}
+
+bool TablePartParamArray::operator==(const TablePartParamArray& other) const {
+  if (GetSize() != other.GetSize()) return false;
+  for (int i = 0; i < GetSize(); ++i)
+    if (GetAt(i) != other.GetAt(i)) return false;
+  return true;
+}
+
+int TablePartParamArray::ESerialize(plat::CArchive& ar) {
+  return quorview::SerializeRecordList(ar, data_, CTablePartParam::kArchiveRecordMinBytes,
+                                       quorview::RecordListEmpty::BeforeCount);
+}
+
+int TablePartParamArray::SaveFile(const std::string& sPath) {
+  return quorgrid::SaveRecordFile(sPath, quorgrid::kPartListKind,
+                                  [this](plat::CArchive& ar) { return ESerialize(ar); });
+}
+
+int TablePartParamArray::ReadFile(const std::string& sPath) {
+  TablePartParamArray loaded;
+  const int ok = quorgrid::LoadRecordFile(
+      sPath, {quorgrid::kPartListKind},
+      [&loaded](plat::CArchive& ar, const quorgrid::FileKind&) { return loaded.ESerialize(ar); });
+  if (ok) data_.swap(loaded.data_);
+  return ok;
+}
+
+void TablePartParamArray::GetAllName(std::vector<std::string>& names) const {
+  names.clear();
+  for (const CTablePartParam& part : *this) names.push_back(part.m_sPartName);
+}
+
+CTablePartParam TablePartParamArray::GetItemByName(const std::string& sName) const {
+  for (const CTablePartParam& part : *this)
+    if (part.m_sPartName == sName) return part;
+  return CTablePartParam();
+}
+
+namespace {
+
+// Rows r0..r1 of a table brought to its size, with all columns and the merges inside.
+CTableParam RowsOf(const CTableParam& src, int r0, int r1) {
+  CTableParam dst;
+  const int cols = src.m_nCol;
+  for (int r = r0; r <= r1; ++r) {
+    dst.m_aRowHeight.push_back(src.m_aRowHeight[static_cast<std::size_t>(r)]);
+    dst.Add(src.GetAt(r));
+  }
+  dst.m_aColWidth = src.m_aColWidth;
+  if (cols > 0) {
+    dst.m_aHorUnion = src.m_aHorUnion.Sub(r0, r1, 0, cols - 1);
+    dst.m_aVerUnion = src.m_aVerUnion.Sub(0, cols - 1, r0, r1);
+  }
+  dst.m_nRow = r1 - r0 + 1;
+  dst.m_nCol = cols;
+  return dst;
+}
+
+// Appends src below dst, its merges moved down by the rows dst had.
+void AppendBelow(CTableParam& dst, const CTableParam& src) {
+  const int before = dst.GetSize();
+  if (before == 0) {
+    dst.m_nCol = src.m_nCol;
+    dst.m_aColWidth = src.m_aColWidth;
+  }
+  dst.m_aRowHeight.insert(dst.m_aRowHeight.end(), src.m_aRowHeight.begin(), src.m_aRowHeight.end());
+  for (const RowCell& row : src) dst.Add(row);
+  dst.m_nRow = dst.GetSize();
+  for (sUnion u : src.m_aHorUnion) {
+    u.m_nPlace += before;
+    dst.m_aHorUnion.Add(u);
+  }
+  for (sUnion u : src.m_aVerUnion) {
+    u.m_nStart += before;
+    u.m_nEnd += before;
+    dst.m_aVerUnion.Add(u);
+  }
+}
+
+}  // namespace
+
+int TablePartParamArray::SpliteTable2Array(const CTableParam& table, int nRowsPerPart, int nTitleRows) {
+  Reset();
+  // A part must hold more than its title rows, or paging would never advance.
+  if (nTitleRows < 0 || nRowsPerPart <= nTitleRows) return 0;
+  CTableParam src = table;
+  src.ReviseParam();  // every row and size present, whatever shape the table had
+  const int rows = src.GetSize();
+  if (rows <= nTitleRows) return 0;
+  const int step = nRowsPerPart - nTitleRows;
+  const double exact = static_cast<double>(rows - nTitleRows) / step;
+  int parts = static_cast<int>(exact);
+  if (exact - parts > 1e-5) ++parts;
+  const CTableParam title = nTitleRows > 0 ? RowsOf(src, 0, nTitleRows - 1) : CTableParam();
+  for (int k = 0; k < parts; ++k) {
+    const int first = nTitleRows + k * step;
+    const int last = std::min(nRowsPerPart - 1 + k * step, rows - 1);
+    CTableParam page = title;
+    AppendBelow(page, RowsOf(src, first, last));
+    Add(CTablePartParam(page));
+  }
+  return GetSize();
+}
