@@ -29,7 +29,9 @@ class QUORGRID_EXPORT CTableParam : public plat::CArray<RowCell> {
 
   CTableParam();
   CTableParam(const CTableParam& other);
+  CTableParam(CTableParam&& other) noexcept;
   CTableParam& operator=(const CTableParam& other);
+  CTableParam& operator=(CTableParam&& other) noexcept;
   ~CTableParam() override;
 
   // Counts, row lengths and cells (by cell equality) only; sizes, merges, names and

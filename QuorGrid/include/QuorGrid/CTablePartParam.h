@@ -2,6 +2,7 @@
 // A table cut from a cell range of a larger table (a page of a split table, or an undo
 // step of a grid), with where it came from.
 #include <string>
+#include <utility>
 
 #include "QuorGrid/CTableParam.h"
 #include "QuorGrid/QuorGridExport.h"
@@ -12,9 +13,12 @@ class QUORGRID_EXPORT CTablePartParam : public CTableParam {
 
   CTablePartParam() = default;
   CTablePartParam(const CTablePartParam&) = default;
+  CTablePartParam(CTablePartParam&&) noexcept = default;
   // A part with default origin, name and counts holding the table.
   explicit CTablePartParam(const CTableParam& table) : CTableParam(table) {}
+  explicit CTablePartParam(CTableParam&& table) noexcept : CTableParam(std::move(table)) {}
   CTablePartParam& operator=(const CTablePartParam&) = default;
+  CTablePartParam& operator=(CTablePartParam&&) noexcept = default;
   CTablePartParam& operator=(const CTableParam& table);
   ~CTablePartParam() override = default;
 

@@ -50,7 +50,9 @@ class QUORGRID_EXPORT UnionArray : public plat::CArray<sUnion> {
  public:
   UnionArray() = default;
   UnionArray(const UnionArray&) = default;
+  UnionArray(UnionArray&&) noexcept = default;
   UnionArray& operator=(const UnionArray&) = default;
+  UnionArray& operator=(UnionArray&&) noexcept = default;
   ~UnionArray() override = default;
 
   void Reset() { RemoveAll(); }

@@ -17,7 +17,9 @@ void GrowSizes(CDoubleArray& sizes, int n, double def) {
 
 CTableParam::CTableParam() { ResetParam(1); }
 CTableParam::CTableParam(const CTableParam& other) = default;
+CTableParam::CTableParam(CTableParam&& other) noexcept = default;
 CTableParam& CTableParam::operator=(const CTableParam& other) = default;
+CTableParam& CTableParam::operator=(CTableParam&& other) noexcept = default;
 CTableParam::~CTableParam() = default;
 
 bool CTableParam::operator==(const CTableParam& other) const {

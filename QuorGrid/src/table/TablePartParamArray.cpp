@@ -76,39 +76,36 @@ CTablePartParam TablePartParamArray::GetItemByName(const std::string& sName) con
 
 namespace {
 
-// Rows r0..r1 of a table brought to its size, with all columns and the merges inside.
-CTableParam RowsOf(const CTableParam& src, int r0, int r1) {
-  CTableParam dst;
+// True when every row, cell and size the declared counts promise is there.
+bool IsRegular(const CTableParam& t) {
+  if (t.GetSize() != t.m_nRow || static_cast<int>(t.m_aRowHeight.size()) != t.m_nRow ||
+      static_cast<int>(t.m_aColWidth.size()) != t.m_nCol)
+    return false;
+  for (const RowCell& row : t)
+    if (row.GetSize() != t.m_nCol) return false;
+  return true;
+}
+
+// Appends rows r0..r1 of src (all columns) below dst, with the merges inside them
+// moved down by the rows dst had.
+void AppendRows(CTableParam& dst, const CTableParam& src, int r0, int r1) {
+  const int before = dst.GetSize();
   const int cols = src.m_nCol;
+  if (before == 0) {
+    dst.m_nCol = cols;
+    dst.m_aColWidth = src.m_aColWidth;
+  }
   for (int r = r0; r <= r1; ++r) {
     dst.m_aRowHeight.push_back(src.m_aRowHeight[static_cast<std::size_t>(r)]);
     dst.Add(src.GetAt(r));
   }
-  dst.m_aColWidth = src.m_aColWidth;
-  if (cols > 0) {
-    dst.m_aHorUnion = src.m_aHorUnion.Sub(r0, r1, 0, cols - 1);
-    dst.m_aVerUnion = src.m_aVerUnion.Sub(0, cols - 1, r0, r1);
-  }
-  dst.m_nRow = r1 - r0 + 1;
-  dst.m_nCol = cols;
-  return dst;
-}
-
-// Appends src below dst, its merges moved down by the rows dst had.
-void AppendBelow(CTableParam& dst, const CTableParam& src) {
-  const int before = dst.GetSize();
-  if (before == 0) {
-    dst.m_nCol = src.m_nCol;
-    dst.m_aColWidth = src.m_aColWidth;
-  }
-  dst.m_aRowHeight.insert(dst.m_aRowHeight.end(), src.m_aRowHeight.begin(), src.m_aRowHeight.end());
-  for (const RowCell& row : src) dst.Add(row);
   dst.m_nRow = dst.GetSize();
-  for (sUnion u : src.m_aHorUnion) {
+  if (cols <= 0) return;
+  for (sUnion u : src.m_aHorUnion.Sub(r0, r1, 0, cols - 1)) {
     u.m_nPlace += before;
     dst.m_aHorUnion.Add(u);
   }
-  for (sUnion u : src.m_aVerUnion) {
+  for (sUnion u : src.m_aVerUnion.Sub(0, cols - 1, r0, r1)) {
     u.m_nStart += before;
     u.m_nEnd += before;
     dst.m_aVerUnion.Add(u);
@@ -121,21 +118,26 @@ int TablePartParamArray::SpliteTable2Array(const CTableParam& table, int nRowsPe
   Reset();
   // A part must hold more than its title rows, or paging would never advance.
   if (nTitleRows < 0 || nRowsPerPart <= nTitleRows) return 0;
-  CTableParam src = table;
-  src.ReviseParam();  // every row and size present, whatever shape the table had
-  const int rows = src.GetSize();
+  // A table of any shape is paged as ReviseParam completes it.
+  CTableParam revised;
+  const CTableParam* src = &table;
+  if (!IsRegular(table)) {
+    revised = table;
+    revised.ReviseParam();
+    src = &revised;
+  }
+  const int rows = src->GetSize();
   if (rows <= nTitleRows) return 0;
   const int step = nRowsPerPart - nTitleRows;
   const double exact = static_cast<double>(rows - nTitleRows) / step;
   int parts = static_cast<int>(exact);
   if (exact - parts > 1e-5) ++parts;
-  const CTableParam title = nTitleRows > 0 ? RowsOf(src, 0, nTitleRows - 1) : CTableParam();
+  data_.reserve(static_cast<std::size_t>(parts));
   for (int k = 0; k < parts; ++k) {
-    const int first = nTitleRows + k * step;
-    const int last = std::min(nRowsPerPart - 1 + k * step, rows - 1);
-    CTableParam page = title;
-    AppendBelow(page, RowsOf(src, first, last));
-    Add(CTablePartParam(page));
+    CTablePartParam part;
+    if (nTitleRows > 0) AppendRows(part, *src, 0, nTitleRows - 1);
+    AppendRows(part, *src, nTitleRows + k * step, std::min(nRowsPerPart - 1 + k * step, rows - 1));
+    data_.push_back(std::move(part));
   }
   return GetSize();
 }
