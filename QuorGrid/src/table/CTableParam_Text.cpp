@@ -58,11 +58,13 @@ bool StartsWith(std::string_view text, std::size_t pos, const std::string& sep) 
   return !sep.empty() && text.substr(pos, sep.size()) == sep;
 }
 
-// Splits text into rows and cells. A cell that starts with a quote and whose closing
-// quote is followed by a separator or the end is read unquoted; any other cell runs
-// to the next separator as it is, so texts from older writers read as before.
+// Splits text into rows and cells. A cell is read unquoted only when it has the form
+// AppendCell gives: in quotes, the closing quote followed by a separator or the end,
+// and a text inside that needed them (it holds a separator or starts with a quote).
+// Any other cell runs to the next separator as it is, so texts of older writers, which
+// quoted nothing, read as before ("abc" keeps its quotes).
 std::vector<std::vector<std::string>> Split(std::string_view text, const std::vector<std::string>& rowSeps,
-                                            const std::string& cellSep) {
+                                            const std::string& cellSep, const std::vector<std::string>& quoteSeps) {
   std::vector<std::vector<std::string>> rows;
   if (text.empty()) return rows;
   rows.emplace_back();
@@ -86,7 +88,7 @@ std::vector<std::vector<std::string>> Split(std::string_view text, const std::ve
         }
         break;  // the closing quote
       }
-      if (j < text.size() &&
+      if (j < text.size() && NeedsQuotes(inner, quoteSeps) &&
           (j + 1 == text.size() || StartsWith(text, j + 1, cellSep) || RowSepAt(text, j + 1, rowSeps))) {
         quoted = true;
         cell.swap(inner);
@@ -159,7 +161,7 @@ int CTableParam::SaveString(std::string& sOut, const std::string& sRowSep,
 int CTableParam::LoadString(const std::string& sText, const std::string& sRowSep,
                             const std::string& sCellSep) {
   ResetParam(1);
-  Fill(*this, Split(sText, {sRowSep}, sCellSep));
+  Fill(*this, Split(sText, {sRowSep}, sCellSep, {sRowSep, sCellSep}));
   return 1;
 }
 
@@ -179,7 +181,7 @@ int CTableParam::LoadTxtFile(const std::string& sPath, const std::string& sSep) 
     text.resize(text.size() - 2);
   else if (text.ends_with('\n'))
     text.pop_back();
-  Fill(*this, Split(text, {"\r\n", "\n"}, sSep));
+  Fill(*this, Split(text, {"\r\n", "\n"}, sSep, {"\n", sSep}));
   return 1;
 }
 

@@ -56,7 +56,9 @@ TEST(CTableParamTextForms, ForeignTextReadsAsWritten) {
       {"quote inside a text", "a\"b,c", {{"a\"b", "c"}}},
       {"unclosed quote", "\"ab,c", {{"\"ab", "c"}}},
       {"quote not followed by a separator", "\"a\"b,c", {{"\"a\"b", "c"}}},
-      {"quoted empty text", "\"\",x", {{"", "x"}}},
+      {"quotes around a text that needs none (an older writer's text)", "\"abc\",\"\",x",
+       {{"\"abc\"", "\"\"", "x"}}},
+      {"quoted separator", "\"a,b\",\"\"\"q\"\"\"", {{"a,b", "\"q\""}}},
       {"empty row pieces", "|a", {{""}, {"a"}}},
   };
   for (const Case& c : cases) {
