@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "QuorGrid/CCellID.h"
 #include "QuorGrid/CTableTitle.h"
 #include "QuorGrid/QuorGridExport.h"
 #include "QuorGrid/RowCell.h"
@@ -28,7 +29,9 @@ class QUORGRID_EXPORT CTableParam : public plat::CArray<RowCell> {
 
   CTableParam();
   CTableParam(const CTableParam& other);
+  CTableParam(CTableParam&& other) noexcept;
   CTableParam& operator=(const CTableParam& other);
+  CTableParam& operator=(CTableParam&& other) noexcept;
   ~CTableParam() override;
 
   // Counts, row lengths and cells (by cell equality) only; sizes, merges, names and
@@ -65,9 +68,29 @@ class QUORGRID_EXPORT CTableParam : public plat::CArray<RowCell> {
   // Row count = rows in the array, column count = GetMaxCol().
   void ReviseItemRC();
   // Rebuilds the table at its declared counts: sizes extended with their last value,
-  // missing cells added as fillers (text height 2.5), merges clipped. The name is
-  // dropped, the byte data kept.
+  // missing cells added as fillers (text height 2.5), merges clipped. Every other
+  // field (name, byte data, integer, point, rectangle, lists, title) is kept.
   void ReviseParam();
+  double GetTotalWidth() const;
+  double GetTotalHeight() const;
+  // Scales widths and heights so that the table fills the rectangle.
+  void AutoSize(const JRect& rect);
+
+  // ---- rows, columns and merges ----
+  // Inserts count rows (columns) before nRow (nCol), sized like the row (column) at
+  // that place; an index outside the table appends. Merges follow their cells.
+  int InsertRow(int nRow, int nCount);
+  int InsertCol(int nCol, int nCount);
+  // 0 when the index is outside the table. Merges over the deleted row (column) shrink
+  // and stay on the cells they covered.
+  int DelRow(int nRow);
+  int DelCol(int nCol);
+  // from is the top-left and to the bottom-right corner; nothing for a negative index.
+  void Merge(const CCellID& from, const CCellID& to);
+  void UnMerge(const CCellID& from, const CCellID& to);
+  // 1 when the cell lies in a merged block; the corners given receive the block's
+  // top-left and bottom-right cells.
+  int IsMerge(const CCellID& cell, CCellID* pTopLeft = nullptr, CCellID* pBottomRight = nullptr) const;
 
   // ---- text forms ----
   // Cells joined by sCellSep, rows by sRowSep; empty cells and rows kept. Nothing
@@ -79,6 +102,13 @@ class QUORGRID_EXPORT CTableParam : public plat::CArray<RowCell> {
   int LoadStringW(const std::string& sText, const std::string& sRowSep, const std::string& sCellSep) {
     return LoadString(sText, sRowSep, sCellSep);
   }
+  // Text file: one line per row, cells joined by sSep, UTF-8. A cell holding the
+  // separator, a quote or a line break is written in double quotes (quotes doubled),
+  // so every text reads back whole.
+  int SaveTxtFile(const std::string& sPath, const std::string& sSep) const;
+  // The inverse (UTF-8, UTF-16 with a byte-order mark or code page 936; lines of any
+  // length). A file that cannot be read gives an empty table; 1 either way.
+  int LoadTxtFile(const std::string& sPath, const std::string& sSep);
 
   // ---- archive form and table file ----
   // Schema 1. mode 0 is the full form; any other value the compact form (cell texts,
@@ -88,9 +118,10 @@ class QUORGRID_EXPORT CTableParam : public plat::CArray<RowCell> {
   // Table file: the 40-byte header of kind 'P', version 10, the full record. Written
   // to a temporary file beside the target and renamed over it; 1 on success.
   int SaveFile(const std::string& sPath);
-  // 0 when the file is missing, unreadable or not a table file; 1 otherwise (a file
-  // of an older version leaves the table as it was). A damaged record is reported
-  // through the message hook and keeps what was read.
+  // 1 when the whole table was read. 0, with the table unchanged, when the file is
+  // missing, unreadable, not a table file (all six header bytes are checked), of an
+  // older version, or its record is refused or damaged (reported through the message
+  // hook).
   int LoadFile(const std::string& sPath);
 
   int m_nRow = 0;  // declared row count
@@ -106,4 +137,9 @@ class QUORGRID_EXPORT CTableParam : public plat::CArray<RowCell> {
   JRect m_rcData;
   std::vector<std::string> m_aStr1, m_aStr2, m_aStr3;  // copied, never archived
   CTableTitle m_Title;
+
+ protected:
+  // Readers load into a temporary and take it over only when the whole record read.
+  void CopyUnarchivedTo(CTableParam& other) const;
+  void SwapTable(CTableParam& other);
 };

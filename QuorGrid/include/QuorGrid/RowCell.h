@@ -8,7 +8,10 @@ class QUORGRID_EXPORT RowCell : public plat::CArray<sCellText> {
  public:
   RowCell() = default;
   RowCell(const RowCell&) = default;
+  // Rows move without copying their cells (a cell is large and has no cheap move).
+  RowCell(RowCell&&) noexcept = default;
   RowCell& operator=(const RowCell&) = default;
+  RowCell& operator=(RowCell&&) noexcept = default;
   ~RowCell() override = default;
 
   void Reset() { RemoveAll(); }

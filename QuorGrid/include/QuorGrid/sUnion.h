@@ -4,9 +4,12 @@
 #include "QuorGrid/QuorGridExport.h"
 #include "platform/CArray.h"
 
+#include <string>
+
 namespace plat {
 class CArchive;
 }
+class CXMLFile;
 
 class QUORGRID_EXPORT sUnion {
  public:
@@ -29,6 +32,14 @@ class QUORGRID_EXPORT sUnion {
   // Schema 0, place, start, end. Loading refuses another schema with 0.
   int ESerialize(plat::CArchive& ar);
 
+  // The three values under sKeyPrefix + "m_nPlace", "m_nStart", "m_nEnd" in a section
+  // of a settings file; a key that is missing keeps its field.
+  void SaveAllData(const std::string& sSection, const std::string& sKeyPrefix, const std::string& sFile) const;
+  void LoadAllData(const std::string& sSection, const std::string& sKeyPrefix, const std::string& sFile);
+  // The same in an XML settings document, under sNode + the three names.
+  void SaveAllDataToXML(const std::string& sFirst, const std::string& sNode, CXMLFile xml) const;
+  void LoadAllDataToXML(const std::string& sFirst, const std::string& sNode, CXMLFile xml);
+
   int m_nPlace = 0;
   int m_nStart = 0;
   int m_nEnd = 0;
@@ -39,7 +50,9 @@ class QUORGRID_EXPORT UnionArray : public plat::CArray<sUnion> {
  public:
   UnionArray() = default;
   UnionArray(const UnionArray&) = default;
+  UnionArray(UnionArray&&) noexcept = default;
   UnionArray& operator=(const UnionArray&) = default;
+  UnionArray& operator=(UnionArray&&) noexcept = default;
   ~UnionArray() override = default;
 
   void Reset() { RemoveAll(); }

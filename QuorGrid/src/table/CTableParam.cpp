@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "QuorStd/CStringOpr.h"
 
 namespace {
 // A cell that ReviseParam adds to fill a row.
@@ -18,7 +17,9 @@ void GrowSizes(CDoubleArray& sizes, int n, double def) {
 
 CTableParam::CTableParam() { ResetParam(1); }
 CTableParam::CTableParam(const CTableParam& other) = default;
+CTableParam::CTableParam(CTableParam&& other) noexcept = default;
 CTableParam& CTableParam::operator=(const CTableParam& other) = default;
+CTableParam& CTableParam::operator=(CTableParam&& other) noexcept = default;
 CTableParam::~CTableParam() = default;
 
 bool CTableParam::operator==(const CTableParam& other) const {
@@ -135,11 +136,11 @@ void CTableParam::ReviseParam() {
   oldHeights.swap(m_aRowHeight);
   oldWidths.swap(m_aColWidth);
   UnionArray oldHor = m_aHorUnion, oldVer = m_aVerUnion;
-  std::vector<uint8_t> data;
-  data.swap(m_aData);
-
-  ResetParam(1);
-  m_aData.swap(data);
+  const JRect rect = m_rcData;
+  // Only the sized lists are rebuilt: the name and rectangle stay, so growing or
+  // drawing a table keeps them.
+  ResetParam(0);
+  m_rcData = rect;
   m_nRow = nRows;
   m_nCol = nCols;
 
@@ -174,36 +175,4 @@ void CTableParam::ReviseParam() {
   };
   clip(oldHor, m_aHorUnion, nCols);
   clip(oldVer, m_aVerUnion, nRows);
-}
-
-// ---- text forms ----
-
-int CTableParam::SaveString(std::string& sOut, const std::string& sRowSep,
-                            const std::string& sCellSep) const {
-  sOut.clear();
-  std::vector<std::string> texts;
-  for (int r = 0; r < GetSize(); ++r) {
-    if (r) sOut += sRowSep;
-    texts.clear();
-    for (const sCellText& cell : GetAt(r)) texts.push_back(cell.m_sText);
-    sOut += CStringOpr::MergeAryToStr(texts, sCellSep, 1);
-  }
-  return 1;
-}
-
-int CTableParam::LoadString(const std::string& sText, const std::string& sRowSep,
-                            const std::string& sCellSep) {
-  ResetParam(1);
-  std::vector<std::string> rows;
-  CStringOpr::SpliteStrToAry(sText, sRowSep, rows);
-  for (const std::string& rowText : rows) {
-    // An empty row piece is a row of one empty cell, as a one-cell row was written.
-    std::vector<std::string> cells{rowText};
-    CStringOpr::SpliteStrToAry(rowText, sCellSep, cells);
-    RowCell row;
-    for (const std::string& text : cells) row.Vector().emplace_back(text);
-    Vector().push_back(std::move(row));
-  }
-  ReviseItemRC();
-  return 1;
 }

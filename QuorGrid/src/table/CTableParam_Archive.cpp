@@ -6,15 +6,10 @@
 #include "QuorGrid/CTableParam.h"
 #include "QuorStd/CStringOpr.h"
 #include "TableArchive.h"
-#include "platform/ArchiveFile.h"
-#include "platform/Folders.h"
-#include "platform/UiHooks.h"
+#include "TableFile.h"
 
 namespace {
 constexpr int kSchema = 1;
-constexpr int kFileVersion = 10;
-constexpr std::size_t kHeaderBytes = 40;
-constexpr char kTableKind = 'P';
 }  // namespace
 
 int CTableParam::ESerialize(plat::CArchive& ar, int mode) {
@@ -75,41 +70,47 @@ int CTableParam::ESerialize(plat::CArchive& ar, int mode) {
 }
 
 int CTableParam::SaveFile(const std::string& sPath) {
-  plat::CMemFile file;
-  {
-    plat::CArchive ar(&file, plat::CArchive::store);
-    char header[kHeaderBytes] = {};
-    header[0] = kTableKind;
-    std::memset(header + 1, 0x18, 5);
-    ar.Write(header, sizeof header);
-    ar << int32_t{kFileVersion};
-    if (!ESerialize(ar, 0)) {
-      ar.Abort();
-      return 0;
-    }
-    ar.Close();
-  }
-  return plat::WriteFileAtomic(sPath, file.ToString()) ? 1 : 0;
+  return quorgrid::SaveRecordFile(sPath, quorgrid::kTableFileKind,
+                                  [this](plat::CArchive& ar) { return ESerialize(ar, 0); });
+}
+
+// Fields the record does not carry (or an old record lacks) keep the target's values.
+void CTableParam::CopyUnarchivedTo(CTableParam& other) const {
+  other.m_nData = m_nData;
+  other.m_ptData = m_ptData;
+  other.m_rcData = m_rcData;
+  other.m_aStr1 = m_aStr1;
+  other.m_aStr2 = m_aStr2;
+  other.m_aStr3 = m_aStr3;
+  other.m_Title = m_Title;
 }
 
 int CTableParam::LoadFile(const std::string& sPath) {
-  if (sPath.empty() || !CStringOpr::FindFile(sPath)) return 0;
-  std::string bytes;
-  if (!plat::ReadWholeFile(sPath, bytes)) return 0;
-  if (bytes.empty() || bytes[0] != kTableKind) return 0;
-  plat::CMemFile file(bytes.data(), bytes.size());
-  plat::CArchive ar(&file, plat::CArchive::load);
-  try {
-    char header[kHeaderBytes];
-    ar.ReadExact(header, sizeof header);
-    int32_t version = 0;
-    ar >> version;
-    if (version < kFileVersion) return 1;  // an older file: nothing of it is read
-    if (ESerialize(ar, 0)) return 1;
-    plat::Ui().MessageBox("The table file " + sPath + " holds a table this version cannot read.", "",
-                          plat::MB_OK | plat::MB_ICONERROR);
-  } catch (const std::exception& e) {
-    plat::Ui().MessageBox(std::string(e.what()) + "\n" + sPath, "", plat::MB_OK | plat::MB_ICONERROR);
-  }
-  return 0;
+  CTableParam loaded;
+  CopyUnarchivedTo(loaded);
+  const int ok = quorgrid::LoadRecordFile(
+      sPath, {quorgrid::kTableFileKind},
+      [&loaded](plat::CArchive& ar, const quorgrid::FileKind&) { return loaded.ESerialize(ar, 0); });
+  if (!ok) return 0;
+  SwapTable(loaded);
+  return 1;
+}
+
+void CTableParam::SwapTable(CTableParam& other) {
+  Vector().swap(other.Vector());
+  std::swap(m_nRow, other.m_nRow);
+  std::swap(m_nCol, other.m_nCol);
+  m_aRowHeight.swap(other.m_aRowHeight);
+  m_aColWidth.swap(other.m_aColWidth);
+  m_aHorUnion.Vector().swap(other.m_aHorUnion.Vector());
+  m_aVerUnion.Vector().swap(other.m_aVerUnion.Vector());
+  m_sName.swap(other.m_sName);
+  m_aData.swap(other.m_aData);
+  std::swap(m_nData, other.m_nData);
+  std::swap(m_ptData, other.m_ptData);
+  std::swap(m_rcData, other.m_rcData);
+  m_aStr1.swap(other.m_aStr1);
+  m_aStr2.swap(other.m_aStr2);
+  m_aStr3.swap(other.m_aStr3);
+  std::swap(m_Title, other.m_Title);
 }

@@ -1,6 +1,7 @@
 // One table cell: its value semantics, markup in the option list and archive record.
 #include "QuorGrid/sCellText.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "QuorGrid/RowCell.h"
@@ -153,6 +154,9 @@ int RowCell::ESerialize(plat::CArchive& ar, int mode) {
   int32_t n = quorgrid::ReadCheckedCount(ar, quorgrid::kMinCellBytes);
   if (n > CTableParam::kMaxCols) return 0;
   RemoveAll();
+  // Cells have no cheap move, so growth would copy them; a row of a real table fits
+  // in this, and a count no bytes back is never reserved in full.
+  data_.reserve(static_cast<std::size_t>(std::min<int32_t>(n, 4096)));
   for (int32_t i = 0; i < n; ++i) {
     // Read in place: a cell is large and has no cheap move.
     data_.emplace_back();

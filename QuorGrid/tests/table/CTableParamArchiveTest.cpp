@@ -6,6 +6,7 @@
 #include "QuorGrid/CTableParam.h"
 #include "QuorView/JImageArray.h"
 #include "QuorTestUtil.h"
+#include "TableTestUtil.h"
 #include "platform/ArchiveFile.h"
 #include "platform/UiHooks.h"
 #include "UiRecorder.h"
@@ -276,7 +277,7 @@ TEST(CTableParamFile, SavesAndLoadsTheTableFile) {
   EXPECT_EQ(dst.m_sName, "name");
 }
 
-TEST(CTableParamFile, RefusesWhatIsNotATableFileAndKeepsOlderVersions) {
+TEST(CTableParamFile, RefusedOldAndDamagedFilesFailAndLeaveTheTableUnchanged) {
   plat::UiRecorder ui;
   plat::ScopedUiHost host(&ui);
   const std::string dir = quortest::FreshDir("tablefile-bad");
@@ -284,29 +285,75 @@ TEST(CTableParamFile, RefusesWhatIsNotATableFileAndKeepsOlderVersions) {
   ASSERT_EQ(src.SaveFile(dir + "/good.tab"), 1);
   const std::string good = quortest::ReadFile(dir + "/good.tab");
 
-  CTableParam t;
-  t.m_sName = "kept";
-  EXPECT_EQ(t.LoadFile(dir + "/missing.tab"), 0);
-
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::size_t messages;  // a file of another kind is no damage and says nothing
+  };
   std::string kindQ = good;
   kindQ[0] = 'Q';
-  quortest::WriteFile(dir + "/q.tab", kindQ);
-  EXPECT_EQ(t.LoadFile(dir + "/q.tab"), 0);
-
+  std::string otherFormat = good;
+  otherFormat[5] = 0x19;  // 'P' with the format bytes of another file
   std::string version9 = good;
   version9.replace(40, 4, Le32(9));
-  quortest::WriteFile(dir + "/v9.tab", version9);
-  EXPECT_EQ(t.LoadFile(dir + "/v9.tab"), 1);
-  EXPECT_EQ(t.m_sName, "kept");
-  EXPECT_EQ(t.GetSize(), 0);
-  EXPECT_TRUE(ui.messages.empty());
+  std::string newerCell = good;
+  newerCell.replace(40 + 4 + 4 + 4 + 4 + 4, 4, Le32(2));  // schema of cell (0, 0)
+  const Case cases[] = {
+      {"kind Q", kindQ, 0},
+      {"other format bytes", otherFormat, 0},
+      {"empty", "", 0},
+      {"version 9", version9, 1},
+      {"newer cell record", newerCell, 1},
+      {"cut inside the record", good.substr(0, good.size() - 3), 1},
+      {"cut inside the header", good.substr(0, 20), 1},
+  };
+  CTableParam t;
+  EXPECT_EQ(t.LoadFile(dir + "/missing.tab"), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui.messages.clear();
+    const std::string path = dir + "/bad.tab";
+    quortest::WriteFile(path, c.bytes);
+    CTableParam kept = tabletest::Grid(2, 2);
+    kept.m_sName = "kept";
+    kept.m_nData = 4;
+    kept.m_Title.m_nFixedCol = 3;
+    EXPECT_EQ(kept.LoadFile(path), 0);
+    EXPECT_EQ(kept.m_sName, "kept");
+    EXPECT_TRUE(kept == tabletest::Grid(2, 2));
+    EXPECT_EQ(kept.m_nData, 4);
+    EXPECT_EQ(ui.messages.size(), c.messages);
+    EXPECT_EQ(quortest::ReadFile(path), c.bytes);  // the file is left alone
+  }
+}
 
-  // Cut short inside the record: a failure, reported, and the file is left alone.
-  const std::string cut = good.substr(0, good.size() - 3);
-  quortest::WriteFile(dir + "/cut.tab", cut);
-  EXPECT_EQ(t.LoadFile(dir + "/cut.tab"), 0);
-  EXPECT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(quortest::ReadFile(dir + "/cut.tab"), cut);
+TEST(CTableParamFile, FieldsOutsideTheRecordKeepTheirValues) {
+  const std::string path = quortest::FreshDir("tablefile-keep") + "/t.tab";
+  CTableParam src = RichTable();
+  ASSERT_EQ(src.SaveFile(path), 1);
+  CTableParam dst;
+  dst.m_aStr2 = {"mine"};
+  dst.m_Title.m_sRowTitle = "r";
+  ASSERT_EQ(dst.LoadFile(path), 1);
+  EXPECT_EQ(dst.m_aStr2, std::vector<std::string>{"mine"});
+  EXPECT_EQ(dst.m_Title.m_sRowTitle, "r");
+  EXPECT_EQ(dst.m_nData, 42);
+}
+
+TEST(CTableParamFile, MergeListsOfAnyLengthSurvive) {
+  const std::string path = quortest::FreshDir("tablefile-merges") + "/m.tab";
+  CTableParam src = tabletest::Grid(300, 40);
+  for (int r = 0; r + 1 < 300; r += 2)
+    for (int c = 0; c + 1 < 40; c += 2) src.Merge(CCellID(r, c), CCellID(r + 1, c + 1));
+  ASSERT_EQ(src.m_aHorUnion.GetSize(), 6000);
+  ASSERT_EQ(src.SaveFile(path), 1);
+  CTableParam dst;
+  ASSERT_EQ(dst.LoadFile(path), 1);
+  EXPECT_EQ(dst.m_aHorUnion.Vector(), src.m_aHorUnion.Vector());
+  EXPECT_EQ(dst.m_aVerUnion.Vector(), src.m_aVerUnion.Vector());
+  CCellID tl, br;
+  ASSERT_EQ(dst.IsMerge(CCellID(299, 39), &tl, &br), 1);
+  EXPECT_EQ(tl, CCellID(298, 38));
 }
 
 TEST(CTableParamFile, HostileDeclaredSizeIsRefused) {

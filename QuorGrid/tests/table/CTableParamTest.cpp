@@ -211,7 +211,7 @@ TEST(CTableParamRevise, BringsTheTableToItsDeclaredSize) {
   CTableParam t = TableOf({{"a", "b", "c"}, {"d"}});
   t.m_aRowHeight = {5.0, 6.0};
   t.m_aColWidth = {};
-  t.m_sName = "dropped";
+  t.m_sName = "kept";
   t.m_aData = {7};
   t.m_aHorUnion.Add(sUnion(0, 1, 5));  // clipped to the last column
   t.m_aHorUnion.Add(sUnion(1, 2, 4));  // lies wholly outside: dropped
@@ -232,7 +232,7 @@ TEST(CTableParamRevise, BringsTheTableToItsDeclaredSize) {
   EXPECT_EQ(t.m_aHorUnion[0], sUnion(0, 1, 1));
   ASSERT_EQ(t.m_aVerUnion.GetSize(), 1);
   EXPECT_EQ(t.m_aVerUnion[0], sUnion(0, 0, 3));
-  EXPECT_EQ(t.m_sName, "");
+  EXPECT_EQ(t.m_sName, "kept");
   EXPECT_EQ(t.m_aData, std::vector<uint8_t>{7});
 }
 
@@ -286,12 +286,13 @@ TEST(CTableParamText, LoadStringEdgeCases) {
   t.LoadString("a,b\n\nc", "\n", ",");
   EXPECT_EQ(TextsOf(t), (std::vector<std::vector<std::string>>{{"a", "b"}, {""}, {"c"}}));
 
-  // A separator inside a text is not escaped, so the text splits when read back.
-  CTableParam s = TableOf({{"1,2"}});
+  // A separator inside a text is quoted, so the text reads back whole.
+  CTableParam s = TableOf({{"1,2", "3"}});
   std::string text;
   s.SaveString(text, "\n", ",");
+  EXPECT_EQ(text, "\"1,2\",3");
   t.LoadString(text, "\n", ",");
-  EXPECT_EQ(TextsOf(t), (std::vector<std::vector<std::string>>{{"1", "2"}}));
+  EXPECT_EQ(TextsOf(t), (std::vector<std::vector<std::string>>{{"1,2", "3"}}));
 }
 
 }  // namespace

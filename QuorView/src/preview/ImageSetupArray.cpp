@@ -93,7 +93,11 @@ int ImageSetupArray::SaveFile(const std::string& path) {
 int ImageSetupArray::ReadFile(const std::string& path) {
   std::string bytes;
   if (!plat::ReadWholeFile(path, bytes)) return 0;
-  if (bytes.empty() || static_cast<uint8_t>(bytes[0]) != kKindByte) return 0;
+  // All six header bytes: title templates and part lists of the table files share the
+  // kind byte 'Q' and differ only in their format bytes.
+  if (bytes.size() < 6 || static_cast<uint8_t>(bytes[0]) != kKindByte) return 0;
+  for (int i = 1; i < 6; ++i)
+    if (static_cast<uint8_t>(bytes[static_cast<std::size_t>(i)]) != kFormatByte) return 0;
   try {
     plat::CMemFile file(bytes.data(), bytes.size());
     plat::CArchive ar(&file, plat::CArchive::load, 4096);
