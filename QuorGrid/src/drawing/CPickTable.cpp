@@ -256,6 +256,8 @@ std::vector<sPtArray> CPickTable::CornerRows(sLineGroups& horGroups, const sLine
   std::vector<int> active;
   std::vector<char> seen(verts.size(), 0);
   std::vector<int> touched;
+  std::vector<int> doneGroup(verts.size(), -1);
+  std::vector<double> doneY(verts.size(), 0.0);
 
   for (std::size_t i = 0; i < horGroups.size(); ++i) {
     sPtArray row;
@@ -284,8 +286,31 @@ std::vector<sPtArray> CPickTable::CornerRows(sLineGroups& horGroups, const sLine
       };
       const auto lo = std::lower_bound(xs.begin(), xs.end(), h.m_dStart - reach);
       const auto hi = std::upper_bound(xs.begin(), xs.end(), h.m_dEnd + reach);
-      for (auto it = lo; it != hi; ++it) visit(static_cast<int>(it - xs.begin()));
-      for (int k : active) visit(k);
+      // A vertical line whose extent stays clear of this line's height gives a corner
+      // that depends on its x alone: of several at one x, one is enough.
+      bool farSeen = false;
+      double farX = 0;
+      for (auto it = lo; it != hi; ++it) {
+        const int k = static_cast<int>(it - xs.begin());
+        const sLine& v = *verts[k].line;
+        if (v.m_dEnd - reach > y || v.m_dStart + reach < y) {
+          if (farSeen && farX == v.m_dPos) continue;
+          farSeen = true;
+          farX = v.m_dPos;
+        }
+        visit(k);
+      }
+      for (int k : active) {
+        // A pair far apart along this line gives a corner that depends on the vertical
+        // line and the height alone: lines of one group at one height need it once.
+        const double x = verts[k].line->m_dPos;
+        if (x < h.m_dStart - reach || x > h.m_dEnd + reach) {
+          if (doneGroup[k] == static_cast<int>(i) && doneY[k] == y) continue;
+          doneGroup[k] = static_cast<int>(i);
+          doneY[k] = y;
+        }
+        visit(k);
+      }
       for (int k : touched) seen[k] = 0;
       touched.clear();
       if (corners.GetSize() > 1) PtArrToPtArr(row, corners);

@@ -225,7 +225,8 @@ TEST(CPickTable, CornerRowsMatchThePairByPairRule) {
   for (int round = 0; round < 6; ++round) {
     const int R = 4 + round, C = 3 + round;
     JImageArray a;
-    auto jitter = [&] { return (static_cast<double>(next() % 9) - 4) * 0.002; };
+    // Odd rounds draw exactly, so that segments of one grid line share their height.
+    auto jitter = [&] { return round % 2 ? 0.0 : (static_cast<double>(next() % 9) - 4) * 0.002; };
     for (int i = 0; i <= R; ++i)
       for (int j = 0; j < C; ++j)
         if (i == 0 || i == R || next() % 5)
