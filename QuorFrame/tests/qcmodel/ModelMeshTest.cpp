@@ -2,28 +2,14 @@
 #include <string>
 
 #include "ModelRun.h"
-#include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
-#include "QuorView/JLine.h"
 
 namespace {
 
 using qcmodeltest::ModelRun;
 
-// "QC_TestLine": a line from parameter 0 to parameter 1 in the run's output; its id.
-void AddLine() {
-  JDatabase& db = RunningScript()->m_pOut->m_db;
-  const int id = db.AddImgToDb(new JLine(JPoint3d(STDGlobeInfo()->GetParameter(0)),
-                                         JPoint3d(STDGlobeInfo()->GetParameter(1)), "0"));
-  STDGlobeInfo()->SetResult(std::to_string(id));
-}
-
 class Mesh : public ModelRun {
  protected:
-  static void SetUpTestSuite() {
-    ModelRun::SetUpTestSuite();
-    STDGlobeInfo()->AddFunction("QC_TestLine", &AddLine);
-  }
   JPoint3d Vertex(int id, int face, int vertex, int kind) {
     JSolid* s = SolidAt(id);
     if (!s || face >= s->m_Faces.GetSize() || vertex >= s->m_Faces[face].m_aVertex.GetSize())

@@ -16,7 +16,9 @@
 #include "QuorFrame/JScript.h"
 #include "QuorFrame/JVariable.h"
 #include "QuorFrame/JVariableArray.h"
+#include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorView/JDatabase.h"
+#include "QuorView/JLine.h"
 #include "QuorView/JSolid.h"
 
 namespace qcmodeltest {
@@ -31,9 +33,20 @@ inline const char* const kPrelude =
     "return table.unpack(r) end "
     "function show(...) print(table.concat({...}, '|')) end";
 
+// "QC_TestLine": a line from parameter 0 to parameter 1 in the run's output; its id.
+inline void AddLine() {
+  JDatabase& db = RunningScript()->m_pOut->m_db;
+  const int id = db.AddImgToDb(new JLine(JPoint3d(STDGlobeInfo()->GetParameter(0)),
+                                         JPoint3d(STDGlobeInfo()->GetParameter(1)), "0"));
+  STDGlobeInfo()->SetResult(std::to_string(id));
+}
+
 class ModelRun : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { CRunJImage::InitModelFunctions(); }
+  static void SetUpTestSuite() {
+    CRunJImage::InitModelFunctions();
+    STDGlobeInfo()->AddFunction("QC_TestLine", &AddLine);
+  }
   void SetUp() override { ResetRunState(); }
   void TearDown() override { ResetRunState(); }
 
