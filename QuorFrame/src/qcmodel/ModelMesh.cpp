@@ -15,6 +15,7 @@
 #include "QuorView/JPoint3dTable.h"
 #include "QuorView/JRect.h"
 #include "QuorView/JSolid.h"
+#include "QuorView/JVector.h"
 #include "qcmodel/ModelArgs.h"
 #include "qcmodel/ModelMeshUtil.h"
 #include "platform/NumText.h"
@@ -69,6 +70,15 @@ bool MakeTarget(SolidTarget& t) {
   return true;
 }
 
+void AddTriangle(JFace3dArray& faces, const JPoint3d& a, const JPoint3d& b, const JPoint3d& c) {
+  const JPoint3d normal = JVector(a, b, c);
+  std::vector<JVertex>& v = faces.Vector().emplace_back().m_aVertex.Vector();
+  v.reserve(3);
+  v.emplace_back(a, normal);
+  v.emplace_back(b, normal);
+  v.emplace_back(c, normal);
+}
+
 void PlanarTexture(JFace3dArray& faces, int from) {
   double left = 0, right = 0, bottom = 0, top = 0;
   bool any = false;
@@ -111,8 +121,10 @@ void CRunJImage::AddMesh() {
   qcmodel::SolidTarget t = qcmodel::FindTarget(Param(0));
   if (!qcmodel::MakeTarget(t)) return;
 
-  JFace3dArray faces;
-  faces.Reserve(8 * (rows - 1) * (cols - 1));
+  // Faces are made in place: copying a face copies all its vertices.
+  JFace3dArray& faces = t.solid->m_Faces;
+  const int first = faces.GetSize();
+  faces.Reserve(first + 8 * (rows - 1) * (cols - 1));
   for (int i = 1; i < rows; ++i) {
     for (int j = 1; j < cols; ++j) {
       const JPoint3d p1 = grid[i - 1][j - 1], p2 = grid[i][j - 1], p3 = grid[i][j],
@@ -123,11 +135,11 @@ void CRunJImage::AddMesh() {
       const JPoint3d* tri[8][3] = {{&p1, &c, &m12}, {&m12, &c, &p2}, {&p2, &c, &m23},
                                    {&m23, &c, &p3}, {&p3, &c, &m34}, {&m34, &c, &p4},
                                    {&p4, &c, &m41}, {&m41, &c, &p1}};
-      for (const auto& k : tri) faces.Add(JFace3d(JVertexArray(*k[0], *k[1], *k[2])));
+      for (const auto& k : tri) qcmodel::AddTriangle(faces, *k[0], *k[1], *k[2]);
     }
   }
-  qcmodel::PlanarTexture(faces, 0);
-  for (int f = 0; f < faces.GetSize(); ++f) t.solid->AddFace(faces[f]);
+  qcmodel::PlanarTexture(faces, first);
+  t.solid->GetBox();
   Answer(Num(t.id));
 }
 

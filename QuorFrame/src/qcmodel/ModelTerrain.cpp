@@ -65,10 +65,9 @@ void CRunJImage::Triangle(JPoint3dArray& points) {
   for (int t = 1; t <= tri.m_nTriangle; ++t) {
     const JPoint3d a = tri.Corner(t, 0), b = tri.Corner(t, 1), c = tri.Corner(t, 2);
     if (!tri.isValid(a, b, c)) continue;
-    faces.Add(JFace3d(JVertexArray(a, c, b)));
+    qcmodel::AddTriangle(faces, a, c, b);
   }
   qcmodel::PlanarTexture(faces, 0);
-  solid->GetBox();
   CIntArray ids;
   ids.push_back(db->AddImgToDb(solid));
   STDGlobeInfo()->SetResult(JImage::EntID2String(ids));
