@@ -63,13 +63,13 @@ BENCHMARK(BM_TriangleScript)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisec
 // whose faces are its rows.
 void BM_AddMeshScript(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
-  JScript script = MakeScript(
-      "local rows = {} for i = 0, " + std::to_string(n - 1) +
-      " do local r = {} for j = 0, " + std::to_string(n - 1) +
-      " do r[#r + 1] = j .. ',' .. i .. ',' .. ((i * j) % 7) end rows[#rows + 1] = "
-      "table.concat(r, ':') end "
-      "JCallFunction('setFace', '-1=|=' .. table.concat(rows, ';') .. '=|=0', 's') "
-      "JCallFunction('AddMesh', '-1=|=0', 's')");
+  JScript script =
+      MakeScript("local rows = {} for i = 0, " + std::to_string(n - 1) +
+                 " do local r = {} for j = 0, " + std::to_string(n - 1) +
+                 " do r[#r + 1] = j .. ',' .. i .. ',' .. ((i * j) % 7) end rows[#rows + 1] = "
+                 "table.concat(r, ':') end "
+                 "JCallFunction('setFace', '-1=|=' .. table.concat(rows, ';') .. '=|=0', 's') "
+                 "JCallFunction('AddMesh', '-1=|=0', 's')");
   RunScript(state, script, (n - 1) * (n - 1));
 }
 BENCHMARK(BM_AddMeshScript)->Arg(100)->Arg(300)->Unit(benchmark::kMillisecond);

@@ -16,9 +16,9 @@
 #include "QuorView/JRect.h"
 #include "QuorView/JSolid.h"
 #include "QuorView/JVector.h"
+#include "platform/NumText.h"
 #include "qcmodel/ModelArgs.h"
 #include "qcmodel/ModelMeshUtil.h"
-#include "platform/NumText.h"
 
 using qcmodel::Num;
 using qcmodel::Param;
@@ -244,7 +244,8 @@ void CRunJImage::getFace() {
       for (int f = 0; f < n; ++f) selected[f] = faces[f].GetBox().IsIntersect(box) ? 1 : 0;
     } else {
       const JRect rect(p1, p2);
-      for (int f = 0; f < n; ++f) selected[f] = faces[f].GetBox().GetRect().IsIntersect(rect) ? 1 : 0;
+      for (int f = 0; f < n; ++f)
+        selected[f] = faces[f].GetBox().GetRect().IsIntersect(rect) ? 1 : 0;
     }
   } else if (!aPoint) {
     const CIntArray ids(a, ":");

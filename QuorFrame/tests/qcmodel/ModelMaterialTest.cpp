@@ -86,7 +86,8 @@ TEST_F(Material, TexturesResolveAgainstTheScriptAndMustBePictures) {
   const auto cwd = std::filesystem::current_path();
   std::filesystem::current_path(elsewhere);
   const int ok = Run({"qc('AcadMaterial', 't', '', '', '', '', '', 'maps/wood.png', 'secret.txt', "
-                      "'missing.png', 'huge.png', '" + dir + "/maps/wood.png')"},
+                      "'missing.png', 'huge.png', '" +
+                      dir + "/maps/wood.png')"},
                      dir + "/run.qcf");
   std::filesystem::current_path(cwd);
   ASSERT_EQ(ok, 1) << out.m_sError;
@@ -95,7 +96,8 @@ TEST_F(Material, TexturesResolveAgainstTheScriptAndMustBePictures) {
   const JTexture& ambient = m->m_Texture[0];
   EXPECT_EQ(std::string(ambient.m_aData.begin(), ambient.m_aData.end()), PngBytes());
   EXPECT_EQ(ambient.m_sFileName, "wood.png");
-  EXPECT_EQ(std::filesystem::path(ambient.m_sFullPath), std::filesystem::path(dir + "/maps/wood.png"));
+  EXPECT_EQ(std::filesystem::path(ambient.m_sFullPath),
+            std::filesystem::path(dir + "/maps/wood.png"));
   EXPECT_FALSE(m->m_Texture[1].haveImgFile());  // a text file
   EXPECT_EQ(m->m_Texture[1].m_sFileName, "secret.txt");
   EXPECT_FALSE(m->m_Texture[2].haveImgFile());  // missing

@@ -23,9 +23,9 @@ void ExpectNear(const JPoint3d& p, double x, double y, double z) {
   EXPECT_NEAR(p.y, y, 1e-9);
   EXPECT_NEAR(p.z, z, 1e-9);
 }
-#define ExpectPoint(...)   \
-  do {                     \
-    SCOPED_TRACE("point"); \
+#define ExpectPoint(...)     \
+  do {                       \
+    SCOPED_TRACE("point");   \
     ExpectNear(__VA_ARGS__); \
   } while (0)
 
@@ -81,9 +81,9 @@ TEST_F(Mesh, AddMeshRefusesShortAndRaggedTables) {
 TEST_F(Mesh, AddMeshReadsTablesFromSolidsAndFiles) {
   const std::string dir = quortest::FreshDir("qcmodel_mesh");
   quortest::WriteFile(dir + "/grid.txt", "0 0 0\t1 0 0\t2 0 0\n0 1 0\t1 1 1\t2 1 0\n");
-  ASSERT_EQ(Run({"show(qc('setFace', -1, '0,0,0:1,0,0;0,1,0:1,1,0', 0))", "show(qc('AddMesh', -1, '0'))",
-                 "show(qc('AddMesh', -1, 'grid.txt'))", "show(qc('TestLine', '0,0', '1,1'))",
-                 "show(qc('AddMesh', -1, '3'))"},
+  ASSERT_EQ(Run({"show(qc('setFace', -1, '0,0,0:1,0,0;0,1,0:1,1,0', 0))",
+                 "show(qc('AddMesh', -1, '0'))", "show(qc('AddMesh', -1, 'grid.txt'))",
+                 "show(qc('TestLine', '0,0', '1,1'))", "show(qc('AddMesh', -1, '3'))"},
                 dir + "/s.qcf"),
             1)
       << out.m_sError;
@@ -102,10 +102,10 @@ TEST_F(Mesh, IdsNameNewSolidsOrAreRefused) {
                  "show(qc('AddFace', '', '0,0,0:1,0,0:0,1,0'))",
                  "show(qc('setSolid', 'abc', '1,2,3', 0, 0, 0, -1))",
                  "show(qc('setFace', '', '1,1,1:2,2,2', 0))", "show(qc('TestLine', '0,0', '1,1'))",
-                 "show(qc('AddFace', 4, '0,0,0:1,0,0:0,1,0'))", "show(qc('setSolid', 4, '1', 0, 0))",
-                 "show(qc('setFace', 4, '1,1,1', 0))", "show(qc('AddMesh', 4, 'g'))",
-                 "show(qc('getSolid', 4, 0, 0))", "show(qc('getSolid', '', 0, 0))",
-                 "show(qc('AddFace', 99, '0,0,0:1,0,0'))"}),
+                 "show(qc('AddFace', 4, '0,0,0:1,0,0:0,1,0'))",
+                 "show(qc('setSolid', 4, '1', 0, 0))", "show(qc('setFace', 4, '1,1,1', 0))",
+                 "show(qc('AddMesh', 4, 'g'))", "show(qc('getSolid', 4, 0, 0))",
+                 "show(qc('getSolid', '', 0, 0))", "show(qc('AddFace', 99, '0,0,0:1,0,0'))"}),
             1)
       << out.m_sError;
   EXPECT_EQ(lines, (std::vector<std::string>{"0", "1", "2", "3", "4", "-1", "-1", "-1", "-1", "",
@@ -120,8 +120,8 @@ TEST_F(Mesh, AddFaceVertexListsByWhatIsGiven) {
                  "show(qc('AddFace', 0, '0,0,0:1,0,0:0,1,0', '0,0,-1'))",
                  "show(qc('AddFace', 0, '0,0,0:1,0,0:0,1,0', '', '0.5,0.5'))",
                  "show(qc('AddFace', 0, '0,0,0:1,0,0:0,1,0', '0,0,1:0,0,1:0,0,1', '1,0:0,1'))",
-                 "show(qc('AddFace', 0, '0,0,0:0,5,0:0,5,3'))", "show(qc('AddFace', 0, '0,0,0:1,0,0'))",
-                 "show(qc('AddFace', 0, '5,5,5'))"}),
+                 "show(qc('AddFace', 0, '0,0,0:0,5,0:0,5,3'))",
+                 "show(qc('AddFace', 0, '0,0,0:1,0,0'))", "show(qc('AddFace', 0, '5,5,5'))"}),
             1)
       << out.m_sError;
   EXPECT_EQ(lines, (std::vector<std::string>{"0", "0", "0", "0", "0", "0", "-1"}));
@@ -178,11 +178,11 @@ TEST_F(Mesh, SetSolidWritesVerticesAndFacesAndCapsIndexes) {
 
 TEST_F(Mesh, GetSolidAnswersOneCoordinateOrTheWholePoint) {
   ASSERT_EQ(Run({"qc('setSolid', -1, '1.5,-2,3:0,0,0:0,1,0', -1, -1, 0, -1)",
-                 "qc('setSolid', 0, '-0', 0, 1, 0, 0)",
-                 "show(qc('getSolid', 0, 0, 0, 0, -1))", "show(qc('getSolid', 0, 0, 0, 0, 1))",
-                 "show(qc('getSolid', 0, 0, 1, 0, 0))", "show(qc('getSolid', 0, 0, 0, 1, 1))",
-                 "show(qc('getSolid', 0, 0, 3, 0, 0))", "show(qc('getSolid', 0, 1, 0, 0, 0))",
-                 "show(qc('getSolid', 0, -1, 0, 0, 0))", "show(qc('getSolid', 7, 0, 0, 0, 0))"}),
+                 "qc('setSolid', 0, '-0', 0, 1, 0, 0)", "show(qc('getSolid', 0, 0, 0, 0, -1))",
+                 "show(qc('getSolid', 0, 0, 0, 0, 1))", "show(qc('getSolid', 0, 0, 1, 0, 0))",
+                 "show(qc('getSolid', 0, 0, 0, 1, 1))", "show(qc('getSolid', 0, 0, 3, 0, 0))",
+                 "show(qc('getSolid', 0, 1, 0, 0, 0))", "show(qc('getSolid', 0, -1, 0, 0, 0))",
+                 "show(qc('getSolid', 7, 0, 0, 0, 0))"}),
             1)
       << out.m_sError;
   EXPECT_EQ(lines, (std::vector<std::string>{"1.5,-2,3", "-2", "0", "0", "", "", "", ""}));
@@ -203,20 +203,19 @@ class Faces : public Mesh {
 };
 
 TEST_F(Faces, BoxAndCurveSelections) {
-  ASSERT_EQ(Run(WithStrip({
-                // Equal corners: every face.
-                "show(qc('getFace', 0, '0,0,0', '0,0,0', 0))",
-                "show(qc('getFace', 0, '0,0,0', '7.5,0.5,0', 0))",
-                "show(qc('getFace', 0, '8,0,0', '11,0.5,0', 0))",
-                // A box with height: 3-D test.
-                "show(qc('getFace', 0, '13.5,0,-1', '20,1,1', 2))",
-                "show(qc('getFace', 0, '0,0,0', '5', 0))",
-                // Curves: lines near faces 0-3 and 7, a solid and a missing id skipped.
-                "local a = qc('TestLine', '0,-0.5', '7,-0.5')",
-                "local b = qc('TestLine', '14,1.5', '15,1.5')",
-                "show(qc('getFace', 0, a .. ':0:99:' .. b, '0.6', 0))",
-                "show(qc('getFace', 0, '0:99', '100', 0))",
-                "show(qc('getFace', 5, '0,0,0', '0,0,0', 0))"})),
+  ASSERT_EQ(Run(WithStrip({// Equal corners: every face.
+                           "show(qc('getFace', 0, '0,0,0', '0,0,0', 0))",
+                           "show(qc('getFace', 0, '0,0,0', '7.5,0.5,0', 0))",
+                           "show(qc('getFace', 0, '8,0,0', '11,0.5,0', 0))",
+                           // A box with height: 3-D test.
+                           "show(qc('getFace', 0, '13.5,0,-1', '20,1,1', 2))",
+                           "show(qc('getFace', 0, '0,0,0', '5', 0))",
+                           // Curves: lines near faces 0-3 and 7, a solid and a missing id skipped.
+                           "local a = qc('TestLine', '0,-0.5', '7,-0.5')",
+                           "local b = qc('TestLine', '14,1.5', '15,1.5')",
+                           "show(qc('getFace', 0, a .. ':0:99:' .. b, '0.6', 0))",
+                           "show(qc('getFace', 0, '0:99', '100', 0))",
+                           "show(qc('getFace', 5, '0,0,0', '0,0,0', 0))"})),
             1)
       << out.m_sError;
   ASSERT_EQ(lines.size(), 8u);
@@ -231,11 +230,12 @@ TEST_F(Faces, BoxAndCurveSelections) {
 }
 
 TEST_F(Faces, SetFaceReplacesTheFaceList) {
-  ASSERT_EQ(Run(WithStrip({"show(qc('setFace', 0, '0.5,0.5:1,1', 2))",
-                           "show(qc('getFace', 0, '0,0,0', '0,0,0', 0))",
-                           "show(qc('getFace', 0, '0,0,0', '0,0,0', 2))", "show(qc('setFace', 0, ''))",
-                           "show(qc('getFace', 0, '0,0,0', '0,0,0', 0))"})),
-            1)
+  ASSERT_EQ(
+      Run(WithStrip({"show(qc('setFace', 0, '0.5,0.5:1,1', 2))",
+                     "show(qc('getFace', 0, '0,0,0', '0,0,0', 0))",
+                     "show(qc('getFace', 0, '0,0,0', '0,0,0', 2))", "show(qc('setFace', 0, ''))",
+                     "show(qc('getFace', 0, '0,0,0', '0,0,0', 0))"})),
+      1)
       << out.m_sError;
   EXPECT_EQ(lines, (std::vector<std::string>{"0", "0,0,0:1,0,0|0", "0.5,0.5,0:1,1,0|0", "0", "|"}));
   EXPECT_EQ(SolidAt(0)->m_Faces.GetSize(), 0);

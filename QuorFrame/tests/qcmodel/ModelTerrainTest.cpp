@@ -80,17 +80,18 @@ TEST_F(Terrain, ModelNamesArePointSources) {
 TEST_F(Terrain, LaterCallsReuseTheModelAndItsEdgeLength) {
   const std::string dir = quortest::FreshDir("qcmodel_reuse");
   quortest::WriteFile(dir + "/m.txt", "0,0,0\n1,0,0\n0,1,0\n");
-  ASSERT_EQ(Run({"show(qc('DEMPoint', 'm.txt', 0.00001))",
-                 "local f = io.open('" + dir + "/m.txt', 'w') f:write('0,0,0\\n9,9,9\\n') f:close()",
-                 "show(qc('DEMPoint', 'm.txt'))", "show(qc('DEMPoint', 'M.txt'))"},
-                dir + "/s.qcf"),
-            1)
+  ASSERT_EQ(
+      Run({"show(qc('DEMPoint', 'm.txt', 0.00001))",
+           "local f = io.open('" + dir + "/m.txt', 'w') f:write('0,0,0\\n9,9,9\\n') f:close()",
+           "show(qc('DEMPoint', 'm.txt'))", "show(qc('DEMPoint', 'M.txt'))"},
+          dir + "/s.qcf"),
+      1)
       << out.m_sError;
   EXPECT_EQ(lines, (std::vector<std::string>{"3|0,0,0|1,1,0", "3|0,0,0|1,1,0", "0|0,0,0|0,0,0"}));
   ASSERT_NE(Model("m.txt"), nullptr);
   EXPECT_EQ(Model("m.txt")->m_dMaxEdgeLen, 999999999.0);
-  ASSERT_EQ(Run({"qc('DEMPoint', 'e', 0.00002)", "qc('DEMPoint', 'e', -5)", "qc('DEMPoint', 'e', 'x')",
-                 "qc('DEMPoint', 'f', 0.00001)"}),
+  ASSERT_EQ(Run({"qc('DEMPoint', 'e', 0.00002)", "qc('DEMPoint', 'e', -5)",
+                 "qc('DEMPoint', 'e', 'x')", "qc('DEMPoint', 'f', 0.00001)"}),
             1)
       << out.m_sError;
   EXPECT_EQ(Model("e")->m_dMaxEdgeLen, 0.00002);
@@ -133,7 +134,8 @@ TEST_F(Terrain, ElevationSetsAndCallsOutsideARun) {
   EXPECT_EQ(STDGlobeInfo()->RunFunction("QC_DEMPoint", std::vector<std::string>{"site"}), 1);
   EXPECT_EQ(STDGlobeInfo()->GetResult(0), "0");
   EXPECT_EQ(STDGlobeInfo()->GetResult(2), "0,0,0");
-  EXPECT_EQ(STDGlobeInfo()->RunFunction("QC_AddFace", std::vector<std::string>{"-1", "0,0:1,0:0,1"}), 1);
+  EXPECT_EQ(
+      STDGlobeInfo()->RunFunction("QC_AddFace", std::vector<std::string>{"-1", "0,0:1,0:0,1"}), 1);
   EXPECT_EQ(STDGlobeInfo()->GetResult(0), "-1");
 }
 
