@@ -14,6 +14,7 @@ class JPoint3dArray;
 class JPoint3dTable;
 class JScript;
 class CRunJScriptOut;
+class CTriangle;
 
 class QUORFRAME_EXPORT CRunJImage {
  public:
@@ -100,6 +101,31 @@ class QUORFRAME_EXPORT CRunJImage {
   // ======== materials, meshes, faces, solids, terrain models ========
   // Registers the functions of this section (called by the library's start-up).
   static void InitModelFunctions();
+  // The names InitModelFunctions registers, in registration order.
+  static const std::vector<std::string>& ModelFunctionNames();
+
+  // "QC_AcadMaterial": a render material of the run's output, by name.
+  static void EntityMaterial();
+  // Mesh solids of the run's output, built and edited face by face.
+  static void AddMesh();
+  static void AddFace();
+  static void setSolid();
+  static void getSolid();
+  static void getFace();
+  static void setFace();
+  // "QC_Triangle": a textured mesh solid triangulated from the points of parameter 0.
+  static void Triangle();
+  // The same from a given point list (parameter 1 of the call in progress still gives
+  // the maximum edge length); result 0 is the new solid's id.
+  static void Triangle(JPoint3dArray& points);
+  // The run's terrain model of that name, created from the points parameter 0 of the
+  // call in progress denotes on first use; owned by the collector. Null outside a run.
+  static CTriangle* GetDEM(const std::string& name);
+  // 1 when the run keeps an elevation-point set of that name.
+  static int HasTriangleCalc(const std::string& name);
+  static void DEMPoint();
+  static void DEMFace();
+  static void DEMElev();
 
   // ======== end of materials, meshes, solids and terrain models ========
 };

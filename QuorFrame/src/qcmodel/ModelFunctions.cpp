@@ -1,4 +1,41 @@
-// Script functions on materials, meshes, faces, solids and terrain models.
+// Script functions on materials, meshes, faces, solids and terrain models: their
+// registration in the function registry.
 #include "QuorFrame/CRunJImage.h"
+#include "QuorStd/CSTDGlobeInfo.h"
 
-void CRunJImage::InitModelFunctions() {}
+namespace {
+
+struct Entry {
+  const char* name;
+  void (*handler)();
+};
+
+// In the order of the library's registration table.
+const Entry kEntries[] = {
+    {"QC_Triangle", static_cast<void (*)()>(&CRunJImage::Triangle)},
+    {"QC_AddMesh", &CRunJImage::AddMesh},
+    {"QC_AddFace", &CRunJImage::AddFace},
+    {"QC_getFace", &CRunJImage::getFace},
+    {"QC_setFace", &CRunJImage::setFace},
+    {"QC_setSolid", &CRunJImage::setSolid},
+    {"QC_getSolid", &CRunJImage::getSolid},
+    {"QC_DEMPoint", &CRunJImage::DEMPoint},
+    {"QC_DEMFace", &CRunJImage::DEMFace},
+    {"QC_DEMElev", &CRunJImage::DEMElev},
+    {"QC_AcadMaterial", &CRunJImage::EntityMaterial},
+};
+
+}  // namespace
+
+const std::vector<std::string>& CRunJImage::ModelFunctionNames() {
+  static const std::vector<std::string> names = [] {
+    std::vector<std::string> v;
+    for (const Entry& e : kEntries) v.emplace_back(e.name);
+    return v;
+  }();
+  return names;
+}
+
+void CRunJImage::InitModelFunctions() {
+  for (const Entry& e : kEntries) STDGlobeInfo()->AddFunction(e.name, e.handler, 0);
+}

@@ -1,0 +1,110 @@
+#pragma once
+// Runs small scripts that call the model functions and keeps the run's collector.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "QuorFrame/CFrameGlobeInfo.h"
+#include "QuorFrame/CLuaScript.h"
+#include "QuorFrame/CRunJImage.h"
+#include "QuorFrame/CRunJScriptOut.h"
+#include "QuorFrame/CRunningScript.h"
+#include "QuorFrame/JAction.h"
+#include "QuorFrame/JScript.h"
+#include "QuorFrame/JVariable.h"
+#include "QuorFrame/JVariableArray.h"
+#include "QuorStd/CSTDGlobeInfo.h"
+#include "QuorView/JDatabase.h"
+#include "QuorView/JLine.h"
+#include "QuorView/JSolid.h"
+
+namespace qcmodeltest {
+
+// qc(name, ...) calls "QC_" .. name with the arguments joined by "=|=" and returns every
+// result as a text; show(...) prints them joined by "|".
+inline const char* const kPrelude =
+    "function qc(name, ...) local a = table.pack(...) "
+    "for i = 1, a.n do a[i] = tostring(a[i]) end "
+    "JCallFunction(name, table.concat(a, '=|=', 1, a.n), '') "
+    "local r = {} for i = 0, JGetResult(-1) - 1 do r[#r + 1] = JGetResult(i) end "
+    "return table.unpack(r) end "
+    "function show(...) print(table.concat({...}, '|')) end";
+
+// "QC_TestLine": a line from parameter 0 to parameter 1 in the run's output; its id.
+inline void AddLine() {
+  JDatabase& db = RunningScript()->m_pOut->m_db;
+  const int id = db.AddImgToDb(new JLine(JPoint3d(STDGlobeInfo()->GetParameter(0)),
+                                         JPoint3d(STDGlobeInfo()->GetParameter(1)), "0"));
+  STDGlobeInfo()->SetResult(std::to_string(id));
+}
+
+class ModelRun : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    CRunJImage::InitModelFunctions();
+    STDGlobeInfo()->AddFunction("QC_TestLine", &AddLine);
+  }
+  void SetUp() override { ResetRunState(); }
+  void TearDown() override { ResetRunState(); }
+
+  static void ResetRunState() {
+    RunningScript()->Reset();
+    RunningScript()->m_bActive = 0;
+    RunningScript()->m_pOut = nullptr;
+    FrameGlobeInfo()->m_bBuildScript = 0;
+  }
+
+  // Runs the lines as the current action of a script at path; the printed lines are
+  // kept in lines.
+  int Run(std::vector<std::string> code, const std::string& path = std::string()) {
+    code.insert(code.begin(), kPrelude);
+    // A last line keeps trailing empty lines in the printed text.
+    code.push_back("print('.')");
+    JAction act;
+    act.m_sName = "A0";
+    act.m_nKind = JAction::kDrawing;
+    act.m_asCode = std::move(code);
+    script.m_actions.Add(act);
+    script.SetCurrentAction(script.m_actions.GetSize() - 1);
+    script.m_sFilePath = path;
+    out = CRunJScriptOut(script);
+    out.m_sScriptFile = path;
+    const int ok = CLuaScript::ExecuteScript(script, out);
+    lines.clear();
+    std::istringstream in(out.m_sError);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    if (!lines.empty() && lines.back() == ".") lines.pop_back();
+    return ok;
+  }
+
+  void AddVariable(int type, const std::string& name, const std::string& value) {
+    JVariable var(type, value, name, "");
+    script.m_variables.Add(var);
+  }
+
+  // A table variable whose rows are lists of point texts.
+  void AddGrid(const std::string& name, const std::vector<std::vector<std::string>>& rows) {
+    JVariable g(2, "", name, "");
+    g.m_nStat = 1;
+    CTableParam& table = g.GetVarArrayPtr()->m_sets;
+    for (std::size_t r = 0; r < rows.size(); ++r)
+      for (std::size_t c = 0; c < rows[r].size(); ++c)
+        table.InsertItem(static_cast<int>(r), static_cast<int>(c), sCellText(rows[r][c]));
+    script.m_variables.Add(g);
+  }
+
+  JSolid* SolidAt(int id) {
+    JImage* e = out.m_db.OpenId(id);
+    return e && e->IsA() == "SOLID" ? static_cast<JSolid*>(e) : nullptr;
+  }
+  int EntityCount() { return out.m_db.m_ImageArray.GetSize(); }
+
+  JScript script;
+  CRunJScriptOut out;
+  std::vector<std::string> lines;
+};
+
+}  // namespace qcmodeltest
