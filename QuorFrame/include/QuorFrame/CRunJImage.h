@@ -128,4 +128,44 @@ class QUORFRAME_EXPORT CRunJImage {
   static void DEMElev();
 
   // ======== end of materials, meshes, solids and terrain models ========
+
+
+  // ======== solids from descriptors, solid booleans, matrices, tables and objects kept by name ========
+  // Registers the functions of this section and appends their names to names
+  // (called by init; close removes them).
+  static void InitSolidOpFunctions(std::vector<std::string>& names);
+
+  // ======== end of solids from descriptors and the rest of its section ========
+
+
+  // ======== entity command text, drawing properties, entity update, extended data, progress and time ========
+  // Registers the functions of this section and appends their names to names
+  // (called by init; close removes them).
+  static void InitEntityDataFunctions(std::vector<std::string>& names);
+
+  // ======== end of entity command text and the rest of its section ========
+
+
+  // ======== terrain drawing, point sets, mesh outlines and holes, point clouds, model files ========
+  // Registers the functions of this section and appends their names to names
+  // (called by init; close removes them).
+  static void InitTerrainDrawFunctions(std::vector<std::string>& names);
+
+  // ======== end of terrain drawing and the rest of its section ========
+
+
+  // ======== archives, folders, console, settings files, file dialogs, tables as JSON ========
+  // Registers the functions of this section and appends their names to names
+  // (called by init; close removes them).
+  static void InitFileFunctions(std::vector<std::string>& names);
+
+  // ======== end of archives and the rest of its section ========
+
+
+  // ======== measuring, intersecting and editing curves, clothoids, transition curves, alignments ========
+  // Registers the functions of this section and appends their names to names
+  // (called by init; close removes them).
+  static void InitCurveFunctions(std::vector<std::string>& names);
+
+  // ======== end of measuring and the rest of its section ========
 };

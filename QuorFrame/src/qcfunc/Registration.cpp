@@ -188,6 +188,12 @@ void CRunJImage::init() {
     if (row.handler || !globe->HasFunction(row.name)) continue;
     names.push_back(row.name);
   }
+  // The later groups of the library register themselves and name what they added.
+  InitSolidOpFunctions(names);
+  InitEntityDataFunctions(names);
+  InitTerrainDrawFunctions(names);
+  InitFileFunctions(names);
+  InitCurveFunctions(names);
 }
 
 void CRunJImage::close() { STDGlobeInfo()->DelFunction(Names(), 0); }
