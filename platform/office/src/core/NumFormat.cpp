@@ -286,7 +286,11 @@ std::string FormatDigits(double v, const std::string& sec) {
   intPat.erase(std::remove(intPat.begin(), intPat.end(), ','), intPat.end());
   decPat.erase(std::remove(decPat.begin(), decPat.end(), ','), decPat.end());
   int dec = static_cast<int>(decPat.size());
-  std::string s = CFormat("%.*f", dec, std::fabs(v));
+  // Halves round away from zero, as spreadsheets show them (printf rounds to even).
+  const double scale = std::pow(10.0, dec);
+  double mag = std::fabs(v) * scale;
+  mag = std::floor(mag + 0.5 + 1e-9 * std::max(1.0, mag)) / scale;
+  std::string s = CFormat("%.*f", dec, mag);
   size_t p = s.find('.');
   std::string ip = p == std::string::npos ? s : s.substr(0, p);
   std::string dp = p == std::string::npos ? std::string() : s.substr(p + 1);

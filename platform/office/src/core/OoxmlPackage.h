@@ -41,6 +41,11 @@ std::map<std::string, Rel> ReadRels(const std::map<std::string, std::string>& pa
 // "xl/worksheets/sheet1.xml" -> "xl/worksheets/_rels/sheet1.xml.rels".
 std::string RelsName(const std::string& partName);
 
+inline bool EndsWith(const std::string& s, const char* tail) {
+  std::string t = tail;
+  return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
+}
+
 // Text escaped for XML content and attributes; characters XML cannot hold become
 // "_xHHHH_" as the office formats write them.
 std::string Esc(const std::string& s);

@@ -589,7 +589,7 @@ bool ReadDocx(const std::string& path, DocData& doc, const std::shared_ptr<DocDa
   if (!ReadPackage(path, parts, why)) return false;
   std::string main;
   for (const auto& [id, rel] : ReadRels(parts, ""))
-    if (rel.type.find("/officeDocument") != std::string::npos) main = rel.target;
+    if (EndsWith(rel.type, "/officeDocument")) main = rel.target;
   if (main.empty() || !parts.count(main)) {
     why = parts.count("xl/workbook.xml") ? "it is a workbook, not a document" : "it holds no document";
     return false;

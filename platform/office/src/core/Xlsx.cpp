@@ -218,7 +218,7 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
   // The workbook part, through the package's relationships.
   std::string wbName;
   for (const auto& [id, rel] : ReadRels(parts, ""))
-    if (rel.type == kRelDoc || rel.type.find("/officeDocument") != std::string::npos) wbName = rel.target;
+    if (EndsWith(rel.type, "/officeDocument")) wbName = rel.target;
   if (wbName.empty() || !parts.count(wbName)) {
     if (parts.count("xl/workbook.xml")) wbName = "xl/workbook.xml";
     else if (parts.count("word/document.xml")) {
