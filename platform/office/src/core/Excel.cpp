@@ -99,7 +99,8 @@ using namespace xl;
 namespace {
 
 std::mutex g_rotMutex;
-std::weak_ptr<AppData> g_running;  // the instance that runs for the user
+// The instance that runs for the user; it runs until it quits, whoever holds it.
+std::shared_ptr<AppData> g_running;
 
 void Register(const std::shared_ptr<AppData>& app) {
   std::lock_guard<std::mutex> lock(g_rotMutex);
@@ -107,7 +108,7 @@ void Register(const std::shared_ptr<AppData>& app) {
 }
 void Unregister(const std::shared_ptr<AppData>& app) {
   std::lock_guard<std::mutex> lock(g_rotMutex);
-  if (g_running.lock() == app) g_running.reset();
+  if (g_running == app) g_running.reset();
 }
 
 bool ValidCell(int r, int c) { return r >= 1 && r <= kMaxSheetRows && c >= 1 && c <= kMaxSheetCols; }
@@ -1122,8 +1123,7 @@ Application Application::Create() {
 Application Application::GetActive() {
   Application a;
   std::lock_guard<std::mutex> lock(g_rotMutex);
-  auto app = g_running.lock();
-  if (app && !app->quit) a.app_ = app;
+  if (g_running && !g_running->quit) a.app_ = g_running;
   return a;
 }
 

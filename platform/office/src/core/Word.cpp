@@ -71,7 +71,7 @@ using namespace wd;
 namespace {
 
 std::mutex g_wordMutex;
-std::weak_ptr<AppData> g_wordRunning;
+std::shared_ptr<AppData> g_wordRunning;  // runs until it quits
 
 void Dirty(const std::weak_ptr<DocData>& d) {
   if (auto doc = d.lock()) doc->saved = false;
@@ -871,8 +871,7 @@ WordApplication WordApplication::Create() {
 WordApplication WordApplication::GetActive() {
   WordApplication a;
   std::lock_guard<std::mutex> lock(g_wordMutex);
-  auto app = g_wordRunning.lock();
-  if (app && !app->quit) a.app_ = app;
+  if (g_wordRunning && !g_wordRunning->quit) a.app_ = g_wordRunning;
   return a;
 }
 WordDocuments WordApplication::GetDocuments() const {
@@ -910,7 +909,7 @@ void WordApplication::Quit() {
   app_->quit = true;
   app_->visible = false;
   std::lock_guard<std::mutex> lock(g_wordMutex);
-  if (g_wordRunning.lock() == app_) g_wordRunning.reset();
+  if (g_wordRunning == app_) g_wordRunning.reset();
 }
 std::string WordApplication::LastError() const { return app_ ? app_->lastError : std::string(); }
 
