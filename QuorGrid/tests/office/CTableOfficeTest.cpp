@@ -229,3 +229,157 @@ TEST_F(TableOffice, RangeReaderLimitsAndClipping) {
 }
 
 }  // namespace
+
+namespace {
+
+// The worksheet export formats heading rows cell by cell and each body row with its
+// own format (not the last row's); heading counts beyond the table are cut.
+TEST_F(TableOffice, WorksheetExportKeepsBodyRowFormats) {
+  CTableParam t = Grid(5, 2);
+  t.m_ptData.sFormulaX = "2";
+  const int aligns[5] = {0, 1, 2, 0, 1};
+  for (int r = 0; r < 5; ++r) {
+    t.GetItemPtr(r, 0)->HAlign() = aligns[r];
+    t.GetItemPtr(r, 0)->m_dTextHeight = 2.0 + r;
+  }
+  Application app = Application::Create();
+  Worksheet ws = app.GetWorkbooks().Add().ActiveSheet();
+  ASSERT_EQ(CTableOffice::WriteExcelFile(t, ws), 1);
+  Range c = ws.Cells();
+  const long want[5] = {xlLeft, xlCenter, xlRight, xlLeft, xlCenter};
+  for (int r = 0; r < 5; ++r) {
+    EXPECT_EQ(c.Item(r + 1, 1).HorizontalAlignment().num, want[r]) << r;
+    EXPECT_DOUBLE_EQ(c.Item(r + 1, 1).GetFont().Size(), 4.0 * (2.0 + r)) << r;
+  }
+  EXPECT_EQ(c.Item(5, 2).Text(), "r4c1");
+  EXPECT_FALSE(app.Visible());  // nothing shown
+
+  CTableParam tall = Grid(5, 1);
+  tall.m_ptData.sFormulaX = "7";
+  Worksheet ws2 = app.ActiveWorkbook().GetWorksheets().Add();
+  ASSERT_EQ(CTableOffice::WriteExcelFile(tall, ws2), 1);
+  EXPECT_EQ(ws2.Cells().Item(5, 1).Text(), "r4c0");
+
+  // A table whose rows are shorter than its column count is refused before anything
+  // is written.
+  CTableParam ragged = Grid(2, 2);
+  ragged.m_nCol = 3;
+  ui.messages.clear();
+  Worksheet ws3 = app.ActiveWorkbook().GetWorksheets().Add();
+  EXPECT_EQ(CTableOffice::WriteExcelFile(ragged, ws3), 0);
+  EXPECT_EQ(CTableOffice::WriteExcelFile(ragged), 0);
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[0].text, CTableOffice::kInconsistent);
+  EXPECT_EQ(ws3.UsedRange().Address(), "$A$1");
+  EXPECT_EQ(ws3.Cells().Item(1, 1).Text(), "");
+  app.Quit();
+}
+
+// Cancelling the workbook export closes its workbook and ends the Excel it started:
+// nothing is left running, nothing is saved.
+TEST_F(TableOffice, CancelledExportLeavesNothingRunning) {
+  CTableParam t = Grid(4, 4);
+  t.m_aHorUnion.Add(sUnion(0, 0, 3));
+  auto saved = [] {
+    std::error_code ec;
+    int n = 0;
+    for (auto it = fs::directory_iterator(plat::DataDir() + "/Documents", ec); !ec && it != fs::directory_iterator(); ++it) ++n;
+    return n;
+  };
+  const int before = saved();
+  for (int at : {0, 5}) {
+    ui.cancelProgressAtStep = at;
+    EXPECT_EQ(CTableOffice::WriteExcelFile(t), 0) << at;
+    EXPECT_FALSE(Application::GetActive().IsAttached());
+  }
+  EXPECT_EQ(saved(), before);
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+// A link read from table data opens its workbook only when the user agrees; a run
+// without a window declines. A link the caller built opens at once.
+TEST_F(TableOffice, LinkedPathsFromDataAskFirst) {
+  const std::string dir = quortest::FreshDir("link");
+  const std::string path = dir + "/linked.xlsx";
+  {
+    Application maker = Application::Create();
+    Workbook wb = maker.GetWorkbooks().Add();
+    wb.ActiveSheet().Cells().Item(1, 1).SetValue("one");
+    wb.GetWorksheets().Add().Cells().Item(2, 2).SetValue("two");
+    ASSERT_TRUE(wb.SaveAs(path));
+    maker.Quit();
+  }
+  CLinkExcelInfo stored;
+  stored.m_sPath = path;
+  stored.m_nSheet = 2;
+  CLinkExcelInfo link;
+  ASSERT_EQ(link.LoadStringW(stored.SaveString()), 1);
+  Application app;
+  int created = -1, opened = -1;
+  EXPECT_EQ(CTableOffice::OpenExcelApp(app, link, &created, &opened), 0);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find(path), std::string::npos);
+  EXPECT_EQ(ui.messages[0].keepAnswer, plat::IDNO);
+  EXPECT_FALSE(app.IsAttached());
+
+  ui.messageAnswers = {plat::IDYES};
+  ASSERT_EQ(CTableOffice::OpenExcelApp(app, link, &created, &opened), 1);
+  EXPECT_EQ(created, 1);
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(app.ActiveSheet().Index(), 2);
+  // An attached application is left alone.
+  EXPECT_EQ(CTableOffice::OpenExcelApp(app, link, &created, &opened), 0);
+  // The selection of the active sheet becomes a link; whole-sheet links have no range.
+  app.ActiveSheet().Cells().Item(2, 2).Resize(3, 2).Activate();
+  CLinkExcelInfo sel;
+  ASSERT_EQ(CTableOffice::GetExcelSelect(app, sel, 0), 1);
+  EXPECT_EQ(sel.SaveString(), "Quorsheet_Link_Excel=|=" + path + "=|=2=|=2=|=4=|=2=|=3");
+  ASSERT_EQ(CTableOffice::GetExcelSelect(app, sel, 1), 1);
+  EXPECT_EQ(sel.IsSelectRange(), 0);
+  // A link whose sheet is past the last one leaves the active sheet as it is.
+  app.ActiveWorkbook().GetWorksheets().Item(1).Activate();
+  app.Quit();
+  app.Detach();
+  CLinkExcelInfo far;
+  far.m_sPath = path;
+  far.m_nSheet = 9;
+  ASSERT_EQ(CTableOffice::OpenExcelApp(app, far, nullptr, nullptr), 1);
+  EXPECT_EQ(app.ActiveSheet().Index(), 1);
+  // The file reader refuses a missing workbook and says why.
+  ui.messages.clear();
+  CTableParam t;
+  EXPECT_EQ(CTableOffice::ReadExcelFile(t, dir + "/missing.xlsx", 1), 0);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find("missing.xlsx"), std::string::npos);
+  app.Quit();
+}
+
+TEST_F(TableOffice, WordLinkOpensDocumentOnce) {
+  const std::string dir = quortest::FreshDir("word");
+  const std::string path = dir + "/Report.docx";
+  {
+    WordApplication maker = WordApplication::Create();
+    WordDocument d = maker.GetDocuments().Add();
+    d.AddParagraph("hello");
+    ASSERT_TRUE(d.SaveAs(path));
+  }
+  WordApplication app;
+  int created = -1, opened = -1;
+  ASSERT_EQ(CTableOffice::OpenWordApp(app, path, &created, &opened), 1);
+  EXPECT_EQ(created, 1);
+  EXPECT_EQ(opened, 1);
+  EXPECT_FALSE(app.Visible());
+  EXPECT_EQ(CTableOffice::OpenWordApp(app, path, &created, &opened), 0);  // attached already
+  // Once Word runs for the user, the document is found in any letter case.
+  app.SetVisible(true);
+  WordApplication again;
+  ASSERT_EQ(CTableOffice::OpenWordApp(again, dir + "/REPORT.DOCX", &created, &opened), 1);
+  EXPECT_EQ(created, 0);
+  EXPECT_EQ(opened, 0);
+  EXPECT_EQ(again.GetDocuments().Count(), 1);
+  EXPECT_EQ(CTableOffice::FindApplication("Word.Application"), 1);
+  EXPECT_EQ(CTableOffice::FindApplication("Excel.Application"), 0);
+  EXPECT_EQ(CTableOffice::FindApplication("Other.Application"), 0);
+}
+
+}  // namespace
