@@ -86,20 +86,25 @@ int ReadRange(Application& app, CLinkExcelInfo& link, CTableParam& table) {
     plat::Ui().MessageBox(CTableOffice::kTooLarge, "Quorvid", plat::MB_OK | plat::MB_ICONWARNING);
     return 0;
   }
-  // Read into a copy: a refused, cancelled or failed read leaves the table as it was.
-  CTableParam t = table;
-  t.m_nRow = static_cast<int>(n);
-  t.m_nCol = static_cast<int>(m);
+  // Read into staging lists: a refused, cancelled or failed read leaves the table as
+  // it was. Cells are built in place: a table cell is heavy to copy.
   const int N = static_cast<int>(n), M = static_cast<int>(m);
+  std::vector<RowCell> rows;
+  rows.reserve(static_cast<size_t>(N));
+  CDoubleArray heights, widths;
+  UnionArray hor, ver;
   ProgressWindow progress;
   progress.Begin();
   Range cells = sheet.Cells();
   std::vector<signed char> merged(static_cast<size_t>(N) * static_cast<size_t>(M), 0);
   for (int i = 0; i < N; ++i) {
-    RowCell row;
+    rows.emplace_back();
+    std::vector<sCellText>& row = rows.back().Vector();
+    row.reserve(static_cast<size_t>(M));
     for (int j = 0; j < M; ++j) {
       const int r = firstRow + i, c = firstCol + j;
-      sCellText cell;
+      row.emplace_back();
+      sCellText& cell = row.back();
       cell.m_dTextHeight = 3.0;
       cell.HAlign() = 1;
       cell.VAlign() = 1;
@@ -107,14 +112,14 @@ int ReadRange(Application& app, CLinkExcelInfo& link, CTableParam& table) {
       if (!range.IsAttached()) return -1;
       cell.m_sText = CellText(range);
       if (j == 0)
-        t.m_aRowHeight.push_back(setup.m_nMode == 0 ? Round(range.Height() / setup.m_dScale)
+        heights.push_back(setup.m_nMode == 0 ? Round(range.Height() / setup.m_dScale)
                                                     : static_cast<double>(setup.m_nRowHeight));
       if (i == 0) {
         double rh = range.RowHeight();
         if (setup.m_nMode == 0)
-          t.m_aColWidth.push_back(Round(range.Width() / setup.m_dScale));
+          widths.push_back(Round(range.Width() / setup.m_dScale));
         else if (rh > 0)
-          t.m_aColWidth.push_back(Round(setup.m_nRowHeight * range.Width() / rh));
+          widths.push_back(Round(setup.m_nRowHeight * range.Width() / rh));
       }
       merged[static_cast<size_t>(i) * M + j] = range.MergeCells().IsTrue() ? -1 : 0;
       double size = range.GetFont().Size();
@@ -127,13 +132,11 @@ int ReadRange(Application& app, CLinkExcelInfo& link, CTableParam& table) {
       Variant v = range.VerticalAlignment();
       cell.HAlign() = h.type == Variant::Number ? JOfficeSet::GetJHAlign(static_cast<long>(h.num)) : 1;
       cell.VAlign() = v.type == Variant::Number ? JOfficeSet::GetJVAlign(static_cast<long>(v.num)) : 1;
-      row.Add(cell);
       const long long index = static_cast<long long>(i) * M + j;
       if (!progress.Step((index + 1) * 80 / N / M,
                          plat::CFormat("%s第 %d 行, 第 %d 列\n\n%s", kTitle, r, c, plat::kProgressHint)))
         return 0;
     }
-    t.Add(row);
   }
   // Horizontal merges, row by row; vertical merges, column by column. A merged area
   // that reaches outside the range is cut to it.
@@ -145,7 +148,7 @@ int ReadRange(Application& app, CLinkExcelInfo& link, CTableParam& table) {
       Range area = cells.Item(firstRow + i, firstCol + j).MergeArea();
       int k = std::min(area.Column() + area.ColumnsCount() - 1, firstCol + M - 1) - (firstCol + j) + 1;
       if (k > 1) {
-        t.m_aHorUnion.Add(sUnion(i, j, j + k - 1));
+        hor.Add(sUnion(i, j, j + k - 1));
         j += k - 1;
       }
     }
@@ -156,11 +159,20 @@ int ReadRange(Application& app, CLinkExcelInfo& link, CTableParam& table) {
       Range area = cells.Item(firstRow + i, firstCol + j).MergeArea();
       int k = std::min(area.Row() + area.RowsCount() - 1, firstRow + N - 1) - (firstRow + i) + 1;
       if (k > 1) {
-        t.m_aVerUnion.Add(sUnion(j, i, i + k - 1));
+        ver.Add(sUnion(j, i, i + k - 1));
         i += k - 1;
       }
     }
-  table = std::move(t);
+  table.m_nRow = N;
+  table.m_nCol = M;
+  for (RowCell& row : rows) {
+    table.Vector().emplace_back();
+    table.Vector().back().Vector().swap(row.Vector());
+  }
+  table.m_aRowHeight.insert(table.m_aRowHeight.end(), heights.begin(), heights.end());
+  table.m_aColWidth.insert(table.m_aColWidth.end(), widths.begin(), widths.end());
+  for (const sUnion& u : hor) table.m_aHorUnion.Add(u);
+  for (const sUnion& u : ver) table.m_aVerUnion.Add(u);
   return 1;
 }
 
@@ -188,10 +200,19 @@ int CTableOffice::ReadExcelFile(CTableParam& table, const std::string& path, int
   Application app;
   int created = 0, opened = 0;
   if (!OpenExcelApp(app, link, &created, &opened)) return 0;
-  CTableParam read = table;
-  read.ResetParam(1);
+  CTableParam read;
   int rc = ReadExcelFile(app, link, read);
-  if (rc) table = std::move(read);
+  if (rc) {
+    // Only what a read fills changes hands; the table's other fields stay.
+    table.ResetParam(1);
+    table.Vector().swap(read.Vector());
+    table.m_nRow = read.m_nRow;
+    table.m_nCol = read.m_nCol;
+    table.m_aRowHeight.swap(read.m_aRowHeight);
+    table.m_aColWidth.swap(read.m_aColWidth);
+    table.m_aHorUnion.Vector().swap(read.m_aHorUnion.Vector());
+    table.m_aVerUnion.Vector().swap(read.m_aVerUnion.Vector());
+  }
   // Close what this call opened, whatever the read gave.
   if (created) {
     app.GetWorkbooks().Close();
