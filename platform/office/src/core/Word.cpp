@@ -450,7 +450,7 @@ struct DocxReader {
     f.italic = on("i");
     f.underline = on("u");
     if (pugi::xml_node sz = Child(rPr, "sz")) {
-      double v = Attr(sz, "val").as_double() / 2;
+      double v = CAtof(Attr(sz, "val").value()) / 2;
       if (v >= 1 && v <= 1638) f.size = v;
     }
     if (pugi::xml_node col = Child(rPr, "color")) {
@@ -499,8 +499,8 @@ struct DocxReader {
             pic->kind = xl::ImageKind(pic->bytes);
             if (pic->kind.empty()) continue;
             pugi::xml_node ext = Child(holder, "extent");
-            pic->width = Attr(ext, "cx").as_double() / kEmuPerPoint;
-            pic->height = Attr(ext, "cy").as_double() / kEmuPerPoint;
+            pic->width = CAtof(Attr(ext, "cx").value()) / kEmuPerPoint;
+            pic->height = CAtof(Attr(ext, "cy").value()) / kEmuPerPoint;
             if (!text.empty()) p.runs.push_back({text, f, nullptr}), text.clear();
             p.runs.push_back({std::string(), WordFont(), pic});
           }
@@ -522,7 +522,7 @@ struct DocxReader {
     auto t = std::make_shared<TableData>();
     t->doc = doc;
     std::vector<double> grid;
-    for (pugi::xml_node g : Children(Child(tn, "tblGrid"), "gridCol")) grid.push_back(Attr(g, "w").as_double() / 20);
+    for (pugi::xml_node g : Children(Child(tn, "tblGrid"), "gridCol")) grid.push_back(CAtof(Attr(g, "w").value()) / 20);
     std::vector<pugi::xml_node> rows = Children(tn, "tr");
     int cols = static_cast<int>(grid.size());
     for (pugi::xml_node tr : rows) {

@@ -329,20 +329,20 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
     pugi::xml_node ws = doc.document_element();
     auto sheet = book.AddSheet(sh.attribute("name").value());
     if (pugi::xml_node fp = Child(ws, "sheetFormatPr")) {
-      double h = fp.attribute("defaultRowHeight").as_double();
+      double h = CAtof(fp.attribute("defaultRowHeight").value());
       if (h > 0 && h <= 409) sheet->defRowHeight = h;
       if (fp.attribute("defaultColWidth")) {
-        double w = FileWidthToColumnWidth(fp.attribute("defaultColWidth").as_double());
+        double w = FileWidthToColumnWidth(CAtof(fp.attribute("defaultColWidth").value()));
         if (w > 0 && w <= 255) sheet->defColWidth = w;
       } else if (fp.attribute("baseColWidth")) {
-        double w = fp.attribute("baseColWidth").as_double();
+        double w = CAtof(fp.attribute("baseColWidth").value());
         if (w > 0 && w <= 255) sheet->defColWidth = w + 0.43;
       }
     }
     for (pugi::xml_node col : Children(Child(ws, "cols"), "col")) {
       int a = col.attribute("min").as_int(), b = std::min(col.attribute("max").as_int(), kMaxSheetCols);
       if (a < 1 || b < a || !col.attribute("width")) continue;
-      double w = FileWidthToColumnWidth(col.attribute("width").as_double());
+      double w = FileWidthToColumnWidth(CAtof(col.attribute("width").value()));
       if (col.attribute("hidden").as_bool()) w = 0;
       if (w < 0 || w > 255) continue;
       if (b - a > 1000 && std::fabs(w - sheet->defColWidth) < 1e-9) continue;
@@ -361,7 +361,7 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
       if (r < 1 || r > kMaxSheetRows) continue;
       rowNo = r;
       if (row.attribute("ht")) {
-        double h = row.attribute("ht").as_double();
+        double h = CAtof(row.attribute("ht").value());
         if (h >= 0 && h <= 409) sheet->rowHeight[r] = h;
       }
       if (row.attribute("hidden").as_bool()) sheet->rowHeight[r] = 0;
@@ -455,13 +455,13 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
         auto cellPos = [&](pugi::xml_node from, double& top, double& left) {
           int col0 = std::clamp(Child(from, "col").text().as_int(), 0, kMaxSheetCols);
           int row0 = std::clamp(Child(from, "row").text().as_int(), 0, kMaxSheetRows);
-          left = colLeft(col0, Child(from, "colOff").text().as_double());
-          top = rowTop(row0, Child(from, "rowOff").text().as_double());
+          left = colLeft(col0, CAtof(Child(from, "colOff").text().get()));
+          top = rowTop(row0, CAtof(Child(from, "rowOff").text().get()));
         };
         if (kind == "absoluteAnchor") {
           pugi::xml_node pos = Child(anchor, "pos");
-          pd->left = pos.attribute("x").as_double() / kEmuPerPoint;
-          pd->top = pos.attribute("y").as_double() / kEmuPerPoint;
+          pd->left = CAtof(pos.attribute("x").value()) / kEmuPerPoint;
+          pd->top = CAtof(pos.attribute("y").value()) / kEmuPerPoint;
         } else {
           cellPos(Child(anchor, "from"), pd->top, pd->left);
         }
@@ -472,8 +472,8 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
           pd->height = std::max(0.0, t2 - pd->top);
         } else {
           pugi::xml_node ext = Child(anchor, "ext");
-          pd->width = ext.attribute("cx").as_double() / kEmuPerPoint;
-          pd->height = ext.attribute("cy").as_double() / kEmuPerPoint;
+          pd->width = CAtof(ext.attribute("cx").value()) / kEmuPerPoint;
+          pd->height = CAtof(ext.attribute("cy").value()) / kEmuPerPoint;
         }
         sheet->pictures.push_back(pd);
       }
