@@ -1,0 +1,276 @@
+#include "OoxmlPackage.h"
+
+#include <minizip/unzip.h>
+#include <minizip/zip.h>
+
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+#include <unistd.h>
+
+#include "platform/Entropy.h"
+#include "platform/Folders.h"
+#include "platform/NumText.h"
+
+namespace fs = std::filesystem;
+
+namespace plat::office::ooxml {
+
+bool ReadPackage(const std::string& path, std::map<std::string, std::string>& parts, std::string& why) {
+  parts.clear();
+  unzFile uf = unzOpen64(path.c_str());
+  if (!uf) {
+    why = "it is not an Office Open XML package";
+    return false;
+  }
+  struct Closer {
+    unzFile uf;
+    ~Closer() { unzClose(uf); }
+  } closer{uf};
+  uint64_t total = 0;
+  int count = 0;
+  for (int rc = unzGoToFirstFile(uf); rc == UNZ_OK; rc = unzGoToNextFile(uf)) {
+    if (++count > kMaxParts) {
+      why = "the package holds too many parts";
+      return false;
+    }
+    unz_file_info64 info{};
+    char name[1024] = {0};
+    if (unzGetCurrentFileInfo64(uf, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0) != UNZ_OK) {
+      why = "the package is damaged";
+      return false;
+    }
+    std::string n = name;
+    if (n.empty() || n.back() == '/') continue;
+    if (info.uncompressed_size > kMaxPartBytes) {
+      why = "a part of the package is too large";
+      return false;
+    }
+    if (unzOpenCurrentFile(uf) != UNZ_OK) {
+      why = "a part of the package is encrypted or damaged";
+      return false;
+    }
+    // The size in the header is only a claim: count what inflates.
+    std::string data;
+    data.reserve(static_cast<size_t>(std::min<uint64_t>(info.uncompressed_size, 64ull << 20)));
+    char buf[65536];
+    int got;
+    while ((got = unzReadCurrentFile(uf, buf, sizeof buf)) > 0) {
+      total += static_cast<uint64_t>(got);
+      if (data.size() + static_cast<size_t>(got) > kMaxPartBytes || total > kMaxPackageBytes) {
+        unzCloseCurrentFile(uf);
+        why = "the package inflates to too many bytes";
+        return false;
+      }
+      data.append(buf, static_cast<size_t>(got));
+    }
+    if (unzCloseCurrentFile(uf) != UNZ_OK || got < 0) {
+      why = "the package is damaged";
+      return false;
+    }
+    if (!n.empty() && n[0] == '/') n.erase(0, 1);
+    parts[n] = std::move(data);
+  }
+  if (parts.empty()) {
+    why = "the package is empty";
+    return false;
+  }
+  return true;
+}
+
+bool WritePackage(const std::string& path, const std::vector<std::pair<std::string, std::string>>& parts,
+                  std::string& why) {
+  std::error_code ec;
+  fs::path target = fs::absolute(path, ec);
+  std::string tmp = (target.parent_path() / ("." + target.filename().string() + CFormat(".%d.tmp", static_cast<int>(::getpid())))).string();
+  zipFile zf = zipOpen64(tmp.c_str(), APPEND_STATUS_CREATE);
+  if (!zf) {
+    why = "cannot write " + path;
+    return false;
+  }
+  zip_fileinfo info{};
+  const std::time_t now = std::chrono::system_clock::to_time_t(plat::Now());
+  std::tm tmv{};
+  localtime_r(&now, &tmv);
+  info.tmz_date.tm_sec = static_cast<uInt>(tmv.tm_sec);
+  info.tmz_date.tm_min = static_cast<uInt>(tmv.tm_min);
+  info.tmz_date.tm_hour = static_cast<uInt>(tmv.tm_hour);
+  info.tmz_date.tm_mday = static_cast<uInt>(tmv.tm_mday);
+  info.tmz_date.tm_mon = static_cast<uInt>(tmv.tm_mon);
+  info.tmz_date.tm_year = static_cast<uInt>(tmv.tm_year + 1900);
+  bool ok = true;
+  for (const auto& [name, data] : parts) {
+    if (zipOpenNewFileInZip64(zf, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
+                              Z_DEFAULT_COMPRESSION, data.size() >= 0xffffffffull ? 1 : 0) != ZIP_OK) {
+      ok = false;
+      break;
+    }
+    for (size_t done = 0; done < data.size() && ok;) {
+      size_t n = std::min<size_t>(data.size() - done, 1u << 20);
+      ok = zipWriteInFileInZip(zf, data.data() + done, static_cast<unsigned>(n)) == ZIP_OK;
+      done += n;
+    }
+    if (zipCloseFileInZip(zf) != ZIP_OK) ok = false;
+    if (!ok) break;
+  }
+  if (zipClose(zf, nullptr) != ZIP_OK) ok = false;
+  if (ok) {
+    fs::rename(tmp, target, ec);
+    ok = !ec;
+  }
+  if (!ok) {
+    fs::remove(tmp, ec);
+    why = "cannot write " + path;
+  }
+  return ok;
+}
+
+const char* Local(const pugi::xml_node& n) {
+  const char* name = n.name();
+  const char* colon = std::strrchr(name, ':');
+  return colon ? colon + 1 : name;
+}
+
+pugi::xml_node Child(const pugi::xml_node& n, const char* local) {
+  for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_element && std::strcmp(Local(c), local) == 0) return c;
+  return pugi::xml_node();
+}
+
+std::vector<pugi::xml_node> Children(const pugi::xml_node& n, const char* local) {
+  std::vector<pugi::xml_node> out;
+  for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+    if (c.type() == pugi::node_element && std::strcmp(Local(c), local) == 0) out.push_back(c);
+  return out;
+}
+
+pugi::xml_attribute Attr(const pugi::xml_node& n, const char* local) {
+  for (pugi::xml_attribute a = n.first_attribute(); a; a = a.next_attribute()) {
+    const char* name = a.name();
+    const char* colon = std::strrchr(name, ':');
+    if (std::strcmp(colon ? colon + 1 : name, local) == 0) return a;
+  }
+  return pugi::xml_attribute();
+}
+
+bool Parse(pugi::xml_document& doc, const std::string& xml) {
+  return doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
+}
+
+std::string RelsName(const std::string& partName) {
+  size_t s = partName.find_last_of('/');
+  std::string dir = s == std::string::npos ? std::string() : partName.substr(0, s + 1);
+  std::string file = s == std::string::npos ? partName : partName.substr(s + 1);
+  return dir + "_rels/" + file + ".rels";
+}
+
+namespace {
+std::string Resolve(const std::string& partName, const std::string& target) {
+  std::string t = target;
+  std::vector<std::string> segs;
+  if (!t.empty() && t[0] == '/') {
+    t.erase(0, 1);
+  } else {
+    size_t s = partName.find_last_of('/');
+    std::string dir = s == std::string::npos ? std::string() : partName.substr(0, s);
+    size_t start = 0;
+    while (!dir.empty() && start <= dir.size()) {
+      size_t e = dir.find('/', start);
+      if (e == std::string::npos) e = dir.size();
+      segs.push_back(dir.substr(start, e - start));
+      start = e + 1;
+    }
+  }
+  size_t start = 0;
+  while (start <= t.size()) {
+    size_t e = t.find('/', start);
+    if (e == std::string::npos) e = t.size();
+    std::string seg = t.substr(start, e - start);
+    if (seg == "..") {
+      if (!segs.empty()) segs.pop_back();
+    } else if (!seg.empty() && seg != ".") {
+      segs.push_back(seg);
+    }
+    start = e + 1;
+  }
+  std::string out;
+  for (size_t i = 0; i < segs.size(); ++i) out += (i ? "/" : "") + segs[i];
+  return out;
+}
+}  // namespace
+
+std::map<std::string, Rel> ReadRels(const std::map<std::string, std::string>& parts, const std::string& partName) {
+  std::map<std::string, Rel> rels;
+  auto it = parts.find(RelsName(partName));
+  if (it == parts.end()) return rels;
+  pugi::xml_document doc;
+  if (!Parse(doc, it->second)) return rels;
+  pugi::xml_node root = doc.document_element();
+  for (pugi::xml_node r : Children(root, "Relationship")) {
+    Rel rel;
+    rel.type = r.attribute("Type").value();
+    rel.external = std::strcmp(r.attribute("TargetMode").value(), "External") == 0;
+    rel.target = rel.external ? r.attribute("Target").value() : Resolve(partName, r.attribute("Target").value());
+    rels[r.attribute("Id").value()] = rel;
+  }
+  return rels;
+}
+
+std::string Esc(const std::string& s) {
+  std::string out;
+  out.reserve(s.size() + 8);
+  for (size_t i = 0; i < s.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    switch (c) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      default:
+        if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7f)
+          out += CFormat("_x%04X_", c);
+        else if (c == '_' && i + 6 < s.size() && s[i + 1] == 'x' && s[i + 6] == '_' &&
+                 std::isxdigit(static_cast<unsigned char>(s[i + 2])) && std::isxdigit(static_cast<unsigned char>(s[i + 3])) &&
+                 std::isxdigit(static_cast<unsigned char>(s[i + 4])) && std::isxdigit(static_cast<unsigned char>(s[i + 5])))
+          out += "_x005F_";  // a literal that would read as an escape
+        else
+          out += static_cast<char>(c);
+    }
+  }
+  return out;
+}
+
+std::string Unesc(const std::string& s) {
+  if (s.find("_x") == std::string::npos) return s;
+  std::string out;
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '_' && i + 6 < s.size() && s[i + 1] == 'x' && s[i + 6] == '_') {
+      bool hex = true;
+      for (size_t k = 2; k < 6; ++k) hex = hex && std::isxdigit(static_cast<unsigned char>(s[i + k]));
+      if (hex) {
+        unsigned v = 0;
+        for (size_t k = 2; k < 6; ++k) {
+          char h = static_cast<char>(std::tolower(static_cast<unsigned char>(s[i + k])));
+          v = v * 16 + static_cast<unsigned>(h <= '9' ? h - '0' : h - 'a' + 10);
+        }
+        if (v < 0x80) {
+          out += static_cast<char>(v);
+        } else if (v < 0x800) {
+          out += static_cast<char>(0xC0 | (v >> 6));
+          out += static_cast<char>(0x80 | (v & 0x3F));
+        } else {
+          out += static_cast<char>(0xE0 | (v >> 12));
+          out += static_cast<char>(0x80 | ((v >> 6) & 0x3F));
+          out += static_cast<char>(0x80 | (v & 0x3F));
+        }
+        i += 6;
+        continue;
+      }
+    }
+    out += s[i];
+  }
+  return out;
+}
+
+}  // namespace plat::office::ooxml

@@ -1,0 +1,55 @@
+#pragma once
+// The ZIP packages of .xlsx and .docx files and small helpers for their XML parts.
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <pugixml.hpp>
+
+namespace plat::office::ooxml {
+
+// Most bytes one part may inflate to and the whole package, and the most parts read.
+inline constexpr uint64_t kMaxPartBytes = 512ull << 20;
+inline constexpr uint64_t kMaxPackageBytes = 1024ull << 20;
+inline constexpr int kMaxParts = 20000;
+
+// Reads every part of a package (names without a leading "/"). False with why filled
+// when the file is no ZIP package or a part is damaged or too large.
+bool ReadPackage(const std::string& path, std::map<std::string, std::string>& parts, std::string& why);
+// Writes the parts in order, deflated, to a temporary file beside path and renames it
+// over path.
+bool WritePackage(const std::string& path, const std::vector<std::pair<std::string, std::string>>& parts,
+                  std::string& why);
+
+// The name of a node without its namespace prefix.
+const char* Local(const pugi::xml_node& n);
+// First child, or every child, of a local name.
+pugi::xml_node Child(const pugi::xml_node& n, const char* local);
+std::vector<pugi::xml_node> Children(const pugi::xml_node& n, const char* local);
+// An attribute by local name ("r:id" and "id" both match "id" when prefixed is true).
+pugi::xml_attribute Attr(const pugi::xml_node& n, const char* local);
+bool Parse(pugi::xml_document& doc, const std::string& xml);
+
+// The relationships of a part: id -> (type, resolved part name).
+struct Rel {
+  std::string type, target;
+  bool external = false;
+};
+std::map<std::string, Rel> ReadRels(const std::map<std::string, std::string>& parts, const std::string& partName);
+// "xl/worksheets/sheet1.xml" -> "xl/worksheets/_rels/sheet1.xml.rels".
+std::string RelsName(const std::string& partName);
+
+inline bool EndsWith(const std::string& s, const char* tail) {
+  std::string t = tail;
+  return s.size() >= t.size() && s.compare(s.size() - t.size(), t.size(), t) == 0;
+}
+
+// Text escaped for XML content and attributes; characters XML cannot hold become
+// "_xHHHH_" as the office formats write them.
+std::string Esc(const std::string& s);
+// The reverse of the "_xHHHH_" escape.
+std::string Unesc(const std::string& s);
+
+}  // namespace plat::office::ooxml

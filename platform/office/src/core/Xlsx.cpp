@@ -1,0 +1,761 @@
+// Workbooks as .xlsx packages (SpreadsheetML): what the spreadsheet objects hold,
+// written so that other programs read it and read back from files other programs wrote.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+#include "ExcelData.h"
+#include "OoxmlPackage.h"
+#include "platform/NumText.h"
+
+namespace plat::office::xl {
+
+using namespace ooxml;
+
+namespace {
+
+constexpr const char* kNsMain = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+constexpr const char* kNsRel = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+constexpr const char* kRelDoc = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument";
+constexpr const char* kRelSheet = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet";
+constexpr const char* kRelStyles = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles";
+constexpr const char* kRelStrings = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings";
+constexpr const char* kRelDrawing = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing";
+constexpr const char* kRelImage = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
+constexpr double kEmuPerPoint = 12700;
+
+const std::map<int, std::string>& BuiltinFormats() {
+  static const std::map<int, std::string> f = {
+      {0, "General"}, {1, "0"}, {2, "0.00"}, {3, "#,##0"}, {4, "#,##0.00"}, {9, "0%"}, {10, "0.00%"},
+      {11, "0.00E+00"}, {12, "# ?/?"}, {13, "# ?\?/?\?"}, {14, "m/d/yyyy"}, {15, "d-mmm-yy"},
+      {16, "d-mmm"}, {17, "mmm-yy"}, {18, "h:mm AM/PM"}, {19, "h:mm:ss AM/PM"}, {20, "h:mm"},
+      {21, "h:mm:ss"}, {22, "m/d/yyyy h:mm"}, {37, "#,##0 ;(#,##0)"}, {38, "#,##0 ;[Red](#,##0)"},
+      {39, "#,##0.00;(#,##0.00)"}, {40, "#,##0.00;[Red](#,##0.00)"}, {45, "mm:ss"},
+      {46, "[h]:mm:ss"}, {47, "mmss.0"}, {48, "##0.0E+0"}, {49, "@"}};
+  return f;
+}
+
+std::string Num(double v) { return CFormat("%.17g", v); }
+std::string Pt(double v) { return CFormat("%.6g", v); }
+
+std::string Rgb(long bgr) {
+  unsigned r = static_cast<unsigned>(bgr & 0xFF), g = static_cast<unsigned>((bgr >> 8) & 0xFF),
+           b = static_cast<unsigned>((bgr >> 16) & 0xFF);
+  return CFormat("FF%02X%02X%02X", r, g, b);
+}
+
+long BgrOf(const char* argb) {
+  size_t n = std::strlen(argb);
+  if (n != 6 && n != 8) return 0;
+  unsigned v = 0;
+  for (size_t i = 0; i < n; ++i) {
+    char h = static_cast<char>(std::tolower(static_cast<unsigned char>(argb[i])));
+    if (!std::isxdigit(static_cast<unsigned char>(h))) return 0;
+    v = v * 16 + static_cast<unsigned>(h <= '9' ? h - '0' : h - 'a' + 10);
+  }
+  unsigned r = (v >> 16) & 0xFF, g = (v >> 8) & 0xFF, b = v & 0xFF;
+  return static_cast<long>(r | (g << 8) | (b << 16));
+}
+
+std::string FontXml(const FontData& f, bool run) {
+  std::string x;
+  if (f.bold) x += "<b/>";
+  if (f.italic) x += "<i/>";
+  if (f.strike) x += "<strike/>";
+  if (f.underline) x += "<u/>";
+  if (f.vert) x += f.vert == 1 ? "<vertAlign val=\"superscript\"/>" : "<vertAlign val=\"subscript\"/>";
+  x += "<sz val=\"" + Pt(f.size) + "\"/>";
+  x += f.color ? "<color rgb=\"" + Rgb(f.color) + "\"/>" : std::string("<color theme=\"1\"/>");
+  x += std::string(run ? "<rFont" : "<name") + " val=\"" + Esc(f.name) + "\"/>";
+  x += "<family val=\"2\"/>";
+  return x;
+}
+
+FontData ReadFont(const pugi::xml_node& n) {
+  FontData f;
+  auto on = [&](const char* name) {
+    pugi::xml_node c = Child(n, name);
+    if (!c) return false;
+    pugi::xml_attribute v = c.attribute("val");
+    return !v || (std::strcmp(v.value(), "0") != 0 && std::strcmp(v.value(), "false") != 0);
+  };
+  f.bold = on("b");
+  f.italic = on("i");
+  f.strike = on("strike");
+  if (pugi::xml_node u = Child(n, "u")) f.underline = std::strcmp(u.attribute("val").value(), "none") != 0;
+  if (pugi::xml_node s = Child(n, "sz")) {
+    double v = CAtof(s.attribute("val").value());
+    if (v >= 1 && v <= 409) f.size = v;
+  }
+  if (pugi::xml_node c = Child(n, "color"))
+    if (c.attribute("rgb")) f.color = BgrOf(c.attribute("rgb").value());
+  pugi::xml_node name = Child(n, "name");
+  if (!name) name = Child(n, "rFont");
+  if (name && *name.attribute("val").value()) f.name = name.attribute("val").value();
+  if (pugi::xml_node v = Child(n, "vertAlign")) {
+    std::string val = v.attribute("val").value();
+    f.vert = val == "superscript" ? 1 : val == "subscript" ? 2 : 0;
+  }
+  return f;
+}
+
+const char* HorzName(long a) {
+  switch (a) {
+    case xlLeft: return "left";
+    case xlCenter: return "center";
+    case xlRight: return "right";
+    case xlJustify: return "justify";
+    case 7: return "centerContinuous";
+    case -4117: return "distributed";
+    case 5: return "fill";
+    default: return nullptr;
+  }
+}
+const char* VertName(long a) {
+  switch (a) {
+    case xlTop: return "top";
+    case xlCenter: return "center";
+    case xlJustify: return "justify";
+    case -4117: return "distributed";
+    default: return nullptr;  // bottom
+  }
+}
+long HorzOf(const std::string& s) {
+  if (s == "left") return xlLeft;
+  if (s == "center") return xlCenter;
+  if (s == "right") return xlRight;
+  if (s == "justify") return xlJustify;
+  if (s == "centerContinuous") return 7;
+  if (s == "distributed") return -4117;
+  if (s == "fill") return 5;
+  return xlGeneral;
+}
+long VertOf(const std::string& s) {
+  if (s == "top") return xlTop;
+  if (s == "center") return xlCenter;
+  if (s == "justify") return xlJustify;
+  if (s == "distributed") return -4117;
+  return xlBottom;
+}
+
+const char* BorderStyleName(long w) {
+  switch (w) {
+    case 0: return nullptr;
+    case xlMedium: return "medium";
+    case xlThick: return "thick";
+    case 1: return "hair";
+    default: return "thin";
+  }
+}
+long BorderWeightOf(const std::string& s) {
+  if (s.empty() || s == "none") return 0;
+  if (s == "medium" || s == "mediumDashed" || s == "mediumDashDot" || s == "mediumDashDotDot") return xlMedium;
+  if (s == "thick" || s == "double") return xlThick;
+  if (s == "hair") return 1;
+  return xlThin;
+}
+
+bool ParseRef(const char* s, int& row, int& col) {
+  long long c = 0, r = 0;
+  const char* p = s;
+  if (*p == '$') ++p;
+  int n = 0;
+  while (std::isalpha(static_cast<unsigned char>(*p)) && n < 3) c = c * 26 + (std::toupper(static_cast<unsigned char>(*p++)) - 'A' + 1), ++n;
+  if (n == 0) return false;
+  if (*p == '$') ++p;
+  n = 0;
+  while (std::isdigit(static_cast<unsigned char>(*p)) && n < 8) r = r * 10 + (*p++ - '0'), ++n;
+  if (n == 0 || r < 1 || r > kMaxSheetRows || c < 1 || c > kMaxSheetCols) return false;
+  row = static_cast<int>(r);
+  col = static_cast<int>(c);
+  return *p == '\0' || *p == ':' || *p == ' ';
+}
+
+bool ParseArea(const std::string& s, MergeData& m) {
+  size_t colon = s.find(':');
+  if (!ParseRef(s.c_str(), m.r1, m.c1)) return false;
+  if (colon == std::string::npos) {
+    m.r2 = m.r1, m.c2 = m.c1;
+    return true;
+  }
+  if (!ParseRef(s.c_str() + colon + 1, m.r2, m.c2)) return false;
+  if (m.r2 < m.r1) std::swap(m.r1, m.r2);
+  if (m.c2 < m.c1) std::swap(m.c1, m.c2);
+  return true;
+}
+
+std::string TextOf(const pugi::xml_node& t) { return Unesc(t.text().get()); }
+
+// A shared or inline string: plain text, or runs with fonts of their own.
+void ReadRich(const pugi::xml_node& si, std::string& text, std::shared_ptr<std::vector<RunData>>& runs) {
+  text.clear();
+  runs.reset();
+  if (pugi::xml_node t = Child(si, "t")) text = TextOf(t);
+  std::vector<pugi::xml_node> rs = Children(si, "r");
+  if (rs.empty()) return;
+  auto v = std::make_shared<std::vector<RunData>>();
+  for (pugi::xml_node r : rs) {
+    RunData run;
+    if (pugi::xml_node t = Child(r, "t")) run.text = TextOf(t);
+    if (pugi::xml_node pr = Child(r, "rPr")) run.font = ReadFont(pr);
+    text += run.text;
+    v->push_back(std::move(run));
+  }
+  runs = v;
+}
+
+}  // namespace
+
+// ================================================================ reading
+
+bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
+  std::map<std::string, std::string> parts;
+  if (!ReadPackage(path, parts, why)) return false;
+  // The workbook part, through the package's relationships.
+  std::string wbName;
+  for (const auto& [id, rel] : ReadRels(parts, ""))
+    if (EndsWith(rel.type, "/officeDocument")) wbName = rel.target;
+  if (wbName.empty() || !parts.count(wbName)) {
+    if (parts.count("xl/workbook.xml")) wbName = "xl/workbook.xml";
+    else if (parts.count("word/document.xml")) {
+      why = "it is a word-processor document, not a workbook";
+      return false;
+    } else {
+      why = "it holds no workbook";
+      return false;
+    }
+  }
+  if (wbName.size() > 4 && wbName.compare(wbName.size() - 4, 4, ".bin") == 0) {
+    why = "binary workbooks (.xlsb) are not supported";
+    return false;
+  }
+  pugi::xml_document wb;
+  if (!Parse(wb, parts[wbName])) {
+    why = "its workbook part is damaged";
+    return false;
+  }
+  auto wbRels = ReadRels(parts, wbName);
+
+  // Styles.
+  std::vector<int> xfStyle;  // cellXfs index -> style table id
+  std::vector<FontData> fonts;
+  {
+    std::string stylesName;
+    for (const auto& [id, rel] : wbRels)
+      if (rel.type == kRelStyles) stylesName = rel.target;
+    pugi::xml_document st;
+    if (!stylesName.empty() && parts.count(stylesName) && Parse(st, parts[stylesName])) {
+      pugi::xml_node root = st.document_element();
+      std::map<int, std::string> fmts = BuiltinFormats();
+      for (pugi::xml_node f : Children(Child(root, "numFmts"), "numFmt"))
+        fmts[f.attribute("numFmtId").as_int()] = f.attribute("formatCode").value();
+      for (pugi::xml_node f : Children(Child(root, "fonts"), "font")) fonts.push_back(ReadFont(f));
+      std::vector<std::array<long, 4>> borders;
+      for (pugi::xml_node b : Children(Child(root, "borders"), "border")) {
+        std::array<long, 4> w{};
+        const char* edges[4] = {"left", "top", "right", "bottom"};
+        for (int k = 0; k < 4; ++k) {
+          pugi::xml_node e = Child(b, edges[k]);
+          if (!e && k == 0) e = Child(b, "start");
+          if (!e && k == 2) e = Child(b, "end");
+          w[static_cast<size_t>(k)] = e ? BorderWeightOf(e.attribute("style").value()) : 0;
+        }
+        borders.push_back(w);
+      }
+      for (pugi::xml_node xf : Children(Child(root, "cellXfs"), "xf")) {
+        StyleData s;
+        int fontId = xf.attribute("fontId").as_int();
+        if (fontId >= 0 && fontId < static_cast<int>(fonts.size())) s.font = fonts[static_cast<size_t>(fontId)];
+        auto fit = fmts.find(xf.attribute("numFmtId").as_int());
+        if (fit != fmts.end()) s.numFmt = fit->second;
+        int borderId = xf.attribute("borderId").as_int();
+        if (borderId >= 0 && borderId < static_cast<int>(borders.size()))
+          for (int k = 0; k < 4; ++k) s.border[k] = borders[static_cast<size_t>(borderId)][static_cast<size_t>(k)];
+        if (pugi::xml_node al = Child(xf, "alignment")) {
+          s.hAlign = HorzOf(al.attribute("horizontal").value());
+          s.vAlign = VertOf(al.attribute("vertical").value());
+          s.wrap = al.attribute("wrapText").as_bool();
+        }
+        xfStyle.push_back(book.styles->Intern(s));
+      }
+    }
+  }
+  if (!fonts.empty()) {
+    // The workbook's default font sizes rows and columns.
+    StyleData base;
+    base.font = fonts[0];
+    book.styles->styles[0] = base;
+    book.styles->index.clear();
+    book.styles->index[base.Key()] = 0;
+    for (size_t i = 1; i < book.styles->styles.size(); ++i) book.styles->index[book.styles->styles[i].Key()] = static_cast<int>(i);
+  }
+
+  // Shared strings.
+  std::vector<std::string> strings;
+  std::vector<std::shared_ptr<std::vector<RunData>>> stringRuns;
+  for (const auto& [id, rel] : wbRels) {
+    if (rel.type != kRelStrings || !parts.count(rel.target)) continue;
+    pugi::xml_document ss;
+    if (!Parse(ss, parts[rel.target])) {
+      why = "its shared strings are damaged";
+      return false;
+    }
+    for (pugi::xml_node si : Children(ss.document_element(), "si")) {
+      std::string text;
+      std::shared_ptr<std::vector<RunData>> runs;
+      ReadRich(si, text, runs);
+      strings.push_back(std::move(text));
+      stringRuns.push_back(runs);
+    }
+  }
+
+  long long totalCells = 0;
+  pugi::xml_node sheetsNode = Child(wb.document_element(), "sheets");
+  int activeTab = Child(Child(wb.document_element(), "bookViews"), "workbookView").attribute("activeTab").as_int();
+  for (pugi::xml_node sh : Children(sheetsNode, "sheet")) {
+    pugi::xml_attribute rid = Attr(sh, "id");
+    auto rit = wbRels.find(rid.value());
+    if (rit == wbRels.end() || rit->second.type != kRelSheet || !parts.count(rit->second.target)) continue;
+    const std::string sheetName = rit->second.target;
+    pugi::xml_document doc;
+    if (!Parse(doc, parts[sheetName])) {
+      why = "a worksheet part is damaged";
+      return false;
+    }
+    pugi::xml_node ws = doc.document_element();
+    auto sheet = book.AddSheet(sh.attribute("name").value());
+    if (pugi::xml_node fp = Child(ws, "sheetFormatPr")) {
+      double h = CAtof(fp.attribute("defaultRowHeight").value());
+      if (h > 0 && h <= 409) sheet->defRowHeight = h;
+      if (fp.attribute("defaultColWidth")) {
+        double w = FileWidthToColumnWidth(CAtof(fp.attribute("defaultColWidth").value()));
+        if (w > 0 && w <= 255) sheet->defColWidth = w;
+      } else if (fp.attribute("baseColWidth")) {
+        double w = CAtof(fp.attribute("baseColWidth").value());
+        if (w > 0 && w <= 255) sheet->defColWidth = w + 0.43;
+      }
+    }
+    for (pugi::xml_node col : Children(Child(ws, "cols"), "col")) {
+      int a = col.attribute("min").as_int(), b = std::min(col.attribute("max").as_int(), kMaxSheetCols);
+      if (a < 1 || b < a || !col.attribute("width")) continue;
+      double w = FileWidthToColumnWidth(CAtof(col.attribute("width").value()));
+      if (col.attribute("hidden").as_bool()) w = 0;
+      if (w < 0 || w > 255) continue;
+      if (b - a > 1000 && std::fabs(w - sheet->defColWidth) < 1e-9) continue;
+      for (int c = a; c <= b; ++c) sheet->colWidth[c] = w;
+    }
+    if (pugi::xml_node sel = Child(Child(Child(ws, "sheetViews"), "sheetView"), "selection")) {
+      MergeData m{1, 1, 1, 1};
+      std::string sq = sel.attribute("sqref").value();
+      sq = sq.substr(0, sq.find(' '));
+      if (ParseArea(sq, m) || ParseArea(sel.attribute("activeCell").value(), m))
+        sheet->selR1 = m.r1, sheet->selC1 = m.c1, sheet->selR2 = m.r2, sheet->selC2 = m.c2;
+    }
+    int rowNo = 0;
+    for (pugi::xml_node row : Children(Child(ws, "sheetData"), "row")) {
+      int r = row.attribute("r") ? row.attribute("r").as_int() : rowNo + 1;
+      if (r < 1 || r > kMaxSheetRows) continue;
+      rowNo = r;
+      if (row.attribute("ht")) {
+        double h = CAtof(row.attribute("ht").value());
+        if (h >= 0 && h <= 409) sheet->rowHeight[r] = h;
+      }
+      if (row.attribute("hidden").as_bool()) sheet->rowHeight[r] = 0;
+      int colNo = 0;
+      for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
+        if (std::strcmp(Local(c), "c") != 0) continue;
+        int rr = r, cc = colNo + 1;
+        if (c.attribute("r") && !ParseRef(c.attribute("r").value(), rr, cc)) continue;
+        colNo = cc;
+        if (++totalCells > kMaxBookCells) {
+          why = CFormat("it holds more than %lld cells", kMaxBookCells);
+          return false;
+        }
+        CellData cell;
+        int s = c.attribute("s").as_int();
+        cell.style = s >= 0 && s < static_cast<int>(xfStyle.size()) ? xfStyle[static_cast<size_t>(s)] : 0;
+        std::string t = c.attribute("t").value();
+        pugi::xml_node v = Child(c, "v");
+        if (pugi::xml_node f = Child(c, "f")) cell.formula = f.text().get();
+        if (t == "s") {
+          if (v) {
+            long idx = v.text().as_llong(-1);
+            if (idx >= 0 && idx < static_cast<long>(strings.size())) {
+              cell.kind = Variant::String;
+              cell.str = strings[static_cast<size_t>(idx)];
+              cell.runs = stringRuns[static_cast<size_t>(idx)];
+            }
+          }
+        } else if (t == "inlineStr") {
+          if (pugi::xml_node is = Child(c, "is")) {
+            cell.kind = Variant::String;
+            ReadRich(is, cell.str, cell.runs);
+          }
+        } else if (t == "str") {
+          if (v) cell.kind = Variant::String, cell.str = TextOf(v);
+        } else if (t == "b") {
+          if (v) cell.kind = Variant::Bool, cell.num = v.text().as_int() != 0;
+        } else if (t == "e") {
+          if (v) cell.kind = Variant::Error, cell.str = v.text().get();
+        } else if (t == "d") {
+          // ISO dates are kept as their text.
+          if (v) cell.kind = Variant::String, cell.str = v.text().get();
+        } else if (v) {
+          char* end = nullptr;
+          double d = CStrtod(v.text().get(), &end);
+          if (end && end != v.text().get() && std::isfinite(d)) cell.kind = Variant::Number, cell.num = d;
+        }
+        if (cell.kind == Variant::String && cell.str.empty()) cell.kind = Variant::Empty, cell.runs.reset();
+        if (cell.kind == Variant::Empty && cell.formula.empty() && cell.style == 0) continue;
+        sheet->cells[CellKey(rr, cc)] = std::move(cell);
+      }
+    }
+    for (pugi::xml_node mc : Children(Child(ws, "mergeCells"), "mergeCell")) {
+      MergeData m{};
+      if (!ParseArea(mc.attribute("ref").value(), m) || (m.r1 == m.r2 && m.c1 == m.c2)) continue;
+      bool overlaps = false;
+      for (const MergeData& o : sheet->merges) overlaps = overlaps || o.Intersects(m.r1, m.c1, m.r2, m.c2);
+      if (!overlaps) sheet->merges.push_back(m);
+    }
+    sheet->MergesChanged();
+    // Pictures of the sheet's drawing.
+    auto sheetRels = ReadRels(parts, sheetName);
+    for (pugi::xml_node dr : Children(ws, "drawing")) {
+      auto dit = sheetRels.find(Attr(dr, "id").value());
+      if (dit == sheetRels.end() || !parts.count(dit->second.target)) continue;
+      pugi::xml_document ddoc;
+      if (!Parse(ddoc, parts[dit->second.target])) continue;
+      auto drawRels = ReadRels(parts, dit->second.target);
+      auto colLeft = [&](int col0, double offEmu) {
+        double l = 0;
+        for (int c = 1; c <= col0 && c <= kMaxSheetCols; ++c) l += ColumnWidthToPoints(sheet->ColumnWidthOf(c));
+        return l + offEmu / kEmuPerPoint;
+      };
+      auto rowTop = [&](int row0, double offEmu) {
+        double t = 0;
+        for (int r = 1; r <= row0 && r <= kMaxSheetRows; ++r) t += sheet->RowHeightOf(r);
+        return t + offEmu / kEmuPerPoint;
+      };
+      for (pugi::xml_node anchor = ddoc.document_element().first_child(); anchor; anchor = anchor.next_sibling()) {
+        std::string kind = Local(anchor);
+        if (kind != "twoCellAnchor" && kind != "oneCellAnchor" && kind != "absoluteAnchor") continue;
+        pugi::xml_node pic = Child(anchor, "pic");
+        pugi::xml_node blip = Child(Child(pic, "blipFill"), "blip");
+        auto iit = drawRels.find(Attr(blip, "embed").value());
+        if (!pic || iit == drawRels.end() || !parts.count(iit->second.target)) continue;
+        auto pd = std::make_shared<PictureData>();
+        const std::string& bytes = parts[iit->second.target];
+        pd->bytes.assign(bytes.begin(), bytes.end());
+        pd->kind = ImageKind(pd->bytes);
+        if (pd->kind.empty()) continue;
+        auto cellPos = [&](pugi::xml_node from, double& top, double& left) {
+          int col0 = std::clamp(Child(from, "col").text().as_int(), 0, kMaxSheetCols);
+          int row0 = std::clamp(Child(from, "row").text().as_int(), 0, kMaxSheetRows);
+          left = colLeft(col0, CAtof(Child(from, "colOff").text().get()));
+          top = rowTop(row0, CAtof(Child(from, "rowOff").text().get()));
+        };
+        if (kind == "absoluteAnchor") {
+          pugi::xml_node pos = Child(anchor, "pos");
+          pd->left = CAtof(pos.attribute("x").value()) / kEmuPerPoint;
+          pd->top = CAtof(pos.attribute("y").value()) / kEmuPerPoint;
+        } else {
+          cellPos(Child(anchor, "from"), pd->top, pd->left);
+        }
+        if (kind == "twoCellAnchor") {
+          double t2, l2;
+          cellPos(Child(anchor, "to"), t2, l2);
+          pd->width = std::max(0.0, l2 - pd->left);
+          pd->height = std::max(0.0, t2 - pd->top);
+        } else {
+          pugi::xml_node ext = Child(anchor, "ext");
+          pd->width = CAtof(ext.attribute("cx").value()) / kEmuPerPoint;
+          pd->height = CAtof(ext.attribute("cy").value()) / kEmuPerPoint;
+        }
+        sheet->pictures.push_back(pd);
+      }
+    }
+  }
+  if (book.sheets.empty()) {
+    why = "it holds no worksheet";
+    return false;
+  }
+  book.active = std::clamp(activeTab, 0, static_cast<int>(book.sheets.size()) - 1);
+  return true;
+}
+
+// ================================================================ writing
+
+namespace {
+
+struct StringTable {
+  std::vector<std::string> xml;  // each <si> body
+  std::unordered_map<std::string, int> plain;
+  int count = 0;
+  int Plain(const std::string& s) {
+    ++count;
+    auto it = plain.find(s);
+    if (it != plain.end()) return it->second;
+    int id = static_cast<int>(xml.size());
+    std::string body = "<t";
+    if (!s.empty() && (s.front() == ' ' || s.back() == ' ' || s.find('\n') != std::string::npos || s.find('\t') != std::string::npos))
+      body += " xml:space=\"preserve\"";
+    body += ">" + Esc(s) + "</t>";
+    xml.push_back(std::move(body));
+    plain.emplace(s, id);
+    return id;
+  }
+  int Rich(const std::vector<RunData>& runs) {
+    ++count;
+    std::string body;
+    for (const RunData& r : runs)
+      body += "<r><rPr>" + FontXml(r.font, true) + "</rPr><t xml:space=\"preserve\">" + Esc(r.text) + "</t></r>";
+    xml.push_back(std::move(body));
+    return static_cast<int>(xml.size()) - 1;
+  }
+};
+
+std::string StylesXml(const StyleTable& table) {
+  std::vector<std::string> fonts, borders;
+  std::map<std::string, int> fontIds, borderIds;
+  std::map<std::string, int> customFmt;
+  std::vector<std::string> xfs;
+  const auto& builtin = BuiltinFormats();
+  std::string numFmts;
+  for (const StyleData& s : table.styles) {
+    std::string fx = FontXml(s.font, false);
+    auto fi = fontIds.emplace(fx, static_cast<int>(fonts.size()));
+    if (fi.second) fonts.push_back(fx);
+    std::string bx;
+    const char* edges[4] = {"left", "right", "top", "bottom"};
+    const int order[4] = {0, 2, 1, 3};
+    for (int k = 0; k < 4; ++k) {
+      const char* st = BorderStyleName(s.border[order[k]]);
+      if (st)
+        bx += CFormat("<%s style=\"%s\"><color indexed=\"64\"/></%s>", edges[k], st, edges[k]);
+      else
+        bx += CFormat("<%s/>", edges[k]);
+    }
+    bx += "<diagonal/>";
+    auto bi = borderIds.emplace(bx, static_cast<int>(borders.size()));
+    if (bi.second) borders.push_back(bx);
+    int fmtId = -1;
+    for (const auto& [id, code] : builtin)
+      if (code == s.numFmt) fmtId = id;
+    if (fmtId < 0) {
+      auto ci = customFmt.emplace(s.numFmt, 164 + static_cast<int>(customFmt.size()));
+      fmtId = ci.first->second;
+      if (ci.second) numFmts += CFormat("<numFmt numFmtId=\"%d\" formatCode=\"%s\"/>", fmtId, Esc(s.numFmt).c_str());
+    }
+    std::string xf = CFormat("<xf numFmtId=\"%d\" fontId=\"%d\" fillId=\"0\" borderId=\"%d\" xfId=\"0\"", fmtId,
+                             fi.first->second, bi.first->second);
+    if (fmtId) xf += " applyNumberFormat=\"1\"";
+    if (fi.first->second) xf += " applyFont=\"1\"";
+    if (bi.first->second) xf += " applyBorder=\"1\"";
+    const char* h = HorzName(s.hAlign);
+    const char* v = VertName(s.vAlign);
+    if (h || v || s.wrap) {
+      xf += " applyAlignment=\"1\"><alignment";
+      if (h) xf += CFormat(" horizontal=\"%s\"", h);
+      if (v) xf += CFormat(" vertical=\"%s\"", v);
+      if (s.wrap) xf += " wrapText=\"1\"";
+      xf += "/></xf>";
+    } else {
+      xf += "/>";
+    }
+    xfs.push_back(xf);
+  }
+  std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+  x += CFormat("<styleSheet xmlns=\"%s\">", kNsMain);
+  if (!customFmt.empty()) x += CFormat("<numFmts count=\"%d\">", static_cast<int>(customFmt.size())) + numFmts + "</numFmts>";
+  x += CFormat("<fonts count=\"%d\">", static_cast<int>(fonts.size()));
+  for (const auto& f : fonts) x += "<font>" + f + "</font>";
+  x += "</fonts><fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill></fills>";
+  x += CFormat("<borders count=\"%d\">", static_cast<int>(borders.size()));
+  for (const auto& b : borders) x += "<border>" + b + "</border>";
+  x += "</borders><cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>";
+  x += CFormat("<cellXfs count=\"%d\">", static_cast<int>(xfs.size()));
+  for (const auto& xf : xfs) x += xf;
+  x += "</cellXfs><cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>";
+  x += "</styleSheet>";
+  return x;
+}
+
+std::string Cell(int r, int c) { return XlsxColumnName(c) + CFormat("%d", r); }
+
+}  // namespace
+
+bool WriteXlsx(const std::string& path, const BookData& book, std::string& why) {
+  std::vector<std::pair<std::string, std::string>> parts;
+  StringTable strings;
+  std::string types =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+      "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+      "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+      "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+      "<Default Extension=\"png\" ContentType=\"image/png\"/>"
+      "<Default Extension=\"jpeg\" ContentType=\"image/jpeg\"/>"
+      "<Default Extension=\"gif\" ContentType=\"image/gif\"/>"
+      "<Default Extension=\"bmp\" ContentType=\"image/bmp\"/>"
+      "<Default Extension=\"emf\" ContentType=\"image/x-emf\"/>"
+      "<Default Extension=\"wmf\" ContentType=\"image/x-wmf\"/>"
+      "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+      "<Override PartName=\"/xl/styles.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+      "<Override PartName=\"/xl/sharedStrings.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>";
+  std::string wbXml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+  wbXml += CFormat("<workbook xmlns=\"%s\" xmlns:r=\"%s\"><bookViews><workbookView activeTab=\"%d\"/></bookViews><sheets>",
+                   kNsMain, kNsRel, std::max(0, book.active));
+  std::string wbRels = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                       "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+  std::vector<std::pair<std::string, std::string>> sheetParts;
+  int imageNo = 0, drawingNo = 0;
+  for (size_t si = 0; si < book.sheets.size(); ++si) {
+    const SheetData& sh = *book.sheets[si];
+    const int n = static_cast<int>(si) + 1;
+    types += CFormat("<Override PartName=\"/xl/worksheets/sheet%d.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>", n);
+    wbXml += CFormat("<sheet name=\"%s\" sheetId=\"%d\" r:id=\"rId%d\"/>", Esc(sh.name).c_str(), n, n);
+    wbRels += CFormat("<Relationship Id=\"rId%d\" Type=\"%s\" Target=\"worksheets/sheet%d.xml\"/>", n, kRelSheet, n);
+
+    std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+    x += CFormat("<worksheet xmlns=\"%s\" xmlns:r=\"%s\">", kNsMain, kNsRel);
+    int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
+    for (const auto& [k, cell] : sh.cells) {
+      int r = KeyRow(k), c = KeyCol(k);
+      if (!r1) r1 = r2 = r, c1 = c2 = c;
+      r1 = std::min(r1, r), r2 = std::max(r2, r), c1 = std::min(c1, c), c2 = std::max(c2, c);
+    }
+    x += "<dimension ref=\"" + (r1 ? Cell(r1, c1) + ":" + Cell(r2, c2) : std::string("A1")) + "\"/>";
+    x += CFormat("<sheetViews><sheetView workbookViewId=\"0\"%s><selection activeCell=\"%s\" sqref=\"%s\"/></sheetView></sheetViews>",
+                 static_cast<int>(si) == book.active ? " tabSelected=\"1\"" : "", Cell(sh.selR1, sh.selC1).c_str(),
+                 (Cell(sh.selR1, sh.selC1) + (sh.selR2 != sh.selR1 || sh.selC2 != sh.selC1 ? ":" + Cell(sh.selR2, sh.selC2) : std::string())).c_str());
+    x += "<sheetFormatPr defaultRowHeight=\"" + Pt(sh.defRowHeight) + "\"";
+    if (std::fabs(sh.defColWidth - 8.43) > 1e-9) x += " defaultColWidth=\"" + Pt(ColumnWidthToFileWidth(sh.defColWidth)) + "\"";
+    x += "/>";
+    if (!sh.colWidth.empty()) {
+      x += "<cols>";
+      for (auto it = sh.colWidth.begin(); it != sh.colWidth.end();) {
+        auto end = it;
+        int last = it->first;
+        while (std::next(end) != sh.colWidth.end() && std::next(end)->first == last + 1 && std::next(end)->second == it->second)
+          ++end, ++last;
+        x += CFormat("<col min=\"%d\" max=\"%d\" width=\"%s\" customWidth=\"1\"%s/>", it->first, last,
+                     Pt(ColumnWidthToFileWidth(it->second)).c_str(), it->second == 0 ? " hidden=\"1\"" : "");
+        it = std::next(end);
+      }
+      x += "</cols>";
+    }
+    x += "<sheetData>";
+    // Rows with cells or a height of their own, in order.
+    std::set<int> rows;
+    for (const auto& [r, h] : sh.rowHeight) rows.insert(r);
+    auto cit = sh.cells.begin();
+    auto rit = rows.begin();
+    while (cit != sh.cells.end() || rit != rows.end()) {
+      int r = cit != sh.cells.end() ? KeyRow(cit->first) : kMaxSheetRows + 1;
+      if (rit != rows.end() && *rit < r) r = *rit;
+      if (rit != rows.end() && *rit == r) ++rit;
+      x += CFormat("<row r=\"%d\"", r);
+      auto ht = sh.rowHeight.find(r);
+      if (ht != sh.rowHeight.end()) x += " ht=\"" + Pt(ht->second) + "\" customHeight=\"1\"" + (ht->second == 0 ? " hidden=\"1\"" : "");
+      x += ">";
+      for (; cit != sh.cells.end() && KeyRow(cit->first) == r; ++cit) {
+        const CellData& cell = cit->second;
+        x += "<c r=\"" + Cell(r, KeyCol(cit->first)) + "\"";
+        if (cell.style) x += CFormat(" s=\"%d\"", cell.style);
+        std::string body;
+        if (!cell.formula.empty()) body = "<f>" + Esc(cell.formula) + "</f>";
+        switch (cell.kind) {
+          case Variant::Number: x += ">" + body + "<v>" + Num(cell.num) + "</v></c>"; break;
+          case Variant::Bool: x += " t=\"b\">" + body + (cell.num != 0 ? "<v>1</v></c>" : "<v>0</v></c>"); break;
+          case Variant::Error: x += " t=\"e\">" + body + "<v>" + Esc(cell.str) + "</v></c>"; break;
+          case Variant::String:
+            if (!cell.formula.empty())
+              x += " t=\"str\">" + body + "<v>" + Esc(cell.str) + "</v></c>";
+            else
+              x += CFormat(" t=\"s\"><v>%d</v></c>", cell.runs ? strings.Rich(*cell.runs) : strings.Plain(cell.str));
+            break;
+          default: x += body.empty() ? "/>" : ">" + body + "</c>"; break;
+        }
+      }
+      x += "</row>";
+    }
+    x += "</sheetData>";
+    if (!sh.merges.empty()) {
+      x += CFormat("<mergeCells count=\"%d\">", static_cast<int>(sh.merges.size()));
+      for (const MergeData& m : sh.merges) x += "<mergeCell ref=\"" + Cell(m.r1, m.c1) + ":" + Cell(m.r2, m.c2) + "\"/>";
+      x += "</mergeCells>";
+    }
+    x += "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>";
+    if (!sh.pictures.empty()) {
+      ++drawingNo;
+      x += "<drawing r:id=\"rId1\"/>";
+      sheetParts.emplace_back(CFormat("xl/worksheets/_rels/sheet%d.xml.rels", n),
+                              "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                              "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
+                                  CFormat("<Relationship Id=\"rId1\" Type=\"%s\" Target=\"../drawings/drawing%d.xml\"/>", kRelDrawing, drawingNo) +
+                                  "</Relationships>");
+      types += CFormat("<Override PartName=\"/xl/drawings/drawing%d.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.drawing+xml\"/>", drawingNo);
+      std::string d = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                      "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
+                      "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
+                      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\">";
+      std::string dRels = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                          "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
+      int k = 0;
+      for (const auto& pic : sh.pictures) {
+        ++k;
+        ++imageNo;
+        std::string media = CFormat("xl/media/image%d.%s", imageNo, pic->kind.c_str());
+        sheetParts.emplace_back(media, std::string(pic->bytes.begin(), pic->bytes.end()));
+        dRels += CFormat("<Relationship Id=\"rId%d\" Type=\"%s\" Target=\"../media/image%d.%s\"/>", k, kRelImage, imageNo, pic->kind.c_str());
+        // Anchored to the cell under its top-left corner.
+        int col0 = 0, row0 = 0;
+        double left = pic->left, top = pic->top;
+        for (double w; col0 < kMaxSheetCols - 1 && left >= (w = ColumnWidthToPoints(sh.ColumnWidthOf(col0 + 1))) && w > 0; ++col0) left -= w;
+        for (double h; row0 < kMaxSheetRows - 1 && top >= (h = sh.RowHeightOf(row0 + 1)) && h > 0; ++row0) top -= h;
+        long long cx = std::llround(pic->width * kEmuPerPoint), cy = std::llround(pic->height * kEmuPerPoint);
+        d += CFormat("<xdr:oneCellAnchor><xdr:from><xdr:col>%d</xdr:col><xdr:colOff>%lld</xdr:colOff><xdr:row>%d</xdr:row><xdr:rowOff>%lld</xdr:rowOff></xdr:from>"
+                     "<xdr:ext cx=\"%lld\" cy=\"%lld\"/><xdr:pic><xdr:nvPicPr><xdr:cNvPr id=\"%d\" name=\"Picture %d\"/>"
+                     "<xdr:cNvPicPr><a:picLocks noChangeAspect=\"1\"/></xdr:cNvPicPr></xdr:nvPicPr>"
+                     "<xdr:blipFill><a:blip r:embed=\"rId%d\"/><a:stretch><a:fillRect/></a:stretch></xdr:blipFill>"
+                     "<xdr:spPr><a:xfrm><a:off x=\"%lld\" y=\"%lld\"/><a:ext cx=\"%lld\" cy=\"%lld\"/></a:xfrm>"
+                     "<a:prstGeom prst=\"rect\"><a:avLst/></a:prstGeom></xdr:spPr></xdr:pic><xdr:clientData/></xdr:oneCellAnchor>",
+                     col0, std::llround(left * kEmuPerPoint), row0, std::llround(top * kEmuPerPoint), cx, cy, k + 1, k, k,
+                     std::llround(pic->left * kEmuPerPoint), std::llround(pic->top * kEmuPerPoint), cx, cy);
+      }
+      d += "</xdr:wsDr>";
+      dRels += "</Relationships>";
+      sheetParts.emplace_back(CFormat("xl/drawings/drawing%d.xml", drawingNo), d);
+      sheetParts.emplace_back(CFormat("xl/drawings/_rels/drawing%d.xml.rels", drawingNo), dRels);
+    }
+    x += "</worksheet>";
+    sheetParts.emplace_back(CFormat("xl/worksheets/sheet%d.xml", n), std::move(x));
+  }
+  const int nSheets = static_cast<int>(book.sheets.size());
+  wbXml += "</sheets></workbook>";
+  wbRels += CFormat("<Relationship Id=\"rId%d\" Type=\"%s\" Target=\"styles.xml\"/>", nSheets + 1, kRelStyles);
+  wbRels += CFormat("<Relationship Id=\"rId%d\" Type=\"%s\" Target=\"sharedStrings.xml\"/>", nSheets + 2, kRelStrings);
+  wbRels += "</Relationships>";
+  types += "</Types>";
+  std::string ss = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+  ss += CFormat("<sst xmlns=\"%s\" count=\"%d\" uniqueCount=\"%d\">", kNsMain, strings.count, static_cast<int>(strings.xml.size()));
+  for (const auto& s : strings.xml) ss += "<si>" + s + "</si>";
+  ss += "</sst>";
+
+  parts.emplace_back("[Content_Types].xml", types);
+  parts.emplace_back("_rels/.rels",
+                     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                     "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+                     "<Relationship Id=\"rId1\" Type=\"" + std::string(kRelDoc) + "\" Target=\"xl/workbook.xml\"/></Relationships>");
+  parts.emplace_back("xl/workbook.xml", wbXml);
+  parts.emplace_back("xl/_rels/workbook.xml.rels", wbRels);
+  parts.emplace_back("xl/styles.xml", StylesXml(*book.styles));
+  parts.emplace_back("xl/sharedStrings.xml", ss);
+  for (auto& p : sheetParts) parts.push_back(std::move(p));
+  return WritePackage(path, parts, why);
+}
+
+}  // namespace plat::office::xl

@@ -1,0 +1,307 @@
+// The spreadsheet objects: their behaviour, and their files as other programs read and
+// write them (openpyxl).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "OfficePeer.h"
+#include "UiRecorder.h"
+#include "platform/Folders.h"
+#include "platform/OfficeExcel.h"
+
+using namespace plat::office;
+namespace fs = std::filesystem;
+
+namespace {
+
+class OfficeExcel : public ::testing::Test {
+ protected:
+  void TearDown() override {
+    Application a = Application::GetActive();
+    if (a.IsAttached()) a.Quit();
+    SetShowMode(ShowMode::Auto);
+  }
+};
+
+TEST_F(OfficeExcel, RangesMergesAndFormats) {
+  Application app = Application::Create();
+  Worksheet ws = app.GetWorkbooks().Add().ActiveSheet();
+  ASSERT_TRUE(ws.IsAttached());
+  // An empty sheet's used range is A1 alone.
+  EXPECT_EQ(ws.UsedRange().Address(), "$A$1");
+  Range cells = ws.Cells();
+  cells.Item(2, 2).SetValue("top-left");
+  cells.Item(3, 3).SetValue(5.0);
+  cells.Item(2, 2).Resize(2, 3).Merge();
+  // Only the top-left value of a merged area survives.
+  EXPECT_EQ(cells.Item(3, 3).Text(), "");
+  EXPECT_TRUE(cells.Item(3, 4).MergeCells().IsTrue());
+  EXPECT_EQ(cells.Item(3, 4).MergeArea().Address(), "$B$2:$D$3");
+  EXPECT_TRUE(cells.Item(1, 1).Resize(3, 3).MergeCells().IsNull());
+  EXPECT_FALSE(cells.Item(5, 5).MergeCells().IsTrue());
+  EXPECT_EQ(ws.UsedRange().Address(), "$B$2:$D$3");
+  // Merging a range that touches an area takes the area in whole.
+  cells.Item(3, 4).Resize(1, 2).Merge();
+  EXPECT_EQ(cells.Item(2, 2).MergeArea().Address(), "$B$2:$E$3");
+
+  Range c = cells.Item(1, 1);
+  c.SetValue(1234.5);
+  c.SetNumberFormat("#,##0.00");
+  EXPECT_EQ(c.Text(), "1,234.50");
+  c.SetFormula("=SUM(B1:B3)");
+  EXPECT_EQ(c.Formula(), "=SUM(B1:B3)");
+  cells.Item(1, 6).SetFormula("12.5");
+  EXPECT_EQ(cells.Item(1, 6).Value().type, Variant::Number);
+  cells.Item(1, 7).SetValue("12.5");
+  EXPECT_EQ(cells.Item(1, 7).Value().type, Variant::String);
+
+  // Alignment of a range whose cells disagree is Null.
+  cells.Item(4, 1).SetHorizontalAlignment(xlRight);
+  EXPECT_EQ(cells.Item(4, 1).HorizontalAlignment().num, xlRight);
+  EXPECT_TRUE(cells.Item(4, 1).Resize(1, 2).HorizontalAlignment().IsNull());
+
+  // Units: a column of 20 characters is 145 pixels, a row keeps its points.
+  cells.Item(1, 1).SetColumnWidth(20);
+  cells.Item(1, 1).SetRowHeight(40);
+  EXPECT_DOUBLE_EQ(cells.Item(1, 1).Width(), 108.75);
+  EXPECT_DOUBLE_EQ(cells.Item(1, 1).Height(), 40);
+  EXPECT_DOUBLE_EQ(cells.Item(1, 2).Left(), 108.75);
+  EXPECT_DOUBLE_EQ(cells.Item(2, 1).Top(), 40);
+  // A row without a height of its own fits its largest font.
+  cells.Item(6, 1).SetValue("big");
+  cells.Item(6, 1).GetFont().SetSize(20);
+  EXPECT_DOUBLE_EQ(cells.Item(6, 1).RowHeight(), 26.25);
+  EXPECT_DOUBLE_EQ(cells.Item(7, 1).RowHeight(), 15);
+
+  // Superscript characters make the cell's Superscript Null.
+  Range m2 = cells.Item(8, 1);
+  m2.SetValue("m2");
+  m2.GetCharacters(2, 1).GetFont().SetSuperscript(true);
+  EXPECT_TRUE(m2.GetFont().Superscript().IsNull());
+  EXPECT_TRUE(m2.GetCharacters(2, 1).GetFont().Superscript().IsTrue());
+  EXPECT_FALSE(m2.GetCharacters(1, 1).GetFont().Superscript().IsTrue());
+  EXPECT_EQ(m2.GetCharacters(2, 1).Text(), "2");
+
+  // Outside the sheet nothing is attached.
+  EXPECT_FALSE(cells.Item(kMaxSheetRows + 1, 1).IsAttached());
+  EXPECT_FALSE(ws.GetRange("A0").IsAttached());
+  EXPECT_EQ(ws.GetRange("$b$2:a1").Address(), "$A$1:$B$2");
+  app.Quit();
+  EXPECT_FALSE(app.GetWorkbooks().IsAttached());
+}
+
+TEST_F(OfficeExcel, NumberFormats) {
+  struct Case {
+    double v;
+    const char* fmt;
+    const char* text;
+  } cases[] = {
+      {0, "General", "0"},           {3.0, "General", "3"},          {0.1 + 0.2, "General", "0.3"},
+      {-2.5, "General", "-2.5"},     {123456789012.0, "General", "1.23457E+11"},
+      {1234.567, "0.00", "1234.57"}, {1234.5, "#,##0", "1,235"},      {0.256, "0.0%", "25.6%"},
+      {-3, "0;(0)", "(3)"},          {45292, "yyyy-mm-dd", "2024-01-01"}, {45292.75, "h:mm", "18:00"},
+      {1.5, "0.00E+00", "1.50E+00"}, {7, "@", "7"},                   {2, "\"x\"0", "x2"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(FormatNumber(c.v, c.fmt), c.text) << c.fmt << " " << c.v;
+  EXPECT_DOUBLE_EQ(FileWidthToColumnWidth(ColumnWidthToFileWidth(20)), 20);
+  EXPECT_DOUBLE_EQ(ColumnWidthToFileWidth(8.43), 9.140625);
+  EXPECT_EQ(XlsxColumnName(28), "AB");
+}
+
+// A workbook we write, as openpyxl reads it, and read back by us.
+TEST_F(OfficeExcel, WrittenWorkbookReadByPeerAndBack) {
+  const std::string dir = quortest::FreshDir("xlsx");
+  const std::string path = dir + "/out.xlsx";
+  Application app = Application::Create();
+  Workbook wb = app.GetWorkbooks().Add();
+  Worksheet ws = wb.ActiveSheet();
+  Range cells = ws.Cells();
+  cells.Item(1, 1).SetValue("标题 & <x>");
+  cells.Item(1, 1).Resize(1, 3).Merge();
+  cells.Item(1, 1).GetFont().SetBold(true);
+  cells.Item(1, 1).GetFont().SetSize(14);
+  cells.Item(1, 1).GetFont().SetName("SimSun");
+  cells.Item(1, 1).SetHorizontalAlignment(xlCenter);
+  cells.Item(2, 1).SetValue(3.25);
+  cells.Item(2, 2).SetValue("a\nb");
+  cells.Item(2, 3).SetValue("m2");
+  cells.Item(2, 3).GetCharacters(2, 1).GetFont().SetSuperscript(true);
+  cells.Item(3, 1).SetFormula("=A2*2");
+  cells.Item(1, 2).SetColumnWidth(20);
+  cells.Item(2, 1).SetRowHeight(40);
+  cells.Item(2, 1).GetBorders().SetLineStyle(xlContinuous);
+  cells.Item(4, 2).Activate();
+  Picture pic = ws.GetPictures().InsertBytes(officetest::MakeBmp(4, 3, 255, 0, 0));
+  ASSERT_TRUE(pic.IsAttached());
+  EXPECT_DOUBLE_EQ(pic.Top(), 18.75 + 40 + 15);  // row 1 fits its 14-point font
+  ASSERT_TRUE(wb.SaveAs(path)) << app.LastError();
+  EXPECT_EQ(wb.FullName(), fs::absolute(path).string());
+
+  std::string out;
+  int rc = officetest::RunPython(
+      "import openpyxl\n"
+      "import zipfile, re\n"
+      "wb = openpyxl.load_workbook('" + path + "')\n"
+      "ws = wb.active\n"
+      "print('title', repr(ws['A1'].value), ws['A1'].font.b, ws['A1'].font.sz, ws['A1'].font.name, ws['A1'].alignment.horizontal)\n"
+      "print('merged', sorted(str(r) for r in ws.merged_cells.ranges))\n"
+      "print('num', ws['A2'].value, 'lf', repr(ws['B2'].value), 'formula', ws['A3'].value)\n"
+      "sst = zipfile.ZipFile('" + path + "').read('xl/sharedStrings.xml').decode()\n"
+      "print('rich', ws['C2'].value, re.findall(r'<vertAlign val=\"(\\w+)\"/>.*?<t[^>]*>([^<]*)</t>', sst))\n"
+      "print('width', round(ws.column_dimensions['B'].width, 4), 'height', ws.row_dimensions[2].height)\n"
+      "print('border', ws['A2'].border.left.style)\n"
+      "print('images', len(ws._images))\n",
+      out);
+  ASSERT_EQ(rc, 0) << out;
+  EXPECT_NE(out.find("title '标题 & <x>' True 14.0 SimSun center"), std::string::npos) << out;
+  EXPECT_NE(out.find("merged ['A1:C1']"), std::string::npos) << out;
+  EXPECT_NE(out.find("num 3.25 lf 'a\\nb' formula =A2*2"), std::string::npos) << out;
+  EXPECT_NE(out.find("rich m2 [('superscript', '2')]"), std::string::npos) << out;
+  EXPECT_NE(out.find("width 20.7109 height 40.0"), std::string::npos) << out;
+  EXPECT_NE(out.find("border thin"), std::string::npos) << out;
+  EXPECT_NE(out.find("images 1"), std::string::npos) << out;
+
+  // Read back.
+  Application other = Application::Create();
+  Workbook back = other.GetWorkbooks().Open(path);
+  ASSERT_TRUE(back.IsAttached()) << other.LastError();
+  Range c2 = back.ActiveSheet().Cells();
+  EXPECT_EQ(c2.Item(1, 1).Text(), "标题 & <x>");
+  EXPECT_EQ(c2.Item(1, 2).MergeArea().Address(), "$A$1:$C$1");
+  EXPECT_TRUE(c2.Item(1, 1).GetFont().Bold());
+  EXPECT_EQ(c2.Item(1, 1).HorizontalAlignment().num, xlCenter);
+  EXPECT_EQ(c2.Item(2, 1).Value().num, 3.25);
+  EXPECT_EQ(c2.Item(2, 2).Text(), "a\nb");
+  EXPECT_TRUE(c2.Item(2, 3).GetFont().Superscript().IsNull());
+  EXPECT_EQ(c2.Item(3, 1).Formula(), "=A2*2");
+  EXPECT_DOUBLE_EQ(c2.Item(1, 2).ColumnWidth(), 20);
+  EXPECT_DOUBLE_EQ(c2.Item(2, 1).RowHeight(), 40);
+  ASSERT_EQ(back.ActiveSheet().GetPictures().Count(), 1);
+  EXPECT_EQ(back.ActiveSheet().GetPictures().Item(1).Kind(), "bmp");
+  EXPECT_NEAR(back.ActiveSheet().GetPictures().Item(1).Top(), pic.Top(), 0.01);
+  // Opening the same path again gives the open workbook.
+  EXPECT_EQ(other.GetWorkbooks().Open(dir + "/OUT.xlsx").IsAttached(), false);  // no such file by that case
+  EXPECT_EQ(other.GetWorkbooks().Count(), 1);
+}
+
+// A workbook openpyxl wrote is read: values, displayed texts, merges, fonts, sizes.
+TEST_F(OfficeExcel, ReadsWorkbookWrittenByPeer) {
+  const std::string dir = quortest::FreshDir("peer");
+  const std::string path = dir + "/peer.xlsx";
+  std::string out;
+  int rc = officetest::RunPython(
+      "import openpyxl, datetime\n"
+      "from openpyxl.styles import Font, Alignment\n"
+
+      "wb = openpyxl.Workbook()\n"
+      "ws = wb.active\n"
+      "ws.title = '数据'\n"
+      "ws['A1'] = '名称'\n"
+      "ws['A1'].font = Font(name='Arial', sz=16, bold=True)\n"
+      "ws['B1'] = 3.14159\n"
+      "ws['B1'].number_format = '0.00'\n"
+      "ws['C1'] = datetime.date(2024, 3, 5)\n"
+      "ws['C1'].number_format = 'yyyy-mm-dd'\n"
+      "ws['A2'] = 'x23'\n"
+      "ws['A2'].font = Font(vertAlign='superscript')\n"
+      "ws['B2'] = True\n"
+      "ws['B2'].alignment = Alignment(horizontal='right', vertical='top')\n"
+      "ws.merge_cells('A3:B4')\n"
+      "ws['A3'] = 'merged'\n"
+      "ws.column_dimensions['A'].width = 30\n"
+      "ws.row_dimensions[3].height = 33\n"
+      "ws2 = wb.create_sheet('second')\n"
+      "ws2['D5'] = 'x'\n"
+      "wb.save('" + path + "')\n",
+      out);
+  ASSERT_EQ(rc, 0) << out;
+  Application app = Application::Create();
+  Workbook wb = app.GetWorkbooks().Open(path);
+  ASSERT_TRUE(wb.IsAttached()) << app.LastError();
+  ASSERT_EQ(wb.GetWorksheets().Count(), 2);
+  Worksheet ws = wb.GetWorksheets().Item(1);
+  EXPECT_EQ(ws.Name(), "数据");
+  Range c = ws.Cells();
+  EXPECT_EQ(c.Item(1, 1).Text(), "名称");
+  EXPECT_EQ(c.Item(1, 1).GetFont().Name(), "Arial");
+  EXPECT_DOUBLE_EQ(c.Item(1, 1).GetFont().Size(), 16);
+  EXPECT_EQ(c.Item(1, 2).Text(), "3.14");
+  EXPECT_EQ(c.Item(1, 3).Text(), "2024-03-05");
+  EXPECT_EQ(c.Item(2, 1).Text(), "x23");
+  // A cell entirely superscript says so (not Null).
+  EXPECT_TRUE(c.Item(2, 1).GetFont().Superscript().IsTrue());
+  EXPECT_EQ(c.Item(2, 2).Text(), "TRUE");
+  EXPECT_EQ(c.Item(2, 2).HorizontalAlignment().num, xlRight);
+  EXPECT_EQ(c.Item(2, 2).VerticalAlignment().num, xlTop);
+  EXPECT_EQ(c.Item(4, 2).MergeArea().Address(), "$A$3:$B$4");
+  EXPECT_NEAR(c.Item(1, 1).ColumnWidth(), 29.29, 0.01);  // openpyxl's width is the file width
+  EXPECT_DOUBLE_EQ(c.Item(3, 1).RowHeight(), 33);
+  EXPECT_EQ(ws.UsedRange().Address(), "$A$1:$C$4");
+  EXPECT_EQ(wb.GetWorksheets().Item("second").UsedRange().Address(), "$D$5");
+}
+
+TEST_F(OfficeExcel, RefusesWhatItCannotRead) {
+  const std::string dir = quortest::FreshDir("bad");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    const char* why;
+  } cases[] = {
+      {"garbage.xlsx", "this is not a workbook", "not an Office Open XML package"},
+      {"old.xls", std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + std::string(504, '\0'), "LibreOffice"},
+  };
+  setenv("QUORVID_SOFFICE", (dir + "/no-soffice").c_str(), 1);
+  Application app = Application::Create();
+  for (const Case& c : cases) {
+    quortest::WriteFile(dir + "/" + c.name, c.bytes);
+    EXPECT_FALSE(app.GetWorkbooks().Open(dir + "/" + c.name).IsAttached()) << c.name;
+    EXPECT_NE(app.LastError().find(c.why), std::string::npos) << app.LastError();
+  }
+  unsetenv("QUORVID_SOFFICE");
+  EXPECT_FALSE(app.GetWorkbooks().Open(dir + "/missing.xlsx").IsAttached());
+  EXPECT_EQ(app.GetWorkbooks().Count(), 0);
+  // A file cut short is refused, and saving over an existing file never leaves it half
+  // written: the old bytes stay when the save fails.
+  Workbook wb = app.GetWorkbooks().Add();
+  wb.ActiveSheet().Cells().Item(1, 1).SetValue("x");
+  ASSERT_TRUE(wb.SaveAs(dir + "/whole.xlsx"));
+  std::string whole = quortest::ReadFile(dir + "/whole.xlsx");
+  quortest::WriteFile(dir + "/cut.xlsx", whole.substr(0, whole.size() / 2));
+  EXPECT_FALSE(app.GetWorkbooks().Open(dir + "/cut.xlsx").IsAttached());
+  EXPECT_FALSE(wb.SaveAs(dir + "/no-such-folder/x.xlsx"));
+  EXPECT_FALSE(wb.SaveAs(dir + "/x.ods"));
+}
+
+// Showing saves a new workbook under the user's data folder and hands it to the
+// desktop opener as one argument; a run without a window only saves.
+TEST_F(OfficeExcel, ShowingSavesAndOpensWithTheDesktop) {
+  const std::string dir = quortest::FreshDir("show");
+  const std::string log = dir + "/opened.txt";
+  const std::string opener = dir + "/opener.sh";
+  quortest::WriteFile(opener, "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" >> '" + log + "'\n");
+  fs::permissions(opener, fs::perms::owner_all);
+  setenv("QUORVID_OPENER", opener.c_str(), 1);
+
+  SetShowMode(ShowMode::Never);
+  Application quiet = Application::Create();
+  quiet.GetWorkbooks().Add().ActiveSheet().Cells().Item(1, 1).SetValue("q");
+  quiet.SetVisible(true);
+  std::string saved = quiet.ActiveWorkbook().FullName();
+  EXPECT_TRUE(fs::exists(saved)) << saved;
+  EXPECT_EQ(saved.rfind(plat::DataDir(), 0), 0u) << saved;
+  EXPECT_EQ(Application::GetActive(), quiet);
+  quiet.Quit();
+  EXPECT_FALSE(Application::GetActive().IsAttached());
+
+  SetShowMode(ShowMode::Always);
+  Application shown = Application::Create();
+  shown.GetWorkbooks().Add().ActiveSheet().Cells().Item(1, 1).SetValue("s");
+  shown.SetVisible(true);
+  unsetenv("QUORVID_OPENER");
+  for (int i = 0; i < 200 && !fs::exists(log); ++i) usleep(10000);
+  usleep(20000);
+  EXPECT_EQ(quortest::ReadFile(log), "1\n" + shown.ActiveWorkbook().FullName() + "\n");
+  shown.Quit();
+}
+
+}  // namespace
