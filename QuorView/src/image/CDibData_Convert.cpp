@@ -1,6 +1,7 @@
 // DIBs from and to pictures, and conversion between depths.
 #include <memory>
 #include <new>
+#include <unordered_map>
 
 #include "DibLayout.h"
 #include "QuorView/CDibData.h"
@@ -173,9 +174,15 @@ CDibData* CDibData::GetConvertedDIB(int bits, bool optimise) const {
   } else {
     return nullptr;
   }
+  // Pictures repeat their colours: each distinct one is searched in the palette once.
+  std::unordered_map<std::uint32_t, std::uint32_t> nearest;
   for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      target->SetPixelValue(x, y, target->GetNearestPaletteIndex(GetPixel(x, y)));
+    for (int x = 0; x < w; ++x) {
+      const std::uint32_t c = GetPixel(x, y);
+      auto it = nearest.find(c);
+      if (it == nearest.end()) it = nearest.emplace(c, target->GetNearestPaletteIndex(c)).first;
+      target->SetPixelValue(x, y, it->second);
+    }
   return target.release();
 }
 
