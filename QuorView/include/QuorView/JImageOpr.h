@@ -1,7 +1,7 @@
 #pragma once
 // Turning pictures into files: a picture as a BMP file at the depth of a device, an
-// image file converted into the format its extension names, a preview item or an
-// entity list drawn off screen into a bitmap or an enhanced metafile.
+// image file converted into the format its extension names, a preview item drawn off
+// screen into a bitmap.
 #include <string>
 
 #include <QImage>
@@ -9,8 +9,6 @@
 #include "QuorView/QuorViewExport.h"
 
 class ImageSetup;
-class JImageArray;
-class JRect;
 
 class QUORVIEW_EXPORT JImageOpr {
  public:
@@ -26,8 +24,4 @@ class QUORVIEW_EXPORT JImageOpr {
   static int Bitmap2Jpg(const std::string& source, const std::string& target);
   // The two-step save: a BMP at path, then converted by path's extension.
   static int Bitmap2Jpg(const QImage& bitmap, const std::string& path, int deviceBits = 32);
-  // Draws the entities into an enhanced metafile fitted to target's aspect and writes
-  // it to path, or, with an empty path, puts it on the clipboard. 1 done, 0 failed.
-  static int SaveWmfToFile(const std::string& path, JImageArray& entities, const JRect& target,
-                           int unused = 0);
 };
