@@ -1,4 +1,5 @@
 #include "QuorFrame/CRunJImage.h"
+#include "QuorFrame/ScriptIds.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -31,15 +32,8 @@ JPoint3d ReadPoint(const std::string& s) {
   return p;
 }
 
-// Ids joined by ":"; each part read as a leading integer (empty or junk → 0).
-std::vector<int> ReadIds(const std::string& s) {
-  std::vector<int> ids;
-  if (s.empty()) return ids;
-  std::vector<std::string> parts;
-  CStringOpr::SpliteStrToAry(s, ":", parts);
-  for (const std::string& p : parts) ids.push_back(ReadInt(p));
-  return ids;
-}
+// Ids joined by ":", runs "a-b" expanded; empty or junk pieces name no entity.
+std::vector<int> ReadIds(const std::string& s) { return quor::ReadIdList(s); }
 
 // Binds a block reference without a name to the definition its number names.
 void BindBlock(JDatabase& db, JImage* img) {

@@ -30,8 +30,8 @@ class QUORVIEW_EXPORT ImageSetupArray : public plat::CArray<ImageSetup, const Im
   // Writes the file through a temporary file beside path renamed over it; 1 written, 0
   // (path untouched) when it could not be.
   int SaveFile(const std::string& path);
-  // 0 (list unchanged) when no file is there or its kind byte is not 'Q'; otherwise 1,
-  // also for a damaged body, which is reported through the message hook and leaves what
-  // was read before the damage.
+  // 0 (list unchanged) when no file is there or its kind byte is not 'Q', and for a
+  // damaged body, which is reported through the message hook; 1 when the list was read
+  // (or the file's version carries none, which leaves the list as it was).
   int ReadFile(const std::string& path);
 };

@@ -98,6 +98,9 @@ int ImageSetupArray::ReadFile(const std::string& path) {
   if (bytes.size() < 6 || static_cast<uint8_t>(bytes[0]) != kKindByte) return 0;
   for (int i = 1; i < 6; ++i)
     if (static_cast<uint8_t>(bytes[static_cast<std::size_t>(i)]) != kFormatByte) return 0;
+  // Read into a list of its own: a damaged file leaves this list as it was, never
+  // half replaced, and answers 0 so the caller does not take it for a good read.
+  ImageSetupArray read;
   try {
     plat::CMemFile file(bytes.data(), bytes.size());
     plat::CArchive ar(&file, plat::CArchive::load, 4096);
@@ -105,12 +108,13 @@ int ImageSetupArray::ReadFile(const std::string& path) {
     ar.ReadExact(header, sizeof header);
     int32_t version = 0;
     ar >> version;
-    // A record refused by its own checks is damage too, reported the same way.
-    if (version >= kFileVersion && !ESerialize(ar))
+    if (version < kFileVersion) return 1;  // an older list file carries no list
+    if (!read.ESerialize(ar))
       throw plat::CArchiveException(plat::CArchiveException::badSchema, path);
   } catch (const plat::CException& e) {
-    // A damaged body: what was read before the damage stays, as the list form promises.
     plat::Ui().MessageBox(e.GetErrorMessage(), std::string(), plat::MB_OK | plat::MB_ICONERROR);
+    return 0;
   }
+  data_.swap(read.data_);
   return 1;
 }

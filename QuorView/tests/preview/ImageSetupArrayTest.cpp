@@ -92,16 +92,18 @@ TEST(ImageSetupArray, ReadFileRefusalsAndDamage) {
   EXPECT_EQ(list.ReadFile(dir + "/v9.dat"), 1);
   EXPECT_EQ(list.GetSize(), 3);
 
-  // A damaged body: reported, what was read before the damage stays, still 1.
+  // A damaged body: reported, answered 0, and the list keeps what it held before.
   const std::string full = Header() + Le32(10) + quortest::StoreRecord(list);
   const std::string one = quortest::StoreRecord(list[0]);
   const std::size_t cut = 40 + 4 + 8 + one.size() + one.size() / 2;
   quortest::WriteFile(dir + "/cut.dat", full.substr(0, cut));
   plat::UiRecorder ui;
   plat::ScopedUiHost scope(&ui);
-  ImageSetupArray damaged;
-  EXPECT_EQ(damaged.ReadFile(dir + "/cut.dat"), 1);
-  EXPECT_EQ(damaged.GetSize(), 1);
+  ImageSetupArray damaged = ThreeItems();
+  damaged[1].m_sImgName = "kept";
+  EXPECT_EQ(damaged.ReadFile(dir + "/cut.dat"), 0);
+  ASSERT_EQ(damaged.GetSize(), 3);
+  EXPECT_EQ(damaged[1].m_sImgName, "kept");
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_FALSE(ui.messages[0].text.empty());
 }

@@ -134,11 +134,13 @@ TEST(JGLOprTest, ColourIndexAndPointsGoToTheCurrentRenderer) {
         << c.index << "/" << c.option;
   }
   r.Clear();
+  JGLOpr::GL_Point(JPoint3d(1, -2, 0.5), 1000.0);
+  JGLOpr::GL_Point(JPoint3d(1, -2, 0.5), 0.0);  // no scale: thousandths, as the view draws
   JGLOpr::GL_Point(JPoint3d(1, -2, 0.5), 7.0);
-  JGLOpr::GL_Point(JPoint3d(1, -2, 0.5), 0.0);
-  ASSERT_EQ(r.calls.size(), 2u);
+  ASSERT_EQ(r.calls.size(), 3u);
   EXPECT_EQ(r.calls[0].v, (std::vector<double>{1000, -2000, 500}));
   EXPECT_EQ(r.calls[1].v, r.calls[0].v);
+  EXPECT_EQ(r.calls[2].v, (std::vector<double>{7, -14, 3.5}));
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+#pragma once
+// Turning pictures into files: a picture as a BMP file at the depth of a device, an
+// image file converted into the format its extension names, a preview item drawn off
+// screen into a bitmap.
+#include <string>
+
+#include <QImage>
+
+#include "QuorView/QuorViewExport.h"
+
+class ImageSetup;
+
+class QUORVIEW_EXPORT JImageOpr {
+ public:
+  // Writes bitmap as an uncompressed BMP: deviceBits of 1 or less give 1 bit, up to 4
+  // give 4, up to 8 give 8, more 24 bits. 1 written, 0 failed (the file untouched).
+  static int SaveBitmapToFile(const QImage& bitmap, const std::string& path, int deviceBits = 32);
+  // Draws the item's entities into a width × height picture and writes it as a BMP.
+  // 1 written, 0 failed.
+  static int SaveBitmapToFile(ImageSetup& item, const std::string& path, int width, int height);
+  // Converts source into the format of target's extension (jpg/jpeg, png, bmp; others
+  // as the image library can); an empty target converts source in place. A BMP to a
+  // BMP is left alone. 1 written (or nothing to do), 0 failed.
+  static int Bitmap2Jpg(const std::string& source, const std::string& target);
+  // The two-step save: a BMP at path, then converted by path's extension.
+  static int Bitmap2Jpg(const QImage& bitmap, const std::string& path, int deviceBits = 32);
+};

@@ -1,0 +1,23 @@
+#pragma once
+// Decoding and encoding of image files in memory (stb), with the dimensions of outside
+// files capped before anything is decoded.
+#include <cstdint>
+#include <vector>
+
+namespace quor::image {
+
+inline constexpr int kMaxSide = 65535;
+inline constexpr std::int64_t kMaxPixels = std::int64_t{1} << 28;
+
+struct Pixels {
+  int width = 0, height = 0, channels = 0;
+  std::vector<std::uint8_t> data;  // rows top down, channels interleaved
+};
+
+// wantChannels 0 keeps the file's own channel count.
+bool Decode(const std::uint8_t* bytes, std::size_t size, int wantChannels, Pixels& out);
+
+enum class Format { Jpeg, Png, Bmp };
+bool Encode(const Pixels& px, Format format, int quality, std::vector<std::uint8_t>& out);
+
+}  // namespace quor::image
