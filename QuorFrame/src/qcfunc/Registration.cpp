@@ -20,6 +20,7 @@
 #include "platform/NumText.h"
 #include "platform/UiHooks.h"
 #include "qcfunc/QcFuncUtil.h"
+#include "script/ScriptServices.h"
 
 namespace {
 
@@ -194,6 +195,7 @@ void CRunJImage::init() {
   InitTerrainDrawFunctions(names);
   InitFileFunctions(names);
   InitCurveFunctions(names);
+  quorframe::RegisterScriptServices(names);
 }
 
 void CRunJImage::close() { STDGlobeInfo()->DelFunction(Names(), 0); }
