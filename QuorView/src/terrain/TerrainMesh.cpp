@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <map>
 #include <utility>
 
 namespace quor::terrain {
@@ -567,41 +566,69 @@ int CompleteHull(const double* xy, std::vector<Tri>& faces, int count) {
   if (count < 1) return count;
   auto X = [&](int v) { return xy[2 * (v - 1)]; };
   auto Y = [&](int v) { return xy[2 * (v - 1) + 1]; };
-  // Directed edges of the faces; an edge whose reverse no face holds is on the outline.
-  std::vector<uint64_t> dir;
-  dir.reserve(3 * static_cast<size_t>(count));
-  auto key = [](int u, int v) { return (static_cast<uint64_t>(static_cast<uint32_t>(u)) << 32) | static_cast<uint32_t>(v); };
+  // Directed edges of the faces grouped by their first vertex; an edge whose reverse
+  // no face holds is on the outline.
+  int maxV = 0;
   for (int f = 1; f <= count; ++f) {
     const Tri& t = faces[static_cast<size_t>(f)];
-    dir.push_back(key(t.p1, t.p2));
-    dir.push_back(key(t.p2, t.p3));
-    dir.push_back(key(t.p3, t.p1));
+    maxV = std::max({maxV, t.p1, t.p2, t.p3});
   }
-  std::sort(dir.begin(), dir.end());
-  std::map<int, int> next;
-  for (size_t i = 0; i < dir.size(); ++i) {
-    const int u = static_cast<int>(dir[i] >> 32), v = static_cast<int>(dir[i] & 0xffffffffu);
-    if (std::binary_search(dir.begin(), dir.end(), key(v, u))) continue;
-    if ((i + 1 < dir.size() && dir[i + 1] == dir[i]) || next.count(u)) return count;  // not one simple ring
-    next[u] = v;
+  const size_t nv = static_cast<size_t>(maxV) + 1;
+  std::vector<int> start(nv + 1, 0), to(3 * static_cast<size_t>(count));
+  for (int f = 1; f <= count; ++f) {
+    const Tri& t = faces[static_cast<size_t>(f)];
+    ++start[static_cast<size_t>(t.p1) + 1];
+    ++start[static_cast<size_t>(t.p2) + 1];
+    ++start[static_cast<size_t>(t.p3) + 1];
   }
-  if (next.size() < 3) return count;
+  for (size_t v = 0; v < nv; ++v) start[v + 1] += start[v];
+  {
+    std::vector<int> fill(start.begin(), start.end() - 1);
+    for (int f = 1; f <= count; ++f) {
+      const Tri& t = faces[static_cast<size_t>(f)];
+      to[static_cast<size_t>(fill[static_cast<size_t>(t.p1)]++)] = t.p2;
+      to[static_cast<size_t>(fill[static_cast<size_t>(t.p2)]++)] = t.p3;
+      to[static_cast<size_t>(fill[static_cast<size_t>(t.p3)]++)] = t.p1;
+    }
+  }
+  auto has = [&](int u, int v) {
+    for (int k = start[static_cast<size_t>(u)]; k < start[static_cast<size_t>(u) + 1]; ++k)
+      if (to[static_cast<size_t>(k)] == v) return true;
+    return false;
+  };
+  std::vector<int> nextOf(nv, 0);
+  size_t outline = 0;
+  int lowest = 0;
+  for (int u = 1; u <= maxV; ++u) {
+    for (int k = start[static_cast<size_t>(u)]; k < start[static_cast<size_t>(u) + 1]; ++k) {
+      const int v = to[static_cast<size_t>(k)];
+      if (v < 1 || has(v, u)) continue;
+      // The same outline edge twice, or two outline edges leaving one point: the
+      // outline is not one simple ring.
+      for (int q = k + 1; q < start[static_cast<size_t>(u) + 1]; ++q)
+        if (to[static_cast<size_t>(q)] == v) return count;
+      if (nextOf[static_cast<size_t>(u)] != 0) return count;
+      nextOf[static_cast<size_t>(u)] = v;
+      ++outline;
+      if (lowest == 0) lowest = u;
+    }
+  }
+  if (outline < 3) return count;
   // The ring from its lowest-leftmost vertex, which lies on the convex outline.
-  int start = next.begin()->first;
-  for (const auto& [u, v] : next) {
-    (void)v;
-    if (X(u) < X(start) || (X(u) == X(start) && Y(u) < Y(start))) start = u;
+  int start0 = lowest;
+  for (int u = lowest; u <= maxV; ++u) {
+    if (nextOf[static_cast<size_t>(u)] == 0) continue;
+    if (X(u) < X(start0) || (X(u) == X(start0) && Y(u) < Y(start0))) start0 = u;
   }
   std::vector<int> ring;
-  int v = start;
+  int v = start0;
   do {
     ring.push_back(v);
-    auto it = next.find(v);
-    if (it == next.end() || ring.size() > next.size()) return count;
-    v = it->second;
-  } while (v != start);
-  if (ring.size() != next.size()) return count;  // several rings
-  ring.push_back(start);
+    if (v < 1 || v > maxV || nextOf[static_cast<size_t>(v)] == 0 || ring.size() > outline) return count;
+    v = nextOf[static_cast<size_t>(v)];
+  } while (v != start0);
+  if (ring.size() != outline) return count;  // several rings
+  ring.push_back(start0);
   // The outline runs clockwise; every left turn is a pocket filled by one face.
   std::vector<int> stack;
   for (int w : ring) {
