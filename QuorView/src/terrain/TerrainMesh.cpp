@@ -359,9 +359,18 @@ class Mesher {
         queue.push_back(f);
       }
     };
-    const int seed = Locate(px, py);
+    const int seed = overlapping_ ? -1 : Locate(px, py);
     bool seeded = false;
-    if (seed >= 0) {
+    if (overlapping_) {
+      // Faces overlap: neighbours no longer lead to every face whose circle holds the
+      // point, so every face is tested, as the procedure does.
+      for (size_t s = 1; s < slot_.size(); ++s) {
+        const int f = slot_[s];
+        F_[f].mark = stamp_;
+        if (Bad(f, px, py)) bad.push_back(f);
+      }
+      seeded = true;
+    } else if (seed >= 0) {
       consider(seed);
       if (bad.empty())
         for (int k = 0; k < 3; ++k) consider(F_[seed].nb[k]);
@@ -457,6 +466,9 @@ class Mesher {
       if (!e.live) continue;
       const int f = NewFace(e.u, e.v, i);
       Place(f);
+      // A cavity that the point does not see whole from inside gives a face turned
+      // the other way (faces run clockwise), lying over its neighbours.
+      if (Orient(X(e.u), Y(e.u), X(e.v), Y(e.v), px, py) > 0) overlapping_ = true;
       made.emplace_back(e.u, f);
       int g = e.outer;
       if (g >= 0 && F_[g].alive) {
@@ -513,6 +525,7 @@ class Mesher {
   std::vector<uint32_t> hGen_, firstGen_;
   std::vector<int> firstOf_;
   uint32_t hStamp_ = 0;
+  bool overlapping_ = false;
   std::vector<std::pair<uint64_t, uint32_t>> ord_;
   std::vector<uint32_t> cursor_;
   std::vector<uint64_t> sameKeys_;
