@@ -137,7 +137,39 @@ class Mesher {
     rec.yc = yc;
     rec.r2 = r2;
     vface_[a - 1] = vface_[b - 1] = vface_[c - 1] = f;
+    ++rec.gen;
+    if (circIndexed_) IndexCircle(f);
     return f;
+  }
+
+  void IndexCircle(int f) {
+    const FaceRec& r = F_[f];
+    if (r.kind == kNever) return;
+    if (r.kind == kAlways || grid_.empty()) {
+      circBig_.emplace_back(f, r.gen);
+      return;
+    }
+    const double rad = std::sqrt(r.r2) * (1 + 1e-9) + 1e-9;
+    int cx0, cy0, cx1, cy1;
+    Cell(r.xc - rad, r.yc - rad, cx0, cy0);
+    Cell(r.xc + rad, r.yc + rad, cx1, cy1);
+    if (static_cast<int64_t>(cx1 - cx0 + 1) * (cy1 - cy0 + 1) > 64) {
+      circBig_.emplace_back(f, r.gen);
+      return;
+    }
+    for (int cy = cy0; cy <= cy1; ++cy)
+      for (int cx = cx0; cx <= cx1; ++cx)
+        circCells_[static_cast<size_t>(cy) * gx_ + cx].emplace_back(f, r.gen);
+  }
+  void CircleCandidates(std::vector<std::pair<int, uint32_t>>& list, double px, double py,
+                        std::vector<int>& bad) {
+    size_t w = 0;
+    for (const auto& [f, g] : list) {
+      if (!F_[f].alive || F_[f].gen != g) continue;
+      list[w++] = {f, g};
+      if (Bad(f, px, py)) bad.push_back(f);
+    }
+    list.resize(w);
   }
 
   void Place(int f) {
@@ -363,12 +395,19 @@ class Mesher {
     bool seeded = false;
     if (overlapping_) {
       // Faces overlap: neighbours no longer lead to every face whose circle holds the
-      // point, so every face is tested, as the procedure does.
-      for (size_t s = 1; s < slot_.size(); ++s) {
-        const int f = slot_[s];
-        F_[f].mark = stamp_;
-        if (Bad(f, px, py)) bad.push_back(f);
+      // point, so the faces are found by their circles' boxes instead.
+      if (!circIndexed_) {
+        circIndexed_ = true;
+        circCells_.assign(grid_.size(), {});
+        for (size_t s = 1; s < slot_.size(); ++s) IndexCircle(slot_[s]);
       }
+      if (!grid_.empty()) {
+        int cx, cy;
+        Cell(px, py, cx, cy);
+        CircleCandidates(circCells_[static_cast<size_t>(cy) * gx_ + cx], px, py, bad);
+      }
+      CircleCandidates(circBig_, px, py, bad);
+      for (int f : bad) F_[f].mark = stamp_;
       seeded = true;
     } else if (seed >= 0) {
       consider(seed);
@@ -510,8 +549,15 @@ class Mesher {
     double xc = 0, yc = 0, r2 = 0;
     uint32_t mark = 0;
     int32_t pos = 0;
+    uint32_t gen = 0;  // bumped when the record is reused, so stale index entries drop
     uint8_t kind = kFinite, alive = 0;
   };
+  // Once faces overlap: for each start-grid cell the faces whose circle's box reaches
+  // it, and the faces whose circle covers too many cells to list (entries carry the
+  // record's generation; dead ones are dropped as they are met).
+  std::vector<std::vector<std::pair<int, uint32_t>>> circCells_;
+  std::vector<std::pair<int, uint32_t>> circBig_;
+  bool circIndexed_ = false;
   std::vector<FaceRec> F_;
   std::vector<int> slot_, free_, vface_, always_, grid_;
   uint32_t stamp_ = 0;
