@@ -58,6 +58,19 @@ void BM_TriangulateGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_TriangulateGrid)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// A grid in random order: many points on one circle, where the procedure's own faces
+// come to overlap.
+void BM_TriangulateShuffledGrid(benchmark::State& state) {
+  JPoint3dArray pts = GridPts(static_cast<int>(state.range(0)));
+  std::shuffle(pts.Vector().begin(), pts.Vector().end(), std::mt19937(7));
+  for (auto _ : state) {
+    CTriangle m(pts);
+    benchmark::DoNotOptimize(m.Calculate());
+  }
+  state.SetItemsProcessed(state.iterations() * pts.GetSize());
+}
+BENCHMARK(BM_TriangulateShuffledGrid)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // 10^5 look-ups on a model of about 10^6 faces (500 000 points).
 void BM_ElevationLookups(benchmark::State& state) {
   static CTriangle* model = [] {
