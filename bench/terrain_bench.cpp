@@ -2,6 +2,7 @@
 // sizes a survey gives.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <vector>
@@ -10,6 +11,8 @@
 #include "QuorView/CTriangle3.h"
 #include "QuorView/JContour.h"
 #include "QuorView/JFace3dArray.h"
+#include "QuorView/JPolyLine.h"
+#include "QuorView/JSolid.h"
 
 namespace {
 
@@ -55,6 +58,19 @@ void BM_TriangulateGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_TriangulateGrid)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
+// A grid in random order: many points on one circle, where the procedure's own faces
+// come to overlap.
+void BM_TriangulateShuffledGrid(benchmark::State& state) {
+  JPoint3dArray pts = GridPts(static_cast<int>(state.range(0)));
+  std::shuffle(pts.Vector().begin(), pts.Vector().end(), std::mt19937(7));
+  for (auto _ : state) {
+    CTriangle m(pts);
+    benchmark::DoNotOptimize(m.Calculate());
+  }
+  state.SetItemsProcessed(state.iterations() * pts.GetSize());
+}
+BENCHMARK(BM_TriangulateShuffledGrid)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
 // 10^5 look-ups on a model of about 10^6 faces (500 000 points).
 void BM_ElevationLookups(benchmark::State& state) {
   static CTriangle* model = [] {
@@ -97,8 +113,7 @@ void BM_Contours(benchmark::State& state) {
 }
 BENCHMARK(BM_Contours)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// Splitting every face of a 10^5-face surface at a platform level (the cut-and-fill
-// passes build on this split; the slope passes themselves are not in the tree yet).
+// Splitting every face of a 10^5-face surface at a platform level.
 void BM_SplitAtPlatformLevel(benchmark::State& state) {
   JPoint3dArray pts = RandomPts(50000, 5);
   CTriangle m(pts);
@@ -113,5 +128,67 @@ void BM_SplitAtPlatformLevel(benchmark::State& state) {
   state.counters["faces"] = faces.GetSize();
 }
 BENCHMARK(BM_SplitAtPlatformLevel)->Unit(benchmark::kMillisecond);
+
+// Cut and fill slopes of a 2000 m square platform at 110 m over a 10^5-face terrain:
+// every face outside the platform queued for both passes with the level ground of 1:1.5
+// slopes rising (cut) and falling (fill) from the border, then both passes and the
+// slope outlines.
+void BM_CutAndFillSlopes(benchmark::State& state) {
+  JPoint3dArray pts = RandomPts(50000, 6);
+  CTriangle base(pts);
+  base.Calculate();
+  const JFace3dArray faces = base.GetAllFace();
+  JPoint3dArray sq(JPoint3d(4000, 4000, 110), JPoint3d(6000, 4000, 110), JPoint3d(6000, 6000, 110),
+                   JPoint3d(4000, 6000, 110));
+  JPolyLine border(sq, 1, -1.0, "", 1.0);
+  auto outside = [](const JPoint3d& p) {
+    const double dx = std::max({4000 - p.x, 0.0, p.x - 6000});
+    const double dy = std::max({4000 - p.y, 0.0, p.y - 6000});
+    return std::hypot(dx, dy);
+  };
+  long pieces = 0, outlines = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    CTriangle m(pts);
+    auto* solid = dynamic_cast<JSolid*>(m.GetResultImage(2, "SOLID", nullptr, nullptr));
+    for (int i = 0; i < faces.GetSize(); ++i) {
+      const JFace3d& f = faces[i];
+      double d[3];
+      bool in = true;
+      for (int k = 0; k < 3; ++k) {
+        d[k] = outside(f.m_aVertex[k].m_ptPos);
+        in = in && d[k] == 0;
+      }
+      if (in) continue;
+      const int n = solid->AddFace(f);
+      for (int fill = 0; fill <= 1; ++fill) {
+        CDoubleArray row;
+        for (int k = 0; k < 3; ++k) {
+          row.push_back(f.m_aVertex[k].m_ptPos.x);
+          row.push_back(110 + (fill ? -1 : 1) * d[k] / 1.5);
+        }
+        (fill ? m.m_aFillFace : m.m_aCutFace).push_back(n);
+        auto& rows = fill ? m.m_aFillGround : m.m_aCutGround;
+        rows.push_back(row);
+        (fill ? m.m_mapFillGround : m.m_mapCutGround)[n] = static_cast<int>(rows.size()) - 1;
+      }
+    }
+    state.ResumeTiming();
+    CIntArray split;
+    JFace3dArray unused;
+    for (int fill = 1; fill >= 0; --fill) {
+      CIntArray made;
+      JImageArray lines, out, none;
+      m.CalRampLine2(unused, made, split, lines, fill);
+      m.CreateSlopeEnt(out, none, &border, &border, unused, lines, fill);
+      pieces += static_cast<long>(made.size());
+      outlines += out.GetSize() / 2;
+    }
+  }
+  state.counters["faces"] = faces.GetSize();
+  state.counters["pieces"] = benchmark::Counter(static_cast<double>(pieces), benchmark::Counter::kAvgIterations);
+  state.counters["outlines"] = benchmark::Counter(static_cast<double>(outlines), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_CutAndFillSlopes)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -27,6 +27,9 @@
 class JPolyLine;
 class JSolid;
 class JImage;
+class JLine;
+class JCurve;
+class JArc;
 
 // One face of a terrain model: three point numbers counted from 1.
 struct TagTriangle {
@@ -118,6 +121,44 @@ class QUORVIEW_EXPORT CTriangle {
   JPolyLine* GetBorder(int id);
   JPoint3d GetBorderPt(int id, int i, int j);
   JPoint3d GetBorderPt(JPolyLine* border, int i, int j);
+
+  // ---- profile points along curves ----
+  // Profile of a line, arc or polyline over the faces: the curve's crossings with the
+  // face edges at the edge elevation, and (unless nested or extend) the curve's vertex
+  // points at the surface elevation; sort orders them along the curve. Always 1.
+  int GetMiddlePt(JPoint3dArray& out, JCurve* curve, int sort, int extend, int nested);
+  int GetMiddlePt(JPoint3dArray& out, JFace3dArray& faces, JCurve* curve, int sort, int extend,
+                  int nested);
+  // One terrain edge p-q against one curve; 1 when a crossing was added.
+  int GetMiddlePt(JPoint3dArray& out, JLine* line, JPoint3d p, JPoint3d q, int extend);
+  int GetMiddlePt(JPoint3dArray& out, JArc* arc, JPoint3d p, JPoint3d q, int extend);
+  int GetMiddlePt(JPoint3dArray& out, JPolyLine* pline, JPoint3d p, JPoint3d q, int unused);
+  // Elevation at p (in plan on the edge a-b) interpolated along the edge.
+  static double GetEdgeZ(JPoint3d p, JPoint3d a, JPoint3d b);
+
+  // ---- cut and fill slopes ----
+  // One pass (fill non-zero: the fill pass) over the queued faces of the third result
+  // solid: faces on the pass's side of the graded surface get their volume, crossing
+  // faces are split into three pieces (queued, numbers appended to pieces) and give a
+  // daylight piece in lines. Faces already in splitFaces are not split again, so one
+  // list carried over several borders splits each face once. Always 1.
+  int CalRampLine2(JFace3dArray& faces, CIntArray& pieces, CIntArray& splitFaces,
+                   JImageArray& lines, int fill);
+  // Split of a face with one corner (a) on or above the graded surface.
+  JLine* CalRampBorder1p(CIntArray& pieces, JVertex a, JVertex b, JVertex c, double ga, double gb,
+                         double gc, int fill);
+  // Split of a face with two corners (a, b) on or above the graded surface.
+  JLine* CalRampBorder2p(CIntArray& pieces, JVertex a, JVertex b, JVertex c, double ga, double gb,
+                         double gc, int fill);
+  // Crossing of the edge p1-p2 with the graded line q1-q2 above or below it: 0 none,
+  // 1 written to out, 2 both ends on the graded surface.
+  static int IntersectSection(JPoint3d& p1, JPoint3d& p2, JPoint3d& q1, JPoint3d& q2,
+                              JPoint3d& out);
+  // Joins the daylight pieces, extends them to the border and pairs each with its
+  // stretch of border (appended to out). 1 when a pair uses a stretch, 0 when pairs use
+  // the whole border, -1 when no pair was made.
+  int CreateSlopeEnt(JImageArray& out, JImageArray& unused1, JPolyLine* border, JPolyLine* unused2,
+                     JFace3dArray& unused3, JImageArray& lines, int unused4);
 
   // ---- data ----
   JPoint3dArray m_aPoint;

@@ -129,6 +129,19 @@ void CTriangle::addTopology(int point, int face) {
 void CTriangle::addTopology() {
   m_aTopology.Reset();
   const int last = std::min(m_nFaceLast, m_aFace.GetSize() - 1);
+  // Sized once: each list gets its final length reserved, so a million points do not
+  // grow a million lists step by step.
+  std::vector<int> uses;
+  for (int f = 1; f <= last; ++f) {
+    const TagTriangle& t = m_aFace[f];
+    for (int p : {t.p1, t.p2, t.p3}) {
+      if (p < 1) continue;
+      if (static_cast<size_t>(p) > uses.size()) uses.resize(static_cast<size_t>(p), 0);
+      ++uses[static_cast<size_t>(p) - 1];
+    }
+  }
+  m_aTopology.resize(uses.size());
+  for (size_t i = 0; i < uses.size(); ++i) m_aTopology[i].reserve(static_cast<size_t>(uses[i]));
   for (int f = 1; f <= last; ++f) {
     const TagTriangle& t = m_aFace[f];
     addTopology(t.p1 - 1, f);

@@ -181,6 +181,8 @@ bool CTriangle::PlaneZAt(double& z, JPoint3d a, JPoint3d b, JPoint3d c, JPoint3d
 }
 
 int CTriangle::CalculateZ(double& z, JPoint3d p) {
+  // Only the plan position counts: a point's own height must not move it off a face.
+  p.z = 0;
   const quor::terrain::FaceIndex& ix = FaceIdx();
   const int32_t* it = nullptr;
   const int32_t* end = nullptr;
@@ -202,6 +204,7 @@ int CTriangle::CalculateZ(double& z, JPoint3d p) {
 }
 
 int CTriangle::CalculateZ(JFace3dArray& faces, double& z, JPoint3d p) {
+  p.z = 0;
   for (int i = 0; i < faces.GetSize(); ++i) {
     JFace3d& face = faces[i];
     if (!face.GetBox().GetRect().PtInRect(p)) continue;

@@ -5,8 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <map>
-#include <unordered_map>
 #include <utility>
 
 namespace quor::terrain {
@@ -73,6 +71,8 @@ class Mesher {
   int Run(std::vector<Tri>& out, const Progress& progress) {
     const int nv = n_ + 3;
     vface_.assign(static_cast<size_t>(nv), -1);
+    firstOf_.assign(static_cast<size_t>(nv) + 1, 0);
+    firstGen_.assign(static_cast<size_t>(nv) + 1, 0);
     SetupGrid();
     slot_.assign(1, -1);
     const int first = NewFace(n_ + 1, n_ + 2, n_ + 3);
@@ -89,7 +89,7 @@ class Mesher {
     out.assign(slot_.size(), Tri());
     for (size_t s = 1; s < slot_.size(); ++s) {
       const int f = slot_[s];
-      out[s] = Tri{p_[3 * f], p_[3 * f + 1], p_[3 * f + 2]};
+      out[s] = Tri{F_[f].p[0], F_[f].p[1], F_[f].p[2]};
     }
     int count = static_cast<int>(slot_.size()) - 1;
     for (int j = 1; j <= count;) {
@@ -114,83 +114,135 @@ class Mesher {
       f = free_.back();
       free_.pop_back();
     } else {
-      f = static_cast<int>(alive_.size());
-      alive_.push_back(0);
-      p_.resize(p_.size() + 3);
-      nb_.resize(nb_.size() + 3);
-      circ_.resize(circ_.size() + 3);
-      kind_.push_back(kFinite);
-      pos_.push_back(0);
-      mark_.push_back(0);
+      f = static_cast<int>(F_.size());
+      F_.emplace_back();
     }
-    alive_[f] = 1;
-    p_[3 * f] = a;
-    p_[3 * f + 1] = b;
-    p_[3 * f + 2] = c;
-    nb_[3 * f] = nb_[3 * f + 1] = nb_[3 * f + 2] = -1;
+    FaceRec& rec = F_[f];
+    rec.alive = 1;
+    rec.p[0] = a;
+    rec.p[1] = b;
+    rec.p[2] = c;
+    rec.nb[0] = rec.nb[1] = rec.nb[2] = -1;
     double xc = 0, yc = 0, r2 = 0;
     if (!CircleOf(X(a), Y(a), X(b), Y(b), X(c), Y(c), xc, yc, r2)) {
-      kind_[f] = kNever;
+      rec.kind = kNever;
     } else if (std::isfinite(xc) && std::isfinite(yc) && std::isfinite(r2)) {
-      kind_[f] = kFinite;
+      rec.kind = kFinite;
     } else {
       // Infinite or undefined circles answer alike for every finite point.
-      kind_[f] = InsideCircle(X(a), Y(a), xc, yc, r2) ? kAlways : kNever;
-      if (kind_[f] == kAlways) always_.push_back(f);
+      rec.kind = InsideCircle(X(a), Y(a), xc, yc, r2) ? kAlways : kNever;
+      if (rec.kind == kAlways) always_.push_back(f);
     }
-    circ_[3 * f] = xc;
-    circ_[3 * f + 1] = yc;
-    circ_[3 * f + 2] = r2;
+    rec.xc = xc;
+    rec.yc = yc;
+    rec.r2 = r2;
     vface_[a - 1] = vface_[b - 1] = vface_[c - 1] = f;
+    ++rec.gen;
+    if (circIndexed_) IndexCircle(f);
     return f;
+  }
+
+  void IndexCircle(int f) {
+    const FaceRec& r = F_[f];
+    if (r.kind == kNever) return;
+    if (r.kind == kAlways || grid_.empty()) {
+      circBig_.emplace_back(f, r.gen);
+      return;
+    }
+    const double rad = std::sqrt(r.r2) * (1 + 1e-9) + 1e-9;
+    int cx0, cy0, cx1, cy1;
+    Cell(r.xc - rad, r.yc - rad, cx0, cy0);
+    Cell(r.xc + rad, r.yc + rad, cx1, cy1);
+    if (static_cast<int64_t>(cx1 - cx0 + 1) * (cy1 - cy0 + 1) > 64) {
+      circBig_.emplace_back(f, r.gen);
+      return;
+    }
+    for (int cy = cy0; cy <= cy1; ++cy)
+      for (int cx = cx0; cx <= cx1; ++cx)
+        circCells_[static_cast<size_t>(cy) * gx_ + cx].emplace_back(f, r.gen);
+  }
+  void CircleCandidates(std::vector<std::pair<int, uint32_t>>& list, double px, double py,
+                        std::vector<int>& bad) {
+    size_t w = 0;
+    for (const auto& [f, g] : list) {
+      if (!F_[f].alive || F_[f].gen != g) continue;
+      list[w++] = {f, g};
+      if (Bad(f, px, py)) bad.push_back(f);
+    }
+    list.resize(w);
   }
 
   void Place(int f) {
     slot_.push_back(f);
-    pos_[f] = static_cast<int>(slot_.size()) - 1;
+    F_[f].pos = static_cast<int>(slot_.size()) - 1;
   }
 
+  // Inserted points by plan cell, to find a point within kSamePoint of one placed
+  // already. Cells are wider than that distance, so a look-up usually reads one cell;
+  // cells that hash alike share a chain, which the distance test sorts out.
+  static constexpr double kSameCell = 64 * kSamePoint;
   static int64_t SameCell(double v) {
-    const double c = std::floor(v / kSamePoint);
+    const double c = std::floor(v / kSameCell);
     return c > -4e18 && c < 4e18 ? static_cast<int64_t>(c) : 0;
   }
   static uint64_t SameKey(int64_t ix, int64_t iy) {
     uint64_t h = static_cast<uint64_t>(ix) * 0x9E3779B97F4A7C15ull;
-    return h ^ (static_cast<uint64_t>(iy) + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2));
+    h ^= static_cast<uint64_t>(iy) + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
+    return h ^ (h >> 29);
   }
-  bool NearInserted(double x, double y) const {
-    const int64_t cx = SameCell(x), cy = SameCell(y);
-    for (int64_t dx = -1; dx <= 1; ++dx)
-      for (int64_t dy = -1; dy <= 1; ++dy) {
-        auto it = sameHead_.find(SameKey(cx + dx, cy + dy));
-        if (it == sameHead_.end()) continue;
-        for (int v = it->second; v > 0; v = sameNext_[static_cast<size_t>(v - 1)])
+  // The chain head of a key's slot in the open-addressed table (0: none yet).
+  int* SameSlot(uint64_t key, bool create) {
+    const size_t mask = sameKeys_.size() - 1;
+    for (size_t at = static_cast<size_t>(key) & mask;; at = (at + 1) & mask) {
+      if (sameHeads_[at] == 0) {
+        if (!create) return nullptr;
+        sameKeys_[at] = key;
+        return &sameHeads_[at];
+      }
+      if (sameKeys_[at] == key) return &sameHeads_[at];
+    }
+  }
+  bool NearInserted(double x, double y) {
+    if (sameKeys_.empty()) return false;
+    const int64_t x0 = SameCell(x - kSamePoint), x1 = SameCell(x + kSamePoint);
+    const int64_t y0 = SameCell(y - kSamePoint), y1 = SameCell(y + kSamePoint);
+    for (int64_t cx = x0; cx <= x1; ++cx)
+      for (int64_t cy = y0; cy <= y1; ++cy) {
+        const int* head = SameSlot(SameKey(cx, cy), false);
+        if (!head) continue;
+        for (int v = *head; v > 0; v = sameNext_[static_cast<size_t>(v - 1)])
           if (std::hypot(X(v) - x, Y(v) - y) < kSamePoint) return true;
       }
     return false;
   }
   void AddInserted(int v) {
-    if (sameNext_.empty()) sameNext_.assign(static_cast<size_t>(n_), 0);
-    int& head = sameHead_[SameKey(SameCell(X(v)), SameCell(Y(v)))];
-    sameNext_[static_cast<size_t>(v - 1)] = head;
-    head = v;
+    if (sameKeys_.empty()) {
+      size_t cap = 16;
+      while (cap < 2 * static_cast<size_t>(n_)) cap *= 2;
+      sameKeys_.assign(cap, 0);
+      sameHeads_.assign(cap, 0);
+      sameNext_.assign(static_cast<size_t>(n_), 0);
+    }
+    int* head = SameSlot(SameKey(SameCell(X(v)), SameCell(Y(v))), true);
+    sameNext_[static_cast<size_t>(v - 1)] = *head;
+    *head = v;
   }
 
   bool Bad(int f, double px, double py) const {
-    switch (kind_[f]) {
+    switch (F_[f].kind) {
       case kNever:
         return false;
       case kAlways:
         return true;
       default:
-        return InsideCircle(px, py, circ_[3 * f], circ_[3 * f + 1], circ_[3 * f + 2]);
+        return InsideCircle(px, py, F_[f].xc, F_[f].yc, F_[f].r2);
     }
   }
 
   bool NearCircle(int f, double px, double py) const {
-    if (kind_[f] != kFinite) return false;
-    const double dx = px - circ_[3 * f], dy = py - circ_[3 * f + 1];
-    const double r2 = circ_[3 * f + 2];
+    if (F_[f].kind != kFinite) return false;
+    const double dx = px - F_[f].xc, dy = py - F_[f].yc;
+    const double r2 = F_[f].r2;
     return dx * dx + dy * dy <= r2 * (1 + 1e-7);
   }
 
@@ -240,7 +292,7 @@ class Mesher {
             const int v = grid_[static_cast<size_t>(yy) * gx_ + xx];
             if (v > 0) {
               const int f = vface_[v - 1];
-              if (f >= 0 && alive_[f]) return f;
+              if (f >= 0 && F_[f].alive) return f;
             }
           }
         }
@@ -252,16 +304,16 @@ class Mesher {
   // Walks towards the point; the face that holds it, or -1.
   int Locate(double px, double py) const {
     int f = StartFace(px, py);
-    if (f < 0 || !alive_[f]) return -1;
+    if (f < 0 || !F_[f].alive) return -1;
     const int limit = 1000 + 4 * static_cast<int>(std::sqrt(static_cast<double>(slot_.size())));
     for (int step = 0; step < limit; ++step) {
       bool moved = false;
       for (int t = 0; t < 3; ++t) {
         const int k = (step + t) % 3;
-        const int a = p_[3 * f + k], b = p_[3 * f + (k + 1) % 3];
+        const int a = F_[f].p[k], b = F_[f].p[(k + 1) % 3];
         if (Orient(X(a), Y(a), X(b), Y(b), px, py) > 0) {
-          const int g = nb_[3 * f + k];
-          if (g < 0 || !alive_[g]) return -1;
+          const int g = F_[f].nb[k];
+          if (g < 0 || !F_[g].alive) return -1;
           f = g;
           moved = true;
           break;
@@ -277,6 +329,49 @@ class Mesher {
     bool live;
   };
 
+  // Cancelling when no directed pair occurs twice (every proper cavity): a pair dies
+  // exactly when its reverse is there, as the pairwise scan would find. False, with
+  // nothing changed, when some pair repeats.
+  bool CancelUnique(std::vector<Edge>& edges) {
+    const size_t m = edges.size();
+    if (hKey_.size() < 4 * m) {
+      size_t cap = 256;
+      while (cap < 4 * m) cap *= 2;
+      hKey_.assign(cap, 0);
+      hGen_.assign(cap, 0);
+    }
+    if (++hStamp_ == 0) {
+      std::fill(hGen_.begin(), hGen_.end(), 0u);
+      hStamp_ = 1;
+    }
+    const size_t mask = hKey_.size() - 1;
+    auto home = [mask](uint64_t k) {
+      const uint64_t h = k * 0x9E3779B97F4A7C15ull;
+      return static_cast<size_t>(h ^ (h >> 32)) & mask;
+    };
+    for (size_t b = 0; b < m; ++b) {
+      const uint64_t k = DirKey(edges[b].u, edges[b].v);
+      size_t at = home(k);
+      for (; hGen_[at] == hStamp_; at = (at + 1) & mask)
+        if (hKey_[at] == k) return false;
+      hGen_[at] = hStamp_;
+      hKey_[at] = k;
+    }
+    for (size_t a = 0; a < m; ++a) {
+      const uint64_t k = DirKey(edges[a].v, edges[a].u);
+      for (size_t at = home(k); hGen_[at] == hStamp_; at = (at + 1) & mask)
+        if (hKey_[at] == k) {
+          edges[a].live = false;
+          break;
+        }
+    }
+    return true;
+  }
+
+  static uint64_t DirKey(int u, int v) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(u)) << 32) | static_cast<uint32_t>(v);
+  }
+
   void Insert(int i) {
     const double px = X(i), py = Y(i);
     ++stamp_;
@@ -285,8 +380,8 @@ class Mesher {
     std::vector<int>& queue = queue_;
     queue.clear();
     auto consider = [&](int f) {
-      if (f < 0 || !alive_[f] || mark_[f] == stamp_) return;
-      mark_[f] = stamp_;
+      if (f < 0 || !F_[f].alive || F_[f].mark == stamp_) return;
+      F_[f].mark = stamp_;
       if (Bad(f, px, py)) {
         bad.push_back(f);
         queue.push_back(f);
@@ -296,12 +391,28 @@ class Mesher {
         queue.push_back(f);
       }
     };
-    const int seed = Locate(px, py);
+    const int seed = overlapping_ ? -1 : Locate(px, py);
     bool seeded = false;
-    if (seed >= 0) {
+    if (overlapping_) {
+      // Faces overlap: neighbours no longer lead to every face whose circle holds the
+      // point, so the faces are found by their circles' boxes instead.
+      if (!circIndexed_) {
+        circIndexed_ = true;
+        circCells_.assign(grid_.size(), {});
+        for (size_t s = 1; s < slot_.size(); ++s) IndexCircle(slot_[s]);
+      }
+      if (!grid_.empty()) {
+        int cx, cy;
+        Cell(px, py, cx, cy);
+        CircleCandidates(circCells_[static_cast<size_t>(cy) * gx_ + cx], px, py, bad);
+      }
+      CircleCandidates(circBig_, px, py, bad);
+      for (int f : bad) F_[f].mark = stamp_;
+      seeded = true;
+    } else if (seed >= 0) {
       consider(seed);
       if (bad.empty())
-        for (int k = 0; k < 3; ++k) consider(nb_[3 * seed + k]);
+        for (int k = 0; k < 3; ++k) consider(F_[seed].nb[k]);
       seeded = !bad.empty();
     }
     if (!seeded) {
@@ -311,21 +422,17 @@ class Mesher {
     for (int f : always_) consider(f);
     for (size_t q = 0; q < queue.size(); ++q) {
       const int f = queue[q];
-      for (int k = 0; k < 3; ++k) consider(nb_[3 * f + k]);
+      for (int k = 0; k < 3; ++k) consider(F_[f].nb[k]);
     }
-    {
-      // Faces with a constant answer live at most until the next insertion.
-      std::vector<int> keep;
-      for (int f : always_)
-        if (alive_[f] && mark_[f] != stamp_) keep.push_back(f);
-      always_.swap(keep);
-    }
+    // Faces with a constant answer were all just taken into the cavity: none outlives
+    // this insertion.
+    always_.clear();
     if (bad.empty()) return;
 
     // Replay the scan: the lowest bad slot is taken, the last face moves into it.
     std::vector<int>& bp = bpos_;
     bp.clear();
-    for (int f : bad) bp.push_back(pos_[f]);
+    for (int f : bad) bp.push_back(F_[f].pos);
     std::sort(bp.begin(), bp.end());
     std::vector<Edge>& edges = edges_;
     edges.clear();
@@ -334,7 +441,7 @@ class Mesher {
       const int j = bp[head];
       const int f = slot_[static_cast<size_t>(j)];
       for (int k = 0; k < 3; ++k)
-        edges.push_back(Edge{p_[3 * f + k], p_[3 * f + (k + 1) % 3], nb_[3 * f + k], true});
+        edges.push_back(Edge{F_[f].p[k], F_[f].p[(k + 1) % 3], F_[f].nb[k], true});
       const int last = static_cast<int>(slot_.size()) - 1;
       if (last == j) {
         slot_.pop_back();
@@ -344,18 +451,18 @@ class Mesher {
       const bool lastBad = bp.back() == last && bp.size() > head + 1;
       const int moved = slot_[static_cast<size_t>(last)];
       slot_[static_cast<size_t>(j)] = moved;
-      pos_[moved] = j;
+      F_[moved].pos = j;
       slot_.pop_back();
       if (lastBad)
         bp.pop_back();
       else
         ++head;
     }
-    for (int f : bad) alive_[f] = 0;
+    for (int f : bad) F_[f].alive = 0;
 
     // Cancel reversed pairs: each live pair with the first later live reversed pair.
     const size_t m = edges.size();
-    if (m <= 48) {
+    if (m <= 12) {
       for (size_t a = 0; a + 1 < m; ++a) {
         if (!edges[a].live) continue;
         for (size_t b = a + 1; b < m; ++b) {
@@ -365,22 +472,29 @@ class Mesher {
           }
         }
       }
-    } else {
-      std::map<std::pair<int, int>, std::vector<size_t>> byDir;
-      for (size_t b = 0; b < m; ++b) byDir[{edges[b].u, edges[b].v}].push_back(b);
-      std::map<std::pair<int, int>, size_t> cursor;
+    } else if (!CancelUnique(edges)) {
+      // Pairs sorted by direction; each group keeps a cursor past the pairs that are
+      // dead or not after the pair being matched, which stay so as it advances.
+      std::vector<std::pair<uint64_t, uint32_t>>& ord = ord_;
+      ord.clear();
+      for (size_t b = 0; b < m; ++b) ord.emplace_back(DirKey(edges[b].u, edges[b].v), static_cast<uint32_t>(b));
+      std::sort(ord.begin(), ord.end());
+      std::vector<uint32_t>& cur = cursor_;
+      cur.resize(m);
+      for (size_t k = 0; k < m; ++k) cur[k] = static_cast<uint32_t>(k);
       for (size_t a = 0; a + 1 < m; ++a) {
         if (!edges[a].live) continue;
-        auto it = byDir.find({edges[a].v, edges[a].u});
-        if (it == byDir.end()) continue;
-        const std::vector<size_t>& list = it->second;
-        size_t& c = cursor[{edges[a].v, edges[a].u}];
-        // Entries passed over are dead or not after a, and stay so.
-        while (c < list.size() && (list[c] <= a || !edges[list[c]].live)) ++c;
-        if (c < list.size()) {
-          edges[a].live = edges[list[c]].live = false;
+        const uint64_t want = DirKey(edges[a].v, edges[a].u);
+        auto it = std::lower_bound(ord.begin(), ord.end(), std::make_pair(want, uint32_t{0}));
+        if (it == ord.end() || it->first != want) continue;
+        const size_t g = static_cast<size_t>(it - ord.begin());
+        size_t c = cur[g];
+        while (c < m && ord[c].first == want && (ord[c].second <= a || !edges[ord[c].second].live)) ++c;
+        if (c < m && ord[c].first == want) {
+          edges[a].live = edges[ord[c].second].live = false;
           ++c;
         }
+        cur[g] = static_cast<uint32_t>(c);
       }
     }
 
@@ -391,22 +505,30 @@ class Mesher {
       if (!e.live) continue;
       const int f = NewFace(e.u, e.v, i);
       Place(f);
+      // A cavity that the point does not see whole from inside gives a face turned
+      // the other way (faces run clockwise), lying over its neighbours.
+      if (Orient(X(e.u), Y(e.u), X(e.v), Y(e.v), px, py) > 0) overlapping_ = true;
       made.emplace_back(e.u, f);
       int g = e.outer;
-      if (g >= 0 && alive_[g]) {
-        nb_[3 * f] = g;
+      if (g >= 0 && F_[g].alive) {
+        F_[f].nb[0] = g;
         for (int k = 0; k < 3; ++k)
-          if (p_[3 * g + k] == e.v && p_[3 * g + (k + 1) % 3] == e.u) nb_[3 * g + k] = f;
+          if (F_[g].p[k] == e.v && F_[g].p[(k + 1) % 3] == e.u) F_[g].nb[k] = f;
       }
     }
-    std::vector<std::pair<int, int>> byFirst(made);
-    std::sort(byFirst.begin(), byFirst.end());
+    // Each new face's edge (v, i) meets the new face that starts at v (the lowest
+    // numbered one when several do).
     for (const auto& [u, f] : made) {
-      const int v = p_[3 * f + 1];
-      auto it = std::lower_bound(byFirst.begin(), byFirst.end(), std::make_pair(v, -1));
-      if (it != byFirst.end() && it->first == v) {
-        nb_[3 * f + 1] = it->second;
-        nb_[3 * it->second + 2] = f;
+      const size_t k = static_cast<size_t>(u);
+      if (firstGen_[k] != stamp_ || f < firstOf_[k]) firstOf_[k] = f;
+      firstGen_[k] = stamp_;
+    }
+    for (const auto& [u, f] : made) {
+      (void)u;
+      const size_t v = static_cast<size_t>(F_[f].p[1]);
+      if (firstGen_[v] == stamp_) {
+        F_[f].nb[1] = firstOf_[v];
+        F_[firstOf_[v]].nb[2] = f;
       }
     }
     for (int f : bad) free_.push_back(f);
@@ -420,10 +542,24 @@ class Mesher {
 
   const double* xy_;
   int n_;
-  std::vector<int> p_, nb_, pos_, slot_, free_, vface_, always_, grid_;
-  std::vector<double> circ_;
-  std::vector<uint8_t> kind_, alive_;
-  std::vector<uint32_t> mark_;
+  // One cache line per face: a cavity search touches all of a face at once.
+  struct alignas(64) FaceRec {
+    int32_t p[3] = {0, 0, 0};
+    int32_t nb[3] = {-1, -1, -1};
+    double xc = 0, yc = 0, r2 = 0;
+    uint32_t mark = 0;
+    int32_t pos = 0;
+    uint32_t gen = 0;  // bumped when the record is reused, so stale index entries drop
+    uint8_t kind = kFinite, alive = 0;
+  };
+  // Once faces overlap: for each start-grid cell the faces whose circle's box reaches
+  // it, and the faces whose circle covers too many cells to list (entries carry the
+  // record's generation; dead ones are dropped as they are met).
+  std::vector<std::vector<std::pair<int, uint32_t>>> circCells_;
+  std::vector<std::pair<int, uint32_t>> circBig_;
+  bool circIndexed_ = false;
+  std::vector<FaceRec> F_;
+  std::vector<int> slot_, free_, vface_, always_, grid_;
   uint32_t stamp_ = 0;
   int lastFace_ = -1;
   int gx_ = 0, gy_ = 0;
@@ -431,8 +567,15 @@ class Mesher {
   std::vector<int> badIds_, queue_, bpos_;
   std::vector<Edge> edges_;
   std::vector<std::pair<int, int>> made_;
-  std::unordered_map<uint64_t, int> sameHead_;
-  std::vector<int> sameNext_;
+  std::vector<uint64_t> hKey_;
+  std::vector<uint32_t> hGen_, firstGen_;
+  std::vector<int> firstOf_;
+  uint32_t hStamp_ = 0;
+  bool overlapping_ = false;
+  std::vector<std::pair<uint64_t, uint32_t>> ord_;
+  std::vector<uint32_t> cursor_;
+  std::vector<uint64_t> sameKeys_;
+  std::vector<int> sameHeads_, sameNext_;
 };
 
 }  // namespace
@@ -482,41 +625,69 @@ int CompleteHull(const double* xy, std::vector<Tri>& faces, int count) {
   if (count < 1) return count;
   auto X = [&](int v) { return xy[2 * (v - 1)]; };
   auto Y = [&](int v) { return xy[2 * (v - 1) + 1]; };
-  // Directed edges of the faces; an edge whose reverse no face holds is on the outline.
-  std::vector<uint64_t> dir;
-  dir.reserve(3 * static_cast<size_t>(count));
-  auto key = [](int u, int v) { return (static_cast<uint64_t>(static_cast<uint32_t>(u)) << 32) | static_cast<uint32_t>(v); };
+  // Directed edges of the faces grouped by their first vertex; an edge whose reverse
+  // no face holds is on the outline.
+  int maxV = 0;
   for (int f = 1; f <= count; ++f) {
     const Tri& t = faces[static_cast<size_t>(f)];
-    dir.push_back(key(t.p1, t.p2));
-    dir.push_back(key(t.p2, t.p3));
-    dir.push_back(key(t.p3, t.p1));
+    maxV = std::max({maxV, t.p1, t.p2, t.p3});
   }
-  std::sort(dir.begin(), dir.end());
-  std::map<int, int> next;
-  for (size_t i = 0; i < dir.size(); ++i) {
-    const int u = static_cast<int>(dir[i] >> 32), v = static_cast<int>(dir[i] & 0xffffffffu);
-    if (std::binary_search(dir.begin(), dir.end(), key(v, u))) continue;
-    if ((i + 1 < dir.size() && dir[i + 1] == dir[i]) || next.count(u)) return count;  // not one simple ring
-    next[u] = v;
+  const size_t nv = static_cast<size_t>(maxV) + 1;
+  std::vector<int> start(nv + 1, 0), to(3 * static_cast<size_t>(count));
+  for (int f = 1; f <= count; ++f) {
+    const Tri& t = faces[static_cast<size_t>(f)];
+    ++start[static_cast<size_t>(t.p1) + 1];
+    ++start[static_cast<size_t>(t.p2) + 1];
+    ++start[static_cast<size_t>(t.p3) + 1];
   }
-  if (next.size() < 3) return count;
+  for (size_t v = 0; v < nv; ++v) start[v + 1] += start[v];
+  {
+    std::vector<int> fill(start.begin(), start.end() - 1);
+    for (int f = 1; f <= count; ++f) {
+      const Tri& t = faces[static_cast<size_t>(f)];
+      to[static_cast<size_t>(fill[static_cast<size_t>(t.p1)]++)] = t.p2;
+      to[static_cast<size_t>(fill[static_cast<size_t>(t.p2)]++)] = t.p3;
+      to[static_cast<size_t>(fill[static_cast<size_t>(t.p3)]++)] = t.p1;
+    }
+  }
+  auto has = [&](int u, int v) {
+    for (int k = start[static_cast<size_t>(u)]; k < start[static_cast<size_t>(u) + 1]; ++k)
+      if (to[static_cast<size_t>(k)] == v) return true;
+    return false;
+  };
+  std::vector<int> nextOf(nv, 0);
+  size_t outline = 0;
+  int lowest = 0;
+  for (int u = 1; u <= maxV; ++u) {
+    for (int k = start[static_cast<size_t>(u)]; k < start[static_cast<size_t>(u) + 1]; ++k) {
+      const int v = to[static_cast<size_t>(k)];
+      if (v < 1 || has(v, u)) continue;
+      // The same outline edge twice, or two outline edges leaving one point: the
+      // outline is not one simple ring.
+      for (int q = k + 1; q < start[static_cast<size_t>(u) + 1]; ++q)
+        if (to[static_cast<size_t>(q)] == v) return count;
+      if (nextOf[static_cast<size_t>(u)] != 0) return count;
+      nextOf[static_cast<size_t>(u)] = v;
+      ++outline;
+      if (lowest == 0) lowest = u;
+    }
+  }
+  if (outline < 3) return count;
   // The ring from its lowest-leftmost vertex, which lies on the convex outline.
-  int start = next.begin()->first;
-  for (const auto& [u, v] : next) {
-    (void)v;
-    if (X(u) < X(start) || (X(u) == X(start) && Y(u) < Y(start))) start = u;
+  int start0 = lowest;
+  for (int u = lowest; u <= maxV; ++u) {
+    if (nextOf[static_cast<size_t>(u)] == 0) continue;
+    if (X(u) < X(start0) || (X(u) == X(start0) && Y(u) < Y(start0))) start0 = u;
   }
   std::vector<int> ring;
-  int v = start;
+  int v = start0;
   do {
     ring.push_back(v);
-    auto it = next.find(v);
-    if (it == next.end() || ring.size() > next.size()) return count;
-    v = it->second;
-  } while (v != start);
-  if (ring.size() != next.size()) return count;  // several rings
-  ring.push_back(start);
+    if (v < 1 || v > maxV || nextOf[static_cast<size_t>(v)] == 0 || ring.size() > outline) return count;
+    v = nextOf[static_cast<size_t>(v)];
+  } while (v != start0);
+  if (ring.size() != outline) return count;  // several rings
+  ring.push_back(start0);
   // The outline runs clockwise; every left turn is a pocket filled by one face.
   std::vector<int> stack;
   for (int w : ring) {

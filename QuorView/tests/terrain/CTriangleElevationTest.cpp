@@ -21,8 +21,9 @@ CTriangle Square() {
   return m;
 }
 
-// The look-up as a scan of every face 1..m_nFaceLast in order.
+// The look-up as a scan of every face 1..m_nFaceLast in order, in plan.
 int ScanZ(CTriangle& m, double& z, JPoint3d p) {
+  p = p.get2d();
   for (int f = 1; f <= m.m_nFaceLast; ++f) {
     const TagTriangle& t = m.m_aFace[f];
     if (t.p1 < 1 || t.p2 < 1 || t.p3 < 1 || t.p1 > m.m_nPoint || t.p2 > m.m_nPoint ||
@@ -74,6 +75,17 @@ TEST(CTriangleLookup, PlaneElevationEdgesAndOutside) {
   EXPECT_TRUE(std::fabs(z - 2.5) < 1e-9 || std::fabs(z - 2.0) < 1e-9 || std::fabs(z - 3.0) < 1e-9);
   // Within 0.1 of an edge but outside the rectangle of every face: not found.
   EXPECT_EQ(m.CalculateZ(z, JPoint3d(10.05, 5, 0)), 0);
+  // A point that carries a height of its own (as scripts pass them) is looked up by its
+  // plan position, in both forms.
+  for (const JPoint3d& p : {JPoint3d(2, 7, 0), JPoint3d(7, 2, 0)}) {
+    double flat = 0, high = 0, listed = 0;
+    ASSERT_EQ(m.CalculateZ(flat, p), 1);
+    ASSERT_EQ(m.CalculateZ(high, JPoint3d(p.x, p.y, 250)), 1);
+    EXPECT_DOUBLE_EQ(high, flat);
+    JFace3dArray all = m.GetAllFace();
+    ASSERT_EQ(m.CalculateZ(all, listed, JPoint3d(p.x, p.y, -80)), 1);
+    EXPECT_DOUBLE_EQ(listed, flat);
+  }
 
   double a = 0;
   EXPECT_FALSE(CTriangle::PlaneZAt(a, JPoint3d(0, 0, 0), JPoint3d(1, 1, 5), JPoint3d(2, 2, 1),

@@ -5,6 +5,7 @@
 
 #include "QuorView/CTriangle.h"
 #include "QuorView/CTriangle3.h"
+#include "QuorView/JLine.h"
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JSolid.h"
 #include "UiRecorder.h"
@@ -121,6 +122,77 @@ TEST(CTriangleSplit, CasesAndFacesThatOnlyTouchTheLevel) {
     EXPECT_EQ(out.GetSize(), 0);
     EXPECT_EQ(CTriangle::SplitFace2(copy, 5), nullptr);
   }
+}
+
+// Corner order of the three faces, per case: the table's faces from A, B and the
+// corners, with A and B exchanged in case 3, where the test segments are diagonals.
+TEST(CTriangleSplit, FacesComeInTheTablesCornerOrder) {
+  const JPoint3d A05(0, 5, 5), B55(5, 5, 5), B50(5, 0, 5);
+  struct Row {
+    const char* name;
+    double z0, z1, z2;
+    JPoint3d faces[3][3];
+  };
+  // Corners p0 (0, 0), p1 (10, 0), p2 (0, 10) at the row's heights, cut at 5.
+  const Row rows[] = {
+      {"case 1, apex p2 below",
+       10, 10, 0,
+       {{A05, B55, {10, 0, 10}}, {A05, {10, 0, 10}, {0, 0, 10}}, {A05, B55, {0, 10, 0}}}},
+      {"case 3, apex p1 below: A and B exchanged",
+       10, 0, 10,
+       {{B50, B55, {0, 10, 10}}, {B50, {0, 10, 10}, {0, 0, 10}}, {B50, B55, {10, 0, 0}}}},
+      {"case 4, apex p0 above",
+       10, 0, 0,
+       {{A05, B50, {10, 0, 0}}, {A05, {10, 0, 0}, {0, 10, 0}}, {A05, B50, {0, 0, 10}}}},
+      {"case 6, apex p1 above",
+       0, 10, 0,
+       {{B50, B55, {0, 10, 0}}, {B50, {0, 10, 0}, {0, 0, 0}}, {B50, B55, {10, 0, 10}}}},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    JFace3d f(JPoint3d(0, 0, r.z0), JPoint3d(10, 0, r.z1), JPoint3d(0, 10, r.z2));
+    JFace3dArray out;
+    ASSERT_EQ(CTriangle::SplitFace1(out, f, 5), 1);
+    ASSERT_EQ(out.GetSize(), 3);
+    for (int i = 0; i < 3; ++i)
+      for (int k = 0; k < 3; ++k) {
+        JPoint3d q;
+        ASSERT_EQ(out[i].getVertexAt(k, q, 0), 1);
+        EXPECT_EQ(q, r.faces[i][k]) << "face " << i << " corner " << k;
+      }
+  }
+}
+
+TEST(CTrianglePlatform, BordersByIdAndNearestBorderPoint) {
+  JPoint3dArray none;
+  CTriangle m(none);
+  JPoint3dArray sq(JPoint3d(0, 0, 0), JPoint3d(100, 0, 0), JPoint3d(100, 100, 0), JPoint3d(0, 100, 0));
+  const int id = m.m_dbBorder.AddImgToDb(new JPolyLine(sq, 1, -1.0, "", 1.0));
+  const int lineId = m.m_dbBorder.AddImgToDb(new JLine(JPoint3d(0, 0, 0), JPoint3d(1, 1, 0), ""));
+  JPolyLine* border = m.GetBorder(id);
+  ASSERT_NE(border, nullptr);
+  EXPECT_EQ(m.GetBorder(lineId), nullptr);  // not a polyline
+  EXPECT_EQ(m.GetBorder(7), nullptr);
+  EXPECT_EQ(m.GetBorder(-1), nullptr);
+  EXPECT_EQ(m.GetBorderPt(id, 1, 1), JPoint3d(100, 100, 0));
+  EXPECT_EQ(m.GetBorderPt(lineId, 0, 0), JPoint3d(0, 0, 0));
+  EXPECT_EQ(m.GetBorderPt(nullptr, 2, 0), JPoint3d(0, 0, 0));
+
+  JPoint3d at;
+  double dist = -1;
+  EXPECT_EQ(m.isPtOnBorder(border, JPoint3d(50, -5, 0), at, dist, 0), 0);
+  EXPECT_EQ(at, JPoint3d(50, 0, 0));
+  EXPECT_NEAR(dist, 5, 1e-9);
+  EXPECT_EQ(m.isPtOnBorder(border, JPoint3d(104, 60, 0), at, dist, 0), 1);
+  EXPECT_EQ(at, JPoint3d(100, 60, 0));
+  EXPECT_EQ(m.isPtOnBorder(nullptr, JPoint3d(1, 1, 0), at, dist, 0), -1);
+  // A border high above the point: its nearest segment point is far in space, so the
+  // nearest vertex in plan answers.
+  JPoint3dArray high(JPoint3d(0, 0, 100), JPoint3d(100, 0, 100), JPoint3d(100, 100, 100));
+  JPolyLine raised(high, 0, -1.0, "", 1.0);
+  EXPECT_EQ(m.isPtOnBorder(&raised, JPoint3d(99, 2, 0), at, dist, 0), 1);
+  EXPECT_EQ(at, JPoint3d(100, 0, 0));
+  EXPECT_NEAR(dist, std::sqrt(5.0), 1e-9);
 }
 
 TEST(CTrianglePlatform, FacesFromASolidShareCornersAndSelectByOutline) {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <set>
@@ -26,6 +27,14 @@ std::vector<Case> Fixtures() {
   c.push_back({"random300", terrainfix::RandomPoints(300, 1)});
   c.push_back({"random2500", terrainfix::RandomPoints(2500, 7)});
   c.push_back({"grid40x30", terrainfix::GridPoints(40, 30, 5.0)});
+  // Rows long enough that one insertion replaces dozens of faces whose circles pass
+  // through it (the cavities that the pair cancelling and linking work hardest on).
+  c.push_back({"grid80x50", terrainfix::GridPoints(80, 50, 5.0)});
+  {
+    std::vector<JPoint3d> g = terrainfix::GridPoints(50, 40, 2.5);
+    std::shuffle(g.begin(), g.end(), std::mt19937(3));
+    c.push_back({"shuffledGrid", g});
+  }
   {
     // Two clusters far apart, coarse coordinates that repeat exactly.
     auto a = terrainfix::RandomPoints(400, 11, 5.0);

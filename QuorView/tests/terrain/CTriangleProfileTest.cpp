@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "QuorView/CGeometry3D.h"
+#include "QuorView/CTriangle.h"
+#include "QuorView/JArc.h"
+#include "QuorView/JLine.h"
+#include "QuorView/JPolyLine.h"
+#include "UiRecorder.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Two faces over a square whose corners do not lie in one plane, so the elevation on
+// the diagonal depends on which faces are meant.
+CTriangle Square() {
+  JPoint3dArray sq(JPoint3d(0, 0, 1), JPoint3d(10, 0, 2), JPoint3d(10, 10, 3), JPoint3d(0, 10, 4));
+  CTriangle m(sq);
+  m.Calculate();
+  return m;
+}
+
+// Every profile point lies on the surface: its z is the surface elevation there.
+void ExpectOnSurface(CTriangle& m, const JPoint3dArray& pts) {
+  for (int i = 0; i < pts.GetSize(); ++i) {
+    double z = 0;
+    ASSERT_EQ(m.CalculateZ(z, pts[i]), 1) << i;
+    EXPECT_NEAR(pts[i].z, z, 1e-9) << i;
+  }
+}
+
+TEST(CTriangleProfile, EdgeElevationAlongTheEdge) {
+  const JPoint3d a(0, 0, 10), b(10, 0, 20);
+  EXPECT_NEAR(CTriangle::GetEdgeZ(JPoint3d(2.5, 0, 0), a, b), 12.5, 1e-12);
+  EXPECT_NEAR(CTriangle::GetEdgeZ(JPoint3d(10, 0, 0), a, b), 20, 1e-12);
+  // At the edge's start (the arc and polyline forms can pass one): its own height.
+  EXPECT_EQ(CTriangle::GetEdgeZ(JPoint3d(0, 0, 0), a, b), 10);
+  EXPECT_EQ(CTriangle::GetEdgeZ(JPoint3d(0, 0, 0), JPoint3d(0, 0, 7), JPoint3d(0, 0, 9)), 7);
+}
+
+TEST(CTriangleProfile, LineAcrossTwoFacesGivesEndsAndEdgeCrossings) {
+  CTriangle m = Square();
+  ASSERT_EQ(m.m_nFaceLast, 2);
+  struct Row {
+    const char* name;
+    JPoint3d s, e;
+    int count;
+  };
+  const Row rows[] = {
+      // Ends on the surface and the diagonal crossed once (stored once for both faces).
+      {"inside", {1, 5, 0}, {9, 5, 0}, 3},
+      // Ends off the surface: the outline and the diagonal crossings only.
+      {"through", {-5, 5, 0}, {15, 5, 0}, 3},
+      // Within 0.01 of the terrain corners: no crossing from the edges there.
+      {"near corners", {0.005, -5, 0}, {0.005, 15, 0}, 0},
+      {"clear of corners", {0.5, -5, 0}, {0.5, 15, 0}, 3},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.name);
+    JLine line(r.s, r.e, "");
+    JPoint3dArray out;
+    out.Add(JPoint3d(-100, -100, -100));  // kept
+    ASSERT_EQ(m.GetMiddlePt(out, &line, 1, 0, 0), 1);
+    ASSERT_EQ(out.GetSize(), r.count + 1);
+    EXPECT_EQ(out[0], JPoint3d(-100, -100, -100));
+    JPoint3dArray got;
+    for (int i = 1; i < out.GetSize(); ++i) got.Add(out[i]);
+    ExpectOnSurface(m, got);
+    // Sorted along the line from its start.
+    for (int i = 1; i < got.GetSize(); ++i)
+      EXPECT_LT(CGeometry3D::GetLength(got[i - 1], r.s, 0), CGeometry3D::GetLength(got[i], r.s, 0));
+  }
+  // Unsorted: the end points come first, then the crossings.
+  JLine line(JPoint3d(1, 5, 0), JPoint3d(9, 5, 0), "");
+  JPoint3dArray out;
+  m.GetMiddlePt(out, &line, 0, 0, 0);
+  ASSERT_EQ(out.GetSize(), 3);
+  EXPECT_EQ(out[0].x, 1);
+  EXPECT_EQ(out[1].x, 9);
+}
+
+TEST(CTriangleProfile, ExtendCountsCrossingsBeyondTheLineAndLeavesItsEndsOut) {
+  CTriangle m = Square();
+  JLine shortLine(JPoint3d(1, 5, 0), JPoint3d(2, 5, 0), "");
+  JPoint3dArray plain, extended;
+  m.GetMiddlePt(plain, &shortLine, 0, 0, 0);
+  m.GetMiddlePt(extended, &shortLine, 0, 1, 0);
+  EXPECT_EQ(plain.GetSize(), 2);  // its two ends, no crossing
+  // The diagonal's crossing at (5, 5) lies beyond the line; the outline edges' plan
+  // extents miss the line's, so they give nothing even extended.
+  ASSERT_EQ(extended.GetSize(), 1);
+  EXPECT_NEAR(extended[0].x, 5, 1e-9);
+  EXPECT_NEAR(extended[0].y, 5, 1e-9);
+  ExpectOnSurface(m, extended);
+}
+
+TEST(CTriangleProfile, ArcCrossingAnEdgeTwiceAddsBothPoints) {
+  CTriangle m = Square();
+  // Full circle of radius 3 about the centre: the diagonal passes through the centre.
+  JArc arc(JPoint3d(5, 5, 0), 3, 0.1, 2 * kPi - 0.1, 0, "");
+  JPoint3dArray out;
+  ASSERT_EQ(m.GetMiddlePt(out, &arc, 0, 0, 0), 1);
+  // Start and end points on the surface, two diagonal crossings.
+  ASSERT_EQ(out.GetSize(), 4);
+  ExpectOnSurface(m, out);
+  for (int i = 2; i < 4; ++i)
+    EXPECT_NEAR(CGeometry3D::GetLength(out[i], JPoint3d(5, 5, 0), 0), 3, 1e-9);
+  // The one-edge form: both crossings of the chord, x1 first.
+  JPoint3dArray two;
+  two.SetTreeIs3D(0);
+  EXPECT_EQ(m.GetMiddlePt(two, &arc, JPoint3d(5, 0, 0), JPoint3d(5, 10, 10), 0), 1);
+  ASSERT_EQ(two.GetSize(), 2);
+  EXPECT_NEAR(std::fabs(two[0].y - two[1].y), 6, 1e-9);
+  EXPECT_NEAR(two[0].z, two[0].y, 1e-9);
+  EXPECT_NEAR(two[1].z, two[1].y, 1e-9);
+  // The edge's plan extent misses the arc's: nothing.
+  EXPECT_EQ(m.GetMiddlePt(two, &arc, JPoint3d(20, 0, 0), JPoint3d(20, 10, 10), 0), 0);
+  EXPECT_EQ(m.GetMiddlePt(two, static_cast<JArc*>(nullptr), JPoint3d(), JPoint3d(), 0), 0);
+  EXPECT_EQ(m.GetMiddlePt(two, static_cast<JLine*>(nullptr), JPoint3d(), JPoint3d(), 0), 0);
+}
+
+TEST(CTriangleProfile, PolylineGivesSmoothedVerticesAndChordCrossingsInPathOrder) {
+  CTriangle m = Square();
+  plat::UiRecorder ui;
+  plat::ScopedUiHost host(&ui);
+  JPoint3dArray v(JPoint3d(1, 3, 0), JPoint3d(9, 3, 0), JPoint3d(9, 7, 0));
+  CDoubleArray bulges{0, 0.5, 0};  // an arc on the second segment
+  JPolyLine pl(v, bulges, 0, -1.0, "", 1.0);
+  JPoint3dArray out;
+  ASSERT_EQ(m.GetMiddlePt(out, &pl, 1, 0, 0), 1);
+  ExpectOnSurface(m, out);
+  // The arc became chords: more vertex points than the three vertices.
+  EXPECT_GT(out.GetSize(), 4);
+  // Ordered along the path: distance along the polyline grows.
+  JPoint3dArray plan = out.get2d();
+  double last = -1;
+  for (int i = 0; i < plan.GetSize(); ++i) {
+    double d = 0;
+    pl.getDistAtPoint(plan[i], d, 1);
+    EXPECT_GE(d, last - 1e-6) << i;
+    last = d;
+  }
+  ASSERT_EQ(ui.progress.size(), 1u);
+  EXPECT_EQ(ui.progress[0].title, "正在计算块场与地面交点...");
+  EXPECT_TRUE(ui.progress[0].ended);
+  EXPECT_TRUE(ui.messages.empty());
+
+  // Without arcs: the three vertex points and the first segment's crossing with the
+  // diagonal (whichever way it runs), all on the surface; the one-edge form finds the
+  // crossing of the polyline.
+  JPolyLine straight(v, 0, -1.0, "", 1.0);
+  JPoint3dArray s;
+  m.GetMiddlePt(s, &straight, 0, 0, 0);
+  EXPECT_EQ(s.GetSize(), 4);
+  ExpectOnSurface(m, s);
+  JPoint3dArray one;
+  one.SetTreeIs3D(0);
+  EXPECT_EQ(m.GetMiddlePt(one, &straight, JPoint3d(5, -5, 0), JPoint3d(5, 5, 10), 0), 1);
+  ASSERT_EQ(one.GetSize(), 1);
+  EXPECT_NEAR(one[0].y, 3, 1e-9);
+  EXPECT_NEAR(one[0].z, 8, 1e-9);
+}
+
+TEST(CTriangleProfile, CancelKeepsThePointsFound) {
+  CTriangle m = Square();
+  plat::UiRecorder ui;
+  ui.cancelProgressAtStep = 0;
+  plat::ScopedUiHost host(&ui);
+  JLine line(JPoint3d(1, 5, 0), JPoint3d(9, 5, 0), "");
+  JPoint3dArray out;
+  EXPECT_EQ(m.GetMiddlePt(out, &line, 1, 0, 0), 1);
+  EXPECT_EQ(out.GetSize(), 2);  // the ends; the crossing loop was cancelled
+  ASSERT_EQ(ui.progress.size(), 1u);
+  EXPECT_TRUE(ui.progress[0].ended);
+}
+
+}  // namespace
