@@ -135,6 +135,30 @@ class QUORFRAME_EXPORT CRunJImage {
   // (called by init; close removes them).
   static void InitSolidOpFunctions(std::vector<std::string>& names);
 
+  // "AcDbEntityCreate": builds the mesh solid a primitive descriptor (the platform
+  // text of the "AcDb" stand-in in the registry's object slot) describes and hands it
+  // over through the stand-in's platform link ("QUOR"). Nothing changes when no solid
+  // with faces results.
+  static void EntityCreate();
+  // "QC_AcadBoolOper": union (0), intersection (1) or subtraction (2) of the listed
+  // tool solids into the target solid; the tools used are flagged erased.
+  static void EntityBoolOper();
+  // "QC_AcadBoolSlice", "AcDbEntityOperation" and EntityRotate: the host's hooks, which
+  // act only on drawing entities inside the CAD host; here they change nothing.
+  static void EntityBoolSlice();
+  static void EntityOperation();
+  static void EntityRotate();
+  // "QC_MatrixOpr" and "QC_TransformOpr": 4x4 matrices as text (16 numbers row by
+  // row, a point p maps to M.p with the translation in numbers 3, 7 and 11), built,
+  // combined and applied to entities, points and vectors.
+  static void MatrixOpr();
+  static void TransformOpr();
+  // "QC_SetTableData", "QC_GetTableData", "QC_DelCalc": tables and other objects the
+  // run keeps by name.
+  static void SetTableData();
+  static void GetTableData();
+  static void DelCalc();
+
   // ======== end of solids from descriptors and the rest of its section ========
 
 

@@ -6,6 +6,7 @@
 // results by the kind of the action that ran. One object per run, one thread.
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
@@ -26,11 +27,12 @@ class CRegWnd;
 
 class QUORFRAME_EXPORT CRunJScriptOut {
  public:
-  // One calculation object: the table does not know its class, so the deleter that
-  // came with it destroys it.
+  // One calculation object: the deleter that came with it destroys it, and its type
+  // (when stored through the typed AddCalc) is checked when it is looked up as one.
   struct CalcEntry {
     void* p = nullptr;
     void (*del)(void*) = nullptr;
+    const std::type_info* type = nullptr;
   };
 
   CRunJScriptOut();
@@ -58,15 +60,20 @@ class QUORFRAME_EXPORT CRunJScriptOut {
   int HasCalc(const std::string& sKey) const;
   // keepExisting set and the key present: nothing changes, 0 (the caller keeps
   // pObject). Otherwise the old object is destroyed and the key takes pObject, 1.
-  int AddCalc(const std::string& sKey, void* pObject, void (*pDeleter)(void*), int bKeepExisting);
+  int AddCalc(const std::string& sKey, void* pObject, void (*pDeleter)(void*), int bKeepExisting,
+              const std::type_info* pType = nullptr);
   template <class T>
   int AddCalc(const std::string& sKey, T* pObject, int bKeepExisting) {
-    return AddCalc(sKey, static_cast<void*>(pObject), &DeleteAs<T>, bKeepExisting);
+    return AddCalc(sKey, static_cast<void*>(pObject), &DeleteAs<T>, bKeepExisting, &typeid(T));
   }
   void* GetCalc(const std::string& sKey) const;
+  // The object under the key when it was stored as a T; null when none is kept or it
+  // is of another (or an unknown) type, so a key never leads to a wrong cast.
   template <class T>
   T* GetCalcAs(const std::string& sKey) const {
-    return static_cast<T*>(GetCalc(sKey));
+    auto it = m_mapCalc.find(sKey);
+    if (it == m_mapCalc.end() || !it->second.type || *it->second.type != typeid(T)) return nullptr;
+    return static_cast<T*>(it->second.p);
   }
   int DelCalc(const std::string& sKey, int bByPrefix);
   int DelAllCalc();

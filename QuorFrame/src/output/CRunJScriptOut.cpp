@@ -217,17 +217,17 @@ CRegWnd* CRunJScriptOut::FindWnd(int* pType) { return CRunningScript::FindWnd(m_
 int CRunJScriptOut::HasCalc(const std::string& sKey) const { return m_mapCalc.count(sKey) ? 1 : 0; }
 
 int CRunJScriptOut::AddCalc(const std::string& sKey, void* pObject, void (*pDeleter)(void*),
-                            int bKeepExisting) {
+                            int bKeepExisting, const std::type_info* pType) {
   auto it = m_mapCalc.find(sKey);
   if (it != m_mapCalc.end()) {
     if (bKeepExisting) return 0;
     CalcEntry old = it->second;
-    it->second = CalcEntry{pObject, pDeleter};
+    it->second = CalcEntry{pObject, pDeleter, pType};
     // Storing the same object again must not destroy it.
     if (old.p && old.p != pObject && old.del) old.del(old.p);
     return 1;
   }
-  m_mapCalc.emplace(sKey, CalcEntry{pObject, pDeleter});
+  m_mapCalc.emplace(sKey, CalcEntry{pObject, pDeleter, pType});
   return 1;
 }
 

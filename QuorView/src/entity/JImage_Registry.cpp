@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "EntityText.h"
+#include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/JArc.h"
 #include "QuorView/JBlock.h"
@@ -86,6 +87,12 @@ JImage* JImage::CreateByFormula(const std::string& text) {
   if (!entity) return nullptr;
 
   entity->SetDataByString(body);
+  // A descriptor that the platform's creator could not build leaves the bare stand-in:
+  // no entity results, so no invisible placeholder is added and reported as made.
+  // Without a creator the stand-in itself carries the descriptor on.
+  if (entity->m_sPlatform == "AcDb" && !entity->m_pPlatform &&
+      STDGlobeInfo()->HasFunction("AcDbEntityCreate"))
+    return nullptr;
   // The "QUOR" platform hands over an entity of this model made for this call: it is
   // taken over as the result (not cloned and left behind), and the stand-in goes.
   if (entity->m_sPlatform == "QUOR" && entity->m_pPlatform &&
