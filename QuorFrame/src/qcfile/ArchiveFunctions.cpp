@@ -150,13 +150,15 @@ void CRunJImage::CopyDir() {
     Answer("0");
     return;
   }
+  std::string to = target;
+  // A folder is copied into a folder, also one not there yet and written without "/".
   if (fs::is_directory(source, ec)) {
     while (source.size() > 1 && source.back() == '/') source.pop_back();
     source += "/*";
+    if (to.back() != '/') to += '/';
+  } else if (fs::is_directory(to, ec) && to.back() != '/') {
+    to += '/';
   }
-  std::string to = target;
-  // A folder target is a folder, also when it is written without a trailing "/".
-  if (fs::is_directory(to, ec) && to.back() != '/') to += '/';
   Answer(qcfunc::Num(CStringOpr::CopyFileA(source, to, recursive)));
 }
 

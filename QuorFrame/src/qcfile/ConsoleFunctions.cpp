@@ -114,13 +114,11 @@ void CRunJImage::cmd() {
 
   CRedirect run(command, nullptr, folder);
   WindowSink sink(run);
-  if (wnd) {
-    run.m_pEdit = &sink;
-    run.m_sDlgKey = CBatchProgressWnd::kDefaultName;
-  }
+  if (wnd) run.m_pEdit = &sink;
   run.AddErrorCondition(fails, 1);
   run.AddErrorCondition(stops, 0);
-  Answer(run.Run() == 1 ? "1" : "0");
+  // A program that ends with a failure status has failed, whatever it printed.
+  Answer(run.Run() == 1 && run.GetExitCode() == 0 ? "1" : "0");
 }
 
 void CRunJImage::cmdMsg() {

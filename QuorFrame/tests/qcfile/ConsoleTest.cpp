@@ -68,7 +68,7 @@ TEST_F(Console, OutputGoesToTheBatchWindowAndACancelledWindowAnswersZero) {
 TEST_F(Console, MessagesAndProgressDriveTheBar) {
   FakeProgress wnd;
   wnd.pos = 40;
-  ASSERT_EQ(Run({"qc('cmdMsg', '\\nhello', '1', '+5')", "print(#qc('cmdMsg', 'x'))"}), 1)
+  ASSERT_EQ(Run({"qc('cmdMsg', '\\nhello', '1', '+5')", "qc('cmdMsg', 'x')"}), 1)
       << out.m_sError;
   EXPECT_EQ(wnd.pos, 45);
   EXPECT_EQ(wnd.log, "\nhellox");
@@ -80,8 +80,12 @@ TEST_F(Console, MessagesAndProgressDriveTheBar) {
   ASSERT_EQ(Run({"qc('cmdProgress', '+10')", "qc('cmdProgress', '0', '99999')"}), 1);
   EXPECT_EQ(wnd.pos, 15);
   EXPECT_EQ(wnd.hi, 32767);
-  ASSERT_EQ(Run({"qc('cmdDlg', '1', 'Packing')"}), 1);
-  EXPECT_EQ(RunningScript()->m_nProgressMode, -1);
+  STDGlobeInfo()->AddFunction("QC_TestMode", [] {
+    STDGlobeInfo()->SetResult(std::to_string(RunningScript()->m_nProgressMode));
+  });
+  ASSERT_EQ(Run({"print(qc('TestMode'))", "qc('cmdDlg', '1', 'Packing')", "print(qc('TestMode'))"}), 1);
+  // The run's own progress window stays hidden for the rest of the run.
+  EXPECT_EQ(lines, (std::vector<std::string>{"0", "-1"}));
   ASSERT_EQ(Run({"qc('cmdDlg', '0')"}), 1);
   EXPECT_FALSE(wnd.alive);
   EXPECT_EQ(FindBatchProgressWnd(), nullptr);

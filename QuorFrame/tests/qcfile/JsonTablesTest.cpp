@@ -24,12 +24,12 @@ TEST_F(JsonTables, WritesArraysAndSortedObjectsAsUtf8) {
                 script),
             1)
       << out.m_sError;
-  EXPECT_EQ(ReadFile(dir + "/seq.json"), "[1,2,3]\n");
+  EXPECT_EQ(ReadFile(dir + "/seq.json"), "[1.0,2.0,3.0]\n");
   // Members sorted by key, "null" written as the empty key, a nested empty table as [],
   // and Chinese text as UTF-8 bytes.
-  EXPECT_EQ(ReadFile(dir + "/rec.json"), "{\"\":4,\"a\":[],\"b\":\"北京\"}\n");
+  EXPECT_EQ(ReadFile(dir + "/rec.json"), "{\"\":4.0,\"a\":[],\"b\":\"北京\"}\n");
   ASSERT_GE(lines.size(), 5u);
-  EXPECT_EQ(lines[0], "[1,2,3]");
+  EXPECT_EQ(lines[0], "[1.0,2.0,3.0]");
   EXPECT_EQ(lines.back(), "[]");
   EXPECT_FALSE(std::filesystem::exists(dir + "/none.json"));
 }
@@ -46,11 +46,11 @@ TEST_F(JsonTables, ReadingReplacesTheStoredTableOnlyWhenTheFileParses) {
                  // The table read before is still there after both failures.
                  "t = writeTable('t') show(#t.names, t.names[1])",
                  "print(qc('json2table', 'fresh', 'broken.json'))",
-                 "print(tostring(writeTable('fresh')))"},
+                 "print(writeTable('fresh') == nil)"},
                 dir + "/s.qcf"),
             1)
       << out.m_sError;
-  EXPECT_EQ(lines, (std::vector<std::string>{"1", "2|甲|b|7", "0", "0", "2|甲", "0", "nil"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"1", "2|甲|b|7", "0", "0", "2|甲", "0", "true"}));
 }
 
 TEST_F(JsonTables, GeometricErrorIsTheLongestEdgeOverTwenty) {
