@@ -183,6 +183,44 @@ class QUORFRAME_EXPORT CRunJImage {
   // (called by init; close removes them).
   static void InitFileFunctions(std::vector<std::string>& names);
 
+  // Archives and folders. Archive entries never land outside the target folder.
+  static void ZipFile();
+  static void UnZipFile();
+  static void CopyDir();
+  static void OpenDir();
+  static void DirFile();
+  static void DirDir();
+  static void MkDir();
+  // Parameter 0 unchanged as result 0: texts are UTF-8 throughout. Not registered.
+  static void ToUTF8();
+
+  // Console commands and programs; programs start from argument vectors, never a shell.
+  static void cmd();
+  static void cmdMsg();
+  static void cmdReport();
+  static void cmdDlg();
+  static void cmdProgress();
+  static void ShellExecuteW();
+  static void OpenX();
+
+  // Settings files and file information.
+  static void FileINIGet();
+  static void FileINISet();
+  static void FileXMLGet();
+  static void FileXMLSet();
+  static void FileVer();
+  static void FileInfo();
+
+  // File and folder dialogs, through the dialog hook (cancelled without a window).
+  static void OpenFileDlg();
+  static void OpenFilesDlg();
+  static void OpenDirDlg();
+
+  // Stored tables as JSON files, and the geometric error of a tile box.
+  static void table2json();
+  static void json2table();
+  static void calGeometricError();
+
   // ======== end of archives and the rest of its section ========
 
 
