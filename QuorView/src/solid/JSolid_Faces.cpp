@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <numeric>
+#include <unordered_map>
 #include <vector>
 
 #include "QuorStd/CStringOpr.h"
@@ -95,6 +96,55 @@ class NearestIndex {
   std::vector<int> order_;
 };
 
+// The edge segments of a solid by the grid cell of their first end, so that adding
+// many segments with the duplicate test costs a look-up each instead of a scan of all
+// edges. Points count as equal within 1e-6 per axis (JPoint3d's ==), so a match lies
+// in the same cell or a neighbouring one; the test itself is still ==.
+class EdgeIndex {
+ public:
+  explicit EdgeIndex(const JPoint3dArray& edges) : edges_(edges) {
+    for (int i = 0; i + 1 < edges_.GetSize(); i += 2) Insert(i);
+  }
+  bool Has(const JPoint3d& a, const JPoint3d& b) const {
+    if (!Finite(a)) return false;  // a NaN end never equals anything
+    const Key k = KeyOf(a);
+    for (long long dx = -1; dx <= 1; ++dx)
+      for (long long dy = -1; dy <= 1; ++dy)
+        for (long long dz = -1; dz <= 1; ++dz) {
+          const auto it = cells_.find(Key{k.x + dx, k.y + dy, k.z + dz});
+          if (it == cells_.end()) continue;
+          for (int i : it->second)
+            if (edges_[i] == a && edges_[i + 1] == b) return true;
+        }
+    return false;
+  }
+  // The segment that starts at index i of the edge points.
+  void Insert(int i) {
+    if (Finite(edges_[i])) cells_[KeyOf(edges_[i])].push_back(i);
+  }
+
+ private:
+  struct Key {
+    long long x, y, z;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const {
+      return std::hash<long long>()(k.x * 73856093LL ^ k.y * 19349663LL ^ k.z * 83492791LL);
+    }
+  };
+  static long long Cell(double v) {
+    // Far coordinates share the end cells; they are still compared exactly.
+    const double c = std::floor(v / kCell);
+    return static_cast<long long>(std::clamp(c, -1e15, 1e15));
+  }
+  static Key KeyOf(const JPoint3d& p) { return {Cell(p.x), Cell(p.y), Cell(p.z)}; }
+  static constexpr double kCell = 1e-5;
+
+  const JPoint3dArray& edges_;
+  std::unordered_map<Key, std::vector<int>, KeyHash> cells_;
+};
+
 }  // namespace
 
 // ---- single faces, edge lines, plane faces, placement ----
@@ -116,7 +166,13 @@ void JSolid::AddEdge(const JPoint3d& a, const JPoint3d& b) {
 }
 
 void JSolid::AddEdge(const JPoint3dArray& chain) {
-  for (int i = 0; i + 1 < chain.GetSize(); ++i) AddEdge(chain[i], chain[i + 1]);
+  EdgeIndex index(m_EdgePoints);
+  for (int i = 0; i + 1 < chain.GetSize(); ++i) {
+    if (index.Has(chain[i], chain[i + 1])) continue;
+    m_EdgePoints.Add(chain[i]);
+    m_EdgePoints.Add(chain[i + 1]);
+    index.Insert(m_EdgePoints.GetSize() - 2);
+  }
 }
 
 void JSolid::AddEdge(const JVertexArray& chain) {
@@ -377,6 +433,7 @@ void JSolid::LinkFace(const JPoint3dArray& a, const JPoint3dArray& b, int neares
     }
   }
 
+  EdgeIndex ribs(m_EdgePoints);
   for (int i = 1; i < na; ++i) {
     const JPoint3d& A1 = a[i - 1];
     const JPoint3d& A2 = a[i];
@@ -398,7 +455,11 @@ void JSolid::LinkFace(const JPoint3dArray& a, const JPoint3dArray& b, int neares
         }
       }
     }
-    if (A1.sFormulaX.empty() && B1.sFormulaX.empty()) AddEdge(A1, B1);
+    if (A1.sFormulaX.empty() && B1.sFormulaX.empty() && !ribs.Has(A1, B1)) {
+      m_EdgePoints.Add(A1);
+      m_EdgePoints.Add(B1);
+      ribs.Insert(m_EdgePoints.GetSize() - 2);
+    }
   }
   SortVertexByVector();
   ReleaseDisplayList();
