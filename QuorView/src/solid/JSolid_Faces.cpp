@@ -96,6 +96,14 @@ class NearestIndex {
   std::vector<int> order_;
 };
 
+// Room for n more faces, growing geometrically so that appending solid after solid
+// does not copy the whole list each time.
+void GrowFor(JFace3dArray& faces, int n) {
+  const std::size_t need = faces.Vector().size() + static_cast<std::size_t>(std::max(n, 0));
+  if (need > faces.Vector().capacity())
+    faces.Vector().reserve(std::max(need, 2 * faces.Vector().capacity()));
+}
+
 // The edge segments of a solid by the grid cell of their first end, so that adding
 // many segments with the duplicate test costs a look-up each instead of a scan of all
 // edges. Points count as equal within 1e-6 per axis (JPoint3d's ==), so a match lies
@@ -400,6 +408,7 @@ JFace3dArray JSolid::AddFace(JPoint3dArray& outline, JPoint3dArray& path, int op
 
 void JSolid::AddSolid(const JSolid* other) {
   if (!other) return;
+  GrowFor(m_Faces, other->m_Faces.GetSize());
   for (int f = 0; f < other->m_Faces.GetSize(); ++f) AddFace(other->m_Faces[f]);
   for (int i = 0; i < other->m_EdgePoints.GetSize(); ++i) m_EdgePoints.Add(other->m_EdgePoints[i]);
   ReleaseDisplayList();
@@ -433,6 +442,7 @@ void JSolid::LinkFace(const JPoint3dArray& a, const JPoint3dArray& b, int neares
     }
   }
 
+  GrowFor(m_Faces, 2 * (na - 1));
   EdgeIndex ribs(m_EdgePoints);
   for (int i = 1; i < na; ++i) {
     const JPoint3d& A1 = a[i - 1];
@@ -479,13 +489,23 @@ int JSolid::Lofted(JImageArray& sections, double smooth, double smoothLen, int n
   const int count = static_cast<int>(copies.size());
   if (count < 2) return 0;
 
+  // Every section's points first, so the face list can be sized once: a wall adds
+  // two triangles per point of its longer section, a cap fewer than its points.
+  std::vector<JPoint3dArray> points;
+  points.reserve(copies.size());
+  for (const auto& c : copies) points.push_back(c->GetSmoothPoint(smooth, smoothLen));
+  int estimate = points.front().GetSize() + points.back().GetSize();
+  for (int k = 1; k < count; ++k)
+    estimate += 2 * std::max(points[static_cast<std::size_t>(k - 1)].GetSize(),
+                             points[static_cast<std::size_t>(k)].GetSize());
+  GrowFor(m_Faces, estimate);
+
   JVector d(0, 0, 1, 0);
-  JPoint3dArray ps, pt;
   for (int k = 1; k < count; ++k) {
     JPolyLine* S = copies[static_cast<std::size_t>(k - 1)].get();
     JPolyLine* T = copies[static_cast<std::size_t>(k)].get();
-    ps = k == 1 ? S->GetSmoothPoint(smooth, smoothLen) : pt;
-    pt = T->GetSmoothPoint(smooth, smoothLen);
+    const JPoint3dArray& ps = points[static_cast<std::size_t>(k - 1)];
+    const JPoint3dArray& pt = points[static_cast<std::size_t>(k)];
     if (k == 1 || k == count - 1) d = JVector(ps.center(), pt.center());
 
     if (k == 1) {
