@@ -251,8 +251,9 @@ void JSolid::Render(JPoint3d origin, JBoundingBox&, unsigned long flags, int col
   // one list's worth of memory.
   if (ownList && !r->BeginList(m_nDisplayList)) return;
 
-  // 0 plain colour, −1 material (by name or preset).
-  const int drawMode = (!named && m_nColor != 256 && m_nMaterial == 0) ? 0 : -1;
+  // 0 plain colour, −1 material (by name or preset). A solid by layer takes its
+  // layer's colour like every other entity, rather than a white default material.
+  const int drawMode = (!named && m_nMaterial == 0) ? 0 : -1;
   // A see-through material makes the solid see-through whether or not this solid is
   // the one that applied it.
   const bool transparent = m_dAlpha < 1.0 || (named && MaterialSeeThrough(*named));
