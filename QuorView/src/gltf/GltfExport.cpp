@@ -30,36 +30,6 @@ namespace quor::gltf {
 
 namespace {
 
-struct Preset {
-  const char* name;
-  float r, g, b;
-};
-
-// Names and diffuse colours of the built-in materials 1..21 (all the export uses).
-constexpr Preset kPresets[] = {
-    {"ALUMINIUM", 0.3f, 0.3f, 0.3f},       {"BRASS", 1.0f, 0.69f, 0.0f},
-    {"BRONZE", 0.714f, 0.4284f, 0.18144f}, {"P_BRONZE", 0.4f, 0.2368f, 0.1036f},
-    {"CHROME", 0.4f, 0.4f, 0.4f},          {"COPPER", 0.5f, 0.11f, 0.0f},
-    {"P_COPPER", 0.5508f, 0.2118f, 0.066f}, {"GOLD", 0.780392f, 0.568627f, 0.113725f},
-    {"P_GOLD", 0.34615f, 0.3143f, 0.0903f}, {"PEWTER", 0.427451f, 0.470588f, 0.541176f},
-    {"SILVER", 0.50754f, 0.50754f, 0.50754f}, {"P_SILVER", 0.2775f, 0.2775f, 0.2775f},
-    {"STEEL", 0.0f, 0.0f, 0.0f},           {"EMERALD", 0.07568f, 0.61424f, 0.07568f},
-    {"JADE", 0.54f, 0.89f, 0.63f},         {"OBSIDIAN", 0.18275f, 0.17f, 0.22525f},
-    {"PEARL", 1.0f, 0.829f, 0.829f},       {"RUBY", 0.61424f, 0.04136f, 0.04136f},
-    {"TURQUOISE", 0.396f, 0.74151f, 0.69102f}, {"PLASTIC", 0.01f, 0.01f, 0.01f},
-    {"RUBBER", 0.01f, 0.01f, 0.01f},
-};
-
-JMaterial PresetMaterial(int code) {
-  JMaterial m;
-  if (code >= 1 && code <= 21) {
-    const Preset& p = kPresets[code - 1];
-    m.m_sName = p.name;
-    m.m_Diffuse = JGLColor(p.r, p.g, p.b, 1.0f);
-  }
-  return m;
-}
-
 // Values within 1e-8 of zero are written as zero, so min/max and data agree.
 float Snap(double v) {
   const float f = static_cast<float>(v);
@@ -183,7 +153,7 @@ const JFace3dArray* EntityFaces(JImage* e, JFace3dArray& faces) {
 JMaterial EntityMaterial(JImage* e, JDatabase& db) {
   JMaterial m;
   if (e->m_nMaterial != 0) {
-    m = PresetMaterial(e->m_nMaterial);
+    m = JMaterial(e->m_nMaterial);
     m.m_sName = CStringOpr::Cn2PinYin(m.m_sName, 0, 1, 0, 0);
     return m;
   }

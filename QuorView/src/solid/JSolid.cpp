@@ -17,6 +17,7 @@
 #include "platform/Archive.h"
 #include "platform/DrawDevice.h"
 #include "platform/NumText.h"
+#include "solid/JSolidGL.h"
 
 PLAT_IMPLEMENT_SERIAL(JSolid, JImage, 1)
 
@@ -24,11 +25,6 @@ namespace {
 
 // Edge lines over a rendered mesh have one fixed colour (0x00BBGGRR).
 constexpr std::uint32_t kEdgeColour = 0x00AF511D;
-
-void RendererColour(JRenderer* r, std::uint32_t rgb, double alpha) {
-  r->Color((rgb & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, ((rgb >> 16) & 0xFF) / 255.0,
-           alpha);
-}
 
 }  // namespace
 
@@ -190,61 +186,106 @@ int JSolid::Draw(plat::CDC* dc, JPoint3d origin, double scale, int colourOption)
 
 namespace {
 
-// The diffuse colour of the preset materials (1 to 21; anything else the default), as
-// the material table gives them: the colour a preset solid is shaded in.
-JGLColor PresetDiffuse(int preset) {
-  static const float kDiffuse[22][3] = {
-      {1, 1, 1},           {0.3f, 0.3f, 0.3f},        {1, 0.69f, 0},
-      {0.714f, 0.4284f, 0.18144f}, {0.4f, 0.2368f, 0.1036f}, {0.4f, 0.4f, 0.4f},
-      {0.5f, 0.11f, 0},    {0.5508f, 0.2118f, 0.066f}, {0.780392f, 0.568627f, 0.113725f},
-      {0.34615f, 0.3143f, 0.0903f}, {0.427451f, 0.470588f, 0.541176f},
-      {0.50754f, 0.50754f, 0.50754f}, {0.2775f, 0.2775f, 0.2775f}, {0, 0, 0},
-      {0.07568f, 0.61424f, 0.07568f}, {0.54f, 0.89f, 0.63f}, {0.18275f, 0.17f, 0.22525f},
-      {1, 0.829f, 0.829f}, {0.61424f, 0.04136f, 0.04136f}, {0.396f, 0.74151f, 0.69102f},
-      {0.01f, 0.01f, 0.01f}, {0.01f, 0.01f, 0.01f}};
-  const int i = preset >= 1 && preset <= 21 ? preset : 0;
-  return JGLColor(kDiffuse[i][0], kDiffuse[i][1], kDiffuse[i][2], 1);
-}
-
 // Vertices farther than this from the drawing origin are compiled relative to the
 // solid's own centre: the list holds floats, and survey coordinates in thousandths
 // would lose centimetres.
 constexpr double kLocalOriginBeyond = 1000.0;
+
+// The texture slot drawn on faces: the diffuse one.
+constexpr int kDiffuseSlot = 1;
+
+// Texture coordinates of the solid's mapping: each vertex coordinate turned about the
+// origin by the texture angle, then the texture rectangle stretched onto the image.
+// The rectangle is taken with its low y as bottom, however it was ordered when set.
+struct TexMapping {
+  TexMapping(const JRect& rect, double angle)
+      : left(std::min(rect.left, rect.right)),
+        right(std::max(rect.left, rect.right)),
+        bottom(std::min(rect.bottom, rect.top)),
+        top(std::max(rect.bottom, rect.top)),
+        angle(angle) {
+    sx = right - left > 0 ? 1.0 / (right - left) : 0.0;
+    sy = top - bottom > 0 ? 1.0 / (top - bottom) : 0.0;
+  }
+  // False when the turned point lies outside the rectangle: the vertex then takes no
+  // coordinate of its own.
+  bool Map(const JPoint3d& tex, double& s, double& t) const {
+    JPoint3d p = tex;
+    if (angle != 0.0) CGeometry3D::RotatePoint(JPoint3d(0, 0, 0), p, angle);
+    // The turn leaves rounding dust (cos 90° is 6e-17), which must not push a
+    // coordinate on the rectangle's edge out of it.
+    const double eps = 1e-9 * std::max({1.0, right - left, top - bottom});
+    if (!(left - eps <= p.x && p.x <= right + eps && bottom - eps <= p.y && p.y <= top + eps))
+      return false;
+    s = (p.x - left) * sx;
+    t = (p.y - bottom) * sy;
+    return true;
+  }
+  double left, right, bottom, top, angle, sx = 0, sy = 0;
+};
+
+bool MaterialSeeThrough(const JMaterial& m) {
+  return m.m_Ambient.m_fAlpha < 1 || m.m_Diffuse.m_fAlpha < 1 || m.m_Specular.m_fAlpha < 1;
+}
 
 }  // namespace
 
 void JSolid::Render(JPoint3d origin, JBoundingBox&, unsigned long flags, int colourOption) {
   JRenderer* r = JRenderer::Current();
   if (!r) return;
+
+  // A material of the database by name, with its diffuse texture. The texture is
+  // uploaded before the list opens, so the upload is not compiled into it.
+  JDatabase* db = GetDatabase();
+  JMaterial* named = nullptr;
+  if (db && !m_sMaterial.empty()) {
+    const int at = db->m_MaterialArray.Find(m_sMaterial);
+    if (at >= 0) named = &db->m_MaterialArray[static_cast<std::size_t>(at)];
+  }
+  int texture = -1;
+  if (named && quor::solidgl::HaveContext())
+    texture = JGLOpr::LoadTexture(named->m_Texture[kDiffuseSlot]);
+
   const bool ownList = m_nDisplayList != -100;
   // BeginList frees the list this solid compiled before, so repeated renders reuse
   // one list's worth of memory.
   if (ownList && !r->BeginList(m_nDisplayList)) return;
 
-  // Material: a database material by name, else the preset, else the entity colour.
-  JDatabase* db = GetDatabase();
-  const JMaterial* named = nullptr;
-  if (db && !m_sMaterial.empty()) {
-    const int at = db->m_MaterialArray.FindByName(m_sMaterial);
-    if (at >= 0) named = &db->m_MaterialArray[static_cast<std::size_t>(at)];
-  }
-  const int drawMode = (!named && m_nColor != 256 && m_nMaterial == 0) ? 0 : -1;
-  bool transparent = m_dAlpha < 1.0;
-  if (named)
-    transparent = transparent || named->m_Ambient.m_fAlpha < 1 || named->m_Diffuse.m_fAlpha < 1 ||
-                  named->m_Specular.m_fAlpha < 1;
-  if (db) {
-    if (named) db->m_sCurMaterial = m_sMaterial;
-    else if (drawMode == -1) db->m_nCurMaterial = m_nMaterial;
+  // 0 plain colour, −1 material (by name or preset). A solid by layer takes its
+  // layer's colour like every other entity, rather than a white default material.
+  const int drawMode = (!named && m_nMaterial == 0) ? 0 : -1;
+  // A see-through material makes the solid see-through whether or not this solid is
+  // the one that applied it.
+  const bool transparent = m_dAlpha < 1.0 || (named && MaterialSeeThrough(*named));
+
+  // The database remembers the material last applied, so a run of solids in one
+  // material sets it once. A preset and a named material overwrite each other, so each
+  // kind forgets the other when it applies.
+  if (named) {
+    if (db->m_sCurMaterial != m_sMaterial || db->m_nCurDrawMode != drawMode) {
+      JGLOpr::AddMaterial(*named);
+      db->m_nCurMaterial = -1;
+    }
+    db->m_sCurMaterial = m_sMaterial;
     db->m_nCurDrawMode = drawMode;
+  } else if (db) {
+    if (db->m_nCurMaterial != m_nMaterial || db->m_nCurDrawMode != drawMode ||
+        !db->m_sCurMaterial.empty()) {
+      JGLOpr::AddMaterial(JMaterial(m_nMaterial));
+      db->m_nCurMaterial = m_nMaterial;
+      db->m_sCurMaterial.clear();
+    }
+    db->m_nCurDrawMode = drawMode;
+  } else if (drawMode == -1) {
+    // Without a database there is nothing to remember it in.
+    JGLOpr::AddMaterial(JMaterial(m_nMaterial));
   }
 
   // Far from the drawing origin the list is compiled about the solid's centre and
   // moved there by one translation, computed in double.
   JPoint3d local = origin;
-  const JBoundingBox extent = m_Faces.GetBox();
   if (m_Faces.GetSize() > 0) {
-    const JPoint3d centre = extent.Center();
+    const JPoint3d centre = m_Faces.GetBox().Center();
     if (std::isfinite(centre.x) && std::isfinite(centre.y) && std::isfinite(centre.z) &&
         (std::fabs(centre.x - origin.x) > kLocalOriginBeyond ||
          std::fabs(centre.y - origin.y) > kLocalOriginBeyond ||
@@ -262,7 +303,8 @@ void JSolid::Render(JPoint3d origin, JBoundingBox&, unsigned long flags, int col
     // Edge lines are not lit and not smoothed.
     r->Enable(JRenderer::Lighting, false);
     r->Enable(JRenderer::LineSmooth, false);
-    RendererColour(r, kEdgeColour, 1.0);
+    JGLOpr::DrawColor(kEdgeColour & 0xFF, (kEdgeColour >> 8) & 0xFF, (kEdgeColour >> 16) & 0xFF,
+                      1.0);
     for (int i = 0; i + 1 < m_EdgePoints.GetSize(); i += 2) {
       r->Begin(JRenderer::LineStrip);
       JGLOpr::GL_Point(m_EdgePoints[i] - local, 1000.0);
@@ -272,32 +314,48 @@ void JSolid::Render(JPoint3d origin, JBoundingBox&, unsigned long flags, int col
     r->Enable(JRenderer::LineSmooth, true);
     r->Enable(JRenderer::Lighting, true);
   }
-  r->Enable(JRenderer::ColorMaterial, true);
-  if (named) {
-    const JGLColor& d = named->m_Diffuse;
-    r->Color(d.m_fRed, d.m_fGreen, d.m_fBlue, std::min<double>(d.m_fAlpha, m_dAlpha));
-  } else if (drawMode == -1 && m_nMaterial != 0) {
-    const JGLColor d = PresetDiffuse(m_nMaterial);
-    r->Color(d.m_fRed, d.m_fGreen, d.m_fBlue, m_dAlpha);
-  } else {
+
+  const bool textured = drawMode == -1 && texture > 0;
+  if (textured) {
+    // The image modulated by a white surface colour: the lit texture as it is.
+    r->Enable(JRenderer::Texture2D, true);
+    r->Enable(JRenderer::ColorMaterial, true);
+    quor::solidgl::BindTexture(texture);
+    r->Color(1, 1, 1, m_dAlpha);
+  } else if (drawMode == 0) {
+    r->Enable(JRenderer::ColorMaterial, true);
     JGLOpr::DrawColorIndex(GetColorIndex(), m_dAlpha, colourOption);
   }
+  quor::solidgl::FillBothFaces();
+
+  const TexMapping mapping(m_TexRect, m_dTexAngle);
+  auto vertex = [&](const JVertex& v) {
+    r->Normal(v.m_ptNormal.x, v.m_ptNormal.y, v.m_ptNormal.z);
+    double s = 0, t = 0;
+    if (textured && mapping.Map(v.m_ptTexture, s, t)) r->TexCoord(s, t);
+    JGLOpr::GL_Point(v.m_ptPos - local, 1000.0);
+  };
   // A transparent solid shows each face once; an opaque one also from behind.
   for (int f = 0; f < m_Faces.GetSize(); ++f) {
     const JVertexArray& verts = m_Faces[f].m_aVertex;
     const int n = verts.GetSize();
     if (n == 0) continue;
-    for (int pass = 0; pass < (transparent ? 1 : 2); ++pass) {
-      r->Begin(JRenderer::Polygon);
-      for (int k = 0; k < n; ++k) {
-        const JVertex& v = verts[pass == 0 ? k : n - 1 - k];
-        r->Normal(v.m_ptNormal.x, v.m_ptNormal.y, v.m_ptNormal.z);
-        JGLOpr::GL_Point(v.m_ptPos - local, 1000.0);
-      }
-      r->End();
-    }
+    r->Begin(JRenderer::Polygon);
+    for (int k = 0; k < n; ++k) vertex(verts[k]);
+    r->End();
+    if (transparent) continue;
+    r->Begin(JRenderer::Polygon);
+    for (int k = n - 1; k >= 0; --k) vertex(verts[k]);
+    r->End();
   }
-  r->Enable(JRenderer::ColorMaterial, false);
+
+  if (textured) {
+    r->Enable(JRenderer::ColorMaterial, false);
+    quor::solidgl::UnbindTexture();
+    r->Enable(JRenderer::Texture2D, false);
+  } else if (drawMode == 0) {
+    r->Enable(JRenderer::ColorMaterial, false);
+  }
   if (shifted) r->PopMatrix();
   if (ownList) r->EndList();
 }

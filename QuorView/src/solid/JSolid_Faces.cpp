@@ -5,6 +5,7 @@
 #include <cmath>
 #include <memory>
 #include <numeric>
+#include <unordered_map>
 #include <vector>
 
 #include "QuorStd/CStringOpr.h"
@@ -95,6 +96,63 @@ class NearestIndex {
   std::vector<int> order_;
 };
 
+// Room for n more faces, growing geometrically so that appending solid after solid
+// does not copy the whole list each time.
+void GrowFor(JFace3dArray& faces, int n) {
+  const std::size_t need = faces.Vector().size() + static_cast<std::size_t>(std::max(n, 0));
+  if (need > faces.Vector().capacity())
+    faces.Vector().reserve(std::max(need, 2 * faces.Vector().capacity()));
+}
+
+// The edge segments of a solid by the grid cell of their first end, so that adding
+// many segments with the duplicate test costs a look-up each instead of a scan of all
+// edges. Points count as equal within 1e-6 per axis (JPoint3d's ==), so a match lies
+// in the same cell or a neighbouring one; the test itself is still ==.
+class EdgeIndex {
+ public:
+  explicit EdgeIndex(const JPoint3dArray& edges) : edges_(edges) {
+    for (int i = 0; i + 1 < edges_.GetSize(); i += 2) Insert(i);
+  }
+  bool Has(const JPoint3d& a, const JPoint3d& b) const {
+    if (!Finite(a)) return false;  // a NaN end never equals anything
+    const Key k = KeyOf(a);
+    for (long long dx = -1; dx <= 1; ++dx)
+      for (long long dy = -1; dy <= 1; ++dy)
+        for (long long dz = -1; dz <= 1; ++dz) {
+          const auto it = cells_.find(Key{k.x + dx, k.y + dy, k.z + dz});
+          if (it == cells_.end()) continue;
+          for (int i : it->second)
+            if (edges_[i] == a && edges_[i + 1] == b) return true;
+        }
+    return false;
+  }
+  // The segment that starts at index i of the edge points.
+  void Insert(int i) {
+    if (Finite(edges_[i])) cells_[KeyOf(edges_[i])].push_back(i);
+  }
+
+ private:
+  struct Key {
+    long long x, y, z;
+    bool operator==(const Key&) const = default;
+  };
+  struct KeyHash {
+    std::size_t operator()(const Key& k) const {
+      return std::hash<long long>()(k.x * 73856093LL ^ k.y * 19349663LL ^ k.z * 83492791LL);
+    }
+  };
+  static long long Cell(double v) {
+    // Far coordinates share the end cells; they are still compared exactly.
+    const double c = std::floor(v / kCell);
+    return static_cast<long long>(std::clamp(c, -1e15, 1e15));
+  }
+  static Key KeyOf(const JPoint3d& p) { return {Cell(p.x), Cell(p.y), Cell(p.z)}; }
+  static constexpr double kCell = 1e-5;
+
+  const JPoint3dArray& edges_;
+  std::unordered_map<Key, std::vector<int>, KeyHash> cells_;
+};
+
 }  // namespace
 
 // ---- single faces, edge lines, plane faces, placement ----
@@ -116,7 +174,13 @@ void JSolid::AddEdge(const JPoint3d& a, const JPoint3d& b) {
 }
 
 void JSolid::AddEdge(const JPoint3dArray& chain) {
-  for (int i = 0; i + 1 < chain.GetSize(); ++i) AddEdge(chain[i], chain[i + 1]);
+  EdgeIndex index(m_EdgePoints);
+  for (int i = 0; i + 1 < chain.GetSize(); ++i) {
+    if (index.Has(chain[i], chain[i + 1])) continue;
+    m_EdgePoints.Add(chain[i]);
+    m_EdgePoints.Add(chain[i + 1]);
+    index.Insert(m_EdgePoints.GetSize() - 2);
+  }
 }
 
 void JSolid::AddEdge(const JVertexArray& chain) {
@@ -344,6 +408,7 @@ JFace3dArray JSolid::AddFace(JPoint3dArray& outline, JPoint3dArray& path, int op
 
 void JSolid::AddSolid(const JSolid* other) {
   if (!other) return;
+  GrowFor(m_Faces, other->m_Faces.GetSize());
   for (int f = 0; f < other->m_Faces.GetSize(); ++f) AddFace(other->m_Faces[f]);
   for (int i = 0; i < other->m_EdgePoints.GetSize(); ++i) m_EdgePoints.Add(other->m_EdgePoints[i]);
   ReleaseDisplayList();
@@ -377,6 +442,8 @@ void JSolid::LinkFace(const JPoint3dArray& a, const JPoint3dArray& b, int neares
     }
   }
 
+  GrowFor(m_Faces, 2 * (na - 1));
+  EdgeIndex ribs(m_EdgePoints);
   for (int i = 1; i < na; ++i) {
     const JPoint3d& A1 = a[i - 1];
     const JPoint3d& A2 = a[i];
@@ -398,7 +465,11 @@ void JSolid::LinkFace(const JPoint3dArray& a, const JPoint3dArray& b, int neares
         }
       }
     }
-    if (A1.sFormulaX.empty() && B1.sFormulaX.empty()) AddEdge(A1, B1);
+    if (A1.sFormulaX.empty() && B1.sFormulaX.empty() && !ribs.Has(A1, B1)) {
+      m_EdgePoints.Add(A1);
+      m_EdgePoints.Add(B1);
+      ribs.Insert(m_EdgePoints.GetSize() - 2);
+    }
   }
   SortVertexByVector();
   ReleaseDisplayList();
@@ -418,13 +489,23 @@ int JSolid::Lofted(JImageArray& sections, double smooth, double smoothLen, int n
   const int count = static_cast<int>(copies.size());
   if (count < 2) return 0;
 
+  // Every section's points first, so the face list can be sized once: a wall adds
+  // two triangles per point of its longer section, a cap fewer than its points.
+  std::vector<JPoint3dArray> points;
+  points.reserve(copies.size());
+  for (const auto& c : copies) points.push_back(c->GetSmoothPoint(smooth, smoothLen));
+  int estimate = points.front().GetSize() + points.back().GetSize();
+  for (int k = 1; k < count; ++k)
+    estimate += 2 * std::max(points[static_cast<std::size_t>(k - 1)].GetSize(),
+                             points[static_cast<std::size_t>(k)].GetSize());
+  GrowFor(m_Faces, estimate);
+
   JVector d(0, 0, 1, 0);
-  JPoint3dArray ps, pt;
   for (int k = 1; k < count; ++k) {
     JPolyLine* S = copies[static_cast<std::size_t>(k - 1)].get();
     JPolyLine* T = copies[static_cast<std::size_t>(k)].get();
-    ps = k == 1 ? S->GetSmoothPoint(smooth, smoothLen) : pt;
-    pt = T->GetSmoothPoint(smooth, smoothLen);
+    const JPoint3dArray& ps = points[static_cast<std::size_t>(k - 1)];
+    const JPoint3dArray& pt = points[static_cast<std::size_t>(k)];
     if (k == 1 || k == count - 1) d = JVector(ps.center(), pt.center());
 
     if (k == 1) {

@@ -31,6 +31,19 @@ JPoint3dArray Turned(const JPoint3dArray& pts, const JVector& from, const JVecto
 
 JPoint3d AsPoint(const JVector& v) { return JPoint3d(v.x, v.y, v.z); }
 
+// A closed section for the loft: the polyline the points-and-flags constructor makes,
+// without the plan rectangle it computes at once (which explodes the whole outline
+// into segments; the loft never asks for it).
+JPolyLine* Section(const JPoint3dArray& points) {
+  auto* pl = new JPolyLine;
+  pl->m_Points = points;
+  pl->m_bClosed = 1;
+  pl->m_sHatch = "Solid";
+  pl->m_dWidth = -1;
+  pl->m_dLineTypeScale = 1;
+  return pl;
+}
+
 }  // namespace
 
 int JSolid::LineInter(JPoint3d& out, const JPoint3d& p1, const JVector& d1, const JPoint3d& p2,
@@ -169,7 +182,7 @@ int JSolid::CreateExtrude(JPolyLine* profile, JPolyLine* pathLine, double angle,
       }
     }
     section += AsPoint(O);
-    sections.Add(new JPolyLine(section, 1, -1, "", 1));
+    sections.Add(Section(section));
     O = O + Dn;
     // The next section sits on the next path point even where Dn was kept from an
     // earlier segment.

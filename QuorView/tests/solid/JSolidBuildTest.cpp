@@ -97,6 +97,32 @@ TEST(SolidFaces, EdgesSkipOnlyTheSameOrderedPair) {
   s.AddEdge(chain);
   EXPECT_EQ(s.m_EdgePoints.GetSize(), 12);  // no duplicate test for vertex chains
 
+  // Point chains: equal means within 1e-6 per axis, also across the index's grid
+  // cells (1e-5), and a chain's own repeats count too.
+  JSolid t;
+  JPoint3dArray first;
+  first.Add(P(1e-5 - 3e-7, 2, 0));
+  first.Add(P(4, -1e-5 + 2e-7, 0));
+  first.Add(P(1e-5 - 3e-7, 2, 0));
+  first.Add(P(4, -1e-5 + 2e-7, 0));  // the first segment again
+  t.AddEdge(first);
+  EXPECT_EQ(t.m_EdgePoints.GetSize(), 4);
+  JPoint3dArray near, apart;
+  near.Add(P(1e-5 + 5e-7, 2, 0));  // other cell, within 1e-6
+  near.Add(P(4, -1e-5 - 5e-7, 0));
+  apart.Add(P(1e-5 + 2e-6, 2, 0));  // beyond 1e-6
+  apart.Add(P(4, -1e-5, 0));
+  t.AddEdge(near);
+  EXPECT_EQ(t.m_EdgePoints.GetSize(), 4);
+  t.AddEdge(apart);
+  EXPECT_EQ(t.m_EdgePoints.GetSize(), 6);
+  JPoint3dArray withNan;
+  withNan.Add(P(std::nan(""), 0, 0));
+  withNan.Add(P(1, 1, 1));
+  t.AddEdge(withNan);
+  t.AddEdge(withNan);  // a NaN end never equals anything
+  EXPECT_EQ(t.m_EdgePoints.GetSize(), 10);
+
   EXPECT_EQ(s.AddFace(P(0, 0, 5), P(1, 0, 5), P(0, 1, 5)), 0);
   EXPECT_EQ(s.AddFace(P(0, 0, 7), P(1, 0, 7), P(0, 1, 7)), 1);
   EXPECT_NEAR(s.m_Box.ptMax.z, 7, 1e-9);

@@ -284,7 +284,7 @@ TEST(Solid, HugeCountsInARecordFailCleanly) {
   }
 }
 
-TEST(Solid, FarSolidsCompileAboutTheirOwnCentreAndTakeTheirMaterial) {
+TEST(Solid, FarSolidsCompileAboutTheirOwnCentre) {
   JRecordRenderer renderer;
   JRendererScope scope(&renderer);
   // Survey coordinates: a 1 m triangle 10^6 m from the origin.
@@ -308,25 +308,80 @@ TEST(Solid, FarSolidsCompileAboutTheirOwnCentreAndTakeTheirMaterial) {
   const float x = static_cast<float>(vertices[1][0]);
   EXPECT_NEAR(tx + x, (1e6 + 1) * 1000.0, 1e-3);
   EXPECT_NEAR(ty + static_cast<float>(vertices[1][1]), 2e6 * 1000.0, 1e-3);
+}
 
-  // A material of the database by name sets the shading colour, and is remembered.
+bool Enables(const std::vector<JRecordRenderer::Call>& calls, JRenderer::Capability cap) {
+  for (const auto& c : calls)
+    if (c.kind == JRecordRenderer::Call::Enable && c.v.at(0) == static_cast<double>(cap)) return true;
+  return false;
+}
+
+// Which material a solid takes, what the database remembers of it, and what that does
+// to the compiled list (the material itself goes to the OpenGL context; the window
+// tests look at it).
+TEST(Solid, MaterialsChooseTheDrawingModeAndAreRemembered) {
+  JRecordRenderer renderer;
+  JRendererScope scope(&renderer);
+  JBoundingBox box;
   JDatabase db;
-  JMaterial red;
-  red.m_sName = "red";
-  red.m_Diffuse = JGLColor(1, 0, 0, 1);
-  db.m_MaterialArray.push_back(red);
-  JSolid s(P(0, 0), P(1, 0), P(0, 1));
-  s.SetDatabase(&db);
-  s.m_sMaterial = "red";
-  s.Render(P(0, 0), box, 0, 0);
-  bool sawRed = false;
-  for (const auto& c : *renderer.ListCalls(s.m_nDisplayList))
-    if (c.kind == JRecordRenderer::Call::Color && c.v.at(0) == 1 && c.v.at(1) == 0 && c.v.at(2) == 0)
-      sawRed = true;
-  EXPECT_TRUE(sawRed);
-  EXPECT_EQ(db.m_sCurMaterial, "red");
+  JMaterial glass;
+  glass.m_sName = "glass";
+  glass.SetDiffuse(JGLColor(0.2f, 0.4f, 0.9f, 0.5f));
+  db.m_MaterialArray.push_back(glass);
+
+  // Plain colour: the entity colour through colour material.
+  JSolid plain(P(0, 0), P(1, 0), P(0, 1));
+  plain.SetDatabase(&db);
+  plain.m_nColor = 1;  // red
+  plain.Render(P(0, 0), box, 0, 0);
+  const auto* list = renderer.ListCalls(plain.m_nDisplayList);
+  ASSERT_NE(list, nullptr);
+  EXPECT_TRUE(Enables(*list, JRenderer::ColorMaterial));
+  bool red = false;
+  for (const auto& c : *list)
+    if (c.kind == JRecordRenderer::Call::Color) red = c.v == std::vector<double>{1, 0, 0, 1};
+  EXPECT_TRUE(red);
+  EXPECT_EQ(db.m_nCurDrawMode, 0);
+  EXPECT_EQ(db.m_nCurMaterial, 0);
+
+  // A preset: the material shades it, so no colour and no colour material.
+  JSolid gold(P(0, 0), P(1, 0), P(0, 1));
+  gold.SetDatabase(&db);
+  gold.m_nMaterial = JMaterial::GOLD;
+  gold.Render(P(0, 0), box, 0, 0);
+  list = renderer.ListCalls(gold.m_nDisplayList);
+  ASSERT_NE(list, nullptr);
+  EXPECT_FALSE(Enables(*list, JRenderer::ColorMaterial));
+  EXPECT_TRUE(std::none_of(list->begin(), list->end(), [](const JRecordRenderer::Call& c) {
+    return c.kind == JRecordRenderer::Call::Color;
+  }));
+  EXPECT_EQ(db.m_nCurMaterial, JMaterial::GOLD);
   EXPECT_EQ(db.m_nCurDrawMode, -1);
-  s.SetDatabase(nullptr);
+
+  // A named material replaces the remembered preset; its alpha below 1 makes the solid
+  // see-through (each face once), also for a second solid that finds it remembered.
+  for (int round = 0; round < 2; ++round) {
+    JSolid s(P(0, 0), P(1, 0), P(0, 1));
+    s.SetDatabase(&db);
+    s.m_sMaterial = "glass";
+    s.Render(P(0, 0), box, 0, 0);
+    list = renderer.ListCalls(s.m_nDisplayList);
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(CountBegins(*list, JRenderer::Polygon), 1) << "round " << round;
+    EXPECT_EQ(db.m_sCurMaterial, "glass");
+    EXPECT_EQ(db.m_nCurMaterial, -1);
+    s.SetDatabase(nullptr);
+  }
+  // A name the database does not know draws in plain colour.
+  JSolid unknown(P(0, 0), P(1, 0), P(0, 1));
+  unknown.SetDatabase(&db);
+  unknown.m_sMaterial = "nothing";
+  unknown.m_nColor = 2;
+  unknown.Render(P(0, 0), box, 0, 0);
+  EXPECT_EQ(db.m_nCurDrawMode, 0);
+  EXPECT_TRUE(db.m_sCurMaterial.empty());
+  EXPECT_EQ(CountBegins(*renderer.ListCalls(unknown.m_nDisplayList), JRenderer::Polygon), 2);
+  for (JSolid* s : {&plain, &gold, &unknown}) s->SetDatabase(nullptr);
 }
 
 TEST(Solid, RegistersAndClones) {
