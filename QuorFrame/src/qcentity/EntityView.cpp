@@ -18,7 +18,11 @@
 
 namespace {
 
-std::string PointText(const JPoint3d& p) { return p.GetDataToString(",", 0, std::string()); }
+// Each coordinate as the number text answers use, so a value that rounds to zero from
+// below is written "0", not "-0".
+std::string PointText(const JPoint3d& p) {
+  return qcfunc::Num(p.x) + "," + qcfunc::Num(p.y) + "," + qcfunc::Num(p.z);
+}
 
 JBoundingBox CommonBox(const std::string& ids) {
   JBoundingBox box;

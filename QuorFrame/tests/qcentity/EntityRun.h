@@ -47,6 +47,8 @@ class EntityRun : public ::testing::Test {
   // Runs the lines as the current action of the script; the output starts with the
   // seeded entities. Printed lines land in lines.
   int Run(std::vector<std::string> code) {
+    // Marks at both ends keep leading and trailing empty lines in the printed text.
+    code.insert(code.begin(), "print('<')");
     code.insert(code.begin(), kPrelude);
     code.push_back("print('.')");
     JAction act;
@@ -63,6 +65,7 @@ class EntityRun : public ::testing::Test {
     std::istringstream in(out.m_sError);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     if (!lines.empty() && lines.back() == ".") lines.pop_back();
+    if (!lines.empty() && lines.front() == "<") lines.erase(lines.begin());
     return ok;
   }
 
