@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "QuorFrame/CRunningScript.h"
@@ -64,9 +65,15 @@ void Transform(JDatabase& db, Op op, const std::vector<std::string>& f, const st
       if (!clone) continue;
       e = clone.get();
     }
-    // A host platform's entity passes the command on through its operation text.
-    const std::string saved = e->m_sPlatformData;
-    e->m_sPlatformData = line;
+    // A host platform's entity passes the command on through its operation text. Only
+    // such an entity reads it: copying a long command line into every entity of a long id
+    // list would cost the line's length per entity.
+    const bool hosted = !e->m_sPlatform.empty();
+    std::string saved;
+    if (hosted) {
+      saved = std::move(e->m_sPlatformData);
+      e->m_sPlatformData = line;
+    }
     switch (op) {
       case Op::kMove:
       case Op::kCopy: {
@@ -117,7 +124,7 @@ void Transform(JDatabase& db, Op op, const std::vector<std::string>& f, const st
         break;
       }
     }
-    e->m_sPlatformData = saved;
+    if (hosted) e->m_sPlatformData = std::move(saved);
     if (copy) db.AddImgToDb(clone.release());
   }
 }
