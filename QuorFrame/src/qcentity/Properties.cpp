@@ -49,47 +49,81 @@ JScript* RunScript() {
 
 std::string FontField(const JFont& f, FontProp p) {
   switch (p) {
-    case FontProp::kHeight: return qcfunc::Num(f.Height);
-    case FontProp::kFactor: return qcfunc::Num(f.WidthFactor);
-    case FontProp::kFont: return f.FontName;
-    case FontProp::kBigFont: return f.BigFontName;
-    case FontProp::kStyle: return f.StyleName;
-    case FontProp::kNone: break;
+    case FontProp::kHeight:
+      return qcfunc::Num(f.Height);
+    case FontProp::kFactor:
+      return qcfunc::Num(f.WidthFactor);
+    case FontProp::kFont:
+      return f.FontName;
+    case FontProp::kBigFont:
+      return f.BigFontName;
+    case FontProp::kStyle:
+      return f.StyleName;
+    case FontProp::kNone:
+      break;
   }
   return std::string();
 }
 
 std::string LayerField(const JLayer& l, LayerProp p) {
   switch (p) {
-    case LayerProp::kName: return l.Name;
-    case LayerProp::kColor: return qcfunc::Num(l.Color);
-    case LayerProp::kLineType: return l.LineType;
-    case LayerProp::kLineFile: return l.LineFile;
-    case LayerProp::kLineView: return l.LineView;
-    case LayerProp::kNone: break;
+    case LayerProp::kName:
+      return l.Name;
+    case LayerProp::kColor:
+      return qcfunc::Num(l.Color);
+    case LayerProp::kLineType:
+      return l.LineType;
+    case LayerProp::kLineFile:
+      return l.LineFile;
+    case LayerProp::kLineView:
+      return l.LineView;
+    case LayerProp::kNone:
+      break;
   }
   return std::string();
 }
 
 void SetFontField(JFont& f, FontProp p, const std::string& v) {
   switch (p) {
-    case FontProp::kHeight: f.Height = qcfunc::ReadNum(v); break;
-    case FontProp::kFactor: f.WidthFactor = qcfunc::ReadNum(v); break;
-    case FontProp::kFont: f.FontName = v; break;
-    case FontProp::kBigFont: f.BigFontName = v; break;
-    case FontProp::kStyle: f.StyleName = v; break;
-    case FontProp::kNone: break;
+    case FontProp::kHeight:
+      f.Height = qcfunc::ReadNum(v);
+      break;
+    case FontProp::kFactor:
+      f.WidthFactor = qcfunc::ReadNum(v);
+      break;
+    case FontProp::kFont:
+      f.FontName = v;
+      break;
+    case FontProp::kBigFont:
+      f.BigFontName = v;
+      break;
+    case FontProp::kStyle:
+      f.StyleName = v;
+      break;
+    case FontProp::kNone:
+      break;
   }
 }
 
 void SetLayerField(JLayer& l, LayerProp p, const std::string& v) {
   switch (p) {
-    case LayerProp::kName: l.Name = v; break;
-    case LayerProp::kColor: l.Color = qcfunc::ReadInt(v); break;
-    case LayerProp::kLineType: l.LineType = v; break;
-    case LayerProp::kLineFile: l.LineFile = v; break;
-    case LayerProp::kLineView: l.LineView = v; break;
-    case LayerProp::kNone: break;
+    case LayerProp::kName:
+      l.Name = v;
+      break;
+    case LayerProp::kColor:
+      l.Color = qcfunc::ReadInt(v);
+      break;
+    case LayerProp::kLineType:
+      l.LineType = v;
+      break;
+    case LayerProp::kLineFile:
+      l.LineFile = v;
+      break;
+    case LayerProp::kLineView:
+      l.LineView = v;
+      break;
+    case LayerProp::kNone:
+      break;
   }
 }
 

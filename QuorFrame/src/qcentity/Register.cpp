@@ -1,4 +1,5 @@
-// Registration of the script functions on entity command text, drawing properties, entity update, extended data, progress and time.
+// Registration of the script functions on entity command text, drawing properties, entity update,
+// extended data, progress and time.
 #include "QuorFrame/CRunJImage.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 

@@ -62,7 +62,8 @@ TEST(EntityCommandTest, RotateTurnsEveryKindCounterClockwiseByTheSameAngle) {
     ASSERT_EQ(CRunJImage::OutPutToImage(db, c.text), 1) << c.text;
     const std::vector<JPoint3d> pts = FirstPoints(db);
     const char* kinds[] = {"line", "polyline", "solid"};
-    for (int i = 0; i < 3; ++i) ExpectPoint(pts[i], c.x, c.y, c.z, std::string(c.text) + " " + kinds[i]);
+    for (int i = 0; i < 3; ++i)
+      ExpectPoint(pts[i], c.x, c.y, c.z, std::string(c.text) + " " + kinds[i]);
   }
 }
 
@@ -117,7 +118,8 @@ TEST(EntityCommandTest, GetEntDropsOnlyTheFinalSeparator) {
       {"GETENT=|=-1=|=XDATA", ""},
       {"GETENT=|=1", ""},
   };
-  for (const Case& c : cases) EXPECT_EQ(CRunJImage::OutPutFromImage(c.text, db), c.answer) << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(CRunJImage::OutPutFromImage(c.text, db), c.answer) << c.text;
   // An answer's id runs fed back name the same entities.
   std::vector<std::string> parts;
   CStringOpr::SpliteStrToAry(CRunJImage::OutPutFromImage("GETENT=|=0-2=|=XDATA", db), "=|=", parts);
@@ -165,14 +167,24 @@ TEST(EntityCommandTest, DeleteHandsTheCommandToTheEntitysPlatform) {
   EXPECT_EQ(g_seen[0], "DELENT,1,DELENT=|=1");
   EXPECT_EQ(db.OpenId(1)->m_sPlatformData, "kept");
   EXPECT_EQ(db.OpenId(1)->m_bErase, 1);
+  // A transform reaches the platform with the whole command line, then the entity's own
+  // operation text is back.
+  g_seen.clear();
+  auto* hosted = new JImage();
+  hosted->m_sPlatform = "TST";
+  hosted->m_sPlatformData = "own";
+  db.AddImgToDb(hosted);
+  const std::string move = "MOVEENT=|=0-2=|=0,0,0=|=1,0,0";
+  EXPECT_EQ(CRunJImage::OutPutToImage(db, move), 1);
+  EXPECT_EQ(g_seen, (std::vector<std::string>{",," + move}));
+  EXPECT_EQ(hosted->m_sPlatformData, "own");
 }
 
 class EntityCommandRun : public qcentitytest::EntityRun {};
 
 TEST_F(EntityCommandRun, ScriptPassesAnAnswerStraightBack) {
   for (int i = 0; i < 4; ++i) Seed(new JLine(JPoint3d(i, 0, 0), JPoint3d(i, 1, 0), "0"));
-  ASSERT_EQ(Run({"outputimage('SETENT=|=0-3=|=XDATA=|=v')",
-                 "local ids = '1-3'",
+  ASSERT_EQ(Run({"outputimage('SETENT=|=0-3=|=XDATA=|=v')", "local ids = '1-3'",
                  "outputimage('MOVEENT=|=' .. ids .. '=|=0,0,0=|=0,0,5')",
                  "print(joutputreturn('GETENT=|=' .. ids .. '=|=xdata'))",
                  "outputimage('COPYENT=|=0=|=0,0=|=0,5')"}),

@@ -15,7 +15,9 @@ namespace {
 // Stands for the window library's preview: a view database and the calls it received.
 JDatabase* g_viewDb = nullptr;
 std::vector<std::string> g_calls;
-void PreviewViewDb() { static_cast<PreviewRequest*>(STDGlobeInfo()->GetObject())->viewDb = g_viewDb; }
+void PreviewViewDb() {
+  static_cast<PreviewRequest*>(STDGlobeInfo()->GetObject())->viewDb = g_viewDb;
+}
 // "QC_TestProgressState": the run's progress mode and window switch.
 void ProgressState() {
   STDGlobeInfo()->SetResult(std::to_string(RunningScript()->m_nProgressMode));
@@ -23,7 +25,8 @@ void ProgressState() {
 }
 void PreviewRefresh() { g_calls.push_back("refresh"); }
 void PreviewZoom() {
-  g_calls.push_back("zoom " + STDGlobeInfo()->GetParameter(0) + " " + STDGlobeInfo()->GetParameter(1));
+  g_calls.push_back("zoom " + STDGlobeInfo()->GetParameter(0) + " " +
+                    STDGlobeInfo()->GetParameter(1));
 }
 
 class EntityViewRun : public qcentitytest::EntityRun {
@@ -74,19 +77,19 @@ TEST_F(EntityViewRun, BoxAndFaceCountOverAnIdList) {
   EXPECT_EQ(out.m_db.OpenId(2)->GetFaceCount(), 2);
   int faces = 0;  // every entity's own count, whatever lines answer
   for (int id = 0; id < 3; ++id) faces += out.m_db.OpenId(id)->GetFaceCount();
-  EXPECT_EQ(lines, (std::vector<std::string>{"0,0,0|10,5,0", "100,100,1|101,102,3",
-                                             "0,0,0|101,102,3", "0,0,0|0,0,0",
-                                             std::to_string(faces), "3", "0", "0"}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"0,0,0|10,5,0", "100,100,1|101,102,3", "0,0,0|101,102,3",
+                                      "0,0,0|0,0,0", std::to_string(faces), "3", "0", "0"}));
 }
 
 TEST_F(EntityViewRun, UpdateKeepsOneCopyPerEntityAndSwitchesProgressOff) {
   Seed(new JLine(JPoint3d(0, 0, 0), JPoint3d(1, 0, 0), "0"));
   Seed(new JLine(JPoint3d(0, 0, 0), JPoint3d(2, 0, 0), "0"));
-  ASSERT_EQ(RunWithPreview({"qc('AcadUpdateEnt', '0:1:9')", "outputimage('MOVEENT=|=0=|=0,0,0=|=0,3,0')",
-                            "qc('AcadUpdateEnt', '0')", "qc('AcadSetViewRect', '10,10,0', '0,0,0')",
-                            "qc('AcadSetView', '1')",
-                            "state = table.concat({qc('TestProgressState')}, '|')",
-                            "assert(state == '-1|0', state)"}),
+  ASSERT_EQ(RunWithPreview(
+                {"qc('AcadUpdateEnt', '0:1:9')", "outputimage('MOVEENT=|=0=|=0,0,0=|=0,3,0')",
+                 "qc('AcadUpdateEnt', '0')", "qc('AcadSetViewRect', '10,10,0', '0,0,0')",
+                 "qc('AcadSetView', '1')", "state = table.concat({qc('TestProgressState')}, '|')",
+                 "assert(state == '-1|0', state)"}),
             1);
   ASSERT_EQ(view.m_ImageArray.GetSize(), 3);
   EXPECT_EQ(view.OpenId(0)->m_bErase, 1);  // the first copy of entity 0, retired

@@ -48,10 +48,11 @@ TEST_F(PropertyRun, ScriptStylesWinAndNamesMatchTheSameWayBothWays) {
 
 TEST_F(PropertyRun, LayerWritesReachTheScriptsLayersAndTheOutputType) {
   script.m_layers.push_back(JLayer("L1", "OWN", 4, "CONTINUOUS", "a.lin"));
-  ASSERT_EQ(Run({"qc('SetProperty', 'L1', 'color', '6')", "qc('SetProperty', 'L1', 'LtFile', 'b.lin')",
-                 "show(qc('GetProperty', 'L1', 'Color'), qc('GetProperty', 'L1', 'LtFile'))",
-                 "qc('SetProperty', '<sys>', '<outType>', '2')"}),
-            1);
+  ASSERT_EQ(
+      Run({"qc('SetProperty', 'L1', 'color', '6')", "qc('SetProperty', 'L1', 'LtFile', 'b.lin')",
+           "show(qc('GetProperty', 'L1', 'Color'), qc('GetProperty', 'L1', 'LtFile'))",
+           "qc('SetProperty', '<sys>', '<outType>', '2')"}),
+      1);
   EXPECT_EQ(lines, (std::vector<std::string>{"6|b.lin"}));
   EXPECT_EQ(script.m_actions[static_cast<std::size_t>(script.m_nCurAction)].m_nKind, 2);
 }
@@ -62,11 +63,12 @@ TEST_F(PropertyRun, TrueTypeScaleIsStoredAndZeroBecomesOne) {
                  "show(qc('GetProperty', 'TrueType', 'System'))",
                  "qc('SetProperty', 'TrueType', 'Sys', '0')",
                  "show(qc('GetProperty', 'truetype', 'sys'))",
-                 "show(tostring(qc('GetProperty', 'SoftName', 'Sys') ~= ''), qc('GetProperty', 'Other', 'Sys'))"}),
+                 "show(tostring(qc('GetProperty', 'SoftName', 'Sys') ~= ''), qc('GetProperty', "
+                 "'Other', 'Sys'))"}),
             1);
   EXPECT_EQ(lines, (std::vector<std::string>{"2.5", "1", "true|"}));
-  EXPECT_DOUBLE_EQ(CDataFile(STDGlobeInfo()->GetCfgsFile()).GetData("FKEY_BASE_CFG",
-                                                                     "DWG_PREVIEW_TRUETYPE", 9.0),
+  EXPECT_DOUBLE_EQ(CDataFile(STDGlobeInfo()->GetCfgsFile())
+                       .GetData("FKEY_BASE_CFG", "DWG_PREVIEW_TRUETYPE", 9.0),
                    1.0);
   STDGlobeInfo()->m_dTrueTypeScale = saved;
 }
