@@ -19,11 +19,12 @@ class CTriangle;
 class QUORFRAME_EXPORT CRunJImage {
  public:
   // Executes one command text on the database: an entity text is created and appended;
-  // "MOVEENT", "COPYENT", "SCALEENT", "MIRRORENT", "ROTATEENT" transform the entities
-  // whose ids are listed (":"-separated). 1 when executed, 0 when refused.
+  // "MOVEENT", "COPYENT", "SCALEENT", "MIRRORENT", "ROTATEENT", "DELENT", "SETENT" act on
+  // the entities whose ids are listed (":"-separated, "a-b" runs), "dimScale" adds a
+  // dimension scale. 1 when executed, 0 when refused.
   static int OutPutToImage(JDatabase& db, const std::string& sText);
-  // The text the entities named by the command text give: "GETENT=|=ids" answers their
-  // entity texts, one a line. Empty when nothing matches.
+  // "GETENT=|=ids=|=key": the key's value of each listed entity, joined by "=|=". Empty
+  // for any other text.
   static std::string OutPutFromImage(const std::string& sText, JDatabase& db);
 
   // Registry function: the run state's cancel request becomes 1 for a non-zero
@@ -166,6 +167,29 @@ class QUORFRAME_EXPORT CRunJImage {
   // Registers the functions of this section and appends their names to names
   // (called by init; close removes them).
   static void InitEntityDataFunctions(std::vector<std::string>& names);
+
+  // Drawing properties: text styles, layers, suite-wide settings, the action's output type.
+  static void JsGetProperty();
+  static void JsSetProperty();
+  // Entities of the output measured and shown in the run's 3-D preview.
+  static void UpdateEnt();
+  static void getBox();
+  static void FaceCount();
+  static void SetView();
+  static void SetViewRect();
+  static void RadiEnt();
+  // Extended data and named records of entities.
+  static void EntityGetXData();
+  static void EntitySetXData();
+  static void EntityGetXRecord();
+  static void EntitySetXRecord();
+  // The run's progress window, time, pinyin, text splitting and pause.
+  static void Progress();
+  static void Time();
+  static void CurTime();
+  static void PinYin();
+  static void SpliteStringByType();
+  static void JsSleep();
 
   // ======== end of entity command text and the rest of its section ========
 

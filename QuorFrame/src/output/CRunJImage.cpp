@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "QuorFrame/CRunningScript.h"
@@ -17,14 +18,14 @@
 #include "QuorView/JMatrix.h"
 #include "QuorView/JPoint3d.h"
 #include "QuorView/JVector.h"
-#include "platform/NumText.h"
+#include "qcfunc/QcFuncUtil.h"
 
 namespace {
 
 const char* const kSep = "=|=";
 
-int ReadInt(const std::string& s) { return static_cast<int>(std::strtol(s.c_str(), nullptr, 10)); }
-double ReadNum(const std::string& s) { return plat::CStrtod(s.c_str(), nullptr); }
+int ReadInt(const std::string& s) { return qcfunc::ReadInt(s); }
+double ReadNum(const std::string& s) { return qcfunc::ReadNum(s); }
 
 JPoint3d ReadPoint(const std::string& s) {
   JPoint3d p(0, 0, 0);
@@ -35,20 +36,17 @@ JPoint3d ReadPoint(const std::string& s) {
 // Ids joined by ":", runs "a-b" expanded; empty or junk pieces name no entity.
 std::vector<int> ReadIds(const std::string& s) { return quor::ReadIdList(s); }
 
-// Binds a block reference without a name to the definition its number names.
+// Binds a block reference without a name to the definition its number names. An entity's
+// id is its index in the list, so the definition is found directly rather than by a scan
+// of the whole drawing per reference.
 void BindBlock(JDatabase& db, JImage* img) {
   if (img->IsA() != "BLOCK") return;
   auto* ref = static_cast<JBlock*>(img);
   if (!ref->m_sBlockName.empty()) return;
-  for (int id = db.m_ImageArray.GetSize() - 1; id >= 0; --id) {
-    JImage* e = db.OpenId(id);
-    if (!e || e->IsA() != "DEFBLOCK") continue;
-    auto* def = static_cast<JBlockTable*>(e);
-    if (!def->m_sBlockName.empty() && e->m_nId == ref->m_nRefId) {
-      ref->m_sBlockName = def->m_sBlockName;
-      return;
-    }
-  }
+  JImage* e = db.OpenId(ref->m_nRefId);
+  if (!e || e->IsA() != "DEFBLOCK" || e->m_nId != ref->m_nRefId) return;
+  auto* def = static_cast<JBlockTable*>(e);
+  if (!def->m_sBlockName.empty()) ref->m_sBlockName = def->m_sBlockName;
 }
 
 enum class Op { kMove, kCopy, kMirror, kRotate, kScale };
@@ -67,9 +65,15 @@ void Transform(JDatabase& db, Op op, const std::vector<std::string>& f, const st
       if (!clone) continue;
       e = clone.get();
     }
-    // A host platform's entity passes the command on through its operation text.
-    const std::string saved = e->m_sPlatformData;
-    e->m_sPlatformData = line;
+    // A host platform's entity passes the command on through its operation text. Only
+    // such an entity reads it: copying a long command line into every entity of a long id
+    // list would cost the line's length per entity.
+    const bool hosted = !e->m_sPlatform.empty();
+    std::string saved;
+    if (hosted) {
+      saved = std::move(e->m_sPlatformData);
+      e->m_sPlatformData = line;
+    }
     switch (op) {
       case Op::kMove:
       case Op::kCopy: {
@@ -89,9 +93,9 @@ void Transform(JDatabase& db, Op op, const std::vector<std::string>& f, const st
         const JPoint3d base = ReadPoint(f[2]);
         JMatrix rot;
         if (f[3].find(',') == std::string::npos) {
-          double a = ReadNum(f[3]);
-          if (e->IsA() != "SOLID") a = -a;
-          rot.Rotating(JVector(ReadPoint(f[4])), a);
+          // Counter-clockwise about the axis for every kind of entity: all of them carry
+          // their points through the same matrix.
+          rot.Rotating(JVector(ReadPoint(f[4])), ReadNum(f[3]));
         } else {
           rot.Rotating(JVector(ReadPoint(f[3])), JVector(ReadPoint(f[4])));
         }
@@ -120,7 +124,7 @@ void Transform(JDatabase& db, Op op, const std::vector<std::string>& f, const st
         break;
       }
     }
-    e->m_sPlatformData = saved;
+    if (hosted) e->m_sPlatformData = std::move(saved);
     if (copy) db.AddImgToDb(clone.release());
   }
 }
@@ -213,12 +217,15 @@ std::string CRunJImage::OutPutFromImage(const std::string& sText, JDatabase& db)
     if (value.size() < 3 || value.compare(value.size() - 3, 3, kSep) != 0) value += kSep;
     answer += value;
   }
-  while (!answer.empty() && (answer.back() == '=' || answer.back() == '|')) answer.pop_back();
+  // Only the final separator goes: values that end in "=" or "|", and empty last values,
+  // stay as they are so the answer lines up with the id list.
+  if (answer.size() >= 3 && answer.compare(answer.size() - 3, 3, kSep) == 0)
+    answer.resize(answer.size() - 3);
   return answer;
 }
 
 void CRunJImage::Cancel() {
   const std::string p0 = STDGlobeInfo()->GetParameter(0);
-  RunningScript()->m_bCancelled = std::strtol(p0.c_str(), nullptr, 10) != 0 ? 1 : 0;
+  RunningScript()->m_bCancelled = qcfunc::ReadInt(p0) != 0 ? 1 : 0;
   STDGlobeInfo()->SetResult("1");
 }

@@ -1,4 +1,41 @@
-// Registration of the script functions on entity command text, drawing properties, entity update, extended data, progress and time.
+// Registration of the script functions on entity command text, drawing properties, entity update,
+// extended data, progress and time.
 #include "QuorFrame/CRunJImage.h"
+#include "QuorStd/CSTDGlobeInfo.h"
 
-void CRunJImage::InitEntityDataFunctions(std::vector<std::string>& names) { (void)names; }
+namespace {
+
+struct Entry {
+  const char* name;
+  void (*handler)();
+};
+
+const Entry kEntries[] = {
+    {"QC_Time", &CRunJImage::Time},
+    {"QC_CurTime", &CRunJImage::CurTime},
+    {"QC_JsSleep", &CRunJImage::JsSleep},
+    {"QC_PinYin", &CRunJImage::PinYin},
+    {"QC_SpliteStringByType", &CRunJImage::SpliteStringByType},
+    {"QC_GetProperty", &CRunJImage::JsGetProperty},
+    {"QC_SetProperty", &CRunJImage::JsSetProperty},
+    {"QC_Progress", &CRunJImage::Progress},
+    {"QC_GetXData", &CRunJImage::EntityGetXData},
+    {"QC_SetXData", &CRunJImage::EntitySetXData},
+    {"QC_GetXRecord", &CRunJImage::EntityGetXRecord},
+    {"QC_SetXRecord", &CRunJImage::EntitySetXRecord},
+    {"QC_AcadUpdateEnt", &CRunJImage::UpdateEnt},
+    {"QC_getBoundingBox", &CRunJImage::getBox},
+    {"QC_getFaceCount", &CRunJImage::FaceCount},
+    {"QC_AcadSetView", &CRunJImage::SetView},
+    {"QC_AcadSetViewRect", &CRunJImage::SetViewRect},
+    {"QC_AcadRadiEnt", &CRunJImage::RadiEnt},
+};
+
+}  // namespace
+
+void CRunJImage::InitEntityDataFunctions(std::vector<std::string>& names) {
+  for (const Entry& e : kEntries) {
+    STDGlobeInfo()->AddFunction(e.name, e.handler, 0);
+    names.emplace_back(e.name);
+  }
+}

@@ -70,13 +70,13 @@ TEST(CRunJImageTest, MirrorAndDeleteSetTheEraseFlag) {
   EXPECT_EQ(db.OpenId(0)->m_bErase, 1);
 }
 
-TEST(CRunJImageTest, RotateTurnsOtherEntitiesTheOtherWayThanSolids) {
+TEST(CRunJImageTest, RotateTurnsCounterClockwise) {
   JDatabase db;
   db.AddImgToDb(new JLine(JPoint3d(1, 0, 0), JPoint3d(2, 0, 0), "0"));
   EXPECT_EQ(CRunJImage::OutPutToImage(db, "ROTATEENT=|=0=|=0,0,0=|=1.5707963267948966=|=0,0,1"), 1);
-  // A line turns by -90 degrees: (1,0) goes to (0,-1).
+  // A line turns by +90 degrees: (1,0) goes to (0,1).
   EXPECT_NEAR(LineAt(db, 0)->m_StartPoint.x, 0, 1e-9);
-  EXPECT_NEAR(LineAt(db, 0)->m_StartPoint.y, -1, 1e-9);
+  EXPECT_NEAR(LineAt(db, 0)->m_StartPoint.y, 1, 1e-9);
   // By directions: x onto y about (5,5,0).
   JDatabase db2;
   db2.AddImgToDb(new JLine(JPoint3d(6, 5, 0), JPoint3d(7, 5, 0), "0"));
