@@ -79,8 +79,15 @@ QUOR_FUZZ_SEEDS() {
   quorfuzz::Seed("our.emf", std::string(emf.begin(), emf.end()));
   CMetaFile mf;
   const std::string wmf = SampleWmf(true);
-  if (mf.Read(reinterpret_cast<const std::uint8_t*>(wmf.data()), wmf.size()))
-    quorfuzz::Seed("picture.rec", quorfuzz::Stored([&](plat::CArchive& ar) { mf.ESerialize(ar); }));
+  if (mf.Read(reinterpret_cast<const std::uint8_t*>(wmf.data()), wmf.size())) {
+    plat::CMemFile file;
+    {
+      plat::CArchive ar(&file, plat::CArchive::store);
+      mf.ESerialize(ar);
+      ar.Close();
+    }
+    quorfuzz::Seed("picture.rec", file.ToString());
+  }
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {

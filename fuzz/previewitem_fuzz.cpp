@@ -50,7 +50,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   ImageSetupArray list;
   list.ReadFile(quorfuzz::InputFile(data, size, "input.qim"));
 
-  static ImageSetup held = Sample();
+  static const ImageSetup pristine = Sample();
+  static ImageSetup held = pristine;
   static const std::string before = Store(held);
   int read = 0;
   try {
@@ -69,6 +70,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   plat::CMemFile file(again.data(), again.size());
   plat::CArchive ar(&file, plat::CArchive::load);
   if (back.ESerialize(ar, 0) != 1) std::abort();  // what was read must write back readable
-  held = Sample();
+  held = pristine;
   return 0;
 }

@@ -22,6 +22,7 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 constexpr std::size_t kMaxObjects = 65535;
 constexpr std::size_t kMaxSavedStates = 1024;
+constexpr double kMaxGlyph = 4096;
 
 std::uint32_t U32(const std::uint8_t* p) {
   return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 |
@@ -215,13 +216,16 @@ class Player {
   // Sends the state to the device after a change of objects or of the mapping.
   void Apply() {
     if (!dc_) return;
+    // A pen wider than the picture paints all of it anyway, and a glyph larger than
+    // kMaxGlyph only costs time: a damaged file must not ask for either.
+    const double side = std::max({1.0, std::fabs(target_.Width()), std::fabs(target_.Height())});
     plat::DrawPen pen = st_.pen;
-    pen.width = pen.width > 0 ? pen.width * ScaleX() : 0;
+    pen.width = pen.width > 0 ? std::min(pen.width * ScaleX(), side) : 0;
     dc_->SelectPen(pen);
     dc_->SelectBrush(st_.brush);
     plat::DrawFont font = st_.font;
-    font.height = font.height * ScaleY();
-    font.width = font.width * ScaleX();
+    font.height = std::clamp(font.height * ScaleY(), -kMaxGlyph, kMaxGlyph);
+    font.width = std::min(font.width * ScaleX(), kMaxGlyph);
     if (Flipped()) font.escapement = -font.escapement;
     dc_->SelectFont(font);
     dc_->SetTextColor(st_.textColor);
@@ -630,7 +634,7 @@ Obj EmfFont(Params& p) {
   Obj o;
   o.kind = ObjKind::Font;
   o.font.height = p.i32(4);
-  o.font.width = std::abs(p.i32(8));
+  o.font.width = std::fabs(double(p.i32(8)));
   o.font.escapement = p.i32(12);
   o.font.weight = p.i32(20);
   o.font.italic = p.u8(24) != 0;
@@ -684,7 +688,7 @@ void PlayEmfRecord(Player& pl, std::uint32_t type, Params& p) {
       Obj o;
       o.kind = ObjKind::Pen;
       o.pen.style = PenStyleOf(p.u32(4));
-      o.pen.width = std::abs(p.i32(8));
+      o.pen.width = std::fabs(double(p.i32(8)));
       o.pen.color = p.u32(16) & 0xFFFFFF;
       if (p.ok()) pl.Store(p.u32(0), o);
       break;
