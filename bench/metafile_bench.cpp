@@ -16,7 +16,8 @@ namespace {
 std::vector<std::uint8_t> ManyLines(int count) {
   CEmfDC dc;
   for (int i = 0; i < count; ++i) {
-    dc.SelectPen({static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFF, 0, plat::PenStyle::Solid});
+    dc.SelectPen(
+        {static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFF, 0, plat::PenStyle::Solid});
     const double a = i * 0.001;
     dc.Polyline({{512 + 500 * std::cos(a), 512 + 500 * std::sin(a)},
                  {512 + 250 * std::cos(a * 3), 512 + 250 * std::sin(a * 3)},
@@ -35,15 +36,29 @@ std::vector<std::uint8_t> ManyWmfLines(int count) {
     p16(static_cast<int>(v & 0xFFFF));
     p16(static_cast<int>(v >> 16));
   };
-  p16(1); p16(9); p16(0x0300);
+  p16(1);
+  p16(9);
+  p16(0x0300);
   p32(0);  // size, patched below
-  p16(0); p32(8); p16(0);
-  p32(5); p16(0x020C); p16(1024); p16(1024);
+  p16(0);
+  p32(8);
+  p16(0);
+  p32(5);
+  p16(0x020C);
+  p16(1024);
+  p16(1024);
   for (int i = 0; i < count; ++i) {
-    p32(5); p16(0x0214); p16(i % 1024); p16(0);
-    p32(5); p16(0x0213); p16(1023 - i % 1024); p16(1023);
+    p32(5);
+    p16(0x0214);
+    p16(i % 1024);
+    p16(0);
+    p32(5);
+    p16(0x0213);
+    p16(1023 - i % 1024);
+    p16(1023);
   }
-  p32(3); p16(0);
+  p32(3);
+  p16(0);
   const std::uint32_t words = static_cast<std::uint32_t>(r.size() / 2);
   for (int i = 0; i < 4; ++i) r[6 + i] = static_cast<std::uint8_t>(words >> (8 * i));
   return r;

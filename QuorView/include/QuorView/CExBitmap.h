@@ -7,12 +7,11 @@
 // Failures answer false (or an empty size) and leave the picture as it was; the reason
 // is the thread's last-error code (CDibData::GetLastError): 6 no picture, 87 bad
 // parameter.
+#include <QImage>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-#include <QImage>
 
 #include "QuorView/QuorViewExport.h"
 
@@ -63,6 +62,10 @@ class QUORVIEW_EXPORT CExBitmap {
   bool CopyBitmap(const QImage& source, bool stretch, int x, int y, int sx = 0, int sy = 0);
   // Copies a source rectangle into a rectangle of this picture (stretched when sizes differ).
   bool CopyBitmap(const QImage& source, const ExRect& from, const ExRect& to);
+
+  // The pointer forms; a null source is a bad parameter.
+  bool CopyBitmap(const QImage* source, bool stretch, int x, int y, int sx = 0, int sy = 0);
+  bool CopyBitmap(const QImage* source, const ExRect& from, const ExRect& to);
 
   virtual bool StretchBitmap(int width, int height);
   // Grows (or crops, negative) at the right and bottom; new area gets fill (0x00BBGGRR).

@@ -18,10 +18,17 @@ class CDC;
 // Where the picture's own size goes inside the rectangle: 1–9 top/middle/bottom ×
 // left/centre/right, 10 stretched over it, 11 as large as fits with its aspect.
 enum METAALIGNMENT : int {
-  MA_TOPLEFT = 1, MA_TOPCENTER, MA_TOPRIGHT,
-  MA_MIDDLELEFT, MA_MIDDLECENTER, MA_MIDDLERIGHT,
-  MA_BOTTOMLEFT, MA_BOTTOMCENTER, MA_BOTTOMRIGHT,
-  MA_STRETCH, MA_FIT,
+  MA_TOPLEFT = 1,
+  MA_TOPCENTER,
+  MA_TOPRIGHT,
+  MA_MIDDLELEFT,
+  MA_MIDDLECENTER,
+  MA_MIDDLERIGHT,
+  MA_BOTTOMLEFT,
+  MA_BOTTOMCENTER,
+  MA_BOTTOMRIGHT,
+  MA_STRETCH,
+  MA_FIT,
 };
 
 // A device rectangle with exclusive right and bottom, as GDI's.

@@ -10,11 +10,27 @@
 namespace {
 
 enum : std::uint32_t {
-  EMR_HEADER = 1, EMR_POLYGON = 3, EMR_POLYLINE = 4, EMR_EOF = 14, EMR_SETBKMODE = 18,
-  EMR_SETTEXTALIGN = 22, EMR_SETTEXTCOLOR = 24, EMR_INTERSECTCLIPRECT = 30, EMR_SAVEDC = 33,
-  EMR_RESTOREDC = 34, EMR_SELECTOBJECT = 37, EMR_CREATEPEN = 38, EMR_CREATEBRUSHINDIRECT = 39,
-  EMR_DELETEOBJECT = 40, EMR_ELLIPSE = 42, EMR_RECTANGLE = 43, EMR_LINETO = 54, EMR_MOVETOEX = 27,
-  EMR_EXTSELECTCLIPRGN = 75, EMR_STRETCHDIBITS = 81, EMR_EXTCREATEFONTINDIRECTW = 82,
+  EMR_HEADER = 1,
+  EMR_POLYGON = 3,
+  EMR_POLYLINE = 4,
+  EMR_EOF = 14,
+  EMR_SETBKMODE = 18,
+  EMR_SETTEXTALIGN = 22,
+  EMR_SETTEXTCOLOR = 24,
+  EMR_INTERSECTCLIPRECT = 30,
+  EMR_SAVEDC = 33,
+  EMR_RESTOREDC = 34,
+  EMR_SELECTOBJECT = 37,
+  EMR_CREATEPEN = 38,
+  EMR_CREATEBRUSHINDIRECT = 39,
+  EMR_DELETEOBJECT = 40,
+  EMR_ELLIPSE = 42,
+  EMR_RECTANGLE = 43,
+  EMR_LINETO = 54,
+  EMR_MOVETOEX = 27,
+  EMR_EXTSELECTCLIPRGN = 75,
+  EMR_STRETCHDIBITS = 81,
+  EMR_EXTCREATEFONTINDIRECTW = 82,
   EMR_EXTTEXTOUTW = 84,
 };
 constexpr std::uint32_t kNullBrush = 0x80000005, kNullPen = 0x80000008;
@@ -103,9 +119,17 @@ void CEmfDC::SyncPen() {
     Record(EMR_CREATEPEN, p);
     sel = penHandle_;
   }
-  Record(EMR_SELECTOBJECT, [&] { std::vector<std::uint8_t> p; Put32(p, sel); return p; }());
+  Record(EMR_SELECTOBJECT, [&] {
+    std::vector<std::uint8_t> p;
+    Put32(p, sel);
+    return p;
+  }());
   if (old) {
-    Record(EMR_DELETEOBJECT, [&] { std::vector<std::uint8_t> p; Put32(p, old); return p; }());
+    Record(EMR_DELETEOBJECT, [&] {
+      std::vector<std::uint8_t> p;
+      Put32(p, old);
+      return p;
+    }());
     handles_[old] = false;
   }
   writtenPen_ = pen_;
@@ -127,9 +151,17 @@ void CEmfDC::SyncBrush() {
     Record(EMR_CREATEBRUSHINDIRECT, p);
     sel = brushHandle_;
   }
-  Record(EMR_SELECTOBJECT, [&] { std::vector<std::uint8_t> p; Put32(p, sel); return p; }());
+  Record(EMR_SELECTOBJECT, [&] {
+    std::vector<std::uint8_t> p;
+    Put32(p, sel);
+    return p;
+  }());
   if (old) {
-    Record(EMR_DELETEOBJECT, [&] { std::vector<std::uint8_t> p; Put32(p, old); return p; }());
+    Record(EMR_DELETEOBJECT, [&] {
+      std::vector<std::uint8_t> p;
+      Put32(p, old);
+      return p;
+    }());
     handles_[old] = false;
   }
   writtenBrush_ = brush_;
@@ -159,9 +191,17 @@ void CEmfDC::SyncFont() {
   face.resize(31);
   for (std::size_t i = 0; i < 32; ++i) Put16(p, i < face.size() ? face[i] : 0);
   Record(EMR_EXTCREATEFONTINDIRECTW, p);
-  Record(EMR_SELECTOBJECT, [&] { std::vector<std::uint8_t> q; Put32(q, fontHandle_); return q; }());
+  Record(EMR_SELECTOBJECT, [&] {
+    std::vector<std::uint8_t> q;
+    Put32(q, fontHandle_);
+    return q;
+  }());
   if (old) {
-    Record(EMR_DELETEOBJECT, [&] { std::vector<std::uint8_t> q; Put32(q, old); return q; }());
+    Record(EMR_DELETEOBJECT, [&] {
+      std::vector<std::uint8_t> q;
+      Put32(q, old);
+      return q;
+    }());
     handles_[old] = false;
   }
   writtenFont_ = font_;
@@ -278,7 +318,7 @@ void CEmfDC::TextOut(double x, double y, const std::string& text) {
   const std::uint32_t textBytes = (n * 2 + 3) & ~3u;
   std::vector<std::uint8_t> p;
   PutRect(p, x, y, x + ext.cx, y + ext.cy);  // an estimate; readers recompute it
-  Put32(p, 1);                                // GM_COMPATIBLE
+  Put32(p, 1);                               // GM_COMPATIBLE
   Put32(p, 0);
   Put32(p, 0);
   PutPoint(p, x, y);
@@ -296,8 +336,8 @@ void CEmfDC::TextOut(double x, double y, const std::string& text) {
   Grow(x + ext.cx, y + ext.cy);
 }
 
-void CEmfDC::DrawImage(double left, double top, double right, double bottom, int width,
-                       int height, const std::vector<std::uint8_t>& rgba) {
+void CEmfDC::DrawImage(double left, double top, double right, double bottom, int width, int height,
+                       const std::vector<std::uint8_t>& rgba) {
   if (!Finite(left, top, right, bottom) || width < 1 || height < 1) return;
   const std::uint64_t bytes = std::uint64_t(width) * std::uint64_t(height) * 4;
   if (bytes > rgba.size() || bytes > (std::uint64_t{1} << 30)) return;
@@ -420,9 +460,8 @@ std::vector<std::uint8_t> CEmfDC::Close() {
     fb_ = (bb_ + 1) * 2540 / 96;
   }
   auto clamp32 = [](std::int64_t v) {
-    return static_cast<std::uint32_t>(static_cast<std::int32_t>(
-        std::clamp<std::int64_t>(v, std::numeric_limits<std::int32_t>::min(),
-                                 std::numeric_limits<std::int32_t>::max())));
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(std::clamp<std::int64_t>(
+        v, std::numeric_limits<std::int32_t>::min(), std::numeric_limits<std::int32_t>::max())));
   };
   // The description: one application text and two terminating nulls.
   std::u16string desc;
@@ -431,7 +470,8 @@ std::vector<std::uint8_t> CEmfDC::Close() {
     desc.push_back(0);
     desc.push_back(0);
   }
-  const std::uint32_t descBytes = static_cast<std::uint32_t>((desc.size() * 2 + 3) & ~std::size_t{3});
+  const std::uint32_t descBytes =
+      static_cast<std::uint32_t>((desc.size() * 2 + 3) & ~std::size_t{3});
   const std::uint32_t headerBytes = kHeaderSize + descBytes;
   std::vector<std::uint8_t> out;
   out.reserve(headerBytes + records_.size());
@@ -446,7 +486,7 @@ std::vector<std::uint8_t> CEmfDC::Close() {
   Put16(out, 0);
   Put32(out, static_cast<std::uint32_t>(desc.size()));
   Put32(out, desc.empty() ? 0 : kHeaderSize);
-  Put32(out, 0);  // palette entries
+  Put32(out, 0);     // palette entries
   Put32(out, 1024);  // reference device: 1024 × 768 pixels at 96 dpi
   Put32(out, 768);
   Put32(out, 271);

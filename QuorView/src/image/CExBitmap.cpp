@@ -69,7 +69,8 @@ bool CExBitmap::CopyBitmap(const QImage& source, bool stretch, int x, int y, int
     Blit(work, QRect(x, y, cw, ch), source, QRect(sx, sy, cw, ch));
   } else {
     const int sw = source.width(), sh = source.height();
-    if (sx <= -sw || sx >= sw || sy <= -sh || sy >= sh) return Fail(CDibData::kErrorInvalidParameter);
+    if (sx <= -sw || sx >= sw || sy <= -sh || sy >= sh)
+      return Fail(CDibData::kErrorInvalidParameter);
     Blit(work, QRect(x, y, cw, ch), source,
          QRect(sx, sy, sx > 0 ? sw - sx : sw, sy > 0 ? sh - sy : sh));
   }
@@ -80,10 +81,22 @@ bool CExBitmap::CopyBitmap(const QImage& source, bool stretch, int x, int y, int
 bool CExBitmap::CopyBitmap(const QImage& source, const ExRect& from, const ExRect& to) {
   if (m_bitmap.isNull() || source.isNull()) return Fail(CDibData::kErrorInvalidHandle);
   QImage work = Widened(m_bitmap);
-  if (from == to) Blit(work, Q(to), source, QRect(from.left, from.top, to.Width(), to.Height()));
-  else Blit(work, Q(to), source, Q(from));
+  if (from == to)
+    Blit(work, Q(to), source, QRect(from.left, from.top, to.Width(), to.Height()));
+  else
+    Blit(work, Q(to), source, Q(from));
   m_bitmap = work;
   return true;
+}
+
+bool CExBitmap::CopyBitmap(const QImage* source, bool stretch, int x, int y, int sx, int sy) {
+  if (!source) return Fail(CDibData::kErrorInvalidParameter);
+  return CopyBitmap(*source, stretch, x, y, sx, sy);
+}
+
+bool CExBitmap::CopyBitmap(const QImage* source, const ExRect& from, const ExRect& to) {
+  if (!source) return Fail(CDibData::kErrorInvalidParameter);
+  return CopyBitmap(*source, from, to);
 }
 
 bool CExBitmap::StretchBitmap(int width, int height) {
@@ -117,7 +130,8 @@ bool CExBitmap::ExpandBitmap(int dx, int dy, std::uint32_t fill) {
   QPainter p(&out);
   p.setCompositionMode(QPainter::CompositionMode_Source);
   p.drawImage(0, 0, m_bitmap);
-  if (out.width() > ow) p.fillRect(QRect(ow, 0, out.width() - ow, out.height()), QColor(ToRgb(fill)));
+  if (out.width() > ow)
+    p.fillRect(QRect(ow, 0, out.width() - ow, out.height()), QColor(ToRgb(fill)));
   if (out.height() > oh) p.fillRect(QRect(0, oh, ow, out.height() - oh), QColor(ToRgb(fill)));
   p.end();
   m_bitmap = out;
@@ -146,8 +160,10 @@ bool CExBitmap::Rotate(int mode) {
   for (int y = 0; y < h; ++y) {
     const QRgb* row = reinterpret_cast<const QRgb*>(src.constScanLine(y));
     for (int x = 0; x < w; ++x) {
-      if (r == 0) out.setPixel(h - 1 - y, x, row[x]);
-      else out.setPixel(y, w - 1 - x, row[x]);
+      if (r == 0)
+        out.setPixel(h - 1 - y, x, row[x]);
+      else
+        out.setPixel(y, w - 1 - x, row[x]);
     }
   }
   m_bitmap = out;
@@ -248,7 +264,8 @@ bool CExBitmap::LoadDIB(const std::string& path) {
 int CExBitmap::UseBackup(int index) {
   if (index < 0) index = 0;
   if (index < GetBackupSize()) {
-    if (!m_BackObjArray[std::size_t(index)]) m_BackObjArray[std::size_t(index)] = std::make_unique<CParBitmap>();
+    if (!m_BackObjArray[std::size_t(index)])
+      m_BackObjArray[std::size_t(index)] = std::make_unique<CParBitmap>();
   } else {
     m_BackObjArray.push_back(std::make_unique<CParBitmap>());
     index = GetBackupSize() - 1;
@@ -278,7 +295,8 @@ bool CExBitmap::SaveBackup(const ExRect& rect, std::uint32_t fill) {
   } else if (slot.m_bitmap.width() != w || slot.m_bitmap.height() != h) {
     CExBitmap resize;
     resize.m_bitmap = slot.m_bitmap;
-    if (!resize.ExpandBitmap(w - slot.m_bitmap.width(), h - slot.m_bitmap.height(), fill)) return false;
+    if (!resize.ExpandBitmap(w - slot.m_bitmap.width(), h - slot.m_bitmap.height(), fill))
+      return false;
     slot.m_bitmap = resize.m_bitmap;
     slot.SetPosRect({}, 0, 0);
   }
@@ -357,12 +375,14 @@ bool CExBitmap::Restore(bool redo, std::uint32_t fill) {
   // The opposite list gets the state being left.
   SaveUndoRedo(&entry->m_rcPos, !redo);
   if (m_bitmap.width() != entry->m_nWidth || m_bitmap.height() != entry->m_nHeight) {
-    if (!ExpandBitmap(entry->m_nWidth - m_bitmap.width(), entry->m_nHeight - m_bitmap.height(), fill))
+    if (!ExpandBitmap(entry->m_nWidth - m_bitmap.width(), entry->m_nHeight - m_bitmap.height(),
+                      fill))
       return false;
   }
   QImage work = Widened(m_bitmap);
-  Blit(work, QRect(entry->m_rcPos.left, entry->m_rcPos.top, entry->m_bitmap.width(),
-                   entry->m_bitmap.height()),
+  Blit(work,
+       QRect(entry->m_rcPos.left, entry->m_rcPos.top, entry->m_bitmap.width(),
+             entry->m_bitmap.height()),
        entry->m_bitmap, entry->m_bitmap.rect());
   m_bitmap = work;
   if (!redo) --m_nModified;

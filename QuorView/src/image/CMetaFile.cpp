@@ -160,8 +160,9 @@ void CMetaFile::Display(plat::CDC* dc, const MetaBox& rect, int alignment) const
   MetaBox box = rect;
   const MetaSize size = PictureSize();
   if (HasPlaceableHeader() && U16(header_.data() + 14) != 0) FitPicture(box, size, alignment);
-  quor::MetafilePlayer::PlayEmf(emf_.data(), emf_.size(), dc,
-                                {double(box.left), double(box.top), double(box.right), double(box.bottom)});
+  quor::MetafilePlayer::PlayEmf(
+      emf_.data(), emf_.size(), dc,
+      {double(box.left), double(box.top), double(box.right), double(box.bottom)});
 }
 
 void CMetaFile::Display(QPainter* painter, const MetaBox& rect, int alignment) const {
@@ -207,8 +208,10 @@ int CMetaFile::ESerialize(plat::CArchive& ar) {
   header_ = header;
   description_ = {};
   // Bytes that are no EMF leave the picture empty, as a failed conversion would.
-  if (count == 0 || !quor::MetafilePlayer::EmfHeader(bytes.data(), bytes.size())) emf_.clear();
-  else emf_ = std::move(bytes);
+  if (count == 0 || !quor::MetafilePlayer::EmfHeader(bytes.data(), bytes.size()))
+    emf_.clear();
+  else
+    emf_ = std::move(bytes);
   return 1;
 }
 

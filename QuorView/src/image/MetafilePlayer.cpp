@@ -3,6 +3,7 @@
 // sends what the records draw to a drawing device, mapped into the target rectangle.
 #include "QuorView/MetafilePlayer.h"
 
+#include <QImage>
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -13,8 +14,6 @@
 #include "QuorView/CDibData.h"
 #include "platform/DrawDevice.h"
 #include "platform/Encoding.h"
-
-#include <QImage>
 
 namespace quor {
 namespace {
@@ -48,7 +47,9 @@ class Params {
   bool Has(std::size_t off, std::size_t len) const { return off <= n_ && len <= n_ - off; }
   std::uint32_t u32(std::size_t off) { return Has(off, 4) ? U32(p_ + off) : Short(); }
   std::int32_t i32(std::size_t off) { return Has(off, 4) ? I32(p_ + off) : int(Short()); }
-  std::uint16_t u16(std::size_t off) { return Has(off, 2) ? U16(p_ + off) : std::uint16_t(Short()); }
+  std::uint16_t u16(std::size_t off) {
+    return Has(off, 2) ? U16(p_ + off) : std::uint16_t(Short());
+  }
   std::int16_t i16(std::size_t off) { return Has(off, 2) ? I16(p_ + off) : std::int16_t(Short()); }
   std::uint8_t u8(std::size_t off) { return Has(off, 1) ? p_[off] : std::uint8_t(Short()); }
   float f32(std::size_t off) { return Has(off, 4) ? F32(p_ + off) : float(Short()); }
@@ -108,12 +109,17 @@ std::string WideText(const std::uint8_t* p, std::size_t chars) {
 
 plat::PenStyle PenStyleOf(std::uint32_t style) {
   switch (style & 0xF) {
-    case 1: return plat::PenStyle::Dash;
-    case 2: return plat::PenStyle::Dot;
+    case 1:
+      return plat::PenStyle::Dash;
+    case 2:
+      return plat::PenStyle::Dot;
     case 3:
-    case 4: return plat::PenStyle::DashDot;
-    case 5: return plat::PenStyle::Null;
-    default: return plat::PenStyle::Solid;
+    case 4:
+      return plat::PenStyle::DashDot;
+    case 5:
+      return plat::PenStyle::Null;
+    default:
+      return plat::PenStyle::Solid;
   }
 }
 
@@ -126,8 +132,8 @@ plat::DrawBrush BrushOf(std::uint32_t style, std::uint32_t colour) {
 
 // The point list of an elliptic arc in logical units, counter-clockwise as seen from
 // start to end on a y-down device, as GDI draws arcs by default.
-std::vector<plat::DrawPoint> ArcPoints(double l, double t, double r, double b, double sx,
-                                       double sy, double ex, double ey) {
+std::vector<plat::DrawPoint> ArcPoints(double l, double t, double r, double b, double sx, double sy,
+                                       double ex, double ey) {
   const double cx = (l + r) / 2, cy = (t + b) / 2;
   const double rx = std::fabs(r - l) / 2, ry = std::fabs(b - t) / 2;
   std::vector<plat::DrawPoint> pts;
@@ -150,8 +156,9 @@ void BezierPoints(std::vector<plat::DrawPoint>& out, plat::DrawPoint p0, plat::D
   constexpr int n = 16;
   for (int i = 1; i <= n; ++i) {
     const double t = double(i) / n, u = 1 - t;
-    out.push_back({u * u * u * p0.x + 3 * u * u * t * p1.x + 3 * u * t * t * p2.x + t * t * t * p3.x,
-                   u * u * u * p0.y + 3 * u * u * t * p1.y + 3 * u * t * t * p2.y + t * t * t * p3.y});
+    out.push_back(
+        {u * u * u * p0.x + 3 * u * u * t * p1.x + 3 * u * t * t * p2.x + t * t * t * p3.x,
+         u * u * u * p0.y + 3 * u * u * t * p1.y + 3 * u * t * t * p2.y + t * t * t * p3.y});
   }
 }
 
@@ -250,24 +257,48 @@ class Player {
   void Select(std::size_t index) {
     if (index >= objects_.size()) return;
     const Obj& o = objects_[index];
-    if (o.kind == ObjKind::Pen) st_.pen = o.pen;
-    else if (o.kind == ObjKind::Brush) st_.brush = o.brush;
-    else if (o.kind == ObjKind::Font) st_.font = o.font;
-    else return;
+    if (o.kind == ObjKind::Pen)
+      st_.pen = o.pen;
+    else if (o.kind == ObjKind::Brush)
+      st_.brush = o.brush;
+    else if (o.kind == ObjKind::Font)
+      st_.font = o.font;
+    else
+      return;
     Apply();
   }
   void SelectStock(std::uint32_t index) {
     switch (index & 0x7FFFFFFF) {
-      case 0: st_.brush = {0xFFFFFF, false}; break;
-      case 1: st_.brush = {0xC0C0C0, false}; break;
-      case 2: st_.brush = {0x808080, false}; break;
-      case 3: st_.brush = {0x404040, false}; break;
-      case 4: st_.brush = {0x000000, false}; break;
-      case 5: st_.brush = {0xFFFFFF, true}; break;
-      case 6: st_.pen = {0xFFFFFF, 0, plat::PenStyle::Solid}; break;
-      case 7: st_.pen = {0x000000, 0, plat::PenStyle::Solid}; break;
-      case 8: st_.pen = {0, 0, plat::PenStyle::Null}; break;
-      default: st_.font = plat::DrawFont(); break;
+      case 0:
+        st_.brush = {0xFFFFFF, false};
+        break;
+      case 1:
+        st_.brush = {0xC0C0C0, false};
+        break;
+      case 2:
+        st_.brush = {0x808080, false};
+        break;
+      case 3:
+        st_.brush = {0x404040, false};
+        break;
+      case 4:
+        st_.brush = {0x000000, false};
+        break;
+      case 5:
+        st_.brush = {0xFFFFFF, true};
+        break;
+      case 6:
+        st_.pen = {0xFFFFFF, 0, plat::PenStyle::Solid};
+        break;
+      case 7:
+        st_.pen = {0x000000, 0, plat::PenStyle::Solid};
+        break;
+      case 8:
+        st_.pen = {0, 0, plat::PenStyle::Null};
+        break;
+      default:
+        st_.font = plat::DrawFont();
+        break;
     }
     Apply();
   }
@@ -336,14 +367,18 @@ class Player {
   void Poly(std::vector<plat::DrawPoint> pts, bool closed) {
     if (!dc_ || pts.size() < (closed ? 3u : 2u)) return;
     for (plat::DrawPoint& p : pts) p = Map(p.x, p.y);
-    if (closed) dc_->Polygon(pts);
-    else dc_->Polyline(pts);
+    if (closed)
+      dc_->Polygon(pts);
+    else
+      dc_->Polyline(pts);
   }
   void Box(double l, double t, double r, double b, bool ellipse) {
     if (!dc_) return;
     const plat::DrawPoint a = Map(l, t), c = Map(r, b);
-    if (ellipse) dc_->Ellipse(a.x, a.y, c.x, c.y);
-    else dc_->Rectangle(a.x, a.y, c.x, c.y);
+    if (ellipse)
+      dc_->Ellipse(a.x, a.y, c.x, c.y);
+    else
+      dc_->Rectangle(a.x, a.y, c.x, c.y);
   }
   // kind 0 arc, 1 chord, 2 pie.
   void ArcShape(int kind, double l, double t, double r, double b, double sx, double sy, double ex,
@@ -399,8 +434,10 @@ class Player {
  private:
   void ApplyClip(bool wasClipped) {
     if (!dc_) return;
-    if (st_.clipped) dc_->SetClipRect(st_.clip.left, st_.clip.top, st_.clip.right, st_.clip.bottom);
-    else if (wasClipped) dc_->ResetClip();
+    if (st_.clipped)
+      dc_->SetClipRect(st_.clip.left, st_.clip.top, st_.clip.right, st_.clip.bottom);
+    else if (wasClipped)
+      dc_->ResetClip();
   }
 
   plat::CDC* dc_;
@@ -471,17 +508,34 @@ void PlayWmfRecord(Player& pl, WmfRecord& r) {
         pl.MapChanged();
       }
       break;
-    case 0x0102: if (p.Has(0, 2)) { st.bkMode = p.u16(0) == 1 ? plat::BK_TRANSPARENT : plat::BK_OPAQUE; pl.Apply(); } break;
-    case 0x0209: if (p.Has(0, 4)) { st.textColor = p.u32(0) & 0xFFFFFF; pl.Apply(); } break;
-    case 0x012E: if (p.Has(0, 2)) { st.textAlign = p.u16(0); pl.Apply(); } break;
+    case 0x0102:
+      if (p.Has(0, 2)) {
+        st.bkMode = p.u16(0) == 1 ? plat::BK_TRANSPARENT : plat::BK_OPAQUE;
+        pl.Apply();
+      }
+      break;
+    case 0x0209:
+      if (p.Has(0, 4)) {
+        st.textColor = p.u32(0) & 0xFFFFFF;
+        pl.Apply();
+      }
+      break;
+    case 0x012E:
+      if (p.Has(0, 2)) {
+        st.textAlign = p.u16(0);
+        pl.Apply();
+      }
+      break;
     case 0x02FA: {  // CREATEPENINDIRECT
       Obj o;
       o.kind = ObjKind::Pen;
       o.pen.style = PenStyleOf(p.u16(0));
       o.pen.width = std::abs(p.i16(2));
       o.pen.color = p.u32(6) & 0xFFFFFF;
-      if (p.ok()) pl.Create(o);
-      else pl.Create(Obj{ObjKind::Other, {}, {}, {}});
+      if (p.ok())
+        pl.Create(o);
+      else
+        pl.Create(Obj{ObjKind::Other, {}, {}, {}});
       break;
     }
     case 0x02FC: {  // CREATEBRUSHINDIRECT
@@ -499,15 +553,30 @@ void PlayWmfRecord(Player& pl, WmfRecord& r) {
       break;
     }
     // Objects this player does not draw with still take their slot.
-    case 0x00F7: case 0x01F9: case 0x0142: case 0x06FF:
+    case 0x00F7:
+    case 0x01F9:
+    case 0x0142:
+    case 0x06FF:
       pl.Create(Obj{ObjKind::Other, {}, {}, {}});
       break;
-    case 0x012D: if (p.Has(0, 2)) pl.Select(p.u16(0)); break;
-    case 0x01F0: if (p.Has(0, 2)) pl.Delete(p.u16(0)); break;
-    case 0x001E: pl.Save(); break;
-    case 0x0127: if (p.Has(0, 2)) pl.Restore(p.i16(0)); break;
-    case 0x0214: if (p.Has(0, 4)) pl.MoveTo(p.i16(2), p.i16(0)); break;
-    case 0x0213: if (p.Has(0, 4)) pl.LineTo(p.i16(2), p.i16(0)); break;
+    case 0x012D:
+      if (p.Has(0, 2)) pl.Select(p.u16(0));
+      break;
+    case 0x01F0:
+      if (p.Has(0, 2)) pl.Delete(p.u16(0));
+      break;
+    case 0x001E:
+      pl.Save();
+      break;
+    case 0x0127:
+      if (p.Has(0, 2)) pl.Restore(p.i16(0));
+      break;
+    case 0x0214:
+      if (p.Has(0, 4)) pl.MoveTo(p.i16(2), p.i16(0));
+      break;
+    case 0x0213:
+      if (p.Has(0, 4)) pl.LineTo(p.i16(2), p.i16(0));
+      break;
     case 0x041B:  // RECTANGLE
     case 0x0418:  // ELLIPSE
       if (p.Has(0, 8)) pl.Box(p.i16(6), p.i16(4), p.i16(2), p.i16(0), r.function == 0x0418);
@@ -515,17 +584,23 @@ void PlayWmfRecord(Player& pl, WmfRecord& r) {
     case 0x061C:  // ROUNDRECT: corner sizes first
       if (p.Has(0, 12)) pl.Box(p.i16(10), p.i16(8), p.i16(6), p.i16(4), false);
       break;
-    case 0x0817: case 0x0830: case 0x081A:  // ARC, CHORD, PIE
+    case 0x0817:
+    case 0x0830:
+    case 0x081A:  // ARC, CHORD, PIE
       if (p.Has(0, 16))
-        pl.ArcShape(r.function == 0x0817 ? 0 : r.function == 0x0830 ? 1 : 2, p.i16(14), p.i16(12),
-                    p.i16(10), p.i16(8), p.i16(6), p.i16(4), p.i16(2), p.i16(0));
+        pl.ArcShape(r.function == 0x0817   ? 0
+                    : r.function == 0x0830 ? 1
+                                           : 2,
+                    p.i16(14), p.i16(12), p.i16(10), p.i16(8), p.i16(6), p.i16(4), p.i16(2),
+                    p.i16(0));
       break;
     case 0x0324:    // POLYGON
     case 0x0325: {  // POLYLINE
       const std::size_t n = p.u16(0);
       if (!p.Has(2, n * 4)) break;
       std::vector<plat::DrawPoint> pts(n);
-      for (std::size_t i = 0; i < n; ++i) pts[i] = {double(p.i16(2 + 4 * i)), double(p.i16(4 + 4 * i))};
+      for (std::size_t i = 0; i < n; ++i)
+        pts[i] = {double(p.i16(2 + 4 * i)), double(p.i16(4 + 4 * i))};
       pl.Poly(std::move(pts), r.function == 0x0324);
       break;
     }
@@ -582,7 +657,8 @@ void PlayWmfRecord(Player& pl, WmfRecord& r) {
         pl.Picture(p.at(16), p.size() - 16, p.i16(14), p.i16(12), p.i16(10), p.i16(8), p.i16(6),
                    p.i16(4), p.i16(10), p.i16(8));
       break;
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -611,14 +687,18 @@ class BoundsDC : public plat::CDC {
     Add(r, b);
   }
   void Ellipse(double l, double t, double r, double b) override { Rectangle(l, t, r, b); }
-  void Arc(double cx, double cy, double r, double, double) override { Rectangle(cx - r, cy - r, cx + r, cy + r); }
+  void Arc(double cx, double cy, double r, double, double) override {
+    Rectangle(cx - r, cy - r, cx + r, cy + r);
+  }
   void TextOut(double x, double y, const std::string&) override { Add(x, y); }
   plat::DrawSize GetTextExtent(const std::string&) override { return {}; }
   void DrawImage(double l, double t, double r, double b, int, int,
                  const std::vector<std::uint8_t>&) override {
     Rectangle(l, t, r, b);
   }
-  void FillSolidRect(double l, double t, double r, double b, std::uint32_t) override { Rectangle(l, t, r, b); }
+  void FillSolidRect(double l, double t, double r, double b, std::uint32_t) override {
+    Rectangle(l, t, r, b);
+  }
   void SetClipRect(double, double, double, double) override {}
   void ResetClip() override {}
   MetaRect box;
@@ -671,17 +751,43 @@ void PlayEmfRecord(Player& pl, std::uint32_t type, Params& p) {
         pl.MapChanged();
       }
       break;
-    case 17: if (p.Has(0, 4)) { st.mapMode = p.i32(0); pl.MapChanged(); } break;
-    case 18: if (p.Has(0, 4)) { st.bkMode = p.u32(0) == 1 ? plat::BK_TRANSPARENT : plat::BK_OPAQUE; pl.Apply(); } break;
-    case 22: if (p.Has(0, 4)) { st.textAlign = p.u32(0); pl.Apply(); } break;
-    case 24: if (p.Has(0, 4)) { st.textColor = p.u32(0) & 0xFFFFFF; pl.Apply(); } break;
-    case 33: pl.Save(); break;
-    case 34: if (p.Has(0, 4)) pl.Restore(p.i32(0)); break;
+    case 17:
+      if (p.Has(0, 4)) {
+        st.mapMode = p.i32(0);
+        pl.MapChanged();
+      }
+      break;
+    case 18:
+      if (p.Has(0, 4)) {
+        st.bkMode = p.u32(0) == 1 ? plat::BK_TRANSPARENT : plat::BK_OPAQUE;
+        pl.Apply();
+      }
+      break;
+    case 22:
+      if (p.Has(0, 4)) {
+        st.textAlign = p.u32(0);
+        pl.Apply();
+      }
+      break;
+    case 24:
+      if (p.Has(0, 4)) {
+        st.textColor = p.u32(0) & 0xFFFFFF;
+        pl.Apply();
+      }
+      break;
+    case 33:
+      pl.Save();
+      break;
+    case 34:
+      if (p.Has(0, 4)) pl.Restore(p.i32(0));
+      break;
     case 37: {  // SELECTOBJECT
       const std::uint32_t ih = p.u32(0);
       if (!p.ok()) break;
-      if (ih & 0x80000000u) pl.SelectStock(ih);
-      else pl.Select(ih);
+      if (ih & 0x80000000u)
+        pl.SelectStock(ih);
+      else
+        pl.Select(ih);
       break;
     }
     case 38: {  // CREATEPEN: ih, style, width (x, y), colour
@@ -714,21 +820,33 @@ void PlayEmfRecord(Player& pl, std::uint32_t type, Params& p) {
       if (p.ok()) pl.Store(p.u32(0), o);
       break;
     }
-    case 40: if (p.Has(0, 4)) pl.Delete(p.u32(0)); break;
-    case 27: if (p.Has(0, 8)) pl.MoveTo(p.i32(0), p.i32(4)); break;
-    case 54: if (p.Has(0, 8)) pl.LineTo(p.i32(0), p.i32(4)); break;
+    case 40:
+      if (p.Has(0, 4)) pl.Delete(p.u32(0));
+      break;
+    case 27:
+      if (p.Has(0, 8)) pl.MoveTo(p.i32(0), p.i32(4));
+      break;
+    case 54:
+      if (p.Has(0, 8)) pl.LineTo(p.i32(0), p.i32(4));
+      break;
     case 42:  // ELLIPSE
     case 43:  // RECTANGLE
     case 44:  // ROUNDRECT
       if (p.Has(0, 16)) pl.Box(p.i32(0), p.i32(4), p.i32(8), p.i32(12), type == 42);
       break;
-    case 45: case 46: case 47:  // ARC, CHORD, PIE
+    case 45:
+    case 46:
+    case 47:  // ARC, CHORD, PIE
       if (p.Has(0, 32))
         pl.ArcShape(type - 45, p.i32(0), p.i32(4), p.i32(8), p.i32(12), p.i32(16), p.i32(20),
                     p.i32(24), p.i32(28));
       break;
-    case 3: case 4: case 86: case 87:  // POLYGON, POLYLINE and their 16-bit forms
-    case 6: case 89: {                 // POLYLINETO, POLYLINETO16
+    case 3:
+    case 4:
+    case 86:
+    case 87:  // POLYGON, POLYLINE and their 16-bit forms
+    case 6:
+    case 89: {  // POLYLINETO, POLYLINETO16
       const bool small = type >= 86;
       std::vector<plat::DrawPoint> pts = EmfPoints(p, 20, p.u32(16), small);
       if (pts.empty()) break;
@@ -739,7 +857,10 @@ void PlayEmfRecord(Player& pl, std::uint32_t type, Params& p) {
       pl.Poly(std::move(pts), type == 3 || type == 86);
       break;
     }
-    case 2: case 85: case 5: case 88: {  // POLYBEZIER(TO) and the 16-bit forms
+    case 2:
+    case 85:
+    case 5:
+    case 88: {  // POLYBEZIER(TO) and the 16-bit forms
       const bool small = type >= 85;
       const bool to = type == 5 || type == 88;
       std::vector<plat::DrawPoint> ctl = EmfPoints(p, 20, p.u32(16), small);
@@ -752,7 +873,10 @@ void PlayEmfRecord(Player& pl, std::uint32_t type, Params& p) {
       pl.Poly(std::move(pts), false);
       break;
     }
-    case 7: case 8: case 90: case 91: {  // POLYPOLYLINE, POLYPOLYGON and 16-bit forms
+    case 7:
+    case 8:
+    case 90:
+    case 91: {  // POLYPOLYLINE, POLYPOLYGON and 16-bit forms
       const bool small = type >= 90;
       const std::size_t polys = p.u32(16);
       if (!p.ok() || !p.Has(24, polys * 4)) break;
@@ -811,7 +935,8 @@ void PlayEmfRecord(Player& pl, std::uint32_t type, Params& p) {
       pl.Picture(p.at(offBmi - 8), cbBmi + cbBits, xd, yd, cxd, cyd, xs, ys, cxs, cys);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -845,10 +970,13 @@ bool MetafilePlayer::WmfWindow(const std::uint8_t* data, std::size_t size, MetaR
   BoundsDC bounds;
   Player pl(&bounds, false, MetaRect{0, 0, 1, 1}, MetaRect{0, 0, 1, 1});
   std::uint16_t objects = 0;
-  ForEachWmfRecord(data, size, [&](WmfRecord r) {
-    if (r.function != 0x020B && r.function != 0x020C) PlayWmfRecord(pl, r);
-    return true;
-  }, &objects);
+  ForEachWmfRecord(
+      data, size,
+      [&](WmfRecord r) {
+        if (r.function != 0x020B && r.function != 0x020C) PlayWmfRecord(pl, r);
+        return true;
+      },
+      &objects);
   if (!bounds.any) {
     window = {0, 0, 1, 1};
     return true;
@@ -881,10 +1009,12 @@ bool MetafilePlayer::EmfHeader(const std::uint8_t* data, std::size_t size, MetaR
   if (headerSize < 88 || headerSize > size || headerSize % 4 != 0) return false;
   // The stated file size must not promise more than there is.
   if (U32(data + 48) > size) return false;
-  if (bounds) *bounds = {double(I32(data + 8)), double(I32(data + 12)), double(I32(data + 16)),
-                         double(I32(data + 20))};
-  if (frame) *frame = {double(I32(data + 24)), double(I32(data + 28)), double(I32(data + 32)),
-                       double(I32(data + 36))};
+  if (bounds)
+    *bounds = {double(I32(data + 8)), double(I32(data + 12)), double(I32(data + 16)),
+               double(I32(data + 20))};
+  if (frame)
+    *frame = {double(I32(data + 24)), double(I32(data + 28)), double(I32(data + 32)),
+              double(I32(data + 36))};
   return true;
 }
 

@@ -1,11 +1,10 @@
-#include "QuorView/CExBitmap.h"
-
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
 
 #include "QuorView/CDibData.h"
+#include "QuorView/CExBitmap.h"
 #include "platform/DrawDevice.h"
 #include "platform/Folders.h"
 #include "platform/PainterDC.h"
@@ -60,6 +59,25 @@ TEST(CExBitmap, ExpandGrowsWithTheFillAndCrops) {
   EXPECT_EQ(b.GetSize(), (ExSize{100, 40}));
   ASSERT_TRUE(b.ExpandBitmap(0, 5, kBlue));
   EXPECT_EQ(At(b, 50, 42), qRgb(0, 0, 255));
+}
+
+TEST(CExBitmap, CopyIntoThePicture) {
+  CExBitmap b;
+  b.SetBitmap(Solid(10, 10, qRgb(0, 0, 0)));
+  const QImage red = Solid(4, 4, qRgb(255, 0, 0));
+  ASSERT_TRUE(b.CopyBitmap(red, false, 6, 6));
+  EXPECT_EQ(At(b, 7, 7), qRgb(255, 0, 0));
+  EXPECT_EQ(At(b, 5, 5), qRgb(0, 0, 0));
+  // Stretched: the source fills the rest of the picture from (x, y).
+  ASSERT_TRUE(b.CopyBitmap(&red, true, 5, 0));
+  EXPECT_EQ(At(b, 9, 4), qRgb(255, 0, 0));
+  EXPECT_EQ(At(b, 4, 4), qRgb(0, 0, 0));
+  EXPECT_FALSE(b.CopyBitmap(red, false, 10, 0));
+  EXPECT_EQ(CDibData::GetLastError(), CDibData::kErrorInvalidParameter);
+  EXPECT_FALSE(b.CopyBitmap(nullptr, false, 0, 0));
+  ASSERT_TRUE(b.CopyBitmap(red, ExRect{0, 0, 2, 2}, ExRect{0, 0, 1, 8}));
+  EXPECT_EQ(At(b, 0, 7), qRgb(255, 0, 0));
+  EXPECT_EQ(At(b, 1, 7), qRgb(0, 0, 0));
 }
 
 TEST(CExBitmap, StretchResamples) {

@@ -1,5 +1,3 @@
-#include "QuorView/CMetaFile.h"
-
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "QuorView/CEmfDC.h"
+#include "QuorView/CMetaFile.h"
 #include "QuorView/MetafilePlayer.h"
 #include "platform/Archive.h"
 #include "platform/ArchiveFile.h"
@@ -160,7 +159,7 @@ TEST(Metafile, PlaceableHeaderGivesTheSizeAndTheAlignmentPlacesIt) {
 
   struct Case {
     int align;
-    int x, y;  // a pixel inside the picture
+    int x, y;    // a pixel inside the picture
     int ox, oy;  // a pixel of the rectangle outside it
   } cases[] = {
       {MA_TOPLEFT, 10, 10, 300, 10},
@@ -268,10 +267,10 @@ TEST(Metafile, ClippingAndSavedStatesFollowTheRecords) {
   w.Select(0);
   w.Pen(5, 0, 0);
   w.Select(1);
-  w.Rec(0x001E, {});                  // SAVEDC
-  w.Rec(0x0416, {100, 50, 0, 0});     // clip to the left half
+  w.Rec(0x001E, {});               // SAVEDC
+  w.Rec(0x0416, {100, 50, 0, 0});  // clip to the left half
   w.Rect(0, 0, 100, 50);
-  w.Rec(0x0127, {0xFFFF});            // RESTOREDC -1: no clip again
+  w.Rec(0x0127, {0xFFFF});  // RESTOREDC -1: no clip again
   w.Rect(0, 50, 100, 100);
   CMetaFile mf;
   const Bytes b = w.Build();
@@ -300,7 +299,7 @@ TEST(Metafile, TextsAndLinesMapIntoTheRectangle) {
   const Bytes b = w.Build();
   plat::CRecordDC rec;
   quor::MetaRect window;
-  ASSERT_TRUE(quor::MetafilePlayer::WmfWindow(b.data() , b.size(), window));
+  ASSERT_TRUE(quor::MetafilePlayer::WmfWindow(b.data(), b.size(), window));
   ASSERT_TRUE(quor::MetafilePlayer::PlayWmf(b.data(), b.size(), &rec, window, {0, 0, 200, 100}));
   const auto texts = rec.OfKind(plat::DrawOp::Text);
   ASSERT_EQ(texts.size(), 1u);
@@ -373,7 +372,8 @@ TEST(Metafile, OurEmfHasSoundRecords) {
   // Bounds are what was drawn.
   EXPECT_EQ(Get32(emf, 8), 0u);
   EXPECT_EQ(Get32(emf, 16), 99u);
-  for (std::uint32_t t : {33u, 39u, 37u, 43u, 34u, 40u, 3u, 38u, 27u, 54u, 82u, 24u, 84u, 81u, 30u, 75u})
+  for (std::uint32_t t :
+       {33u, 39u, 37u, 43u, 34u, 40u, 3u, 38u, 27u, 54u, 82u, 24u, 84u, 81u, 30u, 75u})
     EXPECT_NE(std::find(types.begin(), types.end(), t), types.end()) << "record " << t;
   // Handles: the header counts every slot used.
   EXPECT_GE(emf[56] | emf[57] << 8, 3);

@@ -57,7 +57,8 @@ TEST(SaveWmf, WritesAnEmfWithTheTargetsAspect) {
 
 TEST(SaveWmf, EmptyPathGoesToTheClipboardAndEmptyListsAreRefused) {
   JImageArray list;
-  EXPECT_EQ(JImageOpr::SaveWmfToFile(plat::ProcessTempDir() + "/none.emf", list, JRect(0, 1, 1, 0)), 0);
+  EXPECT_EQ(JImageOpr::SaveWmfToFile(plat::ProcessTempDir() + "/none.emf", list, JRect(0, 1, 1, 0)),
+            0);
   Lines(list);
   ASSERT_EQ(JImageOpr::SaveWmfToFile("", list, JRect(0, 10, 10, 0)), 1);
   std::string data;
