@@ -50,7 +50,7 @@ class QUORVIEW_EXPORT ImageSetup {
   std::string GetByteFilePath(const std::string& ext);
 
   // Writes version 7; reads versions 0 to 7. 1 on success, 0 for a version out of
-  // range or a part that fails (fields read before it keep their new values). The flag
+  // range or a part that fails (the item then keeps every field as it was). The flag
   // is not read.
   int ESerialize(plat::CArchive& ar, int flag = 0);
 

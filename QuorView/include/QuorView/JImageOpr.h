@@ -9,6 +9,11 @@
 #include "QuorView/QuorViewExport.h"
 
 class ImageSetup;
+class JImageArray;
+class JRect;
+namespace plat {
+class CDC;
+}
 
 class QUORVIEW_EXPORT JImageOpr {
  public:
@@ -24,4 +29,10 @@ class QUORVIEW_EXPORT JImageOpr {
   static int Bitmap2Jpg(const std::string& source, const std::string& target);
   // The two-step save: a BMP at path, then converted by path's extension.
   static int Bitmap2Jpg(const QImage& bitmap, const std::string& path, int deviceBits = 32);
+  // Draws the entity list as an enhanced metafile with the aspect of target (only its
+  // aspect is used) and writes it to path, or hands it to the clipboard as "image/emf"
+  // when path is empty. 1 done, 0 when nothing could be written (an empty list too).
+  // The reference device is not needed: texts are measured as on a 96-dpi screen.
+  static int SaveWmfToFile(const std::string& path, JImageArray& list, const JRect& target,
+                           int unused = 0, plat::CDC* reference = nullptr);
 };

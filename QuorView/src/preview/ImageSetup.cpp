@@ -145,6 +145,56 @@ void ReadInt(plat::CArchive& ar, int& value) {
 
 }  // namespace
 
+static int LoadRecord(ImageSetup& s, plat::CArchive& ar) {
+  int32_t version = 0;
+  ar >> version;
+  if (version < 0 || version > ImageSetup::kVersion) return 0;
+  if (version >= 6) {
+    if (!CStringOpr::ESerialize(ar, s.m_arImage)) return 0;
+    if (!s.m_rcImage.ESerialize(ar)) return 0;
+    ReadInt(ar, s.m_bBlack);
+    ReadInt(ar, s.m_bColor);
+    if (!s.m_Database.ESerialize(ar, 0)) return 0;
+    ar >> s.m_dScale;
+    ReadInt(ar, s.m_bFitAll);
+    for (std::string* s : {&s.m_sImgName, &s.m_sDwgName, &s.m_sHandle, &s.m_sLayer})
+      *s = quorview::ReadArchiveText(ar);
+    if (!s.m_rcView.ESerialize(ar)) return 0;
+    if (!CStringOpr::ESerialize(ar, s.m_arFile)) return 0;
+    ReadInt(ar, s.m_nFormat);
+    s.m_sFormat = quorview::ReadArchiveText(ar);
+    if (!s.m_Camera.ESerialize(ar)) return 0;
+    if (version >= 7) {
+      ReadInt(ar, s.m_nExtra);
+      for (std::string* s : {&s.m_sExtra1, &s.m_sExtra2, &s.m_sExtra3})
+        *s = quorview::ReadArchiveText(ar);
+      ReadInt(ar, s.m_nViewState);
+    }
+    return 1;
+  }
+
+  // Versions 0 to 5: flags first, the entity list alone, the bitmap after it.
+  ReadInt(ar, s.m_bBlack);
+  ReadInt(ar, s.m_bColor);
+  ar >> s.m_dScale;
+  ReadInt(ar, s.m_bFitAll);
+  for (std::string* s : {&s.m_sImgName, &s.m_sDwgName, &s.m_sHandle, &s.m_sLayer})
+    *s = quorview::ReadArchiveText(ar);
+  if (!s.m_rcView.ESerialize(ar)) return 0;
+  if (!s.m_Database.m_ImageArray.ESerialize(ar, nullptr)) return 0;
+  for (JImage* e : s.m_Database.m_ImageArray)
+    if (e) e->SetDatabase(&s.m_Database);
+  if (!CStringOpr::ESerialize(ar, s.m_arImage)) return 0;
+  if (version >= 1 && !CStringOpr::ESerialize(ar, s.m_arFile)) return 0;
+  if (version >= 2) {
+    ReadInt(ar, s.m_nFormat);
+    s.m_sFormat = quorview::ReadArchiveText(ar);
+  }
+  if (version >= 3 && !s.m_Camera.ESerialize(ar)) return 0;
+  if (version == 5 && !s.m_rcImage.ESerialize(ar)) return 0;
+  return 1;
+}
+
 int ImageSetup::ESerialize(plat::CArchive& ar, int /*flag*/) {
   quorview::RecordDepth depth;
   if (depth.TooDeep()) return 0;
@@ -169,51 +219,10 @@ int ImageSetup::ESerialize(plat::CArchive& ar, int /*flag*/) {
     return 1;
   }
 
-  int32_t version = 0;
-  ar >> version;
-  if (version < 0 || version > kVersion) return 0;
-  if (version >= 6) {
-    if (!CStringOpr::ESerialize(ar, m_arImage)) return 0;
-    if (!m_rcImage.ESerialize(ar)) return 0;
-    ReadInt(ar, m_bBlack);
-    ReadInt(ar, m_bColor);
-    if (!m_Database.ESerialize(ar, 0)) return 0;
-    ar >> m_dScale;
-    ReadInt(ar, m_bFitAll);
-    for (std::string* s : {&m_sImgName, &m_sDwgName, &m_sHandle, &m_sLayer})
-      *s = quorview::ReadArchiveText(ar);
-    if (!m_rcView.ESerialize(ar)) return 0;
-    if (!CStringOpr::ESerialize(ar, m_arFile)) return 0;
-    ReadInt(ar, m_nFormat);
-    m_sFormat = quorview::ReadArchiveText(ar);
-    if (!m_Camera.ESerialize(ar)) return 0;
-    if (version >= 7) {
-      ReadInt(ar, m_nExtra);
-      for (std::string* s : {&m_sExtra1, &m_sExtra2, &m_sExtra3})
-        *s = quorview::ReadArchiveText(ar);
-      ReadInt(ar, m_nViewState);
-    }
-    return 1;
-  }
-
-  // Versions 0 to 5: flags first, the entity list alone, the bitmap after it.
-  ReadInt(ar, m_bBlack);
-  ReadInt(ar, m_bColor);
-  ar >> m_dScale;
-  ReadInt(ar, m_bFitAll);
-  for (std::string* s : {&m_sImgName, &m_sDwgName, &m_sHandle, &m_sLayer})
-    *s = quorview::ReadArchiveText(ar);
-  if (!m_rcView.ESerialize(ar)) return 0;
-  if (!m_Database.m_ImageArray.ESerialize(ar, nullptr)) return 0;
-  for (JImage* e : m_Database.m_ImageArray)
-    if (e) e->SetDatabase(&m_Database);
-  if (!CStringOpr::ESerialize(ar, m_arImage)) return 0;
-  if (version >= 1 && !CStringOpr::ESerialize(ar, m_arFile)) return 0;
-  if (version >= 2) {
-    ReadInt(ar, m_nFormat);
-    m_sFormat = quorview::ReadArchiveText(ar);
-  }
-  if (version >= 3 && !m_Camera.ESerialize(ar)) return 0;
-  if (version == 5 && !m_rcImage.ESerialize(ar)) return 0;
+  // Read into a copy and take it only when the whole record was read: a damaged record
+  // leaves this item as it was. Fields an old record lacks keep their values.
+  ImageSetup read(*this);
+  if (!LoadRecord(read, ar)) return 0;
+  *this = read;
   return 1;
 }

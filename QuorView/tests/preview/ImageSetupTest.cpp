@@ -251,6 +251,26 @@ TEST(ImageSetup, EveryTruncationFailsCleanly) {
   }
 }
 
+// A record that breaks off anywhere must not leave a half-read item behind: the caller
+// keeps showing what it had.
+TEST(ImageSetup, FailedReadLeavesEveryFieldAsItWas) {
+  ImageSetup source = FilledItem();
+  const std::string bytes = Store(source);
+  ImageSetup held;
+  held.m_sImgName = "kept";
+  held.m_dScale = 3.5;
+  held.m_nViewState = 2;
+  held.m_arFile = {1, 2, 3};
+  held.m_Database.m_ImageArray.Add(new JLine(JPoint3d(1, 2, 0), JPoint3d(5, 6, 0), "0"));
+  const std::string before = Store(held);
+  for (std::size_t cut = 4; cut < bytes.size(); cut += 7) {
+    EXPECT_NE(Load(held, bytes.substr(0, cut)), 1) << "cut at " << cut;
+    ASSERT_EQ(Store(held), before) << "cut at " << cut;
+  }
+  EXPECT_EQ(Load(held, bytes), 1);
+  EXPECT_EQ(Store(held), bytes);
+}
+
 TEST(ImageSetup, CopyIsDeep) {
   ImageSetup item = FilledItem();
   ImageSetup copy(item);
