@@ -1,4 +1,7 @@
+#include <sstream>
+
 #include "CurveRun.h"
+#include "QuorView/JGeoRR.h"
 
 namespace {
 
@@ -95,6 +98,51 @@ TEST_F(Clothoid, CornerWithoutTransitions) {
   EXPECT_EQ(lines[8], "-1|0,0|0");
   EXPECT_EQ(lines[9], "1|89.269908|85.355339,14.644661|0.785398");
   EXPECT_EQ(lines[10].substr(0, 10), "1|89.26990");
+}
+
+}  // namespace
+
+namespace {
+
+using qccurvetest::CurveRun;
+using Corner = CurveRun;
+
+// Transitions far too long for the radius: the arc's ends lie more than a diameter
+// apart, so there is no centre; the corner is refused rather than drawn around one
+// made up.
+TEST_F(Corner, RadiusShorterThanHalfTheChordIsRefused) {
+  Expect({"show(qc('ClothoidJD', '0,0', '100,0', '200,10', 5, 50, 50, 0, 0, 3))",
+          "show(qc('ClothoidJD', '0,0', '100,0', '200,10', 10, 60, 20, 0, 0, 3))",
+          "print((qc('ClothoidJD', '0,0', '100,0', '200,10', 20, 80, 10, 0, 0, 3)))",
+          "print((qc('ClothoidJD', '0,0', '100,0', '200,100', 300, 50, 50, 0, 0, 3)))"},
+         {"(none)", "(none)", "1", "1"});
+}
+
+// The unregistered crossing of a trace line with an element: "1" and the crossing when
+// there is one, "0" when the line misses the element.
+TEST_F(Corner, ElementCrossingReportsWhetherFound) {
+  JGeoRR rr(JPoint3d(0, 0, 0), 0, 100, 0, 300, 1, 2, 3);
+  rr.Calc();
+  CSTDGlobeInfo* g = STDGlobeInfo();
+  auto cross = [&](const char* a, const char* b) {
+    g->SetParameter();
+    g->SetParameter(a, 0);
+    g->SetParameter(b, 1);
+    std::stringstream in(rr.GetDataString(";"));
+    int i = 2;
+    for (std::string v; std::getline(in, v, ';');) g->SetParameter(v, i++);
+    CRunJImage::R2RInter();
+    std::vector<std::string> r;
+    for (int k = 0; k < 4; ++k) r.push_back(g->GetResult(k));
+    return r;
+  };
+  const std::vector<std::string> hit = cross("50,-10", "50,10");
+  EXPECT_EQ(hit[0], "1");
+  EXPECT_NEAR(std::stod(hit[1]), 50, 0.01);
+  EXPECT_EQ(hit[2].substr(0, 3), "50,");
+  const std::vector<std::string> miss = cross("-50,-10", "-50,-20");
+  EXPECT_EQ(miss[0], "0");
+  EXPECT_EQ(miss[2], "0,0");
 }
 
 }  // namespace
