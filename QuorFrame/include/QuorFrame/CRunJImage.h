@@ -193,7 +193,10 @@ class QUORFRAME_EXPORT CRunJImage {
   // Faces of mesh solids as filled outlines; ids of the output's entities by kind.
   static void Face2Hatch();
   static void SelectDb();
-  // Clothoid relations (local point, circle shift, A, R, Ls).
+  // Clothoid relations (local point, circle shift, A, R, Ls). The term count of the
+  // series defaults to 2, which drifts once l^2/2A^2 is no longer small: design work
+  // on long spirals passes 4 or more (6 for the point, 5 for the shift are the most).
+  // Without a parameter (Ls*R or R of 0) the point and the shift answer "".
   static void ClothoidPtByLc();
   static void ClothoidCirCen();
   static void ClothoidA();
