@@ -92,7 +92,7 @@ TEST_F(Edit, SmoothProjectAndSort) {
   Expect(
       {"local l = qc('TLine', '0,0,0', '10,0,0')", "local c = qc('TCircle', '0,0,0', 1)",
        "show(qc('CurveSmooth', l, 24, 0))",
-       "print(select('#', string.gsub(qc('CurveSmooth', c, 24, 0), ':', '')) + 0)",
+       "local _, colons = string.gsub(qc('CurveSmooth', c, 24, 0), ':', '') print(colons + 1)",
        "local pts = qc('CurveSmooth', c, 24, 0)",
        "print(pts:match('^[^:]*') == pts:match('[^:]*$'))",
        "show(qc('CurveProjection', l, '0,0,0', 0, 24, 0))",
@@ -102,7 +102,7 @@ TEST_F(Edit, SmoothProjectAndSort) {
        // More references than points: each point keyed by its own reference.
        "show(qc('CurveSortByDist', l, '8,0,0:2,0,0', '9,0,0:1,0,0:5,0,0'))",
        "show(qc('CurveSortByDist', 99, '8,0,0:2,0,0', ''))", "show(qc('CurveSmooth', 99, 24, 0))"},
-      {"0,0,0:10,0,0", "2", "true", "0,0,0:10,0,0", "0,0,-2:10,0,8", "2,0,0:5,0,0:8,0,0",
+      {"0,0,0:10,0,0", "25", "true", "0,0,0:10,0,0", "0,0,-2:10,0,8", "2,0,0:5,0,0:8,0,0",
        "8,0,0:2,0,0", "2,0,0:8,0,0", "8,0,0:2,0,0", "(none)"});
 }
 
