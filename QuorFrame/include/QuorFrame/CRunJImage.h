@@ -253,5 +253,54 @@ class QUORFRAME_EXPORT CRunJImage {
   // (called by init; close removes them).
   static void InitCurveFunctions(std::vector<std::string>& names);
 
+  // Measuring along one curve of the run's output. Also called directly, with the
+  // registry's parameter list as it stands, by the CAD plug-in.
+  static void CurveDistAtPoint();
+  static void CurveClosestPoint();
+  static void CurvePointAtDist();
+  static void CurveEndDist();
+  // Crossings of two curves of the output, and of lines, arcs and circles given as
+  // numbers.
+  static void CurveIntersect();
+  static void InterLineArc();
+  static void InterLineCir();
+  static void InterCirCir();
+  static void InterArcCir();
+  static void InterArcArc();
+  // New curves derived from curves of the output (offset, break, merge), vertices
+  // thinned in place, curves as point lists.
+  static void CurveOffset();
+  static void CurveBreak();
+  static void CurveMerge();
+  static void CurveMergePoint();
+  static void CurveSmooth();
+  static void CurveProjection();
+  static void CurveSortByDist();
+  // Faces of mesh solids as filled outlines; ids of the output's entities by kind.
+  static void Face2Hatch();
+  static void SelectDb();
+  // Clothoid relations (local point, circle shift, A, R, Ls). The term count of the
+  // series defaults to 2, which drifts once l^2/2A^2 is no longer small: design work
+  // on long spirals passes 4 or more (6 for the point, 5 for the shift are the most).
+  // Without a parameter (Ls*R or R of 0) the point and the shift answer "".
+  static void ClothoidPtByLc();
+  static void ClothoidCirCen();
+  static void ClothoidA();
+  static void ClothoidR();
+  static void ClothoidLs();
+  // Transition-curve elements carried by scripts as their twenty values.
+  static void R2RType();
+  static void R2R();
+  static void R2Rpt();
+  static void R2RLc();
+  // Crossing of a line with an element (not registered).
+  static void R2RInter();
+  // Alignment corners by intersection points.
+  static void JD();
+  static void JDpt();
+  static void JDCcPt();
+  static void JDLc();
+  static void JDCcLc();
+
   // ======== end of measuring and the rest of its section ========
 };

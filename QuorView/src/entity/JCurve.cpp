@@ -33,10 +33,22 @@ int JCurve::getParamAtPoint(const JPoint3d& p, double& param) const {
   return 1;
 }
 
-int JCurve::getEndParam(double&) const { return 1; }
+// A curve measured by length (line, arc) runs its parameter 0..1; one that has no
+// length (circle, bare curve) has no parameter to end at.
+int JCurve::getEndParam(double& param) const {
+  double length = 0;
+  if (!getEndDist(length, 1)) return 0;
+  param = 1;
+  return 1;
+}
 
-// The base gives no point for a parameter; curve types that have one answer it.
-int JCurve::getPointAtParam(double, JPoint3d&) const { return 0; }
+// The parameter is the fraction of the length; beyond 1 counts as the end.
+int JCurve::getPointAtParam(double param, JPoint3d& p) const {
+  double length = 0;
+  if (!getEndDist(length, 1)) return 0;
+  if (param > 1) param = 1;
+  return getPointAtDist(param * length, p, 1);
+}
 
 int JCurve::getDistAtPoint(const JPoint3d&, double&, int) const { return 0; }
 int JCurve::getEndDist(double&, int) const { return 0; }

@@ -27,6 +27,22 @@ namespace {
 // also keeps crossings on the line beyond the segment, marked with sFormulaX "1". Solved
 // here rather than through the arc test, whose half-open angle range loses the crossing
 // at angle 0 of a full circle.
+// Ends of the stretch that the collinear segments a-b and c-d share, ordered from a.
+void OverlapEnds(const JPoint3d& a, const JPoint3d& b, const JPoint3d& c, const JPoint3d& d,
+                 JPoint3dArray& out) {
+  const double dx = b.x - a.x, dy = b.y - a.y;
+  const double len2 = dx * dx + dy * dy;
+  if (!(len2 > 1e-20)) return;
+  auto along = [&](const JPoint3d& q) { return ((q.x - a.x) * dx + (q.y - a.y) * dy) / len2; };
+  const double tc = along(c), td = along(d);
+  const double lo = std::fmax(0.0, std::fmin(tc, td));
+  const double hi = std::fmin(1.0, std::fmax(tc, td));
+  if (hi < lo) return;
+  auto at = [&](double t) { return JPoint3d(a.x + t * dx, a.y + t * dy, a.z + t * (b.z - a.z)); };
+  out.Add(at(lo));
+  if ((hi - lo) * std::sqrt(len2) > 1e-5) out.Add(at(hi));
+}
+
 JPoint3dArray LineCircle(const JPoint3d& a, const JPoint3d& b, const JPoint3d& c, double r,
                          int mode) {
   JPoint3dArray out;
@@ -39,10 +55,12 @@ JPoint3dArray LineCircle(const JPoint3d& a, const JPoint3d& b, const JPoint3d& c
   const double tf = ((c.x - a.x) * dx + (c.y - a.y) * dy) / len2;
   const double fx = a.x + tf * dx, fy = a.y + tf * dy;
   const double d2 = (fx - c.x) * (fx - c.x) + (fy - c.y) * (fy - c.y);
-  if (std::sqrt(d2) > r + 1e-9) return out;
-  const double h = std::sqrt(std::fmax(0.0, r * r - d2)) / len;  // parameter offset
+  const double dist = std::sqrt(d2);
+  if (dist > r + 1e-5) return out;
+  // A line within the tolerance of touching is a tangent: one point, the foot.
+  const double h = r - dist <= 1e-5 ? 0.0 : std::sqrt(r * r - d2) / len;  // parameter offset
   std::vector<double> ts{tf - h};
-  if (h * len > 1e-9) ts.push_back(tf + h);
+  if (h > 0) ts.push_back(tf + h);
   const double tol = 0.001 / len;
   for (double t : ts) {
     JPoint3d p(a.x + t * dx, a.y + t * dy, c.z);
@@ -318,6 +336,10 @@ JPoint3dArray JLine::Inter(JImage* other, int mode) {
         G::GetLineIntersect(m_StartPoint, m_EndPoint, line->m_StartPoint, line->m_EndPoint, p);
     if (k == 1) {
       out.Add(p);
+    } else if (k == 2) {
+      // Collinear overlap: the shared stretch is reported by its two ends, in this
+      // line's direction.
+      OverlapEnds(m_StartPoint, m_EndPoint, line->m_StartPoint, line->m_EndPoint, out);
     } else if (mode == 1 && (k == 0 || k == 3 || k == 4)) {
       p.sFormulaX = "1";
       out.Add(p);

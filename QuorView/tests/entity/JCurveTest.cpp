@@ -61,7 +61,7 @@ TEST(JCurve, BareCurveAnswersNeutrally) {
   EXPECT_EQ(c.isClosed(), 1);  // no end points: both stay at the origin
   EXPECT_EQ(c.getEndDist(1), 0);
   double param = 0.25;
-  EXPECT_EQ(c.getEndParam(param), 1);
+  EXPECT_EQ(c.getEndParam(param), 0);  // no length, no parameter
   EXPECT_EQ(param, 0.25);
   EXPECT_EQ(c.getPointAtParam(0.5, p), 0);
   EXPECT_EQ(c.GetSmoothPoint(24, 1).GetSize(), 0);
