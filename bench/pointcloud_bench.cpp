@@ -40,7 +40,7 @@ void BM_PointCloudLoad(benchmark::State& state) {
       "math.random() * 50) end local text = table.concat(t, ':') "
       "local c = os.clock() JCallFunction('PointCloud', 'c=|=' .. text .. '=|=1', '') "
       "local count = JGetResult(0) JCallFunction('PointCloudFind', 'c=|=500,500,25=|==|=-1=|=20', '') "
-      "print(os.clock() - c, count)");
+      "print((os.clock() - c) .. ' ' .. count)");
   double loadSeconds = 0;
   std::string count;
   for (auto _ : state) {
@@ -49,10 +49,11 @@ void BM_PointCloudLoad(benchmark::State& state) {
       state.SkipWithError(out.m_sError.c_str());
       break;
     }
-    const std::string printed = out.m_sError;
-    const auto tab = printed.find('\t');
+    const std::string printed = out.m_sPrinted;
+    const auto tab = printed.find_first_of(" \t");
     loadSeconds = plat::CAtof(printed.c_str());
     count = tab == std::string::npos ? std::string() : printed.substr(tab + 1);
+    if (count.empty()) state.SkipWithError(("unexpected output: " + printed).c_str());
     RunningScript()->Reset();
     RunningScript()->m_bActive = 0;
     FrameGlobeInfo()->m_bBuildScript = 0;
