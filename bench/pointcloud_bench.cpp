@@ -39,7 +39,8 @@ void BM_PointCloudLoad(benchmark::State& state) {
       " do t[i] = string.format('%.3f,%.3f,%.3f', math.random() * 1000, math.random() * 1000, "
       "math.random() * 50) end local text = table.concat(t, ':') "
       "local c = os.clock() JCallFunction('PointCloud', 'c=|=' .. text .. '=|=1', '') "
-      "local count = JGetResult(0) JCallFunction('PointCloudFind', 'c=|=500,500,25=|==|=-1=|=20', '') "
+      "local count = JGetResult(0) JCallFunction('PointCloudFind', 'c=|=500,500,25=|==|=-1=|=20', "
+      "'') "
       "print((os.clock() - c) .. ' ' .. count)");
   double loadSeconds = 0;
   std::string count;
@@ -62,6 +63,10 @@ void BM_PointCloudLoad(benchmark::State& state) {
   state.counters["points"] = plat::CAtof(count.c_str());
   state.SetItemsProcessed(state.iterations() * n);
 }
-BENCHMARK(BM_PointCloudLoad)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(2);
+BENCHMARK(BM_PointCloudLoad)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(2);
 
 }  // namespace

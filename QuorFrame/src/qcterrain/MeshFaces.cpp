@@ -51,7 +51,8 @@ JVector GatherCurves(JDatabase& db, const std::string& idText, double tol, JImag
   return normal;
 }
 
-void Tessellate(JTessellator& tess, JImageArray& curves, const JVector& normal, double s1, double s2) {
+void Tessellate(JTessellator& tess, JImageArray& curves, const JVector& normal, double s1,
+                double s2) {
   tess.m_dSmooth = tess.m_dCirSmooth = s1;
   tess.m_dSmoothLen = tess.m_dCirMaxLen = s2;
   tess.Tess(curves, normal);
@@ -195,7 +196,8 @@ void CRunJImage::EntityTessellat() {
       JPoint3d p = solid->m_Faces[f].m_aVertex[v].m_ptPos;
       toPlan.Transform(p);
       if (first) lx = hx = p.x, ly = hy = p.y, first = false;
-      lx = std::min(lx, p.x), hx = std::max(hx, p.x), ly = std::min(ly, p.y), hy = std::max(hy, p.y);
+      lx = std::min(lx, p.x), hx = std::max(hx, p.x), ly = std::min(ly, p.y),
+      hy = std::max(hy, p.y);
     }
   const double w = hx - lx, h = hy - ly;
   for (int f = 0; f < solid->m_Faces.GetSize(); ++f)

@@ -87,7 +87,8 @@ void CRunJImage::EntSaveFile() {
   // Inside the CAD host this turns its drawing entities into entities of db; its
   // answer names them. Elsewhere nothing answers.
   STDGlobeInfo()->SetResult(std::string());
-  if (STDGlobeInfo()->RunFunction("ACADENTITY_TO_JIMAGE", std::vector<std::string>{JoinIds(joined)}, db, 0))
+  if (STDGlobeInfo()->RunFunction("ACADENTITY_TO_JIMAGE", std::vector<std::string>{JoinIds(joined)},
+                                  db, 0))
     for (int id : quor::ReadIdList(STDGlobeInfo()->GetResult(0))) listed.push_back(id);
   STDGlobeInfo()->SetResult(std::string());
   if (path.empty()) return;
@@ -118,6 +119,8 @@ void CRunJImage::EntSaveFile() {
   }
   CIntArray ordered = others;
   ordered.insert(ordered.end(), solids.begin(), solids.end());
-  if (ext == ".glb" || ext == ".gltf") J3DFile::SaveGltfFile(path, ordered, *db, std::string());
-  else if (ext == ".b3dm") J3DFile::Save3DTilesFile(path, ordered, *db, std::string());
+  if (ext == ".glb" || ext == ".gltf")
+    J3DFile::SaveGltfFile(path, ordered, *db, std::string());
+  else if (ext == ".b3dm")
+    J3DFile::Save3DTilesFile(path, ordered, *db, std::string());
 }

@@ -44,7 +44,8 @@ void SortByDistance(std::vector<int>& order, const JPoint3dArray& pts, const JPo
   for (std::size_t i = 0; i < order.size(); ++i) key[i] = Dist(pts[order[i]], centre, true);
   std::vector<std::size_t> perm(order.size());
   std::iota(perm.begin(), perm.end(), 0);
-  std::stable_sort(perm.begin(), perm.end(), [&](std::size_t a, std::size_t b) { return key[a] < key[b]; });
+  std::stable_sort(perm.begin(), perm.end(),
+                   [&](std::size_t a, std::size_t b) { return key[a] < key[b]; });
   std::vector<int> sorted(order.size());
   for (std::size_t i = 0; i < perm.size(); ++i) sorted[i] = order[perm[i]];
   order.swap(sorted);
@@ -107,7 +108,8 @@ void CRunJImage::PointCloudFind() {
     for (int i : taken) key.push_back(Dist((*cloud)[i], centre, in3D));
     std::vector<std::size_t> perm(taken.size());
     std::iota(perm.begin(), perm.end(), 0);
-    std::stable_sort(perm.begin(), perm.end(), [&](std::size_t a, std::size_t b) { return key[a] < key[b]; });
+    std::stable_sort(perm.begin(), perm.end(),
+                     [&](std::size_t a, std::size_t b) { return key[a] < key[b]; });
     std::vector<int> sorted;
     sorted.reserve(taken.size());
     for (std::size_t p : perm) sorted.push_back(taken[p]);
@@ -126,7 +128,8 @@ void CRunJImage::PointCloudFind() {
     }
     if (count > 0 && static_cast<int>(taken.size()) > count) SortByDistance(taken, *cloud, centre);
   }
-  if (count > 0 && static_cast<int>(taken.size()) > count) taken.resize(static_cast<std::size_t>(count));
+  if (count > 0 && static_cast<int>(taken.size()) > count)
+    taken.resize(static_cast<std::size_t>(count));
   STDGlobeInfo()->SetResult(PointsText(*cloud, taken));
 }
 

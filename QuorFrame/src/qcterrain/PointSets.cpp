@@ -72,8 +72,10 @@ void CRunJImage::JContour(JPoint3dArray& points) {
     for (int k = 0; k < 3; ++k) {
       const int p = v[k], q = v[(k + 1) % 3];
       auto [it, fresh] = at.emplace(EdgeKey(p, q), edges.size());
-      if (fresh) edges.push_back({p, q, 0});
-      else ++edges[it->second].uses;
+      if (fresh)
+        edges.push_back({p, q, 0});
+      else
+        ++edges[it->second].uses;
     }
   }
   JImageArray lines;
@@ -115,8 +117,10 @@ void CRunJImage::Elevation(JPoint3dArray& points) {
     if (i >= 0 && i < script->m_variables.GetSize()) var = &script->m_variables[i];
   }
   JPoint3dArray queries;
-  if (var) var->GetValue(queries, 0);
-  else queries.Add(JPoint3d(query));
+  if (var)
+    var->GetValue(queries, 0);
+  else
+    queries.Add(JPoint3d(query));
 
   const std::string key = "Triangle_" + name;
   JElevationPoint* model = qcterrain::Kept<JElevationPoint>(*out, key);

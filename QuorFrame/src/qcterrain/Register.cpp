@@ -1,4 +1,5 @@
-// Registration of the script functions on terrain drawing, point sets, mesh outlines and holes, point clouds, model files.
+// Registration of the script functions on terrain drawing, point sets, mesh outlines and holes,
+// point clouds, model files.
 #include "QuorFrame/CRunJImage.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 

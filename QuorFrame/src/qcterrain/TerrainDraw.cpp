@@ -24,12 +24,18 @@ constexpr int kMaxSlot = 100000;
 // The layer the slope kinds copy from; empty for kinds that copy nothing.
 std::string SlopeLayer(int kind) {
   switch (kind) {
-    case 12: return "挖方边坡";
-    case 13: return "填方边坡";
-    case 22: return "挖方边坡_切断面";
-    case 23: return "填方边坡_切断面";
-    case 999: return "测试";
-    default: return std::string();
+    case 12:
+      return "挖方边坡";
+    case 13:
+      return "填方边坡";
+    case 22:
+      return "挖方边坡_切断面";
+    case 23:
+      return "填方边坡_切断面";
+    case 999:
+      return "测试";
+    default:
+      return std::string();
   }
 }
 
@@ -76,7 +82,8 @@ void CRunJImage::DEMDraw() {
     solid->m_sMaterial = model->m_sMaterial;
     const int mat = model->m_dbResult.m_MaterialArray.Find(model->m_sMaterial);
     if (!model->m_sMaterial.empty() && mat >= 0)
-      out->m_MaterialArray.SetByName(model->m_dbResult.m_MaterialArray[static_cast<std::size_t>(mat)]);
+      out->m_MaterialArray.SetByName(
+          model->m_dbResult.m_MaterialArray[static_cast<std::size_t>(mat)]);
     if (solid->m_Faces.GetSize() == 0) model->Draw2(nullptr);
     solid->m_sLayer = model->m_sLayerFace;
     JImage* copy = solid->clone();

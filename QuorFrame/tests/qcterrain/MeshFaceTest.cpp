@@ -58,8 +58,7 @@ class MeshFaces : public TerrainRun {
 };
 
 TEST_F(MeshFaces, PeelMovesTheListedFacesIntoANewSolid) {
-  ASSERT_EQ(Run({"qc('TestQuads')", "qc('TestQuads')",
-                 "show(qc('Peel', '0:1', '2:0'))",
+  ASSERT_EQ(Run({"qc('TestQuads')", "qc('TestQuads')", "show(qc('Peel', '0:1', '2:0'))",
                  // Nothing at these indexes in either solid: nothing is added.
                  "show(qc('Peel', '0:1', '7:9'))", "show(qc('Peel', '5', '0'))",
                  // All outside the first solid's faces: the next solid gives them.
@@ -83,7 +82,7 @@ TEST_F(MeshFaces, PeelMovesTheListedFacesIntoANewSolid) {
 
 TEST_F(MeshFaces, FindFaceByTagAndBounds) {
   ASSERT_EQ(Run({"qc('TestQuads')", "qc('TestQuads')",
-                 "show(qc('FindFace', '0', 'K', '1'))",          // exact text
+                 "show(qc('FindFace', '0', 'K', '1'))",             // exact text
                  "show(qc('FindFace', '0', 'k', '1', '', '', 0))",  // 1 and above
                  "show(qc('FindFace', '0', 'k', '1', '', '', 2))",  // 1 to 2
                  "show(qc('FindFace', '0', 'k', '', '4', '', 9))",  // empty a: all a, b exact 4
@@ -96,8 +95,7 @@ TEST_F(MeshFaces, FindFaceByTagAndBounds) {
 
 TEST_F(MeshFaces, HolesAreNestedLoopsWhateverTheirDirection) {
   ASSERT_EQ(Run({"qc('TestSquare', 10)", "qc('TestSquare', 5)", "qc('TestSquare', 10, 'cw')",
-                 "qc('TestSquare', 5, 'cw')",
-                 "show(qc('IsHole', '0:1', 0, 0.001, 64, 0.5))",
+                 "qc('TestSquare', 5, 'cw')", "show(qc('IsHole', '0:1', 0, 0.001, 64, 0.5))",
                  "show(qc('IsHole', '2:1', 1, 0.001, 64, 0.5))",
                  "show(qc('IsHole', '2:3', 0, 0.001, 64, 0.5))", "show(qc('IsHole', '99', 1))"}),
             1)

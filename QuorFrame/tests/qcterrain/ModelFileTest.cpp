@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <string>
 
+#include "../../../QuorView/tests/gltf/GltfTestSupport.h"
 #include "QuorFrame/ScriptIds.h"
 #include "QuorTestUtil.h"
 #include "TerrainRun.h"
@@ -34,14 +35,14 @@ class ModelFiles : public TerrainRun {
 
 TEST_F(ModelFiles, ObjSplitsSolidsFromOtherEntitiesAndReadsBack) {
   const std::string dir = quortest::FreshDir("qcterrain_obj");
-  ASSERT_EQ(Run({"qc('TestMesh')", "qc('TestLine', '0,0,0', '5,0,0')", "qc('TestLine', '0,0,0', '0,5,0')",
-                 "qc('EntSaveFile', 'Scene.OBJ', '0:1:2')",
-                 "qc('EntSaveFile', 'lines.obj', '1:2:77')",
-                 // The missing file answers "", not the answer of the call before.
-                 "show(tostring(qc('EntLoadFile', 'Scene.OBJ') ~= ''), qc('EntLoadFile', 'missing.obj'))",
-                 "show(qc('EntLoadFile', 'Scene2D.OBJ'))"},
-                dir + "/script.qcf"),
-            1)
+  ASSERT_EQ(
+      Run({"qc('TestMesh')", "qc('TestLine', '0,0,0', '5,0,0')", "qc('TestLine', '0,0,0', '0,5,0')",
+           "qc('EntSaveFile', 'Scene.OBJ', '0:1:2')", "qc('EntSaveFile', 'lines.obj', '1:2:77')",
+           // The missing file answers "", not the answer of the call before.
+           "show(tostring(qc('EntLoadFile', 'Scene.OBJ') ~= ''), qc('EntLoadFile', 'missing.obj'))",
+           "show(qc('EntLoadFile', 'Scene2D.OBJ'))"},
+          dir + "/script.qcf"),
+      1)
       << out.m_sError;
   EXPECT_TRUE(fs::exists(dir + "/Scene.OBJ"));
   EXPECT_TRUE(fs::exists(dir + "/Scene2D.OBJ"));
@@ -72,19 +73,24 @@ TEST_F(ModelFiles, DxfDropsIdsWithoutEntityAndRoundTrips) {
     if (out.m_db.OpenId(id) && out.m_db.OpenId(id)->IsA() == "LINE") ++loadedLines;
   EXPECT_EQ(loadedLines, 2) << lines[0];
   // A peer reader sees the same two lines.
-  const std::string cmd = "/usr/bin/python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
-                          "print(len(d.modelspace().query('LINE')))\" " + dir + "/two.dxf > " + dir + "/peer.txt";
+  const std::string cmd =
+      "/usr/bin/python3 -c \"import ezdxf,sys; d=ezdxf.readfile(sys.argv[1]); "
+      "print(len(d.modelspace().query('LINE')))\" " +
+      dir + "/two.dxf > " + dir + "/peer.txt";
   ASSERT_EQ(std::system(cmd.c_str()), 0) << "ezdxf is installed by scripts/setup";
   EXPECT_EQ(quortest::ReadFile(dir + "/peer.txt"), "2\n");
 }
 
 TEST_F(ModelFiles, GltfFileWrittenAndReadBack) {
   const std::string dir = quortest::FreshDir("qcterrain_glb");
-  ASSERT_EQ(Run({"qc('TestMesh')", "qc('EntSaveFile', 'm.glb', '')", "show(qc('EntLoadFile', 'm.glb'))"},
-                dir + "/script.qcf"),
-            1)
+  ASSERT_EQ(
+      Run({"qc('TestMesh')", "qc('EntSaveFile', 'm.glb', '')", "show(qc('EntLoadFile', 'm.glb'))"},
+          dir + "/script.qcf"),
+      1)
       << out.m_sError;
   EXPECT_EQ(lines, (std::vector<std::string>{"1"}));
+  std::string report;
+  EXPECT_EQ(gltftest::Validate(dir + "/m.glb", &report), 0) << report;
   ASSERT_NE(SolidAt(1), nullptr);
   EXPECT_EQ(SolidAt(1)->m_Faces.GetSize(), 1);
 }
@@ -107,7 +113,8 @@ TEST_F(ModelFiles, LoadedScriptsKeepTheirAddress) {
   JScript* first = CRunJImage::GetMemeryFile("s0.qcf", &loaded);
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(loaded, 1);
-  for (int i = 1; i < 40; ++i) ASSERT_NE(CRunJImage::GetMemeryFile("s" + std::to_string(i) + ".qcf"), nullptr);
+  for (int i = 1; i < 40; ++i)
+    ASSERT_NE(CRunJImage::GetMemeryFile("s" + std::to_string(i) + ".qcf"), nullptr);
   EXPECT_EQ(first->m_sText1, "s0");
   EXPECT_EQ(CRunJImage::GetMemeryFile("s0.qcf", &loaded), first);
   EXPECT_EQ(loaded, 0);

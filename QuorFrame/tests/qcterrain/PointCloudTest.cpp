@@ -26,13 +26,14 @@ TEST_F(PointClouds, AddFindNearAndInABox) {
             1)
       << out.m_sError;
   EXPECT_EQ(lines, (std::vector<std::string>{"5", "5", "5", "", "2,0,0:3,0,0:1,0,0", "2,0,0",
-                                              "1,0,0:2,0,0:3,0,0", "1,0,0:2,0,0:3,0,0",
-                                              "2,0,0:1,0,0", "", "0"}));
+                                             "1,0,0:2,0,0:3,0,0", "1,0,0:2,0,0:3,0,0",
+                                             "2,0,0:1,0,0", "", "0"}));
 }
 
 // More than ten thousand points within reach: "no limit" answers every one of them.
 TEST_F(PointClouds, NoLimitMeansEveryMatch) {
-  ASSERT_EQ(Run({"local t = {} for i = 0, 10200 do t[#t + 1] = (i % 101) .. ',' .. (i // 101) .. ',0' end",
+  ASSERT_EQ(Run({"local t = {} for i = 0, 10200 do t[#t + 1] = (i % 101) .. ',' .. (i // 101) .. "
+                 "',0' end",
                  "show(qc('PointCloud', 'big', table.concat(t, ':'), 0))",
                  "local r = qc('PointCloudFind', 'big', '50,50,0', '', -1, 1000)",
                  "local n = 0 for _ in string.gmatch(r, '[^:]+') do n = n + 1 end show(n)"}),
@@ -54,9 +55,9 @@ TEST_F(PointClouds, SortReordersAndSearchesFollow) {
                  "show(qc('PointCloud', 'c', '0,-4,0'))"}),
             1)
       << out.m_sError;
-  EXPECT_EQ(lines, (std::vector<std::string>{
-                       "5", "0,1,0:1,1,0:-2,0,0:3,0,0:0,-4,0", "5",
-                       "3,0,0:1,1,0:0,1,0:-2,0,0:0,-4,0", "0,-4,0", "3,0,0", "5"}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"5", "0,1,0:1,1,0:-2,0,0:3,0,0:0,-4,0", "5",
+                                      "3,0,0:1,1,0:0,1,0:-2,0,0:0,-4,0", "0,-4,0", "3,0,0", "5"}));
 }
 
 }  // namespace

@@ -23,7 +23,9 @@ void VarPoints() {
   STDGlobeInfo()->SetResult(pts.GetDataToString(":", std::string()));
 }
 
-double Dist(const JPoint3d& a, const JPoint3d& b) { return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z); }
+double Dist(const JPoint3d& a, const JPoint3d& b) {
+  return std::hypot(a.x - b.x, a.y - b.y, a.z - b.z);
+}
 
 class PointSets : public TerrainRun {
  protected:
@@ -36,11 +38,12 @@ class PointSets : public TerrainRun {
 };
 
 TEST_F(PointSets, SquareOutlineDropsTheSharedDiagonal) {
-  ASSERT_EQ(Run({"show(qc('Contour', '0,0,0:10,0,0:10,10,0:0,10,0'))",
-                 "show(qc('Contour', '0,0,0:10,0,0:10,10,0:0,10,0', 0))",
-                 "show(qc('Contour', '0,0,0:10,0,0:10,10,0:0,10,0', -5))",
-                 "show(qc('Contour', '0,0,0:10,0,0:10,10,0:0,10,0', 1))", "show(qc('Contour', ''))"}),
-            1)
+  ASSERT_EQ(
+      Run({"show(qc('Contour', '0,0,0:10,0,0:10,10,0:0,10,0'))",
+           "show(qc('Contour', '0,0,0:10,0,0:10,10,0:0,10,0', 0))",
+           "show(qc('Contour', '0,0,0:10,0,0:10,10,0:0,10,0', -5))",
+           "show(qc('Contour', '0,0,0:10,0,0:10,10,0:0,10,0', 1))", "show(qc('Contour', ''))"}),
+      1)
       << out.m_sError;
   EXPECT_EQ(lines, (std::vector<std::string>{"0", "1", "2", "", ""}));
   for (int id = 0; id < 3; ++id) {
@@ -66,7 +69,8 @@ TEST_F(PointSets, DenseGridKeepsEveryBoundaryEdge) {
   JPolyLine* pl = PolyAt(0);
   ASSERT_NE(pl, nullptr);
   double length = 0;
-  for (int i = 1; i < pl->m_Points.GetSize(); ++i) length += Dist(pl->m_Points[i], pl->m_Points[i - 1]);
+  for (int i = 1; i < pl->m_Points.GetSize(); ++i)
+    length += Dist(pl->m_Points[i], pl->m_Points[i - 1]);
   if (!(pl->m_Points[0] == pl->m_Points[pl->m_Points.GetSize() - 1]))
     length += Dist(pl->m_Points[0], pl->m_Points[pl->m_Points.GetSize() - 1]);
   EXPECT_NEAR(length, 0.16, 1e-9);
@@ -76,8 +80,7 @@ TEST_F(PointSets, ElevationLooksUpPointsAndVariables) {
   AddVariable(1, "grid", "0,0,10\n10,0,20\n10,10,30\n0,10,40\n5,5,25");
   AddVariable(1, "q", "0.004,0,0\n5,5.001,1\n40,40,7\n9.995,0,2\n100,0,3");
   ASSERT_EQ(Run({"show(qc('Elevation', 'grid', '0.004,0,0', 0))",  // radius 0: within 1
-                 "show(qc('Elevation', 'grid', 'q', 20))",
-                 "show(qc('TestVar', 'q'))",
+                 "show(qc('Elevation', 'grid', 'q', 20))", "show(qc('TestVar', 'q'))",
                  // An angle given once the model exists changes nothing.
                  "show(qc('Elevation', 'grid', '0,0,0', 20, 1))",
                  "show(qc('Elevation', 'nothing', '1,1,0', 5))"}),
@@ -95,7 +98,8 @@ TEST_F(PointSets, ElevationLooksUpPointsAndVariables) {
 // A key of the elevation kind that holds another class is never read as a model.
 TEST_F(PointSets, ElevationRefusesAnObjectOfAnotherType) {
   AddVariable(1, "grid", "0,0,10\n10,0,20\n10,10,30\n0,10,40");
-  ASSERT_EQ(Run({"qc('TestPutList', 'Triangle_grid')", "show(qc('Elevation', 'grid', '0,0,0', 2))"}), 1)
+  ASSERT_EQ(
+      Run({"qc('TestPutList', 'Triangle_grid')", "show(qc('Elevation', 'grid', '0,0,0', 2))"}), 1)
       << out.m_sError;
   EXPECT_EQ(lines, (std::vector<std::string>{"0"}));
 }

@@ -52,7 +52,8 @@ TEST_F(TerrainDraw, LoadSaveRoundTripAndDrawGroundWithNumberedFaces) {
     // Centroid of the face's corners, raised to its highest corner.
     const JFace3d& f = ground->m_Faces[i];
     double sx = 0, sy = 0, top = -1e9;
-    for (const JVertex& v : f.m_aVertex) sx += v.m_ptPos.x, sy += v.m_ptPos.y, top = std::max(top, v.m_ptPos.z);
+    for (const JVertex& v : f.m_aVertex)
+      sx += v.m_ptPos.x, sy += v.m_ptPos.y, top = std::max(top, v.m_ptPos.z);
     const int n = f.m_aVertex.GetSize();
     EXPECT_NEAR(label->m_InsertPoint.x, sx / n, 1e-9);
     EXPECT_NEAR(label->m_InsertPoint.y, sy / n, 1e-9);
@@ -68,9 +69,8 @@ TEST_F(TerrainDraw, KindsSlotsAndTheFaceLayerThatStays) {
                  "show(qc('DEMDraw', 't', '', 0))",       // layer L1 stays
                  "show(qc('DEMDraw', 't', '', 12))", "show(qc('DEMDraw', 't', '', 10))",
                  "show(qc('DEMDraw', 't', '', 500))", "show(qc('DEMDraw', 't', '', -1))",
-                 "show(qc('DEMDraw', 't', '', 2000000000))",
-                 "qc('TestSlope', 't', '挖方边坡')", "qc('TestSlope', 't', '填方边坡_切断面')",
-                 "qc('TestSlope', 't', '挖方边坡')",
+                 "show(qc('DEMDraw', 't', '', 2000000000))", "qc('TestSlope', 't', '挖方边坡')",
+                 "qc('TestSlope', 't', '填方边坡_切断面')", "qc('TestSlope', 't', '挖方边坡')",
                  "show(qc('DEMDraw', 't', '', 12))", "show(qc('DEMDraw', 't', '', 23))",
                  "show(qc('DEMDraw', 't', '', 999))"}),
             1)
