@@ -20,11 +20,19 @@ void AddSlope() {
 // after the empty record of slot 0).
 const char* const kModel = "'0,0,0\\n10,0,0\\n10,10,2\\n0,10,2\\nf\\n0,0,0\\n1,2,3\\n1,3,4'";
 
+// "QC_TestPutList": a point list kept under parameter 0 the way other code keeps one.
+void PutList() {
+  auto* pts = new JPoint3dArray();
+  pts->Add(JPoint3d(1, 2, 3));
+  RunningScript()->m_pOut->AddCalc(STDGlobeInfo()->GetParameter(0), pts, 0);
+}
+
 class TerrainDraw : public TerrainRun {
  protected:
   static void SetUpTestSuite() {
     TerrainRun::SetUpTestSuite();
     STDGlobeInfo()->AddFunction("QC_TestSlope", &AddSlope);
+    STDGlobeInfo()->AddFunction("QC_TestPutList", &PutList);
   }
   CTriangle* Model(const std::string& name) { return out.GetCalcAs<CTriangle>("DEM_" + name); }
 };
@@ -96,6 +104,16 @@ TEST_F(TerrainDraw, LoadAnswersWhetherTheTextWasRead) {
   EXPECT_EQ(lines[0], "1");
   EXPECT_EQ(lines[1], "1,2,3:4,5,6");
   EXPECT_EQ(lines[2], "0") << "a triangle naming missing vertices is a damaged text";
+}
+
+// A terrain key holding another kind of object is never read as a terrain: the name
+// gets a terrain of its own.
+TEST_F(TerrainDraw, ATerrainKeyHoldingAnotherObjectIsReplaced) {
+  ASSERT_EQ(Run({"qc('TestPutList', 'DEM_x')", "show('[' .. qc('DEMSave', 'x', 1) .. ']')",
+                 "show(qc('DEMLoad', 'x', '4,5,6', 1))", "show(qc('DEMSave', 'x', 1))"}),
+            1)
+      << out.m_sError;
+  EXPECT_EQ(lines, (std::vector<std::string>{"[]", "1", "4,5,6"}));
 }
 
 }  // namespace
