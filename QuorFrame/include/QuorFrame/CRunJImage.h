@@ -51,10 +51,11 @@ class QUORFRAME_EXPORT CRunJImage {
   // variable names one).
   static void GetParam0Points(JPoint3dTable& table, int index, int valueIndex,
                               const std::string& variable);
-  // The script document of a script file, read once per run into the run's list; null
-  // for an empty path or an unreadable file. A relative path is taken from the running
-  // script's folder.
-  static JScript* GetMemeryFile(const std::string& path, int* index = nullptr);
+  // The script document of a script file, read once per run into the run's list (its
+  // address stays valid for the run); the running script for an empty path; null for
+  // a missing or unreadable file. A relative path is taken from the running script's
+  // folder. *loaded becomes 1 when this call read the file, else 0.
+  static JScript* GetMemeryFile(const std::string& path, int* loaded = nullptr);
   // Runs the window action of the collector's script into it (a nested run that gives
   // the calling run its state back); 1 when a window description resulted.
   static int IsScriptWindow(CRunJScriptOut& out);
@@ -198,6 +199,35 @@ class QUORFRAME_EXPORT CRunJImage {
   // Registers the functions of this section and appends their names to names
   // (called by init; close removes them).
   static void InitTerrainDrawFunctions(std::vector<std::string>& names);
+
+  // Terrain models kept by name: one result solid (with face numbers) or the slope
+  // entities copied into the output, the text form saved and loaded.
+  static void DEMDraw();
+  static void DEMSave();
+  static void DEMLoad();
+  // Outline polylines of a triangulated point set; the given points are the set, the
+  // registered form reads them from parameter 0.
+  static void JContour();
+  static void JContour(JPoint3dArray& points);
+  // Elevations looked up in a model kept under "Triangle_" + name (built from the
+  // given points when absent); the registered form reads them from parameter 0.
+  static void Elevation();
+  static void Elevation(JPoint3dArray& points);
+  // Faces of mesh solids in the output: moved into a new solid, found by their tag,
+  // outline loops told apart as holes, closed curves tessellated into a solid.
+  static void JPeel();
+  static void JFindFace();
+  static void EntityIsHole();
+  static void EntityTessellat();
+  // Not registered: the volume of the tetrahedron of parameters 0 to 3.
+  static void TetVol();
+  // Point clouds kept under "JPoint3dArray_" + name with their search index.
+  static void PointCloud();
+  static void PointCloudFind();
+  static void PointCloudSort();
+  // Model files read into and written from the output database.
+  static void EntLoadFile();
+  static void EntSaveFile();
 
   // ======== end of terrain drawing and the rest of its section ========
 

@@ -5,6 +5,7 @@
 // the run windows reach it through RunningScript(). It is used on the user-interface
 // thread; only the abort flag may be set from another thread.
 #include <atomic>
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -108,6 +109,9 @@ class QUORFRAME_EXPORT CRunningScript {
   std::string m_sRunWnd;
   std::vector<std::string> m_asLines;
   JScriptArray m_scripts;
+  // Script files read for the script functions (CRunJImage::GetMemeryFile): a deque, so
+  // a document keeps its address while later ones are added.
+  std::deque<JScript> m_memFiles;
   int m_nPlatform = 1;
   // Owned; opened by StepProgress, closed by Reset.
   CProgressWnd* m_pProgressWnd = nullptr;

@@ -266,21 +266,18 @@ void CRunJImage::GetParam0Points(JPoint3dTable& table, int index, int valueIndex
   AddTableRows(rs->m_pCurScript, text, table);
 }
 
-JScript* CRunJImage::GetMemeryFile(const std::string& path, int* index) {
-  if (path.empty()) return nullptr;
+JScript* CRunJImage::GetMemeryFile(const std::string& path, int* loaded) {
+  if (loaded) *loaded = 0;
   CRunningScript* rs = RunningScript();
+  if (path.empty()) return rs->m_pCurScript ? rs->m_pCurScript : rs->m_pScript;
   const std::string abs = qcfunc::AbsoluteToScript(path);
-  for (int i = 0; i < rs->m_scripts.GetSize(); ++i) {
-    if (plat::CompareNoCase(rs->m_scripts[i].m_sFilePath, abs) == 0) {
-      if (index) *index = i;
-      return &rs->m_scripts[i];
-    }
-  }
-  if (!CStringOpr::FindFile(abs)) return nullptr;
+  if (abs.empty() || !CStringOpr::FindFile(abs)) return nullptr;
+  for (JScript& doc : rs->m_memFiles)
+    if (plat::CompareNoCase(doc.m_sFilePath, abs) == 0) return &doc;
   JScript script;
   if (!script.ReadFile(abs, 0)) return nullptr;
   script.m_sFilePath = abs;
-  const int i = rs->m_scripts.Add(script);
-  if (index) *index = i;
-  return &rs->m_scripts[i];
+  rs->m_memFiles.push_back(std::move(script));
+  if (loaded) *loaded = 1;
+  return &rs->m_memFiles.back();
 }

@@ -13,6 +13,7 @@
 #include "QuorView/JSolid.h"
 #include "qcmodel/ModelArgs.h"
 #include "qcmodel/ModelMeshUtil.h"
+#include "qcterrain/Kept.h"
 
 using qcmodel::Num;
 using qcmodel::Param;
@@ -77,13 +78,14 @@ CTriangle* CRunJImage::GetDEM(const std::string& name) {
   CRunJScriptOut* out = qcmodel::Out();
   if (!out) return nullptr;
   const std::string key = "DEM_" + name;
-  if (auto* model = out->GetCalcAs<CTriangle>(key)) return model;
+  // Checked by type: a key holding another kind of object is never cast to a terrain.
+  if (auto* model = qcterrain::Kept<CTriangle>(*out, key)) return model;
   // The model's name doubles as its point source; a plain name that is no file and no
   // variable gives an empty model, not a point read from the name.
   JPoint3dArray points;
   qcmodel::ReadPointList(points, 0, 0, true);
   auto* model = new CTriangle(points);
-  out->AddCalc(key, model, 0);
+  qcterrain::Keep(*out, key, model);
   return model;
 }
 

@@ -68,6 +68,7 @@ void CRunningScript::CopyFrom(const CRunningScript& o) {
   m_sRunWnd = o.m_sRunWnd;
   m_asLines = o.m_asLines;
   m_scripts = o.m_scripts;
+  m_memFiles = o.m_memFiles;
   m_nPlatform = o.m_nPlatform;
   m_nWndStep = o.m_nWndStep;
   m_dWndDelay = o.m_dWndDelay;
@@ -111,6 +112,7 @@ void CRunningScript::Reset() {
   m_sRunWnd.clear();
   m_asLines.clear();
   m_scripts.RemoveAll();
+  m_memFiles.clear();
   m_nPlatform = 1;
   m_nWndStep = 1;
   m_dWndDelay = 1.5;
