@@ -168,6 +168,8 @@ void CRunJImage::DEMCutPt() {
     JImage* e = qcmodel::LeadingInt(idText, id) ? db->OpenId(id) : nullptr;
     auto* curve = e && e->IsC() == "CURVE" ? dynamic_cast<JCurve*>(e) : nullptr;
     if (curve) model->GetMiddlePt(profile, curve, sort, extend, 0);
+    // A profile point exactly at 0 may come out as -0; the text shows it as 0.
+    for (int i = 0; i < profile.GetSize(); ++i) profile[i] = profile[i] + JPoint3d(0, 0, 0);
     table.Add(profile);
 
     JRect r0 = model->m_aVertex.GetRect(0), r2 = model->m_aVertex.GetRect(2);
@@ -193,7 +195,9 @@ void CRunJImage::DEMSplit() {
   const double level = ParamNum(1);
   if (!std::isfinite(level)) return;
   JImage* e = model->m_dbResult.OpenId(id);
-  if (!e) {
+  // The surface is drawn only into an empty result drawing: redrawn over an existing
+  // one, it would throw away what earlier splits and slope passes made of solid 0.
+  if (!e && model->m_dbResult.m_ImageArray.GetSize() == 0) {
     model->Draw2(nullptr);
     e = model->m_dbResult.OpenId(id);
   }

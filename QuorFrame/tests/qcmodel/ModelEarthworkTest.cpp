@@ -59,7 +59,7 @@ std::string Grid(int size, int step, double a, double b) {
   std::string text;
   for (int y = 0; y <= size; y += step)
     for (int x = 0; x <= size; x += step)
-      text += plat::CFormat("%d,%d,%g\n", x, y, a * x + b * y);
+      text += plat::CFormat("%s%d,%d,%g", text.empty() ? "" : "\n", x, y, a * x + b * y);
   return text;
 }
 
@@ -132,13 +132,15 @@ TEST_F(Earthwork, CutPointsProfileAddsPointsWithParallelVertices) {
 
   CTriangle* m = Model("ground");
   ASSERT_NE(m, nullptr);
-  EXPECT_EQ(m->m_aVertex.GetSize(), m->m_aPoint.GetSize());
-  for (int i = 0; i < m->m_aVertex.GetSize(); ++i) {
+  // Each real point keeps its vertex at its own index.
+  ASSERT_GE(m->m_aVertex.GetSize(), m->m_nPoint);
+  for (int i = 0; i < m->m_nPoint; ++i) {
+    EXPECT_EQ(m->m_aVertex[i].m_ptPos.get2d(), m->m_aPoint[i].get2d()) << i;
     EXPECT_TRUE(std::isfinite(m->m_aVertex[i].m_ptTexture.x)) << i;
     EXPECT_TRUE(std::isfinite(m->m_aVertex[i].m_ptTexture.y)) << i;
   }
-  // 9 grid points + the profile points not already there, plus the new frame.
-  EXPECT_EQ(m->m_nPoint, 9 + prof.GetSize() - 2);
+  // The 9 grid points and the 5 profile points, none of which was a grid point.
+  EXPECT_EQ(m->m_nPoint, 9 + prof.GetSize());
   // Every face of the new surface lies on the terrain points: none reaches an old frame.
   JSolid* s0 = Result("ground", 0);
   ASSERT_GT(s0->m_Faces.GetSize(), 8);
@@ -159,6 +161,7 @@ TEST_F(Earthwork, SplitAtElevation) {
                  "show(qc('DEMSplit', 'sq', '', 0))", "show(qc('DEMSplit', 'fresh', 1, 0))"}),
             1)
       << out.m_sError;
+  // An unknown id finds no solid and leaves the split surface as it is.
   EXPECT_EQ(lines, (std::vector<std::string>{"||", "1", "1", "0", "0", "1"}));
   JSolid* s = Result("sq", 0);
   ASSERT_EQ(s->m_Faces.GetSize(), 6);
