@@ -104,6 +104,21 @@ bool FaceInside(const JFace3d& f, const JPoint3dArray& plan, const JRect& rect) 
   return true;
 }
 
+// Removes the faces whose numbers are listed (ascending; numbers out of range are passed
+// over) in one pass: removing them one by one moves the faces behind each every time.
+void RemoveFaces(JFace3dArray& faces, const CIntArray& ascending) {
+  if (ascending.empty()) return;
+  JFace3dArray kept;
+  kept.Reserve(faces.GetSize());
+  size_t r = 0;
+  for (int f = 0; f < faces.GetSize(); ++f) {
+    while (r < ascending.size() && ascending[r] < f) ++r;
+    if (r < ascending.size() && ascending[r] == f) continue;
+    kept.Add(faces[f]);
+  }
+  faces = kept;
+}
+
 void MergeSorted(CIntArray& into, const CIntArray& from) {
   for (int v : from) into.AddFindSort(v);
 }
@@ -207,7 +222,7 @@ void CRunJImage::DEMSplit() {
   CIntArray split;
   for (int f = 0; f < solid->m_Faces.GetSize(); ++f)
     if (CTriangle::SplitFace1(made, solid->m_Faces[f], level)) split.push_back(f);
-  for (auto it = split.rbegin(); it != split.rend(); ++it) solid->m_Faces.RemoveAt(*it, 1);
+  RemoveFaces(solid->m_Faces, split);
   solid->m_Faces.Append(made);
   Answer("1");
 }
@@ -371,8 +386,7 @@ void CRunJImage::DEMCalc() {
   if (final > 0) {
     MergeSorted(call.removal, m.m_aSkipFace);
     m.m_aSkipFace.Reset();
-    for (auto it = call.removal.rbegin(); it != call.removal.rend(); ++it)
-      if (*it >= 0 && *it < s2->m_Faces.GetSize()) s2->m_Faces.RemoveAt(*it, 1);
+    RemoveFaces(s2->m_Faces, call.removal);
     s2->GetBox();
     m.m_aCutFace.Reset();
     m.m_aFillFace.Reset();
