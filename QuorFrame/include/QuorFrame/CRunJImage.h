@@ -128,6 +128,15 @@ class QUORFRAME_EXPORT CRunJImage {
   static void DEMPoint();
   static void DEMFace();
   static void DEMElev();
+  // "QC_DEMCutPt": profiles of curves over a terrain model, added to it as points.
+  static void DEMCutPt();
+  // "QC_DEMSplit": the faces of a solid of the model's results split at an elevation.
+  static void DEMSplit();
+  // "QC_DEMDigFill": level-ground heights of one face queued for a slope pass.
+  static void DEMDigFill();
+  // "QC_DEMCalc": platform earthwork in steps (triangulate, split at the platform
+  // borders, cut and fill slopes); the model keeps the state between the calls.
+  static void DEMCalc();
 
   // ======== end of materials, meshes, solids and terrain models ========
 

@@ -21,6 +21,10 @@ const Entry kEntries[] = {
     {"QC_getSolid", &CRunJImage::getSolid},
     {"QC_DEMPoint", &CRunJImage::DEMPoint},
     {"QC_DEMFace", &CRunJImage::DEMFace},
+    {"QC_DEMCalc", &CRunJImage::DEMCalc},
+    {"QC_DEMCutPt", &CRunJImage::DEMCutPt},
+    {"QC_DEMSplit", &CRunJImage::DEMSplit},
+    {"QC_DEMDigFill", &CRunJImage::DEMDigFill},
     {"QC_DEMElev", &CRunJImage::DEMElev},
     {"QC_AcadMaterial", &CRunJImage::EntityMaterial},
 };

@@ -1,0 +1,416 @@
+// Terrain earthwork script functions: profiles cut over a terrain model, faces split at
+// an elevation, level-ground rows for the slope passes, and the platform earthwork that
+// a script carries through several calls on one model.
+#include <cmath>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "QuorFrame/CRunJImage.h"
+#include "QuorFrame/CRunJScriptOut.h"
+#include "QuorStd/CDoubleArray.h"
+#include "QuorStd/CIntArray.h"
+#include "QuorStd/CSTDGlobeInfo.h"
+#include "QuorView/CGeometry3D.h"
+#include "QuorView/CTriangle.h"
+#include "QuorView/JCurve.h"
+#include "QuorView/JDatabase.h"
+#include "QuorView/JPoint3dArray.h"
+#include "QuorView/JPoint3dTable.h"
+#include "QuorView/JPolyLine.h"
+#include "QuorView/JSolid.h"
+#include "QuorView/ViewGlobeInfo.h"
+#include "qcmodel/ModelArgs.h"
+
+using qcmodel::Param;
+using qcmodel::ParamInt;
+using qcmodel::ParamNum;
+
+namespace {
+
+constexpr double kSamePoint = 0.00001;  // profile points this close in plan are one point
+constexpr double kBorderTol = 0.01;     // a face corner this far outside a border still counts
+
+void Answer(const std::string& v) { STDGlobeInfo()->SetResult(v); }
+
+std::vector<std::string> SplitAt(const std::string& text, char sep) {
+  std::vector<std::string> parts;
+  if (text.empty()) return parts;
+  size_t from = 0;
+  for (;;) {
+    const size_t at = text.find(sep, from);
+    parts.push_back(text.substr(from, at == std::string::npos ? std::string::npos : at - from));
+    if (at == std::string::npos) break;
+    from = at + 1;
+  }
+  return parts;
+}
+
+// The texture vertex of p mapped from the plan rectangle s onto the texture rectangle d;
+// an axis on which s has no extent gets 0 instead of a division by zero.
+JVertex TextureVertex(JRect& s, JRect& d, const JPoint3d& p) {
+  const double w = s.Width(), h = s.Height();
+  const bool okW = std::isfinite(w) && w > 0, okH = std::isfinite(h) && h > 0;
+  if (okW && okH) return CTriangle::CalcTexture(s, d, p);
+  JVertex v(p);
+  v.m_ptTexture.x = okW ? (p.x - s.left) / w * d.Width() + d.left : 0;
+  v.m_ptTexture.y = okH ? (h + p.y - s.top) / h * d.Height() + d.top : 0;
+  v.m_ptTexture.z = 0;
+  return v;
+}
+
+// True when a point of the list lies within kSamePoint of p in plan.
+bool HasPlanPoint(const JPoint3dArray& pts, const JPoint3d& p) {
+  for (int i = 0; i < pts.GetSize(); ++i)
+    if (std::fabs(pts[i].x - p.x) <= kSamePoint && std::fabs(pts[i].y - p.y) <= kSamePoint &&
+        std::hypot(pts[i].x - p.x, pts[i].y - p.y) <= kSamePoint)
+      return true;
+  return false;
+}
+
+JSolid* ResultSolid(CTriangle& m, int k) {
+  return dynamic_cast<JSolid*>(m.GetResultImage(k, "SOLID", nullptr, nullptr));
+}
+
+// A border as the slope code needs it: a copy of the polyline with its arcs turned into
+// straight chords by the terrain's smoothing settings. Null for anything but a polyline.
+std::unique_ptr<JPolyLine> PrepareBorder(CTriangle& m, JDatabase& db, int id) {
+  JImage* e = db.OpenId(id);
+  if (!e || e->IsA() != "POLYLINE") return nullptr;
+  std::unique_ptr<JPolyLine> p(dynamic_cast<JPolyLine*>(e->clone()));
+  if (!p) return nullptr;
+  p->MergeSmoothPoint(m.m_dHhMaxLen);
+  const JPoint3dArray pts = static_cast<const JPolyLine&>(*p).GetSmoothPoint(m.m_dCirSmooth, m.m_dCirMaxLen);
+  p->m_Points = pts;
+  p->m_Bulges.assign(static_cast<size_t>(pts.GetSize()), 0.0);
+  return p;
+}
+
+bool InRect(const JRect& r, const JPoint3d& p) {
+  const double lo_x = std::min(r.left, r.right), hi_x = std::max(r.left, r.right);
+  const double lo_y = std::min(r.bottom, r.top), hi_y = std::max(r.bottom, r.top);
+  return p.x >= lo_x - kBorderTol && p.x <= hi_x + kBorderTol && p.y >= lo_y - kBorderTol &&
+         p.y <= hi_y + kBorderTol;
+}
+
+// The face lies inside the border when its first three corners all do.
+bool FaceInside(const JFace3d& f, const JPoint3dArray& plan, const JRect& rect) {
+  if (f.m_aVertex.GetSize() < 3) return false;
+  for (int k = 0; k < 3; ++k) {
+    const JPoint3d p = f.m_aVertex[k].m_ptPos.get2d();
+    if (!InRect(rect, p)) return false;
+    if (CGeometry3D::PtInRegion(plan, p, kBorderTol) == 0) return false;
+  }
+  return true;
+}
+
+// Removes the faces whose numbers are listed (ascending; numbers out of range are passed
+// over) in one pass: removing them one by one moves the faces behind each every time.
+void RemoveFaces(JFace3dArray& faces, const CIntArray& ascending) {
+  if (ascending.empty()) return;
+  JFace3dArray kept;
+  kept.Reserve(faces.GetSize());
+  size_t r = 0;
+  for (int f = 0; f < faces.GetSize(); ++f) {
+    while (r < ascending.size() && ascending[r] < f) ++r;
+    if (r < ascending.size() && ascending[r] == f) continue;
+    kept.Add(faces[f]);
+  }
+  faces = kept;
+}
+
+void MergeSorted(CIntArray& into, const CIntArray& from) {
+  for (int v : from) into.AddFindSort(v);
+}
+
+// The work of one slope call (mode 2 or 3).
+struct SlopeCall {
+  CTriangle& m;
+  JDatabase& out;
+  JSolid* solid2;
+  int mode;
+  std::string layer;
+  CIntArray removal;      // ascending, no repeats
+  CIntArray pieceNums;    // answer 1
+  JPoint3dTable pieces;   // answer 0
+  CIntArray added;        // answer 2
+
+  // Takes the faces of solid 2 under one slope outline: the faces go on the removal
+  // list, the entity pair and a solid of copies of the faces into the run's output.
+  void TakeFacesUnder(JPoint3dArray outline, JRect rect, int k, JImage* p, JImage* q) {
+    const CIntArray inside = CTriangle::FindFaceIn(solid2->m_Faces, outline, rect);
+    MergeSorted(removal, inside);
+    for (JImage* e : {p, q}) {
+      if (!e) continue;
+      e->m_sLayer = layer;
+      e->m_nColor = k + mode - 2;
+      added.push_back(out.AddImgToDb(e->clone()));
+    }
+    JSolid* under = ResultSolid(m, 3);
+    auto* slope = new JSolid();
+    slope->m_sLayer = layer;
+    // FindFaceIn lists from the highest face down; the copies keep the solid's order.
+    for (auto it = inside.rbegin(); it != inside.rend(); ++it) {
+      const int f = *it;
+      if (f < 0 || f >= solid2->m_Faces.GetSize()) continue;
+      slope->m_Faces.Add(solid2->m_Faces[f]);
+      if (under) under->m_Faces.Add(solid2->m_Faces[f]);
+    }
+    added.push_back(out.AddImgToDb(slope));
+  }
+};
+
+}  // namespace
+
+void CRunJImage::DEMCutPt() {
+  const std::string name = Param(0);
+  const std::vector<std::string> ids = SplitAt(Param(1), ':');
+  const int sort = ParamInt(2), extend = ParamInt(3);
+  Answer("0");
+  JDatabase* db = qcmodel::OutDb();
+  CTriangle* model = db ? GetDEM(name) : nullptr;
+  if (!model || ids.empty()) return;
+
+  // A model built from points has no vertex list; one that was triangulated has none
+  // for the frame. Pad it so each added point's vertex sits at that point's index.
+  while (model->m_aVertex.GetSize() < model->m_aPoint.GetSize())
+    model->m_aVertex.Add(JVertex(model->m_aPoint[model->m_aVertex.GetSize()]));
+
+  JPoint3dTable table;
+  for (const std::string& idText : ids) {
+    JPoint3dArray profile;
+    int id = 0;
+    JImage* e = qcmodel::LeadingInt(idText, id) ? db->OpenId(id) : nullptr;
+    auto* curve = e && e->IsC() == "CURVE" ? dynamic_cast<JCurve*>(e) : nullptr;
+    if (curve) model->GetMiddlePt(profile, curve, sort, extend, 0);
+    // A profile point exactly at 0 may come out as -0; the text shows it as 0.
+    for (int i = 0; i < profile.GetSize(); ++i) profile[i] = profile[i] + JPoint3d(0, 0, 0);
+    table.Add(profile);
+
+    JRect r0 = model->m_aVertex.GetRect(0), r2 = model->m_aVertex.GetRect(2);
+    for (int i = 0; i < profile.GetSize(); ++i) {
+      const JPoint3d& p = profile[i];
+      if (!std::isfinite(p.x) || !std::isfinite(p.y) || HasPlanPoint(model->m_aPoint, p)) continue;
+      model->m_aPoint.Add(p);
+      model->m_aVertex.Add(TextureVertex(r0, r2, p));
+    }
+  }
+  model->InvalidateFaceIndex();
+  Answer(table.GetDataToString(";", std::string()));
+}
+
+void CRunJImage::DEMSplit() {
+  const std::string name = Param(0);
+  const std::string levelText = Param(1);
+  int id = 0;
+  const bool idOk = qcmodel::LeadingInt(Param(2), id);
+  Answer("0");
+  CTriangle* model = GetDEM(name);
+  if (!model || levelText.empty() || !idOk) return;
+  const double level = ParamNum(1);
+  if (!std::isfinite(level)) return;
+  JImage* e = model->m_dbResult.OpenId(id);
+  // The surface is drawn only into an empty result drawing: redrawn over an existing
+  // one, it would throw away what earlier splits and slope passes made of solid 0.
+  if (!e && model->m_dbResult.m_ImageArray.GetSize() == 0) {
+    model->Draw2(nullptr);
+    e = model->m_dbResult.OpenId(id);
+  }
+  if (!e || e->IsA() != "SOLID") return;
+  auto* solid = static_cast<JSolid*>(e);
+  JFace3dArray made;
+  CIntArray split;
+  for (int f = 0; f < solid->m_Faces.GetSize(); ++f)
+    if (CTriangle::SplitFace1(made, solid->m_Faces[f], level)) split.push_back(f);
+  RemoveFaces(solid->m_Faces, split);
+  solid->m_Faces.Append(made);
+  Answer("1");
+}
+
+void CRunJImage::DEMDigFill() {
+  const std::string name = Param(0);
+  int face = 0;
+  const bool faceOk = qcmodel::LeadingInt(Param(1), face);
+  CDoubleArray row;
+  row.SetDataByString(Param(2), ":");
+  const int fill = ParamInt(3);
+  Answer("0");
+  CTriangle* model = GetDEM(name);
+  if (!model || !faceOk) return;
+  CIntArray& queue = fill ? model->m_aFillFace : model->m_aCutFace;
+  if (face < 0) {
+    queue.Reset();
+    Answer("1");
+    return;
+  }
+  CDoubleArray2D& rows = fill ? model->m_aFillGround : model->m_aCutGround;
+  std::map<int, int>& map = fill ? model->m_mapFillGround : model->m_mapCutGround;
+  queue.push_back(face);
+  rows.push_back(row);
+  map[face] = static_cast<int>(rows.size()) - 1;
+  Answer("1");
+}
+
+void CRunJImage::DEMCalc() {
+  const std::string name = Param(0);
+  int mode = -1;
+  const bool modeOk = qcmodel::LeadingInt(Param(1), mode);
+  const CIntArray ids(Param(2), ":");
+  const int final = ParamInt(3);
+  CSTDGlobeInfo* g = STDGlobeInfo();
+  g->SetResult("0");
+  JDatabase* out = qcmodel::OutDb();
+  CTriangle* model = out ? GetDEM(name) : nullptr;
+  if (!model) return;
+  g->SetResult(std::string());
+  g->AddResult(std::string());
+  g->AddResult(std::string());
+  if (!modeOk || mode < 0 || mode > 3) {
+    g->SetResult("0");
+    g->AddResult(std::string());
+    g->AddResult(std::string());
+    return;
+  }
+  CTriangle& m = *model;
+
+  if (mode == 0) {
+    if (m.Calculate() <= 0) {
+      g->SetResult("0");
+      g->AddResult(std::string());
+      g->AddResult(std::string());
+      return;
+    }
+    m.Draw2(nullptr);
+    return;
+  }
+
+  std::vector<std::unique_ptr<JPolyLine>> borders;
+  for (int id : ids)
+    if (auto b = PrepareBorder(m, *out, id)) borders.push_back(std::move(b));
+
+  if (mode == 1) {
+    JSolid* s0 = ResultSolid(m, 0);
+    if (!s0) {
+      m.Draw2(nullptr);
+      s0 = ResultSolid(m, 0);
+    }
+    JSolid* s1 = ResultSolid(m, 1);
+    JSolid* s2 = ResultSolid(m, 2);
+    if (!s0 || !s1 || !s2) return;
+    // A repeated split starts over: the faces go in once, and face numbers kept for a
+    // slope pass no longer name the same faces.
+    s1->m_Faces.RemoveAll();
+    s2->m_Faces.RemoveAll();
+    s1->GetBox();
+    s2->GetBox();
+    m.m_aSkipFace.Reset();
+    std::vector<JPoint3dArray> plans;
+    std::vector<JRect> rects;
+    for (auto& b : borders) {
+      plans.push_back(b->m_Points.get2d());
+      rects.push_back(plans.back().GetRect());
+    }
+    CViewGlobeInfo* ui = ViewGlobeInfo();
+    const int n = s0->m_Faces.GetSize();
+    ui->ProgressRange(0, n, "正在查找场地内三角网...", nullptr);
+    for (int k = 0; k < n; ++k) {
+      ui->ProgressShow(k + 1, std::string());
+      if (ui->ProgressCancelled()) break;
+      const JFace3d& f = s0->m_Faces[k];
+      bool inside = false;
+      for (size_t b = 0; b < plans.size() && !inside; ++b) inside = FaceInside(f, plans[b], rects[b]);
+      (inside ? s1 : s2)->AddFace(f);
+    }
+    ui->ProgressKill();
+    return;
+  }
+
+  // Modes 2 and 3: the slopes of a cut or a fill pass.
+  const int fill = mode == 3 ? 1 : 0;
+  JSolid* s2 = ResultSolid(m, 2);
+  if (!s2) return;
+  SlopeCall call{m, *out, s2, mode, fill ? "填方边坡" : "挖方边坡", {}, {}, {}, {}};
+  CIntArray& queue = fill ? m.m_aFillFace : m.m_aCutFace;
+  queue.RemoveSame();
+  queue.Sort(1);
+
+  if (!borders.empty()) {
+    // One ramp pass serves every border: run per border, it would meet the queue again
+    // and give the daylight pieces once more for each border after the first.
+    CIntArray made;
+    JImageArray lines;
+    m.CalRampLine2(s2->m_Faces, made, call.removal, lines, fill);
+    for (int f : made) {
+      if (f < 0 || f >= s2->m_Faces.GetSize()) continue;
+      call.pieceNums.push_back(f);
+      call.pieces.Add(s2->m_Faces[f].m_aVertex.GetPoint(0));
+    }
+    for (JImage* l : lines)
+      if (l) l->m_sLayer = call.layer + "_切断面";
+    m.m_dbResult.AddImgToDb(lines);
+
+    for (auto& border3d : borders) {
+      std::unique_ptr<JPolyLine> plan(static_cast<JPolyLine*>(border3d->clone()));
+      plan->m_Points = plan->m_Points.get2d();
+      JImageArray slopes, unused;
+      const int n = m.CreateSlopeEnt(slopes, unused, plan.get(), border3d.get(), s2->m_Faces, lines, fill);
+      for (JImage* e : slopes)
+        if (e) e->m_sLayer = call.layer;
+      m.m_dbResult.AddImgToDb(slopes);
+      if (n == 0 && slopes.GetSize() == 2) {
+        auto* day = dynamic_cast<JPolyLine*>(slopes[0]);
+        if (!day) continue;
+        const JPoint3dArray outline = day->m_Points.get2d();
+        call.TakeFacesUnder(outline, outline.GetRect(), 0, slopes[0], slopes[1]);
+      } else if (n == 1 && slopes.GetSize() % 2 == 0) {
+        for (int k = 0; 2 * k + 1 < slopes.GetSize(); ++k) {
+          JImage* day = slopes[2 * k];
+          JImage* stretch = slopes[2 * k + 1];
+          if (!day || !stretch) continue;
+          JImageArray two;
+          two.Add(stretch->clone());
+          auto* flat = dynamic_cast<JPolyLine*>(day->clone());
+          if (!flat) continue;
+          flat->m_Points = flat->m_Points.get2d();
+          two.Add(flat);
+          JPolyLine::MergePline(two, 0.1, 0);
+          if (two.GetSize() == 0) continue;
+          auto* joined = dynamic_cast<JPolyLine*>(two[0]);
+          if (!joined) continue;
+          call.TakeFacesUnder(joined->m_Points, joined->GetRect(), k, day, stretch);
+        }
+      }
+    }
+  }
+
+  if (final > 0) {
+    MergeSorted(call.removal, m.m_aSkipFace);
+    m.m_aSkipFace.Reset();
+    RemoveFaces(s2->m_Faces, call.removal);
+    s2->GetBox();
+    m.m_aCutFace.Reset();
+    m.m_aFillFace.Reset();
+    m.m_aCutGround.Reset();
+    m.m_aFillGround.Reset();
+    m.m_mapCutGround.clear();
+    m.m_mapFillGround.clear();
+  } else {
+    // The other pass must not take again what this one took.
+    CIntArray& other = fill ? m.m_aCutFace : m.m_aFillFace;
+    std::map<int, int>& otherMap = fill ? m.m_mapCutGround : m.m_mapFillGround;
+    for (size_t i = 0; i < other.size();) {
+      const int f = other[i];
+      if (call.removal.FindSort(f) >= 0) {
+        other.erase(other.begin() + static_cast<long>(i));
+        otherMap.erase(f);
+      } else {
+        ++i;
+      }
+    }
+    MergeSorted(m.m_aSkipFace, call.removal);
+  }
+
+  g->SetResult(call.pieces.GetDataToString(";", std::string()));
+  g->AddResult(JImage::EntID2String(call.pieceNums));
+  g->AddResult(JImage::EntID2String(call.added));
+}

@@ -1,0 +1,271 @@
+#include <cmath>
+#include <string>
+
+#include "ModelRun.h"
+#include "QuorView/CGeometry3D.h"
+#include "QuorView/CTriangle.h"
+#include "QuorView/JPolyLine.h"
+#include "platform/NumText.h"
+
+namespace qcmodeltest {
+inline std::vector<std::string> Split(const std::string& text, char sep) {
+  std::vector<std::string> parts;
+  std::string cur;
+  for (char c : text) {
+    if (c == sep) {
+      parts.push_back(cur);
+      cur.clear();
+    } else {
+      cur += c;
+    }
+  }
+  if (!text.empty()) parts.push_back(cur);
+  return parts;
+}
+}  // namespace qcmodeltest
+
+namespace {
+
+using qcmodeltest::ModelRun;
+
+// "QC_TestPline": a polyline through the points of parameter 0, closed when parameter 1
+// is "1"; its id.
+void AddPline() {
+  JPoint3dArray pts;
+  pts.SetDataByString(STDGlobeInfo()->GetParameter(0), ":");
+  const int closed = STDGlobeInfo()->GetParameter(1) == "1";
+  JDatabase& db = RunningScript()->m_pOut->m_db;
+  STDGlobeInfo()->SetResult(std::to_string(db.AddImgToDb(new JPolyLine(pts, closed, 0, "0", 1))));
+}
+
+// "QC_TestFaces": the plan corners of each face of result solid parameter 1 of the model
+// parameter 0 names, "x,y:x,y:x,y" joined by ";".
+void ListFaces() {
+  CTriangle* m = RunningScript()->m_pOut->GetCalcAs<CTriangle>("DEM_" + STDGlobeInfo()->GetParameter(0));
+  const int k = plat::CAtof(STDGlobeInfo()->GetParameter(1).c_str());
+  std::string text;
+  auto* s = m ? dynamic_cast<JSolid*>(m->GetResultImage(k, "SOLID", nullptr, nullptr)) : nullptr;
+  for (int f = 0; s && f < s->m_Faces.GetSize(); ++f) {
+    if (f) text += ";";
+    for (int c = 0; c < 3; ++c)
+      text += plat::CFormat("%s%g,%g", c ? ":" : "", s->m_Faces[f].m_aVertex[c].m_ptPos.x,
+                            s->m_Faces[f].m_aVertex[c].m_ptPos.y);
+  }
+  STDGlobeInfo()->SetResult(text);
+}
+
+// Points of a square grid from 0 to size with the given step, z from a plane a·x + b·y.
+std::string Grid(int size, int step, double a, double b) {
+  std::string text;
+  for (int y = 0; y <= size; y += step)
+    for (int x = 0; x <= size; x += step)
+      text += plat::CFormat("%s%d,%d,%g", text.empty() ? "" : "\n", x, y, a * x + b * y);
+  return text;
+}
+
+// An id-list answer ("3:5-8:10") as its ids.
+CIntArray Ids(const std::string& text) {
+  CIntArray ids;
+  for (const std::string& part : qcmodeltest::Split(text, ':')) {
+    const size_t dash = part.find('-', 1);
+    const int a = std::stoi(part.substr(0, dash));
+    const int b = dash == std::string::npos ? a : std::stoi(part.substr(dash + 1));
+    for (int i = a; i <= b; ++i) ids.push_back(i);
+  }
+  return ids;
+}
+
+class Earthwork : public ModelRun {
+ protected:
+  static void SetUpTestSuite() {
+    ModelRun::SetUpTestSuite();
+    STDGlobeInfo()->AddFunction("QC_TestPline", &AddPline);
+    STDGlobeInfo()->AddFunction("QC_TestFaces", &ListFaces);
+  }
+  CTriangle* Model(const std::string& name) { return out.GetCalcAs<CTriangle>("DEM_" + name); }
+  JSolid* Result(const std::string& name, int k) {
+    return dynamic_cast<JSolid*>(Model(name)->GetResultImage(k, "SOLID", nullptr, nullptr));
+  }
+  static double VolumeOf(const JSolid& s) {
+    double v = 0;
+    for (int f = 0; f < s.m_Faces.GetSize(); ++f) v += s.m_Faces[f].m_aVertex[0].m_ptTexture.z;
+    return v;
+  }
+};
+
+// A profile cut over a triangulated model: the text per id, points added once each with
+// a vertex beside each point, and the next triangulation taking them as terrain points.
+TEST_F(Earthwork, CutPointsProfileAddsPointsWithParallelVertices) {
+  AddVariable(1, "ground", Grid(20, 10, 1, 0));
+  ASSERT_EQ(Run({"show(qc('DEMCalc', 'ground', 0))",
+                 "local sid = qc('Triangle', '0,0,0:1,0,0:0,1,0')",
+                 "local lid = qc('TestLine', '0,5', '20,5')",
+                 "show(qc('DEMCutPt', 'ground', lid .. ':' .. sid, 1))",
+                 "show(qc('DEMCutPt', 'ground', lid, 1))", "show(qc('DEMCutPt', 'ground', ''))",
+                 "show(qc('DEMCalc', 'ground', 0))"}),
+            1)
+      << out.m_sError;
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(lines[0], "||");
+  // The first id's profile, then the empty one of the solid.
+  ASSERT_FALSE(lines[1].empty());
+  EXPECT_EQ(lines[1].back(), ';');
+  JPoint3dTable table;
+  table.SetDataByString(lines[1], ";");
+  ASSERT_EQ(table.GetSize(), 2);
+  EXPECT_EQ(table[1].GetSize(), 0);
+  const JPoint3dArray& prof = table[0];
+  ASSERT_GE(prof.GetSize(), 3);
+  for (int i = 0; i < prof.GetSize(); ++i) {
+    EXPECT_NEAR(prof[i].y, 5, 1e-9);
+    EXPECT_NEAR(prof[i].z, prof[i].x, 1e-9);  // the terrain is z = x
+    if (i) {
+      EXPECT_GT(prof[i].x, prof[i - 1].x);
+    }
+  }
+  EXPECT_NEAR(prof[0].x, 0, 1e-9);
+  EXPECT_NEAR(prof[prof.GetSize() - 1].x, 20, 1e-9);
+  // The same profile again: the text, but no point twice.
+  EXPECT_EQ(lines[2], lines[1].substr(0, lines[1].size() - 1));
+  EXPECT_EQ(lines[3], "0");
+  EXPECT_EQ(lines[4], "||");
+
+  CTriangle* m = Model("ground");
+  ASSERT_NE(m, nullptr);
+  // Each real point keeps its vertex at its own index.
+  ASSERT_GE(m->m_aVertex.GetSize(), m->m_nPoint);
+  for (int i = 0; i < m->m_nPoint; ++i) {
+    EXPECT_EQ(m->m_aVertex[i].m_ptPos.get2d(), m->m_aPoint[i].get2d()) << i;
+    EXPECT_TRUE(std::isfinite(m->m_aVertex[i].m_ptTexture.x)) << i;
+    EXPECT_TRUE(std::isfinite(m->m_aVertex[i].m_ptTexture.y)) << i;
+  }
+  // The 9 grid points and the 5 profile points, none of which was a grid point.
+  EXPECT_EQ(m->m_nPoint, 9 + prof.GetSize());
+  // Every face of the new surface lies on the terrain points: none reaches an old frame.
+  JSolid* s0 = Result("ground", 0);
+  ASSERT_GT(s0->m_Faces.GetSize(), 8);
+  for (int f = 0; f < s0->m_Faces.GetSize(); ++f)
+    for (int c = 0; c < 3; ++c) {
+      const JPoint3d& p = s0->m_Faces[f].m_aVertex[c].m_ptPos;
+      EXPECT_TRUE(p.x >= -1e-9 && p.x <= 20 + 1e-9 && p.y >= -1e-9 && p.y <= 20 + 1e-9);
+      EXPECT_NEAR(p.z, p.x, 1e-9);
+    }
+}
+
+// Splitting the surface solid at an elevation: crossing faces become three each at the
+// end; a level above the terrain or an id that names no solid changes nothing.
+TEST_F(Earthwork, SplitAtElevation) {
+  AddVariable(1, "sq", "0,0,0\n10,0,0\n10,10,10\n0,10,10");
+  ASSERT_EQ(Run({"show(qc('DEMCalc', 'sq', 0))", "show(qc('DEMSplit', 'sq', 50, 0))",
+                 "show(qc('DEMSplit', 'sq', 5, 0))", "show(qc('DEMSplit', 'sq', 5, 7))",
+                 "show(qc('DEMSplit', 'sq', '', 0))", "show(qc('DEMSplit', 'fresh', 1, 0))"}),
+            1)
+      << out.m_sError;
+  // An unknown id finds no solid and leaves the split surface as it is.
+  EXPECT_EQ(lines, (std::vector<std::string>{"||", "1", "1", "0", "0", "1"}));
+  JSolid* s = Result("sq", 0);
+  ASSERT_EQ(s->m_Faces.GetSize(), 6);
+  double area = 0;
+  for (int f = 0; f < 6; ++f) {
+    JPoint3dArray p = s->m_Faces[f].m_aVertex.GetPoint(0);
+    area += std::fabs(CGeometry3D::Area(p.get2d()));
+    // No piece crosses the level: its corners lie on one side.
+    double lo = 1e9, hi = -1e9;
+    for (int c = 0; c < 3; ++c) lo = std::min(lo, p[c].z), hi = std::max(hi, p[c].z);
+    EXPECT_TRUE(lo >= 5 - 1e-9 || hi <= 5 + 1e-9) << f;
+  }
+  EXPECT_NEAR(area, 100, 1e-9);
+}
+
+TEST_F(Earthwork, DigFillQueuesRows) {
+  ASSERT_EQ(Run({"show(qc('DEMDigFill', 'm', 4, '0:1:2:3:4:5', 1))",
+                 "show(qc('DEMDigFill', 'm', 4, '0:7:2:8:4:9', 1))",
+                 "show(qc('DEMDigFill', 'm', 2, '0:1:2:3', 0))",
+                 "show(qc('DEMDigFill', 'm', -1, '', 1))", "show(qc('DEMDigFill', 'm', 'x', '1', 0))",
+                 "show(qc('DEMDigFill', 'm', '', '1', 0))"}),
+            1)
+      << out.m_sError;
+  EXPECT_EQ(lines, (std::vector<std::string>{"1", "1", "1", "1", "0", "0"}));
+  CTriangle* m = Model("m");
+  EXPECT_TRUE(m->m_aFillFace.empty());
+  EXPECT_EQ(m->m_aCutFace, CIntArray{2});
+  JPoint3d a, b, c;
+  ASSERT_EQ(m->GetLevelGroundH(a, b, c, 4, 1), 1);
+  EXPECT_EQ(a.z, 7);
+  EXPECT_EQ(c.z, 9);
+  // A row of fewer than six numbers reads as no row.
+  EXPECT_EQ(m->GetLevelGroundH(a, b, c, 2, 0), 0);
+}
+
+// Faces inside a border go to solid 1 only when all three corners are inside the same
+// border (within 0.01); a repeated split starts over instead of adding the faces again.
+TEST_F(Earthwork, SplitAtBordersSeparatesInsideFaces) {
+  AddVariable(1, "g", Grid(40, 10, 0, 0));
+  ASSERT_EQ(Run({"show(qc('DEMCalc', 'g', 0))",
+                 "local b = qc('TestPline', '10,10:30.005,10:30.005,30:10,30', 1)",
+                 "local l = qc('TestLine', '0,0', '1,1')",
+                 "show(qc('DEMCalc', 'g', 1, b .. ':' .. l .. ':99'))",
+                 "show(qc('DEMCalc', 'g', 1, b))", "show(qc('DEMCalc', 'g', 9, b))",
+                 "show(qc('DEMCalc', 'g', 'x', b))"}),
+            1)
+      << out.m_sError;
+  EXPECT_EQ(lines, (std::vector<std::string>{"||", "||", "||", "0||", "0||"}));
+  JSolid* s0 = Result("g", 0);
+  JSolid* s1 = Result("g", 1);
+  JSolid* s2 = Result("g", 2);
+  ASSERT_EQ(s0->m_Faces.GetSize(), 32);
+  // The 2 x 2 cells inside give 8 faces; all others (straddling ones too) are outside.
+  EXPECT_EQ(s1->m_Faces.GetSize(), 8);
+  EXPECT_EQ(s2->m_Faces.GetSize(), 24);
+  for (int f = 0; f < s1->m_Faces.GetSize(); ++f)
+    for (int c = 0; c < 3; ++c) {
+      const JPoint3d& p = s1->m_Faces[f].m_aVertex[c].m_ptPos;
+      EXPECT_TRUE(p.x >= 10 && p.x <= 30 && p.y >= 10 && p.y <= 30);
+    }
+}
+
+// The whole chain from one script: a flat terrain, a platform 5 above it, and a fill
+// slope of 1:1 queued on the faces east of the platform. The wedge between the graded
+// plane and the ground is 60 long with a 5 x 5 / 2 section: 750.
+TEST_F(Earthwork, FillSlopeVolumeEndToEnd) {
+  AddVariable(1, "ground", Grid(100, 10, 0, 0));
+  ASSERT_EQ(
+      Run({"show(qc('DEMCalc', 'ground', 0))",
+           "local b = qc('TestPline', '20,20:40,20:40,80:20,80', 1)",
+           "show(qc('DEMCalc', 'ground', 1, b))",
+           "local n = 0",
+           "for face in string.gmatch(qc('TestFaces', 'ground', 2), '[^;]+') do",
+           "  local row, ok, k = {}, true, 0",
+           "  for x, y in string.gmatch(face, '([^,:]+),([^,:]+)') do",
+           "    x, y = tonumber(x), tonumber(y)",
+           "    if x < 40 or x > 50 or y < 20 or y > 80 then ok = false end",
+           "    row[#row + 1] = (x - 40) .. ':' .. (5 - (x - 40))",
+           "  end",
+           "  if ok then qc('DEMDigFill', 'ground', n, table.concat(row, ':'), 1) end",
+           "  n = n + 1",
+           "end",
+           "local pts, pieces, ids = qc('DEMCalc', 'ground', 3, b, 1)",
+           "show(ids)", "show(pieces)"}),
+      1)
+      << out.m_sError;
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(lines[0], "||");
+  EXPECT_EQ(lines[1], "||");
+  // Answer 2: the slope entity pair and the solid of the faces under the slope.
+  const CIntArray ids = Ids(lines[2]);
+  ASSERT_EQ(ids.size(), 3u) << lines[2];
+  JSolid* under = SolidAt(ids[2]);
+  ASSERT_NE(under, nullptr);
+  EXPECT_EQ(under->m_sLayer, "填方边坡");
+  EXPECT_NEAR(VolumeOf(*under), -750, 1e-6);
+  EXPECT_EQ(out.m_db.OpenId(ids[0])->m_nColor, 1);
+  // The model's solid 3 keeps the same faces; solid 2 lost them and the split faces.
+  EXPECT_NEAR(VolumeOf(*Result("ground", 3)), -750, 1e-6);
+  EXPECT_NEAR(VolumeOf(*Result("ground", 2)), 0, 1e-6);
+  CTriangle* m = Model("ground");
+  EXPECT_TRUE(m->m_aFillFace.empty());
+  EXPECT_TRUE(m->m_aSkipFace.empty());
+  EXPECT_TRUE(m->m_mapFillGround.empty());
+}
+
+}  // namespace
