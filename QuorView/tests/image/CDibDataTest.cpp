@@ -282,12 +282,14 @@ TEST(CDibDataTest, RunLengthFilesLoadUncompressedAndSaveOnlyWhenSmaller) {
   for (int x = 0; x < 6; ++x) EXPECT_EQ(d.GetPixelValue(x, 1), bottom[x]) << x;
   EXPECT_EQ(d.GetPixelValue(0, 0), 1u);
   EXPECT_EQ(d.GetPixelValue(2, 0), 0u);
-  EXPECT_NE(d.GetConvertedDIB(24, false), nullptr);  // uncompressed now
+  std::unique_ptr<CDibData> converted(d.GetConvertedDIB(24, false));
+  EXPECT_NE(converted, nullptr);  // uncompressed now
 
   // A compressed DIB converts to nothing.
   CDibData packedDib;
   ASSERT_TRUE(packedDib.Attach(std::vector<std::uint8_t>(packed)));
-  EXPECT_EQ(packedDib.GetConvertedDIB(24, false), nullptr);
+  std::unique_ptr<CDibData> none(packedDib.GetConvertedDIB(24, false));
+  EXPECT_EQ(none, nullptr);
 
   // Flat 8-bit picture: RLE is smaller and is written; noise: the raw form is written.
   CDibData flat;
