@@ -121,10 +121,10 @@ print('fill volume ' .. string.format('%.2f', fill) .. ' m3')
 
 -- The terrain split at the platform level and the faces under the platform separated,
 -- so the surface shows where the ground lies above (cut) and below (fill) the platform.
-local border = outputimage('POLYLINE=|=' .. table.concat({pt(px0, py0, level), pt(px1, py0, level),
+local _, border = outputimage('POLYLINE=|=' .. table.concat({pt(px0, py0, level), pt(px1, py0, level),
     pt(px1, py1, level), pt(px0, py1, level)}, ':') .. '=|==|=0=|=0=|=Platform=|=3=|==|==|==|=1')
 qc('DEMSplit', model, level, 0)
-qc('DEMCalc', model, 1, border - 1)
+qc('DEMCalc', model, 1, border)
 qc('DEMDraw', model, 'Terrain', 2)
 
 -- Daylight line: where each slope meets the ground, walking out from the platform edge.
@@ -149,16 +149,16 @@ for k = 1, 4 do
   local ex, ey = b[1] - a[1], b[2] - a[2]
   local len = math.sqrt(ex * ex + ey * ey)
   local nx, ny = ey / len, -ex / len
+  -- The fan round the corner the edge starts at, from the last edge's normal to this one's.
+  for deg = 0, 60, 30 do
+    local ang = math.atan(a[4], a[3]) - math.pi / 4 + math.rad(deg)
+    rim[#rim + 1] = (daylight(a[1], a[2], math.cos(ang), math.sin(ang)))
+  end
   for t = 0, len - 1e-9, 5 do
     local x, y = a[1] + ex * t / len, a[2] + ey * t / len
     local far, cutting = daylight(x, y, nx, ny)
     rim[#rim + 1] = far
     line(pt(x, y, level), far, cutting and 'Cut slope' or 'Fill slope', cutting and 1 or 5)
-  end
-  -- Corner fan.
-  for deg = 0, 90, 30 do
-    local ang = math.atan(a[4], a[3]) - math.pi / 4 + math.rad(deg)
-    rim[#rim + 1] = (daylight(a[1], a[2], math.cos(ang), math.sin(ang)))
   end
 end
 pline(rim, true, 'Daylight', 6)
