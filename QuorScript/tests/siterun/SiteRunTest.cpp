@@ -1,6 +1,8 @@
 // Runs the staged sample site design as scripts/run does and checks its results with
 // peer readers: the drawing with ezdxf, the model with the glTF validator.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,7 +24,7 @@ struct Result {
   std::string out, err;
 };
 
-Result Run(const std::vector<std::string>& argv) {
+Result RunArgv(const std::vector<std::string>& argv) {
   plat::Process p;
   plat::Process::Options opt;
   opt.mergeStderr = false;
@@ -44,7 +46,7 @@ Result RunSample(const std::string& dataDir, const std::string& outDir) {
   const fs::path sample = Stage() / "samples" / "site";
   setenv("QUOR_SITE_DATA", dataDir.c_str(), 1);
   setenv("QUOR_SITE_OUT", outDir.c_str(), 1);
-  Result r = Run({(Stage() / "bin" / "QuorScript").string(), "/pt", (sample / "site.qcf").string(),
+  Result r = RunArgv({(Stage() / "bin" / "QuorScript").string(), "/pt", (sample / "site.qcf").string(),
                   (sample / "site.lua").string()});
   unsetenv("QUOR_SITE_DATA");
   unsetenv("QUOR_SITE_OUT");
@@ -108,9 +110,9 @@ TEST_F(SiteRun, RunsAndReportsPlausibleVolumes) {
 
 TEST_F(SiteRun, DrawingReadsInEzdxfWithTheDesignedEntities) {
   ASSERT_EQ(result_.status, 0) << result_.err;
-  ASSERT_EQ(Run({"/usr/bin/python3", "-c", "import ezdxf"}).status, 0)
+  ASSERT_EQ(RunArgv({"/usr/bin/python3", "-c", "import ezdxf"}).status, 0)
       << "the peer reader ezdxf is missing: run scripts/setup";
-  const Result r = Run({"/usr/bin/python3", "-c", kDxfCheck, dir_ + "/site.dxf"});
+  const Result r = RunArgv({"/usr/bin/python3", "-c", kDxfCheck, dir_ + "/site.dxf"});
   ASSERT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("errors 0\n"), std::string::npos) << r.out;
   for (const char* kind : {"3DFACE", "LINE", "LWPOLYLINE", "TEXT", "DIMENSION"})
@@ -122,7 +124,11 @@ TEST_F(SiteRun, DrawingReadsInEzdxfWithTheDesignedEntities) {
 
 TEST_F(SiteRun, ModelPassesTheGltfValidator) {
   ASSERT_EQ(result_.status, 0) << result_.err;
-  const Result r = Run({(SourceRoot() / "scripts" / "gltf-validate").string(), dir_ + "/site.glb"});
+  // The test main gives HOME a fresh folder; the validator lives under the real one.
+  if (!std::getenv("QUORVID_NPM_DIR"))
+    if (const passwd* pw = ::getpwuid(::getuid()))
+      setenv("QUORVID_NPM_DIR", (std::string(pw->pw_dir) + "/.cache/quorvid/npm").c_str(), 1);
+  const Result r = RunArgv({(SourceRoot() / "scripts" / "gltf-validate").string(), dir_ + "/site.glb"});
   ASSERT_NE(r.status, 2) << "the glTF validator is missing: run scripts/setup";
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("\"numErrors\": 0"), std::string::npos) << r.out;
