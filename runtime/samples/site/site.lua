@@ -253,7 +253,7 @@ local results = {}
 for _, f in ipairs({'site.dxf', 'site.glb'}) do
   local path = outDir .. '/' .. f
   if qc('EntSaveFile', path, '') == '0' then error('could not write ' .. path) end
-  results[#results + 1] = path
+  results[#results + 1] = f
 end
 -- Quantities as fixed-decimal texts: binary fractions would print as 114.40000000000001.
 local quantities = {
@@ -274,11 +274,11 @@ end
 readTable(rows, 'quantities')
 local json = outDir .. '/quantities.json'
 if qc('table2json', 'quantities', json) == '' then error('could not write ' .. json) end
-results[#results + 1] = json
+results[#results + 1] = 'quantities.json'
 local csvPath = outDir .. '/quantities.csv'
 local cf = io.open(csvPath, 'w')
 if not cf or not cf:write(table.concat(csv, '\n') .. '\n') or not cf:close() then
   error('could not write ' .. csvPath)
 end
-results[#results + 1] = csvPath
+results[#results + 1] = 'quantities.csv'
 for _, r in ipairs(results) do print('wrote ' .. r) end
