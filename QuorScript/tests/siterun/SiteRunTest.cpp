@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "QuorLocaleTest.h"
 #include "QuorTestUtil.h"
 #include "platform/Folders.h"
 #include "platform/NumText.h"
@@ -24,10 +25,11 @@ struct Result {
   std::string out, err;
 };
 
-Result RunArgv(const std::vector<std::string>& argv) {
+Result RunArgv(const std::vector<std::string>& argv, const std::string& workDir = std::string()) {
   plat::Process p;
   plat::Process::Options opt;
   opt.mergeStderr = false;
+  opt.workDir = workDir;
   Result r;
   if (!p.Start(argv, opt)) return r;
   while (!p.OutputClosed()) {
@@ -42,12 +44,14 @@ fs::path Stage() { return fs::path(plat::ProgramFile()).parent_path().parent_pat
 fs::path SourceRoot() { return fs::path(QUOR_TEST_SOURCE_DIR).parent_path().parent_path().parent_path(); }
 
 // The sample run with its data from dataDir and its results into outDir.
-Result RunSample(const std::string& dataDir, const std::string& outDir) {
+Result RunSample(const std::string& dataDir, const std::string& outDir,
+                 const std::string& workDir = std::string()) {
   const fs::path sample = Stage() / "samples" / "site";
   setenv("QUOR_SITE_DATA", dataDir.c_str(), 1);
   setenv("QUOR_SITE_OUT", outDir.c_str(), 1);
   Result r = RunArgv({(Stage() / "bin" / "QuorScript").string(), "/pt", (sample / "site.qcf").string(),
-                  (sample / "site.lua").string()});
+                  (sample / "site.lua").string()},
+                     workDir);
   unsetenv("QUOR_SITE_DATA");
   unsetenv("QUOR_SITE_OUT");
   return r;
@@ -132,6 +136,26 @@ TEST_F(SiteRun, ModelPassesTheGltfValidator) {
   ASSERT_NE(r.status, 2) << "the glTF validator is missing: run scripts/setup";
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("\"numErrors\": 0"), std::string::npos) << r.out;
+}
+
+// Run from another folder with relative folder names and under a decimal-comma locale,
+// the sample reads the same points and writes the same quantities.
+TEST_F(SiteRun, RelativeFoldersAndCommaLocaleGiveTheSameQuantities) {
+  ASSERT_EQ(result_.status, 0) << result_.err;
+  if (!quortest::CommaLocaleExists()) GTEST_SKIP() << "no " << quortest::kCommaLocale << " locale";
+  const std::string dir = quortest::FreshDir("siterun-relative");
+  fs::create_directories(dir + "/out");
+  fs::copy_file(Stage() / "samples" / "site" / "hill.xyz", dir + "/hill.xyz");
+  // PWD as a shell sets it on entering the folder: the script takes it as its current one.
+  const char* pwd = std::getenv("PWD");
+  const std::string oldPwd = pwd ? pwd : "";
+  setenv("LC_ALL", quortest::kCommaLocale, 1);
+  setenv("PWD", dir.c_str(), 1);
+  const Result r = RunSample(".", "out", dir);
+  unsetenv("LC_ALL");
+  setenv("PWD", oldPwd.c_str(), 1);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(quortest::ReadFile(dir + "/out/quantities.csv"), quortest::ReadFile(dir_ + "/quantities.csv"));
 }
 
 // Without its points the run fails with a message naming the file and writes nothing.

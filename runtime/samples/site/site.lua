@@ -38,8 +38,16 @@ local function dim(a, b, at, angle, layer)
        '=|==|==|=256=|=Standard=|==|=0=|=0,0,0=|=0,0,0=|=0=|=0,0,1')
 end
 
-local dataDir = os.getenv('QUOR_SITE_DATA') or '.'
-local outDir = os.getenv('QUOR_SITE_OUT') or '.'
+-- Folders made absolute: the terrain model looks a relative file name up elsewhere than
+-- the current folder.
+local function absolute(dir)
+  if dir:sub(1, 1) == '/' then return dir end
+  local here = os.getenv('PWD') or '.'
+  if dir == '.' then return here end
+  return here .. '/' .. dir
+end
+local dataDir = absolute(os.getenv('QUOR_SITE_DATA') or '.')
+local outDir = absolute(os.getenv('QUOR_SITE_OUT') or '.')
 local pointsFile = dataDir .. '/hill.xyz'
 
 -- ---- terrain ----
