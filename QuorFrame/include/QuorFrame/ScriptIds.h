@@ -9,12 +9,13 @@
 
 namespace quor {
 
-// Longest run a single "a-b" piece may expand to: a typo cannot make a list of billions.
+// Most ids a list may expand to, in one "a-b" run or in all together: a typo or a
+// hostile text cannot make a list of billions.
 inline constexpr int kMaxIdRun = 1 << 24;
 
 // The ids of an id-list text in order. A piece is a decimal id, "a-b" with 0 ≤ a ≤ b
-// (expanded; a longer run than kMaxIdRun, a reversed run or trailing junk makes the
-// piece be skipped), or "-1" when keepMinusOne (the "all" of some commands). Empty or
+// (expanded; a run that would take the list past kMaxIdRun, a reversed run or trailing
+// junk makes the piece be skipped), or "-1" when keepMinusOne (the "all" of some commands). Empty or
 // non-numeric pieces are skipped, never read as id 0. Blanks around pieces are ignored.
 QUORFRAME_EXPORT std::vector<int> ReadIdList(const std::string& text, bool keepMinusOne = false);
 

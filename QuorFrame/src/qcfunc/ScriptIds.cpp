@@ -38,7 +38,9 @@ std::vector<int> ReadIdList(const std::string& text, bool keepMinusOne) {
       if (v >= 0) ids.push_back(static_cast<int>(v));
     } else {
       const int64_t a = Whole(piece, 0, dash), z = Whole(piece, dash + 1, piece.size());
-      if (a >= 0 && z >= a && z - a < kMaxIdRun)
+      // The whole list is bounded too, so many long runs cannot add up to billions.
+      if (a >= 0 && z >= a && z - a < kMaxIdRun &&
+          static_cast<int64_t>(ids.size()) + (z - a + 1) <= kMaxIdRun)
         for (int64_t v = a; v <= z; ++v) ids.push_back(static_cast<int>(v));
     }
     start = end + 1;

@@ -36,6 +36,12 @@ TEST(ScriptIds, ReadsWhatAnswersWriteAndSkipsJunk) {
   EXPECT_EQ(quor::ReadIdList("-1", true), std::vector<int>{-1});
   EXPECT_EQ(quor::ReadIdList("2:-1", true), (std::vector<int>{2, -1}));
   EXPECT_TRUE(quor::ReadIdList("0-99999999").empty());  // a run too long to be meant
+  // Many long runs together stay bounded as well.
+  std::string many;
+  for (int i = 0; i < 64; ++i) many += (i ? ":" : "") + std::string("0-9999999");
+  const std::vector<int> bounded = quor::ReadIdList(many);
+  EXPECT_LE(bounded.size(), static_cast<std::size_t>(quor::kMaxIdRun));
+  EXPECT_EQ(bounded.size(), 10000000u);  // the first run fits, the second would not
 }
 
 TEST(ScriptIds, AnAnswerPassedBackNamesTheSameEntities) {
