@@ -154,7 +154,6 @@ int JMuliThread::StartThreads(const JMuliThreadInfo& list, CRegWnd* /*parent*/, 
     const int slot = m_nFreeSlot;
     // A cancel that came while the slot was being freed: the job is never announced.
     if (Cancelled()) {
-      // Let a job that is just ending show its last lines before the note.
       std::this_thread::sleep_for(std::chrono::milliseconds(m_bWindowless ? 0 : 500));
       FreeSlot(slot);
       Log("\n取消进程...");
@@ -175,6 +174,15 @@ int JMuliThread::StartThreads(const JMuliThreadInfo& list, CRegWnd* /*parent*/, 
         dlg->SetPos(i == count - 1 ? 100 : barStart + i * step);
         if (pump) dlg->PumpMessages(1);
       }
+    }
+
+    // A cancel made while the dialog was pumped after the start line.
+    if (Cancelled()) {
+      // Let a job that is just ending show its last lines before the note.
+      std::this_thread::sleep_for(std::chrono::milliseconds(m_bWindowless ? 0 : 500));
+      FreeSlot(slot);
+      Log("\n取消进程...");
+      break;
     }
 
     auto* job = new JThreadInfo(src);
