@@ -3,6 +3,8 @@
 // lines, arcs, circles, polylines, texts and solids into the run's output.
 #include <gtest/gtest.h>
 
+#include "../QcScriptRun.h"
+
 #include <sstream>
 #include <string>
 #include <utility>
@@ -79,8 +81,10 @@ inline void TSolid() {
 // "QC_TErase": flags an entity erased.
 inline void TErase() { Db().m_ImageArray.DelId(std::stoi(Par(0)), 1); }
 
-class CurveRun : public ::testing::Test {
+class CurveRun : public qctest::ScriptRunBase {
  protected:
+  const char* Prelude() const override { return kPrelude; }
+
   static void SetUpTestSuite() {
     std::vector<std::string> names;
     CRunJImage::InitCurveFunctions(names);
@@ -92,35 +96,6 @@ class CurveRun : public ::testing::Test {
     STDGlobeInfo()->AddFunction("QC_TSolid", &TSolid);
     STDGlobeInfo()->AddFunction("QC_TErase", &TErase);
   }
-  void SetUp() override { ResetRunState(); }
-  void TearDown() override { ResetRunState(); }
-
-  static void ResetRunState() {
-    RunningScript()->Reset();
-    RunningScript()->m_bActive = 0;
-    RunningScript()->m_pOut = nullptr;
-    FrameGlobeInfo()->m_bBuildScript = 0;
-  }
-
-  // Runs the lines as the current action of a script; printed lines go to lines.
-  int Run(std::vector<std::string> code) {
-    code.insert(code.begin(), kPrelude);
-    code.push_back("print('.')");
-    JAction act;
-    act.m_sName = "A0";
-    act.m_nKind = JAction::kDrawing;
-    act.m_asCode = std::move(code);
-    script.m_actions.Add(act);
-    script.SetCurrentAction(script.m_actions.GetSize() - 1);
-    out = CRunJScriptOut(script);
-    const int ok = CLuaScript::ExecuteScript(script, out);
-    lines.clear();
-    std::istringstream in(out.m_sError);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    if (!lines.empty() && lines.back() == ".") lines.pop_back();
-    return ok;
-  }
-
   // Runs and expects the printed lines.
   void Expect(std::vector<std::string> code, const std::vector<std::string>& want) {
     ASSERT_EQ(Run(std::move(code)), 1) << out.m_sError;
@@ -132,9 +107,6 @@ class CurveRun : public ::testing::Test {
     return e && e->IsA() == "POLYLINE" ? static_cast<JPolyLine*>(e) : nullptr;
   }
 
-  JScript script;
-  CRunJScriptOut out;
-  std::vector<std::string> lines;
 };
 
 }  // namespace qccurvetest

@@ -2,6 +2,8 @@
 // Runs small scripts that call the model functions and keeps the run's collector.
 #include <gtest/gtest.h>
 
+#include "../QcScriptRun.h"
+
 #include <sstream>
 #include <string>
 #include <utility>
@@ -41,45 +43,14 @@ inline void AddLine() {
   STDGlobeInfo()->SetResult(std::to_string(id));
 }
 
-class ModelRun : public ::testing::Test {
+class ModelRun : public qctest::ScriptRunBase {
  protected:
+  const char* Prelude() const override { return kPrelude; }
+
   static void SetUpTestSuite() {
     CRunJImage::InitModelFunctions();
     STDGlobeInfo()->AddFunction("QC_TestLine", &AddLine);
   }
-  void SetUp() override { ResetRunState(); }
-  void TearDown() override { ResetRunState(); }
-
-  static void ResetRunState() {
-    RunningScript()->Reset();
-    RunningScript()->m_bActive = 0;
-    RunningScript()->m_pOut = nullptr;
-    FrameGlobeInfo()->m_bBuildScript = 0;
-  }
-
-  // Runs the lines as the current action of a script at path; the printed lines are
-  // kept in lines.
-  int Run(std::vector<std::string> code, const std::string& path = std::string()) {
-    code.insert(code.begin(), kPrelude);
-    // A last line keeps trailing empty lines in the printed text.
-    code.push_back("print('.')");
-    JAction act;
-    act.m_sName = "A0";
-    act.m_nKind = JAction::kDrawing;
-    act.m_asCode = std::move(code);
-    script.m_actions.Add(act);
-    script.SetCurrentAction(script.m_actions.GetSize() - 1);
-    script.m_sFilePath = path;
-    out = CRunJScriptOut(script);
-    out.m_sScriptFile = path;
-    const int ok = CLuaScript::ExecuteScript(script, out);
-    lines.clear();
-    std::istringstream in(out.m_sError);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    if (!lines.empty() && lines.back() == ".") lines.pop_back();
-    return ok;
-  }
-
   void AddVariable(int type, const std::string& name, const std::string& value) {
     JVariable var(type, value, name, "");
     script.m_variables.Add(var);
@@ -102,9 +73,6 @@ class ModelRun : public ::testing::Test {
   }
   int EntityCount() { return out.m_db.m_ImageArray.GetSize(); }
 
-  JScript script;
-  CRunJScriptOut out;
-  std::vector<std::string> lines;
 };
 
 }  // namespace qcmodeltest

@@ -3,6 +3,8 @@
 // the run's collector for the checks.
 #include <gtest/gtest.h>
 
+#include "../QcScriptRun.h"
+
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -88,42 +90,16 @@ inline double Volume(const JSolid& s) {
   return std::fabs(v) / 6.0;
 }
 
-class SolidRun : public ::testing::Test {
+class SolidRun : public qctest::ScriptRunBase {
  protected:
+  const char* Prelude() const override { return kPrelude; }
+
   static void SetUpTestSuite() {
     std::vector<std::string> names;
     CRunJImage::InitSolidOpFunctions(names);
     STDGlobeInfo()->AddFunction("QC_TestPline", &AddPline);
     STDGlobeInfo()->AddFunction("QC_TestLine", &AddLine);
   }
-  void SetUp() override { ResetRunState(); }
-  void TearDown() override { ResetRunState(); }
-
-  static void ResetRunState() {
-    RunningScript()->Reset();
-    RunningScript()->m_bActive = 0;
-    RunningScript()->m_pOut = nullptr;
-    FrameGlobeInfo()->m_bBuildScript = 0;
-  }
-
-  int Run(std::vector<std::string> code) {
-    code.insert(code.begin(), kPrelude);
-    code.push_back("print('.')");
-    JAction act;
-    act.m_sName = "A0";
-    act.m_nKind = JAction::kDrawing;
-    act.m_asCode = std::move(code);
-    script.m_actions.Add(act);
-    script.SetCurrentAction(script.m_actions.GetSize() - 1);
-    out = CRunJScriptOut(script);
-    const int ok = CLuaScript::ExecuteScript(script, out);
-    lines.clear();
-    std::istringstream in(out.m_sError);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    if (!lines.empty() && lines.back() == ".") lines.pop_back();
-    return ok;
-  }
-
   JImage* At(int id) { return out.m_db.OpenId(id); }
   JSolid* SolidAt(int id) {
     JImage* e = At(id);
@@ -137,9 +113,6 @@ class SolidRun : public ::testing::Test {
     return a;
   }
 
-  JScript script;
-  CRunJScriptOut out;
-  std::vector<std::string> lines;
 };
 
 }  // namespace qcsolidtest
