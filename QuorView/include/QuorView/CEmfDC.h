@@ -41,6 +41,7 @@ class QUORVIEW_EXPORT CEmfDC : public plat::CDC {
  private:
   void Record(std::uint32_t type, const std::vector<std::uint8_t>& params);
   std::uint32_t NewHandle();
+  void SelectReplacing(std::uint32_t selected, std::uint32_t old);
   void SyncPen();
   void SyncBrush();
   void SyncFont();

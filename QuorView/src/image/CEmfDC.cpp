@@ -103,6 +103,18 @@ void CEmfDC::Grow(double x, double y) {
 }
 
 // Selects an object into the file's context and frees the one it replaces.
+void CEmfDC::SelectReplacing(std::uint32_t selected, std::uint32_t old) {
+  std::vector<std::uint8_t> p;
+  Put32(p, selected);
+  Record(EMR_SELECTOBJECT, p);
+  if (old) {
+    p.clear();
+    Put32(p, old);
+    Record(EMR_DELETEOBJECT, p);
+    handles_[old] = false;
+  }
+}
+
 void CEmfDC::SyncPen() {
   if (penWritten_ && pen_ == writtenPen_) return;
   const std::uint32_t old = penHandle_;
@@ -119,19 +131,7 @@ void CEmfDC::SyncPen() {
     Record(EMR_CREATEPEN, p);
     sel = penHandle_;
   }
-  Record(EMR_SELECTOBJECT, [&] {
-    std::vector<std::uint8_t> p;
-    Put32(p, sel);
-    return p;
-  }());
-  if (old) {
-    Record(EMR_DELETEOBJECT, [&] {
-      std::vector<std::uint8_t> p;
-      Put32(p, old);
-      return p;
-    }());
-    handles_[old] = false;
-  }
+  SelectReplacing(sel, old);
   writtenPen_ = pen_;
   penWritten_ = true;
 }
@@ -151,19 +151,7 @@ void CEmfDC::SyncBrush() {
     Record(EMR_CREATEBRUSHINDIRECT, p);
     sel = brushHandle_;
   }
-  Record(EMR_SELECTOBJECT, [&] {
-    std::vector<std::uint8_t> p;
-    Put32(p, sel);
-    return p;
-  }());
-  if (old) {
-    Record(EMR_DELETEOBJECT, [&] {
-      std::vector<std::uint8_t> p;
-      Put32(p, old);
-      return p;
-    }());
-    handles_[old] = false;
-  }
+  SelectReplacing(sel, old);
   writtenBrush_ = brush_;
   brushWritten_ = true;
 }
@@ -191,19 +179,7 @@ void CEmfDC::SyncFont() {
   face.resize(31);
   for (std::size_t i = 0; i < 32; ++i) Put16(p, i < face.size() ? face[i] : 0);
   Record(EMR_EXTCREATEFONTINDIRECTW, p);
-  Record(EMR_SELECTOBJECT, [&] {
-    std::vector<std::uint8_t> q;
-    Put32(q, fontHandle_);
-    return q;
-  }());
-  if (old) {
-    Record(EMR_DELETEOBJECT, [&] {
-      std::vector<std::uint8_t> q;
-      Put32(q, old);
-      return q;
-    }());
-    handles_[old] = false;
-  }
+  SelectReplacing(fontHandle_, old);
   writtenFont_ = font_;
   fontWritten_ = true;
 }
