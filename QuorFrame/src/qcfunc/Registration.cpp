@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "QuorFrame/CRunJImage.h"
+#include "QuorFrame/CRunJSOffice.h"
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/CRunningScript.h"
 #include "QuorFrame/JScript.h"
@@ -123,8 +124,15 @@ std::vector<std::string>& Names() {
 
 // The library starts with the global settings object, after the per-user folders of
 // the process are known.
+// The office and echo functions register before the script-function library, so that
+// the library's own names win where both name one function.
+void FrameLibraryStartUp() {
+  CRunJSOffice::init();
+  CRunJImage::init();
+}
+
 struct StartUp {
-  StartUp() { STDAddStartUpStep(&CRunJImage::init); }
+  StartUp() { STDAddStartUpStep(&FrameLibraryStartUp); }
 } g_startUp;
 
 // A point file: one point a line, coordinates separated by blanks or commas; lines with

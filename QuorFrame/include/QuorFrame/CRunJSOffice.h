@@ -1,0 +1,71 @@
+#pragma once
+// Script functions that write a run's output to Word, Excel, the output tables and
+// the suite's own rich-text views. Every member is static; scripts reach them through
+// the function registry under "QC_" + the short name.
+#include <string>
+#include <vector>
+
+#include "QuorFrame/QuorFrameExport.h"
+
+class QUORFRAME_EXPORT CRunJSOffice {
+ public:
+  CRunJSOffice() = default;
+  CRunJSOffice(const CRunJSOffice&) = default;
+  CRunJSOffice& operator=(const CRunJSOffice&) = default;
+  virtual ~CRunJSOffice();
+
+  // Registers the 45 names in table order and records them; close removes them.
+  static void init();
+  static void close();
+  // The names init registered, in registration order (not emptied by close).
+  static const std::vector<std::string>& RegisteredNames();
+
+  // Members that do nothing: they read no parameter and set no result.
+  static void EmptyFunction();
+
+  // --- Word output ---
+  static void SaveWmfImage();
+  static void wordOpen();
+  static void wordInsert();
+  static void wordSave();
+  static void wordAdd();
+  static void wordReplace();
+  static void wordAddImage();
+  static void wordReplaceImage();
+  static void wordFont();
+  // --- end Word output ---
+
+  // --- Excel output ---
+  static void excelOpen();
+  static void excelSave();
+  static void excelSaveAs();
+  static void excelGet();
+  static void excelSet();
+  static void excelSetCur();
+  static void excelImage();
+  static void excelRange();
+  static void excelFind();
+  // --- end Excel output ---
+
+  // --- output tables ---
+  static void tableOpen();
+  static void tableGet();
+  static void tableSet();
+  static void tableMerge();
+  static void tableUnMerge();
+  static void tableRowCol();
+  static void tableRowHei();
+  static void tableColWid();
+  static void tableSetV();
+  static void tableGetV();
+  static void tableFix();
+  // --- end output tables ---
+
+  // --- echo output ---
+  static void echoText();
+  static void echoImage();
+  static void echoOpen();
+  static void InsertFile();
+  static void ConvertFile();
+  // --- end echo output ---
+};
