@@ -82,3 +82,15 @@ function(quor_add_topic_tests dir prefix)
                          WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   endforeach()
 endfunction()
+
+# Window libraries may declare signals and slots (Q_OBJECT) in their headers: moc runs
+# on the headers below the given folders (only those that use the macro cost anything).
+function(quor_enable_moc target)
+  set(headers "")
+  foreach(d IN LISTS ARGN)
+    file(GLOB_RECURSE h CONFIGURE_DEPENDS ${d}/*.h)
+    list(APPEND headers ${h})
+  endforeach()
+  target_sources(${target} PRIVATE ${headers})
+  set_target_properties(${target} PROPERTIES AUTOMOC ON)
+endfunction()
