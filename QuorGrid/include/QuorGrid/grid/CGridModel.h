@@ -1,0 +1,384 @@
+#pragma once
+// The grid without its window: cell storage, counts, fixed rows and columns, cells and
+// cell classes, the items interface, notifications, merged blocks, insertion and
+// deletion. CGridCtrl (the window library) is a CGridModel too; the model tells its
+// view what changed through the virtual view hooks, which do nothing here.
+//
+// Members are grouped by concern; each group below its marker is kept by the code
+// that implements that concern.
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "QuorGrid/CCellID.h"
+#include "QuorGrid/QuorGridExport.h"
+#include "QuorGrid/grid/CCellRange.h"
+#include "QuorGrid/grid/CGridCell.h"
+#include "QuorGrid/grid/CGridCellBase.h"
+#include "QuorGrid/grid/CGridDefaultCell.h"
+#include "QuorGrid/grid/CGridOwner.h"
+#include "QuorGrid/grid/GridDefs.h"
+#include "QuorGrid/grid/GridItem.h"
+
+class QUORGRID_EXPORT CGridModel {
+ public:
+  CGridModel(int nRows = 0, int nCols = 0, int nFixedRows = 0, int nFixedCols = 0);
+  CGridModel(const CGridModel&) = delete;
+  CGridModel& operator=(const CGridModel&) = delete;
+  virtual ~CGridModel();
+
+  // ==== structure and cell storage ====
+  int GetRowCount() const { return m_nRows; }
+  int GetColumnCount() const { return m_nCols; }
+  int GetFixedRowCount() const { return m_nFixedRows; }
+  int GetFixedColumnCount() const { return m_nFixedCols; }
+  bool SetRowCount(int nRows);
+  bool SetColumnCount(int nCols);
+  bool SetFixedRowCount(int nFixedRows);
+  bool SetFixedColumnCount(int nFixedCols);
+
+  bool IsValid(int nRow, int nCol) const {
+    return nRow >= 0 && nRow < m_nRows && nCol >= 0 && nCol < m_nCols;
+  }
+  bool IsValid(const CCellID& cell) const { return IsValid(cell.row, cell.col); }
+  bool IsValid(const CCellRange& range) const;
+  bool IsCellFixed(int nRow, int nCol) const { return nRow < m_nFixedRows || nCol < m_nFixedCols; }
+
+  virtual CGridCellBase* CreateCell(int nRow, int nCol);
+  virtual void DestroyCell(int nRow, int nCol);
+  // Outside virtual mode the stored cell. In virtual mode a cell filled by the display
+  // callback or the owner; each position has its own, so two cells fetched one after
+  // the other are distinct objects (valid until the structure changes or many more
+  // positions were fetched).
+  CGridCellBase* GetCell(int nRow, int nCol) const;
+  CGridCellBase* GetCell(const CCellID& cell) const { return GetCell(cell.row, cell.col); }
+  // Stores the cell (the grid then owns it); the previous object is the caller's.
+  bool SetCell(int nRow, int nCol, CGridCellBase* pCell);
+  bool SetCellType(int nRow, int nCol, const plat::CRuntimeClass* pRuntimeClass);
+  bool SetCellType(int nRow, int nCol, int nType);
+  // The class code of the cell (0..7), -1 for another class or no cell. Records no
+  // undo step.
+  int GetCellType(int nRow, int nCol) const;
+  bool SetDefaultCellType(const plat::CRuntimeClass* pRuntimeClass);
+  const plat::CRuntimeClass* GetDefaultCellType() const { return m_pRtcDefault; }
+  void SetupDefaultCells();
+  CGridCellBase* GetDefaultCell(bool bFixedRow, bool bFixedCol) const;
+  bool SetItemType(int nRow, int nCol, int nType);
+
+  // Cell classes by class code; later cell classes register theirs. Null when none.
+  static void RegisterCellClass(int nType, const plat::CRuntimeClass* pClass);
+  static const plat::CRuntimeClass* GetCellClass(int nType);
+
+  // Selection map key: 64 bits, so no two cells of any grid share one.
+  static uint64_t CellKey(int nRow, int nCol) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(nRow)) << 32) | static_cast<uint32_t>(nCol);
+  }
+  bool IsCellInSelectionMap(int nRow, int nCol) const {
+    return m_SelectedCellMap.count(CellKey(nRow, nCol)) != 0;
+  }
+
+  // Row and column insertion and deletion.
+  int InsertRow(const std::string& strHeading, int nRow = -1);
+  int InsertColumn(const std::string& strHeading, uint32_t nFormat = DT_CENTER | DT_VCENTER | DT_SINGLELINE,
+                   int nColumn = -1);
+  // Blocks that span the deleted row or column shrink, blocks after it move up or left.
+  bool DeleteRow(int nRow);
+  bool DeleteColumn(int nColumn);
+  bool DeleteAllItems();
+  bool DeleteNonFixedRows();
+  void ClearCells(const CCellRange& range);
+
+  // ==== items and notifications ====
+  bool GetItem(GV_ITEM* pItem) const;
+  bool SetItem(const GV_ITEM* pItem);
+  // nMode 0: the text as shown (plain text of a rich cell); 1: the stored text.
+  std::string GetItemText(int nRow, int nCol, int nMode = 1) const;
+  bool SetItemText(int nRow, int nCol, const std::string& str);
+  // printf-style; numbers go through the C locale.
+  bool SetItemTextFmt(int nRow, int nCol, const char* szFmt, ...) __attribute__((format(printf, 4, 5)));
+  bool SetItemData(int nRow, int nCol, LPARAM lParam);
+  bool SetItemImage(int nRow, int nCol, int nImage);
+  bool SetItemState(int nRow, int nCol, uint32_t nState);
+  bool SetItemFormat(int nRow, int nCol, uint32_t nFormat);
+  bool SetItemBkColour(int nRow, int nCol, COLORREF cr = CLR_DEFAULT);
+  bool SetItemFgColour(int nRow, int nCol, COLORREF cr = CLR_DEFAULT);
+  bool SetItemFont(int nRow, int nCol, const LOGFONTW* plf);
+  uint32_t GetItemState(int nRow, int nCol) const;
+  uint32_t GetItemFormat(int nRow, int nCol) const;
+  LPARAM GetItemData(int nRow, int nCol) const;
+  int GetItemImage(int nRow, int nCol) const;
+  COLORREF GetItemBkColour(int nRow, int nCol) const;
+  COLORREF GetItemFgColour(int nRow, int nCol) const;
+  const LOGFONTW* GetItemFont(int nRow, int nCol) const;
+  void SetModified(bool bModified = true, int nRow = -1, int nCol = -1);
+  bool GetModified(int nRow = -1, int nCol = -1) const;
+  bool IsCellEditable(int nRow, int nCol) const;
+  bool IsCellEditable(const CCellID& cell) const { return IsCellEditable(cell.row, cell.col); }
+  bool IsItemEditing(int nRow, int nCol) const;
+
+  bool SetCheckText(int nRow, int nCol, int nCheck, const std::string& szText, int nMode = 0);
+  int GetCheckText(int nRow, int nCol) const;
+  bool SetComboText(int nRow, int nCol, const std::string& szText, const std::vector<std::string>& options,
+                    uint32_t dwStyle);
+  bool SetComboText(int nRow, int nCol, int nSel, const std::vector<std::string>& options, uint32_t dwStyle);
+  int GetComboText(int nRow, int nCol, const std::vector<std::string>& options) const;
+
+  // The receiver: the owner when set, else what the view names (its parent window).
+  void SetOwner(CGridOwner* pOwner) { m_pOwner = pOwner; }
+  CGridOwner* GetOwner() const { return m_pOwner; }
+  void SetDlgCtrlID(int nID) { m_nCtrlID = nID; }
+  int GetDlgCtrlID() const { return m_nCtrlID; }
+  LRESULT SendMessageToParent(int nRow, int nCol, int nMessage) const;
+  LRESULT SendDisplayRequestToParent(GV_DISPINFO* pDisplayInfo) const;
+  LRESULT SendCacheHintToParent(const CCellRange& range) const;
+
+  void SetVirtualMode(bool bVirtual);
+  bool GetVirtualMode() const { return m_bVirtualMode; }
+  void SetCallbackFunc(GRIDCALLBACK pCallback, LPARAM lParam) {
+    m_pfnCallback = pCallback;
+    m_lParam = lParam;
+  }
+  GRIDCALLBACK GetCallbackFunc() const { return m_pfnCallback; }
+  void SetListMode(bool bEnableListMode = true);
+  bool GetListMode() const { return m_bListMode; }
+
+  void SetEditable(bool b = true) { m_bEditable = b; }
+  bool IsEditable() const { return m_bEditable; }
+  void SetRowResize(bool b = true) { m_bAllowRowResize = b; }
+  bool GetRowResize() const { return m_bAllowRowResize; }
+  void SetColumnResize(bool b = true) { m_bAllowColumnResize = b; }
+  bool GetColumnResize() const { return m_bAllowColumnResize; }
+  void EnableRowHide(bool b = true) { m_bAllowRowHide = b; }
+  bool GetRowHide() const { return m_bAllowRowHide; }
+  void EnableColumnHide(bool b = true) { m_bAllowColHide = b; }
+  bool GetColumnHide() const { return m_bAllowColHide; }
+  void EnableHiddenRowUnhide(bool b = true) { m_bHiddenRowUnhide = b; }
+  bool GetHiddenRowUnhide() const { return m_bHiddenRowUnhide; }
+  void EnableHiddenColUnhide(bool b = true) { m_bHiddenColUnhide = b; }
+  bool GetHiddenColUnhide() const { return m_bHiddenColUnhide; }
+  void SetAutoSizeStyle(int n = 3) { m_nAutoSizeColumnStyle = n; }
+  int GetAutoSizeStyle() const { return m_nAutoSizeColumnStyle; }
+  // Not owned.
+  void SetImageList(void* pList) { m_pImageList = pList; }
+  void* GetImageList() const { return m_pImageList; }
+
+  void SetDefCellHeight(int nHeight);
+  void SetDefCellWidth(int nWidth);
+  void SetDefCellMargin(int nMargin);
+  int GetDefCellHeight() const { return m_cellDefault.GetHeight(); }
+  int GetDefCellWidth() const { return m_cellDefault.GetWidth(); }
+  int GetDefCellMargin() const { return static_cast<int>(m_cellDefault.GetMargin()); }
+  // The grid's font: given to all four default cells.
+  void SetGridFont(const LOGFONTW& lf);
+  const LOGFONTW* GetGridFont() const { return m_cellDefault.GetFont(); }
+
+  // Other switches kept as plain values; their effects belong to other groups.
+  bool m_bAllowDraw = true;
+  bool m_bEnableSelection = true;
+  bool m_bFixedRowSelection = true;
+  bool m_bFixedColumnSelection = true;
+  bool m_bSingleRowSelection = false;
+  bool m_bSingleColSelection = false;
+  bool m_bSortOnClick = false;
+  bool m_bHandleTabKey = true;
+  bool m_bDoubleBuffer = true;
+  bool m_bTitleTips = true;
+  int m_nGridLines = 3;
+  bool m_bAllowDragAndDrop = false;
+  bool m_bWysiwygPrinting = false;
+  bool m_bTrackFocusCell = true;
+  bool m_bFrameFocus = true;
+  bool m_bShadedPrintOut = true;
+  bool m_bAscending = true;
+  int m_nSortColumn = -1;
+  void* m_pfnCompare = nullptr;
+  COLORREF m_crWindowText = 0x000000;
+  COLORREF m_crWindowColour = 0xFFFFFF;
+  COLORREF m_cr3DFace = 0xF0F0F0;
+  COLORREF m_crShadow = 0xA0A0A0;
+  COLORREF m_crGridBkColour = 0xA0A0A0;
+  COLORREF m_crGridLineColour = 0xC0C0C0;
+  COLORREF m_crTTipBackClr = CLR_DEFAULT;
+  COLORREF m_crTTipTextClr = CLR_DEFAULT;
+  double m_dScale = 1.0;
+  int m_nBarState = 0;  // scroll bars shown: bit 1 horizontal, bit 2 vertical
+  int m_nMouseMode = 0;
+  int m_nRowsPerWheelNotch = 3;
+  int m_nVScrollMax = 0;
+  int m_nHScrollMax = 0;
+  int m_nLampColor = 0;
+  std::string m_strBtnFunction;   // owner's registered button function
+  void* m_pBtnFunctionObject = nullptr;
+  void* m_pBtnDataBase = nullptr;
+  bool m_bDrawText = true;        // table binding switches
+  bool m_bGrowRows = true;
+  bool m_bGrowCols = false;
+  bool m_bTextHeightFont = false;
+  double m_dDefTextHeight = 3.0;
+  bool m_bButtonCell = false;
+  bool m_bNumberedHeader = false;
+  int m_nSelectTickMode = 0;
+  CCellID m_idCurrentCell{-1, -1};
+  CCellID m_idTopLeftCell{-1, -1};
+  CCellID m_LeftClickDownCell{-1, -1};
+  CCellID m_SelectionStartCell{-1, -1};
+  CCellID m_LastDragOverCell{-1, -1};
+  CCellID m_MouseOverCell{-1, -1};
+  std::unordered_map<uint64_t, CCellID> m_SelectedCellMap;
+  std::unordered_map<uint64_t, CCellID> m_PrevSelectedCellMap;
+
+  // ==== merged cells ====
+  void MergeCells(int nStartRow, int nStartCol, int nEndRow, int nEndCol);
+  void MergeCells(const CCellRange& r) { MergeCells(r.GetMinRow(), r.GetMinCol(), r.GetMaxRow(), r.GetMaxCol()); }
+  void MergeSelectedCells();
+  void UnMergeCells(int nStartRow, int nStartCol, int nEndRow, int nEndCol);
+  void UnMergeCells(const CCellRange& r) {
+    UnMergeCells(r.GetMinRow(), r.GetMinCol(), r.GetMaxRow(), r.GetMaxCol());
+  }
+  void UnMergeSelectedCells();
+  // Widens the range until it holds every block one of its covered cells belongs to.
+  void GetMergeCellBySelect(CCellRange& range) const;
+  CCellID GetMergeCellID(const CCellID& cell) const;
+  // Unscaled pixel size of the block the cell belongs to; -1 outside the grid.
+  int GetMergeCellWidth(const CCellID& cell) const;
+  int GetMergeCellHeight(const CCellID& cell) const;
+  bool GetCellOriginNoMerge(int nRow, int nCol, QPoint* p) const;
+  bool GetCellOriginNoMerge(const CCellID& cell, QPoint* p) const {
+    return GetCellOriginNoMerge(cell.row, cell.col, p);
+  }
+  // Every block as its range (heads only), in row-major order of the heads.
+  std::vector<CCellRange> GetMergedRanges() const;
+  // Head cells report their position when they take a block, so that insertion and
+  // deletion visit the heads rather than every cell.
+  void NoteMergeHead(const CCellID& head) const { m_MergeHeads.insert(CellKey(head.row, head.col)); }
+
+  // ==== view hooks (the window overrides; nothing happens headless) ====
+  virtual void Refresh() {}
+  virtual void ResetScrollBars() {}
+  virtual void InvalidateGrid() {}
+  // Scroll positions in pixels.
+  virtual int GetScrollPos32(bool bVert) const;
+  // The receiver of notifications when no owner is set.
+  virtual CGridOwner* GetParentOwner() const { return nullptr; }
+  // False while the window does not exist: notifications then send nothing.
+  virtual bool IsGridWindowCreated() const { return true; }
+
+  // ==== geometry and sizing ====
+  // -1 outside the counts; scaled by m_dScale unless bNoScale.
+  int GetRowHeight(int nRow, bool bNoScale = true) const;
+  int GetColumnWidth(int nCol, bool bNoScale = true) const;
+  // Stores the size without undo scope or image layout; the sizing code adds those.
+  bool SetRowHeightRaw(int nRow, int nHeight);
+  bool SetColumnWidthRaw(int nCol, int nWidth);
+  CCellID GetTopleftNonFixedCell(bool bForceRecalculation = false) const;
+  CCellRange GetCellRange() const { return CCellRange(0, 0, m_nRows - 1, m_nCols - 1); }
+  QSize GetTextExtent(int nRow, int nCol, const std::string& str) const;
+  // ==== end geometry and sizing ====
+
+  // ==== painting and cell drawing ====
+  // ==== end painting and cell drawing ====
+
+  // ==== selection, mouse and keyboard ====
+  // Empties the selection (the selection code adds its notifications).
+  virtual void ResetSelectedRange();
+  // The bounding range of the selected cells; (-1, -1, -1, -1) for none.
+  virtual CCellRange GetSelectedCellRange() const;
+  // ==== end selection, mouse and keyboard ====
+
+  // ==== editing and tips ====
+  // Sets a cell's text through the edit checks, without an editor: only an editable
+  // cell whose owner does not veto the start; a refused text is put back.
+  bool ValidateAndModifyCellContents(int nRow, int nCol, const std::string& strText);
+  virtual bool ValidateEdit(int nRow, int nCol, const std::string& str);
+  // ==== end editing and tips ====
+
+  // ==== clipboard and drag ====
+  // ==== end clipboard and drag ====
+
+  // ==== fill ====
+  // ==== end fill ====
+
+  // ==== search and sort ====
+  void SetSortColumn(int nCol) { m_nSortColumn = nCol; }
+  int GetSortColumn() const { return m_nSortColumn; }
+  // ==== end search and sort ====
+
+  // ==== formulas ====
+  // ==== end formulas ====
+
+  // ==== undo and redo ====
+  // One recorded step over a rectangle of cells (all -1: the whole grid); scopes nest.
+  // Nothing is recorded here; the undo code fills these in.
+  virtual void GridDoing(int nMinRow = -1, int nMinCol = -1, int nMaxRow = -1, int nMaxCol = -1);
+  virtual void GridNoDoing();
+  // ==== end undo and redo ====
+
+  // ==== binding ====
+  // ==== end binding ====
+
+  // ==== titles, images and fonts ====
+  // ==== end titles, images and fonts ====
+
+  // ==== printing ====
+  // ==== end printing ====
+
+  // ==== text files ====
+  // ==== end text files ====
+
+ protected:
+  // Opens an undo scope for its lifetime.
+  class DoingScope {
+   public:
+    DoingScope(CGridModel* g, int r1 = -1, int c1 = -1, int r2 = -1, int c2 = -1) : m_g(g) {
+      m_g->GridDoing(r1, c1, r2, c2);
+    }
+    ~DoingScope() { m_g->GridNoDoing(); }
+    DoingScope(const DoingScope&) = delete;
+    DoingScope& operator=(const DoingScope&) = delete;
+
+   private:
+    CGridModel* m_g;
+  };
+
+  using GridRow = std::vector<CGridCellBase*>;
+  std::vector<std::unique_ptr<GridRow>> m_RowData;
+  std::vector<uint32_t> m_arRowHeights;
+  std::vector<uint32_t> m_arColWidths;
+  int m_nRows = 0;
+  int m_nFixedRows = 0;
+  int m_nCols = 0;
+  int m_nFixedCols = 0;
+  const plat::CRuntimeClass* m_pRtcDefault = nullptr;
+  CGridDefaultCell m_cellDefault;
+  CGridDefaultCell m_cellFixedColDef;
+  CGridDefaultCell m_cellFixedRowDef;
+  CGridDefaultCell m_cellFixedRowColDef;
+  bool m_bModified = false;
+  bool m_bVirtualMode = false;
+  bool m_bListMode = false;
+  bool m_bEditable = true;
+  bool m_bAllowRowResize = true;
+  bool m_bAllowColumnResize = true;
+  bool m_bAllowRowHide = true;
+  bool m_bAllowColHide = true;
+  bool m_bHiddenRowUnhide = true;
+  bool m_bHiddenColUnhide = true;
+  int m_nAutoSizeColumnStyle = 3;
+  void* m_pImageList = nullptr;
+  GRIDCALLBACK m_pfnCallback = nullptr;
+  LPARAM m_lParam = 0;
+  CGridOwner* m_pOwner = nullptr;
+  int m_nCtrlID = 0;
+  mutable std::set<uint64_t> m_MergeHeads;  // row-major; checked before use
+
+ private:
+  void DestroyRowCells(int nRow);
+  CGridCellBase* VirtualCell(int nRow, int nCol) const;
+  void ClearVirtualCells() const;
+  // Per-position transient cells of virtual mode, two generations.
+  mutable std::unordered_map<uint64_t, std::unique_ptr<CGridCell>> m_VirtualCells;
+  mutable std::unordered_map<uint64_t, std::unique_ptr<CGridCell>> m_VirtualCellsOld;
+};

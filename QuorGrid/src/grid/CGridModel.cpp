@@ -1,0 +1,481 @@
+#include "QuorGrid/grid/CGridModel.h"
+
+#include <map>
+#include <new>
+
+CGridOwner::~CGridOwner() = default;
+LRESULT CGridOwner::OnGridDispInfo(GV_DISPINFO&) { return 0; }
+LRESULT CGridOwner::OnGridCacheHint(GV_RANGEHINT&) { return 0; }
+
+namespace {
+// Class codes 0..7 to cell classes; later cell libraries register theirs.
+std::map<int, const plat::CRuntimeClass*>& CellClasses() {
+  static std::map<int, const plat::CRuntimeClass*> classes{{GRIDCELL_TEXT, PLAT_RUNTIME_CLASS(CGridCell)}};
+  return classes;
+}
+
+// How many classes lie between cls and base; -1 when cls does not derive from base.
+int Distance(const plat::CRuntimeClass* cls, const plat::CRuntimeClass* base) {
+  int d = 0;
+  for (; cls; cls = cls->m_pBaseClass, ++d)
+    if (cls == base) return d;
+  return -1;
+}
+}  // namespace
+
+void CGridModel::RegisterCellClass(int nType, const plat::CRuntimeClass* pClass) {
+  if (pClass)
+    CellClasses()[nType] = pClass;
+  else
+    CellClasses().erase(nType);
+}
+
+const plat::CRuntimeClass* CGridModel::GetCellClass(int nType) {
+  const auto it = CellClasses().find(nType);
+  return it == CellClasses().end() ? nullptr : it->second;
+}
+
+CGridModel::CGridModel(int nRows, int nCols, int nFixedRows, int nFixedCols) {
+  m_pRtcDefault = PLAT_RUNTIME_CLASS(CGridCell);
+  SetupDefaultCells();
+  m_crGridBkColour = m_crShadow;
+  SetRowCount(nRows);
+  SetColumnCount(nCols);
+  SetFixedRowCount(nFixedRows);
+  SetFixedColumnCount(nFixedCols);
+  m_SelectedCellMap.clear();
+  m_PrevSelectedCellMap.clear();
+  // Construction is no edit.
+  m_bModified = false;
+}
+
+CGridModel::~CGridModel() {
+  // Plain deletion: the view is going away, so no hooks and no undo scope.
+  for (int r = 0; r < static_cast<int>(m_RowData.size()); ++r) {
+    if (!m_RowData[r]) continue;
+    for (CGridCellBase* cell : *m_RowData[r]) delete cell;
+  }
+}
+
+bool CGridModel::IsValid(const CCellRange& range) const {
+  return range.GetMinRow() >= 0 && range.GetMinCol() >= 0 && range.GetMaxRow() >= 0 &&
+         range.GetMaxCol() >= 0 && range.GetMaxRow() < m_nRows && range.GetMaxCol() < m_nCols &&
+         range.GetMinRow() <= range.GetMaxRow() && range.GetMinCol() <= range.GetMaxCol();
+}
+
+bool CGridModel::SetRowCount(int nRows) {
+  if (nRows == m_nRows) return true;
+  if (nRows < 0) return false;
+  bool result = true;
+  DoingScope scope(this);
+  m_idTopLeftCell.col = -1;
+  ClearVirtualCells();
+  if (nRows < m_nFixedRows) m_nFixedRows = nRows;
+  if (m_idCurrentCell.row >= nRows) m_idCurrentCell = CCellID(-1, -1);
+
+  if (nRows < m_nRows && !m_bVirtualMode) {
+    for (int r = nRows; r < m_nRows; ++r) DestroyRowCells(r);
+    m_RowData.resize(nRows);
+  }
+  if (nRows < m_nRows) m_nRows = nRows;
+
+  try {
+    const uint32_t height = static_cast<uint32_t>(m_cellDefault.GetHeight());
+    if (m_bVirtualMode) {
+      m_arRowHeights.resize(nRows, height);
+      m_nRows = nRows;
+    } else {
+      m_arRowHeights.resize(nRows, height);
+      m_RowData.reserve(nRows);
+      while (m_nRows < nRows) {
+        const int r = m_nRows;
+        auto row = std::make_unique<GridRow>(m_nCols, nullptr);
+        for (int c = 0; c < m_nCols; ++c) (*row)[c] = CreateCell(r, c);
+        m_RowData.push_back(std::move(row));
+        ++m_nRows;
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    // The rows made so far stay.
+    m_arRowHeights.resize(m_nRows);
+    result = false;
+  }
+  SetModified(true, -1, -1);
+  ResetScrollBars();
+  Refresh();
+  return result;
+}
+
+bool CGridModel::SetColumnCount(int nCols) {
+  if (nCols == m_nCols) return true;
+  if (nCols < 0) return false;
+  bool result = true;
+  DoingScope scope(this);
+  m_idTopLeftCell.col = -1;
+  ClearVirtualCells();
+  if (nCols < m_nFixedCols) m_nFixedCols = nCols;
+  if (m_idCurrentCell.col >= nCols) m_idCurrentCell = CCellID(-1, -1);
+
+  const int oldCols = m_nCols;
+  try {
+    if (nCols < oldCols && !m_bVirtualMode) {
+      for (int r = 0; r < m_nRows; ++r) {
+        if (!m_RowData[r]) continue;
+        for (int c = nCols; c < oldCols; ++c) DestroyCell(r, c);
+      }
+    }
+    if (!m_bVirtualMode)
+      for (int r = 0; r < m_nRows; ++r)
+        if (m_RowData[r]) m_RowData[r]->resize(nCols, nullptr);
+    m_arColWidths.resize(nCols, static_cast<uint32_t>(m_cellFixedColDef.GetWidth()));
+    if (nCols > oldCols && !m_bVirtualMode) {
+      for (int r = 0; r < m_nRows; ++r) {
+        if (!m_RowData[r]) continue;
+        // CreateCell reads the counts: the new columns exist from here on.
+        m_nCols = nCols;
+        for (int c = oldCols; c < nCols; ++c) (*m_RowData[r])[c] = CreateCell(r, c);
+      }
+    }
+  } catch (const std::bad_alloc&) {
+    result = false;
+  }
+  m_nCols = nCols;
+  SetModified(true, -1, -1);
+  ResetScrollBars();
+  Refresh();
+  return result;
+}
+
+bool CGridModel::SetFixedRowCount(int nFixedRows) {
+  if (nFixedRows == m_nFixedRows) return true;
+  if (nFixedRows < 0) return false;
+  ResetSelectedRange();
+  m_idTopLeftCell.col = -1;
+  if (nFixedRows > m_nRows && !SetRowCount(nFixedRows)) return false;
+  if (m_idCurrentCell.row < nFixedRows) m_idCurrentCell = CCellID(-1, -1);
+  ClearVirtualCells();
+  if (!m_bVirtualMode) {
+    if (nFixedRows > m_nFixedRows) {
+      for (int r = m_nFixedRows; r < nFixedRows; ++r)
+        for (int c = 0; c < m_nCols; ++c) {
+          CGridCellBase* cell = GetCell(r, c);
+          if (!cell) continue;
+          cell->SetState(cell->GetState() | GVS_FIXED | GVS_FIXEDROW);
+          cell->SetBackClr(CLR_DEFAULT);
+          cell->SetTextClr(CLR_DEFAULT);
+        }
+    } else {
+      for (int r = nFixedRows; r < m_nFixedRows; ++r)
+        for (int c = 0; c < m_nCols; ++c) {
+          CGridCellBase* cell = GetCell(r, c);
+          if (!cell) continue;
+          if (c < m_nFixedCols) {
+            cell->SetState(cell->GetState() & ~GVS_FIXEDROW);
+          } else {
+            cell->SetState(cell->GetState() & ~(GVS_FIXED | GVS_FIXEDROW));
+            cell->SetBackClr(CLR_DEFAULT);
+            cell->SetTextClr(CLR_DEFAULT);
+          }
+        }
+    }
+  }
+  m_nFixedRows = nFixedRows;
+  Refresh();
+  return true;
+}
+
+bool CGridModel::SetFixedColumnCount(int nFixedCols) {
+  if (nFixedCols == m_nFixedCols) return true;
+  if (nFixedCols < 0) return false;
+  if (nFixedCols > m_nCols && !SetColumnCount(nFixedCols)) return false;
+  if (m_idCurrentCell.col < nFixedCols) m_idCurrentCell = CCellID(-1, -1);
+  ResetSelectedRange();
+  m_idTopLeftCell.col = -1;
+  ClearVirtualCells();
+  if (!m_bVirtualMode) {
+    if (nFixedCols < m_nFixedCols) {
+      for (int r = 0; r < m_nRows; ++r)
+        for (int c = nFixedCols; c < m_nFixedCols; ++c) {
+          CGridCellBase* cell = GetCell(r, c);
+          if (!cell) continue;
+          if (r < m_nFixedRows) {
+            cell->SetState(cell->GetState() & ~GVS_FIXEDCOL);
+          } else {
+            cell->SetState(cell->GetState() & ~(GVS_FIXED | GVS_FIXEDCOL));
+            cell->SetBackClr(CLR_DEFAULT);
+            cell->SetTextClr(CLR_DEFAULT);
+          }
+        }
+    } else if (m_nRows > 0) {
+      for (int r = 0; r < m_nRows; ++r)
+        for (int c = m_nFixedCols; c < nFixedCols; ++c) {
+          CGridCellBase* cell = GetCell(r, c);
+          if (!cell) continue;
+          cell->SetState(cell->GetState() | GVS_FIXED | GVS_FIXEDCOL);
+          cell->SetBackClr(CLR_DEFAULT);
+          cell->SetTextClr(CLR_DEFAULT);
+        }
+    }
+  }
+  m_nFixedCols = nFixedCols;
+  Refresh();
+  return true;
+}
+
+CGridCellBase* CGridModel::CreateCell(int nRow, int nCol) {
+  if (!m_pRtcDefault || !m_pRtcDefault->IsDerivedFrom(PLAT_RUNTIME_CLASS(CGridCellBase))) return nullptr;
+  auto* cell = dynamic_cast<CGridCellBase*>(m_pRtcDefault->CreateObject());
+  if (!cell) return nullptr;
+  cell->SetGrid(this);
+  cell->SetCoords(nRow, nCol);
+  if (nCol < m_nFixedCols) cell->SetState(cell->GetState() | GVS_FIXED | GVS_FIXEDCOL);
+  if (nRow < m_nFixedRows) cell->SetState(cell->GetState() | GVS_FIXED | GVS_FIXEDROW);
+  const CGridCellBase* def = cell->GetDefaultCell();
+  if (def) cell->SetFormat(def->GetFormat());
+  return cell;
+}
+
+void CGridModel::DestroyCell(int nRow, int nCol) {
+  SetItemState(nRow, nCol, 0);
+  if (nRow < 0 || nRow >= static_cast<int>(m_RowData.size()) || !m_RowData[nRow]) return;
+  GridRow& row = *m_RowData[nRow];
+  if (nCol < 0 || nCol >= static_cast<int>(row.size())) return;
+  delete row[nCol];
+  row[nCol] = nullptr;
+}
+
+void CGridModel::DestroyRowCells(int nRow) {
+  if (nRow < 0 || nRow >= static_cast<int>(m_RowData.size()) || !m_RowData[nRow]) return;
+  const int n = static_cast<int>(m_RowData[nRow]->size());
+  for (int c = 0; c < n; ++c) DestroyCell(nRow, c);
+}
+
+CGridCellBase* CGridModel::GetCell(int nRow, int nCol) const {
+  if (nRow < 0 || nRow >= m_nRows || nCol < 0 || nCol >= m_nCols) return nullptr;
+  if (m_bVirtualMode) return VirtualCell(nRow, nCol);
+  const GridRow* row = m_RowData[nRow].get();
+  return row ? (*row)[nCol] : nullptr;
+}
+
+void CGridModel::ClearVirtualCells() const {
+  m_VirtualCells.clear();
+  m_VirtualCellsOld.clear();
+}
+
+CGridCellBase* CGridModel::VirtualCell(int nRow, int nCol) const {
+  // Each position has its own transient cell; after many positions the older half is
+  // let go, so memory stays bounded while recent cells stay valid.
+  constexpr size_t kGeneration = 4096;
+  const uint64_t key = CellKey(nRow, nCol);
+  CGridCell* cell = nullptr;
+  if (auto it = m_VirtualCells.find(key); it != m_VirtualCells.end()) {
+    cell = it->second.get();
+  } else if (auto old = m_VirtualCellsOld.find(key); old != m_VirtualCellsOld.end()) {
+    cell = old->second.get();
+    m_VirtualCells.emplace(key, std::move(old->second));
+    m_VirtualCellsOld.erase(old);
+  } else {
+    if (m_VirtualCells.size() >= kGeneration) {
+      m_VirtualCellsOld = std::move(m_VirtualCells);
+      m_VirtualCells.clear();
+    }
+    auto fresh = std::make_unique<CGridCell>();
+    cell = fresh.get();
+    m_VirtualCells.emplace(key, std::move(fresh));
+  }
+
+  const bool fixedRow = nRow < m_nFixedRows;
+  const bool fixedCol = nCol < m_nFixedCols;
+  const CGridCellBase* def = GetDefaultCell(fixedRow, fixedCol);
+  GV_DISPINFO info;
+  info.item.row = nRow;
+  info.item.col = nCol;
+  info.item.mask = 0xFFFFFFFFu;
+  info.item.nState = 0;
+  info.item.nFormat = def->GetFormat();
+  info.item.iImage = def->GetImage();
+  info.item.crBkClr = def->GetBackClr();
+  info.item.crFgClr = def->GetTextClr();
+  info.item.lParam = def->GetData();
+  if (def->GetFont()) info.item.lfFont = *def->GetFont();
+  info.item.nMargin = def->GetMargin();
+  if (IsCellInSelectionMap(nRow, nCol)) info.item.nState |= GVS_SELECTED;
+  if (fixedRow) info.item.nState |= GVS_FIXED | GVS_FIXEDROW;
+  if (fixedCol) info.item.nState |= GVS_FIXED | GVS_FIXEDCOL;
+  if (CCellID(nRow, nCol) == m_idCurrentCell) info.item.nState |= GVS_FOCUSED;
+  if (m_pfnCallback) {
+    info.hdr.hwndFrom = const_cast<CGridModel*>(this);
+    info.hdr.idFrom = m_nCtrlID;
+    info.hdr.code = LVN_GETDISPINFOW;
+    m_pfnCallback(&info, m_lParam);
+  } else {
+    SendDisplayRequestToParent(&info);
+  }
+  cell->SetGrid(const_cast<CGridModel*>(this));
+  cell->SetState(info.item.nState);
+  cell->SetFormat(info.item.nFormat);
+  cell->SetImage(info.item.iImage);
+  cell->SetBackClr(info.item.crBkClr);
+  cell->SetTextClr(info.item.crFgClr);
+  cell->SetData(info.item.lParam);
+  cell->SetFont(&info.item.lfFont);
+  cell->SetMargin(info.item.nMargin);
+  cell->SetText(info.item.strText);
+  return cell;
+}
+
+bool CGridModel::SetCell(int nRow, int nCol, CGridCellBase* pCell) {
+  if (m_bVirtualMode || !IsValid(nRow, nCol) || !m_RowData[nRow]) return false;
+  if (pCell) pCell->SetCoords(nRow, nCol);
+  (*m_RowData[nRow])[nCol] = pCell;
+  return true;
+}
+
+bool CGridModel::SetCellType(int nRow, int nCol, const plat::CRuntimeClass* pRuntimeClass) {
+  if (m_bVirtualMode || !IsValid(nRow, nCol) || !pRuntimeClass ||
+      !pRuntimeClass->IsDerivedFrom(PLAT_RUNTIME_CLASS(CGridCellBase)))
+    return false;
+  auto* fresh = dynamic_cast<CGridCellBase*>(pRuntimeClass->CreateObject());
+  if (!fresh) return false;
+  CGridCellBase* old = GetCell(nRow, nCol);
+  if (old) *fresh = *old;
+  if (!old) fresh->SetGrid(this);
+  SetCell(nRow, nCol, fresh);
+  delete old;
+  return true;
+}
+
+bool CGridModel::SetCellType(int nRow, int nCol, int nType) {
+  if (nType < GRIDCELL_TEXT || nType > GRIDCELL_RICH) return false;
+  const plat::CRuntimeClass* cls = GetCellClass(nType);
+  // A code whose class no library registered cannot be honoured.
+  if (!cls) return false;
+  DoingScope scope(this, nRow, nCol, nRow, nCol);
+  const bool allowDraw = m_bAllowDraw;
+  m_bAllowDraw = false;
+  const bool done = SetCellType(nRow, nCol, cls);
+  if (done && nType == GRIDCELL_RICH) {
+    const LOGFONTW* lf = GetItemFont(nRow, nCol);
+    if (lf) {
+      const LOGFONTW copy = *lf;
+      SetItemFont(nRow, nCol, &copy);
+    }
+  }
+  m_bAllowDraw = allowDraw;
+  return done;
+}
+
+int CGridModel::GetCellType(int nRow, int nCol) const {
+  const CGridCellBase* cell = GetCell(nRow, nCol);
+  if (!cell) return -1;
+  const plat::CRuntimeClass* cls = cell->GetRuntimeClass();
+  // The nearest registered class wins (a derived class counts as its listed base).
+  int best = -1, bestDistance = -1;
+  for (const auto& [code, listed] : CellClasses()) {
+    const int d = Distance(cls, listed);
+    if (d >= 0 && (bestDistance < 0 || d < bestDistance)) {
+      best = code;
+      bestDistance = d;
+    }
+  }
+  return best;
+}
+
+bool CGridModel::SetItemType(int nRow, int nCol, int nType) {
+  if (!IsValid(nRow, nCol)) return false;
+  DoingScope scope(this, nRow, nCol, nRow, nCol);
+  if (nType == 4) {
+    // A font-name cell picks from a list.
+    if (SetCellType(nRow, nCol, GRIDCELL_COMBO)) {
+      if (CGridCellBase* cell = GetCell(nRow, nCol)) cell->SetStyle(3);
+    }
+  }
+  CGridCellBase* cell = GetCell(nRow, nCol);
+  if (cell) cell->SetType(nType);
+  return true;
+}
+
+bool CGridModel::SetDefaultCellType(const plat::CRuntimeClass* pRuntimeClass) {
+  if (!pRuntimeClass || !pRuntimeClass->IsDerivedFrom(PLAT_RUNTIME_CLASS(CGridCellBase))) return false;
+  m_pRtcDefault = pRuntimeClass;
+  return true;
+}
+
+void CGridModel::SetupDefaultCells() {
+  CGridDefaultCell* cells[] = {&m_cellDefault, &m_cellFixedColDef, &m_cellFixedRowDef, &m_cellFixedRowColDef};
+  for (CGridDefaultCell* cell : cells) {
+    cell->SetGrid(this);
+    cell->SetTextClr(m_crWindowText);
+    cell->SetBackClr(cell == &m_cellDefault ? m_crWindowColour : m_cr3DFace);
+  }
+}
+
+CGridCellBase* CGridModel::GetDefaultCell(bool bFixedRow, bool bFixedCol) const {
+  auto* self = const_cast<CGridModel*>(this);
+  if (bFixedRow && bFixedCol) return &self->m_cellFixedRowColDef;
+  if (bFixedRow) return &self->m_cellFixedRowDef;
+  if (bFixedCol) return &self->m_cellFixedColDef;
+  return &self->m_cellDefault;
+}
+
+void CGridModel::SetDefCellHeight(int nHeight) {
+  for (CGridDefaultCell* c : {&m_cellDefault, &m_cellFixedColDef, &m_cellFixedRowDef, &m_cellFixedRowColDef})
+    c->SetHeight(nHeight);
+}
+
+void CGridModel::SetDefCellWidth(int nWidth) {
+  for (CGridDefaultCell* c : {&m_cellDefault, &m_cellFixedColDef, &m_cellFixedRowDef, &m_cellFixedRowColDef})
+    c->SetWidth(nWidth);
+}
+
+void CGridModel::SetDefCellMargin(int nMargin) {
+  for (CGridDefaultCell* c : {&m_cellDefault, &m_cellFixedColDef, &m_cellFixedRowDef, &m_cellFixedRowColDef})
+    c->SetMargin(static_cast<uint32_t>(nMargin));
+}
+
+void CGridModel::SetGridFont(const LOGFONTW& lf) {
+  for (CGridDefaultCell* c : {&m_cellDefault, &m_cellFixedColDef, &m_cellFixedRowDef, &m_cellFixedRowColDef})
+    c->SetFont(&lf);
+  Refresh();
+}
+
+void CGridModel::ResetSelectedRange() {
+  m_PrevSelectedCellMap.clear();
+  // Copy first: SetItemState edits the map.
+  std::vector<CCellID> selected;
+  selected.reserve(m_SelectedCellMap.size());
+  for (const auto& [key, id] : m_SelectedCellMap) selected.push_back(id);
+  for (const CCellID& id : selected) {
+    if (CGridCellBase* cell = m_bVirtualMode ? nullptr : GetCell(id)) {
+      cell->SetState(cell->GetState() & ~GVS_SELECTED);
+    }
+  }
+  m_SelectedCellMap.clear();
+}
+
+void CGridModel::SetVirtualMode(bool bVirtual) {
+  DeleteAllItems();
+  m_bVirtualMode = bVirtual;
+  if (bVirtual) {
+    m_bEditable = false;
+    m_bSortOnClick = false;
+    m_nAutoSizeColumnStyle = 1;
+    m_bFixedColumnSelection = false;
+    m_bFixedRowSelection = false;
+  }
+}
+
+void CGridModel::SetListMode(bool bEnableListMode) {
+  ResetSelectedRange();
+  SetSortColumn(-1);
+  m_bListMode = bEnableListMode;
+  m_bFixedRowSelection = false;
+  Refresh();
+}
+
+CCellRange CGridModel::GetSelectedCellRange() const {
+  if (m_SelectedCellMap.empty()) return CCellRange();
+  CCellRange range(m_nRows, m_nCols, -1, -1);
+  for (const auto& [key, id] : m_SelectedCellMap) range.Add(CCellRange(id.row, id.col, id.row, id.col));
+  return range;
+}

@@ -1,0 +1,235 @@
+// Inserting and deleting rows and columns; merged blocks keep covering the same cells.
+#include <new>
+
+#include "QuorGrid/grid/CGridModel.h"
+
+namespace {
+// Where a block's edge lands when index `at` is inserted.
+int ShiftForInsert(int edge, int at) { return edge >= at ? edge + 1 : edge; }
+}  // namespace
+
+std::vector<CCellRange> CGridModel::GetMergedRanges() const {
+  std::vector<CCellRange> blocks;
+  if (m_bVirtualMode) return blocks;
+  for (auto it = m_MergeHeads.begin(); it != m_MergeHeads.end();) {
+    const CCellID id(static_cast<int>(*it >> 32), static_cast<int>(*it & 0xFFFFFFFFu));
+    const CGridCellBase* cell = GetCell(id);
+    // Heads that were released, destroyed or moved since are forgotten.
+    if (cell && cell->IsMerged() && cell->GetMergeRange().GetTopLeft() == id) {
+      blocks.push_back(cell->GetMergeRange());
+      ++it;
+    } else {
+      it = m_MergeHeads.erase(it);
+    }
+  }
+  return blocks;
+}
+
+int CGridModel::InsertRow(const std::string& strHeading, int nRow) {
+  if (nRow >= 0 && (nRow < m_nFixedRows || nRow > m_nRows)) return -1;
+  DoingScope scope(this);
+  const int r = nRow < 0 ? m_nRows : nRow;
+
+  std::vector<CCellRange> blocks = GetMergedRanges();
+  for (CCellRange& block : blocks) {
+    UnMergeCells(block);
+    block.SetMinRow(ShiftForInsert(block.GetMinRow(), r));
+    block.SetMaxRow(ShiftForInsert(block.GetMaxRow(), r));
+  }
+
+  m_idTopLeftCell.col = -1;
+  ResetSelectedRange();
+  ClearVirtualCells();
+  if (m_nCols == 0) SetColumnCount(1);
+
+  try {
+    m_arRowHeights.insert(m_arRowHeights.begin() + r, 0u);
+    if (!m_bVirtualMode) {
+      m_RowData.insert(m_RowData.begin() + r, std::make_unique<GridRow>(m_nCols, nullptr));
+      ++m_nRows;
+      for (int c = 0; c < m_nCols; ++c) (*m_RowData[r])[c] = CreateCell(r, c);
+    } else {
+      ++m_nRows;
+    }
+  } catch (const std::bad_alloc&) {
+    // Keep the counts and arrays in step with what exists.
+    if (static_cast<int>(m_arRowHeights.size()) > m_nRows) m_arRowHeights.erase(m_arRowHeights.begin() + r);
+    for (const CCellRange& block : blocks) MergeCells(block);
+    return 0;
+  }
+
+  SetItemText(r, 0, strHeading);
+  const int height =
+      strHeading.empty() ? m_cellFixedRowDef.GetHeight() : GetTextExtent(r, 0, strHeading).height();
+  m_arRowHeights[r] = static_cast<uint32_t>(std::max(0, height));
+  if (m_idCurrentCell.row != -1 && m_idCurrentCell.row > r) ++m_idCurrentCell.row;
+
+  ResetScrollBars();
+  SetModified(true, -1, -1);
+  for (const CCellRange& block : blocks) MergeCells(block);
+  return r;
+}
+
+int CGridModel::InsertColumn(const std::string& strHeading, uint32_t nFormat, int nColumn) {
+  if (nColumn == m_nCols) nColumn = -1;
+  if (nColumn >= 0 && (nColumn < m_nFixedCols || nColumn > m_nCols)) return -1;
+  DoingScope scope(this);
+  const int c = nColumn < 0 ? m_nCols : nColumn;
+
+  std::vector<CCellRange> blocks = GetMergedRanges();
+  for (CCellRange& block : blocks) {
+    UnMergeCells(block);
+    block.SetMinCol(ShiftForInsert(block.GetMinCol(), c));
+    block.SetMaxCol(ShiftForInsert(block.GetMaxCol(), c));
+  }
+
+  m_idTopLeftCell.col = -1;
+  ResetSelectedRange();
+  ClearVirtualCells();
+  if (m_nRows == 0) SetRowCount(1);
+
+  try {
+    m_arColWidths.insert(m_arColWidths.begin() + c, 0u);
+    if (!m_bVirtualMode) {
+      for (int r = 0; r < m_nRows; ++r)
+        if (m_RowData[r]) m_RowData[r]->insert(m_RowData[r]->begin() + c, nullptr);
+      ++m_nCols;
+      for (int r = 0; r < m_nRows; ++r) {
+        if (!m_RowData[r]) return -1;
+        (*m_RowData[r])[c] = CreateCell(r, c);
+      }
+    } else {
+      ++m_nCols;
+    }
+  } catch (const std::bad_alloc&) {
+    for (const CCellRange& block : blocks) MergeCells(block);
+    return 0;
+  }
+
+  SetItemText(0, c, strHeading);
+  for (int r = 0; r < m_nRows; ++r) SetItemFormat(r, c, nFormat);
+  m_arColWidths[c] = static_cast<uint32_t>(std::max(0, GetTextExtent(0, c, strHeading).width()));
+  if (m_idCurrentCell.col != -1 && m_idCurrentCell.col > c) ++m_idCurrentCell.col;
+
+  ResetScrollBars();
+  SetModified(true, -1, -1);
+  for (const CCellRange& block : blocks) MergeCells(block);
+  return c;
+}
+
+namespace {
+// A block edge after index `at` is deleted: blocks past it move back, a block that
+// spans it shrinks (as the table model's union lists do).
+void ShrinkForDelete(int at, int& lo, int& hi) {
+  if (lo > at) --lo;
+  if (hi >= at) --hi;
+}
+}  // namespace
+
+bool CGridModel::DeleteRow(int nRow) {
+  if (nRow < 0 || nRow >= m_nRows) return false;
+  ResetSelectedRange();
+  DoingScope scope(this);
+  if (!m_bVirtualMode && !m_RowData[nRow]) return false;
+
+  std::vector<CCellRange> blocks = GetMergedRanges();
+  for (CCellRange& block : blocks) {
+    UnMergeCells(block);
+    int lo = block.GetMinRow(), hi = block.GetMaxRow();
+    ShrinkForDelete(nRow, lo, hi);
+    block.SetMinRow(lo);
+    block.SetMaxRow(hi);
+  }
+
+  ClearVirtualCells();
+  if (!m_bVirtualMode) {
+    DestroyRowCells(nRow);
+    m_RowData.erase(m_RowData.begin() + nRow);
+  }
+  m_arRowHeights.erase(m_arRowHeights.begin() + nRow);
+  --m_nRows;
+  if (nRow < m_nFixedRows) --m_nFixedRows;
+  if (m_idCurrentCell.row == nRow)
+    m_idCurrentCell = CCellID(-1, -1);
+  else if (m_idCurrentCell.row > nRow)
+    --m_idCurrentCell.row;
+  m_idTopLeftCell.col = -1;
+
+  for (const CCellRange& block : blocks)
+    if (block.IsValid() && block.Count() > 1) MergeCells(block);
+  ResetScrollBars();
+  SetModified(true, -1, -1);
+  return true;
+}
+
+bool CGridModel::DeleteColumn(int nColumn) {
+  if (nColumn < 0 || nColumn >= m_nCols) return false;
+  ResetSelectedRange();
+  DoingScope scope(this);
+  if (!m_bVirtualMode)
+    for (int r = 0; r < m_nRows; ++r)
+      if (!m_RowData[r]) return false;
+
+  std::vector<CCellRange> blocks = GetMergedRanges();
+  for (CCellRange& block : blocks) {
+    UnMergeCells(block);
+    int lo = block.GetMinCol(), hi = block.GetMaxCol();
+    ShrinkForDelete(nColumn, lo, hi);
+    block.SetMinCol(lo);
+    block.SetMaxCol(hi);
+  }
+
+  ClearVirtualCells();
+  if (!m_bVirtualMode) {
+    for (int r = 0; r < m_nRows; ++r) {
+      DestroyCell(r, nColumn);
+      m_RowData[r]->erase(m_RowData[r]->begin() + nColumn);
+    }
+  }
+  m_arColWidths.erase(m_arColWidths.begin() + nColumn);
+  --m_nCols;
+  if (nColumn < m_nFixedCols) --m_nFixedCols;
+  if (m_idCurrentCell.col == nColumn)
+    m_idCurrentCell = CCellID(-1, -1);
+  else if (m_idCurrentCell.col > nColumn)
+    --m_idCurrentCell.col;
+  m_idTopLeftCell.col = -1;
+
+  for (const CCellRange& block : blocks)
+    if (block.IsValid() && block.Count() > 1) MergeCells(block);
+  ResetScrollBars();
+  SetModified(true, -1, -1);
+  return true;
+}
+
+bool CGridModel::DeleteAllItems() {
+  ResetSelectedRange();
+  m_arColWidths.clear();
+  m_arRowHeights.clear();
+  ClearVirtualCells();
+  if (!m_bVirtualMode) {
+    for (int r = 0; r < static_cast<int>(m_RowData.size()); ++r) DestroyRowCells(r);
+    m_RowData.clear();
+  }
+  m_idCurrentCell = CCellID(-1, -1);
+  m_nRows = m_nFixedRows = m_nCols = m_nFixedCols = 0;
+  ResetScrollBars();
+  SetModified(true, -1, -1);
+  return true;
+}
+
+bool CGridModel::DeleteNonFixedRows() {
+  ResetSelectedRange();
+  for (int r = m_nRows - 1; r >= m_nFixedRows; --r) DeleteRow(r);
+  return true;
+}
+
+void CGridModel::ClearCells(const CCellRange& range) {
+  DoingScope scope(this, range.GetMinRow(), range.GetMinCol(), range.GetMaxRow(), range.GetMaxCol());
+  for (int r = range.GetMinRow(); r <= range.GetMaxRow(); ++r)
+    for (int c = range.GetMinCol(); c <= range.GetMaxCol(); ++c) {
+      if (!IsValid(r, c) || GetRowHeight(r) <= 0 || GetColumnWidth(c) <= 0) continue;
+      ValidateAndModifyCellContents(r, c, std::string());
+    }
+  Refresh();
+}
