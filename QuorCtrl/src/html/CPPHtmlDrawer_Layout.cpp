@@ -65,7 +65,10 @@ void CPPHtmlDrawer::SetCallbackRepaint(RepaintCallback callback, std::intptr_t v
   m_cbRepaintValue = m_cbRepaint ? value : 0;
 }
 
-void CPPHtmlDrawer::SetDefaultCursor() { m_hLinkCursor = QCursor(Qt::PointingHandCursor); }
+// Cursors need the application object; without one there is no pointer to show.
+void CPPHtmlDrawer::SetDefaultCursor() {
+  if (QGuiApplication::instance()) m_hLinkCursor = QCursor(Qt::PointingHandCursor);
+}
 
 void CPPHtmlDrawer::SetHyperlinkCursor(const QCursor* cursor) {
   if (cursor) m_hLinkCursor = *cursor;
@@ -173,6 +176,7 @@ void CPPHtmlDrawer::DrawHtml(QSize& size, const QRect& rect) {
   if (m_bIsPrepareOutput && m_nNumCurrLine >= 0 && size_t(m_nNumCurrLine) < m_arrHtmlLine.size())
     m_arrHtmlLine.resize(size_t(m_nNumCurrLine));
   if (m_hDC) m_hDC->restore();
+  m_hDC = nullptr;  // the painter belongs to the caller's paint
   m_arrStack.clear();
 }
 

@@ -190,8 +190,10 @@ QSize CPPHtmlDrawer::DrawHtmlTable(const QString& text, const QRect& rect) {
     t.fixed_width.assign(size_t(dims.width()), false);
     m_arrTables.push_back(std::move(t));
   }
-  if (m_nCurTable < 0 || size_t(m_nCurTable) >= m_arrTables.size()) return QSize(0, 0);
-  STRUCT_TABLE st = m_arrTables[size_t(m_nCurTable)];
+  // Nested tables move the counter on: this table keeps its own index.
+  const int index = m_nCurTable;
+  if (index < 0 || size_t(index) >= m_arrTables.size()) return QSize(0, 0);
+  STRUCT_TABLE st = m_arrTables[size_t(index)];
   const int rows = int(st.height.size()), cols = int(st.width.size());
 
   m_defStyle.strTag = "table";
@@ -317,7 +319,7 @@ QSize CPPHtmlDrawer::DrawHtmlTable(const QString& text, const QRect& rect) {
     height += dbl ? 6 * bw : 2 * bw;
     size = QSize(width, height);
     // The drawing pass reads the measured grid; stretching is per drawing.
-    m_arrTables[size_t(m_nCurTable)] = std::move(st);
+    m_arrTables[size_t(index)] = std::move(st);
   } else {
     size = table.size();
   }
