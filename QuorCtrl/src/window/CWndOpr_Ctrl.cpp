@@ -178,8 +178,9 @@ void CWndOpr::GetWindowBitmap(QWidget* wnd, QPixmap& bmp) {
 
 int CWndOpr::TransitionColor(int a, int b, int i, double step) {
   int v = b;
-  if (a < b) v = a + static_cast<int>(i * step);
-  else if (a > b) v = a - static_cast<int>(i * step);
+  // The small addition keeps 100 steps of 2.55 from ending at 254.
+  if (a < b) v = a + static_cast<int>(i * step + 1e-9);
+  else if (a > b) v = a - static_cast<int>(i * step + 1e-9);
   return v & 0xFF;
 }
 
