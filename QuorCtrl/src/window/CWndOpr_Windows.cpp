@@ -102,15 +102,14 @@ int CWndOpr::FullScreen(QWidget* wnd) {
     fs.flags = wnd->windowFlags();
     fs.active = true;
     if (fs.parent) wnd->setParent(nullptr, Qt::Window);
-    wnd->setWindowFlags(wnd->windowFlags() | Qt::WindowStaysOnTopHint);
     wnd->showFullScreen();
+    wnd->raise();
     return 1;
   }
   fs.active = false;
   if (QWidget* w = fs.wnd.data()) {
     w->setWindowState(w->windowState() & ~Qt::WindowFullScreen);
     if (fs.parent) w->setParent(fs.parent, fs.flags);
-    else w->setWindowFlags(fs.flags);
     SetWindowPlacement(w, fs.placement);
     w->show();
   }

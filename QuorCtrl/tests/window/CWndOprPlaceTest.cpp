@@ -128,12 +128,12 @@ TEST_F(PlaceTest, RectanglesOnTheScreenAndAsText) {
 
 TEST_F(PlaceTest, ShowDialogToleratesFourPixelsOffTheScreen) {
   for (int left : {-3, -5}) {
-    QDialog d;
+    QDialog d(nullptr, Qt::Dialog | Qt::FramelessWindowHint);
     d.show();
     quortest::Settle(10);
     d.setGeometry(left, 20, 100, 80);
     quortest::Settle(10);
-    d.hide();
+    ASSERT_EQ(d.geometry().x(), left);
     CWndOpr::ShowDialog(&d);
     quortest::Settle(10);
     EXPECT_EQ(d.geometry().x(), left == -3 ? -3 : 0);
