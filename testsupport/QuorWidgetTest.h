@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QInputDevice>
 
 #include <chrono>
 #include <cstdlib>
@@ -18,6 +19,11 @@ inline QApplication& WidgetApp() {
   static char* argv[] = {arg0, nullptr};
   const char* qpa = std::getenv("QT_QPA_PLATFORM");
   if (!qpa || !*qpa) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // Qt's list of input devices, made before the application object, outlives it: the
+  // application deletes its devices at exit while the list they leave still exists
+  // (otherwise a program that showed a tool bar crashes on exit).
+  static const bool deviceListFirst = (QInputDevice::devices(), true);
+  (void)deviceListFirst;
   static QApplication app(argc, argv);
   // The application object took the locale from the environment; numbers stay C.
   static const bool numericC = (plat::KeepNumericC(), true);
