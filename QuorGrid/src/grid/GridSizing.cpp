@@ -299,15 +299,16 @@ void CGridModel::AutoSize(uint32_t nAutoSizeStyle) {
 
 namespace {
 // Spreads d pixels over the visible sizes from first on: d / n each, the rest one
-// pixel each to the first ones. Sizes stop at 0: a window smaller than the content
-// never wraps a size round to a huge unsigned value.
+// pixel each to the first ones. A visible size stops at 1: a window smaller than the
+// content never wraps a size round to a huge unsigned value, and never hides a row or
+// column (0 means hidden).
 void Spread(std::vector<uint32_t>& sizes, int first, long d) {
   const int count = static_cast<int>(sizes.size());
   int n = 0;
   for (int i = first; i < count; ++i)
     if (sizes[i] > 0) ++n;
   if (n == 0) return;
-  auto add = [](uint32_t& v, long delta) { v = static_cast<uint32_t>(std::max<long>(0, static_cast<long>(v) + delta)); };
+  auto add = [](uint32_t& v, long delta) { v = static_cast<uint32_t>(std::max<long>(1, static_cast<long>(v) + delta)); };
   const long share = d / n;
   for (int i = first; i < count; ++i)
     if (sizes[i] > 0) add(sizes[i], share);
