@@ -147,6 +147,7 @@ void CGridCellBase::UnMerge() {
 void CGridCellBase::SetMergeRange(const CCellRange& range) {
   m_MergeRange = range;
   m_bImageChanged = true;
+  if (IsMerged() && GetGrid()) GetGrid()->NoteMergeHead(range.GetTopLeft());
 }
 
 LRESULT CGridCellBase::SendMessageToParent(int nRow, int nCol, int nMessage) const {

@@ -11,11 +11,16 @@ int ShiftForInsert(int edge, int at) { return edge >= at ? edge + 1 : edge; }
 std::vector<CCellRange> CGridModel::GetMergedRanges() const {
   std::vector<CCellRange> blocks;
   if (m_bVirtualMode) return blocks;
-  for (int r = 0; r < m_nRows; ++r) {
-    const GridRow* row = m_RowData[r].get();
-    if (!row) continue;
-    for (const CGridCellBase* cell : *row)
-      if (cell && cell->IsMerged()) blocks.push_back(cell->GetMergeRange());
+  for (auto it = m_MergeHeads.begin(); it != m_MergeHeads.end();) {
+    const CCellID id(static_cast<int>(*it >> 32), static_cast<int>(*it & 0xFFFFFFFFu));
+    const CGridCellBase* cell = GetCell(id);
+    // Heads that were released, destroyed or moved since are forgotten.
+    if (cell && cell->IsMerged() && cell->GetMergeRange().GetTopLeft() == id) {
+      blocks.push_back(cell->GetMergeRange());
+      ++it;
+    } else {
+      it = m_MergeHeads.erase(it);
+    }
   }
   return blocks;
 }

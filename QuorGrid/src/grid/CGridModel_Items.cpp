@@ -28,7 +28,6 @@ bool CGridModel::SetItem(const GV_ITEM* pItem) {
   if (!pItem || m_bVirtualMode) return false;
   CGridCellBase* cell = GetCell(pItem->row, pItem->col);
   if (!cell) return false;
-  SetModified(true, pItem->row, pItem->col);
   const uint32_t mask = pItem->mask;
   if (mask & GVF_TEXT) cell->SetText(pItem->strText);
   if (mask & GVF_PARAM) cell->SetData(pItem->lParam);
@@ -39,6 +38,8 @@ bool CGridModel::SetItem(const GV_ITEM* pItem) {
   if (mask & GVF_FGCLR) cell->SetTextClr(pItem->crFgClr);
   if (mask & GVF_FONT) cell->SetFont(&pItem->lfFont);
   if (mask & GVF_MARGIN) cell->SetMargin(pItem->nMargin);
+  // Marked last, so that a state in the record does not wipe the mark.
+  SetModified(true, pItem->row, pItem->col);
   return true;
 }
 

@@ -8,6 +8,7 @@
 // that implements that concern.
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -256,6 +257,9 @@ class QUORGRID_EXPORT CGridModel {
   }
   // Every block as its range (heads only), in row-major order of the heads.
   std::vector<CCellRange> GetMergedRanges() const;
+  // Head cells report their position when they take a block, so that insertion and
+  // deletion visit the heads rather than every cell.
+  void NoteMergeHead(const CCellID& head) const { m_MergeHeads.insert(CellKey(head.row, head.col)); }
 
   // ==== view hooks (the window overrides; nothing happens headless) ====
   virtual void Refresh() {}
@@ -511,6 +515,7 @@ class QUORGRID_EXPORT CGridModel {
   LPARAM m_lParam = 0;
   CGridOwner* m_pOwner = nullptr;
   int m_nCtrlID = 0;
+  mutable std::set<uint64_t> m_MergeHeads;  // row-major; checked before use
 
  private:
   void DestroyRowCells(int nRow);

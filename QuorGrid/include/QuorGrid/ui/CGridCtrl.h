@@ -7,7 +7,6 @@
 #include "QuorGrid/ui/QuorGridUiExport.h"
 
 class QUORGRIDUI_EXPORT CGridCtrl : public QAbstractScrollArea, public CGridModel {
-  Q_OBJECT
  public:
   explicit CGridCtrl(int nRows = 0, int nCols = 0, int nFixedRows = 0, int nFixedCols = 0,
                      QWidget* pParent = nullptr);
