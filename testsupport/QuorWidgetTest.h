@@ -18,7 +18,9 @@ inline QApplication& WidgetApp() {
   static char* argv[] = {arg0, nullptr};
   const char* qpa = std::getenv("QT_QPA_PLATFORM");
   if (!qpa || !*qpa) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QApplication app(argc, argv);
+  // Never destroyed: destroying it among the exit-time destructors crashes in Qt once
+  // a shown window has created the input devices.
+  static QApplication& app = *new QApplication(argc, argv);
   // The application object took the locale from the environment; numbers stay C.
   static const bool numericC = (plat::KeepNumericC(), true);
   (void)numericC;
