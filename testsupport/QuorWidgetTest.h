@@ -19,16 +19,16 @@ inline QApplication& WidgetApp() {
   static char* argv[] = {arg0, nullptr};
   const char* qpa = std::getenv("QT_QPA_PLATFORM");
   if (!qpa || !*qpa) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  // Qt's list of input devices, made before the application object, outlives it: the
-  // application deletes its devices at exit while the list they leave still exists
-  // (otherwise a program that showed a tool bar crashes on exit).
+  // Qt's list of input devices is made before the application object, and the object
+  // is never destroyed: at exit Qt's own globals go first, and a program that showed a
+  // window would crash deleting devices into a list that no longer exists.
   static const bool deviceListFirst = (QInputDevice::devices(), true);
   (void)deviceListFirst;
-  static QApplication app(argc, argv);
+  static QApplication* app = new QApplication(argc, argv);
   // The application object took the locale from the environment; numbers stay C.
   static const bool numericC = (plat::KeepNumericC(), true);
   (void)numericC;
-  return app;
+  return *app;
 }
 
 // Lets pending events, timers and deferred deletions run for at least `ms`.

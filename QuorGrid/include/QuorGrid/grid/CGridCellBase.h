@@ -20,6 +20,7 @@
 
 class CGridModel;
 class QFont;
+class QImage;
 class QPainter;
 class QWidget;
 
@@ -103,8 +104,23 @@ class QUORGRID_EXPORT CGridCellBase : public plat::CObject {
   virtual void Reset();
 
   // ---- painting and cell drawing (cell side) ----
-  // The extent of a text in this cell's font; the painting code refines the measure.
+  // Rectangles hold the edges of the cell: right and bottom are its last pixels.
+  virtual bool Draw(QPainter* pDC, int nRow, int nCol, QRect rect, bool bEraseBkgnd = true);
+  // False without a grid, a painter, a default cell or an area to paint.
+  virtual bool OnDraw(QPainter* pDC, int nRow, int nCol, QRect rect, bool bEraseBkgnd = true);
+  virtual bool GetTextRect(QRect* pRect);
+  virtual bool GetTipTextRect(QRect* pRect) { return GetTextRect(pRect); }
+  // The size a text needs in this cell, margins included (the cell's font, or the
+  // painter's when the cell has none).
   virtual QSize GetTextExtent(const std::string& text, QPainter* pDC = nullptr) const;
+  virtual QSize GetCellExtent(QPainter* pDC = nullptr) const;
+  std::string GetViewText() const { return GetText(); }
+  // Text by its format; lines of a vertically centred or bottom-aligned text are placed
+  // as one block.
+  bool DrawPartText(QPainter* pDC, const std::string& strText, uint32_t nFormat, QRect rect);
+  // The picture or drawing preview rendered at the cell's size (valid while
+  // m_bPictureCached is set and m_bImageChanged is not).
+  std::shared_ptr<QImage> m_pCachedPicture;
   // ---- end painting and cell drawing (cell side) ----
 
   // ---- editing and tips (cell side) ----

@@ -13,6 +13,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include <QPoint>
+#include <QRect>
+#include <QSize>
+
 #include "QuorGrid/CCellID.h"
 #include "QuorGrid/QuorGridExport.h"
 #include "QuorGrid/grid/CCellRange.h"
@@ -22,6 +26,8 @@
 #include "QuorGrid/grid/CGridOwner.h"
 #include "QuorGrid/grid/GridDefs.h"
 #include "QuorGrid/grid/GridItem.h"
+
+class QPainter;
 
 class QUORGRID_EXPORT CGridModel {
  public:
@@ -257,7 +263,9 @@ class QUORGRID_EXPORT CGridModel {
 
   // ==== view hooks (the window overrides; nothing happens headless) ====
   virtual void Refresh() {}
-  virtual void ResetScrollBars() {}
+  // Works out the scroll ranges from the sizes and the client area; the window then
+  // shows them (ApplyScrollBars).
+  virtual void ResetScrollBars();
   virtual void InvalidateGrid() {}
   // Scroll positions in pixels.
   virtual int GetScrollPos32(bool bVert) const;
@@ -276,9 +284,144 @@ class QUORGRID_EXPORT CGridModel {
   CCellID GetTopleftNonFixedCell(bool bForceRecalculation = false) const;
   CCellRange GetCellRange() const { return CCellRange(0, 0, m_nRows - 1, m_nCols - 1); }
   QSize GetTextExtent(int nRow, int nCol, const std::string& str) const;
+
+  // Rectangles hold a cell's edges: right = left + width - 1, bottom likewise.
+  // Stores the size inside an undo scope, lays the pictures of the row (column) and
+  // the blocks it touches out again, and resets the scroll bars.
+  bool SetRowHeight(int nRow, int nHeight);
+  bool SetColumnWidth(int nCol, int nWidth);
+  int GetFixedRowHeight() const;
+  int GetFixedColumnWidth() const;
+  long GetVirtualHeight() const;
+  long GetVirtualWidth() const;
+  QSize GetCellTextExtent(int nRow, int nCol) const;
+  // A block's head cell has its origin even when scrolled out of view.
+  bool GetCellOrigin(int nRow, int nCol, QPoint* p) const;
+  bool GetCellOrigin(const CCellID& cell, QPoint* p) const { return GetCellOrigin(cell.row, cell.col, p); }
+  // The head of a merged block gives the block's rectangle.
+  bool GetCellRect(int nRow, int nCol, QRect* pRect) const;
+  bool GetCellRect(const CCellID& cell, QRect* pRect) const { return GetCellRect(cell.row, cell.col, pRect); }
+  bool GetCellRangeRect(const CCellRange& range, QRect* pRect) const;
+  bool GetTextRect(int nRow, int nCol, QRect* pRect);
+  bool GetTextRect(const CCellID& cell, QRect* pRect) { return GetTextRect(cell.row, cell.col, pRect); }
+  // The cell under a client point; a point in a merged block gives its head cell.
+  CCellID GetCellFromPt(QPoint point, bool bAllowFixedCellCheck = true) const;
+  // With pRect: (0, 0, right edge, bottom edge) of the visible cells.
+  CCellRange GetVisibleNonFixedCellRange(QRect* pRect = nullptr, bool bForceRecalculation = false) const;
+  CCellRange GetUnobstructedNonFixedCellRange(bool bForceRecalculation = false) const;
+  bool IsCellVisible(int nRow, int nCol) const;
+  bool IsCellVisible(const CCellID& cell) const { return IsCellVisible(cell.row, cell.col); }
+
+  // The client area in pixels. Headless: the size given to SetClientSize less the
+  // scroll bars shown; the window gives its viewport.
+  virtual QRect GetClientRect() const;
+  void SetClientSize(int nWidth, int nHeight);
+  // Scroll bars. nBar: SB_HORZ, SB_VERT, SB_BOTH. Positions are pixels.
+  static constexpr int SB_HORZ = 0, SB_VERT = 1, SB_BOTH = 3;
+  static constexpr int SB_LINEUP = 0, SB_LINEDOWN = 1, SB_PAGEUP = 2, SB_PAGEDOWN = 3,
+                       SB_THUMBPOSITION = 4, SB_THUMBTRACK = 5, SB_TOP = 6, SB_BOTTOM = 7;
+  static constexpr int SB_LINELEFT = SB_LINEUP, SB_LINERIGHT = SB_LINEDOWN, SB_PAGELEFT = SB_PAGEUP,
+                       SB_PAGERIGHT = SB_PAGEDOWN, SB_LEFT = SB_TOP, SB_RIGHT = SB_BOTTOM;
+  void EnableScrollBars(int nBar, bool bEnable = true);
+  bool IsVisibleHScroll() const { return (m_nBarState & 1) != 0; }
+  bool IsVisibleVScroll() const { return (m_nBarState & 2) != 0; }
+  // Clamped to the range the last ResetScrollBars gave.
+  virtual bool SetScrollPos32(int nBar, int nPos, bool bRedraw = true);
+  // Page size of a bar (0 when it cannot scroll).
+  int GetScrollPage32(int nBar) const { return nBar == SB_VERT ? m_nVScrollPage : m_nHScrollPage; }
+  // Largest position a bar reaches (its range less its page).
+  int GetScrollLimit32(int nBar) const;
+  // Scroll requests: nPos is the thumb position of SB_THUMBTRACK/SB_THUMBPOSITION.
+  void OnVScroll(int nSBCode, int nPos = 0);
+  void OnHScroll(int nSBCode, int nPos = 0);
+  // One wheel step is 120; positive scrolls up.
+  void OnMouseWheel(int zDelta);
+  void EnsureVisible(int nRow, int nCol);
+  void EnsureVisible(const CCellID& cell) { EnsureVisible(cell.row, cell.col); }
+
+  bool AutoSizeRow(int nRow, bool bResetScroll = true);
+  bool AutoSizeColumn(int nCol, uint32_t nAutoSizeStyle = 0, bool bResetScroll = true);
+  void AutoSizeRows();
+  void AutoSizeColumns(uint32_t nAutoSizeStyle = 0);
+  void AutoSize(uint32_t nAutoSizeStyle = 0);
+  // Sizes never go below 0 when the window is smaller than the content.
+  void ExpandColumnsToFit(bool bExpandFixed = true);
+  void ExpandRowsToFit(bool bExpandFixed = true);
+  void ExpandLastColumn();
+  void ExpandToFit(bool bExpandFixed = true);
+
+  int m_nVScrollPos = 0;
+  int m_nHScrollPos = 0;
+  int m_nVScrollPage = 0;
+  int m_nHScrollPage = 0;
+  int m_nClientWidth = 0;
+  int m_nClientHeight = 0;
+  int m_nVScrollBarWidth = 17;   // the window puts its style's sizes here
+  int m_nHScrollBarHeight = 17;
   // ==== end geometry and sizing ====
 
   // ==== painting and cell drawing ====
+  // Paints the grid: background, lines, the visible cells, merged blocks once, the
+  // selection frame. Only cells inside the painter's clip box are touched.
+  virtual void OnDraw(QPainter* pDC);
+  void EraseBkgnd(QPainter* pDC);
+  void OnDrawFocusRect(QPainter* pDC, const QRect& rect, bool bDrag);
+  // Without a painter the cell's area is invalidated (the window repaints it).
+  bool RedrawCell(int nRow, int nCol, QPainter* pDC = nullptr);
+  bool RedrawCell(const CCellID& cell, QPainter* pDC = nullptr) { return RedrawCell(cell.row, cell.col, pDC); }
+  bool RedrawRow(int nRow, QPainter* pDC = nullptr);
+  bool RedrawColumn(int nCol, QPainter* pDC = nullptr);
+  bool InvalidateCellRect(int nRow, int nCol);
+  bool InvalidateCellRect(const CCellID& cell) { return InvalidateCellRect(cell.row, cell.col); }
+  bool InvalidateCellRect(const CCellRange& range);
+  void SetRedraw(bool bAllowDraw, bool bResetScrollBars = false);
+  bool GetRedraw() const { return m_bAllowDraw; }
+  // Desktop colours changed: colours that followed them follow the new ones.
+  void OnSysColorChange(COLORREF crWindowText, COLORREF crWindow, COLORREF cr3DFace, COLORREF crShadow);
+
+  void SetGridBkColor(COLORREF clr) { m_crGridBkColour = clr; }
+  COLORREF GetGridBkColor() const { return m_crGridBkColour; }
+  void SetBkColor(COLORREF clr) { m_crGridBkColour = clr; }
+  COLORREF GetBkColor() const { return m_crGridBkColour; }
+  void SetGridLineColor(COLORREF clr) { m_crGridLineColour = clr; }
+  COLORREF GetGridLineColor() const { return m_crGridLineColour; }
+  void SetGridColor(COLORREF clr) { m_crGridLineColour = clr; }
+  COLORREF GetGridColor() const { return m_crGridLineColour; }
+  // 0 none, 1 horizontal, 2 vertical, 3 both.
+  void SetGridLines(int nWhichLines = 3);
+  int GetGridLines() const { return m_nGridLines; }
+  void SetTitleTipBackClr(COLORREF clr = CLR_DEFAULT) { m_crTTipBackClr = clr; }
+  COLORREF GetTitleTipBackClr() const { return m_crTTipBackClr; }
+  void SetTitleTipTextClr(COLORREF clr = CLR_DEFAULT) { m_crTTipTextClr = clr; }
+  COLORREF GetTitleTipTextClr() const { return m_crTTipTextClr; }
+  void SetTextColor(COLORREF clr) { m_cellDefault.SetTextClr(clr); }
+  COLORREF GetTextColor() const { return m_cellDefault.GetTextClr(); }
+  void SetTextBkColor(COLORREF clr) { m_cellDefault.SetBackClr(clr); }
+  COLORREF GetTextBkColor() const { return m_cellDefault.GetBackClr(); }
+  void SetFixedTextColor(COLORREF clr);
+  COLORREF GetFixedTextColor() const { return m_cellFixedRowDef.GetTextClr(); }
+  void SetFixedBkColor(COLORREF clr);
+  COLORREF GetFixedBkColor() const { return m_cellFixedRowDef.GetBackClr(); }
+  void SetDoubleBuffering(bool b = true) { m_bDoubleBuffer = b; }
+  void SetDoubleBuffer(bool b = true) { m_bDoubleBuffer = b; }
+  bool GetDoubleBuffering() const { return m_bDoubleBuffer; }
+  void SetTrackFocusCell(bool b) { m_bTrackFocusCell = b; }
+  bool GetTrackFocusCell() const { return m_bTrackFocusCell; }
+  void SetFrameFocusCell(bool b) { m_bFrameFocus = b; }
+  bool GetFrameFocusCell() const { return m_bFrameFocus; }
+
+  // The area of the window to repaint (headless: nothing).
+  virtual void InvalidateRect(const QRect&) {}
+  // The window shows the scroll ranges ResetScrollBars worked out.
+  virtual void ApplyScrollBars() {}
+  // Cell address as the numbered headings show it ("A1").
+  virtual std::string GetCellNo(int nRow, int nCol) const;
+
+  // Drag state the mouse and drop code sets and the painting reads.
+  bool m_bDragOver = false;       // a drag is over the grid: the next paint shows its target
+  int m_nDragSubMode = -1;        // -1 none, 0 moving the selection, 1 the fill handle
+  CCellID m_idDropHover{-1, -1};
+  CCellID m_idFillSource{-1, -1};
   // ==== end painting and cell drawing ====
 
   // ==== selection, mouse and keyboard ====

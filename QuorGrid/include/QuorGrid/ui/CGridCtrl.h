@@ -17,13 +17,29 @@ class QUORGRIDUI_EXPORT CGridCtrl : public QAbstractScrollArea, public CGridMode
 
   // ---- view hooks ----
   void Refresh() override;
-  void ResetScrollBars() override;
   void InvalidateGrid() override;
-  int GetScrollPos32(bool bVert) const override;
   CGridOwner* GetParentOwner() const override;
 
  protected:
   // ---- painting (the painting code fills these) ----
+ public:
+  // The model keeps the scroll positions; the bars show them.
+  QRect GetClientRect() const override;
+  bool SetScrollPos32(int nBar, int nPos, bool bRedraw = true) override;
+  void InvalidateRect(const QRect& rect) override;
+  void ApplyScrollBars() override;
+
+ protected:
   void paintEvent(QPaintEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void scrollContentsBy(int dx, int dy) override;
+
+ private:
+  void ConnectScrollBars();
+  void OnScrollAction(bool bVert, int nAction);
+  bool m_bApplyingBars = false;
+  bool m_bBarsConnected = false;
+  int m_nWheelRest = 0;
   // ---- end painting ----
 };

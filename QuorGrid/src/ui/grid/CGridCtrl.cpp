@@ -43,20 +43,6 @@ void CGridCtrl::Refresh() {
   if (m_bAllowDraw) viewport()->update();
 }
 
-void CGridCtrl::ResetScrollBars() {}
-
 void CGridCtrl::InvalidateGrid() { viewport()->update(); }
 
-int CGridCtrl::GetScrollPos32(bool bVert) const {
-  const QScrollBar* bar = bVert ? verticalScrollBar() : horizontalScrollBar();
-  return bar ? bar->value() : 0;
-}
-
 CGridOwner* CGridCtrl::GetParentOwner() const { return dynamic_cast<CGridOwner*>(parentWidget()); }
-
-void CGridCtrl::paintEvent(QPaintEvent* event) {
-  QPainter painter(viewport());
-  const QColor bk(static_cast<int>(m_crGridBkColour & 0xFF), static_cast<int>((m_crGridBkColour >> 8) & 0xFF),
-                  static_cast<int>((m_crGridBkColour >> 16) & 0xFF));
-  painter.fillRect(event->rect(), bk);
-}

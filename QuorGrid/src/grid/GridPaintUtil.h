@@ -1,0 +1,74 @@
+#pragma once
+// Small drawing helpers that keep the device-context conventions the grid's drawing
+// code was written for: rectangles given as (left, top, right, bottom) where a fill
+// stops before right and bottom, lines that leave out their end point, colours as
+// 0x00BBGGRR, and text placed by the DT_* format bits.
+#include <string>
+
+#include <QColor>
+#include <QPainter>
+#include <QRect>
+#include <QSize>
+#include <QString>
+
+#include "QuorGrid/grid/GridDefs.h"
+
+namespace gridpaint {
+
+inline QColor ToQColor(COLORREF c) {
+  return QColor(static_cast<int>(c & 0xFF), static_cast<int>((c >> 8) & 0xFF),
+                static_cast<int>((c >> 16) & 0xFF));
+}
+
+inline COLORREF FromQColor(const QColor& c) {
+  return static_cast<COLORREF>(c.red()) | (static_cast<COLORREF>(c.green()) << 8) |
+         (static_cast<COLORREF>(c.blue()) << 16);
+}
+
+inline QString ToQString(const std::string& s) {
+  return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
+}
+
+// A rectangle by its four edges; FillRect covers left..right-1 and top..bottom-1.
+struct WRect {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  WRect() = default;
+  WRect(int l, int t, int r, int b) : left(l), top(t), right(r), bottom(b) {}
+  // The edges of an inclusive cell rectangle.
+  static WRect FromCell(const QRect& q) { return WRect(q.left(), q.top(), q.right(), q.bottom()); }
+  QRect ToCell() const { return QRect(QPoint(left, top), QPoint(right, bottom)); }
+  // The pixels a fill of this rectangle covers.
+  QRect FillArea() const { return QRect(left, top, right - left, bottom - top); }
+  int Width() const { return right - left; }
+  int Height() const { return bottom - top; }
+  bool IsEmpty() const { return right <= left || bottom <= top; }
+};
+
+void FillRect(QPainter* p, const WRect& r, COLORREF colour);
+// A one-pixel frame just inside the fill area of r.
+void FrameRect(QPainter* p, const WRect& r, COLORREF colour);
+// A line from (x1, y1) to (x2, y2) in the painter's pen, without its end point.
+void LineTo(QPainter* p, int x1, int y1, int x2, int y2);
+// Solid cosmetic pen of one pixel.
+void SetSolidPen(QPainter* p, COLORREF colour, int width = 0);
+
+// The desktop colours the grid draws with (the application palette when there is
+// one, else the classic desktop values).
+enum class SysColour { Highlight, HighlightText, Hilight3D, DkShadow3D, Shadow3D, AppWorkspace, BtnHighlight, WindowText, Window };
+COLORREF SysColor(SysColour which);
+
+// The CAD alignment pair (horizontal 0..2, vertical 0..2) of a DT_* format: only the
+// exact one-line formats map; everything else is centred both ways.
+void TurnDlgAlignToCad(uint32_t nFormat, int& nHorz, int& nVert);
+
+// Size of a text in one line, as GetTextExtentPoint32 measures it (line breaks are
+// not honoured).
+QSize TextExtentPoint(QPainter* p, const QString& text);
+// DrawText: lines break at "\n" unless DT_SINGLELINE; DT_VCENTER and DT_BOTTOM place
+// single-line text only; DT_WORDBREAK wraps; the text is clipped to the rectangle.
+void DrawText(QPainter* p, const QString& text, const WRect& r, uint32_t nFormat);
+// The rectangle DrawText with DT_CALCRECT gives from r (its width kept unless the text
+// is wider).
+WRect CalcTextRect(QPainter* p, const QString& text, const WRect& r, uint32_t nFormat);
+
+}  // namespace gridpaint

@@ -1,0 +1,368 @@
+// Sizing rows and columns to their contents or to the window, the scroll ranges and
+// scrolling by whole rows and columns.
+#include <algorithm>
+
+#include "QuorGrid/grid/CGridModel.h"
+
+namespace {
+constexpr int kBorder = 1;  // the frame the client area loses beside a scroll bar
+
+// The rows an auto-size style measures: bit 1 the fixed rows, bit 2 the others.
+void StyleRows(uint32_t nStyle, int nFixedRows, int nRows, int& first, int& last) {
+  first = (nStyle & 1) ? 0 : nFixedRows;
+  last = ((nStyle & 2) ? nRows : nFixedRows) - 1;
+}
+}  // namespace
+
+void CGridModel::EnableScrollBars(int nBar, bool bEnable) {
+  const bool horz = nBar == SB_HORZ || nBar == SB_BOTH;
+  const bool vert = nBar == SB_VERT || nBar == SB_BOTH;
+  if (horz && IsVisibleHScroll() != bEnable) m_nBarState ^= 1;
+  if (vert && IsVisibleVScroll() != bEnable) m_nBarState ^= 2;
+}
+
+int CGridModel::GetScrollLimit32(int nBar) const {
+  const int max = nBar == SB_VERT ? m_nVScrollMax : m_nHScrollMax;
+  const int page = nBar == SB_VERT ? m_nVScrollPage : m_nHScrollPage;
+  return std::max(0, page > 0 ? max - page + 1 : max);
+}
+
+bool CGridModel::SetScrollPos32(int nBar, int nPos, bool) {
+  m_idTopLeftCell.row = -1;
+  const int pos = std::clamp(nPos, 0, GetScrollLimit32(nBar));
+  if (nBar == SB_VERT)
+    m_nVScrollPos = pos;
+  else
+    m_nHScrollPos = pos;
+  return true;
+}
+
+void CGridModel::ResetScrollBars() {
+  m_idTopLeftCell.row = -1;
+  if (!m_bAllowDraw || !IsGridWindowCreated()) return;
+  QRect client = GetClientRect();
+  if (client.width() <= 0 || client.height() <= 0) return;
+
+  // The area the window would have with no scroll bar.
+  int right = client.left() + client.width(), bottom = client.top() + client.height();
+  if (IsVisibleVScroll()) right += m_nVScrollBarWidth + kBorder;
+  if (IsVisibleHScroll()) bottom += m_nHScrollBarHeight + kBorder;
+  const int fixedW = GetFixedColumnWidth(), fixedH = GetFixedRowHeight();
+  if (fixedW >= right || fixedH >= bottom) {
+    EnableScrollBars(SB_BOTH, false);
+    m_nVScrollMax = m_nHScrollMax = 0;
+    m_nVScrollPage = m_nHScrollPage = 0;
+    m_nVScrollPos = m_nHScrollPos = 0;
+    ApplyScrollBars();
+    return;
+  }
+  const long extentH = GetVirtualHeight() - fixedH, extentW = GetVirtualWidth() - fixedW;
+  int visibleRight = right, visibleBottom = bottom;
+  if (visibleBottom - fixedH < extentH) visibleRight -= m_nVScrollBarWidth;
+  if (visibleRight - fixedW < extentW) visibleBottom -= m_nHScrollBarHeight;
+
+  if (visibleBottom - fixedH < extentH) {
+    EnableScrollBars(SB_VERT, true);
+    m_nVScrollMax = static_cast<int>(std::min<long>(extentH - 1, 0x7FFFFFFE));
+  } else {
+    EnableScrollBars(SB_VERT, false);
+    m_nVScrollMax = 0;
+  }
+  if (visibleRight - fixedW < extentW) {
+    EnableScrollBars(SB_HORZ, true);
+    m_nHScrollMax = static_cast<int>(std::min<long>(extentW - 1, 0x7FFFFFFE));
+  } else {
+    EnableScrollBars(SB_HORZ, false);
+    m_nHScrollMax = 0;
+  }
+  m_nHScrollPage = m_nHScrollMax > 0 ? visibleRight - fixedW : 0;
+  m_nVScrollPage = m_nVScrollMax > 0 ? visibleBottom - fixedH : 0;
+  m_nHScrollPos = std::clamp(m_nHScrollPos, 0, GetScrollLimit32(SB_HORZ));
+  m_nVScrollPos = std::clamp(m_nVScrollPos, 0, GetScrollLimit32(SB_VERT));
+  ApplyScrollBars();
+}
+
+void CGridModel::OnVScroll(int nSBCode, int nPos) {
+  Refresh();
+  const int pos = GetScrollPos32(true);
+  CCellID topLeft = GetTopleftNonFixedCell();
+  const QRect client = GetClientRect();
+  const int page = client.height() - GetFixedRowHeight();
+  int target = pos;
+  switch (nSBCode) {
+    case SB_LINEUP: {
+      if (pos < 1 || topLeft.row <= m_nFixedRows) return;
+      int row = topLeft.row - 1;
+      // Hidden rows are passed over.
+      while (row > m_nFixedRows && GetRowHeight(row, true) < 1) --row;
+      target = std::max(0, pos - GetRowHeight(row, true));
+      break;
+    }
+    case SB_LINEDOWN: {
+      if (pos >= m_nVScrollMax) return;
+      int row = topLeft.row;
+      while (row < m_nRows - 1 && GetRowHeight(row, true) < 1) ++row;
+      target = pos + std::max(0, GetRowHeight(row, true));
+      break;
+    }
+    case SB_PAGEUP:
+      if (pos < 1) return;
+      target = std::max(0, pos - page);
+      break;
+    case SB_PAGEDOWN:
+      if (pos >= m_nVScrollMax) return;
+      target = std::min(m_nVScrollMax, pos + page);
+      break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: {
+      SetScrollPos32(SB_VERT, nPos);
+      m_idTopLeftCell.row = -1;
+      if (GetTopleftNonFixedCell() == topLeft) return;
+      InvalidateGrid();
+      return;
+    }
+    case SB_TOP:
+      if (pos < 1) return;
+      target = 0;
+      break;
+    case SB_BOTTOM:
+      if (pos >= m_nVScrollMax) return;
+      target = m_nVScrollMax;
+      break;
+    default:
+      return;
+  }
+  SetScrollPos32(SB_VERT, target);
+  if (GetScrollPos32(true) == pos) return;
+  InvalidateGrid();
+}
+
+void CGridModel::OnHScroll(int nSBCode, int nPos) {
+  Refresh();
+  const int pos = GetScrollPos32(false);
+  CCellID topLeft = GetTopleftNonFixedCell();
+  const QRect client = GetClientRect();
+  const int page = client.width() - GetFixedColumnWidth();
+  int target = pos;
+  switch (nSBCode) {
+    case SB_LINELEFT: {
+      if (pos < 1 || topLeft.col <= m_nFixedCols) return;
+      int col = topLeft.col - 1;
+      while (col > m_nFixedCols && GetColumnWidth(col, true) < 1) --col;
+      target = std::max(0, pos - GetColumnWidth(col, true));
+      break;
+    }
+    case SB_LINERIGHT: {
+      if (pos >= m_nHScrollMax) return;
+      int col = topLeft.col;
+      while (col < m_nCols - 1 && GetColumnWidth(col, true) < 1) ++col;
+      target = pos + std::max(0, GetColumnWidth(col, true));
+      break;
+    }
+    case SB_PAGELEFT:
+      if (pos < 1) return;
+      target = std::max(0, pos - page);
+      break;
+    case SB_PAGERIGHT:
+      if (pos >= m_nHScrollMax) return;
+      target = std::min(m_nHScrollMax, pos + page);
+      break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: {
+      SetScrollPos32(SB_HORZ, nPos);
+      m_idTopLeftCell.row = -1;
+      if (GetTopleftNonFixedCell() == topLeft) return;
+      InvalidateGrid();
+      return;
+    }
+    case SB_LEFT:
+      if (pos < 1) return;
+      target = 0;
+      break;
+    case SB_RIGHT:
+      if (pos >= m_nHScrollMax) return;
+      target = m_nHScrollMax;
+      break;
+    default:
+      return;
+  }
+  SetScrollPos32(SB_HORZ, target);
+  if (GetScrollPos32(false) == pos) return;
+  InvalidateGrid();
+}
+
+void CGridModel::OnMouseWheel(int zDelta) {
+  const int lines = m_nRowsPerWheelNotch;
+  if (lines != -1) {
+    const int n = zDelta * lines / 120;
+    for (int i = 0; i < n; ++i) OnVScroll(SB_LINEUP);
+    for (int i = 0; i < -n; ++i) OnVScroll(SB_LINEDOWN);
+  } else {
+    const int n = zDelta / 120;
+    for (int i = 0; i < n; ++i) OnVScroll(SB_PAGEUP);
+    for (int i = 0; i < -n; ++i) OnVScroll(SB_PAGEDOWN);
+  }
+}
+
+void CGridModel::EnsureVisible(int nRow, int nCol) {
+  if (!m_bAllowDraw) return;
+  const CCellRange visible = GetVisibleNonFixedCellRange();
+  for (int c = visible.GetMaxCol() + 1; c <= nCol; ++c)
+    if (GetColumnWidth(c, true) > 0) OnHScroll(SB_LINERIGHT);
+  for (int c = visible.GetMinCol() - 1; c >= nCol && c >= 0; --c)
+    if (GetColumnWidth(c, true) > 0) OnHScroll(SB_LINELEFT);
+  for (int r = visible.GetMaxRow() + 1; r <= nRow; ++r)
+    if (GetRowHeight(r, true) > 0) OnVScroll(SB_LINEDOWN);
+  for (int r = visible.GetMinRow() - 1; r >= nRow && r >= 0; --r)
+    if (GetRowHeight(r, true) > 0) OnVScroll(SB_LINEUP);
+
+  // A cell that still sticks out past the right or bottom edge moves in further,
+  // as long as scrolling brings it closer.
+  QRect rect;
+  if (!GetCellRect(nRow, nCol, &rect)) return;
+  QRect client = GetClientRect();
+  for (int guard = m_nCols; guard > 0 && rect.right() >= client.right() + 1 && rect.left() > GetFixedColumnWidth(); --guard) {
+    const int before = GetScrollPos32(false);
+    OnHScroll(SB_LINERIGHT);
+    if (GetScrollPos32(false) == before || !GetCellRect(nRow, nCol, &rect)) return;
+  }
+  client = GetClientRect();
+  for (int guard = m_nRows; guard > 0 && rect.bottom() >= client.bottom() + 1 && rect.top() > GetFixedRowHeight(); --guard) {
+    const int before = GetScrollPos32(true);
+    OnVScroll(SB_LINEDOWN);
+    if (GetScrollPos32(true) == before || !GetCellRect(nRow, nCol, &rect)) return;
+  }
+}
+
+bool CGridModel::AutoSizeColumn(int nCol, uint32_t nAutoSizeStyle, bool bResetScroll) {
+  if (nCol < 0 || nCol >= m_nCols) return false;
+  const uint32_t style = nAutoSizeStyle ? nAutoSizeStyle : static_cast<uint32_t>(m_nAutoSizeColumnStyle);
+  int first = 0, last = -1;
+  StyleRows(style, m_nFixedRows, m_nRows, first, last);
+  if (m_bVirtualMode) SendCacheHintToParent(CCellRange(first, nCol, last, nCol));
+  int width = 0;
+  for (int r = first; r <= last; ++r)
+    if (const CGridCellBase* cell = GetCell(r, nCol)) width = std::max(width, cell->GetCellExtent().width());
+  if (m_bVirtualMode) SendCacheHintToParent(CCellRange(-1, -1, -1, -1));
+  m_arColWidths[nCol] = static_cast<uint32_t>(width);
+  if (bResetScroll) ResetScrollBars();
+  return true;
+}
+
+bool CGridModel::AutoSizeRow(int nRow, bool bResetScroll) {
+  if (nRow < 0 || nRow >= m_nRows || GetRowHeight(nRow, true) < 1) return false;
+  if (m_bVirtualMode) SendCacheHintToParent(CCellRange(nRow, 0, nRow, m_nCols - 1));
+  int height = 0;
+  for (int c = 0; c < m_nCols; ++c)
+    if (const CGridCellBase* cell = GetCell(nRow, c)) height = std::max(height, cell->GetCellExtent().height());
+  if (m_bVirtualMode) SendCacheHintToParent(CCellRange(-1, -1, -1, -1));
+  m_arRowHeights[nRow] = static_cast<uint32_t>(height);
+  if (bResetScroll) ResetScrollBars();
+  return true;
+}
+
+void CGridModel::AutoSizeColumns(uint32_t nAutoSizeStyle) {
+  for (int c = 0; c < m_nCols; ++c)
+    if (GetColumnWidth(c, true) > 0) AutoSizeColumn(c, nAutoSizeStyle, false);
+  ResetScrollBars();
+}
+
+void CGridModel::AutoSizeRows() {
+  for (int r = 0; r < m_nRows; ++r)
+    if (GetRowHeight(r, true) > 0) AutoSizeRow(r, false);
+  ResetScrollBars();
+}
+
+void CGridModel::AutoSize(uint32_t nAutoSizeStyle) {
+  const uint32_t style = nAutoSizeStyle ? nAutoSizeStyle : static_cast<uint32_t>(m_nAutoSizeColumnStyle);
+  int first = 0, last = -1;
+  StyleRows(style, m_nFixedRows, m_nRows, first, last);
+  if (m_bVirtualMode) SendCacheHintToParent(CCellRange(first, 0, last, m_nCols));
+  for (int r = first; r <= last; ++r)
+    if (m_arRowHeights[r] > 0) m_arRowHeights[r] = 1;
+  for (int c = 0; c < m_nCols; ++c) {
+    if (m_arColWidths[c] == 0) continue;
+    m_arColWidths[c] = 0;
+    for (int r = first; r <= last; ++r) {
+      if (m_arRowHeights[r] == 0) continue;
+      const CGridCellBase* cell = GetCell(r, c);
+      if (!cell) continue;
+      const QSize size = cell->GetCellExtent();
+      m_arColWidths[c] = std::max<uint32_t>(m_arColWidths[c], static_cast<uint32_t>(std::max(0, size.width())));
+      m_arRowHeights[r] = std::max<uint32_t>(m_arRowHeights[r], static_cast<uint32_t>(std::max(0, size.height())));
+    }
+  }
+  if (m_bVirtualMode) SendCacheHintToParent(CCellRange(-1, -1, -1, -1));
+  ResetScrollBars();
+  Refresh();
+}
+
+namespace {
+// Spreads d pixels over the visible sizes from first on: d / n each, the rest one
+// pixel each to the first ones. A visible size stops at 1: a window smaller than the
+// content never wraps a size round to a huge unsigned value, and never hides a row or
+// column (0 means hidden).
+void Spread(std::vector<uint32_t>& sizes, int first, long d) {
+  const int count = static_cast<int>(sizes.size());
+  int n = 0;
+  for (int i = first; i < count; ++i)
+    if (sizes[i] > 0) ++n;
+  if (n == 0) return;
+  auto add = [](uint32_t& v, long delta) { v = static_cast<uint32_t>(std::max<long>(1, static_cast<long>(v) + delta)); };
+  const long share = d / n;
+  for (int i = first; i < count; ++i)
+    if (sizes[i] > 0) add(sizes[i], share);
+  if (d < 1) {
+    const long rest = (-d) % n;
+    for (int i = first; i < first + rest && i < count; ++i)
+      if (sizes[i] > 0) add(sizes[i], -1);
+  } else {
+    const long rest = d % n;
+    for (int i = first; i < first + rest && i < count; ++i)
+      if (sizes[i] > 0) add(sizes[i], 1);
+  }
+}
+}  // namespace
+
+void CGridModel::ExpandColumnsToFit(bool bExpandFixed) {
+  if (bExpandFixed ? m_nCols <= 0 : m_nCols <= m_nFixedCols) return;
+  EnableScrollBars(SB_HORZ, false);
+  const QRect client = GetClientRect();
+  const int first = bExpandFixed ? 0 : m_nFixedCols;
+  Spread(m_arColWidths, first, client.width() - GetVirtualWidth());
+  Refresh();
+  ResetScrollBars();
+}
+
+void CGridModel::ExpandRowsToFit(bool bExpandFixed) {
+  if (bExpandFixed ? m_nRows <= 0 : m_nRows <= m_nFixedRows) return;
+  EnableScrollBars(SB_VERT, false);
+  const QRect client = GetClientRect();
+  const int first = bExpandFixed ? 0 : m_nFixedRows;
+  Spread(m_arRowHeights, first, client.height() - GetVirtualHeight());
+  Refresh();
+  ResetScrollBars();
+}
+
+void CGridModel::ExpandLastColumn() {
+  if (m_nCols <= 0) return;
+  int last = m_nCols - 1;
+  while (last >= 0 && m_arColWidths[last] == 0) --last;
+  if (last <= 0) return;
+  EnableScrollBars(SB_HORZ, false);
+  const long d = GetClientRect().width() - GetVirtualWidth();
+  if (d < 1) {
+    ResetScrollBars();
+    return;
+  }
+  m_arColWidths[last] += static_cast<uint32_t>(d);
+  Refresh();
+  ResetScrollBars();
+}
+
+void CGridModel::ExpandToFit(bool bExpandFixed) {
+  ExpandColumnsToFit(bExpandFixed);
+  ExpandRowsToFit(bExpandFixed);
+  ExpandColumnsToFit(bExpandFixed);
+  Refresh();
+}
