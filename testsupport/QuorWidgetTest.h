@@ -18,11 +18,14 @@ inline QApplication& WidgetApp() {
   static char* argv[] = {arg0, nullptr};
   const char* qpa = std::getenv("QT_QPA_PLATFORM");
   if (!qpa || !*qpa) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QApplication app(argc, argv);
+  // Never destroyed: input devices registered while events were processed are torn
+  // down with Qt's globals, before a static application object would be, and its
+  // destructor then crashes the program at exit.
+  static QApplication* app = new QApplication(argc, argv);
   // The application object took the locale from the environment; numbers stay C.
   static const bool numericC = (plat::KeepNumericC(), true);
   (void)numericC;
-  return app;
+  return *app;
 }
 
 // Lets pending events, timers and deferred deletions run for at least `ms`.
