@@ -140,10 +140,23 @@ void CCrystalTextView::UpdateView(CCrystalTextView* /*pSource*/, CCrystalTextBuf
   }
   const int count = GetLineCount();
   int first = nLineIndex < 0 ? 0 : nLineIndex;
+  bool maxKnown = false;
   if (dwFlags & CCrystalTextBuffer::UPD_ONE_LINE) {
     if (first < static_cast<int>(m_pdwCookies.size()))
       std::fill(m_pdwCookies.begin() + first, m_pdwCookies.end(), kUnknownCookie);
-    if (first < static_cast<int>(m_pnActualLength.size())) m_pnActualLength[first] = -1;
+    if (first < static_cast<int>(m_pnActualLength.size())) {
+      // One line changed: the longest line follows without a walk over every line,
+      // unless the line that was the longest got shorter.
+      const int old = m_pnActualLength[first];
+      m_pnActualLength[first] = -1;
+      if (m_nMaxLineLength >= 0 && old >= 0 && first < GetLineCount()) {
+        const int now = GetLineActualLength(first);
+        if (old < m_nMaxLineLength || now >= old) {
+          m_nMaxLineLength = std::max(m_nMaxLineLength, now);
+          maxKnown = true;
+        }
+      }
+    }
   } else {
     // Lines came or went: keep what lies before the change, forget the rest.
     for (auto* cache : {&m_pdwCookies}) {
@@ -174,7 +187,7 @@ void CCrystalTextView::UpdateView(CCrystalTextView* /*pSource*/, CCrystalTextBuf
   }
   if ((dwFlags & CCrystalTextBuffer::UPD_LINE_COUNT) && !m_bVScrollLocked) RecalcVertScrollBar();
   if (dwFlags & CCrystalTextBuffer::UPD_LINE_LENGTHS) {
-    m_nMaxLineLength = -1;
+    if (!maxKnown) m_nMaxLineLength = -1;
     if (!m_bHScrollLocked) RecalcHorzScrollBar();
   }
 }

@@ -136,6 +136,17 @@ TEST(CCrystalTextView, ColumnsCountTabsAndWideCharacters) {
   EXPECT_EQ(v.ExpandChars(v.GetLineChars(3), 0, 5), "\xC2\xB7\xC2\xB7\xC2\xB7\xC2\xBBz");
   v.SetViewTabs(false);
 
+  // The longest line follows edits of one line, growing and shrinking.
+  int el = 0, ec = 0;
+  f.buffer.InsertText(nullptr, 3, 0, "0123456", el, ec, 0);
+  EXPECT_EQ(v.GetMaxLineLength(), 13);
+  EXPECT_EQ(v.horizontalScrollBar()->maximum(), 12);
+  f.buffer.DeleteText(nullptr, 3, 0, 3, 7, 0);
+  EXPECT_EQ(v.GetMaxLineLength(), 9);
+  f.buffer.InsertText(nullptr, 2, 0, "x", el, ec, 0);  // "x" pushes the tab to column 8
+  EXPECT_EQ(v.GetMaxLineLength(), 10);
+  f.buffer.DeleteText(nullptr, 2, 0, 2, 1, 0);
+
   // A tab size below one would never advance.
   v.SetTabSize(0);
   EXPECT_EQ(v.GetTabSize(), 1);
