@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QTreeView>
+#include <algorithm>
 
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "platform/UiHooks.h"
@@ -149,13 +150,17 @@ void CSelectDialog::accept() {
   QAbstractItemView* view = findChild<QListView*>("listView");
   if (view && !view->isVisible()) view = findChild<QTreeView*>("treeView");
   if (!view || !view->selectionModel()) return;
-  const QModelIndexList rows = view->selectionModel()->selectedRows();
+  QModelIndexList rows;
+  for (const QModelIndex& i : view->selectionModel()->selectedIndexes())
+    if (i.column() == 0) rows.push_back(i);
   if (rows.isEmpty()) return;  // nothing chosen: the click does nothing
+  std::sort(rows.begin(), rows.end(),
+            [](const QModelIndex& a, const QModelIndex& b) { return a.row() < b.row(); });
   std::string base = folder.toStdString();
   if (base.empty() || base.back() != '/') base += '/';
   int folders = 0;
   for (const QModelIndex& r : rows) {
-    const std::string path = base + r.data().toString().toStdString();
+    const std::string path = base + r.data(Qt::DisplayRole).toString().toStdString();
     if (QFileInfo(QString::fromStdString(path)).isDir()) {
       m_arSelectPath.push_back(path);
       ++folders;

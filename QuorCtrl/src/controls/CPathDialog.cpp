@@ -2,6 +2,8 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <algorithm>
 #include <cstring>
 
 #include "platform/UiHooks.h"
@@ -11,16 +13,24 @@ namespace {
 class FolderDialog : public QFileDialog {
  public:
   using QFileDialog::QFileDialog;
+  QString chosen;
   void accept() override {
-    const QStringList sel = selectedFiles();
-    const QString path = sel.isEmpty() ? directory().absolutePath() : sel.front();
+    // What the person typed counts first, then the selection, then the folder shown.
+    const auto* edit = findChild<QLineEdit*>("fileNameEdit");
+    QString path = edit ? edit->text().trimmed() : QString();
+    if (!path.isEmpty() && QFileInfo(path).isRelative()) path = directory().absoluteFilePath(path);
+    if (path.isEmpty()) {
+      const QStringList sel = selectedFiles();
+      path = sel.isEmpty() ? directory().absolutePath() : sel.front();
+    }
     if (!QFileInfo(path).isDir()) {
       // A confirmation that would give no folder: say so and let the person go on.
       plat::Ui().MessageBox("所选项目不是文件夹，请选择一个文件夹：\n" + path.toStdString(), "",
                             plat::MB_OK | plat::MB_ICONWARNING);
       return;
     }
-    QFileDialog::accept();
+    chosen = QFileInfo(path).absoluteFilePath();
+    QDialog::accept();
   }
 };
 
@@ -44,9 +54,7 @@ int CPathDialog::DoModal() {
     if (fi.isDir()) dlg.selectFile(fi.absoluteFilePath());
   }
   if (dlg.exec() != QDialog::Accepted) return plat::IDCANCEL;
-  const QStringList sel = dlg.selectedFiles();
-  const QString path = sel.isEmpty() ? dlg.directory().absolutePath() : sel.front();
-  m_sPath = path.toStdString();
+  m_sPath = dlg.chosen.toStdString();
   return plat::IDOK;
 }
 
