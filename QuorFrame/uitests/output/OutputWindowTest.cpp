@@ -27,9 +27,12 @@ class OutputWindow : public ::testing::Test {
     frame = new COutputFrame();
     view = new COutputRichView();
     frame->AddOutView(view, view, "Output");
+    // Laid out as shown but kept off the screen: a window on the screen leaves input
+    // devices that the program's exit tears down after Qt's own statics.
+    frame->setAttribute(Qt::WA_DontShowOnScreen);
     frame->resize(400, 200);
-    frame->Register("outputTestWnd");
     frame->show();
+    frame->Register("outputTestWnd");
     RunningScript()->m_sRunWnd = "outputTestWnd";
     quortest::Settle(20);
   }
@@ -42,9 +45,11 @@ class OutputWindow : public ::testing::Test {
     STDGlobeInfo()->RunFunction(name, {a, b, ""});
     quortest::Settle(20);
   }
-  // Pixels of the view's viewport that are clearly red, with their mean x.
+  // What the window shows; grabbing lays the hidden frame and its tab out first.
+  QImage Grab() const { return frame->grab().toImage(); }
+  // Pixels of the window that are clearly red, with their mean x.
   int RedPixels(double* meanX) const {
-    const QImage img = view->viewport()->grab().toImage();
+    const QImage img = Grab();
     int n = 0;
     double sx = 0;
     for (int y = 0; y < img.height(); ++y)
@@ -70,8 +75,9 @@ TEST_F(OutputWindow, EchoTextShowsRedBoldCentredText) {
   EXPECT_EQ(view->toPlainText().toStdString(), "WWWWWW");
   double meanX = 0;
   EXPECT_GT(RedPixels(&meanX), 30);
-  const double centre = view->viewport()->width() / 2.0;
-  EXPECT_NEAR(meanX, centre, view->viewport()->width() * 0.1);
+  const QRect area(view->mapTo(frame, QPoint(0, 0)), view->size());
+  EXPECT_GT(area.width(), 300);
+  EXPECT_NEAR(meanX, area.center().x(), area.width() * 0.1);
   QTextCursor c(view->document());
   c.movePosition(QTextCursor::NextCharacter);
   EXPECT_GE(c.charFormat().fontWeight(), QFont::Bold);
@@ -118,7 +124,7 @@ TEST_F(OutputWindow, EchoImageEmbedsAnExistingPng) {
   Call("QC_echoText", "before", "");
   Call("QC_echoImage", "g.png");
   EXPECT_EQ(view->PictureCount(), 1);
-  const QImage img = view->viewport()->grab().toImage();
+  const QImage img = Grab();
   int greenPixels = 0;
   for (int y = 0; y < img.height(); ++y)
     for (int x = 0; x < img.width(); ++x) {
