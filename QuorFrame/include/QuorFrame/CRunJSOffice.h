@@ -62,6 +62,17 @@ class QUORFRAME_EXPORT CRunJSOffice {
   // --- end output tables ---
 
   // --- echo output ---
+  // The window finders: through the run state's current window (null without one).
+  // The run-time script window; null when the current window is another kind.
+  static class IScriptWindow* FindScriptWindow();
+  // Its pane of that id and kind, searching from *pIndex (or the first pane); the
+  // position found, or -1, goes back through pIndex. The window itself for its own id.
+  static class IOutPane* FindOutWnd(int nId, const std::string& sType, int* pIndex);
+  // The view of a kind from tab position nStart on (frames) or of index nIndex in the
+  // preview panes from nStart on (script windows).
+  static class IOutView* FindOutWnd(int nStart, int nIndex, const std::string& sKind);
+  // The rich-text view at a window address "pane.view".
+  static class IRichTextView* FindWordWnd(const std::string& sAddress);
   static void echoText();
   static void echoImage();
   static void echoOpen();

@@ -1,0 +1,16 @@
+#pragma once
+// Writes a document as RTF: one font table and one colour table built from the runs,
+// non-ASCII text as \u escapes, pictures as hex. The output depends only on the
+// document, so files compare byte for byte.
+#include <string>
+
+#include "QuorCtrl/rtf/RtfDocument.h"
+
+namespace qrtf {
+
+class RtfWriter {
+ public:
+  static std::string Write(const RtfDocument& doc);
+};
+
+}  // namespace qrtf
