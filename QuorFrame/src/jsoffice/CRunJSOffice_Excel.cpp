@@ -3,8 +3,8 @@
 // spreadsheet instance is private to the run, and only books the run opened or added
 // are ever closed. Data moves cell by cell through the objects, never the clipboard.
 #include <algorithm>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -61,7 +61,9 @@ void CloseIfAsked(const ExcelBookPtr& book, const std::string& flag) {
 
 bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsNamePart(char c) { return IsUpper(c) || (c >= 'a' && c <= 'z') || IsDigit(c) || c == '_' || c == '.'; }
+bool IsNamePart(char c) {
+  return IsUpper(c) || (c >= 'a' && c <= 'z') || IsDigit(c) || c == '_' || c == '.';
+}
 
 // A formula moved by (dr, dc) cells, as a paste moves it: relative references follow,
 // "$" parts stay; texts in quotes and names of functions are left alone.
@@ -90,7 +92,8 @@ std::string ShiftFormula(const std::string& f, int dr, int dc) {
     if (rowAbs) ++j;
     const size_t rowStart = j;
     while (j < f.size() && IsDigit(f[j])) ++j;
-    const bool isRef = colEnd > colStart && j > rowStart && (j == f.size() || !(IsNamePart(f[j]) || f[j] == '('));
+    const bool isRef =
+        colEnd > colStart && j > rowStart && (j == f.size() || !(IsNamePart(f[j]) || f[j] == '('));
     if (!isRef) {
       out += f[i++];
       continue;
@@ -210,23 +213,30 @@ void CRunJSOffice::excelOpen() {
     if (sheet.IsAttached() && target.IsAttached()) {
       int lastRow = 0, lastCol = 0;
       LastUsed(sheet, lastRow, lastCol);
-      if (int64_t(trow) + lastRow - 1 <= xo::kMaxSheetRows && int64_t(tcol) + lastCol - 1 <= xo::kMaxSheetCols) {
+      if (int64_t(trow) + lastRow - 1 <= xo::kMaxSheetRows &&
+          int64_t(tcol) + lastCol - 1 <= xo::kMaxSheetCols) {
         const xo::Range from = sheet.Cells(), to = target.Cells();
         for (int r = 1; r <= lastRow; ++r)
-          for (int c = 1; c <= lastCol; ++c) CopyCell(from.Item(r, c), to.Item(trow + r - 1, tcol + c - 1), trow - 1, tcol - 1);
+          for (int c = 1; c <= lastCol; ++c)
+            CopyCell(from.Item(r, c), to.Item(trow + r - 1, tcol + c - 1), trow - 1, tcol - 1);
         // Merged areas whose top-left cell lies in the block come along.
         for (int r = 1; r <= lastRow; ++r)
           for (int c = 1; c <= lastCol; ++c) {
             xo::Range area = from.Item(r, c).MergeArea();
-            if (area.Row() != r || area.Column() != c || (area.RowsCount() == 1 && area.ColumnsCount() == 1)) continue;
+            if (area.Row() != r || area.Column() != c ||
+                (area.RowsCount() == 1 && area.ColumnsCount() == 1))
+              continue;
             target
-                .GetRange(to.Item(trow + r - 1, tcol + c - 1),
-                          to.Item(trow + r + area.RowsCount() - 2, tcol + c + area.ColumnsCount() - 2))
+                .GetRange(
+                    to.Item(trow + r - 1, tcol + c - 1),
+                    to.Item(trow + r + area.RowsCount() - 2, tcol + c + area.ColumnsCount() - 2))
                 .Merge();
           }
         if (sizes) {
-          for (int r = 1; r <= lastRow; ++r) to.Item(trow + r - 1, 1).SetRowHeight(from.Item(r, 1).RowHeight());
-          for (int c = 1; c <= lastCol; ++c) to.Item(1, tcol + c - 1).SetColumnWidth(from.Item(1, c).ColumnWidth());
+          for (int r = 1; r <= lastRow; ++r)
+            to.Item(trow + r - 1, 1).SetRowHeight(from.Item(r, 1).RowHeight());
+          for (int c = 1; c <= lastCol; ++c)
+            to.Item(1, tcol + c - 1).SetColumnWidth(from.Item(1, c).ColumnWidth());
         }
         to.Item(trow, tcol).Activate();
         ok = true;

@@ -21,7 +21,9 @@ namespace {
 constexpr int kMaxTableIndex = 65536;
 const char* const kOptionSep = "=||=";
 
-bool InCap(int row, int col) { return row >= 0 && col >= 0 && row < kMaxTableIndex && col < kMaxTableIndex; }
+bool InCap(int row, int col) {
+  return row >= 0 && col >= 0 && row < kMaxTableIndex && col < kMaxTableIndex;
+}
 
 std::string Lower(std::string s) {
   for (char& c : s)
@@ -30,13 +32,28 @@ std::string Lower(std::string s) {
 }
 
 // Cell properties a script reads and writes by key.
-enum class Key { AlignH, AlignV, TxtH, Txt, Type, Formula, Dec, Int, Options, ReadOnly, Bk, Fg, None };
+enum class Key {
+  AlignH,
+  AlignV,
+  TxtH,
+  Txt,
+  Type,
+  Formula,
+  Dec,
+  Int,
+  Options,
+  ReadOnly,
+  Bk,
+  Fg,
+  None
+};
 
 Key KeyOf(const std::string& key) {
   static const std::pair<const char*, Key> keys[] = {
-      {"alignh", Key::AlignH}, {"alignv", Key::AlignV}, {"txth", Key::TxtH},     {"txt", Key::Txt},
-      {"type", Key::Type},     {"formula", Key::Formula}, {"dec", Key::Dec},     {"int", Key::Int},
-      {"options", Key::Options}, {"readonly", Key::ReadOnly}, {"bk", Key::Bk},   {"fg", Key::Fg},
+      {"alignh", Key::AlignH},     {"alignv", Key::AlignV}, {"txth", Key::TxtH},
+      {"txt", Key::Txt},           {"type", Key::Type},     {"formula", Key::Formula},
+      {"dec", Key::Dec},           {"int", Key::Int},       {"options", Key::Options},
+      {"readonly", Key::ReadOnly}, {"bk", Key::Bk},         {"fg", Key::Fg},
   };
   const std::string k = Lower(key);
   for (const auto& [name, id] : keys)
@@ -46,39 +63,75 @@ Key KeyOf(const std::string& key) {
 
 void SetField(sCellText& cell, Key key, const std::string& v) {
   switch (key) {
-    case Key::AlignH: cell.m_bColor = Int(v); break;
-    case Key::AlignV: cell.m_bBlack = Int(v); break;
-    case Key::TxtH: cell.m_dTextHeight = Num(v); break;
-    case Key::Txt: cell.m_sText = v; break;
-    case Key::Type: cell.m_nType = Int(v); break;
-    case Key::Formula: cell.m_Param.m_sFormula = v; break;
-    case Key::Dec: cell.m_Param.m_nData1 = Int(v); break;
-    case Key::Int: cell.m_Param.m_nData2 = Int(v); break;
+    case Key::AlignH:
+      cell.m_bColor = Int(v);
+      break;
+    case Key::AlignV:
+      cell.m_bBlack = Int(v);
+      break;
+    case Key::TxtH:
+      cell.m_dTextHeight = Num(v);
+      break;
+    case Key::Txt:
+      cell.m_sText = v;
+      break;
+    case Key::Type:
+      cell.m_nType = Int(v);
+      break;
+    case Key::Formula:
+      cell.m_Param.m_sFormula = v;
+      break;
+    case Key::Dec:
+      cell.m_Param.m_nData1 = Int(v);
+      break;
+    case Key::Int:
+      cell.m_Param.m_nData2 = Int(v);
+      break;
     case Key::Options:
       if (!v.empty()) CStringOpr::SpliteStrToAry(v, kOptionSep, cell.m_aOption);
       break;
-    case Key::ReadOnly: cell.m_nExtra = Int(v) > 0 ? 1 : 0; break;
-    case Key::Bk: cell.m_sExtra2 = v; break;
-    case Key::Fg: cell.m_sExtra3 = v; break;
-    case Key::None: break;
+    case Key::ReadOnly:
+      cell.m_nExtra = Int(v) > 0 ? 1 : 0;
+      break;
+    case Key::Bk:
+      cell.m_sExtra2 = v;
+      break;
+    case Key::Fg:
+      cell.m_sExtra3 = v;
+      break;
+    case Key::None:
+      break;
   }
 }
 
 std::string GetField(const sCellText& cell, Key key) {
   switch (key) {
-    case Key::AlignH: return NumText(cell.m_bColor);
-    case Key::AlignV: return NumText(cell.m_bBlack);
-    case Key::TxtH: return NumText(cell.m_dTextHeight);
-    case Key::Txt: return cell.m_sText;
-    case Key::Type: return NumText(cell.m_nType);
-    case Key::Formula: return cell.m_Param.m_sFormula;
-    case Key::Dec: return NumText(cell.m_Param.m_nData1);
-    case Key::Int: return NumText(cell.m_Param.m_nData2);
-    case Key::Options: return CStringOpr::MergeAryToStr(cell.m_aOption, kOptionSep, 1);
-    case Key::ReadOnly: return NumText(cell.m_nExtra);
-    case Key::Bk: return cell.m_sExtra2;
-    case Key::Fg: return cell.m_sExtra3;
-    case Key::None: break;
+    case Key::AlignH:
+      return NumText(cell.m_bColor);
+    case Key::AlignV:
+      return NumText(cell.m_bBlack);
+    case Key::TxtH:
+      return NumText(cell.m_dTextHeight);
+    case Key::Txt:
+      return cell.m_sText;
+    case Key::Type:
+      return NumText(cell.m_nType);
+    case Key::Formula:
+      return cell.m_Param.m_sFormula;
+    case Key::Dec:
+      return NumText(cell.m_Param.m_nData1);
+    case Key::Int:
+      return NumText(cell.m_Param.m_nData2);
+    case Key::Options:
+      return CStringOpr::MergeAryToStr(cell.m_aOption, kOptionSep, 1);
+    case Key::ReadOnly:
+      return NumText(cell.m_nExtra);
+    case Key::Bk:
+      return cell.m_sExtra2;
+    case Key::Fg:
+      return cell.m_sExtra3;
+    case Key::None:
+      break;
   }
   return std::string();
 }
@@ -129,7 +182,9 @@ void CRunJSOffice::tableOpen() {
       Tell("无法读取表格文件: " + path);
       return false;
     }
-    if (int64_t(row) + loaded.m_nRow > kMaxTableIndex || int64_t(col) + loaded.m_nCol > kMaxTableIndex) return false;
+    if (int64_t(row) + loaded.m_nRow > kMaxTableIndex ||
+        int64_t(col) + loaded.m_nCol > kMaxTableIndex)
+      return false;
     return CTableCompose::AddTable(*t, loaded, CCellID(row, col)) != 0;
   });
 }

@@ -45,8 +45,9 @@ bool Has(const std::string& s, const char* part) { return s.find(part) != std::s
 
 // Word's colour index as a font colour (0x00BBGGRR); 0 is automatic.
 long ColorOfIndex(int i) {
-  static const long rgb[] = {0x000000, 0x000000, 0x0000FF, 0x00FFFF, 0x00FF00, 0xFF00FF, 0xFF0000, 0xFFFF00, 0xFFFFFF,
-                             0x000080, 0x008080, 0x008000, 0x800080, 0x800000, 0x808000, 0x808080, 0xC0C0C0};
+  static const long rgb[] = {0x000000, 0x000000, 0x0000FF, 0x00FFFF, 0x00FF00, 0xFF00FF,
+                             0xFF0000, 0xFFFF00, 0xFFFFFF, 0x000080, 0x008080, 0x008000,
+                             0x800080, 0x800000, 0x808000, 0x808080, 0xC0C0C0};
   if (i < 0 || i >= static_cast<int>(sizeof rgb / sizeof rgb[0])) return 0;
   const long c = rgb[i];
   return ((c >> 16) & 0xFF) | (c & 0xFF00) | ((c & 0xFF) << 16);
@@ -166,7 +167,8 @@ void CRunJSOffice::SaveWmfImage() {
       }
     } else {
       JScript* s = RunningScript()->m_pScript;
-      list = s ? s->m_preview.m_Database.m_ImageArray : out->m_script.m_preview.m_Database.m_ImageArray;
+      list = s ? s->m_preview.m_Database.m_ImageArray
+               : out->m_script.m_preview.m_Database.m_ImageArray;
     }
     if (list.GetSize() == 0) return false;
     if (h < kTiny || w < kTiny) {
@@ -175,7 +177,8 @@ void CRunJSOffice::SaveWmfImage() {
         w = ext.Width();
         h = ext.Height();
       } else {
-        const double ratio = ext.Width() > kTiny ? std::min(ext.Height() / ext.Width(), kMaxAspect) : 0.0;
+        const double ratio =
+            ext.Width() > kTiny ? std::min(ext.Height() / ext.Width(), kMaxAspect) : 0.0;
         if (ext.Width() > kTiny) h = w * ratio;
       }
     }
@@ -308,7 +311,8 @@ void CRunJSOffice::wordFont() {
     WordFont probe;
     if (!ApplyFontKey(probe, key, value)) return false;
     // Only text that is found is formatted.
-    return doc->FormatText(find, [&](WordFont& f) { ApplyFontKey(f, key, value); }, kMaxFontRounds) > 0;
+    return doc->FormatText(
+               find, [&](WordFont& f) { ApplyFontKey(f, key, value); }, kMaxFontRounds) > 0;
   });
 }
 

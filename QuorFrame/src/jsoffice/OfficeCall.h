@@ -41,7 +41,9 @@ inline std::string AbsPath(const std::string& p) {
 }
 
 // Tells the person (a message box in a window session, standard error without one).
-inline void Tell(const std::string& text) { plat::Ui().MessageBox(text, std::string(), plat::MB_OK); }
+inline void Tell(const std::string& text) {
+  plat::Ui().MessageBox(text, std::string(), plat::MB_OK);
+}
 
 // Whether a script may write path: a new file, or one the person agrees to replace.
 // Without a window nobody is asked and an existing file is kept. The old file stays

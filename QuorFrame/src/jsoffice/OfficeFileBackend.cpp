@@ -1,8 +1,7 @@
 #include "OfficeFileBackend.h"
 
-#include "platform/Folders.h"
-
 #include "QuorFrame/CRunJSOffice.h"
+#include "platform/Folders.h"
 
 namespace officefile {
 
@@ -20,11 +19,13 @@ class ExcelRange : public IExcelRange {
   double ColumnWidth(int col) const override { return r_.Item(1, col).ColumnWidth(); }
   int HorizontalAlignment(int row, int col) const override {
     plat::office::Variant v = r_.Item(row, col).HorizontalAlignment();
-    return v.type == plat::office::Variant::Number ? static_cast<int>(v.num) : static_cast<int>(plat::office::xlGeneral);
+    return v.type == plat::office::Variant::Number ? static_cast<int>(v.num)
+                                                   : static_cast<int>(plat::office::xlGeneral);
   }
   int VerticalAlignment(int row, int col) const override {
     plat::office::Variant v = r_.Item(row, col).VerticalAlignment();
-    return v.type == plat::office::Variant::Number ? static_cast<int>(v.num) : static_cast<int>(plat::office::xlBottom);
+    return v.type == plat::office::Variant::Number ? static_cast<int>(v.num)
+                                                   : static_cast<int>(plat::office::xlBottom);
   }
 
  private:
@@ -63,7 +64,9 @@ bool WordDoc::SaveAs(const std::string& path, int fileFormat) {
   return doc_.SaveAs(path);
 }
 
-void WordDoc::Close(int saveChanges, int, bool) { doc_.Close(saveChanges != office::kWdDoNotSaveChanges); }
+void WordDoc::Close(int saveChanges, int, bool) {
+  doc_.Close(saveChanges != office::kWdDoNotSaveChanges);
+}
 
 std::shared_ptr<IWordDocument> WordApp::AddDocument() {
   plat::office::WordDocument d = app_.GetDocuments().Add();
@@ -89,9 +92,15 @@ std::shared_ptr<IExcelWorkbook> ExcelApp::Workbook(int index) {
   return std::make_shared<ExcelBook>(b);
 }
 
-WordDoc* AsFileDoc(const std::shared_ptr<IWordDocument>& doc) { return dynamic_cast<WordDoc*>(doc.get()); }
-WordApp* AsFileWord(const std::shared_ptr<IWordApp>& app) { return dynamic_cast<WordApp*>(app.get()); }
-ExcelApp* AsFileExcel(const std::shared_ptr<IExcelApp>& app) { return dynamic_cast<ExcelApp*>(app.get()); }
+WordDoc* AsFileDoc(const std::shared_ptr<IWordDocument>& doc) {
+  return dynamic_cast<WordDoc*>(doc.get());
+}
+WordApp* AsFileWord(const std::shared_ptr<IWordApp>& app) {
+  return dynamic_cast<WordApp*>(app.get());
+}
+ExcelApp* AsFileExcel(const std::shared_ptr<IExcelApp>& app) {
+  return dynamic_cast<ExcelApp*>(app.get());
+}
 ExcelBook* AsFileBook(const std::shared_ptr<IExcelWorkbook>& book) {
   return dynamic_cast<ExcelBook*>(book.get());
 }

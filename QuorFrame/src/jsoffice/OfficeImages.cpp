@@ -16,8 +16,8 @@ Picture::~Picture() {
   if (temp && !path.empty()) std::remove(path.c_str());
 }
 
-Picture MakePicture(const std::string& source, double width, double height, const std::string& extra1,
-                    const std::string& extra2, const std::string& type) {
+Picture MakePicture(const std::string& source, double width, double height,
+                    const std::string& extra1, const std::string& extra2, const std::string& type) {
   using namespace officecall;
   Picture pic;
   pic.width = width;
@@ -37,7 +37,8 @@ Picture MakePicture(const std::string& source, double width, double height, cons
   pic.path = plat::UniqueTempPath("QrQcWmf", "." + ext);
   if (pic.path.empty()) return pic;
   pic.temp = true;
-  const bool wmf = ext.size() == 3 && (ext[0] | 0x20) == 'w' && (ext[1] | 0x20) == 'm' && (ext[2] | 0x20) == 'f';
+  const bool wmf =
+      ext.size() == 3 && (ext[0] | 0x20) == 'w' && (ext[1] | 0x20) == 'm' && (ext[2] | 0x20) == 'f';
   CSTDGlobeInfo* g = STDGlobeInfo();
   // The picture functions answer in the same result list; a name nobody registered
   // leaves it as set here, a failure.
@@ -54,7 +55,8 @@ Picture MakePicture(const std::string& source, double width, double height, cons
       pic.height = Num(g->GetResult(2));
     }
   } else {
-    g->RunFunction("QC_SaveBitmap", source, pic.path, NumText(width), NumText(height), extra1, extra2);
+    g->RunFunction("QC_SaveBitmap", source, pic.path, NumText(width), NumText(height), extra1,
+                   extra2);
   }
   pic.made = g->GetResult(0) == "1" && CStringOpr::FindFile(pic.path);
   g->SetResult(saved);

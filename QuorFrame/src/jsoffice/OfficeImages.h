@@ -21,7 +21,7 @@ struct Picture {
 // source: an existing image file (resolved against the script's folder) or what the
 // picture functions draw; type "wmf" (any case) draws a metafile with QC_SaveWmfImage,
 // whose width and height come back; any other draws a bitmap with QC_SaveBitmap.
-Picture MakePicture(const std::string& source, double width, double height, const std::string& extra1,
-                    const std::string& extra2, const std::string& type);
+Picture MakePicture(const std::string& source, double width, double height,
+                    const std::string& extra1, const std::string& extra2, const std::string& type);
 
 }  // namespace officeimg

@@ -8,13 +8,14 @@
 namespace {
 
 const std::vector<std::string> kNames = {
-    "SaveWmfImage", "wordOpen",    "wordInsert",  "wordSave",   "wordAdd",     "wordReplace", "wordAddImage",
-    "wordReplaceImage", "wordFont", "excelOpen",  "excelSave",  "excelSaveAs", "excelGet",    "excelSet",
-    "excelSetCur", "excelImage",   "excelRange",  "excelFind",  "tableOpen",   "tableGet",    "tableSet",
-    "tableMerge",  "tableUnMerge", "tableRowCol", "tableRowHei", "tableColWid", "tableSetV",  "tableGetV",
-    "tableFix",    "tableImage",   "tableDraw",   "tableEdit",  "excel2table", "table2excel", "scriptOpen",
-    "scriptGet",   "scriptSet",    "scriptRun",   "echoText",   "echoImage",   "echoOpen",    "echoSave",
-    "echoReplace", "Add3DFile",    "ConvertFile"};
+    "SaveWmfImage", "wordOpen",         "wordInsert",  "wordSave",    "wordAdd",      "wordReplace",
+    "wordAddImage", "wordReplaceImage", "wordFont",    "excelOpen",   "excelSave",    "excelSaveAs",
+    "excelGet",     "excelSet",         "excelSetCur", "excelImage",  "excelRange",   "excelFind",
+    "tableOpen",    "tableGet",         "tableSet",    "tableMerge",  "tableUnMerge", "tableRowCol",
+    "tableRowHei",  "tableColWid",      "tableSetV",   "tableGetV",   "tableFix",     "tableImage",
+    "tableDraw",    "tableEdit",        "excel2table", "table2excel", "scriptOpen",   "scriptGet",
+    "scriptSet",    "scriptRun",        "echoText",    "echoImage",   "echoOpen",     "echoSave",
+    "echoReplace",  "Add3DFile",        "ConvertFile"};
 
 TEST(OfficeFunctionTable, FortyFiveNamesInTableOrder) {
   STDGlobeInfo();  // the libraries start with the settings object
@@ -26,15 +27,17 @@ TEST(OfficeFunctionTable, FortyFiveNamesInTableOrder) {
 }
 
 TEST(OfficeFunctionTable, EmptyFunctionsAnswerNothingAndTheOthersAnswerOneOrZero) {
-  for (const char* name : {"tableImage", "tableDraw", "tableEdit", "excel2table", "table2excel", "scriptOpen",
-                           "scriptGet", "scriptSet", "scriptRun", "echoSave", "echoReplace"}) {
+  for (const char* name :
+       {"tableImage", "tableDraw", "tableEdit", "excel2table", "table2excel", "scriptOpen",
+        "scriptGet", "scriptSet", "scriptRun", "echoSave", "echoReplace"}) {
     EXPECT_EQ(STDGlobeInfo()->RunFunction(std::string("QC_") + name, "x", "y"), 1) << name;
     EXPECT_EQ(STDGlobeInfo()->GetResultCount(), 0) << name;
   }
   for (const std::string& name : kNames) {
-    if (name.rfind("echo", 0) == 0 || name == "Add3DFile" || name == "ConvertFile") continue;  // echo output's own
-    if (name.rfind("script", 0) == 0 || name == "tableImage" || name == "tableDraw" || name == "tableEdit" ||
-        name == "excel2table" || name == "table2excel")
+    if (name.rfind("echo", 0) == 0 || name == "Add3DFile" || name == "ConvertFile")
+      continue;  // echo output's own
+    if (name.rfind("script", 0) == 0 || name == "tableImage" || name == "tableDraw" ||
+        name == "tableEdit" || name == "excel2table" || name == "table2excel")
       continue;
     EXPECT_EQ(STDGlobeInfo()->RunFunction("QC_" + name, "x", "y"), 1) << name;
     EXPECT_EQ(STDGlobeInfo()->GetResult(0), "0") << name;  // outside a run

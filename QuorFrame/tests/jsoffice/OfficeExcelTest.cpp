@@ -14,7 +14,7 @@ namespace xo = plat::office;
 using officetest::OfficeRun;
 using officetest::Peer;
 
-class OfficeExcel : public OfficeRun {};
+class ScriptExcel : public OfficeRun {};
 
 // A workbook of one sheet: a name and a number in row 2, a formula in C3, A4:B4 merged,
 // column B 20 characters wide, row 2 30 points high; a second sheet added with "s2".
@@ -37,7 +37,7 @@ std::string Source(const std::string& dir, const std::string& name = "src.xlsx")
   return path;
 }
 
-TEST_F(OfficeExcel, ASheetCopiedIntoTheRunsWorkbookWhichStaysCurrent) {
+TEST_F(ScriptExcel, ASheetCopiedIntoTheRunsWorkbookWhichStaysCurrent) {
   const std::string dir = quortest::FreshDir("xlopen");
   Source(dir);
   RunOk(
@@ -54,18 +54,21 @@ TEST_F(OfficeExcel, ASheetCopiedIntoTheRunsWorkbookWhichStaysCurrent) {
           "P(C('excelSetCur', 'still', 2, 1), C('excelSave', 'out2.xlsx'))",
       },
       dir + "/s.qcf");
-  EXPECT_EQ(lines, (std::vector<std::string>{"1", "1", "1 1", "0 0", "1", "1|40000|4", "0", "1 1"}));
-  const std::string dump = Peer("import openpyxl\nws = openpyxl.load_workbook(r'''" + dir +
-                                "/out2.xlsx''').active\n"
-                                "for a in ['A1', 'B1', 'B4', 'C4', 'D5', 'B6', 'C40000', 'A2']: print(a, ws[a].value)\n"
-                                "print(sorted(str(r) for r in ws.merged_cells.ranges))\n"
-                                "print('%.3f %.3f' % (ws.column_dimensions['C'].width, ws.row_dimensions[4].height))\n");
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"1", "1", "1 1", "0 0", "1", "1|40000|4", "0", "1 1"}));
+  const std::string dump =
+      Peer("import openpyxl\nws = openpyxl.load_workbook(r'''" + dir +
+           "/out2.xlsx''').active\n"
+           "for a in ['A1', 'B1', 'B4', 'C4', 'D5', 'B6', 'C40000', 'A2']: print(a, ws[a].value)\n"
+           "print(sorted(str(r) for r in ws.merged_cells.ranges))\n"
+           "print('%.3f %.3f' % (ws.column_dimensions['C'].width, ws.row_dimensions[4].height))\n");
   EXPECT_EQ(dump,
             "A1 head\nB1 after\nB4 name\nC4 3.5\nD5 =C4*2+$B$2\nB6 merged\nC40000 deep\nA2 still\n"
-            "['B6:C6']\n" + plat::CFormat("%.3f 30.000\n", xo::ColumnWidthToFileWidth(20)));
+            "['B6:C6']\n" +
+                plat::CFormat("%.3f 30.000\n", xo::ColumnWidthToFileWidth(20)));
 }
 
-TEST_F(OfficeExcel, CellsReadWrittenFoundAndAMissingFileIsNoOtherBook) {
+TEST_F(ScriptExcel, CellsReadWrittenFoundAndAMissingFileIsNoOtherBook) {
   const std::string dir = quortest::FreshDir("xlcells");
   Source(dir);
   fs::copy_file(dir + "/src.xlsx", dir + "/edit.xlsx");
@@ -77,24 +80,27 @@ TEST_F(OfficeExcel, CellsReadWrittenFoundAndAMissingFileIsNoOtherBook) {
           "P(C('excelFind', 0, 0, 'NAME', 'src.xlsx', 1, 0))",
           "P(C('excelFind', 2, 1, 'e', 'src.xlsx', 1, 0))",
           "P(C('excelFind', 0, 0, 'zzz', 'src.xlsx', 1, 1))",
-          "P(C('excelGet', 'nofile.xlsx', 1, 1, 1, 0), C('excelSet', 'v', 'nofile.xlsx', 1, 1, 1, 0))",
+          "P(C('excelGet', 'nofile.xlsx', 1, 1, 1, 0), C('excelSet', 'v', 'nofile.xlsx', 1, 1, 1, "
+          "0))",
           // Closing after a change saves it.
           "P(C('excelSet', 'changed', 'edit.xlsx', 1, 1, 1, 1))",
           "P(C('excelGet', 'edit.xlsx', 1, 1, 1, 1))",
       },
       dir + "/s.qcf");
-  EXPECT_EQ(lines, (std::vector<std::string>{"1|3.5", "1|s2 0", "1|4|3", "1|2|1|name", "1|4|1|merged",
-                                             "0|-1|-1|", "0 0", "1", "1|changed"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"1|3.5", "1|s2 0", "1|4|3", "1|2|1|name",
+                                             "1|4|1|merged", "0|-1|-1|", "0 0", "1", "1|changed"}));
   ASSERT_EQ(ui.messages.size(), 2u);
   EXPECT_NE(ui.messages[0].text.find("nofile.xlsx"), std::string::npos);
-  EXPECT_EQ(Peer("import openpyxl\nprint(openpyxl.load_workbook(r'''" + dir + "/edit.xlsx''').active['A1'].value)\n"),
+  EXPECT_EQ(Peer("import openpyxl\nprint(openpyxl.load_workbook(r'''" + dir +
+                 "/edit.xlsx''').active['A1'].value)\n"),
             "changed\n");
   // The run changed nothing but the file it was told to change.
-  EXPECT_EQ(Peer("import openpyxl\nprint(openpyxl.load_workbook(r'''" + dir + "/src.xlsx''').active['A1'].value)\n"),
+  EXPECT_EQ(Peer("import openpyxl\nprint(openpyxl.load_workbook(r'''" + dir +
+                 "/src.xlsx''').active['A1'].value)\n"),
             "None\n");
 }
 
-TEST_F(OfficeExcel, PictureOverACellAndSavesNeverOverwriteUnasked) {
+TEST_F(ScriptExcel, PictureOverACellAndSavesNeverOverwriteUnasked) {
   const std::string dir = quortest::FreshDir("xlpic");
   officetest::WritePng(dir + "/red.png");
   quortest::WriteFile(dir + "/keep.xlsx", "old");
@@ -115,7 +121,7 @@ TEST_F(OfficeExcel, PictureOverACellAndSavesNeverOverwriteUnasked) {
   EXPECT_EQ(dump, "1\n1 1\n");
 }
 
-TEST_F(OfficeExcel, TheUsersOwnWorkbooksAreNeverTouched) {
+TEST_F(ScriptExcel, TheUsersOwnWorkbooksAreNeverTouched) {
   const std::string dir = quortest::FreshDir("xluser");
   const std::string src = Source(dir);
   // The person's spreadsheet, running with the same file open.

@@ -9,9 +9,9 @@ namespace {
 
 using officetest::OfficeRun;
 
-class OfficeTable : public OfficeRun {};
+class ScriptTable : public OfficeRun {};
 
-TEST_F(OfficeTable, CountsKeepTheTopLeftAndNewCellsAreDefaults) {
+TEST_F(ScriptTable, CountsKeepTheTopLeftAndNewCellsAreDefaults) {
   RunOk({
       "P(C('tableRowCol', 5, 5))",
       "for r = 0, 4 do for c = 0, 4 do C('tableSet', r .. ':' .. c, r, c) end end",
@@ -21,10 +21,11 @@ TEST_F(OfficeTable, CountsKeepTheTopLeftAndNewCellsAreDefaults) {
       "P(C('tableRowCol', 5, 5))",
       "P(C('tableGet', 4, 4), C('tableGetV', 'txtH', 4, 4), C('tableGet', 0, 0))",
   });
-  EXPECT_EQ(lines, (std::vector<std::string>{"1", "1", "1|2 1|3", "1|1:2 0|", "1", "1| 1|2.5 1|0:0"}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"1", "1", "1|2 1|3", "1|1:2 0|", "1", "1| 1|2.5 1|0:0"}));
 }
 
-TEST_F(OfficeTable, ReadsNeverGrowTheTableAndWritesGrowItWithTheLastSizes) {
+TEST_F(ScriptTable, ReadsNeverGrowTheTableAndWritesGrowItWithTheLastSizes) {
   RunOk({
       "C('tableRowCol', 2, 2)",
       "C('tableRowHei', 1, 7) C('tableColWid', 1, 40)",
@@ -38,19 +39,25 @@ TEST_F(OfficeTable, ReadsNeverGrowTheTableAndWritesGrowItWithTheLastSizes) {
   EXPECT_DOUBLE_EQ(out.m_table.m_aColWidth[2], 40.0);
 }
 
-TEST_F(OfficeTable, CellPropertiesByKey) {
+TEST_F(ScriptTable, CellPropertiesByKey) {
   RunOk({
       "C('tableRowCol', 3, 4)",
       "P(C('tableSetV', 'readonly', 5, 0, 0), C('tableGetV', 'readonly', 0, 0))",
       "P(C('tableSetV', 'readonly', -1, 0, 0), C('tableGetV', 'READONLY', 0, 0))",
-      "local o = 'a=||=b=||=' P(C('tableSetV', 'options', o, 0, 1), C('tableGetV', 'options', 0, 1) == '1|' .. o)",
+      "local o = 'a=||=b=||=' P(C('tableSetV', 'options', o, 0, 1), C('tableGetV', 'options', 0, "
+      "1) == '1|' .. o)",
       "P(C('tableSetV', 'options', '', 0, 1), C('tableGetV', 'options', 0, 1) == '1|a=||=b=||=')",
-      "C('tableSetV', 'TXT', 'T', 1, 1) C('tableSetV', 'alignH', 2, 1, 1) C('tableSetV', 'txtH', 2.5, 1, 1)",
-      "C('tableSetV', 'formula', '=A1', 1, 1) C('tableSetV', 'dec', 3, 1, 1) C('tableSetV', 'int', 4, 1, 1)",
-      "C('tableSetV', 'bk', '255,0,0', 1, 1) C('tableSetV', 'fg', '0,0,255', 1, 1) C('tableSetV', 'type', 6, 1, 1)",
-      "local got = {} for _, k in ipairs({'txt', 'alignH', 'alignV', 'txtH', 'formula', 'dec', 'int', 'bk', 'fg', "
+      "C('tableSetV', 'TXT', 'T', 1, 1) C('tableSetV', 'alignH', 2, 1, 1) C('tableSetV', 'txtH', "
+      "2.5, 1, 1)",
+      "C('tableSetV', 'formula', '=A1', 1, 1) C('tableSetV', 'dec', 3, 1, 1) C('tableSetV', 'int', "
+      "4, 1, 1)",
+      "C('tableSetV', 'bk', '255,0,0', 1, 1) C('tableSetV', 'fg', '0,0,255', 1, 1) C('tableSetV', "
+      "'type', 6, 1, 1)",
+      "local got = {} for _, k in ipairs({'txt', 'alignH', 'alignV', 'txtH', 'formula', 'dec', "
+      "'int', 'bk', 'fg', "
       "'type'}) do got[#got + 1] = C('tableGetV', k, 1, 1) end P(table.concat(got, ' '))",
-      "P(C('tableSetV', 'nosuchkey', 'v', 2, 9), C('tableGetV', 'col'), C('tableGetV', 'nosuchkey', 0, 0))",
+      "P(C('tableSetV', 'nosuchkey', 'v', 2, 9), C('tableGetV', 'col'), C('tableGetV', "
+      "'nosuchkey', 0, 0))",
       "P(C('tableSetV', 'merge', '1,1,2,3', 0, 0))",
   });
   ASSERT_EQ(lines.size(), 7u);
@@ -71,7 +78,7 @@ TEST_F(OfficeTable, CellPropertiesByKey) {
   EXPECT_EQ(out.m_table.GetItem(0, 1).m_aOption, (std::vector<std::string>{"a", "b", ""}));
 }
 
-TEST_F(OfficeTable, SizesFromScriptsAreCappedAndNegativeIndexesRefused) {
+TEST_F(ScriptTable, SizesFromScriptsAreCappedAndNegativeIndexesRefused) {
   RunOk({
       "P(C('tableRowCol', 1e9, 2), C('tableRowCol', 3, 70000), C('tableRowCol', -1, 2))",
       "P(C('tableRowHei', 1e9, 5), C('tableColWid', 65536, 5), C('tableColWid', -1, 5))",
@@ -84,7 +91,7 @@ TEST_F(OfficeTable, SizesFromScriptsAreCappedAndNegativeIndexesRefused) {
   EXPECT_TRUE(out.m_table.m_aColWidth.empty());
 }
 
-TEST_F(OfficeTable, HeightsBeyondTheListRepeatTheValue) {
+TEST_F(ScriptTable, HeightsBeyondTheListRepeatTheValue) {
   RunOk({
       "C('tableRowHei', 2, 4)",
       "P(C('tableRowHei', 7, 12.5))",
@@ -96,7 +103,7 @@ TEST_F(OfficeTable, HeightsBeyondTheListRepeatTheValue) {
   for (int i = 3; i <= 7; ++i) EXPECT_DOUBLE_EQ(h[static_cast<size_t>(i)], 12.5) << i;
 }
 
-TEST_F(OfficeTable, NamedTablesAreTheVariablesTables) {
+TEST_F(ScriptTable, NamedTablesAreTheVariablesTables) {
   JVariable var(0, "", "tb", "");
   script.m_variables.Add(var);
   RunOk({
@@ -119,7 +126,7 @@ TEST_F(OfficeTable, NamedTablesAreTheVariablesTables) {
   EXPECT_EQ(out.m_table.GetItem(0, 0).m_sText, "out");
 }
 
-TEST_F(OfficeTable, OpenPlacesATableFileAndAMissingOneIsTold) {
+TEST_F(ScriptTable, OpenPlacesATableFileAndAMissingOneIsTold) {
   const std::string dir = quortest::FreshDir("tableopen");
   CTableParam src;
   src.InsertItem(0, 0, sCellText("a"));

@@ -17,7 +17,7 @@ namespace fs = std::filesystem;
 using officetest::OfficeRun;
 using officetest::Peer;
 
-class OfficeWord : public OfficeRun {};
+class ScriptWord : public OfficeRun {};
 
 // The paragraphs of a .docx, one a line, and then one line a run: text, bold,
 // italic, underline, subscript, strike.
@@ -33,7 +33,7 @@ std::string DocxDump(const std::string& path) {
               "for s in d.inline_shapes: print('S', s.width, s.height)\n");
 }
 
-TEST_F(OfficeWord, TextReplacedAndFormattedOnlyWhereFound) {
+TEST_F(ScriptWord, TextReplacedAndFormattedOnlyWhereFound) {
   const std::string dir = quortest::FreshDir("wordtext");
   RunOk(
       {
@@ -50,9 +50,10 @@ TEST_F(OfficeWord, TextReplacedAndFormattedOnlyWhereFound) {
   EXPECT_EQ(lines, (std::vector<std::string>{"1", "1 0", "1", "0", "1", "1"}));
   const std::string dump = DocxDump(dir + "/out.docx");
   EXPECT_NE(dump.find("P Title line\nP Text abc and ABC\n"), std::string::npos) << dump;
-  for (const char* run : {"R Title False False True True True\n", "R  line False False False False False\n",
-                          "R Text False False False False False\n", "R abc True False False False False\n",
-                          "R  and  False False False False False\n", "R ABC True False False False False\n"})
+  for (const char* run :
+       {"R Title False False True True True\n", "R  line False False False False False\n",
+        "R Text False False False False False\n", "R abc True False False False False\n",
+        "R  and  False False False False False\n", "R ABC True False False False False\n"})
     EXPECT_NE(dump.find(run), std::string::npos) << run << dump;
 }
 
@@ -71,14 +72,15 @@ std::string SourceWithMarker(const std::string& dir) {
   return path;
 }
 
-TEST_F(OfficeWord, InsertingAtMarkersEndsAfterOnePass) {
+TEST_F(ScriptWord, InsertingAtMarkersEndsAfterOnePass) {
   const std::string dir = quortest::FreshDir("wordinsert");
   SourceWithMarker(dir);
   RunOk(
       {
           "C('wordAdd', 'A [[M]] B\\nsecond [[m]]')",
           "P(C('wordInsert', '[[M]]', 'src.docx'))",
-          "P(C('wordInsert', 'no such marker', 'src.docx'), C('wordInsert', '[[M]]', 'missing.docx'))",
+          "P(C('wordInsert', 'no such marker', 'src.docx'), C('wordInsert', '[[M]]', "
+          "'missing.docx'))",
           "P(C('wordSave', 'out.docx'))",
           // The run's own document inserted into itself: every marker once, and done.
           "P(C('wordInsert', '[[M]]', 'out.docx'))",
@@ -87,7 +89,8 @@ TEST_F(OfficeWord, InsertingAtMarkersEndsAfterOnePass) {
       dir + "/s.qcf");
   EXPECT_EQ(lines, (std::vector<std::string>{"1", "0 0", "1", "1", "1"}));
   const std::string once = DocxDump(dir + "/out.docx");
-  EXPECT_NE(once.find("P A in [[M]] x\nP \nP end B\nP second in [[M]] x\nP \nP end\n"), std::string::npos)
+  EXPECT_NE(once.find("P A in [[M]] x\nP \nP end B\nP second in [[M]] x\nP \nP end\n"),
+            std::string::npos)
       << once;
   EXPECT_NE(once.find("T 2 I 0"), std::string::npos) << once;
   const std::string twice = DocxDump(dir + "/twice.docx");
@@ -98,7 +101,7 @@ TEST_F(OfficeWord, InsertingAtMarkersEndsAfterOnePass) {
   EXPECT_NE(ui.messages[1].text.find("missing.docx"), std::string::npos);
 }
 
-TEST_F(OfficeWord, OpenAppendsADocumentAndPicturesGoToTheEndAndToMarkers) {
+TEST_F(ScriptWord, OpenAppendsADocumentAndPicturesGoToTheEndAndToMarkers) {
   const std::string dir = quortest::FreshDir("wordpic");
   SourceWithMarker(dir);
   officetest::WritePng(dir + "/red.png");
@@ -120,11 +123,12 @@ TEST_F(OfficeWord, OpenAppendsADocumentAndPicturesGoToTheEndAndToMarkers) {
   EXPECT_NE(dump.find("P photo  and \n"), std::string::npos) << dump;
   EXPECT_NE(dump.find("T 1 I 3"), std::string::npos) << dump;
   // Two at the markers, 60 x 30 points (12700 EMU each), then 8 x 4 pixels at 96 an inch.
-  EXPECT_NE(dump.find("S 762000 381000\nS 762000 381000\nS 76200 38100"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("S 762000 381000\nS 762000 381000\nS 76200 38100"), std::string::npos)
+      << dump;
   EXPECT_TRUE(fs::exists(dir + "/red.png"));
 }
 
-TEST_F(OfficeWord, SavingNeverOverwritesUnaskedNorLeavesAHalfFile) {
+TEST_F(ScriptWord, SavingNeverOverwritesUnaskedNorLeavesAHalfFile) {
   const std::string dir = quortest::FreshDir("wordsave");
   quortest::WriteFile(dir + "/keep.docx", "old");
   fs::create_directories(dir + "/ro");
@@ -150,7 +154,7 @@ TEST_F(OfficeWord, SavingNeverOverwritesUnaskedNorLeavesAHalfFile) {
   EXPECT_NE(DocxDump(dir + "/keep.docx").find("P x\n"), std::string::npos);
 }
 
-TEST_F(OfficeWord, WithoutAWordProcessorTheTextOutputStandsIn) {
+TEST_F(ScriptWord, WithoutAWordProcessorTheTextOutputStandsIn) {
   RegisterOfficeFactory(OfficeFactory());
   const std::string dir = quortest::FreshDir("wordnone");
   quortest::WriteFile(dir + "/in.txt", "line1\r\nline2\r\n");
@@ -169,7 +173,7 @@ TEST_F(OfficeWord, WithoutAWordProcessorTheTextOutputStandsIn) {
 }
 
 // Calls through the registry with the collector as the run's, outside Lua.
-class OfficeWordDirect : public ::testing::Test {
+class ScriptWordDirect : public ::testing::Test {
  protected:
   void SetUp() override {
     CRunJSOffice::InstallOfficeBackend();
@@ -185,7 +189,8 @@ class OfficeWordDirect : public ::testing::Test {
   std::string Call(const std::string& name, std::vector<std::string> params) {
     STDGlobeInfo()->RunFunction("QC_" + name, params, nullptr, 0);
     std::string r;
-    for (int i = 0; i < STDGlobeInfo()->GetResultCount(); ++i) r += (i ? "|" : "") + STDGlobeInfo()->GetResult(i);
+    for (int i = 0; i < STDGlobeInfo()->GetResultCount(); ++i)
+      r += (i ? "|" : "") + STDGlobeInfo()->GetResult(i);
     return r;
   }
   JScript script;
@@ -194,12 +199,13 @@ class OfficeWordDirect : public ::testing::Test {
   plat::ScopedUiHost scope{&ui};
 };
 
-TEST_F(OfficeWordDirect, MetafilesOfEntitiesAndAFailureIsNeverAStaleSuccess) {
+TEST_F(ScriptWordDirect, MetafilesOfEntitiesAndAFailureIsNeverAStaleSuccess) {
   out.m_db.AddImgToDb(new JLine(JPoint3d(0, 0, 0), JPoint3d(40, 10, 0), "0"));
   const int id = out.m_db.m_ImageArray.getID(1).back();
   const std::string dir = quortest::FreshDir("wmf");
   // Height from the extent: 100 x 10 / 40.
-  EXPECT_EQ(Call("SaveWmfImage", {plat::CFormat("%d", id), dir + "/a.emf", "100", "0"}), "1|100|25");
+  EXPECT_EQ(Call("SaveWmfImage", {plat::CFormat("%d", id), dir + "/a.emf", "100", "0"}),
+            "1|100|25");
   const std::string emf = quortest::ReadFile(dir + "/a.emf");
   ASSERT_GT(emf.size(), 44u);
   EXPECT_EQ(emf.substr(40, 4), " EMF");
@@ -213,7 +219,7 @@ TEST_F(OfficeWordDirect, MetafilesOfEntitiesAndAFailureIsNeverAStaleSuccess) {
     EXPECT_EQ(e.path().filename().string().find("QrQcWmf"), std::string::npos) << e.path();
 }
 
-TEST_F(OfficeWordDirect, CapturedOutputIsRichText) {
+TEST_F(ScriptWordDirect, CapturedOutputIsRichText) {
   out.m_nOutMode = 1;
   EXPECT_EQ(Call("wordAdd", {"Hello 世界 {x}\nnext"}), "1");
   EXPECT_EQ(Call("wordFont", {"Hello", "bold", "1"}), "1");
@@ -230,11 +236,12 @@ TEST_F(OfficeWordDirect, CapturedOutputIsRichText) {
     EXPECT_EQ(e.path().filename().string().find("QcQrTemp"), std::string::npos) << e.path();
 }
 
-TEST_F(OfficeWordDirect, OutsideARunEveryFunctionAnswersNo) {
+TEST_F(ScriptWordDirect, OutsideARunEveryFunctionAnswersNo) {
   RunningScript()->m_pOut = nullptr;
   STDGlobeInfo()->SetResult("1");
-  for (const char* f : {"wordAdd", "wordReplace", "wordOpen", "wordInsert", "wordSave", "wordFont", "wordAddImage",
-                        "wordReplaceImage", "SaveWmfImage", "tableSet", "tableGet", "excelSetCur", "excelGet"})
+  for (const char* f :
+       {"wordAdd", "wordReplace", "wordOpen", "wordInsert", "wordSave", "wordFont", "wordAddImage",
+        "wordReplaceImage", "SaveWmfImage", "tableSet", "tableGet", "excelSetCur", "excelGet"})
     EXPECT_EQ(Call(f, {"a", "b", "1", "1"}).substr(0, 1), "0") << f;
 }
 

@@ -35,7 +35,9 @@ struct TableData {
   bool borders = true;
   std::weak_ptr<DocData> doc;
   CellData& At(int r, int c) { return cells[static_cast<size_t>((r - 1) * cols + (c - 1))]; }
-  const CellData& At(int r, int c) const { return cells[static_cast<size_t>((r - 1) * cols + (c - 1))]; }
+  const CellData& At(int r, int c) const {
+    return cells[static_cast<size_t>((r - 1) * cols + (c - 1))];
+  }
 };
 struct Block {
   std::shared_ptr<ParaData> para;

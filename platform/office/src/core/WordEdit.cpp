@@ -133,8 +133,9 @@ long BodyIndex(const DocData& doc, const ParaData* p) {
 void Splice(DocData& doc, ParaData& target, size_t at, std::vector<Block> blocks, bool inCell,
             std::vector<std::shared_ptr<ParaData>>* cellParas) {
   if (inCell) {
-    blocks.erase(std::remove_if(blocks.begin(), blocks.end(), [](const Block& b) { return !b.para; }),
-                 blocks.end());
+    blocks.erase(
+        std::remove_if(blocks.begin(), blocks.end(), [](const Block& b) { return !b.para; }),
+        blocks.end());
   }
   if (blocks.empty()) return;
   std::vector<RunData> after(target.runs.begin() + static_cast<long>(at), target.runs.end());
@@ -162,8 +163,10 @@ void Splice(DocData& doc, ParaData& target, size_t at, std::vector<Block> blocks
     target.runs.insert(target.runs.end(), after.begin(), after.end());
   if (middle.empty()) return;
   if (inCell) {
-    auto it = std::find_if(cellParas->begin(), cellParas->end(), [&](const auto& p) { return p.get() == &target; });
-    long pos = it == cellParas->end() ? static_cast<long>(cellParas->size()) : (it - cellParas->begin()) + 1;
+    auto it = std::find_if(cellParas->begin(), cellParas->end(),
+                           [&](const auto& p) { return p.get() == &target; });
+    long pos = it == cellParas->end() ? static_cast<long>(cellParas->size())
+                                      : (it - cellParas->begin()) + 1;
     for (const Block& b : middle) cellParas->insert(cellParas->begin() + pos++, b.para);
     return;
   }
@@ -222,8 +225,10 @@ int WordDocument::ReplaceText(const std::string& find, const std::string& with) 
     for (auto it = at.rbegin(); it != at.rend(); ++it) {
       auto [first, last] = Isolate(*p, *it, find.size());
       WordFont font = FontAt(*p, first);
-      p->runs.erase(p->runs.begin() + static_cast<long>(first), p->runs.begin() + static_cast<long>(last));
-      if (!with.empty()) p->runs.insert(p->runs.begin() + static_cast<long>(first), RunData{with, font, nullptr});
+      p->runs.erase(p->runs.begin() + static_cast<long>(first),
+                    p->runs.begin() + static_cast<long>(last));
+      if (!with.empty())
+        p->runs.insert(p->runs.begin() + static_cast<long>(first), RunData{with, font, nullptr});
       ++n;
     }
   }
@@ -231,7 +236,8 @@ int WordDocument::ReplaceText(const std::string& find, const std::string& with) 
   return n;
 }
 
-int WordDocument::FormatText(const std::string& find, const std::function<void(WordFont&)>& edit, int maxCount) {
+int WordDocument::FormatText(const std::string& find, const std::function<void(WordFont&)>& edit,
+                             int maxCount) {
   if (!doc_ || find.empty() || !edit) return 0;
   int n = 0;
   for (const auto& p : AllParas(*doc_)) {
@@ -263,7 +269,8 @@ int WordDocument::InsertDocumentAt(const std::string& marker, const WordDocument
     // Right to left: the text before an occurrence stays in this paragraph.
     for (auto it = at.rbegin(); it != at.rend(); ++it) {
       auto [first, last] = Isolate(*p, *it, marker.size());
-      p->runs.erase(p->runs.begin() + static_cast<long>(first), p->runs.begin() + static_cast<long>(last));
+      p->runs.erase(p->runs.begin() + static_cast<long>(first),
+                    p->runs.begin() + static_cast<long>(last));
       Splice(*doc_, *p, first, CopyBlocks(content, doc_), cell != nullptr, cell);
       ++n;
     }
@@ -280,8 +287,8 @@ void WordDocument::AppendDocument(const WordDocument& source) {
   doc_->saved = false;
 }
 
-int WordDocument::ReplaceWithPicture(const std::string& marker, const std::vector<uint8_t>& bytes, double widthPt,
-                                     double heightPt) {
+int WordDocument::ReplaceWithPicture(const std::string& marker, const std::vector<uint8_t>& bytes,
+                                     double widthPt, double heightPt) {
   if (!doc_ || marker.empty()) return 0;
   int w = 0, h = 0;
   const std::string kind = xl::ImageKind(bytes, &w, &h);
@@ -296,8 +303,10 @@ int WordDocument::ReplaceWithPicture(const std::string& marker, const std::vecto
     std::vector<size_t> at = FindIn(*p, marker);
     for (auto it = at.rbegin(); it != at.rend(); ++it) {
       auto [first, last] = Isolate(*p, *it, marker.size());
-      p->runs.erase(p->runs.begin() + static_cast<long>(first), p->runs.begin() + static_cast<long>(last));
-      p->runs.insert(p->runs.begin() + static_cast<long>(first), RunData{std::string(), WordFont(), pic});
+      p->runs.erase(p->runs.begin() + static_cast<long>(first),
+                    p->runs.begin() + static_cast<long>(last));
+      p->runs.insert(p->runs.begin() + static_cast<long>(first),
+                     RunData{std::string(), WordFont(), pic});
       ++n;
     }
   }
@@ -305,7 +314,8 @@ int WordDocument::ReplaceWithPicture(const std::string& marker, const std::vecto
   return n;
 }
 
-WordRun WordDocument::AppendPicture(const std::vector<uint8_t>& bytes, double widthPt, double heightPt) {
+WordRun WordDocument::AppendPicture(const std::vector<uint8_t>& bytes, double widthPt,
+                                    double heightPt) {
   if (!doc_) return WordRun();
   WordParagraph p;
   p.para_ = LastPara(*doc_, doc_);

@@ -81,12 +81,18 @@ struct RtfWriter {
   void Picture(const PicData& pic) {
     std::string kind;
     size_t skip = 0;
-    if (pic.kind == "png") kind = "\\pngblip";
-    else if (pic.kind == "jpeg") kind = "\\jpegblip";
-    else if (pic.kind == "emf") kind = "\\emfblip";
-    else if (pic.kind == "wmf") kind = "\\wmetafile8";
-    else if (pic.kind == "bmp") kind = "\\dibitmap0", skip = 14;  // the file header is not part of a DIB
-    else return;
+    if (pic.kind == "png")
+      kind = "\\pngblip";
+    else if (pic.kind == "jpeg")
+      kind = "\\jpegblip";
+    else if (pic.kind == "emf")
+      kind = "\\emfblip";
+    else if (pic.kind == "wmf")
+      kind = "\\wmetafile8";
+    else if (pic.kind == "bmp")
+      kind = "\\dibitmap0", skip = 14;  // the file header is not part of a DIB
+    else
+      return;
     const long w = std::lround(pic.width * 20), h = std::lround(pic.height * 20);
     body += CFormat("{\\pict%s\\picwgoal%ld\\pichgoal%ld\n", kind.c_str(), w, h);
     static const char* hex = "0123456789abcdef";
@@ -121,10 +127,14 @@ struct RtfWriter {
 
   static const char* Align(int a) {
     switch (a) {
-      case wdAlignParagraphCenter: return "\\qc";
-      case wdAlignParagraphRight: return "\\qr";
-      case wdAlignParagraphJustify: return "\\qj";
-      default: return "\\ql";
+      case wdAlignParagraphCenter:
+        return "\\qc";
+      case wdAlignParagraphRight:
+        return "\\qr";
+      case wdAlignParagraphJustify:
+        return "\\qj";
+      default:
+        return "\\ql";
     }
   }
 
@@ -141,10 +151,14 @@ struct RtfWriter {
       for (int c = 1; c <= t.cols; ++c) {
         const CellData& cell = t.At(r, c);
         if (cell.r1) {
-          if (cell.c1 < c) body += "\\clmrg";
-          else if (cell.c2 > c) body += "\\clmgf";
-          if (cell.r1 < r) body += "\\clvmrg";
-          else if (cell.r2 > cell.r1) body += "\\clvmgf";
+          if (cell.c1 < c)
+            body += "\\clmrg";
+          else if (cell.c2 > c)
+            body += "\\clmgf";
+          if (cell.r1 < r)
+            body += "\\clvmrg";
+          else if (cell.r2 > cell.r1)
+            body += "\\clvmgf";
         }
         if (t.borders) body += "\\clbrdrt\\brdrs\\clbrdrl\\brdrs\\clbrdrb\\brdrs\\clbrdrr\\brdrs";
         x += t.widths[static_cast<size_t>(c - 1)];
@@ -182,7 +196,8 @@ std::string WordDocument::ToRtf() const {
   std::vector<std::string> byIndex(w.fonts.size());
   for (const auto& [name, i] : w.fonts) byIndex[static_cast<size_t>(i)] = name;
   for (size_t i = 0; i < byIndex.size(); ++i)
-    out += CFormat("{\\f%d\\fnil\\fcharset134 ", static_cast<int>(i)) + EscapeText(byIndex[i]) + ";}";
+    out +=
+        CFormat("{\\f%d\\fnil\\fcharset134 ", static_cast<int>(i)) + EscapeText(byIndex[i]) + ";}";
   out += "}\n{\\colortbl;";
   std::vector<long> colors(w.colors.size());
   for (const auto& [bgr, i] : w.colors) colors[static_cast<size_t>(i - 1)] = bgr;
