@@ -21,6 +21,13 @@ namespace {
 constexpr int kMaxTableIndex = 65536;
 const char* const kOptionSep = "=||=";
 
+// The cell when the table has it; never creates one, and never copies it (a cell
+// carries a whole preview item).
+const sCellText* Peek(const CTableParam& t, int row, int col) {
+  if (row < 0 || col < 0 || row >= t.GetSize() || col >= t.GetAt(row).GetSize()) return nullptr;
+  return &t.GetAt(row)[col];
+}
+
 bool InCap(int row, int col) {
   return row >= 0 && col >= 0 && row < kMaxTableIndex && col < kMaxTableIndex;
 }
@@ -193,10 +200,9 @@ void CRunJSOffice::tableGet() {
   Call("tableGet", [] {
     const int row = Int(Param(0)), col = Int(Param(1));
     CTableParam* t = GetOutTable(Param(2));
-    sCellText cell;
-    const bool found = t && row >= 0 && col >= 0 && t->GetItem(row, col, cell);
-    More(found ? cell.m_sText : std::string());
-    return found;
+    const sCellText* cell = t ? Peek(*t, row, col) : nullptr;
+    More(cell ? cell->m_sText : std::string());
+    return cell != nullptr;
   });
 }
 
@@ -285,12 +291,12 @@ void CRunJSOffice::tableGetV() {
     }
     const Key k = KeyOf(key);
     // A read never creates the cell it asks about.
-    sCellText cell;
-    if (k == Key::None || row < 0 || col < 0 || !t->GetItem(row, col, cell)) {
+    const sCellText* cell = Peek(*t, row, col);
+    if (k == Key::None || !cell) {
       More(std::string());
       return false;
     }
-    More(GetField(cell, k));
+    More(GetField(*cell, k));
     return true;
   });
 }
