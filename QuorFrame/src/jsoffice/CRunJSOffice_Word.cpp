@@ -2,6 +2,7 @@
 // document, replaces and formats text in it and saves it. Without a word processor the
 // text functions write the collector's text output instead.
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "platform/Folders.h"
 
 using namespace officecall;
+namespace fs = std::filesystem;
 using plat::office::WordDocument;
 using plat::office::WordFont;
 
@@ -85,6 +87,12 @@ bool ApplyFontKey(WordFont& f, const std::string& keyIn, const std::string& valu
   return any;
 }
 
+std::string FileText(const std::string& path) {
+  std::vector<std::string> lines;
+  CStringOpr::LoadTextFile(lines, path, "chs");
+  return CStringOpr::MergeAryToStr(lines, "\n", 1);
+}
+
 // Opens a document for reading its content; closed again by the holder unless it was
 // open before (the run's own document, saved under that name).
 struct OpenedDoc {
@@ -103,20 +111,19 @@ bool OpenSource(CRunJScriptOut* out, const std::string& path, OpenedDoc& src) {
   for (int i = 1; i <= docs.Count(); ++i)
     if (plat::office::SamePath(docs.Item(i).FullName(), path)) wasOpen = true;
   src.doc = docs.Open(path, false, true);
+  src.ownOpen = !wasOpen;
+  if (!src.doc.IsAttached() && LowerAscii(fs::path(path).extension().string()) == ".txt") {
+    // A plain text file opens as a document of its lines, as the word processor opens it.
+    src.doc = docs.Add();
+    src.doc.AppendText(FileText(path));
+  }
   if (!src.doc.IsAttached()) {
     Tell("无法打开Word文件: " + path + " (" + app->App().LastError() + ")");
     return false;
   }
-  src.ownOpen = !wasOpen;
   // Opening makes it the active document; the run's document stays the one written.
   if (officefile::WordDoc* d = officefile::AsFileDoc(out->m_wordDoc)) d->Doc().Activate();
   return true;
-}
-
-std::string FileText(const std::string& path) {
-  std::vector<std::string> lines;
-  CStringOpr::LoadTextFile(lines, path, "chs");
-  return CStringOpr::MergeAryToStr(lines, "\n", 1);
 }
 
 // Resolves a script path and checks it exists; a missing file is told.

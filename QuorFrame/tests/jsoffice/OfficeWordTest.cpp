@@ -105,10 +105,13 @@ TEST_F(ScriptWord, OpenAppendsADocumentAndPicturesGoToTheEndAndToMarkers) {
   const std::string dir = quortest::FreshDir("wordpic");
   SourceWithMarker(dir);
   officetest::WritePng(dir + "/red.png");
+  quortest::WriteFile(dir + "/notes.txt", "note 1\r\nnote 2\r\n");
   RunOk(
       {
           "C('wordAdd', 'start ')",
           "P(C('wordOpen', 'src.docx'))",
+          "C('wordAdd', '\\n')",
+          "P(C('wordOpen', 'notes.txt'))",
           "C('wordAdd', '\\nphoto [[P]] and [[P]]')",
           "P(C('wordAddImage', 'red.png', 0, 0, '', '', 'png'))",
           "P(C('wordReplaceImage', '[[P]]', 'red.png', 60, 30, '', '', 'png'))",
@@ -117,9 +120,10 @@ TEST_F(ScriptWord, OpenAppendsADocumentAndPicturesGoToTheEndAndToMarkers) {
       },
       dir + "/s.qcf");
   // A picture function nobody registered made nothing: "0".
-  EXPECT_EQ(lines, (std::vector<std::string>{"1", "1|0|0", "1|60|30", "0", "1"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"1", "1", "1|0|0", "1|60|30", "0", "1"}));
   const std::string dump = DocxDump(dir + "/out.docx");
   EXPECT_NE(dump.find("P start in [[M]] x\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("P end\nP note 1\nP note 2\nP photo  and \n"), std::string::npos) << dump;
   EXPECT_NE(dump.find("P photo  and \n"), std::string::npos) << dump;
   EXPECT_NE(dump.find("T 1 I 3"), std::string::npos) << dump;
   // Two at the markers, 60 x 30 points (12700 EMU each), then 8 x 4 pixels at 96 an inch.
