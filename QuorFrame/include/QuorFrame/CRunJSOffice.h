@@ -5,7 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "QuorFrame/OfficeApp.h"
 #include "QuorFrame/QuorFrameExport.h"
+
+class CTableParam;
 
 class QUORFRAME_EXPORT CRunJSOffice {
  public:
@@ -33,6 +36,12 @@ class QUORFRAME_EXPORT CRunJSOffice {
   static void wordAddImage();
   static void wordReplaceImage();
   static void wordFont();
+  // Kept for callers of the clipboard routine: data never travels through the
+  // clipboard here, so there is nothing of the user's to empty. Does nothing.
+  static void OpEmptyClipboard();
+  // Makes the collector's Word and Excel the platform's office objects (.docx, .xlsx);
+  // done when the library loads.
+  static void InstallOfficeBackend();
   // --- end Word output ---
 
   // --- Excel output ---
@@ -45,6 +54,13 @@ class QUORFRAME_EXPORT CRunJSOffice {
   static void excelImage();
   static void excelRange();
   static void excelFind();
+  // The open workbook of that file (compared by full name), else the file opened
+  // read-only and recorded as the run's; an empty name is the run's current workbook.
+  // Null, with a message, when there is no spreadsheet or the file is missing or
+  // cannot be read. The result becomes the run's current workbook.
+  static ExcelBookPtr OpenExcelFile(const std::string& sFile);
+  // Closes a workbook this run opened or added, without saving; any other is left open.
+  static void CloseExcelFile(const ExcelBookPtr& book);
   // --- end Excel output ---
 
   // --- output tables ---
@@ -59,6 +75,9 @@ class QUORFRAME_EXPORT CRunJSOffice {
   static void tableSetV();
   static void tableGetV();
   static void tableFix();
+  // The run's output table (empty name, or a name no variable has) or the table of the
+  // script variable of that name; null only outside a run.
+  static CTableParam* GetOutTable(const std::string& sName);
   // --- end output tables ---
 
   // --- echo output ---

@@ -63,6 +63,9 @@ class RecordingProgress : public CProgressCtrl {
 class CollectorTest : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Each test starts without a backend (the library installs the office-file one when
+    // it loads); the tests that need one install the recording double.
+    RegisterOfficeFactory(OfficeFactory());
     RunningScript()->Reset();
     RunningScript()->m_bWordWarned = 0;
     RunningScript()->m_bExcelWarned = 0;

@@ -4,6 +4,7 @@
 // pictures) and tables. Documents are real .docx files; legacy .doc files go through
 // LibreOffice when it is installed. Handles and failures work as in OfficeExcel.h.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,9 +31,11 @@ struct PLATFORM_EXPORT WordFont {
   bool bold = false, italic = false, underline = false;
   long color = 0;  // 0x00BBGGRR
   bool superscript = false, subscript = false;
+  bool strike = false, doubleStrike = false;
   bool operator==(const WordFont& o) const {
     return name == o.name && size == o.size && bold == o.bold && italic == o.italic && underline == o.underline &&
-           color == o.color && superscript == o.superscript && subscript == o.subscript;
+           color == o.color && superscript == o.superscript && subscript == o.subscript && strike == o.strike &&
+           doubleStrike == o.doubleStrike;
   }
 };
 
@@ -139,8 +142,37 @@ class PLATFORM_EXPORT WordDocument {
   // Content.Text does.
   std::string Text() const;
   bool Save();
+  // .docx; .doc through LibreOffice; .rtf as rich text.
   bool SaveAs(const std::string& path);
   bool Close(bool saveChanges = false, const std::string& fileName = std::string());
+  // The document as rich text: paragraphs with alignment, fonts (face, size, bold,
+  // italic, underline, strike, colour, raised and lowered), tables with merged cells,
+  // pictures (PNG, JPEG and metafiles as they are, bitmaps as device-independent ones).
+  std::string ToRtf() const;
+
+  // Editing as the word processor's Find and Selection do it. A search ignores the
+  // letter case of ASCII letters and never reaches across a paragraph end or a picture;
+  // it looks at the body's paragraphs and those of table cells, in document order.
+  // Appends text at the end: "\n", "\r\n" or "\r" starts a new paragraph; the text takes
+  // the font of the last run.
+  void AppendText(const std::string& text);
+  // Replaces every occurrence of find; how many were replaced.
+  int ReplaceText(const std::string& find, const std::string& with);
+  // Edits the font of the first maxCount occurrences (all when negative); how many.
+  int FormatText(const std::string& find, const std::function<void(WordFont&)>& edit, int maxCount = -1);
+  // Replaces every occurrence of marker with a copy of source's body (source may be
+  // this document). The occurrences are found before anything is inserted, so what is
+  // inserted is never searched: one pass, whatever it holds. In a table cell only the
+  // source's paragraphs are inserted. How many markers were replaced.
+  int InsertDocumentAt(const std::string& marker, const WordDocument& source);
+  // Appends a copy of source's body; its first paragraph continues the last one.
+  void AppendDocument(const WordDocument& source);
+  // Replaces every occurrence of marker with a picture (sizes as AddPicture); how many.
+  // 0 when the bytes are no image a document can hold.
+  int ReplaceWithPicture(const std::string& marker, const std::vector<uint8_t>& bytes, double widthPt = 0,
+                         double heightPt = 0);
+  // A picture at the end of the last paragraph.
+  WordRun AppendPicture(const std::vector<uint8_t>& bytes, double widthPt = 0, double heightPt = 0);
 
  private:
   friend class WordDocuments;

@@ -12,59 +12,11 @@
 #include "platform/Folders.h"
 #include "platform/NumText.h"
 #include "platform/OfficeWord.h"
+#include "WordData.h"
 
 namespace fs = std::filesystem;
 
 namespace plat::office {
-namespace wd {
-
-struct PicData {
-  std::vector<uint8_t> bytes;
-  std::string kind;
-  double width = 0, height = 0;  // points
-};
-struct RunData {
-  std::string text;
-  WordFont font;
-  std::shared_ptr<PicData> pic;
-};
-struct ParaData {
-  int align = wdAlignParagraphLeft;
-  std::vector<RunData> runs;
-  std::weak_ptr<DocData> doc;
-};
-struct CellData {
-  std::vector<std::shared_ptr<ParaData>> paras;
-  int r1 = 0, c1 = 0, r2 = 0, c2 = 0;  // merged area (1-based), 0 when none
-};
-struct TableData {
-  int rows = 0, cols = 0;
-  std::vector<CellData> cells;  // row-major
-  std::vector<double> widths;   // points
-  bool borders = true;
-  std::weak_ptr<DocData> doc;
-  CellData& At(int r, int c) { return cells[static_cast<size_t>((r - 1) * cols + (c - 1))]; }
-  const CellData& At(int r, int c) const { return cells[static_cast<size_t>((r - 1) * cols + (c - 1))]; }
-};
-struct Block {
-  std::shared_ptr<ParaData> para;
-  std::shared_ptr<TableData> table;
-};
-struct DocData {
-  std::weak_ptr<AppData> app;
-  std::string fullName, newName;
-  bool saved = true, closed = false;
-  std::vector<Block> body;
-};
-struct AppData {
-  std::vector<std::shared_ptr<DocData>> docs;
-  int active = -1;
-  bool visible = false, quit = false;
-  std::string lastError;
-  int newCount = 0;
-};
-
-}  // namespace wd
 
 using namespace wd;
 
@@ -302,6 +254,8 @@ struct DocxWriter {
     x += "<w:rFonts w:ascii=\"" + Esc(f.name) + "\" w:hAnsi=\"" + Esc(f.name) + "\" w:eastAsia=\"" + Esc(f.name) + "\"/>";
     if (f.bold) x += "<w:b/>";
     if (f.italic) x += "<w:i/>";
+    if (f.strike) x += "<w:strike/>";
+    if (f.doubleStrike) x += "<w:dstrike/>";
     if (f.color) x += "<w:color w:val=\"" + Rgb(f.color) + "\"/>";
     x += CFormat("<w:sz w:val=\"%d\"/>", static_cast<int>(std::lround(f.size * 2)));
     if (f.underline) x += "<w:u w:val=\"single\"/>";
@@ -449,6 +403,8 @@ struct DocxReader {
     f.bold = on("b");
     f.italic = on("i");
     f.underline = on("u");
+    f.strike = on("strike");
+    f.doubleStrike = on("dstrike");
     if (pugi::xml_node sz = Child(rPr, "sz")) {
       double v = CAtof(Attr(sz, "val").value()) / 2;
       if (v >= 1 && v <= 1638) f.size = v;
@@ -756,9 +712,12 @@ bool WordDocument::SaveAs(const std::string& path) {
     fs::remove(tmp, ec);
   } else if (ext == ".docx" || ext.empty()) {
     ok = WriteDocx(target, *doc_, why);
+  } else if (ext == ".rtf") {
+    ok = WriteFileAtomic(target, ToRtf());
+    if (!ok) why = "cannot write " + target;
   } else {
     ok = false;
-    why = "cannot save a document as \"" + ext + "\": .docx or .doc";
+    why = "cannot save a document as \"" + ext + "\": .docx, .doc or .rtf";
   }
   if (!ok) {
     Fail(app_, why);

@@ -1,0 +1,252 @@
+// The Word output functions as scripts call them, on real .docx files read back with
+// python-docx.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "OfficeRun.h"
+#include "QuorFrame/JAction.h"
+#include "QuorStd/CSTDGlobeInfo.h"
+#include "QuorView/JLine.h"
+#include "platform/Folders.h"
+#include "platform/OfficeWord.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using officetest::OfficeRun;
+using officetest::Peer;
+
+class ScriptWord : public OfficeRun {};
+
+// The paragraphs of a .docx, one a line, and then one line a run: text, bold,
+// italic, underline, subscript, strike.
+std::string DocxDump(const std::string& path) {
+  return Peer("import docx\nd = docx.Document(r'''" + path +
+              "''')\n"
+              "for p in d.paragraphs: print('P', p.text)\n"
+              "for p in d.paragraphs:\n"
+              "  for r in p.runs:\n"
+              "    if r.text: print('R', r.text, bool(r.bold), bool(r.italic), bool(r.underline), "
+              "bool(r.font.subscript), bool(r.font.strike))\n"
+              "print('T', len(d.tables), 'I', len(d.inline_shapes))\n"
+              "for s in d.inline_shapes: print('S', s.width, s.height)\n");
+}
+
+TEST_F(ScriptWord, TextReplacedAndFormattedOnlyWhereFound) {
+  const std::string dir = quortest::FreshDir("wordtext");
+  RunOk(
+      {
+          "P(C('wordAdd', 'Title line\\nBody abc and ABC'))",
+          "P(C('wordReplace', 'body', 'Text'), C('wordReplace', 'absent', 'x'))",
+          "P(C('wordFont', 'abc', 'bold', 1))",
+          // Not found: nothing is formatted, not even the text appended last.
+          "P(C('wordFont', 'nowhere', 'italic', 1))",
+          // One key, three attributes: subscript, underline and strike.
+          "P(C('wordFont', 'Title', '下划线', 1))",
+          "P(C('wordSave', 'out.docx'))",
+      },
+      dir + "/s.qcf");
+  EXPECT_EQ(lines, (std::vector<std::string>{"1", "1 0", "1", "0", "1", "1"}));
+  const std::string dump = DocxDump(dir + "/out.docx");
+  EXPECT_NE(dump.find("P Title line\nP Text abc and ABC\n"), std::string::npos) << dump;
+  for (const char* run :
+       {"R Title False False True True True\n", "R  line False False False False False\n",
+        "R Text False False False False False\n", "R abc True False False False False\n",
+        "R  and  False False False False False\n", "R ABC True False False False False\n"})
+    EXPECT_NE(dump.find(run), std::string::npos) << run << dump;
+}
+
+// A document whose text holds the marker it is inserted at.
+std::string SourceWithMarker(const std::string& dir) {
+  auto app = plat::office::WordApplication::Create();
+  auto doc = app.GetDocuments().Add();
+  doc.AddParagraph("in [[M]] x");
+  auto t = doc.AddTable(1, 2);
+  t.Cell(1, 1).SetText("t1");
+  t.Cell(1, 2).SetText("t2");
+  doc.AddParagraph("end");
+  const std::string path = dir + "/src.docx";
+  EXPECT_TRUE(doc.SaveAs(path));
+  app.Quit();
+  return path;
+}
+
+TEST_F(ScriptWord, InsertingAtMarkersEndsAfterOnePass) {
+  const std::string dir = quortest::FreshDir("wordinsert");
+  SourceWithMarker(dir);
+  RunOk(
+      {
+          "C('wordAdd', 'A [[M]] B\\nsecond [[m]]')",
+          "P(C('wordInsert', '[[M]]', 'src.docx'))",
+          "P(C('wordInsert', 'no such marker', 'src.docx'), C('wordInsert', '[[M]]', "
+          "'missing.docx'))",
+          "P(C('wordSave', 'out.docx'))",
+          // The run's own document inserted into itself: every marker once, and done.
+          "P(C('wordInsert', '[[M]]', 'out.docx'))",
+          "P(C('wordSave', 'twice.docx'))",
+      },
+      dir + "/s.qcf");
+  EXPECT_EQ(lines, (std::vector<std::string>{"1", "0 0", "1", "1", "1"}));
+  const std::string once = DocxDump(dir + "/out.docx");
+  EXPECT_NE(once.find("P A in [[M]] x\nP \nP end B\nP second in [[M]] x\nP \nP end\n"),
+            std::string::npos)
+      << once;
+  EXPECT_NE(once.find("T 2 I 0"), std::string::npos) << once;
+  const std::string twice = DocxDump(dir + "/twice.docx");
+  EXPECT_NE(twice.find("T 6 I 0"), std::string::npos) << twice;
+  // The marker not found and the missing file were told.
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_NE(ui.messages[0].text.find("no such marker"), std::string::npos);
+  EXPECT_NE(ui.messages[1].text.find("missing.docx"), std::string::npos);
+}
+
+TEST_F(ScriptWord, OpenAppendsADocumentAndPicturesGoToTheEndAndToMarkers) {
+  const std::string dir = quortest::FreshDir("wordpic");
+  SourceWithMarker(dir);
+  officetest::WritePng(dir + "/red.png");
+  quortest::WriteFile(dir + "/notes.txt", "note 1\r\nnote 2\r\n");
+  RunOk(
+      {
+          "C('wordAdd', 'start ')",
+          "P(C('wordOpen', 'src.docx'))",
+          "C('wordAdd', '\\n')",
+          "P(C('wordOpen', 'notes.txt'))",
+          "C('wordAdd', '\\nphoto [[P]] and [[P]]')",
+          "P(C('wordAddImage', 'red.png', 0, 0, '', '', 'png'))",
+          "P(C('wordReplaceImage', '[[P]]', 'red.png', 60, 30, '', '', 'png'))",
+          "P(C('wordAddImage', 'nothing.png', 10, 10, '', '', 'png'))",
+          "P(C('wordSave', 'out.docx'))",
+      },
+      dir + "/s.qcf");
+  // A picture function nobody registered made nothing: "0".
+  EXPECT_EQ(lines, (std::vector<std::string>{"1", "1", "1|0|0", "1|60|30", "0", "1"}));
+  const std::string dump = DocxDump(dir + "/out.docx");
+  EXPECT_NE(dump.find("P start in [[M]] x\n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("P end\nP note 1\nP note 2\nP photo  and \n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("P photo  and \n"), std::string::npos) << dump;
+  EXPECT_NE(dump.find("T 1 I 3"), std::string::npos) << dump;
+  // Two at the markers, 60 x 30 points (12700 EMU each), then 8 x 4 pixels at 96 an inch.
+  EXPECT_NE(dump.find("S 762000 381000\nS 762000 381000\nS 76200 38100"), std::string::npos)
+      << dump;
+  EXPECT_TRUE(fs::exists(dir + "/red.png"));
+}
+
+TEST_F(ScriptWord, SavingNeverOverwritesUnaskedNorLeavesAHalfFile) {
+  const std::string dir = quortest::FreshDir("wordsave");
+  quortest::WriteFile(dir + "/keep.docx", "old");
+  fs::create_directories(dir + "/ro");
+  fs::permissions(dir + "/ro", fs::perms::owner_read | fs::perms::owner_exec);
+  RunOk(
+      {
+          "C('wordAdd', 'x')",
+          "P(C('wordSave', 'keep.docx'))",
+          "P(C('wordSave', 'ro/new.docx'))",
+          "P(C('wordSave', 'out.odt'))",
+      },
+      dir + "/s.qcf");
+  fs::permissions(dir + "/ro", fs::perms::owner_all);
+  EXPECT_EQ(lines, (std::vector<std::string>{"0", ::geteuid() == 0 ? "1" : "0", "0"}));
+  EXPECT_EQ(quortest::ReadFile(dir + "/keep.docx"), "old");
+  EXPECT_FALSE(fs::exists(dir + "/out.odt"));
+  for (const auto& e : fs::directory_iterator(dir))
+    EXPECT_EQ(e.path().filename().string().find(".tmp"), std::string::npos) << e.path();
+  // Asked, and agreed: replaced whole.
+  ui.messageAnswers = {plat::IDYES};
+  RunOk({"C('wordAdd', 'x')", "P(C('wordSave', 'keep.docx'))"}, dir + "/s.qcf");
+  EXPECT_EQ(lines, (std::vector<std::string>{"1"}));
+  EXPECT_NE(DocxDump(dir + "/keep.docx").find("P x\n"), std::string::npos);
+}
+
+TEST_F(ScriptWord, WithoutAWordProcessorTheTextOutputStandsIn) {
+  RegisterOfficeFactory(OfficeFactory());
+  const std::string dir = quortest::FreshDir("wordnone");
+  quortest::WriteFile(dir + "/in.txt", "line1\r\nline2\r\n");
+  RunOk(
+      {
+          "P(C('wordAdd', 'abc '))",
+          "P(C('wordReplace', 'b', 'X'))",
+          "P(C('wordOpen', 'in.txt'))",
+          "P(C('wordFont', 'abc', 'bold', 1))",
+          "P(C('wordSave', 'out.txt'))",
+      },
+      dir + "/s.qcf");
+  EXPECT_EQ(lines, (std::vector<std::string>{"1", "1", "1", "0", "1"}));
+  EXPECT_EQ(out.m_sText, "aXc line1\nline2");
+  EXPECT_EQ(quortest::ReadFile(dir + "/out.txt"), "aXc line1\nline2\r\n");
+}
+
+// Calls through the registry with the collector as the run's, outside Lua.
+class ScriptWordDirect : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    CRunJSOffice::InstallOfficeBackend();
+    RunningScript()->Reset();
+    JAction act;
+    act.m_nKind = JAction::kWord;
+    script.m_actions.Add(act);
+    script.SetCurrentAction(0);
+    out = CRunJScriptOut(script);
+    RunningScript()->m_pOut = &out;
+  }
+  void TearDown() override { RunningScript()->m_pOut = nullptr; }
+  std::string Call(const std::string& name, std::vector<std::string> params) {
+    STDGlobeInfo()->RunFunction("QC_" + name, params, nullptr, 0);
+    std::string r;
+    for (int i = 0; i < STDGlobeInfo()->GetResultCount(); ++i)
+      r += (i ? "|" : "") + STDGlobeInfo()->GetResult(i);
+    return r;
+  }
+  JScript script;
+  CRunJScriptOut out;
+  plat::UiRecorder ui;
+  plat::ScopedUiHost scope{&ui};
+};
+
+TEST_F(ScriptWordDirect, MetafilesOfEntitiesAndAFailureIsNeverAStaleSuccess) {
+  out.m_db.AddImgToDb(new JLine(JPoint3d(0, 0, 0), JPoint3d(40, 10, 0), "0"));
+  const int id = out.m_db.m_ImageArray.getID(1).back();
+  const std::string dir = quortest::FreshDir("wmf");
+  // Height from the extent: 100 x 10 / 40.
+  EXPECT_EQ(Call("SaveWmfImage", {plat::CFormat("%d", id), dir + "/a.emf", "100", "0"}),
+            "1|100|25");
+  const std::string emf = quortest::ReadFile(dir + "/a.emf");
+  ASSERT_GT(emf.size(), 44u);
+  EXPECT_EQ(emf.substr(40, 4), " EMF");
+  EXPECT_EQ(Call("SaveWmfImage", {"999", dir + "/b.emf", "100", "0"}), "0");
+  // The picture goes into the document through the metafile function.
+  EXPECT_EQ(Call("wordAddImage", {plat::CFormat("%d", id), "50", "0", "", "", "WMF"}), "1|50|12.5");
+  EXPECT_EQ(Call("wordSave", {dir + "/pic.docx"}), "1");
+  EXPECT_NE(DocxDump(dir + "/pic.docx").find("I 1"), std::string::npos);
+  // No temporary picture stays behind.
+  for (const auto& e : fs::directory_iterator(plat::ProcessTempDir()))
+    EXPECT_EQ(e.path().filename().string().find("QrQcWmf"), std::string::npos) << e.path();
+}
+
+TEST_F(ScriptWordDirect, CapturedOutputIsRichText) {
+  out.m_nOutMode = 1;
+  EXPECT_EQ(Call("wordAdd", {"Hello 世界 {x}\nnext"}), "1");
+  EXPECT_EQ(Call("wordFont", {"Hello", "bold", "1"}), "1");
+  EXPECT_EQ(Call("wordFont", {"next", "color", "6"}), "1");
+  EXPECT_EQ(out.ShowReusltData(), 1);
+  const std::string rtf(out.m_baResult.begin(), out.m_baResult.end());
+  EXPECT_EQ(rtf.rfind("{\\rtf1", 0), 0u) << rtf;
+  EXPECT_NE(rtf.find("\\b Hello}"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("\\u19990?\\u30028?"), std::string::npos) << rtf;  // 世界
+  EXPECT_NE(rtf.find("\\{x\\}"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("\\red255\\green0\\blue0;"), std::string::npos) << rtf;
+  EXPECT_NE(rtf.find("\\cf1 next}"), std::string::npos) << rtf;
+  for (const auto& e : fs::directory_iterator(plat::ProcessTempDir()))
+    EXPECT_EQ(e.path().filename().string().find("QcQrTemp"), std::string::npos) << e.path();
+}
+
+TEST_F(ScriptWordDirect, OutsideARunEveryFunctionAnswersNo) {
+  RunningScript()->m_pOut = nullptr;
+  STDGlobeInfo()->SetResult("1");
+  for (const char* f :
+       {"wordAdd", "wordReplace", "wordOpen", "wordInsert", "wordSave", "wordFont", "wordAddImage",
+        "wordReplaceImage", "SaveWmfImage", "tableSet", "tableGet", "excelSetCur", "excelGet"})
+    EXPECT_EQ(Call(f, {"a", "b", "1", "1"}).substr(0, 1), "0") << f;
+}
+
+}  // namespace
