@@ -311,7 +311,7 @@ void CRunJSOffice::excelSetCur() {
 }
 
 void CRunJSOffice::excelGet() {
-  Call("excelGet", [] {
+  Get("excelGet", [] {
     const std::string file = Param(0), flag = Param(4);
     const int sheetNo = Int(Param(1));
     int row = 0, col = 0;
@@ -361,7 +361,7 @@ void CRunJSOffice::excelSet() {
 }
 
 void CRunJSOffice::excelRange() {
-  Call("excelRange", [] {
+  Get("excelRange", [] {
     const std::string file = Param(0), flag = Param(2);
     const int sheetNo = Int(Param(1));
     ExcelBookPtr book = OpenExcelFile(file);
@@ -382,7 +382,7 @@ void CRunJSOffice::excelRange() {
 }
 
 void CRunJSOffice::excelFind() {
-  Call("excelFind", [] {
+  Get("excelFind", [] {
     const int srow = Int(Param(0)), scol = Int(Param(1));
     const std::string text = Param(2), file = Param(3), flag = Param(5);
     const int sheetNo = Int(Param(4));
@@ -422,7 +422,8 @@ void CRunJSOffice::excelFind() {
     More(NumText(foundCol));
     More(shown);
     CloseIfAsked(book, flag);
-    return ok;
+    // Nothing found is an answer too: "-1", "-1" and an empty text.
+    return sheet.IsAttached();
   });
 }
 

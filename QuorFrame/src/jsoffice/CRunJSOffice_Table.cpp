@@ -197,7 +197,7 @@ void CRunJSOffice::tableOpen() {
 }
 
 void CRunJSOffice::tableGet() {
-  Call("tableGet", [] {
+  Get("tableGet", [] {
     const int row = Int(Param(0)), col = Int(Param(1));
     CTableParam* t = GetOutTable(Param(2));
     const sCellText* cell = t ? Peek(*t, row, col) : nullptr;
@@ -280,7 +280,7 @@ void CRunJSOffice::tableSetV() {
 }
 
 void CRunJSOffice::tableGetV() {
-  Call("tableGetV", [] {
+  Get("tableGetV", [] {
     const std::string key = Lower(Param(0));
     const int row = Int(Param(1)), col = Int(Param(2));
     CTableParam* t = GetOutTable(Param(3));

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 #include <string>
+#include <vector>
 
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/CRunningScript.h"
@@ -73,7 +74,29 @@ void Call(const char* name, Body&& body) {
   }
 }
 
-// Values that follow result 0.
+// Runs one registered getter. Scripts read a getter's value from result 0, so its
+// values (added with More) start there; a failure answers the empty text, and an
+// exception ends the call the same way with its message.
+template <class Body>
+void Get(const char* name, Body&& body) {
+  CSTDGlobeInfo* g = STDGlobeInfo();
+  g->SetResult("0");
+  bool ok = false;
+  try {
+    ok = body();
+  } catch (const std::exception& e) {
+    Tell(std::string(name) + ": " + e.what());
+  } catch (...) {
+    Tell(std::string(name) + ": unexpected failure");
+  }
+  std::vector<std::string> values;
+  if (ok)
+    for (int i = 1; i < g->GetResultCount(); ++i) values.push_back(g->GetResult(i));
+  if (values.empty()) values.push_back(std::string());
+  g->SetResult(values);
+}
+
+// Values that follow result 0 (of a getter: its values from result 0).
 inline void More(const std::string& v) { STDGlobeInfo()->AddResult(v); }
 
 }  // namespace officecall

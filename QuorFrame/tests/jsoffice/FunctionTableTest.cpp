@@ -26,7 +26,7 @@ TEST(OfficeFunctionTable, FortyFiveNamesInTableOrder) {
   EXPECT_EQ(STDGlobeInfo()->RunFunction("QC_InsertFile"), 0);
 }
 
-TEST(OfficeFunctionTable, EmptyFunctionsAnswerNothingAndTheOthersAnswerOneOrZero) {
+TEST(OfficeFunctionTable, EmptyFunctionsAnswerNothingGettersTheirValueAndTheOthersOneOrZero) {
   for (const char* name :
        {"tableImage", "tableDraw", "tableEdit", "excel2table", "table2excel", "scriptOpen",
         "scriptGet", "scriptSet", "scriptRun", "echoSave", "echoReplace"}) {
@@ -40,7 +40,10 @@ TEST(OfficeFunctionTable, EmptyFunctionsAnswerNothingAndTheOthersAnswerOneOrZero
         name == "tableEdit" || name == "excel2table" || name == "table2excel")
       continue;
     EXPECT_EQ(STDGlobeInfo()->RunFunction("QC_" + name, "x", "y"), 1) << name;
-    EXPECT_EQ(STDGlobeInfo()->GetResult(0), "0") << name;  // outside a run
+    // Outside a run: getters answer the empty text as their value, the others "0".
+    const bool getter = name == "tableGet" || name == "tableGetV" || name == "excelGet" ||
+                        name == "excelRange" || name == "excelFind";
+    EXPECT_EQ(STDGlobeInfo()->GetResult(0), getter ? "" : "0") << name;
   }
 }
 
@@ -53,7 +56,8 @@ TEST(OfficeFunctionTable, CloseRemovesTheNamesAndInitBringsThemBack) {
   CRunJSOffice::init();
   CRunJImage::init();
   EXPECT_EQ(STDGlobeInfo()->RunFunction("QC_tableGet", "0", "0"), 1);
-  EXPECT_EQ(STDGlobeInfo()->GetResult(0), "0");  // outside a run
+  EXPECT_EQ(STDGlobeInfo()->GetResultCount(), 1);
+  EXPECT_EQ(STDGlobeInfo()->GetResult(0), "");  // outside a run: no value
 }
 
 }  // namespace

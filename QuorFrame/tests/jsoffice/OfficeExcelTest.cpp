@@ -55,7 +55,7 @@ TEST_F(ScriptExcel, ASheetCopiedIntoTheRunsWorkbookWhichStaysCurrent) {
       },
       dir + "/s.qcf");
   EXPECT_EQ(lines,
-            (std::vector<std::string>{"1", "1", "1 1", "0 0", "1", "1|40000|4", "0", "1 1"}));
+            (std::vector<std::string>{"1", "1", "1 1", "0 0", "1", "40000|4", "0", "1 1"}));
   const std::string dump =
       Peer("import openpyxl\nws = openpyxl.load_workbook(r'''" + dir +
            "/out2.xlsx''').active\n"
@@ -87,8 +87,8 @@ TEST_F(ScriptExcel, CellsReadWrittenFoundAndAMissingFileIsNoOtherBook) {
           "P(C('excelGet', 'edit.xlsx', 1, 1, 1, 1))",
       },
       dir + "/s.qcf");
-  EXPECT_EQ(lines, (std::vector<std::string>{"1|3.5", "1|s2 0", "1|4|3", "1|2|1|name",
-                                             "1|4|1|merged", "0|-1|-1|", "0 0", "1", "1|changed"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"3.5", "s2 ", "4|3", "2|1|name",
+                                             "4|1|merged", "-1|-1|", " 0", "1", "changed"}));
   ASSERT_EQ(ui.messages.size(), 2u);
   EXPECT_NE(ui.messages[0].text.find("nofile.xlsx"), std::string::npos);
   EXPECT_EQ(Peer("import openpyxl\nprint(openpyxl.load_workbook(r'''" + dir +
@@ -137,7 +137,7 @@ TEST_F(ScriptExcel, TheUsersOwnWorkbooksAreNeverTouched) {
       },
       dir + "/s.qcf");
   out.Reset();
-  EXPECT_EQ(lines, (std::vector<std::string>{"1|name", "1"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"name", "1"}));
   ASSERT_EQ(user.GetWorkbooks().Count(), 1);
   EXPECT_EQ(user.GetWorkbooks().Item(1).ActiveSheet().Cells().Item(1, 1).Text(), "unsaved edit");
   user.Quit();

@@ -22,7 +22,7 @@ TEST_F(ScriptTable, CountsKeepTheTopLeftAndNewCellsAreDefaults) {
       "P(C('tableGet', 4, 4), C('tableGetV', 'txtH', 4, 4), C('tableGet', 0, 0))",
   });
   EXPECT_EQ(lines,
-            (std::vector<std::string>{"1", "1", "1|2 1|3", "1|1:2 0|", "1", "1| 1|2.5 1|0:0"}));
+            (std::vector<std::string>{"1", "1", "2 3", "1:2 ", "1", " 2.5 0:0"}));
 }
 
 TEST_F(ScriptTable, ReadsNeverGrowTheTableAndWritesGrowItWithTheLastSizes) {
@@ -33,7 +33,7 @@ TEST_F(ScriptTable, ReadsNeverGrowTheTableAndWritesGrowItWithTheLastSizes) {
       "P(C('tableSetV', 'txt', 'far', 4, 2), C('tableGetV', 'row'), C('tableGetV', 'col'))",
       "P(C('tableGetV', 'txt', 4, 2), C('tableSet', 'y', 7, 7), C('tableGet', 7, 7))",
   });
-  EXPECT_EQ(lines, (std::vector<std::string>{"0| 0| 1|2", "1 1|5 1|3", "1|far 0 0|"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"  2", "1 5 3", "far 0 "}));
   ASSERT_EQ(out.m_table.m_aRowHeight.size(), 5u);
   EXPECT_DOUBLE_EQ(out.m_table.m_aRowHeight[4], 7.0);
   EXPECT_DOUBLE_EQ(out.m_table.m_aColWidth[2], 40.0);
@@ -45,8 +45,8 @@ TEST_F(ScriptTable, CellPropertiesByKey) {
       "P(C('tableSetV', 'readonly', 5, 0, 0), C('tableGetV', 'readonly', 0, 0))",
       "P(C('tableSetV', 'readonly', -1, 0, 0), C('tableGetV', 'READONLY', 0, 0))",
       "local o = 'a=||=b=||=' P(C('tableSetV', 'options', o, 0, 1), C('tableGetV', 'options', 0, "
-      "1) == '1|' .. o)",
-      "P(C('tableSetV', 'options', '', 0, 1), C('tableGetV', 'options', 0, 1) == '1|a=||=b=||=')",
+      "1) == o)",
+      "P(C('tableSetV', 'options', '', 0, 1), C('tableGetV', 'options', 0, 1) == 'a=||=b=||=')",
       "C('tableSetV', 'TXT', 'T', 1, 1) C('tableSetV', 'alignH', 2, 1, 1) C('tableSetV', 'txtH', "
       "2.5, 1, 1)",
       "C('tableSetV', 'formula', '=A1', 1, 1) C('tableSetV', 'dec', 3, 1, 1) C('tableSetV', 'int', "
@@ -61,13 +61,13 @@ TEST_F(ScriptTable, CellPropertiesByKey) {
       "P(C('tableSetV', 'merge', '1,1,2,3', 0, 0))",
   });
   ASSERT_EQ(lines.size(), 7u);
-  EXPECT_EQ(lines[0], "1 1|1");
-  EXPECT_EQ(lines[1], "1 1|0");
+  EXPECT_EQ(lines[0], "1 1");
+  EXPECT_EQ(lines[1], "1 0");
   EXPECT_EQ(lines[2], "1 true");
   EXPECT_EQ(lines[3], "1 true");
-  EXPECT_EQ(lines[4], "1|T 1|2 1|1 1|2.5 1|=A1 1|3 1|4 1|255,0,0 1|0,0,255 1|6");
-  // An unknown key changes nothing, not even the size.
-  EXPECT_EQ(lines[5], "0 1|4 0|");
+  EXPECT_EQ(lines[4], "T 2 1 2.5 =A1 3 4 255,0,0 0,0,255 6");
+  // An unknown key changes nothing, not even the size; reading it answers the empty text.
+  EXPECT_EQ(lines[5], "0 4 ");
   EXPECT_EQ(lines[6], "1");
   CCellID tl, br;
   ASSERT_TRUE(out.m_table.IsMerge(CCellID(2, 2), &tl, &br));
@@ -86,7 +86,7 @@ TEST_F(ScriptTable, SizesFromScriptsAreCappedAndNegativeIndexesRefused) {
       "P(C('tableGet', -1, 0), C('tableSet', 'x', -1, 0), C('tableMerge', 0, 0, 70000, 1))",
       "P(C('tableGetV', 'row'), C('tableGetV', 'col'))",
   });
-  EXPECT_EQ(lines, (std::vector<std::string>{"0 0 0", "0 0 0", "0 0", "0| 0 0", "1|0 1|0"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"0 0 0", "0 0 0", "0 0", " 0 0", "0 0"}));
   EXPECT_TRUE(out.m_table.m_aRowHeight.empty());
   EXPECT_TRUE(out.m_table.m_aColWidth.empty());
 }
@@ -114,7 +114,7 @@ TEST_F(ScriptTable, NamedTablesAreTheVariablesTables) {
       "C('tableRowCol', 1, 1, 'none') C('tableSet', 'out', 0, 0, 'none')",
       "P(C('tableGet', 0, 1, 'tb'), C('tableGet', 0, 0))",
   });
-  EXPECT_EQ(lines, (std::vector<std::string>{"1|in var 1|out"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"in var out"}));
   const int i = out.m_script.m_variables.FindVariableByName("tb");
   ASSERT_GE(i, 0);
   const CTableParam& t = out.m_script.m_variables[i].GetVarArrayPtr()->m_sets;
@@ -140,7 +140,7 @@ TEST_F(ScriptTable, OpenPlacesATableFileAndAMissingOneIsTold) {
           "P(C('tableOpen', 'missing.tab', 0, 0))",
       },
       dir + "/s.qcf");
-  EXPECT_EQ(lines, (std::vector<std::string>{"1", "1|a 1|b", "0"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"1", "a b", "0"}));
   EXPECT_TRUE(out.m_table.IsMerge(CCellID(1, 3)));
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_NE(ui.messages[0].text.find("missing.tab"), std::string::npos);

@@ -245,8 +245,10 @@ TEST_F(ScriptWordDirect, OutsideARunEveryFunctionAnswersNo) {
   STDGlobeInfo()->SetResult("1");
   for (const char* f :
        {"wordAdd", "wordReplace", "wordOpen", "wordInsert", "wordSave", "wordFont", "wordAddImage",
-        "wordReplaceImage", "SaveWmfImage", "tableSet", "tableGet", "excelSetCur", "excelGet"})
+        "wordReplaceImage", "SaveWmfImage", "tableSet", "excelSetCur"})
     EXPECT_EQ(Call(f, {"a", "b", "1", "1"}).substr(0, 1), "0") << f;
+  // Getters answer their value, which is the empty text, never an earlier "1".
+  for (const char* f : {"tableGet", "excelGet"}) EXPECT_EQ(Call(f, {"a", "b", "1", "1"}), "") << f;
 }
 
 }  // namespace
