@@ -7,7 +7,7 @@
 #include <thread>
 
 #include "QuorFrame/CRunJScriptOut.h"
-#include "QuorFrame/CWndOpr.h"
+#include "QuorFrame/CHostCommand.h"
 #include "QuorFrame/JScript.h"
 #include "platform/Folders.h"
 #include "platform/UiHooks.h"
@@ -43,10 +43,10 @@ int CFrameParam::RunScriptOutExeMethods(CRunJScriptOut& out) {
     if (!copy.SaveFile(temp.path, 0)) return 0;
     path = temp.path;
   }
-  if (!CWndOpr::IsValidCommandPath(path)) {
+  if (!CHostCommand::IsValidCommandPath(path)) {
     plat::Ui().Diagnostic(
         "script path not handed to the CAD host: it holds '\"' or a control character");
     return 0;
   }
-  return CWndOpr::RunCommandAutoCADApp("QC_RUN \"" + path + "\" \" \" ");
+  return CHostCommand::RunCommandAutoCADApp("QC_RUN \"" + path + "\" \" \" ");
 }

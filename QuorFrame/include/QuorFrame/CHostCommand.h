@@ -1,13 +1,15 @@
 #pragma once
-// Hands command lines to the CAD host. No CAD host is reachable on this machine yet, so
-// a valid command is refused with 0 after it has been checked; the check stays when a
-// host arrives, since paths of scripts go into these lines in double quotes.
+// Hands command lines to the CAD host. The core cannot link the control library that
+// starts and drives the host: it runs the registered "QRCTRL_RUN_CAD_COMMAND", which a
+// window session registers, and refuses with 0 without it. Every line is checked first,
+// since paths of scripts go into these lines in double quotes.
 #include <string>
 
 #include "QuorFrame/QuorFrameExport.h"
 
-class QUORFRAME_EXPORT CWndOpr {
+class QUORFRAME_EXPORT CHostCommand {
  public:
+  static constexpr const char* kRunnerName = "QRCTRL_RUN_CAD_COMMAND";
   // 1 when the command was handed to the host, 0 when it was refused or no host could
   // be reached. A command with a control character, or with a '"' inside a quoted
   // path, is refused and reported through the diagnostic hook.

@@ -1,8 +1,9 @@
-#include "QuorFrame/CWndOpr.h"
+#include "QuorFrame/CHostCommand.h"
 
+#include "QuorStd/CSTDGlobeInfo.h"
 #include "platform/UiHooks.h"
 
-int CWndOpr::IsValidCommandPath(const std::string& sPath) {
+int CHostCommand::IsValidCommandPath(const std::string& sPath) {
   if (sPath.empty()) return 0;
   for (unsigned char c : sPath) {
     if (c == '"' || c < 0x20 || c == 0x7f) return 0;
@@ -10,7 +11,7 @@ int CWndOpr::IsValidCommandPath(const std::string& sPath) {
   return 1;
 }
 
-int CWndOpr::IsValidHostCommand(const std::string& sCommand, std::string* pWhy) {
+int CHostCommand::IsValidHostCommand(const std::string& sCommand, std::string* pWhy) {
   auto fail = [pWhy](const char* why) {
     if (pWhy) *pWhy = why;
     return 0;
@@ -40,12 +41,14 @@ int CWndOpr::IsValidHostCommand(const std::string& sCommand, std::string* pWhy) 
   return 1;
 }
 
-int CWndOpr::RunCommandAutoCADApp(const std::string& sCommand) {
+int CHostCommand::RunCommandAutoCADApp(const std::string& sCommand) {
   std::string why;
   if (!IsValidHostCommand(sCommand, &why)) {
     plat::Ui().Diagnostic("CAD host command refused (" + why + ")");
     return 0;
   }
-  // No CAD host can be reached on this machine yet.
-  return 0;
+  CSTDGlobeInfo* g = STDGlobeInfo();
+  if (!g->HasFunction(kRunnerName)) return 0;  // no window session: no host to reach
+  if (!g->RunFunction(kRunnerName, sCommand)) return 0;
+  return g->GetResult(0) == "1" ? 1 : 0;
 }

@@ -4,7 +4,10 @@
 
 #include "QuorFrame/CFrameParam.h"
 #include "QuorFrame/CRunJScriptOut.h"
-#include "QuorFrame/CWndOpr.h"
+#include <vector>
+
+#include "QuorFrame/CHostCommand.h"
+#include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
 #include "platform/Folders.h"
 #include "platform/UiHooks.h"
@@ -12,7 +15,7 @@
 
 namespace {
 
-TEST(CWndOprTest, HostCommandsAreCheckedBeforeAnythingIsSent) {
+TEST(CHostCommandTest, HostCommandsAreCheckedBeforeAnythingIsSent) {
   struct Case {
     const char* command;
     int valid;
@@ -28,19 +31,37 @@ TEST(CWndOprTest, HostCommandsAreCheckedBeforeAnythingIsSent) {
       {"", 0},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(CWndOpr::IsValidHostCommand(c.command), c.valid) << c.command;
-  EXPECT_EQ(CWndOpr::IsValidCommandPath("/a b/c.qcf"), 1);
-  EXPECT_EQ(CWndOpr::IsValidCommandPath("/a\"b"), 0);
-  EXPECT_EQ(CWndOpr::IsValidCommandPath("/a\rb"), 0);
+    EXPECT_EQ(CHostCommand::IsValidHostCommand(c.command), c.valid) << c.command;
+  EXPECT_EQ(CHostCommand::IsValidCommandPath("/a b/c.qcf"), 1);
+  EXPECT_EQ(CHostCommand::IsValidCommandPath("/a\"b"), 0);
+  EXPECT_EQ(CHostCommand::IsValidCommandPath("/a\rb"), 0);
 }
 
-TEST(CWndOprTest, RefusedCommandsAreReportedAndNoneIsSentWithoutAHost) {
+TEST(CHostCommandTest, RefusedCommandsAreReportedAndNoneIsSentWithoutAHost) {
   plat::UiRecorder ui;
   plat::ScopedUiHost scope(&ui);
-  EXPECT_EQ(CWndOpr::RunCommandAutoCADApp("QC_RUN \"/x\ny\" "), 0);
+  EXPECT_EQ(CHostCommand::RunCommandAutoCADApp("QC_RUN \"/x\ny\" "), 0);
   ASSERT_EQ(ui.diagnostics.size(), 1u);
-  EXPECT_EQ(CWndOpr::RunCommandAutoCADApp("QC_RUN \"/x.qcf\" \" \" "), 0);
+  EXPECT_EQ(CHostCommand::RunCommandAutoCADApp("QC_RUN \"/x.qcf\" \" \" "), 0);
   EXPECT_EQ(ui.diagnostics.size(), 1u);
+}
+
+// A window session registers the runner; checked lines reach it unchanged, refused ones
+// never do.
+TEST(CHostCommandTest, CheckedLinesGoToTheRegisteredRunner) {
+  static std::vector<std::string> s_lines;
+  s_lines.clear();
+  CSTDGlobeInfo* g = STDGlobeInfo();
+  g->AddFunction(CHostCommand::kRunnerName, [] {
+    s_lines.push_back(STDGlobeInfo()->GetParameter(0));
+    STDGlobeInfo()->SetResult("1");
+  });
+  plat::UiRecorder ui;
+  plat::ScopedUiHost scope(&ui);
+  EXPECT_EQ(CHostCommand::RunCommandAutoCADApp("QC_RUN \"/x.qcf\" \" \" "), 1);
+  EXPECT_EQ(CHostCommand::RunCommandAutoCADApp("QC_RUN \"/x\ny\" "), 0);
+  g->DelFunction(CHostCommand::kRunnerName, 0);
+  EXPECT_EQ(s_lines, (std::vector<std::string>{"QC_RUN \"/x.qcf\" \" \" "}));
 }
 
 TEST(CFrameParamTest, DrawingRunsGoToTheHostThroughACheckedPath) {
