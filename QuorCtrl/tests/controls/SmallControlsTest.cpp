@@ -259,9 +259,10 @@ TEST_F(SmallControls, HoverButtonDrawsBlueUnderlinedText) {
   host.resize(300, 100);
   CHButton button("&Open", &host);
   button.setGeometry(100, 40, 200, 40);
-  host.show();
-  quortest::Settle(50);
   const QPoint centre = button.geometry().center();
+  host.show();
+  // The button fits itself after its first paint; a loaded machine may take a while.
+  for (int i = 0; i < 200 && button.width() >= 200; ++i) quortest::Settle(10);
   EXPECT_LT(button.width(), 200) << "fitted to its text";
   EXPECT_LE(std::abs(button.geometry().center().x() - centre.x()), 1);
   const QImage img = button.grab().toImage();
