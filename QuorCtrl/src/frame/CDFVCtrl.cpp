@@ -8,21 +8,16 @@
 #include <cerrno>
 #include <cstdio>
 #include <fstream>
-#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "QuorCtrl/frame/CDFVDocument.h"
 #include "QuorCtrl/frame/CDFVFrameWnd.h"
+#include "QuorCtrl/frame/CStringResource.h"
 #include "QuorCtrl/window/CResizingDialog.h"
 #include "platform/UiHooks.h"
 
 namespace {
-
-std::map<unsigned, std::string>& StringTable() {
-  static std::map<unsigned, std::string> table;
-  return table;
-}
 
 struct WaitCursor {
   WaitCursor() {
@@ -114,12 +109,11 @@ bool CDFVDocument::SaveModified() {
 CDFVFrameWnd::CDFVFrameWnd(QWidget* parent) : QMainWindow(parent) {}
 CDFVFrameWnd::~CDFVFrameWnd() = default;
 
-void CDFVFrameWnd::SetStringResource(unsigned id, const std::string& text) { StringTable()[id] = text; }
-
-std::string CDFVFrameWnd::LoadStringResource(unsigned id) {
-  const auto it = StringTable().find(id);
-  return it == StringTable().end() ? std::string() : it->second;
+void CDFVFrameWnd::SetStringResource(unsigned id, const std::string& text) {
+  CStringResource::Set(id, text);
 }
+
+std::string CDFVFrameWnd::LoadStringResource(unsigned id) { return CStringResource::Load(id); }
 
 bool CDFVFrameWnd::DFVLoadFrame(unsigned nIDResource, uint32_t /*dwStyle*/, const QRect& rect,
                                 QWidget* pParentWnd, uint32_t /*dwExStyle*/,
