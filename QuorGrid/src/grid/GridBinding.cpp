@@ -137,39 +137,53 @@ void CGridModel::UpdateViewFromData(const CCellRange& rangeIn, const CTableParam
   const bool bAllowDraw = m_bAllowDraw;
   m_bAllowDraw = false;
 
-  CTableParam table(tableIn);  // the caller's table stays as it is
+  // The caller's table stays as it is: the cut and the declared size apply to the
+  // counts used here, missing cells bind as the fillers a revised table would hold,
+  // and the merge lists are copied.
+  int nRow = std::clamp(tableIn.m_nRow, 0, CTableParam::kMaxRows);
+  int nCol = std::clamp(tableIn.m_nCol, 0, CTableParam::kMaxCols);
   const int R = std::max(rangeIn.GetMinRow(), 0);
   const int C = std::max(rangeIn.GetMinCol(), 0);
   if (rangeIn.GetMaxRow() >= m_nRows && m_bGrowRows) SetRowCount(rangeIn.GetMaxRow() + 1);
   if (rangeIn.GetMaxCol() >= m_nCols && m_bGrowCols) SetColumnCount(rangeIn.GetMaxCol() + 1);
-  if (R + table.m_nRow > m_nRows) {
+  if (R + nRow > m_nRows) {
     if (m_bGrowRows)
-      SetRowCount(R + table.m_nRow);
+      SetRowCount(R + nRow);
     else
-      table.m_nRow = std::max(0, m_nRows - R);
+      nRow = std::max(0, m_nRows - R);
   }
-  if (C + table.m_nCol > m_nCols) {
+  if (C + nCol > m_nCols) {
     if (m_bGrowCols)
-      SetColumnCount(C + table.m_nCol);
+      SetColumnCount(C + nCol);
     else
-      table.m_nCol = std::max(0, m_nCols - C);
+      nCol = std::max(0, m_nCols - C);
   }
-  table.ReviseParam();
 
-  if (table.m_nRow > 0 && table.m_nCol > 0) {
-    CCellRange target(R, C, std::min(R + table.m_nRow, m_nRows) - 1, std::min(C + table.m_nCol, m_nCols) - 1);
+  if (nRow > 0 && nCol > 0) {
+    CCellRange target(R, C, std::min(R + nRow, m_nRows) - 1, std::min(C + nCol, m_nCols) - 1);
     if (target.IsValid()) {
       GetMergeCellBySelect(target);
       UnMergeCells(target);
     }
   }
 
+  auto clipped = [](const UnionArray& from, int limit) {
+    std::vector<sUnion> to;
+    to.reserve(static_cast<size_t>(from.GetSize()));
+    for (sUnion u : from) {
+      if (u.m_nStart >= limit && u.m_nEnd >= limit) continue;
+      u.m_nStart = std::min(u.m_nStart, limit - 1);
+      u.m_nEnd = std::min(u.m_nEnd, limit - 1);
+      to.push_back(u);
+    }
+    return to;
+  };
   // Block pairing: a block of several rows and columns arrives as one horizontal union
   // per row and one vertical union per column; the first pair that meets at the
   // block's top-left corner stands for it, and the unions of its other rows and
   // columns are dropped.
-  std::vector<sUnion> hor(table.m_aHorUnion.begin(), table.m_aHorUnion.end());
-  std::vector<sUnion> ver(table.m_aVerUnion.begin(), table.m_aVerUnion.end());
+  std::vector<sUnion> hor = clipped(tableIn.m_aHorUnion, nCol);
+  std::vector<sUnion> ver = clipped(tableIn.m_aVerUnion, nRow);
   std::vector<CCellRange> blocks;
   {
     std::vector<bool> verGone(ver.size(), false);
@@ -214,7 +228,7 @@ void CGridModel::UpdateViewFromData(const CCellRange& rangeIn, const CTableParam
     }
     hor.swap(horLeft);
   }
-  const CCellRange tableArea(R, C, R + table.m_nRow - 1, C + table.m_nCol - 1);
+  const CCellRange tableArea(R, C, R + nRow - 1, C + nCol - 1);
   auto mergeInside = [&](const CCellRange& r) {
     const CCellRange clipped = r.Intersect(tableArea).Intersect(GetCellRange());
     if (clipped.IsValid() && clipped.Count() > 1) MergeCells(clipped);
@@ -223,11 +237,14 @@ void CGridModel::UpdateViewFromData(const CCellRange& rangeIn, const CTableParam
   for (const sUnion& v : ver) mergeInside(CCellRange(R + v.m_nStart, C + v.m_nPlace, R + v.m_nEnd, C + v.m_nPlace));
   for (const CCellRange& b : blocks) mergeInside(b);
 
-  for (int i = 0; i < table.m_nRow && i < table.GetSize(); ++i) {
-    const RowCell& row = table[i];
-    for (int j = 0; j < table.m_nCol && j < row.GetSize(); ++j) {
+  sCellText filler;
+  filler.m_dTextHeight = 2.5;
+  for (int i = 0; i < nRow; ++i) {
+    const RowCell* row = i < tableIn.GetSize() ? &tableIn[i] : nullptr;
+    for (int j = 0; j < nCol; ++j) {
       if (!IsValid(R + i, C + j)) continue;
-      UpdateViewFromData(CCellID(R + i, C + j), row[j], bFormat);
+      const sCellText& t = row && j < row->GetSize() ? (*row)[j] : filler;
+      UpdateViewFromData(CCellID(R + i, C + j), t, bFormat);
     }
   }
 
@@ -357,15 +374,17 @@ void CGridModel::UpdateDataFromView(const CCellRange& range, CTableParam& table)
   }
 
   table.SetSize(0);
+  table.Reserve(table.m_nRow);
   for (int r = minRow; r <= maxRow; ++r) {
     RowCell row;
+    row.Reserve(table.m_nCol);
     for (int c = minCol; c <= maxCol; ++c) {
       if (!GetCell(r, c)) continue;
-      sCellText t;
-      UpdateDataFromView(CCellID(r, c), t);
-      row.Add(std::move(t));
+      // Filled in place: a cell carries its display settings and is costly to copy.
+      row.Vector().emplace_back();
+      UpdateDataFromView(CCellID(r, c), row.Vector().back());
     }
-    table.Add(std::move(row));
+    table.Vector().push_back(std::move(row));
   }
   m_bUpdating = wasUpdating;
 }
@@ -403,10 +422,13 @@ void CGridModel::UpdateDataFromView(const CCellID& cell, sCellText& t) const {
   // paper, black text); the default marker never is.
   const COLORREF back = g->GetBackClr();
   const COLORREF fore = g->GetTextClr();
-  t.m_sExtra2 = (back == CLR_DEFAULT || back == 0xFFFFFF) ? std::string() : CStringOpr::GetRGBString(back);
-  t.m_sExtra3 = fore == CLR_DEFAULT ? std::string() : CStringOpr::GetRGBString(fore);
-  if (t.m_sExtra2 == "0,0,0") t.m_sExtra2.clear();
-  if (t.m_sExtra3 == "0,0,0") t.m_sExtra3.clear();
+  auto colourText = [](COLORREF clr, COLORREF fresh) {
+    // Black is stored as no colour.
+    if (clr == CLR_DEFAULT || clr == fresh || (clr & 0xFFFFFF) == 0) return std::string();
+    return CStringOpr::GetRGBString(clr);
+  };
+  t.m_sExtra2 = colourText(back, 0xFFFFFF);
+  t.m_sExtra3 = colourText(fore, 0);
   t.m_nExtra = (g->GetState() & GVS_READONLY) ? 1 : 0;
   int h = 1, v = 1;
   gridpaint::TurnDlgAlignToCad(g->GetFormat(), h, v);

@@ -106,7 +106,7 @@ CCellRange RestoreRect(const CTablePartParam& s) {
 void CGridModel::Undo() {
   if (!m_bUndoEnabled || m_bDoingSuspended || !EnableUndo()) return;
   m_bDoingSuspended = true;
-  const CTablePartParam s = m_aUndo[m_nUndoIndex];
+  const CTablePartParam& s = m_aUndo[m_nUndoIndex];  // restoring records nothing, so it stays put
   CTablePartParam current;
   if (s.m_bWholeGrid) {
     UpdateDataFromView(CCellRange(GetHeaderRowOffset(), GetHeaderColOffset(), m_nRows - 1, m_nCols - 1), current);
@@ -139,8 +139,8 @@ void CGridModel::Redo() {
   if (!EnableRedo()) return;
   ++m_nUndoIndex;
   m_bDoingSuspended = true;
-  const CTablePartParam s = m_aRedo[m_aRedo.GetSize() - 1];
-  m_aRedo.RemoveAt(m_aRedo.GetSize() - 1);
+  const CTablePartParam s = std::move(m_aRedo.Vector().back());
+  m_aRedo.Vector().pop_back();
   if (s.m_bWholeGrid) {
     UpdateViewFromData(static_cast<const CTableParam&>(s));
   } else {
