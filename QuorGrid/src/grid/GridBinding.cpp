@@ -60,28 +60,30 @@ void CGridModel::BindSizes(const CTableParam& table, int nRow0, int nCol0) {
     const double d = table.m_aRowHeight[i];
     const int px = DrawingToPixels(d);
     SetRowHeight(row, px);
-    m_BoundRowSizes[row] = BoundSize{d, GetRowHeight(row, true)};
+    m_BoundRowSizes[row] = BoundSize{d, GetRowHeight(row, true), m_nRows};
   }
   for (int j = 0; j < static_cast<int>(table.m_aColWidth.size()); ++j) {
     const int col = nCol0 + j;
     if (col < 0 || col >= m_nCols) continue;
     const double d = table.m_aColWidth[j];
     SetColumnWidth(col, DrawingToPixels(d));
-    m_BoundColSizes[col] = BoundSize{d, GetColumnWidth(col, true)};
+    m_BoundColSizes[col] = BoundSize{d, GetColumnWidth(col, true), m_nCols};
   }
 }
 
 double CGridModel::ReadRowSize(int nRow) const {
   const int px = GetRowHeight(nRow, true);
   auto it = m_BoundRowSizes.find(nRow);
-  if (it != m_BoundRowSizes.end() && it->second.nPixels == px) return it->second.dValue;
+  if (it != m_BoundRowSizes.end() && it->second.nPixels == px && it->second.nCount == m_nRows)
+    return it->second.dValue;
   return px / (m_dScale * 5.0);
 }
 
 double CGridModel::ReadColSize(int nCol) const {
   const int px = GetColumnWidth(nCol, true);
   auto it = m_BoundColSizes.find(nCol);
-  if (it != m_BoundColSizes.end() && it->second.nPixels == px) return it->second.dValue;
+  if (it != m_BoundColSizes.end() && it->second.nPixels == px && it->second.nCount == m_nCols)
+    return it->second.dValue;
   return px / (m_dScale * 5.0);
 }
 

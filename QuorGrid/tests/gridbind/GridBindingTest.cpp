@@ -100,6 +100,15 @@ TEST_F(GridBinding, SizeChangedInTheGridReadsBackFromPixels) {
   EXPECT_DOUBLE_EQ(back.m_aRowHeight[0], 8.0);
   EXPECT_DOUBLE_EQ(back.m_aRowHeight[1], 10.0);
 
+  // Once rows come in, a row at the old position is another row: its pixels count.
+  CTableParam fine = MakeTable(2, 1);
+  fine.m_aRowHeight[1] = 6.05;
+  g.UpdateViewFromData(fine);
+  g.InsertRow("", 0);
+  g.UpdateDataFromView(back);
+  EXPECT_DOUBLE_EQ(back.m_aRowHeight[1], 10.0);
+  EXPECT_DOUBLE_EQ(back.m_aRowHeight[2], 6.0);
+
   g.m_dScale = 2.0;
   g.UpdateViewFromData(t);
   EXPECT_EQ(g.GetRowHeight(1, true), 100);

@@ -545,9 +545,12 @@ class QUORGRID_EXPORT CGridModel {
   double ReadColSize(int nCol) const;
   // The sizes a bind gave, kept as the table's doubles: a size reads back as that
   // double while the pixels still are what it gave (the user did not change it).
+  // The count is the grid's row (column) count then: once rows come or go the
+  // positions no longer match.
   struct BoundSize {
     double dValue = 0.0;
     int nPixels = -1;
+    int nCount = -1;
   };
   std::unordered_map<int, BoundSize> m_BoundRowSizes;
   std::unordered_map<int, BoundSize> m_BoundColSizes;
