@@ -148,6 +148,8 @@ class QUORGRID_EXPORT CGridCellBase : public plat::CObject {
   virtual void SetStyle(uint32_t) {}
   virtual uint32_t GetStyle() const { return 0; }
   virtual void SetOptions(const std::vector<std::string>&) {}
+  // Empties out, then copies the options into it (a class without options gives none).
+  virtual void GetOptions(std::vector<std::string>& out) const { out.clear(); }
   virtual void SetCheck(int) {}
   virtual int GetCheck() const { return 0; }
   virtual void SetCheckMode(int) {}

@@ -18,7 +18,11 @@
 #include <QSize>
 
 #include "QuorGrid/CCellID.h"
+#include "QuorGrid/CTableParam.h"
+#include "QuorGrid/CTableTitle.h"
 #include "QuorGrid/QuorGridExport.h"
+#include "QuorGrid/TablePartParamArray.h"
+#include "QuorGrid/sCellText.h"
 #include "QuorGrid/grid/CCellRange.h"
 #include "QuorGrid/grid/CGridCell.h"
 #include "QuorGrid/grid/CGridCellBase.h"
@@ -453,22 +457,159 @@ class QUORGRID_EXPORT CGridModel {
   // ==== end formulas ====
 
   // ==== undo and redo ====
-  // One recorded step over a rectangle of cells (all -1: the whole grid); scopes nest.
-  // Nothing is recorded here; the undo code fills these in.
+  // Opens one recorded step over a rectangle of cells (all -1: the whole grid; a single
+  // cell that heads a merged block records the block). Scopes nest: only the outermost
+  // records. GridNoDoing closes the newest open scope.
   virtual void GridDoing(int nMinRow = -1, int nMinCol = -1, int nMaxRow = -1, int nMaxCol = -1);
   virtual void GridNoDoing();
+  // Snapshots: 1 when this call took one (recording on and not suspended), else 0.
+  int StartDoing();
+  int StartDoing(int nRow, int nCol);
+  int StartDoing(int nRow1, int nCol1, int nRow2, int nCol2);
+  int StartDoing(CGridCellBase* pCell);
+  // The range is used as given (corners in order).
+  int StartDoing(const CCellRange& range);
+  void EndDoing(int bStarted);
+  void Undo();
+  void Redo();
+  void ResetDo();
+  int EnableUndo() const;
+  int EnableRedo() const;
+  void SetUndoEnabled(bool bEnable) { m_bUndoEnabled = bEnable; }
+  bool IsUndoEnabled() const { return m_bUndoEnabled; }
+  // The suspended flag: set while a step records, while Undo/Redo restore, and by the
+  // GridNoDoing scope object.
+  void SetDoingSuspended(bool bSuspended) { m_bDoingSuspended = bSuspended; }
+  bool IsDoingSuspended() const { return m_bDoingSuspended; }
+  // The history drops its oldest steps once its snapshots together exceed this many
+  // bytes (estimated); the newest step is always kept.
+  void SetUndoMemoryLimit(size_t nBytes);
+  size_t GetUndoMemoryLimit() const { return m_nUndoMemoryLimit; }
+  size_t GetUndoMemoryUsed() const { return m_nUndoMemoryUsed; }
+  const TablePartParamArray& GetUndoHistory() const { return m_aUndo; }
+  const TablePartParamArray& GetRedoList() const { return m_aRedo; }
+  int GetUndoIndex() const { return m_nUndoIndex; }
+
+ protected:
+  static size_t EstimateSnapshotBytes(const CTablePartParam& part);
+  void TrimUndoHistory();
+  bool m_bUndoEnabled = false;
+  bool m_bDoingSuspended = false;
+  TablePartParamArray m_aUndo;
+  TablePartParamArray m_aRedo;
+  std::vector<size_t> m_aUndoBytes;  // estimate per history entry
+  int m_nUndoIndex = -1;
+  size_t m_nUndoMemoryLimit = size_t(512) << 20;
+  size_t m_nUndoMemoryUsed = 0;
+  std::vector<int> m_aDoingStack;  // start results of the open GridDoing calls
+
+ public:
   // ==== end undo and redo ====
 
   // ==== binding ====
+  // A table is shown in the grid and read back from it. The table passed in is never
+  // changed: the binding works on its own copy (cut to the grid, brought to its
+  // declared size, its merges paired). Texts go through the TurnText table on the way
+  // in (drawing form to dialog form) and back while m_bDrawText is on; the conversion
+  // replaces every occurrence, also of a literal that happens to match a pair.
+  void UpdateViewFromData(const CTableParam& table);
+  void UpdateViewFromData(const CCellID& origin, const CTableParam& table);
+  void UpdateViewFromData(const CCellRange& range, const CTableParam& table, int bFormat);
+  void UpdateViewFromSelectData(const CTableParam& table, int bFormat);
+  void UpdateViewFromData(const CCellID& cell, const sCellText& text, int bFormat);
+  // The grid cell of a table cell bound at the header offsets, at an origin, in a range.
+  CCellID UpdateViewFromData(const CCellID& tableCell) const;
+  CCellID UpdateViewFromData(const CCellID& origin, const CCellID& tableCell) const;
+  CCellID UpdateViewFromData(const CCellRange& range, const CCellID& tableCell) const;
+
+  void UpdateDataFromView(CTableParam& table);
+  void UpdateDataFromView(const CCellID& origin, CTableParam& table);
+  void UpdateDataFromView(const CCellRange& range, CTableParam& table);
+  void UpdateDataFromSelectView(CTableParam& table);
+  void UpdateDataFromView(const CCellID& cell, sCellText& text) const;
+
+  // Fills the client area with empty cells (one fixed row and column).
+  void AutoFill();
+  // Header offsets: 1 with numbered headers or a column (row) label text, else 0.
+  int GetHeaderRowOffset() const;
+  int GetHeaderColOffset() const;
+  bool IsUpdating() const { return m_bUpdating; }
+  // Pixels of a size in drawing units: trunc(scale x 5 x value + 0.5).
+  int DrawingToPixels(double dValue) const;
+
+  CTableTitle m_TableTitle;
+
+ protected:
+  void BindSizes(const CTableParam& table, int nRow0, int nCol0);
+  double ReadRowSize(int nRow) const;
+  double ReadColSize(int nCol) const;
+  // The sizes a bind gave, kept as the table's doubles: a size reads back as that
+  // double while the pixels still are what it gave (the user did not change it).
+  // The count is the grid's row (column) count then: once rows come or go the
+  // positions no longer match.
+  struct BoundSize {
+    double dValue = 0.0;
+    int nPixels = -1;
+    int nCount = -1;
+  };
+  std::unordered_map<int, BoundSize> m_BoundRowSizes;
+  std::unordered_map<int, BoundSize> m_BoundColSizes;
+  bool m_bUpdating = false;
+
+ public:
   // ==== end binding ====
 
   // ==== titles, images and fonts ====
+  // Numbered headings: letters along row 0, numbers down column 0; turns the
+  // numbered-header mode and the text-height-font flag on.
+  void DrawTableTitle();
+  void DrawTableTitle(int nStart, int nFirst, bool bColumns, bool bLetters);
+  // Labels from m_TableTitle (the table is not read).
+  void DrawTableTitle(const CTableParam& table);
+  void ReflashImage(const CCellRange& range);
+  // nType: 0 shape and TrueType fonts, 1 big fonts, 4 shape fonts only.
+  bool SetItemShxFont(int nRow, int nCol, int nType, const std::string& strSel,
+                      const std::vector<std::string>& fonts);
+  bool AddShxFont(int nFontRow, int nFontCol, int nBigRow, int nBigCol);
+  bool SetBigShxState(int nFontRow, int nFontCol, int nBigRow, int nBigCol);
+  // Re-applies every registered pair whose cells exist (after an edit ends).
+  void ApplyShxFontStates();
+  const std::vector<CCellRange>& GetShxFontPairs() const { return m_aShxFontPairs; }
+  // The font kind and shape-font list SetItemShxFont gave a cell; null when none.
+  struct ShxFontList {
+    int nType = 0;
+    std::vector<std::string> fonts;
+  };
+  const ShxFontList* GetShxFontList(int nRow, int nCol) const;
+  static constexpr const char* kShxUnused = "<未使用>";
+  static constexpr const char* kShxUnavailable = "<不可用>";
+
+ protected:
+  std::vector<CCellRange> m_aShxFontPairs;
+  // Kept by position: the drop-down cell class holds no shape-font list of its own.
+  std::unordered_map<uint64_t, ShxFontList> m_ShxFontLists;
+
+ public:
   // ==== end titles, images and fonts ====
 
   // ==== printing ====
   // ==== end printing ====
 
   // ==== text files ====
+  // One line per row (fixed rows too), the texts of all columns joined by sep, UTF-8.
+  // A text holding the separator, a quote or a line break is written in double quotes
+  // (quotes doubled) and reads back whole. 1 written, 0 (with a message) otherwise.
+  int Save(const std::string& path, const std::string& sep);
+  // Reads the whole file first (UTF-8, UTF-16 with a byte-order mark or code page 936,
+  // lines of any length) and only then replaces the grid: the first line gives the
+  // column headings, each further line a row. 0 in virtual mode or when the file cannot
+  // be read, with the grid as it was.
+  int Load(const std::string& path, const std::string& sep);
+  // Column widths and row heights (pixels) under name + "_COL" / "_ROW" in section
+  // "TABLESIZE" of the library's settings file.
+  void SaveRowColumSize(const std::string& name, int bCol, int bRow);
+  void LoadRowColumSize(const std::string& name, int bCol, int bRow);
+  void ClearSaveRowColumSize(const std::string& name, int bCol, int bRow);
   // ==== end text files ====
 
  protected:

@@ -1,0 +1,192 @@
+// Undo and redo: every recorded step is a snapshot of the cells it is about to change,
+// read with the table binding and bound back on undo.
+#include <algorithm>
+
+#include "QuorGrid/grid/CGridModel.h"
+
+void CGridModel::GridDoing(int nMinRow, int nMinCol, int nMaxRow, int nMaxCol) {
+  int started = 0;
+  if (nMinRow < 0 && nMinCol < 0 && nMaxRow < 0 && nMaxCol < 0)
+    started = StartDoing();
+  else if (nMinRow == nMaxRow && nMinCol == nMaxCol)
+    started = StartDoing(nMinRow, nMinCol);
+  else
+    started = StartDoing(nMinRow, nMinCol, nMaxRow, nMaxCol);
+  m_aDoingStack.push_back(started);
+}
+
+void CGridModel::GridNoDoing() {
+  if (m_aDoingStack.empty()) return;
+  const int started = m_aDoingStack.back();
+  m_aDoingStack.pop_back();
+  EndDoing(started);
+}
+
+int CGridModel::StartDoing(int nRow, int nCol) {
+  const CGridCellBase* cell = GetCell(nRow, nCol);
+  if (!IsValid(nRow, nCol) || !cell) return 0;
+  const CCellRange block = cell->GetMergeRange();
+  if (cell->IsMerged() && block.IsValid()) return StartDoing(block);
+  return StartDoing(CCellRange(nRow, nCol, nRow, nCol));
+}
+
+int CGridModel::StartDoing(int nRow1, int nCol1, int nRow2, int nCol2) {
+  return StartDoing(CCellRange(std::min(nRow1, nRow2), std::min(nCol1, nCol2), std::max(nRow1, nRow2),
+                               std::max(nCol1, nCol2)));
+}
+
+int CGridModel::StartDoing(CGridCellBase* pCell) {
+  if (!pCell) return 0;
+  // The cell knows no position of its own here: find it.
+  for (int r = 0; r < m_nRows && r < static_cast<int>(m_RowData.size()); ++r) {
+    if (!m_RowData[r]) continue;
+    const GridRow& row = *m_RowData[r];
+    for (int c = 0; c < static_cast<int>(row.size()); ++c)
+      if (row[c] == pCell) return StartDoing(CCellRange(r, c, r, c));
+  }
+  return 0;
+}
+
+int CGridModel::StartDoing(const CCellRange& range) {
+  if (!m_bUndoEnabled || m_bDoingSuspended) return 0;
+  m_bDoingSuspended = true;
+  CTablePartParam snap;
+  UpdateDataFromView(range, snap);
+  snap.m_nOriginRow = range.GetMinRow();
+  snap.m_nOriginCol = range.GetMinCol();
+  snap.m_nGridRows = m_nRows;
+  snap.m_nGridCols = m_nCols;
+  m_aRedo.RemoveAll();
+  const int keep = m_nUndoIndex + 1;
+  while (m_aUndo.GetSize() > keep) {
+    m_nUndoMemoryUsed -= m_aUndoBytes.back();
+    m_aUndoBytes.pop_back();
+    m_aUndo.RemoveAt(m_aUndo.GetSize() - 1);
+  }
+  const size_t bytes = EstimateSnapshotBytes(snap);
+  m_aUndo.Vector().push_back(std::move(snap));
+  m_aUndoBytes.push_back(bytes);
+  m_nUndoMemoryUsed += bytes;
+  m_nUndoIndex = m_aUndo.GetSize() - 1;
+  TrimUndoHistory();
+  return 1;
+}
+
+int CGridModel::StartDoing() {
+  if (!m_bUndoEnabled || m_bDoingSuspended) return 0;
+  const int r0 = GetHeaderRowOffset(), c0 = GetHeaderColOffset();
+  const int started = StartDoing(CCellRange(r0, c0, m_nRows - 1, m_nCols - 1));
+  if (started) {
+    CTablePartParam& snap = m_aUndo[m_nUndoIndex];
+    snap.m_nOriginRow = 0;
+    snap.m_nOriginCol = 0;
+    snap.m_bWholeGrid = 1;
+  }
+  return started;
+}
+
+void CGridModel::EndDoing(int bStarted) {
+  if (m_bUndoEnabled && bStarted) m_bDoingSuspended = false;
+}
+
+int CGridModel::EnableUndo() const {
+  return m_nUndoIndex >= 0 && m_aUndo.GetSize() > 0 && m_nUndoIndex < m_aUndo.GetSize() ? 1 : 0;
+}
+
+int CGridModel::EnableRedo() const { return m_aRedo.GetSize() > 0 ? 1 : 0; }
+
+namespace {
+
+CCellRange RestoreRect(const CTablePartParam& s) {
+  return CCellRange(s.m_nOriginRow, s.m_nOriginCol, s.m_nOriginRow + s.m_nRow - 1, s.m_nOriginCol + s.m_nCol - 1);
+}
+
+}  // namespace
+
+void CGridModel::Undo() {
+  if (!m_bUndoEnabled || m_bDoingSuspended || !EnableUndo()) return;
+  m_bDoingSuspended = true;
+  const CTablePartParam& s = m_aUndo[m_nUndoIndex];  // restoring records nothing, so it stays put
+  CTablePartParam current;
+  if (s.m_bWholeGrid) {
+    UpdateDataFromView(CCellRange(GetHeaderRowOffset(), GetHeaderColOffset(), m_nRows - 1, m_nCols - 1), current);
+    current.m_nOriginRow = 0;
+    current.m_nOriginCol = 0;
+    current.m_bWholeGrid = 1;
+    current.m_nGridRows = m_nRows;
+    current.m_nGridCols = m_nCols;
+    m_aRedo.Vector().push_back(std::move(current));
+    UpdateViewFromData(static_cast<const CTableParam&>(s));
+  } else {
+    const CCellRange rect = RestoreRect(s);
+    UpdateDataFromView(rect, current);
+    current.m_nOriginRow = s.m_nOriginRow;
+    current.m_nOriginCol = s.m_nOriginCol;
+    current.m_nGridRows = m_nRows;
+    current.m_nGridCols = m_nCols;
+    m_aRedo.Vector().push_back(std::move(current));
+    const int rowsBefore = m_nRows, colsBefore = m_nCols;
+    UpdateViewFromData(rect, static_cast<const CTableParam&>(s), 1);
+    if (s.m_nGridRows != rowsBefore) SetRowCount(s.m_nGridRows);
+    if (s.m_nGridCols != colsBefore) SetColumnCount(s.m_nGridCols);
+  }
+  --m_nUndoIndex;
+  m_bDoingSuspended = false;
+  SendMessageToParent(-1, -1, LVN_ENDLABELEDITW);
+}
+
+void CGridModel::Redo() {
+  if (!EnableRedo()) return;
+  ++m_nUndoIndex;
+  m_bDoingSuspended = true;
+  const CTablePartParam s = std::move(m_aRedo.Vector().back());
+  m_aRedo.Vector().pop_back();
+  if (s.m_bWholeGrid) {
+    UpdateViewFromData(static_cast<const CTableParam&>(s));
+  } else {
+    UpdateViewFromData(RestoreRect(s), static_cast<const CTableParam&>(s), 1);
+    if (m_nRows != s.m_nGridRows) SetRowCount(s.m_nGridRows);
+    if (m_nCols != s.m_nGridCols) SetColumnCount(s.m_nGridCols);
+  }
+  m_bDoingSuspended = false;
+  SendMessageToParent(-1, -1, LVN_ENDLABELEDITW);
+}
+
+void CGridModel::ResetDo() {
+  m_nUndoIndex = -1;
+  m_aUndo.RemoveAll();
+  m_aRedo.RemoveAll();
+  m_aUndoBytes.clear();
+  m_nUndoMemoryUsed = 0;
+  m_bDoingSuspended = false;
+  m_bModified = false;
+}
+
+void CGridModel::SetUndoMemoryLimit(size_t nBytes) {
+  m_nUndoMemoryLimit = nBytes;
+  TrimUndoHistory();
+}
+
+size_t CGridModel::EstimateSnapshotBytes(const CTablePartParam& part) {
+  size_t bytes = sizeof(CTablePartParam);
+  for (const RowCell& row : part) {
+    bytes += sizeof(RowCell);
+    for (const sCellText& cell : row) {
+      bytes += sizeof(sCellText) + cell.m_sText.capacity() + cell.m_Param.m_sFormula.capacity();
+      for (const std::string& o : cell.m_aOption) bytes += sizeof(std::string) + o.capacity();
+    }
+  }
+  bytes += static_cast<size_t>(part.m_aHorUnion.GetSize() + part.m_aVerUnion.GetSize()) * sizeof(sUnion);
+  return bytes;
+}
+
+void CGridModel::TrimUndoHistory() {
+  // Oldest steps go first; the step just recorded always stays, so the latest change
+  // can be undone however large it is.
+  while (m_nUndoMemoryUsed > m_nUndoMemoryLimit && m_aUndo.GetSize() > 1 && m_nUndoIndex > 0) {
+    m_nUndoMemoryUsed -= m_aUndoBytes.front();
+    m_aUndoBytes.erase(m_aUndoBytes.begin());
+    m_aUndo.RemoveAt(0);
+    --m_nUndoIndex;
+  }
+}
