@@ -72,6 +72,14 @@ class GridInput : public ::testing::Test {
       n += (img.pixel(x, rect.top() + 3) & 0xFFFFFF) == hl;
     return n > rect.width() / 2;
   }
+  // What a window system delivers for a double click: press, release, press, double
+  // click, release.
+  void DoubleClick(QPoint p) {
+    QTest::mouseClick(Vp(), Qt::LeftButton, {}, p);
+    QTest::mousePress(Vp(), Qt::LeftButton, {}, p);
+    QTest::mouseDClick(Vp(), Qt::LeftButton, {}, p);
+    QTest::mouseRelease(Vp(), Qt::LeftButton, {}, p);
+  }
   CInPlaceEdit* Editor() const { return dynamic_cast<CInPlaceEdit*>(grid->GetInPlaceEditor()); }
 
   std::unique_ptr<Owner> owner;
@@ -169,11 +177,12 @@ TEST_F(GridInput, DraggingAColumnBorderResizesIt) {
   EXPECT_EQ(grid->GetMouseMode(), CGridModel::MOUSE_SIZING_COL);
   QTest::mouseMove(Vp(), border + QPoint(25, 0));
   QTest::mouseRelease(Vp(), Qt::LeftButton, {}, border + QPoint(25, 0));
-  EXPECT_EQ(grid->GetColumnWidth(2), 60 + 25);
+  // The border follows the pointer: the next column starts where it was released.
+  EXPECT_EQ(grid->GetColumnWidth(2), 60 + 24);
   EXPECT_EQ(grid->GetColumnWidth(3), 60);
   QRect moved;
   ASSERT_TRUE(grid->GetCellRect(0, 3, &moved));
-  EXPECT_EQ(moved.left(), head.right() + 25 + 1);
+  EXPECT_EQ(moved.left(), border.x() + 25);
   // The same for a row, by its heading's lower border.
   QRect rowHead;
   ASSERT_TRUE(grid->GetCellRect(2, 0, &rowHead));
@@ -182,11 +191,22 @@ TEST_F(GridInput, DraggingAColumnBorderResizesIt) {
   QTest::mousePress(Vp(), Qt::LeftButton, {}, rowBorder);
   QTest::mouseMove(Vp(), rowBorder + QPoint(0, 10));
   QTest::mouseRelease(Vp(), Qt::LeftButton, {}, rowBorder + QPoint(0, 10));
-  EXPECT_EQ(grid->GetRowHeight(2), 32);
+  EXPECT_EQ(grid->GetRowHeight(2), 22 + 9);
+  QRect below;
+  ASSERT_TRUE(grid->GetCellRect(3, 0, &below));
+  EXPECT_EQ(below.top(), rowBorder.y() + 10);
+  // Dragged to nothing the column hides (column hide is on), and the pixels show the
+  // next heading where it was.
+  QRect head3;
+  ASSERT_TRUE(grid->GetCellRect(0, 3, &head3));
+  QTest::mouseMove(Vp(), QPoint(head3.right(), head3.center().y()));
+  QTest::mousePress(Vp(), Qt::LeftButton, {}, QPoint(head3.right(), head3.center().y()));
+  QTest::mouseRelease(Vp(), Qt::LeftButton, {}, QPoint(head3.left() - 5, head3.center().y()));
+  EXPECT_EQ(grid->GetColumnWidth(3), 0);
 }
 
 TEST_F(GridInput, DoubleClickOpensAnEditorAndEnterCommits) {
-  QTest::mouseDClick(Vp(), Qt::LeftButton, {}, Centre(3, 2));
+  DoubleClick(Centre(3, 2));
   quortest::Settle(10);
   CInPlaceEdit* edit = Editor();
   ASSERT_NE(edit, nullptr);
@@ -269,7 +289,7 @@ TEST_F(GridInput, TypingOpensTheEditorAndTabMovesToTheNextCell) {
 
 TEST_F(GridInput, ReadOnlyCellsOpenNoEditor) {
   grid->SetItemState(2, 3, grid->GetItemState(2, 3) | GVS_READONLY);
-  QTest::mouseDClick(Vp(), Qt::LeftButton, {}, Centre(2, 3));
+  DoubleClick(Centre(2, 3));
   QTest::keyClick(grid, Qt::Key_A);
   EXPECT_EQ(Editor(), nullptr);
   EXPECT_EQ(grid->GetItemText(2, 3), "r2c3");
@@ -277,7 +297,7 @@ TEST_F(GridInput, ReadOnlyCellsOpenNoEditor) {
 
 TEST_F(GridInput, LongTextWidensTheEditorUpToTheRightEdge) {
   grid->SetItemText(2, 6, std::string(80, 'W'));
-  QTest::mouseDClick(Vp(), Qt::LeftButton, {}, Centre(2, 6));
+  DoubleClick(Centre(2, 6));
   quortest::Settle(10);
   ASSERT_NE(Editor(), nullptr);
   QRect cell;

@@ -420,6 +420,16 @@ void CGridCtrl::OnLButtonUp(QPoint point) {
 void CGridCtrl::OnLButtonDblClk(QPoint point) {
   HideTitleTip();
   Refresh();
+  // Qt delivers the second press before the double click: undo what that press
+  // started, so the double click sees the state the first click left.
+  m_AutoScroll.stop();
+  HideTrackingLine();
+  if (m_nMouseMode == MOUSE_SIZING_COL)
+    m_nMouseMode = MOUSE_OVER_COL_DIVIDE;
+  else if (m_nMouseMode == MOUSE_SIZING_ROW)
+    m_nMouseMode = MOUSE_OVER_ROW_DIVIDE;
+  else if (m_nMouseMode != MOUSE_PREPARE_DRAG && m_nMouseMode != MOUSE_DRAGGING)
+    m_nMouseMode = MOUSE_NOTHING;
   const CCellID cell = GetCellFromPt(point, true);
   if (!IsValid(cell)) return;
   const int capture = m_nResizeCaptureRange;
