@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "QuorGrid/ui/CGridCtrl.h"
+#include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorGrid/ui/CInPlaceEdit.h"
 #include "QuorGrid/ui/CTitleTip.h"
 #include "QuorWidgetTest.h"
@@ -305,6 +306,35 @@ TEST_F(GridInput, LongTextWidensTheEditorUpToTheRightEdge) {
   EXPECT_GT(Editor()->width(), cell.width());
   EXPECT_LE(Editor()->geometry().right(), Vp()->rect().right());
   QTest::keyClick(Editor(), Qt::Key_Escape);
+}
+
+std::vector<std::string> g_buttonRuns;
+void OwnerButtonFunction() { g_buttonRuns.push_back(STDGlobeInfo()->GetParameter(0)); }
+void ForbiddenFunction() { g_buttonRuns.push_back("FORBIDDEN"); }
+// Stands in for the button cells: a cell whose data is 7 "clicked" the command in its
+// text.
+bool ReadButton(const CGridCellBase* cell, std::string* command) {
+  if (cell->GetData() != 7) return false;
+  *command = cell->GetText();
+  return true;
+}
+
+TEST_F(GridInput, AButtonClickRunsOnlyTheOwnersFunction) {
+  STDGlobeInfo()->AddFunction("GRIDUI_OWNER_BUTTON", &OwnerButtonFunction);
+  STDGlobeInfo()->AddFunction("GRIDUI_FORBIDDEN", &ForbiddenFunction);
+  CGridModel::SetButtonCommandReader(&ReadButton);
+  g_buttonRuns.clear();
+  grid->SetItemText(3, 3, "GRIDUI_FORBIDDEN");
+  grid->SetItemData(3, 3, 7);
+  // No button function set: the command from the cell's data runs nothing.
+  QTest::mouseClick(Vp(), Qt::LeftButton, {}, Centre(3, 3));
+  EXPECT_TRUE(g_buttonRuns.empty());
+  grid->m_strBtnFunction = "GRIDUI_OWNER_BUTTON";
+  QTest::mouseClick(Vp(), Qt::LeftButton, {}, Centre(4, 3));
+  QTest::mouseClick(Vp(), Qt::LeftButton, {}, Centre(3, 3));
+  CGridModel::SetButtonCommandReader(nullptr);
+  ASSERT_EQ(g_buttonRuns.size(), 1u);
+  EXPECT_EQ(g_buttonRuns[0], "GRIDUI_FORBIDDEN");  // handed to the owner to check
 }
 
 TEST(TitleTip, ThreeNumbersShowAsCoordinatesOthersPadded) {

@@ -404,9 +404,15 @@ void CGridCtrl::OnLButtonUp(QPoint point) {
       if (GetCell(m_LeftClickDownCell) && wasDown) {
         SendMessageToParent(focus.row, focus.col, NM_CLICK);
         if (CGridCellBase* c = GetCell(focus)) {
-          c->OnClick(pt);
-          if (GetCellType(focus.row, focus.col) != GRIDCELL_CHECK)
-            SendMessageToParent(focus.row, focus.col, LVN_ITEMCHANGED);
+          std::string command;
+          const ButtonCommandReader reader = GetButtonCommandReader();
+          if (reader && reader(c, &command)) {
+            RunButtonCommand(command);
+          } else {
+            c->OnClick(pt);
+            if (GetCellType(focus.row, focus.col) != GRIDCELL_CHECK)
+              SendMessageToParent(focus.row, focus.col, LVN_ITEMCHANGED);
+          }
         }
       }
       break;
