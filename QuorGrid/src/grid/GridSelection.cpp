@@ -127,6 +127,11 @@ void CGridModel::SetSelectedRange(int nMinRow, int nMinCol, int nMaxRow, int nMa
 }
 
 void CGridModel::ResetSelectedRange() {
+  ClearSelection();
+  SetFocusCell(-1, -1);
+}
+
+void CGridModel::ClearSelection() {
   m_PrevSelectedCellMap.clear();
   // Deselects also while selection is switched off: structure changes rely on it.
   std::vector<CCellID> old;
@@ -139,7 +144,6 @@ void CGridModel::ResetSelectedRange() {
     }
   }
   m_SelectedCellMap.clear();
-  SetFocusCell(-1, -1);
 }
 
 void CGridModel::SelectAllCells() {

@@ -442,6 +442,8 @@ class QUORGRID_EXPORT CGridModel {
   };
   // Deselects every cell and clears the focus.
   virtual void ResetSelectedRange();
+  // Deselects every cell; the focus stays (rows and columns inserted or deleted move it).
+  void ClearSelection();
   // The bounding range of the selected cells; (row count, column count, -1, -1) for
   // none, which is no valid range.
   virtual CCellRange GetSelectedCellRange() const;
