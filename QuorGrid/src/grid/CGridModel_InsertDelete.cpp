@@ -38,7 +38,7 @@ int CGridModel::InsertRow(const std::string& strHeading, int nRow) {
   }
 
   m_idTopLeftCell.col = -1;
-  ResetSelectedRange();
+  ClearSelection();
   ClearVirtualCells();
   if (m_nCols == 0) SetColumnCount(1);
 
@@ -84,7 +84,7 @@ int CGridModel::InsertColumn(const std::string& strHeading, uint32_t nFormat, in
   }
 
   m_idTopLeftCell.col = -1;
-  ResetSelectedRange();
+  ClearSelection();
   ClearVirtualCells();
   if (m_nRows == 0) SetRowCount(1);
 
@@ -128,7 +128,7 @@ void ShrinkForDelete(int at, int& lo, int& hi) {
 
 bool CGridModel::DeleteRow(int nRow) {
   if (nRow < 0 || nRow >= m_nRows) return false;
-  ResetSelectedRange();
+  ClearSelection();
   DoingScope scope(this);
   if (!m_bVirtualMode && !m_RowData[nRow]) return false;
 
@@ -164,7 +164,7 @@ bool CGridModel::DeleteRow(int nRow) {
 
 bool CGridModel::DeleteColumn(int nColumn) {
   if (nColumn < 0 || nColumn >= m_nCols) return false;
-  ResetSelectedRange();
+  ClearSelection();
   DoingScope scope(this);
   if (!m_bVirtualMode)
     for (int r = 0; r < m_nRows; ++r)
