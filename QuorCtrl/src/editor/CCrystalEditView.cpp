@@ -372,7 +372,7 @@ void CCrystalEditView::UpdateAction(int nID, QAction* pAction) {
 
 // ---- Replace -----------------------------------------------------------------------
 
-bool CCrystalEditView::ReplaceSelection(const char* pszNewText, bool bMergeWithPrevious) {
+bool CCrystalEditView::ReplaceSelection(const char* pszNewText, bool bMergeWithPrevious, bool bOneGroup) {
   if (!IsSelection() || !m_pTextBuffer) return false;
   QPoint selStart, selEnd;
   GetSelection(selStart, selEnd);
@@ -380,7 +380,7 @@ bool CCrystalEditView::ReplaceSelection(const char* pszNewText, bool bMergeWithP
   MoveCursorTo(selStart);
   m_pTextBuffer->DeleteText(this, selStart.y(), selStart.x(), selEnd.y(), selEnd.x(), CCrystalTextBuffer::ACTION_REPLACE);
   m_pTextBuffer->FlushUndoGroup(this);
-  m_pTextBuffer->BeginUndoGroup(bMergeWithPrevious);
+  m_pTextBuffer->BeginUndoGroup(bMergeWithPrevious || bOneGroup);
   int el = selStart.y(), ec = selStart.x();
   if (pszNewText && *pszNewText)
     m_pTextBuffer->InsertText(this, selStart.y(), selStart.x(), pszNewText, el, ec, CCrystalTextBuffer::ACTION_REPLACE);
@@ -424,6 +424,11 @@ void CCrystalEditView::OnEditReplace() {
   RunReplaceDialog(dlg);
   m_bShowInactiveSel = false;
   if (m_bSelectionKept) {
+    // The dialog moved the block with every replacement on its lines; that also holds
+    // when a replacement ends exactly at the block's end, where a point alone cannot
+    // tell whether the new text belongs inside.
+    m_ptKeptSelStart = dlg.m_ptScopeStart;
+    m_ptKeptSelEnd = dlg.m_ptScopeEnd;
     SetSelection(m_ptKeptSelStart, m_ptKeptSelEnd);
     m_bSelectionKept = false;
   }

@@ -106,7 +106,11 @@ void CCrystalTextView::SetHelpFolder(const std::string& sFolder) {
 
 void CCrystalTextView::LoadKeyWords() {
   if (m_bKeyWordsLoaded) return;
+  // Files a caller loaded itself stay in front of the help folder's.
+  std::vector<CScriptKeyWord> own;
+  if (m_pKeyWords) own.swap(*m_pKeyWords);
   SetHelpFolder(STDGlobeInfo()->GetScriptHelpPath());
+  m_pKeyWords->insert(m_pKeyWords->begin(), own.begin(), own.end());
 }
 
 const std::vector<CScriptKeyWord>& CCrystalTextView::GetKeyWords() {

@@ -114,11 +114,11 @@ void CEditReplaceDlg::OnFindNextButton() {
   m_bMatchShown = HighlightNextMatch();
 }
 
-void CEditReplaceDlg::ReplaceShown(bool bMergeWithPrevious) {
+void CEditReplaceDlg::ReplaceShown(bool bMergeWithPrevious, bool bOneGroup) {
   const int findLen = static_cast<int>(m_sFindWhat.size());
   const int replLen = static_cast<int>(m_sReplaceWith.size());
   const QPoint at = m_ptMatch;
-  m_pView->ReplaceSelection(m_sReplaceWith.c_str(), bMergeWithPrevious);
+  m_pView->ReplaceSelection(m_sReplaceWith.c_str(), bMergeWithPrevious, bOneGroup);
   if (m_bSelectionScopeAllowed) {
     // The block keeps covering the same text after the line changed length.
     for (QPoint* p : {&m_ptScopeStart, &m_ptScopeEnd})
@@ -135,7 +135,7 @@ void CEditReplaceDlg::OnReplaceButton() {
     m_bMatchShown = HighlightNextMatch();
     return;
   }
-  ReplaceShown(false);
+  ReplaceShown(false, false);
 }
 
 void CEditReplaceDlg::OnReplaceAllButton() {
@@ -145,7 +145,7 @@ void CEditReplaceDlg::OnReplaceAllButton() {
     m_bMatchShown = HighlightNextMatch();
   }
   // One press is one undo group, so a mistaken Replace All is undone in one step.
-  for (int i = 0; i < kMaxReplaceAll && m_bMatchShown; ++i) ReplaceShown(i > 0);
+  for (int i = 0; i < kMaxReplaceAll && m_bMatchShown; ++i) ReplaceShown(i > 0, true);
 }
 
 void CEditReplaceDlg::OnCancel() {

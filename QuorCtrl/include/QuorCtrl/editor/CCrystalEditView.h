@@ -30,9 +30,10 @@ class QUORCTRL_EXPORT CCrystalEditView : public CCrystalTextView {
   void SetOverwriteMode(bool b) { m_bOverwriteMode = b; }
 
   // Replaces the selection (false without one) and selects the new text. Its deletion
-  // and insertion are undo groups of their own, unless bMergeWithPrevious joins both
-  // to the group before (Replace All makes one group of all its replacements).
-  bool ReplaceSelection(const char* pszNewText, bool bMergeWithPrevious = false);
+  // and insertion are undo groups of their own; bOneGroup makes them one, and
+  // bMergeWithPrevious joins that to the group before (Replace All makes one group of
+  // all its replacements).
+  bool ReplaceSelection(const char* pszNewText, bool bMergeWithPrevious = false, bool bOneGroup = false);
   // Inserts dropped text at a client point; false when nothing was inserted.
   bool DoDropText(const QMimeData* data, const QPoint& ptClient);
   void DoDragScroll(const QPoint& point);

@@ -65,5 +65,5 @@ class QUORCTRL_EXPORT CEditReplaceDlg : public QDialog {
  private:
   bool HighlightNextMatch();
   // Replaces the highlighted occurrence and finds the next one.
-  void ReplaceShown(bool bMergeWithPrevious);
+  void ReplaceShown(bool bMergeWithPrevious, bool bOneGroup);
 };
