@@ -15,6 +15,7 @@
 #include <string_view>
 
 #include "EditorText.h"
+#include "QuorCtrl/editor/CScriptKeyWord.h"
 #include "platform/Encoding.h"
 #include "platform/NumText.h"
 
@@ -50,6 +51,7 @@ CCrystalTextView::CCrystalTextView(QWidget* parent) : QAbstractScrollArea(parent
 CCrystalTextView::~CCrystalTextView() {
   DetachFromBuffer();
   delete m_pMarginIcons;
+  delete m_pKeyWords;
 }
 
 // ---- Buffer access -----------------------------------------------------------------
@@ -126,6 +128,8 @@ void CCrystalTextView::ResetView() {
   m_bShowInactiveSel = false;
   m_bHasBookmark = false;
   m_bRepeatFound = false;
+  m_bPrintHeader = false;
+  m_bPrintFooter = true;
   UpdateCaret();
 }
 
@@ -680,6 +684,3 @@ std::string CCrystalTextView::OnUpdateIndicatorCRLF(bool& bEnabled) const {
   }
 }
 
-void CCrystalTextView::ShowToolTip() {}
-
-void CCrystalTextView::HideToolTip() {}

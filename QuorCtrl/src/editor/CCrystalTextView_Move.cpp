@@ -738,7 +738,7 @@ bool CCrystalTextView::OnCommand(int nID) {
     case ID_EDIT_TEXT_END: MoveCtrlEnd(false); return true;
     case ID_EDIT_EXT_TEXT_END: MoveCtrlEnd(true); return true;
     case ID_EDIT_SELECT_ALL: SelectAll(); return true;
-    default: return false;
+    default: return OnViewCommand(nID);
   }
 }
 
@@ -853,6 +853,11 @@ void CCrystalTextView::mousePressEvent(QMouseEvent* e) {
 
 void CCrystalTextView::mouseMoveEvent(QMouseEvent* e) {
   const QPoint point = e->position().toPoint();
+  if (m_bPreparingDrag && (e->buttons() & Qt::LeftButton)) {
+    m_bPreparingDrag = false;
+    StartTextDrag();
+    return;
+  }
   if (!m_bMouseSelecting) {
     // A drag of the selection belongs to the drag source; until it starts, the pointer
     // shape follows what lies under it.

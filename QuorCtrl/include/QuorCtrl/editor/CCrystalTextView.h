@@ -23,6 +23,11 @@
 class QPainter;
 class QTimer;
 class QPixmap;
+class QMimeData;
+class QPrinter;
+class CPPToolTip;
+class CScriptKeyWord;
+class CFindTextDlg;
 
 class QUORCTRL_EXPORT CCrystalTextView : public QAbstractScrollArea {
  public:
@@ -243,9 +248,86 @@ class QUORCTRL_EXPORT CCrystalTextView : public QAbstractScrollArea {
   // The command a key press stands for in the key table, 0 for none.
   static int CommandForKey(int key, Qt::KeyboardModifiers mods);
 
-  // Help tips for the word at the caret; a later layer draws them.
+  // Help tips for the word at the caret, drawn by the HTML drawer.
   virtual void ShowToolTip();
   virtual void HideToolTip();
+
+  // ---- Clipboard, drag source, bookmarks, find and printing ----------------------
+  enum FindFlags : uint32_t { FIND_MATCH_CASE = 0x0001, FIND_WHOLE_WORD = 0x0002, FIND_DIRECTION_UP = 0x0010 };
+
+  void Copy();
+  void OnEditCopy() { Copy(); }
+  bool OnUpdateEditCopy();
+  // The clipboard holds UTF-8 text; false when it cannot be written or read.
+  virtual bool PutToClipboard(const std::string& sText);
+  virtual bool GetFromClipboard(std::string& sText);
+  virtual bool TextInClipboard();
+  // The selection's bytes for a drag (owned by the caller); null without a selection.
+  virtual QMimeData* PrepareDragData();
+  virtual Qt::DropActions GetDropEffect();
+  virtual void OnDropSource(Qt::DropAction effect);
+
+  void OnToggleBookmark(int nCmdID);  // 37200..37209
+  void OnGoBookmark(int nCmdID);      // 37210..37219
+  void OnClearBookmarks();
+  void OnToggleBookmark();
+  void OnNextBookmark();
+  void OnPrevBookmark();
+  void OnClearAllBookmarks();
+  bool OnUpdateNextBookmark() const { return m_bHasBookmark; }
+  bool OnUpdatePrevBookmark() const { return m_bHasBookmark; }
+  bool OnUpdateClearAllBookmarks() const { return m_bHasBookmark; }
+
+  void OnEditFind();
+  void OnEditRepeat();
+  void OnEditFindPrevious();
+  bool OnUpdateEditRepeat() const { return m_bHaveLastFind; }
+  bool OnUpdateEditFindPrevious() const { return m_bHaveLastFind; }
+  bool HaveLastFind() const { return m_bHaveLastFind; }
+  bool RepeatFound() const { return m_bRepeatFound; }
+  uint32_t GetLastFindFlags() const { return m_dwLastFindFlags; }
+  const std::string& GetLastFindText() const { return m_sLastFindText; }
+  // Searches the whole text. Downward the first occurrence at or after the start;
+  // upward the last one that begins before it. Wrapping continues once from the other
+  // end of the text.
+  bool FindTextW(const char* pszText, const QPoint& ptStartPos, uint32_t dwFlags, bool bWrapSearch,
+                 QPoint* pptFoundPos);
+  // The same inside a block; downward hits lie wholly inside the block.
+  bool FindTextInBlock(const char* pszText, const QPoint& ptStartPos, const QPoint& ptBlockBegin,
+                       const QPoint& ptBlockEnd, uint32_t dwFlags, bool bWrapSearch, QPoint* pptFoundPos);
+  bool HighlightText(const QPoint& ptStartPos, int nLength);
+
+  // Printing: page margins come from the profile ("CrystalEdit\PageSetup").
+  void OnFilePageSetup();
+  void OnFilePrint();
+  // Runs a whole print job on the printer (a PDF printer in tests); false when the
+  // printer cannot be painted on.
+  bool PrintDocument(QPrinter* printer);
+  void OnBeginPrinting(QPainter* pdc, QPrinter* printer);
+  void OnPrint(QPainter* pdc, QPrinter* printer, int nPage);
+  void OnEndPrinting();
+  void RecalcPageLayouts(QPainter* pdc, QPrinter* printer);
+  int PrintLineHeight(QPainter* pdc, int nLine);
+  virtual void PrintHeader(QPainter* pdc, int nPageNum);
+  virtual void PrintFooter(QPainter* pdc, int nPageNum);
+  virtual void GetPrintHeaderText(int nPageNum, std::string& sText);
+  virtual void GetPrintFooterText(int nPageNum, std::string& sText);
+  int GetPrintPages() const { return m_nPrintPages; }
+  const std::vector<int>& GetPageFirstLines() const { return m_pnPageFirstLine; }
+  QRect GetPrintArea() const { return m_rcPrintArea; }
+  QRect GetPrintPage() const { return m_rcPage; }
+  void SetPrintHeader(bool b) { m_bPrintHeader = b; }
+  void SetPrintFooter(bool b) { m_bPrintFooter = b; }
+
+  // ---- Keyword help tips ---------------------------------------------------------
+  // Reads one help file and appends its entries; false when it cannot be read.
+  bool LoadKeyFile(const std::string& sFile);
+  // Replaces the keyword list with the "*.html" files under a folder (and its
+  // sub-folders); the script-help folder is used when none is set before the first tip.
+  void SetHelpFolder(const std::string& sFolder);
+  const std::string& GetHelpFolder() const { return m_sHelpFolder; }
+  const std::vector<CScriptKeyWord>& GetKeyWords();
+  CPPToolTip* GetToolTip() const { return m_pToolTip; }
 
  protected:
   // ---- Qt events -----------------------------------------------------------------
@@ -320,12 +402,30 @@ class QUORCTRL_EXPORT CCrystalTextView : public QAbstractScrollArea {
   bool m_bSettingScrollBars = false;  // our own scroll-bar changes are not user scrolls
 
   // ---- Clipboard, drag source, bookmarks, find and printing ----------------------
-  // (members of those commands are added here)
   bool m_bHaveLastFind = false;
   uint32_t m_dwLastFindFlags = 0;
   std::string m_sLastFindText;
   bool m_bRepeatFound = false;
+  int m_nPrintPages = 0;
+  std::vector<int> m_pnPageFirstLine;
+  QFont m_pPrintFont;
+  int m_nPrintLineHeight = 0;
+  bool m_bPrintHeader = false;
+  bool m_bPrintFooter = true;
+  QRect m_rcPage;
+  QRect m_rcPrintArea;
+  // Commands of these layers; false for ids they do not take.
+  bool OnViewCommand(int nID);
+  // Runs the find dialog modally; tests drive it without a modal loop.
+  virtual int RunFindDialog(CFindTextDlg& dlg);
+  // Starts a drag of the selection (a press inside it followed by a move).
+  void StartTextDrag();
+  void RecalcBookmarkFlag();
 
   // ---- Keyword help tips ---------------------------------------------------------
-  // (members of the help tips are added here)
+  std::vector<CScriptKeyWord>* m_pKeyWords = nullptr;
+  std::string m_sHelpFolder;
+  CPPToolTip* m_pToolTip = nullptr;
+  bool m_bKeyWordsLoaded = false;
+  void LoadKeyWords();
 };
