@@ -194,9 +194,7 @@ void CUrlRichEditCtrl::ParseAndFormatText(int bForceFormat) {
   if (!format && !(text.empty() && hadLinks)) return;
   // Keeps the view where it was while the links are drawn anew.
   const int v = verticalScrollBar()->value(), h = horizontalScrollBar()->value();
-  const bool blocked = document()->blockSignals(false);
   m_pLinks->rehighlight();
-  document()->blockSignals(blocked);
   verticalScrollBar()->setValue(v);
   horizontalScrollBar()->setValue(h);
   viewport()->update();
@@ -209,8 +207,16 @@ std::string CUrlRichEditCtrl::GetUrl(int nURL, int bAsFile) const {
     const std::string lower = plat::AsciiLower(url);
     const std::size_t at = lower.find("file://");
     if (at != std::string::npos && url.find('#') == std::string::npos) {
-      url = url.substr(at + 7);
-      for (std::size_t p; (p = url.find("%20")) != std::string::npos;) url.replace(p, 3, " ");
+      std::string path;
+      for (std::size_t i = at + 7; i < url.size(); ++i) {
+        if (url.compare(i, 3, "%20") == 0) {
+          path += ' ';
+          i += 2;
+        } else {
+          path += url[i];
+        }
+      }
+      url = path;
     }
   }
   return url;
@@ -287,14 +293,10 @@ void CUrlRichEditCtrl::PathReplaceSel(const std::string& lpszPath, int bFile) {
     insert = CreateFileLink(lpszPath);
   QTextCursor c = textCursor();
   const int s = c.selectionStart(), e = c.selectionEnd();
-  const int len = document()->characterCount() - 1;
-  const int ws = s > 0 ? s - 1 : s;
-  const int we = e < len - 1 ? e + 1 : e;
-  const QString around = document()->toPlainText().mid(ws, we - ws);
-  if (!around.isEmpty()) {
-    if (!around.front().isSpace()) insert = " " + insert;
-    if (!around.back().isSpace()) insert += " ";
-  }
+  const QString all = document()->toPlainText();
+  // Blanks keep the inserted text apart from the words on either side.
+  if (s > 0 && !all.at(s - 1).isSpace() && !insert.empty() && insert.front() != ' ') insert = " " + insert;
+  if (e < all.size() && !all.at(e).isSpace() && !insert.empty() && insert.back() != ' ') insert += " ";
   const QString q = QString::fromStdString(insert);
   c.beginEditBlock();
   c.insertText(q);
