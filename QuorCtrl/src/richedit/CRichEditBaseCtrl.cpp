@@ -28,6 +28,12 @@ bool LooksLikeRtf(const std::string& s) {
   return s.size() > 5 && plat::EqualsNoCase(std::string_view(s).substr(0, 5), "{\\rtf");
 }
 
+// The header's case does not decide whether a text is RTF; the codec wants it lower.
+std::string RtfHeaderFixed(const std::string& s) {
+  if (s.compare(0, 5, "{\\rtf") == 0) return s;
+  return "{\\rtf" + s.substr(5);
+}
+
 // Calls f for the character format of every fragment that overlaps the selection (the
 // typing format when nothing is selected) until it returns false.
 template <class F>
@@ -125,7 +131,7 @@ void CRichEditBaseCtrl::ReplaceContent(const std::string& bytes) {
   if (LooksLikeRtf(bytes)) {
     qrtf::RtfDocument d;
     std::string why;
-    if (!qrtf::RtfReader::Read(bytes, d, &why)) plat::Ui().Diagnostic("RTF: " + why);
+    if (!qrtf::RtfReader::Read(RtfHeaderFixed(bytes), d, &why)) plat::Ui().Diagnostic("RTF: " + why);
     QTextCursor c(doc);
     c.beginEditBlock();
     quorrich::InsertDocument(c, d);
@@ -142,7 +148,7 @@ void CRichEditBaseCtrl::ReplaceContent(const std::string& bytes) {
 bool CRichEditBaseCtrl::SetRTF(const std::string& s) {
   if (LooksLikeRtf(s)) {
     qrtf::RtfDocument probe;
-    const bool ok = qrtf::RtfReader::Read(s, probe);
+    const bool ok = qrtf::RtfReader::Read(RtfHeaderFixed(s), probe);
     ReplaceContent(s);
     return ok;
   }
@@ -348,7 +354,7 @@ void SetAlign(QTextEdit* e, Qt::Alignment a) {
   c.mergeBlockFormat(f);
 }
 bool HasAlign(const QTextBlock& b, Qt::Alignment want) {
-  Qt::Alignment a = b.blockFormat().alignment() & Qt::AlignHorizontal_Mask;
+  Qt::Alignment a = b.blockFormat().alignment() & Qt::AlignHorizontal_Mask & ~Qt::AlignAbsolute;
   if (a == Qt::AlignLeading || a == Qt::AlignAbsolute) a = Qt::AlignLeft;
   if (a == Qt::AlignTrailing) a = Qt::AlignRight;
   if (a == 0) a = Qt::AlignLeft;

@@ -165,6 +165,9 @@ void CRichEditBaseCtrl::OnReplaceAll(const std::string& lpszFind, const std::str
   m_bCase = bCase;
   m_bWord = bWord;
   m_bNext = 1;
+  // A pass of its own: a sequence left by earlier searches would wrap over text already
+  // replaced.
+  m_bFirstSearch = 1;
   WaitCursor wait;
   if (!SameAsSelected(m_strFind, bCase, bWord) && !FindTextSimple()) {
     TextNotFound(m_strFind);

@@ -234,14 +234,14 @@ long CUrlRichEditCtrl::SendNotifyCustomUrl(const std::string& szUrl) const {
   return onCustomUrl ? onCustomUrl(CResizingDialog::GetDlgCtrlID(this), szUrl) : 0;
 }
 
-bool CUrlRichEditCtrl::OpenTarget(const std::string& in) const {
+int CUrlRichEditCtrl::OpenTarget(const std::string& in) const {
   std::string target = in;
   const std::string lower = plat::AsciiLower(target);
   if (lower.rfind("www.", 0) == 0) target = "http://" + target;
   std::string why;
   if (lower.rfind("file:", 0) == 0) {
     const QUrl u(QString::fromStdString(target));
-    if (!u.isLocalFile()) return false;
+    if (!u.isLocalFile()) return 0;
     target = u.toLocalFile().toStdString();
   } else {
     // A scheme other than file: web addresses go to the opener, which refuses what it
@@ -249,18 +249,18 @@ bool CUrlRichEditCtrl::OpenTarget(const std::string& in) const {
     const std::size_t colon = target.find(':');
     const bool scheme = colon != std::string::npos && colon > 1 &&
                         target.find_first_of("/\\") > colon;
-    if (scheme) return plat::OpenWithDesktop(target, false, &why);
+    if (scheme) return plat::OpenWithDesktop(target, false, &why) ? 1 : 0;
   }
   // A local document: it must exist, must not be a program or script, and is opened
   // only after the person saw and confirmed it.
   for (char& c : target)
     if (c == '\\') c = '/';
   const QFileInfo fi(QString::fromStdString(target));
-  if (target.empty() || !fi.exists() || IsRunnable(fi)) return false;
+  if (target.empty() || !fi.exists() || IsRunnable(fi)) return 0;
   if (plat::Ui().Question("打开以下目标？\n" + target, "", plat::MB_YESNO | plat::MB_ICONQUESTION,
                           plat::IDNO) != plat::IDYES)
-    return false;
-  return plat::OpenWithDesktop(fi.absoluteFilePath().toStdString(), false, &why);
+    return -1;
+  return plat::OpenWithDesktop(fi.absoluteFilePath().toStdString(), false, &why) ? 1 : 0;
 }
 
 int CUrlRichEditCtrl::GoToUrl(int nURL) const {
@@ -270,7 +270,8 @@ int CUrlRichEditCtrl::GoToUrl(int nURL) const {
     SendNotifyCustomUrl(u.sUrl);
     return 1;
   }
-  if (OpenTarget(GetUrl(nURL, 1))) return 1;
+  const int opened = OpenTarget(GetUrl(nURL, 1));
+  if (opened != 0) return opened > 0;  // a person who declined needs no error
   if (!m_sGotoErrorMsg.empty())
     plat::Ui().MessageBox(m_sGotoErrorMsg, "", plat::MB_OK | plat::MB_ICONWARNING);
   return 0;
@@ -280,7 +281,8 @@ int CUrlRichEditCtrl::GoToUrl(const std::string& sUrl) const {
   for (int i = GetUrlCount() - 1; i >= 0; --i)
     if (plat::EqualsNoCase(m_aUrls[static_cast<std::size_t>(i)].sUrl, sUrl)) return GoToUrl(i);
   if (!sUrl.empty() && QFileInfo::exists(QString::fromStdString(sUrl))) {
-    if (OpenTarget(sUrl)) return 1;
+    const int opened = OpenTarget(sUrl);
+    if (opened != 0) return opened > 0;
     if (!m_sGotoErrorMsg.empty())
       plat::Ui().MessageBox(m_sGotoErrorMsg, "", plat::MB_OK | plat::MB_ICONWARNING);
   }

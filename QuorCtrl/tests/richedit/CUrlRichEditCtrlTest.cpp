@@ -244,6 +244,9 @@ void DropFiles(QTextEdit& e, const std::vector<std::string>& files, int at, Qt::
   QTextCursor c(e.document());
   c.setPosition(at);
   const QPointF pt = e.cursorRect(c).center() - QPoint(1, 0);
+  // Qt hands moves and the drop to the widget that took the drag's entry.
+  QDragEnterEvent enter(pt.toPoint(), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton, keys);
+  QApplication::sendEvent(e.viewport(), &enter);
   QDragMoveEvent move(pt.toPoint(), Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton, keys);
   QApplication::sendEvent(e.viewport(), &move);
   QDropEvent drop(pt, Qt::CopyAction | Qt::MoveAction | Qt::LinkAction, &data, Qt::LeftButton, keys);
