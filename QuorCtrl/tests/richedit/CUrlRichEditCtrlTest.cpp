@@ -44,10 +44,15 @@ class UrlRichEdit : public richtest::RichTest {
     RichTest::TearDown();
   }
   // What the opener was given; waits a little, since it runs on its own.
+  // The recorder's file can exist before its line is written.
   std::string Opened(bool expectSomething = true) {
-    for (int i = 0; i < (expectSomething ? 200 : 20) && !fs::exists(log); ++i)
+    std::string got;
+    for (int i = 0; i < (expectSomething ? 1000 : 30); ++i) {
+      got = fs::exists(log) ? quortest::ReadFile(log) : std::string();
+      if (!got.empty() && got.back() == ']') break;
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    return fs::exists(log) ? quortest::ReadFile(log) : std::string();
+    }
+    return got;
   }
   // Ctrl+click in the middle of the n-th link.
   void CtrlClick(CUrlRichEditCtrl& e, int n) {
