@@ -34,7 +34,16 @@ class LinkHighlighter : public QSyntaxHighlighter {
   void highlightBlock(const QString& text) override {
     const int from = currentBlock().position();
     const int to = from + static_cast<int>(text.size());
-    for (int i = 0; i < m_owner->GetUrlCount(); ++i) {
+    // The links are sorted and apart: start at the first that ends after this block.
+    int lo = 0, hi = m_owner->GetUrlCount();
+    while (lo < hi) {
+      const int mid = (lo + hi) / 2;
+      if (m_owner->GetUrlItem(mid).cpMax <= from)
+        lo = mid + 1;
+      else
+        hi = mid;
+    }
+    for (int i = lo; i < m_owner->GetUrlCount() && m_owner->GetUrlItem(i).cpMin < to; ++i) {
       const auto& u = m_owner->GetUrlItem(i);
       const int s = std::max(u.cpMin, from), e = std::min(u.cpMax, to);
       if (s < e) setFormat(s - from, e - s, m_format);
@@ -46,7 +55,6 @@ class LinkHighlighter : public QSyntaxHighlighter {
   QTextCharFormat m_format;
 };
 
-const char16_t* const kDelims[] = {u" ", u"\n", u"\t", u", ", u". ", u"<", u"{", u"}"};
 const std::u16string kTrailing = u".,;:(){}[]<>&*~?\\\"'";
 
 std::u16string U16(const std::string& s) { return QString::fromStdString(s).toStdU16String(); }
@@ -110,12 +118,12 @@ void CUrlRichEditCtrl::OnChangeText() {
 int CUrlRichEditCtrl::IsDelim(const std::u16string& text, std::size_t pos, std::size_t* len) {
   if (len) *len = 1;
   if (pos >= text.size()) return 1;
-  for (const char16_t* d : kDelims) {
-    const std::u16string dl(d);
-    if (text.compare(pos, dl.size(), dl) == 0) {
-      if (len) *len = dl.size();
-      return 1;
-    }
+  const char16_t c = text[pos];
+  if (c == u' ' || c == u'\n' || c == u'\t' || c == u'<' || c == u'{' || c == u'}') return 1;
+  // ", " and ". " end a word only as the pair.
+  if ((c == u',' || c == u'.') && pos + 1 < text.size() && text[pos + 1] == u' ') {
+    if (len) *len = 2;
+    return 1;
   }
   return 0;
 }
