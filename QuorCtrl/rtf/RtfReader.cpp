@@ -467,6 +467,8 @@ class Parser {
       f.underline = on;
     } else if (w == "ulnone") {
       f.underline = false;
+    } else if (w == "strike") {
+      f.strike = on;
     } else if (w == "up") {
       f.offsetTwips = ClampTwips(hasParam ? p : 6);
     } else if (w == "dn") {

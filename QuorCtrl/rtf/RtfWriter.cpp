@@ -160,6 +160,7 @@ class Writer {
     if (f.bold) out += "\\b";
     if (f.italic) out += "\\i";
     if (f.underline) out += "\\ul";
+    if (f.strike) out += "\\strike";
     if (f.offsetTwips > 0) out += plat::CFormat("\\up%d", (f.offsetTwips + 5) / 10);
     if (f.offsetTwips < 0) out += plat::CFormat("\\dn%d", (-f.offsetTwips + 5) / 10);
     if (r.isPicture) {

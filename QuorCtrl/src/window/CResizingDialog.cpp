@@ -1,4 +1,5 @@
 #include "QuorCtrl/window/CResizingDialog.h"
+#include "QuorCtrl/richedit/CRichEditBaseCtrl.h"
 
 #include <QCloseEvent>
 #include <QIcon>
@@ -182,7 +183,7 @@ void CResizingDialog::closeEvent(QCloseEvent* e) {
 }
 
 CDlgProgress::CDlgProgress(unsigned nIDTemplate, QWidget* pParent)
-    : CResizingDialog(nIDTemplate, pParent), m_wndInfo(new QTextEdit(this)) {
+    : CResizingDialog(nIDTemplate, pParent), m_wndInfo(new CRichEditBaseCtrl(this)) {
   m_wndInfo->setReadOnly(true);
 }
 

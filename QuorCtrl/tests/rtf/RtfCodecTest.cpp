@@ -83,6 +83,7 @@ TEST(RtfCodec, RoundTripKeepsEveryProperty) {
   c.format.bold = true;
   RtfRun d = TextRun("sub");
   d.format.offsetTwips = -40;
+  d.format.strike = true;
   p.runs = {a, b, c, d};
   doc.AddParagraph();  // an empty paragraph stays
   RtfParagraph& j = doc.AddParagraph();

@@ -20,6 +20,7 @@ struct RtfCharFormat {
   bool bold = false;
   bool italic = false;
   bool underline = false;
+  bool strike = false;           // \strike
   int offsetTwips = 0;           // vertical offset, positive raises (\up), negative lowers
 
   bool operator==(const RtfCharFormat&) const = default;
