@@ -101,6 +101,7 @@ bool CGridCellCombo::Edit(int nRow, int nCol, const QRect& rect, const QPoint&, 
   CCellEditorFactory* factory = CCellEditorFactory::Get();
   CGridModel* grid = GetGrid();
   m_bEditing = true;
+  if (GetType() == 4 && m_strText.empty()) m_strText = "Tahoma";
   if (!factory || !grid) return true;
   CListEditorArgs args;
   args.nRow = nRow;
@@ -112,7 +113,6 @@ bool CGridCellCombo::Edit(int nRow, int nCol, const QRect& rect, const QPoint&, 
   args.nFirstChar = nChar;
   args.bLampColor = grid->m_nLampColor != 0;
   if (GetType() == 4) {
-    if (m_strText.empty()) m_strText = "Tahoma";
     args.dwStyle = m_dwStyle | 3;
     args.bFontList = true;
     args.nFontKind = m_nFontType;

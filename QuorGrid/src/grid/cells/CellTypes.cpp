@@ -70,8 +70,9 @@ int CGridModel::RunCellButton(int nRow, int nCol) {
   // Table data may carry any command text: it only ever reaches the owner's function,
   // which checks it against its own list.
   if (m_strBtnFunction.empty()) return -1;
-  return STDGlobeInfo()->RunFunction(m_strBtnFunction + ">" + cell->m_aryButtons[static_cast<size_t>(i)],
-                                     std::vector<std::string>{}, m_pBtnFunctionObject);
+  // The command is one parameter as it stands: a ">" inside it splits nothing.
+  return STDGlobeInfo()->RunFunction(m_strBtnFunction, std::vector<std::string>{cell->m_aryButtons[static_cast<size_t>(i)]},
+                                     m_pBtnFunctionObject);
 }
 
 std::vector<int> CGridModel::GetSelectRows() const {
