@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+
 #include <QImage>
 #include <QPainter>
 #include <QDateTime>
@@ -16,8 +18,20 @@
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
 #include "QuorStd/ColorIndexTable.h"
+#include "platform/NumText.h"
 
 namespace {
+
+// Fonts and painting need the application object.
+const bool appMade = [] {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  static int argc = 1;
+  static char name[] = "cells_tests";
+  static char* argv[] = {name, nullptr};
+  new QGuiApplication(argc, argv);
+  plat::KeepNumericC();
+  return true;
+}();
 
 class Owner : public CGridOwner {
  public:
@@ -251,7 +265,11 @@ TEST(LinkCell, ClickOpensTheWordUnderThePoint) {
 }
 
 int g_buttonRuns = 0;
-void ButtonFunction() { ++g_buttonRuns; }
+std::string g_buttonParam;
+void ButtonFunction() {
+  ++g_buttonRuns;
+  g_buttonParam = STDGlobeInfo()->GetParameter(0);
+}
 
 TEST(ButtonCell, LayoutAndClicks) {
   CGridModel grid(2, 2);
@@ -303,7 +321,7 @@ TEST(ButtonCell, LayoutAndClicks) {
   grid.m_strBtnFunction = "OWNER_BUTTON";
   EXPECT_EQ(grid.RunCellButton(1, 1), 1);
   EXPECT_EQ(g_buttonRuns, 1);
-  EXPECT_EQ(STDGlobeInfo()->GetParameter(0), "QC_OpenRunScript>/tmp/x");
+  EXPECT_EQ(g_buttonParam, "QC_OpenRunScript>/tmp/x");
   STDGlobeInfo()->DelFunction("QC_OpenRunScript");
   STDGlobeInfo()->DelFunction("OWNER_BUTTON");
 }
