@@ -73,7 +73,8 @@ std::string CGridCellCheckCombo::ListSeparator() {
   if (const char* env = std::getenv("QUORVID_LIST_SEPARATOR")) sep = std::string(env).substr(0, 20);
   while (!sep.empty() && sep.back() == ' ') sep.pop_back();
   if (sep.empty()) sep = ";";
-  return sep + " ";
+  sep.push_back(' ');
+  return sep;
 }
 
 std::string CGridCellCheckCombo::JoinChecked(const std::vector<std::string>& items, const std::vector<int>& checks) {
