@@ -69,12 +69,11 @@ void CGridCellCheckCombo::OnEndEdit() {
 
 std::string CGridCellCheckCombo::ListSeparator() {
   // The user's list separator: ";" where the decimal mark is ",", else ",".
-  std::string sep = QLocale::system().decimalPoint() == QStringLiteral(",") ? ";" : ",";
-  if (const char* env = std::getenv("QUORVID_LIST_SEPARATOR")) sep = std::string(env).substr(0, 20);
-  while (!sep.empty() && sep.back() == ' ') sep.pop_back();
-  if (sep.empty()) sep = ";";
-  sep.push_back(' ');
-  return sep;
+  QString sep = QLocale::system().decimalPoint() == QStringLiteral(",") ? QStringLiteral(";") : QStringLiteral(",");
+  if (const char* env = std::getenv("QUORVID_LIST_SEPARATOR")) sep = QString::fromUtf8(env).left(20);
+  while (sep.endsWith(QLatin1Char(' '))) sep.chop(1);
+  if (sep.isEmpty()) sep = QStringLiteral(";");
+  return (sep + QLatin1Char(' ')).toStdString();
 }
 
 std::string CGridCellCheckCombo::JoinChecked(const std::vector<std::string>& items, const std::vector<int>& checks) {
