@@ -94,9 +94,13 @@ TEST(GridCellType, CodesReplaceTheCellKeepingItsContents) {
 }
 
 TEST(GridCellType, UnregisteredCodeIsRefused) {
+  // The library registers every code when it loads; take one out for this test.
+  const plat::CRuntimeClass* registered = CGridModel::GetCellClass(GRIDCELL_DATETIME);
+  CGridModel::RegisterCellClass(GRIDCELL_DATETIME, nullptr);
   CGridModel g(1, 1);
   EXPECT_FALSE(g.SetCellType(0, 0, GRIDCELL_DATETIME));
   EXPECT_EQ(g.GetCellType(0, 0), GRIDCELL_TEXT);
+  CGridModel::RegisterCellClass(GRIDCELL_DATETIME, registered);
 }
 
 TEST(GridCellType, QueriesOpenNoUndoScope) {

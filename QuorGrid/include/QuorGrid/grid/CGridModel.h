@@ -737,6 +737,22 @@ class QUORGRID_EXPORT CGridModel {
  public:
   // ==== end binding ====
 
+  // ==== cell types ====
+  // An in-place editor of a typed cell ended with text: the owner may reject it with a
+  // negative end-edit answer, which puts the old text back. The cell's editing flag is
+  // cleared either way. False when the text was refused.
+  virtual bool EndCellEdit(int nRow, int nCol, const std::string& strText, uint32_t nLastKey);
+  // Runs the command of the button cell's last clicked control. Cell data never names
+  // a function: the command goes only to the owner's button function (with ">" and the
+  // command), and nothing runs when the owner set none. -1 when refused.
+  int RunCellButton(int nRow, int nCol);
+  // The rows (columns) that hold selected cells, ascending.
+  std::vector<int> GetSelectRows() const;
+  std::vector<int> GetSelectCols() const;
+  // The last key that ended a cell editor (Tab, Enter, Esc, arrows), for the keyboard code.
+  uint32_t m_nLastEditKey = 0;
+  // ==== end cell types ====
+
   // ==== titles, images and fonts ====
   // Numbered headings: letters along row 0, numbers down column 0; turns the
   // numbered-header mode and the text-height-font flag on.

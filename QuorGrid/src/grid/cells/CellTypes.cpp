@@ -1,0 +1,154 @@
+// The factory the window library installs, the class codes of the typed cells, and
+// the grid members the typed cells need.
+#include <algorithm>
+#include <set>
+
+#include <QPainter>
+#include <QPolygon>
+
+#include "QuorGrid/grid/CGridModel.h"
+#include "QuorGrid/grid/cells/CGridBtnCell.h"
+#include "QuorGrid/grid/cells/CGridCellCheck.h"
+#include "QuorGrid/grid/cells/CGridCellCombo.h"
+#include "QuorGrid/grid/cells/CGridCellRich.h"
+#include "QuorGrid/grid/cells/CellEditorFactory.h"
+#include "QuorStd/CSTDGlobeInfo.h"
+
+namespace {
+CCellEditorFactory*& FactorySlot() {
+  static CCellEditorFactory* factory = nullptr;
+  return factory;
+}
+
+// The codes the grid's SetCellType understands, registered when the library loads.
+struct RegisterCodes {
+  RegisterCodes() {
+    if (!CGridModel::GetCellClass(GRIDCELL_TEXT)) CGridModel::RegisterCellClass(GRIDCELL_TEXT, PLAT_RUNTIME_CLASS(CGridCell));
+    CGridModel::RegisterCellClass(GRIDCELL_COMBO, PLAT_RUNTIME_CLASS(CGridCellCombo));
+    CGridModel::RegisterCellClass(GRIDCELL_NUMERIC, PLAT_RUNTIME_CLASS(CGridCellNumeric));
+    CGridModel::RegisterCellClass(GRIDCELL_CHECK, PLAT_RUNTIME_CLASS(CGridCellCheck));
+    CGridModel::RegisterCellClass(GRIDCELL_BUTTON, PLAT_RUNTIME_CLASS(CGridBtnCell));
+    CGridModel::RegisterCellClass(GRIDCELL_BUTTONCOMBO, PLAT_RUNTIME_CLASS(CGridBtnCellCombo));
+    CGridModel::RegisterCellClass(GRIDCELL_DATETIME, PLAT_RUNTIME_CLASS(CGridCellDateTime));
+    CGridModel::RegisterCellClass(GRIDCELL_RICH, PLAT_RUNTIME_CLASS(CGridCellRich));
+  }
+};
+const RegisterCodes registerCodes;
+}  // namespace
+
+CCellEditorFactory::~CCellEditorFactory() = default;
+void CCellEditorFactory::Install(CCellEditorFactory* factory) { FactorySlot() = factory; }
+CCellEditorFactory* CCellEditorFactory::Get() { return FactorySlot(); }
+
+bool CGridModel::EndCellEdit(int nRow, int nCol, const std::string& strText, uint32_t nLastKey) {
+  m_nLastEditKey = nLastKey;
+  CGridCellBase* cell = GetCell(nRow, nCol);
+  if (!cell) return false;
+  DoingScope scope(this, nRow, nCol, nRow, nCol);
+  const std::string old = GetItemText(nRow, nCol, 1);
+  bool accepted = true;
+  if (strText != old) {
+    SetItemText(nRow, nCol, strText);
+    if (!ValidateEdit(nRow, nCol, strText) || SendMessageToParent(nRow, nCol, LVN_ENDLABELEDITW) < 0) {
+      SetItemText(nRow, nCol, old);
+      accepted = false;
+    } else {
+      SetModified(true, nRow, nCol);
+    }
+  }
+  cell->OnEndEdit();
+  RedrawCell(nRow, nCol);
+  Refresh();
+  return accepted;
+}
+
+int CGridModel::RunCellButton(int nRow, int nCol) {
+  auto* cell = dynamic_cast<CGridBtnCellBase*>(GetCell(nRow, nCol));
+  if (!cell) return -1;
+  const int i = cell->GetLastCtlClicked();
+  if (i < 0 || i >= static_cast<int>(cell->m_aryButtons.size())) return -1;
+  // Table data may carry any command text: it only ever reaches the owner's function,
+  // which checks it against its own list.
+  if (m_strBtnFunction.empty()) return -1;
+  // The command is one parameter as it stands: a ">" inside it splits nothing.
+  return STDGlobeInfo()->RunFunction(m_strBtnFunction, std::vector<std::string>{cell->m_aryButtons[static_cast<size_t>(i)]},
+                                     m_pBtnFunctionObject);
+}
+
+std::vector<int> CGridModel::GetSelectRows() const {
+  std::set<int> rows;
+  for (const auto& [key, id] : m_SelectedCellMap) rows.insert(id.row);
+  return {rows.begin(), rows.end()};
+}
+
+std::vector<int> CGridModel::GetSelectCols() const {
+  std::set<int> cols;
+  for (const auto& [key, id] : m_SelectedCellMap) cols.insert(id.col);
+  return {cols.begin(), cols.end()};
+}
+
+namespace {
+const QColor kFace(0xF0, 0xF0, 0xF0), kShadow(0xA0, 0xA0, 0xA0), kDark(0x69, 0x69, 0x69), kLight(255, 255, 255);
+
+void Raised(QPainter* p, const QRect& r, bool pushed) {
+  p->fillRect(r, kFace);
+  p->setPen(pushed ? kDark : kLight);
+  p->drawLine(r.topLeft(), r.topRight());
+  p->drawLine(r.topLeft(), r.bottomLeft());
+  p->setPen(pushed ? kLight : kDark);
+  p->drawLine(r.bottomLeft(), r.bottomRight());
+  p->drawLine(r.topRight(), r.bottomRight());
+}
+
+void Arrow(QPainter* p, const QRect& r, bool up, const QColor& c) {
+  const int w = std::max(3, std::min(r.width(), r.height()) / 3);
+  const QPoint m = r.center();
+  QPolygon poly;
+  if (up)
+    poly << QPoint(m.x() - w, m.y() + w / 2) << QPoint(m.x() + w, m.y() + w / 2) << QPoint(m.x(), m.y() - w / 2);
+  else
+    poly << QPoint(m.x() - w, m.y() - w / 2) << QPoint(m.x() + w, m.y() - w / 2) << QPoint(m.x(), m.y() + w / 2);
+  p->setPen(Qt::NoPen);
+  p->setBrush(c);
+  p->drawPolygon(poly);
+}
+}  // namespace
+
+void DrawFrameControl(QPainter* p, const QRect& r, uint32_t nType, uint32_t nState) {
+  if (!p || r.isEmpty()) return;
+  p->save();
+  const bool inactive = (nState & DFCS_INACTIVE) != 0;
+  const QColor ink = inactive ? kShadow : QColor(0, 0, 0);
+  if (nType == DFC_SCROLL) {
+    Raised(p, r, (nState & DFCS_PUSHED) != 0);
+    Arrow(p, r, (nState & 0xF) == DFCS_SCROLLUP, ink);
+  } else if (nType == DFC_BUTTON) {
+    const uint32_t kind = nState & 0x1F;
+    if (kind & DFCS_BUTTONPUSH) {
+      Raised(p, r, (nState & DFCS_PUSHED) != 0);
+    } else {
+      const int side = std::min(r.width(), r.height());
+      const QRect box(r.left() + (r.width() - side) / 2, r.top() + (r.height() - side) / 2, side, side);
+      p->setPen(kDark);
+      p->setBrush((nState & DFCS_PUSHED) ? kFace : kLight);
+      if (kind & DFCS_BUTTONRADIO) {
+        p->setRenderHint(QPainter::Antialiasing, true);
+        p->drawEllipse(box.adjusted(0, 0, -1, -1));
+        if (nState & DFCS_CHECKED) {
+          p->setBrush(ink);
+          p->drawEllipse(box.adjusted(side / 3, side / 3, -side / 3, -side / 3));
+        }
+      } else {
+        p->drawRect(box.adjusted(0, 0, -1, -1));
+        if (nState & DFCS_CHECKED) {
+          QPen pen(ink, std::max(2, side / 6));
+          p->setPen(pen);
+          const int x = box.left(), y = box.top();
+          p->drawLine(QPoint(x + side / 5, y + side / 2), QPoint(x + side * 2 / 5, y + side * 3 / 4));
+          p->drawLine(QPoint(x + side * 2 / 5, y + side * 3 / 4), QPoint(x + side * 4 / 5, y + side / 4));
+        }
+      }
+    }
+  }
+  p->restore();
+}
