@@ -171,7 +171,9 @@ bool CGridModel::PasteTextToGrid(CCellID cell, const ClipFormats& data, bool bSe
   if (itText == data.end()) return false;
   const std::string& text = itText->second;
   // A huge text is refused before it is cut up.
-  if (static_cast<long long>(text.size()) > kMaxPasteCells * 4) return false;
+  long long fieldCount = 1;
+  for (char ch : text) fieldCount += (ch == '\n' || ch == '\t') ? 1 : 0;
+  if (fieldCount > kMaxPasteCells) return false;
   const std::vector<std::vector<std::string>> lines = SplitClipText(text);
 
   // Measuring: target cells after hidden rows and columns, lines and widest line.
@@ -255,6 +257,7 @@ bool CGridModel::PasteTextToGrid(CCellID cell, const ClipFormats& data, bool bSe
         const std::string value = TrimWhite(fields[f]);
         if (IsCellEditable(row, col)) {
           const std::string old = GetItemText(row, col, 1);
+          const bool wasModified = GetModified(row, col);
           if (value != old) {
             SetItemText(row, col, value);
             if (ValidateEdit(row, col, value)) {
@@ -263,6 +266,7 @@ bool CGridModel::PasteTextToGrid(CCellID cell, const ClipFormats& data, bool bSe
             } else {
               // A refused text never stays: the cell keeps what it had.
               SetItemText(row, col, old);
+              SetModified(wasModified, row, col);
               RedrawCell(row, col);
               if (m_bVirtualMode) return false;
             }

@@ -8,7 +8,7 @@ namespace {
 
 struct DragSourceRecord {
   bool filled = false;
-  int gridId = 0;
+  const CGridModel* grid = nullptr;  // identity: two grids may share a control id
   std::string text;
   int type = 0;
   CellParam formula;
@@ -78,9 +78,8 @@ void CGridModel::OnBeginDrag() {
   for (const auto& [key, id] : m_SelectedCellMap) sources.push_back(id);
   m_LastPasteRange = CCellRange();
   const int effect = DoDragDrop(data, DROPEFFECT_COPY | DROPEFFECT_MOVE);
-  if (m_bCellSwapDrag) {
-    DragSource().filled = false;
-  } else if (effect == DROPEFFECT_MOVE) {
+  DragSource().filled = false;
+  if (!m_bCellSwapDrag && effect == DROPEFFECT_MOVE) {
     // The drop changed the selection: the source cells the drop did not write go.
     const CCellRange written = m_LastPasteRange;
     ResetSelectedRange();
@@ -99,10 +98,10 @@ int CGridModel::OnDragEnter(const ClipFormats& data, bool bCtrl, QPoint point) {
   if (!IsValid(m_LastDragOverCell) || (!IsCellEditable(m_LastDragOverCell) && !m_bCellSwapDrag))
     return DROPEFFECT_NONE;
   DragSourceRecord& rec = DragSource();
-  if (!rec.filled) {
+  if (m_bCellSwapDrag && !rec.filled) {
     m_idDragOrigin = m_LastDragOverCell;
     if (CGridCellBase* cell = GetCell(m_LastDragOverCell)) {
-      rec.gridId = GetDlgCtrlID();
+      rec.grid = this;
       rec.text = cell->GetText();
       rec.type = cell->GetType();
       rec.formula = cell->GetFormula();
@@ -171,7 +170,7 @@ bool CGridModel::OnDrop(const ClipFormats& data, int, QPoint) {
       cell->SetFormula(CellParam(rec.formula.m_sFormula), 1);
       cell->SetPreImage(rec.image);
       OnDragLeave();
-      if (rec.gridId == GetDlgCtrlID() && IsValid(m_idDragOrigin)) {
+      if (rec.grid == this && IsValid(m_idDragOrigin)) {
         if (CGridCellBase* origin = GetCell(m_idDragOrigin)) {
           origin->SetText(text);
           origin->SetType(type);

@@ -465,7 +465,7 @@ class QUORGRID_EXPORT CGridModel {
   virtual bool SetClipboardFormats(const ClipFormats& data);
   virtual bool GetClipboardFormats(ClipFormats& data) const;
   // Pastes larger than this many cells (text or growth) are refused unchanged.
-  static constexpr long long kMaxPasteCells = 20'000'000;
+  static constexpr long long kMaxPasteCells = 10'000'000;
 
   // Drag and drop. OnBeginDrag hands the selection to DoDragDrop (the window runs the
   // drag; headless nothing is dragged) and empties the cells after a move.
