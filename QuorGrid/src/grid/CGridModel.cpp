@@ -439,20 +439,6 @@ void CGridModel::SetGridFont(const LOGFONTW& lf) {
   Refresh();
 }
 
-void CGridModel::ResetSelectedRange() {
-  m_PrevSelectedCellMap.clear();
-  // Copy first: SetItemState edits the map.
-  std::vector<CCellID> selected;
-  selected.reserve(m_SelectedCellMap.size());
-  for (const auto& [key, id] : m_SelectedCellMap) selected.push_back(id);
-  for (const CCellID& id : selected) {
-    if (CGridCellBase* cell = m_bVirtualMode ? nullptr : GetCell(id)) {
-      cell->SetState(cell->GetState() & ~GVS_SELECTED);
-    }
-  }
-  m_SelectedCellMap.clear();
-}
-
 void CGridModel::SetVirtualMode(bool bVirtual) {
   DeleteAllItems();
   m_bVirtualMode = bVirtual;
@@ -473,9 +459,3 @@ void CGridModel::SetListMode(bool bEnableListMode) {
   Refresh();
 }
 
-CCellRange CGridModel::GetSelectedCellRange() const {
-  if (m_SelectedCellMap.empty()) return CCellRange();
-  CCellRange range(m_nRows, m_nCols, -1, -1);
-  for (const auto& [key, id] : m_SelectedCellMap) range.Add(CCellRange(id.row, id.col, id.row, id.col));
-  return range;
-}

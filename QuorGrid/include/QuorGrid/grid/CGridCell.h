@@ -44,6 +44,12 @@ class QUORGRID_EXPORT CGridCell : public CGridCellBase {
   }
   void Reset() override;
 
+  // Opens the in-place editor the cell's type asks for (none for pictures and font
+  // names, the colour dialog for colour indexes).
+  bool Edit(int nRow, int nCol, const QRect& rect, const QPoint& point, uint32_t nID, uint32_t nChar) override;
+  void EndEdit() override;
+  void OnEndEdit() override;
+
   // The text an in-place edit started from, restored when the owner rejects the edit.
   std::string m_strSavedText;
 

@@ -427,17 +427,188 @@ class QUORGRID_EXPORT CGridModel {
   // ==== end painting and cell drawing ====
 
   // ==== selection, mouse and keyboard ====
-  // Empties the selection (the selection code adds its notifications).
+  // Mouse modes: what the user is in the middle of (GetMouseMode).
+  enum {
+    MOUSE_NOTHING = 0,
+    MOUSE_SELECT_ALL = 1,
+    MOUSE_SELECT_COL = 2,
+    MOUSE_SELECT_ROW = 3,
+    MOUSE_SELECT_CELLS = 4,
+    MOUSE_OVER_ROW_DIVIDE = 6,
+    MOUSE_SIZING_ROW = 7,
+    MOUSE_OVER_COL_DIVIDE = 8,
+    MOUSE_SIZING_COL = 9,
+    MOUSE_PREPARE_EDIT = 10,
+    MOUSE_PREPARE_DRAG = 11,
+    MOUSE_DRAGGING = 12
+  };
+  // Deselects every cell and clears the focus.
   virtual void ResetSelectedRange();
-  // The bounding range of the selected cells; (-1, -1, -1, -1) for none.
+  // The bounding range of the selected cells; (row count, column count, -1, -1) for
+  // none, which is no valid range.
   virtual CCellRange GetSelectedCellRange() const;
+  // The one primitive that changes the selection. Negative bounds only deselect. There
+  // is no cap on the number of cells: a select-all of a large table selects all of it.
+  void SetSelectedRange(int nMinRow, int nMinCol, int nMaxRow, int nMaxCol, bool bForceRepaint = false,
+                        bool bSelectCells = true);
+  void SetSelectedRange(const CCellRange& range, bool bForceRepaint = false, bool bSelectCells = true) {
+    SetSelectedRange(range.GetMinRow(), range.GetMinCol(), range.GetMaxRow(), range.GetMaxCol(), bForceRepaint,
+                     bSelectCells);
+  }
+  void SelectAllCells();
+  // In map order.
+  void GetSelectCells(std::vector<CCellID>& cells) const;
+  // Each row once, ascending.
+  void GetSelectRows(std::vector<int>& rows) const;
+  // A column once per selected cell in it, ascending.
+  void GetSelectCols(std::vector<int>& cols) const;
+  // Selects whole rows, fixed columns included; the focus stays.
+  void SetSelectRows(const std::vector<int>& rows);
+  bool IsCellSelected(int nRow, int nCol) const;
+  bool IsCellSelected(const CCellID& cell) const { return IsCellSelected(cell.row, cell.col); }
+  int GetSelectedCount() const { return static_cast<int>(m_SelectedCellMap.size()); }
+
+  // Returns the previous focus; (-1, -1) clears it, another invalid cell changes nothing.
+  CCellID SetFocusCell(int nRow, int nCol);
+  CCellID SetFocusCell(const CCellID& cell) { return SetFocusCell(cell.row, cell.col); }
+  CCellID GetFocusCell() const { return m_idCurrentCell; }
+
+  // The point relative to the cell's origin; (0, 0) when the cell has none.
+  QPoint GetPointClicked(int nRow, int nCol, const QPoint& point) const;
+  // Hot zones of a client point: dividers of headings, the fill handle and the drag
+  // border of selected cells.
+  bool MouseOverRowResizeArea(const QPoint& point) const;
+  bool MouseOverColumnResizeArea(const QPoint& point) const;
+  bool MouseOverDragArea(const QPoint& point) const;
+  bool MouseOverCopyArea(const QPoint& point) const;
+
+  void ResetMouseState();
+  // For an owner inside an end-of-edit notification: the pending press turns into a
+  // drag attempt and the focus cell is deselected.
+  void AbortMouseSelect();
+  int GetMouseMode() const { return m_nMouseMode; }
+  int SetMouseMode(int nMode) {
+    const int old = m_nMouseMode;
+    m_nMouseMode = nMode;
+    return old;
+  }
+
+  void EnableSelection(bool bEnable = true);
+  bool IsSelectable() const { return m_bEnableSelection; }
+  void SetSingleRowSelection(bool b = true) { m_bSingleRowSelection = b; }
+  bool GetSingleRowSelection() const { return m_bSingleRowSelection && m_bListMode; }
+  void SetSingleColSelection(bool b = true) { m_bSingleColSelection = b; }
+  bool GetSingleColSelection() const { return m_bSingleColSelection; }
+  void SetFixedRowSelection(bool b = true) { m_bFixedRowSelection = b; }
+  bool GetFixedRowSelection() const { return m_bFixedRowSelection; }
+  void SetFixedColumnSelection(bool b = true) { m_bFixedColumnSelection = b; }
+  bool GetFixedColumnSelection() const { return m_bFixedColumnSelection; }
+  void SetHeaderSort(bool b = true) { m_bSortOnClick = b; }
+  bool GetHeaderSort() const { return m_bSortOnClick; }
+  void SetHandleTabKey(bool b = true) { m_bHandleTabKey = b; }
+  bool GetHandleTabKey() const { return m_bHandleTabKey; }
+  void EnableTitleTips(bool b = true) { m_bTitleTips = b; }
+  bool GetTitleTips() const { return m_bTitleTips; }
+  void EnableDragAndDrop(bool b = true) { m_bAllowDragAndDrop = b; }
+  bool GetDragAndDrop() const { return m_bAllowDragAndDrop; }
+
+  // Key codes the keyboard handling works with (the platform's virtual-key values).
+  static constexpr unsigned VK_LBUTTON = 0x01, VK_BACK = 0x08, VK_TAB = 0x09, VK_RETURN = 0x0D,
+                            VK_ESCAPE = 0x1B, VK_SPACE = 0x20, VK_PRIOR = 0x21, VK_NEXT = 0x22,
+                            VK_END = 0x23, VK_HOME = 0x24, VK_LEFT = 0x25, VK_UP = 0x26, VK_RIGHT = 0x27,
+                            VK_DOWN = 0x28, VK_INSERT = 0x2D, VK_DELETE = 0x2E, VK_F2 = 0x71;
+  // A navigation or command key with the modifier state; the window's key handler
+  // and the timer's scrolling come here. Returns false when the key is not one the
+  // grid handles (the window then does its default processing).
+  virtual bool OnKeyDown(unsigned nChar, bool bShift, bool bCtrl);
+  // A typed character opens the focus cell's editor with it.
+  void OnChar(unsigned nChar, bool bCtrl);
+
+  // Command handlers the keys and menus reach. Select-all is here; copy, cut, paste,
+  // the Delete key's emptying, drag start, header sort, undo and redo are done by the
+  // clipboard, sort and undo code, which replaces these bodies.
+  virtual void OnEditSelectAll();
+  virtual void OnEditCopy();
+  virtual void OnEditCut();
+  virtual void OnEditPaste();
+  virtual void OnEditUndo();
+  virtual void OnEditRedo();
+  virtual void CutSelectedText();
+  virtual void OnBeginDrag();
+  virtual void OnHeaderSort(int nCol, bool bAscending);
+
+  // A click on an embedded cell button: the command runs only through the owner's
+  // button function (m_strBtnFunction), with the command as its parameter. Without a
+  // button function nothing runs (false): commands come from table data, which must
+  // not reach arbitrary registered functions.
+  bool RunButtonCommand(const std::string& strCommand);
+
+  // Set by the owner: the bottom-right corner of a selected cell is a fill handle.
+  bool m_bFillHandle = true;
+  // 1: the title tip shows a cell's formula instead of its tip text.
+  int m_nFormulaTipMode = 0;
+
+ protected:
+  virtual void OnSelecting(const CCellID& cell);
+  void SelectCells(CCellID cell, bool bForceRedraw = true, bool bSelectCells = true);
+  void SelectRows(CCellID cell, bool bForceRedraw = true, bool bSelectCells = true);
+  void SelectColumns(CCellID cell, bool bForceRedraw = true, bool bSelectCells = true);
+  virtual void OnFixedRowClick(CCellID& cell);
+  virtual void OnFixedColumnClick(CCellID& cell);
+  // Redraws the fixed cells of a focus row or column (track focus cell).
+  void RedrawFocusHeadings(const CCellID& cell, bool bRowChanged, bool bColChanged);
+  // Scroll requests of the keyboard; the window also moves its bars.
+  virtual void KeyScroll(bool bVert, int nSBCode);
+
+  bool m_bLMouseButtonDown = false;
+  bool m_bRMouseButtonDown = false;
+  QPoint m_LeftClickDownPoint;
+  QPoint m_LastMousePoint;
+  int m_nResizeCaptureRange = 3;
+  int m_nTimerInterval = 25;
+
+ public:
   // ==== end selection, mouse and keyboard ====
 
   // ==== editing and tips ====
+  // Starts an edit of a cell: point is relative to the cell ((-1, -1) from the
+  // keyboard), nChar the key or VK_LBUTTON for a mouse start.
+  virtual void OnEditCell(int nRow, int nCol, QPoint point, unsigned nChar);
+  // Ends the edit of the focus cell.
+  virtual void EndEditing(bool bUnused = false);
+  // Takes the text an editor returned: stored in one undo step, validated, offered to
+  // the owner; a refusal by either puts the old text back.
+  virtual void OnEndEditCell(int nRow, int nCol, const std::string& str);
+  // An editor ended with the key that ended it: stores the text and, for Tab and the
+  // navigation keys, moves on and opens the next cell's editor.
+  void OnEndInPlaceEdit(int nRow, int nCol, const std::string& str, unsigned nLastKey, bool bShift = false);
   // Sets a cell's text through the edit checks, without an editor: only an editable
   // cell whose owner does not veto the start; a refused text is put back.
   bool ValidateAndModifyCellContents(int nRow, int nCol, const std::string& strText);
   virtual bool ValidateEdit(int nRow, int nCol, const std::string& str);
+
+  // Editors are widgets: the window makes them (headless: none). Style 0 left, 1
+  // centred, 2 right-aligned.
+  virtual QWidget* CreateInPlaceEdit(const QRect& rect, int nStyle, unsigned nID, int nRow, int nCol,
+                                     const std::string& strInit, unsigned nFirstChar, const LOGFONTW* pFont);
+  // Ends an editor the window made (its text is reported as when it loses the focus).
+  virtual void EndInPlaceEdit(QWidget* pEditor);
+  // The colour-index dialog for a colour cell: true with the chosen index.
+  virtual bool RunColorIndexDialog(int& nIndex, int nByLayer, bool bLamp);
+  // Title tip for the cell under the pointer (mouse move while idle) and message tips.
+  virtual void UpdateTitleTip(const CCellID& cell);
+  virtual void HideTitleTip() {}
+  virtual void ShowToolTipMessage(int nRow, int nCol, const std::string& str);
+  // The text the title tip shows for a cell: its tip text, or its formula in formula
+  // tip mode.
+  std::string GetTitleTipText(int nRow, int nCol) const;
+
+ protected:
+  // Stores an edited text: kept when the cell validates it and the owner accepts it,
+  // else the old text and the old modified marks come back. True when kept.
+  bool ApplyEditedText(int nRow, int nCol, const std::string& str);
+
+ public:
   // ==== end editing and tips ====
 
   // ==== clipboard and drag ====
