@@ -34,29 +34,29 @@ bool CGridModel::GetClipboardFormats(ClipFormats& data) const {
   return data.count(plat::kClipText) != 0;
 }
 
-bool CGridModel::OnEditCopy() {
+void CGridModel::OnEditCopy() {
   const ClipFormats data = CopyTextFromGrid();
-  return !data.empty() && SetClipboardFormats(data);
+  if (!data.empty()) SetClipboardFormats(data);
 }
 
-bool CGridModel::OnEditCut() {
-  if (!IsEditable()) return false;
+void CGridModel::OnEditCut() {
+  if (!IsEditable()) return;
   const ClipFormats data = CopyTextFromGrid();
-  if (data.empty() || !SetClipboardFormats(data)) return false;
+  if (data.empty() || !SetClipboardFormats(data)) return;
   CutSelectedText();
-  return true;
 }
 
-bool CGridModel::OnEditPaste() {
-  if (!IsEditable()) return false;
+void CGridModel::OnEditPaste() {
+  if (!IsEditable()) return;
   DoingScope scope(this);
   CCellID target = GetSelectedCellRange().GetTopLeft();
   if (!IsValid(target)) target = m_idCurrentCell;
   if (!IsValid(target)) target = GetTopleftNonFixedCell();
-  if (!IsValid(target)) return false;
+  if (!IsValid(target)) return;
+  // A cell being edited takes the text into its editor (the window does that).
+  if (PasteIntoEditor(target)) return;
   ClipFormats data;
-  if (!GetClipboardFormats(data)) return false;
-  return PasteTextToGrid(target, data, true);
+  if (GetClipboardFormats(data)) PasteTextToGrid(target, data, true);
 }
 
 bool CGridModel::CanEditPaste() const {

@@ -101,7 +101,7 @@ bool CGridModel::SortItems(PFNLVCOMPARE pfn, int nCol, bool bAscending, LPARAM d
   SetSortColumn(nCol);
   SetSortAscending(bAscending);
   ResetSelectedRange();
-  m_idCurrentCell = CCellID(-1, -1);
+  SetFocusCell(-1, -1);
   const bool sorted = SortItems(pfn, nCol, bAscending, data, m_nFixedRows, -1);
   Refresh();
   return sorted;
@@ -151,8 +151,4 @@ bool CGridModel::SortItems(PFNLVCOMPARE pfn, int nCol, bool bAscending, LPARAM d
   return true;
 }
 
-void CGridModel::SortOnHeaderClick(int nCol) {
-  if (!m_bSortOnClick || nCol < 0 || nCol >= m_nCols) return;
-  const bool ascending = nCol == m_nSortColumn ? !m_bAscending : true;
-  SortItems(nCol, ascending);
-}
+void CGridModel::OnHeaderSort(int nCol, bool bAscending) { SortItems(nCol, bAscending); }

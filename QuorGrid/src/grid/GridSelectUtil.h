@@ -6,12 +6,11 @@
 namespace gridselect {
 
 inline void SelectRange(CGridModel& grid, const CCellRange& range) {
-  grid.ResetSelectedRange();
-  if (!range.IsValid()) return;
-  for (int r = range.GetMinRow(); r <= range.GetMaxRow() && r < grid.GetRowCount(); ++r)
-    for (int c = range.GetMinCol(); c <= range.GetMaxCol() && c < grid.GetColumnCount(); ++c)
-      grid.SetItemState(r, c, grid.GetItemState(r, c) | GVS_SELECTED);
-  grid.Refresh();
+  if (!range.IsValid()) {
+    grid.ResetSelectedRange();
+    return;
+  }
+  grid.SetSelectedRange(range, true, true);
 }
 
 }  // namespace gridselect

@@ -83,11 +83,11 @@ TEST_F(ClipGrid, InternalCopyCarriesFormatsFormulasAndBlocks) {
   grid.GetCell(1, 2)->SetFormula(f, 1);
   grid.MergeCells(2, 1, 2, 2);
   Select(1, 1, 2, 2);
-  ASSERT_TRUE(grid.OnEditCopy());
+  grid.OnEditCopy();
 
   grid.ResetSelectedRange();
   grid.SetItemState(3, 2, grid.GetItemState(3, 2) | GVS_SELECTED);
-  ASSERT_TRUE(grid.OnEditPaste());
+  grid.OnEditPaste();
   EXPECT_EQ(grid.GetItemText(3, 2), "r1c1");
   EXPECT_EQ(grid.GetItemBkColour(3, 2), 0x0000FFu);
   EXPECT_EQ(grid.GetItemFormat(3, 3) & DT_RIGHT, DT_RIGHT);
@@ -105,7 +105,7 @@ TEST_F(ClipGrid, InternalCopyCarriesFormatsFormulasAndBlocks) {
 TEST_F(ClipGrid, TextFromAnotherProgramNeverReusesTheInternalCopy) {
   grid.SetItemBkColour(1, 1, 0x0000FF);
   Select(1, 1, 1, 2);
-  ASSERT_TRUE(grid.OnEditCopy());
+  grid.OnEditCopy();
   const std::string copied = grid.CopyTextFromGrid().at(plat::kClipText);
   // Struct of cases: what is on the clipboard when the paste runs.
   struct Case {
@@ -129,7 +129,7 @@ TEST_F(ClipGrid, TextFromAnotherProgramNeverReusesTheInternalCopy) {
   // Through the clipboard: another program replaced it with plain text.
   plat::Ui().SetClipboard({{plat::kClipText, copied}});
   Select(5, 1, 5, 1);
-  ASSERT_TRUE(grid.OnEditPaste());
+  grid.OnEditPaste();
   EXPECT_EQ(grid.GetItemText(5, 1), "r1c1");
   EXPECT_NE(grid.GetItemBkColour(5, 1), 0x0000FFu);
 }
@@ -138,7 +138,7 @@ TEST_F(ClipGrid, CutSkipsReadOnlyCellsAndEmptiesTheRestInRowOrder) {
   grid.SetItemState(1, 2, grid.GetItemState(1, 2) | GVS_READONLY);
   Select(1, 1, 2, 3);
   owner.notes.clear();
-  ASSERT_TRUE(grid.OnEditCut());
+  grid.OnEditCut();
   for (int r = 1; r <= 2; ++r)
     for (int c = 1; c <= 3; ++c) EXPECT_EQ(grid.GetItemText(r, c), (r == 1 && c == 2) ? "r1c2" : "") << r << c;
   std::vector<std::pair<int, int>> ended;

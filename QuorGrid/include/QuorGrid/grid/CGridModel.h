@@ -621,28 +621,24 @@ class QUORGRID_EXPORT CGridModel {
   // The selection as text; empty when nothing is selected. Unless m_bCellSwapDrag, the
   // selected cells are also kept whole in the process-wide internal table.
   ClipFormats CopyTextFromGrid();
-  // Empties the selected editable cells (Delete); read-only cells are skipped.
-  void CutSelectedText();
+  // CutSelectedText (declared with the keys) empties the selected editable cells in
+  // row and column order; read-only cells are skipped.
   // Pastes with the text's top-left at cell. The internal table (formats, formulas,
   // merged blocks) is used only when the data still carries the mark and the exact
   // text of the last internal copy and its shape fits.
   bool PasteTextToGrid(CCellID cell, const ClipFormats& data, bool bSelect);
-  bool OnEditCopy();
-  bool OnEditCut();
-  bool OnEditPaste();
   // Paste is possible: a valid editable focus cell and text on the clipboard.
   bool CanEditPaste() const;
   // The clipboard (headless: the platform's clipboard hook; the window: QClipboard).
   virtual bool SetClipboardFormats(const ClipFormats& data);
   virtual bool GetClipboardFormats(ClipFormats& data) const;
+  // The window pastes into the editor of a cell being edited; true when it did.
+  virtual bool PasteIntoEditor(const CCellID&) { return false; }
   // Pastes larger than this many cells (text or growth) are refused unchanged.
   static constexpr long long kMaxPasteCells = 10'000'000;
 
   // Drag and drop. OnBeginDrag hands the selection to DoDragDrop (the window runs the
   // drag; headless nothing is dragged) and empties the cells after a move.
-  void EnableDragAndDrop(bool b = true) { m_bAllowDragAndDrop = b; }
-  bool GetDragAndDrop() const { return m_bAllowDragAndDrop; }
-  void OnBeginDrag();
   virtual int DoDragDrop(const ClipFormats& data, int nAllowedEffects);
   int OnDragEnter(const ClipFormats& data, bool bCtrl, QPoint point);
   int OnDragOver(const ClipFormats& data, bool bCtrl, QPoint point);
@@ -707,8 +703,6 @@ class QUORGRID_EXPORT CGridModel {
   // Text by UTF-16 code units; the whole-number value of the text.
   static int pfnCellTextCompare(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
   static int pfnCellNumericCompare(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
-  // A press on a column heading with sort on click: the same column again reverses.
-  void SortOnHeaderClick(int nCol);
   // ==== end search and sort ====
 
   // ==== formulas ====
