@@ -3,6 +3,12 @@
 // callers reach every grid member on it. The model's view hooks land here.
 #include <QAbstractScrollArea>
 
+class QMimeData;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDragLeaveEvent;
+class QDropEvent;
+
 #include "QuorGrid/grid/CGridModel.h"
 #include "QuorGrid/ui/QuorGridUiExport.h"
 
@@ -42,4 +48,20 @@ class QUORGRIDUI_EXPORT CGridCtrl : public QAbstractScrollArea, public CGridMode
   bool m_bBarsConnected = false;
   int m_nWheelRest = 0;
   // ---- end painting ----
+
+  // ---- clipboard and drag ----
+ public:
+  // The system clipboard and drags carry the text and the grid's own mark.
+  bool SetClipboardFormats(const ClipFormats& data) override;
+  bool GetClipboardFormats(ClipFormats& data) const override;
+  int DoDragDrop(const ClipFormats& data, int nAllowedEffects) override;
+  static QMimeData* ToMimeData(const ClipFormats& data);
+  static ClipFormats FromMimeData(const QMimeData* pData);
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  // ---- end clipboard and drag ----
 };
