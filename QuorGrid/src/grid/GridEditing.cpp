@@ -124,8 +124,10 @@ bool CGridCell::Edit(int nRow, int nCol, const QRect& rect, const QPoint&, uint3
   const uint32_t format = GetFormat();
   const int style = (format & DT_RIGHT) ? 2 : (format & DT_CENTER) ? 1 : 0;
   const std::string start = type == 6 ? (HasFormula() ? GetFormula().m_sFormula : std::string()) : GetText();
+  // Without a window no editor opens, and the cell is not left marked as editing.
   m_bEditing = true;
   m_pEditWnd = grid->CreateInPlaceEdit(rect, style, nID, nRow, nCol, start, nChar, GetFont());
+  if (!m_pEditWnd) m_bEditing = false;
   m_strSavedText = GetText();
   return true;
 }

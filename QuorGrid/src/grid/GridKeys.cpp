@@ -176,6 +176,14 @@ void CGridModel::OnChar(unsigned nChar, bool bCtrl) {
   OnEditCell(m_idCurrentCell.row, m_idCurrentCell.col, QPoint(-1, -1), nChar);
 }
 
+namespace {
+CGridModel::ButtonCommandReader g_pButtonReader = nullptr;
+}  // namespace
+
+void CGridModel::SetButtonCommandReader(ButtonCommandReader pReader) { g_pButtonReader = pReader; }
+
+CGridModel::ButtonCommandReader CGridModel::GetButtonCommandReader() { return g_pButtonReader; }
+
 bool CGridModel::RunButtonCommand(const std::string& strCommand) {
   // A table carries its button commands; with no function of the owner to check them
   // they would name any registered function, so nothing runs.

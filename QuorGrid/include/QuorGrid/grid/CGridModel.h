@@ -542,6 +542,11 @@ class QUORGRID_EXPORT CGridModel {
   // button function nothing runs (false): commands come from table data, which must
   // not reach arbitrary registered functions.
   bool RunButtonCommand(const std::string& strCommand);
+  // The button-cell classes say which command a click on a cell's buttons chose (false
+  // for a cell that is no button cell or whose click chose none).
+  using ButtonCommandReader = bool (*)(const CGridCellBase* pCell, std::string* pCommand);
+  static void SetButtonCommandReader(ButtonCommandReader pReader);
+  static ButtonCommandReader GetButtonCommandReader();
 
   // Set by the owner: the bottom-right corner of a selected cell is a fill handle.
   bool m_bFillHandle = true;

@@ -2,6 +2,8 @@
 // The grid window: a scroll area painted with QPainter that is also the grid model, so
 // callers reach every grid member on it. The model's view hooks land here.
 #include <QAbstractScrollArea>
+#include <QBasicTimer>
+#include <unordered_map>
 
 class QMimeData;
 class QDragEnterEvent;
@@ -11,6 +13,8 @@ class QDropEvent;
 
 #include "QuorGrid/grid/CGridModel.h"
 #include "QuorGrid/ui/QuorGridUiExport.h"
+
+class CTitleTip;
 
 class QUORGRIDUI_EXPORT CGridCtrl : public QAbstractScrollArea, public CGridModel {
  public:
@@ -48,6 +52,51 @@ class QUORGRIDUI_EXPORT CGridCtrl : public QAbstractScrollArea, public CGridMode
   bool m_bBarsConnected = false;
   int m_nWheelRest = 0;
   // ---- end painting ----
+
+  // ---- mouse, keyboard, editing and tips ----
+ public:
+  QWidget* CreateInPlaceEdit(const QRect& rect, int nStyle, unsigned nID, int nRow, int nCol,
+                             const std::string& strInit, unsigned nFirstChar, const LOGFONTW* pFont) override;
+  void EndInPlaceEdit(QWidget* pEditor) override;
+  bool RunColorIndexDialog(int& nIndex, int nByLayer, bool bLamp) override;
+  void UpdateTitleTip(const CCellID& cell) override;
+  void HideTitleTip() override;
+  void ShowToolTipMessage(int nRow, int nCol, const std::string& str) override;
+  CTitleTip* GetTitleTip() const { return m_pTitleTip; }
+  CTitleTip* GetMessageTip(int nRow) const;
+  // The open in-place editor, if any.
+  QWidget* GetInPlaceEditor() const;
+  // The cursor kind the pointer shows (5000..5003 or the size/drag kinds).
+  int GetCursorKind() const { return m_nCursorKind; }
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void timerEvent(QTimerEvent* event) override;
+  bool focusNextPrevChild(bool next) override;
+
+  void OnLButtonDown(bool bShift, bool bCtrl, QPoint point);
+  void OnLButtonUp(QPoint point);
+  void OnLButtonDblClk(QPoint point);
+  void OnRButtonDown(QPoint point);
+  void OnRButtonUp(QPoint point);
+  void OnMouseMove(bool bLeftDown, QPoint point);
+  void OnTimer();
+
+ private:
+  void SetCursorKind(int nKind);
+  void ShowTrackingLine(bool bVert, int nPos);
+  void HideTrackingLine();
+  CTitleTip* m_pTitleTip = nullptr;
+  std::unordered_map<int, CTitleTip*> m_MessageTips;
+  QWidget* m_pTrackLine = nullptr;
+  QBasicTimer m_AutoScroll;
+  int m_nCursorKind = 5001;
+  std::string m_strTitleTipShown;
+  // ---- end mouse, keyboard, editing and tips ----
 
   // ---- clipboard and drag ----
  public:
