@@ -73,29 +73,63 @@ TEST_F(ClipWindow, CutWithAReadOnlyCellEmptiesTheOthers) {
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("r2c1\tr2c2\tr2c3\nr3c1\tr3c2\tr3c3"));
 }
 
-TEST_F(ClipWindow, DroppingADraggedBlockMovesIt) {
-  grid->EnableDragAndDrop(true);
-  grid->SetSelectedRange(CCellRange(1, 1, 2, 1), true, true);
-  grid->m_nDragSubMode = 0;
-  const QPoint target = CellCenter(4, 3);
-  QWidget* vp = grid->viewport();
-  // The drag runs its own loop: the pointer moves and is let go inside it.
-  QTimer::singleShot(50, [&] {
-    std::unique_ptr<QMimeData> data(CGridCtrl::ToMimeData(grid->CopyTextFromGrid()));
-    QDragEnterEvent enter(target, Qt::MoveAction | Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+// The offscreen platform has no system drag loop, so this grid stands in for it: the
+// drag it starts is delivered to its own viewport as Qt drag events at the release point.
+class DragLoopGrid : public CGridCtrl {
+ public:
+  using CGridCtrl::CGridCtrl;
+  int DoDragDrop(const ClipFormats& data, int) override {
+    ++drags;
+    std::unique_ptr<QMimeData> mime(ToMimeData(data));
+    QWidget* vp = viewport();
+    const Qt::DropActions acts = Qt::MoveAction | Qt::CopyAction;
+    QDragEnterEvent enter(target, acts, mime.get(), Qt::LeftButton, mods);
     QApplication::sendEvent(vp, &enter);
-    QDragMoveEvent move(target, Qt::MoveAction | Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QDragMoveEvent move(target, acts, mime.get(), Qt::LeftButton, mods);
     QApplication::sendEvent(vp, &move);
-    EXPECT_TRUE(grid->GetItemState(4, 3) & GVS_DROPHILITED);
-    QDropEvent drop(target, Qt::MoveAction | Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    hilited = GetItemState(GetCellFromPt(target, false).row, GetCellFromPt(target, false).col) & GVS_DROPHILITED;
+    QDropEvent drop(target, acts, mime.get(), Qt::LeftButton, mods);
+    drop.setDropAction(move.dropAction());
     QApplication::sendEvent(vp, &drop);
-    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, target);
-  });
-  QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, CellCenter(1, 1));
-  grid->OnBeginDrag();
-  EXPECT_EQ(grid->GetItemText(4, 3), "r1c1");
-  EXPECT_EQ(grid->GetItemText(5, 3), "r2c1");
-  EXPECT_EQ(grid->GetItemState(4, 3) & GVS_DROPHILITED, 0u);
+    if (!drop.isAccepted()) return DROPEFFECT_NONE;
+    return drop.dropAction() == Qt::CopyAction ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
+  }
+  QPoint target;
+  Qt::KeyboardModifiers mods = Qt::NoModifier;
+  int drags = 0;
+  bool hilited = false;
+};
+
+TEST_F(ClipWindow, DraggingABlockWithTheMouseMovesOrCopiesIt) {
+  for (bool copy : {false, true}) {
+    SCOPED_TRACE(copy ? "copy" : "move");
+    DragLoopGrid g(8, 5, 1, 1);
+    g.resize(600, 400);
+    for (int r = 0; r < 8; ++r)
+      for (int c = 0; c < 5; ++c) g.SetItemText(r, c, "r" + std::to_string(r) + "c" + std::to_string(c));
+    g.EnableDragAndDrop(true);
+    g.show();
+    quortest::Settle(20);
+    g.SetSelectedRange(CCellRange(1, 1, 2, 1), true, true);
+    QRect from, to;
+    ASSERT_TRUE(g.GetCellRect(1, 1, &from));
+    ASSERT_TRUE(g.GetCellRect(4, 3, &to));
+    g.target = to.center();
+    g.mods = copy ? Qt::ControlModifier : Qt::NoModifier;
+    QWidget* vp = g.viewport();
+    // Pressed on the selection's edge, the drag area; then moved.
+    const QPoint edge(from.left() + 1, from.center().y());
+    QTest::mousePress(vp, Qt::LeftButton, Qt::NoModifier, edge);
+    QTest::mouseMove(vp, edge + QPoint(10, 10));
+    QTest::mouseRelease(vp, Qt::LeftButton, Qt::NoModifier, edge + QPoint(10, 10));
+    ASSERT_EQ(g.drags, 1);
+    EXPECT_TRUE(g.hilited);
+    EXPECT_EQ(g.GetItemText(4, 3), "r1c1");
+    EXPECT_EQ(g.GetItemText(5, 3), "r2c1");
+    EXPECT_EQ(g.GetItemState(4, 3) & GVS_DROPHILITED, 0u);
+    EXPECT_EQ(g.GetItemText(1, 1), copy ? "r1c1" : "");
+    EXPECT_EQ(g.GetItemText(2, 1), copy ? "r2c1" : "");
+  }
 }
 
 TEST_F(ClipWindow, HeaderClicksSortAscendingThenDescending) {
