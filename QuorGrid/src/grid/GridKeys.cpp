@@ -193,12 +193,6 @@ bool CGridModel::RunButtonCommand(const std::string& strCommand) {
   return true;
 }
 
-// The clipboard, sort and undo code gives these their work.
-void CGridModel::OnEditCopy() {}
-void CGridModel::OnEditCut() {}
-void CGridModel::OnEditPaste() {}
+// The undo code gives these their work.
 void CGridModel::OnEditUndo() {}
 void CGridModel::OnEditRedo() {}
-void CGridModel::CutSelectedText() {}
-void CGridModel::OnBeginDrag() {}
-void CGridModel::OnHeaderSort(int, bool) {}

@@ -7,6 +7,7 @@
 // Members are grouped by concern; each group below its marker is kept by the code
 // that implements that concern.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <set>
 #include <string>
@@ -32,6 +33,7 @@
 #include "QuorGrid/grid/GridItem.h"
 
 class QPainter;
+class CGridFill;
 
 class QUORGRID_EXPORT CGridModel {
  public:
@@ -621,14 +623,97 @@ class QUORGRID_EXPORT CGridModel {
   // ==== end editing and tips ====
 
   // ==== clipboard and drag ====
+  // Clipboard and drag data by MIME name: the tab-separated text (plat::kClipText)
+  // and the grid's own mark (GridMimeType()), which names the internal copy the text
+  // came from. Other programs see the text only.
+  using ClipFormats = std::map<std::string, std::string>;
+  static const char* GridMimeType();
+  static constexpr int DROPEFFECT_NONE = 0, DROPEFFECT_COPY = 1, DROPEFFECT_MOVE = 2;
+  // The selection as text; empty when nothing is selected. Unless m_bCellSwapDrag, the
+  // selected cells are also kept whole in the process-wide internal table.
+  ClipFormats CopyTextFromGrid();
+  // CutSelectedText (declared with the keys) empties the selected editable cells in
+  // row and column order; read-only cells are skipped.
+  // Pastes with the text's top-left at cell. The internal table (formats, formulas,
+  // merged blocks) is used only when the data still carries the mark and the exact
+  // text of the last internal copy and its shape fits.
+  bool PasteTextToGrid(CCellID cell, const ClipFormats& data, bool bSelect);
+  // Paste is possible: a valid editable focus cell and text on the clipboard.
+  bool CanEditPaste() const;
+  // The clipboard (headless: the platform's clipboard hook; the window: QClipboard).
+  virtual bool SetClipboardFormats(const ClipFormats& data);
+  virtual bool GetClipboardFormats(ClipFormats& data) const;
+  // The window pastes into the editor of a cell being edited; true when it did.
+  virtual bool PasteIntoEditor(const CCellID&) { return false; }
+  // Pastes larger than this many cells (text or growth) are refused unchanged.
+  static constexpr long long kMaxPasteCells = 10'000'000;
+
+  // Drag and drop. OnBeginDrag hands the selection to DoDragDrop (the window runs the
+  // drag; headless nothing is dragged) and empties the cells after a move.
+  virtual int DoDragDrop(const ClipFormats& data, int nAllowedEffects);
+  int OnDragEnter(const ClipFormats& data, bool bCtrl, QPoint point);
+  int OnDragOver(const ClipFormats& data, bool bCtrl, QPoint point);
+  void OnDragLeave();
+  bool OnDrop(const ClipFormats& data, int nDropEffect, QPoint point);
+  // The cell under the pointer during a drag (GVS_DROPHILITED) and where it began.
+  CCellID GetDropCell() const { return m_LastDragOverCell; }
+  // Set by an owner: a drag exchanges whole cells instead of pasting text.
+  bool m_bCellSwapDrag = false;
+  CCellID m_idDragOrigin{-1, -1};
+  // Cell-swap drags: two cells of one grid were exchanged (origin cell), a cell from
+  // another grid was dropped (drop cell).
+  static constexpr int GVN_CELLSWAPPED = -299;
+
+ protected:
+  // Cells the last paste wrote, so a move drag empties only the cells it left.
+  CCellRange m_LastPasteRange;
+
+ public:
   // ==== end clipboard and drag ====
 
   // ==== fill ====
+  // A drop of the fill handle: sets up the fill from the drop-hover cell, the selection
+  // and the fill source cell and writes it as a copy. The window shows the fill
+  // dialog over the same fill; headless the copy stays. False without a fill.
+  virtual bool OnFillDrop();
+  // The fill of the last fill-handle drop (null when none); the fill dialog works on it.
+  CGridFill* GetFill() const { return m_pFill.get(); }
+  void CloseFill();
+
+ protected:
+  struct FillDeleter {
+    void operator()(CGridFill* p) const;
+  };
+  std::unique_ptr<CGridFill, FillDeleter> m_pFill;
+
+ public:
   // ==== end fill ====
 
   // ==== search and sort ====
-  void SetSortColumn(int nCol) { m_nSortColumn = nCol; }
+  static constexpr int GVNI_FOCUSED = 0x01, GVNI_SELECTED = 0x02, GVNI_DROPHILITED = 0x04,
+                       GVNI_READONLY = 0x08, GVNI_FIXED = 0x10, GVNI_MODIFIED = 0x20;
+  static constexpr int GVNI_ABOVE = 0x100, GVNI_BELOW = 0x200, GVNI_TOLEFT = 0x400, GVNI_TORIGHT = 0x800,
+                       GVNI_AREA = 0x200 | 0x800, GVNI_ALL = 0x200 | 0x400 | 0x800;
+  // The next cell from cell in the direction of nFlags (GVNI_*) whose state has one of
+  // the flag's state bits; (-1, -1) when none.
+  CCellID GetNextItem(const CCellID& cell, int nFlags) const;
+  void SetSortColumn(int nCol);
   int GetSortColumn() const { return m_nSortColumn; }
+  void SetSortAscending(bool b) { m_bAscending = b; }
+  bool GetSortAscending() const { return m_bAscending; }
+  // Compares two cells (CGridCellBase*): below 0 first before second.
+  using PFNLVCOMPARE = int (*)(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
+  void SetCompareFunction(PFNLVCOMPARE pfn) { m_pfnCompare = reinterpret_cast<void*>(pfn); }
+  PFNLVCOMPARE GetCompareFunction() const { return reinterpret_cast<PFNLVCOMPARE>(m_pfnCompare); }
+  bool SortTextItems(int nCol, bool bAscending, LPARAM data = 0);
+  bool SortItems(int nCol, bool bAscending, LPARAM data = 0);
+  bool SortItems(PFNLVCOMPARE pfn, int nCol, bool bAscending, LPARAM data = 0);
+  // Rows low..high (-1: the last) by column nCol. Refused in virtual mode: the owner
+  // holds the data, so the grid has no rows to move.
+  bool SortItems(PFNLVCOMPARE pfn, int nCol, bool bAscending, LPARAM data, int low, int high);
+  // Text by UTF-16 code units; the whole-number value of the text.
+  static int pfnCellTextCompare(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
+  static int pfnCellNumericCompare(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
   // ==== end search and sort ====
 
   // ==== formulas ====

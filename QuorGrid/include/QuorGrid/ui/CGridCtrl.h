@@ -5,6 +5,12 @@
 #include <QBasicTimer>
 #include <unordered_map>
 
+class QMimeData;
+class QDragEnterEvent;
+class QDragMoveEvent;
+class QDragLeaveEvent;
+class QDropEvent;
+
 #include "QuorGrid/grid/CGridModel.h"
 #include "QuorGrid/ui/QuorGridUiExport.h"
 
@@ -91,4 +97,20 @@ class QUORGRIDUI_EXPORT CGridCtrl : public QAbstractScrollArea, public CGridMode
   int m_nCursorKind = 5001;
   std::string m_strTitleTipShown;
   // ---- end mouse, keyboard, editing and tips ----
+
+  // ---- clipboard and drag ----
+ public:
+  // The system clipboard and drags carry the text and the grid's own mark.
+  bool SetClipboardFormats(const ClipFormats& data) override;
+  bool GetClipboardFormats(ClipFormats& data) const override;
+  int DoDragDrop(const ClipFormats& data, int nAllowedEffects) override;
+  static QMimeData* ToMimeData(const ClipFormats& data);
+  static ClipFormats FromMimeData(const QMimeData* pData);
+
+ protected:
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dragLeaveEvent(QDragLeaveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+  // ---- end clipboard and drag ----
 };

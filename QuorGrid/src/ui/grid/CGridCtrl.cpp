@@ -26,6 +26,7 @@ CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols, QWidg
   SetupDefaultCells();
   setFocusPolicy(Qt::StrongFocus);
   setMouseTracking(true);
+  setAcceptDrops(true);
 }
 
 CGridCtrl::~CGridCtrl() {

@@ -1,0 +1,154 @@
+// Finding cells by state and sorting rows by one column.
+#include <cstdlib>
+#include <cstring>
+
+#include "QuorGrid/grid/CGridModel.h"
+
+namespace {
+
+// UTF-8 byte order is code-point order; UTF-16 code units differ only where a
+// character of U+E000..U+FFFF meets one beyond U+FFFF (surrogates sort below it).
+int CompareUtf16Order(const std::string& a, const std::string& b) {
+  const size_t n = std::min(a.size(), b.size());
+  size_t i = 0;
+  while (i < n && a[i] == b[i]) ++i;
+  if (i == n) return a.size() < b.size() ? -1 : (a.size() > b.size() ? 1 : 0);
+  const auto x = static_cast<unsigned char>(a[i]), y = static_cast<unsigned char>(b[i]);
+  const bool xHigh = x == 0xEE || x == 0xEF, yHigh = y == 0xEE || y == 0xEF;
+  if (xHigh && y >= 0xF0) return 1;
+  if (yHigh && x >= 0xF0) return -1;
+  return x < y ? -1 : 1;
+}
+
+// The whole number at the start of a text, as the C library's atol reads it.
+long WholeNumber(const std::string& s) {
+  size_t i = 0;
+  while (i < s.size() && (s[i] == ' ' || (s[i] >= '\t' && s[i] <= '\r'))) ++i;
+  bool neg = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
+  long long v = 0;
+  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
+    if (v < (1LL << 40)) v = v * 10 + (s[i] - '0');
+  }
+  return static_cast<long>(neg ? -v : v);
+}
+
+}  // namespace
+
+int CGridModel::pfnCellTextCompare(LPARAM lParam1, LPARAM lParam2, LPARAM) {
+  const auto* a = reinterpret_cast<const CGridCellBase*>(lParam1);
+  const auto* b = reinterpret_cast<const CGridCellBase*>(lParam2);
+  if (!a || !b) return 0;
+  return CompareUtf16Order(a->GetText(), b->GetText());
+}
+
+int CGridModel::pfnCellNumericCompare(LPARAM lParam1, LPARAM lParam2, LPARAM) {
+  const auto* a = reinterpret_cast<const CGridCellBase*>(lParam1);
+  const auto* b = reinterpret_cast<const CGridCellBase*>(lParam2);
+  if (!a || !b) return 0;
+  const long x = WholeNumber(a->GetText()), y = WholeNumber(b->GetText());
+  return x < y ? -1 : (x > y ? 1 : 0);
+}
+
+CCellID CGridModel::GetNextItem(const CCellID& cell, int nFlags) const {
+  const auto matches = [&](int row, int col) {
+    const uint32_t state = GetItemState(row, col);
+    if (state & static_cast<uint32_t>(nFlags) & 0x1F) return true;
+    return (nFlags & GVNI_MODIFIED) && (state & GVS_MODIFIED);
+  };
+  const int firstRow = m_nFixedRows, firstCol = m_nFixedCols;
+  if ((nFlags & GVNI_ALL) == GVNI_ALL || (nFlags & GVNI_AREA) == GVNI_AREA) {
+    const bool all = (nFlags & GVNI_ALL) == GVNI_ALL;
+    const int startRow = cell.row < 1 ? firstRow : cell.row;
+    const int startCol = cell.col + 1 < 1 ? firstCol : cell.col + 1;
+    for (int row = startRow; row < m_nRows; ++row)
+      for (int col = (all && row != startRow) ? firstCol : startCol; col < m_nCols; ++col)
+        if (matches(row, col)) return CCellID(row, col);
+    return CCellID(-1, -1);
+  }
+  if (nFlags & GVNI_ABOVE) {
+    for (int row = cell.row - 1; row >= firstRow; --row)
+      if (matches(row, cell.col)) return CCellID(row, cell.col);
+  } else if (nFlags & GVNI_BELOW) {
+    for (int row = cell.row + 1; row < m_nRows; ++row)
+      if (matches(row, cell.col)) return CCellID(row, cell.col);
+  } else if (nFlags & GVNI_TOLEFT) {
+    for (int col = cell.col - 1; col >= firstCol; --col)
+      if (matches(cell.row, col)) return CCellID(cell.row, col);
+  } else if (nFlags & GVNI_TORIGHT) {
+    for (int col = cell.col + 1; col < m_nCols; ++col)
+      if (matches(cell.row, col)) return CCellID(cell.row, col);
+  }
+  return CCellID(-1, -1);
+}
+
+void CGridModel::SetSortColumn(int nCol) {
+  if (m_nSortColumn >= 0) InvalidateCellRect(0, m_nSortColumn);
+  m_nSortColumn = nCol;
+  if (m_nSortColumn >= 0) InvalidateCellRect(0, m_nSortColumn);
+}
+
+bool CGridModel::SortTextItems(int nCol, bool bAscending, LPARAM data) {
+  return SortItems(pfnCellTextCompare, nCol, bAscending, data);
+}
+
+bool CGridModel::SortItems(int nCol, bool bAscending, LPARAM data) {
+  PFNLVCOMPARE pfn = GetCompareFunction();
+  return SortItems(pfn ? pfn : pfnCellTextCompare, nCol, bAscending, data);
+}
+
+bool CGridModel::SortItems(PFNLVCOMPARE pfn, int nCol, bool bAscending, LPARAM data) {
+  SetSortColumn(nCol);
+  SetSortAscending(bAscending);
+  ResetSelectedRange();
+  SetFocusCell(-1, -1);
+  const bool sorted = SortItems(pfn, nCol, bAscending, data, m_nFixedRows, -1);
+  Refresh();
+  return sorted;
+}
+
+bool CGridModel::SortItems(PFNLVCOMPARE pfn, int nCol, bool bAscending, LPARAM data, int low, int high) {
+  if (!pfn || nCol < 0 || nCol >= m_nCols || m_bVirtualMode) return false;
+  if (high == -1) high = m_nRows - 1;
+  if (low < 0 || high >= m_nRows || low >= high) return false;
+  const auto cellAt = [&](int row) {
+    return m_RowData[row] ? reinterpret_cast<LPARAM>((*m_RowData[row])[nCol]) : LPARAM(0);
+  };
+  const auto swapRows = [&](int a, int b) {
+    std::swap(m_RowData[a], m_RowData[b]);
+    std::swap(m_arRowHeights[a], m_arRowHeights[b]);
+    for (int col = 0; col < m_nCols; ++col) {
+      if (CGridCellBase* c = m_RowData[a] ? (*m_RowData[a])[col] : nullptr) c->SetCoords(a, col);
+      if (CGridCellBase* c = m_RowData[b] ? (*m_RowData[b])[col] : nullptr) c->SetCoords(b, col);
+    }
+  };
+  // Quicksort on whole rows; the smaller part recurses, so the depth stays logarithmic.
+  while (low < high) {
+    const LPARAM pivot = cellAt(low + (high - low) / 2);
+    int lo = low, hi = high;
+    while (lo <= hi) {
+      if (bAscending) {
+        while (lo < high && pfn(cellAt(lo), pivot, data) < 0) ++lo;
+        while (hi > low && pfn(cellAt(hi), pivot, data) > 0) --hi;
+      } else {
+        while (lo < high && pfn(cellAt(lo), pivot, data) > 0) ++lo;
+        while (hi > low && pfn(cellAt(hi), pivot, data) < 0) --hi;
+      }
+      if (lo <= hi) {
+        if (lo != hi && pfn(cellAt(lo), cellAt(hi), data) != 0) swapRows(lo, hi);
+        ++lo;
+        --hi;
+      }
+    }
+    if (hi - low < high - lo) {
+      if (low < hi) SortItems(pfn, nCol, bAscending, data, low, hi);
+      low = lo;
+    } else {
+      if (lo < high) SortItems(pfn, nCol, bAscending, data, lo, high);
+      high = hi;
+    }
+  }
+  return true;
+}
+
+void CGridModel::OnHeaderSort(int nCol, bool bAscending) { SortItems(nCol, bAscending); }
