@@ -174,10 +174,14 @@ void CGridModel::OnPrint(QPainter* pDC, CPrintInfo* pInfo) {
   int top = 0;
   for (int r = m_nCurrPrintRow; r < m_nCurrPrintRowEnd && top < clipHeight; ++r) {
     const int h = GetRowHeight(r);
+    // A first row or column larger than the page prints into the part that shows, so
+    // its text is on the paper.
+    const int shownH = r == m_nCurrPrintRow ? std::min(h, clipHeight) : h;
     int left = 0;
     for (int c = m_nCurrPrintCol; c < m_nCurrPrintColEnd && left < clipWidth; ++c) {
       const int w = GetColumnWidth(c);
-      if (w > 0 && h > 0) PrintOneCell(pDC, r, c, QRect(left, top, w, h), true);
+      const int shownW = c == m_nCurrPrintCol ? std::min(w, clipWidth) : w;
+      if (shownW > 0 && shownH > 0) PrintOneCell(pDC, r, c, QRect(left, top, shownW, shownH), true);
       left += w;
     }
     top += h;
