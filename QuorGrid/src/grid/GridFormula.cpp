@@ -182,6 +182,7 @@ int CGridModel::ParseFormulaPiece(CExpression& expr, std::string& piece, CellPar
     CellIDArray ids;
     if (!GetCellArrayID(ids, name, firstCol)) continue;  // left to the engine
     std::string list;
+    const bool isRange = name.find(':') != std::string::npos;
     for (const CCellID& id : ids) {
       CGridCellBase* cell = IsValid(id) ? GetCell(id) : nullptr;
       if (!cell) continue;
@@ -190,16 +191,22 @@ int CGridModel::ParseFormulaPiece(CExpression& expr, std::string& piece, CellPar
       CExpression value;
       double v = 0.0;
       if (value.ParseFormula(cell->GetPlainText(), 1, &base) && value.Execute(&v, 0.0)) {
-        const std::string cellName = GetCellNo(id, firstCol);
-        list += cellName + ",";
-        scope.Add(cellName, v);
+        if (isRange) {
+          // A rectangle's cells go in as their values: thousands of names in the scope
+          // would make every look-up walk them all.
+          list += plat::CFormat("(%.17g),", v);
+        } else {
+          const std::string cellName = GetCellNo(id, firstCol);
+          list += cellName + ",";
+          scope.Add(cellName, v);
+        }
       } else {
         scratch.m_sFormula = "!" + name + "#非法值";
         result = 0;
       }
     }
     if (!list.empty()) list.pop_back();
-    if (name.find(':') != std::string::npos) piece = ReplaceAll(piece, name, list);
+    if (isRange) piece = ReplaceAll(piece, name, list);
   }
   return result;
 }
