@@ -63,11 +63,27 @@ ImageSetup* CGridCellBase::GetPreImagePtr() {
   return m_pPreImage.get();
 }
 
-void CGridCellBase::SetFormula(const CellParam& param, int) {
-  if (!m_pFormula)
+void CGridCellBase::SetFormula(const CellParam& param, int nMode) {
+  if (!m_pFormula) {
     m_pFormula = std::make_unique<CellParam>(param);
-  else
+  } else if (nMode) {
+    // The cells that use this one are the grid's bookkeeping, not the caller's: a
+    // record from outside must not make the grid forget them.
+    const CellIDArray users = m_pFormula->m_aID;
     *m_pFormula = param;
+    for (const CCellID& id : users) m_pFormula->AddID(id);
+  } else {
+    *m_pFormula = param;
+  }
+  if (nMode && GetGrid()) {
+    FlashFormula(0);
+    GetGrid()->InvalidateGrid();
+  }
+}
+
+int CGridCellBase::FlashFormula(int bFromText) {
+  CGridModel* grid = GetGrid();
+  return grid ? grid->FlashFormula(this, bFromText) : 0;
 }
 
 CellParam CGridCellBase::GetFormula() const { return m_pFormula ? *m_pFormula : CellParam(); }
@@ -101,8 +117,9 @@ CGridCellBase& CGridCellBase::operator=(const CGridCellBase& cell) {
   SetBackClr(cell.GetBackClr());
   SetFont(cell.IsDefaultFont() ? nullptr : cell.GetFont());
   SetMargin(cell.GetMargin());
+  // A copy carries the record; recalculation is the business of whoever places it.
   if (cell.HasFormula())
-    SetFormula(cell.GetFormula(), 1);
+    SetFormula(cell.GetFormula(), 0);
   else
     m_pFormula.reset();
   SetMergeCellID(cell.GetMergeCellID());

@@ -253,6 +253,9 @@ void CGridModel::DestroyRowCells(int nRow) {
 CGridCellBase* CGridModel::GetCell(int nRow, int nCol) const {
   if (nRow < 0 || nRow >= m_nRows || nCol < 0 || nCol >= m_nCols) return nullptr;
   if (m_bVirtualMode) return VirtualCell(nRow, nCol);
+  // Cells do not know their position; a cell that recalculates itself is nearly
+  // always the one fetched last.
+  m_LastFetchedCell = CCellID(nRow, nCol);
   const GridRow* row = m_RowData[nRow].get();
   return row ? (*row)[nCol] : nullptr;
 }

@@ -62,6 +62,7 @@ bool CGridModel::SetItemText(int nRow, int nCol, const std::string& str) {
     cell->SetFormula(record, 1);
   } else {
     cell->SetText(str);
+    OnFormulaSourceChanged(nRow, nCol);
   }
   SetModified(true, nRow, nCol);
   return true;

@@ -353,8 +353,6 @@ void CGridModel::OnSysColorChange(COLORREF crWindowText, COLORREF crWindow, COLO
 }
 
 std::string CGridModel::GetCellNo(int nRow, int nCol) const {
-  // Column 1 is "A" (column 0 holds the row numbers); the row index follows.
-  std::string letters;
-  for (int n = nCol; n > 0; n = (n - 1) / 26) letters.insert(letters.begin(), static_cast<char>('A' + (n - 1) % 26));
-  return letters + plat::CFormat("%d", nRow);
+  // The same names the formulas read.
+  return GetFormulaCellNo(nRow, nCol);
 }

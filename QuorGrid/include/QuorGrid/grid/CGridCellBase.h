@@ -47,7 +47,11 @@ class QUORGRID_EXPORT CGridCellBase : public plat::CObject {
   virtual ImageSetup GetPreImage() const;
   virtual ImageSetup* GetPreImagePtr();
   bool HasPreImage() const { return m_pPreImage != nullptr; }
+  // nMode non-zero: the grid recalculates the cell and the cells that use it.
   virtual void SetFormula(const CellParam& param, int nMode);
+  // Recalculates the cell and its dependants through its grid; 0 without a grid or
+  // when the cell is on a formula loop.
+  int FlashFormula(int bFromText = 0);
   virtual CellParam GetFormula() const;
   virtual CellParam* GetFormulaPtr();
   bool HasFormula() const { return m_pFormula != nullptr; }
@@ -130,6 +134,12 @@ class QUORGRID_EXPORT CGridCellBase : public plat::CObject {
   virtual void EndEdit() {}
   virtual void OnEndEdit() {}
   // ---- end editing and tips (cell side) ----
+
+  // ---- printing (cell side) ----
+  // Prints the cell into rect on a printer painter; false without a grid, painter or
+  // area, or (shaded print-out) a default cell.
+  virtual bool PrintCell(QPainter* pDC, int nRow, int nCol, QRect rect);
+  // ---- end printing (cell side) ----
 
   virtual void OnMouseEnter() {}
   virtual void OnMouseOver() {}

@@ -717,6 +717,57 @@ class QUORGRID_EXPORT CGridModel {
   // ==== end search and sort ====
 
   // ==== formulas ====
+  // Cell names are column letters and the grid row index ("A1"). fFirstCol is the
+  // column named "A": 1 when column 0 holds the numbered row headings, else 0, so that
+  // every column of the grid has a name. Static forms default to the headed layout.
+  static std::string GetCellNo(const CCellID& cell, int nFirstCol = 1);
+  // (-1, -1) unless the text is one run of letters (either case) then one of digits.
+  static CCellID GetCellID(const std::string& name, int nFirstCol = 1);
+  // Appends the cells of a name or of a rectangle "A1:B3" (any corner order), row by
+  // row; 0 for anything else. Rectangles over kMaxFormulaRange cells are refused.
+  static int GetCellArrayID(CellIDArray& ids, const std::string& text, int nFirstCol = 1);
+  static constexpr long long kMaxFormulaRange = 1000000;
+  // The column named "A" in this grid.
+  int GetFirstNamedColumn() const { return m_bNumberedHeader ? 1 : 0; }
+  // This grid's name of a cell and cell of a name.
+  std::string GetFormulaCellNo(int nRow, int nCol) const { return GetCellNo(CCellID(nRow, nCol), GetFirstNamedColumn()); }
+  CCellID GetFormulaCellID(const std::string& name) const { return GetCellID(name, GetFirstNamedColumn()); }
+
+  CellParam GetItemFormula(int nRow, int nCol) const;
+  int GetItemFormula(int nRow, int nCol, CellParam& param) const;
+  // Stores the parameters and recalculates the cell and the cells that use it.
+  int SetItemFormula(int nRow, int nCol, const CellParam& param);
+  BillRecord GetItemXData(int nRow, int nCol) const;
+  int GetItemXData(int nRow, int nCol, BillRecord& rec) const;
+  int SetItemXData(int nRow, int nCol, const BillRecord& rec);
+
+  // Recalculates the cell (when it is a formula cell) and then every cell whose formula
+  // depends on it, each once, in dependency order. Cells on a formula loop show
+  // "!#死循环". bFromText: the cell's current text becomes its formula first. 0 when the
+  // cell does not exist or takes part in a loop.
+  int FlashFormula(int nRow, int nCol, int bFromText = 0);
+  // The same for a cell object of this grid (found by its position).
+  int FlashFormula(CGridCellBase* pCell, int bFromText = 0);
+  // 1 when a formula loop is reachable from the cell through the cells that use it.
+  int FindFormulaLoopCell(const CCellID& cell) const;
+  // A cell whose text changed tells the cells that use it.
+  void OnFormulaSourceChanged(int nRow, int nCol);
+
+ protected:
+  // Evaluates one formula cell into its text and dependency lists (no propagation).
+  void EvaluateFormulaCell(const CCellID& id, CGridCellBase* cell, class CVariableLib& base);
+  // Prepares one expression piece: cell names become variables of scope, rectangles
+  // are written out. 0 when a referenced cell's text is not a number expression.
+  int ParseFormulaPiece(class CExpression& expr, std::string& piece, CellParam& scratch,
+                        class CVariableLib& scope, const class CVariableLib& base);
+  // The cells whose formulas use the cell, as their own used lists say now.
+  void FormulaDependants(const CCellID& id, std::vector<CCellID>& out) const;
+  CCellID FindCellPosition(const CGridCellBase* pCell) const;
+  mutable std::unordered_map<const CGridCellBase*, CCellID> m_FormulaCellPos;  // checked before use
+  mutable CCellID m_LastFetchedCell{-1, -1};  // set by GetCell
+  bool m_bFlashingFormula = false;
+
+ public:
   // ==== end formulas ====
 
   // ==== undo and redo ====
@@ -872,6 +923,103 @@ class QUORGRID_EXPORT CGridModel {
   // ==== end titles, images and fonts ====
 
   // ==== printing ====
+  // What the print loop hands between the steps of one job.
+  struct CPrintInfo {
+    int nMinPage = 1;
+    int nMaxPage = 1;
+    int nCurPage = 1;
+    QRect rectDraw;
+  };
+  // The page layout of a job, in the grid's own pixel units.
+  struct PrintLayout {
+    QSize charSize;          // print font: average width, line height
+    QSize paperSize;         // printable area in device pixels
+    QSize logicalPageSize;   // the page in grid units
+    int nPageHeight = 0;     // room for body rows
+    int nPageWidth = 0;      // room for body columns
+    int nColumnPages = 1;
+    // First body row of each band of rows and first body column of each column page;
+    // every band holds at least one row (a row taller than the page is cut), and so
+    // does every column page.
+    std::vector<int> rowBandStarts;
+    std::vector<int> colPageStarts;
+    int PageCount() const {
+      return static_cast<int>(rowBandStarts.size()) * static_cast<int>(colPageStarts.size());
+    }
+  };
+
+  void SetShadedPrintOut(bool bEnable = true) { m_bShadedPrintOut = bEnable; }
+  bool GetShadedPrintOut() const { return m_bShadedPrintOut; }
+  void EnableWysiwygPrinting(bool bEnable = true) { m_bWysiwygPrinting = bEnable; }
+  bool GetWysiwygPrinting() const { return m_bWysiwygPrinting; }
+  // In lines of the print font (heights) or its average character width (widths); a
+  // negative value keeps the stored one. Top and bottom margins are only stored.
+  void SetPrintMarginInfo(int nHeaderHeight, int nFooterHeight, int nLeftMargin, int nRightMargin, int nTopMargin,
+                          int nBottomMargin, int nGap);
+  void GetPrintMarginInfo(int& nHeaderHeight, int& nFooterHeight, int& nLeftMargin, int& nRightMargin,
+                          int& nTopMargin, int& nBottomMargin, int& nGap) const;
+
+  // The layout for paper of the given device pixels and resolution (the screen's
+  // resolution matters for WYSIWYG printing only).
+  PrintLayout ComputePrintLayout(QSize paper, int nPrinterDpiX, int nPrinterDpiY) const;
+  const PrintLayout& GetPrintLayout() const { return m_PrintLayout; }
+  // The steps of a print job on a painter whose device is the paper. A null painter
+  // or info makes the first two do nothing.
+  virtual void OnBeginPrinting(QPainter* pDC, CPrintInfo* pInfo);
+  virtual void OnPrint(QPainter* pDC, CPrintInfo* pInfo);
+  virtual void OnEndPrinting(QPainter* pDC, CPrintInfo* pInfo);
+  // Prints every page on the painter's device, starting a new page through newPage
+  // (the device's own, e.g. QPrinter::newPage). False when a new page failed.
+  template <typename NewPage>
+  bool PrintPages(QPainter* pDC, NewPage newPage) {
+    CPrintInfo info;
+    OnBeginPrinting(pDC, &info);
+    bool ok = true;
+    for (int page = info.nMinPage; page <= info.nMaxPage && ok; ++page) {
+      if (page > info.nMinPage) ok = newPage();
+      if (!ok) break;
+      info.nCurPage = page;
+      OnPrint(pDC, &info);
+    }
+    OnEndPrinting(pDC, &info);
+    return ok;
+  }
+  // The texts of the header: the document title (the window's title chain) and the
+  // application's title.
+  virtual std::string GetPrintWindowTitle() const { return m_strPrintTitle; }
+  virtual std::string GetPrintAppTitle() const;
+  void SetPrintTitle(const std::string& strTitle) { m_strPrintTitle = strTitle; }
+  // Logical pixels per inch of the screen the grid's sizes are measured on.
+  virtual int GetScreenLogPixels(bool bVert) const;
+  // The footer's date text (the current local time, "%c"); tests fix it.
+  std::string m_strPrintDateText;
+
+ protected:
+  virtual void PrintFixedRowCells(int nStartColumn, int nStopColumn, int& row, QRect& rect, QPainter* pDC,
+                                  bool& bFirst);
+  virtual void PrintColumnHeadings(QPainter* pDC, CPrintInfo* pInfo);
+  virtual void PrintHeader(QPainter* pDC, CPrintInfo* pInfo);
+  virtual void PrintFooter(QPainter* pDC, CPrintInfo* pInfo);
+  virtual void PrintRowButtons(QPainter* pDC, CPrintInfo* pInfo);
+  // One cell into rect: a merged block's head prints its whole block.
+  void PrintOneCell(QPainter* pDC, int nRow, int nCol, const QRect& rect, bool bMerge);
+
+  int m_nHeaderHeight = 2;
+  int m_nFooterHeight = 2;
+  int m_nLeftMargin = 4;
+  int m_nRightMargin = 4;
+  int m_nTopMargin = 1;
+  int m_nBottomMargin = 1;
+  int m_nGap = 1;
+  PrintLayout m_PrintLayout;
+  int m_nCurrPrintRow = 0;
+  int m_nCurrPrintCol = 0;
+  int m_nCurrPrintRowEnd = 0;  // one past the page's last body row
+  int m_nCurrPrintColEnd = 0;
+  bool m_bPrinting = false;
+  std::string m_strPrintTitle;
+
+ public:
   // ==== end printing ====
 
   // ==== text files ====

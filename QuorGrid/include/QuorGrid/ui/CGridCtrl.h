@@ -11,6 +11,8 @@ class QDragMoveEvent;
 class QDragLeaveEvent;
 class QDropEvent;
 
+class QPrinter;
+
 #include "QuorGrid/grid/CGridModel.h"
 #include "QuorGrid/ui/QuorGridUiExport.h"
 
@@ -29,6 +31,16 @@ class QUORGRIDUI_EXPORT CGridCtrl : public QAbstractScrollArea, public CGridMode
   void Refresh() override;
   void InvalidateGrid() override;
   CGridOwner* GetParentOwner() const override;
+
+  // ---- printing ----
+  // Runs a whole print job on the printer, or asks for one with a print dialog when
+  // none is given. False when the dialog was cancelled or the job failed; a failure is
+  // reported through the message hook.
+  bool Print(QPrinter* pPrinter = nullptr);
+  // The nearest non-empty window title up the parent chain (a set print title first).
+  std::string GetPrintWindowTitle() const override;
+  int GetScreenLogPixels(bool bVert) const override;
+  // ---- end printing ----
 
  protected:
   // ---- painting (the painting code fills these) ----

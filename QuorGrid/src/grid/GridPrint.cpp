@@ -1,0 +1,410 @@
+// Printing: the page layout over bands of rows and pages of columns, and the drawing
+// of one page (header, column headings, row headings, body, footer) onto a painter
+// whose device is the paper. The grid's pixel units are mapped onto the page.
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QLocale>
+#include <QPaintDevice>
+#include <QPainter>
+#include <QPen>
+
+#include <algorithm>
+#include <cmath>
+#include <climits>
+#include <cstdlib>
+#include <functional>
+
+#include "GridPaintUtil.h"
+#include "QuorGrid/grid/CGridCellBase.h"
+#include "QuorGrid/grid/CGridModel.h"
+#include "QuorStd/ColorIndexTable.h"
+#include "QuorView/ImageSetup.h"
+#include "QuorView/JImageArray.h"
+#include "platform/NumText.h"
+#include "platform/PainterDC.h"
+
+using gridpaint::WRect;
+
+namespace {
+
+// "Arial" of 10 units, normal weight: the font of headers, footers and cells without
+// a font of their own.
+QFont PrintFont(bool bBold = false) {
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(10);
+  font.setWeight(bBold ? QFont::Bold : QFont::Normal);
+  return font;
+}
+
+// First entries of the bands that a run of sizes makes on pages of room `room`: a
+// new band starts when the next size no longer fits, but never before one entry, so
+// an entry larger than the page still gets a page (and is cut there).
+std::vector<int> Bands(int first, int end, int room, const std::function<int(int)>& size) {
+  std::vector<int> starts{first};
+  long long sum = 0;
+  for (int i = first; i < end; ++i) {
+    const int s = std::max(0, size(i));
+    if (sum > 0 && sum + s > room) {
+      starts.push_back(i);
+      sum = s;
+    } else {
+      sum += s;
+    }
+  }
+  return starts;
+}
+
+}  // namespace
+
+void CGridModel::SetPrintMarginInfo(int nHeaderHeight, int nFooterHeight, int nLeftMargin, int nRightMargin,
+                                    int nTopMargin, int nBottomMargin, int nGap) {
+  if (nHeaderHeight >= 0) m_nHeaderHeight = nHeaderHeight;
+  if (nFooterHeight >= 0) m_nFooterHeight = nFooterHeight;
+  if (nLeftMargin >= 0) m_nLeftMargin = nLeftMargin;
+  if (nRightMargin >= 0) m_nRightMargin = nRightMargin;
+  if (nTopMargin >= 0) m_nTopMargin = nTopMargin;
+  if (nBottomMargin >= 0) m_nBottomMargin = nBottomMargin;
+  if (nGap >= 0) m_nGap = nGap;
+}
+
+void CGridModel::GetPrintMarginInfo(int& nHeaderHeight, int& nFooterHeight, int& nLeftMargin, int& nRightMargin,
+                                    int& nTopMargin, int& nBottomMargin, int& nGap) const {
+  nHeaderHeight = m_nHeaderHeight;
+  nFooterHeight = m_nFooterHeight;
+  nLeftMargin = m_nLeftMargin;
+  nRightMargin = m_nRightMargin;
+  nTopMargin = m_nTopMargin;
+  nBottomMargin = m_nBottomMargin;
+  nGap = m_nGap;
+}
+
+std::string CGridModel::GetPrintAppTitle() const {
+  return QCoreApplication::instance() ? QCoreApplication::applicationName().toStdString() : std::string();
+}
+
+int CGridModel::GetScreenLogPixels(bool) const { return 96; }
+
+CGridModel::PrintLayout CGridModel::ComputePrintLayout(QSize paper, int nPrinterDpiX, int nPrinterDpiY) const {
+  PrintLayout L;
+  const QFontMetrics fm(PrintFont());
+  const int sample = fm.horizontalAdvance(QStringLiteral("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSATUVWXYZ"));
+  L.charSize = QSize(std::max(1, sample / 52), std::max(1, fm.height()));
+  L.paperSize = paper;
+  const int marginWidth = (m_nLeftMargin + m_nRightMargin) * L.charSize.width();
+  if (paper.width() <= 0 || paper.height() <= 0) return L;
+  if (m_bWysiwygPrinting) {
+    const long long dx = std::max(1, nPrinterDpiX), dy = std::max(1, nPrinterDpiY);
+    L.logicalPageSize = QSize(static_cast<int>(paper.width() * static_cast<long long>(GetScreenLogPixels(false)) / dx * 3 / 4),
+                              static_cast<int>(paper.height() * static_cast<long long>(GetScreenLogPixels(true)) / dy * 3 / 4));
+  } else {
+    const long long width = std::min<long long>(GetVirtualWidth() + marginWidth, INT_MAX / 2);
+    L.logicalPageSize = QSize(static_cast<int>(width),
+                              static_cast<int>(std::llround(static_cast<double>(width) * paper.height() / paper.width())));
+  }
+  L.nPageHeight = L.logicalPageSize.height() -
+                  (m_nFooterHeight + 2 * m_nGap + m_nHeaderHeight) * L.charSize.height() - GetFixedRowHeight();
+  L.nPageWidth = L.logicalPageSize.width() - GetFixedColumnWidth() - marginWidth;
+  L.rowBandStarts = Bands(m_nFixedRows, m_nRows, L.nPageHeight, [this](int r) { return GetRowHeight(r); });
+  if (m_bWysiwygPrinting)
+    L.colPageStarts = Bands(m_nFixedCols, m_nCols, L.nPageWidth, [this](int c) { return GetColumnWidth(c); });
+  else
+    L.colPageStarts = {m_nFixedCols};
+  L.nColumnPages = static_cast<int>(L.colPageStarts.size());
+  return L;
+}
+
+void CGridModel::OnBeginPrinting(QPainter* pDC, CPrintInfo* pInfo) {
+  if (!pDC || !pInfo || !pDC->device()) return;
+  QPaintDevice* device = pDC->device();
+  m_PrintLayout = ComputePrintLayout(QSize(device->width(), device->height()), device->logicalDpiX(),
+                                     device->logicalDpiY());
+  pInfo->nMinPage = 1;
+  pInfo->nMaxPage = std::max(1, m_PrintLayout.PageCount());
+  pInfo->nCurPage = 1;
+  m_bPrinting = true;
+}
+
+void CGridModel::OnEndPrinting(QPainter*, CPrintInfo*) { m_bPrinting = false; }
+
+void CGridModel::OnPrint(QPainter* pDC, CPrintInfo* pInfo) {
+  const PrintLayout& L = m_PrintLayout;
+  if (!pDC || !pInfo || L.logicalPageSize.isEmpty() || L.rowBandStarts.empty() || L.colPageStarts.empty()) return;
+  const int cw = L.charSize.width(), ch = L.charSize.height();
+  pDC->save();
+  pDC->setFont(PrintFont());
+  pDC->setRenderHint(QPainter::Antialiasing, false);
+  pDC->setViewport(0, 0, L.paperSize.width(), L.paperSize.height());
+  pDC->setWindow(-(cw * m_nLeftMargin), 0, L.logicalPageSize.width(), L.logicalPageSize.height());
+  pDC->setPen(QPen(Qt::black, 0));
+  const int contentWidth = L.logicalPageSize.width() - (m_nLeftMargin + m_nRightMargin) * cw;
+
+  pInfo->rectDraw = QRect(0, 0, contentWidth, m_nHeaderHeight * ch);
+  PrintHeader(pDC, pInfo);
+
+  // Which band of rows and which page of columns this page shows.
+  const int columnPages = static_cast<int>(L.colPageStarts.size());
+  const int index = std::max(0, pInfo->nCurPage - 1);
+  const std::size_t band = std::min(L.rowBandStarts.size() - 1, static_cast<std::size_t>(index / columnPages));
+  const std::size_t part = static_cast<std::size_t>(index % columnPages);
+  m_nCurrPrintRow = L.rowBandStarts[band];
+  m_nCurrPrintRowEnd = band + 1 < L.rowBandStarts.size() ? L.rowBandStarts[band + 1] : m_nRows;
+  m_nCurrPrintCol = L.colPageStarts[part];
+  m_nCurrPrintColEnd = part + 1 < L.colPageStarts.size() ? L.colPageStarts[part + 1] : m_nCols;
+
+  const int fixedHeight = GetFixedRowHeight(), fixedWidth = GetFixedColumnWidth();
+  long long bodyHeight = 0, bodyWidth = 0;
+  for (int r = m_nCurrPrintRow; r < m_nCurrPrintRowEnd; ++r) bodyHeight += std::max(0, GetRowHeight(r));
+  for (int c = m_nCurrPrintCol; c < m_nCurrPrintColEnd; ++c) bodyWidth += std::max(0, GetColumnWidth(c));
+  // A row or column larger than the page is cut at the page's edge.
+  const int clipHeight = static_cast<int>(std::min<long long>(bodyHeight, std::max(0, L.nPageHeight)));
+  const int clipWidth = static_cast<int>(std::min<long long>(bodyWidth, std::max(0, L.nPageWidth)));
+
+  pDC->save();
+  pDC->translate(0, (m_nHeaderHeight + m_nGap) * ch);
+  pDC->setClipRect(QRect(0, 0, fixedWidth + clipWidth, fixedHeight));
+  PrintColumnHeadings(pDC, pInfo);
+  pDC->translate(0, fixedHeight);
+  pDC->setClipRect(QRect(0, 0, fixedWidth, clipHeight));
+  PrintRowButtons(pDC, pInfo);
+  pDC->translate(fixedWidth, 0);
+  pDC->setClipRect(QRect(0, 0, clipWidth, clipHeight));
+  int top = 0;
+  for (int r = m_nCurrPrintRow; r < m_nCurrPrintRowEnd && top < clipHeight; ++r) {
+    const int h = GetRowHeight(r);
+    // A first row or column larger than the page prints into the part that shows, so
+    // its text is on the paper.
+    const int shownH = r == m_nCurrPrintRow ? std::min(h, clipHeight) : h;
+    int left = 0;
+    for (int c = m_nCurrPrintCol; c < m_nCurrPrintColEnd && left < clipWidth; ++c) {
+      const int w = GetColumnWidth(c);
+      const int shownW = c == m_nCurrPrintCol ? std::min(w, clipWidth) : w;
+      if (shownW > 0 && shownH > 0) PrintOneCell(pDC, r, c, QRect(left, top, shownW, shownH), true);
+      left += w;
+    }
+    top += h;
+  }
+  pDC->restore();
+
+  pInfo->rectDraw = QRect(0, L.logicalPageSize.height() - m_nFooterHeight * ch, contentWidth, m_nFooterHeight * ch);
+  PrintFooter(pDC, pInfo);
+  pDC->restore();
+}
+
+void CGridModel::PrintOneCell(QPainter* pDC, int nRow, int nCol, const QRect& rect, bool bMerge) {
+  CGridCellBase* cell = GetCell(nRow, nCol);
+  if (!cell) return;
+  QRect target = rect;
+  if (bMerge) {
+    if (cell->IsMergeWithOthers()) return;
+    if (cell->IsMerged()) {
+      const CCellRange range = cell->GetMergeRange();
+      long long w = 0, h = 0;
+      for (int r = range.GetMinRow(); r <= range.GetMaxRow(); ++r) h += std::max(0, GetRowHeight(r));
+      for (int c = range.GetMinCol(); c <= range.GetMaxCol(); ++c) w += std::max(0, GetColumnWidth(c));
+      target = QRect(rect.left(), rect.top(), static_cast<int>(std::min<long long>(w, INT_MAX / 2)),
+                     static_cast<int>(std::min<long long>(h, INT_MAX / 2)));
+    }
+  }
+  cell->PrintCell(pDC, nRow, nCol, target);
+}
+
+void CGridModel::PrintFixedRowCells(int nStartColumn, int nStopColumn, int& row, QRect& rect, QPainter* pDC,
+                                    bool& bFirst) {
+  for (int c = nStartColumn; c < nStopColumn; ++c) {
+    const int w = GetColumnWidth(c);
+    rect.setLeft(rect.right() + 1);
+    rect.setRight(rect.left() + w - 1);
+    // The first body column of a page always prints, cut if it is wider.
+    if (!bFirst && rect.right() > m_PrintLayout.nPageWidth + GetFixedColumnWidth()) break;
+    bFirst = false;
+    if (w > 0 && rect.height() > 0) PrintOneCell(pDC, row, c, rect, true);
+  }
+}
+
+void CGridModel::PrintColumnHeadings(QPainter* pDC, CPrintInfo*) {
+  pDC->setFont(PrintFont());
+  int top = 0;
+  for (int row = 0; row < m_nFixedRows; ++row) {
+    const int h = GetRowHeight(row);
+    QRect rect(QPoint(0, top), QPoint(-1, top + h - 1));
+    bool first = true;
+    PrintFixedRowCells(0, m_nFixedCols, row, rect, pDC, first);
+    first = true;
+    PrintFixedRowCells(m_nCurrPrintCol, m_nCurrPrintColEnd, row, rect, pDC, first);
+    top += h;
+  }
+}
+
+void CGridModel::PrintRowButtons(QPainter* pDC, CPrintInfo*) {
+  pDC->setFont(PrintFont());
+  int left = 0;
+  for (int col = 0; col < m_nFixedCols; ++col) {
+    const int w = GetColumnWidth(col);
+    int top = 0;
+    for (int row = m_nCurrPrintRow; row < m_nCurrPrintRowEnd; ++row) {
+      const int h = GetRowHeight(row);
+      if (w > 0 && h > 0) {
+        const QRect rect(left, top, w, h);
+        if (CGridCellBase* cell = GetCell(row, col)) cell->PrintCell(pDC, row, col, rect);
+        pDC->setPen(QPen(Qt::black, 0));
+        if (m_nGridLines == 1 || m_nGridLines == 3) {
+          pDC->drawLine(rect.left() - (col > 0 ? 1 : 0), rect.bottom(), rect.right(), rect.bottom());
+          if (row == m_nCurrPrintRow) pDC->drawLine(rect.left(), rect.top() - 1, rect.right(), rect.top() - 1);
+        }
+        if (m_nGridLines == 2 || m_nGridLines == 3) {
+          pDC->drawLine(rect.right(), rect.top() - (row > 0 ? 1 : 0), rect.right(), rect.bottom());
+          if (col == 0) pDC->drawLine(rect.left(), rect.top(), rect.left(), rect.bottom());
+        }
+      }
+      top += h;
+    }
+    left += w;
+  }
+}
+
+void CGridModel::PrintHeader(QPainter* pDC, CPrintInfo* pInfo) {
+  const QRect r = pInfo->rectDraw;
+  pDC->save();
+  pDC->setFont(PrintFont(true));
+  pDC->setPen(QPen(Qt::black, 0));
+  const std::string title = GetPrintWindowTitle(), app = GetPrintAppTitle();
+  if (!title.empty())
+    gridpaint::DrawText(pDC, gridpaint::ToQString(title), WRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1),
+                        DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  if (!app.empty())
+    gridpaint::DrawText(pDC, gridpaint::ToQString(app), WRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1),
+                        DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  pDC->drawLine(r.left(), r.bottom(), r.right(), r.bottom());
+  pDC->restore();
+}
+
+void CGridModel::PrintFooter(QPainter* pDC, CPrintInfo* pInfo) {
+  const QRect r = pInfo->rectDraw;
+  pDC->save();
+  pDC->setPen(QPen(Qt::black, 0));
+  pDC->drawLine(r.left(), r.top(), r.right(), r.top());
+  pDC->setFont(PrintFont(true));
+  const std::string left = plat::CFormat("Page %d of %d", pInfo->nCurPage, pInfo->nMaxPage);
+  std::string right = m_strPrintDateText;
+  if (right.empty())
+    right = QLocale::system().toString(QDateTime::currentDateTime(), QLocale::ShortFormat).toStdString();
+  const WRect box(r.left(), r.top(), r.right() + 1, r.bottom() + 1);
+  gridpaint::DrawText(pDC, gridpaint::ToQString(left), box, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  gridpaint::DrawText(pDC, gridpaint::ToQString(right), box, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  pDC->restore();
+}
+
+// ---- the cell side ----
+
+bool CGridCellBase::PrintCell(QPainter* pDC, int, int, QRect rect) {
+  CGridModel* grid = GetGrid();
+  if (!grid || !pDC || rect.width() <= 0 || rect.height() <= 0) return false;
+  if (!IsShow() && !IsMerged()) return true;
+  const CGridCellBase* def = GetDefaultCell();
+  if (grid->m_bShadedPrintOut && !def) return false;
+
+  pDC->save();
+  pDC->setBackgroundMode(Qt::TransparentMode);
+
+  COLORREF text = 0x000000;
+  bool hasBack = false;
+  COLORREF back = 0xFFFFFF;
+  if (grid->m_bShadedPrintOut) {
+    const COLORREF own = GetBackClr();
+    if (IsFixed()) {
+      back = own != CLR_DEFAULT ? own : def->GetBackClr();
+      hasBack = back != CLR_DEFAULT;
+    } else if (own != CLR_DEFAULT && own != def->GetBackClr()) {
+      back = own;
+      hasBack = true;
+    }
+    text = GetTextClr() != CLR_DEFAULT ? GetTextClr() : def->GetTextClr();
+    if (text == CLR_DEFAULT) text = 0x000000;
+  }
+  if (hasBack) pDC->fillRect(rect, gridpaint::ToQColor(back));
+  // The frame shares its lines with the neighbours: left and top one pixel outside.
+  pDC->setPen(QPen(Qt::black, 0));
+  pDC->setBrush(Qt::NoBrush);
+  pDC->drawRect(QRect(rect.left() - 1, rect.top() - 1, rect.width(), rect.height()));
+
+  if (!IsDefaultFont()) {
+    if (const QFont* font = GetFontObject()) pDC->setFont(*font);
+  }
+  WRect r = WRect::FromCell(rect);
+  if (IsFixed() && grid->m_nGridLines != 0) {
+    gridpaint::SetSolidPen(pDC, gridpaint::SysColor(gridpaint::SysColour::Hilight3D));
+    gridpaint::LineTo(pDC, r.right, r.top, r.left, r.top);
+    gridpaint::LineTo(pDC, r.left, r.top, r.left, r.bottom);
+    gridpaint::SetSolidPen(pDC, gridpaint::SysColor(gridpaint::SysColour::DkShadow3D));
+    gridpaint::LineTo(pDC, r.right, r.top, r.right, r.bottom);
+    gridpaint::LineTo(pDC, r.right, r.bottom, r.left, r.bottom);
+    r = WRect(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
+  }
+  const int margin = static_cast<int>(GetMargin() == 0xFFFFFFFFu ? 0 : GetMargin());
+  r.left += margin;
+  r.right -= margin;
+  const QColor textColour = gridpaint::ToQColor(text);
+
+  const int nType = GetType();
+  if (nType == 5) {
+    const WRect inner(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
+    if (GetImageWOrB() == 1) gridpaint::FillRect(pDC, inner, 0x000000);
+    if (m_pPreImage && !m_pPreImage->m_arImage.empty() && !inner.IsEmpty()) {
+      // Decoded from memory and drawn at the paper's resolution.
+      QImage decoded;
+      decoded.loadFromData(m_pPreImage->m_arImage.data(), static_cast<int>(m_pPreImage->m_arImage.size()));
+      if (!decoded.isNull()) pDC->drawImage(inner.FillArea(), decoded);
+    }
+  } else if (nType == 1) {
+    const WRect area(r.left + 1, r.top + 1, r.right - 1, r.bottom - 1);
+    if (m_pPreImage && !area.IsEmpty() && m_pPreImage->m_Database.m_ImageArray.GetSize() > 0) {
+      // Rendered at twice the cell's size so that the paper shows more than screen pixels.
+      const int w = area.Width() * 2, h = area.Height() * 2;
+      QImage picture(w, h, QImage::Format_RGB32);
+      picture.fill(Qt::white);
+      int hAlign = 1, vAlign = 1;
+      gridpaint::TurnDlgAlignToCad(GetFormat(), hAlign, vAlign);
+      ImageSetup& setup = *m_pPreImage;
+      const double scale = setup.m_dScale < 0.0001 ? 1.0 : setup.m_dScale;
+      const JRect extents = setup.GetViewRect();
+      const bool black = GetImageWOrB() == 1;
+      const bool colour = GetImageColor() != 0;
+      const int mode = black ? (colour ? 0 : 2) : (colour ? 1 : 3);
+      const JRect target(0, 0, w, h);
+      const double z = JImageArray::ZoomScale(target, extents);
+      if (z > 0 && std::isfinite(z)) {
+        QPainter mp(&picture);
+        plat::CPainterDC dc(&mp);
+        setup.m_Database.m_ImageArray.Draw(&dc, target, extents, hAlign, vAlign, scale, 1000.0 / z, mode, nullptr);
+      }
+      pDC->drawImage(area.FillArea(), picture);
+    }
+  } else if (nType == 3) {
+    QRect tr = r.ToCell();
+    GetTextRect(&tr);
+    r = WRect::FromCell(tr);
+    const WRect swatch(r.left + 2, r.top + 3, r.left + 19, r.bottom - 3);
+    gridpaint::FillRect(pDC, swatch, static_cast<COLORREF>(GetRGBByIndex(std::atoi(GetText().c_str()), 0)));
+    gridpaint::FrameRect(pDC, swatch, 0x000000);
+    pDC->setPen(textColour);
+    pDC->drawText(r.left + 23, r.top + 2 + pDC->fontMetrics().ascent(), gridpaint::ToQString(GetText()));
+  } else if (nType == 4) {
+    QRect tr = r.ToCell();
+    GetTextRect(&tr);
+    r = WRect::FromCell(tr);
+    pDC->setPen(textColour);
+    gridpaint::DrawText(pDC, gridpaint::ToQString(GetText()), WRect(r.left + 18, r.top - 1, r.right, r.bottom),
+                        GetFormat());
+  } else {
+    QRect tr = r.ToCell();
+    GetTextRect(&tr);
+    pDC->setPen(textColour);
+    // Diagonal headings print whole, separators included.
+    DrawPartText(pDC, GetViewText(), GetFormat(), tr);
+  }
+  pDC->restore();
+  return true;
+}
