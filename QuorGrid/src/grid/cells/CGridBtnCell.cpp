@@ -8,6 +8,7 @@
 #include "../GridPaintUtil.h"
 #include "QuorGrid/grid/CGridModel.h"
 #include "QuorGrid/grid/GridFont.h"
+#include "QuorGrid/grid/cells/CGridTreeBtnCell.h"
 #include "QuorGrid/grid/cells/CellEditorFactory.h"
 
 PLAT_IMPLEMENT_SERIAL(CGridBtnCell, CGridBtnCellBase, 0xFFFF)
@@ -20,7 +21,8 @@ const plat::CRuntimeClass* CGridBtnCellBase::GetRuntimeClass() const { return &c
 namespace {
 // A click on a button cell chose the command of the control it released.
 bool ReadButtonCommand(const CGridCellBase* pCell, std::string* pCommand) {
-  const auto* cell = dynamic_cast<const CGridBtnCellBase*>(pCell);
+  const CGridBtnCellBase* cell = dynamic_cast<const CGridBtnCellBase*>(pCell);
+  if (const auto* tree = dynamic_cast<const CGridTreeBtnCell*>(pCell)) cell = &tree->BtnPart();
   if (!cell || !pCommand) return false;
   const int i = cell->GetLastCtlClicked();
   if (i < 0 || i >= cell->GetDrawCtlNbr() || i >= static_cast<int>(cell->m_aryButtons.size())) return false;
