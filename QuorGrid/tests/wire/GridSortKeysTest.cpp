@@ -11,18 +11,24 @@
 namespace {
 
 int TextEachTime(LPARAM a, LPARAM b, LPARAM d) { return CGridModel::pfnCellTextCompare(a, b, d); }
-int NumberEachTime(LPARAM a, LPARAM b, LPARAM d) { return CGridModel::pfnCellNumericCompare(a, b, d); }
+int NumberEachTime(LPARAM a, LPARAM b, LPARAM d) {
+  return CGridModel::pfnCellNumericCompare(a, b, d);
+}
 
 // Column 1 holds the keys, column 2 a tag naming the original row, row heights follow.
 void Fill(CGridModel& g, bool numbers, unsigned seed) {
   std::mt19937 rng(seed);
-  const char* words[] = {"b", "B", "a", "ab", "abc", "", "Z", "z9", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80"};
+  const char* words[] = {"b", "B", "a",  "ab",           "abc",
+                         "",  "Z", "z9", "\xE4\xB8\xAD", "\xF0\x9F\x98\x80"};
   for (int r = 1; r < g.GetRowCount(); ++r) {
     std::string key;
     if (numbers) {
       const int kind = static_cast<int>(rng() % 5);
       const int v = static_cast<int>(rng() % 40) - 10;
-      key = kind == 0 ? "x" : kind == 1 ? std::to_string(v) + "ab" : kind == 2 ? " +" + std::to_string(v) : std::to_string(v);
+      key = kind == 0   ? "x"
+            : kind == 1 ? std::to_string(v) + "ab"
+            : kind == 2 ? " +" + std::to_string(v)
+                        : std::to_string(v);
     } else {
       key = words[rng() % 10];
     }
@@ -34,7 +40,8 @@ void Fill(CGridModel& g, bool numbers, unsigned seed) {
 
 std::vector<std::string> Arrangement(const CGridModel& g) {
   std::vector<std::string> out;
-  for (int r = 0; r < g.GetRowCount(); ++r) out.push_back(g.GetItemText(r, 2) + "/" + std::to_string(g.GetRowHeight(r)));
+  for (int r = 0; r < g.GetRowCount(); ++r)
+    out.push_back(g.GetItemText(r, 2) + "/" + std::to_string(g.GetRowHeight(r)));
   return out;
 }
 
@@ -43,15 +50,18 @@ TEST(GridSortKeys, SameArrangementAsComparingCellsEachTime) {
     bool numbers;
     bool ascending;
   };
-  for (const Case c : {Case{false, true}, Case{false, false}, Case{true, true}, Case{true, false}}) {
+  for (const Case c :
+       {Case{false, true}, Case{false, false}, Case{true, true}, Case{true, false}}) {
     for (unsigned seed = 1; seed <= 5; ++seed) {
       CGridModel fast(301, 4, 1, 1), plain(301, 4, 1, 1);
       Fill(fast, c.numbers, seed);
       Fill(plain, c.numbers, seed);
-      ASSERT_TRUE(fast.SortItems(c.numbers ? CGridModel::pfnCellNumericCompare : CGridModel::pfnCellTextCompare, 1,
-                                 c.ascending));
+      ASSERT_TRUE(fast.SortItems(
+          c.numbers ? CGridModel::pfnCellNumericCompare : CGridModel::pfnCellTextCompare, 1,
+          c.ascending));
       ASSERT_TRUE(plain.SortItems(c.numbers ? NumberEachTime : TextEachTime, 1, c.ascending));
-      EXPECT_EQ(Arrangement(fast), Arrangement(plain)) << "numbers " << c.numbers << " asc " << c.ascending;
+      EXPECT_EQ(Arrangement(fast), Arrangement(plain))
+          << "numbers " << c.numbers << " asc " << c.ascending;
     }
   }
 }

@@ -7,7 +7,6 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QTest>
-
 #include <memory>
 
 #include "QuorGrid/grid/CGridFill.h"
@@ -83,7 +82,8 @@ class FillDialog : public ::testing::Test {
   // The preview column of the part button showing text (row 2).
   int PartColumn(CGridCtrl* preview, const std::string& text) const {
     for (int c = 1; c < preview->GetColumnCount(); ++c)
-      if (const auto* b = dynamic_cast<const CGridBtnCellBase*>(preview->GetCell(CDlgNumOpr::ROW_PARTS, c)))
+      if (const auto* b =
+              dynamic_cast<const CGridBtnCellBase*>(preview->GetCell(CDlgNumOpr::ROW_PARTS, c)))
         if (b->GetDrawCtlBtnText(0) == text) return c;
     return -1;
   }
@@ -136,6 +136,13 @@ TEST_F(FillDialog, HandleDropCopiesAndOpensTheDialogCollapsedAtTheCorner) {
   QTest::mouseClick(dlg->GetButtonMin(), Qt::LeftButton);
   quortest::Settle(20);
   EXPECT_EQ(dlg->size(), collapsed);
+
+  // Close keeps the fill.
+  QTest::mouseClick(dlg->GetButtonMax(), Qt::LeftButton);
+  QTest::mouseClick(dlg->GetButtonClose(), Qt::LeftButton);
+  quortest::Settle(30);
+  EXPECT_EQ(grid->GetFillDialog(), nullptr);
+  EXPECT_EQ(Column(1, 4), (std::vector<std::string>{"A12", "A12", "A12", "A12"}));
 }
 
 TEST_F(FillDialog, PartButtonsAndStepsRewriteAndCancelRestores) {
@@ -180,10 +187,11 @@ TEST_F(FillDialog, PartButtonsAndStepsRewriteAndCancelRestores) {
   EXPECT_EQ(grid->GetFillDialog(), nullptr);
 }
 
-TEST_F(FillDialog, EditedSourceTextFillsAtOnceAndReadOnlyCellsStay) {
+TEST_F(FillDialog, EditedSourceTextFillsAtOnceReadOnlyCellsStayCancelRestoresTheDrop) {
   grid->SetItemState(3, 1, grid->GetItemState(3, 1) | GVS_READONLY);
   DragFillHandle(1, 1, 4, 1);
-  EXPECT_EQ(Column(2, 4), (std::vector<std::string>{"A12", "x3", "A12"})) << "a read-only cell is never written";
+  EXPECT_EQ(Column(2, 4), (std::vector<std::string>{"A12", "x3", "A12"}))
+      << "a read-only cell is never written";
   CDlgNumOpr* dlg = grid->GetFillDialog();
   ASSERT_NE(dlg, nullptr);
   Expand(dlg);
@@ -194,11 +202,11 @@ TEST_F(FillDialog, EditedSourceTextFillsAtOnceAndReadOnlyCellsStay) {
   EXPECT_EQ(Column(2, 4), (std::vector<std::string>{"b7", "x3", "b7"}));
   ASSERT_GT(PartColumn(preview, "7"), 0) << "the preview is rebuilt from the new text";
 
-  // Close keeps the fill.
-  QTest::mouseClick(dlg->GetButtonClose(), Qt::LeftButton);
+  // Cancel after a source edit: everything as it was at the drop, the source too.
+  QTest::mouseClick(dlg->GetButtonCancel(), Qt::LeftButton);
   quortest::Settle(30);
   EXPECT_EQ(grid->GetFillDialog(), nullptr);
-  EXPECT_EQ(Column(1, 4), (std::vector<std::string>{"b7", "b7", "x3", "b7"}));
+  EXPECT_EQ(Column(1, 4), (std::vector<std::string>{"A12", "x2", "x3", "x4"}));
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 
 #include <QImage>
 #include <QTest>
-
 #include <memory>
 
 #include "QuorGrid/grid/cells/CGridTreeBtnCell.h"
@@ -20,7 +19,8 @@ void OwnerButtons() { g_runs.push_back(STDGlobeInfo()->GetParameter(0)); }
 TEST(GridTreeBtnCell, MadeByClassNameAsTheOtherCells) {
   std::unique_ptr<plat::CObject> obj(plat::CRuntimeClass::CreateObject("CGridTreeBtnCell"));
   ASSERT_NE(dynamic_cast<CGridTreeBtnCell*>(obj.get()), nullptr);
-  EXPECT_TRUE(PLAT_RUNTIME_CLASS(CGridTreeBtnCell)->IsDerivedFrom(PLAT_RUNTIME_CLASS(CGridTreeCellBase)));
+  EXPECT_TRUE(
+      PLAT_RUNTIME_CLASS(CGridTreeBtnCell)->IsDerivedFrom(PLAT_RUNTIME_CLASS(CGridTreeCellBase)));
 }
 
 TEST(GridTreeBtnCell, BoxFoldsButtonsRunTheOwnersFunction) {
@@ -35,11 +35,13 @@ TEST(GridTreeBtnCell, BoxFoldsButtonsRunTheOwnersFunction) {
   CBtnDataBase data;
   data.SetGrid(grid.get());
   const uint8_t levels[] = {0x81, 0x82, 0x82, 0x81};
-  ASSERT_TRUE(tree.TreeSetup(grid.get(), 1, 4, 1, levels, true, false, PLAT_RUNTIME_CLASS(CGridTreeBtnCell)));
+  ASSERT_TRUE(tree.TreeSetup(grid.get(), 1, 4, 1, levels, true, false,
+                             PLAT_RUNTIME_CLASS(CGridTreeBtnCell)));
   auto* cell = dynamic_cast<CGridTreeBtnCell*>(grid->GetCell(1, 1));
   ASSERT_NE(cell, nullptr);
   cell->SetBtnDataBase(&data);
-  ASSERT_TRUE(cell->SetupBtns(0, DFC_BUTTON, DFCS_BUTTONPUSH, CGridBtnCellBase::CTL_ALIGN_RIGHT, 40, 0, "Go"));
+  ASSERT_TRUE(cell->SetupBtns(0, DFC_BUTTON, DFCS_BUTTONPUSH, CGridBtnCellBase::CTL_ALIGN_RIGHT, 40,
+                              0, "Go"));
   cell->BtnPart().m_aryButtons = {"TREE_CMD"};
   grid->SetItemText(1, 1, "node");
   EXPECT_EQ(grid->GetItemText(1, 1), "node");

@@ -8,7 +8,6 @@
 #include <QLineEdit>
 #include <QTest>
 #include <QWidget>
-
 #include <memory>
 
 #include "QuorGrid/CTableParam.h"
@@ -85,7 +84,8 @@ class GridWire : public ::testing::Test {
     ASSERT_GE(i, 0) << item.toStdString();
     const QModelIndex index = combo->model()->index(i, 0);
     combo->view()->scrollTo(index);
-    QTest::mouseClick(combo->view()->viewport(), Qt::LeftButton, {}, combo->view()->visualRect(index).center());
+    QTest::mouseClick(combo->view()->viewport(), Qt::LeftButton, {},
+                      combo->view()->visualRect(index).center());
     quortest::Settle(60);
   }
 
@@ -240,7 +240,8 @@ TEST_F(GridWire, ChoosingAFontSwitchesItsBigFontCell) {
   const QString trueType = combo->itemText(2);
   QTest::keyClick(combo->view(), Qt::Key_Escape);
   quortest::Settle(60);
-  if (auto* still = grid->viewport()->findChild<QComboBox*>()) QTest::keyClick(still, Qt::Key_Escape);
+  if (auto* still = grid->viewport()->findChild<QComboBox*>())
+    QTest::keyClick(still, Qt::Key_Escape);
   quortest::Settle(60);
 
   grid->viewport()->repaint();

@@ -22,8 +22,8 @@ class QUORGRIDUI_EXPORT CDlgNumOpr : public QDialog, public CGridOwner {
  public:
   static constexpr int IDC_PREVIEW = 50866;
   // Preview rows: label, source text, part buttons, steps, previews (1, 2, ..., n).
-  static constexpr int ROW_LABEL = 0, ROW_TEXT = 1, ROW_PARTS = 2, ROW_STEP = 3, ROW_FIRST = 4, ROW_SECOND = 5,
-                       ROW_DOTS = 6, ROW_LAST = 7;
+  static constexpr int ROW_LABEL = 0, ROW_TEXT = 1, ROW_PARTS = 2, ROW_STEP = 3, ROW_FIRST = 4,
+                       ROW_SECOND = 5, ROW_DOTS = 6, ROW_LAST = 7;
 
   explicit CDlgNumOpr(CGridCtrl* pGrid);
   ~CDlgNumOpr() override;

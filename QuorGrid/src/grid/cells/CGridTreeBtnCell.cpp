@@ -50,7 +50,8 @@ CGridTreeBtnCell& CGridTreeBtnCell::operator=(const CGridTreeBtnCell& cell) {
   for (int i = 0; i < n; ++i)
     m_BtnCell.SetupBtns(i, cell.m_BtnCell.GetDrawCtlType(i), cell.m_BtnCell.GetDrawCtlState(i),
                         static_cast<CGridBtnCellBase::CTL_ALIGN>(cell.m_BtnCell.GetDrawCtlAlign(i)),
-                        cell.m_BtnCell.GetDrawCtlWidth(i), cell.m_BtnCell.GetDrawCtlIsMbrRadioGrp(i),
+                        cell.m_BtnCell.GetDrawCtlWidth(i),
+                        cell.m_BtnCell.GetDrawCtlIsMbrRadioGrp(i),
                         cell.m_BtnCell.GetDrawCtlBtnText(i));
   m_BtnCell.m_aryButtons = cell.m_BtnCell.m_aryButtons;
   m_BtnCell.SetText(cell.m_BtnCell.GetText());
@@ -94,8 +95,8 @@ QSize CGridTreeBtnCell::GetCellExtent(QPainter* pDC) const {
   return m_BtnCell.GetCellExtent(pDC) + QSize(GetTreeIndent(), 0);
 }
 
-bool CGridTreeBtnCell::Edit(int nRow, int nCol, const QRect& rect, const QPoint& point, uint32_t nID,
-                            uint32_t nChar) {
+bool CGridTreeBtnCell::Edit(int nRow, int nCol, const QRect& rect, const QPoint& point,
+                            uint32_t nID, uint32_t nChar) {
   QRect part = rect;
   part.setLeft(std::min(part.left() + GetTreeIndent(), part.right()));
   return m_BtnCell.Edit(nRow, nCol, part, InPart(point), nID, nChar);

@@ -7,7 +7,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
-
 #include <algorithm>
 
 #include "QuorGrid/grid/CGridFill.h"
@@ -27,7 +26,8 @@ QPushButton* MakeButton(QWidget* parent, const char* text, const char* name, con
 
 }  // namespace
 
-CDlgNumOpr::CDlgNumOpr(CGridCtrl* pGrid) : QDialog(pGrid, Qt::Tool | Qt::FramelessWindowHint), m_pGrid(pGrid) {
+CDlgNumOpr::CDlgNumOpr(CGridCtrl* pGrid)
+    : QDialog(pGrid, Qt::Tool | Qt::FramelessWindowHint), m_pGrid(pGrid) {
   setObjectName(QStringLiteral("CDlgNumOpr"));
   setModal(false);
   setFont(QFont(QStringLiteral("Tahoma"), 9));
@@ -41,7 +41,8 @@ CDlgNumOpr::CDlgNumOpr(CGridCtrl* pGrid) : QDialog(pGrid, Qt::Tool | Qt::Framele
 
   // Kept from the form the dialog grew from: never shown, and a click on any of them
   // writes the fill again and collapses the dialog.
-  static const char* const kRadios[] = {"复制单元格", "序号方式填充", "仅填充格式", "不带格式填充", "不带格式以序号方式填充"};
+  static const char* const kRadios[] = {"复制单元格", "序号方式填充", "仅填充格式", "不带格式填充",
+                                        "不带格式以序号方式填充"};
   static const int kRadioY[] = {9, 27, 45, 63, 85};
   auto* group = new QGroupBox(this);
   group->setGeometry(MapDialogRect(97, 0, 64, 104));
@@ -100,7 +101,8 @@ CCellRange CDlgNumOpr::GetSelectRange() const {
 QRect CDlgNumOpr::MapDialogRect(int x, int y, int w, int h) const {
   // Dialog units: a quarter of the average character width, an eighth of its height.
   const QFontMetrics fm(font());
-  const int width = fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
+  const int width =
+      fm.horizontalAdvance(QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"));
   const int baseX = std::max(1, (width / 26 + 1) / 2), baseY = std::max(1, fm.height());
   auto mx = [&](int v) { return (v * baseX + 2) / 4; };
   auto my = [&](int v) { return (v * baseY + 4) / 8; };
@@ -179,15 +181,18 @@ void CDlgNumOpr::FillGridPreGroup(int nGroup, int& nCol) {
   for (int j = 0; j < n && j < static_cast<int>(g.kept.size()); ++j) {
     const int c = nCol + j;
     m_pPreview->SetColumnWidth(c, 80 / n);
-    m_pPreview->SetItemText(ROW_STEP, c, CStringOpr::TrimZero(g.steps[static_cast<size_t>(j)], -1, 1));
+    m_pPreview->SetItemText(ROW_STEP, c,
+                            CStringOpr::TrimZero(g.steps[static_cast<size_t>(j)], -1, 1));
     if (g.keptIndex[static_cast<size_t>(j)] == -1) continue;
     if (!m_pPreview->SetCellType(ROW_PARTS, c, GRIDCELL_BUTTON)) continue;
     auto* btn = dynamic_cast<CGridBtnCellBase*>(m_pPreview->GetCell(ROW_PARTS, c));
     if (!btn) continue;
     btn->SetBtnDataBase(&m_BtnDataBase);
     btn->SetCoords(ROW_PARTS, c);
-    const uint32_t state = DFCS_BUTTONPUSH | (g.counting[static_cast<size_t>(j)] ? DFCS_CHECKED : 0);
-    btn->SetupBtns(0, DFC_BUTTON, state, CGridBtnCellBase::CTL_ALIGN_CENTER, 0, 0, g.kept[static_cast<size_t>(j)]);
+    const uint32_t state =
+        DFCS_BUTTONPUSH | (g.counting[static_cast<size_t>(j)] ? DFCS_CHECKED : 0);
+    btn->SetupBtns(0, DFC_BUTTON, state, CGridBtnCellBase::CTL_ALIGN_CENTER, 0, 0,
+                   g.kept[static_cast<size_t>(j)]);
   }
   nCol += n;
 }
@@ -198,8 +203,9 @@ void CDlgNumOpr::UpdatePreviews() {
   const int groups = std::min(fill->GetGroupCount(), static_cast<int>(m_aGroupStart.size()));
   for (int k = 0; k < groups; ++k) {
     const int s = m_aGroupStart[static_cast<size_t>(k)];
-    const int e = k + 1 < static_cast<int>(m_aGroupStart.size()) ? m_aGroupStart[static_cast<size_t>(k + 1)]
-                                                                  : m_pPreview->GetColumnCount();
+    const int e = k + 1 < static_cast<int>(m_aGroupStart.size())
+                      ? m_aGroupStart[static_cast<size_t>(k + 1)]
+                      : m_pPreview->GetColumnCount();
     // The columns of one group share its width evenly.
     int sum = 0;
     bool same = true;
@@ -225,7 +231,8 @@ void CDlgNumOpr::WriteToGrid() {
     const int s = m_aGroupStart[static_cast<size_t>(k)];
     const CGridFill::Group& g = fill->GetGroup(k);
     for (int j = 0; j < static_cast<int>(g.kept.size()); ++j) {
-      const auto* btn = dynamic_cast<const CGridBtnCellBase*>(m_pPreview->GetCell(ROW_PARTS, s + j));
+      const auto* btn =
+          dynamic_cast<const CGridBtnCellBase*>(m_pPreview->GetCell(ROW_PARTS, s + j));
       fill->SetCounting(k, j, btn && (btn->GetDrawCtlState(0) & DFCS_CHECKED));
       fill->SetStep(k, j, plat::CAtof(m_pPreview->GetItemText(ROW_STEP, s + j).c_str()));
     }
@@ -254,7 +261,8 @@ LRESULT CDlgNumOpr::OnGridNotify(GV_NOTIFY& notify) {
 
 void CDlgNumOpr::OnGridClick(int nRow, int nCol) {
   if (nRow < 0) return;
-  if (nRow != ROW_PARTS || nRow < m_pPreview->GetFixedRowCount() || nCol < 1 || nCol >= m_pPreview->GetColumnCount())
+  if (nRow != ROW_PARTS || nRow < m_pPreview->GetFixedRowCount() || nCol < 1 ||
+      nCol >= m_pPreview->GetColumnCount())
     return;
   auto* btn = dynamic_cast<CGridBtnCellBase*>(m_pPreview->GetCell(nRow, nCol));
   if (!btn) return;
@@ -288,7 +296,8 @@ void CDlgNumOpr::OnEndInPlaceEdit(int nRow, int nCol) {
 
 void CDlgNumOpr::mousePressEvent(QMouseEvent* event) {
   // Any free spot of the face drags the dialog.
-  if (event->button() == Qt::LeftButton) m_DragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
+  if (event->button() == Qt::LeftButton)
+    m_DragOffset = event->globalPosition().toPoint() - frameGeometry().topLeft();
   QDialog::mousePressEvent(event);
 }
 

@@ -1,7 +1,6 @@
 // The window side of a fill-handle drop: the fill dialog at the far corner of the fill.
 #include <QGuiApplication>
 #include <QScreen>
-
 #include <algorithm>
 
 #include "QuorGrid/grid/CGridFill.h"

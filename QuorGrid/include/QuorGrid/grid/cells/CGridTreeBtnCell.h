@@ -29,8 +29,8 @@ class QUORGRID_EXPORT CGridTreeBtnCell : public CGridTreeCell {
 
   void SetBtnDataBase(CBtnDataBase* p) { m_BtnCell.SetBtnDataBase(p); }
   CBtnDataBase* GetBtnDataBase() const { return m_BtnCell.GetBtnDataBase(); }
-  bool SetupBtns(int iCtl, uint32_t nType, uint32_t nState, CGridBtnCellBase::CTL_ALIGN eAlign, int iWidth,
-                 int bIsMbrRadioGrp, const std::string& szText) {
+  bool SetupBtns(int iCtl, uint32_t nType, uint32_t nState, CGridBtnCellBase::CTL_ALIGN eAlign,
+                 int iWidth, int bIsMbrRadioGrp, const std::string& szText) {
     return m_BtnCell.SetupBtns(iCtl, nType, nState, eAlign, iWidth, bIsMbrRadioGrp, szText);
   }
   // The button part (its command list is what the owner's button function receives).
@@ -48,7 +48,8 @@ class QUORGRID_EXPORT CGridTreeBtnCell : public CGridTreeCell {
   bool Draw(QPainter* pDC, int nRow, int nCol, QRect rect, bool bEraseBkgnd = true) override;
   bool GetTextRect(QRect* pRect) override;
   QSize GetCellExtent(QPainter* pDC = nullptr) const override;
-  bool Edit(int nRow, int nCol, const QRect& rect, const QPoint& point, uint32_t nID, uint32_t nChar) override;
+  bool Edit(int nRow, int nCol, const QRect& rect, const QPoint& point, uint32_t nID,
+            uint32_t nChar) override;
   void EndEdit() override { m_BtnCell.EndEdit(); }
   void OnEndEdit() override { m_BtnCell.OnEndEdit(); }
   void OnClick(const QPoint& pt) override;
@@ -66,7 +67,9 @@ class QUORGRID_EXPORT CGridTreeBtnCell : public CGridTreeCell {
   virtual int GetDrawCtlWidth(int i) const { return m_BtnCell.GetDrawCtlWidth(i); }
   virtual void SetDrawCtlWidth(int i, int n) { m_BtnCell.SetDrawCtlWidth(i, n); }
   virtual int GetDrawCtlAlign(int i) const { return m_BtnCell.GetDrawCtlAlign(i); }
-  virtual void SetDrawCtlAlign(int i, CGridBtnCellBase::CTL_ALIGN e) { m_BtnCell.SetDrawCtlAlign(i, e); }
+  virtual void SetDrawCtlAlign(int i, CGridBtnCellBase::CTL_ALIGN e) {
+    m_BtnCell.SetDrawCtlAlign(i, e);
+  }
   virtual std::string GetDrawCtlBtnText(int i) const { return m_BtnCell.GetDrawCtlBtnText(i); }
   virtual void SetDrawCtlBtnText(int i, const std::string& s) { m_BtnCell.SetDrawCtlBtnText(i, s); }
   virtual int GetDrawCtlIsMbrRadioGrp(int i) const { return m_BtnCell.GetDrawCtlIsMbrRadioGrp(i); }
