@@ -6,6 +6,7 @@
 #include "GridPaintUtil.h"
 #include "QuorGrid/CTableGlobeInfo.h"
 #include "QuorGrid/grid/CGridModel.h"
+#include "QuorGrid/grid/cells/CGridBtnCell.h"
 #include "QuorStd/CStringOpr.h"
 
 namespace {
@@ -292,6 +293,10 @@ void CGridModel::UpdateViewFromData(const CCellID& cell, const sCellText& t, int
       g->SetStyle(2);
       g->SetOptions(t.m_aOption);
     }
+    if (auto* btn = dynamic_cast<CGridBtnCellBase*>(g); btn && !t.m_aOption.empty() && t.IsCheckBoxButton() == 2) {
+      SetupCellButtons(btn, t.m_aOption.front());
+      btn->SetOptions({});  // the markup is its buttons, not a choice of its list
+    }
     if (t.m_sText.empty() && t.m_Param.m_sFormula.empty()) {
       if (bFormat) g->SetFormat(5);
       g->SetFormula(t.m_Param, 1);
@@ -325,6 +330,25 @@ void CGridModel::UpdateViewFromData(const CCellID& cell, const sCellText& t, int
     g->SetState(g->GetState() | GVS_READONLY);
   else
     g->SetState(g->GetState() & ~GVS_READONLY);
+}
+
+void CGridModel::SetupCellButtons(CGridBtnCellBase* pCell, const std::string& strMarkup) {
+  if (!pCell->GetBtnDataBase() && m_pBtnDataBase) pCell->SetBtnDataBase(static_cast<CBtnDataBase*>(m_pBtnDataBase));
+  // A button record's texts by position: caption, width (drawing units), command,
+  // -, alignment code.
+  const JButtonArray buttons = sCellText::GetButtonArray(strMarkup);
+  pCell->m_aryButtons.clear();
+  pCell->SetDrawCtlNbr(0);
+  const int nMax = pCell->GetDrawCtlNbrMax();
+  for (int i = 0; i < static_cast<int>(buttons.size()) && i < nMax; ++i) {
+    const CJButtonParam& b = buttons[static_cast<size_t>(i)];
+    int width = static_cast<int>(m_dScale * std::atoi(b.m_sCaption.c_str()) * 5.0);
+    if (width < 5) width = 19;
+    const int align = b.m_sBitmap.empty() ? 2 : std::atoi(b.m_sBitmap.c_str());
+    pCell->SetupBtns(i, DFC_BUTTON, DFCS_BUTTONPUSH, static_cast<CGridBtnCellBase::CTL_ALIGN>(align), width, 0,
+                     b.m_sName);
+    pCell->m_aryButtons.push_back(b.m_sCommand);
+  }
 }
 
 void CGridModel::UpdateDataFromView(CTableParam& table) {

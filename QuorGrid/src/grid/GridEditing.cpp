@@ -25,6 +25,7 @@ void CGridModel::EndEditing(bool) {
   if (!IsValid(m_idCurrentCell) || g_bEndingEdit) return;
   g_bEndingEdit = true;
   if (CGridCellBase* cell = GetCell(m_idCurrentCell)) cell->EndEdit();
+  ApplyShxFontStates();
   g_bEndingEdit = false;
 }
 
@@ -70,6 +71,8 @@ bool CGridModel::ValidateAndModifyCellContents(int nRow, int nCol, const std::st
 void CGridModel::OnEndInPlaceEdit(int nRow, int nCol, const std::string& str, unsigned nLastKey, bool bShift) {
   if (!IsGridWindowCreated()) return;
   OnEndEditCell(nRow, nCol, str);
+  // A font chosen in a font cell decides whether its big-font cell is available.
+  ApplyShxFontStates();
   if (nLastKey == VK_TAB || (nLastKey >= VK_PRIOR && nLastKey <= VK_DOWN)) {
     OnKeyDown(nLastKey, bShift, false);
     OnEditCell(m_idCurrentCell.row, m_idCurrentCell.col, QPoint(-1, -1), nLastKey);

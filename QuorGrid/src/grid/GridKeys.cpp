@@ -188,11 +188,17 @@ bool CGridModel::RunButtonCommand(const std::string& strCommand) {
   // A table carries its button commands; with no function of the owner to check them
   // they would name any registered function, so nothing runs.
   if (m_strBtnFunction.empty()) return false;
-  const std::string name = m_strBtnFunction + ">" + strCommand;
-  STDGlobeInfo()->RunFunction(name, std::vector<std::string>(), m_pBtnFunctionObject, 1);
+  // The command is the one parameter as it stands: a ">" inside it splits nothing.
+  STDGlobeInfo()->RunFunction(m_strBtnFunction, std::vector<std::string>{strCommand}, m_pBtnFunctionObject);
   return true;
 }
 
-// The undo code gives these their work.
-void CGridModel::OnEditUndo() {}
-void CGridModel::OnEditRedo() {}
+void CGridModel::OnEditUndo() {
+  Undo();
+  InvalidateGrid();
+}
+
+void CGridModel::OnEditRedo() {
+  Redo();
+  InvalidateGrid();
+}

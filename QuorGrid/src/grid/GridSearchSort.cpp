@@ -1,6 +1,8 @@
 // Finding cells by state and sorting rows by one column.
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "QuorGrid/grid/CGridModel.h"
 
@@ -107,46 +109,89 @@ bool CGridModel::SortItems(PFNLVCOMPARE pfn, int nCol, bool bAscending, LPARAM d
   return sorted;
 }
 
-bool CGridModel::SortItems(PFNLVCOMPARE pfn, int nCol, bool bAscending, LPARAM data, int low, int high) {
-  if (!pfn || nCol < 0 || nCol >= m_nCols || m_bVirtualMode) return false;
-  if (high == -1) high = m_nRows - 1;
-  if (low < 0 || high >= m_nRows || low >= high) return false;
-  const auto cellAt = [&](int row) {
-    return m_RowData[row] ? reinterpret_cast<LPARAM>((*m_RowData[row])[nCol]) : LPARAM(0);
-  };
-  const auto swapRows = [&](int a, int b) {
-    std::swap(m_RowData[a], m_RowData[b]);
-    std::swap(m_arRowHeights[a], m_arRowHeights[b]);
-    for (int col = 0; col < m_nCols; ++col) {
-      if (CGridCellBase* c = m_RowData[a] ? (*m_RowData[a])[col] : nullptr) c->SetCoords(a, col);
-      if (CGridCellBase* c = m_RowData[b] ? (*m_RowData[b])[col] : nullptr) c->SetCoords(b, col);
-    }
-  };
-  // Quicksort on whole rows; the smaller part recurses, so the depth stays logarithmic.
+namespace {
+
+// The quicksort of the grid's rows on positions of an order vector: a comparison
+// takes two original row indexes, an exchange swaps two entries. Rows move only once
+// the order is known.
+template <class Compare>
+void QuickSortOrder(std::vector<int>& order, int low, int high, bool bAscending, const Compare& cmp) {
   while (low < high) {
-    const LPARAM pivot = cellAt(low + (high - low) / 2);
+    const int pivot = order[static_cast<size_t>(low + (high - low) / 2)];
     int lo = low, hi = high;
     while (lo <= hi) {
       if (bAscending) {
-        while (lo < high && pfn(cellAt(lo), pivot, data) < 0) ++lo;
-        while (hi > low && pfn(cellAt(hi), pivot, data) > 0) --hi;
+        while (lo < high && cmp(order[lo], pivot) < 0) ++lo;
+        while (hi > low && cmp(order[hi], pivot) > 0) --hi;
       } else {
-        while (lo < high && pfn(cellAt(lo), pivot, data) > 0) ++lo;
-        while (hi > low && pfn(cellAt(hi), pivot, data) < 0) --hi;
+        while (lo < high && cmp(order[lo], pivot) > 0) ++lo;
+        while (hi > low && cmp(order[hi], pivot) < 0) --hi;
       }
       if (lo <= hi) {
-        if (lo != hi && pfn(cellAt(lo), cellAt(hi), data) != 0) swapRows(lo, hi);
+        if (lo != hi && cmp(order[lo], order[hi]) != 0) std::swap(order[lo], order[hi]);
         ++lo;
         --hi;
       }
     }
+    // The smaller part recurses, so the depth stays logarithmic.
     if (hi - low < high - lo) {
-      if (low < hi) SortItems(pfn, nCol, bAscending, data, low, hi);
+      if (low < hi) QuickSortOrder(order, low, hi, bAscending, cmp);
       low = lo;
     } else {
-      if (lo < high) SortItems(pfn, nCol, bAscending, data, lo, high);
+      if (lo < high) QuickSortOrder(order, lo, high, bAscending, cmp);
       high = hi;
     }
+  }
+}
+
+}  // namespace
+
+bool CGridModel::SortItems(PFNLVCOMPARE pfn, int nCol, bool bAscending, LPARAM data, int low, int high) {
+  if (!pfn || nCol < 0 || nCol >= m_nCols || m_bVirtualMode) return false;
+  if (high == -1) high = m_nRows - 1;
+  if (low < 0 || high >= m_nRows || low >= high) return false;
+  const int n = high - low + 1;
+  std::vector<const CGridCellBase*> cells(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) cells[i] = m_RowData[low + i] ? (*m_RowData[low + i])[nCol] : nullptr;
+  std::vector<int> order(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) order[i] = i;
+
+  // The built-in orders read each row's key once; a null cell compares equal to any.
+  if (pfn == pfnCellTextCompare) {
+    std::vector<std::string> keys(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+      if (cells[i]) keys[i] = cells[i]->GetText();
+    QuickSortOrder(order, 0, n - 1, bAscending, [&](int a, int b) {
+      return cells[a] && cells[b] ? CompareUtf16Order(keys[a], keys[b]) : 0;
+    });
+  } else if (pfn == pfnCellNumericCompare) {
+    std::vector<long> keys(static_cast<size_t>(n), 0);
+    for (int i = 0; i < n; ++i)
+      if (cells[i]) keys[i] = WholeNumber(cells[i]->GetText());
+    QuickSortOrder(order, 0, n - 1, bAscending, [&](int a, int b) {
+      if (!cells[a] || !cells[b]) return 0;
+      return keys[a] < keys[b] ? -1 : (keys[a] > keys[b] ? 1 : 0);
+    });
+  } else {
+    QuickSortOrder(order, 0, n - 1, bAscending, [&](int a, int b) {
+      return pfn(reinterpret_cast<LPARAM>(cells[a]), reinterpret_cast<LPARAM>(cells[b]), data);
+    });
+  }
+
+  // Whole rows (fixed columns too) and their heights take their new places.
+  std::vector<std::unique_ptr<GridRow>> rows(static_cast<size_t>(n));
+  std::vector<uint32_t> heights(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) {
+    rows[i] = std::move(m_RowData[low + order[i]]);
+    heights[i] = m_arRowHeights[low + order[i]];
+  }
+  for (int i = 0; i < n; ++i) {
+    const int row = low + i;
+    m_RowData[row] = std::move(rows[i]);
+    m_arRowHeights[row] = heights[i];
+    if (order[i] == i || !m_RowData[row]) continue;
+    for (int col = 0; col < m_nCols && col < static_cast<int>(m_RowData[row]->size()); ++col)
+      if (CGridCellBase* c = (*m_RowData[row])[col]) c->SetCoords(row, col);
   }
   return true;
 }

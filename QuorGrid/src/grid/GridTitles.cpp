@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "QuorGrid/grid/CGridModel.h"
+#include "QuorGrid/grid/cells/CGridCellCombo.h"
 #include "QuorStd/CStringOpr.h"
 
 namespace {
@@ -96,6 +97,11 @@ bool CGridModel::SetItemShxFont(int nRow, int nCol, int nType, const std::string
   list.nType = nType;
   list.fonts = fonts;
   if (nType == 1) list.fonts.insert(list.fonts.begin(), kShxUnused);
+  // The cell's list editor offers the shape fonts from the cell itself.
+  if (auto* combo = dynamic_cast<CGridCellCombo*>(cell)) {
+    combo->SetFontType(nType);
+    combo->SetShxFonts(list.fonts);
+  }
   if (!strSel.empty())
     cell->SetText(strSel);
   else if (!fonts.empty())
@@ -138,6 +144,7 @@ bool CGridModel::SetBigShxState(int nFontRow, int nFontCol, int nBigRow, int nBi
     const std::string sel = font->GetText();
     shx = std::find(list->fonts.begin(), list->fonts.end(), sel) != list->fonts.end();
   }
+  if (const auto* combo = dynamic_cast<const CGridCellCombo*>(font); combo && combo->IsSelShxFont()) shx = true;
   if (!shx) {
     if (big->GetText() != kShxUnavailable) {
       // The chosen big font is kept in the formula text while the cell is disabled.

@@ -105,6 +105,7 @@ CCellRange RestoreRect(const CTablePartParam& s) {
 
 void CGridModel::Undo() {
   if (!m_bUndoEnabled || m_bDoingSuspended || !EnableUndo()) return;
+  const CCellRange selected = GetSelectedCellRange();
   m_bDoingSuspended = true;
   const CTablePartParam& s = m_aUndo[m_nUndoIndex];  // restoring records nothing, so it stays put
   CTablePartParam current;
@@ -133,6 +134,8 @@ void CGridModel::Undo() {
   --m_nUndoIndex;
   m_bDoingSuspended = false;
   SendMessageToParent(-1, -1, LVN_ENDLABELEDITW);
+  // The cells the user had selected stay selected (rebinding cleared them).
+  SetSelectedRange(selected, false, true);
 }
 
 void CGridModel::Redo() {

@@ -4,7 +4,6 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QLineEdit>
-#include <QMouseEvent>
 #include <QTest>
 
 #include "QuorGrid/grid/cells/CGridCellCheck.h"
@@ -16,36 +15,11 @@
 
 namespace {
 
-// Stands in for the grid's own mouse handling: presses and releases go to the cell
-// under the mouse, relative to its top-left corner.
-class ClickGrid : public CGridCtrl {
- public:
-  using CGridCtrl::CGridCtrl;
-
- protected:
-  void mousePressEvent(QMouseEvent* e) override { Dispatch(e, true); }
-  void mouseReleaseEvent(QMouseEvent* e) override { Dispatch(e, false); }
-
- private:
-  void Dispatch(QMouseEvent* e, bool down) {
-    const QPoint pt = e->position().toPoint();
-    const CCellID id = GetCellFromPt(pt);
-    CGridCellBase* cell = GetCell(id);
-    QRect r;
-    if (!cell || !GetCellRect(id, &r)) return;
-    m_idCurrentCell = id;
-    if (down)
-      cell->OnClickDown(pt - r.topLeft());
-    else
-      cell->OnClick(pt - r.topLeft());
-  }
-};
-
 class CellEditors : public ::testing::Test {
  protected:
   void SetUp() override {
     quortest::WidgetApp();
-    grid = std::make_unique<ClickGrid>(6, 3, 1, 1);
+    grid = std::make_unique<CGridCtrl>(6, 3, 1, 1);
     for (int r = 0; r < 6; ++r) grid->SetRowHeight(r, 24);
     for (int c = 0; c < 3; ++c) grid->SetColumnWidth(c, c == 0 ? 30 : 160);
     grid->resize(420, 260);
@@ -61,7 +35,7 @@ class CellEditors : public ::testing::Test {
   T* Editor() {
     return grid->viewport()->findChild<T*>();
   }
-  std::unique_ptr<ClickGrid> grid;
+  std::unique_ptr<CGridCtrl> grid;
 };
 
 TEST_F(CellEditors, ComboDropsDownAndTheChosenItemBecomesTheText) {

@@ -34,6 +34,7 @@
 
 class QPainter;
 class CGridFill;
+class CGridBtnCellBase;
 
 class QUORGRID_EXPORT CGridModel {
  public:
@@ -855,6 +856,9 @@ class QUORGRID_EXPORT CGridModel {
 
  protected:
   void BindSizes(const CTableParam& table, int nRow0, int nCol0);
+  // The buttons of a table cell's "<button=" option on a button cell: captions, widths,
+  // alignments and the commands the owner's button function receives.
+  void SetupCellButtons(CGridBtnCellBase* pCell, const std::string& strMarkup);
   double ReadRowSize(int nRow) const;
   double ReadColSize(int nCol) const;
   // The sizes a bind gave, kept as the table's doubles: a size reads back as that
@@ -874,13 +878,14 @@ class QUORGRID_EXPORT CGridModel {
   // ==== end binding ====
 
   // ==== cell types ====
-  // An in-place editor of a typed cell ended with text: the owner may reject it with a
-  // negative end-edit answer, which puts the old text back. The cell's editing flag is
-  // cleared either way. False when the text was refused.
-  virtual bool EndCellEdit(int nRow, int nCol, const std::string& strText, uint32_t nLastKey);
+  // An in-place editor of a typed cell ended with text: taken as the text editor's end
+  // is (one undo step, validation, the owner's veto putting the old text back, Tab and
+  // the navigation keys moving on). The cell's editing flag is cleared either way.
+  // False when the text was refused.
+  virtual bool EndCellEdit(int nRow, int nCol, const std::string& strText, uint32_t nLastKey, bool bShift = false);
   // Runs the command of the button cell's last clicked control. Cell data never names
-  // a function: the command goes only to the owner's button function (with ">" and the
-  // command), and nothing runs when the owner set none. -1 when refused.
+  // a function: the command goes only to the owner's button function (as its one
+  // parameter), and nothing runs when the owner set none. -1 when refused.
   int RunCellButton(int nRow, int nCol);
   // The rows (columns) that hold selected cells, ascending.
   std::vector<int> GetSelectRows() const;

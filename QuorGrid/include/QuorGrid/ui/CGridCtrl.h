@@ -3,6 +3,7 @@
 // callers reach every grid member on it. The model's view hooks land here.
 #include <QAbstractScrollArea>
 #include <QBasicTimer>
+#include <QPointer>
 #include <unordered_map>
 
 class QMimeData;
@@ -17,6 +18,7 @@ class QPrinter;
 #include "QuorGrid/ui/QuorGridUiExport.h"
 
 class CTitleTip;
+class CDlgNumOpr;
 
 class QUORGRIDUI_EXPORT CGridCtrl : public QAbstractScrollArea, public CGridModel {
  public:
@@ -125,4 +127,19 @@ class QUORGRIDUI_EXPORT CGridCtrl : public QAbstractScrollArea, public CGridMode
   void dragLeaveEvent(QDragLeaveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
   // ---- end clipboard and drag ----
+
+  // ---- fill dialog ----
+ public:
+  // A fill-handle drop writes the copy and opens the fill dialog at the fill's far corner.
+  bool OnFillDrop() override;
+  // Sets the dialog up over the grid's last fill (made once, then reused) and shows it;
+  // null when the fill's corner cell has no place in the window.
+  CDlgNumOpr* GetDlgNumOper();
+  void CloseDlgNumOper();
+  // The open fill dialog, if any.
+  CDlgNumOpr* GetFillDialog() const;
+
+ private:
+  QPointer<CDlgNumOpr> m_pDlgNumOpr;
+  // ---- end fill dialog ----
 };

@@ -8,6 +8,7 @@
 #include "../GridPaintUtil.h"
 #include "QuorGrid/grid/CGridModel.h"
 #include "QuorGrid/grid/GridFont.h"
+#include "QuorGrid/grid/cells/CGridTreeBtnCell.h"
 #include "QuorGrid/grid/cells/CellEditorFactory.h"
 
 PLAT_IMPLEMENT_SERIAL(CGridBtnCell, CGridBtnCellBase, 0xFFFF)
@@ -18,6 +19,22 @@ const plat::CRuntimeClass CGridBtnCellBase::classCGridBtnCellBase = {"CGridBtnCe
 const plat::CRuntimeClass* CGridBtnCellBase::GetRuntimeClass() const { return &classCGridBtnCellBase; }
 
 namespace {
+// A click on a button cell chose the command of the control it released.
+bool ReadButtonCommand(const CGridCellBase* pCell, std::string* pCommand) {
+  const CGridBtnCellBase* cell = dynamic_cast<const CGridBtnCellBase*>(pCell);
+  if (const auto* tree = dynamic_cast<const CGridTreeBtnCell*>(pCell)) cell = &tree->BtnPart();
+  if (!cell || !pCommand) return false;
+  const int i = cell->GetLastCtlClicked();
+  if (i < 0 || i >= cell->GetDrawCtlNbr() || i >= static_cast<int>(cell->m_aryButtons.size())) return false;
+  *pCommand = cell->m_aryButtons[static_cast<size_t>(i)];
+  return true;
+}
+
+struct RegisterButtonReader {
+  RegisterButtonReader() { CGridModel::SetButtonCommandReader(&ReadButtonCommand); }
+};
+const RegisterButtonReader registerButtonReader;
+
 int EditAlign(uint32_t nFormat) { return (nFormat & DT_RIGHT) ? 2 : (nFormat & DT_CENTER) ? 1 : 0; }
 constexpr int kVK_SPACE = 0x20;
 constexpr int kVK_LBUTTON = 0x01;

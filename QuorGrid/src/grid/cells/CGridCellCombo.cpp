@@ -67,6 +67,19 @@ CGridCellBase& CGridCellCombo::operator=(const CGridCellBase& cell) {
   return *this;
 }
 
+void CGridCellCombo::OnClick(const QPoint& pt) {
+  CGridModel* grid = GetGrid();
+  if (!grid || IsEditing() || m_rcLastDrawn.isEmpty()) return;
+  // The cell under a release is the focus cell; its button is where the drawing put it.
+  const CCellID cell = grid->GetFocusCell();
+  const int bw = grid->m_nVScrollBarWidth, bh = grid->m_nHScrollBarHeight;
+  const int w = m_rcLastDrawn.width(), h = m_rcLastDrawn.height();
+  if (bh >= w || bh >= h) return;  // too small for a button: none was drawn
+  if (pt.x() < w - bw || pt.x() >= w || pt.y() < 0 || pt.y() >= bh) return;
+  if (grid->GetCell(cell) != this) return;
+  grid->OnEditCell(cell.row, cell.col, pt, 0x01);
+}
+
 QWidget* CGridCellCombo::GetEditWnd() const {
   // A drop-down list has no edit field.
   return (m_dwStyle & 3) == 3 ? nullptr : m_pEditWnd;

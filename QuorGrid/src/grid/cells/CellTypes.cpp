@@ -40,39 +40,24 @@ CCellEditorFactory::~CCellEditorFactory() = default;
 void CCellEditorFactory::Install(CCellEditorFactory* factory) { FactorySlot() = factory; }
 CCellEditorFactory* CCellEditorFactory::Get() { return FactorySlot(); }
 
-bool CGridModel::EndCellEdit(int nRow, int nCol, const std::string& strText, uint32_t nLastKey) {
+bool CGridModel::EndCellEdit(int nRow, int nCol, const std::string& strText, uint32_t nLastKey, bool bShift) {
   m_nLastEditKey = nLastKey;
-  CGridCellBase* cell = GetCell(nRow, nCol);
-  if (!cell) return false;
-  DoingScope scope(this, nRow, nCol, nRow, nCol);
+  if (!GetCell(nRow, nCol)) return false;
   const std::string old = GetItemText(nRow, nCol, 1);
-  bool accepted = true;
-  if (strText != old) {
-    SetItemText(nRow, nCol, strText);
-    if (!ValidateEdit(nRow, nCol, strText) || SendMessageToParent(nRow, nCol, LVN_ENDLABELEDITW) < 0) {
-      SetItemText(nRow, nCol, old);
-      accepted = false;
-    } else {
-      SetModified(true, nRow, nCol);
-    }
-  }
-  cell->OnEndEdit();
-  RedrawCell(nRow, nCol);
+  // The same end as the text editor's: one undo step, the cell's and the owner's checks,
+  // and Tab or a navigation key moving on to the next cell's editor.
+  OnEndInPlaceEdit(nRow, nCol, strText, nLastKey, bShift);
   Refresh();
-  return accepted;
+  return strText == old || GetItemText(nRow, nCol, 1) == strText;
 }
 
 int CGridModel::RunCellButton(int nRow, int nCol) {
-  auto* cell = dynamic_cast<CGridBtnCellBase*>(GetCell(nRow, nCol));
-  if (!cell) return -1;
-  const int i = cell->GetLastCtlClicked();
-  if (i < 0 || i >= static_cast<int>(cell->m_aryButtons.size())) return -1;
+  std::string command;
+  const ButtonCommandReader reader = GetButtonCommandReader();
+  if (!reader || !reader(GetCell(nRow, nCol), &command)) return -1;
   // Table data may carry any command text: it only ever reaches the owner's function,
   // which checks it against its own list.
-  if (m_strBtnFunction.empty()) return -1;
-  // The command is one parameter as it stands: a ">" inside it splits nothing.
-  return STDGlobeInfo()->RunFunction(m_strBtnFunction, std::vector<std::string>{cell->m_aryButtons[static_cast<size_t>(i)]},
-                                     m_pBtnFunctionObject);
+  return RunButtonCommand(command) ? 1 : -1;
 }
 
 std::vector<int> CGridModel::GetSelectRows() const {

@@ -53,6 +53,8 @@ uint32_t VkOf(int qtKey) {
 
 bool IsNavKey(uint32_t vk) { return vk >= 33 && vk <= 40; }
 
+bool IsShifted(const QKeyEvent* e) { return e->key() == Qt::Key_Backtab || (e->modifiers() & Qt::ShiftModifier); }
+
 QColor ToQColor(COLORREF c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
 
 CGridCtrl* GridWidget(CGridModel* grid) { return dynamic_cast<CGridCtrl*>(grid); }
@@ -62,6 +64,7 @@ struct EditorState {
   CGridModel* grid = nullptr;
   int row = -1, col = -1;
   uint32_t lastKey = 0;
+  bool shift = false;  // the ending key came with Shift (Shift+Tab goes back)
   bool exitOnArrows = false;
   bool ended = false;
 };
@@ -71,12 +74,13 @@ template <class W>
 void FinishEdit(W* w, EditorState& s, const std::string& text) {
   if (s.ended) return;
   s.ended = true;
-  if (CGridCtrl* g = GridWidget(s.grid)) {
-    s.grid->EndCellEdit(s.row, s.col, text, s.lastKey);
-    if (w->hasFocus() || w->isAncestorOf(QApplication::focusWidget())) g->setFocus();
-  }
+  CGridCtrl* g = GridWidget(s.grid);
+  // The grid takes the keyboard back first: moving on with Tab may open the next
+  // cell's editor, which then keeps the focus.
+  if (g && (w->hasFocus() || w->isAncestorOf(QApplication::focusWidget()))) g->setFocus();
   w->hide();
   w->deleteLater();
+  if (g) s.grid->EndCellEdit(s.row, s.col, text, s.lastKey, s.shift);
 }
 
 void SendFirstChar(QWidget* target, uint32_t nChar) {
@@ -157,17 +161,20 @@ class CInPlaceList : public QComboBox {
     const uint32_t vk = VkOf(e->key());
     if (IsNavKey(vk) && (m_s.exitOnArrows || (e->modifiers() & Qt::ControlModifier)) && !view()->isVisible()) {
       m_s.lastKey = vk;
+      m_s.shift = IsShifted(e);
       End();
       return;
     }
     if (vk == VK_ESCAPE) {
       SetText(m_args.initText);
       m_s.lastKey = vk;
+      m_s.shift = IsShifted(e);
       End();
       return;
     }
     if (vk == VK_TAB || vk == VK_RETURN) {
       m_s.lastKey = vk;
+      m_s.shift = IsShifted(e);
       End();
       return;
     }
@@ -341,6 +348,7 @@ class CInPlaceCheckList : public QComboBox {
       if (vk == VK_ESCAPE || vk == VK_TAB || vk == VK_RETURN) {
         m_escaped = vk == VK_ESCAPE;
         m_s.lastKey = vk;
+        m_s.shift = IsShifted(k);
         QComboBox::hidePopup();
         End();
         return true;
@@ -353,6 +361,7 @@ class CInPlaceCheckList : public QComboBox {
     if (vk == VK_ESCAPE || vk == VK_TAB || vk == VK_RETURN || (IsNavKey(vk) && (e->modifiers() & Qt::ControlModifier))) {
       m_escaped = vk == VK_ESCAPE;
       m_s.lastKey = vk;
+      m_s.shift = IsShifted(e);
       End();
       return;
     }
@@ -421,6 +430,7 @@ class CInPlaceCellEdit : public QLineEdit {
     if (vk == VK_ESCAPE || vk == VK_TAB || vk == VK_RETURN ||
         (IsNavKey(vk) && (m_s.exitOnArrows || (e->modifiers() & Qt::ControlModifier)))) {
       m_s.lastKey = vk;
+      m_s.shift = IsShifted(e);
       End();
       return;
     }
@@ -467,6 +477,7 @@ class CInPlaceDateTime : public QDateTimeEdit {
     if (vk == VK_ESCAPE || vk == VK_TAB || vk == VK_RETURN ||
         (IsNavKey(vk) && (m_s.exitOnArrows || (e->modifiers() & Qt::ControlModifier)))) {
       m_s.lastKey = vk;
+      m_s.shift = IsShifted(e);
       End();
       return;
     }
@@ -548,12 +559,14 @@ class CInPlaceRichEdit : public QTextEdit {
     if (vk == VK_ESCAPE) {
       CGridCellRich::SetRTF(document(), m_init);
       m_s.lastKey = vk;
+      m_s.shift = IsShifted(e);
       End();
       return;
     }
     if (vk == VK_TAB || vk == VK_RETURN ||
         (IsNavKey(vk) && (m_s.exitOnArrows || (e->modifiers() & Qt::ControlModifier)))) {
       m_s.lastKey = vk;
+      m_s.shift = IsShifted(e);
       End();
       return;
     }

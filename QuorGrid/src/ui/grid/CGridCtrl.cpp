@@ -6,6 +6,7 @@
 #include <QScrollBar>
 
 #include "QuorGrid/grid/GridFont.h"
+#include "QuorGrid/ui/CDlgNumOpr.h"
 
 namespace {
 COLORREF ToColorRef(const QColor& c) {
@@ -32,6 +33,7 @@ CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols, QWidg
 CGridCtrl::~CGridCtrl() {
   // Cells go while the window still exists; the model's destructor then finds none.
   m_bAllowDraw = false;
+  delete m_pDlgNumOpr.data();
   DeleteAllItems();
 }
 

@@ -404,14 +404,16 @@ void CGridCtrl::OnLButtonUp(QPoint point) {
       if (GetCell(m_LeftClickDownCell) && wasDown) {
         SendMessageToParent(focus.row, focus.col, NM_CLICK);
         if (CGridCellBase* c = GetCell(focus)) {
+          // The release reaches the cell first: it lets a pressed cell button up, toggles
+          // a check box, opens a link or drops a list.
+          c->OnClick(pt);
           std::string command;
           const ButtonCommandReader reader = GetButtonCommandReader();
-          if (reader && reader(c, &command)) {
+          if (reader && GetCell(focus) == c && reader(c, &command)) {
+            // Only ever through the owner's button function.
             RunButtonCommand(command);
-          } else {
-            c->OnClick(pt);
-            if (GetCellType(focus.row, focus.col) != GRIDCELL_CHECK)
-              SendMessageToParent(focus.row, focus.col, LVN_ITEMCHANGED);
+          } else if (GetCellType(focus.row, focus.col) != GRIDCELL_CHECK) {
+            SendMessageToParent(focus.row, focus.col, LVN_ITEMCHANGED);
           }
         }
       }

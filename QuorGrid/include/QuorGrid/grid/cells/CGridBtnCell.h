@@ -156,7 +156,7 @@ class QUORGRID_EXPORT CGridBtnCellBase : public CGridCellBase {
  protected:
   void PressControl(int iCtl);
   // The cell's rectangle in the grid (from the last drawing when the grid cannot say).
-  bool CellRect(QRect* pRect) const;
+  virtual bool CellRect(QRect* pRect) const;
   COLORREF m_crFgClr = 0;
   COLORREF m_crBkClr = 0xFFFFFF;
   short m_sLastCtlClicked = -1;

@@ -21,6 +21,8 @@ class QUORGRID_EXPORT CGridCellCombo : public CGridCell {
   bool Edit(int nRow, int nCol, const QRect& rect, const QPoint& point, uint32_t nID, uint32_t nChar) override;
   void EndEdit() override;
   void OnEndEdit() override;
+  // A click on the drop-down button opens the list at once.
+  void OnClick(const QPoint& pt) override;
 
   void SetStyle(uint32_t dwStyle) override { m_dwStyle = dwStyle; }
   uint32_t GetStyle() const override { return m_dwStyle; }
