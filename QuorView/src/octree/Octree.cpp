@@ -445,6 +445,16 @@ struct Octree::Impl {
         continue;
       }
       std::size_t lo = 0, hi = u->m_nChainPos;  // chain[lo] holds p, chain[hi] does not
+      // The holder usually lies a few nodes up: gallop up from u before bisecting.
+      for (std::size_t step = 1; hi - lo > 1; step *= 2) {
+        const std::size_t at = u->m_nChainPos > lo + step ? u->m_nChainPos - step : lo;
+        if (at <= lo) break;
+        if (inCell(chain[at], p)) {
+          lo = at;
+          break;
+        }
+        hi = at;
+      }
       while (hi - lo > 1) {
         const std::size_t mid = lo + (hi - lo) / 2;
         if (inCell(chain[mid], p)) lo = mid;
@@ -535,9 +545,24 @@ struct Octree::Impl {
     // Where the walk left a chain (x) for the chain headed by one of its children (y).
     leftAt.clear();
     for (;;) {
-      // Regions shrink down a chain, so the deepest chain node holding p is bisected.
+      // Regions shrink down a chain, so the deepest chain node holding p is searched
+      // for. Each node looked at is a cache miss: sorted input mostly ends at the
+      // chain's end or near where the walk entered, so both are tried before the
+      // bisection, which then gallops out from the entry.
       const auto& chain = chains[u->m_nChain];
       std::size_t lo = u->m_nChainPos, hi = chain.size() - 1;
+      if (lo < hi && inCell(chain[hi], p)) lo = hi;
+      else if (lo < hi) {
+        --hi;  // chain[hi + 1] does not hold p
+        for (std::size_t step = 1; lo < hi; step *= 2) {
+          const std::size_t at = std::min(hi, u->m_nChainPos + step);
+          if (!inCell(chain[at], p)) {
+            hi = at - 1;
+            break;
+          }
+          lo = at;
+        }
+      }
       while (lo < hi) {
         std::size_t mid = lo + (hi - lo + 1) / 2;
         if (inCell(chain[mid], p)) lo = mid;
