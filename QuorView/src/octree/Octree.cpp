@@ -89,6 +89,8 @@ int LeadingInt(const std::string& s) {
 // Side structures of an index.
 
 struct Octree::Impl {
+  // First member: destroyed last, after every node.
+  quorview_octree::NodePool pool;
   OrderList order;
   PointIndex points;
   std::size_t count = 0;  // nodes in the index
@@ -229,6 +231,12 @@ struct Octree::Impl {
     return u->m_enter.label <= v->m_enter.label && v->m_exit.label <= u->m_exit.label;
   }
 
+  OctreeNode* make(double x, double y, double z, const std::string& id) {
+    auto* v = new (pool.take()) OctreeNode(x, y, z, id);
+    v->m_pPool = &pool;
+    return v;
+  }
+
   uint32_t newChain() {
     if (!freeChains.empty()) {
       uint32_t c = freeChains.back();
@@ -350,7 +358,7 @@ struct Octree::Impl {
   }
 
   OctreeNode* placeRoot(Octree* owner, const Pending& pd) {
-    auto* v = new OctreeNode(pd.c[0], pd.c[1], pd.c[2], pd.id);
+    auto* v = make(pd.c[0], pd.c[1], pd.c[2], pd.id);
     owner->m_pRoot = v;
     attach(owner, nullptr, -1, v);
     return v;
@@ -422,7 +430,7 @@ struct Octree::Impl {
         OctreeNode* child = v->m_pChild[o];
         if (!child) {
           const Rec& r = recs[b];
-          child = new OctreeNode(r.c[0], r.c[1], r.c[2], todo[r.i].id);
+          child = make(r.c[0], r.c[1], r.c[2], todo[r.i].id);
           attach(owner, v, o, child);
           nodeOf[r.i] = child;
           ++b;
@@ -535,7 +543,7 @@ struct Octree::Impl {
       }
       OctreeNode* next = u->m_pChild[k];
       if (!next) {
-        auto* v = new OctreeNode(p[0], p[1], p[2], id);
+        auto* v = make(p[0], p[1], p[2], id);
         attach(owner, u, k, v);
         if (pbNew) *pbNew = 1;
         return v;
@@ -578,7 +586,7 @@ struct Octree::Impl {
         return u;
       }
       if (!next) {
-        auto* v = new OctreeNode(p[0], p[1], p[2], id);
+        auto* v = make(p[0], p[1], p[2], id);
         attach(owner, u, k, v);
         if (leftAt.size() > kMaxSwitches) rechain(leftAt);
         if (pbNew) *pbNew = 1;
@@ -691,6 +699,13 @@ OctreeNode::~OctreeNode() {
   }
 }
 
+void OctreeNode::operator delete(OctreeNode* p, std::destroying_delete_t) {
+  quorview_octree::NodePool* pool = p->m_pPool;
+  p->~OctreeNode();
+  if (pool) pool->give(p);
+  else ::operator delete(p);
+}
+
 JPoint3d OctreeNode::GetPt() const { return JPoint3d(m_x, m_y, m_z); }
 
 int OctreeNode::GetIndexValue() const { return m_nValue; }
@@ -739,7 +754,7 @@ OctreeNode* OctreeNode::literalAdd(double x, double y, double z, const std::stri
       u = u->m_pChild[k];
       continue;
     }
-    auto* v = new OctreeNode(x, y, z, id);
+    auto* v = u->m_pOwner ? u->m_pOwner->m_impl->make(x, y, z, id) : new OctreeNode(x, y, z, id);
     if (u->m_pOwner) {  // an index refreshes its boxes when they are asked for
       u->m_pOwner->m_impl->attach(u->m_pOwner, u, k, v);
     } else {
@@ -1002,6 +1017,7 @@ void Octree::Reset() {
   m_pRoot = nullptr;
   m_impl->clear();
   delete root;
+  m_impl->pool.release();
 }
 
 int Octree::GetCount() const { return static_cast<int>(m_impl->count + m_impl->pending.size()); }
@@ -1024,7 +1040,7 @@ OctreeNode* Octree::add(JPoint3d p, std::string id, int* pbNew) {
   place();
   if (!m_bIs3D) p = JPoint3d(p.x, p.y, 0);
   if (!m_pRoot) {
-    m_pRoot = new OctreeNode(p, std::move(id));
+    m_pRoot = m_impl->make(p.x, p.y, p.z, id);
     m_impl->attach(this, nullptr, -1, m_pRoot);
     if (pbNew) *pbNew = 1;
     return m_pRoot;

@@ -34,6 +34,32 @@ class OrderList {
   Token head_, tail_;
 };
 
+// Storage for the nodes of one index: blocks that grow geometrically, so a million
+// nodes cost a few hundred allocations instead of a million, sit together in memory
+// and, in large blocks, on huge pages. Freed nodes are reused.
+class NodePool {
+ public:
+  NodePool() = default;
+  NodePool(const NodePool&) = delete;
+  NodePool& operator=(const NodePool&) = delete;
+  ~NodePool() { release(); }
+  // Room for one node.
+  void* take();
+  void give(void* p);
+  // Frees every block; only when no node of the pool is alive.
+  void release();
+
+ private:
+  struct Free {
+    Free* next;
+  };
+  std::vector<std::pair<void*, std::size_t>> blocks_;  // storage, bytes
+  char* at_ = nullptr;
+  char* end_ = nullptr;
+  Free* free_ = nullptr;
+  std::size_t nextCount_ = 32;
+};
+
 // A point of the index and its node; a point added but not yet placed in the tree has
 // no node yet and names its place in the list of such points.
 struct PointEntry {
