@@ -126,10 +126,37 @@ struct Octree::Impl {
     std::size_t used = 0;
     std::vector<uint32_t> next;  // by pending point: the next one of its cell
 
+    // One bit per hashed cell, about eight bits per cell in use, so that the search of
+    // every addition learns that a cell is empty without a cache miss in the table.
+    std::vector<uint64_t> seen;
+    unsigned seenShift = 64;
+
     void clear() {
       std::vector<Slot>().swap(slots);
       std::vector<uint32_t>().swap(next);
+      std::vector<uint64_t>().swap(seen);
+      seenShift = 64;
       used = 0;
+    }
+    std::size_t seenBit(uint64_t key) const { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> seenShift); }
+    bool maybe(uint64_t key) const {
+      const std::size_t b = seenBit(key);
+      return (seen[b >> 6] >> (b & 63)) & 1;
+    }
+    void markSeen(uint64_t key) {
+      const std::size_t b = seenBit(key);
+      seen[b >> 6] |= uint64_t(1) << (b & 63);
+    }
+    void growSeen() {
+      std::size_t bits = std::size_t(1) << (64 - seenShift);
+      if (seenShift < 64 && 8 * used <= bits) return;
+      unsigned shift = 64 - 12;
+      while ((std::size_t(1) << (64 - shift)) < 16 * used) --shift;
+      seenShift = shift;
+      bits = std::size_t(1) << (64 - shift);
+      seen.assign(bits / 64, 0);
+      for (const Slot& o : slots)
+        if (o.head != kNone) markSeen(o.key);
     }
     bool cellOf(const double c[3], int64_t k[3]) const {
       for (int a = 0; a < 3; ++a) {
@@ -169,7 +196,14 @@ struct Octree::Impl {
       if (next.size() <= i) next.resize(i + 1, kNone);
       const uint64_t key = hash(k);
       Slot* s = place(key);
-      if (s->head == kNone) ++used, s->key = key;
+      if (s->head == kNone) {
+        ++used, s->key = key;
+        s->head = i;  // in use before the filter is rebuilt from the table
+        next[i] = kNone;
+        growSeen();
+        markSeen(key);
+        return;
+      }
       next[i] = s->head;
       s->head = i;
     }
@@ -192,8 +226,9 @@ struct Octree::Impl {
       for (k[0] = lo[0]; k[0] <= hi[0]; ++k[0])
         for (k[1] = lo[1]; k[1] <= hi[1]; ++k[1])
           for (k[2] = lo[2]; k[2] <= hi[2]; ++k[2])
-            if (const Slot* s = find(hash(k)))
-              for (uint32_t i = s->head; i != kNone; i = next[i]) f(i);
+            if (const uint64_t h = hash(k); maybe(h))
+              if (const Slot* s = find(h))
+                for (uint32_t i = s->head; i != kNone; i = next[i]) f(i);
       return true;
     }
   };
