@@ -1122,6 +1122,13 @@ int Octree::AddPoint8(JPoint3d p, int nextIndex, int& idx, double tol) {
     if (!impl.grid.query(q, t, [&](uint32_t i) { take(impl.pending[i].c, nullptr, i); })) place();
     impl.points.queryEntries(lo, hi, [&](const PointEntry& e) { take(e.c, e.node, e.pending); });
   };
+  // A new point goes into the grid slot of its own cell, a cache miss: it is fetched
+  // while the searches below run.
+  if (impl.grid.cell > 0 && !impl.grid.slots.empty()) {
+    int64_t k[3];
+    if (impl.grid.cellOf(q, k))
+      __builtin_prefetch(&impl.grid.slots[Impl::Grid::hash(k) & (impl.grid.slots.size() - 1)], 1);
+  }
   if (any && tol > 0 && !AnyNaN(q)) {
     // Merge with the nearest indexed point within tol (first in depth-first order
     // among equally near ones), enabled or not. Waiting points have no place in that
