@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 
 #include "OctreeIndex.h"
@@ -1051,7 +1052,15 @@ void Octree::Reset() {
   OctreeNode* root = m_pRoot;
   m_pRoot = nullptr;
   m_impl->clear();
-  delete root;
+  // Without removals every node of the pool is one of the tree: they are destroyed
+  // block by block, in memory order, instead of by a walk that misses the cache at
+  // every node.
+  const bool swept = root && m_impl->pool.forEachWhenAllAlive([](void* room) {
+    auto* v = static_cast<OctreeNode*>(room);
+    std::fill(std::begin(v->m_pChild), std::end(v->m_pChild), nullptr);
+    v->~OctreeNode();
+  });
+  if (!swept) delete root;
   m_impl->pool.release();
 }
 

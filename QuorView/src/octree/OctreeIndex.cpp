@@ -87,7 +87,7 @@ void* NodePool::take() {
     free_ = f->next;
     return f;
   }
-  constexpr std::size_t size = (sizeof(OctreeNode) + alignof(OctreeNode) - 1) / alignof(OctreeNode) * alignof(OctreeNode);
+  constexpr std::size_t size = roomSize();
   if (at_ == end_) {
     constexpr std::size_t kHuge = std::size_t(2) << 20, kMaxCount = 16384;
     std::size_t bytes = nextCount_ * size;
