@@ -1,6 +1,8 @@
 // The point list's octree index on a million points: building it from random and from
 // sorted input (survey points along an alignment), and querying it. With peers, a
 // static kd-tree (nanoflann) builds and answers on the same points in the same run.
+// Builds run three times each: the first build in a fresh process pays for memory the
+// process never had, which a single run charges to whichever side runs first.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -50,13 +52,13 @@ void BM_BuildRandom(benchmark::State& state) {
   static const auto pts = RandomPoints(kPoints);
   Build(state, pts);
 }
-BENCHMARK(BM_BuildRandom)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BuildRandom)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_BuildSorted(benchmark::State& state) {
   static const auto pts = SortedPoints(kPoints);
   Build(state, pts);
 }
-BENCHMARK(BM_BuildSorted)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_BuildSorted)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The index alone, as the list drives it (the list's own copies of the points left out),
 // which is what a kd-tree build compares with.
@@ -74,13 +76,13 @@ void BM_IndexBuildRandom(benchmark::State& state) {
   static const auto pts = RandomPoints(kPoints);
   IndexBuild(state, pts);
 }
-BENCHMARK(BM_IndexBuildRandom)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_IndexBuildRandom)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_IndexBuildSorted(benchmark::State& state) {
   static const auto pts = SortedPoints(kPoints);
   IndexBuild(state, pts);
 }
-BENCHMARK(BM_IndexBuildSorted)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_IndexBuildSorted)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 JPoint3dArray& Indexed(bool sorted) {
   static std::unique_ptr<JPoint3dArray> lists[2];
@@ -148,25 +150,25 @@ void BM_PeerBuildRandom(benchmark::State& state) {
   static const auto pts = RandomPoints(kPoints);
   PeerBuild(state, pts);
 }
-BENCHMARK(BM_PeerBuildRandom)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PeerBuildRandom)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_PeerBuildSorted(benchmark::State& state) {
   static const auto pts = SortedPoints(kPoints);
   PeerBuild(state, pts);
 }
-BENCHMARK(BM_PeerBuildSorted)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PeerBuildSorted)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_PeerIndexBuildRandom(benchmark::State& state) {
   static const auto pts = RandomPoints(kPoints);
   PeerBuild(state, pts);
 }
-BENCHMARK(BM_PeerIndexBuildRandom)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PeerIndexBuildRandom)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_PeerIndexBuildSorted(benchmark::State& state) {
   static const auto pts = SortedPoints(kPoints);
   PeerBuild(state, pts);
 }
-BENCHMARK(BM_PeerIndexBuildSorted)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_PeerIndexBuildSorted)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 struct PeerIndexed {
   Cloud cloud;

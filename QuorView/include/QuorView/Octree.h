@@ -20,6 +20,7 @@
 // structures.
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,7 @@ class JBoundingBox;
 class Octree;
 
 namespace quorview_octree {
+class NodePool;
 // Entry or exit mark of an index node in the index's depth-first order list.
 struct OrderToken {
   OrderToken* prev = nullptr;
@@ -50,6 +52,8 @@ class QUORVIEW_EXPORT OctreeNode {
   // A copy would share the children with its source.
   OctreeNode(const OctreeNode&) = delete;
   OctreeNode& operator=(const OctreeNode&) = delete;
+  // Nodes of an index live in blocks of their index; others on the heap.
+  static void operator delete(OctreeNode* p, std::destroying_delete_t);
 
   // Octant of p around the centre (this node's point, or *pCentre): 2 when x >= cx,
   // 1 when y >= cy, 4 when z >= cz, summed; -1 when p equals the centre (1e-6 per axis).
@@ -114,6 +118,7 @@ class QUORVIEW_EXPORT OctreeNode {
   int m_bEnable = 1;
   uint32_t m_nEnableEpoch = 0;
   Octree* m_pOwner = nullptr;  // the index the node belongs to
+  quorview_octree::NodePool* m_pPool = nullptr;  // the blocks holding the node, if any
   Token m_enter, m_exit;
 
   OctreeNode* m_pParent = nullptr;

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include <sys/mman.h>
+
 #include "QuorView/JPoint3dArray.h"
 #include "QuorView/JVector.h"
 #include "QuorView/CGeometry3D.h"
@@ -36,6 +38,18 @@ inline double TurnPlan(double ax, double ay, double bx, double by, double cx, do
   return (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
 }
 
+// A point carries four texts beside its coordinates, so the triangles of a large
+// outline take tens of megabytes of fresh memory, and faulting that in a page at a
+// time cost more than cutting the ears. Huge pages make it a few dozen faults; where
+// the system has them off this is a no-op.
+void AskForHugePages(const void* data, std::size_t bytes) {
+  if (bytes < (std::size_t(8) << 20)) return;
+  const std::uintptr_t page = 4096;
+  const auto b = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
+  const auto e = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(page - 1);
+  if (e > b) madvise(reinterpret_cast<void*>(b), e - b, MADV_HUGEPAGE);
+}
+
 bool AllFinite(const JPoint3dArray& pts) {
   for (const JPoint3d& p : pts)
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) return false;
@@ -43,9 +57,9 @@ bool AllFinite(const JPoint3dArray& pts) {
 }
 
 // Indexes of the first occurrence of every point, later ones within 1e-5 of a kept
-// point dropped: the rule of JPoint3dArray::RemoveSamePoint. Points are sorted by a hash
-// of their cell, and a point looks for kept points of the cells its tolerance ball
-// reaches (usually one); cells sharing a hash only add candidates.
+// point dropped: the rule of JPoint3dArray::RemoveSamePoint. Kept points are chained
+// by cell in a hash table, and a point looks at the kept points of the cells its
+// tolerance ball reaches (usually one); cells sharing a hash only add candidates.
 std::vector<int> WithoutRepeats(const JPoint3dArray& pts) {
   static constexpr double kTol = 1e-5;
   // Wide cells centred on 0 and on no round number, so points on a plane or a grid
@@ -60,18 +74,26 @@ std::vector<int> WithoutRepeats(const JPoint3dArray& pts) {
     uint64_t h = static_cast<uint64_t>(i) * 0x9E3779B97F4A7C15ull;
     h ^= static_cast<uint64_t>(j) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
     h ^= static_cast<uint64_t>(k) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
-    return h;
+    // Mixed down to the low bits the table uses: cells in a row must not cluster.
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDull;
+    return h ^ (h >> 33);
   };
   const int n = pts.GetSize();
-  std::vector<std::pair<uint64_t, int>> byCell(static_cast<std::size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    const JPoint3d& p = pts[i];
-    byCell[static_cast<std::size_t>(i)] = {key(cellOf(p.x), cellOf(p.y), cellOf(p.z)), i};
-  }
-  std::sort(byCell.begin(), byCell.end());
-  std::vector<int> at(static_cast<std::size_t>(n));
-  for (int k = 0; k < n; ++k) at[static_cast<std::size_t>(byCell[static_cast<std::size_t>(k)].second)] = k;
-  std::vector<char> isKept(static_cast<std::size_t>(n), 0);
+  struct Slot {
+    uint64_t key;
+    int head;  // last kept point of the cell; -1: free slot
+  };
+  std::size_t size = 64;
+  while (size < 2 * static_cast<std::size_t>(n)) size *= 2;
+  const std::size_t mask = size - 1;
+  std::vector<Slot> slots(size, Slot{0, -1});
+  std::vector<int> chained(static_cast<std::size_t>(n), -1);  // the cell's previous kept point
+  auto slotOf = [&](uint64_t h) -> Slot& {
+    std::size_t i = h & mask;
+    while (slots[i].head >= 0 && slots[i].key != h) i = (i + 1) & mask;
+    return slots[i];
+  };
   std::vector<int> kept;
   kept.reserve(static_cast<std::size_t>(n));
   for (int idx = 0; idx < n; ++idx) {
@@ -81,29 +103,19 @@ std::vector<int> WithoutRepeats(const JPoint3dArray& pts) {
     const int64_t j0 = cellOf(p.y - kTol), j1 = cellOf(p.y + kTol);
     const int64_t k0 = cellOf(p.z - kTol), k1 = cellOf(p.z + kTol);
     bool repeat = false;
-    auto check = [&](int q) {
-      if (!isKept[static_cast<std::size_t>(q)]) return;
-      const JPoint3d& o = pts[q];
-      const double dx = p.x - o.x, dy = p.y - o.y, dz = p.z - o.z;
-      if (dx * dx + dy * dy + dz * dz < kTol * kTol) repeat = true;
-    };
-    const auto own = byCell.begin() + at[static_cast<std::size_t>(idx)];
     for (int64_t ci = i0; ci <= i1 && !repeat; ++ci)
       for (int64_t cj = j0; cj <= j1 && !repeat; ++cj)
-        for (int64_t ck = k0; ck <= k1 && !repeat; ++ck) {
-          // Earlier points of the cell only: they come first among equal keys, just
-          // before p itself in p's own cell.
-          const uint64_t h = key(ci, cj, ck);
-          if (own->first == h) {
-            for (auto it = own; it != byCell.begin() && (it - 1)->first == h && !repeat;) check((--it)->second);
-            continue;
+        for (int64_t ck = k0; ck <= k1 && !repeat; ++ck)
+          for (int q = slotOf(key(ci, cj, ck)).head; q >= 0 && !repeat; q = chained[static_cast<std::size_t>(q)]) {
+            const JPoint3d& o = pts[q];
+            const double dx = p.x - o.x, dy = p.y - o.y, dz = p.z - o.z;
+            if (dx * dx + dy * dy + dz * dz < kTol * kTol) repeat = true;
           }
-          for (auto it = std::lower_bound(byCell.begin(), byCell.end(), std::make_pair(h, 0));
-               it != byCell.end() && it->first == h && it->second < idx && !repeat; ++it)
-            check(it->second);
-        }
     if (repeat) continue;
-    isKept[static_cast<std::size_t>(idx)] = 1;
+    Slot& own = slotOf(key(cellOf(p.x), cellOf(p.y), cellOf(p.z)));
+    own.key = key(cellOf(p.x), cellOf(p.y), cellOf(p.z));
+    chained[static_cast<std::size_t>(idx)] = own.head;
+    own.head = idx;
     kept.push_back(idx);
   }
   return kept;
@@ -459,7 +471,10 @@ int CGeometry3D::TriangleProcessXY(const JPoint3dArray& contour, JPoint3dArray& 
   // Growth stays geometric for callers that append many small outlines to one list.
   std::vector<JPoint3d>& out = result.Vector();
   const std::size_t room = out.size() + 3 * static_cast<std::size_t>(n - 2);
-  if (room > out.capacity()) out.reserve(std::max(room, 2 * out.capacity()));
+  if (room > out.capacity()) {
+    out.reserve(std::max(room, 2 * out.capacity()));
+    AskForHugePages(out.data(), out.capacity() * sizeof(JPoint3d));
+  }
   int nv = n;
   int guard = 2 * nv;
   int cur = order[0];  // the first corner tried lies between the last and the second

@@ -4,6 +4,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <limits>
 
 #include "OctreeIndex.h"
@@ -89,6 +90,8 @@ int LeadingInt(const std::string& s) {
 // Side structures of an index.
 
 struct Octree::Impl {
+  // First member: destroyed last, after every node.
+  quorview_octree::NodePool pool;
   OrderList order;
   PointIndex points;
   std::size_t count = 0;  // nodes in the index
@@ -124,10 +127,37 @@ struct Octree::Impl {
     std::size_t used = 0;
     std::vector<uint32_t> next;  // by pending point: the next one of its cell
 
+    // One bit per hashed cell, about eight bits per cell in use, so that the search of
+    // every addition learns that a cell is empty without a cache miss in the table.
+    std::vector<uint64_t> seen;
+    unsigned seenShift = 64;
+
     void clear() {
       std::vector<Slot>().swap(slots);
       std::vector<uint32_t>().swap(next);
+      std::vector<uint64_t>().swap(seen);
+      seenShift = 64;
       used = 0;
+    }
+    std::size_t seenBit(uint64_t key) const { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> seenShift); }
+    bool maybe(uint64_t key) const {
+      const std::size_t b = seenBit(key);
+      return (seen[b >> 6] >> (b & 63)) & 1;
+    }
+    void markSeen(uint64_t key) {
+      const std::size_t b = seenBit(key);
+      seen[b >> 6] |= uint64_t(1) << (b & 63);
+    }
+    void growSeen() {
+      std::size_t bits = std::size_t(1) << (64 - seenShift);
+      if (seenShift < 64 && 8 * used <= bits) return;
+      unsigned shift = 64 - 12;
+      while ((std::size_t(1) << (64 - shift)) < 16 * used) --shift;
+      seenShift = shift;
+      bits = std::size_t(1) << (64 - shift);
+      seen.assign(bits / 64, 0);
+      for (const Slot& o : slots)
+        if (o.head != kNone) markSeen(o.key);
     }
     bool cellOf(const double c[3], int64_t k[3]) const {
       for (int a = 0; a < 3; ++a) {
@@ -167,7 +197,14 @@ struct Octree::Impl {
       if (next.size() <= i) next.resize(i + 1, kNone);
       const uint64_t key = hash(k);
       Slot* s = place(key);
-      if (s->head == kNone) ++used, s->key = key;
+      if (s->head == kNone) {
+        ++used, s->key = key;
+        s->head = i;  // in use before the filter is rebuilt from the table
+        next[i] = kNone;
+        growSeen();
+        markSeen(key);
+        return;
+      }
       next[i] = s->head;
       s->head = i;
     }
@@ -190,8 +227,9 @@ struct Octree::Impl {
       for (k[0] = lo[0]; k[0] <= hi[0]; ++k[0])
         for (k[1] = lo[1]; k[1] <= hi[1]; ++k[1])
           for (k[2] = lo[2]; k[2] <= hi[2]; ++k[2])
-            if (const Slot* s = find(hash(k)))
-              for (uint32_t i = s->head; i != kNone; i = next[i]) f(i);
+            if (const uint64_t h = hash(k); maybe(h))
+              if (const Slot* s = find(h))
+                for (uint32_t i = s->head; i != kNone; i = next[i]) f(i);
       return true;
     }
   };
@@ -227,6 +265,12 @@ struct Octree::Impl {
 
   static bool inSubtree(const OctreeNode* v, const OctreeNode* u) {
     return u->m_enter.label <= v->m_enter.label && v->m_exit.label <= u->m_exit.label;
+  }
+
+  OctreeNode* make(double x, double y, double z, const std::string& id) {
+    auto* v = new (pool.take()) OctreeNode(x, y, z, id);
+    v->m_pPool = &pool;
+    return v;
   }
 
   uint32_t newChain() {
@@ -350,7 +394,7 @@ struct Octree::Impl {
   }
 
   OctreeNode* placeRoot(Octree* owner, const Pending& pd) {
-    auto* v = new OctreeNode(pd.c[0], pd.c[1], pd.c[2], pd.id);
+    auto* v = make(pd.c[0], pd.c[1], pd.c[2], pd.id);
     owner->m_pRoot = v;
     attach(owner, nullptr, -1, v);
     return v;
@@ -422,7 +466,7 @@ struct Octree::Impl {
         OctreeNode* child = v->m_pChild[o];
         if (!child) {
           const Rec& r = recs[b];
-          child = new OctreeNode(r.c[0], r.c[1], r.c[2], todo[r.i].id);
+          child = make(r.c[0], r.c[1], r.c[2], todo[r.i].id);
           attach(owner, v, o, child);
           nodeOf[r.i] = child;
           ++b;
@@ -445,6 +489,16 @@ struct Octree::Impl {
         continue;
       }
       std::size_t lo = 0, hi = u->m_nChainPos;  // chain[lo] holds p, chain[hi] does not
+      // The holder usually lies a few nodes up: gallop up from u before bisecting.
+      for (std::size_t step = 1; hi - lo > 1; step *= 2) {
+        const std::size_t at = u->m_nChainPos > lo + step ? u->m_nChainPos - step : lo;
+        if (at <= lo) break;
+        if (inCell(chain[at], p)) {
+          lo = at;
+          break;
+        }
+        hi = at;
+      }
       while (hi - lo > 1) {
         const std::size_t mid = lo + (hi - lo) / 2;
         if (inCell(chain[mid], p)) lo = mid;
@@ -525,7 +579,7 @@ struct Octree::Impl {
       }
       OctreeNode* next = u->m_pChild[k];
       if (!next) {
-        auto* v = new OctreeNode(p[0], p[1], p[2], id);
+        auto* v = make(p[0], p[1], p[2], id);
         attach(owner, u, k, v);
         if (pbNew) *pbNew = 1;
         return v;
@@ -535,9 +589,24 @@ struct Octree::Impl {
     // Where the walk left a chain (x) for the chain headed by one of its children (y).
     leftAt.clear();
     for (;;) {
-      // Regions shrink down a chain, so the deepest chain node holding p is bisected.
+      // Regions shrink down a chain, so the deepest chain node holding p is searched
+      // for. Each node looked at is a cache miss: sorted input mostly ends at the
+      // chain's end or near where the walk entered, so both are tried before the
+      // bisection, which then gallops out from the entry.
       const auto& chain = chains[u->m_nChain];
       std::size_t lo = u->m_nChainPos, hi = chain.size() - 1;
+      if (lo < hi && inCell(chain[hi], p)) lo = hi;
+      else if (lo < hi) {
+        --hi;  // chain[hi + 1] does not hold p
+        for (std::size_t step = 1; lo < hi; step *= 2) {
+          const std::size_t at = std::min(hi, u->m_nChainPos + step);
+          if (!inCell(chain[at], p)) {
+            hi = at - 1;
+            break;
+          }
+          lo = at;
+        }
+      }
       while (lo < hi) {
         std::size_t mid = lo + (hi - lo + 1) / 2;
         if (inCell(chain[mid], p)) lo = mid;
@@ -553,7 +622,7 @@ struct Octree::Impl {
         return u;
       }
       if (!next) {
-        auto* v = new OctreeNode(p[0], p[1], p[2], id);
+        auto* v = make(p[0], p[1], p[2], id);
         attach(owner, u, k, v);
         if (leftAt.size() > kMaxSwitches) rechain(leftAt);
         if (pbNew) *pbNew = 1;
@@ -666,6 +735,13 @@ OctreeNode::~OctreeNode() {
   }
 }
 
+void OctreeNode::operator delete(OctreeNode* p, std::destroying_delete_t) {
+  quorview_octree::NodePool* pool = p->m_pPool;
+  p->~OctreeNode();
+  if (pool) pool->give(p);
+  else ::operator delete(p);
+}
+
 JPoint3d OctreeNode::GetPt() const { return JPoint3d(m_x, m_y, m_z); }
 
 int OctreeNode::GetIndexValue() const { return m_nValue; }
@@ -714,7 +790,7 @@ OctreeNode* OctreeNode::literalAdd(double x, double y, double z, const std::stri
       u = u->m_pChild[k];
       continue;
     }
-    auto* v = new OctreeNode(x, y, z, id);
+    auto* v = u->m_pOwner ? u->m_pOwner->m_impl->make(x, y, z, id) : new OctreeNode(x, y, z, id);
     if (u->m_pOwner) {  // an index refreshes its boxes when they are asked for
       u->m_pOwner->m_impl->attach(u->m_pOwner, u, k, v);
     } else {
@@ -976,7 +1052,16 @@ void Octree::Reset() {
   OctreeNode* root = m_pRoot;
   m_pRoot = nullptr;
   m_impl->clear();
-  delete root;
+  // Without removals every node of the pool is one of the tree: they are destroyed
+  // block by block, in memory order, instead of by a walk that misses the cache at
+  // every node.
+  const bool swept = root && m_impl->pool.forEachWhenAllAlive([](void* room) {
+    auto* v = static_cast<OctreeNode*>(room);
+    std::fill(std::begin(v->m_pChild), std::end(v->m_pChild), nullptr);
+    v->~OctreeNode();
+  });
+  if (!swept) delete root;
+  m_impl->pool.release();
 }
 
 int Octree::GetCount() const { return static_cast<int>(m_impl->count + m_impl->pending.size()); }
@@ -999,7 +1084,7 @@ OctreeNode* Octree::add(JPoint3d p, std::string id, int* pbNew) {
   place();
   if (!m_bIs3D) p = JPoint3d(p.x, p.y, 0);
   if (!m_pRoot) {
-    m_pRoot = new OctreeNode(p, std::move(id));
+    m_pRoot = m_impl->make(p.x, p.y, p.z, id);
     m_impl->attach(this, nullptr, -1, m_pRoot);
     if (pbNew) *pbNew = 1;
     return m_pRoot;
@@ -1046,6 +1131,13 @@ int Octree::AddPoint8(JPoint3d p, int nextIndex, int& idx, double tol) {
     if (!impl.grid.query(q, t, [&](uint32_t i) { take(impl.pending[i].c, nullptr, i); })) place();
     impl.points.queryEntries(lo, hi, [&](const PointEntry& e) { take(e.c, e.node, e.pending); });
   };
+  // A new point goes into the grid slot of its own cell, a cache miss: it is fetched
+  // while the searches below run.
+  if (impl.grid.cell > 0 && !impl.grid.slots.empty()) {
+    int64_t k[3];
+    if (impl.grid.cellOf(q, k))
+      __builtin_prefetch(&impl.grid.slots[Impl::Grid::hash(k) & (impl.grid.slots.size() - 1)], 1);
+  }
   if (any && tol > 0 && !AnyNaN(q)) {
     // Merge with the nearest indexed point within tol (first in depth-first order
     // among equally near ones), enabled or not. Waiting points have no place in that

@@ -1,7 +1,10 @@
 #include "OctreeIndex.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace quorview_octree {
 
@@ -76,6 +79,46 @@ void OrderList::relabel(Token* t) {
   const uint64_t gap = kTop / (all + 1);
   uint64_t k = 1;
   for (Token* x = head_.next; x != &tail_; x = x->next, ++k) x->label = gap * k;
+}
+
+void* NodePool::take() {
+  if (free_) {
+    Free* f = free_;
+    free_ = f->next;
+    return f;
+  }
+  constexpr std::size_t size = roomSize();
+  if (at_ == end_) {
+    constexpr std::size_t kHuge = std::size_t(2) << 20, kMaxCount = 16384;
+    std::size_t bytes = nextCount_ * size;
+    const bool huge = bytes >= kHuge;
+    if (huge) bytes = (bytes + kHuge - 1) / kHuge * kHuge;
+    void* block = huge ? std::aligned_alloc(kHuge, bytes) : std::malloc(bytes);
+    if (!block) throw std::bad_alloc();
+    // Fresh memory faulted in a page at a time costs more than filling it.
+    if (huge) madvise(block, bytes, MADV_HUGEPAGE);
+    blocks_.emplace_back(block, bytes);
+    at_ = static_cast<char*>(block);
+    end_ = at_ + bytes / size * size;
+    nextCount_ = std::min(nextCount_ * 2, kMaxCount);
+  }
+  void* p = at_;
+  at_ += size;
+  return p;
+}
+
+void NodePool::give(void* p) {
+  auto* f = static_cast<Free*>(p);
+  f->next = free_;
+  free_ = f;
+}
+
+void NodePool::release() {
+  for (auto& b : blocks_) std::free(b.first);
+  blocks_.clear();
+  at_ = end_ = nullptr;
+  free_ = nullptr;
+  nextCount_ = 32;
 }
 
 void PointIndex::clear() {

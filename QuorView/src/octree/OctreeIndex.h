@@ -34,6 +34,51 @@ class OrderList {
   Token head_, tail_;
 };
 
+// Storage for the nodes of one index: blocks that grow geometrically, so a million
+// nodes cost a few hundred allocations instead of a million, sit together in memory
+// and, in large blocks, on huge pages. Freed nodes are reused.
+class NodePool {
+ public:
+  NodePool() = default;
+  NodePool(const NodePool&) = delete;
+  NodePool& operator=(const NodePool&) = delete;
+  ~NodePool() { release(); }
+  // Room for one node.
+  void* take();
+  void give(void* p);
+  // Frees every block; only when no node of the pool is alive.
+  void release();
+  // Calls f on every node's room when none was ever given back (then every room
+  // handed out holds a live node), in memory order; false, calling nothing, otherwise.
+  template <class F>
+  bool forEachWhenAllAlive(F f) const;
+
+ private:
+  struct Free {
+    Free* next;
+  };
+  static constexpr std::size_t roomSize() {
+    return (sizeof(OctreeNode) + alignof(OctreeNode) - 1) / alignof(OctreeNode) * alignof(OctreeNode);
+  }
+  std::vector<std::pair<void*, std::size_t>> blocks_;  // storage, bytes
+  char* at_ = nullptr;
+  char* end_ = nullptr;
+  Free* free_ = nullptr;
+  std::size_t nextCount_ = 32;
+};
+
+template <class F>
+bool NodePool::forEachWhenAllAlive(F f) const {
+  if (free_) return false;
+  constexpr std::size_t size = roomSize();
+  for (std::size_t b = 0; b < blocks_.size(); ++b) {
+    char* at = static_cast<char*>(blocks_[b].first);
+    char* end = b + 1 == blocks_.size() ? at_ : at + blocks_[b].second / size * size;
+    for (; at < end; at += size) f(static_cast<void*>(at));
+  }
+  return true;
+}
+
 // A point of the index and its node; a point added but not yet placed in the tree has
 // no node yet and names its place in the list of such points.
 struct PointEntry {

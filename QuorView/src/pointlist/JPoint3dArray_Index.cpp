@@ -1,4 +1,9 @@
 // The point list's members over its octree index.
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "QuorView/JBoundingBox.h"
@@ -16,11 +21,29 @@ void JPoint3dArray::SetTreeIs3D(int b) {
   m_pTree->SetIs3D(b);
 }
 
+namespace {
+// Room for one more point, growing as the vector would. A point carries four texts
+// beside its coordinates, so an indexed list of a million points takes 160 MB; faulting
+// that in a page at a time costs about as much as indexing the points, and huge pages
+// make it a few hundred faults (a no-op where the system has them off).
+void RoomForOne(std::vector<JPoint3d>& v) {
+  if (v.size() < v.capacity()) return;
+  v.reserve(std::max<std::size_t>(16, 2 * v.capacity()));
+  const std::size_t bytes = v.capacity() * sizeof(JPoint3d);
+  if (bytes < (std::size_t(8) << 20)) return;
+  const std::uintptr_t page = 4096;
+  const auto b = (reinterpret_cast<std::uintptr_t>(v.data()) + page - 1) & ~(page - 1);
+  const auto e = (reinterpret_cast<std::uintptr_t>(v.data()) + bytes) & ~(page - 1);
+  if (e > b) madvise(reinterpret_cast<void*>(b), e - b, MADV_HUGEPAGE);
+}
+}  // namespace
+
 int JPoint3dArray::AddPoint8(JPoint3d p, int& idx, double tol) {
   if (!m_pTree) m_pTree = new Octree();
   const int pos = m_pTree->AddPoint8(p, GetSize(), idx, tol);
   if (pos < 0) return -1;
-  Add(p);
+  RoomForOne(Vector());
+  Vector().push_back(std::move(p));
   return pos;
 }
 

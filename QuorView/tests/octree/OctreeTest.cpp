@@ -924,3 +924,63 @@ TEST(Octree, CombShapedInputKeepsItsAnswers) {
 }
 
 }  // namespace
+
+namespace {
+
+// Survey points along an alignment with a height that climbs and starts again, some
+// measured twice, as the list receives them: the index must build the tree of adding
+// them one by one (long chains with teeth hanging off them), and the list's searches
+// must find exactly the points a brute-force scan finds, in the plain tree's order.
+TEST(Octree, SurveyRunsMatchThePlainTreeAndABruteForceScan) {
+  std::mt19937 rng(11);
+  std::uniform_real_distribution<double> jitter(-0.02, 0.02);
+  std::vector<JPoint3d> pts;
+  for (int i = 0; i < 4000; ++i) {
+    if (i % 37 == 5 && !pts.empty()) {
+      pts.push_back(pts[rng() % pts.size()]);  // measured again
+      continue;
+    }
+    const double along = (i % 3 == 0) ? jitter(rng) : 0;
+    pts.push_back(P(500000 + 0.5 * i + along, 3000000 + 0.25 * i, 20 + 0.001 * (i % 400)));
+  }
+  RefTree ref;
+  JPoint3dArray list;
+  int next = 0;
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    int want = -2;
+    const int rw = RefAddPoint8(ref, pts[i], next, want, 1e-5, false);
+    int got = -2;
+    const int rg = list.AddPoint(pts[i], got, 1e-5);
+    ASSERT_EQ(rw, rg) << "point " << i;
+    ASSERT_EQ(want, got) << "point " << i;
+    if (rw >= 0) ++next;
+  }
+  ASSERT_EQ(list.GetSize(), next);
+  std::mt19937 pick(5);
+  for (int q = 0; q < 60; ++q) {
+    JPoint3d c = pts[pick() % pts.size()];
+    c.x += 0.13 * (q % 5);
+    const double r = q % 2 ? 1.1 : 3.0;
+    const CIntArray got = list.FindNearPoint8(c, r, -1);
+    std::vector<int> brute;
+    for (int i = 0; i < list.GetSize(); ++i) {
+      const double dx = list[i].x - c.x, dy = list[i].y - c.y, dz = list[i].z - c.z;
+      if (std::sqrt(dx * dx + dy * dy + dz * dz) < r) brute.push_back(i);
+    }
+    std::vector<int> sorted(got.begin(), got.end());
+    std::sort(sorted.begin(), sorted.end());
+    ASSERT_EQ(sorted, brute) << "query " << q;
+    ASSERT_FALSE(brute.empty());
+    bool cut = false;
+    ASSERT_EQ(ref.nearPasses(c, r, -1, cut), got) << "query " << q;
+    const int first = list.FindPoint8(c, r);
+    ASSERT_NE(std::find(brute.begin(), brute.end(), first), brute.end()) << "query " << q;
+  }
+  // The list's index and the plain model hold the same tree.
+  Octree rebuilt;
+  int idx = 0;
+  for (int i = 0; i < list.GetSize(); ++i) rebuilt.AddPoint8(list[i], i, idx, 1e-5);
+  ASSERT_EQ(ShapeOf(ref.root), Shape(rebuilt.GetRoot()));
+}
+
+}  // namespace
