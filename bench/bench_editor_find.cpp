@@ -18,7 +18,7 @@ QApplication& App() {
   static int argc = 1;
   static char arg0[] = "bench_editor_find";
   static char* argv[] = {arg0, nullptr};
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  if (!std::getenv("QT_QPA_PLATFORM") || !*std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   static QApplication app(argc, argv);
   return app;
 }

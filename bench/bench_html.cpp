@@ -17,7 +17,7 @@ QGuiApplication& App() {
   static int argc = 1;
   static char arg0[] = "bench_html";
   static char* argv[] = {arg0, nullptr};
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  if (!std::getenv("QT_QPA_PLATFORM") || !*std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   static QGuiApplication app(argc, argv);
   return app;
 }

@@ -24,7 +24,7 @@ namespace {
 
 // Fonts and painting need the application object.
 const bool appMade = [] {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  if (!std::getenv("QT_QPA_PLATFORM") || !*std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
   static int argc = 1;
   static char name[] = "cells_tests";
   static char* argv[] = {name, nullptr};
