@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QFontMetrics>
 #include <QPaintEvent>
 #include <QPainter>
@@ -540,11 +542,27 @@ void CCrystalTextView::DrawLineHelperImpl(QPainter* pdc, QPoint& ptOrigin, const
     std::size_t i = 0;
     std::u16string run;
     int runX = x;
+    // Each glyph of a run sits at its own column: glyphs advance by fractions of a
+    // pixel, columns by whole pixels, and a run drawn as text would end past its cells
+    // (the tail of a long line then lies under whatever is drawn next).
+    const QRawFont raw = QRawFont::fromFont(pdc->font());
     auto flush = [&] {
-      if (!run.empty()) {
-        pdc->drawText(QPoint(runX, rcClip.top() + m_nAscent), QString::fromStdU16String(run));
-        run.clear();
+      if (run.empty()) return;
+      const QString s = QString::fromStdU16String(run);
+      const QList<quint32> glyphs = raw.isValid() ? raw.glyphIndexesForString(s) : QList<quint32>();
+      if (glyphs.size() == s.size()) {
+        QList<QPointF> at;
+        at.reserve(glyphs.size());
+        for (qsizetype k = 0; k < glyphs.size(); ++k) at.append(QPointF(double(k) * cw, 0.0));
+        QGlyphRun gr;
+        gr.setRawFont(raw);
+        gr.setGlyphIndexes(glyphs);
+        gr.setPositions(at);
+        pdc->drawGlyphRun(QPointF(runX, rcClip.top() + m_nAscent), gr);
+      } else {
+        pdc->drawText(QPoint(runX, rcClip.top() + m_nAscent), s);
       }
+      run.clear();
     };
     while (i < text.size() && x <= rcClip.right()) {
       const std::size_t at = i;

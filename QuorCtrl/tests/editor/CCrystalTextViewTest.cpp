@@ -553,3 +553,22 @@ TEST(CCrystalTextView, AViewWithoutABufferShowsOneEmptyLine) {
   EXPECT_EQ(v.GetMarginWidth(), 1);
   EXPECT_EQ(v.viewport()->grab().toImage().pixelColor(0, lh / 2), base);
 }
+
+// Glyphs advance by fractions of a pixel; the last character of a long line must still be
+// drawn inside its own column, not under the fill that follows the line.
+TEST(CCrystalTextView, TheLastCharacterOfALongLineIsDrawnInItsColumn) {
+  const std::string line = std::string(70, 'i') + "W";
+  Fixture f({line, "W"}, QSize(900, 120));
+  const QImage img = f.Grab();
+  const QPoint last = f.Client(QPoint(70, 0));
+  const QPoint first = f.Client(QPoint(0, 1));
+  const QPoint after = f.Client(QPoint(1, 1));
+  const int cw = after.x() - first.x();
+  ASSERT_GT(cw, 0);
+  const int h = f.view->GetLineHeight();
+  // The "W" at the end of the long line carries as much ink as the lone "W" below it.
+  const int inkLast = CountNear(img, QRect(last.x(), last.y(), cw, h), QColor(0, 0, 0), 300);
+  const int inkAlone = CountNear(img, QRect(first.x(), first.y(), cw, h), QColor(0, 0, 0), 300);
+  EXPECT_GT(inkAlone, 0);
+  EXPECT_GE(inkLast * 10, inkAlone * 8) << "last " << inkLast << " alone " << inkAlone;
+}
