@@ -149,3 +149,39 @@ TEST_F(ClipWindow, HeaderClicksSortAscendingThenDescending) {
 }
 
 }  // namespace
+
+namespace {
+
+// CreateDragImage is protected; owners that derive from the grid call it.
+struct DragImageGrid : CGridCtrl {
+  using CGridCtrl::CGridCtrl;
+  using CGridCtrl::CreateDragImage;
+};
+
+TEST(DragImage, TheFocusCellDrawnWithItsBackgroundLeftOut) {
+  quortest::WidgetApp();
+  DragImageGrid grid(4, 3, 1, 1);
+  grid.resize(400, 200);
+  grid.SetItemText(2, 1, "WWWW");
+  grid.show();
+  quortest::Settle(20);
+  QPoint hot;
+  EXPECT_TRUE(grid.CreateDragImage(&hot).isNull()) << "no focus cell yet";
+  grid.SetFocusCell(2, 1);
+  QRect rc;
+  ASSERT_TRUE(grid.GetCellRect(2, 1, &rc));
+  const QImage img = grid.CreateDragImage(&hot).toImage().convertToFormat(QImage::Format_ARGB32);
+  ASSERT_EQ(img.size(), rc.size());
+  EXPECT_EQ(hot, QPoint(rc.width(), rc.height()));
+  int clear = 0, ink = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      const QColor p = img.pixelColor(x, y);
+      if (p.alpha() == 0) ++clear;
+      else if (p.red() + p.green() + p.blue() < 200) ++ink;
+    }
+  EXPECT_GT(clear, img.width() * img.height() / 2) << "the white back is the mask";
+  EXPECT_GT(ink, 10) << "the text is drawn";
+}
+
+}  // namespace

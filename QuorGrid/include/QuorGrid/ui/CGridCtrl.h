@@ -2,6 +2,7 @@
 // The grid window: a scroll area painted with QPainter that is also the grid model, so
 // callers reach every grid member on it. The model's view hooks land here.
 #include <QAbstractScrollArea>
+#include <QPixmap>
 #include <QBasicTimer>
 #include <QPointer>
 #include <unordered_map>
@@ -126,6 +127,10 @@ class QUORGRIDUI_EXPORT CGridCtrl : public QAbstractScrollArea, public CGridMode
   void dragMoveEvent(QDragMoveEvent* event) override;
   void dragLeaveEvent(QDragLeaveEvent* event) override;
   void dropEvent(QDropEvent* event) override;
+  // The focus cell drawn on its own, its back colour the normal default cell's made
+  // transparent; the hot spot is the cell's size. Null when there is no focus cell or it
+  // has no rectangle. The grid itself does not use it.
+  virtual QPixmap CreateDragImage(QPoint* pHotSpot);
   // ---- end clipboard and drag ----
 
   // ---- fill dialog ----

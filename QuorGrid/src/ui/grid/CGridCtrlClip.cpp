@@ -5,7 +5,9 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QImage>
 #include <QMimeData>
+#include <QPainter>
 
 #include "QuorGrid/ui/CGridCtrl.h"
 #include "platform/UiHooks.h"
@@ -110,4 +112,27 @@ void CGridCtrl::dropEvent(QDropEvent* event) {
     event->ignore();
   }
   viewport()->update();
+}
+
+QPixmap CGridCtrl::CreateDragImage(QPoint* pHotSpot) {
+  const CCellID focus = GetFocusCell();
+  CGridCellBase* cell = IsValid(focus) ? GetCell(focus.row, focus.col) : nullptr;
+  QRect rect;
+  if (!cell || !GetCellRect(focus, &rect) || rect.width() <= 0 || rect.height() <= 0) return QPixmap();
+  QImage img(rect.size(), QImage::Format_ARGB32);
+  img.fill(Qt::transparent);
+  {
+    QPainter p(&img);
+    cell->Draw(&p, focus.row, focus.col, QRect(QPoint(0, 0), rect.size()), true);
+  }
+  // The normal default cell's back colour is the mask.
+  const COLORREF back = GetDefaultCell(false, false)->GetBackClr();
+  const QRgb mask = qRgb(back & 0xFF, (back >> 8) & 0xFF, (back >> 16) & 0xFF);
+  for (int y = 0; y < img.height() && (back & 0xFF000000u) == 0; ++y) {
+    QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < img.width(); ++x)
+      if ((line[x] & 0xFFFFFF) == (mask & 0xFFFFFF)) line[x] = 0;
+  }
+  if (pHotSpot) *pHotSpot = QPoint(rect.width(), rect.height());
+  return QPixmap::fromImage(img);
 }
