@@ -16,7 +16,7 @@
 #include "QuorCtrl/rtf/RtfReader.h"
 #include "QuorCtrl/rtf/RtfWriter.h"
 #include "QuorCtrl/window/CResizingDialog.h"
-#include "RichTextBridge.h"
+#include "QuorCtrl/richedit/RichTextBridge.h"
 #include "platform/Encoding.h"
 #include "platform/Folders.h"
 #include "platform/NumText.h"

@@ -11,7 +11,7 @@
 #include <cmath>
 
 #include "QuorCtrl/rtf/RtfReader.h"
-#include "RichTextBridge.h"
+#include "QuorCtrl/richedit/RichTextBridge.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "RichTextBridge.h"
+#include "QuorCtrl/richedit/RichTextBridge.h"
 
 #include <QImage>
 #include <QTextBlock>
@@ -62,20 +62,8 @@ void InsertParagraph(QTextCursor& c, const qrtf::RtfParagraph& p, bool newBlock)
       c.insertText(text, ToQt(r.format));
       continue;
     }
-    const QByteArray bytes(r.picture.data.data(), static_cast<qsizetype>(r.picture.data.size()));
-    QImage img;
-    if (!img.loadFromData(bytes)) continue;  // a metafile Qt cannot draw: left out
-    static int serial = 0;
-    const QString name = QStringLiteral("qrtf-pict:%1").arg(++serial);
-    c.document()->addResource(QTextDocument::ImageResource, QUrl(name), img);
-    QTextImageFormat f;
-    f.setName(name);
-    if (r.picture.goalWidth > 0) f.setWidth(r.picture.goalWidth / kTwipsPerPixel);
-    if (r.picture.goalHeight > 0) f.setHeight(r.picture.goalHeight / kTwipsPerPixel);
-    f.setProperty(kPropPictureBytes, bytes);
-    f.setProperty(kPropPictureType, static_cast<int>(r.picture.type));
-    f.setProperty(kPropPictureType + 10, r.picture.width);
-    f.setProperty(kPropPictureType + 11, r.picture.height);
+    const QTextImageFormat f = PictureFormat(c.document(), r.picture);
+    if (f.name().isEmpty()) continue;  // a metafile Qt cannot draw: left out
     c.insertImage(f);
   }
 }
@@ -184,6 +172,24 @@ qrtf::RtfCharFormat FromQt(const QTextCharFormat& q, const QFont& base) {
   }
   if (q.verticalAlignment() == QTextCharFormat::AlignSuperScript) f.offsetTwips = 60;
   if (q.verticalAlignment() == QTextCharFormat::AlignSubScript) f.offsetTwips = -60;
+  return f;
+}
+
+QTextImageFormat PictureFormat(QTextDocument* doc, const qrtf::RtfPicture& pic) {
+  const QByteArray bytes(pic.data.data(), static_cast<qsizetype>(pic.data.size()));
+  QImage img;
+  if (!img.loadFromData(bytes)) return QTextImageFormat();
+  static int serial = 0;
+  const QString name = QStringLiteral("qrtf-pict:%1").arg(++serial);
+  doc->addResource(QTextDocument::ImageResource, QUrl(name), img);
+  QTextImageFormat f;
+  f.setName(name);
+  if (pic.goalWidth > 0) f.setWidth(pic.goalWidth / kTwipsPerPixel);
+  if (pic.goalHeight > 0) f.setHeight(pic.goalHeight / kTwipsPerPixel);
+  f.setProperty(kPropPictureBytes, bytes);
+  f.setProperty(kPropPictureType, static_cast<int>(pic.type));
+  f.setProperty(kPropPictureType + 10, pic.width);
+  f.setProperty(kPropPictureType + 11, pic.height);
   return f;
 }
 

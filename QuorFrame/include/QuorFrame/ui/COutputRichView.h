@@ -26,18 +26,5 @@ class QUORFRAMEUI_EXPORT COutputRichView : public QTextEdit, public IRichTextVie
   std::string SaveRTF() const override;
 
   // Number of pictures embedded in the document.
-  int PictureCount() const { return static_cast<int>(m_pictures.size()); }
-
- private:
-  struct Picture {
-    std::string bytes;
-    int type = 0;  // qrtf::RtfPictType
-    int width = 0;
-    int height = 0;
-  };
-  // Adds the picture to the document's resources; its name, or empty when it is no image.
-  QString AddPicture(const std::string& bytes, int type);
-
-  std::map<QString, Picture> m_pictures;
-  int m_nextPicture = 0;
+  int PictureCount() const;
 };

@@ -9,6 +9,7 @@
 #include <QTextTable>
 #include <QUrl>
 
+#include "QuorCtrl/richedit/RichTextBridge.h"
 #include "QuorCtrl/rtf/RtfReader.h"
 #include "QuorCtrl/rtf/RtfWriter.h"
 #include "platform/Encoding.h"
@@ -16,8 +17,7 @@
 
 namespace {
 
-// Tab stops and picture sizes: twips against pixels at 96 dots an inch.
-constexpr double kTwipsPerPixel = 15.0;
+using quorrich::kTwipsPerPixel;
 
 Qt::Alignment ToQt(int align) {
   switch (align) {
@@ -40,60 +40,6 @@ QColor ToQColor(std::uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >
 std::uint32_t FromQColor(const QColor& c) {
   return static_cast<std::uint32_t>(c.red()) | (static_cast<std::uint32_t>(c.green()) << 8) |
          (static_cast<std::uint32_t>(c.blue()) << 16);
-}
-
-QTextCharFormat ToQt(const qrtf::RtfCharFormat& f) {
-  QTextCharFormat q;
-  if (!f.face.empty()) q.setFontFamilies({QString::fromStdString(f.face)});
-  q.setFontPointSize(f.heightTwips > 0 ? f.heightTwips / 20.0 : 12.0);
-  q.setFontWeight(f.bold ? QFont::Bold : QFont::Normal);
-  q.setFontItalic(f.italic);
-  q.setFontUnderline(f.underline);
-  if (!f.autoColor) q.setForeground(ToQColor(f.color));
-  if (f.offsetTwips > 0) q.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
-  if (f.offsetTwips < 0) q.setVerticalAlignment(QTextCharFormat::AlignSubScript);
-  return q;
-}
-
-qrtf::RtfCharFormat FromQt(const QTextCharFormat& q) {
-  qrtf::RtfCharFormat f;
-  const QStringList families = q.fontFamilies().toStringList();
-  if (!families.isEmpty()) f.face = families.first().toStdString();
-  if (q.fontPointSize() > 0) f.heightTwips = static_cast<int>(q.fontPointSize() * 20 + 0.5);
-  f.bold = q.fontWeight() >= QFont::Bold;
-  f.italic = q.fontItalic();
-  f.underline = q.fontUnderline();
-  if (q.hasProperty(QTextFormat::ForegroundBrush)) {
-    f.autoColor = false;
-    f.color = FromQColor(q.foreground().color());
-  }
-  if (q.verticalAlignment() == QTextCharFormat::AlignSuperScript) f.offsetTwips = 60;
-  if (q.verticalAlignment() == QTextCharFormat::AlignSubScript) f.offsetTwips = -60;
-  return f;
-}
-
-void SetBlock(QTextCursor& c, const qrtf::RtfParagraph& p) {
-  QTextBlockFormat b;
-  b.setAlignment(ToQt(static_cast<int>(p.align)));
-  QList<QTextOption::Tab> tabs;
-  for (int t : p.tabs) tabs.append(QTextOption::Tab(t / kTwipsPerPixel, QTextOption::LeftTab));
-  b.setTabPositions(tabs);
-  b.setLeftMargin(p.leftIndent / kTwipsPerPixel);
-  b.setRightMargin(p.rightIndent / kTwipsPerPixel);
-  b.setTextIndent(p.firstIndent / kTwipsPerPixel);
-  c.setBlockFormat(b);
-}
-
-qrtf::RtfParagraph ParagraphOf(const QTextBlock& block) {
-  qrtf::RtfParagraph p;
-  const QTextBlockFormat b = block.blockFormat();
-  p.align = static_cast<qrtf::RtfAlign>(FromQt(b.alignment()));
-  for (const QTextOption::Tab& t : b.tabPositions())
-    p.tabs.push_back(static_cast<int>(t.position * kTwipsPerPixel + 0.5));
-  p.leftIndent = static_cast<int>(b.leftMargin() * kTwipsPerPixel + 0.5);
-  p.rightIndent = static_cast<int>(b.rightMargin() * kTwipsPerPixel + 0.5);
-  p.firstIndent = static_cast<int>(b.textIndent() * kTwipsPerPixel + (b.textIndent() < 0 ? -0.5 : 0.5));
-  return p;
 }
 
 }  // namespace
@@ -173,25 +119,7 @@ void COutputRichView::ReplaceSel(const std::string& text) {
   document()->setUndoRedoEnabled(undo);
 }
 
-void COutputRichView::ClearAll() {
-  clear();
-  m_pictures.clear();
-}
-
-QString COutputRichView::AddPicture(const std::string& bytes, int type) {
-  QImage image;
-  if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())))
-    return QString();
-  const QString name = QStringLiteral("echo-picture-%1").arg(++m_nextPicture);
-  document()->addResource(QTextDocument::ImageResource, QUrl(name), image);
-  Picture pic;
-  pic.bytes = bytes;
-  pic.type = type;
-  pic.width = image.width();
-  pic.height = image.height();
-  m_pictures[name] = std::move(pic);
-  return name;
-}
+void COutputRichView::ClearAll() { clear(); }
 
 bool COutputRichView::InsertPicture(const std::string& path) {
   std::string bytes;
@@ -213,11 +141,19 @@ bool COutputRichView::InsertPicture(const std::string& path) {
     stored.assign(out.constData(), static_cast<std::size_t>(out.size()));
     type = static_cast<int>(qrtf::RtfPictType::Png);
   }
-  const QString name = AddPicture(stored, type);
-  if (name.isEmpty()) return false;
+  qrtf::RtfPicture pic;
+  pic.type = static_cast<qrtf::RtfPictType>(type);
+  pic.data = std::move(stored);
+  QImage image;
+  if (!image.loadFromData(reinterpret_cast<const uchar*>(pic.data.data()), static_cast<int>(pic.data.size())))
+    return false;
+  pic.width = image.width();
+  pic.height = image.height();
+  pic.goalWidth = static_cast<int>(pic.width * quorrich::kTwipsPerPixel);
+  pic.goalHeight = static_cast<int>(pic.height * quorrich::kTwipsPerPixel);
+  const QTextImageFormat f = quorrich::PictureFormat(document(), pic);
+  if (f.name().isEmpty()) return false;
   QTextCursor c = textCursor();
-  QTextImageFormat f;
-  f.setName(name);
   c.insertImage(f);
   setTextCursor(c);
   return true;
@@ -228,107 +164,24 @@ bool COutputRichView::LoadRTF(const std::string& rtf) {
   if (!qrtf::RtfReader::Read(rtf, doc)) return false;
   ClearAll();
   QTextCursor c(document());
-  bool first = true;
-  auto paragraph = [&](const qrtf::RtfParagraph& p, bool newBlock) {
-    if (newBlock) c.insertBlock();
-    SetBlock(c, p);
-    for (const qrtf::RtfRun& r : p.runs) {
-      if (r.isPicture) {
-        const QString name = AddPicture(r.picture.data, static_cast<int>(r.picture.type));
-        if (name.isEmpty()) continue;  // a metafile this view cannot draw
-        QTextImageFormat f;
-        f.setName(name);
-        if (r.picture.goalWidth > 0) f.setWidth(r.picture.goalWidth / kTwipsPerPixel);
-        if (r.picture.goalHeight > 0) f.setHeight(r.picture.goalHeight / kTwipsPerPixel);
-        c.insertImage(f);
-      } else {
-        c.insertText(QString::fromStdString(r.text), ToQt(r.format));
-      }
-    }
-  };
-  for (const qrtf::RtfBlock& block : doc.blocks) {
-    if (!block.isTable) {
-      paragraph(block.paragraph, !first);
-      first = false;
-      continue;
-    }
-    int cols = 0;
-    for (const qrtf::RtfRow& row : block.table.rows) cols = std::max(cols, static_cast<int>(row.cells.size()));
-    const int rows = static_cast<int>(block.table.rows.size());
-    if (rows == 0 || cols == 0) continue;
-    QTextTable* table = c.insertTable(rows, cols);
-    for (int r = 0; r < rows; ++r)
-      for (int k = 0; k < static_cast<int>(block.table.rows[r].cells.size()); ++k) {
-        c = table->cellAt(r, k).firstCursorPosition();
-        const auto& paras = block.table.rows[r].cells[k].paragraphs;
-        for (std::size_t i = 0; i < paras.size(); ++i) paragraph(paras[i], i > 0);
-      }
-    c = table->lastCursorPosition();
-    c.movePosition(QTextCursor::NextBlock);
-    first = false;
-  }
+  quorrich::InsertDocument(c, doc);
   MoveToEnd();
   return true;
 }
 
 std::string COutputRichView::SaveRTF() const {
-  qrtf::RtfDocument doc;
-  auto paragraphOf = [this](const QTextBlock& block) {
-    qrtf::RtfParagraph p = ParagraphOf(block);
-    for (auto it = block.begin(); !it.atEnd(); ++it) {
-      const QTextFragment frag = it.fragment();
-      if (!frag.isValid()) continue;
-      const QTextCharFormat f = frag.charFormat();
-      if (f.isImageFormat()) {
-        const auto pic = m_pictures.find(f.toImageFormat().name());
-        if (pic == m_pictures.end()) continue;
-        for (int n = 0; n < frag.length(); ++n) {
-          qrtf::RtfRun run;
-          run.format = FromQt(f);
-          run.isPicture = true;
-          run.picture.type = static_cast<qrtf::RtfPictType>(pic->second.type);
-          run.picture.data = pic->second.bytes;
-          run.picture.width = pic->second.width;
-          run.picture.height = pic->second.height;
-          run.picture.goalWidth = static_cast<int>(pic->second.width * kTwipsPerPixel);
-          run.picture.goalHeight = static_cast<int>(pic->second.height * kTwipsPerPixel);
-          p.runs.push_back(std::move(run));
-        }
-        continue;
-      }
-      qrtf::RtfRun run;
-      run.format = FromQt(f);
-      run.text = frag.text().replace(QChar::LineSeparator, '\n').toStdString();
-      p.runs.push_back(std::move(run));
-    }
-    return p;
-  };
-  QTextFrame* root = document()->rootFrame();
-  for (auto it = root->begin(); !it.atEnd(); ++it) {
-    if (QTextFrame* child = it.currentFrame()) {
-      auto* table = qobject_cast<QTextTable*>(child);
-      if (!table) continue;
-      qrtf::RtfTable& t = doc.AddTable();
-      for (int r = 0; r < table->rows(); ++r) {
-        qrtf::RtfRow row;
-        for (int k = 0; k < table->columns(); ++k) {
-          qrtf::RtfCell cell;
-          cell.right = (k + 1) * 1440;
-          const QTextTableCell tc = table->cellAt(r, k);
-          for (auto b = tc.begin(); !b.atEnd(); ++b)
-            if (b.currentBlock().isValid()) cell.paragraphs.push_back(paragraphOf(b.currentBlock()));
-          row.cells.push_back(std::move(cell));
-        }
-        t.rows.push_back(std::move(row));
-      }
-    } else if (it.currentBlock().isValid()) {
-      doc.blocks.emplace_back();
-      doc.blocks.back().paragraph = paragraphOf(it.currentBlock());
-    }
-  }
+  qrtf::RtfDocument doc = quorrich::ToRtfDocument(*document());
   // The document always holds a block after a table; it is no paragraph of the text.
   const auto& b = doc.blocks;
   if (b.size() >= 2 && b[b.size() - 2].isTable && !b.back().isTable && b.back().paragraph.runs.empty())
     doc.blocks.pop_back();
   return qrtf::RtfWriter::Write(doc);
+}
+
+int COutputRichView::PictureCount() const {
+  int n = 0;
+  for (QTextBlock b = document()->begin(); b.isValid(); b = b.next())
+    for (auto it = b.begin(); !it.atEnd(); ++it)
+      if (it.fragment().charFormat().isImageFormat()) n += it.fragment().length();
+  return n;
 }

@@ -6,6 +6,9 @@
 #include <QTextDocument>
 #include <QTextFormat>
 
+#include <QTextImageFormat>
+
+#include "QuorCtrl/QuorCtrlExport.h"
 #include "QuorCtrl/rtf/RtfDocument.h"
 
 namespace quorrich {
@@ -21,11 +24,14 @@ enum : int {
 };
 
 // Inserts the document at the cursor's place (the caller clears first to replace).
-void InsertDocument(QTextCursor& cursor, const qrtf::RtfDocument& doc);
+QUORCTRL_EXPORT void InsertDocument(QTextCursor& cursor, const qrtf::RtfDocument& doc);
 // The whole document as the codec's model.
-qrtf::RtfDocument ToRtfDocument(const QTextDocument& doc);
+QUORCTRL_EXPORT qrtf::RtfDocument ToRtfDocument(const QTextDocument& doc);
+// A picture as an image of the document (its bytes ride along); a format without a
+// name when Qt cannot draw the picture.
+QUORCTRL_EXPORT QTextImageFormat PictureFormat(QTextDocument* doc, const qrtf::RtfPicture& pic);
 
-QTextCharFormat ToQt(const qrtf::RtfCharFormat& f);
-qrtf::RtfCharFormat FromQt(const QTextCharFormat& q, const QFont& base);
+QUORCTRL_EXPORT QTextCharFormat ToQt(const qrtf::RtfCharFormat& f);
+QUORCTRL_EXPORT qrtf::RtfCharFormat FromQt(const QTextCharFormat& q, const QFont& base);
 
 }  // namespace quorrich
