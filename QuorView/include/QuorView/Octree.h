@@ -16,7 +16,7 @@
 // Threads: searches toggle no enabled flag while they run, but FindNear* re-enable
 // every entry when they end, as the list's searches always have, a search may first
 // place waiting points, and insertion changes the side structures. One index is used
-// from one thread at a time. A node of an index takes about 400 bytes with its side
+// from one thread at a time. A node of an index takes about 300 bytes with its side
 // structures.
 #include <cstdint>
 #include <memory>
@@ -33,7 +33,6 @@ class JBoundingBox;
 class Octree;
 
 namespace quorview_octree {
-class NodePool;
 // Entry or exit mark of an index node in the index's depth-first order list.
 struct OrderToken {
   OrderToken* prev = nullptr;
@@ -103,6 +102,7 @@ class QUORVIEW_EXPORT OctreeNode {
   friend class Octree;
   using Token = quorview_octree::OrderToken;
 
+  // No box: an index hands its nodes theirs when they are asked for.
   OctreeNode(double x, double y, double z, const std::string& id);
   OctreeNode* literalAdd(double x, double y, double z, const std::string& id, int* pbNew);
   OctreeNode* literalFind(double x, double y, double z, double r, int mode);
@@ -110,29 +110,27 @@ class QUORVIEW_EXPORT OctreeNode {
   void growBoxBy(double x, double y, double z);
   void refreshBoxes();
 
-  // What walks and searches read comes first, close together: the point and the
-  // children, then the flags, the position and the depth-first order marks.
+  // An insertion reads a node's point, region and chain together, then its children:
+  // they come first, so a step down the tree touches as few cache lines as it can.
   double m_x = 0, m_y = 0, m_z = 0;
-  OctreeNode* m_pChild[8] = {};
-  int m_nValue = 0;  // the leading integer of m_sID (appending ":..." keeps it)
+  // Side data of nodes inside an index: the region that descends here.
+  double m_cellLo[3] = {0, 0, 0}, m_cellHi[3] = {0, 0, 0};
+  uint8_t m_cellMask = 0;  // bits 0-2: lower bound set, 3-5: upper bound set, 6: empty
+  int8_t m_nIndex = -1;    // slot in the parent
+  uint8_t m_bPooled = 0;   // lives in the blocks of its index
   int m_bEnable = 1;
   uint32_t m_nEnableEpoch = 0;
-  Octree* m_pOwner = nullptr;  // the index the node belongs to
-  quorview_octree::NodePool* m_pPool = nullptr;  // the blocks holding the node, if any
-  Token m_enter, m_exit;
-
+  uint32_t m_nChain = 0, m_nChainPos = 0;
+  int m_nValue = 0;  // the leading integer of m_sID (appending ":..." keeps it)
+  OctreeNode* m_pChild[8] = {};
   OctreeNode* m_pParent = nullptr;
+  Octree* m_pOwner = nullptr;  // the index the node belongs to
+  Token m_enter, m_exit;
   std::string m_sID;
   int m_nDepth = 0;
-  int m_nIndex = -1;
-  // Box of the subtree (exact, inclusive).
-  double m_boxLo[3] = {0, 0, 0}, m_boxHi[3] = {0, 0, 0};
-
-  // Side data of nodes inside an index.
-  double m_cellLo[3] = {0, 0, 0}, m_cellHi[3] = {0, 0, 0};  // region that descends here
-  uint8_t m_cellMask = 0;  // bits 0-2: lower bound set, 3-5: upper bound set, 6: empty
-  uint64_t m_nSeq = 0;                                      // creation order in the index
-  uint32_t m_nChain = 0, m_nChainPos = 0;
+  // Box of the subtree (exact, inclusive): lo[3], hi[3]. Owned by a node outside an
+  // index; inside one it comes from the index when boxes are first asked for.
+  double* m_pBox = nullptr;
 };
 
 class QUORVIEW_EXPORT Octree {

@@ -1,9 +1,12 @@
 #include "QuorView/Octree.h"
 
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <iterator>
 #include <limits>
 
@@ -84,6 +87,13 @@ int LeadingInt(const std::string& s) {
   return static_cast<int>(v);
 }
 
+// A list position as a node's text.
+std::string IdText(int v) {
+  char buf[16];
+  const auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------------------------------
@@ -97,7 +107,9 @@ struct Octree::Impl {
   std::size_t count = 0;  // nodes in the index
   std::vector<std::vector<OctreeNode*>> chains;
   std::vector<uint32_t> freeChains;
-  uint64_t nextSeq = 1;
+  // Boxes of the index's nodes, handed out when boxes are first computed (a deque keeps
+  // them in place as it grows).
+  std::deque<std::array<double, 6>> boxes;
   uint32_t epoch = 1;  // flags set before the last "enable all" are stale
   int epochValue = 1;
   bool boxesDirty = false;
@@ -108,7 +120,7 @@ struct Octree::Impl {
   // in the tree: the tree is grown from them in one go when it is next looked at.
   struct Pending {
     double c[3];
-    std::string id;
+    int value;    // the list position; the node's text is made from it when placed
     bool inGrid;  // found through the grid below, not yet in the point index
   };
   std::vector<Pending> pending;
@@ -247,7 +259,7 @@ struct Octree::Impl {
     count = 0;
     chains.clear();
     freeChains.clear();
-    nextSeq = 1;
+    boxes.clear();
     ++epoch;
     epochValue = 1;
     boxesDirty = false;
@@ -269,7 +281,7 @@ struct Octree::Impl {
 
   OctreeNode* make(double x, double y, double z, const std::string& id) {
     auto* v = new (pool.take()) OctreeNode(x, y, z, id);
-    v->m_pPool = &pool;
+    v->m_bPooled = 1;
     return v;
   }
 
@@ -287,7 +299,6 @@ struct Octree::Impl {
   // root when parent is null.
   void attach(Octree* owner, OctreeNode* parent, int k, OctreeNode* v) {
     v->m_pOwner = owner;
-    v->m_nSeq = nextSeq++;
     v->m_bEnable = 1;
     v->m_nEnableEpoch = epoch;
     const double c[3] = {v->m_x, v->m_y, v->m_z};
@@ -304,7 +315,7 @@ struct Octree::Impl {
       }
     } else {
       v->m_pParent = parent;
-      v->m_nIndex = k;
+      v->m_nIndex = static_cast<int8_t>(k);
       parent->m_pChild[k] = v;
       // The region that descends into slot k of the parent.
       const double pc[3] = {parent->m_x, parent->m_y, parent->m_z};
@@ -345,9 +356,6 @@ struct Octree::Impl {
     }
     ++count;
     if (!AnyNaN(c) && !placing) points.insert(PointEntry{{c[0], c[1], c[2]}, v, 0});
-    v->m_boxLo[0] = v->m_boxHi[0] = c[0];
-    v->m_boxLo[1] = v->m_boxHi[1] = c[1];
-    v->m_boxLo[2] = v->m_boxHi[2] = c[2];
     boxesDirty = true;
   }
 
@@ -366,7 +374,7 @@ struct Octree::Impl {
     if (n * 8 < count) {
       for (uint32_t i = 0; i < n; ++i) {
         const Pending& pd = todo[i];
-        OctreeNode* v = owner->m_pRoot ? addBelow(owner, owner->m_pRoot, pd.c, pd.id, nullptr) : placeRoot(owner, pd);
+        OctreeNode* v = owner->m_pRoot ? addBelow(owner, owner->m_pRoot, pd.c, IdText(pd.value), nullptr) : placeRoot(owner, pd);
         if (pd.inGrid) points.insert(PointEntry{{pd.c[0], pd.c[1], pd.c[2]}, v, 0});
         else if (!AnyNaN(pd.c)) points.place(pd.c, i, v);
       }
@@ -394,7 +402,7 @@ struct Octree::Impl {
   }
 
   OctreeNode* placeRoot(Octree* owner, const Pending& pd) {
-    auto* v = make(pd.c[0], pd.c[1], pd.c[2], pd.id);
+    auto* v = make(pd.c[0], pd.c[1], pd.c[2], IdText(pd.value));
     owner->m_pRoot = v;
     attach(owner, nullptr, -1, v);
     return v;
@@ -431,7 +439,7 @@ struct Octree::Impl {
         for (std::size_t k = g.b; k < g.e; ++k) {
           const Rec& r = recs[k];
           OctreeNode* from = last ? holderAbove(last, r.c, v) : v;
-          last = nodeOf[r.i] = addBelow(owner, from, r.c, todo[r.i].id, nullptr, 2);
+          last = nodeOf[r.i] = addBelow(owner, from, r.c, IdText(todo[r.i].value), nullptr, 2);
         }
         continue;
       }
@@ -454,7 +462,7 @@ struct Octree::Impl {
                 recs.begin() + static_cast<std::ptrdiff_t>(g.b));
       // (never: a pending point has no equal node; kept as the walk would treat it)
       for (const Rec& r : equal) {
-        if (!v->m_sID.empty()) v->m_sID += ":" + todo[r.i].id;
+        if (!v->m_sID.empty()) v->m_sID += ":" + IdText(todo[r.i].value);
         nodeOf[r.i] = v;
       }
       const std::size_t most = *std::max_element(counts, counts + 8);
@@ -466,7 +474,7 @@ struct Octree::Impl {
         OctreeNode* child = v->m_pChild[o];
         if (!child) {
           const Rec& r = recs[b];
-          child = make(r.c[0], r.c[1], r.c[2], todo[r.i].id);
+          child = make(r.c[0], r.c[1], r.c[2], IdText(todo[r.i].value));
           attach(owner, v, o, child);
           nodeOf[r.i] = child;
           ++b;
@@ -512,31 +520,29 @@ struct Octree::Impl {
   static constexpr int kPartitionDepth = 64;
   static constexpr int kLopsided = 6;
 
-  // Labels the whole depth-first order afresh, evenly spaced.
+  // Labels the whole depth-first order afresh, evenly spaced, linking the marks as the
+  // walk meets them.
   void relabelAll(OctreeNode* root) {
-    std::vector<quorview_octree::OrderToken*> tokens;
-    tokens.reserve(2 * count);
-    if (root) {
-      struct Frame {
-        OctreeNode* v;
-        int next;
-      };
-      std::vector<Frame> stack{{root, 0}};
-      tokens.push_back(&root->m_enter);
-      while (!stack.empty()) {
-        Frame& f = stack.back();
-        while (f.next < 8 && !f.v->m_pChild[f.next]) ++f.next;
-        if (f.next < 8) {
-          OctreeNode* c = f.v->m_pChild[f.next++];
-          tokens.push_back(&c->m_enter);
-          stack.push_back({c, 0});
-          continue;
-        }
-        tokens.push_back(&f.v->m_exit);
-        stack.pop_back();
+    OrderList::Refill refill(order, 2 * count);
+    if (!root) return;
+    struct Frame {
+      OctreeNode* v;
+      int next;
+    };
+    std::vector<Frame> stack{{root, 0}};
+    refill.add(&root->m_enter);
+    while (!stack.empty()) {
+      Frame& f = stack.back();
+      while (f.next < 8 && !f.v->m_pChild[f.next]) ++f.next;
+      if (f.next < 8) {
+        OctreeNode* c = f.v->m_pChild[f.next++];
+        refill.add(&c->m_enter);
+        stack.push_back({c, 0});
+        continue;
       }
+      refill.add(&f.v->m_exit);
+      stack.pop_back();
     }
-    order.assign(tokens);
   }
 
   // Every live node of the index whose point lies in the box.
@@ -558,7 +564,7 @@ struct Octree::Impl {
       inBox(lo, hi, [&](OctreeNode* q) {
         const double c[3] = {q->m_x, q->m_y, q->m_z};
         if (!SamePoint(p, c) || !inCell(q, p) || !inSubtree(q, start)) return;
-        if (!same || q->m_nSeq < same->m_nSeq) same = q;
+        if (!same || q->m_enter.label < same->m_enter.label) same = q;  // the shallowest
       });
     }
     if (same) {
@@ -701,7 +707,6 @@ struct Octree::Impl {
       const double c[3] = {v->m_x, v->m_y, v->m_z};
       if (!AnyNaN(c)) points.remove(PointEntry{{c[0], c[1], c[2]}, v, 0});
       --count;
-      v->m_pOwner = nullptr;
       for (OctreeNode* c : v->m_pChild)
         if (c) stack.push_back(c);
     }
@@ -712,14 +717,16 @@ struct Octree::Impl {
 // ---------------------------------------------------------------------------------------
 // OctreeNode
 
-OctreeNode::OctreeNode(JPoint3d p, std::string id) : OctreeNode(p.x, p.y, p.z, std::move(id)) {}
+namespace {
+double* NewPointBox(double x, double y, double z) { return new double[6]{x, y, z, x, y, z}; }
+}  // namespace
+
+OctreeNode::OctreeNode(JPoint3d p, std::string id) : OctreeNode(p.x, p.y, p.z, std::move(id)) {
+  m_pBox = NewPointBox(m_x, m_y, m_z);
+}
 
 OctreeNode::OctreeNode(double x, double y, double z, const std::string& id)
-    : m_x(x), m_y(y), m_z(z), m_nValue(LeadingInt(id)), m_sID(id) {
-  m_boxLo[0] = m_boxHi[0] = m_x;
-  m_boxLo[1] = m_boxHi[1] = m_y;
-  m_boxLo[2] = m_boxHi[2] = m_z;
-}
+    : m_x(x), m_y(y), m_z(z), m_nValue(LeadingInt(id)), m_sID(id) {}
 
 OctreeNode::~OctreeNode() {
   // Children are detached before they are deleted, so no destructor recurses.
@@ -733,10 +740,11 @@ OctreeNode::~OctreeNode() {
       if (c) stack.push_back(c), c = nullptr;
     delete v;
   }
+  if (!m_bPooled) delete[] m_pBox;
 }
 
 void OctreeNode::operator delete(OctreeNode* p, std::destroying_delete_t) {
-  quorview_octree::NodePool* pool = p->m_pPool;
+  quorview_octree::NodePool* pool = p->m_bPooled ? &p->m_pOwner->m_impl->pool : nullptr;
   p->~OctreeNode();
   if (pool) pool->give(p);
   else ::operator delete(p);
@@ -794,6 +802,7 @@ OctreeNode* OctreeNode::literalAdd(double x, double y, double z, const std::stri
     if (u->m_pOwner) {  // an index refreshes its boxes when they are asked for
       u->m_pOwner->m_impl->attach(u->m_pOwner, u, k, v);
     } else {
+      v->m_pBox = NewPointBox(x, y, z);
       v->m_pParent = u;
       v->m_nIndex = k;
       u->m_pChild[k] = v;
@@ -811,10 +820,12 @@ int OctreeNode::depthReverse() {
 }
 
 void OctreeNode::growBoxBy(double x, double y, double z) {
+  // A node of an index without a box has never had boxes computed: they will be.
+  if (!m_pBox) return;
   const double p[3] = {x, y, z};
   for (int a = 0; a < 3; ++a) {
-    m_boxLo[a] = std::min(m_boxLo[a], p[a]);
-    m_boxHi[a] = std::max(m_boxHi[a], p[a]);
+    m_pBox[a] = std::min(m_pBox[a], p[a]);
+    m_pBox[3 + a] = std::max(m_pBox[3 + a], p[a]);
   }
 }
 
@@ -829,10 +840,12 @@ int OctreeNode::depth() {
   while (!stack.empty()) {
     Frame& f = stack.back();
     if (f.next == 0) {
-      f.v->m_nDepth = 1;
-      f.v->m_boxLo[0] = f.v->m_boxHi[0] = f.v->m_x;
-      f.v->m_boxLo[1] = f.v->m_boxHi[1] = f.v->m_y;
-      f.v->m_boxLo[2] = f.v->m_boxHi[2] = f.v->m_z;
+      OctreeNode* v = f.v;
+      v->m_nDepth = 1;
+      if (!v->m_pBox) v->m_pBox = v->m_pOwner->m_impl->boxes.emplace_back().data();
+      v->m_pBox[0] = v->m_pBox[3] = v->m_x;
+      v->m_pBox[1] = v->m_pBox[4] = v->m_y;
+      v->m_pBox[2] = v->m_pBox[5] = v->m_z;
     }
     while (f.next < 8 && !f.v->m_pChild[f.next]) ++f.next;
     if (f.next < 8) {
@@ -846,8 +859,8 @@ int OctreeNode::depth() {
       OctreeNode* parent = stack.back().v;
       parent->m_nDepth = std::max(parent->m_nDepth, done->m_nDepth + 1);
       for (int a = 0; a < 3; ++a) {
-        parent->m_boxLo[a] = std::min(parent->m_boxLo[a], done->m_boxLo[a]);
-        parent->m_boxHi[a] = std::max(parent->m_boxHi[a], done->m_boxHi[a]);
+        parent->m_pBox[a] = std::min(parent->m_pBox[a], done->m_pBox[a]);
+        parent->m_pBox[3 + a] = std::max(parent->m_pBox[3 + a], done->m_pBox[3 + a]);
       }
     }
   }
@@ -864,8 +877,9 @@ JBoundingBox OctreeNode::GetBox() {
   if (m_pOwner) m_pOwner->place();
   refreshBoxes();
   JBoundingBox b;
-  b.AddBox(JPoint3d(m_boxLo[0], m_boxLo[1], m_boxLo[2]));
-  b.AddBox(JPoint3d(m_boxHi[0], m_boxHi[1], m_boxHi[2]));
+  if (!m_pBox) depth();  // a subtree of an index whose boxes were never asked for
+  b.AddBox(JPoint3d(m_pBox[0], m_pBox[1], m_pBox[2]));
+  b.AddBox(JPoint3d(m_pBox[3], m_pBox[4], m_pBox[5]));
   return b;
 }
 
@@ -1023,8 +1037,8 @@ OctreeNode* OctreeNode::literalFind(double x, double y, double z, double r, int 
     return Dist(c, p) < r;
   };
   return Walk(
-      this, lo, hi, p, mode, match, [](OctreeNode* n) -> const double* { return n->m_boxLo; },
-      [](OctreeNode* n) -> const double* { return n->m_boxHi; });
+      this, lo, hi, p, mode, match, [](OctreeNode* n) -> const double* { return n->m_pBox; },
+      [](OctreeNode* n) -> const double* { return n->m_pBox + 3; });
 }
 
 OctreeNode* OctreeNode::literalFindBox(const double lo[3], const double hi[3], int mode) {
@@ -1035,8 +1049,8 @@ OctreeNode* OctreeNode::literalFindBox(const double lo[3], const double hi[3], i
     return InBox(c, lo, hi);
   };
   return Walk(
-      this, lo, hi, centre, mode, match, [](OctreeNode* n) -> const double* { return n->m_boxLo; },
-      [](OctreeNode* n) -> const double* { return n->m_boxHi; });
+      this, lo, hi, centre, mode, match, [](OctreeNode* n) -> const double* { return n->m_pBox; },
+      [](OctreeNode* n) -> const double* { return n->m_pBox + 3; });
 }
 
 // ---------------------------------------------------------------------------------------
@@ -1157,7 +1171,7 @@ int Octree::AddPoint8(JPoint3d p, int nextIndex, int& idx, double tol) {
       });
     }
     if (found) {
-      idx = best.node ? best.node->GetIndexValue() : LeadingInt(impl.pending[best.pending].id);
+      idx = best.node ? best.node->GetIndexValue() : impl.pending[best.pending].value;
       return -1;
     }
   }
@@ -1172,11 +1186,12 @@ int Octree::AddPoint8(JPoint3d p, int nextIndex, int& idx, double tol) {
   if (isNew) {
     const auto at = static_cast<uint32_t>(impl.pending.size());
     Impl::Grid& grid = impl.grid;
-    // Cells of 8 tolerances: a search mostly stays inside one cell.
-    if (!(grid.cell > 0)) grid.cell = 8 * (tol > 2e-6 && std::isfinite(tol) ? tol : 4e-6);
+    // Cells of 64 tolerances: nine searches in ten stay inside one cell, whose filter
+    // bit is then the only memory the search reads.
+    if (!(grid.cell > 0)) grid.cell = 64 * (tol > 2e-6 && std::isfinite(tol) ? tol : 4e-6);
     int64_t k[3];
     const bool inGrid = grid.cellOf(q, k);
-    impl.pending.push_back(Impl::Pending{{q[0], q[1], q[2]}, std::to_string(nextIndex), inGrid});
+    impl.pending.push_back(Impl::Pending{{q[0], q[1], q[2]}, nextIndex, inGrid});
     if (inGrid) grid.add(at, k);
     else if (!AnyNaN(q)) impl.points.insert(PointEntry{{q[0], q[1], q[2]}, nullptr, at});
     idx = nextIndex;

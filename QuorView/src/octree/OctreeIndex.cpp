@@ -357,6 +357,21 @@ void OrderList::assign(const std::vector<Token*>& tokens) {
   tail_.prev = prev;
 }
 
+OrderList::Refill::Refill(OrderList& list, std::size_t n)
+    : list_(list), prev_(&list.head_), gap_(kTop / (n + 1)), n_(n) {
+  list.clear();
+}
+
+OrderList::Refill::~Refill() {
+  prev_->next = &list_.tail_;
+  list_.tail_.prev = prev_;
+  if (added_ <= n_) return;
+  // Labels ran past the tail's: spread them again.
+  std::vector<Token*> all;
+  for (Token* x = list_.head_.next; x != &list_.tail_; x = x->next) all.push_back(x);
+  list_.assign(all);
+}
+
 void PointIndex::place(const double c[3], uint32_t pending, OctreeNode* node) {
   auto give = [&](std::vector<PointEntry>& v) {
     for (PointEntry& e : v)

@@ -28,6 +28,29 @@ class OrderList {
   static void unlink(Token* t);
   // Replaces the list by the given tokens in this order, evenly labelled.
   void assign(const std::vector<Token*>& tokens);
+  // Replaces the list by tokens handed to add() in order, evenly labelled for n of them
+  // (more than n are labelled afresh when the refill ends).
+  class Refill {
+   public:
+    Refill(OrderList& list, std::size_t n);
+    ~Refill();
+    Refill(const Refill&) = delete;
+    Refill& operator=(const Refill&) = delete;
+    void add(Token* t) {
+      label_ += gap_;
+      t->label = label_;
+      t->prev = prev_;
+      prev_->next = t;
+      prev_ = t;
+      ++added_;
+    }
+
+   private:
+    OrderList& list_;
+    Token* prev_;
+    uint64_t label_ = 0, gap_;
+    std::size_t n_, added_ = 0;
+  };
 
  private:
   void relabel(Token* t);
