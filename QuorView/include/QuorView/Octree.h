@@ -104,6 +104,7 @@ class QUORVIEW_EXPORT OctreeNode {
 
   // No box: an index hands its nodes theirs when they are asked for.
   OctreeNode(double x, double y, double z, const std::string& id);
+  OctreeNode(double x, double y, double z, const std::string& id, int value);
   OctreeNode* literalAdd(double x, double y, double z, const std::string& id, int* pbNew);
   OctreeNode* literalFind(double x, double y, double z, double r, int mode);
   OctreeNode* literalFindBox(const double lo[3], const double hi[3], int mode);
@@ -169,7 +170,7 @@ class QUORVIEW_EXPORT Octree {
   // with idx set to that point's position; otherwise the entry is created with the
   // text of nextIndex, idx = nextIndex and the result is nextIndex (the caller then
   // appends p).
-  int AddPoint8(JPoint3d p, int nextIndex, int& idx, double tol);
+  int AddPoint8(const JPoint3d& p, int nextIndex, int& idx, double tol);
   // FindPoint8: the list position of the entry find(p, r) gives when it lies strictly
   // closer than r to p as given (in a plan index too, so a p off the plane may miss);
   // -1 otherwise.

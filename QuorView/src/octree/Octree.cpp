@@ -9,6 +9,7 @@
 #include <deque>
 #include <iterator>
 #include <limits>
+#include <optional>
 
 #include "OctreeIndex.h"
 #include "QuorView/JBoundingBox.h"
@@ -135,19 +136,19 @@ struct Octree::Impl {
       uint32_t head = kNone;
     };
     double cell = 0;  // 0 until set
-    std::vector<Slot> slots;
+    quorview_octree::BigArray<Slot> slots;
     std::size_t used = 0;
     std::vector<uint32_t> next;  // by pending point: the next one of its cell
 
     // One bit per hashed cell, about eight bits per cell in use, so that the search of
     // every addition learns that a cell is empty without a cache miss in the table.
-    std::vector<uint64_t> seen;
+    quorview_octree::BigArray<uint64_t> seen;
     unsigned seenShift = 64;
 
     void clear() {
-      std::vector<Slot>().swap(slots);
+      slots.clear();
       std::vector<uint32_t>().swap(next);
-      std::vector<uint64_t>().swap(seen);
+      seen.clear();
       seenShift = 64;
       used = 0;
     }
@@ -200,7 +201,7 @@ struct Octree::Impl {
     }
     void add(uint32_t i, const int64_t k[3]) {
       if (2 * (used + 1) > slots.size()) {
-        std::vector<Slot> old;
+        quorview_octree::BigArray<Slot> old;
         old.swap(slots);
         slots.assign(std::max<std::size_t>(64, 2 * old.size()), Slot{});
         for (const Slot& o : old)
@@ -279,8 +280,9 @@ struct Octree::Impl {
     return u->m_enter.label <= v->m_enter.label && v->m_exit.label <= u->m_exit.label;
   }
 
-  OctreeNode* make(double x, double y, double z, const std::string& id) {
-    auto* v = new (pool.take()) OctreeNode(x, y, z, id);
+  // A node whose text is id; value, when known, is the text's leading integer.
+  OctreeNode* make(double x, double y, double z, const std::string& id, std::optional<int> value = std::nullopt) {
+    auto* v = new (pool.take()) OctreeNode(x, y, z, id, value ? *value : LeadingInt(id));
     v->m_bPooled = 1;
     return v;
   }
@@ -374,7 +376,7 @@ struct Octree::Impl {
     if (n * 8 < count) {
       for (uint32_t i = 0; i < n; ++i) {
         const Pending& pd = todo[i];
-        OctreeNode* v = owner->m_pRoot ? addBelow(owner, owner->m_pRoot, pd.c, IdText(pd.value), nullptr) : placeRoot(owner, pd);
+        OctreeNode* v = owner->m_pRoot ? addBelow(owner, owner->m_pRoot, pd.c, IdText(pd.value), nullptr, kPlainSteps, pd.value) : placeRoot(owner, pd);
         if (pd.inGrid) points.insert(PointEntry{{pd.c[0], pd.c[1], pd.c[2]}, v, 0});
         else if (!AnyNaN(pd.c)) points.place(pd.c, i, v);
       }
@@ -402,7 +404,7 @@ struct Octree::Impl {
   }
 
   OctreeNode* placeRoot(Octree* owner, const Pending& pd) {
-    auto* v = make(pd.c[0], pd.c[1], pd.c[2], IdText(pd.value));
+    auto* v = make(pd.c[0], pd.c[1], pd.c[2], IdText(pd.value), pd.value);
     owner->m_pRoot = v;
     attach(owner, nullptr, -1, v);
     return v;
@@ -439,7 +441,7 @@ struct Octree::Impl {
         for (std::size_t k = g.b; k < g.e; ++k) {
           const Rec& r = recs[k];
           OctreeNode* from = last ? holderAbove(last, r.c, v) : v;
-          last = nodeOf[r.i] = addBelow(owner, from, r.c, IdText(todo[r.i].value), nullptr, 2);
+          last = nodeOf[r.i] = addBelow(owner, from, r.c, IdText(todo[r.i].value), nullptr, 2, todo[r.i].value);
         }
         continue;
       }
@@ -474,7 +476,7 @@ struct Octree::Impl {
         OctreeNode* child = v->m_pChild[o];
         if (!child) {
           const Rec& r = recs[b];
-          child = make(r.c[0], r.c[1], r.c[2], IdText(todo[r.i].value));
+          child = make(r.c[0], r.c[1], r.c[2], IdText(todo[r.i].value), todo[r.i].value);
           attach(owner, v, o, child);
           nodeOf[r.i] = child;
           ++b;
@@ -554,7 +556,7 @@ struct Octree::Impl {
   // Insertion below start (a node of this index). Same result as walking down from
   // start: the walk reaches exactly the nodes whose region holds p.
   OctreeNode* addBelow(Octree* owner, OctreeNode* start, const double p[3], const std::string& id, int* pbNew,
-                       int plainSteps = kPlainSteps) {
+                       int plainSteps = kPlainSteps, std::optional<int> value = std::nullopt) {
     if (!inCell(start, p)) return start->literalAdd(p[0], p[1], p[2], id, pbNew);
     // A node equal to p on the walk ends it; the walk meets the shallowest first.
     OctreeNode* same = nullptr;
@@ -585,7 +587,7 @@ struct Octree::Impl {
       }
       OctreeNode* next = u->m_pChild[k];
       if (!next) {
-        auto* v = make(p[0], p[1], p[2], id);
+        auto* v = make(p[0], p[1], p[2], id, value);
         attach(owner, u, k, v);
         if (pbNew) *pbNew = 1;
         return v;
@@ -628,7 +630,7 @@ struct Octree::Impl {
         return u;
       }
       if (!next) {
-        auto* v = make(p[0], p[1], p[2], id);
+        auto* v = make(p[0], p[1], p[2], id, value);
         attach(owner, u, k, v);
         if (leftAt.size() > kMaxSwitches) rechain(leftAt);
         if (pbNew) *pbNew = 1;
@@ -726,7 +728,10 @@ OctreeNode::OctreeNode(JPoint3d p, std::string id) : OctreeNode(p.x, p.y, p.z, s
 }
 
 OctreeNode::OctreeNode(double x, double y, double z, const std::string& id)
-    : m_x(x), m_y(y), m_z(z), m_nValue(LeadingInt(id)), m_sID(id) {}
+    : OctreeNode(x, y, z, id, LeadingInt(id)) {}
+
+OctreeNode::OctreeNode(double x, double y, double z, const std::string& id, int value)
+    : m_x(x), m_y(y), m_z(z), m_nValue(value), m_sID(id) {}
 
 OctreeNode::~OctreeNode() {
   // Children are detached before they are deleted, so no destructor recurses.
@@ -1122,7 +1127,7 @@ OctreeNode* Octree::nearest(JPoint3d p, double r) {
 
 void Octree::ReportMissingIndex() { plat::Ui().Diagnostic(kMissingIndexText); }
 
-int Octree::AddPoint8(JPoint3d p, int nextIndex, int& idx, double tol) {
+int Octree::AddPoint8(const JPoint3d& p, int nextIndex, int& idx, double tol) {
   double q[3] = {p.x, p.y, p.z};
   flatten(q[2]);
   Impl& impl = *m_impl;

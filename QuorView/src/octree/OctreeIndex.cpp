@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <new>
 
 namespace quorview_octree {
 
@@ -79,6 +80,16 @@ void OrderList::relabel(Token* t) {
   const uint64_t gap = kTop / (all + 1);
   uint64_t k = 1;
   for (Token* x = head_.next; x != &tail_; x = x->next, ++k) x->label = gap * k;
+}
+
+void* BigAlloc(std::size_t bytes) {
+  constexpr std::size_t kHuge = std::size_t(2) << 20;
+  if (bytes == 0) return nullptr;
+  const bool huge = bytes >= kHuge;
+  void* p = huge ? std::aligned_alloc(kHuge, (bytes + kHuge - 1) / kHuge * kHuge) : std::malloc(bytes);
+  if (!p) throw std::bad_alloc();
+  if (huge) madvise(p, (bytes + kHuge - 1) / kHuge * kHuge, MADV_HUGEPAGE);
+  return p;
 }
 
 void* NodePool::take() {

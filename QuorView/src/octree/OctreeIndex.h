@@ -2,7 +2,9 @@
 // Side structures of an octree index: the depth-first order list with comparable
 // labels, and a point index that finds the nodes inside a box without walking the
 // octree.
+#include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -11,6 +13,9 @@
 namespace quorview_octree {
 
 using Token = OrderToken;
+
+// Memory for a BigArray (malloc'ed, freed with std::free); huge pages from 2 MB up.
+void* BigAlloc(std::size_t bytes);
 
 // Order-maintenance list: tokens between two sentinels carry labels that grow along
 // the list; a full gap is mended by relabelling the smallest enclosing label range
@@ -55,6 +60,43 @@ class OrderList {
  private:
   void relabel(Token* t);
   Token head_, tail_;
+};
+
+// A fixed-size array of a trivially copyable type, on huge pages once it is large:
+// the hash tables of an index are read at random, and on small pages nearly every read
+// of a large one also misses the address cache.
+template <class T>
+class BigArray {
+ public:
+  BigArray() = default;
+  BigArray(const BigArray&) = delete;
+  BigArray& operator=(const BigArray&) = delete;
+  ~BigArray() { std::free(p_); }
+  void swap(BigArray& o) noexcept {
+    std::swap(p_, o.p_);
+    std::swap(n_, o.n_);
+  }
+  // n copies of v; the old content is gone.
+  void assign(std::size_t n, const T& v) {
+    BigArray fresh;
+    fresh.p_ = static_cast<T*>(BigAlloc(n * sizeof(T)));
+    fresh.n_ = n;
+    std::fill(fresh.p_, fresh.p_ + n, v);
+    swap(fresh);
+  }
+  void clear() { BigArray().swap(*this); }
+  std::size_t size() const { return n_; }
+  bool empty() const { return n_ == 0; }
+  T& operator[](std::size_t i) { return p_[i]; }
+  const T& operator[](std::size_t i) const { return p_[i]; }
+  T* begin() { return p_; }
+  T* end() { return p_ + n_; }
+  const T* begin() const { return p_; }
+  const T* end() const { return p_ + n_; }
+
+ private:
+  T* p_ = nullptr;
+  std::size_t n_ = 0;
 };
 
 // Storage for the nodes of one index: blocks that grow geometrically, so a million

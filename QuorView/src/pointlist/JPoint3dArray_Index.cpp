@@ -49,12 +49,12 @@ int JPoint3dArray::AddPoint8(JPoint3d p, int& idx, double tol) {
 
 int JPoint3dArray::AddPoint8(JPoint3d p, double tol) {
   int idx = -1;
-  return AddPoint8(p, idx, tol);
+  return AddPoint8(std::move(p), idx, tol);
 }
 
-int JPoint3dArray::AddPoint(JPoint3d p, double tol) { return AddPoint8(p, tol); }
+int JPoint3dArray::AddPoint(JPoint3d p, double tol) { return AddPoint8(std::move(p), tol); }
 
-int JPoint3dArray::AddPoint(JPoint3d p, int& idx, double tol) { return AddPoint8(p, idx, tol); }
+int JPoint3dArray::AddPoint(JPoint3d p, int& idx, double tol) { return AddPoint8(std::move(p), idx, tol); }
 
 CIntArray JPoint3dArray::AddPoint(const JPoint3dArray& other, double tol) {
   CIntArray out;
