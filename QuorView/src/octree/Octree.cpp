@@ -199,7 +199,8 @@ struct Octree::Impl {
         if (slots[i].key == key) return &slots[i];
       }
     }
-    void add(uint32_t i, const int64_t k[3]) {
+    // Files pending point i under the cell whose hash is key.
+    void add(uint32_t i, uint64_t key) {
       if (2 * (used + 1) > slots.size()) {
         quorview_octree::BigArray<Slot> old;
         old.swap(slots);
@@ -208,7 +209,6 @@ struct Octree::Impl {
           if (o.head != kNone) *place(o.key) = o;
       }
       if (next.size() <= i) next.resize(i + 1, kNone);
-      const uint64_t key = hash(k);
       Slot* s = place(key);
       if (s->head == kNone) {
         ++used, s->key = key;
@@ -228,9 +228,10 @@ struct Octree::Impl {
       return &slots[i];
     }
     // Calls f(i) for every pending point in the cells that the cube q +- t reaches;
-    // false (nothing called) when that is more than 27 cells or q has no cell.
+    // false (nothing called) when that is more than 27 cells or q has no cell. own,
+    // when given, is q's cell and ownKey its hash.
     template <class F>
-    bool query(const double q[3], double t, F f) {
+    bool query(const double q[3], double t, F f, const int64_t* own = nullptr, uint64_t ownKey = 0) {
       if (!(cell > 0) || used == 0) return cell > 0;
       int64_t lo[3], hi[3];
       const double a[3] = {q[0] - t, q[1] - t, q[2] - t}, b[3] = {q[0] + t, q[1] + t, q[2] + t};
@@ -240,7 +241,8 @@ struct Octree::Impl {
       for (k[0] = lo[0]; k[0] <= hi[0]; ++k[0])
         for (k[1] = lo[1]; k[1] <= hi[1]; ++k[1])
           for (k[2] = lo[2]; k[2] <= hi[2]; ++k[2])
-            if (const uint64_t h = hash(k); maybe(h))
+            if (const uint64_t h = own && k[0] == own[0] && k[1] == own[1] && k[2] == own[2] ? ownKey : hash(k);
+                maybe(h))
               if (const Slot* s = find(h))
                 for (uint32_t i = s->head; i != kNone; i = next[i]) f(i);
       return true;
@@ -520,7 +522,7 @@ struct Octree::Impl {
   }
 
   static constexpr int kPartitionDepth = 64;
-  static constexpr int kLopsided = 6;
+  static constexpr int kLopsided = 2;
 
   // Labels the whole depth-first order afresh, evenly spaced, linking the marks as the
   // walk meets them.
@@ -1132,6 +1134,15 @@ int Octree::AddPoint8(const JPoint3d& p, int nextIndex, int& idx, double tol) {
   flatten(q[2]);
   Impl& impl = *m_impl;
   const bool any = !IsEmpty();
+  // A new point goes into the grid slot of its own cell, a cache miss: it is fetched
+  // while the searches below run.
+  int64_t own[3];
+  uint64_t ownKey = 0;
+  bool ownOk = impl.grid.cell > 0 && impl.grid.cellOf(q, own);
+  if (ownOk) {
+    ownKey = Impl::Grid::hash(own);
+    if (!impl.grid.slots.empty()) __builtin_prefetch(&impl.grid.slots[ownKey & (impl.grid.slots.size() - 1)], 1);
+  }
   // Indexed points within t of q (strictly), placed or waiting, as their distance and
   // node (null for a waiting point) or waiting position. Falls back to placing every
   // waiting point when the grid cannot answer.
@@ -1147,16 +1158,10 @@ int Octree::AddPoint8(const JPoint3d& p, int nextIndex, int& idx, double tol) {
       const double d = Dist(c, q);
       if (d < t) f(Found{d, node, i});
     };
-    if (!impl.grid.query(q, t, [&](uint32_t i) { take(impl.pending[i].c, nullptr, i); })) place();
+    if (!impl.grid.query(q, t, [&](uint32_t i) { take(impl.pending[i].c, nullptr, i); }, ownOk ? own : nullptr, ownKey))
+      place();
     impl.points.queryEntries(lo, hi, [&](const PointEntry& e) { take(e.c, e.node, e.pending); });
   };
-  // A new point goes into the grid slot of its own cell, a cache miss: it is fetched
-  // while the searches below run.
-  if (impl.grid.cell > 0 && !impl.grid.slots.empty()) {
-    int64_t k[3];
-    if (impl.grid.cellOf(q, k))
-      __builtin_prefetch(&impl.grid.slots[Impl::Grid::hash(k) & (impl.grid.slots.size() - 1)], 1);
-  }
   if (any && tol > 0 && !AnyNaN(q)) {
     // Merge with the nearest indexed point within tol (first in depth-first order
     // among equally near ones), enabled or not. Waiting points have no place in that
@@ -1193,11 +1198,14 @@ int Octree::AddPoint8(const JPoint3d& p, int nextIndex, int& idx, double tol) {
     Impl::Grid& grid = impl.grid;
     // Cells of 64 tolerances: nine searches in ten stay inside one cell, whose filter
     // bit is then the only memory the search reads.
-    if (!(grid.cell > 0)) grid.cell = 64 * (tol > 2e-6 && std::isfinite(tol) ? tol : 4e-6);
-    int64_t k[3];
-    const bool inGrid = grid.cellOf(q, k);
+    if (!(grid.cell > 0)) {
+      grid.cell = 64 * (tol > 2e-6 && std::isfinite(tol) ? tol : 4e-6);
+      ownOk = grid.cellOf(q, own);
+      if (ownOk) ownKey = Impl::Grid::hash(own);
+    }
+    const bool inGrid = ownOk;
     impl.pending.push_back(Impl::Pending{{q[0], q[1], q[2]}, nextIndex, inGrid});
-    if (inGrid) grid.add(at, k);
+    if (inGrid) grid.add(at, ownKey);
     else if (!AnyNaN(q)) impl.points.insert(PointEntry{{q[0], q[1], q[2]}, nullptr, at});
     idx = nextIndex;
     return nextIndex;
