@@ -118,10 +118,10 @@ class QUORVIEW_EXPORT JPoint3dArray : public plat::CArray<JPoint3d, JPoint3d> {
   void SetTreeIs3D(int b);
   // Appends p unless an indexed point lies within tol of it (or is equal to it).
   // Returns the new position, or -1 with idx set to the existing point's position.
-  int AddPoint8(JPoint3d p, int& idx, double tol = 1e-5);
-  int AddPoint8(JPoint3d p, double tol = 1e-5);
-  int AddPoint(JPoint3d p, double tol = 1e-5);
-  int AddPoint(JPoint3d p, int& idx, double tol = 1e-5);
+  int AddPoint8(const JPoint3d& p, int& idx, double tol = 1e-5);
+  int AddPoint8(const JPoint3d& p, double tol = 1e-5);
+  int AddPoint(const JPoint3d& p, double tol = 1e-5);
+  int AddPoint(const JPoint3d& p, int& idx, double tol = 1e-5);
   // Position in this list of each point of other, appended or found.
   CIntArray AddPoint(const JPoint3dArray& other, double tol = 1e-5);
   // Re-adds every point through a fresh 3-D index (coincident points dropped).

@@ -38,23 +38,30 @@ void RoomForOne(std::vector<JPoint3d>& v) {
 }
 }  // namespace
 
-int JPoint3dArray::AddPoint8(JPoint3d p, int& idx, double tol) {
+int JPoint3dArray::AddPoint8(const JPoint3d& p, int& idx, double tol) {
   if (!m_pTree) m_pTree = new Octree();
   const int pos = m_pTree->AddPoint8(p, GetSize(), idx, tol);
   if (pos < 0) return -1;
-  RoomForOne(Vector());
-  Vector().push_back(std::move(p));
+  std::vector<JPoint3d>& v = Vector();
+  if (v.size() == v.capacity() && &p >= v.data() && &p < v.data() + v.size()) {
+    JPoint3d copy(p);  // one of this list's own points, about to move
+    RoomForOne(v);
+    v.push_back(std::move(copy));
+  } else {
+    RoomForOne(v);
+    v.push_back(p);
+  }
   return pos;
 }
 
-int JPoint3dArray::AddPoint8(JPoint3d p, double tol) {
+int JPoint3dArray::AddPoint8(const JPoint3d& p, double tol) {
   int idx = -1;
-  return AddPoint8(std::move(p), idx, tol);
+  return AddPoint8(p, idx, tol);
 }
 
-int JPoint3dArray::AddPoint(JPoint3d p, double tol) { return AddPoint8(std::move(p), tol); }
+int JPoint3dArray::AddPoint(const JPoint3d& p, double tol) { return AddPoint8(p, tol); }
 
-int JPoint3dArray::AddPoint(JPoint3d p, int& idx, double tol) { return AddPoint8(std::move(p), idx, tol); }
+int JPoint3dArray::AddPoint(const JPoint3d& p, int& idx, double tol) { return AddPoint8(p, idx, tol); }
 
 CIntArray JPoint3dArray::AddPoint(const JPoint3dArray& other, double tol) {
   CIntArray out;

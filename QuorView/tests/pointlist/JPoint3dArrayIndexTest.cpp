@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "QuorView/JBoundingBox.h"
 #include "QuorView/JPoint3dArray.h"
@@ -33,6 +34,27 @@ TEST(JPoint3dArrayIndex, AddPointDetectsCoincidentPoints) {
   EXPECT_EQ(a.AddPoint8(JPoint3d(2, 2, 2.0000005), idx, 0), -1);
   EXPECT_EQ(idx, 1);
   EXPECT_EQ(Show(a), "1,1,1 2,2,2");
+}
+
+// A list's own point added back through the index while the list grows: the point is
+// read before the storage moves.
+TEST(JPoint3dArrayIndex, AddingOneOfTheListsOwnUnindexedPointsWhileItGrows) {
+  // Small lists, and lists whose storage is large enough to be handed back to the
+  // system when it moves.
+  std::vector<int> sizes;
+  for (int n = 1; n <= 40; ++n) sizes.push_back(n);
+  sizes.insert(sizes.end(), {1024, 4096});
+  for (int n : sizes) {
+    JPoint3dArray a;
+    for (int i = 0; i < n; ++i) a.Add(JPoint3d(i, 2.0 * i, 3.5));
+    a[n - 1].sID = "last";
+    a.SetTreeIs3D(1);
+    EXPECT_EQ(a.AddPoint(a[n - 1], 1e-5), n) << n;
+    ASSERT_EQ(a.GetSize(), n + 1);
+    EXPECT_EQ(a[n].x, n - 1.0);
+    EXPECT_EQ(a[n].y, 2.0 * (n - 1));
+    EXPECT_EQ(a[n].sID, "last");
+  }
 }
 
 TEST(JPoint3dArrayIndex, AddPointMergesWithinTheCallersTolerance) {
