@@ -390,16 +390,10 @@ struct Octree::Impl {
       relabelAll(owner->m_pRoot);
       points.placeAll([&](uint32_t i) { return nodeOf[i]; });
       // The grid's points join the point index; many at once rebuild it level by level.
-      std::vector<PointEntry> fresh;
-      for (uint32_t i = 0; i < n; ++i)
-        if (todo[i].inGrid) fresh.push_back(PointEntry{{todo[i].c[0], todo[i].c[1], todo[i].c[2]}, nodeOf[i], 0});
-      if (fresh.size() >= points.size()) {
-        std::vector<PointEntry> all = points.takeAll();
-        all.insert(all.end(), fresh.begin(), fresh.end());
-        points.build(std::move(all));
-      } else {
-        for (const PointEntry& e : fresh) points.insert(e);
-      }
+      points.addAll(n, [&](auto add) {
+        for (uint32_t i = 0; i < n; ++i)
+          if (todo[i].inGrid) add(PointEntry{{todo[i].c[0], todo[i].c[1], todo[i].c[2]}, nodeOf[i], 0});
+      });
     }
     placing = false;
     noneEqual = false;

@@ -3,6 +3,7 @@
 // labels, and a point index that finds the nodes inside a box without walking the
 // octree.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <utility>
@@ -157,6 +158,10 @@ struct PointEntry {
 // input stays shallow. The root cell grows by doubling when a point lies outside it.
 // Points with an infinite coordinate are kept aside and looked at by every query; the
 // caller never stores points with a NaN coordinate (they lie in no box).
+// The entries live in one array: a leaf is a range of it with some room behind its
+// entries. A bulk build partitions that array in place, so the points of a leaf sit
+// together and no leaf owns an allocation; a leaf that outgrows its room moves to the
+// end of the array, and the ranges left behind are packed away once they are many.
 class PointIndex {
  public:
   void clear();
@@ -164,6 +169,10 @@ class PointIndex {
   void insert(const PointEntry& e);
   // Replaces the content by these entries, built level by level.
   void build(std::vector<PointEntry> all);
+  // Adds the entries that each(add) passes to add (about `expected` of them): as many
+  // as the index holds or more rebuild it level by level, fewer go in one by one.
+  template <class F>
+  void addAll(std::size_t expected, F each);
   // Every entry, the index left empty.
   std::vector<PointEntry> takeAll();
   // Removes the entry of e.node stored at e.c.
@@ -183,27 +192,39 @@ class PointIndex {
  private:
   struct Node {
     double split;
-    int axis;       // -1 for a leaf
-    uint32_t a, b;  // children (a: c < split, b: c >= split)
-    std::vector<PointEntry> bucket;  // a leaf's entries
+    int32_t axis;  // -1 for a leaf
+    // Inner node: children (a: c < split, b: c >= split). Leaf: its first entry and
+    // entry count in ents_.
+    uint32_t a, b;
+    uint32_t room;  // a leaf's room from its first entry
   };
   static constexpr std::size_t kLeaf = 48;
   // Queries walk with a fixed stack; splitting and growing stop below this depth (points
   // that would need more go aside).
   static constexpr int kMaxDepth = 480;
 
-  uint32_t newLeaf();
+  static bool finite(const double c[3]) { return std::isfinite(c[0]) && std::isfinite(c[1]) && std::isfinite(c[2]); }
+  uint32_t newLeaf(std::size_t first, std::size_t count, std::size_t room);
+  void finishAdd(std::size_t mark, std::size_t before);
+  // Rebuilds the tree over every entry of ents_ (all of which are live).
+  void buildTree();
+  // Packs the leaves' entries (with their room, or without) to the front of ents_, in
+  // tree order, keeping the entries from `tail` on after them.
+  void pack(std::size_t tail, bool keepRoom);
+  void push(uint32_t leaf, const PointEntry& e);
   void makeBox();
-  void boxAround(const std::vector<PointEntry>& pts);
+  void boxAround(std::size_t first, std::size_t last, double mn[3], double mx[3]);
   bool grow(const double c[3]);
   void splitLeaf(uint32_t n, double lo[3], double hi[3], int depth);
   uint32_t leafOf(const double c[3], double lo[3], double hi[3], int& depth) const;
 
   std::vector<Node> nodes_;
+  std::vector<PointEntry> ents_;
   std::vector<PointEntry> aside_;
   uint32_t root_ = 0;
   int maxDepth_ = 0;
   std::size_t size_ = 0;
+  std::size_t moved_ = 0;  // entries of ents_ left behind by leaves that moved
   bool boxed_ = false;  // until the first split, the root is a leaf without a cell
   double lo_[3] = {0, 0, 0}, hi_[3] = {0, 0, 0};
 };
@@ -219,9 +240,24 @@ template <class F>
 void PointIndex::placeAll(F nodeOf) {
   for (PointEntry& e : aside_)
     if (!e.node) e.node = nodeOf(e.pending);
-  for (Node& n : nodes_)
-    for (PointEntry& e : n.bucket)
-      if (!e.node) e.node = nodeOf(e.pending);
+  for (const Node& n : nodes_) {
+    if (n.axis >= 0) continue;
+    PointEntry* at = ents_.data() + n.a;
+    for (PointEntry* end = at + n.b; at != end; ++at)
+      if (!at->node) at->node = nodeOf(at->pending);
+  }
+}
+
+template <class F>
+void PointIndex::addAll(std::size_t expected, F each) {
+  const std::size_t before = size_, mark = ents_.size();
+  ents_.reserve(mark + expected);
+  each([&](const PointEntry& e) {
+    ++size_;
+    if (finite(e.c)) ents_.push_back(e);
+    else aside_.push_back(e);
+  });
+  finishAdd(mark, before);
 }
 
 template <class F>
@@ -233,14 +269,16 @@ void PointIndex::queryEntries(const double lo[3], const double hi[3], F f) const
   for (const PointEntry& e : aside_)
     if (inside(e)) f(e);
   if (nodes_.empty()) return;
+  const Node* nodes = nodes_.data();
+  const PointEntry* ents = ents_.data();
   uint32_t stack[kMaxDepth + 8];
   int top = 0;
   stack[top++] = root_;
   while (top > 0) {
-    const Node& n = nodes_[stack[--top]];
+    const Node& n = nodes[stack[--top]];
     if (n.axis < 0) {
-      for (const PointEntry& e : n.bucket)
-        if (inside(e)) f(e);
+      for (const PointEntry *e = ents + n.a, *end = e + n.b; e != end; ++e)
+        if (inside(*e)) f(*e);
       continue;
     }
     // The stack keeps at most one sibling a level.
