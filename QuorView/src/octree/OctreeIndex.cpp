@@ -26,6 +26,12 @@ struct Bounds {
   double spread(int axis) const { return axis == 0 ? x1 - x0 : axis == 1 ? y1 - y0 : z1 - z0; }
 };
 
+// Widened to a run of entries, alone in its function so the bounds stay in registers.
+[[gnu::noinline]] Bounds Widen(Bounds b, const PointEntry* at, std::size_t n) {
+  for (const PointEntry* end = at + n; at != end; ++at) b.add(*at);
+  return b;
+}
+
 // Moves the entries of [b, e) with c[axis] < mid before the others and returns where
 // those begin; widens left and right to the points of either side. Blocks of entries are classified
 // without branches first, then the misplaced ones are swapped in pairs: on points in no
@@ -56,12 +62,12 @@ std::size_t Partition(PointEntry* d, std::size_t b, std::size_t e, int axis, dou
     for (std::size_t k = 0; k < num; ++k) std::swap(d[l + offL[startL + k]], d[r - 1 - offR[startR + k]]);
     numL -= num, numR -= num, startL += num, startR += num;
     if (numL == 0) {
-      for (std::size_t i = 0; i < kBlock; ++i) bl.add(d[l + i]);
+      bl = Widen(bl, d + l, kBlock);
       l += kBlock;
     }
     if (numR == 0) {
-      for (std::size_t i = 0; i < kBlock; ++i) br.add(d[r - 1 - i]);
       r -= kBlock;
+      br = Widen(br, d + r, kBlock);
     }
   }
   // The rest, with the blocks still in work, one by one.
