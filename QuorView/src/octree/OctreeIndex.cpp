@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 namespace quorview_octree {
@@ -218,6 +219,48 @@ void OrderList::assign(const std::vector<Token*>& tokens) {
   tail_.prev = prev;
 }
 
+void EntryStore::release() {
+  if (mapped_) munmap(data_, bytes_);
+  else std::free(data_);
+  data_ = nullptr;
+  size_ = cap_ = bytes_ = 0;
+  mapped_ = false;
+}
+
+void EntryStore::reserve(std::size_t n) {
+  n = std::max<std::size_t>(n, 64);
+  if (n <= cap_) return;
+  constexpr std::size_t kHuge = std::size_t(2) << 20;
+  std::size_t bytes = n * sizeof(PointEntry);
+  void* p = nullptr;
+  if (bytes < kHuge) {
+    p = std::realloc(data_, bytes);
+    if (!p) throw std::bad_alloc();
+  } else {
+    bytes = (bytes + kHuge - 1) / kHuge * kHuge;
+    p = mapped_ ? mremap(data_, bytes_, bytes, MREMAP_MAYMOVE)
+                : mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    // Fresh memory faulted in a page at a time costs more than filling it.
+    madvise(p, bytes, MADV_HUGEPAGE);
+    if (!mapped_) {
+      if (size_) std::memcpy(p, data_, size_ * sizeof(PointEntry));
+      std::free(data_);
+      mapped_ = true;
+    }
+  }
+  data_ = static_cast<PointEntry*>(p);
+  bytes_ = bytes;
+  cap_ = bytes / sizeof(PointEntry);
+}
+
+void EntryStore::append(const PointEntry* b, const PointEntry* e) {
+  const auto n = static_cast<std::size_t>(e - b);
+  if (size_ + n > cap_) reserve(std::max(size_ + n, 2 * cap_));
+  if (n) std::memcpy(static_cast<void*>(data_ + size_), b, n * sizeof(PointEntry));
+  size_ += n;
+}
+
 void PointIndex::clear() {
   nodes_.clear();
   ents_.clear();
@@ -239,7 +282,7 @@ std::vector<PointEntry> PointIndex::takeAll() {
   all.reserve(size_);
   all.insert(all.end(), aside_.begin(), aside_.end());
   for (const Node& n : nodes_)
-    if (n.axis < 0) all.insert(all.end(), ents_.begin() + n.a, ents_.begin() + n.a + n.b);
+    if (n.axis < 0) all.insert(all.end(), ents_.data() + n.a, ents_.data() + n.a + n.b);
   clear();
   return all;
 }
@@ -247,10 +290,11 @@ std::vector<PointEntry> PointIndex::takeAll() {
 void PointIndex::build(std::vector<PointEntry> all) {
   clear();
   size_ = all.size();
-  ents_ = std::move(all);
-  const auto cut = std::partition(ents_.begin(), ents_.end(), [](const PointEntry& e) { return finite(e.c); });
-  aside_.assign(cut, ents_.end());
-  ents_.erase(cut, ents_.end());
+  ents_.reserve(all.size());
+  for (const PointEntry& e : all) {
+    if (finite(e.c)) ents_.push_back(e);
+    else aside_.push_back(e);
+  }
   buildTree();
 }
 
@@ -264,14 +308,14 @@ void PointIndex::finishAdd(std::size_t mark, std::size_t before) {
     buildTree();
     return;
   }
-  std::vector<PointEntry> fresh(ents_.begin() + static_cast<std::ptrdiff_t>(mark), ents_.end());
+  std::vector<PointEntry> fresh(ents_.data() + mark, ents_.data() + ents_.size());
   ents_.resize(mark);
   size_ -= fresh.size();
   for (const PointEntry& e : fresh) insert(e);
 }
 
 void PointIndex::pack(std::size_t tail, bool keepRoom) {
-  std::vector<PointEntry> packed;
+  EntryStore packed;
   packed.reserve(ents_.size() - moved_);
   if (!nodes_.empty()) {
     std::vector<uint32_t> stack{root_};
@@ -285,11 +329,11 @@ void PointIndex::pack(std::size_t tail, bool keepRoom) {
       }
       const std::size_t first = packed.size();
       if (!keepRoom) n.room = n.b;
-      packed.insert(packed.end(), ents_.begin() + n.a, ents_.begin() + n.a + n.room);
+      packed.append(ents_.data() + n.a, ents_.data() + n.a + n.room);
       n.a = static_cast<uint32_t>(first);
     }
   }
-  packed.insert(packed.end(), ents_.begin() + static_cast<std::ptrdiff_t>(tail), ents_.end());
+  packed.append(ents_.data() + tail, ents_.data() + ents_.size());
   ents_.swap(packed);
   moved_ = 0;
 }
@@ -480,7 +524,7 @@ void PointIndex::push(uint32_t leaf, const PointEntry& e) {
     } else {
       const std::size_t first = ents_.size();
       ents_.resize(first + room);
-      std::copy(ents_.begin() + x.a, ents_.begin() + x.a + x.b, ents_.begin() + static_cast<std::ptrdiff_t>(first));
+      std::copy(ents_.data() + x.a, ents_.data() + x.a + x.b, ents_.data() + first);
       x.a = static_cast<uint32_t>(first);
       moved_ += x.room;
     }

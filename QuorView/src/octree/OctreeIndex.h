@@ -153,6 +153,47 @@ struct PointEntry {
   uint32_t pending;
 };
 
+// Growable storage of point entries that never copies what it holds to grow: large
+// stores are mappings that mremap extends or moves page by page (a vector would copy
+// the whole array and fault in every page again at each doubling). Entries added by
+// resize are left uninitialised.
+class EntryStore {
+ public:
+  EntryStore() = default;
+  EntryStore(const EntryStore&) = delete;
+  EntryStore& operator=(const EntryStore&) = delete;
+  ~EntryStore() { release(); }
+  PointEntry* data() { return data_; }
+  const PointEntry* data() const { return data_; }
+  std::size_t size() const { return size_; }
+  PointEntry& operator[](std::size_t i) { return data_[i]; }
+  const PointEntry& operator[](std::size_t i) const { return data_[i]; }
+  void clear() { size_ = 0; }
+  void release();
+  void reserve(std::size_t n);
+  void resize(std::size_t n) {
+    if (n > cap_) reserve(std::max(n, 2 * cap_));
+    size_ = n;
+  }
+  void push_back(const PointEntry& e) {
+    if (size_ == cap_) reserve(2 * cap_);
+    data_[size_++] = e;
+  }
+  void append(const PointEntry* b, const PointEntry* e);
+  void swap(EntryStore& o) {
+    std::swap(data_, o.data_);
+    std::swap(size_, o.size_);
+    std::swap(cap_, o.cap_);
+    std::swap(bytes_, o.bytes_);
+    std::swap(mapped_, o.mapped_);
+  }
+
+ private:
+  PointEntry* data_ = nullptr;
+  std::size_t size_ = 0, cap_ = 0, bytes_ = 0;
+  bool mapped_ = false;
+};
+
 // The points of the index in a bucketed kd-tree whose cells are halved at their middle,
 // so its depth follows how close the points lie, not the order they come in: sorted
 // input stays shallow. The root cell grows by doubling when a point lies outside it.
@@ -219,7 +260,7 @@ class PointIndex {
   uint32_t leafOf(const double c[3], double lo[3], double hi[3], int& depth) const;
 
   std::vector<Node> nodes_;
-  std::vector<PointEntry> ents_;
+  EntryStore ents_;
   std::vector<PointEntry> aside_;
   uint32_t root_ = 0;
   int maxDepth_ = 0;
