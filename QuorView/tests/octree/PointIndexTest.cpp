@@ -198,4 +198,24 @@ TEST(PointIndex, PointsAtInfinityAloneArePlacedAndRemoved) {
   EXPECT_EQ((std::vector<const OctreeNode*>{nodes(1)}), seen);
 }
 
+// Enough points for the entry array to leave the heap for a mapping and grow there,
+// one point at a time and then in bulk.
+TEST(PointIndex, AGrowingLargeIndexKeepsEveryEntry) {
+  std::mt19937 rng(5);
+  Nodes nodes;
+  Model m;
+  std::vector<PointEntry> pts = Survey(rng, 150000, 0, nodes);
+  for (std::size_t i = 0; i < 70000; ++i) {
+    pts[i].node = nodes(i);
+    m.index.insert(pts[i]);
+    m.all.push_back(pts[i]);
+  }
+  m.check(rng, "inserted one by one");
+  m.index.addAll(80000, [&](auto add) {
+    for (std::size_t i = 70000; i < pts.size(); ++i) add(pts[i]);
+  });
+  m.all.insert(m.all.end(), pts.begin() + 70000, pts.end());
+  m.check(rng, "bulk added");
+}
+
 }  // namespace
