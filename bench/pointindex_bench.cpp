@@ -60,6 +60,19 @@ void BM_BuildSorted(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildSorted)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// The list's own storage without index (a point carries four texts beside its
+// coordinates): the floor under building through the list.
+void BM_ListOnlySorted(benchmark::State& state) {
+  static const auto pts = SortedPoints(kPoints);
+  for (auto _ : state) {
+    JPoint3dArray list;
+    for (const JPoint3d& p : pts) list.Add(p);
+    benchmark::DoNotOptimize(list.GetSize());
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(pts.size()));
+}
+BENCHMARK(BM_ListOnlySorted)->Unit(benchmark::kMillisecond)->Iterations(3);
+
 // The index alone, as the list drives it (the list's own copies of the points left out),
 // which is what a kd-tree build compares with.
 void IndexBuild(benchmark::State& state, const std::vector<JPoint3d>& pts) {
