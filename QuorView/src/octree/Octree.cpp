@@ -240,11 +240,15 @@ struct Octree::Impl {
       int64_t k[3];
       for (k[0] = lo[0]; k[0] <= hi[0]; ++k[0])
         for (k[1] = lo[1]; k[1] <= hi[1]; ++k[1])
-          for (k[2] = lo[2]; k[2] <= hi[2]; ++k[2])
-            if (const uint64_t h = own && k[0] == own[0] && k[1] == own[1] && k[2] == own[2] ? ownKey : hash(k);
-                maybe(h))
-              if (const Slot* s = find(h))
-                for (uint32_t i = s->head; i != kNone; i = next[i]) f(i);
+          for (k[2] = lo[2]; k[2] <= hi[2]; ++k[2]) {
+            // q's own cell skips the filter: its slot was fetched ahead, and the
+            // addition that usually follows writes it anyway.
+            const bool isOwn = own && k[0] == own[0] && k[1] == own[1] && k[2] == own[2];
+            const uint64_t h = isOwn ? ownKey : hash(k);
+            if (!isOwn && !maybe(h)) continue;
+            if (const Slot* s = find(h))
+              for (uint32_t i = s->head; i != kNone; i = next[i]) f(i);
+          }
       return true;
     }
   };
