@@ -84,7 +84,9 @@ class QUORVIEW_EXPORT OctreeNode {
   double X() const { return m_x; }
   double Y() const { return m_y; }
   double Z() const { return m_z; }
-  const std::string& GetID() const { return m_sID; }
+  // A node of an index whose text is its list position keeps only the number; the text
+  // is made when it is first asked for.
+  const std::string& GetID() const;
   void SetID(const std::string& id);
   // The list position the text names (leading integer, 0 when unreadable).
   int GetIndexValue() const;
@@ -104,7 +106,11 @@ class QUORVIEW_EXPORT OctreeNode {
 
   // No box: an index hands its nodes theirs when they are asked for.
   OctreeNode(double x, double y, double z, const std::string& id);
-  OctreeNode(double x, double y, double z, const std::string& id, int value);
+  // The text is value in decimal, made when it is asked for.
+  OctreeNode(double x, double y, double z, int value);
+  std::string& Text() const;
+  // Appends ":" and id to a text that is not empty (a coincident insertion).
+  void AppendID(const std::string& id);
   OctreeNode* literalAdd(double x, double y, double z, const std::string& id, int* pbNew);
   OctreeNode* literalFind(double x, double y, double z, double r, int mode);
   OctreeNode* literalFindBox(const double lo[3], const double hi[3], int mode);
@@ -122,12 +128,12 @@ class QUORVIEW_EXPORT OctreeNode {
   int m_bEnable = 1;
   uint32_t m_nEnableEpoch = 0;
   uint32_t m_nChain = 0, m_nChainPos = 0;
-  int m_nValue = 0;  // the leading integer of m_sID (appending ":..." keeps it)
+  int m_nValue = 0;  // the leading integer of the text (appending ":..." keeps it)
   OctreeNode* m_pChild[8] = {};
   OctreeNode* m_pParent = nullptr;
   Octree* m_pOwner = nullptr;  // the index the node belongs to
   Token m_enter, m_exit;
-  std::string m_sID;
+  mutable std::string* m_pText = nullptr;  // null: the decimal form of m_nValue
   int m_nDepth = 0;
   // Box of the subtree (exact, inclusive): lo[3], hi[3]. Owned by a node outside an
   // index; inside one it comes from the index when boxes are first asked for.

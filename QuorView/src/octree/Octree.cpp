@@ -286,9 +286,10 @@ struct Octree::Impl {
     return u->m_enter.label <= v->m_enter.label && v->m_exit.label <= u->m_exit.label;
   }
 
-  // A node whose text is id; value, when known, is the text's leading integer.
+  // A node whose text is id; value, when given, is the number id spells (then only the
+  // number is kept).
   OctreeNode* make(double x, double y, double z, const std::string& id, std::optional<int> value = std::nullopt) {
-    auto* v = new (pool.take()) OctreeNode(x, y, z, id, value ? *value : LeadingInt(id));
+    auto* v = value ? new (pool.take()) OctreeNode(x, y, z, *value) : new (pool.take()) OctreeNode(x, y, z, id);
     v->m_bPooled = 1;
     return v;
   }
@@ -464,7 +465,7 @@ struct Octree::Impl {
                 recs.begin() + static_cast<std::ptrdiff_t>(g.b));
       // (never: a pending point has no equal node; kept as the walk would treat it)
       for (const Rec& r : equal) {
-        if (!v->m_sID.empty()) v->m_sID += ":" + IdText(todo[r.i].value);
+        v->AppendID(IdText(todo[r.i].value));
         nodeOf[r.i] = v;
       }
       const std::size_t most = *std::max_element(counts, counts + 8);
@@ -570,7 +571,7 @@ struct Octree::Impl {
       });
     }
     if (same) {
-      if (!same->m_sID.empty()) same->m_sID += ":" + id;
+      same->AppendID(id);
       if (pbNew) *pbNew = 0;
       return same;
     }
@@ -581,7 +582,7 @@ struct Octree::Impl {
       const double c[3] = {u->m_x, u->m_y, u->m_z};
       const int k = Octant(p, c);
       if (k < 0) {  // cannot happen: an equal node on the walk was found above
-        if (!u->m_sID.empty()) u->m_sID += ":" + id;
+        u->AppendID(id);
         if (pbNew) *pbNew = 0;
         return u;
       }
@@ -625,7 +626,7 @@ struct Octree::Impl {
       const int k = Octant(p, c);
       OctreeNode* next = k >= 0 ? u->m_pChild[k] : nullptr;
       if (k < 0) {  // cannot happen: an equal node on the walk was found above
-        if (!u->m_sID.empty()) u->m_sID += ":" + id;
+        u->AppendID(id);
         if (pbNew) *pbNew = 0;
         return u;
       }
@@ -728,10 +729,21 @@ OctreeNode::OctreeNode(JPoint3d p, std::string id) : OctreeNode(p.x, p.y, p.z, s
 }
 
 OctreeNode::OctreeNode(double x, double y, double z, const std::string& id)
-    : OctreeNode(x, y, z, id, LeadingInt(id)) {}
+    : m_x(x), m_y(y), m_z(z), m_nValue(LeadingInt(id)), m_pText(new std::string(id)) {}
 
-OctreeNode::OctreeNode(double x, double y, double z, const std::string& id, int value)
-    : m_x(x), m_y(y), m_z(z), m_nValue(value), m_sID(id) {}
+OctreeNode::OctreeNode(double x, double y, double z, int value) : m_x(x), m_y(y), m_z(z), m_nValue(value) {}
+
+std::string& OctreeNode::Text() const {
+  if (!m_pText) m_pText = new std::string(IdText(m_nValue));
+  return *m_pText;
+}
+
+const std::string& OctreeNode::GetID() const { return Text(); }
+
+void OctreeNode::AppendID(const std::string& id) {
+  std::string& text = Text();
+  if (!text.empty()) text += ":" + id;
+}
 
 OctreeNode::~OctreeNode() {
   // Children are detached before they are deleted, so no destructor recurses.
@@ -746,6 +758,7 @@ OctreeNode::~OctreeNode() {
     delete v;
   }
   if (!m_bPooled) delete[] m_pBox;
+  delete m_pText;
 }
 
 void OctreeNode::operator delete(OctreeNode* p, std::destroying_delete_t) {
@@ -760,7 +773,7 @@ JPoint3d OctreeNode::GetPt() const { return JPoint3d(m_x, m_y, m_z); }
 int OctreeNode::GetIndexValue() const { return m_nValue; }
 
 void OctreeNode::SetID(const std::string& id) {
-  m_sID = id;
+  Text() = id;
   m_nValue = LeadingInt(id);
 }
 
@@ -795,7 +808,7 @@ OctreeNode* OctreeNode::literalAdd(double x, double y, double z, const std::stri
     const double c[3] = {u->m_x, u->m_y, u->m_z};
     const int k = Octant(p, c);
     if (k < 0) {
-      if (!u->m_sID.empty()) u->m_sID += ":" + id;
+      u->AppendID(id);
       if (pbNew) *pbNew = 0;
       return u;
     }
@@ -939,7 +952,7 @@ void OctreeNode::SubNodeData(JPoint3dArray& pts, std::vector<std::string>& ids) 
   if (m_pOwner) m_pOwner->place();
   PreOrder(this, false, [&](OctreeNode* v) {
     pts.Add(v->GetPt());
-    ids.push_back(v->m_sID);
+    ids.push_back(v->m_pText ? *v->m_pText : IdText(v->m_nValue));
   });
 }
 
