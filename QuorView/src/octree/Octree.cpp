@@ -521,7 +521,7 @@ struct Octree::Impl {
   }
 
   static constexpr int kPartitionDepth = 64;
-  static constexpr int kLopsided = 2;
+  static constexpr int kLopsided = 0;
 
   // Labels the whole depth-first order afresh, evenly spaced, linking the marks as the
   // walk meets them.
