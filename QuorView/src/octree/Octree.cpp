@@ -106,6 +106,7 @@ struct Octree::Impl {
   OrderList order;
   PointIndex points;
   std::size_t count = 0;  // nodes in the index
+  std::size_t texts = 0;  // nodes of the pool that were given a text object
   std::vector<std::vector<OctreeNode*>> chains;
   std::vector<uint32_t> freeChains;
   // Boxes of the index's nodes, handed out when boxes are first computed (a deque keeps
@@ -290,6 +291,7 @@ struct Octree::Impl {
   // number is kept).
   OctreeNode* make(double x, double y, double z, const std::string& id, std::optional<int> value = std::nullopt) {
     auto* v = value ? new (pool.take()) OctreeNode(x, y, z, *value) : new (pool.take()) OctreeNode(x, y, z, id);
+    if (!value) ++texts;
     v->m_bPooled = 1;
     return v;
   }
@@ -383,7 +385,7 @@ struct Octree::Impl {
     if (n * 8 < count) {
       for (uint32_t i = 0; i < n; ++i) {
         const Pending& pd = todo[i];
-        OctreeNode* v = owner->m_pRoot ? addBelow(owner, owner->m_pRoot, pd.c, IdText(pd.value), nullptr, kPlainSteps, pd.value) : placeRoot(owner, pd);
+        OctreeNode* v = owner->m_pRoot ? addBelow(owner, owner->m_pRoot, pd.c, std::string(), nullptr, kPlainSteps, pd.value) : placeRoot(owner, pd);
         if (pd.inGrid) points.insert(PointEntry{{pd.c[0], pd.c[1], pd.c[2]}, v, 0});
         else if (!AnyNaN(pd.c)) points.place(pd.c, i, v);
       }
@@ -442,7 +444,7 @@ struct Octree::Impl {
         for (std::size_t k = g.b; k < g.e; ++k) {
           const Rec& r = recs[k];
           OctreeNode* from = last ? holderAbove(last, r.c, v) : v;
-          last = nodeOf[r.i] = addBelow(owner, from, r.c, IdText(todo[r.i].value), nullptr, 2, todo[r.i].value);
+          last = nodeOf[r.i] = addBelow(owner, from, r.c, std::string(), nullptr, 2, todo[r.i].value);
         }
         continue;
       }
@@ -571,7 +573,7 @@ struct Octree::Impl {
       });
     }
     if (same) {
-      same->AppendID(id);
+      same->AppendID(value ? IdText(*value) : id);
       if (pbNew) *pbNew = 0;
       return same;
     }
@@ -582,7 +584,7 @@ struct Octree::Impl {
       const double c[3] = {u->m_x, u->m_y, u->m_z};
       const int k = Octant(p, c);
       if (k < 0) {  // cannot happen: an equal node on the walk was found above
-        u->AppendID(id);
+        u->AppendID(value ? IdText(*value) : id);
         if (pbNew) *pbNew = 0;
         return u;
       }
@@ -626,7 +628,7 @@ struct Octree::Impl {
       const int k = Octant(p, c);
       OctreeNode* next = k >= 0 ? u->m_pChild[k] : nullptr;
       if (k < 0) {  // cannot happen: an equal node on the walk was found above
-        u->AppendID(id);
+        u->AppendID(value ? IdText(*value) : id);
         if (pbNew) *pbNew = 0;
         return u;
       }
@@ -734,7 +736,10 @@ OctreeNode::OctreeNode(double x, double y, double z, const std::string& id)
 OctreeNode::OctreeNode(double x, double y, double z, int value) : m_x(x), m_y(y), m_z(z), m_nValue(value) {}
 
 std::string& OctreeNode::Text() const {
-  if (!m_pText) m_pText = new std::string(IdText(m_nValue));
+  if (!m_pText) {
+    m_pText = new std::string(IdText(m_nValue));
+    if (m_bPooled) ++m_pOwner->m_impl->texts;
+  }
   return *m_pText;
 }
 
@@ -1086,14 +1091,17 @@ void Octree::Reset() {
   m_impl->clear();
   // Without removals every node of the pool is one of the tree: they are destroyed
   // block by block, in memory order, instead of by a walk that misses the cache at
-  // every node.
-  const bool swept = root && m_impl->pool.forEachWhenAllAlive([](void* room) {
+  // every node; when no node was ever given a text, nodes hold nothing to free and the
+  // blocks simply go.
+  const bool bare = m_impl->texts == 0 && m_impl->pool.allAlive();
+  const bool swept = root && (bare || m_impl->pool.forEachWhenAllAlive([](void* room) {
     auto* v = static_cast<OctreeNode*>(room);
     std::fill(std::begin(v->m_pChild), std::end(v->m_pChild), nullptr);
     v->~OctreeNode();
-  });
+  }));
   if (!swept) delete root;
   m_impl->pool.release();
+  m_impl->texts = 0;
 }
 
 int Octree::GetCount() const { return static_cast<int>(m_impl->count + m_impl->pending.size()); }

@@ -114,6 +114,8 @@ class NodePool {
   void give(void* p);
   // Frees every block; only when no node of the pool is alive.
   void release();
+  // True when no room was ever given back (every room handed out holds a live node).
+  bool allAlive() const { return !free_; }
   // Calls f on every node's room when none was ever given back (then every room
   // handed out holds a live node), in memory order; false, calling nothing, otherwise.
   template <class F>
