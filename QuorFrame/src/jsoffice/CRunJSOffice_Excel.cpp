@@ -48,10 +48,16 @@ void LastUsed(const xo::Worksheet& sheet, int& lastRow, int& lastCol) {
   lastCol = used.Column() + used.ColumnsCount() - 1;
 }
 
-// After a save under a new name the run's record of its books follows.
-void Renamed(CRunJScriptOut* out, const std::string& before, const std::string& after) {
+// Saves b as path; the run's record of its books follows the new name.
+bool SaveBookAs(CRunJScriptOut* out, xo::Workbook& b, const std::string& path) {
+  const std::string before = b.FullName();
+  if (!b.SaveAs(path)) {
+    Tell("无法保存文件: " + path);
+    return false;
+  }
   for (std::string& name : out->m_saBooks)
-    if (SameName(name, before)) name = after;
+    if (SameName(name, before)) name = b.FullName();
+  return true;
 }
 
 // A book opened for one call is closed again when the script asks (close flag 1).
@@ -258,13 +264,7 @@ void CRunJSOffice::excelSave() {
     ExcelBookPtr book = out->GetExcelBook();
     xo::Workbook* b = FileBook(book);
     if (!b) return false;
-    const std::string before = b->FullName();
-    if (!b->SaveAs(path)) {
-      Tell("无法保存文件: " + path);
-      return false;
-    }
-    Renamed(out, before, b->FullName());
-    return true;
+    return SaveBookAs(out, *b, path);
   });
 }
 
@@ -278,13 +278,7 @@ void CRunJSOffice::excelSaveAs() {
     ExcelBookPtr book = OpenExcelFile(src);
     xo::Workbook* b = FileBook(book);
     if (!b) return false;
-    const std::string before = b->FullName();
-    if (!b->SaveAs(path)) {
-      Tell("无法保存文件: " + path);
-      return false;
-    }
-    Renamed(out, before, b->FullName());
-    return true;
+    return SaveBookAs(out, *b, path);
   });
 }
 
