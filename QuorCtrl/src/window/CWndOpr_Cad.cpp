@@ -11,6 +11,7 @@
 #include "QuorStd/CReg.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
+#include "QuorStd/HostCommandLine.h"
 #include "QuorStd/JArxFileArray.h"
 #include "platform/NamedMutex.h"
 #include "platform/UiHooks.h"
@@ -194,38 +195,11 @@ int CWndOpr::FindAutoCADApp() {
 }
 
 int CWndOpr::IsValidHostCommand(const std::string& sCommand, std::string* pWhy) {
-  auto fail = [pWhy](const char* why) {
-    if (pWhy) *pWhy = why;
-    return 0;
-  };
-  if (sCommand.empty()) return fail("empty command");
-  // The host reads one line: a line break or other control character would start a
-  // further command of its own.
-  for (unsigned char c : sCommand)
-    if (c < 0x20 || c == 0x7f) return fail("control character in the command");
-  // A quote must open a field after a blank and close it before a blank or the end;
-  // otherwise a '"' inside a path would end the field early.
-  bool inQuote = false;
-  for (size_t i = 0; i < sCommand.size(); ++i) {
-    if (sCommand[i] != '"') continue;
-    if (!inQuote) {
-      if (i > 0 && sCommand[i - 1] != ' ') return fail("'\"' inside a field");
-      inQuote = true;
-    } else {
-      if (i + 1 < sCommand.size() && sCommand[i + 1] != ' ')
-        return fail("'\"' inside a quoted path");
-      inQuote = false;
-    }
-  }
-  if (inQuote) return fail("unclosed quoted field");
-  return 1;
+  return quorhost::IsValidHostCommand(sCommand, pWhy);
 }
 
 std::string CWndOpr::QuoteCommandPath(const std::string& path) {
-  if (path.empty()) return std::string();
-  for (unsigned char c : path)
-    if (c == '"' || c < 0x20 || c == 0x7f) return std::string();
-  return "\"" + path + "\"";
+  return quorhost::IsValidCommandPath(path) ? "\"" + path + "\"" : std::string();
 }
 
 int CWndOpr::RunCommandAutoCADApp(const std::string& sCommand) {
