@@ -55,12 +55,13 @@ void ForEachSelFormat(const QTextEdit* e, F f) {
   if (!any) f(c.charFormat());
 }
 
-// 1 or 0 when every selected character agrees, -1 when they differ.
-template <class P>
-int SelState(const QTextEdit* e, P pred) {
+// 1 or 0 when pred answers alike for every item forEach offers, -1 when the answers
+// differ (the walk stops there) or nothing is offered.
+template <class ForEach, class P>
+int Agreement(ForEach forEach, P pred) {
   int state = -2;
-  ForEachSelFormat(e, [&](const QTextCharFormat& f) {
-    const int v = pred(f) ? 1 : 0;
+  forEach([&](const auto& item) {
+    const int v = pred(item) ? 1 : 0;
     if (state == -2)
       state = v;
     else if (state != v)
@@ -68,6 +69,12 @@ int SelState(const QTextEdit* e, P pred) {
     return state != -1;
   });
   return state < 0 ? -1 : state;
+}
+
+// Over the selected characters.
+template <class P>
+int SelState(const QTextEdit* e, P pred) {
+  return Agreement([e](auto f) { ForEachSelFormat(e, f); }, pred);
 }
 
 template <class F>
@@ -80,18 +87,10 @@ void ForEachSelBlock(const QTextEdit* e, F f) {
   }
 }
 
+// Over the selected paragraphs.
 template <class P>
 int BlockState(const QTextEdit* e, P pred) {
-  int state = -2;
-  ForEachSelBlock(e, [&](const QTextBlock& b) {
-    const int v = pred(b) ? 1 : 0;
-    if (state == -2)
-      state = v;
-    else if (state != v)
-      state = -1;
-    return state != -1;
-  });
-  return state < 0 ? -1 : state;
+  return Agreement([e](auto f) { ForEachSelBlock(e, f); }, pred);
 }
 
 bool IsBoldFormat(const QTextCharFormat& f) { return f.fontWeight() >= QFont::Bold; }

@@ -527,17 +527,8 @@ void CUrlRichEditCtrl::DropFiles(const std::vector<std::string>& files) {
 }
 
 void CUrlRichEditCtrl::dragEnterEvent(QDragEnterEvent* e) {
-  if (!DroppedFiles(e->mimeData()).empty()) {
-    if (isReadOnly() || !isEnabled()) {
-      e->ignore();
-      return;
-    }
-    TrackDragCursor(e->position().toPoint());
-    e->setDropAction(GetDragDropEffect(e->source() == this, e->modifiers(), e->possibleActions(),
-                                       e->proposedAction()));
-    e->accept();
-    return;
-  }
+  // Files entering are taken as files moving over.
+  if (!DroppedFiles(e->mimeData()).empty()) return CUrlRichEditCtrl::dragMoveEvent(e);
   CRichEditBaseCtrl::dragEnterEvent(e);
 }
 
