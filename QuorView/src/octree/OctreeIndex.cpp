@@ -153,13 +153,15 @@ void OrderList::relabel(Token* t) {
   for (Token* x = head_.next; x != &tail_; x = x->next, ++k) x->label = gap * k;
 }
 
-void* BigAlloc(std::size_t bytes) {
+void* BigAlloc(std::size_t& bytes) {
   constexpr std::size_t kHuge = std::size_t(2) << 20;
   if (bytes == 0) return nullptr;
   const bool huge = bytes >= kHuge;
-  void* p = huge ? std::aligned_alloc(kHuge, (bytes + kHuge - 1) / kHuge * kHuge) : std::malloc(bytes);
+  if (huge) bytes = (bytes + kHuge - 1) / kHuge * kHuge;
+  void* p = huge ? std::aligned_alloc(kHuge, bytes) : std::malloc(bytes);
   if (!p) throw std::bad_alloc();
-  if (huge) madvise(p, (bytes + kHuge - 1) / kHuge * kHuge, MADV_HUGEPAGE);
+  // Fresh memory faulted in a page at a time costs more than filling it.
+  if (huge) madvise(p, bytes, MADV_HUGEPAGE);
   return p;
 }
 
@@ -171,14 +173,9 @@ void* NodePool::take() {
   }
   constexpr std::size_t size = roomSize();
   if (at_ == end_) {
-    constexpr std::size_t kHuge = std::size_t(2) << 20, kMaxCount = 16384;
+    constexpr std::size_t kMaxCount = 16384;
     std::size_t bytes = nextCount_ * size;
-    const bool huge = bytes >= kHuge;
-    if (huge) bytes = (bytes + kHuge - 1) / kHuge * kHuge;
-    void* block = huge ? std::aligned_alloc(kHuge, bytes) : std::malloc(bytes);
-    if (!block) throw std::bad_alloc();
-    // Fresh memory faulted in a page at a time costs more than filling it.
-    if (huge) madvise(block, bytes, MADV_HUGEPAGE);
+    void* block = BigAlloc(bytes);
     blocks_.emplace_back(block, bytes);
     at_ = static_cast<char*>(block);
     end_ = at_ + bytes / size * size;
@@ -275,27 +272,6 @@ void PointIndex::clear() {
 uint32_t PointIndex::newLeaf(std::size_t first, std::size_t count, std::size_t room) {
   nodes_.push_back(Node{0, -1, static_cast<uint32_t>(first), static_cast<uint32_t>(count), static_cast<uint32_t>(room)});
   return static_cast<uint32_t>(nodes_.size() - 1);
-}
-
-std::vector<PointEntry> PointIndex::takeAll() {
-  std::vector<PointEntry> all;
-  all.reserve(size_);
-  all.insert(all.end(), aside_.begin(), aside_.end());
-  for (const Node& n : nodes_)
-    if (n.axis < 0) all.insert(all.end(), ents_.data() + n.a, ents_.data() + n.a + n.b);
-  clear();
-  return all;
-}
-
-void PointIndex::build(std::vector<PointEntry> all) {
-  clear();
-  size_ = all.size();
-  ents_.reserve(all.size());
-  for (const PointEntry& e : all) {
-    if (finite(e.c)) ents_.push_back(e);
-    else aside_.push_back(e);
-  }
-  buildTree();
 }
 
 void PointIndex::finishAdd(std::size_t mark, std::size_t before) {

@@ -15,8 +15,9 @@ namespace quorview_octree {
 
 using Token = OrderToken;
 
-// Memory for a BigArray (malloc'ed, freed with std::free); huge pages from 2 MB up.
-void* BigAlloc(std::size_t bytes);
+// Memory freed with std::free, on huge pages from 2 MB up; bytes grows to what was
+// allocated.
+void* BigAlloc(std::size_t& bytes);
 
 // Order-maintenance list: tokens between two sentinels carry labels that grow along
 // the list; a full gap is mended by relabelling the smallest enclosing label range
@@ -80,7 +81,8 @@ class BigArray {
   // n copies of v; the old content is gone.
   void assign(std::size_t n, const T& v) {
     BigArray fresh;
-    fresh.p_ = static_cast<T*>(BigAlloc(n * sizeof(T)));
+    std::size_t bytes = n * sizeof(T);
+    fresh.p_ = static_cast<T*>(BigAlloc(bytes));
     fresh.n_ = n;
     std::fill(fresh.p_, fresh.p_ + n, v);
     swap(fresh);
@@ -210,14 +212,10 @@ class PointIndex {
   void clear();
   std::size_t size() const { return size_; }
   void insert(const PointEntry& e);
-  // Replaces the content by these entries, built level by level.
-  void build(std::vector<PointEntry> all);
   // Adds the entries that each(add) passes to add (about `expected` of them): as many
   // as the index holds or more rebuild it level by level, fewer go in one by one.
   template <class F>
   void addAll(std::size_t expected, F each);
-  // Every entry, the index left empty.
-  std::vector<PointEntry> takeAll();
   // Removes the entry of e.node stored at e.c.
   void remove(const PointEntry& e);
   // The node of every entry with lo <= c <= hi on all axes (entries with a node).

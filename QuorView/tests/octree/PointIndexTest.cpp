@@ -150,7 +150,10 @@ TEST(PointIndex, QueriesMatchAPlainListThroughEveryWayOfFillingAndEmptying) {
 
   // A tightly built index that then takes many single points: leaves move to the end of
   // the entry array until the moved ones are packed away.
-  m.index.build(m.all);
+  m.index.clear();
+  m.index.addAll(m.all.size(), [&](auto add) {
+    for (const PointEntry& e : m.all) add(e);
+  });
   m.check(rng, "rebuilt");
   for (int round = 0; round < 3; ++round) {
     for (PointEntry e : fresh(6000)) {
@@ -166,14 +169,7 @@ TEST(PointIndex, QueriesMatchAPlainListThroughEveryWayOfFillingAndEmptying) {
     m.check(rng, "inserts and removals after a build");
   }
 
-  std::vector<PointEntry> taken = m.index.takeAll();
-  EXPECT_EQ(0u, m.index.size());
-  std::vector<Key> a, b;
-  for (const PointEntry& e : taken) a.push_back(KeyOf(e));
-  for (const PointEntry& e : m.all) b.push_back(KeyOf(e));
-  std::sort(a.begin(), a.end());
-  std::sort(b.begin(), b.end());
-  EXPECT_EQ(b, a);
+  for (const PointEntry& e : m.all) m.index.remove(e);
   m.all.clear();
   m.check(rng, "emptied");
 }
