@@ -125,7 +125,7 @@ struct Octree::Impl {
     int value;    // the list position; the node's text is made from it when placed
     bool inGrid;  // found through the grid below, not yet in the point index
   };
-  std::vector<Pending> pending;
+  quorview_octree::GrowArray<Pending> pending;
 
   // Pending points in hashed cells several times the tolerance of the first addition
   // wide: the coincidence test of every addition looks into a cell or a few, where the
@@ -137,9 +137,21 @@ struct Octree::Impl {
       uint32_t head = kNone;
     };
     double cell = 0;  // 0 until set
+    double inv = 0;   // 1 / cell
     quorview_octree::BigArray<Slot> slots;
     std::size_t used = 0;
-    std::vector<uint32_t> next;  // by pending point: the next one of its cell
+    quorview_octree::GrowArray<uint32_t> next;  // by pending point: the next one of its cell
+
+    // The newest points wait a few additions before they are filed: filing reads their
+    // cell's slot, a cache miss, which is fetched when a point arrives and is there by
+    // the time it is filed. Searches look at the waiting ones directly.
+    static constexpr unsigned kStaged = 8;
+    struct Staged {
+      uint32_t i;
+      uint64_t key;
+    };
+    Staged staged[kStaged];
+    unsigned nStaged = 0, stagedAt = 0;
 
     // One bit per hashed cell, about eight bits per cell in use, so that the search of
     // every addition learns that a cell is empty without a cache miss in the table.
@@ -148,10 +160,29 @@ struct Octree::Impl {
 
     void clear() {
       slots.clear();
-      std::vector<uint32_t>().swap(next);
+      next.release();
       seen.clear();
       seenShift = 64;
       used = 0;
+      nStaged = stagedAt = 0;
+    }
+    void setCell(double c) {
+      cell = c;
+      inv = c > 0 ? 1 / c : 0;
+    }
+    // Pending point i, whose cell's hash is key, is filed a few additions from now.
+    void stage(uint32_t i, uint64_t key) {
+      if (!slots.empty()) __builtin_prefetch(&slots[key & (slots.size() - 1)], 1);
+      if (nStaged == kStaged) {
+        add(staged[stagedAt].i, staged[stagedAt].key);
+        staged[stagedAt] = Staged{i, key};
+        stagedAt = (stagedAt + 1) % kStaged;
+        return;
+      }
+      staged[(stagedAt + nStaged++) % kStaged] = Staged{i, key};
+    }
+    void prefetchSeen(uint64_t key) const {
+      if (seenShift < 64) __builtin_prefetch(&seen[seenBit(key) >> 6]);
     }
     std::size_t seenBit(uint64_t key) const { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> seenShift); }
     bool maybe(uint64_t key) const {
@@ -173,11 +204,14 @@ struct Octree::Impl {
       for (const Slot& o : slots)
         if (o.head != kNone) markSeen(o.key);
     }
+    // Any function of the coordinates that never decreases as they grow serves: a
+    // product by the inverse is, and a floor by truncation needs no library call.
     bool cellOf(const double c[3], int64_t k[3]) const {
       for (int a = 0; a < 3; ++a) {
-        const double u = c[a] / cell;
+        const double u = c[a] * inv;
         if (!(std::fabs(u) < 0x1p52)) return false;
-        k[a] = static_cast<int64_t>(std::floor(u));
+        const auto t = static_cast<int64_t>(u);
+        k[a] = t - (static_cast<double>(t) > u);
       }
       return true;
     }
@@ -209,7 +243,7 @@ struct Octree::Impl {
         for (const Slot& o : old)
           if (o.head != kNone) *place(o.key) = o;
       }
-      if (next.size() <= i) next.resize(i + 1, kNone);
+      if (next.size() <= i) next.resize(i + 1);
       Slot* s = place(key);
       if (s->head == kNone) {
         ++used, s->key = key;
@@ -228,25 +262,26 @@ struct Octree::Impl {
       while (slots[i].head != kNone && slots[i].key != key) i = (i + 1) & mask;
       return &slots[i];
     }
-    // Calls f(i) for every pending point in the cells that the cube q +- t reaches;
-    // false (nothing called) when that is more than 27 cells or q has no cell. own,
-    // when given, is q's cell and ownKey its hash.
+    // Calls f(i) for every pending point in the cells that the cube q +- t reaches and
+    // for the waiting ones; false (nothing called) when that is more than 27 cells or q
+    // has no cell. own, when given, is q's cell and ownKey its hash.
     template <class F>
     bool query(const double q[3], double t, F f, const int64_t* own = nullptr, uint64_t ownKey = 0) {
-      if (!(cell > 0) || used == 0) return cell > 0;
+      if (!(cell > 0)) return false;
+      if (used == 0 && nStaged == 0) return true;
       int64_t lo[3], hi[3];
       const double a[3] = {q[0] - t, q[1] - t, q[2] - t}, b[3] = {q[0] + t, q[1] + t, q[2] + t};
       if (!cellOf(a, lo) || !cellOf(b, hi)) return false;
       if ((hi[0] - lo[0] + 1) * (hi[1] - lo[1] + 1) * (hi[2] - lo[2] + 1) > 27) return false;
+      for (unsigned s = 0; s < nStaged; ++s) f(staged[s].i);
+      if (used == 0) return true;
       int64_t k[3];
       for (k[0] = lo[0]; k[0] <= hi[0]; ++k[0])
         for (k[1] = lo[1]; k[1] <= hi[1]; ++k[1])
           for (k[2] = lo[2]; k[2] <= hi[2]; ++k[2]) {
-            // q's own cell skips the filter: its slot was fetched ahead, and the
-            // addition that usually follows writes it anyway.
             const bool isOwn = own && k[0] == own[0] && k[1] == own[1] && k[2] == own[2];
             const uint64_t h = isOwn ? ownKey : hash(k);
-            if (!isOwn && !maybe(h)) continue;
+            if (!maybe(h)) continue;
             if (const Slot* s = find(h))
               for (uint32_t i = s->head; i != kNone; i = next[i]) f(i);
           }
@@ -263,7 +298,7 @@ struct Octree::Impl {
     points.clear();
     pending.clear();
     grid.clear();
-    grid.cell = 0;
+    grid.setCell(0);
     count = 0;
     chains.clear();
     freeChains.clear();
@@ -376,7 +411,7 @@ struct Octree::Impl {
   // depth-first order is then labelled afresh in one pass.
   void place(Octree* owner) {
     if (pending.empty()) return;
-    std::vector<Pending> todo;
+    quorview_octree::GrowArray<Pending> todo;
     todo.swap(pending);
     placing = true;
     noneEqual = true;  // no pending point equals another point: each was checked
@@ -413,7 +448,7 @@ struct Octree::Impl {
     return v;
   }
 
-  void placeAll(Octree* owner, const std::vector<Pending>& todo, std::vector<OctreeNode*>& nodeOf) {
+  void placeAll(Octree* owner, const quorview_octree::GrowArray<Pending>& todo, std::vector<OctreeNode*>& nodeOf) {
     struct Rec {
       double c[3];
       uint32_t i;
@@ -1153,14 +1188,12 @@ int Octree::AddPoint8(const JPoint3d& p, int nextIndex, int& idx, double tol) {
   flatten(q[2]);
   Impl& impl = *m_impl;
   const bool any = !IsEmpty();
-  // A new point goes into the grid slot of its own cell, a cache miss: it is fetched
-  // while the searches below run.
   int64_t own[3];
   uint64_t ownKey = 0;
   bool ownOk = impl.grid.cell > 0 && impl.grid.cellOf(q, own);
   if (ownOk) {
     ownKey = Impl::Grid::hash(own);
-    if (!impl.grid.slots.empty()) __builtin_prefetch(&impl.grid.slots[ownKey & (impl.grid.slots.size() - 1)], 1);
+    impl.grid.prefetchSeen(ownKey);
   }
   // Indexed points within t of q (strictly), placed or waiting, as their distance and
   // node (null for a waiting point) or waiting position. Falls back to placing every
@@ -1218,13 +1251,13 @@ int Octree::AddPoint8(const JPoint3d& p, int nextIndex, int& idx, double tol) {
     // Cells of 64 tolerances: nine searches in ten stay inside one cell, whose filter
     // bit is then the only memory the search reads.
     if (!(grid.cell > 0)) {
-      grid.cell = 64 * (tol > 2e-6 && std::isfinite(tol) ? tol : 4e-6);
+      grid.setCell(64 * (tol > 2e-6 && std::isfinite(tol) ? tol : 4e-6));
       ownOk = grid.cellOf(q, own);
       if (ownOk) ownKey = Impl::Grid::hash(own);
     }
     const bool inGrid = ownOk;
     impl.pending.push_back(Impl::Pending{{q[0], q[1], q[2]}, nextIndex, inGrid});
-    if (inGrid) grid.add(at, ownKey);
+    if (inGrid) grid.stage(at, ownKey);
     else if (!AnyNaN(q)) impl.points.insert(PointEntry{{q[0], q[1], q[2]}, nullptr, at});
     idx = nextIndex;
     return nextIndex;

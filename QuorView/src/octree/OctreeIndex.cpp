@@ -216,46 +216,30 @@ void OrderList::assign(const std::vector<Token*>& tokens) {
   tail_.prev = prev;
 }
 
-void EntryStore::release() {
-  if (mapped_) munmap(data_, bytes_);
-  else std::free(data_);
-  data_ = nullptr;
-  size_ = cap_ = bytes_ = 0;
-  mapped_ = false;
+void GrowRelease(void* data, std::size_t bytes, bool mapped) {
+  if (mapped) munmap(data, bytes);
+  else std::free(data);
 }
 
-void EntryStore::reserve(std::size_t n) {
-  n = std::max<std::size_t>(n, 64);
-  if (n <= cap_) return;
+void* GrowReserve(void* data, std::size_t had, std::size_t& bytes, std::size_t used, bool& mapped) {
   constexpr std::size_t kHuge = std::size_t(2) << 20;
-  std::size_t bytes = n * sizeof(PointEntry);
-  void* p = nullptr;
-  if (bytes < kHuge) {
-    p = std::realloc(data_, bytes);
+  if (bytes < kHuge && !mapped) {
+    void* p = std::realloc(data, bytes);
     if (!p) throw std::bad_alloc();
-  } else {
-    bytes = (bytes + kHuge - 1) / kHuge * kHuge;
-    p = mapped_ ? mremap(data_, bytes_, bytes, MREMAP_MAYMOVE)
-                : mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p == MAP_FAILED) throw std::bad_alloc();
-    // Fresh memory faulted in a page at a time costs more than filling it.
-    madvise(p, bytes, MADV_HUGEPAGE);
-    if (!mapped_) {
-      if (size_) std::memcpy(p, data_, size_ * sizeof(PointEntry));
-      std::free(data_);
-      mapped_ = true;
-    }
+    return p;
   }
-  data_ = static_cast<PointEntry*>(p);
-  bytes_ = bytes;
-  cap_ = bytes / sizeof(PointEntry);
-}
-
-void EntryStore::append(const PointEntry* b, const PointEntry* e) {
-  const auto n = static_cast<std::size_t>(e - b);
-  if (size_ + n > cap_) reserve(std::max(size_ + n, 2 * cap_));
-  if (n) std::memcpy(static_cast<void*>(data_ + size_), b, n * sizeof(PointEntry));
-  size_ += n;
+  bytes = (bytes + kHuge - 1) / kHuge * kHuge;
+  void* p = mapped ? mremap(data, had, bytes, MREMAP_MAYMOVE)
+                   : mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) throw std::bad_alloc();
+  // Fresh memory faulted in a page at a time costs more than filling it.
+  madvise(p, bytes, MADV_HUGEPAGE);
+  if (!mapped) {
+    if (used) std::memcpy(p, data, used);
+    std::free(data);
+    mapped = true;
+  }
+  return p;
 }
 
 void PointIndex::clear() {

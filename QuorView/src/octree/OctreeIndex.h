@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -157,34 +159,64 @@ struct PointEntry {
   uint32_t pending;
 };
 
-// Growable storage of point entries that never copies what it holds to grow: large
-// stores are mappings that mremap extends or moves page by page (a vector would copy
-// the whole array and fault in every page again at each doubling). Entries added by
-// resize are left uninitialised.
-class EntryStore {
+// Growable storage of a trivially copyable type that never copies what it holds to
+// grow: large stores are mappings that mremap extends or moves page by page (a vector
+// would copy the whole array and fault in every page again at each doubling). Elements
+// added by resize are left uninitialised.
+void GrowRelease(void* data, std::size_t bytes, bool mapped);
+// Room for at least `bytes` where data holds `had` bytes (bytes grows to what was
+// given); the first `used` bytes are kept.
+void* GrowReserve(void* data, std::size_t had, std::size_t& bytes, std::size_t used, bool& mapped);
+
+template <class T>
+class GrowArray {
+  static_assert(std::is_trivially_copyable_v<T>);
+
  public:
-  EntryStore() = default;
-  EntryStore(const EntryStore&) = delete;
-  EntryStore& operator=(const EntryStore&) = delete;
-  ~EntryStore() { release(); }
-  PointEntry* data() { return data_; }
-  const PointEntry* data() const { return data_; }
+  GrowArray() = default;
+  GrowArray(const GrowArray&) = delete;
+  GrowArray& operator=(const GrowArray&) = delete;
+  ~GrowArray() { release(); }
+  T* data() { return data_; }
+  const T* data() const { return data_; }
   std::size_t size() const { return size_; }
-  PointEntry& operator[](std::size_t i) { return data_[i]; }
-  const PointEntry& operator[](std::size_t i) const { return data_[i]; }
+  bool empty() const { return size_ == 0; }
+  T& operator[](std::size_t i) { return data_[i]; }
+  const T& operator[](std::size_t i) const { return data_[i]; }
+  T* begin() { return data_; }
+  T* end() { return data_ + size_; }
+  const T* begin() const { return data_; }
+  const T* end() const { return data_ + size_; }
   void clear() { size_ = 0; }
-  void release();
-  void reserve(std::size_t n);
+  void release() {
+    GrowRelease(data_, bytes_, mapped_);
+    data_ = nullptr;
+    size_ = cap_ = bytes_ = 0;
+    mapped_ = false;
+  }
+  void reserve(std::size_t n) {
+    n = std::max<std::size_t>(n, 64);
+    if (n <= cap_) return;
+    std::size_t bytes = n * sizeof(T);
+    data_ = static_cast<T*>(GrowReserve(data_, bytes_, bytes, size_ * sizeof(T), mapped_));
+    bytes_ = bytes;
+    cap_ = bytes / sizeof(T);
+  }
   void resize(std::size_t n) {
     if (n > cap_) reserve(std::max(n, 2 * cap_));
     size_ = n;
   }
-  void push_back(const PointEntry& e) {
+  void push_back(const T& e) {
     if (size_ == cap_) reserve(2 * cap_);
     data_[size_++] = e;
   }
-  void append(const PointEntry* b, const PointEntry* e);
-  void swap(EntryStore& o) {
+  void append(const T* b, const T* e) {
+    const auto n = static_cast<std::size_t>(e - b);
+    if (size_ + n > cap_) reserve(std::max(size_ + n, 2 * cap_));
+    if (n) std::memcpy(static_cast<void*>(data_ + size_), b, n * sizeof(T));
+    size_ += n;
+  }
+  void swap(GrowArray& o) noexcept {
     std::swap(data_, o.data_);
     std::swap(size_, o.size_);
     std::swap(cap_, o.cap_);
@@ -193,10 +225,11 @@ class EntryStore {
   }
 
  private:
-  PointEntry* data_ = nullptr;
+  T* data_ = nullptr;
   std::size_t size_ = 0, cap_ = 0, bytes_ = 0;
   bool mapped_ = false;
 };
+using EntryStore = GrowArray<PointEntry>;
 
 // The points of the index in a bucketed kd-tree whose cells are halved at their middle,
 // so its depth follows how close the points lie, not the order they come in: sorted

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 #include <vector>
 
@@ -28,13 +29,20 @@ namespace {
 // make it a few hundred faults (a no-op where the system has them off).
 void RoomForOne(std::vector<JPoint3d>& v) {
   if (v.size() < v.capacity()) return;
-  v.reserve(std::max<std::size_t>(16, 2 * v.capacity()));
-  const std::size_t bytes = v.capacity() * sizeof(JPoint3d);
-  if (bytes < (std::size_t(8) << 20)) return;
+  const std::size_t cap = std::max<std::size_t>(16, 2 * v.capacity());
+  if (cap * sizeof(JPoint3d) < (std::size_t(8) << 20)) {
+    v.reserve(cap);
+    return;
+  }
+  // Advised before the points move in, so that the moved half is on huge pages too.
+  std::vector<JPoint3d> bigger;
+  bigger.reserve(cap);
   const std::uintptr_t page = 4096;
-  const auto b = (reinterpret_cast<std::uintptr_t>(v.data()) + page - 1) & ~(page - 1);
-  const auto e = (reinterpret_cast<std::uintptr_t>(v.data()) + bytes) & ~(page - 1);
+  const auto b = (reinterpret_cast<std::uintptr_t>(bigger.data()) + page - 1) & ~(page - 1);
+  const auto e = (reinterpret_cast<std::uintptr_t>(bigger.data()) + cap * sizeof(JPoint3d)) & ~(page - 1);
   if (e > b) madvise(reinterpret_cast<void*>(b), e - b, MADV_HUGEPAGE);
+  bigger.insert(bigger.end(), std::make_move_iterator(v.begin()), std::make_move_iterator(v.end()));
+  v.swap(bigger);
 }
 }  // namespace
 
