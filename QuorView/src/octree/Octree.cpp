@@ -449,13 +449,10 @@ struct Octree::Impl {
   }
 
   void placeAll(Octree* owner, const quorview_octree::GrowArray<Pending>& todo, std::vector<OctreeNode*>& nodeOf) {
-    struct Rec {
-      double c[3];
-      uint32_t i;
-    };
+    // The points by their place in todo: partitioning moves four bytes a point.
     const std::size_t n = todo.size();
-    std::vector<Rec> recs(n), scratch(n);
-    for (uint32_t i = 0; i < n; ++i) recs[i] = Rec{{todo[i].c[0], todo[i].c[1], todo[i].c[2]}, i};
+    std::vector<uint32_t> ids(n), scratch(n);
+    for (uint32_t i = 0; i < n; ++i) ids[i] = i;
     std::size_t first = 0;
     if (!owner->m_pRoot) nodeOf[0] = placeRoot(owner, todo[0]), first = 1;
     struct Range {
@@ -477,9 +474,9 @@ struct Octree::Impl {
         // point (all such nodes lie on the point's walk).
         OctreeNode* last = nullptr;
         for (std::size_t k = g.b; k < g.e; ++k) {
-          const Rec& r = recs[k];
+          const Pending& r = todo[ids[k]];
           OctreeNode* from = last ? holderAbove(last, r.c, v) : v;
-          last = nodeOf[r.i] = addBelow(owner, from, r.c, std::string(), nullptr, 2, todo[r.i].value);
+          last = nodeOf[ids[k]] = addBelow(owner, from, r.c, std::string(), nullptr, 2, r.value);
         }
         continue;
       }
@@ -487,23 +484,23 @@ struct Octree::Impl {
       const double c[3] = {v->m_x, v->m_y, v->m_z};
       std::size_t counts[8] = {};
       for (std::size_t k = g.b; k < g.e; ++k) {
-        const int o = Octant(recs[k].c, c);
+        const int o = Octant(todo[ids[k]].c, c);
         slot[k] = static_cast<int8_t>(o);
         if (o >= 0) ++counts[o];
       }
       std::size_t at[8], pos = g.b;
       for (int o = 0; o < 8; ++o) at[o] = pos, pos += counts[o];
-      std::vector<Rec> equal;
+      std::vector<uint32_t> equal;
       for (std::size_t k = g.b; k < g.e; ++k) {
-        if (slot[k] < 0) equal.push_back(recs[k]);
-        else scratch[at[slot[k]]++] = recs[k];
+        if (slot[k] < 0) equal.push_back(ids[k]);
+        else scratch[at[slot[k]]++] = ids[k];
       }
       std::copy(scratch.begin() + static_cast<std::ptrdiff_t>(g.b), scratch.begin() + static_cast<std::ptrdiff_t>(pos),
-                recs.begin() + static_cast<std::ptrdiff_t>(g.b));
+                ids.begin() + static_cast<std::ptrdiff_t>(g.b));
       // (never: a pending point has no equal node; kept as the walk would treat it)
-      for (const Rec& r : equal) {
-        v->AppendID(IdText(todo[r.i].value));
-        nodeOf[r.i] = v;
+      for (const uint32_t i : equal) {
+        v->AppendID(IdText(todo[i].value));
+        nodeOf[i] = v;
       }
       const std::size_t most = *std::max_element(counts, counts + 8);
       const int lopsided = most + (pos - g.b) / 16 >= pos - g.b ? g.lopsided + 1 : 0;
@@ -513,10 +510,10 @@ struct Octree::Impl {
         if (b == e) continue;
         OctreeNode* child = v->m_pChild[o];
         if (!child) {
-          const Rec& r = recs[b];
-          child = make(r.c[0], r.c[1], r.c[2], IdText(todo[r.i].value), todo[r.i].value);
+          const Pending& r = todo[ids[b]];
+          child = make(r.c[0], r.c[1], r.c[2], std::string(), r.value);
           attach(owner, v, o, child);
-          nodeOf[r.i] = child;
+          nodeOf[ids[b]] = child;
           ++b;
         }
         stack.push_back({child, b, e, g.depth + 1, lopsided});
