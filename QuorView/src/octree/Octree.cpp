@@ -560,6 +560,7 @@ struct Octree::Impl {
   // Labels the whole depth-first order afresh, evenly spaced, linking the marks as the
   // walk meets them.
   void relabelAll(OctreeNode* root) {
+    if (root && relabelInPoolOrder(root)) return;
     OrderList::Refill refill(order, 2 * count);
     if (!root) return;
     struct Frame {
@@ -580,6 +581,56 @@ struct Octree::Impl {
       refill.add(&f.v->m_exit);
       stack.pop_back();
     }
+  }
+
+  // While no node was ever freed, the pool holds the nodes in the order they were made,
+  // every parent before its children. The order is then labelled in two passes over
+  // memory, subtree sizes last node first and positions first node first, whose reads
+  // of children do not wait on each other, where a depth-first walk waits for every
+  // node it steps to. False, with labels to be made afresh, when the pool is not so.
+  bool relabelInPoolOrder(OctreeNode* root) {
+    constexpr uint64_t kUnset = UINT64_MAX;
+    // Sizes in the exit marks' labels, positions in the entry marks' until labelled.
+    const bool alive = pool.forEachBackwardWhenAllAlive([](void* room) {
+      auto* v = static_cast<OctreeNode*>(room);
+      uint64_t size = 1;
+      for (const OctreeNode* c : v->m_pChild)
+        if (c) size += c->m_exit.label;
+      v->m_exit.label = size;
+      v->m_enter.label = kUnset;
+    });
+    if (!alive) return false;
+    const uint64_t gap = OrderList::evenGap(2 * count);
+    root->m_enter.label = 0;
+    bool inOrder = true;
+    std::size_t labelled = 0;
+    pool.forEachWhenAllAlive([&](void* room) {
+      auto* v = static_cast<OctreeNode*>(room);
+      const uint64_t pos = v->m_enter.label;
+      if (!inOrder || pos == kUnset) {
+        inOrder = false;
+        return;
+      }
+      const uint64_t size = v->m_exit.label;
+      uint64_t at = pos + 1;
+      quorview_octree::OrderToken* prev = &v->m_enter;
+      for (OctreeNode* c : v->m_pChild)
+        if (c) {
+          c->m_enter.label = at;
+          at += 2 * c->m_exit.label;
+          prev->next = &c->m_enter;
+          c->m_enter.prev = prev;
+          prev = &c->m_exit;
+        }
+      prev->next = &v->m_exit;
+      v->m_exit.prev = prev;
+      v->m_enter.label = gap * (pos + 1);
+      v->m_exit.label = gap * (pos + 2 * size);
+      ++labelled;
+    });
+    if (!inOrder || labelled != count) return false;
+    order.adopt(&root->m_enter, &root->m_exit);
+    return true;
   }
 
   // Every live node of the index whose point lies in the box.

@@ -200,6 +200,16 @@ void NodePool::release() {
   nextCount_ = 32;
 }
 
+uint64_t OrderList::evenGap(std::size_t n) { return kTop / (n + 1); }
+
+void OrderList::adopt(Token* first, Token* last) {
+  clear();
+  head_.next = first;
+  first->prev = &head_;
+  last->next = &tail_;
+  tail_.prev = last;
+}
+
 void OrderList::assign(const std::vector<Token*>& tokens) {
   clear();
   const uint64_t gap = kTop / (tokens.size() + 1);

@@ -37,6 +37,10 @@ class OrderList {
   static void unlink(Token* t);
   // Replaces the list by the given tokens in this order, evenly labelled.
   void assign(const std::vector<Token*>& tokens);
+  // The gap between labels of n evenly labelled tokens: the k-th (from 1) is k * gap.
+  static uint64_t evenGap(std::size_t n);
+  // Replaces the list by the tokens from first to last, already linked and labelled.
+  void adopt(Token* first, Token* last);
   // Replaces the list by tokens handed to add() in order, evenly labelled for n of them
   // (more than n are labelled afresh when the refill ends).
   class Refill {
@@ -124,6 +128,9 @@ class NodePool {
   // handed out holds a live node), in memory order; false, calling nothing, otherwise.
   template <class F>
   bool forEachWhenAllAlive(F f) const;
+  // The same, last room first.
+  template <class F>
+  bool forEachBackwardWhenAllAlive(F f) const;
 
  private:
   struct Free {
@@ -147,6 +154,21 @@ bool NodePool::forEachWhenAllAlive(F f) const {
     char* at = static_cast<char*>(blocks_[b].first);
     char* end = b + 1 == blocks_.size() ? at_ : at + blocks_[b].second / size * size;
     for (; at < end; at += size) f(static_cast<void*>(at));
+  }
+  return true;
+}
+
+template <class F>
+bool NodePool::forEachBackwardWhenAllAlive(F f) const {
+  if (free_) return false;
+  constexpr std::size_t size = roomSize();
+  for (std::size_t b = blocks_.size(); b-- > 0;) {
+    char* first = static_cast<char*>(blocks_[b].first);
+    char* end = b + 1 == blocks_.size() ? at_ : first + blocks_[b].second / size * size;
+    for (char* at = end; at != first;) {
+      at -= size;
+      f(static_cast<void*>(at));
+    }
   }
   return true;
 }

@@ -574,10 +574,14 @@ TEST(Octree, AddPoint8AnswersAsAddingOneByOne) {
     bool plan;
     int queryEvery;  // a search after about this many additions (0: only at the end)
     int chain;       // points first added along a diagonal, a chain that deep
+    int deleteAt;    // entries deleted after this many additions (0: none), so that the
+                     // many placed after them reuse freed nodes
   };
-  const Case cases[] = {{1e-5, false, 0, 0},   {0.3, false, 7, 0}, {0, false, 40, 0},  {1e-6, true, 3, 0},
-                        {0.26, true, 0, 0},    {1e-5, false, 300, 0}, {0.5, false, 1, 0}, {1e-5, false, 0, 150},
-                        {0, false, 500, 100}, {-1, false, 0, 0},  {-1, true, 50, 0}};
+  const Case cases[] = {{1e-5, false, 0, 0, 0},   {0.3, false, 7, 0, 0},     {0, false, 40, 0, 0},
+                        {1e-6, true, 3, 0, 0},    {0.26, true, 0, 0, 0},     {1e-5, false, 300, 0, 0},
+                        {0.5, false, 1, 0, 0},    {1e-5, false, 0, 150, 0},  {0, false, 500, 100, 0},
+                        {-1, false, 0, 0, 0},     {-1, true, 50, 0, 0},      {1e-5, false, 0, 0, 200},
+                        {0.3, false, 0, 150, 300}};
   const double tolerances[] = {1e-5, 0.3, 0, 1e-6, 2, 0.125};
   for (const Case& c : cases) {
     SCOPED_TRACE(plat::CFormat("tol %g%s", c.tol, c.plan ? " plan" : ""));
@@ -610,13 +614,28 @@ TEST(Octree, AddPoint8AnswersAsAddingOneByOne) {
       ASSERT_EQ(rw, rg) << "point " << i;
       ASSERT_EQ(want, got) << "point " << i;
       if (rw >= 0) ++next;
+      if (i + 1 == c.deleteAt) {
+        for (int d = 0; d < 25; ++d) {
+          const JPoint3d q = pts[rng() % pts.size()];
+          ASSERT_EQ(ref.del(q, 0.3), index.DelPoint8(q, 0.3)) << "delete " << d;
+        }
+        ASSERT_EQ(ShapeOf(ref.root), Shape(index.GetRoot()));
+      }
       if (c.queryEvery && coin(rng) % c.queryEvery == 0) {
         const JPoint3d q = pts[rng() % pts.size()];
         bool cut = false;
         ASSERT_EQ(ref.nearPasses(q, 0.6, -1, cut), index.FindNearPoint8(q, 0.6, -1)) << "after point " << i;
       }
     }
-    EXPECT_EQ(index.GetCount(), next);
+    std::vector<Ref*> all;
+    if (ref.root) ref.root->pre(all);
+    EXPECT_EQ(index.GetCount(), static_cast<int>(all.size()));
+    // The order the passes report in, after the last points were placed together.
+    for (int q = 0; q < 40; ++q) {
+      const JPoint3d p = pts[rng() % pts.size()];
+      bool cut = false;
+      ASSERT_EQ(ref.nearPasses(p, 0.8, -1, cut), index.FindNearPoint8(p, 0.8, -1)) << "query " << q;
+    }
     ASSERT_EQ(ShapeOf(ref.root), Shape(index.GetRoot()));
   }
 }
