@@ -153,10 +153,11 @@ struct Octree::Impl {
     Staged staged[kStaged];
     unsigned nStaged = 0, stagedAt = 0;
 
-    // One bit per hashed cell, about eight bits per cell in use, so that the search of
-    // every addition learns that a cell is empty without a cache miss in the table.
+    // A filter of 8 to 16 bits per cell in use, two of them set by each cell in one word,
+    // so that the search of every addition learns that a cell is empty without a cache
+    // miss in the table (about one empty cell in fifty is taken for used).
     quorview_octree::BigArray<uint64_t> seen;
-    unsigned seenShift = 64;
+    unsigned seenShift = 64;  // words: 2^(64 - seenShift)
 
     void clear() {
       slots.clear();
@@ -182,24 +183,22 @@ struct Octree::Impl {
       staged[(stagedAt + nStaged++) % kStaged] = Staged{i, key};
     }
     void prefetchSeen(uint64_t key) const {
-      if (seenShift < 64) __builtin_prefetch(&seen[seenBit(key) >> 6]);
+      if (seenShift < 64) __builtin_prefetch(&seen[seenWord(key)]);
     }
-    std::size_t seenBit(uint64_t key) const { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> seenShift); }
+    std::size_t seenWord(uint64_t key) const { return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> seenShift); }
+    static uint64_t seenMask(uint64_t key) { return (uint64_t(1) << (key & 63)) | (uint64_t(1) << ((key >> 6) & 63)); }
     bool maybe(uint64_t key) const {
-      const std::size_t b = seenBit(key);
-      return (seen[b >> 6] >> (b & 63)) & 1;
+      const uint64_t m = seenMask(key);
+      return (seen[seenWord(key)] & m) == m;
     }
-    void markSeen(uint64_t key) {
-      const std::size_t b = seenBit(key);
-      seen[b >> 6] |= uint64_t(1) << (b & 63);
-    }
+    void markSeen(uint64_t key) { seen[seenWord(key)] |= seenMask(key); }
     void growSeen() {
-      std::size_t bits = std::size_t(1) << (64 - seenShift);
+      std::size_t bits = seenShift < 64 ? std::size_t(64) << (64 - seenShift) : 0;
       if (seenShift < 64 && 8 * used <= bits) return;
-      unsigned shift = 64 - 12;
-      while ((std::size_t(1) << (64 - shift)) < 16 * used) --shift;
+      unsigned shift = 64 - 6;
+      while ((std::size_t(64) << (64 - shift)) < 16 * used) --shift;
       seenShift = shift;
-      bits = std::size_t(1) << (64 - shift);
+      bits = std::size_t(64) << (64 - shift);
       seen.assign(bits / 64, 0);
       for (const Slot& o : slots)
         if (o.head != kNone) markSeen(o.key);
