@@ -16,7 +16,7 @@
 // Threads: searches toggle no enabled flag while they run, but FindNear* re-enable
 // every entry when they end, as the list's searches always have, a search may first
 // place waiting points, and insertion changes the side structures. One index is used
-// from one thread at a time. A node of an index takes about 300 bytes with its side
+// from one thread at a time. A node of an index takes about 250 bytes with its side
 // structures.
 #include <cstdint>
 #include <memory>
@@ -33,10 +33,8 @@ class JBoundingBox;
 class Octree;
 
 namespace quorview_octree {
-// Entry or exit mark of an index node in the index's depth-first order list.
+// Entry or exit mark of an index node: its label in the index's depth-first order.
 struct OrderToken {
-  OrderToken* prev = nullptr;
-  OrderToken* next = nullptr;
   uint64_t label = 0;
 };
 }  // namespace quorview_octree

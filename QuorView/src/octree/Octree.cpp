@@ -17,7 +17,6 @@
 #include "QuorView/JPoint3dArray.h"
 #include "platform/UiHooks.h"
 
-using quorview_octree::OrderList;
 using quorview_octree::PointEntry;
 using quorview_octree::PointIndex;
 
@@ -103,7 +102,6 @@ std::string IdText(int v) {
 struct Octree::Impl {
   // First member: destroyed last, after every node.
   quorview_octree::NodePool pool;
-  OrderList order;
   PointIndex points;
   std::size_t count = 0;  // nodes in the index
   std::size_t texts = 0;  // nodes of the pool that were given a text object
@@ -293,7 +291,6 @@ struct Octree::Impl {
   bool placing = false, labelLater = false;
 
   void clear() {
-    order.clear();
     points.clear();
     pending.clear();
     grid.clear();
@@ -354,10 +351,6 @@ struct Octree::Impl {
       v->m_nChain = newChain();
       v->m_nChainPos = 0;
       chains[v->m_nChain].assign(1, v);
-      if (!labelLater) {
-        order.insertBefore(order.tail(), &v->m_enter);
-        order.insertBefore(order.tail(), &v->m_exit);
-      }
     } else {
       v->m_pParent = parent;
       v->m_nIndex = static_cast<int8_t>(k);
@@ -388,18 +381,9 @@ struct Octree::Impl {
         v->m_nChainPos = 0;
         chains[v->m_nChain].assign(1, v);
       }
-      if (!labelLater) {
-        quorview_octree::OrderToken* before = &parent->m_exit;
-        for (int s = k + 1; s < 8; ++s)
-          if (parent->m_pChild[s]) {
-            before = &parent->m_pChild[s]->m_enter;
-            break;
-          }
-        order.insertBefore(before, &v->m_enter);
-        order.insertBefore(before, &v->m_exit);
-      }
     }
     ++count;
+    if (!labelLater) labelNew(owner, v);
     if (!AnyNaN(c) && !placing) points.insert(PointEntry{{c[0], c[1], c[2]}, v, 0});
     boxesDirty = true;
   }
@@ -556,28 +540,110 @@ struct Octree::Impl {
   static constexpr int kPartitionDepth = 64;
   static constexpr int kLopsided = 0;
 
-  // Labels the whole depth-first order afresh, evenly spaced, linking the marks as the
-  // walk meets them.
+  // ---- the depth-first order of the marks ----
+  // A node's entry mark, the marks of its subtree in slot order, then its exit mark.
+  // Labels grow along the order and are compared to tell order and ancestry; the order
+  // itself is the tree's, so a mark finds its neighbours from its node, the parent and
+  // the siblings.
+  static constexpr uint64_t kTop = uint64_t(1) << 62;  // every label lies below
+  struct Mark {
+    OctreeNode* v;  // null: past either end
+    bool exit;
+    uint64_t label() const { return exit ? v->m_exit.label : v->m_enter.label; }
+    void set(uint64_t l) const { (exit ? v->m_exit : v->m_enter).label = l; }
+  };
+  static Mark nextMark(Mark m) {
+    const OctreeNode* v = m.v;
+    if (!m.exit) {
+      for (OctreeNode* c : v->m_pChild)
+        if (c) return {c, false};
+      return {m.v, true};
+    }
+    OctreeNode* p = v->m_pParent;
+    if (!p) return {nullptr, false};
+    for (int s = v->m_nIndex + 1; s < 8; ++s)
+      if (p->m_pChild[s]) return {p->m_pChild[s], false};
+    return {p, true};
+  }
+  static Mark prevMark(Mark m) {
+    const OctreeNode* v = m.v;
+    if (m.exit) {
+      for (int s = 7; s >= 0; --s)
+        if (v->m_pChild[s]) return {v->m_pChild[s], true};
+      return {m.v, false};
+    }
+    OctreeNode* p = v->m_pParent;
+    if (!p) return {nullptr, false};
+    for (int s = v->m_nIndex - 1; s >= 0; --s)
+      if (p->m_pChild[s]) return {p->m_pChild[s], true};
+    return {p, false};
+  }
+
+  // Labels the marks of v, a leaf just attached, between its neighbours'.
+  void labelNew(Octree* owner, OctreeNode* v) {
+    const Mark before = prevMark({v, false}), after = nextMark({v, true});
+    const uint64_t a = before.v ? before.label() : 0;
+    const uint64_t b = after.v ? after.label() : kTop;
+    if (b - a >= 3) {
+      const uint64_t e = a + (b - a) / 2;
+      v->m_enter.label = e;
+      v->m_exit.label = e + (b - e) / 2;
+      return;
+    }
+    v->m_enter.label = v->m_exit.label = a;
+    relabelAround(owner, {v, false});
+  }
+
+  // Spreads the labels of the smallest aligned label range around t that is sparse
+  // enough (a range of 2^i labels may hold up to (2/1.3)^i marks): amortised
+  // logarithmic per insertion.
+  void relabelAround(Octree* owner, Mark t) {
+    static const std::vector<double> limits = [] {
+      std::vector<double> v(62);
+      for (int i = 0; i < 62; ++i) v[static_cast<std::size_t>(i)] = std::pow(2.0 / 1.3, i);
+      return v;
+    }();
+    const uint64_t base = t.label();
+    Mark l = t, r = t;
+    uint64_t n = 1;
+    for (int i = 1; i < 62; ++i) {
+      const uint64_t size = uint64_t(1) << i;
+      const uint64_t lo = base & ~(size - 1);
+      const uint64_t hi = lo + size;
+      for (Mark m = prevMark(l); m.v && m.label() >= lo; m = prevMark(l)) l = m, ++n;
+      for (Mark m = nextMark(r); m.v && m.label() < hi; m = nextMark(r)) r = m, ++n;
+      if (static_cast<double>(n) < limits[static_cast<std::size_t>(i)] && n + 1 < size) {
+        const uint64_t gap = size / (n + 1);
+        Mark x = l;
+        for (uint64_t k = 0; k < n; ++k, x = nextMark(x)) x.set(lo + gap * (k + 1));
+        return;
+      }
+    }
+    // Too dense everywhere (never with realistic sizes).
+    relabelAll(owner->m_pRoot);
+  }
+
+  // Labels the whole depth-first order afresh, evenly spaced.
   void relabelAll(OctreeNode* root) {
-    if (root && relabelInPoolOrder(root)) return;
-    OrderList::Refill refill(order, 2 * count);
-    if (!root) return;
+    if (!root || relabelInPoolOrder(root)) return;
+    const uint64_t gap = kTop / (2 * count + 1);
+    uint64_t at = 0;
     struct Frame {
       OctreeNode* v;
       int next;
     };
     std::vector<Frame> stack{{root, 0}};
-    refill.add(&root->m_enter);
+    root->m_enter.label = gap * ++at;
     while (!stack.empty()) {
       Frame& f = stack.back();
       while (f.next < 8 && !f.v->m_pChild[f.next]) ++f.next;
       if (f.next < 8) {
         OctreeNode* c = f.v->m_pChild[f.next++];
-        refill.add(&c->m_enter);
+        c->m_enter.label = gap * ++at;
         stack.push_back({c, 0});
         continue;
       }
-      refill.add(&f.v->m_exit);
+      f.v->m_exit.label = gap * ++at;
       stack.pop_back();
     }
   }
@@ -599,7 +665,7 @@ struct Octree::Impl {
       v->m_enter.label = kUnset;
     });
     if (!alive) return false;
-    const uint64_t gap = OrderList::evenGap(2 * count);
+    const uint64_t gap = kTop / (2 * count + 1);
     root->m_enter.label = 0;
     bool inOrder = true;
     std::size_t labelled = 0;
@@ -612,24 +678,16 @@ struct Octree::Impl {
       }
       const uint64_t size = v->m_exit.label;
       uint64_t at = pos + 1;
-      quorview_octree::OrderToken* prev = &v->m_enter;
       for (OctreeNode* c : v->m_pChild)
         if (c) {
           c->m_enter.label = at;
           at += 2 * c->m_exit.label;
-          prev->next = &c->m_enter;
-          c->m_enter.prev = prev;
-          prev = &c->m_exit;
         }
-      prev->next = &v->m_exit;
-      v->m_exit.prev = prev;
       v->m_enter.label = gap * (pos + 1);
       v->m_exit.label = gap * (pos + 2 * size);
       ++labelled;
     });
-    if (!inOrder || labelled != count) return false;
-    order.adopt(&root->m_enter, &root->m_exit);
-    return true;
+    return inOrder && labelled == count;
   }
 
   // Every live node of the index whose point lies in the box.
@@ -789,8 +847,6 @@ struct Octree::Impl {
         chains[v->m_nChain].shrink_to_fit();
         freeChains.push_back(v->m_nChain);
       }
-      OrderList::unlink(&v->m_enter);
-      OrderList::unlink(&v->m_exit);
       const double c[3] = {v->m_x, v->m_y, v->m_z};
       if (!AnyNaN(c)) points.remove(PointEntry{{c[0], c[1], c[2]}, v, 0});
       --count;

@@ -11,10 +11,6 @@
 namespace quorview_octree {
 
 namespace {
-constexpr uint64_t kTop = uint64_t(1) << 62;
-// Density bound of the relabelling: a range of 2^i labels may hold up to (2/T)^i tokens.
-constexpr double kT = 1.3;
-
 // Bounds of points. Named members, not arrays: in a loop the compiler keeps them in
 // registers, where arrays were stored back at every entry.
 struct Bounds {
@@ -86,73 +82,6 @@ std::size_t Partition(PointEntry* d, std::size_t b, std::size_t e, int axis, dou
 }
 }  // namespace
 
-void OrderList::clear() {
-  head_.prev = nullptr;
-  head_.next = &tail_;
-  head_.label = 0;
-  tail_.prev = &head_;
-  tail_.next = nullptr;
-  tail_.label = kTop;
-}
-
-void OrderList::insertBefore(Token* b, Token* t) {
-  Token* a = b->prev;
-  t->prev = a;
-  t->next = b;
-  a->next = t;
-  b->prev = t;
-  if (b->label - a->label >= 2) {
-    t->label = a->label + (b->label - a->label) / 2;
-    return;
-  }
-  t->label = a->label;
-  relabel(t);
-}
-
-void OrderList::unlink(Token* t) {
-  if (!t->prev) return;
-  t->prev->next = t->next;
-  t->next->prev = t->prev;
-  t->prev = t->next = nullptr;
-}
-
-void OrderList::relabel(Token* t) {
-  static const std::vector<double> limits = [] {
-    std::vector<double> v(62);
-    for (int i = 0; i < 62; ++i) v[static_cast<std::size_t>(i)] = std::pow(2.0 / kT, i);
-    return v;
-  }();
-  const uint64_t base = t->label;
-  Token* l = t;
-  Token* r = t;
-  uint64_t count = 1;
-  for (int i = 1; i < 62; ++i) {
-    const uint64_t size = uint64_t(1) << i;
-    const uint64_t lo = base & ~(size - 1);
-    const uint64_t hi = lo + size;
-    while (l->prev != &head_ && l->prev->label >= lo) {
-      l = l->prev;
-      ++count;
-    }
-    while (r->next != &tail_ && r->next->label < hi) {
-      r = r->next;
-      ++count;
-    }
-    if (static_cast<double>(count) < limits[static_cast<std::size_t>(i)] && count + 1 < size) {
-      const uint64_t gap = size / (count + 1);
-      Token* x = l;
-      for (uint64_t k = 0; k < count; ++k, x = x->next) x->label = lo + gap * (k + 1);
-      return;
-    }
-  }
-  // Too dense everywhere (never with realistic sizes): spread the whole list.
-  uint64_t all = 0;
-  for (Token* x = head_.next; x != &tail_; x = x->next) ++all;
-  const uint64_t gap = kTop / (all + 1);
-  uint64_t k = 1;
-  for (Token* x = head_.next; x != &tail_; x = x->next, ++k) x->label = gap * k;
-}
-
 void* BigAlloc(std::size_t& bytes) {
   constexpr std::size_t kHuge = std::size_t(2) << 20;
   if (bytes == 0) return nullptr;
@@ -198,32 +127,6 @@ void NodePool::release() {
   at_ = end_ = nullptr;
   free_ = nullptr;
   nextCount_ = 32;
-}
-
-uint64_t OrderList::evenGap(std::size_t n) { return kTop / (n + 1); }
-
-void OrderList::adopt(Token* first, Token* last) {
-  clear();
-  head_.next = first;
-  first->prev = &head_;
-  last->next = &tail_;
-  tail_.prev = last;
-}
-
-void OrderList::assign(const std::vector<Token*>& tokens) {
-  clear();
-  const uint64_t gap = kTop / (tokens.size() + 1);
-  Token* prev = &head_;
-  uint64_t label = 0;
-  for (Token* t : tokens) {
-    label += gap;
-    t->label = label;
-    t->prev = prev;
-    prev->next = t;
-    prev = t;
-  }
-  prev->next = &tail_;
-  tail_.prev = prev;
 }
 
 void GrowRelease(void* data, std::size_t bytes, bool mapped) {
@@ -526,21 +429,6 @@ void PointIndex::insert(const PointEntry& e) {
   const uint32_t n = leafOf(e.c, lo, hi, depth);
   push(n, e);
   if (nodes_[n].b > kLeaf) splitLeaf(n, lo, hi, depth);
-}
-
-OrderList::Refill::Refill(OrderList& list, std::size_t n)
-    : list_(list), prev_(&list.head_), gap_(kTop / (n + 1)), n_(n) {
-  list.clear();
-}
-
-OrderList::Refill::~Refill() {
-  prev_->next = &list_.tail_;
-  list_.tail_.prev = prev_;
-  if (added_ <= n_) return;
-  // Labels ran past the tail's: spread them again.
-  std::vector<Token*> all;
-  for (Token* x = list_.head_.next; x != &list_.tail_; x = x->next) all.push_back(x);
-  list_.assign(all);
 }
 
 void PointIndex::place(const double c[3], uint32_t pending, OctreeNode* node) {

@@ -1,7 +1,6 @@
 #pragma once
-// Side structures of an octree index: the depth-first order list with comparable
-// labels, and a point index that finds the nodes inside a box without walking the
-// octree.
+// Side structures of an octree index: storage for its nodes and arrays, and a point
+// index that finds the nodes inside a box without walking the octree.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -15,60 +14,9 @@
 
 namespace quorview_octree {
 
-using Token = OrderToken;
-
 // Memory freed with std::free, on huge pages from 2 MB up; bytes grows to what was
 // allocated.
 void* BigAlloc(std::size_t& bytes);
-
-// Order-maintenance list: tokens between two sentinels carry labels that grow along
-// the list; a full gap is mended by relabelling the smallest enclosing label range
-// that is sparse enough (amortised logarithmic).
-class OrderList {
- public:
-  OrderList() { clear(); }
-  OrderList(const OrderList&) = delete;
-  OrderList& operator=(const OrderList&) = delete;
-  void clear();
-  Token* head() { return &head_; }
-  Token* tail() { return &tail_; }
-  // Links t directly before b.
-  void insertBefore(Token* b, Token* t);
-  static void unlink(Token* t);
-  // Replaces the list by the given tokens in this order, evenly labelled.
-  void assign(const std::vector<Token*>& tokens);
-  // The gap between labels of n evenly labelled tokens: the k-th (from 1) is k * gap.
-  static uint64_t evenGap(std::size_t n);
-  // Replaces the list by the tokens from first to last, already linked and labelled.
-  void adopt(Token* first, Token* last);
-  // Replaces the list by tokens handed to add() in order, evenly labelled for n of them
-  // (more than n are labelled afresh when the refill ends).
-  class Refill {
-   public:
-    Refill(OrderList& list, std::size_t n);
-    ~Refill();
-    Refill(const Refill&) = delete;
-    Refill& operator=(const Refill&) = delete;
-    void add(Token* t) {
-      label_ += gap_;
-      t->label = label_;
-      t->prev = prev_;
-      prev_->next = t;
-      prev_ = t;
-      ++added_;
-    }
-
-   private:
-    OrderList& list_;
-    Token* prev_;
-    uint64_t label_ = 0, gap_;
-    std::size_t n_, added_ = 0;
-  };
-
- private:
-  void relabel(Token* t);
-  Token head_, tail_;
-};
 
 // A fixed-size array of a trivially copyable type, on huge pages once it is large:
 // the hash tables of an index are read at random, and on small pages nearly every read
