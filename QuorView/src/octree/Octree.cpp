@@ -153,7 +153,7 @@ struct Octree::Impl {
 
     // A filter of 8 to 16 bits per cell in use, two of them set by each cell in one word,
     // so that the search of every addition learns that a cell is empty without a cache
-    // miss in the table (about one empty cell in fifty is taken for used).
+    // miss in the table (a few empty cells in a hundred are taken for used).
     quorview_octree::BigArray<uint64_t> seen;
     unsigned seenShift = 64;  // words: 2^(64 - seenShift)
 
