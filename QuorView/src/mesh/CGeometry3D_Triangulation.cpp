@@ -9,10 +9,9 @@
 #include <cstdint>
 #include <vector>
 
-#include <sys/mman.h>
-
 #include "QuorView/JPoint3dArray.h"
 #include "QuorView/JVector.h"
+#include "core/HugePages.h"
 #include "QuorView/CGeometry3D.h"
 #include "QuorView/JFace3d.h"
 #include "QuorView/JFace3dArray.h"
@@ -36,18 +35,6 @@ inline int InsidePlan(double ax, double ay, double bx, double by, double cx, dou
 
 inline double TurnPlan(double ax, double ay, double bx, double by, double cx, double cy) {
   return (bx - ax) * (cy - ay) - (by - ay) * (cx - ax);
-}
-
-// A point carries four texts beside its coordinates, so the triangles of a large
-// outline take tens of megabytes of fresh memory, and faulting that in a page at a
-// time cost more than cutting the ears. Huge pages make it a few dozen faults; where
-// the system has them off this is a no-op.
-void AskForHugePages(const void* data, std::size_t bytes) {
-  if (bytes < (std::size_t(8) << 20)) return;
-  const std::uintptr_t page = 4096;
-  const auto b = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
-  const auto e = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(page - 1);
-  if (e > b) madvise(reinterpret_cast<void*>(b), e - b, MADV_HUGEPAGE);
 }
 
 bool AllFinite(const JPoint3dArray& pts) {
@@ -473,7 +460,7 @@ int CGeometry3D::TriangleProcessXY(const JPoint3dArray& contour, JPoint3dArray& 
   const std::size_t room = out.size() + 3 * static_cast<std::size_t>(n - 2);
   if (room > out.capacity()) {
     out.reserve(std::max(room, 2 * out.capacity()));
-    AskForHugePages(out.data(), out.capacity() * sizeof(JPoint3d));
+    quorview::AskForHugePages(out.data(), out.capacity() * sizeof(JPoint3d));
   }
   int nv = n;
   int guard = 2 * nv;

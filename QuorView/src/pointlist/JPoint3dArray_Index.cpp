@@ -1,8 +1,5 @@
 // The point list's members over its octree index.
-#include <sys/mman.h>
-
 #include <algorithm>
-#include <cstdint>
 #include <iterator>
 #include <utility>
 #include <vector>
@@ -10,6 +7,7 @@
 #include "QuorView/JBoundingBox.h"
 #include "QuorView/JPoint3dArray.h"
 #include "QuorView/Octree.h"
+#include "core/HugePages.h"
 
 void JPoint3dArray::Message() const {
   // Index members on a list that never built an index are a caller's mistake; it is
@@ -24,23 +22,15 @@ void JPoint3dArray::SetTreeIs3D(int b) {
 
 namespace {
 // Room for one more point, growing as the vector would. A point carries four texts
-// beside its coordinates, so an indexed list of a million points takes 160 MB; faulting
-// that in a page at a time costs about as much as indexing the points, and huge pages
-// make it a few hundred faults (a no-op where the system has them off).
+// beside its coordinates, so an indexed list of a million points takes 160 MB: the new
+// storage asks for huge pages before the points move in, so the moved half is on them
+// too.
 void RoomForOne(std::vector<JPoint3d>& v) {
   if (v.size() < v.capacity()) return;
   const std::size_t cap = std::max<std::size_t>(16, 2 * v.capacity());
-  if (cap * sizeof(JPoint3d) < (std::size_t(8) << 20)) {
-    v.reserve(cap);
-    return;
-  }
-  // Advised before the points move in, so that the moved half is on huge pages too.
   std::vector<JPoint3d> bigger;
   bigger.reserve(cap);
-  const std::uintptr_t page = 4096;
-  const auto b = (reinterpret_cast<std::uintptr_t>(bigger.data()) + page - 1) & ~(page - 1);
-  const auto e = (reinterpret_cast<std::uintptr_t>(bigger.data()) + cap * sizeof(JPoint3d)) & ~(page - 1);
-  if (e > b) madvise(reinterpret_cast<void*>(b), e - b, MADV_HUGEPAGE);
+  quorview::AskForHugePages(bigger.data(), cap * sizeof(JPoint3d));
   bigger.insert(bigger.end(), std::make_move_iterator(v.begin()), std::make_move_iterator(v.end()));
   v.swap(bigger);
 }
