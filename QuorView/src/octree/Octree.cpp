@@ -136,7 +136,7 @@ struct Octree::Impl {
     };
     double cell = 0;  // 0 until set
     double inv = 0;   // 1 / cell
-    quorview_octree::BigArray<Slot> slots;
+    quorview_octree::GrowArray<Slot> slots;
     std::size_t used = 0;
     quorview_octree::GrowArray<uint32_t> next;  // by pending point: the next one of its cell
 
@@ -154,13 +154,13 @@ struct Octree::Impl {
     // A filter of 8 to 16 bits per cell in use, two of them set by each cell in one word,
     // so that the search of every addition learns that a cell is empty without a cache
     // miss in the table (a few empty cells in a hundred are taken for used).
-    quorview_octree::BigArray<uint64_t> seen;
+    quorview_octree::GrowArray<uint64_t> seen;
     unsigned seenShift = 64;  // words: 2^(64 - seenShift)
 
     void clear() {
-      slots.clear();
+      slots.release();
       next.release();
-      seen.clear();
+      seen.release();
       seenShift = 64;
       used = 0;
       nStaged = stagedAt = 0;
@@ -234,7 +234,7 @@ struct Octree::Impl {
     // Files pending point i under the cell whose hash is key.
     void add(uint32_t i, uint64_t key) {
       if (2 * (used + 1) > slots.size()) {
-        quorview_octree::BigArray<Slot> old;
+        quorview_octree::GrowArray<Slot> old;
         old.swap(slots);
         slots.assign(std::max<std::size_t>(64, 2 * old.size()), Slot{});
         for (const Slot& o : old)

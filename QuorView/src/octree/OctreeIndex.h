@@ -18,44 +18,6 @@ namespace quorview_octree {
 // allocated.
 void* BigAlloc(std::size_t& bytes);
 
-// A fixed-size array of a trivially copyable type, on huge pages once it is large:
-// the hash tables of an index are read at random, and on small pages nearly every read
-// of a large one also misses the address cache.
-template <class T>
-class BigArray {
- public:
-  BigArray() = default;
-  BigArray(const BigArray&) = delete;
-  BigArray& operator=(const BigArray&) = delete;
-  ~BigArray() { std::free(p_); }
-  void swap(BigArray& o) noexcept {
-    std::swap(p_, o.p_);
-    std::swap(n_, o.n_);
-  }
-  // n copies of v; the old content is gone.
-  void assign(std::size_t n, const T& v) {
-    BigArray fresh;
-    std::size_t bytes = n * sizeof(T);
-    fresh.p_ = static_cast<T*>(BigAlloc(bytes));
-    fresh.n_ = n;
-    std::fill(fresh.p_, fresh.p_ + n, v);
-    swap(fresh);
-  }
-  void clear() { BigArray().swap(*this); }
-  std::size_t size() const { return n_; }
-  bool empty() const { return n_ == 0; }
-  T& operator[](std::size_t i) { return p_[i]; }
-  const T& operator[](std::size_t i) const { return p_[i]; }
-  T* begin() { return p_; }
-  T* end() { return p_ + n_; }
-  const T* begin() const { return p_; }
-  const T* end() const { return p_ + n_; }
-
- private:
-  T* p_ = nullptr;
-  std::size_t n_ = 0;
-};
-
 // Storage for the nodes of one index: blocks that grow geometrically, so a million
 // nodes cost a few hundred allocations instead of a million, sit together in memory
 // and, in large blocks, on huge pages. Freed nodes are reused.
@@ -130,9 +92,11 @@ struct PointEntry {
 };
 
 // Growable storage of a trivially copyable type that never copies what it holds to
-// grow: large stores are mappings that mremap extends or moves page by page (a vector
-// would copy the whole array and fault in every page again at each doubling). Elements
-// added by resize are left uninitialised.
+// grow: large stores are mappings on huge pages that mremap extends or moves page by
+// page (a vector would copy the whole array and fault in every page again at each
+// doubling; the hash tables of an index are read at random, and on small pages nearly
+// every read of a large one also misses the address cache). Elements added by resize
+// are left uninitialised.
 void GrowRelease(void* data, std::size_t bytes, bool mapped);
 // Room for at least `bytes` where data holds `had` bytes (bytes grows to what was
 // given); the first `used` bytes are kept.
@@ -158,6 +122,12 @@ class GrowArray {
   const T* begin() const { return data_; }
   const T* end() const { return data_ + size_; }
   void clear() { size_ = 0; }
+  // n copies of v; the old content is gone.
+  void assign(std::size_t n, const T& v) {
+    release();
+    resize(n);
+    std::fill(data_, data_ + n, v);
+  }
   void release() {
     GrowRelease(data_, bytes_, mapped_);
     data_ = nullptr;
