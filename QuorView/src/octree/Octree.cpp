@@ -425,7 +425,7 @@ struct Octree::Impl {
   }
 
   OctreeNode* placeRoot(Octree* owner, const Pending& pd) {
-    auto* v = make(pd.c[0], pd.c[1], pd.c[2], IdText(pd.value), pd.value);
+    auto* v = make(pd.c[0], pd.c[1], pd.c[2], std::string(), pd.value);
     owner->m_pRoot = v;
     attach(owner, nullptr, -1, v);
     return v;
@@ -700,7 +700,15 @@ struct Octree::Impl {
   // start: the walk reaches exactly the nodes whose region holds p.
   OctreeNode* addBelow(Octree* owner, OctreeNode* start, const double p[3], const std::string& id, int* pbNew,
                        int plainSteps = kPlainSteps, std::optional<int> value = std::nullopt) {
-    if (!inCell(start, p)) return start->literalAdd(p[0], p[1], p[2], id, pbNew);
+    // The added point's text: id, or the number value when one is given.
+    auto text = [&] { return value ? IdText(*value) : id; };
+    // p joins the equal node u.
+    auto join = [&](OctreeNode* u) {
+      u->AppendID(text());
+      if (pbNew) *pbNew = 0;
+      return u;
+    };
+    if (!inCell(start, p)) return start->literalAdd(p[0], p[1], p[2], text(), pbNew);
     // A node equal to p on the walk ends it; the walk meets the shallowest first.
     OctreeNode* same = nullptr;
     if (!AnyNaN(p) && !noneEqual) {
@@ -712,22 +720,14 @@ struct Octree::Impl {
         if (!same || q->m_enter.label < same->m_enter.label) same = q;  // the shallowest
       });
     }
-    if (same) {
-      same->AppendID(value ? IdText(*value) : id);
-      if (pbNew) *pbNew = 0;
-      return same;
-    }
+    if (same) return join(same);
     OctreeNode* u = start;
     // Plainly first, a node a level: walks are short unless the input is sorted or
     // crafted, and then the chains take over.
     for (int step = 0; step < plainSteps; ++step) {
       const double c[3] = {u->m_x, u->m_y, u->m_z};
       const int k = Octant(p, c);
-      if (k < 0) {  // cannot happen: an equal node on the walk was found above
-        u->AppendID(value ? IdText(*value) : id);
-        if (pbNew) *pbNew = 0;
-        return u;
-      }
+      if (k < 0) return join(u);  // cannot happen: an equal node on the walk was found above
       OctreeNode* next = u->m_pChild[k];
       if (!next) {
         auto* v = make(p[0], p[1], p[2], id, value);
@@ -767,11 +767,7 @@ struct Octree::Impl {
       const double c[3] = {u->m_x, u->m_y, u->m_z};
       const int k = Octant(p, c);
       OctreeNode* next = k >= 0 ? u->m_pChild[k] : nullptr;
-      if (k < 0) {  // cannot happen: an equal node on the walk was found above
-        u->AppendID(value ? IdText(*value) : id);
-        if (pbNew) *pbNew = 0;
-        return u;
-      }
+      if (k < 0) return join(u);  // cannot happen: an equal node on the walk was found above
       if (!next) {
         auto* v = make(p[0], p[1], p[2], id, value);
         attach(owner, u, k, v);
