@@ -13,6 +13,12 @@ class QUORVIEW_EXPORT JDatabaseDxf {
  public:
   JDatabaseDxf() = delete;
 
+  // The space flag (JImage::m_nSpaceFlag) the reader gives an entity; the writer puts
+  // kPaperSpace entities on paper and every other one (0, as entities made in the
+  // suite have it, included) in model space.
+  static constexpr int kModelSpace = 1;
+  static constexpr int kPaperSpace = 2;
+
   // Replaces the content of db with the drawing in the DXF file at path (UTF-8). The
   // file is opened and checked before db is touched: a path that cannot be read, a
   // binary or damaged file, or a file in which nothing was recognised gives 0 with a

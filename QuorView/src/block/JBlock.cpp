@@ -9,9 +9,13 @@
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/ArchiveText.h"
 #include "QuorView/CGeometry3D.h"
+#include "QuorView/JArc.h"
 #include "QuorView/JBlockTable.h"
+#include "QuorView/JCircle.h"
 #include "QuorView/JDatabase.h"
+#include "QuorView/JPolyLine.h"
 #include "QuorView/JRenderer.h"
+#include "QuorView/JText.h"
 #include "QuorView/JVector.h"
 #include "RenderParts.h"
 #include "platform/Archive.h"
@@ -62,6 +66,87 @@ JBlockTable* DefinitionAt(JImageArray* list, int id, const std::string& name) {
 }
 
 double Factor(double f) { return f == 0.0 ? 1.0 : f; }
+
+JVector Linear(const JMatrix& m, const JVector& v) {
+  JVector out;
+  m.Transform(v, out);
+  return out;
+}
+
+double Dot(const JVector& a, const JVector& b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+
+JVector Cross(const JVector& a, const JVector& b) {
+  return JVector(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x, 0);
+}
+
+// The axes a plane entity of that normal is drawn in: +Z turned onto the normal.
+void PlaneAxes(const JPoint3d& normal, JVector& ex, JVector& ey) {
+  JMatrix up;
+  up.Rotating(JVector(0, 0, 1, 0), JVector(normal.x, normal.y, normal.z, 0));
+  ex = Linear(up, JVector(1, 0, 0, 0));
+  ey = Linear(up, JVector(0, 1, 0, 0));
+}
+
+// The baseline and the up direction of a placed text both follow the matrix: under a
+// placement that mirrors or turns the text over, the normal turns over with them
+// (the text is seen from its back) rather than the text turning upside down in its
+// old plane, and the angle is taken in the plane of the new normal.
+void FollowText(JText* t, const JMatrix& m, const JPoint3d& oldNormal, double oldAngle) {
+  JVector ex, ey;
+  PlaneAxes(oldNormal, ex, ey);
+  const double c = std::cos(oldAngle), s = std::sin(oldAngle);
+  const JVector along(c * ex.x + s * ey.x, c * ex.y + s * ey.y, c * ex.z + s * ey.z, 0);
+  const JVector up(-s * ex.x + c * ey.x, -s * ex.y + c * ey.y, -s * ex.z + c * ey.z, 0);
+  const JVector u = Linear(m, along), v = Linear(m, up);
+  const JVector n = Cross(u, v);
+  const double ln = std::sqrt(Dot(n, n));
+  if (!(ln > 0) || !std::isfinite(ln)) return;
+  const JPoint3d normal(n.x / ln, n.y / ln, n.z / ln);
+  PlaneAxes(normal, ex, ey);
+  t->m_Normal = normal;
+  t->m_dAngle = std::atan2(Dot(u, ey), Dot(u, ex));
+  CGeometry3D::FixAngle(t->m_dAngle);
+  t->m_bOutlineDirty = 1;
+  t->ReleaseDisplayList();
+}
+
+// True when the matrix keeps circles of that plane circles (equal, square images of
+// two axes of the plane).
+bool KeepsCircles(const JMatrix& m, const JPoint3d& normal) {
+  JVector ex, ey;
+  PlaneAxes(normal, ex, ey);
+  const JVector a = Linear(m, ex), b = Linear(m, ey);
+  const double la = Dot(a, a), lb = Dot(b, b);
+  const double tol = 1e-9 * std::max(la, lb);
+  return std::fabs(la - lb) <= tol && std::fabs(Dot(a, b)) <= tol;
+}
+
+// A circle or arc that the placement stretches unevenly becomes the polyline of its
+// own smoothing, which then follows the matrix; null when it stays a curve.
+JPolyLine* StretchedCurve(JImage* e, const JMatrix& m) {
+  const std::string type = e->IsA();
+  JPoint3dArray pts;
+  int closed = 0;
+  if (type == "CIRCLE") {
+    auto* c = static_cast<JCircle*>(e);
+    if (KeepsCircles(m, c->m_ptCircleNormal)) return nullptr;
+    pts = c->GetSmoothPoint(c->m_dSmooth, c->m_dSmoothLen);
+    if (pts.GetSize() > 1) pts.RemoveAt(pts.GetSize() - 1);  // the ring closes itself
+    closed = 1;
+  } else if (type == "ARC") {
+    auto* a = static_cast<JArc*>(e);
+    if (KeepsCircles(m, a->m_Normal)) return nullptr;
+    pts = a->GetSmoothPoint(a->m_dSmooth, a->m_dSmoothLen);
+  } else {
+    return nullptr;
+  }
+  if (pts.GetSize() < 2) return nullptr;
+  auto* p = new JPolyLine(pts, closed, 0.0, e->m_sLayer, e->m_dLineTypeScale);
+  static_cast<JImage&>(*p) = *e;  // layer, colour, line type and the rest of the base
+  p->m_dWidth = 0.0;  // a curve's width is a thickness, not a polyline width
+  p->transformBy(m);
+  return p;
+}
 
 // A factor that stays what it was keeps its "0 acts as 1" form.
 double KeepZero(double old, double now) { return (old == 0.0 && now == 1.0) ? 0.0 : now; }
@@ -137,12 +222,57 @@ JBlockTable* JBlock::FindDefinition(JImageArray* list) {
   return def;
 }
 
+namespace {
+
+// True when a reference carried through m keeps square axes, so that an angle and
+// three factors still describe it; a turned reference under an uneven stretch would
+// come out sheared.
+bool CarriesReference(const JMatrix& m, const JBlock& ref) {
+  const double c = std::cos(ref.m_dAngle), s = std::sin(ref.m_dAngle);
+  const JVector a = Linear(m, JVector(c, -s, 0, 0)), b = Linear(m, JVector(s, c, 0, 0));
+  return std::fabs(Dot(a, b)) <= 1e-9 * std::sqrt(Dot(a, a) * Dot(b, b));
+}
+
+// Carries one part of a definition through the placement m into out (which takes
+// it over).
+void PlacePart(JImage* e, const JMatrix& m, JImageArray& out) {
+  if (JPolyLine* p = StretchedCurve(e, m)) {
+    delete e;
+    out.Add(p);
+    return;
+  }
+  if (e->IsA() == JBlock::desc() && !CarriesReference(m, *static_cast<JBlock*>(e))) {
+    // Its own parts take the whole matrix instead.
+    JImageArray inner = static_cast<JBlock*>(e)->explode();
+    delete e;
+    for (int i = 0; i < inner.GetSize(); ++i) {
+      if (JImage* part = inner.GetAt(i)) {
+        inner[i] = nullptr;
+        PlacePart(part, m, out);
+      }
+    }
+    return;
+  }
+  auto* text = e->IsA() == "TEXT" ? static_cast<JText*>(e) : nullptr;
+  const JPoint3d normal = text ? text->m_Normal : JPoint3d();
+  const double angle = text ? text->m_dAngle : 0.0;
+  e->transformBy(m);
+  if (text && !text->Is3D()) FollowText(text, m, normal, angle);
+  out.Add(e);
+}
+
+}  // namespace
+
 bool JBlock::PlaceParts(JBlockTable* def, JImageArray& parts) {
-  parts = def->m_images;
+  JImageArray copies = def->m_images;
   m_ptBase = def->m_ptBase;
   const JMatrix m = GetPlacement();
-  for (int i = 0; i < parts.GetSize(); ++i) {
-    if (JImage* e = parts.GetAt(i)) e->transformBy(m);
+  parts.Reset();
+  for (int i = 0; i < copies.GetSize(); ++i) {
+    if (JImage* e = copies.GetAt(i)) {
+      copies[i] = nullptr;
+      PlacePart(e, m, parts);
+    }
   }
   return parts.GetSize() > 0;
 }

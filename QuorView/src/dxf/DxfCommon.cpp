@@ -155,6 +155,27 @@ bool IsWorldZ(const JPoint3d& n) {
   return std::fabs(n.x) < 1e-12 && std::fabs(n.y) < 1e-12 && n.z > 0;
 }
 
+void InsertToModel(const JPoint3d& normal, double dxfAngle, JPoint3d& scale, double& angle) {
+  if (IsWorldZ(JPoint3d(-normal.x, -normal.y, -normal.z))) {
+    // The OCS of -Z is the world mirrored in x and z: M R(a) = R(-a) M.
+    angle = dxfAngle;
+    scale = JPoint3d(-scale.x, scale.y, -scale.z);
+  } else {
+    angle = -dxfAngle;
+  }
+  if (std::isfinite(angle)) {
+    angle = std::fmod(angle, 2 * 3.141592653589793);
+    if (angle < 0) angle += 2 * 3.141592653589793;
+  }
+}
+
+double InsertAngleToDxf(double modelAngle) {
+  if (!std::isfinite(modelAngle)) return 0.0;
+  double deg = std::fmod(-modelAngle * 180.0 / 3.141592653589793, 360.0);
+  if (deg < 0) deg += 360.0;
+  return deg + 0.0;  // never "-0"
+}
+
 static JPoint3d Unit(const JPoint3d& v) {
   const double l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
   if (!(l > 1e-300) || !std::isfinite(l)) return JPoint3d(0, 0, 1);

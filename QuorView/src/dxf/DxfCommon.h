@@ -43,4 +43,11 @@ double OcsAngleOffset(const JPoint3d& normal);
 // True when the normal is (0, 0, 1) within a small tolerance.
 bool IsWorldZ(const JPoint3d& normal);
 
+// Block references turn clockwise in the entity model and counter-clockwise in DXF.
+// An INSERT under the extrusion (0, 0, -1) is mirrored: the model keeps that as a
+// negative x and z factor. dxfAngle in radians; scale is changed in place.
+void InsertToModel(const JPoint3d& normal, double dxfAngle, JPoint3d& scale, double& angle);
+// DXF rotation in degrees, in [0, 360), of a reference's angle in the entity model.
+double InsertAngleToDxf(double modelAngle);
+
 }  // namespace quordxf

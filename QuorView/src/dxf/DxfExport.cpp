@@ -35,6 +35,7 @@
 #include "QuorView/JSolid.h"
 #include "QuorView/JText.h"
 #include "QuorView/MeshTriangles.h"
+#include "platform/Encoding.h"
 #include "platform/NumText.h"
 #include "platform/UiHooks.h"
 
@@ -44,6 +45,7 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 constexpr unsigned long kModelSpaceRecord = 0x1F;  // dxflib's model-space block record
+constexpr unsigned long kPaperSpaceRecord = 0x1E;  // and its paper-space one
 constexpr unsigned long kStandardStyle = 0x11;
 
 bool Finite(const JPoint3d& p) {
@@ -478,7 +480,8 @@ void DxfExporter::WriteEntities() {
     ViewPtr v = View(m_db.OpenId(id));
     if (!v) continue;
     v->m_nId = id;
-    WriteEntity(v.get(), kModelSpaceRecord);
+    WriteEntity(v.get(), v->m_nSpaceFlag == JDatabaseDxf::kPaperSpace ? kPaperSpaceRecord
+                                                                       : kModelSpaceRecord);
   }
   m_w.sectionEnd();
 }
@@ -491,6 +494,7 @@ void DxfExporter::Head(const char* type, const JImage* e, unsigned long owner,
   m_w.Handle(5, h);
   m_w.Handle(330, owner);
   m_w.dxfString(100, "AcDbEntity");
+  if (owner == kPaperSpaceRecord) m_w.dxfInt(67, 1);
   m_w.dxfString(8, LayerOf(e));
   m_w.dxfString(6, LinetypeOf(e));
   int index = 256, tc = -1;
@@ -575,17 +579,29 @@ void DxfExporter::WritePolyline(JPolyLine* p, unsigned long owner) {
   for (int i = 1; i < n && flat; ++i)
     flat = std::fabs(WcsToOcs(p->m_Points[i], normal).z - first.z) <= 1e-9;
   const double width = (std::isfinite(p->m_dWidth) && p->m_dWidth > 0) ? p->m_dWidth : 0.0;
+  // A hatched fill keeps its pattern angle and scale in the first width entries.
+  const std::string hatch = plat::AsciiLower(p->m_sHatch);
+  const bool hatched = p->m_bFill && !hatch.empty() && hatch != "solid";
+  const bool perSegment = !hatched && !(p->m_StartWidths.isZero() && p->m_EndWidths.isZero());
+  auto segmentWidth = [&](const CDoubleArray& list, int i) {
+    const double w = i < static_cast<int>(list.size()) ? list[static_cast<std::size_t>(i)] : width;
+    return (std::isfinite(w) && w > 0) ? w : 0.0;
+  };
   if (flat) {
     Head("LWPOLYLINE", p, owner);
     m_w.dxfString(100, "AcDbPolyline");
     m_w.dxfInt(90, n);
     m_w.dxfInt(70, p->m_bClosed ? 1 : 0);
-    if (width > 0) m_w.dxfReal(43, width);
+    if (width > 0 && !perSegment) m_w.dxfReal(43, width);
     if (std::fabs(first.z) > 0) m_w.dxfReal(38, first.z);
     for (int i = 0; i < n; ++i) {
       const JPoint3d o = WcsToOcs(p->m_Points[i], normal);
       m_w.dxfReal(10, o.x);
       m_w.dxfReal(20, o.y);
+      if (perSegment) {
+        m_w.dxfReal(40, segmentWidth(p->m_StartWidths, i));
+        m_w.dxfReal(41, segmentWidth(p->m_EndWidths, i));
+      }
       const double b = p->getBulgeAt(i);
       if (std::isfinite(b) && std::fabs(b) > 0) m_w.dxfReal(42, b);
     }
@@ -609,6 +625,7 @@ void DxfExporter::WritePolyline(JPolyLine* p, unsigned long owner) {
     m_w.Handle(5, m_w.Take());
     m_w.Handle(330, handle);
     m_w.dxfString(100, "AcDbEntity");
+    if (owner == kPaperSpaceRecord) m_w.dxfInt(67, 1);
     m_w.dxfString(8, LayerOf(p));
     m_w.dxfString(100, "AcDbVertex");
     m_w.dxfString(100, "AcDb3dPolylineVertex");
@@ -619,6 +636,7 @@ void DxfExporter::WritePolyline(JPolyLine* p, unsigned long owner) {
   m_w.Handle(5, m_w.Take());
   m_w.Handle(330, handle);
   m_w.dxfString(100, "AcDbEntity");
+  if (owner == kPaperSpaceRecord) m_w.dxfInt(67, 1);
   m_w.dxfString(8, LayerOf(p));
 }
 
@@ -744,7 +762,7 @@ void DxfExporter::WriteInsert(JBlock* b, unsigned long owner) {
   m_w.dxfReal(41, factor(b->m_ptScale.x));
   m_w.dxfReal(42, factor(b->m_ptScale.y));
   m_w.dxfReal(43, factor(b->m_ptScale.z));
-  m_w.dxfReal(50, b->m_dAngle * 180.0 / kPi);
+  m_w.dxfReal(50, InsertAngleToDxf(b->m_dAngle));
 }
 
 }  // namespace quordxf

@@ -58,10 +58,15 @@ bool SamePoint(const JPoint3d& a, const JPoint3d& b) {
          std::fabs(a.z - b.z) < 1e-12;
 }
 
+// Layouts after the first are *Paper_Space0, *Paper_Space1, ...
+bool IsPaperBlock(const std::string& name) {
+  const std::string n = plat::AsciiLower(name);
+  return n.rfind("*paper_space", 0) == 0 || n.rfind("$paper_space", 0) == 0;
+}
+
 bool IsLayoutBlock(const std::string& name) {
   const std::string n = plat::AsciiLower(name);
-  return n == "*paper_space0" || n == "*paper_space" || n == "*model_space" ||
-         n == "$paper_space0" || n == "$paper_space" || n == "$model_space";
+  return IsPaperBlock(name) || n == "*model_space" || n == "$model_space";
 }
 
 // The groups dxflib does not hand over (full handle, thickness, constant width, vertex
@@ -74,6 +79,20 @@ struct RawGroups {
   double constWidth = 0.0;
   int flags70 = 0;
   int face[4] = {0, 0, 0, 0};
+  // The entity's own elevation: group 38 (LWPOLYLINE) or the z of group 10 (POLYLINE).
+  bool hasElevation = false;
+  double elevation = 0.0;
+  bool hasZ = false;
+  double z = 0.0;
+  // Start and end width (groups 40 and 41) after each group 10: one per vertex of an
+  // LWPOLYLINE, the VERTEX's own, or a POLYLINE's defaults.
+  struct Widths {
+    bool hasStart = false, hasEnd = false;
+    double start = 0.0, end = 0.0;
+  };
+  std::vector<Widths> widths;
+  bool lightweight = false;
+  bool polyline = false;
 };
 
 // Corners of one face without repeats; fewer than three give no face.
@@ -107,9 +126,26 @@ class JDxf_CreationClass : public DL_CreationAdapter {
 
   void processCodeValuePair(unsigned int code, const std::string& value) override {
     switch (code) {
-      case 0:
-        m_Done = m_Cur;
+      case 0: {
+        m_Done = std::move(m_Cur);
         m_Cur = RawGroups();
+        const std::string type = Trim(value);
+        m_Cur.lightweight = type == "LWPOLYLINE";
+        m_Cur.polyline = m_Cur.lightweight || type == "POLYLINE" || type == "VERTEX";
+        break;
+      }
+      case 10:
+        if (m_Cur.polyline) m_Cur.widths.emplace_back();
+        break;
+      case 40:
+      case 41:
+        if (!m_Cur.widths.empty()) {
+          RawGroups::Widths& w = m_Cur.widths.back();
+          const double v = plat::CAtof(value.c_str());
+          if (!std::isfinite(v)) break;
+          (code == 40 ? w.hasStart : w.hasEnd) = true;
+          (code == 40 ? w.start : w.end) = v;
+        }
         break;
       case 5: {
         std::string h = Trim(value);
@@ -120,6 +156,16 @@ class JDxf_CreationClass : public DL_CreationAdapter {
       case 39:
         m_Cur.hasThickness = true;
         m_Cur.thickness = plat::CAtof(value.c_str());
+        break;
+      case 30:
+        if (!m_Cur.hasZ) {
+          m_Cur.hasZ = true;
+          m_Cur.z = plat::CAtof(value.c_str());
+        }
+        break;
+      case 38:
+        m_Cur.hasElevation = true;
+        m_Cur.elevation = plat::CAtof(value.c_str());
         break;
       case 43:
         m_Cur.hasConstWidth = true;
@@ -193,7 +239,11 @@ class JDxf_CreationClass : public DL_CreationAdapter {
     ++m_nRecognised;
     FlushPending();
     const std::string name = Name(data.name);
-    if (IsLayoutBlock(name)) return;
+    if (IsLayoutBlock(name)) {
+      // Its entities join the drawing's list, in the space the block stands for.
+      m_bPaperBlock = IsPaperBlock(name);
+      return;
+    }
     endBlock();  // a definition never opens inside another one
     auto* def = new JBlockTable();
     def->m_sBlockName = name;
@@ -206,6 +256,7 @@ class JDxf_CreationClass : public DL_CreationAdapter {
 
   void endBlock() override {
     FlushPending();
+    m_bPaperBlock = false;
     m_pList = &m_pDatabase->m_ImageArray;
     m_pIndexing = m_pDatabase;
   }
@@ -245,7 +296,11 @@ class JDxf_CreationClass : public DL_CreationAdapter {
     ++m_nRecognised;
     m_nPolyFlags = d.flags;
     m_PolyNormal = Normal();
-    m_dElevation = d.elevation;
+    // dxflib reads group 38 only; an R12 POLYLINE keeps its elevation in group 30.
+    m_dElevation = m_Done.hasElevation ? m_Done.elevation
+                   : m_Done.hasZ       ? m_Done.z
+                                       : d.elevation;
+    if (!std::isfinite(m_dElevation)) m_dElevation = 0.0;
     m_nMeshM = static_cast<int>(d.m);
     m_nMeshN = static_cast<int>(d.n);
     m_MeshVertices.clear();
@@ -262,6 +317,9 @@ class JDxf_CreationClass : public DL_CreationAdapter {
     p->m_bClosed = (d.flags & 1) ? 1 : 0;
     p->m_Normal = m_PolyNormal;
     if (m_Done.hasConstWidth) p->m_dWidth = m_Done.constWidth;
+    m_nVertex = 0;
+    m_DefaultWidths = (!m_Done.lightweight && !m_Done.widths.empty()) ? m_Done.widths.front()
+                                                                       : RawGroups::Widths();
     m_PendingRaw = m_Done;
     SetPending(p, false);
     m_bMesh = false;
@@ -288,6 +346,20 @@ class JDxf_CreationClass : public DL_CreationAdapter {
       at = quordxf::OcsToWcs(at, m_PolyNormal);
     }
     p->addVertexAt(at, d.bulge);
+    // Widths of the segment that starts here: the LWPOLYLINE's record of this vertex,
+    // or the VERTEX's own, falling back on the POLYLINE's defaults.
+    RawGroups::Widths w = m_DefaultWidths;
+    const RawGroups::Widths* own = nullptr;
+    if (m_PendingRaw.lightweight) {
+      if (m_nVertex < m_PendingRaw.widths.size()) own = &m_PendingRaw.widths[m_nVertex];
+    } else if (!m_Done.widths.empty()) {
+      own = &m_Done.widths.front();
+    }
+    ++m_nVertex;
+    if (own && own->hasStart) w.start = own->start;
+    if (own && own->hasEnd) w.end = own->end;
+    p->m_StartWidths.push_back(w.start);
+    p->m_EndWidths.push_back(w.end);
   }
 
   void endSequence() override {
@@ -297,8 +369,11 @@ class JDxf_CreationClass : public DL_CreationAdapter {
 
   void addInsert(const DL_InsertData& d) override {
     const JPoint3d n = Normal();
+    JPoint3d scale(d.sx, d.sy, d.sz);
+    double angle = 0.0;
+    quordxf::InsertToModel(n, d.angle * kPi / 180.0, scale, angle);
     auto* e = new JBlock(quordxf::OcsToWcs(JPoint3d(d.ipx, d.ipy, d.ipz), n), Name(d.name),
-                         JPoint3d(d.sx, d.sy, d.sz), d.angle * kPi / 180.0);
+                         scale, angle);
     Add(e, false);
   }
 
@@ -495,6 +570,12 @@ class JDxf_CreationClass : public DL_CreationAdapter {
       delete e;  // a mesh without a face
       return;
     }
+    if (auto* p = dynamic_cast<JPolyLine*>(e); p && p->m_StartWidths.isZero() &&
+                                               p->m_EndWidths.isZero()) {
+      // A thin polyline or one of constant width keeps no per-segment widths.
+      p->m_StartWidths.clear();
+      p->m_EndWidths.clear();
+    }
     const RawGroups saved = m_Done;
     m_Done = m_PendingRaw;
     m_pList->AddImgToDb(e, m_pDatabase, m_pIndexing);
@@ -520,7 +601,8 @@ class JDxf_CreationClass : public DL_CreationAdapter {
     e->m_sLineType = lt.empty() ? "BYLAYER" : Name(lt);
     e->m_dLineTypeScale = a.getLinetypeScale();
     e->m_sHandle = m_Done.handle;
-    e->m_nSpaceFlag = a.isInPaperSpace() ? 0 : 1;
+    e->m_nSpaceFlag =
+        (a.isInPaperSpace() || m_bPaperBlock) ? JDatabaseDxf::kPaperSpace : JDatabaseDxf::kModelSpace;
   }
 
  private:
@@ -530,6 +612,7 @@ class JDxf_CreationClass : public DL_CreationAdapter {
   int m_nVersion = 14;
   std::string m_sCodePage;
   int m_nRecognised = 0;
+  bool m_bPaperBlock = false;
 
   RawGroups m_Cur, m_Done, m_PendingRaw;
   DL_Attributes m_PendingAttr;
@@ -540,6 +623,8 @@ class JDxf_CreationClass : public DL_CreationAdapter {
   int m_nPolyFlags = 0;
   JPoint3d m_PolyNormal{0, 0, 1};
   double m_dElevation = 0.0;
+  std::size_t m_nVertex = 0;
+  RawGroups::Widths m_DefaultWidths;
   int m_nMeshM = 0, m_nMeshN = 0;
   std::vector<JPoint3d> m_MeshVertices;
   std::vector<std::array<int, 4>> m_MeshFaces;

@@ -134,7 +134,7 @@ TEST(DxfImport, PeerFileReadsEveryKind) {
   auto refs = OfType<JBlock>(db, "BLOCK");
   ASSERT_EQ(refs.size(), 1u);
   EXPECT_EQ(refs[0]->m_sBlockName, "B");
-  EXPECT_NEAR(refs[0]->m_dAngle, kPi / 6, 1e-9);
+  EXPECT_NEAR(refs[0]->m_dAngle, 2 * kPi - kPi / 6, 1e-9);  // the model turns clockwise
   EXPECT_DOUBLE_EQ(refs[0]->m_ptScale.x, 2);
   const int def = db.FindBlockTable("B");
   ASSERT_GE(def, 0);
