@@ -35,8 +35,11 @@ class QUORVIEW_EXPORT JBlock : public JImage {
   JImage* clone() const override;
   std::string IsA() const override;
   // Placed copies of the definition's entities (caller owns); empty when the
-  // definition cannot be found in the database. Refreshes m_ptBase, m_nRefId and the
-  // stored extent and box.
+  // definition cannot be found in the database. A circle or arc that the placement
+  // stretches unevenly comes as the polyline of its smoothing, a nested reference that
+  // the stretch would shear as its own placed parts, and texts keep reading along
+  // their placed baseline (a mirroring placement turns their normal over). Refreshes
+  // m_ptBase, m_nRefId and the stored extent and box.
   JImageArray explode() override;
   // Base record, insertion point, base point, scale, version 0, angle, name, extra
   // text, extra number.

@@ -143,7 +143,7 @@ JPolyLine* StretchedCurve(JImage* e, const JMatrix& m) {
   if (pts.GetSize() < 2) return nullptr;
   auto* p = new JPolyLine(pts, closed, 0.0, e->m_sLayer, e->m_dLineTypeScale);
   static_cast<JImage&>(*p) = *e;  // layer, colour, line type and the rest of the base
-  p->m_dWidth = 0.0;  // a curve's width is a thickness, not a polyline width
+  p->m_dWidth = 0.0;              // a curve's width is a thickness, not a polyline width
   p->transformBy(m);
   return p;
 }

@@ -481,7 +481,7 @@ void DxfExporter::WriteEntities() {
     if (!v) continue;
     v->m_nId = id;
     WriteEntity(v.get(), v->m_nSpaceFlag == JDatabaseDxf::kPaperSpace ? kPaperSpaceRecord
-                                                                       : kModelSpaceRecord);
+                                                                      : kModelSpaceRecord);
   }
   m_w.sectionEnd();
 }

@@ -297,9 +297,7 @@ class JDxf_CreationClass : public DL_CreationAdapter {
     m_nPolyFlags = d.flags;
     m_PolyNormal = Normal();
     // dxflib reads group 38 only; an R12 POLYLINE keeps its elevation in group 30.
-    m_dElevation = m_Done.hasElevation ? m_Done.elevation
-                   : m_Done.hasZ       ? m_Done.z
-                                       : d.elevation;
+    m_dElevation = m_Done.hasElevation ? m_Done.elevation : m_Done.hasZ ? m_Done.z : d.elevation;
     if (!std::isfinite(m_dElevation)) m_dElevation = 0.0;
     m_nMeshM = static_cast<int>(d.m);
     m_nMeshN = static_cast<int>(d.n);
@@ -319,7 +317,7 @@ class JDxf_CreationClass : public DL_CreationAdapter {
     if (m_Done.hasConstWidth) p->m_dWidth = m_Done.constWidth;
     m_nVertex = 0;
     m_DefaultWidths = (!m_Done.lightweight && !m_Done.widths.empty()) ? m_Done.widths.front()
-                                                                       : RawGroups::Widths();
+                                                                      : RawGroups::Widths();
     m_PendingRaw = m_Done;
     SetPending(p, false);
     m_bMesh = false;
@@ -372,8 +370,8 @@ class JDxf_CreationClass : public DL_CreationAdapter {
     JPoint3d scale(d.sx, d.sy, d.sz);
     double angle = 0.0;
     quordxf::InsertToModel(n, d.angle * kPi / 180.0, scale, angle);
-    auto* e = new JBlock(quordxf::OcsToWcs(JPoint3d(d.ipx, d.ipy, d.ipz), n), Name(d.name),
-                         scale, angle);
+    auto* e =
+        new JBlock(quordxf::OcsToWcs(JPoint3d(d.ipx, d.ipy, d.ipz), n), Name(d.name), scale, angle);
     Add(e, false);
   }
 
@@ -570,8 +568,8 @@ class JDxf_CreationClass : public DL_CreationAdapter {
       delete e;  // a mesh without a face
       return;
     }
-    if (auto* p = dynamic_cast<JPolyLine*>(e); p && p->m_StartWidths.isZero() &&
-                                               p->m_EndWidths.isZero()) {
+    if (auto* p = dynamic_cast<JPolyLine*>(e);
+        p && p->m_StartWidths.isZero() && p->m_EndWidths.isZero()) {
       // A thin polyline or one of constant width keeps no per-segment widths.
       p->m_StartWidths.clear();
       p->m_EndWidths.clear();
@@ -601,8 +599,8 @@ class JDxf_CreationClass : public DL_CreationAdapter {
     e->m_sLineType = lt.empty() ? "BYLAYER" : Name(lt);
     e->m_dLineTypeScale = a.getLinetypeScale();
     e->m_sHandle = m_Done.handle;
-    e->m_nSpaceFlag =
-        (a.isInPaperSpace() || m_bPaperBlock) ? JDatabaseDxf::kPaperSpace : JDatabaseDxf::kModelSpace;
+    const bool paper = a.isInPaperSpace() || m_bPaperBlock;
+    e->m_nSpaceFlag = paper ? JDatabaseDxf::kPaperSpace : JDatabaseDxf::kModelSpace;
   }
 
  private:

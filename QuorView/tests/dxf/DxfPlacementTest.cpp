@@ -150,8 +150,8 @@ TEST(DxfPlacement, ImportedReferencesLandWhereThePeerPlacesThem) {
   for (const Origin& o : kOrigins) {
     SCOPED_TRACE("origin " + Num(o.x) + "," + Num(o.y));
     const std::string path = dxftest::Scratch("inserts.dxf");
-    const std::vector<Seg> want = ParseSegs(
-        Peer(std::string(kPeerPlacedLines) + kMakeInserts, {path, Num(o.x), Num(o.y)}));
+    const std::vector<Seg> want =
+        ParseSegs(Peer(std::string(kPeerPlacedLines) + kMakeInserts, {path, Num(o.x), Num(o.y)}));
     JDatabase db;
     ASSERT_EQ(JDatabaseDxf::ReadDxf(db, path), 1);
     ExpectSameSegs(PlacedLines(db), want);
@@ -215,12 +215,15 @@ std::string ContourFile(bool lightweight, const Origin& o) {
   const std::string x0 = Num(o.x), x1 = Num(o.x + 10), y0 = Num(o.y), y1 = Num(o.y + 5);
   std::string s = "0\nSECTION\n2\nENTITIES\n";
   if (lightweight) {
-    s += "0\nLWPOLYLINE\n8\nC\n90\n2\n70\n0\n38\n105.5\n10\n" + x0 + "\n20\n" + y0 +
-         "\n10\n" + x1 + "\n20\n" + y1 + "\n";
+    s += "0\nLWPOLYLINE\n8\nC\n90\n2\n70\n0\n38\n105.5\n10\n" + x0 + "\n20\n" + y0 + "\n10\n" + x1 +
+         "\n20\n" + y1 + "\n";
   } else {
     s += "0\nPOLYLINE\n8\nC\n66\n1\n10\n0\n20\n0\n30\n105.5\n70\n0\n"
-         "0\nVERTEX\n8\nC\n10\n" + x0 + "\n20\n" + y0 + "\n"
-         "0\nVERTEX\n8\nC\n10\n" + x1 + "\n20\n" + y1 + "\n0\nSEQEND\n8\nC\n";
+         "0\nVERTEX\n8\nC\n10\n" +
+         x0 + "\n20\n" + y0 +
+         "\n"
+         "0\nVERTEX\n8\nC\n10\n" +
+         x1 + "\n20\n" + y1 + "\n0\nSEQEND\n8\nC\n";
   }
   return s + "0\nENDSEC\n0\nEOF\n";
 }
@@ -246,9 +249,10 @@ TEST(DxfPlacement, PolylineElevationSurvivesImportAndExport) {
 import ezdxf
 for e in ezdxf.readfile(sys.argv[1]).modelspace():
     print(e.dxftype(), "%.6f" % e.dxf.elevation, " ".join("%.6f,%.6f" % (p[0], p[1]) for p in e.get_points()))
-)PY", {out});
-      EXPECT_EQ(seen, "LWPOLYLINE 105.500000 " + plat::CFormat("%.6f,%.6f %.6f,%.6f", o.x, o.y,
-                                                                 o.x + 10, o.y + 5) + "\n");
+)PY",
+                                    {out});
+      EXPECT_EQ(seen, "LWPOLYLINE 105.500000 " +
+                          plat::CFormat("%.6f,%.6f %.6f,%.6f", o.x, o.y, o.x + 10, o.y + 5) + "\n");
     }
   }
 }
@@ -272,7 +276,7 @@ doc.saveas(sys.argv[1])
 const char* kListSpaces = R"PY(
 import ezdxf
 doc = ezdxf.readfile(sys.argv[1])
-rows = []
+rows = ["audit errors %d fixes %d" % (len(doc.audit().errors), len(doc.audit().fixes))]
 for e in doc.modelspace():
     rows.append("model %s %.3f" % (e.dxftype(), (e.dxf.start if e.dxftype() == "LINE" else e.dxf.insert).x))
 for name in doc.layout_names_in_taborder():
@@ -294,8 +298,8 @@ TEST(DxfPlacement, PaperSpaceEntitiesStayOnPaperBothWays) {
     const std::string path = dxftest::Scratch("spaces.dxf");
     Peer(kMakeSpaces, {path, Num(o.x), Num(o.y)});
     const std::string want = Peer(kListSpaces, {path});
-    ASSERT_EQ(want, plat::CFormat("model LINE %.3f\npaper CIRCLE %.3f\npaper LINE %.3f\n"
-                                  "paper TEXT %.3f\n",
+    ASSERT_EQ(want, plat::CFormat("audit errors 0 fixes 0\nmodel LINE %.3f\npaper CIRCLE %.3f\n"
+                                  "paper LINE %.3f\npaper TEXT %.3f\n",
                                   o.x, o.x + 5, o.x, o.x + 10));
 
     JDatabase db;
@@ -324,7 +328,7 @@ TEST(DxfPlacement, EntitiesMadeInTheSuiteAreWrittenToModelSpace) {
   ASSERT_EQ(db.OpenId(0)->m_nSpaceFlag, 0);
   const std::string out = dxftest::Scratch("made-here.dxf");
   ASSERT_EQ(JDatabaseDxf::SaveDxf(db, out, CIntArray()), 1);
-  EXPECT_EQ(Peer(kListSpaces, {out}), "model LINE 500000.000\n");
+  EXPECT_EQ(Peer(kListSpaces, {out}), "audit errors 0 fixes 0\nmodel LINE 500000.000\n");
 }
 
 namespace {
@@ -370,16 +374,15 @@ TEST(DxfPlacement, PolylineWidthsSurviveImportAndExport) {
       double constant;
       std::vector<double> starts, ends;
     };
-    const Want want[] = {{0, {0.5, 1.5, 0}, {1.5, 0, 0}},
-                         {0.75, {}, {}},
-                         {0, {2, 3, 2}, {2, 0.25, 2}}};
+    const Want want[] = {
+        {0, {0.5, 1.5, 0}, {1.5, 0, 0}}, {0.75, {}, {}}, {0, {2, 3, 2}, {2, 0.25, 2}}};
     for (int i = 0; i < 3; ++i) {
       SCOPED_TRACE(i);
       auto* p = static_cast<JPolyLine*>(db.OpenId(i));
       ASSERT_EQ(p->IsA(), "POLYLINE");
       EXPECT_DOUBLE_EQ(p->m_dWidth, want[i].constant);
-      EXPECT_EQ(std::vector<double>(p->m_StartWidths.begin(), p->m_StartWidths.end()), want[i].starts);
-      EXPECT_EQ(std::vector<double>(p->m_EndWidths.begin(), p->m_EndWidths.end()), want[i].ends);
+      EXPECT_EQ(static_cast<const std::vector<double>&>(p->m_StartWidths), want[i].starts);
+      EXPECT_EQ(static_cast<const std::vector<double>&>(p->m_EndWidths), want[i].ends);
     }
     // Written back, every polyline is an LWPOLYLINE with the same widths.
     const std::string out = dxftest::Scratch("widths-out.dxf");
