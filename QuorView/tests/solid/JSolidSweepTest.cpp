@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <memory>
+#include <set>
 #include <vector>
 
 #include "QuorView/JImageArray.h"
@@ -95,6 +96,25 @@ TEST(SolidSweepShapes, PlanSectionsLieFlatAndMitreOnEveryPath) {
       }
     }
   }
+}
+
+TEST(SolidSweepShapes, PrismCapsLieExactlyInTheirPlanes) {
+  // A pentagon in plan far out, extruded by its height: every vertex sits on one of
+  // two heights, bit for bit, and the body is the prism.
+  const double z0 = 312.7, h = 2.35;
+  std::vector<JPoint3d> pts;
+  for (int i = 0; i < 5; ++i)
+    pts.push_back(P(500000.3 + 3 * std::cos(2 * kPi * i / 5), 4000000.9 + 3 * std::sin(2 * kPi * i / 5), z0));
+  const auto pentagon = Poly(pts, 1);
+  JSolid s;
+  ASSERT_EQ(s.CreateExtrude(pentagon.get(), h, 0, 24, 1000), 1);
+  std::set<double> heights;
+  for (int f = 0; f < s.GetFaceCount(); ++f)
+    for (int k = 0; k < s.m_Faces[f].m_aVertex.GetSize(); ++k) heights.insert(s.m_Faces[f].m_aVertex[k].m_ptPos.z);
+  ASSERT_EQ(heights.size(), 2u);
+  EXPECT_EQ(*heights.begin(), z0);
+  EXPECT_NEAR(*heights.rbegin(), z0 + h, 1e-9);
+  ExpectClosedSolid(s, 5 / 2.0 * 9 * std::sin(2 * kPi / 5) * h);
 }
 
 TEST(SolidSweepShapes, SectionYIsUpAndXIsToTheRight) {
