@@ -21,7 +21,9 @@ namespace {
 constexpr double kTol = 1e-5;
 constexpr double kNoStep = 1e-10;
 
-bool Finite(const JPoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+bool Finite(const JPoint3d& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
 
 std::string Num(double v) { return CStringOpr::TrimZero(v, -1, 1); }
 
@@ -64,10 +66,9 @@ class NearestIndex {
   int Find(const JPoint3d& q) const {
     const int n = static_cast<int>(order_.size());
     if (n == 0) return -1;
-    int lo = static_cast<int>(
-        std::lower_bound(order_.begin(), order_.end(), q.x,
-                         [&](int i, double x) { return pts_[i].x < x; }) -
-        order_.begin());
+    int lo = static_cast<int>(std::lower_bound(order_.begin(), order_.end(), q.x,
+                                               [&](int i, double x) { return pts_[i].x < x; }) -
+                              order_.begin());
     int best = -1;
     double bestD = 0;
     auto consider = [&](int i) {
@@ -211,9 +212,11 @@ void ZipFaces(JSolid& s, const JPoint3dArray& a, const JPoint3dArray& b, bool re
     // Open chains: shares along the chain itself, no closing segment.
     auto shares = [](const std::vector<JPoint3d>& c) {
       std::vector<double> t(c.size(), 0.0);
-      for (std::size_t i = 1; i < c.size(); ++i) t[i] = t[i - 1] + CGeometry3D::GetLength(c[i - 1], c[i], 1);
+      for (std::size_t i = 1; i < c.size(); ++i)
+        t[i] = t[i - 1] + CGeometry3D::GetLength(c[i - 1], c[i], 1);
       for (std::size_t i = 0; i < c.size(); ++i)
-        t[i] = t.back() > 0 ? t[i] / t.back() : static_cast<double>(i) / static_cast<double>(c.size() - 1);
+        t[i] = t.back() > 0 ? t[i] / t.back()
+                            : static_cast<double>(i) / static_cast<double>(c.size() - 1);
       return t;
     };
     ta = shares(ra);
@@ -239,7 +242,8 @@ void ZipFaces(JSolid& s, const JPoint3dArray& a, const JPoint3dArray& b, bool re
   };
   int i = 0, j = 0;
   while (i < ma || j < mb) {
-    const bool stepA = j >= mb || (i < ma && ta[static_cast<std::size_t>(i + 1)] <= tb[static_cast<std::size_t>(j + 1)]);
+    const bool stepA = j >= mb || (i < ma && ta[static_cast<std::size_t>(i + 1)] <=
+                                                 tb[static_cast<std::size_t>(j + 1)]);
     if (stepA) {
       const JPoint3d a1 = A(i), b1 = B(j);
       if (a1.sFormulaX.empty() && b1.sFormulaX.empty() && !ribs.Has(a1, b1)) {
@@ -343,7 +347,9 @@ JVertex JSolid::PointAtPara(double u, double v) const {
       pos = JPoint3d(P(0) * std::cos(u), P(0) * std::sin(u), v);
       normalIsPos = false;
       break;
-    case 2: pos = JPoint3d(P(0) * std::cos(u), P(1) * std::sin(u), v); break;
+    case 2:
+      pos = JPoint3d(P(0) * std::cos(u), P(1) * std::sin(u), v);
+      break;
     case 4:
       pos = JPoint3d(P(0) * std::cos(v) * std::cos(u), P(0) * std::cos(v) * std::sin(u),
                      P(0) * std::sin(v));
@@ -352,7 +358,9 @@ JVertex JSolid::PointAtPara(double u, double v) const {
       pos = JPoint3d(P(0) * std::cos(v) * std::cos(u), P(1) * std::cos(v) * std::sin(u),
                      P(2) * std::sin(v));
       break;
-    case 6: pos = JPoint3d(P(0) * std::cos(u), P(0) * std::sin(u), v); break;
+    case 6:
+      pos = JPoint3d(P(0) * std::cos(u), P(0) * std::sin(u), v);
+      break;
     case 7: {
       // A frustum of no height has nothing to interpolate over: its bottom radii hold.
       const double h = P(0);
@@ -362,7 +370,9 @@ JVertex JSolid::PointAtPara(double u, double v) const {
       pos = JPoint3d(rx * std::cos(u), ry * std::sin(u), v);
       break;
     }
-    default: normalIsPos = false; break;
+    default:
+      normalIsPos = false;
+      break;
   }
   if (normalIsPos) normal = JVector(pos.x, pos.y, pos.z, 0);
   if (!normal.Normalize()) normal = JVector(0, 0, 1, 0);
@@ -377,8 +387,8 @@ JVertexArray JSolid::AddVertex(double a, double b, double n) const {
   for (int count = 1;; ++count) {
     if (u >= b + 1.0) break;
     // A step lost in u's precision, or a ring past the curve cap, ends at b.
-    const bool last = u > b - kTol || step < kNoStep || u + step == u ||
-                      count >= quorview::kMaxCurveSegments;
+    const bool last =
+        u > b - kTol || step < kNoStep || u + step == u || count >= quorview::kMaxCurveSegments;
     if (last) u = b;
     ring.Add(PointAtPara(u, 0));
     if (last) break;

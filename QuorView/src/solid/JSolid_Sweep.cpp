@@ -18,7 +18,9 @@ namespace {
 constexpr double kTol = 1e-5;
 constexpr double kTwoPi = 6.283185307179586;
 
-bool Finite(const JPoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+bool Finite(const JPoint3d& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
 
 bool AllFinite(const JPoint3dArray& pts) {
   for (int i = 0; i < pts.GetSize(); ++i)
@@ -35,7 +37,9 @@ V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
 V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
 V3 operator*(V3 a, double s) { return {a.x * s, a.y * s, a.z * s}; }
 double Dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-V3 Cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+V3 Cross(V3 a, V3 b) {
+  return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 double Len(V3 a) { return std::sqrt(Dot(a, a)); }
 V3 Unit(V3 a) {
   const double l = Len(a);
@@ -43,7 +47,9 @@ V3 Unit(V3 a) {
 }
 V3 Of(const JPoint3d& p) { return {p.x, p.y, p.z}; }
 V3 Of(const JVector& v) { return {v.x, v.y, v.z}; }
-JPoint3d Plus(const JPoint3d& base, V3 d) { return JPoint3d(base.x + d.x, base.y + d.y, base.z + d.z); }
+JPoint3d Plus(const JPoint3d& base, V3 d) {
+  return JPoint3d(base.x + d.x, base.y + d.y, base.z + d.z);
+}
 
 // A rotation by its three columns: the images of x, y and z.
 struct Frame {
@@ -112,6 +118,21 @@ Frame StartFrame(V3 n, V3 t0) {
     if (std::fabs(roll) > 1e-12) f = f.Then(AxisTurn(t0, roll));
   }
   return f;
+}
+
+// Normal of a ring from its area (Newell, about its first point so that far
+// coordinates keep their digits); three points in a line at its start do not turn it.
+V3 AreaNormal(const JPoint3dArray& pts) {
+  V3 n;
+  const int m = pts.GetSize();
+  for (int j = 0; j < m; ++j) {
+    const V3 p = Of(pts[j]) - Of(pts[0]);
+    const V3 q = Of(pts[(j + 1) % m]) - Of(pts[0]);
+    n.x += (p.y - q.y) * (p.z + q.z);
+    n.y += (p.z - q.z) * (p.x + q.x);
+    n.z += (p.x - q.x) * (p.y + q.y);
+  }
+  return n;
 }
 
 // A closed section for the loft: the polyline the points-and-flags constructor makes,
@@ -185,7 +206,8 @@ int JSolid::CreateExtrude(JPolyLine* profile, JPolyLine* pathLine, double angle,
   m_nKind = 10;
   if (prof.GetSize() < 2) return 0;
   if (!AllFinite(path) || !AllFinite(prof)) return 0;
-  if (CGeometry3D::GetLength(prof[0], prof[prof.GetSize() - 1], 1) > kTol) prof.Add(JPoint3d(prof[0]));
+  if (CGeometry3D::GetLength(prof[0], prof[prof.GetSize() - 1], 1) > kTol)
+    prof.Add(JPoint3d(prof[0]));
   // An outline of fewer than three distinct corners encloses nothing.
   {
     JPoint3dArray distinct(prof);
@@ -202,8 +224,7 @@ int JSolid::CreateExtrude(JPolyLine* profile, JPolyLine* pathLine, double angle,
   }
 
   const int rawCount = path.GetSize();
-  const bool closed =
-      rawCount > 3 && CGeometry3D::GetLength(path[rawCount - 1], path[0], 1) < kTol;
+  const bool closed = rawCount > 3 && CGeometry3D::GetLength(path[rawCount - 1], path[0], 1) < kTol;
   path.RemoveContinueSamePoint(0);
   const int count = path.GetSize();
   // A path that collapses to one point (a sweep of nothing) makes no body.
@@ -215,17 +236,19 @@ int JSolid::CreateExtrude(JPolyLine* profile, JPolyLine* pathLine, double angle,
   // the path.
   const int segs = count - 1;
   std::vector<V3> dir(static_cast<std::size_t>(segs));
-  for (int j = 0; j < segs; ++j) dir[static_cast<std::size_t>(j)] = Unit(Of(path[j + 1]) - Of(path[j]));
+  for (int j = 0; j < segs; ++j)
+    dir[static_cast<std::size_t>(j)] = Unit(Of(path[j + 1]) - Of(path[j]));
   std::vector<Frame> frame(static_cast<std::size_t>(segs));
-  frame[0] = StartFrame(Unit(Of(N)), dir[0]);
+  frame[0] = StartFrame(Unit(AreaNormal(prof)), dir[0]);
   for (int j = 1; j < segs; ++j)
-    frame[static_cast<std::size_t>(j)] =
-        frame[static_cast<std::size_t>(j - 1)].Then(MinimalTurn(dir[static_cast<std::size_t>(j - 1)], dir[static_cast<std::size_t>(j)]));
+    frame[static_cast<std::size_t>(j)] = frame[static_cast<std::size_t>(j - 1)].Then(
+        MinimalTurn(dir[static_cast<std::size_t>(j - 1)], dir[static_cast<std::size_t>(j)]));
 
   // The profile in the frame of segment j, relative to the path point.
   auto placed = [&](int j) {
     std::vector<V3> q(static_cast<std::size_t>(prof.GetSize()));
-    for (int k = 0; k < prof.GetSize(); ++k) q[static_cast<std::size_t>(k)] = frame[static_cast<std::size_t>(j)](Of(prof[k]));
+    for (int k = 0; k < prof.GetSize(); ++k)
+      q[static_cast<std::size_t>(k)] = frame[static_cast<std::size_t>(j)](Of(prof[k]));
     return q;
   };
   // At a corner the section lies in the plane that halves it: each point slides along
@@ -253,7 +276,8 @@ int JSolid::CreateExtrude(JPolyLine* profile, JPolyLine* pathLine, double angle,
         q = placed(segs - 1);
       } else {
         q = placed(i - 1);
-        mitre(q, dir[static_cast<std::size_t>(i - 1)], dir[static_cast<std::size_t>(i)], dir[static_cast<std::size_t>(i - 1)]);
+        mitre(q, dir[static_cast<std::size_t>(i - 1)], dir[static_cast<std::size_t>(i)],
+              dir[static_cast<std::size_t>(i - 1)]);
       }
       for (const V3& p : q) section.Add(Plus(path[i], p));
       if (i == 0) first = section;
@@ -263,7 +287,8 @@ int JSolid::CreateExtrude(JPolyLine* profile, JPolyLine* pathLine, double angle,
   if (!closed) return Lofted(sections, smooth, smoothLen, 0);
   // A closed ring has no ends, so no caps: only the walls between its sections.
   for (int k = 1; k < sections.GetSize(); ++k) {
-    const JPoint3dArray a = static_cast<JPolyLine*>(sections[k - 1])->GetSmoothPoint(smooth, smoothLen);
+    const JPoint3dArray a =
+        static_cast<JPolyLine*>(sections[k - 1])->GetSmoothPoint(smooth, smoothLen);
     const JPoint3dArray b = static_cast<JPolyLine*>(sections[k])->GetSmoothPoint(smooth, smoothLen);
     JSolid wall;
     wall.LinkFace(a, b, 0, "wall", CStringOpr::TrimZero(k - 1, -1, 1));
@@ -322,17 +347,9 @@ int JSolid::revolve(JPolyLine* profile, JPoint3d A, JVector D, double sweep, dou
 
   // The outline's own turning sense against the way its farthest point travels: the
   // walls face out when the outline runs counter-clockwise seen along the travel.
-  double nx = 0, ny = 0, nz = 0;
-  for (int j = 0; j < m; ++j) {
-    const JPoint3d& p = pts[j];
-    const JPoint3d& q = pts[(j + 1) % m];
-    nx += (p.y - q.y) * (p.z + q.z);
-    ny += (p.z - q.z) * (p.x + q.x);
-    nz += (p.x - q.x) * (p.y + q.y);
-  }
   const V3 qf = rel[static_cast<std::size_t>(farthest)];
   const V3 travel = Unit(Cross(axis, qf - axis * Dot(qf, axis)));
-  if (Dot(V3{nx, ny, nz}, travel) < 0) {
+  if (Dot(AreaNormal(pts), travel) < 0) {
     std::reverse(rel.begin(), rel.end());
     std::vector<bool> flipped(onAxis.rbegin(), onAxis.rend());
     onAxis = flipped;
@@ -356,7 +373,9 @@ int JSolid::revolve(JPolyLine* profile, JPoint3d A, JVector D, double sweep, dou
     const Frame turn = AxisTurn(axis, sweep * k / count);
     JPoint3dArray& ring = rings[static_cast<std::size_t>(k)];
     for (int j = 0; j < m; ++j)
-      ring.Add(onAxis[static_cast<std::size_t>(j)] || k == 0 ? pts[j] : Plus(A, turn(rel[static_cast<std::size_t>(j)])));
+      ring.Add(onAxis[static_cast<std::size_t>(j)] || k == 0
+                   ? pts[j]
+                   : Plus(A, turn(rel[static_cast<std::size_t>(j)])));
   }
 
   auto num = [](double v) { return CStringOpr::TrimZero(v, -1, 1); };
@@ -407,7 +426,9 @@ int JSolid::revolve(JPolyLine* profile, JPoint3d A, JVector D, double sweep, dou
       for (int f = 0; f < cap.m_Faces.GetSize(); ++f) {
         const JVertexArray& v = cap.m_Faces[f].m_aVertex;
         if (v.GetSize() >= 3)
-          facing += Dot(Cross(Of(v[1].m_ptPos) - Of(v[0].m_ptPos), Of(v[2].m_ptPos) - Of(v[0].m_ptPos)), out[e]);
+          facing +=
+              Dot(Cross(Of(v[1].m_ptPos) - Of(v[0].m_ptPos), Of(v[2].m_ptPos) - Of(v[0].m_ptPos)),
+                  out[e]);
       }
       if (facing < 0) cap.m_Faces.reverseNormal();
       cap.m_Faces.SetPos(name[e], "", "", "");

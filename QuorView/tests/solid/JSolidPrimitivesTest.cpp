@@ -61,7 +61,8 @@ TEST(SolidPrimitiveShapes, AreClosedOutwardAndOfTheirPolyhedralVolume) {
                              (box.ptMin.z + box.ptMax.z) / 2};
       int inward = 0;
       for (const auto& t : meshcheck::Triangles(s)) {
-        const meshcheck::P n = meshcheck::Cross(meshcheck::Sub(t[1], t[0]), meshcheck::Sub(t[2], t[0]));
+        const meshcheck::P n =
+            meshcheck::Cross(meshcheck::Sub(t[1], t[0]), meshcheck::Sub(t[2], t[0]));
         const meshcheck::P centre{(t[0].x + t[1].x + t[2].x) / 3, (t[0].y + t[1].y + t[2].y) / 3,
                                   (t[0].z + t[1].z + t[2].z) / 3};
         if (meshcheck::Dot(n, meshcheck::Sub(centre, mid)) <= 0) ++inward;

@@ -43,7 +43,8 @@ Span Heights(const JSolid& s, const std::string& first = "") {
   Span z;
   for (int f = 0; f < s.m_Faces.GetSize(); ++f) {
     if (!first.empty() && s.m_Faces[f].GetPos(nullptr, nullptr, nullptr) != first) continue;
-    for (int k = 0; k < s.m_Faces[f].m_aVertex.GetSize(); ++k) z.Add(s.m_Faces[f].m_aVertex[k].m_ptPos.z);
+    for (int k = 0; k < s.m_Faces[f].m_aVertex.GetSize(); ++k)
+      z.Add(s.m_Faces[f].m_aVertex[k].m_ptPos.z);
   }
   return z;
 }
@@ -73,8 +74,11 @@ TEST(SolidSweepShapes, PlanSectionsLieFlatAndMitreOnEveryPath) {
       {"along y", {P(0, 0), P(0, 30)}, {}, 30, 0},
       {"L", {P(0, 0), P(30, 0), P(30, 40)}, {}, 70, 0},
       {"quarter arc", {P(20, 0), P(0, 20)}, {std::tan(kPi / 8)}, 6 * chord, 0},
-      {"sloped", {P(0, 0, 0), P(30, 0, 4), P(30, 40, 10)}, {},
-       std::sqrt(900.0 + 16) + std::sqrt(1600.0 + 36), 4 / std::sqrt(916.0)},
+      {"sloped",
+       {P(0, 0, 0), P(30, 0, 4), P(30, 40, 10)},
+       {},
+       std::sqrt(900.0 + 16) + std::sqrt(1600.0 + 36),
+       4 / std::sqrt(916.0)},
   };
   for (const JPoint3d& at : {P(0, 0, 0), P(500000, 4000000, 250)}) {
     for (const Path& p : paths) {
@@ -104,13 +108,15 @@ TEST(SolidSweepShapes, PrismCapsLieExactlyInTheirPlanes) {
   const double z0 = 312.7, h = 2.35;
   std::vector<JPoint3d> pts;
   for (int i = 0; i < 5; ++i)
-    pts.push_back(P(500000.3 + 3 * std::cos(2 * kPi * i / 5), 4000000.9 + 3 * std::sin(2 * kPi * i / 5), z0));
+    pts.push_back(
+        P(500000.3 + 3 * std::cos(2 * kPi * i / 5), 4000000.9 + 3 * std::sin(2 * kPi * i / 5), z0));
   const auto pentagon = Poly(pts, 1);
   JSolid s;
   ASSERT_EQ(s.CreateExtrude(pentagon.get(), h, 0, 24, 1000), 1);
   std::set<double> heights;
   for (int f = 0; f < s.GetFaceCount(); ++f)
-    for (int k = 0; k < s.m_Faces[f].m_aVertex.GetSize(); ++k) heights.insert(s.m_Faces[f].m_aVertex[k].m_ptPos.z);
+    for (int k = 0; k < s.m_Faces[f].m_aVertex.GetSize(); ++k)
+      heights.insert(s.m_Faces[f].m_aVertex[k].m_ptPos.z);
   ASSERT_EQ(heights.size(), 2u);
   EXPECT_EQ(*heights.begin(), z0);
   EXPECT_NEAR(*heights.rbegin(), z0 + h, 1e-9);
@@ -124,7 +130,8 @@ TEST(SolidSweepShapes, SectionYIsUpAndXIsToTheRight) {
   auto extent = [](const JSolid& s, double JPoint3d::*axis) {
     Span span;
     for (int f = 0; f < s.m_Faces.GetSize(); ++f)
-      for (int k = 0; k < s.m_Faces[f].m_aVertex.GetSize(); ++k) span.Add(s.m_Faces[f].m_aVertex[k].m_ptPos.*axis);
+      for (int k = 0; k < s.m_Faces[f].m_aVertex.GetSize(); ++k)
+        span.Add(s.m_Faces[f].m_aVertex[k].m_ptPos.*axis);
     return span;
   };
   const auto east = Poly({P(0, 0), P(10, 0)}, 0);
@@ -147,7 +154,8 @@ TEST(SolidSweepShapes, RoundPipeAlongAnLPathIsClosed) {
   // A circle of radius 0.5 drawn as two half arcs smooths to a 24-gon.
   const auto pipe = Poly({P(0.5, 0), P(-0.5, 0)}, 1, {1, 1});
   for (const JPoint3d& at : {P(0, 0, 0), P(39000000, 4000000, 80)}) {
-    const auto path = Poly({P(at.x, at.y, at.z), P(at.x + 12, at.y, at.z), P(at.x + 12, at.y + 7, at.z)}, 0);
+    const auto path =
+        Poly({P(at.x, at.y, at.z), P(at.x + 12, at.y, at.z), P(at.x + 12, at.y + 7, at.z)}, 0);
     JSolid s;
     ASSERT_EQ(s.CreateExtrude(pipe.get(), path.get(), 0, 24, 1000), 1);
     ExpectClosedSolid(s, 12 * 0.25 * std::sin(2 * kPi / 24) * 19);
@@ -158,8 +166,9 @@ TEST(SolidSweepShapes, ClosedPathMakesARingWithoutCaps) {
   // A 2 x 1 section round a 20 x 20 square: four mitred legs, no ends.
   const auto section = Poly({P(-1, -0.5), P(1, -0.5), P(1, 0.5), P(-1, 0.5)}, 1);
   for (const JPoint3d& at : {P(0, 0, 0), P(500000, 4000000, 30)}) {
-    const auto ring = Poly({P(at.x, at.y, at.z), P(at.x + 20, at.y, at.z), P(at.x + 20, at.y + 20, at.z),
-                            P(at.x, at.y + 20, at.z)}, 1);
+    const auto ring = Poly({P(at.x, at.y, at.z), P(at.x + 20, at.y, at.z),
+                            P(at.x + 20, at.y + 20, at.z), P(at.x, at.y + 20, at.z)},
+                           1);
     JSolid s;
     ASSERT_EQ(s.CreateExtrude(section.get(), ring.get(), 0, 24, 1000), 1);
     int caps = 0;
@@ -183,20 +192,38 @@ TEST(SolidSweepShapes, RevolutionsAreExactAboutTheirAxis) {
     double sweep;
     double volume;
   } cases[] = {
-      {"annulus", {P(2, 0, 0), P(3, 0, 0), P(3, 0, 1), P(2, 0, 1)}, JVector(0, 0, 1, 0), 2 * kPi,
+      {"annulus",
+       {P(2, 0, 0), P(3, 0, 0), P(3, 0, 1), P(2, 0, 1)},
+       JVector(0, 0, 1, 0),
+       2 * kPi,
        gon(64, 3) - gon(64, 2)},
-      {"cylinder touching the axis", {P(0, 0, 0), P(2, 0, 0), P(2, 0, 3), P(0, 0, 3)},
-       JVector(0, 0, 1, 0), 2 * kPi, gon(64, 2) * 3},
-      {"cone on the axis", {P(0, 0, 0), P(1, 0, 0), P(0, 0, 2)}, JVector(0, 0, 1, 0), 2 * kPi,
+      {"cylinder touching the axis",
+       {P(0, 0, 0), P(2, 0, 0), P(2, 0, 3), P(0, 0, 3)},
+       JVector(0, 0, 1, 0),
+       2 * kPi,
+       gon(64, 2) * 3},
+      {"cone on the axis",
+       {P(0, 0, 0), P(1, 0, 0), P(0, 0, 2)},
+       JVector(0, 0, 1, 0),
+       2 * kPi,
        gon(64, 1) * 2 / 3},
-      {"about the x axis", {P(0, 2, 0), P(1, 2, 0), P(1, 3, 0), P(0, 3, 0)}, JVector(1, 0, 0, 0),
-       2 * kPi, gon(64, 3) - gon(64, 2)},
+      {"about the x axis",
+       {P(0, 2, 0), P(1, 2, 0), P(1, 3, 0), P(0, 3, 0)},
+       JVector(1, 0, 0, 0),
+       2 * kPi,
+       gon(64, 3) - gon(64, 2)},
       // A quarter turn: 64 * (1/4) = 16 pieces of pi/32.
-      {"quarter annulus", {P(2, 0, 0), P(3, 0, 0), P(3, 0, 1), P(2, 0, 1)}, JVector(0, 0, 1, 0),
-       kPi / 2, 16 * (9 - 4) / 2.0 * std::sin(kPi / 32)},
+      {"quarter annulus",
+       {P(2, 0, 0), P(3, 0, 0), P(3, 0, 1), P(2, 0, 1)},
+       JVector(0, 0, 1, 0),
+       kPi / 2,
+       16 * (9 - 4) / 2.0 * std::sin(kPi / 32)},
       // A sweep of -pi/2 runs the other three quarters: 48 pieces.
-      {"three quarters", {P(2, 0, 0), P(3, 0, 0), P(3, 0, 1), P(2, 0, 1)}, JVector(0, 0, 1, 0),
-       -kPi / 2, 48 * (9 - 4) / 2.0 * std::sin(kPi / 32)},
+      {"three quarters",
+       {P(2, 0, 0), P(3, 0, 0), P(3, 0, 1), P(2, 0, 1)},
+       JVector(0, 0, 1, 0),
+       -kPi / 2,
+       48 * (9 - 4) / 2.0 * std::sin(kPi / 32)},
   };
   for (const JPoint3d& at : {P(0, 0, 0), P(500000, 4000000, 100)}) {
     for (const Case& c : cases) {

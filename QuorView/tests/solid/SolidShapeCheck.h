@@ -15,9 +15,9 @@ namespace solidcheck {
 
 struct Shape {
   int triangles = 0;
-  int badEdges = 0;     // directed edges used other than once, or without their reverse
-  int flat = 0;         // triangles without area
-  double volume = 0;    // signed: positive when the faces look outward
+  int badEdges = 0;   // directed edges used other than once, or without their reverse
+  int flat = 0;       // triangles without area
+  double volume = 0;  // signed: positive when the faces look outward
   std::string firstBad;
 };
 
@@ -33,9 +33,11 @@ inline Shape Inspect(const JSolid& s) {
   std::map<std::pair<Key, Key>, int> directed;
   for (const auto& t : tris) {
     ++out.triangles;
-    const meshcheck::P a = meshcheck::Sub(t[0], o), b = meshcheck::Sub(t[1], o), c = meshcheck::Sub(t[2], o);
+    const meshcheck::P a = meshcheck::Sub(t[0], o), b = meshcheck::Sub(t[1], o),
+                       c = meshcheck::Sub(t[2], o);
     out.volume += meshcheck::Dot(a, meshcheck::Cross(b, c)) / 6;
-    if (meshcheck::Len(meshcheck::Cross(meshcheck::Sub(b, a), meshcheck::Sub(c, a))) <= 1e-12 * size * size)
+    if (meshcheck::Len(meshcheck::Cross(meshcheck::Sub(b, a), meshcheck::Sub(c, a))) <=
+        1e-12 * size * size)
       ++out.flat;
     for (int k = 0; k < 3; ++k) {
       const auto& p = t[static_cast<std::size_t>(k)];
