@@ -254,7 +254,7 @@ void ZipFaces(JSolid& s, const JPoint3dArray& a, const JPoint3dArray& b, bool re
       emit(B(j), A(i + 1), A(i), i, "1");
       ++i;
     } else {
-      emit(A(i), B(j), B(j + 1), i, "0");
+      emit(A(i), B(j), B(j + 1), std::min(i, ma - 1), "0");
       ++j;
     }
   }
