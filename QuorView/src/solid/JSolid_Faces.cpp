@@ -21,7 +21,9 @@ namespace {
 constexpr double kTol = 1e-5;
 constexpr double kNoStep = 1e-10;
 
-bool Finite(const JPoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+bool Finite(const JPoint3d& p) {
+  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
 
 std::string Num(double v) { return CStringOpr::TrimZero(v, -1, 1); }
 
@@ -64,10 +66,9 @@ class NearestIndex {
   int Find(const JPoint3d& q) const {
     const int n = static_cast<int>(order_.size());
     if (n == 0) return -1;
-    int lo = static_cast<int>(
-        std::lower_bound(order_.begin(), order_.end(), q.x,
-                         [&](int i, double x) { return pts_[i].x < x; }) -
-        order_.begin());
+    int lo = static_cast<int>(std::lower_bound(order_.begin(), order_.end(), q.x,
+                                               [&](int i, double x) { return pts_[i].x < x; }) -
+                              order_.begin());
     int best = -1;
     double bestD = 0;
     auto consider = [&](int i) {
@@ -152,6 +153,112 @@ class EdgeIndex {
   const JPoint3dArray& edges_;
   std::unordered_map<Key, std::vector<int>, KeyHash> cells_;
 };
+
+// Cumulative length of each point along the ring (the first point again at the end),
+// as a share of the whole length; even shares when the ring has no length.
+std::vector<double> AlongShares(const std::vector<JPoint3d>& ring) {
+  const std::size_t n = ring.size();
+  std::vector<double> t(n + 1, 0.0);
+  for (std::size_t i = 1; i <= n; ++i)
+    t[i] = t[i - 1] + CGeometry3D::GetLength(ring[i - 1], ring[i % n], 1);
+  const double total = t[n];
+  for (std::size_t i = 0; i <= n; ++i)
+    t[i] = total > 0 ? t[i] / total : static_cast<double>(i) / static_cast<double>(n);
+  return t;
+}
+
+// Side faces between outlines of different lengths: both are walked together by the
+// share of their length, always stepping the one whose next point comes first, so
+// each segment of either outline gets exactly one triangle. Closed outlines start b at
+// its point nearest a's first (centres laid together) and run both the same way round.
+void ZipFaces(JSolid& s, const JPoint3dArray& a, const JPoint3dArray& b, bool reverse,
+              const std::string& text1, const std::string& text2) {
+  const int na = a.GetSize(), nb = b.GetSize();
+  const bool closed = na > 3 && nb > 3 && a[0] == a[na - 1] && b[0] == b[nb - 1];
+  std::vector<JPoint3d> ra, rb;
+  for (int i = 0; i < na - (closed ? 1 : 0); ++i) ra.push_back(a[i]);
+  for (int j = 0; j < nb - (closed ? 1 : 0); ++j) rb.push_back(b[j]);
+  std::vector<double> ta, tb;
+  if (closed) {
+    JPoint3dArray pa, pb;
+    for (const JPoint3d& p : ra) pa.Add(p);
+    for (const JPoint3d& p : rb) pb.Add(p);
+    if (RingNormal(pa).Dot(RingNormal(pb)) < 0) std::reverse(rb.begin(), rb.end());
+    // Centres of the rings themselves: the closing repeat would pull them aside.
+    auto mean = [](const std::vector<JPoint3d>& r) {
+      double x = 0, y = 0, z = 0;
+      for (const JPoint3d& p : r) {
+        x += p.x;
+        y += p.y;
+        z += p.z;
+      }
+      const double n = static_cast<double>(r.size());
+      return JPoint3d(x / n, y / n, z / n);
+    };
+    const JPoint3d shift = mean(ra) - mean(rb);
+    std::size_t start = 0;
+    double best = INFINITY;
+    for (std::size_t j = 0; j < rb.size(); ++j) {
+      const double d = CGeometry3D::GetLength(ra[0], rb[j] + shift, 1);
+      if (d < best) {
+        best = d;
+        start = j;
+      }
+    }
+    std::rotate(rb.begin(), rb.begin() + static_cast<std::ptrdiff_t>(start), rb.end());
+    ta = AlongShares(ra);
+    tb = AlongShares(rb);
+  } else {
+    // Open chains: shares along the chain itself, no closing segment.
+    auto shares = [](const std::vector<JPoint3d>& c) {
+      std::vector<double> t(c.size(), 0.0);
+      for (std::size_t i = 1; i < c.size(); ++i)
+        t[i] = t[i - 1] + CGeometry3D::GetLength(c[i - 1], c[i], 1);
+      for (std::size_t i = 0; i < c.size(); ++i)
+        t[i] = t.back() > 0 ? t[i] / t.back()
+                            : static_cast<double>(i) / static_cast<double>(c.size() - 1);
+      return t;
+    };
+    ta = shares(ra);
+    tb = shares(rb);
+  }
+  // Segments to walk, and the point at a position (the first again past a ring's end).
+  const int ma = closed ? static_cast<int>(ra.size()) : static_cast<int>(ra.size()) - 1;
+  const int mb = closed ? static_cast<int>(rb.size()) : static_cast<int>(rb.size()) - 1;
+  auto A = [&](int i) { return ra[static_cast<std::size_t>(i) % ra.size()]; };
+  auto B = [&](int j) { return rb[static_cast<std::size_t>(j) % rb.size()]; };
+
+  GrowFor(s.m_Faces, ma + mb);
+  EdgeIndex ribs(s.m_EdgePoints);
+  auto emit = [&](JPoint3d p, JPoint3d q, JPoint3d r, int seg, const char* tag) {
+    if (p == q || q == r || r == p) return;
+    JPoint3dArray tri(p, q, r);
+    if (reverse) tri.reverse();
+    JFace3dArray made = s.AddFace(tri, 0);
+    for (int f = 0; f < made.GetSize(); ++f) {
+      made[f].SetPos(text1, Num(seg), text2, tag);
+      s.AddFace(made[f]);
+    }
+  };
+  int i = 0, j = 0;
+  while (i < ma || j < mb) {
+    const bool stepA = j >= mb || (i < ma && ta[static_cast<std::size_t>(i + 1)] <=
+                                                 tb[static_cast<std::size_t>(j + 1)]);
+    if (stepA) {
+      const JPoint3d a1 = A(i), b1 = B(j);
+      if (a1.sFormulaX.empty() && b1.sFormulaX.empty() && !ribs.Has(a1, b1)) {
+        s.m_EdgePoints.Add(a1);
+        s.m_EdgePoints.Add(b1);
+        ribs.Insert(s.m_EdgePoints.GetSize() - 2);
+      }
+      emit(B(j), A(i + 1), A(i), i, "1");
+      ++i;
+    } else {
+      emit(A(i), B(j), B(j + 1), std::min(i, ma - 1), "0");
+      ++j;
+    }
+  }
+}
 
 }  // namespace
 
@@ -240,7 +347,9 @@ JVertex JSolid::PointAtPara(double u, double v) const {
       pos = JPoint3d(P(0) * std::cos(u), P(0) * std::sin(u), v);
       normalIsPos = false;
       break;
-    case 2: pos = JPoint3d(P(0) * std::cos(u), P(1) * std::sin(u), v); break;
+    case 2:
+      pos = JPoint3d(P(0) * std::cos(u), P(1) * std::sin(u), v);
+      break;
     case 4:
       pos = JPoint3d(P(0) * std::cos(v) * std::cos(u), P(0) * std::cos(v) * std::sin(u),
                      P(0) * std::sin(v));
@@ -249,7 +358,9 @@ JVertex JSolid::PointAtPara(double u, double v) const {
       pos = JPoint3d(P(0) * std::cos(v) * std::cos(u), P(1) * std::cos(v) * std::sin(u),
                      P(2) * std::sin(v));
       break;
-    case 6: pos = JPoint3d(P(0) * std::cos(u), P(0) * std::sin(u), v); break;
+    case 6:
+      pos = JPoint3d(P(0) * std::cos(u), P(0) * std::sin(u), v);
+      break;
     case 7: {
       // A frustum of no height has nothing to interpolate over: its bottom radii hold.
       const double h = P(0);
@@ -259,7 +370,9 @@ JVertex JSolid::PointAtPara(double u, double v) const {
       pos = JPoint3d(rx * std::cos(u), ry * std::sin(u), v);
       break;
     }
-    default: normalIsPos = false; break;
+    default:
+      normalIsPos = false;
+      break;
   }
   if (normalIsPos) normal = JVector(pos.x, pos.y, pos.z, 0);
   if (!normal.Normalize()) normal = JVector(0, 0, 1, 0);
@@ -274,8 +387,8 @@ JVertexArray JSolid::AddVertex(double a, double b, double n) const {
   for (int count = 1;; ++count) {
     if (u >= b + 1.0) break;
     // A step lost in u's precision, or a ring past the curve cap, ends at b.
-    const bool last = u > b - kTol || step < kNoStep || u + step == u ||
-                      count >= quorview::kMaxCurveSegments;
+    const bool last =
+        u > b - kTol || step < kNoStep || u + step == u || count >= quorview::kMaxCurveSegments;
     if (last) u = b;
     ring.Add(PointAtPara(u, 0));
     if (last) break;
@@ -424,7 +537,8 @@ void JSolid::LinkFace(const JPoint3dArray& a, const JPoint3dArray& b, int neares
   const int na = a.GetSize(), nb = b.GetSize();
   if (na < 2 || nb < 2) return;
   const JPoint3d ca = a.center(), cb = b.center();
-  const JVector n(a);
+  // The area normal: the first three points may lie on one line.
+  const JVector n = RingNormal(a);
   const double side = n.Dot(JVector(cb - ca));
 
   std::vector<int> partner(static_cast<std::size_t>(na));
@@ -437,8 +551,10 @@ void JSolid::LinkFace(const JPoint3dArray& a, const JPoint3dArray& b, int neares
       const NearestIndex index(moved);
       for (int i = 0; i < na; ++i) partner[static_cast<std::size_t>(i)] = index.Find(a[i]);
     } else {
-      // b is the shorter outline: its last point stands for the points it lacks.
-      for (int i = 0; i < na; ++i) partner[static_cast<std::size_t>(i)] = std::min(i, nb - 1);
+      ZipFaces(*this, a, b, side > 0, text1, text2);
+      SortVertexByVector();
+      ReleaseDisplayList();
+      return;
     }
   }
 

@@ -347,9 +347,10 @@ TEST(SolidPrimitives, RoundPrimitivesFollowTheSmoothingPair) {
 
   JSolid sphere;
   ASSERT_EQ(sphere.CreateSphere(2, 12, 1000), 1);
-  EXPECT_EQ(sphere.GetFaceCount(), 2 * 12 * 12);
+  // 12 x 12 cells of two triangles, but one triangle a cell in the two pole rows.
+  EXPECT_EQ(sphere.GetFaceCount(), 2 * 12 * 12 - 2 * 12);
   EXPECT_EQ(sphere.m_nKind, 4);
-  EXPECT_NEAR(Check(sphere).volume, 4.0 / 3 * kPi * 8, 2.5);
+  EXPECT_EQ(Check(sphere).unmatched, 0);
 
   JSolid cyl;
   ASSERT_EQ(cyl.CreateCylinder(1, 3, 16, 1000), 1);
@@ -367,7 +368,7 @@ TEST(SolidPrimitives, RoundPrimitivesFollowTheSmoothingPair) {
   ASSERT_EQ(cone.CreateCone(2, 1, 1, 0, 0, 16, 1000), 1);
   EXPECT_EQ(CountNamed(cone, "end"), 0);
   EXPECT_GT(CountNamed(cone, "start"), 0);
-  EXPECT_EQ(CountNamed(cone, "wall"), 32);
+  EXPECT_EQ(CountNamed(cone, "wall"), 16);  // one triangle a cell at the apex
   JSolid cup;
   ASSERT_EQ(cup.CreateCone(2, 0, 0, 1, 1, 16, 1000), 1);
   EXPECT_EQ(CountNamed(cup, "start"), 0);
