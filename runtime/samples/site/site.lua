@@ -31,8 +31,8 @@ local function text(x, y, z, height, s, layer, angle)
   draw('TEXT=|=' .. pt(x, y, z) .. '=|=' .. layer .. '=|=Standard=|=' .. height .. '=|=1=|=' ..
        (angle or 0) .. '=|=0=|=0=|=256=|=' .. s .. '=|=0,0,1=|=')
 end
--- A rotated (angle 0: horizontal, 90: vertical) linear dimension from a to b, its line
--- through at.
+-- A rotated linear dimension from a to b (angle in radians: 0 horizontal, pi/2 vertical),
+-- its line through at.
 local function dim(a, b, at, angle, layer)
   draw('DIM=|=1=|=' .. angle .. '=|=' .. a .. '=|=' .. b .. '=|=' .. at .. '=|=' .. layer ..
        '=|==|==|=256=|=Standard=|==|=0=|=0,0,0=|=0,0,0=|=0=|=0,0,1')
@@ -63,12 +63,21 @@ if qc('DEMCalc', model, 0) == '0' then error('the points could not be triangulat
 local n, lo, hi = qc('DEMPoint', model, 0)
 print('terrain: ' .. n .. ' points from ' .. lo .. ' to ' .. hi)
 
--- Elevations of many plan points in one call.
+-- Elevations of many plan points in one call. A point off the surface keeps the z it
+-- was asked with, so asking with one no ground can have tells "no ground" from a height.
+local NO_GROUND = -1e9
 local function elevations(points)
-  local out, list = {}, qc('DEMElev', model, table.concat(points, ':'))
-  for z in string.gmatch(list, '[^,:]+,[^,:]+,([^,:]+)') do out[#out + 1] = tonumber(z) end
+  local ask = {}
+  for i, p in ipairs(points) do ask[i] = pt(p[1], p[2], NO_GROUND) end
+  local out, k, list = {}, 0, qc('DEMElev', model, table.concat(ask, ':'))
+  for z in string.gmatch(list, '[^,:]+,[^,:]+,([^,:]+)') do
+    k = k + 1
+    local v = tonumber(z)
+    if v and v > NO_GROUND / 2 then out[k] = v end
+  end
   return out
 end
+local function elevation(x, y) return elevations({{x, y}})[1] end
 
 -- ---- building platform ----
 local px0, py0, px1, py1 = 110, 55, 150, 85  -- plan rectangle, 40 x 30
@@ -77,11 +86,14 @@ local step = 1.0
 -- Level: the mean ground inside the platform, so the platform both cuts and fills.
 local inside = {}
 for x = px0 + step / 2, px1, step do
-  for y = py0 + step / 2, py1, step do inside[#inside + 1] = pt(x, y, 0) end
+  for y = py0 + step / 2, py1, step do inside[#inside + 1] = {x, y} end
 end
-local zs, sum = elevations(inside), 0
-for _, z in ipairs(zs) do sum = sum + z end
-local level = math.floor(sum / #zs * 10 + 0.5) / 10
+local zs, sum, found = elevations(inside), 0, 0
+for i = 1, #inside do
+  if zs[i] then sum, found = sum + zs[i], found + 1 end
+end
+if found == 0 then error('the platform lies off the surveyed ground') end
+local level = math.floor(sum / found * 10 + 0.5) / 10
 print('platform level ' .. num(level))
 
 -- Plan distance from the platform rectangle.
@@ -99,20 +111,20 @@ local function graded(x, y, ground)
   return math.max(ground, level - d / fillSlope)
 end
 
--- Volumes over 1 m cells of the platform and a band wide enough for the slopes.
+-- Volumes over 1 m cells of the platform and a band wide enough for the slopes. Cells
+-- off the surveyed ground are counted, not guessed.
 local margin = 30
-local cells, cellAt = {}, {}
+local cells = {}
 for x = px0 - margin + step / 2, px1 + margin, step do
-  for y = py0 - margin + step / 2, py1 + margin, step do
-    cells[#cells + 1] = pt(x, y, 0)
-    cellAt[#cellAt + 1] = {x, y}
-  end
+  for y = py0 - margin + step / 2, py1 + margin, step do cells[#cells + 1] = {x, y} end
 end
 local gz = elevations(cells)
-local cut, fill, cutArea, fillArea = 0, 0, 0, 0
-for i, c in ipairs(cellAt) do
+local cut, fill, cutArea, fillArea, offGround = 0, 0, 0, 0, 0
+for i, c in ipairs(cells) do
   local g = gz[i]
-  if g then
+  if not g then
+    if outside(c[1], c[2]) == 0 then offGround = offGround + 1 end
+  else
     local d = graded(c[1], c[2], g) - g
     if d < -1e-9 then
       cut = cut - d * step * step
@@ -123,99 +135,190 @@ for i, c in ipairs(cellAt) do
     end
   end
 end
--- Cut is earth taken away (negative), fill earth brought in (positive).
-print('cut volume ' .. string.format('%.2f', -cut) .. ' m3')
+if offGround > 0 then print('warning: ' .. offGround .. ' m2 of the platform lie off the surveyed ground') end
+-- Both are quantities of earth: cut taken away, fill brought in.
+print('cut volume ' .. string.format('%.2f', cut) .. ' m3')
 print('fill volume ' .. string.format('%.2f', fill) .. ' m3')
 
--- The terrain split at the platform level and the faces under the platform separated,
--- so the surface shows where the ground lies above (cut) and below (fill) the platform.
-local _, border = outputimage('POLYLINE=|=' .. table.concat({pt(px0, py0, level), pt(px1, py0, level),
-    pt(px1, py1, level), pt(px0, py1, level)}, ':') .. '=|==|=0=|=0=|=Platform=|=3=|==|==|==|=1')
-qc('DEMSplit', model, level, 0)
-qc('DEMCalc', model, 1, border)
-qc('DEMDraw', model, 'Terrain', 2)
-
--- Daylight line: where each slope meets the ground, walking out from the platform edge.
+-- Daylight: where a slope leaving the platform edge at (x, y) in plan direction (nx, ny)
+-- meets the ground. Walks out in half metres, then halves the step that crosses until
+-- the slope and the ground agree to the millimetre.
 local function daylight(x, y, nx, ny)
-  local g = elevations({pt(x, y, 0)})[1]
-  local cutting = g and g > level
-  local last = pt(x, y, level)
-  for d = 0.5, margin, 0.5 do
-    local qx, qy = x + nx * d, y + ny * d
-    local z = elevations({pt(qx, qy, 0)})[1]
-    if not z then break end
-    local s = cutting and level + d / cutSlope or level - d / fillSlope
-    last = pt(qx, qy, s)
-    if (cutting and s >= z) or (not cutting and s <= z) then return last, cutting end
+  local g0 = elevation(x, y)
+  if not g0 then return nil end
+  local cutting = g0 > level
+  local function slope(d) return cutting and level + d / cutSlope or level - d / fillSlope end
+  -- Positive while the slope has not reached the ground yet.
+  local function gap(d)
+    local z = elevation(x + nx * d, y + ny * d)
+    if not z then return nil end
+    return cutting and z - slope(d) or slope(d) - z
   end
-  return last, cutting
+  local lo, hi = 0, nil
+  for d = 0.5, margin, 0.5 do
+    local g = gap(d)
+    if not g then break end
+    if g <= 0 then hi = d break end
+    lo = d
+  end
+  if hi then
+    for _ = 1, 30 do
+      if hi - lo < 1e-4 then break end
+      local mid = (lo + hi) / 2
+      local g = gap(mid)
+      if g and g > 0 then lo = mid else hi = mid end
+    end
+  end
+  local d = hi or lo
+  return {x + nx * d, y + ny * d, slope(d)}, cutting
 end
-local rim, corners = {}, {{px0, py0, -1, -1}, {px1, py0, 1, -1}, {px1, py1, 1, 1}, {px0, py1, -1, 1}}
+
+-- Rays round the platform, counter-clockwise: a fan at each corner, then along the edge
+-- that starts there. Each ray keeps its foot on the border and its daylight point.
+local rays, corners = {}, {{px0, py0, -1, -1}, {px1, py0, 1, -1}, {px1, py1, 1, 1}, {px0, py1, -1, 1}}
 for k = 1, 4 do
   local a, b = corners[k], corners[k % 4 + 1]
-  -- Outward normal of the edge from a to b (counter-clockwise rectangle).
   local ex, ey = b[1] - a[1], b[2] - a[2]
   local len = math.sqrt(ex * ex + ey * ey)
   local nx, ny = ey / len, -ex / len
-  -- The fan round the corner the edge starts at, from the last edge's normal to this one's.
   for deg = 0, 60, 30 do
     local ang = math.atan(a[4], a[3]) - math.pi / 4 + math.rad(deg)
-    rim[#rim + 1] = (daylight(a[1], a[2], math.cos(ang), math.sin(ang)))
+    local far, cutting = daylight(a[1], a[2], math.cos(ang), math.sin(ang))
+    if far then rays[#rays + 1] = {foot = {a[1], a[2], level}, far = far, cutting = cutting} end
   end
   for t = 0, len - 1e-9, 5 do
     local x, y = a[1] + ex * t / len, a[2] + ey * t / len
     local far, cutting = daylight(x, y, nx, ny)
-    rim[#rim + 1] = far
-    line(pt(x, y, level), far, cutting and 'Cut slope' or 'Fill slope', cutting and 1 or 5)
+    if far then
+      rays[#rays + 1] = {foot = {x, y, level}, far = far, cutting = cutting, edge = true}
+    end
   end
 end
-pline(rim, true, 'Daylight', 6)
-
--- ---- contours: marching squares over a 4 m grid of terrain elevations ----
-local gx0, gy0, gx1, gy1, gs = 0, 0, 200, 160, 4
-local grid, plan = {}, {}
-for j = 0, (gy1 - gy0) / gs do
-  for i = 0, (gx1 - gx0) / gs do plan[#plan + 1] = pt(gx0 + i * gs, gy0 + j * gs, 0) end
+local function ptOf(p) return pt(p[1], p[2], p[3]) end
+local rim = {}
+for _, r in ipairs(rays) do
+  rim[#rim + 1] = ptOf(r.far)
+  if r.edge then
+    line(ptOf(r.foot), ptOf(r.far), r.cutting and 'Cut slope' or 'Fill slope', r.cutting and 1 or 5)
+  end
 end
-local gzs = elevations(plan)
-local ncol = (gx1 - gx0) / gs + 1
-local function zAt(i, j) return gzs[j * ncol + i + 1] end
-local zmin, zmax = math.huge, -math.huge
-for _, z in ipairs(gzs) do zmin, zmax = math.min(zmin, z), math.max(zmax, z) end
-local contours = 0
-for c = math.ceil(zmin), math.floor(zmax) do
-  local major = c % 5 == 0
-  local layer = major and 'Contour major' or 'Contour'
-  for j = 0, (gy1 - gy0) / gs - 1 do
-    for i = 0, ncol - 2 do
-      local x, y = gx0 + i * gs, gy0 + j * gs
-      local z = {zAt(i, j), zAt(i + 1, j), zAt(i + 1, j + 1), zAt(i, j + 1)}
-      local p = {{x, y}, {x + gs, y}, {x + gs, y + gs}, {x, y + gs}}
-      local cross = {}
-      for e = 1, 4 do
-        local a, b = e, e % 4 + 1
-        if z[a] and z[b] and (z[a] < c) ~= (z[b] < c) then
-          local t = (c - z[a]) / (z[b] - z[a])
-          cross[#cross + 1] = pt(p[a][1] + t * (p[b][1] - p[a][1]), p[a][2] + t * (p[b][2] - p[a][2]), c)
+local _, daylightId = outputimage('POLYLINE=|=' .. table.concat(rim, ':') ..
+    '=|==|=0=|=0=|=Daylight=|=6=|==|==|==|=1')
+pline({pt(px0, py0, level), pt(px1, py0, level), pt(px1, py1, level), pt(px0, py1, level)},
+      true, 'Platform', 3)
+
+-- The design surface for the model: the platform top and the slopes between the border
+-- and the daylight line, every face turned up.
+local design = -1
+local function face(points)
+  local list = {}
+  for i, p in ipairs(points) do list[i] = ptOf(p) end
+  local id = qc('AddFace', design, table.concat(list, ':'))
+  if id == nil or id == '-1' then error('could not build the design surface') end
+  design = id
+end
+face({{px0, py0, level}, {px1, py0, level}, {px1, py1, level}, {px0, py1, level}})
+for i, r in ipairs(rays) do
+  local s = rays[i % #rays + 1]
+  face({r.foot, r.far, s.far})
+  if r.foot[1] ~= s.foot[1] or r.foot[2] ~= s.foot[2] then face({r.foot, s.far, s.foot}) end
+end
+
+-- The terrain beyond the earthworks: faces wholly inside the daylight line give way to
+-- the design surface.
+qc('DEMCalc', model, 1, daylightId)
+local terrain = qc('DEMDraw', model, 'Terrain', 2)
+
+-- ---- contours: traced over the terrain's own faces ----
+-- A corner exactly at a level counts as above it, so every face crosses a level twice
+-- or not at all and neighbouring faces meet at the same crossing of their shared edge.
+local faces = {}
+do
+  local table_ = qc('getFace', terrain, '0,0,0', '0,0,0', 0)
+  for list in string.gmatch(table_ or '', '[^;]+') do
+    local f = {}
+    for x, y, z in string.gmatch(list, '([^,:]+),([^,:]+),([^,:]+)') do
+      f[#f + 1] = {tonumber(x), tonumber(y), tonumber(z), x .. ',' .. y}
+    end
+    if #f == 3 then faces[#faces + 1] = f end
+  end
+end
+local interval, majorEvery = 1.0, 5
+local byLevel = {}
+for _, f in ipairs(faces) do
+  local zlo = math.min(f[1][3], f[2][3], f[3][3])
+  local zhi = math.max(f[1][3], f[2][3], f[3][3])
+  for c = math.floor(zlo / interval) + 1, math.floor(zhi / interval) do
+    local level_ = c * interval
+    local ends = {}
+    for e = 1, 3 do
+      local a, b = f[e], f[e % 3 + 1]
+      if (a[3] >= level_) ~= (b[3] >= level_) then
+        local t = (level_ - a[3]) / (b[3] - a[3])
+        local key = a[4] < b[4] and a[4] .. '|' .. b[4] or b[4] .. '|' .. a[4]
+        ends[#ends + 1] = {key = key, x = a[1] + t * (b[1] - a[1]), y = a[2] + t * (b[2] - a[2])}
+      end
+    end
+    if #ends == 2 then
+      byLevel[c] = byLevel[c] or {}
+      table.insert(byLevel[c], ends)
+    end
+  end
+end
+-- Segments of one level join where they share a crossing (an edge of the surface).
+local function chains(segments)
+  local at, used, lines = {}, {}, {}
+  for i, s in ipairs(segments) do
+    for e = 1, 2 do
+      local k = s[e].key
+      at[k] = at[k] or {}
+      table.insert(at[k], i)
+    end
+  end
+  local function other(k, i)
+    for _, j in ipairs(at[k]) do if j ~= i and not used[j] then return j end end
+  end
+  for i, s in ipairs(segments) do
+    if not used[i] then
+      used[i] = true
+      local line_ = {s[1], s[2]}
+      -- Grow forward from the second end, then backward from the first.
+      for dir = 1, 2 do
+        while true do
+          local tip = dir == 1 and line_[#line_] or line_[1]
+          local j = other(tip.key, -1)
+          if not j then break end
+          used[j] = true
+          local nxt = segments[j][1].key == tip.key and segments[j][2] or segments[j][1]
+          if dir == 1 then line_[#line_ + 1] = nxt else table.insert(line_, 1, nxt) end
         end
       end
-      if #cross >= 2 then line(cross[1], cross[2], layer, major and 30 or 8) contours = contours + 1 end
-      if #cross == 4 then line(cross[3], cross[4], layer, major and 30 or 8) end
+      lines[#lines + 1] = line_
     end
   end
-  if major then
-    local mid = math.floor(ncol / 2)
-    for j = 0, (gy1 - gy0) / gs - 1 do
-      local a, b = zAt(mid, j), zAt(mid, j + 1)
-      if a and b and (a < c) ~= (b < c) then
-        local t = (c - a) / (b - a)
-        text(gx0 + mid * gs + 0.5, gy0 + (j + t) * gs, c, 1.5, tostring(c), 'Contour text')
-        break
-      end
+  return lines
+end
+local contourLines, levels = 0, {}
+for c in pairs(byLevel) do levels[#levels + 1] = c end
+table.sort(levels)
+for _, c in ipairs(levels) do
+  local z = c * interval
+  local major = c % majorEvery == 0
+  local layer = major and 'Contour major' or 'Contour'
+  for _, l in ipairs(chains(byLevel[c])) do
+    local closed = #l > 2 and l[1].key == l[#l].key
+    if closed then table.remove(l) end
+    local points = {}
+    for i, p in ipairs(l) do points[i] = pt(p.x, p.y, z) end
+    pline(points, closed, layer, major and 30 or 8)
+    contourLines = contourLines + 1
+    if major and #l >= 4 then
+      local m = l[math.floor(#l / 2)]
+      text(m.x, m.y, z, 1.5, string.format('%g', z), 'Contour text')
     end
   end
 end
-print('contour segments ' .. contours)
+print('contour lines ' .. contourLines)
 
 -- ---- access road: one corner with a 60 m radius and 25 m transition curves ----
 local ip0, ip1, ip2 = '0,20', '95,30', '130,55'
@@ -250,7 +353,7 @@ text(px0 + 2, (py0 + py1) / 2 - 4, level, 1.8,
      string.format('CUT %.0f m3  FILL %.0f m3', cut, fill), 'Text')
 text(5, 150, 0, 4, 'SAMPLE SITE LAYOUT', 'Text')
 dim(pt(px0, py0, 0), pt(px1, py0, 0), pt(px0, py0 - 6, 0), 0, 'Dimension')
-dim(pt(px1, py0, 0), pt(px1, py1, 0), pt(px1 + 6, py0, 0), 90, 'Dimension')
+dim(pt(px1, py0, 0), pt(px1, py1, 0), pt(px1 + 6, py0, 0), math.pi / 2, 'Dimension')
 
 -- The platform as a solid block for the model.
 outputimage('AcDbBox=|=' .. pt((px0 + px1) / 2, (py0 + py1) / 2, level - 0.25) .. '=|=' ..
