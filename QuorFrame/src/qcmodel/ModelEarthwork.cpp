@@ -106,6 +106,13 @@ bool FaceInside(const JFace3d& f, const JPoint3dArray& plan, const JRect& rect) 
 
 // Removes the faces whose numbers are listed (ascending; numbers out of range are passed
 // over) in one pass: removing them one by one moves the faces behind each every time.
+// Twice the plan area of a face's first three corners, positive counter-clockwise.
+double PlanTurn(const JFace3d& f) {
+  JPoint3d a, b, c;
+  if (!f.getVertexAt(0, a, 0) || !f.getVertexAt(1, b, 0) || !f.getVertexAt(2, c, 0)) return 0;
+  return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+}
+
 void RemoveFaces(JFace3dArray& faces, const CIntArray& ascending) {
   if (ascending.empty()) return;
   JFace3dArray kept;
@@ -220,8 +227,18 @@ void CRunJImage::DEMSplit() {
   auto* solid = static_cast<JSolid*>(e);
   JFace3dArray made;
   CIntArray split;
-  for (int f = 0; f < solid->m_Faces.GetSize(); ++f)
-    if (CTriangle::SplitFace1(made, solid->m_Faces[f], level)) split.push_back(f);
+  for (int f = 0; f < solid->m_Faces.GetSize(); ++f) {
+    const int first = made.GetSize();
+    if (!CTriangle::SplitFace1(made, solid->m_Faces[f], level)) continue;
+    split.push_back(f);
+    // The pieces come in the splitter's own corner order; each turns the way its face
+    // did, so the surface keeps one side up.
+    const double side = PlanTurn(solid->m_Faces[f]);
+    for (int k = first; k < made.GetSize(); ++k)
+      if (PlanTurn(made[k]) * side < 0) {
+        made[k].reverseNormal();
+      }
+  }
   RemoveFaces(solid->m_Faces, split);
   solid->m_Faces.Append(made);
   Answer("1");

@@ -173,6 +173,10 @@ TEST_F(Earthwork, SplitAtElevation) {
     double lo = 1e9, hi = -1e9;
     for (int c = 0; c < 3; ++c) lo = std::min(lo, p[c].z), hi = std::max(hi, p[c].z);
     EXPECT_TRUE(lo >= 5 - 1e-9 || hi <= 5 + 1e-9) << f;
+    // Every piece still faces up, as the surface does.
+    const double turn = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x);
+    EXPECT_GE(turn, -1e-9) << f;
+    if (turn > 1e-9) EXPECT_GT(s->m_Faces[f].m_aVertex[0].m_ptNormal.z, 0) << f;
   }
   EXPECT_NEAR(area, 100, 1e-9);
 }

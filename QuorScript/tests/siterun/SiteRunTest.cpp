@@ -91,25 +91,150 @@ Result SiteRun::result_;
 
 TEST_F(SiteRun, RunsAndReportsPlausibleVolumes) {
   ASSERT_EQ(result_.status, 0) << result_.out << result_.err;
-  // Cut is printed as earth taken away (negative), fill as earth brought in. The
-  // platform sits at the mean ground level of a hillside: both are of the same order.
+  // Both are quantities of earth, printed as the table holds them. The platform sits at
+  // the mean ground level of a hillside: both are of the same order.
   const double cut = Printed(result_.out, "cut volume ");
   const double fill = Printed(result_.out, "fill volume ");
-  EXPECT_LT(cut, -100) << result_.out;
+  EXPECT_GT(cut, 100) << result_.out;
   EXPECT_GT(fill, 100) << result_.out;
-  EXPECT_LT(std::fabs(cut), 20 * 1200) << result_.out;
+  EXPECT_LT(cut, 20 * 1200) << result_.out;
   EXPECT_LT(fill, 20 * 1200) << result_.out;
-  EXPECT_LT(std::fabs(fill + cut), std::max(fill, -cut)) << result_.out;
-  EXPECT_GT(Printed(result_.out, "contour segments "), 100) << result_.out;
+  EXPECT_LT(std::fabs(fill - cut), std::max(fill, cut)) << result_.out;
+  EXPECT_GT(Printed(result_.out, "contour lines "), 10) << result_.out;
   EXPECT_GT(Printed(result_.out, "road length "), 100) << result_.out;
-  // The table of quantities carries the same figures.
+  // The table of quantities and the drawing's note carry the same figures.
   const std::string csv = quortest::ReadFile(dir_ + "/quantities.csv");
-  EXPECT_NE(csv.find(plat::CFormat("Cut volume,%.2f", -cut)), std::string::npos) << csv;
+  EXPECT_NE(csv.find(plat::CFormat("Cut volume,%.2f", cut)), std::string::npos) << csv;
   EXPECT_NE(csv.find(plat::CFormat("Fill volume,%.2f", fill)), std::string::npos) << csv;
   const std::string json = quortest::ReadFile(dir_ + "/quantities.json");
+  EXPECT_NE(json.find("{\"item\":\"Cut volume\",\"quantity\":\"" + plat::CFormat("%.2f", cut)),
+            std::string::npos)
+      << json;
   EXPECT_NE(json.find("{\"item\":\"Fill volume\",\"quantity\":\"" + plat::CFormat("%.2f", fill)),
             std::string::npos)
       << json;
+  const std::string dxf = quortest::ReadFile(dir_ + "/site.dxf");
+  EXPECT_NE(dxf.find(plat::CFormat("CUT %.0f m3  FILL %.0f m3", cut, fill)), std::string::npos);
+}
+
+// Reads the drawing with ezdxf and checks it against its own terrain faces: every
+// contour vertex lies on the surface at the contour's level, every daylight point on the
+// ground, the dimensions measure the platform, and the file states metres.
+const char* const kSurfaceCheck = R"(
+import sys, math, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+msp = doc.modelspace()
+faces = []
+for e in msp.query('3DFACE[layer=="Terrain"]'):
+    v = [e.dxf.vtx0, e.dxf.vtx1, e.dxf.vtx2]
+    faces.append(([(p.x, p.y, p.z) for p in v],
+                  min(p.x for p in v), max(p.x for p in v), min(p.y for p in v), max(p.y for p in v)))
+def ground(x, y):
+    # Plane of the terrain face that holds (x, y), edges included (a millimetre of slack).
+    for v, x0, x1, y0, y1 in faces:
+        if x < x0 - 1e-3 or x > x1 + 1e-3 or y < y0 - 1e-3 or y > y1 + 1e-3: continue
+        (ax, ay, az), (bx, by, bz), (cx, cy, cz) = v
+        d = (by - cy) * (ax - cx) + (cx - bx) * (ay - cy)
+        if abs(d) < 1e-12: continue
+        l1 = ((by - cy) * (x - cx) + (cx - bx) * (y - cy)) / d
+        l2 = ((cy - ay) * (x - cx) + (ax - cx) * (y - cy)) / d
+        l3 = 1 - l1 - l2
+        e = 1e-3 / math.sqrt(abs(d))
+        if l1 >= -e and l2 >= -e and l3 >= -e:
+            return l1 * az + l2 * bz + l3 * cz
+    return None
+off = worst = 0.0
+missing = 0
+lines = closed = 0
+for e in msp.query('LWPOLYLINE[layer=="Contour" | layer=="Contour major"]'):
+    lines += 1
+    closed += 1 if e.closed else 0
+    z = e.dxf.elevation.z if hasattr(e.dxf.elevation, 'z') else e.dxf.elevation
+    pts = list(e.get_points('xy'))
+    length = sum(math.dist(pts[i], pts[i + 1]) for i in range(len(pts) - 1))
+    if length < 1e-3: print('zero-length contour at', z)
+    for x, y in pts:
+        g = ground(x, y)
+        if g is None: missing += 1
+        else: worst = max(worst, abs(g - z))
+print('contour lines', lines, 'closed', closed)
+print('contour vertices off the surface', missing)
+print('contour worst %.4f' % worst)
+day = [e for e in msp.query('POLYLINE[layer=="Daylight"]')]
+dworst, dmissing = 0.0, 0
+for e in day:
+    for p in e.points():
+        g = ground(p[0], p[1])
+        if g is None: dmissing += 1
+        else: dworst = max(dworst, abs(g - p[2]))
+print('daylight lines', len(day), 'off the surface', dmissing)
+print('daylight worst %.4f' % dworst)
+for d in msp.query('DIMENSION'):
+    print('dimension %.3f' % d.get_measurement())
+print('insunits', doc.header.get('$INSUNITS', 0))
+)";
+
+// The figures printed after label in out, in the order printed.
+std::vector<double> AllPrinted(const std::string& out, const std::string& label) {
+  std::vector<double> v;
+  const std::regex re(label + "(-?[0-9.]+)");
+  for (auto it = std::sregex_iterator(out.begin(), out.end(), re); it != std::sregex_iterator(); ++it)
+    v.push_back(plat::CStrtod((*it)[1].str().c_str(), nullptr));
+  return v;
+}
+
+void ExpectDrawingOnItsSurface(const std::string& dxfPath) {
+  const Result r = RunArgv({"/usr/bin/python3", "-c", kSurfaceCheck, dxfPath});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_EQ(r.out.find("zero-length"), std::string::npos) << r.out;
+  EXPECT_GT(Printed(r.out, "contour lines "), 10) << r.out;
+  EXPECT_EQ(Printed(r.out, "contour vertices off the surface "), 0) << r.out;
+  EXPECT_LT(Printed(r.out, "contour worst "), 0.002) << r.out;
+  EXPECT_EQ(Printed(r.out, "daylight lines "), 1) << r.out;
+  EXPECT_EQ(Printed(r.out, "off the surface "), 0) << r.out;
+  EXPECT_LT(Printed(r.out, "daylight worst "), 0.005) << r.out;
+  const std::vector<double> dims = AllPrinted(r.out, "dimension ");
+  ASSERT_EQ(dims.size(), 2u) << r.out;
+  EXPECT_NEAR(dims[0], 40.0, 1e-6) << r.out;
+  EXPECT_NEAR(dims[1], 30.0, 1e-6) << r.out;
+  EXPECT_EQ(Printed(r.out, "insunits "), 6) << r.out;
+}
+
+TEST_F(SiteRun, DrawingLiesOnItsOwnSurface) {
+  ASSERT_EQ(result_.status, 0) << result_.err;
+  ExpectDrawingOnItsSurface(dir_ + "/site.dxf");
+}
+
+// Points missing from one corner leave the corner without ground: nothing is drawn there
+// as if the ground were at 0.
+TEST_F(SiteRun, CornerWithoutPointsDrawsNothingThere) {
+  ASSERT_EQ(result_.status, 0) << result_.err;
+  const std::string dir = quortest::FreshDir("siterun-corner");
+  fs::create_directories(dir + "/out");
+  const std::string all = quortest::ReadFile((Stage() / "samples" / "site" / "hill.xyz").string());
+  std::string kept;
+  int dropped = 0;
+  std::size_t at = 0;
+  while (at < all.size()) {
+    std::size_t end = all.find('\n', at);
+    if (end == std::string::npos) end = all.size();
+    const std::string line = all.substr(at, end - at);
+    at = end + 1;
+    const double x = plat::CStrtod(line.c_str(), nullptr);
+    const double y = plat::CStrtod(line.substr(line.find(',') + 1).c_str(), nullptr);
+    if (x >= 175 && y >= 135) {
+      ++dropped;
+      continue;
+    }
+    kept += line + "\n";
+  }
+  ASSERT_GE(dropped, 9);
+  quortest::WriteFile(dir + "/hill.xyz", kept);
+  const Result r = RunSample(dir, dir + "/out");
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  ExpectDrawingOnItsSurface(dir + "/out/site.dxf");
+  // Fewer points, fewer or as many contours: none stacked along the missing corner.
+  EXPECT_LE(Printed(r.out, "contour lines "), Printed(result_.out, "contour lines ")) << r.out;
 }
 
 TEST_F(SiteRun, DrawingReadsInEzdxfWithTheDesignedEntities) {
@@ -136,6 +261,59 @@ TEST_F(SiteRun, ModelPassesTheGltfValidator) {
   ASSERT_NE(r.status, 2) << "the glTF validator is missing: run scripts/setup";
   EXPECT_EQ(r.status, 0) << r.out << r.err;
   EXPECT_NE(r.out.find("\"numErrors\": 0"), std::string::npos) << r.out;
+}
+
+// Every surface of the model faces up (the box of the platform has as many faces down as
+// up), and the design surface is there: faces at the platform level beside the terrain.
+const char* const kModelCheck = R"(
+import sys, json, struct
+d = open(sys.argv[1], 'rb').read()
+level = float(sys.argv[2])
+n = struct.unpack('<I', d[12:16])[0]
+js = json.loads(d[20:20 + n]); at = 20 + n
+blob = d[at + 8:at + 8 + struct.unpack('<I', d[at:at + 4])[0]]
+def read(i):
+    a = js['accessors'][i]; v = js['bufferViews'][a['bufferView']]
+    c, size = {5126: ('f', 4), 5125: ('I', 4), 5123: ('H', 2), 5121: ('B', 1)}[a['componentType']]
+    k = {'SCALAR': 1, 'VEC3': 3}[a['type']]
+    o = v.get('byteOffset', 0) + a.get('byteOffset', 0)
+    return [struct.unpack_from('<' + c * k, blob, o + j * size * k) for j in range(a['count'])]
+def origin(mesh):
+    for node in js['nodes']:
+        if node.get('mesh') == mesh: return node.get('translation', [0, 0, 0])
+    return [0, 0, 0]
+for m, mesh in enumerate(js['meshes']):
+    t = origin(m)
+    for prim in mesh['primitives']:
+        pos = [(p[0] + t[0], p[1] + t[1], p[2] + t[2]) for p in read(prim['attributes']['POSITION'])]
+        idx = [i[0] for i in read(prim['indices'])] if 'indices' in prim else list(range(len(pos)))
+        up = down = atlevel = 0
+        for k in range(0, len(idx), 3):
+            a, b, c = pos[idx[k]], pos[idx[k + 1]], pos[idx[k + 2]]
+            ny = (b[2] - a[2]) * (c[0] - a[0]) - (b[0] - a[0]) * (c[2] - a[2])
+            if ny > 1e-9: up += 1
+            elif ny < -1e-9: down += 1
+            if all(abs(p[1] - level) < 1e-3 for p in (a, b, c)) and ny > 0: atlevel += 1
+        print('mesh', len(idx) // 3, 'up', up, 'down', down, 'level', atlevel)
+)";
+
+TEST_F(SiteRun, ModelHoldsTheDesignSurfaceFacingUp) {
+  ASSERT_EQ(result_.status, 0) << result_.err;
+  const double level = Printed(result_.out, "platform level ");
+  const Result r = RunArgv({"/usr/bin/python3", "-c", kModelCheck, dir_ + "/site.glb",
+                            plat::CFormat("%.3f", level)});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const std::regex re("mesh ([0-9]+) up ([0-9]+) down ([0-9]+) level ([0-9]+)");
+  int meshes = 0, withLevelTop = 0;
+  for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), re); it != std::sregex_iterator(); ++it) {
+    ++meshes;
+    const int up = std::stoi((*it)[2]), down = std::stoi((*it)[3]), top = std::stoi((*it)[4]);
+    EXPECT_LE(down, up) << r.out;
+    // The design surface: its platform top and the slopes round it, all facing up.
+    if (top > 0 && down == 0 && std::stoi((*it)[1]) > 20) ++withLevelTop;
+  }
+  EXPECT_GE(meshes, 3) << r.out;
+  EXPECT_EQ(withLevelTop, 1) << r.out;
 }
 
 // Run from another folder with relative folder names and under a decimal-comma locale,

@@ -47,7 +47,13 @@ int CTriangle::Draw2(JDatabase* db) {
       if (idx[k] < m_aVertex.GetSize()) v[k] = m_aVertex[idx[k]];
       v[k].m_ptPos = *p[k];
     }
-    solid->m_Faces.Add(JFace3d(JVertexArray(v[0], v[1], v[2], 1)));
+    // The network runs clockwise in plan; the surface is seen from above, so its faces
+    // run the other way and their normals point up.
+    const double turn = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+    if (turn < 0)
+      solid->m_Faces.Add(JFace3d(JVertexArray(v[0], v[2], v[1], 1)));
+    else
+      solid->m_Faces.Add(JFace3d(JVertexArray(v[0], v[1], v[2], 1)));
   }
   solid->GetBox();
   return m_nFaceLast;

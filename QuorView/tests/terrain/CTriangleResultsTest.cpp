@@ -43,6 +43,13 @@ TEST(CTriangleResults, SurfaceSolidSkipsLongFaces) {
   EXPECT_EQ(s->m_Faces.GetSize(), 2);
   EXPECT_EQ(s->m_sLayer, "原始地形");
   EXPECT_EQ(s->m_sName, "face");
+  // The network runs clockwise; the surface is seen from above.
+  for (int f = 0; f < s->m_Faces.GetSize(); ++f) {
+    JPoint3d p[3];
+    for (int k = 0; k < 3; ++k) s->m_Faces[f].getVertexAt(k, p[k], 0);
+    EXPECT_GT((p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x), 0) << f;
+    EXPECT_GT(s->m_Faces[f].m_aVertex[0].m_ptNormal.z, 0) << f;
+  }
   m.m_dMaxEdgeLen = 12;  // the diagonal is longer
   EXPECT_EQ(m.Draw2(nullptr), 2);
   EXPECT_EQ(s->m_Faces.GetSize(), 0);
