@@ -44,10 +44,9 @@ TEST_F(GltfExportTest, QuadBoxComesOutWholeAndValid) {
   EXPECT_EQ(5121, g.json["accessors"][0]["componentType"].asInt());
 
   // Y-up: the box's z extent (4) is glTF's y; its y extent (0..3) becomes -3..0 in z.
-  const Json::Value& pos = g.json["accessors"][1];
-  EXPECT_EQ(4.0, pos["max"][1].asDouble());
-  EXPECT_EQ(-3.0, pos["min"][2].asDouble());
-  EXPECT_EQ(0.0, pos["max"][2].asDouble());
+  EXPECT_EQ(4.0, gltftest::PlacedMax(g, 0, 1));
+  EXPECT_EQ(-3.0, gltftest::PlacedMin(g, 0, 2));
+  EXPECT_EQ(0.0, gltftest::PlacedMax(g, 0, 2));
 
   // Each triangle lies in one face of the box: the area sums to the box's surface.
   const std::vector<float> p = gltftest::Floats(g, 1);
@@ -89,8 +88,8 @@ TEST_F(GltfExportTest, GltfTextInAnyCaseAndAxisOptions) {
     }
     const gltftest::Glb g = ReadGlb(bytes);
     ASSERT_EQ("", g.error) << c.file;
-    const std::vector<float> p = gltftest::Floats(g, 1);
-    EXPECT_EQ(1.0f, p[0]) << c.file;
+    const std::vector<double> p = gltftest::PlacedPositions(g, 0);
+    EXPECT_EQ(1.0, p[0]) << c.file;
     EXPECT_EQ(c.y, p[1]) << c.file;
     EXPECT_EQ(c.z, p[2]) << c.file;
   }
@@ -139,7 +138,7 @@ TEST_F(GltfExportTest, ErasedAndNonMeshEntitiesAreLeftOut) {
   const gltftest::Glb g = ReadGlb(quortest::ReadFile(path));
   ASSERT_EQ(2u, g.json["meshes"].size());
   EXPECT_EQ(3, g.json["accessors"][4]["count"].asInt());
-  EXPECT_EQ(1.0, g.json["accessors"][1]["max"][0].asDouble());  // not the erased box
+  EXPECT_EQ(1.0, gltftest::PlacedMax(g, 0, 0));  // not the erased box
 
   // Nothing to export: no file, result 0.
   CIntArray only = {1, 2};

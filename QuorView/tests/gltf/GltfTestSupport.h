@@ -5,6 +5,7 @@
 #include <json/reader.h>
 #include <json/value.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -119,6 +120,35 @@ inline std::vector<float> Floats(const Glb& g, int accessor) {
   std::memcpy(out.data(), g.bin.data() + v.get("byteOffset", 0).asUInt() + a.get("byteOffset", 0).asUInt(),
               out.size() * 4);
   return out;
+}
+
+// The translation of the node that shows the mesh (0, 0, 0 when it has none).
+inline std::array<double, 3> MeshTranslation(const Glb& g, int mesh) {
+  for (const Json::Value& n : g.json["nodes"])
+    if (n.get("mesh", -1).asInt() == mesh && n.isMember("translation"))
+      return {n["translation"][0].asDouble(), n["translation"][1].asDouble(),
+              n["translation"][2].asDouble()};
+  return {0, 0, 0};
+}
+
+// Where a mesh's corners lie in the file's frame: its floats plus its node translation.
+inline std::vector<double> PlacedPositions(const Glb& g, int mesh) {
+  const int acc = g.json["meshes"][mesh]["primitives"][0]["attributes"]["POSITION"].asInt();
+  const std::array<double, 3> t = MeshTranslation(g, mesh);
+  std::vector<double> out;
+  const std::vector<float> f = Floats(g, acc);
+  for (std::size_t i = 0; i < f.size(); ++i) out.push_back(t[i % 3] + f[i]);
+  return out;
+}
+
+// The placed box of a mesh (accessor min/max plus node translation), component k.
+inline double PlacedMin(const Glb& g, int mesh, int k) {
+  const int acc = g.json["meshes"][mesh]["primitives"][0]["attributes"]["POSITION"].asInt();
+  return MeshTranslation(g, mesh)[static_cast<std::size_t>(k)] + g.json["accessors"][acc]["min"][k].asDouble();
+}
+inline double PlacedMax(const Glb& g, int mesh, int k) {
+  const int acc = g.json["meshes"][mesh]["primitives"][0]["attributes"]["POSITION"].asInt();
+  return MeshTranslation(g, mesh)[static_cast<std::size_t>(k)] + g.json["accessors"][acc]["max"][k].asDouble();
 }
 
 inline std::string RepoRoot() { return std::string(QUOR_TEST_SOURCE_DIR) + "/../../.."; }

@@ -46,7 +46,9 @@ TEST(TilesExportTest, TileWithBatchIdsAndTileset) {
   const std::string path = dir + "/site.b3dm";
   ASSERT_EQ(1, J3DFile::Save3DTilesFile(path, ids, db, ""));
   const B3dm t = Split(quortest::ReadFile(path));
-  EXPECT_EQ("{\"BATCH_LENGTH\":3}  ", t.feature);
+  // The content lies around the centre of the boxes (x 0..5, y 0..1, z 0..5); the
+  // header's length runs to an 8-byte boundary (28 + 45 + 7 = 80).
+  EXPECT_EQ("{\"BATCH_LENGTH\":3,\"RTC_CENTER\":[2.5,0.5,2.5]}       ", t.feature);
   EXPECT_EQ("{\"batchId\":[0,1,2],\"name\":[\"" + db.OpenId(0)->m_sGUID + "\",\"" +
                 db.OpenId(1)->m_sGUID + "\",\"" + db.OpenId(2)->m_sGUID + "\"]}\n",
             t.batch.substr(0, t.batch.find_last_not_of(' ') + 1));
@@ -61,8 +63,9 @@ TEST(TilesExportTest, TileWithBatchIdsAndTileset) {
     const Json::Value& attrs = g.json["meshes"][m]["primitives"][0]["attributes"];
     ASSERT_TRUE(attrs.isMember("_BATCHID"));
     for (float id : gltftest::Floats(g, attrs["_BATCHID"].asInt())) ASSERT_EQ(m, id);
-    // Y-up by default: the box height (z 0..5) is the content's y.
-    EXPECT_EQ(5.0, g.json["accessors"][attrs["POSITION"].asInt()]["max"][1].asDouble());
+    // Y-up by default: the box height (z 0..5, centre 2.5) is the content's y.
+    EXPECT_EQ(2.5, gltftest::PlacedMax(g, m, 1));
+    EXPECT_EQ(-2.5, gltftest::PlacedMin(g, m, 1));
   }
 
   Json::Value tileset;
@@ -88,7 +91,8 @@ TEST(TilesExportTest, TopKeepsZUpAndNothingToExportWritesNothing) {
   ASSERT_EQ(1, J3DFile::Save3DTilesFile(dir + "/a.b3dm", ids, db, "top"));
   const B3dm t = Split(quortest::ReadFile(dir + "/a.b3dm"));
   const gltftest::Glb g = gltftest::ReadGlb(t.glb);
-  EXPECT_EQ(5.0, g.json["accessors"][1]["max"][2].asDouble());
+  EXPECT_EQ("{\"BATCH_LENGTH\":1,\"RTC_CENTER\":[0.5,0.5,2.5]}       ", t.feature);
+  EXPECT_EQ(2.5, gltftest::PlacedMax(g, 0, 2));
 
   JDatabase empty;
   CIntArray none;
