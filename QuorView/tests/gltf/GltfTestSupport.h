@@ -151,6 +151,63 @@ inline double PlacedMax(const Glb& g, int mesh, int k) {
   return MeshTranslation(g, mesh)[static_cast<std::size_t>(k)] + g.json["accessors"][acc]["max"][k].asDouble();
 }
 
+// An independent reader in double precision (Python's json and struct): the box of
+// every mesh corner as a viewer places it, "minx miny minz maxx maxy maxz". A GLB gives
+// the file's own frame (floats plus node translations); a b3dm tile turns its Y-up
+// content to Z-up and adds RTC_CENTER, as 3D Tiles viewers do.
+inline std::vector<double> PeerBox(const std::string& path) {
+  static const char* const kScript = R"PY(
+import json, struct, sys
+data = open(sys.argv[1], 'rb').read()
+rtc = None
+if data[:4] == b'b3dm':
+    ft, fb, bt, bb = struct.unpack_from('<4I', data, 12)
+    feature = json.loads(data[28:28 + ft])
+    rtc = feature.get('RTC_CENTER', [0, 0, 0])
+    data = data[28 + ft + fb + bt + bb:]
+jl = struct.unpack_from('<I', data, 12)[0]
+doc = json.loads(data[20:20 + jl])
+binary = data[20 + jl + 8:]
+lo = [float('inf')] * 3
+hi = [float('-inf')] * 3
+for node in doc['nodes']:
+    if 'mesh' not in node:
+        continue
+    t = node.get('translation', [0, 0, 0])
+    for prim in doc['meshes'][node['mesh']]['primitives']:
+        acc = doc['accessors'][prim['attributes']['POSITION']]
+        view = doc['bufferViews'][acc['bufferView']]
+        at = view.get('byteOffset', 0) + acc.get('byteOffset', 0)
+        for i in range(acc['count']):
+            p = [t[k] + v for k, v in enumerate(struct.unpack_from('<3f', binary, at + 12 * i))]
+            if rtc is not None:
+                p = [p[0] + rtc[0], -p[2] + rtc[1], p[1] + rtc[2]]
+            lo = [min(a, b) for a, b in zip(lo, p)]
+            hi = [max(a, b) for a, b in zip(hi, p)]
+print(' '.join(repr(v) for v in lo + hi))
+)PY";
+  const std::string script = quortest::FreshDir("peer-box") + "/box.py";
+  quortest::WriteFile(script, kScript);
+  std::string out;
+  if (FILE* p = ::popen(("/usr/bin/python3 '" + script + "' '" + path + "' 2>&1").c_str(), "r")) {
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    ::pclose(p);
+  }
+  std::vector<double> box;
+  const char* at = out.c_str();
+  for (int k = 0; k < 6; ++k) {
+    char* end = nullptr;
+    const double v = std::strtod(at, &end);
+    if (end == at) break;
+    box.push_back(v);
+    at = end;
+  }
+  if (box.size() != 6) ADD_FAILURE() << "the Python reader failed: " << out;
+  return box;
+}
+
 inline std::string RepoRoot() { return std::string(QUOR_TEST_SOURCE_DIR) + "/../../.."; }
 
 // Runs the Khronos validator on a file; its exit code (0 no errors). A missing
