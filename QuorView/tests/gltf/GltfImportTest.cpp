@@ -263,8 +263,8 @@ TEST_F(GltfImportTest, SparseAccessorsAreApplied) {
   const std::string views =
       "{\"buffer\":0,\"byteLength\":36},{\"buffer\":0,\"byteOffset\":36,\"byteLength\":4},"
       "{\"buffer\":0,\"byteOffset\":40,\"byteLength\":24},{\"buffer\":0,\"byteOffset\":64,\"byteLength\":4}";
-  auto accessor = [](const std::string& view, int indexView) {
-    return "{" + view + "\"componentType\":5126,\"count\":3,\"type\":\"VEC3\",\"min\":[0,0,0],"
+  auto accessor = [](const std::string& view, int indexView, const char* count = "3") {
+    return "{" + view + "\"componentType\":5126,\"count\":" + count + ",\"type\":\"VEC3\",\"min\":[0,0,0],"
            "\"max\":[2,2,0],\"sparse\":{\"count\":2,\"indices\":{\"bufferView\":" +
            std::to_string(indexView) + ",\"componentType\":5123},\"values\":{\"bufferView\":2}}}";
   };
@@ -274,7 +274,10 @@ TEST_F(GltfImportTest, SparseAccessorsAreApplied) {
     bool valid;
   } cases[] = {{"over a view", accessor("\"bufferView\":0,", 1), true},
                {"over zeros", accessor("", 1), true},
-               {"index beyond the elements", accessor("\"bufferView\":0,", 3), false}};
+               {"index beyond the elements", accessor("\"bufferView\":0,", 3), false},
+               {"made-up count without a view", accessor("", 1, "2000000000"), false}};
+  plat::UiRecorder ui;
+  plat::ScopedUiHost host(&ui);
   for (const Case& c : cases) {
     const std::string path = dir_ + "/sparse.gltf";
     quortest::WriteFile(path, OneMesh(c.accessor, views, bin.size(), ""));
@@ -282,6 +285,8 @@ TEST_F(GltfImportTest, SparseAccessorsAreApplied) {
     const CIntArray ids = J3DFile::LoadGltfFile(path, db, "");
     if (!c.valid) {
       EXPECT_TRUE(ids.empty()) << c.what;
+      ASSERT_FALSE(ui.diagnostics.empty()) << c.what;
+      EXPECT_NE(std::string::npos, ui.diagnostics.back().find("accessor 0")) << ui.diagnostics.back();
       EXPECT_EQ(0, db.m_ImageArray.GetSize()) << c.what;
       continue;
     }
