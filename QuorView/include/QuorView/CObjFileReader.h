@@ -9,6 +9,11 @@
 #include <string>
 #include <vector>
 
+// Coordinates are parsed as doubles: floats would move points at survey coordinates
+// by centimetres. Every user of the parser's types sees them through this header.
+#ifndef TINYOBJLOADER_USE_DOUBLE
+#define TINYOBJLOADER_USE_DOUBLE
+#endif
 #include <tiny_obj_loader.h>
 
 #include "QuorStd/CIntArray.h"

@@ -59,7 +59,7 @@ int AddView(tinygltf::Model& model, std::vector<unsigned char>& buffer, std::siz
 }
 
 struct Corner {
-  float pos[3];
+  double pos[3];  // full precision; written relative to the mesh's node translation
   float normal[3];
   float tex[2];
 };
@@ -99,9 +99,9 @@ void CollectCorners(const JFace3dArray& faces, int z2y, std::vector<Corner>& out
           n.Z2YUp();
         }
         Corner c;
-        c.pos[0] = Snap(pos.x);
-        c.pos[1] = Snap(pos.y);
-        c.pos[2] = Snap(pos.z);
+        c.pos[0] = pos.x;
+        c.pos[1] = pos.y;
+        c.pos[2] = pos.z;
         c.normal[0] = Snap(n.x);
         c.normal[1] = Snap(n.y);
         c.normal[2] = Snap(n.z);
@@ -257,6 +257,24 @@ void AddMesh(tinygltf::Model& model, std::vector<unsigned char>& buffer,
     model.accessors.push_back(std::move(acc));
   }
 
+  // Floats keep about seven digits: at survey coordinates they would move corners by
+  // centimetres. Positions are written relative to the centre of the mesh's box, which
+  // the node carries as its translation in full precision.
+  double boxLo[3] = {std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::infinity(),
+                     std::numeric_limits<double>::infinity()};
+  double boxHi[3] = {-boxLo[0], -boxLo[1], -boxLo[2]};
+  for (const Corner& c : corners)
+    for (int k = 0; k < 3; ++k) {
+      boxLo[k] = std::min(boxLo[k], c.pos[k]);
+      boxHi[k] = std::max(boxHi[k], c.pos[k]);
+    }
+  double origin[3];
+  for (int k = 0; k < 3; ++k) origin[k] = boxLo[k] + (boxHi[k] - boxLo[k]) / 2;
+  std::vector<float> local(3 * n);
+  for (std::size_t i = 0; i < n; ++i)
+    for (int k = 0; k < 3; ++k) local[3 * i + k] = Snap(corners[i].pos[k] - origin[k]);
+
   auto block = [&](auto member, int components, int type) {
     const std::size_t at = buffer.size();
     buffer.resize(at + n * components * sizeof(float));
@@ -264,7 +282,7 @@ void AddMesh(tinygltf::Model& model, std::vector<unsigned char>& buffer,
     std::vector<double> lo(components, std::numeric_limits<double>::infinity());
     std::vector<double> hi(components, -std::numeric_limits<double>::infinity());
     for (std::size_t i = 0; i < n; ++i) {
-      const float* src = member(corners[i]);
+      const float* src = member(i);
       for (int k = 0; k < components; ++k) {
         f[i * components + k] = src[k];
         lo[k] = std::min(lo[k], static_cast<double>(src[k]));
@@ -280,9 +298,9 @@ void AddMesh(tinygltf::Model& model, std::vector<unsigned char>& buffer,
     acc.maxValues = hi;
     model.accessors.push_back(std::move(acc));
   };
-  block([](const Corner& c) { return c.pos; }, 3, TINYGLTF_TYPE_VEC3);
-  block([](const Corner& c) { return c.normal; }, 3, TINYGLTF_TYPE_VEC3);
-  block([](const Corner& c) { return c.tex; }, 2, TINYGLTF_TYPE_VEC2);
+  block([&](std::size_t i) { return &local[3 * i]; }, 3, TINYGLTF_TYPE_VEC3);
+  block([&](std::size_t i) { return corners[i].normal; }, 3, TINYGLTF_TYPE_VEC3);
+  block([&](std::size_t i) { return corners[i].tex; }, 2, TINYGLTF_TYPE_VEC2);
 
   tinygltf::Primitive prim;
   prim.attributes["POSITION"] = first + 1;
@@ -296,6 +314,8 @@ void AddMesh(tinygltf::Model& model, std::vector<unsigned char>& buffer,
   model.meshes.push_back(std::move(mesh));
   tinygltf::Node node;
   node.mesh = static_cast<int>(model.meshes.size()) - 1;
+  if (origin[0] != 0 || origin[1] != 0 || origin[2] != 0)
+    node.translation = {origin[0] + 0.0, origin[1] + 0.0, origin[2] + 0.0};
   model.nodes.push_back(std::move(node));
 }
 

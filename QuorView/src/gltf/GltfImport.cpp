@@ -5,6 +5,7 @@
 // was read.
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -96,15 +97,72 @@ struct ReadError {
   std::string text;
 };
 
-// One accessor's elements as doubles, after checking that every byte read lies inside
-// its buffer view and buffer.
+// count elements of comps components of one component type from a buffer view, after
+// checking that every byte read lies inside the view and its buffer. Integers are
+// normalised to 0..1 unless raw (indices).
+void ReadElements(const tinygltf::Model& model, const std::string& where, int viewIndex,
+                  std::uint64_t byteOffset, std::uint64_t count, int comps, int componentType,
+                  bool useStride, bool raw, double* out) {
+  if (count == 0) return;
+  if (viewIndex < 0 || viewIndex >= static_cast<int>(model.bufferViews.size()))
+    throw ReadError{where + " has no valid buffer view"};
+  const tinygltf::BufferView& v = model.bufferViews[static_cast<std::size_t>(viewIndex)];
+  if (v.buffer < 0 || v.buffer >= static_cast<int>(model.buffers.size()))
+    throw ReadError{where + " has no valid buffer"};
+  const std::vector<unsigned char>& data = model.buffers[static_cast<std::size_t>(v.buffer)].data;
+  const int size = tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(componentType));
+  if (size <= 0) throw ReadError{where + " has an unknown component type"};
+  const std::uint64_t elem = static_cast<std::uint64_t>(comps) * static_cast<std::uint64_t>(size);
+  const std::uint64_t stride = useStride && v.byteStride ? v.byteStride : elem;
+  if (stride < elem) throw ReadError{where + " has a stride shorter than its element"};
+  // byteOffset + (count - 1) * stride + element size must fit the view and the buffer.
+  if (count > data.size() || byteOffset > data.size() || v.byteOffset > data.size() ||
+      v.byteLength > data.size())
+    throw ReadError{where + " lies outside its buffer"};
+  const std::uint64_t end = byteOffset + (count - 1) * stride + elem;
+  if (end > v.byteLength || v.byteOffset + v.byteLength > data.size())
+    throw ReadError{where + " lies outside its buffer"};
+  const unsigned char* base = data.data() + v.byteOffset + byteOffset;
+  for (std::uint64_t i = 0; i < count; ++i) {
+    const unsigned char* p = base + i * stride;
+    for (int k = 0; k < comps; ++k, p += size) {
+      double value = 0;
+      switch (componentType) {
+        case TINYGLTF_COMPONENT_TYPE_FLOAT: {
+          float f;
+          std::memcpy(&f, p, 4);
+          value = f;
+          break;
+        }
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
+          value = *p;
+          if (!raw) value /= 255.0;
+          break;
+        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
+          std::uint16_t u;
+          std::memcpy(&u, p, 2);
+          value = raw ? u : u / 65535.0;
+          break;
+        }
+        default: {
+          std::uint32_t u;
+          std::memcpy(&u, p, 4);
+          value = u;
+        }
+      }
+      out[i * static_cast<std::uint64_t>(comps) + static_cast<std::uint64_t>(k)] = value;
+    }
+  }
+}
+
+// One accessor's elements as doubles: its buffer view (zeros when it has none), then
+// the sparse substitutions.
 std::vector<double> ReadAccessor(const tinygltf::Model& model, int index, int wantType,
                                  bool allowNormalisedInts, bool indices) {
   const std::string where = plat::CFormat("accessor %d", index);
   if (index < 0 || index >= static_cast<int>(model.accessors.size()))
     throw ReadError{where + " does not exist"};
   const tinygltf::Accessor& a = model.accessors[static_cast<std::size_t>(index)];
-  if (a.sparse.isSparse) throw ReadError{where + " is sparse, which is not read"};
   if (a.type != wantType) throw ReadError{where + " has the wrong element type"};
   const int comps = tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(a.type));
   const int size = tinygltf::GetComponentSizeInBytes(static_cast<std::uint32_t>(a.componentType));
@@ -123,53 +181,44 @@ std::vector<double> ReadAccessor(const tinygltf::Model& model, int index, int wa
     throw ReadError{where + plat::CFormat(" has the component type %d, which is not read", a.componentType)};
   std::vector<double> out;
   if (a.count == 0) return out;
-  if (a.bufferView < 0 || a.bufferView >= static_cast<int>(model.bufferViews.size()))
-    throw ReadError{where + " has no valid buffer view"};
-  const tinygltf::BufferView& v = model.bufferViews[static_cast<std::size_t>(a.bufferView)];
-  if (v.buffer < 0 || v.buffer >= static_cast<int>(model.buffers.size()))
-    throw ReadError{where + " has no valid buffer"};
-  const std::vector<unsigned char>& data = model.buffers[static_cast<std::size_t>(v.buffer)].data;
-  const std::uint64_t elem = static_cast<std::uint64_t>(comps) * static_cast<std::uint64_t>(size);
-  const std::uint64_t stride = v.byteStride ? v.byteStride : elem;
-  if (stride < elem) throw ReadError{where + " has a stride shorter than its element"};
   const std::uint64_t count = a.count;
-  // byteOffset + (count - 1) * stride + element size must fit the view and the buffer.
-  if (count > data.size() || a.byteOffset > data.size() || v.byteOffset > data.size() ||
-      v.byteLength > data.size())
-    throw ReadError{where + " lies outside its buffer"};
-  const std::uint64_t end = a.byteOffset + (count - 1) * stride + elem;
-  if (end > v.byteLength || v.byteOffset + v.byteLength > data.size())
-    throw ReadError{where + " lies outside its buffer"};
-  const unsigned char* base = data.data() + v.byteOffset + a.byteOffset;
-  out.resize(static_cast<std::size_t>(count * comps));
-  for (std::uint64_t i = 0; i < count; ++i) {
-    const unsigned char* p = base + i * stride;
-    for (int k = 0; k < comps; ++k, p += size) {
-      double value = 0;
-      switch (a.componentType) {
-        case TINYGLTF_COMPONENT_TYPE_FLOAT: {
-          float f;
-          std::memcpy(&f, p, 4);
-          value = f;
-          break;
-        }
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE:
-          value = *p;
-          if (!indices) value /= 255.0;
-          break;
-        case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
-          std::uint16_t u;
-          std::memcpy(&u, p, 2);
-          value = indices ? u : u / 65535.0;
-          break;
-        }
-        default: {
-          std::uint32_t u;
-          std::memcpy(&u, p, 4);
-          value = u;
-        }
-      }
-      out[static_cast<std::size_t>(i * comps + k)] = value;
+  // Every element takes at least one byte of the file (a view's own, or for an
+  // accessor without a view, whose elements start as zeros, any buffer's), so a made-up
+  // count is refused before anything is allocated.
+  std::uint64_t bytes = 0;
+  if (a.bufferView >= 0) {
+    if (a.bufferView < static_cast<int>(model.bufferViews.size())) {
+      const int buffer = model.bufferViews[static_cast<std::size_t>(a.bufferView)].buffer;
+      if (buffer >= 0 && buffer < static_cast<int>(model.buffers.size()))
+        bytes = model.buffers[static_cast<std::size_t>(buffer)].data.size();
+    }
+  } else {
+    for (const tinygltf::Buffer& b : model.buffers) bytes += b.data.size();
+  }
+  if (count > bytes) throw ReadError{where + " lies outside its buffer"};
+  out.assign(static_cast<std::size_t>(count * comps), 0.0);
+  if (a.bufferView >= 0)
+    ReadElements(model, where, a.bufferView, a.byteOffset, count, comps, a.componentType, true,
+                 indices, out.data());
+  if (a.sparse.isSparse && a.sparse.count > 0) {
+    const std::uint64_t n = static_cast<std::uint64_t>(a.sparse.count);
+    const int it = a.sparse.indices.componentType;
+    if (it != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE && it != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT &&
+        it != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT)
+      throw ReadError{where + " has sparse indices of a type that is not read"};
+    if (n > count) throw ReadError{where + " has more sparse elements than elements"};
+    std::vector<double> at(static_cast<std::size_t>(n)), values(static_cast<std::size_t>(n * comps));
+    ReadElements(model, where + " (sparse indices)", a.sparse.indices.bufferView,
+                 static_cast<std::uint64_t>(std::max(a.sparse.indices.byteOffset, 0)), n, 1, it,
+                 false, true, at.data());
+    ReadElements(model, where + " (sparse values)", a.sparse.values.bufferView,
+                 static_cast<std::uint64_t>(std::max(a.sparse.values.byteOffset, 0)), n, comps,
+                 a.componentType, false, indices, values.data());
+    for (std::uint64_t i = 0; i < n; ++i) {
+      if (at[i] >= static_cast<double>(count))
+        throw ReadError{where + " has a sparse index beyond its elements"};
+      const std::size_t to = static_cast<std::size_t>(at[i]) * static_cast<std::size_t>(comps);
+      for (int k = 0; k < comps; ++k) out[to + k] = values[i * comps + k];
     }
   }
   return out;
@@ -277,7 +326,10 @@ struct Pending {
 
 void ReadPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& prim, const Mat4& m,
                    Pending& out) {
-  if (prim.mode != -1 && prim.mode != TINYGLTF_MODE_TRIANGLES) return;  // points and lines
+  const int mode = prim.mode == -1 ? TINYGLTF_MODE_TRIANGLES : prim.mode;
+  if (mode != TINYGLTF_MODE_TRIANGLES && mode != TINYGLTF_MODE_TRIANGLE_STRIP &&
+      mode != TINYGLTF_MODE_TRIANGLE_FAN)
+    return;  // points and lines
   auto attr = [&prim](const char* name) {
     auto it = prim.attributes.find(name);
     return it == prim.attributes.end() ? -1 : it->second;
@@ -301,6 +353,26 @@ void ReadPrimitive(const tinygltf::Model& model, const tinygltf::Primitive& prim
     }
   } else {
     for (std::size_t i = 0; i < nv; ++i) idx.push_back(static_cast<std::uint32_t>(i));
+  }
+  // Strips and fans as lists of triangles, each turned as glTF defines it; the
+  // repeated corners that join strips give no triangle.
+  if (mode != TINYGLTF_MODE_TRIANGLES) {
+    std::vector<std::uint32_t> list;
+    for (std::size_t i = 0; i + 2 < idx.size(); ++i) {
+      std::uint32_t t[3];
+      if (mode == TINYGLTF_MODE_TRIANGLE_STRIP) {
+        t[0] = idx[i];
+        t[1] = idx[i + 1 + i % 2];
+        t[2] = idx[i + 2 - i % 2];
+      } else {
+        t[0] = idx[i + 1];
+        t[1] = idx[i + 2];
+        t[2] = idx[0];
+      }
+      if (t[0] == t[1] || t[1] == t[2] || t[0] == t[2]) continue;
+      list.insert(list.end(), t, t + 3);
+    }
+    idx.swap(list);
   }
   const bool mirrored = Determinant(m) < 0;
   JFace3dArray faces;
@@ -395,6 +467,15 @@ CIntArray J3DFile::LoadGltfFile(const std::string& path, JDatabase& db, const st
   }
   if (!loaded) {
     Fail(path, err.empty() ? std::string("malformed") : err);
+    return CIntArray();
+  }
+
+  // A required extension changes what the data means; reading past it would give
+  // wrong geometry.
+  if (!model.extensionsRequired.empty()) {
+    std::string names;
+    for (const std::string& e : model.extensionsRequired) names += (names.empty() ? "" : ", ") + e;
+    Fail(path, "it requires the extension " + names + ", which is not read");
     return CIntArray();
   }
 

@@ -27,6 +27,16 @@ void AppendU32(std::string& out, std::uint32_t v) {
   out.append(b, 4);
 }
 
+// The shortest decimal text that reads back as the same double.
+std::string Number(double v) {
+  v += 0.0;  // no "-0"
+  for (int digits = 15; digits < 17; ++digits) {
+    const std::string text = plat::CFormat("%.*g", digits, v);
+    if (plat::CStrtod(text.c_str()) == v) return text;
+  }
+  return plat::CFormat("%.17g", v);
+}
+
 // Pads a JSON header with spaces so that the next part starts on an 8-byte boundary
 // (offset counts from the file start); the length stays a multiple of 4.
 void PadJson(std::string& text, std::size_t offset) {
@@ -63,35 +73,83 @@ void AddBatchIds(tinygltf::Model& model) {
   }
 }
 
-// The tile's box in the tileset's Z-up frame: viewers turn Y-up content (x, y, z) into
-// (x, -z, y).
-Json::Value BoundingBox(const tinygltf::Model& model) {
-  double lo[3] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
-                  std::numeric_limits<double>::infinity()};
-  double hi[3] = {-lo[0], -lo[1], -lo[2]};
-  for (const tinygltf::Mesh& mesh : model.meshes) {
-    for (const tinygltf::Primitive& prim : mesh.primitives) {
+// The box of every mesh in the drawing's own Z-up coordinates: node translation plus
+// the accessor's box, turned back from Y-up when the content was written Y-up.
+void DrawingBox(const tinygltf::Model& model, int z2y, double lo[3], double hi[3]) {
+  for (int k = 0; k < 3; ++k) {
+    lo[k] = std::numeric_limits<double>::infinity();
+    hi[k] = -std::numeric_limits<double>::infinity();
+  }
+  for (const tinygltf::Node& node : model.nodes) {
+    if (node.mesh < 0) continue;
+    const double t[3] = {node.translation.size() == 3 ? node.translation[0] : 0.0,
+                         node.translation.size() == 3 ? node.translation[1] : 0.0,
+                         node.translation.size() == 3 ? node.translation[2] : 0.0};
+    for (const tinygltf::Primitive& prim : model.meshes[static_cast<std::size_t>(node.mesh)].primitives) {
       const tinygltf::Accessor& a = model.accessors[prim.attributes.at("POSITION")];
-      const double mn[3] = {a.minValues[0], -a.maxValues[2], a.minValues[1]};
-      const double mx[3] = {a.maxValues[0], -a.minValues[2], a.maxValues[1]};
+      double mn[3], mx[3];
+      for (int k = 0; k < 3; ++k) {
+        mn[k] = t[k] + a.minValues[k];
+        mx[k] = t[k] + a.maxValues[k];
+      }
+      if (z2y) {
+        // Y-up (x, y, z) is the drawing's (x, -z, y).
+        const double n1 = -mx[2], x1 = -mn[2];
+        mn[2] = mn[1];
+        mx[2] = mx[1];
+        mn[1] = n1;
+        mx[1] = x1;
+      }
       for (int k = 0; k < 3; ++k) {
         lo[k] = std::min(lo[k], mn[k]);
         hi[k] = std::max(hi[k], mx[k]);
       }
     }
   }
+}
+
+// Moves the content so that it lies around the centre of its box; the centre goes to
+// the feature table's RTC_CENTER (drawing coordinates, Z-up, in full precision), which
+// viewers add after turning the content to Z-up.
+void CentreContent(tinygltf::Model& model, int z2y, const double centre[3]) {
+  double shift[3] = {centre[0], centre[1], centre[2]};
+  if (z2y) {
+    shift[1] = centre[2];
+    shift[2] = -centre[1];
+  }
+  for (tinygltf::Node& node : model.nodes) {
+    if (node.mesh < 0) continue;
+    if (node.translation.size() != 3) node.translation = {0.0, 0.0, 0.0};
+    for (int k = 0; k < 3; ++k) node.translation[k] -= shift[k];
+  }
+}
+
+Json::Value BoundingBox(const double lo[3], const double hi[3]) {
   Json::Value box(Json::arrayValue);
-  for (int k = 0; k < 3; ++k) box.append((lo[k] + hi[k]) / 2);
+  for (int k = 0; k < 3; ++k) box.append(lo[k] + (hi[k] - lo[k]) / 2);
   for (int row = 0; row < 3; ++row)
     for (int k = 0; k < 3; ++k) box.append(k == row ? std::max((hi[k] - lo[k]) / 2, 1e-6) : 0.0);
   return box;
 }
 
-std::string TilesetText(const tinygltf::Model& model, const std::string& contentName) {
+// The GLB inside a tile must end on an 8-byte boundary: four more spaces in its JSON
+// chunk when its length is 4 past one (the chunks themselves are padded to 4).
+void PadGlbTo8(std::string& glb) {
+  if (glb.size() % 8 == 0 || glb.size() < 20) return;
+  std::uint32_t json = 0;
+  std::memcpy(&json, glb.data() + 12, 4);
+  glb.insert(20 + static_cast<std::size_t>(json), 4, ' ');
+  const std::uint32_t total = static_cast<std::uint32_t>(glb.size());
+  json += 4;
+  std::memcpy(glb.data() + 8, &total, 4);
+  std::memcpy(glb.data() + 12, &json, 4);
+}
+
+std::string TilesetText(const double lo[3], const double hi[3], const std::string& contentName) {
   Json::Value root;
   root["asset"]["version"] = "1.0";
   root["asset"]["generator"] = "quorvid";
-  Json::Value box = BoundingBox(model);
+  Json::Value box = BoundingBox(lo, hi);
   const double size = 2 * std::sqrt(box[3].asDouble() * box[3].asDouble() +
                                     box[7].asDouble() * box[7].asDouble() +
                                     box[11].asDouble() * box[11].asDouble());
@@ -132,9 +190,15 @@ int J3DFile::Save3DTilesFile(const std::string& path, CIntArray& ids, JDatabase&
       }
     }
     AddBatchIds(model);
+    double lo[3], hi[3], centre[3];
+    DrawingBox(model, z2y, lo, hi);
+    for (int k = 0; k < 3; ++k) centre[k] = lo[k] + (hi[k] - lo[k]) / 2;
+    CentreContent(model, z2y, centre);
     std::string glb;
     if (quor::gltf::GlbBytes(model, glb)) {
-      std::string feature = plat::CFormat("{\"BATCH_LENGTH\":%zu}", model.meshes.size());
+      PadGlbTo8(glb);
+      std::string feature = plat::CFormat("{\"BATCH_LENGTH\":%zu,\"RTC_CENTER\":[", model.meshes.size()) +
+                            Number(centre[0]) + "," + Number(centre[1]) + "," + Number(centre[2]) + "]}";
       PadJson(feature, 28);
       std::string table = JsonWriter().write(batch);
       PadJson(table, 28 + feature.size());
@@ -152,7 +216,7 @@ int J3DFile::Save3DTilesFile(const std::string& path, CIntArray& ids, JDatabase&
       const std::string folder = slash == std::string::npos ? "." : path.substr(0, slash);
       const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
       result = plat::WriteFileAtomic(path, file) &&
-                       plat::WriteFileAtomic(folder + "/tileset.json", TilesetText(model, name))
+                       plat::WriteFileAtomic(folder + "/tileset.json", TilesetText(lo, hi, name))
                    ? 1
                    : 0;
     }

@@ -2,8 +2,11 @@
 // triangle.
 #include "QuorView/CObjFileReader.h"
 
+#include <array>
 #include <climits>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +14,7 @@
 #include <sstream>
 
 #include "QuorStd/CStringOpr.h"
+#include "QuorView/CGeometry3D.h"
 #include "QuorView/J3DFile.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JMaterial.h"
@@ -18,6 +22,8 @@
 #include "QuorView/JSolid.h"
 #include "QuorView/ModelFiles.h"
 #include "QuorView/ViewGlobeInfo.h"
+#include "platform/NumText.h"
+#include "platform/UiHooks.h"
 
 namespace {
 
@@ -164,22 +170,134 @@ bool FaceCountsAgree(const std::vector<tinyobj::shape_t>& shapes) {
   return true;
 }
 
-bool Corner(const tinyobj::attrib_t& a, const tinyobj::index_t& ix, JVertex& v) {
-  const int p = ix.vertex_index;
-  if (p < 0 || 3 * static_cast<std::size_t>(p) + 2 >= a.vertices.size()) return false;
-  const std::size_t pp = 3 * static_cast<std::size_t>(p);
+void Corner(const tinyobj::attrib_t& a, const tinyobj::index_t& ix, JVertex& v) {
+  const std::size_t pp = 3 * static_cast<std::size_t>(ix.vertex_index);
   v.m_ptPos = JPoint3d(a.vertices[pp], a.vertices[pp + 1], a.vertices[pp + 2]);
-  const int n = ix.normal_index;
-  if (n >= 0 && 3 * static_cast<std::size_t>(n) + 2 < a.normals.size()) {
-    const std::size_t nn = 3 * static_cast<std::size_t>(n);
+  if (ix.normal_index >= 0) {
+    const std::size_t nn = 3 * static_cast<std::size_t>(ix.normal_index);
     v.m_ptNormal = JPoint3d(a.normals[nn], a.normals[nn + 1], a.normals[nn + 2]);
   }
-  const int t = ix.texcoord_index;
-  if (t >= 0 && 2 * static_cast<std::size_t>(t) + 1 < a.texcoords.size()) {
-    const std::size_t tt = 2 * static_cast<std::size_t>(t);
+  if (ix.texcoord_index >= 0) {
+    const std::size_t tt = 2 * static_cast<std::size_t>(ix.texcoord_index);
     v.m_ptTexture = JPoint3d(a.texcoords[tt], a.texcoords[tt + 1], 0);
   }
-  return true;
+}
+
+// The 1-based line of the file that holds face corner number corner (0-based, counted
+// over every face the parser keeps: "f" lines of three or more corners), and that
+// corner's text; 0 when it is not found.
+std::size_t CornerLine(const std::string& path, std::size_t corner, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  std::string line;
+  std::size_t number = 0;
+  int c;
+  bool more = true;
+  while (more) {
+    line.clear();
+    while ((c = in.get()) != EOF && c != '\n' && c != '\r') line += static_cast<char>(c);
+    if (c == '\r' && in.peek() == '\n') in.get();
+    more = c != EOF;
+    ++number;
+    std::size_t at = line.find_first_not_of(" \t");
+    if (at == std::string::npos || line[at] != 'f' || at + 1 >= line.size() ||
+        (line[at + 1] != ' ' && line[at + 1] != '\t'))
+      continue;
+    std::vector<std::string> tokens;
+    std::istringstream words(line.substr(at + 2));
+    for (std::string w; words >> w;) tokens.push_back(w);
+    if (tokens.size() < 3) continue;
+    if (corner < tokens.size()) {
+      text = tokens[corner];
+      return number;
+    }
+    corner -= tokens.size();
+  }
+  return 0;
+}
+
+// A corner index that names nothing: the text of the message, "" when all are valid.
+std::string BadCorner(const tinyobj::attrib_t& a, const std::vector<tinyobj::shape_t>& shapes,
+                      const std::string& path) {
+  const long nv = static_cast<long>(a.vertices.size() / 3);
+  const long nn = static_cast<long>(a.normals.size() / 3);
+  const long nt = static_cast<long>(a.texcoords.size() / 2);
+  std::size_t ordinal = 0;
+  for (const tinyobj::shape_t& shape : shapes) {
+    for (const tinyobj::index_t& ix : shape.mesh.indices) {
+      const char* what = nullptr;
+      if (ix.vertex_index < 0 || ix.vertex_index >= nv)
+        what = "a vertex";
+      else if (ix.texcoord_index >= nt)
+        what = "a texture coordinate";
+      else if (ix.normal_index >= nn)
+        what = "a normal";
+      if (what) {
+        std::string text;
+        const std::size_t line = CornerLine(path, ordinal, text);
+        return plat::CFormat("line %zu: the face corner \"%s\" names %s that the file does not have",
+                             line, text.c_str(), what);
+      }
+      ++ordinal;
+    }
+  }
+  return "";
+}
+
+// Corner-index triangles of one polygonal face. A convex face is a fan around its first
+// corner; any other is cut by the geometry kernel's ear clipping, each triangle turned
+// to the face's own side.
+void FaceTriangles(const std::vector<JVertex>& corners, std::vector<std::array<std::size_t, 3>>& out) {
+  out.clear();
+  const std::size_t n = corners.size();
+  auto fan = [&] {
+    for (std::size_t k = 1; k + 1 < n; ++k) out.push_back({0, k, k + 1});
+  };
+  if (n <= 3) {
+    fan();
+    return;
+  }
+  // Relative to the first corner: the same answer at the origin and at survey points.
+  const JPoint3d o = corners[0].m_ptPos;
+  std::vector<JPoint3d> p(n);
+  for (std::size_t i = 0; i < n; ++i) p[i] = corners[i].m_ptPos - o;
+  auto cross = [](const JPoint3d& a, const JPoint3d& b) {
+    return JPoint3d(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+  };
+  auto dot = [](const JPoint3d& a, const JPoint3d& b) { return a.x * b.x + a.y * b.y + a.z * b.z; };
+  JPoint3d normal(0, 0, 0);  // Newell's: twice the area, along the face's side
+  for (std::size_t i = 0; i < n; ++i) normal = normal + cross(p[i], p[(i + 1) % n]);
+  const double area = normal.length();
+  bool convex = true;
+  for (std::size_t i = 0; i < n && convex; ++i) {
+    const JPoint3d e1 = p[i] - p[(i + n - 1) % n], e2 = p[(i + 1) % n] - p[i];
+    convex = dot(cross(e1, e2), normal) >= -1e-12 * e1.length() * e2.length() * area;
+  }
+  if (convex || !(area > 0) || !std::isfinite(area)) {
+    fan();
+    return;
+  }
+  JPoint3dArray contour, cut;
+  for (const JPoint3d& q : p) contour.Add(q);
+  if (!CGeometry3D::TriangleProcess(contour, cut) || cut.GetSize() == 0) {
+    fan();  // not a simple outline: the fan at least keeps every corner
+    return;
+  }
+  // The kernel returns the corners' own points; repeated corners map to the first.
+  auto cornerOf = [&](const JPoint3d& q) {
+    for (std::size_t i = 0; i < n; ++i)
+      if (p[i].x == q.x && p[i].y == q.y && p[i].z == q.z) return i;
+    return n;
+  };
+  for (int k = 0; k + 2 < cut.GetSize(); k += 3) {
+    std::array<std::size_t, 3> t = {cornerOf(cut[k]), cornerOf(cut[k + 1]), cornerOf(cut[k + 2])};
+    if (t[0] == n || t[1] == n || t[2] == n) {
+      out.clear();
+      fan();
+      return;
+    }
+    if (dot(cross(p[t[1]] - p[t[0]], p[t[2]] - p[t[0]]), normal) < 0) std::swap(t[1], t[2]);
+    out.push_back(t);
+  }
 }
 
 }  // namespace
@@ -244,7 +362,24 @@ CIntArray CObjFileReader::LoadObj(const std::string& path, JDatabase& db, const 
     ok = tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, &in, &reader, false, false);
     const bool cancelled = buf.Cancelled();
     info->ProgressKill();
-    if (!ok || cancelled || buf.ReadFailed()) return ids;
+    if (cancelled) return ids;
+    if (!ok || buf.ReadFailed()) {
+      // The parser stops at an index that is 0 or not a number and names its line.
+      std::string why = err.empty() ? std::string("the file cannot be read") : err;
+      const std::size_t at = err.rfind("line ");
+      if (err.find("zero value") != std::string::npos && at != std::string::npos)
+        why = plat::CFormat("line %ld: an index is 0 or not a number", std::atol(err.c_str() + at + 5));
+      while (!why.empty() && why.back() == '\n') why.pop_back();
+      plat::Ui().Diagnostic("OBJ file not read: " + path + ": " + why);
+      return ids;
+    }
+  }
+  // Every corner must name what the file has; a face that does not is an error in the
+  // file, reported with its line, and nothing is imported.
+  const std::string bad = BadCorner(attrib, shapes, path);
+  if (!bad.empty()) {
+    plat::Ui().Diagnostic("OBJ file not read: " + path + ": " + bad);
+    return ids;
   }
   if (!FaceCountsAgree(shapes)) {
     // Faces too large for the parser's corner counts come back triangulated by it.
@@ -255,7 +390,7 @@ CIntArray CObjFileReader::LoadObj(const std::string& path, JDatabase& db, const 
     shapes.clear();
     materials.clear();
     if (!tinyobj::LoadObj(&attrib, &shapes, &materials, &warn, &err, &in, &reader, true, false) ||
-        again.ReadFailed())
+        again.ReadFailed() || !BadCorner(attrib, shapes, path).empty())
       return ids;
   }
 
@@ -265,6 +400,7 @@ CIntArray CObjFileReader::LoadObj(const std::string& path, JDatabase& db, const 
   for (const tinyobj::material_t& m : materials) materialNames.push_back(Utf8Name(m.name));
 
   const bool moved = !(placement == JMatrix());
+  std::vector<std::array<std::size_t, 3>> triangles;
   for (const tinyobj::shape_t& shape : shapes) {
     const std::string name = Utf8Name(shape.name);
     const tinyobj::mesh_t& mesh = shape.mesh;
@@ -276,15 +412,13 @@ CIntArray CObjFileReader::LoadObj(const std::string& path, JDatabase& db, const 
       const std::size_t n = mesh.num_face_vertices[f];
       if (offset + n > mesh.indices.size()) break;
       corners.assign(n, JVertex());
-      bool valid = true;
-      for (std::size_t k = 0; k < n && valid; ++k) valid = Corner(attrib, mesh.indices[offset + k], corners[k]);
-      if (!valid) break;  // this face and the rest of the shape are left out
+      for (std::size_t k = 0; k < n; ++k) Corner(attrib, mesh.indices[offset + k], corners[k]);
       offset += n;
+      FaceTriangles(corners, triangles);
       if (moved)
         for (JVertex& v : corners) v.m_ptPos = placement * v.m_ptPos;
-      // A fan around the first corner, each triangle with the face's material.
-      for (std::size_t k = 1; k + 1 < n; ++k) {
-        auto* solid = new JSolid(JVertexArray(corners[0], corners[k], corners[k + 1], 0));
+      for (const auto& t : triangles) {
+        auto* solid = new JSolid(JVertexArray(corners[t[0]], corners[t[1]], corners[t[2]], 0));
         solid->m_sName = name;
         if (material >= 0 && static_cast<std::size_t>(material) < materialNames.size())
           solid->m_sMaterial = materialNames[static_cast<std::size_t>(material)];

@@ -8,6 +8,7 @@
 #include "GltfTestSupport.h"
 #include "QuorView/J3DFile.h"
 #include "QuorView/JsonVar.h"
+#include "platform/NumText.h"
 #include "UiRecorder.h"
 
 using gltftest::ReadGlb;
@@ -44,10 +45,9 @@ TEST_F(GltfExportTest, QuadBoxComesOutWholeAndValid) {
   EXPECT_EQ(5121, g.json["accessors"][0]["componentType"].asInt());
 
   // Y-up: the box's z extent (4) is glTF's y; its y extent (0..3) becomes -3..0 in z.
-  const Json::Value& pos = g.json["accessors"][1];
-  EXPECT_EQ(4.0, pos["max"][1].asDouble());
-  EXPECT_EQ(-3.0, pos["min"][2].asDouble());
-  EXPECT_EQ(0.0, pos["max"][2].asDouble());
+  EXPECT_EQ(4.0, gltftest::PlacedMax(g, 0, 1));
+  EXPECT_EQ(-3.0, gltftest::PlacedMin(g, 0, 2));
+  EXPECT_EQ(0.0, gltftest::PlacedMax(g, 0, 2));
 
   // Each triangle lies in one face of the box: the area sums to the box's surface.
   const std::vector<float> p = gltftest::Floats(g, 1);
@@ -89,8 +89,8 @@ TEST_F(GltfExportTest, GltfTextInAnyCaseAndAxisOptions) {
     }
     const gltftest::Glb g = ReadGlb(bytes);
     ASSERT_EQ("", g.error) << c.file;
-    const std::vector<float> p = gltftest::Floats(g, 1);
-    EXPECT_EQ(1.0f, p[0]) << c.file;
+    const std::vector<double> p = gltftest::PlacedPositions(g, 0);
+    EXPECT_EQ(1.0, p[0]) << c.file;
     EXPECT_EQ(c.y, p[1]) << c.file;
     EXPECT_EQ(c.z, p[2]) << c.file;
   }
@@ -139,7 +139,7 @@ TEST_F(GltfExportTest, ErasedAndNonMeshEntitiesAreLeftOut) {
   const gltftest::Glb g = ReadGlb(quortest::ReadFile(path));
   ASSERT_EQ(2u, g.json["meshes"].size());
   EXPECT_EQ(3, g.json["accessors"][4]["count"].asInt());
-  EXPECT_EQ(1.0, g.json["accessors"][1]["max"][0].asDouble());  // not the erased box
+  EXPECT_EQ(1.0, gltftest::PlacedMax(g, 0, 0));  // not the erased box
 
   // Nothing to export: no file, result 0.
   CIntArray only = {1, 2};
@@ -254,3 +254,91 @@ TEST_F(GltfExportTest, WriteFailureAndCancelGiveZero) {
 }
 
 }  // namespace
+
+// assimp's "Minimum point" and "Maximum point" of a file (placed by its nodes).
+std::vector<double> AssimpBox(const std::string& path) {
+  std::string out;
+  if (FILE* p = ::popen(("assimp info '" + path + "' 2>&1").c_str(), "r")) {
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    ::pclose(p);
+  }
+  std::vector<double> box;
+  for (const char* key : {"Minimum point", "Maximum point"}) {
+    const std::size_t at = out.find(key);
+    if (at == std::string::npos) break;
+    double v[3];
+    if (std::sscanf(out.c_str() + out.find('(', at), "(%lf %lf %lf)", &v[0], &v[1], &v[2]) != 3) break;
+    box.insert(box.end(), v, v + 3);
+  }
+  if (box.size() != 6) ADD_FAILURE() << "assimp (assimp-utils, installed by scripts/setup) failed: " << out;
+  return box;
+}
+
+// A 1 m box far from the origin keeps its corners to well under a millimetre: in the
+// file (floats plus the node's translation) for an independent reader, for assimp, for
+// the validator, read back by the import, and in a b3dm tile (content plus RTC_CENTER).
+TEST(GltfSurveyTest, BoxFarFromTheOriginKeepsItsCorners) {
+  const std::string dir = quortest::FreshDir("gltf-survey");
+  const double origins[][3] = {{0, 0, 0}, {500000.123, 3500000.456, 0}, {39500000.37, 4000000.25, 120.5}};
+  for (const auto& o : origins) {
+    for (const char* options : {"", "top"}) {
+      const std::string what = plat::CFormat("at %.3f, options '%s'", o[0], options);
+      const bool yUp = !*options;
+      JDatabase db;
+      db.AddImgToDb(gltftest::QuadBox(o[0], o[1], o[2], o[0] + 1, o[1] + 1, o[2] + 1));
+      CIntArray ids;
+      const std::string path = dir + "/box.glb";
+      ASSERT_EQ(1, J3DFile::SaveGltfFile(path, ids, db, options)) << what;
+      std::string report;
+      EXPECT_EQ(0, gltftest::Validate(path, &report)) << what << report;
+
+      // The box in the file's frame: Y-up turns (x, y, z) into (x, z, -y).
+      const double lo[3] = {o[0], yUp ? o[2] : o[1], yUp ? -(o[1] + 1) : o[2]};
+      const std::vector<double> peer = gltftest::PeerBox(path);
+      ASSERT_EQ(6u, peer.size()) << what;
+      for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(lo[k], peer[k], 1e-6) << what << " axis " << k;
+        EXPECT_NEAR(lo[k] + 1, peer[3 + k], 1e-6) << what << " axis " << k;
+      }
+      // assimp places nodes in single precision: it agrees to the resolution of a float
+      // at that distance (a few metres at zone-prefixed eastings).
+      const std::vector<double> a = AssimpBox(path);
+      ASSERT_EQ(6u, a.size()) << what;
+      for (int k = 0; k < 3; ++k) {
+        const double tol = 2 * std::ldexp(1.0, std::ilogb(std::fabs(lo[k]) + 1) - 23) + 1e-5;
+        EXPECT_NEAR(lo[k], a[k], tol) << what << " axis " << k;
+        EXPECT_NEAR(lo[k] + 1, a[3 + k], tol) << what << " axis " << k;
+      }
+
+      // Read back: the drawing's own corners (the import turns Y-up to Z-up).
+      JDatabase in;
+      const CIntArray got = J3DFile::LoadGltfFile(path, in, "");
+      ASSERT_EQ(1u, got.size()) << what;
+      const JBoundingBox b = static_cast<JSolid*>(in.OpenId(got[0]))->m_Faces.GetBox();
+      const double back[3] = {lo[0], yUp ? o[1] : -(o[2] + 1), yUp ? o[2] : o[1]};
+      EXPECT_NEAR(back[0], b.ptMin.x, 1e-6) << what;
+      EXPECT_NEAR(back[1], b.ptMin.y, 1e-6) << what;
+      EXPECT_NEAR(back[2], b.ptMin.z, 1e-6) << what;
+      EXPECT_NEAR(back[0] + 1, b.ptMax.x, 1e-6) << what;
+      EXPECT_NEAR(back[1] + 1, b.ptMax.y, 1e-6) << what;
+      EXPECT_NEAR(back[2] + 1, b.ptMax.z, 1e-6) << what;
+    }
+
+    // A tile: Y-up content around RTC_CENTER, which viewers add after turning it Z-up.
+    JDatabase db;
+    db.AddImgToDb(gltftest::QuadBox(o[0], o[1], o[2], o[0] + 1, o[1] + 1, o[2] + 1));
+    db.AddImgToDb(gltftest::QuadBox(o[0] + 10, o[1], o[2], o[0] + 12, o[1] + 3, o[2] + 1));
+    CIntArray ids;
+    const std::string tile = dir + "/box.b3dm";
+    ASSERT_EQ(1, J3DFile::Save3DTilesFile(tile, ids, db, ""));
+    const std::vector<double> peer = gltftest::PeerBox(tile);
+    ASSERT_EQ(6u, peer.size());
+    const double hi[3] = {o[0] + 12, o[1] + 3, o[2] + 1};
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_NEAR(o[k], peer[k], 1e-6) << o[0] << " axis " << k;
+      EXPECT_NEAR(hi[k], peer[3 + k], 1e-6) << o[0] << " axis " << k;
+    }
+  }
+}

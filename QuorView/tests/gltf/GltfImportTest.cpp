@@ -226,3 +226,154 @@ TEST_F(GltfImportTest, TextureNamesStayPlainFileNames) {
 }
 
 }  // namespace
+
+namespace {
+
+template <class T>
+void Append(std::string& b, std::initializer_list<T> values) {
+  for (T v : values) b.append(reinterpret_cast<const char*>(&v), sizeof v);
+}
+
+// A one-primitive model over a buffer file; accessor 0 is POSITION.
+std::string OneMesh(const std::string& accessors, const std::string& views, std::size_t bytes,
+                    const std::string& primitive, const std::string& top = "") {
+  return "{\"asset\":{\"version\":\"2.0\"}" + top + ",\"scene\":0,\"scenes\":[{\"nodes\":[0]}],"
+         "\"nodes\":[{\"mesh\":0}],\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":0}" +
+         primitive + "}]}],\"accessors\":[" + accessors + "],\"bufferViews\":[" + views +
+         "],\"buffers\":[{\"uri\":\"m.bin\",\"byteLength\":" + std::to_string(bytes) + "}]}";
+}
+
+JPoint3d FaceNormal(const JFace3d& f) {
+  const JPoint3d a = f.m_aVertex[1].m_ptPos - f.m_aVertex[0].m_ptPos;
+  const JPoint3d b = f.m_aVertex[2].m_ptPos - f.m_aVertex[0].m_ptPos;
+  JPoint3d n(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+  return n * (1.0 / n.length());
+}
+
+// Sparse accessors replace elements of their view, or of zeros when they have none.
+// The validator checks each fixture, including that POSITION's min/max (0..2) hold
+// with the substitutions applied.
+TEST_F(GltfImportTest, SparseAccessorsAreApplied) {
+  std::string bin;
+  Append<float>(bin, {0, 0, 0, 1, 0, 0, 0, 1, 0});  // 0: three corners
+  Append<std::uint16_t>(bin, {1, 2});               // 36: sparse indices
+  Append<float>(bin, {2, 0, 0, 0, 2, 0});           // 40: sparse values
+  Append<std::uint16_t>(bin, {1, 5});               // 64: an index beyond the three
+  quortest::WriteFile(dir_ + "/m.bin", bin);
+  const std::string views =
+      "{\"buffer\":0,\"byteLength\":36},{\"buffer\":0,\"byteOffset\":36,\"byteLength\":4},"
+      "{\"buffer\":0,\"byteOffset\":40,\"byteLength\":24},{\"buffer\":0,\"byteOffset\":64,\"byteLength\":4}";
+  auto accessor = [](const std::string& view, int indexView, const char* count = "3") {
+    return "{" + view + "\"componentType\":5126,\"count\":" + count + ",\"type\":\"VEC3\",\"min\":[0,0,0],"
+           "\"max\":[2,2,0],\"sparse\":{\"count\":2,\"indices\":{\"bufferView\":" +
+           std::to_string(indexView) + ",\"componentType\":5123},\"values\":{\"bufferView\":2}}}";
+  };
+  struct Case {
+    const char* what;
+    std::string accessor;
+    bool valid;
+  } cases[] = {{"over a view", accessor("\"bufferView\":0,", 1), true},
+               {"over zeros", accessor("", 1), true},
+               {"index beyond the elements", accessor("\"bufferView\":0,", 3), false},
+               {"made-up count without a view", accessor("", 1, "2000000000"), false}};
+  plat::UiRecorder ui;
+  plat::ScopedUiHost host(&ui);
+  for (const Case& c : cases) {
+    const std::string path = dir_ + "/sparse.gltf";
+    quortest::WriteFile(path, OneMesh(c.accessor, views, bin.size(), ""));
+    JDatabase db;
+    const CIntArray ids = J3DFile::LoadGltfFile(path, db, "");
+    if (!c.valid) {
+      EXPECT_TRUE(ids.empty()) << c.what;
+      ASSERT_FALSE(ui.diagnostics.empty()) << c.what;
+      EXPECT_NE(std::string::npos, ui.diagnostics.back().find("accessor 0")) << ui.diagnostics.back();
+      EXPECT_EQ(0, db.m_ImageArray.GetSize()) << c.what;
+      continue;
+    }
+    std::string report;
+    EXPECT_EQ(0, gltftest::Validate(path, &report)) << c.what << report;
+    ASSERT_EQ(1u, ids.size()) << c.what;
+    const JSolid* s = SolidAt(db, ids[0]);
+    ASSERT_EQ(1, s->m_Faces.GetSize()) << c.what;
+    // glTF (x, y, z) is the drawing's (x, -z, y).
+    const JPoint3d expected[3] = {{0, 0, 0}, {2, 0, 0}, {0, 0, 2}};
+    for (int k = 0; k < 3; ++k) {
+      const JPoint3d& p = s->m_Faces[0].m_aVertex[k].m_ptPos;
+      EXPECT_EQ(expected[k].x, p.x) << c.what << " " << k;
+      EXPECT_EQ(expected[k].y, p.y) << c.what << " " << k;
+      EXPECT_EQ(expected[k].z, p.z) << c.what << " " << k;
+    }
+  }
+}
+
+// Strips and fans become triangles turned as glTF defines them (all facing glTF's +y
+// here, the drawing's +z); the repeated corners that join two strips give no triangle.
+TEST_F(GltfImportTest, TriangleStripsAndFansAreRead) {
+  std::string bin;
+  Append<float>(bin, {0, 0, 0, 1, 0, 0, 0, 0, -1, 1, 0, -1});  // 0: strip square
+  Append<float>(bin, {3, 0, 0, 4, 0, 0, 3, 0, -1, 4, 0, -1});  // 48: a second strip square
+  Append<float>(bin, {0, 0, 0, 1, 0, 0, 1, 0, -1, 0, 0, -1});  // 96: fan square
+  Append<std::uint8_t>(bin, {0, 1, 2, 3, 3, 4, 4, 5, 6, 7});  // 144: two strips joined
+  Append<std::uint8_t>(bin, {0, 0});
+  quortest::WriteFile(dir_ + "/m.bin", bin);
+  const std::string views =
+      "{\"buffer\":0,\"byteLength\":48},{\"buffer\":0,\"byteOffset\":96,\"byteLength\":48},"
+      "{\"buffer\":0,\"byteLength\":96},{\"buffer\":0,\"byteOffset\":144,\"byteLength\":10}";
+  auto positions = [](int view, int count, const char* max) {
+    return "{\"bufferView\":" + std::to_string(view) + ",\"componentType\":5126,\"count\":" +
+           std::to_string(count) + ",\"type\":\"VEC3\",\"min\":[0,0,-1],\"max\":[" + max + ",0,0]}";
+  };
+  const std::string indices = ",{\"bufferView\":3,\"componentType\":5121,\"count\":10,\"type\":\"SCALAR\"}";
+  struct Case {
+    const char* what;
+    std::string accessors, primitive;
+    int triangles;
+    double area;
+  } cases[] = {
+      {"strip", positions(0, 4, "1"), ",\"mode\":5", 2, 1.0},
+      {"fan", positions(1, 4, "1"), ",\"mode\":6", 2, 1.0},
+      {"joined strips", positions(2, 8, "4") + indices, ",\"mode\":5,\"indices\":1", 4, 2.0},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir_ + "/strip.gltf";
+    quortest::WriteFile(path, OneMesh(c.accessors, views, bin.size(), c.primitive));
+    std::string report;
+    EXPECT_EQ(0, gltftest::Validate(path, &report)) << c.what << report;
+    JDatabase db;
+    const CIntArray ids = J3DFile::LoadGltfFile(path, db, "");
+    ASSERT_EQ(1u, ids.size()) << c.what;
+    const JSolid* s = SolidAt(db, ids[0]);
+    ASSERT_EQ(c.triangles, s->m_Faces.GetSize()) << c.what;
+    EXPECT_NEAR(c.area, Area(*s), 1e-12) << c.what;
+    for (int f = 0; f < s->m_Faces.GetSize(); ++f) {
+      const JPoint3d n = FaceNormal(s->m_Faces[f]);
+      EXPECT_NEAR(1.0, n.z, 1e-12) << c.what << " triangle " << f;
+    }
+  }
+}
+
+// An extension the file requires is refused by name; one it only uses is not needed
+// to read the rest.
+TEST_F(GltfImportTest, RequiredExtensionsAreRefusedByName) {
+  plat::UiRecorder ui;
+  plat::ScopedUiHost host(&ui);
+  quortest::WriteFile(dir_ + "/tri.bin", TriangleBin());
+  std::string used = TransformModel("tri.bin");
+  used.insert(1, "\"extensionsUsed\":[\"KHR_materials_emissive_strength\"],");
+  quortest::WriteFile(dir_ + "/used.gltf", used);
+  JDatabase db;
+  EXPECT_EQ(1u, J3DFile::LoadGltfFile(dir_ + "/used.gltf", db, "").size());
+  EXPECT_TRUE(ui.diagnostics.empty());
+
+  std::string required = TransformModel("tri.bin");
+  required.insert(1, "\"extensionsUsed\":[\"KHR_draco_mesh_compression\",\"EXT_meshopt_compression\"],"
+                     "\"extensionsRequired\":[\"KHR_draco_mesh_compression\",\"EXT_meshopt_compression\"],");
+  quortest::WriteFile(dir_ + "/required.gltf", required);
+  EXPECT_TRUE(J3DFile::LoadGltfFile(dir_ + "/required.gltf", db, "").empty());
+  EXPECT_EQ(1, db.m_ImageArray.GetSize());
+  ASSERT_EQ(1u, ui.diagnostics.size());
+  EXPECT_NE(std::string::npos, ui.diagnostics[0].find("KHR_draco_mesh_compression, EXT_meshopt_compression"))
+      << ui.diagnostics[0];
+}
+
+}  // namespace

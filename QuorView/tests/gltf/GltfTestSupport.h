@@ -5,6 +5,7 @@
 #include <json/reader.h>
 #include <json/value.h>
 
+#include <array>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -119,6 +120,92 @@ inline std::vector<float> Floats(const Glb& g, int accessor) {
   std::memcpy(out.data(), g.bin.data() + v.get("byteOffset", 0).asUInt() + a.get("byteOffset", 0).asUInt(),
               out.size() * 4);
   return out;
+}
+
+// The translation of the node that shows the mesh (0, 0, 0 when it has none).
+inline std::array<double, 3> MeshTranslation(const Glb& g, int mesh) {
+  for (const Json::Value& n : g.json["nodes"])
+    if (n.get("mesh", -1).asInt() == mesh && n.isMember("translation"))
+      return {n["translation"][0].asDouble(), n["translation"][1].asDouble(),
+              n["translation"][2].asDouble()};
+  return {0, 0, 0};
+}
+
+// Where a mesh's corners lie in the file's frame: its floats plus its node translation.
+inline std::vector<double> PlacedPositions(const Glb& g, int mesh) {
+  const int acc = g.json["meshes"][mesh]["primitives"][0]["attributes"]["POSITION"].asInt();
+  const std::array<double, 3> t = MeshTranslation(g, mesh);
+  std::vector<double> out;
+  const std::vector<float> f = Floats(g, acc);
+  for (std::size_t i = 0; i < f.size(); ++i) out.push_back(t[i % 3] + f[i]);
+  return out;
+}
+
+// The placed box of a mesh (accessor min/max plus node translation), component k.
+inline double PlacedMin(const Glb& g, int mesh, int k) {
+  const int acc = g.json["meshes"][mesh]["primitives"][0]["attributes"]["POSITION"].asInt();
+  return MeshTranslation(g, mesh)[static_cast<std::size_t>(k)] + g.json["accessors"][acc]["min"][k].asDouble();
+}
+inline double PlacedMax(const Glb& g, int mesh, int k) {
+  const int acc = g.json["meshes"][mesh]["primitives"][0]["attributes"]["POSITION"].asInt();
+  return MeshTranslation(g, mesh)[static_cast<std::size_t>(k)] + g.json["accessors"][acc]["max"][k].asDouble();
+}
+
+// An independent reader in double precision (Python's json and struct): the box of
+// every mesh corner as a viewer places it, "minx miny minz maxx maxy maxz". A GLB gives
+// the file's own frame (floats plus node translations); a b3dm tile turns its Y-up
+// content to Z-up and adds RTC_CENTER, as 3D Tiles viewers do.
+inline std::vector<double> PeerBox(const std::string& path) {
+  static const char* const kScript = R"PY(
+import json, struct, sys
+data = open(sys.argv[1], 'rb').read()
+rtc = None
+if data[:4] == b'b3dm':
+    ft, fb, bt, bb = struct.unpack_from('<4I', data, 12)
+    feature = json.loads(data[28:28 + ft])
+    rtc = feature.get('RTC_CENTER', [0, 0, 0])
+    data = data[28 + ft + fb + bt + bb:]
+jl = struct.unpack_from('<I', data, 12)[0]
+doc = json.loads(data[20:20 + jl])
+binary = data[20 + jl + 8:]
+lo = [float('inf')] * 3
+hi = [float('-inf')] * 3
+for node in doc['nodes']:
+    if 'mesh' not in node:
+        continue
+    t = node.get('translation', [0, 0, 0])
+    for prim in doc['meshes'][node['mesh']]['primitives']:
+        acc = doc['accessors'][prim['attributes']['POSITION']]
+        view = doc['bufferViews'][acc['bufferView']]
+        at = view.get('byteOffset', 0) + acc.get('byteOffset', 0)
+        for i in range(acc['count']):
+            p = [t[k] + v for k, v in enumerate(struct.unpack_from('<3f', binary, at + 12 * i))]
+            if rtc is not None:
+                p = [p[0] + rtc[0], -p[2] + rtc[1], p[1] + rtc[2]]
+            lo = [min(a, b) for a, b in zip(lo, p)]
+            hi = [max(a, b) for a, b in zip(hi, p)]
+print(' '.join(repr(v) for v in lo + hi))
+)PY";
+  const std::string script = quortest::FreshDir("peer-box") + "/box.py";
+  quortest::WriteFile(script, kScript);
+  std::string out;
+  if (FILE* p = ::popen(("/usr/bin/python3 '" + script + "' '" + path + "' 2>&1").c_str(), "r")) {
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    ::pclose(p);
+  }
+  std::vector<double> box;
+  const char* at = out.c_str();
+  for (int k = 0; k < 6; ++k) {
+    char* end = nullptr;
+    const double v = std::strtod(at, &end);
+    if (end == at) break;
+    box.push_back(v);
+    at = end;
+  }
+  if (box.size() != 6) ADD_FAILURE() << "the Python reader failed: " << out;
+  return box;
 }
 
 inline std::string RepoRoot() { return std::string(QUOR_TEST_SOURCE_DIR) + "/../../.."; }

@@ -101,20 +101,105 @@ TEST(ObjImport, PlacementMovesThePointsAndNormalsFollowTheFace) {
 }
 
 // A material stays in force across groups and objects until the next "usemtl".
-TEST(ObjImport, MaterialRunsOnAndBadIndicesStopOnlyTheirShape) {
+TEST(ObjImport, MaterialRunsOnAcrossGroupsAndObjects) {
   const std::string dir = quortest::FreshDir("objmat");
   quortest::WriteFile(dir + "/m.mtl", "newmtl Red\nKd 1 0 0\n");
   quortest::WriteFile(dir + "/m.obj",
                       "mtllib m.mtl\nv 0 0 0\nv 1 0 0\nv 0 1 0\nv 1 1 0\n"
                       "o first\nusemtl Red\nf 1 2 3\nf 2 4 3\nusemtl Unknown\nf 1 2 4\n"
-                      "o second\nusemtl Red\nf 1 2 3\nf 1 2 9\nf 2 4 3\n"
+                      "o second\nusemtl Red\nf 1 2 3\nf 2 4 3\n"
                       "o third\nf 1 2 3\n");
   JDatabase db;
   const CIntArray ids = J3DFile::ObjLoadFile(dir + "/m.obj", db, JMatrix());
-  ASSERT_EQ(ids.size(), 5u);
+  ASSERT_EQ(ids.size(), 6u);
   std::vector<std::string> got;
   for (int id : ids) got.push_back(SolidOf(db, id)->m_sName + ":" + SolidOf(db, id)->m_sMaterial);
-  EXPECT_EQ(got, (std::vector<std::string>{"first:Red", "first:Red", "first:", "second:Red", "third:Red"}));
+  EXPECT_EQ(got, (std::vector<std::string>{"first:Red", "first:Red", "first:", "second:Red",
+                                           "second:Red", "third:Red"}));
+}
+
+// A face corner that names nothing, or an index of 0, fails the whole import with the
+// line that holds it; nothing (no solid, no material) is added.
+TEST(ObjImport, BadIndicesFailNamingTheirLine) {
+  const std::string dir = quortest::FreshDir("objbad");
+  quortest::WriteFile(dir + "/m.mtl", "newmtl Red\nKd 1 0 0\n");
+  const std::string head = "mtllib m.mtl\nv 0 0 0\nv 1 0 0\r\nv 0 1 0\nvt 0 0\nvn 0 0 1\nusemtl Red\n";
+  struct Case {
+    std::string faces;
+    const char* message;
+  } cases[] = {
+      {"f 1 2 3\n\n  f 1 2 9\n", "line 10: the face corner \"9\" names a vertex"},
+      {"f 1 2 3\no other\nf 1 2 3 1\nf -4 1 2\n", "line 11: the face corner \"-4\" names a vertex"},
+      {"f 1/1 2/1 3/2\n", "line 8: the face corner \"3/2\" names a texture coordinate"},
+      {"f 1//1 2//1 3//2\n", "line 8: the face corner \"3//2\" names a normal"},
+      {"f 1 2 3\nf 0 1 2\n", "line 9: an index is 0 or not a number"},
+      {"f 1 2 x\n", "line 8: an index is 0 or not a number"},
+  };
+  for (const Case& c : cases) {
+    quortest::WriteFile(dir + "/m.obj", head + c.faces);
+    plat::UiRecorder ui;
+    plat::ScopedUiHost host(&ui);
+    JDatabase db;
+    EXPECT_TRUE(J3DFile::ObjLoadFile(dir + "/m.obj", db, JMatrix()).empty()) << c.faces;
+    EXPECT_EQ(0, db.m_ImageArray.GetSize()) << c.faces;
+    EXPECT_TRUE(db.m_MaterialArray.empty()) << c.faces;
+    ASSERT_EQ(1u, ui.diagnostics.size()) << c.faces;
+    EXPECT_NE(std::string::npos, ui.diagnostics[0].find(c.message)) << ui.diagnostics[0];
+  }
+}
+
+// Concave faces are cut into triangles that cover the face once, each facing the
+// face's own side: an L of area 3 (a fan from its first corner would cover 4), flat or
+// upright, either way round, at the origin and at survey coordinates.
+TEST(ObjImport, ConcaveFacesAreCutIntoTheirOwnArea) {
+  const std::string dir = quortest::FreshDir("objconcave");
+  // The L's outline starting next to its inner corner, so no fan from the first corner fits.
+  const double l[6][2] = {{2, 1}, {1, 1}, {1, 2}, {0, 2}, {0, 0}, {2, 0}};
+  struct Case {
+    const char* what;
+    double ox, oy, oz;
+    bool upright, reversed;
+  } cases[] = {{"flat", 0, 0, 0, false, false},
+               {"flat at survey points", 500000.123, 4000000.456, 100, false, false},
+               {"reversed", 0, 0, 0, false, true},
+               {"upright at survey points", 39500000.37, 4000000.25, 120.5, true, false}};
+  for (const Case& c : cases) {
+    std::string text;
+    for (int i = 0; i < 6; ++i) {
+      const auto& q = l[c.reversed ? 5 - i : i];
+      text += c.upright ? plat::CFormat("v %.3f %.3f %.3f\n", c.ox + q[0], c.oy, c.oz + q[1])
+                        : plat::CFormat("v %.3f %.3f %.3f\n", c.ox + q[0], c.oy + q[1], c.oz);
+    }
+    text += "f 1 2 3 4 5 6\n";
+    quortest::WriteFile(dir + "/l.obj", text);
+    JDatabase db;
+    const CIntArray ids = J3DFile::ObjLoadFile(dir + "/l.obj", db, JMatrix());
+    ASSERT_EQ(4u, ids.size()) << c.what;
+    // The face's side: +z flat (-z reversed); upright in x-z, the outline turns about -y.
+    const JPoint3d side = c.upright ? JPoint3d(0, -1, 0) : JPoint3d(0, 0, c.reversed ? -1 : 1);
+    double area = 0;
+    for (int id : ids) {
+      const std::vector<JPoint3d> p = Corners(db, id);
+      ASSERT_EQ(3u, p.size());
+      for (const JPoint3d& q : p) {  // each corner one of the L's, to the millimetre and better
+        bool found = false;
+        for (const auto& k : l) {
+          const JPoint3d want = c.upright ? JPoint3d(c.ox + k[0], c.oy, c.oz + k[1])
+                                          : JPoint3d(c.ox + k[0], c.oy + k[1], c.oz);
+          found |= (q - want).length() < 1e-6;
+        }
+        EXPECT_TRUE(found) << c.what << ": " << q.x << " " << q.y << " " << q.z;
+      }
+      const JPoint3d a = p[1] - p[0], b = p[2] - p[0];
+      const JPoint3d n(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
+      const double along = (n.x * side.x + n.y * side.y + n.z * side.z) / 2;
+      EXPECT_GT(along, 0.1) << c.what;  // no triangle faces the other way or is empty
+      area += along;
+      const JPoint3d& normal = SolidOf(db, id)->m_Faces[0].m_aVertex[0].m_ptNormal;
+      EXPECT_NEAR(1.0, normal.x * side.x + normal.y * side.y + normal.z * side.z, 1e-9) << c.what;
+    }
+    EXPECT_NEAR(3.0, area, 1e-6) << c.what;
+  }
 }
 
 TEST(ObjImport, FilesNamedByTheModelAreReadOnlyFromItsFolder) {
