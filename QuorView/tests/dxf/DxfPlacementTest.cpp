@@ -156,7 +156,7 @@ TEST(DxfPlacement, ImportedReferencesLandWhereThePeerPlacesThem) {
     JDatabase db;
     ASSERT_EQ(JDatabaseDxf::ReadDxf(db, path), 1);
     ExpectSameSegs(PlacedLines(db), want);
-    // The quarter turn of the reviewed case: (0,0)→(1,0) turned 90° runs up.
+    // A quarter turn: (0,0)→(1,0) turned 90° runs up.
     ASSERT_FALSE(want.empty());
     EXPECT_NEAR(want[0].y2 - want[0].y1, 1, 1e-9);
   }
