@@ -142,9 +142,16 @@ void CRunJImage::DEMElev() {
   JPoint3dArray pts;
   pts.SetDataByString(Param(1), ":");
   CTriangle* model = GetDEM(name);
-  for (int i = 0; model && i < pts.GetSize(); ++i) {
+  // Points off the surface keep their own z; result 1 names them (counted from 1), so
+  // that a caller never takes a height it was not given for ground.
+  CIntArray missing;
+  for (int i = 0; i < pts.GetSize(); ++i) {
     double z = 0;
-    if (model->CalculateZ(z, pts[i])) pts[i].z = z;
+    if (model && model->CalculateZ(z, pts[i]))
+      pts[i].z = z;
+    else
+      missing.push_back(i + 1);
   }
   STDGlobeInfo()->SetResult(pts.GetDataToString(":", std::string()));
+  STDGlobeInfo()->AddResult(missing.GetDataToString(":"));
 }

@@ -351,7 +351,7 @@ int CTriangle::Load(const std::string& textIn, int flag) {
     pointPart.clear();
     facePart = text.substr(2);
   }
-  int badPoints = 0, badFaces = 0;
+  int badPoints = 0, badFaces = 0, firstBad = 0;
   std::vector<std::string> lines;
   if (!pointPart.empty()) lines = Split(pointPart, '\n');
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
@@ -365,6 +365,7 @@ int CTriangle::Load(const std::string& textIn, int flag) {
     bool ok = parts.size() >= 2 && parts.size() <= 3;
     for (size_t k = 0; ok && k < parts.size(); ++k) ok = IsNumberText(parts[k]);
     if (!ok || !std::isfinite(p.x) || !std::isfinite(p.y)) {
+      if (!badPoints) firstBad = static_cast<int>(i) + 1;
       ++badPoints;
       usable[i] = 0;
     }
@@ -400,10 +401,18 @@ int CTriangle::Load(const std::string& textIn, int flag) {
   m_nFaceLast = m_aFace.GetSize() - 1;
   m_aVertex.Reset();
   addTopology();
-  setElevationPoint();
+  // An unreadable line keeps its place so that face numbers still count right, but it
+  // is no elevation point: read as 0 it would put ground at the origin.
+  m_elevPoint.Reset();
+  JPoint3dArray readable;
+  readable.Vector().reserve(static_cast<size_t>(npts));
+  for (int i = 0; i < npts; ++i)
+    if (usable[static_cast<size_t>(i)]) readable.Vector().push_back(m_aPoint[i]);
+  m_elevPoint.AddElevation(readable);
   InvalidateFaceIndex();
   if (badPoints || badFaces) {
     m_sLastError = plat::CFormat("地形文本有误：%d个点、%d个三角面无法读取", badPoints, badFaces);
+    if (firstBad) m_sLastError += plat::CFormat("（第%d行起）", firstBad);
     return 0;
   }
   return 1;

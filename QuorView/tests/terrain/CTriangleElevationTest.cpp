@@ -278,6 +278,21 @@ TEST(CTriangleText, LoadEdgeCasesAndDamage) {
   EXPECT_EQ(m.m_aFace[1], TagTriangle(1, 2, 4));
   double z = 5;
   EXPECT_EQ(m.CalculateZ(z, JPoint3d(1, 1, 0)), 1);
+
+  // A header line and a height that is no number: refused, named by line, and neither
+  // becomes ground (read as 0 the header would put a point at the origin).
+  const std::string survey =
+      "Easting,Northing,Elevation\n500000,4000000,1\n500010,4000000,nan\n500000,4000010,3\n"
+      "500010,4000010,4\nf\n0,0,0\n2,3,4\n2,5,4";
+  EXPECT_EQ(m.Load(survey, 0), 0);
+  EXPECT_NE(m.m_sLastError.find("第1行"), std::string::npos) << m.m_sLastError;
+  EXPECT_EQ(m.m_nFaceLast, 1);
+  EXPECT_EQ(m.m_elevPoint.GetCount(), 3);
+  JPoint3dArray ground;
+  m.m_elevPoint.GetElevation(ground);
+  for (int i = 0; i < ground.GetSize(); ++i) EXPECT_GT(ground[i].x, 1000) << i;
+  ASSERT_EQ(m.CalculateZ(z, JPoint3d(500002, 4000008, 0)), 1);
+  EXPECT_NEAR(z, 1 + 0.2 * 8 + 0.1 * 2, 1e-9);  // plane 1 + 0.1 x + 0.2 y locally
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_TRUE(ui.diagnostics.empty());
 }
