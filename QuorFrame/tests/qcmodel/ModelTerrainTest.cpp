@@ -166,6 +166,21 @@ TEST_F(Terrain, PointFileSkipsItsHeaderAndLinesThatAreNoPoint) {
   EXPECT_EQ(ui.messages[0].text.find("第1行"), std::string::npos);
 }
 
+// A point of a variable whose height is no number is left out of the model (and named),
+// so the faces around it carry the ground z = x of its neighbours.
+TEST_F(Terrain, PointsWithoutAHeightAreNoTerrain) {
+  plat::UiRecorder ui;
+  plat::ScopedUiHost host(&ui);
+  AddVariable(1, "holes", "0,0,0\n10,0,10\n5,5,nan\n0,10,0\n10,10,10");
+  ASSERT_EQ(Run({"show(qc('DEMPoint', 'holes'))", "qc('DEMCalc', 'holes', 0)",
+                 "show(qc('DEMElev', 'holes', '5,5,0:2,8,0'))"}),
+            1)
+      << out.m_sError;
+  EXPECT_EQ(lines, (std::vector<std::string>{"4|0,0,0|10,10,0", "5,5,5:2,8,2|"}));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find("第3个"), std::string::npos) << ui.messages[0].text;
+}
+
 TEST_F(Terrain, ElevationSetsAndCallsOutsideARun) {
   ASSERT_EQ(Run({"qc('DEMPoint', 'site')"}), 1) << out.m_sError;
   RunningScript()->m_pOut = &out;
