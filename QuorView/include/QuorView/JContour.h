@@ -72,7 +72,6 @@ class QUORVIEW_EXPORT JContour {
     bool removed = false;
   };
 
-  JPoint3dArray abc_IsoLine(JPoint3d a, JPoint3d b);
   // The level numbers k with lo < k * interval <= hi; false when there are none.
   bool LevelRange(double lo, double hi, int64_t& k0, int64_t& k1) const;
   static JPoint3d EdgeCrossing(const JPoint3d& lower, const JPoint3d& upper, double level);

@@ -106,24 +106,16 @@ bool JContour::LevelRange(double lo, double hi, int64_t& k0, int64_t& k1) const 
   if (!(hi > lo) || !std::isfinite(lo) || !std::isfinite(hi)) return false;
   // The levels L with lo < L <= hi: a vertex exactly at a level counts as above it, so
   // every edge meets a level at most once and every face twice or not at all.
-  const double f = std::floor(lo / m_dInterval);
-  if (!(std::fabs(f) < 4e15)) return false;
-  k0 = static_cast<int64_t>(f) + 1;
+  const double f0 = std::floor(lo / m_dInterval), f1 = std::floor(hi / m_dInterval);
+  if (!(std::fabs(f0) < 4e15) || !(std::fabs(f1) < 4e15)) return false;
+  // The divisions may round across a level; the products decide.
+  k0 = static_cast<int64_t>(f0) + 1;
   while (static_cast<double>(k0) * m_dInterval <= lo) ++k0;
   while (static_cast<double>(k0 - 1) * m_dInterval > lo) --k0;
-  k1 = k0 - 1;
+  k1 = static_cast<int64_t>(f1);
   while (static_cast<double>(k1 + 1) * m_dInterval <= hi) ++k1;
+  while (static_cast<double>(k1) * m_dInterval > hi) --k1;
   return k1 >= k0;
-}
-
-JPoint3dArray JContour::abc_IsoLine(JPoint3d a, JPoint3d b) {
-  JPoint3dArray out;
-  const JPoint3d& lower = b.z >= a.z ? a : b;
-  const JPoint3d& upper = b.z >= a.z ? b : a;
-  int64_t k0 = 0, k1 = -1;
-  if (!LevelRange(lower.z, upper.z, k0, k1)) return out;
-  for (int64_t k = k0; k <= k1; ++k) out.Add(EdgeCrossing(lower, upper, static_cast<double>(k) * m_dInterval));
-  return out;
 }
 
 JPoint3d JContour::EdgeCrossing(const JPoint3d& lower, const JPoint3d& upper, double level) {
