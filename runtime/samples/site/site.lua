@@ -63,10 +63,14 @@ if qc('DEMCalc', model, 0) == '0' then error('the points could not be triangulat
 local n, lo, hi = qc('DEMPoint', model, 0)
 print('terrain: ' .. n .. ' points from ' .. lo .. ' to ' .. hi)
 
--- Elevations of many plan points in one call.
+-- Elevations of many plan points in one call; nil where no terrain lies under a point
+-- (the look-up names those points in its second answer: they keep their own z, which
+-- is no ground).
 local function elevations(points)
-  local out, list = {}, qc('DEMElev', model, table.concat(points, ':'))
+  local out = {}
+  local list, missing = qc('DEMElev', model, table.concat(points, ':'))
   for z in string.gmatch(list, '[^,:]+,[^,:]+,([^,:]+)') do out[#out + 1] = tonumber(z) end
+  for i in string.gmatch(missing or '', '[^:]+') do out[tonumber(i)] = nil end
   return out
 end
 
@@ -79,9 +83,12 @@ local inside = {}
 for x = px0 + step / 2, px1, step do
   for y = py0 + step / 2, py1, step do inside[#inside + 1] = pt(x, y, 0) end
 end
-local zs, sum = elevations(inside), 0
-for _, z in ipairs(zs) do sum = sum + z end
-local level = math.floor(sum / #zs * 10 + 0.5) / 10
+local zs, sum, found = elevations(inside), 0, 0
+for i = 1, #inside do
+  if zs[i] then sum, found = sum + zs[i], found + 1 end
+end
+if found == 0 then error('no terrain under the platform') end
+local level = math.floor(sum / found * 10 + 0.5) / 10
 print('platform level ' .. num(level))
 
 -- Plan distance from the platform rectangle.
@@ -181,7 +188,10 @@ local gzs = elevations(plan)
 local ncol = (gx1 - gx0) / gs + 1
 local function zAt(i, j) return gzs[j * ncol + i + 1] end
 local zmin, zmax = math.huge, -math.huge
-for _, z in ipairs(gzs) do zmin, zmax = math.min(zmin, z), math.max(zmax, z) end
+for k = 1, #plan do
+  local z = gzs[k]
+  if z then zmin, zmax = math.min(zmin, z), math.max(zmax, z) end
+end
 local contours = 0
 for c = math.ceil(zmin), math.floor(zmax) do
   local major = c % 5 == 0
