@@ -119,7 +119,8 @@ CTriangle ValleyGrid(const JPoint3d& o) {
 TEST(CTriangleProfile, ALineThroughSurveyPointsKeepsThemInOrder) {
   plat::UiRecorder ui;
   plat::ScopedUiHost host(&ui);
-  const JPoint3d origins[] = {JPoint3d(0, 0, 0), JPoint3d(500000, 4000000, 0)};
+  const JPoint3d origins[] = {JPoint3d(0, 0, 0), JPoint3d(500000, 4000000, 0),
+                              JPoint3d(39000000, 4000000, 0)};
   for (const JPoint3d& o : origins) {
     SCOPED_TRACE(o.x);
     CTriangle m = ValleyGrid(o);
