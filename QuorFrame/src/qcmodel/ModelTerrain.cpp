@@ -64,8 +64,9 @@ void DropUnreadablePoints(JPoint3dArray& pts) {
   if (!bad) return;
   if (bad > 10) which += ",...";
   pts = kept;
-  plat::Ui().MessageBox("有" + std::to_string(bad) + "个点的坐标不是数，已跳过（第" + which + "个）",
-                        std::string(), plat::MB_OK);
+  plat::Ui().MessageBox(
+      "有" + std::to_string(bad) + "个点的坐标不是数，已跳过（第" + which + "个）", std::string(),
+      plat::MB_OK);
 }
 
 }  // namespace

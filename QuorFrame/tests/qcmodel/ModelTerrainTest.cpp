@@ -111,7 +111,8 @@ TEST_F(Terrain, FacesFromSolidsAndElevationLookUp) {
             1)
       << out.m_sError;
   // The point off the surface keeps its own z and is named (from 1) in result 1.
-  EXPECT_EQ(lines, (std::vector<std::string>{"0", "1", "8", "5,5,5:2.5,7,2.5:50,50,7|3", "|", "0"}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"0", "1", "8", "5,5,5:2.5,7,2.5:50,50,7|3", "|", "0"}));
   CTriangle* surf = Model("surf");
   ASSERT_NE(surf, nullptr);
   EXPECT_EQ(surf->m_dMaxEdgeLen, 20);

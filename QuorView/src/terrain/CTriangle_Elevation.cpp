@@ -238,8 +238,8 @@ int CTriangle::CalculateZ(double& z, JPoint3d p) {
   if (!ix.Cell(qx, qy, it, end)) return 0;
   // The face that holds the point answers; only when none does, the nearest face within
   // the edge tolerance.
-  int best = 0;
-  double bestShare = kEdgeShare;
+  bool near = false;
+  double nearShare = kEdgeShare, nearZ = 0;
   for (; it != end; ++it) {
     const int f = *it;
     const double* q = &ix.rect[4 * static_cast<size_t>(f)];
@@ -252,25 +252,23 @@ int CTriangle::CalculateZ(double& z, JPoint3d p) {
     const FaceHit hit = Locate(a, b, c, p);
     if (!hit.usable) continue;
     if (hit.inside) {
-      if (CTriangle::PlaneZAt(z, a, b, c, p)) return 1;
+      if (PlaneZAt(z, a, b, c, p)) return 1;
       continue;
     }
-    if (hit.share <= bestShare) {
-      double zf = 0;
-      if (CTriangle::PlaneZAt(zf, a, b, c, p)) best = f, bestShare = hit.share;
-    }
+    double zf = 0;
+    if (hit.share <= nearShare && PlaneZAt(zf, a, b, c, p))
+      near = true, nearShare = hit.share, nearZ = zf;
   }
-  if (!best) return 0;
-  const TagTriangle& rec = m_aFace[best];
-  return CTriangle::PlaneZAt(z, m_aPoint[rec.p1 - 1], m_aPoint[rec.p2 - 1], m_aPoint[rec.p3 - 1], p) ? 1 : 0;
+  if (!near) return 0;
+  z = nearZ;
+  return 1;
 }
 
 int CTriangle::CalculateZ(JFace3dArray& faces, double& z, JPoint3d p) {
   p.z = 0;
   if (!std::isfinite(p.x) || !std::isfinite(p.y)) return 0;
-  int best = -1;
-  double bestShare = kEdgeShare;
-  JPoint3d ba, bb, bc;
+  bool near = false;
+  double nearShare = kEdgeShare, nearZ = 0;
   for (int i = 0; i < faces.GetSize(); ++i) {
     JFace3d& face = faces[i];
     JRect r = face.GetBox().GetRect();
@@ -289,17 +287,16 @@ int CTriangle::CalculateZ(JFace3dArray& faces, double& z, JPoint3d p) {
     }
     if (!hit.usable) continue;
     if (hit.inside) {
-      if (CTriangle::PlaneZAt(z, pts[0], pts[1], pts[2], p)) return 1;
+      if (PlaneZAt(z, pts[0], pts[1], pts[2], p)) return 1;
       continue;
     }
     double zf = 0;
-    if (hit.share <= bestShare && CTriangle::PlaneZAt(zf, pts[0], pts[1], pts[2], p)) {
-      best = i, bestShare = hit.share;
-      ba = pts[0], bb = pts[1], bc = pts[2];
-    }
+    if (hit.share <= nearShare && PlaneZAt(zf, pts[0], pts[1], pts[2], p))
+      near = true, nearShare = hit.share, nearZ = zf;
   }
-  if (best < 0) return 0;
-  return CTriangle::PlaneZAt(z, ba, bb, bc, p) ? 1 : 0;
+  if (!near) return 0;
+  z = nearZ;
+  return 1;
 }
 
 std::string CTriangle::Save(int flag) {

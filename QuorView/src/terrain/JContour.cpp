@@ -174,7 +174,8 @@ bool JContour::IsVertex(const JPoint3d& x, const JPoint3d& a, const JPoint3d& b,
 
 std::array<double, 4> JContour::EdgeKey(const JPoint3d& a, const JPoint3d& b) {
   const bool swap = b.x < a.x || (b.x == a.x && b.y < a.y);
-  return swap ? std::array<double, 4>{b.x, b.y, a.x, a.y} : std::array<double, 4>{a.x, a.y, b.x, b.y};
+  return swap ? std::array<double, 4>{b.x, b.y, a.x, a.y}
+              : std::array<double, 4>{a.x, a.y, b.x, b.y};
 }
 
 void JContour::AddTriangle(CTriangle3& tri) {
