@@ -132,7 +132,7 @@ TEST(CTriangleLookup, TheFaceThatHoldsThePointAnswersNotAnEarlierNeighbour) {
       {49, 51, 1, h * 0.02},  // 1.667: 1.41 m inside the second face
       {51, 49, 1, 0},         // the first face
       {50, 50, 1, 0},         // on the diagonal, both planes agree
-      {10, 90, 1, h * 0.8},
+      {10, 90, 1, h * 0.8},   // well inside the second face
       {0, 100, 1, h},         // at a corner
       {-0.5, 50, 0, 0},       // half a metre beyond the outline: no surface
       {50, 100.3, 0, 0},
@@ -142,8 +142,8 @@ TEST(CTriangleLookup, TheFaceThatHoldsThePointAnswersNotAnEarlierNeighbour) {
     JPoint3dArray none;
     CTriangle m(none);
     const std::string text = plat::CFormat(
-        "%.3f,%.3f,0\n%.3f,%.3f,0\n%.3f,%.3f,0\n%.3f,%.3f,%.9f\nf\n0,0,0\n1,2,3\n1,4,2", o.x,
-        o.y, o.x + 100, o.y + 100, o.x + 100, o.y, o.x, o.y + 100, h);
+        "%.3f,%.3f,0\n%.3f,%.3f,0\n%.3f,%.3f,0\n%.3f,%.3f,%.9f\nf\n0,0,0\n1,2,3\n1,4,2", o.x, o.y,
+        o.x + 100, o.y + 100, o.x + 100, o.y, o.x, o.y + 100, h);
     ASSERT_EQ(m.Load(text, 0), 1);
     JFace3dArray faces = m.GetAllFace();
     for (const Probe& pr : probes) {

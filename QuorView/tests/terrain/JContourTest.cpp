@@ -218,7 +218,9 @@ TEST(JContour, LevelsThroughSurveyPointsGiveTheExactContours) {
     pyramid.m_dInterval = 0.5;
     TraceGrid(
         pyramid, o,
-        [](double x, double y) { return 110 - 0.2 * std::max(std::fabs(x - 50), std::fabs(y - 50)); },
+        [](double x, double y) {
+          return 110 - 0.2 * std::max(std::fabs(x - 50), std::fabs(y - 50));
+        },
         [](int i, int j) { return (i < 5) == (j < 5); });
     const Traced p = Measure(pyramid);
     EXPECT_EQ(p.lines, 19);
@@ -325,7 +327,8 @@ TEST(JContour, AgreesWithAPeerContourerWhereLevelsMeetSurveyPoints) {
   const JPoint3d o(500000, 4000000, 0);
   auto height = [](int i, int j) {
     if (i >= 12 && i <= 16 && j >= 5 && j <= 9) return 104.0;  // a terrace at a level
-    const double z = 103 + 2.2 * std::sin(i / 4.3) + 1.7 * std::cos(j / 3.1) + 0.4 * std::sin(i * j / 7.0);
+    const double z =
+        103 + 2.2 * std::sin(i / 4.3) + 1.7 * std::cos(j / 3.1) + 0.4 * std::sin(i * j / 7.0);
     return std::round(z * 10) / 10;
   };
   auto at = [&](int i, int j) { return JPoint3d(o.x + 10 * i, o.y + 10 * j, height(i, j)); };
@@ -334,7 +337,8 @@ TEST(JContour, AgreesWithAPeerContourerWhereLevelsMeetSurveyPoints) {
   std::string tris;
   auto put = [&](const JPoint3d& a, const JPoint3d& b, const JPoint3d& d) {
     c.AddTriangle(a, b, d);
-    for (const JPoint3d* p : {&a, &b, &d}) tris += plat::CFormat("%.3f %.3f %.3f ", p->x, p->y, p->z);
+    for (const JPoint3d* p : {&a, &b, &d})
+      tris += plat::CFormat("%.3f %.3f %.3f ", p->x, p->y, p->z);
     tris += "\n";
   };
   for (int j = 0; j < 30; ++j)
@@ -350,11 +354,13 @@ TEST(JContour, AgreesWithAPeerContourerWhereLevelsMeetSurveyPoints) {
     }
   quortest::WriteFile(dir + "/tris.txt", tris);
   quortest::WriteFile(dir + "/peer.py", kPeer);
-  const std::string got = RunPeer("/usr/bin/python3 '" + dir + "/peer.py' '" + dir + "/tris.txt' 2>&1");
+  const std::string got =
+      RunPeer("/usr/bin/python3 '" + dir + "/peer.py' '" + dir + "/tris.txt' 2>&1");
   long segs = -1, open = -1, closed = -1, busy = -1;
   double length = -1;
-  ASSERT_EQ(std::sscanf(got.c_str(), "%ld %lf %ld %ld %ld", &segs, &length, &open, &closed, &busy), 5)
-      << got;
+  const int read =
+      std::sscanf(got.c_str(), "%ld %lf %ld %ld %ld", &segs, &length, &open, &closed, &busy);
+  ASSERT_EQ(read, 5) << got;
   ASSERT_GT(segs, 500);
 
   const Traced t = Measure(c);
