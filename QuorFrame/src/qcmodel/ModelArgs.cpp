@@ -1,8 +1,10 @@
 #include "qcmodel/ModelArgs.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -46,6 +48,43 @@ bool ReadLines(const std::string& path, std::vector<std::string>& lines) {
     lines.push_back(line);
   }
   return true;
+}
+
+enum class PointLine { Blank, Point, Bad };
+
+// A field that is a finite number as a whole ("12.5", not "12abc", "nan" or "inf").
+bool FiniteField(const std::string& f, double& v) {
+  const char* b = f.c_str();
+  char* e = nullptr;
+  v = plat::CStrtod(b, &e);
+  return e != b && *e == 0 && std::isfinite(v);
+}
+
+// One line of a point file: x, y and z separated by commas, blanks or tabs (further
+// fields are passed over).
+PointLine ReadPointLine(std::string line, JPoint3d& p) {
+  ReplaceAll(line, ',', ' ');
+  ReplaceAll(line, '\t', ' ');
+  std::vector<std::string> pieces, fields;
+  CStringOpr::SpliteStrToAry(line, " ", pieces);
+  for (const std::string& f : pieces)
+    if (!f.empty()) fields.push_back(f);
+  if (fields.empty()) return PointLine::Blank;
+  if (fields.size() < 3) return PointLine::Bad;
+  double v[3];
+  for (int k = 0; k < 3; ++k)
+    if (!FiniteField(fields[static_cast<size_t>(k)], v[k])) return PointLine::Bad;
+  p = JPoint3d(v[0], v[1], v[2]);
+  return PointLine::Point;
+}
+
+std::string SkippedLinesText(const std::string& file, const std::vector<int>& lines) {
+  std::string which;
+  const size_t shown = std::min<size_t>(lines.size(), 10);
+  for (size_t i = 0; i < shown; ++i) which += (i ? "," : "") + std::to_string(lines[i]);
+  if (shown < lines.size()) which += ",...";
+  return "点文件" + file + "中有" + std::to_string(lines.size()) + "行不是三个数，已跳过（第" +
+         which + "行）";
 }
 
 // The running script's variable of exactly that name, or null.
@@ -138,17 +177,24 @@ void ReadPointList(JPoint3dArray& points, int index, int valueIndex, bool strict
   if (!file.empty()) {
     std::vector<std::string> lines;
     if (!ReadLines(file, lines)) return;
-    for (std::string& line : lines) {
-      ReplaceAll(line, ',', ' ');
-      ReplaceAll(line, '\t', ' ');
-      std::vector<std::string> pieces, fields;
-      CStringOpr::SpliteStrToAry(line, " ", pieces);
-      for (const std::string& p : pieces)
-        if (!p.empty()) fields.push_back(p);
-      if (fields.size() < 3) continue;
-      points.Add(JPoint3d(plat::CAtof(fields[0].c_str()), plat::CAtof(fields[1].c_str()),
-                          plat::CAtof(fields[2].c_str())));
+    std::vector<int> skipped;
+    bool first = true;
+    for (size_t n = 0; n < lines.size(); ++n) {
+      JPoint3d p;
+      const PointLine kind = ReadPointLine(lines[n], p);
+      if (kind == PointLine::Blank) continue;
+      if (kind == PointLine::Point) {
+        points.Add(p);
+      } else if (!first) {
+        // Read as 0 such a line would put a point at the origin or give the surface
+        // a hole; either way every answer near it would be wrong.
+        skipped.push_back(static_cast<int>(n) + 1);
+      }
+      // A first line that is no point is the column header.
+      first = false;
     }
+    if (!skipped.empty())
+      plat::Ui().MessageBox(SkippedLinesText(file, skipped), std::string(), plat::MB_OK);
     return;
   }
   if (const JVariable* var = FindVariable(RunningScript()->m_pCurScript, text)) {

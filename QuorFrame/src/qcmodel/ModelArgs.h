@@ -36,10 +36,12 @@ std::string ExistingFile(const std::string& text);
 // numbers joined by ",", with at least one "," in the text.
 bool IsPointListText(const std::string& text);
 
-// Appends the points parameter index denotes: a point file (one point a line), a
-// variable of the running script, or else the text read as a point list (which replaces
-// what the list held). With strictLiteral the text is read as points only when it has
-// the list form (IsPointListText), so a plain name gives no point.
+// Appends the points parameter index denotes: a point file (one point a line, three
+// numbers; a first line that is none is its header, any later one is skipped and named
+// in a message, never read as 0), a variable of the running script, or else the text
+// read as a point list (which replaces what the list held). With strictLiteral the text
+// is read as points only when it has the list form (IsPointListText), so a plain name
+// gives no point.
 void ReadPointList(JPoint3dArray& points, int index, int valueIndex, bool strictLiteral = false);
 
 // Appends one point list per face of a solid whose id parameter index holds (result 0

@@ -1,6 +1,8 @@
 // Terrain models kept by name in the run's collector, and textured surfaces straight
 // from points.
 #include <algorithm>
+#include <cmath>
+#include <string>
 
 #include "QuorFrame/CRunJImage.h"
 #include "QuorFrame/CRunJScriptOut.h"
@@ -14,6 +16,7 @@
 #include "qcmodel/ModelArgs.h"
 #include "qcmodel/ModelMeshUtil.h"
 #include "qcterrain/Kept.h"
+#include "platform/UiHooks.h"
 
 using qcmodel::Num;
 using qcmodel::Param;
@@ -43,11 +46,35 @@ void PlanExtent(const JPoint3dArray& pts, JPoint3d& lo, JPoint3d& hi) {
   }
 }
 
+// Points with a coordinate that is no number ("nan" in a variable or a point text) are
+// no terrain: kept, they would leave a hole that answers nothing, or a face that spans
+// everything. They are left out and named (counted from 1).
+void DropUnreadablePoints(JPoint3dArray& pts) {
+  JPoint3dArray kept;
+  std::string which;
+  int bad = 0;
+  for (int i = 0; i < pts.GetSize(); ++i) {
+    const JPoint3d& p = pts[i];
+    if (std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z)) {
+      kept.Add(p);
+    } else if (++bad <= 10) {
+      which += (which.empty() ? "" : ",") + std::to_string(i + 1);
+    }
+  }
+  if (!bad) return;
+  if (bad > 10) which += ",...";
+  pts = kept;
+  plat::Ui().MessageBox(
+      "有" + std::to_string(bad) + "个点的坐标不是数，已跳过（第" + which + "个）", std::string(),
+      plat::MB_OK);
+}
+
 }  // namespace
 
 void CRunJImage::Triangle() {
   JPoint3dArray points;
   qcmodel::ReadPointList(points, 0, 0);
+  DropUnreadablePoints(points);
   Triangle(points);
 }
 
@@ -84,6 +111,7 @@ CTriangle* CRunJImage::GetDEM(const std::string& name) {
   // variable gives an empty model, not a point read from the name.
   JPoint3dArray points;
   qcmodel::ReadPointList(points, 0, 0, true);
+  DropUnreadablePoints(points);
   auto* model = new CTriangle(points);
   qcterrain::Keep(*out, key, model);
   return model;
@@ -142,9 +170,16 @@ void CRunJImage::DEMElev() {
   JPoint3dArray pts;
   pts.SetDataByString(Param(1), ":");
   CTriangle* model = GetDEM(name);
-  for (int i = 0; model && i < pts.GetSize(); ++i) {
+  // Points off the surface keep their own z; result 1 names them (counted from 1), so
+  // that a caller never takes a height it was not given for ground.
+  CIntArray missing;
+  for (int i = 0; i < pts.GetSize(); ++i) {
     double z = 0;
-    if (model->CalculateZ(z, pts[i])) pts[i].z = z;
+    if (model && model->CalculateZ(z, pts[i]))
+      pts[i].z = z;
+    else
+      missing.push_back(i + 1);
   }
   STDGlobeInfo()->SetResult(pts.GetDataToString(":", std::string()));
+  STDGlobeInfo()->AddResult(missing.GetDataToString(":"));
 }

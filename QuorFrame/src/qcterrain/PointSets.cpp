@@ -138,13 +138,19 @@ void CRunJImage::Elevation(JPoint3dArray& points) {
 
   double sum = 0;
   int count = 0;
+  CIntArray missing;
   for (int i = 0; i < queries.GetSize(); ++i) {
     double z = 0;
-    if (!model->FindNearElevation(z, queries[i], radius)) continue;
+    if (!model->FindNearElevation(z, queries[i], radius)) {
+      missing.push_back(i + 1);
+      continue;
+    }
     queries[i].z = z;
     sum += z;
     ++count;
   }
   if (var) var->SetValue(queries, 0);
-  STDGlobeInfo()->SetResult(Num(count > 0 ? sum / count : 0.0));
+  // With no elevation found the answer is empty: 0 would read as ground at 0.
+  STDGlobeInfo()->SetResult(count > 0 ? Num(sum / count) : std::string());
+  STDGlobeInfo()->AddResult(missing.GetDataToString(":"));
 }

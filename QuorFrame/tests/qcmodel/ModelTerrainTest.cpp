@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <string>
 
 #include "ModelRun.h"
@@ -5,6 +6,7 @@
 #include "QuorView/CTriangle.h"
 #include "QuorView/CTriangle3.h"
 #include "QuorView/JElevationPoint.h"
+#include "UiRecorder.h"
 
 namespace {
 
@@ -108,7 +110,9 @@ TEST_F(Terrain, FacesFromSolidsAndElevationLookUp) {
                  "show(qc('DEMElev', 'surf', ''))", "show(qc('DEMFace', 'none', '1:99'))"}),
             1)
       << out.m_sError;
-  EXPECT_EQ(lines, (std::vector<std::string>{"0", "1", "8", "5,5,5:2.5,7,2.5:50,50,7", "", "0"}));
+  // The point off the surface keeps its own z and is named (from 1) in result 1.
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{"0", "1", "8", "5,5,5:2.5,7,2.5:50,50,7|3", "|", "0"}));
   CTriangle* surf = Model("surf");
   ASSERT_NE(surf, nullptr);
   EXPECT_EQ(surf->m_dMaxEdgeLen, 20);
@@ -119,6 +123,63 @@ TEST_F(Terrain, FacesFromSolidsAndElevationLookUp) {
   EXPECT_EQ(drawn->m_Faces.GetSize(), 8);
   EXPECT_EQ(drawn->m_Faces[0].m_aVertex[0].m_ptPos.z, drawn->m_Faces[0].m_aVertex[0].m_ptPos.x);
   EXPECT_EQ(SolidAt(0)->m_Faces.GetSize(), 8);  // the source solid is not changed
+}
+
+// A point file as surveyors write them, at survey coordinates: a header line and one
+// point whose height was not measured. Neither becomes a point (read as 0 the header
+// would stretch the surface to the origin, and the unmeasured point would leave a hole
+// answered with 0); the skipped line is named. Ground is the plane
+// z = 100 + 0.01 x - 0.02 y of the local coordinates.
+TEST_F(Terrain, PointFileSkipsItsHeaderAndLinesThatAreNoPoint) {
+  plat::UiRecorder ui;
+  plat::ScopedUiHost host(&ui);
+  const std::string dir = quortest::FreshDir("qcmodel_ptfile");
+  std::string text = "Easting,Northing,Elevation\r\n";
+  int nanLine = 0, line = 1;
+  for (int j = 0; j <= 4; ++j)
+    for (int i = 0; i <= 4; ++i) {
+      ++line;
+      const double x = 10.0 * i, y = 10.0 * j;
+      char buf[96];
+      if (i == 2 && j == 2) {
+        nanLine = line;
+        std::snprintf(buf, sizeof buf, "%.3f,%.3f,nan\r\n", 500000 + x, 4000000 + y);
+      } else {
+        std::snprintf(buf, sizeof buf, "%.3f\t%.3f\t%.3f\r\n", 500000 + x, 4000000 + y,
+                      100 + 0.01 * x - 0.02 * y);
+      }
+      text += buf;
+    }
+  quortest::WriteFile(dir + "/pts.csv", text);
+  ASSERT_EQ(Run({"show(qc('DEMPoint', 'pts.csv'))", "qc('DEMCalc', 'pts.csv', 0)",
+                 "show(qc('DEMElev', 'pts.csv', "
+                 "'500020,4000020,0:500015,4000035,0:500060,4000020,5:499999,4000020,6'))"},
+                dir + "/s.qcf"),
+            1)
+      << out.m_sError;
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "24|500000,4000000,0|500040,4000040,0");
+  EXPECT_EQ(lines[1],
+            "500020,4000020,99.8:500015,4000035,99.45:500060,4000020,5:499999,4000020,6|3:4");
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find("第" + std::to_string(nanLine) + "行"), std::string::npos)
+      << ui.messages[0].text;
+  EXPECT_EQ(ui.messages[0].text.find("第1行"), std::string::npos);
+}
+
+// A point of a variable whose height is no number is left out of the model (and named),
+// so the faces around it carry the ground z = x of its neighbours.
+TEST_F(Terrain, PointsWithoutAHeightAreNoTerrain) {
+  plat::UiRecorder ui;
+  plat::ScopedUiHost host(&ui);
+  AddVariable(1, "holes", "0,0,0\n10,0,10\n5,5,nan\n0,10,0\n10,10,10");
+  ASSERT_EQ(Run({"show(qc('DEMPoint', 'holes'))", "qc('DEMCalc', 'holes', 0)",
+                 "show(qc('DEMElev', 'holes', '5,5,0:2,8,0'))"}),
+            1)
+      << out.m_sError;
+  EXPECT_EQ(lines, (std::vector<std::string>{"4|0,0,0|10,10,0", "5,5,5:2,8,2|"}));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find("第3个"), std::string::npos) << ui.messages[0].text;
 }
 
 TEST_F(Terrain, ElevationSetsAndCallsOutsideARun) {

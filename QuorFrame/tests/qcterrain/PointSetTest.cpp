@@ -87,12 +87,14 @@ TEST_F(PointSets, ElevationLooksUpPointsAndVariables) {
             1)
       << out.m_sError;
   ASSERT_EQ(lines.size(), 5u);
-  EXPECT_EQ(lines[0], "0") << "fewer than three points within 1";
+  // No elevation found is no answer, not ground at 0; result 1 names the points (from
+  // 1) that got none.
+  EXPECT_EQ(lines[0], "|1") << "fewer than three points within 1";
   // Three of the five points lie within reach: their mean.
-  EXPECT_EQ(lines[1], qcmodeltest::Fixed((10 + 25 + 20) / 3.0));
+  EXPECT_EQ(lines[1], qcmodeltest::Fixed((10 + 25 + 20) / 3.0) + "|3:5");
   EXPECT_EQ(lines[2], "0.004,0,10:5,5.001,25:40,40,7:9.995,0,20:100,0,3");
-  EXPECT_EQ(lines[3], "10");
-  EXPECT_EQ(lines[4], "0");
+  EXPECT_EQ(lines[3], "10|");
+  EXPECT_EQ(lines[4], "|1");
 }
 
 // A key of the elevation kind that holds another class is never read as a model.

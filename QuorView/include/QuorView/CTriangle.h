@@ -81,8 +81,9 @@ class QUORVIEW_EXPORT CTriangle {
   int Calculate();
 
   // ---- elevation look-up and text form ----
-  // 1 with the elevation at p's plan position on the first face (in face order) that
-  // holds it; 0 (z unchanged) when none does.
+  // 1 with the elevation at p's plan position on the face that holds it (when none
+  // does, a face it lies just outside, by a small share of the edge's length); 0 (z
+  // unchanged) when no face is there.
   int CalculateZ(double& z, JPoint3d p);
   int CalculateZ(JFace3dArray& faces, double& z, JPoint3d p);
   std::string Save(int flag);

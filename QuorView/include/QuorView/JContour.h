@@ -2,9 +2,12 @@
 // Contour lines over a triangulated surface: the crossings of every triangle with the
 // levels (multiples of the interval) become segments, and the segments join into lines
 // that grow at both ends, merge when they meet and close when their ends meet. Open
-// line ends are found through a hash of their plan positions.
+// line ends are found through a hash of their plan positions. A vertex exactly at a
+// level counts as lying above it, so a face gives each level two crossings or none.
+#include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -69,7 +72,11 @@ class QUORVIEW_EXPORT JContour {
     bool removed = false;
   };
 
-  JPoint3dArray abc_IsoLine(JPoint3d a, JPoint3d b);
+  // The level numbers k with lo < k * interval <= hi; false when there are none.
+  bool LevelRange(double lo, double hi, int64_t& k0, int64_t& k1) const;
+  static JPoint3d EdgeCrossing(const JPoint3d& lower, const JPoint3d& upper, double level);
+  static bool IsVertex(const JPoint3d& x, const JPoint3d& a, const JPoint3d& b, const JPoint3d& c);
+  static std::array<double, 4> EdgeKey(const JPoint3d& a, const JPoint3d& b);
   void AddLineMain(JPoint3d p, JPoint3d q);
   int AddLineMain2(JPoint3d pt, int line, int end);
   void AddIsoLine(JPoint3d p, JPoint3d q);
@@ -86,6 +93,8 @@ class QUORVIEW_EXPORT JContour {
 
   std::vector<Line> m_aLines;
   std::unordered_map<uint64_t, std::vector<int>> m_ends;  // cell -> line * 2 + (end - 1)
+  // Face edges already traced as segments, both ends at the level.
+  std::set<std::array<double, 4>> m_edgesAtLevel;
   mutable Line_two m_lines;
   mutable bool m_bLinesDirty = false;
 };

@@ -22,7 +22,8 @@ class QUORVIEW_EXPORT JElevationPoint {
   ~JElevationPoint();
 
   void Reset();
-  // Adds the points in order; a position already held keeps its first elevation.
+  // Adds the points in order; a position already held keeps its first elevation, and a
+  // point with a coordinate that is not a finite number is left out.
   // Returns the number of positions held.
   int AddElevation(JPoint3dArray& points);
   // One point per position: its x, y and its elevation as z.

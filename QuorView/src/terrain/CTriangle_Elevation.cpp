@@ -1,6 +1,7 @@
 // Terrain model: elevation look-up and the terrain text form.
 #include <algorithm>
 #include <cctype>
+#include <cfloat>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -45,6 +46,45 @@ JRect FaceRect(const JPoint3d& a, const JPoint3d& b, const JPoint3d& c) {
   r.add(b.get2d());
   r.add(c.get2d());
   return r;
+}
+
+// A plan point this far outside a face, as a share of the length of the edge it lies
+// beyond, still takes the face's plane when no face holds it: rounding of points
+// computed on a border edge, never a detour around a corner.
+constexpr double kEdgeShare = 1e-6;
+
+// Where a plan point lies against a face. All sums are taken relative to the face's
+// first corner, so survey coordinates keep their precision.
+struct FaceHit {
+  bool usable = false;  // the face has an area in plan
+  bool inside = false;  // inside or on the face
+  double share = 0;     // else: distance beyond its farthest edge / that edge's length
+};
+
+FaceHit Locate(const JPoint3d& a, const JPoint3d& b, const JPoint3d& c, const JPoint3d& p) {
+  FaceHit hit;
+  const double bx = b.x - a.x, by = b.y - a.y, cx = c.x - a.x, cy = c.y - a.y;
+  const double px = p.x - a.x, py = p.y - a.y;
+  const double area = bx * cy - by * cx;
+  if (!std::isfinite(area) || !std::isfinite(px) || !std::isfinite(py) ||
+      !(std::fabs(area) > 1e-12 * (std::fabs(bx * cy) + std::fabs(by * cx))))
+    return hit;
+  hit.usable = true;
+  const double sign = area > 0 ? 1.0 : -1.0;
+  const double ox[3] = {0, bx, cx}, oy[3] = {0, by, cy};
+  const double ex[3] = {bx, cx - bx, -cx}, ey[3] = {by, cy - by, -cy};
+  double worst = 0;
+  for (int k = 0; k < 3; ++k) {
+    const double qx = px - ox[k], qy = py - oy[k];
+    const double l = ex[k] * qy, r = ey[k] * qx;
+    const double side = sign * (l - r);
+    // Within the rounding of the product the point lies on the edge line: inside.
+    if (side >= -4 * DBL_EPSILON * (std::fabs(l) + std::fabs(r))) continue;
+    worst = std::max(worst, -side / (ex[k] * ex[k] + ey[k] * ey[k]));
+  }
+  hit.inside = worst == 0;
+  hit.share = worst;
+  return hit;
 }
 
 // The leading integer of a text ("12abc" 12, "x" 0).
@@ -173,7 +213,9 @@ bool CTriangle::PlaneZAt(double& z, JPoint3d a, JPoint3d b, JPoint3d c, JPoint3d
   const double ny = (b.z - a.z) * (c.x - a.x) - (b.x - a.x) * (c.z - a.z);
   const double nz = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
   if (std::fabs(nz) < 1e-10) return false;
-  const double v = (nx * a.x + ny * a.y + nz * a.z - nx * p.x - ny * p.y) / nz;
+  // Offsets from a, not products of whole coordinates: at survey coordinates those
+  // would cancel away the millimetres.
+  const double v = a.z + (nx * (a.x - p.x) + ny * (a.y - p.y)) / nz;
   // An invalid elevation (a corner without a height) is no answer.
   if (!std::isfinite(v)) return false;
   z = v;
@@ -183,37 +225,78 @@ bool CTriangle::PlaneZAt(double& z, JPoint3d a, JPoint3d b, JPoint3d c, JPoint3d
 int CTriangle::CalculateZ(double& z, JPoint3d p) {
   // Only the plan position counts: a point's own height must not move it off a face.
   p.z = 0;
+  if (!std::isfinite(p.x) || !std::isfinite(p.y)) return 0;
   const quor::terrain::FaceIndex& ix = FaceIdx();
+  if (ix.gx <= 0) return 0;
+  // A point just outside the grid (rounding on the outline) reads the border cell.
+  const double w = ix.gx / ix.sx, h = ix.gy / ix.sy;
+  const double qx = std::clamp(p.x, ix.x0, std::nextafter(ix.x0 + w, ix.x0));
+  const double qy = std::clamp(p.y, ix.y0, std::nextafter(ix.y0 + h, ix.y0));
+  if (std::fabs(qx - p.x) > kEdgeShare * w || std::fabs(qy - p.y) > kEdgeShare * h) return 0;
   const int32_t* it = nullptr;
   const int32_t* end = nullptr;
-  if (!ix.Cell(p.x, p.y, it, end)) return 0;
+  if (!ix.Cell(qx, qy, it, end)) return 0;
+  // The face that holds the point answers; only when none does, the nearest face within
+  // the edge tolerance.
+  bool near = false;
+  double nearShare = kEdgeShare, nearZ = 0;
   for (; it != end; ++it) {
     const int f = *it;
     const double* q = &ix.rect[4 * static_cast<size_t>(f)];
-    const JRect rect(q[0], q[1], q[2], q[3]);
-    if (!rect.PtInRect(p)) continue;
+    const double mx = kEdgeShare * (q[2] - q[0]), my = kEdgeShare * (q[1] - q[3]);
+    if (p.x < q[0] - mx || p.x > q[2] + mx || p.y < q[3] - my || p.y > q[1] + my) continue;
     const TagTriangle& rec = m_aFace[f];
     const JPoint3d& a = m_aPoint[rec.p1 - 1];
     const JPoint3d& b = m_aPoint[rec.p2 - 1];
     const JPoint3d& c = m_aPoint[rec.p3 - 1];
-    const JPoint3dArray flat(a.get2d(), b.get2d(), c.get2d());
-    if (CGeometry3D::PtInRegion(flat, p, 0.1) <= 0) continue;
-    if (PlaneZAt(z, a, b, c, p)) return 1;
+    const FaceHit hit = Locate(a, b, c, p);
+    if (!hit.usable) continue;
+    if (hit.inside) {
+      if (PlaneZAt(z, a, b, c, p)) return 1;
+      continue;
+    }
+    double zf = 0;
+    if (hit.share <= nearShare && PlaneZAt(zf, a, b, c, p))
+      near = true, nearShare = hit.share, nearZ = zf;
   }
-  return 0;
+  if (!near) return 0;
+  z = nearZ;
+  return 1;
 }
 
 int CTriangle::CalculateZ(JFace3dArray& faces, double& z, JPoint3d p) {
   p.z = 0;
+  if (!std::isfinite(p.x) || !std::isfinite(p.y)) return 0;
+  bool near = false;
+  double nearShare = kEdgeShare, nearZ = 0;
   for (int i = 0; i < faces.GetSize(); ++i) {
     JFace3d& face = faces[i];
-    if (!face.GetBox().GetRect().PtInRect(p)) continue;
+    JRect r = face.GetBox().GetRect();
+    const double mx = kEdgeShare * r.Width(), my = kEdgeShare * r.Height();
+    if (p.x < std::min(r.left, r.right) - mx || p.x > std::max(r.left, r.right) + mx ||
+        p.y < std::min(r.top, r.bottom) - my || p.y > std::max(r.top, r.bottom) + my)
+      continue;
     const JPoint3dArray pts = face.m_aVertex.GetPoint(0);
     if (pts.GetSize() <= 2) continue;
-    if (CGeometry3D::PtInRegion(pts.get2d(), p, 0.1) <= 0) continue;
-    if (PlaneZAt(z, pts[0], pts[1], pts[2], p)) return 1;
+    // A face of more corners is taken as the fan of triangles from its first corner.
+    FaceHit hit;
+    for (int k = 1; k + 1 < pts.GetSize() && !hit.inside; ++k) {
+      const FaceHit part = Locate(pts[0], pts[k], pts[k + 1], p);
+      if (!part.usable) continue;
+      if (!hit.usable || part.inside || part.share < hit.share) hit = part;
+    }
+    if (!hit.usable) continue;
+    if (hit.inside) {
+      if (PlaneZAt(z, pts[0], pts[1], pts[2], p)) return 1;
+      continue;
+    }
+    double zf = 0;
+    if (hit.share <= nearShare && PlaneZAt(zf, pts[0], pts[1], pts[2], p))
+      near = true, nearShare = hit.share, nearZ = zf;
   }
-  return 0;
+  if (!near) return 0;
+  z = nearZ;
+  return 1;
 }
 
 std::string CTriangle::Save(int flag) {
@@ -265,7 +348,7 @@ int CTriangle::Load(const std::string& textIn, int flag) {
     pointPart.clear();
     facePart = text.substr(2);
   }
-  int badPoints = 0, badFaces = 0;
+  int badPoints = 0, badFaces = 0, firstBad = 0;
   std::vector<std::string> lines;
   if (!pointPart.empty()) lines = Split(pointPart, '\n');
   while (!lines.empty() && lines.back().empty()) lines.pop_back();
@@ -279,6 +362,7 @@ int CTriangle::Load(const std::string& textIn, int flag) {
     bool ok = parts.size() >= 2 && parts.size() <= 3;
     for (size_t k = 0; ok && k < parts.size(); ++k) ok = IsNumberText(parts[k]);
     if (!ok || !std::isfinite(p.x) || !std::isfinite(p.y)) {
+      if (!badPoints) firstBad = static_cast<int>(i) + 1;
       ++badPoints;
       usable[i] = 0;
     }
@@ -314,10 +398,18 @@ int CTriangle::Load(const std::string& textIn, int flag) {
   m_nFaceLast = m_aFace.GetSize() - 1;
   m_aVertex.Reset();
   addTopology();
-  setElevationPoint();
+  // An unreadable line keeps its place so that face numbers still count right, but it
+  // is no elevation point: read as 0 it would put ground at the origin.
+  m_elevPoint.Reset();
+  JPoint3dArray readable;
+  readable.Vector().reserve(static_cast<size_t>(npts));
+  for (int i = 0; i < npts; ++i)
+    if (usable[static_cast<size_t>(i)]) readable.Vector().push_back(m_aPoint[i]);
+  m_elevPoint.AddElevation(readable);
   InvalidateFaceIndex();
   if (badPoints || badFaces) {
     m_sLastError = plat::CFormat("地形文本有误：%d个点、%d个三角面无法读取", badPoints, badFaces);
+    if (firstBad) m_sLastError += plat::CFormat("（第%d行起）", firstBad);
     return 0;
   }
   return 1;

@@ -15,6 +15,8 @@ namespace {
 
 constexpr double kSamePlan = 0.00001;
 constexpr double kNearEnd = 0.01;
+// A terrain vertex this near the curve, as a share of its edge's length, lies on it.
+constexpr double kOnLine = 1e-7;
 const char* const kProgressText = "正在计算块场与地面交点...";
 
 JPoint3d Flat(const JPoint3d& p) { return JPoint3d(p.x, p.y, 0); }
@@ -38,15 +40,42 @@ int CTriangle::GetMiddlePt(JPoint3dArray& out, JLine* line, JPoint3d p, JPoint3d
   JLine edge(P, Q, "");
   if (!edge.GetRect().IsIntersect(line->GetRect())) return 0;
   const JPoint3d s = Flat(line->m_StartPoint), e = Flat(line->m_EndPoint);
-  JPoint3d x;
-  int code = CGeometry3D::GetLineIntersect(s, e, P, Q, x);
-  if (extend && code == 4) code = 1;
-  if (code != 1) return 0;
-  // A crossing at a terrain vertex or at the line's own end is no edge crossing.
-  for (const JPoint3d& end : {P, Q, s, e})
-    if (CGeometry3D::GetLength(x, end, 0) < kNearEnd) return 0;
-  out.AddPoint(JPoint3d(x.x, x.y, GetEdgeZ(Flat(x), p, q)), kSamePlan);
-  return 1;
+  // Offsets from the line's start keep survey coordinates precise.
+  const double dx = e.x - s.x, dy = e.y - s.y;
+  const double len2 = dx * dx + dy * dy;
+  const double ex = Q.x - P.x, ey = Q.y - P.y;
+  const double edgeLen = std::sqrt(ex * ex + ey * ey);
+  if (!(len2 > 0) || !(edgeLen > 0) || !std::isfinite(len2) || !std::isfinite(edgeLen)) return 0;
+  const double len = std::sqrt(len2);
+  // Signed distances of the edge's ends from the line.
+  const double sp = (dx * (P.y - s.y) - dy * (P.x - s.x)) / len;
+  const double sq = (dx * (Q.y - s.y) - dy * (Q.x - s.x)) / len;
+  const double tol = kOnLine * edgeLen;
+  auto along = [&](double x, double y) { return (dx * (x - s.x) + dy * (y - s.y)) / len2; };
+  // Within the line (or anywhere along it when extended), and not at its own ends:
+  // those are the line's vertex points.
+  auto take = [&](double x, double y, double z) {
+    const double u = along(x, y);
+    if (!extend && (u < -kOnLine || u > 1 + kOnLine)) return 0;
+    const JPoint3d at(x, y, 0);
+    if (CGeometry3D::GetLength(at, s, 0) < kNearEnd || CGeometry3D::GetLength(at, e, 0) < kNearEnd)
+      return 0;
+    out.AddPoint(JPoint3d(x, y, z), kSamePlan);
+    return 1;
+  };
+  const bool onP = std::fabs(sp) <= tol, onQ = std::fabs(sq) <= tol;
+  // A terrain vertex on the line is a profile point at its own height; an edge along
+  // the line gives both its ends.
+  if (onP || onQ) {
+    int added = 0;
+    if (onP) added |= take(P.x, P.y, p.z);
+    if (onQ) added |= take(Q.x, Q.y, q.z);
+    return added;
+  }
+  if ((sp > 0) == (sq > 0)) return 0;
+  const double t = sp / (sp - sq);
+  const double x = P.x + ex * t, y = P.y + ey * t;
+  return take(x, y, p.z + (q.z - p.z) * t);
 }
 
 int CTriangle::GetMiddlePt(JPoint3dArray& out, JArc* arc, JPoint3d p, JPoint3d q, int extend) {
@@ -168,6 +197,13 @@ int CTriangle::GetMiddlePt(JPoint3dArray& out, JFace3dArray& faces, JCurve* curv
     JPoint3dArray measure = work.get2d();
     path.SortPointByDist(work, measure);
   }
-  for (int i = 0; i < work.GetSize(); ++i) out.Add(work[i]);
+  // A piece of a polyline hands its points to the whole curve's list: a terrain vertex
+  // at a joint of two pieces is one profile point.
+  for (int i = 0; i < work.GetSize(); ++i) {
+    if (nested)
+      out.AddPoint(work[i], kSamePlan);
+    else
+      out.Add(work[i]);
+  }
   return 1;
 }

@@ -2,7 +2,10 @@
 #include "QuorView/JContour.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <utility>
+#include <vector>
 
 #include "QuorView/CTriangle3.h"
 #include "QuorView/JPolyLine.h"
@@ -30,6 +33,7 @@ JContour& JContour::operator=(const JContour& other) {
   m_dTextHeight = other.m_dTextHeight;
   m_aLines = other.m_aLines;
   m_ends = other.m_ends;
+  m_edgesAtLevel = other.m_edgesAtLevel;
   m_bLinesDirty = true;
   return *this;
 }
@@ -96,43 +100,82 @@ void JContour::AddLine2Piont(JPoint3d pt, int line) {
   m_bLinesDirty = true;
 }
 
-JPoint3dArray JContour::abc_IsoLine(JPoint3d a, JPoint3d b) {
-  JPoint3dArray out;
-  if (std::fabs(m_dMinZ - m_dMaxZ) < 0.0001) return out;
-  if (!(m_dInterval > 0) || !std::isfinite(m_dInterval)) return out;
-  const JPoint3d lower = b.z >= a.z ? a : b;
-  const JPoint3d upper = b.z >= a.z ? b : a;
-  const double rise = std::fabs((upper.z - lower.z) / m_dInterval);
-  if (!(rise > 0) || !std::isfinite(rise)) return out;
-  const JPoint3d step = (upper - lower) * (1.0 / rise);
-  double k = std::floor(lower.z / m_dInterval) + 1;
-  while (k * m_dInterval <= lower.z) ++k;
-  while ((k - 1) * m_dInterval > lower.z) --k;
-  if (!(k * m_dInterval <= upper.z)) return out;
-  JPoint3d p = lower + step * ((k * m_dInterval - lower.z) / m_dInterval);
-  for (; k * m_dInterval <= upper.z; ++k) {
-    out.Add(JPoint3d(p.x, p.y, p.z));
-    p = p + step;
-  }
-  return out;
+bool JContour::LevelRange(double lo, double hi, int64_t& k0, int64_t& k1) const {
+  if (std::fabs(m_dMinZ - m_dMaxZ) < 0.0001) return false;
+  if (!(m_dInterval > 0) || !std::isfinite(m_dInterval)) return false;
+  if (!(hi > lo) || !std::isfinite(lo) || !std::isfinite(hi)) return false;
+  // The levels L with lo < L <= hi: a vertex exactly at a level counts as above it, so
+  // every edge meets a level at most once and every face twice or not at all.
+  const double f0 = std::floor(lo / m_dInterval), f1 = std::floor(hi / m_dInterval);
+  if (!(std::fabs(f0) < 4e15) || !(std::fabs(f1) < 4e15)) return false;
+  // The divisions may round across a level; the products decide.
+  k0 = static_cast<int64_t>(f0) + 1;
+  while (static_cast<double>(k0) * m_dInterval <= lo) ++k0;
+  while (static_cast<double>(k0 - 1) * m_dInterval > lo) --k0;
+  k1 = static_cast<int64_t>(f1);
+  while (static_cast<double>(k1 + 1) * m_dInterval <= hi) ++k1;
+  while (static_cast<double>(k1) * m_dInterval > hi) --k1;
+  return k1 >= k0;
+}
+
+JPoint3d JContour::EdgeCrossing(const JPoint3d& lower, const JPoint3d& upper, double level) {
+  // At the upper end itself the vertex is the crossing, with no rounding, so the faces
+  // around it meet there exactly.
+  if (upper.z == level) return JPoint3d(upper.x, upper.y, level);
+  const double t = (level - lower.z) / (upper.z - lower.z);
+  return JPoint3d(lower.x + (upper.x - lower.x) * t, lower.y + (upper.y - lower.y) * t, level);
 }
 
 void JContour::AddTriangle(JPoint3d p1, JPoint3d p2, JPoint3d p3) {
-  auto cross = [&](const JPoint3d& a, const JPoint3d& b) {
-    if (std::fabs(a.z - b.z) <= kSameZ) return JPoint3dArray();
-    return abc_IsoLine(a, b);
-  };
-  const JPoint3dArray e12 = cross(p1, p2), e23 = cross(p2, p3), e31 = cross(p3, p1);
-  auto same = [](const JPoint3d& a, const JPoint3d& b) { return std::fabs(a.z - b.z) < kSameZ; };
-  for (int i = 0; i < e12.GetSize(); ++i)
-    for (int j = 0; j < e23.GetSize(); ++j)
-      if (same(e12[i], e23[j])) AddLineMain(e12[i], e23[j]);
-  for (int i = 0; i < e31.GetSize(); ++i)
-    for (int j = 0; j < e23.GetSize(); ++j)
-      if (same(e31[i], e23[j])) AddLineMain(e23[j], e31[i]);
-  for (int i = 0; i < e31.GetSize(); ++i)
-    for (int j = 0; j < e12.GetSize(); ++j)
-      if (same(e31[i], e12[j])) AddLineMain(e12[j], e31[i]);
+  const JPoint3d* v[3] = {&p1, &p2, &p3};
+  double lo = p1.z, hi = p1.z;
+  for (const JPoint3d* p : v) lo = std::min(lo, p->z), hi = std::max(hi, p->z);
+  int64_t k0 = 0, k1 = -1;
+  if (!LevelRange(lo, hi, k0, k1)) return;
+  // Segments go out by the pair of edges they join (p1-p2 with p2-p3, then p2-p3 with
+  // p3-p1, then p1-p2 with p3-p1), level by level within each pair.
+  std::vector<std::pair<JPoint3d, JPoint3d>> pairs[3];
+  for (int64_t k = k0; k <= k1; ++k) {
+    const double level = static_cast<double>(k) * m_dInterval;
+    JPoint3d x[3];
+    int at[3] = {0, 0, 0};
+    int n = 0;
+    for (int i = 0; i < 3 && n < 3; ++i) {
+      const JPoint3d& a = *v[i];
+      const JPoint3d& b = *v[(i + 1) % 3];
+      if ((a.z >= level) == (b.z >= level)) continue;
+      const JPoint3d& lower = a.z < b.z ? a : b;
+      const JPoint3d& upper = a.z < b.z ? b : a;
+      at[n] = i;
+      x[n++] = EdgeCrossing(lower, upper, level);
+    }
+    if (n != 2) continue;
+    // A vertex at the level with both others below: the two crossings are that vertex.
+    if (x[0].x == x[1].x && x[0].y == x[1].y) continue;
+    // Both crossings at vertices at the level: the segment is an edge of the face. The
+    // face on its other side gives it too when that side lies below as well (a ridge
+    // at the level); it is one line.
+    if (IsVertex(x[0], *v[0], *v[1], *v[2]) && IsVertex(x[1], *v[0], *v[1], *v[2])) {
+      if (!m_edgesAtLevel.insert(EdgeKey(x[0], x[1])).second) continue;
+    }
+    const int pair = at[0] == 0 && at[1] == 1 ? 0 : at[0] == 1 ? 1 : 2;
+    pairs[pair].emplace_back(x[0], x[1]);
+  }
+  for (const auto& list : pairs)
+    for (const auto& seg : list) AddLineMain(seg.first, seg.second);
+}
+
+bool JContour::IsVertex(const JPoint3d& x, const JPoint3d& a, const JPoint3d& b,
+                        const JPoint3d& c) {
+  for (const JPoint3d* p : {&a, &b, &c})
+    if (p->x == x.x && p->y == x.y && p->z == x.z) return true;
+  return false;
+}
+
+std::array<double, 4> JContour::EdgeKey(const JPoint3d& a, const JPoint3d& b) {
+  const bool swap = b.x < a.x || (b.x == a.x && b.y < a.y);
+  return swap ? std::array<double, 4>{b.x, b.y, a.x, a.y}
+              : std::array<double, 4>{a.x, a.y, b.x, b.y};
 }
 
 void JContour::AddTriangle(CTriangle3& tri) {

@@ -41,6 +41,9 @@ void JElevationPoint::Reset() {
 int JElevationPoint::AddElevation(JPoint3dArray& points) {
   for (int i = 0; i < points.GetSize(); ++i) {
     const JPoint3d& p = points[i];
+    // A point without a usable position or height is no ground: kept, it would hold its
+    // plan position against a later good point and answer nothing near it.
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || !std::isfinite(p.z)) continue;
     int idx = -1;
     if (m_aPosition.AddPoint(JPoint3d(p.x, p.y, 0), idx, kSameTol) >= 0)
       m_aElevation.push_back(p.z);

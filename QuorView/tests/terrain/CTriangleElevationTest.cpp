@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "QuorView/CGeometry3D.h"
 #include "QuorView/CTriangle.h"
 #include "QuorView/JFace3dArray.h"
 #include "QuorView/JSolid.h"
+#include "platform/NumText.h"
 #include "QuorLocaleTest.h"
 #include "TerrainFixtures.h"
 #include "UiRecorder.h"
@@ -21,44 +24,138 @@ CTriangle Square() {
   return m;
 }
 
-// The look-up as a scan of every face 1..m_nFaceLast in order, in plan.
-int ScanZ(CTriangle& m, double& z, JPoint3d p) {
-  p = p.get2d();
+// The three survey origins every look-up case runs at, with the same expected answers.
+const JPoint3d kOrigins[] = {JPoint3d(0, 0, 0), JPoint3d(500000, 4000000, 0),
+                             JPoint3d(39000000, 4000000, 0)};
+
+// Barycentric weights of p in the plan triangle a, b, c, in long double from offsets.
+bool Weights(const JPoint3d& a, const JPoint3d& b, const JPoint3d& c, const JPoint3d& p,
+             long double w[3]) {
+  const long double bx = (long double)b.x - a.x, by = (long double)b.y - a.y;
+  const long double cx = (long double)c.x - a.x, cy = (long double)c.y - a.y;
+  const long double px = (long double)p.x - a.x, py = (long double)p.y - a.y;
+  const long double det = bx * cy - by * cx;
+  if (det == 0) return false;
+  w[1] = (px * cy - py * cx) / det;
+  w[2] = (bx * py - by * px) / det;
+  w[0] = 1 - w[1] - w[2];
+  return true;
+}
+
+// The surface height at p by brute force: the face whose barycentric weights are all
+// clearly positive (probes near an edge are left out by returning 0).
+int ContainingZ(CTriangle& m, double& z, const JPoint3d& p) {
   for (int f = 1; f <= m.m_nFaceLast; ++f) {
     const TagTriangle& t = m.m_aFace[f];
     if (t.p1 < 1 || t.p2 < 1 || t.p3 < 1 || t.p1 > m.m_nPoint || t.p2 > m.m_nPoint ||
         t.p3 > m.m_nPoint)
       continue;
-    JPoint3dArray c(m.m_aPoint[t.p1 - 1], m.m_aPoint[t.p2 - 1], m.m_aPoint[t.p3 - 1]);
-    if (!c.GetRect().PtInRect(p)) continue;
-    if (CGeometry3D::PtInRegion(c.get2d(), p, 0.1) <= 0) continue;
-    if (CTriangle::PlaneZAt(z, c[0], c[1], c[2], p)) return 1;
+    const JPoint3d &a = m.m_aPoint[t.p1 - 1], &b = m.m_aPoint[t.p2 - 1], &c = m.m_aPoint[t.p3 - 1];
+    long double w[3];
+    if (!Weights(a, b, c, p, w)) continue;
+    if (w[0] > 1e-6 && w[1] > 1e-6 && w[2] > 1e-6) {
+      z = static_cast<double>(w[0] * a.z + w[1] * b.z + w[2] * c.z);
+      return 1;
+    }
   }
   return 0;
 }
 
-TEST(CTriangleLookup, AnswersWhatTheScanAnswersOnEveryProbe) {
-  JPoint3dArray pts = terrainfix::ToArray(terrainfix::RandomPoints(3000, 21));
-  CTriangle m(pts);
-  ASSERT_GT(m.Calculate(), 0);
-  std::mt19937 rng(4);
-  int found = 0;
-  for (int i = 0; i < 1500; ++i) {
-    // Probes inside, on vertices, on edges and beyond the outline.
-    JPoint3d p((rng() % 110000) / 100.0 - 50, (rng() % 110000) / 100.0 - 50, 0);
-    if (i % 10 == 0) p = pts[static_cast<int>(rng() % 3000)];
-    if (i % 10 == 1) {
-      const TagTriangle& t = m.m_aFace[1 + static_cast<int>(rng() % m.m_nFaceLast)];
-      p = (pts[t.p1 - 1] + pts[t.p2 - 1]) * 0.5;
-    }
-    double za = -123, zb = -123;
-    const int ra = m.CalculateZ(za, p);
-    const int rb = ScanZ(m, zb, p);
-    ASSERT_EQ(ra, rb) << p.x << "," << p.y;
-    EXPECT_EQ(za, zb);
-    found += ra;
+// Distance in plan from p to the segment a-b, from offsets.
+double SegmentDistance(const JPoint3d& a, const JPoint3d& b, const JPoint3d& p) {
+  const double ex = b.x - a.x, ey = b.y - a.y, px = p.x - a.x, py = p.y - a.y;
+  const double t = std::clamp((px * ex + py * ey) / (ex * ex + ey * ey), 0.0, 1.0);
+  return std::hypot(px - ex * t, py - ey * t);
+}
+
+// True when p lies on a face or within d of one.
+bool NearSurface(CTriangle& m, const JPoint3d& p, double d) {
+  for (int f = 1; f <= m.m_nFaceLast; ++f) {
+    const TagTriangle& t = m.m_aFace[f];
+    const JPoint3d &a = m.m_aPoint[t.p1 - 1], &b = m.m_aPoint[t.p2 - 1], &c = m.m_aPoint[t.p3 - 1];
+    if (p.x < std::min({a.x, b.x, c.x}) - d || p.x > std::max({a.x, b.x, c.x}) + d ||
+        p.y < std::min({a.y, b.y, c.y}) - d || p.y > std::max({a.y, b.y, c.y}) + d)
+      continue;
+    long double w[3];
+    if (Weights(a, b, c, p, w) && w[0] >= 0 && w[1] >= 0 && w[2] >= 0) return true;
+    if (SegmentDistance(a, b, p) <= d || SegmentDistance(b, c, p) <= d ||
+        SegmentDistance(c, a, p) <= d)
+      return true;
   }
-  EXPECT_GT(found, 1000);
+  return false;
+}
+
+// Random probes answer the plane of the face that holds them, at the origin and at
+// survey coordinates alike; probes clearly beyond the outline find no surface.
+TEST(CTriangleLookup, EveryProbeAnswersTheFaceThatHoldsIt) {
+  const std::vector<JPoint3d> base = terrainfix::RandomPoints(1500, 21);
+  for (const JPoint3d& o : kOrigins) {
+    SCOPED_TRACE(o.x);
+    JPoint3dArray pts;
+    for (const JPoint3d& p : base) pts.Add(p + o);
+    CTriangle m(pts);
+    ASSERT_GT(m.Calculate(), 0);
+    std::mt19937 rng(4);
+    int inside = 0, outside = 0;
+    for (int i = 0; i < 2000; ++i) {
+      JPoint3d p = JPoint3d((rng() % 110000) / 100.0 - 50, (rng() % 110000) / 100.0 - 50, 0) + o;
+      double expect = 0, got = -123;
+      const int r = m.CalculateZ(got, p);
+      if (ContainingZ(m, expect, p)) {
+        ASSERT_EQ(r, 1) << p.x - o.x << "," << p.y - o.y;
+        EXPECT_NEAR(got, expect, 1e-6) << p.x - o.x << "," << p.y - o.y;
+        ++inside;
+        continue;
+      }
+      // Beyond the outline by more than a centimetre: no surface, z untouched.
+      if (NearSurface(m, p, 0.01)) continue;
+      EXPECT_EQ(r, 0) << p.x - o.x << "," << p.y - o.y;
+      EXPECT_EQ(got, -123);
+      ++outside;
+    }
+    EXPECT_GT(inside, 1400);
+    EXPECT_GT(outside, 100);
+  }
+}
+
+// Two faces over a 100 m square split along its long diagonal; the first face in order
+// is the flat one, the probe lies 1.41 m inside the second. A tolerance that measured
+// a detour around the diagonal took the first face and answered 0.
+TEST(CTriangleLookup, TheFaceThatHoldsThePointAnswersNotAnEarlierNeighbour) {
+  const double h = 250.0 / 3;  // plane z = h * (y - x) / 100 on the second face
+  struct Probe {
+    double x, y;
+    int found;
+    double z;
+  };
+  const Probe probes[] = {
+      {49, 51, 1, h * 0.02},  // 1.667: 1.41 m inside the second face
+      {51, 49, 1, 0},         // the first face
+      {50, 50, 1, 0},         // on the diagonal, both planes agree
+      {10, 90, 1, h * 0.8},   // well inside the second face
+      {0, 100, 1, h},         // at a corner
+      {-0.5, 50, 0, 0},       // half a metre beyond the outline: no surface
+      {50, 100.3, 0, 0},
+  };
+  for (const JPoint3d& o : kOrigins) {
+    SCOPED_TRACE(o.x);
+    JPoint3dArray none;
+    CTriangle m(none);
+    const std::string text = plat::CFormat(
+        "%.3f,%.3f,0\n%.3f,%.3f,0\n%.3f,%.3f,0\n%.3f,%.3f,%.9f\nf\n0,0,0\n1,2,3\n1,4,2", o.x, o.y,
+        o.x + 100, o.y + 100, o.x + 100, o.y, o.x, o.y + 100, h);
+    ASSERT_EQ(m.Load(text, 0), 1);
+    JFace3dArray faces = m.GetAllFace();
+    for (const Probe& pr : probes) {
+      SCOPED_TRACE(testing::Message() << pr.x << "," << pr.y);
+      const JPoint3d p(o.x + pr.x, o.y + pr.y, 0);
+      double z = -7, zl = -7;
+      ASSERT_EQ(m.CalculateZ(z, p), pr.found);
+      ASSERT_EQ(m.CalculateZ(faces, zl, p), pr.found);
+      EXPECT_NEAR(z, pr.found ? pr.z : -7, 1e-6);
+      EXPECT_NEAR(zl, pr.found ? pr.z : -7, 1e-6);
+    }
+  }
 }
 
 TEST(CTriangleLookup, PlaneElevationEdgesAndOutside) {
@@ -181,6 +278,21 @@ TEST(CTriangleText, LoadEdgeCasesAndDamage) {
   EXPECT_EQ(m.m_aFace[1], TagTriangle(1, 2, 4));
   double z = 5;
   EXPECT_EQ(m.CalculateZ(z, JPoint3d(1, 1, 0)), 1);
+
+  // A header line and a height that is no number: refused, named by line, and neither
+  // becomes ground (read as 0 the header would put a point at the origin).
+  const std::string survey =
+      "Easting,Northing,Elevation\n500000,4000000,1\n500010,4000000,nan\n500000,4000010,3\n"
+      "500010,4000010,4\nf\n0,0,0\n2,3,4\n2,5,4";
+  EXPECT_EQ(m.Load(survey, 0), 0);
+  EXPECT_NE(m.m_sLastError.find("第1行"), std::string::npos) << m.m_sLastError;
+  EXPECT_EQ(m.m_nFaceLast, 1);
+  EXPECT_EQ(m.m_elevPoint.GetCount(), 3);
+  JPoint3dArray ground;
+  m.m_elevPoint.GetElevation(ground);
+  for (int i = 0; i < ground.GetSize(); ++i) EXPECT_GT(ground[i].x, 1000) << i;
+  ASSERT_EQ(m.CalculateZ(z, JPoint3d(500002, 4000008, 0)), 1);
+  EXPECT_NEAR(z, 1 + 0.2 * 8 + 0.1 * 2, 1e-9);  // plane 1 + 0.1 x + 0.2 y locally
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_TRUE(ui.diagnostics.empty());
 }

@@ -2,12 +2,14 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "QuorView/CGeometry3D.h"
 #include "QuorView/CTriangle.h"
 #include "QuorView/JArc.h"
 #include "QuorView/JLine.h"
 #include "QuorView/JPolyLine.h"
+#include "platform/NumText.h"
 #include "UiRecorder.h"
 
 namespace {
@@ -54,8 +56,11 @@ TEST(CTriangleProfile, LineAcrossTwoFacesGivesEndsAndEdgeCrossings) {
       {"inside", {1, 5, 0}, {9, 5, 0}, 3},
       // Ends off the surface: the outline and the diagonal crossings only.
       {"through", {-5, 5, 0}, {15, 5, 0}, 3},
-      // Within 0.01 of the terrain corners: no crossing from the edges there.
-      {"near corners", {0.005, -5, 0}, {0.005, 15, 0}, 0},
+      // Close by the terrain corners: the outline and the diagonal are crossed all the
+      // same.
+      {"near corners", {0.005, -5, 0}, {0.005, 15, 0}, 3},
+      // Along the outline: the edge's two corners at their own heights.
+      {"along an edge", {-5, 0, 0}, {15, 0, 0}, 2},
       {"clear of corners", {0.5, -5, 0}, {0.5, 15, 0}, 3},
   };
   for (const Row& r : rows) {
@@ -80,6 +85,96 @@ TEST(CTriangleProfile, LineAcrossTwoFacesGivesEndsAndEdgeCrossings) {
   ASSERT_EQ(out.GetSize(), 3);
   EXPECT_EQ(out[0].x, 1);
   EXPECT_EQ(out[1].x, 9);
+}
+
+// A 100 m grid of 10 m cells across a valley 23 m deep along x = 50, its cells split
+// by alternating diagonals; faces given as text so the case does not hang on the
+// triangulation.
+double Valley(double x) { return 100 - 23 * (1 - std::fabs(x - 50) / 50); }
+
+CTriangle ValleyGrid(const JPoint3d& o) {
+  std::string text;
+  for (int j = 0; j <= 10; ++j)
+    for (int i = 0; i <= 10; ++i)
+      text += plat::CFormat("%.2f,%.2f,%.6f\n", o.x + 10 * i, o.y + 10 * j, Valley(10 * i));
+  text.pop_back();
+  text += "\nf\n0,0,0";
+  auto at = [](int i, int j) { return j * 11 + i + 1; };
+  for (int j = 0; j < 10; ++j)
+    for (int i = 0; i < 10; ++i) {
+      const int a = at(i, j), b = at(i + 1, j), c = at(i + 1, j + 1), d = at(i, j + 1);
+      if ((i + j) % 2)
+        text += plat::CFormat("\n%d,%d,%d\n%d,%d,%d", a, b, c, a, c, d);
+      else
+        text += plat::CFormat("\n%d,%d,%d\n%d,%d,%d", a, b, d, b, c, d);
+    }
+  JPoint3dArray none;
+  CTriangle m(none);
+  m.Load(text, 0);
+  return m;
+}
+
+// A line along a row or a column of survey points passes through them and along the
+// edges between: every point once, in order along the line, at its surveyed height.
+TEST(CTriangleProfile, ALineThroughSurveyPointsKeepsThemInOrder) {
+  plat::UiRecorder ui;
+  plat::ScopedUiHost host(&ui);
+  const JPoint3d origins[] = {JPoint3d(0, 0, 0), JPoint3d(500000, 4000000, 0),
+                              JPoint3d(39000000, 4000000, 0)};
+  for (const JPoint3d& o : origins) {
+    SCOPED_TRACE(o.x);
+    CTriangle m = ValleyGrid(o);
+    ASSERT_EQ(m.m_nFaceLast, 200);
+    struct Row {
+      const char* name;
+      double x0, y0, x1, y1;
+      int count;
+    };
+    const Row rows[] = {
+        {"across the valley", 0, 50, 100, 50, 11},
+        {"backwards", 100, 30, 0, 30, 11},
+        {"beyond both ends", -5, 70, 105, 70, 11},
+        {"along the valley floor", 50, 0, 50, 100, 11},
+        {"along the outline", 0, 0, 100, 0, 11},
+        {"between two rows", 0, 45, 100, 45, 0},  // counted below
+    };
+    for (const Row& r : rows) {
+      SCOPED_TRACE(r.name);
+      const JPoint3d s(o.x + r.x0, o.y + r.y0, 0), e(o.x + r.x1, o.y + r.y1, 0);
+      JLine line(s, e, "");
+      JPoint3dArray out;
+      ASSERT_EQ(m.GetMiddlePt(out, &line, 1, 0, 0), 1);
+      if (r.count) {
+        ASSERT_EQ(out.GetSize(), r.count);
+      }
+      double last = -2;
+      for (int i = 0; i < out.GetSize(); ++i) {
+        const double along = CGeometry3D::GetLength(out[i], s, 0);
+        EXPECT_GT(along, last + 1) << i;
+        last = along;
+        // The surface over the valley is linear between grid columns.
+        EXPECT_NEAR(out[i].z, Valley(out[i].x - o.x), 1e-6) << i;
+      }
+      if (!r.count) {
+        // The ends, ten vertical edges at the columns plus ten diagonals: 1 per column
+        // and per cell.
+        EXPECT_EQ(out.GetSize(), 2 + 11 + 10 - 2);
+      }
+    }
+    // A polyline with a joint at a survey point: each point once, in path order.
+    JPoint3dArray v(JPoint3d(o.x, o.y + 50, 0), JPoint3d(o.x + 50, o.y + 50, 0),
+                    JPoint3d(o.x + 50, o.y + 100, 0));
+    JPolyLine pl(v, 0, -1.0, "", 1.0);
+    JPoint3dArray out;
+    ASSERT_EQ(m.GetMiddlePt(out, &pl, 1, 0, 0), 1);
+    ASSERT_EQ(out.GetSize(), 11);
+    for (int i = 0; i < out.GetSize(); ++i) {
+      const double x = i <= 5 ? 10 * i : 50, y = i <= 5 ? 50 : 50 + 10 * (i - 5);
+      EXPECT_NEAR(out[i].x - o.x, x, 1e-6) << i;
+      EXPECT_NEAR(out[i].y - o.y, y, 1e-6) << i;
+      EXPECT_NEAR(out[i].z, Valley(x), 1e-6) << i;
+    }
+  }
 }
 
 TEST(CTriangleProfile, ExtendCountsCrossingsBeyondTheLineAndLeavesItsEndsOut) {

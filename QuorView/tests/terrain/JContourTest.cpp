@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,7 +13,9 @@
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JText.h"
 #include "TerrainFixtures.h"
+#include "QuorTestUtil.h"
 #include "UiRecorder.h"
+#include "platform/NumText.h"
 
 namespace {
 
@@ -141,6 +145,239 @@ TEST(JContour, RefusesAnIntervalOfZeroOrLessAndAFlatRange) {
   flat.m_dMinZ = flat.m_dMaxZ = 5;
   flat.AddTriangle(JPoint3d(0, 0, 1), JPoint3d(10, 0, 5), JPoint3d(0, 10, 2));
   EXPECT_EQ(flat.LineCount(), 0);
+}
+
+// An 11 x 11 grid of survey points 10 m apart, each cell split along the diagonal that
+// the height function names (true: from its lower-left corner), traced cell by cell.
+template <class Height, class Diagonal>
+void TraceGrid(JContour& c, const JPoint3d& o, Height z, Diagonal rising) {
+  auto at = [&](int i, int j) {
+    // Heights are surveyed to the centimetre.
+    return JPoint3d(o.x + 10 * i, o.y + 10 * j, std::round(z(10.0 * i, 10.0 * j) * 100) / 100);
+  };
+  for (int j = 0; j < 10; ++j)
+    for (int i = 0; i < 10; ++i) {
+      const JPoint3d a = at(i, j), b = at(i + 1, j), cc = at(i + 1, j + 1), d = at(i, j + 1);
+      if (rising(i, j)) {
+        c.AddTriangle(a, b, cc);
+        c.AddTriangle(a, cc, d);
+      } else {
+        c.AddTriangle(a, b, d);
+        c.AddTriangle(b, cc, d);
+      }
+    }
+}
+
+struct Traced {
+  int lines = 0, closed = 0;
+  double length = 0;
+  std::vector<double> levels;
+};
+
+// The lines as polylines: counts, closure and plan length, and no line that doubles
+// back over a segment it already has.
+Traced Measure(JContour& c) {
+  c.m_nLineMode = 0;
+  c.m_nLabel = 0;
+  Traced t;
+  JImageArray out = c.Print_IsoLine(CIntArray(), CIntArray());
+  for (int i = 0; i < out.GetSize(); ++i) {
+    auto* pl = dynamic_cast<JPolyLine*>(out[i]);
+    EXPECT_NE(pl, nullptr);
+    if (!pl) continue;
+    ++t.lines;
+    t.levels.push_back(pl->m_Points.GetSize() ? pl->m_Points[0].z : NAN);
+    const JPoint3dArray& p = pl->m_Points;
+    EXPECT_GE(p.GetSize(), 2);
+    std::vector<std::pair<JPoint3d, JPoint3d>> segs;
+    for (int k = 1; k < p.GetSize(); ++k) {
+      const double d = std::hypot(p[k].x - p[k - 1].x, p[k].y - p[k - 1].y);
+      EXPECT_GT(d, 1e-6) << "repeated point in line " << i;
+      t.length += d;
+      for (const auto& sgm : segs)
+        EXPECT_FALSE((sgm.first == p[k - 1] && sgm.second == p[k]) ||
+                     (sgm.first == p[k] && sgm.second == p[k - 1]))
+            << "segment traced twice in line " << i;
+      segs.emplace_back(p[k - 1], p[k]);
+    }
+    if (pl->isClosed()) ++t.closed;
+  }
+  return t;
+}
+
+// Levels every 0.5 m through heights surveyed to the centimetre pass through many
+// survey points; the contours of a square pyramid and of a roof are known exactly.
+TEST(JContour, LevelsThroughSurveyPointsGiveTheExactContours) {
+  const JPoint3d origins[] = {JPoint3d(0, 0, 0), JPoint3d(500000, 4000000, 0),
+                              JPoint3d(39000000, 4000000, 0)};
+  for (const JPoint3d& o : origins) {
+    SCOPED_TRACE(o.x);
+    // Pyramid: top 110 at the centre, 0.2 down per metre; cells split along its ridges.
+    // Level L is a square of half side 5 (110 - L): 19 closed lines, 3800 m in all.
+    JContour pyramid;
+    pyramid.m_dInterval = 0.5;
+    TraceGrid(
+        pyramid, o,
+        [](double x, double y) {
+          return 110 - 0.2 * std::max(std::fabs(x - 50), std::fabs(y - 50));
+        },
+        [](int i, int j) { return (i < 5) == (j < 5); });
+    const Traced p = Measure(pyramid);
+    EXPECT_EQ(p.lines, 19);
+    EXPECT_EQ(p.closed, 19);
+    EXPECT_NEAR(p.length, 3800, 1e-6);
+
+    // Roof: ridge at 110 along x = 50, 0.2 down per metre to each side. Each level below
+    // the ridge is two straight lines across the grid; the ridge itself is one.
+    for (bool rising : {true, false}) {
+      JContour roof;
+      roof.m_dInterval = 0.5;
+      TraceGrid(
+          roof, o, [](double x, double) { return 110 - 0.2 * std::fabs(x - 50); },
+          [rising](int i, int j) { return ((i + j) % 2 == 0) == rising; });
+      const Traced r = Measure(roof);
+      EXPECT_EQ(r.lines, 39);
+      EXPECT_EQ(r.closed, 0);
+      EXPECT_NEAR(r.length, 3900, 1e-6);
+      EXPECT_EQ(std::count(r.levels.begin(), r.levels.end(), 110.0), 1);
+    }
+  }
+}
+
+// The peer: marching triangles in Python, with the rule that a vertex at a level lies
+// above it, an edge traced from both its faces counted once, and the segments joined as
+// a graph. It prints: segments, total length, open lines (odd nodes / 2), closed
+// pieces (components without odd nodes) and nodes where more than two segments meet.
+const char* const kPeer = R"PY(
+import sys, math
+tris = [list(map(float, l.split())) for l in open(sys.argv[1]) if l.strip()]
+step = 0.5
+segs, seen = [], set()
+for t in tris:
+    v = [(t[0], t[1], t[2]), (t[3], t[4], t[5]), (t[6], t[7], t[8])]
+    lo, hi = min(p[2] for p in v), max(p[2] for p in v)
+    k = math.floor(lo / step) + 1
+    while k * step <= hi:
+        L = k * step
+        k += 1
+        xs = []
+        for i in range(3):
+            a, b = v[i], v[(i + 1) % 3]
+            if (a[2] >= L) == (b[2] >= L):
+                continue
+            lw, up = (a, b) if a[2] < b[2] else (b, a)
+            if up[2] == L:
+                xs.append((up[0], up[1]))
+            else:
+                f = (L - lw[2]) / (up[2] - lw[2])
+                xs.append((lw[0] + (up[0] - lw[0]) * f, lw[1] + (up[1] - lw[1]) * f))
+        if len(xs) != 2 or xs[0] == xs[1]:
+            continue
+        verts = [(p[0], p[1]) for p in v]
+        if xs[0] in verts and xs[1] in verts:
+            key = (L, min(xs), max(xs))
+            if key in seen:
+                continue
+            seen.add(key)
+        segs.append((L, xs[0], xs[1]))
+node = lambda L, p: (L, round(p[0] * 1e5), round(p[1] * 1e5))
+adj = {}
+length = 0.0
+for L, a, b in segs:
+    length += math.hypot(b[0] - a[0], b[1] - a[1])
+    na, nb = node(L, a), node(L, b)
+    adj.setdefault(na, []).append(nb)
+    adj.setdefault(nb, []).append(na)
+odd = sum(1 for n in adj if len(adj[n]) % 2)
+busy = sum(1 for n in adj if len(adj[n]) > 2)
+seen, closed = set(), 0
+for n in adj:
+    if n in seen:
+        continue
+    stack, comp = [n], []
+    seen.add(n)
+    while stack:
+        m = stack.pop()
+        comp.append(m)
+        for q in adj[m]:
+            if q not in seen:
+                seen.add(q)
+                stack.append(q)
+    if all(len(adj[m]) % 2 == 0 for m in comp):
+        closed += 1
+print(len(segs), "%.9f" % length, odd // 2, closed, busy)
+)PY";
+
+std::string RunPeer(const std::string& command) {
+  std::string out;
+  if (FILE* p = ::popen(command.c_str(), "r")) {
+    char buf[4096];
+    std::size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    if (::pclose(p) != 0) out += " (exit status not 0)";
+  }
+  return out;
+}
+
+// Rolling ground surveyed to the decimetre on a 30 x 30 grid at survey coordinates, so
+// that one vertex in five lies on a 0.5 m level, with a flat terrace at a level: the
+// lines agree with the peer's in number, closure, segments and length.
+TEST(JContour, AgreesWithAPeerContourerWhereLevelsMeetSurveyPoints) {
+  const std::string dir = quortest::FreshDir("terrain_contour_peer");
+  const JPoint3d o(500000, 4000000, 0);
+  auto height = [](int i, int j) {
+    if (i >= 12 && i <= 16 && j >= 5 && j <= 9) return 104.0;  // a terrace at a level
+    const double z =
+        103 + 2.2 * std::sin(i / 4.3) + 1.7 * std::cos(j / 3.1) + 0.4 * std::sin(i * j / 7.0);
+    return std::round(z * 10) / 10;
+  };
+  auto at = [&](int i, int j) { return JPoint3d(o.x + 10 * i, o.y + 10 * j, height(i, j)); };
+  JContour c;
+  c.m_dInterval = 0.5;
+  std::string tris;
+  auto put = [&](const JPoint3d& a, const JPoint3d& b, const JPoint3d& d) {
+    c.AddTriangle(a, b, d);
+    for (const JPoint3d* p : {&a, &b, &d})
+      tris += plat::CFormat("%.3f %.3f %.3f ", p->x, p->y, p->z);
+    tris += "\n";
+  };
+  for (int j = 0; j < 30; ++j)
+    for (int i = 0; i < 30; ++i) {
+      const JPoint3d a = at(i, j), b = at(i + 1, j), cc = at(i + 1, j + 1), d = at(i, j + 1);
+      if ((i * 7 + j * 3) % 5 < 2) {
+        put(a, b, cc);
+        put(a, cc, d);
+      } else {
+        put(a, b, d);
+        put(b, cc, d);
+      }
+    }
+  quortest::WriteFile(dir + "/tris.txt", tris);
+  quortest::WriteFile(dir + "/peer.py", kPeer);
+  const std::string got =
+      RunPeer("/usr/bin/python3 '" + dir + "/peer.py' '" + dir + "/tris.txt' 2>&1");
+  long segs = -1, open = -1, closed = -1, busy = -1;
+  double length = -1;
+  const int read =
+      std::sscanf(got.c_str(), "%ld %lf %ld %ld %ld", &segs, &length, &open, &closed, &busy);
+  ASSERT_EQ(read, 5) << got;
+  ASSERT_GT(segs, 500);
+
+  const Traced t = Measure(c);
+  long ours = 0;
+  const Line_two& l = c.Lines();
+  for (size_t i = 0; i < l.m_aLevel.size(); ++i) ours += Points(l, static_cast<int>(i)) - 1;
+  int closedLines = 0;
+  for (int v : l.m_aClosed) closedLines += v;
+  EXPECT_NEAR(t.length, length, 1e-6);
+  EXPECT_EQ(t.lines - closedLines, open);
+  EXPECT_EQ(t.closed, closedLines);
+  // A closed line repeats its first point at the end; the segments are the same.
+  EXPECT_EQ(ours, segs);
+  if (busy == 0)
+    EXPECT_EQ(closedLines, closed);
+  else
+    EXPECT_GE(closedLines, closed);
 }
 
 TEST(JContour, TracesATriangulationWithProgress) {

@@ -20,6 +20,25 @@ TEST(JElevationPoint, FirstElevationOfAPositionStays) {
   EXPECT_EQ(out[0], JPoint3d(10, 20, 5));
 }
 
+// A point without a height (or a position) is no elevation point: it neither takes the
+// position from a later measured point nor answers NaN near it.
+TEST(JElevationPoint, PointsThatAreNotNumbersAreLeftOut) {
+  JPoint3dArray pts;
+  pts.Add(JPoint3d(500000, 4000000, NAN));
+  pts.Add(JPoint3d(500000, 4000000, 7));
+  pts.Add(JPoint3d(500010, 4000000, 1));
+  pts.Add(JPoint3d(500000, 4000010, 2));
+  pts.Add(JPoint3d(500010, 4000010, 3));
+  pts.Add(JPoint3d(NAN, 4000005, 1));
+  pts.Add(JPoint3d(500005, INFINITY, 1));
+  JElevationPoint set(pts);
+  ASSERT_EQ(set.GetCount(), 4);
+  EXPECT_DOUBLE_EQ(set.m_aElevation[0], 7);
+  double z = -1;
+  ASSERT_EQ(set.FindNearElevation(z, JPoint3d(500000.001, 4000000, 0), 50), 1);
+  EXPECT_DOUBLE_EQ(z, 7);
+}
+
 TEST(JElevationPoint, WeightsTheThreeNearestWithinTheRadius) {
   JElevationPoint set;
   JPoint3dArray pts;
