@@ -299,6 +299,10 @@ void DxfExporter::WriteHeader() {
   m_w.dxfString(1, VersionText(14));
   m_w.dxfString(9, "$DWGCODEPAGE");
   m_w.dxfString(3, "ANSI_936");
+  // The suite draws in metres; a reader that is not told takes the drawing as unitless
+  // and scales it by guess when it inserts it elsewhere.
+  m_w.dxfString(9, "$INSUNITS");
+  m_w.dxfInt(70, 6);
   m_w.dxfString(9, "$HANDSEED");
   // Above every handle the file will hold; the counter stays far below it.
   m_w.dxfString(5, "7FFFFFFF");
