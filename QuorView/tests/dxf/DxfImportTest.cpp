@@ -277,3 +277,70 @@ TEST_F(DxfCommaLocale, NumbersSurviveADecimalCommaLocale) {
   EXPECT_DOUBLE_EQ(lines[0]->m_StartPoint.y, 1.25);
   EXPECT_DOUBLE_EQ(lines[0]->m_EndPoint.z, 0.1);
 }
+
+namespace {
+
+// Runs a peer script with the output path as sys.argv[1]; its standard output back.
+std::string RunPeerScript(const std::string& script, const std::string& path) {
+  std::string out;
+  const int rc = dxftest::RunPython(
+      std::string("import sys\nsys.argv = ['x', r'") + path + "']\n" + script, out);
+  EXPECT_EQ(rc, 0) << "ezdxf (python3-ezdxf, installed by scripts/setup) failed:\n" << out;
+  return out;
+}
+
+// Lines of "key value" printed by a peer script.
+std::vector<std::string> PeerLines(const std::string& out, const std::string& key) {
+  std::vector<std::string> v;
+  std::istringstream in(out);
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(key + " ", 0) == 0) v.push_back(line.substr(key.size() + 1));
+  return v;
+}
+
+std::string Unhex(const std::string& hex) {
+  std::string s;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    s += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  return s;
+}
+
+}  // namespace
+
+// The MTEXT rotation is read from group 50 itself (degrees), whatever state the parser
+// keeps; format codes go, paragraph breaks become line breaks, escaped backslashes and
+// braces stay as characters. The expected text is the peer's own plain text.
+TEST(DxfImport, MTextRotationAndFormatCodes) {
+  const char* script = R"PY(
+import ezdxf
+doc = ezdxf.new("R2018")
+msp = doc.modelspace()
+raw = ("First \\fArial|b1|i0;line\\Psecond {\\H2.5x;big} \\C1;red\\~x "
+       "back\\\\slash \\{brace\\} \\S1/2; \\LUnder\\l\\P" + "W" * 300 + "\\Pend")
+m = msp.add_mtext(raw, dxfattribs={"char_height": 2, "rotation": 30, "insert": (500000.5, 4000000.25, 0)})
+doc.saveas(sys.argv[1])
+print("plain", m.plain_text(fast=False).encode("utf-8").hex())
+)PY";
+  const std::string path = dxftest::Scratch("mtext.dxf");
+  const std::string out = RunPeerScript(script, path);
+  const auto plain = PeerLines(out, "plain");
+  ASSERT_EQ(plain.size(), 1u) << out;
+  const std::string want = Unhex(plain[0]);
+  ASSERT_NE(want.find('\n'), std::string::npos);
+
+  // The same file as the parser reads it after a comment naming an old and a new
+  // version of itself: the answer may not depend on that.
+  const std::string bytes = dxftest::ReadAll(path);
+  for (const char* comment : {"", "999\ndxflib 2.0.0.0\n", "999\ndxflib 3.26.4.0\n"}) {
+    SCOPED_TRACE(comment);
+    const std::string variant = Write("mtext-variant.dxf", comment + bytes);
+    JDatabase db;
+    ASSERT_EQ(JDatabaseDxf::ReadDxf(db, variant), 1);
+    auto texts = OfType<JText>(db, "TEXT");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NEAR(texts[0]->m_dAngle, kPi / 6, 1e-12);
+    EXPECT_EQ(texts[0]->m_sText, want);
+    EXPECT_DOUBLE_EQ(texts[0]->m_InsertPoint.x, 500000.5);
+  }
+}
