@@ -12,6 +12,7 @@
 #include "QuorView/JBlockTable.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JDatabaseDxf.h"
+#include "QuorView/JDimLinear.h"
 #include "QuorView/JLine.h"
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JSolid.h"
@@ -343,4 +344,245 @@ print("plain", m.plain_text(fast=False).encode("utf-8").hex())
     EXPECT_EQ(texts[0]->m_sText, want);
     EXPECT_DOUBLE_EQ(texts[0]->m_InsertPoint.x, 500000.5);
   }
+}
+
+namespace {
+
+const char* kCurvesScript = R"PY(
+import ezdxf, math
+version, ox, oy = sys.argv[2], float(sys.argv[3]), float(sys.argv[4])
+doc = ezdxf.new(version)
+msp = doc.modelspace()
+def dense(name, size, pts):
+    print(name, size, ";".join("%.17g,%.17g,%.17g" % (p[0] - ox, p[1] - oy, p[2]) for p in pts))
+if version != "R12":
+    full = msp.add_ellipse((ox + 10, oy + 5, 0), major_axis=(8, 6, 0), ratio=0.4)
+    part = msp.add_ellipse((ox, oy, 0), major_axis=(0, 20, 0), ratio=0.25, start_param=0.3, end_param=4.0)
+    cp = [(ox, oy, 0), (ox + 10, oy + 20, 0), (ox + 30, oy - 10, 0), (ox + 40, oy + 15, 0), (ox + 55, oy, 2)]
+    spline = msp.add_open_spline(cp, degree=3)
+    r = 7.0
+    arc = msp.add_rational_spline([(ox + r, oy, 0), (ox + r, oy + r, 0), (ox, oy + r, 0)], [1, math.sqrt(0.5), 1], degree=2)
+    for e in (full, part):
+        dense("ellipse", 10 if e is full else 20, e.construction_tool().vertices(
+            [e.dxf.start_param + (e.dxf.end_param - e.dxf.start_param) * i / 4000 for i in range(4001)]))
+    xs = [p[0] for p in cp]; ys = [p[1] for p in cp]; zs = [p[2] for p in cp]
+    dense("spline", 0.5 * math.dist((min(xs), min(ys), min(zs)), (max(xs), max(ys), max(zs))),
+          spline.construction_tool().approximate(4000))
+    print("circle", r)
+    hatch = msp.add_hatch(color=2)
+    hatch.paths.add_polyline_path([(ox, oy), (ox + 1, oy), (ox + 1, oy + 1)])
+blk = doc.blocks.new("TAG")
+blk.add_line((0, 0), (1, 0))
+ref = msp.add_blockref("TAG", (ox, oy))
+ref.add_attrib("SECRET", "hidden", (ox, oy)).dxf.flags = 1
+ref.add_attrib("SHOWN", "visible", (ox, oy + 2))
+dim = msp.add_linear_dim(base=(ox, oy + 5), p1=(ox, oy), p2=(ox + 10, oy))
+dim.render()
+print("dimblock", dim.dimension.dxf.geometry)
+doc.saveas(sys.argv[1])
+)PY";
+
+std::vector<JPoint3d> ParsePoints(const std::string& text) {
+  std::vector<JPoint3d> pts;
+  std::istringstream in(text);
+  std::string one;
+  while (std::getline(in, one, ';')) {
+    JPoint3d p;
+    std::sscanf(one.c_str(), "%lf,%lf,%lf", &p.x, &p.y, &p.z);
+    pts.push_back(p);
+  }
+  return pts;
+}
+
+double DistanceToPolyline(const JPoint3d& p, const std::vector<JPoint3d>& line) {
+  double best = 1e300;
+  for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+    const JPoint3d& a = line[i];
+    const JPoint3d& b = line[i + 1];
+    const double dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
+    const double len2 = dx * dx + dy * dy + dz * dz;
+    double t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy + (p.z - a.z) * dz) / len2 : 0;
+    t = std::max(0.0, std::min(1.0, t));
+    const double ex = a.x + t * dx - p.x, ey = a.y + t * dy - p.y, ez = a.z + t * dz - p.z;
+    best = std::min(best, std::sqrt(ex * ex + ey * ey + ez * ez));
+  }
+  return best;
+}
+
+}  // namespace
+
+// Ellipses and splines come in as polylines within the smoothing tolerance (the gap a
+// 24-piece circle of the curve's size leaves), dimensions as references to their
+// blocks; hatches and invisible attributes are reported, never shown or lost silently.
+// The same drawing at the origin and at survey coordinates gives the same polylines.
+TEST(DxfImport, CurvesDimensionsAndWhatCannotComeIn) {
+  for (const char* version : {"R2018", "R12"}) {
+    std::vector<std::vector<JPoint3d>> first;  // the polylines read at the origin
+    for (const auto& [ox, oy] : {std::pair{0.0, 0.0}, std::pair{500000.0, 4000000.0}}) {
+      SCOPED_TRACE(std::string(version) + " at " + std::to_string(ox));
+      const std::string path = dxftest::Scratch(std::string("curves-") + version + ".dxf");
+      const std::string out = RunPeerScript(kCurvesScript, path + "', '" + version + "', '" +
+                                                               std::to_string(ox) + "', '" +
+                                                               std::to_string(oy));
+      plat::UiRecorder ui;
+      plat::ScopedUiHost host(&ui);
+      JDatabase db;
+      ASSERT_EQ(JDatabaseDxf::ReadDxf(db, path), 1);
+
+      // What the file holds and cannot come in is named once, by kind.
+      ASSERT_EQ(ui.diagnostics.size(), 1u);
+      const std::string& note = ui.diagnostics[0];
+      EXPECT_NE(note.find("1 ATTRIB (invisible)"), std::string::npos) << note;
+      EXPECT_EQ(note.find("1 HATCH") != std::string::npos, std::string(version) != "R12") << note;
+      std::vector<std::string> texts;
+      for (JText* t : OfType<JText>(db, "TEXT")) texts.push_back(t->m_sText);
+      EXPECT_EQ(std::count(texts.begin(), texts.end(), "visible"), 1);
+      EXPECT_EQ(std::count(texts.begin(), texts.end(), "hidden"), 0);
+
+      // The dimension shows through its own block.
+      const std::string dimBlock = PeerLines(out, "dimblock").at(0);
+      int dims = 0;
+      for (JBlock* b : OfType<JBlock>(db, "BLOCK")) {
+        if (b->m_sBlockName != dimBlock) continue;
+        ++dims;
+        const int def = db.FindBlockTable(dimBlock);
+        ASSERT_GE(def, 0);
+        EXPECT_GT(static_cast<JBlockTable*>(db.OpenId(def))->m_images.GetSize(), 2);
+      }
+      EXPECT_EQ(dims, 1);
+
+      if (std::string(version) == "R12") continue;
+      auto polys = OfType<JPolyLine>(db, "POLYLINE");
+      ASSERT_EQ(polys.size(), 4u);
+      std::vector<std::vector<JPoint3d>> mine;
+      for (JPolyLine* p : polys) {
+        std::vector<JPoint3d> v;
+        for (int i = 0; i < p->m_Points.GetSize(); ++i)
+          v.push_back(JPoint3d(p->m_Points[i].x - ox, p->m_Points[i].y - oy, p->m_Points[i].z));
+        if (p->m_bClosed) v.push_back(v.front());
+        mine.push_back(v);
+      }
+      EXPECT_EQ(polys[0]->m_bClosed, 1);
+      EXPECT_EQ(polys[1]->m_bClosed, 0);
+      std::vector<std::string> curves = PeerLines(out, "ellipse");
+      const std::vector<std::string> splines = PeerLines(out, "spline");
+      curves.insert(curves.end(), splines.begin(), splines.end());
+      ASSERT_EQ(curves.size(), 3u);
+      for (std::size_t c = 0; c < curves.size(); ++c) {
+        SCOPED_TRACE(curves[c].substr(0, 20));
+        const double size = std::stod(curves[c]);
+        const std::vector<JPoint3d> peer = ParsePoints(curves[c].substr(curves[c].find(' ') + 1));
+        const double gap = size * (1 - std::cos(kPi / 24));
+        // Both ends where the peer has them, every vertex on the curve, and no part of
+        // the curve farther from the polyline than the tolerance.
+        EXPECT_LT(std::hypot(mine[c].front().x - peer.front().x, mine[c].front().y - peer.front().y), 1e-9 * size);
+        EXPECT_LT(std::hypot(mine[c].back().x - peer.back().x, mine[c].back().y - peer.back().y), 1e-9 * size);
+        double onCurve = 0, apart = 0;
+        for (const JPoint3d& p : mine[c]) onCurve = std::max(onCurve, DistanceToPolyline(p, peer));
+        for (const JPoint3d& p : peer) apart = std::max(apart, DistanceToPolyline(p, mine[c]));
+        EXPECT_LT(onCurve, 1e-4 * gap);
+        EXPECT_LT(apart, gap);
+        EXPECT_GT(apart, 0);
+      }
+      // The rational quadratic spline is an exact quarter circle.
+      const double r = std::stod(PeerLines(out, "circle").at(0));
+      EXPECT_GT(mine[3].size(), 3u);
+      for (const JPoint3d& p : mine[3]) EXPECT_NEAR(std::hypot(p.x, p.y), r, 1e-9 * r);
+      if (first.empty()) {
+        first = mine;
+      } else {
+        ASSERT_EQ(first.size(), mine.size());
+        for (std::size_t c = 0; c < mine.size(); ++c) {
+          ASSERT_EQ(first[c].size(), mine[c].size());
+          for (std::size_t i = 0; i < mine[c].size(); ++i) {
+            EXPECT_NEAR(first[c][i].x, mine[c][i].x, 1e-6);
+            EXPECT_NEAR(first[c][i].y, mine[c][i].y, 1e-6);
+          }
+        }
+      }
+    }
+  }
+}
+
+// The suite's own dimensions survive its own export and import: each comes back as a
+// reference to the block the file draws it with, the block the peer names for it.
+TEST(DxfImport, OwnDimensionsComeBackThroughTheirBlocks) {
+  for (const double ox : {0.0, 500000.0}) {
+    SCOPED_TRACE(ox);
+    const double oy = ox * 8;
+    JDatabase db;
+    db.AddImgToDb(new JLine(JPoint3d(ox, oy, 0), JPoint3d(ox + 1, oy, 0), "0"));
+    for (int kind : {JDimLinear::Aligned, JDimLinear::Rotated, JDimLinear::Aligned}) {
+      auto* d = new JDimLinear();
+      d->m_nKind = kind;
+      d->m_pt1 = JPoint3d(ox, oy, 0);
+      d->m_pt2 = JPoint3d(ox + 10 * kind + 10, oy + 4, 0);
+      d->m_ptDim = JPoint3d(ox + 5, oy + 8, 0);
+      db.AddImgToDb(d);
+    }
+    const std::string path = dxftest::Scratch("dims.dxf");
+    ASSERT_EQ(JDatabaseDxf::SaveDxf(db, path, CIntArray()), 1);
+    const std::string out = RunPeerScript(R"PY(
+import ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+for d in doc.modelspace().query("DIMENSION"):
+    print("dim", d.dxf.geometry, len(doc.blocks.get(d.dxf.geometry)))
+)PY", path);
+    const auto peer = PeerLines(out, "dim");
+    ASSERT_EQ(peer.size(), 3u) << out;
+
+    plat::UiRecorder ui;
+    plat::ScopedUiHost host(&ui);
+    JDatabase back;
+    ASSERT_EQ(JDatabaseDxf::ReadDxf(back, path), 1);
+    EXPECT_TRUE(ui.diagnostics.empty()) << ui.diagnostics.front();
+    auto refs = OfType<JBlock>(back, "BLOCK");
+    ASSERT_EQ(refs.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+      const int def = back.FindBlockTable(refs[i]->m_sBlockName);
+      ASSERT_GE(def, 0);
+      EXPECT_EQ(refs[i]->m_sBlockName + " " +
+                    std::to_string(static_cast<JBlockTable*>(back.OpenId(def))->m_images.GetSize()),
+                peer[i]);
+      EXPECT_EQ(refs[i]->m_ptInsert.x, 0.0);
+    }
+  }
+}
+
+// A file cut short is refused, whatever the point of the cut: the caller's drawing is
+// not replaced by the part before it.
+TEST(DxfImport, ACutFileFailsAndLeavesTheDrawing) {
+  const std::string whole = dxftest::Scratch("whole.dxf");
+  MakePeerFile(whole);
+  const std::string bytes = dxftest::ReadAll(whole);
+  const std::size_t eof = bytes.rfind("EOF");
+  const std::size_t endsec = bytes.rfind("ENDSEC");
+  ASSERT_NE(eof, std::string::npos);
+  ASSERT_NE(endsec, std::string::npos);
+  // The file up to the code line of the group whose value starts at `at`.
+  auto before = [&](std::size_t at) {
+    return bytes.substr(0, bytes.rfind('\n', bytes.rfind('\n', at - 1) - 1) + 1);
+  };
+  const std::pair<const char*, std::string> cuts[] = {
+      {"quarter", bytes.substr(0, bytes.size() / 4)},
+      {"half", bytes.substr(0, bytes.size() / 2)},
+      {"no EOF", before(eof)},
+      {"no ENDSEC", before(endsec)},
+  };
+  for (const auto& [name, text] : cuts) {
+    SCOPED_TRACE(name);
+    plat::UiRecorder ui;
+    plat::ScopedUiHost host(&ui);
+    JDatabase db;
+    Seed(db);
+    EXPECT_EQ(JDatabaseDxf::ReadDxf(db, Write("cut.dxf", text)), 0);
+    ASSERT_EQ(db.m_ImageArray.GetSize(), 1);
+    EXPECT_EQ(db.OpenId(0)->m_sLayer, "keep");
+    EXPECT_EQ(db.m_LayerArray.size(), 1u);
+    EXPECT_EQ(ui.diagnostics.size(), 1u);
+  }
+  // The whole file still reads, and so does one with something after its end.
+  JDatabase db;
+  EXPECT_EQ(JDatabaseDxf::ReadDxf(db, Write("tail.dxf", bytes + "junk after the end\n")), 1);
+  EXPECT_EQ(OfType<JLine>(db, "LINE").size(), 1u);
 }
