@@ -451,3 +451,49 @@ for p in doc.modelspace().query("POINT"):
                                         text(ox + 7, oy - 8, -1), text(ox + 9, oy + 9, 9)}));
   }
 }
+
+// Texts the file's code page cannot hold go out as escapes of their code points (five
+// digits above the basic plane, never surrogate halves); the euro sign too, which has
+// no single byte in GB18030. The peer finds exactly these escapes, the file decodes as
+// strict GB18030, and our reader gives the texts back.
+TEST(DxfExport, TextsOutsideTheCodePageGoOutAsCodePoints) {
+  struct Case {
+    const char* text;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"smile 😀!", "smile \\U+1F600!"},
+      {"𠀀 ext B", "\\U+20000 ext B"},
+      {"€ 5", "\\U+20AC 5"},
+      // A hex digit right after a four-digit escape is escaped too.
+      {"€5", "\\U+20AC\\U+0035"},
+      {"中文", "中文"},  // compared after decoding from code page 936 below
+  };
+  JDatabase db;
+  for (const Case& c : cases) db.AddImgToDb(new JText(JPoint3d(500000, 4000000, 0), c.text, 0, 3, "", 2.0, 1.0));
+  const std::string path = dxftest::Scratch("codepoints.dxf");
+  ASSERT_EQ(JDatabaseDxf::SaveDxf(db, path, CIntArray()), 1);
+  const std::string out = Peer(R"PY(
+import ezdxf
+raw = open(sys.argv[1], "rb").read()
+raw.decode("gb18030")  # strict: raises on a byte GB18030 does not know
+doc = ezdxf.readfile(sys.argv[1])
+for t in doc.modelspace().query("TEXT"):
+    print("text", t.dxf.text.encode("utf-8").hex())
+)PY", path);
+  const auto texts = Lines(out, "text");
+  ASSERT_EQ(texts.size(), std::size(cases)) << out;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    std::string got;
+    for (std::size_t k = 0; k + 1 < texts[i].size(); k += 2)
+      got += static_cast<char>(std::stoi(texts[i].substr(k, 2), nullptr, 16));
+    EXPECT_EQ(got, cases[i].written);
+  }
+  JDatabase back;
+  ASSERT_EQ(JDatabaseDxf::ReadDxf(back, path), 1);
+  std::vector<std::string> read;
+  for (int i = 0; i < back.m_ImageArray.GetSize(); ++i)
+    if (back.OpenId(i)->IsA() == "TEXT") read.push_back(static_cast<JText*>(back.OpenId(i))->m_sText);
+  ASSERT_EQ(read.size(), std::size(cases));
+  for (std::size_t i = 0; i < read.size(); ++i) EXPECT_EQ(read[i], cases[i].text);
+}

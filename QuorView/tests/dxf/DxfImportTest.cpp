@@ -586,3 +586,59 @@ TEST(DxfImport, ACutFileFailsAndLeavesTheDrawing) {
   EXPECT_EQ(JDatabaseDxf::ReadDxf(db, Write("tail.dxf", bytes + "junk after the end\n")), 1);
   EXPECT_EQ(OfType<JLine>(db, "LINE").size(), 1u);
 }
+
+// \U+ escapes come back as the characters: four digits, five above the basic plane,
+// eight as the peer writes them, surrogate pairs as older writers left them. Texts
+// the peer writes into an R12 file in a Western code page and into a UTF-8 R2018 file
+// read as the peer wrote them.
+TEST(DxfImport, UnicodeEscapesAndPeerTexts) {
+  const std::string texts[] = {"€1 prix", "中文A", "smile 😀", "𠀀 ext B", "Äpfel"};
+  std::string list;
+  for (const std::string& t : texts) list += "bytes.fromhex('" + [&] {
+      std::string h;
+      char buf[3];
+      for (unsigned char c : t) std::snprintf(buf, sizeof buf, "%02x", c), h += buf;
+      return h;
+    }() + "').decode('utf-8'),";
+  const std::string script = "import ezdxf\ntexts = [" + list + R"PY(]
+doc = ezdxf.new(sys.argv[2])
+if sys.argv[2] == "R12":
+    doc.header["$DWGCODEPAGE"] = "ANSI_1252"
+for i, t in enumerate(texts):
+    doc.modelspace().add_text(t, dxfattribs={"insert": (500000, 4000000 + i)})
+doc.saveas(sys.argv[1])
+)PY";
+  for (const char* version : {"R12", "R2018"}) {
+    SCOPED_TRACE(version);
+    const std::string path = dxftest::Scratch(std::string("peer-texts-") + version + ".dxf");
+    RunPeerScript(script, path + "', '" + version);
+    if (std::string(version) == "R12") {
+      // The peer had to escape what code page 1252 lacks.
+      EXPECT_NE(dxftest::ReadAll(path).find("\\U+"), std::string::npos);
+    }
+    JDatabase db;
+    ASSERT_EQ(JDatabaseDxf::ReadDxf(db, path), 1);
+    auto read = OfType<JText>(db, "TEXT");
+    ASSERT_EQ(read.size(), std::size(texts));
+    for (std::size_t i = 0; i < read.size(); ++i) EXPECT_EQ(read[i]->m_sText, texts[i]);
+  }
+
+  const std::pair<const char*, const char*> escapes[] = {
+      {"\\U+00B0C", "°C"},              // four digits, then a letter
+      {"\\U+1F600", "😀"},              // five digits
+      {"\\U+20000", "𠀀"},
+      {"\\u+0001f600!", "😀!"},         // eight digits, lower case
+      {"\\U+D83D\\U+DE00", "😀"},       // a surrogate pair
+      {"\\U+D83D alone", "\\U+D83D alone"},  // half a pair is text
+      {"\\U+12G", "\\U+12G"},
+  };
+  for (const auto& [raw, want] : escapes) {
+    SCOPED_TRACE(raw);
+    JDatabase db;
+    ASSERT_EQ(JDatabaseDxf::ReadDxf(db, Write("escape.dxf",
+                                              std::string("0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n1\n") +
+                                                  raw + "\n0\nENDSEC\n0\nEOF\n")),
+              1);
+    EXPECT_EQ(static_cast<JText*>(db.OpenId(0))->m_sText, want);
+  }
+}
