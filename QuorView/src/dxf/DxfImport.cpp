@@ -431,8 +431,10 @@ class JDxf_CreationClass : public DL_CreationAdapter {
       ++m_LeftOut["ELLIPSE (degenerate)"];
       return;
     }
-    while (t1 <= t0) t1 += 2 * kPi;
-    while (t1 - t0 > 2 * kPi + 1e-12) t1 -= 2 * kPi;
+    // Parameters of any size: brought into one turn without a loop.
+    t0 = std::fmod(t0, 2 * kPi);
+    t1 = std::fmod(t1, 2 * kPi);
+    if (t1 <= t0 + 1e-12) t1 += 2 * kPi;
     const bool full = t1 - t0 >= 2 * kPi - 1e-9;
     const JPoint3d u(major.x / a, major.y / a, major.z / a);
     const double b = a * std::fabs(d.ratio);
