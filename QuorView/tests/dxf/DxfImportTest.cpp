@@ -642,3 +642,48 @@ doc.saveas(sys.argv[1])
     EXPECT_EQ(static_cast<JText*>(db.OpenId(0))->m_sText, want);
   }
 }
+
+// Damaged curves neither hang nor crash the reader: they are named in the note, and a
+// file that holds nothing else reads as nothing recognised.
+TEST(DxfImport, DamagedCurvesAreReported) {
+  auto spline = [](const std::string& knots, const std::string& points) {
+    return "0\nSPLINE\n8\n0\n70\n8\n71\n2\n72\n6\n73\n3\n74\n0\n" + knots + points;
+  };
+  const std::string threePoints = "10\n0\n20\n0\n30\n0\n10\n1\n20\n1\n30\n0\n10\n2\n20\n0\n30\n0\n";
+  const std::pair<const char*, std::string> cases[] = {
+      {"SPLINE (damaged)", spline("40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n", threePoints)},  // 5 knots of 6
+      {"SPLINE (damaged)", spline("40\n0\n40\n0\n40\n1\n40\n0\n40\n1\n40\n1\n", threePoints)},
+      {"SPLINE (damaged)", spline("40\n0\n40\n0\n40\n0\n40\nnan\n40\n1\n40\n1\n", threePoints)},
+      {"SPLINE (damaged)", "0\nSPLINE\n8\n0\n70\n8\n71\n0\n72\n3\n73\n3\n74\n0\n40\n0\n40\n0\n40\n1\n" +
+                               threePoints},  // degree 0
+      {"ELLIPSE (degenerate)",
+       "0\nELLIPSE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n0\n21\n0\n31\n0\n40\n0.5\n41\n0\n42\n1\n"},
+  };
+  const std::string line = "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n";
+  for (const auto& [kind, entity] : cases) {
+    SCOPED_TRACE(entity);
+    plat::UiRecorder ui;
+    plat::ScopedUiHost host(&ui);
+    JDatabase db;
+    ASSERT_EQ(JDatabaseDxf::ReadDxf(db, Write("damaged.dxf", "0\nSECTION\n2\nENTITIES\n" + line + entity +
+                                                                 "0\nENDSEC\n0\nEOF\n")),
+              1);
+    EXPECT_EQ(db.m_ImageArray.GetSize(), 1);
+    ASSERT_EQ(ui.diagnostics.size(), 1u);
+    EXPECT_NE(ui.diagnostics[0].find(std::string("1 ") + kind), std::string::npos) << ui.diagnostics[0];
+  }
+  // Parameters far beyond one turn and a spline far from the origin still come in.
+  JDatabase db;
+  ASSERT_EQ(JDatabaseDxf::ReadDxf(
+                db, Write("huge.dxf",
+                          "0\nSECTION\n2\nENTITIES\n"
+                          "0\nELLIPSE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n2\n21\n0\n31\n0\n40\n0.5\n41\n1e300\n42\n-1e300\n" +
+                              spline("40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n40\n1\n",
+                                     "10\n39000000\n20\n4000000\n30\n0\n10\n39000001\n20\n4000001\n30\n0\n10\n39000002\n20\n4000000\n30\n0\n") +
+                              "0\nENDSEC\n0\nEOF\n")),
+            1);
+  auto polys = OfType<JPolyLine>(db, "POLYLINE");
+  ASSERT_EQ(polys.size(), 2u);
+  EXPECT_GT(polys[0]->m_Points.GetSize(), 2);
+  EXPECT_NEAR(polys[1]->m_Points[polys[1]->m_Points.GetSize() - 1].x, 39000002, 1e-6);
+}
