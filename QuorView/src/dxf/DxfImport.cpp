@@ -466,6 +466,8 @@ class JDxf_CreationClass : public DL_CreationAdapter {
     m_SplineControl.clear();
     m_SplineWeights.clear();
     m_SplineFit.clear();
+    m_SplineTangents[0] = JPoint3d(d.tangentStartX, d.tangentStartY, d.tangentStartZ);
+    m_SplineTangents[1] = JPoint3d(d.tangentEndX, d.tangentEndY, d.tangentEndZ);
     m_SplineAttr = getAttributes();
     m_SplineRaw = m_Done;
     m_SplineNormal = Normal();
@@ -622,7 +624,7 @@ class JDxf_CreationClass : public DL_CreationAdapter {
     if (!m_bSpline) return;
     m_bSpline = false;
     JPoint3dArray pts;
-    if (!SplinePoints(pts)) {
+    if ((m_SplineControl.empty() && !InterpolateFitPoints()) || !SplinePoints(pts)) {
       ++m_LeftOut["SPLINE (damaged)"];
       return;
     }
@@ -646,14 +648,6 @@ class JDxf_CreationClass : public DL_CreationAdapter {
     const auto finite = [](const JPoint3d& q) {
       return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z);
     };
-    if (nc == 0) {
-      if (m_SplineFit.size() < 2) return false;
-      for (const JPoint3d& q : m_SplineFit) {
-        if (!finite(q)) return false;
-        out.Add(q);
-      }
-      return true;
-    }
     const std::vector<double>& k = m_SplineKnots;
     if (deg < 1 || deg > 25 || nc < deg + 1 || static_cast<int>(k.size()) != nc + deg + 1)
       return false;
@@ -710,6 +704,118 @@ class JDxf_CreationClass : public DL_CreationAdapter {
       }
     }
     return true;
+  }
+
+  // A spline given by fit points only: the cubic through them with chord-length
+  // parameters and its end tangents (the stored ones, else those of the parabola
+  // through the first and last three points), of the length of the fit polygon.
+  bool InterpolateFitPoints() {
+    std::vector<JPoint3d> q;
+    for (const JPoint3d& f : m_SplineFit) {
+      if (!std::isfinite(f.x) || !std::isfinite(f.y) || !std::isfinite(f.z)) return false;
+      if (q.empty() || !SamePoint(q.back(), f)) q.push_back(f);
+    }
+    if (q.size() < 2) return false;
+    const JPoint3d o = q[0];  // solved relative to the first point, for survey coordinates
+    for (JPoint3d& f : q) f = JPoint3d(f.x - o.x, f.y - o.y, f.z - o.z);
+    const int n = static_cast<int>(q.size()) - 1;
+    auto sub = [](const JPoint3d& a, const JPoint3d& b) { return JPoint3d(a.x - b.x, a.y - b.y, a.z - b.z); };
+    auto len = [](const JPoint3d& a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); };
+    auto scaled = [&](const JPoint3d& a, double f) { return JPoint3d(a.x * f, a.y * f, a.z * f); };
+    std::vector<double> chord(static_cast<std::size_t>(n));
+    double total = 0;
+    for (int i = 0; i < n; ++i) total += chord[static_cast<std::size_t>(i)] = len(sub(q[static_cast<std::size_t>(i + 1)], q[static_cast<std::size_t>(i)]));
+    if (!(total > 0) || !std::isfinite(total)) return false;
+    std::vector<double> u(static_cast<std::size_t>(n + 1), 0.0);
+    for (int i = 1; i <= n; ++i) u[static_cast<std::size_t>(i)] = u[static_cast<std::size_t>(i - 1)] + chord[static_cast<std::size_t>(i - 1)] / total;
+    u[static_cast<std::size_t>(n)] = 1.0;
+    // End tangents: stored, or of the parabola through three points (a line for two).
+    auto estimate = [&](int a, int b, int c) {
+      const JPoint3d qa = q[static_cast<std::size_t>(a)], qb = q[static_cast<std::size_t>(b)];
+      if (c < 0 || c > n) return sub(qb, qa);
+      const JPoint3d qc = q[static_cast<std::size_t>(c)];
+      const double d1 = len(sub(qb, qa)), d2 = len(sub(qc, qb));
+      const JPoint3d s1 = scaled(sub(qb, qa), 1 / d1), s2 = scaled(sub(qc, qb), 1 / d2);
+      const double w = d1 / (d1 + d2);
+      const JPoint3d mid((1 - w) * s1.x + w * s2.x, (1 - w) * s1.y + w * s2.y, (1 - w) * s1.z + w * s2.z);
+      return JPoint3d(2 * s1.x - mid.x, 2 * s1.y - mid.y, 2 * s1.z - mid.z);
+    };
+    JPoint3d t0 = m_SplineTangents[0], t1 = m_SplineTangents[1];
+    if (!(len(t0) > 1e-12) || !std::isfinite(len(t0))) t0 = estimate(0, 1, 2);
+    if (!(len(t1) > 1e-12) || !std::isfinite(len(t1))) {
+      const JPoint3d back = estimate(n, n - 1, n - 2);
+      t1 = JPoint3d(-back.x, -back.y, -back.z);
+    }
+    if (!(len(t0) > 0) || !(len(t1) > 0)) return false;
+    const JPoint3d d0 = scaled(t0, total / len(t0)), d1 = scaled(t1, total / len(t1));
+
+    // Knots 0,0,0,0, u1..u(n-1), 1,1,1,1; control points P0..P(n+2).
+    std::vector<double> knots(4, 0.0);
+    for (int i = 1; i < n; ++i) knots.push_back(u[static_cast<std::size_t>(i)]);
+    knots.insert(knots.end(), 4, 1.0);
+    std::vector<JPoint3d> p(static_cast<std::size_t>(n + 3));
+    p[0] = q[0];
+    p[1] = JPoint3d(q[0].x + knots[4] / 3 * d0.x, q[0].y + knots[4] / 3 * d0.y, q[0].z + knots[4] / 3 * d0.z);
+    const double e = (1 - knots[static_cast<std::size_t>(n + 2)]) / 3;
+    p[static_cast<std::size_t>(n + 1)] = JPoint3d(q[static_cast<std::size_t>(n)].x - e * d1.x, q[static_cast<std::size_t>(n)].y - e * d1.y,
+                                                  q[static_cast<std::size_t>(n)].z - e * d1.z);
+    p[static_cast<std::size_t>(n + 2)] = q[static_cast<std::size_t>(n)];
+    // C(u_k) = Q_k for k = 1..n-1: three basis functions of a knot each, a tridiagonal
+    // system in P2..Pn.
+    const int m = n - 1;
+    std::vector<double> lo(static_cast<std::size_t>(std::max(m, 0))), di(lo.size()), up(lo.size());
+    std::vector<JPoint3d> rhs(lo.size());
+    for (int k = 1; k <= m; ++k) {
+      const double t = u[static_cast<std::size_t>(k)];
+      double nb[4];
+      CubicBasis(knots, k + 3, t, nb);
+      const std::size_t r = static_cast<std::size_t>(k - 1);
+      lo[r] = nb[0];
+      di[r] = nb[1];
+      up[r] = nb[2];
+      JPoint3d b = q[static_cast<std::size_t>(k)];
+      if (k == 1) b = sub(b, scaled(p[1], nb[0]));
+      if (k == m) b = sub(b, scaled(p[static_cast<std::size_t>(n + 1)], nb[2]));
+      rhs[r] = b;
+    }
+    for (int r = 1; r < m; ++r) {  // elimination without pivoting: the system is banded and positive
+      const std::size_t i = static_cast<std::size_t>(r);
+      if (!(std::fabs(di[i - 1]) > 1e-300)) return false;
+      const double f = lo[i] / di[i - 1];
+      di[i] -= f * up[i - 1];
+      rhs[i] = sub(rhs[i], scaled(rhs[i - 1], f));
+    }
+    for (int r = m - 1; r >= 0; --r) {
+      const std::size_t i = static_cast<std::size_t>(r);
+      if (!(std::fabs(di[i]) > 1e-300)) return false;
+      JPoint3d b = rhs[i];
+      if (r + 1 < m) b = sub(b, scaled(p[i + 3], up[i]));
+      p[i + 2] = scaled(b, 1 / di[i]);
+    }
+    m_nSplineDegree = 3;
+    m_SplineKnots = knots;
+    m_SplineControl.clear();
+    for (const JPoint3d& c : p) m_SplineControl.push_back(JPoint3d(c.x + o.x, c.y + o.y, c.z + o.z));
+    m_SplineWeights.assign(m_SplineControl.size(), 1.0);
+    return true;
+  }
+
+  // The four cubic basis functions that do not vanish in knot span s, at t.
+  static void CubicBasis(const std::vector<double>& k, int s, double t, double n[4]) {
+    double left[4], right[4];
+    n[0] = 1.0;
+    for (int j = 1; j <= 3; ++j) {
+      left[j] = t - k[static_cast<std::size_t>(s + 1 - j)];
+      right[j] = k[static_cast<std::size_t>(s + j)] - t;
+      double saved = 0.0;
+      for (int r = 0; r < j; ++r) {
+        const double den = right[r + 1] + left[j - r];
+        const double tmp = den != 0 ? n[r] / den : 0.0;
+        n[r] = saved + right[r + 1] * tmp;
+        saved = left[j - r] * tmp;
+      }
+      n[j] = saved;
+    }
   }
 
   // De Boor's algorithm on the weighted control points.
@@ -826,6 +932,7 @@ class JDxf_CreationClass : public DL_CreationAdapter {
   DL_Attributes m_SplineAttr;
   RawGroups m_SplineRaw;
   JPoint3d m_SplineNormal{0, 0, 1};
+  JPoint3d m_SplineTangents[2];
 };
 
 namespace {

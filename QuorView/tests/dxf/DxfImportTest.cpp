@@ -687,3 +687,58 @@ TEST(DxfImport, DamagedCurvesAreReported) {
   EXPECT_GT(polys[0]->m_Points.GetSize(), 2);
   EXPECT_NEAR(polys[1]->m_Points[polys[1]->m_Points.GetSize() - 1].x, 39000002, 1e-6);
 }
+
+// A spline given by fit points only passes through every one of them; with its end
+// tangents stored it is the cubic the peer constructs for it, within the tolerance.
+TEST(DxfImport, FitPointSplinesPassThroughTheirPoints) {
+  const char* script = R"PY(
+import ezdxf, math
+from ezdxf.math import fit_points_to_cad_cv
+ox, oy = float(sys.argv[2]), float(sys.argv[3])
+doc = ezdxf.new("R2018")
+msp = doc.modelspace()
+fit = [(ox, oy, 0), (ox + 10, oy + 8, 0), (ox + 18, oy + 3, 1), (ox + 30, oy + 12, 0), (ox + 33, oy, 0)]
+tangents = [(1, 2, 0), (0, -1, 0)]
+with_t = msp.add_spline(fit)
+with_t.dxf.start_tangent = tangents[0]
+with_t.dxf.end_tangent = tangents[1]
+plain = msp.add_spline(fit)
+doc.saveas(sys.argv[1])
+curve = fit_points_to_cad_cv(fit, tangents=tangents)
+xs = [p[0] for p in curve.control_points]; ys = [p[1] for p in curve.control_points]; zs = [p[2] for p in curve.control_points]
+print("size", 0.5 * math.dist((min(xs), min(ys), min(zs)), (max(xs), max(ys), max(zs))))
+print("dense", ";".join("%.17g,%.17g,%.17g" % (p[0] - ox, p[1] - oy, p[2]) for p in curve.approximate(4000)))
+print("fit", ";".join("%.17g,%.17g,%.17g" % (p[0] - ox, p[1] - oy, p[2]) for p in fit))
+)PY";
+  for (const double ox : {0.0, 500000.0}) {
+    SCOPED_TRACE(ox);
+    const double oy = ox * 8;
+    const std::string path = dxftest::Scratch("fit.dxf");
+    const std::string out = RunPeerScript(script, path + "', '" + std::to_string(ox) + "', '" + std::to_string(oy));
+    JDatabase db;
+    ASSERT_EQ(JDatabaseDxf::ReadDxf(db, path), 1);
+    auto polys = OfType<JPolyLine>(db, "POLYLINE");
+    ASSERT_EQ(polys.size(), 2u);
+    std::vector<std::vector<JPoint3d>> mine;
+    for (JPolyLine* p : polys) {
+      std::vector<JPoint3d> v;
+      for (int i = 0; i < p->m_Points.GetSize(); ++i)
+        v.push_back(JPoint3d(p->m_Points[i].x - ox, p->m_Points[i].y - oy, p->m_Points[i].z));
+      mine.push_back(v);
+    }
+    for (const auto& v : mine) {
+      for (const JPoint3d& f : ParsePoints(PeerLines(out, "fit").at(0))) {
+        double nearest = 1e300;
+        for (const JPoint3d& p : v) nearest = std::min(nearest, std::hypot(p.x - f.x, p.y - f.y, p.z - f.z));
+        EXPECT_LT(nearest, 1e-6) << f.x << "," << f.y;
+      }
+    }
+    const double gap = std::stod(PeerLines(out, "size").at(0)) * (1 - std::cos(kPi / 24));
+    const std::vector<JPoint3d> peer = ParsePoints(PeerLines(out, "dense").at(0));
+    double onCurve = 0, apart = 0;
+    for (const JPoint3d& p : mine[0]) onCurve = std::max(onCurve, DistanceToPolyline(p, peer));
+    for (const JPoint3d& p : peer) apart = std::max(apart, DistanceToPolyline(p, mine[0]));
+    EXPECT_LT(onCurve, 1e-3 * gap);
+    EXPECT_LT(apart, gap);
+  }
+}
