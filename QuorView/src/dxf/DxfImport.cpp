@@ -431,11 +431,19 @@ class JDxf_CreationClass : public DL_CreationAdapter {
       ++m_LeftOut["ELLIPSE (degenerate)"];
       return;
     }
-    // Parameters of any size: brought into one turn without a loop.
+    // The sweep decides a whole ellipse before the parameters are brought into one
+    // turn (without a loop: they may be of any size).
+    double sweep = t1 - t0;
+    if (!std::isfinite(sweep) || sweep >= 2 * kPi - 1e-9) {
+      sweep = 2 * kPi;
+    } else {
+      sweep = std::fmod(sweep, 2 * kPi);
+      if (sweep < 0) sweep += 2 * kPi;
+      if (sweep <= 1e-12) sweep = 2 * kPi;
+    }
     t0 = std::fmod(t0, 2 * kPi);
-    t1 = std::fmod(t1, 2 * kPi);
-    if (t1 <= t0 + 1e-12) t1 += 2 * kPi;
-    const bool full = t1 - t0 >= 2 * kPi - 1e-9;
+    t1 = t0 + sweep;
+    const bool full = sweep == 2 * kPi;
     const JPoint3d u(major.x / a, major.y / a, major.z / a);
     const double b = a * std::fabs(d.ratio);
     const JPoint3d w(n.y * u.z - n.z * u.y, n.z * u.x - n.x * u.z, n.x * u.y - n.y * u.x);

@@ -677,15 +677,19 @@ TEST(DxfImport, DamagedCurvesAreReported) {
   ASSERT_EQ(JDatabaseDxf::ReadDxf(
                 db, Write("huge.dxf",
                           "0\nSECTION\n2\nENTITIES\n"
-                          "0\nELLIPSE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n2\n21\n0\n31\n0\n40\n0.5\n41\n1e300\n42\n-1e300\n" +
+                          "0\nELLIPSE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n2\n21\n0\n31\n0\n40\n0.5\n41\n1e300\n42\n-1e300\n"
+                          // a whole turn from parameter 1
+                          "0\nELLIPSE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n2\n21\n0\n31\n0\n40\n0.5\n41\n1\n42\n7.2831853071795862\n" +
                               spline("40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n40\n1\n",
                                      "10\n39000000\n20\n4000000\n30\n0\n10\n39000001\n20\n4000001\n30\n0\n10\n39000002\n20\n4000000\n30\n0\n") +
                               "0\nENDSEC\n0\nEOF\n")),
             1);
   auto polys = OfType<JPolyLine>(db, "POLYLINE");
-  ASSERT_EQ(polys.size(), 2u);
+  ASSERT_EQ(polys.size(), 3u);
   EXPECT_GT(polys[0]->m_Points.GetSize(), 2);
-  EXPECT_NEAR(polys[1]->m_Points[polys[1]->m_Points.GetSize() - 1].x, 39000002, 1e-6);
+  EXPECT_EQ(polys[1]->m_bClosed, 1);
+  EXPECT_GE(polys[1]->m_Points.GetSize(), 24);
+  EXPECT_NEAR(polys[2]->m_Points[polys[2]->m_Points.GetSize() - 1].x, 39000002, 1e-6);
 }
 
 // A spline given by fit points only passes through every one of them; with its end
