@@ -116,6 +116,8 @@ class JDxf_CreationClass : public DL_CreationAdapter {
     FlushPending();
     NoteLeftOut(m_Done);
     NoteLeftOut(m_Cur);
+    for (const std::string& name : m_DimBlocksToFind)
+      if (m_pDatabase->FindBlockTable(name) < 0) ++m_LeftOut["DIMENSION (without its block)"];
   }
   // Entities of the file that did not come in, by kind.
   const std::map<std::string, int>& LeftOut() const { return m_LeftOut; }
@@ -617,11 +619,13 @@ class JDxf_CreationClass : public DL_CreationAdapter {
   void AddDimension() {
     m_Done.taken = true;
     const std::string name = Name(m_Done.name);
-    if (name.empty() || m_pDatabase->FindBlockTable(name) < 0) {
+    // Inside a block definition the dimension's own block may still follow.
+    if (name.empty() || (m_pIndexing && m_pDatabase->FindBlockTable(name) < 0)) {
       FlushPending();
       ++m_LeftOut["DIMENSION (without its block)"];
       return;
     }
+    if (!m_pIndexing) m_DimBlocksToFind.push_back(name);
     Add(new JBlock(JPoint3d(0, 0, 0), name, JPoint3d(1, 1, 1), 0.0), false);
   }
 
@@ -941,6 +945,7 @@ class JDxf_CreationClass : public DL_CreationAdapter {
   RawGroups m_SplineRaw;
   JPoint3d m_SplineNormal{0, 0, 1};
   JPoint3d m_SplineTangents[2];
+  std::vector<std::string> m_DimBlocksToFind;
 };
 
 namespace {

@@ -643,9 +643,9 @@ doc.saveas(sys.argv[1])
   }
 }
 
-// Damaged curves neither hang nor crash the reader: they are named in the note, and a
-// file that holds nothing else reads as nothing recognised.
-TEST(DxfImport, DamagedCurvesAreReported) {
+// Damaged curves and a dimension without its block neither hang nor crash the reader:
+// they are named in the note.
+TEST(DxfImport, DamagedEntitiesAreReported) {
   auto spline = [](const std::string& knots, const std::string& points) {
     return "0\nSPLINE\n8\n0\n70\n8\n71\n2\n72\n6\n73\n3\n74\n0\n" + knots + points;
   };
@@ -658,6 +658,8 @@ TEST(DxfImport, DamagedCurvesAreReported) {
                                threePoints},  // degree 0
       {"ELLIPSE (degenerate)",
        "0\nELLIPSE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n0\n21\n0\n31\n0\n40\n0.5\n41\n0\n42\n1\n"},
+      {"DIMENSION (without its block)",
+       "0\nDIMENSION\n8\n0\n2\n*D9\n10\n0\n20\n0\n30\n0\n70\n1\n13\n0\n23\n0\n33\n0\n14\n1\n24\n0\n34\n0\n"},
   };
   const std::string line = "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n";
   for (const auto& [kind, entity] : cases) {
@@ -744,5 +746,33 @@ print("fit", ";".join("%.17g,%.17g,%.17g" % (p[0] - ox, p[1] - oy, p[2]) for p i
     for (const JPoint3d& p : peer) apart = std::max(apart, DistanceToPolyline(p, mine[0]));
     EXPECT_LT(onCurve, 1e-3 * gap);
     EXPECT_LT(apart, gap);
+  }
+}
+
+// A dimension inside a block definition may name a block that is defined after it.
+TEST(DxfImport, ADimensionInABlockFindsItsLaterBlock) {
+  auto file = [](const std::string& dimBlock) {
+    return "0\nSECTION\n2\nBLOCKS\n"
+           "0\nBLOCK\n8\n0\n2\nPLAN\n70\n0\n10\n0\n20\n0\n30\n0\n"
+           "0\nDIMENSION\n8\n0\n2\n" + dimBlock + "\n10\n0\n20\n0\n30\n0\n70\n1\n13\n0\n23\n0\n33\n0\n14\n1\n24\n0\n34\n0\n"
+           "0\nENDBLK\n8\n0\n"
+           "0\nBLOCK\n8\n0\n2\n*D1\n70\n1\n10\n0\n20\n0\n30\n0\n"
+           "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n"
+           "0\nENDBLK\n8\n0\n0\nENDSEC\n"
+           "0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nPLAN\n10\n0\n20\n0\n30\n0\n0\nENDSEC\n0\nEOF\n";
+  };
+  for (const std::string& name : {std::string("*D1"), std::string("*D2")}) {
+    SCOPED_TRACE(name);
+    plat::UiRecorder ui;
+    plat::ScopedUiHost host(&ui);
+    JDatabase db;
+    ASSERT_EQ(JDatabaseDxf::ReadDxf(db, Write("later.dxf", file(name))), 1);
+    const int plan = db.FindBlockTable("PLAN");
+    ASSERT_GE(plan, 0);
+    const JImageArray& parts = static_cast<JBlockTable*>(db.OpenId(plan))->m_images;
+    ASSERT_EQ(parts.GetSize(), 1);
+    EXPECT_EQ(static_cast<JBlock*>(parts.GetAt(0))->m_sBlockName, name);
+    // The block that never came is named; the one that came later is not.
+    EXPECT_EQ(ui.diagnostics.size(), name == "*D1" ? 0u : 1u);
   }
 }
