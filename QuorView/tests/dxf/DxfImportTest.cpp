@@ -546,6 +546,18 @@ for d in doc.modelspace().query("DIMENSION"):
                 peer[i]);
       EXPECT_EQ(refs[i]->m_ptInsert.x, 0.0);
     }
+    // Another round keeps them, each with its block.
+    ASSERT_EQ(JDatabaseDxf::SaveDxf(back, path, CIntArray()), 1);
+    JDatabase again;
+    ASSERT_EQ(JDatabaseDxf::ReadDxf(again, path), 1);
+    auto kept = OfType<JBlock>(again, "BLOCK");
+    ASSERT_EQ(kept.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+      const int def = again.FindBlockTable(kept[i]->m_sBlockName);
+      ASSERT_GE(def, 0);
+      EXPECT_EQ(std::to_string(static_cast<JBlockTable*>(again.OpenId(def))->m_images.GetSize()),
+                peer[i].substr(peer[i].find(' ') + 1));
+    }
   }
 }
 
