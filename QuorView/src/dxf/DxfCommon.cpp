@@ -214,22 +214,13 @@ std::string MTextPlain(const std::string& s) {
       case 'L': case 'l': case 'O': case 'o': case 'K': case 'k':
         i += 2;  // underline, overline, strike-through switches
         break;
-      case 'S': {  // stacked fraction: upper, divider, lower
-        const std::size_t end = skipArgument(i + 2);
-        std::string stack = s.substr(i + 2, (end > i + 2 && s[end - 1] == ';' ? end - 1 : end) - (i + 2));
-        std::string plain;
-        for (std::size_t j = 0; j < stack.size(); ++j) {
-          if (stack[j] == '\\' && j + 1 < stack.size()) {
-            plain += stack[++j];
-          } else if (stack[j] == '^' && j + 1 < stack.size() && stack[j + 1] == ' ') {
-            plain += '^';
-            ++j;
-          } else {
-            plain += stack[j];
-          }
+      case 'S': {  // stacked fraction: upper part, divider and lower part as they are
+        std::size_t j = i + 2;
+        for (; j < n && s[j] != ';'; ++j) {
+          if (s[j] == '\\' && j + 1 < n) ++j;  // an escaped character, ';' too
+          out += s[j];
         }
-        out += plain;
-        i = end;
+        i = j < n ? j + 1 : n;
         break;
       }
       case 'A': case 'C': case 'c': case 'F': case 'f': case 'H': case 'Q': case 'T':
