@@ -728,86 +728,80 @@ class JDxf_CreationClass : public DL_CreationAdapter {
       if (q.empty() || !SamePoint(q.back(), f)) q.push_back(f);
     }
     if (q.size() < 2) return false;
-    const JPoint3d o = q[0];  // solved relative to the first point, for survey coordinates
-    for (JPoint3d& f : q) f = JPoint3d(f.x - o.x, f.y - o.y, f.z - o.z);
-    const int n = static_cast<int>(q.size()) - 1;
-    auto sub = [](const JPoint3d& a, const JPoint3d& b) { return JPoint3d(a.x - b.x, a.y - b.y, a.z - b.z); };
+    auto sub = [](const JPoint3d& a, const JPoint3d& b) {
+      return JPoint3d(a.x - b.x, a.y - b.y, a.z - b.z);
+    };
+    auto add = [](const JPoint3d& a, const JPoint3d& b, double f) {
+      return JPoint3d(a.x + f * b.x, a.y + f * b.y, a.z + f * b.z);
+    };
     auto len = [](const JPoint3d& a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); };
-    auto scaled = [&](const JPoint3d& a, double f) { return JPoint3d(a.x * f, a.y * f, a.z * f); };
-    std::vector<double> chord(static_cast<std::size_t>(n));
-    double total = 0;
-    for (int i = 0; i < n; ++i) total += chord[static_cast<std::size_t>(i)] = len(sub(q[static_cast<std::size_t>(i + 1)], q[static_cast<std::size_t>(i)]));
+    const JPoint3d o = q[0];  // solved relative to the first point, for survey coordinates
+    for (JPoint3d& f : q) f = sub(f, o);
+    const std::size_t n = q.size() - 1;
+    std::vector<double> u(n + 1, 0.0);
+    for (std::size_t i = 1; i <= n; ++i) u[i] = u[i - 1] + len(sub(q[i], q[i - 1]));
+    const double total = u[n];
     if (!(total > 0) || !std::isfinite(total)) return false;
-    std::vector<double> u(static_cast<std::size_t>(n + 1), 0.0);
-    for (int i = 1; i <= n; ++i) u[static_cast<std::size_t>(i)] = u[static_cast<std::size_t>(i - 1)] + chord[static_cast<std::size_t>(i - 1)] / total;
-    u[static_cast<std::size_t>(n)] = 1.0;
+    for (double& x : u) x /= total;
+    u[n] = 1.0;
     // End tangents: stored, or of the parabola through three points (a line for two).
-    auto estimate = [&](int a, int b, int c) {
-      const JPoint3d qa = q[static_cast<std::size_t>(a)], qb = q[static_cast<std::size_t>(b)];
-      if (c < 0 || c > n) return sub(qb, qa);
-      const JPoint3d qc = q[static_cast<std::size_t>(c)];
-      const double d1 = len(sub(qb, qa)), d2 = len(sub(qc, qb));
-      const JPoint3d s1 = scaled(sub(qb, qa), 1 / d1), s2 = scaled(sub(qc, qb), 1 / d2);
-      const double w = d1 / (d1 + d2);
-      const JPoint3d mid((1 - w) * s1.x + w * s2.x, (1 - w) * s1.y + w * s2.y, (1 - w) * s1.z + w * s2.z);
-      return JPoint3d(2 * s1.x - mid.x, 2 * s1.y - mid.y, 2 * s1.z - mid.z);
+    auto estimate = [&](std::size_t a, std::size_t b, std::size_t c, bool three) {
+      if (!three) return sub(q[b], q[a]);
+      const JPoint3d s1 = sub(q[b], q[a]), s2 = sub(q[c], q[b]);
+      const double d1 = len(s1), d2 = len(s2), w = d1 / (d1 + d2);
+      // 2 s1 - ((1 - w) s1 + w s2) with the chords as unit vectors
+      return add(add(JPoint3d(0, 0, 0), s1, (1 + w) / d1), s2, -w / d2);
     };
     JPoint3d t0 = m_SplineTangents[0], t1 = m_SplineTangents[1];
-    if (!(len(t0) > 1e-12) || !std::isfinite(len(t0))) t0 = estimate(0, 1, 2);
+    if (!(len(t0) > 1e-12) || !std::isfinite(len(t0))) t0 = estimate(0, 1, 2, n >= 2);
     if (!(len(t1) > 1e-12) || !std::isfinite(len(t1))) {
-      const JPoint3d back = estimate(n, n - 1, n - 2);
+      const JPoint3d back = n >= 2 ? estimate(n, n - 1, n - 2, true) : estimate(n, n - 1, 0, false);
       t1 = JPoint3d(-back.x, -back.y, -back.z);
     }
     if (!(len(t0) > 0) || !(len(t1) > 0)) return false;
-    const JPoint3d d0 = scaled(t0, total / len(t0)), d1 = scaled(t1, total / len(t1));
+    const double m0 = total / len(t0), m1 = total / len(t1);
 
-    // Knots 0,0,0,0, u1..u(n-1), 1,1,1,1; control points P0..P(n+2).
+    // Knots 0,0,0,0, u1..u(n-1), 1,1,1,1; control points P0..P(n+2), of which P0, P1,
+    // P(n+1) and P(n+2) follow from the ends and their tangents.
     std::vector<double> knots(4, 0.0);
-    for (int i = 1; i < n; ++i) knots.push_back(u[static_cast<std::size_t>(i)]);
+    knots.insert(knots.end(), u.begin() + 1, u.end() - 1);
     knots.insert(knots.end(), 4, 1.0);
-    std::vector<JPoint3d> p(static_cast<std::size_t>(n + 3));
+    std::vector<JPoint3d> p(n + 3);
     p[0] = q[0];
-    p[1] = JPoint3d(q[0].x + knots[4] / 3 * d0.x, q[0].y + knots[4] / 3 * d0.y, q[0].z + knots[4] / 3 * d0.z);
-    const double e = (1 - knots[static_cast<std::size_t>(n + 2)]) / 3;
-    p[static_cast<std::size_t>(n + 1)] = JPoint3d(q[static_cast<std::size_t>(n)].x - e * d1.x, q[static_cast<std::size_t>(n)].y - e * d1.y,
-                                                  q[static_cast<std::size_t>(n)].z - e * d1.z);
-    p[static_cast<std::size_t>(n + 2)] = q[static_cast<std::size_t>(n)];
+    p[1] = add(q[0], t0, knots[4] / 3 * m0);
+    p[n + 1] = add(q[n], t1, -(1 - knots[n + 2]) / 3 * m1);
+    p[n + 2] = q[n];
     // C(u_k) = Q_k for k = 1..n-1: three basis functions of a knot each, a tridiagonal
-    // system in P2..Pn.
-    const int m = n - 1;
-    std::vector<double> lo(static_cast<std::size_t>(std::max(m, 0))), di(lo.size()), up(lo.size());
-    std::vector<JPoint3d> rhs(lo.size());
-    for (int k = 1; k <= m; ++k) {
-      const double t = u[static_cast<std::size_t>(k)];
+    // system in P2..Pn (row r for k = r + 1).
+    const std::size_t m = n - 1;
+    std::vector<double> lo(m), di(m), up(m);
+    std::vector<JPoint3d> rhs(m);
+    for (std::size_t r = 0; r < m; ++r) {
       double nb[4];
-      CubicBasis(knots, k + 3, t, nb);
-      const std::size_t r = static_cast<std::size_t>(k - 1);
+      CubicBasis(knots, static_cast<int>(r + 4), u[r + 1], nb);
       lo[r] = nb[0];
       di[r] = nb[1];
       up[r] = nb[2];
-      JPoint3d b = q[static_cast<std::size_t>(k)];
-      if (k == 1) b = sub(b, scaled(p[1], nb[0]));
-      if (k == m) b = sub(b, scaled(p[static_cast<std::size_t>(n + 1)], nb[2]));
-      rhs[r] = b;
+      rhs[r] = q[r + 1];
+      if (r == 0) rhs[r] = add(rhs[r], p[1], -nb[0]);
+      if (r + 1 == m) rhs[r] = add(rhs[r], p[n + 1], -nb[2]);
     }
-    for (int r = 1; r < m; ++r) {  // elimination without pivoting: the system is banded and positive
-      const std::size_t i = static_cast<std::size_t>(r);
-      if (!(std::fabs(di[i - 1]) > 1e-300)) return false;
-      const double f = lo[i] / di[i - 1];
-      di[i] -= f * up[i - 1];
-      rhs[i] = sub(rhs[i], scaled(rhs[i - 1], f));
+    // Elimination without pivoting: the system is banded and totally positive.
+    for (std::size_t r = 1; r < m; ++r) {
+      if (!(std::fabs(di[r - 1]) > 1e-300)) return false;
+      const double f = lo[r] / di[r - 1];
+      di[r] -= f * up[r - 1];
+      rhs[r] = add(rhs[r], rhs[r - 1], -f);
     }
-    for (int r = m - 1; r >= 0; --r) {
-      const std::size_t i = static_cast<std::size_t>(r);
-      if (!(std::fabs(di[i]) > 1e-300)) return false;
-      JPoint3d b = rhs[i];
-      if (r + 1 < m) b = sub(b, scaled(p[i + 3], up[i]));
-      p[i + 2] = scaled(b, 1 / di[i]);
+    for (std::size_t r = m; r-- > 0;) {
+      if (!(std::fabs(di[r]) > 1e-300)) return false;
+      const JPoint3d b = r + 1 < m ? add(rhs[r], p[r + 3], -up[r]) : rhs[r];
+      p[r + 2] = JPoint3d(b.x / di[r], b.y / di[r], b.z / di[r]);
     }
     m_nSplineDegree = 3;
     m_SplineKnots = knots;
     m_SplineControl.clear();
-    for (const JPoint3d& c : p) m_SplineControl.push_back(JPoint3d(c.x + o.x, c.y + o.y, c.z + o.z));
+    for (const JPoint3d& c : p) m_SplineControl.push_back(add(c, o, 1));
     m_SplineWeights.assign(m_SplineControl.size(), 1.0);
     return true;
   }
