@@ -175,10 +175,14 @@ std::string MTextPlain(const std::string& s) {
     }
     if (c == '^' && i + 1 < n) {  // caret codes: ^I tab, ^J line break, "^ " a caret
       const char k = s[i + 1];
-      if (k == 'I') out += '\t';
-      else if (k == 'J') out += '\n';
-      else if (k == ' ') out += '^';
-      else if (k != 'M') out.append(s, i, 2);
+      if (k == 'I')
+        out += '\t';
+      else if (k == 'J')
+        out += '\n';
+      else if (k == ' ')
+        out += '^';
+      else if (k != 'M')
+        out.append(s, i, 2);
       i += 2;
       continue;
     }
@@ -211,7 +215,12 @@ std::string MTextPlain(const std::string& s) {
         out += k;
         i += 2;
         break;
-      case 'L': case 'l': case 'O': case 'o': case 'K': case 'k':
+      case 'L':
+      case 'l':
+      case 'O':
+      case 'o':
+      case 'K':
+      case 'k':
         i += 2;  // underline, overline, strike-through switches
         break;
       case 'S': {  // stacked fraction: upper part, divider and lower part as they are
@@ -223,8 +232,16 @@ std::string MTextPlain(const std::string& s) {
         i = j < n ? j + 1 : n;
         break;
       }
-      case 'A': case 'C': case 'c': case 'F': case 'f': case 'H': case 'Q': case 'T':
-      case 'W': case 'p':
+      case 'A':
+      case 'C':
+      case 'c':
+      case 'F':
+      case 'f':
+      case 'H':
+      case 'Q':
+      case 'T':
+      case 'W':
+      case 'p':
         i = skipArgument(i + 2);  // alignment, colour, font, height, slant, spacing, width
         break;
       default:

@@ -74,7 +74,7 @@ struct RawGroups {
   bool taken = false;   // a callback of ours brought it in (or chose to leave it out)
   std::string name;     // group 2
   bool hasAngle = false;
-  double angle = 0.0;  // group 50 as written (degrees)
+  double angle = 0.0;               // group 50 as written (degrees)
   double dir[3] = {0.0, 0.0, 0.0};  // groups 11, 21, 31
   std::string handle;
   bool hasThickness = false;
@@ -135,7 +135,9 @@ class JDxf_CreationClass : public DL_CreationAdapter {
         m_Cur.name = Trim(value);
         if (m_Cur.type == "SECTION") m_sSection = m_Cur.name;
         break;
-      case 11: case 21: case 31:
+      case 11:
+      case 21:
+      case 31:
         m_Cur.dir[(code - 11) / 10] = plat::CAtof(value.c_str());
         break;
       case 50:
@@ -451,8 +453,8 @@ class JDxf_CreationClass : public DL_CreationAdapter {
     const JPoint3d w(n.y * u.z - n.z * u.y, n.z * u.x - n.x * u.z, n.x * u.y - n.y * u.x);
     auto* p = new JPolyLine();
     double step = 0;
-    const int pieces =
-        quorview::CurveSegmentCount(step, a, t0, full ? t0 + 2 * kPi : t1, p->m_dSmooth, p->m_dSmoothLen);
+    const int pieces = quorview::CurveSegmentCount(step, a, t0, full ? t0 + 2 * kPi : t1,
+                                                   p->m_dSmooth, p->m_dSmoothLen);
     const int last = full ? pieces - 1 : pieces;
     for (int i = 0; i <= last; ++i) {
       const double t = (i == pieces) ? t1 : t0 + i * step;
@@ -675,8 +677,9 @@ class JDxf_CreationClass : public DL_CreationAdapter {
     if (!(t1 > t0)) return false;
     // The tolerance of a curve of the spline's size: the gap an arc of that radius
     // leaves when smoothed, and no piece longer than the smoothing length.
-    const double size = 0.5 * std::sqrt((hi.x - lo.x) * (hi.x - lo.x) +
-                                        (hi.y - lo.y) * (hi.y - lo.y) + (hi.z - lo.z) * (hi.z - lo.z));
+    const double size =
+        0.5 * std::sqrt((hi.x - lo.x) * (hi.x - lo.x) + (hi.y - lo.y) * (hi.y - lo.y) +
+                        (hi.z - lo.z) * (hi.z - lo.z));
     const JPolyLine defaults;
     const double perTurn = defaults.m_dSmooth > 2 ? defaults.m_dSmooth : 24.0;
     const double gap = size * (1 - std::cos(kPi / perTurn));
@@ -684,12 +687,17 @@ class JDxf_CreationClass : public DL_CreationAdapter {
     if (longest > 0) longest = std::max(longest, 4 * size / quorview::kMaxCurveSegments);
     auto at = [&](double t) { return SplineAt(t); };
     auto dist = [](const JPoint3d& a, const JPoint3d& b) {
-      return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) + (a.z - b.z) * (a.z - b.z));
+      return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
+                       (a.z - b.z) * (a.z - b.z));
     };
     out.Add(at(t0));
     int budget = quorview::kMaxCurveSegments;
     // Pieces of [a, b] with the curve's points pa and pb, halved until close enough.
-    struct Piece { double a, b; JPoint3d pa, pb; int depth; };
+    struct Piece {
+      double a, b;
+      JPoint3d pa, pb;
+      int depth;
+    };
     for (int s = deg; s < nc; ++s) {
       const double ka = k[static_cast<std::size_t>(s)], kb = k[static_cast<std::size_t>(s + 1)];
       if (!(kb > ka)) continue;
@@ -1118,8 +1126,8 @@ int JDatabaseDxf::ReadDxf(JDatabase& db, const std::string& path) {
     std::string list;
     for (const auto& [kind, n] : leftOut)
       list += (list.empty() ? "" : ", ") + std::to_string(n) + " " + kind;
-    plat::Ui().Diagnostic("The DXF file " + path + " was read, but these could not be brought in: " +
-                          list + ".");
+    plat::Ui().Diagnostic("The DXF file " + path +
+                          " was read, but these could not be brought in: " + list + ".");
   }
   return 1;
 }

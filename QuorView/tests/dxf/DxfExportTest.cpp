@@ -470,17 +470,19 @@ TEST(DxfExport, TextsOutsideTheCodePageGoOutAsCodePoints) {
       {"中文", "中文"},  // compared after decoding from code page 936 below
   };
   JDatabase db;
-  for (const Case& c : cases) db.AddImgToDb(new JText(JPoint3d(500000, 4000000, 0), c.text, 0, 3, "", 2.0, 1.0));
+  for (const Case& c : cases)
+    db.AddImgToDb(new JText(JPoint3d(500000, 4000000, 0), c.text, 0, 3, "", 2.0, 1.0));
   const std::string path = dxftest::Scratch("codepoints.dxf");
   ASSERT_EQ(JDatabaseDxf::SaveDxf(db, path, CIntArray()), 1);
-  const std::string out = Peer(R"PY(
+  const char* script = R"PY(
 import ezdxf
 raw = open(sys.argv[1], "rb").read()
 raw.decode("gb18030")  # strict: raises on a byte GB18030 does not know
 doc = ezdxf.readfile(sys.argv[1])
 for t in doc.modelspace().query("TEXT"):
     print("text", t.dxf.text.encode("utf-8").hex())
-)PY", path);
+)PY";
+  const std::string out = Peer(script, path);
   const auto texts = Lines(out, "text");
   ASSERT_EQ(texts.size(), std::size(cases)) << out;
   for (std::size_t i = 0; i < texts.size(); ++i) {
@@ -493,7 +495,8 @@ for t in doc.modelspace().query("TEXT"):
   ASSERT_EQ(JDatabaseDxf::ReadDxf(back, path), 1);
   std::vector<std::string> read;
   for (int i = 0; i < back.m_ImageArray.GetSize(); ++i)
-    if (back.OpenId(i)->IsA() == "TEXT") read.push_back(static_cast<JText*>(back.OpenId(i))->m_sText);
+    if (back.OpenId(i)->IsA() == "TEXT")
+      read.push_back(static_cast<JText*>(back.OpenId(i))->m_sText);
   ASSERT_EQ(read.size(), std::size(cases));
   for (std::size_t i = 0; i < read.size(); ++i) EXPECT_EQ(read[i], cases[i].text);
 }

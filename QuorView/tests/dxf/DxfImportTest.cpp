@@ -421,9 +421,9 @@ TEST(DxfImport, CurvesDimensionsAndWhatCannotComeIn) {
     for (const auto& [ox, oy] : {std::pair{0.0, 0.0}, std::pair{500000.0, 4000000.0}}) {
       SCOPED_TRACE(std::string(version) + " at " + std::to_string(ox));
       const std::string path = dxftest::Scratch(std::string("curves-") + version + ".dxf");
-      const std::string out = RunPeerScript(kCurvesScript, path + "', '" + version + "', '" +
-                                                               std::to_string(ox) + "', '" +
-                                                               std::to_string(oy));
+      const std::string out =
+          RunPeerScript(kCurvesScript, path + "', '" + version + "', '" + std::to_string(ox) +
+                                           "', '" + std::to_string(oy));
       plat::UiRecorder ui;
       plat::ScopedUiHost host(&ui);
       JDatabase db;
@@ -475,8 +475,9 @@ TEST(DxfImport, CurvesDimensionsAndWhatCannotComeIn) {
         const double gap = size * (1 - std::cos(kPi / 24));
         // Both ends where the peer has them, every vertex on the curve, and no part of
         // the curve farther from the polyline than the tolerance.
-        EXPECT_LT(std::hypot(mine[c].front().x - peer.front().x, mine[c].front().y - peer.front().y), 1e-9 * size);
-        EXPECT_LT(std::hypot(mine[c].back().x - peer.back().x, mine[c].back().y - peer.back().y), 1e-9 * size);
+        for (const auto& [a, b] : {std::pair{mine[c].front(), peer.front()},
+                                   std::pair{mine[c].back(), peer.back()}})
+          EXPECT_LT(std::hypot(a.x - b.x, a.y - b.y), 1e-9 * size);
         double onCurve = 0, apart = 0;
         for (const JPoint3d& p : mine[c]) onCurve = std::max(onCurve, DistanceToPolyline(p, peer));
         for (const JPoint3d& p : peer) apart = std::max(apart, DistanceToPolyline(p, mine[c]));
@@ -522,12 +523,13 @@ TEST(DxfImport, OwnDimensionsComeBackThroughTheirBlocks) {
     }
     const std::string path = dxftest::Scratch("dims.dxf");
     ASSERT_EQ(JDatabaseDxf::SaveDxf(db, path, CIntArray()), 1);
-    const std::string out = RunPeerScript(R"PY(
+    const char* script = R"PY(
 import ezdxf
 doc = ezdxf.readfile(sys.argv[1])
 for d in doc.modelspace().query("DIMENSION"):
     print("dim", d.dxf.geometry, len(doc.blocks.get(d.dxf.geometry)))
-)PY", path);
+)PY";
+    const std::string out = RunPeerScript(script, path);
     const auto peer = PeerLines(out, "dim");
     ASSERT_EQ(peer.size(), 3u) << out;
 
@@ -605,13 +607,16 @@ TEST(DxfImport, ACutFileFailsAndLeavesTheDrawing) {
 // read as the peer wrote them.
 TEST(DxfImport, UnicodeEscapesAndPeerTexts) {
   const std::string texts[] = {"€1 prix", "中文A", "smile 😀", "𠀀 ext B", "Äpfel"};
-  std::string list;
-  for (const std::string& t : texts) list += "bytes.fromhex('" + [&] {
-      std::string h;
+  std::string list;  // the texts as a Python list, through hex so that no quoting matters
+  for (const std::string& t : texts) {
+    list += "bytes.fromhex('";
+    for (unsigned char c : t) {
       char buf[3];
-      for (unsigned char c : t) std::snprintf(buf, sizeof buf, "%02x", c), h += buf;
-      return h;
-    }() + "').decode('utf-8'),";
+      std::snprintf(buf, sizeof buf, "%02x", c);
+      list += buf;
+    }
+    list += "').decode('utf-8'),";
+  }
   const std::string script = "import ezdxf\ntexts = [" + list + R"PY(]
 doc = ezdxf.new(sys.argv[2])
 if sys.argv[2] == "R12":
@@ -636,21 +641,21 @@ doc.saveas(sys.argv[1])
   }
 
   const std::pair<const char*, const char*> escapes[] = {
-      {"\\U+00B0C", "°C"},              // four digits, then a letter
-      {"\\U+1F600", "😀"},              // five digits
-      {"\\U+20000", "𠀀"},
-      {"\\u+0001f600!", "😀!"},         // eight digits, lower case
-      {"\\U+D83D\\U+DE00", "😀"},       // a surrogate pair
+      {"\\U+00B0C", "°C"},                  // four digits, then a letter
+      {"\\U+1F600", "😀"},                  // five digits
+      {"\\U+20000", "𠀀"},                  // five digits
+      {"\\u+0001f600!", "😀!"},             // eight digits, lower case
+      {"\\U+D83D\\U+DE00", "😀"},           // a surrogate pair
       {"\\U+D83D alone", "\\U+D83D alone"},  // half a pair is text
       {"\\U+12G", "\\U+12G"},
   };
   for (const auto& [raw, want] : escapes) {
     SCOPED_TRACE(raw);
     JDatabase db;
-    ASSERT_EQ(JDatabaseDxf::ReadDxf(db, Write("escape.dxf",
-                                              std::string("0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n1\n") +
-                                                  raw + "\n0\nENDSEC\n0\nEOF\n")),
-              1);
+    const std::string text = std::string("0\nSECTION\n2\nENTITIES\n") +
+                             "0\nTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n1\n" + raw +
+                             "\n0\nENDSEC\n0\nEOF\n";
+    ASSERT_EQ(JDatabaseDxf::ReadDxf(db, Write("escape.dxf", text)), 1);
     EXPECT_EQ(static_cast<JText*>(db.OpenId(0))->m_sText, want);
   }
 }
@@ -661,17 +666,24 @@ TEST(DxfImport, DamagedEntitiesAreReported) {
   auto spline = [](const std::string& knots, const std::string& points) {
     return "0\nSPLINE\n8\n0\n70\n8\n71\n2\n72\n6\n73\n3\n74\n0\n" + knots + points;
   };
-  const std::string threePoints = "10\n0\n20\n0\n30\n0\n10\n1\n20\n1\n30\n0\n10\n2\n20\n0\n30\n0\n";
+  const std::string threePoints =
+      "10\n0\n20\n0\n30\n0\n10\n1\n20\n1\n30\n0\n10\n2\n20\n0\n30\n0\n";
   const std::pair<const char*, std::string> cases[] = {
-      {"SPLINE (damaged)", spline("40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n", threePoints)},  // 5 knots of 6
+      // five knots of six, knots going back, a knot that is no number
+      {"SPLINE (damaged)", spline("40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n", threePoints)},
       {"SPLINE (damaged)", spline("40\n0\n40\n0\n40\n1\n40\n0\n40\n1\n40\n1\n", threePoints)},
       {"SPLINE (damaged)", spline("40\n0\n40\n0\n40\n0\n40\nnan\n40\n1\n40\n1\n", threePoints)},
-      {"SPLINE (damaged)", "0\nSPLINE\n8\n0\n70\n8\n71\n0\n72\n3\n73\n3\n74\n0\n40\n0\n40\n0\n40\n1\n" +
-                               threePoints},  // degree 0
+      // degree 0
+      {"SPLINE (damaged)",
+       "0\nSPLINE\n8\n0\n70\n8\n71\n0\n72\n3\n73\n3\n74\n0\n40\n0\n40\n0\n40\n1\n" +
+           threePoints},
+      // no major axis
       {"ELLIPSE (degenerate)",
-       "0\nELLIPSE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n0\n21\n0\n31\n0\n40\n0.5\n41\n0\n42\n1\n"},
+       "0\nELLIPSE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n0\n21\n0\n31\n0\n"
+       "40\n0.5\n41\n0\n42\n1\n"},
       {"DIMENSION (without its block)",
-       "0\nDIMENSION\n8\n0\n2\n*D9\n10\n0\n20\n0\n30\n0\n70\n1\n13\n0\n23\n0\n33\n0\n14\n1\n24\n0\n34\n0\n"},
+       "0\nDIMENSION\n8\n0\n2\n*D9\n10\n0\n20\n0\n30\n0\n70\n1\n"
+       "13\n0\n23\n0\n33\n0\n14\n1\n24\n0\n34\n0\n"},
   };
   const std::string line = "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n";
   for (const auto& [kind, entity] : cases) {
@@ -679,25 +691,25 @@ TEST(DxfImport, DamagedEntitiesAreReported) {
     plat::UiRecorder ui;
     plat::ScopedUiHost host(&ui);
     JDatabase db;
-    ASSERT_EQ(JDatabaseDxf::ReadDxf(db, Write("damaged.dxf", "0\nSECTION\n2\nENTITIES\n" + line + entity +
-                                                                 "0\nENDSEC\n0\nEOF\n")),
-              1);
+    const std::string text = "0\nSECTION\n2\nENTITIES\n" + line + entity + "0\nENDSEC\n0\nEOF\n";
+    ASSERT_EQ(JDatabaseDxf::ReadDxf(db, Write("damaged.dxf", text)), 1);
     EXPECT_EQ(db.m_ImageArray.GetSize(), 1);
     ASSERT_EQ(ui.diagnostics.size(), 1u);
-    EXPECT_NE(ui.diagnostics[0].find(std::string("1 ") + kind), std::string::npos) << ui.diagnostics[0];
+    EXPECT_NE(ui.diagnostics[0].find(std::string("1 ") + kind), std::string::npos)
+        << ui.diagnostics[0];
   }
   // Parameters far beyond one turn and a spline far from the origin still come in.
+  const std::string ellipse =
+      "0\nELLIPSE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n2\n21\n0\n31\n0\n40\n0.5\n";
+  const std::string text =
+      "0\nSECTION\n2\nENTITIES\n" + ellipse + "41\n1e300\n42\n-1e300\n" +
+      ellipse + "41\n1\n42\n7.2831853071795862\n" +  // a whole turn from parameter 1
+      spline("40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n40\n1\n",
+             "10\n39000000\n20\n4000000\n30\n0\n10\n39000001\n20\n4000001\n30\n0\n"
+             "10\n39000002\n20\n4000000\n30\n0\n") +
+      "0\nENDSEC\n0\nEOF\n";
   JDatabase db;
-  ASSERT_EQ(JDatabaseDxf::ReadDxf(
-                db, Write("huge.dxf",
-                          "0\nSECTION\n2\nENTITIES\n"
-                          "0\nELLIPSE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n2\n21\n0\n31\n0\n40\n0.5\n41\n1e300\n42\n-1e300\n"
-                          // a whole turn from parameter 1
-                          "0\nELLIPSE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n2\n21\n0\n31\n0\n40\n0.5\n41\n1\n42\n7.2831853071795862\n" +
-                              spline("40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n40\n1\n",
-                                     "10\n39000000\n20\n4000000\n30\n0\n10\n39000001\n20\n4000001\n30\n0\n10\n39000002\n20\n4000000\n30\n0\n") +
-                              "0\nENDSEC\n0\nEOF\n")),
-            1);
+  ASSERT_EQ(JDatabaseDxf::ReadDxf(db, Write("huge.dxf", text)), 1);
   auto polys = OfType<JPolyLine>(db, "POLYLINE");
   ASSERT_EQ(polys.size(), 3u);
   EXPECT_GT(polys[0]->m_Points.GetSize(), 2);
@@ -732,7 +744,8 @@ print("fit", ";".join("%.17g,%.17g,%.17g" % (p[0] - ox, p[1] - oy, p[2]) for p i
     SCOPED_TRACE(ox);
     const double oy = ox * 8;
     const std::string path = dxftest::Scratch("fit.dxf");
-    const std::string out = RunPeerScript(script, path + "', '" + std::to_string(ox) + "', '" + std::to_string(oy));
+    const std::string out =
+        RunPeerScript(script, path + "', '" + std::to_string(ox) + "', '" + std::to_string(oy));
     JDatabase db;
     ASSERT_EQ(JDatabaseDxf::ReadDxf(db, path), 1);
     auto polys = OfType<JPolyLine>(db, "POLYLINE");
@@ -747,7 +760,8 @@ print("fit", ";".join("%.17g,%.17g,%.17g" % (p[0] - ox, p[1] - oy, p[2]) for p i
     for (const auto& v : mine) {
       for (const JPoint3d& f : ParsePoints(PeerLines(out, "fit").at(0))) {
         double nearest = 1e300;
-        for (const JPoint3d& p : v) nearest = std::min(nearest, std::hypot(p.x - f.x, p.y - f.y, p.z - f.z));
+        for (const JPoint3d& p : v)
+          nearest = std::min(nearest, std::hypot(p.x - f.x, p.y - f.y, p.z - f.z));
         EXPECT_LT(nearest, 1e-6) << f.x << "," << f.y;
       }
     }
@@ -766,12 +780,16 @@ TEST(DxfImport, ADimensionInABlockFindsItsLaterBlock) {
   auto file = [](const std::string& dimBlock) {
     return "0\nSECTION\n2\nBLOCKS\n"
            "0\nBLOCK\n8\n0\n2\nPLAN\n70\n0\n10\n0\n20\n0\n30\n0\n"
-           "0\nDIMENSION\n8\n0\n2\n" + dimBlock + "\n10\n0\n20\n0\n30\n0\n70\n1\n13\n0\n23\n0\n33\n0\n14\n1\n24\n0\n34\n0\n"
+           "0\nDIMENSION\n8\n0\n2\n" +
+           dimBlock +
+           "\n10\n0\n20\n0\n30\n0\n70\n1\n13\n0\n23\n0\n33\n0\n14\n1\n24\n0\n34\n0\n"
            "0\nENDBLK\n8\n0\n"
            "0\nBLOCK\n8\n0\n2\n*D1\n70\n1\n10\n0\n20\n0\n30\n0\n"
            "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n"
            "0\nENDBLK\n8\n0\n0\nENDSEC\n"
-           "0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nPLAN\n10\n0\n20\n0\n30\n0\n0\nENDSEC\n0\nEOF\n";
+           "0\nSECTION\n2\nENTITIES\n"
+           "0\nINSERT\n8\n0\n2\nPLAN\n10\n0\n20\n0\n30\n0\n"
+           "0\nENDSEC\n0\nEOF\n";
   };
   for (const std::string& name : {std::string("*D1"), std::string("*D2")}) {
     SCOPED_TRACE(name);
