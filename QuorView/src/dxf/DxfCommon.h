@@ -25,7 +25,12 @@ void ColourToDxf(int code, int& index, int& trueColour);
 // in the code page named by $DWGCODEPAGE (code page 936 when absent). \U+XXXX escapes
 // are decoded in both.
 std::string DecodeText(const std::string& raw, int version, const std::string& codePage);
-// Writing: UTF-8 → code page 936, characters it cannot hold as \U+XXXX.
+// An MTEXT's text: decoded as above, paragraph breaks as line breaks, format codes
+// dropped and escaped backslashes and braces kept as those characters.
+std::string DecodeMText(const std::string& raw, int version, const std::string& codePage);
+std::string MTextPlain(const std::string& utf8);
+// Writing: UTF-8 → code page 936, characters it cannot hold as \U+ escapes of their
+// code points (five digits above the basic plane).
 std::string EncodeText(const std::string& utf8);
 
 // A table name that DXF accepts: characters that symbol names may not hold become '_'.

@@ -392,9 +392,12 @@ void DxfExporter::WriteBlockRecords() {
     m_w.dxfString(100, "AcDbBlockTableRecord");
     m_w.dxfString(2, name);
   };
-  record("_ArchTick", m_arrowBlock);
-  for (BlockOut& b : m_blocks) {
-    b.record = m_w.Take();
+  // Table names ignore case: a drawing that holds the arrow block already gives it.
+  const auto own = m_blockByKey.find(NameKey("_ArchTick"));
+  if (own == m_blockByKey.end()) record("_ArchTick", m_arrowBlock);
+  for (std::size_t i = 0; i < m_blocks.size(); ++i) {
+    BlockOut& b = m_blocks[i];
+    b.record = (own != m_blockByKey.end() && own->second == i) ? m_arrowBlock : m_w.Take();
     record(b.name, b.record);
   }
   for (auto& [id, d] : m_dims) {
@@ -433,9 +436,9 @@ void DxfExporter::WriteBlocks() {
     m_w.dxfString(100, "AcDbBlockEnd");
   };
 
-  // The arrow block of every dimension style.
-  begin("_ArchTick", m_arrowBlock, JPoint3d(0, 0, 0), 0);
-  {
+  // The arrow block of every dimension style, unless the drawing has its own.
+  if (!m_blockByKey.count(NameKey("_ArchTick"))) {
+    begin("_ArchTick", m_arrowBlock, JPoint3d(0, 0, 0), 0);
     JPolyLine tick;
     tick.addVertexAt(JPoint3d(-0.5, -0.5, 0), 0.0);
     tick.addVertexAt(JPoint3d(0.5, 0.5, 0), 0.0);
@@ -443,8 +446,8 @@ void DxfExporter::WriteBlocks() {
     tick.m_nColor = 0;
     tick.m_dWidth = 0.15;
     WriteEntity(&tick, m_arrowBlock);
+    end(m_arrowBlock);
   }
-  end(m_arrowBlock);
 
   for (const BlockOut& b : m_blocks) {
     begin(b.name, b.record, b.def->m_ptBase, 0);
@@ -522,11 +525,16 @@ void DxfExporter::WriteEntity(JImage* e, unsigned long owner) {
   if (!e) return;
   const std::string type = e->IsA();
   if (type == "POINT") {
-    const JPoint3d p = static_cast<JPoint*>(e)->m_ptPosition;
-    Head("POINT", e, owner);
-    m_w.dxfString(100, "AcDbPoint");
-    m_w.coord(10, p.x, p.y, p.z);
-    Thickness(e);
+    // A marker of a list of positions is one POINT per position.
+    const JPoint3dArray marks = static_cast<JPoint*>(e)->MarkedPoints();
+    for (int i = 0; i < marks.GetSize(); ++i) {
+      const JPoint3d& p = marks[i];
+      if (!Finite(p)) continue;
+      Head("POINT", e, owner);
+      m_w.dxfString(100, "AcDbPoint");
+      m_w.coord(10, p.x, p.y, p.z);
+      Thickness(e);
+    }
   } else if (type == "LINE") {
     const auto* l = static_cast<JLine*>(e);
     Head("LINE", e, owner);

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <exception>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "QuorView/JSolid.h"
 #include "QuorView/JText.h"
 #include "QuorView/JVertexArray.h"
+#include "QuorView/Tessellation.h"
 #include "platform/Encoding.h"
 #include "platform/Folders.h"
 #include "platform/NumText.h"
@@ -72,6 +74,13 @@ bool IsLayoutBlock(const std::string& name) {
 // The groups dxflib does not hand over (full handle, thickness, constant width, vertex
 // flags and face indexes), kept from the raw pairs of the entity just finished.
 struct RawGroups {
+  std::string type;     // the group 0 that opened it
+  std::string section;  // the section it lies in
+  bool taken = false;   // a callback of ours brought it in (or chose to leave it out)
+  std::string name;     // group 2
+  bool hasAngle = false;
+  double angle = 0.0;               // group 50 as written (degrees)
+  double dir[3] = {0.0, 0.0, 0.0};  // groups 11, 21, 31
   std::string handle;
   bool hasThickness = false;
   double thickness = 0.0;
@@ -122,20 +131,40 @@ class JDxf_CreationClass : public DL_CreationAdapter {
   }
 
   int Recognised() const { return m_nRecognised; }
-  void Finish() { FlushPending(); }
+  void Finish() {
+    FlushPending();
+    NoteLeftOut(m_Done);
+    NoteLeftOut(m_Cur);
+    for (const std::string& name : m_DimBlocksToFind)
+      if (m_pDatabase->FindBlockTable(name) < 0) ++m_LeftOut["DIMENSION (without its block)"];
+  }
+  // Entities of the file that did not come in, by kind.
+  const std::map<std::string, int>& LeftOut() const { return m_LeftOut; }
 
   void processCodeValuePair(unsigned int code, const std::string& value) override {
     switch (code) {
       case 0: {
+        NoteLeftOut(m_Done);
         m_Done = std::move(m_Cur);
         m_Cur = RawGroups();
         const std::string type = Trim(value);
+        m_Cur.type = type;
+        m_Cur.section = m_sSection;
         m_Cur.lightweight = type == "LWPOLYLINE";
         m_Cur.polyline = m_Cur.lightweight || type == "POLYLINE" || type == "VERTEX";
         break;
       }
+      case 2:
+        m_Cur.name = Trim(value);
+        if (m_Cur.type == "SECTION") m_sSection = m_Cur.name;
+        break;
       case 10:
         if (m_Cur.polyline) m_Cur.widths.emplace_back();
+        break;
+      case 11:
+      case 21:
+      case 31:
+        m_Cur.dir[(code - 11) / 10] = plat::CAtof(value.c_str());
         break;
       case 40:
       case 41:
@@ -146,6 +175,10 @@ class JDxf_CreationClass : public DL_CreationAdapter {
           (code == 40 ? w.hasStart : w.hasEnd) = true;
           (code == 40 ? w.start : w.end) = v;
         }
+        break;
+      case 50:
+        m_Cur.hasAngle = true;
+        m_Cur.angle = plat::CAtof(value.c_str());
         break;
       case 5: {
         std::string h = Trim(value);
@@ -292,6 +325,7 @@ class JDxf_CreationClass : public DL_CreationAdapter {
   }
 
   void addPolyline(const DL_PolylineData& d) override {
+    m_Done.taken = true;
     FlushPending();
     ++m_nRecognised;
     m_nPolyFlags = d.flags;
@@ -379,6 +413,7 @@ class JDxf_CreationClass : public DL_CreationAdapter {
   void addSolid(const DL_SolidData& d) override { AddFlatFill(d); }
 
   void add3dFace(const DL_3dFaceData& d) override {
+    m_Done.taken = true;
     std::vector<JPoint3d> c;
     for (int i = 0; i < 4; ++i) c.push_back(JPoint3d(d.x[i], d.y[i], d.z[i]));
     // A run of faces with the same attributes is one solid, as the writer puts a
@@ -413,6 +448,11 @@ class JDxf_CreationClass : public DL_CreationAdapter {
   }
 
   void addAttribute(const DL_AttributeData& d) override {
+    if (m_Done.flags70 & 1) {  // invisible: kept out rather than shown
+      m_Done.taken = true;
+      ++m_LeftOut["ATTRIB (invisible)"];
+      return;
+    }
     auto* t = new JText();
     FillText(t, d);
     t->m_sSpare1 = Text(d.tag);  // the attribute tag
@@ -440,16 +480,110 @@ class JDxf_CreationClass : public DL_CreationAdapter {
     t->m_Font = m_pDatabase->m_FontArray.GetStyleByName(t->m_sStyle);
     if (d.height > 0) t->m_dHeight = d.height;
     // The direction vector, when there is one, decides the rotation; the normal
-    // stays the extrusion.
-    if (std::fabs(d.dirx) > 1e-12 || std::fabs(d.diry) > 1e-12) {
-      const JPoint3d dir = quordxf::WcsToOcs(JPoint3d(d.dirx, d.diry, d.dirz), n);
+    // stays the extrusion. Both are taken from the groups themselves: what dxflib
+    // hands over for group 50 depends on state of its own.
+    const double* v = m_Done.dir;
+    if (std::fabs(v[0]) > 1e-12 || std::fabs(v[1]) > 1e-12) {
+      const JPoint3d dir = quordxf::WcsToOcs(JPoint3d(v[0], v[1], v[2]), n);
       t->m_dAngle = std::atan2(dir.y, dir.x);
     } else {
-      t->m_dAngle = d.angle * kPi / 180.0;  // dxflib hands the MTEXT angle in degrees
+      t->m_dAngle = m_Done.hasAngle ? m_Done.angle * kPi / 180.0 : 0.0;
     }
-    t->m_sText = Text(m_sChunks + d.text);
+    t->m_sText = quordxf::DecodeMText(m_sChunks + d.text, m_nVersion, m_sCodePage);
     m_sChunks.clear();
     Add(t, true);
+  }
+
+  // An ellipse or elliptical arc: a polyline through points of the curve, spaced as
+  // arcs are smoothed (pieces per turn and longest piece, measured on the major axis).
+  void addEllipse(const DL_EllipseData& d) override {
+    FlushPending();
+    m_Done.taken = true;
+    const JPoint3d n = Normal();
+    const JPoint3d c(d.cx, d.cy, d.cz), major(d.mx, d.my, d.mz);
+    const double a = std::sqrt(major.x * major.x + major.y * major.y + major.z * major.z);
+    double t0 = d.angle1, t1 = d.angle2;
+    if (!(a > 0) || !std::isfinite(a) || !std::isfinite(d.ratio) || !std::isfinite(t0) ||
+        !std::isfinite(t1)) {
+      ++m_LeftOut["ELLIPSE (degenerate)"];
+      return;
+    }
+    // The sweep decides a whole ellipse before the parameters are brought into one
+    // turn (without a loop: they may be of any size).
+    double sweep = t1 - t0;
+    if (!std::isfinite(sweep) || sweep >= 2 * kPi - 1e-9) {
+      sweep = 2 * kPi;
+    } else {
+      sweep = std::fmod(sweep, 2 * kPi);
+      if (sweep < 0) sweep += 2 * kPi;
+      if (sweep <= 1e-12) sweep = 2 * kPi;
+    }
+    t0 = std::fmod(t0, 2 * kPi);
+    t1 = t0 + sweep;
+    const bool full = sweep == 2 * kPi;
+    const JPoint3d u(major.x / a, major.y / a, major.z / a);
+    const double b = a * std::fabs(d.ratio);
+    const JPoint3d w(n.y * u.z - n.z * u.y, n.z * u.x - n.x * u.z, n.x * u.y - n.y * u.x);
+    auto* p = new JPolyLine();
+    double step = 0;
+    const int pieces = quorview::CurveSegmentCount(step, a, t0, full ? t0 + 2 * kPi : t1,
+                                                   p->m_dSmooth, p->m_dSmoothLen);
+    const int last = full ? pieces - 1 : pieces;
+    for (int i = 0; i <= last; ++i) {
+      const double t = (i == pieces) ? t1 : t0 + i * step;
+      const double ct = std::cos(t), st = std::sin(t);
+      p->addVertexAt(JPoint3d(c.x + a * ct * u.x + b * st * w.x, c.y + a * ct * u.y + b * st * w.y,
+                              c.z + a * ct * u.z + b * st * w.z),
+                     0.0);
+    }
+    p->m_bClosed = full ? 1 : 0;
+    p->m_Normal = n;
+    Add(p, false);
+  }
+
+  void addSpline(const DL_SplineData& d) override {
+    FlushPending();
+    m_Done.taken = true;
+    m_bSpline = true;
+    m_nSplineDegree = static_cast<int>(d.degree);
+    m_nSplineFlags = d.flags;
+    m_SplineKnots.clear();
+    m_SplineControl.clear();
+    m_SplineWeights.clear();
+    m_SplineFit.clear();
+    m_SplineTangents[0] = JPoint3d(d.tangentStartX, d.tangentStartY, d.tangentStartZ);
+    m_SplineTangents[1] = JPoint3d(d.tangentEndX, d.tangentEndY, d.tangentEndZ);
+    m_SplineAttr = getAttributes();
+    m_SplineRaw = m_Done;
+    m_SplineNormal = Normal();
+  }
+  void addKnot(const DL_KnotData& d) override {
+    if (m_bSpline) m_SplineKnots.push_back(d.k);
+  }
+  void addControlPoint(const DL_ControlPointData& d) override {
+    if (!m_bSpline) return;
+    m_SplineControl.push_back(JPoint3d(d.x, d.y, d.z));
+    m_SplineWeights.push_back(d.w > 0 && std::isfinite(d.w) ? d.w : 1.0);
+  }
+  void addFitPoint(const DL_FitPointData& d) override {
+    if (m_bSpline) m_SplineFit.push_back(JPoint3d(d.x, d.y, d.z));
+  }
+
+  // A dimension comes in as a reference to the block that draws it.
+  void addDimAlign(const DL_DimensionData&, const DL_DimAlignedData&) override { AddDimension(); }
+  void addDimLinear(const DL_DimensionData&, const DL_DimLinearData&) override { AddDimension(); }
+  void addDimRadial(const DL_DimensionData&, const DL_DimRadialData&) override { AddDimension(); }
+  void addDimDiametric(const DL_DimensionData&, const DL_DimDiametricData&) override {
+    AddDimension();
+  }
+  void addDimAngular(const DL_DimensionData&, const DL_DimAngular2LData&) override {
+    AddDimension();
+  }
+  void addDimAngular3P(const DL_DimensionData&, const DL_DimAngular3PData&) override {
+    AddDimension();
+  }
+  void addDimOrdinate(const DL_DimensionData&, const DL_DimOrdinateData&) override {
+    AddDimension();
   }
 
   void endEntity() override {}
@@ -502,6 +636,7 @@ class JDxf_CreationClass : public DL_CreationAdapter {
 
   template <class Fill>
   void AddFlatFill(const Fill& d) {
+    m_Done.taken = true;
     FlushPending();
     ++m_nRecognised;
     const JPoint3d n = Normal();
@@ -556,7 +691,264 @@ class JDxf_CreationClass : public DL_CreationAdapter {
     m_bFaceRun = false;
   }
 
+  void AddDimension() {
+    m_Done.taken = true;
+    const std::string name = Name(m_Done.name);
+    // Inside a block definition the dimension's own block may still follow.
+    if (name.empty() || (m_pIndexing && m_pDatabase->FindBlockTable(name) < 0)) {
+      FlushPending();
+      ++m_LeftOut["DIMENSION (without its block)"];
+      return;
+    }
+    if (!m_pIndexing) m_DimBlocksToFind.push_back(name);
+    Add(new JBlock(JPoint3d(0, 0, 0), name, JPoint3d(1, 1, 1), 0.0), false);
+  }
+
+  // The spline read last, as a polyline: its NURBS curve sampled until every piece
+  // lies within the tolerance arcs are smoothed to, or its fit points when it has no
+  // control points.
+  void FlushSpline() {
+    if (!m_bSpline) return;
+    m_bSpline = false;
+    JPoint3dArray pts;
+    if ((m_SplineControl.empty() && !InterpolateFitPoints()) || !SplinePoints(pts)) {
+      ++m_LeftOut["SPLINE (damaged)"];
+      return;
+    }
+    auto* p = new JPolyLine();
+    const bool closed = pts.GetSize() > 2 && SamePoint(pts[0], pts[pts.GetSize() - 1]);
+    if (closed) pts.RemoveAt(pts.GetSize() - 1);
+    for (int i = 0; i < pts.GetSize(); ++i) p->addVertexAt(pts[i], 0.0);
+    p->m_bClosed = (closed || (m_nSplineFlags & 1)) ? 1 : 0;
+    p->m_Normal = m_SplineNormal;
+    ++m_nRecognised;
+    const RawGroups saved = m_Done;
+    m_Done = m_SplineRaw;
+    m_pList->AddImgToDb(p, m_pDatabase, m_pIndexing);
+    ApplyRaw(p, m_SplineAttr, false);
+    m_Done = saved;
+  }
+
+  bool SplinePoints(JPoint3dArray& out) const {
+    const int deg = m_nSplineDegree;
+    const int nc = static_cast<int>(m_SplineControl.size());
+    const auto finite = [](const JPoint3d& q) {
+      return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z);
+    };
+    const std::vector<double>& k = m_SplineKnots;
+    if (deg < 1 || deg > 25 || nc < deg + 1 || static_cast<int>(k.size()) != nc + deg + 1)
+      return false;
+    for (std::size_t i = 0; i < k.size(); ++i)
+      if (!std::isfinite(k[i]) || (i > 0 && k[i] < k[i - 1])) return false;
+    JPoint3d lo = m_SplineControl[0], hi = lo;
+    for (const JPoint3d& q : m_SplineControl) {
+      if (!finite(q)) return false;
+      lo = JPoint3d(std::min(lo.x, q.x), std::min(lo.y, q.y), std::min(lo.z, q.z));
+      hi = JPoint3d(std::max(hi.x, q.x), std::max(hi.y, q.y), std::max(hi.z, q.z));
+    }
+    const double t0 = k[static_cast<std::size_t>(deg)], t1 = k[static_cast<std::size_t>(nc)];
+    if (!(t1 > t0)) return false;
+    // The tolerance of a curve of the spline's size: the gap an arc of that radius
+    // leaves when smoothed, and no piece longer than the smoothing length.
+    const double size =
+        0.5 * std::sqrt((hi.x - lo.x) * (hi.x - lo.x) + (hi.y - lo.y) * (hi.y - lo.y) +
+                        (hi.z - lo.z) * (hi.z - lo.z));
+    const JPolyLine defaults;
+    const double perTurn = defaults.m_dSmooth > 2 ? defaults.m_dSmooth : 24.0;
+    const double gap = size * (1 - std::cos(kPi / perTurn));
+    double longest = defaults.m_dSmoothLen > 1e-5 ? defaults.m_dSmoothLen : 0.0;
+    if (longest > 0) longest = std::max(longest, 4 * size / quorview::kMaxCurveSegments);
+    auto at = [&](double t) { return SplineAt(t); };
+    auto dist = [](const JPoint3d& a, const JPoint3d& b) {
+      return std::sqrt((a.x - b.x) * (a.x - b.x) + (a.y - b.y) * (a.y - b.y) +
+                       (a.z - b.z) * (a.z - b.z));
+    };
+    out.Add(at(t0));
+    int budget = quorview::kMaxCurveSegments;
+    // Pieces of [a, b] with the curve's points pa and pb, halved until close enough.
+    struct Piece {
+      double a, b;
+      JPoint3d pa, pb;
+      int depth;
+    };
+    for (int s = deg; s < nc; ++s) {
+      const double ka = k[static_cast<std::size_t>(s)], kb = k[static_cast<std::size_t>(s + 1)];
+      if (!(kb > ka)) continue;
+      const int first = 4;  // a few pieces per span, so that no bend hides between samples
+      for (int j = 0; j < first; ++j) {
+        const double a = ka + (kb - ka) * j / first;
+        const double b = j + 1 == first ? kb : ka + (kb - ka) * (j + 1) / first;
+        std::vector<Piece> stack{{a, b, out[out.GetSize() - 1], at(b), 0}};
+        while (!stack.empty()) {
+          Piece p = stack.back();
+          stack.pop_back();
+          const double m = 0.5 * (p.a + p.b);
+          const JPoint3d pm = at(m);
+          const JPoint3d mid((p.pa.x + p.pb.x) / 2, (p.pa.y + p.pb.y) / 2, (p.pa.z + p.pb.z) / 2);
+          const bool fine = dist(pm, mid) <= gap && (longest <= 0 || dist(p.pa, p.pb) <= longest);
+          if (fine || p.depth >= 30 || budget <= 0) {
+            out.Add(p.pb);
+            --budget;
+            continue;
+          }
+          stack.push_back({m, p.b, pm, p.pb, p.depth + 1});  // the later half is done last
+          stack.push_back({p.a, m, p.pa, pm, p.depth + 1});
+        }
+      }
+    }
+    return true;
+  }
+
+  // A spline given by fit points only: the cubic through them with chord-length
+  // parameters and its end tangents (the stored ones, else those of the parabola
+  // through the first and last three points), of the length of the fit polygon.
+  bool InterpolateFitPoints() {
+    std::vector<JPoint3d> q;
+    for (const JPoint3d& f : m_SplineFit) {
+      if (!std::isfinite(f.x) || !std::isfinite(f.y) || !std::isfinite(f.z)) return false;
+      if (q.empty() || !SamePoint(q.back(), f)) q.push_back(f);
+    }
+    if (q.size() < 2) return false;
+    auto sub = [](const JPoint3d& a, const JPoint3d& b) {
+      return JPoint3d(a.x - b.x, a.y - b.y, a.z - b.z);
+    };
+    auto add = [](const JPoint3d& a, const JPoint3d& b, double f) {
+      return JPoint3d(a.x + f * b.x, a.y + f * b.y, a.z + f * b.z);
+    };
+    auto len = [](const JPoint3d& a) { return std::sqrt(a.x * a.x + a.y * a.y + a.z * a.z); };
+    const JPoint3d o = q[0];  // solved relative to the first point, for survey coordinates
+    for (JPoint3d& f : q) f = sub(f, o);
+    const std::size_t n = q.size() - 1;
+    std::vector<double> u(n + 1, 0.0);
+    for (std::size_t i = 1; i <= n; ++i) u[i] = u[i - 1] + len(sub(q[i], q[i - 1]));
+    const double total = u[n];
+    if (!(total > 0) || !std::isfinite(total)) return false;
+    for (double& x : u) x /= total;
+    u[n] = 1.0;
+    // End tangents: stored, or of the parabola through three points (a line for two).
+    auto estimate = [&](std::size_t a, std::size_t b, std::size_t c, bool three) {
+      if (!three) return sub(q[b], q[a]);
+      const JPoint3d s1 = sub(q[b], q[a]), s2 = sub(q[c], q[b]);
+      const double d1 = len(s1), d2 = len(s2), w = d1 / (d1 + d2);
+      // 2 s1 - ((1 - w) s1 + w s2) with the chords as unit vectors
+      return add(add(JPoint3d(0, 0, 0), s1, (1 + w) / d1), s2, -w / d2);
+    };
+    JPoint3d t0 = m_SplineTangents[0], t1 = m_SplineTangents[1];
+    if (!(len(t0) > 1e-12) || !std::isfinite(len(t0))) t0 = estimate(0, 1, 2, n >= 2);
+    if (!(len(t1) > 1e-12) || !std::isfinite(len(t1))) {
+      const JPoint3d back = n >= 2 ? estimate(n, n - 1, n - 2, true) : estimate(n, n - 1, 0, false);
+      t1 = JPoint3d(-back.x, -back.y, -back.z);
+    }
+    if (!(len(t0) > 0) || !(len(t1) > 0)) return false;
+    const double m0 = total / len(t0), m1 = total / len(t1);
+
+    // Knots 0,0,0,0, u1..u(n-1), 1,1,1,1; control points P0..P(n+2), of which P0, P1,
+    // P(n+1) and P(n+2) follow from the ends and their tangents.
+    std::vector<double> knots(4, 0.0);
+    knots.insert(knots.end(), u.begin() + 1, u.end() - 1);
+    knots.insert(knots.end(), 4, 1.0);
+    std::vector<JPoint3d> p(n + 3);
+    p[0] = q[0];
+    p[1] = add(q[0], t0, knots[4] / 3 * m0);
+    p[n + 1] = add(q[n], t1, -(1 - knots[n + 2]) / 3 * m1);
+    p[n + 2] = q[n];
+    // C(u_k) = Q_k for k = 1..n-1: three basis functions of a knot each, a tridiagonal
+    // system in P2..Pn (row r for k = r + 1).
+    const std::size_t m = n - 1;
+    std::vector<double> lo(m), di(m), up(m);
+    std::vector<JPoint3d> rhs(m);
+    for (std::size_t r = 0; r < m; ++r) {
+      double nb[4];
+      CubicBasis(knots, static_cast<int>(r + 4), u[r + 1], nb);
+      lo[r] = nb[0];
+      di[r] = nb[1];
+      up[r] = nb[2];
+      rhs[r] = q[r + 1];
+      if (r == 0) rhs[r] = add(rhs[r], p[1], -nb[0]);
+      if (r + 1 == m) rhs[r] = add(rhs[r], p[n + 1], -nb[2]);
+    }
+    // Elimination without pivoting: the system is banded and totally positive.
+    for (std::size_t r = 1; r < m; ++r) {
+      if (!(std::fabs(di[r - 1]) > 1e-300)) return false;
+      const double f = lo[r] / di[r - 1];
+      di[r] -= f * up[r - 1];
+      rhs[r] = add(rhs[r], rhs[r - 1], -f);
+    }
+    for (std::size_t r = m; r-- > 0;) {
+      if (!(std::fabs(di[r]) > 1e-300)) return false;
+      const JPoint3d b = r + 1 < m ? add(rhs[r], p[r + 3], -up[r]) : rhs[r];
+      p[r + 2] = JPoint3d(b.x / di[r], b.y / di[r], b.z / di[r]);
+    }
+    m_nSplineDegree = 3;
+    m_SplineKnots = knots;
+    m_SplineControl.clear();
+    for (const JPoint3d& c : p) m_SplineControl.push_back(add(c, o, 1));
+    m_SplineWeights.assign(m_SplineControl.size(), 1.0);
+    return true;
+  }
+
+  // The four cubic basis functions that do not vanish in knot span s, at t.
+  static void CubicBasis(const std::vector<double>& k, int s, double t, double n[4]) {
+    double left[4], right[4];
+    n[0] = 1.0;
+    for (int j = 1; j <= 3; ++j) {
+      left[j] = t - k[static_cast<std::size_t>(s + 1 - j)];
+      right[j] = k[static_cast<std::size_t>(s + j)] - t;
+      double saved = 0.0;
+      for (int r = 0; r < j; ++r) {
+        const double den = right[r + 1] + left[j - r];
+        const double tmp = den != 0 ? n[r] / den : 0.0;
+        n[r] = saved + right[r + 1] * tmp;
+        saved = left[j - r] * tmp;
+      }
+      n[j] = saved;
+    }
+  }
+
+  // De Boor's algorithm on the weighted control points.
+  JPoint3d SplineAt(double t) const {
+    const int deg = m_nSplineDegree;
+    const int nc = static_cast<int>(m_SplineControl.size());
+    const std::vector<double>& k = m_SplineKnots;
+    int s = deg;
+    while (s < nc - 1 && !(t < k[static_cast<std::size_t>(s + 1)])) ++s;
+    std::vector<std::array<double, 4>> d(static_cast<std::size_t>(deg + 1));
+    for (int j = 0; j <= deg; ++j) {
+      const std::size_t i = static_cast<std::size_t>(j + s - deg);
+      const double w = m_SplineWeights[i];
+      const JPoint3d& q = m_SplineControl[i];
+      d[static_cast<std::size_t>(j)] = {q.x * w, q.y * w, q.z * w, w};
+    }
+    for (int r = 1; r <= deg; ++r) {
+      for (int j = deg; j >= r; --j) {
+        const double left = k[static_cast<std::size_t>(j + s - deg)];
+        const double right = k[static_cast<std::size_t>(j + 1 + s - r)];
+        const double alpha = right > left ? (t - left) / (right - left) : 0.0;
+        for (int c = 0; c < 4; ++c)
+          d[static_cast<std::size_t>(j)][static_cast<std::size_t>(c)] =
+              (1 - alpha) * d[static_cast<std::size_t>(j - 1)][static_cast<std::size_t>(c)] +
+              alpha * d[static_cast<std::size_t>(j)][static_cast<std::size_t>(c)];
+      }
+    }
+    const auto& h = d[static_cast<std::size_t>(deg)];
+    const double w = h[3] != 0 ? h[3] : 1.0;
+    return JPoint3d(h[0] / w, h[1] / w, h[2] / w);
+  }
+
+  static bool Structural(const std::string& type) {
+    return type.empty() || type == "SECTION" || type == "ENDSEC" || type == "BLOCK" ||
+           type == "ENDBLK" || type == "VERTEX" || type == "SEQEND" || type == "EOF" ||
+           type == "VIEWPORT";
+  }
+
+  void NoteLeftOut(RawGroups& g) {
+    if (!g.taken && (g.section == "ENTITIES" || g.section == "BLOCKS") && !Structural(g.type))
+      ++m_LeftOut[g.type];
+    g.taken = true;
+  }
+
   void FlushPending() {
+    FlushSpline();
     if (!m_pPending) return;
     JImage* e = m_pPending;
     m_pPending = nullptr;
@@ -582,6 +974,7 @@ class JDxf_CreationClass : public DL_CreationAdapter {
   }
 
   void Add(JImage* e, bool thicknessIsDepth) {
+    m_Done.taken = true;
     FlushPending();
     ++m_nRecognised;
     m_pList->AddImgToDb(e, m_pDatabase, m_pIndexing);
@@ -627,14 +1020,27 @@ class JDxf_CreationClass : public DL_CreationAdapter {
   std::vector<JPoint3d> m_MeshVertices;
   std::vector<std::array<int, 4>> m_MeshFaces;
   std::string m_sChunks;
+  std::string m_sSection;
+  std::map<std::string, int> m_LeftOut;
+  bool m_bSpline = false;
+  int m_nSplineDegree = 0, m_nSplineFlags = 0;
+  std::vector<double> m_SplineKnots, m_SplineWeights;
+  std::vector<JPoint3d> m_SplineControl, m_SplineFit;
+  DL_Attributes m_SplineAttr;
+  RawGroups m_SplineRaw;
+  JPoint3d m_SplineNormal{0, 0, 1};
+  JPoint3d m_SplineTangents[2];
+  std::vector<std::string> m_DimBlocksToFind;
 };
 
 namespace {
 
 // Checks the group structure before dxflib sees the text: every code line a number,
-// no line longer than the parser takes whole, and no element count that the rest of
-// the file cannot hold (dxflib sizes its vertex, knot and leader arrays by them).
-bool CheckGroups(const std::string& bytes, std::string& why) {
+// no line longer than the parser takes whole, no element count that the rest of the
+// file cannot hold (dxflib sizes its vertex, knot and leader arrays by them), and every
+// section closed before the end-of-file group, so that a cut file is not taken for a
+// smaller drawing. `end` receives the length up to and with that group.
+bool CheckGroups(const std::string& bytes, std::string& why, std::size_t& end) {
   if (bytes.compare(0, 18, "AutoCAD Binary DXF") == 0) {
     why = "is a binary DXF file, which is not supported";
     return false;
@@ -658,7 +1064,8 @@ bool CheckGroups(const std::string& bytes, std::string& why) {
   const std::size_t pairs = lines.size() / 2;
   std::string entity;
   bool counted = false;
-  for (std::size_t i = 0; i < pairs; ++i) {
+  bool inSection = false, finished = false;
+  for (std::size_t i = 0; i < pairs && !finished; ++i) {
     const std::string codeText = bytes.substr(lines[2 * i].first, lines[2 * i].second);
     long code = 0;
     if (!ParseInt(codeText, code) || code < -5 || code > 1071) {
@@ -669,6 +1076,22 @@ bool CheckGroups(const std::string& bytes, std::string& why) {
     const std::string value = bytes.substr(lines[2 * i + 1].first, lines[2 * i + 1].second);
     if (code == 0) {
       entity = Trim(value);
+      if (entity == "SECTION") {
+        if (inSection) {
+          why = plat::CFormat("is damaged: a section opens inside another (line %zu)", 2 * i + 2);
+          return false;
+        }
+        inSection = true;
+      } else if (entity == "ENDSEC") {
+        inSection = false;
+      } else if (entity == "EOF") {
+        if (inSection) {
+          why = plat::CFormat("is damaged: it ends inside a section (line %zu)", 2 * i + 2);
+          return false;
+        }
+        finished = true;
+        end = lines[2 * i + 1].first + lines[2 * i + 1].second;
+      }
       counted = entity == "LWPOLYLINE" || entity == "SPLINE" || entity == "LEADER" ||
                 entity == "HATCH" || entity == "MLINE" || entity == "MPOLYGON";
       continue;
@@ -681,6 +1104,11 @@ bool CheckGroups(const std::string& bytes, std::string& why) {
         return false;
       }
     }
+  }
+  if (!finished) {
+    why = inSection ? "is cut short: its last section has no end"
+                    : "is cut short: it has no end-of-file group";
+    return false;
   }
   return true;
 }
@@ -720,7 +1148,8 @@ int JDatabaseDxf::ReadDxf(JDatabase& db, const std::string& path) {
     return 0;
   }
   std::string why;
-  if (!CheckGroups(bytes, why)) {
+  std::size_t end = bytes.size();
+  if (!CheckGroups(bytes, why, end)) {
     plat::Ui().Diagnostic("The DXF file " + path + " " + why + "; nothing was read.");
     return 0;
   }
@@ -728,12 +1157,15 @@ int JDatabaseDxf::ReadDxf(JDatabase& db, const std::string& path) {
   JDatabase fresh;
   fresh.Reset();
   int recognised = 0;
+  std::map<std::string, int> leftOut;
   // dxflib hands the raw group pairs (full handles, thickness) to the callbacks only
   // when it reads a file, so the checked bytes are parsed from a private copy: what
   // was checked is what is read.
   const std::string copy = plat::UniqueTempPath("dxf", ".dxf");
   {
     FILE* f = std::fopen(copy.c_str(), "wb");
+    // Whatever follows the end-of-file group is not part of the drawing.
+    if (end < bytes.size()) bytes.resize(end);
     const bool written = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     if (f && std::fclose(f) != 0) f = nullptr;
     if (!written || !f) {
@@ -755,6 +1187,7 @@ int JDatabaseDxf::ReadDxf(JDatabase& db, const std::string& path) {
     }
     creator.Finish();
     recognised = creator.Recognised();
+    leftOut = creator.LeftOut();
   } catch (const std::exception& e) {
     std::remove(copy.c_str());
     plat::Ui().Diagnostic("The DXF file " + path + " is damaged (" + e.what() +
@@ -772,5 +1205,12 @@ int JDatabaseDxf::ReadDxf(JDatabase& db, const std::string& path) {
   db.m_FontArray = fresh.m_FontArray;
   db.m_mapGuid = std::move(fresh.m_mapGuid);
   db.m_mapBlock = std::move(fresh.m_mapBlock);
+  if (!leftOut.empty()) {
+    std::string list;
+    for (const auto& [kind, n] : leftOut)
+      list += (list.empty() ? "" : ", ") + std::to_string(n) + " " + kind;
+    plat::Ui().Diagnostic("The DXF file " + path +
+                          " was read, but these could not be brought in: " + list + ".");
+  }
   return 1;
 }

@@ -19,6 +19,7 @@
 #include "QuorView/JFace3d.h"
 #include "QuorView/JLine.h"
 #include "QuorView/JPoint3dArray.h"
+#include "QuorView/JPoint.h"
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JSolid.h"
 #include "QuorView/JText.h"
@@ -330,4 +331,172 @@ TEST(DxfExport, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
   });
   EXPECT_EQ(code, 0);
   EXPECT_EQ(dxftest::ReadAll(path), "old");
+}
+
+namespace {
+
+// What a peer script run on path prints.
+std::string Peer(const std::string& script, const std::string& path) {
+  std::string out;
+  const int rc = dxftest::RunPython(
+      std::string("import sys\nsys.argv = ['x', r'") + path + "']\n" + script, out);
+  EXPECT_EQ(rc, 0) << "ezdxf (python3-ezdxf, installed by scripts/setup) failed:\n" << out;
+  return out;
+}
+
+// Its lines of "key value".
+std::vector<std::string> Lines(const std::string& out, const std::string& key) {
+  std::vector<std::string> v;
+  std::istringstream in(out);
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(key + " ", 0) == 0) v.push_back(line.substr(key.size() + 1));
+  return v;
+}
+
+JDimLinear* Dim(double ox, double oy) {
+  auto* d = new JDimLinear();
+  d->m_pt1 = JPoint3d(ox, oy, 0);
+  d->m_pt2 = JPoint3d(ox + 10, oy, 0);
+  d->m_ptDim = JPoint3d(ox + 5, oy + 3, 0);
+  return d;
+}
+
+}  // namespace
+
+// The arrow block is written once: by the export when the drawing lacks it, as the
+// drawing's own when it holds one under any case (table names ignore case), also
+// after the drawing went out and came back in.
+TEST(DxfExport, TheArrowBlockIsWrittenOnce) {
+  const char* script = R"PY(
+import ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+print("audit", len(doc.audit().errors))
+for r in doc.block_records:
+    if r.dxf.name.lower() == "_archtick":
+        print("record", r.dxf.name, r.dxf.handle)
+)PY";
+  JDatabase own;
+  auto* def = new JBlockTable();
+  def->m_sBlockName = "_ARCHTICK";
+  def->m_images.Add(new JLine(JPoint3d(-1, -1, 0), JPoint3d(1, 1, 0), "0"));
+  own.AddImgToDb(def);
+  own.AddImgToDb(Dim(500000, 4000000));
+  JDatabase plain;
+  plain.AddImgToDb(Dim(0, 0));
+  const std::string first = dxftest::Scratch("arrow-plain.dxf");
+  ASSERT_EQ(JDatabaseDxf::SaveDxf(plain, first, CIntArray()), 1);
+  JDatabase back;
+  ASSERT_EQ(JDatabaseDxf::ReadDxf(back, first), 1);
+  ASSERT_GE(back.FindBlockTable("_ArchTick"), 0);
+
+  const std::pair<const char*, JDatabase*> cases[] = {
+      {"lacks it", &plain}, {"holds it in upper case", &own}, {"read back", &back}};
+  for (const auto& [name, db] : cases) {
+    SCOPED_TRACE(name);
+    const std::string path = dxftest::Scratch("arrow.dxf");
+    ASSERT_EQ(JDatabaseDxf::SaveDxf(*db, path, CIntArray()), 1);
+    const std::string out = Peer(script, path);
+    const auto records = Lines(out, "record");
+    ASSERT_EQ(records.size(), 1u) << out;
+    EXPECT_EQ(Lines(out, "audit"), std::vector<std::string>{"0"});
+    // Every arrow of every dimension style points at that one record.
+    const std::string handle = records[0].substr(records[0].find(' ') + 1);
+    int arrows = 0;
+    std::string type;
+    for (const auto& [code, value] : dxftest::ReadGroups(path)) {
+      if (code == 0) type = value;
+      if (type == "DIMSTYLE" && code >= 341 && code <= 344) {
+        ++arrows;
+        EXPECT_EQ(value, handle);
+      }
+    }
+    EXPECT_GE(arrows, 4);
+    if (db == &own) {
+      EXPECT_EQ(records[0].substr(0, records[0].find(' ')), "_ARCHTICK");
+    }
+  }
+}
+
+// A point marker of a list of positions writes every position; a marker of one
+// position writes that one.
+TEST(DxfExport, PointMarkersWriteEveryPosition) {
+  const char* script = R"PY(
+import ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+for p in doc.modelspace().query("POINT"):
+    print("point", "%.17g %.17g %.17g" % tuple(p.dxf.location))
+)PY";
+  for (const double ox : {0.0, 500000.0}) {
+    SCOPED_TRACE(ox);
+    const double oy = ox * 8;
+    JDatabase db;
+    auto* many = new JPoint();
+    many->m_ptList.Add(JPoint3d(ox + 1.5, oy + 2, 3));
+    many->m_ptList.Add(JPoint3d(ox - 4, oy + 0.25, 0));
+    many->m_ptList.Add(JPoint3d(ox + 7, oy - 8, -1));
+    db.AddImgToDb(many);
+    auto* one = new JPoint();
+    one->m_ptPosition = JPoint3d(ox + 9, oy + 9, 9);
+    db.AddImgToDb(one);
+    const std::string path = dxftest::Scratch("points.dxf");
+    ASSERT_EQ(JDatabaseDxf::SaveDxf(db, path, CIntArray()), 1);
+    auto text = [](double x, double y, double z) {
+      char buf[96];
+      std::snprintf(buf, sizeof buf, "%.17g %.17g %.17g", x, y, z);
+      return std::string(buf);
+    };
+    EXPECT_EQ(Lines(Peer(script, path), "point"),
+              (std::vector<std::string>{text(ox + 1.5, oy + 2, 3), text(ox - 4, oy + 0.25, 0),
+                                        text(ox + 7, oy - 8, -1), text(ox + 9, oy + 9, 9)}));
+  }
+}
+
+// Texts the file's code page cannot hold go out as escapes of their code points (five
+// digits above the basic plane, never surrogate halves); the euro sign too, which has
+// no single byte in GB18030. The peer finds exactly these escapes, the file decodes as
+// strict GB18030, and our reader gives the texts back.
+TEST(DxfExport, TextsOutsideTheCodePageGoOutAsCodePoints) {
+  struct Case {
+    const char* text;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"smile 😀!", "smile \\U+1F600!"},
+      {"𠀀 ext B", "\\U+20000 ext B"},
+      {"€ 5", "\\U+20AC 5"},
+      // A hex digit right after a four-digit escape is escaped too.
+      {"€5", "\\U+20AC\\U+0035"},
+      {"中文", "中文"},  // compared after decoding from code page 936 below
+  };
+  JDatabase db;
+  for (const Case& c : cases)
+    db.AddImgToDb(new JText(JPoint3d(500000, 4000000, 0), c.text, 0, 3, "", 2.0, 1.0));
+  const std::string path = dxftest::Scratch("codepoints.dxf");
+  ASSERT_EQ(JDatabaseDxf::SaveDxf(db, path, CIntArray()), 1);
+  const char* script = R"PY(
+import ezdxf
+raw = open(sys.argv[1], "rb").read()
+raw.decode("gb18030")  # strict: raises on a byte GB18030 does not know
+doc = ezdxf.readfile(sys.argv[1])
+for t in doc.modelspace().query("TEXT"):
+    print("text", t.dxf.text.encode("utf-8").hex())
+)PY";
+  const std::string out = Peer(script, path);
+  const auto texts = Lines(out, "text");
+  ASSERT_EQ(texts.size(), std::size(cases)) << out;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    std::string got;
+    for (std::size_t k = 0; k + 1 < texts[i].size(); k += 2)
+      got += static_cast<char>(std::stoi(texts[i].substr(k, 2), nullptr, 16));
+    EXPECT_EQ(got, cases[i].written);
+  }
+  JDatabase back;
+  ASSERT_EQ(JDatabaseDxf::ReadDxf(back, path), 1);
+  std::vector<std::string> read;
+  for (int i = 0; i < back.m_ImageArray.GetSize(); ++i)
+    if (back.OpenId(i)->IsA() == "TEXT")
+      read.push_back(static_cast<JText*>(back.OpenId(i))->m_sText);
+  ASSERT_EQ(read.size(), std::size(cases));
+  for (std::size_t i = 0; i < read.size(); ++i) EXPECT_EQ(read[i], cases[i].text);
 }

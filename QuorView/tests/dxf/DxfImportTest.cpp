@@ -12,6 +12,7 @@
 #include "QuorView/JBlockTable.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JDatabaseDxf.h"
+#include "QuorView/JDimLinear.h"
 #include "QuorView/JLine.h"
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JSolid.h"
@@ -276,4 +277,532 @@ TEST_F(DxfCommaLocale, NumbersSurviveADecimalCommaLocale) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_DOUBLE_EQ(lines[0]->m_StartPoint.y, 1.25);
   EXPECT_DOUBLE_EQ(lines[0]->m_EndPoint.z, 0.1);
+}
+
+namespace {
+
+// Runs a peer script with the output path as sys.argv[1]; its standard output back.
+std::string RunPeerScript(const std::string& script, const std::string& path) {
+  std::string out;
+  const int rc = dxftest::RunPython(
+      std::string("import sys\nsys.argv = ['x', r'") + path + "']\n" + script, out);
+  EXPECT_EQ(rc, 0) << "ezdxf (python3-ezdxf, installed by scripts/setup) failed:\n" << out;
+  return out;
+}
+
+// Lines of "key value" printed by a peer script.
+std::vector<std::string> PeerLines(const std::string& out, const std::string& key) {
+  std::vector<std::string> v;
+  std::istringstream in(out);
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(key + " ", 0) == 0) v.push_back(line.substr(key.size() + 1));
+  return v;
+}
+
+std::string Unhex(const std::string& hex) {
+  std::string s;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+    s += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  return s;
+}
+
+}  // namespace
+
+// The MTEXT rotation is read from group 50 itself (degrees), whatever state the parser
+// keeps; format codes go, paragraph breaks become line breaks, escaped backslashes and
+// braces stay as characters. The expected text is the peer's own plain text.
+TEST(DxfImport, MTextRotationAndFormatCodes) {
+  const char* script = R"PY(
+import ezdxf
+doc = ezdxf.new("R2018")
+msp = doc.modelspace()
+raw = ("First \\fArial|b1|i0;line\\Psecond {\\H2.5x;big} \\C1;red\\~x "
+       "back\\\\slash \\{brace\\} \\S1/2; \\LUnder\\l\\P" + "W" * 300 + "\\Pend")
+m = msp.add_mtext(raw, dxfattribs={"char_height": 2, "rotation": 30, "insert": (500000.5, 4000000.25, 0)})
+doc.saveas(sys.argv[1])
+print("plain", m.plain_text(fast=False).encode("utf-8").hex())
+)PY";
+  const std::string path = dxftest::Scratch("mtext.dxf");
+  const std::string out = RunPeerScript(script, path);
+  const auto plain = PeerLines(out, "plain");
+  ASSERT_EQ(plain.size(), 1u) << out;
+  const std::string want = Unhex(plain[0]);
+  ASSERT_NE(want.find('\n'), std::string::npos);
+
+  // The same file as the parser reads it after a comment naming an old and a new
+  // version of itself: the answer may not depend on that.
+  const std::string bytes = dxftest::ReadAll(path);
+  for (const char* comment : {"", "999\ndxflib 2.0.0.0\n", "999\ndxflib 3.26.4.0\n"}) {
+    SCOPED_TRACE(comment);
+    const std::string variant = Write("mtext-variant.dxf", comment + bytes);
+    JDatabase db;
+    ASSERT_EQ(JDatabaseDxf::ReadDxf(db, variant), 1);
+    auto texts = OfType<JText>(db, "TEXT");
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_NEAR(texts[0]->m_dAngle, kPi / 6, 1e-12);
+    EXPECT_EQ(texts[0]->m_sText, want);
+    EXPECT_DOUBLE_EQ(texts[0]->m_InsertPoint.x, 500000.5);
+  }
+}
+
+namespace {
+
+const char* kCurvesScript = R"PY(
+import ezdxf, math
+version, ox, oy = sys.argv[2], float(sys.argv[3]), float(sys.argv[4])
+doc = ezdxf.new(version)
+msp = doc.modelspace()
+def dense(name, size, pts):
+    print(name, size, ";".join("%.17g,%.17g,%.17g" % (p[0] - ox, p[1] - oy, p[2]) for p in pts))
+if version != "R12":
+    full = msp.add_ellipse((ox + 10, oy + 5, 0), major_axis=(8, 6, 0), ratio=0.4)
+    part = msp.add_ellipse((ox, oy, 0), major_axis=(0, 20, 0), ratio=0.25, start_param=0.3, end_param=4.0)
+    cp = [(ox, oy, 0), (ox + 10, oy + 20, 0), (ox + 30, oy - 10, 0), (ox + 40, oy + 15, 0), (ox + 55, oy, 2)]
+    spline = msp.add_open_spline(cp, degree=3)
+    r = 7.0
+    arc = msp.add_rational_spline([(ox + r, oy, 0), (ox + r, oy + r, 0), (ox, oy + r, 0)], [1, math.sqrt(0.5), 1], degree=2)
+    for e in (full, part):
+        dense("ellipse", 10 if e is full else 20, e.construction_tool().vertices(
+            [e.dxf.start_param + (e.dxf.end_param - e.dxf.start_param) * i / 4000 for i in range(4001)]))
+    xs = [p[0] for p in cp]; ys = [p[1] for p in cp]; zs = [p[2] for p in cp]
+    dense("spline", 0.5 * math.dist((min(xs), min(ys), min(zs)), (max(xs), max(ys), max(zs))),
+          spline.construction_tool().approximate(4000))
+    print("circle", r)
+    hatch = msp.add_hatch(color=2)
+    hatch.paths.add_polyline_path([(ox, oy), (ox + 1, oy), (ox + 1, oy + 1)])
+blk = doc.blocks.new("TAG")
+blk.add_line((0, 0), (1, 0))
+ref = msp.add_blockref("TAG", (ox, oy))
+ref.add_attrib("SECRET", "hidden", (ox, oy)).dxf.flags = 1
+ref.add_attrib("SHOWN", "visible", (ox, oy + 2))
+dim = msp.add_linear_dim(base=(ox, oy + 5), p1=(ox, oy), p2=(ox + 10, oy))
+dim.render()
+print("dimblock", dim.dimension.dxf.geometry)
+doc.saveas(sys.argv[1])
+)PY";
+
+std::vector<JPoint3d> ParsePoints(const std::string& text) {
+  std::vector<JPoint3d> pts;
+  std::istringstream in(text);
+  std::string one;
+  while (std::getline(in, one, ';')) {
+    JPoint3d p;
+    std::sscanf(one.c_str(), "%lf,%lf,%lf", &p.x, &p.y, &p.z);
+    pts.push_back(p);
+  }
+  return pts;
+}
+
+double DistanceToPolyline(const JPoint3d& p, const std::vector<JPoint3d>& line) {
+  double best = 1e300;
+  for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+    const JPoint3d& a = line[i];
+    const JPoint3d& b = line[i + 1];
+    const double dx = b.x - a.x, dy = b.y - a.y, dz = b.z - a.z;
+    const double len2 = dx * dx + dy * dy + dz * dz;
+    double t = len2 > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy + (p.z - a.z) * dz) / len2 : 0;
+    t = std::max(0.0, std::min(1.0, t));
+    const double ex = a.x + t * dx - p.x, ey = a.y + t * dy - p.y, ez = a.z + t * dz - p.z;
+    best = std::min(best, std::sqrt(ex * ex + ey * ey + ez * ez));
+  }
+  return best;
+}
+
+}  // namespace
+
+// Ellipses and splines come in as polylines within the smoothing tolerance (the gap a
+// 24-piece circle of the curve's size leaves), dimensions as references to their
+// blocks; hatches and invisible attributes are reported, never shown or lost silently.
+// The same drawing at the origin and at survey coordinates gives the same polylines.
+TEST(DxfImport, CurvesDimensionsAndWhatCannotComeIn) {
+  for (const char* version : {"R2018", "R12"}) {
+    std::vector<std::vector<JPoint3d>> first;  // the polylines read at the origin
+    for (const auto& [ox, oy] : {std::pair{0.0, 0.0}, std::pair{500000.0, 4000000.0}}) {
+      SCOPED_TRACE(std::string(version) + " at " + std::to_string(ox));
+      const std::string path = dxftest::Scratch(std::string("curves-") + version + ".dxf");
+      const std::string out =
+          RunPeerScript(kCurvesScript, path + "', '" + version + "', '" + std::to_string(ox) +
+                                           "', '" + std::to_string(oy));
+      plat::UiRecorder ui;
+      plat::ScopedUiHost host(&ui);
+      JDatabase db;
+      ASSERT_EQ(JDatabaseDxf::ReadDxf(db, path), 1);
+
+      // What the file holds and cannot come in is named once, by kind.
+      ASSERT_EQ(ui.diagnostics.size(), 1u);
+      const std::string& note = ui.diagnostics[0];
+      EXPECT_NE(note.find("1 ATTRIB (invisible)"), std::string::npos) << note;
+      EXPECT_EQ(note.find("1 HATCH") != std::string::npos, std::string(version) != "R12") << note;
+      std::vector<std::string> texts;
+      for (JText* t : OfType<JText>(db, "TEXT")) texts.push_back(t->m_sText);
+      EXPECT_EQ(std::count(texts.begin(), texts.end(), "visible"), 1);
+      EXPECT_EQ(std::count(texts.begin(), texts.end(), "hidden"), 0);
+
+      // The dimension shows through its own block.
+      const std::string dimBlock = PeerLines(out, "dimblock").at(0);
+      int dims = 0;
+      for (JBlock* b : OfType<JBlock>(db, "BLOCK")) {
+        if (b->m_sBlockName != dimBlock) continue;
+        ++dims;
+        const int def = db.FindBlockTable(dimBlock);
+        ASSERT_GE(def, 0);
+        EXPECT_GT(static_cast<JBlockTable*>(db.OpenId(def))->m_images.GetSize(), 2);
+      }
+      EXPECT_EQ(dims, 1);
+
+      if (std::string(version) == "R12") continue;
+      auto polys = OfType<JPolyLine>(db, "POLYLINE");
+      ASSERT_EQ(polys.size(), 4u);
+      std::vector<std::vector<JPoint3d>> mine;
+      for (JPolyLine* p : polys) {
+        std::vector<JPoint3d> v;
+        for (int i = 0; i < p->m_Points.GetSize(); ++i)
+          v.push_back(JPoint3d(p->m_Points[i].x - ox, p->m_Points[i].y - oy, p->m_Points[i].z));
+        if (p->m_bClosed) v.push_back(v.front());
+        mine.push_back(v);
+      }
+      EXPECT_EQ(polys[0]->m_bClosed, 1);
+      EXPECT_EQ(polys[1]->m_bClosed, 0);
+      std::vector<std::string> curves = PeerLines(out, "ellipse");
+      const std::vector<std::string> splines = PeerLines(out, "spline");
+      curves.insert(curves.end(), splines.begin(), splines.end());
+      ASSERT_EQ(curves.size(), 3u);
+      for (std::size_t c = 0; c < curves.size(); ++c) {
+        SCOPED_TRACE(curves[c].substr(0, 20));
+        const double size = std::stod(curves[c]);
+        const std::vector<JPoint3d> peer = ParsePoints(curves[c].substr(curves[c].find(' ') + 1));
+        const double gap = size * (1 - std::cos(kPi / 24));
+        // Both ends where the peer has them, every vertex on the curve, and no part of
+        // the curve farther from the polyline than the tolerance.
+        for (const auto& [a, b] : {std::pair{mine[c].front(), peer.front()},
+                                   std::pair{mine[c].back(), peer.back()}})
+          EXPECT_LT(std::hypot(a.x - b.x, a.y - b.y), 1e-9 * size);
+        double onCurve = 0, apart = 0;
+        for (const JPoint3d& p : mine[c]) onCurve = std::max(onCurve, DistanceToPolyline(p, peer));
+        for (const JPoint3d& p : peer) apart = std::max(apart, DistanceToPolyline(p, mine[c]));
+        EXPECT_LT(onCurve, 1e-4 * gap);
+        EXPECT_LT(apart, gap);
+        EXPECT_GT(apart, 0);
+      }
+      // The rational quadratic spline is an exact quarter circle.
+      const double r = std::stod(PeerLines(out, "circle").at(0));
+      EXPECT_GT(mine[3].size(), 3u);
+      for (const JPoint3d& p : mine[3]) EXPECT_NEAR(std::hypot(p.x, p.y), r, 1e-9 * r);
+      if (first.empty()) {
+        first = mine;
+      } else {
+        ASSERT_EQ(first.size(), mine.size());
+        for (std::size_t c = 0; c < mine.size(); ++c) {
+          ASSERT_EQ(first[c].size(), mine[c].size());
+          for (std::size_t i = 0; i < mine[c].size(); ++i) {
+            EXPECT_NEAR(first[c][i].x, mine[c][i].x, 1e-6);
+            EXPECT_NEAR(first[c][i].y, mine[c][i].y, 1e-6);
+          }
+        }
+      }
+    }
+  }
+}
+
+// The suite's own dimensions survive its own export and import: each comes back as a
+// reference to the block the file draws it with, the block the peer names for it.
+TEST(DxfImport, OwnDimensionsComeBackThroughTheirBlocks) {
+  for (const double ox : {0.0, 500000.0}) {
+    SCOPED_TRACE(ox);
+    const double oy = ox * 8;
+    JDatabase db;
+    db.AddImgToDb(new JLine(JPoint3d(ox, oy, 0), JPoint3d(ox + 1, oy, 0), "0"));
+    for (int kind : {JDimLinear::Aligned, JDimLinear::Rotated, JDimLinear::Aligned}) {
+      auto* d = new JDimLinear();
+      d->m_nKind = kind;
+      d->m_pt1 = JPoint3d(ox, oy, 0);
+      d->m_pt2 = JPoint3d(ox + 10 * kind + 10, oy + 4, 0);
+      d->m_ptDim = JPoint3d(ox + 5, oy + 8, 0);
+      db.AddImgToDb(d);
+    }
+    const std::string path = dxftest::Scratch("dims.dxf");
+    ASSERT_EQ(JDatabaseDxf::SaveDxf(db, path, CIntArray()), 1);
+    const char* script = R"PY(
+import ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+for d in doc.modelspace().query("DIMENSION"):
+    print("dim", d.dxf.geometry, len(doc.blocks.get(d.dxf.geometry)))
+)PY";
+    const std::string out = RunPeerScript(script, path);
+    const auto peer = PeerLines(out, "dim");
+    ASSERT_EQ(peer.size(), 3u) << out;
+
+    plat::UiRecorder ui;
+    plat::ScopedUiHost host(&ui);
+    JDatabase back;
+    ASSERT_EQ(JDatabaseDxf::ReadDxf(back, path), 1);
+    EXPECT_TRUE(ui.diagnostics.empty()) << ui.diagnostics.front();
+    auto refs = OfType<JBlock>(back, "BLOCK");
+    ASSERT_EQ(refs.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+      const int def = back.FindBlockTable(refs[i]->m_sBlockName);
+      ASSERT_GE(def, 0);
+      EXPECT_EQ(refs[i]->m_sBlockName + " " +
+                    std::to_string(static_cast<JBlockTable*>(back.OpenId(def))->m_images.GetSize()),
+                peer[i]);
+      EXPECT_EQ(refs[i]->m_ptInsert.x, 0.0);
+    }
+    // Another round keeps them, each with its block.
+    ASSERT_EQ(JDatabaseDxf::SaveDxf(back, path, CIntArray()), 1);
+    JDatabase again;
+    ASSERT_EQ(JDatabaseDxf::ReadDxf(again, path), 1);
+    auto kept = OfType<JBlock>(again, "BLOCK");
+    ASSERT_EQ(kept.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+      const int def = again.FindBlockTable(kept[i]->m_sBlockName);
+      ASSERT_GE(def, 0);
+      EXPECT_EQ(std::to_string(static_cast<JBlockTable*>(again.OpenId(def))->m_images.GetSize()),
+                peer[i].substr(peer[i].find(' ') + 1));
+    }
+  }
+}
+
+// A file cut short is refused, whatever the point of the cut: the caller's drawing is
+// not replaced by the part before it.
+TEST(DxfImport, ACutFileFailsAndLeavesTheDrawing) {
+  const std::string whole = dxftest::Scratch("whole.dxf");
+  MakePeerFile(whole);
+  const std::string bytes = dxftest::ReadAll(whole);
+  const std::size_t eof = bytes.rfind("EOF");
+  const std::size_t endsec = bytes.rfind("ENDSEC");
+  ASSERT_NE(eof, std::string::npos);
+  ASSERT_NE(endsec, std::string::npos);
+  // The file up to the code line of the group whose value starts at `at`.
+  auto before = [&](std::size_t at) {
+    return bytes.substr(0, bytes.rfind('\n', bytes.rfind('\n', at - 1) - 1) + 1);
+  };
+  const std::pair<const char*, std::string> cuts[] = {
+      {"quarter", bytes.substr(0, bytes.size() / 4)},
+      {"half", bytes.substr(0, bytes.size() / 2)},
+      {"no EOF", before(eof)},
+      {"no ENDSEC", before(endsec)},
+  };
+  for (const auto& [name, text] : cuts) {
+    SCOPED_TRACE(name);
+    plat::UiRecorder ui;
+    plat::ScopedUiHost host(&ui);
+    JDatabase db;
+    Seed(db);
+    EXPECT_EQ(JDatabaseDxf::ReadDxf(db, Write("cut.dxf", text)), 0);
+    ASSERT_EQ(db.m_ImageArray.GetSize(), 1);
+    EXPECT_EQ(db.OpenId(0)->m_sLayer, "keep");
+    EXPECT_EQ(db.m_LayerArray.size(), 1u);
+    EXPECT_EQ(ui.diagnostics.size(), 1u);
+  }
+  // The whole file still reads, and so does one with something after its end.
+  JDatabase db;
+  EXPECT_EQ(JDatabaseDxf::ReadDxf(db, Write("tail.dxf", bytes + "junk after the end\n")), 1);
+  EXPECT_EQ(OfType<JLine>(db, "LINE").size(), 1u);
+}
+
+// \U+ escapes come back as the characters: four digits, five above the basic plane,
+// eight as the peer writes them, surrogate pairs as older writers left them. Texts
+// the peer writes into an R12 file in a Western code page and into a UTF-8 R2018 file
+// read as the peer wrote them.
+TEST(DxfImport, UnicodeEscapesAndPeerTexts) {
+  const std::string texts[] = {"€1 prix", "中文A", "smile 😀", "𠀀 ext B", "Äpfel"};
+  std::string list;  // the texts as a Python list, through hex so that no quoting matters
+  for (const std::string& t : texts) {
+    list += "bytes.fromhex('";
+    for (unsigned char c : t) {
+      char buf[3];
+      std::snprintf(buf, sizeof buf, "%02x", c);
+      list += buf;
+    }
+    list += "').decode('utf-8'),";
+  }
+  const std::string script = "import ezdxf\ntexts = [" + list + R"PY(]
+doc = ezdxf.new(sys.argv[2])
+if sys.argv[2] == "R12":
+    doc.header["$DWGCODEPAGE"] = "ANSI_1252"
+for i, t in enumerate(texts):
+    doc.modelspace().add_text(t, dxfattribs={"insert": (500000, 4000000 + i)})
+doc.saveas(sys.argv[1])
+)PY";
+  for (const char* version : {"R12", "R2018"}) {
+    SCOPED_TRACE(version);
+    const std::string path = dxftest::Scratch(std::string("peer-texts-") + version + ".dxf");
+    RunPeerScript(script, path + "', '" + version);
+    if (std::string(version) == "R12") {
+      // The peer had to escape what code page 1252 lacks.
+      EXPECT_NE(dxftest::ReadAll(path).find("\\U+"), std::string::npos);
+    }
+    JDatabase db;
+    ASSERT_EQ(JDatabaseDxf::ReadDxf(db, path), 1);
+    auto read = OfType<JText>(db, "TEXT");
+    ASSERT_EQ(read.size(), std::size(texts));
+    for (std::size_t i = 0; i < read.size(); ++i) EXPECT_EQ(read[i]->m_sText, texts[i]);
+  }
+
+  const std::pair<const char*, const char*> escapes[] = {
+      {"\\U+00B0C", "°C"},                  // four digits, then a letter
+      {"\\U+1F600", "😀"},                  // five digits
+      {"\\U+20000", "𠀀"},                  // five digits
+      {"\\u+0001f600!", "😀!"},             // eight digits, lower case
+      {"\\U+D83D\\U+DE00", "😀"},           // a surrogate pair
+      {"\\U+D83D alone", "\\U+D83D alone"},  // half a pair is text
+      {"\\U+12G", "\\U+12G"},
+  };
+  for (const auto& [raw, want] : escapes) {
+    SCOPED_TRACE(raw);
+    JDatabase db;
+    const std::string text = std::string("0\nSECTION\n2\nENTITIES\n") +
+                             "0\nTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n1\n" + raw +
+                             "\n0\nENDSEC\n0\nEOF\n";
+    ASSERT_EQ(JDatabaseDxf::ReadDxf(db, Write("escape.dxf", text)), 1);
+    EXPECT_EQ(static_cast<JText*>(db.OpenId(0))->m_sText, want);
+  }
+}
+
+// Damaged curves and a dimension without its block neither hang nor crash the reader:
+// they are named in the note.
+TEST(DxfImport, DamagedEntitiesAreReported) {
+  auto spline = [](const std::string& knots, const std::string& points) {
+    return "0\nSPLINE\n8\n0\n70\n8\n71\n2\n72\n6\n73\n3\n74\n0\n" + knots + points;
+  };
+  const std::string threePoints =
+      "10\n0\n20\n0\n30\n0\n10\n1\n20\n1\n30\n0\n10\n2\n20\n0\n30\n0\n";
+  const std::pair<const char*, std::string> cases[] = {
+      // five knots of six, knots going back, a knot that is no number
+      {"SPLINE (damaged)", spline("40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n", threePoints)},
+      {"SPLINE (damaged)", spline("40\n0\n40\n0\n40\n1\n40\n0\n40\n1\n40\n1\n", threePoints)},
+      {"SPLINE (damaged)", spline("40\n0\n40\n0\n40\n0\n40\nnan\n40\n1\n40\n1\n", threePoints)},
+      // degree 0
+      {"SPLINE (damaged)",
+       "0\nSPLINE\n8\n0\n70\n8\n71\n0\n72\n3\n73\n3\n74\n0\n40\n0\n40\n0\n40\n1\n" +
+           threePoints},
+      // no major axis
+      {"ELLIPSE (degenerate)",
+       "0\nELLIPSE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n0\n21\n0\n31\n0\n"
+       "40\n0.5\n41\n0\n42\n1\n"},
+      {"DIMENSION (without its block)",
+       "0\nDIMENSION\n8\n0\n2\n*D9\n10\n0\n20\n0\n30\n0\n70\n1\n"
+       "13\n0\n23\n0\n33\n0\n14\n1\n24\n0\n34\n0\n"},
+  };
+  const std::string line = "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n";
+  for (const auto& [kind, entity] : cases) {
+    SCOPED_TRACE(entity);
+    plat::UiRecorder ui;
+    plat::ScopedUiHost host(&ui);
+    JDatabase db;
+    const std::string text = "0\nSECTION\n2\nENTITIES\n" + line + entity + "0\nENDSEC\n0\nEOF\n";
+    ASSERT_EQ(JDatabaseDxf::ReadDxf(db, Write("damaged.dxf", text)), 1);
+    EXPECT_EQ(db.m_ImageArray.GetSize(), 1);
+    ASSERT_EQ(ui.diagnostics.size(), 1u);
+    EXPECT_NE(ui.diagnostics[0].find(std::string("1 ") + kind), std::string::npos)
+        << ui.diagnostics[0];
+  }
+  // Parameters far beyond one turn and a spline far from the origin still come in.
+  const std::string ellipse =
+      "0\nELLIPSE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n2\n21\n0\n31\n0\n40\n0.5\n";
+  const std::string text =
+      "0\nSECTION\n2\nENTITIES\n" + ellipse + "41\n1e300\n42\n-1e300\n" +
+      ellipse + "41\n1\n42\n7.2831853071795862\n" +  // a whole turn from parameter 1
+      spline("40\n0\n40\n0\n40\n0\n40\n1\n40\n1\n40\n1\n",
+             "10\n39000000\n20\n4000000\n30\n0\n10\n39000001\n20\n4000001\n30\n0\n"
+             "10\n39000002\n20\n4000000\n30\n0\n") +
+      "0\nENDSEC\n0\nEOF\n";
+  JDatabase db;
+  ASSERT_EQ(JDatabaseDxf::ReadDxf(db, Write("huge.dxf", text)), 1);
+  auto polys = OfType<JPolyLine>(db, "POLYLINE");
+  ASSERT_EQ(polys.size(), 3u);
+  EXPECT_GT(polys[0]->m_Points.GetSize(), 2);
+  EXPECT_EQ(polys[1]->m_bClosed, 1);
+  EXPECT_GE(polys[1]->m_Points.GetSize(), 24);
+  EXPECT_NEAR(polys[2]->m_Points[polys[2]->m_Points.GetSize() - 1].x, 39000002, 1e-6);
+}
+
+// A spline given by fit points only passes through every one of them; with its end
+// tangents stored it is the cubic the peer constructs for it, within the tolerance.
+TEST(DxfImport, FitPointSplinesPassThroughTheirPoints) {
+  const char* script = R"PY(
+import ezdxf, math
+from ezdxf.math import fit_points_to_cad_cv
+ox, oy = float(sys.argv[2]), float(sys.argv[3])
+doc = ezdxf.new("R2018")
+msp = doc.modelspace()
+fit = [(ox, oy, 0), (ox + 10, oy + 8, 0), (ox + 18, oy + 3, 1), (ox + 30, oy + 12, 0), (ox + 33, oy, 0)]
+tangents = [(1, 2, 0), (0, -1, 0)]
+with_t = msp.add_spline(fit)
+with_t.dxf.start_tangent = tangents[0]
+with_t.dxf.end_tangent = tangents[1]
+plain = msp.add_spline(fit)
+doc.saveas(sys.argv[1])
+curve = fit_points_to_cad_cv(fit, tangents=tangents)
+xs = [p[0] for p in curve.control_points]; ys = [p[1] for p in curve.control_points]; zs = [p[2] for p in curve.control_points]
+print("size", 0.5 * math.dist((min(xs), min(ys), min(zs)), (max(xs), max(ys), max(zs))))
+print("dense", ";".join("%.17g,%.17g,%.17g" % (p[0] - ox, p[1] - oy, p[2]) for p in curve.approximate(4000)))
+print("fit", ";".join("%.17g,%.17g,%.17g" % (p[0] - ox, p[1] - oy, p[2]) for p in fit))
+)PY";
+  for (const double ox : {0.0, 500000.0}) {
+    SCOPED_TRACE(ox);
+    const double oy = ox * 8;
+    const std::string path = dxftest::Scratch("fit.dxf");
+    const std::string out =
+        RunPeerScript(script, path + "', '" + std::to_string(ox) + "', '" + std::to_string(oy));
+    JDatabase db;
+    ASSERT_EQ(JDatabaseDxf::ReadDxf(db, path), 1);
+    auto polys = OfType<JPolyLine>(db, "POLYLINE");
+    ASSERT_EQ(polys.size(), 2u);
+    std::vector<std::vector<JPoint3d>> mine;
+    for (JPolyLine* p : polys) {
+      std::vector<JPoint3d> v;
+      for (int i = 0; i < p->m_Points.GetSize(); ++i)
+        v.push_back(JPoint3d(p->m_Points[i].x - ox, p->m_Points[i].y - oy, p->m_Points[i].z));
+      mine.push_back(v);
+    }
+    for (const auto& v : mine) {
+      for (const JPoint3d& f : ParsePoints(PeerLines(out, "fit").at(0))) {
+        double nearest = 1e300;
+        for (const JPoint3d& p : v)
+          nearest = std::min(nearest, std::hypot(p.x - f.x, p.y - f.y, p.z - f.z));
+        EXPECT_LT(nearest, 1e-6) << f.x << "," << f.y;
+      }
+    }
+    const double gap = std::stod(PeerLines(out, "size").at(0)) * (1 - std::cos(kPi / 24));
+    const std::vector<JPoint3d> peer = ParsePoints(PeerLines(out, "dense").at(0));
+    double onCurve = 0, apart = 0;
+    for (const JPoint3d& p : mine[0]) onCurve = std::max(onCurve, DistanceToPolyline(p, peer));
+    for (const JPoint3d& p : peer) apart = std::max(apart, DistanceToPolyline(p, mine[0]));
+    EXPECT_LT(onCurve, 1e-3 * gap);
+    EXPECT_LT(apart, gap);
+  }
+}
+
+// A dimension inside a block definition may name a block that is defined after it.
+TEST(DxfImport, ADimensionInABlockFindsItsLaterBlock) {
+  auto file = [](const std::string& dimBlock) {
+    return "0\nSECTION\n2\nBLOCKS\n"
+           "0\nBLOCK\n8\n0\n2\nPLAN\n70\n0\n10\n0\n20\n0\n30\n0\n"
+           "0\nDIMENSION\n8\n0\n2\n" +
+           dimBlock +
+           "\n10\n0\n20\n0\n30\n0\n70\n1\n13\n0\n23\n0\n33\n0\n14\n1\n24\n0\n34\n0\n"
+           "0\nENDBLK\n8\n0\n"
+           "0\nBLOCK\n8\n0\n2\n*D1\n70\n1\n10\n0\n20\n0\n30\n0\n"
+           "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n"
+           "0\nENDBLK\n8\n0\n0\nENDSEC\n"
+           "0\nSECTION\n2\nENTITIES\n"
+           "0\nINSERT\n8\n0\n2\nPLAN\n10\n0\n20\n0\n30\n0\n"
+           "0\nENDSEC\n0\nEOF\n";
+  };
+  for (const std::string& name : {std::string("*D1"), std::string("*D2")}) {
+    SCOPED_TRACE(name);
+    plat::UiRecorder ui;
+    plat::ScopedUiHost host(&ui);
+    JDatabase db;
+    ASSERT_EQ(JDatabaseDxf::ReadDxf(db, Write("later.dxf", file(name))), 1);
+    const int plan = db.FindBlockTable("PLAN");
+    ASSERT_GE(plan, 0);
+    const JImageArray& parts = static_cast<JBlockTable*>(db.OpenId(plan))->m_images;
+    ASSERT_EQ(parts.GetSize(), 1);
+    EXPECT_EQ(static_cast<JBlock*>(parts.GetAt(0))->m_sBlockName, name);
+    // The block that never came is named; the one that came later is not.
+    EXPECT_EQ(ui.diagnostics.size(), name == "*D1" ? 0u : 1u);
+  }
 }
