@@ -214,6 +214,8 @@ int CTriangle::Calculate() {
     return ui->ProgressCancelled() == 0;
   });
   ui->ProgressKill();
+  const bool failed = count < 0;
+  if (failed) count = 0;
   count = quor::terrain::CompleteHull(xy.data(), faces, count);
 
   m_aFace.RemoveAll();
@@ -223,7 +225,9 @@ int CTriangle::Calculate() {
   if (vec.empty()) vec.emplace_back();
   m_nFaceLast = count;
   addTopology();
-  if (count < 1)
+  if (failed)
+    m_sLastError = "高程点坐标超出可精确计算的范围，无法生成三角网";
+  else if (count < 1)
     m_sLastError = n < 3 ? "高程点少于3个，无法生成三角网" : "高程点共线或重合，无法生成三角网";
   else if (nanZ)
     m_sLastError = "部分高程点的高程无效";

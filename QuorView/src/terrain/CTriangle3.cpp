@@ -65,6 +65,8 @@ int CTriangle3::Calculate() {
       ui->ProgressShow(i + 1, n, std::string());
       return ui->ProgressCancelled() == 0;
     });
+    // A set that cannot be triangulated exactly gives no triangles.
+    count = std::max(0, count);
     count = quor::terrain::CompleteHull(xy.data(), faces, count);
   }
   ui->ProgressKill();
