@@ -11,11 +11,7 @@ namespace quorview {
 
 namespace {
 
-constexpr double kEpsilon = 0x1p-53;
 constexpr double kSplitter = 134217729.0;  // 2^27 + 1
-// Bounds on the error of the rounded determinants relative to their permanents.
-constexpr double kOrientBound = (3.0 + 16.0 * kEpsilon) * kEpsilon;
-constexpr double kCircleBound = (10.0 + 96.0 * kEpsilon) * kEpsilon;
 
 inline void TwoSum(double a, double b, double& x, double& y) {
   x = a + b;
@@ -131,7 +127,11 @@ int CrossDiff(const double* u, int un, const double* w, int wn, const double* v,
   return Sum(p, pn, q, qn, h);
 }
 
-double OrientExact(double ax, double ay, double bx, double by, double cx, double cy) {
+}  // namespace
+
+namespace detail {
+
+double Orient2dExact(double ax, double ay, double bx, double by, double cx, double cy) {
   double acx[2], acy[2], bcx[2], bcy[2];
   const int n1 = Diff(ax, cx, acx), n2 = Diff(ay, cy, acy);
   const int n3 = Diff(bx, cx, bcx), n4 = Diff(by, cy, bcy);
@@ -168,46 +168,7 @@ double InCircleExact(double ax, double ay, double bx, double by, double cx, doub
   return det[dn - 1];
 }
 
-}  // namespace
-
-double Orient2d(double ax, double ay, double bx, double by, double cx, double cy) {
-  const double left = (ax - cx) * (by - cy);
-  const double right = (ay - cy) * (bx - cx);
-  const double det = left - right;
-  double sum;
-  if (left > 0) {
-    if (right <= 0) return det;
-    sum = left + right;
-  } else if (left < 0) {
-    if (right >= 0) return det;
-    sum = -left - right;
-  } else {
-    return det;
-  }
-  const double bound = kOrientBound * sum;
-  if (det >= bound || -det >= bound) return det;
-  return OrientExact(ax, ay, bx, by, cx, cy);
-}
-
-double InCircle(double ax, double ay, double bx, double by, double cx, double cy, double dx,
-                double dy) {
-  const double adx = ax - dx, bdx = bx - dx, cdx = cx - dx;
-  const double ady = ay - dy, bdy = by - dy, cdy = cy - dy;
-  const double bdxcdy = bdx * cdy, cdxbdy = cdx * bdy;
-  const double cdxady = cdx * ady, adxcdy = adx * cdy;
-  const double adxbdy = adx * bdy, bdxady = bdx * ady;
-  const double alift = adx * adx + ady * ady;
-  const double blift = bdx * bdx + bdy * bdy;
-  const double clift = cdx * cdx + cdy * cdy;
-  const double det =
-      alift * (bdxcdy - cdxbdy) + blift * (cdxady - adxcdy) + clift * (adxbdy - bdxady);
-  const double permanent = (std::fabs(bdxcdy) + std::fabs(cdxbdy)) * alift +
-                           (std::fabs(cdxady) + std::fabs(adxcdy)) * blift +
-                           (std::fabs(adxbdy) + std::fabs(bdxady)) * clift;
-  const double bound = kCircleBound * permanent;
-  if (det > bound || -det > bound) return det;
-  return InCircleExact(ax, ay, bx, by, cx, cy, dx, dy);
-}
+}  // namespace detail
 
 bool InPredicateRange(double v) {
   const double a = std::fabs(v);

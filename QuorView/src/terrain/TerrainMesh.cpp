@@ -40,6 +40,10 @@ class Mesher {
     firstOf_.assign(static_cast<size_t>(nv) + 1, 0);
     firstGen_.assign(static_cast<size_t>(nv) + 1, 0);
     SetupGrid();
+    // A triangulation of nv points has fewer than 2 nv faces; a cavity's faces are
+    // reused before new records are made.
+    F_.reserve(2 * static_cast<size_t>(nv) + 64);
+    slot_.reserve(2 * static_cast<size_t>(nv) + 64);
     slot_.assign(1, -1);
     const int first = NewFace(fa, fb, fc);
     Place(first);
