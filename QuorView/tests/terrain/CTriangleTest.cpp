@@ -476,6 +476,35 @@ TEST(CTriangleCalculate, GridsGiveTheDelaunayMeshAtEveryOrigin) {
   }
 }
 
+// A straight kerb with two points a hair inside it: the flat faces between them and the
+// kerb have circles wide enough to reach the frame and are lost with it, so the outline
+// is filled afterwards. The fill must be the Delaunay one too (the figure and its mirror
+// image, so that either diagonal of the gap is the right one), at every origin.
+TEST(CTriangleCalculate, FacesLostWithTheFrameAreRefilledDelaunay) {
+  const double hair = std::ldexp(1.0, -9);
+  for (const bool mirror : {false, true}) {
+    std::vector<Tri> atOrigin;
+    for (const auto& o : kOrigins) {
+      SCOPED_TRACE(testing::Message() << (mirror ? "mirrored" : "as drawn") << " about " << o[0]);
+      std::vector<JPoint3d> pts;
+      for (const auto& [x, y] : {std::pair{0.0, 0.0}, std::pair{100.0, 0.0}, std::pair{0.0, 60.0},
+                                 std::pair{100.0, 60.0}, std::pair{30.0, hair},
+                                 std::pair{60.0, hair}, std::pair{50.0, 20.0},
+                                 std::pair{20.0, 35.0}, std::pair{80.0, 35.0}})
+        pts.emplace_back(o[0] + (mirror ? 100 - x : x), o[1] + y, 1);
+      JPoint3dArray arr = terrainfix::ToArray(pts);
+      CTriangle model(arr);
+      ASSERT_GT(model.Calculate(), 0);
+      const std::vector<Tri> faces = Records(model);
+      ExpectDelaunayOfOutline(pts, faces);
+      if (o[0] == 0)
+        atOrigin = faces;
+      else
+        EXPECT_TRUE(Same(faces, atOrigin));
+    }
+  }
+}
+
 // Coordinates whose products leave the double range cannot be decided exactly: a
 // clear failure, no faces, nothing shown.
 TEST(CTriangleCalculate, CoordinatesBeyondExactRangeFailWithAReason) {
