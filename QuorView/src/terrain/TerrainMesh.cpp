@@ -196,10 +196,17 @@ class Mesher {
     cy = std::isfinite(fy) ? static_cast<int>(std::clamp(fy, 0.0, gy_ - 1.0)) : 0;
   }
 
+  // A live face near the point: of the points last placed in the cells around it, the
+  // face whose centre lies nearest. A point's newest face can be a long sliver (rows
+  // of a grid fan out to the frame), so a centre more than two cells away sends the
+  // search on to the next ring of cells.
   int StartFace(double px, double py) const {
+    int best = -1;
+    double bestD = 0;
     if (!grid_.empty()) {
       int cx, cy;
       Cell(px, py, cx, cy);
+      const double near = 4 * (1 / (gsx_ * gsx_) + 1 / (gsy_ * gsy_));
       for (int r = 0; r <= 6; ++r) {
         for (int dy = -r; dy <= r; ++dy) {
           const int yy = cy + dy;
@@ -209,15 +216,23 @@ class Mesher {
             const int xx = cx + dx;
             if (xx < 0 || xx >= gx_) continue;
             const int v = grid_[static_cast<size_t>(yy) * gx_ + xx];
-            if (v > 0) {
-              const int f = vface_[v - 1];
-              if (f >= 0 && Alive(f)) return f;
+            if (v <= 0) continue;
+            const int f = vface_[v - 1];
+            if (f < 0 || !Alive(f)) continue;
+            const int32_t* c = F_[f].p;
+            const double mx = (X(c[0]) + X(c[1]) + X(c[2])) / 3 - px;
+            const double my = (Y(c[0]) + Y(c[1]) + Y(c[2])) / 3 - py;
+            const double d = mx * mx + my * my;
+            if (best < 0 || d < bestD) {
+              best = f;
+              bestD = d;
             }
           }
         }
+        if (best >= 0 && (bestD <= near || r >= 1)) return best;
       }
     }
-    return lastFace_;
+    return best >= 0 ? best : lastFace_;
   }
 
   // Walks towards the point; the face that holds it (on its border counts), or -1. On a
@@ -249,49 +264,6 @@ class Mesher {
     int u, v, outer;
     bool live;
   };
-
-  // Cancelling when no directed pair occurs twice (every proper cavity): a pair dies
-  // exactly when its reverse is there, as the pairwise scan would find. False, with
-  // nothing changed, when some pair repeats.
-  bool CancelUnique(std::vector<Edge>& edges) {
-    const size_t m = edges.size();
-    if (hKey_.size() < 4 * m) {
-      size_t cap = 256;
-      while (cap < 4 * m) cap *= 2;
-      hKey_.assign(cap, 0);
-      hGen_.assign(cap, 0);
-    }
-    if (++hStamp_ == 0) {
-      std::fill(hGen_.begin(), hGen_.end(), 0u);
-      hStamp_ = 1;
-    }
-    const size_t mask = hKey_.size() - 1;
-    auto home = [mask](uint64_t k) {
-      const uint64_t h = k * 0x9E3779B97F4A7C15ull;
-      return static_cast<size_t>(h ^ (h >> 32)) & mask;
-    };
-    for (size_t b = 0; b < m; ++b) {
-      const uint64_t k = DirKey(edges[b].u, edges[b].v);
-      size_t at = home(k);
-      for (; hGen_[at] == hStamp_; at = (at + 1) & mask)
-        if (hKey_[at] == k) return false;
-      hGen_[at] = hStamp_;
-      hKey_[at] = k;
-    }
-    for (size_t a = 0; a < m; ++a) {
-      const uint64_t k = DirKey(edges[a].v, edges[a].u);
-      for (size_t at = home(k); hGen_[at] == hStamp_; at = (at + 1) & mask)
-        if (hKey_[at] == k) {
-          edges[a].live = false;
-          break;
-        }
-    }
-    return true;
-  }
-
-  static uint64_t DirKey(int u, int v) {
-    return (static_cast<uint64_t>(static_cast<uint32_t>(u)) << 32) | static_cast<uint32_t>(v);
-  }
 
   void Insert(int i) {
     const double px = X(i), py = Y(i);
@@ -351,23 +323,10 @@ class Mesher {
     }
     for (int f : bad) F_[f].pos = -1;
 
-    // Cancel reversed pairs: each live pair with the first later live reversed pair.
-    const size_t m = edges.size();
-    if (m <= 12) {
-      for (size_t a = 0; a + 1 < m; ++a) {
-        if (!edges[a].live) continue;
-        for (size_t b = a + 1; b < m; ++b) {
-          if (edges[b].live && edges[a].u == edges[b].v && edges[a].v == edges[b].u) {
-            edges[a].live = edges[b].live = false;
-            break;
-          }
-        }
-      }
-    } else if (!CancelUnique(edges)) {
-      // A pair twice: the faces taken out do not form one region.
-      failed_ = true;
-      return;
-    }
+    // Cancel reversed pairs. In a cavity of a proper mesh each directed pair occurs
+    // once and its reverse, if any, belongs to the face across it; so a pair dies
+    // exactly when that face was taken out too, as the pairwise scan would find.
+    for (Edge& e : edges) e.live = e.outer < 0 || Alive(e.outer);
 
     // New faces in buffer order, then their links.
     std::vector<std::pair<int, int>>& made = made_;  // (first vertex, face)
@@ -433,10 +392,8 @@ class Mesher {
   std::vector<int> badIds_, bpos_;
   std::vector<Edge> edges_;
   std::vector<std::pair<int, int>> made_;
-  std::vector<uint64_t> hKey_;
-  std::vector<uint32_t> hGen_, firstGen_;
+  std::vector<uint32_t> firstGen_;
   std::vector<int> firstOf_;
-  uint32_t hStamp_ = 0;
   std::vector<uint64_t> sameKeys_;
   std::vector<int> sameHeads_, sameNext_;
 };
