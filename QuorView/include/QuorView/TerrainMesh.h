@@ -8,6 +8,7 @@
 // spreading over neighbours, so a run costs O(n log n) expected instead of O(n^2).
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "QuorView/QuorViewExport.h"
@@ -46,13 +47,19 @@ using Progress = std::function<bool(int)>;
 // one circle (a grid, a ring) give one consistent mesh. -1 (faces holding slot 0 only)
 // when a coordinate is too large or too small for exact tests (beyond 2^100 or
 // below 2^-100 in magnitude) or the mesh was found broken, rather than a wrong mesh.
+// outline, when given, receives the outline edges of the faces, each directed as its
+// face runs, for CompleteHull.
 QUORVIEW_EXPORT int Triangulate(const double* xy, int n, std::vector<Tri>& faces,
-                                const Progress& progress = Progress());
+                                const Progress& progress = Progress(),
+                                std::vector<std::pair<int, int>>* outline = nullptr);
 
 // Adds faces between the outline of faces 1..count and the convex outline of the
 // points they use, so that the surface covers the whole convex outline; faces are
 // appended after count (clockwise, as the others). Returns the new count. An outline
 // that is not one simple ring is left as it is.
 QUORVIEW_EXPORT int CompleteHull(const double* xy, std::vector<Tri>& faces, int count);
+// The same with the outline edges of faces 1..count already known (from Triangulate).
+QUORVIEW_EXPORT int CompleteHull(const double* xy, std::vector<Tri>& faces, int count,
+                                 const std::vector<std::pair<int, int>>& outline);
 
 }  // namespace quor::terrain

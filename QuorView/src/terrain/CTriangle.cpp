@@ -207,16 +207,17 @@ int CTriangle::Calculate() {
   CViewGlobeInfo* ui = ViewGlobeInfo();
   ui->ProgressRange(0, n, "正在计算三角网...", nullptr);
   std::vector<quor::terrain::Tri> faces;
+  std::vector<std::pair<int, int>> outline;
   const int every = std::max(1, n / 100);
   int count = quor::terrain::Triangulate(xy.data(), n, faces, [&](int i) {
     if (i % every != 0) return true;
     ui->ProgressShow(i + 1, n, std::string());
     return ui->ProgressCancelled() == 0;
-  });
+  }, &outline);
   ui->ProgressKill();
   const bool failed = count < 0;
   if (failed) count = 0;
-  count = quor::terrain::CompleteHull(xy.data(), faces, count);
+  count = quor::terrain::CompleteHull(xy.data(), faces, count, outline);
 
   m_aFace.RemoveAll();
   auto& vec = m_aFace.Vector();

@@ -23,8 +23,10 @@ class Mesher {
 
   // The face count, or -1 when the points cannot be triangulated exactly (coordinates
   // out of the predicates' range) or an insertion found the mesh inconsistent.
-  int Run(std::vector<Tri>& out, const Progress& progress) {
+  int Run(std::vector<Tri>& out, const Progress& progress,
+          std::vector<std::pair<int, int>>* outline) {
     out.assign(1, Tri());
+    if (outline) outline->clear();
     // The frame is made from the points' extent, so it stays within a safe range too.
     for (int v = 1; v <= n_; ++v)
       if (!quorview::InPredicateRange(X(v)) || !quorview::InPredicateRange(Y(v))) return -1;
@@ -56,6 +58,7 @@ class Mesher {
       Insert(i);
       if (failed_) return -1;
     }
+    if (outline) Outline(*outline);
     // Records in slot order, then the frame faces removed as the procedure does.
     out.assign(slot_.size(), Tri());
     for (size_t s = 1; s < slot_.size(); ++s) {
@@ -82,6 +85,20 @@ class Mesher {
     return quorview::Orient2d(X(a), Y(a), X(b), Y(b), px, py);
   }
   bool Alive(int f) const { return F_[f].pos >= 0; }
+  bool Real(const int32_t* p) const { return p[0] <= n_ && p[1] <= n_ && p[2] <= n_; }
+
+  // The outline of the faces without a frame vertex: their edges that face a frame
+  // face. Only frame faces are looked at across, and they are few.
+  void Outline(std::vector<std::pair<int, int>>& edges) const {
+    for (const FaceRec& r : F_) {
+      if (r.pos < 0 || Real(r.p)) continue;
+      for (int k = 0; k < 3; ++k) {
+        const int a = r.p[k], b = r.p[(k + 1) % 3], g = r.nb[k];
+        if (a > n_ || b > n_ || g < 0 || !Alive(g) || !Real(F_[g].p)) continue;
+        edges.emplace_back(b, a);
+      }
+    }
+  }
 
   int NewFace(int a, int b, int c) {
     int f;
@@ -442,10 +459,11 @@ void FrameVertices(const double* xy, int n, double factor, double frame[6]) {
   frame[5] = ymid - d;
 }
 
-int Triangulate(const double* xy, int n, std::vector<Tri>& faces, const Progress& progress) {
+int Triangulate(const double* xy, int n, std::vector<Tri>& faces, const Progress& progress,
+                std::vector<std::pair<int, int>>* outline) {
   if (n < 0) n = 0;
   Mesher m(xy, n);
-  return m.Run(faces, progress);
+  return m.Run(faces, progress, outline);
 }
 
 namespace {
@@ -515,9 +533,6 @@ void FlipPockets(const double* xy, std::vector<Tri>& faces, int first, int count
 
 int CompleteHull(const double* xy, std::vector<Tri>& faces, int count) {
   if (count < 1) return count;
-  const int filled = count;
-  auto X = [&](int v) { return xy[2 * (v - 1)]; };
-  auto Y = [&](int v) { return xy[2 * (v - 1) + 1]; };
   // Directed edges of the faces grouped by their first vertex; an edge whose reverse
   // no face holds is on the outline.
   int maxV = 0;
@@ -548,38 +563,41 @@ int CompleteHull(const double* xy, std::vector<Tri>& faces, int count) {
       if (to[static_cast<size_t>(k)] == v) return true;
     return false;
   };
-  std::vector<int> nextOf(nv, 0);
-  size_t outline = 0;
-  int lowest = 0;
+  std::vector<std::pair<int, int>> outline;
   for (int u = 1; u <= maxV; ++u) {
     for (int k = start[static_cast<size_t>(u)]; k < start[static_cast<size_t>(u) + 1]; ++k) {
       const int v = to[static_cast<size_t>(k)];
-      if (v < 1 || has(v, u)) continue;
-      // The same outline edge twice, or two outline edges leaving one point: the
-      // outline is not one simple ring.
-      for (int q = k + 1; q < start[static_cast<size_t>(u) + 1]; ++q)
-        if (to[static_cast<size_t>(q)] == v) return count;
-      if (nextOf[static_cast<size_t>(u)] != 0) return count;
-      nextOf[static_cast<size_t>(u)] = v;
-      ++outline;
-      if (lowest == 0) lowest = u;
+      if (v >= 1 && !has(v, u)) outline.emplace_back(u, v);
     }
   }
-  if (outline < 3) return count;
-  // The ring from its lowest-leftmost vertex, which lies on the convex outline.
-  int start0 = lowest;
-  for (int u = lowest; u <= maxV; ++u) {
-    if (nextOf[static_cast<size_t>(u)] == 0) continue;
-    if (X(u) < X(start0) || (X(u) == X(start0) && Y(u) < Y(start0))) start0 = u;
+  return CompleteHull(xy, faces, count, outline);
+}
+
+int CompleteHull(const double* xy, std::vector<Tri>& faces, int count,
+                 const std::vector<std::pair<int, int>>& outline) {
+  if (count < 1 || outline.size() < 3) return count;
+  const int filled = count;
+  auto X = [&](int v) { return xy[2 * (v - 1)]; };
+  auto Y = [&](int v) { return xy[2 * (v - 1) + 1]; };
+  std::unordered_map<int, int> nextOf;
+  nextOf.reserve(2 * outline.size());
+  int start0 = 0;
+  for (const auto& [u, v] : outline) {
+    // Two outline edges leaving one point (the same edge twice included): the outline
+    // is not one simple ring.
+    if (!nextOf.emplace(u, v).second) return count;
+    // The ring starts at its lowest-leftmost vertex, which lies on the convex outline.
+    if (start0 == 0 || X(u) < X(start0) || (X(u) == X(start0) && Y(u) < Y(start0))) start0 = u;
   }
   std::vector<int> ring;
   int v = start0;
   do {
     ring.push_back(v);
-    if (v < 1 || v > maxV || nextOf[static_cast<size_t>(v)] == 0 || ring.size() > outline) return count;
-    v = nextOf[static_cast<size_t>(v)];
+    const auto it = nextOf.find(v);
+    if (it == nextOf.end() || ring.size() > outline.size()) return count;
+    v = it->second;
   } while (v != start0);
-  if (ring.size() != outline) return count;  // several rings
+  if (ring.size() != outline.size()) return count;  // several rings
   ring.push_back(start0);
   // The outline runs clockwise; every left turn is a pocket filled by one face.
   std::vector<int> stack;
