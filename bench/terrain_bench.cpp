@@ -70,8 +70,7 @@ void BM_TriangulateGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_TriangulateGrid)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-// A grid in random order: many points on one circle, where the procedure's own faces
-// come to overlap.
+// A grid in random order: four points on one circle in every cell, met in any order.
 void BM_TriangulateShuffledGrid(benchmark::State& state) {
   JPoint3dArray pts = GridPts(static_cast<int>(state.range(0)));
   std::shuffle(pts.Vector().begin(), pts.Vector().end(), std::mt19937(7));
