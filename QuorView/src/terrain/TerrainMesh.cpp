@@ -282,25 +282,6 @@ class Mesher {
     bool live;
   };
 
-  // Ascending slot positions. Cavities along the rows of a grid run to a hundred faces
-  // and more, where a radix sort saves the branch misses of a comparison sort.
-  void SortPositions(std::vector<int>& a) {
-    if (a.size() <= 32) {
-      std::sort(a.begin(), a.end());
-      return;
-    }
-    const uint32_t top = static_cast<uint32_t>(*std::max_element(a.begin(), a.end()));
-    std::vector<int>& tmp = sortTmp_;
-    tmp.resize(a.size());
-    for (int shift = 0; shift < 32 && (top >> shift) != 0; shift += 8) {
-      uint32_t at[257] = {};
-      for (int x : a) ++at[((static_cast<uint32_t>(x) >> shift) & 255u) + 1];
-      for (int b = 0; b < 256; ++b) at[b + 1] += at[b];
-      for (int x : a) tmp[at[(static_cast<uint32_t>(x) >> shift) & 255u]++] = x;
-      a.swap(tmp);
-    }
-  }
-
   void Insert(int i) {
     const double px = X(i), py = Y(i);
     const int seed = Locate(px, py);
@@ -332,7 +313,7 @@ class Mesher {
     std::vector<int>& bp = bpos_;
     bp.clear();
     for (int f : bad) bp.push_back(F_[f].pos);
-    SortPositions(bp);
+    std::sort(bp.begin(), bp.end());
     std::vector<Edge>& edges = edges_;
     edges.clear();
     size_t head = 0;
@@ -425,7 +406,7 @@ class Mesher {
   bool failed_ = false;
   int gx_ = 0, gy_ = 0;
   double gx0_ = 0, gy0_ = 0, gsx_ = 0, gsy_ = 0;
-  std::vector<int> badIds_, bpos_, sortTmp_;
+  std::vector<int> badIds_, bpos_;
   std::vector<Edge> edges_;
   std::vector<std::pair<int, int>> made_;
   std::vector<uint32_t> firstGen_;
