@@ -1,5 +1,6 @@
 // Terrain model: triangulation, elevation look-ups, contours and face splitting at
-// sizes a survey gives.
+// sizes a survey gives. With peers, CGAL's Delaunay triangulation (exact predicates)
+// meshes the same random and grid points in the same run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -13,6 +14,11 @@
 #include "QuorView/JFace3dArray.h"
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JSolid.h"
+
+#ifdef QUOR_BENCH_PEERS
+#include <CGAL/Delaunay_triangulation_2.h>
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#endif
 
 namespace {
 
@@ -40,26 +46,31 @@ JPoint3dArray GridPts(int n) {
 
 void BM_TriangulateRandom(benchmark::State& state) {
   JPoint3dArray pts = RandomPts(static_cast<int>(state.range(0)), 1);
+  int faces = 0;
   for (auto _ : state) {
     CTriangle m(pts);
-    benchmark::DoNotOptimize(m.Calculate());
+    faces = m.Calculate();
+    benchmark::DoNotOptimize(faces);
   }
+  state.counters["faces"] = faces;
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_TriangulateRandom)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 void BM_TriangulateGrid(benchmark::State& state) {
   JPoint3dArray pts = GridPts(static_cast<int>(state.range(0)));
+  int faces = 0;
   for (auto _ : state) {
     CTriangle m(pts);
-    benchmark::DoNotOptimize(m.Calculate());
+    faces = m.Calculate();
+    benchmark::DoNotOptimize(faces);
   }
+  state.counters["faces"] = faces;
   state.SetItemsProcessed(state.iterations() * pts.GetSize());
 }
 BENCHMARK(BM_TriangulateGrid)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
-// A grid in random order: many points on one circle, where the procedure's own faces
-// come to overlap.
+// A grid in random order: four points on one circle in every cell, met in any order.
 void BM_TriangulateShuffledGrid(benchmark::State& state) {
   JPoint3dArray pts = GridPts(static_cast<int>(state.range(0)));
   std::shuffle(pts.Vector().begin(), pts.Vector().end(), std::mt19937(7));
@@ -70,6 +81,36 @@ void BM_TriangulateShuffledGrid(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * pts.GetSize());
 }
 BENCHMARK(BM_TriangulateShuffledGrid)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+#ifdef QUOR_BENCH_PEERS
+using K = CGAL::Exact_predicates_inexact_constructions_kernel;
+using Delaunay = CGAL::Delaunay_triangulation_2<K>;
+
+void PeerRun(benchmark::State& state, const JPoint3dArray& pts) {
+  std::vector<K::Point_2> in;
+  in.reserve(static_cast<size_t>(pts.GetSize()));
+  for (int i = 0; i < pts.GetSize(); ++i) in.emplace_back(pts[i].x, pts[i].y);
+  size_t faces = 0;
+  for (auto _ : state) {
+    Delaunay dt;
+    dt.insert(in.begin(), in.end());
+    faces = dt.number_of_faces();
+    benchmark::DoNotOptimize(faces);
+  }
+  state.counters["faces"] = static_cast<double>(faces);
+  state.SetItemsProcessed(state.iterations() * pts.GetSize());
+}
+
+void BM_PeerDelaunayRandom(benchmark::State& state) {
+  PeerRun(state, RandomPts(static_cast<int>(state.range(0)), 1));
+}
+BENCHMARK(BM_PeerDelaunayRandom)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_PeerDelaunayGrid(benchmark::State& state) {
+  PeerRun(state, GridPts(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_PeerDelaunayGrid)->Arg(10000)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+#endif
 
 // 10^5 look-ups on a model of about 10^6 faces (500 000 points).
 void BM_ElevationLookups(benchmark::State& state) {

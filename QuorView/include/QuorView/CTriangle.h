@@ -77,7 +77,8 @@ class QUORVIEW_EXPORT CTriangle {
   void addTopology();
   // Triangulates the terrain points (frame vertices of an earlier run are not taken
   // as points). Returns the face count, -1 without points, 0 when the points span no
-  // area (m_sLastError then says why).
+  // area or lie beyond the range where circle and side tests are exact (m_sLastError
+  // then says why).
   int Calculate();
 
   // ---- elevation look-up and text form ----

@@ -207,14 +207,17 @@ int CTriangle::Calculate() {
   CViewGlobeInfo* ui = ViewGlobeInfo();
   ui->ProgressRange(0, n, "正在计算三角网...", nullptr);
   std::vector<quor::terrain::Tri> faces;
+  std::vector<std::pair<int, int>> outline;
   const int every = std::max(1, n / 100);
   int count = quor::terrain::Triangulate(xy.data(), n, faces, [&](int i) {
     if (i % every != 0) return true;
     ui->ProgressShow(i + 1, n, std::string());
     return ui->ProgressCancelled() == 0;
-  });
+  }, &outline);
   ui->ProgressKill();
-  count = quor::terrain::CompleteHull(xy.data(), faces, count);
+  const bool failed = count < 0;
+  if (failed) count = 0;
+  count = quor::terrain::CompleteHull(xy.data(), faces, count, outline);
 
   m_aFace.RemoveAll();
   auto& vec = m_aFace.Vector();
@@ -223,7 +226,9 @@ int CTriangle::Calculate() {
   if (vec.empty()) vec.emplace_back();
   m_nFaceLast = count;
   addTopology();
-  if (count < 1)
+  if (failed)
+    m_sLastError = "高程点坐标超出可精确计算的范围，无法生成三角网";
+  else if (count < 1)
     m_sLastError = n < 3 ? "高程点少于3个，无法生成三角网" : "高程点共线或重合，无法生成三角网";
   else if (nanZ)
     m_sLastError = "部分高程点的高程无效";

@@ -55,6 +55,7 @@ int CTriangle3::Calculate() {
   ui->ProgressRange(0, n, "正在计算三角网...", nullptr);
   const int s = std::max(100, n / 100);
   std::vector<quor::terrain::Tri> faces;
+  std::vector<std::pair<int, int>> outline;
   int count = 0;
   // A plan extent without area (no point, one position, one line) makes no triangle.
   bool finite = true;
@@ -64,8 +65,10 @@ int CTriangle3::Calculate() {
       if (i % s != 0) return true;
       ui->ProgressShow(i + 1, n, std::string());
       return ui->ProgressCancelled() == 0;
-    });
-    count = quor::terrain::CompleteHull(xy.data(), faces, count);
+    }, &outline);
+    // A set that cannot be triangulated exactly gives no triangles.
+    count = std::max(0, count);
+    count = quor::terrain::CompleteHull(xy.data(), faces, count, outline);
   }
   ui->ProgressKill();
   auto& tri = m_aTriangle.Vector();

@@ -5,77 +5,49 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <unordered_map>
 #include <utility>
+
+#include "core/GeomPredicates.h"
 
 namespace quor::terrain {
 
 namespace {
 
-constexpr double kEps = 0.000001;
 // Points closer than this in plan are one point.
 constexpr double kSamePoint = 0.00001;
-
-// The circle part of the test, so that a face's circle can be kept and compared later
-// with exactly the arithmetic the test itself uses.
-bool CircleOf(double x1, double y1, double x2, double y2, double x3, double y3, double& xc,
-              double& yc, double& rsqr) {
-  if (std::fabs(y1 - y2) < kEps && std::fabs(y2 - y3) < kEps) return false;
-  double m1, m2, mx1, mx2, my1, my2;
-  if (std::fabs(y2 - y1) < kEps) {
-    m2 = -(x3 - x2) / (y3 - y2);
-    mx2 = (x2 + x3) / 2.0;
-    my2 = (y2 + y3) / 2.0;
-    xc = (x2 + x1) / 2.0;
-    yc = m2 * (xc - mx2) + my2;
-  } else if (std::fabs(y3 - y2) < kEps) {
-    m1 = -(x2 - x1) / (y2 - y1);
-    mx1 = (x1 + x2) / 2.0;
-    my1 = (y1 + y2) / 2.0;
-    xc = (x3 + x2) / 2.0;
-    yc = m1 * (xc - mx1) + my1;
-  } else {
-    m1 = -(x2 - x1) / (y2 - y1);
-    m2 = -(x3 - x2) / (y3 - y2);
-    mx1 = (x1 + x2) / 2.0;
-    mx2 = (x2 + x3) / 2.0;
-    my1 = (y1 + y2) / 2.0;
-    my2 = (y2 + y3) / 2.0;
-    xc = (m1 * mx1 - m2 * mx2 + my2 - my1) / (m1 - m2);
-    yc = m1 * (xc - mx1) + my1;
-  }
-  const double dx = x2 - xc;
-  const double dy = y2 - yc;
-  rsqr = dx * dx + dy * dy;
-  return true;
-}
-
-inline bool InsideCircle(double xp, double yp, double xc, double yc, double rsqr) {
-  const double dx = xp - xc;
-  const double dy = yp - yc;
-  const double drsqr = dx * dx + dy * dy;
-  return drsqr <= rsqr;
-}
-
-inline double Orient(double ax, double ay, double bx, double by, double px, double py) {
-  return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
-}
-
-// Kind of a face's circle: a finite circle compared per point, or a circle that the
-// arithmetic leaves infinite or undefined, whose answer is the same for every point.
-enum : uint8_t { kFinite = 0, kNever = 1, kAlways = 2 };
 
 class Mesher {
  public:
   Mesher(const double* xy, int n) : xy_(xy), n_(n) {}
 
-  int Run(std::vector<Tri>& out, const Progress& progress) {
+  // The face count, or -1 when the points cannot be triangulated exactly (coordinates
+  // out of the predicates' range) or an insertion found the mesh inconsistent.
+  int Run(std::vector<Tri>& out, const Progress& progress,
+          std::vector<std::pair<int, int>>* outline) {
+    out.assign(1, Tri());
+    if (outline) outline->clear();
+    // The frame is made from the points' extent, so it stays within a safe range too.
+    for (int v = 1; v <= n_; ++v)
+      if (!quorview::InPredicateRange(X(v)) || !quorview::InPredicateRange(Y(v))) return -1;
+    const int fa = n_ + 1, fb = n_ + 2, fc = n_ + 3;
+    // A frame without area: no points, or all at one plan position.
+    if (!(Orient(fa, fb, X(fc), Y(fc)) < 0)) return 0;
+    for (int v = 1; v <= n_; ++v)
+      if (!(Orient(fa, fb, X(v), Y(v)) < 0 && Orient(fb, fc, X(v), Y(v)) < 0 &&
+            Orient(fc, fa, X(v), Y(v)) < 0))
+        return -1;
     const int nv = n_ + 3;
     vface_.assign(static_cast<size_t>(nv), -1);
     firstOf_.assign(static_cast<size_t>(nv) + 1, 0);
     firstGen_.assign(static_cast<size_t>(nv) + 1, 0);
     SetupGrid();
+    // A triangulation of nv points has fewer than 2 nv faces; a cavity's faces are
+    // reused before new records are made.
+    F_.reserve(2 * static_cast<size_t>(nv) + 64);
+    slot_.reserve(2 * static_cast<size_t>(nv) + 64);
     slot_.assign(1, -1);
-    const int first = NewFace(n_ + 1, n_ + 2, n_ + 3);
+    const int first = NewFace(fa, fb, fc);
     Place(first);
     lastFace_ = first;
     for (int i = 1; i <= n_; ++i) {
@@ -84,7 +56,9 @@ class Mesher {
       if (NearInserted(X(i), Y(i))) continue;
       AddInserted(i);
       Insert(i);
+      if (failed_) return -1;
     }
+    if (outline) Outline(*outline);
     // Records in slot order, then the frame faces removed as the procedure does.
     out.assign(slot_.size(), Tri());
     for (size_t s = 1; s < slot_.size(); ++s) {
@@ -107,6 +81,24 @@ class Mesher {
  private:
   double X(int v) const { return xy_[2 * (v - 1)]; }
   double Y(int v) const { return xy_[2 * (v - 1) + 1]; }
+  double Orient(int a, int b, double px, double py) const {
+    return quorview::Orient2d(X(a), Y(a), X(b), Y(b), px, py);
+  }
+  bool Alive(int f) const { return F_[f].pos >= 0; }
+  bool Real(const int32_t* p) const { return p[0] <= n_ && p[1] <= n_ && p[2] <= n_; }
+
+  // The outline of the faces without a frame vertex: their edges that face a frame
+  // face. Only frame faces are looked at across, and they are few.
+  void Outline(std::vector<std::pair<int, int>>& edges) const {
+    for (const FaceRec& r : F_) {
+      if (r.pos < 0 || Real(r.p)) continue;
+      for (int k = 0; k < 3; ++k) {
+        const int a = r.p[k], b = r.p[(k + 1) % 3], g = r.nb[k];
+        if (a > n_ || b > n_ || g < 0 || !Alive(g) || !Real(F_[g].p)) continue;
+        edges.emplace_back(b, a);
+      }
+    }
+  }
 
   int NewFace(int a, int b, int c) {
     int f;
@@ -118,58 +110,12 @@ class Mesher {
       F_.emplace_back();
     }
     FaceRec& rec = F_[f];
-    rec.alive = 1;
     rec.p[0] = a;
     rec.p[1] = b;
     rec.p[2] = c;
     rec.nb[0] = rec.nb[1] = rec.nb[2] = -1;
-    double xc = 0, yc = 0, r2 = 0;
-    if (!CircleOf(X(a), Y(a), X(b), Y(b), X(c), Y(c), xc, yc, r2)) {
-      rec.kind = kNever;
-    } else if (std::isfinite(xc) && std::isfinite(yc) && std::isfinite(r2)) {
-      rec.kind = kFinite;
-    } else {
-      // Infinite or undefined circles answer alike for every finite point.
-      rec.kind = InsideCircle(X(a), Y(a), xc, yc, r2) ? kAlways : kNever;
-      if (rec.kind == kAlways) always_.push_back(f);
-    }
-    rec.xc = xc;
-    rec.yc = yc;
-    rec.r2 = r2;
     vface_[a - 1] = vface_[b - 1] = vface_[c - 1] = f;
-    ++rec.gen;
-    if (circIndexed_) IndexCircle(f);
     return f;
-  }
-
-  void IndexCircle(int f) {
-    const FaceRec& r = F_[f];
-    if (r.kind == kNever) return;
-    if (r.kind == kAlways || grid_.empty()) {
-      circBig_.emplace_back(f, r.gen);
-      return;
-    }
-    const double rad = std::sqrt(r.r2) * (1 + 1e-9) + 1e-9;
-    int cx0, cy0, cx1, cy1;
-    Cell(r.xc - rad, r.yc - rad, cx0, cy0);
-    Cell(r.xc + rad, r.yc + rad, cx1, cy1);
-    if (static_cast<int64_t>(cx1 - cx0 + 1) * (cy1 - cy0 + 1) > 64) {
-      circBig_.emplace_back(f, r.gen);
-      return;
-    }
-    for (int cy = cy0; cy <= cy1; ++cy)
-      for (int cx = cx0; cx <= cx1; ++cx)
-        circCells_[static_cast<size_t>(cy) * gx_ + cx].emplace_back(f, r.gen);
-  }
-  void CircleCandidates(std::vector<std::pair<int, uint32_t>>& list, double px, double py,
-                        std::vector<int>& bad) {
-    size_t w = 0;
-    for (const auto& [f, g] : list) {
-      if (!F_[f].alive || F_[f].gen != g) continue;
-      list[w++] = {f, g};
-      if (Bad(f, px, py)) bad.push_back(f);
-    }
-    list.resize(w);
   }
 
   void Place(int f) {
@@ -228,22 +174,12 @@ class Mesher {
     *head = v;
   }
 
+  // Strictly inside the face's circle; a point on the circle is outside, so points on
+  // one circle keep the faces made first. Faces run clockwise, where inside is negative.
   bool Bad(int f, double px, double py) const {
-    switch (F_[f].kind) {
-      case kNever:
-        return false;
-      case kAlways:
-        return true;
-      default:
-        return InsideCircle(px, py, F_[f].xc, F_[f].yc, F_[f].r2);
-    }
-  }
-
-  bool NearCircle(int f, double px, double py) const {
-    if (F_[f].kind != kFinite) return false;
-    const double dx = px - F_[f].xc, dy = py - F_[f].yc;
-    const double r2 = F_[f].r2;
-    return dx * dx + dy * dy <= r2 * (1 + 1e-7);
+    const FaceRec& r = F_[f];
+    return quorview::InCircle(X(r.p[0]), Y(r.p[0]), X(r.p[1]), Y(r.p[1]), X(r.p[2]), Y(r.p[2]),
+                              px, py) < 0;
   }
 
   // A coarse grid of the last point inserted per cell, to start walks nearby.
@@ -277,10 +213,17 @@ class Mesher {
     cy = std::isfinite(fy) ? static_cast<int>(std::clamp(fy, 0.0, gy_ - 1.0)) : 0;
   }
 
+  // A live face near the point: of the points last placed in the cells around it, the
+  // face whose centre lies nearest. A point's newest face can be a long sliver (rows
+  // of a grid fan out to the frame), so a centre more than two cells away sends the
+  // search on to the next ring of cells.
   int StartFace(double px, double py) const {
+    int best = -1;
+    double bestD = 0;
     if (!grid_.empty()) {
       int cx, cy;
       Cell(px, py, cx, cy);
+      const double near = 4 * (1 / (gsx_ * gsx_) + 1 / (gsy_ * gsy_));
       for (int r = 0; r <= 6; ++r) {
         for (int dy = -r; dy <= r; ++dy) {
           const int yy = cy + dy;
@@ -290,30 +233,40 @@ class Mesher {
             const int xx = cx + dx;
             if (xx < 0 || xx >= gx_) continue;
             const int v = grid_[static_cast<size_t>(yy) * gx_ + xx];
-            if (v > 0) {
-              const int f = vface_[v - 1];
-              if (f >= 0 && F_[f].alive) return f;
+            if (v <= 0) continue;
+            const int f = vface_[v - 1];
+            if (f < 0 || !Alive(f)) continue;
+            const int32_t* c = F_[f].p;
+            const double mx = (X(c[0]) + X(c[1]) + X(c[2])) / 3 - px;
+            const double my = (Y(c[0]) + Y(c[1]) + Y(c[2])) / 3 - py;
+            const double d = mx * mx + my * my;
+            if (best < 0 || d < bestD) {
+              best = f;
+              bestD = d;
             }
           }
         }
+        if (best >= 0 && (bestD <= near || r >= 1)) return best;
       }
     }
-    return lastFace_;
+    return best >= 0 ? best : lastFace_;
   }
 
-  // Walks towards the point; the face that holds it, or -1.
+  // Walks towards the point; the face that holds it (on its border counts), or -1. On a
+  // Delaunay mesh the walk cannot circle, so more steps than faces means the mesh is
+  // broken.
   int Locate(double px, double py) const {
     int f = StartFace(px, py);
-    if (f < 0 || !F_[f].alive) return -1;
-    const int limit = 1000 + 4 * static_cast<int>(std::sqrt(static_cast<double>(slot_.size())));
-    for (int step = 0; step < limit; ++step) {
+    if (f < 0 || !Alive(f)) return -1;
+    const size_t limit = 3 * slot_.size() + 16;
+    for (size_t step = 0; step < limit; ++step) {
       bool moved = false;
       for (int t = 0; t < 3; ++t) {
-        const int k = (step + t) % 3;
+        const int k = static_cast<int>((step + t) % 3);
         const int a = F_[f].p[k], b = F_[f].p[(k + 1) % 3];
-        if (Orient(X(a), Y(a), X(b), Y(b), px, py) > 0) {
+        if (Orient(a, b, px, py) > 0) {
           const int g = F_[f].nb[k];
-          if (g < 0 || !F_[g].alive) return -1;
+          if (g < 0 || !Alive(g)) return -1;
           f = g;
           moved = true;
           break;
@@ -329,105 +282,32 @@ class Mesher {
     bool live;
   };
 
-  // Cancelling when no directed pair occurs twice (every proper cavity): a pair dies
-  // exactly when its reverse is there, as the pairwise scan would find. False, with
-  // nothing changed, when some pair repeats.
-  bool CancelUnique(std::vector<Edge>& edges) {
-    const size_t m = edges.size();
-    if (hKey_.size() < 4 * m) {
-      size_t cap = 256;
-      while (cap < 4 * m) cap *= 2;
-      hKey_.assign(cap, 0);
-      hGen_.assign(cap, 0);
-    }
-    if (++hStamp_ == 0) {
-      std::fill(hGen_.begin(), hGen_.end(), 0u);
-      hStamp_ = 1;
-    }
-    const size_t mask = hKey_.size() - 1;
-    auto home = [mask](uint64_t k) {
-      const uint64_t h = k * 0x9E3779B97F4A7C15ull;
-      return static_cast<size_t>(h ^ (h >> 32)) & mask;
-    };
-    for (size_t b = 0; b < m; ++b) {
-      const uint64_t k = DirKey(edges[b].u, edges[b].v);
-      size_t at = home(k);
-      for (; hGen_[at] == hStamp_; at = (at + 1) & mask)
-        if (hKey_[at] == k) return false;
-      hGen_[at] = hStamp_;
-      hKey_[at] = k;
-    }
-    for (size_t a = 0; a < m; ++a) {
-      const uint64_t k = DirKey(edges[a].v, edges[a].u);
-      for (size_t at = home(k); hGen_[at] == hStamp_; at = (at + 1) & mask)
-        if (hKey_[at] == k) {
-          edges[a].live = false;
-          break;
-        }
-    }
-    return true;
-  }
-
-  static uint64_t DirKey(int u, int v) {
-    return (static_cast<uint64_t>(static_cast<uint32_t>(u)) << 32) | static_cast<uint32_t>(v);
-  }
-
   void Insert(int i) {
     const double px = X(i), py = Y(i);
+    const int seed = Locate(px, py);
+    if (seed < 0) {
+      failed_ = true;
+      return;
+    }
+    // A point in its face but not strictly inside the face's circle is one of the
+    // face's corners: nothing to add.
+    if (!Bad(seed, px, py)) return;
+    // With exact tests the faces whose circle holds the point are connected: spread
+    // from the one that holds it.
     ++stamp_;
     std::vector<int>& bad = badIds_;
     bad.clear();
-    std::vector<int>& queue = queue_;
-    queue.clear();
-    auto consider = [&](int f) {
-      if (f < 0 || !F_[f].alive || F_[f].mark == stamp_) return;
-      F_[f].mark = stamp_;
-      if (Bad(f, px, py)) {
-        bad.push_back(f);
-        queue.push_back(f);
-      } else if (NearCircle(f, px, py)) {
-        // Rounding may leave a face whose circle runs through the point out while a
-        // face beyond it is in: the search goes on through such faces.
-        queue.push_back(f);
+    bad.push_back(seed);
+    F_[seed].mark = stamp_;
+    for (size_t q = 0; q < bad.size(); ++q) {
+      const int f = bad[q];
+      for (int k = 0; k < 3; ++k) {
+        const int g = F_[f].nb[k];
+        if (g < 0 || F_[g].mark == stamp_ || !Alive(g)) continue;
+        F_[g].mark = stamp_;
+        if (Bad(g, px, py)) bad.push_back(g);
       }
-    };
-    const int seed = overlapping_ ? -1 : Locate(px, py);
-    bool seeded = false;
-    if (overlapping_) {
-      // Faces overlap: neighbours no longer lead to every face whose circle holds the
-      // point, so the faces are found by their circles' boxes instead.
-      if (!circIndexed_) {
-        circIndexed_ = true;
-        circCells_.assign(grid_.size(), {});
-        for (size_t s = 1; s < slot_.size(); ++s) IndexCircle(slot_[s]);
-      }
-      if (!grid_.empty()) {
-        int cx, cy;
-        Cell(px, py, cx, cy);
-        CircleCandidates(circCells_[static_cast<size_t>(cy) * gx_ + cx], px, py, bad);
-      }
-      CircleCandidates(circBig_, px, py, bad);
-      for (int f : bad) F_[f].mark = stamp_;
-      seeded = true;
-    } else if (seed >= 0) {
-      consider(seed);
-      if (bad.empty())
-        for (int k = 0; k < 3; ++k) consider(F_[seed].nb[k]);
-      seeded = !bad.empty();
     }
-    if (!seeded) {
-      // The walk found nothing usable: test every face, as the procedure does.
-      for (size_t s = 1; s < slot_.size(); ++s) consider(slot_[s]);
-    }
-    for (int f : always_) consider(f);
-    for (size_t q = 0; q < queue.size(); ++q) {
-      const int f = queue[q];
-      for (int k = 0; k < 3; ++k) consider(F_[f].nb[k]);
-    }
-    // Faces with a constant answer were all just taken into the cavity: none outlives
-    // this insertion.
-    always_.clear();
-    if (bad.empty()) return;
 
     // Replay the scan: the lowest bad slot is taken, the last face moves into it.
     std::vector<int>& bp = bpos_;
@@ -458,59 +338,29 @@ class Mesher {
       else
         ++head;
     }
-    for (int f : bad) F_[f].alive = 0;
+    for (int f : bad) F_[f].pos = -1;
 
-    // Cancel reversed pairs: each live pair with the first later live reversed pair.
-    const size_t m = edges.size();
-    if (m <= 12) {
-      for (size_t a = 0; a + 1 < m; ++a) {
-        if (!edges[a].live) continue;
-        for (size_t b = a + 1; b < m; ++b) {
-          if (edges[b].live && edges[a].u == edges[b].v && edges[a].v == edges[b].u) {
-            edges[a].live = edges[b].live = false;
-            break;
-          }
-        }
-      }
-    } else if (!CancelUnique(edges)) {
-      // Pairs sorted by direction; each group keeps a cursor past the pairs that are
-      // dead or not after the pair being matched, which stay so as it advances.
-      std::vector<std::pair<uint64_t, uint32_t>>& ord = ord_;
-      ord.clear();
-      for (size_t b = 0; b < m; ++b) ord.emplace_back(DirKey(edges[b].u, edges[b].v), static_cast<uint32_t>(b));
-      std::sort(ord.begin(), ord.end());
-      std::vector<uint32_t>& cur = cursor_;
-      cur.resize(m);
-      for (size_t k = 0; k < m; ++k) cur[k] = static_cast<uint32_t>(k);
-      for (size_t a = 0; a + 1 < m; ++a) {
-        if (!edges[a].live) continue;
-        const uint64_t want = DirKey(edges[a].v, edges[a].u);
-        auto it = std::lower_bound(ord.begin(), ord.end(), std::make_pair(want, uint32_t{0}));
-        if (it == ord.end() || it->first != want) continue;
-        const size_t g = static_cast<size_t>(it - ord.begin());
-        size_t c = cur[g];
-        while (c < m && ord[c].first == want && (ord[c].second <= a || !edges[ord[c].second].live)) ++c;
-        if (c < m && ord[c].first == want) {
-          edges[a].live = edges[ord[c].second].live = false;
-          ++c;
-        }
-        cur[g] = static_cast<uint32_t>(c);
-      }
-    }
+    // Cancel reversed pairs. In a cavity of a proper mesh each directed pair occurs
+    // once and its reverse, if any, belongs to the face across it; so a pair dies
+    // exactly when that face was taken out too, as the pairwise scan would find.
+    for (Edge& e : edges) e.live = e.outer < 0 || Alive(e.outer);
 
     // New faces in buffer order, then their links.
     std::vector<std::pair<int, int>>& made = made_;  // (first vertex, face)
     made.clear();
     for (const Edge& e : edges) {
       if (!e.live) continue;
+      // The point sees every edge of a proper cavity from inside, so each new face
+      // runs clockwise like the rest; anything else means the mesh is broken.
+      if (!(Orient(e.u, e.v, px, py) < 0)) {
+        failed_ = true;
+        return;
+      }
       const int f = NewFace(e.u, e.v, i);
       Place(f);
-      // A cavity that the point does not see whole from inside gives a face turned
-      // the other way (faces run clockwise), lying over its neighbours.
-      if (Orient(X(e.u), Y(e.u), X(e.v), Y(e.v), px, py) > 0) overlapping_ = true;
       made.emplace_back(e.u, f);
       int g = e.outer;
-      if (g >= 0 && F_[g].alive) {
+      if (g >= 0 && Alive(g)) {
         F_[f].nb[0] = g;
         for (int k = 0; k < 3; ++k)
           if (F_[g].p[k] == e.v && F_[g].p[(k + 1) % 3] == e.u) F_[g].nb[k] = f;
@@ -542,38 +392,25 @@ class Mesher {
 
   const double* xy_;
   int n_;
-  // One cache line per face: a cavity search touches all of a face at once.
-  struct alignas(64) FaceRec {
+  // Two faces per cache line: a cavity search touches all of a face at once.
+  struct alignas(32) FaceRec {
     int32_t p[3] = {0, 0, 0};
     int32_t nb[3] = {-1, -1, -1};
-    double xc = 0, yc = 0, r2 = 0;
     uint32_t mark = 0;
-    int32_t pos = 0;
-    uint32_t gen = 0;  // bumped when the record is reused, so stale index entries drop
-    uint8_t kind = kFinite, alive = 0;
+    int32_t pos = -1;  // slot of a live face; -1 once taken out
   };
-  // Once faces overlap: for each start-grid cell the faces whose circle's box reaches
-  // it, and the faces whose circle covers too many cells to list (entries carry the
-  // record's generation; dead ones are dropped as they are met).
-  std::vector<std::vector<std::pair<int, uint32_t>>> circCells_;
-  std::vector<std::pair<int, uint32_t>> circBig_;
-  bool circIndexed_ = false;
   std::vector<FaceRec> F_;
-  std::vector<int> slot_, free_, vface_, always_, grid_;
+  std::vector<int> slot_, free_, vface_, grid_;
   uint32_t stamp_ = 0;
   int lastFace_ = -1;
+  bool failed_ = false;
   int gx_ = 0, gy_ = 0;
   double gx0_ = 0, gy0_ = 0, gsx_ = 0, gsy_ = 0;
-  std::vector<int> badIds_, queue_, bpos_;
+  std::vector<int> badIds_, bpos_;
   std::vector<Edge> edges_;
   std::vector<std::pair<int, int>> made_;
-  std::vector<uint64_t> hKey_;
-  std::vector<uint32_t> hGen_, firstGen_;
+  std::vector<uint32_t> firstGen_;
   std::vector<int> firstOf_;
-  uint32_t hStamp_ = 0;
-  bool overlapping_ = false;
-  std::vector<std::pair<uint64_t, uint32_t>> ord_;
-  std::vector<uint32_t> cursor_;
   std::vector<uint64_t> sameKeys_;
   std::vector<int> sameHeads_, sameNext_;
 };
@@ -582,12 +419,19 @@ class Mesher {
 
 bool InCircle(double xp, double yp, double x1, double y1, double x2, double y2, double x3,
               double y3, double& xc, double& yc, double& r) {
-  double cx = 0, cy = 0, rsqr = 0;
-  if (!CircleOf(x1, y1, x2, y2, x3, y3, cx, cy, rsqr)) return false;
-  xc = cx;
-  yc = cy;
-  r = std::sqrt(rsqr);
-  return InsideCircle(xp, yp, cx, cy, rsqr);
+  const double o = quorview::Orient2d(x1, y1, x2, y2, x3, y3);
+  if (o == 0) return false;
+  // Centre from the sides at the first point, which keeps survey offsets out of the
+  // products.
+  const double bx = x2 - x1, by = y2 - y1, cx = x3 - x1, cy = y3 - y1;
+  const double b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
+  const double den = 2 * (bx * cy - by * cx);
+  const double ux = (cy * b2 - by * c2) / den, uy = (bx * c2 - cx * b2) / den;
+  xc = x1 + ux;
+  yc = y1 + uy;
+  r = std::hypot(ux, uy);
+  const double in = quorview::InCircle(x1, y1, x2, y2, x3, y3, xp, yp);
+  return o > 0 ? in >= 0 : in <= 0;
 }
 
 void FrameVertices(const double* xy, int n, double factor, double frame[6]) {
@@ -615,16 +459,80 @@ void FrameVertices(const double* xy, int n, double factor, double frame[6]) {
   frame[5] = ymid - d;
 }
 
-int Triangulate(const double* xy, int n, std::vector<Tri>& faces, const Progress& progress) {
+int Triangulate(const double* xy, int n, std::vector<Tri>& faces, const Progress& progress,
+                std::vector<std::pair<int, int>>* outline) {
   if (n < 0) n = 0;
   Mesher m(xy, n);
-  return m.Run(faces, progress);
+  return m.Run(faces, progress, outline);
 }
+
+namespace {
+
+// The pockets are filled as ears, in whatever shape the outline gives. Their inner
+// edges are flipped until each is locally Delaunay, so the fill is the Delaunay
+// triangulation of each pocket, as the faces lost with the frame were; the edges along
+// the kept faces and the outline stay.
+void FlipPockets(const double* xy, std::vector<Tri>& faces, int first, int count) {
+  if (count - first < 2) return;
+  auto X = [&](int v) { return xy[2 * (v - 1)]; };
+  auto Y = [&](int v) { return xy[2 * (v - 1) + 1]; };
+  auto key = [](int u, int v) {
+    return (static_cast<uint64_t>(static_cast<uint32_t>(u)) << 32) | static_cast<uint32_t>(v);
+  };
+  std::unordered_map<uint64_t, int> owner;  // directed edge of a pocket face -> face
+  auto corners = [&](int f, int c[3]) {
+    const Tri& t = faces[static_cast<size_t>(f)];
+    c[0] = t.p1;
+    c[1] = t.p2;
+    c[2] = t.p3;
+  };
+  auto enter = [&](int f) {
+    int c[3];
+    corners(f, c);
+    for (int k = 0; k < 3; ++k) owner[key(c[k], c[(k + 1) % 3])] = f;
+  };
+  auto leave = [&](int f) {
+    int c[3];
+    corners(f, c);
+    for (int k = 0; k < 3; ++k) owner.erase(key(c[k], c[(k + 1) % 3]));
+  };
+  std::vector<int> work;
+  for (int f = first + 1; f <= count; ++f) {
+    enter(f);
+    work.push_back(f);
+  }
+  while (!work.empty()) {
+    const int f = work.back();
+    work.pop_back();
+    int c[3];
+    corners(f, c);
+    for (int k = 0; k < 3; ++k) {
+      const int u = c[k], v = c[(k + 1) % 3], w = c[(k + 2) % 3];
+      const auto it = owner.find(key(v, u));
+      if (it == owner.end()) continue;
+      const int g = it->second;
+      int d[3];
+      corners(g, d);
+      const int z = d[0] != u && d[0] != v ? d[0] : d[1] != u && d[1] != v ? d[1] : d[2];
+      // Clockwise faces: inside the circle is negative.
+      if (!(quorview::InCircle(X(u), Y(u), X(v), Y(v), X(w), Y(w), X(z), Y(z)) < 0)) continue;
+      leave(f);
+      leave(g);
+      faces[static_cast<size_t>(f)] = Tri{u, z, w};
+      faces[static_cast<size_t>(g)] = Tri{v, w, z};
+      enter(f);
+      enter(g);
+      work.push_back(f);
+      work.push_back(g);
+      break;
+    }
+  }
+}
+
+}  // namespace
 
 int CompleteHull(const double* xy, std::vector<Tri>& faces, int count) {
   if (count < 1) return count;
-  auto X = [&](int v) { return xy[2 * (v - 1)]; };
-  auto Y = [&](int v) { return xy[2 * (v - 1) + 1]; };
   // Directed edges of the faces grouped by their first vertex; an edge whose reverse
   // no face holds is on the outline.
   int maxV = 0;
@@ -655,45 +563,48 @@ int CompleteHull(const double* xy, std::vector<Tri>& faces, int count) {
       if (to[static_cast<size_t>(k)] == v) return true;
     return false;
   };
-  std::vector<int> nextOf(nv, 0);
-  size_t outline = 0;
-  int lowest = 0;
+  std::vector<std::pair<int, int>> outline;
   for (int u = 1; u <= maxV; ++u) {
     for (int k = start[static_cast<size_t>(u)]; k < start[static_cast<size_t>(u) + 1]; ++k) {
       const int v = to[static_cast<size_t>(k)];
-      if (v < 1 || has(v, u)) continue;
-      // The same outline edge twice, or two outline edges leaving one point: the
-      // outline is not one simple ring.
-      for (int q = k + 1; q < start[static_cast<size_t>(u) + 1]; ++q)
-        if (to[static_cast<size_t>(q)] == v) return count;
-      if (nextOf[static_cast<size_t>(u)] != 0) return count;
-      nextOf[static_cast<size_t>(u)] = v;
-      ++outline;
-      if (lowest == 0) lowest = u;
+      if (v >= 1 && !has(v, u)) outline.emplace_back(u, v);
     }
   }
-  if (outline < 3) return count;
-  // The ring from its lowest-leftmost vertex, which lies on the convex outline.
-  int start0 = lowest;
-  for (int u = lowest; u <= maxV; ++u) {
-    if (nextOf[static_cast<size_t>(u)] == 0) continue;
-    if (X(u) < X(start0) || (X(u) == X(start0) && Y(u) < Y(start0))) start0 = u;
+  return CompleteHull(xy, faces, count, outline);
+}
+
+int CompleteHull(const double* xy, std::vector<Tri>& faces, int count,
+                 const std::vector<std::pair<int, int>>& outline) {
+  if (count < 1 || outline.size() < 3) return count;
+  const int filled = count;
+  auto X = [&](int v) { return xy[2 * (v - 1)]; };
+  auto Y = [&](int v) { return xy[2 * (v - 1) + 1]; };
+  std::unordered_map<int, int> nextOf;
+  nextOf.reserve(2 * outline.size());
+  int start0 = 0;
+  for (const auto& [u, v] : outline) {
+    // Two outline edges leaving one point (the same edge twice included): the outline
+    // is not one simple ring.
+    if (!nextOf.emplace(u, v).second) return count;
+    // The ring starts at its lowest-leftmost vertex, which lies on the convex outline.
+    if (start0 == 0 || X(u) < X(start0) || (X(u) == X(start0) && Y(u) < Y(start0))) start0 = u;
   }
   std::vector<int> ring;
   int v = start0;
   do {
     ring.push_back(v);
-    if (v < 1 || v > maxV || nextOf[static_cast<size_t>(v)] == 0 || ring.size() > outline) return count;
-    v = nextOf[static_cast<size_t>(v)];
+    const auto it = nextOf.find(v);
+    if (it == nextOf.end() || ring.size() > outline.size()) return count;
+    v = it->second;
   } while (v != start0);
-  if (ring.size() != outline) return count;  // several rings
+  if (ring.size() != outline.size()) return count;  // several rings
   ring.push_back(start0);
   // The outline runs clockwise; every left turn is a pocket filled by one face.
   std::vector<int> stack;
   for (int w : ring) {
     while (stack.size() >= 2) {
       const int a = stack[stack.size() - 2], b = stack.back();
-      if (Orient(X(a), Y(a), X(b), Y(b), X(w), Y(w)) > 0) {
+      if (quorview::Orient2d(X(a), Y(a), X(b), Y(b), X(w), Y(w)) > 0) {
         faces.resize(std::max(faces.size(), static_cast<size_t>(count) + 2));
         faces[static_cast<size_t>(++count)] = Tri{a, w, b};
         stack.pop_back();
@@ -703,6 +614,7 @@ int CompleteHull(const double* xy, std::vector<Tri>& faces, int count) {
     }
     stack.push_back(w);
   }
+  FlipPockets(xy, faces, filled, count);
   return count;
 }
 

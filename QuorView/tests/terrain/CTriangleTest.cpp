@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <unordered_map>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "QuorView/CTriangle3.h"
 #include "QuorView/TerrainMesh.h"
 #include "TerrainFixtures.h"
 #include "UiRecorder.h"
@@ -130,9 +133,9 @@ TEST(CTriangleCalculate, CoversTheConvexOutlineClockwise) {
 }
 
 // A grid visited in shuffled order has four points on one circle around every cell:
-// which diagonal a cell gets then hangs on rounding in circles that the insertion does
-// not reach, so only the outcome is compared: as many faces, covering the outline.
-TEST(CTriangleCalculate, ShuffledGridGivesAnEquallyFullTriangulation) {
+// with exact circle tests the diagonal each cell gets is the one the procedure makes,
+// faces and order alike.
+TEST(CTriangleCalculate, ShuffledGridGivesTheProceduresTriangulation) {
   auto g = terrainfix::GridPoints(35, 35, 2.0);
   std::mt19937 rng(3);
   for (size_t i = g.size() - 1; i > 0; --i) std::swap(g[i], g[rng() % (i + 1)]);
@@ -140,7 +143,10 @@ TEST(CTriangleCalculate, ShuffledGridGivesAnEquallyFullTriangulation) {
   const std::vector<double> xy = terrainfix::PlanWithFrame(g);
   std::vector<Tri> lit, fast;
   const int litCount = terrainfix::LiteralTriangulate(xy, n, lit);
-  EXPECT_EQ(quor::terrain::Triangulate(xy.data(), n, fast), litCount);
+  ASSERT_EQ(quor::terrain::Triangulate(xy.data(), n, fast), litCount);
+  lit.resize(static_cast<size_t>(litCount) + 1);
+  fast.resize(static_cast<size_t>(litCount) + 1);
+  EXPECT_TRUE(Same(lit, fast));
   JPoint3dArray pts = terrainfix::ToArray(g);
   CTriangle model(pts);
   ASSERT_EQ(model.Calculate(), 2 * n - 2 - 4 * 34);
@@ -293,16 +299,256 @@ TEST(CTriangleModel, SettingsDefaultsValidityAndClear) {
   EXPECT_DOUBLE_EQ(za, zb);
 }
 
+// ---- points on one circle, grids, survey coordinates ----
+
+// The lattice points of x^2 + y^2 = R^2 for R = 5 * 13 * 17 * 29 * 37 (972 of them), in
+// order of angle: a circle whose points are exactly on it once scaled by a power of 2.
+std::vector<std::pair<int64_t, int64_t>> LatticeRing() {
+  const int64_t radius = 5 * 13 * 17 * 29 * 37;
+  std::vector<std::pair<int64_t, int64_t>> ring;
+  for (int64_t x = -radius; x <= radius; ++x) {
+    const int64_t r2 = radius * radius - x * x;
+    const int64_t y = static_cast<int64_t>(std::llround(std::sqrt(static_cast<double>(r2))));
+    if (y * y != r2) continue;
+    ring.emplace_back(x, y);
+    if (y != 0) ring.emplace_back(x, -y);
+  }
+  std::sort(ring.begin(), ring.end(), [](const auto& a, const auto& b) {
+    return std::atan2(static_cast<double>(a.second), static_cast<double>(a.first)) <
+           std::atan2(static_cast<double>(b.second), static_cast<double>(b.first));
+  });
+  return ring;
+}
+
+// A surveyed tank rim: ringPoints exactly on a circle of radius about 9 m, among 10^4
+// scattered points in a 200 m square, all about (ox, oy). Every coordinate is a whole
+// multiple of 2^-17 m, exact at any of the origins used, so each origin gets the same
+// plan figure. The rim comes after the scatter, as points a profile cut adds, or first.
+std::vector<JPoint3d> RimInScatter(int ringPoints, bool rimFirst, double ox, double oy) {
+  static const std::vector<std::pair<int64_t, int64_t>> ring = LatticeRing();
+  const double u = std::ldexp(1.0, -17);
+  std::vector<JPoint3d> rim;
+  for (int j = 0; j < ringPoints; ++j) {
+    const auto& q = ring[static_cast<size_t>(j) * ring.size() / static_cast<size_t>(ringPoints)];
+    rim.emplace_back(ox + 40 + q.first * u, oy - 25 + q.second * u, 12.5);
+  }
+  std::mt19937 rng(17);
+  std::vector<JPoint3d> out;
+  for (int i = 0; i < 10000; ++i) {
+    const double x = static_cast<int>(rng() % 204800) / 1024.0 - 100;
+    const double y = static_cast<int>(rng() % 204800) / 1024.0 - 100;
+    out.emplace_back(ox + x, oy + y, 10 + std::sin(x / 30) * 3);
+  }
+  out.insert(rimFirst ? out.begin() : out.end(), rim.begin(), rim.end());
+  return out;
+}
+
+// Checks faces 1..count of a triangulation of pts against the Delaunay triangulation
+// of the points' convex outline: every face clockwise, every edge used once each way
+// (once only on the outline), no point strictly inside the circle of the face across
+// an edge (locally Delaunay everywhere, so Delaunay), 2n - h - 2 faces for n distinct
+// plan points of which h lie on the outline, and the outline's area. Decided exactly.
+void ExpectDelaunayOfOutline(const std::vector<JPoint3d>& pts, const std::vector<Tri>& faces) {
+  std::set<std::pair<double, double>> distinct;
+  for (const auto& p : pts) distinct.insert({p.x, p.y});
+  std::vector<std::pair<double, double>> s(distinct.begin(), distinct.end());
+  auto orient = [](const std::pair<double, double>& a, const std::pair<double, double>& b,
+                   const std::pair<double, double>& c) {
+    return quorview::Orient2d(a.first, a.second, b.first, b.second, c.first, c.second);
+  };
+  // Outline points, those on its straight stretches included (monotone chains that
+  // drop only strict right turns).
+  size_t h = 0;
+  for (int pass = 0; pass < 2; ++pass) {
+    std::vector<std::pair<double, double>> chain;
+    for (const auto& q : s) {
+      while (chain.size() >= 2 && orient(chain[chain.size() - 2], chain.back(), q) < 0)
+        chain.pop_back();
+      chain.push_back(q);
+    }
+    h += chain.size() - 1;
+    std::reverse(s.begin(), s.end());
+  }
+  const size_t n = distinct.size();
+  ASSERT_EQ(faces.size(), 2 * n - h - 2);
+
+  // Area relative to the first point, so that offsets do not eat the digits.
+  const JPoint3d& o = pts[0];
+  double area = 0, hull = 0;
+  // directed edge -> third corner
+  auto key = [](int u, int v) { return (static_cast<uint64_t>(u) << 32) | static_cast<uint32_t>(v); };
+  std::unordered_map<uint64_t, int> opposite;
+  opposite.reserve(3 * faces.size());
+  for (const Tri& t : faces) {
+    const int c[3] = {t.p1, t.p2, t.p3};
+    for (int v : c) ASSERT_TRUE(v >= 1 && v <= static_cast<int>(pts.size()));
+    const JPoint3d &a = pts[t.p1 - 1], &b = pts[t.p2 - 1], &d = pts[t.p3 - 1];
+    ASSERT_LT(quorview::Orient2d(a.x, a.y, b.x, b.y, d.x, d.y), 0) << "a face turned over";
+    area -= ((b.x - a.x) * (d.y - a.y) - (b.y - a.y) * (d.x - a.x)) / 2;
+    for (int k = 0; k < 3; ++k)
+      ASSERT_TRUE(opposite.emplace(key(c[k], c[(k + 1) % 3]), c[(k + 2) % 3]).second)
+          << "an edge used twice the same way";
+  }
+  size_t outline = 0;
+  for (const auto& [e, w] : opposite) {
+    const int u = static_cast<int>(e >> 32), v = static_cast<int>(e & 0xffffffffu);
+    const auto back = opposite.find(key(v, u));
+    if (back == opposite.end()) {
+      ++outline;
+      continue;
+    }
+    const JPoint3d &a = pts[u - 1], &b = pts[v - 1], &c = pts[w - 1];
+    const JPoint3d& z = pts[back->second - 1];
+    ASSERT_FALSE(terrainfix::StrictlyInCircle(a.x, a.y, b.x, b.y, c.x, c.y, z.x, z.y))
+        << "edge " << u << "-" << v << " is not Delaunay";
+  }
+  EXPECT_EQ(outline, h);
+  std::vector<JPoint3d> local;
+  for (const auto& p : pts) local.emplace_back(p.x - o.x, p.y - o.y, 0);
+  hull = terrainfix::HullArea(local);
+  EXPECT_NEAR(area, hull, hull * 1e-9);
+}
+
+const double kOrigins[][2] = {{0, 0}, {500000, 4000000}, {39500000, 4000000}};
+
+// A rim of 100, 360 or 700 points on one circle among 10^4 scattered ones: the Delaunay
+// triangulation of the outline, the same faces in the same order at every origin.
+TEST(CTriangleCalculate, RimOnOneCircleGivesTheDelaunayMeshAtEveryOrigin) {
+  const std::pair<int, bool> cases[] = {{100, false}, {360, false}, {700, false}, {360, true}};
+  for (const auto& [rim, first] : cases) {
+    std::vector<Tri> atOrigin;
+    for (const auto& o : kOrigins) {
+      SCOPED_TRACE(testing::Message() << rim << (first ? " rim first" : " rim last") << " about "
+                                      << o[0] << ", " << o[1]);
+      const std::vector<JPoint3d> pts = RimInScatter(rim, first, o[0], o[1]);
+      JPoint3dArray arr = terrainfix::ToArray(pts);
+      CTriangle model(arr);
+      ASSERT_GT(model.Calculate(), 0);
+      EXPECT_TRUE(model.m_sLastError.empty());
+      const std::vector<Tri> faces = Records(model);
+      ExpectDelaunayOfOutline(pts, faces);
+      if (o[0] == 0)
+        atOrigin = faces;
+      else
+        EXPECT_TRUE(Same(faces, atOrigin));
+    }
+  }
+}
+
+// The rim alone and the rim through the point triangulation at a zone-prefixed easting.
+TEST(CTriangleCalculate, RimAloneAndThePointTriangulation) {
+  const std::vector<JPoint3d> all = RimInScatter(700, true, 39500000, 4000000);
+  const std::vector<JPoint3d> rim(all.begin(), all.begin() + 700);
+  JPoint3dArray arr = terrainfix::ToArray(rim);
+  CTriangle model(arr);
+  ASSERT_EQ(model.Calculate(), 700 - 2);
+  ExpectDelaunayOfOutline(rim, Records(model));
+
+  JPoint3dArray both = terrainfix::ToArray(all);
+  CTriangle m(both);
+  CTriangle3 t(both);
+  ASSERT_EQ(t.Calculate(), m.Calculate());
+  std::vector<Tri> tri;
+  for (int f = 1; f <= t.m_nTriangle; ++f)
+    tri.push_back(Tri{t.m_aTriangle[f].p1, t.m_aTriangle[f].p2, t.m_aTriangle[f].p3});
+  EXPECT_TRUE(Same(tri, Records(m)));
+}
+
+// Grids have four points on one circle in every cell, in row order and shuffled.
+TEST(CTriangleCalculate, GridsGiveTheDelaunayMeshAtEveryOrigin) {
+  for (const bool shuffled : {false, true}) {
+    std::vector<Tri> atOrigin;
+    for (const auto& o : kOrigins) {
+      SCOPED_TRACE(testing::Message() << (shuffled ? "shuffled" : "rows") << " about " << o[0]);
+      std::vector<JPoint3d> g = terrainfix::GridPoints(70, 55, 2.5);
+      if (shuffled) std::shuffle(g.begin(), g.end(), std::mt19937(9));
+      for (auto& p : g) p.x += o[0], p.y += o[1];
+      JPoint3dArray arr = terrainfix::ToArray(g);
+      CTriangle model(arr);
+      ASSERT_EQ(model.Calculate(), 2 * 70 * 55 - 2 - 2 * (70 + 55 - 2));
+      const std::vector<Tri> faces = Records(model);
+      ExpectDelaunayOfOutline(g, faces);
+      if (o[0] == 0)
+        atOrigin = faces;
+      else
+        EXPECT_TRUE(Same(faces, atOrigin));
+    }
+  }
+}
+
+// A straight kerb with two points a hair inside it: the flat faces between them and the
+// kerb have circles wide enough to reach the frame and are lost with it, so the outline
+// is filled afterwards. The fill must be the Delaunay one too (the figure and its mirror
+// image, so that either diagonal of the gap is the right one), at every origin.
+TEST(CTriangleCalculate, FacesLostWithTheFrameAreRefilledDelaunay) {
+  const double hair = std::ldexp(1.0, -9);
+  for (const bool mirror : {false, true}) {
+    std::vector<Tri> atOrigin;
+    for (const auto& o : kOrigins) {
+      SCOPED_TRACE(testing::Message() << (mirror ? "mirrored" : "as drawn") << " about " << o[0]);
+      std::vector<JPoint3d> pts;
+      for (const auto& [x, y] : {std::pair{0.0, 0.0}, std::pair{100.0, 0.0}, std::pair{0.0, 60.0},
+                                 std::pair{100.0, 60.0}, std::pair{30.0, hair},
+                                 std::pair{60.0, hair}, std::pair{50.0, 20.0},
+                                 std::pair{20.0, 35.0}, std::pair{80.0, 35.0}})
+        pts.emplace_back(o[0] + (mirror ? 100 - x : x), o[1] + y, 1);
+      JPoint3dArray arr = terrainfix::ToArray(pts);
+      CTriangle model(arr);
+      ASSERT_GT(model.Calculate(), 0);
+      const std::vector<Tri> faces = Records(model);
+      ExpectDelaunayOfOutline(pts, faces);
+      if (o[0] == 0)
+        atOrigin = faces;
+      else
+        EXPECT_TRUE(Same(faces, atOrigin));
+    }
+  }
+}
+
+// Coordinates whose products leave the double range cannot be decided exactly: a
+// clear failure, no faces, nothing shown.
+TEST(CTriangleCalculate, CoordinatesBeyondExactRangeFailWithAReason) {
+  plat::UiRecorder ui;
+  plat::ScopedUiHost host(&ui);
+  for (const double scale : {1e40, 1e-40}) {
+    SCOPED_TRACE(scale);
+    JPoint3dArray pts(JPoint3d(0, 0, 0), JPoint3d(3 * scale, 0, 0), JPoint3d(0, 4 * scale, 0),
+                      JPoint3d(2 * scale, 2 * scale, 0));
+    CTriangle m(pts);
+    EXPECT_EQ(m.Calculate(), 0);
+    EXPECT_EQ(m.m_nFaceLast, 0);
+    EXPECT_NE(m.m_sLastError.find("范围"), std::string::npos);
+    CTriangle3 t(pts);
+    EXPECT_EQ(t.Calculate(), 0);
+  }
+  EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST(CTriangleCalculate, InCircleCountsThePointOnTheCircleAsInside) {
-  double xc = -1, yc = -1, r = -1;
-  EXPECT_TRUE(CTriangle::InCircle(10, 0, 0, 0, 0, 10, 10, 10, xc, yc, r));
-  EXPECT_DOUBLE_EQ(xc, 5);
-  EXPECT_DOUBLE_EQ(yc, 5);
-  EXPECT_NEAR(r, std::sqrt(50.0), 1e-12);
-  EXPECT_FALSE(CTriangle::InCircle(11, 0, 0, 0, 0, 10, 10, 10, xc, yc, r));
-  xc = yc = r = -7;
-  EXPECT_FALSE(CTriangle::InCircle(1, 0, 0, 0, 5, 0, 9, 0, xc, yc, r));
-  EXPECT_EQ(xc, -7);  // a horizontal line has no circle: nothing written
+  for (const auto& o : kOrigins) {
+    SCOPED_TRACE(o[0]);
+    const double x = o[0], y = o[1];
+    double xc = -1, yc = -1, r = -1;
+    EXPECT_TRUE(CTriangle::InCircle(x + 10, y, x, y, x, y + 10, x + 10, y + 10, xc, yc, r));
+    EXPECT_DOUBLE_EQ(xc, x + 5);
+    EXPECT_DOUBLE_EQ(yc, y + 5);
+    EXPECT_NEAR(r, std::sqrt(50.0), 1e-12);
+    // One unit in the last place of the northing outside and inside.
+    const double tick = std::ldexp(1.0, -31);
+    EXPECT_FALSE(CTriangle::InCircle(x + 10, y - tick, x, y, x, y + 10, x + 10, y + 10, xc, yc, r));
+    EXPECT_TRUE(CTriangle::InCircle(x + 10, y + tick, x, y + 10, x, y, x + 10, y + 10, xc, yc, r));
+    EXPECT_FALSE(CTriangle::InCircle(x + 11, y, x, y, x, y + 10, x + 10, y + 10, xc, yc, r));
+    // Points on one line have no circle: nothing written, whichever way the line runs.
+    for (const double dx : {0.0, 1.0}) {
+      xc = yc = r = -7;
+      EXPECT_FALSE(CTriangle::InCircle(x + 1, y, x, y, x + 5 * dx, y + 5 * (1 - dx) + 5 * dx,
+                                       x + 9 * dx, y + 9 * (1 - dx) + 9 * dx, xc, yc, r));
+      EXPECT_EQ(xc, -7);
+    }
+    xc = -7;
+    EXPECT_FALSE(CTriangle::InCircle(x + 1, y, x, y, x + 5, y, x + 9, y, xc, yc, r));
+    EXPECT_EQ(xc, -7);
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "QuorView/CTriangle.h"
 #include "QuorView/TerrainMesh.h"
+#include "../../src/core/GeomPredicates.h"
 
 namespace terrainfix {
 
@@ -39,9 +40,19 @@ inline JPoint3dArray ToArray(const std::vector<JPoint3d>& pts) {
   return a;
 }
 
+// Whether (px, py) lies strictly inside the circle through a, b, c, whichever way they
+// turn; decided exactly.
+inline bool StrictlyInCircle(double ax, double ay, double bx, double by, double cx, double cy,
+                             double px, double py) {
+  const double o = quorview::Orient2d(ax, ay, bx, by, cx, cy);
+  const double in = quorview::InCircle(ax, ay, bx, by, cx, cy, px, py);
+  return (o > 0 && in > 0) || (o < 0 && in < 0);
+}
+
 // The procedure as the terrain model's description states it, testing every face for
-// every point (a point on top of one already placed is passed over). xy holds n points and then the three frame vertices. Returns the face
-// count; faces[1..count] are the faces.
+// every point, with the exact circle test that leaves a point on the circle outside (a
+// point on top of one already placed is passed over). xy holds n points and then the
+// three frame vertices. Returns the face count; faces[1..count] are the faces.
 inline int LiteralTriangulate(const std::vector<double>& xy, int n, std::vector<Tri>& faces) {
   auto X = [&](int v) { return xy[2 * static_cast<size_t>(v - 1)]; };
   auto Y = [&](int v) { return xy[2 * static_cast<size_t>(v - 1) + 1]; };
@@ -63,9 +74,7 @@ inline int LiteralTriangulate(const std::vector<double>& xy, int n, std::vector<
     placed.push_back(i);
     for (int j = 1; j <= count;) {
       const Tri t = faces[static_cast<size_t>(j)];
-      double xc, yc, r;
-      if (CTriangle::InCircle(X(i), Y(i), X(t.p1), Y(t.p1), X(t.p2), Y(t.p2), X(t.p3), Y(t.p3), xc,
-                              yc, r)) {
+      if (StrictlyInCircle(X(t.p1), Y(t.p1), X(t.p2), Y(t.p2), X(t.p3), Y(t.p3), X(i), Y(i))) {
         buf.push_back({t.p1, t.p2, true});
         buf.push_back({t.p2, t.p3, true});
         buf.push_back({t.p3, t.p1, true});
