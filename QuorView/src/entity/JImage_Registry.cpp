@@ -34,6 +34,16 @@ JImage* JImage::CreateByA(const std::string& name) {
   return make ? make() : nullptr;
 }
 
+JImage* JImage::CreateToRead(const std::string& name) {
+  if (name.empty()) return nullptr;
+  const JDatabase::Factory make = JDatabase::findJImageRxClass(name);
+  if (!make) return nullptr;
+  quorview_entity::SkipNextGuid(true);
+  JImage* e = make();
+  quorview_entity::SkipNextGuid(false);
+  return e;
+}
+
 std::string JImage::GetImageString(const std::string& text, int* first, int* second) {
   static const std::string kMark = "::>>";
   int a = -1, b = -1;
