@@ -987,10 +987,10 @@ std::string CExpression::GetFormulaString() const {
       const CExpression* node = spine[i];
       const CExpression& right = *node->m_args[1];
       t += static_cast<char>(node->m_kind);
-      if (node->m_kind == kDiv && right.m_args.size() > 1)
-        t += "(" + right.GetFormulaString() + ")";
-      else
-        t += right.GetFormulaString();
+      const bool wrap = node->m_kind == kDiv && right.m_args.size() > 1;
+      if (wrap) t += '(';
+      t += right.GetFormulaString();
+      if (wrap) t += ')';
       if (node->m_kind == kAdd || node->m_kind == kSub) t += ')';
     }
     return t;
