@@ -38,10 +38,11 @@ JImage* JImage::CreateToRead(const std::string& name) {
   if (name.empty()) return nullptr;
   const JDatabase::Factory make = JDatabase::findJImageRxClass(name);
   if (!make) return nullptr;
-  quorview_entity::SkipNextGuid(true);
-  JImage* e = make();
-  quorview_entity::SkipNextGuid(false);
-  return e;
+  struct Skip {
+    Skip() { quorview_entity::SkipNextGuid(true); }
+    ~Skip() { quorview_entity::SkipNextGuid(false); }  // also when construction throws
+  } skip;
+  return make();
 }
 
 std::string JImage::GetImageString(const std::string& text, int* first, int* second) {
