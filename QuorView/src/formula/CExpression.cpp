@@ -125,7 +125,7 @@ CExpression::CExpression(const std::string& text) : m_text(text) {}
 CExpression::~CExpression() { FreeChildren(); }
 
 bool CExpression::HeadsChain() const {
-  return IsChainKind(m_kind) && m_args.size() == 2 && IsChainKind(m_args[0]->m_kind) &&
+  return IsChainKind(m_kind) && m_args.size() == 2 && m_args[0] && IsChainKind(m_args[0]->m_kind) &&
          m_args[0]->m_args.size() == 2;
 }
 
