@@ -241,8 +241,9 @@ int CStringOpr::ESerialize(plat::CArchive& ar, std::vector<std::string>& texts) 
   texts.clear();
   int32_t n;
   ar >> n;
-  // Every string record takes at least its one length byte.
-  if (n < 0 || static_cast<uint64_t>(n) > ar.BytesLeft()) return 0;
+  // Every string record takes at least its one length byte. (An empty array, the usual
+  // case, need not ask the file how much is left.)
+  if (n < 0 || (n > 0 && static_cast<uint64_t>(n) > ar.BytesLeft())) return 0;
   for (int32_t i = 0; i < n; ++i) texts.push_back(ar.ReadStringRecord());
   return 1;
 }

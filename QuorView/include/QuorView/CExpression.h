@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -40,10 +41,12 @@ class QUORVIEW_EXPORT CExpression {
     kErrInvalidParameter = 55, kErrUninitialized = 56,
   };
 
-  // Bounds on outside input: bracket and operator nesting, macro expansion, tree size.
+  // Bounds on outside input: nesting (brackets, operands inside operands; a flat chain
+  // such as a+b+...+z is one level however long), macro expansion, tree size.
   static constexpr int kMaxDepth = 1000;
   static constexpr int kMaxMacroDepth = 64;
-  static constexpr long kMaxNodes = 200000;
+  static constexpr long kMaxNodes = 1000000;
+  static constexpr long kMaxMacroNodes = 200000;
 
   CExpression();
   explicit CExpression(const std::string& text);
@@ -111,7 +114,7 @@ class QUORVIEW_EXPORT CExpression {
   int GetArgCount() const { return static_cast<int>(m_args.size()); }
   const CExpression* GetArg(int i) const { return m_args[static_cast<std::size_t>(i)].get(); }
 
-  static int FindMatchedBracket(const std::string& text, char open, int& index);
+  static int FindMatchedBracket(std::string_view text, char open, int& index);
   static int TrimBracketPair(std::string& text);
   static int HasMultiParams(const std::string& name);
 
@@ -119,6 +122,7 @@ class QUORVIEW_EXPORT CExpression {
   struct ParseContext;
   struct Eval;
   struct Build;
+  struct Spine;
 
   int ParseImpl(const std::string& text, ParseContext& ctx);
   int ExtractItem(const std::string& text, std::size_t from, int& itemLength, unsigned& itemKind,
@@ -128,6 +132,14 @@ class QUORVIEW_EXPORT CExpression {
   void AllocMem(unsigned kind);
   int GetCommonDeriv(unsigned kind, CExpression* target) const;
   int Evaluate(double& out, Eval& ev);
+  int EvaluateChain(double& out, Eval& ev);
+  // Whether this node heads a chain of at least two left-grouping operators (a-b-c):
+  // such chains are walked in a loop, so their length costs no stack.
+  bool HeadsChain() const;
+  // The simplification of this node alone, its children already simplified.
+  void MinimizeNode();
+  // Frees the subtree without recursion, so a long chain cannot exhaust the stack.
+  void FreeChildren();
   // Evaluates without a variable value, leaving the error fields alone.
   int EvaluateQuietly(double& out);
   void SetError(unsigned code, int bytePos, int byteLength);

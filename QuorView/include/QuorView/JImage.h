@@ -105,6 +105,9 @@ class QUORVIEW_EXPORT JImage : public plat::CObject {
   static void RxInit();
   // A new entity of a registered type name (caller owns), or null.
   static JImage* CreateByA(const std::string& name);
+  // The same for an entity about to be read from a record: it makes no GUID of its
+  // own, since the record holds one (a record too old to hold one gets a new one).
+  static JImage* CreateToRead(const std::string& name);
   // The body of an entity text; first and second get the prefix numbers (−1 if absent).
   static std::string GetImageString(const std::string& text, int* first, int* second);
   // The entity an entity text describes (caller owns), or null.

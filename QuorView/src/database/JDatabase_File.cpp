@@ -136,7 +136,8 @@ namespace {
 
 // Reads the plain form from file into db; 0 with the reason reported on any failure.
 int ReadPlain(JDatabase& db, plat::CFile& file, const std::string& path, int headerOnly) {
-  plat::CArchive ar(&file, plat::CArchive::load);
+  // A large drawing is hundreds of megabytes: read it in large pieces.
+  plat::CArchive ar(&file, plat::CArchive::load, std::size_t{1} << 20);
   uint8_t header[kHeaderSize];
   ar.ReadExact(header, sizeof header);
   int32_t format = 0;

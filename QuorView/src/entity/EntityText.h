@@ -14,6 +14,9 @@ inline std::string PointText(const JPoint3d& p) { return quorview::PointText(p);
 inline int LeadingInt(const std::string& text) { return quorview::ReadInt(text); }
 inline double LeadingDouble(const std::string& text) { return quorview::ReadDouble(text); }
 
+// The next entity constructed on this thread makes no GUID (it is about to be read).
+void SkipNextGuid(bool skip);
+
 inline bool SameNoCase(const std::string& a, const std::string& b) {
   if (a.size() != b.size()) return false;
   for (std::size_t i = 0; i < a.size(); ++i) {

@@ -9,6 +9,7 @@
 
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
+#include "EntityText.h"
 #include "QuorView/ArchiveText.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JImageArray.h"
@@ -26,7 +27,23 @@ constexpr int kRecordVersion = 8;
 
 }  // namespace
 
-JImage::JImage() : m_sGUID(CStringOpr::GetGUID()) { ResetPlatform(); }
+namespace quorview_entity {
+
+// Set around the construction of an entity that a record is about to fill: its base
+// part, the first entity part built, takes the flag and makes no GUID.
+thread_local bool t_skipNextGuid = false;
+
+void SkipNextGuid(bool skip) { t_skipNextGuid = skip; }
+
+}  // namespace quorview_entity
+
+JImage::JImage() {
+  if (quorview_entity::t_skipNextGuid)
+    quorview_entity::t_skipNextGuid = false;
+  else
+    m_sGUID = CStringOpr::GetGUID();
+  ResetPlatform();
+}
 
 JImage::JImage(const std::string& platformData) : JImage() { m_sPlatformData = platformData; }
 
@@ -171,6 +188,8 @@ int JImage::ESerialize(plat::CArchive& ar) {
   if (version >= 4) {
     m_sGUID = ReadArchiveText(ar);
     ar >> m_dAlpha;
+  } else if (m_sGUID.empty()) {
+    m_sGUID = CStringOpr::GetGUID();  // made to be read, from a record without one
   }
   if (version >= 6) {
     ar >> i;

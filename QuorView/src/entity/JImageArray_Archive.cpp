@@ -76,13 +76,18 @@ int JImageArray::ESerialize(plat::CArchive& ar, JDatabase* db) {
   // Every entry takes at least the length byte of its type name.
   if (n < 0 || static_cast<uint64_t>(n) > ar.BytesLeft()) return 0;
 
+  // A repeated GUID gets a new one. Into a database with no GUIDs yet, its map is the
+  // record of the GUIDs seen so far; otherwise they are kept apart.
+  const bool freshMap = db && db->m_mapGuid.empty();
+  if (freshMap) db->m_mapGuid.reserve(static_cast<std::size_t>(n));
   std::unordered_set<std::string> guids;
+  data_.reserve(data_.size() + static_cast<std::size_t>(n));
   for (int32_t i = 0; i < n; ++i) {
     if (m_bShowProgress && i % 100 == 0 && ProgressCancelled("正在读取构件", i, n)) return 0;
     const std::string name = quorview::ReadArchiveText(ar);
     if (name.empty()) continue;
     // Entries carry no length: an unknown type cannot be stepped over.
-    std::unique_ptr<JImage> e(JImage::CreateByA(name));
+    std::unique_ptr<JImage> e(JImage::CreateToRead(name));
     if (!e) return 0;
     if (!e->ESerialize(ar)) return 0;
     e->SetDatabase(db);
@@ -90,12 +95,16 @@ int JImageArray::ESerialize(plat::CArchive& ar, JDatabase* db) {
     // session that wrote it, with the gaps its removals left.
     const int id = GetSize();
     e->m_nId = id;
-    if (db) {
+    if (freshMap) {
+      while (!db->m_mapGuid.try_emplace(e->m_sGUID, id).second) e->m_sGUID = CStringOpr::GetGUID();
+    } else if (db) {
       if (!guids.insert(e->m_sGUID).second) {
         e->m_sGUID = CStringOpr::GetGUID();
         guids.insert(e->m_sGUID);
       }
       db->m_mapGuid[e->m_sGUID] = id;
+    }
+    if (db) {
       if (name == JBlockTable::desc())
         db->m_mapBlock[static_cast<JBlockTable*>(e.get())->m_sBlockName] = id;
     }

@@ -34,6 +34,17 @@ JImage* JImage::CreateByA(const std::string& name) {
   return make ? make() : nullptr;
 }
 
+JImage* JImage::CreateToRead(const std::string& name) {
+  if (name.empty()) return nullptr;
+  const JDatabase::Factory make = JDatabase::findJImageRxClass(name);
+  if (!make) return nullptr;
+  struct Skip {
+    Skip() { quorview_entity::SkipNextGuid(true); }
+    ~Skip() { quorview_entity::SkipNextGuid(false); }  // also when construction throws
+  } skip;
+  return make();
+}
+
 std::string JImage::GetImageString(const std::string& text, int* first, int* second) {
   static const std::string kMark = "::>>";
   int a = -1, b = -1;

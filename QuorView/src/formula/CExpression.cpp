@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "ExpressionChain.h"
 #include "QuorView/CVariableLib.h"
 #include "platform/Encoding.h"
 #include "platform/NumText.h"
@@ -34,7 +35,8 @@ int StripPairs(const std::string& s, std::size_t& b, std::size_t& e, int budget)
     while (e > b && IsBlank(s[e - 1])) --e;
     if (e - b < 2 || !IsFore(s[b])) return pairs;
     int idx = -1;
-    if (!CExpression::FindMatchedBracket(s.substr(b + 1, e - b - 1), s[b], idx)) return pairs;
+    if (!CExpression::FindMatchedBracket(std::string_view(s).substr(b + 1, e - b - 1), s[b], idx))
+      return pairs;
     if (b + 1 + static_cast<std::size_t>(idx) != e - 1) return pairs;
     ++b;
     --e;
@@ -100,7 +102,14 @@ struct CExpression::ParseContext {
   int strict = 1;
   int depth = 0;
   long nodes = 0;
+  long macroNodes = 0;  // made while expanding macros, which can double at every level
   std::vector<std::string> macros;  // names being expanded, outermost first
+  // Counts one more node; false once the tree has grown past its bounds.
+  bool CountNode() {
+    ++nodes;
+    if (!macros.empty()) ++macroNodes;
+    return nodes <= kMaxNodes && macroNodes <= kMaxMacroNodes;
+  }
 };
 
 struct CExpression::Eval {
@@ -113,10 +122,32 @@ CExpression::CExpression() = default;
 
 CExpression::CExpression(const std::string& text) : m_text(text) {}
 
-CExpression::~CExpression() = default;
+CExpression::~CExpression() { FreeChildren(); }
+
+bool CExpression::HeadsChain() const {
+  return IsChainKind(m_kind) && m_args.size() == 2 && m_args[0] && IsChainKind(m_args[0]->m_kind) &&
+         m_args[0]->m_args.size() == 2;
+}
+
+void CExpression::FreeChildren() {
+  if (m_args.empty()) return;
+  // Grandchildren are detached first, so every node is destroyed without children. A
+  // child may already have been moved out (null) by a simplification.
+  std::vector<std::unique_ptr<CExpression>> pending;
+  for (auto& a : m_args)
+    if (a && !a->m_args.empty()) pending.push_back(std::move(a));
+  m_args.clear();
+  while (!pending.empty()) {
+    std::unique_ptr<CExpression> p = std::move(pending.back());
+    pending.pop_back();
+    for (auto& a : p->m_args)
+      if (a && !a->m_args.empty()) pending.push_back(std::move(a));
+    p->m_args.clear();
+  }
+}
 
 void CExpression::Empty() {
-  m_args.clear();
+  FreeChildren();
   m_dValue = 0.0;
   m_nValue = 0;
   m_text.clear();
@@ -129,7 +160,7 @@ CExpression* CExpression::AddArg() {
 }
 
 void CExpression::AllocMem(unsigned kind) {
-  m_args.clear();
+  FreeChildren();
   int count = 0;
   if (kind == kMod || kind == kMul || kind == kAdd || kind == kSub || kind == kDiv || kind == kPow ||
       IsFixedTwo(kind))
@@ -192,7 +223,7 @@ int CExpression::ParseFormula(const std::string& text, int strict, const CVariab
 
 int CExpression::ParseImpl(const std::string& text, ParseContext& ctx) {
   Empty();
-  if (++ctx.nodes > kMaxNodes || ctx.depth > kMaxDepth) {
+  if (!ctx.CountNode() || ctx.depth > kMaxDepth) {
     SetError(kErrTooDeep, 0, 0);
     return 0;
   }
@@ -217,9 +248,12 @@ int CExpression::ParseImpl(const std::string& text, ParseContext& ctx) {
   const int base = static_cast<int>(b);
   const std::size_t n = s.size();
 
-  // The top-level scan chooses the operator that binds loosest.
-  char chosen = 0, prev = 0;
-  std::size_t chosenPos = 0, i = 0;
+  // The top-level scan chooses the operator that binds loosest. Every choice is kept:
+  // the operator chosen before the last one is the one its left operand would choose,
+  // and so on down, so a chain a+b+...+z is split in this one scan.
+  char prev = 0;
+  std::vector<std::pair<std::size_t, char>> ops;
+  std::size_t i = 0;
   for (;;) {
     i = SkipBlanks(s, i);
     if (i >= n) break;
@@ -236,23 +270,26 @@ int CExpression::ParseImpl(const std::string& text, ParseContext& ctx) {
     const std::size_t j = i + static_cast<std::size_t>(len);
     if (j >= n) break;
     const char c = s[j];
+    const char chosen = ops.empty() ? 0 : ops.back().second;
     const bool emptyItem = len == 0 && !opAfterMark;
+    bool choose = false;
     if ((c == '+' || c == '-') && !emptyItem) {
-      chosen = c, chosenPos = j;
+      choose = true;
     } else if (c == '-' && emptyItem && IsDeriv(prev)) {
-      chosen = c, chosenPos = j;
+      choose = true;
     } else if (c == '-' && emptyItem) {
-      if (!chosen) chosen = c, chosenPos = j;
+      choose = !chosen;
     } else if (c == '*' || c == '/' || c == '%') {
-      if (chosen != '+' && chosen != '-') chosen = c, chosenPos = j;
+      choose = chosen != '+' && chosen != '-';
     } else if (c == '^') {
-      if (!chosen || IsDeriv(chosen)) chosen = c, chosenPos = j;
+      choose = !chosen || IsDeriv(chosen);
     } else if (IsDeriv(c)) {
-      if (!chosen) chosen = c, chosenPos = j;
+      choose = !chosen;
     } else {
       SetError(kErrOperatorExpected, base + static_cast<int>(j), 1);
       return 0;
     }
+    if (choose) ops.emplace_back(j, c);
     prev = c;
     i = j + 1;
   }
@@ -263,46 +300,82 @@ int CExpression::ParseImpl(const std::string& text, ParseContext& ctx) {
     ~DepthGuard() { --d; }
   } guard{ctx.depth};
 
-  if (chosen) {
-    const std::string left = s.substr(0, chosenPos);
-    const std::string right = s.substr(chosenPos + 1);
-    const int rightBase = base + static_cast<int>(chosenPos) + 1;
-    if (IsDeriv(chosen)) {
-      const std::size_t k = SkipBlanks(right, 0);
-      if (k < right.size()) {
-        SetError(kErrOperatorExpected, rightBase + static_cast<int>(k), 1);
-        return 0;
+  if (!ops.empty()) {
+    // Down the left operands: each node of the chain takes its operator and its right
+    // operand's place; the walk ends at a negation, a derivative or a plain first operand.
+    struct Pending {
+      CExpression* node;
+      std::size_t from, to;
+    };
+    std::vector<Pending> rights;
+    CExpression* cur = this;
+    std::size_t end = n;
+    // Inner nodes of a long chain would each copy most of the text: keep their texts
+    // within a budget in proportion to the text.
+    std::size_t textBudget = 8 * n + 4096;
+    std::size_t k = ops.size();
+    enum { kPlain, kNegation, kDerivative } bottom = kPlain;
+    while (k > 0) {
+      const std::size_t pos = ops[k - 1].first;
+      const char op = ops[k - 1].second;
+      if (cur != this) {
+        if (!ctx.CountNode()) {
+          SetError(kErrTooDeep, base, 0);
+          return 0;
+        }
+        std::size_t te = end;
+        while (te > 0 && IsBlank(s[te - 1])) --te;
+        if (te <= textBudget) {
+          cur->m_text = s.substr(0, te);
+          textBudget -= te;
+        }
       }
+      if (IsDeriv(op)) {
+        const std::size_t after = SkipBlanks(s, pos + 1);
+        if (after < end) {
+          SetError(kErrOperatorExpected, base + static_cast<int>(after), 1);
+          return 0;
+        }
+        bottom = kDerivative;
+        break;
+      }
+      if (op == '-' && SkipBlanks(s, 0) >= pos) {
+        cur->AllocMem(kNegate);
+        rights.push_back({cur->m_args[0].get(), pos + 1, end});
+        bottom = kNegation;
+        break;
+      }
+      cur->AllocMem(static_cast<unsigned char>(op));
+      rights.push_back({cur->m_args[1].get(), pos + 1, end});
+      cur = cur->m_args[0].get();
+      end = pos;
+      --k;
+    }
+    // Operands are parsed left to right, so the first faulty one is the one reported.
+    if (bottom == kDerivative) {
       CExpression operand;
-      if (!operand.ParseImpl(left, ctx)) {
+      const std::size_t pos = ops[k - 1].first;
+      if (!operand.ParseImpl(s.substr(0, pos), ctx)) {
         TakeErrorFrom(operand, base);
         return 0;
       }
-      const std::string keep = m_text;
-      if (!operand.GetFirstDerivative(this)) return 0;
-      m_text = keep;
-      return 1;
+      const std::string keep = cur->m_text;
+      if (!operand.GetFirstDerivative(cur)) return 0;
+      cur->m_text = keep;
+    } else if (bottom == kPlain && !cur->ParseImpl(s.substr(0, end), ctx)) {
+      TakeErrorFrom(*cur, base);
+      return 0;
     }
-    if (chosen == '-' && SkipBlanks(left, 0) >= left.size()) {
-      AllocMem(kNegate);
-      if (!m_args[0]->ParseImpl(right, ctx)) {
-        TakeErrorFrom(*m_args[0], rightBase);
+    for (std::size_t r = rights.size(); r-- > 0;) {
+      const Pending& p = rights[r];
+      CExpression* operand = p.node;
+      if (!operand->ParseImpl(s.substr(p.from, p.to - p.from), ctx)) {
+        TakeErrorFrom(*operand, base + static_cast<int>(p.from));
         return 0;
       }
-      return 1;
-    }
-    AllocMem(static_cast<unsigned char>(chosen));
-    if (!m_args[0]->ParseImpl(left, ctx)) {
-      TakeErrorFrom(*m_args[0], base);
-      return 0;
-    }
-    if (!m_args[1]->ParseImpl(right, ctx)) {
-      TakeErrorFrom(*m_args[1], rightBase);
-      return 0;
     }
     return 1;
   }
-
   // One item: a function call, a number, a variable or a library name.
   int wlen = 0;
   unsigned kind = 0;
@@ -315,7 +388,7 @@ int CExpression::ParseImpl(const std::string& text, ParseContext& ctx) {
     const unsigned id = GetFuncIdOfName(word);
     const std::size_t open = static_cast<std::size_t>(wlen);
     int idx = -1;
-    if (!FindMatchedBracket(s.substr(open + 1), '(', idx)) {
+    if (!FindMatchedBracket(std::string_view(s).substr(open + 1), '(', idx)) {
       SetError(kErrBracket, base + static_cast<int>(open), 1);
       return 0;
     }
@@ -428,7 +501,7 @@ int CExpression::ExtractItem(const std::string& s, std::size_t from, int& itemLe
   std::size_t end = 0;
   if (IsFore(c)) {
     int idx = -1;
-    if (!FindMatchedBracket(s.substr(i + 1), c, idx)) {
+    if (!FindMatchedBracket(std::string_view(s).substr(i + 1), c, idx)) {
       SetError(kErrBracket, static_cast<int>(i), 1);
       return 0;
     }
@@ -440,7 +513,7 @@ int CExpression::ExtractItem(const std::string& s, std::size_t from, int& itemLe
     if (itemKind == kFuncMark) {
       const std::size_t open = i + static_cast<std::size_t>(wlen);
       int idx = -1;
-      if (!FindMatchedBracket(s.substr(open + 1), '(', idx)) {
+      if (!FindMatchedBracket(std::string_view(s).substr(open + 1), '(', idx)) {
         SetError(kErrBracket, static_cast<int>(open), 1);
         return 0;
       }
@@ -518,7 +591,7 @@ int CExpression::FindFuncName(const std::string& s, std::size_t from, int& wordL
   return 1;
 }
 
-int CExpression::FindMatchedBracket(const std::string& t, char open, int& index) {
+int CExpression::FindMatchedBracket(std::string_view t, char open, int& index) {
   index = -1;
   int round = 0, square = 0, curly = 0;
   for (std::size_t i = 0; i < t.size(); ++i) {
@@ -632,11 +705,22 @@ double CExpression::GetConstant() const {
 void CExpression::CopyFrom(const CExpression* source) {
   if (!source || source == this) return;
   Empty();
-  m_kind = source->m_kind;
-  m_text = source->m_text;
-  m_dValue = source->m_dValue;
-  m_nValue = source->m_nValue;
-  for (const auto& arg : source->m_args) AddArg()->CopyFrom(arg.get());
+  // A work list instead of recursion: a copied chain may be as long as its text.
+  std::vector<std::pair<CExpression*, const CExpression*>> todo;
+  CExpression* to = this;
+  const CExpression* from = source;
+  for (;;) {
+    to->m_kind = from->m_kind;
+    to->m_text = from->m_text;
+    to->m_dValue = from->m_dValue;
+    to->m_nValue = from->m_nValue;
+    to->m_args.reserve(from->m_args.size());
+    for (const auto& arg : from->m_args) todo.emplace_back(to->AddArg(), arg.get());
+    if (todo.empty()) break;
+    to = todo.back().first;
+    from = todo.back().second;
+    todo.pop_back();
+  }
 }
 
 // ---- evaluation ----
@@ -686,9 +770,53 @@ double TruncInt(double x) {
   return std::trunc(x);
 }
 
+// Overflow and undefined results are errors, never values handed on.
+int Checked(double v, double& out, unsigned& code) {
+  if (std::isnan(v)) return Fail(code, CExpression::kErrInvalidParameter);
+  if (std::isinf(v)) return Fail(code, CExpression::kErrInfinite);
+  out = v;
+  return 1;
+}
+
+// The operators of a chain (see IsChainKind).
+int ApplyChainOp(unsigned kind, double a, double b, double& out, unsigned& code) {
+  switch (kind) {
+    case CExpression::kAdd: return Checked(a + b, out, code);
+    case CExpression::kSub: return Checked(a - b, out, code);
+    case CExpression::kMul: return Checked(a * b, out, code);
+    case CExpression::kDiv:
+      if (b == 0.0) return Fail(code, CExpression::kErrDivideByZero);
+      return Checked(a / b, out, code);
+    case CExpression::kMod: {
+      const double ta = std::trunc(a), tb = std::trunc(b);
+      if (std::fabs(ta) > 9.0e15 || std::fabs(tb) > 9.0e15) return Fail(code, CExpression::kErrInvalidParameter);
+      const int64_t ib = static_cast<int64_t>(tb);
+      if (ib == 0) return Fail(code, CExpression::kErrDivideByZero);
+      out = static_cast<double>(static_cast<int64_t>(ta) % ib);
+      return 1;
+    }
+    default: return 0;
+  }
+}
+
 }  // namespace
 
+int CExpression::EvaluateChain(double& out, Eval& ev) {
+  const Spine spine(this);
+  double acc = 0.0;
+  if (!spine.First().Evaluate(acc, ev)) return 0;
+  for (std::size_t i = spine.size(); i-- > 0;) {
+    CExpression* node = spine[i];
+    double b = 0.0;
+    if (!node->m_args[1]->Evaluate(b, ev)) return 0;
+    if (!ApplyChainOp(node->m_kind, acc, b, acc, ev.code)) return 0;
+  }
+  out = acc;
+  return 1;
+}
+
 int CExpression::Evaluate(double& out, Eval& ev) {
+  if (HeadsChain()) return EvaluateChain(out, ev);
   const std::size_t n = m_args.size();
   switch (m_kind) {
     case kDouble:
@@ -740,21 +868,11 @@ int CExpression::Evaluate(double& out, Eval& ev) {
                    m_kind == kMod || m_kind == kPow || IsFixedTwo(m_kind);
   if (two && n < 2) return Fail(ev.code, kErrLessParameters);
   switch (m_kind) {
-    case kAdd: out = a + b; break;
-    case kSub: out = a - b; break;
-    case kMul: out = a * b; break;
+    case kAdd:
+    case kSub:
+    case kMul:
     case kDiv:
-      if (b == 0.0) return Fail(ev.code, kErrDivideByZero);
-      out = a / b;
-      break;
-    case kMod: {
-      const double ta = std::trunc(a), tb = std::trunc(b);
-      if (std::fabs(ta) > 9.0e15 || std::fabs(tb) > 9.0e15) return Fail(ev.code, kErrInvalidParameter);
-      const int64_t ib = static_cast<int64_t>(tb);
-      if (ib == 0) return Fail(ev.code, kErrDivideByZero);
-      out = static_cast<double>(static_cast<int64_t>(ta) % ib);
-      break;
-    }
+    case kMod: return ApplyChainOp(m_kind, a, b, out, ev.code);
     case kPow:
     case kFuncPow:
       // Any fractional exponent of a negative base has no real value.
@@ -839,10 +957,7 @@ int CExpression::Evaluate(double& out, Eval& ev) {
     default:
       return 0;
   }
-  // Overflow and undefined results are errors, never values handed on.
-  if (std::isnan(out)) return Fail(ev.code, kErrInvalidParameter);
-  if (std::isinf(out)) return Fail(ev.code, kErrInfinite);
-  return 1;
+  return Checked(out, out, ev.code);
 }
 
 // ---- printing ----
@@ -859,6 +974,27 @@ std::string NumberText(const char* fmt, double v) {
 void CExpression::GetFormulaString(std::string& out) const { out = GetFormulaString(); }
 
 std::string CExpression::GetFormulaString() const {
+  if (HeadsChain()) {
+    // Printed in one pass: "((a-b)-c)" is as many "(" as "+"/"-" nodes, the first
+    // operand, then each operator and right operand upwards.
+    const Spine spine(const_cast<CExpression*>(this));
+    std::size_t opens = 0;
+    for (std::size_t i = 0; i < spine.size(); ++i)
+      opens += spine[i]->m_kind == kAdd || spine[i]->m_kind == kSub;
+    std::string t(opens, '(');
+    t += spine.First().GetFormulaString();
+    for (std::size_t i = spine.size(); i-- > 0;) {
+      const CExpression* node = spine[i];
+      const CExpression& right = *node->m_args[1];
+      t += static_cast<char>(node->m_kind);
+      const bool wrap = node->m_kind == kDiv && right.m_args.size() > 1;
+      if (wrap) t += '(';
+      t += right.GetFormulaString();
+      if (wrap) t += ')';
+      if (node->m_kind == kAdd || node->m_kind == kSub) t += ')';
+    }
+    return t;
+  }
   const std::size_t n = m_args.size();
   switch (m_kind) {
     case kInteger: {
@@ -902,6 +1038,12 @@ std::string CExpression::GetFormulaString() const {
 }
 
 int CExpression::GetAllVar(std::vector<std::string>& out) const {
+  if (HeadsChain()) {
+    const Spine spine(const_cast<CExpression*>(this));
+    spine.First().GetAllVar(out);
+    for (std::size_t i = spine.size(); i-- > 0;) spine[i]->m_args[1]->GetAllVar(out);
+    return 1;
+  }
   if (m_args.empty()) {
     out.push_back(m_text);
     return 1;

@@ -1,6 +1,7 @@
 // Symbolic first derivatives and the simplification that tidies their results.
 #include <cmath>
 
+#include "ExpressionChain.h"
 #include "QuorView/CExpression.h"
 #include "QuorView/CVariableLib.h"
 
@@ -41,7 +42,8 @@ struct CExpression::Build {
   }
   static Node Square(const CExpression& u) { return Bin(kPow, Copy(u), Int(2)); }
   static Node Outer(const CExpression& node);
-  static Node Deriv(const CExpression& node);
+  // depth counts the nesting walked so far; a chain of "+" and "-" is one level.
+  static Node Deriv(const CExpression& node, int depth);
 };
 
 // The outer derivative of the chain rule, at the node's own argument.
@@ -82,32 +84,45 @@ Node CExpression::Build::Outer(const CExpression& node) {
   }
 }
 
-Node CExpression::Build::Deriv(const CExpression& node) {
+Node CExpression::Build::Deriv(const CExpression& node, int depth) {
+  // Past the nesting a parse admits, refuse rather than exhaust the stack.
+  if (depth > kMaxDepth) return nullptr;
   const unsigned k = node.m_kind;
   const std::size_t n = node.m_args.size();
   auto arg = [&](std::size_t i) -> const CExpression& { return *node.m_args[i]; };
+  auto D = [depth](const CExpression& e) { return Deriv(e, depth + 1); };
   switch (k) {
-    case kPassThrough: return n ? Deriv(arg(0)) : nullptr;
+    case kPassThrough: return n ? D(arg(0)) : nullptr;
     case kInteger:
     case kDouble: return Const(0.0);
     case kVariable: return Const(1.0);
     case kNegate: {
-      Node du = n ? Deriv(arg(0)) : nullptr;
+      Node du = n ? D(arg(0)) : nullptr;
       return du ? Fn(kNegate, std::move(du)) : nullptr;
     }
     case kAdd:
     case kSub: {
-      Node da = Deriv(arg(0)), db = Deriv(arg(1));
-      if (!da || !db) return nullptr;
-      return Bin(k, std::move(da), std::move(db));
+      // A sum may be as long as its text: its derivative is built along it in a loop.
+      std::vector<const CExpression*> chain;
+      for (const CExpression* p = &node; (p->m_kind == kAdd || p->m_kind == kSub) && p->m_args.size() == 2;
+           p = p->m_args[0].get())
+        chain.push_back(p);
+      Node acc = D(*chain.back()->m_args[0]);
+      if (!acc) return nullptr;
+      for (std::size_t i = chain.size(); i-- > 0;) {
+        Node db = D(*chain[i]->m_args[1]);
+        if (!db) return nullptr;
+        acc = Bin(chain[i]->m_kind, std::move(acc), std::move(db));
+      }
+      return acc;
     }
     case kMul: {
-      Node da = Deriv(arg(0)), db = Deriv(arg(1));
+      Node da = D(arg(0)), db = D(arg(1));
       if (!da || !db) return nullptr;
       return Bin(kAdd, Bin(kMul, Copy(arg(0)), std::move(db)), Bin(kMul, Copy(arg(1)), std::move(da)));
     }
     case kDiv: {
-      Node da = Deriv(arg(0)), db = Deriv(arg(1));
+      Node da = D(arg(0)), db = D(arg(1));
       if (!da || !db) return nullptr;
       return Bin(kDiv,
                  Bin(kSub, Bin(kMul, std::move(da), Copy(arg(1))), Bin(kMul, Copy(arg(0)), std::move(db))),
@@ -118,7 +133,7 @@ Node CExpression::Build::Deriv(const CExpression& node) {
       if (n < 2) return nullptr;
       const CExpression& a = arg(0);
       const CExpression& b = arg(1);
-      Node da = Deriv(a), db = Deriv(b);
+      Node da = D(a), db = D(b);
       if (!da || !db) return nullptr;
       if (!a.IsConstant() && !b.IsConstant()) {
         return Bin(kMul,
@@ -130,27 +145,34 @@ Node CExpression::Build::Deriv(const CExpression& node) {
     }
     case kFuncAtan2: {
       Node f = Fn(kFuncAtan, Bin(kDiv, Copy(arg(0)), Copy(arg(1))));
-      return Deriv(*f);
+      return D(*f);
     }
     case kFuncHypot: {
       Node f = Fn(kFuncSqrt, Bin(kAdd, Bin(kMul, Copy(arg(0)), Copy(arg(0))),
                                  Bin(kMul, Copy(arg(1)), Copy(arg(1)))));
-      return Deriv(*f);
+      return D(*f);
     }
-    // Step functions are flat wherever they have a slope.
+    // Step functions are flat wherever they have a slope; "%" is one too, its operands
+    // being cut to whole numbers first.
+    case kMod:
     case kFuncInt:
     case kFuncFloor:
     case kFuncCeil: return Const(0.0);
     case kFuncAbs:
     case kFuncFabs: {
       // sign(u) * u', the sign written u / |u|.
-      Node du = Deriv(arg(0));
+      Node du = D(arg(0));
       if (!du) return nullptr;
       return Bin(kMul, Bin(kDiv, Copy(arg(0)), Fn(kFuncFabs, Copy(arg(0)))), std::move(du));
     }
-    // The remainder moves with its dividend between the jumps.
-    case kMod:
-    case kFuncFmod: return Deriv(arg(0));
+    case kFuncFmod: {
+      // fmod(a, b) = a - b*trunc(a/b), the quotient flat between its jumps:
+      // a' - trunc(a/b)*b'.
+      Node da = D(arg(0)), db = D(arg(1));
+      if (!da || !db) return nullptr;
+      Node quotient = Fn(kFuncInt, Bin(kDiv, Copy(arg(0)), Copy(arg(1))));
+      return Bin(kSub, std::move(da), Bin(kMul, std::move(quotient), std::move(db)));
+    }
     case kFuncMax:
     case kFuncMin:
     case kFuncDmax:
@@ -161,7 +183,7 @@ Node CExpression::Build::Deriv(const CExpression& node) {
       std::vector<Node> args;
       for (std::size_t i = 0; i < branches; ++i) args.push_back(Copy(arg(i)));
       for (std::size_t i = 0; i < branches; ++i) {
-        Node d = Deriv(arg(plain ? i : branches + i));
+        Node d = D(arg(plain ? i : branches + i));
         if (!d) return nullptr;
         args.push_back(std::move(d));
       }
@@ -172,7 +194,7 @@ Node CExpression::Build::Deriv(const CExpression& node) {
     case kFuncSum: {
       std::vector<Node> args;
       for (std::size_t i = 0; i < n; ++i) {
-        Node d = Deriv(arg(i));
+        Node d = D(arg(i));
         if (!d) return nullptr;
         args.push_back(std::move(d));
       }
@@ -182,7 +204,7 @@ Node CExpression::Build::Deriv(const CExpression& node) {
   }
   if ((k >= kFuncExp && k <= kFuncAtan) || (k >= kFuncSinh && k <= kFuncSqrt)) {
     if (n < 1) return nullptr;
-    Node du = Deriv(arg(0));
+    Node du = D(arg(0));
     if (!du) return nullptr;
     du->Minimize();
     if (du->IsZero()) return Const(0.0);
@@ -206,7 +228,7 @@ int CExpression::GetCommonDeriv(unsigned kind, CExpression* target) const {
 
 int CExpression::GetFirstDerivative(CExpression* target) const {
   if (!target) return 0;
-  Node d = Build::Deriv(*this);
+  Node d = Build::Deriv(*this, 0);
   target->Empty();
   if (!d) return 0;
   d->Minimize();
@@ -229,7 +251,22 @@ int CExpression::ExpandDerivative(const std::string& text, const CVariableLib* l
 
 void CExpression::Minimize() {
   if (m_args.empty()) return;
+  if (HeadsChain()) {
+    // Bottom-up along the chain: each node sees its operands already simplified.
+    const Spine spine(this);
+    spine.First().Minimize();
+    for (std::size_t i = spine.size(); i-- > 0;) {
+      spine[i]->m_args[1]->Minimize();
+      spine[i]->MinimizeNode();
+    }
+    return;
+  }
   for (auto& arg : m_args) arg->Minimize();
+  MinimizeNode();
+}
+
+void CExpression::MinimizeNode() {
+  if (m_args.empty()) return;
   bool allConstant = true;
   for (const auto& arg : m_args) allConstant = allConstant && arg->IsConstant();
   if (allConstant) {

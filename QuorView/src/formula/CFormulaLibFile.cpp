@@ -521,7 +521,12 @@ int CFormulaLibFile::DoChecking(const std::string& text, IFormulaEditView* edit,
 
 std::string CFormulaLibFile::MakeString(const std::string& x, const std::string& y, const std::string& z,
                                         double low, double high, double tol) {
-  std::string s = "x= " + x + ";y= " + y + ";z= " + z + ";";
+  // An empty equation is left out: "z= ;" would not pass the checker, which takes a
+  // missing coordinate as 0 (a plane curve).
+  std::string s;
+  if (!x.empty()) s += "x= " + x + ";";
+  if (!y.empty()) s += "y= " + y + ";";
+  if (!z.empty()) s += "z= " + z + ";";
   s += std::string(x.empty() ? "x" : "t") + ": " + ExactNumber(low) + " ~ " + ExactNumber(high) + ";";
   s += " tol: " + ExactNumber(tol) + ";";
   return s;

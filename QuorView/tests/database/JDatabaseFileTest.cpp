@@ -12,6 +12,7 @@
 #include "QuorView/JText.h"
 #include "UiRecorder.h"
 #include "platform/Archive.h"
+#include "platform/Entropy.h"
 
 using quortest::Bytes;
 using quortest::Le32;
@@ -117,6 +118,55 @@ TEST_F(JifFile, PlainAndZippedRoundTrip) {
   EXPECT_EQ(name, "file.dat");
   EXPECT_EQ(entry, quortest::ReadFile(dir + "/p.jif"));
   EXPECT_EQ(FilesIn(dir), (std::vector<std::string>{"p.jif", "z.jif"}));  // no temporary left
+}
+
+TEST_F(JifFile, ReadingKeepsEveryStoredGuidAndMakesNoneOfItsOwn) {
+  JDatabase db = Drawing();
+  db.AddImgToDb(new JLine(JPoint3d(5e5, 4e6, 0), JPoint3d(5e5 + 1, 4e6, 0), "WALL"));
+  db.m_ImageArray[0]->m_sGUID = "11111111-2222-3333-4444-555555555555";
+  db.m_ImageArray[1]->m_sGUID = "";  // an empty GUID is stored, and read, as it is
+  const std::string path = dir + "/g.jif", again = dir + "/again.jif", none = dir + "/none.jif";
+  ASSERT_EQ(db.SaveFile(path, 0), 1);
+  JDatabase empty, back;
+  ASSERT_EQ(empty.SaveFile(none, 0), 1);
+  // The entities take nothing from the random source: reading them draws no more
+  // than reading a drawing without any.
+  plat::FixRandomSeed(7);
+  const int readNone = empty.ReadFile(none, "", 0);
+  const std::string afterNone = CStringOpr::GetGUID();
+  plat::FixRandomSeed(7);
+  const int read = back.ReadFile(path, "", 0);
+  const std::string afterRead = CStringOpr::GetGUID();
+  plat::UnfixRandom();
+  ASSERT_EQ(readNone, 1);
+  ASSERT_EQ(read, 1);
+  EXPECT_EQ(afterRead, afterNone);
+  ASSERT_EQ(back.m_ImageArray.GetSize(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(back.m_ImageArray[i]->m_sGUID, db.m_ImageArray[i]->m_sGUID) << i;
+    EXPECT_EQ(back.FindGuid(db.m_ImageArray[i]->m_sGUID), i) << i;
+  }
+  ASSERT_EQ(back.SaveFile(again, 0), 1);
+  EXPECT_EQ(quortest::ReadFile(again), quortest::ReadFile(path));
+}
+
+TEST_F(JifFile, EntitiesOfRecordsWithoutGuidsGetNewOnes) {
+  // A list of two bare entities in the oldest entity record: layer, colour, width, tag
+  // and handle, no GUID.
+  const std::string oldEntity =
+      Le32(0) + Wide("L") + Le32(7) + std::string(8, '\0') + Wide("") + Wide("");
+  const std::string list = Le32(0) + Le32(2) + Wide("IMAGE") + oldEntity + Wide("IMAGE") + oldEntity;
+  plat::CMemFile file(list.data(), list.size());
+  plat::CArchive ar(&file, plat::CArchive::load);
+  JDatabase db;
+  ASSERT_EQ(db.m_ImageArray.ESerialize(ar, &db), 1);
+  ASSERT_EQ(db.m_ImageArray.GetSize(), 2);
+  const std::string a = db.m_ImageArray[0]->m_sGUID, b = db.m_ImageArray[1]->m_sGUID;
+  EXPECT_EQ(db.m_ImageArray[0]->m_sLayer, "L");
+  EXPECT_EQ(a.size(), 36u);
+  EXPECT_EQ(b.size(), 36u);
+  EXPECT_NE(a, b);
+  EXPECT_EQ(db.FindGuid(b), 1);
 }
 
 TEST_F(JifFile, OlderFormatReadsAndIsNeverRewritten) {

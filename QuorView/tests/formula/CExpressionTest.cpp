@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 #include <type_traits>
+#include <vector>
 
 #include "QuorView/CExpression.h"
 #include "QuorView/CVariableLib.h"
@@ -257,19 +258,71 @@ TEST_F(Formula, MacroCyclesAndDepthAreRefused) {
   EXPECT_GE(CExpression::CheckFormula("w40", len, code, &wide), 0);
   EXPECT_EQ(code, CExpression::kErrTooDeep);
 
-  // Brackets and operator chains nested far past any real formula.
-  const std::string deep = std::string(100000, '(') + "1" + std::string(100000, ')');
-  EXPECT_GE(CExpression::CheckFormula(deep, len, code, &lib), 0);
-  EXPECT_EQ(code, CExpression::kErrTooDeep);
-  std::string chainText = "1";
-  for (int i = 0; i < 5000; ++i) chainText += "+1";
-  EXPECT_GE(CExpression::CheckFormula(chainText, len, code, &lib), 0);
-  EXPECT_EQ(code, CExpression::kErrTooDeep);
-  std::string fine = "1";
-  for (int i = 0; i < 500; ++i) fine += "+1";
-  double v = 0;
-  EXPECT_EQ(Eval(fine, v), 0u);
-  EXPECT_EQ(v, 501);
+  // Brackets and operators nested far past any real formula: powers group from the
+  // right and signs negate what follows, so each one is a level.
+  std::string powers = "2", signs(5000, '-');
+  for (int i = 0; i < 5000; ++i) powers += "^1";
+  signs += "t";
+  for (const std::string& deep :
+       {std::string(100000, '(') + "1" + std::string(100000, ')'), powers, signs}) {
+    code = 0;
+    EXPECT_GE(CExpression::CheckFormula(deep, len, code, &lib), 0) << deep.substr(0, 8);
+    EXPECT_EQ(code, CExpression::kErrTooDeep) << deep.substr(0, 8);
+  }
+}
+
+// A chain of operators of one level is as deep as one operator, however long: it parses,
+// evaluates, prints, simplifies and differentiates in a loop, not on the stack.
+TEST_F(Formula, FlatChainsOfAnyLengthAreOneLevel) {
+  constexpr int kOperands = 100000;
+  const struct {
+    const char* first;
+    const char* each;
+    double value;  // at t = 3
+    double slope;
+  } cases[] = {
+      {"t", "+t", 3.0 * kOperands, kOperands},
+      {"t", "-1", 3.0 - (kOperands - 1), 1},  // (t-1)-1, never t-(1-1)
+      {"t", "+2*t-t", 3.0 * kOperands, kOperands},
+      {"t", "*t/t", 3.0, 1},  // the derivative of a product this long is refused below
+      {"8", "%5+8", 3.0 * (kOperands - 1) + 8, 0},
+  };
+  for (const auto& c : cases) {
+    std::string text = c.first;
+    for (int i = 1; i < kOperands; ++i) text += c.each;
+    CExpression e;
+    ASSERT_EQ(e.ParseFormula(text, 1, &lib), 1) << c.each << " code " << e.GetErrorCode();
+    double v = 0, t = 3;
+    ASSERT_EQ(e.Execute(&v, &t), 1) << c.each;
+    EXPECT_EQ(v, c.value) << c.each;
+    CExpression copy;
+    copy.CopyFrom(&e);
+    CExpression d;
+    if (std::string(c.each) == "*t/t") {
+      EXPECT_EQ(copy.GetFirstDerivative(&d), 0);
+      continue;
+    }
+    ASSERT_EQ(copy.GetFirstDerivative(&d), 1) << c.each;
+    ASSERT_EQ(d.Execute(&v, &t), 1) << c.each;
+    EXPECT_EQ(v, c.slope) << c.each;
+  }
+
+  // Printed as nested "+" nodes, one bracket pair per node.
+  std::string sum = "t", printed = std::string(kOperands - 1, '(') + "t";
+  for (int i = 1; i < kOperands; ++i) sum += "+t", printed += "+t)";
+  CExpression e;
+  ASSERT_EQ(e.ParseFormula(sum, 1, &lib), 1);
+  EXPECT_EQ(e.GetFormulaString(), printed);
+  std::vector<std::string> names;
+  e.GetAllVar(names);
+  EXPECT_EQ(names.size(), static_cast<std::size_t>(kOperands));
+  // Constant chains fold to one number.
+  std::string ones = "1";
+  for (int i = 1; i < kOperands; ++i) ones += "+1";
+  ASSERT_EQ(e.ParseFormula(ones, 1, &lib), 1);
+  e.Minimize();
+  ASSERT_TRUE(e.IsConstant());
+  EXPECT_EQ(e.GetConstant(), kOperands);
 }
 
 TEST_F(Formula, ProcessWideLibraryIsTheDefault) {

@@ -105,7 +105,22 @@ TEST(CFormulaLibFile, MakeStringKeepsFullPrecisionAndChecks) {
   double x = 0, t = range[1];
   ASSERT_EQ(eq[0].Execute(&x, &t), 1);
   EXPECT_DOUBLE_EQ(x, 1.0);
-  EXPECT_EQ(CFormulaLibFile::MakeString("", "t", "0", 0.1, 1, 0.01).substr(0, 21), "x= ;y= t;z= 0;x: 0.1 ");
+  EXPECT_EQ(CFormulaLibFile::MakeString("", "t", "0", 0.1, 1, 0.01).substr(0, 21), "y= t;z= 0;x: 0.1 ~ 1;");
+}
+
+TEST(CFormulaLibFile, MakeStringOfAPlaneCurvePassesTheChecker) {
+  const std::string s = CFormulaLibFile::MakeString("3*cos(t)", "2*sin(t)", "", 0, 2 * M_PI, 0.001);
+  EXPECT_EQ(s, "x= 3*cos(t);y= 2*sin(t);t: 0 ~ 6.283185307179586; tol: 0.001;");
+  CExpression eq[3];
+  double range[2] = {0, 0}, tol = 0;
+  ASSERT_EQ(CFormulaLibFile::DoChecking(s, nullptr, eq, range, &tol), 1);
+  EXPECT_EQ(FormulaUtil::formula_getCoordinateType(s), 0);
+  double z = -1, t = 1.0;
+  ASSERT_EQ(eq[2].Execute(&z, &t), 1);
+  EXPECT_EQ(z, 0.0);  // the missing coordinate is the plane's
+  double y = 0;
+  ASSERT_EQ(eq[1].Execute(&y, &t), 1);
+  EXPECT_DOUBLE_EQ(y, 2 * std::sin(1.0));
 }
 
 TEST(CFormulaLibFile, CheckerFillsEquationsWithoutTouchingTheGlobalLibrary) {

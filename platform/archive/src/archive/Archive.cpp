@@ -308,6 +308,24 @@ std::string CArchive::ReadStringRecord() {
   uint64_t len = ReadLengthAfterByte(first, wide);
   if (wide) {
     CheckCount(len, 2);
+    // Short texts (names, GUIDs: most of a drawing's) are read through the stack, and
+    // ASCII ones become their bytes directly: no wide copy on the heap.
+    constexpr uint64_t kShort = 128;
+    if (len <= kShort) {
+      char16_t buffer[kShort];
+      const auto n = static_cast<std::size_t>(len);
+      GetBytes(buffer, n * 2);
+      bool ascii = true;
+      for (std::size_t i = 0; i < n; ++i) {
+        if constexpr (std::endian::native == std::endian::big)
+          buffer[i] = static_cast<char16_t>((buffer[i] >> 8) | (buffer[i] << 8));
+        ascii = ascii && buffer[i] < 0x80;
+      }
+      if (!ascii) return Utf16ToUtf8(std::u16string_view(buffer, n));
+      std::string out(n, '\0');
+      for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<char>(buffer[i]);
+      return out;
+    }
     std::u16string units(static_cast<std::size_t>(len), u'\0');
     GetBytes(units.data(), units.size() * 2);
     if constexpr (std::endian::native == std::endian::big)

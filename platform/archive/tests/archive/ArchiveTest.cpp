@@ -151,6 +151,24 @@ TEST(Archive, ReadersAcceptBothForms) {
   EXPECT_EQ(l2.ar.ReadWideStringRecord(), u"中文");
 }
 
+TEST(Archive, WideTextsOfAnyLengthReadBack) {
+  // Around the length where reading changes its way, ASCII and not, and a character
+  // outside the 16-bit plane split over two units.
+  std::vector<std::string> texts;
+  for (std::size_t n : {1u, 15u, 16u, 127u, 128u, 129u, 300u}) {
+    texts.push_back(std::string(n, 'g'));
+    texts.push_back(std::string(n - 1, 'g') + "\xE4\xB8\xAD");                 // 中 last
+    if (n >= 2) texts.push_back(std::string(n - 2, 'g') + "\xF0\x9F\x98\x80");  // two units
+  }
+  Bytes b = Store(
+      [&](CArchive& ar) {
+        for (const std::string& t : texts) ar << t;
+      },
+      plat::ArchiveStrings::Wide);
+  Loader l(b);
+  for (const std::string& t : texts) EXPECT_EQ(l.ar.ReadStringRecord(), t) << t.size();
+}
+
 TEST(Archive, LengthsLargerThanTheDataAreRefusedBeforeAllocating) {
   const Bytes cases[] = {
       {0xC8, 'a', 'b', 'c'},                            // 200 bytes claimed, 3 present
