@@ -12,8 +12,11 @@
 
 namespace {
 
-constexpr double kOnPlane = 1e-6;
 constexpr double kSamePoint = 1e-5;
+// A corner nearer a plane than two corners count as one lies in it: cutting there
+// would make a crossing point that merges with the corner and moves it, in this face
+// but not in its neighbours.
+constexpr double kOnPlane = kSamePoint;
 constexpr int kMaxCellDepth = 48;
 
 JVector V(const JPoint3d& p) { return JVector(p.x, p.y, p.z, 0); }
@@ -35,6 +38,18 @@ JVector Newell(const JPoint3dArray& pts) {
     z += (p.x - q.x) * (p.y + q.y);
   }
   return JVector(x, y, z, 0);
+}
+
+// Where the edge p-q (p and q at signed distances sp and sq, of opposite signs)
+// crosses the plane. Computed from the endpoints in a fixed order, so that the two
+// faces sharing an edge, which run it opposite ways, get the very same point.
+JPoint3d Crossing(const JPoint3d& p, double sp, const JPoint3d& q, double sq) {
+  const bool swap = q.x < p.x || (q.x == p.x && (q.y < p.y || (q.y == p.y && q.z < p.z)));
+  const JPoint3d& u = swap ? q : p;
+  const JPoint3d& w = swap ? p : q;
+  const double su = swap ? sq : sp, sw = swap ? sp : sq;
+  const double t = su / (su - sw);
+  return JPoint3d(u.x + t * (w.x - u.x), u.y + t * (w.y - u.y), u.z + t * (w.z - u.z));
 }
 
 double Coord(const JPoint3d& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
@@ -238,6 +253,7 @@ BspTree::FaceClassify BspTree::partitionFace(const JPlane& pl, const BspFace& f,
   if (n == 0) return None;
   int prevSide = 2;
   JPoint3d prev;
+  double prevS = 0;
   int nFront = 0, nBack = 0, nOn = 0;
   for (int k = 0; k <= n; ++k) {
     const JPoint3d& q = f.points[k % n];
@@ -250,7 +266,7 @@ BspTree::FaceClassify BspTree::partitionFace(const JPlane& pl, const BspFace& f,
       back.addPoint(q, true);
     } else if (s > 0) {
       if (prevSide == -1) {
-        const JPoint3d x = JGeo::calcIntersect(V(q), V(q) - V(prev), pl);
+        const JPoint3d x = Crossing(prev, prevS, q, s);
         front.addPoint(x, true);
         back.addPoint(x, true);
       }
@@ -259,7 +275,7 @@ BspTree::FaceClassify BspTree::partitionFace(const JPlane& pl, const BspFace& f,
       front.addPoint(q, true);
     } else {
       if (prevSide == 1) {
-        const JPoint3d x = JGeo::calcIntersect(V(q), V(q) - V(prev), pl);
+        const JPoint3d x = Crossing(prev, prevS, q, s);
         front.addPoint(x, true);
         back.addPoint(x, true);
       }
@@ -269,6 +285,7 @@ BspTree::FaceClassify BspTree::partitionFace(const JPlane& pl, const BspFace& f,
     }
     prevSide = side;
     prev = q;
+    prevS = s;
   }
   if (nFront > 0 && nBack > 0) return Spanning;
   if (nFront > 0) return Front;
@@ -649,7 +666,10 @@ struct BspTree::RayGrid {
 BspTree::BspNode* BspTree::emptyCell(const JBoundingBox& cell, bool inside) const {
   // One plane with the whole cell strictly on the side that is a leaf of the right
   // kind: behind it for inside, in front of it for outside.
-  const double margin = 1e-5 + 1e-9 * std::fabs(cell.ptMax.x - cell.ptMin.x);
+  // Only pieces within the cell reach this node, so the plane can stand well clear of
+  // it: a plane just beside the cell would cut the other solid's faces next to the
+  // cell's own, into slivers.
+  const double margin = std::max(1.0, std::fabs(cell.ptMax.x - cell.ptMin.x));
   auto* node = new BspNode;
   if (inside)
     node->plane = AxisPlane(0, 1.0, cell.ptMax.x + margin);
@@ -669,7 +689,8 @@ BspTree::BspNode* BspTree::buildCell(JArray<BspFace>& list, const JBoundingBox& 
   if (ex[1] > ex[axis]) axis = 1;
   if (ex[2] > ex[axis]) axis = 2;
   const double lo = Coord(cell.ptMin, axis), hi = Coord(cell.ptMax, axis);
-  if (!(hi - lo > 1e-4)) return createBspNode(list, kBudget);
+  // Cells far smaller than the solid only cut the other solid's faces into crumbs.
+  if (!(hi - lo > 1e-4) || !(hi - lo > m_minCell)) return createBspNode(list, kBudget);
 
   std::vector<double> centres;
   centres.reserve(static_cast<std::size_t>(n));
@@ -704,7 +725,9 @@ BspTree::BspNode* BspTree::buildCell(JArray<BspFace>& list, const JBoundingBox& 
       case None: break;
     }
   }
-  if (frontList.GetSize() >= n && backList.GetSize() >= n) return createBspNode(list, kBudget);
+  // Faces that meet at one corner all span every cut near it: cutting on does not
+  // make the lists shorter.
+  if (std::max(frontList.GetSize(), backList.GetSize()) > n - n / 5) return createBspNode(list, kBudget);
   list.RemoveAll();
   list.FreeExtra();
 
@@ -769,7 +792,10 @@ void BspTree::buildBspTree() {
   // the box is then cut into cells.
   const JBoundingBox box = BoxOf(faces);
   const double diag = std::sqrt(Dist2(box.ptMin, box.ptMax));
-  const double margin = 2e-5 + 2e-9 * diag;
+  // Clear of the faces by a part of the box's size: faces of another solid cut by
+  // these planes are cut where none of this solid's features lie.
+  const double margin = 2e-5 + 1e-3 * diag;
+  m_minCell = 1e-3 * diag;
   BspNode* top = nullptr;
   BspNode** slot = &top;
   for (int axis = 0; axis < 3; ++axis) {
