@@ -20,6 +20,14 @@ namespace {
 // in a plane (1e-6), so that the slivers they leave at that size close up.
 constexpr double kWeld = 1e-4;
 
+// Whether two boxes meet within kWeld: a face touching the other solid's box only
+// within the tolerance may still lie on its faces, and must be classified.
+bool Near(const JBoundingBox& a, const JBoundingBox& b) {
+  return a.ptMin.x <= b.ptMax.x + kWeld && b.ptMin.x <= a.ptMax.x + kWeld &&
+         a.ptMin.y <= b.ptMax.y + kWeld && b.ptMin.y <= a.ptMax.y + kWeld &&
+         a.ptMin.z <= b.ptMax.z + kWeld && b.ptMin.z <= a.ptMax.z + kWeld;
+}
+
 bool Finite(const JPoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
 JVector V(const JPoint3d& p) { return JVector(p.x, p.y, p.z, 0); }
@@ -187,7 +195,10 @@ bool BoolOperator::GetFacesFromSolid(BspTree* tree, JSolid* solid, int tag) {
     }
   }
   // Only a closed, outward-facing surface has an inside that the trees can tell.
+  // Corners that are one within the tolerance become one point before any of them is
+  // classified, so that every face at a corner sees it on the same side of a plane.
   meshseal::Mesh mesh = meshseal::Weld(tris, kWeld);
+  const std::vector<std::vector<int>> welded = mesh.polygons;
   meshseal::SplitEdgesAtVertices(mesh, kWeld);
   if (mesh.polygons.empty()) {
     lastError = which + " has no face with an area";
@@ -209,10 +220,10 @@ bool BoolOperator::GetFacesFromSolid(BspTree* tree, JSolid* solid, int tag) {
     return false;
   }
 
-  for (const auto& t : tris) {
+  for (const auto& t : welded) {
     BspTree::BspFace face;
     face.tag = tag;
-    for (const JPoint3d& p : t) face.addPoint(p, true);
+    for (int i : t) face.addPoint(mesh.points[static_cast<std::size_t>(i)], true);
     if (face.points.GetSize() != 3) continue;
     bool ok = false;
     JGeo::calcNormal(V(face.points[0]), V(face.points[1]), V(face.points[2]), &ok);
@@ -259,7 +270,7 @@ bool BoolOperator::output(JSolid* result) {
   const JBoundingBox boundA = treeA->getBound(), boundB = treeB->getBound();
   for (int i = 0; i < FA.GetSize(); ++i) {
     const BspTree::BspFace& f = FA[i];
-    if (f.getBound().IsIntersect(boundB)) {
+    if (Near(f.getBound(), boundB)) {
       JArray<BspTree::BspFace> outside, inside, same, opposite;
       treeB->analyzeFace(RB, f, outside, inside, same, opposite);
       Keep(f, {&inside, &same}, {&outside, &opposite}, out);
@@ -269,7 +280,7 @@ bool BoolOperator::output(JSolid* result) {
   }
   for (int i = 0; i < FB.GetSize(); ++i) {
     const BspTree::BspFace& f = FB[i];
-    if (f.getBound().IsIntersect(boundA)) {
+    if (Near(f.getBound(), boundA)) {
       JArray<BspTree::BspFace> outside, inside, same, opposite;
       treeA->analyzeFace(RA, f, outside, inside, same, opposite);
       Keep(f, {&inside}, {&outside, &same, &opposite}, out);

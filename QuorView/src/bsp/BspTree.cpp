@@ -85,6 +85,14 @@ JBoundingBox BoxOf(const JArray<BspTree::BspFace>& list) {
   return b;
 }
 
+// Whether two boxes meet, give or take kOnPlane: boxes of faces in one plane are flat,
+// and a plane's faces lie in it only within that tolerance.
+bool Overlap(const JBoundingBox& a, const JBoundingBox& b) {
+  return a.ptMin.x <= b.ptMax.x + kOnPlane && b.ptMin.x <= a.ptMax.x + kOnPlane &&
+         a.ptMin.y <= b.ptMax.y + kOnPlane && b.ptMin.y <= a.ptMax.y + kOnPlane &&
+         a.ptMin.z <= b.ptMax.z + kOnPlane && b.ptMin.z <= a.ptMax.z + kOnPlane;
+}
+
 // Splits f, lying in the plane of faces, into the pieces on the faces (inner) and
 // beside them (outer), by clipping against each face's edges. The faces are convex
 // (triangles and their pieces), so each one is the back of all its edge planes; edges
@@ -111,7 +119,7 @@ void SplitByFaces(const JArray<BspTree::BspFace>& faces, const BspTree::BspFace&
     }
     std::vector<BspTree::BspFace> next;
     for (BspTree::BspFace& piece : remaining) {
-      if (!piece.getBound().IsIntersect(gb)) {
+      if (!Overlap(piece.getBound(), gb)) {
         next.push_back(std::move(piece));
         continue;
       }

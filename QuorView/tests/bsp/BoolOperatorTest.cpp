@@ -322,6 +322,10 @@ TEST(BoolOperator, BoxesAndSpheresGiveTheSameAnswerAtSurveyCoordinates) {
   } cases[] = {
       {"boxes", [] { return Box(0, 0, 0, 2, 2, 2); }, [] { return Box(1, 0.5, -1, 3, 1.5, 1.5); },
        {8 + 5 - 1.5, 1.5, 8 - 1.5}},
+      // The second box's top lies one unit in the last place above the first's, as
+      // turned or moved corners do: the shared top is still one plane.
+      {"boxes an ulp apart", [] { return Box(0, 0, 0, 2, 2, 2); },
+       [] { return Box(1, 0.5, -1, 3, 1.5, std::nextafter(2.0, 3.0)); }, {8 + 6 - 2, 2, 8 - 2}},
       {"spheres", [] { return meshcheck::Sphere(0, 0, 0, 1, 24, 32); },
        [] { return meshcheck::Sphere(0.7, 0.3, 0.2, 0.8, 20, 28); }, {-1, -1, -1}},
   };
