@@ -46,6 +46,7 @@ void ExpectSound(const JSolid& s, double vol, double area, const std::string& wh
   EXPECT_EQ(r.openEdges, 0);
   EXPECT_EQ(r.duplicates, 0);
   EXPECT_EQ(meshcheck::StrictOpenEdges(s), 0);
+  EXPECT_GT(meshcheck::ThinnestTriangle(s), 1e-9);
   for (int f = 0; f < s.m_Faces.GetSize(); ++f)
     ASSERT_EQ(s.m_Faces[f].m_aVertex.GetSize(), 3) << "face " << f << " is not a triangle";
 }
@@ -344,6 +345,7 @@ TEST(BoolOperator, BoxesAndSpheresGiveTheSameAnswerAtSurveyCoordinates) {
         ASSERT_TRUE(BoolOperator::booleanOper(static_cast<BspTree::Method>(m), a.get(), b.get(), &why)) << why;
         vol[m] = VolumeAbout(*a, site);
         EXPECT_EQ(meshcheck::StrictOpenEdges(*a), 0);
+        EXPECT_GT(meshcheck::ThinnestTriangle(*a), 1e-9);
         const double want = c.vol[m] >= 0 ? c.vol[m] : atOrigin[m];
         if (site.x != 0 || c.vol[m] >= 0) {
           EXPECT_NEAR(vol[m], want, 1e-9 * va);
@@ -385,6 +387,7 @@ TEST(BoolOperator, BuildingCutOutOfATerrainSlab) {
           << why;
       EXPECT_NEAR(VolumeAbout(*ground, site), want[m], 1e-9 * slab);
       EXPECT_EQ(meshcheck::StrictOpenEdges(*ground), 0);
+      EXPECT_GT(meshcheck::ThinnestTriangle(*ground), 1e-9);
     }
   }
 }
@@ -401,6 +404,7 @@ TEST(BoolOperator, CylinderThroughAPlateLeavesAClearHole) {
     ASSERT_TRUE(BoolOperator::booleanOper(BspTree::Difference, plate.get(), drill.get(), &why)) << why;
     EXPECT_NEAR(VolumeAbout(*plate, site), 100 - polygon, 1e-9 * 100);
     EXPECT_EQ(meshcheck::StrictOpenEdges(*plate), 0);
+    EXPECT_GT(meshcheck::ThinnestTriangle(*plate), 1e-9);
     // Nothing spans the hole: every triangle's centre lies outside the drill.
     int across = 0;
     for (const auto& t : meshcheck::Triangles(*plate)) {

@@ -129,6 +129,17 @@ inline int StrictOpenEdges(const JSolid& s) {
   return open;
 }
 
+// The smallest height of any triangle (twice its area over its longest edge): a sliver
+// of no area shows as a height at rounding level.
+inline double ThinnestTriangle(const JSolid& s) {
+  double h = INFINITY;
+  for (const auto& t : Triangles(s)) {
+    const double l = std::max({Len(Sub(t[1], t[0])), Len(Sub(t[2], t[1])), Len(Sub(t[0], t[2]))});
+    h = std::min(h, Len(Cross(Sub(t[1], t[0]), Sub(t[2], t[0]))) / l);
+  }
+  return h;
+}
+
 inline void Quad(JSolid& s, JPoint3d a, JPoint3d b, JPoint3d c, JPoint3d d) {
   JPoint3dArray pts(a, b, c, d);
   s.m_Faces.Add(JFace3d(JVertexArray(pts)));
