@@ -16,8 +16,8 @@
 namespace {
 
 // In local units, where the operands' box has a diagonal of 64 to 128: corners closer
-// than this are one: well above what the trees take as one point (1e-5) or as lying
-// in a plane (1e-6), so that the slivers they leave at that size close up.
+// than this are one. Well above what the trees take as one point or as lying in a
+// plane (1e-5), so that the slivers they leave at that size close up.
 constexpr double kWeld = 1e-4;
 
 // Whether two boxes meet within kWeld: a face touching the other solid's box only
@@ -310,11 +310,22 @@ bool BoolOperator::output(JSolid* result) {
       corners.insert(corners.end(), t->faces[i].points.begin(), t->faces[i].points.end());
   meshseal::Mesh mesh = meshseal::Weld(pieces, kWeld, corners);
   meshseal::SplitEdgesAtVertices(mesh, kWeld);
-  const std::vector<std::array<int, 3>> tris = meshseal::Triangulate(mesh, kWeld);
-  std::vector<std::vector<int>> loops;
-  loops.reserve(tris.size());
-  for (const auto& t : tris) loops.push_back({t[0], t[1], t[2]});
-  const std::size_t open = meshseal::OpenEdges(loops);
+  std::vector<std::array<int, 3>> tris = meshseal::Triangulate(mesh, kWeld);
+  auto openEdges = [&tris] {
+    std::vector<std::vector<int>> loops;
+    loops.reserve(tris.size());
+    for (const auto& t : tris) loops.push_back({t[0], t[1], t[2]});
+    return meshseal::OpenEdges(loops);
+  };
+  std::size_t open = openEdges();
+  // Slivers a little wider than the weld can still leave a crack: close it by
+  // merging the corners along it, with a wider reach each round, there only.
+  for (double reach = 4 * kWeld; open > 0 && reach <= 64 * kWeld; reach *= 4) {
+    if (!meshseal::MergeOpenCorners(mesh, tris, reach)) continue;
+    meshseal::SplitEdgesAtVertices(mesh, reach);
+    tris = meshseal::Triangulate(mesh, kWeld);
+    open = openEdges();
+  }
   if (open > 0) {
     lastError = "the result does not close (" + std::to_string(open) + " edges without a neighbour)";
     return false;

@@ -735,7 +735,7 @@ BspTree::BspNode* BspTree::buildCell(JArray<BspFace>& list, const JBoundingBox& 
   }
   // Faces that meet at one corner all span every cut near it: cutting on does not
   // make the lists shorter.
-  if (std::max(frontList.GetSize(), backList.GetSize()) > n - n / 5) return createBspNode(list, kBudget);
+  if (frontList.GetSize() >= n && backList.GetSize() >= n) return createBspNode(list, kBudget);
   list.RemoveAll();
   list.FreeExtra();
 

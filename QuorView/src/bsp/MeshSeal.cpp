@@ -324,6 +324,53 @@ std::vector<std::array<int, 3>> Triangulate(Mesh& m, double tol) {
   return kept;
 }
 
+bool MergeOpenCorners(Mesh& m, const std::vector<std::array<int, 3>>& tris, double tol) {
+  std::vector<std::vector<int>> polys;
+  polys.reserve(tris.size());
+  for (const auto& t : tris) polys.push_back({t[0], t[1], t[2]});
+  const auto count = DirectedEdges(polys);
+  std::vector<int> ends;
+  std::vector<char> isEnd(m.points.size(), 0);
+  for (const auto& [key, n] : count) {
+    const int a = static_cast<int>(key >> 32), b = static_cast<int>(key & 0xffffffffu);
+    auto r = count.find(EdgeKey(b, a));
+    if (n == (r == count.end() ? 0 : r->second)) continue;
+    for (int v : {a, b})
+      if (!isEnd[static_cast<std::size_t>(v)]) {
+        isEnd[static_cast<std::size_t>(v)] = 1;
+        ends.push_back(v);
+      }
+  }
+  // Union of the ends within tol, each group led by its smallest index.
+  std::vector<int> lead(m.points.size());
+  for (std::size_t i = 0; i < lead.size(); ++i) lead[i] = static_cast<int>(i);
+  auto find = [&lead](int v) {
+    while (lead[static_cast<std::size_t>(v)] != v) v = lead[static_cast<std::size_t>(v)] = lead[static_cast<std::size_t>(lead[static_cast<std::size_t>(v)])];
+    return v;
+  };
+  Grid grid(tol);
+  for (int v : ends) grid.Add(m.points[static_cast<std::size_t>(v)], v);
+  bool moved = false;
+  for (int v : ends) {
+    const JPoint3d& p = m.points[static_cast<std::size_t>(v)];
+    grid.Near(grid.Key(p), [&](int w) {
+      if (w == v || Len(Sub(Of(p), Of(m.points[static_cast<std::size_t>(w)]))) >= tol) return;
+      const int a = find(v), b = find(w);
+      if (a == b) return;
+      lead[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
+      moved = true;
+    });
+  }
+  if (!moved) return false;
+  m.polygons.clear();
+  for (const auto& t : tris) {
+    std::vector<int> p{find(t[0]), find(t[1]), find(t[2])};
+    if (p[0] == p[1] || p[1] == p[2] || p[2] == p[0]) continue;
+    m.polygons.push_back(std::move(p));
+  }
+  return true;
+}
+
 std::size_t OpenEdges(const std::vector<std::vector<int>>& polygons) {
   const auto count = DirectedEdges(polygons);
   std::size_t open = 0;

@@ -29,6 +29,12 @@ void SplitEdgesAtVertices(Mesh& m, double tol);
 // thickness and goes.
 std::vector<std::array<int, 3>> Triangulate(Mesh& m, double tol);
 
+// Where triangles leave edges open, corners of those edges closer than tol become
+// the one of them that came first (the seeds come first), and the triangles become
+// the mesh's polygons again, without those that lost their area. False when no
+// corner moved.
+bool MergeOpenCorners(Mesh& m, const std::vector<std::array<int, 3>>& tris, double tol);
+
 // Directed edges of the polygons that are not matched by an edge the opposite way.
 std::size_t OpenEdges(const std::vector<std::vector<int>>& polygons);
 // Signed volume (outward polygons give a positive one) and area.

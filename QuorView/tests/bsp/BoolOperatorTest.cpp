@@ -121,6 +121,26 @@ TEST(BoolOperator, SpheresAgreeWithInclusionExclusion) {
   EXPECT_NEAR(vol[BspTree::Difference], va - vol[BspTree::Intersection], 1e-6);
 }
 
+TEST(BoolOperator, FineSpheresCloseWithoutCracks) {
+  // About 10^4 triangles each: pieces cut near the poles' fans leave slivers a little
+  // wider than the corners' weld, which must still close.
+  const double va = meshcheck::Volume(*std::unique_ptr<JSolid>(meshcheck::Sphere(0, 0, 0, 1, 50, 100)));
+  const double vb = meshcheck::Volume(*std::unique_ptr<JSolid>(meshcheck::Sphere(0.6, 0.3, 0.2, 0.9, 50, 100)));
+  double vol[3] = {0, 0, 0};
+  for (int m = 0; m < 3; ++m) {
+    std::unique_ptr<JSolid> a(meshcheck::Sphere(0, 0, 0, 1, 50, 100));
+    std::unique_ptr<JSolid> b(meshcheck::Sphere(0.6, 0.3, 0.2, 0.9, 50, 100));
+    std::string why;
+    ASSERT_TRUE(BoolOperator::booleanOper(static_cast<BspTree::Method>(m), a.get(), b.get(), &why)) << m << why;
+    vol[m] = meshcheck::Volume(*a);
+    EXPECT_EQ(meshcheck::StrictOpenEdges(*a), 0) << m;
+    EXPECT_GT(meshcheck::ThinnestTriangle(*a), 1e-9) << m;
+  }
+  EXPECT_GT(vol[BspTree::Intersection], 0.3 * vb);
+  EXPECT_NEAR(vol[BspTree::Union] + vol[BspTree::Intersection], va + vb, 1e-9);
+  EXPECT_NEAR(vol[BspTree::Difference], va - vol[BspTree::Intersection], 1e-9);
+}
+
 TEST(BoolOperator, BadOperandsChangeNothing) {
   std::unique_ptr<JSolid> a(Box(0, 0, 0, 1, 1, 1));
   std::unique_ptr<JSolid> b(Box(0.5, 0.5, 0.5, 2, 2, 2));
