@@ -44,8 +44,9 @@ class QUORVIEW_EXPORT BoolOperator {
   // vertices), so that no reader takes a polygon for a triangle list.
   static bool GetSolidFromFaces(const JArray<BspTree::BspFace>& faces, JSolid* solid);
   // a becomes the result (its edge list emptied), b is flagged erased. False, with both
-  // solids unchanged, when either is null, when they are the same solid, or when either
-  // has no usable face or the operation could not run whole.
+  // solids unchanged and the reason in why, when either is null, when they are the same
+  // solid, when either is not a closed, outward-facing, finite solid, or when the
+  // operation could not run whole.
   static bool booleanOper(BspTree::Method m, JSolid* a, JSolid* b, std::string* why = nullptr);
   // Ear clipping of a simple polygon counter-clockwise about normal.
   static void triangulate(BspTree::BspFace face, JVector normal, JArray<BspTree::BspFace>& out);
