@@ -51,6 +51,22 @@ class Grid {
           for (int id : it->second) f(id);
         }
   }
+  // The 2 x 2 x 2 cells nearest p: everything within half a cell of p.
+  template <class F>
+  void Around(const JPoint3d& p, F&& f) const {
+    const CellKey k = Key(p);
+    auto side = [this](double v, std::int64_t c) {
+      return v / m_cell - static_cast<double>(c) < 0.5 ? std::int64_t{-1} : std::int64_t{1};
+    };
+    const std::int64_t sx = side(p.x, k.x), sy = side(p.y, k.y), sz = side(p.z, k.z);
+    for (std::int64_t dx : {std::int64_t{0}, sx})
+      for (std::int64_t dy : {std::int64_t{0}, sy})
+        for (std::int64_t dz : {std::int64_t{0}, sz}) {
+          auto it = m_cells.find({k.x + dx, k.y + dy, k.z + dz});
+          if (it == m_cells.end()) continue;
+          for (int id : it->second) f(id);
+        }
+  }
   double Cell() const { return m_cell; }
 
  private:
@@ -65,6 +81,9 @@ std::uint64_t EdgeKey(int a, int b) {
 
 std::unordered_map<std::uint64_t, int> DirectedEdges(const std::vector<std::vector<int>>& polys) {
   std::unordered_map<std::uint64_t, int> count;
+  std::size_t edges = 0;
+  for (const auto& p : polys) edges += p.size();
+  count.reserve(edges);
   for (const auto& p : polys)
     for (std::size_t i = 0; i < p.size(); ++i) ++count[EdgeKey(p[i], p[(i + 1) % p.size()])];
   return count;
@@ -123,12 +142,12 @@ bool NoArea(const Mesh& m, const std::vector<int>& poly, double tol) {
 Mesh Weld(const std::vector<std::vector<JPoint3d>>& polygons, double tol,
           const std::vector<JPoint3d>& seeds) {
   Mesh m;
-  Grid grid(tol);
+  Grid grid(2 * tol);
   const double tol2 = tol * tol;
   auto idOf = [&](const JPoint3d& p) {
     int best = -1;
     double bestD = tol2;
-    grid.Near(grid.Key(p), [&](int id) {
+    grid.Around(p, [&](int id) {
       const JPoint3d& q = m.points[static_cast<std::size_t>(id)];
       const double dx = p.x - q.x, dy = p.y - q.y, dz = p.z - q.z;
       const double d = dx * dx + dy * dy + dz * dz;
@@ -201,12 +220,13 @@ void SplitEdgesAtVertices(Mesh& m, double tol) {
         if (len <= 2 * tol) continue;
         ++visit;
         along.clear();
-        // Walk the cells along the edge; each look covers the neighbouring cells too.
-        const int steps = static_cast<int>(std::ceil(len / grid.Cell())) + 1;
+        // Look around points along the edge, close enough together that every point
+        // within tol of the edge is within half a cell of one of them.
+        const int steps = static_cast<int>(std::ceil(len / (grid.Cell() - 2 * tol))) + 1;
         for (int s = 0; s <= steps; ++s) {
           const double u = static_cast<double>(s) / steps;
           const JPoint3d at(pa.x + u * d.x, pa.y + u * d.y, pa.z + u * d.z);
-          grid.Near(grid.Key(at), [&](int v) {
+          grid.Around(at, [&](int v) {
             if (v == a || v == b || stamp[static_cast<std::size_t>(v)] == visit) return;
             stamp[static_cast<std::size_t>(v)] = visit;
             const V3 pv = Of(m.points[static_cast<std::size_t>(v)]);
