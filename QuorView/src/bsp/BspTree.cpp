@@ -93,6 +93,33 @@ bool Overlap(const JBoundingBox& a, const JBoundingBox& b) {
          a.ptMin.z <= b.ptMax.z + kOnPlane && b.ptMin.z <= a.ptMax.z + kOnPlane;
 }
 
+// The side of the plane a face lies on, as partitionFace tells it, without making the
+// pieces: most faces lie wholly on one side, and building their copies is the cost.
+BspTree::FaceClassify Sides(const JPlane& pl, const BspTree::BspFace& f) {
+  int nFront = 0, nBack = 0, nOn = 0;
+  for (const JPoint3d& q : f.points) {
+    const double s = pl.a * q.x + pl.b * q.y + pl.c * q.z + pl.d;
+    if (std::fabs(s) < kOnPlane)
+      ++nOn;
+    else if (s > 0)
+      ++nFront;
+    else
+      ++nBack;
+  }
+  if (nFront > 0 && nBack > 0) return BspTree::Spanning;
+  if (nFront > 0) return BspTree::Front;
+  if (nBack > 0) return BspTree::Back;
+  if (nOn > 0) return BspTree::Coplanar;
+  return BspTree::None;
+}
+
+// partitionFace for callers that use the pieces of a spanning face only.
+BspTree::FaceClassify Split(const JPlane& pl, const BspTree::BspFace& f, BspTree::BspFace& front,
+                            BspTree::BspFace& back) {
+  const BspTree::FaceClassify c = Sides(pl, f);
+  return c == BspTree::Spanning ? BspTree::partitionFace(pl, f, front, back) : c;
+}
+
 // Splits f, lying in the plane of faces, into the pieces on the faces (inner) and
 // beside them (outer), by clipping against each face's edges. The faces are convex
 // (triangles and their pieces), so each one is the back of all its edge planes; edges
@@ -127,7 +154,7 @@ void SplitByFaces(const JArray<BspTree::BspFace>& faces, const BspTree::BspFace&
       bool alive = true;
       for (const JPlane& ep : edges) {
         BspTree::BspFace fp, bp;
-        const BspTree::FaceClassify c = BspTree::partitionFace(ep, cur, fp, bp);
+        const BspTree::FaceClassify c = Split(ep, cur, fp, bp);
         if (c == BspTree::Spanning) {
           fp.tag = bp.tag = cur.tag;
           if (fp.valid()) next.push_back(std::move(fp));
@@ -320,8 +347,7 @@ BspTree::BspFace BspTree::findBestDivider(JArray<BspFace>& list, unsigned int& i
     unsigned int spanning = 0, front = 0, back = 0;
     for (unsigned int j = 0; j < N; ++j) {
       if (j == i) continue;
-      BspFace fp, bp;
-      switch (partitionFace(pl, list[static_cast<int>(j)], fp, bp)) {
+      switch (Sides(pl, list[static_cast<int>(j)])) {
         case Spanning: ++spanning; break;
         case Front: ++front; break;
         case Back: ++back; break;
@@ -370,7 +396,7 @@ BspTree::BspNode* BspTree::createBspNode(JArray<BspFace>& input, int budget) {
       continue;
     }
     BspFace fp, bp;
-    switch (partitionFace(node->plane, list[i], fp, bp)) {
+    switch (Split(node->plane, list[i], fp, bp)) {
       case Spanning:
         fp.tag = list[i].tag;
         bp.tag = list[i].tag;
@@ -462,7 +488,7 @@ BspTree::BspNode* BspTree::createBspNode2D(JArray<BspFace>& coplanarFaces, int b
     ef.addPoint(edges[i].second, true);
     ef.addPoint(V(edges[i].first) + n, true);
     BspFace fp, bp;
-    switch (partitionFace(node->plane, ef, fp, bp)) {
+    switch (Split(node->plane, ef, fp, bp)) {
       case Spanning:
         frontList.Add(std::move(fp));
         backList.Add(std::move(bp));
@@ -532,7 +558,7 @@ void BspTree::analyzeFace(const BspNode* node, const BspFace& f, JArray<BspFace>
   };
 
   BspFace fp, bp;
-  switch (partitionFace(node->plane, f, fp, bp)) {
+  switch (Split(node->plane, f, fp, bp)) {
     case Spanning:
       fp.tag = f.tag;
       bp.tag = f.tag;
@@ -599,7 +625,7 @@ void BspTree::analyzeFace2D(const BspNode* node, const BspFace& f, JArray<BspFac
     else
       inner.Add(g);
   };
-  switch (partitionFace(node->plane, f, fp, bp)) {
+  switch (Split(node->plane, f, fp, bp)) {
     case Spanning:
       if (fp.valid()) toFront(fp);
       if (bp.valid()) toBack(bp);
@@ -717,7 +743,7 @@ BspTree::BspNode* BspTree::buildCell(JArray<BspFace>& list, const JBoundingBox& 
   JArray<BspFace> frontList, backList;
   for (int i = 0; i < n; ++i) {
     BspFace fp, bp;
-    switch (partitionFace(plane, list[i], fp, bp)) {
+    switch (Split(plane, list[i], fp, bp)) {
       case Spanning:
         fp.tag = bp.tag = list[i].tag;
         if (fp.valid()) frontList.Add(std::move(fp));
