@@ -308,6 +308,14 @@ bool BoolOperator::output(JSolid* result) {
   for (const BspTree* t : {treeA, treeB})
     for (int i = 0; i < t->faces.GetSize(); ++i)
       corners.insert(corners.end(), t->faces[i].points.begin(), t->faces[i].points.end());
+  // Each corner once (faces share them).
+  auto before = [](const JPoint3d& p, const JPoint3d& q) {
+    return p.x != q.x ? p.x < q.x : p.y != q.y ? p.y < q.y : p.z < q.z;
+  };
+  std::sort(corners.begin(), corners.end(), before);
+  corners.erase(std::unique(corners.begin(), corners.end(),
+                            [](const JPoint3d& p, const JPoint3d& q) { return p.x == q.x && p.y == q.y && p.z == q.z; }),
+                corners.end());
   meshseal::Mesh mesh = meshseal::Weld(pieces, kWeld, corners);
   meshseal::SplitEdgesAtVertices(mesh, kWeld);
   std::vector<std::array<int, 3>> tris = meshseal::Triangulate(mesh, kWeld);

@@ -40,15 +40,20 @@ class Grid {
             static_cast<std::int64_t>(std::floor(p.y / m_cell)),
             static_cast<std::int64_t>(std::floor(p.z / m_cell))};
   }
-  void Add(const JPoint3d& p, int id) { m_cells[Key(p)].push_back(id); }
+  void Add(const JPoint3d& p, int id) {
+    if (static_cast<std::size_t>(id) >= m_next.size()) m_next.resize(static_cast<std::size_t>(id) + 1, -1);
+    auto [it, added] = m_head.try_emplace(Key(p), id);
+    m_next[static_cast<std::size_t>(id)] = added ? -1 : it->second;
+    it->second = id;
+  }
   template <class F>
   void Near(const CellKey& k, F&& f) const {
     for (std::int64_t dx = -1; dx <= 1; ++dx)
       for (std::int64_t dy = -1; dy <= 1; ++dy)
         for (std::int64_t dz = -1; dz <= 1; ++dz) {
-          auto it = m_cells.find({k.x + dx, k.y + dy, k.z + dz});
-          if (it == m_cells.end()) continue;
-          for (int id : it->second) f(id);
+          auto it = m_head.find({k.x + dx, k.y + dy, k.z + dz});
+          if (it == m_head.end()) continue;
+          for (int id = it->second; id >= 0; id = m_next[static_cast<std::size_t>(id)]) f(id);
         }
   }
   // The 2 x 2 x 2 cells nearest p: everything within half a cell of p.
@@ -62,16 +67,18 @@ class Grid {
     for (std::int64_t dx : {std::int64_t{0}, sx})
       for (std::int64_t dy : {std::int64_t{0}, sy})
         for (std::int64_t dz : {std::int64_t{0}, sz}) {
-          auto it = m_cells.find({k.x + dx, k.y + dy, k.z + dz});
-          if (it == m_cells.end()) continue;
-          for (int id : it->second) f(id);
+          auto it = m_head.find({k.x + dx, k.y + dy, k.z + dz});
+          if (it == m_head.end()) continue;
+          for (int id = it->second; id >= 0; id = m_next[static_cast<std::size_t>(id)]) f(id);
         }
   }
   double Cell() const { return m_cell; }
 
  private:
   double m_cell;
-  std::unordered_map<CellKey, std::vector<int>, CellHash> m_cells;
+  // Each cell's last point, and each point's predecessor in its cell: no list per cell.
+  std::unordered_map<CellKey, int, CellHash> m_head;
+  std::vector<int> m_next;
 };
 
 std::uint64_t EdgeKey(int a, int b) {
