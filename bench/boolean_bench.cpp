@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #ifdef QUOR_BENCH_PEERS
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
@@ -125,10 +126,11 @@ void BM_TerrainBoxes(benchmark::State& state) {
     auto pit = Box(20, 20, -8, 45, 40, 12);
     auto mound = Box(60, 55, -3, 90, 75, 15);
     state.ResumeTiming();
-    bool ok = BoolOperator::booleanOper(method, slab.get(), pit.get());
+    std::string why;
+    bool ok = BoolOperator::booleanOper(method, slab.get(), pit.get(), &why);
     if (method != BspTree::Intersection)
-      ok = ok && BoolOperator::booleanOper(method, slab.get(), mound.get());
-    if (!ok) state.SkipWithError("failed");
+      ok = ok && BoolOperator::booleanOper(method, slab.get(), mound.get(), &why);
+    if (!ok) state.SkipWithError(why.c_str());
     faces = slab->m_Faces.GetSize();
   }
   state.counters["result faces"] = faces;

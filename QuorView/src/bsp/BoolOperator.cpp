@@ -19,6 +19,8 @@ namespace {
 // than this are one. Well above what the trees take as one point or as lying in a
 // plane (1e-5), so that the slivers they leave at that size close up.
 constexpr double kWeld = 1e-4;
+// Corners this close are the same corner written twice.
+constexpr double kExact = 1e-9;
 
 // Whether two boxes meet within kWeld: a face touching the other solid's box only
 // within the tolerance may still lie on its faces, and must be classified.
@@ -196,15 +198,23 @@ bool BoolOperator::GetFacesFromSolid(BspTree* tree, JSolid* solid, int tag) {
   }
   // Only a closed, outward-facing surface has an inside that the trees can tell.
   // Corners that are one within the tolerance become one point before any of them is
-  // classified, so that every face at a corner sees it on the same side of a plane.
-  meshseal::Mesh mesh = meshseal::Weld(tris, kWeld);
-  const std::vector<std::vector<int>> welded = mesh.polygons;
-  meshseal::SplitEdgesAtVertices(mesh, kWeld);
+  // classified, so that every face at a corner sees it on the same side of a plane. A
+  // solid whose corners already meet exactly (a boolean's result) is taken as it is:
+  // welding it wider could join corners across a thin part and open it.
+  meshseal::Mesh mesh;
+  std::vector<std::vector<int>> welded;
+  std::size_t open = 0;
+  for (const double tol : {kExact, kWeld}) {
+    mesh = meshseal::Weld(tris, tol);
+    welded = mesh.polygons;
+    meshseal::SplitEdgesAtVertices(mesh, tol);
+    open = meshseal::OpenEdges(mesh.polygons);
+    if (open == 0 || mesh.polygons.empty()) break;
+  }
   if (mesh.polygons.empty()) {
     lastError = which + " has no face with an area";
     return false;
   }
-  const std::size_t open = meshseal::OpenEdges(mesh.polygons);
   if (open > 0) {
     lastError = which + " is not closed, or its faces do not all face the same way (" +
                 std::to_string(open) + " edges without a neighbour)";

@@ -297,11 +297,12 @@ std::vector<std::array<int, 3>> Triangulate(Mesh& m, double tol) {
       p.erase(p.begin() + static_cast<std::ptrdiff_t>(ear));
       start = ear % p.size();
     }
+    // What is left keeps its triangle even when thin: its corners lie on the
+    // polygon's edges, which the neighbours share, and dropping it would open them.
     if (p.size() == 3) {
-      if (turn(p[0], p[1], p[2]) > tol * Len(Sub(P(p[2]), P(p[0])))) tris.push_back({p[0], p[1], p[2]});
+      tris.push_back({p[0], p[1], p[2]});
       continue;
     }
-    if (NoArea(m, p, tol)) continue;
     // No clean ear (every corner has others on its lines): a fan from an inner point.
     V3 c{0, 0, 0};
     for (int v : p) {
