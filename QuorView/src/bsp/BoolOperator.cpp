@@ -336,10 +336,16 @@ bool BoolOperator::output(JSolid* result) {
     return meshseal::OpenEdges(loops);
   };
   std::size_t open = openEdges();
-  // Slivers a little wider than the weld can still leave a crack: close it by
-  // merging the corners along it, with a wider reach each round, there only.
+  // Slivers a little wider than the weld can still leave a crack: close it with a
+  // wider reach each round, there only; first by splitting its edges at the corners
+  // across it, then by merging those corners.
   for (double reach = 4 * kWeld; open > 0 && reach <= 64 * kWeld; reach *= 4) {
-    if (!meshseal::MergeOpenCorners(mesh, tris, reach)) continue;
+    mesh.polygons.clear();
+    for (const auto& t : tris) mesh.polygons.push_back({t[0], t[1], t[2]});
+    meshseal::SplitEdgesAtVertices(mesh, reach);
+    tris = meshseal::Triangulate(mesh, kWeld);
+    open = openEdges();
+    if (open == 0 || !meshseal::MergeOpenCorners(mesh, tris, reach)) continue;
     meshseal::SplitEdgesAtVertices(mesh, reach);
     tris = meshseal::Triangulate(mesh, kWeld);
     open = openEdges();

@@ -406,7 +406,8 @@ std::size_t OpenEdges(const std::vector<std::vector<int>>& polygons) {
     const int a = static_cast<int>(key >> 32), b = static_cast<int>(key & 0xffffffffu);
     auto r = count.find(EdgeKey(b, a));
     const int back = r == count.end() ? 0 : r->second;
-    if (n > back) open += static_cast<std::size_t>(n - back);
+    // An edge met more than once either way is a pinch, not a surface.
+    if (n != 1 || back != 1) open += static_cast<std::size_t>(n);
   }
   return open;
 }

@@ -35,7 +35,8 @@ std::vector<std::array<int, 3>> Triangulate(Mesh& m, double tol);
 // corner moved.
 bool MergeOpenCorners(Mesh& m, const std::vector<std::array<int, 3>>& tris, double tol);
 
-// Directed edges of the polygons that are not matched by an edge the opposite way.
+// Directed edges of the polygons that are not matched one to one by an edge the
+// opposite way (unmatched, or one of several on the same two corners).
 std::size_t OpenEdges(const std::vector<std::vector<int>>& polygons);
 // Signed volume (outward polygons give a positive one) and area.
 double Volume(const Mesh& m);

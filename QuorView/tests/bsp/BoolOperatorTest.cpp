@@ -472,3 +472,42 @@ TEST(BoolOperator, TiltedCubesSharingAFace) {
     }
   }
 }
+
+TEST(BoolOperator, RollingTerrainWithAPitAndAMound) {
+  // Boxes that stand across a rolling surface, off its grid: a union's result is the
+  // next union's operand, and the pieces along the boxes' walls are long and thin.
+  const int n = 64;
+  const double cell = 100.0 / n;
+  auto h = [cell](int i, int j) {
+    const double x = cell * i, y = cell * j;
+    return 5 * std::sin(x * 0.13) * std::cos(y * 0.11) + 0.02 * x;
+  };
+  auto slab = [&] { return meshcheck::Terrain(0, 0, cell, n, -20, h); };
+  auto pit = [] { return Box(20, 20, -8, 45, 40, 12); };
+  auto mound = [] { return Box(60, 55, -3, 90, 75, 15); };
+  const double vSlab = meshcheck::VolumeUnder(cell, 0, n, 0, n, -20, h);
+  double inPit = 0, inMound = 0;
+  for (auto [box, into] : {std::pair{std::function<JSolid*()>(pit), &inPit}, std::pair{std::function<JSolid*()>(mound), &inMound}}) {
+    std::unique_ptr<JSolid> a(slab()), b(box());
+    std::string why;
+    ASSERT_TRUE(BoolOperator::booleanOper(BspTree::Intersection, a.get(), b.get(), &why)) << why;
+    EXPECT_EQ(meshcheck::StrictOpenEdges(*a), 0);
+    *into = meshcheck::Volume(*a);
+  }
+  // Each box is partly under the ground.
+  EXPECT_GT(inPit, 0.1 * 25 * 20 * 20);
+  EXPECT_LT(inPit, 0.9 * 25 * 20 * 20);
+  EXPECT_GT(inMound, 0.1 * 30 * 20 * 18);
+  EXPECT_LT(inMound, 0.9 * 30 * 20 * 18);
+  for (BspTree::Method m : {BspTree::Union, BspTree::Difference}) {
+    SCOPED_TRACE(m);
+    std::unique_ptr<JSolid> a(slab()), b(pit()), c(mound());
+    std::string why;
+    ASSERT_TRUE(BoolOperator::booleanOper(m, a.get(), b.get(), &why)) << why;
+    ASSERT_TRUE(BoolOperator::booleanOper(m, a.get(), c.get(), &why)) << why;
+    EXPECT_EQ(meshcheck::StrictOpenEdges(*a), 0);
+    const double want = m == BspTree::Union ? vSlab + 25 * 20 * 20 + 30 * 20 * 18 - inPit - inMound
+                                            : vSlab - inPit - inMound;
+    EXPECT_NEAR(meshcheck::Volume(*a), want, 1e-9 * vSlab);
+  }
+}
