@@ -1,11 +1,25 @@
 // Booleans of mesh solids: two overlapping meshed spheres of about 1e4 and 1e5
 // triangles each, and a terrain slab of about 1e5 triangles cut by box solids. Each
 // run builds the operands afresh (the operation replaces the first one's faces); the
-// faces of the result are reported as a counter.
+// faces of the result are reported as a counter. With QUOR_BENCH_PEERS the same
+// operands go through CGAL's corefinement on a Surface_mesh, for the ratio.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
+#include <string>
+
+#ifdef QUOR_BENCH_PEERS
+#include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
+#include <CGAL/Polygon_mesh_processing/corefinement.h>
+#include <CGAL/Surface_mesh.h>
+
+#include <array>
+#include <map>
+#include <vector>
+
+#include "QuorView/MeshTriangles.h"
+#endif
 
 #include "QuorView/BoolOperator.h"
 #include "QuorView/JSolid.h"
@@ -67,7 +81,16 @@ std::unique_ptr<JSolid> Terrain(int n) {
     const JPoint3d d0 = p(0, k + 1), d1 = p(0, k);
     Quad(*s, d0, {d0.x, d0.y, bottom}, {d1.x, d1.y, bottom}, d1);
   }
-  Quad(*s, {0, 0, bottom}, {0, size, bottom}, {size, size, bottom}, {size, 0, bottom});
+  // The bottom: a fan from its centre to every corner of the sides, so that the slab
+  // is closed without corners in the middle of an edge (the peer needs that).
+  const JPoint3d mid(size / 2, size / 2, bottom);
+  auto rim = [&](int k) {
+    const int side = k / n, t = k % n;
+    const int i = side == 0 ? t : side == 1 ? n : side == 2 ? n - t : 0;
+    const int j = side == 0 ? 0 : side == 1 ? t : side == 2 ? n : n - t;
+    return JPoint3d(size * i / n, size * j / n, bottom);
+  };
+  for (int k = 0; k < 4 * n; ++k) s->m_Faces.Add(JFace3d(mid, rim((k + 1) % (4 * n)), rim(k)));
   return s;
 }
 
@@ -103,14 +126,95 @@ void BM_TerrainBoxes(benchmark::State& state) {
     auto pit = Box(20, 20, -8, 45, 40, 12);
     auto mound = Box(60, 55, -3, 90, 75, 15);
     state.ResumeTiming();
-    bool ok = BoolOperator::booleanOper(method, slab.get(), pit.get());
+    std::string why;
+    bool ok = BoolOperator::booleanOper(method, slab.get(), pit.get(), &why);
     if (method != BspTree::Intersection)
-      ok = ok && BoolOperator::booleanOper(method, slab.get(), mound.get());
-    if (!ok) state.SkipWithError("failed");
+      ok = ok && BoolOperator::booleanOper(method, slab.get(), mound.get(), &why);
+    if (!ok) state.SkipWithError(why.c_str());
     faces = slab->m_Faces.GetSize();
   }
   state.counters["result faces"] = faces;
 }
 BENCHMARK(BM_TerrainBoxes)->DenseRange(0, 2)->ArgName("method")->Unit(benchmark::kMillisecond)->Iterations(1);
+
+#ifdef QUOR_BENCH_PEERS
+using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
+using Surface = CGAL::Surface_mesh<Kernel::Point_3>;
+namespace PMP = CGAL::Polygon_mesh_processing;
+
+// The solid's triangles as a Surface_mesh, corners equal to 1e-9 m made one (the
+// sphere's seam meets itself only to rounding).
+Surface ToSurface(const JSolid& s) {
+  Surface m;
+  std::map<std::array<long long, 3>, Surface::Vertex_index> ids;
+  std::vector<quor::CornerTriangle> tris;
+  for (int f = 0; f < s.m_Faces.GetSize(); ++f) {
+    const JVertexArray& v = s.m_Faces[f].m_aVertex;
+    tris.clear();
+    quor::FaceTriangles(v, tris);
+    for (const auto& t : tris) {
+      Surface::Vertex_index c[3];
+      for (int k = 0; k < 3; ++k) {
+        const JPoint3d& p = v[t[static_cast<std::size_t>(k)]].m_ptPos;
+        const std::array<long long, 3> key{std::llround(p.x * 1e9), std::llround(p.y * 1e9),
+                                           std::llround(p.z * 1e9)};
+        auto it = ids.find(key);
+        if (it == ids.end()) it = ids.emplace(key, m.add_vertex(Kernel::Point_3(p.x, p.y, p.z))).first;
+        c[k] = it->second;
+      }
+      m.add_face(c[0], c[1], c[2]);
+    }
+  }
+  return m;
+}
+
+bool PeerBoolean(BspTree::Method method, Surface& a, Surface& b, Surface& out) {
+  switch (method) {
+    case BspTree::Union: return PMP::corefine_and_compute_union(a, b, out);
+    case BspTree::Intersection: return PMP::corefine_and_compute_intersection(a, b, out);
+    default: return PMP::corefine_and_compute_difference(a, b, out);
+  }
+}
+
+void BM_Spheres_Peer(benchmark::State& state) {
+  const auto method = static_cast<BspTree::Method>(state.range(0));
+  const int rings = static_cast<int>(state.range(1));
+  std::size_t faces = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Surface a = ToSurface(*Sphere(0, 0, 0, 1, rings, 2 * rings));
+    Surface b = ToSurface(*Sphere(0.6, 0.3, 0.2, 0.9, rings, 2 * rings));
+    Surface out;
+    state.ResumeTiming();
+    if (!PeerBoolean(method, a, b, out)) state.SkipWithError("failed");
+    faces = out.number_of_faces();
+  }
+  state.counters["result faces"] = static_cast<double>(faces);
+}
+BENCHMARK(BM_Spheres_Peer)
+    ->ArgsProduct({{0, 1, 2}, {50, 158}})
+    ->ArgNames({"method", "rings"})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
+void BM_TerrainBoxes_Peer(benchmark::State& state) {
+  const auto method = static_cast<BspTree::Method>(state.range(0));
+  std::size_t faces = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    Surface slab = ToSurface(*Terrain(224));
+    Surface pit = ToSurface(*Box(20, 20, -8, 45, 40, 12));
+    Surface mound = ToSurface(*Box(60, 55, -3, 90, 75, 15));
+    Surface out, out2;
+    state.ResumeTiming();
+    bool ok = PeerBoolean(method, slab, pit, out);
+    if (method != BspTree::Intersection) ok = ok && PeerBoolean(method, out, mound, out2);
+    if (!ok) state.SkipWithError("failed");
+    faces = method != BspTree::Intersection ? out2.number_of_faces() : out.number_of_faces();
+  }
+  state.counters["result faces"] = static_cast<double>(faces);
+}
+BENCHMARK(BM_TerrainBoxes_Peer)->DenseRange(0, 2)->ArgName("method")->Unit(benchmark::kMillisecond)->Iterations(1);
+#endif
 
 }  // namespace

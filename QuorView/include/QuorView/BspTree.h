@@ -115,4 +115,5 @@ class QUORVIEW_EXPORT BspTree {
   BspNode* emptyCell(const JBoundingBox& cell, bool inside) const;
   bool m_bComplete = true;
   bool m_bHasBound = false;
+  double m_minCell = 0;  // cells are not cut below this size
 };

@@ -12,8 +12,11 @@
 
 namespace {
 
-constexpr double kOnPlane = 1e-6;
 constexpr double kSamePoint = 1e-5;
+// A corner nearer a plane than two corners count as one lies in it: cutting there
+// would make a crossing point that merges with the corner and moves it, in this face
+// but not in its neighbours.
+constexpr double kOnPlane = kSamePoint;
 constexpr int kMaxCellDepth = 48;
 
 JVector V(const JPoint3d& p) { return JVector(p.x, p.y, p.z, 0); }
@@ -35,6 +38,18 @@ JVector Newell(const JPoint3dArray& pts) {
     z += (p.x - q.x) * (p.y + q.y);
   }
   return JVector(x, y, z, 0);
+}
+
+// Where the edge p-q (p and q at signed distances sp and sq, of opposite signs)
+// crosses the plane. Computed from the endpoints in a fixed order, so that the two
+// faces sharing an edge, which run it opposite ways, get the very same point.
+JPoint3d Crossing(const JPoint3d& p, double sp, const JPoint3d& q, double sq) {
+  const bool swap = q.x < p.x || (q.x == p.x && (q.y < p.y || (q.y == p.y && q.z < p.z)));
+  const JPoint3d& u = swap ? q : p;
+  const JPoint3d& w = swap ? p : q;
+  const double su = swap ? sq : sp, sw = swap ? sp : sq;
+  const double t = su / (su - sw);
+  return JPoint3d(u.x + t * (w.x - u.x), u.y + t * (w.y - u.y), u.z + t * (w.z - u.z));
 }
 
 double Coord(const JPoint3d& p, int axis) { return axis == 0 ? p.x : axis == 1 ? p.y : p.z; }
@@ -70,6 +85,41 @@ JBoundingBox BoxOf(const JArray<BspTree::BspFace>& list) {
   return b;
 }
 
+// Whether two boxes meet, give or take kOnPlane: boxes of faces in one plane are flat,
+// and a plane's faces lie in it only within that tolerance.
+bool Overlap(const JBoundingBox& a, const JBoundingBox& b) {
+  return a.ptMin.x <= b.ptMax.x + kOnPlane && b.ptMin.x <= a.ptMax.x + kOnPlane &&
+         a.ptMin.y <= b.ptMax.y + kOnPlane && b.ptMin.y <= a.ptMax.y + kOnPlane &&
+         a.ptMin.z <= b.ptMax.z + kOnPlane && b.ptMin.z <= a.ptMax.z + kOnPlane;
+}
+
+// The side of the plane a face lies on, as partitionFace tells it, without making the
+// pieces: most faces lie wholly on one side, and building their copies is the cost.
+BspTree::FaceClassify Sides(const JPlane& pl, const BspTree::BspFace& f) {
+  int nFront = 0, nBack = 0, nOn = 0;
+  for (const JPoint3d& q : f.points) {
+    const double s = pl.a * q.x + pl.b * q.y + pl.c * q.z + pl.d;
+    if (std::fabs(s) < kOnPlane)
+      ++nOn;
+    else if (s > 0)
+      ++nFront;
+    else
+      ++nBack;
+  }
+  if (nFront > 0 && nBack > 0) return BspTree::Spanning;
+  if (nFront > 0) return BspTree::Front;
+  if (nBack > 0) return BspTree::Back;
+  if (nOn > 0) return BspTree::Coplanar;
+  return BspTree::None;
+}
+
+// partitionFace for callers that use the pieces of a spanning face only.
+BspTree::FaceClassify Split(const JPlane& pl, const BspTree::BspFace& f, BspTree::BspFace& front,
+                            BspTree::BspFace& back) {
+  const BspTree::FaceClassify c = Sides(pl, f);
+  return c == BspTree::Spanning ? BspTree::partitionFace(pl, f, front, back) : c;
+}
+
 // Splits f, lying in the plane of faces, into the pieces on the faces (inner) and
 // beside them (outer), by clipping against each face's edges. The faces are convex
 // (triangles and their pieces), so each one is the back of all its edge planes; edges
@@ -96,7 +146,7 @@ void SplitByFaces(const JArray<BspTree::BspFace>& faces, const BspTree::BspFace&
     }
     std::vector<BspTree::BspFace> next;
     for (BspTree::BspFace& piece : remaining) {
-      if (!piece.getBound().IsIntersect(gb)) {
+      if (!Overlap(piece.getBound(), gb)) {
         next.push_back(std::move(piece));
         continue;
       }
@@ -104,7 +154,7 @@ void SplitByFaces(const JArray<BspTree::BspFace>& faces, const BspTree::BspFace&
       bool alive = true;
       for (const JPlane& ep : edges) {
         BspTree::BspFace fp, bp;
-        const BspTree::FaceClassify c = BspTree::partitionFace(ep, cur, fp, bp);
+        const BspTree::FaceClassify c = Split(ep, cur, fp, bp);
         if (c == BspTree::Spanning) {
           fp.tag = bp.tag = cur.tag;
           if (fp.valid()) next.push_back(std::move(fp));
@@ -238,6 +288,7 @@ BspTree::FaceClassify BspTree::partitionFace(const JPlane& pl, const BspFace& f,
   if (n == 0) return None;
   int prevSide = 2;
   JPoint3d prev;
+  double prevS = 0;
   int nFront = 0, nBack = 0, nOn = 0;
   for (int k = 0; k <= n; ++k) {
     const JPoint3d& q = f.points[k % n];
@@ -250,7 +301,7 @@ BspTree::FaceClassify BspTree::partitionFace(const JPlane& pl, const BspFace& f,
       back.addPoint(q, true);
     } else if (s > 0) {
       if (prevSide == -1) {
-        const JPoint3d x = JGeo::calcIntersect(V(q), V(q) - V(prev), pl);
+        const JPoint3d x = Crossing(prev, prevS, q, s);
         front.addPoint(x, true);
         back.addPoint(x, true);
       }
@@ -259,7 +310,7 @@ BspTree::FaceClassify BspTree::partitionFace(const JPlane& pl, const BspFace& f,
       front.addPoint(q, true);
     } else {
       if (prevSide == 1) {
-        const JPoint3d x = JGeo::calcIntersect(V(q), V(q) - V(prev), pl);
+        const JPoint3d x = Crossing(prev, prevS, q, s);
         front.addPoint(x, true);
         back.addPoint(x, true);
       }
@@ -269,6 +320,7 @@ BspTree::FaceClassify BspTree::partitionFace(const JPlane& pl, const BspFace& f,
     }
     prevSide = side;
     prev = q;
+    prevS = s;
   }
   if (nFront > 0 && nBack > 0) return Spanning;
   if (nFront > 0) return Front;
@@ -295,8 +347,7 @@ BspTree::BspFace BspTree::findBestDivider(JArray<BspFace>& list, unsigned int& i
     unsigned int spanning = 0, front = 0, back = 0;
     for (unsigned int j = 0; j < N; ++j) {
       if (j == i) continue;
-      BspFace fp, bp;
-      switch (partitionFace(pl, list[static_cast<int>(j)], fp, bp)) {
+      switch (Sides(pl, list[static_cast<int>(j)])) {
         case Spanning: ++spanning; break;
         case Front: ++front; break;
         case Back: ++back; break;
@@ -345,7 +396,7 @@ BspTree::BspNode* BspTree::createBspNode(JArray<BspFace>& input, int budget) {
       continue;
     }
     BspFace fp, bp;
-    switch (partitionFace(node->plane, list[i], fp, bp)) {
+    switch (Split(node->plane, list[i], fp, bp)) {
       case Spanning:
         fp.tag = list[i].tag;
         bp.tag = list[i].tag;
@@ -437,7 +488,7 @@ BspTree::BspNode* BspTree::createBspNode2D(JArray<BspFace>& coplanarFaces, int b
     ef.addPoint(edges[i].second, true);
     ef.addPoint(V(edges[i].first) + n, true);
     BspFace fp, bp;
-    switch (partitionFace(node->plane, ef, fp, bp)) {
+    switch (Split(node->plane, ef, fp, bp)) {
       case Spanning:
         frontList.Add(std::move(fp));
         backList.Add(std::move(bp));
@@ -507,7 +558,7 @@ void BspTree::analyzeFace(const BspNode* node, const BspFace& f, JArray<BspFace>
   };
 
   BspFace fp, bp;
-  switch (partitionFace(node->plane, f, fp, bp)) {
+  switch (Split(node->plane, f, fp, bp)) {
     case Spanning:
       fp.tag = f.tag;
       bp.tag = f.tag;
@@ -574,7 +625,7 @@ void BspTree::analyzeFace2D(const BspNode* node, const BspFace& f, JArray<BspFac
     else
       inner.Add(g);
   };
-  switch (partitionFace(node->plane, f, fp, bp)) {
+  switch (Split(node->plane, f, fp, bp)) {
     case Spanning:
       if (fp.valid()) toFront(fp);
       if (bp.valid()) toBack(bp);
@@ -649,7 +700,10 @@ struct BspTree::RayGrid {
 BspTree::BspNode* BspTree::emptyCell(const JBoundingBox& cell, bool inside) const {
   // One plane with the whole cell strictly on the side that is a leaf of the right
   // kind: behind it for inside, in front of it for outside.
-  const double margin = 1e-5 + 1e-9 * std::fabs(cell.ptMax.x - cell.ptMin.x);
+  // Only pieces within the cell reach this node, so the plane can stand well clear of
+  // it: a plane just beside the cell would cut the other solid's faces next to the
+  // cell's own, into slivers.
+  const double margin = std::max(1.0, std::fabs(cell.ptMax.x - cell.ptMin.x));
   auto* node = new BspNode;
   if (inside)
     node->plane = AxisPlane(0, 1.0, cell.ptMax.x + margin);
@@ -669,7 +723,8 @@ BspTree::BspNode* BspTree::buildCell(JArray<BspFace>& list, const JBoundingBox& 
   if (ex[1] > ex[axis]) axis = 1;
   if (ex[2] > ex[axis]) axis = 2;
   const double lo = Coord(cell.ptMin, axis), hi = Coord(cell.ptMax, axis);
-  if (!(hi - lo > 1e-4)) return createBspNode(list, kBudget);
+  // Cells far smaller than the solid only cut the other solid's faces into crumbs.
+  if (!(hi - lo > 1e-4) || !(hi - lo > m_minCell)) return createBspNode(list, kBudget);
 
   std::vector<double> centres;
   centres.reserve(static_cast<std::size_t>(n));
@@ -688,7 +743,7 @@ BspTree::BspNode* BspTree::buildCell(JArray<BspFace>& list, const JBoundingBox& 
   JArray<BspFace> frontList, backList;
   for (int i = 0; i < n; ++i) {
     BspFace fp, bp;
-    switch (partitionFace(plane, list[i], fp, bp)) {
+    switch (Split(plane, list[i], fp, bp)) {
       case Spanning:
         fp.tag = bp.tag = list[i].tag;
         if (fp.valid()) frontList.Add(std::move(fp));
@@ -704,6 +759,8 @@ BspTree::BspNode* BspTree::buildCell(JArray<BspFace>& list, const JBoundingBox& 
       case None: break;
     }
   }
+  // Faces that meet at one corner all span every cut near it: cutting on does not
+  // make the lists shorter.
   if (frontList.GetSize() >= n && backList.GetSize() >= n) return createBspNode(list, kBudget);
   list.RemoveAll();
   list.FreeExtra();
@@ -769,7 +826,10 @@ void BspTree::buildBspTree() {
   // the box is then cut into cells.
   const JBoundingBox box = BoxOf(faces);
   const double diag = std::sqrt(Dist2(box.ptMin, box.ptMax));
-  const double margin = 2e-5 + 2e-9 * diag;
+  // Clear of the faces by a part of the box's size: faces of another solid cut by
+  // these planes are cut where none of this solid's features lie.
+  const double margin = 2e-5 + 1e-3 * diag;
+  m_minCell = 1e-3 * diag;
   BspNode* top = nullptr;
   BspNode** slot = &top;
   for (int axis = 0; axis < 3; ++axis) {

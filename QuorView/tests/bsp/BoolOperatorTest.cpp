@@ -1,11 +1,17 @@
-// Booleans checked geometrically: volume and surface area against the boxes' analytic
-// values, closure of the result and no repeated triangle, for overlapping, touching,
-// coincident, nested and apart boxes, each with plain and finely cut sides.
+// Booleans checked geometrically: volume and surface area against analytic values,
+// strict closure of the result and no repeated triangle, for overlapping, touching,
+// coincident, nested and apart boxes (plain and finely cut sides), spheres, a terrain
+// slab and a cylinder through a plate, at the origin and at survey coordinates; and
+// operands that enclose nothing, refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
 #include <limits>
 #include <memory>
+#include <string>
 
 #include "MeshCheck.h"
 #include "QuorView/BoolOperator.h"
@@ -39,6 +45,8 @@ void ExpectSound(const JSolid& s, double vol, double area, const std::string& wh
   const meshcheck::Report r = meshcheck::Check(s);
   EXPECT_EQ(r.openEdges, 0);
   EXPECT_EQ(r.duplicates, 0);
+  EXPECT_EQ(meshcheck::StrictOpenEdges(s), 0);
+  EXPECT_GT(meshcheck::ThinnestTriangle(s), 1e-9);
   for (int f = 0; f < s.m_Faces.GetSize(); ++f)
     ASSERT_EQ(s.m_Faces[f].m_aVertex.GetSize(), 3) << "face " << f << " is not a triangle";
 }
@@ -62,7 +70,8 @@ TEST(BoolOperator, BoxesGiveClosedResultsOfTheRightVolume) {
         a->m_EdgePoints.Add(JPoint3d(0, 0, 0));
         a->m_EdgePoints.Add(JPoint3d(1, 0, 0));
         a->m_sName = "kept";
-        ASSERT_TRUE(BoolOperator::booleanOper(op.m, a.get(), b.get())) << base << op.name;
+        std::string why;
+        ASSERT_TRUE(BoolOperator::booleanOper(op.m, a.get(), b.get(), &why)) << base << op.name << ": " << why;
         ExpectSound(*a, op.vol, op.area, base + op.name);
         EXPECT_EQ(a->m_EdgePoints.GetSize(), 0);
         EXPECT_EQ(a->m_sName, "kept");
@@ -104,10 +113,32 @@ TEST(BoolOperator, SpheresAgreeWithInclusionExclusion) {
     const meshcheck::Report r = meshcheck::Check(*a, 1e-7);
     EXPECT_EQ(r.openEdges, 0) << m;
     EXPECT_EQ(r.duplicates, 0) << m;
+    // No corner in the middle of another triangle's edge.
+    EXPECT_EQ(meshcheck::StrictOpenEdges(*a), 0) << m;
   }
   EXPECT_GT(vol[BspTree::Intersection], 0.1);
   EXPECT_NEAR(vol[BspTree::Union] + vol[BspTree::Intersection], va + vb, 1e-6);
   EXPECT_NEAR(vol[BspTree::Difference], va - vol[BspTree::Intersection], 1e-6);
+}
+
+TEST(BoolOperator, FineSpheresCloseWithoutCracks) {
+  // About 10^4 triangles each: pieces cut near the poles' fans leave slivers a little
+  // wider than the corners' weld, which must still close.
+  const double va = meshcheck::Volume(*std::unique_ptr<JSolid>(meshcheck::Sphere(0, 0, 0, 1, 50, 100)));
+  const double vb = meshcheck::Volume(*std::unique_ptr<JSolid>(meshcheck::Sphere(0.6, 0.3, 0.2, 0.9, 50, 100)));
+  double vol[3] = {0, 0, 0};
+  for (int m = 0; m < 3; ++m) {
+    std::unique_ptr<JSolid> a(meshcheck::Sphere(0, 0, 0, 1, 50, 100));
+    std::unique_ptr<JSolid> b(meshcheck::Sphere(0.6, 0.3, 0.2, 0.9, 50, 100));
+    std::string why;
+    ASSERT_TRUE(BoolOperator::booleanOper(static_cast<BspTree::Method>(m), a.get(), b.get(), &why)) << m << why;
+    vol[m] = meshcheck::Volume(*a);
+    EXPECT_EQ(meshcheck::StrictOpenEdges(*a), 0) << m;
+    EXPECT_GT(meshcheck::ThinnestTriangle(*a), 1e-9) << m;
+  }
+  EXPECT_GT(vol[BspTree::Intersection], 0.3 * vb);
+  EXPECT_NEAR(vol[BspTree::Union] + vol[BspTree::Intersection], va + vb, 1e-9);
+  EXPECT_NEAR(vol[BspTree::Difference], va - vol[BspTree::Intersection], 1e-9);
 }
 
 TEST(BoolOperator, BadOperandsChangeNothing) {
@@ -126,19 +157,91 @@ TEST(BoolOperator, BadOperandsChangeNothing) {
   EXPECT_EQ(b->m_bErase, 0);
 }
 
-TEST(BoolOperator, DegenerateAndBrokenFacesAreSkippedOnly) {
-  // A sliver first face, a face with a NaN corner and a repeated corner: the box
-  // around them still takes part whole.
+TEST(BoolOperator, DegenerateFacesAreSkippedOnly) {
+  // A sliver first face and a face with a repeated corner: the box around them still
+  // takes part whole.
   std::unique_ptr<JSolid> a(new JSolid);
-  const double nan = std::numeric_limits<double>::quiet_NaN();
   a->m_Faces.Add(JFace3d(JPoint3d(0, 0, 0), JPoint3d(0, 0, 0), JPoint3d(1, 0, 0)));
-  a->m_Faces.Add(JFace3d(JPoint3d(nan, 0, 0), JPoint3d(0, 1, 0), JPoint3d(1, 0, 0)));
+  a->m_Faces.Add(JFace3d(JPoint3d(0, 1, 0), JPoint3d(0, 1, 0), JPoint3d(0, 1, 0)));
   std::unique_ptr<JSolid> box(Box(0, 0, 0, 2, 2, 2));
   a->m_Faces.Append(box->m_Faces);
   std::unique_ptr<JSolid> b(Box(1, 1, 1, 3, 3, 3));
   ASSERT_TRUE(BoolOperator::booleanOper(BspTree::Union, a.get(), b.get()));
   EXPECT_NEAR(meshcheck::Volume(*a), 15, 1e-6);
-  EXPECT_EQ(meshcheck::Check(*a).openEdges, 0);
+  EXPECT_EQ(meshcheck::StrictOpenEdges(*a), 0);
+}
+
+TEST(BoolOperator, OperandsThatEncloseNothingAreRefused) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Bad {
+    const char* name;
+    std::function<JSolid*()> make;
+    const char* reason;
+  } bad[] = {
+      {"inside out",
+       [] {
+         JSolid* s = Box(0.5, 0.5, 0.5, 3, 3, 3);
+         for (int f = 0; f < s->m_Faces.GetSize(); ++f) s->m_Faces[f].m_aVertex.reverse();
+         return s;
+       },
+       "inside out"},
+      {"open", [] {
+         JSolid* s = Box(0.5, 0.5, 0.5, 3, 3, 3);
+         s->m_Faces.RemoveAt(3);
+         return s;
+       },
+       "not closed"},
+      {"one face turned", [] {
+         JSolid* s = Box(0.5, 0.5, 0.5, 3, 3, 3);
+         s->m_Faces[2].m_aVertex.reverse();
+         return s;
+       },
+       "not closed"},
+      {"single triangle", [] {
+         auto* s = new JSolid;
+         s->m_Faces.Add(JFace3d(JPoint3d(0, 0, 1), JPoint3d(3, 0, 1), JPoint3d(0, 3, 1)));
+         return s;
+       },
+       "not closed"},
+      {"two faces back to back", [] {
+         auto* s = new JSolid;
+         s->m_Faces.Add(JFace3d(JPoint3d(0, 0, 1), JPoint3d(3, 0, 1), JPoint3d(0, 3, 1)));
+         s->m_Faces.Add(JFace3d(JPoint3d(0, 0, 1), JPoint3d(0, 3, 1), JPoint3d(3, 0, 1)));
+         return s;
+       },
+       "no volume"},
+      {"NaN corner", [nan] {
+         JSolid* s = Box(0.5, 0.5, 0.5, 3, 3, 3);
+         s->m_Faces[4].m_aVertex[1].m_ptPos.y = nan;
+         return s;
+       },
+       "not a finite number"},
+      {"no faces", [] { return new JSolid; }, "no face"},
+  };
+  for (const Bad& c : bad) {
+    for (int which = 0; which < 2; ++which) {
+      for (int m = 0; m < 3; ++m) {
+        SCOPED_TRACE(std::string(c.name) + (which ? " as second" : " as first") + " operand, method " +
+                     std::to_string(m));
+        std::unique_ptr<JSolid> good(Box(0, 0, 0, 2, 2, 2));
+        std::unique_ptr<JSolid> broken(c.make());
+        JSolid* a = which ? good.get() : broken.get();
+        JSolid* b = which ? broken.get() : good.get();
+        const std::vector<std::array<meshcheck::P, 3>> before = meshcheck::Triangles(*a);
+        const int faces = a->m_Faces.GetSize();
+        std::string why;
+        EXPECT_FALSE(BoolOperator::booleanOper(static_cast<BspTree::Method>(m), a, b, &why));
+        EXPECT_NE(why.find(c.reason), std::string::npos) << why;
+        EXPECT_NE(why.find(which ? "second" : "first"), std::string::npos) << why;
+        // Bit for bit, so that a NaN corner compares equal to itself.
+        const auto after = meshcheck::Triangles(*a);
+        EXPECT_EQ(a->m_Faces.GetSize(), faces);
+        EXPECT_TRUE(after.size() == before.size() &&
+                    std::memcmp(after.data(), before.data(), after.size() * sizeof(after[0])) == 0);
+        EXPECT_EQ(b->m_bErase, 0);
+      }
+    }
+  }
 }
 
 TEST(BoolOperator, ATreeThatRanOutOfBudgetFailsTheOperation) {
@@ -207,4 +310,204 @@ TEST(BoolOperator, EarClipping) {
     area += z / 2;
   }
   EXPECT_NEAR(area, 3, 1e-12);
+}
+
+namespace {
+
+// The origin, a site at 10^6 m and a zone-prefixed easting with its northing.
+const JPoint3d kSites[] = {{0, 0, 0}, {1e6, 1e6, 0}, {3.95e7, 4.0e6, 120}};
+
+void Shift(JSolid& s, const JPoint3d& by) {
+  for (int f = 0; f < s.m_Faces.GetSize(); ++f)
+    for (int k = 0; k < s.m_Faces[f].m_aVertex.GetSize(); ++k) {
+      JPoint3d& p = s.m_Faces[f].m_aVertex[k].m_ptPos;
+      p = JPoint3d(p.x + by.x, p.y + by.y, p.z + by.z);
+    }
+}
+
+// Volume about a point of the solid, so that the sum does not lose its digits to
+// coordinates of 10^7 m.
+double VolumeAbout(const JSolid& s, const JPoint3d& o) {
+  JSolid c(s);
+  Shift(c, JPoint3d(-o.x, -o.y, -o.z));
+  return meshcheck::Volume(c);
+}
+
+}  // namespace
+
+TEST(BoolOperator, BoxesAndSpheresGiveTheSameAnswerAtSurveyCoordinates) {
+  struct Case {
+    const char* name;
+    std::function<JSolid*()> a, b;
+    double vol[3];  // union, intersection, difference; < 0: from the origin's run
+  } cases[] = {
+      {"boxes", [] { return Box(0, 0, 0, 2, 2, 2); }, [] { return Box(1, 0.5, -1, 3, 1.5, 1.5); },
+       {8 + 5 - 1.5, 1.5, 8 - 1.5}},
+      // The second box's top lies one unit in the last place above the first's, as
+      // turned or moved corners do: the shared top is still one plane.
+      {"boxes an ulp apart", [] { return Box(0, 0, 0, 2, 2, 2); },
+       [] { return Box(1, 0.5, -1, 3, 1.5, std::nextafter(2.0, 3.0)); }, {8 + 6 - 2, 2, 8 - 2}},
+      {"spheres", [] { return meshcheck::Sphere(0, 0, 0, 1, 24, 32); },
+       [] { return meshcheck::Sphere(0.7, 0.3, 0.2, 0.8, 20, 28); }, {-1, -1, -1}},
+  };
+  for (const Case& c : cases) {
+    const double va = meshcheck::Volume(*std::unique_ptr<JSolid>(c.a()));
+    const double vb = meshcheck::Volume(*std::unique_ptr<JSolid>(c.b()));
+    double atOrigin[3] = {0, 0, 0};
+    for (const JPoint3d& site : kSites) {
+      double vol[3];
+      for (int m = 0; m < 3; ++m) {
+        SCOPED_TRACE(std::string(c.name) + " method " + std::to_string(m) + " at " + std::to_string(site.x));
+        std::unique_ptr<JSolid> a(c.a()), b(c.b());
+        Shift(*a, site);
+        Shift(*b, site);
+        std::string why;
+        ASSERT_TRUE(BoolOperator::booleanOper(static_cast<BspTree::Method>(m), a.get(), b.get(), &why)) << why;
+        vol[m] = VolumeAbout(*a, site);
+        EXPECT_EQ(meshcheck::StrictOpenEdges(*a), 0);
+        EXPECT_GT(meshcheck::ThinnestTriangle(*a), 1e-9);
+        const double want = c.vol[m] >= 0 ? c.vol[m] : atOrigin[m];
+        if (site.x != 0 || c.vol[m] >= 0) {
+          EXPECT_NEAR(vol[m], want, 1e-9 * va);
+        }
+        if (site.x == 0) atOrigin[m] = vol[m];
+      }
+      SCOPED_TRACE(c.name);
+      EXPECT_GT(vol[BspTree::Intersection], 0.1 * vb);
+      EXPECT_NEAR(vol[BspTree::Union] + vol[BspTree::Intersection], va + vb, 1e-9 * va);
+      EXPECT_NEAR(vol[BspTree::Difference], va - vol[BspTree::Intersection], 1e-9 * va);
+    }
+  }
+}
+
+TEST(BoolOperator, BuildingCutOutOfATerrainSlab) {
+  // 40 x 40 squares of 2.5 m on a rolling surface; the building's walls stand on grid
+  // lines, its floor 3 m under the lowest ground of its footprint.
+  const double cell = 2.5;
+  const int n = 40;
+  auto h = [](int i, int j) { return 30 + 4 * std::sin(0.31 * i) * std::cos(0.23 * j) + 0.05 * i; };
+  const int i0 = 9, i1 = 21, j0 = 14, j1 = 22;
+  double low = 1e9;
+  for (int i = i0; i <= i1; ++i)
+    for (int j = j0; j <= j1; ++j) low = std::min(low, h(i, j));
+  const double floor = low - 3, roof = 60, bottom = 0;
+  const double slab = meshcheck::VolumeUnder(cell, 0, n, 0, n, bottom, h);
+  const double cut = meshcheck::VolumeUnder(cell, i0, i1, j0, j1, floor, h);
+  const double building = (i1 - i0) * (j1 - j0) * cell * cell * (roof - floor);
+  const double want[3] = {slab + building - cut, cut, slab - cut};
+  for (const JPoint3d& site : kSites) {
+    for (int m = 0; m < 3; ++m) {
+      SCOPED_TRACE("method " + std::to_string(m) + " at " + std::to_string(site.x));
+      std::unique_ptr<JSolid> ground(meshcheck::Terrain(site.x, site.y, cell, n, site.z + bottom,
+                                                        [&](int i, int j) { return site.z + h(i, j); }));
+      std::unique_ptr<JSolid> house(Box(site.x + i0 * cell, site.y + j0 * cell, site.z + floor,
+                                        site.x + i1 * cell, site.y + j1 * cell, site.z + roof));
+      std::string why;
+      ASSERT_TRUE(BoolOperator::booleanOper(static_cast<BspTree::Method>(m), ground.get(), house.get(), &why))
+          << why;
+      EXPECT_NEAR(VolumeAbout(*ground, site), want[m], 1e-9 * slab);
+      EXPECT_EQ(meshcheck::StrictOpenEdges(*ground), 0);
+      EXPECT_GT(meshcheck::ThinnestTriangle(*ground), 1e-9);
+    }
+  }
+}
+
+TEST(BoolOperator, CylinderThroughAPlateLeavesAClearHole) {
+  // The cylinder's caps lie in the plate's faces; its wall corners sit 1e-15 off them.
+  const int n = 64;
+  const double r = 2, polygon = n / 2.0 * r * r * std::sin(2 * M_PI / n);
+  for (const JPoint3d& site : kSites) {
+    SCOPED_TRACE(site.x);
+    std::unique_ptr<JSolid> plate(Box(site.x, site.y, 0, site.x + 10, site.y + 10, 1));
+    std::unique_ptr<JSolid> drill(meshcheck::Cylinder(site.x + 5, site.y + 5, 0, 1, r, n, 1e-15));
+    std::string why;
+    ASSERT_TRUE(BoolOperator::booleanOper(BspTree::Difference, plate.get(), drill.get(), &why)) << why;
+    EXPECT_NEAR(VolumeAbout(*plate, site), 100 - polygon, 1e-9 * 100);
+    EXPECT_EQ(meshcheck::StrictOpenEdges(*plate), 0);
+    EXPECT_GT(meshcheck::ThinnestTriangle(*plate), 1e-9);
+    // Nothing spans the hole: every triangle's centre lies outside the drill.
+    int across = 0;
+    for (const auto& t : meshcheck::Triangles(*plate)) {
+      const double cx = (t[0].x + t[1].x + t[2].x) / 3 - site.x - 5;
+      const double cy = (t[0].y + t[1].y + t[2].y) / 3 - site.y - 5;
+      if (std::hypot(cx, cy) < r * std::cos(M_PI / n) - 1e-6) ++across;
+    }
+    EXPECT_EQ(across, 0);
+  }
+}
+
+TEST(BoolOperator, TiltedCubesSharingAFace) {
+  // Two unit cubes turned 30 degrees about z, side by side: they share one slanted
+  // face, so they touch and enclose nothing together.
+  auto cube = [](double shift, const JPoint3d& site) {
+    JSolid* s = Box(shift, 0, 0, shift + 1, 1, 1);
+    const double c = std::cos(M_PI / 6), sn = std::sin(M_PI / 6);
+    for (int f = 0; f < s->m_Faces.GetSize(); ++f)
+      for (int k = 0; k < s->m_Faces[f].m_aVertex.GetSize(); ++k) {
+        JPoint3d& p = s->m_Faces[f].m_aVertex[k].m_ptPos;
+        p = JPoint3d(site.x + c * p.x - sn * p.y, site.y + sn * p.x + c * p.y, site.z + p.z);
+      }
+    return s;
+  };
+  for (const JPoint3d& site : kSites) {
+    // Each cube's own volume, from its corners as stored (rounded at 4e7 m).
+    const double va = VolumeAbout(*std::unique_ptr<JSolid>(cube(0, site)), site);
+    const double vb = VolumeAbout(*std::unique_ptr<JSolid>(cube(1, site)), site);
+    EXPECT_NEAR(va, 1, 1e-7);
+    const double want[3] = {va + vb, 0, va};
+    for (int m = 0; m < 3; ++m) {
+      SCOPED_TRACE("method " + std::to_string(m) + " at " + std::to_string(site.x));
+      std::unique_ptr<JSolid> a(cube(0, site)), b(cube(1, site));
+      std::string why;
+      ASSERT_TRUE(BoolOperator::booleanOper(static_cast<BspTree::Method>(m), a.get(), b.get(), &why)) << why;
+      EXPECT_NEAR(VolumeAbout(*a, site), want[m], 1e-9);
+      EXPECT_EQ(meshcheck::StrictOpenEdges(*a), 0);
+      if (m == BspTree::Intersection) {
+        EXPECT_EQ(a->m_Faces.GetSize(), 0);
+      }
+      // Corners at 4e7 m are stored to 7.5e-9 m, and so is the cubes' area.
+      if (m == BspTree::Union) {
+        EXPECT_NEAR(meshcheck::Area(*a), 10, 1e-7);
+      }
+    }
+  }
+}
+
+TEST(BoolOperator, RollingTerrainWithAPitAndAMound) {
+  // Boxes that stand across a rolling surface, off its grid: a union's result is the
+  // next union's operand, and the pieces along the boxes' walls are long and thin.
+  const int n = 64;
+  const double cell = 100.0 / n;
+  auto h = [cell](int i, int j) {
+    const double x = cell * i, y = cell * j;
+    return 5 * std::sin(x * 0.13) * std::cos(y * 0.11) + 0.02 * x;
+  };
+  auto slab = [&] { return meshcheck::Terrain(0, 0, cell, n, -20, h); };
+  auto pit = [] { return Box(20, 20, -8, 45, 40, 12); };
+  auto mound = [] { return Box(60, 55, -3, 90, 75, 15); };
+  const double vSlab = meshcheck::VolumeUnder(cell, 0, n, 0, n, -20, h);
+  double inPit = 0, inMound = 0;
+  for (auto [box, into] : {std::pair{std::function<JSolid*()>(pit), &inPit}, std::pair{std::function<JSolid*()>(mound), &inMound}}) {
+    std::unique_ptr<JSolid> a(slab()), b(box());
+    std::string why;
+    ASSERT_TRUE(BoolOperator::booleanOper(BspTree::Intersection, a.get(), b.get(), &why)) << why;
+    EXPECT_EQ(meshcheck::StrictOpenEdges(*a), 0);
+    *into = meshcheck::Volume(*a);
+  }
+  // Each box is partly under the ground.
+  EXPECT_GT(inPit, 0.1 * 25 * 20 * 20);
+  EXPECT_LT(inPit, 0.9 * 25 * 20 * 20);
+  EXPECT_GT(inMound, 0.1 * 30 * 20 * 18);
+  EXPECT_LT(inMound, 0.9 * 30 * 20 * 18);
+  for (BspTree::Method m : {BspTree::Union, BspTree::Difference}) {
+    SCOPED_TRACE(m);
+    std::unique_ptr<JSolid> a(slab()), b(pit()), c(mound());
+    std::string why;
+    ASSERT_TRUE(BoolOperator::booleanOper(m, a.get(), b.get(), &why)) << why;
+    ASSERT_TRUE(BoolOperator::booleanOper(m, a.get(), c.get(), &why)) << why;
+    EXPECT_EQ(meshcheck::StrictOpenEdges(*a), 0);
+    const double want = m == BspTree::Union ? vSlab + 25 * 20 * 20 + 30 * 20 * 18 - inPit - inMound
+                                            : vSlab - inPit - inMound;
+    EXPECT_NEAR(meshcheck::Volume(*a), want, 1e-9 * vSlab);
+  }
 }

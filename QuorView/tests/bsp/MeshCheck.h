@@ -1,7 +1,8 @@
 #pragma once
 // Solids for the boolean tests and the geometric checks of their results: volume,
 // surface area, closure (every edge met by the opposite edge, corners lying on an edge
-// counted as splitting it) and repeated triangles.
+// counted as splitting it), strict closure as a reader of triangle files sees it, and
+// repeated triangles.
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -106,6 +107,39 @@ inline Report Check(const JSolid& s, double tol = 1e-6) {
   return r;
 }
 
+// Edges not matched one to one by an edge the opposite way between the very same
+// corners (compared bit for bit, as a slicer compares the corners of an STL file): a
+// corner in the middle of another triangle's edge leaves that edge open.
+inline int StrictOpenEdges(const JSolid& s) {
+  using Key = std::array<double, 6>;
+  std::map<Key, int> directed;
+  for (const auto& t : Triangles(s))
+    for (int k = 0; k < 3; ++k) {
+      const P& a = t[static_cast<std::size_t>(k)];
+      const P& b = t[static_cast<std::size_t>((k + 1) % 3)];
+      ++directed[{a.x, a.y, a.z, b.x, b.y, b.z}];
+    }
+  int open = 0;
+  for (const auto& [e, n] : directed) {
+    auto it = directed.find({e[3], e[4], e[5], e[0], e[1], e[2]});
+    const int back = it == directed.end() ? 0 : it->second;
+    // Also counts an edge met by more than one partner.
+    if (n != 1 || back != 1) open += n;
+  }
+  return open;
+}
+
+// The smallest height of any triangle (twice its area over its longest edge): a sliver
+// of no area shows as a height at rounding level.
+inline double ThinnestTriangle(const JSolid& s) {
+  double h = INFINITY;
+  for (const auto& t : Triangles(s)) {
+    const double l = std::max({Len(Sub(t[1], t[0])), Len(Sub(t[2], t[1])), Len(Sub(t[0], t[2]))});
+    h = std::min(h, Len(Cross(Sub(t[1], t[0]), Sub(t[2], t[0]))) / l);
+  }
+  return h;
+}
+
 inline void Quad(JSolid& s, JPoint3d a, JPoint3d b, JPoint3d c, JPoint3d d) {
   JPoint3dArray pts(a, b, c, d);
   s.m_Faces.Add(JFace3d(JVertexArray(pts)));
@@ -153,6 +187,67 @@ inline JSolid* Sphere(double cx, double cy, double cz, double r, int rings, int 
     }
   }
   return s;
+}
+
+// An n-sided prism standing on z0 up to z1 (a cylinder as the solid primitives mesh
+// it): caps are single polygons with their corners exactly in the cap planes, while the
+// wall's corners sit up to `off` (1e-15 in the plate case) above or below them.
+inline JSolid* Cylinder(double cx, double cy, double z0, double z1, double r, int n, double off) {
+  auto* s = new JSolid;
+  auto at = [&](int k, double z) {
+    const double a = 2 * M_PI * (k % n) / n;
+    return JPoint3d(cx + r * std::cos(a), cy + r * std::sin(a), z);
+  };
+  JPoint3dArray bottom, top;
+  for (int k = 0; k < n; ++k) {
+    bottom.Add(at(n - k, z0));
+    top.Add(at(k, z1));
+  }
+  s->m_Faces.Add(JFace3d(JVertexArray(bottom)));
+  s->m_Faces.Add(JFace3d(JVertexArray(top)));
+  for (int k = 0; k < n; ++k) {
+    const double e0 = off * ((k % 3) - 1), e1 = off * (((k + 1) % 3) - 1);
+    Quad(*s, at(k, z0 + e0), at(k + 1, z0 + e1), at(k + 1, z1 - e1), at(k, z1 - e0));
+  }
+  return s;
+}
+
+// A closed terrain slab: an n x n grid of squares of side `cell` from (x0, y0), each cut
+// into the triangles (i, j)-(i+1, j)-(i+1, j+1) and (i, j)-(i+1, j+1)-(i, j+1), on
+// heights h(i, j), with vertical sides down to `bottom` and a bottom of two triangles
+// whose edges meet the sides' corners in the middle (as surveyed slabs are built).
+template <class H>
+inline JSolid* Terrain(double x0, double y0, double cell, int n, double bottom, H h) {
+  auto* s = new JSolid;
+  auto p = [&](int i, int j) { return JPoint3d(x0 + cell * i, y0 + cell * j, h(i, j)); };
+  auto down = [&](JPoint3d q) { return JPoint3d(q.x, q.y, bottom); };
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      s->m_Faces.Add(JFace3d(p(i, j), p(i + 1, j), p(i + 1, j + 1)));
+      s->m_Faces.Add(JFace3d(p(i, j), p(i + 1, j + 1), p(i, j + 1)));
+    }
+  for (int k = 0; k < n; ++k) {
+    Quad(*s, p(k, 0), down(p(k, 0)), down(p(k + 1, 0)), p(k + 1, 0));
+    Quad(*s, p(n, k), down(p(n, k)), down(p(n, k + 1)), p(n, k + 1));
+    Quad(*s, p(k + 1, n), down(p(k + 1, n)), down(p(k, n)), p(k, n));
+    Quad(*s, p(0, k + 1), down(p(0, k + 1)), down(p(0, k)), p(0, k));
+  }
+  const JPoint3d a = down(p(0, 0)), b = down(p(n, 0)), c = down(p(n, n)), d = down(p(0, n));
+  s->m_Faces.Add(JFace3d(a, d, c));
+  s->m_Faces.Add(JFace3d(a, c, b));
+  return s;
+}
+
+// Volume under the terrain's triangles down to z over the squares [i0, i1) x [j0, j1):
+// a prism over a triangle holds its area times the mean of its corner heights.
+template <class H>
+inline double VolumeUnder(double cell, int i0, int i1, int j0, int j1, double z, H h) {
+  double v = 0;
+  for (int i = i0; i < i1; ++i)
+    for (int j = j0; j < j1; ++j)
+      v += cell * cell / 2 *
+           ((h(i, j) + h(i + 1, j) + h(i + 1, j + 1)) / 3 + (h(i, j) + h(i + 1, j + 1) + h(i, j + 1)) / 3 - 2 * z);
+  return v;
 }
 
 }  // namespace meshcheck

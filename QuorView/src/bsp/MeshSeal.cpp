@@ -1,0 +1,431 @@
+#include "MeshSeal.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <unordered_map>
+
+namespace meshseal {
+
+namespace {
+
+struct V3 {
+  double x, y, z;
+};
+V3 Of(const JPoint3d& p) { return {p.x, p.y, p.z}; }
+V3 Sub(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+V3 Cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+double Dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
+double Len(V3 a) { return std::sqrt(Dot(a, a)); }
+
+struct CellKey {
+  std::int64_t x, y, z;
+  bool operator==(const CellKey& o) const { return x == o.x && y == o.y && z == o.z; }
+};
+struct CellHash {
+  std::size_t operator()(const CellKey& k) const {
+    std::uint64_t h = static_cast<std::uint64_t>(k.x) * 0x9E3779B97F4A7C15ull;
+    h ^= static_cast<std::uint64_t>(k.y) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
+    h ^= static_cast<std::uint64_t>(k.z) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
+    return static_cast<std::size_t>(h);
+  }
+};
+
+// Points bucketed in cubes of one size, for "what lies near here".
+class Grid {
+ public:
+  explicit Grid(double cell) : m_cell(cell) {}
+  CellKey Key(const JPoint3d& p) const {
+    return {static_cast<std::int64_t>(std::floor(p.x / m_cell)),
+            static_cast<std::int64_t>(std::floor(p.y / m_cell)),
+            static_cast<std::int64_t>(std::floor(p.z / m_cell))};
+  }
+  void Add(const JPoint3d& p, int id) {
+    if (static_cast<std::size_t>(id) >= m_next.size()) m_next.resize(static_cast<std::size_t>(id) + 1, -1);
+    auto [it, added] = m_head.try_emplace(Key(p), id);
+    m_next[static_cast<std::size_t>(id)] = added ? -1 : it->second;
+    it->second = id;
+  }
+  template <class F>
+  void Near(const CellKey& k, F&& f) const {
+    for (std::int64_t dx = -1; dx <= 1; ++dx)
+      for (std::int64_t dy = -1; dy <= 1; ++dy)
+        for (std::int64_t dz = -1; dz <= 1; ++dz) {
+          auto it = m_head.find({k.x + dx, k.y + dy, k.z + dz});
+          if (it == m_head.end()) continue;
+          for (int id = it->second; id >= 0; id = m_next[static_cast<std::size_t>(id)]) f(id);
+        }
+  }
+  // The 2 x 2 x 2 cells nearest p: everything within half a cell of p.
+  template <class F>
+  void Around(const JPoint3d& p, F&& f) const {
+    const CellKey k = Key(p);
+    auto side = [this](double v, std::int64_t c) {
+      return v / m_cell - static_cast<double>(c) < 0.5 ? std::int64_t{-1} : std::int64_t{1};
+    };
+    const std::int64_t sx = side(p.x, k.x), sy = side(p.y, k.y), sz = side(p.z, k.z);
+    for (std::int64_t dx : {std::int64_t{0}, sx})
+      for (std::int64_t dy : {std::int64_t{0}, sy})
+        for (std::int64_t dz : {std::int64_t{0}, sz}) {
+          auto it = m_head.find({k.x + dx, k.y + dy, k.z + dz});
+          if (it == m_head.end()) continue;
+          for (int id = it->second; id >= 0; id = m_next[static_cast<std::size_t>(id)]) f(id);
+        }
+  }
+  double Cell() const { return m_cell; }
+
+ private:
+  double m_cell;
+  // Each cell's last point, and each point's predecessor in its cell: no list per cell.
+  std::unordered_map<CellKey, int, CellHash> m_head;
+  std::vector<int> m_next;
+};
+
+std::uint64_t EdgeKey(int a, int b) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(a)) << 32) |
+         static_cast<std::uint32_t>(b);
+}
+
+std::unordered_map<std::uint64_t, int> DirectedEdges(const std::vector<std::vector<int>>& polys) {
+  std::unordered_map<std::uint64_t, int> count;
+  std::size_t edges = 0;
+  for (const auto& p : polys) edges += p.size();
+  count.reserve(edges);
+  for (const auto& p : polys)
+    for (std::size_t i = 0; i < p.size(); ++i) ++count[EdgeKey(p[i], p[(i + 1) % p.size()])];
+  return count;
+}
+
+V3 Normal(const Mesh& m, const std::vector<int>& poly) {
+  V3 n{0, 0, 0};
+  for (std::size_t i = 0; i < poly.size(); ++i) {
+    const JPoint3d& p = m.points[static_cast<std::size_t>(poly[i])];
+    const JPoint3d& q = m.points[static_cast<std::size_t>(poly[(i + 1) % poly.size()])];
+    n.x += (p.y - q.y) * (p.z + q.z);
+    n.y += (p.z - q.z) * (p.x + q.x);
+    n.z += (p.x - q.x) * (p.y + q.y);
+  }
+  return n;
+}
+
+// Drops repeated corners and back-and-forth spikes (a, b, a) that welding can leave.
+void Simplify(std::vector<int>& p) {
+  bool changed = true;
+  while (changed && p.size() >= 2) {
+    changed = false;
+    for (std::size_t i = 0; i < p.size() && p.size() >= 2; ++i) {
+      const std::size_t j = (i + 1) % p.size();
+      if (p[i] == p[j]) {
+        p.erase(p.begin() + static_cast<std::ptrdiff_t>(j));
+        changed = true;
+        break;
+      }
+      if (p.size() >= 3 && p[i] == p[(i + 2) % p.size()]) {
+        // i, j, i: the spike j and one copy of i go.
+        const std::size_t k = (i + 2) % p.size();
+        const std::size_t hi = std::max(j, k), lo = std::min(j, k);
+        p.erase(p.begin() + static_cast<std::ptrdiff_t>(hi));
+        p.erase(p.begin() + static_cast<std::ptrdiff_t>(lo));
+        changed = true;
+        break;
+      }
+    }
+  }
+}
+
+// True when the polygon is narrower than tol everywhere (no area worth a face).
+bool NoArea(const Mesh& m, const std::vector<int>& poly, double tol) {
+  if (poly.size() < 3) return true;
+  double longest = 0;
+  for (std::size_t i = 0; i < poly.size(); ++i)
+    longest = std::max(longest, Len(Sub(Of(m.points[static_cast<std::size_t>(poly[i])]),
+                                        Of(m.points[static_cast<std::size_t>(poly[(i + 1) % poly.size()])]))));
+  // Twice the area against the longest edge: the polygon's width.
+  return Len(Normal(m, poly)) <= tol * longest;
+}
+
+}  // namespace
+
+Mesh Weld(const std::vector<std::vector<JPoint3d>>& polygons, double tol,
+          const std::vector<JPoint3d>& seeds) {
+  Mesh m;
+  Grid grid(2 * tol);
+  const double tol2 = tol * tol;
+  auto idOf = [&](const JPoint3d& p) {
+    int best = -1;
+    double bestD = tol2;
+    grid.Around(p, [&](int id) {
+      const JPoint3d& q = m.points[static_cast<std::size_t>(id)];
+      const double dx = p.x - q.x, dy = p.y - q.y, dz = p.z - q.z;
+      const double d = dx * dx + dy * dy + dz * dz;
+      if (d < bestD) {
+        bestD = d;
+        best = id;
+      }
+    });
+    if (best >= 0) return best;
+    m.points.push_back(p);
+    const int id = static_cast<int>(m.points.size() - 1);
+    grid.Add(p, id);
+    return id;
+  };
+  for (const JPoint3d& p : seeds) idOf(p);
+  for (const auto& poly : polygons) {
+    std::vector<int> ids;
+    ids.reserve(poly.size());
+    for (const JPoint3d& p : poly) ids.push_back(idOf(p));
+    Simplify(ids);
+    if (ids.size() < 3 || NoArea(m, ids, tol)) continue;
+    m.polygons.push_back(std::move(ids));
+  }
+  return m;
+}
+
+void SplitEdgesAtVertices(Mesh& m, double tol) {
+  for (int round = 0; round < 4; ++round) {
+    const auto count = DirectedEdges(m.polygons);
+    auto open = [&count](int a, int b) {
+      auto f = count.find(EdgeKey(a, b));
+      auto r = count.find(EdgeKey(b, a));
+      return (f == count.end() ? 0 : f->second) > (r == count.end() ? 0 : r->second);
+    };
+    // A vertex in the middle of an edge is an end of the open edges on the other side.
+    std::vector<int> ends;
+    double total = 0;
+    std::size_t nOpen = 0;
+    std::vector<char> isEnd(m.points.size(), 0);
+    for (const auto& p : m.polygons)
+      for (std::size_t i = 0; i < p.size(); ++i) {
+        const int a = p[i], b = p[(i + 1) % p.size()];
+        if (!open(a, b)) continue;
+        ++nOpen;
+        total += Len(Sub(Of(m.points[static_cast<std::size_t>(a)]), Of(m.points[static_cast<std::size_t>(b)])));
+        for (int v : {a, b})
+          if (!isEnd[static_cast<std::size_t>(v)]) {
+            isEnd[static_cast<std::size_t>(v)] = 1;
+            ends.push_back(v);
+          }
+      }
+    if (nOpen == 0) return;
+    Grid grid(std::max(4 * tol, total / static_cast<double>(nOpen)));
+    for (int v : ends) grid.Add(m.points[static_cast<std::size_t>(v)], v);
+    std::vector<std::size_t> stamp(m.points.size(), 0);
+    std::size_t visit = 0;
+
+    bool inserted = false;
+    std::vector<std::pair<double, int>> along;
+    for (auto& p : m.polygons) {
+      std::vector<int> next;
+      next.reserve(p.size());
+      for (std::size_t i = 0; i < p.size(); ++i) {
+        const int a = p[i], b = p[(i + 1) % p.size()];
+        next.push_back(a);
+        if (!open(a, b)) continue;
+        const V3 pa = Of(m.points[static_cast<std::size_t>(a)]), pb = Of(m.points[static_cast<std::size_t>(b)]);
+        const V3 d = Sub(pb, pa);
+        const double len = Len(d);
+        if (len <= 2 * tol) continue;
+        ++visit;
+        along.clear();
+        // Look around points along the edge, close enough together that every point
+        // within tol of the edge is within half a cell of one of them.
+        const int steps = static_cast<int>(std::ceil(len / (grid.Cell() - 2 * tol))) + 1;
+        for (int s = 0; s <= steps; ++s) {
+          const double u = static_cast<double>(s) / steps;
+          const JPoint3d at(pa.x + u * d.x, pa.y + u * d.y, pa.z + u * d.z);
+          grid.Around(at, [&](int v) {
+            if (v == a || v == b || stamp[static_cast<std::size_t>(v)] == visit) return;
+            stamp[static_cast<std::size_t>(v)] = visit;
+            const V3 pv = Of(m.points[static_cast<std::size_t>(v)]);
+            const double t = Dot(Sub(pv, pa), d) / (len * len);
+            if (t * len <= tol || (1 - t) * len <= tol) return;
+            const V3 foot{pa.x + t * d.x, pa.y + t * d.y, pa.z + t * d.z};
+            if (Len(Sub(pv, foot)) < tol) along.push_back({t, v});
+          });
+        }
+        std::sort(along.begin(), along.end());
+        for (const auto& [t, v] : along) next.push_back(v);
+        inserted = inserted || !along.empty();
+      }
+      p.swap(next);
+    }
+    if (!inserted) return;
+  }
+}
+
+std::vector<std::array<int, 3>> Triangulate(Mesh& m, double tol) {
+  std::vector<std::array<int, 3>> tris;
+  auto P = [&m](int i) { return Of(m.points[static_cast<std::size_t>(i)]); };
+  for (const auto& poly : m.polygons) {
+    if (poly.size() == 3) {
+      tris.push_back({poly[0], poly[1], poly[2]});
+      continue;
+    }
+    V3 n = Normal(m, poly);
+    const double nl = Len(n);
+    if (nl == 0) continue;
+    n = {n.x / nl, n.y / nl, n.z / nl};
+    // Signed twice-area of a, b, c about the polygon's normal.
+    auto turn = [&](int a, int b, int c) { return Dot(Cross(Sub(P(b), P(a)), Sub(P(c), P(b))), n); };
+    std::vector<int> p = poly;
+    std::size_t start = 0;
+    while (p.size() > 3) {
+      const std::size_t k = p.size();
+      std::size_t ear = k;
+      for (std::size_t s = 0; s < k && ear == k; ++s) {
+        const std::size_t i = (start + s) % k;
+        const int a = p[(i + k - 1) % k], b = p[i], c = p[(i + 1) % k];
+        const double ac = Len(Sub(P(c), P(a)));
+        // A real corner: b stands clear of the line a-c.
+        if (!(turn(a, b, c) > tol * ac)) continue;
+        // No other corner in the ear or on its new edge, or that corner would be left
+        // in the middle of an edge.
+        bool clear = true;
+        for (std::size_t j = 0; j < k && clear; ++j) {
+          const int v = p[j];
+          if (v == a || v == b || v == c) continue;
+          const double eps = -tol;
+          if (turn(a, b, v) / std::max(Len(Sub(P(b), P(a))), 1e-300) >= eps &&
+              turn(b, c, v) / std::max(Len(Sub(P(c), P(b))), 1e-300) >= eps &&
+              turn(c, a, v) / std::max(ac, 1e-300) >= eps)
+            clear = false;
+        }
+        if (clear) ear = i;
+      }
+      if (ear == k) break;
+      tris.push_back({p[(ear + k - 1) % k], p[ear], p[(ear + 1) % k]});
+      p.erase(p.begin() + static_cast<std::ptrdiff_t>(ear));
+      start = ear % p.size();
+    }
+    // What is left keeps its triangle even when thin: its corners lie on the
+    // polygon's edges, which the neighbours share, and dropping it would open them.
+    if (p.size() == 3) {
+      tris.push_back({p[0], p[1], p[2]});
+      continue;
+    }
+    // No clean ear (every corner has others on its lines): a fan from an inner point.
+    V3 c{0, 0, 0};
+    for (int v : p) {
+      const V3 q = P(v);
+      c = {c.x + q.x, c.y + q.y, c.z + q.z};
+    }
+    const double inv = 1.0 / static_cast<double>(p.size());
+    m.points.emplace_back(c.x * inv, c.y * inv, c.z * inv);
+    const int ci = static_cast<int>(m.points.size() - 1);
+    for (std::size_t i = 0; i < p.size(); ++i) tris.push_back({ci, p[i], p[(i + 1) % p.size()]});
+  }
+
+  // A triangle and its reverse on the same corners enclose nothing.
+  std::unordered_map<std::uint64_t, std::vector<std::size_t>> byCorners;
+  auto canon = [](std::array<int, 3> t) {
+    const int r = static_cast<int>(std::min_element(t.begin(), t.end()) - t.begin());
+    std::rotate(t.begin(), t.begin() + r, t.end());
+    return t;
+  };
+  auto setKey = [](std::array<int, 3> t) {
+    std::sort(t.begin(), t.end());
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(t[0])) * 0x9E3779B97F4A7C15ull) ^
+           (static_cast<std::uint64_t>(static_cast<std::uint32_t>(t[1])) << 21) ^
+           (static_cast<std::uint64_t>(static_cast<std::uint32_t>(t[2])) << 42) ^
+           static_cast<std::uint64_t>(static_cast<std::uint32_t>(t[2]));
+  };
+  std::vector<char> gone(tris.size(), 0);
+  for (std::size_t i = 0; i < tris.size(); ++i) {
+    auto& list = byCorners[setKey(tris[i])];
+    const auto ci = canon(tris[i]);
+    bool paired = false;
+    for (std::size_t& j : list) {
+      if (gone[j]) continue;
+      const auto cj = canon(tris[j]);
+      if (cj[0] == ci[0] && cj[1] == ci[2] && cj[2] == ci[1]) {
+        gone[i] = gone[j] = 1;
+        paired = true;
+        break;
+      }
+    }
+    if (!paired) list.push_back(i);
+  }
+  std::vector<std::array<int, 3>> kept;
+  kept.reserve(tris.size());
+  for (std::size_t i = 0; i < tris.size(); ++i)
+    if (!gone[i]) kept.push_back(tris[i]);
+  return kept;
+}
+
+bool MergeOpenCorners(Mesh& m, const std::vector<std::array<int, 3>>& tris, double tol) {
+  std::vector<std::vector<int>> polys;
+  polys.reserve(tris.size());
+  for (const auto& t : tris) polys.push_back({t[0], t[1], t[2]});
+  const auto count = DirectedEdges(polys);
+  std::vector<int> ends;
+  std::vector<char> isEnd(m.points.size(), 0);
+  for (const auto& [key, n] : count) {
+    const int a = static_cast<int>(key >> 32), b = static_cast<int>(key & 0xffffffffu);
+    auto r = count.find(EdgeKey(b, a));
+    if (n == (r == count.end() ? 0 : r->second)) continue;
+    for (int v : {a, b})
+      if (!isEnd[static_cast<std::size_t>(v)]) {
+        isEnd[static_cast<std::size_t>(v)] = 1;
+        ends.push_back(v);
+      }
+  }
+  // Union of the ends within tol, each group led by its smallest index.
+  std::vector<int> lead(m.points.size());
+  for (std::size_t i = 0; i < lead.size(); ++i) lead[i] = static_cast<int>(i);
+  auto find = [&lead](int v) {
+    while (lead[static_cast<std::size_t>(v)] != v) v = lead[static_cast<std::size_t>(v)] = lead[static_cast<std::size_t>(lead[static_cast<std::size_t>(v)])];
+    return v;
+  };
+  Grid grid(tol);
+  for (int v : ends) grid.Add(m.points[static_cast<std::size_t>(v)], v);
+  bool moved = false;
+  for (int v : ends) {
+    const JPoint3d& p = m.points[static_cast<std::size_t>(v)];
+    grid.Near(grid.Key(p), [&](int w) {
+      if (w == v || Len(Sub(Of(p), Of(m.points[static_cast<std::size_t>(w)]))) >= tol) return;
+      const int a = find(v), b = find(w);
+      if (a == b) return;
+      lead[static_cast<std::size_t>(std::max(a, b))] = std::min(a, b);
+      moved = true;
+    });
+  }
+  if (!moved) return false;
+  m.polygons.clear();
+  for (const auto& t : tris) {
+    std::vector<int> p{find(t[0]), find(t[1]), find(t[2])};
+    if (p[0] == p[1] || p[1] == p[2] || p[2] == p[0]) continue;
+    m.polygons.push_back(std::move(p));
+  }
+  return true;
+}
+
+std::size_t OpenEdges(const std::vector<std::vector<int>>& polygons) {
+  const auto count = DirectedEdges(polygons);
+  std::size_t open = 0;
+  for (const auto& [key, n] : count) {
+    const int a = static_cast<int>(key >> 32), b = static_cast<int>(key & 0xffffffffu);
+    auto r = count.find(EdgeKey(b, a));
+    const int back = r == count.end() ? 0 : r->second;
+    // An edge met more than once either way is a pinch, not a surface.
+    if (n != 1 || back != 1) open += static_cast<std::size_t>(n);
+  }
+  return open;
+}
+
+double Volume(const Mesh& m) {
+  double v = 0;
+  for (const auto& p : m.polygons) {
+    const V3 a = Of(m.points[static_cast<std::size_t>(p[0])]);
+    for (std::size_t i = 1; i + 1 < p.size(); ++i)
+      v += Dot(a, Cross(Of(m.points[static_cast<std::size_t>(p[i])]), Of(m.points[static_cast<std::size_t>(p[i + 1])])));
+  }
+  return v / 6;
+}
+
+double Area(const Mesh& m) {
+  double a = 0;
+  for (const auto& p : m.polygons) a += Len(Normal(m, p)) / 2;
+  return a;
+}
+
+}  // namespace meshseal

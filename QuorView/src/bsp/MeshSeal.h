@@ -1,0 +1,45 @@
+#pragma once
+// Turns a soup of planar polygons into a closed triangle mesh where the polygons
+// allow it: corners closer than a tolerance become one vertex, polygons without area
+// go, every edge is split at the vertices lying on it (no T-junctions), and the
+// polygons are cut into triangles without empty ones. Used on the operands of a
+// boolean (to tell a closed solid from a broken one) and on its result.
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "QuorView/JPoint3d.h"
+
+namespace meshseal {
+
+struct Mesh {
+  std::vector<JPoint3d> points;
+  std::vector<std::vector<int>> polygons;  // corner indexes, in order
+};
+
+// Welds the polygons' corners within tol and drops what has no area left; then splits
+// every edge at the vertices that lie on it within tol. Corners near one of the seeds
+// (the points known to be exact) take the seed's place.
+Mesh Weld(const std::vector<std::vector<JPoint3d>>& polygons, double tol,
+          const std::vector<JPoint3d>& seeds = {});
+void SplitEdgesAtVertices(Mesh& m, double tol);
+
+// Cuts every polygon into triangles (convex pieces with corners along their edges);
+// a pair of triangles on the same corners facing opposite ways is a sheet of no
+// thickness and goes.
+std::vector<std::array<int, 3>> Triangulate(Mesh& m, double tol);
+
+// Where triangles leave edges open, corners of those edges closer than tol become
+// the one of them that came first (the seeds come first), and the triangles become
+// the mesh's polygons again, without those that lost their area. False when no
+// corner moved.
+bool MergeOpenCorners(Mesh& m, const std::vector<std::array<int, 3>>& tris, double tol);
+
+// Directed edges of the polygons that are not matched one to one by an edge the
+// opposite way (unmatched, or one of several on the same two corners).
+std::size_t OpenEdges(const std::vector<std::vector<int>>& polygons);
+// Signed volume (outward polygons give a positive one) and area.
+double Volume(const Mesh& m);
+double Area(const Mesh& m);
+
+}  // namespace meshseal
