@@ -215,19 +215,34 @@ TEST_F(SmallControls, HyperlinkOpensOnlyThroughTheOpenerAndReportsFailures) {
   EXPECT_TRUE(link.GetVisited());
   EXPECT_TRUE(ui_.messages.empty()) << "web addresses open without a question";
 
-  // A command line is shown, refused by the person, and never run.
+  // A command line is no file or web address: refused with the message, without a
+  // question, and never run.
   CQRHyperLink cmd;
   cmd.SetURL("calc.exe; rm -rf ~");
-  ui_.messageAnswers = {plat::IDNO};
   EXPECT_FALSE(cmd.VisterURL());
   ASSERT_EQ(ui_.messages.size(), 1u);
-  EXPECT_NE(ui_.messages[0].text.find("calc.exe; rm -rf ~"), std::string::npos);
-  // Even confirmed, it is no file or web address: refused with the message.
-  ui_.messageAnswers = {plat::IDYES};
-  EXPECT_FALSE(cmd.VisterURL());
-  ASSERT_EQ(ui_.messages.size(), 3u);
-  EXPECT_EQ(ui_.messages[2].text.rfind("Unable to open hyperlink:", 0), 0u);
+  EXPECT_EQ(ui_.messages[0].text.rfind("Unable to open hyperlink:", 0), 0u);
   EXPECT_FALSE(cmd.GetVisited());
+  // A script is never opened, even by a person who would say yes.
+  const std::string tool = dir + "/tool.sh";
+  std::ofstream(tool) << "touch " << dir << "/ran\n";
+  CQRHyperLink run;
+  run.SetURL(tool);
+  ui_.messageAnswers = {plat::IDYES};
+  EXPECT_FALSE(run.VisterURL());
+  ASSERT_EQ(ui_.messages.size(), 2u);
+  EXPECT_EQ(ui_.messages[1].text.rfind("Unable to open hyperlink:", 0), 0u);
+  // A document is shown first; declined, nothing opens and nothing is reported.
+  const std::string doc = dir + "/levels.csv";
+  std::ofstream(doc) << "1,2\n";
+  CQRHyperLink file;
+  file.SetURL(doc);
+  ui_.messageAnswers = {plat::IDNO};
+  EXPECT_FALSE(file.VisterURL());
+  ASSERT_EQ(ui_.messages.size(), 3u);
+  EXPECT_NE(ui_.messages[2].text.find(doc), std::string::npos);
+  EXPECT_FALSE(file.GetVisited());
+  EXPECT_FALSE(fs::exists(dir + "/ran"));
   quortest::Settle(300);
   std::string args;
   plat::ReadWholeFile(log, args);
