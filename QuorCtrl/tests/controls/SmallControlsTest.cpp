@@ -324,6 +324,40 @@ TEST_F(SmallControls, IconTreeComboKeepsTreeOrder) {
   EXPECT_EQ(box.EntryAt(1).own, 4) << "records keep their indexes";
 }
 
+TEST_F(SmallControls, ShellTreeKeepsNamesThatAreNotUtf8) {
+  const std::string dir = FreshDir("tree936");
+  const std::string terrain = dir + "/\xB5\xD8\xD0\xCE";  // 地形 in code page 936
+  const std::string survey = terrain + "/\xB2\xE2\xC1\xBF.dat";  // 测量.dat
+  fs::create_directories(terrain + "/sub");
+  Touch(survey);
+  fs::create_directories(dir + "/Scripts");
+  Touch(dir + "/Scripts/run.dat");
+  // The root as a person types it, with a trailing slash.
+  for (const std::string& root : {dir, dir + "/", dir + "//"}) {
+    CShellTreeCtrl tree;
+    tree.AddRootFolderContent(root, CShellTreeCtrl::kFiles);
+    ASSERT_EQ(tree.topLevelItemCount(), 2) << root;
+    QTreeWidgetItem* folder = tree.topLevelItem(1);
+    EXPECT_EQ(folder->text(0), QString::fromUtf8("\xE5\x9C\xB0\xE5\xBD\xA2")) << root;
+    EXPECT_EQ(tree.GetItemPath(folder), terrain);
+    EXPECT_EQ(folder->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator) << "a folder, not a file";
+
+    ASSERT_NE(tree.SetSel(survey), nullptr) << root;
+    EXPECT_EQ(tree.GetSel(), survey);
+    EXPECT_TRUE(fs::exists(tree.GetSel()));
+    EXPECT_EQ(tree.currentItem()->text(0), QString::fromUtf8("\xE6\xB5\x8B\xE9\x87\x8F.dat"));
+    ASSERT_NE(tree.SetSel(dir + "/Scripts/run.dat"), nullptr) << root;
+    EXPECT_EQ(tree.GetSel(), dir + "/Scripts/run.dat") << root;
+
+    tree.SetChecks(nullptr, true, false, 1, nullptr, nullptr);
+    std::vector<QTreeWidgetItem*> checked;
+    tree.GetChecks(checked, nullptr, false, true);
+    std::vector<std::string> paths;
+    tree.GetTreeFilePath(paths, checked);
+    EXPECT_EQ(paths, (std::vector<std::string>{dir + "/Scripts", terrain})) << root;
+  }
+}
+
 TEST_F(SmallControls, ShellTreeListsFiltersAndOpensPaths) {
   const std::string dir = FreshDir("tree");
   fs::create_directories(dir + "/Scripts/deep");
