@@ -377,6 +377,25 @@ TEST_F(CadEditors, LayerListRejectsColourThatIsNoNumber) {
   EXPECT_EQ(list.m_layers[1].Color, 3) << "the layers stay as they were";
 }
 
+TEST_F(CadEditors, LayerListTakesOnlyColoursALayerCanHave) {
+  struct Case {
+    const char* text;
+    bool taken;
+  } cases[] = {{"0", false},        {"256", false},  {"-1", false},      {"999999999", false},
+               {"16777473", false}, {"1", true},     {"255", true},      {"257", true},
+               {"16777472", true}};  // 257 + white: the last true colour
+  for (const Case& c : cases) {
+    ui_.messages.clear();
+    CLayerCtrl list;
+    list.m_layers = SampleLayers();
+    list.OninitList();
+    list.SetCellText(1, 2, c.text);
+    EXPECT_EQ(list.UpdateParam(), c.taken ? 1 : 0) << c.text;
+    EXPECT_EQ(ui_.messages.size(), c.taken ? 0u : 1u) << c.text;
+    EXPECT_EQ(list.m_layers[1].Color, c.taken ? std::stoi(c.text) : 3) << c.text;
+  }
+}
+
 TEST_F(CadEditors, LayerListColourAndLineTypeThroughTheirDialogs) {
   CLayerCtrl list;
   list.resize(800, 200);
