@@ -52,15 +52,50 @@ struct Font {
 
 // Words that open a group whose content is not document text.
 bool IsSkippedDestination(std::string_view w) {
-  static const char* const kWords[] = {
-      "stylesheet", "info",     "header",       "headerl",   "headerr",   "headerf",
-      "footer",     "footerl",  "footerr",      "footerf",   "footnote",  "listtable",
-      "listoverridetable",      "revtbl",       "rsidtbl",   "generator", "xmlnstbl",
-      "themedata",  "colorschememapping",       "latentstyles",           "datastore",
-      "fldinst",    "objdata",  "objclass",     "nonshppict", "pn",
-      "author",     "title",    "operator",     "company",   "subject",   "keywords",
-      "comment",    "doccomm",  "filetbl",      "private",   "xe",        "tc",
-      "txe",        "bkmkstart", "bkmkend",     "template",  "userprops", "mmathPr"};
+  static const char* const kWords[] = {"stylesheet",
+                                       "info",
+                                       "header",
+                                       "headerl",
+                                       "headerr",
+                                       "headerf",
+                                       "footer",
+                                       "footerl",
+                                       "footerr",
+                                       "footerf",
+                                       "footnote",
+                                       "listtable",
+                                       "listoverridetable",
+                                       "revtbl",
+                                       "rsidtbl",
+                                       "generator",
+                                       "xmlnstbl",
+                                       "themedata",
+                                       "colorschememapping",
+                                       "latentstyles",
+                                       "datastore",
+                                       "fldinst",
+                                       "objdata",
+                                       "objclass",
+                                       "nonshppict",
+                                       "pn",
+                                       "author",
+                                       "title",
+                                       "operator",
+                                       "company",
+                                       "subject",
+                                       "keywords",
+                                       "comment",
+                                       "doccomm",
+                                       "filetbl",
+                                       "private",
+                                       "xe",
+                                       "tc",
+                                       "txe",
+                                       "bkmkstart",
+                                       "bkmkend",
+                                       "template",
+                                       "userprops",
+                                       "mmathPr"};
   for (const char* k : kWords)
     if (w == k) return true;
   return false;
@@ -487,10 +522,14 @@ class Parser {
     } else if (w == "af" || w == "afs" || w == "ab" || w == "ai") {
       // Associated properties of the other character classes are not kept.
       if (g.charClass != CharClass::Dbch) return true;
-      if (w == "af") g.dbch.font = p;
-      else if (w == "afs") g.dbch.heightTwips = hasParam ? ClampTwips(p) : 240;
-      else if (w == "ab") g.dbch.bold = on;
-      else g.dbch.italic = on;
+      if (w == "af")
+        g.dbch.font = p;
+      else if (w == "afs")
+        g.dbch.heightTwips = hasParam ? ClampTwips(p) : 240;
+      else if (w == "ab")
+        g.dbch.bold = on;
+      else
+        g.dbch.italic = on;
     } else if (w == "f") {
       g.fontIndex = p;
     } else if (w == "fs") {
@@ -629,8 +668,10 @@ class Parser {
     }
     m_highSurrogate = 0;
     // Bullets of the Symbol and Wingdings fonts, as their private-use code points.
-    if (cp == 0xF0B7) cp = 0x2022;
-    else if (cp == 0xF0A7) cp = 0x25AA;
+    if (cp == 0xF0B7)
+      cp = 0x2022;
+    else if (cp == 0xF0A7)
+      cp = 0x25AA;
     Text(plat::EncodeUtf8(cp));
   }
 

@@ -96,8 +96,10 @@ TextForm FormOf(const std::string& bytes) {
   }
   const size_t end = text.find_first_of("\r\n");
   if (end != std::string::npos) {
-    if (text[end] == '\n') f.eol = "\n";
-    else f.eol = text.compare(end, 2, "\r\n") == 0 ? "\r\n" : "\r";
+    if (text[end] == '\n')
+      f.eol = "\n";
+    else
+      f.eol = text.compare(end, 2, "\r\n") == 0 ? "\r\n" : "\r";
   }
   f.finalEol = text.empty() || text.back() == '\n' || text.back() == '\r';
   return f;

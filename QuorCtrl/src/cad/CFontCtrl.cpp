@@ -222,10 +222,10 @@ int CFontCtrl::EditData() {
                                           : m_pEdit->text().toStdString();
   // Font files are found whatever their case: "TXT.SHX" shown as "txt.shx" is no change.
   const bool fontCol = col == 2 || col == 3;
-  const bool changed =
-      row >= 0 && (fontCol ? QString::fromStdString(text).compare(QString::fromStdString(CellText(row, col)),
-                                                                  Qt::CaseInsensitive) != 0
-                           : text != CellText(row, col));
+  const bool changed = row >= 0 && (fontCol ? QString::fromStdString(text).compare(
+                                                  QString::fromStdString(CellText(row, col)),
+                                                  Qt::CaseInsensitive) != 0
+                                            : text != CellText(row, col));
   if (changed) {
     if (type == TYPE_INT || type == TYPE_DOUBLE) text = Trim(text);
     const bool ok = type == TYPE_INT ? IsIntegerText(text)

@@ -92,7 +92,8 @@ QTreeWidgetItem* CShellTreeCtrl::InsertItem(QTreeWidgetItem* parent, const std::
   if (plat::IsValidUtf8(path))
     item->setIcon(0, Icons().icon(QFileInfo(QString::fromStdString(path))));
   else
-    item->setIcon(0, Icons().icon(dir ? QAbstractFileIconProvider::Folder : QAbstractFileIconProvider::File));
+    item->setIcon(
+        0, Icons().icon(dir ? QAbstractFileIconProvider::Folder : QAbstractFileIconProvider::File));
   item->setData(0, kPathRole, Bytes(path));
   item->setData(0, kFlagsRole, flags);
   item->setFlags(item->flags() | Qt::ItemIsUserCheckable);

@@ -8,7 +8,6 @@
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QThread>
-
 #include <algorithm>
 #include <typeinfo>
 
@@ -27,24 +26,33 @@ struct ButtonSet {
 ButtonSet ButtonsOf(unsigned style) {
   using B = QMessageBox;
   switch (style & 0xF) {
-    case plat::MB_OKCANCEL: return {{B::Ok, B::Cancel}, {plat::IDOK, plat::IDCANCEL}, 2};
+    case plat::MB_OKCANCEL:
+      return {{B::Ok, B::Cancel}, {plat::IDOK, plat::IDCANCEL}, 2};
     case plat::MB_ABORTRETRYIGNORE:
       return {{B::Abort, B::Retry, B::Ignore}, {plat::IDABORT, plat::IDRETRY, plat::IDIGNORE}, 3};
     case plat::MB_YESNOCANCEL:
       return {{B::Yes, B::No, B::Cancel}, {plat::IDYES, plat::IDNO, plat::IDCANCEL}, 3};
-    case plat::MB_YESNO: return {{B::Yes, B::No}, {plat::IDYES, plat::IDNO}, 2};
-    case plat::MB_RETRYCANCEL: return {{B::Retry, B::Cancel}, {plat::IDRETRY, plat::IDCANCEL}, 2};
-    default: return {{B::Ok}, {plat::IDOK}, 1};
+    case plat::MB_YESNO:
+      return {{B::Yes, B::No}, {plat::IDYES, plat::IDNO}, 2};
+    case plat::MB_RETRYCANCEL:
+      return {{B::Retry, B::Cancel}, {plat::IDRETRY, plat::IDCANCEL}, 2};
+    default:
+      return {{B::Ok}, {plat::IDOK}, 1};
   }
 }
 
 QMessageBox::Icon IconOf(unsigned style) {
   switch (style & 0xF0) {
-    case plat::MB_ICONERROR: return QMessageBox::Critical;
-    case plat::MB_ICONQUESTION: return QMessageBox::Question;
-    case plat::MB_ICONWARNING: return QMessageBox::Warning;
-    case plat::MB_ICONINFORMATION: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+    case plat::MB_ICONERROR:
+      return QMessageBox::Critical;
+    case plat::MB_ICONQUESTION:
+      return QMessageBox::Question;
+    case plat::MB_ICONWARNING:
+      return QMessageBox::Warning;
+    case plat::MB_ICONINFORMATION:
+      return QMessageBox::Information;
+    default:
+      return QMessageBox::NoIcon;
   }
 }
 

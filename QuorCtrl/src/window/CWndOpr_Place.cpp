@@ -8,7 +8,6 @@
 #include <QScreen>
 #include <QStyle>
 #include <QToolBar>
-
 #include <algorithm>
 
 #include "QuorCtrl/window/CWndOpr.h"

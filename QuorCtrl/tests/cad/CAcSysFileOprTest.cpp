@@ -89,11 +89,10 @@ TEST(CAcSysFileOpr, AliasLinesParse) {
   struct Case {
     const char* line;
     int valid;
-  } cases[] = {{"A,\t*ARC", 1},        {" A ,  *ARC ", 1}, {"*X,Y", 1},
-               {"; A,*ARC", 0},        {"", 0},            {",*ARC", 0},
-               {"A,B,*ARC", 0},        {"A,ARC", 0},       {"A,*ARC ; note", 0},
-               {"A,*", 0},             {"A,\t*  ", 0},     {"  ,*ARC", 0},
-               {"A,*AR\nC", 0}};
+  } cases[] = {
+      {"A,\t*ARC", 1}, {" A ,  *ARC ", 1}, {"*X,Y", 1},    {"; A,*ARC", 0},      {"", 0},
+      {",*ARC", 0},    {"A,B,*ARC", 0},    {"A,ARC", 0},   {"A,*ARC ; note", 0}, {"A,*", 0},
+      {"A,\t*  ", 0},  {"  ,*ARC", 0},     {"A,*AR\nC", 0}};
   for (const Case& c : cases) EXPECT_EQ(CAcSysFileOpr::IsValidSimCmdString(c.line), c.valid) << c.line;
 
   std::string cmd = "old", alias = "old";
@@ -171,7 +170,8 @@ TEST(CAcSysFileOpr, PgpKeepsItsCodePageAndLineEnds) {
     const char* name;
     std::string before, after;  // A renamed to AA
   } cases[] = {
-      {"936 CRLF", gbkNote + "\r\nA,\t*ARC\r\nC,*CIRCLE\r\n", gbkNote + "\r\nAA,\t*ARC\r\nC,*CIRCLE\r\n"},
+      {"936 CRLF", gbkNote + "\r\nA,\t*ARC\r\nC,*CIRCLE\r\n",
+       gbkNote + "\r\nAA,\t*ARC\r\nC,*CIRCLE\r\n"},
       {"936 LF", gbkNote + "\nA,\t*ARC\nC,*CIRCLE\n", gbkNote + "\nAA,\t*ARC\nC,*CIRCLE\n"},
       {"UTF-8 LF, no final line end", utfNote + "\nA,\t*ARC\nC,*CIRCLE",
        utfNote + "\nAA,\t*ARC\nC,*CIRCLE"},
@@ -234,7 +234,8 @@ TEST(CAcSysFileOpr, LineTypeNamesStartALine) {
 
   // Text files: only lines that begin with the name count.
   const std::string lin = dir + "/text.lin";
-  Write(lin, "*BORDER,Border __ __ . __\r\n  *INDENTED,not a name\r\nA,.5,-.25,*X\r\n*,no name\r\n");
+  Write(lin,
+        "*BORDER,Border __ __ . __\r\n  *INDENTED,not a name\r\nA,.5,-.25,*X\r\n*,no name\r\n");
   JLayerArray text;
   ASSERT_EQ(CAcSysFileOpr::ReadLineTypeFile(text, lin), 1);
   ASSERT_EQ(text.size(), 2u);

@@ -290,7 +290,8 @@ TEST_F(CadEditors, FontCellKeepsAFontThatIsNotInstalled) {
   list.m_arBigFont = {"hztxt.shx"};
   // Drawings from other machines: SHX fonts and a TrueType face that are not here.
   list.m_fonts.push_back(Style("T1", "hztxtx.shx", "gbcbig.shx", 3.0));
-  list.m_fonts.push_back(Style("T2", "\xE6\x96\xB9\xE6\xAD\xA3\xE4\xBB\xBF\xE5\xAE\x8B_GBK", "", 2.5));
+  list.m_fonts.push_back(
+      Style("T2", "\xE6\x96\xB9\xE6\xAD\xA3\xE4\xBB\xBF\xE5\xAE\x8B_GBK", "", 2.5));
   list.m_fonts.push_back(Style("T3", "TXT.SHX", "hztxt.shx", 2.5));
   list.OninitList();
   list.show();
@@ -381,8 +382,8 @@ TEST_F(CadEditors, LayerListTakesOnlyColoursALayerCanHave) {
   struct Case {
     const char* text;
     bool taken;
-  } cases[] = {{"0", false},        {"256", false},  {"-1", false},      {"999999999", false},
-               {"16777473", false}, {"1", true},     {"255", true},      {"257", true},
+  } cases[] = {{"0", false},        {"256", false}, {"-1", false}, {"999999999", false},
+               {"16777473", false}, {"1", true},    {"255", true}, {"257", true},
                {"16777472", true}};  // 257 + white: the last true colour
   for (const Case& c : cases) {
     ui_.messages.clear();

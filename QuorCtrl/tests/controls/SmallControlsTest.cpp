@@ -326,7 +326,7 @@ TEST_F(SmallControls, IconTreeComboKeepsTreeOrder) {
 
 TEST_F(SmallControls, ShellTreeKeepsNamesThatAreNotUtf8) {
   const std::string dir = FreshDir("tree936");
-  const std::string terrain = dir + "/\xB5\xD8\xD0\xCE";  // 地形 in code page 936
+  const std::string terrain = dir + "/\xB5\xD8\xD0\xCE";         // 地形 in code page 936
   const std::string survey = terrain + "/\xB2\xE2\xC1\xBF.dat";  // 测量.dat
   fs::create_directories(terrain + "/sub");
   Touch(survey);
@@ -340,7 +340,8 @@ TEST_F(SmallControls, ShellTreeKeepsNamesThatAreNotUtf8) {
     QTreeWidgetItem* folder = tree.topLevelItem(1);
     EXPECT_EQ(folder->text(0), QString::fromUtf8("\xE5\x9C\xB0\xE5\xBD\xA2")) << root;
     EXPECT_EQ(tree.GetItemPath(folder), terrain);
-    EXPECT_EQ(folder->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator) << "a folder, not a file";
+    EXPECT_EQ(folder->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator)
+        << "a folder, not a file";
 
     ASSERT_NE(tree.SetSel(survey), nullptr) << root;
     EXPECT_EQ(tree.GetSel(), survey);

@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <chrono>
 #include <cstdlib>
 #include <thread>
@@ -208,7 +207,8 @@ TEST_F(HtmlLayout, PageLinksNeverRunProgramsAndAskBeforeDocuments) {
     f.close();
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | extra);
   };
-  write("opener.sh", ("#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + log + "'\n").toUtf8(), QFile::ExeOwner);
+  write("opener.sh", ("#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + log + "'\n").toUtf8(),
+        QFile::ExeOwner);
   write("install.sh", "touch ran\n");
   write("viewer.desktop", "[Desktop Entry]\nExec=touch ran\n");
   write("update", "#!/bin/sh\ntouch ran\n");
@@ -216,9 +216,10 @@ TEST_F(HtmlLayout, PageLinksNeverRunProgramsAndAskBeforeDocuments) {
   setenv("QUORVID_OPENER", opener.toUtf8().constData(), 1);
   d.SetBaseFilePath(dir.filePath("index.html").toStdString());
 
-  Render(d, "<a href=\"install.sh\">a</a> <a href=\"viewer.desktop\">b</a> "
-            "<a href=\"update\">c</a> <a href=\"file:///etc/passwd\">d</a> "
-            "<a href=\"guide.html\">e</a>");
+  Render(d,
+         "<a href=\"install.sh\">a</a> <a href=\"viewer.desktop\">b</a> "
+         "<a href=\"update\">c</a> <a href=\"file:///etc/passwd\">d</a> "
+         "<a href=\"guide.html\">e</a>");
   ASSERT_EQ(d.m_arrLinks.size(), 5u);
   ui.messageAnswers = {plat::IDNO, plat::IDYES};  // no to /etc/passwd, yes to the guide
   for (const auto& a : d.m_arrLinks) d.OnLButtonDown(QPoint(a.left + 1, a.top + 1));

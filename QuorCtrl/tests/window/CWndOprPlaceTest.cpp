@@ -7,7 +7,6 @@
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QToolBar>
-
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -239,8 +238,12 @@ TEST_F(PlaceTest, ForeignBarStateVersionKeepsThePresentLayout) {
 }
 
 TEST_F(PlaceTest, BarStateFromAFileWithoutOurRecordChangesNothing) {
-  const std::string garbage("\x7f""ELF\x02\x01\x01\0[x]\nBars=7\n\xff\xfe=\n", 24);
-  for (const std::string& content : {std::string(), garbage, std::string("[Other]\nVer=5.6.60105\n")}) {
+  const std::string garbage(
+      "\x7f"
+      "ELF\x02\x01\x01\0[x]\nBars=7\n\xff\xfe=\n",
+      24);
+  for (const std::string& content :
+       {std::string(), garbage, std::string("[Other]\nVer=5.6.60105\n")}) {
     { std::ofstream(file, std::ios::binary) << content; }
     BarFrame f;
     f.right->setFloating(true);
@@ -289,7 +292,8 @@ TEST_F(PlaceTest, DamagedPlacementIsFittedToTheScreen) {
     w.setWindowTitle("Damaged");
     w.setGeometry(10, 10, 200, 150);
     EXPECT_EQ(CWndOpr::LoadWindowPlace(&w, file, 1), 1);
-    EXPECT_EQ(w.geometry(), c.expected) << c.left << "," << c.top << "," << c.right << "," << c.bottom;
+    EXPECT_EQ(w.geometry(), c.expected)
+        << c.left << "," << c.top << "," << c.right << "," << c.bottom;
   }
 }
 

@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
-
 #include <fstream>
 #include <future>
 #include <thread>
@@ -95,8 +94,10 @@ TEST(QtUiHost, MessageBoxIsAQMessageBoxWithTheCallersButtons) {
     QMessageBox::StandardButton expectedDefault;
   } cases[] = {
       {plat::MB_YESNO | plat::MB_ICONQUESTION, QMessageBox::No, plat::IDNO, QMessageBox::Yes},
-      {plat::MB_YESNOCANCEL | plat::MB_DEFBUTTON3, QMessageBox::Yes, plat::IDYES, QMessageBox::Cancel},
-      {plat::MB_RETRYCANCEL | plat::MB_DEFBUTTON2, QMessageBox::Retry, plat::IDRETRY, QMessageBox::Cancel},
+      {plat::MB_YESNOCANCEL | plat::MB_DEFBUTTON3, QMessageBox::Yes, plat::IDYES,
+       QMessageBox::Cancel},
+      {plat::MB_RETRYCANCEL | plat::MB_DEFBUTTON2, QMessageBox::Retry, plat::IDRETRY,
+       QMessageBox::Cancel},
       {plat::MB_OK | plat::MB_ICONERROR, QMessageBox::Ok, plat::IDOK, QMessageBox::Ok},
   };
   for (const Case& c : cases) {
@@ -115,7 +116,9 @@ TEST(QtUiHost, MessageBoxIsAQMessageBoxWithTheCallersButtons) {
     EXPECT_EQ(seenText, QString::fromUtf8("土方量已改变，保存吗？"));
     EXPECT_EQ(seenCaption, QString("Quorvid"));
     EXPECT_EQ(seenDefault, c.expectedDefault) << c.style;
-    EXPECT_EQ(buttonCount, (c.style & 0xF) == plat::MB_OK ? 1 : (c.style & 0xF) == plat::MB_YESNOCANCEL ? 3 : 2);
+    EXPECT_EQ(buttonCount, (c.style & 0xF) == plat::MB_OK            ? 1
+                           : (c.style & 0xF) == plat::MB_YESNOCANCEL ? 3
+                                                                     : 2);
   }
 }
 

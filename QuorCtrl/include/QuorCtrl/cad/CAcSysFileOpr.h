@@ -22,8 +22,8 @@ class QUORCTRL_EXPORT CAcSysFileOpr {
                                const std::string& folder, int* pnUnreadable = nullptr);
 
   // Appends "Continuous" and then one record per line that starts with "*name,"
-  // (name not empty, no control characters); every other line is skipped. 0 when the file cannot be read (the
-  // "Continuous" record is appended all the same).
+  // (name not empty, no control characters); every other line is skipped. 0 when the file cannot be
+  // read (the "Continuous" record is appended all the same).
   static int ReadLineTypeFile(JLayerArray& list, const std::string& path);
 
   // One record per line of the file (list replaced). An alias line gives the alias

@@ -1,7 +1,5 @@
 #include "platform/Opener.h"
 
-#include "platform/UiHooks.h"
-
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -14,6 +12,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <thread>
+
+#include "platform/UiHooks.h"
 
 extern char** environ;
 
@@ -208,11 +208,11 @@ bool RunnableByName(const fs::path& p) {
   // Launchers the desktop runs, scripts and programs of every system a help page may
   // have been written on.
   static const char* const kRun[] = {
-      "desktop", "kdelnk", "sh",  "bash", "zsh", "csh", "ksh",  "fish", "command", "tool",
-      "exe",     "bat",    "cmd", "com",  "msi", "scr", "pif",  "lnk",  "vbs",     "vbe",
-      "js",      "jse",    "wsf", "wsh",  "ps1", "hta", "cpl",  "jar",  "appimage", "run",
-      "py",      "pyw",    "pl",  "rb",   "php", "lua", "deb",  "rpm",  "bin",     "elf",
-      "so",      "app",    "flatpakref"};
+      "desktop", "kdelnk",   "sh",  "bash", "zsh", "csh", "ksh",       "fish", "command",
+      "tool",    "exe",      "bat", "cmd",  "com", "msi", "scr",       "pif",  "lnk",
+      "vbs",     "vbe",      "js",  "jse",  "wsf", "wsh", "ps1",       "hta",  "cpl",
+      "jar",     "appimage", "run", "py",   "pyw", "pl",  "rb",        "php",  "lua",
+      "deb",     "rpm",      "bin", "elf",  "so",  "app", "flatpakref"};
   const std::string ext = LowerExtension(p);
   for (const char* r : kRun)
     if (ext == r) return true;

@@ -108,13 +108,17 @@ TEST_F(Opener, LinksNeverStartProgramsAndAskBeforeDocuments) {
   };
   const auto rw = fs::perms::owner_read | fs::perms::owner_write;
   const std::string runnable[] = {
-      put("tool", script, fs::perms::owner_all),                       // executable bit
-      put("notes.txt", "plain words", rw | fs::perms::others_exec),    // any executable bit
+      put("tool", script, fs::perms::owner_all),                              // executable bit
+      put("notes.txt", "plain words", rw | fs::perms::others_exec),           // any executable bit
       put("start.desktop", "[Desktop Entry]\nExec=touch " + ran + "\n", rw),  // a launcher
-      put("readme", script, rw),                                       // "#!" without the bit
+      put("readme", script, rw),  // "#!" without the bit
       put("setup.SH", "touch " + ran + "\n", rw),
       put("report.pdf.exe", "MZ\x90", rw),
-      put("image.png", std::string("\x7f" "ELF\x02\x01", 6), rw),     // a program by content
+      put("image.png",
+          std::string("\x7f"
+                      "ELF\x02\x01",
+                      6),
+          rw),  // a program by content
   };
   fs::create_symlink(dir + "/start.desktop", dir + "/manual.txt");  // a launcher behind a link
   fs::create_directory(dir + "/folder");
