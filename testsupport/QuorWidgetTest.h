@@ -10,8 +10,16 @@
 #include <cstdlib>
 
 #include "platform/NumText.h"
+#include "platform/UiHooks.h"
 
 namespace quortest {
+
+// The UI host that the start of the application object installed (a window library's
+// Qt host). Widget tests run with the headless host unless they install this one.
+inline plat::UiHost*& HostAtAppStart() {
+  static plat::UiHost* host = nullptr;
+  return host;
+}
 
 inline QApplication& WidgetApp() {
   static int argc = 1;
@@ -24,7 +32,12 @@ inline QApplication& WidgetApp() {
   // window would crash deleting devices into a list that no longer exists.
   static const bool deviceListFirst = (QInputDevice::devices(), true);
   (void)deviceListFirst;
-  static QApplication* app = new QApplication(argc, argv);
+  static QApplication* app = [] {
+    auto* a = new QApplication(argc, argv);
+    HostAtAppStart() = &plat::Ui();
+    plat::SetUiHost(nullptr);  // a modal box would wait for ever in a test
+    return a;
+  }();
   // The application object took the locale from the environment; numbers stay C.
   static const bool numericC = (plat::KeepNumericC(), true);
   (void)numericC;

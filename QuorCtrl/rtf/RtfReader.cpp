@@ -21,8 +21,22 @@ struct ParaProps {
   bool inTable = false;
 };
 
+// Properties that \af, \afs, \ab and \ai set for double-byte (CJK) characters after
+// \dbch; LibreOffice writes the size and weight of Chinese text only there.
+struct DbchProps {
+  int font = -1;
+  int heightTwips = -1;
+  int bold = -1;
+  int italic = -1;
+  bool Any() const { return font >= 0 || heightTwips >= 0 || bold >= 0 || italic >= 0; }
+};
+
+enum class CharClass { Loch, Hich, Dbch, Rtl };
+
 struct Group {
   Dest dest = Dest::Text;
+  CharClass charClass = CharClass::Loch;
+  DbchProps dbch;
   RtfCharFormat fmt;    // face and charset come from fontIndex when the text is added
   int fontIndex = -1;   // -1: the document's default font
   int colorIndex = 0;
@@ -38,15 +52,50 @@ struct Font {
 
 // Words that open a group whose content is not document text.
 bool IsSkippedDestination(std::string_view w) {
-  static const char* const kWords[] = {
-      "stylesheet", "info",     "header",       "headerl",   "headerr",   "headerf",
-      "footer",     "footerl",  "footerr",      "footerf",   "footnote",  "listtable",
-      "listoverridetable",      "revtbl",       "rsidtbl",   "generator", "xmlnstbl",
-      "themedata",  "colorschememapping",       "latentstyles",           "datastore",
-      "fldinst",    "objdata",  "objclass",     "nonshppict", "pntext",   "pn",
-      "author",     "title",    "operator",     "company",   "subject",   "keywords",
-      "comment",    "doccomm",  "filetbl",      "private",   "xe",        "tc",
-      "txe",        "bkmkstart", "bkmkend",     "template",  "userprops", "mmathPr"};
+  static const char* const kWords[] = {"stylesheet",
+                                       "info",
+                                       "header",
+                                       "headerl",
+                                       "headerr",
+                                       "headerf",
+                                       "footer",
+                                       "footerl",
+                                       "footerr",
+                                       "footerf",
+                                       "footnote",
+                                       "listtable",
+                                       "listoverridetable",
+                                       "revtbl",
+                                       "rsidtbl",
+                                       "generator",
+                                       "xmlnstbl",
+                                       "themedata",
+                                       "colorschememapping",
+                                       "latentstyles",
+                                       "datastore",
+                                       "fldinst",
+                                       "objdata",
+                                       "objclass",
+                                       "nonshppict",
+                                       "pn",
+                                       "author",
+                                       "title",
+                                       "operator",
+                                       "company",
+                                       "subject",
+                                       "keywords",
+                                       "comment",
+                                       "doccomm",
+                                       "filetbl",
+                                       "private",
+                                       "xe",
+                                       "tc",
+                                       "txe",
+                                       "bkmkstart",
+                                       "bkmkend",
+                                       "template",
+                                       "userprops",
+                                       "mmathPr"};
   for (const char* k : kWords)
     if (w == k) return true;
   return false;
@@ -90,6 +139,11 @@ class Parser {
     const bool ok = Parse();
     FlushBytes();
     // Text after the last \par still belongs to the document, also when the input broke.
+    if (!m_para.runs.empty() && m_paraInTable) {
+      m_cell.paragraphs.push_back(std::move(m_para));
+      m_para = RtfParagraph();
+    }
+    CloseOpenRow();
     if (!m_para.runs.empty()) {
       m_para.runs.shrink_to_fit();
       m_doc.blocks.emplace_back();
@@ -249,7 +303,10 @@ class Parser {
         return true;
       }
       case '*':
-        if (groupStart) m_ignorable = true;
+        if (groupStart) {
+          m_ignorable = true;
+          m_groupStart = true;  // the destination word after \* still opens the group
+        }
         return true;
       case '~':
         Text("\xC2\xA0");
@@ -452,6 +509,27 @@ class Parser {
       f = RtfCharFormat();
       g.fontIndex = -1;
       g.colorIndex = 0;
+      g.charClass = CharClass::Loch;
+      g.dbch = DbchProps();
+    } else if (w == "loch" || w == "ltrch") {
+      g.charClass = CharClass::Loch;
+    } else if (w == "hich") {
+      g.charClass = CharClass::Hich;
+    } else if (w == "dbch") {
+      g.charClass = CharClass::Dbch;
+    } else if (w == "rtlch") {
+      g.charClass = CharClass::Rtl;
+    } else if (w == "af" || w == "afs" || w == "ab" || w == "ai") {
+      // Associated properties of the other character classes are not kept.
+      if (g.charClass != CharClass::Dbch) return true;
+      if (w == "af")
+        g.dbch.font = p;
+      else if (w == "afs")
+        g.dbch.heightTwips = hasParam ? ClampTwips(p) : 240;
+      else if (w == "ab")
+        g.dbch.bold = on;
+      else
+        g.dbch.italic = on;
     } else if (w == "f") {
       g.fontIndex = p;
     } else if (w == "fs") {
@@ -503,10 +581,18 @@ class Parser {
     return static_cast<int>(t < -32767 ? -32767 : t > 32767 ? 32767 : t);
   }
 
-  RtfCharFormat ResolvedFormat() {
+  // The format of text in the current group; cjk: of double-byte characters, which
+  // take the properties given after \dbch.
+  RtfCharFormat ResolvedFormat(bool cjk = false) {
     const Group& g = Top();
     RtfCharFormat f = g.fmt;
-    const int index = g.fontIndex >= 0 ? g.fontIndex : m_defFont;
+    int index = g.fontIndex >= 0 ? g.fontIndex : m_defFont;
+    if (cjk) {
+      if (g.dbch.font >= 0 && m_fonts.count(g.dbch.font)) index = g.dbch.font;
+      if (g.dbch.heightTwips >= 0) f.heightTwips = g.dbch.heightTwips;
+      if (g.dbch.bold >= 0) f.bold = g.dbch.bold != 0;
+      if (g.dbch.italic >= 0) f.italic = g.dbch.italic != 0;
+    }
     const auto it = m_fonts.find(index);
     if (it != m_fonts.end()) {
       f.face = it->second.face;
@@ -524,9 +610,21 @@ class Parser {
   int CurrentCharset() {
     const Group& g = Top();
     if (g.dest == Dest::FontTable) return m_fonts[m_fontDef].charset;
-    const int index = g.fontIndex >= 0 ? g.fontIndex : m_defFont;
+    int index = g.fontIndex >= 0 ? g.fontIndex : m_defFont;
+    // Bytes after \dbch are in the code page of the double-byte font.
+    if (g.charClass == CharClass::Dbch && g.dbch.font >= 0 && m_fonts.count(g.dbch.font))
+      index = g.dbch.font;
     const auto it = m_fonts.find(index);
     return it == m_fonts.end() ? 0 : it->second.charset;
+  }
+
+  bool InSymbolFont() {
+    const Group& g = Top();
+    if (g.dest != Dest::Text) return false;
+    const auto it = m_fonts.find(g.fontIndex >= 0 ? g.fontIndex : m_defFont);
+    if (it == m_fonts.end()) return false;
+    const std::string face = plat::AsciiLower(it->second.face);
+    return it->second.charset == kSymbolCharset || face == "symbol" || face == "wingdings";
   }
 
   // Bytes of literal text and \' escapes, in the code page of the current font.
@@ -538,6 +636,19 @@ class Parser {
     std::string utf8;
     if (plat::IsAscii(m_bytes)) {
       utf8 = m_bytes;
+    } else if (InSymbolFont()) {
+      // The bullet of a symbol font is its byte 0xB7: a bullet, not a middle dot.
+      std::string piece, part;
+      for (std::size_t i = 0; i <= m_bytes.size(); ++i) {
+        if (i < m_bytes.size() && static_cast<unsigned char>(m_bytes[i]) != 0xB7) {
+          piece += m_bytes[i];
+          continue;
+        }
+        plat::ConvertEncoding(piece, "CP1252", "UTF-8", part, true);
+        utf8 += part;
+        piece.clear();
+        if (i < m_bytes.size()) utf8 += "\xE2\x80\xA2";
+      }
     } else {
       plat::ConvertEncoding(m_bytes, CodePageName(CurrentCharset(), m_ansicpg), "UTF-8", utf8, true);
     }
@@ -556,6 +667,11 @@ class Parser {
       cp = 0x10000 + ((static_cast<char32_t>(m_highSurrogate) - 0xD800) << 10) + (u - 0xDC00);
     }
     m_highSurrogate = 0;
+    // Bullets of the Symbol and Wingdings fonts, as their private-use code points.
+    if (cp == 0xF0B7)
+      cp = 0x2022;
+    else if (cp == 0xF0A7)
+      cp = 0x25AA;
     Text(plat::EncodeUtf8(cp));
   }
 
@@ -567,7 +683,37 @@ class Parser {
       return;
     }
     if (g.dest != Dest::Text) return;
-    RtfCharFormat f = ResolvedFormat();
+    m_paraInTable = g.para.inTable;
+    if (!g.dbch.Any()) {
+      AddRunText(ResolvedFormat(), s);
+      return;
+    }
+    // Double-byte characters take their own format: cut the text where the class changes.
+    std::size_t start = 0, pos = 0;
+    bool startCjk = false;
+    while (pos < s.size()) {
+      const std::size_t at = pos;
+      const bool cjk = IsDoubleByte(plat::DecodeUtf8(s, pos));
+      if (at == 0) startCjk = cjk;
+      if (cjk != startCjk) {
+        AddRunText(ResolvedFormat(startCjk), s.substr(start, at - start));
+        start = at;
+        startCjk = cjk;
+      }
+    }
+    AddRunText(ResolvedFormat(startCjk), s.substr(start));
+  }
+
+  // Han, kana, hangul, CJK punctuation and full-width forms.
+  static bool IsDoubleByte(char32_t c) {
+    return (c >= 0x1100 && c <= 0x11FF) || (c >= 0x2E80 && c <= 0xA4CF) ||
+           (c >= 0xAC00 && c <= 0xD7AF) || (c >= 0xF900 && c <= 0xFAFF) ||
+           (c >= 0xFE30 && c <= 0xFE4F) || (c >= 0xFF00 && c <= 0xFFEF) ||
+           (c >= 0x20000 && c <= 0x3FFFF);
+  }
+
+  void AddRunText(RtfCharFormat f, const std::string& s) {
+    if (s.empty()) return;
     if (!m_para.runs.empty() && !m_para.runs.back().isPicture && m_para.runs.back().format == f) {
       m_para.runs.back().text += s;
       return;
@@ -599,9 +745,26 @@ class Parser {
       m_cell.paragraphs.push_back(std::move(p));
       return;
     }
+    CloseOpenRow();
     m_tableOpen = false;
     m_doc.blocks.emplace_back();
     m_doc.blocks.back().paragraph = std::move(p);
+  }
+
+  // Cells that no \row closed (the table ended with a plain paragraph or the text ended)
+  // still make a row.
+  void CloseOpenRow() {
+    if (!m_cell.paragraphs.empty()) {
+      if (m_row.cells.size() < 4096) m_row.cells.push_back(std::move(m_cell));
+      m_cell = RtfCell();
+    }
+    if (m_row.cells.empty()) return;
+    for (std::size_t i = 0; i < m_row.cells.size() && i < m_cellx.size(); ++i)
+      m_row.cells[i].right = m_cellx[i];
+    if (!m_tableOpen || m_doc.blocks.empty() || !m_doc.blocks.back().isTable) m_doc.AddTable();
+    m_doc.blocks.back().table.rows.push_back(std::move(m_row));
+    m_row = RtfRow();
+    m_tableOpen = true;
   }
 
   void EndCell() {
@@ -624,6 +787,7 @@ class Parser {
   }
 
   static constexpr std::uint32_t kAutoColor = 0xFFFFFFFFu;
+  static constexpr int kSymbolCharset = 2;
 
   std::string_view m_in;
   std::size_t m_pos = 0;
@@ -656,6 +820,7 @@ class Parser {
   RtfRow m_row;
   std::vector<int> m_cellx;
   bool m_tableOpen = false;
+  bool m_paraInTable = false;  // the text being read lies in a table cell
 };
 
 }  // namespace

@@ -38,6 +38,16 @@ void AppendText(std::string& out, const std::string& text) {
   }
 }
 
+// A ';' ends the name in the font table, so one inside the name is escaped.
+void AppendFontName(std::string& out, const std::string& face) {
+  std::size_t start = 0;
+  for (std::size_t semi; (semi = face.find(';', start)) != std::string::npos; start = semi + 1) {
+    AppendText(out, face.substr(start, semi - start));
+    out += "\\'3b";
+  }
+  AppendText(out, face.substr(start));
+}
+
 const char* FamilyWord(int pitchAndFamily) {
   switch (pitchAndFamily & 0xF0) {
     case 0x10: return "froman";
@@ -72,7 +82,7 @@ class Writer {
       out += plat::CFormat("{\\f%d\\%s", m_fonts[*key], FamilyWord(pf));
       if (pf & 0x03) out += plat::CFormat("\\fprq%d", pf & 0x03);
       out += plat::CFormat("\\fcharset%d ", charset);
-      AppendText(out, face);
+      AppendFontName(out, face);
       out += ";}";
     }
     out += "}\n{\\colortbl ;";
@@ -88,7 +98,11 @@ class Writer {
         out += "\\trowd";
         for (std::size_t c = 0; c < row.cells.size(); ++c) {
           const int right = row.cells[c].right > 0 ? row.cells[c].right : static_cast<int>(c + 1) * 1440;
-          out += plat::CFormat("\\cellx%d", right);
+          // Single thin borders on every side, as a grid of data is read best.
+          out += plat::CFormat(
+              "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10"
+              "\\clbrdrr\\brdrs\\brdrw10\\cellx%d",
+              right);
         }
         out += '\n';
         for (const RtfCell& cell : row.cells) {

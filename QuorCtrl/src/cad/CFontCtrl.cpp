@@ -186,10 +186,13 @@ void CFontCtrl::StartEdit(int row, int col) {
   if (col == 2 || col == 3) {
     m_pFontCombo->m_bBigFontList = col == 3 ? 1 : 0;
     m_pFontCombo->Init();
-    int found = -1;
-    for (int i = 0; i < m_pFontCombo->count() && found < 0; ++i)
-      if (m_pFontCombo->itemText(i).startsWith(cell, Qt::CaseInsensitive)) found = i;
-    m_pFontCombo->setCurrentIndex(found < 0 ? 0 : found);
+    int found = m_pFontCombo->findText(cell, Qt::MatchFixedString);
+    if (found < 0 && !cell.isEmpty()) {
+      // Drawings from other machines name fonts that are not here: the name stays chosen.
+      m_pFontCombo->insertItem(0, cell, 0);
+      found = 0;
+    }
+    m_pFontCombo->setCurrentIndex(found);
     m_pFontCombo->setGeometry(r);
     m_pFontCombo->show();
     m_pFontCombo->setFocus();
@@ -217,7 +220,13 @@ int CFontCtrl::EditData() {
   const int col = m_nEditCol;
   std::string text = col == 2 || col == 3 ? m_pFontCombo->currentText().toStdString()
                                           : m_pEdit->text().toStdString();
-  if (row >= 0 && text != CellText(row, col)) {
+  // Font files are found whatever their case: "TXT.SHX" shown as "txt.shx" is no change.
+  const bool fontCol = col == 2 || col == 3;
+  const bool changed = row >= 0 && (fontCol ? QString::fromStdString(text).compare(
+                                                  QString::fromStdString(CellText(row, col)),
+                                                  Qt::CaseInsensitive) != 0
+                                            : text != CellText(row, col));
+  if (changed) {
     if (type == TYPE_INT || type == TYPE_DOUBLE) text = Trim(text);
     const bool ok = type == TYPE_INT ? IsIntegerText(text)
                     : type == TYPE_DOUBLE ? IsDecimalText(text) : true;
@@ -232,7 +241,7 @@ int CFontCtrl::EditData() {
     if (onCellChanged) onCellChanged(row, col, text);
   }
   editor->hide();
-  if (col == 2 && row >= 0) {
+  if (col == 2 && changed) {
     const std::string none = m_language.LoadString("IDS_B_BIG_FONT_INFO");
     if (!m_pFontCombo->getSelBigFont())
       SetCellText(row, 3, none);

@@ -39,6 +39,11 @@ void CFontPreviewCombo::Init() {
 
 int CFontPreviewCombo::getSelBigFont() {
   const std::string text = currentText().toStdString();
-  m_bSelShx = std::find(m_arShxFont.begin(), m_arShxFont.end(), text) != m_arShxFont.end() ? 1 : 0;
+  // An SHX font that is not installed here is still one.
+  const bool shxName =
+      text.size() > 4 && QString::fromStdString(text).endsWith(".shx", Qt::CaseInsensitive);
+  m_bSelShx =
+      shxName || std::find(m_arShxFont.begin(), m_arShxFont.end(), text) != m_arShxFont.end() ? 1
+                                                                                              : 0;
   return m_bSelShx;
 }

@@ -23,6 +23,11 @@ bool ParseColour(const std::string& text, int& value) {
   return true;
 }
 
+// An index colour 1 to 255, or a true colour stored as 257 plus its RGB value.
+bool IsLayerColour(int value) {
+  return (value >= 1 && value <= 255) || (value >= 257 && value <= 257 + 0xFFFFFF);
+}
+
 int LeadingInt(const std::string& text) {
   int v = 0;
   return plat::CSscanf(text.c_str(), "%d", &v) == 1 ? v : 0;
@@ -227,6 +232,13 @@ int CLayerCtrl::UpdateParam() {
     if (!ParseColour(colour, value)) {
       plat::Ui().MessageBox(plat::CFormat("图层\"%s\"的颜色\"%s\"不是数字。", l.Name.c_str(),
                                           colour.c_str()),
+                            "", plat::MB_OK | plat::MB_ICONWARNING);
+      return 0;
+    }
+    // ByBlock (0), ByLayer (256) and numbers past the true colours belong to no layer.
+    if (!IsLayerColour(value)) {
+      plat::Ui().MessageBox(plat::CFormat("图层\"%s\"的颜色\"%s\"无效：图层颜色为1到255的颜色号。",
+                                          l.Name.c_str(), colour.c_str()),
                             "", plat::MB_OK | plat::MB_ICONWARNING);
       return 0;
     }

@@ -144,20 +144,15 @@ std::string CQRHyperLink::ErrorText(int code) {
 
 bool CQRHyperLink::VisterURL() {
   m_bOverControl = false;
-  const std::string target = m_sURL;
-  std::string lower = target.substr(0, 8);
-  for (char& c : lower) c = char(std::tolower(static_cast<unsigned char>(c)));
-  const bool web = lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
-  // The target may come from script data: anything but a web address is shown first.
-  if (!web && plat::Ui().Question("打开以下目标？\n" + target, "", plat::MB_YESNO | plat::MB_ICONQUESTION,
-                                  plat::IDNO) != plat::IDYES) {
-    ApplyLook();
-    return false;
-  }
   std::string why;
-  if (plat::OpenWithDesktop(target, false, &why)) {
+  const int opened = plat::OpenLink(m_sURL, &why);
+  if (opened > 0) {
     SetVisited(true);
     return true;
+  }
+  if (opened < 0) {  // the person said no: nothing to report
+    ApplyLook();
+    return false;
   }
   QApplication::beep();
   const int code = why.find("no such") != std::string::npos ? 2 : 31;

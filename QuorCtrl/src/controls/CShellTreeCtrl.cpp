@@ -7,6 +7,8 @@
 #include <cctype>
 #include <filesystem>
 
+#include "platform/Encoding.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -27,6 +29,44 @@ QFileIconProvider& Icons() {
   return p;
 }
 
+// Paths are kept as the file system's bytes: names from archives made on Chinese Windows
+// are code page 936, not UTF-8, and a QString would turn them into other paths.
+QByteArray Bytes(const std::string& s) { return QByteArray(s.data(), qsizetype(s.size())); }
+
+bool IsDir(const std::string& path) {
+  std::error_code ec;
+  return fs::is_directory(path, ec);
+}
+
+std::string NameOf(const std::string& path) { return fs::path(path).filename().string(); }
+
+// A name as a person reads it: UTF-8, else code page 936.
+QString Readable(const std::string& name) {
+  if (plat::IsValidUtf8(name)) return QString::fromStdString(name);
+  std::string utf8;
+  if (plat::ConvertEncoding(name, "GBK", "UTF-8", utf8)) return QString::fromStdString(utf8);
+  return QString::fromLocal8Bit(name.data(), qsizetype(name.size()));
+}
+
+bool SameName(const std::string& a, const std::string& b) {
+  if (a == b) return true;
+  if (!plat::IsValidUtf8(a) || !plat::IsValidUtf8(b)) return false;
+  return QString::fromStdString(a).compare(QString::fromStdString(b), Qt::CaseInsensitive) == 0;
+}
+
+// Windows separators in a typed path; not in code page 936 bytes, where 0x5C is the
+// second byte of many characters.
+void ToSlashes(std::string& path) {
+  if (plat::IsValidUtf8(path)) std::replace(path.begin(), path.end(), '\\', '/');
+}
+
+// "/a/b/" and "/a/b" are one folder.
+std::string WithoutTrailingSlash(std::string path) {
+  ToSlashes(path);
+  while (path.size() > 1 && path.back() == '/') path.pop_back();
+  return path;
+}
+
 }  // namespace
 
 CShellTreeCtrl::CShellTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
@@ -40,19 +80,25 @@ std::string CShellTreeCtrl::DesktopPath() { return QDir::homePath().toStdString(
 
 QTreeWidgetItem* CShellTreeCtrl::InsertItem(QTreeWidgetItem* parent, const std::string& path,
                                             unsigned flags) {
-  const QFileInfo fi(QString::fromStdString(path));
+  const bool dir = IsDir(path);
   auto* item = parent ? new QTreeWidgetItem(parent) : new QTreeWidgetItem(this);
-  QString label = fi.fileName();
-  if (flags & kPathLabel) label = (flags & kFullName) ? fi.absoluteFilePath() : fi.fileName();
-  if (label.isEmpty()) label = QString::fromStdString(path);
-  if (!m_bShowExt && !fi.isDir()) label = fi.completeBaseName();
-  item->setText(0, label);
-  item->setIcon(0, Icons().icon(fi));
-  item->setData(0, kPathRole, QString::fromStdString(path));
+  const std::string name = NameOf(path);
+  std::string shown = name;
+  std::error_code ec;
+  if ((flags & kPathLabel) && (flags & kFullName)) shown = fs::absolute(path, ec).string();
+  if (shown.empty()) shown = path;
+  if (!m_bShowExt && !dir) shown = fs::path(name).stem().string();
+  item->setText(0, Readable(shown));
+  if (plat::IsValidUtf8(path))
+    item->setIcon(0, Icons().icon(QFileInfo(QString::fromStdString(path))));
+  else
+    item->setIcon(
+        0, Icons().icon(dir ? QAbstractFileIconProvider::Folder : QAbstractFileIconProvider::File));
+  item->setData(0, kPathRole, Bytes(path));
   item->setData(0, kFlagsRole, flags);
   item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
   item->setCheckState(0, Qt::Unchecked);
-  if (fi.isDir()) {
+  if (dir) {
     bool children = flags & kFiles;
     if (!children) {
       std::error_code ec;
@@ -89,8 +135,7 @@ void CShellTreeCtrl::EnumFolderItems(QTreeWidgetItem* parent, const std::string&
   // order.
   std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
     if (a.second != b.second) return a.second;
-    return QString::compare(QString::fromStdString(a.first), QString::fromStdString(b.first),
-                            Qt::CaseInsensitive) < 0;
+    return QString::compare(Readable(a.first), Readable(b.first), Qt::CaseInsensitive) < 0;
   });
   for (const auto& e : entries) InsertItem(parent, e.first, flags & 0x0F);
   if (parent) parent->setData(0, kListedRole, true);
@@ -103,21 +148,23 @@ void CShellTreeCtrl::AddRootFolderContent(const std::string& folder, unsigned nF
     QTreeWidgetItem* desk = InsertItem(nullptr, DesktopPath(), nFlags);
     desk->setText(0, QString::fromStdString(DesktopName()));
   } else {
-    m_sRootParent = fs::path(folder).parent_path().string();
-    EnumFolderItems(nullptr, folder, nFlags);
+    const std::string root = WithoutTrailingSlash(folder);
+    m_sRootParent = fs::path(root).parent_path().string();
+    EnumFolderItems(nullptr, root, nFlags);
   }
   setUpdatesEnabled(true);
 }
 
 void CShellTreeCtrl::AddRootItem(const std::string& path, unsigned nFlags) {
-  m_sRootParent = fs::path(path).parent_path().string();
-  InsertItem(nullptr, path, nFlags);
+  const std::string root = WithoutTrailingSlash(path);
+  m_sRootParent = fs::path(root).parent_path().string();
+  InsertItem(nullptr, root, nFlags);
 }
 
 int CShellTreeCtrl::PopulateItem(QTreeWidgetItem* item) {
   if (!item || item->data(0, kListedRole).toBool()) return 1;
   const std::string path = GetItemPath(item);
-  if (!QFileInfo(QString::fromStdString(path)).isDir()) return 1;
+  if (!IsDir(path)) return 1;
   EnumFolderItems(item, path, item->data(0, kFlagsRole).toUInt());
   if (item->childCount() == 0)
     item->setChildIndicatorPolicy(QTreeWidgetItem::DontShowIndicator);
@@ -125,13 +172,13 @@ int CShellTreeCtrl::PopulateItem(QTreeWidgetItem* item) {
 }
 
 std::string CShellTreeCtrl::GetItemPath(const QTreeWidgetItem* item) const {
-  return item ? item->data(0, kPathRole).toString().toStdString() : std::string();
+  return item ? item->data(0, kPathRole).toByteArray().toStdString() : std::string();
 }
 
 QTreeWidgetItem* CShellTreeCtrl::PopulateTree(const std::string& pathIn) {
   if (pathIn.empty()) return nullptr;
   std::string path = pathIn;
-  std::replace(path.begin(), path.end(), '\\', '/');
+  ToSlashes(path);
   std::vector<std::string> parts;
   const std::string desk = DesktopName();
   QTreeWidgetItem* current = nullptr;
@@ -160,9 +207,9 @@ QTreeWidgetItem* CShellTreeCtrl::PopulateTree(const std::string& pathIn) {
     const int n = current ? current->childCount() : topLevelItemCount();
     for (int i = 0; i < n && !found; ++i) {
       QTreeWidgetItem* c = current ? current->child(i) : topLevelItem(i);
-      const QString name = QFileInfo(c->data(0, kPathRole).toString()).fileName();
-      if (name.compare(QString::fromStdString(part), Qt::CaseInsensitive) == 0 ||
-          c->text(0).compare(QString::fromStdString(part), Qt::CaseInsensitive) == 0)
+      if (SameName(NameOf(GetItemPath(c)), part) ||
+          (plat::IsValidUtf8(part) &&
+           c->text(0).compare(QString::fromStdString(part), Qt::CaseInsensitive) == 0))
         found = c;
     }
     if (!found) break;
@@ -220,13 +267,13 @@ void CShellTreeCtrl::SetChecks(QTreeWidgetItem* hItem, bool bCheck, bool bRecurs
   for (int i = 0; i < n; ++i) {
     QTreeWidgetItem* c = hItem ? hItem->child(i) : topLevelItem(i);
     const std::string path = GetItemPath(c);
-    const bool dir = QFileInfo(QString::fromStdString(path)).isDir();
+    const bool dir = IsDir(path);
     bool ok = true;
     if (nMode == 1 && !dir) ok = false;
     if (ok && pNames) {
-      const QString name = QFileInfo(QString::fromStdString(path)).fileName();
+      const std::string name = NameOf(path);
       for (const std::string& s : *pNames)
-        if (name.compare(QString::fromStdString(s), Qt::CaseInsensitive) == 0) ok = false;
+        if (SameName(name, s)) ok = false;
     }
     if (ok && pExts && !dir) {
       bool listed = false;

@@ -686,8 +686,8 @@ void CPPHtmlDrawer::JumpToHyperlink(int link) {
   else if (a.nTypeLink == 2) CallbackOnClickHyperlink(a.sHyperlink);
 }
 
-// Only web addresses and local documents, through the desktop opener as one argument;
-// relative paths are taken from the base file's folder.
+// Only web addresses and local documents, under the suite's rule for links; relative
+// paths are taken from the base file's folder.
 bool CPPHtmlDrawer::GotoURL(const QString& address) {
   SetHyperlinkCursor(nullptr);
   QString target = address.trimmed();
@@ -700,7 +700,7 @@ bool CPPHtmlDrawer::GotoURL(const QString& address) {
   } else if (QFileInfo(target).isRelative() && !m_strPathBase.isEmpty()) {
     target = QFileInfo(m_strPathBase).dir().filePath(target);
   }
-  return plat::OpenWithDesktop(target.toStdString());
+  return plat::OpenLink(target.toStdString()) > 0;
 }
 
 void CPPHtmlDrawer::CallbackOnClickHyperlink(const QString& target) {

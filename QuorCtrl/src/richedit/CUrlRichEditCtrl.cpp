@@ -69,19 +69,6 @@ bool StartsNoCase(const std::u16string& text, std::size_t pos, const std::u16str
   return true;
 }
 
-// Files and scripts that the desktop opener would run rather than show.
-bool IsRunnable(const QFileInfo& fi) {
-  if (fi.isDir()) return false;
-  if (fi.isExecutable()) return true;
-  static const char* const kRun[] = {"desktop", "sh", "bash", "zsh", "csh", "exe", "bat", "cmd", "com",
-                                     "msi", "jar", "appimage", "run", "py", "pl", "rb", "js", "vbs",
-                                     "ps1", "lnk", "scr", "pif", "deb", "rpm", "bin"};
-  const std::string ext = plat::AsciiLower(fi.suffix().toStdString());
-  for (const char* r : kRun)
-    if (ext == r) return true;
-  return false;
-}
-
 }  // namespace
 
 CUrlRichEditCtrl::CUrlRichEditCtrl(QWidget* parent) : CRichEditBaseCtrl(parent) {
@@ -244,31 +231,8 @@ long CUrlRichEditCtrl::SendNotifyCustomUrl(const std::string& szUrl) const {
 
 int CUrlRichEditCtrl::OpenTarget(const std::string& in) const {
   std::string target = in;
-  const std::string lower = plat::AsciiLower(target);
-  if (lower.rfind("www.", 0) == 0) target = "http://" + target;
-  std::string why;
-  if (lower.rfind("file:", 0) == 0) {
-    const QUrl u(QString::fromStdString(target));
-    if (!u.isLocalFile()) return 0;
-    target = u.toLocalFile().toStdString();
-  } else {
-    // A scheme other than file: web addresses go to the opener, which refuses what it
-    // does not allow (mailto and the rest).
-    const std::size_t colon = target.find(':');
-    const bool scheme = colon != std::string::npos && colon > 1 &&
-                        target.find_first_of("/\\") > colon;
-    if (scheme) return plat::OpenWithDesktop(target, false, &why) ? 1 : 0;
-  }
-  // A local document: it must exist, must not be a program or script, and is opened
-  // only after the person saw and confirmed it.
-  for (char& c : target)
-    if (c == '\\') c = '/';
-  const QFileInfo fi(QString::fromStdString(target));
-  if (target.empty() || !fi.exists() || IsRunnable(fi)) return 0;
-  if (plat::Ui().Question("打开以下目标？\n" + target, "", plat::MB_YESNO | plat::MB_ICONQUESTION,
-                          plat::IDNO) != plat::IDYES)
-    return -1;
-  return plat::OpenWithDesktop(fi.absoluteFilePath().toStdString(), false, &why) ? 1 : 0;
+  if (plat::AsciiLower(target).rfind("www.", 0) == 0) target = "http://" + target;
+  return plat::OpenLink(target);
 }
 
 int CUrlRichEditCtrl::GoToUrl(int nURL) const {

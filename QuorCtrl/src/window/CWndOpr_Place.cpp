@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <QToolBar>
+#include <algorithm>
 
 #include "QuorCtrl/window/CWndOpr.h"
 #include "QuorStd/CDataFile.h"
@@ -72,6 +73,24 @@ std::string CWndOpr::PlaceSection(const std::string& name) {
   return sec;
 }
 
+// A damaged record (edges of 2e9, right left of left) would make a window no screen
+// can show: no larger than the screen, and the present size when the stored one is empty.
+static void FitRectOnScreen(CWndRect& r, const CWndRect& present) {
+  CWndRect screen = CWndOpr::VirtualScreen();
+  screen.bottom -= CWndOpr::CaptionHeight();
+  const int64_t maxW = std::max<int64_t>(1, screen.Width());
+  const int64_t maxH = std::max<int64_t>(1, screen.Height());
+  int64_t w = int64_t{r.right} - r.left, h = int64_t{r.bottom} - r.top;
+  if (w <= 0) w = present.Width() > 0 ? present.Width() : maxW;
+  if (h <= 0) h = present.Height() > 0 ? present.Height() : maxH;
+  w = std::min(w, maxW);
+  h = std::min(h, maxH);
+  const int64_t x = std::clamp<int64_t>(r.left, screen.left, screen.right - w);
+  const int64_t y = std::clamp<int64_t>(r.top, screen.top, screen.bottom - h);
+  r = CWndRect(static_cast<int32_t>(x), static_cast<int32_t>(y), static_cast<int32_t>(x + w),
+               static_cast<int32_t>(y + h));
+}
+
 static std::string CaptionOf(QWidget* wnd) {
   return wnd ? wnd->windowTitle().toStdString() : std::string();
 }
@@ -127,6 +146,7 @@ int CWndOpr::LoadWindowPlace(QWidget* wnd, const std::string& name, const std::s
   if (p == c) return 0;
 
   if (p.showCmd == 2) p.showCmd = (p.flags & 2) ? 3 : 9;
+  FitRectOnScreen(p.normal, c.normal);
   if (p.showCmd != 3) MoveRectInWindow(p.normal, 1);
   SetWindowPlacement(wnd, p);
   wnd->update();
@@ -242,15 +262,22 @@ int CWndOpr::SaveBarState(QMainWindow* frame, const std::string& profile,
 
 int CWndOpr::LoadBarState(QMainWindow* frame, const std::string& profile,
                           const std::string& settFile) {
-  if (!frame) return 0;
+  if (!frame || settFile.empty() || !QFileInfo::exists(QString::fromStdString(settFile))) return 0;
   CDataFile f(settFile);
-  if (f.GetData(profile, "Ver", std::string()) != kPlaceVersion) SaveBarState(frame, profile, settFile);
+  const std::string ver = f.GetData(profile, "Ver", std::string());
+  if (ver != kPlaceVersion) {
+    // A record of another version is replaced by the present layout; a file without
+    // our record (empty, damaged, someone else's) is left as it is. Nothing is applied.
+    if (!ver.empty()) SaveBarState(frame, profile, settFile);
+    return 0;
+  }
   const int count = f.GetData(profile, "Bars", 0);
   const int savedCX = f.GetData(profile, "ScreenCX", 0);
   const int savedCY = f.GetData(profile, "ScreenCY", 0);
   const CWndRect screen = VirtualScreen();
 
   const std::string state = f.GetData(profile, kStateKey, std::string());
+  if (count <= 0 && state.empty()) return 0;
   if (!state.empty()) frame->restoreState(QByteArray::fromBase64(QByteArray::fromStdString(state)));
 
   const std::vector<QWidget*> bars = FrameBars(frame);

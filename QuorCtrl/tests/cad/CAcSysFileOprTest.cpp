@@ -89,9 +89,10 @@ TEST(CAcSysFileOpr, AliasLinesParse) {
   struct Case {
     const char* line;
     int valid;
-  } cases[] = {{"A,\t*ARC", 1},        {" A ,  *ARC ", 1}, {"*X,Y", 1},
-               {"; A,*ARC", 0},        {"", 0},            {",*ARC", 0},
-               {"A,B,*ARC", 0},        {"A,ARC", 0},       {"A,*ARC ; note", 0}};
+  } cases[] = {
+      {"A,\t*ARC", 1}, {" A ,  *ARC ", 1}, {"*X,Y", 1},    {"; A,*ARC", 0},      {"", 0},
+      {",*ARC", 0},    {"A,B,*ARC", 0},    {"A,ARC", 0},   {"A,*ARC ; note", 0}, {"A,*", 0},
+      {"A,\t*  ", 0},  {"  ,*ARC", 0},     {"A,*AR\nC", 0}};
   for (const Case& c : cases) EXPECT_EQ(CAcSysFileOpr::IsValidSimCmdString(c.line), c.valid) << c.line;
 
   std::string cmd = "old", alias = "old";
@@ -109,6 +110,8 @@ TEST(CAcSysFileOpr, AliasLinesParse) {
   rec.m_sInfo.clear();
   rec.m_sCommand = "ARC";
   EXPECT_EQ(CAcSysFileOpr::IsValidSimCmdString(rec), 1);
+  rec.m_sCommand = "AR\nC";
+  EXPECT_EQ(CAcSysFileOpr::IsValidSimCmdString(rec), 0);  // would be two lines
 }
 
 TEST(CAcSysFileOpr, PgpRoundTripKeepsEveryLineAndBacksUpTheOldFile) {
@@ -155,6 +158,88 @@ TEST(CAcSysFileOpr, PgpRoundTripKeepsEveryLineAndBacksUpTheOldFile) {
   EXPECT_EQ(again[3].m_sFile, "A,\t*ARCTIC");
   EXPECT_EQ(again[4].m_sFile, " C , *CIRCLE ");
   EXPECT_EQ(Read(pgp + ".bak"), original);
+}
+
+TEST(CAcSysFileOpr, PgpKeepsItsCodePageAndLineEnds) {
+  const std::string dir = FreshDir("pgpform");
+  const std::string pgp = dir + "/acad.pgp";
+  // "; 命令别名" and the alias "YX" for 圆 (code page 936 bytes, or UTF-8).
+  const std::string gbkNote = "; \xC3\xFC\xC1\xEE\xB1\xF0\xC3\xFB";
+  const std::string utfNote = "; \xE5\x91\xBD\xE4\xBB\xA4\xE5\x88\xAB\xE5\x90\x8D";
+  struct Case {
+    const char* name;
+    std::string before, after;  // A renamed to AA
+  } cases[] = {
+      {"936 CRLF", gbkNote + "\r\nA,\t*ARC\r\nC,*CIRCLE\r\n",
+       gbkNote + "\r\nAA,\t*ARC\r\nC,*CIRCLE\r\n"},
+      {"936 LF", gbkNote + "\nA,\t*ARC\nC,*CIRCLE\n", gbkNote + "\nAA,\t*ARC\nC,*CIRCLE\n"},
+      {"UTF-8 LF, no final line end", utfNote + "\nA,\t*ARC\nC,*CIRCLE",
+       utfNote + "\nAA,\t*ARC\nC,*CIRCLE"},
+      {"UTF-8 with a mark, CR", "\xEF\xBB\xBF" + utfNote + "\rA,\t*ARC\rC,*CIRCLE\r",
+       "\xEF\xBB\xBF" + utfNote + "\rAA,\t*ARC\rC,*CIRCLE\r"},
+  };
+  for (const Case& c : cases) {
+    Write(pgp, c.before);
+    JButtonArray list;
+    ASSERT_EQ(CAcSysFileOpr::LoadPgpFile(list, pgp), 1) << c.name;
+    ASSERT_EQ(list.size(), 3u) << c.name;
+    EXPECT_EQ(list[0].m_sCommand, utfNote) << c.name;
+    ASSERT_EQ(CAcSysFileOpr::SavePgpFile(list, pgp), 1) << c.name;
+    EXPECT_EQ(Read(pgp), c.before) << c.name << ": unedited, byte for byte";
+    list[1].m_sInfo = "AA";
+    ASSERT_EQ(CAcSysFileOpr::SavePgpFile(list, pgp), 1) << c.name;
+    EXPECT_EQ(Read(pgp), c.after) << c.name;
+  }
+
+  // A character code page 936 cannot hold: the file is left as it was.
+  plat::UiRecorder ui;
+  plat::ScopedUiHost scope(&ui);
+  Write(pgp, cases[0].before);
+  JButtonArray list;
+  ASSERT_EQ(CAcSysFileOpr::LoadPgpFile(list, pgp), 1);
+  list[1].m_sCommand = "ARC \xF0\x9F\x98\x80";
+  EXPECT_EQ(CAcSysFileOpr::SavePgpFile(list, pgp), 0);
+  EXPECT_EQ(Read(pgp), cases[0].before);
+  EXPECT_EQ(ui.diagnostics.size(), 1u);
+}
+
+TEST(CAcSysFileOpr, PgpLineBreaksInARecordAddNoRecord) {
+  const std::string dir = FreshDir("pgpbreak");
+  const std::string pgp = dir + "/acad.pgp";
+  Write(pgp, "A,\t*ARC\r\n; note\r\n");
+  JButtonArray list;
+  ASSERT_EQ(CAcSysFileOpr::LoadPgpFile(list, pgp), 1);
+  list[0].m_sCommand = "ARC\r\nERASE";
+  list[1].m_sCommand = "; two\nlines";
+  ASSERT_EQ(CAcSysFileOpr::SavePgpFile(list, pgp), 1);
+  EXPECT_EQ(Read(pgp), "A,\t*ARC ERASE\r\n; two lines\r\n");
+  JButtonArray again;
+  ASSERT_EQ(CAcSysFileOpr::LoadPgpFile(again, pgp), 1);
+  EXPECT_EQ(again.size(), 2u);
+}
+
+TEST(CAcSysFileOpr, LineTypeNamesStartALine) {
+  const std::string dir = FreshDir("linbin");
+  const std::string bin = dir + "/binary.lin";
+  // An archive's bytes under a .lin name: "*" and "," everywhere but at a line start.
+  std::string bytes = "PK\x03\x04\x14\x00\x08\x00";
+  for (int i = 0; i < 100; ++i)
+    bytes += std::string("\x89\x00*", 3) + char('A' + i % 26) + ",\x01\xFE*X,Y\n";
+  bytes += std::string("*\x01\x02,\x00\n", 6);  // a star first, then control bytes
+  Write(bin, bytes);
+  JLayerArray list;
+  CAcSysFileOpr::ReadLineTypeFile(list, bin);
+  ASSERT_EQ(list.size(), 1u);
+  EXPECT_EQ(list[0].LineType, "Continuous");
+
+  // Text files: only lines that begin with the name count.
+  const std::string lin = dir + "/text.lin";
+  Write(lin,
+        "*BORDER,Border __ __ . __\r\n  *INDENTED,not a name\r\nA,.5,-.25,*X\r\n*,no name\r\n");
+  JLayerArray text;
+  ASSERT_EQ(CAcSysFileOpr::ReadLineTypeFile(text, lin), 1);
+  ASSERT_EQ(text.size(), 2u);
+  EXPECT_EQ(text[1].LineType, "BORDER");
 }
 
 TEST(CAcSysFileOpr, PgpSaveFailureLeavesNothingBehind) {

@@ -283,6 +283,43 @@ TEST_F(CadEditors, FontListDownWrapsAndBigFontPlaceholdersBecomeEmpty) {
   EXPECT_EQ(list.m_fonts[1].StyleName, "Renamed");
 }
 
+TEST_F(CadEditors, FontCellKeepsAFontThatIsNotInstalled) {
+  CFontCtrl list;
+  list.resize(600, 200);
+  list.m_arShxFont = {"txt.shx", "simplex.shx"};
+  list.m_arBigFont = {"hztxt.shx"};
+  // Drawings from other machines: SHX fonts and a TrueType face that are not here.
+  list.m_fonts.push_back(Style("T1", "hztxtx.shx", "gbcbig.shx", 3.0));
+  list.m_fonts.push_back(
+      Style("T2", "\xE6\x96\xB9\xE6\xAD\xA3\xE4\xBB\xBF\xE5\xAE\x8B_GBK", "", 2.5));
+  list.m_fonts.push_back(Style("T3", "TXT.SHX", "hztxt.shx", 2.5));
+  list.OninitList();
+  list.show();
+  quortest::Settle();
+  struct Case {
+    int row, col;
+    std::string shown;
+  } cases[] = {{0, 2, "hztxtx.shx"},
+               {0, 3, "gbcbig.shx"},
+               {1, 2, "\xE6\x96\xB9\xE6\xAD\xA3\xE4\xBB\xBF\xE5\xAE\x8B_GBK"},
+               {2, 2, "txt.shx"}};  // an installed font is found whatever its case
+  for (const Case& c : cases) {
+    // Open the cell, then click another one: nothing was chosen, nothing changes.
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, CellPoint(list, c.row, c.col));
+    ASSERT_TRUE(list.m_pFontCombo->isVisible()) << c.row << "," << c.col;
+    EXPECT_EQ(list.m_pFontCombo->currentText().toStdString(), c.shown);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, CellPoint(list, c.row, 4));
+    EXPECT_FALSE(list.m_pFontCombo->isVisible());
+    QTest::keyClick(list.m_pEdit, Qt::Key_Escape);
+  }
+  ASSERT_EQ(list.UpdateParam(), 1);
+  EXPECT_EQ(list.m_fonts[0].FontName, "hztxtx.shx");
+  EXPECT_EQ(list.m_fonts[0].BigFontName, "gbcbig.shx");
+  EXPECT_EQ(list.m_fonts[1].FontName, "\xE6\x96\xB9\xE6\xAD\xA3\xE4\xBB\xBF\xE5\xAE\x8B_GBK");
+  EXPECT_EQ(list.m_fonts[2].FontName, "TXT.SHX");
+  EXPECT_EQ(list.m_fonts[2].BigFontName, "hztxt.shx");
+}
+
 namespace {
 
 JLayerArray SampleLayers() {
@@ -339,6 +376,25 @@ TEST_F(CadEditors, LayerListRejectsColourThatIsNoNumber) {
   EXPECT_EQ(list.UpdateParam(), 0);
   ASSERT_EQ(ui_.messages.size(), 1u);
   EXPECT_EQ(list.m_layers[1].Color, 3) << "the layers stay as they were";
+}
+
+TEST_F(CadEditors, LayerListTakesOnlyColoursALayerCanHave) {
+  struct Case {
+    const char* text;
+    bool taken;
+  } cases[] = {{"0", false},        {"256", false}, {"-1", false}, {"999999999", false},
+               {"16777473", false}, {"1", true},    {"255", true}, {"257", true},
+               {"16777472", true}};  // 257 + white: the last true colour
+  for (const Case& c : cases) {
+    ui_.messages.clear();
+    CLayerCtrl list;
+    list.m_layers = SampleLayers();
+    list.OninitList();
+    list.SetCellText(1, 2, c.text);
+    EXPECT_EQ(list.UpdateParam(), c.taken ? 1 : 0) << c.text;
+    EXPECT_EQ(ui_.messages.size(), c.taken ? 0u : 1u) << c.text;
+    EXPECT_EQ(list.m_layers[1].Color, c.taken ? std::stoi(c.text) : 3) << c.text;
+  }
 }
 
 TEST_F(CadEditors, LayerListColourAndLineTypeThroughTheirDialogs) {

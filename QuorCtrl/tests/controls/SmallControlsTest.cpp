@@ -215,19 +215,34 @@ TEST_F(SmallControls, HyperlinkOpensOnlyThroughTheOpenerAndReportsFailures) {
   EXPECT_TRUE(link.GetVisited());
   EXPECT_TRUE(ui_.messages.empty()) << "web addresses open without a question";
 
-  // A command line is shown, refused by the person, and never run.
+  // A command line is no file or web address: refused with the message, without a
+  // question, and never run.
   CQRHyperLink cmd;
   cmd.SetURL("calc.exe; rm -rf ~");
-  ui_.messageAnswers = {plat::IDNO};
   EXPECT_FALSE(cmd.VisterURL());
   ASSERT_EQ(ui_.messages.size(), 1u);
-  EXPECT_NE(ui_.messages[0].text.find("calc.exe; rm -rf ~"), std::string::npos);
-  // Even confirmed, it is no file or web address: refused with the message.
-  ui_.messageAnswers = {plat::IDYES};
-  EXPECT_FALSE(cmd.VisterURL());
-  ASSERT_EQ(ui_.messages.size(), 3u);
-  EXPECT_EQ(ui_.messages[2].text.rfind("Unable to open hyperlink:", 0), 0u);
+  EXPECT_EQ(ui_.messages[0].text.rfind("Unable to open hyperlink:", 0), 0u);
   EXPECT_FALSE(cmd.GetVisited());
+  // A script is never opened, even by a person who would say yes.
+  const std::string tool = dir + "/tool.sh";
+  std::ofstream(tool) << "touch " << dir << "/ran\n";
+  CQRHyperLink run;
+  run.SetURL(tool);
+  ui_.messageAnswers = {plat::IDYES};
+  EXPECT_FALSE(run.VisterURL());
+  ASSERT_EQ(ui_.messages.size(), 2u);
+  EXPECT_EQ(ui_.messages[1].text.rfind("Unable to open hyperlink:", 0), 0u);
+  // A document is shown first; declined, nothing opens and nothing is reported.
+  const std::string doc = dir + "/levels.csv";
+  std::ofstream(doc) << "1,2\n";
+  CQRHyperLink file;
+  file.SetURL(doc);
+  ui_.messageAnswers = {plat::IDNO};
+  EXPECT_FALSE(file.VisterURL());
+  ASSERT_EQ(ui_.messages.size(), 3u);
+  EXPECT_NE(ui_.messages[2].text.find(doc), std::string::npos);
+  EXPECT_FALSE(file.GetVisited());
+  EXPECT_FALSE(fs::exists(dir + "/ran"));
   quortest::Settle(300);
   std::string args;
   plat::ReadWholeFile(log, args);
@@ -307,6 +322,41 @@ TEST_F(SmallControls, IconTreeComboKeepsTreeOrder) {
   EXPECT_EQ(box.itemText(0), "B");
   EXPECT_EQ(box.EntryAt(1).depth, 1);
   EXPECT_EQ(box.EntryAt(1).own, 4) << "records keep their indexes";
+}
+
+TEST_F(SmallControls, ShellTreeKeepsNamesThatAreNotUtf8) {
+  const std::string dir = FreshDir("tree936");
+  const std::string terrain = dir + "/\xB5\xD8\xD0\xCE";         // 地形 in code page 936
+  const std::string survey = terrain + "/\xB2\xE2\xC1\xBF.dat";  // 测量.dat
+  fs::create_directories(terrain + "/sub");
+  Touch(survey);
+  fs::create_directories(dir + "/Scripts");
+  Touch(dir + "/Scripts/run.dat");
+  // The root as a person types it, with a trailing slash.
+  for (const std::string& root : {dir, dir + "/", dir + "//"}) {
+    CShellTreeCtrl tree;
+    tree.AddRootFolderContent(root, CShellTreeCtrl::kFiles);
+    ASSERT_EQ(tree.topLevelItemCount(), 2) << root;
+    QTreeWidgetItem* folder = tree.topLevelItem(1);
+    EXPECT_EQ(folder->text(0), QString::fromUtf8("\xE5\x9C\xB0\xE5\xBD\xA2")) << root;
+    EXPECT_EQ(tree.GetItemPath(folder), terrain);
+    EXPECT_EQ(folder->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator)
+        << "a folder, not a file";
+
+    ASSERT_NE(tree.SetSel(survey), nullptr) << root;
+    EXPECT_EQ(tree.GetSel(), survey);
+    EXPECT_TRUE(fs::exists(tree.GetSel()));
+    EXPECT_EQ(tree.currentItem()->text(0), QString::fromUtf8("\xE6\xB5\x8B\xE9\x87\x8F.dat"));
+    ASSERT_NE(tree.SetSel(dir + "/Scripts/run.dat"), nullptr) << root;
+    EXPECT_EQ(tree.GetSel(), dir + "/Scripts/run.dat") << root;
+
+    tree.SetChecks(nullptr, true, false, 1, nullptr, nullptr);
+    std::vector<QTreeWidgetItem*> checked;
+    tree.GetChecks(checked, nullptr, false, true);
+    std::vector<std::string> paths;
+    tree.GetTreeFilePath(paths, checked);
+    EXPECT_EQ(paths, (std::vector<std::string>{dir + "/Scripts", terrain})) << root;
+  }
 }
 
 TEST_F(SmallControls, ShellTreeListsFiltersAndOpensPaths) {

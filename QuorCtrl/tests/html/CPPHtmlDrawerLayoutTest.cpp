@@ -4,12 +4,12 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-
 #include <chrono>
 #include <cstdlib>
 #include <thread>
 
 #include "HtmlTestDrawer.h"
+#include "UiRecorder.h"
 
 using htmltest::CountNonWhite;
 using htmltest::CountPixels;
@@ -191,4 +191,48 @@ TEST_F(HtmlLayout, AddressLinksOpenOnlyThroughTheDesktopOpener) {
   QFile lf(log);
   ASSERT_TRUE(lf.open(QIODevice::ReadOnly));
   EXPECT_EQ(QString::fromUtf8(lf.readAll()), "https://example.org/page?x=1\n");
+}
+
+// Help pages are outside data: their links follow the suite's one rule.
+TEST_F(HtmlLayout, PageLinksNeverRunProgramsAndAskBeforeDocuments) {
+  plat::UiRecorder ui;
+  plat::ScopedUiHost host(&ui);
+  QTemporaryDir dir;
+  const QString log = dir.filePath("opened.txt");
+  const QString opener = dir.filePath("opener.sh");
+  auto write = [&](const QString& name, const QByteArray& body, QFile::Permissions extra = {}) {
+    QFile f(dir.filePath(name));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(body);
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | extra);
+  };
+  write("opener.sh", ("#!/bin/sh\nprintf '%s\\n' \"$*\" >> '" + log + "'\n").toUtf8(),
+        QFile::ExeOwner);
+  write("install.sh", "touch ran\n");
+  write("viewer.desktop", "[Desktop Entry]\nExec=touch ran\n");
+  write("update", "#!/bin/sh\ntouch ran\n");
+  write("guide.html", "<p>help</p>");
+  setenv("QUORVID_OPENER", opener.toUtf8().constData(), 1);
+  d.SetBaseFilePath(dir.filePath("index.html").toStdString());
+
+  Render(d,
+         "<a href=\"install.sh\">a</a> <a href=\"viewer.desktop\">b</a> "
+         "<a href=\"update\">c</a> <a href=\"file:///etc/passwd\">d</a> "
+         "<a href=\"guide.html\">e</a>");
+  ASSERT_EQ(d.m_arrLinks.size(), 5u);
+  ui.messageAnswers = {plat::IDNO, plat::IDYES};  // no to /etc/passwd, yes to the guide
+  for (const auto& a : d.m_arrLinks) d.OnLButtonDown(QPoint(a.left + 1, a.top + 1));
+  ASSERT_EQ(ui.messages.size(), 2u) << "only the two documents are asked about";
+  EXPECT_NE(ui.messages[0].text.find("/etc/passwd"), std::string::npos);
+  EXPECT_NE(ui.messages[1].text.find(dir.filePath("guide.html").toStdString()), std::string::npos);
+  QString seen;
+  for (int i = 0; i < 200 && !seen.endsWith('\n'); ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    QFile lf(log);
+    if (lf.open(QIODevice::ReadOnly)) seen = QString::fromUtf8(lf.readAll());
+  }
+  unsetenv("QUORVID_OPENER");
+  EXPECT_EQ(seen, dir.filePath("guide.html") + "\n");
+  EXPECT_FALSE(QFile::exists(dir.filePath("ran")));
 }

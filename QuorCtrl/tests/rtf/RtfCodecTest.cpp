@@ -55,7 +55,10 @@ TEST(RtfWriter, SmallDocumentBytes) {
             "{\\fonttbl{\\f0\\fnil\\fprq2\\fcharset134 SimSun;}{\\f1\\fnil\\fcharset0 Arial;}}\n"
             "{\\colortbl ;\\red255\\green0\\blue0;}\n"
             "\\pard\\qc\\tx720{\\f0\\fs20\\cf1\\b Hi \\{x\\}}{\\f1\\fs24 \\u20013?\\line }\\par\n"
-            "\\trowd\\cellx1000\\cellx2000\n"
+            "\\trowd\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10"
+            "\\clbrdrr\\brdrs\\brdrw10\\cellx1000"
+            "\\clbrdrt\\brdrs\\brdrw10\\clbrdrl\\brdrs\\brdrw10\\clbrdrb\\brdrs\\brdrw10"
+            "\\clbrdrr\\brdrs\\brdrw10\\cellx2000\n"
             "\\pard\\intbl{\\f1\\fs24 a}\\cell\n"
             "\\pard\\intbl\\qr{\\f1\\fs24 b}\\cell\n"
             "\\row\n"
@@ -214,4 +217,165 @@ TEST(RtfReader, TablesFromAnotherWriter) {
   EXPECT_EQ(doc.blocks[1].paragraph.Text(), "between");
   EXPECT_TRUE(doc.blocks[2].isTable);
   EXPECT_EQ(doc.PlainText(), "A1\tA2\nB1\tB2\nbetween\nC");
+}
+
+namespace {
+
+// The head of a document as LibreOffice writes it: Western, Symbol and CJK fonts, the
+// paragraph defaults with \dbch, and groups that carry no text.
+const std::string kOfficeHead =
+    "{\\rtf1\\ansi\\deff3\\adeflang1025\n"
+    "{\\fonttbl{\\f0\\froman\\fprq2\\fcharset0 Times New Roman;}{\\f1\\froman\\fprq2\\fcharset2 "
+    "Symbol;}"
+    "{\\f2\\fswiss\\fprq2\\fcharset0 Arial;}{\\f3\\froman\\fprq2\\fcharset0 Liberation "
+    "Serif{\\*\\falt Times New Roman};}"
+    "{\\f4\\fnil\\fprq2\\fcharset0 Noto Serif CJK SC;}{\\f5\\fnil\\fprq2\\fcharset134 SimSun;}}\n"
+    "{\\colortbl;\\red0\\green0\\blue0;\\red0\\green0\\blue255;}\n"
+    "{\\stylesheet{\\s0\\snext0\\rtlch\\af5\\afs24\\alang1081 "
+    "\\ltrch\\lang2052\\langfe2052\\hich\\af3"
+    "\\loch\\widctlpar\\cf0\\f3\\fs24\\lang2052\\dbch\\af4\\langfe2052 Normal;}}\n"
+    "{\\*\\generator "
+    "LibreOffice/7.4.7.2$Linux_X86_64}{\\info{\\creatim\\yr2024\\mo1\\dy1\\hr0\\min0}}"
+    "{\\*\\userprops}\\deftab709\n"
+    "{\\*\\pgdsctbl\n{\\pgdsc0\\pgdscuse451\\pgwsxn11906\\pghsxn16838\\pgdscnxt0 Default Page "
+    "Style;}}\n"
+    "\\formshade\\paperh16838\\paperw11906\\sectd\\sbknone\\pgndec{\\*\\ftnsep\\chftnsep}\\pgndec"
+    "\\pard\\plain \\s0\\rtlch\\af5\\afs24\\alang1081 "
+    "\\ltrch\\lang2052\\langfe2052\\hich\\af3\\loch"
+    "\\widctlpar\\ltrpar\\cf0\\f3\\fs24\\lang2052\\dbch\\af4\\langfe2052\\ql\\ltrpar";
+
+const std::string kPng = "89504e470d0a1a0a0000000d49484452";
+
+}  // namespace
+
+TEST(RtfReader, PicturesInsideShapeGroupsAreKeptOnce) {
+  // Word: the picture in \shppict with its properties, the metafile copy in \nonshppict.
+  const std::string word =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\froman\\fcharset0 Times New Roman;}}\\pard A"
+      "{\\*\\shppict{\\pict{\\*\\picprop\\shplid1025{\\sp{\\sn shapeType}{\\sv 75}}}"
+      "\\picscalex100\\picscaley100\\picw53\\pich53\\picwgoal300\\pichgoal240\\pngblip"
+      "\\bliptag-1234{\\*\\blipuid 0123456789abcdef}" +
+      kPng +
+      "}}"
+      "{\\nonshppict{\\pict\\picw53\\pich53\\picwgoal300\\pichgoal240\\wmetafile8 0102}}B\\par}";
+  // LibreOffice: the same pair without the property group.
+  const std::string office =
+      kOfficeHead +
+      "{\\rtlch \\ltrch\\loch A}{\\*\\shppict{\\pict\\picscalex100\\picscaley100\\piccropl0"
+      "\\piccropr0\\piccropt0\\piccropb0\\picw53\\pich53\\picwgoal300\\pichgoal240\\pngblip\n" +
+      kPng +
+      "}}{\\nonshppict{\\pict\\picw53\\pich53\\picwgoal300\\pichgoal240\\wmetafile8\n0102}}"
+      "{\\rtlch \\ltrch\\loch B}\n\\par }";
+  for (const std::string& rtf : {word, office}) {
+    const RtfDocument doc = Read(rtf);
+    ASSERT_EQ(doc.blocks.size(), 1u) << rtf;
+    const RtfParagraph& p = doc.blocks[0].paragraph;
+    ASSERT_EQ(p.runs.size(), 3u) << rtf;
+    EXPECT_EQ(p.runs[0].text, "A");
+    ASSERT_TRUE(p.runs[1].isPicture);
+    EXPECT_EQ(p.runs[1].picture.type, RtfPictType::Png);
+    EXPECT_EQ(p.runs[1].picture.data, std::string("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16));
+    EXPECT_EQ(p.runs[1].picture.goalWidth, 300);
+    EXPECT_EQ(p.runs[1].picture.goalHeight, 240);
+    EXPECT_EQ(p.runs[2].text, "B");
+  }
+}
+
+TEST(RtfReader, ChineseTextTakesTheDoubleBytePropertiesOfLibreOffice) {
+  // 填方 bold at 16 pt and 挖方 at 14 pt are set only after \dbch; the Latin text
+  // around them keeps the Western properties.
+  const RtfDocument doc =
+      Read(kOfficeHead +
+           "{\\rtlch\\ab \\ltrch\\loch\\fs20 Cut \\dbch\\af5\\ab\\afs32 \\u22635\\'3f\\u26041\\'3f}"
+           "{\\rtlch \\ltrch\\loch\\dbch\\afs28 \\u25366\\'3f\\u26041\\'3f m3}\n\\par }");
+  ASSERT_EQ(doc.blocks.size(), 1u);
+  const std::vector<RtfRun>& r = doc.blocks[0].paragraph.runs;
+  ASSERT_EQ(r.size(), 4u);
+  EXPECT_EQ(r[0].text, "Cut ");
+  EXPECT_EQ(r[0].format.face, "Liberation Serif");
+  EXPECT_FALSE(r[0].format.bold);
+  EXPECT_EQ(r[0].format.heightTwips, 200);
+  EXPECT_EQ(r[1].text, "\xE5\xA1\xAB\xE6\x96\xB9");
+  EXPECT_EQ(r[1].format.face, "SimSun");
+  EXPECT_EQ(r[1].format.charset, 134);
+  EXPECT_TRUE(r[1].format.bold);
+  EXPECT_EQ(r[1].format.heightTwips, 320);
+  EXPECT_EQ(r[2].text, "\xE6\x8C\x96\xE6\x96\xB9");
+  EXPECT_EQ(r[2].format.face, "Noto Serif CJK SC");  // the paragraph's \dbch font
+  EXPECT_FALSE(r[2].format.bold);
+  EXPECT_EQ(r[2].format.heightTwips, 280);
+  EXPECT_EQ(r[3].text, " m3");
+  EXPECT_EQ(r[3].format.heightTwips, 240);
+
+  // Code page bytes after \dbch are read in the double-byte font's code page.
+  const RtfDocument bytes = Read(
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset0 Arial;}{\\f1\\fnil\\fcharset134 "
+      "SimSun;}}"
+      "\\pard\\f0\\loch\\af0\\hich\\af0\\dbch\\af1 \\'d6\\'d0\\'ce\\'c4\\par}");
+  EXPECT_EQ(bytes.PlainText(), "\xE4\xB8\xAD\xE6\x96\x87");
+}
+
+TEST(RtfReader, SymbolFontBulletsBecomeBullets) {
+  struct Case {
+    const char* name;
+    std::string rtf;
+  } cases[] = {
+      {"LibreOffice list text",
+       kOfficeHead +
+           "{\\listtext\\pard\\plain \\rtlch\\af5 \\ltrch\\f1\\dbch\\af4 \\u61623\\'3f\\tab}"
+           "\\ilvl0\\ls1 \\li720\\fi-360{\\rtlch \\ltrch\\loch Levels}\n\\par }"},
+      {"Word list text",
+       "{\\rtf1\\ansi\\ansicpg936\\deff0{\\fonttbl{\\f0\\froman\\fcharset0 Times New Roman;}"
+       "{\\f3\\fbidi \\froman\\fcharset2\\fprq2{\\*\\panose 05050102010706020507}Symbol;}"
+       "{\\f31505\\fnil\\fcharset134 SimSun;}}"
+       "{\\listtext\\pard\\plain\\ltrpar \\rtlch\\fcs1 \\af0\\afs24 \\ltrch\\fcs0 \\f3\\fs24"
+       "\\loch\\af3\\hich\\af3\\dbch\\af31505 \\'b7\\tab}\\pard\\ls1 Levels\\par}"},
+      {"older \\pntext",
+       "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}"
+       "{\\f1\\fnil\\fcharset2 Symbol;}}{\\pntext\\f1\\'B7\\tab}"
+       "{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'B7}}\\fi-360\\li720 Levels\\par}"},
+  };
+  for (const Case& c : cases) {
+    const RtfDocument doc = Read(c.rtf);
+    EXPECT_EQ(doc.PlainText(), "\xE2\x80\xA2\tLevels") << c.name;
+  }
+  // A middle dot in a text font stays a middle dot.
+  EXPECT_EQ(Read("{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil\\fcharset0 Arial;}}a\\'b7b\\par}").PlainText(),
+            "a\xC2\xB7"
+            "b");
+}
+
+TEST(RtfReader, CellsThatNoRowClosesKeepTheirText) {
+  struct Case {
+    const char* name;
+    std::string rtf;
+    std::string text;
+    std::size_t blocks;
+  } cases[] = {
+      {"plain paragraph after the cells",
+       "{\\rtf1\\ansi\\trowd\\cellx2000\\cellx4000\\pard\\intbl A\\cell B\\cell\\pard after\\par}",
+       "A\tB\nafter", 2},
+      {"text ends in a cell", "{\\rtf1\\ansi\\trowd\\cellx2000\\cellx4000\\pard\\intbl A\\cell B}",
+       "A\tB", 1},
+      {"paragraphs in a cell without \\cell",
+       "{\\rtf1\\ansi\\trowd\\cellx2000\\pard\\intbl one\\par two\\par\\pard after\\par}",
+       "one two\nafter", 2},  // a cell's paragraphs join with a blank
+  };
+  for (const Case& c : cases) {
+    const RtfDocument doc = Read(c.rtf);
+    EXPECT_EQ(doc.PlainText(), c.text) << c.name;
+    ASSERT_EQ(doc.blocks.size(), c.blocks) << c.name;
+    ASSERT_TRUE(doc.blocks[0].isTable) << c.name;
+    EXPECT_EQ(doc.blocks[0].table.rows[0].cells[0].right, 2000) << c.name;
+  }
+}
+
+TEST(RtfCodec, FontNamesWithSemicolonsSurvive) {
+  RtfDocument doc;
+  doc.AddParagraph().runs.push_back(TextRun("x", "Noto Sans;Arial"));
+  const std::string rtf = RtfWriter::Write(doc);
+  EXPECT_NE(rtf.find("{\\f0\\fnil\\fcharset0 Noto Sans\\'3bArial;}"), std::string::npos) << rtf;
+  const RtfDocument back = Read(rtf);
+  EXPECT_EQ(back.blocks[0].paragraph.runs[0].format.face, "Noto Sans;Arial");
+  EXPECT_EQ(back, doc);
 }

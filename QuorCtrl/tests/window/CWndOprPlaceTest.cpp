@@ -7,10 +7,12 @@
 #include <QMainWindow>
 #include <QStatusBar>
 #include <QToolBar>
-
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "QuorCtrl/window/CWndOpr.h"
+#include "QuorCtrl/window/CWndRect.h"
 #include "QuorStd/CDataFile.h"
 #include "QuorWidgetTest.h"
 #include "platform/Folders.h"
@@ -230,9 +232,69 @@ TEST_F(PlaceTest, ForeignBarStateVersionKeepsThePresentLayout) {
   BarFrame f;
   f.show();
   quortest::Settle(20);
-  EXPECT_EQ(CWndOpr::LoadBarState(&f, "IMAGE.BarState", file), 1);
+  EXPECT_EQ(CWndOpr::LoadBarState(&f, "IMAGE.BarState", file), 0);  // nothing applied
   EXPECT_TRUE(f.left->isVisible());
   EXPECT_EQ(d.GetData("IMAGE.BarState", "Ver", std::string()), "5.6.60105");
+}
+
+TEST_F(PlaceTest, BarStateFromAFileWithoutOurRecordChangesNothing) {
+  const std::string garbage(
+      "\x7f"
+      "ELF\x02\x01\x01\0[x]\nBars=7\n\xff\xfe=\n",
+      24);
+  for (const std::string& content :
+       {std::string(), garbage, std::string("[Other]\nVer=5.6.60105\n")}) {
+    { std::ofstream(file, std::ios::binary) << content; }
+    BarFrame f;
+    f.right->setFloating(true);
+    f.left->hide();
+    f.show();
+    quortest::Settle(20);
+    EXPECT_EQ(CWndOpr::LoadBarState(&f, "FrameParam.BarState", file), 0);
+    quortest::Settle(20);
+    EXPECT_TRUE(f.right->isFloating());
+    EXPECT_TRUE(f.left->isHidden());
+    EXPECT_TRUE(f.tools->isVisible());
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), content);  // not rewritten
+  }
+  // A section with the right version but no bars and no layout is not a saved state either.
+  CDataFile(file).SetData("FrameParam.BarState", "Ver", "5.6.60105");
+  BarFrame g;
+  g.left->hide();
+  EXPECT_EQ(CWndOpr::LoadBarState(&g, "FrameParam.BarState", file), 0);
+  EXPECT_TRUE(g.left->isHidden());
+}
+
+TEST_F(PlaceTest, DamagedPlacementIsFittedToTheScreen) {
+  const CWndRect screen = CWndOpr::VirtualScreen();
+  const int usableH = screen.Height() - CWndOpr::CaptionHeight();
+  struct Case {
+    int left, top, right, bottom;
+    QRect expected;  // -1 width/height: the screen's
+  } cases[] = {
+      {40, 30, 2000000000, 2000000000, QRect(0, 0, screen.Width(), usableH)},
+      {-2000000000, -2000000000, 2000000000, 2000000000, QRect(0, 0, screen.Width(), usableH)},
+      {300, 200, 100, 50, QRect(300, 200, 200, 150)},  // inverted: the present size
+      {2000000000, 2000000000, 2000000100, 2000000080,
+       QRect(screen.Width() - 100, usableH - 80, 100, 80)},
+  };
+  for (const Case& c : cases) {
+    CDataFile d(file);
+    const std::string sec = "Damaged";
+    d.SetData(sec, "Ver", "5.6.60105");
+    d.SetData(sec, "showCmd", 1);
+    d.SetData(sec, "left", c.left);
+    d.SetData(sec, "top", c.top);
+    d.SetData(sec, "right", c.right);
+    d.SetData(sec, "bottom", c.bottom);
+    QDialog w;
+    w.setWindowTitle("Damaged");
+    w.setGeometry(10, 10, 200, 150);
+    EXPECT_EQ(CWndOpr::LoadWindowPlace(&w, file, 1), 1);
+    EXPECT_EQ(w.geometry(), c.expected)
+        << c.left << "," << c.top << "," << c.right << "," << c.bottom;
+  }
 }
 
 TEST_F(PlaceTest, DockBesideAnotherBar) {

@@ -1,8 +1,9 @@
 #pragma once
 // A static text shown as a web link: link, visited and hover colours, underline always,
 // never or on hover, a hand cursor, a tooltip with the target, and resizing to its
-// text. VisterURL opens the target through the desktop opener only: web addresses at
-// once, anything else after the person saw and confirmed it; never a command line.
+// text. VisterURL opens the target by the suite's rule for links: web addresses at
+// once, documents after the person saw and confirmed them; never a program, a
+// launcher or a command line.
 #include <QLabel>
 #include <QTimer>
 #include <cstdint>

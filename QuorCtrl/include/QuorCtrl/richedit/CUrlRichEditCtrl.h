@@ -82,8 +82,8 @@ class QUORCTRL_EXPORT CUrlRichEditCtrl : public CRichEditBaseCtrl {
   static int IsDelim(const std::u16string& text, std::size_t pos, std::size_t* len = nullptr);
   int MatchProtocol(const std::u16string& text, std::size_t pos) const;
   static void InsertInOrder(URLITEM& item, std::vector<URLITEM>& list);
-  // Opens one target through the desktop opener, confirming local documents first:
-  // 1 opened, 0 refused or failed, -1 declined by the person.
+  // Opens one target by the suite's rule for links (documents after a question, never
+  // programs): 1 opened, 0 refused or failed, -1 declined by the person.
   int OpenTarget(const std::string& target) const;
   // Local files among the dropped data (empty when there are none).
   static std::vector<std::string> DroppedFiles(const QMimeData* data);

@@ -1,7 +1,7 @@
 #pragma once
 // Writes a document as RTF: one font table and one colour table built from the runs,
-// non-ASCII text as \u escapes, pictures as hex. The output depends only on the
-// document, so files compare byte for byte.
+// non-ASCII text as \u escapes, pictures as hex, table cells with single borders. The
+// output depends only on the document, so files compare byte for byte.
 #include <string>
 
 #include "QuorCtrl/rtf/RtfDocument.h"

@@ -21,6 +21,19 @@ PLATFORM_EXPORT std::string OpenerProgram();
 PLATFORM_EXPORT bool OpenWithDesktop(const std::string& target, bool wait = false,
                                      std::string* why = nullptr);
 
+// True for what must never be opened from a link: files with an executable bit, scripts
+// ("#!"), programs (ELF, MZ), desktop launchers and script or program extensions, also
+// behind a symbolic link, and anything that is not a regular file or folder.
+PLATFORM_EXPORT bool IsRunnableFile(const std::string& path);
+
+// The one rule for a link a person clicks (help pages, rich text, hyperlink controls),
+// whose target is outside data: http/https addresses open; an existing document or
+// folder (path or file:// address) opens after the person confirmed its name, and a run
+// without a window answers no; programs, scripts and launchers never open; other
+// schemes, command lines and control characters are refused. 1 opened, -1 declined by
+// the person, 0 refused or failed (why gets a short reason).
+PLATFORM_EXPORT int OpenLink(const std::string& target, std::string* why = nullptr);
+
 // Starts program (a path, or a bare name looked up on PATH) with args as its arguments,
 // in workDir when that is not empty. With wait the call blocks until the program ends
 // and exitStatus gets its exit code (128 + signal number when it was killed). A program

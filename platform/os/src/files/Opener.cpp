@@ -13,6 +13,8 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/UiHooks.h"
+
 extern char** environ;
 
 namespace fs = std::filesystem;
@@ -150,6 +152,98 @@ bool StartProgram(const std::string& program, const std::vector<std::string>& ar
   return true;
 }
 
+namespace {
+
+// The local path a target names: a path (backslashes allowed) or a file:// address.
+// False with a reason for anything else that is not http/https.
+bool LocalPathOf(const std::string& target, size_t schemeLen, const std::string& scheme,
+                 std::string& arg, std::string* why) {
+  std::string path;
+  if (scheme == "file:") {
+    std::string rest = target.substr(schemeLen);
+    if (rest.compare(0, 11, "//localhost") == 0)
+      rest.erase(0, 11);
+    else if (rest.compare(0, 2, "//") == 0)
+      rest.erase(0, 2);
+    if (rest.empty() || rest[0] != '/') return Refuse(why, "file address on another host");
+    if (!PercentDecode(rest, path) || HasControl(path)) return Refuse(why, "bad file address");
+  } else if (schemeLen > 0) {
+    return Refuse(why, "scheme not allowed");
+  } else {
+    path = target;
+    for (char& c : path)
+      if (c == '\\') c = '/';
+    if (path.size() >= 2 && path[1] == ':') return Refuse(why, "drive paths do not resolve");
+  }
+  std::error_code ec;
+  fs::path abs = fs::absolute(path, ec);
+  if (ec || !fs::exists(abs, ec)) return Refuse(why, "no such file or folder");
+  // An absolute path never starts with "-", so the opener cannot take it for an option.
+  arg = abs.lexically_normal().string();
+  while (arg.size() > 1 && arg.back() == '/') arg.pop_back();
+  return true;
+}
+
+bool CheckWebAddress(const std::string& target, size_t schemeLen, std::string* why) {
+  // An address: "//" and a host, no blanks (a blank would make it a command line).
+  if (target.compare(schemeLen, 2, "//") != 0) return Refuse(why, "not a web address");
+  size_t hostEnd = target.find_first_of("/?#", schemeLen + 2);
+  if (hostEnd == schemeLen + 2 || schemeLen + 2 >= target.size())
+    return Refuse(why, "web address without a host");
+  // Quotes, "$" and "`" have no place in an address handed to a script-based opener.
+  if (target.find_first_of(" \"'<>\\`$") != std::string::npos)
+    return Refuse(why, "not a web address");
+  return true;
+}
+
+std::string LowerExtension(const fs::path& p) {
+  std::string ext = p.extension().string();
+  if (!ext.empty()) ext.erase(0, 1);
+  for (char& c : ext)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return ext;
+}
+
+bool RunnableByName(const fs::path& p) {
+  // Launchers the desktop runs, scripts and programs of every system a help page may
+  // have been written on.
+  static const char* const kRun[] = {
+      "desktop", "kdelnk",   "sh",  "bash", "zsh", "csh", "ksh",       "fish", "command",
+      "tool",    "exe",      "bat", "cmd",  "com", "msi", "scr",       "pif",  "lnk",
+      "vbs",     "vbe",      "js",  "jse",  "wsf", "wsh", "ps1",       "hta",  "cpl",
+      "jar",     "appimage", "run", "py",   "pyw", "pl",  "rb",        "php",  "lua",
+      "deb",     "rpm",      "bin", "elf",  "so",  "app", "flatpakref"};
+  const std::string ext = LowerExtension(p);
+  for (const char* r : kRun)
+    if (ext == r) return true;
+  return false;
+}
+
+}  // namespace
+
+bool IsRunnableFile(const std::string& path) {
+  std::error_code ec;
+  const fs::path given(path);
+  if (fs::is_directory(given, ec)) return false;
+  if (RunnableByName(given)) return true;
+  const fs::path real = fs::canonical(given, ec);
+  if (!ec && RunnableByName(real)) return true;
+  struct stat st {};
+  if (stat(path.c_str(), &st) != 0) return false;
+  if (!S_ISREG(st.st_mode)) return true;  // devices, pipes and sockets are no documents
+  if (st.st_mode & (S_IXUSR | S_IXGRP | S_IXOTH)) return true;
+  // Scripts and programs whatever their names: "#!", ELF and DOS/Windows programs.
+  char head[4] = {0, 0, 0, 0};
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return false;
+  const ssize_t n = ::read(fd, head, sizeof head);
+  ::close(fd);
+  if (n >= 2 && head[0] == '#' && head[1] == '!') return true;
+  if (n >= 4 && head[0] == 0x7f && head[1] == 'E' && head[2] == 'L' && head[3] == 'F') return true;
+  if (n >= 2 && head[0] == 'M' && head[1] == 'Z') return true;
+  return false;
+}
+
 bool OpenWithDesktop(const std::string& target, bool wait, std::string* why) {
   if (target.empty()) return Refuse(why, "nothing to open");
   if (HasControl(target)) return Refuse(why, "control characters in the target");
@@ -158,39 +252,10 @@ bool OpenWithDesktop(const std::string& target, bool wait, std::string* why) {
   size_t schemeLen = SchemeLength(target);
   std::string scheme = AsciiLowerPrefix(target, schemeLen);
   if (scheme == "http:" || scheme == "https:") {
-    // An address: "//" and a host, no blanks (a blank would make it a command line).
-    if (target.compare(schemeLen, 2, "//") != 0) return Refuse(why, "not a web address");
-    size_t hostEnd = target.find_first_of("/?#", schemeLen + 2);
-    if (hostEnd == schemeLen + 2 || schemeLen + 2 >= target.size())
-      return Refuse(why, "web address without a host");
-    // Quotes, "$" and "`" have no place in an address handed to a script-based opener.
-    if (target.find_first_of(" \"'<>\\`$") != std::string::npos)
-      return Refuse(why, "not a web address");
+    if (!CheckWebAddress(target, schemeLen, why)) return false;
     arg = target;
-  } else {
-    std::string path;
-    if (scheme == "file:") {
-      std::string rest = target.substr(schemeLen);
-      if (rest.compare(0, 11, "//localhost") == 0)
-        rest.erase(0, 11);
-      else if (rest.compare(0, 2, "//") == 0)
-        rest.erase(0, 2);
-      if (rest.empty() || rest[0] != '/') return Refuse(why, "file address on another host");
-      if (!PercentDecode(rest, path) || HasControl(path)) return Refuse(why, "bad file address");
-    } else if (schemeLen > 0) {
-      return Refuse(why, "scheme not allowed");
-    } else {
-      path = target;
-      for (char& c : path)
-        if (c == '\\') c = '/';
-      if (path.size() >= 2 && path[1] == ':') return Refuse(why, "drive paths do not resolve");
-    }
-    std::error_code ec;
-    fs::path abs = fs::absolute(path, ec);
-    if (ec || !fs::exists(abs, ec)) return Refuse(why, "no such file or folder");
-    // An absolute path never starts with "-", so the opener cannot take it for an option.
-    arg = abs.lexically_normal().string();
-    while (arg.size() > 1 && arg.back() == '/') arg.pop_back();
+  } else if (!LocalPathOf(target, schemeLen, scheme, arg, why)) {
+    return false;
   }
 
   if (Env("QUORVID_OPENER").empty() && Env("DISPLAY").empty() && Env("WAYLAND_DISPLAY").empty())
@@ -199,6 +264,26 @@ bool OpenWithDesktop(const std::string& target, bool wait, std::string* why) {
     return Refuse(why, "the opener could not be started");
   if (why) why->clear();
   return true;
+}
+
+int OpenLink(const std::string& target, std::string* why) {
+  if (target.empty() || HasControl(target)) return OpenWithDesktop(target, false, why) ? 1 : 0;
+  const size_t schemeLen = SchemeLength(target);
+  const std::string scheme = AsciiLowerPrefix(target, schemeLen);
+  if (scheme == "http:" || scheme == "https:") return OpenWithDesktop(target, false, why) ? 1 : 0;
+  std::string path;
+  if (!LocalPathOf(target, schemeLen, scheme, path, why)) return 0;
+  if (IsRunnableFile(path)) {
+    Refuse(why, "programs and launchers are not opened from links");
+    return 0;
+  }
+  // Links come from outside data: a document opens only when the person saw its name
+  // and agreed; a run without a window answers no.
+  if (Ui().Question("打开以下目标？\n" + path, "", MB_YESNO | MB_ICONQUESTION, IDNO) != IDYES) {
+    if (why) *why = "declined";
+    return -1;
+  }
+  return OpenWithDesktop(path, false, why) ? 1 : 0;
 }
 
 }  // namespace plat

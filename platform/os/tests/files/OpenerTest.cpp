@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "QuorTestUtil.h"
+#include "UiRecorder.h"
 #include "platform/Opener.h"
 
 namespace fs = std::filesystem;
@@ -93,6 +94,82 @@ TEST_F(Opener, RefusesOtherSchemesCommandLinesAndMissingFiles) {
     EXPECT_FALSE(why.empty()) << t;
   }
   EXPECT_FALSE(fs::exists(log));
+}
+
+TEST_F(Opener, LinksNeverStartProgramsAndAskBeforeDocuments) {
+  plat::UiRecorder ui;
+  plat::ScopedUiHost host(&ui);
+  const std::string ran = dir + "/ran";
+  const std::string script = "#!/bin/sh\ntouch '" + ran + "'\n";
+  auto put = [&](const std::string& name, const std::string& body, fs::perms mode) {
+    quortest::WriteFile(dir + "/" + name, body);
+    fs::permissions(dir + "/" + name, mode);
+    return dir + "/" + name;
+  };
+  const auto rw = fs::perms::owner_read | fs::perms::owner_write;
+  const std::string runnable[] = {
+      put("tool", script, fs::perms::owner_all),                              // executable bit
+      put("notes.txt", "plain words", rw | fs::perms::others_exec),           // any executable bit
+      put("start.desktop", "[Desktop Entry]\nExec=touch " + ran + "\n", rw),  // a launcher
+      put("readme", script, rw),  // "#!" without the bit
+      put("setup.SH", "touch " + ran + "\n", rw),
+      put("report.pdf.exe", "MZ\x90", rw),
+      put("image.png",
+          std::string("\x7f"
+                      "ELF\x02\x01",
+                      6),
+          rw),  // a program by content
+  };
+  fs::create_symlink(dir + "/start.desktop", dir + "/manual.txt");  // a launcher behind a link
+  fs::create_directory(dir + "/folder");
+  const std::string doc = put("site plan.txt", "cut and fill", rw);
+
+  struct Case {
+    std::string target;
+    int result;
+    bool asked;
+  };
+  std::vector<Case> cases;
+  for (const auto& r : runnable) cases.push_back({r, 0, false});
+  cases.push_back({"file://" + runnable[2], 0, false});
+  cases.push_back({dir + "/manual.txt", 0, false});
+  cases.push_back({"javascript:alert(1)", 0, false});
+  cases.push_back({"x; touch " + ran, 0, false});
+  cases.push_back({doc + "\n", 0, false});
+  cases.push_back({dir + "/missing.txt", 0, false});
+  // Documents and folders are asked about, and the recorder answers no as a run
+  // without a window does.
+  cases.push_back({"file:///etc/passwd", -1, true});
+  cases.push_back({doc, -1, true});
+  cases.push_back({dir + "/folder", -1, true});
+  for (const Case& c : cases) {
+    ui.messages.clear();
+    std::string why;
+    EXPECT_EQ(plat::OpenLink(c.target, &why), c.result) << c.target;
+    EXPECT_FALSE(why.empty()) << c.target;
+    EXPECT_EQ(ui.messages.size(), c.asked ? 1u : 0u) << c.target;
+  }
+  EXPECT_FALSE(fs::exists(log));
+
+  // Confirmed, the document goes to the opener; a web address needs no question.
+  ui.messages.clear();
+  ui.messageAnswers = {plat::IDYES};
+  EXPECT_EQ(plat::OpenLink("file://" + dir + "/site%20plan.txt"), 1);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find(doc), std::string::npos);
+  EXPECT_EQ(ui.messages[0].keepAnswer, plat::IDNO);
+  // The opener runs on its own: wait for its line.
+  auto waitFor = [&](const std::string& line) {
+    for (int i = 0; i < 1000 && !fs::exists(log); ++i) usleep(10000);
+    for (int i = 0; i < 1000 && quortest::ReadFile(log).find('\n') == std::string::npos; ++i)
+      usleep(10000);
+    EXPECT_EQ(TakeLog(), line);
+  };
+  waitFor("[" + doc + "]\n");
+  EXPECT_EQ(plat::OpenLink("https://example.com/a?b=1"), 1);
+  EXPECT_EQ(ui.messages.size(), 1u);
+  waitFor("[https://example.com/a?b=1]\n");
+  EXPECT_FALSE(fs::exists(ran));
 }
 
 TEST_F(Opener, NoDesktopSessionMeansNothingIsStarted) {

@@ -1,0 +1,209 @@
+#include "QuorCtrl/window/CQtUiHost.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QProgressDialog>
+#include <QThread>
+#include <algorithm>
+#include <typeinfo>
+
+#include "QuorCtrl/controls/CFileDialogs.h"
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
+
+struct ButtonSet {
+  QMessageBox::StandardButton buttons[3];
+  int answers[3];
+  int count;
+};
+
+ButtonSet ButtonsOf(unsigned style) {
+  using B = QMessageBox;
+  switch (style & 0xF) {
+    case plat::MB_OKCANCEL:
+      return {{B::Ok, B::Cancel}, {plat::IDOK, plat::IDCANCEL}, 2};
+    case plat::MB_ABORTRETRYIGNORE:
+      return {{B::Abort, B::Retry, B::Ignore}, {plat::IDABORT, plat::IDRETRY, plat::IDIGNORE}, 3};
+    case plat::MB_YESNOCANCEL:
+      return {{B::Yes, B::No, B::Cancel}, {plat::IDYES, plat::IDNO, plat::IDCANCEL}, 3};
+    case plat::MB_YESNO:
+      return {{B::Yes, B::No}, {plat::IDYES, plat::IDNO}, 2};
+    case plat::MB_RETRYCANCEL:
+      return {{B::Retry, B::Cancel}, {plat::IDRETRY, plat::IDCANCEL}, 2};
+    default:
+      return {{B::Ok}, {plat::IDOK}, 1};
+  }
+}
+
+QMessageBox::Icon IconOf(unsigned style) {
+  switch (style & 0xF0) {
+    case plat::MB_ICONERROR:
+      return QMessageBox::Critical;
+    case plat::MB_ICONQUESTION:
+      return QMessageBox::Question;
+    case plat::MB_ICONWARNING:
+      return QMessageBox::Warning;
+    case plat::MB_ICONINFORMATION:
+      return QMessageBox::Information;
+    default:
+      return QMessageBox::NoIcon;
+  }
+}
+
+}  // namespace
+
+CQtUiHost::CQtUiHost() = default;
+CQtUiHost::~CQtUiHost() { delete progress_; }
+
+CQtUiHost& CQtUiHost::Instance() {
+  static CQtUiHost* host = new CQtUiHost;  // outlives every window; never destroyed
+  return *host;
+}
+
+bool CQtUiHost::OnGuiThread() const {
+  return qobject_cast<QApplication*>(QCoreApplication::instance()) &&
+         QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+int CQtUiHost::MessageBox(const std::string& text, const std::string& caption, unsigned style) {
+  if (!OnGuiThread()) return HeadlessUiHost::MessageBox(text, caption, style);
+  const ButtonSet set = ButtonsOf(style);
+  QMessageBox box(IconOf(style), Q(caption), Q(text), QMessageBox::NoButton,
+                  QApplication::activeWindow());
+  for (int i = 0; i < set.count; ++i) box.addButton(set.buttons[i]);
+  const int def = (style & plat::MB_DEFBUTTON3) ? 2 : (style & plat::MB_DEFBUTTON2) ? 1 : 0;
+  box.setDefaultButton(set.buttons[def < set.count ? def : 0]);
+  // Esc answers Cancel where there is one, else the only button.
+  for (int i = 0; i < set.count; ++i)
+    if (set.answers[i] == plat::IDCANCEL || set.count == 1) box.setEscapeButton(set.buttons[i]);
+  box.exec();
+  QAbstractButton* clicked = box.clickedButton();
+  for (int i = 0; i < set.count; ++i)
+    if (clicked && clicked == box.button(set.buttons[i])) return set.answers[i];
+  // Closed without a button: the box's Cancel, or its default.
+  for (int i = 0; i < set.count; ++i)
+    if (set.answers[i] == plat::IDCANCEL) return plat::IDCANCEL;
+  return set.answers[def < set.count ? def : 0];
+}
+
+int CQtUiHost::Question(const std::string& text, const std::string& caption, unsigned style,
+                        int keepAnswer) {
+  if (!OnGuiThread()) return HeadlessUiHost::Question(text, caption, style, keepAnswer);
+  return MessageBox(text, caption, style);
+}
+
+bool CQtUiHost::Prompt(const std::string& prompt, const std::string& caption, std::string& value) {
+  if (!OnGuiThread()) return HeadlessUiHost::Prompt(prompt, caption, value);
+  bool ok = false;
+  const QString got = QInputDialog::getText(QApplication::activeWindow(), Q(caption), Q(prompt),
+                                            QLineEdit::Normal, Q(value), &ok);
+  if (!ok) return false;
+  value = got.toStdString();
+  return true;
+}
+
+bool CQtUiHost::FileDialog(const plat::FileDialogRequest& req, std::vector<std::string>& chosen) {
+  if (!OnGuiThread()) return HeadlessUiHost::FileDialog(req, chosen);
+  chosen.clear();
+  QFileDialog d(QApplication::activeWindow(), Q(req.title), Q(req.initialPath));
+  d.setOption(QFileDialog::DontUseNativeDialog, true);
+  if (req.pickFolder) {
+    d.setFileMode(QFileDialog::Directory);
+    d.setOption(QFileDialog::ShowDirsOnly, true);
+  } else if (req.open) {
+    d.setFileMode(req.multiSelect ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
+  } else {
+    d.setAcceptMode(QFileDialog::AcceptSave);
+    d.setFileMode(QFileDialog::AnyFile);
+  }
+  if (!req.defaultExt.empty()) d.setDefaultSuffix(Q(req.defaultExt));
+  if (!req.filter.empty() && !req.pickFolder) d.setNameFilters(QtFiltersOf(req.filter));
+  if (d.exec() != QDialog::Accepted) return false;
+  for (const QString& f : d.selectedFiles()) chosen.push_back(f.toStdString());
+  return !chosen.empty();
+}
+
+bool CQtUiHost::SetClipboard(const std::map<std::string, std::string>& formats) {
+  if (!OnGuiThread()) return HeadlessUiHost::SetClipboard(formats);
+  auto* mime = new QMimeData;
+  for (const auto& [format, data] : formats) {
+    if (format == plat::kClipText)
+      mime->setText(Q(data));
+    else
+      mime->setData(Q(format), QByteArray(data.data(), static_cast<qsizetype>(data.size())));
+  }
+  QGuiApplication::clipboard()->setMimeData(mime);  // the clipboard owns it
+  return true;
+}
+
+bool CQtUiHost::GetClipboard(const std::string& format, std::string& data) {
+  if (!OnGuiThread()) return HeadlessUiHost::GetClipboard(format, data);
+  const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+  if (!mime) return false;
+  if (format == plat::kClipText) {
+    if (!mime->hasText()) return false;
+    data = mime->text().toStdString();
+    return true;
+  }
+  if (!mime->hasFormat(Q(format))) return false;
+  const QByteArray bytes = mime->data(Q(format));
+  data.assign(bytes.constData(), static_cast<size_t>(bytes.size()));
+  return true;
+}
+
+void CQtUiHost::ProgressBegin(const std::string& title, const std::string& hint, int64_t total) {
+  if (!OnGuiThread()) return HeadlessUiHost::ProgressBegin(title, hint, total);
+  // Nested operations share the outer window.
+  if (progressDepth_++ > 0 && progress_) return;
+  delete progress_;
+  progressTotal_ = total;
+  progress_ = new QProgressDialog(Q(hint), QObject::tr("Cancel"), 0,
+                                  total > 0 && total <= INT32_MAX ? static_cast<int>(total) : 0,
+                                  QApplication::activeWindow());
+  progress_->setWindowTitle(Q(title));
+  progress_->setWindowModality(Qt::ApplicationModal);
+  progress_->setMinimumDuration(500);
+  progress_->setAutoClose(false);
+  progress_->setAutoReset(false);
+  progress_->setValue(0);
+}
+
+bool CQtUiHost::ProgressStep(int64_t done, const std::string& text) {
+  if (!OnGuiThread() || !progress_) return HeadlessUiHost::ProgressStep(done, text);
+  if (progressTotal_ > 0 && progressTotal_ <= INT32_MAX)
+    progress_->setValue(static_cast<int>(std::min<int64_t>(done, progressTotal_)));
+  if (!text.empty()) progress_->setLabelText(Q(text));
+  QCoreApplication::processEvents();
+  return !progress_->wasCanceled();
+}
+
+void CQtUiHost::ProgressEnd() {
+  if (!OnGuiThread()) return HeadlessUiHost::ProgressEnd();
+  if (progressDepth_ > 0) --progressDepth_;
+  if (progressDepth_ == 0 && progress_) {
+    progress_->deleteLater();
+    progress_ = nullptr;
+  }
+}
+
+bool QuorCtrlStartWindowSession() {
+  if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return false;
+  CQtUiHost& qt = CQtUiHost::Instance();
+  plat::UiHost& current = plat::Ui();
+  if (&current == &qt) return true;
+  // Only the headless default is replaced; a host somebody installed stays.
+  if (typeid(current) != typeid(plat::HeadlessUiHost)) return false;
+  plat::SetUiHost(&qt);
+  return true;
+}
+
+namespace {
+void StartSessionWithApplication() { QuorCtrlStartWindowSession(); }
+}  // namespace
+Q_COREAPP_STARTUP_FUNCTION(StartSessionWithApplication)

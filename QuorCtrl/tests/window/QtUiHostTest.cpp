@@ -1,0 +1,158 @@
+// The Qt host of the UI hooks: what library code reaches in a window session.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QFileDialog>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <fstream>
+#include <future>
+#include <thread>
+
+#include "../editor/EditorViewFixture.h"
+#include "QuorCtrl/window/CQtUiHost.h"
+#include "QuorWidgetTest.h"
+#include "UiRecorder.h"
+
+namespace {
+
+// Installs the Qt host for one test and puts the headless one back.
+struct QtSession {
+  QtSession() {
+    quortest::WidgetApp();
+    plat::SetUiHost(nullptr);
+    EXPECT_TRUE(QuorCtrlStartWindowSession());
+  }
+  ~QtSession() { plat::SetUiHost(nullptr); }
+};
+
+// Runs `act` on the first modal widget of type W once it shows.
+template <class W, class F>
+void WhenShown(F act) {
+  auto* timer = new QTimer;
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, act] {
+    if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) {
+      timer->stop();
+      timer->deleteLater();
+      act(w);
+    }
+  });
+  timer->start();
+}
+
+TEST(QtUiHost, StartsWithTheApplicationObject) {
+  quortest::WidgetApp();
+  EXPECT_EQ(quortest::HostAtAppStart(), &CQtUiHost::Instance());
+}
+
+TEST(QtUiHost, LeavesAnInstalledHostAlone) {
+  quortest::WidgetApp();
+  plat::UiRecorder rec;
+  plat::ScopedUiHost scope(&rec);
+  EXPECT_FALSE(QuorCtrlStartWindowSession());
+  EXPECT_EQ(&plat::Ui(), &rec);
+}
+
+TEST(QtUiHost, EditorCopyAndPasteUseTheDesktopClipboard) {
+  QtSession session;
+  editortest::ViewFixture<> f({"first line", "second"});
+  QGuiApplication::clipboard()->clear();
+  f.Select(QPoint(6, 0), QPoint(10, 0));
+  f.view->Copy();
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QString("line"));
+
+  QGuiApplication::clipboard()->setText(QString::fromUtf8("挖方 "));
+  f.Caret(QPoint(0, 1));
+  f.view->OnEditPaste();
+  EXPECT_EQ(editortest::Lines(f.buffer)[1], "挖方 second");
+}
+
+TEST(QtUiHost, OtherClipboardFormatsKeepTheirBytes) {
+  QtSession session;
+  const std::string uris = "file:///tmp/a%20b.txt\r\n";
+  ASSERT_TRUE(plat::Ui().SetClipboard({{plat::kClipUriList, uris}, {plat::kClipText, "x"}}));
+  const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(mime, nullptr);
+  EXPECT_EQ(mime->data(plat::kClipUriList).toStdString(), uris);
+  std::string back;
+  EXPECT_TRUE(plat::Ui().GetClipboard(plat::kClipUriList, back));
+  EXPECT_EQ(back, uris);
+  EXPECT_FALSE(plat::Ui().GetClipboard(plat::kClipCopiedFiles, back));
+}
+
+TEST(QtUiHost, MessageBoxIsAQMessageBoxWithTheCallersButtons) {
+  QtSession session;
+  struct Case {
+    unsigned style;
+    QMessageBox::StandardButton press;
+    int answer;
+    QMessageBox::StandardButton expectedDefault;
+  } cases[] = {
+      {plat::MB_YESNO | plat::MB_ICONQUESTION, QMessageBox::No, plat::IDNO, QMessageBox::Yes},
+      {plat::MB_YESNOCANCEL | plat::MB_DEFBUTTON3, QMessageBox::Yes, plat::IDYES,
+       QMessageBox::Cancel},
+      {plat::MB_RETRYCANCEL | plat::MB_DEFBUTTON2, QMessageBox::Retry, plat::IDRETRY,
+       QMessageBox::Cancel},
+      {plat::MB_OK | plat::MB_ICONERROR, QMessageBox::Ok, plat::IDOK, QMessageBox::Ok},
+  };
+  for (const Case& c : cases) {
+    QString seenText, seenCaption;
+    int buttonCount = 0;
+    QMessageBox::StandardButton seenDefault = QMessageBox::NoButton;
+    WhenShown<QMessageBox>([&](QMessageBox* box) {
+      seenText = box->text();
+      seenCaption = box->windowTitle();
+      buttonCount = static_cast<int>(box->buttons().size());
+      seenDefault = box->standardButton(box->defaultButton());
+      box->button(c.press)->click();
+    });
+    const int got = plat::Ui().MessageBox("土方量已改变，保存吗？", "Quorvid", c.style);
+    EXPECT_EQ(got, c.answer) << c.style;
+    EXPECT_EQ(seenText, QString::fromUtf8("土方量已改变，保存吗？"));
+    EXPECT_EQ(seenCaption, QString("Quorvid"));
+    EXPECT_EQ(seenDefault, c.expectedDefault) << c.style;
+    EXPECT_EQ(buttonCount, (c.style & 0xF) == plat::MB_OK            ? 1
+                           : (c.style & 0xF) == plat::MB_YESNOCANCEL ? 3
+                                                                     : 2);
+  }
+}
+
+TEST(QtUiHost, FileDialogAnswersThePickedFile) {
+  QtSession session;
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString path = dir.filePath("site.dxf");
+  std::ofstream(path.toStdString()) << "0\nEOF\n";
+  WhenShown<QFileDialog>([&](QFileDialog* d) {
+    d->selectFile(path);
+    QMetaObject::invokeMethod(d, "accept");
+  });
+  plat::FileDialogRequest req;
+  req.title = "Open";
+  req.initialPath = dir.path().toStdString();
+  req.filter = "Drawings (*.dxf)|*.dxf|All (*.*)|*.*||";
+  std::vector<std::string> chosen;
+  ASSERT_TRUE(plat::Ui().FileDialog(req, chosen));
+  ASSERT_EQ(chosen.size(), 1u);
+  EXPECT_EQ(chosen[0], path.toStdString());
+
+  WhenShown<QFileDialog>([](QFileDialog* d) { QMetaObject::invokeMethod(d, "reject"); });
+  EXPECT_FALSE(plat::Ui().FileDialog(req, chosen));
+  EXPECT_TRUE(chosen.empty());
+}
+
+TEST(QtUiHost, OtherThreadsGetHeadlessAnswers) {
+  QtSession session;
+  auto answer = std::async(std::launch::async, [] {
+    return plat::Ui().Question("discard?", "", plat::MB_YESNO, plat::IDNO);
+  });
+  ASSERT_EQ(answer.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+  EXPECT_EQ(answer.get(), plat::IDNO);
+}
+
+}  // namespace
