@@ -1159,14 +1159,18 @@ bool ReadFileBytes(const std::string& path, std::string& bytes) {
 
 // dxflib hands the raw group pairs (full handles, thickness) to the callbacks only on
 // its FILE reader, so the checked bytes are read through a stream over memory: what
-// was checked is what is read, without a second copy on disk. This is what
-// DL_Dxf::in does with a file it opened itself.
+// was checked is what is read, without a second copy on disk. The loop is the one
+// DL_Dxf::in runs on a file it opened itself.
 bool ParseBytes(DL_Dxf& dxf, std::string& bytes, DL_CreationInterface& creator) {
   if (bytes.empty()) bytes.push_back('\n');  // a stream over nothing cannot be opened
   FILE* f = ::fmemopen(bytes.data(), bytes.size(), "r");
   if (!f) return false;
-  dxf.firstCall = true;
-  dxf.currentObjectType = DL_UNKNOWN;
+  // Reading an empty stream puts the parser in the state a read starts from.
+  {
+    std::istringstream nothing;
+    DL_CreationAdapter ignore;
+    dxf.in(nothing, &ignore);
+  }
   struct CLocale {  // numbers with a dot, whatever the caller's locale
     std::locale old = std::locale::global(std::locale::classic());
     ~CLocale() { std::locale::global(old); }
