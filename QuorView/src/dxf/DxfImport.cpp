@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "DxfCommon.h"
@@ -981,11 +982,12 @@ class JDxf_CreationClass : public DL_CreationAdapter {
       p->m_StartWidths.clear();
       p->m_EndWidths.clear();
     }
-    const RawGroups saved = m_Done;
-    m_Done = m_PendingRaw;
+    // The attributes are those of the entity that opened it; swapped in and back
+    // rather than copied, as every polyline passes here.
+    std::swap(m_Done, m_PendingRaw);
     m_pList->AddImgToDb(e, m_pDatabase, m_pIndexing);
     ApplyRaw(e, m_PendingAttr, !dynamic_cast<JPolyLine*>(e));
-    m_Done = saved;
+    std::swap(m_Done, m_PendingRaw);
   }
 
   void Add(JImage* e, bool thicknessIsDepth) {
