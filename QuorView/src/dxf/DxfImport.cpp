@@ -7,11 +7,11 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <locale>
 #include <map>
 #include <sstream>
-#include <cstring>
 #include <string>
 #include <string_view>
 #include <utility>
