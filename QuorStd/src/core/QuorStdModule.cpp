@@ -6,7 +6,13 @@
 
 namespace QuorStdModule {
 
-std::string LibraryFile() { return plat::ModuleFileOf(reinterpret_cast<const void*>(&LibraryFile)); }
+// The loaded library does not move while the process runs; font and folder look-ups
+// ask for it once per text drawn.
+std::string LibraryFile() {
+  static const std::string file =
+      plat::ModuleFileOf(reinterpret_cast<const void*>(&LibraryFile));
+  return file;
+}
 
 std::string InstallRoot() {
   std::filesystem::path lib(LibraryFile());

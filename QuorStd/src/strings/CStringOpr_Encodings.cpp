@@ -44,9 +44,16 @@ std::string CStringOpr::GetGUID() {
   plat::RandomBytes(b, sizeof b);
   b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40);  // version 4: random
   b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80);  // RFC 4122 variant
-  return quorstrings::Format("%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X",
-                             b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10],
-                             b[11], b[12], b[13], b[14], b[15]);
+  // Every new entity takes one, so the text is laid out by hand rather than formatted.
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string id(36, '-');
+  std::size_t at = 0;
+  for (int i = 0; i < 16; ++i) {
+    if (i == 4 || i == 6 || i == 8 || i == 10) ++at;
+    id[at++] = kHex[b[i] >> 4];
+    id[at++] = kHex[b[i] & 0x0F];
+  }
+  return id;
 }
 
 std::string CharToWChar(const std::string& text) { return text; }

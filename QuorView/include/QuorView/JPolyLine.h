@@ -200,6 +200,12 @@ class QUORVIEW_EXPORT JPolyLine : public JCurve {
  private:
   // Pieces of explode(arcs) with the segment index of each piece.
   JImageArray explodeSegments(int arcs, std::vector<int>* segments) const;
+  // The merged outline of a polyline with widths (its two sides and end caps).
+  JImageArray widthOutline();
+  // Extent of what explodeWidth(db, 0) puts out, measured without building entities
+  // where the centre line is what counts.
+  JBoundingBox centreLineBox() const;
+  void measureExtent();
   // Number of segments including a closing one: the end parameter.
   int segmentCount() const;
   bool hasClosingSegment() const;

@@ -7,10 +7,14 @@
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <exception>
+#include <locale>
 #include <map>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "DxfCommon.h"
@@ -40,18 +44,30 @@ namespace {
 
 constexpr double kPi = 3.141592653589793;
 
-std::string Trim(const std::string& s) {
+std::string_view Trim(std::string_view s) {
   std::size_t a = 0, b = s.size();
   while (a < b && (s[a] == ' ' || s[a] == '\t' || s[a] == '\r')) ++a;
   while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t' || s[b - 1] == '\r')) --b;
   return s.substr(a, b - a);
 }
 
-bool ParseInt(const std::string& s, long& v) {
-  const std::string t = Trim(s);
+std::string Trim(const std::string& s) { return std::string(Trim(std::string_view(s))); }
+
+bool ParseInt(std::string_view s, long& v) {
+  const std::string_view t = Trim(s);
   if (t.empty()) return false;
+  // Group values are short; a longer one is no number this reads anyway.
+  char buf[64];
+  if (t.size() >= sizeof buf) {
+    const std::string copy(t);
+    char* end = nullptr;
+    v = std::strtol(copy.c_str(), &end, 10);
+    return end && *end == '\0';
+  }
+  std::memcpy(buf, t.data(), t.size());
+  buf[t.size()] = '\0';
   char* end = nullptr;
-  v = std::strtol(t.c_str(), &end, 10);
+  v = std::strtol(buf, &end, 10);
   return end && *end == '\0';
 }
 
@@ -966,11 +982,12 @@ class JDxf_CreationClass : public DL_CreationAdapter {
       p->m_StartWidths.clear();
       p->m_EndWidths.clear();
     }
-    const RawGroups saved = m_Done;
-    m_Done = m_PendingRaw;
+    // The attributes are those of the entity that opened it; swapped in and back
+    // rather than copied, as every polyline passes here.
+    std::swap(m_Done, m_PendingRaw);
     m_pList->AddImgToDb(e, m_pDatabase, m_pIndexing);
     ApplyRaw(e, m_PendingAttr, !dynamic_cast<JPolyLine*>(e));
-    m_Done = saved;
+    std::swap(m_Done, m_PendingRaw);
   }
 
   void Add(JImage* e, bool thicknessIsDepth) {
@@ -1045,35 +1062,46 @@ bool CheckGroups(const std::string& bytes, std::string& why, std::size_t& end) {
     why = "is a binary DXF file, which is not supported";
     return false;
   }
-  std::vector<std::pair<std::size_t, std::size_t>> lines;  // offset, length
-  lines.reserve(bytes.size() / 8 + 1);
-  std::size_t pos = 0;
-  while (pos < bytes.size()) {
-    std::size_t end = bytes.find('\n', pos);
-    if (end == std::string::npos) end = bytes.size();
-    std::size_t len = end - pos;
+  // Lines are looked at in place: a drawing has millions of them.
+  auto lineEnd = [&](std::size_t pos) {
+    const void* nl = std::memchr(bytes.data() + pos, '\n', bytes.size() - pos);
+    return nl ? static_cast<std::size_t>(static_cast<const char*>(nl) - bytes.data())
+              : bytes.size();
+  };
+  auto lineAt = [&](std::size_t pos, std::size_t stop) {
+    std::size_t len = stop - pos;
     if (len > 0 && bytes[pos + len - 1] == '\r') --len;
-    if (len >= DL_DXF_MAXLINE - 2) {
-      why = plat::CFormat("is damaged: line %zu is longer than %d bytes", lines.size() + 1,
+    return std::string_view(bytes.data() + pos, len);
+  };
+  std::size_t lineCount = 0;
+  for (std::size_t pos = 0; pos < bytes.size();) {
+    const std::size_t stop = lineEnd(pos);
+    if (lineAt(pos, stop).size() >= DL_DXF_MAXLINE - 2) {
+      why = plat::CFormat("is damaged: line %zu is longer than %d bytes", lineCount + 1,
                           DL_DXF_MAXLINE - 3);
       return false;
     }
-    lines.emplace_back(pos, len);
-    pos = end + 1;
+    ++lineCount;
+    pos = stop + 1;
   }
-  const std::size_t pairs = lines.size() / 2;
-  std::string entity;
+  const std::size_t pairs = lineCount / 2;
+  std::string_view entity;
   bool counted = false;
   bool inSection = false, finished = false;
+  std::size_t pos = 0;
   for (std::size_t i = 0; i < pairs && !finished; ++i) {
-    const std::string codeText = bytes.substr(lines[2 * i].first, lines[2 * i].second);
+    const std::size_t codeStop = lineEnd(pos);
+    const std::string_view codeText = lineAt(pos, codeStop);
+    const std::size_t valuePos = codeStop + 1;
+    const std::size_t valueStop = lineEnd(valuePos);
+    const std::string_view value = lineAt(valuePos, valueStop);
+    pos = valueStop + 1;
     long code = 0;
     if (!ParseInt(codeText, code) || code < -5 || code > 1071) {
       if (Trim(codeText).empty() && i + 1 == pairs) break;  // blank lines at the end
       why = plat::CFormat("is damaged: line %zu is not a group code", 2 * i + 1);
       return false;
     }
-    const std::string value = bytes.substr(lines[2 * i + 1].first, lines[2 * i + 1].second);
     if (code == 0) {
       entity = Trim(value);
       if (entity == "SECTION") {
@@ -1090,7 +1118,7 @@ bool CheckGroups(const std::string& bytes, std::string& why, std::size_t& end) {
           return false;
         }
         finished = true;
-        end = lines[2 * i + 1].first + lines[2 * i + 1].second;
+        end = valuePos + value.size();
       }
       counted = entity == "LWPOLYLINE" || entity == "SPLINE" || entity == "LEADER" ||
                 entity == "HATCH" || entity == "MLINE" || entity == "MPOLYGON";
@@ -1099,8 +1127,8 @@ bool CheckGroups(const std::string& bytes, std::string& why, std::size_t& end) {
     if (counted && ((code >= 72 && code <= 76) || (code >= 90 && code <= 98))) {
       long n = 0;
       if (ParseInt(value, n) && (n < 0 || static_cast<unsigned long>(n) > pairs - i)) {
-        why = plat::CFormat("is damaged: %s holds a count of %ld (line %zu)", entity.c_str(),
-                            n, 2 * i + 2);
+        why = plat::CFormat("is damaged: %s holds a count of %ld (line %zu)",
+                            std::string(entity).c_str(), n, 2 * i + 2);
         return false;
       }
     }
@@ -1117,12 +1145,45 @@ bool ReadFileBytes(const std::string& path, std::string& bytes) {
   FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return false;
   bytes.clear();
+  // Read straight into the string, sized once when the size is known.
+  if (std::fseek(f, 0, SEEK_END) == 0) {
+    const long size = std::ftell(f);
+    if (size > 0) bytes.reserve(static_cast<std::size_t>(size) + 1);
+    std::rewind(f);
+  }
   char buf[1 << 16];
   std::size_t n = 0;
   while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) bytes.append(buf, n);
   const bool ok = !std::ferror(f);
   std::fclose(f);
   return ok;
+}
+
+// dxflib hands the raw group pairs (full handles, thickness) to the callbacks only on
+// its FILE reader, so the checked bytes are read through a stream over memory: what
+// was checked is what is read, without a second copy on disk. The loop is the one
+// DL_Dxf::in runs on a file it opened itself.
+bool ParseBytes(DL_Dxf& dxf, std::string& bytes, DL_CreationInterface& creator) {
+  if (bytes.empty()) bytes.push_back('\n');  // a stream over nothing cannot be opened
+  FILE* f = ::fmemopen(bytes.data(), bytes.size(), "r");
+  if (!f) return false;
+  // Reading an empty stream puts the parser in the state a read starts from.
+  {
+    std::istringstream nothing;
+    DL_CreationAdapter ignore;
+    dxf.in(nothing, &ignore);
+  }
+  struct CLocale {  // numbers with a dot, whatever the caller's locale
+    std::locale old = std::locale::global(std::locale::classic());
+    ~CLocale() { std::locale::global(old); }
+  } numbers;
+  struct Closer {
+    FILE* f;
+    ~Closer() { std::fclose(f); }
+  } closer{f};
+  while (dxf.readDxfGroups(f, &creator)) {
+  }
+  return true;
 }
 
 // Entities inside block definitions learn their database too.
@@ -1158,30 +1219,12 @@ int JDatabaseDxf::ReadDxf(JDatabase& db, const std::string& path) {
   fresh.Reset();
   int recognised = 0;
   std::map<std::string, int> leftOut;
-  // dxflib hands the raw group pairs (full handles, thickness) to the callbacks only
-  // when it reads a file, so the checked bytes are parsed from a private copy: what
-  // was checked is what is read.
-  const std::string copy = plat::UniqueTempPath("dxf", ".dxf");
-  {
-    FILE* f = std::fopen(copy.c_str(), "wb");
-    // Whatever follows the end-of-file group is not part of the drawing.
-    if (end < bytes.size()) bytes.resize(end);
-    const bool written = f && std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (f && std::fclose(f) != 0) f = nullptr;
-    if (!written || !f) {
-      std::remove(copy.c_str());
-      plat::Ui().Diagnostic("The DXF file " + path + " could not be read: no room for a work copy.");
-      return 0;
-    }
-  }
-  bytes.clear();
-  bytes.shrink_to_fit();
+  // Whatever follows the end-of-file group is not part of the drawing.
+  if (end < bytes.size()) bytes.resize(end);
   try {
     JDxf_CreationClass creator(&fresh);
     DL_Dxf dxf;
-    const bool read = dxf.in(copy, &creator);
-    std::remove(copy.c_str());
-    if (!read) {
+    if (!ParseBytes(dxf, bytes, creator)) {
       plat::Ui().Diagnostic("The DXF file " + path + " could not be read.");
       return 0;
     }
@@ -1189,7 +1232,6 @@ int JDatabaseDxf::ReadDxf(JDatabase& db, const std::string& path) {
     recognised = creator.Recognised();
     leftOut = creator.LeftOut();
   } catch (const std::exception& e) {
-    std::remove(copy.c_str());
     plat::Ui().Diagnostic("The DXF file " + path + " is damaged (" + e.what() +
                           "); nothing was read.");
     return 0;

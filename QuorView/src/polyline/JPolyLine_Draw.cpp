@@ -135,17 +135,11 @@ void JPolyLine::Render(JPoint3d base, JBoundingBox& box, unsigned long flags, in
 }
 
 JRect JPolyLine::GetRect() {
-  if (!m_Rect.isValidRect(0)) {
-    JDatabase temp;
-    explodeWidth(temp, 0);
-  }
+  if (!m_Rect.isValidRect(0)) measureExtent();
   return m_Rect;
 }
 
 JBoundingBox JPolyLine::GetBox() {
-  if (!m_Box.isValid(0.0)) {
-    JDatabase temp;
-    explodeWidth(temp, 0);
-  }
+  if (!m_Box.isValid(0.0)) measureExtent();
   return m_Box;
 }

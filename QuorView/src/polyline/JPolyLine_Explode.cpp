@@ -64,6 +64,30 @@ JImageArray JPolyLine::explodeSegments(int arcs, std::vector<int>* segments) con
 
 JImageArray JPolyLine::explode(int arcs) const { return explodeSegments(arcs, nullptr); }
 
+JImageArray JPolyLine::widthOutline() {
+  CDoubleArray starts = m_StartWidths, ends = m_EndWidths;
+  auto* left = new JPolyLine(*this);
+  auto* right = new JPolyLine(*this);
+  left->Offset(starts, ends, 0.5, m_dWidth);
+  right->Offset(starts, ends, -0.5, m_dWidth);
+  left->setWidth(0.0);
+  right->setWidth(0.0);
+  const bool open = !isClosed() && left->isValid() && right->isValid();
+  // An end of width 0 needs no cap: both sides already meet there, and a cap of no
+  // length would come out of the merge as an outline of its own.
+  auto addCap = [](JImageArray& list, const JPoint3d& from, const JPoint3d& to) {
+    if ((from - to).length2() > 1e-10) list.Add(new JLine(from, to, std::string()));
+  };
+  JImageArray outline;
+  outline.Add(left);
+  if (open) addCap(outline, left->getPointEnd(), right->getPointEnd());
+  outline.Add(right);
+  if (open) addCap(outline, right->getPointStart(), left->getPointStart());
+  MergePline(outline, 1e-5, 0);
+  outline.SetColor(m_nColor);
+  return outline;
+}
+
 int JPolyLine::explodeWidth(JDatabase& db, int withFill) {
   bool thin = m_StartWidths.isZero() && m_EndWidths.isZero() && std::fabs(m_dWidth) < 1e-10;
   if (thin) {
@@ -87,26 +111,7 @@ int JPolyLine::explodeWidth(JDatabase& db, int withFill) {
     JImageArray pieces = explode(1);
     MoveIntoDatabase(pieces, db);
   } else if (isValid()) {
-    CDoubleArray starts = m_StartWidths, ends = m_EndWidths;
-    auto* left = new JPolyLine(*this);
-    auto* right = new JPolyLine(*this);
-    left->Offset(starts, ends, 0.5, m_dWidth);
-    right->Offset(starts, ends, -0.5, m_dWidth);
-    left->setWidth(0.0);
-    right->setWidth(0.0);
-    const bool open = !isClosed() && left->isValid() && right->isValid();
-    // An end of width 0 needs no cap: both sides already meet there, and a cap of no
-    // length would come out of the merge as an outline of its own.
-    auto addCap = [](JImageArray& list, const JPoint3d& from, const JPoint3d& to) {
-      if ((from - to).length2() > 1e-10) list.Add(new JLine(from, to, std::string()));
-    };
-    JImageArray outline;
-    outline.Add(left);
-    if (open) addCap(outline, left->getPointEnd(), right->getPointEnd());
-    outline.Add(right);
-    if (open) addCap(outline, right->getPointStart(), left->getPointStart());
-    MergePline(outline, 1e-5, 0);
-    outline.SetColor(m_nColor);
+    JImageArray outline = widthOutline();
     if (m_nEdge != 2 && withFill) {
       JTessellator tess(m_dSmooth, m_dSmoothLen);
       if (tess.Tess(outline, JVector(m_Normal)) > 0) {
@@ -121,6 +126,58 @@ int JPolyLine::explodeWidth(JDatabase& db, int withFill) {
   // An empty box has no plan extent (its rectangle would be a speck at the origin).
   m_Rect = m_Box.isValid(0.0) ? m_Box.GetRect() : JRect();
   return 1;
+}
+
+// The same pieces as explode(1), measured in place: lines need no entity, and no
+// database is set up for pieces that are thrown away.
+JBoundingBox JPolyLine::centreLineBox() const {
+  JBoundingBox box;
+  box.clear();
+  const JPoint3dArray& points = m_Points;
+  const int n = points.GetSize();
+  for (int i = 0; i < n; ++i) {
+    const JPoint3d& p1 = points[i];
+    const JPoint3d* p2 = nullptr;
+    if (i + 1 < n)
+      p2 = &points[i + 1];
+    else if ((m_bClosed || m_bFill) && points[0] != points[n - 1])
+      p2 = &points[0];
+    else
+      break;
+    if ((p1 - *p2).length2() < 1e-5) continue;
+    const double bulge = getBulgeAt(i);
+    if (std::fabs(bulge) > 1e-10) {
+      JPoint3d centre;
+      double radius = 0, start = 0, end = 0;
+      const int dir = CGeometry3D::PolyToArc(m_Normal, p1, *p2, bulge, centre, radius, start, end);
+      JArc arc(centre, radius, start, end, dir, std::string());
+      arc.m_Normal = m_Normal;
+      box.AddBox(arc.GetBox());
+    } else {
+      JBoundingBox b;
+      b.clear();
+      b.AddBox(p1);
+      b.AddBox(*p2);
+      box.AddBox(b);
+    }
+  }
+  return box;
+}
+
+// What explodeWidth(db, 0) leaves in m_Box and m_Rect.
+void JPolyLine::measureExtent() {
+  const bool thin = m_StartWidths.isZero() && m_EndWidths.isZero() && std::fabs(m_dWidth) < 1e-10;
+  JBoundingBox box;
+  box.clear();
+  if (thin) {
+    box = centreLineBox();
+  } else if (isValid() && m_nEdge != 1) {
+    JImageArray outline = widthOutline();
+    for (int i = 0; i < outline.GetSize(); ++i)
+      if (outline[i]) box.AddBox(outline[i]->GetBox());
+  }
+  m_Box = box;
+  m_Rect = m_Box.isValid(0.0) ? m_Box.GetRect() : JRect();
 }
 
 JImageArray JPolyLine::explode() {

@@ -3,7 +3,10 @@
 
 #include <cmath>
 #include <fstream>
+#include <initializer_list>
 #include <string>
+#include <tuple>
+#include <utility>
 
 #include "DxfTestSupport.h"
 #include "QuorLocaleTest.h"
@@ -18,6 +21,7 @@
 #include "QuorView/JSolid.h"
 #include "QuorView/JText.h"
 #include "UiRecorder.h"
+#include "platform/NumText.h"
 
 namespace {
 
@@ -804,5 +808,43 @@ TEST(DxfImport, ADimensionInABlockFindsItsLaterBlock) {
     EXPECT_EQ(static_cast<JBlock*>(parts.GetAt(0))->m_sBlockName, name);
     // The block that never came is named; the one that came later is not.
     EXPECT_EQ(ui.diagnostics.size(), name == "*D1" ? 0u : 1u);
+  }
+}
+
+// The drawing's extent after a read covers the polylines' widths and bends, worked out
+// by hand: a wide line (half width 1), a half circle of radius 5 below its chord and a
+// heavy polyline that widens to 4. The same drawing far from the origin gives the same
+// extent about its own corner.
+TEST(DxfImport, DrawingExtentCoversWidthsAndBends) {
+  for (const JPoint3d o : {JPoint3d(0, 0, 0), JPoint3d(512000, 4231000, 112)}) {
+    SCOPED_TRACE(o.x > 0 ? "survey coordinates" : "origin");
+    auto num = [](double v) { return plat::CFormat("%.6f", v); };
+    auto lw = [&](const std::string& extra, std::initializer_list<std::pair<double, double>> pts,
+                  const std::string& vertexExtra) {
+      std::string s = "0\nLWPOLYLINE\n8\n0\n90\n" + std::to_string(pts.size()) + "\n70\n0\n38\n" +
+                      num(o.z) + "\n" + extra;
+      for (const auto& [x, y] : pts)
+        s += "10\n" + num(o.x + x) + "\n20\n" + num(o.y + y) + "\n" + vertexExtra;
+      return s;
+    };
+    std::string text = "0\nSECTION\n2\nENTITIES\n";
+    text += lw("43\n2.0\n", {{0, 0}, {10, 0}}, "");
+    text += lw("", {{20, 0}, {30, 0}}, "42\n1.0\n");
+    text += "0\nPOLYLINE\n8\n0\n66\n1\n10\n0\n20\n0\n30\n" + num(o.z) + "\n70\n0\n";
+    for (const auto& [x, w0, w1] : {std::tuple{40.0, 0.0, 4.0}, std::tuple{50.0, 4.0, 4.0}})
+      text += "0\nVERTEX\n8\n0\n10\n" + num(o.x + x) + "\n20\n" + num(o.y) + "\n30\n" + num(o.z) +
+              "\n40\n" + num(w0) + "\n41\n" + num(w1) + "\n";
+    text += "0\nSEQEND\n8\n0\n0\nENDSEC\n0\nEOF\n";
+    JDatabase db;
+    ASSERT_EQ(JDatabaseDxf::ReadDxf(db, Write("extent.dxf", text)), 1);
+    ASSERT_EQ(OfType<JPolyLine>(db, "POLYLINE").size(), 3u);
+    const JBoundingBox& box = db.m_ImageArray.m_Box;
+    const double tol = 1e-9 * 50;
+    EXPECT_NEAR(box.ptMin.x - o.x, 0, tol);
+    EXPECT_NEAR(box.ptMax.x - o.x, 50, tol);
+    EXPECT_NEAR(box.ptMin.y - o.y, -5, tol);
+    EXPECT_NEAR(box.ptMax.y - o.y, 2, tol);
+    EXPECT_NEAR(box.ptMin.z - o.z, 0, tol);
+    EXPECT_NEAR(box.ptMax.z - o.z, 0, tol);
   }
 }

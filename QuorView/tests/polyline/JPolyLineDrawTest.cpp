@@ -7,6 +7,7 @@
 
 #include "PolyLineFixtures.h"
 #include "QuorStd/ColorIndexTable.h"
+#include "QuorView/JDatabase.h"
 #include "QuorView/JRecordRenderer.h"
 #include "platform/DrawDevice.h"
 
@@ -188,4 +189,66 @@ TEST(JPolyLineDraw, ExtentCoversTheWidth) {
   const JBoundingBox b = pl.GetBox();
   EXPECT_TRUE(b.isValid(0.0));
   EXPECT_NEAR(b.GetRect().top, 1, 1e-9);
+}
+
+// The extent of bends and widths, worked out by hand, at the origin and at survey
+// coordinates; it is also what the exploded outline covers.
+TEST(JPolyLineDraw, ExtentOfBendsAndWidthsAtAnyPlace) {
+  struct Case {
+    const char* name;
+    std::vector<JPoint3d> pts;
+    std::vector<double> bulges;
+    int closed;
+    double width;
+    std::vector<double> starts, ends;
+    double x0, x1, y0, y1;  // expected plan extent, relative to the first point's place
+  };
+  const std::vector<Case> cases = {
+      // Half circle below the chord: centre (1, 0), radius 1.
+      {"thin half circle", {P(0, 0), P(2, 0)}, {1, 0}, 0, 0, {}, {}, 0, 2, -1, 0},
+      {"straight width", {P(0, 0), P(10, 0)}, {}, 0, 2, {}, {}, 0, 10, -1, 1},
+      {"tapered", {P(0, 0), P(10, 0)}, {}, 0, 0, {0, 0}, {4, 0}, 0, 10, -2, 2},
+      // Ring from radius 0.75 to 1.25; the ends are cut square across the tangent.
+      {"wide half circle", {P(0, 0), P(2, 0)}, {1, 0}, 0, 0.5, {}, {}, -0.25, 2.25, -1.25, 0},
+      {"wide closed square", {P(0, 0), P(10, 0), P(10, 10), P(0, 10)}, {}, 1, 2, {}, {},
+       -1, 11, -1, 11},
+  };
+  for (const JPoint3d origin : {P(0, 0, 0), P(512000, 4231000, 112)}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (origin.x > 0 ? " at survey coordinates" : ""));
+      JPolyLine pl;
+      for (const JPoint3d& p : c.pts) pl.m_Points.Add(P(p.x + origin.x, p.y + origin.y, origin.z));
+      std::vector<double> bulges = c.bulges;
+      bulges.resize(c.pts.size(), 0.0);
+      pl.m_Bulges.clear();
+      for (double v : bulges) pl.m_Bulges.push_back(v);
+      pl.m_bClosed = c.closed;
+      pl.m_dWidth = c.width;
+      if (!c.starts.empty()) {
+        for (double v : c.starts) pl.m_StartWidths.push_back(v);
+        for (double v : c.ends) pl.m_EndWidths.push_back(v);
+      }
+      JPolyLine exploded(pl);
+      const double tol = 1e-9 * 10;
+      const JBoundingBox b = pl.GetBox();
+      ASSERT_TRUE(b.isValid(0.0));
+      EXPECT_NEAR(b.ptMin.x - origin.x, c.x0, tol);
+      EXPECT_NEAR(b.ptMax.x - origin.x, c.x1, tol);
+      EXPECT_NEAR(b.ptMin.y - origin.y, c.y0, tol);
+      EXPECT_NEAR(b.ptMax.y - origin.y, c.y1, tol);
+      EXPECT_NEAR(b.ptMin.z, origin.z, tol);
+      const JRect r = pl.GetRect();
+      EXPECT_DOUBLE_EQ(r.left, b.ptMin.x);
+      EXPECT_DOUBLE_EQ(r.top, b.ptMax.y);
+
+      JDatabase db;
+      exploded.explodeWidth(db, 0);
+      const JBoundingBox outline = db.m_ImageArray.GetBox();
+      EXPECT_EQ(outline.ptMin.x, b.ptMin.x);
+      EXPECT_EQ(outline.ptMin.y, b.ptMin.y);
+      EXPECT_EQ(outline.ptMax.x, b.ptMax.x);
+      EXPECT_EQ(outline.ptMax.y, b.ptMax.y);
+      EXPECT_EQ(outline.ptMax.z, b.ptMax.z);
+    }
+  }
 }
