@@ -89,21 +89,31 @@ bool WriteHill(const fs::path& file, long n) {
   return std::fclose(f) == 0;
 }
 
-// The sample on a large survey: wall time and the run's peak resident memory. The
-// children's peak is the largest of any child waited for so far, so the cases run from
-// small to large.
+// The children's processor time so far, user and system.
+double ChildrenCpu() {
+  rusage ru{};
+  getrusage(RUSAGE_CHILDREN, &ru);
+  return static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+         static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) * 1e-6;
+}
+
+// The sample on a large survey: wall time, processor time (a loaded machine stretches
+// the wall time only) and the run's peak resident memory. The children's peak is the
+// largest of any child waited for so far, so the cases run from small to large.
 void BM_SiteSampleSurvey(benchmark::State& state) {
   const fs::path dir = FreshDir();
   if (dir.empty() || !WriteHill(dir / "hill.xyz", state.range(0))) {
     state.SkipWithError("the survey points could not be written");
     return;
   }
-  double wall = 0;
+  double wall = 0, cpu = 0;
   for (auto _ : state) {
     std::string text;
+    const double cpu0 = ChildrenCpu();
     const auto t0 = std::chrono::steady_clock::now();
     const bool ok = RunSample(dir, dir, text);
     wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    cpu = ChildrenCpu() - cpu0;
     if (!ok) {
       state.SkipWithError("the sample run failed");
       break;
@@ -113,6 +123,7 @@ void BM_SiteSampleSurvey(benchmark::State& state) {
   rusage ru{};
   getrusage(RUSAGE_CHILDREN, &ru);
   state.counters["wall_s"] = wall;
+  state.counters["cpu_s"] = cpu;
   state.counters["peak_rss_MB"] = static_cast<double>(ru.ru_maxrss) / 1024.0;
   std::error_code ec;
   fs::remove_all(dir, ec);
