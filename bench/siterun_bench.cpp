@@ -3,7 +3,13 @@
 // the platform, draws contours, the road and the texts, and writes the drawing, the
 // model and the table of quantities).
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -19,24 +25,35 @@ namespace fs = std::filesystem;
 // The bench program lives in <build>/bench; the install tree is staged in <build>/stage.
 fs::path Stage() { return fs::path(plat::ProgramFile()).parent_path().parent_path() / "stage"; }
 
-void BM_SiteSampleRun(benchmark::State& state) {
+// A fresh private folder for one case's data and results.
+fs::path FreshDir() {
+  std::string pattern = (fs::temp_directory_path() / "quor-siterun-bench.XXXXXX").string();
+  if (!mkdtemp(pattern.data())) return {};
+  return pattern;
+}
+
+// Runs the sample once with its points from dataDir and its results into outDir. False
+// when it could not start or failed.
+bool RunSample(const fs::path& dataDir, const fs::path& outDir, std::string& text) {
   const fs::path sample = Stage() / "samples" / "site";
-  const fs::path out = fs::temp_directory_path() / "quor-siterun-bench";
-  fs::create_directories(out);
-  setenv("QUOR_SITE_DATA", sample.c_str(), 1);
-  setenv("QUOR_SITE_OUT", out.c_str(), 1);
+  setenv("QUOR_SITE_DATA", dataDir.c_str(), 1);
+  setenv("QUOR_SITE_OUT", outDir.c_str(), 1);
   const std::vector<std::string> argv{(Stage() / "bin" / "QuorScript").string(), "/pt",
                                       (sample / "site.qcf").string(), (sample / "site.lua").string()};
+  plat::Process p;
+  if (!p.Start(argv)) return false;
+  std::string err;
+  while (!p.OutputClosed())
+    if (p.Read(text, err, -1) < 0) break;
+  return p.Wait() == 0;
+}
+
+void BM_SiteSampleRun(benchmark::State& state) {
+  const fs::path sample = Stage() / "samples" / "site";
+  const fs::path out = FreshDir();
   for (auto _ : state) {
-    plat::Process p;
-    if (!p.Start(argv)) {
-      state.SkipWithError("QuorScript could not be started");
-      break;
-    }
-    std::string text, err;
-    while (!p.OutputClosed())
-      if (p.Read(text, err, -1) < 0) break;
-    if (p.Wait() != 0) {
+    std::string text;
+    if (!RunSample(sample, out, text)) {
       state.SkipWithError("the sample run failed");
       break;
     }
@@ -48,5 +65,74 @@ void BM_SiteSampleRun(benchmark::State& state) {
   fs::remove_all(out, ec);
 }
 BENCHMARK(BM_SiteSampleRun)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// A surveyed hill of n points scattered over the sample's 200 x 160 m extent: a smooth
+// hill with small undulations. The same points on every run (a fixed-seed generator of
+// its own, not the library's distributions, which may differ between builds).
+bool WriteHill(const fs::path& file, long n) {
+  FILE* f = std::fopen(file.c_str(), "w");
+  if (!f) return false;
+  std::uint64_t s = 0x9E3779B97F4A7C15ull;
+  auto next = [&s] {
+    s ^= s << 13;
+    s ^= s >> 7;
+    s ^= s << 17;
+    return static_cast<double>(s >> 11) * 0x1.0p-53;
+  };
+  for (long i = 0; i < n; ++i) {
+    const double x = 200.0 * next(), y = 160.0 * next();
+    const double dx = x - 140.0, dy = y - 90.0;
+    const double z = 100.0 + 24.0 * std::exp(-(dx * dx + dy * dy) / (2 * 70.0 * 70.0)) +
+                     0.4 * std::sin(x / 6.0) * std::cos(y / 8.0) + 0.15 * std::sin((x + y) / 2.5);
+    std::fprintf(f, "%.2f,%.2f,%.3f\n", x, y, z);
+  }
+  return std::fclose(f) == 0;
+}
+
+// The children's processor time so far, user and system.
+double ChildrenCpu() {
+  rusage ru{};
+  getrusage(RUSAGE_CHILDREN, &ru);
+  return static_cast<double>(ru.ru_utime.tv_sec + ru.ru_stime.tv_sec) +
+         static_cast<double>(ru.ru_utime.tv_usec + ru.ru_stime.tv_usec) * 1e-6;
+}
+
+// The sample on a large survey: wall time, processor time (a loaded machine stretches
+// the wall time only) and the run's peak resident memory. The children's peak is the
+// largest of any child waited for so far, so the cases run from small to large.
+void BM_SiteSampleSurvey(benchmark::State& state) {
+  const fs::path dir = FreshDir();
+  if (dir.empty() || !WriteHill(dir / "hill.xyz", state.range(0))) {
+    state.SkipWithError("the survey points could not be written");
+    return;
+  }
+  double wall = 0, cpu = 0;
+  for (auto _ : state) {
+    std::string text;
+    const double cpu0 = ChildrenCpu();
+    const auto t0 = std::chrono::steady_clock::now();
+    const bool ok = RunSample(dir, dir, text);
+    wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    cpu = ChildrenCpu() - cpu0;
+    if (!ok) {
+      state.SkipWithError("the sample run failed");
+      break;
+    }
+    benchmark::DoNotOptimize(text);
+  }
+  rusage ru{};
+  getrusage(RUSAGE_CHILDREN, &ru);
+  state.counters["wall_s"] = wall;
+  state.counters["cpu_s"] = cpu;
+  state.counters["peak_rss_MB"] = static_cast<double>(ru.ru_maxrss) / 1024.0;
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+BENCHMARK(BM_SiteSampleSurvey)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -281,15 +281,21 @@ void CRunJImage::getFace() {
     }
   }
 
-  JPoint3dTable rows;
+  // The text is written straight from the faces: a terrain has millions of them.
+  std::string rows;
   CIntArray picked;
   for (int f = 0; f < n; ++f) {
     if (!selected[f]) continue;
-    rows.Add(faces[f].m_aVertex.GetPoint(kind));
+    if (!picked.empty()) rows += ';';
+    const JVertexArray& verts = faces[f].m_aVertex;
+    for (int k = 0; k < verts.GetSize(); ++k) {
+      if (k) rows += ':';
+      rows += verts[k].GetPoint(kind).GetDataToString(",", 0, std::string());
+    }
     picked.push_back(f);
   }
   if (picked.empty()) return;
-  Answer(rows.GetDataToString(";"));
+  Answer(rows);
   STDGlobeInfo()->AddResult(JImage::EntID2String(picked));
 }
 

@@ -87,7 +87,7 @@ bool IsDoubleFormat(std::string_view fmt) {
 }  // namespace
 
 std::string CStringOpr::TrimZero(double value, int decimals, int mode) {
-  std::string text = decimals >= 0 ? Format("%.*f", decimals, value) : Format("%f", value);
+  std::string text = plat::CFixedText(value, decimals >= 0 ? decimals : 6);
   if (mode == 1 || (mode == 2 && decimals == -1)) text = TrimNumberText(text);
   if (text == "-0") text = "0";
   return text;

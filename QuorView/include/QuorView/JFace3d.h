@@ -15,11 +15,14 @@ class QUORVIEW_EXPORT JFace3d {
  public:
   JFace3d();
   JFace3d(const JFace3d& other);
+  // Moves, so that arrays of faces grow without copying every vertex.
+  JFace3d(JFace3d&& other) noexcept = default;
   explicit JFace3d(const JVertexArray& v);
   JFace3d(const JPoint3d& a, const JPoint3d& b, const JPoint3d& c);
   virtual ~JFace3d();
 
   JFace3d& operator=(const JFace3d& other);
+  JFace3d& operator=(JFace3d&& other) noexcept = default;
   // Only the vertices count; attribute and label do not.
   int operator==(const JFace3d& other) const;
   int operator!=(const JFace3d& other) const;

@@ -20,9 +20,11 @@ class QUORVIEW_EXPORT JFace3dArray : public plat::CArray<JFace3d, JFace3d> {
   JFace3dArray();
   explicit JFace3dArray(JFace3d& f);
   JFace3dArray(const JFace3dArray& other);
+  JFace3dArray(JFace3dArray&& other) noexcept = default;
   ~JFace3dArray() override;
 
   JFace3dArray& operator=(const JFace3dArray& other);
+  JFace3dArray& operator=(JFace3dArray&& other) noexcept = default;
   int operator==(const JFace3dArray& other) const;
   int operator!=(const JFace3dArray& other) const;
 

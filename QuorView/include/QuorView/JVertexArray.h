@@ -18,6 +18,8 @@ class QUORVIEW_EXPORT JVertexArray : public plat::CArray<JVertex, JVertex> {
  public:
   JVertexArray();
   JVertexArray(const JVertexArray& other);
+  // Moves, so that arrays of faces grow without copying every vertex.
+  JVertexArray(JVertexArray&& other) noexcept = default;
   // Fewer than 3 points give an empty list; otherwise every normal is the unit normal
   // of the first three points.
   explicit JVertexArray(const JPoint3dArray& pts);
@@ -34,6 +36,7 @@ class QUORVIEW_EXPORT JVertexArray : public plat::CArray<JVertex, JVertex> {
 
   void Reset();
   JVertexArray& operator=(const JVertexArray& other);
+  JVertexArray& operator=(JVertexArray&& other) noexcept = default;
   int operator==(const JVertexArray& other) const;
   int operator!=(const JVertexArray& other) const;
 

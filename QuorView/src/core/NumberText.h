@@ -18,7 +18,7 @@ namespace quorview {
 // "%.<decimals>f" with trailing zeros and a bare point removed; a small negative value
 // keeps its sign ("-0"), as the point's and the matrix's own text forms write it.
 inline std::string FixedText(double v, int decimals = 6) {
-  std::string s = plat::CFormat("%.*f", decimals, v);
+  std::string s = plat::CFixedText(v, decimals);
   if (s.find('.') != std::string::npos) {
     while (!s.empty() && s.back() == '0') s.pop_back();
     if (!s.empty() && s.back() == '.') s.pop_back();

@@ -14,6 +14,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "DxfCommon.h"
@@ -52,7 +53,16 @@ bool Finite(const JPoint3d& p) {
   return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
-using ViewPtr = std::unique_ptr<JImage>;
+// An entity as it is exported. A solid's faces (a terrain has millions) are lent to its
+// view rather than copied, and go back to the solid when the view goes.
+struct ViewDelete {
+  JSolid* lender = nullptr;
+  void operator()(JImage* view) const {
+    if (lender) std::swap(lender->m_Faces, static_cast<JSolid*>(view)->m_Faces);
+    delete view;
+  }
+};
+using ViewPtr = std::unique_ptr<JImage, ViewDelete>;
 
 }  // namespace
 
@@ -79,7 +89,18 @@ class DxfExporter {
     unsigned long record = 0;
   };
 
-  ViewPtr View(JImage* e) { return ViewPtr(m_db.ViewForDatabase(e, 1)); }
+  ViewPtr View(JImage* e) {
+    auto* solid = e && e->IsA() == "SOLID" ? dynamic_cast<JSolid*>(e) : nullptr;
+    if (!solid) return ViewPtr(m_db.ViewForDatabase(e, 1));
+    JFace3dArray faces;
+    std::swap(faces, solid->m_Faces);  // the view is made without them
+    JImage* view = m_db.ViewForDatabase(e, 1);
+    std::swap(faces, solid->m_Faces);
+    auto* made = dynamic_cast<JSolid*>(view);
+    if (!made) return ViewPtr(view);
+    std::swap(made->m_Faces, solid->m_Faces);
+    return ViewPtr(view, ViewDelete{solid});
+  }
 
   void Collect(JImage* view, int id);
   void NoteLayer(const std::string& name);

@@ -1,5 +1,6 @@
 #include "DxfOut.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
@@ -14,19 +15,36 @@ DxfOut::DxfOut(std::FILE* f) : DL_WriterA("/dev/null", DL_VERSION_2000), m_pFile
 DxfOut::~DxfOut() = default;
 
 void DxfOut::Group(int gc, const char* value, std::size_t len) const {
-  char code[16];
-  const int n = plat::CSnprintf(code, sizeof code, "%3d\n", gc);
-  std::fwrite(code, 1, static_cast<std::size_t>(n), m_pFile);
-  std::fwrite(value, 1, len, m_pFile);
-  std::fputc('\n', m_pFile);
+  // Code and value in one write: a drawing has millions of groups.
+  char line[256];
+  char digits[16];
+  const char* end = std::to_chars(digits, digits + sizeof digits, gc).ptr;
+  const std::size_t nd = static_cast<std::size_t>(end - digits);
+  std::size_t n = nd < 3 ? 3 - nd : 0;
+  std::memset(line, ' ', n);
+  std::memcpy(line + n, digits, nd);
+  n += nd;
+  line[n++] = '\n';
+  if (n + len + 1 > sizeof line) {
+    std::fwrite(line, 1, n, m_pFile);
+    std::fwrite(value, 1, len, m_pFile);
+    std::fputc('\n', m_pFile);
+    return;
+  }
+  std::memcpy(line + n, value, len);
+  n += len;
+  line[n++] = '\n';
+  std::fwrite(line, 1, n, m_pFile);
 }
 
 void DxfOut::dxfReal(int gc, double value) const {
   if (!std::isfinite(value)) value = 0.0;
   char buf[40];
   // The shortest form that reads back to the same double.
-  int n = plat::CSnprintf(buf, sizeof buf, "%.15g", value);
-  if (plat::CStrtod(buf) != value) n = plat::CSnprintf(buf, sizeof buf, "%.17g", value);
+  int n = plat::CGeneral(buf, sizeof buf, value, 15);
+  double back = 0;
+  if (!plat::CReadDouble(buf, buf + n, back)) back = plat::CStrtod(buf);
+  if (back != value) n = plat::CGeneral(buf, sizeof buf, value, 17);
   if (!std::strpbrk(buf, ".eEn")) {
     buf[n++] = '.';
     buf[n++] = '0';
@@ -37,8 +55,8 @@ void DxfOut::dxfReal(int gc, double value) const {
 
 void DxfOut::dxfInt(int gc, int value) const {
   char buf[24];
-  const int n = plat::CSnprintf(buf, sizeof buf, "%d", value);
-  Group(gc, buf, static_cast<std::size_t>(n));
+  const char* end = std::to_chars(buf, buf + sizeof buf, value).ptr;
+  Group(gc, buf, static_cast<std::size_t>(end - buf));
 }
 
 void DxfOut::dxfHex(int gc, int value) const { Handle(gc, static_cast<unsigned int>(value)); }

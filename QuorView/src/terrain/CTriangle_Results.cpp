@@ -1,6 +1,7 @@
 // Terrain model: result slots, the surface solid, texture mapping, volumes, level ground
 // and face splitting.
 #include <cmath>
+#include <utility>
 
 #include "QuorView/CGeometry3D.h"
 #include "QuorView/CTriangle.h"
@@ -32,6 +33,7 @@ int CTriangle::Draw2(JDatabase* db) {
   solid->m_sName = "face";
   const int last = std::min(m_nFaceLast, m_aFace.GetSize() - 1);
   const int npts = m_aPoint.GetSize();
+  solid->m_Faces.Reserve(last);
   for (int f = 1; f <= last; ++f) {
     const TagTriangle& t = m_aFace[f];
     const int idx[3] = {t.p1 - 1, t.p2 - 1, t.p3 - 1};
@@ -50,10 +52,9 @@ int CTriangle::Draw2(JDatabase* db) {
     // The network runs clockwise in plan; the surface is seen from above, so its faces
     // run the other way and their normals point up.
     const double turn = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-    if (turn < 0)
-      solid->m_Faces.Add(JFace3d(JVertexArray(v[0], v[2], v[1], 1)));
-    else
-      solid->m_Faces.Add(JFace3d(JVertexArray(v[0], v[1], v[2], 1)));
+    JFace3d face;
+    face.m_aVertex = turn < 0 ? JVertexArray(v[0], v[2], v[1], 1) : JVertexArray(v[0], v[1], v[2], 1);
+    solid->m_Faces.Add(std::move(face));
   }
   solid->GetBox();
   return m_nFaceLast;

@@ -267,6 +267,12 @@ TEST(DxfExport, LeavesTheDatabaseAsItWas) {
   }
   const JFontArray fonts = db.m_FontArray;
   const JLayerArray layers = db.m_LayerArray;
+  // The writer reads a solid's faces in place; the solid keeps them, and its layer.
+  auto* cube = dynamic_cast<JSolid*>(db.OpenId(6));
+  ASSERT_NE(cube, nullptr);
+  const JFace3dArray cubeFaces = cube->m_Faces;
+  ASSERT_EQ(cubeFaces.GetSize(), 7);
+  const std::string cubeLayer = cube->m_sLayer;
   const std::string path = dxftest::Scratch("unchanged.dxf");
   ASSERT_EQ(JDatabaseDxf::SaveDxf(db, path, CIntArray()), 1);
   ASSERT_EQ(db.SaveDxf(path, CIntArray()), 1);  // the database's own entry, same writer
@@ -275,6 +281,8 @@ TEST(DxfExport, LeavesTheDatabaseAsItWas) {
     EXPECT_EQ(e->GetDataToString() + "|" + e->m_sHandle + "|" + std::to_string(e->m_nRefId),
               before[static_cast<std::size_t>(i)]);
   }
+  EXPECT_TRUE(cube->m_Faces == cubeFaces);
+  EXPECT_EQ(cube->m_sLayer, cubeLayer);
   EXPECT_TRUE(db.m_FontArray == fonts);
   EXPECT_TRUE(db.m_LayerArray == layers);
   EXPECT_DOUBLE_EQ(db.m_DimStyle.m_font.Height, 2.5);
@@ -284,6 +292,8 @@ TEST(DxfExport, LeavesTheDatabaseAsItWas) {
   const auto peer = RunPeer(path, raw);
   EXPECT_EQ(One(peer, "audit_errors"), "0") << raw;
   EXPECT_EQ(One(peer, "dim").rfind("*DA ", 0), 0u) << raw;
+  // The second export still finds every face of the solid.
+  EXPECT_EQ(All(peer, "face").size(), 9u) << raw;
 }
 
 TEST(DxfExport, SelectedIdsInTheirOrderOnly) {

@@ -232,36 +232,37 @@ local terrain = qc('DEMDraw', model, 'Terrain', 2)
 -- ---- contours: traced over the terrain's own faces ----
 -- A corner exactly at a level counts as above it, so every face crosses a level twice
 -- or not at all and neighbouring faces meet at the same crossing of their shared edge.
-local faces = {}
-do
-  local table_ = qc('getFace', terrain, '0,0,0', '0,0,0', 0)
-  for list in string.gmatch(table_ or '', '[^;]+') do
-    local f = {}
-    for x, y, z in string.gmatch(list, '([^,:]+),([^,:]+),([^,:]+)') do
-      f[#f + 1] = {tonumber(x), tonumber(y), tonumber(z), x .. ',' .. y}
-    end
-    if #f == 3 then faces[#faces + 1] = f end
-  end
-end
+-- Faces are read one at a time and only those that cross a level are kept, as segments:
+-- a survey of a million points gives millions of faces.
 local interval, majorEvery = 1.0, 5
 local byLevel = {}
-for _, f in ipairs(faces) do
-  local zlo = math.min(f[1][3], f[2][3], f[3][3])
-  local zhi = math.max(f[1][3], f[2][3], f[3][3])
-  for c = math.floor(zlo / interval) + 1, math.floor(zhi / interval) do
-    local level_ = c * interval
-    local ends = {}
-    for e = 1, 3 do
-      local a, b = f[e], f[e % 3 + 1]
-      if (a[3] >= level_) ~= (b[3] >= level_) then
-        local t = (level_ - a[3]) / (b[3] - a[3])
-        local key = a[4] < b[4] and a[4] .. '|' .. b[4] or b[4] .. '|' .. a[4]
-        ends[#ends + 1] = {key = key, x = a[1] + t * (b[1] - a[1]), y = a[2] + t * (b[2] - a[2])}
+local THREE = '^([^,:]+),([^,:]+),([^,:]+):([^,:]+),([^,:]+),([^,:]+):([^,:]+),([^,:]+),([^,:]+)$'
+local function corner(x, y, z) return {tonumber(x), tonumber(y), z, x .. ',' .. y} end
+for list in string.gmatch(qc('getFace', terrain, '0,0,0', '0,0,0', 0) or '', '[^;]+') do
+  local x1, y1, z1, x2, y2, z2, x3, y3, z3 = string.match(list, THREE)
+  if x1 then
+    z1, z2, z3 = tonumber(z1), tonumber(z2), tonumber(z3)
+    local zlo = math.min(z1, z2, z3)
+    local zhi = math.max(z1, z2, z3)
+    local first, last = math.floor(zlo / interval) + 1, math.floor(zhi / interval)
+    if first <= last then
+      local f = {corner(x1, y1, z1), corner(x2, y2, z2), corner(x3, y3, z3)}
+      for c = first, last do
+        local level_ = c * interval
+        local ends = {}
+        for e = 1, 3 do
+          local a, b = f[e], f[e % 3 + 1]
+          if (a[3] >= level_) ~= (b[3] >= level_) then
+            local t = (level_ - a[3]) / (b[3] - a[3])
+            local key = a[4] < b[4] and a[4] .. '|' .. b[4] or b[4] .. '|' .. a[4]
+            ends[#ends + 1] = {key = key, x = a[1] + t * (b[1] - a[1]), y = a[2] + t * (b[2] - a[2])}
+          end
+        end
+        if #ends == 2 then
+          byLevel[c] = byLevel[c] or {}
+          table.insert(byLevel[c], ends)
+        end
       end
-    end
-    if #ends == 2 then
-      byLevel[c] = byLevel[c] or {}
-      table.insert(byLevel[c], ends)
     end
   end
 end

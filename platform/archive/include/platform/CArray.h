@@ -5,6 +5,8 @@
 // decides how elements are passed.
 #include <algorithm>
 #include <cstddef>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "platform/RuntimeClass.h"
@@ -49,7 +51,11 @@ class CArray : public CObject {
     data_[static_cast<std::size_t>(i)] = value;
   }
   int Add(ARG value) {
-    data_.push_back(value);
+    // A by-value parameter is this call's own copy: it moves in.
+    if constexpr (std::is_reference_v<ARG>)
+      data_.push_back(value);
+    else
+      data_.push_back(std::move(value));
     return GetSize() - 1;
   }
   // Appends the other array; returns the index of its first element here.

@@ -45,3 +45,22 @@ TEST(CArray, AppendToItselfDoublesTheList) {
   b.InsertAt(0, &a);
   EXPECT_EQ(b.GetSize(), 8);
 }
+
+// Add moves only what is its own: a by-value argument, never the caller's object behind a
+// reference argument.
+TEST(CArray, AddLeavesTheCallersValue) {
+  const std::string text(100, 'x');  // beyond any small-string buffer
+  std::string mine = text;
+  plat::CArray<std::string, std::string&> byRef;
+  byRef.Add(mine);
+  EXPECT_EQ(mine, text);
+  plat::CArray<std::string, std::string> byValue;
+  byValue.Add(mine);
+  byValue.Add(std::string(text));
+  EXPECT_EQ(mine, text);
+  ASSERT_EQ(byRef.GetSize(), 1);
+  ASSERT_EQ(byValue.GetSize(), 2);
+  EXPECT_EQ(byRef[0], text);
+  EXPECT_EQ(byValue[0], text);
+  EXPECT_EQ(byValue[1], text);
+}

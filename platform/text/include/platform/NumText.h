@@ -22,6 +22,17 @@ PLATFORM_EXPORT float CStrtof(const char* s, char** end = nullptr);
 PLATFORM_EXPORT double CAtof(const char* s);
 PLATFORM_EXPORT int CSscanf(const char* s, const char* fmt, ...) __attribute__((format(scanf, 2, 3)));
 
+// The characters of snprintf "%.*f" and "%.*g" for one double, without printf's cost,
+// for writers of large files. Same return as CSnprintf; buf is always terminated when
+// size > 0.
+PLATFORM_EXPORT int CFixed(char* buf, std::size_t size, double v, int decimals);
+PLATFORM_EXPORT int CGeneral(char* buf, std::size_t size, double v, int precision);
+// CFormat("%.*f", decimals, v), the same way.
+PLATFORM_EXPORT std::string CFixedText(double v, int decimals);
+// The double that the characters [first, last) spell exactly (no leading blanks, no
+// hexadecimal); nullptr when they do not start with a number, else the end of it.
+PLATFORM_EXPORT const char* CReadDouble(const char* first, const char* last, double& v);
+
 // Puts the process's numeric category back to "C" when something changed it (a Qt
 // application object takes the whole locale from the environment). Code that reads
 // numbers through the C library itself, as the Lua interpreter does, relies on it.

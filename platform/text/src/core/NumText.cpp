@@ -1,6 +1,8 @@
 #include "platform/NumText.h"
 
+#include <charconv>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -79,6 +81,41 @@ int CSscanf(const char* s, const char* fmt, ...) {
   int n = std::vsscanf(s, fmt, ap);
   va_end(ap);
   return n;
+}
+
+namespace {
+
+// to_chars writes printf's characters for a given precision; printf stays the answer for
+// what it does not cover (non-finite values, a buffer too small).
+int Chars(char* buf, std::size_t size, double v, int precision, std::chars_format form,
+          const char* fmt) {
+  if (!std::isfinite(v) || precision < 0 || size == 0) return CSnprintf(buf, size, fmt, precision, v);
+  const std::to_chars_result r = std::to_chars(buf, buf + size - 1, v, form, precision);
+  if (r.ec != std::errc()) return CSnprintf(buf, size, fmt, precision, v);
+  *r.ptr = '\0';
+  return static_cast<int>(r.ptr - buf);
+}
+
+}  // namespace
+
+int CFixed(char* buf, std::size_t size, double v, int decimals) {
+  return Chars(buf, size, v, decimals, std::chars_format::fixed, "%.*f");
+}
+
+int CGeneral(char* buf, std::size_t size, double v, int precision) {
+  return Chars(buf, size, v, precision, std::chars_format::general, "%.*g");
+}
+
+std::string CFixedText(double v, int decimals) {
+  char buf[64];
+  const int n = CFixed(buf, sizeof buf, v, decimals);
+  if (n >= 0 && static_cast<std::size_t>(n) < sizeof buf) return std::string(buf, static_cast<std::size_t>(n));
+  return CFormat("%.*f", decimals, v);
+}
+
+const char* CReadDouble(const char* first, const char* last, double& v) {
+  const std::from_chars_result r = std::from_chars(first, last, v);
+  return r.ec == std::errc() ? r.ptr : nullptr;
 }
 
 void KeepNumericC() {

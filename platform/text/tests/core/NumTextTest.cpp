@@ -5,9 +5,11 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "QuorLocaleTest.h"
 
@@ -98,6 +100,77 @@ TEST_F(NumTextInCommaLocale, KeepNumericCResetsOnlyTheNumericCategory) {
   EXPECT_EQ(std::setlocale(LC_CTYPE, nullptr), ctype);
   plat::KeepNumericC();  // already "C": stays so
   EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "C");
+}
+
+// The fast fixed and general forms must be byte for byte what snprintf writes: files
+// written by either path are compared. Checked on chosen values (ties, carries, huge,
+// tiny, subnormal, signed zero, non-finite) and on a sweep of bit patterns.
+TEST_F(NumTextInCommaLocale, FastFormsMatchSnprintf) {
+  std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 2.5, -2.5, 0.125, 0.375, 2.675, 1.005,
+                                0.1, 0.3, 1.0 / 3, 9.9999995, 99.9995, 999999.5, 0.05, 0.0005,
+                                123456789012345678.0, 1e21, 1e22, 1e23, -1e300, 1.7976931348623157e308,
+                                2.2250738585072014e-308, 4.9406564584124654e-324, 1e-5, 1e-4,
+                                9.5e-5, 0.00001234, 500000.123456789, 4000000.0625, 39000000.1,
+                                -0.0000004, -0.0000005, -0.0000006, 114.40000000000001,
+                                std::nan(""), -std::nan(""), HUGE_VAL, -HUGE_VAL};
+  std::uint64_t bits = 0x2545F4914F6CDD1Dull;
+  for (int i = 0; i < 4000; ++i) {
+    bits ^= bits << 13;
+    bits ^= bits >> 7;
+    bits ^= bits << 17;
+    double v;
+    std::memcpy(&v, &bits, sizeof v);
+    values.push_back(v);
+    // Numbers of the sizes drawings hold, with few and many digits.
+    values.push_back(static_cast<double>(bits % 100000000000ull) / 1000.0 - 5e7);
+    values.push_back(static_cast<double>(bits >> 11) * 0x1.0p-53 * 200.0);
+  }
+  char fast[512], slow[512];
+  for (double v : values) {
+    for (int d : {0, 1, 2, 3, 6, 9, 15, 17}) {
+      const int n = plat::CFixed(fast, sizeof fast, v, d);
+      ASSERT_EQ(n, plat::CSnprintf(slow, sizeof slow, "%.*f", d, v)) << v << " " << d;
+      ASSERT_STREQ(fast, slow) << d;
+      ASSERT_EQ(plat::CFixedText(v, d), slow);
+    }
+    for (int p : {1, 6, 15, 16, 17}) {
+      const int n = plat::CGeneral(fast, sizeof fast, v, p);
+      ASSERT_EQ(n, plat::CSnprintf(slow, sizeof slow, "%.*g", p, v)) << v << " " << p;
+      ASSERT_STREQ(fast, slow) << p;
+    }
+  }
+}
+
+TEST_F(NumTextInCommaLocale, FastFormsTruncateLikeSnprintf) {
+  char buf[6];
+  EXPECT_EQ(plat::CFixed(buf, sizeof buf, 3.14159, 4), 6);
+  EXPECT_STREQ(buf, "3.141");
+  EXPECT_EQ(plat::CGeneral(buf, sizeof buf, 1234567.0, 7), 7);
+  EXPECT_STREQ(buf, "12345");
+  EXPECT_EQ(plat::CFixedText(1e300, 1).size(), 303u);
+}
+
+TEST_F(NumTextInCommaLocale, ReadsAWholeDoubleOrNothing) {
+  const struct {
+    const char* text;
+    double value;
+    std::size_t used;  // 0: not a number
+  } cases[] = {
+      {"0.10000000000000001", 0.1, 19}, {"-2.5e3,", -2500.0, 6}, {"7x", 7.0, 1},
+      {"1,5", 1.0, 1},                  {"", 0.0, 0},             {"x1", 0.0, 0},
+      {",5", 0.0, 0},
+  };
+  for (const auto& c : cases) {
+    double v = 0;
+    const char* end = plat::CReadDouble(c.text, c.text + std::strlen(c.text), v);
+    if (c.used == 0) {
+      EXPECT_EQ(end, nullptr) << c.text;
+      continue;
+    }
+    ASSERT_NE(end, nullptr) << c.text;
+    EXPECT_EQ(static_cast<std::size_t>(end - c.text), c.used) << c.text;
+    EXPECT_EQ(v, c.value) << c.text;
+  }
 }
 
 }  // namespace
