@@ -9,6 +9,7 @@
 #include <QPen>
 #include <QPolygonF>
 #include <QString>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -61,7 +62,16 @@ void CPainterDC::ApplyPen() {
     return;
   }
   QPen pen(ToQColor(pen_.color));
-  pen.setWidthF(pen_.width > 0 ? pen_.width : 0.0);  // 0: cosmetic, one pixel
+  // A pen thinner than a device pixel (width 0 included) draws a one-pixel cosmetic
+  // line, as the drawings expect; Qt would thin such a geometric pen away.
+  double width = pen_.width > 0 && std::isfinite(pen_.width) ? pen_.width : 0.0;
+  if (width > 0) {
+    const QTransform& t = painter_->combinedTransform();
+    double scale = std::sqrt(std::fabs(t.determinant()));
+    if (!(width * scale >= 1.0)) width = 0.0;
+  }
+  pen.setWidthF(width);
+  pen.setCosmetic(width == 0.0);
   switch (pen_.style) {
     case PenStyle::Dash: pen.setStyle(Qt::DashLine); break;
     case PenStyle::Dot: pen.setStyle(Qt::DotLine); break;

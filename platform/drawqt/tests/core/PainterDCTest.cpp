@@ -104,6 +104,43 @@ TEST_F(PainterDCTest, PenColourIsBgrAndStylesShapeTheStroke) {
   EXPECT_NEAR(wide.bottom - wide.top + 1, 7, 1);
 }
 
+// A drawing mapped at a tiny scale (a site plan on a preview): pens thinner than a pixel
+// on the device, including width 0, still draw an unbroken one-pixel line; a pen wider
+// than a pixel keeps its geometric width.
+TEST_F(PainterDCTest, SubPixelPensDrawOnePixelLines) {
+  struct Case {
+    double width;  // logical units; the scale is 0.004 px a unit
+    int rows;      // rows of ink across the line
+  } cases[] = {{0, 1}, {1, 1}, {100, 1}, {249, 1}, {1500, 6}};
+  for (const QPointF origin : {QPointF(0, 0), QPointF(500000, 4000000)}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << "width " << c.width << " at " << origin.x());
+      QImage out(200, 200, QImage::Format_RGB32);
+      out.fill(Qt::white);
+      {
+        QPainter p(&out);
+        p.scale(0.004, 0.004);
+        p.translate(-origin);
+        CPainterDC tiny(&p);
+        tiny.SelectPen({0x000000, c.width, PenStyle::Solid});
+        const double x0 = origin.x(), y0 = origin.y();
+        // A horizontal polyline at device row 50, a vertical one in column 150.
+        tiny.Polyline({{x0 + 2500, y0 + 12625}, {x0 + 30000, y0 + 12625}, {x0 + 47500, y0 + 12625}});
+        tiny.MoveTo(x0 + 37625, y0 + 25000);
+        tiny.LineTo(x0 + 37625, y0 + 47500);
+      }
+      int along = 0;
+      for (int x = 10; x < 190; ++x) along += FindInk(out, qRgb(255, 255, 255), QRect(x, 40, 1, 20)).any();
+      EXPECT_GE(along, 178);
+      Ink across = FindInk(out, qRgb(255, 255, 255), QRect(0, 30, 140, 40));
+      EXPECT_NEAR(across.bottom - across.top + 1, c.rows, c.rows > 1 ? 1 : 0);
+      int down = 0;
+      for (int y = 100; y < 190; ++y) down += FindInk(out, qRgb(255, 255, 255), QRect(140, y, 20, 1)).any();
+      EXPECT_GE(down, 88);
+    }
+  }
+}
+
 TEST_F(PainterDCTest, BrushFillsClosedShapesUnlessHollow) {
   dc->SelectPen({0x000000, 0, PenStyle::Solid});
   dc->SelectBrush({0x00FF00, false});
