@@ -99,9 +99,9 @@ class QUORVIEW_EXPORT JText : public JImage {
   // ---- outlines and 3-D text (textdraw) ----
   // Empties out and fills it with the text's entities in world coordinates; 1.
   int explodeText(JImageArray& out);
-  // Appends the glyph outlines of the TrueType face, scaled to the height, starting at
-  // the origin.
-  void TrueTypeContour(JImageArray& out);
+  // Appends the glyph outlines of the TrueType face (sFace, else the style's), scaled to
+  // the height, starting at the origin.
+  void TrueTypeContour(JImageArray& out, const std::string& sFace = std::string());
   // Aligns, stretches and rotates an outline list in place about base.
   static void TransformTextContour(JImageArray* list, const JPoint3d& base, double height,
                                    double widthFactor, double angle, int horzAlign,

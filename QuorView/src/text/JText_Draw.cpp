@@ -77,7 +77,9 @@ int JText::Draw(plat::CDC* dc, JPoint3d origin, double scale, int colourOption) 
     f.BigFontName = IShxDraw::kDefaultBigFont;
   }
 
-  if (f.IsShx()) {
+  // A shape font that is not installed: a TrueType face draws the text instead.
+  const std::string standIn = f.IsShx() ? IShxDraw::StandInFace(f.FontName) : std::string();
+  if (f.IsShx() && standIn.empty()) {
     if (m_bOutlineDirty || m_Outlines.GetSize() == 0) {
       m_Outlines.Reset();
       IShxDraw::DrawShxText(m_sText, JPoint3d(0, 0, 0), m_dHeight, m_dWidthFactor, m_dAngle,
@@ -113,7 +115,7 @@ int JText::Draw(plat::CDC* dc, JPoint3d origin, double scale, int colourOption) 
   const int dpi = metafile ? kMetafileDpi : dc->DpiY();
 
   plat::DrawFont font;
-  font.face = m_Font.FontName;
+  font.face = standIn.empty() ? m_Font.FontName : standIn;
   font.weight = 0;
   font.height = -MulDiv(Trunc(m_dHeight * scale), dpi, 72);
   font.escapement = Trunc((2 * kPi - m_dAngle) * 180.0 / kPi * 10.0);

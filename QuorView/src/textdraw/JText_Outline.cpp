@@ -63,14 +63,18 @@ int JText::explodeText(JImageArray& out) {
   if (!(std::fabs(m_dWidthFactor) >= kLeast)) m_dWidthFactor = 1.0;
   out.Reset();
 
-  if (f.IsShx()) {
+  // Whether the shape font is missing is asked of the style's own name: the check above
+  // only knows the listed fonts.
+  const std::string standIn =
+      f.IsShx() ? IShxDraw::StandInFace(m_Font.IsShx() ? m_Font.FontName : fn) : std::string();
+  if (f.IsShx() && standIn.empty()) {
     IShxDraw::DrawShxText(m_sText, JPoint3d(0, 0, 0), m_dHeight, m_dWidthFactor, a, m_nHorzAlign,
                           m_nVertAlign, fn, bn, out);
     m_bOutlineDirty = 0;
     out.SetColor(m_nColor);
   } else {
     JImageArray outlines;
-    TrueTypeContour(outlines);
+    TrueTypeContour(outlines, standIn);
     TransformTextContour(&outlines, JPoint3d(0, 0, 0), m_dHeight, m_dWidthFactor, a, m_nHorzAlign,
                          m_nVertAlign, 1);
     outlines.SetColor(m_nColor);
@@ -161,8 +165,10 @@ int JText::explodeText(JImageArray& out) {
   return 1;
 }
 
-void JText::TrueTypeContour(JImageArray& out) {
-  const std::string face = m_Font.FontName.empty() ? TrueTypeFontCache::kDefaultFace : m_Font.FontName;
+void JText::TrueTypeContour(JImageArray& out, const std::string& sFace) {
+  const std::string face = !sFace.empty()              ? sFace
+                           : m_Font.FontName.empty() ? TrueTypeFontCache::kDefaultFace
+                                                     : m_Font.FontName;
   const std::shared_ptr<const TrueTypeFont> font = TrueTypeFontCache::Find(face);
   if (!font) return;
   const TrueTypeFont::VMetrics vm = font->GetVMetrics();

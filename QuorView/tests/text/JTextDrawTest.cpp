@@ -270,7 +270,15 @@ TEST_F(TextFontTest, MissingShapeFontFallsBackToTheDeviceFont) {
   t.m_dHeight = 12;
   plat::CRecordDC dc;
   EXPECT_EQ(t.Draw(&dc, JPoint3d(0, 0, 0), 1.0, 0), 1);
-  EXPECT_EQ(OnlyText(dc).font.face, "nowhere.shx");
+  // An installed TrueType face that has Chinese glyphs stands in; the style keeps its name.
+  const std::string face = OnlyText(dc).font.face;
+  EXPECT_NE(face, "nowhere.shx");
+  ASSERT_FALSE(TrueTypeFontCache::ResolveFacePath(face).empty()) << face;
+  const auto standIn = TrueTypeFontCache::Find(face);
+  ASSERT_TRUE(standIn);
+  EXPECT_NE(standIn->GlyphIndex(U'中'), 0);
+  EXPECT_NE(standIn->GlyphIndex(U'A'), 0);
+  EXPECT_EQ(t.m_Font.FontName, "nowhere.shx");
 }
 
 // ---- extents and the dirty flag ----

@@ -22,6 +22,7 @@
 #include "QuorView/JImageArray.h"
 #include "QuorView/JText.h"
 #include "QuorView/TrueTypeFont.h"
+#include "UiRecorder.h"
 #include "platform/PainterDC.h"
 
 namespace {
@@ -230,4 +231,62 @@ TEST_F(TextPaint, MeasuredWidthsMatchThePaintedOnes) {
         CGeometry3D::GetTextWidth(text, JFont("T", "Sans", "DejaVu Sans", "", height, 1.0));
     EXPECT_NEAR(measured, painted, 0.02 * painted + 2) << text;
   }
+}
+
+// With no shape font installed at all, a text in a shape-font style (its own missing
+// font, or the default style) is drawn in a TrueType face where the text stands, Latin
+// and Chinese alike, and the replacement is announced once per font.
+TEST_F(TextPaint, TextsInAMissingShapeFontDrawInATrueTypeFace) {
+  plat::UiRecorder ui;
+  plat::ScopedUiHost host(&ui);
+  const int side = 400;
+  for (const JPoint3d site : {JPoint3d(0, 0, 0), JPoint3d(500000, 4000000, 0)}) {
+    for (const char* font : {"nowhere.shx", ""}) {
+      for (const char* text : {"AB12xy", "中文字样"}) {
+        const std::string what = std::string(font) + " " + text + " at " + std::to_string(site.x);
+        JImageArray list;
+        auto* t = new JText();
+        if (*font) t->m_Font = JFont("T", "S", font, "");
+        t->m_sText = text;
+        t->m_dHeight = 4;
+        t->m_nHorzAlign = 0;  // left, bottom: the text stands on the insertion point
+        t->m_nVertAlign = 3;
+        t->m_nColor = 5;
+        t->m_InsertPoint = JPoint3d(site.x - 15, site.y, 0);
+        list.Add(t);
+        // 10 pixels a unit; the view's whole-unit window puts the insertion point at (40, 200).
+        const QImage img = Paint(list, JRect(site.x - 20, site.y + 20, site.x + 20, site.y - 20), side);
+        SaveForLooking(img, std::string("standin_") + (*font ? "own" : "default") + "_" +
+                                std::to_string(static_cast<int>(std::string(text).size())));
+        int inside = 0, outside = 0;
+        for (int y = 0; y < side; ++y)
+          for (int x = 0; x < side; ++x)
+            if (AnyInk(img.pixel(x, y))) {
+              // Right of the insertion point, within about the text's height above it.
+              const bool near = x >= 35 && y >= 200 - 55 && y <= 200 + 15;
+              ++(near ? inside : outside);
+            }
+        EXPECT_GT(inside, 150) << what;
+        EXPECT_EQ(outside, 0) << what;
+      }
+    }
+  }
+  // The outlines the 3-D view renders come from the same face.
+  JText t;
+  t.m_sText = "AB中";
+  t.m_dHeight = 4;
+  JImageArray outlines;
+  t.explodeText(outlines);
+  ASSERT_GT(outlines.GetSize(), 3);
+  const JRect r = outlines.GetRect();
+  EXPECT_GT(r.Width(), 3 * 4 * 0.5);
+  EXPECT_NEAR(r.Height(), 4, 2);
+
+  int ownNotes = 0, defaultNotes = 0;
+  for (const std::string& d : ui.diagnostics) {
+    ownNotes += d.find("nowhere.shx") != std::string::npos;
+    defaultNotes += d.find(IShxDraw::kDefaultFont) != std::string::npos;
+  }
+  EXPECT_EQ(ownNotes, 1);
+  EXPECT_EQ(defaultNotes, 1);
 }
