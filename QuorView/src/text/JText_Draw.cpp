@@ -4,6 +4,7 @@
 // and the left end of its baseline.
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "QuorStd/ColorIndexTable.h"
@@ -14,6 +15,7 @@
 #include "QuorView/JRenderer.h"
 #include "QuorView/JText.h"
 #include "QuorView/JVector.h"
+#include "QuorView/TrueTypeFont.h"
 #include "platform/DrawDevice.h"
 #include "textdraw/FaceMeasureDC.h"
 
@@ -123,7 +125,18 @@ int JText::Draw(plat::CDC* dc, JPoint3d origin, double scale, int colourOption) 
     dc->SelectPen(oldPen);
     return 1;
   }
-  if (!metafile) font.width = Trunc(std::fabs(font.height) * std::fabs(m_dWidthFactor) / kWidthDivisor);
+  if (!metafile) {
+    // The width factor scales the face's own widths (1 keeps them), so the drawing
+    // matches the outlines its extent is taken from. Without the face the average
+    // width is guessed from the height.
+    const double wf = std::fabs(m_dWidthFactor);
+    const std::shared_ptr<const TrueTypeFont> face = TrueTypeFontCache::Find(font.face);
+    if (face && face->UnitsPerEm() > 0 && face->AverageCharWidth() > 0)
+      font.width = wf == 1.0 ? 0.0
+                             : std::fabs(font.height) * wf * face->AverageCharWidth() / face->UnitsPerEm();
+    else
+      font.width = Trunc(std::fabs(font.height) * wf / kWidthDivisor);
+  }
   const plat::DrawFont oldFont = dc->SelectFont(font);
 
   dc->SetTextColor(colour);

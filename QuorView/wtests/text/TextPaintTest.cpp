@@ -20,6 +20,7 @@
 #include "QuorView/IShxDraw.h"
 #include "QuorView/JDimLinear.h"
 #include "QuorView/JImageArray.h"
+#include "QuorView/JLine.h"
 #include "QuorView/JText.h"
 #include "QuorView/TrueTypeFont.h"
 #include "UiRecorder.h"
@@ -66,8 +67,9 @@ void InstallStrokeFont(const std::string& name) {
 }
 
 // Paints the list onto a white side × side picture, its extent fitted as a 2-D view
-// fits a drawing (Y up), so that the middle of the extent lands in the middle.
-QImage Paint(JImageArray& list, const JRect& extent, int side) {
+// fits a drawing (Y up), so that the middle of the extent lands in the middle. unit is the
+// drawing units a model unit is drawn in (a view's 1000 ÷ zoom).
+QImage Paint(JImageArray& list, const JRect& extent, int side, double unit = 1.0) {
   EnsureApp();
   QImage img(side, side, QImage::Format_RGB32);
   img.fill(Qt::white);
@@ -76,7 +78,7 @@ QImage Paint(JImageArray& list, const JRect& extent, int side) {
     plat::CPainterDC dc(&p, 96);
     JRect device;
     device.left = 0, device.top = 0, device.right = side, device.bottom = side;
-    list.Draw(&dc, device, extent, 1, 1, 1.0, 1.0, 1, nullptr);
+    list.Draw(&dc, device, extent, 1, 1, 1.0, unit, 1, nullptr);
   }
   p.end();
   return img;
@@ -289,4 +291,80 @@ TEST_F(TextPaint, TextsInAMissingShapeFontDrawInATrueTypeFace) {
   }
   EXPECT_EQ(ownNotes, 1);
   EXPECT_EQ(defaultNotes, 1);
+}
+
+// The extent of a TrueType text (what selection and zooming use) is the box of the ink
+// the painter lays down, whatever the string, height, width factor, alignment or angle.
+TEST_F(TextPaint, TrueTypeExtentIsTheBoxOfTheDrawnInk) {
+  if (!HasDejaVu()) GTEST_SKIP() << "fontconfig finds no DejaVu Sans";
+  const struct {
+    const char* text;
+    double height, widthFactor, degrees;
+    int horz, vert;
+  } cases[] = {
+      {"Quorvid", 2, 1, 0, 0, 3},      {"Hg 12.5", 3.5, 1, 0, 1, 1},
+      {"WWii", 2.5, 1, 30, 2, 0},      {"Kerb line", 1.5, 1, 90, 0, 2},
+      {"Hg 12.5", 2, 1, 200, 1, 3},    {"Quorvid", 2.5, 0.7, 0, 0, 3},
+      {"mill", 3, 1.5, -40, 2, 1},
+  };
+  const int side = 400;
+  for (const JPoint3d site : {JPoint3d(0, 0, 0), JPoint3d(500000, 4000000, 0)}) {
+    for (const auto& c : cases) {
+      const std::string what = std::string(c.text) + " h " + std::to_string(c.height) + " wf " +
+                               std::to_string(c.widthFactor) + " at " + std::to_string(c.degrees) +
+                               " deg, " + std::to_string(site.x);
+      JImageArray list;
+      auto* t = new JText();
+      t->m_Font = JFont("T", "Sans", "DejaVu Sans", "", c.height, c.widthFactor);
+      t->m_sText = c.text;
+      t->m_dHeight = c.height;
+      t->m_dWidthFactor = c.widthFactor;
+      t->m_dAngle = c.degrees * kPi / 180;
+      t->m_nHorzAlign = c.horz;
+      t->m_nVertAlign = c.vert;
+      t->m_nColor = 5;  // blue
+      t->m_InsertPoint = JPoint3d(site.x + 1, site.y - 1, 0);
+      list.Add(t);
+      // Red frame lines at ±18 units tell where the model lies on the picture.
+      for (double v : {-18.0, 18.0}) {
+        auto* across = new JLine(JPoint3d(site.x - 19, site.y + v, 0), JPoint3d(site.x + 19, site.y + v, 0), "");
+        auto* down = new JLine(JPoint3d(site.x + v, site.y - 19, 0), JPoint3d(site.x + v, site.y + 19, 0), "");
+        across->m_nColor = down->m_nColor = 1;
+        list.Add(across);
+        list.Add(down);
+      }
+      const QImage img = Paint(list, JRect(site.x - 20, site.y + 20, site.x + 20, site.y - 20), side, 1000);
+      SaveForLooking(img, "extent_" + std::to_string(&c - cases));
+      // The frame: columns of the vertical lines, rows of the horizontal ones.
+      std::vector<int> cols, rows;
+      for (int x = 0; x < side; ++x)
+        if (RedInk(img.pixel(x, side / 2)) && RedInk(img.pixel(x, side / 2 + 3))) cols.push_back(x);
+      for (int y = 0; y < side; ++y)
+        if (RedInk(img.pixel(side / 2, y)) && RedInk(img.pixel(side / 2 + 3, y))) rows.push_back(y);
+      ASSERT_EQ(cols.size(), 2u) << what;
+      ASSERT_EQ(rows.size(), 2u) << what;
+      const double sx = (cols[1] - cols[0]) / 36.0, sy = (rows[1] - rows[0]) / 36.0;
+      auto px = [&](double x) { return cols[0] + (x - site.x + 18) * sx; };
+      auto py = [&](double y) { return rows[0] + (site.y + 18 - y) * sy; };
+
+      int l = side, r = -1, top = side, bottom = -1;
+      for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+          const QRgb p = img.pixel(x, y);
+          if (qBlue(p) - std::max(qRed(p), qGreen(p)) > 60) {
+            l = std::min(l, x), r = std::max(r, x + 1);
+            top = std::min(top, y), bottom = std::max(bottom, y + 1);
+          }
+        }
+      ASSERT_LT(l, r) << what;
+      // Two pixels of slack, and two in a hundred for the rasteriser's rounding of
+      // the glyphs along a text (the fault was four in ten).
+      const JRect e = list[0]->GetRect();
+      const double slackX = 2 + 0.02 * (r - l), slackY = 2 + 0.02 * (bottom - top);
+      EXPECT_NEAR(px(e.left), l, slackX) << what;
+      EXPECT_NEAR(px(e.right), r, slackX) << what;
+      EXPECT_NEAR(py(std::max(e.top, e.bottom)), top, slackY) << what;
+      EXPECT_NEAR(py(std::min(e.top, e.bottom)), bottom, slackY) << what;
+    }
+  }
 }

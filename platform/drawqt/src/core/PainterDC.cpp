@@ -8,6 +8,8 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QPolygonF>
+#include <QRawFont>
+#include <QByteArray>
 #include <QString>
 #include <QTransform>
 
@@ -36,6 +38,21 @@ QRectF Normalised(double left, double top, double right, double bottom) {
 }
 
 constexpr double kDegPerRad = 180.0 / 3.14159265358979323846;
+
+// The face's stated average character width at the font's size, unrounded (the font
+// engine's own answer is scaled by a whole-pixel em); the metrics' answer without one.
+double FaceAverageWidth(const QFont& font, const QFontMetricsF& fm, double emPx) {
+  const QRawFont raw = QRawFont::fromFont(font);
+  if (raw.isValid() && raw.unitsPerEm() > 0) {
+    const QByteArray os2 = raw.fontTable("OS/2");
+    if (os2.size() >= 4) {
+      const int avg = static_cast<std::int16_t>((static_cast<unsigned char>(os2[2]) << 8) |
+                                                static_cast<unsigned char>(os2[3]));
+      if (avg > 0 && emPx > 0) return avg * emPx / raw.unitsPerEm();
+    }
+  }
+  return fm.averageCharWidth();
+}
 
 }  // namespace
 
@@ -155,11 +172,15 @@ QFont CPainterDC::MakeFont() const {
   font.setItalic(font_.italic);
   if (font_.width > 0) {
     QFontMetricsF fm(font, painter_ ? painter_->device() : nullptr);
-    double natural = fm.averageCharWidth();
+    const int dpi = painter_ && painter_->device() ? painter_->device()->logicalDpiY() : 96;
+    double natural = FaceAverageWidth(font, fm, font.pointSizeF() * dpi / 72.0);
     if (natural > 0)
       font.setStretch(std::clamp(static_cast<int>(std::lround(font_.width / natural * 100.0)), 1, 4000));
   }
   font.setKerning(false);
+  // Unhinted outlines keep the face's own advances: what the text's extent is measured
+  // with, rather than widths rounded to whole pixels glyph by glyph.
+  font.setHintingPreference(QFont::PreferNoHinting);
   return font;
 }
 
