@@ -39,6 +39,9 @@ class QUORVIEW_EXPORT CEmfDC : public plat::CDC {
   std::vector<std::uint8_t> Close();
 
  private:
+  // The advance of each UTF-16 unit of text in the selected font (the second unit of a
+  // pair advances 0), from the face's own metrics; without the face, half the height.
+  std::vector<double> Advances(const std::u16string& text) const;
   void Record(std::uint32_t type, const std::vector<std::uint8_t>& params);
   std::uint32_t NewHandle();
   void SelectReplacing(std::uint32_t selected, std::uint32_t old);

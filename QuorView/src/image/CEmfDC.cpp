@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
+#include "QuorView/TrueTypeFont.h"
 #include "platform/Encoding.h"
 
 namespace {
@@ -275,13 +277,56 @@ void CEmfDC::Arc(double cx, double cy, double r, double start, double sweep) {
   PolyRecord(EMR_POLYLINE, pts);
 }
 
-plat::DrawSize CEmfDC::GetTextExtent(const std::string& text) {
-  std::size_t points = 0;
-  for (unsigned char c : text)
-    if ((c & 0xC0) != 0x80) ++points;
+std::vector<double> CEmfDC::Advances(const std::u16string& text) const {
+  std::vector<double> out(text.size(), 0.0);
   const double h = std::fabs(font_.height);
-  const double w = font_.width > 0 ? font_.width : h * 0.5;
-  return {w * double(points), h};
+  const std::shared_ptr<const TrueTypeFont> face = TrueTypeFontCache::Find(font_.face);
+  const TrueTypeFont::VMetrics vm = face ? face->GetVMetrics() : TrueTypeFont::VMetrics{};
+  const double em = face ? face->UnitsPerEm() : 0;
+  const double cell = static_cast<double>(vm.ascent) - vm.descent;
+  if (!face || !(em > 0) || !(cell > 0)) {
+    const double w = font_.width > 0 ? font_.width : h * 0.5;
+    for (std::size_t i = 0; i < text.size(); ++i)
+      if (!(text[i] >= 0xDC00 && text[i] <= 0xDFFF && i > 0)) out[i] = w;
+    return out;
+  }
+  // A negative height is the em, a positive one the cell; a width stretches the face's
+  // average character to it.
+  const double k = h / (font_.height < 0 ? em : cell);
+  double stretch = 1.0;
+  if (font_.width > 0 && face->AverageCharWidth() > 0) stretch = font_.width / (face->AverageCharWidth() * k);
+  // A character the face lacks is drawn by the reader's fallback face; the default
+  // (CJK) face stands for it here, at the same em.
+  std::shared_ptr<const TrueTypeFont> fallback;
+  auto advance = [&](char32_t cp) {
+    const int g = face->GlyphIndex(cp);
+    if (g == 0 && cp > 0x7F) {
+      if (!fallback) fallback = TrueTypeFontCache::Find(TrueTypeFontCache::kDefaultFace);
+      if (fallback && fallback != face && fallback->UnitsPerEm() > 0) {
+        const int fg = fallback->GlyphIndex(cp);
+        if (fg != 0) return fallback->GetHMetrics(fg).advance * (k * em / fallback->UnitsPerEm()) * stretch;
+      }
+    }
+    return face->GetHMetrics(g).advance * k * stretch;
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t cp = text[i];
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      out[i] = advance(cp);
+      ++i;  // the low half advances nothing
+      continue;
+    }
+    out[i] = advance(cp);
+  }
+  return out;
+}
+
+plat::DrawSize CEmfDC::GetTextExtent(const std::string& text) {
+  double width = 0;
+  for (double a : Advances(plat::Utf8ToUtf16(text))) width += a;
+  return {width, std::fabs(font_.height)};
 }
 
 void CEmfDC::TextOut(double x, double y, const std::string& text) {
@@ -305,8 +350,15 @@ void CEmfDC::TextOut(double x, double y, const std::string& text) {
   Put32(p, 76 + textBytes);
   for (char16_t c : w) Put16(p, static_cast<std::uint16_t>(c));
   p.resize(p.size() + (textBytes - n * 2), 0);
-  const std::uint32_t dx = static_cast<std::uint32_t>(Coord(n ? ext.cx / n : 0));
-  for (std::uint32_t i = 0; i < n; ++i) Put32(p, dx);
+  // Whole units that add up to the rounded running advance, so no error piles up.
+  double run = 0;
+  std::int32_t placed = 0;
+  for (double a : Advances(w)) {
+    run += a;
+    const std::int32_t to = Coord(run);
+    Put32(p, static_cast<std::uint32_t>(to - placed));
+    placed = to;
+  }
   Record(EMR_EXTTEXTOUTW, p);
   Grow(x, y);
   Grow(x + ext.cx, y + ext.cy);

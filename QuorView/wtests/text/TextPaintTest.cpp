@@ -4,6 +4,9 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QFont>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <cmath>
@@ -16,6 +19,7 @@
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/JFont.h"
 #include "QuorTestUtil.h"
+#include "QuorView/CEmfDC.h"
 #include "QuorView/CGeometry3D.h"
 #include "QuorView/IShxDraw.h"
 #include "QuorView/JDimLinear.h"
@@ -133,6 +137,10 @@ double DegreesApart(double a, double b, bool lines) {
 void SaveForLooking(const QImage& img, const std::string& name) {
   if (const char* dir = std::getenv("QUOR_TEST_PICTURES"))
     img.save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
+}
+
+std::uint32_t Get32(const std::vector<std::uint8_t>& b, std::size_t at) {
+  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | std::uint32_t(b[at + 3]) << 24;
 }
 
 bool AnyInk(QRgb c) { return qRed(c) < 200 || qGreen(c) < 200 || qBlue(c) < 200; }
@@ -367,4 +375,53 @@ TEST_F(TextPaint, TrueTypeExtentIsTheBoxOfTheDrawnInk) {
       EXPECT_NEAR(py(std::min(e.top, e.bottom)), bottom, slackY) << what;
     }
   }
+}
+
+// The spacing array of an exported text is the face's own advances: proportional Latin
+// (narrow "i", wide "W"), Chinese glyphs a whole em apart. Qt's font engine is the peer.
+TEST_F(TextPaint, ExportedEmfTextSpacingFollowsTheFontMetrics) {
+  EnsureApp();
+  const struct {
+    const char* face;
+    const char* text;
+  } cases[] = {{"DejaVu Sans", "iWi"}, {"WenQuanYi Zen Hei", "中文字"}, {"DejaVu Sans", "Ab 中"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    QFont font{QString::fromUtf8(c.face)};
+    font.setPixelSize(40);
+    if (QFontInfo(font).family() != font.family()) {
+      ADD_FAILURE() << c.face << " is not installed";
+      continue;
+    }
+    CEmfDC dc;
+    dc.SelectFont({c.face, -40, 0, 0, 400, false});
+    dc.TextOut(10, 10, c.text);
+    const std::vector<std::uint8_t> emf = dc.Close();
+    // The EXTTEXTOUTW record and its spacing array.
+    std::size_t pos = 0;
+    while (pos + 8 <= emf.size() && Get32(emf, pos) != 84) pos += Get32(emf, pos + 4);
+    ASSERT_LT(pos + 76, emf.size());
+    const std::uint32_t n = Get32(emf, pos + 44), offDx = Get32(emf, pos + 72);
+    const QString text = QString::fromUtf8(c.text);
+    ASSERT_EQ(n, static_cast<std::uint32_t>(text.size()));
+    ASSERT_LE(pos + offDx + 4 * n, emf.size());
+    QFont unhinted = font;
+    unhinted.setHintingPreference(QFont::PreferNoHinting);
+    const QFontMetricsF peer(unhinted);
+    double run = 0, placed = 0;
+    for (std::uint32_t i = 0; i < n; ++i) {
+      const auto dx = static_cast<std::int32_t>(Get32(emf, pos + offDx + 4 * i));
+      const double want = peer.horizontalAdvance(text[static_cast<int>(i)]);
+      EXPECT_NEAR(dx, want, 1.0) << "character " << i;
+      run += want;
+      placed += dx;
+      if (text[static_cast<int>(i)].unicode() >= 0x4E00) EXPECT_NEAR(dx, 40, 2) << "a CJK advance is about an em";
+    }
+    EXPECT_NEAR(placed, run, 1.0);  // the rounding does not pile up
+  }
+  // Not fixed pitch: "iWi" is narrow, wide, narrow.
+  CEmfDC dc;
+  dc.SelectFont({"DejaVu Sans", -40, 0, 0, 400, false});
+  const plat::DrawSize iii = dc.GetTextExtent("iii"), www = dc.GetTextExtent("WWW");
+  EXPECT_GT(www.cx, 2.5 * iii.cx);
 }
