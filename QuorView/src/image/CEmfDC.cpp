@@ -15,8 +15,10 @@ enum : std::uint32_t {
   EMR_HEADER = 1,
   EMR_POLYGON = 3,
   EMR_POLYLINE = 4,
+  EMR_POLYPOLYGON = 8,
   EMR_EOF = 14,
   EMR_SETBKMODE = 18,
+  EMR_SETPOLYFILLMODE = 19,
   EMR_SETTEXTALIGN = 22,
   EMR_SETTEXTCOLOR = 24,
   EMR_INTERSECTCLIPRECT = 30,
@@ -222,7 +224,16 @@ void CEmfDC::PolyRecord(std::uint32_t type, const std::vector<plat::DrawPoint>& 
     if (Finite(q.x, q.y)) good.push_back(q);
   if (good.size() < (type == EMR_POLYGON ? 3u : 2u)) return;
   SyncPen();
-  if (type == EMR_POLYGON) SyncBrush();
+  if (type == EMR_POLYGON) {
+    SyncBrush();
+    // A single polygon fills alternately, whatever shape came before it.
+    if (writtenFillMode_ != plat::FILL_ALTERNATE) {
+      std::vector<std::uint8_t> m;
+      Put32(m, plat::FILL_ALTERNATE);
+      Record(EMR_SETPOLYFILLMODE, m);
+      writtenFillMode_ = plat::FILL_ALTERNATE;
+    }
+  }
   double l = good[0].x, t = good[0].y, r = l, b = t;
   for (const plat::DrawPoint& q : good) {
     l = std::min(l, q.x);
@@ -241,6 +252,42 @@ void CEmfDC::PolyRecord(std::uint32_t type, const std::vector<plat::DrawPoint>& 
 
 void CEmfDC::Polyline(const std::vector<plat::DrawPoint>& pts) { PolyRecord(EMR_POLYLINE, pts); }
 void CEmfDC::Polygon(const std::vector<plat::DrawPoint>& pts) { PolyRecord(EMR_POLYGON, pts); }
+
+void CEmfDC::PolyPolygon(const std::vector<std::vector<plat::DrawPoint>>& rings, int fillMode) {
+  std::vector<std::vector<plat::DrawPoint>> good;
+  for (const auto& ring : rings) {
+    std::vector<plat::DrawPoint> kept;
+    for (const plat::DrawPoint& q : ring)
+      if (Finite(q.x, q.y)) kept.push_back(q);
+    if (kept.size() >= 3) good.push_back(std::move(kept));
+  }
+  if (good.empty()) return;
+  SyncPen();
+  SyncBrush();
+  const int mode = fillMode == plat::FILL_WINDING ? plat::FILL_WINDING : plat::FILL_ALTERNATE;
+  if (mode != writtenFillMode_) {
+    std::vector<std::uint8_t> m;
+    Put32(m, static_cast<std::uint32_t>(mode));
+    Record(EMR_SETPOLYFILLMODE, m);
+    writtenFillMode_ = mode;
+  }
+  double l = good[0][0].x, t = good[0][0].y, r = l, b = t;
+  std::size_t total = 0;
+  for (const auto& ring : good)
+    for (const plat::DrawPoint& q : ring) {
+      l = std::min(l, q.x), t = std::min(t, q.y), r = std::max(r, q.x), b = std::max(b, q.y);
+      Grow(q.x, q.y);
+      ++total;
+    }
+  std::vector<std::uint8_t> p;
+  PutRect(p, l, t, r, b);
+  Put32(p, static_cast<std::uint32_t>(good.size()));
+  Put32(p, static_cast<std::uint32_t>(total));
+  for (const auto& ring : good) Put32(p, static_cast<std::uint32_t>(ring.size()));
+  for (const auto& ring : good)
+    for (const plat::DrawPoint& q : ring) PutPoint(p, q.x, q.y);
+  Record(EMR_POLYPOLYGON, p);
+}
 
 void CEmfDC::Rectangle(double left, double top, double right, double bottom) {
   if (!Finite(left, top, right, bottom)) return;
@@ -331,10 +378,37 @@ plat::DrawSize CEmfDC::GetTextExtent(const std::string& text) {
 
 void CEmfDC::TextOut(double x, double y, const std::string& text) {
   if (!Finite(x, y) || text.empty()) return;
+  const std::u16string w = plat::Utf8ToUtf16(text);
+  WriteText(x, y, w, Advances(w));
+}
+
+void CEmfDC::TextOutSpaced(double x, double y, const std::string& text,
+                           const std::vector<double>& advances) {
+  if (!Finite(x, y) || text.empty()) return;
+  const std::u32string cps = plat::Utf8ToUtf32(text);
+  if (advances.size() != cps.size()) {
+    TextOut(x, y, text);
+    return;
+  }
+  // One entry per UTF-16 unit: the second half of a pair advances nothing.
+  std::u16string w;
+  std::vector<double> dx;
+  for (std::size_t i = 0; i < cps.size(); ++i) {
+    const std::u16string unit = plat::Utf8ToUtf16(plat::Utf32ToUtf8(std::u32string(1, cps[i])));
+    for (std::size_t k = 0; k < unit.size(); ++k) {
+      w.push_back(unit[k]);
+      dx.push_back(k == 0 && std::isfinite(advances[i]) ? advances[i] : 0.0);
+    }
+  }
+  WriteText(x, y, w, dx);
+}
+
+void CEmfDC::WriteText(double x, double y, const std::u16string& w, const std::vector<double>& dx) {
   SyncFont();
   SyncText();
-  const std::u16string w = plat::Utf8ToUtf16(text);
-  const plat::DrawSize ext = GetTextExtent(text);
+  double width = 0;
+  for (double a : dx) width += a;
+  const plat::DrawSize ext{width, std::fabs(font_.height)};
   const std::uint32_t n = static_cast<std::uint32_t>(w.size());
   const std::uint32_t textBytes = (n * 2 + 3) & ~3u;
   std::vector<std::uint8_t> p;
@@ -353,7 +427,7 @@ void CEmfDC::TextOut(double x, double y, const std::string& text) {
   // Whole units that add up to the rounded running advance, so no error piles up.
   double run = 0;
   std::int32_t placed = 0;
-  for (double a : Advances(w)) {
+  for (double a : dx) {
     run += a;
     const std::int32_t to = Coord(run);
     Put32(p, static_cast<std::uint32_t>(to - placed));

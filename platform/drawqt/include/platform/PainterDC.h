@@ -32,6 +32,7 @@ class CPainterDC : public CDC {
   void LineTo(double x, double y) override;
   void Polyline(const std::vector<DrawPoint>& pts) override;
   void Polygon(const std::vector<DrawPoint>& pts) override;
+  void PolyPolygon(const std::vector<std::vector<DrawPoint>>& rings, int fillMode) override;
   void Rectangle(double left, double top, double right, double bottom) override;
   void Ellipse(double left, double top, double right, double bottom) override;
   void Arc(double cx, double cy, double r, double start, double sweep) override;

@@ -129,6 +129,21 @@ void CPainterDC::Polygon(const std::vector<DrawPoint>& pts) {
   painter_->drawPolygon(ToPolygon(pts), Qt::OddEvenFill);
 }
 
+void CPainterDC::PolyPolygon(const std::vector<std::vector<DrawPoint>>& rings, int fillMode) {
+  if (!painter_) return;
+  QPainterPath path;
+  path.setFillRule(fillMode == FILL_WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+  for (const auto& ring : rings) {
+    if (ring.size() < 2) continue;
+    path.addPolygon(ToPolygon(ring));
+    path.closeSubpath();
+  }
+  if (path.isEmpty()) return;
+  ApplyPen();
+  ApplyBrush();
+  painter_->drawPath(path);
+}
+
 void CPainterDC::Rectangle(double left, double top, double right, double bottom) {
   if (!painter_) return;
   ApplyPen();
