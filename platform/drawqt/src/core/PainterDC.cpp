@@ -193,9 +193,6 @@ QFont CPainterDC::MakeFont() const {
       font.setStretch(std::clamp(static_cast<int>(std::lround(font_.width / natural * 100.0)), 1, 4000));
   }
   font.setKerning(false);
-  // Unhinted outlines keep the face's own advances: what the text's extent is measured
-  // with, rather than widths rounded to whole pixels glyph by glyph.
-  font.setHintingPreference(QFont::PreferNoHinting);
   return font;
 }
 
