@@ -9,7 +9,9 @@
 //   TA_* flags (left/centre/right, top/bottom/baseline), an opaque background fills
 //   the text cell white (the device has no background colour of its own, and white is
 //   the default of the devices the drawing code was written for);
-// - a pen of width 0 is one device pixel wide.
+// - a pen of width 0, or thinner than a device pixel under the painter's transform, is
+//   one device pixel wide;
+// - rings of a PolyPolygon are filled together by the fill mode.
 #include <memory>
 #include <string>
 
