@@ -302,6 +302,40 @@ TEST_F(PainterDCTest, FontHeightSignAndWidthShapeTheExtent) {
   EXPECT_EQ(dc->GetTextExtent("").cx, 0);
 }
 
+// A spacing array places each character, the whole run aligned by the flags; rings of
+// one shape fill together, so a ring inside another is a hole unless wound the same way.
+TEST_F(PainterDCTest, SpacedTextsAndRingFills) {
+  dc->SelectFont({"DejaVu Sans", -20, 0, 0, 0, false});
+  dc->SetBkMode(BK_TRANSPARENT);
+  dc->SetTextAlign(TA_RIGHT | TA_TOP);
+  dc->TextOutSpaced(190, 10, "III", {10, 60, 20});  // the run is 90 wide: from 100
+  dc->SelectPen({0, 0, PenStyle::Null});
+  dc->SelectBrush({0x0000FF, false});
+  const std::vector<DrawPoint> outer{{10, 100}, {90, 100}, {90, 180}, {10, 180}};
+  const std::vector<DrawPoint> inner{{30, 120}, {70, 120}, {70, 160}, {30, 160}};
+  const std::vector<DrawPoint> outer2{{110, 100}, {190, 100}, {190, 180}, {110, 180}};
+  const std::vector<DrawPoint> inner2{{130, 120}, {170, 120}, {170, 160}, {130, 160}};
+  dc->PolyPolygon({outer, inner}, FILL_ALTERNATE);
+  dc->PolyPolygon({outer2, inner2}, FILL_WINDING);
+  QImage& out = Done();
+  const QRgb white = qRgb(255, 255, 255);
+  // Columns of ink of the three "I"s: near 100, 110 and 170, nothing between.
+  std::vector<int> starts;
+  bool inInk = false;
+  for (int x = 90; x < 200; ++x) {
+    const bool ink = FindInk(out, white, QRect(x, 5, 1, 30)).any();
+    if (ink && !inInk) starts.push_back(x);
+    inInk = ink;
+  }
+  ASSERT_EQ(starts.size(), 3u);
+  EXPECT_NEAR(starts[0], 100, 4);
+  EXPECT_NEAR(starts[1] - starts[0], 10, 1);
+  EXPECT_NEAR(starts[2] - starts[1], 60, 1);
+  EXPECT_EQ(out.pixel(20, 110), qRgb(255, 0, 0));
+  EXPECT_EQ(out.pixel(50, 140), white);  // the hole
+  EXPECT_EQ(out.pixel(150, 140), qRgb(255, 0, 0));  // wound the same way: filled
+}
+
 TEST_F(PainterDCTest, ClippingKeepsDrawingInsideUntilReset) {
   dc->SetClipRect(50, 50, 100, 100);
   dc->FillSolidRect(0, 0, 200, 200, 0xFF0000);
