@@ -366,7 +366,7 @@ TEST_F(TextPaint, TrueTypeExtentIsTheBoxOfTheDrawnInk) {
         }
       ASSERT_LT(l, r) << what;
       // Two pixels of slack, and two in a hundred for the rasteriser's rounding of
-      // the glyphs along a text (the fault was four in ten).
+      // the glyphs along a text (a wrongly sized extent is off by four in ten).
       const JRect e = list[0]->GetRect();
       const double slackX = 2 + 0.02 * (r - l), slackY = 2 + 0.02 * (bottom - top);
       EXPECT_NEAR(px(e.left), l, slackX) << what;
