@@ -184,7 +184,6 @@ void JText::TrueTypeContour(JImageArray& out, const std::string& sFace) {
   // The em the drawing gives the text: its height taken as points at 96 dots an inch.
   const double em = font->UnitsPerEm() > 0 ? font->UnitsPerEm() : units;
   const double s = std::fabs(m_dHeight) * textdraw::kPixelsPerPoint / em;
-  const double lift = 0;
 
   // Text goes to glyphs by Unicode code point, decoded as the drawing writes it.
   const std::u32string cps = plat::Utf8ToUtf32(DecodeText(m_sText));
@@ -199,7 +198,7 @@ void JText::TrueTypeContour(JImageArray& out, const std::string& sFace) {
     // and scaled to the height.
     JPoint3dArray ring;
     auto place = [&](const JPoint3d& q) {
-      JPoint3d r((q.x + pen) * s, q.y * s + lift, 0);
+      JPoint3d r((q.x + pen) * s, q.y * s, 0);  // on the baseline
       r.sID = q.sID;
       return r;
     };
