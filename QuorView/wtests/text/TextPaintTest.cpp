@@ -247,6 +247,8 @@ TEST_F(TextPaint, MeasuredWidthsMatchThePaintedOnes) {
 // font, or the default style) is drawn in a TrueType face where the text stands, Latin
 // and Chinese alike, and the replacement is announced once per font.
 TEST_F(TextPaint, TextsInAMissingShapeFontDrawInATrueTypeFace) {
+  if (!IShxDraw::FindShxFontFile(IShxDraw::kDefaultFont).empty())
+    GTEST_SKIP() << "a default shape font is installed here";
   plat::UiRecorder ui;
   plat::ScopedUiHost host(&ui);
   const int side = 400;
