@@ -9,6 +9,7 @@
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/JDatabase.h"
+#include "QuorView/ImageLimits.h"
 #include "QuorView/JMaterial.h"
 #include "QuorView/ModelFiles.h"
 #include "platform/NumText.h"
@@ -32,14 +33,13 @@ namespace {
 // Texture bytes travel into exported models, so only real pictures of a sane size are
 // taken: a script could otherwise ship any file of the machine inside a model.
 constexpr std::uint64_t kMaxTextureBytes = 64ull << 20;
-constexpr long long kMaxTexturePixels = 1ll << 25;
 
 bool DecodesAsImage(const std::vector<unsigned char>& bytes) {
   if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return false;
   const int size = static_cast<int>(bytes.size());
   int w = 0, h = 0, channels = 0;
   if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &channels)) return false;
-  if (w <= 0 || h <= 0 || static_cast<long long>(w) * h > kMaxTexturePixels) return false;
+  if (!quor::image::FitsReadLimit(w, h)) return false;
   stbi_uc* pixels = stbi_load_from_memory(bytes.data(), size, &w, &h, &channels, 0);
   if (!pixels) return false;
   stbi_image_free(pixels);

@@ -13,6 +13,7 @@
 
 #include <QImage>
 
+#include "QuorView/ImageLimits.h"
 #include "QuorView/QuorViewExport.h"
 
 struct DibRgbQuad {
@@ -31,8 +32,8 @@ class QUORVIEW_EXPORT CDibData {
   };
   static constexpr std::uint32_t kInvalid = 0xFFFFFFFF;
   // Largest side and pixel count a DIB read from outside may have.
-  static constexpr std::int64_t kMaxSide = 65535;
-  static constexpr std::int64_t kMaxPixels = std::int64_t{1} << 28;
+  static constexpr std::int64_t kMaxSide = quor::image::kMaxSide;
+  static constexpr std::int64_t kMaxPixels = quor::image::kMaxPixels;
 
   CDibData();
   CDibData(const CDibData& other);

@@ -18,10 +18,13 @@ class QUORVIEW_EXPORT CEmfDC : public plat::CDC {
   void LineTo(double x, double y) override;
   void Polyline(const std::vector<plat::DrawPoint>& pts) override;
   void Polygon(const std::vector<plat::DrawPoint>& pts) override;
+  void PolyPolygon(const std::vector<std::vector<plat::DrawPoint>>& rings, int fillMode) override;
   void Rectangle(double left, double top, double right, double bottom) override;
   void Ellipse(double left, double top, double right, double bottom) override;
   void Arc(double cx, double cy, double r, double start, double sweep) override;
   void TextOut(double x, double y, const std::string& text) override;
+  void TextOutSpaced(double x, double y, const std::string& text,
+                     const std::vector<double>& advances) override;
   plat::DrawSize GetTextExtent(const std::string& text) override;
   void DrawImage(double left, double top, double right, double bottom, int width, int height,
                  const std::vector<std::uint8_t>& rgba) override;
@@ -39,6 +42,10 @@ class QUORVIEW_EXPORT CEmfDC : public plat::CDC {
   std::vector<std::uint8_t> Close();
 
  private:
+  // The advance of each UTF-16 unit of text in the selected font (the second unit of a
+  // pair advances 0), from the face's own metrics; without the face, half the height.
+  std::vector<double> Advances(const std::u16string& text) const;
+  void WriteText(double x, double y, const std::u16string& text, const std::vector<double>& dx);
   void Record(std::uint32_t type, const std::vector<std::uint8_t>& params);
   std::uint32_t NewHandle();
   void SelectReplacing(std::uint32_t selected, std::uint32_t old);
@@ -61,6 +68,7 @@ class QUORVIEW_EXPORT CEmfDC : public plat::CDC {
   std::uint32_t writtenTextColor_ = 0;
   int writtenBkMode_ = plat::BK_OPAQUE;
   unsigned writtenAlign_ = 0;
+  int writtenFillMode_ = plat::FILL_ALTERNATE;
   bool haveDrawn_ = false, fixedBounds_ = false, fixedFrame_ = false;
   std::int64_t bl_ = 0, bt_ = 0, br_ = 0, bb_ = 0;
   std::int64_t fl_ = 0, ft_ = 0, fr_ = 0, fb_ = 0;

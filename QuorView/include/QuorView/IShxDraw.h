@@ -29,6 +29,10 @@ class QUORVIEW_EXPORT IShxDraw {
   // the per-user and the installed shape-font folders, then through the registered
   // file finder. Empty when none is found.
   static std::string FindShxFontFile(const std::string& sName);
+  // The TrueType face that draws a text whose shape font is missing: empty while
+  // sFontName (or, failing it, the default shape font) can be read. The first time a
+  // name is stood in for, the platform's diagnostic hook says which face replaces it.
+  static std::string StandInFace(const std::string& sFontName);
   // Forgets every cached font (the next text reads its fonts again).
   static void ResetFontCache();
   // Number of fonts held by the cache (loaded or failed).

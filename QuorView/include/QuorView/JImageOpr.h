@@ -29,6 +29,14 @@ class QUORVIEW_EXPORT JImageOpr {
   static int Bitmap2Jpg(const std::string& source, const std::string& target);
   // The two-step save: a BMP at path, then converted by path's extension.
   static int Bitmap2Jpg(const QImage& bitmap, const std::string& path, int deviceBits = 32);
+  // The image writer format a file name asks for: "bmp" with no extension, "jpg" for
+  // .jpg/.jpeg, else the extension when an image writer of this build supports it, else
+  // empty (no writer for that name).
+  static std::string WriterFormatFor(const std::string& path);
+  // Writes the picture in the format its file name asks for. 1 written; 0 when no writer
+  // serves that name (said through the diagnostic hook) or writing failed, with no file
+  // left under the name.
+  static int SaveImageByName(const QImage& picture, const std::string& path);
   // Draws the entity list as an enhanced metafile with the aspect of target (only its
   // aspect is used) and writes it to path, or hands it to the clipboard as "image/emf"
   // when path is empty. 1 done, 0 when nothing could be written (an empty list too).

@@ -4,6 +4,7 @@
 // fonts or a TrueType face. A depth above 1e-8 makes it a 3-D text whose glyph
 // outlines are extruded. Drawing, rendering and exploding share one outline cache
 // (m_Outlines), kept in world coordinates and rebuilt while m_bOutlineDirty is set.
+#include <memory>
 #include <string>
 
 #include "QuorStd/JFont.h"
@@ -13,6 +14,7 @@
 #include "QuorView/QuorViewExport.h"
 
 class JMatrix;
+class TrueTypeFont;
 class JRect;
 class JBoundingBox;
 namespace plat {
@@ -99,9 +101,15 @@ class QUORVIEW_EXPORT JText : public JImage {
   // ---- outlines and 3-D text (textdraw) ----
   // Empties out and fills it with the text's entities in world coordinates; 1.
   int explodeText(JImageArray& out);
-  // Appends the glyph outlines of the TrueType face, scaled to the height, starting at
-  // the origin.
-  void TrueTypeContour(JImageArray& out);
+  // Appends the glyph outlines of the TrueType face (sFace, else the style's) at the em
+  // the drawing gives the height (taken as points at 96 dots an inch), the pen starting
+  // at the origin on the baseline.
+  void TrueTypeContour(JImageArray& out, const std::string& sFace = std::string());
+  // Places glyph outlines from TrueTypeContour where the device drawing puts the text's
+  // ink: the alignment of its cell, the width factor and the angle, about the origin.
+  void PlaceAsDrawn(JImageArray& list, const std::string& sFace, double angle) const;
+  // The face of the outlines: sFace, else the style's, else the default face.
+  std::shared_ptr<const TrueTypeFont> OutlineFace(const std::string& sFace) const;
   // Aligns, stretches and rotates an outline list in place about base.
   static void TransformTextContour(JImageArray* list, const JPoint3d& base, double height,
                                    double widthFactor, double angle, int horzAlign,

@@ -51,6 +51,8 @@ class QUORVIEW_EXPORT TrueTypeFont {
   int GlyphCount() const;
   // Font units per em (0 when the face states none that can be used).
   int UnitsPerEm() const;
+  // The average character width the face states, in font units (0 when it states none).
+  int AverageCharWidth() const;
 
  private:
   TrueTypeFont();

@@ -5,6 +5,8 @@
 #include <climits>
 #include <cstring>
 
+#include "QuorView/ImageLimits.h"
+
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
@@ -47,6 +49,7 @@ bool ImageForGltf(const std::vector<std::uint8_t>& file, std::vector<std::uint8_
   out.clear();
   if (file.empty() || file.size() > static_cast<std::size_t>(INT_MAX)) return false;
   int w = 0, h = 0, c = 0;
+  if (!ImageInfo(file.data(), file.size(), w, h, c) || !quor::image::FitsReadLimit(w, h)) return false;
   // Decoded once in full, so a damaged file is found here and not by a viewer.
   stbi_uc* pixels = stbi_load_from_memory(file.data(), static_cast<int>(file.size()), &w, &h, &c, 0);
   if (!pixels) return false;

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
+#include "QuorView/TrueTypeFont.h"
 #include "platform/Encoding.h"
 
 namespace {
@@ -13,8 +15,10 @@ enum : std::uint32_t {
   EMR_HEADER = 1,
   EMR_POLYGON = 3,
   EMR_POLYLINE = 4,
+  EMR_POLYPOLYGON = 8,
   EMR_EOF = 14,
   EMR_SETBKMODE = 18,
+  EMR_SETPOLYFILLMODE = 19,
   EMR_SETTEXTALIGN = 22,
   EMR_SETTEXTCOLOR = 24,
   EMR_INTERSECTCLIPRECT = 30,
@@ -220,7 +224,16 @@ void CEmfDC::PolyRecord(std::uint32_t type, const std::vector<plat::DrawPoint>& 
     if (Finite(q.x, q.y)) good.push_back(q);
   if (good.size() < (type == EMR_POLYGON ? 3u : 2u)) return;
   SyncPen();
-  if (type == EMR_POLYGON) SyncBrush();
+  if (type == EMR_POLYGON) {
+    SyncBrush();
+    // A single polygon fills alternately, whatever shape came before it.
+    if (writtenFillMode_ != plat::FILL_ALTERNATE) {
+      std::vector<std::uint8_t> m;
+      Put32(m, plat::FILL_ALTERNATE);
+      Record(EMR_SETPOLYFILLMODE, m);
+      writtenFillMode_ = plat::FILL_ALTERNATE;
+    }
+  }
   double l = good[0].x, t = good[0].y, r = l, b = t;
   for (const plat::DrawPoint& q : good) {
     l = std::min(l, q.x);
@@ -239,6 +252,42 @@ void CEmfDC::PolyRecord(std::uint32_t type, const std::vector<plat::DrawPoint>& 
 
 void CEmfDC::Polyline(const std::vector<plat::DrawPoint>& pts) { PolyRecord(EMR_POLYLINE, pts); }
 void CEmfDC::Polygon(const std::vector<plat::DrawPoint>& pts) { PolyRecord(EMR_POLYGON, pts); }
+
+void CEmfDC::PolyPolygon(const std::vector<std::vector<plat::DrawPoint>>& rings, int fillMode) {
+  std::vector<std::vector<plat::DrawPoint>> good;
+  for (const auto& ring : rings) {
+    std::vector<plat::DrawPoint> kept;
+    for (const plat::DrawPoint& q : ring)
+      if (Finite(q.x, q.y)) kept.push_back(q);
+    if (kept.size() >= 3) good.push_back(std::move(kept));
+  }
+  if (good.empty()) return;
+  SyncPen();
+  SyncBrush();
+  const int mode = fillMode == plat::FILL_WINDING ? plat::FILL_WINDING : plat::FILL_ALTERNATE;
+  if (mode != writtenFillMode_) {
+    std::vector<std::uint8_t> m;
+    Put32(m, static_cast<std::uint32_t>(mode));
+    Record(EMR_SETPOLYFILLMODE, m);
+    writtenFillMode_ = mode;
+  }
+  double l = good[0][0].x, t = good[0][0].y, r = l, b = t;
+  std::size_t total = 0;
+  for (const auto& ring : good)
+    for (const plat::DrawPoint& q : ring) {
+      l = std::min(l, q.x), t = std::min(t, q.y), r = std::max(r, q.x), b = std::max(b, q.y);
+      Grow(q.x, q.y);
+      ++total;
+    }
+  std::vector<std::uint8_t> p;
+  PutRect(p, l, t, r, b);
+  Put32(p, static_cast<std::uint32_t>(good.size()));
+  Put32(p, static_cast<std::uint32_t>(total));
+  for (const auto& ring : good) Put32(p, static_cast<std::uint32_t>(ring.size()));
+  for (const auto& ring : good)
+    for (const plat::DrawPoint& q : ring) PutPoint(p, q.x, q.y);
+  Record(EMR_POLYPOLYGON, p);
+}
 
 void CEmfDC::Rectangle(double left, double top, double right, double bottom) {
   if (!Finite(left, top, right, bottom)) return;
@@ -275,21 +324,91 @@ void CEmfDC::Arc(double cx, double cy, double r, double start, double sweep) {
   PolyRecord(EMR_POLYLINE, pts);
 }
 
-plat::DrawSize CEmfDC::GetTextExtent(const std::string& text) {
-  std::size_t points = 0;
-  for (unsigned char c : text)
-    if ((c & 0xC0) != 0x80) ++points;
+std::vector<double> CEmfDC::Advances(const std::u16string& text) const {
+  std::vector<double> out(text.size(), 0.0);
   const double h = std::fabs(font_.height);
-  const double w = font_.width > 0 ? font_.width : h * 0.5;
-  return {w * double(points), h};
+  const std::shared_ptr<const TrueTypeFont> face = TrueTypeFontCache::Find(font_.face);
+  const TrueTypeFont::VMetrics vm = face ? face->GetVMetrics() : TrueTypeFont::VMetrics{};
+  const double em = face ? face->UnitsPerEm() : 0;
+  const double cell = static_cast<double>(vm.ascent) - vm.descent;
+  if (!face || !(em > 0) || !(cell > 0)) {
+    const double w = font_.width > 0 ? font_.width : h * 0.5;
+    for (std::size_t i = 0; i < text.size(); ++i)
+      if (!(text[i] >= 0xDC00 && text[i] <= 0xDFFF && i > 0)) out[i] = w;
+    return out;
+  }
+  // A negative height is the em, a positive one the cell; a width stretches the face's
+  // average character to it.
+  const double k = h / (font_.height < 0 ? em : cell);
+  double stretch = 1.0;
+  if (font_.width > 0 && face->AverageCharWidth() > 0) stretch = font_.width / (face->AverageCharWidth() * k);
+  // A character the face lacks is drawn by the reader's fallback face; the default
+  // (CJK) face stands for it here, at the same em.
+  std::shared_ptr<const TrueTypeFont> fallback;
+  auto advance = [&](char32_t cp) {
+    const int g = face->GlyphIndex(cp);
+    if (g == 0 && cp > 0x7F) {
+      if (!fallback) fallback = TrueTypeFontCache::Find(TrueTypeFontCache::kDefaultFace);
+      if (fallback && fallback != face && fallback->UnitsPerEm() > 0) {
+        const int fg = fallback->GlyphIndex(cp);
+        if (fg != 0) return fallback->GetHMetrics(fg).advance * (k * em / fallback->UnitsPerEm()) * stretch;
+      }
+    }
+    return face->GetHMetrics(g).advance * k * stretch;
+  };
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    char32_t cp = text[i];
+    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
+        text[i + 1] <= 0xDFFF) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+      out[i] = advance(cp);
+      ++i;  // the low half advances nothing
+      continue;
+    }
+    out[i] = advance(cp);
+  }
+  return out;
+}
+
+plat::DrawSize CEmfDC::GetTextExtent(const std::string& text) {
+  double width = 0;
+  for (double a : Advances(plat::Utf8ToUtf16(text))) width += a;
+  return {width, std::fabs(font_.height)};
 }
 
 void CEmfDC::TextOut(double x, double y, const std::string& text) {
   if (!Finite(x, y) || text.empty()) return;
+  const std::u16string w = plat::Utf8ToUtf16(text);
+  WriteText(x, y, w, Advances(w));
+}
+
+void CEmfDC::TextOutSpaced(double x, double y, const std::string& text,
+                           const std::vector<double>& advances) {
+  if (!Finite(x, y) || text.empty()) return;
+  const std::u32string cps = plat::Utf8ToUtf32(text);
+  if (advances.size() != cps.size()) {
+    TextOut(x, y, text);
+    return;
+  }
+  // One entry per UTF-16 unit: the second half of a pair advances nothing.
+  std::u16string w;
+  std::vector<double> dx;
+  for (std::size_t i = 0; i < cps.size(); ++i) {
+    const std::u16string unit = plat::Utf8ToUtf16(plat::Utf32ToUtf8(std::u32string(1, cps[i])));
+    for (std::size_t k = 0; k < unit.size(); ++k) {
+      w.push_back(unit[k]);
+      dx.push_back(k == 0 && std::isfinite(advances[i]) ? advances[i] : 0.0);
+    }
+  }
+  WriteText(x, y, w, dx);
+}
+
+void CEmfDC::WriteText(double x, double y, const std::u16string& w, const std::vector<double>& dx) {
   SyncFont();
   SyncText();
-  const std::u16string w = plat::Utf8ToUtf16(text);
-  const plat::DrawSize ext = GetTextExtent(text);
+  double width = 0;
+  for (double a : dx) width += a;
+  const plat::DrawSize ext{width, std::fabs(font_.height)};
   const std::uint32_t n = static_cast<std::uint32_t>(w.size());
   const std::uint32_t textBytes = (n * 2 + 3) & ~3u;
   std::vector<std::uint8_t> p;
@@ -305,8 +424,15 @@ void CEmfDC::TextOut(double x, double y, const std::string& text) {
   Put32(p, 76 + textBytes);
   for (char16_t c : w) Put16(p, static_cast<std::uint16_t>(c));
   p.resize(p.size() + (textBytes - n * 2), 0);
-  const std::uint32_t dx = static_cast<std::uint32_t>(Coord(n ? ext.cx / n : 0));
-  for (std::uint32_t i = 0; i < n; ++i) Put32(p, dx);
+  // Whole units that add up to the rounded running advance, so no error piles up.
+  double run = 0;
+  std::int32_t placed = 0;
+  for (double a : dx) {
+    run += a;
+    const std::int32_t to = Coord(run);
+    Put32(p, static_cast<std::uint32_t>(to - placed));
+    placed = to;
+  }
   Record(EMR_EXTTEXTOUTW, p);
   Grow(x, y);
   Grow(x + ext.cx, y + ext.cy);

@@ -2,8 +2,10 @@
 #include "QuorView/JImageOpr.h"
 
 #include <QBuffer>
+#include <QImageReader>
 #include <QImageWriter>
 #include <QPainter>
+#include <cstdio>
 #include <memory>
 
 #include "DibLayout.h"
@@ -15,6 +17,7 @@
 #include "platform/Folders.h"
 #include "platform/NumText.h"
 #include "platform/PainterDC.h"
+#include "platform/UiHooks.h"
 
 using namespace quor::dib;
 
@@ -100,9 +103,14 @@ int JImageOpr::Bitmap2Jpg(const std::string& source, const std::string& targetIn
     if (!quor::image::Encode(px, quor::image::Format::Bmp, 0, encoded)) return 0;
   } else {
     // Other formats (and sources stb cannot read) through Qt's image plug-ins.
+    QByteArray source = QByteArray::fromRawData(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QBuffer input(&source);
+    input.open(QIODevice::ReadOnly);
+    QImageReader reader(&input);
+    const QSize size = reader.size();
+    if (!quor::image::FitsReadLimit(size.width(), size.height())) return 0;
     QImage img;
-    if (!img.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())))
-      return 0;
+    if (!reader.read(&img)) return 0;
     QByteArray out;
     QBuffer buffer(&out);
     buffer.open(QIODevice::WriteOnly);
@@ -115,7 +123,34 @@ int JImageOpr::Bitmap2Jpg(const std::string& source, const std::string& targetIn
 
 int JImageOpr::Bitmap2Jpg(const QImage& bitmap, const std::string& path, int deviceBits) {
   if (!SaveBitmapToFile(bitmap, path, deviceBits)) return 0;
-  return Bitmap2Jpg(path, std::string());
+  if (Bitmap2Jpg(path, std::string())) return 1;
+  // BMP bytes must not stay behind under another format's name.
+  if (Lower(CStringOpr::getExt(path)) != ".bmp") std::remove(path.c_str());
+  return 0;
+}
+
+std::string JImageOpr::WriterFormatFor(const std::string& path) {
+  std::string ext = Lower(CStringOpr::getExt(path));
+  if (!ext.empty() && ext[0] == '.') ext.erase(0, 1);
+  if (ext.empty()) return "bmp";
+  if (ext == "jpeg") ext = "jpg";
+  const QList<QByteArray> formats = QImageWriter::supportedImageFormats();
+  return formats.contains(QByteArray::fromStdString(ext)) ? ext : std::string();
+}
+
+int JImageOpr::SaveImageByName(const QImage& picture, const std::string& path) {
+  if (picture.isNull() || path.empty()) return 0;
+  const std::string format = WriterFormatFor(path);
+  if (format.empty()) {
+    plat::Ui().Diagnostic("No image writer for " + path + ": the picture was not saved");
+    return 0;
+  }
+  QByteArray out;
+  QBuffer buffer(&out);
+  buffer.open(QIODevice::WriteOnly);
+  QImageWriter writer(&buffer, QByteArray::fromStdString(format));
+  if (!writer.write(picture)) return 0;
+  return plat::WriteFileAtomic(path, out.toStdString()) ? 1 : 0;
 }
 
 int JImageOpr::SaveBitmapToFile(ImageSetup& item, const std::string& path, int width, int height) {

@@ -81,6 +81,7 @@ struct DcState {
   std::uint32_t textColor = 0;
   int bkMode = plat::BK_OPAQUE;
   unsigned textAlign = 0;
+  int polyFillMode = plat::FILL_ALTERNATE;
   double winOrgX = 0, winOrgY = 0, winExtX = 1, winExtY = 1;
   double vpOrgX = 0, vpOrgY = 0, vpExtX = 1, vpExtY = 1;
   int mapMode = 1;  // MM_TEXT
@@ -105,6 +106,22 @@ std::string WideText(const std::uint8_t* p, std::size_t chars) {
     w.push_back(c);
   }
   return plat::Utf16ToUtf8(w);
+}
+
+// A spacing array (one entry per UTF-16 unit, or per byte of an ANSI text, whose
+// non-ASCII characters take two) summed per code point; empty when it does not fit.
+std::vector<double> PerCharacter(const std::string& text, const std::vector<double>& units, bool wide) {
+  std::vector<double> out;
+  std::size_t u = 0;
+  for (char32_t cp : plat::Utf8ToUtf32(text)) {
+    const std::size_t take = wide ? (cp > 0xFFFF ? 2 : 1) : (cp < 0x80 ? 1 : 2);
+    if (u + take > units.size()) return {};
+    double a = 0;
+    for (std::size_t k = 0; k < take; ++k) a += units[u + k];
+    u += take;
+    out.push_back(a);
+  }
+  return out;
 }
 
 plat::PenStyle PenStyleOf(std::uint32_t style) {
@@ -367,10 +384,27 @@ class Player {
   void Poly(std::vector<plat::DrawPoint> pts, bool closed) {
     if (!dc_ || pts.size() < (closed ? 3u : 2u)) return;
     for (plat::DrawPoint& p : pts) p = Map(p.x, p.y);
-    if (closed)
+    if (closed && st_.polyFillMode == plat::FILL_WINDING)
+      dc_->PolyPolygon({pts}, plat::FILL_WINDING);
+    else if (closed)
       dc_->Polygon(pts);
     else
       dc_->Polyline(pts);
+  }
+  // The rings of one shape, filled together by the polygon fill mode: a courtyard stays
+  // open under the alternate mode.
+  void Rings(std::vector<std::vector<plat::DrawPoint>> rings) {
+    if (!dc_) return;
+    std::vector<std::vector<plat::DrawPoint>> kept;
+    for (auto& ring : rings) {
+      if (ring.size() < 3) continue;
+      for (plat::DrawPoint& p : ring) p = Map(p.x, p.y);
+      kept.push_back(std::move(ring));
+    }
+    if (!kept.empty()) dc_->PolyPolygon(kept, st_.polyFillMode);
+  }
+  void FillMode(std::uint32_t mode) {
+    st_.polyFillMode = mode == 2 ? plat::FILL_WINDING : plat::FILL_ALTERNATE;
   }
   void Box(double l, double t, double r, double b, bool ellipse) {
     if (!dc_) return;
@@ -392,6 +426,23 @@ class Player {
     if (!dc_ || text.empty()) return;
     const plat::DrawPoint p = Map(x, y);
     dc_->TextOut(p.x, p.y, text);
+  }
+  // A text whose characters stand where its spacing array puts them: advances holds the
+  // logical distance from each code point to the next.
+  void SpacedText(double x, double y, const std::string& text, const std::vector<double>& advances) {
+    if (!dc_ || text.empty()) return;
+    if (advances.empty()) {
+      Text(x, y, text);
+      return;
+    }
+    const double turn = st_.font.escapement / 10.0 * 3.14159265358979323846 / 180.0;
+    const double ux = std::cos(turn), uy = Flipped() ? std::sin(turn) : -std::sin(turn);
+    const plat::DrawPoint o = Map(0, 0), u = Map(ux, uy);
+    const double k = std::hypot(u.x - o.x, u.y - o.y);
+    std::vector<double> device(advances.size());
+    for (std::size_t i = 0; i < advances.size(); ++i) device[i] = advances[i] * k;
+    const plat::DrawPoint p = Map(x, y);
+    dc_->TextOutSpaced(p.x, p.y, text, device);
   }
   // A packed DIB (no file header) drawn into a logical rectangle.
   void Picture(const std::uint8_t* dib, std::size_t size, double x, double y, double w, double h,
@@ -608,6 +659,7 @@ void PlayWmfRecord(Player& pl, WmfRecord& r) {
       const std::size_t polys = p.u16(0);
       if (!p.Has(2, polys * 2)) break;
       std::size_t pos = 2 + polys * 2;
+      std::vector<std::vector<plat::DrawPoint>> rings;
       for (std::size_t k = 0; k < polys; ++k) {
         const std::size_t n = p.u16(2 + 2 * k);
         if (!p.Has(pos, n * 4)) break;
@@ -615,8 +667,13 @@ void PlayWmfRecord(Player& pl, WmfRecord& r) {
         for (std::size_t i = 0; i < n; ++i)
           pts[i] = {double(p.i16(pos + 4 * i)), double(p.i16(pos + 2 + 4 * i))};
         pos += n * 4;
-        pl.Poly(std::move(pts), true);
+        rings.push_back(std::move(pts));
       }
+      pl.Rings(std::move(rings));
+      break;
+    }
+    case 0x0106: {  // SETPOLYFILLMODE
+      if (p.Has(0, 2)) pl.FillMode(p.u16(0));
       break;
     }
     case 0x0521: {  // TEXTOUT: count, text (even length), y, x
@@ -633,7 +690,15 @@ void PlayWmfRecord(Player& pl, WmfRecord& r) {
       std::size_t pos = 8;
       if (options & 0x0006) pos += 8;
       if (!p.ok() || !p.Has(pos, n)) break;
-      pl.Text(x, y, AnsiText(p.at(pos), n));
+      const std::string text = AnsiText(p.at(pos), n);
+      const std::size_t dxAt = pos + ((n + 1) & ~std::size_t{1});
+      if (n > 0 && p.Has(dxAt, n * 2)) {
+        std::vector<double> units(n);
+        for (std::size_t i = 0; i < n; ++i) units[i] = p.i16(dxAt + 2 * i);
+        pl.SpacedText(x, y, text, PerCharacter(text, units, false));
+      } else {
+        pl.Text(x, y, text);
+      }
       break;
     }
     case 0x0416:  // INTERSECTCLIPRECT: bottom, right, top, left
@@ -881,15 +946,24 @@ void PlayEmfRecord(Player& pl, std::uint32_t type, Params& p) {
       const std::size_t polys = p.u32(16);
       if (!p.ok() || !p.Has(24, polys * 4)) break;
       std::size_t pos = 24 + polys * 4;
+      const bool closed = type == 8 || type == 91;
+      std::vector<std::vector<plat::DrawPoint>> rings;
       for (std::size_t k = 0; k < polys; ++k) {
         const std::size_t n = p.u32(24 + 4 * k);
         std::vector<plat::DrawPoint> pts = EmfPoints(p, pos, n, small);
         if (pts.empty()) break;
         pos += n * (small ? 4 : 8);
-        pl.Poly(std::move(pts), type == 8 || type == 91);
+        if (closed)
+          rings.push_back(std::move(pts));
+        else
+          pl.Poly(std::move(pts), false);
       }
+      if (closed) pl.Rings(std::move(rings));
       break;
     }
+    case 19:  // SETPOLYFILLMODE
+      if (p.Has(0, 4)) pl.FillMode(p.u32(0));
+      break;
     case 83:    // EXTTEXTOUTA
     case 84: {  // EXTTEXTOUTW: bounds, mode, scales, then EMRTEXT
       const double x = p.i32(28), y = p.i32(32);
@@ -899,7 +973,15 @@ void PlayEmfRecord(Player& pl, std::uint32_t type, Params& p) {
       const std::size_t at = off - 8;
       const std::size_t bytes = type == 84 ? n * 2 : n;
       if (!p.Has(at, bytes)) break;
-      pl.Text(x, y, type == 84 ? WideText(p.at(at), n) : AnsiText(p.at(at), n));
+      const std::string text = type == 84 ? WideText(p.at(at), n) : AnsiText(p.at(at), n);
+      const std::size_t offDx = p.u32(64);
+      if (n > 0 && p.ok() && offDx >= 8 && p.Has(offDx - 8, n * 4)) {
+        std::vector<double> units(n);
+        for (std::size_t i = 0; i < n; ++i) units[i] = p.i32(offDx - 8 + 4 * i);
+        pl.SpacedText(x, y, text, PerCharacter(text, units, type == 84));
+      } else {
+        pl.Text(x, y, text);
+      }
       break;
     }
     case 30: {  // INTERSECTCLIPRECT

@@ -35,9 +35,7 @@ bool Decode(const std::uint8_t* bytes, std::size_t size, int wantChannels, Pixel
   int w = 0, h = 0, n = 0;
   if (!stbi_info_from_memory(bytes, static_cast<int>(size), &w, &h, &n)) return false;
   // Dimensions from outside: refuse what could not be held before decoding it.
-  if (w < 1 || h < 1 || w > kMaxSide || h > kMaxSide ||
-      static_cast<std::int64_t>(w) * h > kMaxPixels)
-    return false;
+  if (!FitsReadLimit(w, h)) return false;
   stbi_uc* data = stbi_load_from_memory(bytes, static_cast<int>(size), &w, &h, &n, wantChannels);
   if (!data) return false;
   out.width = w, out.height = h;

@@ -4,10 +4,9 @@
 #include <cstdint>
 #include <vector>
 
-namespace quor::image {
+#include "QuorView/ImageLimits.h"
 
-inline constexpr int kMaxSide = 65535;
-inline constexpr std::int64_t kMaxPixels = std::int64_t{1} << 28;
+namespace quor::image {
 
 struct Pixels {
   int width = 0, height = 0, channels = 0;

@@ -73,6 +73,12 @@ class CMappedDC : public plat::CDC {
   }
   void Polyline(const std::vector<plat::DrawPoint>& pts) override { t_->Polyline(Map(pts)); }
   void Polygon(const std::vector<plat::DrawPoint>& pts) override { t_->Polygon(Map(pts)); }
+  void PolyPolygon(const std::vector<std::vector<plat::DrawPoint>>& rings, int fillMode) override {
+    std::vector<std::vector<plat::DrawPoint>> mapped;
+    mapped.reserve(rings.size());
+    for (const auto& ring : rings) mapped.push_back(Map(ring));
+    t_->PolyPolygon(mapped, fillMode);
+  }
   void Rectangle(double l, double t, double r, double b) override {
     t_->Rectangle(X(l), Y(t), X(r), Y(b));
   }
@@ -87,6 +93,12 @@ class CMappedDC : public plat::CDC {
   }
   void TextOut(double x, double y, const std::string& text) override {
     t_->TextOut(X(x), Y(y), text);
+  }
+  void TextOutSpaced(double x, double y, const std::string& text,
+                     const std::vector<double>& advances) override {
+    std::vector<double> scaled(advances.size());
+    for (std::size_t i = 0; i < advances.size(); ++i) scaled[i] = Len(advances[i]);
+    t_->TextOutSpaced(X(x), Y(y), text, scaled);
   }
   plat::DrawSize GetTextExtent(const std::string& text) override {
     plat::DrawSize s = t_->GetTextExtent(text);

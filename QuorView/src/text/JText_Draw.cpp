@@ -4,6 +4,7 @@
 // and the left end of its baseline.
 #include <cmath>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "QuorStd/ColorIndexTable.h"
@@ -14,6 +15,7 @@
 #include "QuorView/JRenderer.h"
 #include "QuorView/JText.h"
 #include "QuorView/JVector.h"
+#include "QuorView/TrueTypeFont.h"
 #include "platform/DrawDevice.h"
 #include "textdraw/FaceMeasureDC.h"
 
@@ -77,7 +79,9 @@ int JText::Draw(plat::CDC* dc, JPoint3d origin, double scale, int colourOption) 
     f.BigFontName = IShxDraw::kDefaultBigFont;
   }
 
-  if (f.IsShx()) {
+  // A shape font that is not installed: a TrueType face draws the text instead.
+  const std::string standIn = f.IsShx() ? IShxDraw::StandInFace(f.FontName) : std::string();
+  if (f.IsShx() && standIn.empty()) {
     if (m_bOutlineDirty || m_Outlines.GetSize() == 0) {
       m_Outlines.Reset();
       IShxDraw::DrawShxText(m_sText, JPoint3d(0, 0, 0), m_dHeight, m_dWidthFactor, m_dAngle,
@@ -113,7 +117,7 @@ int JText::Draw(plat::CDC* dc, JPoint3d origin, double scale, int colourOption) 
   const int dpi = metafile ? kMetafileDpi : dc->DpiY();
 
   plat::DrawFont font;
-  font.face = m_Font.FontName;
+  font.face = standIn.empty() ? m_Font.FontName : standIn;
   font.weight = 0;
   font.height = -MulDiv(Trunc(m_dHeight * scale), dpi, 72);
   font.escapement = Trunc((2 * kPi - m_dAngle) * 180.0 / kPi * 10.0);
@@ -121,7 +125,18 @@ int JText::Draw(plat::CDC* dc, JPoint3d origin, double scale, int colourOption) 
     dc->SelectPen(oldPen);
     return 1;
   }
-  if (!metafile) font.width = Trunc(std::fabs(font.height) * std::fabs(m_dWidthFactor) / kWidthDivisor);
+  if (!metafile) {
+    // The width factor scales the face's own widths (1 keeps them), so the drawing
+    // matches the outlines its extent is taken from. Without the face the average
+    // width is guessed from the height.
+    const double wf = std::fabs(m_dWidthFactor);
+    const std::shared_ptr<const TrueTypeFont> face = TrueTypeFontCache::Find(font.face);
+    if (face && face->UnitsPerEm() > 0 && face->AverageCharWidth() > 0)
+      font.width = wf == 1.0 ? 0.0
+                             : std::fabs(font.height) * wf * face->AverageCharWidth() / face->UnitsPerEm();
+    else
+      font.width = Trunc(std::fabs(font.height) * wf / kWidthDivisor);
+  }
   const plat::DrawFont oldFont = dc->SelectFont(font);
 
   dc->SetTextColor(colour);

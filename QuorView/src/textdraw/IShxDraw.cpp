@@ -6,12 +6,15 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <vector>
 
 #include "FontFolders.h"
 #include "QuorStd/CSTDGlobeInfo.h"
+#include "QuorStd/CStringOpr.h"
 #include "QuorView/CShpFile.h"
 #include "QuorView/JImageArray.h"
+#include "QuorView/TrueTypeFont.h"
 #include "ShxEngine.h"
 #include "platform/Encoding.h"
 #include "platform/UiHooks.h"
@@ -41,7 +44,24 @@ struct CacheEntry {
 struct FontCache {
   std::mutex mutex;
   std::map<std::string, CacheEntry> fonts;
+  std::set<std::string> reported;  // names whose stand-in was announced
 };
+
+// CJK faces first: the drawings' texts mix Latin and Chinese, and these cover both.
+constexpr const char* kStandInFaces[] = {"WenQuanYi Micro Hei", "WenQuanYi Zen Hei",
+                                         "Noto Sans CJK SC", "Noto Sans CJK", "AR PL UMing CN",
+                                         "AR PL UMing TW MBE"};
+
+// An installed family of the list above (the name as the font list spells it), else
+// the TrueType default face, which the face cache resolves as best it can.
+std::string InstalledStandIn() {
+  std::vector<CStringOpr::FontFace> installed;
+  CStringOpr::GetRegisterFontFile(installed);
+  for (const char* wanted : kStandInFaces)
+    for (const CStringOpr::FontFace& f : installed)
+      if (plat::EqualsNoCase(f.face, wanted)) return f.face;
+  return TrueTypeFontCache::kDefaultFace;
+}
 
 FontCache& Cache() {
   static FontCache cache;
@@ -116,10 +136,32 @@ void IShxDraw::DrawShxText(const std::string& sText, JPoint3d ptInsert, double d
   shxdraw::AppendLines(segs, ptInsert.z, aryOut);
 }
 
+std::string IShxDraw::StandInFace(const std::string& sFontName) {
+  const std::string name = sFontName.empty() ? kDefaultFont : sFontName;
+  FontCache& cache = Cache();
+  const std::string key = SettingsKey();
+  bool announce = false;
+  {
+    std::lock_guard<std::mutex> lock(cache.mutex);
+    FontLocked(cache, name, kDefaultFont, key);
+    const auto own = cache.fonts.find(name), fallback = cache.fonts.find(kDefaultFont);
+    if ((own != cache.fonts.end() && own->second.loaded) ||
+        (fallback != cache.fonts.end() && fallback->second.loaded))
+      return std::string();
+    announce = cache.reported.insert(name).second;
+  }
+  std::string face = InstalledStandIn();
+  if (announce)
+    plat::Ui().Diagnostic("The shape font " + name + " is not installed; its texts are drawn in " +
+                          face + ".");
+  return face;
+}
+
 void IShxDraw::ResetFontCache() {
   FontCache& cache = Cache();
   std::lock_guard<std::mutex> lock(cache.mutex);
   cache.fonts.clear();
+  cache.reported.clear();
 }
 
 int IShxDraw::CachedFontCount() {

@@ -20,6 +20,7 @@
 #include "QuorView/JVector.h"
 #include "QuorView/TrueTypeFont.h"
 #include "platform/Encoding.h"
+#include "TextCell.h"
 
 namespace {
 
@@ -63,16 +64,19 @@ int JText::explodeText(JImageArray& out) {
   if (!(std::fabs(m_dWidthFactor) >= kLeast)) m_dWidthFactor = 1.0;
   out.Reset();
 
-  if (f.IsShx()) {
+  // Whether the shape font is missing is asked of the style's own name: the check above
+  // only knows the listed fonts.
+  const std::string standIn =
+      f.IsShx() ? IShxDraw::StandInFace(m_Font.IsShx() ? m_Font.FontName : fn) : std::string();
+  if (f.IsShx() && standIn.empty()) {
     IShxDraw::DrawShxText(m_sText, JPoint3d(0, 0, 0), m_dHeight, m_dWidthFactor, a, m_nHorzAlign,
                           m_nVertAlign, fn, bn, out);
     m_bOutlineDirty = 0;
     out.SetColor(m_nColor);
   } else {
     JImageArray outlines;
-    TrueTypeContour(outlines);
-    TransformTextContour(&outlines, JPoint3d(0, 0, 0), m_dHeight, m_dWidthFactor, a, m_nHorzAlign,
-                         m_nVertAlign, 1);
+    TrueTypeContour(outlines, standIn);
+    PlaceAsDrawn(outlines, standIn, a);
     outlines.SetColor(m_nColor);
     if (m_nFill == 2) {
       for (int i = 0; i < outlines.GetSize(); ++i) {
@@ -161,9 +165,15 @@ int JText::explodeText(JImageArray& out) {
   return 1;
 }
 
-void JText::TrueTypeContour(JImageArray& out) {
-  const std::string face = m_Font.FontName.empty() ? TrueTypeFontCache::kDefaultFace : m_Font.FontName;
-  const std::shared_ptr<const TrueTypeFont> font = TrueTypeFontCache::Find(face);
+std::shared_ptr<const TrueTypeFont> JText::OutlineFace(const std::string& sFace) const {
+  const std::string face = !sFace.empty()              ? sFace
+                           : m_Font.FontName.empty() ? TrueTypeFontCache::kDefaultFace
+                                                     : m_Font.FontName;
+  return TrueTypeFontCache::Find(face);
+}
+
+void JText::TrueTypeContour(JImageArray& out, const std::string& sFace) {
+  const std::shared_ptr<const TrueTypeFont> font = OutlineFace(sFace);
   if (!font) return;
   const TrueTypeFont::VMetrics vm = font->GetVMetrics();
   const double units = static_cast<double>(vm.ascent) - vm.descent;
@@ -171,11 +181,12 @@ void JText::TrueTypeContour(JImageArray& out) {
   double precision = STDGlobeInfo()->m_dTrueTypeScale;
   if (!(precision >= kLeastPrecision)) precision = kLeastPrecision;
   const double step = units / 10.0 / precision;
-  const double s = m_dHeight / units;
-  const double lift = vm.descent * s;
+  // The em the drawing gives the text: its height taken as points at 96 dots an inch.
+  const double em = font->UnitsPerEm() > 0 ? font->UnitsPerEm() : units;
+  const double s = std::fabs(m_dHeight) * textdraw::kPixelsPerPoint / em;
 
-  // Text goes to glyphs by Unicode code point: every character the face has is drawn.
-  const std::u32string cps = plat::Utf8ToUtf32(m_sText);
+  // Text goes to glyphs by Unicode code point, decoded as the drawing writes it.
+  const std::u32string cps = plat::Utf8ToUtf32(DecodeText(m_sText));
   std::vector<TrueTypeFont::Vertex> verts;
   double pen = 0;
   int k = 0;
@@ -187,7 +198,7 @@ void JText::TrueTypeContour(JImageArray& out) {
     // and scaled to the height.
     JPoint3dArray ring;
     auto place = [&](const JPoint3d& q) {
-      JPoint3d r((q.x + pen) * s, q.y * s + lift, 0);
+      JPoint3d r((q.x + pen) * s, q.y * s, 0);  // on the baseline
       r.sID = q.sID;
       return r;
     };
@@ -235,6 +246,35 @@ void JText::TrueTypeContour(JImageArray& out) {
     }
     ++k;
     pen += hm.advance;
+  }
+}
+
+void JText::PlaceAsDrawn(JImageArray& list, const std::string& sFace, double angle) const {
+  const std::shared_ptr<const TrueTypeFont> font = OutlineFace(sFace);
+  if (!font || list.GetSize() == 0) return;
+  const TrueTypeFont::VMetrics vm = font->GetVMetrics();
+  const double em = font->UnitsPerEm() > 0 ? font->UnitsPerEm() : static_cast<double>(vm.ascent) - vm.descent;
+  const double k = std::fabs(m_dHeight) * textdraw::kPixelsPerPoint / em;
+  const double ascent = vm.ascent * k, descent = -vm.descent * k;
+  // The cell and its reference point as the device drawing sets them.
+  const textdraw::TextCell cell = textdraw::CellOf(ascent + descent, m_nVertAlign);
+  const double baseline = cell.shift + (cell.bottom ? descent : -ascent);
+  double units = 0;
+  for (char32_t cp : plat::Utf8ToUtf32(DecodeText(m_sText)))
+    units += font->GetHMetrics(font->GlyphIndex(cp)).advance;
+  const double wf = std::fabs(m_dWidthFactor);
+  const double cx = units * k * wf;
+  const double left = m_nHorzAlign == 1 ? -cx / 2 : m_nHorzAlign == 2 ? -cx : 0.0;
+  const double c = std::cos(angle), sn = std::sin(angle);
+  for (int i = 0; i < list.GetSize(); ++i) {
+    JPolyLine* poly = dynamic_cast<JPolyLine*>(list[i]);
+    if (!poly) continue;
+    for (int j = 0; j < poly->m_Points.GetSize(); ++j) {
+      JPoint3d& q = poly->m_Points[j];
+      const double u = left + q.x * wf, v = baseline + q.y;
+      q.x = u * c - v * sn;
+      q.y = u * sn + v * c;
+    }
   }
 }
 

@@ -54,6 +54,7 @@ struct TrueTypeFont::Impl {
   Span glyf, loca, hmtx, cmapTable;
   int numGlyphs = 0;
   int unitsPerEm = 0;
+  int avgCharWidth = 0;  // the OS/2 table's, 0 when the face states none
   int locaFormat = 0;
   int numLongHor = 0;
   // The character map used for look-ups: 0 none, 4 or 12.
@@ -121,6 +122,8 @@ bool TrueTypeFont::Impl::Init() {
   // outlines.
   unitsPerEm = static_cast<int>(U16(head.offset + 18));
   if (unitsPerEm < 16 || unitsPerEm > 16384) unitsPerEm = 0;
+  const Span os2 = table("OS/2");
+  if (os2.present() && os2.length >= 4 && Has(os2.offset, 4)) avgCharWidth = std::max(0, int(S16(os2.offset + 2)));
   locaFormat = S16(head.offset + 50);
   if (locaFormat != 0 && locaFormat != 1) return false;
   numGlyphs = static_cast<int>(U16(maxp.offset + 4));
@@ -357,6 +360,8 @@ TrueTypeFont::HMetrics TrueTypeFont::GetHMetrics(int nGlyph) const {
 int TrueTypeFont::GlyphCount() const { return m_pImpl->numGlyphs; }
 
 int TrueTypeFont::UnitsPerEm() const { return m_pImpl->unitsPerEm; }
+
+int TrueTypeFont::AverageCharWidth() const { return m_pImpl->avgCharWidth; }
 
 bool TrueTypeFont::GetGlyphShape(int nGlyph, std::vector<Vertex>& aryOut) const {
   aryOut.clear();

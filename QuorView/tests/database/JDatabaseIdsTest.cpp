@@ -145,10 +145,14 @@ TEST(JDatabaseIds, UsageQueriesAndFaceLimit) {
   db.m_ImageArray.Add(nullptr);  // an empty slot counts nothing
   EXPECT_EQ(db.ProtectMaxFace(4), -1);
 
+  // The old content went; a line explodes to itself, the text to its outlines (which
+  // depend on the fonts installed).
+  const int textParts = db.m_ImageArray[2]->explode().GetSize();
+  ASSERT_GE(textParts, 1);
   JImageArray parts;
   parts.Add(Line(99));
   db.explode(parts);
-  EXPECT_EQ(parts.GetSize(), 4);  // the old content went; a line explodes to itself
+  EXPECT_EQ(parts.GetSize(), 3 + textParts);
 }
 
 TEST(JDatabaseIds, VersionRecord) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -9,7 +11,10 @@
 #include "QuorStd/CRedirect.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CWndRegistry.h"
+#include <QImageWriter>
+
 #include "QuorView/CDibData.h"
+#include "QuorView/ImageLimits.h"
 #include "QuorView/JGLOpr.h"
 #include "platform/Folders.h"
 
@@ -83,6 +88,89 @@ TEST(JImageOprTest, ConversionFollowsTheExtensionAndReportsFailure) {
   std::ofstream(Temp("junk.bmp")) << "not a picture";
   EXPECT_EQ(JImageOpr::Bitmap2Jpg(Temp("junk.bmp"), Temp("junk.png")), 0);
   EXPECT_EQ(JImageOpr::Bitmap2Jpg(img, Temp("no-such-dir/x.jpg")), 0);
+}
+
+// A picture saved under a name is in the format the name asks for, or not saved at all:
+// never BMP bytes under a TIFF or GIF name. What each format starts with is its own.
+TEST(JImageOprTest, PicturesAreSavedInTheFormatTheirNameAsks) {
+  const QImage img = Tile(6, 4, qRgb(30, 160, 90));
+  const QList<QByteArray> writers = QImageWriter::supportedImageFormats();
+  const struct {
+    const char* name;
+    const char* writer;  // Qt's name of the format
+    std::vector<std::string> magics;
+  } cases[] = {
+      {"snap.bmp", "bmp", {"BM"}},
+      {"snap.PNG", "png", {"\x89PNG"}},
+      {"snap.jpeg", "jpg", {"\xFF\xD8\xFF"}},
+      {"snap.tif", "tif", {std::string("II*\0", 4), std::string("MM\0*", 4)}},
+      {"snap.tiff", "tiff", {std::string("II*\0", 4), std::string("MM\0*", 4)}},
+      {"snap.gif", "gif", {"GIF8"}},
+      {"snap.webp", "webp", {"RIFF"}},
+      {"snap.xyz", "xyz", {}},
+  };
+  for (const auto& c : cases) {
+    const std::string path = Temp(c.name);
+    std::remove(path.c_str());
+    const bool writable = writers.contains(QByteArray(c.writer));
+    EXPECT_EQ(JImageOpr::SaveImageByName(img, path), writable ? 1 : 0) << c.name;
+    const auto b = ReadBytes(path);
+    if (!writable) {
+      EXPECT_TRUE(b.empty()) << c.name << ": nothing under a name no writer serves";
+      EXPECT_EQ(JImageOpr::WriterFormatFor(path), "") << c.name;
+      // The two-step save must not leave its BMP behind either.
+      EXPECT_EQ(JImageOpr::Bitmap2Jpg(img, path), 0) << c.name;
+      EXPECT_TRUE(ReadBytes(path).empty()) << c.name;
+      continue;
+    }
+    bool magic = false;
+    for (const std::string& m : c.magics)
+      magic = magic || (b.size() >= m.size() && std::string(b.begin(), b.begin() + m.size()) == m);
+    EXPECT_TRUE(magic) << c.name;
+    const QImage back(QString::fromStdString(path));
+    ASSERT_FALSE(back.isNull()) << c.name;
+    EXPECT_EQ(back.size(), img.size()) << c.name;
+  }
+  EXPECT_EQ(JImageOpr::SaveImageByName(QImage(), Temp("null.png")), 0);
+  EXPECT_EQ(JImageOpr::SaveImageByName(img, Temp("no-such-dir/x.png")), 0);
+}
+
+// BMP files of a few bytes that claim a picture of 10504 × 16132 (169 million pixels):
+// an OS/2 core header with 24-bit rows that are not there, and an RLE8 picture whose
+// only record ends it. Every reader refuses them on their header.
+TEST(JImageOprTest, HostileBitmapsAreRefusedByEveryReader) {
+  auto put16 = [](std::string& s, unsigned v) {
+    s += char(v & 0xFF), s += char((v >> 8) & 0xFF);
+  };
+  auto put32 = [&](std::string& s, std::uint32_t v) { put16(s, v & 0xFFFF), put16(s, v >> 16); };
+  std::string core = "BM";
+  put32(core, 36), put32(core, 0), put32(core, 26);
+  put32(core, 12), put16(core, 10504), put16(core, 16132), put16(core, 1), put16(core, 24);
+  core += std::string(10, '\0');
+  ASSERT_EQ(core.size(), 36u);
+  std::string rle = "BM";
+  put32(rle, 14 + 40 + 8 + 2), put32(rle, 0), put32(rle, 14 + 40 + 8);
+  put32(rle, 40), put32(rle, 10504), put32(rle, 16132), put16(rle, 1), put16(rle, 8);
+  put32(rle, 1), put32(rle, 2), put32(rle, 2835), put32(rle, 2835), put32(rle, 2), put32(rle, 0);
+  put32(rle, 0), put32(rle, 0xFFFFFF);  // two colours
+  rle += std::string("\0\1", 2);        // end of bitmap
+  for (const std::string& file : {core, rle}) {
+    SCOPED_TRACE(file.size());
+    const std::vector<std::uint8_t> bytes(file.begin(), file.end());
+    EXPECT_TRUE(JGLOpr::LoadImageFile(bytes, 0).isNull());  // textures
+    CDibData dib;
+    EXPECT_TRUE(dib.LoadDIBFromBytes(bytes.data(), bytes.size()).isNull());
+    const std::string path = Temp("hostile.bmp");
+    std::ofstream(path, std::ios::binary) << file;
+    EXPECT_EQ(JImageOpr::Bitmap2Jpg(path, Temp("hostile.png")), 0);
+    EXPECT_EQ(JImageOpr::Bitmap2Jpg(path, Temp("hostile.tif")), 0);
+  }
+  // The bound itself: one limit, shared by every reader.
+  EXPECT_EQ(CDibData::kMaxPixels, quor::image::kMaxPixels);
+  EXPECT_EQ(quor::image::kMaxPixels, std::int64_t{1} << 25);
+  EXPECT_TRUE(quor::image::FitsReadLimit(5792, 5792));
+  EXPECT_FALSE(quor::image::FitsReadLimit(5793, 5793));
+  EXPECT_FALSE(quor::image::FitsReadLimit(65536, 1));
 }
 
 TEST(JImageOprTest, LoadImageFileGivesBgraRowsBottomUpUnlessFlipped) {

@@ -393,6 +393,144 @@ TEST(Metafile, OurEmfHasSoundRecords) {
   EXPECT_EQ(texts[0]->color, 0x00FF00u);
 }
 
+// Square rings on a 100 × 100 picture: the outer from 10 to 90, the inner from 30 to
+// 70, the inner one clockwise or against the outer's turn.
+std::vector<std::vector<int>> CourtyardRings(bool innerReversed) {
+  std::vector<int> outer{10, 10, 90, 10, 90, 90, 10, 90};
+  std::vector<int> inner{30, 30, 70, 30, 70, 70, 30, 70};
+  if (innerReversed) inner = {30, 30, 30, 70, 70, 70, 70, 30};
+  return {outer, inner};
+}
+
+// The records of a red, unoutlined courtyard shape under a fill mode: the building stays
+// red around a courtyard that, alternately filled or wound back, stays background.
+struct CourtyardCase {
+  int mode;
+  bool innerReversed, courtyardFilled;
+};
+const CourtyardCase kCourtyards[] = {
+    {1, false, false}, {1, true, false}, {2, false, true}, {2, true, false}};
+
+TEST(Metafile, PolyPolygonRingsFillTogetherByTheFillModeInWmf) {
+  for (const CourtyardCase& c : kCourtyards) {
+    SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " reversed " << c.innerReversed);
+    Wmf w;
+    w.Window(0, 0, 100, 100);
+    w.Brush(0, 0x0000FF);
+    w.Select(0);
+    w.Pen(5, 0, 0);
+    w.Select(1);
+    w.Rec(0x0106, {c.mode});  // SETPOLYFILLMODE
+    std::vector<int> params{2, 4, 4};
+    for (const auto& ring : CourtyardRings(c.innerReversed)) params.insert(params.end(), ring.begin(), ring.end());
+    w.Rec(0x0538, params);  // POLYPOLYGON
+    CMetaFile mf;
+    ASSERT_EQ(mf.Read(w.Build().data(), w.Build().size()), 1);
+    const QImage img = Show(mf, 100, 100, {0, 0, 100, 100}, MA_STRETCH);
+    EXPECT_EQ(img.pixel(20, 20), qRgb(255, 0, 0));
+    EXPECT_EQ(img.pixel(80, 50), qRgb(255, 0, 0));
+    EXPECT_EQ(img.pixel(50, 50), c.courtyardFilled ? qRgb(255, 0, 0) : qRgb(255, 255, 255));
+    EXPECT_EQ(img.pixel(5, 5), qRgb(255, 255, 255));
+  }
+}
+
+// EMF records laid by hand inside the header and end record our writer makes (its size,
+// record count and object count fixed up).
+Bytes EmfWith(const Bytes& records, int count) {
+  CEmfDC dc;
+  dc.SetBounds(0, 0, 99, 99);
+  Bytes emf = dc.Close();
+  const std::size_t eof = emf.size() - 20;  // EMR_EOF is the last 20 bytes
+  EXPECT_EQ(Get32(emf, eof), 14u);
+  emf.insert(emf.begin() + static_cast<std::ptrdiff_t>(eof), records.begin(), records.end());
+  const std::uint32_t size = static_cast<std::uint32_t>(emf.size());
+  const std::uint32_t n = Get32(emf, 52) + static_cast<std::uint32_t>(count);
+  for (int i = 0; i < 4; ++i) emf[48 + i] = static_cast<std::uint8_t>(size >> (8 * i));
+  for (int i = 0; i < 4; ++i) emf[52 + i] = static_cast<std::uint8_t>(n >> (8 * i));
+  emf[56] = 4, emf[57] = 0;  // room for the records' objects
+  return emf;
+}
+
+void EmfRec(Bytes& out, std::uint32_t type, const std::vector<std::uint32_t>& params) {
+  Put32(out, type);
+  Put32(out, static_cast<std::uint32_t>(8 + 4 * params.size()));
+  for (std::uint32_t v : params) Put32(out, v);
+}
+
+TEST(Metafile, PolyPolygonRingsFillTogetherByTheFillModeInEmf) {
+  for (const CourtyardCase& c : kCourtyards) {
+    SCOPED_TRACE(::testing::Message() << "mode " << c.mode << " reversed " << c.innerReversed);
+    Bytes r;
+    EmfRec(r, 39, {1, 0, 0x0000FF, 0});  // CREATEBRUSHINDIRECT 1: solid red
+    EmfRec(r, 37, {1});                  // SELECTOBJECT
+    EmfRec(r, 37, {0x80000008});         // the null pen
+    EmfRec(r, 19, {std::uint32_t(c.mode)});
+    // POLYPOLYGON (32-bit points): bounds, 2 rings, 8 points, 4 + 4.
+    std::vector<std::uint32_t> pp{10, 10, 90, 90, 2, 8, 4, 4};
+    for (const auto& ring : CourtyardRings(c.innerReversed))
+      for (int v : ring) pp.push_back(static_cast<std::uint32_t>(v));
+    EmfRec(r, 8, pp);
+    CMetaFile mf;
+    ASSERT_TRUE(mf.SetEmf(EmfWith(r, 5)));
+    const QImage img = Show(mf, 100, 100, {0, 0, 100, 100}, MA_STRETCH);
+    EXPECT_EQ(img.pixel(20, 20), qRgb(255, 0, 0));
+    EXPECT_EQ(img.pixel(50, 50), c.courtyardFilled ? qRgb(255, 0, 0) : qRgb(255, 255, 255));
+  }
+  // Our own writer keeps the rings and the mode.
+  CEmfDC dc;
+  dc.SetBounds(0, 0, 99, 99);
+  dc.SelectBrush({0x0000FF, false});
+  dc.SelectPen({0, 0, plat::PenStyle::Null});
+  std::vector<std::vector<plat::DrawPoint>> rings;
+  for (const auto& ring : CourtyardRings(false)) {
+    rings.emplace_back();
+    for (std::size_t i = 0; i + 1 < ring.size(); i += 2) rings.back().push_back({double(ring[i]), double(ring[i + 1])});
+  }
+  dc.PolyPolygon(rings, plat::FILL_ALTERNATE);
+  CMetaFile mf;
+  ASSERT_TRUE(mf.SetEmf(dc.Close()));
+  const QImage img = Show(mf, 100, 100, {0, 0, 100, 100}, MA_STRETCH);
+  EXPECT_EQ(img.pixel(20, 20), qRgb(255, 0, 0));
+  EXPECT_EQ(img.pixel(50, 50), qRgb(255, 255, 255));
+}
+
+// The spacing array of an ExtTextOut places the characters, in WMF and EMF alike: "AB"
+// with A 30 logical units wide and B 5, drawn at half size.
+TEST(Metafile, ExtTextOutSpacingArrayIsHonoured) {
+  Wmf w;
+  w.Window(0, 0, 200, 200);
+  w.Rec(0x0A32, {40, 20, 2, 0, 'A' | 'B' << 8, 30, 5});  // y, x, count, options, text, dx
+  plat::CRecordDC rec;
+  const Bytes b = w.Build();
+  quor::MetaRect window;
+  ASSERT_TRUE(quor::MetafilePlayer::WmfWindow(b.data(), b.size(), window));
+  ASSERT_TRUE(quor::MetafilePlayer::PlayWmf(b.data(), b.size(), &rec, window, {0, 0, 100, 100}));
+  auto texts = rec.OfKind(plat::DrawOp::Text);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0]->text, "AB");
+  EXPECT_EQ(texts[0]->advances, (std::vector<double>{15, 2.5}));
+  EXPECT_DOUBLE_EQ(texts[0]->pts[0].x, 10);
+
+  Bytes r;
+  // EXTTEXTOUTW: bounds, mode, scales, reference, count, offsets, options, rect, offDx.
+  std::vector<std::uint32_t> t{0, 0, 0, 0, 1, 0, 0, 20, 40, 3, 76, 0, 0, 0, 0, 0, 76 + 8};
+  t.push_back('A' | 0x4E2D << 16);  // "A中B"
+  t.push_back('B');
+  for (std::uint32_t dx : {30u, 60u, 5u}) t.push_back(dx);
+  EmfRec(r, 84, t);
+  CMetaFile mf;
+  ASSERT_TRUE(mf.SetEmf(EmfWith(r, 1)));
+  plat::CRecordDC again;
+  mf.Display(&again, {0, 0, 50, 50}, MA_STRETCH);
+  texts = again.OfKind(plat::DrawOp::Text);
+  ASSERT_EQ(texts.size(), 1u);
+  EXPECT_EQ(texts[0]->text, "A\xE4\xB8\xAD" "B");
+  ASSERT_EQ(texts[0]->advances.size(), 3u);
+  EXPECT_NEAR(texts[0]->advances[0], 15, 1e-9);
+  EXPECT_NEAR(texts[0]->advances[1], 30, 1e-9);
+  EXPECT_NEAR(texts[0]->advances[2], 2.5, 1e-9);
+}
+
 TEST(Metafile, OurEmfPlaysBackOntoPixels) {
   CMetaFile mf;
   ASSERT_TRUE(mf.SetEmf(OurEmf(false)));

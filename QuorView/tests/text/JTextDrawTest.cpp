@@ -52,8 +52,8 @@ TEST_F(TextFontTest, DrawTooSmallDrawsNothing) {
 }
 
 // Centre/middle (the defaults) at scale 1: the whole measured chain, worked by hand.
-// Font height −MulDiv(12, 96, 72) = −16, width trunc(16 / 2.3) = 6; the recorder
-// measures "AB" as 12 × 16, so d = 2.72 and e = trunc(13.28) = 13.
+// Font height −MulDiv(12, 96, 72) = −16, width 0 (a width factor of 1 keeps the face's
+// own widths); the recorder measures "AB" as 16 × 16, so d = 2.72 and e = trunc(13.28) = 13.
 TEST_F(TextFontTest, DrawDeviceFontCentredMiddle) {
   JText t = DeviceText("AB", 12);
   plat::CRecordDC dc;
@@ -67,7 +67,7 @@ TEST_F(TextFontTest, DrawDeviceFontCentredMiddle) {
   EXPECT_EQ(op.text, "AB");
   EXPECT_EQ(op.font.face, "DejaVu Sans");
   EXPECT_EQ(op.font.height, -16);
-  EXPECT_EQ(op.font.width, 6);
+  EXPECT_EQ(op.font.width, 0);
   EXPECT_EQ(op.font.escapement, 3600);
   EXPECT_EQ(op.font.weight, 0);
   EXPECT_EQ(op.align, plat::TA_CENTER | plat::TA_TOP);
@@ -81,18 +81,18 @@ TEST_F(TextFontTest, DrawDeviceFontCentredMiddle) {
   EXPECT_EQ(dc.GetFont(), beforeFont);
 
   // Baseline start: e / 2 down, then half the width back.
-  EXPECT_NEAR(t.m_AlignPoint.x, 4, 1e-9);
+  EXPECT_NEAR(t.m_AlignPoint.x, 2, 1e-9);
   EXPECT_NEAR(t.m_AlignPoint.y, 13.5, 1e-9);
   EXPECT_EQ(t.m_AlignPoint.z, 0);
-  // The cell: from C = (10, 21.36), 3.78 up and 9.22 down, 6 either side.
-  EXPECT_NEAR(t.m_Rect.left, 4, 1e-5);
-  EXPECT_NEAR(t.m_Rect.right, 16, 1e-5);
+  // The cell: from C = (10, 21.36), 3.78 up and 9.22 down, 8 either side.
+  EXPECT_NEAR(t.m_Rect.left, 2, 1e-5);
+  EXPECT_NEAR(t.m_Rect.right, 18, 1e-5);
   EXPECT_NEAR(t.m_Rect.top, 25.14, 1e-5);
   EXPECT_NEAR(t.m_Rect.bottom, 12.14, 1e-5);
 }
 
-// Left/baseline with an origin and scale 2: height −MulDiv(24, 96, 72) = −32, width 13,
-// "AB" 26 × 32, d = 5.44, e = 26; device point (10, 30).
+// Left/baseline with an origin and scale 2: height −MulDiv(24, 96, 72) = −32, width 0,
+// "AB" 32 × 32, d = 5.44, e = 26; device point (10, 30).
 TEST_F(TextFontTest, DrawDeviceFontBaselineWithOriginAndScale) {
   JText t = DeviceText("AB", 12);
   t.m_nHorzAlign = 0;
@@ -101,16 +101,16 @@ TEST_F(TextFontTest, DrawDeviceFontBaselineWithOriginAndScale) {
   EXPECT_EQ(t.Draw(&dc, JPoint3d(5, 5, 0), 2.0, 0), 1);
   const plat::DrawOp& op = OnlyText(dc);
   EXPECT_EQ(op.font.height, -32);
-  EXPECT_EQ(op.font.width, 13);
+  EXPECT_EQ(op.font.width, 0);
   EXPECT_EQ(op.align, plat::TA_LEFT | plat::TA_BOTTOM);
   EXPECT_EQ(op.pts[0].x, 10);
   EXPECT_EQ(op.pts[0].y, 24);  // d below the baseline point: 30 − 5.44, truncated
   // The baseline start of a left/baseline text is its insertion point.
   EXPECT_NEAR(t.m_AlignPoint.x, 10, 1e-9);
   EXPECT_NEAR(t.m_AlignPoint.y, 20, 1e-9);
-  // Cell in device units x 10..36, y 32.72..56; back in drawing units.
+  // Cell in device units x 10..42, y 32.72..56; back in drawing units.
   EXPECT_NEAR(t.m_Rect.left, 10, 1e-5);
-  EXPECT_NEAR(t.m_Rect.right, 23, 1e-5);
+  EXPECT_NEAR(t.m_Rect.right, 26, 1e-5);
   EXPECT_NEAR(t.m_Rect.bottom, 21.36, 1e-5);
   EXPECT_NEAR(t.m_Rect.top, 33, 1e-5);
 }
@@ -136,25 +136,35 @@ TEST_F(TextFontTest, DrawAlignmentFlags) {
   }
 }
 
+// The font width is the face's average character width (its OS/2 table's) times the
+// width factor; a factor of 1 leaves the width to the face.
 TEST_F(TextFontTest, DrawFontSizeByDeviceResolution) {
+  const auto face = texttest::DejaVu();
+  if (!face) GTEST_SKIP() << "fontconfig finds no DejaVu Sans";
+  const double avg = double(face->AverageCharWidth()) / face->UnitsPerEm();
+  ASSERT_GT(avg, 0.3);
+  ASSERT_LT(avg, 0.7);
   const struct {
     int dpi;
     bool metafile;
-    double height;
+    double height, widthFactor;
     double fontHeight, fontWidth;
   } cases[] = {
-      {96, false, 5, -7, 3},     // MulDiv rounds 6.67 up
-      {300, false, 12, -50, 21},
-      {300, true, 12, -16, 0},   // a metafile sizes at 96 dpi and leaves the width to the face
-      {96, true, 3, -4, 0},
+      {96, false, 5, 1, -7, 0},  // MulDiv rounds 6.67 up
+      {300, false, 12, 1, -50, 0},
+      {300, false, 12, 0.6, -50, 50 * 0.6 * avg},
+      {96, false, 5, -2, -7, 7 * 2 * avg},
+      {300, true, 12, 0.6, -16, 0},  // a metafile sizes at 96 dpi and leaves the width to the face
+      {96, true, 3, 1, -4, 0},
   };
   for (const auto& c : cases) {
     JText t = DeviceText("AB", c.height);
+    t.m_dWidthFactor = c.widthFactor;
     plat::CRecordDC dc(c.dpi, c.metafile);
     t.Draw(&dc, JPoint3d(0, 0, 0), 1.0, 0);
     const plat::DrawOp& op = OnlyText(dc);
     EXPECT_EQ(op.font.height, c.fontHeight) << c.dpi << " " << c.height;
-    EXPECT_EQ(op.font.width, c.fontWidth) << c.dpi << " " << c.height;
+    EXPECT_NEAR(op.font.width, c.fontWidth, 1e-9) << c.dpi << " " << c.height << " " << c.widthFactor;
   }
 }
 
@@ -182,8 +192,8 @@ TEST_F(TextFontTest, DrawWritesAndMeasuresTheDecodedText) {
   plat::CRecordDC dc;
   t.Draw(&dc, JPoint3d(0, 0, 0), 1.0, 0);
   EXPECT_EQ(OnlyText(dc).text, "45\u00B0");
-  // Three characters of 6 units: the cell is 18 wide.
-  EXPECT_NEAR(t.m_Rect.Width(), 18, 1e-5);
+  // Three characters of 8 units: the cell is 24 wide.
+  EXPECT_NEAR(t.m_Rect.Width(), 24, 1e-5);
 }
 
 TEST_F(TextFontTest, DrawKeepsTheAlignPointOfA3DTextAndAValidRectangle) {
@@ -270,7 +280,15 @@ TEST_F(TextFontTest, MissingShapeFontFallsBackToTheDeviceFont) {
   t.m_dHeight = 12;
   plat::CRecordDC dc;
   EXPECT_EQ(t.Draw(&dc, JPoint3d(0, 0, 0), 1.0, 0), 1);
-  EXPECT_EQ(OnlyText(dc).font.face, "nowhere.shx");
+  // An installed TrueType face that has Chinese glyphs stands in; the style keeps its name.
+  const std::string face = OnlyText(dc).font.face;
+  EXPECT_NE(face, "nowhere.shx");
+  ASSERT_FALSE(TrueTypeFontCache::ResolveFacePath(face).empty()) << face;
+  const auto standIn = TrueTypeFontCache::Find(face);
+  ASSERT_TRUE(standIn);
+  EXPECT_NE(standIn->GlyphIndex(U'中'), 0);
+  EXPECT_NE(standIn->GlyphIndex(U'A'), 0);
+  EXPECT_EQ(t.m_Font.FontName, "nowhere.shx");
 }
 
 // ---- extents and the dirty flag ----

@@ -204,7 +204,9 @@ TEST_F(TextOutline, EachGlyphStartsOneAdvanceAfterTheLast) {
   const TrueTypeFont::VMetrics vm = font->GetVMetrics();
   const TrueTypeFont::HMetrics hm = font->GetHMetrics(font->GlyphIndex('I'));
   ASSERT_GT(hm.leftBearing, 0);
-  const double s = 10.0 / (vm.ascent - vm.descent);
+  (void)vm;
+  // The drawing's em: the height of 10 taken as points at 96 dots an inch.
+  const double s = 10.0 * 96 / 72 / font->UnitsPerEm();
   JText t = TrueTypeText("II", 0);
   JImageArray out;
   t.explodeText(out);
@@ -269,7 +271,17 @@ TEST_F(TextOutline, AlignmentAndPrecisionSettings) {
   t.explodeText(out);
   double maxX = -1e9;
   for (const JPoint3d& p : Points(out)) maxX = std::max(maxX, p.x);
-  EXPECT_NEAR(maxX, 100, 1e-6);
+  // Right-aligned as the drawing aligns it: the advances end on the insertion point, so
+  // the ink stops short of it by the side bearing after "V".
+  auto face = TrueTypeFontCache::Find(kFace);
+  ASSERT_NE(face, nullptr);
+  const double s = 10.0 * 96 / 72 / face->UnitsPerEm();
+  const int gv = face->GlyphIndex('V');
+  std::vector<TrueTypeFont::Vertex> verts;
+  ASSERT_TRUE(face->GetGlyphShape(gv, verts));
+  double inkV = -1e9;
+  for (const TrueTypeFont::Vertex& v : verts) inkV = std::max(inkV, v.x);
+  EXPECT_NEAR(maxX, 100 - (face->GetHMetrics(gv).advance - inkV) * s, 1e-6);
 
   // A precision of zero or below is clamped: a finite, bounded outline.
   JText curvy = TrueTypeText("OS", 0);

@@ -4,6 +4,9 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QFont>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QPainter>
 
 #include <cmath>
@@ -16,12 +19,15 @@
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/JFont.h"
 #include "QuorTestUtil.h"
+#include "QuorView/CEmfDC.h"
 #include "QuorView/CGeometry3D.h"
 #include "QuorView/IShxDraw.h"
 #include "QuorView/JDimLinear.h"
 #include "QuorView/JImageArray.h"
+#include "QuorView/JLine.h"
 #include "QuorView/JText.h"
 #include "QuorView/TrueTypeFont.h"
+#include "UiRecorder.h"
 #include "platform/PainterDC.h"
 
 namespace {
@@ -65,8 +71,9 @@ void InstallStrokeFont(const std::string& name) {
 }
 
 // Paints the list onto a white side × side picture, its extent fitted as a 2-D view
-// fits a drawing (Y up), so that the middle of the extent lands in the middle.
-QImage Paint(JImageArray& list, const JRect& extent, int side) {
+// fits a drawing (Y up), so that the middle of the extent lands in the middle. unit is the
+// drawing units a model unit is drawn in (a view's 1000 ÷ zoom).
+QImage Paint(JImageArray& list, const JRect& extent, int side, double unit = 1.0) {
   EnsureApp();
   QImage img(side, side, QImage::Format_RGB32);
   img.fill(Qt::white);
@@ -75,7 +82,7 @@ QImage Paint(JImageArray& list, const JRect& extent, int side) {
     plat::CPainterDC dc(&p, 96);
     JRect device;
     device.left = 0, device.top = 0, device.right = side, device.bottom = side;
-    list.Draw(&dc, device, extent, 1, 1, 1.0, 1.0, 1, nullptr);
+    list.Draw(&dc, device, extent, 1, 1, 1.0, unit, 1, nullptr);
   }
   p.end();
   return img;
@@ -130,6 +137,10 @@ double DegreesApart(double a, double b, bool lines) {
 void SaveForLooking(const QImage& img, const std::string& name) {
   if (const char* dir = std::getenv("QUOR_TEST_PICTURES"))
     img.save(QString::fromStdString(std::string(dir) + "/" + name + ".png"));
+}
+
+std::uint32_t Get32(const std::vector<std::uint8_t>& b, std::size_t at) {
+  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | std::uint32_t(b[at + 3]) << 24;
 }
 
 bool AnyInk(QRgb c) { return qRed(c) < 200 || qGreen(c) < 200 || qBlue(c) < 200; }
@@ -230,4 +241,189 @@ TEST_F(TextPaint, MeasuredWidthsMatchThePaintedOnes) {
         CGeometry3D::GetTextWidth(text, JFont("T", "Sans", "DejaVu Sans", "", height, 1.0));
     EXPECT_NEAR(measured, painted, 0.02 * painted + 2) << text;
   }
+}
+
+// With no shape font installed at all, a text in a shape-font style (its own missing
+// font, or the default style) is drawn in a TrueType face where the text stands, Latin
+// and Chinese alike, and the replacement is announced once per font.
+TEST_F(TextPaint, TextsInAMissingShapeFontDrawInATrueTypeFace) {
+  if (!IShxDraw::FindShxFontFile(IShxDraw::kDefaultFont).empty())
+    GTEST_SKIP() << "a default shape font is installed here";
+  plat::UiRecorder ui;
+  plat::ScopedUiHost host(&ui);
+  const int side = 400;
+  for (const JPoint3d site : {JPoint3d(0, 0, 0), JPoint3d(500000, 4000000, 0)}) {
+    for (const char* font : {"nowhere.shx", ""}) {
+      for (const char* text : {"AB12xy", "中文字样"}) {
+        const std::string what = std::string(font) + " " + text + " at " + std::to_string(site.x);
+        JImageArray list;
+        auto* t = new JText();
+        if (*font) t->m_Font = JFont("T", "S", font, "");
+        t->m_sText = text;
+        t->m_dHeight = 4;
+        t->m_nHorzAlign = 0;  // left, bottom: the text stands on the insertion point
+        t->m_nVertAlign = 3;
+        t->m_nColor = 5;
+        t->m_InsertPoint = JPoint3d(site.x - 15, site.y, 0);
+        list.Add(t);
+        // 10 pixels a unit; the view's whole-unit window puts the insertion point at (40, 200).
+        const QImage img = Paint(list, JRect(site.x - 20, site.y + 20, site.x + 20, site.y - 20), side);
+        SaveForLooking(img, std::string("standin_") + (*font ? "own" : "default") + "_" +
+                                std::to_string(static_cast<int>(std::string(text).size())));
+        int inside = 0, outside = 0;
+        for (int y = 0; y < side; ++y)
+          for (int x = 0; x < side; ++x)
+            if (AnyInk(img.pixel(x, y))) {
+              // Right of the insertion point, within about the text's height above it.
+              const bool near = x >= 35 && y >= 200 - 55 && y <= 200 + 15;
+              ++(near ? inside : outside);
+            }
+        EXPECT_GT(inside, 150) << what;
+        EXPECT_EQ(outside, 0) << what;
+      }
+    }
+  }
+  // The outlines the 3-D view renders come from the same face.
+  JText t;
+  t.m_sText = "AB中";
+  t.m_dHeight = 4;
+  JImageArray outlines;
+  t.explodeText(outlines);
+  ASSERT_GT(outlines.GetSize(), 3);
+  const JRect r = outlines.GetRect();
+  EXPECT_GT(r.Width(), 3 * 4 * 0.5);
+  EXPECT_NEAR(r.Height(), 4, 2);
+
+  int ownNotes = 0, defaultNotes = 0;
+  for (const std::string& d : ui.diagnostics) {
+    ownNotes += d.find("nowhere.shx") != std::string::npos;
+    defaultNotes += d.find(IShxDraw::kDefaultFont) != std::string::npos;
+  }
+  EXPECT_EQ(ownNotes, 1);
+  EXPECT_EQ(defaultNotes, 1);
+}
+
+// The extent of a TrueType text (what selection and zooming use) is the box of the ink
+// the painter lays down, whatever the string, height, width factor, alignment or angle.
+TEST_F(TextPaint, TrueTypeExtentIsTheBoxOfTheDrawnInk) {
+  if (!HasDejaVu()) GTEST_SKIP() << "fontconfig finds no DejaVu Sans";
+  const struct {
+    const char* text;
+    double height, widthFactor, degrees;
+    int horz, vert;
+  } cases[] = {
+      {"Quorvid", 2, 1, 0, 0, 3},      {"Hg 12.5", 3.5, 1, 0, 1, 1},
+      {"WWii", 2.5, 1, 30, 2, 0},      {"Kerb line", 1.5, 1, 90, 0, 2},
+      {"Hg 12.5", 2, 1, 200, 1, 3},    {"Quorvid", 2.5, 0.7, 0, 0, 3},
+      {"mill", 3, 1.5, -40, 2, 1},
+  };
+  const int side = 400;
+  for (const JPoint3d site : {JPoint3d(0, 0, 0), JPoint3d(500000, 4000000, 0)}) {
+    for (const auto& c : cases) {
+      const std::string what = std::string(c.text) + " h " + std::to_string(c.height) + " wf " +
+                               std::to_string(c.widthFactor) + " at " + std::to_string(c.degrees) +
+                               " deg, " + std::to_string(site.x);
+      JImageArray list;
+      auto* t = new JText();
+      t->m_Font = JFont("T", "Sans", "DejaVu Sans", "", c.height, c.widthFactor);
+      t->m_sText = c.text;
+      t->m_dHeight = c.height;
+      t->m_dWidthFactor = c.widthFactor;
+      t->m_dAngle = c.degrees * kPi / 180;
+      t->m_nHorzAlign = c.horz;
+      t->m_nVertAlign = c.vert;
+      t->m_nColor = 5;  // blue
+      t->m_InsertPoint = JPoint3d(site.x + 1, site.y - 1, 0);
+      list.Add(t);
+      // Red frame lines at ±18 units tell where the model lies on the picture.
+      for (double v : {-18.0, 18.0}) {
+        auto* across = new JLine(JPoint3d(site.x - 19, site.y + v, 0), JPoint3d(site.x + 19, site.y + v, 0), "");
+        auto* down = new JLine(JPoint3d(site.x + v, site.y - 19, 0), JPoint3d(site.x + v, site.y + 19, 0), "");
+        across->m_nColor = down->m_nColor = 1;
+        list.Add(across);
+        list.Add(down);
+      }
+      const QImage img = Paint(list, JRect(site.x - 20, site.y + 20, site.x + 20, site.y - 20), side, 1000);
+      SaveForLooking(img, "extent_" + std::to_string(&c - cases));
+      // The frame: columns of the vertical lines, rows of the horizontal ones.
+      std::vector<int> cols, rows;
+      for (int x = 0; x < side; ++x)
+        if (RedInk(img.pixel(x, side / 2)) && RedInk(img.pixel(x, side / 2 + 3))) cols.push_back(x);
+      for (int y = 0; y < side; ++y)
+        if (RedInk(img.pixel(side / 2, y)) && RedInk(img.pixel(side / 2 + 3, y))) rows.push_back(y);
+      ASSERT_EQ(cols.size(), 2u) << what;
+      ASSERT_EQ(rows.size(), 2u) << what;
+      const double sx = (cols[1] - cols[0]) / 36.0, sy = (rows[1] - rows[0]) / 36.0;
+      auto px = [&](double x) { return cols[0] + (x - site.x + 18) * sx; };
+      auto py = [&](double y) { return rows[0] + (site.y + 18 - y) * sy; };
+
+      int l = side, r = -1, top = side, bottom = -1;
+      for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+          const QRgb p = img.pixel(x, y);
+          if (qBlue(p) - std::max(qRed(p), qGreen(p)) > 60) {
+            l = std::min(l, x), r = std::max(r, x + 1);
+            top = std::min(top, y), bottom = std::max(bottom, y + 1);
+          }
+        }
+      ASSERT_LT(l, r) << what;
+      // Two pixels of slack, and two in a hundred for the rasteriser's rounding of
+      // the glyphs along a text (a wrongly sized extent is off by four in ten).
+      const JRect e = list[0]->GetRect();
+      const double slackX = 2 + 0.02 * (r - l), slackY = 2 + 0.02 * (bottom - top);
+      EXPECT_NEAR(px(e.left), l, slackX) << what;
+      EXPECT_NEAR(px(e.right), r, slackX) << what;
+      EXPECT_NEAR(py(std::max(e.top, e.bottom)), top, slackY) << what;
+      EXPECT_NEAR(py(std::min(e.top, e.bottom)), bottom, slackY) << what;
+    }
+  }
+}
+
+// The spacing array of an exported text is the face's own advances: proportional Latin
+// (narrow "i", wide "W"), Chinese glyphs a whole em apart. Qt's font engine is the peer.
+TEST_F(TextPaint, ExportedEmfTextSpacingFollowsTheFontMetrics) {
+  EnsureApp();
+  const struct {
+    const char* face;
+    const char* text;
+  } cases[] = {{"DejaVu Sans", "iWi"}, {"WenQuanYi Zen Hei", "中文字"}, {"DejaVu Sans", "Ab 中"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    QFont font{QString::fromUtf8(c.face)};
+    font.setPixelSize(40);
+    if (QFontInfo(font).family() != font.family()) {
+      ADD_FAILURE() << c.face << " is not installed";
+      continue;
+    }
+    CEmfDC dc;
+    dc.SelectFont({c.face, -40, 0, 0, 400, false});
+    dc.TextOut(10, 10, c.text);
+    const std::vector<std::uint8_t> emf = dc.Close();
+    // The EXTTEXTOUTW record and its spacing array.
+    std::size_t pos = 0;
+    while (pos + 8 <= emf.size() && Get32(emf, pos) != 84) pos += Get32(emf, pos + 4);
+    ASSERT_LT(pos + 76, emf.size());
+    const std::uint32_t n = Get32(emf, pos + 44), offDx = Get32(emf, pos + 72);
+    const QString text = QString::fromUtf8(c.text);
+    ASSERT_EQ(n, static_cast<std::uint32_t>(text.size()));
+    ASSERT_LE(pos + offDx + 4 * n, emf.size());
+    QFont unhinted = font;
+    unhinted.setHintingPreference(QFont::PreferNoHinting);
+    const QFontMetricsF peer(unhinted);
+    double run = 0, placed = 0;
+    for (std::uint32_t i = 0; i < n; ++i) {
+      const auto dx = static_cast<std::int32_t>(Get32(emf, pos + offDx + 4 * i));
+      const double want = peer.horizontalAdvance(text[static_cast<int>(i)]);
+      EXPECT_NEAR(dx, want, 1.0) << "character " << i;
+      run += want;
+      placed += dx;
+      if (text[static_cast<int>(i)].unicode() >= 0x4E00) EXPECT_NEAR(dx, 40, 2) << "a CJK advance is about an em";
+    }
+    EXPECT_NEAR(placed, run, 1.0);  // the rounding does not pile up
+  }
+  // Not fixed pitch: "iWi" is narrow, wide, narrow.
+  CEmfDC dc;
+  dc.SelectFont({"DejaVu Sans", -40, 0, 0, 400, false});
+  const plat::DrawSize iii = dc.GetTextExtent("iii"), www = dc.GetTextExtent("WWW");
+  EXPECT_GT(www.cx, 2.5 * iii.cx);
 }

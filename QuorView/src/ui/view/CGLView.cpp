@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "QuorView/JGLRenderer.h"
+#include "QuorView/JImageOpr.h"
 #include "QuorView/JRenderer.h"
 #include "QuorView/JSolid.h"
 #include "platform/QtOffscreenGL.h"
@@ -412,12 +413,5 @@ int CGLView::SaveBitmap(const std::string& path) {
   if (w <= 0 || h <= 0 || path.empty()) return 0;
   QImage img;
   if (!RenderImage(w, h, img)) return 0;
-  const std::string ext = [&] {
-    const auto dot = path.find_last_of('.');
-    std::string e = dot == std::string::npos ? std::string() : path.substr(dot + 1);
-    for (char& ch : e) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return e;
-  }();
-  const char* format = (ext == "jpg" || ext == "jpeg") ? "JPG" : ext == "png" ? "PNG" : "BMP";
-  return img.save(QString::fromStdString(path), format) ? 1 : 0;
+  return JImageOpr::SaveImageByName(img, path);
 }

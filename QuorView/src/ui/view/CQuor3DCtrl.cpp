@@ -23,6 +23,7 @@
 #include "QuorView/CStlFileReader.h"
 #include "QuorView/J3DFile.h"
 #include "QuorView/JGLRenderer.h"
+#include "QuorView/JImageOpr.h"
 #include "QuorView/JLine.h"
 #include "QuorView/ViewGlobeInfo.h"
 #include "QuorView/ui/CViewCtrl.h"
@@ -614,9 +615,7 @@ int CQuor3DCtrl::SaveBitmap(const std::string& path) {
   QImage img;
   const int w = width(), h = height();
   if (w <= 0 || h <= 0 || !m_pGLView->RenderImage(w, h, img)) return 0;
-  const std::string ext = Lower(CStringOpr::getExt(path));
-  const char* format = (ext == ".jpg" || ext == ".jpeg") ? "JPG" : ext == ".png" ? "PNG" : "BMP";
-  const int ok = img.save(QString::fromStdString(path), format) ? 1 : 0;
+  const int ok = JImageOpr::SaveImageByName(img, path);
   m_pGLView->Refresh();
   return ok;
 }
@@ -668,10 +667,8 @@ int CQuor3DCtrl::SaveBitmap(ImageSetup& item, const std::string& file, JRect& re
     buffer.open(QIODevice::WriteOnly);
     if (!img.save(&buffer, lower == ".jpg" ? "JPG" : "BMP")) return 0;
     item.m_arImage.assign(data.begin(), data.end());
-  } else {
-    const std::string ext = Lower(CStringOpr::getExt(file));
-    const char* format = (ext == ".jpg" || ext == ".jpeg") ? "JPG" : ext == ".png" ? "PNG" : "BMP";
-    if (!img.save(QString::fromStdString(file), format)) return 0;
+  } else if (!JImageOpr::SaveImageByName(img, file)) {
+    return 0;
   }
   item.m_rcImage = JRect(0, 0, w, h);
   return 1;

@@ -56,6 +56,9 @@ enum : unsigned {
   TA_BASELINE = 24,
 };
 enum : int { BK_TRANSPARENT = 1, BK_OPAQUE = 2 };
+// How overlapping rings of one shape are filled: alternately (a ring inside another is
+// a hole) or by the winding number.
+enum : int { FILL_ALTERNATE = 1, FILL_WINDING = 2 };
 
 struct DrawSize {
   double cx = 0, cy = 0;
@@ -85,6 +88,9 @@ class PLATFORM_EXPORT CDC {
   virtual void LineTo(double x, double y) = 0;
   virtual void Polyline(const std::vector<DrawPoint>& pts) = 0;
   virtual void Polygon(const std::vector<DrawPoint>& pts) = 0;
+  // Closed rings filled together by fillMode (FILL_*), each outlined with the pen. The
+  // base draws each ring on its own, for devices that cannot do better.
+  virtual void PolyPolygon(const std::vector<std::vector<DrawPoint>>& rings, int fillMode);
   virtual void Rectangle(double left, double top, double right, double bottom) = 0;
   virtual void Ellipse(double left, double top, double right, double bottom) = 0;
   // Arc of the circle (cx, cy, r) from start over sweep (negative: clockwise).
@@ -93,6 +99,11 @@ class PLATFORM_EXPORT CDC {
   // text colour and background mode.
   virtual void TextOut(double x, double y, const std::string& text) = 0;
   virtual DrawSize GetTextExtent(const std::string& text) = 0;
+  // A text whose code points stand advances[i] apart along the baseline (device units,
+  // one per code point), placed by the alignment flags as a whole. The base writes the
+  // characters one by one; a count that does not match writes the text plainly.
+  virtual void TextOutSpaced(double x, double y, const std::string& text,
+                             const std::vector<double>& advances);
   // An RGBA picture (4 bytes a pixel, rows top down) stretched into the rectangle.
   virtual void DrawImage(double left, double top, double right, double bottom, int width,
                          int height, const std::vector<std::uint8_t>& rgba) = 0;
@@ -118,9 +129,12 @@ class PLATFORM_EXPORT CDC {
 
 // One recorded call, with the state it was drawn in.
 struct DrawOp {
-  enum Kind { Line, Polyline, Polygon, Rectangle, Ellipse, Arc, Text, Image, Fill, Clip, Unclip };
+  enum Kind { Line, Polyline, Polygon, Rectangle, Ellipse, Arc, Text, Image, Fill, Clip, Unclip, PolyPolygon };
   Kind kind = Line;
   std::vector<DrawPoint> pts;  // Line: from, to; Rectangle/Ellipse/Image/Fill/Clip: the two corners
+  std::vector<std::vector<DrawPoint>> rings;  // PolyPolygon, with its fill mode
+  std::vector<double> advances;               // Text written with a spacing array
+  int fillMode = 0;
   double cx = 0, cy = 0, r = 0, start = 0, sweep = 0;  // Arc
   std::string text;
   DrawPen pen;
@@ -139,10 +153,13 @@ class PLATFORM_EXPORT CRecordDC : public CDC {
   void LineTo(double x, double y) override;
   void Polyline(const std::vector<DrawPoint>& pts) override;
   void Polygon(const std::vector<DrawPoint>& pts) override;
+  void PolyPolygon(const std::vector<std::vector<DrawPoint>>& rings, int fillMode) override;
   void Rectangle(double left, double top, double right, double bottom) override;
   void Ellipse(double left, double top, double right, double bottom) override;
   void Arc(double cx, double cy, double r, double start, double sweep) override;
   void TextOut(double x, double y, const std::string& text) override;
+  void TextOutSpaced(double x, double y, const std::string& text,
+                     const std::vector<double>& advances) override;
   DrawSize GetTextExtent(const std::string& text) override;
   void DrawImage(double left, double top, double right, double bottom, int width, int height,
                  const std::vector<std::uint8_t>& rgba) override;

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <utility>
 
+#include "platform/Encoding.h"
+
 namespace plat {
 
 CDC::~CDC() = default;
@@ -47,6 +49,33 @@ DrawOp WithPoints(DrawOp op, std::vector<DrawPoint> pts) {
 }
 }  // namespace
 
+void CDC::PolyPolygon(const std::vector<std::vector<DrawPoint>>& rings, int) {
+  for (const auto& ring : rings) Polygon(ring);
+}
+
+void CDC::TextOutSpaced(double x, double y, const std::string& text,
+                        const std::vector<double>& advances) {
+  const std::u32string cps = Utf8ToUtf32(text);
+  if (cps.empty() || advances.size() != cps.size()) {
+    TextOut(x, y, text);
+    return;
+  }
+  double total = 0;
+  for (double a : advances) total += a;
+  const unsigned align = textAlign_;
+  const unsigned h = align & TA_CENTER;
+  double at = h == TA_CENTER ? -total / 2 : h == TA_RIGHT ? -total : 0;
+  // Escapement turns counter-clockwise as seen on the Y-down device.
+  const double turn = font_.escapement / 10.0 * 3.14159265358979323846 / 180.0;
+  const double ux = std::cos(turn), uy = -std::sin(turn);
+  SetTextAlign((align & ~TA_CENTER) | TA_LEFT);
+  for (std::size_t i = 0; i < cps.size(); ++i) {
+    TextOut(x + at * ux, y + at * uy, Utf32ToUtf8(std::u32string(1, cps[i])));
+    at += advances[i];
+  }
+  SetTextAlign(align);
+}
+
 DrawOp CRecordDC::Op(DrawOp::Kind kind) const {
   DrawOp op;
   op.kind = kind;
@@ -69,6 +98,18 @@ void CRecordDC::Polyline(const std::vector<DrawPoint>& pts) {
 }
 void CRecordDC::Polygon(const std::vector<DrawPoint>& pts) {
   ops.push_back(WithPoints(Op(DrawOp::Polygon), pts));
+}
+void CRecordDC::TextOutSpaced(double x, double y, const std::string& text,
+                              const std::vector<double>& advances) {
+  TextOut(x, y, text);
+  if (!ops.empty() && ops.back().kind == DrawOp::Text) ops.back().advances = advances;
+}
+void CRecordDC::PolyPolygon(const std::vector<std::vector<DrawPoint>>& rings, int fillMode) {
+  DrawOp op = Op(DrawOp::PolyPolygon);
+  op.rings = rings;
+  op.fillMode = fillMode;
+  for (const auto& ring : rings) op.pts.insert(op.pts.end(), ring.begin(), ring.end());
+  ops.push_back(std::move(op));
 }
 void CRecordDC::Rectangle(double left, double top, double right, double bottom) {
   ops.push_back(WithPoints(Op(DrawOp::Rectangle), {{left, top}, {right, bottom}}));

@@ -9,7 +9,9 @@
 //   TA_* flags (left/centre/right, top/bottom/baseline), an opaque background fills
 //   the text cell white (the device has no background colour of its own, and white is
 //   the default of the devices the drawing code was written for);
-// - a pen of width 0 is one device pixel wide.
+// - a pen of width 0, or thinner than a device pixel under the painter's transform, is
+//   one device pixel wide;
+// - rings of a PolyPolygon are filled together by the fill mode.
 #include <memory>
 #include <string>
 
@@ -32,6 +34,7 @@ class CPainterDC : public CDC {
   void LineTo(double x, double y) override;
   void Polyline(const std::vector<DrawPoint>& pts) override;
   void Polygon(const std::vector<DrawPoint>& pts) override;
+  void PolyPolygon(const std::vector<std::vector<DrawPoint>>& rings, int fillMode) override;
   void Rectangle(double left, double top, double right, double bottom) override;
   void Ellipse(double left, double top, double right, double bottom) override;
   void Arc(double cx, double cy, double r, double start, double sweep) override;

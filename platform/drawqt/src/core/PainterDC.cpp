@@ -8,7 +8,10 @@
 #include <QPainterPath>
 #include <QPen>
 #include <QPolygonF>
+#include <QRawFont>
+#include <QByteArray>
 #include <QString>
+#include <QTransform>
 
 #include <algorithm>
 #include <cmath>
@@ -36,6 +39,21 @@ QRectF Normalised(double left, double top, double right, double bottom) {
 
 constexpr double kDegPerRad = 180.0 / 3.14159265358979323846;
 
+// The face's stated average character width at the font's size, unrounded (the font
+// engine's own answer is scaled by a whole-pixel em); the metrics' answer without one.
+double FaceAverageWidth(const QFont& font, const QFontMetricsF& fm, double emPx) {
+  const QRawFont raw = QRawFont::fromFont(font);
+  if (raw.isValid() && raw.unitsPerEm() > 0) {
+    const QByteArray os2 = raw.fontTable("OS/2");
+    if (os2.size() >= 4) {
+      const int avg = static_cast<std::int16_t>((static_cast<unsigned char>(os2[2]) << 8) |
+                                                static_cast<unsigned char>(os2[3]));
+      if (avg > 0 && emPx > 0) return avg * emPx / raw.unitsPerEm();
+    }
+  }
+  return fm.averageCharWidth();
+}
+
 }  // namespace
 
 CPainterDC::CPainterDC() = default;
@@ -61,7 +79,16 @@ void CPainterDC::ApplyPen() {
     return;
   }
   QPen pen(ToQColor(pen_.color));
-  pen.setWidthF(pen_.width > 0 ? pen_.width : 0.0);  // 0: cosmetic, one pixel
+  // A pen thinner than a device pixel (width 0 included) draws a one-pixel cosmetic
+  // line, as the drawings expect; Qt would thin such a geometric pen away.
+  double width = pen_.width > 0 && std::isfinite(pen_.width) ? pen_.width : 0.0;
+  if (width > 0) {
+    const QTransform& t = painter_->combinedTransform();
+    double scale = std::sqrt(std::fabs(t.determinant()));
+    if (!(width * scale >= 1.0)) width = 0.0;
+  }
+  pen.setWidthF(width);
+  pen.setCosmetic(width == 0.0);
   switch (pen_.style) {
     case PenStyle::Dash: pen.setStyle(Qt::DashLine); break;
     case PenStyle::Dot: pen.setStyle(Qt::DotLine); break;
@@ -100,6 +127,21 @@ void CPainterDC::Polygon(const std::vector<DrawPoint>& pts) {
   ApplyPen();
   ApplyBrush();
   painter_->drawPolygon(ToPolygon(pts), Qt::OddEvenFill);
+}
+
+void CPainterDC::PolyPolygon(const std::vector<std::vector<DrawPoint>>& rings, int fillMode) {
+  if (!painter_) return;
+  QPainterPath path;
+  path.setFillRule(fillMode == FILL_WINDING ? Qt::WindingFill : Qt::OddEvenFill);
+  for (const auto& ring : rings) {
+    if (ring.size() < 2) continue;
+    path.addPolygon(ToPolygon(ring));
+    path.closeSubpath();
+  }
+  if (path.isEmpty()) return;
+  ApplyPen();
+  ApplyBrush();
+  painter_->drawPath(path);
 }
 
 void CPainterDC::Rectangle(double left, double top, double right, double bottom) {
@@ -145,7 +187,8 @@ QFont CPainterDC::MakeFont() const {
   font.setItalic(font_.italic);
   if (font_.width > 0) {
     QFontMetricsF fm(font, painter_ ? painter_->device() : nullptr);
-    double natural = fm.averageCharWidth();
+    const int dpi = painter_ && painter_->device() ? painter_->device()->logicalDpiY() : 96;
+    double natural = FaceAverageWidth(font, fm, font.pointSizeF() * dpi / 72.0);
     if (natural > 0)
       font.setStretch(std::clamp(static_cast<int>(std::lround(font_.width / natural * 100.0)), 1, 4000));
   }

@@ -104,6 +104,43 @@ TEST_F(PainterDCTest, PenColourIsBgrAndStylesShapeTheStroke) {
   EXPECT_NEAR(wide.bottom - wide.top + 1, 7, 1);
 }
 
+// A drawing mapped at a tiny scale (a site plan on a preview): pens thinner than a pixel
+// on the device, including width 0, still draw an unbroken one-pixel line; a pen wider
+// than a pixel keeps its geometric width.
+TEST_F(PainterDCTest, SubPixelPensDrawOnePixelLines) {
+  struct Case {
+    double width;  // logical units; the scale is 0.004 px a unit
+    int rows;      // rows of ink across the line
+  } cases[] = {{0, 1}, {1, 1}, {100, 1}, {249, 1}, {1500, 6}};
+  for (const QPointF origin : {QPointF(0, 0), QPointF(500000, 4000000)}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(::testing::Message() << "width " << c.width << " at " << origin.x());
+      QImage out(200, 200, QImage::Format_RGB32);
+      out.fill(Qt::white);
+      {
+        QPainter p(&out);
+        p.scale(0.004, 0.004);
+        p.translate(-origin);
+        CPainterDC tiny(&p);
+        tiny.SelectPen({0x000000, c.width, PenStyle::Solid});
+        const double x0 = origin.x(), y0 = origin.y();
+        // A horizontal polyline at device row 50, a vertical one in column 150.
+        tiny.Polyline({{x0 + 2500, y0 + 12625}, {x0 + 30000, y0 + 12625}, {x0 + 47500, y0 + 12625}});
+        tiny.MoveTo(x0 + 37625, y0 + 25000);
+        tiny.LineTo(x0 + 37625, y0 + 47500);
+      }
+      int along = 0;
+      for (int x = 10; x < 190; ++x) along += FindInk(out, qRgb(255, 255, 255), QRect(x, 40, 1, 20)).any();
+      EXPECT_GE(along, 178);
+      Ink across = FindInk(out, qRgb(255, 255, 255), QRect(0, 30, 140, 40));
+      EXPECT_NEAR(across.bottom - across.top + 1, c.rows, c.rows > 1 ? 1 : 0);
+      int down = 0;
+      for (int y = 100; y < 190; ++y) down += FindInk(out, qRgb(255, 255, 255), QRect(140, y, 20, 1)).any();
+      EXPECT_GE(down, 88);
+    }
+  }
+}
+
 TEST_F(PainterDCTest, BrushFillsClosedShapesUnlessHollow) {
   dc->SelectPen({0x000000, 0, PenStyle::Solid});
   dc->SelectBrush({0x00FF00, false});
@@ -263,6 +300,40 @@ TEST_F(PainterDCTest, FontHeightSignAndWidthShapeTheExtent) {
   EXPECT_GT(wide.cx, em.cx * 1.3);
   EXPECT_NEAR(wide.cy, em.cy, 1.0);
   EXPECT_EQ(dc->GetTextExtent("").cx, 0);
+}
+
+// A spacing array places each character, the whole run aligned by the flags; rings of
+// one shape fill together, so a ring inside another is a hole unless wound the same way.
+TEST_F(PainterDCTest, SpacedTextsAndRingFills) {
+  dc->SelectFont({"DejaVu Sans", -20, 0, 0, 0, false});
+  dc->SetBkMode(BK_TRANSPARENT);
+  dc->SetTextAlign(TA_RIGHT | TA_TOP);
+  dc->TextOutSpaced(190, 10, "III", {10, 60, 20});  // the run is 90 wide: from 100
+  dc->SelectPen({0, 0, PenStyle::Null});
+  dc->SelectBrush({0x0000FF, false});
+  const std::vector<DrawPoint> outer{{10, 100}, {90, 100}, {90, 180}, {10, 180}};
+  const std::vector<DrawPoint> inner{{30, 120}, {70, 120}, {70, 160}, {30, 160}};
+  const std::vector<DrawPoint> outer2{{110, 100}, {190, 100}, {190, 180}, {110, 180}};
+  const std::vector<DrawPoint> inner2{{130, 120}, {170, 120}, {170, 160}, {130, 160}};
+  dc->PolyPolygon({outer, inner}, FILL_ALTERNATE);
+  dc->PolyPolygon({outer2, inner2}, FILL_WINDING);
+  QImage& out = Done();
+  const QRgb white = qRgb(255, 255, 255);
+  // Columns of ink of the three "I"s: near 100, 110 and 170, nothing between.
+  std::vector<int> starts;
+  bool inInk = false;
+  for (int x = 90; x < 200; ++x) {
+    const bool ink = FindInk(out, white, QRect(x, 5, 1, 30)).any();
+    if (ink && !inInk) starts.push_back(x);
+    inInk = ink;
+  }
+  ASSERT_EQ(starts.size(), 3u);
+  EXPECT_NEAR(starts[0], 100, 4);
+  EXPECT_NEAR(starts[1] - starts[0], 10, 1);
+  EXPECT_NEAR(starts[2] - starts[1], 60, 1);
+  EXPECT_EQ(out.pixel(20, 110), qRgb(255, 0, 0));
+  EXPECT_EQ(out.pixel(50, 140), white);  // the hole
+  EXPECT_EQ(out.pixel(150, 140), qRgb(255, 0, 0));  // wound the same way: filled
 }
 
 TEST_F(PainterDCTest, ClippingKeepsDrawingInsideUntilReset) {

@@ -1,0 +1,18 @@
+#pragma once
+// The one size bound every reader of outside pictures applies (BMP/DIB, the texture and
+// material decoders, the image plug-ins), checked on the header before anything is
+// decoded: a file of a few bytes may claim a picture of gigabytes.
+#include <cstdint>
+
+namespace quor::image {
+
+inline constexpr int kMaxSide = 65535;
+inline constexpr std::int64_t kMaxPixels = std::int64_t{1} << 25;
+
+// True when a picture of width × height may be read.
+inline constexpr bool FitsReadLimit(std::int64_t width, std::int64_t height) {
+  return width >= 1 && height >= 1 && width <= kMaxSide && height <= kMaxSide &&
+         width * height <= kMaxPixels;
+}
+
+}  // namespace quor::image
