@@ -28,6 +28,11 @@ class QUORVIEWUI_EXPORT CGLView : public CGLViewBase {
   virtual ~CGLView();
 
   void Init(QOpenGLWidget* wnd, const double& size, int bitmap, int resetCamera);
+  // Reads the view's settings (section "CGLView" of the view library's settings file):
+  // nMaxRenderFaces, the most solid faces one frame draws.
+  void LoadSettings();
+  static constexpr const char* kSettingsSection = "CGLView";
+  static constexpr const char* kMaxFacesKey = "nMaxRenderFaces";
   // Makes the renderer on the host's context (the host calls it from initializeGL).
   void InitGL();
   // 1: makes the context current (0 when that fails: reported once, and the view is
@@ -76,6 +81,8 @@ class QUORVIEWUI_EXPORT CGLView : public CGLViewBase {
   int PickPass(double cx, double cy, double pw, double ph, unsigned mode, int maxRecords,
                CIntArray& names);
   bool MakeRenderer();
+  // Notes over the frame (a scene cut short by the face limit), painted on the host.
+  void PaintNotes();
 
   std::unique_ptr<JGLRenderer> m_renderer;
   bool m_bUsable = true;

@@ -8,13 +8,17 @@
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLWidget>
+#include <QPainter>
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <vector>
 
 #include "QuorView/JGLRenderer.h"
 #include "QuorView/JRenderer.h"
+#include "QuorStd/CDataFile.h"
 #include "QuorView/JSolid.h"
+#include "QuorView/ViewGlobeInfo.h"
 #include "platform/QtOffscreenGL.h"
 #include "platform/UiHooks.h"
 
@@ -49,6 +53,15 @@ void CGLView::Init(QOpenGLWidget* wnd, const double& size, int bitmap, int reset
   m_pTrihedron->m_dSize = 1;
   m_bUsable = true;
   m_bReported = false;
+  LoadSettings();
+}
+
+void CGLView::LoadSettings() {
+  const CDataFile settings(ViewGlobeInfo()->GetSettFile());
+  const int faces =
+      settings.GetData(kSettingsSection, kMaxFacesKey, JImageArray::kDefaultMaxRenderFaces);
+  // A missing or unusable value keeps the default rather than drawing nothing.
+  JImageArray::SetDrawLimits(0, faces > 0 ? faces : JImageArray::kDefaultMaxRenderFaces);
 }
 
 bool CGLView::MakeRenderer() {
@@ -123,6 +136,28 @@ void CGLView::Draw() {
   const qreal dpr = m_pWnd ? m_pWnd->devicePixelRatioF() : 1.0;
   LoadProjection(static_cast<int>(w * dpr), static_cast<int>(h * dpr));
   RenderScene(GL_RENDER);
+  PaintNotes();
+}
+
+void CGLView::PaintNotes() {
+  const long long left = m_database.m_ImageArray.m_nFacesLeftOut;
+  if (!m_pWnd || left <= 0) return;
+  char text[200];
+  std::snprintf(text, sizeof text, "3D 模型未画完：%lld 个面超出每帧面数上限 %d（设置 %s/%s）", left,
+                JImageArray::MaxRenderFaces(), kSettingsSection, kMaxFacesKey);
+  // The painter shares the frame's context: leave it the state it expects.
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_LIGHTING);
+  QPainter p(m_pWnd);
+  const bool dark = m_nBackMode == 0 || m_nBackMode == 2;
+  const QString note = QString::fromUtf8(text);
+  const QRect box = p.fontMetrics().boundingRect(QRect(0, 0, m_pWnd->width() - 8, 1000),
+                                                 Qt::TextWordWrap, note);
+  const QRect at(4, 4, box.width() + 8, box.height() + 6);
+  p.fillRect(at, dark ? QColor(60, 60, 0) : QColor(255, 255, 200));
+  p.setPen(dark ? QColor(255, 255, 120) : QColor(120, 0, 0));
+  p.drawText(at.adjusted(4, 3, -4, -3), Qt::TextWordWrap, note);
 }
 
 void CGLView::SetBackgroundColor(float r, float g, float b) {
