@@ -459,3 +459,38 @@ TEST_F(Ctrl3DTest, RubberBandIsVisibleOnDarkAndLightBackgrounds) {
     EXPECT_FALSE(CQuor3DCtrl::Band().onScreen);
   }
 }
+
+TEST_F(Ctrl3DTest, SurveyCoordinatesAreLitAsTheOriginAndSlopesKeepTheirShades) {
+  auto render = [this](double x0, double y0) {
+    JImageArray list;
+    list.Add(Terrain(x0, y0, 120, 25));  // hills of ±25 m over 120 m, pure green
+    list.Add(Box(x0 + 60, y0 + 60, 30, 10, 7));  // a building with a roof
+    ctrl.UpdatePreview(list);
+    view().m_bShowNavigation = view().m_bShowButtons = 0;
+    view().m_camera.m_vRotate = JVector(-50, 0, -30, 0);
+    view().FitAll();
+    return Frame();
+  };
+  const QImage here = render(0, 0);
+  const QImage far = render(500000, 3400000);
+  ASSERT_EQ(here.size(), far.size());
+  long long diff = 0, green = 0, saturated = 0;
+  std::set<int> shades;
+  for (int y = 0; y < here.height(); ++y)
+    for (int x = 0; x < here.width(); ++x) {
+      const QRgb a = here.pixel(x, y), b = far.pixel(x, y);
+      diff += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+              std::abs(qBlue(a) - qBlue(b));
+      if (qGreen(a) > 8 && qRed(a) < 8 && qBlue(a) < 8) {  // terrain
+        ++green;
+        saturated += qGreen(a) >= 250;
+        shades.insert(qGreen(a));
+      }
+    }
+  const double pixels = static_cast<double>(here.width()) * here.height();
+  // The same picture, up to the odd pixel at an edge.
+  EXPECT_LT(diff / pixels, 2.0);
+  ASSERT_GT(green, pixels / 4);
+  EXPECT_LT(saturated, green / 100);
+  EXPECT_GT(shades.size(), 40u);
+}

@@ -192,7 +192,6 @@ void CGLView::RenderScene(unsigned mode) {
 
   // 2. Smoothing, blending and culling by the camera's switch.
   const bool aa = m_camera.m_bAntiAliasing != 0;
-  GLfloat ambient[4] = {0.2f, 0.2f, 0.2f, 1};
   if (aa) {
     glEnable(GL_LINE_SMOOTH);
     glEnable(GL_BLEND);
@@ -208,9 +207,7 @@ void CGLView::RenderScene(unsigned mode) {
     glDisable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ZERO);
     glDisable(GL_CULL_FACE);
-    ambient[0] = ambient[1] = ambient[2] = 0.15f;
   }
-  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
 
   // 3. The camera.
   glMatrixMode(GL_MODELVIEW);
@@ -239,32 +236,11 @@ void CGLView::RenderScene(unsigned mode) {
   glShadeModel(GL_SMOOTH);
   glEnable(GL_NORMALIZE);
   glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 10);
-  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
-  const JPoint3d t = m_camera.m_ptTarget, lo = m_ptViewMin, hi = m_ptViewMax;
-  const GLfloat pos[7][4] = {
-      {float(1000 * t.x), float(1000 * t.y), float(1000 * t.z + (aa ? 0 : hi.z)), 1},
-      {0, 0, float(lo.z), 1},
-      {0, 0, float(hi.z), 1},
-      {float(1000 * d * lo.x), 0, 0, 1},
-      {float(1000 * d * hi.x), 0, 0, 1},
-      {0, float(1000 * d * hi.y), 0, 1},
-      {0, float(1000 * d * lo.y), 0, 1}};
-  const float la = aa ? 0.15f : 0.3f, ld = aa ? 0.3f : 0.8f, ls = aa ? 0.6f : 1.0f;
-  const GLfloat amb[4] = {la, la, la, 1}, dif[4] = {ld, ld, ld, 1}, spe[4] = {ls, ls, ls, 1};
   glEnable(GL_LIGHTING);
-  for (int i = 0; i < 7; ++i) glLightfv(GL_LIGHT0 + i, GL_POSITION, pos[i]);
-  for (int i = 0; i < 4; ++i) {
-    glLightfv(GL_LIGHT0 + i, GL_AMBIENT, amb);
-    glLightfv(GL_LIGHT0 + i, GL_DIFFUSE, dif);
-    glLightfv(GL_LIGHT0 + i, GL_SPECULAR, spe);
-    glEnable(GL_LIGHT0 + i);
-  }
-  if (!aa)
-    for (int i = 2; i < 7; ++i) glDisable(GL_LIGHT0 + i);
-  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+  JGLRenderer::SceneLights();
   const GLfloat diffuse[4] = {0.8f, 0.8f, 0.8f, 1};
   glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
-  glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_TRUE);
+  const JPoint3d t = m_camera.m_ptTarget, lo = m_ptViewMin, hi = m_ptViewMax;
 
   // 9. Clip box.
   const JPoint3d half((hi.x - lo.x) / 2, (hi.y - lo.y) / 2, (hi.z - lo.z) / 2);
