@@ -419,6 +419,22 @@ int g_selectRuns = 0;
 void CountSelect() { ++g_selectRuns; }
 }  // namespace
 
+TEST(CGLViewBase, FrontMostEntityOfAPick) {
+  // Hand-laid records (count, nearest, farthest, name): terrain 1 far, building 2 near,
+  // label 3 between, a widget part 300 nearest of all.
+  const std::vector<std::uint32_t> buf = {1, 900, 990, 1, 1, 200, 400, 2,
+                                          1, 500, 500, 3, 1, 10, 10, 300};
+  CIntArray names;
+  std::vector<std::uint32_t> depths;
+  ASSERT_TRUE(CGLViewBase::ReadHitRecords(buf.data(), buf.size(), 4, 2048, names, &depths));
+  EXPECT_EQ(names, (CIntArray{1, 2, 3, 300}));
+  EXPECT_EQ(depths, (std::vector<std::uint32_t>{900, 200, 500, 10}));
+  EXPECT_EQ(CGLViewBase::FrontMost(names, depths, 3), 2);
+  EXPECT_EQ(CGLViewBase::FrontMost(CIntArray{3, 1}, {500, 500}, 3), 3);  // ties: the first
+  EXPECT_EQ(CGLViewBase::FrontMost(CIntArray{300}, {10}, 3), 0);         // no entity
+  EXPECT_EQ(CGLViewBase::FrontMost(CIntArray{}, {}, 3), 0);
+}
+
 TEST(CGLViewBase, SelectionChangeRunsTheRegistryFunction) {
   g_selectRuns = 0;
   CGLViewBase::NotifySelectionChanged();  // not registered: nothing happens

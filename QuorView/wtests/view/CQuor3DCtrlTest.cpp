@@ -494,3 +494,55 @@ TEST_F(Ctrl3DTest, SurveyCoordinatesAreLitAsTheOriginAndSlopesKeepTheirShades) {
   EXPECT_LT(saturated, green / 100);
   EXPECT_GT(shades.size(), 40u);
 }
+
+TEST_F(Ctrl3DTest, ClickTakesTheFrontEntityAndABandTakesAll) {
+  for (const JPoint3d at : {JPoint3d(0, 0, 0), JPoint3d(500000, 3400000, 0)}) {
+    SCOPED_TRACE(at.x);
+    JImageArray list;
+    list.Add(Terrain(at.x, at.y, 40, 0));                // 1: the ground
+    list.Add(Box(at.x + 20, at.y + 20, 5, 10, 7));       // 2: a building on it
+    list.Add(Box(at.x + 20, at.y + 26, 0.5, 1, 2));      // 3: a low marker beside it
+    ctrl.UpdatePreview(list);
+    view().TopView();
+    view().FitAll();
+    view().m_camera.m_dDistance *= 1.1;
+    Frame();
+    int x = 0, yUp = 0;
+    // Near the roof's edge: the marker (a metre off) and the ground lie inside the
+    // click's pick square too, both below the roof.
+    view().PointToScreen(JPoint3d(at.x + 20, at.y + 24.6, 10), x, yUp, 1);
+    const int y = ctrl.height() - yUp - 1;
+    ctrl.OnLButtonDown(CQuor3DCtrl::kCtrl, QPoint(x, y));
+    ctrl.OnLButtonUp(CQuor3DCtrl::kCtrl, QPoint(x, y));
+    EXPECT_EQ(view().m_database.m_aId1, CIntArray{2});
+
+    // Erasing after the click removes the building alone.
+    EXPECT_EQ(ctrl.OnCtrlKey(0x2E), CQuor3DCtrl::kErase);
+    JImageArray& l = view().m_database.m_ImageArray;
+    EXPECT_EQ(l.GetAt(0)->m_bErase, 0);
+    EXPECT_EQ(l.GetAt(1)->m_bErase, 1);
+    EXPECT_EQ(l.GetAt(2)->m_bErase, 0);
+
+    // With the building gone the marker, standing on the ground, is in front there.
+    Frame();
+    ctrl.OnLButtonDown(CQuor3DCtrl::kCtrl, QPoint(x, y));
+    ctrl.OnLButtonUp(CQuor3DCtrl::kCtrl, QPoint(x, y));
+    EXPECT_EQ(view().m_database.m_aId1, CIntArray{3});
+    // Away from the marker only the ground is under the mouse.
+    view().PointToScreen(JPoint3d(at.x + 35, at.y + 35, 0), x, yUp, 1);
+    const int y5 = ctrl.height() - yUp - 1;
+    ctrl.OnLButtonDown(CQuor3DCtrl::kCtrl, QPoint(x, y5));
+    ctrl.OnLButtonUp(CQuor3DCtrl::kCtrl, QPoint(x, y5));
+    EXPECT_EQ(view().m_database.m_aId1, CIntArray{1});
+
+    // A band over the lot takes ground and marker.
+    ctrl.OnLButtonDown(CQuor3DCtrl::kCtrl | CQuor3DCtrl::kShift, QPoint(2, 2));
+    ctrl.OnMouseMove(CQuor3DCtrl::kCtrl | CQuor3DCtrl::kShift | CQuor3DCtrl::kLeftDown,
+                     QPoint(150, 150));
+    ctrl.OnLButtonUp(CQuor3DCtrl::kCtrl | CQuor3DCtrl::kShift, QPoint(150, 150));
+    std::set<int> entities;
+    for (int name : view().m_database.m_aId1)
+      if (name >= 1 && name <= 3) entities.insert(name);
+    EXPECT_EQ(entities, (std::set<int>{1, 3}));
+  }
+}

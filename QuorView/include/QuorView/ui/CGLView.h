@@ -5,8 +5,10 @@
 // GLU). Without a host it draws into an off-screen context of its own (snapshots).
 // Picking redraws the frame in selection mode with a buffer sized to the scene, so a
 // sweep over any number of objects selects them all.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "QuorView/CGLTrihedron.h"
 #include "QuorView/CGLViewBase.h"
@@ -80,6 +82,7 @@ class QUORVIEWUI_EXPORT CGLView : public CGLViewBase {
   // Selection pass around a window rectangle (pick matrix centre and size).
   int PickPass(double cx, double cy, double pw, double ph, unsigned mode, int maxRecords,
                CIntArray& names);
+  std::vector<std::uint32_t> m_aPickDepths;  // nearest depth of each name of the last pick
   bool MakeRenderer();
   // Notes over the frame (a scene cut short by the face limit), painted on the host.
   void PaintNotes();
