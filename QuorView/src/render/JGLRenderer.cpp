@@ -125,7 +125,9 @@ void JGLRenderer::SetupPlanView(int width, int height, double s, const double ta
     glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    glEnable(GL_CULL_FACE);
+    // Culling is the solids' own: see-through ones turn it on for their faces.
+    glDisable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
   } else {
     glDisable(GL_LINE_SMOOTH);
     glLineWidth(1.0f);

@@ -199,7 +199,8 @@ void CGLView::RenderScene(unsigned mode) {
     glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
+    // Culling is the solids' own: see-through ones turn it on for their faces.
+    glDisable(GL_CULL_FACE);
     glCullFace(GL_BACK);
   } else {
     glDisable(GL_LINE_SMOOTH);
