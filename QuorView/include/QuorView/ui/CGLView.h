@@ -68,7 +68,9 @@ class QUORVIEWUI_EXPORT CGLView : public CGLViewBase {
   int ProcessSelection(int& x, int& y, CIntArray& names, int& size, int widgetOnly);
   int ProcessSweepSelection(CRect& rect, CIntArray& names);
   void Select(int& x, int& y, int widgetOnly);
-  // alt: the Alt key was held (the picked entities are then zoomed to).
+  // A click keeps the one entity nearest the viewer under the mouse (a widget part
+  // with an action acts instead). alt: the Alt key was held (the picked entity is then
+  // zoomed to).
   void Select(int& x, int& y, int widgetOnly, bool alt);
   void SweepSelect(CRect& rect);
   void MultiSelect(int& x, int& y);
