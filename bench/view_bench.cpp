@@ -1,17 +1,22 @@
 // The 3-D view on Mesa: frames of a model of a million faces (display lists compiled
 // once), a click pick and a rectangle pick in it, and a 4096² off-screen snapshot.
+// The peer: the same triangles drawn bare from one vertex buffer, lit the same way.
 // Needs a display (xvfb-run -a); without an OpenGL context the benchmarks are skipped.
 #include <benchmark/benchmark.h>
 
 #include <GL/gl.h>
 
 #include <QApplication>
+#include <QOpenGLBuffer>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "QuorView/ImageSetup.h"
+#include "QuorView/JGLRenderer.h"
 #include "QuorView/JFace3d.h"
 #include "QuorView/JSolid.h"
 #include "QuorView/ui/CGLView.h"
@@ -61,6 +66,7 @@ struct Scene {
   plat::CQtOffscreenGL target;
   std::unique_ptr<CGLView> view;
   int faces = 0;
+  double firstFrameMs = 0;  // the frame that compiles the lists
   bool ok = false;
   Scene(int w, int h, int faceCount, int parts) {
     EnsureApp();
@@ -76,8 +82,11 @@ struct Scene {
       faces += view->m_database.m_ImageArray.GetAt(i)->GetFaceCount();
     view->ReSize(w, h);
     view->FitAll();
+    const auto start = std::chrono::steady_clock::now();
     view->Draw();  // compiles the display lists
     glFinish();
+    firstFrameMs =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     ok = true;
   }
   ~Scene() {
@@ -97,10 +106,72 @@ void BM_RenderMillionFaces(benchmark::State& state) {
     glFinish();
   }
   state.counters["faces"] = scene.faces;
+  state.counters["first_frame_ms"] = scene.firstFrameMs;
   state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
                                              benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_RenderMillionFaces)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+
+// The peer: every face of the scene's solids once, as float positions and normals in one
+// vertex buffer, drawn with one call under the view's projection, camera and lights.
+void BM_RenderMillionFacesBarePeer(benchmark::State& state) {
+  Scene scene(1024, 768, 1000000, 10);
+  if (!scene.ok) {
+    state.SkipWithError("no OpenGL context");
+    return;
+  }
+  std::vector<float> data;  // x y z nx ny nz per vertex
+  const JImageArray& list = scene.view->m_database.m_ImageArray;
+  for (int i = 0; i < list.GetSize(); ++i) {
+    auto* s = static_cast<JSolid*>(list.GetAt(i));
+    for (int f = 0; f < s->m_Faces.GetSize(); ++f)
+      for (int k = 0; k < s->m_Faces[f].m_aVertex.GetSize(); ++k) {
+        const JVertex& v = s->m_Faces[f].m_aVertex[k];
+        const double local[3] = {v.m_ptPos.x * 1000, v.m_ptPos.y * 1000, v.m_ptPos.z * 1000};
+        for (double c : local) data.push_back(static_cast<float>(c));
+        data.push_back(static_cast<float>(v.m_ptNormal.x));
+        data.push_back(static_cast<float>(v.m_ptNormal.y));
+        data.push_back(static_cast<float>(v.m_ptNormal.z));
+      }
+  }
+  QOpenGLBuffer vbo(QOpenGLBuffer::VertexBuffer);
+  if (!vbo.create() || !vbo.bind()) {
+    state.SkipWithError("no vertex buffers");
+    return;
+  }
+  vbo.allocate(data.data(), static_cast<int>(data.size() * sizeof(float)));
+  const GLsizei count = static_cast<GLsizei>(data.size() / 6);
+  double proj[16], mv[16];
+  scene.view->ProjectionMatrix(proj);
+  scene.view->CameraMatrix(mv);
+  for (auto _ : state) {
+    glViewport(0, 0, 1024, 768);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glMatrixMode(GL_PROJECTION);
+    glLoadMatrixd(proj);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadMatrixd(mv);
+    glEnable(GL_LIGHTING);
+    JGLRenderer::SceneLights();
+    glEnable(GL_COLOR_MATERIAL);
+    glColor3f(0, 1, 0);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 6 * sizeof(float), nullptr);
+    glNormalPointer(GL_FLOAT, 6 * sizeof(float), reinterpret_cast<void*>(3 * sizeof(float)));
+    glDrawArrays(GL_TRIANGLES, 0, count);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glFinish();
+  }
+  vbo.release();
+  state.counters["faces"] = count / 3;
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()),
+                                             benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_RenderMillionFacesBarePeer)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 void BM_PickClickMillionFaces(benchmark::State& state) {
   Scene scene(1024, 768, 1000000, 10);

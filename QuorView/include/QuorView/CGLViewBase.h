@@ -142,8 +142,14 @@ class QUORVIEW_EXPORT CGLViewBase {
   // Reads hit records (name count, two depths, names) of a selection buffer of 'words'
   // words: the first name of each record with names, at most maxRecords records. A
   // negative hit count (overflow) gives false and leaves names alone.
+  // depths, when given, gets each kept name's nearest depth alongside.
   static bool ReadHitRecords(const std::uint32_t* buffer, std::size_t words, int hits,
-                             int maxRecords, CIntArray& names);
+                             int maxRecords, CIntArray& names,
+                             std::vector<std::uint32_t>* depths = nullptr);
+  // Of the names that designate entities (1 to entityCount), the one nearest the viewer
+  // (smallest depth; the first of equals); 0 when none does.
+  static int FrontMost(const CIntArray& names, const std::vector<std::uint32_t>& depths,
+                       int entityCount);
   // The registry function run after a pick or an erase, with six empty texts.
   static void NotifySelectionChanged();
 

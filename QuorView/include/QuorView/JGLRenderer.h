@@ -62,6 +62,11 @@ class QUORVIEW_EXPORT JGLRenderer : public JRenderer {
   // shaded solids. smooth: line smoothing, blending and back-face culling on.
   void SetupPlanView(int width, int height, double s, const double target[3],
                      const float clear[3], bool smooth);
+  // The lights of a shaded scene: directions fixed to the model (z up), so a site far
+  // from the origin is lit as one at it, and ambient and diffuse together stay below
+  // full intensity, so slopes keep their shades. The model-view matrix must hold the
+  // view's rotation when this is called.
+  static void SceneLights();
   // Ends a picture: lighting off, depth test and line smoothing on, glFlush.
   void FinishPicture();
 

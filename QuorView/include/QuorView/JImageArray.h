@@ -132,7 +132,9 @@ class QUORVIEW_EXPORT JImageArray : public JImagePtrArray {
   static void SetDrawLimits(int maxEntities, int maxFaces);
   static int MaxDrawEntities();
   static int MaxRenderFaces();
+  static constexpr int kDefaultMaxRenderFaces = 20000000;
   int m_bDrawIncomplete = 0;  // the last Draw left entities out
+  long long m_nFacesLeftOut = 0;  // faces the last Render skipped for the face limit
   // ---- end drawing and rendering ----
 
   JRect m_Rect;

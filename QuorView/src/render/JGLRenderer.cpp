@@ -125,7 +125,9 @@ void JGLRenderer::SetupPlanView(int width, int height, double s, const double ta
     glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
-    glEnable(GL_CULL_FACE);
+    // Culling is the solids' own: see-through ones turn it on for their faces.
+    glDisable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
   } else {
     glDisable(GL_LINE_SMOOTH);
     glLineWidth(1.0f);
@@ -151,54 +153,43 @@ void JGLRenderer::SetupPlanView(int width, int height, double s, const double ta
   }
   const double zNear = -5000 * s, zFar = 5000 * s;
   glOrtho(l, r, b, t, zNear, zFar);
-  const double A[3] = {l, b, zNear}, B[3] = {r, t, zFar};
 
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   glTranslated(-target[0], -target[1], -target[2]);
-
-  double sc = s < 1e-5 ? 1e-5 : (s > 1e11 ? 1e11 : s);
 
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   glShadeModel(GL_SMOOTH);
   glEnable(GL_NORMALIZE);
   const GLfloat shininess = 10.0f;
   glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, shininess);
-  const float modelAmbient = smooth ? 0.2f : 0.15f;
-  const GLfloat lm[] = {modelAmbient, modelAmbient, modelAmbient, 1.0f};
-  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, lm);
-
-  const float amb = smooth ? 0.15f : 0.3f, dif = smooth ? 0.3f : 0.8f, spe = smooth ? 0.6f : 1.0f;
-  const GLfloat la[] = {amb, amb, amb, 1.0f}, ld[] = {dif, dif, dif, 1.0f},
-                ls[] = {spe, spe, spe, 1.0f};
-  const GLfloat pos[7][4] = {
-      {static_cast<GLfloat>(target[0]), static_cast<GLfloat>(target[1]),
-       static_cast<GLfloat>(target[2] + (smooth ? 0.0 : B[2])), 1.0f},
-      {0, 0, static_cast<GLfloat>(A[2]), 1.0f},
-      {0, 0, static_cast<GLfloat>(B[2]), 1.0f},
-      {static_cast<GLfloat>(1000 * sc * A[0]), 0, 0, 1.0f},
-      {static_cast<GLfloat>(1000 * sc * B[0]), 0, 0, 1.0f},
-      {0, static_cast<GLfloat>(1000 * sc * B[1]), 0, 1.0f},
-      {0, static_cast<GLfloat>(1000 * sc * A[1]), 0, 1.0f},
-  };
-  for (int i = 0; i < 7; ++i) {
-    GLenum light = GL_LIGHT0 + static_cast<GLenum>(i);
-    glLightfv(light, GL_POSITION, pos[i]);
-    if (i < 4) {
-      glLightfv(light, GL_AMBIENT, la);
-      glLightfv(light, GL_DIFFUSE, ld);
-      glLightfv(light, GL_SPECULAR, ls);
-    }
-    bool on = i < 2 || (smooth && i < 4);
-    if (on)
-      glEnable(light);
-    else
-      glDisable(light);
-  }
-  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
-  glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_TRUE);
+  SceneLights();
   const GLfloat matDiffuse[] = {0.8f, 0.8f, 0.8f, 1.0f};
   glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, matDiffuse);
+}
+
+void JGLRenderer::SceneLights() {
+  // Key light from the south-west, high; a weak fill from the opposite side. At most
+  // about 0.85 of a surface's colour is reached, on the slope facing the key light.
+  const GLfloat global[] = {0.25f, 0.25f, 0.25f, 1.0f};
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, global);
+  const GLfloat none[] = {0, 0, 0, 1};
+  const GLfloat dir[2][4] = {{-0.35f, -0.5f, 0.8f, 0.0f}, {0.5f, 0.6f, 0.4f, 0.0f}};
+  const GLfloat diffuse[2][4] = {{0.6f, 0.6f, 0.6f, 1}, {0.2f, 0.2f, 0.2f, 1}};
+  for (int i = 0; i < 8; ++i) {
+    const GLenum light = GL_LIGHT0 + static_cast<GLenum>(i);
+    if (i >= 2) {
+      glDisable(light);
+      continue;
+    }
+    glLightfv(light, GL_POSITION, dir[i]);
+    glLightfv(light, GL_AMBIENT, none);
+    glLightfv(light, GL_DIFFUSE, diffuse[i]);
+    glLightfv(light, GL_SPECULAR, none);
+    glEnable(light);
+  }
+  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+  glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_FALSE);
 }
 
 void JGLRenderer::FinishPicture() {

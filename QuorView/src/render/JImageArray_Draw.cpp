@@ -34,7 +34,8 @@ constexpr long long kProgressFaces = 10000;
 constexpr int kMaxSnapshotSide = 16384;
 
 std::atomic<int> g_maxDrawEntities{50001};
-std::atomic<int> g_maxRenderFaces{100000};
+// Site models (terrains of millions of triangles) are drawn whole by default.
+std::atomic<int> g_maxRenderFaces{JImageArray::kDefaultMaxRenderFaces};
 
 // Truncation towards zero that refuses what an int cannot hold.
 bool Trunc(double v, int& out) {
@@ -291,6 +292,7 @@ void JImageArray::Render(JPoint3d origin, JBoundingBox& box, unsigned long flags
   const long long faceLimit = MaxRenderFaces();
   long long budget = 0, done = 0;
   int compiled = 0, stepNo = 0, overBudget = 0;
+  m_nFacesLeftOut = 0;
   bool stopped = false;
   for (const Item& item : order) {
     JImage* e = item.e;
@@ -304,6 +306,7 @@ void JImageArray::Render(JPoint3d origin, JBoundingBox& box, unsigned long flags
       budget += faces;
       if (budget > faceLimit) {
         ++overBudget;
+        m_nFacesLeftOut += faces;
         continue;
       }
       r->LoadName(static_cast<unsigned>(item.pos + 1));

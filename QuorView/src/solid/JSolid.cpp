@@ -335,19 +335,28 @@ void JSolid::Render(JPoint3d origin, JBoundingBox&, unsigned long flags, int col
     if (textured && mapping.Map(v.m_ptTexture, s, t)) r->TexCoord(s, t);
     JGLOpr::GL_Point(v.m_ptPos - local, 1000.0);
   };
-  // A transparent solid shows each face once; an opaque one also from behind.
+  // Each face once. An opaque solid is seen from both sides with culling off (two-sided
+  // lighting shades its backs); a see-through one culls its backs, so only its near
+  // side blends. Runs of triangles go out as one primitive: a terrain of a million
+  // triangles is then a handful of draws, not a million.
+  r->Enable(JRenderer::CullFace, transparent);
+  bool inTriangles = false;
   for (int f = 0; f < m_Faces.GetSize(); ++f) {
     const JVertexArray& verts = m_Faces[f].m_aVertex;
     const int n = verts.GetSize();
     if (n == 0) continue;
+    if (n == 3) {
+      if (!inTriangles) r->Begin(JRenderer::Triangles), inTriangles = true;
+      for (int k = 0; k < 3; ++k) vertex(verts[k]);
+      continue;
+    }
+    if (inTriangles) r->End(), inTriangles = false;
     r->Begin(JRenderer::Polygon);
     for (int k = 0; k < n; ++k) vertex(verts[k]);
     r->End();
-    if (transparent) continue;
-    r->Begin(JRenderer::Polygon);
-    for (int k = n - 1; k >= 0; --k) vertex(verts[k]);
-    r->End();
   }
+  if (inTriangles) r->End();
+  if (transparent) r->Enable(JRenderer::CullFace, false);
 
   if (textured) {
     r->Enable(JRenderer::ColorMaterial, false);

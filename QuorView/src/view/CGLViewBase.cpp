@@ -259,7 +259,9 @@ void CGLViewBase::SetSelectJImageColor() {
 }
 
 bool CGLViewBase::ReadHitRecords(const std::uint32_t* buffer, std::size_t words, int hits,
-                                 int maxRecords, CIntArray& names) {
+                                 int maxRecords, CIntArray& names,
+                                 std::vector<std::uint32_t>* depths) {
+  if (depths) depths->clear();
   if (hits < 0) return false;
   if (hits == 0) return true;
   if (hits > maxRecords) hits = maxRecords;
@@ -269,10 +271,25 @@ bool CGLViewBase::ReadHitRecords(const std::uint32_t* buffer, std::size_t words,
     if (at + 3 > words) break;
     const std::uint32_t count = buffer[at];
     if (count > words - at - 3) break;  // a record cut short by the buffer's end
-    if (count > 0) names.push_back(static_cast<int>(buffer[at + 3]));
+    if (count > 0) {
+      names.push_back(static_cast<int>(buffer[at + 3]));
+      if (depths) depths->push_back(buffer[at + 1]);
+    }
     at += 3 + count;
   }
   return true;
+}
+
+int CGLViewBase::FrontMost(const CIntArray& names, const std::vector<std::uint32_t>& depths,
+                           int entityCount) {
+  int best = 0;
+  std::uint32_t bestDepth = 0;
+  for (std::size_t i = 0; i < names.size() && i < depths.size(); ++i) {
+    const int name = names[i];
+    if (name < 1 || name > entityCount) continue;
+    if (best == 0 || depths[i] < bestDepth) best = name, bestDepth = depths[i];
+  }
+  return best;
 }
 
 void CGLViewBase::NotifySelectionChanged() {

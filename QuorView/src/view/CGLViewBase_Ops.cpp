@@ -124,11 +124,19 @@ void CGLViewBase::FitView(JBoundingBox box, int rotated) {
   OrthoBox(w, h, m_camera, m_ptViewMin, m_ptViewMax);
   ProjectionMatrix(proj);
   const int vp[4] = {0, 0, w, h};
-  const double a[3] = {box.ptMin.x, box.ptMin.y, box.ptMin.z};
-  const double b[3] = {box.ptMax.x, box.ptMax.y, box.ptMax.z};
-  double p1[3], p2[3];
-  if (!Project(a, mv, proj, vp, p1) || !Project(b, mv, proj, vp, p2)) return;
-  Fit3d(JRect(p2[0], p2[1], p1[0], p1[1]));
+  // All eight corners: in a turned view any of them may be the outermost on screen.
+  double lo[2] = {0, 0}, hi[2] = {0, 0};
+  for (int k = 0; k < 8; ++k) {
+    const double p[3] = {(k & 1) ? box.ptMax.x : box.ptMin.x, (k & 2) ? box.ptMax.y : box.ptMin.y,
+                         (k & 4) ? box.ptMax.z : box.ptMin.z};
+    double q[3];
+    if (!Project(p, mv, proj, vp, q)) return;
+    for (int i = 0; i < 2; ++i) {
+      lo[i] = k == 0 ? q[i] : std::min(lo[i], q[i]);
+      hi[i] = k == 0 ? q[i] : std::max(hi[i], q[i]);
+    }
+  }
+  Fit3d(JRect(hi[0], hi[1], lo[0], lo[1]));
 }
 
 void CGLViewBase::Fit3d(JRect rect) {

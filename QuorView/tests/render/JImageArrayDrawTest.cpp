@@ -68,7 +68,7 @@ JRect Screen(double l, double t, double r, double b) {
 
 class ListDrawTest : public ::testing::Test {
  protected:
-  void TearDown() override { JImageArray::SetDrawLimits(50001, 100000); }
+  void TearDown() override { JImageArray::SetDrawLimits(50001, JImageArray::kDefaultMaxRenderFaces); }
   plat::UiRecorder ui;
   plat::ScopedUiHost host{&ui};
 };
@@ -340,7 +340,8 @@ TEST_F(ListDrawTest, EntityLimitIsASettingAndIsReported) {
   EXPECT_NE(ui.diagnostics[0].find("9999"), std::string::npos);
 
   JImageArray::SetDrawLimits(70000, 0);
-  EXPECT_EQ(JImageArray::MaxRenderFaces(), 100000);  // 0 leaves it
+  EXPECT_EQ(JImageArray::MaxRenderFaces(), JImageArray::kDefaultMaxRenderFaces);  // 0 leaves it
+  EXPECT_GE(JImageArray::MaxRenderFaces(), 10000000);  // site terrains are drawn whole
   dc.Clear();
   list.Draw(&dc, JPoint3d(), JRect(0, 10, 10, 0), 1, 0, nullptr);
   EXPECT_EQ(dc.OfKind(plat::DrawOp::Line).size(), 60000u);
@@ -456,9 +457,11 @@ TEST_F(ListRenderTest, ListsOfAnotherRendererAreCompiledAgain) {
 }
 
 TEST_F(ListRenderTest, FaceBudgetLeavesSolidsForLaterAndSaysSo) {
+  JImageArray::SetDrawLimits(0, 100000);
   JImageArray list;
   for (int i = 0; i < 120; ++i) list.Add(new CountedSolid(1000));
   list.Render(JPoint3d(), box, 0, kRender, 0);
+  EXPECT_EQ(list.m_nFacesLeftOut, 20 * 1000);
   int withList = 0;
   for (int i = 0; i < 120; ++i) withList += list.GetAt(i)->m_nDisplayList != -1;
   EXPECT_EQ(withList, 100);
@@ -475,6 +478,7 @@ TEST_F(ListRenderTest, FaceBudgetLeavesSolidsForLaterAndSaysSo) {
   JImageArray::SetDrawLimits(0, 200000);
   list.Render(JPoint3d(), box, 0, kRender, 0);
   EXPECT_EQ(list.m_bRenderIncomplete, 0);
+  EXPECT_EQ(list.m_nFacesLeftOut, 0);
   EXPECT_GT(list.GetAt(0)->m_nDisplayList, 0);
 }
 

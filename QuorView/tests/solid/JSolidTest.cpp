@@ -83,6 +83,40 @@ int CountBegins(const std::vector<JRecordRenderer::Call>& calls, double primitiv
   return n;
 }
 
+// The culling switches of a call list, in order (true: on).
+std::vector<bool> CountCull(const std::vector<JRecordRenderer::Call>& calls) {
+  std::vector<bool> out;
+  for (const auto& c : calls)
+    if ((c.kind == JRecordRenderer::Call::Enable || c.kind == JRecordRenderer::Call::Disable) &&
+        c.v.at(0) == JRenderer::CullFace)
+      out.push_back(c.kind == JRecordRenderer::Call::Enable);
+  return out;
+}
+
+TEST(Solid, RunsOfTrianglesGoOutAsOnePrimitiveAndOtherFacesAlone) {
+  JRecordRenderer renderer;
+  JRendererScope scope(&renderer);
+  JBoundingBox box;
+  JSolid solid;
+  solid.AddFace(P(0, 0), P(1, 0), P(0, 1));
+  solid.AddFace(P(1, 0), P(1, 1), P(0, 1));
+  JFace3d quad;
+  for (const JPoint3d& p : {P(2, 0), P(3, 0), P(3, 1), P(2, 1)}) quad.m_aVertex.Add(JVertex(p));
+  solid.AddFace(quad);
+  solid.AddFace(P(4, 0), P(5, 0), P(4, 1));
+  solid.Render(P(0, 0), box, 0, 0);
+  const auto* list = renderer.ListCalls(solid.m_nDisplayList);
+  ASSERT_NE(list, nullptr);
+  std::vector<std::pair<double, int>> prims;  // primitive, vertices
+  for (const auto& c : *list) {
+    if (c.kind == JRecordRenderer::Call::Begin) prims.push_back({c.v.at(0), 0});
+    if (c.kind == JRecordRenderer::Call::Vertex && !prims.empty()) ++prims.back().second;
+  }
+  const std::vector<std::pair<double, int>> expected = {
+      {JRenderer::Triangles, 6}, {JRenderer::Polygon, 4}, {JRenderer::Triangles, 3}};
+  EXPECT_EQ(prims, expected);
+}
+
 TEST(Solid, RenderCompilesItsFacesIntoItsOwnList) {
   JRecordRenderer renderer;
   JRendererScope scope(&renderer);
@@ -97,8 +131,10 @@ TEST(Solid, RenderCompilesItsFacesIntoItsOwnList) {
   ASSERT_GE(first, 0);
   const auto* list = renderer.ListCalls(first);
   ASSERT_NE(list, nullptr);
-  // Opaque: each face from the front and again reversed.
-  EXPECT_EQ(CountBegins(*list, JRenderer::Polygon), 2);
+  // Opaque: each face once, seen from both sides with culling off.
+  EXPECT_EQ(CountBegins(*list, JRenderer::Triangles), 1);
+  EXPECT_EQ(CountBegins(*list, JRenderer::Polygon), 0);
+  EXPECT_EQ(CountCull(*list), (std::vector<bool>{false}));
   EXPECT_EQ(CountBegins(*list, JRenderer::LineStrip), 0);
 
   // Edge lines on request; a transparent solid shows each face once.
@@ -107,7 +143,8 @@ TEST(Solid, RenderCompilesItsFacesIntoItsOwnList) {
   const int second = solid.m_nDisplayList;
   list = renderer.ListCalls(second);
   ASSERT_NE(list, nullptr);
-  EXPECT_EQ(CountBegins(*list, JRenderer::Polygon), 1);
+  EXPECT_EQ(CountBegins(*list, JRenderer::Triangles), 1);
+  EXPECT_EQ(CountCull(*list), (std::vector<bool>{true, false}));  // backs culled, then off
   EXPECT_EQ(CountBegins(*list, JRenderer::LineStrip), 1);
   EXPECT_EQ(renderer.ListCalls(first), nullptr);  // the old list was freed
 
@@ -133,7 +170,7 @@ TEST(Solid, RenderCompilesItsFacesIntoItsOwnList) {
   const std::size_t before = renderer.calls.size();
   inner.Render(P(0, 0), box, 0, 0);
   EXPECT_EQ(inner.m_nDisplayList, -100);
-  EXPECT_EQ(CountBegins(renderer.calls, JRenderer::Polygon), 2);
+  EXPECT_EQ(CountBegins(renderer.calls, JRenderer::Triangles), 1);
   EXPECT_GT(renderer.calls.size(), before);
 }
 
@@ -367,7 +404,8 @@ TEST(Solid, MaterialsChooseTheDrawingModeAndAreRemembered) {
     s.Render(P(0, 0), box, 0, 0);
     list = renderer.ListCalls(s.m_nDisplayList);
     ASSERT_NE(list, nullptr);
-    EXPECT_EQ(CountBegins(*list, JRenderer::Polygon), 1) << "round " << round;
+    EXPECT_EQ(CountBegins(*list, JRenderer::Triangles), 1) << "round " << round;
+    EXPECT_EQ(CountCull(*list).front(), true) << "round " << round;
     EXPECT_EQ(db.m_sCurMaterial, "glass");
     EXPECT_EQ(db.m_nCurMaterial, -1);
     s.SetDatabase(nullptr);
@@ -380,7 +418,8 @@ TEST(Solid, MaterialsChooseTheDrawingModeAndAreRemembered) {
   unknown.Render(P(0, 0), box, 0, 0);
   EXPECT_EQ(db.m_nCurDrawMode, 0);
   EXPECT_TRUE(db.m_sCurMaterial.empty());
-  EXPECT_EQ(CountBegins(*renderer.ListCalls(unknown.m_nDisplayList), JRenderer::Polygon), 2);
+  EXPECT_EQ(CountBegins(*renderer.ListCalls(unknown.m_nDisplayList), JRenderer::Triangles), 1);
+  EXPECT_EQ(CountCull(*renderer.ListCalls(unknown.m_nDisplayList)), (std::vector<bool>{false}));
   for (JSolid* s : {&plain, &gold, &unknown}) s->SetDatabase(nullptr);
 }
 

@@ -206,6 +206,45 @@ TEST(CGLViewBase, FittingShowsTheWholeModel) {
   EXPECT_DOUBLE_EQ(mine.ptMax.x, 10);
 }
 
+TEST(CGLViewBase, FitInATurnedViewKeepsEveryCornerOnScreen) {
+  // A 5 km road corridor, 40 m wide and 25 m high, along x; in a turned view the
+  // outermost screen points are corners other than the box's minimum and maximum.
+  struct Case {
+    double x0, y0;
+    JVector rotate;
+  };
+  const Case cases[] = {{0, 0, JVector(-45, 0, -45, 0)},
+                        {500000, 3400000, JVector(-45, 0, -45, 0)},
+                        {0, 0, JVector(-60, 0, 30, 0)},
+                        {500000, 3400000, JVector(-60, 0, 30, 0)},
+                        {39500000, 4000000, JVector(-70, 0, -120, 0)}};
+  for (const Case& c : cases) {
+    TestView v(800, 600);
+    v.m_camera.m_vRotate = c.rotate;
+    JBoundingBox road(c.x0, c.x0 + 5000, c.y0, c.y0 + 40, 100, 125);
+    v.ZoomWindow(road);
+    double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+    for (int k = 0; k < 8; ++k) {
+      const JPoint3d p((k & 1) ? road.ptMax.x : road.ptMin.x, (k & 2) ? road.ptMax.y : road.ptMin.y,
+                       (k & 4) ? road.ptMax.z : road.ptMin.z);
+      int sx = 0, sy = 0;
+      v.PointToScreen(p, sx, sy, 1);
+      minX = std::min<double>(minX, sx), maxX = std::max<double>(maxX, sx);
+      minY = std::min<double>(minY, sy), maxY = std::max<double>(maxY, sy);
+    }
+    SCOPED_TRACE(::testing::Message() << "at " << c.x0 << " turned " << c.rotate.z);
+    EXPECT_GE(minX, -1);
+    EXPECT_LE(maxX, 801);
+    EXPECT_GE(minY, -1);
+    EXPECT_LE(maxY, 601);
+    // The tighter direction touches the edges, centred.
+    const double fillX = (maxX - minX) / 800, fillY = (maxY - minY) / 600;
+    EXPECT_NEAR(std::max(fillX, fillY), 1.0, 0.01);
+    EXPECT_NEAR((minX + maxX) / 2, 400, 4);
+    EXPECT_NEAR((minY + maxY) / 2, 300, 4);
+  }
+}
+
 TEST(CGLViewBase, ZoomWindowOfADraggedRectangle) {
   TestView v(800, 600);
   v.ZoomWindow(CRect(200, 150, 600, 450));  // centred, half each way
@@ -379,6 +418,22 @@ namespace {
 int g_selectRuns = 0;
 void CountSelect() { ++g_selectRuns; }
 }  // namespace
+
+TEST(CGLViewBase, FrontMostEntityOfAPick) {
+  // Hand-laid records (count, nearest, farthest, name): terrain 1 far, building 2 near,
+  // label 3 between, a widget part 300 nearest of all.
+  const std::vector<std::uint32_t> buf = {1, 900, 990, 1, 1, 200, 400, 2,
+                                          1, 500, 500, 3, 1, 10, 10, 300};
+  CIntArray names;
+  std::vector<std::uint32_t> depths;
+  ASSERT_TRUE(CGLViewBase::ReadHitRecords(buf.data(), buf.size(), 4, 2048, names, &depths));
+  EXPECT_EQ(names, (CIntArray{1, 2, 3, 300}));
+  EXPECT_EQ(depths, (std::vector<std::uint32_t>{900, 200, 500, 10}));
+  EXPECT_EQ(CGLViewBase::FrontMost(names, depths, 3), 2);
+  EXPECT_EQ(CGLViewBase::FrontMost(CIntArray{3, 1}, {500, 500}, 3), 3);  // ties: the first
+  EXPECT_EQ(CGLViewBase::FrontMost(CIntArray{300}, {10}, 3), 0);         // no entity
+  EXPECT_EQ(CGLViewBase::FrontMost(CIntArray{}, {}, 3), 0);
+}
 
 TEST(CGLViewBase, SelectionChangeRunsTheRegistryFunction) {
   g_selectRuns = 0;

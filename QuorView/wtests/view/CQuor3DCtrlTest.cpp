@@ -37,6 +37,24 @@ JSolid* Box(double x, double y, double z, double size, int colour = 1) {
 
 bool IsBackground(QRgb c) { return qRed(c) < 8 && qGreen(c) < 8 && qBlue(c) < 8; }
 
+// A terrain of n × n cells of one metre (2 n² triangles) from (x0, y0), its height a
+// gentle swell of amplitude hill.
+JSolid* Terrain(double x0, double y0, int n, double hill, int colour = 3) {
+  auto* s = new JSolid();
+  auto z = [&](int i, int j) {
+    return hill * std::sin(i * 6.283185307179586 / n) * std::cos(j * 3.141592653589793 / n);
+  };
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      const JPoint3d a(x0 + i, y0 + j, z(i, j)), b(x0 + i + 1, y0 + j, z(i + 1, j));
+      const JPoint3d c(x0 + i + 1, y0 + j + 1, z(i + 1, j + 1)), d(x0 + i, y0 + j + 1, z(i, j + 1));
+      s->AddFace(a, b, c);
+      s->AddFace(a, c, d);
+    }
+  s->m_nColor = colour;
+  return s;
+}
+
 // How many pixels of a region are not the black background.
 int Drawn(const QImage& img, int x0, int y0, int x1, int y1) {
   int n = 0;
@@ -61,6 +79,9 @@ class Ctrl3DTest : public ::testing::Test {
       GTEST_SKIP() << "no OpenGL context on this display";
   }
   void TearDown() override {
+    CDataFile(ViewGlobeInfo()->GetSettFile())
+        .SetData(CGLView::kSettingsSection, CGLView::kMaxFacesKey, JImageArray::kDefaultMaxRenderFaces);
+    JImageArray::SetDrawLimits(0, JImageArray::kDefaultMaxRenderFaces);
     STDGlobeInfo()->DelFunction("QUOR3D_SELECT_SINGLE", 0);
     STDGlobeInfo()->DelFunction("QR_OPEN_DLG_XREF_RE", 0);
   }
@@ -382,4 +403,146 @@ TEST_F(Ctrl3DTest, SnapshotsOfTheControlAndOfAPreviewItem) {
   EXPECT_EQ(item.m_arImage, kept);
   // A file that cannot be written is reported.
   EXPECT_EQ(CQuor3DCtrl::SaveBitmap(item, plat::ProcessTempDir() + "/none/x.png", rect, nullptr), 0);
+}
+
+TEST_F(Ctrl3DTest, LargeTerrainIsDrawnAndALoweredFaceLimitIsShownInTheView) {
+  JImageArray list;
+  list.Add(Terrain(0, 0, 300, 0));  // 180,000 triangles in one solid
+  ASSERT_EQ(list.GetAt(0)->GetFaceCount(), 180000);
+  ctrl.UpdatePreview(list);
+  view().TopView();
+  view().FitAll();
+  QImage img = Frame();
+  EXPECT_GT(Drawn(img, 60, 40, 180, 160), 120 * 120 * 9 / 10);  // the terrain fills the middle
+  EXPECT_EQ(Drawn(img, 0, 0, 18, 18), 0);                       // no note in the corner
+  EXPECT_EQ(view().m_database.m_ImageArray.m_nFacesLeftOut, 0);
+
+  // The limit is a setting of the view; a frame it cuts says so in the view itself.
+  CDataFile(ViewGlobeInfo()->GetSettFile()).SetData(CGLView::kSettingsSection, CGLView::kMaxFacesKey, 100000);
+  view().LoadSettings();
+  EXPECT_EQ(JImageArray::MaxRenderFaces(), 100000);
+  img = Frame();
+  EXPECT_EQ(view().m_database.m_ImageArray.m_nFacesLeftOut, 180000);
+  EXPECT_GT(Drawn(img, 0, 0, 18, 18), 100);  // the note, top left
+  EXPECT_EQ(Drawn(img, 100, 120, 140, 160), 0);  // the cut terrain is not drawn
+
+  // A value that cannot be a limit keeps the default.
+  CDataFile(ViewGlobeInfo()->GetSettFile()).SetData(CGLView::kSettingsSection, CGLView::kMaxFacesKey, -5);
+  view().LoadSettings();
+  EXPECT_EQ(JImageArray::MaxRenderFaces(), JImageArray::kDefaultMaxRenderFaces);
+}
+
+TEST_F(Ctrl3DTest, RubberBandIsVisibleOnDarkAndLightBackgrounds) {
+  for (int back : {0, 1}) {
+    SCOPED_TRACE(back);
+    ShowBox();
+    view().m_nBackMode = back;
+    const QImage before = Frame();
+    ctrl.OnLButtonDown(CQuor3DCtrl::kCtrl | CQuor3DCtrl::kShift, QPoint(20, 20));
+    ctrl.OnMouseMove(CQuor3DCtrl::kCtrl | CQuor3DCtrl::kShift | CQuor3DCtrl::kLeftDown,
+                     QPoint(200, 170));
+    ASSERT_TRUE(CQuor3DCtrl::Band().onScreen);
+    const QImage during = Frame();
+    // Band pixels: those of the band's top and left edges that stand out from the
+    // background the frame had there.
+    auto contrast = [](QRgb a, QRgb b) {
+      return std::abs(qGray(a) - qGray(b)) > 100;
+    };
+    int onTop = 0, onLeft = 0;
+    for (int x = 30; x < 190; ++x)
+      for (int y = 19; y <= 21; ++y) onTop += contrast(before.pixel(x, y), during.pixel(x, y));
+    for (int y = 30; y < 160; ++y)
+      for (int x = 19; x <= 21; ++x) onLeft += contrast(before.pixel(x, y), during.pixel(x, y));
+    EXPECT_GT(onTop, 50);
+    EXPECT_GT(onLeft, 40);
+    ctrl.OnLButtonUp(CQuor3DCtrl::kCtrl | CQuor3DCtrl::kShift, QPoint(200, 170));
+    EXPECT_FALSE(CQuor3DCtrl::Band().onScreen);
+  }
+}
+
+TEST_F(Ctrl3DTest, SurveyCoordinatesAreLitAsTheOriginAndSlopesKeepTheirShades) {
+  auto render = [this](double x0, double y0) {
+    JImageArray list;
+    list.Add(Terrain(x0, y0, 120, 25));  // hills of ±25 m over 120 m, pure green
+    list.Add(Box(x0 + 60, y0 + 60, 30, 10, 7));  // a building with a roof
+    ctrl.UpdatePreview(list);
+    view().m_bShowNavigation = view().m_bShowButtons = 0;
+    view().m_camera.m_vRotate = JVector(-50, 0, -30, 0);
+    view().FitAll();
+    return Frame();
+  };
+  const QImage here = render(0, 0);
+  const QImage far = render(500000, 3400000);
+  ASSERT_EQ(here.size(), far.size());
+  long long diff = 0, green = 0, saturated = 0;
+  std::set<int> shades;
+  for (int y = 0; y < here.height(); ++y)
+    for (int x = 0; x < here.width(); ++x) {
+      const QRgb a = here.pixel(x, y), b = far.pixel(x, y);
+      diff += std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+              std::abs(qBlue(a) - qBlue(b));
+      if (qGreen(a) > 8 && qRed(a) < 8 && qBlue(a) < 8) {  // terrain
+        ++green;
+        saturated += qGreen(a) >= 250;
+        shades.insert(qGreen(a));
+      }
+    }
+  const double pixels = static_cast<double>(here.width()) * here.height();
+  // The same picture, up to the odd pixel at an edge.
+  EXPECT_LT(diff / pixels, 2.0);
+  ASSERT_GT(green, pixels / 4);
+  EXPECT_LT(saturated, green / 100);
+  EXPECT_GT(shades.size(), 40u);
+}
+
+TEST_F(Ctrl3DTest, ClickTakesTheFrontEntityAndABandTakesAll) {
+  for (const JPoint3d at : {JPoint3d(0, 0, 0), JPoint3d(500000, 3400000, 0)}) {
+    SCOPED_TRACE(at.x);
+    JImageArray list;
+    list.Add(Terrain(at.x, at.y, 40, 0));                // 1: the ground
+    list.Add(Box(at.x + 20, at.y + 20, 5, 10, 7));       // 2: a building on it
+    list.Add(Box(at.x + 20, at.y + 26, 0.5, 1, 2));      // 3: a low marker beside it
+    ctrl.UpdatePreview(list);
+    view().TopView();
+    view().FitAll();
+    view().m_camera.m_dDistance *= 1.1;
+    Frame();
+    int x = 0, yUp = 0;
+    // Near the roof's edge: the marker (a metre off) and the ground lie inside the
+    // click's pick square too, both below the roof.
+    view().PointToScreen(JPoint3d(at.x + 20, at.y + 24.6, 10), x, yUp, 1);
+    const int y = ctrl.height() - yUp - 1;
+    ctrl.OnLButtonDown(CQuor3DCtrl::kCtrl, QPoint(x, y));
+    ctrl.OnLButtonUp(CQuor3DCtrl::kCtrl, QPoint(x, y));
+    EXPECT_EQ(view().m_database.m_aId1, CIntArray{2});
+
+    // Erasing after the click removes the building alone.
+    EXPECT_EQ(ctrl.OnCtrlKey(0x2E), CQuor3DCtrl::kErase);
+    JImageArray& l = view().m_database.m_ImageArray;
+    EXPECT_EQ(l.GetAt(0)->m_bErase, 0);
+    EXPECT_EQ(l.GetAt(1)->m_bErase, 1);
+    EXPECT_EQ(l.GetAt(2)->m_bErase, 0);
+
+    // With the building gone the marker, standing on the ground, is in front there.
+    Frame();
+    ctrl.OnLButtonDown(CQuor3DCtrl::kCtrl, QPoint(x, y));
+    ctrl.OnLButtonUp(CQuor3DCtrl::kCtrl, QPoint(x, y));
+    EXPECT_EQ(view().m_database.m_aId1, CIntArray{3});
+    // Away from the marker only the ground is under the mouse.
+    view().PointToScreen(JPoint3d(at.x + 35, at.y + 35, 0), x, yUp, 1);
+    const int y5 = ctrl.height() - yUp - 1;
+    ctrl.OnLButtonDown(CQuor3DCtrl::kCtrl, QPoint(x, y5));
+    ctrl.OnLButtonUp(CQuor3DCtrl::kCtrl, QPoint(x, y5));
+    EXPECT_EQ(view().m_database.m_aId1, CIntArray{1});
+
+    // A band over the lot takes ground and marker.
+    ctrl.OnLButtonDown(CQuor3DCtrl::kCtrl | CQuor3DCtrl::kShift, QPoint(2, 2));
+    ctrl.OnMouseMove(CQuor3DCtrl::kCtrl | CQuor3DCtrl::kShift | CQuor3DCtrl::kLeftDown,
+                     QPoint(150, 150));
+    ctrl.OnLButtonUp(CQuor3DCtrl::kCtrl | CQuor3DCtrl::kShift, QPoint(150, 150));
+    std::set<int> entities;
+    for (int name : view().m_database.m_aId1)
+      if (name >= 1 && name <= 3) entities.insert(name);
+    EXPECT_EQ(entities, (std::set<int>{1, 3}));
+  }
 }

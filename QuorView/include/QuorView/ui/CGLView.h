@@ -5,8 +5,10 @@
 // GLU). Without a host it draws into an off-screen context of its own (snapshots).
 // Picking redraws the frame in selection mode with a buffer sized to the scene, so a
 // sweep over any number of objects selects them all.
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "QuorView/CGLTrihedron.h"
 #include "QuorView/CGLViewBase.h"
@@ -28,6 +30,11 @@ class QUORVIEWUI_EXPORT CGLView : public CGLViewBase {
   virtual ~CGLView();
 
   void Init(QOpenGLWidget* wnd, const double& size, int bitmap, int resetCamera);
+  // Reads the view's settings (section "CGLView" of the view library's settings file):
+  // nMaxRenderFaces, the most solid faces one frame draws.
+  void LoadSettings();
+  static constexpr const char* kSettingsSection = "CGLView";
+  static constexpr const char* kMaxFacesKey = "nMaxRenderFaces";
   // Makes the renderer on the host's context (the host calls it from initializeGL).
   void InitGL();
   // 1: makes the context current (0 when that fails: reported once, and the view is
@@ -61,7 +68,9 @@ class QUORVIEWUI_EXPORT CGLView : public CGLViewBase {
   int ProcessSelection(int& x, int& y, CIntArray& names, int& size, int widgetOnly);
   int ProcessSweepSelection(CRect& rect, CIntArray& names);
   void Select(int& x, int& y, int widgetOnly);
-  // alt: the Alt key was held (the picked entities are then zoomed to).
+  // A click keeps the one entity nearest the viewer under the mouse (a widget part
+  // with an action acts instead). alt: the Alt key was held (the picked entity is then
+  // zoomed to).
   void Select(int& x, int& y, int widgetOnly, bool alt);
   void SweepSelect(CRect& rect);
   void MultiSelect(int& x, int& y);
@@ -75,7 +84,10 @@ class QUORVIEWUI_EXPORT CGLView : public CGLViewBase {
   // Selection pass around a window rectangle (pick matrix centre and size).
   int PickPass(double cx, double cy, double pw, double ph, unsigned mode, int maxRecords,
                CIntArray& names);
+  std::vector<std::uint32_t> m_aPickDepths;  // nearest depth of each name of the last pick
   bool MakeRenderer();
+  // Notes over the frame (a scene cut short by the face limit), painted on the host.
+  void PaintNotes();
 
   std::unique_ptr<JGLRenderer> m_renderer;
   bool m_bUsable = true;

@@ -8,14 +8,18 @@
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLWidget>
+#include <QPainter>
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <vector>
 
 #include "QuorView/JGLRenderer.h"
 #include "QuorView/JImageOpr.h"
 #include "QuorView/JRenderer.h"
+#include "QuorStd/CDataFile.h"
 #include "QuorView/JSolid.h"
+#include "QuorView/ViewGlobeInfo.h"
 #include "platform/QtOffscreenGL.h"
 #include "platform/UiHooks.h"
 
@@ -50,6 +54,15 @@ void CGLView::Init(QOpenGLWidget* wnd, const double& size, int bitmap, int reset
   m_pTrihedron->m_dSize = 1;
   m_bUsable = true;
   m_bReported = false;
+  LoadSettings();
+}
+
+void CGLView::LoadSettings() {
+  const CDataFile settings(ViewGlobeInfo()->GetSettFile());
+  const int faces =
+      settings.GetData(kSettingsSection, kMaxFacesKey, JImageArray::kDefaultMaxRenderFaces);
+  // A missing or unusable value keeps the default rather than drawing nothing.
+  JImageArray::SetDrawLimits(0, faces > 0 ? faces : JImageArray::kDefaultMaxRenderFaces);
 }
 
 bool CGLView::MakeRenderer() {
@@ -124,6 +137,28 @@ void CGLView::Draw() {
   const qreal dpr = m_pWnd ? m_pWnd->devicePixelRatioF() : 1.0;
   LoadProjection(static_cast<int>(w * dpr), static_cast<int>(h * dpr));
   RenderScene(GL_RENDER);
+  PaintNotes();
+}
+
+void CGLView::PaintNotes() {
+  const long long left = m_database.m_ImageArray.m_nFacesLeftOut;
+  if (!m_pWnd || left <= 0) return;
+  char text[200];
+  std::snprintf(text, sizeof text, "3D 模型未画完：%lld 个面超出每帧面数上限 %d（设置 %s/%s）", left,
+                JImageArray::MaxRenderFaces(), kSettingsSection, kMaxFacesKey);
+  // The painter shares the frame's context: leave it the state it expects.
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_LIGHTING);
+  QPainter p(m_pWnd);
+  const bool dark = m_nBackMode == 0 || m_nBackMode == 2;
+  const QString note = QString::fromUtf8(text);
+  const QRect box = p.fontMetrics().boundingRect(QRect(0, 0, m_pWnd->width() - 8, 1000),
+                                                 Qt::TextWordWrap, note);
+  const QRect at(4, 4, box.width() + 8, box.height() + 6);
+  p.fillRect(at, dark ? QColor(60, 60, 0) : QColor(255, 255, 200));
+  p.setPen(dark ? QColor(255, 255, 120) : QColor(120, 0, 0));
+  p.drawText(at.adjusted(4, 3, -4, -3), Qt::TextWordWrap, note);
 }
 
 void CGLView::SetBackgroundColor(float r, float g, float b) {
@@ -158,7 +193,6 @@ void CGLView::RenderScene(unsigned mode) {
 
   // 2. Smoothing, blending and culling by the camera's switch.
   const bool aa = m_camera.m_bAntiAliasing != 0;
-  GLfloat ambient[4] = {0.2f, 0.2f, 0.2f, 1};
   if (aa) {
     glEnable(GL_LINE_SMOOTH);
     glEnable(GL_BLEND);
@@ -166,7 +200,8 @@ void CGLView::RenderScene(unsigned mode) {
     glHint(GL_LINE_SMOOTH_HINT, GL_NICEST);
     glDepthFunc(GL_LESS);
     glEnable(GL_DEPTH_TEST);
-    glEnable(GL_CULL_FACE);
+    // Culling is the solids' own: see-through ones turn it on for their faces.
+    glDisable(GL_CULL_FACE);
     glCullFace(GL_BACK);
   } else {
     glDisable(GL_LINE_SMOOTH);
@@ -174,9 +209,7 @@ void CGLView::RenderScene(unsigned mode) {
     glDisable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ZERO);
     glDisable(GL_CULL_FACE);
-    ambient[0] = ambient[1] = ambient[2] = 0.15f;
   }
-  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
 
   // 3. The camera.
   glMatrixMode(GL_MODELVIEW);
@@ -205,32 +238,11 @@ void CGLView::RenderScene(unsigned mode) {
   glShadeModel(GL_SMOOTH);
   glEnable(GL_NORMALIZE);
   glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 10);
-  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
-  const JPoint3d t = m_camera.m_ptTarget, lo = m_ptViewMin, hi = m_ptViewMax;
-  const GLfloat pos[7][4] = {
-      {float(1000 * t.x), float(1000 * t.y), float(1000 * t.z + (aa ? 0 : hi.z)), 1},
-      {0, 0, float(lo.z), 1},
-      {0, 0, float(hi.z), 1},
-      {float(1000 * d * lo.x), 0, 0, 1},
-      {float(1000 * d * hi.x), 0, 0, 1},
-      {0, float(1000 * d * hi.y), 0, 1},
-      {0, float(1000 * d * lo.y), 0, 1}};
-  const float la = aa ? 0.15f : 0.3f, ld = aa ? 0.3f : 0.8f, ls = aa ? 0.6f : 1.0f;
-  const GLfloat amb[4] = {la, la, la, 1}, dif[4] = {ld, ld, ld, 1}, spe[4] = {ls, ls, ls, 1};
   glEnable(GL_LIGHTING);
-  for (int i = 0; i < 7; ++i) glLightfv(GL_LIGHT0 + i, GL_POSITION, pos[i]);
-  for (int i = 0; i < 4; ++i) {
-    glLightfv(GL_LIGHT0 + i, GL_AMBIENT, amb);
-    glLightfv(GL_LIGHT0 + i, GL_DIFFUSE, dif);
-    glLightfv(GL_LIGHT0 + i, GL_SPECULAR, spe);
-    glEnable(GL_LIGHT0 + i);
-  }
-  if (!aa)
-    for (int i = 2; i < 7; ++i) glDisable(GL_LIGHT0 + i);
-  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+  JGLRenderer::SceneLights();
   const GLfloat diffuse[4] = {0.8f, 0.8f, 0.8f, 1};
   glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
-  glLightModeli(GL_LIGHT_MODEL_LOCAL_VIEWER, GL_TRUE);
+  const JPoint3d t = m_camera.m_ptTarget, lo = m_ptViewMin, hi = m_ptViewMax;
 
   // 9. Clip box.
   const JPoint3d half((hi.x - lo.x) / 2, (hi.y - lo.y) / 2, (hi.z - lo.z) / 2);

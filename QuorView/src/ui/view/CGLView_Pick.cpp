@@ -38,7 +38,7 @@ int CGLView::PickPass(double cx, double cy, double pw, double ph, unsigned mode,
   glMatrixMode(GL_PROJECTION);
   glPopMatrix();
   glMatrixMode(GL_MODELVIEW);
-  ReadHitRecords(buffer.data(), buffer.size(), hits, maxRecords, names);
+  ReadHitRecords(buffer.data(), buffer.size(), hits, maxRecords, names, &m_aPickDepths);
   EnableRC(0);
   return static_cast<int>(names.size());
 }
@@ -76,6 +76,14 @@ void CGLView::Select(int& x, int& y, int widgetOnly, bool alt) {
       picked.clear();
       return;
     }
+  }
+  // A click takes what it shows in front: the building, not the terrain under it or a
+  // label beside it. A rubber band still selects everything it covers.
+  if (!widgetOnly && !picked.empty()) {
+    const int front = FrontMost(picked, m_aPickDepths, m_database.m_ImageArray.GetSize());
+    picked.clear();
+    if (front > 0) picked.push_back(front);
+    SetSelectJImageColor();
   }
   NotifySelectionChanged();
   if (m_pWnd) {

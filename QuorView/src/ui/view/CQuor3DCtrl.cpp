@@ -135,9 +135,19 @@ void CQuor3DCtrl::paintGL() {
   }
   const RubberBand& band = Band();
   if (band.onScreen) {
+    // The frame leaves culling and depth test on; the painter's quads would be culled
+    // or hidden behind the scene.
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
     QPainter p(this);
     const PenOfStyle pen = StylePen(band.style);
-    QPen qp(QColor(pen.colour & 0xFF, (pen.colour >> 8) & 0xFF, (pen.colour >> 16) & 0xFF));
+    QColor colour(pen.colour & 0xFF, (pen.colour >> 8) & 0xFF, (pen.colour >> 16) & 0xFF);
+    // A black pen vanishes on the dark backgrounds: there the band is drawn light.
+    const int back = m_pGLView ? m_pGLView->m_nBackMode : 0;
+    const bool dark = back == 0 || back == 2;
+    if (dark && colour.lightness() < 128) colour = QColor(255, 255, 255);
+    QPen qp(colour);
     qp.setWidth(pen.width);
     qp.setStyle(pen.pen);
     p.setPen(qp);
