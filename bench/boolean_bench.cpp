@@ -12,6 +12,7 @@
 #ifdef QUOR_BENCH_PEERS
 #include <CGAL/Exact_predicates_inexact_constructions_kernel.h>
 #include <CGAL/Polygon_mesh_processing/corefinement.h>
+#include <CGAL/Polygon_mesh_processing/measure.h>
 #include <CGAL/Surface_mesh.h>
 
 #include <array>
@@ -94,19 +95,39 @@ std::unique_ptr<JSolid> Terrain(int n) {
   return s;
 }
 
+// Enclosed volume of the result (faces fanned from their first corner), to set beside
+// the peer's.
+double Volume(const JSolid& s) {
+  double v = 0;
+  for (int f = 0; f < s.m_Faces.GetSize(); ++f) {
+    const JVertexArray& c = s.m_Faces[f].m_aVertex;
+    const JPoint3d& a = c[0].m_ptPos;
+    for (int k = 1; k + 1 < c.GetSize(); ++k) {
+      const JPoint3d& b = c[k].m_ptPos;
+      const JPoint3d& d = c[k + 1].m_ptPos;
+      v += a.x * (b.y * d.z - b.z * d.y) + a.y * (b.z * d.x - b.x * d.z) + a.z * (b.x * d.y - b.y * d.x);
+    }
+  }
+  return v / 6;
+}
+
 void BM_Spheres(benchmark::State& state) {
   const auto method = static_cast<BspTree::Method>(state.range(0));
   const int rings = static_cast<int>(state.range(1));
   const int segments = 2 * rings;
   int faces = 0;
+  double volume = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto a = Sphere(0, 0, 0, 1, rings, segments);
     auto b = Sphere(0.6, 0.3, 0.2, 0.9, rings, segments);
     state.ResumeTiming();
-    if (!BoolOperator::booleanOper(method, a.get(), b.get())) state.SkipWithError("failed");
+    std::string why;
+    if (!BoolOperator::booleanOper(method, a.get(), b.get(), &why)) state.SkipWithError(why.c_str());
     faces = a->m_Faces.GetSize();
+    volume = Volume(*a);
   }
+  state.counters["volume"] = volume;
   state.counters["input faces"] = 2.0 * rings * segments - 2 * segments;
   state.counters["result faces"] = faces;
 }
@@ -120,6 +141,7 @@ BENCHMARK(BM_Spheres)
 void BM_TerrainBoxes(benchmark::State& state) {
   const auto method = static_cast<BspTree::Method>(state.range(0));
   int faces = 0;
+  double volume = 0;
   for (auto _ : state) {
     state.PauseTiming();
     auto slab = Terrain(224);  // 100352 triangles on top
@@ -132,7 +154,9 @@ void BM_TerrainBoxes(benchmark::State& state) {
       ok = ok && BoolOperator::booleanOper(method, slab.get(), mound.get(), &why);
     if (!ok) state.SkipWithError(why.c_str());
     faces = slab->m_Faces.GetSize();
+    volume = Volume(*slab);
   }
+  state.counters["volume"] = volume;
   state.counters["result faces"] = faces;
 }
 BENCHMARK(BM_TerrainBoxes)->DenseRange(0, 2)->ArgName("method")->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -180,6 +204,7 @@ void BM_Spheres_Peer(benchmark::State& state) {
   const auto method = static_cast<BspTree::Method>(state.range(0));
   const int rings = static_cast<int>(state.range(1));
   std::size_t faces = 0;
+  double volume = 0;
   for (auto _ : state) {
     state.PauseTiming();
     Surface a = ToSurface(*Sphere(0, 0, 0, 1, rings, 2 * rings));
@@ -188,7 +213,9 @@ void BM_Spheres_Peer(benchmark::State& state) {
     state.ResumeTiming();
     if (!PeerBoolean(method, a, b, out)) state.SkipWithError("failed");
     faces = out.number_of_faces();
+    volume = CGAL::to_double(PMP::volume(out));
   }
+  state.counters["volume"] = volume;
   state.counters["result faces"] = static_cast<double>(faces);
 }
 BENCHMARK(BM_Spheres_Peer)
@@ -200,6 +227,7 @@ BENCHMARK(BM_Spheres_Peer)
 void BM_TerrainBoxes_Peer(benchmark::State& state) {
   const auto method = static_cast<BspTree::Method>(state.range(0));
   std::size_t faces = 0;
+  double volume = 0;
   for (auto _ : state) {
     state.PauseTiming();
     Surface slab = ToSurface(*Terrain(224));
@@ -210,8 +238,11 @@ void BM_TerrainBoxes_Peer(benchmark::State& state) {
     bool ok = PeerBoolean(method, slab, pit, out);
     if (method != BspTree::Intersection) ok = ok && PeerBoolean(method, out, mound, out2);
     if (!ok) state.SkipWithError("failed");
-    faces = method != BspTree::Intersection ? out2.number_of_faces() : out.number_of_faces();
+    const Surface& r = method != BspTree::Intersection ? out2 : out;
+    faces = r.number_of_faces();
+    volume = CGAL::to_double(PMP::volume(r));
   }
+  state.counters["volume"] = volume;
   state.counters["result faces"] = static_cast<double>(faces);
 }
 BENCHMARK(BM_TerrainBoxes_Peer)->DenseRange(0, 2)->ArgName("method")->Unit(benchmark::kMillisecond)->Iterations(1);

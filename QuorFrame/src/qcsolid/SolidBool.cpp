@@ -19,18 +19,35 @@ JSolid* qcsolid::OutputSolid(int id) {
   return e && e->IsA() == "SOLID" ? static_cast<JSolid*>(e) : nullptr;
 }
 
+// Answers "1" when every operation was done, else "0" followed by one text per
+// refusal ("<tool id>: <why>"), so that a script can tell a refused boolean from a
+// done one and see why.
 void CRunJImage::EntityBoolOper() {
+  CSTDGlobeInfo* globe = STDGlobeInfo();
   const int method = qcfunc::ReadInt(qcfunc::Param(0));
-  if (method < 0 || method > 2) return;
+  if (method < 0 || method > 2) {
+    globe->SetResult("0");
+    globe->AddResult("the method is not 0, 1 or 2");
+    return;
+  }
   JSolid* target = qcsolid::OutputSolid(qcfunc::ReadInt(qcfunc::Param(1)));
-  if (!target) return;
+  if (!target) {
+    globe->SetResult("0");
+    globe->AddResult("the target is not a solid");
+    return;
+  }
+  std::vector<std::string> refused;
   for (int id : quor::ReadIdList(qcfunc::Param(2))) {
     JSolid* tool = qcsolid::OutputSolid(id);
     // The operator refuses a solid with itself; skipping it keeps the target whole.
     if (!tool || tool == target) continue;
-    BoolOperator::booleanOper(static_cast<BspTree::Method>(method), target, tool);
+    std::string why;
+    if (!BoolOperator::booleanOper(static_cast<BspTree::Method>(method), target, tool, &why))
+      refused.push_back(std::to_string(id) + ": " + why);
   }
   target->GetBox();
+  globe->SetResult(refused.empty() ? "1" : "0");
+  for (const std::string& r : refused) globe->AddResult(r);
 }
 
 // Slicing, platform operations and rotation act on drawing entities of the CAD host,

@@ -22,9 +22,8 @@ std::vector<std::string> With(std::vector<std::string> more) {
 
 TEST_F(SolidRun, UnionReplacesTheTargetAndErasesTheTool) {
   ASSERT_EQ(Run(With({"show(qc('AcadBoolOper', 0, 0, 1))"})), 1) << out.m_sError;
-  // No result is set: the answer list is the one the call before left.
   ASSERT_FALSE(lines.empty());
-  EXPECT_EQ(lines.back(), "");
+  EXPECT_EQ(lines.back(), "1");
   EXPECT_NEAR(Volume(*SolidAt(0)), 12, 1e-6);
   EXPECT_EQ(SolidAt(1)->m_bErase, 1);
   EXPECT_EQ(SolidAt(0)->m_bErase, 0);
@@ -42,13 +41,35 @@ TEST_F(SolidRun, SubtractionSkipsToolsThatAreNoSolids) {
   EXPECT_EQ(SolidAt(1)->m_bErase, 1);
 }
 
+TEST_F(SolidRun, ARefusedOperationAnswersWhyAndLeavesBothSolids) {
+  // Id 5 is a box of no height: it encloses nothing. The union with it is refused and
+  // the one with box 1 after it in the same list is still done.
+  ASSERT_EQ(Run(With({"draw('AcDbBox=|=0,0,0=|=2=|=2=|=0=|=L=|=1')",
+                      "show(qc('AcadBoolOper', 0, 0, '5:1'))", "show(qc('AcadBoolOper', 2, 3, 5))"})),
+            1)
+      << out.m_sError;
+  ASSERT_GE(lines.size(), 2u);
+  const std::string both = lines[lines.size() - 2], alone = lines.back();
+  EXPECT_EQ(both.rfind("0|5: the second solid ", 0), 0u) << both;
+  EXPECT_EQ(alone.rfind("0|5: the second solid ", 0), 0u) << alone;
+  EXPECT_EQ(both.find('|', 2), std::string::npos) << "only the refused tool is reported: " << both;
+  EXPECT_NEAR(Volume(*SolidAt(0)), 12, 1e-6);
+  EXPECT_NEAR(Volume(*SolidAt(3)), 8, 1e-9);
+  EXPECT_EQ(SolidAt(1)->m_bErase, 1);
+  EXPECT_EQ(SolidAt(5)->m_bErase, 0);
+}
+
 TEST_F(SolidRun, BadMethodTargetOrListChangesNothing) {
   ASSERT_EQ(Run(With({"qc('AcadBoolOper', 3, 0, 1)", "qc('AcadBoolOper', -1, 0, 1)",
                       "qc('AcadBoolOper', 0, 4, 1)", "qc('AcadBoolOper', 0, 99, 1)",
                       "qc('AcadBoolOper', 0, 0, '')", "qc('AcadBoolOper', 0, 0, 0)",
-                      "qc('AcadBoolSlice', 0, 1, 2)"})),
+                      "qc('AcadBoolSlice', 0, 1, 2)",
+                      "show(qc('AcadBoolOper', 3, 0, 1))", "show(qc('AcadBoolOper', 0, 4, 1))"})),
             1)
       << out.m_sError;
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[lines.size() - 2], "0|the method is not 0, 1 or 2");
+  EXPECT_EQ(lines.back(), "0|the target is not a solid");
   for (int id = 0; id < 4; ++id) {
     EXPECT_NEAR(Volume(*SolidAt(id)), 8, 1e-9) << id;
     EXPECT_EQ(SolidAt(id)->m_bErase, 0) << id;

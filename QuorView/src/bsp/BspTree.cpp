@@ -12,6 +12,13 @@
 
 namespace {
 
+// Appends by moving: a face's point list is not copied on each level of the tree.
+void MoveInto(JArray<BspTree::BspFace>& to, BspTree::BspFace&& f) {
+  const int k = to.GetSize();
+  to.SetSize(k + 1);
+  to[k] = std::move(f);
+}
+
 constexpr double kSamePoint = 1e-5;
 // A corner nearer a plane than two corners count as one lies in it: cutting there
 // would make a crossing point that merges with the corner and moves it, in this face
@@ -400,11 +407,12 @@ BspTree::BspNode* BspTree::createBspNode(JArray<BspFace>& input, int budget) {
       case Spanning:
         fp.tag = list[i].tag;
         bp.tag = list[i].tag;
-        frontList.Add(std::move(fp));
-        backList.Add(std::move(bp));
+        MoveInto(frontList, std::move(fp));
+        MoveInto(backList, std::move(bp));
         break;
-      case Front: frontList.Add(list[i]); break;
-      case Back: backList.Add(list[i]); break;
+      // The list is not read again past this face.
+      case Front: MoveInto(frontList, std::move(list[i])); break;
+      case Back: MoveInto(backList, std::move(list[i])); break;
       case Coplanar: node->faces.Add(list[i]); break;
       case None: break;
     }
@@ -746,11 +754,13 @@ BspTree::BspNode* BspTree::buildCell(JArray<BspFace>& list, const JBoundingBox& 
     switch (Split(plane, list[i], fp, bp)) {
       case Spanning:
         fp.tag = bp.tag = list[i].tag;
-        if (fp.valid()) frontList.Add(std::move(fp));
-        if (bp.valid()) backList.Add(std::move(bp));
+        if (fp.valid()) MoveInto(frontList, std::move(fp));
+        if (bp.valid()) MoveInto(backList, std::move(bp));
         break;
-      case Front: frontList.Add(list[i]); break;
-      case Back: backList.Add(list[i]); break;
+      // Moved out: the list is read again below only when every face went to both
+      // sides, and then none went this way.
+      case Front: MoveInto(frontList, std::move(list[i])); break;
+      case Back: MoveInto(backList, std::move(list[i])); break;
       // A face in the cut belongs to the boundary of both cells.
       case Coplanar:
         frontList.Add(list[i]);

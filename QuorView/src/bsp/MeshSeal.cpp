@@ -362,7 +362,9 @@ bool MergeOpenCorners(Mesh& m, const std::vector<std::array<int, 3>>& tris, doub
   for (const auto& [key, n] : count) {
     const int a = static_cast<int>(key >> 32), b = static_cast<int>(key & 0xffffffffu);
     auto r = count.find(EdgeKey(b, a));
-    if (n == (r == count.end() ? 0 : r->second)) continue;
+    // A pinch (an edge met more than once either way) is as open as an unmatched one:
+    // it is where pieces of one plane overlap facing opposite ways.
+    if (n == 1 && r != count.end() && r->second == 1) continue;
     for (int v : {a, b})
       if (!isEnd[static_cast<std::size_t>(v)]) {
         isEnd[static_cast<std::size_t>(v)] = 1;

@@ -12,6 +12,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "MeshCheck.h"
 #include "QuorView/BoolOperator.h"
@@ -509,5 +510,82 @@ TEST(BoolOperator, RollingTerrainWithAPitAndAMound) {
     const double want = m == BspTree::Union ? vSlab + 25 * 20 * 20 + 30 * 20 * 18 - inPit - inMound
                                             : vSlab - inPit - inMound;
     EXPECT_NEAR(meshcheck::Volume(*a), want, 1e-9 * vSlab);
+  }
+}
+
+namespace {
+
+// Volume between the terrain's triangles and height z over the rectangle [x0,x1] x
+// [y0,y1], each triangle clipped to the rectangle first: the heights are linear on a
+// triangle, so a clipped piece holds its area times the mean height of a fan's corners.
+template <class H>
+double VolumeUnderRect(double cell, int n, double z, H h, double x0, double y0, double x1, double y1) {
+  struct P {
+    double x, y, z;
+  };
+  auto clip = [](std::vector<P> poly, int axis, double at, bool keepAbove) {
+    std::vector<P> out;
+    auto c = [axis](const P& p) { return axis == 0 ? p.x : p.y; };
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+      const P& a = poly[i];
+      const P& b = poly[(i + 1) % poly.size()];
+      const bool ina = keepAbove ? c(a) >= at : c(a) <= at;
+      const bool inb = keepAbove ? c(b) >= at : c(b) <= at;
+      if (ina) out.push_back(a);
+      if (ina != inb) {
+        const double t = (at - c(a)) / (c(b) - c(a));
+        out.push_back({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z)});
+      }
+    }
+    return out;
+  };
+  double v = 0;
+  auto add = [&](std::vector<P> t) {
+    t = clip(clip(clip(clip(t, 0, x0, true), 0, x1, false), 1, y0, true), 1, y1, false);
+    for (std::size_t k = 1; k + 1 < t.size(); ++k) {
+      const P &a = t[0], &b = t[k], &c = t[k + 1];
+      const double area = ((b.x - a.x) * (c.y - a.y) - (c.x - a.x) * (b.y - a.y)) / 2;
+      v += area * ((a.z + b.z + c.z) / 3 - z);
+    }
+  };
+  auto p = [&](int i, int j) { return P{cell * i, cell * j, h(i, j)}; };
+  for (int i = 0; i < n; ++i)
+    for (int j = 0; j < n; ++j) {
+      add({p(i, j), p(i + 1, j), p(i + 1, j + 1)});
+      add({p(i, j), p(i + 1, j + 1), p(i, j + 1)});
+    }
+  return v;
+}
+
+}  // namespace
+
+TEST(BoolOperator, BoxWallCrossingAFineTerrainClosesWithoutAPinch) {
+  // A box stands across a terrain of 128 x 128 squares, off its grid. Where two nearly
+  // flat neighbouring triangles cross the box's wall, the wall is cut a little away
+  // from the corner they share, and pieces of the wall overlap facing opposite ways.
+  const int n = 128;
+  const double cell = 100.0 / n, bottom = -20;
+  auto h = [cell](int i, int j) {
+    const double x = cell * i, y = cell * j;
+    return 5 * std::sin(x * 0.13) * std::cos(y * 0.11) + 0.02 * x;
+  };
+  const double slab = meshcheck::VolumeUnder(cell, 0, n, 0, n, bottom, h);
+  const double box = 25 * 20 * 20;
+  const double under = VolumeUnderRect(cell, n, -8, h, 20, 20, 45, 40);
+  ASSERT_GT(under, 0.1 * box);
+  ASSERT_LT(under, 0.9 * box);
+  for (const JPoint3d& site : kSites) {
+    for (BspTree::Method m : {BspTree::Union, BspTree::Difference}) {
+      SCOPED_TRACE("method " + std::to_string(m) + " at " + std::to_string(site.x));
+      std::unique_ptr<JSolid> a(meshcheck::Terrain(0, 0, cell, n, bottom, h)), b(Box(20, 20, -8, 45, 40, 12));
+      Shift(*a, site);
+      Shift(*b, site);
+      std::string why;
+      ASSERT_TRUE(BoolOperator::booleanOper(m, a.get(), b.get(), &why)) << why;
+      EXPECT_EQ(meshcheck::StrictOpenEdges(*a), 0);
+      EXPECT_GT(meshcheck::ThinnestTriangle(*a), 1e-9);
+      const double want = m == BspTree::Union ? slab + box - under : slab - under;
+      EXPECT_NEAR(VolumeAbout(*a, site), want, 1e-9 * slab);
+    }
   }
 }
