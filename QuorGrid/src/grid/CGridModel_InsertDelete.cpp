@@ -1,9 +1,27 @@
 // Inserting and deleting rows and columns; merged blocks keep covering the same cells.
 #include <new>
+#include <optional>
 
 #include "QuorGrid/grid/CGridModel.h"
 
 namespace {
+// Holds recording off while a recorded insertion or deletion runs.
+class SuspendWhile {
+ public:
+  SuspendWhile(bool& flag, bool on) : m_flag(flag), m_on(on) {
+    if (m_on) m_flag = true;
+  }
+  ~SuspendWhile() {
+    if (m_on) m_flag = false;
+  }
+  SuspendWhile(const SuspendWhile&) = delete;
+  SuspendWhile& operator=(const SuspendWhile&) = delete;
+
+ private:
+  bool& m_flag;
+  bool m_on;
+};
+
 // Where a block's edge lands when index `at` is inserted.
 int ShiftForInsert(int edge, int at) { return edge >= at ? edge + 1 : edge; }
 }  // namespace
@@ -27,8 +45,12 @@ std::vector<CCellRange> CGridModel::GetMergedRanges() const {
 
 int CGridModel::InsertRow(const std::string& strHeading, int nRow) {
   if (nRow >= 0 && (nRow < m_nFixedRows || nRow > m_nRows)) return -1;
-  DoingScope scope(this);
   const int r = nRow < 0 ? m_nRows : nRow;
+  LineOp op;
+  op.kind = LineOp::kInsertRow;
+  op.index = r;
+  op.heading = strHeading;
+  const SuspendWhile recording(m_bDoingSuspended, RecordLineOp(std::move(op)));
 
   std::vector<CCellRange> blocks = GetMergedRanges();
   for (CCellRange& block : blocks) {
@@ -73,8 +95,13 @@ int CGridModel::InsertRow(const std::string& strHeading, int nRow) {
 int CGridModel::InsertColumn(const std::string& strHeading, uint32_t nFormat, int nColumn) {
   if (nColumn == m_nCols) nColumn = -1;
   if (nColumn >= 0 && (nColumn < m_nFixedCols || nColumn > m_nCols)) return -1;
-  DoingScope scope(this);
   const int c = nColumn < 0 ? m_nCols : nColumn;
+  LineOp op;
+  op.kind = LineOp::kInsertCol;
+  op.index = c;
+  op.heading = strHeading;
+  op.format = nFormat;
+  const SuspendWhile recording(m_bDoingSuspended, RecordLineOp(std::move(op)));
 
   std::vector<CCellRange> blocks = GetMergedRanges();
   for (CCellRange& block : blocks) {
@@ -129,8 +156,15 @@ void ShrinkForDelete(int at, int& lo, int& hi) {
 bool CGridModel::DeleteRow(int nRow) {
   if (nRow < 0 || nRow >= m_nRows) return false;
   ClearSelection();
-  DoingScope scope(this);
   if (!m_bVirtualMode && !m_RowData[nRow]) return false;
+  // A fixed row changes the heading layout: that step keeps the whole grid.
+  const bool fixed = nRow < m_nFixedRows;
+  std::optional<DoingScope> whole;
+  if (fixed) whole.emplace(this);
+  LineOp op;
+  op.kind = LineOp::kDeleteRow;
+  op.index = nRow;
+  const SuspendWhile recording(m_bDoingSuspended, !fixed && RecordLineOp(std::move(op)));
 
   std::vector<CCellRange> blocks = GetMergedRanges();
   for (CCellRange& block : blocks) {
@@ -165,10 +199,16 @@ bool CGridModel::DeleteRow(int nRow) {
 bool CGridModel::DeleteColumn(int nColumn) {
   if (nColumn < 0 || nColumn >= m_nCols) return false;
   ClearSelection();
-  DoingScope scope(this);
   if (!m_bVirtualMode)
     for (int r = 0; r < m_nRows; ++r)
       if (!m_RowData[r]) return false;
+  const bool fixed = nColumn < m_nFixedCols;
+  std::optional<DoingScope> whole;
+  if (fixed) whole.emplace(this);
+  LineOp op;
+  op.kind = LineOp::kDeleteCol;
+  op.index = nColumn;
+  const SuspendWhile recording(m_bDoingSuspended, !fixed && RecordLineOp(std::move(op)));
 
   std::vector<CCellRange> blocks = GetMergedRanges();
   for (CCellRange& block : blocks) {

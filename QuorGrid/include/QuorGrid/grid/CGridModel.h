@@ -818,6 +818,25 @@ class QUORGRID_EXPORT CGridModel {
   size_t m_nUndoMemoryUsed = 0;
   std::vector<int> m_aDoingStack;  // start results of the open GridDoing calls
 
+  // A step that inserted or deleted a row or column is kept as that operation, not as
+  // a copy of the grid; a deletion keeps the line it removed (in the step's snapshot)
+  // and the merged blocks before it. Parallel to m_aUndo and m_aRedo.
+  struct LineOp {
+    enum Kind { kCells, kInsertRow, kInsertCol, kDeleteRow, kDeleteCol };
+    Kind kind = kCells;
+    int index = -1;
+    std::string heading;  // of an insertion
+    uint32_t format = 0;  // of an inserted column
+    int size = 0;         // height or width of the deleted line
+    std::vector<CCellRange> blocks;
+  };
+  std::vector<LineOp> m_aUndoOps;
+  std::vector<LineOp> m_aRedoOps;
+  // Records an insertion or deletion about to be done; false when nothing records.
+  bool RecordLineOp(LineOp op);
+  // Does (bForward) or takes back one recorded operation; `line` is the deleted line.
+  void ApplyLineOp(const LineOp& op, const CTablePartParam& line, bool bForward);
+
  public:
   // ==== end undo and redo ====
 
