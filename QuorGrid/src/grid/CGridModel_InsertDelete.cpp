@@ -80,6 +80,7 @@ int CGridModel::InsertRow(const std::string& strHeading, int nRow) {
     return 0;
   }
 
+  AdjustFormulaReferences(true, r, 1);
   SetItemText(r, 0, strHeading);
   const int height =
       strHeading.empty() ? m_cellFixedRowDef.GetHeight() : GetTextExtent(r, 0, strHeading).height();
@@ -133,6 +134,7 @@ int CGridModel::InsertColumn(const std::string& strHeading, uint32_t nFormat, in
     return 0;
   }
 
+  AdjustFormulaReferences(false, c, 1);
   SetItemText(0, c, strHeading);
   for (int r = 0; r < m_nRows; ++r) SetItemFormat(r, c, nFormat);
   m_arColWidths[c] = static_cast<uint32_t>(std::max(0, GetTextExtent(0, c, strHeading).width()));
@@ -153,6 +155,16 @@ void ShrinkForDelete(int at, int& lo, int& hi) {
 }
 }  // namespace
 
+void CGridModel::FollowDeletedLine(bool bRows, int at, bool bRecorded) {
+  auto changed = AdjustFormulaReferences(bRows, at, -1);
+  for (const auto& [before, text] : changed) {
+    CCellID now = before;
+    if ((bRows ? now.row : now.col) > at) --(bRows ? now.row : now.col);
+    FlashFormula(now.row, now.col);
+  }
+  if (bRecorded && !m_aUndoOps.empty()) m_aUndoOps.back().formulas = std::move(changed);
+}
+
 bool CGridModel::DeleteRow(int nRow) {
   if (nRow < 0 || nRow >= m_nRows) return false;
   ClearSelection();
@@ -164,7 +176,8 @@ bool CGridModel::DeleteRow(int nRow) {
   LineOp op;
   op.kind = LineOp::kDeleteRow;
   op.index = nRow;
-  const SuspendWhile recording(m_bDoingSuspended, !fixed && RecordLineOp(std::move(op)));
+  const bool recorded = !fixed && RecordLineOp(std::move(op));
+  const SuspendWhile recording(m_bDoingSuspended, recorded);
 
   std::vector<CCellRange> blocks = GetMergedRanges();
   for (CCellRange& block : blocks) {
@@ -182,6 +195,7 @@ bool CGridModel::DeleteRow(int nRow) {
   }
   m_arRowHeights.erase(m_arRowHeights.begin() + nRow);
   --m_nRows;
+  FollowDeletedLine(true, nRow, recorded);
   if (nRow < m_nFixedRows) --m_nFixedRows;
   if (m_idCurrentCell.row == nRow)
     m_idCurrentCell = CCellID(-1, -1);
@@ -208,7 +222,8 @@ bool CGridModel::DeleteColumn(int nColumn) {
   LineOp op;
   op.kind = LineOp::kDeleteCol;
   op.index = nColumn;
-  const SuspendWhile recording(m_bDoingSuspended, !fixed && RecordLineOp(std::move(op)));
+  const bool recorded = !fixed && RecordLineOp(std::move(op));
+  const SuspendWhile recording(m_bDoingSuspended, recorded);
 
   std::vector<CCellRange> blocks = GetMergedRanges();
   for (CCellRange& block : blocks) {
@@ -228,6 +243,7 @@ bool CGridModel::DeleteColumn(int nColumn) {
   }
   m_arColWidths.erase(m_arColWidths.begin() + nColumn);
   --m_nCols;
+  FollowDeletedLine(false, nColumn, recorded);
   if (nColumn < m_nFixedCols) --m_nFixedCols;
   if (m_idCurrentCell.col == nColumn)
     m_idCurrentCell = CCellID(-1, -1);

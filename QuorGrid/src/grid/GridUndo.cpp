@@ -166,6 +166,10 @@ void CGridModel::ApplyLineOp(const LineOp& op, const CTablePartParam& line, bool
     m_arColWidths[op.index] = static_cast<uint32_t>(op.size);
   for (const CCellRange& block : GetMergedRanges()) UnMergeCells(block);
   for (const CCellRange& block : op.blocks) MergeCells(block);
+  // Formulas that pointed into the line read as they did.
+  for (const auto& [at, text] : op.formulas)
+    if (CGridCellBase* cell = GetCell(at); cell && cell->HasFormula()) cell->GetFormulaPtr()->m_sFormula = text;
+  for (const auto& [at, text] : op.formulas) FlashFormula(at.row, at.col);
   ResetScrollBars();
 }
 

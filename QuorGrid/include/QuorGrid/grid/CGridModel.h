@@ -753,6 +753,13 @@ class QUORGRID_EXPORT CGridModel {
   int FindFormulaLoopCell(const CCellID& cell) const;
   // A cell whose text changed tells the cells that use it.
   void OnFormulaSourceChanged(int nRow, int nCol);
+  // Keeps formula references on their cells when rows (bRows) or columns move: an
+  // insertion at `at` (nDelta 1) moves references at or past it on; a deletion of `at`
+  // (nDelta -1) moves later ones back and turns references to it into "#REF!" (a
+  // rectangle shrinks, and is lost only with all of its lines). The dependency lists
+  // follow. Gives the formulas changed, by position before the change, with their old text.
+  std::vector<std::pair<CCellID, std::string>> AdjustFormulaReferences(bool bRows, int at, int nDelta);
+  static constexpr const char* kRefErrorMark = "#REF!";
 
  protected:
   // Evaluates one formula cell into its text and dependency lists (no propagation).
@@ -829,11 +836,14 @@ class QUORGRID_EXPORT CGridModel {
     uint32_t format = 0;  // of an inserted column
     int size = 0;         // height or width of the deleted line
     std::vector<CCellRange> blocks;
+    std::vector<std::pair<CCellID, std::string>> formulas;  // texts a deletion rewrote
   };
   std::vector<LineOp> m_aUndoOps;
   std::vector<LineOp> m_aRedoOps;
   // Records an insertion or deletion about to be done; false when nothing records.
   bool RecordLineOp(LineOp op);
+  // After a line is deleted: formulas follow, and a recorded step keeps their old texts.
+  void FollowDeletedLine(bool bRows, int at, bool bRecorded);
   // Does (bForward) or takes back one recorded operation; `line` is the deleted line.
   void ApplyLineOp(const LineOp& op, const CTablePartParam& line, bool bForward);
 
