@@ -930,6 +930,9 @@ class QUORGRID_EXPORT CGridModel {
   void DrawTableTitle(int nStart, int nFirst, bool bColumns, bool bLetters);
   // Labels from m_TableTitle (the table is not read).
   void DrawTableTitle(const CTableParam& table);
+  // Widens the heading column to its longest row label from nFirstRow on (never
+  // narrows it).
+  void FitRowHeadings(int nFirstRow);
   void ReflashImage(const CCellRange& range);
   // nType: 0 shape and TrueType fonts, 1 big fonts, 4 shape fonts only.
   bool SetItemShxFont(int nRow, int nCol, int nType, const std::string& strSel,

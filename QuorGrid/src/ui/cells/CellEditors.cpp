@@ -463,6 +463,7 @@ class CInPlaceDateTime : public QDateTimeEdit {
   CInPlaceDateTime(QWidget* parent, CGridModel* grid, int row, int col, const QRect& rect, uint32_t style,
                    int64_t* pTime, uint32_t nFirstChar)
       : QDateTimeEdit(parent), m_pTime(pTime), m_style(style) {
+    if (grid) m_init = grid->GetItemText(row, col, 1);
     m_s.grid = grid;
     m_s.row = row;
     m_s.col = col;
@@ -477,7 +478,13 @@ class CInPlaceDateTime : public QDateTimeEdit {
   }
   void End() {
     if (m_s.ended) return;
-    // The picker's time goes into the cell (also after Esc), its text to the grid.
+    // Esc leaves the cell as it was: a date cell made from a text holds no date yet, and
+    // the picker's stand-in must not become one.
+    if (m_s.lastKey == VK_ESCAPE) {
+      FinishEdit(this, m_s, m_init);
+      return;
+    }
+    // The picker's time goes into the cell, its text to the grid.
     *m_pTime = dateTime().toSecsSinceEpoch();
     FinishEdit(this, m_s, CGridCellDateTime_Format());
   }
@@ -508,6 +515,7 @@ class CInPlaceDateTime : public QDateTimeEdit {
 
  private:
   std::string CGridCellDateTime_Format() const { return text().toStdString(); }
+  std::string m_init;  // the cell's text when the edit began
   int64_t* m_pTime;
   uint32_t m_style;
 };
