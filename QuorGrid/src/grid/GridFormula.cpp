@@ -212,6 +212,7 @@ int CGridModel::ParseFormulaPiece(CExpression& expr, std::string& piece, CellPar
 }
 
 void CGridModel::EvaluateFormulaCell(const CCellID& id, CGridCellBase* cell, CVariableLib& base) {
+  NoteFormulaCell();
   CellParam param = cell->GetFormula();
   std::string text = CStringOpr::TrimSpace(param.m_sFormula, 1);
   if (text.empty()) return;
@@ -493,7 +494,7 @@ int MovedIndex(int index, int at, int delta) {
 
 std::vector<std::pair<CCellID, std::string>> CGridModel::AdjustFormulaReferences(bool bRows, int at, int nDelta) {
   std::vector<std::pair<CCellID, std::string>> changed;
-  if (m_bVirtualMode) return changed;
+  if (m_bVirtualMode || !m_bFormulaCells) return changed;
   const int firstCol = GetFirstNamedColumn();
   auto move = [&](CCellID id) {
     int& v = bRows ? id.row : id.col;

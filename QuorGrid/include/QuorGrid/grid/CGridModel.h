@@ -760,6 +760,10 @@ class QUORGRID_EXPORT CGridModel {
   // follow. Gives the formulas changed, by position before the change, with their old text.
   std::vector<std::pair<CCellID, std::string>> AdjustFormulaReferences(bool bRows, int at, int nDelta);
   static constexpr const char* kRefErrorMark = "#REF!";
+  // Set once a cell of this grid becomes a formula cell: until then rows and columns
+  // move without a look at the cells' references.
+  void NoteFormulaCell() { m_bFormulaCells = true; }
+  bool m_bFormulaCells = false;
 
  protected:
   // Evaluates one formula cell into its text and dependency lists (no propagation).
