@@ -53,3 +53,41 @@ void BM_UndoRedoPaste(benchmark::State& state) {
 BENCHMARK(BM_UndoRedoPaste)->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+// Inserting a row into 10^5 rows x 10 columns with undo on, and taking it back: the
+// step records the operation, not the grid. Goal: an insertion within 20 ms.
+void BM_InsertRowWithUndo(benchmark::State& state) {
+  constexpr int kBigRows = 100000, kBigColumns = 10;
+  CGridModel grid(kBigRows, kBigColumns, 1, 1);
+  for (int r = 0; r < kBigRows; ++r)
+    for (int c = 0; c < kBigColumns; ++c) grid.SetItemText(r, c, std::to_string(r * kBigColumns + c));
+  grid.SetUndoEnabled(true);
+  for (auto _ : state) {
+    grid.InsertRow("", kBigRows / 2);
+    state.PauseTiming();
+    grid.Undo();
+    grid.ResetDo();
+    state.ResumeTiming();
+  }
+  benchmark::DoNotOptimize(grid.GetRowCount());
+}
+BENCHMARK(BM_InsertRowWithUndo)->Unit(benchmark::kMillisecond);
+
+void BM_UndoInsertRow(benchmark::State& state) {
+  constexpr int kBigRows = 100000, kBigColumns = 10;
+  CGridModel grid(kBigRows, kBigColumns, 1, 1);
+  for (int r = 0; r < kBigRows; ++r)
+    for (int c = 0; c < kBigColumns; ++c) grid.SetItemText(r, c, std::to_string(r * kBigColumns + c));
+  grid.SetUndoEnabled(true);
+  for (auto _ : state) {
+    state.PauseTiming();
+    grid.InsertRow("", kBigRows / 2);
+    state.ResumeTiming();
+    grid.Undo();
+    state.PauseTiming();
+    grid.ResetDo();
+    state.ResumeTiming();
+  }
+  benchmark::DoNotOptimize(grid.GetRowCount());
+}
+BENCHMARK(BM_UndoInsertRow)->Unit(benchmark::kMillisecond);

@@ -40,6 +40,7 @@ void CGridCellBase::SetType(int nType) {
       SetFormula(record, 1);
     }
   } else if (nType == 6) {
+    if (CGridModel* grid = GetGrid()) grid->NoteFormulaCell();
     CellParam record = GetFormula();
     if (record.m_sFormula.empty()) {
       record.m_sFormula = GetText();

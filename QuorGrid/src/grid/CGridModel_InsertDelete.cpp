@@ -1,9 +1,27 @@
 // Inserting and deleting rows and columns; merged blocks keep covering the same cells.
 #include <new>
+#include <optional>
 
 #include "QuorGrid/grid/CGridModel.h"
 
 namespace {
+// Holds recording off while a recorded insertion or deletion runs.
+class SuspendWhile {
+ public:
+  SuspendWhile(bool& flag, bool on) : m_flag(flag), m_on(on) {
+    if (m_on) m_flag = true;
+  }
+  ~SuspendWhile() {
+    if (m_on) m_flag = false;
+  }
+  SuspendWhile(const SuspendWhile&) = delete;
+  SuspendWhile& operator=(const SuspendWhile&) = delete;
+
+ private:
+  bool& m_flag;
+  bool m_on;
+};
+
 // Where a block's edge lands when index `at` is inserted.
 int ShiftForInsert(int edge, int at) { return edge >= at ? edge + 1 : edge; }
 }  // namespace
@@ -27,8 +45,12 @@ std::vector<CCellRange> CGridModel::GetMergedRanges() const {
 
 int CGridModel::InsertRow(const std::string& strHeading, int nRow) {
   if (nRow >= 0 && (nRow < m_nFixedRows || nRow > m_nRows)) return -1;
-  DoingScope scope(this);
   const int r = nRow < 0 ? m_nRows : nRow;
+  LineOp op;
+  op.kind = LineOp::kInsertRow;
+  op.index = r;
+  op.heading = strHeading;
+  const SuspendWhile recording(m_bDoingSuspended, RecordLineOp(std::move(op)));
 
   std::vector<CCellRange> blocks = GetMergedRanges();
   for (CCellRange& block : blocks) {
@@ -58,6 +80,7 @@ int CGridModel::InsertRow(const std::string& strHeading, int nRow) {
     return 0;
   }
 
+  AdjustFormulaReferences(true, r, 1);
   SetItemText(r, 0, strHeading);
   const int height =
       strHeading.empty() ? m_cellFixedRowDef.GetHeight() : GetTextExtent(r, 0, strHeading).height();
@@ -73,8 +96,13 @@ int CGridModel::InsertRow(const std::string& strHeading, int nRow) {
 int CGridModel::InsertColumn(const std::string& strHeading, uint32_t nFormat, int nColumn) {
   if (nColumn == m_nCols) nColumn = -1;
   if (nColumn >= 0 && (nColumn < m_nFixedCols || nColumn > m_nCols)) return -1;
-  DoingScope scope(this);
   const int c = nColumn < 0 ? m_nCols : nColumn;
+  LineOp op;
+  op.kind = LineOp::kInsertCol;
+  op.index = c;
+  op.heading = strHeading;
+  op.format = nFormat;
+  const SuspendWhile recording(m_bDoingSuspended, RecordLineOp(std::move(op)));
 
   std::vector<CCellRange> blocks = GetMergedRanges();
   for (CCellRange& block : blocks) {
@@ -106,6 +134,7 @@ int CGridModel::InsertColumn(const std::string& strHeading, uint32_t nFormat, in
     return 0;
   }
 
+  AdjustFormulaReferences(false, c, 1);
   SetItemText(0, c, strHeading);
   for (int r = 0; r < m_nRows; ++r) SetItemFormat(r, c, nFormat);
   m_arColWidths[c] = static_cast<uint32_t>(std::max(0, GetTextExtent(0, c, strHeading).width()));
@@ -126,11 +155,29 @@ void ShrinkForDelete(int at, int& lo, int& hi) {
 }
 }  // namespace
 
+void CGridModel::FollowDeletedLine(bool bRows, int at, bool bRecorded) {
+  auto changed = AdjustFormulaReferences(bRows, at, -1);
+  for (const auto& [before, text] : changed) {
+    CCellID now = before;
+    if ((bRows ? now.row : now.col) > at) --(bRows ? now.row : now.col);
+    FlashFormula(now.row, now.col);
+  }
+  if (bRecorded && !m_aUndoOps.empty()) m_aUndoOps.back().formulas = std::move(changed);
+}
+
 bool CGridModel::DeleteRow(int nRow) {
   if (nRow < 0 || nRow >= m_nRows) return false;
   ClearSelection();
-  DoingScope scope(this);
   if (!m_bVirtualMode && !m_RowData[nRow]) return false;
+  // A fixed row changes the heading layout: that step keeps the whole grid.
+  const bool fixed = nRow < m_nFixedRows;
+  std::optional<DoingScope> whole;
+  if (fixed) whole.emplace(this);
+  LineOp op;
+  op.kind = LineOp::kDeleteRow;
+  op.index = nRow;
+  const bool recorded = !fixed && RecordLineOp(std::move(op));
+  const SuspendWhile recording(m_bDoingSuspended, recorded);
 
   std::vector<CCellRange> blocks = GetMergedRanges();
   for (CCellRange& block : blocks) {
@@ -148,6 +195,7 @@ bool CGridModel::DeleteRow(int nRow) {
   }
   m_arRowHeights.erase(m_arRowHeights.begin() + nRow);
   --m_nRows;
+  FollowDeletedLine(true, nRow, recorded);
   if (nRow < m_nFixedRows) --m_nFixedRows;
   if (m_idCurrentCell.row == nRow)
     m_idCurrentCell = CCellID(-1, -1);
@@ -165,10 +213,17 @@ bool CGridModel::DeleteRow(int nRow) {
 bool CGridModel::DeleteColumn(int nColumn) {
   if (nColumn < 0 || nColumn >= m_nCols) return false;
   ClearSelection();
-  DoingScope scope(this);
   if (!m_bVirtualMode)
     for (int r = 0; r < m_nRows; ++r)
       if (!m_RowData[r]) return false;
+  const bool fixed = nColumn < m_nFixedCols;
+  std::optional<DoingScope> whole;
+  if (fixed) whole.emplace(this);
+  LineOp op;
+  op.kind = LineOp::kDeleteCol;
+  op.index = nColumn;
+  const bool recorded = !fixed && RecordLineOp(std::move(op));
+  const SuspendWhile recording(m_bDoingSuspended, recorded);
 
   std::vector<CCellRange> blocks = GetMergedRanges();
   for (CCellRange& block : blocks) {
@@ -188,6 +243,7 @@ bool CGridModel::DeleteColumn(int nColumn) {
   }
   m_arColWidths.erase(m_arColWidths.begin() + nColumn);
   --m_nCols;
+  FollowDeletedLine(false, nColumn, recorded);
   if (nColumn < m_nFixedCols) --m_nFixedCols;
   if (m_idCurrentCell.col == nColumn)
     m_idCurrentCell = CCellID(-1, -1);

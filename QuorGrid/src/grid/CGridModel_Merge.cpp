@@ -2,7 +2,24 @@
 #include "QuorGrid/grid/CGridModel.h"
 
 void CGridModel::MergeCells(int nStartRow, int nStartCol, int nEndRow, int nEndCol) {
+  // Blocks the new one touches are swallowed whole: no two blocks ever overlap.
+  CCellRange whole(nStartRow, nStartCol, nEndRow, nEndCol);
+  if (whole.IsValid()) {
+    for (bool grew = true; grew;) {
+      grew = false;
+      for (const CCellRange& block : GetMergedRanges())
+        if (block.Intersect(whole).IsValid() && block.Intersect(whole) != block) {
+          whole.Add(block);
+          grew = true;
+        }
+    }
+    nStartRow = whole.GetMinRow();
+    nStartCol = whole.GetMinCol();
+    nEndRow = whole.GetMaxRow();
+    nEndCol = whole.GetMaxCol();
+  }
   DoingScope scope(this, nStartRow, nStartCol, nEndRow, nEndCol);
+  if (whole.IsValid()) UnMergeCells(whole);
   const CCellID head(nStartRow, nStartCol);
   for (int r = std::max(nStartRow, 0); r <= nEndRow && r < m_nRows; ++r)
     for (int c = std::max(nStartCol, 0); c <= nEndCol && c < m_nCols; ++c) {

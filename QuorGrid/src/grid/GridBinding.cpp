@@ -364,7 +364,9 @@ void CGridModel::UpdateDataFromSelectView(CTableParam& table) { UpdateDataFromVi
 void CGridModel::UpdateDataFromView(const CCellRange& range, CTableParam& table) {
   const bool wasUpdating = m_bUpdating;
   m_bUpdating = true;
-  table.ResetParam(1);
+  // The cells and sizes are read anew; the table's name and data bytes are not the
+  // grid's to drop.
+  table.ResetParam(0);
   table.m_rcData = JRect();
   const int minRow = range.GetMinRow(), minCol = range.GetMinCol();
   const int maxRow = range.GetMaxRow(), maxCol = range.GetMaxCol();

@@ -30,31 +30,84 @@ std::string NextCopyMark() {
   return plat::CFormat("quorvid-grid:%ld:%lld:%lld", static_cast<long>(::getpid()), nonce, ++seq);
 }
 
-// Lines at "\n" (a "\r" before it is dropped: text from other programs); fields at
-// tabs, a trailing tab adding no field.
+// Tab-separated text as spreadsheets exchange it: lines at "\n" (a "\r" before it is
+// dropped: text from other programs), fields at tabs, a trailing tab adding no field. A
+// field that starts with a quote runs to the closing quote, over tabs and line breaks,
+// with doubled quotes standing for one; an opening quote never closed is plain text.
 std::vector<std::vector<std::string>> SplitClipText(const std::string& text) {
   std::vector<std::vector<std::string>> lines;
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find('\n', start);
-    const bool last = end == std::string::npos;
-    if (last) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    std::vector<std::string> fields;
-    size_t fs = 0;
-    while (fs < line.size()) {
-      size_t tab = line.find('\t', fs);
-      if (tab == std::string::npos) tab = line.size();
-      fields.push_back(line.substr(fs, tab - fs));
-      fs = tab + 1;
-    }
-    if (line.empty()) fields.emplace_back();
+  std::vector<std::string> fields;
+  std::string field;
+  bool fieldOpen = false;  // something of the current field has been read
+  const size_t n = text.size();
+  size_t i = 0;
+  bool unclosed = false;  // a quote found no partner: no later one will, so none is looked for
+  // A line ending right after a tab gets no further field.
+  auto endLine = [&] {
+    if (fieldOpen || fields.empty()) fields.push_back(std::move(field));
+    field.clear();
+    fieldOpen = false;
     lines.push_back(std::move(fields));
-    if (last) break;
-    start = end + 1;
+    fields.clear();
+  };
+  while (i < n) {
+    if (!fieldOpen && !unclosed && text[i] == '"') {
+      // Find the closing quote: one not doubled.
+      std::string quoted;
+      size_t j = i + 1;
+      bool closed = false;
+      while (j < n) {
+        if (text[j] == '"') {
+          if (j + 1 < n && text[j + 1] == '"') {
+            quoted += '"';
+            j += 2;
+            continue;
+          }
+          closed = true;
+          break;
+        }
+        quoted += text[j++];
+      }
+      if (closed) {
+        field = std::move(quoted);
+        fieldOpen = true;
+        i = j + 1;
+        continue;
+      }
+      unclosed = true;
+    }
+    const char ch = text[i];
+    if (ch == '\t') {
+      fields.push_back(std::move(field));
+      field.clear();
+      fieldOpen = false;
+      ++i;
+      continue;
+    }
+    if (ch == '\n' || (ch == '\r' && i + 1 < n && text[i + 1] == '\n')) {
+      i += ch == '\r' ? 2 : 1;
+      endLine();
+      continue;
+    }
+    field += ch;
+    fieldOpen = true;
+    ++i;
   }
+  endLine();
   return lines;
+}
+
+// A field as written for other programs: quoted when it holds a tab, a line break or a
+// quote, its quotes doubled.
+std::string ClipField(const std::string& t) {
+  if (t.find_first_of("\t\r\n\"") == std::string::npos) return t;
+  std::string out = "\"";
+  for (char ch : t) {
+    if (ch == '"') out += '"';
+    out += ch;
+  }
+  out += '"';
+  return out;
 }
 
 std::string TrimWhite(const std::string& s) {
@@ -99,7 +152,7 @@ CGridModel::ClipFormats CGridModel::CopyTextFromGrid() {
       if (GetColumnWidth(col) <= 0) continue;
       if (IsCellInSelectionMap(row, col)) {
         const std::string t = GetItemText(row, col, 1);
-        text += t.empty() ? std::string(" ") : t;
+        text += t.empty() ? std::string(" ") : ClipField(t);
       }
       if (col != lastVisibleCol) text += '\t';
     }

@@ -56,8 +56,11 @@ bool CGridModel::ApplyEditedText(int nRow, int nCol, const std::string& str) {
 }
 
 void CGridModel::OnEndEditCell(int nRow, int nCol, const std::string& str) {
-  DoingScope scope(this, nRow, nCol, nRow, nCol);
-  ApplyEditedText(nRow, nCol, str);
+  // An edit that changes nothing (Esc, or the text typed back) is no undo step.
+  if (str != GetItemText(nRow, nCol, 1)) {
+    DoingScope scope(this, nRow, nCol, nRow, nCol);
+    ApplyEditedText(nRow, nCol, str);
+  }
   if (CGridCellBase* cell = GetCell(nRow, nCol)) cell->OnEndEdit();
 }
 

@@ -212,6 +212,7 @@ int CGridModel::ParseFormulaPiece(CExpression& expr, std::string& piece, CellPar
 }
 
 void CGridModel::EvaluateFormulaCell(const CCellID& id, CGridCellBase* cell, CVariableLib& base) {
+  NoteFormulaCell();
   CellParam param = cell->GetFormula();
   std::string text = CStringOpr::TrimSpace(param.m_sFormula, 1);
   if (text.empty()) return;
@@ -236,6 +237,10 @@ void CGridModel::EvaluateFormulaCell(const CCellID& id, CGridCellBase* cell, CVa
     }
     if (piece.empty()) {
       result += "#!空值";
+      continue;
+    }
+    if (piece.find(kRefErrorMark) != std::string::npos) {
+      result += kRefErrorMark;
       continue;
     }
     CExpression expr;
@@ -472,4 +477,116 @@ void CGridModel::OnFormulaSourceChanged(int nRow, int nCol) {
   const CGridCellBase* cell = GetCell(nRow, nCol);
   if (!cell || !cell->HasFormula()) return;
   if (cell->GetType() == 6 || cell->GetFormula().m_aID.GetSize() > 0) FlashFormula(nRow, nCol, 0);
+}
+
+// ---- references that follow their cells ----
+
+namespace {
+
+// Where a line index goes: -1 when its line is deleted.
+int MovedIndex(int index, int at, int delta) {
+  if (delta > 0) return index >= at ? index + delta : index;
+  if (index == at) return -1;
+  return index > at ? index - 1 : index;
+}
+
+}  // namespace
+
+std::vector<std::pair<CCellID, std::string>> CGridModel::AdjustFormulaReferences(bool bRows, int at, int nDelta) {
+  std::vector<std::pair<CCellID, std::string>> changed;
+  if (m_bVirtualMode || !m_bFormulaCells) return changed;
+  const int firstCol = GetFirstNamedColumn();
+  auto move = [&](CCellID id) {
+    int& v = bRows ? id.row : id.col;
+    v = MovedIndex(v, at, nDelta);
+    return id;
+  };
+  // One name or rectangle as written; empty when it is no cell reference.
+  auto rewriteName = [&](const std::string& name) -> std::string {
+    const std::size_t colon = name.find(':');
+    if (colon == std::string::npos) {
+      const CCellID id = GetCellID(name, firstCol);
+      if (!id.IsValid()) return std::string();
+      const CCellID to = move(id);
+      return to.IsValid() ? GetCellNo(to, firstCol) : std::string(kRefErrorMark);
+    }
+    const CCellID a = GetCellID(name.substr(0, colon), firstCol), b = GetCellID(name.substr(colon + 1), firstCol);
+    if (!a.IsValid() || !b.IsValid()) return std::string();
+    CCellID lo(std::min(a.row, b.row), std::min(a.col, b.col)), hi(std::max(a.row, b.row), std::max(a.col, b.col));
+    int& l = bRows ? lo.row : lo.col;
+    int& h = bRows ? hi.row : hi.col;
+    if (nDelta > 0) {
+      if (l >= at) l += nDelta;
+      if (h >= at) h += nDelta;
+    } else {
+      if (l > at) --l;
+      if (h >= at) --h;
+      if (h < l) return std::string(kRefErrorMark);
+    }
+    return GetCellNo(lo, firstCol) + ":" + GetCellNo(hi, firstCol);
+  };
+  // The expression pieces are those between "=" signs ("==" is a comparison).
+  auto rewrite = [&](const std::string& formula) {
+    std::string out;
+    bool inExpr = false;
+    std::size_t i = 0;
+    auto wordChar = [](char c) { return IsAsciiLetter(c) || IsAsciiDigit(c) || c == '_' || c == '.' || c == ':'; };
+    while (i < formula.size()) {
+      const char c = formula[i];
+      if (c == '=') {
+        if (i + 1 < formula.size() && formula[i + 1] == '=') {
+          out += "==";
+          i += 2;
+          continue;
+        }
+        inExpr = !inExpr;
+        out += c;
+        ++i;
+        continue;
+      }
+      if (!inExpr || !wordChar(c)) {
+        out += c;
+        ++i;
+        continue;
+      }
+      const std::size_t start = i;
+      while (i < formula.size() && wordChar(formula[i])) ++i;
+      const std::string word = formula.substr(start, i - start);
+      std::size_t k = i;
+      while (k < formula.size() && (formula[k] == ' ' || formula[k] == '\t')) ++k;
+      const bool function = k < formula.size() && formula[k] == '(';
+      const std::string to = IsAsciiLetter(word[0]) && !function ? rewriteName(word) : std::string();
+      out += to.empty() ? word : to;
+    }
+    return out;
+  };
+  auto moveList = [&](CellIDArray& list) {
+    CellIDArray kept;
+    for (const CCellID& id : list) {
+      const CCellID to = move(id);
+      if (to.IsValid()) kept.Add(to);
+    }
+    list = kept;
+  };
+  for (int r = 0; r < m_nRows; ++r) {
+    if (!m_RowData[r]) continue;
+    for (int c = 0; c < m_nCols && c < static_cast<int>(m_RowData[r]->size()); ++c) {
+      CGridCellBase* cell = (*m_RowData[r])[c];
+      if (!cell || !cell->HasFormula()) continue;
+      CellParam* param = cell->GetFormulaPtr();
+      moveList(param->m_aID);
+      moveList(param->m_aUsedID);
+      if (!IsFormulaCell(cell)) continue;
+      const std::string text = rewrite(param->m_sFormula);
+      if (text == param->m_sFormula) continue;
+      // The position this cell had before the change.
+      CCellID before(r, c);
+      int& v = bRows ? before.row : before.col;
+      if (nDelta > 0 && v >= at + nDelta) v -= nDelta;
+      else if (nDelta < 0 && v >= at) v += 1;
+      changed.emplace_back(before, param->m_sFormula);
+      param->m_sFormula = text;
+    }
+  }
+  return changed;
 }

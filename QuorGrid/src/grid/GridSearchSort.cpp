@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "QuorGrid/grid/CGridModel.h"
+#include "platform/UiHooks.h"
 
 namespace {
 
@@ -150,6 +151,18 @@ bool CGridModel::SortItems(PFNLVCOMPARE pfn, int nCol, bool bAscending, LPARAM d
   if (!pfn || nCol < 0 || nCol >= m_nCols || m_bVirtualMode) return false;
   if (high == -1) high = m_nRows - 1;
   if (low < 0 || high >= m_nRows || low >= high) return false;
+  // A block over several of the rows cannot go with any one of them: refused, as a
+  // spreadsheet does, before anything moves. Blocks within one row go with it.
+  std::vector<CCellRange> rowBlocks;
+  for (const CCellRange& block : GetMergedRanges()) {
+    if (block.GetMaxRow() < low || block.GetMinRow() > high) continue;
+    if (block.GetMinRow() != block.GetMaxRow()) {
+      plat::Ui().MessageBox("Rows holding cells merged over several rows cannot be sorted", "Quorvid",
+                            plat::MB_OK | plat::MB_ICONERROR);
+      return false;
+    }
+    rowBlocks.push_back(block);
+  }
   const int n = high - low + 1;
   std::vector<const CGridCellBase*> cells(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) cells[i] = m_RowData[low + i] ? (*m_RowData[low + i])[nCol] : nullptr;
@@ -178,6 +191,12 @@ bool CGridModel::SortItems(PFNLVCOMPARE pfn, int nCol, bool bAscending, LPARAM d
     });
   }
 
+  for (const CCellRange& block : rowBlocks) UnMergeCells(block);
+  // Numbered row headings belong to the place, not to the row.
+  std::vector<CGridCellBase*> headings;
+  if (m_bNumberedHeader && m_nCols > 0)
+    for (int i = 0; i < n; ++i) headings.push_back(m_RowData[low + i] ? (*m_RowData[low + i])[0] : nullptr);
+
   // Whole rows (fixed columns too) and their heights take their new places.
   std::vector<std::unique_ptr<GridRow>> rows(static_cast<size_t>(n));
   std::vector<uint32_t> heights(static_cast<size_t>(n));
@@ -192,6 +211,20 @@ bool CGridModel::SortItems(PFNLVCOMPARE pfn, int nCol, bool bAscending, LPARAM d
     if (order[i] == i || !m_RowData[row]) continue;
     for (int col = 0; col < m_nCols && col < static_cast<int>(m_RowData[row]->size()); ++col)
       if (CGridCellBase* c = (*m_RowData[row])[col]) c->SetCoords(row, col);
+  }
+  if (!headings.empty())
+    for (int i = 0; i < n; ++i) {
+      if (!m_RowData[low + i] || m_RowData[low + i]->empty()) continue;
+      (*m_RowData[low + i])[0] = headings[i];
+      if (headings[i]) headings[i]->SetCoords(low + i, 0);
+    }
+  std::vector<int> placeOf(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i) placeOf[order[i]] = low + i;
+  for (CCellRange block : rowBlocks) {
+    const int row = placeOf[block.GetMinRow() - low];
+    block.SetMinRow(row);
+    block.SetMaxRow(row);
+    MergeCells(block);
   }
   return true;
 }

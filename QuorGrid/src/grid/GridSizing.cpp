@@ -204,33 +204,56 @@ void CGridModel::OnMouseWheel(int zDelta) {
   }
 }
 
-void CGridModel::EnsureVisible(int nRow, int nCol) {
-  if (!m_bAllowDraw) return;
-  const CCellRange visible = GetVisibleNonFixedCellRange();
-  for (int c = visible.GetMaxCol() + 1; c <= nCol; ++c)
-    if (GetColumnWidth(c, true) > 0) OnHScroll(SB_LINERIGHT);
-  for (int c = visible.GetMinCol() - 1; c >= nCol && c >= 0; --c)
-    if (GetColumnWidth(c, true) > 0) OnHScroll(SB_LINELEFT);
-  for (int r = visible.GetMaxRow() + 1; r <= nRow; ++r)
-    if (GetRowHeight(r, true) > 0) OnVScroll(SB_LINEDOWN);
-  for (int r = visible.GetMinRow() - 1; r >= nRow && r >= 0; --r)
-    if (GetRowHeight(r, true) > 0) OnVScroll(SB_LINEUP);
-
-  // A cell that still sticks out past the right or bottom edge moves in further,
-  // as long as scrolling brings it closer.
-  QRect rect;
-  if (!GetCellRect(nRow, nCol, &rect)) return;
-  QRect client = GetClientRect();
-  for (int guard = m_nCols; guard > 0 && rect.right() >= client.right() + 1 && rect.left() > GetFixedColumnWidth(); --guard) {
-    const int before = GetScrollPos32(false);
-    OnHScroll(SB_LINERIGHT);
-    if (GetScrollPos32(false) == before || !GetCellRect(nRow, nCol, &rect)) return;
+namespace {
+// The scroll position along one axis that brings item `target` into a page of `page`
+// pixels, moving as little as possible, or -1 when it is in view already. Positions
+// are measured from the first scrolling item `first`, and land on item starts as
+// whole-item scrolling does. One pass over the items up to the target: going to a
+// far cell costs the same as going to a near one.
+template <class SizeOf>
+int ScrollTargetFor(int pos, int first, int target, int page, SizeOf sizeOf) {
+  if (target < first) return -1;
+  // Starts of the items up to the target: the top item is the first starting at or
+  // after `pos`; the lowest top that still shows the target's far edge is found on the
+  // way too.
+  long start = 0;
+  for (int i = first; i < target; ++i) start += std::max(0, sizeOf(i));
+  const long size = std::max(0, sizeOf(target));
+  if (start < pos) return static_cast<int>(start);
+  long topStart = -1, need = start + size - page, fitStart = -1;
+  long s = 0;
+  for (int i = first; i <= target; ++i) {
+    if (topStart < 0 && s >= pos) topStart = s;
+    if (fitStart < 0 && s >= need) fitStart = s;
+    if (topStart >= 0 && fitStart >= 0) break;
+    s += std::max(0, sizeOf(i));
   }
-  client = GetClientRect();
-  for (int guard = m_nRows; guard > 0 && rect.bottom() >= client.bottom() + 1 && rect.top() > GetFixedRowHeight(); --guard) {
-    const int before = GetScrollPos32(true);
-    OnVScroll(SB_LINEDOWN);
-    if (GetScrollPos32(true) == before || !GetCellRect(nRow, nCol, &rect)) return;
+  if (topStart < 0) topStart = start;
+  if (fitStart < 0 || fitStart > start) fitStart = start;
+  if (start - topStart + size <= page || start == topStart) return -1;
+  return static_cast<int>(fitStart);
+}
+}  // namespace
+
+void CGridModel::EnsureVisible(int nRow, int nCol) {
+  if (!m_bAllowDraw || !IsValid(nRow, nCol)) return;
+  const QRect client = GetClientRect();
+  bool moved = false;
+  const int h = ScrollTargetFor(GetScrollPos32(false), m_nFixedCols, nCol, client.width() - GetFixedColumnWidth(),
+                                [this](int c) { return GetColumnWidth(c, true); });
+  if (h >= 0) {
+    SetScrollPos32(SB_HORZ, h);
+    moved = true;
+  }
+  const int v = ScrollTargetFor(GetScrollPos32(true), m_nFixedRows, nRow, client.height() - GetFixedRowHeight(),
+                                [this](int r) { return GetRowHeight(r, true); });
+  if (v >= 0) {
+    SetScrollPos32(SB_VERT, v);
+    moved = true;
+  }
+  if (moved) {
+    m_idTopLeftCell.row = -1;
+    InvalidateGrid();
   }
 }
 

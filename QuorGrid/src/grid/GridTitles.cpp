@@ -33,11 +33,28 @@ void CGridModel::DrawTableTitle() {
   for (int c = 1; c < m_nCols; ++c) label(0, c, Letters(c), 15);
   const int rowFont = DrawingToPixels(3.0);
   for (int r = 1; r < m_nRows; ++r) label(r, 0, std::to_string(r), rowFont);
+  FitRowHeadings(1);
+}
+
+void CGridModel::FitRowHeadings(int nFirstRow) {
+  if (m_nCols < 1 || m_bVirtualMode) return;
+  // The longest label is the widest: numbers share one digit width.
+  int longest = -1;
+  size_t length = 0;
+  for (int r = std::max(nFirstRow, 0); r < m_nRows; ++r)
+    if (const CGridCellBase* cell = GetCell(r, 0); cell && cell->GetText().size() > length) {
+      length = cell->GetText().size();
+      longest = r;
+    }
+  if (longest < 0) return;
+  const int need = GetCellTextExtent(longest, 0).width();
+  if (need > GetColumnWidth(0)) SetColumnWidth(0, need);
 }
 
 void CGridModel::DrawTableTitle(int nStart, int nFirst, bool bColumns, bool bLetters) {
   for (int r = std::max(nStart, 0); r < m_nRows; ++r)
     SetItemText(r, 0, CStringOpr::TrimZero(nFirst + r - nStart, -1, 1));
+  FitRowHeadings(nStart);
   if (bColumns)
     for (int c = std::max(nStart, 0); c < m_nCols; ++c) {
       const int n = nFirst + c - nStart;

@@ -57,14 +57,17 @@ int CGridModel::StartDoing(const CCellRange& range) {
   snap.m_nGridRows = m_nRows;
   snap.m_nGridCols = m_nCols;
   m_aRedo.RemoveAll();
+  m_aRedoOps.clear();
   const int keep = m_nUndoIndex + 1;
   while (m_aUndo.GetSize() > keep) {
     m_nUndoMemoryUsed -= m_aUndoBytes.back();
     m_aUndoBytes.pop_back();
     m_aUndo.RemoveAt(m_aUndo.GetSize() - 1);
+    m_aUndoOps.pop_back();
   }
   const size_t bytes = EstimateSnapshotBytes(snap);
   m_aUndo.Vector().push_back(std::move(snap));
+  m_aUndoOps.emplace_back();
   m_aUndoBytes.push_back(bytes);
   m_nUndoMemoryUsed += bytes;
   m_nUndoIndex = m_aUndo.GetSize() - 1;
@@ -103,13 +106,85 @@ CCellRange RestoreRect(const CTablePartParam& s) {
 
 }  // namespace
 
+bool CGridModel::RecordLineOp(LineOp op) {
+  if (!m_bUndoEnabled || m_bDoingSuspended) return false;
+  CTablePartParam line;
+  if (op.kind == LineOp::kDeleteRow || op.kind == LineOp::kDeleteCol) {
+    const bool row = op.kind == LineOp::kDeleteRow;
+    const CCellRange rect = row ? CCellRange(op.index, 0, op.index, m_nCols - 1)
+                                : CCellRange(0, op.index, m_nRows - 1, op.index);
+    if (rect.IsValid()) UpdateDataFromView(rect, line);
+    line.m_nOriginRow = rect.GetMinRow();
+    line.m_nOriginCol = rect.GetMinCol();
+    op.size = row ? static_cast<int>(m_arRowHeights[op.index]) : static_cast<int>(m_arColWidths[op.index]);
+    op.blocks = GetMergedRanges();
+  }
+  line.m_nGridRows = m_nRows;
+  line.m_nGridCols = m_nCols;
+  m_aRedo.RemoveAll();
+  m_aRedoOps.clear();
+  const int keep = m_nUndoIndex + 1;
+  while (m_aUndo.GetSize() > keep) {
+    m_nUndoMemoryUsed -= m_aUndoBytes.back();
+    m_aUndoBytes.pop_back();
+    m_aUndo.RemoveAt(m_aUndo.GetSize() - 1);
+    m_aUndoOps.pop_back();
+  }
+  const size_t bytes = EstimateSnapshotBytes(line) + op.blocks.size() * sizeof(CCellRange) + op.heading.capacity();
+  m_aUndo.Vector().push_back(std::move(line));
+  m_aUndoOps.push_back(std::move(op));
+  m_aUndoBytes.push_back(bytes);
+  m_nUndoMemoryUsed += bytes;
+  m_nUndoIndex = m_aUndo.GetSize() - 1;
+  TrimUndoHistory();
+  return true;
+}
+
+void CGridModel::ApplyLineOp(const LineOp& op, const CTablePartParam& line, bool bForward) {
+  const bool insert = op.kind == LineOp::kInsertRow || op.kind == LineOp::kInsertCol;
+  const bool row = op.kind == LineOp::kInsertRow || op.kind == LineOp::kDeleteRow;
+  if (insert == bForward) {
+    if (row)
+      InsertRow(insert ? op.heading : std::string(), op.index);
+    else
+      InsertColumn(insert ? op.heading : std::string(), insert ? op.format : 0, op.index);
+  } else {
+    if (row)
+      DeleteRow(op.index);
+    else
+      DeleteColumn(op.index);
+  }
+  if (insert || bForward) return;
+  // A deletion taken back: the line's cells, its size and the blocks as they were.
+  const CCellRange rect = row ? CCellRange(op.index, 0, op.index, m_nCols - 1)
+                              : CCellRange(0, op.index, m_nRows - 1, op.index);
+  for (const CCellRange& block : GetMergedRanges()) UnMergeCells(block);
+  if (rect.IsValid()) UpdateViewFromData(rect, static_cast<const CTableParam&>(line), 1);
+  if (row)
+    m_arRowHeights[op.index] = static_cast<uint32_t>(op.size);
+  else
+    m_arColWidths[op.index] = static_cast<uint32_t>(op.size);
+  for (const CCellRange& block : GetMergedRanges()) UnMergeCells(block);
+  for (const CCellRange& block : op.blocks) MergeCells(block);
+  // Formulas that pointed into the line read as they did.
+  for (const auto& [at, text] : op.formulas)
+    if (CGridCellBase* cell = GetCell(at); cell && cell->HasFormula()) cell->GetFormulaPtr()->m_sFormula = text;
+  for (const auto& [at, text] : op.formulas) FlashFormula(at.row, at.col);
+  ResetScrollBars();
+}
+
 void CGridModel::Undo() {
   if (!m_bUndoEnabled || m_bDoingSuspended || !EnableUndo()) return;
   const CCellRange selected = GetSelectedCellRange();
   m_bDoingSuspended = true;
   const CTablePartParam& s = m_aUndo[m_nUndoIndex];  // restoring records nothing, so it stays put
+  const LineOp op = m_aUndoOps[m_nUndoIndex];
   CTablePartParam current;
-  if (s.m_bWholeGrid) {
+  if (op.kind != LineOp::kCells) {
+    // The undo entry keeps the deleted line for a later undo; redo needs only the op.
+    ApplyLineOp(op, s, false);
+    m_aRedo.Vector().push_back(std::move(current));
+  } else if (s.m_bWholeGrid) {
     UpdateDataFromView(CCellRange(GetHeaderRowOffset(), GetHeaderColOffset(), m_nRows - 1, m_nCols - 1), current);
     current.m_nOriginRow = 0;
     current.m_nOriginCol = 0;
@@ -131,6 +206,7 @@ void CGridModel::Undo() {
     if (s.m_nGridRows != rowsBefore) SetRowCount(s.m_nGridRows);
     if (s.m_nGridCols != colsBefore) SetColumnCount(s.m_nGridCols);
   }
+  m_aRedoOps.push_back(op);
   --m_nUndoIndex;
   m_bDoingSuspended = false;
   SendMessageToParent(-1, -1, LVN_ENDLABELEDITW);
@@ -144,7 +220,11 @@ void CGridModel::Redo() {
   m_bDoingSuspended = true;
   const CTablePartParam s = std::move(m_aRedo.Vector().back());
   m_aRedo.Vector().pop_back();
-  if (s.m_bWholeGrid) {
+  const LineOp op = std::move(m_aRedoOps.back());
+  m_aRedoOps.pop_back();
+  if (op.kind != LineOp::kCells) {
+    ApplyLineOp(op, s, true);
+  } else if (s.m_bWholeGrid) {
     UpdateViewFromData(static_cast<const CTableParam&>(s));
   } else {
     UpdateViewFromData(RestoreRect(s), static_cast<const CTableParam&>(s), 1);
@@ -159,6 +239,8 @@ void CGridModel::ResetDo() {
   m_nUndoIndex = -1;
   m_aUndo.RemoveAll();
   m_aRedo.RemoveAll();
+  m_aUndoOps.clear();
+  m_aRedoOps.clear();
   m_aUndoBytes.clear();
   m_nUndoMemoryUsed = 0;
   m_bDoingSuspended = false;
@@ -190,6 +272,7 @@ void CGridModel::TrimUndoHistory() {
     m_nUndoMemoryUsed -= m_aUndoBytes.front();
     m_aUndoBytes.erase(m_aUndoBytes.begin());
     m_aUndo.RemoveAt(0);
+    m_aUndoOps.erase(m_aUndoOps.begin());
     --m_nUndoIndex;
   }
 }

@@ -250,3 +250,27 @@ TEST(GridDelete, ClearCellsSkipsHiddenAndReadOnlyCells) {
 }
 
 }  // namespace
+
+// A new block over part of existing ones swallows them whole: blocks never overlap,
+// whichever cell of an old block (its head or a covered one) the new one touches.
+TEST(GridMerge, MergingOverPartOfABlockSwallowsIt) {
+  struct Case {
+    const char* what;
+    CCellRange merge;
+    std::vector<CCellRange> expect;
+  };
+  const Case cases[] = {
+      {"over a covered cell", CCellRange(3, 3, 4, 4), {CCellRange(0, 0, 1, 1), CCellRange(2, 2, 4, 4)}},
+      {"over the head", CCellRange(0, 0, 2, 2), {CCellRange(0, 0, 3, 3)}},
+      {"over two blocks", CCellRange(1, 1, 2, 2), {CCellRange(0, 0, 3, 3)}},
+      {"inside one", CCellRange(2, 2, 3, 2), {CCellRange(0, 0, 1, 1), CCellRange(2, 2, 3, 3)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CGridModel g(6, 6);
+    g.MergeCells(0, 0, 1, 1);  // head at (0, 0)
+    g.MergeCells(2, 2, 3, 3);
+    g.MergeCells(c.merge);
+    ExpectBlocks(g, c.expect);
+  }
+}

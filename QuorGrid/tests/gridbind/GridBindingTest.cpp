@@ -267,15 +267,19 @@ TEST_F(GridBinding, TextsConvertBetweenDrawingAndDialogForms) {
   EXPECT_EQ(g.GetItemText(0, 0), "30%%d");
 }
 
-TEST_F(GridBinding, ReadBackResetsTheTargetTable) {
+// Reading back replaces the table's cells, sizes and blocks; its name and data bytes
+// are the table's own and stay.
+TEST_F(GridBinding, ReadBackResetsTheTargetTableButKeepsItsNameAndData) {
   g.UpdateViewFromData(MakeTable(2, 2));
   CTableParam back = MakeTable(5, 5);
   back.m_sName = "old";
+  back.m_aData = {1, 2, 0, 255};
   back.m_aHorUnion.Add(sUnion(0, 0, 4));
   g.UpdateDataFromView(CCellID(1, 1), back);
   EXPECT_EQ(back.m_nRow, 1);
   EXPECT_EQ(back.m_nCol, 1);
-  EXPECT_EQ(back.m_sName, "");
+  EXPECT_EQ(back.m_sName, "old");
+  EXPECT_EQ(back.m_aData, (std::vector<uint8_t>{1, 2, 0, 255}));
   EXPECT_TRUE(back.m_aHorUnion.IsEmpty());
   EXPECT_EQ(back[0][0].m_sText, "r1c1");
 

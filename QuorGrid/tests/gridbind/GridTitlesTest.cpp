@@ -104,3 +104,23 @@ TEST(GridTitles, ShapeFontPairs) {
 }
 
 }  // namespace
+
+// Row numbers that outgrow the heading column widen it, whichever way they were written.
+TEST(GridTitles, LongRowNumbersWidenTheHeadingColumn) {
+  CGridModel g(3, 3);
+  g.DrawTableTitle();
+  const int narrow = g.GetColumnWidth(0);
+  g.DrawTableTitle(1, 99970, false, false);
+  ASSERT_EQ(g.GetItemText(2, 0), "99971");
+  const int need = g.GetCellTextExtent(2, 0).width();
+  EXPECT_GT(need, narrow);
+  EXPECT_GE(g.GetColumnWidth(0), need) << "the whole number shows";
+  // Short labels again leave the width alone.
+  g.DrawTableTitle(1, 1, false, false);
+  EXPECT_GE(g.GetColumnWidth(0), need);
+
+  CGridModel big(100000, 2);
+  big.DrawTableTitle();
+  EXPECT_GE(big.GetColumnWidth(0), big.GetCellTextExtent(99999, 0).width());
+  EXPECT_GT(big.GetColumnWidth(0), 30);
+}

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <ostream>
+
 #include "BindTestCells.h"
 #include "QuorGrid/grid/CGridModel.h"
 #include "QuorGrid/grid/GridDoing.h"
@@ -218,3 +222,98 @@ TEST_F(GridUndo, ResetForgetsEverything) {
 }
 
 }  // namespace
+
+namespace {
+// What a person sees of a grid: its size, texts, row heights, column widths and blocks.
+struct Seen {
+  int rows = 0, cols = 0;
+  std::vector<std::string> texts;
+  std::vector<int> heights, widths;
+  std::vector<CCellRange> blocks;
+  bool operator==(const Seen&) const = default;
+};
+std::ostream& operator<<(std::ostream& os, const Seen& s) {
+  os << s.rows << "x" << s.cols << " blocks:";
+  for (const CCellRange& b : s.blocks) os << " " << b.GetMinRow() << "," << b.GetMinCol() << "-" << b.GetMaxRow() << "," << b.GetMaxCol();
+  os << " h:";
+  for (int h : s.heights) os << " " << h;
+  os << " w:";
+  for (int w : s.widths) os << " " << w;
+  for (size_t i = 0; i < s.texts.size(); ++i) os << (i % s.cols ? " " : "\n") << (s.texts[i].empty() ? "-" : s.texts[i]);
+  return os;
+}
+Seen See(const CGridModel& g) {
+  Seen s;
+  s.rows = g.GetRowCount();
+  s.cols = g.GetColumnCount();
+  for (int r = 0; r < s.rows; ++r)
+    for (int c = 0; c < s.cols; ++c) s.texts.push_back(g.GetItemText(r, c));
+  for (int r = 0; r < s.rows; ++r) s.heights.push_back(g.GetRowHeight(r));
+  for (int c = 0; c < s.cols; ++c) s.widths.push_back(g.GetColumnWidth(c));
+  s.blocks = g.GetMergedRanges();
+  std::sort(s.blocks.begin(), s.blocks.end(), [](const CCellRange& a, const CCellRange& b) {
+    return std::make_pair(a.GetMinRow(), a.GetMinCol()) < std::make_pair(b.GetMinRow(), b.GetMinCol());
+  });
+  return s;
+}
+}  // namespace
+
+// Insertions and deletions mixed with edits: undo walks back through exactly the grids
+// seen on the way, redo forward again.
+TEST_F(GridUndo, MixedInsertsDeletesAndEditsUndoAndRedoExactly) {
+  g.SetRowCount(8);
+  g.SetColumnCount(6);
+  for (int r = 0; r < 8; ++r)
+    for (int c = 0; c < 6; ++c) g.SetItemText(r, c, "r" + std::to_string(r) + "c" + std::to_string(c));
+  for (int r = 0; r < 8; ++r) g.SetRowHeightRaw(r, 20 + r);
+  for (int c = 0; c < 6; ++c) g.SetColumnWidthRaw(c, 40 + c);
+  g.MergeCells(2, 1, 4, 2);  // a block that deletions cut into
+  g.MergeCells(6, 3, 7, 5);  // one that a deleted row shrinks to a single row
+  g.ResetDo();
+
+  const std::vector<std::function<void()>> steps = {
+      [&] { g.InsertRow("new", 3); },
+      [&] { g.ValidateAndModifyCellContents(1, 4, "typed"); },
+      [&] { g.DeleteColumn(2); },
+      [&] { g.InsertColumn("col", 0, 1); },
+      [&] { g.DeleteRow(7); },
+      [&] { g.DeleteRow(2); },
+      [&] { g.InsertColumn("end", 0, g.GetColumnCount()); },
+      [&] { g.DeleteColumn(g.GetColumnCount() - 1); },
+      [&] { g.InsertRow("last"); },
+  };
+  std::vector<Seen> seen{See(g)};
+  for (const auto& step : steps) {
+    step();
+    seen.push_back(See(g));
+    ASSERT_NE(seen.back(), seen[seen.size() - 2]) << "every step changes the grid";
+  }
+  ASSERT_EQ(g.GetUndoHistory().GetSize(), static_cast<int>(steps.size()));
+  for (size_t i = steps.size(); i-- > 0;) {
+    g.Undo();
+    EXPECT_EQ(See(g), seen[i]) << "undo back to after step " << i;
+  }
+  EXPECT_EQ(g.EnableUndo(), 0);
+  for (size_t i = 1; i <= steps.size(); ++i) {
+    g.Redo();
+    EXPECT_EQ(See(g), seen[i]) << "redo of step " << i;
+  }
+  // And back once more after the redo.
+  for (size_t i = steps.size(); i-- > 0;) g.Undo();
+  EXPECT_EQ(See(g), seen[0]);
+}
+
+// An inserted row keeps no copy of the grid: its step is small whatever the grid's size.
+TEST_F(GridUndo, AnInsertionStepHoldsNoCopyOfTheGrid) {
+  g.SetRowCount(3000);
+  for (int r = 0; r < 3000; ++r) g.SetItemText(r, 1, "text of row " + std::to_string(r));
+  g.ResetDo();
+  g.InsertRow("", 10);
+  g.InsertColumn("", 0, 1);
+  ASSERT_EQ(g.GetUndoHistory().GetSize(), 2);
+  EXPECT_LT(g.GetUndoMemoryUsed(), 8192u);
+  g.Undo();
+  g.Undo();
+  EXPECT_EQ(g.GetRowCount(), 3000);
+  EXPECT_EQ(g.GetItemText(10, 1), "text of row 10");
+}

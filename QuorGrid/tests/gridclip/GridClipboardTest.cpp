@@ -264,3 +264,44 @@ TEST_F(ClipGrid, CellSwapDragExchangesTwoCells) {
 }
 
 }  // namespace
+
+// Tab-separated text as spreadsheets write it: a field holding a tab, a line break or a
+// quote goes in quotes with its quotes doubled, and reads back whole.
+TEST_F(ClipGrid, FieldsWithTabsBreaksAndQuotesTravelQuoted) {
+  grid.SetItemText(1, 1, "tab\there");
+  grid.SetItemText(1, 2, "two\nlines");
+  grid.SetItemText(2, 1, "say \"hi\"");
+  grid.SetItemText(2, 2, "plain");
+  Select(1, 1, 2, 2);
+  const auto data = grid.CopyTextFromGrid();
+  EXPECT_EQ(data.at(plat::kClipText), "\"tab\there\"\t\"two\nlines\"\n\"say \"\"hi\"\"\"\tplain");
+
+  // The same text from another program (no grid mark) fills the same cells.
+  ASSERT_TRUE(grid.PasteTextToGrid(CCellID(3, 1), PlainText(data.at(plat::kClipText)), false));
+  EXPECT_EQ(grid.GetItemText(3, 1), "tab\there");
+  EXPECT_EQ(grid.GetItemText(3, 2), "two\nlines");
+  EXPECT_EQ(grid.GetItemText(4, 1), "say \"hi\"");
+  EXPECT_EQ(grid.GetItemText(4, 2), "plain");
+  EXPECT_EQ(grid.GetItemText(5, 1), "r5c1") << "the quoted break adds no row";
+
+  // Hand-written text: a quote inside an unquoted field is plain, a quote opened and
+  // never closed is plain, a quoted field may be followed by more text.
+  struct Case {
+    const char* text;
+    std::vector<std::string> row1;
+  };
+  const Case cases[] = {
+      {"5\" pipe\tx", {"5\" pipe", "x"}},
+      {"\"open\tx", {"\"open", "x"}},
+      {"\"a\"\"b\"\t\"\"", {"a\"b", ""}},
+      {"\"q\"rest\ty", {"qrest", "y"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    grid.SetItemText(1, 1, "old");
+    grid.SetItemText(1, 2, "old");
+    ASSERT_TRUE(grid.PasteTextToGrid(CCellID(1, 1), PlainText(c.text), false));
+    EXPECT_EQ(grid.GetItemText(1, 1), c.row1[0]);
+    EXPECT_EQ(grid.GetItemText(1, 2), c.row1[1]);
+  }
+}

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "QuorGrid/grid/CGridFill.h"
 #include "QuorGrid/grid/CGridModel.h"
+#include "UiRecorder.h"
 
 namespace {
 
@@ -180,3 +183,61 @@ TEST_F(FillGrid, TextWithoutDigitsOrLettersIsOneUncountedPart) {
 }
 
 }  // namespace
+
+namespace {
+std::vector<CCellRange> Blocks(const CGridModel& g) {
+  std::vector<CCellRange> b = g.GetMergedRanges();
+  std::sort(b.begin(), b.end(), [](const CCellRange& x, const CCellRange& y) { return x.GetMinRow() < y.GetMinRow(); });
+  return b;
+}
+}  // namespace
+
+// Merged blocks never hide data after a sort: a block over several sorted rows refuses
+// the sort (grid untouched, a reason given); a block within one row moves with it; a
+// block in the heading rows stays.
+TEST(GridSort, MergedBlocksMoveWithTheirRowOrRefuseTheSort) {
+  plat::UiRecorder ui;
+  plat::ScopedUiHost host(&ui);
+  std::unique_ptr<CGridModel> g(MakeColumn({"c", "a", "d", "b"}));
+  g->SetColumnCount(4);
+  for (int r = 1; r <= 4; ++r) g->SetItemText(r, 2, "x" + g->GetItemText(r, 1));
+  g->MergeCells(0, 1, 0, 3);  // a title over the heading row
+  g->MergeCells(1, 2, 1, 3);  // "c"'s own row
+  g->MergeCells(3, 2, 4, 2);  // over "d" and "b"
+  const std::vector<std::string> before = Column(*g, 1);
+  const auto blocksBefore = Blocks(*g);
+
+  EXPECT_FALSE(g->SortTextItems(1, true));
+  EXPECT_EQ(Column(*g, 1), before);
+  EXPECT_EQ(Blocks(*g), blocksBefore);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find("merged"), std::string::npos);
+
+  // Sorting only the rows above the two-row block: "c" takes its block along.
+  EXPECT_TRUE(g->SortItems(CGridModel::pfnCellTextCompare, 1, true, 0, 1, 2));
+  EXPECT_EQ(Column(*g, 1), (std::vector<std::string>{"a", "c", "d", "b"}));
+  EXPECT_EQ(g->GetItemText(2, 2), "xc");
+  EXPECT_EQ(Blocks(*g), (std::vector<CCellRange>{CCellRange(0, 1, 0, 3), CCellRange(2, 2, 2, 3),
+                                                 CCellRange(3, 2, 4, 2)}));
+  EXPECT_TRUE(g->GetCell(2, 3)->IsMergeWithOthers());
+  EXPECT_EQ(g->GetCell(2, 3)->GetMergeCellID(), CCellID(2, 2));
+  EXPECT_FALSE(g->GetCell(1, 3)->IsMergeWithOthers()) << "no cell left hidden outside a block";
+  EXPECT_TRUE(g->GetCell(1, 3)->IsShow());
+  EXPECT_EQ(ui.messages.size(), 1u);
+}
+
+// Numbered row headings stay where they are; the rows' data moves under them.
+TEST(GridSort, NumberedRowHeadingsStay) {
+  CGridModel g(5, 3, 1, 1);
+  g.DrawTableTitle();
+  const std::vector<std::string> headings{g.GetItemText(1, 0), g.GetItemText(2, 0), g.GetItemText(3, 0),
+                                          g.GetItemText(4, 0)};
+  ASSERT_EQ(headings[0], "1");
+  const char* texts[] = {"d", "b", "a", "c"};
+  for (int r = 1; r <= 4; ++r) g.SetItemText(r, 1, texts[r - 1]);
+  ASSERT_TRUE(g.SortTextItems(1, true));
+  EXPECT_EQ(Column(g, 1), (std::vector<std::string>{"a", "b", "c", "d"}));
+  EXPECT_EQ(Column(g, 0), headings);
+  ASSERT_TRUE(g.SortTextItems(1, false));
+  EXPECT_EQ(Column(g, 0), headings);
+}

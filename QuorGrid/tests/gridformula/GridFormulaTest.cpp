@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "QuorGrid/grid/CGridModel.h"
 #include "QuorLocaleTest.h"
@@ -212,3 +214,70 @@ TEST(GridFormula, XDataAndFormulaItemsKeepTheirRecords) {
 }
 
 }  // namespace
+
+namespace {
+std::string FormulaText(const CGridModel& g, int r, int c) { return g.GetItemFormula(r, c).m_sFormula; }
+}  // namespace
+
+// References stay on their cells when rows and columns come and go, as in a spreadsheet:
+// the formula text names the new places, later edits of the sources still reach the
+// formula, and a reference to a deleted cell shows "#REF!".
+TEST(GridFormula, ReferencesFollowInsertedAndDeletedLines) {
+  CGridModel g(8, 4);
+  g.SetItemText(1, 0, "2");  // A1
+  g.SetItemText(2, 0, "3");  // A2
+  g.SetItemText(3, 0, "5");  // A3
+  g.SetItemText(1, 1, "7");  // B1
+  Formula(g, 5, 2, "s=A1+A3=|=sum(A1:A3)=|=B1*2=");  // C5
+  ASSERT_EQ(Shown(g, 5, 2), "s7|10|14");
+
+  struct Step {
+    const char* what;
+    std::function<void()> run;
+    CCellID formulaAt;
+    const char* formula;
+    const char* shown;
+  };
+  const std::vector<Step> steps = {
+      {"a row above everything", [&] { g.InsertRow("", 0); }, {6, 2}, "s=A2+A4=|=sum(A2:A4)=|=B2*2=",
+       "s7|10|14"},
+      {"a row inside the rectangle", [&] { g.InsertRow("", 3); }, {7, 2}, "s=A2+A5=|=sum(A2:A5)=|=B2*2=",
+       "s7|10|14"},
+      {"a column before A", [&] { g.InsertColumn("", 0, 0); }, {7, 3}, "s=B2+B5=|=sum(B2:B5)=|=C2*2=",
+       "s7|10|14"},
+      {"the row inserted inside", [&] { g.DeleteRow(3); }, {6, 3}, "s=B2+B4=|=sum(B2:B4)=|=C2*2=",
+       "s7|10|14"},
+      {"the row|A3's value", [&] { g.DeleteRow(4); }, {5, 3}, "s=B2+#REF!=|=sum(B2:B3)=|=C2*2=",
+       "s#REF!|5|14"},
+      {"the column|B1's value", [&] { g.DeleteColumn(2); }, {5, 2}, "s=B2+#REF!=|=sum(B2:B3)=|=#REF!*2=",
+       "s#REF!|5|#REF!"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.run();
+    EXPECT_EQ(FormulaText(g, s.formulaAt.row, s.formulaAt.col), s.formula);
+    EXPECT_EQ(Shown(g, s.formulaAt.row, s.formulaAt.col), s.shown);
+  }
+  // The dependency lists moved too: a source edit still reaches the formula.
+  g.SetItemText(2, 1, "20");
+  EXPECT_EQ(Shown(g, 5, 2), "s#REF!|23|#REF!");
+}
+
+// Undo of a deletion brings back the formulas as they read before it.
+TEST(GridFormula, UndoOfADeletionRestoresTheReferences) {
+  CGridModel g(6, 3);
+  g.SetItemText(1, 0, "4");
+  g.SetItemText(2, 0, "6");
+  Formula(g, 4, 1, "=A1*A2=");
+  g.SetUndoEnabled(true);
+  g.ResetDo();
+  g.DeleteRow(2);
+  EXPECT_EQ(FormulaText(g, 3, 1), "=A1*#REF!=");
+  g.Undo();
+  EXPECT_EQ(FormulaText(g, 4, 1), "=A1*A2=");
+  EXPECT_EQ(Shown(g, 4, 1), "24");
+  g.SetItemText(2, 0, "7");
+  EXPECT_EQ(Shown(g, 4, 1), "28");
+  g.Redo();
+  EXPECT_EQ(FormulaText(g, 3, 1), "=A1*#REF!=");
+}

@@ -120,3 +120,52 @@ TEST_F(GridSizingTest, EnsureVisibleBringsACellIntoView) {
   EXPECT_LE(r.right(), g.GetClientRect().right() + 1);
   EXPECT_LE(r.bottom(), g.GetClientRect().bottom() + 1);
 }
+
+// Going to a cell lands where whole-row scrolling would: a cell below the view ends up
+// on its last full row, one above it on its first, one in view leaves the view alone.
+TEST_F(GridSizingTest, EnsureVisibleScrollsStraightToTheCell) {
+  CGridModel g(1000, 200, 1, 1);
+  Layout(g);
+  const QRect client = g.GetClientRect();
+  const int rowsPerPage = (client.height() - 20) / 20;
+  const int colsPerPage = (client.width() - 24) / 50;
+  ASSERT_GT(rowsPerPage, 2);
+  ASSERT_GT(colsPerPage, 2);
+  struct Case {
+    const char* what;
+    CCellID from;  // the top-left cell before
+    CCellID to;
+    CCellID top;  // the top-left cell expected after
+  };
+  const Case cases[] = {
+      {"far down and right", {1, 1}, {900, 150}, {900 - rowsPerPage + 1, 150 - colsPerPage + 1}},
+      {"the last cell", {1, 1}, {999, 199}, {999 - rowsPerPage + 1, 199 - colsPerPage + 1}},
+      {"back up and left", {900, 150}, {5, 3}, {5, 3}},
+      {"in view", {400, 60}, {402, 61}, {400, 60}},
+      {"just below", {400, 60}, {400 + rowsPerPage, 60}, {401, 60}},
+      {"a fixed cell", {400, 60}, {0, 0}, {400, 60}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g.SetScrollPos32(CGridModel::SB_VERT, (c.from.row - 1) * 20);
+    g.SetScrollPos32(CGridModel::SB_HORZ, (c.from.col - 1) * 50);
+    ASSERT_EQ(g.GetTopleftNonFixedCell(true), c.from);
+    g.EnsureVisible(c.to);
+    EXPECT_EQ(g.GetTopleftNonFixedCell(true), c.top);
+  }
+
+  // A row taller than the page shows its top; hidden rows take no room.
+  g.SetRowHeightRaw(700, 1000);
+  for (int r = 500; r < 600; ++r) g.SetRowHeightRaw(r, 0);
+  g.ResetScrollBars();
+  g.SetScrollPos32(CGridModel::SB_VERT, 0);
+  g.EnsureVisible(700, 1);
+  EXPECT_EQ(g.GetTopleftNonFixedCell(true).row, 700);
+  g.EnsureVisible(650, 1);
+  EXPECT_EQ(g.GetTopleftNonFixedCell(true).row, 650);
+  g.EnsureVisible(650 + rowsPerPage, 1);
+  EXPECT_EQ(g.GetTopleftNonFixedCell(true).row, 651);
+  g.SetScrollPos32(CGridModel::SB_VERT, 0);
+  g.EnsureVisible(600, 1);
+  EXPECT_EQ(g.GetTopleftNonFixedCell(true).row, 600 - rowsPerPage + 1 - 100);
+}

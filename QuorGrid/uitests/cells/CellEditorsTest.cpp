@@ -169,3 +169,42 @@ TEST_F(CellEditors, TreeBoxCollapsesChildRows) {
 }
 
 }  // namespace
+
+namespace {
+// Edits cell (r, c) with its own editor, types, and cancels with Esc.
+template <class T>
+void TypeAndCancel(CGridCtrl& grid, int r, int c, T* (*find)(CGridCtrl&)) {
+  QRect rect;
+  grid.GetCellRect(r, c, &rect);
+  ASSERT_TRUE(grid.GetCell(r, c)->Edit(r, c, rect, QPoint(), 0, 1));
+  quortest::Settle(30);
+  T* editor = find(grid);
+  ASSERT_NE(editor, nullptr);
+  QTest::keyClicks(editor, "12");
+  QTest::keyClick(editor, Qt::Key_Escape);
+  quortest::Settle(30);
+}
+}  // namespace
+
+// Esc puts back what the cell held and leaves no undo step; a date cell made from a text
+// cell keeps its text and gains no date (the picker shows one only as a stand-in).
+TEST_F(CellEditors, EscLeavesTheCellAndTheHistoryAsTheyWere) {
+  grid->SetItemText(2, 1, "kept");
+  grid->SetItemText(3, 1, "meeting");
+  ASSERT_TRUE(grid->SetCellType(3, 1, GRIDCELL_DATETIME));
+  auto* date = dynamic_cast<CGridCellDateTime*>(grid->GetCell(3, 1));
+  ASSERT_NE(date, nullptr);
+  const std::string dateText = grid->GetItemText(3, 1);
+  const int64_t time = *date->GetTime();
+  grid->SetUndoEnabled(true);
+  grid->ResetDo();
+
+  TypeAndCancel<QWidget>(*grid, 2, 1, [](CGridCtrl& g) { return g.GetInPlaceEditor(); });
+  EXPECT_EQ(grid->GetItemText(2, 1), "kept");
+  EXPECT_EQ(grid->EnableUndo(), 0) << "a cancelled edit is no step";
+
+  TypeAndCancel<QDateTimeEdit>(*grid, 3, 1, [](CGridCtrl& g) { return g.viewport()->findChild<QDateTimeEdit*>(); });
+  EXPECT_EQ(grid->GetItemText(3, 1), dateText);
+  EXPECT_EQ(*date->GetTime(), time);
+  EXPECT_EQ(grid->EnableUndo(), 0);
+}

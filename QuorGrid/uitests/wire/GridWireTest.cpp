@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QPointer>
 #include <QWidget>
 #include <memory>
 
@@ -222,6 +223,67 @@ TEST_F(GridWire, BoundButtonClickRunsOnlyTheOwnersButtonFunction) {
   grid->m_strBtnFunction.clear();
   STDGlobeInfo()->DelFunction("WIRETEST_OWNER");
   STDGlobeInfo()->DelFunction("WIRETEST_NAMED");
+}
+
+
+// A grid that counts the edits ended back into it; the count outlives the grid.
+int g_endsIntoGrid = 0;
+class CountingGrid : public CGridCtrl {
+ public:
+  using CGridCtrl::CGridCtrl;
+  void OnEndEditCell(int nRow, int nCol, const std::string& str) override {
+    ++g_endsIntoGrid;
+    CGridCtrl::OnEndEditCell(nRow, nCol, str);
+  }
+};
+
+// A window closed or destroyed while a cell is edited: its editor must not end back into
+// a grid that is going (the button cell's helper, like a dialog member, is gone first).
+TEST(GridWireClose, AnEditorOpenWhileItsWindowGoesEndsWithoutCallingBack) {
+  quortest::WidgetApp();
+  for (const bool buttonCell : {false, true}) {
+    SCOPED_TRACE(buttonCell ? "button cell" : "text cell");
+    auto owner = std::make_unique<Owner>();
+    owner->resize(400, 200);
+    auto* grid = new CountingGrid(4, 3, 1, 1, owner.get());
+    grid->setGeometry(0, 0, 400, 200);
+    auto buttons = std::make_unique<CBtnDataBase>();
+    if (buttonCell) {
+      buttons->SetGrid(grid);
+      grid->SetCellType(1, 1, GRIDCELL_BUTTON);
+      auto* btn = dynamic_cast<CGridBtnCellBase*>(grid->GetCell(1, 1));
+      ASSERT_NE(btn, nullptr);
+      btn->SetBtnDataBase(buttons.get());
+    }
+    grid->SetItemText(1, 1, "press");
+    owner->show();
+    owner->activateWindow();
+    grid->setFocus();
+    quortest::Settle(30);
+    grid->SetFocusCell(1, 1);
+    QTest::keyClick(grid, Qt::Key_F2);
+    quortest::Settle(30);
+    QPointer<QWidget> editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    ASSERT_TRUE(grid->viewport()->isAncestorOf(editor)) << "F2 opens the cell's editor";
+
+    // Another window taking the keyboard leaves the edit open.
+    g_endsIntoGrid = 0;
+    QWidget other;
+    other.show();
+    other.activateWindow();
+    quortest::Settle(30);
+    EXPECT_EQ(g_endsIntoGrid, 0);
+    ASSERT_FALSE(editor.isNull());
+    EXPECT_TRUE(editor->isVisible());
+    owner->activateWindow();
+    quortest::Settle(30);
+
+    buttons.reset();
+    owner.reset();
+    quortest::Settle(30);
+    EXPECT_EQ(g_endsIntoGrid, 0) << "no edit ends into the grid while it goes";
+  }
 }
 
 TEST_F(GridWire, ChoosingAFontSwitchesItsBigFontCell) {

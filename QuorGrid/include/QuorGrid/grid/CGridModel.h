@@ -753,6 +753,17 @@ class QUORGRID_EXPORT CGridModel {
   int FindFormulaLoopCell(const CCellID& cell) const;
   // A cell whose text changed tells the cells that use it.
   void OnFormulaSourceChanged(int nRow, int nCol);
+  // Keeps formula references on their cells when rows (bRows) or columns move: an
+  // insertion at `at` (nDelta 1) moves references at or past it on; a deletion of `at`
+  // (nDelta -1) moves later ones back and turns references to it into "#REF!" (a
+  // rectangle shrinks, and is lost only with all of its lines). The dependency lists
+  // follow. Gives the formulas changed, by position before the change, with their old text.
+  std::vector<std::pair<CCellID, std::string>> AdjustFormulaReferences(bool bRows, int at, int nDelta);
+  static constexpr const char* kRefErrorMark = "#REF!";
+  // Set once a cell of this grid becomes a formula cell: until then rows and columns
+  // move without a look at the cells' references.
+  void NoteFormulaCell() { m_bFormulaCells = true; }
+  bool m_bFormulaCells = false;
 
  protected:
   // Evaluates one formula cell into its text and dependency lists (no propagation).
@@ -817,6 +828,28 @@ class QUORGRID_EXPORT CGridModel {
   size_t m_nUndoMemoryLimit = size_t(512) << 20;
   size_t m_nUndoMemoryUsed = 0;
   std::vector<int> m_aDoingStack;  // start results of the open GridDoing calls
+
+  // A step that inserted or deleted a row or column is kept as that operation, not as
+  // a copy of the grid; a deletion keeps the line it removed (in the step's snapshot)
+  // and the merged blocks before it. Parallel to m_aUndo and m_aRedo.
+  struct LineOp {
+    enum Kind { kCells, kInsertRow, kInsertCol, kDeleteRow, kDeleteCol };
+    Kind kind = kCells;
+    int index = -1;
+    std::string heading;  // of an insertion
+    uint32_t format = 0;  // of an inserted column
+    int size = 0;         // height or width of the deleted line
+    std::vector<CCellRange> blocks;
+    std::vector<std::pair<CCellID, std::string>> formulas;  // texts a deletion rewrote
+  };
+  std::vector<LineOp> m_aUndoOps;
+  std::vector<LineOp> m_aRedoOps;
+  // Records an insertion or deletion about to be done; false when nothing records.
+  bool RecordLineOp(LineOp op);
+  // After a line is deleted: formulas follow, and a recorded step keeps their old texts.
+  void FollowDeletedLine(bool bRows, int at, bool bRecorded);
+  // Does (bForward) or takes back one recorded operation; `line` is the deleted line.
+  void ApplyLineOp(const LineOp& op, const CTablePartParam& line, bool bForward);
 
  public:
   // ==== end undo and redo ====
@@ -901,6 +934,9 @@ class QUORGRID_EXPORT CGridModel {
   void DrawTableTitle(int nStart, int nFirst, bool bColumns, bool bLetters);
   // Labels from m_TableTitle (the table is not read).
   void DrawTableTitle(const CTableParam& table);
+  // Widens the heading column to its longest row label from nFirstRow on (never
+  // narrows it).
+  void FitRowHeadings(int nFirstRow);
   void ReflashImage(const CCellRange& range);
   // nType: 0 shape and TrueType fonts, 1 big fonts, 4 shape fonts only.
   bool SetItemShxFont(int nRow, int nCol, int nType, const std::string& strSel,

@@ -9,6 +9,10 @@
 
 class CGridModel;
 
+// Set on every in-place editor of a cell: a grid that goes deletes its editors first, so
+// none of them ends back into it.
+inline constexpr char kCellEditorProperty[] = "quorCellEditor";
+
 class QUORGRIDUI_EXPORT CInPlaceEdit : public QPlainTextEdit {
  public:
   // nStyle: 0 left, 1 centred, 2 right-aligned. nFirstChar: the key that started the

@@ -26,6 +26,7 @@
 #include "QuorGrid/grid/cells/CGridCellRich.h"
 #include "QuorGrid/grid/cells/CellEditorFactory.h"
 #include "QuorGrid/ui/CGridCtrl.h"
+#include "QuorGrid/ui/CInPlaceEdit.h"
 #include "QuorStd/CStringOpr.h"
 #include "QuorStd/ColorIndexTable.h"
 #include "platform/NumText.h"
@@ -52,6 +53,10 @@ uint32_t VkOf(int qtKey) {
 }
 
 bool IsNavKey(uint32_t vk) { return vk >= 33 && vk <= 40; }
+
+// Another window taking the keyboard leaves the edit open, as when a person switches
+// programs; it also keeps a closing window from ending edits into a grid that is going.
+bool StaysOpen(const QFocusEvent* e) { return e->reason() == Qt::ActiveWindowFocusReason; }
 
 bool IsShifted(const QKeyEvent* e) { return e->key() == Qt::Key_Backtab || (e->modifiers() & Qt::ShiftModifier); }
 
@@ -109,6 +114,7 @@ class CInPlaceList : public QComboBox {
     m_s.col = a.nCol;
     m_s.exitOnArrows = a.nFirstChar != VK_LBUTTON;
     setObjectName(QStringLiteral("CInPlaceList"));
+    setProperty(kCellEditorProperty, true);
     const bool editable = (a.dwStyle & 3) != 3 && !a.bFontList && a.nListMode == 0;
     setEditable(editable);
     setMaxVisibleItems(20);
@@ -182,6 +188,7 @@ class CInPlaceList : public QComboBox {
   }
   void focusOutEvent(QFocusEvent* e) override {
     QComboBox::focusOutEvent(e);
+    if (StaysOpen(e)) return;
     QTimer::singleShot(0, this, [self = QPointer<CInPlaceList>(this)] {
       if (!self || self->m_s.ended || self->view()->isVisible()) return;
       QWidget* f = QApplication::focusWidget();
@@ -288,6 +295,7 @@ class CInPlaceCheckList : public QComboBox {
     m_s.row = a.nRow;
     m_s.col = a.nCol;
     setObjectName(QStringLiteral("CInPlaceCheckList"));
+    setProperty(kCellEditorProperty, true);
     setMaxVisibleItems(4);
     setGeometry(a.rect);
     auto* model = new QStandardItemModel(this);
@@ -378,6 +386,7 @@ class CInPlaceCheckList : public QComboBox {
   }
   void focusOutEvent(QFocusEvent* e) override {
     QComboBox::focusOutEvent(e);
+    if (StaysOpen(e)) return;
     QTimer::singleShot(0, this, [self = QPointer<CInPlaceCheckList>(this)] {
       if (!self || self->m_s.ended || self->view()->isVisible()) return;
       QWidget* f = QApplication::focusWidget();
@@ -403,6 +412,7 @@ class CInPlaceCellEdit : public QLineEdit {
     m_s.col = col;
     m_s.exitOnArrows = nFirstChar != VK_LBUTTON;
     setObjectName(QStringLiteral("CInPlaceCellEdit"));
+    setProperty(kCellEditorProperty, true);
     if (digits) setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]*")), this));
     setAlignment(align == 2 ? Qt::AlignRight : align == 1 ? Qt::AlignHCenter : Qt::AlignLeft);
     setFrame(false);
@@ -438,6 +448,7 @@ class CInPlaceCellEdit : public QLineEdit {
   }
   void focusOutEvent(QFocusEvent* e) override {
     QLineEdit::focusOutEvent(e);
+    if (StaysOpen(e)) return;
     if (!m_s.ended) End();
   }
 
@@ -452,10 +463,12 @@ class CInPlaceDateTime : public QDateTimeEdit {
   CInPlaceDateTime(QWidget* parent, CGridModel* grid, int row, int col, const QRect& rect, uint32_t style,
                    int64_t* pTime, uint32_t nFirstChar)
       : QDateTimeEdit(parent), m_pTime(pTime), m_style(style) {
+    if (grid) m_init = grid->GetItemText(row, col, 1);
     m_s.grid = grid;
     m_s.row = row;
     m_s.col = col;
     setObjectName(QStringLiteral("CInPlaceDateTime"));
+    setProperty(kCellEditorProperty, true);
     setDisplayFormat(style == 9 ? QStringLiteral("HH:mm:ss") : QStringLiteral("dd/MM/yyyy"));
     setDateTime(QDateTime::fromSecsSinceEpoch(*pTime));
     setGeometry(rect);
@@ -465,7 +478,13 @@ class CInPlaceDateTime : public QDateTimeEdit {
   }
   void End() {
     if (m_s.ended) return;
-    // The picker's time goes into the cell (also after Esc), its text to the grid.
+    // Esc leaves the cell as it was: a date cell made from a text holds no date yet, and
+    // the picker's stand-in must not become one.
+    if (m_s.lastKey == VK_ESCAPE) {
+      FinishEdit(this, m_s, m_init);
+      return;
+    }
+    // The picker's time goes into the cell, its text to the grid.
     *m_pTime = dateTime().toSecsSinceEpoch();
     FinishEdit(this, m_s, CGridCellDateTime_Format());
   }
@@ -485,6 +504,7 @@ class CInPlaceDateTime : public QDateTimeEdit {
   }
   void focusOutEvent(QFocusEvent* e) override {
     QDateTimeEdit::focusOutEvent(e);
+    if (StaysOpen(e)) return;
     QTimer::singleShot(0, this, [self = QPointer<CInPlaceDateTime>(this)] {
       if (!self || self->m_s.ended) return;
       QWidget* f = QApplication::focusWidget();
@@ -495,6 +515,7 @@ class CInPlaceDateTime : public QDateTimeEdit {
 
  private:
   std::string CGridCellDateTime_Format() const { return text().toStdString(); }
+  std::string m_init;  // the cell's text when the edit began
   int64_t* m_pTime;
   uint32_t m_style;
 };
@@ -511,6 +532,7 @@ class CInPlaceRichEdit : public QTextEdit {
     m_s.col = col;
     m_s.exitOnArrows = nFirstChar != VK_LBUTTON;
     setObjectName(QStringLiteral("CInPlaceRichEdit"));
+    setProperty(kCellEditorProperty, true);
     setFrameStyle(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -581,6 +603,7 @@ class CInPlaceRichEdit : public QTextEdit {
   }
   void focusOutEvent(QFocusEvent* e) override {
     QTextEdit::focusOutEvent(e);
+    if (StaysOpen(e)) return;
     if (!m_s.ended) End();
   }
 

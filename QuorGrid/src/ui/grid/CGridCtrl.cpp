@@ -7,6 +7,7 @@
 
 #include "QuorGrid/grid/GridFont.h"
 #include "QuorGrid/ui/CDlgNumOpr.h"
+#include "QuorGrid/ui/CInPlaceEdit.h"
 
 namespace {
 COLORREF ToColorRef(const QColor& c) {
@@ -33,6 +34,10 @@ CGridCtrl::CGridCtrl(int nRows, int nCols, int nFixedRows, int nFixedCols, QWidg
 CGridCtrl::~CGridCtrl() {
   // Cells go while the window still exists; the model's destructor then finds none.
   m_bAllowDraw = false;
+  // An editor still open goes without handing its text to a grid that is going.
+  const QObjectList children = viewport()->children();
+  for (QObject* child : children)
+    if (child->property(kCellEditorProperty).toBool()) delete child;
   delete m_pDlgNumOpr.data();
   DeleteAllItems();
 }

@@ -24,6 +24,7 @@ CInPlaceEdit::CInPlaceEdit(QWidget* pParent, CGridModel* pGrid, const QRect& rec
       m_sInitText(sInitText),
       m_bExitOnArrows(nFirstChar != CGridModel::VK_LBUTTON),
       m_Rect(rect) {
+  setProperty(kCellEditorProperty, true);
   setFrameStyle(QFrame::NoFrame);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -143,6 +144,8 @@ void CInPlaceEdit::keyPressEvent(QKeyEvent* event) {
 
 void CInPlaceEdit::focusOutEvent(QFocusEvent* event) {
   QPlainTextEdit::focusOutEvent(event);
+  // Another window taking the keyboard leaves the edit open (see the cell editors).
+  if (event->reason() == Qt::ActiveWindowFocusReason) return;
   if (!m_bEnding) EndEdit();
 }
 
