@@ -103,6 +103,19 @@ TEST_F(OfficeExcel, NumberFormats) {
       {1.5, "0.00E+00", "1.50E+00"}, {7, "@", "7"},                   {2, "\"x\"0", "x2"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatNumber(c.v, c.fmt), c.text) << c.fmt << " " << c.v;
+  // Survey coordinates keep every digit: the decision is taken on the exact value of the
+  // double (38512345.6785 is stored as ...6784999966, 4123456.0005 as ...0005000000819),
+  // and only exact halves go away from zero. The same halves near the origin agree.
+  const Case survey[] = {
+      {3456789.123, "0.000", "3456789.123"},      {38512345.678, "0.000", "38512345.678"},
+      {38512345.678, "#,##0.00", "38,512,345.68"}, {38512345.6785, "0.000", "38512345.678"},
+      {4123456.0005, "0.000", "4123456.001"},     {500000.5, "0", "500001"},
+      {39000000.125, "0.00", "39000000.13"},      {-4000000.25, "0.0", "-4000000.3"},
+      {9999999.9996, "#,##0.000", "10,000,000.000"}, {0.125, "0.00", "0.13"},
+      {2.5, "0", "3"},                            {-0.25, "0.0", "-0.3"},
+      {3456789.123, "General", "3456789.123"},    {38512345.678, "General", "38512345.68"},
+  };
+  for (const Case& c : survey) EXPECT_EQ(FormatNumber(c.v, c.fmt), c.text) << c.fmt << " " << c.v;
   EXPECT_DOUBLE_EQ(FileWidthToColumnWidth(ColumnWidthToFileWidth(20)), 20);
   EXPECT_DOUBLE_EQ(ColumnWidthToFileWidth(8.43), 9.140625);
   EXPECT_EQ(XlsxColumnName(28), "AB");
