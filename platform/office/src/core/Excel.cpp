@@ -20,7 +20,7 @@ std::string StyleData::Key() const {
   return CFormat("%s|%.6g|%d%d%d%d|%ld|%d|%s|%ld|%ld|%d|%ld,%ld,%ld,%ld", font.name.c_str(), font.size,
                  font.bold, font.italic, font.underline, font.strike, font.color, font.vert,
                  numFmt.c_str(), hAlign, vAlign, wrap ? 1 : 0, border[0], border[1], border[2],
-                 border[3]);
+                 border[3]) + "|" + fill;
 }
 
 int StyleTable::Intern(const StyleData& s) {

@@ -31,6 +31,7 @@ struct StyleData {
   long vAlign = xlBottom;
   bool wrap = false;
   long border[4] = {0, 0, 0, 0};  // left, top, right, bottom: 0 none, else a weight
+  std::string fill;  // the <fill> element read from a file, kept as it was; empty for none
   std::string Key() const;
 };
 
@@ -86,6 +87,7 @@ struct SheetData {
   double defRowHeight = 15;
   std::vector<MergeData> merges;
   std::vector<std::shared_ptr<PictureData>> pictures;
+  std::string sourcePart;  // its worksheet part in the file read, empty for a new sheet
   int selR1 = 1, selC1 = 1, selR2 = 1, selC2 = 1;
 
   // Merged area holding a cell: index into merges, or -1.
@@ -111,6 +113,11 @@ struct BookData {
   std::string fullName;  // empty until it has a file
   std::string newName;   // "Book1" for a new one
   std::string sourcePath;  // the file read (a converted copy for legacy files)
+  // The parts of the package read and its workbook part: what this layer does not model
+  // (fills kept aside, charts, comments, validation, names, panes, hidden sheets...) is
+  // written back from them unchanged.
+  std::shared_ptr<const std::map<std::string, std::string>> source;
+  std::string sourceWorkbook;
   bool saved = true;
   bool closed = false;
   std::vector<std::shared_ptr<SheetData>> sheets;

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <map>
 #include <set>
+#include <sstream>
 #include <unordered_map>
 
 #include "ExcelData.h"
@@ -188,6 +189,12 @@ bool ParseArea(const std::string& s, MergeData& m) {
   return true;
 }
 
+std::string OuterXml(const pugi::xml_node& n) {
+  std::ostringstream os;
+  n.print(os, "", pugi::format_raw);
+  return os.str();
+}
+
 std::string TextOf(const pugi::xml_node& t) { return Unesc(t.text().get()); }
 
 // A shared or inline string: plain text, or runs with fonts of their own.
@@ -254,6 +261,8 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
       for (pugi::xml_node f : Children(Child(root, "numFmts"), "numFmt"))
         fmts[f.attribute("numFmtId").as_int()] = f.attribute("formatCode").value();
       for (pugi::xml_node f : Children(Child(root, "fonts"), "font")) fonts.push_back(ReadFont(f));
+      std::vector<std::string> fills;
+      for (pugi::xml_node f : Children(Child(root, "fills"), "fill")) fills.push_back(OuterXml(f));
       std::vector<std::array<long, 4>> borders;
       for (pugi::xml_node b : Children(Child(root, "borders"), "border")) {
         std::array<long, 4> w{};
@@ -272,6 +281,9 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
         if (fontId >= 0 && fontId < static_cast<int>(fonts.size())) s.font = fonts[static_cast<size_t>(fontId)];
         auto fit = fmts.find(xf.attribute("numFmtId").as_int());
         if (fit != fmts.end()) s.numFmt = fit->second;
+        // The first two fills are the fixed "none" and "gray125".
+        int fillId = xf.attribute("fillId").as_int();
+        if (fillId >= 2 && fillId < static_cast<int>(fills.size())) s.fill = fills[static_cast<size_t>(fillId)];
         int borderId = xf.attribute("borderId").as_int();
         if (borderId >= 0 && borderId < static_cast<int>(borders.size()))
           for (int k = 0; k < 4; ++k) s.border[k] = borders[static_cast<size_t>(borderId)][static_cast<size_t>(k)];
@@ -328,6 +340,7 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
     }
     pugi::xml_node ws = doc.document_element();
     auto sheet = book.AddSheet(sh.attribute("name").value());
+    sheet->sourcePart = sheetName;
     if (pugi::xml_node fp = Child(ws, "sheetFormatPr")) {
       double h = CAtof(fp.attribute("defaultRowHeight").value());
       if (h > 0 && h <= 409) sheet->defRowHeight = h;
@@ -484,6 +497,8 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
     return false;
   }
   book.active = std::clamp(activeTab, 0, static_cast<int>(book.sheets.size()) - 1);
+  book.sourceWorkbook = wbName;
+  book.source = std::make_shared<const std::map<std::string, std::string>>(std::move(parts));
   return true;
 }
 
@@ -519,8 +534,8 @@ struct StringTable {
 };
 
 std::string StylesXml(const StyleTable& table) {
-  std::vector<std::string> fonts, borders;
-  std::map<std::string, int> fontIds, borderIds;
+  std::vector<std::string> fonts, borders, fills;
+  std::map<std::string, int> fontIds, borderIds, fillIds;
   std::map<std::string, int> customFmt;
   std::vector<std::string> xfs;
   const auto& builtin = BuiltinFormats();
@@ -550,8 +565,15 @@ std::string StylesXml(const StyleTable& table) {
       fmtId = ci.first->second;
       if (ci.second) numFmts += CFormat("<numFmt numFmtId=\"%d\" formatCode=\"%s\"/>", fmtId, Esc(s.numFmt).c_str());
     }
-    std::string xf = CFormat("<xf numFmtId=\"%d\" fontId=\"%d\" fillId=\"0\" borderId=\"%d\" xfId=\"0\"", fmtId,
-                             fi.first->second, bi.first->second);
+    int fillId = 0;
+    if (!s.fill.empty()) {
+      auto li = fillIds.emplace(s.fill, 2 + static_cast<int>(fills.size()));
+      if (li.second) fills.push_back(s.fill);
+      fillId = li.first->second;
+    }
+    std::string xf = CFormat("<xf numFmtId=\"%d\" fontId=\"%d\" fillId=\"%d\" borderId=\"%d\" xfId=\"0\"", fmtId,
+                             fi.first->second, fillId, bi.first->second);
+    if (fillId) xf += " applyFill=\"1\"";
     if (fmtId) xf += " applyNumberFormat=\"1\"";
     if (fi.first->second) xf += " applyFont=\"1\"";
     if (bi.first->second) xf += " applyBorder=\"1\"";
@@ -573,7 +595,10 @@ std::string StylesXml(const StyleTable& table) {
   if (!customFmt.empty()) x += CFormat("<numFmts count=\"%d\">", static_cast<int>(customFmt.size())) + numFmts + "</numFmts>";
   x += CFormat("<fonts count=\"%d\">", static_cast<int>(fonts.size()));
   for (const auto& f : fonts) x += "<font>" + f + "</font>";
-  x += "</fonts><fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill></fills>";
+  x += CFormat("</fonts><fills count=\"%d\">", 2 + static_cast<int>(fills.size()));
+  x += "<fill><patternFill patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill>";
+  for (const auto& f : fills) x += f;
+  x += "</fills>";
   x += CFormat("<borders count=\"%d\">", static_cast<int>(borders.size()));
   for (const auto& b : borders) x += "<border>" + b + "</border>";
   x += "</borders><cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>";
@@ -585,6 +610,310 @@ std::string StylesXml(const StyleTable& table) {
 }
 
 std::string Cell(int r, int c) { return XlsxColumnName(c) + CFormat("%d", r); }
+
+// ---------------------------------------------------------------- writing over a file read
+
+// Children of these parts in the order their schema fixes.
+const std::vector<std::string> kSheetOrder = {
+    "sheetPr", "dimension", "sheetViews", "sheetFormatPr", "cols", "sheetData", "sheetCalcPr", "sheetProtection",
+    "protectedRanges", "scenarios", "autoFilter", "sortState", "dataConsolidate", "customSheetViews", "mergeCells",
+    "phoneticPr", "conditionalFormatting", "dataValidations", "hyperlinks", "printOptions", "pageMargins",
+    "pageSetup", "headerFooter", "rowBreaks", "colBreaks", "customProperties", "cellWatches", "ignoredErrors",
+    "smartTags", "drawing", "legacyDrawing", "legacyDrawingHF", "drawingHF", "picture", "oleObjects", "controls",
+    "webPublishItems", "tableParts", "extLst"};
+const std::vector<std::string> kBookOrder = {
+    "fileVersion", "fileSharing", "workbookPr", "workbookProtection", "bookViews", "sheets", "functionGroups",
+    "externalReferences", "definedNames", "calcPr", "oleSize", "customWorkbookViews", "pivotCaches", "smartTagPr",
+    "smartTagTypes", "webPublishing", "fileRecoveryPr", "webPublishObjects", "extLst"};
+const std::vector<std::string> kStyleOrder = {"numFmts", "fonts", "fills", "borders", "cellStyleXfs", "cellXfs",
+                                              "cellStyles", "dxfs", "tableStyles", "colors", "extLst"};
+
+size_t OrderOf(const std::vector<std::string>& order, const char* local) {
+  auto it = std::find(order.begin(), order.end(), local);
+  return static_cast<size_t>(it - order.begin());
+}
+
+std::string PrefixOf(const pugi::xml_node& n) {
+  const char* colon = std::strchr(n.name(), ':');
+  return colon ? std::string(n.name(), static_cast<size_t>(colon - n.name())) : std::string();
+}
+
+// Gives a copied element and its descendants the prefix of the part they went into.
+void Reprefix(pugi::xml_node n, const std::string& prefix) {
+  if (prefix.empty() || n.type() != pugi::node_element) return;
+  n.set_name((prefix + ":" + Local(n)).c_str());
+  for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) Reprefix(c, prefix);
+}
+
+// Puts node at its place among parent's children; the children named alike are replaced
+// (dropped when node is empty).
+pugi::xml_node Place(pugi::xml_node parent, const pugi::xml_node& node, const char* local,
+                     const std::vector<std::string>& order) {
+  for (pugi::xml_node c : Children(parent, local)) parent.remove_child(c);
+  if (!node) return pugi::xml_node();
+  const size_t at = OrderOf(order, local);
+  pugi::xml_node before;
+  for (pugi::xml_node c = parent.first_child(); c && !before; c = c.next_sibling())
+    if (c.type() == pugi::node_element && OrderOf(order, Local(c)) > at) before = c;
+  pugi::xml_node copy = before ? parent.insert_copy_before(node, before) : parent.append_copy(node);
+  Reprefix(copy, PrefixOf(parent));
+  return copy;
+}
+
+pugi::xml_node NewChild(pugi::xml_node parent, const char* local, const std::vector<std::string>& order) {
+  pugi::xml_document tmp;
+  tmp.append_child(local);
+  return Place(parent, tmp.first_child(), local, order);
+}
+
+std::string Saved(const pugi::xml_document& doc) {
+  std::ostringstream os;
+  os << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+  doc.save(os, "", pugi::format_raw | pugi::format_no_declaration);
+  return os.str();
+}
+
+// The prefix a part's root gives the relationship namespace, declared when missing.
+std::string RelPrefix(pugi::xml_node root) {
+  for (pugi::xml_attribute a : root.attributes()) {
+    std::string n = a.name();
+    if (n.rfind("xmlns:", 0) == 0 && std::strcmp(a.value(), kNsRel) == 0) return n.substr(6);
+  }
+  std::string p = "r";
+  while (root.attribute(("xmlns:" + p).c_str())) p += "r";
+  root.append_attribute(("xmlns:" + p).c_str()) = kNsRel;
+  return p;
+}
+
+// A relationship part, read or started empty.
+void LoadRels(pugi::xml_document& doc, const std::map<std::string, std::string>& parts, const std::string& name) {
+  auto it = parts.find(name);
+  if (it == parts.end() || !Parse(doc, it->second) || !doc.document_element()) {
+    doc.reset();
+    doc.append_child("Relationships").append_attribute("xmlns") =
+        "http://schemas.openxmlformats.org/package/2006/relationships";
+  }
+}
+
+std::string AddRel(pugi::xml_document& rels, const char* type, const std::string& target) {
+  pugi::xml_node root = rels.document_element();
+  std::string id;
+  for (int k = 1; id.empty(); ++k) {
+    std::string c = CFormat("rIdQ%d", k);
+    if (!root.find_child_by_attribute("Id", c.c_str())) id = c;
+  }
+  pugi::xml_node r = root.append_child("Relationship");
+  r.append_attribute("Id") = id.c_str();
+  r.append_attribute("Type") = type;
+  r.append_attribute("Target") = target.c_str();
+  return id;
+}
+
+// Target of part `to` relative to the folder of part `from`.
+std::string Relative(const std::string& from, const std::string& to) {
+  std::string dir = from.substr(0, from.find_last_of('/') + 1);
+  std::string up;
+  while (!dir.empty() && to.rfind(dir, 0) != 0) {
+    dir.pop_back();
+    dir = dir.substr(0, dir.find_last_of('/') + 1);
+    up += "../";
+  }
+  return up + to.substr(dir.size());
+}
+
+// The fresh drawing of a sheet and what it refers to (part names), from the fresh rels.
+std::vector<std::string> DrawingParts(const std::map<std::string, std::string>& fresh, const std::string& sheetPart) {
+  std::vector<std::string> out;
+  for (const auto& [id, rel] : ReadRels(fresh, sheetPart)) {
+    if (rel.type != kRelDrawing || !fresh.count(rel.target)) continue;
+    out.push_back(rel.target);
+    out.push_back(RelsName(rel.target));
+    for (const auto& [id2, rel2] : ReadRels(fresh, rel.target))
+      if (fresh.count(rel2.target)) out.push_back(rel2.target);
+  }
+  return out;
+}
+
+// What the model writes, laid over the package read: parts and elements the model does
+// not own stay as they were.
+std::vector<std::pair<std::string, std::string>> OverSource(const BookData& book,
+                                                            const std::map<std::string, std::string>& fresh) {
+  std::map<std::string, std::string> out = *book.source;
+  std::set<std::string> added;  // parts new to the package
+  const std::string wbName = book.sourceWorkbook;
+  pugi::xml_document wb, wbRels;
+  if (!Parse(wb, out[wbName]) || !wb.document_element()) return {fresh.begin(), fresh.end()};
+  LoadRels(wbRels, out, RelsName(wbName));
+  pugi::xml_node root = wb.document_element();
+  const std::string rp = RelPrefix(root);
+  auto rels = ReadRels(out, wbName);
+
+  // Sheets: the ones read keep their element (state, id) under their present name.
+  pugi::xml_node sheets = Child(root, "sheets");
+  if (!sheets) sheets = NewChild(root, "sheets", kBookOrder);
+  std::map<std::string, pugi::xml_node> byPart;
+  pugi::xml_document keep;
+  int maxId = 0;
+  for (pugi::xml_node sh : Children(sheets, "sheet")) {
+    maxId = std::max(maxId, sh.attribute("sheetId").as_int());
+    auto it = rels.find(Attr(sh, "id").value());
+    if (it != rels.end()) byPart[it->second.target] = keep.append_copy(sh);
+    sheets.remove_child(sh);
+  }
+  std::set<std::string> used;
+  const std::string sheetTag = PrefixOf(root).empty() ? "sheet" : PrefixOf(root) + ":sheet";
+  for (size_t i = 0; i < book.sheets.size(); ++i) {
+    const SheetData& sh = *book.sheets[i];
+    const std::string freshName = CFormat("xl/worksheets/sheet%d.xml", static_cast<int>(i) + 1);
+    auto fit = fresh.find(freshName);
+    if (fit == fresh.end()) continue;
+    std::vector<std::string> drawing = DrawingParts(fresh, freshName);
+    auto kept = byPart.find(sh.sourcePart);
+    pugi::xml_document doc, fdoc;
+    if (kept != byPart.end() && used.insert(sh.sourcePart).second && Parse(doc, out[sh.sourcePart]) &&
+        Parse(fdoc, fit->second)) {
+      pugi::xml_node el = sheets.append_copy(kept->second);
+      el.attribute("name").set_value(sh.name.c_str());
+      pugi::xml_node ws = doc.document_element(), fws = fdoc.document_element();
+      for (const char* local : {"dimension", "sheetFormatPr", "cols", "sheetData", "mergeCells"})
+        Place(ws, Child(fws, local), local, kSheetOrder);
+      // The view keeps its panes, zoom and grid settings; tab and selection follow the model.
+      pugi::xml_node view = Child(Child(ws, "sheetViews"), "sheetView");
+      pugi::xml_node fview = Child(Child(fws, "sheetViews"), "sheetView");
+      if (view) {
+        view.remove_attribute("tabSelected");
+        if (fview.attribute("tabSelected")) view.append_attribute("tabSelected") = "1";
+        std::vector<pugi::xml_node> sels = Children(view, "selection");
+        pugi::xml_node fsel = Child(fview, "selection");
+        if (!sels.empty() && fsel)
+          for (const char* a : {"activeCell", "sqref"}) {
+            pugi::xml_node sel = sels.back();
+            if (!sel.attribute(a)) sel.append_attribute(a);
+            sel.attribute(a).set_value(fsel.attribute(a).value());
+          }
+      }
+      // Pictures of a sheet without a drawing of its own get the one written.
+      if (!Child(ws, "drawing") && !drawing.empty()) {
+        pugi::xml_document sr;
+        LoadRels(sr, out, RelsName(sh.sourcePart));
+        std::string id = AddRel(sr, kRelDrawing, Relative(sh.sourcePart, drawing[0]));
+        pugi::xml_node d = NewChild(ws, "drawing", kSheetOrder);
+        d.append_attribute((RelPrefix(ws) + ":id").c_str()) = id.c_str();
+        out[RelsName(sh.sourcePart)] = Saved(sr);
+        for (const auto& p : drawing) out[p] = fresh.at(p), added.insert(p);
+      }
+      out[sh.sourcePart] = Saved(doc);
+      continue;
+    }
+    // A sheet new to the workbook.
+    std::string part;
+    for (int k = static_cast<int>(i) + 1; part.empty() || out.count(part) || used.count(part); ++k)
+      part = CFormat("xl/worksheets/sheet%d.xml", k);
+    used.insert(part);
+    out[part] = fit->second;
+    added.insert(part);
+    if (fresh.count(RelsName(freshName))) {
+      out[RelsName(part)] = fresh.at(RelsName(freshName));
+      for (const auto& p : drawing) out[p] = fresh.at(p), added.insert(p);
+    }
+    std::string id = AddRel(wbRels, kRelSheet, Relative(wbName, part));
+    pugi::xml_node el = sheets.append_child(sheetTag.c_str());
+    el.append_attribute("name") = sh.name.c_str();
+    el.append_attribute("sheetId") = ++maxId;
+    el.append_attribute((rp + ":id").c_str()) = id.c_str();
+  }
+  // Sheets deleted since: their parts and relationships go.
+  std::set<std::string> dropped;
+  for (const auto& [part, el] : byPart)
+    if (!used.count(part)) {
+      dropped.insert(part);
+      out.erase(part);
+      out.erase(RelsName(part));
+      for (pugi::xml_node r : Children(wbRels.document_element(), "Relationship"))
+        if (rels.count(r.attribute("Id").value()) && rels[r.attribute("Id").value()].target == part)
+          wbRels.document_element().remove_child(r);
+    }
+
+  if (pugi::xml_node view = Child(Child(root, "bookViews"), "workbookView")) {
+    if (!view.attribute("activeTab")) view.append_attribute("activeTab");
+    view.attribute("activeTab") = std::max(0, book.active);
+  }
+  // Cached results of formulas may be stale: the reader recomputes them.
+  pugi::xml_node calc = Child(root, "calcPr");
+  if (!calc) calc = NewChild(root, "calcPr", kBookOrder);
+  if (!calc.attribute("fullCalcOnLoad")) calc.append_attribute("fullCalcOnLoad");
+  calc.attribute("fullCalcOnLoad") = "1";
+
+  // Styles and strings are the model's; what styles hold beyond it (differential formats
+  // of conditional formatting, table styles, colours) is kept.
+  std::string stylesName, stringsName;
+  for (const auto& [id, rel] : rels) {
+    if (rel.type == kRelStyles) stylesName = rel.target;
+    if (rel.type == kRelStrings) stringsName = rel.target;
+  }
+  pugi::xml_document st, fst;
+  if (!stylesName.empty() && Parse(st, out[stylesName]) && Parse(fst, fresh.at("xl/styles.xml"))) {
+    for (const char* local : {"dxfs", "tableStyles", "colors", "extLst"})
+      if (pugi::xml_node n = Child(st.document_element(), local)) Place(fst.document_element(), n, local, kStyleOrder);
+    out[stylesName] = Saved(fst);
+  } else {
+    stylesName = "xl/styles.xml";
+    while (out.count(stylesName)) stylesName.insert(3, "q");
+    out[stylesName] = fresh.at("xl/styles.xml");
+    added.insert(stylesName);
+    AddRel(wbRels, kRelStyles, Relative(wbName, stylesName));
+  }
+  if (stringsName.empty()) {
+    stringsName = "xl/sharedStrings.xml";
+    while (out.count(stringsName)) stringsName.insert(3, "q");
+    added.insert(stringsName);
+    AddRel(wbRels, kRelStrings, Relative(wbName, stringsName));
+  }
+  out[stringsName] = fresh.at("xl/sharedStrings.xml");
+  out[wbName] = Saved(wb);
+  out[RelsName(wbName)] = Saved(wbRels);
+
+  // Content types: the parts added get theirs, the parts dropped lose theirs.
+  pugi::xml_document types, ftypes;
+  if (Parse(types, out["[Content_Types].xml"]) && Parse(ftypes, fresh.at("[Content_Types].xml"))) {
+    pugi::xml_node troot = types.document_element(), froot = ftypes.document_element();
+    for (pugi::xml_node o : Children(troot, "Override")) {
+      std::string name = o.attribute("PartName").value();
+      if (!name.empty() && name[0] == '/' && dropped.count(name.substr(1))) troot.remove_child(o);
+    }
+    auto hasOverride = [&](const std::string& name) {
+      for (pugi::xml_node o : Children(troot, "Override"))
+        if (("/" + name) == o.attribute("PartName").value()) return true;
+      return false;
+    };
+    auto freshType = [&](const std::string& freshName) {
+      for (pugi::xml_node o : Children(froot, "Override"))
+        if (("/" + freshName) == o.attribute("PartName").value()) return std::string(o.attribute("ContentType").value());
+      return std::string();
+    };
+    for (const std::string& p : added) {
+      std::string ext = p.substr(p.find_last_of('.') + 1);
+      std::string ct;
+      if (p.find("worksheets/") != std::string::npos) ct = freshType("xl/worksheets/sheet1.xml");
+      else if (p == stylesName) ct = freshType("xl/styles.xml");
+      else if (p == stringsName) ct = freshType("xl/sharedStrings.xml");
+      else if (p.find("drawings/") != std::string::npos && ext == "xml") ct = freshType(p);
+      if (!ct.empty() && !hasOverride(p)) {
+        pugi::xml_node o = troot.append_child("Override");
+        o.append_attribute("PartName") = ("/" + p).c_str();
+        o.append_attribute("ContentType") = ct.c_str();
+      }
+      if (ct.empty() && !troot.find_child_by_attribute("Default", "Extension", ext.c_str()))
+        if (pugi::xml_node d = froot.find_child_by_attribute("Default", "Extension", ext.c_str())) troot.append_copy(d);
+    }
+    out["[Content_Types].xml"] = Saved(types);
+  }
+  std::vector<std::pair<std::string, std::string>> list;
+  list.emplace_back("[Content_Types].xml", std::move(out["[Content_Types].xml"]));
+  for (auto& [name, bytes] : out)
+    if (name != "[Content_Types].xml") list.emplace_back(name, std::move(bytes));
+  return list;
+}
 
 }  // namespace
 
@@ -612,6 +941,16 @@ bool WriteXlsx(const std::string& path, const BookData& book, std::string& why) 
                        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
   std::vector<std::pair<std::string, std::string>> sheetParts;
   int imageNo = 0, drawingNo = 0;
+  // Over a package read, drawings and images get names its own parts do not use.
+  std::string pre;
+  if (book.source) {
+    auto taken = [&](const std::string& p) {
+      for (const auto& [name, bytes] : *book.source)
+        if (name.rfind("xl/drawings/" + p + "drawing", 0) == 0 || name.rfind("xl/media/" + p + "image", 0) == 0) return true;
+      return false;
+    };
+    for (pre = "q"; taken(pre);) pre += "q";
+  }
   for (size_t si = 0; si < book.sheets.size(); ++si) {
     const SheetData& sh = *book.sheets[si];
     const int n = static_cast<int>(si) + 1;
@@ -695,9 +1034,9 @@ bool WriteXlsx(const std::string& path, const BookData& book, std::string& why) 
       sheetParts.emplace_back(CFormat("xl/worksheets/_rels/sheet%d.xml.rels", n),
                               "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                               "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
-                                  CFormat("<Relationship Id=\"rId1\" Type=\"%s\" Target=\"../drawings/drawing%d.xml\"/>", kRelDrawing, drawingNo) +
+                                  CFormat("<Relationship Id=\"rId1\" Type=\"%s\" Target=\"../drawings/%sdrawing%d.xml\"/>", kRelDrawing, pre.c_str(), drawingNo) +
                                   "</Relationships>");
-      types += CFormat("<Override PartName=\"/xl/drawings/drawing%d.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.drawing+xml\"/>", drawingNo);
+      types += CFormat("<Override PartName=\"/xl/drawings/%sdrawing%d.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.drawing+xml\"/>", pre.c_str(), drawingNo);
       std::string d = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                       "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
                       "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
@@ -708,9 +1047,9 @@ bool WriteXlsx(const std::string& path, const BookData& book, std::string& why) 
       for (const auto& pic : sh.pictures) {
         ++k;
         ++imageNo;
-        std::string media = CFormat("xl/media/image%d.%s", imageNo, pic->kind.c_str());
+        std::string media = CFormat("xl/media/%simage%d.%s", pre.c_str(), imageNo, pic->kind.c_str());
         sheetParts.emplace_back(media, std::string(pic->bytes.begin(), pic->bytes.end()));
-        dRels += CFormat("<Relationship Id=\"rId%d\" Type=\"%s\" Target=\"../media/image%d.%s\"/>", k, kRelImage, imageNo, pic->kind.c_str());
+        dRels += CFormat("<Relationship Id=\"rId%d\" Type=\"%s\" Target=\"../media/%simage%d.%s\"/>", k, kRelImage, pre.c_str(), imageNo, pic->kind.c_str());
         // Anchored to the cell under its top-left corner.
         int col0 = 0, row0 = 0;
         double left = pic->left, top = pic->top;
@@ -728,8 +1067,8 @@ bool WriteXlsx(const std::string& path, const BookData& book, std::string& why) 
       }
       d += "</xdr:wsDr>";
       dRels += "</Relationships>";
-      sheetParts.emplace_back(CFormat("xl/drawings/drawing%d.xml", drawingNo), d);
-      sheetParts.emplace_back(CFormat("xl/drawings/_rels/drawing%d.xml.rels", drawingNo), dRels);
+      sheetParts.emplace_back(CFormat("xl/drawings/%sdrawing%d.xml", pre.c_str(), drawingNo), d);
+      sheetParts.emplace_back(CFormat("xl/drawings/_rels/%sdrawing%d.xml.rels", pre.c_str(), drawingNo), dRels);
     }
     x += "</worksheet>";
     sheetParts.emplace_back(CFormat("xl/worksheets/sheet%d.xml", n), std::move(x));
@@ -755,6 +1094,8 @@ bool WriteXlsx(const std::string& path, const BookData& book, std::string& why) 
   parts.emplace_back("xl/styles.xml", StylesXml(*book.styles));
   parts.emplace_back("xl/sharedStrings.xml", ss);
   for (auto& p : sheetParts) parts.push_back(std::move(p));
+  if (book.source && !book.sourceWorkbook.empty())
+    return WritePackage(path, OverSource(book, {parts.begin(), parts.end()}), why);
   return WritePackage(path, parts, why);
 }
 

@@ -318,3 +318,87 @@ TEST_F(OfficeExcel, ShowingSavesAndOpensWithTheDesktop) {
 }
 
 }  // namespace
+
+// A user's workbook opened, changed and saved keeps what the spreadsheet objects do not
+// model, as openpyxl reads it back; stale cached results are recomputed on opening.
+TEST(OfficeExcelKeep, ChangedWorkbookKeepsWhatItDoesNotModel) {
+  const std::string dir = quortest::FreshDir("keep");
+  const std::string path = dir + "/user.xlsx";
+  std::string out;
+  int rc = officetest::RunPython(
+      "import openpyxl\n"
+      "from openpyxl.styles import PatternFill\n"
+      "from openpyxl.comments import Comment\n"
+      "from openpyxl.worksheet.datavalidation import DataValidation\n"
+      "from openpyxl.workbook.defined_name import DefinedName\n"
+      "from openpyxl.chart import BarChart, Reference\n"
+      "wb = openpyxl.Workbook()\n"
+      "ws = wb.active\n"
+      "ws.title = 'Levels'\n"
+      "for r in range(1, 6):\n"
+      "    ws.cell(r, 1, 512345.25 + r)\n"
+      "    ws.cell(r, 2, 4123456.5 + r)\n"
+      "ws['A1'].fill = PatternFill('solid', fgColor='FFFF00')\n"
+      "ws['B2'].comment = Comment('checked on site', 'QA')\n"
+      "dv = DataValidation(type='whole', operator='between', formula1='0', formula2='9')\n"
+      "ws.add_data_validation(dv)\n"
+      "dv.add('C1:C5')\n"
+      "ws.freeze_panes = 'B2'\n"
+      "ws.print_title_rows = '1:1'\n"
+      "wb.defined_names.append(DefinedName('Eastings', attr_text='Levels!$A$1:$A$5'))\n"
+      "ch = BarChart()\n"
+      "ch.add_data(Reference(ws, min_col=1, min_row=1, max_row=5))\n"
+      "ws.add_chart(ch, 'E2')\n"
+      "h = wb.create_sheet('Hidden')\n"
+      "h['A1'] = 'secret'\n"
+      "h.sheet_state = 'hidden'\n"
+      "wb.save('" + path + "')\n",
+      out);
+  ASSERT_EQ(rc, 0) << out;
+
+  {
+    Application app = Application::Create();
+    Workbook wb = app.GetWorkbooks().Open(path);
+    ASSERT_TRUE(wb.IsAttached()) << app.LastError();
+    Range c = wb.GetWorksheets().Item(1).Cells();
+    c.Item(3, 1).SetValue(600000.75);
+    c.Item(6, 1).SetFormula("=SUM(A1:A5)");
+    // A sheet added to it, with a picture, beside the chart's drawing.
+    Worksheet added = wb.GetWorksheets().Add();
+    ASSERT_TRUE(added.SetName("Added"));
+    added.Cells().Item(2, 2).SetValue("new");
+    ASSERT_TRUE(added.GetPictures().InsertBytes(officetest::MakeBmp(4, 3, 0, 0, 255)).IsAttached());
+    ASSERT_TRUE(wb.Save()) << app.LastError();
+    app.Quit();
+  }
+
+  rc = officetest::RunPython(
+      "import openpyxl, zipfile\n"
+      "wb = openpyxl.load_workbook('" + path + "')\n"
+      "ws = wb['Levels']\n"
+      "print('sheets', wb.sheetnames, wb['Hidden'].sheet_state, wb['Hidden']['A1'].value)\n"
+      "print('added', wb['Added']['B2'].value, len(wb['Added']._images))\n"
+      "print('values', ws['A3'].value, ws['A6'].value, ws['B5'].value)\n"
+      "print('fill', ws['A1'].fill.fill_type, ws['A1'].fill.fgColor.rgb)\n"
+      "print('comment', ws['B2'].comment.text if ws['B2'].comment else None)\n"
+      "print('validation', [(d.type, str(d.sqref)) for d in ws.data_validations.dataValidation])\n"
+      "print('panes', ws.freeze_panes)\n"
+      "print('titles', ws.print_title_rows)\n"
+      "print('name', wb.defined_names['Eastings'].attr_text)\n"
+      "z = zipfile.ZipFile('" + path + "')\n"
+      "print('charts', len([n for n in z.namelist() if n.startswith('xl/charts/chart')]))\n"
+      "print('calc', 'fullCalcOnLoad=\"1\"' in z.read('xl/workbook.xml').decode())\n",
+      out);
+  ASSERT_EQ(rc, 0) << out;
+  EXPECT_NE(out.find("sheets ['Levels', 'Hidden', 'Added'] hidden secret"), std::string::npos) << out;
+  EXPECT_NE(out.find("added new 1"), std::string::npos) << out;
+  EXPECT_NE(out.find("values 600000.75 =SUM(A1:A5) 4123461.5"), std::string::npos) << out;
+  EXPECT_NE(out.find("fill solid 00FFFF00"), std::string::npos) << out;
+  EXPECT_NE(out.find("comment checked on site"), std::string::npos) << out;
+  EXPECT_NE(out.find("validation [('whole', 'C1:C5')]"), std::string::npos) << out;
+  EXPECT_NE(out.find("panes B2"), std::string::npos) << out;
+  EXPECT_NE(out.find("titles 1:1"), std::string::npos) << out;
+  EXPECT_NE(out.find("name Levels!$A$1:$A$5"), std::string::npos) << out;
+  EXPECT_NE(out.find("charts 1"), std::string::npos) << out;
+  EXPECT_NE(out.find("calc True"), std::string::npos) << out;
+}
