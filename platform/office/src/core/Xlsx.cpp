@@ -28,6 +28,8 @@ constexpr const char* kRelStrings = "http://schemas.openxmlformats.org/officeDoc
 constexpr const char* kRelDrawing = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing";
 constexpr const char* kRelImage = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
 constexpr double kEmuPerPoint = 12700;
+// Markup a sheet or the shared strings may hold: some eight tags for every cell allowed.
+constexpr uint64_t kSheetMarkup = static_cast<uint64_t>(kMaxBookCells) * 8 + 100000;
 
 const std::map<int, std::string>& BuiltinFormats() {
   static const std::map<int, std::string> f = {
@@ -312,7 +314,11 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
   for (const auto& [id, rel] : wbRels) {
     if (rel.type != kRelStrings || !parts.count(rel.target)) continue;
     pugi::xml_document ss;
-    if (!Parse(ss, parts[rel.target])) {
+    if (MarkupCount(parts[rel.target]) > kSheetMarkup) {
+      why = CFormat("it holds more than %lld cells", kMaxBookCells);
+      return false;
+    }
+    if (!Parse(ss, parts[rel.target], kSheetMarkup)) {
       why = "its shared strings are damaged";
       return false;
     }
@@ -333,8 +339,15 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
     auto rit = wbRels.find(rid.value());
     if (rit == wbRels.end() || rit->second.type != kRelSheet || !parts.count(rit->second.target)) continue;
     const std::string sheetName = rit->second.target;
+    // A cell takes four tags at least: markup beyond what the cells still allowed could
+    // hold is refused before a tree is built for it.
+    const uint64_t markup = static_cast<uint64_t>(kMaxBookCells - totalCells) * 8 + 100000;
+    if (MarkupCount(parts[sheetName]) > markup) {
+      why = CFormat("it holds more than %lld cells", kMaxBookCells);
+      return false;
+    }
     pugi::xml_document doc;
-    if (!Parse(doc, parts[sheetName])) {
+    if (!Parse(doc, parts[sheetName], markup)) {
       why = "a worksheet part is damaged";
       return false;
     }
@@ -770,8 +783,8 @@ std::vector<std::pair<std::string, std::string>> OverSource(const BookData& book
     std::vector<std::string> drawing = DrawingParts(fresh, freshName);
     auto kept = byPart.find(sh.sourcePart);
     pugi::xml_document doc, fdoc;
-    if (kept != byPart.end() && used.insert(sh.sourcePart).second && Parse(doc, out[sh.sourcePart]) &&
-        Parse(fdoc, fit->second)) {
+    if (kept != byPart.end() && used.insert(sh.sourcePart).second && Parse(doc, out[sh.sourcePart], kSheetMarkup) &&
+        Parse(fdoc, fit->second, kSheetMarkup)) {
       pugi::xml_node el = sheets.append_copy(kept->second);
       el.attribute("name").set_value(sh.name.c_str());
       pugi::xml_node ws = doc.document_element(), fws = fdoc.document_element();

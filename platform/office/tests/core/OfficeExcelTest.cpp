@@ -8,6 +8,7 @@
 #include "UiRecorder.h"
 #include "platform/Folders.h"
 #include "platform/OfficeExcel.h"
+#include "platform/OfficeWord.h"
 
 using namespace plat::office;
 namespace fs = std::filesystem;
@@ -401,4 +402,52 @@ TEST(OfficeExcelKeep, ChangedWorkbookKeepsWhatItDoesNotModel) {
   EXPECT_NE(out.find("name Levels!$A$1:$A$5"), std::string::npos) << out;
   EXPECT_NE(out.find("charts 1"), std::string::npos) << out;
   EXPECT_NE(out.find("calc True"), std::string::npos) << out;
+}
+
+// Packages that inflate beyond what their size justifies, or whose parts hold more markup
+// than a tree should be built for, are refused; the same content at a sane size opens.
+// Workbooks and documents share the package reader.
+TEST(OfficeExcelHostile, InflationAndMarkupAreBounded) {
+  const std::string dir = quortest::FreshDir("bomb");
+  std::string out;
+  int rc = officetest::RunPython(
+      "import openpyxl, docx, zipfile\n"
+      "d = '" + dir + "'\n"
+      "wb = openpyxl.Workbook(); wb.active['A1'] = 512345.5; wb.save(d + '/plain.xlsx')\n"
+      "docx.Document().save(d + '/plain.docx')\n"
+      "def pad(src, dst, part, extra):\n"
+      "    zin = zipfile.ZipFile(src)\n"
+      "    zout = zipfile.ZipFile(dst, 'w', zipfile.ZIP_DEFLATED)\n"
+      "    for n in zin.namelist():\n"
+      "        b = zin.read(n)\n"
+      "        if n == part:\n"
+      "            i = b.rindex(b'</')\n"
+      "            b = b[:i] + extra + b[i:]\n"
+      "        zout.writestr(n, b)\n"
+      "    zout.close()\n"
+      "big = b'<!--' + b' ' * (40 << 20) + b'-->'\n"
+      "small = b'<!--' + b' ' * (1 << 20) + b'-->'\n"
+      "pad(d + '/plain.xlsx', d + '/big.xlsx', 'xl/worksheets/sheet1.xml', big)\n"
+      "pad(d + '/plain.xlsx', d + '/small.xlsx', 'xl/worksheets/sheet1.xml', small)\n"
+      "pad(d + '/plain.docx', d + '/big.docx', 'word/document.xml', big)\n"
+      "pad(d + '/plain.docx', d + '/small.docx', 'word/document.xml', small)\n"
+      "pad(d + '/plain.docx', d + '/tags.docx', 'word/document.xml', b'<w:r/>' * 2500000)\n",
+      out);
+  ASSERT_EQ(rc, 0) << out;
+  ASSERT_LT(fs::file_size(dir + "/big.xlsx"), 200u << 10);
+
+  Application app = Application::Create();
+  EXPECT_FALSE(app.GetWorkbooks().Open(dir + "/big.xlsx").IsAttached());
+  EXPECT_NE(app.LastError().find("inflates"), std::string::npos) << app.LastError();
+  Workbook small = app.GetWorkbooks().Open(dir + "/small.xlsx");
+  ASSERT_TRUE(small.IsAttached()) << app.LastError();
+  EXPECT_EQ(small.ActiveSheet().Cells().Item(1, 1).Text(), "512345.5");
+
+  WordApplication word = WordApplication::Create();
+  EXPECT_FALSE(word.GetDocuments().Open(dir + "/big.docx").IsAttached());
+  EXPECT_NE(word.LastError().find("inflates"), std::string::npos) << word.LastError();
+  EXPECT_FALSE(word.GetDocuments().Open(dir + "/tags.docx").IsAttached());
+  EXPECT_TRUE(word.GetDocuments().Open(dir + "/small.docx").IsAttached()) << word.LastError();
+  word.Quit();
+  app.Quit();
 }
