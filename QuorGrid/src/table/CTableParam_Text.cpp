@@ -1,5 +1,6 @@
 // Text forms of a table (cell texts joined by separators, as a string or a text file)
 // and of one merge range (settings file and XML document).
+#include <cstdint>
 #include <string_view>
 
 #include "QuorGrid/CTableParam.h"
@@ -63,13 +64,23 @@ bool StartsWith(std::string_view text, std::size_t pos, const std::string& sep) 
 // and a text inside that needed them (it holds a separator or starts with a quote).
 // Any other cell runs to the next separator as it is, so texts of older writers, which
 // quoted nothing, read as before ("abc" keeps its quotes).
+// A text that would make more rows, columns or cells than a table may hold splits into
+// nothing and clears ok.
 std::vector<std::vector<std::string>> Split(std::string_view text, const std::vector<std::string>& rowSeps,
-                                            const std::string& cellSep, const std::vector<std::string>& quoteSeps) {
+                                            const std::string& cellSep, const std::vector<std::string>& quoteSeps,
+                                            bool& ok) {
+  ok = true;
   std::vector<std::vector<std::string>> rows;
   if (text.empty()) return rows;
   rows.emplace_back();
   std::size_t pos = 0;
+  int64_t cells = 0;
   for (;;) {
+    if (++cells > CTableParam::kMaxRecordCells || rows.back().size() >= static_cast<std::size_t>(CTableParam::kMaxCols) ||
+        rows.size() > static_cast<std::size_t>(CTableParam::kMaxRows)) {
+      ok = false;
+      return {};
+    }
     std::string cell;
     bool quoted = false;
     std::size_t end = pos;
@@ -161,8 +172,9 @@ int CTableParam::SaveString(std::string& sOut, const std::string& sRowSep,
 int CTableParam::LoadString(const std::string& sText, const std::string& sRowSep,
                             const std::string& sCellSep) {
   ResetParam(1);
-  Fill(*this, Split(sText, {sRowSep}, sCellSep, {sRowSep, sCellSep}));
-  return 1;
+  bool ok = true;
+  Fill(*this, Split(sText, {sRowSep}, sCellSep, {sRowSep, sCellSep}, ok));
+  return ok ? 1 : 0;
 }
 
 int CTableParam::SaveTxtFile(const std::string& sPath, const std::string& sSep) const {
@@ -181,8 +193,9 @@ int CTableParam::LoadTxtFile(const std::string& sPath, const std::string& sSep) 
     text.resize(text.size() - 2);
   else if (text.ends_with('\n'))
     text.pop_back();
-  Fill(*this, Split(text, {"\r\n", "\n"}, sSep, {"\n", sSep}));
-  return 1;
+  bool ok = true;
+  Fill(*this, Split(text, {"\r\n", "\n"}, sSep, {"\n", sSep}, ok));
+  return ok ? 1 : 0;
 }
 
 // ---- sUnion ----
