@@ -60,8 +60,9 @@ bool StartsWith(std::string_view text, std::size_t pos, const std::string& sep) 
 }
 
 // Splits text into rows and cells. A cell is read unquoted only when it has the form
-// AppendCell gives: in quotes, the closing quote followed by a separator or the end,
-// and a text inside that needed them (it holds a separator or starts with a quote).
+// AppendCell (or any CSV writer) gives: in quotes, the closing quote followed by a
+// separator or the end, and a text inside that needed them (it holds a separator or a
+// doubled quote, or starts with a quote).
 // Any other cell runs to the next separator as it is, so texts of older writers, which
 // quoted nothing, read as before ("abc" keeps its quotes).
 // A text that would make more rows, columns or cells than a table may hold splits into
@@ -87,6 +88,7 @@ std::vector<std::vector<std::string>> Split(std::string_view text, const std::ve
     if (pos < text.size() && text[pos] == '"') {
       std::size_t j = pos + 1;
       std::string inner;
+      bool doubled = false;
       while (j < text.size()) {
         if (text[j] != '"') {
           inner += text[j++];
@@ -94,12 +96,14 @@ std::vector<std::vector<std::string>> Split(std::string_view text, const std::ve
         }
         if (j + 1 < text.size() && text[j + 1] == '"') {
           inner += '"';
+          doubled = true;
           j += 2;
           continue;
         }
         break;  // the closing quote
       }
-      if (j < text.size() && NeedsQuotes(inner, quoteSeps) &&
+      // Doubled quotes inside mark a quoted cell as well: no older writer doubled them.
+      if (j < text.size() && (doubled || NeedsQuotes(inner, quoteSeps)) &&
           (j + 1 == text.size() || StartsWith(text, j + 1, cellSep) || RowSepAt(text, j + 1, rowSeps))) {
         quoted = true;
         cell.swap(inner);

@@ -59,6 +59,7 @@ TEST(CTableParamTextForms, ForeignTextReadsAsWritten) {
       {"quotes around a text that needs none (an older writer's text)", "\"abc\",\"\",x",
        {{"\"abc\"", "\"\"", "x"}}},
       {"quoted separator", "\"a,b\",\"\"\"q\"\"\"", {{"a,b", "\"q\""}}},
+      {"doubled quotes inside a quoted text", "\"say \"\"hi\"\"\",x|\"a\"\"\"", {{"say \"hi\"", "x"}, {"a\""}}},
       {"empty row pieces", "|a", {{""}, {"a"}}},
   };
   for (const Case& c : cases) {
