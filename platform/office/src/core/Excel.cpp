@@ -455,7 +455,10 @@ std::string Range::Text() const {
   const CellData* cell = sheet_->Find(r1_, c1_);
   if (!cell) return std::string();
   switch (cell->kind) {
-    case Variant::Number: return FormatNumber(cell->num, sheet_->StyleOf(r1_, c1_).numFmt);
+    case Variant::Number: {
+      auto book = sheet_->book.lock();
+      return FormatNumber(cell->num, sheet_->StyleOf(r1_, c1_).numFmt, book && book->date1904);
+    }
     case Variant::Bool: return cell->num != 0 ? "TRUE" : "FALSE";
     case Variant::String:
     case Variant::Error: return cell->str;

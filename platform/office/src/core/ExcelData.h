@@ -120,6 +120,7 @@ struct BookData {
   std::string sourceWorkbook;
   bool saved = true;
   bool closed = false;
+  bool date1904 = false;  // dates count from 1904-01-01
   std::vector<std::shared_ptr<SheetData>> sheets;
   int active = 0;
 

@@ -339,7 +339,7 @@ std::string FormatDigits(double v, const std::string& sec) {
 
 }  // namespace
 
-std::string FormatNumber(double value, const std::string& format) {
+std::string FormatNumber(double value, const std::string& format, bool date1904) {
   if (!std::isfinite(value)) return "#NUM!";
   std::vector<std::string> secs = Sections(format.empty() ? std::string("General") : format);
   std::string sec = secs[0];
@@ -357,7 +357,8 @@ std::string FormatNumber(double value, const std::string& format) {
     size_t at = lower.find("general");
     return FormatDigits(0, sec.substr(0, at)) + General(v) + FormatDigits(0, sec.substr(at + 7));
   }
-  if (IsDateFormat(sec)) return FormatDate(v, sec);
+  // 1904-01-01 is serial 1462 of the 1900 system.
+  if (IsDateFormat(sec)) return FormatDate(date1904 && v >= 0 ? v + 1462 : v, sec);
   return FormatDigits(v, sec);
 }
 

@@ -2,7 +2,9 @@
 // written so that other programs read it and read back from files other programs wrote.
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
@@ -197,6 +199,64 @@ std::string OuterXml(const pugi::xml_node& n) {
   return os.str();
 }
 
+bool IsNamePart(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || static_cast<unsigned char>(c) >= 0x80;
+}
+
+// A formula with its relative cell references moved by (dr, dc); absolute parts ($)
+// stay, texts in quotes and function names are left alone, and a reference moved off
+// the sheet becomes #REF!.
+std::string ShiftFormula(const std::string& f, int dr, int dc) {
+  std::string out;
+  size_t i = 0;
+  while (i < f.size()) {
+    char ch = f[i];
+    if (ch == '"' || ch == '\'') {
+      size_t e = i + 1;
+      while (e < f.size() && f[e] != ch) ++e;
+      out.append(f, i, std::min(f.size(), e + 1) - i);
+      i = e + 1;
+      continue;
+    }
+    if (!(ch == '$' || std::isalpha(static_cast<unsigned char>(ch))) || (i > 0 && IsNamePart(f[i - 1]))) {
+      out += ch;
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    bool colAbs = false, rowAbs = false;
+    if (f[j] == '$') colAbs = true, ++j;
+    size_t c0 = j;
+    while (j < f.size() && std::isalpha(static_cast<unsigned char>(f[j])) && j - c0 < 3) ++j;
+    size_t c1 = j;
+    if (j < f.size() && f[j] == '$') rowAbs = true, ++j;
+    size_t r0 = j;
+    while (j < f.size() && std::isdigit(static_cast<unsigned char>(f[j]))) ++j;
+    const bool isRef = c1 > c0 && j > r0 && j - r0 <= 7 &&
+                       (j == f.size() || (!IsNamePart(f[j]) && f[j] != '(' && f[j] != '!'));
+    if (!isRef) {
+      // A name or function: copied whole so no reference is seen inside it.
+      size_t e = i + 1;
+      while (e < f.size() && (IsNamePart(f[e]) || f[e] == '$')) ++e;
+      out.append(f, i, e - i);
+      i = e;
+      continue;
+    }
+    int col = 0;
+    for (size_t k = c0; k < c1; ++k) col = col * 26 + (std::toupper(static_cast<unsigned char>(f[k])) - 'A' + 1);
+    long row = std::strtol(f.c_str() + r0, nullptr, 10);
+    if (!colAbs) col += dc;
+    if (!rowAbs) row += dr;
+    if (col < 1 || col > kMaxSheetCols || row < 1 || row > kMaxSheetRows) {
+      out += "#REF!";
+    } else {
+      out += (colAbs ? "$" : "") + XlsxColumnName(col) + (rowAbs ? "$" : "") + CFormat("%ld", row);
+    }
+    i = j;
+  }
+  return out;
+}
+
 std::string TextOf(const pugi::xml_node& t) { return Unesc(t.text().get()); }
 
 // A shared or inline string: plain text, or runs with fonts of their own.
@@ -248,6 +308,7 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
     return false;
   }
   auto wbRels = ReadRels(parts, wbName);
+  book.date1904 = Child(wb.document_element(), "workbookPr").attribute("date1904").as_bool();
 
   // Styles.
   std::vector<int> xfStyle;  // cellXfs index -> style table id
@@ -381,6 +442,11 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
       if (ParseArea(sq, m) || ParseArea(sel.attribute("activeCell").value(), m))
         sheet->selR1 = m.r1, sheet->selC1 = m.c1, sheet->selR2 = m.r2, sheet->selC2 = m.c2;
     }
+    struct SharedFormula {
+      int row, col;
+      std::string text;
+    };
+    std::map<int, SharedFormula> shared;
     int rowNo = 0;
     for (pugi::xml_node row : Children(Child(ws, "sheetData"), "row")) {
       int r = row.attribute("r") ? row.attribute("r").as_int() : rowNo + 1;
@@ -406,7 +472,18 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
         cell.style = s >= 0 && s < static_cast<int>(xfStyle.size()) ? xfStyle[static_cast<size_t>(s)] : 0;
         std::string t = c.attribute("t").value();
         pugi::xml_node v = Child(c, "v");
-        if (pugi::xml_node f = Child(c, "f")) cell.formula = f.text().get();
+        if (pugi::xml_node f = Child(c, "f")) {
+          cell.formula = f.text().get();
+          // A shared formula is written once, in its first cell; the others take it
+          // with their relative references moved by their offset from that cell.
+          if (std::strcmp(f.attribute("t").value(), "shared") == 0 && f.attribute("si")) {
+            const int si = f.attribute("si").as_int();
+            if (!cell.formula.empty())
+              shared[si] = {rr, cc, cell.formula};
+            else if (auto sit = shared.find(si); sit != shared.end())
+              cell.formula = ShiftFormula(sit->second.text, rr - sit->second.row, cc - sit->second.col);
+          }
+        }
         if (t == "s") {
           if (v) {
             long idx = v.text().as_llong(-1);

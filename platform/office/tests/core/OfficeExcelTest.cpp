@@ -451,3 +451,52 @@ TEST(OfficeExcelHostile, InflationAndMarkupAreBounded) {
   word.Quit();
   app.Quit();
 }
+
+// A hand-laid workbook of the 1904 date system whose formulas are shared: dates show
+// as written, and every cell of a shared formula answers its own formula.
+TEST(OfficeExcelRead, SharedFormulasAndThe1904DateSystem) {
+  const std::string dir = quortest::FreshDir("shared");
+  const std::string path = dir + "/shared.xlsx";
+  std::string out;
+  int rc = officetest::RunPython(
+      "import zipfile\n"
+      "ns = 'xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"'\n"
+      "rel = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships/'\n"
+      "z = zipfile.ZipFile('" + path + "', 'w', zipfile.ZIP_DEFLATED)\n"
+      "z.writestr('[Content_Types].xml', '<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+      "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+      "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>')\n"
+      "z.writestr('_rels/.rels', '<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" Type=\"' + rel + 'officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>')\n"
+      "z.writestr('xl/workbook.xml', '<workbook ' + ns + '><workbookPr date1904=\"1\"/><sheets>"
+      "<sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>')\n"
+      "z.writestr('xl/_rels/workbook.xml.rels', '<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" Type=\"' + rel + 'worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+      "<Relationship Id=\"rId2\" Type=\"' + rel + 'styles\" Target=\"styles.xml\"/></Relationships>')\n"
+      "z.writestr('xl/styles.xml', '<styleSheet ' + ns + '><numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"yyyy-mm-dd\"/></numFmts>"
+      "<fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
+      "<cellXfs count=\"2\"><xf numFmtId=\"0\" fontId=\"0\"/><xf numFmtId=\"164\" fontId=\"0\" applyNumberFormat=\"1\"/></cellXfs></styleSheet>')\n"
+      "f = 'A1*2+$A$1+SUM(A$1:A1)+LOG10(A1)+Sheet2!B1&\"A1\"'\n"
+      "f = f.replace('&', '&amp;').replace('\"', '&quot;')\n"
+      "z.writestr('xl/worksheets/sheet1.xml', '<worksheet ' + ns + '><sheetData>"
+      "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"B1\"><f t=\"shared\" ref=\"B1:C3\" si=\"0\">' + f + '</f><v>0</v></c>"
+      "<c r=\"D1\" s=\"1\"><v>43904</v></c></row>"
+      "<row r=\"2\"><c r=\"C2\"><f t=\"shared\" si=\"0\"/><v>0</v></c></row>"
+      "<row r=\"3\"><c r=\"B3\"><f t=\"shared\" si=\"0\"/><v>0</v></c></row>"
+      "</sheetData></worksheet>')\n"
+      "z.close()\n",
+      out);
+  ASSERT_EQ(rc, 0) << out;
+  Application app = Application::Create();
+  Workbook wb = app.GetWorkbooks().Open(path);
+  ASSERT_TRUE(wb.IsAttached()) << app.LastError();
+  Range c = wb.ActiveSheet().Cells();
+  EXPECT_EQ(c.Item(1, 2).Formula(), "=A1*2+$A$1+SUM(A$1:A1)+LOG10(A1)+Sheet2!B1&\"A1\"");
+  EXPECT_EQ(c.Item(3, 2).Formula(), "=A3*2+$A$1+SUM(A$1:A3)+LOG10(A3)+Sheet2!B3&\"A1\"");
+  EXPECT_EQ(c.Item(2, 3).Formula(), "=B2*2+$A$1+SUM(B$1:B2)+LOG10(B2)+Sheet2!C2&\"A1\"");
+  // 2024-03-15 is serial 45366 of the 1900 system and 43904 of the 1904 one.
+  EXPECT_EQ(c.Item(1, 4).Text(), "2024-03-15");
+  EXPECT_EQ(FormatNumber(45366, "yyyy-mm-dd"), "2024-03-15");
+  EXPECT_EQ(FormatNumber(43904, "yyyy-mm-dd", true), "2024-03-15");
+}
