@@ -31,10 +31,12 @@ double ColumnWidthToFileWidth(double chars) {
   return std::trunc((chars * kDigit + 5) / kDigit * 256) / 256;
 }
 
+// The inverse of ColumnWidthToFileWidth to a hundredth of a character, not snapped to
+// whole pixels: widths of a whole number of pixels (all a spreadsheet writes) read the
+// same either way, and a width written here reads back as it was given.
 double FileWidthToColumnWidth(double fileWidth) {
   if (fileWidth <= 0) return 0;
-  double px = std::trunc(((256 * fileWidth + std::trunc(128 / kDigit)) / 256) * kDigit);
-  double chars = (px - 5) / kDigit;
+  double chars = fileWidth - 5 / kDigit;
   if (chars < 0) chars = 0;
   return std::trunc(chars * 100 + 0.5) / 100;
 }
