@@ -9,6 +9,7 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <string_view>
 #include <unordered_map>
 
 #include "ExcelData.h"
@@ -257,6 +258,169 @@ std::string ShiftFormula(const std::string& f, int dr, int dc) {
   return out;
 }
 
+// ---------------------------------------------------------------- the cells as a stream
+
+// Appends XML character data with its entities and line ends resolved as a parser does.
+void AppendXmlText(std::string& out, std::string_view in) {
+  for (size_t i = 0; i < in.size(); ++i) {
+    char ch = in[i];
+    if (ch == '\r') {
+      out += '\n';
+      if (i + 1 < in.size() && in[i + 1] == '\n') ++i;
+      continue;
+    }
+    if (ch != '&') {
+      out += ch;
+      continue;
+    }
+    size_t semi = in.find(';', i);
+    if (semi == std::string_view::npos || semi - i > 12) {
+      out += ch;
+      continue;
+    }
+    std::string_view e = in.substr(i + 1, semi - i - 1);
+    uint32_t cp = 0;
+    if (e == "lt") cp = '<';
+    else if (e == "gt") cp = '>';
+    else if (e == "amp") cp = '&';
+    else if (e == "quot") cp = '"';
+    else if (e == "apos") cp = '\'';
+    else if (e.size() > 1 && e[0] == '#') {
+      const bool hex = e[1] == 'x' || e[1] == 'X';
+      for (size_t k = hex ? 2 : 1; k < e.size() && cp <= 0x10FFFF; ++k) {
+        int d = std::isdigit(static_cast<unsigned char>(e[k])) ? e[k] - '0'
+                : hex && std::isxdigit(static_cast<unsigned char>(e[k])) ? std::tolower(static_cast<unsigned char>(e[k])) - 'a' + 10
+                : -1;
+        if (d < 0) {
+          cp = 0;
+          break;
+        }
+        cp = cp * (hex ? 16 : 10) + static_cast<uint32_t>(d);
+      }
+      if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0;
+    }
+    if (!cp) {
+      out += ch;
+      continue;
+    }
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (cp >> 18));
+      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    i = semi;
+  }
+}
+
+// A forward scanner over XML text: tags one by one with the character data before each,
+// so a sheet's cells are read without a tree of them.
+struct XmlScan {
+  std::string_view s;
+  size_t pos = 0;
+  // The last tag: local name, attribute text, kind, and where it began and ended.
+  std::string_view local, attrs;
+  bool end = false, empty = false, damaged = false;
+  size_t begin = 0;
+  std::string text;  // character data before the tag, resolved
+
+  bool Next() {
+    text.clear();
+    for (;;) {
+      size_t lt = s.find('<', pos);
+      if (lt == std::string_view::npos) {
+        AppendXmlText(text, s.substr(pos));
+        pos = s.size();
+        return false;
+      }
+      AppendXmlText(text, s.substr(pos, lt - pos));
+      std::string_view rest = s.substr(lt);
+      if (rest.starts_with("<!--")) {
+        size_t e = s.find("-->", lt + 4);
+        if (e == std::string_view::npos) return Damaged();
+        pos = e + 3;
+        continue;
+      }
+      if (rest.starts_with("<![CDATA[")) {
+        size_t e = s.find("]]>", lt + 9);
+        if (e == std::string_view::npos) return Damaged();
+        text.append(s.substr(lt + 9, e - lt - 9));
+        pos = e + 3;
+        continue;
+      }
+      if (rest.starts_with("<?")) {
+        size_t e = s.find("?>", lt + 2);
+        if (e == std::string_view::npos) return Damaged();
+        pos = e + 2;
+        continue;
+      }
+      if (rest.starts_with("<!")) return Damaged();  // no document types inside a part
+      size_t gt = lt + 1;
+      char quote = 0;
+      for (; gt < s.size(); ++gt) {
+        if (quote) {
+          if (s[gt] == quote) quote = 0;
+        } else if (s[gt] == '"' || s[gt] == '\'') {
+          quote = s[gt];
+        } else if (s[gt] == '>') {
+          break;
+        }
+      }
+      if (gt >= s.size()) return Damaged();
+      std::string_view inner = s.substr(lt + 1, gt - lt - 1);
+      begin = lt;
+      pos = gt + 1;
+      end = !inner.empty() && inner[0] == '/';
+      if (end) inner.remove_prefix(1);
+      empty = !inner.empty() && inner.back() == '/';
+      if (empty) inner.remove_suffix(1);
+      size_t n = 0;
+      while (n < inner.size() && !std::isspace(static_cast<unsigned char>(inner[n]))) ++n;
+      if (n == 0) return Damaged();
+      std::string_view name = inner.substr(0, n);
+      size_t colon = name.rfind(':');
+      local = colon == std::string_view::npos ? name : name.substr(colon + 1);
+      attrs = inner.substr(n);
+      return true;
+    }
+  }
+  bool Damaged() {
+    damaged = true;
+    return false;
+  }
+  // An attribute of the last tag by its full name, resolved; false when absent.
+  bool Attr(std::string_view name, std::string& value) const {
+    size_t i = 0;
+    while (i < attrs.size()) {
+      while (i < attrs.size() && std::isspace(static_cast<unsigned char>(attrs[i]))) ++i;
+      size_t n0 = i;
+      while (i < attrs.size() && attrs[i] != '=' && !std::isspace(static_cast<unsigned char>(attrs[i]))) ++i;
+      std::string_view an = attrs.substr(n0, i - n0);
+      while (i < attrs.size() && attrs[i] != '"' && attrs[i] != '\'') ++i;
+      if (i >= attrs.size()) return false;
+      char q = attrs[i++];
+      size_t v0 = i;
+      while (i < attrs.size() && attrs[i] != q) ++i;
+      if (an == name) {
+        value.clear();
+        AppendXmlText(value, attrs.substr(v0, i - v0));
+        return true;
+      }
+      ++i;
+    }
+    return false;
+  }
+};
+
 std::string TextOf(const pugi::xml_node& t) { return Unesc(t.text().get()); }
 
 // A shared or inline string: plain text, or runs with fonts of their own.
@@ -393,6 +557,181 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
   }
 
   long long totalCells = 0;
+  auto readCells = [&](const std::string& xml, SheetData& sheet, std::string& rest) -> bool {
+    auto damaged = [&] {
+      why = "a worksheet part is damaged";
+      return false;
+    };
+    XmlScan sc{std::string_view(xml)};
+    size_t sdBegin = std::string::npos;
+    while (sc.Next())
+      if (!sc.end && sc.local == "sheetData") {
+        sdBegin = sc.begin;
+        break;
+      }
+    if (sc.damaged) return damaged();
+    if (sdBegin == std::string::npos || sc.empty) {
+      rest = xml;
+      return true;
+    }
+    std::string tag(xml, sdBegin + 1, sc.attrs.data() - xml.data() - sdBegin - 1);
+    // A cell takes a few tags at least: more markup than the cells still allowed
+    // could hold is refused as it is met.
+    const uint64_t markup = static_cast<uint64_t>(kMaxBookCells - totalCells) * 8 + 100000;
+    uint64_t tags = 0;
+    struct SharedFormula {
+      int row, col;
+      std::string text;
+    };
+    std::map<int, SharedFormula> shared;
+    int rowNo = 0, r = 0, colNo = 0;
+    bool inRow = false, inCell = false, inIs = false;
+    std::string tmp, cr, cs, ct, v, f, fType, isXml;
+    bool hasR = false, hasV = false, hasF = false, hasSi = false, hasIs = false;
+    int si = 0;
+    size_t isBegin = 0, sdEnd = 0;
+    auto finish = [&]() -> bool {
+      int rr = r, cc = colNo + 1;
+      if (hasR && !ParseRef(cr.c_str(), rr, cc)) return true;
+      colNo = cc;
+      if (++totalCells > kMaxBookCells) {
+        why = CFormat("it holds more than %lld cells", kMaxBookCells);
+        return false;
+      }
+      CellData cell;
+      int s = static_cast<int>(std::strtol(cs.c_str(), nullptr, 10));
+      cell.style = s >= 0 && s < static_cast<int>(xfStyle.size()) ? xfStyle[static_cast<size_t>(s)] : 0;
+      if (hasF) {
+        cell.formula = f;
+        // A shared formula is written once, in its first cell; the others take it
+        // with their relative references moved by their offset from that cell.
+        if (fType == "shared" && hasSi) {
+          if (!cell.formula.empty())
+            shared[si] = {rr, cc, cell.formula};
+          else if (auto sit = shared.find(si); sit != shared.end())
+            cell.formula = ShiftFormula(sit->second.text, rr - sit->second.row, cc - sit->second.col);
+        }
+      }
+      if (ct == "s") {
+        if (hasV && !v.empty()) {
+          long long idx = std::strtoll(v.c_str(), nullptr, 10);
+          if (idx >= 0 && idx < static_cast<long long>(strings.size())) {
+            cell.kind = Variant::String;
+            cell.str = strings[static_cast<size_t>(idx)];
+            cell.runs = stringRuns[static_cast<size_t>(idx)];
+          }
+        }
+      } else if (ct == "inlineStr") {
+        pugi::xml_document is;
+        if (hasIs && Parse(is, isXml)) {
+          cell.kind = Variant::String;
+          ReadRich(is.document_element(), cell.str, cell.runs);
+        }
+      } else if (ct == "str") {
+        if (hasV) cell.kind = Variant::String, cell.str = Unesc(v);
+      } else if (ct == "b") {
+        if (hasV) cell.kind = Variant::Bool, cell.num = std::strtol(v.c_str(), nullptr, 10) != 0;
+      } else if (ct == "e") {
+        if (hasV) cell.kind = Variant::Error, cell.str = v;
+      } else if (ct == "d") {
+        // ISO dates are kept as their text.
+        if (hasV) cell.kind = Variant::String, cell.str = v;
+      } else if (hasV) {
+        char* end = nullptr;
+        double d = CStrtod(v.c_str(), &end);
+        if (end && end != v.c_str() && std::isfinite(d)) cell.kind = Variant::Number, cell.num = d;
+      }
+      if (cell.kind == Variant::String && cell.str.empty()) cell.kind = Variant::Empty, cell.runs.reset();
+      if (cell.kind == Variant::Empty && cell.formula.empty() && cell.style == 0) return true;
+      sheet.cells[CellKey(rr, cc)] = std::move(cell);
+      return true;
+    };
+    while (sc.Next()) {
+      if (++tags > markup) {
+        why = CFormat("it holds more than %lld cells", kMaxBookCells);
+        return false;
+      }
+      const std::string_view name = sc.local;
+      if (inIs) {
+        if (name == "is" && sc.end) {
+          isXml.assign(xml, isBegin, sc.pos - isBegin);
+          inIs = false;
+        }
+        continue;
+      }
+      if (name == "sheetData" && sc.end) {
+        sdEnd = sc.pos;
+        break;
+      }
+      if (name == "row" && !inCell) {
+        if (sc.end) {
+          inRow = false;
+          continue;
+        }
+        r = sc.Attr("r", tmp) ? static_cast<int>(std::strtol(tmp.c_str(), nullptr, 10)) : rowNo + 1;
+        inRow = r >= 1 && r <= kMaxSheetRows && !sc.empty;
+        colNo = 0;
+        if (r < 1 || r > kMaxSheetRows) continue;
+        rowNo = r;
+        if (sc.Attr("ht", tmp)) {
+          double h = CAtof(tmp.c_str());
+          if (h >= 0 && h <= 409) sheet.rowHeight[r] = h;
+        }
+        if (sc.Attr("hidden", tmp) && (tmp == "1" || tmp == "true")) sheet.rowHeight[r] = 0;
+        continue;
+      }
+      if (!inRow) continue;
+      if (name == "c") {
+        if (sc.end) {
+          if (inCell && !finish()) return false;
+          inCell = false;
+          continue;
+        }
+        if (inCell) continue;
+        hasR = sc.Attr("r", cr);
+        if (!sc.Attr("s", cs)) cs.clear();
+        if (!sc.Attr("t", ct)) ct.clear();
+        hasV = hasF = hasSi = hasIs = false;
+        v.clear(), f.clear(), fType.clear(), isXml.clear();
+        if (sc.empty) {
+          if (!finish()) return false;
+        } else {
+          inCell = true;
+        }
+        continue;
+      }
+      if (!inCell) continue;
+      if (name == "v") {
+        if (sc.end) v = sc.text;
+        if (sc.end || sc.empty) hasV = true;
+      } else if (name == "f") {
+        if (sc.end) {
+          f = sc.text;
+        } else {
+          hasF = true;
+          f.clear();
+          if (!sc.Attr("t", fType)) fType.clear();
+          hasSi = sc.Attr("si", tmp);
+          si = hasSi ? static_cast<int>(std::strtol(tmp.c_str(), nullptr, 10)) : 0;
+        }
+      } else if (name == "is" && !sc.end) {
+        hasIs = true;
+        if (sc.empty) {
+          isXml = "<is/>";
+        } else {
+          isBegin = sc.begin;
+          inIs = true;
+        }
+      }
+    }
+    if (sc.damaged || !sdEnd) return damaged();
+    std::string name = tag.substr(0, tag.find_first_of(" \t\r\n/>"));
+    rest.reserve(sdBegin + (xml.size() - sdEnd) + name.size() + 3);
+    rest.assign(xml, 0, sdBegin);
+    rest += "<" + name + "/>";
+    rest.append(xml, sdEnd, std::string::npos);
+    return true;
+  };
   pugi::xml_node sheetsNode = Child(wb.document_element(), "sheets");
   int activeTab = Child(Child(wb.document_element(), "bookViews"), "workbookView").attribute("activeTab").as_int();
   for (pugi::xml_node sh : Children(sheetsNode, "sheet")) {
@@ -400,21 +739,20 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
     auto rit = wbRels.find(rid.value());
     if (rit == wbRels.end() || rit->second.type != kRelSheet || !parts.count(rit->second.target)) continue;
     const std::string sheetName = rit->second.target;
-    // A cell takes four tags at least: markup beyond what the cells still allowed could
-    // hold is refused before a tree is built for it.
-    const uint64_t markup = static_cast<uint64_t>(kMaxBookCells - totalCells) * 8 + 100000;
-    if (MarkupCount(parts[sheetName]) > markup) {
-      why = CFormat("it holds more than %lld cells", kMaxBookCells);
-      return false;
-    }
+    auto sheet = book.AddSheet(sh.attribute("name").value());
+    sheet->sourcePart = sheetName;
+    // The cells are read as a stream and bounded as they come; the rest of the part,
+    // small, is parsed whole and kept without its cells for writing back over.
+    std::string& xml = parts[sheetName];
+    std::string rest;
+    if (!readCells(xml, *sheet, rest)) return false;
+    xml = std::move(rest);
     pugi::xml_document doc;
-    if (!Parse(doc, parts[sheetName], markup)) {
+    if (!Parse(doc, xml)) {
       why = "a worksheet part is damaged";
       return false;
     }
     pugi::xml_node ws = doc.document_element();
-    auto sheet = book.AddSheet(sh.attribute("name").value());
-    sheet->sourcePart = sheetName;
     if (pugi::xml_node fp = Child(ws, "sheetFormatPr")) {
       double h = CAtof(fp.attribute("defaultRowHeight").value());
       if (h > 0 && h <= 409) sheet->defRowHeight = h;
@@ -441,81 +779,6 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
       sq = sq.substr(0, sq.find(' '));
       if (ParseArea(sq, m) || ParseArea(sel.attribute("activeCell").value(), m))
         sheet->selR1 = m.r1, sheet->selC1 = m.c1, sheet->selR2 = m.r2, sheet->selC2 = m.c2;
-    }
-    struct SharedFormula {
-      int row, col;
-      std::string text;
-    };
-    std::map<int, SharedFormula> shared;
-    int rowNo = 0;
-    for (pugi::xml_node row : Children(Child(ws, "sheetData"), "row")) {
-      int r = row.attribute("r") ? row.attribute("r").as_int() : rowNo + 1;
-      if (r < 1 || r > kMaxSheetRows) continue;
-      rowNo = r;
-      if (row.attribute("ht")) {
-        double h = CAtof(row.attribute("ht").value());
-        if (h >= 0 && h <= 409) sheet->rowHeight[r] = h;
-      }
-      if (row.attribute("hidden").as_bool()) sheet->rowHeight[r] = 0;
-      int colNo = 0;
-      for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
-        if (std::strcmp(Local(c), "c") != 0) continue;
-        int rr = r, cc = colNo + 1;
-        if (c.attribute("r") && !ParseRef(c.attribute("r").value(), rr, cc)) continue;
-        colNo = cc;
-        if (++totalCells > kMaxBookCells) {
-          why = CFormat("it holds more than %lld cells", kMaxBookCells);
-          return false;
-        }
-        CellData cell;
-        int s = c.attribute("s").as_int();
-        cell.style = s >= 0 && s < static_cast<int>(xfStyle.size()) ? xfStyle[static_cast<size_t>(s)] : 0;
-        std::string t = c.attribute("t").value();
-        pugi::xml_node v = Child(c, "v");
-        if (pugi::xml_node f = Child(c, "f")) {
-          cell.formula = f.text().get();
-          // A shared formula is written once, in its first cell; the others take it
-          // with their relative references moved by their offset from that cell.
-          if (std::strcmp(f.attribute("t").value(), "shared") == 0 && f.attribute("si")) {
-            const int si = f.attribute("si").as_int();
-            if (!cell.formula.empty())
-              shared[si] = {rr, cc, cell.formula};
-            else if (auto sit = shared.find(si); sit != shared.end())
-              cell.formula = ShiftFormula(sit->second.text, rr - sit->second.row, cc - sit->second.col);
-          }
-        }
-        if (t == "s") {
-          if (v) {
-            long idx = v.text().as_llong(-1);
-            if (idx >= 0 && idx < static_cast<long>(strings.size())) {
-              cell.kind = Variant::String;
-              cell.str = strings[static_cast<size_t>(idx)];
-              cell.runs = stringRuns[static_cast<size_t>(idx)];
-            }
-          }
-        } else if (t == "inlineStr") {
-          if (pugi::xml_node is = Child(c, "is")) {
-            cell.kind = Variant::String;
-            ReadRich(is, cell.str, cell.runs);
-          }
-        } else if (t == "str") {
-          if (v) cell.kind = Variant::String, cell.str = TextOf(v);
-        } else if (t == "b") {
-          if (v) cell.kind = Variant::Bool, cell.num = v.text().as_int() != 0;
-        } else if (t == "e") {
-          if (v) cell.kind = Variant::Error, cell.str = v.text().get();
-        } else if (t == "d") {
-          // ISO dates are kept as their text.
-          if (v) cell.kind = Variant::String, cell.str = v.text().get();
-        } else if (v) {
-          char* end = nullptr;
-          double d = CStrtod(v.text().get(), &end);
-          if (end && end != v.text().get() && std::isfinite(d)) cell.kind = Variant::Number, cell.num = d;
-        }
-        if (cell.kind == Variant::String && cell.str.empty()) cell.kind = Variant::Empty, cell.runs.reset();
-        if (cell.kind == Variant::Empty && cell.formula.empty() && cell.style == 0) continue;
-        sheet->cells[CellKey(rr, cc)] = std::move(cell);
-      }
     }
     for (pugi::xml_node mc : Children(Child(ws, "mergeCells"), "mergeCell")) {
       MergeData m{};

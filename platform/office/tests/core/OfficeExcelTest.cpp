@@ -453,7 +453,8 @@ TEST(OfficeExcelHostile, InflationAndMarkupAreBounded) {
 }
 
 // A hand-laid workbook of the 1904 date system whose formulas are shared: dates show
-// as written, and every cell of a shared formula answers its own formula.
+// as written, every cell of a shared formula answers its own formula, and the cells'
+// character data reads as any XML reader gives it.
 TEST(OfficeExcelRead, SharedFormulasAndThe1904DateSystem) {
   const std::string dir = quortest::FreshDir("shared");
   const std::string path = dir + "/shared.xlsx";
@@ -484,6 +485,8 @@ TEST(OfficeExcelRead, SharedFormulasAndThe1904DateSystem) {
       "<c r=\"D1\" s=\"1\"><v>43904</v></c></row>"
       "<row r=\"2\"><c r=\"C2\"><f t=\"shared\" si=\"0\"/><v>0</v></c></row>"
       "<row r=\"3\"><c r=\"B3\"><f t=\"shared\" si=\"0\"/><v>0</v></c></row>"
+      "<row r=\"4\"><c r=\"A4\" t=\"inlineStr\"><is><t>&lt;a&amp;b&gt; &#x4E2D;</t></is></c><!-- <c r=\"Z4\"/> -->"
+      "<c r=\"B4\"><v><![CDATA[2.5]]></v></c><c r=\"C4\" t=\"str\"><v>x&#13;&#10;y</v></c><c t=\"b\"><v>1</v></c></row>"
       "</sheetData></worksheet>')\n"
       "z.close()\n",
       out);
@@ -495,6 +498,13 @@ TEST(OfficeExcelRead, SharedFormulasAndThe1904DateSystem) {
   EXPECT_EQ(c.Item(1, 2).Formula(), "=A1*2+$A$1+SUM(A$1:A1)+LOG10(A1)+Sheet2!B1&\"A1\"");
   EXPECT_EQ(c.Item(3, 2).Formula(), "=A3*2+$A$1+SUM(A$1:A3)+LOG10(A3)+Sheet2!B3&\"A1\"");
   EXPECT_EQ(c.Item(2, 3).Formula(), "=B2*2+$A$1+SUM(B$1:B2)+LOG10(B2)+Sheet2!C2&\"A1\"");
+  // Character data as any XML reader resolves it: entities, character references, CDATA,
+  // comments; a cell without a reference follows the one before it.
+  EXPECT_EQ(c.Item(4, 1).Text(), "<a&b> 中");
+  EXPECT_EQ(c.Item(4, 2).Value().num, 2.5);
+  EXPECT_EQ(c.Item(4, 3).Text(), "x\r\ny");
+  EXPECT_EQ(c.Item(4, 4).Text(), "TRUE");
+  EXPECT_EQ(wb.ActiveSheet().UsedRange().Address(), "$A$1:$D$4");
   // 2024-03-15 is serial 45366 of the 1900 system and 43904 of the 1904 one.
   EXPECT_EQ(c.Item(1, 4).Text(), "2024-03-15");
   EXPECT_EQ(FormatNumber(45366, "yyyy-mm-dd"), "2024-03-15");
