@@ -538,21 +538,74 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
   std::vector<std::shared_ptr<std::vector<RunData>>> stringRuns;
   for (const auto& [id, rel] : wbRels) {
     if (rel.type != kRelStrings || !parts.count(rel.target)) continue;
-    pugi::xml_document ss;
-    if (MarkupCount(parts[rel.target]) > kSheetMarkup) {
-      why = CFormat("it holds more than %lld cells", kMaxBookCells);
-      return false;
+    // Read as a stream too: a plain string is taken as it passes, one with runs or
+    // phonetic parts gets a small tree of its own.
+    const std::string& xml = parts[rel.target];
+    XmlScan sc{std::string_view(xml)};
+    uint64_t tags = 0;
+    int depth = 0;  // inside an <si>: 1 for its children
+    size_t siBegin = 0;
+    bool complex = false, hasT = false, inT = false;
+    std::string plain;
+    while (sc.Next()) {
+      if (++tags > kSheetMarkup) {
+        why = CFormat("it holds more than %lld cells", kMaxBookCells);
+        return false;
+      }
+      if (depth == 0) {
+        if (sc.local == "si" && !sc.end) {
+          if (sc.empty) {
+            strings.emplace_back();
+            stringRuns.emplace_back();
+            continue;
+          }
+          depth = 1, siBegin = sc.begin, complex = hasT = inT = false;
+          plain.clear();
+        }
+        continue;
+      }
+      if (depth == 1 && sc.end && sc.local == "si") {
+        std::string text;
+        std::shared_ptr<std::vector<RunData>> runs;
+        pugi::xml_document si;
+        if (!complex)
+          text = Unesc(plain);
+        else if (Parse(si, xml.substr(siBegin, sc.pos - siBegin)))
+          ReadRich(si.document_element(), text, runs);
+        strings.push_back(std::move(text));
+        stringRuns.push_back(runs);
+        depth = 0;
+        continue;
+      }
+      if (inT) {
+        if (sc.end && sc.local == "t") {
+          plain = sc.text;
+          hasT = true;
+          inT = false;
+        } else {
+          complex = true;  // markup inside a text: the tree decides
+          if (!sc.end && !sc.empty) ++depth;
+          if (sc.end && depth > 1) --depth;
+        }
+        continue;
+      }
+      if (depth == 1 && sc.local == "t" && !hasT && !sc.end) {
+        if (sc.empty)
+          hasT = true;
+        else
+          inT = true;
+        continue;
+      }
+      if (sc.end) {
+        if (depth > 1) --depth;
+      } else {
+        complex = true;
+        if (!sc.empty) ++depth;
+      }
     }
-    if (!Parse(ss, parts[rel.target], kSheetMarkup)) {
+    if (sc.damaged || depth || inT) {
       why = "its shared strings are damaged";
       return false;
-    }
-    for (pugi::xml_node si : Children(ss.document_element(), "si")) {
-      std::string text;
-      std::shared_ptr<std::vector<RunData>> runs;
-      ReadRich(si, text, runs);
-      strings.push_back(std::move(text));
-      stringRuns.push_back(runs);
     }
   }
 

@@ -474,7 +474,11 @@ TEST(OfficeExcelRead, SharedFormulasAndThe1904DateSystem) {
       "<sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>')\n"
       "z.writestr('xl/_rels/workbook.xml.rels', '<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
       "<Relationship Id=\"rId1\" Type=\"' + rel + 'worksheet\" Target=\"worksheets/sheet1.xml\"/>"
-      "<Relationship Id=\"rId2\" Type=\"' + rel + 'styles\" Target=\"styles.xml\"/></Relationships>')\n"
+      "<Relationship Id=\"rId2\" Type=\"' + rel + 'styles\" Target=\"styles.xml\"/>"
+      "<Relationship Id=\"rId3\" Type=\"' + rel + 'sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>')\n"
+      "z.writestr('xl/sharedStrings.xml', '<sst ' + ns + '><si><t xml:space=\"preserve\"> lead &amp; trail </t></si>"
+      "<si><t>漢字</t><rPh sb=\"0\" eb=\"2\"><t>かんじ</t></rPh></si>"
+      "<si><r><t>a</t></r><r><rPr><b/></rPr><t>b</t></r></si><si/><si><t>_x0041_</t></si></sst>')\n"
       "z.writestr('xl/styles.xml', '<styleSheet ' + ns + '><numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"yyyy-mm-dd\"/></numFmts>"
       "<fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
       "<cellXfs count=\"2\"><xf numFmtId=\"0\" fontId=\"0\"/><xf numFmtId=\"164\" fontId=\"0\" applyNumberFormat=\"1\"/></cellXfs></styleSheet>')\n"
@@ -487,6 +491,8 @@ TEST(OfficeExcelRead, SharedFormulasAndThe1904DateSystem) {
       "<row r=\"3\"><c r=\"B3\"><f t=\"shared\" si=\"0\"/><v>0</v></c></row>"
       "<row r=\"4\"><c r=\"A4\" t=\"inlineStr\"><is><t>&lt;a&amp;b&gt; &#x4E2D;</t></is></c><!-- <c r=\"Z4\"/> -->"
       "<c r=\"B4\"><v><![CDATA[2.5]]></v></c><c r=\"C4\" t=\"str\"><v>x&#13;&#10;y</v></c><c t=\"b\"><v>1</v></c></row>"
+      "<row r=\"5\"><c r=\"A5\" t=\"s\"><v>0</v></c><c r=\"B5\" t=\"s\"><v>1</v></c><c r=\"C5\" t=\"s\"><v>2</v></c>"
+      "<c r=\"D5\" t=\"s\"><v>3</v></c><c r=\"E5\" t=\"s\"><v>4</v></c></row>"
       "</sheetData></worksheet>')\n"
       "z.close()\n",
       out);
@@ -504,7 +510,13 @@ TEST(OfficeExcelRead, SharedFormulasAndThe1904DateSystem) {
   EXPECT_EQ(c.Item(4, 2).Value().num, 2.5);
   EXPECT_EQ(c.Item(4, 3).Text(), "x\r\ny");
   EXPECT_EQ(c.Item(4, 4).Text(), "TRUE");
-  EXPECT_EQ(wb.ActiveSheet().UsedRange().Address(), "$A$1:$D$4");
+  // Shared strings: spaces kept, phonetic guides left out, runs joined, escapes undone.
+  EXPECT_EQ(c.Item(5, 1).Text(), " lead & trail ");
+  EXPECT_EQ(c.Item(5, 2).Text(), "漢字");
+  EXPECT_EQ(c.Item(5, 3).Text(), "ab");
+  EXPECT_EQ(c.Item(5, 4).Text(), "");
+  EXPECT_EQ(c.Item(5, 5).Text(), "A");
+  EXPECT_EQ(wb.ActiveSheet().UsedRange().Address(), "$A$1:$E$5");
   // 2024-03-15 is serial 45366 of the 1900 system and 43904 of the 1904 one.
   EXPECT_EQ(c.Item(1, 4).Text(), "2024-03-15");
   EXPECT_EQ(FormatNumber(45366, "yyyy-mm-dd"), "2024-03-15");
