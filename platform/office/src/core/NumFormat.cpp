@@ -58,7 +58,7 @@ std::string FixedAway(double a, int dec) {
   a = std::fabs(a);
   int e = 0;
   std::frexp(a, &e);
-  const int exact = std::clamp(53 - e, dec + 1, 1100);
+  const int exact = std::max(dec + 1, std::min(53 - e, 1100));
   std::string s = CFormat("%.*f", exact, a);
   const size_t dot = s.find('.');
   const size_t cut = dot + 1 + static_cast<size_t>(dec);
