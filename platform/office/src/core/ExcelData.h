@@ -47,12 +47,13 @@ struct RunData {
   FontData font;
 };
 
+// Laid out without padding: a sheet may hold millions.
 struct CellData {
   Variant::Type kind = Variant::Empty;
+  int style = 0;
   double num = 0;
   std::string str;      // String text, Error code
   std::string formula;  // without the leading "="
-  int style = 0;
   std::shared_ptr<std::vector<RunData>> runs;  // rich text: runs whose texts make str
 };
 
