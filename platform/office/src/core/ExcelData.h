@@ -89,6 +89,9 @@ struct SheetData {
   std::vector<MergeData> merges;
   std::vector<std::shared_ptr<PictureData>> pictures;
   std::string sourcePart;  // its worksheet part in the file read, empty for a new sheet
+  // Sizes as read: while they stay, the part's own column and format records are kept.
+  std::map<int, double> readColWidth;
+  double readDefColWidth = 8.43, readDefRowHeight = 15;
   int selR1 = 1, selC1 = 1, selR2 = 1, selC2 = 1;
 
   // Merged area holding a cell: index into merges, or -1.

@@ -826,6 +826,9 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
       if (b - a > 1000 && std::fabs(w - sheet->defColWidth) < 1e-9) continue;
       for (int c = a; c <= b; ++c) sheet->colWidth[c] = w;
     }
+    sheet->readColWidth = sheet->colWidth;
+    sheet->readDefColWidth = sheet->defColWidth;
+    sheet->readDefRowHeight = sheet->defRowHeight;
     if (pugi::xml_node sel = Child(Child(Child(ws, "sheetViews"), "sheetView"), "selection")) {
       MergeData m{1, 1, 1, 1};
       std::string sq = sel.attribute("sqref").value();
@@ -1181,8 +1184,13 @@ std::vector<std::pair<std::string, std::string>> OverSource(const BookData& book
       pugi::xml_node el = sheets.append_copy(kept->second);
       el.attribute("name").set_value(sh.name.c_str());
       pugi::xml_node ws = doc.document_element(), fws = fdoc.document_element();
-      for (const char* local : {"dimension", "sheetFormatPr", "cols", "sheetData", "mergeCells"})
-        Place(ws, Child(fws, local), local, kSheetOrder);
+      for (const char* local : {"dimension", "sheetData", "mergeCells"}) Place(ws, Child(fws, local), local, kSheetOrder);
+      // Column records also carry styles and outline levels: they stay while the
+      // widths are as read.
+      if (sh.colWidth != sh.readColWidth || sh.defColWidth != sh.readDefColWidth)
+        Place(ws, Child(fws, "cols"), "cols", kSheetOrder);
+      if (sh.defColWidth != sh.readDefColWidth || sh.defRowHeight != sh.readDefRowHeight)
+        Place(ws, Child(fws, "sheetFormatPr"), "sheetFormatPr", kSheetOrder);
       // The view keeps its panes, zoom and grid settings; tab and selection follow the model.
       pugi::xml_node view = Child(Child(ws, "sheetViews"), "sheetView");
       pugi::xml_node fview = Child(Child(fws, "sheetViews"), "sheetView");

@@ -345,6 +345,8 @@ TEST(OfficeExcelKeep, ChangedWorkbookKeepsWhatItDoesNotModel) {
       "ws.add_data_validation(dv)\n"
       "dv.add('C1:C5')\n"
       "ws.freeze_panes = 'B2'\n"
+      "ws.column_dimensions['D'].width = 18\n"
+      "ws.column_dimensions['D'].outlineLevel = 1\n"
       "ws.print_title_rows = '1:1'\n"
       "wb.defined_names.append(DefinedName('Eastings', attr_text='Levels!$A$1:$A$5'))\n"
       "ch = BarChart()\n"
@@ -384,6 +386,7 @@ TEST(OfficeExcelKeep, ChangedWorkbookKeepsWhatItDoesNotModel) {
       "print('comment', ws['B2'].comment.text if ws['B2'].comment else None)\n"
       "print('validation', [(d.type, str(d.sqref)) for d in ws.data_validations.dataValidation])\n"
       "print('panes', ws.freeze_panes)\n"
+      "print('column', ws.column_dimensions['D'].width, ws.column_dimensions['D'].outlineLevel)\n"
       "print('titles', ws.print_title_rows)\n"
       "print('name', wb.defined_names['Eastings'].attr_text)\n"
       "z = zipfile.ZipFile('" + path + "')\n"
@@ -398,6 +401,7 @@ TEST(OfficeExcelKeep, ChangedWorkbookKeepsWhatItDoesNotModel) {
   EXPECT_NE(out.find("comment checked on site"), std::string::npos) << out;
   EXPECT_NE(out.find("validation [('whole', 'C1:C5')]"), std::string::npos) << out;
   EXPECT_NE(out.find("panes B2"), std::string::npos) << out;
+  EXPECT_NE(out.find("column 18.0 1"), std::string::npos) << out;
   EXPECT_NE(out.find("titles 1:1"), std::string::npos) << out;
   EXPECT_NE(out.find("name Levels!$A$1:$A$5"), std::string::npos) << out;
   EXPECT_NE(out.find("charts 1"), std::string::npos) << out;
