@@ -1,7 +1,14 @@
-// A table of 10^5 cells with 10^3 merges exported to a workbook file and imported back.
+// A table of 10^5 cells with 10^3 merges exported to a workbook file and imported back,
+// and a workbook of 10^6 cells opened, beside openpyxl reading it in read-only mode.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 
 #include "QuorGrid/CTableOffice.h"
 #include "QuorGrid/CTableParam.h"
@@ -66,5 +73,101 @@ void BM_ImportXlsx(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ImportXlsx)->Unit(benchmark::kMillisecond);
+
+// A workbook of 1000 x 1000 numbers at survey coordinates, laid out by Python's zipfile
+// (no spreadsheet library), made once.
+const std::string& MillionCellBook() {
+  static const std::string path = [] {
+    const std::string p = plat::UniqueTempPath("bench-million", ".xlsx");
+    const std::string script = plat::UniqueTempPath("bench-million", ".py");
+    std::ofstream(script) <<
+        "import zipfile, sys\n"
+        "ns = 'xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+        "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"'\n"
+        "rel = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships/'\n"
+        "z = zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_DEFLATED)\n"
+        "z.writestr('[Content_Types].xml', '<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+        "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+        "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+        "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+        "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/></Types>')\n"
+        "z.writestr('_rels/.rels', '<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"' + rel + 'officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>')\n"
+        "z.writestr('xl/workbook.xml', '<workbook ' + ns + '><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>')\n"
+        "z.writestr('xl/_rels/workbook.xml.rels', '<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+        "<Relationship Id=\"rId1\" Type=\"' + rel + 'worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>')\n"
+        "def col(c):\n"
+        "    s = ''\n"
+        "    while c:\n"
+        "        c, m = divmod(c - 1, 26)\n"
+        "        s = chr(65 + m) + s\n"
+        "    return s\n"
+        "cols = [col(c) for c in range(1, 1001)]\n"
+        "rows = []\n"
+        "for r in range(1, 1001):\n"
+        "    rows.append('<row r=\"%d\">' % r + ''.join('<c r=\"%s%d\"><v>%.3f</v></c>' % (cols[c], r, 512345.125 + r * 1000 + c) for c in range(1000)) + '</row>')\n"
+        "z.writestr('xl/worksheets/sheet1.xml', '<worksheet ' + ns + '><sheetData>' + ''.join(rows) + '</sheetData></worksheet>')\n"
+        "z.close()\n";
+    if (std::system(("/usr/bin/python3 " + script + " " + p).c_str()) != 0) return std::string();
+    return p;
+  }();
+  return path;
+}
+
+// Opens the workbook in a child process so the peak resident size is the read's own.
+void BM_OpenMillionCells(benchmark::State& state) {
+  const std::string& path = MillionCellBook();
+  if (path.empty()) {
+    state.SkipWithError("python3 could not make the workbook");
+    return;
+  }
+  double peakMb = 0, cells = 0;
+  for (auto _ : state) {
+    int fds[2];
+    if (::pipe(fds) != 0) break;
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(fds[0]);
+      Application app = Application::Create();
+      Workbook wb = app.GetWorkbooks().Open(path);
+      double n = wb.IsAttached() && wb.ActiveSheet().Cells().Item(1000, 1000).Value().num > 0 ? 1e6 : 0;
+      rusage ru{};
+      ::getrusage(RUSAGE_SELF, &ru);
+      double out[2] = {static_cast<double>(ru.ru_maxrss) / 1024, n};
+      (void)!::write(fds[1], out, sizeof out);
+      ::_exit(0);
+    }
+    ::close(fds[1]);
+    double in[2] = {0, 0};
+    (void)!::read(fds[0], in, sizeof in);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    peakMb = in[0], cells = in[1];
+  }
+  if (cells != 1e6) state.SkipWithError("the workbook did not open");
+  state.counters["peak_MB"] = peakMb;
+}
+BENCHMARK(BM_OpenMillionCells)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The peer: openpyxl in read-only mode reading every value of the same workbook.
+void BM_OpenMillionCellsOpenpyxl(benchmark::State& state) {
+  const std::string& path = MillionCellBook();
+  const std::string script = plat::UniqueTempPath("bench-peer", ".py");
+  std::ofstream(script) << "import openpyxl, resource, sys\n"
+                           "wb = openpyxl.load_workbook(sys.argv[1], read_only=True)\n"
+                           "n = sum(1 for row in wb.active.iter_rows(values_only=True) for v in row if v is not None)\n"
+                           "print(n, resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024)\n";
+  double peakMb = 0, cells = 0;
+  for (auto _ : state) {
+    FILE* p = ::popen(("/usr/bin/python3 " + script + " " + path).c_str(), "r");
+    if (!p) break;
+    if (std::fscanf(p, "%lf %lf", &cells, &peakMb) != 2) cells = 0;
+    ::pclose(p);
+  }
+  if (cells != 1e6) state.SkipWithError("openpyxl did not read the workbook");
+  state.counters["peak_MB"] = peakMb;
+}
+BENCHMARK(BM_OpenMillionCellsOpenpyxl)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -1,4 +1,6 @@
 #pragma once
+#include <algorithm>
+#include <cstddef>
 // A table: rows of cells with declared row and column counts, row heights and column
 // widths in drawing units, horizontal and vertical merges, and data carried with it.
 // Tables are values: every owner keeps its own copy.
@@ -21,9 +23,11 @@ class QUORGRID_EXPORT CTableParam : public plat::CArray<RowCell> {
   // Largest table an index from outside may reach (a spreadsheet's limits).
   static constexpr int kMaxRows = 1048576;
   static constexpr int kMaxCols = 16384;
-  // Most cells one archived table may bring: a stored cell takes a few bytes, a
-  // loaded one a few kilobytes.
-  static constexpr int kMaxRecordCells = 1 << 20;
+  // Most memory the cells of one table may take, and so the most cells one archived or
+  // text table may bring: a stored cell takes a few bytes, a loaded one a few kilobytes.
+  static constexpr std::size_t kCellMemoryBudget = std::size_t{512} << 20;
+  static constexpr int kMaxRecordCells =
+      static_cast<int>(std::min<std::size_t>(std::size_t{1} << 20, kCellMemoryBudget / sizeof(sCellText)));
   static constexpr double kDefaultRowHeight = 10.0;
   static constexpr double kDefaultColWidth = 30.0;
 
@@ -97,7 +101,8 @@ class QUORGRID_EXPORT CTableParam : public plat::CArray<RowCell> {
   // escapes a separator inside a text.
   int SaveString(std::string& sOut, const std::string& sRowSep, const std::string& sCellSep) const;
   // The inverse: a table of the pieces' texts (no sizes or merges). An empty text
-  // gives no rows; an empty row piece gives one empty cell.
+  // gives no rows; an empty row piece gives one empty cell. A text of more rows, columns
+  // or cells than a table may hold gives an empty table and 0.
   int LoadString(const std::string& sText, const std::string& sRowSep, const std::string& sCellSep);
   int LoadStringW(const std::string& sText, const std::string& sRowSep, const std::string& sCellSep) {
     return LoadString(sText, sRowSep, sCellSep);
@@ -107,7 +112,8 @@ class QUORGRID_EXPORT CTableParam : public plat::CArray<RowCell> {
   // so every text reads back whole.
   int SaveTxtFile(const std::string& sPath, const std::string& sSep) const;
   // The inverse (UTF-8, UTF-16 with a byte-order mark or code page 936; lines of any
-  // length). A file that cannot be read gives an empty table; 1 either way.
+  // length). A file that cannot be read gives an empty table and 1; one of more rows,
+  // columns or cells than a table may hold an empty table and 0.
   int LoadTxtFile(const std::string& sPath, const std::string& sSep);
 
   // ---- archive form and table file ----

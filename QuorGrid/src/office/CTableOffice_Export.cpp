@@ -96,11 +96,13 @@ void Sizes(const CTableParam& t, const CExcelSetup& setup, Range& cell, int i, i
   if (j == 0 && setup.m_nMode == 0) cell.SetRowHeight(Round(t.m_aRowHeight[i] * setup.m_dScale));
   if (i == 0) {
     const double w = t.m_aColWidth[j];
+    // Widths keep their fraction: the import divides by the same factors and gets the
+    // table's width back.
     if (setup.m_nMode == 0) {
-      cell.SetColumnWidth(Round(w * CTableOffice::kWidthFactor * setup.m_dScale));
+      cell.SetColumnWidth(w * CTableOffice::kWidthFactor * setup.m_dScale);
     } else {
       const double first = std::trunc(t.m_aRowHeight.empty() ? 0 : t.m_aRowHeight[0]);
-      if (first > 0) cell.SetColumnWidth(Round(cell.Height() * w * CTableOffice::kWidthFactor / first));
+      if (first > 0) cell.SetColumnWidth(cell.Height() * w * CTableOffice::kWidthFactor / first);
     }
   }
 }

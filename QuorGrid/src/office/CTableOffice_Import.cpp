@@ -115,11 +115,13 @@ int ReadRange(Application& app, CLinkExcelInfo& link, CTableParam& table) {
         heights.push_back(setup.m_nMode == 0 ? Round(range.Height() / setup.m_dScale)
                                                     : static_cast<double>(setup.m_nRowHeight));
       if (i == 0) {
+        // Characters to drawing units by the factors the export multiplies by.
         double rh = range.RowHeight();
+        const double chars = range.ColumnWidth();
         if (setup.m_nMode == 0)
-          widths.push_back(Round(range.Width() / setup.m_dScale));
+          widths.push_back(Round(chars / (CTableOffice::kWidthFactor * setup.m_dScale)));
         else if (rh > 0)
-          widths.push_back(Round(setup.m_nRowHeight * range.Width() / rh));
+          widths.push_back(Round(setup.m_nRowHeight * chars / (rh * CTableOffice::kWidthFactor)));
       }
       merged[static_cast<size_t>(i) * M + j] = range.MergeCells().IsTrue() ? -1 : 0;
       double size = range.GetFont().Size();

@@ -128,8 +128,9 @@ void CTableParam::ReviseItemRC() {
 }
 
 void CTableParam::ReviseParam() {
-  const int nRows = std::clamp(m_nRow, 0, kMaxRows);
-  const int nCols = std::clamp(m_nCol, 0, kMaxCols);
+  const int nRows = std::clamp(m_nRow, 0, std::min(kMaxRows, kMaxRecordCells));
+  // Rows and columns together stay within the cells a table may hold.
+  const int nCols = std::clamp(m_nCol, 0, nRows ? std::min(kMaxCols, kMaxRecordCells / nRows) : kMaxCols);
   std::vector<RowCell> oldRows;
   oldRows.swap(Vector());
   CDoubleArray oldHeights, oldWidths;

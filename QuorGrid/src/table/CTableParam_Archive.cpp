@@ -1,4 +1,5 @@
 // The table record and the table file.
+#include <algorithm>
 #include <cstring>
 #include <exception>
 #include <utility>
@@ -17,7 +18,8 @@ int CTableParam::ESerialize(plat::CArchive& ar, int mode) {
     ar << int32_t{kSchema} << static_cast<int32_t>(GetSize());
     for (RowCell& row : *this)
       if (!row.ESerialize(ar, mode)) return 0;
-    ar << static_cast<int32_t>(m_nRow) << static_cast<int32_t>(m_nCol);
+    // The counts written never exceed the arrays: a reader refuses such a record.
+    ar << static_cast<int32_t>(std::clamp(m_nRow, 0, GetSize())) << static_cast<int32_t>(std::clamp(m_nCol, 0, GetMaxCol()));
     if (mode == 0) {
       quorview::WriteArchiveText(ar, m_sName);
       ar << static_cast<int32_t>(m_nData);
@@ -39,19 +41,20 @@ int CTableParam::ESerialize(plat::CArchive& ar, int mode) {
   if (nRows > kMaxRows) return 0;
   RemoveAll();
   int64_t cells = 0;
+  int longest = 0;
   for (int32_t r = 0; r < nRows; ++r) {
     RowCell row;
     if (!row.ESerialize(ar, mode)) return 0;  // the rows read so far stay
     cells += row.GetSize();
     if (cells > kMaxRecordCells) return 0;
+    longest = std::max(longest, row.GetSize());
     Vector().push_back(std::move(row));
   }
   int32_t declaredRows = 0, declaredCols = 0;
   ar >> declaredRows >> declaredCols;
-  // Declared counts size the table later (ReviseParam): refuse what no table can be,
-  // and a size whose cells together would exceed what a table record may bring.
-  if (declaredRows < 0 || declaredRows > kMaxRows || declaredCols < 0 || declaredCols > kMaxCols)
-    return 0;
+  // Declared counts size the table later (ReviseParam): they may not claim more than
+  // the rows and cells the record brought, which its bytes paid for.
+  if (declaredRows < 0 || declaredRows > nRows || declaredCols < 0 || declaredCols > longest) return 0;
   if (int64_t{declaredRows} * declaredCols > kMaxRecordCells) return 0;
   m_nRow = declaredRows;
   m_nCol = declaredCols;

@@ -1,5 +1,6 @@
 // Text forms of a table (cell texts joined by separators, as a string or a text file)
 // and of one merge range (settings file and XML document).
+#include <cstdint>
 #include <string_view>
 
 #include "QuorGrid/CTableParam.h"
@@ -59,23 +60,35 @@ bool StartsWith(std::string_view text, std::size_t pos, const std::string& sep) 
 }
 
 // Splits text into rows and cells. A cell is read unquoted only when it has the form
-// AppendCell gives: in quotes, the closing quote followed by a separator or the end,
-// and a text inside that needed them (it holds a separator or starts with a quote).
+// AppendCell (or any CSV writer) gives: in quotes, the closing quote followed by a
+// separator or the end, and a text inside that needed them (it holds a separator or a
+// doubled quote, or starts with a quote).
 // Any other cell runs to the next separator as it is, so texts of older writers, which
 // quoted nothing, read as before ("abc" keeps its quotes).
+// A text that would make more rows, columns or cells than a table may hold splits into
+// nothing and clears ok.
 std::vector<std::vector<std::string>> Split(std::string_view text, const std::vector<std::string>& rowSeps,
-                                            const std::string& cellSep, const std::vector<std::string>& quoteSeps) {
+                                            const std::string& cellSep, const std::vector<std::string>& quoteSeps,
+                                            bool& ok) {
+  ok = true;
   std::vector<std::vector<std::string>> rows;
   if (text.empty()) return rows;
   rows.emplace_back();
   std::size_t pos = 0;
+  int64_t cells = 0;
   for (;;) {
+    if (++cells > CTableParam::kMaxRecordCells || rows.back().size() >= static_cast<std::size_t>(CTableParam::kMaxCols) ||
+        rows.size() > static_cast<std::size_t>(CTableParam::kMaxRows)) {
+      ok = false;
+      return {};
+    }
     std::string cell;
     bool quoted = false;
     std::size_t end = pos;
     if (pos < text.size() && text[pos] == '"') {
       std::size_t j = pos + 1;
       std::string inner;
+      bool doubled = false;
       while (j < text.size()) {
         if (text[j] != '"') {
           inner += text[j++];
@@ -83,12 +96,14 @@ std::vector<std::vector<std::string>> Split(std::string_view text, const std::ve
         }
         if (j + 1 < text.size() && text[j + 1] == '"') {
           inner += '"';
+          doubled = true;
           j += 2;
           continue;
         }
         break;  // the closing quote
       }
-      if (j < text.size() && NeedsQuotes(inner, quoteSeps) &&
+      // Doubled quotes inside mark a quoted cell as well: no older writer doubled them.
+      if (j < text.size() && (doubled || NeedsQuotes(inner, quoteSeps)) &&
           (j + 1 == text.size() || StartsWith(text, j + 1, cellSep) || RowSepAt(text, j + 1, rowSeps))) {
         quoted = true;
         cell.swap(inner);
@@ -161,8 +176,9 @@ int CTableParam::SaveString(std::string& sOut, const std::string& sRowSep,
 int CTableParam::LoadString(const std::string& sText, const std::string& sRowSep,
                             const std::string& sCellSep) {
   ResetParam(1);
-  Fill(*this, Split(sText, {sRowSep}, sCellSep, {sRowSep, sCellSep}));
-  return 1;
+  bool ok = true;
+  Fill(*this, Split(sText, {sRowSep}, sCellSep, {sRowSep, sCellSep}, ok));
+  return ok ? 1 : 0;
 }
 
 int CTableParam::SaveTxtFile(const std::string& sPath, const std::string& sSep) const {
@@ -181,8 +197,9 @@ int CTableParam::LoadTxtFile(const std::string& sPath, const std::string& sSep) 
     text.resize(text.size() - 2);
   else if (text.ends_with('\n'))
     text.pop_back();
-  Fill(*this, Split(text, {"\r\n", "\n"}, sSep, {"\n", sSep}));
-  return 1;
+  bool ok = true;
+  Fill(*this, Split(text, {"\r\n", "\n"}, sSep, {"\n", sSep}, ok));
+  return ok ? 1 : 0;
 }
 
 // ---- sUnion ----

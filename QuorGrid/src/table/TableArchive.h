@@ -17,6 +17,22 @@ inline constexpr uint64_t kMinCellBytes = 5;     // schema, an empty text
 inline constexpr uint64_t kMinRowBytes = 8;      // schema, count
 inline constexpr uint64_t kMinCellParamBytes = 4 + 1 + 4 + 4 + 8 + 8;  // a schema 0 record
 
+// Texts of nested records of the base library follow the archive's form; inside the
+// table records they are wide, as every text this library writes.
+class WideStrings {
+ public:
+  explicit WideStrings(plat::CArchive& ar) : ar_(ar), old_(ar.GetStringForm()) {
+    ar.SetStringForm(plat::ArchiveStrings::Wide);
+  }
+  ~WideStrings() { ar_.SetStringForm(old_); }
+  WideStrings(const WideStrings&) = delete;
+  WideStrings& operator=(const WideStrings&) = delete;
+
+ private:
+  plat::CArchive& ar_;
+  plat::ArchiveStrings old_;
+};
+
 // Reads a 32-bit count and checks that count elements of minBytes can follow.
 inline int32_t ReadCheckedCount(plat::CArchive& ar, uint64_t minBytes) {
   int32_t n = 0;

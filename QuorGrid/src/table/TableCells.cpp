@@ -210,6 +210,7 @@ void CellParam::Reset() {
 }
 
 int CellParam::ESerialize(plat::CArchive& ar) {
+  quorgrid::WideStrings wide(ar);
   if (ar.IsStoring()) {
     ar << int32_t{1};
     quorview::WriteArchiveText(ar, m_sFormula);

@@ -81,6 +81,7 @@ std::string sCellText::GetButtonString(const JButtonArray& buttons) {
 }
 
 int sCellText::ESerialize(plat::CArchive& ar, int mode) {
+  quorgrid::WideStrings wide(ar);
   if (ar.IsStoring()) {
     ar << int32_t{1};
     quorview::WriteArchiveText(ar, m_sText);

@@ -80,8 +80,9 @@ TEST_F(TableOffice, ExportedTableReadByPeerAndImportedBack) {
   EXPECT_NE(out.find("merged ['A1:B2']"), std::string::npos) << out;
   EXPECT_NE(out.find("values '合并标题' 'a\\nb' 42 '3.10'"), std::string::npos) << out;
   EXPECT_NE(out.find("fmt right top 12.0"), std::string::npos) << out;
-  // 30 x 0.16335 x 4 = 19.6 -> 20 characters (20.71 in the file), 50 -> 33; 10 -> 40 points.
-  EXPECT_NE(out.find("sizes 20.71 33.71 40.0 48.0"), std::string::npos) << out;
+  // 30 x 0.16335 x 4 = 19.602 characters, 20.3125 in the file (whole 256ths of a
+  // character past the 5-pixel padding); 50 -> 32.67 -> 33.3828; 10 -> 40 points.
+  EXPECT_NE(out.find("sizes 20.31 33.38 40.0 48.0"), std::string::npos) << out;
   EXPECT_NE(out.find("images 1"), std::string::npos) << out;
 
   CTableParam back;
@@ -100,7 +101,8 @@ TEST_F(TableOffice, ExportedTableReadByPeerAndImportedBack) {
   EXPECT_EQ(back.m_aVerUnion[0], sUnion(0, 0, 1));
   EXPECT_DOUBLE_EQ(back.m_aRowHeight[0], 10);
   EXPECT_DOUBLE_EQ(back.m_aRowHeight[2], 12);
-  EXPECT_DOUBLE_EQ(back.m_aColWidth[0], 27);  // 108.75 points / 4
+  EXPECT_DOUBLE_EQ(back.m_aColWidth[0], 30);
+  EXPECT_DOUBLE_EQ(back.m_aColWidth[1], 50);
   // The read opened the workbook in the running Excel and closed it again.
   EXPECT_EQ(app.GetWorkbooks().Count(), 1);
 }

@@ -175,29 +175,44 @@ TEST(CTableParamArchive, NewerOrDamagedRecordsAreRefused) {
   }
 }
 
-TEST(CTableParamArchive, DeclaredSizeIsBoundByTheCellLimit) {
-  // The declared counts size the table later; together they may not ask for more
-  // cells than a table record can bring, though each count alone is within its limit.
+TEST(CTableParamArchive, DeclaredSizeIsBoundByTheRowsRead) {
+  // The declared counts size the table later: they may not claim more rows than the
+  // record brought, nor more columns than its longest row, whatever the limits allow.
   struct Case {
+    std::vector<int> rowLengths;
     int32_t rows, cols;
     bool accepted;
   };
   const Case cases[] = {
-      {1048576, 16384, false}, {1025, 1024, false}, {1048576, 2, false}, {16384, 65, false},
-      {1048576, 1, true},      {64, 16384, true},   {1024, 1024, true},  {0, 16384, true},
+      {{3, 3}, 2, 3, true},   {{3, 1}, 2, 3, true},      {{2, 2, 2}, 1, 1, true},
+      {{}, 0, 0, true},       {{2, 2}, 3, 2, false},     {{2, 2}, 2, 3, false},
+      {{}, 0, 16384, false},  {{}, 1048576, 1, false},   {{1}, 512, 256, false},
   };
   const std::string lists = kEmptyNumbers + kEmptyNumbers + kEmptyUnions + kEmptyUnions + Le32(0);
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.rows) + " x " + std::to_string(c.cols));
+    SCOPED_TRACE(std::to_string(c.rowLengths.size()) + " rows read, " + std::to_string(c.rows) + " x " +
+                 std::to_string(c.cols) + " declared");
+    std::string bytes = Le32(1) + Le32(static_cast<int32_t>(c.rowLengths.size()));
+    for (int n : c.rowLengths) {
+      bytes += Le32(0) + Le32(n);
+      for (int i = 0; i < n; ++i) bytes += Le32(1) + kEmptyText;  // a cell's text only
+    }
     CTableParam t;
-    EXPECT_EQ(Load(t, Le32(1) + Le32(0) + Le32(c.rows) + Le32(c.cols) + lists, 1), c.accepted ? 1 : 0);
+    EXPECT_EQ(Load(t, bytes + Le32(c.rows) + Le32(c.cols) + lists, 1), c.accepted ? 1 : 0);
     if (c.accepted) {
       EXPECT_EQ(t.m_nRow, c.rows);
       EXPECT_EQ(t.m_nCol, c.cols);
-    } else {
-      EXPECT_LE(int64_t{t.m_nRow} * t.m_nCol, CTableParam::kMaxRecordCells);
     }
   }
+  // A table whose declared counts ran past its arrays is written so that it reads back.
+  CTableParam grown = tabletest::TableOf({{"a", "b"}});
+  grown.m_nRow = 5;
+  grown.m_nCol = 7;
+  const std::string stored = Store(grown, 1);
+  CTableParam back;
+  ASSERT_EQ(Load(back, stored, 1), 1);
+  EXPECT_EQ(back.m_nRow, 1);
+  EXPECT_EQ(back.m_nCol, 2);
 }
 
 TEST(CTableParamArchive, CountsAreCheckedBeforeAnythingIsAllocated) {
@@ -380,6 +395,45 @@ TEST(CTableParamFile, HostileDeclaredSizeIsRefused) {
 TEST(CTableParamFile, SaveFailureLeavesNoFile) {
   CTableParam t = RichTable();
   EXPECT_EQ(t.SaveFile(quortest::FreshDir("tablefile-nodir") + "/no/such/dir/t.tab"), 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CTableParamArchive, NestedRecordsWriteWideTextsAndReadBothForms) {
+  // A cell's font and bill record come from the base library, whose own files write
+  // code-page-936 texts; inside a table every text is wide.
+  CTableParam t;
+  sCellText* cell = t.GetItemPtr(0, 0);
+  cell->m_sText = "ab";
+  cell->m_Param.m_Font.FontName = "宋体";
+  cell->m_Param.m_Font.StyleName = "Std";
+  cell->m_Param.m_Bill.m_sName = "bill";
+  const std::string stored = Store(t, 0);
+  // What the table writes equals what an archive set to wide texts writes: no nested
+  // record (fonts, bills, the cell database's dimension style) falls back to narrow.
+  plat::CMemFile file;
+  {
+    plat::CArchive ar(&file, plat::CArchive::store);
+    ar.SetStringForm(plat::ArchiveStrings::Wide);
+    ASSERT_EQ(t.ESerialize(ar, 0), 1);
+    ar.Close();
+  }
+  EXPECT_EQ(stored, file.ToString());
+  const std::string wideFont = Bytes({0xFF, 0xFE, 0xFF, 0x02, 0x8B, 0x5B, 0x53, 0x4F});  // 宋体
+  const std::string narrowFont = Bytes({0x04, 0xCB, 0xCE, 0xCC, 0xE5});
+  const std::string wideBill = Bytes({0xFF, 0xFE, 0xFF, 0x04, 'b', 0, 'i', 0, 'l', 0, 'l', 0});
+  ASSERT_NE(stored.find(wideFont), std::string::npos);
+  EXPECT_NE(stored.find(wideBill), std::string::npos);
+  EXPECT_EQ(stored.find(narrowFont), std::string::npos);
+  // The narrow form older files hold reads the same.
+  std::string older = stored;
+  older.replace(older.find(wideFont), wideFont.size(), narrowFont);
+  CTableParam back;
+  ASSERT_EQ(Load(back, older, 0), 1);
+  EXPECT_EQ(back.GetItemPtr(0, 0)->m_Param.m_Font.FontName, "宋体");
+  EXPECT_EQ(back.GetItemPtr(0, 0)->m_Param.m_Bill.m_sName, "bill");
 }
 
 }  // namespace

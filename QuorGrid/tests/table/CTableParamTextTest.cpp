@@ -59,6 +59,7 @@ TEST(CTableParamTextForms, ForeignTextReadsAsWritten) {
       {"quotes around a text that needs none (an older writer's text)", "\"abc\",\"\",x",
        {{"\"abc\"", "\"\"", "x"}}},
       {"quoted separator", "\"a,b\",\"\"\"q\"\"\"", {{"a,b", "\"q\""}}},
+      {"doubled quotes inside a quoted text", "\"say \"\"hi\"\"\",x|\"a\"\"\"", {{"say \"hi\"", "x"}, {"a\""}}},
       {"empty row pieces", "|a", {{""}, {"a"}}},
   };
   for (const Case& c : cases) {
@@ -96,6 +97,37 @@ TEST(CTableParamTextForms, TextFilesOfOtherEncodingsAndLongLines) {
   CTableParam t = TableOf({{"kept"}});
   EXPECT_EQ(t.LoadTxtFile(dir + "/missing.txt", ","), 1);
   EXPECT_EQ(t.GetSize(), 0);
+}
+
+TEST(CTableParamTextForms, TextsBeyondWhatATableHoldsAreRefused) {
+  // Columns, rows and cells are bounded while the text is split: a megabyte line of tabs
+  // makes no million columns. A table at the column limit still reads.
+  const int cellsCap = CTableParam::kMaxRecordCells;
+  struct Case {
+    const char* what;
+    std::string text;
+    int rows, cols;  // what reads, or -1 for a refusal
+  };
+  const Case cases[] = {
+      {"a megabyte of tabs", std::string(1000000, '\t'), -1, -1},
+      {"one column past the limit", std::string(CTableParam::kMaxCols, '\t'), -1, -1},
+      {"at the column limit", std::string(CTableParam::kMaxCols - 1, '\t'), 1, CTableParam::kMaxCols},
+      {"rows past the cells a table holds", std::string(static_cast<std::size_t>(cellsCap), '\n'), -1, -1},
+      {"rows within them", std::string(1000, '\n'), 1001, 1},
+  };
+  const std::string dir = quortest::FreshDir("tabletext-limits");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CTableParam fromString = TableOf({{"kept"}});
+    EXPECT_EQ(fromString.LoadString(c.text, "\n", "\t"), c.rows < 0 ? 0 : 1);
+    EXPECT_EQ(fromString.GetSize(), c.rows < 0 ? 0 : c.rows);
+    EXPECT_EQ(fromString.m_nCol, c.cols < 0 ? 0 : c.cols);
+    // The file reader drops one line end at the end: give it one to drop.
+    quortest::WriteFile(dir + "/f.txt", c.text + "\n");
+    CTableParam fromFile;
+    EXPECT_EQ(fromFile.LoadTxtFile(dir + "/f.txt", "\t"), c.rows < 0 ? 0 : 1);
+    EXPECT_EQ(fromFile.GetSize(), c.rows < 0 ? 0 : c.rows);
+  }
 }
 
 TEST(sUnionTextForms, SettingsFileAndXmlKeepMissingKeys) {

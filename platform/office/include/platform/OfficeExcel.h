@@ -380,7 +380,8 @@ PLATFORM_EXPORT double ColumnWidthToFileWidth(double chars);
 PLATFORM_EXPORT double FileWidthToColumnWidth(double fileWidth);
 PLATFORM_EXPORT double ColumnWidthToPoints(double chars);
 // The text a number shows through a number format ("General", "0.00", "#,##0", "0%",
-// "yyyy-mm-dd", "@" ...).
-PLATFORM_EXPORT std::string FormatNumber(double value, const std::string& format);
+// "yyyy-mm-dd", "@" ...). A workbook of the 1904 date system counts its dates from
+// 1904-01-01 (serial 0) instead of 1900-01-00.
+PLATFORM_EXPORT std::string FormatNumber(double value, const std::string& format, bool date1904 = false);
 
 }  // namespace plat::office

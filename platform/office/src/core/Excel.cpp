@@ -20,7 +20,7 @@ std::string StyleData::Key() const {
   return CFormat("%s|%.6g|%d%d%d%d|%ld|%d|%s|%ld|%ld|%d|%ld,%ld,%ld,%ld", font.name.c_str(), font.size,
                  font.bold, font.italic, font.underline, font.strike, font.color, font.vert,
                  numFmt.c_str(), hAlign, vAlign, wrap ? 1 : 0, border[0], border[1], border[2],
-                 border[3]);
+                 border[3]) + "|" + fill;
 }
 
 int StyleTable::Intern(const StyleData& s) {
@@ -455,7 +455,10 @@ std::string Range::Text() const {
   const CellData* cell = sheet_->Find(r1_, c1_);
   if (!cell) return std::string();
   switch (cell->kind) {
-    case Variant::Number: return FormatNumber(cell->num, sheet_->StyleOf(r1_, c1_).numFmt);
+    case Variant::Number: {
+      auto book = sheet_->book.lock();
+      return FormatNumber(cell->num, sheet_->StyleOf(r1_, c1_).numFmt, book && book->date1904);
+    }
     case Variant::Bool: return cell->num != 0 ? "TRUE" : "FALSE";
     case Variant::String:
     case Variant::Error: return cell->str;

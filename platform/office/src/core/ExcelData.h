@@ -31,6 +31,7 @@ struct StyleData {
   long vAlign = xlBottom;
   bool wrap = false;
   long border[4] = {0, 0, 0, 0};  // left, top, right, bottom: 0 none, else a weight
+  std::string fill;  // the <fill> element read from a file, kept as it was; empty for none
   std::string Key() const;
 };
 
@@ -46,12 +47,13 @@ struct RunData {
   FontData font;
 };
 
+// Laid out without padding: a sheet may hold millions.
 struct CellData {
   Variant::Type kind = Variant::Empty;
+  int style = 0;
   double num = 0;
   std::string str;      // String text, Error code
   std::string formula;  // without the leading "="
-  int style = 0;
   std::shared_ptr<std::vector<RunData>> runs;  // rich text: runs whose texts make str
 };
 
@@ -86,6 +88,10 @@ struct SheetData {
   double defRowHeight = 15;
   std::vector<MergeData> merges;
   std::vector<std::shared_ptr<PictureData>> pictures;
+  std::string sourcePart;  // its worksheet part in the file read, empty for a new sheet
+  // Sizes as read: while they stay, the part's own column and format records are kept.
+  std::map<int, double> readColWidth;
+  double readDefColWidth = 8.43, readDefRowHeight = 15;
   int selR1 = 1, selC1 = 1, selR2 = 1, selC2 = 1;
 
   // Merged area holding a cell: index into merges, or -1.
@@ -111,8 +117,14 @@ struct BookData {
   std::string fullName;  // empty until it has a file
   std::string newName;   // "Book1" for a new one
   std::string sourcePath;  // the file read (a converted copy for legacy files)
+  // The parts of the package read and its workbook part: what this layer does not model
+  // (fills kept aside, charts, comments, validation, names, panes, hidden sheets...) is
+  // written back from them unchanged.
+  std::shared_ptr<const std::map<std::string, std::string>> source;
+  std::string sourceWorkbook;
   bool saved = true;
   bool closed = false;
+  bool date1904 = false;  // dates count from 1904-01-01
   std::vector<std::shared_ptr<SheetData>> sheets;
   int active = 0;
 

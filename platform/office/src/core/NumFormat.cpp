@@ -31,10 +31,12 @@ double ColumnWidthToFileWidth(double chars) {
   return std::trunc((chars * kDigit + 5) / kDigit * 256) / 256;
 }
 
+// The inverse of ColumnWidthToFileWidth to a hundredth of a character, not snapped to
+// whole pixels: widths of a whole number of pixels (all a spreadsheet writes) read the
+// same either way, and a width written here reads back as it was given.
 double FileWidthToColumnWidth(double fileWidth) {
   if (fileWidth <= 0) return 0;
-  double px = std::trunc(((256 * fileWidth + std::trunc(128 / kDigit)) / 256) * kDigit);
-  double chars = (px - 5) / kDigit;
+  double chars = fileWidth - 5 / kDigit;
   if (chars < 0) chars = 0;
   return std::trunc(chars * 100 + 0.5) / 100;
 }
@@ -48,6 +50,36 @@ double ColumnWidthToPoints(double chars) {
 
 namespace {
 
+// |a| with dec decimals, a half rounded away from zero. The decision is taken on the
+// double's exact decimal expansion (printed in full: a double in [2^(e-1), 2^e) has
+// 53 - e binary and so as many decimal fraction digits), so large survey coordinates
+// keep every digit they hold.
+std::string FixedAway(double a, int dec) {
+  a = std::fabs(a);
+  int e = 0;
+  std::frexp(a, &e);
+  const int exact = std::max(dec + 1, std::min(53 - e, 1100));
+  std::string s = CFormat("%.*f", exact, a);
+  const size_t dot = s.find('.');
+  const size_t cut = dot + 1 + static_cast<size_t>(dec);
+  const bool up = s[cut] >= '5';
+  s.resize(dec > 0 ? cut : dot);
+  if (up) {
+    size_t i = s.size();
+    while (i > 0) {
+      --i;
+      if (s[i] == '.') continue;
+      if (s[i] != '9') {
+        ++s[i];
+        return s;
+      }
+      s[i] = '0';
+    }
+    s.insert(s.begin(), '1');
+  }
+  return s;
+}
+
 std::string General(double v) {
   if (v == 0) return "0";
   double a = std::fabs(v);
@@ -55,7 +87,7 @@ std::string General(double v) {
     // At most ten significant digits, trailing zeros dropped.
     int intDigits = a >= 1 ? static_cast<int>(std::floor(std::log10(a))) + 1 : 1;
     int dec = std::max(0, 10 - intDigits);
-    std::string s = CFormat("%.*f", dec, v);
+    std::string s = (v < 0 ? "-" : "") + FixedAway(v, dec);
     if (s.find('.') != std::string::npos) {
       while (!s.empty() && s.back() == '0') s.pop_back();
       if (!s.empty() && s.back() == '.') s.pop_back();
@@ -286,11 +318,7 @@ std::string FormatDigits(double v, const std::string& sec) {
   intPat.erase(std::remove(intPat.begin(), intPat.end(), ','), intPat.end());
   decPat.erase(std::remove(decPat.begin(), decPat.end(), ','), decPat.end());
   int dec = static_cast<int>(decPat.size());
-  // Halves round away from zero, as spreadsheets show them (printf rounds to even).
-  const double scale = std::pow(10.0, dec);
-  double mag = std::fabs(v) * scale;
-  mag = std::floor(mag + 0.5 + 1e-9 * std::max(1.0, mag)) / scale;
-  std::string s = CFormat("%.*f", dec, mag);
+  std::string s = FixedAway(v, dec);
   size_t p = s.find('.');
   std::string ip = p == std::string::npos ? s : s.substr(0, p);
   std::string dp = p == std::string::npos ? std::string() : s.substr(p + 1);
@@ -313,7 +341,7 @@ std::string FormatDigits(double v, const std::string& sec) {
 
 }  // namespace
 
-std::string FormatNumber(double value, const std::string& format) {
+std::string FormatNumber(double value, const std::string& format, bool date1904) {
   if (!std::isfinite(value)) return "#NUM!";
   std::vector<std::string> secs = Sections(format.empty() ? std::string("General") : format);
   std::string sec = secs[0];
@@ -331,7 +359,8 @@ std::string FormatNumber(double value, const std::string& format) {
     size_t at = lower.find("general");
     return FormatDigits(0, sec.substr(0, at)) + General(v) + FormatDigits(0, sec.substr(at + 7));
   }
-  if (IsDateFormat(sec)) return FormatDate(v, sec);
+  // 1904-01-01 is serial 1462 of the 1900 system.
+  if (IsDateFormat(sec)) return FormatDate(date1904 && v >= 0 ? v + 1462 : v, sec);
   return FormatDigits(v, sec);
 }
 

@@ -4,6 +4,7 @@
 #include <minizip/zip.h>
 
 #include <chrono>
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <filesystem>
@@ -28,6 +29,10 @@ bool ReadPackage(const std::string& path, std::map<std::string, std::string>& pa
     unzFile uf;
     ~Closer() { unzClose(uf); }
   } closer{uf};
+  std::error_code ec;
+  const uint64_t fileSize = fs::file_size(path, ec);
+  const uint64_t budget =
+      std::min(kMaxPackageBytes, std::max(kInflateFloor, (ec ? 0 : fileSize) * kInflateRatio));
   uint64_t total = 0;
   int count = 0;
   for (int rc = unzGoToFirstFile(uf); rc == UNZ_OK; rc = unzGoToNextFile(uf)) {
@@ -47,6 +52,10 @@ bool ReadPackage(const std::string& path, std::map<std::string, std::string>& pa
       why = "a part of the package is too large";
       return false;
     }
+    if (info.uncompressed_size > budget) {
+      why = "the package inflates to too many bytes";
+      return false;
+    }
     if (unzOpenCurrentFile(uf) != UNZ_OK) {
       why = "a part of the package is encrypted or damaged";
       return false;
@@ -58,7 +67,7 @@ bool ReadPackage(const std::string& path, std::map<std::string, std::string>& pa
     int got;
     while ((got = unzReadCurrentFile(uf, buf, sizeof buf)) > 0) {
       total += static_cast<uint64_t>(got);
-      if (data.size() + static_cast<size_t>(got) > kMaxPartBytes || total > kMaxPackageBytes) {
+      if (data.size() + static_cast<size_t>(got) > kMaxPartBytes || total > budget) {
         unzCloseCurrentFile(uf);
         why = "the package inflates to too many bytes";
         return false;
@@ -154,8 +163,18 @@ pugi::xml_attribute Attr(const pugi::xml_node& n, const char* local) {
   return pugi::xml_attribute();
 }
 
-bool Parse(pugi::xml_document& doc, const std::string& xml) {
+bool Parse(pugi::xml_document& doc, const std::string& xml, uint64_t maxMarkup) {
+  doc.reset();
+  if (MarkupCount(xml) > maxMarkup) return false;
   return doc.load_buffer(xml.data(), xml.size(), pugi::parse_default | pugi::parse_ws_pcdata_single);
+}
+
+uint64_t MarkupCount(const std::string& xml) {
+  uint64_t n = 0;
+  for (const char* p = xml.data(); (p = static_cast<const char*>(std::memchr(p, '<', xml.data() + xml.size() - p)));
+       ++p)
+    ++n;
+  return n;
 }
 
 std::string RelsName(const std::string& partName) {

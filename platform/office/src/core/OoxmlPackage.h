@@ -14,9 +14,14 @@ namespace plat::office::ooxml {
 inline constexpr uint64_t kMaxPartBytes = 512ull << 20;
 inline constexpr uint64_t kMaxPackageBytes = 1024ull << 20;
 inline constexpr int kMaxParts = 20000;
+// A package may inflate to this many times its own size (XML of real workbooks and
+// documents packs some ten to one), and to the floor whatever its size.
+inline constexpr uint64_t kInflateRatio = 100;
+inline constexpr uint64_t kInflateFloor = 16ull << 20;
 
 // Reads every part of a package (names without a leading "/"). False with why filled
-// when the file is no ZIP package or a part is damaged or too large.
+// when the file is no ZIP package, a part is damaged or too large, or the whole inflates
+// to more than its size justifies.
 bool ReadPackage(const std::string& path, std::map<std::string, std::string>& parts, std::string& why);
 // Writes the parts in order, deflated, to a temporary file beside path and renames it
 // over path.
@@ -30,7 +35,12 @@ pugi::xml_node Child(const pugi::xml_node& n, const char* local);
 std::vector<pugi::xml_node> Children(const pugi::xml_node& n, const char* local);
 // An attribute by local name ("r:id" and "id" both match "id" when prefixed is true).
 pugi::xml_attribute Attr(const pugi::xml_node& n, const char* local);
-bool Parse(pugi::xml_document& doc, const std::string& xml);
+// Parses an XML part; one holding more markup than maxMarkup fails unparsed (parts other
+// than sheets stay far below the default).
+inline constexpr uint64_t kMaxPartMarkup = 2'000'000;
+bool Parse(pugi::xml_document& doc, const std::string& xml, uint64_t maxMarkup = kMaxPartMarkup);
+// Markup count of an XML text (its '<'), which bounds the tree parsing builds.
+uint64_t MarkupCount(const std::string& xml);
 
 // The relationships of a part: id -> (type, resolved part name).
 struct Rel {

@@ -2,10 +2,14 @@
 // written so that other programs read it and read back from files other programs wrote.
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
+#include <sstream>
+#include <string_view>
 #include <unordered_map>
 
 #include "ExcelData.h"
@@ -27,6 +31,8 @@ constexpr const char* kRelStrings = "http://schemas.openxmlformats.org/officeDoc
 constexpr const char* kRelDrawing = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/drawing";
 constexpr const char* kRelImage = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/image";
 constexpr double kEmuPerPoint = 12700;
+// Markup a sheet or the shared strings may hold: some eight tags for every cell allowed.
+constexpr uint64_t kSheetMarkup = static_cast<uint64_t>(kMaxBookCells) * 8 + 100000;
 
 const std::map<int, std::string>& BuiltinFormats() {
   static const std::map<int, std::string> f = {
@@ -188,6 +194,233 @@ bool ParseArea(const std::string& s, MergeData& m) {
   return true;
 }
 
+std::string OuterXml(const pugi::xml_node& n) {
+  std::ostringstream os;
+  n.print(os, "", pugi::format_raw);
+  return os.str();
+}
+
+bool IsNamePart(char c) {
+  return std::isalnum(static_cast<unsigned char>(c)) || c == '_' || c == '.' || static_cast<unsigned char>(c) >= 0x80;
+}
+
+// A formula with its relative cell references moved by (dr, dc); absolute parts ($)
+// stay, texts in quotes and function names are left alone, and a reference moved off
+// the sheet becomes #REF!.
+std::string ShiftFormula(const std::string& f, int dr, int dc) {
+  std::string out;
+  size_t i = 0;
+  while (i < f.size()) {
+    char ch = f[i];
+    if (ch == '"' || ch == '\'') {
+      size_t e = i + 1;
+      while (e < f.size() && f[e] != ch) ++e;
+      out.append(f, i, std::min(f.size(), e + 1) - i);
+      i = e + 1;
+      continue;
+    }
+    if (!(ch == '$' || std::isalpha(static_cast<unsigned char>(ch))) || (i > 0 && IsNamePart(f[i - 1]))) {
+      out += ch;
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    bool colAbs = false, rowAbs = false;
+    if (f[j] == '$') colAbs = true, ++j;
+    size_t c0 = j;
+    while (j < f.size() && std::isalpha(static_cast<unsigned char>(f[j])) && j - c0 < 3) ++j;
+    size_t c1 = j;
+    if (j < f.size() && f[j] == '$') rowAbs = true, ++j;
+    size_t r0 = j;
+    while (j < f.size() && std::isdigit(static_cast<unsigned char>(f[j]))) ++j;
+    const bool isRef = c1 > c0 && j > r0 && j - r0 <= 7 &&
+                       (j == f.size() || (!IsNamePart(f[j]) && f[j] != '(' && f[j] != '!'));
+    if (!isRef) {
+      // A name or function: copied whole so no reference is seen inside it.
+      size_t e = i + 1;
+      while (e < f.size() && (IsNamePart(f[e]) || f[e] == '$')) ++e;
+      out.append(f, i, e - i);
+      i = e;
+      continue;
+    }
+    int col = 0;
+    for (size_t k = c0; k < c1; ++k) col = col * 26 + (std::toupper(static_cast<unsigned char>(f[k])) - 'A' + 1);
+    long row = std::strtol(f.c_str() + r0, nullptr, 10);
+    if (!colAbs) col += dc;
+    if (!rowAbs) row += dr;
+    if (col < 1 || col > kMaxSheetCols || row < 1 || row > kMaxSheetRows) {
+      out += "#REF!";
+    } else {
+      out += (colAbs ? "$" : "") + XlsxColumnName(col) + (rowAbs ? "$" : "") + CFormat("%ld", row);
+    }
+    i = j;
+  }
+  return out;
+}
+
+// ---------------------------------------------------------------- the cells as a stream
+
+// Appends XML character data with its entities and line ends resolved as a parser does.
+void AppendXmlText(std::string& out, std::string_view in) {
+  for (size_t i = 0; i < in.size(); ++i) {
+    char ch = in[i];
+    if (ch == '\r') {
+      out += '\n';
+      if (i + 1 < in.size() && in[i + 1] == '\n') ++i;
+      continue;
+    }
+    if (ch != '&') {
+      out += ch;
+      continue;
+    }
+    size_t semi = in.find(';', i);
+    if (semi == std::string_view::npos || semi - i > 12) {
+      out += ch;
+      continue;
+    }
+    std::string_view e = in.substr(i + 1, semi - i - 1);
+    uint32_t cp = 0;
+    if (e == "lt") cp = '<';
+    else if (e == "gt") cp = '>';
+    else if (e == "amp") cp = '&';
+    else if (e == "quot") cp = '"';
+    else if (e == "apos") cp = '\'';
+    else if (e.size() > 1 && e[0] == '#') {
+      const bool hex = e[1] == 'x' || e[1] == 'X';
+      for (size_t k = hex ? 2 : 1; k < e.size() && cp <= 0x10FFFF; ++k) {
+        int d = std::isdigit(static_cast<unsigned char>(e[k])) ? e[k] - '0'
+                : hex && std::isxdigit(static_cast<unsigned char>(e[k])) ? std::tolower(static_cast<unsigned char>(e[k])) - 'a' + 10
+                : -1;
+        if (d < 0) {
+          cp = 0;
+          break;
+        }
+        cp = cp * (hex ? 16 : 10) + static_cast<uint32_t>(d);
+      }
+      if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) cp = 0;
+    }
+    if (!cp) {
+      out += ch;
+      continue;
+    }
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (cp >> 18));
+      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+    i = semi;
+  }
+}
+
+// A forward scanner over XML text: tags one by one with the character data before each,
+// so a sheet's cells are read without a tree of them.
+struct XmlScan {
+  std::string_view s;
+  size_t pos = 0;
+  // The last tag: local name, attribute text, kind, and where it began and ended.
+  std::string_view local, attrs;
+  bool end = false, empty = false, damaged = false;
+  size_t begin = 0;
+  std::string text;  // character data before the tag, resolved
+
+  bool Next() {
+    text.clear();
+    for (;;) {
+      size_t lt = s.find('<', pos);
+      if (lt == std::string_view::npos) {
+        AppendXmlText(text, s.substr(pos));
+        pos = s.size();
+        return false;
+      }
+      AppendXmlText(text, s.substr(pos, lt - pos));
+      std::string_view rest = s.substr(lt);
+      if (rest.starts_with("<!--")) {
+        size_t e = s.find("-->", lt + 4);
+        if (e == std::string_view::npos) return Damaged();
+        pos = e + 3;
+        continue;
+      }
+      if (rest.starts_with("<![CDATA[")) {
+        size_t e = s.find("]]>", lt + 9);
+        if (e == std::string_view::npos) return Damaged();
+        text.append(s.substr(lt + 9, e - lt - 9));
+        pos = e + 3;
+        continue;
+      }
+      if (rest.starts_with("<?")) {
+        size_t e = s.find("?>", lt + 2);
+        if (e == std::string_view::npos) return Damaged();
+        pos = e + 2;
+        continue;
+      }
+      if (rest.starts_with("<!")) return Damaged();  // no document types inside a part
+      size_t gt = lt + 1;
+      char quote = 0;
+      for (; gt < s.size(); ++gt) {
+        if (quote) {
+          if (s[gt] == quote) quote = 0;
+        } else if (s[gt] == '"' || s[gt] == '\'') {
+          quote = s[gt];
+        } else if (s[gt] == '>') {
+          break;
+        }
+      }
+      if (gt >= s.size()) return Damaged();
+      std::string_view inner = s.substr(lt + 1, gt - lt - 1);
+      begin = lt;
+      pos = gt + 1;
+      end = !inner.empty() && inner[0] == '/';
+      if (end) inner.remove_prefix(1);
+      empty = !inner.empty() && inner.back() == '/';
+      if (empty) inner.remove_suffix(1);
+      size_t n = 0;
+      while (n < inner.size() && !std::isspace(static_cast<unsigned char>(inner[n]))) ++n;
+      if (n == 0) return Damaged();
+      std::string_view name = inner.substr(0, n);
+      size_t colon = name.rfind(':');
+      local = colon == std::string_view::npos ? name : name.substr(colon + 1);
+      attrs = inner.substr(n);
+      return true;
+    }
+  }
+  bool Damaged() {
+    damaged = true;
+    return false;
+  }
+  // An attribute of the last tag by its full name, resolved; false when absent.
+  bool Attr(std::string_view name, std::string& value) const {
+    size_t i = 0;
+    while (i < attrs.size()) {
+      while (i < attrs.size() && std::isspace(static_cast<unsigned char>(attrs[i]))) ++i;
+      size_t n0 = i;
+      while (i < attrs.size() && attrs[i] != '=' && !std::isspace(static_cast<unsigned char>(attrs[i]))) ++i;
+      std::string_view an = attrs.substr(n0, i - n0);
+      while (i < attrs.size() && attrs[i] != '"' && attrs[i] != '\'') ++i;
+      if (i >= attrs.size()) return false;
+      char q = attrs[i++];
+      size_t v0 = i;
+      while (i < attrs.size() && attrs[i] != q) ++i;
+      if (an == name) {
+        value.clear();
+        AppendXmlText(value, attrs.substr(v0, i - v0));
+        return true;
+      }
+      ++i;
+    }
+    return false;
+  }
+};
+
 std::string TextOf(const pugi::xml_node& t) { return Unesc(t.text().get()); }
 
 // A shared or inline string: plain text, or runs with fonts of their own.
@@ -239,6 +472,7 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
     return false;
   }
   auto wbRels = ReadRels(parts, wbName);
+  book.date1904 = Child(wb.document_element(), "workbookPr").attribute("date1904").as_bool();
 
   // Styles.
   std::vector<int> xfStyle;  // cellXfs index -> style table id
@@ -254,6 +488,8 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
       for (pugi::xml_node f : Children(Child(root, "numFmts"), "numFmt"))
         fmts[f.attribute("numFmtId").as_int()] = f.attribute("formatCode").value();
       for (pugi::xml_node f : Children(Child(root, "fonts"), "font")) fonts.push_back(ReadFont(f));
+      std::vector<std::string> fills;
+      for (pugi::xml_node f : Children(Child(root, "fills"), "fill")) fills.push_back(OuterXml(f));
       std::vector<std::array<long, 4>> borders;
       for (pugi::xml_node b : Children(Child(root, "borders"), "border")) {
         std::array<long, 4> w{};
@@ -272,6 +508,9 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
         if (fontId >= 0 && fontId < static_cast<int>(fonts.size())) s.font = fonts[static_cast<size_t>(fontId)];
         auto fit = fmts.find(xf.attribute("numFmtId").as_int());
         if (fit != fmts.end()) s.numFmt = fit->second;
+        // The first two fills are the fixed "none" and "gray125".
+        int fillId = xf.attribute("fillId").as_int();
+        if (fillId >= 2 && fillId < static_cast<int>(fills.size())) s.fill = fills[static_cast<size_t>(fillId)];
         int borderId = xf.attribute("borderId").as_int();
         if (borderId >= 0 && borderId < static_cast<int>(borders.size()))
           for (int k = 0; k < 4; ++k) s.border[k] = borders[static_cast<size_t>(borderId)][static_cast<size_t>(k)];
@@ -299,21 +538,253 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
   std::vector<std::shared_ptr<std::vector<RunData>>> stringRuns;
   for (const auto& [id, rel] : wbRels) {
     if (rel.type != kRelStrings || !parts.count(rel.target)) continue;
-    pugi::xml_document ss;
-    if (!Parse(ss, parts[rel.target])) {
+    // Read as a stream too: a plain string is taken as it passes, one with runs or
+    // phonetic parts gets a small tree of its own.
+    const std::string& xml = parts[rel.target];
+    XmlScan sc{std::string_view(xml)};
+    uint64_t tags = 0;
+    int depth = 0;  // inside an <si>: 1 for its children
+    size_t siBegin = 0;
+    bool complex = false, hasT = false, inT = false;
+    std::string plain;
+    while (sc.Next()) {
+      if (++tags > kSheetMarkup) {
+        why = CFormat("it holds more than %lld cells", kMaxBookCells);
+        return false;
+      }
+      if (depth == 0) {
+        if (sc.local == "si" && !sc.end) {
+          if (sc.empty) {
+            strings.emplace_back();
+            stringRuns.emplace_back();
+            continue;
+          }
+          depth = 1, siBegin = sc.begin, complex = hasT = inT = false;
+          plain.clear();
+        }
+        continue;
+      }
+      if (depth == 1 && sc.end && sc.local == "si") {
+        std::string text;
+        std::shared_ptr<std::vector<RunData>> runs;
+        pugi::xml_document si;
+        if (!complex)
+          text = Unesc(plain);
+        else if (Parse(si, xml.substr(siBegin, sc.pos - siBegin)))
+          ReadRich(si.document_element(), text, runs);
+        strings.push_back(std::move(text));
+        stringRuns.push_back(runs);
+        depth = 0;
+        continue;
+      }
+      if (inT) {
+        if (sc.end && sc.local == "t") {
+          plain = sc.text;
+          hasT = true;
+          inT = false;
+        } else {
+          complex = true;  // markup inside a text: the tree decides
+          if (!sc.end && !sc.empty) ++depth;
+          if (sc.end && depth > 1) --depth;
+        }
+        continue;
+      }
+      if (depth == 1 && sc.local == "t" && !hasT && !sc.end) {
+        if (sc.empty)
+          hasT = true;
+        else
+          inT = true;
+        continue;
+      }
+      if (sc.end) {
+        if (depth > 1) --depth;
+      } else {
+        complex = true;
+        if (!sc.empty) ++depth;
+      }
+    }
+    if (sc.damaged || depth || inT) {
       why = "its shared strings are damaged";
       return false;
-    }
-    for (pugi::xml_node si : Children(ss.document_element(), "si")) {
-      std::string text;
-      std::shared_ptr<std::vector<RunData>> runs;
-      ReadRich(si, text, runs);
-      strings.push_back(std::move(text));
-      stringRuns.push_back(runs);
     }
   }
 
   long long totalCells = 0;
+  auto readCells = [&](const std::string& xml, SheetData& sheet, std::string& rest) -> bool {
+    auto damaged = [&] {
+      why = "a worksheet part is damaged";
+      return false;
+    };
+    XmlScan sc{std::string_view(xml)};
+    size_t sdBegin = std::string::npos;
+    while (sc.Next())
+      if (!sc.end && sc.local == "sheetData") {
+        sdBegin = sc.begin;
+        break;
+      }
+    if (sc.damaged) return damaged();
+    if (sdBegin == std::string::npos || sc.empty) {
+      rest = xml;
+      return true;
+    }
+    std::string tag(xml, sdBegin + 1, sc.attrs.data() - xml.data() - sdBegin - 1);
+    // A cell takes a few tags at least: more markup than the cells still allowed
+    // could hold is refused as it is met.
+    const uint64_t markup = static_cast<uint64_t>(kMaxBookCells - totalCells) * 8 + 100000;
+    uint64_t tags = 0;
+    struct SharedFormula {
+      int row, col;
+      std::string text;
+    };
+    std::map<int, SharedFormula> shared;
+    int rowNo = 0, r = 0, colNo = 0;
+    bool inRow = false, inCell = false, inIs = false;
+    std::string tmp, cr, cs, ct, v, f, fType, isXml;
+    bool hasR = false, hasV = false, hasF = false, hasSi = false, hasIs = false;
+    int si = 0;
+    size_t isBegin = 0, sdEnd = 0;
+    auto finish = [&]() -> bool {
+      int rr = r, cc = colNo + 1;
+      if (hasR && !ParseRef(cr.c_str(), rr, cc)) return true;
+      colNo = cc;
+      if (++totalCells > kMaxBookCells) {
+        why = CFormat("it holds more than %lld cells", kMaxBookCells);
+        return false;
+      }
+      CellData cell;
+      int s = static_cast<int>(std::strtol(cs.c_str(), nullptr, 10));
+      cell.style = s >= 0 && s < static_cast<int>(xfStyle.size()) ? xfStyle[static_cast<size_t>(s)] : 0;
+      if (hasF) {
+        cell.formula = f;
+        // A shared formula is written once, in its first cell; the others take it
+        // with their relative references moved by their offset from that cell.
+        if (fType == "shared" && hasSi) {
+          if (!cell.formula.empty())
+            shared[si] = {rr, cc, cell.formula};
+          else if (auto sit = shared.find(si); sit != shared.end())
+            cell.formula = ShiftFormula(sit->second.text, rr - sit->second.row, cc - sit->second.col);
+        }
+      }
+      if (ct == "s") {
+        if (hasV && !v.empty()) {
+          long long idx = std::strtoll(v.c_str(), nullptr, 10);
+          if (idx >= 0 && idx < static_cast<long long>(strings.size())) {
+            cell.kind = Variant::String;
+            cell.str = strings[static_cast<size_t>(idx)];
+            cell.runs = stringRuns[static_cast<size_t>(idx)];
+          }
+        }
+      } else if (ct == "inlineStr") {
+        pugi::xml_document is;
+        if (hasIs && Parse(is, isXml)) {
+          cell.kind = Variant::String;
+          ReadRich(is.document_element(), cell.str, cell.runs);
+        }
+      } else if (ct == "str") {
+        if (hasV) cell.kind = Variant::String, cell.str = Unesc(v);
+      } else if (ct == "b") {
+        if (hasV) cell.kind = Variant::Bool, cell.num = std::strtol(v.c_str(), nullptr, 10) != 0;
+      } else if (ct == "e") {
+        if (hasV) cell.kind = Variant::Error, cell.str = v;
+      } else if (ct == "d") {
+        // ISO dates are kept as their text.
+        if (hasV) cell.kind = Variant::String, cell.str = v;
+      } else if (hasV) {
+        char* end = nullptr;
+        double d = CStrtod(v.c_str(), &end);
+        if (end && end != v.c_str() && std::isfinite(d)) cell.kind = Variant::Number, cell.num = d;
+      }
+      if (cell.kind == Variant::String && cell.str.empty()) cell.kind = Variant::Empty, cell.runs.reset();
+      if (cell.kind == Variant::Empty && cell.formula.empty() && cell.style == 0) return true;
+      sheet.cells[CellKey(rr, cc)] = std::move(cell);
+      return true;
+    };
+    while (sc.Next()) {
+      if (++tags > markup) {
+        why = CFormat("it holds more than %lld cells", kMaxBookCells);
+        return false;
+      }
+      const std::string_view name = sc.local;
+      if (inIs) {
+        if (name == "is" && sc.end) {
+          isXml.assign(xml, isBegin, sc.pos - isBegin);
+          inIs = false;
+        }
+        continue;
+      }
+      if (name == "sheetData" && sc.end) {
+        sdEnd = sc.pos;
+        break;
+      }
+      if (name == "row" && !inCell) {
+        if (sc.end) {
+          inRow = false;
+          continue;
+        }
+        r = sc.Attr("r", tmp) ? static_cast<int>(std::strtol(tmp.c_str(), nullptr, 10)) : rowNo + 1;
+        inRow = r >= 1 && r <= kMaxSheetRows && !sc.empty;
+        colNo = 0;
+        if (r < 1 || r > kMaxSheetRows) continue;
+        rowNo = r;
+        if (sc.Attr("ht", tmp)) {
+          double h = CAtof(tmp.c_str());
+          if (h >= 0 && h <= 409) sheet.rowHeight[r] = h;
+        }
+        if (sc.Attr("hidden", tmp) && (tmp == "1" || tmp == "true")) sheet.rowHeight[r] = 0;
+        continue;
+      }
+      if (!inRow) continue;
+      if (name == "c") {
+        if (sc.end) {
+          if (inCell && !finish()) return false;
+          inCell = false;
+          continue;
+        }
+        if (inCell) continue;
+        hasR = sc.Attr("r", cr);
+        if (!sc.Attr("s", cs)) cs.clear();
+        if (!sc.Attr("t", ct)) ct.clear();
+        hasV = hasF = hasSi = hasIs = false;
+        v.clear(), f.clear(), fType.clear(), isXml.clear();
+        if (sc.empty) {
+          if (!finish()) return false;
+        } else {
+          inCell = true;
+        }
+        continue;
+      }
+      if (!inCell) continue;
+      if (name == "v") {
+        if (sc.end) v = sc.text;
+        if (sc.end || sc.empty) hasV = true;
+      } else if (name == "f") {
+        if (sc.end) {
+          f = sc.text;
+        } else {
+          hasF = true;
+          f.clear();
+          if (!sc.Attr("t", fType)) fType.clear();
+          hasSi = sc.Attr("si", tmp);
+          si = hasSi ? static_cast<int>(std::strtol(tmp.c_str(), nullptr, 10)) : 0;
+        }
+      } else if (name == "is" && !sc.end) {
+        hasIs = true;
+        if (sc.empty) {
+          isXml = "<is/>";
+        } else {
+          isBegin = sc.begin;
+          inIs = true;
+        }
+      }
+    }
+    if (sc.damaged || !sdEnd) return damaged();
+    std::string name = tag.substr(0, tag.find_first_of(" \t\r\n/>"));
+    rest.reserve(sdBegin + (xml.size() - sdEnd) + name.size() + 3);
+    rest.assign(xml, 0, sdBegin);
+    rest += "<" + name + "/>";
+    rest.append(xml, sdEnd, std::string::npos);
+    return true;
+  };
   pugi::xml_node sheetsNode = Child(wb.document_element(), "sheets");
   int activeTab = Child(Child(wb.document_element(), "bookViews"), "workbookView").attribute("activeTab").as_int();
   for (pugi::xml_node sh : Children(sheetsNode, "sheet")) {
@@ -321,13 +792,20 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
     auto rit = wbRels.find(rid.value());
     if (rit == wbRels.end() || rit->second.type != kRelSheet || !parts.count(rit->second.target)) continue;
     const std::string sheetName = rit->second.target;
+    auto sheet = book.AddSheet(sh.attribute("name").value());
+    sheet->sourcePart = sheetName;
+    // The cells are read as a stream and bounded as they come; the rest of the part,
+    // small, is parsed whole and kept without its cells for writing back over.
+    std::string& xml = parts[sheetName];
+    std::string rest;
+    if (!readCells(xml, *sheet, rest)) return false;
+    xml = std::move(rest);
     pugi::xml_document doc;
-    if (!Parse(doc, parts[sheetName])) {
+    if (!Parse(doc, xml)) {
       why = "a worksheet part is damaged";
       return false;
     }
     pugi::xml_node ws = doc.document_element();
-    auto sheet = book.AddSheet(sh.attribute("name").value());
     if (pugi::xml_node fp = Child(ws, "sheetFormatPr")) {
       double h = CAtof(fp.attribute("defaultRowHeight").value());
       if (h > 0 && h <= 409) sheet->defRowHeight = h;
@@ -348,71 +826,15 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
       if (b - a > 1000 && std::fabs(w - sheet->defColWidth) < 1e-9) continue;
       for (int c = a; c <= b; ++c) sheet->colWidth[c] = w;
     }
+    sheet->readColWidth = sheet->colWidth;
+    sheet->readDefColWidth = sheet->defColWidth;
+    sheet->readDefRowHeight = sheet->defRowHeight;
     if (pugi::xml_node sel = Child(Child(Child(ws, "sheetViews"), "sheetView"), "selection")) {
       MergeData m{1, 1, 1, 1};
       std::string sq = sel.attribute("sqref").value();
       sq = sq.substr(0, sq.find(' '));
       if (ParseArea(sq, m) || ParseArea(sel.attribute("activeCell").value(), m))
         sheet->selR1 = m.r1, sheet->selC1 = m.c1, sheet->selR2 = m.r2, sheet->selC2 = m.c2;
-    }
-    int rowNo = 0;
-    for (pugi::xml_node row : Children(Child(ws, "sheetData"), "row")) {
-      int r = row.attribute("r") ? row.attribute("r").as_int() : rowNo + 1;
-      if (r < 1 || r > kMaxSheetRows) continue;
-      rowNo = r;
-      if (row.attribute("ht")) {
-        double h = CAtof(row.attribute("ht").value());
-        if (h >= 0 && h <= 409) sheet->rowHeight[r] = h;
-      }
-      if (row.attribute("hidden").as_bool()) sheet->rowHeight[r] = 0;
-      int colNo = 0;
-      for (pugi::xml_node c = row.first_child(); c; c = c.next_sibling()) {
-        if (std::strcmp(Local(c), "c") != 0) continue;
-        int rr = r, cc = colNo + 1;
-        if (c.attribute("r") && !ParseRef(c.attribute("r").value(), rr, cc)) continue;
-        colNo = cc;
-        if (++totalCells > kMaxBookCells) {
-          why = CFormat("it holds more than %lld cells", kMaxBookCells);
-          return false;
-        }
-        CellData cell;
-        int s = c.attribute("s").as_int();
-        cell.style = s >= 0 && s < static_cast<int>(xfStyle.size()) ? xfStyle[static_cast<size_t>(s)] : 0;
-        std::string t = c.attribute("t").value();
-        pugi::xml_node v = Child(c, "v");
-        if (pugi::xml_node f = Child(c, "f")) cell.formula = f.text().get();
-        if (t == "s") {
-          if (v) {
-            long idx = v.text().as_llong(-1);
-            if (idx >= 0 && idx < static_cast<long>(strings.size())) {
-              cell.kind = Variant::String;
-              cell.str = strings[static_cast<size_t>(idx)];
-              cell.runs = stringRuns[static_cast<size_t>(idx)];
-            }
-          }
-        } else if (t == "inlineStr") {
-          if (pugi::xml_node is = Child(c, "is")) {
-            cell.kind = Variant::String;
-            ReadRich(is, cell.str, cell.runs);
-          }
-        } else if (t == "str") {
-          if (v) cell.kind = Variant::String, cell.str = TextOf(v);
-        } else if (t == "b") {
-          if (v) cell.kind = Variant::Bool, cell.num = v.text().as_int() != 0;
-        } else if (t == "e") {
-          if (v) cell.kind = Variant::Error, cell.str = v.text().get();
-        } else if (t == "d") {
-          // ISO dates are kept as their text.
-          if (v) cell.kind = Variant::String, cell.str = v.text().get();
-        } else if (v) {
-          char* end = nullptr;
-          double d = CStrtod(v.text().get(), &end);
-          if (end && end != v.text().get() && std::isfinite(d)) cell.kind = Variant::Number, cell.num = d;
-        }
-        if (cell.kind == Variant::String && cell.str.empty()) cell.kind = Variant::Empty, cell.runs.reset();
-        if (cell.kind == Variant::Empty && cell.formula.empty() && cell.style == 0) continue;
-        sheet->cells[CellKey(rr, cc)] = std::move(cell);
-      }
     }
     for (pugi::xml_node mc : Children(Child(ws, "mergeCells"), "mergeCell")) {
       MergeData m{};
@@ -484,6 +906,8 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
     return false;
   }
   book.active = std::clamp(activeTab, 0, static_cast<int>(book.sheets.size()) - 1);
+  book.sourceWorkbook = wbName;
+  book.source = std::make_shared<const std::map<std::string, std::string>>(std::move(parts));
   return true;
 }
 
@@ -519,8 +943,8 @@ struct StringTable {
 };
 
 std::string StylesXml(const StyleTable& table) {
-  std::vector<std::string> fonts, borders;
-  std::map<std::string, int> fontIds, borderIds;
+  std::vector<std::string> fonts, borders, fills;
+  std::map<std::string, int> fontIds, borderIds, fillIds;
   std::map<std::string, int> customFmt;
   std::vector<std::string> xfs;
   const auto& builtin = BuiltinFormats();
@@ -550,8 +974,15 @@ std::string StylesXml(const StyleTable& table) {
       fmtId = ci.first->second;
       if (ci.second) numFmts += CFormat("<numFmt numFmtId=\"%d\" formatCode=\"%s\"/>", fmtId, Esc(s.numFmt).c_str());
     }
-    std::string xf = CFormat("<xf numFmtId=\"%d\" fontId=\"%d\" fillId=\"0\" borderId=\"%d\" xfId=\"0\"", fmtId,
-                             fi.first->second, bi.first->second);
+    int fillId = 0;
+    if (!s.fill.empty()) {
+      auto li = fillIds.emplace(s.fill, 2 + static_cast<int>(fills.size()));
+      if (li.second) fills.push_back(s.fill);
+      fillId = li.first->second;
+    }
+    std::string xf = CFormat("<xf numFmtId=\"%d\" fontId=\"%d\" fillId=\"%d\" borderId=\"%d\" xfId=\"0\"", fmtId,
+                             fi.first->second, fillId, bi.first->second);
+    if (fillId) xf += " applyFill=\"1\"";
     if (fmtId) xf += " applyNumberFormat=\"1\"";
     if (fi.first->second) xf += " applyFont=\"1\"";
     if (bi.first->second) xf += " applyBorder=\"1\"";
@@ -573,7 +1004,10 @@ std::string StylesXml(const StyleTable& table) {
   if (!customFmt.empty()) x += CFormat("<numFmts count=\"%d\">", static_cast<int>(customFmt.size())) + numFmts + "</numFmts>";
   x += CFormat("<fonts count=\"%d\">", static_cast<int>(fonts.size()));
   for (const auto& f : fonts) x += "<font>" + f + "</font>";
-  x += "</fonts><fills count=\"2\"><fill><patternFill patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill></fills>";
+  x += CFormat("</fonts><fills count=\"%d\">", 2 + static_cast<int>(fills.size()));
+  x += "<fill><patternFill patternType=\"none\"/></fill><fill><patternFill patternType=\"gray125\"/></fill>";
+  for (const auto& f : fills) x += f;
+  x += "</fills>";
   x += CFormat("<borders count=\"%d\">", static_cast<int>(borders.size()));
   for (const auto& b : borders) x += "<border>" + b + "</border>";
   x += "</borders><cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>";
@@ -585,6 +1019,315 @@ std::string StylesXml(const StyleTable& table) {
 }
 
 std::string Cell(int r, int c) { return XlsxColumnName(c) + CFormat("%d", r); }
+
+// ---------------------------------------------------------------- writing over a file read
+
+// Children of these parts in the order their schema fixes.
+const std::vector<std::string> kSheetOrder = {
+    "sheetPr", "dimension", "sheetViews", "sheetFormatPr", "cols", "sheetData", "sheetCalcPr", "sheetProtection",
+    "protectedRanges", "scenarios", "autoFilter", "sortState", "dataConsolidate", "customSheetViews", "mergeCells",
+    "phoneticPr", "conditionalFormatting", "dataValidations", "hyperlinks", "printOptions", "pageMargins",
+    "pageSetup", "headerFooter", "rowBreaks", "colBreaks", "customProperties", "cellWatches", "ignoredErrors",
+    "smartTags", "drawing", "legacyDrawing", "legacyDrawingHF", "drawingHF", "picture", "oleObjects", "controls",
+    "webPublishItems", "tableParts", "extLst"};
+const std::vector<std::string> kBookOrder = {
+    "fileVersion", "fileSharing", "workbookPr", "workbookProtection", "bookViews", "sheets", "functionGroups",
+    "externalReferences", "definedNames", "calcPr", "oleSize", "customWorkbookViews", "pivotCaches", "smartTagPr",
+    "smartTagTypes", "webPublishing", "fileRecoveryPr", "webPublishObjects", "extLst"};
+const std::vector<std::string> kStyleOrder = {"numFmts", "fonts", "fills", "borders", "cellStyleXfs", "cellXfs",
+                                              "cellStyles", "dxfs", "tableStyles", "colors", "extLst"};
+
+size_t OrderOf(const std::vector<std::string>& order, const char* local) {
+  auto it = std::find(order.begin(), order.end(), local);
+  return static_cast<size_t>(it - order.begin());
+}
+
+std::string PrefixOf(const pugi::xml_node& n) {
+  const char* colon = std::strchr(n.name(), ':');
+  return colon ? std::string(n.name(), static_cast<size_t>(colon - n.name())) : std::string();
+}
+
+// Gives a copied element and its descendants the prefix of the part they went into.
+void Reprefix(pugi::xml_node n, const std::string& prefix) {
+  if (prefix.empty() || n.type() != pugi::node_element) return;
+  n.set_name((prefix + ":" + Local(n)).c_str());
+  for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling()) Reprefix(c, prefix);
+}
+
+// Puts node at its place among parent's children; the children named alike are replaced
+// (dropped when node is empty).
+pugi::xml_node Place(pugi::xml_node parent, const pugi::xml_node& node, const char* local,
+                     const std::vector<std::string>& order) {
+  for (pugi::xml_node c : Children(parent, local)) parent.remove_child(c);
+  if (!node) return pugi::xml_node();
+  const size_t at = OrderOf(order, local);
+  pugi::xml_node before;
+  for (pugi::xml_node c = parent.first_child(); c && !before; c = c.next_sibling())
+    if (c.type() == pugi::node_element && OrderOf(order, Local(c)) > at) before = c;
+  pugi::xml_node copy = before ? parent.insert_copy_before(node, before) : parent.append_copy(node);
+  Reprefix(copy, PrefixOf(parent));
+  return copy;
+}
+
+pugi::xml_node NewChild(pugi::xml_node parent, const char* local, const std::vector<std::string>& order) {
+  pugi::xml_document tmp;
+  tmp.append_child(local);
+  return Place(parent, tmp.first_child(), local, order);
+}
+
+std::string Saved(const pugi::xml_document& doc) {
+  std::ostringstream os;
+  os << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+  doc.save(os, "", pugi::format_raw | pugi::format_no_declaration);
+  return os.str();
+}
+
+// The prefix a part's root gives the relationship namespace, declared when missing.
+std::string RelPrefix(pugi::xml_node root) {
+  for (pugi::xml_attribute a : root.attributes()) {
+    std::string n = a.name();
+    if (n.rfind("xmlns:", 0) == 0 && std::strcmp(a.value(), kNsRel) == 0) return n.substr(6);
+  }
+  std::string p = "r";
+  while (root.attribute(("xmlns:" + p).c_str())) p += "r";
+  root.append_attribute(("xmlns:" + p).c_str()) = kNsRel;
+  return p;
+}
+
+// A relationship part, read or started empty.
+void LoadRels(pugi::xml_document& doc, const std::map<std::string, std::string>& parts, const std::string& name) {
+  auto it = parts.find(name);
+  if (it == parts.end() || !Parse(doc, it->second) || !doc.document_element()) {
+    doc.reset();
+    doc.append_child("Relationships").append_attribute("xmlns") =
+        "http://schemas.openxmlformats.org/package/2006/relationships";
+  }
+}
+
+std::string AddRel(pugi::xml_document& rels, const char* type, const std::string& target) {
+  pugi::xml_node root = rels.document_element();
+  std::string id;
+  for (int k = 1; id.empty(); ++k) {
+    std::string c = CFormat("rIdQ%d", k);
+    if (!root.find_child_by_attribute("Id", c.c_str())) id = c;
+  }
+  pugi::xml_node r = root.append_child("Relationship");
+  r.append_attribute("Id") = id.c_str();
+  r.append_attribute("Type") = type;
+  r.append_attribute("Target") = target.c_str();
+  return id;
+}
+
+// Target of part `to` relative to the folder of part `from`.
+std::string Relative(const std::string& from, const std::string& to) {
+  std::string dir = from.substr(0, from.find_last_of('/') + 1);
+  std::string up;
+  while (!dir.empty() && to.rfind(dir, 0) != 0) {
+    dir.pop_back();
+    dir = dir.substr(0, dir.find_last_of('/') + 1);
+    up += "../";
+  }
+  return up + to.substr(dir.size());
+}
+
+// The fresh drawing of a sheet and what it refers to (part names), from the fresh rels.
+std::vector<std::string> DrawingParts(const std::map<std::string, std::string>& fresh, const std::string& sheetPart) {
+  std::vector<std::string> out;
+  for (const auto& [id, rel] : ReadRels(fresh, sheetPart)) {
+    if (rel.type != kRelDrawing || !fresh.count(rel.target)) continue;
+    out.push_back(rel.target);
+    out.push_back(RelsName(rel.target));
+    for (const auto& [id2, rel2] : ReadRels(fresh, rel.target))
+      if (fresh.count(rel2.target)) out.push_back(rel2.target);
+  }
+  return out;
+}
+
+// What the model writes, laid over the package read: parts and elements the model does
+// not own stay as they were.
+std::vector<std::pair<std::string, std::string>> OverSource(const BookData& book,
+                                                            const std::map<std::string, std::string>& fresh) {
+  std::map<std::string, std::string> out = *book.source;
+  std::set<std::string> added;  // parts new to the package
+  const std::string wbName = book.sourceWorkbook;
+  pugi::xml_document wb, wbRels;
+  if (!Parse(wb, out[wbName]) || !wb.document_element()) return {fresh.begin(), fresh.end()};
+  LoadRels(wbRels, out, RelsName(wbName));
+  pugi::xml_node root = wb.document_element();
+  const std::string rp = RelPrefix(root);
+  auto rels = ReadRels(out, wbName);
+
+  // Sheets: the ones read keep their element (state, id) under their present name.
+  pugi::xml_node sheets = Child(root, "sheets");
+  if (!sheets) sheets = NewChild(root, "sheets", kBookOrder);
+  std::map<std::string, pugi::xml_node> byPart;
+  pugi::xml_document keep;
+  int maxId = 0;
+  for (pugi::xml_node sh : Children(sheets, "sheet")) {
+    maxId = std::max(maxId, sh.attribute("sheetId").as_int());
+    auto it = rels.find(Attr(sh, "id").value());
+    if (it != rels.end()) byPart[it->second.target] = keep.append_copy(sh);
+    sheets.remove_child(sh);
+  }
+  std::set<std::string> used;
+  const std::string sheetTag = PrefixOf(root).empty() ? "sheet" : PrefixOf(root) + ":sheet";
+  for (size_t i = 0; i < book.sheets.size(); ++i) {
+    const SheetData& sh = *book.sheets[i];
+    const std::string freshName = CFormat("xl/worksheets/sheet%d.xml", static_cast<int>(i) + 1);
+    auto fit = fresh.find(freshName);
+    if (fit == fresh.end()) continue;
+    std::vector<std::string> drawing = DrawingParts(fresh, freshName);
+    auto kept = byPart.find(sh.sourcePart);
+    pugi::xml_document doc, fdoc;
+    if (kept != byPart.end() && used.insert(sh.sourcePart).second && Parse(doc, out[sh.sourcePart], kSheetMarkup) &&
+        Parse(fdoc, fit->second, kSheetMarkup)) {
+      pugi::xml_node el = sheets.append_copy(kept->second);
+      el.attribute("name").set_value(sh.name.c_str());
+      pugi::xml_node ws = doc.document_element(), fws = fdoc.document_element();
+      for (const char* local : {"dimension", "sheetData", "mergeCells"}) Place(ws, Child(fws, local), local, kSheetOrder);
+      // Column records also carry styles and outline levels: they stay while the
+      // widths are as read.
+      if (sh.colWidth != sh.readColWidth || sh.defColWidth != sh.readDefColWidth)
+        Place(ws, Child(fws, "cols"), "cols", kSheetOrder);
+      if (sh.defColWidth != sh.readDefColWidth || sh.defRowHeight != sh.readDefRowHeight)
+        Place(ws, Child(fws, "sheetFormatPr"), "sheetFormatPr", kSheetOrder);
+      // The view keeps its panes, zoom and grid settings; tab and selection follow the model.
+      pugi::xml_node view = Child(Child(ws, "sheetViews"), "sheetView");
+      pugi::xml_node fview = Child(Child(fws, "sheetViews"), "sheetView");
+      if (view) {
+        view.remove_attribute("tabSelected");
+        if (fview.attribute("tabSelected")) view.append_attribute("tabSelected") = "1";
+        std::vector<pugi::xml_node> sels = Children(view, "selection");
+        pugi::xml_node fsel = Child(fview, "selection");
+        if (!sels.empty() && fsel)
+          for (const char* a : {"activeCell", "sqref"}) {
+            pugi::xml_node sel = sels.back();
+            if (!sel.attribute(a)) sel.append_attribute(a);
+            sel.attribute(a).set_value(fsel.attribute(a).value());
+          }
+      }
+      // Pictures of a sheet without a drawing of its own get the one written.
+      if (!Child(ws, "drawing") && !drawing.empty()) {
+        pugi::xml_document sr;
+        LoadRels(sr, out, RelsName(sh.sourcePart));
+        std::string id = AddRel(sr, kRelDrawing, Relative(sh.sourcePart, drawing[0]));
+        pugi::xml_node d = NewChild(ws, "drawing", kSheetOrder);
+        d.append_attribute((RelPrefix(ws) + ":id").c_str()) = id.c_str();
+        out[RelsName(sh.sourcePart)] = Saved(sr);
+        for (const auto& p : drawing) out[p] = fresh.at(p), added.insert(p);
+      }
+      out[sh.sourcePart] = Saved(doc);
+      continue;
+    }
+    // A sheet new to the workbook.
+    std::string part;
+    for (int k = static_cast<int>(i) + 1; part.empty() || out.count(part) || used.count(part); ++k)
+      part = CFormat("xl/worksheets/sheet%d.xml", k);
+    used.insert(part);
+    out[part] = fit->second;
+    added.insert(part);
+    if (fresh.count(RelsName(freshName))) {
+      out[RelsName(part)] = fresh.at(RelsName(freshName));
+      for (const auto& p : drawing) out[p] = fresh.at(p), added.insert(p);
+    }
+    std::string id = AddRel(wbRels, kRelSheet, Relative(wbName, part));
+    pugi::xml_node el = sheets.append_child(sheetTag.c_str());
+    el.append_attribute("name") = sh.name.c_str();
+    el.append_attribute("sheetId") = ++maxId;
+    el.append_attribute((rp + ":id").c_str()) = id.c_str();
+  }
+  // Sheets deleted since: their parts and relationships go.
+  std::set<std::string> dropped;
+  for (const auto& [part, el] : byPart)
+    if (!used.count(part)) {
+      dropped.insert(part);
+      out.erase(part);
+      out.erase(RelsName(part));
+      for (pugi::xml_node r : Children(wbRels.document_element(), "Relationship"))
+        if (rels.count(r.attribute("Id").value()) && rels[r.attribute("Id").value()].target == part)
+          wbRels.document_element().remove_child(r);
+    }
+
+  if (pugi::xml_node view = Child(Child(root, "bookViews"), "workbookView")) {
+    if (!view.attribute("activeTab")) view.append_attribute("activeTab");
+    view.attribute("activeTab") = std::max(0, book.active);
+  }
+  // Cached results of formulas may be stale: the reader recomputes them.
+  pugi::xml_node calc = Child(root, "calcPr");
+  if (!calc) calc = NewChild(root, "calcPr", kBookOrder);
+  if (!calc.attribute("fullCalcOnLoad")) calc.append_attribute("fullCalcOnLoad");
+  calc.attribute("fullCalcOnLoad") = "1";
+
+  // Styles and strings are the model's; what styles hold beyond it (differential formats
+  // of conditional formatting, table styles, colours) is kept.
+  std::string stylesName, stringsName;
+  for (const auto& [id, rel] : rels) {
+    if (rel.type == kRelStyles) stylesName = rel.target;
+    if (rel.type == kRelStrings) stringsName = rel.target;
+  }
+  pugi::xml_document st, fst;
+  if (!stylesName.empty() && Parse(st, out[stylesName]) && Parse(fst, fresh.at("xl/styles.xml"))) {
+    for (const char* local : {"dxfs", "tableStyles", "colors", "extLst"})
+      if (pugi::xml_node n = Child(st.document_element(), local)) Place(fst.document_element(), n, local, kStyleOrder);
+    out[stylesName] = Saved(fst);
+  } else {
+    stylesName = "xl/styles.xml";
+    while (out.count(stylesName)) stylesName.insert(3, "q");
+    out[stylesName] = fresh.at("xl/styles.xml");
+    added.insert(stylesName);
+    AddRel(wbRels, kRelStyles, Relative(wbName, stylesName));
+  }
+  if (stringsName.empty()) {
+    stringsName = "xl/sharedStrings.xml";
+    while (out.count(stringsName)) stringsName.insert(3, "q");
+    added.insert(stringsName);
+    AddRel(wbRels, kRelStrings, Relative(wbName, stringsName));
+  }
+  out[stringsName] = fresh.at("xl/sharedStrings.xml");
+  out[wbName] = Saved(wb);
+  out[RelsName(wbName)] = Saved(wbRels);
+
+  // Content types: the parts added get theirs, the parts dropped lose theirs.
+  pugi::xml_document types, ftypes;
+  if (Parse(types, out["[Content_Types].xml"]) && Parse(ftypes, fresh.at("[Content_Types].xml"))) {
+    pugi::xml_node troot = types.document_element(), froot = ftypes.document_element();
+    for (pugi::xml_node o : Children(troot, "Override")) {
+      std::string name = o.attribute("PartName").value();
+      if (!name.empty() && name[0] == '/' && dropped.count(name.substr(1))) troot.remove_child(o);
+    }
+    auto hasOverride = [&](const std::string& name) {
+      for (pugi::xml_node o : Children(troot, "Override"))
+        if (("/" + name) == o.attribute("PartName").value()) return true;
+      return false;
+    };
+    auto freshType = [&](const std::string& freshName) {
+      for (pugi::xml_node o : Children(froot, "Override"))
+        if (("/" + freshName) == o.attribute("PartName").value()) return std::string(o.attribute("ContentType").value());
+      return std::string();
+    };
+    for (const std::string& p : added) {
+      std::string ext = p.substr(p.find_last_of('.') + 1);
+      std::string ct;
+      if (p.find("worksheets/") != std::string::npos) ct = freshType("xl/worksheets/sheet1.xml");
+      else if (p == stylesName) ct = freshType("xl/styles.xml");
+      else if (p == stringsName) ct = freshType("xl/sharedStrings.xml");
+      else if (p.find("drawings/") != std::string::npos && ext == "xml") ct = freshType(p);
+      if (!ct.empty() && !hasOverride(p)) {
+        pugi::xml_node o = troot.append_child("Override");
+        o.append_attribute("PartName") = ("/" + p).c_str();
+        o.append_attribute("ContentType") = ct.c_str();
+      }
+      if (ct.empty() && !troot.find_child_by_attribute("Default", "Extension", ext.c_str()))
+        if (pugi::xml_node d = froot.find_child_by_attribute("Default", "Extension", ext.c_str())) troot.append_copy(d);
+    }
+    out["[Content_Types].xml"] = Saved(types);
+  }
+  std::vector<std::pair<std::string, std::string>> list;
+  list.emplace_back("[Content_Types].xml", std::move(out["[Content_Types].xml"]));
+  for (auto& [name, bytes] : out)
+    if (name != "[Content_Types].xml") list.emplace_back(name, std::move(bytes));
+  return list;
+}
 
 }  // namespace
 
@@ -612,6 +1355,16 @@ bool WriteXlsx(const std::string& path, const BookData& book, std::string& why) 
                        "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">";
   std::vector<std::pair<std::string, std::string>> sheetParts;
   int imageNo = 0, drawingNo = 0;
+  // Over a package read, drawings and images get names its own parts do not use.
+  std::string pre;
+  if (book.source) {
+    auto taken = [&](const std::string& p) {
+      for (const auto& [name, bytes] : *book.source)
+        if (name.rfind("xl/drawings/" + p + "drawing", 0) == 0 || name.rfind("xl/media/" + p + "image", 0) == 0) return true;
+      return false;
+    };
+    for (pre = "q"; taken(pre);) pre += "q";
+  }
   for (size_t si = 0; si < book.sheets.size(); ++si) {
     const SheetData& sh = *book.sheets[si];
     const int n = static_cast<int>(si) + 1;
@@ -695,9 +1448,9 @@ bool WriteXlsx(const std::string& path, const BookData& book, std::string& why) 
       sheetParts.emplace_back(CFormat("xl/worksheets/_rels/sheet%d.xml.rels", n),
                               "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                               "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">" +
-                                  CFormat("<Relationship Id=\"rId1\" Type=\"%s\" Target=\"../drawings/drawing%d.xml\"/>", kRelDrawing, drawingNo) +
+                                  CFormat("<Relationship Id=\"rId1\" Type=\"%s\" Target=\"../drawings/%sdrawing%d.xml\"/>", kRelDrawing, pre.c_str(), drawingNo) +
                                   "</Relationships>");
-      types += CFormat("<Override PartName=\"/xl/drawings/drawing%d.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.drawing+xml\"/>", drawingNo);
+      types += CFormat("<Override PartName=\"/xl/drawings/%sdrawing%d.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.drawing+xml\"/>", pre.c_str(), drawingNo);
       std::string d = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
                       "<xdr:wsDr xmlns:xdr=\"http://schemas.openxmlformats.org/drawingml/2006/spreadsheetDrawing\" "
                       "xmlns:a=\"http://schemas.openxmlformats.org/drawingml/2006/main\" "
@@ -708,9 +1461,9 @@ bool WriteXlsx(const std::string& path, const BookData& book, std::string& why) 
       for (const auto& pic : sh.pictures) {
         ++k;
         ++imageNo;
-        std::string media = CFormat("xl/media/image%d.%s", imageNo, pic->kind.c_str());
+        std::string media = CFormat("xl/media/%simage%d.%s", pre.c_str(), imageNo, pic->kind.c_str());
         sheetParts.emplace_back(media, std::string(pic->bytes.begin(), pic->bytes.end()));
-        dRels += CFormat("<Relationship Id=\"rId%d\" Type=\"%s\" Target=\"../media/image%d.%s\"/>", k, kRelImage, imageNo, pic->kind.c_str());
+        dRels += CFormat("<Relationship Id=\"rId%d\" Type=\"%s\" Target=\"../media/%simage%d.%s\"/>", k, kRelImage, pre.c_str(), imageNo, pic->kind.c_str());
         // Anchored to the cell under its top-left corner.
         int col0 = 0, row0 = 0;
         double left = pic->left, top = pic->top;
@@ -728,8 +1481,8 @@ bool WriteXlsx(const std::string& path, const BookData& book, std::string& why) 
       }
       d += "</xdr:wsDr>";
       dRels += "</Relationships>";
-      sheetParts.emplace_back(CFormat("xl/drawings/drawing%d.xml", drawingNo), d);
-      sheetParts.emplace_back(CFormat("xl/drawings/_rels/drawing%d.xml.rels", drawingNo), dRels);
+      sheetParts.emplace_back(CFormat("xl/drawings/%sdrawing%d.xml", pre.c_str(), drawingNo), d);
+      sheetParts.emplace_back(CFormat("xl/drawings/_rels/%sdrawing%d.xml.rels", pre.c_str(), drawingNo), dRels);
     }
     x += "</worksheet>";
     sheetParts.emplace_back(CFormat("xl/worksheets/sheet%d.xml", n), std::move(x));
@@ -755,6 +1508,8 @@ bool WriteXlsx(const std::string& path, const BookData& book, std::string& why) 
   parts.emplace_back("xl/styles.xml", StylesXml(*book.styles));
   parts.emplace_back("xl/sharedStrings.xml", ss);
   for (auto& p : sheetParts) parts.push_back(std::move(p));
+  if (book.source && !book.sourceWorkbook.empty())
+    return WritePackage(path, OverSource(book, {parts.begin(), parts.end()}), why);
   return WritePackage(path, parts, why);
 }
 

@@ -8,6 +8,7 @@
 #include "UiRecorder.h"
 #include "platform/Folders.h"
 #include "platform/OfficeExcel.h"
+#include "platform/OfficeWord.h"
 
 using namespace plat::office;
 namespace fs = std::filesystem;
@@ -103,6 +104,19 @@ TEST_F(OfficeExcel, NumberFormats) {
       {1.5, "0.00E+00", "1.50E+00"}, {7, "@", "7"},                   {2, "\"x\"0", "x2"},
   };
   for (const Case& c : cases) EXPECT_EQ(FormatNumber(c.v, c.fmt), c.text) << c.fmt << " " << c.v;
+  // Survey coordinates keep every digit: the decision is taken on the exact value of the
+  // double (38512345.6785 is stored as ...6784999966, 4123456.0005 as ...0005000000819),
+  // and only exact halves go away from zero. The same halves near the origin agree.
+  const Case survey[] = {
+      {3456789.123, "0.000", "3456789.123"},      {38512345.678, "0.000", "38512345.678"},
+      {38512345.678, "#,##0.00", "38,512,345.68"}, {38512345.6785, "0.000", "38512345.678"},
+      {4123456.0005, "0.000", "4123456.001"},     {500000.5, "0", "500001"},
+      {39000000.125, "0.00", "39000000.13"},      {-4000000.25, "0.0", "-4000000.3"},
+      {9999999.9996, "#,##0.000", "10,000,000.000"}, {0.125, "0.00", "0.13"},
+      {2.5, "0", "3"},                            {-0.25, "0.0", "-0.3"},
+      {3456789.123, "General", "3456789.123"},    {38512345.678, "General", "38512345.68"},
+  };
+  for (const Case& c : survey) EXPECT_EQ(FormatNumber(c.v, c.fmt), c.text) << c.fmt << " " << c.v;
   EXPECT_DOUBLE_EQ(FileWidthToColumnWidth(ColumnWidthToFileWidth(20)), 20);
   EXPECT_DOUBLE_EQ(ColumnWidthToFileWidth(8.43), 9.140625);
   EXPECT_EQ(XlsxColumnName(28), "AB");
@@ -305,3 +319,210 @@ TEST_F(OfficeExcel, ShowingSavesAndOpensWithTheDesktop) {
 }
 
 }  // namespace
+
+// A user's workbook opened, changed and saved keeps what the spreadsheet objects do not
+// model, as openpyxl reads it back; stale cached results are recomputed on opening.
+TEST(OfficeExcelKeep, ChangedWorkbookKeepsWhatItDoesNotModel) {
+  const std::string dir = quortest::FreshDir("keep");
+  const std::string path = dir + "/user.xlsx";
+  std::string out;
+  int rc = officetest::RunPython(
+      "import openpyxl\n"
+      "from openpyxl.styles import PatternFill\n"
+      "from openpyxl.comments import Comment\n"
+      "from openpyxl.worksheet.datavalidation import DataValidation\n"
+      "from openpyxl.workbook.defined_name import DefinedName\n"
+      "from openpyxl.chart import BarChart, Reference\n"
+      "wb = openpyxl.Workbook()\n"
+      "ws = wb.active\n"
+      "ws.title = 'Levels'\n"
+      "for r in range(1, 6):\n"
+      "    ws.cell(r, 1, 512345.25 + r)\n"
+      "    ws.cell(r, 2, 4123456.5 + r)\n"
+      "ws['A1'].fill = PatternFill('solid', fgColor='FFFF00')\n"
+      "ws['B2'].comment = Comment('checked on site', 'QA')\n"
+      "dv = DataValidation(type='whole', operator='between', formula1='0', formula2='9')\n"
+      "ws.add_data_validation(dv)\n"
+      "dv.add('C1:C5')\n"
+      "ws.freeze_panes = 'B2'\n"
+      "ws.column_dimensions['D'].width = 18\n"
+      "ws.column_dimensions['D'].outlineLevel = 1\n"
+      "ws.print_title_rows = '1:1'\n"
+      "wb.defined_names.append(DefinedName('Eastings', attr_text='Levels!$A$1:$A$5'))\n"
+      "ch = BarChart()\n"
+      "ch.add_data(Reference(ws, min_col=1, min_row=1, max_row=5))\n"
+      "ws.add_chart(ch, 'E2')\n"
+      "h = wb.create_sheet('Hidden')\n"
+      "h['A1'] = 'secret'\n"
+      "h.sheet_state = 'hidden'\n"
+      "wb.save('" + path + "')\n",
+      out);
+  ASSERT_EQ(rc, 0) << out;
+
+  {
+    Application app = Application::Create();
+    Workbook wb = app.GetWorkbooks().Open(path);
+    ASSERT_TRUE(wb.IsAttached()) << app.LastError();
+    Range c = wb.GetWorksheets().Item(1).Cells();
+    c.Item(3, 1).SetValue(600000.75);
+    c.Item(6, 1).SetFormula("=SUM(A1:A5)");
+    // A sheet added to it, with a picture, beside the chart's drawing.
+    Worksheet added = wb.GetWorksheets().Add();
+    ASSERT_TRUE(added.SetName("Added"));
+    added.Cells().Item(2, 2).SetValue("new");
+    ASSERT_TRUE(added.GetPictures().InsertBytes(officetest::MakeBmp(4, 3, 0, 0, 255)).IsAttached());
+    ASSERT_TRUE(wb.Save()) << app.LastError();
+    app.Quit();
+  }
+
+  rc = officetest::RunPython(
+      "import openpyxl, zipfile\n"
+      "wb = openpyxl.load_workbook('" + path + "')\n"
+      "ws = wb['Levels']\n"
+      "print('sheets', wb.sheetnames, wb['Hidden'].sheet_state, wb['Hidden']['A1'].value)\n"
+      "print('added', wb['Added']['B2'].value, len(wb['Added']._images))\n"
+      "print('values', ws['A3'].value, ws['A6'].value, ws['B5'].value)\n"
+      "print('fill', ws['A1'].fill.fill_type, ws['A1'].fill.fgColor.rgb)\n"
+      "print('comment', ws['B2'].comment.text if ws['B2'].comment else None)\n"
+      "print('validation', [(d.type, str(d.sqref)) for d in ws.data_validations.dataValidation])\n"
+      "print('panes', ws.freeze_panes)\n"
+      "print('column', ws.column_dimensions['D'].width, ws.column_dimensions['D'].outlineLevel)\n"
+      "print('titles', ws.print_title_rows)\n"
+      "print('name', wb.defined_names['Eastings'].attr_text)\n"
+      "z = zipfile.ZipFile('" + path + "')\n"
+      "print('charts', len([n for n in z.namelist() if n.startswith('xl/charts/chart')]))\n"
+      "print('calc', 'fullCalcOnLoad=\"1\"' in z.read('xl/workbook.xml').decode())\n",
+      out);
+  ASSERT_EQ(rc, 0) << out;
+  EXPECT_NE(out.find("sheets ['Levels', 'Hidden', 'Added'] hidden secret"), std::string::npos) << out;
+  EXPECT_NE(out.find("added new 1"), std::string::npos) << out;
+  EXPECT_NE(out.find("values 600000.75 =SUM(A1:A5) 4123461.5"), std::string::npos) << out;
+  EXPECT_NE(out.find("fill solid 00FFFF00"), std::string::npos) << out;
+  EXPECT_NE(out.find("comment checked on site"), std::string::npos) << out;
+  EXPECT_NE(out.find("validation [('whole', 'C1:C5')]"), std::string::npos) << out;
+  EXPECT_NE(out.find("panes B2"), std::string::npos) << out;
+  EXPECT_NE(out.find("column 18.0 1"), std::string::npos) << out;
+  EXPECT_NE(out.find("titles 1:1"), std::string::npos) << out;
+  EXPECT_NE(out.find("name Levels!$A$1:$A$5"), std::string::npos) << out;
+  EXPECT_NE(out.find("charts 1"), std::string::npos) << out;
+  EXPECT_NE(out.find("calc True"), std::string::npos) << out;
+}
+
+// Packages that inflate beyond what their size justifies, or whose parts hold more markup
+// than a tree should be built for, are refused; the same content at a sane size opens.
+// Workbooks and documents share the package reader.
+TEST(OfficeExcelHostile, InflationAndMarkupAreBounded) {
+  const std::string dir = quortest::FreshDir("bomb");
+  std::string out;
+  int rc = officetest::RunPython(
+      "import openpyxl, docx, zipfile\n"
+      "d = '" + dir + "'\n"
+      "wb = openpyxl.Workbook(); wb.active['A1'] = 512345.5; wb.save(d + '/plain.xlsx')\n"
+      "docx.Document().save(d + '/plain.docx')\n"
+      "def pad(src, dst, part, extra):\n"
+      "    zin = zipfile.ZipFile(src)\n"
+      "    zout = zipfile.ZipFile(dst, 'w', zipfile.ZIP_DEFLATED)\n"
+      "    for n in zin.namelist():\n"
+      "        b = zin.read(n)\n"
+      "        if n == part:\n"
+      "            i = b.rindex(b'</')\n"
+      "            b = b[:i] + extra + b[i:]\n"
+      "        zout.writestr(n, b)\n"
+      "    zout.close()\n"
+      "big = b'<!--' + b' ' * (40 << 20) + b'-->'\n"
+      "small = b'<!--' + b' ' * (1 << 20) + b'-->'\n"
+      "pad(d + '/plain.xlsx', d + '/big.xlsx', 'xl/worksheets/sheet1.xml', big)\n"
+      "pad(d + '/plain.xlsx', d + '/small.xlsx', 'xl/worksheets/sheet1.xml', small)\n"
+      "pad(d + '/plain.docx', d + '/big.docx', 'word/document.xml', big)\n"
+      "pad(d + '/plain.docx', d + '/small.docx', 'word/document.xml', small)\n"
+      "pad(d + '/plain.docx', d + '/tags.docx', 'word/document.xml', b'<w:r/>' * 2500000)\n",
+      out);
+  ASSERT_EQ(rc, 0) << out;
+  ASSERT_LT(fs::file_size(dir + "/big.xlsx"), 200u << 10);
+
+  Application app = Application::Create();
+  EXPECT_FALSE(app.GetWorkbooks().Open(dir + "/big.xlsx").IsAttached());
+  EXPECT_NE(app.LastError().find("inflates"), std::string::npos) << app.LastError();
+  Workbook small = app.GetWorkbooks().Open(dir + "/small.xlsx");
+  ASSERT_TRUE(small.IsAttached()) << app.LastError();
+  EXPECT_EQ(small.ActiveSheet().Cells().Item(1, 1).Text(), "512345.5");
+
+  WordApplication word = WordApplication::Create();
+  EXPECT_FALSE(word.GetDocuments().Open(dir + "/big.docx").IsAttached());
+  EXPECT_NE(word.LastError().find("inflates"), std::string::npos) << word.LastError();
+  EXPECT_FALSE(word.GetDocuments().Open(dir + "/tags.docx").IsAttached());
+  EXPECT_TRUE(word.GetDocuments().Open(dir + "/small.docx").IsAttached()) << word.LastError();
+  word.Quit();
+  app.Quit();
+}
+
+// A hand-laid workbook of the 1904 date system whose formulas are shared: dates show
+// as written, every cell of a shared formula answers its own formula, and the cells'
+// character data reads as any XML reader gives it.
+TEST(OfficeExcelRead, SharedFormulasAndThe1904DateSystem) {
+  const std::string dir = quortest::FreshDir("shared");
+  const std::string path = dir + "/shared.xlsx";
+  std::string out;
+  int rc = officetest::RunPython(
+      "import zipfile\n"
+      "ns = 'xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"'\n"
+      "rel = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships/'\n"
+      "z = zipfile.ZipFile('" + path + "', 'w', zipfile.ZIP_DEFLATED)\n"
+      "z.writestr('[Content_Types].xml', '<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+      "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+      "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>')\n"
+      "z.writestr('_rels/.rels', '<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" Type=\"' + rel + 'officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>')\n"
+      "z.writestr('xl/workbook.xml', '<workbook ' + ns + '><workbookPr date1904=\"1\"/><sheets>"
+      "<sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>')\n"
+      "z.writestr('xl/_rels/workbook.xml.rels', '<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" Type=\"' + rel + 'worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+      "<Relationship Id=\"rId2\" Type=\"' + rel + 'styles\" Target=\"styles.xml\"/>"
+      "<Relationship Id=\"rId3\" Type=\"' + rel + 'sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>')\n"
+      "z.writestr('xl/sharedStrings.xml', '<sst ' + ns + '><si><t xml:space=\"preserve\"> lead &amp; trail </t></si>"
+      "<si><t>漢字</t><rPh sb=\"0\" eb=\"2\"><t>かんじ</t></rPh></si>"
+      "<si><r><t>a</t></r><r><rPr><b/></rPr><t>b</t></r></si><si/><si><t>_x0041_</t></si></sst>')\n"
+      "z.writestr('xl/styles.xml', '<styleSheet ' + ns + '><numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"yyyy-mm-dd\"/></numFmts>"
+      "<fonts count=\"1\"><font><sz val=\"11\"/><name val=\"Calibri\"/></font></fonts>"
+      "<cellXfs count=\"2\"><xf numFmtId=\"0\" fontId=\"0\"/><xf numFmtId=\"164\" fontId=\"0\" applyNumberFormat=\"1\"/></cellXfs></styleSheet>')\n"
+      "f = 'A1*2+$A$1+SUM(A$1:A1)+LOG10(A1)+Sheet2!B1&\"A1\"'\n"
+      "f = f.replace('&', '&amp;').replace('\"', '&quot;')\n"
+      "z.writestr('xl/worksheets/sheet1.xml', '<worksheet ' + ns + '><sheetData>"
+      "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"B1\"><f t=\"shared\" ref=\"B1:C3\" si=\"0\">' + f + '</f><v>0</v></c>"
+      "<c r=\"D1\" s=\"1\"><v>43904</v></c></row>"
+      "<row r=\"2\"><c r=\"C2\"><f t=\"shared\" si=\"0\"/><v>0</v></c></row>"
+      "<row r=\"3\"><c r=\"B3\"><f t=\"shared\" si=\"0\"/><v>0</v></c></row>"
+      "<row r=\"4\"><c r=\"A4\" t=\"inlineStr\"><is><t>&lt;a&amp;b&gt; &#x4E2D;</t></is></c><!-- <c r=\"Z4\"/> -->"
+      "<c r=\"B4\"><v><![CDATA[2.5]]></v></c><c r=\"C4\" t=\"str\"><v>x&#13;&#10;y</v></c><c t=\"b\"><v>1</v></c></row>"
+      "<row r=\"5\"><c r=\"A5\" t=\"s\"><v>0</v></c><c r=\"B5\" t=\"s\"><v>1</v></c><c r=\"C5\" t=\"s\"><v>2</v></c>"
+      "<c r=\"D5\" t=\"s\"><v>3</v></c><c r=\"E5\" t=\"s\"><v>4</v></c></row>"
+      "</sheetData></worksheet>')\n"
+      "z.close()\n",
+      out);
+  ASSERT_EQ(rc, 0) << out;
+  Application app = Application::Create();
+  Workbook wb = app.GetWorkbooks().Open(path);
+  ASSERT_TRUE(wb.IsAttached()) << app.LastError();
+  Range c = wb.ActiveSheet().Cells();
+  EXPECT_EQ(c.Item(1, 2).Formula(), "=A1*2+$A$1+SUM(A$1:A1)+LOG10(A1)+Sheet2!B1&\"A1\"");
+  EXPECT_EQ(c.Item(3, 2).Formula(), "=A3*2+$A$1+SUM(A$1:A3)+LOG10(A3)+Sheet2!B3&\"A1\"");
+  EXPECT_EQ(c.Item(2, 3).Formula(), "=B2*2+$A$1+SUM(B$1:B2)+LOG10(B2)+Sheet2!C2&\"A1\"");
+  // Character data as any XML reader resolves it: entities, character references, CDATA,
+  // comments; a cell without a reference follows the one before it.
+  EXPECT_EQ(c.Item(4, 1).Text(), "<a&b> 中");
+  EXPECT_EQ(c.Item(4, 2).Value().num, 2.5);
+  EXPECT_EQ(c.Item(4, 3).Text(), "x\r\ny");
+  EXPECT_EQ(c.Item(4, 4).Text(), "TRUE");
+  // Shared strings: spaces kept, phonetic guides left out, runs joined, escapes undone.
+  EXPECT_EQ(c.Item(5, 1).Text(), " lead & trail ");
+  EXPECT_EQ(c.Item(5, 2).Text(), "漢字");
+  EXPECT_EQ(c.Item(5, 3).Text(), "ab");
+  EXPECT_EQ(c.Item(5, 4).Text(), "");
+  EXPECT_EQ(c.Item(5, 5).Text(), "A");
+  EXPECT_EQ(wb.ActiveSheet().UsedRange().Address(), "$A$1:$E$5");
+  // 2024-03-15 is serial 45366 of the 1900 system and 43904 of the 1904 one.
+  EXPECT_EQ(c.Item(1, 4).Text(), "2024-03-15");
+  EXPECT_EQ(FormatNumber(45366, "yyyy-mm-dd"), "2024-03-15");
+  EXPECT_EQ(FormatNumber(43904, "yyyy-mm-dd", true), "2024-03-15");
+}
