@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 namespace quortest {
 
@@ -28,6 +29,12 @@ inline void WriteFile(const std::string& path, const std::string& data) {
   std::filesystem::create_directories(std::filesystem::path(path).parent_path());
   std::ofstream f(path, std::ios::binary | std::ios::trunc);
   f.write(data.data(), static_cast<std::streamsize>(data.size()));
+}
+
+// Drops the once-a-process notice that a missing shape font is drawn in another face:
+// which test meets it first depends on the order tests run in.
+inline void DropFontNotices(std::vector<std::string>& diagnostics) {
+  std::erase_if(diagnostics, [](const std::string& d) { return d.rfind("The shape font ", 0) == 0; });
 }
 
 }  // namespace quortest

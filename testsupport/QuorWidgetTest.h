@@ -33,9 +33,12 @@ inline QApplication& WidgetApp() {
   static const bool deviceListFirst = (QInputDevice::devices(), true);
   (void)deviceListFirst;
   static QApplication* app = [] {
+    // A test may have put its recorder in before the first widget made the application:
+    // that host stays, only the one the application's start brought in goes.
+    plat::UiHost* before = &plat::Ui();
     auto* a = new QApplication(argc, argv);
     HostAtAppStart() = &plat::Ui();
-    plat::SetUiHost(nullptr);  // a modal box would wait for ever in a test
+    if (&plat::Ui() != before) plat::SetUiHost(before);  // a modal box would wait for ever
     return a;
   }();
   // The application object took the locale from the environment; numbers stay C.

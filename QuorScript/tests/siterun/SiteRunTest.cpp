@@ -309,8 +309,10 @@ TEST_F(SiteRun, ModelHoldsTheDesignSurfaceFacingUp) {
     ++meshes;
     const int up = std::stoi((*it)[2]), down = std::stoi((*it)[3]), top = std::stoi((*it)[4]);
     EXPECT_LE(down, up) << r.out;
-    // The design surface: its platform top and the slopes round it, all facing up.
-    if (top > 0 && down == 0 && std::stoi((*it)[1]) > 20) ++withLevelTop;
+    // The design surface: its platform top and the slopes round it, all facing up
+    // (texts at the platform level lie wholly at it).
+    const int n = std::stoi((*it)[1]);
+    if (top > 0 && top < n && down == 0 && n > 20) ++withLevelTop;
   }
   EXPECT_GE(meshes, 3) << r.out;
   EXPECT_EQ(withLevelTop, 1) << r.out;

@@ -264,6 +264,7 @@ TEST_F(JifFile, ZipBombIsRefusedByTheCap) {
   JDatabase::SetMaxUnzippedBytes(old);
   EXPECT_EQ(r, 0);
   EXPECT_EQ(kept.m_ImageArray.GetSize(), 0);
+  quortest::DropFontNotices(ui.diagnostics);
   ASSERT_EQ(ui.diagnostics.size(), 1u);
   EXPECT_NE(ui.diagnostics[0].find("4096"), std::string::npos);
   EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"big.jif"});  // nothing unpacked to disk
@@ -287,6 +288,7 @@ TEST_F(JifFile, FailedSavesKeepTheOldFile) {
   }
   EXPECT_EQ(db.SaveFile(dir + "/no/such/folder/x.jif", 0), 0);
   EXPECT_EQ(db.SaveFile(dir + "/no/such/folder/x.jif", 1), 0);
+  quortest::DropFontNotices(ui.diagnostics);
   EXPECT_EQ(ui.diagnostics.size(), 2u);
 }
 

@@ -1,6 +1,8 @@
 // The DXF reader, on files written by ezdxf and on small hand-made files.
 #include <gtest/gtest.h>
 
+#include "QuorTestUtil.h"
+
 #include <cmath>
 #include <fstream>
 #include <initializer_list>
@@ -434,6 +436,7 @@ TEST(DxfImport, CurvesDimensionsAndWhatCannotComeIn) {
       ASSERT_EQ(JDatabaseDxf::ReadDxf(db, path), 1);
 
       // What the file holds and cannot come in is named once, by kind.
+      quortest::DropFontNotices(ui.diagnostics);
       ASSERT_EQ(ui.diagnostics.size(), 1u);
       const std::string& note = ui.diagnostics[0];
       EXPECT_NE(note.find("1 ATTRIB (invisible)"), std::string::npos) << note;
