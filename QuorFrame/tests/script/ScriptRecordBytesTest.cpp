@@ -55,6 +55,7 @@ std::string TableRecord(int newFormat) {
     CTableParam table;
     table.m_nRow = 3;
     table.m_nCol = 4;
+    table.ReviseParam();  // the cells a 3 x 4 table holds
     ASSERT_TRUE(table.ESerialize(ar, newFormat));
   });
 }

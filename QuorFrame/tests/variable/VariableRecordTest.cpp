@@ -173,6 +173,8 @@ TEST(VariableRecord, EveryListVersionFromBytesLaidOutByHand) {
   const std::string sets = Written([](plat::CArchive& ar) {
     CTableParam table;
     table.m_nRow = 2;
+    table.m_nCol = 1;
+    table.ReviseParam();  // the cells a 2 x 1 table holds
     EXPECT_TRUE(table.ESerialize(ar, 0));
   });
   const std::string ints = Le32(0) + Le32(2) + Le32(5) + Le32(6);

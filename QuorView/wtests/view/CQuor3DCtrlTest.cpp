@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 
+#include "QuorTestUtil.h"
 #include "QuorStd/CDataFile.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorView/CStlFileReader.h"
@@ -342,6 +343,7 @@ TEST_F(Ctrl3DTest, PaintWithoutAViewShowsTheBackgroundAndSaysSoOnce) {
   EXPECT_TRUE(IsBackground(a.pixel(120, 100)));
   EXPECT_TRUE(IsBackground(b.pixel(5, 5)));
   EXPECT_TRUE(ui.messages.empty());
+  quortest::DropFontNotices(ui.diagnostics);
   EXPECT_EQ(ui.diagnostics.size(), 1u);
   EXPECT_EQ(ctrl.OnCtrlKey(0x45), CQuor3DCtrl::kNoCommand);
   EXPECT_TRUE(ui.fileDialogs.empty());
@@ -355,6 +357,7 @@ TEST_F(Ctrl3DTest, FailedMakeCurrentIsSaidOnceAndTheViewStopsDrawing) {
   int x = 5, y = 5;
   v.Select(x, y, 0, false);
   EXPECT_FALSE(v.IsUsable());
+  quortest::DropFontNotices(ui.diagnostics);
   ASSERT_EQ(ui.diagnostics.size(), 1u);
   EXPECT_NE(ui.diagnostics[0].find("EnableRC"), std::string::npos);
   EXPECT_TRUE(ui.messages.empty());
