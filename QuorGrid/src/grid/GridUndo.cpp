@@ -56,15 +56,7 @@ int CGridModel::StartDoing(const CCellRange& range) {
   snap.m_nOriginCol = range.GetMinCol();
   snap.m_nGridRows = m_nRows;
   snap.m_nGridCols = m_nCols;
-  m_aRedo.RemoveAll();
-  m_aRedoOps.clear();
-  const int keep = m_nUndoIndex + 1;
-  while (m_aUndo.GetSize() > keep) {
-    m_nUndoMemoryUsed -= m_aUndoBytes.back();
-    m_aUndoBytes.pop_back();
-    m_aUndo.RemoveAt(m_aUndo.GetSize() - 1);
-    m_aUndoOps.pop_back();
-  }
+  DropStepsAfterCurrent();
   const size_t bytes = EstimateSnapshotBytes(snap);
   m_aUndo.Vector().push_back(std::move(snap));
   m_aUndoOps.emplace_back();
@@ -90,6 +82,18 @@ int CGridModel::StartDoing() {
 
 void CGridModel::EndDoing(int bStarted) {
   if (m_bUndoEnabled && bStarted) m_bDoingSuspended = false;
+}
+
+void CGridModel::DropStepsAfterCurrent() {
+  m_aRedo.RemoveAll();
+  m_aRedoOps.clear();
+  const int keep = m_nUndoIndex + 1;
+  while (m_aUndo.GetSize() > keep) {
+    m_nUndoMemoryUsed -= m_aUndoBytes.back();
+    m_aUndoBytes.pop_back();
+    m_aUndo.RemoveAt(m_aUndo.GetSize() - 1);
+    m_aUndoOps.pop_back();
+  }
 }
 
 int CGridModel::EnableUndo() const {
@@ -121,15 +125,7 @@ bool CGridModel::RecordLineOp(LineOp op) {
   }
   line.m_nGridRows = m_nRows;
   line.m_nGridCols = m_nCols;
-  m_aRedo.RemoveAll();
-  m_aRedoOps.clear();
-  const int keep = m_nUndoIndex + 1;
-  while (m_aUndo.GetSize() > keep) {
-    m_nUndoMemoryUsed -= m_aUndoBytes.back();
-    m_aUndoBytes.pop_back();
-    m_aUndo.RemoveAt(m_aUndo.GetSize() - 1);
-    m_aUndoOps.pop_back();
-  }
+  DropStepsAfterCurrent();
   const size_t bytes = EstimateSnapshotBytes(line) + op.blocks.size() * sizeof(CCellRange) + op.heading.capacity();
   m_aUndo.Vector().push_back(std::move(line));
   m_aUndoOps.push_back(std::move(op));

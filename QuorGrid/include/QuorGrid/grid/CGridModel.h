@@ -819,6 +819,8 @@ class QUORGRID_EXPORT CGridModel {
  protected:
   static size_t EstimateSnapshotBytes(const CTablePartParam& part);
   void TrimUndoHistory();
+  // A new step forgets what could be redone and the steps undone before it.
+  void DropStepsAfterCurrent();
   bool m_bUndoEnabled = false;
   bool m_bDoingSuspended = false;
   TablePartParamArray m_aUndo;
