@@ -345,24 +345,8 @@ TEST(DxfExport, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
 
 namespace {
 
-// What a peer script run on path prints.
-std::string Peer(const std::string& script, const std::string& path) {
-  std::string out;
-  const int rc = dxftest::RunPython(
-      std::string("import sys\nsys.argv = ['x', r'") + path + "']\n" + script, out);
-  EXPECT_EQ(rc, 0) << "ezdxf (python3-ezdxf, installed by scripts/setup) failed:\n" << out;
-  return out;
-}
-
-// Its lines of "key value".
-std::vector<std::string> Lines(const std::string& out, const std::string& key) {
-  std::vector<std::string> v;
-  std::istringstream in(out);
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind(key + " ", 0) == 0) v.push_back(line.substr(key.size() + 1));
-  return v;
-}
+constexpr auto& Peer = dxftest::RunPeerScript;
+constexpr auto& Lines = dxftest::PeerLines;
 
 JDimLinear* Dim(double ox, double oy) {
   auto* d = new JDimLinear();

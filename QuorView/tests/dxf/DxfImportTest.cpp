@@ -287,24 +287,8 @@ TEST_F(DxfCommaLocale, NumbersSurviveADecimalCommaLocale) {
 
 namespace {
 
-// Runs a peer script with the output path as sys.argv[1]; its standard output back.
-std::string RunPeerScript(const std::string& script, const std::string& path) {
-  std::string out;
-  const int rc = dxftest::RunPython(
-      std::string("import sys\nsys.argv = ['x', r'") + path + "']\n" + script, out);
-  EXPECT_EQ(rc, 0) << "ezdxf (python3-ezdxf, installed by scripts/setup) failed:\n" << out;
-  return out;
-}
-
-// Lines of "key value" printed by a peer script.
-std::vector<std::string> PeerLines(const std::string& out, const std::string& key) {
-  std::vector<std::string> v;
-  std::istringstream in(out);
-  std::string line;
-  while (std::getline(in, line))
-    if (line.rfind(key + " ", 0) == 0) v.push_back(line.substr(key.size() + 1));
-  return v;
-}
+using dxftest::PeerLines;
+using dxftest::RunPeerScript;
 
 std::string Unhex(const std::string& hex) {
   std::string s;

@@ -50,6 +50,24 @@ inline int RunPython(const std::string& script, std::string& output) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+// Runs a peer script with path as sys.argv[1]; its standard output back.
+inline std::string RunPeerScript(const std::string& script, const std::string& path) {
+  std::string out;
+  const int rc = RunPython(std::string("import sys\nsys.argv = ['x', r'") + path + "']\n" + script, out);
+  EXPECT_EQ(rc, 0) << "ezdxf (python3-ezdxf, installed by scripts/setup) failed:\n" << out;
+  return out;
+}
+
+// The lines of "key value" a peer script printed, without the key.
+inline std::vector<std::string> PeerLines(const std::string& out, const std::string& key) {
+  std::vector<std::string> v;
+  std::istringstream in(out);
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(key + " ", 0) == 0) v.push_back(line.substr(key.size() + 1));
+  return v;
+}
+
 // Group pairs of a DXF text file.
 using Groups = std::vector<std::pair<int, std::string>>;
 inline Groups ReadGroups(const std::string& path) {
