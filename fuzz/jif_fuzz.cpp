@@ -1,11 +1,14 @@
 // The native drawing file reader: the input is the file, plain or zipped; a plain
 // input that names references finds the seeds' prepared drawings in the scratch folder.
 #include <cstdint>
+#include <cstdlib>
+#include <filesystem>
 
 #include "EntitySamples.h"
 #include "FuzzSupport.h"
 #include "QuorStd/ZipKit.h"
 #include "QuorView/JDatabase.h"
+#include "QuorView/JDatabaseDxf.h"
 #include "platform/Folders.h"
 
 QUOR_FUZZ_SEEDS() {
@@ -27,6 +30,19 @@ QUOR_FUZZ_SEEDS() {
   site.m_XRefArray.push_back(ref);
   if (site.SaveFile(dir + "site.jif", 0) && plat::ReadWholeFile(dir + "site.jif", bytes))
     quorfuzz::Seed("references", bytes);
+  // Drawings written by another program's library, imported and saved: every kind the
+  // importer makes, at survey coordinates, in the native file.
+  if (const char* peer = std::getenv("QUOR_FUZZ_PEER_DXF"); peer && *peer) {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator(peer, ec)) {
+      if (entry.path().extension() != ".dxf") continue;
+      JDatabase db;
+      if (!JDatabaseDxf::ReadDxf(db, entry.path().string())) continue;
+      const std::string name = entry.path().stem().string();
+      if (db.SaveFile(dir + name + ".jif", 0) && plat::ReadWholeFile(dir + name + ".jif", bytes))
+        quorfuzz::Seed(name + ".jif", bytes);
+    }
+  }
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
