@@ -1,4 +1,6 @@
 // The spreadsheet objects over their in-memory workbook data.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -1159,8 +1161,14 @@ void Application::SetVisible(bool on) {
     w.book_ = book;
     std::string path = book->fullName;
     if (path.empty() || !book->saved) {
-      if (path.empty()) path = ShowFolderPath(book->newName, ".xlsx");
-      if (path.empty() || !w.SaveAs(path)) continue;
+      const bool fresh = path.empty();
+      if (fresh) path = ShowFolderPath(book->newName, ".xlsx");
+      if (path.empty()) continue;
+      if (!w.SaveAs(path)) {
+        if (fresh) ::unlink(path.c_str());
+        continue;
+      }
+      if (fresh) ReportShownSave("workbook", path);
     }
     ShowFile(w.FullName());
   }

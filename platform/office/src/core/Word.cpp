@@ -1,4 +1,6 @@
 // The word-processor objects and their .docx files (WordprocessingML).
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -856,8 +858,14 @@ void WordApplication::SetVisible(bool on) {
     d.app_ = app_;
     d.doc_ = doc;
     if (doc->fullName.empty() || !doc->saved) {
-      std::string p = doc->fullName.empty() ? ShowFolderPath(doc->newName, ".docx") : doc->fullName;
-      if (p.empty() || !d.SaveAs(p)) continue;
+      const bool fresh = doc->fullName.empty();
+      std::string p = fresh ? ShowFolderPath(doc->newName, ".docx") : doc->fullName;
+      if (p.empty()) continue;
+      if (!d.SaveAs(p)) {
+        if (fresh) ::unlink(p.c_str());
+        continue;
+      }
+      if (fresh) ReportShownSave("document", p);
     }
     ShowFile(d.FullName());
   }
