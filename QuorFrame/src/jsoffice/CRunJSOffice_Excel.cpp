@@ -446,6 +446,11 @@ void CRunJSOffice::excelImage() {
           p.BringToFront();
           p.SetLeft(left);
           p.SetTop(top);
+          // A drawn metafile's header states no useful size; its maker said what it is.
+          if (pic.drawnSize) {
+            p.SetWidth(pic.width);
+            p.SetHeight(pic.height);
+          }
           // Fitted on the tighter side, its proportions kept.
           if (aw > kTiny && ah > kTiny && p.Width() > 0 && p.Height() > 0) {
             const double sw = aw / p.Width(), sh = ah / p.Height();

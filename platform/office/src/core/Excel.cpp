@@ -749,8 +749,8 @@ Picture Pictures::Insert(const std::string& path) {
 
 Picture Pictures::InsertBytes(const std::vector<uint8_t>& bytes) {
   Picture p;
-  int w = 0, h = 0;
-  std::string kind = sheet_ ? ImageKind(bytes, &w, &h) : std::string();
+  double w = 0, h = 0;
+  std::string kind = sheet_ ? ImageKindAndSize(bytes, w, h) : std::string();
   if (kind.empty()) return p;
   auto pic = std::make_shared<PictureData>();
   pic->bytes = bytes;
@@ -761,8 +761,8 @@ Picture Pictures::InsertBytes(const std::vector<uint8_t>& bytes) {
   at.c1_ = at.c2_ = sheet_->selC1;
   pic->top = at.Top();
   pic->left = at.Left();
-  pic->width = w > 0 ? w * 0.75 : 72;
-  pic->height = h > 0 ? h * 0.75 : 72;
+  pic->width = w;
+  pic->height = h;
   sheet_->pictures.push_back(pic);
   SetDirty(sheet_);
   p.sheet_ = sheet_;

@@ -108,14 +108,14 @@ WordRun WordParagraph::AddRun(const std::string& text, const WordFont& font) {
 }
 WordRun WordParagraph::AddPicture(const std::vector<uint8_t>& bytes, double widthPt, double heightPt) {
   if (!para_) return WordRun();
-  int w = 0, h = 0;
-  std::string kind = xl::ImageKind(bytes, &w, &h);
+  double w = 0, h = 0;
+  const std::string kind = xl::ImageKindAndSize(bytes, w, h);
   if (kind.empty()) return WordRun();
   auto pic = std::make_shared<PicData>();
   pic->bytes = bytes;
   pic->kind = kind;
-  pic->width = widthPt > 0 ? widthPt : (w > 0 ? w * 0.75 : 72);
-  pic->height = heightPt > 0 ? heightPt : (h > 0 ? h * 0.75 : 72);
+  pic->width = widthPt > 0 ? widthPt : w;
+  pic->height = heightPt > 0 ? heightPt : h;
   para_->runs.push_back({std::string(), WordFont(), pic});
   Dirty(para_->doc);
   return Run(RunsCount());
