@@ -342,11 +342,18 @@ void CRunJSOffice::excelSet() {
     }
     sheet.Cells().Item(row, col).SetFormula(text);
     if (Int(flag) != 1) return true;
-    // Closing after a change saves it to the book's file first; a book without one, or
-    // a failed save, stays open with the change and the script is told.
+    // Closing after a change saves it to the book's file first, asked as a save over an
+    // existing file is asked; a book without a file, a refused or failed save (a
+    // read-only file, one another program holds open) stays open with the change.
     const std::string name = b->FullName();
-    if (name.find('/') == std::string::npos || !b->SaveAs(name)) {
+    if (name.find('/') == std::string::npos) {
       Tell("无法保存文件: " + name);
+      return false;
+    }
+    if (!MayWrite(name)) return false;
+    if (!b->SaveAs(name)) {
+      officefile::ExcelApp* app = officefile::AsFileExcel(out->m_excelApp);
+      Tell("无法保存文件: " + name + (app ? " (" + app->App().LastError() + ")" : std::string()));
       return false;
     }
     CloseExcelFile(book);
