@@ -148,6 +148,31 @@ TEST_F(ScriptExcel, ClosingAfterAChangeAsksAndKeepsLinksAndPermissions) {
   EXPECT_EQ(fs::status(dir + "/ro.xlsx").permissions(), fs::perms(0444));
 }
 
+// Texts that only look like numbers stay texts; a number's own text becomes the number; a
+// leading apostrophe marks text and is not stored.
+TEST_F(ScriptExcel, TextThatLooksLikeANumberStaysText) {
+  const std::string dir = quortest::FreshDir("xltext");
+  Source(dir, "edit.xlsx");
+  const std::vector<std::string> values = {"007", "'007", "7", "3.5", "1.50", "-2", "1e+20", "7.0",
+                                           "=1+1", "'=1", "+5", "0x10", " 5"};
+  std::vector<std::string> code;
+  for (std::size_t i = 0; i < values.size(); ++i)
+    code.push_back(plat::CFormat("C('excelSetCur', \"%s\", %d, 1)", values[i].c_str(), static_cast<int>(i + 1)));
+  code.push_back("P(C('excelSave', 'typed.xlsx'))");
+  code.push_back(std::string("C('excelSet', '0042', 'edit.xlsx', 1, 1, 1, 0)"));
+  code.push_back(std::string("C('excelSet', 42, 'edit.xlsx', 1, 2, 1, 0)"));
+  code.push_back("P(C('excelSaveAs', 'edit.xlsx', 'edited.xlsx'))");
+  RunOk(code, dir + "/s.qcf");
+  EXPECT_EQ(lines, (std::vector<std::string>{"1", "1"}));
+  EXPECT_EQ(Peer("import openpyxl\n"
+                 "ws = openpyxl.load_workbook(r'" + dir + "/typed.xlsx').active\n"
+                 "for r in range(1, 14): print(repr(ws.cell(r, 1).value), ws.cell(r, 1).data_type)\n"
+                 "ws = openpyxl.load_workbook(r'" + dir + "/edited.xlsx').active\n"
+                 "print(repr(ws['A1'].value), repr(ws['A2'].value))\n"),
+            "'007' s\n'007' s\n7 n\n3.5 n\n'1.50' s\n-2 n\n1e+20 n\n7 n\n'=1+1' f\n'=1' s\n'+5' s\n'0x10' s\n' 5' s\n"
+            "'0042' 42\n");
+}
+
 TEST_F(ScriptExcel, PictureOverACellAndSavesNeverOverwriteUnasked) {
   const std::string dir = quortest::FreshDir("xlpic");
   officetest::WritePng(dir + "/red.png");

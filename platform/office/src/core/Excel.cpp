@@ -497,6 +497,8 @@ void Range::SetFormula(const std::string& f) {
     SetDirty(sheet_);
     return;
   }
+  // A leading apostrophe marks what follows as text and is not part of it.
+  if (!f.empty() && f[0] == '\'') return SetValue(Variant::MakeString(f.substr(1)));
   if (f == "TRUE" || f == "FALSE") return SetValue(Variant::MakeBool(f == "TRUE"));
   char* end = nullptr;
   double d = f.empty() ? 0 : CStrtod(f.c_str(), &end);
