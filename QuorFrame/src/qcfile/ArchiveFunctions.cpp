@@ -1,6 +1,5 @@
 // Script functions on ZIP archives and folders.
 #include <sys/stat.h>
-#include <sys/statvfs.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -13,9 +12,7 @@
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
 #include "QuorStd/ZipKit.h"
-#include "QuorFrame/CFrameGlobeInfo.h"
 #include "platform/NumText.h"
-#include "platform/Profile.h"
 #include "platform/UiHooks.h"
 #include "qcfile/FileArgs.h"
 #include "qcfunc/QcFuncUtil.h"
@@ -54,23 +51,6 @@ bool StaysInside(const fs::path& root, const fs::path& path) {
   for (; ri != r.end(); ++ri, ++pi)
     if (pi == p.end() || *ri != *pi) return false;
   return true;
-}
-
-// What one unpacking may write: the setting [Files] UnzipLimitMB of the frame's settings
-// (1 GB when not set), and never more than the target's file system has free, so a small
-// archive that inflates without end cannot fill the disk.
-std::uint64_t UnzipBudget(const std::string& target) {
-  std::uint64_t limit = std::uint64_t(1) << 30;
-  std::string text;
-  if (plat::ReadProfileString(FrameGlobeInfo()->GetSettFile(), "Files", "UnzipLimitMB", text)) {
-    char* end = nullptr;
-    const double mb = plat::CStrtod(text.c_str(), &end);
-    if (end != text.c_str() && mb >= 0 && mb < 1e12) limit = static_cast<std::uint64_t>(mb * 1048576.0);
-  }
-  struct statvfs vfs {};
-  if (::statvfs(target.c_str(), &vfs) == 0)
-    limit = std::min<std::uint64_t>(limit, std::uint64_t(vfs.f_bavail) * vfs.f_frsize);
-  return limit;
 }
 
 }  // namespace

@@ -153,10 +153,10 @@ TEST_F(Archives, UnpackedReadOnlyFilesBecomeWritableAndBadInputAnswersZero) {
 // Sets the frame's unpacking limit for the life of the object.
 struct UnzipLimit {
   explicit UnzipLimit(const char* mb) {
-    plat::WritePrivateProfileString("Files", "UnzipLimitMB", mb, FrameGlobeInfo()->GetSettFile().c_str());
+    plat::WritePrivateProfileString("Files", "UnzipLimitMB", mb, STDGlobeInfo()->GetSettFile().c_str());
   }
   ~UnzipLimit() {
-    plat::WritePrivateProfileString("Files", "UnzipLimitMB", nullptr, FrameGlobeInfo()->GetSettFile().c_str());
+    plat::WritePrivateProfileString("Files", "UnzipLimitMB", nullptr, STDGlobeInfo()->GetSettFile().c_str());
   }
 };
 
