@@ -326,9 +326,14 @@ TEST_F(OfficeExcel, ShowingSavesAndOpensWithTheDesktop) {
 // only, and the run is told where its document went.
 TEST_F(OfficeExcel, ParallelRunsShowingDocumentsKeepEveryOne) {
   const std::string data = quortest::FreshDir("shared-data");
-  const char* before = std::getenv("QUORVID_DATA_DIR");
-  const std::string oldData = before ? before : "";
-  setenv("QUORVID_DATA_DIR", data.c_str(), 1);
+  // The test's own data folder, given back however the test ends.
+  struct DataDir {
+    std::string old;
+    explicit DataDir(const std::string& dir) : old(std::getenv("QUORVID_DATA_DIR") ? std::getenv("QUORVID_DATA_DIR") : "") {
+      setenv("QUORVID_DATA_DIR", dir.c_str(), 1);
+    }
+    ~DataDir() { setenv("QUORVID_DATA_DIR", old.c_str(), 1); }
+  } shared(data);
   SetShowMode(ShowMode::Never);
   constexpr int kRuns = 24;
   int gate[2];
@@ -379,7 +384,6 @@ TEST_F(OfficeExcel, ParallelRunsShowingDocumentsKeepEveryOne) {
   ASSERT_EQ(ui.diagnostics.size(), 1u);
   EXPECT_EQ(ui.diagnostics[0], "workbook saved as " + one.ActiveWorkbook().FullName());
   one.Quit();
-  setenv("QUORVID_DATA_DIR", oldData.c_str(), 1);
 }
 
 }  // namespace
