@@ -112,6 +112,8 @@ class QUORFRAME_EXPORT CRunJScriptOut {
   ExcelAppPtr m_excelApp;
   ExcelBookPtr m_excelBook;
   int m_bOwnExcel = 0;
+  // The run was told that echo output needs a window.
+  int m_bEchoWarned = 0;
   std::vector<std::string> m_saBooks;
   CTableParam m_table;
   CJTableArray m_titles;

@@ -21,6 +21,7 @@
 #include "platform/Encoding.h"
 #include "platform/Folders.h"
 #include "platform/NumText.h"
+#include "platform/UiHooks.h"
 
 namespace {
 
@@ -39,6 +40,22 @@ bool IsRegularFile(const std::string& path) {
 }
 
 std::string NumberText(double v) { return CStringOpr::TrimZero(v, -1, 1); }
+
+// Echo calls answer "1" when the output reached a view. Without any window nothing can
+// show it: the run is told once, so a batch does not lose its output unnoticed.
+bool NoView(const IRichTextView* view) {
+  STDGlobeInfo()->SetResult(std::string("0"));
+  if (view) return false;
+  int type = -1;
+  if (RunningScript()->FindWnd(&type)) return true;
+  CRunJScriptOut* out = RunningScript()->m_pOut;
+  if (out && out->m_bEchoWarned) return true;
+  if (out) out->m_bEchoWarned = 1;
+  plat::Ui().Diagnostic("echo output needs a window: the echo functions write nothing in a run without one");
+  return true;
+}
+
+void Done(bool ok) { STDGlobeInfo()->SetResult(std::string(ok ? "1" : "0")); }
 
 }  // namespace
 
@@ -142,7 +159,7 @@ IRichTextView* CRunJSOffice::FindWordWnd(const std::string& sAddress) {
 void CRunJSOffice::echoText() {
   const std::vector<std::string> p = Params(3);
   IRichTextView* view = FindWordWnd(p[2]);
-  if (!view) return;
+  if (NoView(view)) return;
   view->MoveToEnd();
   RichParaFormat para = view->GetParaFormat();
   RichCharFormat chr = view->GetSelCharFormat();
@@ -155,12 +172,13 @@ void CRunJSOffice::echoText() {
   view->SetParaFormat(para);
   view->SetSelCharFormat(chr);
   view->ReplaceSel(echo::NormaliseBreaks(text));
+  Done(true);
 }
 
 void CRunJSOffice::echoImage() {
   const std::vector<std::string> p = Params(3);
   IRichTextView* view = FindWordWnd(p[2]);
-  if (!view) return;
+  if (NoView(view)) return;
   echo::ImageFormat f = echo::ParseImageFormat(p[1]);
   CSTDGlobeInfo* globe = STDGlobeInfo();
 
@@ -209,17 +227,19 @@ void CRunJSOffice::echoImage() {
     std::error_code ec;
     std::filesystem::remove(picture, ec);
   }
+  Done(made);
 }
 
 void CRunJSOffice::echoOpen() {
   const std::vector<std::string> p = Params(3);
   IRichTextView* view = FindWordWnd(p[2]);
-  if (!view || p[0].empty()) return;
+  if (NoView(view) || p[0].empty()) return;
   // The file checked is the file loaded: the path as the run's folder resolves it.
   const std::string path = RunningScript()->GetAbsolutePath(p[0]);
   std::string rtf;
   if (!IsRegularFile(path) || !plat::ReadWholeFile(path, rtf)) return;
   view->LoadRTF(rtf);
+  Done(true);
 }
 
 void CRunJSOffice::InsertFile() {

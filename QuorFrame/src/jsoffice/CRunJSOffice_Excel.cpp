@@ -3,6 +3,7 @@
 // spreadsheet instance is private to the run, and only books the run opened or added
 // are ever closed. Data moves cell by cell through the objects, never the clipboard.
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -118,6 +119,31 @@ std::string ShiftFormula(const std::string& f, int dr, int dc) {
     i = j;
   }
   return out;
+}
+
+// Whether text is the text of the number d as a script writes numbers: the shortest
+// form at some precision ("7", "3.5", "1e+20"), or Lua's "7.0" for a whole float.
+bool IsNumbersOwnText(const std::string& text, double d) {
+  for (int p = 1; p <= 17; ++p) {
+    const std::string s = plat::CFormat("%.*g", p, d);
+    if (s == text || s + ".0" == text) return true;
+  }
+  return false;
+}
+
+// A script's value into a cell as a typed entry ("=..." a formula, a number's own text
+// the number), except that text which only looks like a number ("007", "1.50") stays
+// that text; a leading apostrophe marks text and is not stored.
+void EnterValue(xo::Range cell, const std::string& text) {
+  if (!text.empty() && text[0] != '=' && text[0] != '\'') {
+    char* end = nullptr;
+    const double d = plat::CStrtod(text.c_str(), &end);
+    if (end && end != text.c_str() && *end == '\0' && std::isfinite(d) && !IsNumbersOwnText(text, d)) {
+      cell.SetValue(xo::Variant::MakeString(text));
+      return;
+    }
+  }
+  cell.SetFormula(text);
 }
 
 // One cell's content and look, source to destination (dr, dc cells away).
@@ -298,8 +324,7 @@ void CRunJSOffice::excelSetCur() {
     if (!b) return false;
     xo::Worksheet sheet = b->ActiveSheet();
     if (!sheet.IsAttached()) return false;
-    // Written as a typed entry: numbers become numbers, "=..." a formula.
-    sheet.Cells().Item(row, col).SetFormula(text);
+    EnterValue(sheet.Cells().Item(row, col), text);
     return true;
   });
 }
@@ -340,13 +365,20 @@ void CRunJSOffice::excelSet() {
       CloseIfAsked(book, flag);
       return false;
     }
-    sheet.Cells().Item(row, col).SetFormula(text);
+    EnterValue(sheet.Cells().Item(row, col), text);
     if (Int(flag) != 1) return true;
-    // Closing after a change saves it to the book's file first; a book without one, or
-    // a failed save, stays open with the change and the script is told.
+    // Closing after a change saves it to the book's file first, asked as a save over an
+    // existing file is asked; a book without a file, a refused or failed save (a
+    // read-only file, one another program holds open) stays open with the change.
     const std::string name = b->FullName();
-    if (name.find('/') == std::string::npos || !b->SaveAs(name)) {
+    if (name.find('/') == std::string::npos) {
       Tell("无法保存文件: " + name);
+      return false;
+    }
+    if (!MayWrite(name)) return false;
+    if (!b->SaveAs(name)) {
+      officefile::ExcelApp* app = officefile::AsFileExcel(out->m_excelApp);
+      Tell("无法保存文件: " + name + (app ? " (" + app->App().LastError() + ")" : std::string()));
       return false;
     }
     CloseExcelFile(book);
@@ -446,6 +478,11 @@ void CRunJSOffice::excelImage() {
           p.BringToFront();
           p.SetLeft(left);
           p.SetTop(top);
+          // A drawn metafile's header states no useful size; its maker said what it is.
+          if (pic.drawnSize) {
+            p.SetWidth(pic.width);
+            p.SetHeight(pic.height);
+          }
           // Fitted on the tighter side, its proportions kept.
           if (aw > kTiny && ah > kTiny && p.Width() > 0 && p.Height() > 0) {
             const double sw = aw / p.Width(), sh = ah / p.Height();

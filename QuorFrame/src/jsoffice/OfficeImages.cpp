@@ -8,7 +8,12 @@
 namespace officeimg {
 
 Picture::Picture(Picture&& o) noexcept
-    : made(o.made), path(std::move(o.path)), temp(o.temp), width(o.width), height(o.height) {
+    : made(o.made),
+      path(std::move(o.path)),
+      temp(o.temp),
+      width(o.width),
+      height(o.height),
+      drawnSize(o.drawnSize) {
   o.temp = false;
 }
 
@@ -53,6 +58,7 @@ Picture MakePicture(const std::string& source, double width, double height,
     if (g->GetResult(0) == "1") {
       pic.width = Num(g->GetResult(1));
       pic.height = Num(g->GetResult(2));
+      pic.drawnSize = pic.width > 0 && pic.height > 0;
     }
   } else {
     g->RunFunction("QC_SaveBitmap", source, pic.path, NumText(width), NumText(height), extra1,

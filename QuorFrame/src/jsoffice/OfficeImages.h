@@ -10,6 +10,7 @@ struct Picture {
   std::string path;
   bool temp = false;  // path is ours and goes with the object
   double width = 0, height = 0;
+  bool drawnSize = false;  // width and height are the drawing's own, as its maker answered
 
   Picture() = default;
   Picture(Picture&& o) noexcept;

@@ -117,6 +117,7 @@ void CRunJScriptOut::init() {
 void CRunJScriptOut::Reset() {
   m_nReturn = 1;
   m_bNoOutput = 1;
+  m_bEchoWarned = 0;
   m_sWndName.clear();
 
   m_db.Reset();

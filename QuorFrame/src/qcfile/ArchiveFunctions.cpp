@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
 #include "QuorStd/ZipKit.h"
+#include "platform/NumText.h"
+#include "platform/UiHooks.h"
 #include "qcfile/FileArgs.h"
 #include "qcfunc/QcFuncUtil.h"
 
@@ -59,6 +62,12 @@ void CRunJImage::ZipFile() {
   const std::string endText = Param(2);
   const int endPos = endText.empty() ? 100 : qcfunc::ReadInt(endText);
 
+  // A folder that is not there is a failure, not an empty archive.
+  std::error_code ec;
+  if (source.empty() || !fs::is_directory(source, ec)) {
+    Answer("0");
+    return;
+  }
   const std::vector<std::string> files = FilesBelow(source);
   const double step = files.empty() ? endPos : static_cast<double>(endPos) / files.size();
 
@@ -98,7 +107,8 @@ void CRunJImage::UnZipFile() {
     Answer("0");
     return;
   }
-  HZIP zip = OpenZipU(qcfile::GivenPath(Param(0)), 0, ZIP_FILENAME);
+  const std::string archive = qcfile::GivenPath(Param(0));
+  HZIP zip = OpenZipU(archive, 0, ZIP_FILENAME);
   if (!zip) {
     Answer("0");
     return;
@@ -106,10 +116,39 @@ void CRunJImage::UnZipFile() {
   ZIPENTRY info;
   GetZipItemW(zip, -1, &info);
   const int count = info.index;
+  // The reader never gives more than an entry's stated size, so the sum of the stated
+  // sizes bounds what is written; an archive over the budget writes nothing.
+  std::uint64_t stated = 0;
+  for (int i = 0; i < count; ++i) {
+    ZIPENTRY e;
+    if (GetZipItemW(zip, i, &e) == ZR_OK && !e.folder && e.uncSize > 0)
+      stated += static_cast<std::uint64_t>(e.uncSize);
+  }
+  const std::uint64_t budget = UnzipBudget(target);
+  if (stated > budget) {
+    CloseZipU(zip);
+    plat::Ui().Diagnostic(plat::CFormat("UnZipFile: %s would unpack to %.0f MB, more than the %.0f MB "
+                                        "allowed (setting UnzipLimitMB, free space); nothing was written",
+                                        archive.c_str(), stated / 1048576.0, budget / 1048576.0));
+    Answer("0");
+    return;
+  }
   int failed = 0;
+  bool broken = false;
+  // What this call made, so a run cut short by a write failure leaves nothing behind.
+  std::vector<std::string> madeFiles, madeDirs;
+  auto makeDirs = [&](const fs::path& dir) {
+    std::vector<fs::path> missing;
+    for (fs::path d = dir; !d.empty() && !fs::exists(fs::symlink_status(d, ec)); d = d.parent_path()) {
+      missing.push_back(d);
+      if (d == d.parent_path()) break;
+    }
+    fs::create_directories(dir, ec);
+    for (const fs::path& d : missing) madeDirs.push_back(d.string());
+  };
   // Names are checked one by one and written to absolute paths: the current folder is
   // never changed, and an entry that would leave the target folder is skipped.
-  for (int i = 0; i < count; ++i) {
+  for (int i = 0; i < count && !broken; ++i) {
     ZIPENTRY e;
     if (GetZipItemW(zip, i, &e) != ZR_OK) {
       ++failed;
@@ -121,23 +160,39 @@ void CRunJImage::UnZipFile() {
       continue;
     }
     if (e.folder) {
-      fs::create_directories(path, ec);
-      if (ec || !fs::is_directory(path, ec)) ++failed;
+      makeDirs(path);
+      if (!fs::is_directory(path, ec)) ++failed;
       continue;
     }
-    fs::create_directories(fs::path(path).parent_path(), ec);
+    makeDirs(fs::path(path).parent_path());
     // A link already at the place would be written through; put the file in its place.
     if (fs::is_symlink(fs::symlink_status(path, ec))) fs::remove(path, ec);
-    if (!StaysInside(target, fs::path(path).parent_path()) ||
-        UnzipItem(zip, i, path, 0, ZIP_FILENAME) != ZR_OK) {
+    if (!StaysInside(target, fs::path(path).parent_path())) {
       ++failed;
       continue;
     }
+    const bool existed = fs::exists(fs::symlink_status(path, ec));
+    const ZRESULT rc = UnzipItem(zip, i, path, 0, ZIP_FILENAME);
+    if (rc != ZR_OK) {
+      ++failed;
+      // A file that cannot be written (a full disk) ends the unpacking.
+      if (rc == ZR_WRITE || rc == ZR_NOFILE) broken = true;
+      continue;
+    }
+    if (!existed) madeFiles.push_back(path);
     struct stat st;
     if (::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))
       ::chmod(path.c_str(), (st.st_mode & 07777) | S_IWUSR);
   }
   CloseZipU(zip);
+  if (broken) {
+    for (const std::string& f : madeFiles) fs::remove(f, ec);
+    // Deepest first, and only folders left empty.
+    std::sort(madeDirs.begin(), madeDirs.end(), std::greater<>());
+    for (const std::string& d : madeDirs) fs::remove(d, ec);
+    plat::Ui().Diagnostic("UnZipFile: " + archive + " could not be unpacked into " + target +
+                          "; what was written is removed");
+  }
   Answer(failed ? "0" : "1");
 }
 

@@ -25,8 +25,11 @@ JsonVarArray* Stored() {
 
 }  // namespace
 
-// Written as UTF-8 by the shared JSON writer. A Lua array is a JSON array; a table
-// with named or sparse keys is an object.
+// Written as UTF-8 by the shared JSON writer. Whole numbers are written as integers,
+// other numbers as the shortest text that reads back the same. A Lua list without gaps
+// is a JSON array; any other table, also a list with gaps or one mixed with named
+// members, is an object whose keys are the names and the indexes as text ("1"), so no
+// member is lost (reading it back gives text keys).
 void CRunJImage::table2json() {
   const std::string name = Param(0);
   const std::string path = qcfile::ScriptPath(Param(1));

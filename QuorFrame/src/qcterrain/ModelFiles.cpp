@@ -68,10 +68,13 @@ void CRunJImage::EntLoadFile() {
 }
 
 // Ids that name no entity are dropped for every format, so no writer is handed one.
+// Answers "1" when every file was written and "0" otherwise (unknown extension, nothing
+// to write, a writer that failed), so a script can stop before using partial results.
 void CRunJImage::EntSaveFile() {
   std::string path = Param(0);
   const std::string idText = Param(1);
   JDatabase* db = qcmodel::OutDb();
+  STDGlobeInfo()->SetResult(std::string("0"));
   if (!db) return;
   if (path.empty()) path = "Temp.txt";
   path = qcfunc::AbsoluteToScript(path);
@@ -90,7 +93,8 @@ void CRunJImage::EntSaveFile() {
   if (STDGlobeInfo()->RunFunction("ACADENTITY_TO_JIMAGE", std::vector<std::string>{JoinIds(joined)},
                                   db, 0))
     for (int id : quor::ReadIdList(STDGlobeInfo()->GetResult(0))) listed.push_back(id);
-  STDGlobeInfo()->SetResult(std::string());
+  const auto answer = [](bool ok) { STDGlobeInfo()->SetResult(std::string(ok ? "1" : "0")); };
+  answer(false);
   if (path.empty()) return;
 
   CIntArray solids, others, all;
@@ -101,26 +105,26 @@ void CRunJImage::EntSaveFile() {
     (e->IsA() == "SOLID" ? solids : others).push_back(id);
   }
   if (ext == ".dxf") {
-    db->SaveDxf(path, all);
+    answer(db->SaveDxf(path, all) != 0);
     return;
   }
   if (all.empty()) return;
   if (ext == ".obj") {
     if (solids.empty() || others.empty()) {
-      J3DFile::ObjSaveFile(path, all, *db, "progress");
+      answer(J3DFile::ObjSaveFile(path, all, *db, "progress") != 0);
       return;
     }
-    J3DFile::ObjSaveFile(path, solids, *db, "progress");
+    if (!J3DFile::ObjSaveFile(path, solids, *db, "progress")) return;
     const std::filesystem::path p(path);
     const std::string second =
         (p.parent_path() / (p.stem().string() + "2D" + p.extension().string())).string();
-    J3DFile::ObjSaveFile(second, others, *db, "progress");
+    answer(J3DFile::ObjSaveFile(second, others, *db, "progress") != 0);
     return;
   }
   CIntArray ordered = others;
   ordered.insert(ordered.end(), solids.begin(), solids.end());
   if (ext == ".glb" || ext == ".gltf")
-    J3DFile::SaveGltfFile(path, ordered, *db, std::string());
+    answer(J3DFile::SaveGltfFile(path, ordered, *db, std::string()) != 0);
   else if (ext == ".b3dm")
-    J3DFile::Save3DTilesFile(path, ordered, *db, std::string());
+    answer(J3DFile::Save3DTilesFile(path, ordered, *db, std::string()) != 0);
 }

@@ -72,6 +72,8 @@ TEST_F(ScriptExcel, CellsReadWrittenFoundAndAMissingFileIsNoOtherBook) {
   const std::string dir = quortest::FreshDir("xlcells");
   Source(dir);
   fs::copy_file(dir + "/src.xlsx", dir + "/edit.xlsx");
+  // Two missing files told, then the save over edit.xlsx agreed to.
+  ui.messageAnswers = {plat::IDOK, plat::IDOK, plat::IDYES};
   RunOk(
       {
           "P(C('excelGet', 'src.xlsx', 1, 2, 2, 0))",
@@ -82,15 +84,16 @@ TEST_F(ScriptExcel, CellsReadWrittenFoundAndAMissingFileIsNoOtherBook) {
           "P(C('excelFind', 0, 0, 'zzz', 'src.xlsx', 1, 1))",
           "P(C('excelGet', 'nofile.xlsx', 1, 1, 1, 0), C('excelSet', 'v', 'nofile.xlsx', 1, 1, 1, "
           "0))",
-          // Closing after a change saves it.
+          // Closing after a change saves it, once agreed.
           "P(C('excelSet', 'changed', 'edit.xlsx', 1, 1, 1, 1))",
           "P(C('excelGet', 'edit.xlsx', 1, 1, 1, 1))",
       },
       dir + "/s.qcf");
   EXPECT_EQ(lines, (std::vector<std::string>{"3.5", "s2 ", "4|3", "2|1|name",
                                              "4|1|merged", "-1|-1|", " 0", "1", "changed"}));
-  ASSERT_EQ(ui.messages.size(), 2u);
+  ASSERT_EQ(ui.messages.size(), 3u);
   EXPECT_NE(ui.messages[0].text.find("nofile.xlsx"), std::string::npos);
+  EXPECT_NE(ui.messages[2].text.find("edit.xlsx"), std::string::npos);
   EXPECT_EQ(Peer("import openpyxl\nprint(openpyxl.load_workbook(r'''" + dir +
                  "/edit.xlsx''').active['A1'].value)\n"),
             "changed\n");
@@ -98,6 +101,76 @@ TEST_F(ScriptExcel, CellsReadWrittenFoundAndAMissingFileIsNoOtherBook) {
   EXPECT_EQ(Peer("import openpyxl\nprint(openpyxl.load_workbook(r'''" + dir +
                  "/src.xlsx''').active['A1'].value)\n"),
             "None\n");
+}
+
+// Closing a changed workbook saves it as excelSave does: asked first, through a link to
+// the file it points at, keeping the file's permissions, and never over a read-only file
+// or one another program holds open.
+TEST_F(ScriptExcel, ClosingAfterAChangeAsksAndKeepsLinksAndPermissions) {
+  const std::string dir = quortest::FreshDir("xlsetclose");
+  auto a1 = [&](const std::string& file) {
+    return Peer("import openpyxl\nprint(openpyxl.load_workbook(r'" + dir + "/" + file + "').active['A1'].value)\n");
+  };
+  Source(dir, "real.xlsx");
+  fs::create_symlink(dir + "/real.xlsx", dir + "/link.xlsx");
+  fs::permissions(dir + "/real.xlsx", fs::perms(0640));
+  // Nobody to ask: the file is kept.
+  RunOk({"P(C('excelSet', 'a', 'link.xlsx', 1, 1, 1, 1))"}, dir + "/s.qcf");
+  EXPECT_EQ(lines, (std::vector<std::string>{"0"}));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].keepAnswer, plat::IDNO);
+  EXPECT_NE(ui.messages[0].text.find("link.xlsx"), std::string::npos) << ui.messages[0].text;
+  EXPECT_EQ(a1("real.xlsx"), "None\n");
+  // Agreed: the file behind the link changes, the link and the permissions stay.
+  ui.messages.clear();
+  ui.messageAnswers = {plat::IDYES};
+  RunOk({"P(C('excelSet', 'b', 'link.xlsx', 1, 1, 1, 1))"}, dir + "/s.qcf");
+  EXPECT_EQ(lines, (std::vector<std::string>{"1"}));
+  EXPECT_TRUE(fs::is_symlink(dir + "/link.xlsx"));
+  EXPECT_EQ(a1("real.xlsx"), "b\n");
+  EXPECT_EQ(fs::status(dir + "/real.xlsx").permissions(), fs::perms(0640));
+
+  Source(dir, "ro.xlsx");
+  fs::permissions(dir + "/ro.xlsx", fs::perms(0444));
+  Source(dir, "held.xlsx");
+  quortest::WriteFile(dir + "/.~lock.held.xlsx#", ",someone,host,01.01.2026 10:00,someone;\n");
+  for (const char* file : {"ro.xlsx", "held.xlsx"}) {
+    ui.messages.clear();
+    ui.messageAnswers = {plat::IDYES, plat::IDOK};
+    RunOk({std::string("P(C('excelSet', 'c', '") + file + "', 1, 1, 1, 1))"}, dir + "/s.qcf");
+    EXPECT_EQ(lines, (std::vector<std::string>{"0"})) << file;
+    EXPECT_EQ(a1(file), "None\n") << file;
+    ASSERT_EQ(ui.messages.size(), 2u) << file;
+    EXPECT_NE(ui.messages[1].text.find(std::string(file) == "ro.xlsx" ? "read-only" : "open in another program"),
+              std::string::npos)
+        << ui.messages[1].text;
+  }
+  EXPECT_EQ(fs::status(dir + "/ro.xlsx").permissions(), fs::perms(0444));
+}
+
+// Texts that only look like numbers stay texts; a number's own text becomes the number; a
+// leading apostrophe marks text and is not stored.
+TEST_F(ScriptExcel, TextThatLooksLikeANumberStaysText) {
+  const std::string dir = quortest::FreshDir("xltext");
+  Source(dir, "edit.xlsx");
+  const std::vector<std::string> values = {"007", "'007", "7", "3.5", "1.50", "-2", "1e+20", "7.0",
+                                           "=1+1", "'=1", "+5", "0x10", " 5"};
+  std::vector<std::string> code;
+  for (std::size_t i = 0; i < values.size(); ++i)
+    code.push_back(plat::CFormat("C('excelSetCur', \"%s\", %d, 1)", values[i].c_str(), static_cast<int>(i + 1)));
+  code.push_back("P(C('excelSave', 'typed.xlsx'))");
+  code.push_back(std::string("C('excelSet', '0042', 'edit.xlsx', 1, 1, 1, 0)"));
+  code.push_back(std::string("C('excelSet', 42, 'edit.xlsx', 1, 2, 1, 0)"));
+  code.push_back("P(C('excelSaveAs', 'edit.xlsx', 'edited.xlsx'))");
+  RunOk(code, dir + "/s.qcf");
+  EXPECT_EQ(lines, (std::vector<std::string>{"1", "1"}));
+  EXPECT_EQ(Peer("import openpyxl\n"
+                 "ws = openpyxl.load_workbook(r'" + dir + "/typed.xlsx').active\n"
+                 "for r in range(1, 14): print(repr(ws.cell(r, 1).value), ws.cell(r, 1).data_type)\n"
+                 "ws = openpyxl.load_workbook(r'" + dir + "/edited.xlsx').active\n"
+                 "print(repr(ws['A1'].value), repr(ws['A2'].value))\n"),
+            "'007' s\n'007' s\n7 n\n3.5 n\n'1.50' s\n-2 n\n1e+20 n\n7 n\n'=1+1' f\n'=1' s\n'+5' s\n'0x10' s\n' 5' s\n"
+            "'0042' 42\n");
 }
 
 TEST_F(ScriptExcel, PictureOverACellAndSavesNeverOverwriteUnasked) {

@@ -223,6 +223,58 @@ TEST_F(ScriptWordDirect, MetafilesOfEntitiesAndAFailureIsNeverAStaleSuccess) {
     EXPECT_EQ(e.path().filename().string().find("QrQcWmf"), std::string::npos) << e.path();
 }
 
+// Hand-laid metafiles of a 2:1 drawing, 144 × 72 pt: a placeable WMF (box in twips) and
+// an EMF (frame in hundredths of a millimetre).
+std::string PlaceableWmf() {
+  std::string b;
+  auto u16 = [&](unsigned v) { b += char(v & 0xFF), b += char((v >> 8) & 0xFF); };
+  u16(0xCDD7), u16(0x9AC6), u16(0);
+  for (unsigned v : {0u, 0u, 2880u, 1440u, 1440u}) u16(v);
+  u16(0), u16(0), u16(0);
+  for (unsigned v : {1u, 9u, 0x300u, 12u, 0u, 0u, 3u, 0u, 0u}) u16(v);  // header, then EOF
+  u16(3), u16(0), u16(0);
+  return b;
+}
+std::string FramedEmf() {
+  std::string b;
+  auto u32 = [&](uint32_t v) {
+    for (int k = 0; k < 4; ++k) b += char((v >> (8 * k)) & 0xFF);
+  };
+  u32(1), u32(88);
+  for (uint32_t v : {0u, 0u, 191u, 95u, 0u, 0u, 5080u, 2540u}) u32(v);
+  u32(0x464D4520), u32(0x10000), u32(108), u32(2);
+  while (b.size() < 88) b += '\0';
+  u32(14), u32(20), u32(0), u32(16), u32(20);  // EMR_EOF
+  return b;
+}
+
+// Pictures keep the proportions of their drawing: a drawn metafile takes the size the
+// metafile function answered, a metafile file the size its header states.
+TEST_F(ScriptWordDirect, PicturesKeepTheSizeOfTheirDrawing) {
+  out.m_db.AddImgToDb(new JLine(JPoint3d(500000, 4000000, 0), JPoint3d(500048, 4000015, 0), "0"));
+  const int id = out.m_db.m_ImageArray.getID(1).back();
+  const std::string dir = quortest::FreshDir("picsize");
+  quortest::WriteFile(dir + "/p.wmf", PlaceableWmf());
+  quortest::WriteFile(dir + "/f.emf", FramedEmf());
+  EXPECT_EQ(Call("wordAddImage", {dir + "/p.wmf", "0", "0", "", "", "wmf"}).substr(0, 1), "1");
+  EXPECT_EQ(Call("wordAddImage", {dir + "/f.emf", "0", "0", "", "", "wmf"}).substr(0, 1), "1");
+  EXPECT_EQ(Call("wordSave", {dir + "/pic.docx"}), "1");
+  EXPECT_EQ(Peer("import docx\nfor s in docx.Document(r'" + dir +
+                 "/pic.docx').inline_shapes: print('%.2f %.2f' % (s.width.pt, s.height.pt))\n"),
+            "144.00 72.00\n144.00 72.00\n");
+
+  // Over a default cell (48 × 15 pt) a drawing of 48 × 15 fills it.
+  EXPECT_EQ(Call("excelImage", {plat::CFormat("%d", id), "", "0", "2", "2", "0", "", "", "wmf"}), "1");
+  // A 2:1 metafile file fits the cell on its tighter side: 30 × 15.
+  EXPECT_EQ(Call("excelImage", {dir + "/f.emf", "", "0", "4", "2", "0", "", "", "emf"}), "1");
+  EXPECT_EQ(Call("excelSaveAs", {"", dir + "/pic.xlsx"}), "1");
+  EXPECT_EQ(Peer("import re, zipfile\n"
+                 "x = zipfile.ZipFile(r'" + dir + "/pic.xlsx').read('xl/drawings/drawing1.xml').decode()\n"
+                 "for cx, cy in re.findall(r'<xdr:ext cx=\"(\\d+)\" cy=\"(\\d+)\"', x):\n"
+                 "    print('%.2f %.2f' % (int(cx) / 12700, int(cy) / 12700))\n"),
+            "48.00 15.00\n30.00 15.00\n");
+}
+
 TEST_F(ScriptWordDirect, CapturedOutputIsRichText) {
   out.m_nOutMode = 1;
   EXPECT_EQ(Call("wordAdd", {"Hello 世界 {x}\nnext"}), "1");

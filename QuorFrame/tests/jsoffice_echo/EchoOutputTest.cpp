@@ -21,6 +21,7 @@
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/STDStartUp.h"
 #include "QuorTestUtil.h"
+#include "UiRecorder.h"
 
 namespace {
 
@@ -238,11 +239,29 @@ TEST_F(EchoOutput, EditorFrameFallsBackToItsOwnView) {
   EXPECT_EQ(editor.own.text, "own");
 }
 
-TEST_F(EchoOutput, NoWindowDoesNothing) {
+// Echo calls answer whether the output reached a view; a run without a window is told
+// once that echo output needs one, and every call there fails.
+TEST_F(EchoOutput, NoWindowSaysSoOnceAndAnswersFailure) {
+  plat::UiRecorder ui;
+  plat::ScopedUiHost host(&ui);
+  ASSERT_EQ(RunInFrame({"call('echoText', 'x', 'b') print(JGetResult(0))"}), 1) << out.m_sError;
+  EXPECT_EQ(lines, (std::vector<std::string>{"1"}));
+  EXPECT_TRUE(ui.diagnostics.empty());
   STDGlobeInfo()->WndRemoveKey("echoFrame", "");
-  ASSERT_EQ(RunInFrame({"call('echoText', 'x', 'b')", "call('echoOpen', 'x.rtf')", "call('echoImage', 'x')"}), 1)
+  frame.word0.inserts.clear();
+  ASSERT_EQ(RunInFrame({"call('echoText', 'x', 'b') print(JGetResult(0))",
+                        "call('echoOpen', 'x.rtf') print(JGetResult(0))",
+                        "call('echoImage', 'x') print(JGetResult(0))",
+                        "call('echoText', 'y') print(JGetResult(0))"}),
+            1)
       << out.m_sError;
+  EXPECT_EQ(lines, (std::vector<std::string>{"0", "0", "0", "0"}));
   EXPECT_TRUE(frame.word0.inserts.empty());
+  ASSERT_EQ(ui.diagnostics.size(), 1u);
+  EXPECT_NE(ui.diagnostics[0].find("echo output needs a window"), std::string::npos) << ui.diagnostics[0];
+  // The next run is told again.
+  ASSERT_EQ(RunInFrame({"call('echoText', 'z')"}), 1) << out.m_sError;
+  EXPECT_EQ(ui.diagnostics.size(), 2u);
 }
 
 TEST_F(EchoOutput, EchoOpenResolvesAgainstTheRunFolderFirst) {

@@ -1,6 +1,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -9,7 +10,10 @@
 #include "FakeProgress.h"
 #include "QcFileRun.h"
 #include "QuorStd/ZipKit.h"
+#include "QuorFullDisk.h"
 #include "QuorTestUtil.h"
+#include "UiRecorder.h"
+#include "platform/Profile.h"
 
 namespace {
 
@@ -127,19 +131,107 @@ TEST_F(Archives, UnpackedReadOnlyFilesBecomeWritableAndBadInputAnswersZero) {
   ::chmod((dir + "/src/ro.txt").c_str(), 0444);
   fs::create_directories(dir + "/out");
   WriteFile(dir + "/junk.zip", "PK\3\4 not really");
+  fs::create_directories(dir + "/emptydir");
   ASSERT_EQ(Run({"print(qc('ZipFile', " + Lit(dir + "/t.zip") + ", " + Lit(dir + "/src") + "))",
                  "print(qc('UnZipFile', " + Lit(dir + "/t.zip") + ", " + Lit(dir + "/out") + "))",
                  "print(qc('UnZipFile', " + Lit(dir + "/junk.zip") + ", " + Lit(dir + "/out") + "))",
                  "print(qc('UnZipFile', " + Lit(dir + "/t.zip") + ", " + Lit(dir + "/nope") + "))",
-                 "print(qc('ZipFile', " + Lit(dir + "/empty.zip") + ", " + Lit(dir + "/none") + "))"}),
+                 "print(qc('ZipFile', " + Lit(dir + "/none.zip") + ", " + Lit(dir + "/none") + "))",
+                 "print(qc('ZipFile', " + Lit(dir + "/empty.zip") + ", " + Lit(dir + "/emptydir") + "))"}),
             1)
       << out.m_sError;
-  EXPECT_EQ(lines, (std::vector<std::string>{"1", "1", "0", "0", "1"}));
+  // A folder that is not there makes no archive; an empty one makes an empty archive.
+  EXPECT_EQ(lines, (std::vector<std::string>{"1", "1", "0", "0", "0", "1"}));
   struct stat st {};
   ASSERT_EQ(::stat((dir + "/out/ro.txt").c_str(), &st), 0);
   EXPECT_TRUE(st.st_mode & S_IWUSR);
-  EXPECT_TRUE(EntryNames(dir + "/empty.zip").empty());
+  EXPECT_FALSE(fs::exists(dir + "/none.zip"));
   EXPECT_TRUE(fs::exists(dir + "/empty.zip"));
+  EXPECT_TRUE(EntryNames(dir + "/empty.zip").empty());
+}
+
+// Sets the frame's unpacking limit for the life of the object.
+struct UnzipLimit {
+  explicit UnzipLimit(const char* mb) {
+    plat::WritePrivateProfileString("Files", "UnzipLimitMB", mb, STDGlobeInfo()->GetSettFile().c_str());
+  }
+  ~UnzipLimit() {
+    plat::WritePrivateProfileString("Files", "UnzipLimitMB", nullptr, STDGlobeInfo()->GetSettFile().c_str());
+  }
+};
+
+// A small archive that would unpack to more than the limit writes nothing and says why;
+// within the limit it unpacks. The size an entry states bounds what is written, so a
+// header that claims little cannot be used to write more.
+TEST_F(Archives, UnpackingIsBoundedByTheLimitSetting) {
+  const std::string dir = FreshDir("zip-bomb");
+  WriteFile(dir + "/src/small.txt", "s");
+  WriteFile(dir + "/src/zeros.dat", std::string(3 << 20, '\0'));
+  fs::create_directories(dir + "/out");
+  fs::create_directories(dir + "/out2");
+  ASSERT_EQ(Run({"print(qc('ZipFile', " + Lit(dir + "/bomb.zip") + ", " + Lit(dir + "/src") + "))"}), 1);
+  ASSERT_EQ(lines, (std::vector<std::string>{"1"}));
+  ASSERT_LT(fs::file_size(dir + "/bomb.zip"), 64u * 1024u);
+  {
+    plat::UiRecorder ui;
+    plat::ScopedUiHost host(&ui);
+    UnzipLimit limit("2");
+    ASSERT_EQ(Run({"print(qc('UnZipFile', " + Lit(dir + "/bomb.zip") + ", " + Lit(dir + "/out") + "))"}), 1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"0"}));
+    EXPECT_TRUE(fs::is_empty(dir + "/out"));
+    ASSERT_EQ(ui.diagnostics.size(), 1u);
+    EXPECT_NE(ui.diagnostics[0].find("UnzipLimitMB"), std::string::npos) << ui.diagnostics[0];
+  }
+  {
+    UnzipLimit limit("4");
+    ASSERT_EQ(Run({"print(qc('UnZipFile', " + Lit(dir + "/bomb.zip") + ", " + Lit(dir + "/out2") + "))"}), 1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"1"}));
+    EXPECT_EQ(fs::file_size(dir + "/out2/zeros.dat"), 3u << 20);
+  }
+  // Without the setting the default bound (1 GB) refuses an entry that claims 4 GB.
+  std::string huge = HandMadeZip({{"big.dat", "x"}});
+  const std::size_t at = huge.find("PK\1\2") + 24;  // uncompressed size in the central record
+  for (int k = 0; k < 4; ++k) huge[at + k] = static_cast<char>(0xFF);
+  huge[at] = static_cast<char>(0xF0);
+  WriteFile(dir + "/huge.zip", huge);
+  ASSERT_EQ(Run({"print(qc('UnZipFile', " + Lit(dir + "/huge.zip") + ", " + Lit(dir + "/out") + "))"}), 1);
+  EXPECT_EQ(lines, (std::vector<std::string>{"0"}));
+  EXPECT_TRUE(fs::is_empty(dir + "/out"));
+}
+
+// A disk that fills up part way through leaves no half-unpacked tree behind.
+TEST_F(Archives, UnpackingCutShortRemovesWhatItWrote) {
+  const std::string dir = FreshDir("zip-full");
+  WriteFile(dir + "/src/a/first.txt", "first");
+  WriteFile(dir + "/src/b/zeros.dat", std::string(3 << 20, '\0'));
+  fs::create_directories(dir + "/out");
+  WriteFile(dir + "/out/kept.txt", "kept");
+  ASSERT_EQ(Run({"print(qc('ZipFile', " + Lit(dir + "/t.zip") + ", " + Lit(dir + "/src") + "))"}), 1);
+  ASSERT_EQ(lines, (std::vector<std::string>{"1"}));
+  const int code = quortest::RunWithFileSizeLimit(1 << 20, [&] {
+    if (Run({"print(qc('UnZipFile', " + Lit(dir + "/t.zip") + ", " + Lit(dir + "/out") + "))"}) != 1) return 2;
+    return lines == std::vector<std::string>{"0"} ? 0 : 3;
+  });
+  ASSERT_EQ(code, 0);
+  std::vector<std::string> left;
+  for (const auto& e : fs::recursive_directory_iterator(dir + "/out")) left.push_back(e.path().filename().string());
+  EXPECT_EQ(left, (std::vector<std::string>{"kept.txt"}));
+}
+
+// Names outside ASCII carry the UTF-8 flag, so other programs read them as written.
+TEST_F(Archives, NonAsciiNamesReadBackInOtherUnzipPrograms) {
+  const std::string dir = FreshDir("zip-utf8");
+  WriteFile(dir + "/src/场地/平面图.txt", "p");
+  WriteFile(dir + "/src/plain.txt", "a");
+  ASSERT_EQ(Run({"print(qc('ZipFile', " + Lit(dir + "/n.zip") + ", " + Lit(dir + "/src") + "))"}), 1);
+  ASSERT_EQ(lines, (std::vector<std::string>{"1"}));
+  const std::string check = dir + "/names.txt";
+  const std::string cmd = "/usr/bin/python3 -c \"import sys, zipfile\n"
+                          "for i in zipfile.ZipFile(sys.argv[1]).infolist():\n"
+                          "    sys.stdout.buffer.write(('%s %d\\n' % (i.filename, i.flag_bits >> 11 & 1)).encode())\" " +
+                          dir + "/n.zip > " + check;
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  EXPECT_EQ(ReadFile(check), "plain.txt 0\n场地/平面图.txt 1\n");
 }
 
 TEST_F(Archives, PackingReportsIntoTheBatchWindowAndStopsOnCancel) {

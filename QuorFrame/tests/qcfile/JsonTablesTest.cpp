@@ -1,3 +1,4 @@
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -24,14 +25,45 @@ TEST_F(JsonTables, WritesArraysAndSortedObjectsAsUtf8) {
                 script),
             1)
       << out.m_sError;
-  EXPECT_EQ(ReadFile(dir + "/seq.json"), "[1.0,2.0,3.0]\n");
+  EXPECT_EQ(ReadFile(dir + "/seq.json"), "[1,2,3]\n");
   // Members sorted by key, "null" written as the empty key, a nested empty table as [],
   // and Chinese text as UTF-8 bytes.
-  EXPECT_EQ(ReadFile(dir + "/rec.json"), "{\"\":4.0,\"a\":[],\"b\":\"北京\"}\n");
+  EXPECT_EQ(ReadFile(dir + "/rec.json"), "{\"\":4,\"a\":[],\"b\":\"北京\"}\n");
   ASSERT_GE(lines.size(), 5u);
-  EXPECT_EQ(lines[0], "[1.0,2.0,3.0]");
+  EXPECT_EQ(lines[0], "[1,2,3]");
   EXPECT_EQ(lines.back(), "[]");
   EXPECT_FALSE(std::filesystem::exists(dir + "/none.json"));
+}
+
+// Numbers read back the same in another JSON reader; a table with both list and named
+// members, or a list with gaps, keeps every member as an object keyed by text.
+TEST_F(JsonTables, NumbersAndMixedTablesReadBackInAnotherReader) {
+  const std::string dir = FreshDir("json-peer");
+  ASSERT_EQ(Run({"readTable({114.4, 3, -0.1, 1e-300, 2^53, 0.1 + 0.2}, 'nums')",
+                 "readTable({10, 20, name = 'x', sub = {1, nil, 3}}, 'mixed')",
+                 "print(qc('table2json', 'nums', 'nums.json'))",
+                 "print(qc('table2json', 'mixed', 'mixed.json'))",
+                 "print(qc('json2table', 'back', 'mixed.json'))",
+                 "local t = writeTable('back') show(t['1'], t['2'], t.name, t.sub['1'], t.sub['3'])"},
+                dir + "/s.qcf"),
+            1)
+      << out.m_sError;
+  // Each JSON text ends in a line feed, so print shows an empty line after it.
+  ASSERT_EQ(lines.size(), 6u);
+  EXPECT_EQ(lines[0], "[114.4,3,-0.1,1e-300,9007199254740992,0.30000000000000004]");
+  EXPECT_EQ(lines[2], "{\"1\":10,\"2\":20,\"name\":\"x\",\"sub\":{\"1\":1,\"3\":3}}");
+  EXPECT_EQ(lines[4], "1");
+  EXPECT_EQ(lines[5], "10|20|x|1|3");
+  const std::string check = dir + "/peer.txt";
+  const std::string cmd =
+      "/usr/bin/python3 -c \"import json, sys\n"
+      "n = json.load(open(sys.argv[1]))\n"
+      "print(n == [114.4, 3, -0.1, 1e-300, 2**53, 0.1 + 0.2], [type(v).__name__ for v in n])\n"
+      "print(json.load(open(sys.argv[2])) == {'1': 10, '2': 20, 'name': 'x', 'sub': {'1': 1, '3': 3}})\" " +
+      dir + "/nums.json " + dir + "/mixed.json > " + check;
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  EXPECT_EQ(ReadFile(check),
+            "True ['float', 'int', 'float', 'float', 'int', 'float']\nTrue\n");
 }
 
 TEST_F(JsonTables, ReadingReplacesTheStoredTableOnlyWhenTheFileParses) {

@@ -95,6 +95,35 @@ TEST_F(ModelFiles, GltfFileWrittenAndReadBack) {
   EXPECT_EQ(SolidAt(1)->m_Faces.GetSize(), 1);
 }
 
+// The answer says whether the file was written, so a script can stop before it hands on
+// a partial set of results.
+TEST_F(ModelFiles, AnswersWhetherTheFileWasWritten) {
+  const std::string dir = quortest::FreshDir("qcterrain_status");
+  // A folder where a file is asked for cannot be replaced by the file.
+  for (const char* taken : {"taken.dxf", "taken.glb", "taken.obj", "taken.b3dm"})
+    fs::create_directories(dir + "/" + taken);
+  struct Case {
+    const char* path;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"ok.dxf", "1"},       {"ok.glb", "1"},        {"ok.obj", "1"},
+      {"taken.dxf", "0"},    {"taken.glb", "0"},     {"taken.obj", "0"},
+      {"taken.b3dm", "0"},   {"nofolder/a.dxf", "0"}, {"unknown.xyz", "0"},
+      {"", "0"},  // the default "Temp.txt" is no model format
+  };
+  std::vector<std::string> script = {"qc('TestMesh')", "qc('TestLine', '500000,4000000,0', '500005,4000000,0')"};
+  for (const Case& c : cases)
+    script.push_back(std::string("show(qc('EntSaveFile', '") + c.path + "', ''))");
+  ASSERT_EQ(Run(script, dir + "/script.qcf"), 1) << out.m_sError;
+  ASSERT_EQ(lines.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(lines[i], cases[i].expected) << cases[i].path;
+  EXPECT_TRUE(fs::is_regular_file(dir + "/ok.dxf"));
+  EXPECT_TRUE(fs::is_directory(dir + "/taken.dxf"));
+  EXPECT_FALSE(fs::exists(dir + "/unknown.xyz"));
+}
+
 // Documents handed out stay where they are while later files are read, and one file is
 // read once per run.
 TEST_F(ModelFiles, LoadedScriptsKeepTheirAddress) {

@@ -348,4 +348,17 @@ TEST(SiteRunBadInput, MissingPointsFailsAndWritesNothing) {
   EXPECT_TRUE(fs::is_empty(dir + "/out"));
 }
 
+// A result that cannot be written stops the run with a failure, so a caller never takes
+// a partial set of results for a whole one.
+TEST(SiteRunBadInput, UnwritableDrawingFailsTheRun) {
+  const std::string dir = quortest::FreshDir("siterun-unwritable");
+  fs::create_directories(dir + "/out/site.dxf");
+  const Result r = RunSample((Stage() / "samples" / "site").string(), dir + "/out");
+  EXPECT_NE(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.err.find("could not write " + dir + "/out/site.dxf"), std::string::npos) << r.err;
+  EXPECT_EQ(r.out.find("wrote "), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(dir + "/out/site.glb"));
+  EXPECT_TRUE(fs::is_directory(dir + "/out/site.dxf"));
+}
+
 }  // namespace

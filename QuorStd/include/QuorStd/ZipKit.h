@@ -54,6 +54,13 @@ QUORSTD_EXPORT bool IsZipHandleU(HZIP h);
 // Closes either kind.
 QUORSTD_EXPORT ZRESULT CloseZip(HZIP h);
 
+// How many bytes one unpacking may write into folder: the setting UnzipLimitMB of
+// section Files in the base settings file (QuorStd.ini; 1024 MiB when not set), and
+// never more than the folder's file system has free. An archive whose entries state
+// more is refused before anything is written (the reader never gives more than an
+// entry states).
+QUORSTD_EXPORT uint64_t UnzipBudget(const std::string& folder);
+
 // The path of an archive entry name below folder, or an empty text when the name is
 // absolute, has a drive, or climbs out with "..".
 QUORSTD_EXPORT std::string ZipEntryPathBelow(const std::string& folder, const std::string& name);

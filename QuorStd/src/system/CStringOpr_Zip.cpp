@@ -95,8 +95,11 @@ int CStringOpr::UnZipFile(const std::string& archive, const std::string& target)
   bool ok = false;
   if (h && !temp.empty()) {
     ZIPENTRY count, first;
+    // The entry is written only when it fits the unpacking budget of the target's folder.
     ok = GetZipItemW(h, -1, &count) == ZR_OK && count.index > 0 && GetZipItemW(h, 0, &first) == ZR_OK &&
-         !first.folder && UnzipItem(h, 0, temp, 0, ZIP_FILENAME) == ZR_OK;
+         !first.folder && first.uncSize >= 0 &&
+         static_cast<uint64_t>(first.uncSize) <= UnzipBudget(fs::path(temp).parent_path().string()) &&
+         UnzipItem(h, 0, temp, 0, ZIP_FILENAME) == ZR_OK;
     if (ok) ok = std::rename(temp.c_str(), dst.c_str()) == 0;
   }
   if (h) CloseZipU(h);

@@ -3,6 +3,7 @@
 #include <minizip/unzip.h>
 #include <minizip/zip.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -10,6 +11,10 @@
 #include <ctime>
 #include <filesystem>
 #include <vector>
+
+#include "QuorStd/CSTDGlobeInfo.h"
+#include "platform/NumText.h"
+#include "platform/Profile.h"
 
 namespace fs = std::filesystem;
 
@@ -68,7 +73,36 @@ bool GoTo(HZIP h, int index) {
 
 bool IsRelativeSafe(const std::string& path) { return !ZipEntryPathBelow(".", path).empty(); }
 
+// General purpose bit 11: the name is UTF-8. Without it readers take a name for code
+// page 437, so only names that need it carry the bit.
+unsigned long NameFlags(const std::string& name) {
+  for (unsigned char c : name)
+    if (c >= 0x80) return 0x800;
+  return 0;
+}
+
+int OpenEntry(zipFile zf, const std::string& entry, const zip_fileinfo& info, int method, int level,
+              int zip64) {
+  return zipOpenNewFileInZip4_64(zf, entry.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, method,
+                                 level, 0, -MAX_WBITS, DEF_MEM_LEVEL, Z_DEFAULT_STRATEGY, nullptr,
+                                 0, 0, NameFlags(entry), zip64);
+}
+
 }  // namespace
+
+uint64_t UnzipBudget(const std::string& folder) {
+  uint64_t limit = uint64_t(1) << 30;
+  std::string text;
+  if (plat::ReadProfileString(STDGlobeInfo()->GetSettFile(), "Files", "UnzipLimitMB", text)) {
+    char* end = nullptr;
+    const double mb = plat::CStrtod(text.c_str(), &end);
+    if (end != text.c_str() && mb >= 0 && mb < 1e12) limit = static_cast<uint64_t>(mb * 1048576.0);
+  }
+  struct statvfs vfs {};
+  if (::statvfs(Slashes(folder.empty() ? std::string(".") : folder).c_str(), &vfs) == 0)
+    limit = std::min<uint64_t>(limit, uint64_t(vfs.f_bavail) * vfs.f_frsize);
+  return limit;
+}
 
 std::string ZipEntryPathBelow(const std::string& folder, const std::string& name) {
   std::string n = Slashes(name);
@@ -124,7 +158,7 @@ ZRESULT ZipAdd(HZIP h, const std::string& name, const std::string& source, unsig
     if (entry.back() != '/') entry += '/';
     info.tmz_date = ZipTime(std::time(nullptr));
     info.external_fa = 0x10;  // the directory attribute
-    if (zipOpenNewFileInZip64(h->zf, entry.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, 0, 0, 0) != ZIP_OK) {
+    if (OpenEntry(h->zf, entry, info, 0, 0, 0) != ZIP_OK) {
       h->writeFailed = true;
       return ZR_WRITE;
     }
@@ -139,8 +173,7 @@ ZRESULT ZipAdd(HZIP h, const std::string& name, const std::string& source, unsig
   }
   info.tmz_date = ZipTime(st.st_mtime);
   int zip64 = st.st_size >= 0xffffffffLL ? 1 : 0;
-  if (zipOpenNewFileInZip64(h->zf, entry.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                            Z_DEFAULT_COMPRESSION, zip64) != ZIP_OK) {
+  if (OpenEntry(h->zf, entry, info, Z_DEFLATED, Z_DEFAULT_COMPRESSION, zip64) != ZIP_OK) {
     std::fclose(in);
     h->writeFailed = true;
     return ZR_WRITE;
@@ -242,6 +275,11 @@ ZRESULT UnzipItem(HZIP h, int index, const std::string& target, unsigned /*len*/
       break;
     }
     if (n == 0) break;
+    // Never more than the entry says it holds: callers bound what they unpack by that.
+    if (written + n > e.uncSize) {
+      rc = ZR_CORRUPT;
+      break;
+    }
     const char* q = buf.data();
     size_t left = static_cast<size_t>(n);
     while (left > 0) {

@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <filesystem>
 
+#include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
 #include "QuorStd/ZipKit.h"
 #include "QuorTestUtil.h"
+#include "platform/Profile.h"
 
 namespace fs = std::filesystem;
 using quortest::ReadFile;
@@ -159,6 +161,28 @@ TEST(ZipFile, FailureKeepsTheSourceAndLeavesNoStaleArchive) {
   ASSERT_EQ(CStringOpr::ZipFile(dir + "/empty", dir + "/e.zip"), 1);
   ASSERT_EQ(CStringOpr::UnZipFile(dir + "/e.zip", dir + "/e.out"), 1);
   EXPECT_EQ(ReadFile(dir + "/e.out"), "");
+}
+
+// A small archive of a large file unpacks only within the setting's bound; over it
+// nothing is written and an older target stays.
+TEST(ZipFile, UnpackingIsBoundedByTheLimitSetting) {
+  std::string dir = quortest::FreshDir("zipbound");
+  WriteFile(dir + "/zeros.bin", std::string(3 << 20, '\0'));
+  ASSERT_EQ(CStringOpr::ZipFile(dir + "/zeros.bin", dir + "/z.zip"), 1);
+  ASSERT_LT(fs::file_size(dir + "/z.zip"), 64u * 1024u);
+  WriteFile(dir + "/out.bin", "older");
+  const std::string ini = STDGlobeInfo()->GetSettFile();
+  plat::WritePrivateProfileString("Files", "UnzipLimitMB", "2", ini.c_str());
+  EXPECT_EQ(UnzipBudget(dir), uint64_t(2) << 20);
+  EXPECT_EQ(CStringOpr::UnZipFile(dir + "/z.zip", dir + "/out.bin"), 0);
+  EXPECT_FALSE(fs::exists(dir + "/out.bin"));
+  plat::WritePrivateProfileString("Files", "UnzipLimitMB", "3.5", ini.c_str());
+  EXPECT_EQ(CStringOpr::UnZipFile(dir + "/z.zip", dir + "/out.bin"), 1);
+  EXPECT_EQ(fs::file_size(dir + "/out.bin"), 3u << 20);
+  plat::WritePrivateProfileString("Files", "UnzipLimitMB", nullptr, ini.c_str());
+  // Without the setting: 1 GiB, or less when the disk has less free.
+  EXPECT_LE(UnzipBudget(dir), uint64_t(1) << 30);
+  EXPECT_GT(UnzipBudget(dir), 0u);
 }
 
 TEST(ZipFile, PackingAFileOntoItsOwnPathKeepsTheArchive) {

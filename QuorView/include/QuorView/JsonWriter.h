@@ -18,8 +18,8 @@ class QUORVIEW_EXPORT JsonWriter : public Json::Writer {
 
   // A JSON string literal of text (quotes included), escaped as write does.
   static std::string QuoteString(const std::string& text);
-  // The number text of a real: 17 significant digits, always with "." or an exponent;
-  // NaN as null, infinities as 1e+9999 and -1e+9999.
+  // The number text of a real: the shortest text that reads back to the same value,
+  // always with "." or an exponent; NaN as null, infinities as 1e+9999 and -1e+9999.
   static std::string RealText(double value);
 
   std::string m_sDocument;

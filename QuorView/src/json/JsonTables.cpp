@@ -2,6 +2,7 @@
 #include <json/reader.h>
 #include <json/value.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -18,11 +19,29 @@ namespace {
 // still hold code page 936 bytes.
 std::string InsideText(const std::string& bytes) { return plat::MultibyteToUtf8(bytes); }
 
-void Store(Json::Value& out, int mode, const std::string& key, Json::Value&& v) {
-  if (mode == JsonVar::kArrayElement)
-    out.append(std::move(v));
-  else
-    out[key] = std::move(v);
+// A whole number within the exact range of a double is written as an integer ("3"), any
+// other as the shortest text that reads back to it.
+Json::Value NumberValue(double v) {
+  constexpr double kExact = 9007199254740992.0;  // 2^53
+  if (std::isfinite(v) && v == std::floor(v) && std::fabs(v) <= kExact && !(v == 0 && std::signbit(v)))
+    return Json::Value(static_cast<Json::Int64>(v));
+  return Json::Value(v);
+}
+
+// A level is a JSON array only when it is a list without gaps: every entry a sequence
+// index, numbered 1, 2, 3... (or unnumbered, as read from a JSON array). A level that
+// mixes indexes and names, or a list with gaps, becomes an object whose keys are the
+// indexes' and names' texts, so no member is lost.
+bool IsDenseList(const JsonVarArray& list) {
+  int n = 0;
+  for (int i = 0; i < list.GetSize(); ++i) {
+    const JsonVar& v = list[i];
+    if (v.m_nKeyKind == JsonVar::kUnset) continue;
+    if (v.m_nKeyKind != JsonVar::kArrayElement) return false;
+    ++n;
+    if (!v.m_sName.empty() && v.m_sName != std::to_string(n)) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -30,31 +49,31 @@ void Store(Json::Value& out, int mode, const std::string& key, Json::Value&& v) 
 int J3DFile::table2JsonValue(JsonVarArray* list, Json::Value& out) {
   if (!list) return 0;
   if (list->GetSize() == 0) return 1;
-  // The first entry decides for the whole list whether it is an array or an object.
-  const int mode = (*list)[0].m_nKeyKind;
-  if (mode != JsonVar::kArrayElement && mode != JsonVar::kObjectMember) return 1;
+  const bool array = IsDenseList(*list);
   for (int i = 0; i < list->GetSize(); ++i) {
     JsonVar& var = (*list)[i];
-    const std::string key = var.m_sName == "null" ? std::string() : var.m_sName;
+    if (var.m_nKeyKind == JsonVar::kUnset) continue;
+    Json::Value v;
     switch (var.m_nType) {
       case JsonVar::kNumber:
-        Store(out, mode, key, Json::Value(var.m_dValue));
+        v = NumberValue(var.m_dValue);
         break;
       case JsonVar::kText:
-        Store(out, mode, key, Json::Value(var.m_sValue));
+        v = Json::Value(var.m_sValue);
         break;
       case JsonVar::kTable:
-        if (var.m_pChildren) {
-          Json::Value child;
-          table2JsonValue(var.m_pChildren.get(), child);
-          Store(out, mode, key, std::move(child));
-        } else {
-          Store(out, mode, key, Json::Value(Json::arrayValue));
-        }
+        if (var.m_pChildren && var.m_pChildren->GetSize() > 0)
+          table2JsonValue(var.m_pChildren.get(), v);
+        else
+          v = Json::Value(Json::arrayValue);
         break;
       default:
-        break;
+        continue;
     }
+    if (array)
+      out.append(std::move(v));
+    else
+      out[var.m_sName == "null" ? std::string() : var.m_sName] = std::move(v);
   }
   return 1;
 }

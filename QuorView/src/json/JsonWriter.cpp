@@ -48,7 +48,12 @@ std::string JsonWriter::QuoteString(const std::string& text) {
 std::string JsonWriter::RealText(double value) {
   if (std::isnan(value)) return "null";
   if (std::isinf(value)) return value < 0 ? "-1e+9999" : "1e+9999";
-  std::string text = plat::CFormat("%.17g", value);
+  // The shortest text that reads back to the same double: 114.4, not 114.40000000000001.
+  std::string text;
+  for (int digits = 1; digits <= 17; ++digits) {
+    text = plat::CFormat("%.*g", digits, value);
+    if (plat::CStrtod(text.c_str(), nullptr) == value) break;
+  }
   if (text.find_first_of(".e") == std::string::npos) text += ".0";
   return text;
 }

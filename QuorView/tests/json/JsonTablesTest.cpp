@@ -70,9 +70,13 @@ TEST(JsonWriterTest, WritesCompactTextInByteOrder) {
       {"null", "null\n"},
       {"[1,-2,true,false,null]", "[1,-2,true,false,null]\n"},
       {"{\"b\":1,\"a\":[],\"B\":{}}", "{\"B\":{},\"a\":[],\"b\":1}\n"},
-      {"0.1", "0.10000000000000001\n"},
+      // Reals as the shortest text that reads back the same.
+      {"0.1", "0.1\n"},
+      {"114.4", "114.4\n"},
+      {"0.30000000000000004", "0.30000000000000004\n"},
       {"1.0", "1.0\n"},
-      {"1e300", "1.0000000000000001e+300\n"},
+      {"1e300", "1e+300\n"},
+      {"4.9406564584124654e-324", "5e-324\n"},
       {"\"a\\\"b\\\\c/d\\b\\f\\n\\r\\t\\u0001\\u001f\"", "\"a\\\"b\\\\c/d\\b\\f\\n\\r\\t\\u0001\\u001F\"\n"},
       {"\"\xE4\xB8\xAD\xE6\x96\x87\"", "\"\xE4\xB8\xAD\xE6\x96\x87\"\n"},
   };
@@ -103,15 +107,31 @@ TEST_F(JsonCommaLocaleTest, RealsKeepTheDecimalPoint) {
   EXPECT_EQ("[2.5]\n", JsonWriter().write(v));
 }
 
-TEST(JsonTablesTest, FirstEntryDecidesArrayOrObject) {
-  JsonVar arr = Table("", JsonVar::kUnset,
-                      {Num("1", JsonVar::kArrayElement, 1), Text("x", JsonVar::kObjectMember, "t")});
-  EXPECT_EQ("[1.0,\"t\"]\n", WriteTable(arr));
+// Only a list without gaps is an array; indexes mixed with names, or a list with gaps,
+// make an object keyed by their texts, so no member is lost. Whole numbers are integers.
+TEST(JsonTablesTest, OnlyDenseListsAreArrays) {
+  JsonVar list = Table("", JsonVar::kUnset,
+                       {Num("1", JsonVar::kArrayElement, 1), Num("2", JsonVar::kArrayElement, 114.4),
+                        Num("3", JsonVar::kArrayElement, -2.5e-7)});
+  EXPECT_EQ("[1,114.4,-2.5e-07]\n", WriteTable(list));
+
+  JsonVar mixed = Table("", JsonVar::kUnset,
+                        {Num("1", JsonVar::kArrayElement, 1), Text("x", JsonVar::kObjectMember, "t")});
+  EXPECT_EQ("{\"1\":1,\"x\":\"t\"}\n", WriteTable(mixed));
+
+  JsonVar sparse = Table("", JsonVar::kUnset,
+                         {Num("1", JsonVar::kArrayElement, 1), Num("3", JsonVar::kArrayElement, 3)});
+  EXPECT_EQ("{\"1\":1,\"3\":3}\n", WriteTable(sparse));
 
   JsonVar obj = Table("", JsonVar::kUnset,
                       {Num("b", JsonVar::kObjectMember, 2), Text("null", JsonVar::kArrayElement, "e"),
                        Table("a", JsonVar::kObjectMember, {})});
-  EXPECT_EQ("{\"\":\"e\",\"a\":[],\"b\":2.0}\n", WriteTable(obj));
+  EXPECT_EQ("{\"\":\"e\",\"a\":[],\"b\":2}\n", WriteTable(obj));
+
+  // Beyond 2^53 a whole number is a real again, written so that it reads back exactly.
+  JsonVar big = Table("", JsonVar::kUnset, {Num("1", JsonVar::kArrayElement, 1e300),
+                                             Num("2", JsonVar::kArrayElement, 9007199254740992.0)});
+  EXPECT_EQ("[1e+300,9007199254740992]\n", WriteTable(big));
 
   JsonVar unset = Table("", JsonVar::kUnset, {Num("a", JsonVar::kUnset, 1)});
   EXPECT_EQ("null\n", WriteTable(unset));
@@ -143,7 +163,7 @@ TEST(JsonTablesTest, JsonValuesBecomeVariables) {
   EXPECT_EQ(JsonVar::kArrayElement, n[0].m_nKeyKind);
   EXPECT_EQ("", n[0].m_sName);
   // Written back: null as the text "null", true as 1, {} and [] as [].
-  EXPECT_EQ("{\"\":\"null\",\"e\":[],\"f\":[],\"n\":[1.0,0.0,3.0,0.5],\"s\":\"x\"}\n",
+  EXPECT_EQ("{\"\":\"null\",\"e\":[],\"f\":[],\"n\":[1,0,3,0.5],\"s\":\"x\"}\n",
             WriteTable(var));
 }
 
@@ -155,7 +175,7 @@ TEST(JsonTablesTest, FileRoundTripKeepsTheTree) {
                        Table("pts", JsonVar::kObjectMember,
                              {Num("1", JsonVar::kArrayElement, 0.1), Num("2", JsonVar::kArrayElement, -3)})});
   const std::string text = J3DFile::table2JsonValue(var, path);
-  EXPECT_EQ("{\"pts\":[0.10000000000000001,-3.0],\"名称\":\"中文\\n\"}\n", text);
+  EXPECT_EQ("{\"pts\":[0.1,-3],\"名称\":\"中文\\n\"}\n", text);
   EXPECT_EQ(text, quortest::ReadFile(path));
 
   JsonVar back;

@@ -364,10 +364,10 @@ outputimage('AcDbBox=|=' .. pt((px0 + px1) / 2, (py0 + py1) / 2, level - 0.25) .
 local results = {}
 for _, f in ipairs({'site.dxf', 'site.glb'}) do
   local path = outDir .. '/' .. f
-  if qc('EntSaveFile', path, '') == '0' then error('could not write ' .. path) end
+  if qc('EntSaveFile', path, '') ~= '1' then error('could not write ' .. path) end
   results[#results + 1] = f
 end
--- Quantities as fixed-decimal texts: binary fractions would print as 114.40000000000001.
+-- Quantities as texts with two decimals, as the table of quantities shows them.
 local quantities = {
   {'Platform level', level, 'm'},
   {'Platform area', (px1 - px0) * (py1 - py0), 'm2'},

@@ -1,4 +1,6 @@
 // The spreadsheet objects over their in-memory workbook data.
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -495,6 +497,8 @@ void Range::SetFormula(const std::string& f) {
     SetDirty(sheet_);
     return;
   }
+  // A leading apostrophe marks what follows as text and is not part of it.
+  if (!f.empty() && f[0] == '\'') return SetValue(Variant::MakeString(f.substr(1)));
   if (f == "TRUE" || f == "FALSE") return SetValue(Variant::MakeBool(f == "TRUE"));
   char* end = nullptr;
   double d = f.empty() ? 0 : CStrtod(f.c_str(), &end);
@@ -747,8 +751,8 @@ Picture Pictures::Insert(const std::string& path) {
 
 Picture Pictures::InsertBytes(const std::vector<uint8_t>& bytes) {
   Picture p;
-  int w = 0, h = 0;
-  std::string kind = sheet_ ? ImageKind(bytes, &w, &h) : std::string();
+  double w = 0, h = 0;
+  std::string kind = sheet_ ? ImageKindAndSize(bytes, w, h) : std::string();
   if (kind.empty()) return p;
   auto pic = std::make_shared<PictureData>();
   pic->bytes = bytes;
@@ -759,8 +763,8 @@ Picture Pictures::InsertBytes(const std::vector<uint8_t>& bytes) {
   at.c1_ = at.c2_ = sheet_->selC1;
   pic->top = at.Top();
   pic->left = at.Left();
-  pic->width = w > 0 ? w * 0.75 : 72;
-  pic->height = h > 0 ? h * 0.75 : 72;
+  pic->width = w;
+  pic->height = h;
   sheet_->pictures.push_back(pic);
   SetDirty(sheet_);
   p.sheet_ = sheet_;
@@ -1159,8 +1163,14 @@ void Application::SetVisible(bool on) {
     w.book_ = book;
     std::string path = book->fullName;
     if (path.empty() || !book->saved) {
-      if (path.empty()) path = ShowFolderPath(book->newName, ".xlsx");
-      if (path.empty() || !w.SaveAs(path)) continue;
+      const bool fresh = path.empty();
+      if (fresh) path = ShowFolderPath(book->newName, ".xlsx");
+      if (path.empty()) continue;
+      if (!w.SaveAs(path)) {
+        if (fresh) ::unlink(path.c_str());
+        continue;
+      }
+      if (fresh) ReportShownSave("workbook", path);
     }
     ShowFile(w.FullName());
   }

@@ -149,5 +149,9 @@ bool WriteXlsx(const std::string& path, const BookData& book, std::string& why);
 // Kind of an image file from its first bytes ("png", "jpeg", "gif", "bmp", "emf",
 // "wmf"), "" when none; pixel size when it can be read (0 otherwise).
 std::string ImageKind(const std::vector<uint8_t>& bytes, int* width = nullptr, int* height = nullptr);
+// Kind of an image file as ImageKind, and the size it is shown at when nothing else is
+// asked for, in points: raster pictures at 96 pixels an inch, metafiles as their header
+// states (the placeable header's box, the EMF frame), 72 × 72 when it cannot be told.
+std::string ImageKindAndSize(const std::vector<uint8_t>& bytes, double& widthPt, double& heightPt);
 
 }  // namespace plat::office::xl

@@ -408,5 +408,32 @@ std::string ImageKind(const std::vector<uint8_t>& b, int* width, int* height) {
   return kind;
 }
 
+std::string ImageKindAndSize(const std::vector<uint8_t>& b, double& widthPt, double& heightPt) {
+  int w = 0, h = 0;
+  const std::string kind = ImageKind(b, &w, &h);
+  widthPt = w > 0 ? w * 0.75 : 0;
+  heightPt = h > 0 ? h * 0.75 : 0;
+  auto le16 = [&](size_t i) { return static_cast<int16_t>(uint16_t(b[i] | (b[i + 1] << 8))); };
+  auto le32 = [&](size_t i) {
+    return static_cast<int32_t>(uint32_t(b[i]) | (uint32_t(b[i + 1]) << 8) | (uint32_t(b[i + 2]) << 16) |
+                                (uint32_t(b[i + 3]) << 24));
+  };
+  if (kind == "wmf") {
+    // Placeable header: box in units of which "inch" make an inch.
+    const int inch = static_cast<uint16_t>(le16(14));
+    if (inch > 0) {
+      widthPt = std::abs(double(le16(10)) - le16(6)) * 72.0 / inch;
+      heightPt = std::abs(double(le16(12)) - le16(8)) * 72.0 / inch;
+    }
+  } else if (kind == "emf") {
+    // The frame, in hundredths of a millimetre.
+    widthPt = std::abs(double(le32(32)) - le32(24)) / 2540.0 * 72.0;
+    heightPt = std::abs(double(le32(36)) - le32(28)) / 2540.0 * 72.0;
+  }
+  // Sizes a sheet or a page can hold; anything else is taken as unknown.
+  if (!(widthPt > 0.01 && heightPt > 0.01 && widthPt < 1e5 && heightPt < 1e5)) widthPt = heightPt = 72;
+  return kind;
+}
+
 }  // namespace xl
 }  // namespace plat::office

@@ -1,8 +1,10 @@
 // Showing documents, legacy conversion and path comparison shared by both office models.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 
@@ -116,12 +118,22 @@ bool ConvertWithLibreOffice(const std::string& src, const std::string& toExt, st
 std::string ShowFolderPath(const std::string& base, const std::string& ext) {
   std::string dir = DataDir() + "/Documents";
   if (!MakeDirs(dir)) return std::string();
-  std::error_code ec;
+  // The name is taken by creating the file, so runs sharing the folder never pick the
+  // same one; the save then replaces the empty file.
   for (int n = 0; n < 100000; ++n) {
     std::string p = dir + "/" + base + (n ? CFormat("-%d", n) : std::string()) + ext;
-    if (!fs::exists(p, ec)) return p;
+    const int fd = ::open(p.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      ::close(fd);
+      return p;
+    }
+    if (errno != EEXIST) return std::string();
   }
   return std::string();
+}
+
+void ReportShownSave(const std::string& what, const std::string& path) {
+  Ui().Diagnostic(what + " saved as " + path);
 }
 
 bool ShowFile(const std::string& path) {

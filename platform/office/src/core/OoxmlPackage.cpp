@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/Entropy.h"
@@ -92,9 +93,41 @@ bool WritePackage(const std::string& path, const std::vector<std::pair<std::stri
                   std::string& why) {
   std::error_code ec;
   fs::path target = fs::absolute(path, ec);
-  std::string tmp = (target.parent_path() / ("." + target.filename().string() + CFormat(".%d.tmp", static_cast<int>(::getpid())))).string();
+  // A link is kept: the file it points at is the one replaced.
+  for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(target, ec)); ++hops) {
+    const fs::path to = fs::read_symlink(target, ec);
+    if (ec) break;
+    target = (to.is_absolute() ? to : target.parent_path() / to).lexically_normal();
+  }
+  struct stat old {};
+  const bool existed = ::stat(target.c_str(), &old) == 0;
+  if (existed && !(old.st_mode & S_IWUSR)) {
+    why = path + " is read-only";
+    return false;
+  }
+  // The lock file LibreOffice keeps beside a document it has open.
+  if (fs::exists(target.parent_path() / (".~lock." + target.filename().string() + "#"), ec)) {
+    why = path + " is open in another program";
+    return false;
+  }
+  std::string tmp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
+  const int fd = ::mkstemp(tmp.data());
+  if (fd < 0) {
+    why = "cannot write " + path;
+    return false;
+  }
+  // The replacement keeps the permissions of the file it replaces.
+  if (existed) {
+    ::fchmod(fd, old.st_mode & 07777);
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+  }
+  ::close(fd);
   zipFile zf = zipOpen64(tmp.c_str(), APPEND_STATUS_CREATE);
   if (!zf) {
+    fs::remove(tmp, ec);
     why = "cannot write " + path;
     return false;
   }

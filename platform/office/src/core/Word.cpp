@@ -1,4 +1,6 @@
 // The word-processor objects and their .docx files (WordprocessingML).
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -106,14 +108,14 @@ WordRun WordParagraph::AddRun(const std::string& text, const WordFont& font) {
 }
 WordRun WordParagraph::AddPicture(const std::vector<uint8_t>& bytes, double widthPt, double heightPt) {
   if (!para_) return WordRun();
-  int w = 0, h = 0;
-  std::string kind = xl::ImageKind(bytes, &w, &h);
+  double w = 0, h = 0;
+  const std::string kind = xl::ImageKindAndSize(bytes, w, h);
   if (kind.empty()) return WordRun();
   auto pic = std::make_shared<PicData>();
   pic->bytes = bytes;
   pic->kind = kind;
-  pic->width = widthPt > 0 ? widthPt : (w > 0 ? w * 0.75 : 72);
-  pic->height = heightPt > 0 ? heightPt : (h > 0 ? h * 0.75 : 72);
+  pic->width = widthPt > 0 ? widthPt : w;
+  pic->height = heightPt > 0 ? heightPt : h;
   para_->runs.push_back({std::string(), WordFont(), pic});
   Dirty(para_->doc);
   return Run(RunsCount());
@@ -856,8 +858,14 @@ void WordApplication::SetVisible(bool on) {
     d.app_ = app_;
     d.doc_ = doc;
     if (doc->fullName.empty() || !doc->saved) {
-      std::string p = doc->fullName.empty() ? ShowFolderPath(doc->newName, ".docx") : doc->fullName;
-      if (p.empty() || !d.SaveAs(p)) continue;
+      const bool fresh = doc->fullName.empty();
+      std::string p = fresh ? ShowFolderPath(doc->newName, ".docx") : doc->fullName;
+      if (p.empty()) continue;
+      if (!d.SaveAs(p)) {
+        if (fresh) ::unlink(p.c_str());
+        continue;
+      }
+      if (fresh) ReportShownSave("document", p);
     }
     ShowFile(d.FullName());
   }

@@ -290,14 +290,14 @@ void WordDocument::AppendDocument(const WordDocument& source) {
 int WordDocument::ReplaceWithPicture(const std::string& marker, const std::vector<uint8_t>& bytes,
                                      double widthPt, double heightPt) {
   if (!doc_ || marker.empty()) return 0;
-  int w = 0, h = 0;
-  const std::string kind = xl::ImageKind(bytes, &w, &h);
+  double w = 0, h = 0;
+  const std::string kind = xl::ImageKindAndSize(bytes, w, h);
   if (kind.empty()) return 0;
   auto pic = std::make_shared<PicData>();
   pic->bytes = bytes;
   pic->kind = kind;
-  pic->width = widthPt > 0 ? widthPt : (w > 0 ? w * 0.75 : 72);
-  pic->height = heightPt > 0 ? heightPt : (h > 0 ? h * 0.75 : 72);
+  pic->width = widthPt > 0 ? widthPt : w;
+  pic->height = heightPt > 0 ? heightPt : h;
   int n = 0;
   for (const auto& p : AllParas(*doc_)) {
     std::vector<size_t> at = FindIn(*p, marker);

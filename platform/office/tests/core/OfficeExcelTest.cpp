@@ -1,8 +1,12 @@
 // The spreadsheet objects: their behaviour, and their files as other programs read and
 // write them (openpyxl).
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <vector>
 
 #include "OfficePeer.h"
 #include "UiRecorder.h"
@@ -316,6 +320,70 @@ TEST_F(OfficeExcel, ShowingSavesAndOpensWithTheDesktop) {
   usleep(20000);
   EXPECT_EQ(quortest::ReadFile(log), "1\n" + shown.ActiveWorkbook().FullName() + "\n");
   shown.Quit();
+}
+
+// Runs sharing a data folder each keep their shown documents: a name is taken by one run
+// only, and the run is told where its document went.
+TEST_F(OfficeExcel, ParallelRunsShowingDocumentsKeepEveryOne) {
+  const std::string data = quortest::FreshDir("shared-data");
+  // The test's own data folder, given back however the test ends.
+  struct DataDir {
+    std::string old;
+    explicit DataDir(const std::string& dir) : old(std::getenv("QUORVID_DATA_DIR") ? std::getenv("QUORVID_DATA_DIR") : "") {
+      setenv("QUORVID_DATA_DIR", dir.c_str(), 1);
+    }
+    ~DataDir() { setenv("QUORVID_DATA_DIR", old.c_str(), 1); }
+  } shared(data);
+  SetShowMode(ShowMode::Never);
+  constexpr int kRuns = 24;
+  int gate[2];
+  ASSERT_EQ(::pipe(gate), 0);
+  std::vector<pid_t> runs;
+  for (int i = 0; i < kRuns; ++i) {
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(gate[1]);
+      char c;
+      (void)!::read(gate[0], &c, 1);  // every run starts at once
+      Application excel = Application::Create();
+      excel.GetWorkbooks().Add().ActiveSheet().Cells().Item(1, 1).SetValue(double(i));
+      excel.SetVisible(true);
+      WordApplication word = WordApplication::Create();
+      word.GetDocuments().Add().AppendText(plat::CFormat("run %d", i));
+      word.SetVisible(true);
+      ::_exit(0);
+    }
+    runs.push_back(pid);
+  }
+  ::close(gate[0]);
+  ::close(gate[1]);
+  for (pid_t pid : runs) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  std::string out;
+  ASSERT_EQ(officetest::RunPython(
+                "import glob, openpyxl, docx\n"
+                "d = r'" + data + "/Documents'\n"
+                "x = sorted(int(openpyxl.load_workbook(f).active['A1'].value) for f in glob.glob(d + '/*.xlsx'))\n"
+                "w = sorted(int(docx.Document(f).paragraphs[-1].text.split()[1]) for f in glob.glob(d + '/*.docx'))\n"
+                "print(x == list(range(24)), len(x), w == list(range(24)), len(w))\n",
+                out),
+            0)
+      << out;
+  EXPECT_EQ(out, "True 24 True 24\n");
+
+  plat::UiRecorder ui;
+  plat::ScopedUiHost host(&ui);
+  Application one = Application::Create();
+  one.GetWorkbooks().Add();
+  one.SetVisible(true);
+  ASSERT_EQ(ui.diagnostics.size(), 1u);
+  EXPECT_EQ(ui.diagnostics[0], "workbook saved as " + one.ActiveWorkbook().FullName());
+  one.Quit();
 }
 
 }  // namespace
