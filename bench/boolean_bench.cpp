@@ -7,8 +7,10 @@
 // Each run happens in a forked child, so that time and memory are the operation's
 // own: the time is taken around the operation alone (manual time), and "peak MB" is
 // the child's highest resident size during the operation less its size before it
-// (the high-water mark is reset just before the operation starts).
+// (free memory is handed back and the high-water mark reset just before the operation
+// starts).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -69,6 +71,8 @@ Outcome InChild(Setup&& setup) {
     close(fd[0]);
     Outcome o;
     auto op = setup();
+    // Memory the setup freed goes back to the system, so that reusing it counts.
+    malloc_trim(0);
     const long before = StatusKb("VmRSS");
     {
       std::ofstream clear("/proc/self/clear_refs");

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -788,7 +789,9 @@ bool BoolOperator::output(JSolid* result) {
     const JPoint3d& p = mesh.points[static_cast<std::size_t>(i)];
     return JPoint3d(p.x * inv + origin.x, p.y * inv + origin.y, p.z * inv + origin.z);
   };
-  result->m_Faces.RemoveAll();
+  mesh.polygons = std::vector<std::vector<int>>();
+  result->m_Faces = JFace3dArray();
+  result->m_Faces.Reserve(static_cast<int>(tris.size()));
   for (const auto& t : tris) result->m_Faces.Add(JFace3d(JVertexArray(world(t[0]), world(t[1]), world(t[2]))));
   return true;
 }
@@ -827,8 +830,10 @@ bool BoolOperator::booleanOper(BspTree::Method m, JSolid* a, JSolid* b, std::str
   std::unique_ptr<JImage> copy(a->clone());
   auto* work = dynamic_cast<JSolid*>(copy.get());
   if (!work) return fail("the first solid cannot be copied");
+  // The copy's faces are replaced whole: they need not be held meanwhile.
+  work->m_Faces = JFace3dArray();
   if (!op.output(work)) return fail(op.lastError);
-  a->m_Faces = work->m_Faces;
+  a->m_Faces = std::move(work->m_Faces);
   a->m_EdgePoints.RemoveAll();
   a->ReleaseDisplayList();
   a->GetBox();
