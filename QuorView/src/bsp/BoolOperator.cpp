@@ -491,14 +491,20 @@ bool ReadSolid(const JSolid* solid, const JPoint3d& origin, double scale, int ta
   std::size_t open = 0;
   for (const double tol : {kExact, kWeld}) {
     mesh = meshseal::Weld(tris, tol);
+    open = meshseal::OpenEdges(mesh.polygons);
+    if (open == 0 || mesh.polygons.empty()) {
+      welded.swap(mesh.polygons);
+      break;
+    }
+    // Corners on the middle of an edge: the surface may still be closed.
     welded = mesh.polygons;
     meshseal::SplitEdgesAtVertices(mesh, tol);
     open = meshseal::OpenEdges(mesh.polygons);
-    if (open == 0 || mesh.polygons.empty()) break;
+    if (open == 0) break;
   }
   tris.clear();
   tris.shrink_to_fit();
-  if (mesh.polygons.empty()) {
+  if (welded.empty()) {
     why = which + " has no face with an area";
     return false;
   }
@@ -507,7 +513,9 @@ bool ReadSolid(const JSolid* solid, const JPoint3d& origin, double scale, int ta
           " edges without a neighbour)";
     return false;
   }
+  if (mesh.polygons.empty()) mesh.polygons.swap(welded);
   const double volume = meshseal::Volume(mesh), area = meshseal::Area(mesh);
+  if (welded.empty()) welded.swap(mesh.polygons);
   if (std::fabs(volume) <= kWeld * area) {
     why = which + " encloses no volume";
     return false;
@@ -759,12 +767,7 @@ bool BoolOperator::output(JSolid* result) {
   corners = std::vector<JPoint3d>();
   meshseal::SplitEdgesAtVertices(mesh, kWeld);
   std::vector<std::array<int, 3>> tris = meshseal::Triangulate(mesh, kWeld);
-  auto openEdges = [&tris] {
-    std::vector<std::vector<int>> loops;
-    loops.reserve(tris.size());
-    for (const auto& t : tris) loops.push_back({t[0], t[1], t[2]});
-    return meshseal::OpenEdges(loops);
-  };
+  auto openEdges = [&tris] { return meshseal::OpenEdges(tris); };
   std::size_t open = openEdges();
   // Slivers a little wider than the weld can still leave a crack: close it with a
   // wider reach each round, there only; first by splitting its edges at the corners
@@ -827,11 +830,10 @@ bool BoolOperator::booleanOper(BspTree::Method m, JSolid* a, JSolid* b, std::str
       !ReadSolid(b, op.origin, op.scale, 1, flat->b, op.lastError))
     return fail(op.lastError);
   op.m_flat = flat.release();
-  std::unique_ptr<JImage> copy(a->clone());
-  auto* work = dynamic_cast<JSolid*>(copy.get());
-  if (!work) return fail("the first solid cannot be copied");
-  // The copy's faces are replaced whole: they need not be held meanwhile.
-  work->m_Faces = JFace3dArray();
+  // The result is built apart and replaces the faces of a only when it is whole; a
+  // copy of a's faces would only be replaced.
+  auto copy = std::make_unique<JSolid>();
+  JSolid* work = copy.get();
   if (!op.output(work)) return fail(op.lastError);
   a->m_Faces = std::move(work->m_Faces);
   a->m_EdgePoints.RemoveAll();

@@ -482,8 +482,9 @@ bool MergeOpenCorners(Mesh& m, const std::vector<std::array<int, 3>>& tris, doub
   return true;
 }
 
-std::size_t OpenEdges(const std::vector<std::vector<int>>& polygons) {
-  const auto count = DirectedEdges(polygons);
+namespace {
+
+std::size_t OpenCount(const EdgeCount& count) {
   std::size_t open = 0;
   count.ForEach([&](std::uint64_t key, int n) {
     const int a = static_cast<int>(key >> 32), b = static_cast<int>(key & 0xffffffffu);
@@ -492,6 +493,17 @@ std::size_t OpenEdges(const std::vector<std::vector<int>>& polygons) {
   });
   return open;
 }
+
+}  // namespace
+
+std::size_t OpenEdges(const std::vector<std::array<int, 3>>& tris) {
+  EdgeCount count(3 * tris.size());
+  for (const auto& t : tris)
+    for (std::size_t i = 0; i < 3; ++i) ++count.Get(EdgeKey(t[i], t[(i + 1) % 3]), 0);
+  return OpenCount(count);
+}
+
+std::size_t OpenEdges(const std::vector<std::vector<int>>& polygons) { return OpenCount(DirectedEdges(polygons)); }
 
 double Volume(const Mesh& m) {
   double v = 0;

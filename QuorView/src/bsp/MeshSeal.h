@@ -38,6 +38,7 @@ bool MergeOpenCorners(Mesh& m, const std::vector<std::array<int, 3>>& tris, doub
 // Directed edges of the polygons that are not matched one to one by an edge the
 // opposite way (unmatched, or one of several on the same two corners).
 std::size_t OpenEdges(const std::vector<std::vector<int>>& polygons);
+std::size_t OpenEdges(const std::vector<std::array<int, 3>>& tris);
 // Signed volume (outward polygons give a positive one) and area.
 double Volume(const Mesh& m);
 double Area(const Mesh& m);
