@@ -459,7 +459,9 @@ bool Classify(const FlatMesh& x, const FlatMesh& y, const Bvh& yTree, const std:
 bool ReadSolid(const JSolid* solid, const JPoint3d& origin, double scale, int tag, FlatMesh& out,
                std::string& why) {
   const std::string which = tag == 0 ? "the first solid" : "the second solid";
-  std::vector<std::vector<JPoint3d>> tris;
+  // Flat: a list per triangle would cost more than the solid itself.
+  std::vector<double> tris;
+  std::vector<int> first{0};
   std::vector<quor::CornerTriangle> corner;
   for (int f = 0; f < solid->m_Faces.GetSize(); ++f) {
     const JVertexArray& v = solid->m_Faces[f].m_aVertex;
@@ -472,13 +474,11 @@ bool ReadSolid(const JSolid* solid, const JPoint3d& origin, double scale, int ta
     corner.clear();
     quor::FaceTriangles(v, corner);
     for (const quor::CornerTriangle& t : corner) {
-      std::vector<JPoint3d> tri;
-      tri.reserve(3);
       for (int k : t) {
         const JPoint3d& p = v[k].m_ptPos;
-        tri.emplace_back((p.x - origin.x) * scale, (p.y - origin.y) * scale, (p.z - origin.z) * scale);
+        tris.insert(tris.end(), {(p.x - origin.x) * scale, (p.y - origin.y) * scale, (p.z - origin.z) * scale});
       }
-      tris.push_back(std::move(tri));
+      first.push_back(first.back() + 3);
     }
   }
   // Only a closed, outward-facing surface has an inside that can be told.
@@ -490,7 +490,7 @@ bool ReadSolid(const JSolid* solid, const JPoint3d& origin, double scale, int ta
   std::vector<std::vector<int>> welded;
   std::size_t open = 0;
   for (const double tol : {kExact, kWeld}) {
-    mesh = meshseal::Weld(tris, tol);
+    mesh = meshseal::Weld(tris, first, tol);
     open = meshseal::OpenEdges(mesh.polygons);
     if (open == 0 || mesh.polygons.empty()) {
       welded.swap(mesh.polygons);
@@ -502,8 +502,8 @@ bool ReadSolid(const JSolid* solid, const JPoint3d& origin, double scale, int ta
     open = meshseal::OpenEdges(mesh.polygons);
     if (open == 0) break;
   }
-  tris.clear();
-  tris.shrink_to_fit();
+  tris = std::vector<double>();
+  first = std::vector<int>();
   if (welded.empty()) {
     why = which + " has no face with an area";
     return false;
@@ -716,15 +716,18 @@ bool BoolOperator::output(JSolid* result) {
 
   // The kept faces and pieces, the first operand's first; the second's turned round
   // in a difference. A face wholly kept stays whole.
-  std::vector<std::vector<JPoint3d>> pieces;
+  std::vector<double> pieces;
+  std::vector<int> pieceFirst{0};
   for (const bool first : {true, false}) {
     const FlatMesh& m = first ? *A : *B;
     const Classified& c = first ? ca : cb;
     const bool turn = !first && method == BspTree::Difference;
     auto add = [&](const JPoint3d* p, int n) {
-      std::vector<JPoint3d> piece(p, p + n);
-      if (turn) std::reverse(piece.begin(), piece.end());
-      pieces.push_back(std::move(piece));
+      for (int k = 0; k < n; ++k) {
+        const JPoint3d& q = p[turn ? n - 1 - k : k];
+        pieces.insert(pieces.end(), {q.x, q.y, q.z});
+      }
+      pieceFirst.push_back(pieceFirst.back() + n);
     };
     for (std::size_t t = 0; t < m.tris.size(); ++t) {
       const auto& tri = m.tris[t];
@@ -762,8 +765,9 @@ bool BoolOperator::output(JSolid* result) {
   // The operands' own corners are exact; cut points near one are that corner.
   std::vector<JPoint3d> corners(A->pts);
   corners.insert(corners.end(), B->pts.begin(), B->pts.end());
-  meshseal::Mesh mesh = meshseal::Weld(pieces, kWeld, corners);
-  pieces = std::vector<std::vector<JPoint3d>>();
+  meshseal::Mesh mesh = meshseal::Weld(pieces, pieceFirst, kWeld, corners);
+  pieces = std::vector<double>();
+  pieceFirst = std::vector<int>();
   corners = std::vector<JPoint3d>();
   meshseal::SplitEdgesAtVertices(mesh, kWeld);
   std::vector<std::array<int, 3>> tris = meshseal::Triangulate(mesh, kWeld);

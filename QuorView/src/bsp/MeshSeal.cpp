@@ -223,8 +223,12 @@ bool NoArea(const Mesh& m, const std::vector<int>& poly, double tol) {
 
 }  // namespace
 
-Mesh Weld(const std::vector<std::vector<JPoint3d>>& polygons, double tol,
-          const std::vector<JPoint3d>& seeds) {
+namespace {
+
+// Welding over any polygon source: each(add) calls add(n, corner) for every polygon,
+// with corner(k) its k-th corner.
+template <class Each>
+Mesh WeldPolygons(Each&& each, double tol, const std::vector<JPoint3d>& seeds) {
   Mesh m;
   Grid grid(2 * tol);
   const double tol2 = tol * tol;
@@ -247,15 +251,41 @@ Mesh Weld(const std::vector<std::vector<JPoint3d>>& polygons, double tol,
     return id;
   };
   for (const JPoint3d& p : seeds) idOf(p);
-  for (const auto& poly : polygons) {
+  each([&](std::size_t n, auto&& corner) {
     std::vector<int> ids;
-    ids.reserve(poly.size());
-    for (const JPoint3d& p : poly) ids.push_back(idOf(p));
+    ids.reserve(n);
+    for (std::size_t k = 0; k < n; ++k) ids.push_back(idOf(corner(k)));
     Simplify(ids);
-    if (ids.size() < 3 || NoArea(m, ids, tol)) continue;
+    if (ids.size() < 3 || NoArea(m, ids, tol)) return;
     m.polygons.push_back(std::move(ids));
-  }
+  });
   return m;
+}
+
+}  // namespace
+
+Mesh Weld(const std::vector<std::vector<JPoint3d>>& polygons, double tol,
+          const std::vector<JPoint3d>& seeds) {
+  return WeldPolygons(
+      [&](auto&& add) {
+        for (const auto& poly : polygons) add(poly.size(), [&](std::size_t k) { return poly[k]; });
+      },
+      tol, seeds);
+}
+
+Mesh Weld(const std::vector<double>& xyz, const std::vector<int>& first, double tol,
+          const std::vector<JPoint3d>& seeds) {
+  return WeldPolygons(
+      [&](auto&& add) {
+        for (std::size_t i = 0; i + 1 < first.size(); ++i) {
+          const std::size_t c0 = static_cast<std::size_t>(first[i]);
+          add(static_cast<std::size_t>(first[i + 1]) - c0, [&](std::size_t k) {
+            const double* c = &xyz[3 * (c0 + k)];
+            return JPoint3d(c[0], c[1], c[2]);
+          });
+        }
+      },
+      tol, seeds);
 }
 
 void SplitEdgesAtVertices(Mesh& m, double tol) {
