@@ -532,12 +532,13 @@ bool ReadSolid(const JSolid* solid, const JPoint3d& origin, double scale, int ta
     const JPoint3d& a = out.pts[static_cast<std::size_t>(t[0])];
     const JPoint3d& b = out.pts[static_cast<std::size_t>(t[1])];
     const JPoint3d& c = out.pts[static_cast<std::size_t>(t[2])];
-    // As a tree face takes it: corners apart, and a normal.
-    BspTree::BspFace face;
-    face.addPoint(a, true);
-    face.addPoint(b, true);
-    face.addPoint(c, true);
-    if (face.points.GetSize() != 3) continue;
+    // As a tree face takes it: corners 1e-5 apart or more (closer ones are one point to
+    // a face), and a normal.
+    auto apart = [](const JPoint3d& p, const JPoint3d& q) {
+      const double dx = p.x - q.x, dy = p.y - q.y, dz = p.z - q.z;
+      return !(dx * dx + dy * dy + dz * dz < 1e-5 * 1e-5);
+    };
+    if (!apart(a, b) || !apart(b, c) || !apart(a, c)) continue;
     bool ok = false;
     JGeo::calcNormal(V(a), V(b), V(c), &ok);
     if (ok) out.tris.push_back({t[0], t[1], t[2]});
