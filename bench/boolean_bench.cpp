@@ -3,9 +3,22 @@
 // run builds the operands afresh (the operation replaces the first one's faces); the
 // faces of the result are reported as a counter. With QUOR_BENCH_PEERS the same
 // operands go through CGAL's corefinement on a Surface_mesh, for the ratio.
+//
+// Each run happens in a forked child, so that time and memory are the operation's
+// own: the time is taken around the operation alone (manual time), and "peak MB" is
+// the child's highest resident size during the operation less its size before it
+// (free memory is handed back and the high-water mark reset just before the operation
+// starts).
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -26,6 +39,71 @@
 #include "QuorView/JSolid.h"
 
 namespace {
+
+// Resident size now (VmRSS) or its high-water mark (VmHWM), in kB; -1 when unknown.
+long StatusKb(const char* field) {
+  std::ifstream in("/proc/self/status");
+  std::string line;
+  const std::size_t n = std::strlen(field);
+  while (std::getline(in, line))
+    if (line.compare(0, n, field) == 0 && line.size() > n && line[n] == ':') return std::stol(line.substr(n + 1));
+  return -1;
+}
+
+struct Outcome {
+  double seconds = 0;
+  double peakMb = 0;
+  double faces = 0;
+  double volume = 0;
+  bool ok = false;
+  char why[160] = {};
+};
+
+// Runs setup (builds the operands, returns the operation), then the operation, in a
+// forked child; op fills faces, volume, ok and why.
+template <class Setup>
+Outcome InChild(Setup&& setup) {
+  Outcome r;
+  int fd[2];
+  if (pipe(fd) != 0) return r;
+  const pid_t pid = fork();
+  if (pid == 0) {
+    close(fd[0]);
+    Outcome o;
+    auto op = setup();
+    // Memory the setup freed goes back to the system, so that reusing it counts.
+    malloc_trim(0);
+    const long before = StatusKb("VmRSS");
+    {
+      std::ofstream clear("/proc/self/clear_refs");
+      clear << "5";  // resets VmHWM to the current size
+    }
+    const auto t0 = std::chrono::steady_clock::now();
+    op(o);
+    const auto t1 = std::chrono::steady_clock::now();
+    const long peak = StatusKb("VmHWM");
+    o.seconds = std::chrono::duration<double>(t1 - t0).count();
+    o.peakMb = (peak >= 0 && before >= 0) ? (peak - before) / 1024.0 : -1;
+    const ssize_t w = write(fd[1], &o, sizeof o);
+    _exit(w == static_cast<ssize_t>(sizeof o) ? 0 : 1);
+  }
+  close(fd[1]);
+  if (pid < 0 || read(fd[0], &r, sizeof r) != static_cast<ssize_t>(sizeof r)) {
+    r = Outcome();
+    std::snprintf(r.why, sizeof r.why, "the child did not report");
+  }
+  close(fd[0]);
+  if (pid > 0) waitpid(pid, nullptr, 0);
+  return r;
+}
+
+void Report(benchmark::State& state, const Outcome& o) {
+  if (!o.ok) state.SkipWithError(o.why[0] ? o.why : "failed");
+  state.SetIterationTime(o.seconds);
+  state.counters["volume"] = o.volume;
+  state.counters["result faces"] = o.faces;
+  state.counters["peak MB"] = o.peakMb;
+}
 
 std::unique_ptr<JSolid> Sphere(double cx, double cy, double cz, double r, int rings, int segments) {
   auto s = std::make_unique<JSolid>();
@@ -115,51 +193,51 @@ void BM_Spheres(benchmark::State& state) {
   const auto method = static_cast<BspTree::Method>(state.range(0));
   const int rings = static_cast<int>(state.range(1));
   const int segments = 2 * rings;
-  int faces = 0;
-  double volume = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    auto a = Sphere(0, 0, 0, 1, rings, segments);
-    auto b = Sphere(0.6, 0.3, 0.2, 0.9, rings, segments);
-    state.ResumeTiming();
-    std::string why;
-    if (!BoolOperator::booleanOper(method, a.get(), b.get(), &why)) state.SkipWithError(why.c_str());
-    faces = a->m_Faces.GetSize();
-    volume = Volume(*a);
+    const Outcome o = InChild([&] {
+      std::shared_ptr<JSolid> a = Sphere(0, 0, 0, 1, rings, segments);
+      std::shared_ptr<JSolid> b = Sphere(0.6, 0.3, 0.2, 0.9, rings, segments);
+      return [a, b, method](Outcome& r) {
+        std::string why;
+        r.ok = BoolOperator::booleanOper(method, a.get(), b.get(), &why);
+        std::snprintf(r.why, sizeof r.why, "%s", why.c_str());
+        r.faces = a->m_Faces.GetSize();
+        r.volume = Volume(*a);
+      };
+    });
+    Report(state, o);
   }
-  state.counters["volume"] = volume;
   state.counters["input faces"] = 2.0 * rings * segments - 2 * segments;
-  state.counters["result faces"] = faces;
 }
 // About 1e4 and 1e5 triangles per sphere.
 BENCHMARK(BM_Spheres)
     ->ArgsProduct({{0, 1, 2}, {50, 158}})
     ->ArgNames({"method", "rings"})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+    ->Iterations(1)
+    ->UseManualTime();
 
 void BM_TerrainBoxes(benchmark::State& state) {
   const auto method = static_cast<BspTree::Method>(state.range(0));
-  int faces = 0;
-  double volume = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    auto slab = Terrain(224);  // 100352 triangles on top
-    auto pit = Box(20, 20, -8, 45, 40, 12);
-    auto mound = Box(60, 55, -3, 90, 75, 15);
-    state.ResumeTiming();
-    std::string why;
-    bool ok = BoolOperator::booleanOper(method, slab.get(), pit.get(), &why);
-    if (method != BspTree::Intersection)
-      ok = ok && BoolOperator::booleanOper(method, slab.get(), mound.get(), &why);
-    if (!ok) state.SkipWithError(why.c_str());
-    faces = slab->m_Faces.GetSize();
-    volume = Volume(*slab);
+    const Outcome o = InChild([&] {
+      std::shared_ptr<JSolid> slab = Terrain(224);  // 100352 triangles on top
+      std::shared_ptr<JSolid> pit = Box(20, 20, -8, 45, 40, 12);
+      std::shared_ptr<JSolid> mound = Box(60, 55, -3, 90, 75, 15);
+      return [slab, pit, mound, method](Outcome& r) {
+        std::string why;
+        r.ok = BoolOperator::booleanOper(method, slab.get(), pit.get(), &why);
+        if (method != BspTree::Intersection)
+          r.ok = r.ok && BoolOperator::booleanOper(method, slab.get(), mound.get(), &why);
+        std::snprintf(r.why, sizeof r.why, "%s", why.c_str());
+        r.faces = slab->m_Faces.GetSize();
+        r.volume = Volume(*slab);
+      };
+    });
+    Report(state, o);
   }
-  state.counters["volume"] = volume;
-  state.counters["result faces"] = faces;
 }
-BENCHMARK(BM_TerrainBoxes)->DenseRange(0, 2)->ArgName("method")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TerrainBoxes)->DenseRange(0, 2)->ArgName("method")->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 
 #ifdef QUOR_BENCH_PEERS
 using Kernel = CGAL::Exact_predicates_inexact_constructions_kernel;
@@ -203,49 +281,47 @@ bool PeerBoolean(BspTree::Method method, Surface& a, Surface& b, Surface& out) {
 void BM_Spheres_Peer(benchmark::State& state) {
   const auto method = static_cast<BspTree::Method>(state.range(0));
   const int rings = static_cast<int>(state.range(1));
-  std::size_t faces = 0;
-  double volume = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    Surface a = ToSurface(*Sphere(0, 0, 0, 1, rings, 2 * rings));
-    Surface b = ToSurface(*Sphere(0.6, 0.3, 0.2, 0.9, rings, 2 * rings));
-    Surface out;
-    state.ResumeTiming();
-    if (!PeerBoolean(method, a, b, out)) state.SkipWithError("failed");
-    faces = out.number_of_faces();
-    volume = CGAL::to_double(PMP::volume(out));
+    const Outcome o = InChild([&] {
+      auto a = std::make_shared<Surface>(ToSurface(*Sphere(0, 0, 0, 1, rings, 2 * rings)));
+      auto b = std::make_shared<Surface>(ToSurface(*Sphere(0.6, 0.3, 0.2, 0.9, rings, 2 * rings)));
+      return [a, b, method](Outcome& r) {
+        Surface out;
+        r.ok = PeerBoolean(method, *a, *b, out);
+        r.faces = static_cast<double>(out.number_of_faces());
+        r.volume = CGAL::to_double(PMP::volume(out));
+      };
+    });
+    Report(state, o);
   }
-  state.counters["volume"] = volume;
-  state.counters["result faces"] = static_cast<double>(faces);
 }
 BENCHMARK(BM_Spheres_Peer)
     ->ArgsProduct({{0, 1, 2}, {50, 158}})
     ->ArgNames({"method", "rings"})
     ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+    ->Iterations(1)
+    ->UseManualTime();
 
 void BM_TerrainBoxes_Peer(benchmark::State& state) {
   const auto method = static_cast<BspTree::Method>(state.range(0));
-  std::size_t faces = 0;
-  double volume = 0;
   for (auto _ : state) {
-    state.PauseTiming();
-    Surface slab = ToSurface(*Terrain(224));
-    Surface pit = ToSurface(*Box(20, 20, -8, 45, 40, 12));
-    Surface mound = ToSurface(*Box(60, 55, -3, 90, 75, 15));
-    Surface out, out2;
-    state.ResumeTiming();
-    bool ok = PeerBoolean(method, slab, pit, out);
-    if (method != BspTree::Intersection) ok = ok && PeerBoolean(method, out, mound, out2);
-    if (!ok) state.SkipWithError("failed");
-    const Surface& r = method != BspTree::Intersection ? out2 : out;
-    faces = r.number_of_faces();
-    volume = CGAL::to_double(PMP::volume(r));
+    const Outcome o = InChild([&] {
+      auto slab = std::make_shared<Surface>(ToSurface(*Terrain(224)));
+      auto pit = std::make_shared<Surface>(ToSurface(*Box(20, 20, -8, 45, 40, 12)));
+      auto mound = std::make_shared<Surface>(ToSurface(*Box(60, 55, -3, 90, 75, 15)));
+      return [slab, pit, mound, method](Outcome& r) {
+        Surface out, out2;
+        r.ok = PeerBoolean(method, *slab, *pit, out);
+        if (method != BspTree::Intersection) r.ok = r.ok && PeerBoolean(method, out, *mound, out2);
+        const Surface& res = method != BspTree::Intersection ? out2 : out;
+        r.faces = static_cast<double>(res.number_of_faces());
+        r.volume = CGAL::to_double(PMP::volume(res));
+      };
+    });
+    Report(state, o);
   }
-  state.counters["volume"] = volume;
-  state.counters["result faces"] = static_cast<double>(faces);
 }
-BENCHMARK(BM_TerrainBoxes_Peer)->DenseRange(0, 2)->ArgName("method")->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_TerrainBoxes_Peer)->DenseRange(0, 2)->ArgName("method")->Unit(benchmark::kMillisecond)->Iterations(1)->UseManualTime();
 #endif
 
 }  // namespace

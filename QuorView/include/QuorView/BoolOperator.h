@@ -1,8 +1,10 @@
 #pragma once
-// Union, intersection and difference of two mesh solids: each operand's triangles go
-// into a BSP tree, the faces of each operand are classified against the other's tree
-// and the kept pieces become the faces of the result, as triangles. The static
-// booleanOper is the entry the rest of the suite calls.
+// Union, intersection and difference of two mesh solids: the faces of each operand are
+// classified against the other operand and the kept pieces become the faces of the
+// result, as triangles. Only faces that come near the other operand are cut, each
+// against a small BSP tree of the other operand's faces around it; the rest are kept
+// or dropped by connected regions, one inside test per region. The static
+// booleanOper is the entry the rest of the suite calls; it builds no whole-solid tree.
 //
 // Operands set as solids are worked on about a local origin (the centre of both
 // operands' box) and at a scale where the trees' fixed tolerances are small against
@@ -37,7 +39,8 @@ class QUORVIEW_EXPORT BoolOperator {
   bool GetFacesFromSolid(BspTree* tree, JSolid* solid, int tag);
   // Replaces the faces of result by the operation's. False when a tree or its root is
   // missing, when a tree could not take all its faces, or when the pieces do not close
-  // into a solid (nothing is changed then; lastError says why).
+  // into a solid (nothing is changed then; lastError says why). After booleanOper's
+  // own preparation the operands are read without trees.
   bool output(JSolid* result);
 
   // Replaces the solid's faces by the pieces, each stored as triangles (faces of three
@@ -61,4 +64,12 @@ class QUORVIEW_EXPORT BoolOperator {
   JPoint3d origin;
   double scale = 1.0;
   std::string lastError;
+
+ private:
+  // The operands as welded triangle meshes in the local frame.
+  struct Operands;
+  // Sets origin and scale for the two solids.
+  void setFrame(const JSolid* a, const JSolid* b);
+  // Operands read straight from the solids (no tree), for booleanOper; null otherwise.
+  Operands* m_flat = nullptr;
 };

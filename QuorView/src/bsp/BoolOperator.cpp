@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
@@ -21,14 +22,6 @@ namespace {
 constexpr double kWeld = 1e-4;
 // Corners this close are the same corner written twice.
 constexpr double kExact = 1e-9;
-
-// Whether two boxes meet within kWeld: a face touching the other solid's box only
-// within the tolerance may still lie on its faces, and must be classified.
-bool Near(const JBoundingBox& a, const JBoundingBox& b) {
-  return a.ptMin.x <= b.ptMax.x + kWeld && b.ptMin.x <= a.ptMax.x + kWeld &&
-         a.ptMin.y <= b.ptMax.y + kWeld && b.ptMin.y <= a.ptMax.y + kWeld &&
-         a.ptMin.z <= b.ptMax.z + kWeld && b.ptMin.z <= a.ptMax.z + kWeld;
-}
 
 bool Finite(const JPoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
 
@@ -90,24 +83,501 @@ void ConvexTriangles(const JPoint3dArray& piece, std::vector<JPoint3dArray>& out
   }
 }
 
-// Appends the pieces of one classified face: the face itself when nothing of it was
-// dropped (a face wholly kept stays whole), nothing when nothing was kept, else the
-// kept pieces in the order given.
-void Keep(const BspTree::BspFace& f, std::initializer_list<JArray<BspTree::BspFace>*> kept,
-          std::initializer_list<JArray<BspTree::BspFace>*> dropped,
-          JArray<BspTree::BspFace>& result) {
-  bool anyKept = false, anyDropped = false;
-  for (auto* l : kept) anyKept = anyKept || l->GetSize() > 0;
-  for (auto* l : dropped) anyDropped = anyDropped || l->GetSize() > 0;
-  if (!anyKept) return;
-  if (!anyDropped) {
-    result.Add(f);
-    return;
+// An operand as welded corners and triangles over them, in the local frame: flat
+// arrays, no object per face.
+struct FlatMesh {
+  std::vector<JPoint3d> pts;
+  std::vector<std::array<int, 3>> tris;
+};
+
+struct Box3 {
+  double lo[3], hi[3];
+};
+
+Box3 TriBox(const FlatMesh& m, int t) {
+  Box3 b;
+  const auto& c = m.tris[static_cast<std::size_t>(t)];
+  for (int k = 0; k < 3; ++k) {
+    const JPoint3d& p = m.pts[static_cast<std::size_t>(c[static_cast<std::size_t>(k)])];
+    const double v[3] = {p.x, p.y, p.z};
+    for (int i = 0; i < 3; ++i) {
+      b.lo[i] = k == 0 ? v[i] : std::min(b.lo[i], v[i]);
+      b.hi[i] = k == 0 ? v[i] : std::max(b.hi[i], v[i]);
+    }
   }
-  for (auto* l : kept) result.Append(*l);
+  return b;
+}
+
+// Bounding-volume tree over a mesh's triangles: boxes that meet a box, and the parity
+// of a ray's crossings for inside tests.
+class Bvh {
+ public:
+  explicit Bvh(const FlatMesh& m) : m_mesh(m) {
+    const int n = static_cast<int>(m.tris.size());
+    m_boxes.resize(static_cast<std::size_t>(n));
+    m_order.resize(static_cast<std::size_t>(n));
+    for (int t = 0; t < n; ++t) {
+      m_boxes[static_cast<std::size_t>(t)] = TriBox(m, t);
+      m_order[static_cast<std::size_t>(t)] = t;
+    }
+    m_nodes.reserve(static_cast<std::size_t>(n / 2 + 1));
+    if (n > 0) Build(0, n);
+  }
+
+  // Calls f(t) for every triangle whose box meets q grown by pad.
+  template <class F>
+  void Overlapping(const Box3& q, double pad, F&& f) const {
+    if (m_nodes.empty()) return;
+    int stack[128];
+    int top = 0;
+    stack[top++] = 0;
+    while (top > 0) {
+      const Node& nd = m_nodes[static_cast<std::size_t>(stack[--top])];
+      if (!Meet(nd.box, q, pad)) continue;
+      if (nd.count > 0) {
+        for (int k = nd.first; k < nd.first + nd.count; ++k) {
+          const int t = m_order[static_cast<std::size_t>(k)];
+          if (Meet(m_boxes[static_cast<std::size_t>(t)], q, pad)) f(t);
+        }
+      } else {
+        stack[top++] = static_cast<int>(&nd - m_nodes.data()) + 1;
+        stack[top++] = nd.right;
+      }
+    }
+  }
+
+  // Parity of the crossings of the ray from p along d: 1 odd, 0 even, -1 when the ray
+  // grazes an edge or starts on a face and another ray is needed.
+  int Parity(const JPoint3d& p, const double d[3]) const {
+    if (m_nodes.empty()) return 0;
+    const double o[3] = {p.x, p.y, p.z};
+    const double inv[3] = {1 / d[0], 1 / d[1], 1 / d[2]};
+    int crossings = 0;
+    int stack[128];
+    int top = 0;
+    stack[top++] = 0;
+    while (top > 0) {
+      const Node& nd = m_nodes[static_cast<std::size_t>(stack[--top])];
+      double t0 = 0, t1 = INFINITY;
+      for (int i = 0; i < 3 && t0 <= t1; ++i) {
+        double a = (nd.box.lo[i] - kWeld - o[i]) * inv[i], b = (nd.box.hi[i] + kWeld - o[i]) * inv[i];
+        if (a > b) std::swap(a, b);
+        t0 = std::max(t0, a);
+        t1 = std::min(t1, b);
+      }
+      if (t0 > t1) continue;
+      if (nd.count > 0) {
+        for (int k = nd.first; k < nd.first + nd.count; ++k) {
+          const int r = Hit(m_order[static_cast<std::size_t>(k)], o, d);
+          if (r < 0) return -1;
+          crossings += r;
+        }
+      } else {
+        stack[top++] = static_cast<int>(&nd - m_nodes.data()) + 1;
+        stack[top++] = nd.right;
+      }
+    }
+    return crossings & 1;
+  }
+
+ private:
+  struct Node {
+    Box3 box;
+    int first = 0, count = 0, right = 0;  // a leaf holds count > 0 triangles of the order
+  };
+
+  static bool Meet(const Box3& a, const Box3& b, double pad) {
+    for (int i = 0; i < 3; ++i)
+      if (a.lo[i] > b.hi[i] + pad || b.lo[i] > a.hi[i] + pad) return false;
+    return true;
+  }
+
+  void Build(int lo, int hi) {
+    const std::size_t at = m_nodes.size();
+    m_nodes.emplace_back();
+    Box3 box = m_boxes[static_cast<std::size_t>(m_order[static_cast<std::size_t>(lo)])];
+    double clo[3], chi[3];
+    for (int i = 0; i < 3; ++i) clo[i] = chi[i] = (box.lo[i] + box.hi[i]) / 2;
+    for (int k = lo; k < hi; ++k) {
+      const Box3& b = m_boxes[static_cast<std::size_t>(m_order[static_cast<std::size_t>(k)])];
+      for (int i = 0; i < 3; ++i) {
+        box.lo[i] = std::min(box.lo[i], b.lo[i]);
+        box.hi[i] = std::max(box.hi[i], b.hi[i]);
+        const double c = (b.lo[i] + b.hi[i]) / 2;
+        clo[i] = std::min(clo[i], c);
+        chi[i] = std::max(chi[i], c);
+      }
+    }
+    m_nodes[at].box = box;
+    // Depth stays near log2 of the count: the stacks above have room for 128 levels.
+    if (hi - lo <= kLeaf) {
+      m_nodes[at].first = lo;
+      m_nodes[at].count = hi - lo;
+      return;
+    }
+    int axis = 0;
+    for (int i = 1; i < 3; ++i)
+      if (chi[i] - clo[i] > chi[axis] - clo[axis]) axis = i;
+    const int mid = lo + (hi - lo) / 2;
+    std::nth_element(m_order.begin() + lo, m_order.begin() + mid, m_order.begin() + hi, [&](int x, int y) {
+      const Box3& bx = m_boxes[static_cast<std::size_t>(x)];
+      const Box3& by = m_boxes[static_cast<std::size_t>(y)];
+      return bx.lo[axis] + bx.hi[axis] < by.lo[axis] + by.hi[axis];
+    });
+    Build(lo, mid);
+    const int right = static_cast<int>(m_nodes.size());
+    Build(mid, hi);
+    m_nodes[at].right = right;
+  }
+
+  // 1 when the ray crosses triangle t, 0 when it misses, -1 when it comes within the
+  // tolerance of an edge or starts on the triangle.
+  int Hit(int t, const double o[3], const double d[3]) const {
+    const auto& c = m_mesh.tris[static_cast<std::size_t>(t)];
+    const JPoint3d& a = m_mesh.pts[static_cast<std::size_t>(c[0])];
+    const JPoint3d& b = m_mesh.pts[static_cast<std::size_t>(c[1])];
+    const JPoint3d& e = m_mesh.pts[static_cast<std::size_t>(c[2])];
+    const double e1[3] = {b.x - a.x, b.y - a.y, b.z - a.z}, e2[3] = {e.x - a.x, e.y - a.y, e.z - a.z};
+    const double pv[3] = {d[1] * e2[2] - d[2] * e2[1], d[2] * e2[0] - d[0] * e2[2], d[0] * e2[1] - d[1] * e2[0]};
+    const double det = e1[0] * pv[0] + e1[1] * pv[1] + e1[2] * pv[2];
+    const double n1 = std::sqrt(e1[0] * e1[0] + e1[1] * e1[1] + e1[2] * e1[2]);
+    const double n2 = std::sqrt(e2[0] * e2[0] + e2[1] * e2[1] + e2[2] * e2[2]);
+    // Parallel to the plane: a ray in it grazes the neighbours' edges instead.
+    if (std::fabs(det) <= 1e-12 * n1 * n2) return 0;
+    const double inv = 1 / det;
+    const double tv[3] = {o[0] - a.x, o[1] - a.y, o[2] - a.z};
+    const double u = (tv[0] * pv[0] + tv[1] * pv[1] + tv[2] * pv[2]) * inv;
+    const double qv[3] = {tv[1] * e1[2] - tv[2] * e1[1], tv[2] * e1[0] - tv[0] * e1[2], tv[0] * e1[1] - tv[1] * e1[0]};
+    const double v = (d[0] * qv[0] + d[1] * qv[1] + d[2] * qv[2]) * inv;
+    const double eps = 1e-9;
+    if (u < -eps || v < -eps || u + v > 1 + eps) return 0;
+    const double at = (e2[0] * qv[0] + e2[1] * qv[1] + e2[2] * qv[2]) * inv;
+    // Along d (of length about 1), in local units where the operands span about 100.
+    if (at < -1e-9) return 0;
+    if (at <= 1e-9) return -1;
+    if (u < eps || v < eps || u + v > 1 - eps) return -1;
+    return 1;
+  }
+
+  static constexpr int kLeaf = 4;
+  const FlatMesh& m_mesh;
+  std::vector<Box3> m_boxes;
+  std::vector<int> m_order;
+  std::vector<Node> m_nodes;
+};
+
+// 1 inside the mesh, 0 outside, -1 when every ray tried grazed something.
+int Inside(const Bvh& bvh, const JPoint3d& p) {
+  // Directions along no axis nor any simple diagonal, so that rays from points on
+  // axis-parallel faces do not run along the faces of boxes.
+  static const double kDirs[][3] = {{0.3141, 0.8412, 0.4401},  {-0.7071, 0.3090, 0.6360},
+                                    {0.2236, -0.5403, 0.8109}, {0.9013, 0.1317, -0.4126},
+                                    {-0.4142, -0.7320, -0.5403}, {0.6180, -0.2718, -0.7382}};
+  for (const auto& d : kDirs) {
+    const int r = bvh.Parity(p, d);
+    if (r >= 0) return r;
+  }
+  return -1;
+}
+
+enum Class : signed char { kOut = 0, kIn = 1, kSame = 2, kOpp = 3, kCut = 4 };
+
+// Whether the result keeps what of the first (a) or second operand lies where c says.
+bool Keeps(BspTree::Method m, bool first, signed char c) {
+  if (first) {
+    switch (m) {
+      case BspTree::Intersection: return c == kIn || c == kSame;
+      case BspTree::Union: return c == kOut || c == kSame;
+      default: return c == kOut || c == kOpp;
+    }
+  }
+  // Faces shared with the first operand come from the first only.
+  return m == BspTree::Union ? c == kOut : c == kIn;
+}
+
+// One operand's faces as the other operand sees them: a class per face, and for the
+// faces that had to be cut, their pieces with a class each.
+struct Classified {
+  std::vector<signed char> cls;  // per face; kCut for a face cut into pieces
+  std::vector<int> cutOf;        // per face: its first piece, for cut faces
+  std::vector<int> cutEnd;       // per face: one past its last piece
+  std::vector<int> pieceFirst;   // per piece: its first point; one more at the end
+  std::vector<signed char> pieceCls;
+  std::vector<JPoint3d> piecePts;
+};
+
+BspTree::BspFace FaceOf(const FlatMesh& m, int t, int tag) {
+  BspTree::BspFace f;
+  f.tag = tag;
+  for (int k : m.tris[static_cast<std::size_t>(t)]) f.addPoint(m.pts[static_cast<std::size_t>(k)], true);
+  return f;
+}
+
+JPoint3d Centroid(const JPoint3d* p, int n) {
+  double x = 0, y = 0, z = 0;
+  for (int i = 0; i < n; ++i) {
+    x += p[i].x;
+    y += p[i].y;
+    z += p[i].z;
+  }
+  return JPoint3d(x / n, y / n, z / n);
+}
+
+// Inside test of a convex polygon: its centroid, else points between it and each
+// corner. -1 when every try grazed.
+int InsidePolygon(const Bvh& other, const JPoint3d* p, int n) {
+  const JPoint3d c = Centroid(p, n);
+  int r = Inside(other, c);
+  for (int k = 0; k < n && r < 0; ++k)
+    r = Inside(other, JPoint3d((2 * c.x + p[k].x) / 3, (2 * c.y + p[k].y) / 3, (2 * c.z + p[k].z) / 3));
+  return r;
+}
+
+// Classifies the faces of x against y. near[t] lists, from nearFirst[t] to
+// nearFirst[t + 1], the faces of y whose boxes meet face t's: only those can cut it,
+// against a small tree of them; the pieces are then each wholly inside, outside or on
+// y. Faces that meet nothing of y are classified by connected regions (two such faces
+// sharing an edge lie on the same side), one inside test per region.
+bool Classify(const FlatMesh& x, const FlatMesh& y, const Bvh& yTree, const std::vector<int>& nearFirst,
+              const std::vector<int>& near, int tagX, Classified& out, std::string& why) {
+  const int n = static_cast<int>(x.tris.size());
+  out.cls.assign(static_cast<std::size_t>(n), kOut);
+  out.cutOf.assign(static_cast<std::size_t>(n), -1);
+  out.cutEnd.assign(static_cast<std::size_t>(n), -1);
+  out.pieceFirst.assign(1, 0);
+  out.pieceCls.clear();
+  out.piecePts.clear();
+
+  JArray<BspTree::BspFace> lists[4];
+  for (int t = 0; t < n; ++t) {
+    const int b = nearFirst[static_cast<std::size_t>(t)], e = nearFirst[static_cast<std::size_t>(t) + 1];
+    if (b == e) continue;
+    BspTree local;
+    for (int k = b; k < e; ++k) local.addFace(FaceOf(y, near[static_cast<std::size_t>(k)], 1 - tagX));
+    local.buildBspTree();
+    if (!local.complete() || !local.getRoot()) {
+      why = "the faces where the solids meet are too many for a tree";
+      return false;
+    }
+    for (auto& l : lists) l.RemoveAll();
+    local.analyzeFace(local.getRoot(), FaceOf(x, t, tagX), lists[kOut], lists[kIn], lists[kSame], lists[kOpp]);
+    out.cls[static_cast<std::size_t>(t)] = kCut;
+    out.cutOf[static_cast<std::size_t>(t)] = static_cast<int>(out.pieceCls.size());
+    for (int c = 0; c < 4; ++c) {
+      for (int i = 0; i < lists[c].GetSize(); ++i) {
+        const JPoint3dArray& pts = lists[c][i].points;
+        if (pts.GetSize() < 3) continue;
+        signed char pc = static_cast<signed char>(c);
+        // The small tree tells pieces on y's faces; for the rest it sees too little of
+        // y, and the whole of y decides.
+        if (c == kOut || c == kIn) {
+          const int r = InsidePolygon(yTree, pts.GetData(), pts.GetSize());
+          if (r >= 0) pc = r ? kIn : kOut;
+        }
+        out.pieceCls.push_back(pc);
+        out.piecePts.insert(out.piecePts.end(), pts.begin(), pts.end());
+        out.pieceFirst.push_back(static_cast<int>(out.piecePts.size()));
+      }
+    }
+    // A face whose pieces all fell on one side needs no cut.
+    const int first = out.cutOf[static_cast<std::size_t>(t)], last = static_cast<int>(out.pieceCls.size());
+    out.cutEnd[static_cast<std::size_t>(t)] = last;
+    if (last == first) {
+      // Nothing left of it with an area: the face as a whole decides.
+      const auto& c = x.tris[static_cast<std::size_t>(t)];
+      const JPoint3d p[3] = {x.pts[static_cast<std::size_t>(c[0])], x.pts[static_cast<std::size_t>(c[1])],
+                             x.pts[static_cast<std::size_t>(c[2])]};
+      out.cls[static_cast<std::size_t>(t)] = InsidePolygon(yTree, p, 3) == 1 ? kIn : kOut;
+      out.cutOf[static_cast<std::size_t>(t)] = -1;
+      continue;
+    }
+    bool one = last > first;
+    for (int i = first + 1; i < last && one; ++i) one = out.pieceCls[static_cast<std::size_t>(i)] == out.pieceCls[static_cast<std::size_t>(first)];
+    if (one && (out.pieceCls[static_cast<std::size_t>(first)] == kOut || out.pieceCls[static_cast<std::size_t>(first)] == kIn)) {
+      out.cls[static_cast<std::size_t>(t)] = out.pieceCls[static_cast<std::size_t>(first)];
+      out.pieceCls.resize(static_cast<std::size_t>(first));
+      out.pieceFirst.resize(static_cast<std::size_t>(first) + 1);
+      out.piecePts.resize(static_cast<std::size_t>(out.pieceFirst.back()));
+      out.cutOf[static_cast<std::size_t>(t)] = -1;
+    }
+  }
+
+  // Regions of faces that meet nothing of y, joined across their shared edges.
+  std::vector<int> lead(static_cast<std::size_t>(n));
+  for (int t = 0; t < n; ++t) lead[static_cast<std::size_t>(t)] = t;
+  auto find = [&lead](int v) {
+    while (lead[static_cast<std::size_t>(v)] != v)
+      v = lead[static_cast<std::size_t>(v)] = lead[static_cast<std::size_t>(lead[static_cast<std::size_t>(v)])];
+    return v;
+  };
+  auto apart = [&](int t) { return nearFirst[static_cast<std::size_t>(t)] == nearFirst[static_cast<std::size_t>(t) + 1]; };
+  {
+    std::vector<std::pair<std::uint64_t, int>> edges;
+    edges.reserve(static_cast<std::size_t>(n) * 3);
+    for (int t = 0; t < n; ++t) {
+      if (!apart(t)) continue;
+      const auto& c = x.tris[static_cast<std::size_t>(t)];
+      for (int k = 0; k < 3; ++k) {
+        const auto a = static_cast<std::uint32_t>(c[static_cast<std::size_t>(k)]);
+        const auto b = static_cast<std::uint32_t>(c[static_cast<std::size_t>((k + 1) % 3)]);
+        edges.emplace_back((static_cast<std::uint64_t>(std::min(a, b)) << 32) | std::max(a, b), t);
+      }
+    }
+    std::sort(edges.begin(), edges.end());
+    for (std::size_t i = 1; i < edges.size(); ++i)
+      if (edges[i].first == edges[i - 1].first) {
+        const int r1 = find(edges[i].second), r2 = find(edges[i - 1].second);
+        if (r1 != r2) lead[static_cast<std::size_t>(std::max(r1, r2))] = std::min(r1, r2);
+      }
+  }
+  // Each region's answer, from its first face whose test does not graze.
+  std::vector<signed char> regionCls(static_cast<std::size_t>(n), -1);
+  for (int t = 0; t < n; ++t) {
+    if (!apart(t)) continue;
+    const int r = find(t);
+    if (regionCls[static_cast<std::size_t>(r)] >= 0) continue;
+    const auto& c = x.tris[static_cast<std::size_t>(t)];
+    const JPoint3d p[3] = {x.pts[static_cast<std::size_t>(c[0])], x.pts[static_cast<std::size_t>(c[1])],
+                           x.pts[static_cast<std::size_t>(c[2])]};
+    const int in = InsidePolygon(yTree, p, 3);
+    if (in >= 0) regionCls[static_cast<std::size_t>(r)] = in ? kIn : kOut;
+  }
+  for (int t = 0; t < n; ++t) {
+    if (!apart(t)) continue;
+    const signed char c = regionCls[static_cast<std::size_t>(find(t))];
+    if (c < 0) {
+      why = "a part of a solid could not be told inside or outside the other";
+      return false;
+    }
+    out.cls[static_cast<std::size_t>(t)] = c;
+  }
+  return true;
+}
+
+// Reads a solid as a welded triangle mesh in the local frame, and checks that it
+// encloses a volume the right way out.
+bool ReadSolid(const JSolid* solid, const JPoint3d& origin, double scale, int tag, FlatMesh& out,
+               std::string& why) {
+  const std::string which = tag == 0 ? "the first solid" : "the second solid";
+  // Flat: a list per triangle would cost more than the solid itself.
+  std::vector<double> tris;
+  std::vector<int> first{0};
+  std::vector<quor::CornerTriangle> corner;
+  for (int f = 0; f < solid->m_Faces.GetSize(); ++f) {
+    const JVertexArray& v = solid->m_Faces[f].m_aVertex;
+    for (int k = 0; k < v.GetSize(); ++k) {
+      if (!Finite(v[k].m_ptPos)) {
+        why = which + " has a corner that is not a finite number";
+        return false;
+      }
+    }
+    corner.clear();
+    quor::FaceTriangles(v, corner);
+    for (const quor::CornerTriangle& t : corner) {
+      for (int k : t) {
+        const JPoint3d& p = v[k].m_ptPos;
+        tris.insert(tris.end(), {(p.x - origin.x) * scale, (p.y - origin.y) * scale, (p.z - origin.z) * scale});
+      }
+      first.push_back(first.back() + 3);
+    }
+  }
+  // Only a closed, outward-facing surface has an inside that can be told.
+  // Corners that are one within the tolerance become one point before any of them is
+  // classified, so that every face at a corner sees it on the same side of a plane. A
+  // solid whose corners already meet exactly (a boolean's result) is taken as it is:
+  // welding it wider could join corners across a thin part and open it.
+  meshseal::Mesh mesh;
+  std::vector<std::vector<int>> welded;
+  std::size_t open = 0;
+  for (const double tol : {kExact, kWeld}) {
+    mesh = meshseal::Weld(tris, first, tol);
+    open = meshseal::OpenEdges(mesh.polygons);
+    if (open == 0 || mesh.polygons.empty()) {
+      welded.swap(mesh.polygons);
+      break;
+    }
+    // Corners on the middle of an edge: the surface may still be closed.
+    welded = mesh.polygons;
+    meshseal::SplitEdgesAtVertices(mesh, tol);
+    open = meshseal::OpenEdges(mesh.polygons);
+    if (open == 0) break;
+  }
+  tris = std::vector<double>();
+  first = std::vector<int>();
+  if (welded.empty()) {
+    why = which + " has no face with an area";
+    return false;
+  }
+  if (open > 0) {
+    why = which + " is not closed, or its faces do not all face the same way (" + std::to_string(open) +
+          " edges without a neighbour)";
+    return false;
+  }
+  if (mesh.polygons.empty()) mesh.polygons.swap(welded);
+  const double volume = meshseal::Volume(mesh), area = meshseal::Area(mesh);
+  if (welded.empty()) welded.swap(mesh.polygons);
+  if (std::fabs(volume) <= kWeld * area) {
+    why = which + " encloses no volume";
+    return false;
+  }
+  if (volume < 0) {
+    why = which + " is inside out (its faces face inwards)";
+    return false;
+  }
+  out.pts = std::move(mesh.points);
+  out.tris.clear();
+  out.tris.reserve(welded.size());
+  for (const auto& t : welded) {
+    if (t.size() != 3) continue;
+    const JPoint3d& a = out.pts[static_cast<std::size_t>(t[0])];
+    const JPoint3d& b = out.pts[static_cast<std::size_t>(t[1])];
+    const JPoint3d& c = out.pts[static_cast<std::size_t>(t[2])];
+    // As a tree face takes it: corners 1e-5 apart or more (closer ones are one point to
+    // a face), and a normal.
+    auto apart = [](const JPoint3d& p, const JPoint3d& q) {
+      const double dx = p.x - q.x, dy = p.y - q.y, dz = p.z - q.z;
+      return !(dx * dx + dy * dy + dz * dz < 1e-5 * 1e-5);
+    };
+    if (!apart(a, b) || !apart(b, c) || !apart(a, c)) continue;
+    bool ok = false;
+    JGeo::calcNormal(V(a), V(b), V(c), &ok);
+    if (ok) out.tris.push_back({t[0], t[1], t[2]});
+  }
+  return true;
+}
+
+// A tree's faces as a mesh: equal corners become one, polygons are fanned (the
+// faces of a tree are convex).
+void MeshOfFaces(const JArray<BspTree::BspFace>& faces, FlatMesh& out) {
+  auto before = [](const JPoint3d& p, const JPoint3d& q) {
+    return p.x != q.x ? p.x < q.x : p.y != q.y ? p.y < q.y : p.z < q.z;
+  };
+  out.pts.clear();
+  out.tris.clear();
+  for (int i = 0; i < faces.GetSize(); ++i)
+    out.pts.insert(out.pts.end(), faces[i].points.begin(), faces[i].points.end());
+  std::sort(out.pts.begin(), out.pts.end(), before);
+  out.pts.erase(std::unique(out.pts.begin(), out.pts.end(),
+                            [](const JPoint3d& p, const JPoint3d& q) { return p.x == q.x && p.y == q.y && p.z == q.z; }),
+                out.pts.end());
+  auto id = [&](const JPoint3d& p) {
+    return static_cast<int>(std::lower_bound(out.pts.begin(), out.pts.end(), p, before) - out.pts.begin());
+  };
+  for (int i = 0; i < faces.GetSize(); ++i) {
+    const JPoint3dArray& p = faces[i].points;
+    for (int k = 1; k + 1 < p.GetSize(); ++k) {
+      bool ok = false;
+      JGeo::calcNormal(V(p[0]), V(p[k]), V(p[k + 1]), &ok);
+      if (ok) out.tris.push_back({id(p[0]), id(p[k]), id(p[k + 1])});
+    }
+  }
 }
 
 }  // namespace
+
+struct BoolOperator::Operands {
+  FlatMesh a, b;
+};
 
 BoolOperator::BoolOperator(BspTree::Method m) : method(m) {}
 
@@ -115,10 +585,11 @@ BoolOperator::~BoolOperator() {
   delete treeA;
   delete treeB;
   treeA = treeB = nullptr;
+  delete m_flat;
+  m_flat = nullptr;
 }
 
-void BoolOperator::setOperands(JSolid* a, JSolid* b) {
-  if (!a || !b) return;
+void BoolOperator::setFrame(const JSolid* a, const JSolid* b) {
   // The local frame: the centre of both operands' box, and a power of two that brings
   // the box's diagonal to between 64 and 128.
   double lo[3] = {INFINITY, INFINITY, INFINITY}, hi[3] = {-INFINITY, -INFINITY, -INFINITY};
@@ -146,6 +617,11 @@ void BoolOperator::setOperands(JSolid* a, JSolid* b) {
       scale = std::ldexp(1.0, 7 - e);
     }
   }
+}
+
+void BoolOperator::setOperands(JSolid* a, JSolid* b) {
+  if (!a || !b) return;
+  setFrame(a, b);
   auto ta = std::make_unique<BspTree>(5);
   auto tb = std::make_unique<BspTree>(5);
   lastError.clear();
@@ -155,6 +631,8 @@ void BoolOperator::setOperands(JSolid* a, JSolid* b) {
   if (!okA) lastError = whyA;
   delete treeA;
   delete treeB;
+  delete m_flat;
+  m_flat = nullptr;
   treeA = ta.release();
   treeB = tb.release();
 }
@@ -167,6 +645,8 @@ void BoolOperator::setOperands(BspTree* a, BspTree* b) {
   if (treeB != b) delete treeB;
   treeA = a;
   treeB = b;
+  delete m_flat;
+  m_flat = nullptr;
 }
 
 bool BoolOperator::GetFacesFromSolid(BspTree* tree, JSolid* solid, int tag) {
@@ -174,167 +654,125 @@ bool BoolOperator::GetFacesFromSolid(BspTree* tree, JSolid* solid, int tag) {
     lastError = "no solid";
     return false;
   }
-  const std::string which = tag == 0 ? "the first solid" : "the second solid";
-  std::vector<std::vector<JPoint3d>> tris;
-  std::vector<quor::CornerTriangle> corner;
-  for (int f = 0; f < solid->m_Faces.GetSize(); ++f) {
-    const JVertexArray& v = solid->m_Faces[f].m_aVertex;
-    for (int k = 0; k < v.GetSize(); ++k) {
-      if (!Finite(v[k].m_ptPos)) {
-        lastError = which + " has a corner that is not a finite number";
-        return false;
-      }
-    }
-    corner.clear();
-    quor::FaceTriangles(v, corner);
-    for (const quor::CornerTriangle& t : corner) {
-      std::vector<JPoint3d> tri;
-      for (int k : t) {
-        const JPoint3d& p = v[k].m_ptPos;
-        tri.emplace_back((p.x - origin.x) * scale, (p.y - origin.y) * scale, (p.z - origin.z) * scale);
-      }
-      tris.push_back(std::move(tri));
-    }
-  }
-  // Only a closed, outward-facing surface has an inside that the trees can tell.
-  // Corners that are one within the tolerance become one point before any of them is
-  // classified, so that every face at a corner sees it on the same side of a plane. A
-  // solid whose corners already meet exactly (a boolean's result) is taken as it is:
-  // welding it wider could join corners across a thin part and open it.
-  meshseal::Mesh mesh;
-  std::vector<std::vector<int>> welded;
-  std::size_t open = 0;
-  for (const double tol : {kExact, kWeld}) {
-    mesh = meshseal::Weld(tris, tol);
-    welded = mesh.polygons;
-    meshseal::SplitEdgesAtVertices(mesh, tol);
-    open = meshseal::OpenEdges(mesh.polygons);
-    if (open == 0 || mesh.polygons.empty()) break;
-  }
-  if (mesh.polygons.empty()) {
-    lastError = which + " has no face with an area";
-    return false;
-  }
-  if (open > 0) {
-    lastError = which + " is not closed, or its faces do not all face the same way (" +
-                std::to_string(open) + " edges without a neighbour)";
-    return false;
-  }
-  const double volume = meshseal::Volume(mesh), area = meshseal::Area(mesh);
-  if (std::fabs(volume) <= kWeld * area) {
-    lastError = which + " encloses no volume";
-    return false;
-  }
-  if (volume < 0) {
-    lastError = which + " is inside out (its faces face inwards)";
-    return false;
-  }
-
-  for (const auto& t : welded) {
-    BspTree::BspFace face;
-    face.tag = tag;
-    for (int i : t) face.addPoint(mesh.points[static_cast<std::size_t>(i)], true);
-    if (face.points.GetSize() != 3) continue;
-    bool ok = false;
-    JGeo::calcNormal(V(face.points[0]), V(face.points[1]), V(face.points[2]), &ok);
-    if (ok) tree->addFace(face);
-  }
+  FlatMesh mesh;
+  if (!ReadSolid(solid, origin, scale, tag, mesh, lastError)) return false;
+  for (const auto& t : mesh.tris) tree->addFace(FaceOf(mesh, static_cast<int>(&t - mesh.tris.data()), tag));
   tree->method = method;
   tree->buildBspTree();
   return true;
 }
 
 bool BoolOperator::output(JSolid* result) {
-  if (!result || !treeA || !treeB || !treeA->getRoot() || !treeB->getRoot()) {
-    if (lastError.empty()) lastError = "an operand has no faces";
-    return false;
-  }
-  if (!treeA->complete() || !treeB->complete()) {
-    lastError = "an operand has too many faces for its tree";
-    return false;
-  }
-
-  const JArray<BspTree::BspFace>& srcA = treeA->faces;
-  const JArray<BspTree::BspFace>& srcB = treeB->faces;
-  JArray<BspTree::BspFace> FA, FB;
-  BspTree::BspNode* RA = treeA->getRoot();
-  BspTree::BspNode* RB = treeB->getRoot();
-  BspTree::BspNode* ownA = nullptr;
-  BspTree::BspNode* ownB = nullptr;
-  if (method == BspTree::Union) {
-    RA = ownA = BspTree::reverseBspNode(RA);
-    RB = ownB = BspTree::reverseBspNode(RB);
-    FA = BspTree::reverseFaces(srcA);
-    FB = BspTree::reverseFaces(srcB);
-  } else if (method == BspTree::Difference) {
-    RB = ownB = BspTree::reverseBspNode(RB);
-    FA = srcA;
-    FB = BspTree::reverseFaces(srcB);
+  FlatMesh fromTreeA, fromTreeB;
+  const FlatMesh* A = nullptr;
+  const FlatMesh* B = nullptr;
+  if (m_flat) {
+    A = &m_flat->a;
+    B = &m_flat->b;
   } else {
-    FA = srcA;
-    FB = srcB;
-  }
-
-  const bool complete = treeA->complete() && treeB->complete();
-  JArray<BspTree::BspFace> out;
-  const JBoundingBox boundA = treeA->getBound(), boundB = treeB->getBound();
-  for (int i = 0; i < FA.GetSize(); ++i) {
-    const BspTree::BspFace& f = FA[i];
-    if (Near(f.getBound(), boundB)) {
-      JArray<BspTree::BspFace> outside, inside, same, opposite;
-      treeB->analyzeFace(RB, f, outside, inside, same, opposite);
-      Keep(f, {&inside, &same}, {&outside, &opposite}, out);
-    } else if (method != BspTree::Intersection) {
-      out.Add(f);
+    if (!result || !treeA || !treeB || !treeA->getRoot() || !treeB->getRoot()) {
+      if (lastError.empty()) lastError = "an operand has no faces";
+      return false;
     }
-  }
-  for (int i = 0; i < FB.GetSize(); ++i) {
-    const BspTree::BspFace& f = FB[i];
-    if (Near(f.getBound(), boundA)) {
-      JArray<BspTree::BspFace> outside, inside, same, opposite;
-      treeA->analyzeFace(RA, f, outside, inside, same, opposite);
-      Keep(f, {&inside}, {&outside, &same, &opposite}, out);
-    } else if (method == BspTree::Union) {
-      out.Add(f);
+    if (!treeA->complete() || !treeB->complete()) {
+      lastError = "an operand has too many faces for its tree";
+      return false;
     }
+    MeshOfFaces(treeA->faces, fromTreeA);
+    MeshOfFaces(treeB->faces, fromTreeB);
+    A = &fromTreeA;
+    B = &fromTreeB;
   }
-  if (method == BspTree::Union) out = BspTree::reverseFaces(out);
-  BspTree::destroyBspNode(ownA);
-  BspTree::destroyBspNode(ownB);
-  // The in-plane trees of the classification have a budget too.
-  if (!complete || !treeA->complete() || !treeB->complete()) {
-    lastError = "an operand has too many faces for its tree";
+  if (!result) return false;
+  if (A->tris.empty() || B->tris.empty()) {
+    lastError = "an operand has no faces";
     return false;
   }
+
+  // Which faces of the one operand come near which of the other's.
+  const Bvh treeOfA(*A), treeOfB(*B);
+  std::vector<int> nearFirstA(A->tris.size() + 1, 0), nearA;
+  for (std::size_t t = 0; t < A->tris.size(); ++t) {
+    treeOfB.Overlapping(TriBox(*A, static_cast<int>(t)), kWeld, [&](int u) { nearA.push_back(u); });
+    nearFirstA[t + 1] = static_cast<int>(nearA.size());
+  }
+  // The same pairs seen from the second operand.
+  std::vector<int> nearFirstB(B->tris.size() + 1, 0), nearB(nearA.size());
+  for (int u : nearA) ++nearFirstB[static_cast<std::size_t>(u) + 1];
+  for (std::size_t u = 0; u < B->tris.size(); ++u) nearFirstB[u + 1] += nearFirstB[u];
+  {
+    std::vector<int> fill(nearFirstB.begin(), nearFirstB.end() - 1);
+    for (std::size_t t = 0; t < A->tris.size(); ++t)
+      for (int k = nearFirstA[t]; k < nearFirstA[t + 1]; ++k)
+        nearB[static_cast<std::size_t>(fill[static_cast<std::size_t>(nearA[static_cast<std::size_t>(k)])]++)] =
+            static_cast<int>(t);
+  }
+
+  Classified ca, cb;
+  if (!Classify(*A, *B, treeOfB, nearFirstA, nearA, 0, ca, lastError) ||
+      !Classify(*B, *A, treeOfA, nearFirstB, nearB, 1, cb, lastError))
+    return false;
+  nearA = std::vector<int>();
+  nearB = std::vector<int>();
+
+  // The kept faces and pieces, the first operand's first; the second's turned round
+  // in a difference. A face wholly kept stays whole.
+  std::vector<double> pieces;
+  std::vector<int> pieceFirst{0};
+  for (const bool first : {true, false}) {
+    const FlatMesh& m = first ? *A : *B;
+    const Classified& c = first ? ca : cb;
+    const bool turn = !first && method == BspTree::Difference;
+    auto add = [&](const JPoint3d* p, int n) {
+      for (int k = 0; k < n; ++k) {
+        const JPoint3d& q = p[turn ? n - 1 - k : k];
+        pieces.insert(pieces.end(), {q.x, q.y, q.z});
+      }
+      pieceFirst.push_back(pieceFirst.back() + n);
+    };
+    for (std::size_t t = 0; t < m.tris.size(); ++t) {
+      const auto& tri = m.tris[t];
+      const JPoint3d whole[3] = {m.pts[static_cast<std::size_t>(tri[0])], m.pts[static_cast<std::size_t>(tri[1])],
+                                 m.pts[static_cast<std::size_t>(tri[2])]};
+      if (c.cls[t] != kCut) {
+        if (Keeps(method, first, c.cls[t])) add(whole, 3);
+        continue;
+      }
+      const int p0 = c.cutOf[t];
+      const int p1 = c.cutEnd[t];
+      bool anyKept = false, anyDropped = false;
+      for (int i = p0; i < p1; ++i) {
+        const bool keep = Keeps(method, first, c.pieceCls[static_cast<std::size_t>(i)]);
+        anyKept = anyKept || keep;
+        anyDropped = anyDropped || !keep;
+      }
+      if (!anyKept) continue;
+      if (!anyDropped) {
+        add(whole, 3);
+        continue;
+      }
+      for (int i = p0; i < p1; ++i)
+        if (Keeps(method, first, c.pieceCls[static_cast<std::size_t>(i)])) {
+          const int f = c.pieceFirst[static_cast<std::size_t>(i)];
+          add(&c.piecePts[static_cast<std::size_t>(f)], c.pieceFirst[static_cast<std::size_t>(i) + 1] - f);
+        }
+    }
+  }
+  ca = Classified();
+  cb = Classified();
 
   // The pieces meet only approximately and split edges of their neighbours: weld
   // them, split every edge where a corner lies on it, and cut them into triangles.
-  std::vector<std::vector<JPoint3d>> pieces;
-  pieces.reserve(static_cast<std::size_t>(out.GetSize()));
-  for (int i = 0; i < out.GetSize(); ++i)
-    pieces.emplace_back(out[i].points.begin(), out[i].points.end());
   // The operands' own corners are exact; cut points near one are that corner.
-  std::vector<JPoint3d> corners;
-  for (const BspTree* t : {treeA, treeB})
-    for (int i = 0; i < t->faces.GetSize(); ++i)
-      corners.insert(corners.end(), t->faces[i].points.begin(), t->faces[i].points.end());
-  // Each corner once (faces share them).
-  auto before = [](const JPoint3d& p, const JPoint3d& q) {
-    return p.x != q.x ? p.x < q.x : p.y != q.y ? p.y < q.y : p.z < q.z;
-  };
-  std::sort(corners.begin(), corners.end(), before);
-  corners.erase(std::unique(corners.begin(), corners.end(),
-                            [](const JPoint3d& p, const JPoint3d& q) { return p.x == q.x && p.y == q.y && p.z == q.z; }),
-                corners.end());
-  meshseal::Mesh mesh = meshseal::Weld(pieces, kWeld, corners);
+  std::vector<JPoint3d> corners(A->pts);
+  corners.insert(corners.end(), B->pts.begin(), B->pts.end());
+  meshseal::Mesh mesh = meshseal::Weld(pieces, pieceFirst, kWeld, corners);
+  pieces = std::vector<double>();
+  pieceFirst = std::vector<int>();
+  corners = std::vector<JPoint3d>();
   meshseal::SplitEdgesAtVertices(mesh, kWeld);
   std::vector<std::array<int, 3>> tris = meshseal::Triangulate(mesh, kWeld);
-  auto openEdges = [&tris] {
-    std::vector<std::vector<int>> loops;
-    loops.reserve(tris.size());
-    for (const auto& t : tris) loops.push_back({t[0], t[1], t[2]});
-    return meshseal::OpenEdges(loops);
-  };
+  auto openEdges = [&tris] { return meshseal::OpenEdges(tris); };
   std::size_t open = openEdges();
   // Slivers a little wider than the weld can still leave a crack: close it with a
   // wider reach each round, there only; first by splitting its edges at the corners
@@ -359,7 +797,9 @@ bool BoolOperator::output(JSolid* result) {
     const JPoint3d& p = mesh.points[static_cast<std::size_t>(i)];
     return JPoint3d(p.x * inv + origin.x, p.y * inv + origin.y, p.z * inv + origin.z);
   };
-  result->m_Faces.RemoveAll();
+  mesh.polygons = std::vector<std::vector<int>>();
+  result->m_Faces = JFace3dArray();
+  result->m_Faces.Reserve(static_cast<int>(tris.size()));
   for (const auto& t : tris) result->m_Faces.Add(JFace3d(JVertexArray(world(t[0]), world(t[1]), world(t[2]))));
   return true;
 }
@@ -388,12 +828,19 @@ bool BoolOperator::booleanOper(BspTree::Method m, JSolid* a, JSolid* b, std::str
   if (!a || !b) return fail("no solid");
   if (a == b) return fail("a solid with itself");
   BoolOperator op(m);
-  op.setOperands(a, b);
-  std::unique_ptr<JImage> copy(a->clone());
-  auto* work = dynamic_cast<JSolid*>(copy.get());
-  if (!work) return fail("the first solid cannot be copied");
+  // The operands as meshes only: the operation builds no tree of a whole solid.
+  op.setFrame(a, b);
+  auto flat = std::make_unique<Operands>();
+  if (!ReadSolid(a, op.origin, op.scale, 0, flat->a, op.lastError) ||
+      !ReadSolid(b, op.origin, op.scale, 1, flat->b, op.lastError))
+    return fail(op.lastError);
+  op.m_flat = flat.release();
+  // The result is built apart and replaces the faces of a only when it is whole; a
+  // copy of a's faces would only be replaced.
+  auto copy = std::make_unique<JSolid>();
+  JSolid* work = copy.get();
   if (!op.output(work)) return fail(op.lastError);
-  a->m_Faces = work->m_Faces;
+  a->m_Faces = std::move(work->m_Faces);
   a->m_EdgePoints.RemoveAll();
   a->ReleaseDisplayList();
   a->GetBox();

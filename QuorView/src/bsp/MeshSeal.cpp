@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <unordered_map>
+#include <vector>
 
 namespace meshseal {
 
@@ -23,12 +23,82 @@ struct CellKey {
   bool operator==(const CellKey& o) const { return x == o.x && y == o.y && z == o.z; }
 };
 struct CellHash {
-  std::size_t operator()(const CellKey& k) const {
+  std::uint64_t operator()(const CellKey& k) const {
     std::uint64_t h = static_cast<std::uint64_t>(k.x) * 0x9E3779B97F4A7C15ull;
     h ^= static_cast<std::uint64_t>(k.y) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
     h ^= static_cast<std::uint64_t>(k.z) * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
-    return static_cast<std::size_t>(h);
+    return h;
   }
+};
+struct KeyHash {
+  std::uint64_t operator()(std::uint64_t k) const { return k; }
+};
+
+// Map from keys to ints by open addressing: flat arrays, no node per entry (the
+// meshes run to hundreds of thousands of edges).
+template <class K, class H>
+class FlatMap {
+ public:
+  explicit FlatMap(std::size_t expected = 8) { Rehash(Capacity(expected)); }
+  // The value of k, or null.
+  const int* Find(const K& k) const {
+    for (std::size_t i = Slot(k);; i = (i + 1) & m_mask) {
+      if (!m_used[i]) return nullptr;
+      if (m_keys[i] == k) return &m_vals[i];
+    }
+  }
+  // The value of k, added as init when missing; added tells which.
+  int& Get(const K& k, int init, bool* added = nullptr) {
+    if (2 * (m_size + 1) > m_used.size()) Rehash(2 * m_used.size());
+    std::size_t i = Slot(k);
+    for (; m_used[i]; i = (i + 1) & m_mask)
+      if (m_keys[i] == k) {
+        if (added) *added = false;
+        return m_vals[i];
+      }
+    m_used[i] = 1;
+    m_keys[i] = k;
+    m_vals[i] = init;
+    ++m_size;
+    if (added) *added = true;
+    return m_vals[i];
+  }
+  template <class F>
+  void ForEach(F&& f) const {
+    for (std::size_t i = 0; i < m_used.size(); ++i)
+      if (m_used[i]) f(m_keys[i], m_vals[i]);
+  }
+
+ private:
+  static std::size_t Capacity(std::size_t n) {
+    std::size_t c = 16;
+    while (c < 2 * n) c <<= 1;
+    return c;
+  }
+  std::size_t Slot(const K& k) const {
+    std::uint64_t h = H()(k);
+    // Mixed, so that keys differing in their high bits spread over the low ones.
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdull;
+    h ^= h >> 33;
+    return static_cast<std::size_t>(h) & m_mask;
+  }
+  void Rehash(std::size_t cap) {
+    std::vector<K> keys(cap);
+    std::vector<int> vals(cap);
+    std::vector<unsigned char> used(cap, 0);
+    keys.swap(m_keys);
+    vals.swap(m_vals);
+    used.swap(m_used);
+    m_mask = cap - 1;
+    m_size = 0;
+    for (std::size_t i = 0; i < used.size(); ++i)
+      if (used[i]) Get(keys[i], vals[i]);
+  }
+  std::vector<K> m_keys;
+  std::vector<int> m_vals;
+  std::vector<unsigned char> m_used;
+  std::size_t m_mask = 0, m_size = 0;
 };
 
 // Points bucketed in cubes of one size, for "what lies near here".
@@ -42,18 +112,19 @@ class Grid {
   }
   void Add(const JPoint3d& p, int id) {
     if (static_cast<std::size_t>(id) >= m_next.size()) m_next.resize(static_cast<std::size_t>(id) + 1, -1);
-    auto [it, added] = m_head.try_emplace(Key(p), id);
-    m_next[static_cast<std::size_t>(id)] = added ? -1 : it->second;
-    it->second = id;
+    bool added = false;
+    int& head = m_head.Get(Key(p), id, &added);
+    m_next[static_cast<std::size_t>(id)] = added ? -1 : head;
+    head = id;
   }
   template <class F>
   void Near(const CellKey& k, F&& f) const {
     for (std::int64_t dx = -1; dx <= 1; ++dx)
       for (std::int64_t dy = -1; dy <= 1; ++dy)
         for (std::int64_t dz = -1; dz <= 1; ++dz) {
-          auto it = m_head.find({k.x + dx, k.y + dy, k.z + dz});
-          if (it == m_head.end()) continue;
-          for (int id = it->second; id >= 0; id = m_next[static_cast<std::size_t>(id)]) f(id);
+          const int* head = m_head.Find({k.x + dx, k.y + dy, k.z + dz});
+          if (!head) continue;
+          for (int id = *head; id >= 0; id = m_next[static_cast<std::size_t>(id)]) f(id);
         }
   }
   // The 2 x 2 x 2 cells nearest p: everything within half a cell of p.
@@ -67,9 +138,9 @@ class Grid {
     for (std::int64_t dx : {std::int64_t{0}, sx})
       for (std::int64_t dy : {std::int64_t{0}, sy})
         for (std::int64_t dz : {std::int64_t{0}, sz}) {
-          auto it = m_head.find({k.x + dx, k.y + dy, k.z + dz});
-          if (it == m_head.end()) continue;
-          for (int id = it->second; id >= 0; id = m_next[static_cast<std::size_t>(id)]) f(id);
+          const int* head = m_head.Find({k.x + dx, k.y + dy, k.z + dz});
+          if (!head) continue;
+          for (int id = *head; id >= 0; id = m_next[static_cast<std::size_t>(id)]) f(id);
         }
   }
   double Cell() const { return m_cell; }
@@ -77,7 +148,7 @@ class Grid {
  private:
   double m_cell;
   // Each cell's last point, and each point's predecessor in its cell: no list per cell.
-  std::unordered_map<CellKey, int, CellHash> m_head;
+  FlatMap<CellKey, CellHash> m_head;
   std::vector<int> m_next;
 };
 
@@ -86,14 +157,20 @@ std::uint64_t EdgeKey(int a, int b) {
          static_cast<std::uint32_t>(b);
 }
 
-std::unordered_map<std::uint64_t, int> DirectedEdges(const std::vector<std::vector<int>>& polys) {
-  std::unordered_map<std::uint64_t, int> count;
+using EdgeCount = FlatMap<std::uint64_t, KeyHash>;
+
+EdgeCount DirectedEdges(const std::vector<std::vector<int>>& polys) {
   std::size_t edges = 0;
   for (const auto& p : polys) edges += p.size();
-  count.reserve(edges);
+  EdgeCount count(edges);
   for (const auto& p : polys)
-    for (std::size_t i = 0; i < p.size(); ++i) ++count[EdgeKey(p[i], p[(i + 1) % p.size()])];
+    for (std::size_t i = 0; i < p.size(); ++i) ++count.Get(EdgeKey(p[i], p[(i + 1) % p.size()]), 0);
   return count;
+}
+
+int CountOf(const EdgeCount& count, int a, int b) {
+  const int* n = count.Find(EdgeKey(a, b));
+  return n ? *n : 0;
 }
 
 V3 Normal(const Mesh& m, const std::vector<int>& poly) {
@@ -146,8 +223,12 @@ bool NoArea(const Mesh& m, const std::vector<int>& poly, double tol) {
 
 }  // namespace
 
-Mesh Weld(const std::vector<std::vector<JPoint3d>>& polygons, double tol,
-          const std::vector<JPoint3d>& seeds) {
+namespace {
+
+// Welding over any polygon source: each(add) calls add(n, corner) for every polygon,
+// with corner(k) its k-th corner.
+template <class Each>
+Mesh WeldPolygons(Each&& each, double tol, const std::vector<JPoint3d>& seeds) {
   Mesh m;
   Grid grid(2 * tol);
   const double tol2 = tol * tol;
@@ -170,25 +251,47 @@ Mesh Weld(const std::vector<std::vector<JPoint3d>>& polygons, double tol,
     return id;
   };
   for (const JPoint3d& p : seeds) idOf(p);
-  for (const auto& poly : polygons) {
+  each([&](std::size_t n, auto&& corner) {
     std::vector<int> ids;
-    ids.reserve(poly.size());
-    for (const JPoint3d& p : poly) ids.push_back(idOf(p));
+    ids.reserve(n);
+    for (std::size_t k = 0; k < n; ++k) ids.push_back(idOf(corner(k)));
     Simplify(ids);
-    if (ids.size() < 3 || NoArea(m, ids, tol)) continue;
+    if (ids.size() < 3 || NoArea(m, ids, tol)) return;
     m.polygons.push_back(std::move(ids));
-  }
+  });
   return m;
+}
+
+}  // namespace
+
+Mesh Weld(const std::vector<std::vector<JPoint3d>>& polygons, double tol,
+          const std::vector<JPoint3d>& seeds) {
+  return WeldPolygons(
+      [&](auto&& add) {
+        for (const auto& poly : polygons) add(poly.size(), [&](std::size_t k) { return poly[k]; });
+      },
+      tol, seeds);
+}
+
+Mesh Weld(const std::vector<double>& xyz, const std::vector<int>& first, double tol,
+          const std::vector<JPoint3d>& seeds) {
+  return WeldPolygons(
+      [&](auto&& add) {
+        for (std::size_t i = 0; i + 1 < first.size(); ++i) {
+          const std::size_t c0 = static_cast<std::size_t>(first[i]);
+          add(static_cast<std::size_t>(first[i + 1]) - c0, [&](std::size_t k) {
+            const double* c = &xyz[3 * (c0 + k)];
+            return JPoint3d(c[0], c[1], c[2]);
+          });
+        }
+      },
+      tol, seeds);
 }
 
 void SplitEdgesAtVertices(Mesh& m, double tol) {
   for (int round = 0; round < 4; ++round) {
     const auto count = DirectedEdges(m.polygons);
-    auto open = [&count](int a, int b) {
-      auto f = count.find(EdgeKey(a, b));
-      auto r = count.find(EdgeKey(b, a));
-      return (f == count.end() ? 0 : f->second) > (r == count.end() ? 0 : r->second);
-    };
+    auto open = [&count](int a, int b) { return CountOf(count, a, b) > CountOf(count, b, a); };
     // A vertex in the middle of an edge is an end of the open edges on the other side.
     std::vector<int> ends;
     double total = 0;
@@ -315,35 +418,44 @@ std::vector<std::array<int, 3>> Triangulate(Mesh& m, double tol) {
     for (std::size_t i = 0; i < p.size(); ++i) tris.push_back({ci, p[i], p[(i + 1) % p.size()]});
   }
 
-  // A triangle and its reverse on the same corners enclose nothing.
-  std::unordered_map<std::uint64_t, std::vector<std::size_t>> byCorners;
+  // A triangle and its reverse on the same corners enclose nothing. Triangles on the
+  // same corners are found by sorting their corner sets; within a set, each pairs off
+  // with the first earlier one still unpaired that runs the other way.
   auto canon = [](std::array<int, 3> t) {
     const int r = static_cast<int>(std::min_element(t.begin(), t.end()) - t.begin());
     std::rotate(t.begin(), t.begin() + r, t.end());
     return t;
   };
-  auto setKey = [](std::array<int, 3> t) {
-    std::sort(t.begin(), t.end());
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(t[0])) * 0x9E3779B97F4A7C15ull) ^
-           (static_cast<std::uint64_t>(static_cast<std::uint32_t>(t[1])) << 21) ^
-           (static_cast<std::uint64_t>(static_cast<std::uint32_t>(t[2])) << 42) ^
-           static_cast<std::uint64_t>(static_cast<std::uint32_t>(t[2]));
-  };
-  std::vector<char> gone(tris.size(), 0);
+  std::vector<std::pair<std::array<int, 3>, std::size_t>> bySet;
+  bySet.reserve(tris.size());
   for (std::size_t i = 0; i < tris.size(); ++i) {
-    auto& list = byCorners[setKey(tris[i])];
-    const auto ci = canon(tris[i]);
-    bool paired = false;
-    for (std::size_t& j : list) {
-      if (gone[j]) continue;
-      const auto cj = canon(tris[j]);
-      if (cj[0] == ci[0] && cj[1] == ci[2] && cj[2] == ci[1]) {
-        gone[i] = gone[j] = 1;
-        paired = true;
-        break;
+    std::array<int, 3> t = tris[i];
+    std::sort(t.begin(), t.end());
+    bySet.emplace_back(t, i);
+  }
+  std::sort(bySet.begin(), bySet.end());
+  std::vector<char> gone(tris.size(), 0);
+  std::vector<std::size_t> list;
+  for (std::size_t g = 0; g < bySet.size();) {
+    std::size_t e = g + 1;
+    while (e < bySet.size() && bySet[e].first == bySet[g].first) ++e;
+    list.clear();
+    for (std::size_t k = g; k < e && e - g > 1; ++k) {
+      const std::size_t i = bySet[k].second;
+      const auto ci = canon(tris[i]);
+      bool paired = false;
+      for (std::size_t j : list) {
+        if (gone[j]) continue;
+        const auto cj = canon(tris[j]);
+        if (cj[0] == ci[0] && cj[1] == ci[2] && cj[2] == ci[1]) {
+          gone[i] = gone[j] = 1;
+          paired = true;
+          break;
+        }
       }
+      if (!paired) list.push_back(i);
     }
-    if (!paired) list.push_back(i);
+    g = e;
   }
   std::vector<std::array<int, 3>> kept;
   kept.reserve(tris.size());
@@ -359,18 +471,17 @@ bool MergeOpenCorners(Mesh& m, const std::vector<std::array<int, 3>>& tris, doub
   const auto count = DirectedEdges(polys);
   std::vector<int> ends;
   std::vector<char> isEnd(m.points.size(), 0);
-  for (const auto& [key, n] : count) {
+  count.ForEach([&](std::uint64_t key, int n) {
     const int a = static_cast<int>(key >> 32), b = static_cast<int>(key & 0xffffffffu);
-    auto r = count.find(EdgeKey(b, a));
     // A pinch (an edge met more than once either way) is as open as an unmatched one:
     // it is where pieces of one plane overlap facing opposite ways.
-    if (n == 1 && r != count.end() && r->second == 1) continue;
+    if (n == 1 && CountOf(count, b, a) == 1) return;
     for (int v : {a, b})
       if (!isEnd[static_cast<std::size_t>(v)]) {
         isEnd[static_cast<std::size_t>(v)] = 1;
         ends.push_back(v);
       }
-  }
+  });
   // Union of the ends within tol, each group led by its smallest index.
   std::vector<int> lead(m.points.size());
   for (std::size_t i = 0; i < lead.size(); ++i) lead[i] = static_cast<int>(i);
@@ -401,18 +512,28 @@ bool MergeOpenCorners(Mesh& m, const std::vector<std::array<int, 3>>& tris, doub
   return true;
 }
 
-std::size_t OpenEdges(const std::vector<std::vector<int>>& polygons) {
-  const auto count = DirectedEdges(polygons);
+namespace {
+
+std::size_t OpenCount(const EdgeCount& count) {
   std::size_t open = 0;
-  for (const auto& [key, n] : count) {
+  count.ForEach([&](std::uint64_t key, int n) {
     const int a = static_cast<int>(key >> 32), b = static_cast<int>(key & 0xffffffffu);
-    auto r = count.find(EdgeKey(b, a));
-    const int back = r == count.end() ? 0 : r->second;
     // An edge met more than once either way is a pinch, not a surface.
-    if (n != 1 || back != 1) open += static_cast<std::size_t>(n);
-  }
+    if (n != 1 || CountOf(count, b, a) != 1) open += static_cast<std::size_t>(n);
+  });
   return open;
 }
+
+}  // namespace
+
+std::size_t OpenEdges(const std::vector<std::array<int, 3>>& tris) {
+  EdgeCount count(3 * tris.size());
+  for (const auto& t : tris)
+    for (std::size_t i = 0; i < 3; ++i) ++count.Get(EdgeKey(t[i], t[(i + 1) % 3]), 0);
+  return OpenCount(count);
+}
+
+std::size_t OpenEdges(const std::vector<std::vector<int>>& polygons) { return OpenCount(DirectedEdges(polygons)); }
 
 double Volume(const Mesh& m) {
   double v = 0;

@@ -22,6 +22,10 @@ struct Mesh {
 // (the points known to be exact) take the seed's place.
 Mesh Weld(const std::vector<std::vector<JPoint3d>>& polygons, double tol,
           const std::vector<JPoint3d>& seeds = {});
+// The same for polygons kept flat: polygon i has the corners first[i] to
+// first[i + 1] - 1, corner k at xyz[3 k] to xyz[3 k + 2].
+Mesh Weld(const std::vector<double>& xyz, const std::vector<int>& first, double tol,
+          const std::vector<JPoint3d>& seeds = {});
 void SplitEdgesAtVertices(Mesh& m, double tol);
 
 // Cuts every polygon into triangles (convex pieces with corners along their edges);
@@ -38,6 +42,7 @@ bool MergeOpenCorners(Mesh& m, const std::vector<std::array<int, 3>>& tris, doub
 // Directed edges of the polygons that are not matched one to one by an edge the
 // opposite way (unmatched, or one of several on the same two corners).
 std::size_t OpenEdges(const std::vector<std::vector<int>>& polygons);
+std::size_t OpenEdges(const std::vector<std::array<int, 3>>& tris);
 // Signed volume (outward polygons give a positive one) and area.
 double Volume(const Mesh& m);
 double Area(const Mesh& m);

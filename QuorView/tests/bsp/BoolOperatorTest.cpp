@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <functional>
@@ -586,6 +587,83 @@ TEST(BoolOperator, BoxWallCrossingAFineTerrainClosesWithoutAPinch) {
       EXPECT_GT(meshcheck::ThinnestTriangle(*a), 1e-9);
       const double want = m == BspTree::Union ? slab + box - under : slab - under;
       EXPECT_NEAR(VolumeAbout(*a, site), want, 1e-9 * slab);
+    }
+  }
+}
+
+namespace {
+
+// One solid made of several closed shells (boxes given as corner pairs).
+JSolid* Shells(const std::vector<std::array<double, 6>>& boxes) {
+  auto* s = new JSolid;
+  for (const auto& b : boxes) {
+    std::unique_ptr<JSolid> one(Box(b[0], b[1], b[2], b[3], b[4], b[5]));
+    for (int f = 0; f < one->m_Faces.GetSize(); ++f) s->m_Faces.Add(one->m_Faces[f]);
+  }
+  return s;
+}
+
+void ExpectSoundAbout(const JSolid& s, const JPoint3d& site, double vol, double area) {
+  EXPECT_NEAR(VolumeAbout(s, site), vol, 1e-9 * 200);
+  EXPECT_NEAR(meshcheck::Area(s), area, 1e-6);
+  const meshcheck::Report r = meshcheck::Check(s);
+  EXPECT_EQ(r.openEdges, 0);
+  EXPECT_EQ(r.duplicates, 0);
+  EXPECT_EQ(meshcheck::StrictOpenEdges(s), 0);
+  EXPECT_GT(meshcheck::ThinnestTriangle(s), 1e-9);
+}
+
+}  // namespace
+
+TEST(BoolOperator, ManySeparateCurvesAndWholeShellsInsideAndOutside) {
+  // A finely cut slab 10 x 10 x 2; the second solid is thirteen shells: nine unit cubes
+  // standing half out of its top (nine separate curves), two small blocks wholly inside
+  // it (no curve: cavities of the difference) and two cubes wholly above it.
+  std::vector<std::array<double, 6>> boxes;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      const double x = 0.75 + 3 * i, y = 0.6 + 3.1 * j;
+      boxes.push_back({x, y, 1.5, x + 1, y + 1, 2.5});
+    }
+  boxes.push_back({2.2, 2.2, 0.5, 2.8, 2.8, 1.0});
+  boxes.push_back({5.3, 7.1, 0.4, 5.9, 7.7, 0.9});
+  boxes.push_back({1, 1, 3, 2, 2, 4});
+  boxes.push_back({6, 6, 3.5, 7, 7, 4.5});
+  // Halves of the nine cubes: 0.5 and area 4 each; blocks: 0.18 and area 1.92 each.
+  const double inter = 9 * 0.5 + 2 * 0.18, interArea = 9 * 4 + 2 * 1.92;
+  const double want[3][2] = {{200 + 9 * 0.5 + 2, 280 - 9 + 9 * 3 + 2 * 6},
+                             {inter, interArea},
+                             {200 - inter, 280 - 9 + 9 * 3 + 2 * 1.92}};
+  for (const JPoint3d& site : kSites) {
+    for (int m = 0; m < 3; ++m) {
+      SCOPED_TRACE("method " + std::to_string(m) + " at " + std::to_string(site.x));
+      std::unique_ptr<JSolid> a(Box(0, 0, 0, 10, 10, 2, 10)), b(Shells(boxes));
+      Shift(*a, site);
+      Shift(*b, site);
+      std::string why;
+      ASSERT_TRUE(BoolOperator::booleanOper(static_cast<BspTree::Method>(m), a.get(), b.get(), &why)) << why;
+      ExpectSoundAbout(*a, site, want[m][0], want[m][1]);
+    }
+  }
+}
+
+TEST(BoolOperator, BoxCasesHoldAtSurveyCoordinates) {
+  // Apart, nested, touching and coplanar boxes far from the origin, where the faces
+  // that meet nothing of the other solid are kept or dropped by whole regions.
+  for (const JPoint3d& site : kSites) {
+    if (site.x == 0) continue;
+    for (const BoxCase& c : kCases) {
+      const double want[3][2] = {{c.unionVol, c.unionArea}, {c.interVol, c.interArea}, {c.diffVol, c.diffArea}};
+      for (int m = 0; m < 3; ++m) {
+        SCOPED_TRACE(std::string(c.name) + " method " + std::to_string(m) + " at " + std::to_string(site.x));
+        std::unique_ptr<JSolid> a(Box(0, 0, 0, 2, 2, 2, 3));
+        std::unique_ptr<JSolid> b(Box(c.b[0], c.b[1], c.b[2], c.b[3], c.b[4], c.b[5], 3));
+        Shift(*a, site);
+        Shift(*b, site);
+        std::string why;
+        ASSERT_TRUE(BoolOperator::booleanOper(static_cast<BspTree::Method>(m), a.get(), b.get(), &why)) << why;
+        ExpectSoundAbout(*a, site, want[m][0], want[m][1]);
+      }
     }
   }
 }
