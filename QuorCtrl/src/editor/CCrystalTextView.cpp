@@ -147,9 +147,16 @@ void CCrystalTextView::UpdateView(CCrystalTextView* /*pSource*/, CCrystalTextBuf
   const int count = GetLineCount();
   int first = nLineIndex < 0 ? 0 : nLineIndex;
   bool maxKnown = false;
+  bool below = true;  // the lines after the change must be coloured and drawn again
   if (dwFlags & CCrystalTextBuffer::UPD_ONE_LINE) {
-    if (first < static_cast<int>(m_pdwCookies.size()))
-      std::fill(m_pdwCookies.begin() + first, m_pdwCookies.end(), kUnknownCookie);
+    if (first < static_cast<int>(m_pdwCookies.size()) && static_cast<int>(m_pdwCookies.size()) == count) {
+      // The lines below keep their colours unless the parse state at the end of this
+      // line changed (a long comment or string opened or closed here).
+      const uint32_t old = m_pdwCookies[first];
+      m_pdwCookies[first] = kUnknownCookie;
+      if (old != kUnknownCookie) below = GetParseCookie(first) != old;
+      if (below) std::fill(m_pdwCookies.begin() + first, m_pdwCookies.end(), kUnknownCookie);
+    }
     if (first < static_cast<int>(m_pnActualLength.size())) {
       // One line changed: the longest line follows without a walk over every line,
       // unless the line that was the longest got shorter.
@@ -176,7 +183,7 @@ void CCrystalTextView::UpdateView(CCrystalTextView* /*pSource*/, CCrystalTextBuf
       if (first < count) std::fill(m_pnActualLength.begin() + first, m_pnActualLength.end(), -1);
     }
   }
-  InvalidateLines(first, -1, true);
+  InvalidateLines(first, below ? -1 : first, true);
   if (pContext) {
     pContext->AdjustPoint(m_ptCursor);
     pContext->AdjustPoint(m_ptSelStart);
@@ -194,7 +201,11 @@ void CCrystalTextView::UpdateView(CCrystalTextView* /*pSource*/, CCrystalTextBuf
   if ((dwFlags & CCrystalTextBuffer::UPD_LINE_COUNT) && !m_bVScrollLocked) RecalcVertScrollBar();
   if (dwFlags & CCrystalTextBuffer::UPD_LINE_LENGTHS) {
     if (!maxKnown) m_nMaxLineLength = -1;
-    if (!m_bHScrollLocked) RecalcHorzScrollBar();
+    // An edit of one line widens the scrolling range at once but narrows it only when the
+    // view is laid out again: a bar whose range follows every Backspace is repainted
+    // with every key.
+    const bool wider = GetMaxLineLength() - 1 > horizontalScrollBar()->maximum();
+    if (!m_bHScrollLocked && (wider || !(dwFlags & CCrystalTextBuffer::UPD_ONE_LINE))) RecalcHorzScrollBar();
   }
 }
 

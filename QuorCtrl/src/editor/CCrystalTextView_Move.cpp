@@ -86,10 +86,12 @@ void CCrystalTextView::SetCursorPos(const QPoint& pt) {
 void CCrystalTextView::SetSelection(QPoint& ptStart, QPoint& ptEnd) {
   NoSelectChsMid(ptStart, true);
   NoSelectChsMid(ptEnd, false);
-  if (ptStart != m_ptSelStart) {
+  // An empty selection draws nothing: moving one (typing) repaints no line.
+  const bool drawn = ptStart != ptEnd || m_ptSelStart != m_ptSelEnd;
+  if (drawn && ptStart != m_ptSelStart) {
     InvalidateLines(ptStart.y(), ptEnd.y());
     InvalidateLines(m_ptSelStart.y(), m_ptSelEnd.y());
-  } else if (ptEnd != m_ptSelEnd) {
+  } else if (drawn && ptEnd != m_ptSelEnd) {
     InvalidateLines(ptEnd.y(), m_ptSelEnd.y());
   }
   m_ptSelStart = ptStart;

@@ -11,6 +11,8 @@
 #include <QTest>
 #include <QWheelEvent>
 
+#include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -359,18 +361,75 @@ TEST(CCrystalTextView, ParseCookiesRunFromLineZeroAndAreKeptPerLine) {
   EXPECT_EQ(v.GetParseCookie(1), 1u);
   EXPECT_TRUE(v.calls.empty());
   EXPECT_EQ(v.GetParseCookie(3), 0u);
-  // Editing a line forgets the cookies from it on.
+  // Editing a line parses it again; its end state stays, so the lines below keep theirs.
   int el = 0, ec = 0;
+  v.calls.clear();
   f.buffer.InsertText(nullptr, 2, 0, "x", el, ec, 0);
+  ASSERT_EQ(v.calls.size(), 1u);
+  EXPECT_EQ(v.calls[0].line, 2);
   v.calls.clear();
   v.GetParseCookie(3);
-  ASSERT_EQ(v.calls.size(), 2u);
-  EXPECT_EQ(v.calls[0].line, 2);
+  EXPECT_TRUE(v.calls.empty());
   // The whole comment is drawn grey, the keyword after it blue.
   const QImage img = f.Grab();
   const int cw = v.GetCharWidthW(), lh = v.GetLineHeight(), m = v.GetMarginWidth();
   EXPECT_GT(CountNear(img, QRect(m, lh, 13 * cw, lh), QColor(128, 128, 128), 30), 5);
   EXPECT_GT(CountNear(img, QRect(m, 3 * lh, 5 * cw, lh), QColor(0, 0, 255)), 5);
+}
+
+namespace {
+
+// Notes the lines it draws.
+class DrawnLinesView : public LuaView {
+ public:
+  void DrawSingleLine(QPainter* pdc, const QRect& rc, int nLineIndex) override {
+    drawn.push_back(nLineIndex);
+    LuaView::DrawSingleLine(pdc, rc, nLineIndex);
+  }
+  std::vector<int> drawn;
+};
+
+}  // namespace
+
+// An edit redraws its own line; the lines below are coloured and drawn again only when
+// the state at the end of the edited line changed (a long comment opened or closed).
+TEST(CCrystalTextView, AnEditRedrawsTheLinesBelowOnlyWhenTheirColoursChange) {
+  quortest::WidgetApp();
+  CCrystalTextBuffer buffer;
+  buffer.InitNew();
+  buffer.Load({"local a = 1", "local b = 2", "local c = 3", "local d = 4", "local e = 5"});
+  DrawnLinesView v;
+  v.resize(480, 240);
+  v.AttachToBuffer(&buffer);
+  v.show();
+  quortest::Settle(10);
+  const int cw = v.GetCharWidthW(), lh = v.GetLineHeight(), m = v.GetMarginWidth();
+  const QRect keywordOf3(m, 3 * lh, 5 * cw, lh);
+  int el = 0, ec = 0;
+  auto edit = [&](const std::function<void()>& change) {
+    v.drawn.clear();
+    change();
+    quortest::Settle(0);
+    std::sort(v.drawn.begin(), v.drawn.end());
+    v.drawn.erase(std::unique(v.drawn.begin(), v.drawn.end()), v.drawn.end());
+    return v.drawn;
+  };
+
+  EXPECT_EQ(edit([&] { buffer.InsertText(nullptr, 1, 5, "x", el, ec, 0); }), std::vector<int>{1});
+  // "--[[" opens a comment that runs to the end: every line below turns grey.
+  std::vector<int> drawn = edit([&] { buffer.InsertText(nullptr, 2, 0, "--[[", el, ec, 0); });
+  for (int line : {2, 3, 4}) EXPECT_NE(std::find(drawn.begin(), drawn.end(), line), drawn.end()) << line;
+  QImage img = v.viewport()->grab().toImage();
+  EXPECT_GT(CountNear(img, keywordOf3, QColor(128, 128, 128), 30), 5);
+  EXPECT_EQ(CountNear(img, keywordOf3, QColor(0, 0, 255)), 0);
+  // Inside the comment an edit changes nothing below.
+  EXPECT_EQ(edit([&] { buffer.InsertText(nullptr, 3, 6, "y", el, ec, 0); }), std::vector<int>{3});
+  // Closing it brings the keywords back.
+  drawn = edit([&] { buffer.DeleteText(nullptr, 2, 0, 2, 4, 0); });
+  for (int line : {2, 3, 4}) EXPECT_NE(std::find(drawn.begin(), drawn.end(), line), drawn.end()) << line;
+  img = v.viewport()->grab().toImage();
+  EXPECT_GT(CountNear(img, keywordOf3, QColor(0, 0, 255)), 5);
+  v.DetachFromBuffer();
 }
 
 namespace {

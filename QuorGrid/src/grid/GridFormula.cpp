@@ -483,6 +483,11 @@ void CGridModel::OnFormulaSourceChanged(int nRow, int nCol) {
 
 namespace {
 
+// What a move of lines does to a rectangle's edges.
+constexpr int kSpanGone = 0;     // its lines were deleted
+constexpr int kSpanFollows = 1;  // it covers the same cells (edges moved with them)
+constexpr int kSpanStays = 2;    // its cells were scattered: it keeps its place
+
 // Where a line index goes: -1 when its line is deleted.
 int MovedIndex(int index, int at, int delta) {
   if (delta > 0) return index >= at ? index + delta : index;
@@ -493,21 +498,73 @@ int MovedIndex(int index, int at, int delta) {
 }  // namespace
 
 std::vector<std::pair<CCellID, std::string>> CGridModel::AdjustFormulaReferences(bool bRows, int at, int nDelta) {
+  auto index = [at, nDelta](int v) { return MovedIndex(v, at, nDelta); };
+  auto span = [at, nDelta](int& l, int& h) {
+    if (nDelta > 0) {
+      if (l >= at) l += nDelta;
+      if (h >= at) h += nDelta;
+      return kSpanFollows;
+    }
+    if (l > at) --l;
+    if (h >= at) --h;
+    return h >= l ? kSpanFollows : kSpanGone;
+  };
+  auto before = [at, nDelta](int v) {
+    if (nDelta > 0 && v >= at + nDelta) return v - nDelta;
+    if (nDelta < 0 && v >= at) return v + 1;
+    return v;
+  };
+  return RewriteFormulaReferences(bRows, index, span, before, nullptr);
+}
+
+std::vector<std::pair<CCellID, std::string>> CGridModel::FollowSortedRows(int low, const std::vector<int>& order) {
+  const int n = static_cast<int>(order.size());
+  const int high = low + n - 1;
+  std::vector<int> placeOf(order.size());
+  for (int i = 0; i < n; ++i) placeOf[order[i]] = low + i;
+  auto index = [&](int v) { return v < low || v > high ? v : placeOf[v - low]; };
+  auto span = [&](int& l, int& h) {
+    // Outside the sorted rows, or over all of them: the same cells wherever they went.
+    if (h < low || l > high || (l <= low && h >= high)) return kSpanFollows;
+    // Over part of them: the rectangle follows while its rows stay next to each other
+    // (distinct rows span exactly their count); scattered, it keeps its place.
+    int lo = INT_MAX, hi = INT_MIN;
+    for (int v = l; v <= h; ++v) {
+      lo = std::min(lo, index(v));
+      hi = std::max(hi, index(v));
+    }
+    if (hi - lo != h - l) return kSpanStays;
+    l = lo;
+    h = hi;
+    return kSpanFollows;
+  };
+  auto before = [&](int v) { return v < low || v > high ? v : low + order[v - low]; };
+  std::vector<CCellID> stale;
+  auto changed = RewriteFormulaReferences(true, index, span, before, &stale);
+  for (const CCellID& id : stale) FlashFormula(id.row, id.col);
+  return changed;
+}
+
+std::vector<std::pair<CCellID, std::string>> CGridModel::RewriteFormulaReferences(
+    bool bRows, const std::function<int(int)>& index, const std::function<int(int&, int&)>& span,
+    const std::function<int(int)>& before, std::vector<CCellID>* stale) {
   std::vector<std::pair<CCellID, std::string>> changed;
+  bool staleHere = false;  // the formula being rewritten reads a rectangle that stayed
   if (m_bVirtualMode || !m_bFormulaCells) return changed;
   const int firstCol = GetFirstNamedColumn();
   auto move = [&](CCellID id) {
     int& v = bRows ? id.row : id.col;
-    v = MovedIndex(v, at, nDelta);
+    v = index(v);
     return id;
   };
-  // One name or rectangle as written; empty when it is no cell reference.
+  // One name or rectangle as written; empty when it is no cell reference or stays.
   auto rewriteName = [&](const std::string& name) -> std::string {
     const std::size_t colon = name.find(':');
     if (colon == std::string::npos) {
       const CCellID id = GetCellID(name, firstCol);
       if (!id.IsValid()) return std::string();
       const CCellID to = move(id);
+      if (to == id) return std::string();
       return to.IsValid() ? GetCellNo(to, firstCol) : std::string(kRefErrorMark);
     }
     const CCellID a = GetCellID(name.substr(0, colon), firstCol), b = GetCellID(name.substr(colon + 1), firstCol);
@@ -515,14 +572,11 @@ std::vector<std::pair<CCellID, std::string>> CGridModel::AdjustFormulaReferences
     CCellID lo(std::min(a.row, b.row), std::min(a.col, b.col)), hi(std::max(a.row, b.row), std::max(a.col, b.col));
     int& l = bRows ? lo.row : lo.col;
     int& h = bRows ? hi.row : hi.col;
-    if (nDelta > 0) {
-      if (l >= at) l += nDelta;
-      if (h >= at) h += nDelta;
-    } else {
-      if (l > at) --l;
-      if (h >= at) --h;
-      if (h < l) return std::string(kRefErrorMark);
-    }
+    const int l0 = l, h0 = h;
+    const int how = span(l, h);
+    if (how == kSpanGone) return std::string(kRefErrorMark);
+    if (how == kSpanStays) staleHere = true;
+    if (l == l0 && h == h0) return std::string();
     return GetCellNo(lo, firstCol) + ":" + GetCellNo(hi, firstCol);
   };
   // The expression pieces are those between "=" signs ("==" is a comparison).
@@ -577,14 +631,17 @@ std::vector<std::pair<CCellID, std::string>> CGridModel::AdjustFormulaReferences
       moveList(param->m_aID);
       moveList(param->m_aUsedID);
       if (!IsFormulaCell(cell)) continue;
+      staleHere = false;
       const std::string text = rewrite(param->m_sFormula);
-      if (text == param->m_sFormula) continue;
+      // A formula whose rectangle stayed while its cells moved reads other cells now:
+      // its text is kept too, so that undo finds it as it was.
+      if (text == param->m_sFormula && !staleHere) continue;
+      if (staleHere && stale) stale->push_back(CCellID(r, c));
       // The position this cell had before the change.
-      CCellID before(r, c);
-      int& v = bRows ? before.row : before.col;
-      if (nDelta > 0 && v >= at + nDelta) v -= nDelta;
-      else if (nDelta < 0 && v >= at) v += 1;
-      changed.emplace_back(before, param->m_sFormula);
+      CCellID was(r, c);
+      int& v = bRows ? was.row : was.col;
+      v = before(v);
+      changed.emplace_back(was, param->m_sFormula);
       param->m_sFormula = text;
     }
   }

@@ -153,7 +153,6 @@ bool CGridModel::SortItems(PFNLVCOMPARE pfn, int nCol, bool bAscending, LPARAM d
   if (low < 0 || high >= m_nRows || low >= high) return false;
   // A block over several of the rows cannot go with any one of them: refused, as a
   // spreadsheet does, before anything moves. Blocks within one row go with it.
-  std::vector<CCellRange> rowBlocks;
   for (const CCellRange& block : GetMergedRanges()) {
     if (block.GetMaxRow() < low || block.GetMinRow() > high) continue;
     if (block.GetMinRow() != block.GetMaxRow()) {
@@ -161,7 +160,6 @@ bool CGridModel::SortItems(PFNLVCOMPARE pfn, int nCol, bool bAscending, LPARAM d
                             plat::MB_OK | plat::MB_ICONERROR);
       return false;
     }
-    rowBlocks.push_back(block);
   }
   const int n = high - low + 1;
   std::vector<const CGridCellBase*> cells(static_cast<size_t>(n));
@@ -191,6 +189,30 @@ bool CGridModel::SortItems(PFNLVCOMPARE pfn, int nCol, bool bAscending, LPARAM d
     });
   }
 
+  // One step of its own: undo puts the rows back and the formulas' texts as they were.
+  LineOp op;
+  op.kind = LineOp::kSortRows;
+  op.index = low;
+  op.order = order;
+  const bool recorded = RecordLineOp(std::move(op));
+  if (recorded) m_bDoingSuspended = true;
+  auto changed = PlaceRowsInOrder(low, order);
+  if (recorded) {
+    m_aUndoOps.back().formulas = std::move(changed);
+    m_bDoingSuspended = false;
+  }
+  return true;
+}
+
+std::vector<std::pair<CCellID, std::string>> CGridModel::PlaceRowsInOrder(int low, const std::vector<int>& order) {
+  const int n = static_cast<int>(order.size());
+  const int high = low + n - 1;
+  if (n < 2 || low < 0 || high >= m_nRows || m_bVirtualMode) return {};
+  // Blocks within one row go with it (SortItems refused blocks over several rows).
+  std::vector<CCellRange> rowBlocks;
+  for (const CCellRange& block : GetMergedRanges())
+    if (block.GetMinRow() >= low && block.GetMaxRow() <= high && block.GetMinRow() == block.GetMaxRow())
+      rowBlocks.push_back(block);
   for (const CCellRange& block : rowBlocks) UnMergeCells(block);
   // Numbered row headings belong to the place, not to the row.
   std::vector<CGridCellBase*> headings;
@@ -226,7 +248,7 @@ bool CGridModel::SortItems(PFNLVCOMPARE pfn, int nCol, bool bAscending, LPARAM d
     block.SetMaxRow(row);
     MergeCells(block);
   }
-  return true;
+  return FollowSortedRows(low, order);
 }
 
 void CGridModel::OnHeaderSort(int nCol, bool bAscending) { SortItems(nCol, bAscending); }

@@ -126,7 +126,8 @@ bool CGridModel::RecordLineOp(LineOp op) {
   line.m_nGridRows = m_nRows;
   line.m_nGridCols = m_nCols;
   DropStepsAfterCurrent();
-  const size_t bytes = EstimateSnapshotBytes(line) + op.blocks.size() * sizeof(CCellRange) + op.heading.capacity();
+  const size_t bytes = EstimateSnapshotBytes(line) + op.blocks.size() * sizeof(CCellRange) + op.heading.capacity() +
+                       op.order.size() * sizeof(int);
   m_aUndo.Vector().push_back(std::move(line));
   m_aUndoOps.push_back(std::move(op));
   m_aUndoBytes.push_back(bytes);
@@ -137,6 +138,22 @@ bool CGridModel::RecordLineOp(LineOp op) {
 }
 
 void CGridModel::ApplyLineOp(const LineOp& op, const CTablePartParam& line, bool bForward) {
+  if (op.kind == LineOp::kSortRows) {
+    if (bForward) {
+      PlaceRowsInOrder(op.index, op.order);
+    } else {
+      std::vector<int> back(op.order.size());
+      for (std::size_t i = 0; i < op.order.size(); ++i) back[static_cast<std::size_t>(op.order[i])] = static_cast<int>(i);
+      PlaceRowsInOrder(op.index, back);
+      // The texts as written before the sort (a rectangle that stayed put may read
+      // differently after following the rows back).
+      for (const auto& [at, text] : op.formulas)
+        if (CGridCellBase* cell = GetCell(at); cell && cell->HasFormula()) cell->GetFormulaPtr()->m_sFormula = text;
+      for (const auto& [at, text] : op.formulas) FlashFormula(at.row, at.col);
+    }
+    Refresh();
+    return;
+  }
   const bool insert = op.kind == LineOp::kInsertRow || op.kind == LineOp::kInsertCol;
   const bool row = op.kind == LineOp::kInsertRow || op.kind == LineOp::kDeleteRow;
   if (insert == bForward) {

@@ -281,3 +281,72 @@ TEST(GridFormula, UndoOfADeletionRestoresTheReferences) {
   g.Redo();
   EXPECT_EQ(FormulaText(g, 3, 1), "=A1*#REF!=");
 }
+
+// Sorting moves whole rows: references follow the cells they named, from formulas
+// outside the sorted rows and inside them alike; a rectangle over all the sorted rows
+// or within one row keeps its cells, and one over a scattered part stays where it is.
+TEST(GridFormula, ReferencesFollowSortedRowsAndUndoPutsTheTextsBack) {
+  // A: values, B: each row's value times D6; row 6 holds the totals and the factor.
+  CGridModel g(7, 4, 1, 0);
+  const char* values[] = {"30", "10", "50", "20", "40"};
+  for (int r = 1; r <= 5; ++r) g.SetItemText(r, 0, values[r - 1]);
+  g.SetItemText(6, 3, "3");
+  for (int r = 1; r <= 5; ++r) Formula(g, r, 1, "=A" + std::to_string(r) + "*D6=");
+  Formula(g, 6, 0, "=sum(A1:A5)=");
+  Formula(g, 6, 2, "=A2+B4=|=sum(A4:B4)=|=sum(A2:A3)=");
+  g.SetUndoEnabled(true);
+  g.ResetDo();
+
+  struct Sheet {
+    std::vector<std::string> a, b;
+    const char* total;
+    const char* mixed;
+    const char* mixedShown;
+  };
+  auto check = [&](const Sheet& want) {
+    for (int r = 1; r <= 5; ++r) {
+      SCOPED_TRACE(r);
+      EXPECT_EQ(Shown(g, r, 0), want.a[r - 1]);
+      EXPECT_EQ(FormulaText(g, r, 1), "=A" + std::to_string(r) + "*D6=");  // its own row's value
+      EXPECT_EQ(Shown(g, r, 1), want.b[r - 1]);
+    }
+    EXPECT_EQ(FormulaText(g, 6, 0), "=sum(A1:A5)=");
+    EXPECT_EQ(Shown(g, 6, 0), want.total);
+    EXPECT_EQ(FormulaText(g, 6, 2), want.mixed);
+    EXPECT_EQ(Shown(g, 6, 2), want.mixedShown);
+  };
+  const Sheet original{{"30", "10", "50", "20", "40"}, {"90", "30", "150", "60", "120"}, "150",
+                       "=A2+B4=|=sum(A4:B4)=|=sum(A2:A3)=", "70|80|60"};
+  // Ascending: old rows 2, 4, 1, 5, 3. A2 went to row 1, B4 and row 4 to row 2; rows 2
+  // and 3 went to rows 1 and 5.
+  const Sheet ascending{{"10", "20", "30", "40", "50"}, {"30", "60", "90", "120", "150"}, "150",
+                        "=A1+B2=|=sum(A2:B2)=|=sum(A2:A3)=", "70|80|50"};
+  // Descending: old rows 3, 5, 1, 4, 2. A2 went to row 5, row 4 stayed.
+  const Sheet descending{{"50", "40", "30", "20", "10"}, {"150", "120", "90", "60", "30"}, "150",
+                         "=A5+B4=|=sum(A4:B4)=|=sum(A2:A3)=", "70|80|70"};
+  check(original);
+
+  const struct {
+    bool ascending;
+    const Sheet& sheet;
+  } cases[] = {{true, ascending}, {false, descending}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.ascending ? "ascending" : "descending");
+    ASSERT_TRUE(g.SortItems(CGridModel::pfnCellNumericCompare, 0, c.ascending, 0, 1, 5));
+    check(c.sheet);
+    g.Undo();
+    check(original);
+    g.Redo();
+    check(c.sheet);
+    g.Undo();
+    check(original);
+  }
+
+  // The dependency lists moved with the cells: an edit of a moved source still reaches
+  // every formula that reads it.
+  ASSERT_TRUE(g.SortItems(CGridModel::pfnCellNumericCompare, 0, true, 0, 1, 5));
+  g.SetItemText(1, 0, "11");  // was A2
+  EXPECT_EQ(Shown(g, 1, 1), "33");
+  EXPECT_EQ(Shown(g, 6, 0), "151");
+  EXPECT_EQ(Shown(g, 6, 2), "71|80|50");
+}

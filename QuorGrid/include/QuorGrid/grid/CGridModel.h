@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <functional>
 #include <unordered_map>
 #include <vector>
 
@@ -759,6 +760,10 @@ class QUORGRID_EXPORT CGridModel {
   // rectangle shrinks, and is lost only with all of its lines). The dependency lists
   // follow. Gives the formulas changed, by position before the change, with their old text.
   std::vector<std::pair<CCellID, std::string>> AdjustFormulaReferences(bool bRows, int at, int nDelta);
+  // The same when a sort moved the rows from `low` on: the row at low + i came from
+  // low + order[i]. References to moved cells follow them, wherever the formula is; a
+  // rectangle over part of the moved rows follows only while its cells stay together.
+  std::vector<std::pair<CCellID, std::string>> FollowSortedRows(int low, const std::vector<int>& order);
   static constexpr const char* kRefErrorMark = "#REF!";
   // Set once a cell of this grid becomes a formula cell: until then rows and columns
   // move without a look at the cells' references.
@@ -776,6 +781,13 @@ class QUORGRID_EXPORT CGridModel {
   void FormulaDependants(const CCellID& id, std::vector<CCellID>& out) const;
   CCellID FindCellPosition(const CGridCellBase* pCell) const;
   mutable std::unordered_map<const CGridCellBase*, CCellID> m_FormulaCellPos;  // checked before use
+  // Rewrites the references of every formula along rows (bRows) or columns: `index`
+  // gives the new place of an old line (-1: deleted), `span` moves a rectangle's edges
+  // and says what became of it, `before` the old place of a line's cells. Formulas
+  // with a rectangle that kept its place over moved cells go to `stale`.
+  std::vector<std::pair<CCellID, std::string>> RewriteFormulaReferences(
+      bool bRows, const std::function<int(int)>& index, const std::function<int(int&, int&)>& span,
+      const std::function<int(int)>& before, std::vector<CCellID>* stale);
   mutable CCellID m_LastFetchedCell{-1, -1};  // set by GetCell
   bool m_bFlashingFormula = false;
 
@@ -835,14 +847,15 @@ class QUORGRID_EXPORT CGridModel {
   // a copy of the grid; a deletion keeps the line it removed (in the step's snapshot)
   // and the merged blocks before it. Parallel to m_aUndo and m_aRedo.
   struct LineOp {
-    enum Kind { kCells, kInsertRow, kInsertCol, kDeleteRow, kDeleteCol };
+    enum Kind { kCells, kInsertRow, kInsertCol, kDeleteRow, kDeleteCol, kSortRows };
     Kind kind = kCells;
     int index = -1;
     std::string heading;  // of an insertion
     uint32_t format = 0;  // of an inserted column
     int size = 0;         // height or width of the deleted line
     std::vector<CCellRange> blocks;
-    std::vector<std::pair<CCellID, std::string>> formulas;  // texts a deletion rewrote
+    std::vector<std::pair<CCellID, std::string>> formulas;  // texts a deletion or sort rewrote
+    std::vector<int> order;  // of a sort: the row at index + i came from index + order[i]
   };
   std::vector<LineOp> m_aUndoOps;
   std::vector<LineOp> m_aRedoOps;
@@ -852,6 +865,10 @@ class QUORGRID_EXPORT CGridModel {
   void FollowDeletedLine(bool bRows, int at, bool bRecorded);
   // Does (bForward) or takes back one recorded operation; `line` is the deleted line.
   void ApplyLineOp(const LineOp& op, const CTablePartParam& line, bool bForward);
+  // Puts the rows from `low` on in a new order (the row at low + i comes from
+  // low + order[i]) with their heights and the blocks within them; numbered headings stay.
+  // Formulas follow; gives the texts they had, by position before the move.
+  std::vector<std::pair<CCellID, std::string>> PlaceRowsInOrder(int low, const std::vector<int>& order);
 
  public:
   // ==== end undo and redo ====
