@@ -75,11 +75,8 @@ class Mesher {
   }
 
  private:
-  // A face carries its corners' plan coordinates: random point orders touch faces all
-  // over the mesh, and a face whose circle is tested then costs one record, not a
-  // record and a corner elsewhere.
-  struct alignas(16) FaceRec {
-    double c[6] = {0, 0, 0, 0, 0, 0};  // x, y of p[0], p[1], p[2]
+  // Two faces per cache line: a cavity search touches all of a face at once.
+  struct alignas(32) FaceRec {
     int32_t p[3] = {0, 0, 0};
     int32_t nb[3] = {-1, -1, -1};
     uint32_t mark = 0;
@@ -112,10 +109,6 @@ class Mesher {
   }
 
   int NewFace(int a, int b, int c) {
-    return NewFace(a, b, c, X(a), Y(a), X(b), Y(b), X(c), Y(c));
-  }
-  int NewFace(int a, int b, int c, double ax, double ay, double bx, double by, double cx,
-              double cy) {
     int f;
     if (!free_.empty()) {
       f = free_.back();
@@ -129,12 +122,6 @@ class Mesher {
     rec.p[1] = b;
     rec.p[2] = c;
     rec.nb[0] = rec.nb[1] = rec.nb[2] = -1;
-    rec.c[0] = ax;
-    rec.c[1] = ay;
-    rec.c[2] = bx;
-    rec.c[3] = by;
-    rec.c[4] = cx;
-    rec.c[5] = cy;
     vface_[a - 1] = vface_[b - 1] = vface_[c - 1] = f;
     return f;
   }
@@ -148,7 +135,8 @@ class Mesher {
   // one circle keep the faces made first. Faces run clockwise, where inside is negative.
   bool Bad(int f, double px, double py) const {
     const FaceRec& r = F_[f];
-    return quorview::InCircle(r.c[0], r.c[1], r.c[2], r.c[3], r.c[4], r.c[5], px, py) < 0;
+    return quorview::InCircle(X(r.p[0]), Y(r.p[0]), X(r.p[1]), Y(r.p[1]), X(r.p[2]), Y(r.p[2]),
+                              px, py) < 0;
   }
 
   // Grids of the last point placed per plan cell, finest first, each level four times
@@ -211,7 +199,7 @@ class Mesher {
       const int v = last(i + 2);
       if (v > 0) {
         const int f = vface_[static_cast<size_t>(v) - 1];
-        if (f >= 0) PrefetchFace(f);
+        if (f >= 0) __builtin_prefetch(&F_[static_cast<size_t>(f)]);
       }
     }
     if (i + 1 <= n_) {
@@ -220,17 +208,13 @@ class Mesher {
         const int f = vface_[static_cast<size_t>(v) - 1];
         if (f >= 0) {
           const FaceRec& r = F_[static_cast<size_t>(f)];
-          for (int k = 0; k < 3; ++k)
-            if (r.nb[k] >= 0) PrefetchFace(r.nb[k]);
+          for (int k = 0; k < 3; ++k) {
+            __builtin_prefetch(&xy_[2 * (static_cast<size_t>(r.p[k]) - 1)]);
+            if (r.nb[k] >= 0) __builtin_prefetch(&F_[static_cast<size_t>(r.nb[k])]);
+          }
         }
       }
     }
-  }
-
-  void PrefetchFace(int f) const {
-    const char* at = reinterpret_cast<const char*>(&F_[static_cast<size_t>(f)]);
-    __builtin_prefetch(at);
-    __builtin_prefetch(at + sizeof(FaceRec) - 1);
   }
 
   // A live face near the point: that of the last point placed in its cell, in the finest
@@ -256,9 +240,8 @@ class Mesher {
       bool moved = false;
       for (int t = 0; t < 3; ++t) {
         const int k = static_cast<int>((step + t) % 3);
-        const double* c = F_[f].c;
-        const int k1 = (k + 1) % 3;
-        if (quorview::Orient2d(c[2 * k], c[2 * k + 1], c[2 * k1], c[2 * k1 + 1], px, py) > 0) {
+        const int a = F_[f].p[k], b = F_[f].p[(k + 1) % 3];
+        if (Orient(a, b, px, py) > 0) {
           const int g = F_[f].nb[k];
           if (g < 0 || !Alive(g)) return -1;
           f = g;
@@ -272,7 +255,6 @@ class Mesher {
   }
 
   struct Edge {
-    double ux, uy, vx, vy;
     int u, v, outer;
     bool live;
   };
@@ -310,7 +292,7 @@ class Mesher {
       for (int k = 0; k < 3; ++k) {
         const int v = F_[f].p[k];
         if (v > n_) continue;
-        const double dx = F_[f].c[2 * k] - px, dy = F_[f].c[2 * k + 1] - py;
+        const double dx = X(v) - px, dy = Y(v) - py;
         // hypot is at least the larger of the two, so most corners need no call.
         if (std::fabs(dx) < kSamePoint && std::fabs(dy) < kSamePoint &&
             std::hypot(dx, dy) < kSamePoint)
@@ -330,12 +312,8 @@ class Mesher {
     while (head < bp.size()) {
       const int j = bp[head].first;
       const int f = bp[head].second;
-      const FaceRec& r = F_[f];
-      for (int k = 0; k < 3; ++k) {
-        const int k1 = (k + 1) % 3;
-        edges.push_back(Edge{r.c[2 * k], r.c[2 * k + 1], r.c[2 * k1], r.c[2 * k1 + 1], r.p[k],
-                             r.p[k1], r.nb[k], true});
-      }
+      for (int k = 0; k < 3; ++k)
+        edges.push_back(Edge{F_[f].p[k], F_[f].p[(k + 1) % 3], F_[f].nb[k], true});
       const int last = static_cast<int>(slot_.size()) - 1;
       if (last == j) {
         slot_.pop_back();
@@ -368,11 +346,11 @@ class Mesher {
       if (!e.live) continue;
       // The point sees every edge of a proper cavity from inside, so each new face
       // runs clockwise like the rest; anything else means the mesh is broken.
-      if (!(quorview::Orient2d(e.ux, e.uy, e.vx, e.vy, px, py) < 0)) {
+      if (!(Orient(e.u, e.v, px, py) < 0)) {
         failed_ = true;
         return;
       }
-      const int f = NewFace(e.u, e.v, i, e.ux, e.uy, e.vx, e.vy, px, py);
+      const int f = NewFace(e.u, e.v, i);
       Place(f);
       made.emplace_back(e.u, f);
       int g = e.outer;
