@@ -14,6 +14,7 @@
 #include "QuorView/JFace3dArray.h"
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JSolid.h"
+#include "QuorView/TerrainMesh.h"
 
 #ifdef QUOR_BENCH_PEERS
 #include <CGAL/Delaunay_triangulation_2.h>
@@ -81,6 +82,36 @@ void BM_TriangulateShuffledGrid(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * pts.GetSize());
 }
 BENCHMARK(BM_TriangulateShuffledGrid)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The triangulation alone, without the model around it (point copies, elevation set,
+// point-face lists, outline completion): what the peer below does.
+void EngineRun(benchmark::State& state, const JPoint3dArray& pts) {
+  const int n = pts.GetSize();
+  std::vector<double> xy(2 * static_cast<size_t>(n) + 6);
+  for (int i = 0; i < n; ++i) {
+    xy[2 * static_cast<size_t>(i)] = pts[i].x;
+    xy[2 * static_cast<size_t>(i) + 1] = pts[i].y;
+  }
+  quor::terrain::FrameVertices(xy.data(), n, quor::terrain::kFrameFactor, &xy[2 * static_cast<size_t>(n)]);
+  std::vector<quor::terrain::Tri> faces;
+  int count = 0;
+  for (auto _ : state) {
+    count = quor::terrain::Triangulate(xy.data(), n, faces);
+    benchmark::DoNotOptimize(count);
+  }
+  state.counters["faces"] = count;
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_TriangulateEngineRandom(benchmark::State& state) {
+  EngineRun(state, RandomPts(static_cast<int>(state.range(0)), 1));
+}
+BENCHMARK(BM_TriangulateEngineRandom)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+void BM_TriangulateEngineGrid(benchmark::State& state) {
+  EngineRun(state, GridPts(static_cast<int>(state.range(0))));
+}
+BENCHMARK(BM_TriangulateEngineGrid)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 #ifdef QUOR_BENCH_PEERS
 using K = CGAL::Exact_predicates_inexact_constructions_kernel;

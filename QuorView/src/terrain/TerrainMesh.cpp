@@ -39,8 +39,6 @@ class Mesher {
         return -1;
     const int nv = n_ + 3;
     vface_.assign(static_cast<size_t>(nv), -1);
-    firstOf_.assign(static_cast<size_t>(nv) + 1, 0);
-    firstGen_.assign(static_cast<size_t>(nv) + 1, 0);
     SetupGrid();
     // A triangulation of nv points has fewer than 2 nv faces; a cavity's faces are
     // reused before new records are made.
@@ -52,9 +50,7 @@ class Mesher {
     lastFace_ = first;
     for (int i = 1; i <= n_; ++i) {
       if (progress && !progress(i)) break;
-      // A point on top of one already placed would only add faces without area.
-      if (NearInserted(X(i), Y(i))) continue;
-      AddInserted(i);
+      Prefetch(i);
       Insert(i);
       if (failed_) return -1;
     }
@@ -79,6 +75,18 @@ class Mesher {
   }
 
  private:
+  // Two faces per cache line: a cavity search touches all of a face at once.
+  struct alignas(32) FaceRec {
+    int32_t p[3] = {0, 0, 0};
+    int32_t nb[3] = {-1, -1, -1};
+    uint32_t mark = 0;
+    int32_t pos = -1;  // slot of a live face; -1 once taken out
+  };
+  struct Level {
+    int gx = 0, gy = 0;
+    double sx = 0, sy = 0;
+    std::vector<int> cell;  // last point placed in the cell, 0 for none
+  };
   double X(int v) const { return xy_[2 * (v - 1)]; }
   double Y(int v) const { return xy_[2 * (v - 1) + 1]; }
   double Orient(int a, int b, double px, double py) const {
@@ -123,57 +131,6 @@ class Mesher {
     F_[f].pos = static_cast<int>(slot_.size()) - 1;
   }
 
-  // Inserted points by plan cell, to find a point within kSamePoint of one placed
-  // already. Cells are wider than that distance, so a look-up usually reads one cell;
-  // cells that hash alike share a chain, which the distance test sorts out.
-  static constexpr double kSameCell = 64 * kSamePoint;
-  static int64_t SameCell(double v) {
-    const double c = std::floor(v / kSameCell);
-    return c > -4e18 && c < 4e18 ? static_cast<int64_t>(c) : 0;
-  }
-  static uint64_t SameKey(int64_t ix, int64_t iy) {
-    uint64_t h = static_cast<uint64_t>(ix) * 0x9E3779B97F4A7C15ull;
-    h ^= static_cast<uint64_t>(iy) + 0x7F4A7C159E3779B9ull + (h << 6) + (h >> 2);
-    return h ^ (h >> 29);
-  }
-  // The chain head of a key's slot in the open-addressed table (0: none yet).
-  int* SameSlot(uint64_t key, bool create) {
-    const size_t mask = sameKeys_.size() - 1;
-    for (size_t at = static_cast<size_t>(key) & mask;; at = (at + 1) & mask) {
-      if (sameHeads_[at] == 0) {
-        if (!create) return nullptr;
-        sameKeys_[at] = key;
-        return &sameHeads_[at];
-      }
-      if (sameKeys_[at] == key) return &sameHeads_[at];
-    }
-  }
-  bool NearInserted(double x, double y) {
-    if (sameKeys_.empty()) return false;
-    const int64_t x0 = SameCell(x - kSamePoint), x1 = SameCell(x + kSamePoint);
-    const int64_t y0 = SameCell(y - kSamePoint), y1 = SameCell(y + kSamePoint);
-    for (int64_t cx = x0; cx <= x1; ++cx)
-      for (int64_t cy = y0; cy <= y1; ++cy) {
-        const int* head = SameSlot(SameKey(cx, cy), false);
-        if (!head) continue;
-        for (int v = *head; v > 0; v = sameNext_[static_cast<size_t>(v - 1)])
-          if (std::hypot(X(v) - x, Y(v) - y) < kSamePoint) return true;
-      }
-    return false;
-  }
-  void AddInserted(int v) {
-    if (sameKeys_.empty()) {
-      size_t cap = 16;
-      while (cap < 2 * static_cast<size_t>(n_)) cap *= 2;
-      sameKeys_.assign(cap, 0);
-      sameHeads_.assign(cap, 0);
-      sameNext_.assign(static_cast<size_t>(n_), 0);
-    }
-    int* head = SameSlot(SameKey(SameCell(X(v)), SameCell(Y(v))), true);
-    sameNext_[static_cast<size_t>(v - 1)] = *head;
-    *head = v;
-  }
-
   // Strictly inside the face's circle; a point on the circle is outside, so points on
   // one circle keep the faces made first. Faces run clockwise, where inside is negative.
   bool Bad(int f, double px, double py) const {
@@ -182,7 +139,10 @@ class Mesher {
                               px, py) < 0;
   }
 
-  // A coarse grid of the last point inserted per cell, to start walks nearby.
+  // Grids of the last point placed per plan cell, finest first, each level four times
+  // coarser a side, to start walks nearby: the finest has about one cell for two points,
+  // the coarser ones answer while it is still mostly empty. Each point keeps a live face
+  // of its own (vface_), since every corner of a replaced face gets a new face.
   void SetupGrid() {
     if (n_ <= 0) return;
     double x0 = X(1), x1 = X(1), y0 = Y(1), y1 = Y(1);
@@ -198,58 +158,75 @@ class Mesher {
     gx = std::clamp(gx, 1, 1 << 12);
     int gy = static_cast<int>(cells / gx);
     gy = std::clamp(gy, 1, 1 << 12);
-    gx_ = gx;
-    gy_ = gy;
+    levels_.clear();
+    for (;;) {
+      Level l;
+      l.gx = gx;
+      l.gy = gy;
+      l.sx = gx / w;
+      l.sy = gy / h;
+      l.cell.assign(static_cast<size_t>(gx) * gy, 0);
+      levels_.push_back(std::move(l));
+      if (gx <= 4 && gy <= 4) break;
+      gx = std::max(1, gx / 4);
+      gy = std::max(1, gy / 4);
+    }
     gx0_ = x0;
     gy0_ = y0;
-    gsx_ = gx / w;
-    gsy_ = gy / h;
-    grid_.assign(static_cast<size_t>(gx) * gy, -1);
   }
 
-  void Cell(double x, double y, int& cx, int& cy) const {
-    const double fx = (x - gx0_) * gsx_, fy = (y - gy0_) * gsy_;
-    cx = std::isfinite(fx) ? static_cast<int>(std::clamp(fx, 0.0, gx_ - 1.0)) : 0;
-    cy = std::isfinite(fy) ? static_cast<int>(std::clamp(fy, 0.0, gy_ - 1.0)) : 0;
+  size_t CellOf(const Level& l, double x, double y) const {
+    const double fx = (x - gx0_) * l.sx, fy = (y - gy0_) * l.sy;
+    const int cx = std::isfinite(fx) ? static_cast<int>(std::clamp(fx, 0.0, l.gx - 1.0)) : 0;
+    const int cy = std::isfinite(fy) ? static_cast<int>(std::clamp(fy, 0.0, l.gy - 1.0)) : 0;
+    return static_cast<size_t>(cy) * l.gx + cx;
   }
 
-  // A live face near the point: of the points last placed in the cells around it, the
-  // face whose centre lies nearest. A point's newest face can be a long sliver (rows
-  // of a grid fan out to the frame), so a centre more than two cells away sends the
-  // search on to the next ring of cells.
-  int StartFace(double px, double py) const {
-    int best = -1;
-    double bestD = 0;
-    if (!grid_.empty()) {
-      int cx, cy;
-      Cell(px, py, cx, cy);
-      const double near = 4 * (1 / (gsx_ * gsx_) + 1 / (gsy_ * gsy_));
-      for (int r = 0; r <= 6; ++r) {
-        for (int dy = -r; dy <= r; ++dy) {
-          const int yy = cy + dy;
-          if (yy < 0 || yy >= gy_) continue;
-          const int step = (dy == -r || dy == r) ? 1 : 2 * r;
-          for (int dx = -r; dx <= r; dx += std::max(step, 1)) {
-            const int xx = cx + dx;
-            if (xx < 0 || xx >= gx_) continue;
-            const int v = grid_[static_cast<size_t>(yy) * gx_ + xx];
-            if (v <= 0) continue;
-            const int f = vface_[v - 1];
-            if (f < 0 || !Alive(f)) continue;
-            const int32_t* c = F_[f].p;
-            const double mx = (X(c[0]) + X(c[1]) + X(c[2])) / 3 - px;
-            const double my = (Y(c[0]) + Y(c[1]) + Y(c[2])) / 3 - py;
-            const double d = mx * mx + my * my;
-            if (best < 0 || d < bestD) {
-              best = f;
-              bestD = d;
-            }
-          }
-        }
-        if (best >= 0 && (bestD <= near || r >= 1)) return best;
+  // Random point orders jump across memory: ask for the coming points' cells, their last
+  // points' faces, those faces and then their corners and neighbours early, each stage
+  // one point nearer, so that the loads overlap the current insertion. Only hints; the
+  // grids and faces may change meanwhile.
+  void Prefetch(int i) const {
+    if (levels_.empty()) return;
+    const Level& l = levels_[0];
+    auto last = [&](int j) { return l.cell[CellOf(l, X(j), Y(j))]; };
+    if (i + 4 <= n_) __builtin_prefetch(&l.cell[CellOf(l, X(i + 4), Y(i + 4))]);
+    if (i + 3 <= n_) {
+      const int v = last(i + 3);
+      if (v > 0) __builtin_prefetch(&vface_[static_cast<size_t>(v) - 1]);
+    }
+    if (i + 2 <= n_) {
+      const int v = last(i + 2);
+      if (v > 0) {
+        const int f = vface_[static_cast<size_t>(v) - 1];
+        if (f >= 0) __builtin_prefetch(&F_[static_cast<size_t>(f)]);
       }
     }
-    return best >= 0 ? best : lastFace_;
+    if (i + 1 <= n_) {
+      const int v = last(i + 1);
+      if (v > 0) {
+        const int f = vface_[static_cast<size_t>(v) - 1];
+        if (f >= 0) {
+          const FaceRec& r = F_[static_cast<size_t>(f)];
+          for (int k = 0; k < 3; ++k) {
+            __builtin_prefetch(&xy_[2 * (static_cast<size_t>(r.p[k]) - 1)]);
+            if (r.nb[k] >= 0) __builtin_prefetch(&F_[static_cast<size_t>(r.nb[k])]);
+          }
+        }
+      }
+    }
+  }
+
+  // A live face near the point: that of the last point placed in its cell, in the finest
+  // grid that has one there.
+  int StartFace(double px, double py) const {
+    for (const Level& l : levels_) {
+      const int v = l.cell[CellOf(l, px, py)];
+      if (v <= 0) continue;
+      const int f = vface_[static_cast<size_t>(v) - 1];
+      if (f >= 0 && Alive(f)) return f;
+    }
+    return lastFace_;
   }
 
   // Walks towards the point; the face that holds it (on its border counts), or -1. On a
@@ -308,18 +285,33 @@ class Mesher {
         if (Bad(g, px, py)) bad.push_back(g);
       }
     }
+    // A point within kSamePoint of one placed already would only add faces without
+    // area. The nearest placed point is a neighbour of the new one in the mesh it would
+    // make, so it is a corner of a face taken out: only those corners need a look.
+    for (int f : bad)
+      for (int k = 0; k < 3; ++k) {
+        const int v = F_[f].p[k];
+        if (v > n_) continue;
+        const double dx = X(v) - px, dy = Y(v) - py;
+        // hypot is at least the larger of the two, so most corners need no call.
+        if (std::fabs(dx) < kSamePoint && std::fabs(dy) < kSamePoint &&
+            std::hypot(dx, dy) < kSamePoint)
+          return;
+      }
 
     // Replay the scan: the lowest bad slot is taken, the last face moves into it.
-    std::vector<int>& bp = bpos_;
+    // (slot, face) of the bad faces in slot order; a bad face moved into a slot takes
+    // the place of the slot's entry.
+    std::vector<std::pair<int, int>>& bp = bpos_;
     bp.clear();
-    for (int f : bad) bp.push_back(F_[f].pos);
+    for (int f : bad) bp.emplace_back(F_[f].pos, f);
     std::sort(bp.begin(), bp.end());
     std::vector<Edge>& edges = edges_;
     edges.clear();
     size_t head = 0;
     while (head < bp.size()) {
-      const int j = bp[head];
-      const int f = slot_[static_cast<size_t>(j)];
+      const int j = bp[head].first;
+      const int f = bp[head].second;
       for (int k = 0; k < 3; ++k)
         edges.push_back(Edge{F_[f].p[k], F_[f].p[(k + 1) % 3], F_[f].nb[k], true});
       const int last = static_cast<int>(slot_.size()) - 1;
@@ -328,15 +320,17 @@ class Mesher {
         ++head;
         continue;
       }
-      const bool lastBad = bp.back() == last && bp.size() > head + 1;
+      const bool lastBad = bp.back().first == last && bp.size() > head + 1;
       const int moved = slot_[static_cast<size_t>(last)];
       slot_[static_cast<size_t>(j)] = moved;
       F_[moved].pos = j;
       slot_.pop_back();
-      if (lastBad)
+      if (lastBad) {
+        bp[head].second = moved;
         bp.pop_back();
-      else
+      } else {
         ++head;
+      }
     }
     for (int f : bad) F_[f].pos = -1;
 
@@ -367,52 +361,52 @@ class Mesher {
       }
     }
     // Each new face's edge (v, i) meets the new face that starts at v (the lowest
-    // numbered one when several do).
+    // numbered one when several do), found in a small table of this cavity's corners.
+    size_t cap = 16;
+    while (cap < 2 * made.size()) cap *= 2;
+    if (firstKey_.size() < cap) {
+      firstKey_.resize(cap);
+      firstOf_.resize(cap);
+    }
+    const size_t mask = cap - 1;
+    std::fill(firstKey_.begin(), firstKey_.begin() + static_cast<std::ptrdiff_t>(cap), 0);
+    auto at = [&](int v) {
+      size_t h = (static_cast<uint32_t>(v) * 0x9E3779B1u) & mask;
+      while (firstKey_[h] != 0 && firstKey_[h] != v) h = (h + 1) & mask;
+      return h;
+    };
     for (const auto& [u, f] : made) {
-      const size_t k = static_cast<size_t>(u);
-      if (firstGen_[k] != stamp_ || f < firstOf_[k]) firstOf_[k] = f;
-      firstGen_[k] = stamp_;
+      const size_t h = at(u);
+      if (firstKey_[h] == 0 || f < firstOf_[h]) firstOf_[h] = f;
+      firstKey_[h] = u;
     }
     for (const auto& [u, f] : made) {
       (void)u;
-      const size_t v = static_cast<size_t>(F_[f].p[1]);
-      if (firstGen_[v] == stamp_) {
-        F_[f].nb[1] = firstOf_[v];
-        F_[firstOf_[v]].nb[2] = f;
+      const size_t h = at(F_[f].p[1]);
+      if (firstKey_[h] != 0) {
+        F_[f].nb[1] = firstOf_[h];
+        F_[firstOf_[h]].nb[2] = f;
       }
     }
     for (int f : bad) free_.push_back(f);
     if (!made.empty()) lastFace_ = made.back().second;
-    if (!grid_.empty()) {
-      int cx, cy;
-      Cell(px, py, cx, cy);
-      grid_[static_cast<size_t>(cy) * gx_ + cx] = i;
-    }
+    for (Level& l : levels_) l.cell[CellOf(l, px, py)] = i;
   }
 
   const double* xy_;
   int n_;
-  // Two faces per cache line: a cavity search touches all of a face at once.
-  struct alignas(32) FaceRec {
-    int32_t p[3] = {0, 0, 0};
-    int32_t nb[3] = {-1, -1, -1};
-    uint32_t mark = 0;
-    int32_t pos = -1;  // slot of a live face; -1 once taken out
-  };
   std::vector<FaceRec> F_;
-  std::vector<int> slot_, free_, vface_, grid_;
+  std::vector<int> slot_, free_, vface_;
   uint32_t stamp_ = 0;
   int lastFace_ = -1;
   bool failed_ = false;
-  int gx_ = 0, gy_ = 0;
-  double gx0_ = 0, gy0_ = 0, gsx_ = 0, gsy_ = 0;
-  std::vector<int> badIds_, bpos_;
+  std::vector<Level> levels_;
+  double gx0_ = 0, gy0_ = 0;
+  std::vector<int> badIds_;
+  std::vector<std::pair<int, int>> bpos_;
   std::vector<Edge> edges_;
   std::vector<std::pair<int, int>> made_;
-  std::vector<uint32_t> firstGen_;
-  std::vector<int> firstOf_;
-  std::vector<uint64_t> sameKeys_;
-  std::vector<int> sameHeads_, sameNext_;
+  std::vector<int> firstKey_, firstOf_;
 };
 
 }  // namespace

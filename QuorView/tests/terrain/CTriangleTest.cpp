@@ -411,6 +411,42 @@ void ExpectDelaunayOfOutline(const std::vector<JPoint3d>& pts, const std::vector
 
 const double kOrigins[][2] = {{0, 0}, {500000, 4000000}, {39500000, 4000000}};
 
+// The fast insertion against the procedure that tests every face for every point: the
+// same faces, corners in the same order, in the same slots, for scattered points, grid
+// rows, a grid out of order, repeated points and points on one circle, at every origin.
+TEST(CTriangleCalculate, ReplaysTheLiteralProcedureFaceByFaceAtEveryOrigin) {
+  // The two largest fixtures are left to the test at the origin above.
+  std::vector<Case> cases;
+  for (Case& c : Fixtures())
+    if (c.pts.size() < 2500) cases.push_back(std::move(c));
+  for (const bool rimFirst : {false, true}) {
+    // 360 rim points and the first 800 of the scatter around them.
+    std::vector<JPoint3d> all = RimInScatter(360, rimFirst, 0, 0);
+    const auto scatter = all.begin() + (rimFirst ? 360 : 0);
+    all.erase(scatter + 800, scatter + 10000);
+    cases.push_back({rimFirst ? "rimFirst" : "rimLast", all});
+  }
+  for (const Case& c : cases) {
+    for (const auto& o : kOrigins) {
+      SCOPED_TRACE(testing::Message() << c.name << " about " << o[0] << ", " << o[1]);
+      std::vector<JPoint3d> pts = c.pts;
+      for (auto& p : pts) p.x += o[0], p.y += o[1];
+      const int n = static_cast<int>(pts.size());
+      const std::vector<double> xy = terrainfix::PlanWithFrame(pts);
+      std::vector<Tri> lit, fast;
+      const int litCount = terrainfix::LiteralTriangulate(xy, n, lit);
+      ASSERT_GT(litCount, 0);
+      ASSERT_EQ(quor::terrain::Triangulate(xy.data(), n, fast), litCount);
+      for (int f = 1; f <= litCount; ++f) {
+        const Tri &a = lit[static_cast<size_t>(f)], &b = fast[static_cast<size_t>(f)];
+        ASSERT_TRUE(a.p1 == b.p1 && a.p2 == b.p2 && a.p3 == b.p3)
+            << "face " << f << ": " << a.p1 << " " << a.p2 << " " << a.p3 << " against " << b.p1
+            << " " << b.p2 << " " << b.p3;
+      }
+    }
+  }
+}
+
 // A rim of 100, 360 or 700 points on one circle among 10^4 scattered ones: the Delaunay
 // triangulation of the outline, the same faces in the same order at every origin.
 TEST(CTriangleCalculate, RimOnOneCircleGivesTheDelaunayMeshAtEveryOrigin) {
