@@ -217,9 +217,13 @@ void CRunJImage::DEMSplit() {
   const double level = ParamNum(1);
   if (!std::isfinite(level)) return;
   JImage* e = model->m_dbResult.OpenId(id);
-  // The surface is drawn only into an empty result drawing: redrawn over an existing
-  // one, it would throw away what earlier splits and slope passes made of solid 0.
-  if (!e && model->m_dbResult.m_ImageArray.GetSize() == 0) {
+  // The surface is drawn only into an empty result drawing, or into solid 0 when a split
+  // at borders has handed its faces on: redrawn over an existing one, it would throw
+  // away what earlier splits and slope passes made of solid 0.
+  const bool emptyDrawing = !e && model->m_dbResult.m_ImageArray.GetSize() == 0;
+  const bool handedOn = e && e->IsA() == "SOLID" &&
+                        static_cast<JSolid*>(e)->m_Faces.GetSize() == 0 && e == ResultSolid(*model, 0);
+  if (emptyDrawing || handedOn) {
     model->Draw2(nullptr);
     e = model->m_dbResult.OpenId(id);
   }
@@ -306,8 +310,10 @@ void CRunJImage::DEMCalc() {
     if (auto b = PrepareBorder(m, *out, id)) borders.push_back(std::move(b));
 
   if (mode == 1) {
+    // Solid 0 hands its faces over to solids 1 and 2 (a survey's surface runs to
+    // millions of faces) and is drawn again from the network when next asked for.
     JSolid* s0 = ResultSolid(m, 0);
-    if (!s0) {
+    if (!s0 || s0->m_Faces.GetSize() == 0) {
       m.Draw2(nullptr);
       s0 = ResultSolid(m, 0);
     }
@@ -333,12 +339,16 @@ void CRunJImage::DEMCalc() {
     for (int k = 0; k < n; ++k) {
       ui->ProgressShow(k + 1, std::string());
       if (ui->ProgressCancelled()) break;
-      const JFace3d& f = s0->m_Faces[k];
+      JFace3d& f = s0->m_Faces[k];
       bool inside = false;
       for (size_t b = 0; b < plans.size() && !inside; ++b) inside = FaceInside(f, plans[b], rects[b]);
-      (inside ? s1 : s2)->AddFace(f);
+      JSolid* to = inside ? s1 : s2;
+      to->m_Box.AddBox(f.GetBox());
+      to->m_Faces.Add(std::move(f));
     }
     ui->ProgressKill();
+    JFace3dArray().Vector().swap(s0->m_Faces.Vector());
+    s0->GetBox();
     return;
   }
 

@@ -281,9 +281,13 @@ void CRunJImage::getFace() {
     }
   }
 
-  // The text is written straight from the faces: a terrain has millions of them.
+  // The text is written straight from the faces: a terrain has millions of them. Its
+  // room is sized from the first face, so that it does not grow by doubling to twice
+  // the hundreds of megabytes it needs.
   std::string rows;
   CIntArray picked;
+  const std::size_t count = static_cast<std::size_t>(std::count(selected.begin(), selected.end(), 1));
+  picked.reserve(count);
   for (int f = 0; f < n; ++f) {
     if (!selected[f]) continue;
     if (!picked.empty()) rows += ';';
@@ -292,6 +296,7 @@ void CRunJImage::getFace() {
       if (k) rows += ':';
       rows += verts[k].GetPoint(kind).GetDataToString(",", 0, std::string());
     }
+    if (picked.empty()) rows.reserve((rows.size() + 1) * count + count / 8);
     picked.push_back(f);
   }
   if (picked.empty()) return;

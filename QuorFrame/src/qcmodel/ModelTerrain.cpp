@@ -32,10 +32,11 @@ void ApplyMaxEdge(double& target, double value) {
   if (value > kMinEdgeLen) target = value;
 }
 
-// The exact plan extent of points (no widening): lower-left and upper-right.
-void PlanExtent(const JPoint3dArray& pts, JPoint3d& lo, JPoint3d& hi) {
+// The exact plan extent of the first count points (no widening): lower-left and
+// upper-right.
+void PlanExtent(const JPoint3dArray& pts, int count, JPoint3d& lo, JPoint3d& hi) {
   lo = hi = JPoint3d(0, 0, 0);
-  for (int i = 0; i < pts.GetSize(); ++i) {
+  for (int i = 0; i < count; ++i) {
     const JPoint3d& p = pts[i];
     if (i == 0) {
       lo = hi = JPoint3d(p.x, p.y, 0);
@@ -131,11 +132,10 @@ void CRunJImage::DEMPoint() {
   if (model) {
     ApplyMaxEdge(model->m_dMaxEdgeLen, maxEdge);
     // Frame vertices of an earlier triangulation are no terrain points.
-    JPoint3dArray real = model->m_aPoint;
-    if (model->m_nFrameAt >= 0 && model->m_nFrameAt < real.GetSize())
-      real.SetSize(model->m_nFrameAt);
-    PlanExtent(real, lo, hi);
-    count = real.GetSize();
+    const JPoint3dArray& all = model->m_aPoint;
+    count = all.GetSize();
+    if (model->m_nFrameAt >= 0 && model->m_nFrameAt < count) count = model->m_nFrameAt;
+    PlanExtent(all, count, lo, hi);
   }
   STDGlobeInfo()->SetResult(Num(count));
   STDGlobeInfo()->AddResult(lo.GetDataToString(",", 0, std::string()));

@@ -203,6 +203,8 @@ TEST_F(Earthwork, DigFillQueuesRows) {
 
 // Faces inside a border go to solid 1 only when all three corners are inside the same
 // border (within 0.01); a repeated split starts over instead of adding the faces again.
+// Solid 0 hands its faces over rather than keeping a third copy of the surface, and is
+// drawn whole again when asked for.
 TEST_F(Earthwork, SplitAtBordersSeparatesInsideFaces) {
   AddVariable(1, "g", Grid(40, 10, 0, 0));
   ASSERT_EQ(Run({"show(qc('DEMCalc', 'g', 0))",
@@ -210,10 +212,13 @@ TEST_F(Earthwork, SplitAtBordersSeparatesInsideFaces) {
                  "local l = qc('TestLine', '0,0', '1,1')",
                  "show(qc('DEMCalc', 'g', 1, b .. ':' .. l .. ':99'))",
                  "show(qc('DEMCalc', 'g', 1, b))", "show(qc('DEMCalc', 'g', 9, b))",
-                 "show(qc('DEMCalc', 'g', 'x', b))"}),
+                 "show(qc('DEMCalc', 'g', 'x', b))", "show('[' .. qc('TestFaces', 'g', 0) .. ']')",
+                 "show(qc('DEMDraw', 'g', 'G', 0))"}),
             1)
       << out.m_sError;
-  EXPECT_EQ(lines, (std::vector<std::string>{"||", "||", "||", "0||", "0||"}));
+  EXPECT_EQ(lines, (std::vector<std::string>{"||", "||", "||", "0||", "0||", "[]", "2"}));
+  ASSERT_NE(SolidAt(2), nullptr);
+  EXPECT_EQ(SolidAt(2)->m_Faces.GetSize(), 32);
   JSolid* s0 = Result("g", 0);
   JSolid* s1 = Result("g", 1);
   JSolid* s2 = Result("g", 2);

@@ -46,5 +46,5 @@ class QUORVIEW_EXPORT JFace3d {
 
   JVertexArray m_aVertex;
   int m_nAttr;
-  std::string m_sPos;
+  JSparseText m_sPos;
 };

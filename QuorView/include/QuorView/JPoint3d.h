@@ -2,10 +2,12 @@
 // The suite's point: three coordinates in drawing units, with a formula text per
 // axis that is carried and stored but never evaluated here. Passed by value
 // everywhere; exchanged with scripts as text, kept in archives and settings
-// documents.
+// documents. No virtual members and texts that cost a pointer each until set:
+// terrains and meshes hold millions of points.
 #include <string>
 #include <vector>
 
+#include "QuorView/JSparseText.h"
 #include "QuorView/QuorViewExport.h"
 
 class CXMLFile;
@@ -18,12 +20,12 @@ class QUORVIEW_EXPORT JPoint3d {
   double x = 0;
   double y = 0;
   double z = 0;
-  std::string sFormulaX;
-  std::string sFormulaY;
-  std::string sFormulaZ;
+  JSparseText sFormulaX;
+  JSparseText sFormulaY;
+  JSparseText sFormulaZ;
   // Identification text set by point lists; copied by copy and assignment only,
   // never compared or stored.
-  std::string sID;
+  JSparseText sID;
 
   JPoint3d() = default;
   // Inline: point lists make and copy millions of these.
@@ -34,14 +36,14 @@ class QUORVIEW_EXPORT JPoint3d {
   explicit JPoint3d(const std::string& text);
   JPoint3d& operator=(const JPoint3d& other);
   JPoint3d& operator=(JPoint3d&& other) noexcept;
-  virtual ~JPoint3d() = default;
+  ~JPoint3d() = default;
 
   // Text form: coordinates joined by sSep (empty means ","), each as
   // CStringOpr::TrimZero(value, sFormat); only x and y when b2D is non-zero.
-  virtual std::string GetDataToString(const std::string& sSep = ",", int b2D = 0,
-                                      const std::string& sFormat = std::string()) const;
+  std::string GetDataToString(const std::string& sSep = ",", int b2D = 0,
+                              const std::string& sFormat = std::string()) const;
   // Parts 0..2 set x, y, z; missing parts leave the coordinate. Always 1.
-  virtual int SetDataByString(const std::string& text, const std::string& sSep = ",");
+  int SetDataByString(const std::string& text, const std::string& sSep = ",");
 
   JPoint3d get2d() const;
   JPoint3d ZZero() const;

@@ -1,6 +1,7 @@
 #pragma once
 // One vertex of a polygon mesh: position, normal and texture coordinate. The carried
-// text is never copied, compared or stored, so every copy starts without it.
+// text is never copied, compared or stored, so every copy starts without it. No
+// virtual members: a terrain holds millions.
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ class QUORVIEW_EXPORT JVertex {
   JVertex(const JPoint3d& p, const JPoint3d& n);
   JVertex(const JPoint3d& p, const JPoint3d& n, const JPoint3d& t);
   JVertex(const JVertex& other);
-  virtual ~JVertex();
+  ~JVertex();
 
   // Copies the three points; the carried text stays as it was.
   JVertex& operator=(const JVertex& other);
@@ -36,14 +37,14 @@ class QUORVIEW_EXPORT JVertex {
 
   // The normal's tip is moved with the position, so the normal turns and scales with
   // the matrix; it is not renormalised. Returns 0.
-  virtual int transformBy(const JMatrix& m);
+  int transformBy(const JMatrix& m);
   // Appends "P:<pos>\tV:<normal>\tT:<texture>".
-  virtual void List(std::vector<std::string>& lines);
+  void List(std::vector<std::string>& lines);
   // Version 1 writes three points as plain doubles; version 0 (point records) is read.
   int ESerialize(plat::CArchive& ar);
 
   JPoint3d m_ptPos;
   JPoint3d m_ptNormal;
   JPoint3d m_ptTexture;
-  std::string m_sText;
+  JSparseText m_sText;
 };

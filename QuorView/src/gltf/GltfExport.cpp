@@ -1,9 +1,17 @@
 // Entities of a drawing as a glTF 2.0 model: one mesh, material and node per exported
 // solid, text or polyline, every face triangulated as all mesh exports do.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <sstream>
@@ -68,8 +76,11 @@ bool Finite(const JPoint3d& p) {
   return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
-// The corners of every face's triangles, in face order, turned to Y-up when asked.
-void CollectCorners(const JFace3dArray& faces, int z2y, std::vector<Corner>& out) {
+// The corners of every face's triangles, in face order, turned to Y-up when asked, each
+// handed to visit. Called once to measure a mesh and once to write it, so that a terrain's
+// millions of corners are never held as a list.
+template <class Fn>
+void ForEachCorner(const JFace3dArray& faces, int z2y, Fn&& visit) {
   std::vector<quor::CornerTriangle> tris;
   for (int f = 0; f < faces.GetSize(); ++f) {
     const JFace3d& face = faces[f];
@@ -109,7 +120,7 @@ void CollectCorners(const JFace3dArray& faces, int z2y, std::vector<Corner>& out
         // Images go in unchanged (top row first); the suite's v runs from the bottom.
         c.tex[0] = std::isfinite(tc.x) ? Snap(tc.x) : 0.0f;
         c.tex[1] = std::isfinite(tc.y) ? Snap(1.0 - tc.y) : 0.0f;
-        out.push_back(c);
+        visit(c);
       }
     }
   }
@@ -219,9 +230,35 @@ int AddMaterial(tinygltf::Model& model, std::vector<unsigned char>& buffer, cons
   return static_cast<int>(model.materials.size()) - 1;
 }
 
-void AddMesh(tinygltf::Model& model, std::vector<unsigned char>& buffer,
-             const std::vector<Corner>& corners, int material) {
-  const std::size_t n = corners.size();
+// How many corners a mesh has and their box.
+struct CornerBounds {
+  std::size_t n = 0;
+  double lo[3] = {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
+                  std::numeric_limits<double>::infinity()};
+  double hi[3] = {-std::numeric_limits<double>::infinity(),
+                  -std::numeric_limits<double>::infinity(),
+                  -std::numeric_limits<double>::infinity()};
+};
+
+template <class Corners>
+CornerBounds Measure(Corners&& corners) {
+  CornerBounds b;
+  corners([&b](const Corner& c) {
+    ++b.n;
+    for (int k = 0; k < 3; ++k) {
+      b.lo[k] = std::min(b.lo[k], c.pos[k]);
+      b.hi[k] = std::max(b.hi[k], c.pos[k]);
+    }
+  });
+  return b;
+}
+
+// One mesh of the corners that corners(fn) hands to fn, measured as bounds: sequential
+// indices, then positions, normals and texture coordinates, each block with its range.
+template <class Corners>
+void AddMesh(tinygltf::Model& model, std::vector<unsigned char>& buffer, Corners&& corners,
+             const CornerBounds& bounds, int material) {
+  const std::size_t n = bounds.n;
   const int first = static_cast<int>(model.accessors.size());
 
   // Indices: the smallest type that holds n - 1 (and never a type's restart value).
@@ -260,47 +297,61 @@ void AddMesh(tinygltf::Model& model, std::vector<unsigned char>& buffer,
   // Floats keep about seven digits: at survey coordinates they would move corners by
   // centimetres. Positions are written relative to the centre of the mesh's box, which
   // the node carries as its translation in full precision.
-  double boxLo[3] = {std::numeric_limits<double>::infinity(),
-                     std::numeric_limits<double>::infinity(),
-                     std::numeric_limits<double>::infinity()};
-  double boxHi[3] = {-boxLo[0], -boxLo[1], -boxLo[2]};
-  for (const Corner& c : corners)
-    for (int k = 0; k < 3; ++k) {
-      boxLo[k] = std::min(boxLo[k], c.pos[k]);
-      boxHi[k] = std::max(boxHi[k], c.pos[k]);
-    }
   double origin[3];
-  for (int k = 0; k < 3; ++k) origin[k] = boxLo[k] + (boxHi[k] - boxLo[k]) / 2;
-  std::vector<float> local(3 * n);
-  for (std::size_t i = 0; i < n; ++i)
-    for (int k = 0; k < 3; ++k) local[3 * i + k] = Snap(corners[i].pos[k] - origin[k]);
+  for (int k = 0; k < 3; ++k) origin[k] = bounds.lo[k] + (bounds.hi[k] - bounds.lo[k]) / 2;
 
-  auto block = [&](auto member, int components, int type) {
-    const std::size_t at = buffer.size();
-    buffer.resize(at + n * components * sizeof(float));
-    float* f = reinterpret_cast<float*>(buffer.data() + at);
-    std::vector<double> lo(components, std::numeric_limits<double>::infinity());
-    std::vector<double> hi(components, -std::numeric_limits<double>::infinity());
-    for (std::size_t i = 0; i < n; ++i) {
-      const float* src = member(i);
-      for (int k = 0; k < components; ++k) {
-        f[i * components + k] = src[k];
-        lo[k] = std::min(lo[k], static_cast<double>(src[k]));
-        hi[k] = std::max(hi[k], static_cast<double>(src[k]));
+  // The three blocks follow each other (whole floats, so none needs padding) and are
+  // filled in one more pass over the corners.
+  struct Block {
+    int components, type;
+    std::size_t at;
+    double lo[3], hi[3];
+  };
+  Block blocks[3] = {{3, TINYGLTF_TYPE_VEC3, 0, {}, {}},
+                     {3, TINYGLTF_TYPE_VEC3, 0, {}, {}},
+                     {2, TINYGLTF_TYPE_VEC2, 0, {}, {}}};
+  for (Block& b : blocks) {
+    PadTo4(buffer);
+    b.at = buffer.size();
+    buffer.resize(b.at + n * b.components * sizeof(float));
+    for (int k = 0; k < 3; ++k) {
+      b.lo[k] = std::numeric_limits<double>::infinity();
+      b.hi[k] = -std::numeric_limits<double>::infinity();
+    }
+  }
+  std::size_t i = 0;
+  corners([&](const Corner& c) {
+    if (i >= n) return;
+    const float local[3] = {Snap(c.pos[0] - origin[0]), Snap(c.pos[1] - origin[1]),
+                            Snap(c.pos[2] - origin[2])};
+    const float* src[3] = {local, c.normal, c.tex};
+    for (int m = 0; m < 3; ++m) {
+      Block& b = blocks[m];
+      unsigned char* f = buffer.data() + b.at + i * b.components * sizeof(float);
+      for (int k = 0; k < b.components; ++k) {
+        std::memcpy(f + k * sizeof(float), &src[m][k], sizeof(float));
+        b.lo[k] = std::min(b.lo[k], static_cast<double>(src[m][k]));
+        b.hi[k] = std::max(b.hi[k], static_cast<double>(src[m][k]));
       }
     }
+    ++i;
+  });
+  for (const Block& b : blocks) {
+    tinygltf::BufferView view;
+    view.buffer = 0;
+    view.byteOffset = b.at;
+    view.byteLength = n * b.components * sizeof(float);
+    view.target = TINYGLTF_TARGET_ARRAY_BUFFER;
+    model.bufferViews.push_back(std::move(view));
     tinygltf::Accessor acc;
-    acc.bufferView = AddView(model, buffer, at, TINYGLTF_TARGET_ARRAY_BUFFER);
+    acc.bufferView = static_cast<int>(model.bufferViews.size()) - 1;
     acc.componentType = TINYGLTF_COMPONENT_TYPE_FLOAT;
-    acc.type = type;
+    acc.type = b.type;
     acc.count = n;
-    acc.minValues = lo;
-    acc.maxValues = hi;
+    acc.minValues.assign(b.lo, b.lo + b.components);
+    acc.maxValues.assign(b.hi, b.hi + b.components);
     model.accessors.push_back(std::move(acc));
-  };
-  block([&](std::size_t i) { return &local[3 * i]; }, 3, TINYGLTF_TYPE_VEC3);
-  block([&](std::size_t i) { return corners[i].normal; }, 3, TINYGLTF_TYPE_VEC3);
-  block([&](std::size_t i) { return corners[i].tex; }, 2, TINYGLTF_TYPE_VEC2);
+  }
 
   tinygltf::Primitive prim;
   prim.attributes["POSITION"] = first + 1;
@@ -317,6 +368,47 @@ void AddMesh(tinygltf::Model& model, std::vector<unsigned char>& buffer,
   if (origin[0] != 0 || origin[1] != 0 || origin[2] != 0)
     node.translation = {origin[0] + 0.0, origin[1] + 0.0, origin[2] + 0.0};
   model.nodes.push_back(std::move(node));
+}
+
+// Writes through write into a temporary file beside path and renames it over path, as
+// plat::WriteFileAtomic does for a text in memory: a terrain's buffer runs to hundreds
+// of megabytes, and a text of the whole file would hold it twice more.
+bool WriteStreamAtomic(const std::string& path, const std::function<bool(std::ostream&)>& write) {
+  const std::filesystem::path target(path);
+  std::filesystem::path dir = target.parent_path();
+  if (dir.empty()) dir = ".";
+  std::string tmp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+  const int fd = mkstemp(tmp.data());
+  if (fd < 0) return false;
+  // Keep the mode of the file being replaced; new files get the usual 0666 & ~umask.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    fchmod(fd, st.st_mode & 07777);
+  } else {
+    const mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+  }
+  ::close(fd);
+  bool ok = false;
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    try {
+      ok = out.is_open() && write(out);
+    } catch (...) {
+      ok = false;
+    }
+    out.flush();
+    ok = ok && out.good();
+  }
+  if (ok) {
+    const int sync = ::open(tmp.c_str(), O_RDONLY);
+    ok = sync >= 0 && fsync(sync) == 0;
+    if (sync >= 0) ::close(sync);
+  }
+  if (ok && std::rename(tmp.c_str(), path.c_str()) != 0) ok = false;
+  if (!ok) ::unlink(tmp.c_str());
+  return ok;
 }
 
 }  // namespace
@@ -401,7 +493,6 @@ CIntArray J3DFile::BuildGltfModel(CIntArray& ids, JDatabase& db, tinygltf::Model
                                   int z2y, int progress) {
   CIntArray exported;
   std::vector<unsigned char> buffer;
-  std::vector<quor::gltf::Corner> corners;
   tinygltf::Scene scene;
   const int total = db.m_ImageArray.GetSize();
   for (std::size_t i = 0; i < ids.size(); ++i) {
@@ -418,13 +509,13 @@ CIntArray J3DFile::BuildGltfModel(CIntArray& ids, JDatabase& db, tinygltf::Model
     JFace3dArray scratch;
     const JFace3dArray* faces = quor::gltf::EntityFaces(e, scratch);
     if (!faces) continue;
-    corners.clear();
-    quor::gltf::CollectCorners(*faces, z2y, corners);
-    if (corners.empty()) continue;
+    auto corners = [&](auto&& fn) { quor::gltf::ForEachCorner(*faces, z2y, fn); };
+    const quor::gltf::CornerBounds bounds = quor::gltf::Measure(corners);
+    if (bounds.n == 0) continue;
     exported.push_back(ids[i]);
     const int material =
         quor::gltf::AddMaterial(model, buffer, quor::gltf::EntityMaterial(e, db));
-    quor::gltf::AddMesh(model, buffer, corners, material);
+    quor::gltf::AddMesh(model, buffer, corners, bounds, material);
     scene.nodes.push_back(static_cast<int>(model.nodes.size()) - 1);
   }
   if (exported.empty()) return exported;
@@ -447,11 +538,15 @@ int J3DFile::SaveGltfFile(const std::string& path, CIntArray& ids, JDatabase& db
   const CIntArray exported = BuildGltfModel(ids, db, model, z2y, progress);
   int result = 0;
   if (!exported.empty()) {
-    std::string bytes;
-    const bool built = quor::gltf::LowerExtension(path) == ".gltf"
-                           ? quor::gltf::GltfText(model, bytes)
-                           : quor::gltf::GlbBytes(model, bytes);
-    result = built && plat::WriteFileAtomic(path, bytes) ? 1 : 0;
+    const bool binary = quor::gltf::LowerExtension(path) != ".gltf";
+    result = quor::gltf::WriteStreamAtomic(path, [&model, binary](std::ostream& out) {
+      try {
+        tinygltf::TinyGLTF writer;
+        return writer.WriteGltfSceneToStream(&model, out, false, binary);
+      } catch (...) {
+        return false;
+      }
+    }) ? 1 : 0;
     if (!result) plat::Ui().Diagnostic("glTF file not written: " + path);
   }
   if (progress) ViewGlobeInfo()->ProgressKill();

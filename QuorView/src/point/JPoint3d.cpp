@@ -212,9 +212,14 @@ void JPoint3d::LoadAllDataToXML(const std::string& sNode, const std::string& sPr
   xml.GetData(sNode, sPrefix + "x", x, x);
   xml.GetData(sNode, sPrefix + "y", y, y);
   xml.GetData(sNode, sPrefix + "z", z, z);
-  xml.GetData(sNode, sPrefix + "sFormulaX", std::string(sFormulaX), sFormulaX);
-  xml.GetData(sNode, sPrefix + "sFormulaY", std::string(sFormulaY), sFormulaY);
-  xml.GetData(sNode, sPrefix + "sFormulaZ", std::string(sFormulaZ), sFormulaZ);
+  const auto load = [&](const char* key, JSparseText& f) {
+    std::string text = f.str();
+    xml.GetData(sNode, sPrefix + key, f.str(), text);
+    f = std::move(text);
+  };
+  load("sFormulaX", sFormulaX);
+  load("sFormulaY", sFormulaY);
+  load("sFormulaZ", sFormulaZ);
 }
 
 int JPoint3d::ESerialize(plat::CArchive& ar) {

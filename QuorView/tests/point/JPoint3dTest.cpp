@@ -7,6 +7,7 @@
 #include "QuorStd/CXMLFile.h"
 #include "QuorTestUtil.h"
 #include "QuorView/JPoint3d.h"
+#include "QuorView/JVertex.h"
 
 using namespace pointtest;
 
@@ -232,6 +233,34 @@ TEST(JPoint3dCopy, CopyAndAssignmentCarryFormulasAndId) {
   self = alias;
   ExpectXYZ(self, 1, 2, 3);
   EXPECT_EQ(self.sID, "id");
+}
+
+// Terrains and meshes hold millions of points: three coordinates and one pointer per
+// text, no hidden table pointer. A vertex is its three points and one more pointer.
+TEST(JPoint3dCopy, PointsAndVerticesStaySmall) {
+  EXPECT_LE(sizeof(JPoint3d), 3 * sizeof(double) + 4 * sizeof(void*));
+  EXPECT_LE(sizeof(JVertex), 3 * sizeof(JPoint3d) + sizeof(void*));
+}
+
+// The texts behave as the strings they stand for: copies are independent, an empty
+// text reads as empty, and a text set back to "" compares equal to a fresh one.
+TEST(JPoint3dCopy, TextsAreIndependentValues) {
+  JPoint3d a = WithTexts(1, 2, 3);
+  JPoint3d b = a;
+  b.sFormulaX = "changed";
+  b.sID = std::string();
+  EXPECT_EQ(a.sFormulaX, "fx");
+  EXPECT_EQ(a.sID, "id");
+  EXPECT_EQ(b.sFormulaX, std::string("changed"));
+  EXPECT_TRUE(b.sID.empty());
+  EXPECT_EQ(b.sID.size(), 0u);
+  EXPECT_EQ(b.sID, JPoint3d().sID);
+  EXPECT_NE(a.sID, b.sID);
+  const std::string& read = a.sFormulaY;
+  EXPECT_EQ(read, "fy");
+  EXPECT_STREQ(JPoint3d().sFormulaZ.c_str(), "");
+  JPoint3d moved = std::move(a);
+  EXPECT_EQ(moved.sFormulaZ + "|" + moved.sID, "fz|id");
 }
 
 TEST(JPoint3dSettings, SixEntriesRoundTripThroughASharedDocument) {

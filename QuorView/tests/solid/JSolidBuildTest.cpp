@@ -357,7 +357,7 @@ TEST(SolidPrimitives, RoundPrimitivesFollowTheSmoothingPair) {
   EXPECT_TRUE(cyl.m_Params.empty());
   int wall = 0;
   for (int f = 0; f < cyl.GetFaceCount(); ++f)
-    if (cyl.m_Faces[f].m_sPos.rfind(";", 0) == 0) ++wall;
+    if (cyl.m_Faces[f].m_sPos.str().rfind(";", 0) == 0) ++wall;
   EXPECT_EQ(wall, 2 * 16);
   MeshCheck c = Check(cyl);
   EXPECT_GT(c.volume, 0);

@@ -233,93 +233,98 @@ local terrain = qc('DEMDraw', model, 'Terrain', 2)
 -- A corner exactly at a level counts as above it, so every face crosses a level twice
 -- or not at all and neighbouring faces meet at the same crossing of their shared edge.
 -- Faces are read one at a time and only those that cross a level are kept, as segments:
--- a survey of a million points gives millions of faces.
-local interval, majorEvery = 1.0, 5
-local byLevel = {}
-local THREE = '^([^,:]+),([^,:]+),([^,:]+):([^,:]+),([^,:]+),([^,:]+):([^,:]+),([^,:]+),([^,:]+)$'
-local function corner(x, y, z) return {tonumber(x), tonumber(y), z, x .. ',' .. y} end
-for list in string.gmatch(qc('getFace', terrain, '0,0,0', '0,0,0', 0) or '', '[^;]+') do
-  local x1, y1, z1, x2, y2, z2, x3, y3, z3 = string.match(list, THREE)
-  if x1 then
-    z1, z2, z3 = tonumber(z1), tonumber(z2), tonumber(z3)
-    local zlo = math.min(z1, z2, z3)
-    local zhi = math.max(z1, z2, z3)
-    local first, last = math.floor(zlo / interval) + 1, math.floor(zhi / interval)
-    if first <= last then
-      local f = {corner(x1, y1, z1), corner(x2, y2, z2), corner(x3, y3, z3)}
-      for c = first, last do
-        local level_ = c * interval
-        local ends = {}
-        for e = 1, 3 do
-          local a, b = f[e], f[e % 3 + 1]
-          if (a[3] >= level_) ~= (b[3] >= level_) then
-            local t = (level_ - a[3]) / (b[3] - a[3])
-            local key = a[4] < b[4] and a[4] .. '|' .. b[4] or b[4] .. '|' .. a[4]
-            ends[#ends + 1] = {key = key, x = a[1] + t * (b[1] - a[1]), y = a[2] + t * (b[2] - a[2])}
+-- a survey of a million points gives millions of faces. The face text and the
+-- segments live only in this block and are collected at its end, before the outputs
+-- are written.
+do
+  local interval, majorEvery = 1.0, 5
+  local byLevel = {}
+  local THREE = '^([^,:]+),([^,:]+),([^,:]+):([^,:]+),([^,:]+),([^,:]+):([^,:]+),([^,:]+),([^,:]+)$'
+  local function corner(x, y, z) return {tonumber(x), tonumber(y), z, x .. ',' .. y} end
+  for list in string.gmatch(qc('getFace', terrain, '0,0,0', '0,0,0', 0) or '', '[^;]+') do
+    local x1, y1, z1, x2, y2, z2, x3, y3, z3 = string.match(list, THREE)
+    if x1 then
+      z1, z2, z3 = tonumber(z1), tonumber(z2), tonumber(z3)
+      local zlo = math.min(z1, z2, z3)
+      local zhi = math.max(z1, z2, z3)
+      local first, last = math.floor(zlo / interval) + 1, math.floor(zhi / interval)
+      if first <= last then
+        local f = {corner(x1, y1, z1), corner(x2, y2, z2), corner(x3, y3, z3)}
+        for c = first, last do
+          local level_ = c * interval
+          local ends = {}
+          for e = 1, 3 do
+            local a, b = f[e], f[e % 3 + 1]
+            if (a[3] >= level_) ~= (b[3] >= level_) then
+              local t = (level_ - a[3]) / (b[3] - a[3])
+              local key = a[4] < b[4] and a[4] .. '|' .. b[4] or b[4] .. '|' .. a[4]
+              ends[#ends + 1] = {key = key, x = a[1] + t * (b[1] - a[1]), y = a[2] + t * (b[2] - a[2])}
+            end
+          end
+          if #ends == 2 then
+            byLevel[c] = byLevel[c] or {}
+            table.insert(byLevel[c], ends)
           end
         end
-        if #ends == 2 then
-          byLevel[c] = byLevel[c] or {}
-          table.insert(byLevel[c], ends)
-        end
       end
     end
   end
-end
--- Segments of one level join where they share a crossing (an edge of the surface).
-local function chains(segments)
-  local at, used, lines = {}, {}, {}
-  for i, s in ipairs(segments) do
-    for e = 1, 2 do
-      local k = s[e].key
-      at[k] = at[k] or {}
-      table.insert(at[k], i)
-    end
-  end
-  local function other(k, i)
-    for _, j in ipairs(at[k]) do if j ~= i and not used[j] then return j end end
-  end
-  for i, s in ipairs(segments) do
-    if not used[i] then
-      used[i] = true
-      local line_ = {s[1], s[2]}
-      -- Grow forward from the second end, then backward from the first.
-      for dir = 1, 2 do
-        while true do
-          local tip = dir == 1 and line_[#line_] or line_[1]
-          local j = other(tip.key, -1)
-          if not j then break end
-          used[j] = true
-          local nxt = segments[j][1].key == tip.key and segments[j][2] or segments[j][1]
-          if dir == 1 then line_[#line_ + 1] = nxt else table.insert(line_, 1, nxt) end
-        end
+  -- Segments of one level join where they share a crossing (an edge of the surface).
+  local function chains(segments)
+    local at, used, lines = {}, {}, {}
+    for i, s in ipairs(segments) do
+      for e = 1, 2 do
+        local k = s[e].key
+        at[k] = at[k] or {}
+        table.insert(at[k], i)
       end
-      lines[#lines + 1] = line_
+    end
+    local function other(k, i)
+      for _, j in ipairs(at[k]) do if j ~= i and not used[j] then return j end end
+    end
+    for i, s in ipairs(segments) do
+      if not used[i] then
+        used[i] = true
+        local line_ = {s[1], s[2]}
+        -- Grow forward from the second end, then backward from the first.
+        for dir = 1, 2 do
+          while true do
+            local tip = dir == 1 and line_[#line_] or line_[1]
+            local j = other(tip.key, -1)
+            if not j then break end
+            used[j] = true
+            local nxt = segments[j][1].key == tip.key and segments[j][2] or segments[j][1]
+            if dir == 1 then line_[#line_ + 1] = nxt else table.insert(line_, 1, nxt) end
+          end
+        end
+        lines[#lines + 1] = line_
+      end
+    end
+    return lines
+  end
+  local contourLines, levels = 0, {}
+  for c in pairs(byLevel) do levels[#levels + 1] = c end
+  table.sort(levels)
+  for _, c in ipairs(levels) do
+    local z = c * interval
+    local major = c % majorEvery == 0
+    local layer = major and 'Contour major' or 'Contour'
+    for _, l in ipairs(chains(byLevel[c])) do
+      local closed = #l > 2 and l[1].key == l[#l].key
+      if closed then table.remove(l) end
+      local points = {}
+      for i, p in ipairs(l) do points[i] = pt(p.x, p.y, z) end
+      pline(points, closed, layer, major and 30 or 8)
+      contourLines = contourLines + 1
+      if major and #l >= 4 then
+        local m = l[math.floor(#l / 2)]
+        text(m.x, m.y, z, 1.5, string.format('%g', z), 'Contour text')
+      end
     end
   end
-  return lines
+  print('contour lines ' .. contourLines)
 end
-local contourLines, levels = 0, {}
-for c in pairs(byLevel) do levels[#levels + 1] = c end
-table.sort(levels)
-for _, c in ipairs(levels) do
-  local z = c * interval
-  local major = c % majorEvery == 0
-  local layer = major and 'Contour major' or 'Contour'
-  for _, l in ipairs(chains(byLevel[c])) do
-    local closed = #l > 2 and l[1].key == l[#l].key
-    if closed then table.remove(l) end
-    local points = {}
-    for i, p in ipairs(l) do points[i] = pt(p.x, p.y, z) end
-    pline(points, closed, layer, major and 30 or 8)
-    contourLines = contourLines + 1
-    if major and #l >= 4 then
-      local m = l[math.floor(#l / 2)]
-      text(m.x, m.y, z, 1.5, string.format('%g', z), 'Contour text')
-    end
-  end
-end
-print('contour lines ' .. contourLines)
+collectgarbage()
 
 -- ---- access road: one corner with a 60 m radius and 25 m transition curves ----
 local ip0, ip1, ip2 = '0,20', '95,30', '130,55'
