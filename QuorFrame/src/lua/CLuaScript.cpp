@@ -212,6 +212,15 @@ int MapThenHandle(lua_State* L) {
   return 1;
 }
 
+// coroutine.resume, with the message of a coroutine that failed mapped.
+int Resume(lua_State* L) {
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+  if (lua_gettop(L) >= 2 && lua_isboolean(L, 1) && !lua_toboolean(L, 1)) MapMessage(L, 2);
+  return lua_gettop(L);
+}
+
 int Xpcall(lua_State* L) {
   const int n = lua_gettop(L);
   luaL_checktype(L, 2, LUA_TFUNCTION);
@@ -239,6 +248,11 @@ int OpenState(lua_State* L) {
   lua_getglobal(L, "debug");
   lua_pushcfunction(L, &Traceback);
   lua_setfield(L, -2, "traceback");
+  lua_pop(L, 1);
+  lua_getglobal(L, "coroutine");
+  lua_getfield(L, -1, "resume");
+  lua_pushcclosure(L, &Resume, 1);
+  lua_setfield(L, -2, "resume");
   lua_pop(L, 1);
   // Replaces whatever the package library took from LUA_PATH/LUA_CPATH or its
   // compiled-in defaults (which search the current folder).

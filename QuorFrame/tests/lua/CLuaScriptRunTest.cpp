@@ -258,7 +258,8 @@ TEST_F(LuaRun, CaughtErrorsAndTracebacksNameTheScriptsLines) {
                                     "print(select(2, pcall(function() local t; return t.x end)))",
                                     "print(select(2, xpcall(f, function(m) return 'handled ' .. m end)))",
                                     "local _, tb = xpcall(f, debug.traceback)", "print(tb)",
-                                    "print(debug.traceback('here'))"}});
+                                    "print(debug.traceback('here'))",
+                                    "print(select(2, coroutine.resume(coroutine.create(f))))"}});
   AddVariable(script, 0, "x", "1");
   script.m_actions.Add(MakeAction("pub", {"function g()", "  return 1", "end"}, JAction::kPublic));
   ASSERT_EQ(Run(script), 1) << out.m_sError;
@@ -273,6 +274,7 @@ TEST_F(LuaRun, CaughtErrorsAndTracebacksNameTheScriptsLines) {
       << text;
   EXPECT_NE(text.find("\tline 8: in main chunk"), std::string::npos) << text;
   EXPECT_NE(text.find("here\nstack traceback:\n\tline 10: in main chunk"), std::string::npos) << text;
+  EXPECT_EQ(text.substr(text.rfind('\n') + 1), "line 2: boom");
 }
 
 TEST_F(LuaRun, EndlessLoopCancelledFromAnotherThreadEndsCleanly) {
