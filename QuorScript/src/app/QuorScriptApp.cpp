@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 #include <thread>
 
 #include "QuorFrame/CFrameParam.h"
@@ -134,6 +135,10 @@ std::atomic<long long> g_lastSignalNs{0};
 std::atomic<int> g_endingSignal{0};
 std::atomic<int>* g_pAbort = nullptr;
 std::atomic<bool> g_runEnded{false};
+// Held for good by the watcher once it ends the program on a second request, so that the
+// run's thread, which may finish meanwhile (its console program killed), cannot exit
+// first with a status of its own.
+std::mutex g_ending;
 // Whether standard output ends inside a line (text of printerr not yet followed by a
 // line feed).
 std::atomic<bool> g_lineOpen{false};
@@ -190,6 +195,7 @@ void WatchStopRequests() {
   if (WaitPostedFor(kGraceTime)) {
     // A second request: the program ends by that signal, as a shell user expects.
     const int sig = g_endingSignal.load() ? g_endingSignal.load() : SIGTERM;
+    g_ending.lock();
     EndChildrenAndTemp();
     std::signal(sig, SIG_DFL);
     sigset_t set;
@@ -339,11 +345,14 @@ int RunWithoutWindow(const std::string& scriptPath, const std::string& codePath)
   CRunningScript::SetTextSink(&StreamText);
   CRunJScriptOut out(script);
   int ok = CLuaScript::ExecuteScript(script, out);
+  {
+    std::lock_guard<std::mutex> ending(g_ending);
+    g_runEnded.store(true);
+  }
   if (ok && g_requests.load() != 0) {
     ok = 0;
     out.m_sError = kAbortText;
   }
-  g_runEnded.store(true);
   CRunningScript::SetTextSink(nullptr);
   EndStreamedText();
   CFrameParam::RunScriptOutExeMethods(out);

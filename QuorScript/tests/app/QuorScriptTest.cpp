@@ -406,9 +406,10 @@ std::vector<std::string> ProcessesRunning(const std::vector<std::string>& argv) 
   std::string want;
   for (const std::string& a : argv) want += a + '\0';
   std::vector<std::string> found;
+  // Processes come and go while the folder is read: no step may throw.
   std::error_code ec;
-  for (const auto& e : fs::directory_iterator("/proc", ec)) {
-    const std::string name = e.path().filename().string();
+  for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
     if (CmdlineOf(name) == want) found.push_back(name);
   }
@@ -488,7 +489,9 @@ TEST_F(QuorScriptProgram, StopRequestDuringCmdEndsItsProgramsAndRemovesTheTempFo
     Result r;
     ASSERT_TRUE(WaitForOutput(p, r, "started\n")) << r.err;
     ASSERT_TRUE(WaitFor([&] { return ProcessesRunning(sleeper).size() == 1; }));
-    const std::string grandchild = ProcessesRunning(sleeper).at(0);
+    const std::vector<std::string> running = ProcessesRunning(sleeper);
+    ASSERT_EQ(running.size(), 1u);
+    const std::string grandchild = running[0];
     EXPECT_FALSE(IsEmptyFolder(tmp));  // the run's folder is there while it runs
     for (int sig : c.signals) {
       ASSERT_EQ(::kill(p.Pid(), sig), 0);
