@@ -31,6 +31,14 @@ void Run(benchmark::State& state, CLuaScript& host, const std::string& chunk) {
   state.SetItemsProcessed(state.iterations() * kCalls);
 }
 
+// The loop alone, so that the cost of a call can be taken net of it.
+void BM_EmptyLoop(benchmark::State& state) {
+  CLuaScript host;
+  host.Init("");
+  Run(state, host, Loop("local s = 'Trivial'"));
+}
+BENCHMARK(BM_EmptyLoop);
+
 void BM_BareCFunction(benchmark::State& state) {
   CLuaScript host;
   host.Init("");

@@ -5,6 +5,7 @@
 // action's own lines and hand the outcome to the run's result collector.
 #include <atomic>
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -56,11 +57,19 @@ class QUORFRAME_EXPORT CLuaScript {
   // alone. The run's output text is left as it is, so what was printed stays.
   std::string ErrorMessage(lua_State* L = nullptr);
 
+  // The text with every position in this host's chunk ("[string "<name>"]:<line>:", and
+  // "...:<line>>" in tracebacks) written as the script line it stands for ("line 3",
+  // "line 2 [name]"). firstLine, when given and 0, receives the first chunk line found.
+  std::string MapChunkPositions(const std::string& text, long* firstLine = nullptr) const;
+
   lua_State* GetState() const { return m_pState; }
   // True once this host, a host it runs inside, or the run as a whole was asked to stop.
   bool IsStopRequested() const;
   // True when the last RunBuffer ended because the run was cancelled.
   bool WasCancelled() const { return m_bCancelled; }
+  // True once the run in progress on this thread was asked to stop (the run's abort
+  // flag, or a stop of the running host or of a host it runs inside).
+  static bool CancelRequested();
 
   // Where a chunk line came from: line nLine (1-based, empty lines counted) of the code
   // of piece nPiece, or a line the host wrote itself (nPiece -1: prelude, variables,
@@ -74,9 +83,10 @@ class QUORFRAME_EXPORT CLuaScript {
   // ErrorMessage names lines through it; without a map a chunk line is its own line.
   void SetSourceMap(std::vector<SourceLine> aryLine, std::vector<std::string> aryPiece);
 
-  // The memory one Lua state may hold, in bytes: the "Lua" / "MemoryLimitMB" setting of
-  // the frame settings file, or half the machine's memory when it is absent or not
-  // above 0. An allocation beyond it fails, and the run ends with Lua's memory error.
+  // The memory one run may hold in Lua states, in bytes: the "Lua" / "MemoryLimitMB"
+  // setting of the frame settings file, or half the machine's memory when it is absent
+  // or not above 0. The states of called scripts share the bound of the run they are
+  // called from. An allocation beyond it fails, and the run ends with Lua's memory error.
   static std::size_t MemoryLimit();
 
   // ---- running scripts ----
@@ -138,9 +148,13 @@ class QUORFRAME_EXPORT CLuaScript {
   std::string m_sChunkName;
   std::vector<SourceLine> m_aSource;
   std::vector<std::string> m_aPiece;
-  // Memory the state holds and may hold, in bytes.
+  // Memory this state holds, and the bound it shares with every state of its run.
+  struct MemoryBudget {
+    std::size_t nUsed = 0;
+    std::size_t nLimit = 0;
+  };
   std::size_t m_nMemUsed = 0;
-  std::size_t m_nMemLimit = 0;
+  std::shared_ptr<MemoryBudget> m_pBudget;
   // The chunk line at which the last error was raised or memory ran out (0: unknown).
   int m_nErrorLine = 0;
   int m_nStatus = 0;

@@ -108,6 +108,132 @@ int SetlocaleKeepingNumbers(lua_State* L) {
   return 1;
 }
 
+bool StopRequestedFor(lua_State* L) {
+  CLuaScript* host = HostSlot(L);
+  return (host && host->IsStopRequested()) ||
+         RunningScript()->m_nAbort.load(std::memory_order_relaxed) != 0;
+}
+
+void CountHook(lua_State* L, lua_Debug*);
+
+// Raises the cancel error; level is that of the Lua function whose line it names.
+[[noreturn]] void RaiseCancel(lua_State* L, int level) {
+  // From now on every instruction raises again, so a script that catches the error with
+  // pcall is stopped at the next instruction outside it and cannot loop on.
+  lua_sethook(L, &CountHook, LUA_MASKCOUNT, 1);
+  luaL_where(L, level);
+  lua_pushstring(L, kAbortText);
+  lua_concat(L, 2);
+  lua_error(L);
+  __builtin_unreachable();
+}
+
+void CountHook(lua_State* L, lua_Debug*) {
+  // Level 0: inside a hook that is the Lua function being run, so the line is the
+  // script's own.
+  if (StopRequestedFor(L)) RaiseCancel(L, 0);
+}
+
+// Every global function of the suite runs through here: a cancelled run does nothing
+// more outside Lua (no file written, no line printed), even where no instruction of
+// Lua runs between two calls.
+int GuardedCall(lua_State* L) {
+  if (StopRequestedFor(L)) RaiseCancel(L, 1);
+  const auto fn = reinterpret_cast<lua_CFunction>(lua_touserdata(L, lua_upvalueindex(1)));
+  return fn(L);
+}
+
+// ---- error positions the script itself sees ----
+// The chunk holds lines the host wrote before the script's code, so Lua's positions are
+// chunk lines. pcall, xpcall and debug.traceback hand the script its own lines instead.
+
+void MapMessage(lua_State* L, int idx) {
+  CLuaScript* host = HostSlot(L);
+  if (!host || lua_type(L, idx) != LUA_TSTRING) return;
+  idx = lua_absindex(L, idx);
+  std::size_t n = 0;
+  const char* s = lua_tolstring(L, idx, &n);
+  const std::string mapped = host->MapChunkPositions(std::string(s, n));
+  lua_pushlstring(L, mapped.data(), mapped.size());
+  lua_replace(L, idx);
+}
+
+// As the base library's pcall, with the error message mapped.
+int FinishPcall(lua_State* L, int status, lua_KContext extra) {
+  if (status != LUA_OK && status != LUA_YIELD) {
+    lua_pushboolean(L, 0);
+    lua_pushvalue(L, -2);
+    MapMessage(L, -1);
+    return 2;
+  }
+  return lua_gettop(L) - static_cast<int>(extra);
+}
+
+int Pcall(lua_State* L) {
+  luaL_checkany(L, 1);
+  lua_pushboolean(L, 1);
+  lua_insert(L, 1);
+  const int status = lua_pcallk(L, lua_gettop(L) - 2, LUA_MULTRET, 0, 0, &FinishPcall);
+  return FinishPcall(L, status, 0);
+}
+
+// debug.traceback([thread,] [message [, level]]), with the positions mapped.
+int Traceback(lua_State* L) {
+  int arg = 0;
+  lua_State* L1 = L;
+  if (lua_isthread(L, 1)) {
+    arg = 1;
+    L1 = lua_tothread(L, 1);
+  }
+  const char* msg = lua_tostring(L, arg + 1);
+  if (!msg && !lua_isnoneornil(L, arg + 1)) {
+    lua_pushvalue(L, arg + 1);
+    return 1;
+  }
+  const int level = static_cast<int>(luaL_optinteger(L, arg + 2, L == L1 ? 1 : 0));
+  luaL_traceback(L, L1, msg, level);
+  MapMessage(L, -1);
+  return 1;
+}
+
+// xpcall's message handler: the script's handler gets the mapped message. The traceback
+// as handler is run here, so that its first level is where the error was raised.
+int MapThenHandle(lua_State* L) {
+  MapMessage(L, 1);
+  lua_settop(L, 1);
+  if (lua_tocfunction(L, lua_upvalueindex(1)) == &Traceback) {
+    luaL_traceback(L, L, lua_tostring(L, 1), 1);
+    MapMessage(L, -1);
+    return 1;
+  }
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, 1, 1);
+  return 1;
+}
+
+// coroutine.resume, with the message of a coroutine that failed mapped.
+int Resume(lua_State* L) {
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, lua_gettop(L) - 1, LUA_MULTRET);
+  if (lua_gettop(L) >= 2 && lua_isboolean(L, 1) && !lua_toboolean(L, 1)) MapMessage(L, 2);
+  return lua_gettop(L);
+}
+
+int Xpcall(lua_State* L) {
+  const int n = lua_gettop(L);
+  luaL_checktype(L, 2, LUA_TFUNCTION);
+  lua_pushvalue(L, 2);
+  lua_pushcclosure(L, &MapThenHandle, 1);
+  lua_replace(L, 2);
+  lua_pushboolean(L, 1);
+  lua_pushvalue(L, 1);
+  lua_rotate(L, 3, 2);
+  const int status = lua_pcallk(L, n - 2, LUA_MULTRET, 2, 2, &FinishPcall);
+  return FinishPcall(L, status, 2);
+}
+
 // Runs under lua_pcall so that a memory error while opening cannot panic.
 int OpenState(lua_State* L) {
   auto* sp = static_cast<const SearchPaths*>(lua_touserdata(L, 1));
@@ -116,6 +242,17 @@ int OpenState(lua_State* L) {
   lua_getfield(L, -1, "setlocale");
   lua_pushcclosure(L, &SetlocaleKeepingNumbers, 1);
   lua_setfield(L, -2, "setlocale");
+  lua_pop(L, 1);
+  lua_register(L, "pcall", &Pcall);
+  lua_register(L, "xpcall", &Xpcall);
+  lua_getglobal(L, "debug");
+  lua_pushcfunction(L, &Traceback);
+  lua_setfield(L, -2, "traceback");
+  lua_pop(L, 1);
+  lua_getglobal(L, "coroutine");
+  lua_getfield(L, -1, "resume");
+  lua_pushcclosure(L, &Resume, 1);
+  lua_setfield(L, -2, "resume");
   lua_pop(L, 1);
   // Replaces whatever the package library took from LUA_PATH/LUA_CPATH or its
   // compiled-in defaults (which search the current folder).
@@ -126,26 +263,15 @@ int OpenState(lua_State* L) {
   lua_setfield(L, -2, "cpath");
   lua_pop(L, 1);
   lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
-  luaL_setfuncs(L, QuorLuaGlobals(), 0);
+  for (const luaL_Reg* reg = QuorLuaGlobals(); reg->name; ++reg) {
+    lua_pushlightuserdata(L, reinterpret_cast<void*>(reg->func));
+    lua_pushcclosure(L, &GuardedCall, 1);
+    lua_setfield(L, -2, reg->name);
+  }
   lua_pop(L, 1);
   return 0;
 }
 
-void CountHook(lua_State* L, lua_Debug*) {
-  CLuaScript* host = HostSlot(L);
-  if (!(host && host->IsStopRequested()) &&
-      RunningScript()->m_nAbort.load(std::memory_order_relaxed) == 0)
-    return;
-  // From now on every instruction raises again, so a script that catches the error with
-  // pcall is stopped at the next instruction outside it and cannot loop on.
-  lua_sethook(L, &CountHook, LUA_MASKCOUNT, 1);
-  // Level 0: inside a hook that is the Lua function being run, so the line is the
-  // script's own.
-  luaL_where(L, 0);
-  lua_pushstring(L, kAbortText);
-  lua_concat(L, 2);
-  lua_error(L);
-}
 
 // The text of any error value; called protected, since __tostring may raise itself.
 int ErrorText(lua_State* L) {
@@ -222,12 +348,14 @@ void* CLuaScript::Allocate(void* ud, void* ptr, std::size_t osize, std::size_t n
   auto* host = static_cast<CLuaScript*>(ud);
   // Without a block, osize tells the kind of object, not a size.
   const std::size_t old = ptr ? osize : 0;
+  MemoryBudget& budget = *host->m_pBudget;
   if (nsize == 0) {
     std::free(ptr);
     host->m_nMemUsed -= old;
+    budget.nUsed -= old;
     return nullptr;
   }
-  if (nsize > old && nsize - old > host->m_nMemLimit - std::min(host->m_nMemUsed, host->m_nMemLimit)) {
+  if (nsize > old && nsize - old > budget.nLimit - std::min(budget.nUsed, budget.nLimit)) {
     // Lua raises its memory error here; note where the chunk was, since no message
     // handler runs for that error.
     if (host->m_pState) host->m_nErrorLine = host->CurrentChunkLine(host->m_pState);
@@ -239,6 +367,7 @@ void* CLuaScript::Allocate(void* ud, void* ptr, std::size_t osize, std::size_t n
     return nullptr;
   }
   host->m_nMemUsed = host->m_nMemUsed - old + nsize;
+  budget.nUsed = budget.nUsed - old + nsize;
   return block;
 }
 
@@ -264,7 +393,15 @@ bool CLuaScript::Init(const std::string& sScriptPath) {
   // Lua writes and reads numbers through the C library in the process locale.
   plat::KeepNumericC();
   m_nMemUsed = 0;
-  m_nMemLimit = MemoryLimit();
+  // A state opened while another runs on this thread belongs to that run (a called
+  // script, a run started from the running script): it draws on the same bound.
+  CLuaScript* running = t_pRunningHost;
+  if (running && running != this && running->m_pBudget) {
+    m_pBudget = running->m_pBudget;
+  } else {
+    m_pBudget = std::make_shared<MemoryBudget>();
+    m_pBudget->nLimit = MemoryLimit();
+  }
   lua_State* L = lua_newstate(&CLuaScript::Allocate, this);
   if (!L) return false;
   lua_atpanic(L, [](lua_State* P) -> int {
@@ -300,6 +437,11 @@ bool CLuaScript::Close() {
 }
 
 void CLuaScript::Stop() { m_bStop.store(1); }
+
+bool CLuaScript::CancelRequested() {
+  const CLuaScript* host = t_pRunningHost;
+  return (host && host->IsStopRequested()) || RunningScript()->m_nAbort.load() != 0;
+}
 
 bool CLuaScript::IsValid() { return m_bValid; }
 
@@ -353,15 +495,20 @@ std::string CLuaScript::printMessage(lua_State*) { return RunningScript()->m_sTe
 
 namespace {
 
-// Reads "<digits>:" at pos; the number, and pos moved past the colon. 0 when absent.
-long ReadLineField(const std::string& text, std::size_t& pos) {
+// Reads "<digits>" and the end mark at pos (":" after a position, ">" closing a
+// function's "<position>" in a traceback); the number, and pos moved past the mark. 0
+// when absent.
+long ReadLineField(const std::string& text, std::size_t& pos, char* mark = nullptr) {
   std::size_t digits = 0;
   long line = 0;
   while (pos + digits < text.size() && text[pos + digits] >= '0' && text[pos + digits] <= '9' && digits < 9) {
     line = line * 10 + (text[pos + digits] - '0');
     ++digits;
   }
-  if (digits == 0 || pos + digits >= text.size() || text[pos + digits] != ':') return 0;
+  if (digits == 0 || pos + digits >= text.size()) return 0;
+  const char end = text[pos + digits];
+  if (end != ':' && !(mark && end == '>')) return 0;
+  if (mark) *mark = end;
   pos += digits + 1;
   return line;
 }
@@ -406,25 +553,9 @@ std::string CLuaScript::ErrorMessage(lua_State*) {
 
   // Positions of the chunk inside the text (an error message the script passed on, a
   // finaliser's error) name the script's lines too.
-  std::string text;
-  for (std::size_t at = 0;;) {
-    const std::size_t hit = rest.find(prefix, at);
-    if (hit == std::string::npos) {
-      text.append(rest, at, std::string::npos);
-      break;
-    }
-    std::size_t pos = hit + prefix.size();
-    const long line = ReadLineField(rest, pos);
-    text.append(rest, at, hit - at);
-    if (line == 0) {
-      text += prefix;
-      at = hit + prefix.size();
-      continue;
-    }
-    if (chunkLine == 0) chunkLine = line;
-    text += DescribeLine(static_cast<int>(line)) + ":";
-    at = pos;
-  }
+  long firstLine = 0;
+  std::string text = MapChunkPositions(rest, &firstLine);
+  if (chunkLine == 0) chunkLine = firstLine;
   // A syntax error names the line of the block it could not close.
   if (m_nStatus == LUA_ERRSYNTAX) {
     static const std::string kClose = " at line ";
@@ -447,6 +578,32 @@ std::string CLuaScript::ErrorMessage(lua_State*) {
   if (ref.nPiece > 0) sMessage += "[" + m_aPiece[static_cast<std::size_t>(ref.nPiece)] + "] ";
   sMessage += text;
   return sMessage;
+}
+
+std::string CLuaScript::MapChunkPositions(const std::string& raw, long* firstLine) const {
+  const std::string prefix = "[string \"" + m_sChunkName + "\"]:";
+  std::string text;
+  for (std::size_t at = 0;;) {
+    const std::size_t hit = raw.find(prefix, at);
+    if (hit == std::string::npos) {
+      text.append(raw, at, std::string::npos);
+      break;
+    }
+    std::size_t pos = hit + prefix.size();
+    char mark = ':';
+    const long line = ReadLineField(raw, pos, &mark);
+    text.append(raw, at, hit - at);
+    if (line == 0) {
+      text += prefix;
+      at = hit + prefix.size();
+      continue;
+    }
+    if (firstLine && *firstLine == 0 && mark == ':') *firstLine = line;
+    text += DescribeLine(static_cast<int>(line));
+    text += mark;
+    at = pos;
+  }
+  return text;
 }
 
 CLuaScript::LineRef CLuaScript::MapLine(int chunkLine) const {

@@ -1,9 +1,11 @@
 // Script functions that run console programs and drive the batch progress window.
 // Programs start from argument vectors; no text of the script reaches a shell.
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "QuorFrame/CBatchProgressWnd.h"
+#include "QuorFrame/CLuaScript.h"
 #include "QuorFrame/CRunJImage.h"
 #include "QuorFrame/CRunningScript.h"
 #include "QuorStd/CRedirect.h"
@@ -46,6 +48,16 @@ class WindowSink : public CRedirectSink {
 
  private:
   CRedirect& run_;
+};
+
+// A run without a window has no report pane: the program's output goes to standard
+// error, where batch logs keep it, apart from printed text on standard output.
+class StderrSink : public CRedirectSink {
+ public:
+  void Append(const std::string& text, int, bool) override {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+  }
 };
 
 std::vector<std::string> Conditions(const std::string& text) {
@@ -114,7 +126,13 @@ void CRunJImage::cmd() {
 
   CRedirect run(command, nullptr, folder);
   WindowSink sink(run);
-  if (wnd) run.m_pEdit = &sink;
+  StderrSink logSink;
+  if (wnd)
+    run.m_pEdit = &sink;
+  else if (STDGlobeInfo()->m_bNoWindow)
+    run.m_pEdit = &logSink;
+  // A cancel of the script run ends the program (and what it started) too.
+  run.m_fnStopCheck = [] { return CLuaScript::CancelRequested(); };
   run.AddErrorCondition(fails, 1);
   run.AddErrorCondition(stops, 0);
   // A program that ends with a failure status has failed, whatever it printed.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <utility>
@@ -200,6 +201,80 @@ TEST_F(LuaRun, MemoryLimitFromTheSettingEndsTheRunAtItsLine) {
   EXPECT_EQ(out.m_sError, "100000");
   ASSERT_TRUE(plat::WritePrivateProfileString("Lua", "MemoryLimitMB", nullptr, settings.c_str()));
   EXPECT_GT(CLuaScript::MemoryLimit(), 16u << 20);
+}
+
+// The bound holds for the run as a whole: a called script's state draws on what its
+// caller left, so nesting cannot multiply it.
+TEST_F(LuaRun, MemoryLimitBoundsCalledScriptsTogetherWithTheirCaller) {
+  const std::string settings = FrameGlobeInfo()->GetSettFile();
+  ASSERT_TRUE(plat::WritePrivateProfileString("Lua", "MemoryLimitMB", "32", settings.c_str()));
+  const std::string dir = quortest::FreshDir("lua_memrun");
+  // 12 MB held by each side; a side alone peaks at about twice that while it builds it.
+  const std::string grow = "local s = string.rep('x', 12 << 20) collectgarbage()";
+  Save(dir + "/big.qcf", MakeScript("", {{grow, "print('called kept ' .. (#s >> 20))"}}));
+  JScript alone = MakeScript(dir + "/alone.qcf", {{"jcall('big.qcf', 0, '', '')"}});
+  EXPECT_EQ(Run(alone), 1) << out.m_sError;
+  EXPECT_EQ(out.m_sPrinted, "called kept 12");
+
+  luatest::ResetRunState();
+  JScript holding = MakeScript(dir + "/holding.qcf", {{grow, "jcall('big.qcf', 0, '', '')", "print(#s >> 20)"}});
+  EXPECT_EQ(Run(holding), 1) << out.m_sError;
+  EXPECT_EQ(out.m_sPrinted, "Error at line 1 => not enough memory\n12");
+  ASSERT_TRUE(plat::WritePrivateProfileString("Lua", "MemoryLimitMB", nullptr, settings.c_str()));
+}
+
+// A cancel that comes while a function of the suite runs: nothing more reaches the suite,
+// also where the next call follows without the hook's instruction count being reached
+// and where the script catches the cancel.
+void AbortNow() { RunningScript()->RequestAbort(); }
+
+TEST_F(LuaRun, CancelRaisedByTheNextCallIntoTheSuite) {
+  STDGlobeInfo()->AddFunction("QC_TestAbortNow", &AbortNow);
+  const std::string dir = quortest::FreshDir("lua_cancelcall");
+  const std::vector<std::vector<std::string>> codes = {
+      {"print('before')", "JCallFunction('TestAbortNow', '', '')", "mkdir(" + LuaQuote(dir + "/made") + ")",
+       "print('after')"},
+      {"print('before')", "JCallFunction('TestAbortNow', '', '')",
+       "local ok = pcall(JCallFunction, 'TestAbortNow', '', '')", "print('after')"},
+      {"print('before')", "pcall(JCallFunction, 'TestAbortNow', '', '')", "JSetResult(0, 'x')",
+       "print('after')"},
+  };
+  for (const auto& code : codes) {
+    luatest::ResetRunState();
+    JScript script = MakeScript("", {code});
+    EXPECT_EQ(Run(script), 0) << code[2];
+    EXPECT_EQ(out.m_sError, kAbortText) << code[2];
+    EXPECT_EQ(out.m_sPrinted, "before") << code[2];
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir + "/made"));
+  STDGlobeInfo()->DelFunction("QC_TestAbortNow", 0);
+}
+
+// Messages the script catches, and tracebacks it asks for, name its own lines as the
+// uncaught error does, not lines of the chunk the host put together.
+TEST_F(LuaRun, CaughtErrorsAndTracebacksNameTheScriptsLines) {
+  JScript script = MakeScript("", {{"local function f()", "  error('boom')", "end",
+                                    "local ok, e = pcall(f)", "print(e)",
+                                    "print(select(2, pcall(function() local t; return t.x end)))",
+                                    "print(select(2, xpcall(f, function(m) return 'handled ' .. m end)))",
+                                    "local _, tb = xpcall(f, debug.traceback)", "print(tb)",
+                                    "print(debug.traceback('here'))",
+                                    "print(select(2, coroutine.resume(coroutine.create(f))))"}});
+  AddVariable(script, 0, "x", "1");
+  script.m_actions.Add(MakeAction("pub", {"function g()", "  return 1", "end"}, JAction::kPublic));
+  ASSERT_EQ(Run(script), 1) << out.m_sError;
+  const std::string& text = out.m_sPrinted;
+  EXPECT_EQ(text.find("[string"), std::string::npos) << text;
+  EXPECT_EQ(text.compare(0, 13, "line 2: boom\n"), 0) << text;
+  EXPECT_NE(text.find("\nline 6: attempt to index a nil value (local 't')\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\nhandled line 2: boom\n"), std::string::npos) << text;
+  // The traceback starts where the error was raised and names the caller's line.
+  EXPECT_NE(text.find("\nline 2: boom\nstack traceback:\n\t[C]: in function 'error'\n\tline 2: in "),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\tline 8: in main chunk"), std::string::npos) << text;
+  EXPECT_NE(text.find("here\nstack traceback:\n\tline 10: in main chunk"), std::string::npos) << text;
+  EXPECT_EQ(text.substr(text.rfind('\n') + 1), "line 2: boom");
 }
 
 TEST_F(LuaRun, EndlessLoopCancelledFromAnotherThreadEndsCleanly) {

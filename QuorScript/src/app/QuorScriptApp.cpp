@@ -1,6 +1,8 @@
 #include "app/QuorScriptApp.h"
 
+#include <pthread.h>
 #include <semaphore.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -12,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 #include <thread>
 
 #include "QuorFrame/CFrameParam.h"
@@ -23,6 +26,7 @@
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
 #include "platform/Folders.h"
+#include "platform/Process.h"
 #include "platform/UiHooks.h"
 
 namespace quorscript {
@@ -115,39 +119,101 @@ namespace {
 // The first request cancels the run through the Lua hook. A run stuck inside a C
 // function never reaches the hook, so if the run has not ended a short grace time
 // later the program ends as a cancelled run would. A second request ends it at once.
+// Either way the console programs the run started and the private temporary folder go
+// with it.
 
 constexpr int kRunFailed = 1;
 constexpr auto kGraceTime = std::chrono::seconds(2);
+// "timeout" and a shell's job control send one signal to the program and again to its
+// process group: a repeat of the same signal this soon is the same request.
+constexpr long long kRepeatNs = 500LL * 1000 * 1000;
 
 sem_t g_requestPosted;
 std::atomic<int> g_requests{0};
+std::atomic<int> g_lastSignal{0};
+std::atomic<long long> g_lastSignalNs{0};
+std::atomic<int> g_endingSignal{0};
 std::atomic<int>* g_pAbort = nullptr;
 std::atomic<bool> g_runEnded{false};
-// Whether standard output holds printed text (whose last line then waits for its end).
-std::atomic<bool> g_anyPrinted{false};
+// Held for good by the watcher once it ends the program on a second request, so that the
+// run's thread, which may finish meanwhile (its console program killed), cannot exit
+// first with a status of its own.
+std::mutex g_ending;
+// Whether standard output ends inside a line (text of printerr not yet followed by a
+// line feed).
+std::atomic<bool> g_lineOpen{false};
+
+long long MonotonicNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
 
 extern "C" void OnStopRequest(int sig) {
-  if (g_requests.fetch_add(1) == 0) {
-    if (g_pAbort) g_pAbort->store(1);
+  const int savedErrno = errno;
+  const long long now = MonotonicNs();
+  const bool repeat = g_lastSignal.load() == sig && now - g_lastSignalNs.load() < kRepeatNs;
+  g_lastSignal.store(sig);
+  g_lastSignalNs.store(now);
+  if (!repeat) {
+    if (g_requests.fetch_add(1) == 0) {
+      if (g_pAbort) g_pAbort->store(1);
+    } else {
+      g_endingSignal.store(sig);
+    }
     sem_post(&g_requestPosted);
-    return;
   }
-  std::signal(sig, SIG_DFL);
-  std::raise(sig);
+  errno = savedErrno;
+}
+
+// What an ending that skips the exit handlers must still do.
+void EndChildrenAndTemp() {
+  plat::Process::KillAllChildren();
+  plat::RemoveProcessTempDir();
+}
+
+void WaitPosted() {
+  while (sem_wait(&g_requestPosted) != 0 && errno == EINTR) {
+  }
+}
+
+// True when a further request came within the grace time.
+bool WaitPostedFor(std::chrono::nanoseconds grace) {
+  timespec until{};
+  clock_gettime(CLOCK_REALTIME, &until);
+  const long long ns = until.tv_nsec + grace.count();
+  until.tv_sec += static_cast<time_t>(ns / 1000000000LL);
+  until.tv_nsec = static_cast<long>(ns % 1000000000LL);
+  for (;;) {
+    if (sem_timedwait(&g_requestPosted, &until) == 0) return true;
+    if (errno != EINTR) return false;
+  }
 }
 
 void WatchStopRequests() {
-  while (sem_wait(&g_requestPosted) != 0 && errno == EINTR) {
+  WaitPosted();
+  if (WaitPostedFor(kGraceTime)) {
+    // A second request: the program ends by that signal, as a shell user expects.
+    const int sig = g_endingSignal.load() ? g_endingSignal.load() : SIGTERM;
+    g_ending.lock();
+    EndChildrenAndTemp();
+    std::signal(sig, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    std::raise(sig);
+    ::_exit(128 + sig);
   }
-  std::this_thread::sleep_for(kGraceTime);
   if (g_runEnded.load()) return;
-  // Only plain writes here: the run's thread may hold any lock. Printed text is out
-  // already, but for the end of its last line.
-  if (g_anyPrinted.load() && ::write(STDOUT_FILENO, "\n", 1) < 0) {
+  // Only plain writes here: the run's thread may hold any lock. Printed lines are out
+  // already, but for the end of an unfinished one.
+  if (g_lineOpen.load() && ::write(STDOUT_FILENO, "\n", 1) < 0) {
   }
   const std::string line = std::string(kAbortText) + "\n";
   if (::write(STDERR_FILENO, line.data(), line.size()) < 0) {
   }
+  EndChildrenAndTemp();
   ::_exit(kRunFailed);
 }
 
@@ -168,8 +234,9 @@ void InstallStopRequests() {
 
 // ---- printed text ----
 
-// Printed text as it comes, exactly as the run's output text grows; errors of called
-// scripts on standard error.
+// Printed text as it comes: each printed line goes out whole with its line feed, so a
+// reader of the output sees it at once; text of printerr continues the line it is on.
+// Errors of called scripts go to standard error.
 
 void StreamText(const std::string& text, int kind) {
   if (kind == CRunningScript::kErrorLine) {
@@ -177,14 +244,24 @@ void StreamText(const std::string& text, int kind) {
     std::fprintf(stderr, "%s\n", text.c_str());
     return;
   }
-  if (kind == CRunningScript::kPrintLine && g_anyPrinted.load()) std::fputc('\n', stdout);
-  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (kind == CRunningScript::kPrintLine) {
+    std::string line;
+    line.reserve(text.size() + 2);
+    if (g_lineOpen.load()) line += '\n';
+    line += text;
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stdout);
+    g_lineOpen.store(false);
+  } else {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (!text.empty()) g_lineOpen.store(true);
+  }
   std::fflush(stdout);
-  if (!text.empty()) g_anyPrinted.store(true);
 }
 
 void EndStreamedText() {
-  if (g_anyPrinted.load()) std::fputc('\n', stdout);
+  if (g_lineOpen.load()) std::fputc('\n', stdout);
+  g_lineOpen.store(false);
   std::fflush(stdout);
 }
 
@@ -262,15 +339,20 @@ int RunWithoutWindow(const std::string& scriptPath, const std::string& codePath)
     std::cerr << kAbortText << "\n";
     return kRunFailed;
   }
-  g_anyPrinted = false;
+  g_lineOpen = false;
+  // Made now, so that the run's temporary files all go into it and it goes at the end.
+  plat::ProcessTempDir();
   CRunningScript::SetTextSink(&StreamText);
   CRunJScriptOut out(script);
   int ok = CLuaScript::ExecuteScript(script, out);
+  {
+    std::lock_guard<std::mutex> ending(g_ending);
+    g_runEnded.store(true);
+  }
   if (ok && g_requests.load() != 0) {
     ok = 0;
     out.m_sError = kAbortText;
   }
-  g_runEnded.store(true);
   CRunningScript::SetTextSink(nullptr);
   EndStreamedText();
   CFrameParam::RunScriptOutExeMethods(out);

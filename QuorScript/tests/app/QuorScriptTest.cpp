@@ -4,9 +4,16 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include "QuorFrame/JScript.h"
 #include "QuorFrame/JVariable.h"
@@ -222,7 +229,8 @@ TEST_F(QuorScriptProgram, PrintedTextStreamsAndSurvivesAnError) {
   quortest::WriteFile(code, "print('one')\nprinterr('+')\nprint('two')\nerror('three')\n");
   const Result r = RunProgram({"/pt", script, code});
   EXPECT_EQ(r.status, 1);
-  EXPECT_EQ(r.out, "one+\ntwo\n");
+  // Each printed line goes out whole; printerr's text comes as it is.
+  EXPECT_EQ(r.out, "one\n+\ntwo\n");
   EXPECT_EQ(r.err, "Error at line 4 => three\n");
 
   // Seen before the run ends: the run goes on for ever after printing.
@@ -232,7 +240,8 @@ TEST_F(QuorScriptProgram, PrintedTextStreamsAndSurvivesAnError) {
   opt.mergeStderr = false;
   ASSERT_TRUE(p.Start({ProgramPath(), "/pt", script, code}, opt));
   Result live;
-  EXPECT_TRUE(WaitForOutput(p, live, "early")) << live.err;
+  // The whole line, with its line feed, while the run goes on.
+  EXPECT_TRUE(WaitForOutput(p, live, "early\n")) << live.err;
   EXPECT_TRUE(p.Running());
   ::kill(p.Pid(), SIGTERM);
   Finish(p, live);
@@ -369,6 +378,175 @@ TEST_F(QuorScriptProgram, SecondStopRequestEndsTheProgramAtOnce) {
   ASSERT_EQ(::kill(p.Pid(), SIGTERM), 0);
   Finish(p, r);
   EXPECT_TRUE(p.TermSignal() == SIGINT || p.TermSignal() == SIGTERM) << p.TermSignal();
+}
+
+}  // namespace
+
+namespace {
+
+// ---- signals, console programs and the temporary folder ----
+
+// Polls cond for about ten seconds.
+template <class Cond>
+bool WaitFor(Cond cond) {
+  for (int i = 0; i < 1000; ++i) {
+    if (cond()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return cond();
+}
+
+std::string CmdlineOf(const std::string& pid) {
+  std::ifstream in("/proc/" + pid + "/cmdline", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The live processes whose argument vector is exactly argv.
+std::vector<std::string> ProcessesRunning(const std::vector<std::string>& argv) {
+  std::string want;
+  for (const std::string& a : argv) want += a + '\0';
+  std::vector<std::string> found;
+  // Processes come and go while the folder is read: no step may throw.
+  std::error_code ec;
+  for (fs::directory_iterator it("/proc", ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (CmdlineOf(name) == want) found.push_back(name);
+  }
+  return found;
+}
+
+// True once sig is no longer pending for the process: its handler has been entered.
+bool SignalTaken(pid_t pid, int sig) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.compare(0, 7, "SigPnd:") != 0 && line.compare(0, 7, "ShdPnd:") != 0) continue;
+    const unsigned long long mask = std::stoull(line.substr(7), nullptr, 16);
+    if (mask & (1ULL << (sig - 1))) return false;
+  }
+  return true;
+}
+
+// The program's temporary folders go under TMPDIR while it is set.
+class TempDirOfChildren {
+ public:
+  explicit TempDirOfChildren(const std::string& dir) {
+    const char* old = std::getenv("TMPDIR");
+    had_ = old != nullptr;
+    if (old) old_ = old;
+    ::setenv("TMPDIR", dir.c_str(), 1);
+  }
+  ~TempDirOfChildren() {
+    if (had_)
+      ::setenv("TMPDIR", old_.c_str(), 1);
+    else
+      ::unsetenv("TMPDIR");
+  }
+  TempDirOfChildren(const TempDirOfChildren&) = delete;
+  TempDirOfChildren& operator=(const TempDirOfChildren&) = delete;
+
+ private:
+  bool had_ = false;
+  std::string old_;
+};
+
+bool IsEmptyFolder(const std::string& dir) {
+  std::error_code ec;
+  return fs::is_directory(dir, ec) && fs::is_empty(dir, ec);
+}
+
+// A stop request while cmd waits for a console program ends the program and what it
+// started, and the run's temporary folder goes; the program's output, with no window to
+// show it, is on standard error.
+TEST_F(QuorScriptProgram, StopRequestDuringCmdEndsItsProgramsAndRemovesTheTempFolder) {
+  struct Case {
+    std::vector<int> signals;
+    bool endsBySignal;
+  };
+  const Case cases[] = {{{SIGINT}, false}, {{SIGTERM}, false}, {{SIGINT, SIGTERM}, true}};
+  int n = 0;
+  for (const Case& c : cases) {
+    const std::string tmp = quortest::FreshDir("quorscript_tmp");
+    // A duration no other test uses, so the grandchild can be told apart.
+    char secs[32];
+    std::snprintf(secs, sizeof secs, "77.%03d%d", static_cast<int>(::getpid() % 1000), ++n);
+    const std::vector<std::string> sleeper{"/bin/sleep", secs};
+    const std::string code = dir + "/cmd.lua";
+    quortest::WriteFile(code, std::string("JCallFunction('cmd', '/bin/echo from-echo', '')\n") +
+                                  "print('started')\n"
+                                  // TERM ignored: the group is killed after the grace time.
+                                  "JCallFunction('cmd', [[/bin/sh -c \"trap '' TERM; /bin/sleep " + secs +
+                                  "; echo done\"]], '')\n"
+                                  "print('after')\n");
+    plat::Process p;
+    plat::Process::Options opt;
+    opt.mergeStderr = false;
+    {
+      TempDirOfChildren env(tmp);
+      ASSERT_TRUE(p.Start({ProgramPath(), "/pt", MakeScript(dir), code}, opt));
+    }
+    Result r;
+    ASSERT_TRUE(WaitForOutput(p, r, "started\n")) << r.err;
+    ASSERT_TRUE(WaitFor([&] { return ProcessesRunning(sleeper).size() == 1; }));
+    const std::vector<std::string> running = ProcessesRunning(sleeper);
+    ASSERT_EQ(running.size(), 1u);
+    const std::string grandchild = running[0];
+    EXPECT_FALSE(IsEmptyFolder(tmp));  // the run's folder is there while it runs
+    for (int sig : c.signals) {
+      ASSERT_EQ(::kill(p.Pid(), sig), 0);
+      ASSERT_TRUE(WaitFor([&] { return SignalTaken(p.Pid(), sig); }));
+    }
+    Finish(p, r);
+    EXPECT_TRUE(WaitFor([&] { return ProcessesRunning(sleeper).empty(); })) << grandchild;
+    EXPECT_TRUE(IsEmptyFolder(tmp)) << tmp;
+    EXPECT_EQ(r.err.compare(0, 10, "from-echo\n"), 0) << r.err;
+    if (c.endsBySignal) {
+      EXPECT_EQ(p.TermSignal(), c.signals.back());
+    } else {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(p.TermSignal(), 0);
+      EXPECT_EQ(r.out, "started\n");
+      const std::string abort = std::string(kAbortText) + "\n";
+      ASSERT_GE(r.err.size(), abort.size());
+      EXPECT_EQ(r.err.substr(r.err.size() - abort.size()), abort) << r.err;
+    }
+    if (p.Running()) p.Kill();
+    for (const std::string& pid : ProcessesRunning(sleeper)) ::kill(std::stoi(pid), SIGKILL);
+  }
+}
+
+// After a cancel during a pause the script reaches nothing of the suite any more: no
+// folder made, no line printed.
+TEST_F(QuorScriptProgram, CancelDuringAPauseStopsTheScriptBeforeItsNextCall) {
+  const std::string made = dir + "/made";
+  plat::Process p;
+  Result r;
+  StartRun(p, r, dir,
+           "JCallFunction('JsSleep', '30000', '')\nmkdir(" + LuaQuote(made) + ")\nprint('after')\n");
+  ASSERT_EQ(::kill(p.Pid(), SIGINT), 0);
+  Finish(p, r);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(p.TermSignal(), 0);
+  EXPECT_EQ(r.out, "started\n");
+  EXPECT_EQ(r.err, std::string(kAbortText) + "\n");
+  EXPECT_FALSE(fs::exists(made));
+}
+
+// "timeout" sends its signal to the program and again to the program's group: one
+// request, so the run ends as cancelled, not killed.
+TEST_F(QuorScriptProgram, SameSignalToTheProgramAndItsGroupIsOneRequest) {
+  plat::Process p;
+  Result r;
+  StartRun(p, r, dir, "while true do end\n");
+  ASSERT_EQ(::kill(p.Pid(), SIGTERM), 0);
+  ASSERT_TRUE(WaitFor([&] { return SignalTaken(p.Pid(), SIGTERM); }));
+  ASSERT_EQ(::kill(-p.Pid(), SIGTERM), 0);
+  Finish(p, r);
+  EXPECT_EQ(p.TermSignal(), 0);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out, "started\n");
+  EXPECT_EQ(r.err, std::string(kAbortText) + "\n");
 }
 
 }  // namespace

@@ -93,6 +93,11 @@ class QUORSTD_EXPORT CRedirect {
   std::vector<std::string> m_aFailTexts;
   int m_bFailed = 0;
   std::string m_sDlgKey;
+  // Asked at every turn of the running loop; true cancels the run as Stop does (the
+  // caller's own cancel, such as that of the script run the program belongs to).
+  std::function<bool()> m_fnStopCheck;
+  // How long a cancelled child's process group has to end before it is killed.
+  int m_nGraceMs = 1000;
 
  protected:
   void SetSleepInterval(uint32_t ms) { m_dwSleepInterval = ms; }

@@ -225,6 +225,8 @@ int CRedirect::RunLoop(bool convert) {
   // display only these locals are trusted.
   std::shared_ptr<bool> alive = m_alive;
   std::shared_ptr<std::atomic<bool>> cancel = m_cancel;
+  const std::function<bool()> stopCheck = m_fnStopCheck;
+  const int graceMs = m_nGraceMs;
   m_bCancelled = false;
   m_nExitCode = -1;
   m_sCarry.clear();
@@ -255,8 +257,10 @@ int CRedirect::RunLoop(bool convert) {
   bool idle = false;
   std::string chunk;
   for (;;) {
-    if (m_bStopped || cancel->load()) {
-      bool ended = process.Ended() || process.Kill();
+    if (m_bStopped || cancel->load() || (stopCheck && stopCheck())) {
+      // The whole group is asked to end first, so a program can still clean up after
+      // itself; whatever is left after the grace time is killed.
+      bool ended = process.Ended() || process.Terminate(graceMs);
       m_bCancelled = true;
       if (ended) {
         AppendText(kCancelled, 0, MsgRed);

@@ -198,6 +198,17 @@ TEST(CRedirect, StopAndTheTokenCancelOneRunner) {
   CRedirect::SetMessagePump([&] { s.Stop(); });
   EXPECT_EQ(s.Run(), 0);
   EXPECT_TRUE(s.IsCancelled());
+
+  // The caller's own cancel, asked at every turn; a child that ignores the request to
+  // end is killed after the grace time.
+  CRedirect::SetMessagePump(nullptr);
+  QuickRedirect t(Sh("trap '' TERM; echo ready; sleep 30; echo never"), nullptr);
+  bool cancel = false;
+  t.m_nGraceMs = 100;
+  t.m_fnStopCheck = [&] { return cancel; };
+  CRedirect::SetMessagePump([&] { cancel = true; });
+  EXPECT_EQ(t.Run(), 0);
+  EXPECT_TRUE(t.IsCancelled());
 }
 
 TEST(CRedirect, DestroyingTheRunnerFromThePumpEndsTheRunSafely) {

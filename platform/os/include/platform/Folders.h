@@ -17,6 +17,9 @@ PLATFORM_EXPORT std::string RuntimeDir();
 // The private temporary folder of this process (mode 0700, made on first use, removed
 // at exit).
 PLATFORM_EXPORT std::string ProcessTempDir();
+// Removes the private temporary folder now, for a program that ends without running its
+// exit handlers (_exit, a fatal signal it raises itself).
+PLATFORM_EXPORT void RemoveProcessTempDir();
 // A path in the private temporary folder that no file has yet, e.g. "<dir>/prefix-000012.ext".
 PLATFORM_EXPORT std::string UniqueTempPath(const std::string& prefix, const std::string& ext = "");
 

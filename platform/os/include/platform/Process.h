@@ -56,6 +56,14 @@ class PLATFORM_EXPORT Process {
   int Wait();
   // Kills the child's whole process group (SIGKILL) and reaps the child.
   bool Kill();
+  // Asks the child's process group to end (SIGTERM), waits up to graceMs for the child,
+  // then kills what is left of the group (SIGKILL) and reaps the child.
+  bool Terminate(int graceMs);
+
+  // Kills the process group of every child of this process that still runs. Only
+  // async-signal-safe calls: for a program that ends without unwinding (_exit, a fatal
+  // signal), so that its console programs do not outlive it.
+  static void KillAllChildren();
 
   bool Running() const { return pid_ > 0 && !ended_; }
   pid_t Pid() const { return pid_; }

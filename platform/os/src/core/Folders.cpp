@@ -86,6 +86,11 @@ std::string ProcessTempDir() {
   return g_tempDir;
 }
 
+void RemoveProcessTempDir() {
+  std::lock_guard<std::mutex> lock(g_tempMutex);
+  RemoveTempDir();
+}
+
 std::string UniqueTempPath(const std::string& prefix, const std::string& ext) {
   static std::atomic<unsigned> counter{0};
   std::string dir = ProcessTempDir();

@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
 
 extern char** environ;
 
@@ -43,7 +45,34 @@ long Drain(int fd, std::string& out, bool& eof) {
   return total;
 }
 
+// Leaders of the groups of the children that run now, for KillAllChildren. A fixed
+// table of atomics, so that a signal handler or a thread that ends the process may read
+// it whatever the other threads are doing.
+constexpr int kChildSlots = 256;
+std::atomic<pid_t> g_children[kChildSlots];
+
+void NoteChild(pid_t pid) {
+  for (auto& slot : g_children) {
+    pid_t empty = 0;
+    if (slot.compare_exchange_strong(empty, pid)) return;
+  }
+}
+
+void ForgetChild(pid_t pid) {
+  for (auto& slot : g_children) {
+    pid_t mine = pid;
+    if (slot.compare_exchange_strong(mine, 0)) return;
+  }
+}
+
 }  // namespace
+
+void Process::KillAllChildren() {
+  for (auto& slot : g_children) {
+    const pid_t pid = slot.load();
+    if (pid > 0) ::kill(-pid, SIGKILL);
+  }
+}
 
 std::vector<std::string> SplitCommandLine(const std::string& line) {
   std::vector<std::string> args;
@@ -124,6 +153,7 @@ void Process::CloseFds() {
 
 void Process::Reaped(int status) {
   ended_ = true;
+  ForgetChild(pid_);
   if (WIFEXITED(status)) {
     exitCode_ = WEXITSTATUS(status);
     termSignal_ = 0;
@@ -191,6 +221,7 @@ bool Process::Start(const std::vector<std::string>& argv, const Options& options
     return false;
   }
   pid_ = pid;
+  NoteChild(pid);
   ended_ = false;
   exitCode_ = -1;
   termSignal_ = 0;
@@ -250,6 +281,7 @@ bool Process::TryWait() {
   if (r < 0) {
     error_ = errno;
     ended_ = true;  // not our child any more; nothing left to wait for
+    ForgetChild(pid_);
   }
   return ended_;
 }
@@ -266,6 +298,7 @@ int Process::Wait() {
   } else {
     error_ = errno;
     ended_ = true;
+    ForgetChild(pid_);
   }
   return exitCode_;
 }
@@ -281,6 +314,21 @@ bool Process::Kill() {
   }
   Wait();
   return ok;
+}
+
+bool Process::Terminate(int graceMs) {
+  if (pid_ <= 0 || ended_) return false;
+  if (::kill(-pid_, SIGTERM) != 0 && errno != ESRCH) ::kill(pid_, SIGTERM);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(graceMs);
+  while (!TryWait() && std::chrono::steady_clock::now() < deadline) ::poll(nullptr, 0, 10);
+  // What the child started may ignore the request or outlive it. The group keeps its id
+  // while any member lives, so the id cannot name a stranger's group yet.
+  ::kill(-pid_, SIGKILL);
+  if (!ended_) {
+    ::kill(pid_, SIGKILL);
+    Wait();
+  }
+  return true;
 }
 
 }  // namespace plat

@@ -146,4 +146,44 @@ TEST(Process, DestructorKillsARunningChild) {
   EXPECT_NE(::kill(pid, 0), 0);  // reaped by the destructor, so not even a zombie
 }
 
+// Terminate asks first: a child that heeds TERM ends by it. What ignores it, the leader
+// or a grandchild, is killed once the grace time is over.
+TEST(Process, TerminateAsksTheGroupFirstThenKillsWhatIsLeft) {
+  struct Case {
+    const char* script;
+    int leaderSignal;
+  };
+  const Case cases[] = {
+      {"(trap '' TERM; exec sleep 100) & echo $!; wait", SIGTERM},
+      {"trap '' TERM; (exec sleep 100) & echo $!; wait", SIGKILL},
+  };
+  for (const Case& c : cases) {
+    Process p;
+    ASSERT_TRUE(p.Start({"/bin/sh", "-c", c.script}));
+    std::string out;
+    while (out.find('\n') == std::string::npos) ASSERT_GE(p.Read(out, 5000), 0);
+    const pid_t grandchild = static_cast<pid_t>(std::stol(out));
+    EXPECT_TRUE(p.Terminate(200)) << c.script;
+    EXPECT_TRUE(p.Ended());
+    EXPECT_EQ(p.TermSignal(), c.leaderSignal) << c.script;
+    EXPECT_TRUE(Gone(grandchild)) << c.script;
+  }
+}
+
+// The last-moment kill reaches every child still running, and only those.
+TEST(Process, KillAllChildrenEndsTheGroupsOfRunningChildren) {
+  Process ended, running;
+  ASSERT_TRUE(ended.Start({"/bin/true"}));
+  ended.Wait();
+  ASSERT_TRUE(running.Start({"/bin/sh", "-c", "sleep 100 & echo $!; wait"}));
+  std::string out;
+  while (out.find('\n') == std::string::npos) ASSERT_GE(running.Read(out, 5000), 0);
+  const pid_t grandchild = static_cast<pid_t>(std::stol(out));
+  Process::KillAllChildren();
+  running.Wait();
+  EXPECT_EQ(running.TermSignal(), SIGKILL);
+  EXPECT_TRUE(Gone(grandchild));
+  EXPECT_EQ(ended.ExitCode(), 0);
+}
+
 }  // namespace
