@@ -493,10 +493,10 @@ TEST_F(QuorScriptProgram, StopRequestDuringCmdEndsItsProgramsAndRemovesTheTempFo
     ASSERT_EQ(running.size(), 1u);
     const std::string grandchild = running[0];
     EXPECT_FALSE(IsEmptyFolder(tmp));  // the run's folder is there while it runs
-    for (int sig : c.signals) {
-      ASSERT_EQ(::kill(p.Pid(), sig), 0);
-      ASSERT_TRUE(WaitFor([&] { return SignalTaken(p.Pid(), sig); }));
-    }
+    // All signals go out together: the second must come while the first is still
+    // being served (inside the grace time), however slow the machine is.
+    for (int sig : c.signals) ASSERT_EQ(::kill(p.Pid(), sig), 0);
+    for (int sig : c.signals) ASSERT_TRUE(WaitFor([&] { return SignalTaken(p.Pid(), sig); }));
     Finish(p, r);
     EXPECT_TRUE(WaitFor([&] { return ProcessesRunning(sleeper).empty(); })) << grandchild;
     EXPECT_TRUE(IsEmptyFolder(tmp)) << tmp;
