@@ -288,10 +288,16 @@ Mesh Weld(const std::vector<double>& xyz, const std::vector<int>& first, double 
       tol, seeds);
 }
 
-void SplitEdgesAtVertices(Mesh& m, double tol) {
+namespace {
+
+// The edges of the rest of the mesh, when m holds only a part of it (else null).
+void SplitEdges(Mesh& m, double tol, const EdgeCount* rest) {
+  auto both = [rest](const EdgeCount& count, int a, int b) {
+    return CountOf(count, a, b) + (rest ? CountOf(*rest, a, b) : 0);
+  };
   for (int round = 0; round < 4; ++round) {
     const auto count = DirectedEdges(m.polygons);
-    auto open = [&count](int a, int b) { return CountOf(count, a, b) > CountOf(count, b, a); };
+    auto open = [&](int a, int b) { return both(count, a, b) > both(count, b, a); };
     // A vertex in the middle of an edge is an end of the open edges on the other side.
     std::vector<int> ends;
     double total = 0;
@@ -355,6 +361,10 @@ void SplitEdgesAtVertices(Mesh& m, double tol) {
     if (!inserted) return;
   }
 }
+
+}  // namespace
+
+void SplitEdgesAtVertices(Mesh& m, double tol) { SplitEdges(m, tol, nullptr); }
 
 std::vector<std::array<int, 3>> Triangulate(Mesh& m, double tol) {
   std::vector<std::array<int, 3>> tris;
@@ -464,7 +474,9 @@ std::vector<std::array<int, 3>> Triangulate(Mesh& m, double tol) {
   return kept;
 }
 
-bool MergeOpenCorners(Mesh& m, const std::vector<std::array<int, 3>>& tris, double tol) {
+namespace {
+
+bool MergeCorners(Mesh& m, const std::vector<std::array<int, 3>>& tris, double tol, const EdgeCount* rest) {
   std::vector<std::vector<int>> polys;
   polys.reserve(tris.size());
   for (const auto& t : tris) polys.push_back({t[0], t[1], t[2]});
@@ -473,9 +485,11 @@ bool MergeOpenCorners(Mesh& m, const std::vector<std::array<int, 3>>& tris, doub
   std::vector<char> isEnd(m.points.size(), 0);
   count.ForEach([&](std::uint64_t key, int n) {
     const int a = static_cast<int>(key >> 32), b = static_cast<int>(key & 0xffffffffu);
+    if (rest) n += CountOf(*rest, a, b);
+    const int back = CountOf(count, b, a) + (rest ? CountOf(*rest, b, a) : 0);
     // A pinch (an edge met more than once either way) is as open as an unmatched one:
     // it is where pieces of one plane overlap facing opposite ways.
-    if (n == 1 && CountOf(count, b, a) == 1) return;
+    if (n == 1 && back == 1) return;
     for (int v : {a, b})
       if (!isEnd[static_cast<std::size_t>(v)]) {
         isEnd[static_cast<std::size_t>(v)] = 1;
@@ -512,6 +526,12 @@ bool MergeOpenCorners(Mesh& m, const std::vector<std::array<int, 3>>& tris, doub
   return true;
 }
 
+}  // namespace
+
+bool MergeOpenCorners(Mesh& m, const std::vector<std::array<int, 3>>& tris, double tol) {
+  return MergeCorners(m, tris, tol, nullptr);
+}
+
 namespace {
 
 std::size_t OpenCount(const EdgeCount& count) {
@@ -534,6 +554,99 @@ std::size_t OpenEdges(const std::vector<std::array<int, 3>>& tris) {
 }
 
 std::size_t OpenEdges(const std::vector<std::vector<int>>& polygons) { return OpenCount(DirectedEdges(polygons)); }
+
+std::size_t CloseCracks(Mesh& m, std::vector<std::array<int, 3>>& tris, double tol, double from, double to) {
+  EdgeCount count(3 * tris.size());
+  auto addEdges = [&count](const std::array<int, 3>& t, int by) {
+    for (std::size_t i = 0; i < 3; ++i) count.Get(EdgeKey(t[i], t[(i + 1) % 3]), 0) += by;
+  };
+  for (const auto& t : tris) addEdges(t, 1);
+  auto isOpen = [&count](std::uint64_t key) {
+    const int a = static_cast<int>(key >> 32), b = static_cast<int>(key & 0xffffffffu);
+    const int n = CountOf(count, a, b);
+    return n > 0 && (n != 1 || CountOf(count, b, a) != 1);
+  };
+  // The edges that may be open: only those of triangles taken out or put in change.
+  std::vector<std::uint64_t> maybe;
+  count.ForEach([&](std::uint64_t key, int) {
+    if (isOpen(key)) maybe.push_back(key);
+  });
+  auto openCount = [&] {
+    std::sort(maybe.begin(), maybe.end());
+    maybe.erase(std::unique(maybe.begin(), maybe.end()), maybe.end());
+    std::size_t open = 0, kept = 0;
+    for (const std::uint64_t key : maybe)
+      if (isOpen(key)) {
+        open += static_cast<std::size_t>(CountOf(count, static_cast<int>(key >> 32), static_cast<int>(key & 0xffffffffu)));
+        maybe[kept++] = key;
+      }
+    maybe.resize(kept);
+    return open;
+  };
+  // Takes out the triangles at a corner of an open edge (every triangle whose edges can
+  // change), lets work turn them into new ones against the counts of the rest, and
+  // puts those in.
+  auto atCracks = [&](auto&& work) {
+    std::vector<char> isEnd(m.points.size(), 0);
+    for (const std::uint64_t key : maybe) {
+      isEnd[static_cast<std::size_t>(key >> 32)] = 1;
+      isEnd[static_cast<std::size_t>(key & 0xffffffffu)] = 1;
+    }
+    std::vector<std::array<int, 3>> near;
+    std::size_t kept = 0;
+    for (const auto& t : tris) {
+      if (isEnd[static_cast<std::size_t>(t[0])] || isEnd[static_cast<std::size_t>(t[1])] ||
+          isEnd[static_cast<std::size_t>(t[2])]) {
+        near.push_back(t);
+        continue;
+      }
+      tris[kept++] = t;
+    }
+    tris.resize(kept);
+    auto note = [&](const std::array<int, 3>& t) {
+      for (std::size_t i = 0; i < 3; ++i) {
+        const int a = t[i], b = t[(i + 1) % 3];
+        maybe.push_back(EdgeKey(a, b));
+        maybe.push_back(EdgeKey(b, a));
+      }
+    };
+    for (const auto& t : near) {
+      addEdges(t, -1);
+      note(t);
+    }
+    Mesh part;
+    part.points.swap(m.points);
+    const std::vector<std::array<int, 3>> made = work(part, near);
+    part.points.swap(m.points);
+    for (const auto& t : made) {
+      addEdges(t, 1);
+      note(t);
+      tris.push_back(t);
+    }
+    return openCount();
+  };
+  auto split = [&](double reach) {
+    return atCracks([&](Mesh& part, const std::vector<std::array<int, 3>>& near) {
+      for (const auto& t : near) part.polygons.push_back({t[0], t[1], t[2]});
+      SplitEdges(part, reach, &count);
+      return Triangulate(part, tol);
+    });
+  };
+  std::size_t open = openCount();
+  for (double reach = from; open > 0 && reach <= to; reach *= 4) {
+    open = split(reach);
+    if (open == 0) break;
+    bool moved = false;
+    open = atCracks([&](Mesh& part, const std::vector<std::array<int, 3>>& near) {
+      moved = MergeCorners(part, near, reach, &count);
+      if (!moved) return near;
+      // Merged corners can leave a triangle and its reverse.
+      return Triangulate(part, tol);
+    });
+    if (moved) open = split(reach);
+  }
+  return open;
+}
 
 double Volume(const Mesh& m) {
   double v = 0;
