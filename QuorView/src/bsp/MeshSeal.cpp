@@ -1,6 +1,7 @@
 #include "MeshSeal.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -227,12 +228,26 @@ namespace {
 
 // Welding over any polygon source: each(add) calls add(n, corner) for every polygon,
 // with corner(k) its k-th corner.
+// A point's coordinates bit for bit.
+struct Bits {
+  std::uint64_t x, y, z;
+  bool operator==(const Bits& o) const { return x == o.x && y == o.y && z == o.z; }
+};
+struct BitsHash {
+  std::uint64_t operator()(const Bits& k) const {
+    std::uint64_t h = k.x * 0x9E3779B97F4A7C15ull;
+    h ^= k.y * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
+    h ^= k.z * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
+    return h;
+  }
+};
+
 template <class Each>
 Mesh WeldPolygons(Each&& each, double tol, const std::vector<JPoint3d>& seeds) {
   Mesh m;
   Grid grid(2 * tol);
   const double tol2 = tol * tol;
-  auto idOf = [&](const JPoint3d& p) {
+  auto nearest = [&](const JPoint3d& p) {
     int best = -1;
     double bestD = tol2;
     grid.Around(p, [&](int id) {
@@ -249,6 +264,20 @@ Mesh WeldPolygons(Each&& each, double tol, const std::vector<JPoint3d>& seeds) {
     const int id = static_cast<int>(m.points.size() - 1);
     grid.Add(p, id);
     return id;
+  };
+  // Most corners repeat one met before exactly (a corner of several faces): such a
+  // corner takes the point its first copy took, by one look-up instead of a search of
+  // the cells around, and equal corners never part even where a point added later
+  // lies nearer.
+  FlatMap<Bits, BitsHash> seen(seeds.size() + 1024);
+  auto idOf = [&](const JPoint3d& p) {
+    bool added = false;
+    int& known = seen.Get({std::bit_cast<std::uint64_t>(p.x), std::bit_cast<std::uint64_t>(p.y),
+                           std::bit_cast<std::uint64_t>(p.z)},
+                          -1, &added);
+    if (!added) return known;
+    known = nearest(p);
+    return known;
   };
   for (const JPoint3d& p : seeds) idOf(p);
   each([&](std::size_t n, auto&& corner) {
