@@ -332,10 +332,14 @@ void SplitEdges(Mesh& m, double tol, const EdgeCount* rest) {
     double total = 0;
     std::size_t nOpen = 0;
     std::vector<char> isEnd(m.points.size(), 0);
+    // Only polygons with an open edge can change: the others are left alone.
+    std::vector<std::size_t> atOpen;
     for (const auto& p : m.polygons)
       for (std::size_t i = 0; i < p.size(); ++i) {
         const int a = p[i], b = p[(i + 1) % p.size()];
         if (!open(a, b)) continue;
+        const std::size_t at = static_cast<std::size_t>(&p - m.polygons.data());
+        if (atOpen.empty() || atOpen.back() != at) atOpen.push_back(at);
         ++nOpen;
         total += Len(Sub(Of(m.points[static_cast<std::size_t>(a)]), Of(m.points[static_cast<std::size_t>(b)])));
         for (int v : {a, b})
@@ -352,7 +356,8 @@ void SplitEdges(Mesh& m, double tol, const EdgeCount* rest) {
 
     bool inserted = false;
     std::vector<std::pair<double, int>> along;
-    for (auto& p : m.polygons) {
+    for (const std::size_t at : atOpen) {
+      std::vector<int>& p = m.polygons[at];
       std::vector<int> next;
       next.reserve(p.size());
       for (std::size_t i = 0; i < p.size(); ++i) {
