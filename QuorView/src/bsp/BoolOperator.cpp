@@ -772,22 +772,11 @@ bool BoolOperator::output(JSolid* result) {
   corners = std::vector<JPoint3d>();
   meshseal::SplitEdgesAtVertices(mesh, kWeld);
   std::vector<std::array<int, 3>> tris = meshseal::Triangulate(mesh, kWeld);
-  auto openEdges = [&tris] { return meshseal::OpenEdges(tris); };
-  std::size_t open = openEdges();
   // Slivers a little wider than the weld can still leave a crack: close it with a
   // wider reach each round, there only; first by splitting its edges at the corners
   // across it, then by merging those corners.
-  for (double reach = 4 * kWeld; open > 0 && reach <= 64 * kWeld; reach *= 4) {
-    mesh.polygons.clear();
-    for (const auto& t : tris) mesh.polygons.push_back({t[0], t[1], t[2]});
-    meshseal::SplitEdgesAtVertices(mesh, reach);
-    tris = meshseal::Triangulate(mesh, kWeld);
-    open = openEdges();
-    if (open == 0 || !meshseal::MergeOpenCorners(mesh, tris, reach)) continue;
-    meshseal::SplitEdgesAtVertices(mesh, reach);
-    tris = meshseal::Triangulate(mesh, kWeld);
-    open = openEdges();
-  }
+  mesh.polygons = std::vector<std::vector<int>>();
+  const std::size_t open = meshseal::CloseCracks(mesh, tris, kWeld, 4 * kWeld, 64 * kWeld);
   if (open > 0) {
     lastError = "the result does not close (" + std::to_string(open) + " edges without a neighbour)";
     return false;

@@ -1,6 +1,7 @@
 #include "MeshSeal.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -227,12 +228,26 @@ namespace {
 
 // Welding over any polygon source: each(add) calls add(n, corner) for every polygon,
 // with corner(k) its k-th corner.
+// A point's coordinates bit for bit.
+struct Bits {
+  std::uint64_t x, y, z;
+  bool operator==(const Bits& o) const { return x == o.x && y == o.y && z == o.z; }
+};
+struct BitsHash {
+  std::uint64_t operator()(const Bits& k) const {
+    std::uint64_t h = k.x * 0x9E3779B97F4A7C15ull;
+    h ^= k.y * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
+    h ^= k.z * 0x165667B19E3779F9ull + (h << 6) + (h >> 2);
+    return h;
+  }
+};
+
 template <class Each>
 Mesh WeldPolygons(Each&& each, double tol, const std::vector<JPoint3d>& seeds) {
   Mesh m;
   Grid grid(2 * tol);
   const double tol2 = tol * tol;
-  auto idOf = [&](const JPoint3d& p) {
+  auto nearest = [&](const JPoint3d& p) {
     int best = -1;
     double bestD = tol2;
     grid.Around(p, [&](int id) {
@@ -249,6 +264,20 @@ Mesh WeldPolygons(Each&& each, double tol, const std::vector<JPoint3d>& seeds) {
     const int id = static_cast<int>(m.points.size() - 1);
     grid.Add(p, id);
     return id;
+  };
+  // Most corners repeat one met before exactly (a corner of several faces): such a
+  // corner takes the point its first copy took, by one look-up instead of a search of
+  // the cells around, and equal corners never part even where a point added later
+  // lies nearer.
+  FlatMap<Bits, BitsHash> seen(seeds.size() + 1024);
+  auto idOf = [&](const JPoint3d& p) {
+    bool added = false;
+    int& known = seen.Get({std::bit_cast<std::uint64_t>(p.x), std::bit_cast<std::uint64_t>(p.y),
+                           std::bit_cast<std::uint64_t>(p.z)},
+                          -1, &added);
+    if (!added) return known;
+    known = nearest(p);
+    return known;
   };
   for (const JPoint3d& p : seeds) idOf(p);
   each([&](std::size_t n, auto&& corner) {
@@ -288,19 +317,29 @@ Mesh Weld(const std::vector<double>& xyz, const std::vector<int>& first, double 
       tol, seeds);
 }
 
-void SplitEdgesAtVertices(Mesh& m, double tol) {
+namespace {
+
+// The edges of the rest of the mesh, when m holds only a part of it (else null).
+void SplitEdges(Mesh& m, double tol, const EdgeCount* rest) {
+  auto both = [rest](const EdgeCount& count, int a, int b) {
+    return CountOf(count, a, b) + (rest ? CountOf(*rest, a, b) : 0);
+  };
   for (int round = 0; round < 4; ++round) {
     const auto count = DirectedEdges(m.polygons);
-    auto open = [&count](int a, int b) { return CountOf(count, a, b) > CountOf(count, b, a); };
+    auto open = [&](int a, int b) { return both(count, a, b) > both(count, b, a); };
     // A vertex in the middle of an edge is an end of the open edges on the other side.
     std::vector<int> ends;
     double total = 0;
     std::size_t nOpen = 0;
     std::vector<char> isEnd(m.points.size(), 0);
+    // Only polygons with an open edge can change: the others are left alone.
+    std::vector<std::size_t> atOpen;
     for (const auto& p : m.polygons)
       for (std::size_t i = 0; i < p.size(); ++i) {
         const int a = p[i], b = p[(i + 1) % p.size()];
         if (!open(a, b)) continue;
+        const std::size_t at = static_cast<std::size_t>(&p - m.polygons.data());
+        if (atOpen.empty() || atOpen.back() != at) atOpen.push_back(at);
         ++nOpen;
         total += Len(Sub(Of(m.points[static_cast<std::size_t>(a)]), Of(m.points[static_cast<std::size_t>(b)])));
         for (int v : {a, b})
@@ -317,7 +356,8 @@ void SplitEdgesAtVertices(Mesh& m, double tol) {
 
     bool inserted = false;
     std::vector<std::pair<double, int>> along;
-    for (auto& p : m.polygons) {
+    for (const std::size_t at : atOpen) {
+      std::vector<int>& p = m.polygons[at];
       std::vector<int> next;
       next.reserve(p.size());
       for (std::size_t i = 0; i < p.size(); ++i) {
@@ -355,6 +395,10 @@ void SplitEdgesAtVertices(Mesh& m, double tol) {
     if (!inserted) return;
   }
 }
+
+}  // namespace
+
+void SplitEdgesAtVertices(Mesh& m, double tol) { SplitEdges(m, tol, nullptr); }
 
 std::vector<std::array<int, 3>> Triangulate(Mesh& m, double tol) {
   std::vector<std::array<int, 3>> tris;
@@ -464,7 +508,9 @@ std::vector<std::array<int, 3>> Triangulate(Mesh& m, double tol) {
   return kept;
 }
 
-bool MergeOpenCorners(Mesh& m, const std::vector<std::array<int, 3>>& tris, double tol) {
+namespace {
+
+bool MergeCorners(Mesh& m, const std::vector<std::array<int, 3>>& tris, double tol, const EdgeCount* rest) {
   std::vector<std::vector<int>> polys;
   polys.reserve(tris.size());
   for (const auto& t : tris) polys.push_back({t[0], t[1], t[2]});
@@ -473,9 +519,11 @@ bool MergeOpenCorners(Mesh& m, const std::vector<std::array<int, 3>>& tris, doub
   std::vector<char> isEnd(m.points.size(), 0);
   count.ForEach([&](std::uint64_t key, int n) {
     const int a = static_cast<int>(key >> 32), b = static_cast<int>(key & 0xffffffffu);
+    if (rest) n += CountOf(*rest, a, b);
+    const int back = CountOf(count, b, a) + (rest ? CountOf(*rest, b, a) : 0);
     // A pinch (an edge met more than once either way) is as open as an unmatched one:
     // it is where pieces of one plane overlap facing opposite ways.
-    if (n == 1 && CountOf(count, b, a) == 1) return;
+    if (n == 1 && back == 1) return;
     for (int v : {a, b})
       if (!isEnd[static_cast<std::size_t>(v)]) {
         isEnd[static_cast<std::size_t>(v)] = 1;
@@ -512,6 +560,12 @@ bool MergeOpenCorners(Mesh& m, const std::vector<std::array<int, 3>>& tris, doub
   return true;
 }
 
+}  // namespace
+
+bool MergeOpenCorners(Mesh& m, const std::vector<std::array<int, 3>>& tris, double tol) {
+  return MergeCorners(m, tris, tol, nullptr);
+}
+
 namespace {
 
 std::size_t OpenCount(const EdgeCount& count) {
@@ -534,6 +588,99 @@ std::size_t OpenEdges(const std::vector<std::array<int, 3>>& tris) {
 }
 
 std::size_t OpenEdges(const std::vector<std::vector<int>>& polygons) { return OpenCount(DirectedEdges(polygons)); }
+
+std::size_t CloseCracks(Mesh& m, std::vector<std::array<int, 3>>& tris, double tol, double from, double to) {
+  EdgeCount count(3 * tris.size());
+  auto addEdges = [&count](const std::array<int, 3>& t, int by) {
+    for (std::size_t i = 0; i < 3; ++i) count.Get(EdgeKey(t[i], t[(i + 1) % 3]), 0) += by;
+  };
+  for (const auto& t : tris) addEdges(t, 1);
+  auto isOpen = [&count](std::uint64_t key) {
+    const int a = static_cast<int>(key >> 32), b = static_cast<int>(key & 0xffffffffu);
+    const int n = CountOf(count, a, b);
+    return n > 0 && (n != 1 || CountOf(count, b, a) != 1);
+  };
+  // The edges that may be open: only those of triangles taken out or put in change.
+  std::vector<std::uint64_t> maybe;
+  count.ForEach([&](std::uint64_t key, int) {
+    if (isOpen(key)) maybe.push_back(key);
+  });
+  auto openCount = [&] {
+    std::sort(maybe.begin(), maybe.end());
+    maybe.erase(std::unique(maybe.begin(), maybe.end()), maybe.end());
+    std::size_t open = 0, kept = 0;
+    for (const std::uint64_t key : maybe)
+      if (isOpen(key)) {
+        open += static_cast<std::size_t>(CountOf(count, static_cast<int>(key >> 32), static_cast<int>(key & 0xffffffffu)));
+        maybe[kept++] = key;
+      }
+    maybe.resize(kept);
+    return open;
+  };
+  // Takes out the triangles at a corner of an open edge (every triangle whose edges can
+  // change), lets work turn them into new ones against the counts of the rest, and
+  // puts those in.
+  auto atCracks = [&](auto&& work) {
+    std::vector<char> isEnd(m.points.size(), 0);
+    for (const std::uint64_t key : maybe) {
+      isEnd[static_cast<std::size_t>(key >> 32)] = 1;
+      isEnd[static_cast<std::size_t>(key & 0xffffffffu)] = 1;
+    }
+    std::vector<std::array<int, 3>> near;
+    std::size_t kept = 0;
+    for (const auto& t : tris) {
+      if (isEnd[static_cast<std::size_t>(t[0])] || isEnd[static_cast<std::size_t>(t[1])] ||
+          isEnd[static_cast<std::size_t>(t[2])]) {
+        near.push_back(t);
+        continue;
+      }
+      tris[kept++] = t;
+    }
+    tris.resize(kept);
+    auto note = [&](const std::array<int, 3>& t) {
+      for (std::size_t i = 0; i < 3; ++i) {
+        const int a = t[i], b = t[(i + 1) % 3];
+        maybe.push_back(EdgeKey(a, b));
+        maybe.push_back(EdgeKey(b, a));
+      }
+    };
+    for (const auto& t : near) {
+      addEdges(t, -1);
+      note(t);
+    }
+    Mesh part;
+    part.points.swap(m.points);
+    const std::vector<std::array<int, 3>> made = work(part, near);
+    part.points.swap(m.points);
+    for (const auto& t : made) {
+      addEdges(t, 1);
+      note(t);
+      tris.push_back(t);
+    }
+    return openCount();
+  };
+  auto split = [&](double reach) {
+    return atCracks([&](Mesh& part, const std::vector<std::array<int, 3>>& near) {
+      for (const auto& t : near) part.polygons.push_back({t[0], t[1], t[2]});
+      SplitEdges(part, reach, &count);
+      return Triangulate(part, tol);
+    });
+  };
+  std::size_t open = openCount();
+  for (double reach = from; open > 0 && reach <= to; reach *= 4) {
+    open = split(reach);
+    if (open == 0) break;
+    bool moved = false;
+    open = atCracks([&](Mesh& part, const std::vector<std::array<int, 3>>& near) {
+      moved = MergeCorners(part, near, reach, &count);
+      if (!moved) return near;
+      // Merged corners can leave a triangle and its reverse.
+      return Triangulate(part, tol);
+    });
+    if (moved) open = split(reach);
+  }
+  return open;
+}
 
 double Volume(const Mesh& m) {
   double v = 0;

@@ -39,6 +39,12 @@ std::vector<std::array<int, 3>> Triangulate(Mesh& m, double tol);
 // corner moved.
 bool MergeOpenCorners(Mesh& m, const std::vector<std::array<int, 3>>& tris, double tol);
 
+// Closes cracks in a triangle mesh that a reach wider than tol can close: from reach
+// from up to to, four times wider each round, splits the open edges at the corners
+// across them, then merges those corners. Each round takes out and remakes only the
+// triangles at the cracks. The open edges left (as OpenEdges counts them).
+std::size_t CloseCracks(Mesh& m, std::vector<std::array<int, 3>>& tris, double tol, double from, double to);
+
 // Directed edges of the polygons that are not matched one to one by an edge the
 // opposite way (unmatched, or one of several on the same two corners).
 std::size_t OpenEdges(const std::vector<std::vector<int>>& polygons);

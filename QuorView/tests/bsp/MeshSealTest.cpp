@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <vector>
+
+#include "../../src/bsp/MeshSeal.h"
+
+namespace {
+
+// Site coordinates: the corners sit far from the origin.
+const JPoint3d kSite(512345.25, 4012345.5, 210.0);
+
+JPoint3d At(double x, double y, double z) { return JPoint3d(kSite.x + x, kSite.y + y, kSite.z + z); }
+
+// Volume about the site point, so that the far coordinates cost no digits.
+double VolumeNearSite(const meshseal::Mesh& m, const std::vector<std::array<int, 3>>& tris) {
+  double v = 0;
+  for (const auto& t : tris) {
+    double p[3][3];
+    for (int k = 0; k < 3; ++k) {
+      const JPoint3d& q = m.points[static_cast<std::size_t>(t[static_cast<std::size_t>(k)])];
+      p[k][0] = q.x - kSite.x;
+      p[k][1] = q.y - kSite.y;
+      p[k][2] = q.z - kSite.z;
+    }
+    v += p[0][0] * (p[1][1] * p[2][2] - p[1][2] * p[2][1]) - p[0][1] * (p[1][0] * p[2][2] - p[1][2] * p[2][0]) +
+         p[0][2] * (p[1][0] * p[2][1] - p[1][1] * p[2][0]);
+  }
+  return v / 6;
+}
+
+}  // namespace
+
+// A corner met again bit for bit becomes the point it became the first time, even
+// where a point added since lies nearer to it.
+TEST(MeshSeal, EqualCornersWeldToOnePoint) {
+  const double tol = 1e-3;
+  const JPoint3d q = At(0, 0, 0), p = At(0.9 * tol, 0, 0), r = At(1.2 * tol, 0, 0);
+  auto tri = [](const JPoint3d& a, double dy) {
+    return std::vector<JPoint3d>{a, JPoint3d(a.x + 1, a.y + dy, a.z), JPoint3d(a.x, a.y + dy + 1, a.z + 1)};
+  };
+  const meshseal::Mesh m = meshseal::Weld({tri(q, 0), tri(p, 3), tri(r, 6), tri(p, 9)}, tol);
+  ASSERT_EQ(m.polygons.size(), 4u);
+  EXPECT_EQ(m.polygons[1][0], m.polygons[0][0]);  // p is within tol of q
+  EXPECT_NE(m.polygons[2][0], m.polygons[0][0]);  // r is not
+  EXPECT_EQ(m.polygons[3][0], m.polygons[1][0]);
+}
+
+// A cube whose top meets at two copies of its centre 2.5 tol apart: a crack that only
+// a reach of more than 2.5 tol closes, and where it closes the cube is whole again.
+TEST(MeshSeal, CracksCloseWithinTheReachOnly) {
+  const double side = 10, tol = 1e-5 * side;
+  struct Case {
+    double reach;
+    std::size_t open;
+  };
+  for (const Case c : {Case{2 * tol, 4}, Case{4 * tol, 0}}) {
+    SCOPED_TRACE(c.reach / tol);
+    meshseal::Mesh m;
+    auto id = [&m](const JPoint3d& p) {
+      m.points.push_back(p);
+      return static_cast<int>(m.points.size() - 1);
+    };
+    int v[2][2][2];
+    for (int i = 0; i < 2; ++i)
+      for (int j = 0; j < 2; ++j)
+        for (int k = 0; k < 2; ++k) v[i][j][k] = id(At(i * side, j * side, k * side));
+    const int centre = id(At(side / 2, side / 2, side));
+    const int shifted = id(At(side / 2 + 2.5 * tol, side / 2, side));
+    std::vector<std::array<int, 3>> tris;
+    auto quad = [&tris](int a, int b, int c, int d) {
+      tris.push_back({a, b, c});
+      tris.push_back({a, c, d});
+    };
+    quad(v[0][0][0], v[0][0][1], v[0][1][1], v[0][1][0]);
+    quad(v[1][0][0], v[1][1][0], v[1][1][1], v[1][0][1]);
+    quad(v[0][0][0], v[1][0][0], v[1][0][1], v[0][0][1]);
+    quad(v[0][1][0], v[0][1][1], v[1][1][1], v[1][1][0]);
+    quad(v[0][0][0], v[0][1][0], v[1][1][0], v[1][0][0]);
+    const int top[4] = {v[0][0][1], v[1][0][1], v[1][1][1], v[0][1][1]};
+    tris.push_back({top[0], top[1], centre});
+    tris.push_back({top[1], top[2], centre});
+    tris.push_back({top[2], top[3], shifted});
+    tris.push_back({top[3], top[0], shifted});
+    ASSERT_EQ(meshseal::OpenEdges(tris), 4u);
+    const std::vector<std::array<int, 3>> sides(tris.begin(), tris.begin() + 10);
+
+    EXPECT_EQ(meshseal::CloseCracks(m, tris, tol, c.reach, c.reach), c.open);
+    EXPECT_EQ(meshseal::OpenEdges(tris), c.open);
+    if (c.open > 0) continue;
+    EXPECT_NEAR(VolumeNearSite(m, tris), side * side * side, 1e-9 * side * side * side);
+    // The sides are away from the crack and stay as they were.
+    for (const auto& t : sides) EXPECT_EQ(std::count(tris.begin(), tris.end(), t), 1) << t[0] << t[1] << t[2];
+  }
+}
