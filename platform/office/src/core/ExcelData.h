@@ -75,6 +75,30 @@ inline uint64_t CellKey(int r, int c) { return (static_cast<uint64_t>(r) << 16) 
 inline int KeyRow(uint64_t k) { return static_cast<int>(k >> 16); }
 inline int KeyCol(uint64_t k) { return static_cast<int>(k & 0xFFFF); }
 
+// What a row read holds beyond its number and size, written back with it: its other
+// attributes as their raw markup (outline level, collapsed, customFormat, dyDescent...),
+// its style mapped into the book's table, its size attributes as read and any child
+// elements other than cells.
+struct RowExtra {
+  std::string attrs;
+  std::string spans;      // kept while the row's cells stay inside them
+  int style = -1;         // the book's style of the row, -1 for none
+  std::string sizeAttrs;  // ht, customHeight, hidden as read
+  std::string tail;
+};
+
+// What a cell read holds beyond the model: other attributes (ph, cm, vm...), those of its
+// formula element (array formulas), and child elements other than f, v and is. What
+// belongs to its content is dropped once the content changes.
+struct CellExtra {
+  std::string attrs;         // kept always (ph, unknown ones)
+  std::string contentAttrs;  // cm, vm: with the content as read only
+  std::string formulaAttrs;
+  std::string tail;
+  uint64_t content = 0;  // ContentHash of the cell as read
+};
+uint64_t ContentHash(const CellData& cell);
+
 struct BookData;
 
 struct SheetData {
@@ -91,6 +115,9 @@ struct SheetData {
   std::string sourcePart;  // its worksheet part in the file read, empty for a new sheet
   // Sizes as read: while they stay, the part's own column and format records are kept.
   std::map<int, double> readColWidth;
+  std::map<int, double> readRowHeight;
+  std::map<int, RowExtra> rowExtra;
+  std::unordered_map<uint64_t, CellExtra> cellExtra;
   double readDefColWidth = 8.43, readDefRowHeight = 15;
   int selR1 = 1, selC1 = 1, selR2 = 1, selC2 = 1;
 

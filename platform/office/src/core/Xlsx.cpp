@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -421,6 +422,30 @@ struct XmlScan {
   }
 };
 
+// Calls fn(name, value, raw) for each attribute of a tag's attribute text; value and raw
+// (the attribute with its leading space, as written) are left unresolved.
+template <class F>
+void ForEachAttr(std::string_view attrs, F&& fn) {
+  size_t i = 0;
+  while (i < attrs.size()) {
+    while (i < attrs.size() && std::isspace(static_cast<unsigned char>(attrs[i]))) ++i;
+    size_t n0 = i;
+    while (i < attrs.size() && attrs[i] != '=' && !std::isspace(static_cast<unsigned char>(attrs[i]))) ++i;
+    std::string_view name = attrs.substr(n0, i - n0);
+    while (i < attrs.size() && attrs[i] != '"' && attrs[i] != '\'') ++i;
+    if (i >= attrs.size() || name.empty()) return;
+    char q = attrs[i++];
+    size_t v0 = i;
+    while (i < attrs.size() && attrs[i] != q) ++i;
+    if (i >= attrs.size()) return;
+    std::string_view value = attrs.substr(v0, i - v0);
+    ++i;
+    std::string raw(" ");
+    raw.append(attrs.substr(n0, i - n0));
+    fn(name, value, raw);
+  }
+}
+
 std::string TextOf(const pugi::xml_node& t) { return Unesc(t.text().get()); }
 
 // A shared or inline string: plain text, or runs with fonts of their own.
@@ -442,6 +467,20 @@ void ReadRich(const pugi::xml_node& si, std::string& text, std::shared_ptr<std::
 }
 
 }  // namespace
+
+uint64_t ContentHash(const CellData& cell) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&](const void* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
+  };
+  const int kind = static_cast<int>(cell.kind);
+  mix(&kind, sizeof kind);
+  mix(&cell.num, sizeof cell.num);
+  mix(cell.str.data(), cell.str.size());
+  mix("\0", 1);
+  mix(cell.formula.data(), cell.formula.size());
+  return h;
+}
 
 // ================================================================ reading
 
@@ -643,6 +682,20 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
     bool hasR = false, hasV = false, hasF = false, hasSi = false, hasIs = false;
     int si = 0;
     size_t isBegin = 0, sdEnd = 0;
+    CellExtra extra;
+    RowExtra* rowExtra = nullptr;
+    // An element the model does not read, kept as markup: where it began, how deep the
+    // scan is inside it, and what it goes to.
+    size_t keepBegin = 0;
+    int keepDepth = 0;
+    std::string* keepInto = nullptr;
+    auto keep = [&](std::string& into) {
+      if (sc.empty) {
+        into.append(xml, sc.begin, sc.pos - sc.begin);
+      } else {
+        keepBegin = sc.begin, keepDepth = 1, keepInto = &into;
+      }
+    };
     auto finish = [&]() -> bool {
       int rr = r, cc = colNo + 1;
       if (hasR && !ParseRef(cr.c_str(), rr, cc)) return true;
@@ -696,6 +749,11 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
       }
       if (cell.kind == Variant::String && cell.str.empty()) cell.kind = Variant::Empty, cell.runs.reset();
       if (cell.kind == Variant::Empty && cell.formula.empty() && cell.style == 0) return true;
+      if (fType == "shared") extra.formulaAttrs.clear();
+      if (!extra.attrs.empty() || !extra.contentAttrs.empty() || !extra.formulaAttrs.empty() || !extra.tail.empty()) {
+        extra.content = ContentHash(cell);
+        sheet.cellExtra[CellKey(rr, cc)] = std::move(extra);
+      }
       sheet.cells[CellKey(rr, cc)] = std::move(cell);
       return true;
     };
@@ -705,6 +763,11 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
         return false;
       }
       const std::string_view name = sc.local;
+      if (keepDepth) {
+        if (sc.end && --keepDepth == 0) keepInto->append(xml, keepBegin, sc.pos - keepBegin);
+        else if (!sc.end && !sc.empty) ++keepDepth;
+        continue;
+      }
       if (inIs) {
         if (name == "is" && sc.end) {
           isXml.assign(xml, isBegin, sc.pos - isBegin);
@@ -724,6 +787,7 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
         r = sc.Attr("r", tmp) ? static_cast<int>(std::strtol(tmp.c_str(), nullptr, 10)) : rowNo + 1;
         inRow = r >= 1 && r <= kMaxSheetRows && !sc.empty;
         colNo = 0;
+        rowExtra = nullptr;
         if (r < 1 || r > kMaxSheetRows) continue;
         rowNo = r;
         if (sc.Attr("ht", tmp)) {
@@ -731,9 +795,32 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
           if (h >= 0 && h <= 409) sheet.rowHeight[r] = h;
         }
         if (sc.Attr("hidden", tmp) && (tmp == "1" || tmp == "true")) sheet.rowHeight[r] = 0;
+        if (auto h = sheet.rowHeight.find(r); h != sheet.rowHeight.end()) sheet.readRowHeight[r] = h->second;
+        RowExtra rx;
+        ForEachAttr(sc.attrs, [&](std::string_view an, std::string_view value, const std::string& raw) {
+          if (an == "r") return;
+          if (an == "ht" || an == "customHeight" || an == "hidden") {
+            rx.sizeAttrs += raw;
+          } else if (an == "spans") {
+            rx.spans.assign(value);
+          } else if (an == "s") {
+            long x = std::strtol(std::string(value).c_str(), nullptr, 10);
+            if (x >= 0 && x < static_cast<long>(xfStyle.size())) rx.style = xfStyle[static_cast<size_t>(x)];
+          } else {
+            rx.attrs += raw;
+          }
+        });
+        if (!rx.attrs.empty() || !rx.spans.empty() || rx.style >= 0 || !rx.sizeAttrs.empty())
+          rowExtra = &(sheet.rowExtra[r] = std::move(rx));
         continue;
       }
       if (!inRow) continue;
+      if (!inCell && name != "c" && !sc.end) {
+        // Row content other than cells (extensions).
+        if (!rowExtra) rowExtra = &sheet.rowExtra[r];
+        keep(rowExtra->tail);
+        continue;
+      }
       if (name == "c") {
         if (sc.end) {
           if (inCell && !finish()) return false;
@@ -746,6 +833,11 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
         if (!sc.Attr("t", ct)) ct.clear();
         hasV = hasF = hasSi = hasIs = false;
         v.clear(), f.clear(), fType.clear(), isXml.clear();
+        extra = CellExtra();
+        ForEachAttr(sc.attrs, [&](std::string_view an, std::string_view, const std::string& raw) {
+          if (an == "r" || an == "s" || an == "t") return;
+          (an == "cm" || an == "vm" ? extra.contentAttrs : extra.attrs) += raw;
+        });
         if (sc.empty) {
           if (!finish()) return false;
         } else {
@@ -764,6 +856,7 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
           hasF = true;
           f.clear();
           if (!sc.Attr("t", fType)) fType.clear();
+          extra.formulaAttrs.assign(sc.attrs);
           hasSi = sc.Attr("si", tmp);
           si = hasSi ? static_cast<int>(std::strtol(tmp.c_str(), nullptr, 10)) : 0;
         }
@@ -775,6 +868,8 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
           isBegin = sc.begin;
           inIs = true;
         }
+      } else if (!sc.end) {
+        keep(extra.tail);
       }
     }
     if (sc.damaged || !sdEnd) return damaged();
@@ -1404,6 +1499,7 @@ bool WriteXlsx(const std::string& path, const BookData& book, std::string& why) 
     // Rows with cells or a height of their own, in order.
     std::set<int> rows;
     for (const auto& [r, h] : sh.rowHeight) rows.insert(r);
+    for (const auto& [r, ex] : sh.rowExtra) rows.insert(r);
     auto cit = sh.cells.begin();
     auto rit = rows.begin();
     while (cit != sh.cells.end() || rit != rows.end()) {
@@ -1411,28 +1507,74 @@ bool WriteXlsx(const std::string& path, const BookData& book, std::string& why) 
       if (rit != rows.end() && *rit < r) r = *rit;
       if (rit != rows.end() && *rit == r) ++rit;
       x += CFormat("<row r=\"%d\"", r);
+      auto rex = sh.rowExtra.find(r);
+      const RowExtra* ex = rex != sh.rowExtra.end() ? &rex->second : nullptr;
+      if (ex && !ex->spans.empty() && cit != sh.cells.end() && KeyRow(cit->first) == r) {
+        // Spans are a hint of where the row's cells lie: kept while they still do.
+        int lo = kMaxSheetCols + 1, hi = 0;
+        for (std::string_view sp(ex->spans); !sp.empty();) {
+          size_t cut = sp.find(' ');
+          std::string one(sp.substr(0, cut));
+          sp = cut == std::string_view::npos ? std::string_view() : sp.substr(cut + 1);
+          int a = 0, b = 0;
+          if (std::sscanf(one.c_str(), "%d:%d", &a, &b) == 2) lo = std::min(lo, a), hi = std::max(hi, b);
+        }
+        int last = KeyCol(cit->first);
+        for (auto k = cit; k != sh.cells.end() && KeyRow(k->first) == r; ++k) last = KeyCol(k->first);
+        if (KeyCol(cit->first) >= lo && last <= hi) x += " spans=\"" + ex->spans + "\"";
+      } else if (ex && !ex->spans.empty()) {
+        x += " spans=\"" + ex->spans + "\"";
+      }
+      if (ex && ex->style >= 0) x += CFormat(" s=\"%d\"", ex->style);
       auto ht = sh.rowHeight.find(r);
-      if (ht != sh.rowHeight.end()) x += " ht=\"" + Pt(ht->second) + "\" customHeight=\"1\"" + (ht->second == 0 ? " hidden=\"1\"" : "");
+      auto readHt = sh.readRowHeight.find(r);
+      const bool sizeAsRead = (ht == sh.rowHeight.end() && readHt == sh.readRowHeight.end()) ||
+                              (ht != sh.rowHeight.end() && readHt != sh.readRowHeight.end() && ht->second == readHt->second);
+      if (sizeAsRead && ex)
+        x += ex->sizeAttrs;
+      else if (ht != sh.rowHeight.end())
+        x += " ht=\"" + Pt(ht->second) + "\" customHeight=\"1\"" + (ht->second == 0 ? " hidden=\"1\"" : "");
+      if (ex) x += ex->attrs;
       x += ">";
       for (; cit != sh.cells.end() && KeyRow(cit->first) == r; ++cit) {
         const CellData& cell = cit->second;
+        const CellExtra* cx = nullptr;
+        if (!sh.cellExtra.empty())
+          if (auto e = sh.cellExtra.find(cit->first); e != sh.cellExtra.end()) cx = &e->second;
+        const bool asRead = cx && cx->content == ContentHash(cell);
         x += "<c r=\"" + Cell(r, KeyCol(cit->first)) + "\"";
         if (cell.style) x += CFormat(" s=\"%d\"", cell.style);
         std::string body;
-        if (!cell.formula.empty()) body = "<f>" + Esc(cell.formula) + "</f>";
+        if (!cell.formula.empty()) body = "<f" + (asRead ? cx->formulaAttrs : std::string()) + ">" + Esc(cell.formula) + "</f>";
         switch (cell.kind) {
-          case Variant::Number: x += ">" + body + "<v>" + Num(cell.num) + "</v></c>"; break;
-          case Variant::Bool: x += " t=\"b\">" + body + (cell.num != 0 ? "<v>1</v></c>" : "<v>0</v></c>"); break;
-          case Variant::Error: x += " t=\"e\">" + body + "<v>" + Esc(cell.str) + "</v></c>"; break;
-          case Variant::String:
-            if (!cell.formula.empty())
-              x += " t=\"str\">" + body + "<v>" + Esc(cell.str) + "</v></c>";
-            else
-              x += CFormat(" t=\"s\"><v>%d</v></c>", cell.runs ? strings.Rich(*cell.runs) : strings.Plain(cell.str));
+          case Variant::Number: body += "<v>" + Num(cell.num) + "</v>"; break;
+          case Variant::Bool:
+            x += " t=\"b\"";
+            body += cell.num != 0 ? "<v>1</v>" : "<v>0</v>";
             break;
-          default: x += body.empty() ? "/>" : ">" + body + "</c>"; break;
+          case Variant::Error:
+            x += " t=\"e\"";
+            body += "<v>" + Esc(cell.str) + "</v>";
+            break;
+          case Variant::String:
+            if (!cell.formula.empty()) {
+              x += " t=\"str\"";
+              body += "<v>" + Esc(cell.str) + "</v>";
+            } else {
+              x += " t=\"s\"";
+              body += CFormat("<v>%d</v>", cell.runs ? strings.Rich(*cell.runs) : strings.Plain(cell.str));
+            }
+            break;
+          default: break;
         }
+        if (cx) {
+          x += cx->attrs;
+          if (asRead) x += cx->contentAttrs;
+          body += cx->tail;
+        }
+        x += body.empty() ? "/>" : ">" + body + "</c>";
       }
+      if (ex) x += ex->tail;
       x += "</row>";
     }
     x += "</sheetData>";
