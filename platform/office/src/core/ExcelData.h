@@ -1,5 +1,7 @@
 #pragma once
 // The data behind the spreadsheet handles of OfficeExcel.h.
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -47,14 +49,198 @@ struct RunData {
   FontData font;
 };
 
-// Laid out without padding: a sheet may hold millions.
-struct CellData {
-  Variant::Type kind = Variant::Empty;
-  int style = 0;
-  double num = 0;
+inline uint64_t CellKey(int r, int c) { return (static_cast<uint64_t>(r) << 16) | static_cast<uint64_t>(c); }
+inline int KeyRow(uint64_t k) { return static_cast<int>(k >> 16); }
+inline int KeyCol(uint64_t k) { return static_cast<int>(k & 0xFFFF); }
+
+// The texts of a cell, shared between the cells that hold the same (the cells of one
+// shared string) and copied when one of them changes.
+struct CellText {
   std::string str;      // String text, Error code
   std::string formula;  // without the leading "="
   std::shared_ptr<std::vector<RunData>> runs;  // rich text: runs whose texts make str
+  std::atomic<uint32_t> refs{0};
+};
+
+// A counted reference to a CellText: one pointer, so that a cell stays small.
+class TextRef {
+ public:
+  TextRef() = default;
+  explicit TextRef(CellText* t) : t_(t) { Hold(); }
+  TextRef(const TextRef& o) : t_(o.t_) { Hold(); }
+  TextRef(TextRef&& o) noexcept : t_(o.t_) { o.t_ = nullptr; }
+  TextRef& operator=(TextRef o) noexcept {
+    std::swap(t_, o.t_);
+    return *this;
+  }
+  ~TextRef() { Drop(); }
+  const CellText* get() const { return t_; }
+  explicit operator bool() const { return t_ != nullptr; }
+  // The text for changing, copied first when other cells share it.
+  CellText& Own() {
+    if (!t_) {
+      *this = TextRef(new CellText);
+    } else if (t_->refs.load(std::memory_order_acquire) > 1) {
+      auto* c = new CellText;
+      c->str = t_->str, c->formula = t_->formula, c->runs = t_->runs;
+      *this = TextRef(c);
+    }
+    return *t_;
+  }
+
+ private:
+  void Hold() {
+    if (t_) t_->refs.fetch_add(1, std::memory_order_relaxed);
+  }
+  void Drop() {
+    if (t_ && t_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete t_;
+    t_ = nullptr;
+  }
+  CellText* t_ = nullptr;
+};
+
+// A cell: 24 bytes, as a sheet may hold millions; numbers need no text at all.
+struct CellData {
+  double num = 0;
+  int style = 0;
+  Variant::Type kind : 8 = Variant::Empty;
+  unsigned col : 16 = 0;  // its column, kept by the sheet's cell map
+  TextRef text;
+
+  const std::string& Str() const { return text ? text.get()->str : Empty(); }
+  const std::string& Formula() const { return text ? text.get()->formula : Empty(); }
+  const std::shared_ptr<std::vector<RunData>>& Runs() const {
+    static const std::shared_ptr<std::vector<RunData>> none;
+    return text ? text.get()->runs : none;
+  }
+  void SetStr(std::string s) {
+    if (s.empty() && !text) return;
+    text.Own().str = std::move(s);
+    Tidy();
+  }
+  void SetFormula(std::string f) {
+    if (f.empty() && !text) return;
+    text.Own().formula = std::move(f);
+    Tidy();
+  }
+  void SetRuns(std::shared_ptr<std::vector<RunData>> r) {
+    if (!r && !text) return;
+    text.Own().runs = std::move(r);
+    Tidy();
+  }
+  // Drops the value and formula (the style stays).
+  void ClearContent() {
+    kind = Variant::Empty;
+    num = 0;
+    text = TextRef();
+  }
+
+ private:
+  static const std::string& Empty() {
+    static const std::string e;
+    return e;
+  }
+  void Tidy() {
+    const CellText* t = text.get();
+    if (t && t->str.empty() && t->formula.empty() && !t->runs) text = TextRef();
+  }
+};
+
+static_assert(sizeof(CellData) <= 24, "a cell grows the memory of every sheet read");
+
+// The cells of a sheet in row and column order: each row a vector of its cells, so a
+// cell costs its 24 bytes and a row one small map node.
+class CellMap {
+  using Row = std::vector<CellData>;
+  using Rows = std::map<int, Row>;
+
+  template <class RowsT, class CellT>
+  class Iter {
+   public:
+    Iter() = default;
+    using RowIt = decltype(std::declval<RowsT&>().begin());
+    Iter(RowsT* rows, RowIt r, size_t i) : rows_(rows), r_(r), i_(i) { Settle(); }
+    int Row() const { return r_->first; }
+    int Col() const { return static_cast<int>(r_->second[i_].col); }
+    uint64_t Key() const { return CellKey(Row(), Col()); }
+    CellT& operator*() const { return r_->second[i_]; }
+    CellT* operator->() const { return &r_->second[i_]; }
+    Iter& operator++() {
+      ++i_;
+      Settle();
+      return *this;
+    }
+    bool operator==(const Iter& o) const { return r_ == o.r_ && i_ == o.i_; }
+    bool operator!=(const Iter& o) const { return !(*this == o); }
+
+   private:
+    void Settle() {
+      while (r_ != rows_->end() && i_ >= r_->second.size()) ++r_, i_ = 0;
+    }
+    RowsT* rows_ = nullptr;
+    RowIt r_{};
+    size_t i_ = 0;
+  };
+
+ public:
+  using iterator = Iter<Rows, CellData>;
+  using const_iterator = Iter<const Rows, const CellData>;
+
+  iterator begin() { return iterator(&rows_, rows_.begin(), 0); }
+  iterator end() { return iterator(&rows_, rows_.end(), 0); }
+  const_iterator begin() const { return const_iterator(&rows_, rows_.begin(), 0); }
+  const_iterator end() const { return const_iterator(&rows_, rows_.end(), 0); }
+  // The first cell at (r, c) or after it in row and column order.
+  iterator LowerBound(int r, int c) {
+    auto it = rows_.lower_bound(r);
+    if (it == rows_.end() || it->first != r) return iterator(&rows_, it, 0);
+    return iterator(&rows_, it, Pos(it->second, c));
+  }
+  const_iterator LowerBound(int r, int c) const {
+    auto it = rows_.lower_bound(r);
+    if (it == rows_.end() || it->first != r) return const_iterator(&rows_, it, 0);
+    return const_iterator(&rows_, it, Pos(it->second, c));
+  }
+  CellData* Find(int r, int c) {
+    auto it = rows_.find(r);
+    if (it == rows_.end()) return nullptr;
+    size_t i = Pos(it->second, c);
+    return i < it->second.size() && static_cast<int>(it->second[i].col) == c ? &it->second[i] : nullptr;
+  }
+  const CellData* Find(int r, int c) const { return const_cast<CellMap*>(this)->Find(r, c); }
+  // The cell at (r, c), made empty when missing. The reference lasts until another cell
+  // of the row is made.
+  CellData& At(int r, int c) {
+    Row& row = rows_[r];
+    if (!row.empty() && static_cast<int>(row.back().col) < c) return Add(row, row.end(), c);
+    auto i = row.begin() + static_cast<std::ptrdiff_t>(Pos(row, c));
+    if (i != row.end() && static_cast<int>(i->col) == c) return *i;
+    return Add(row, i, c);
+  }
+  // Sets the cell at (r, c) to cell.
+  void Put(int r, int c, CellData&& cell) {
+    CellData& d = At(r, c);
+    cell.col = d.col;
+    d = std::move(cell);
+  }
+  size_t RowCount() const { return rows_.size(); }
+  // Gives back what the rows' vectors reserved beyond their cells (after reading).
+  void Fit() {
+    for (auto& [r, row] : rows_) row.shrink_to_fit();
+  }
+
+ private:
+  static size_t Pos(const Row& row, int c) {
+    return static_cast<size_t>(std::lower_bound(row.begin(), row.end(), c, [](const CellData& a, int col) {
+                                 return static_cast<int>(a.col) < col;
+                               }) - row.begin());
+  }
+  static CellData& Add(Row& row, Row::iterator at, int c) {
+    auto i = row.emplace(at);
+    i->col = static_cast<unsigned>(c) & 0xFFFFu;
+    return *i;
+  }
+  Rows rows_;
 };
 
 struct MergeData {
@@ -71,9 +257,6 @@ struct PictureData {
   double top = 0, left = 0, width = 0, height = 0;  // points
 };
 
-inline uint64_t CellKey(int r, int c) { return (static_cast<uint64_t>(r) << 16) | static_cast<uint64_t>(c); }
-inline int KeyRow(uint64_t k) { return static_cast<int>(k >> 16); }
-inline int KeyCol(uint64_t k) { return static_cast<int>(k & 0xFFFF); }
 
 // What a row read holds beyond its number and size, written back with it: its other
 // attributes as their raw markup (outline level, collapsed, customFormat, dyDescent...),
@@ -105,7 +288,7 @@ struct SheetData {
   std::weak_ptr<BookData> book;
   std::shared_ptr<StyleTable> styles;
   std::string name;
-  std::map<uint64_t, CellData> cells;
+  CellMap cells;
   std::map<int, double> colWidth;   // characters
   std::map<int, double> rowHeight;  // points, rows of a height of their own
   double defColWidth = 8.43;
@@ -127,7 +310,7 @@ struct SheetData {
   const StyleData& StyleOf(int r, int c) const;
   CellData* Find(int r, int c);
   const CellData* Find(int r, int c) const;
-  CellData& At(int r, int c) { return cells[CellKey(r, c)]; }
+  CellData& At(int r, int c) { return cells.At(r, c); }
   double RowHeightOf(int r) const;
   double ColumnWidthOf(int c) const;
 

@@ -476,9 +476,9 @@ uint64_t ContentHash(const CellData& cell) {
   const int kind = static_cast<int>(cell.kind);
   mix(&kind, sizeof kind);
   mix(&cell.num, sizeof cell.num);
-  mix(cell.str.data(), cell.str.size());
+  mix(cell.Str().data(), cell.Str().size());
   mix("\0", 1);
-  mix(cell.formula.data(), cell.formula.size());
+  mix(cell.Formula().data(), cell.Formula().size());
   return h;
 }
 
@@ -573,8 +573,14 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
   }
 
   // Shared strings.
-  std::vector<std::string> strings;
-  std::vector<std::shared_ptr<std::vector<RunData>>> stringRuns;
+  // Each string once, shared by the cells that show it.
+  std::vector<TextRef> strings;
+  auto addString = [&](std::string text, std::shared_ptr<std::vector<RunData>> runs) {
+    CellData c;
+    c.SetStr(std::move(text));
+    c.SetRuns(std::move(runs));
+    strings.push_back(c.text);
+  };
   for (const auto& [id, rel] : wbRels) {
     if (rel.type != kRelStrings || !parts.count(rel.target)) continue;
     // Read as a stream too: a plain string is taken as it passes, one with runs or
@@ -595,7 +601,6 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
         if (sc.local == "si" && !sc.end) {
           if (sc.empty) {
             strings.emplace_back();
-            stringRuns.emplace_back();
             continue;
           }
           depth = 1, siBegin = sc.begin, complex = hasT = inT = false;
@@ -611,8 +616,7 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
           text = Unesc(plain);
         else if (Parse(si, xml.substr(siBegin, sc.pos - siBegin)))
           ReadRich(si.document_element(), text, runs);
-        strings.push_back(std::move(text));
-        stringRuns.push_back(runs);
+        addString(std::move(text), std::move(runs));
         depth = 0;
         continue;
       }
@@ -707,15 +711,16 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
       CellData cell;
       int s = static_cast<int>(std::strtol(cs.c_str(), nullptr, 10));
       cell.style = s >= 0 && s < static_cast<int>(xfStyle.size()) ? xfStyle[static_cast<size_t>(s)] : 0;
+      std::string formula;
       if (hasF) {
-        cell.formula = f;
+        formula = f;
         // A shared formula is written once, in its first cell; the others take it
         // with their relative references moved by their offset from that cell.
         if (fType == "shared" && hasSi) {
-          if (!cell.formula.empty())
-            shared[si] = {rr, cc, cell.formula};
+          if (!formula.empty())
+            shared[si] = {rr, cc, formula};
           else if (auto sit = shared.find(si); sit != shared.end())
-            cell.formula = ShiftFormula(sit->second.text, rr - sit->second.row, cc - sit->second.col);
+            formula = ShiftFormula(sit->second.text, rr - sit->second.row, cc - sit->second.col);
         }
       }
       if (ct == "s") {
@@ -723,38 +728,42 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
           long long idx = std::strtoll(v.c_str(), nullptr, 10);
           if (idx >= 0 && idx < static_cast<long long>(strings.size())) {
             cell.kind = Variant::String;
-            cell.str = strings[static_cast<size_t>(idx)];
-            cell.runs = stringRuns[static_cast<size_t>(idx)];
+            cell.text = strings[static_cast<size_t>(idx)];
           }
         }
       } else if (ct == "inlineStr") {
         pugi::xml_document is;
         if (hasIs && Parse(is, isXml)) {
           cell.kind = Variant::String;
-          ReadRich(is.document_element(), cell.str, cell.runs);
+          std::string text;
+          std::shared_ptr<std::vector<RunData>> runs;
+          ReadRich(is.document_element(), text, runs);
+          cell.SetStr(std::move(text));
+          cell.SetRuns(std::move(runs));
         }
       } else if (ct == "str") {
-        if (hasV) cell.kind = Variant::String, cell.str = Unesc(v);
+        if (hasV) cell.kind = Variant::String, cell.SetStr(Unesc(v));
       } else if (ct == "b") {
         if (hasV) cell.kind = Variant::Bool, cell.num = std::strtol(v.c_str(), nullptr, 10) != 0;
       } else if (ct == "e") {
-        if (hasV) cell.kind = Variant::Error, cell.str = v;
+        if (hasV) cell.kind = Variant::Error, cell.SetStr(v);
       } else if (ct == "d") {
         // ISO dates are kept as their text.
-        if (hasV) cell.kind = Variant::String, cell.str = v;
+        if (hasV) cell.kind = Variant::String, cell.SetStr(v);
       } else if (hasV) {
         char* end = nullptr;
         double d = CStrtod(v.c_str(), &end);
         if (end && end != v.c_str() && std::isfinite(d)) cell.kind = Variant::Number, cell.num = d;
       }
-      if (cell.kind == Variant::String && cell.str.empty()) cell.kind = Variant::Empty, cell.runs.reset();
-      if (cell.kind == Variant::Empty && cell.formula.empty() && cell.style == 0) return true;
+      if (!formula.empty()) cell.SetFormula(std::move(formula));
+      if (cell.kind == Variant::String && cell.Str().empty()) cell.kind = Variant::Empty, cell.SetRuns(nullptr);
+      if (cell.kind == Variant::Empty && cell.Formula().empty() && cell.style == 0) return true;
       if (fType == "shared") extra.formulaAttrs.clear();
       if (!extra.attrs.empty() || !extra.contentAttrs.empty() || !extra.formulaAttrs.empty() || !extra.tail.empty()) {
         extra.content = ContentHash(cell);
         sheet.cellExtra[CellKey(rr, cc)] = std::move(extra);
       }
-      sheet.cells[CellKey(rr, cc)] = std::move(cell);
+      sheet.cells.Put(rr, cc, std::move(cell));
       return true;
     };
     while (sc.Next()) {
@@ -1470,8 +1479,8 @@ bool WriteXlsx(const std::string& path, const BookData& book, std::string& why) 
     std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
     x += CFormat("<worksheet xmlns=\"%s\" xmlns:r=\"%s\">", kNsMain, kNsRel);
     int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
-    for (const auto& [k, cell] : sh.cells) {
-      int r = KeyRow(k), c = KeyCol(k);
+    for (auto it = sh.cells.begin(); it != sh.cells.end(); ++it) {
+      int r = it.Row(), c = it.Col();
       if (!r1) r1 = r2 = r, c1 = c2 = c;
       r1 = std::min(r1, r), r2 = std::max(r2, r), c1 = std::min(c1, c), c2 = std::max(c2, c);
     }
@@ -1503,13 +1512,13 @@ bool WriteXlsx(const std::string& path, const BookData& book, std::string& why) 
     auto cit = sh.cells.begin();
     auto rit = rows.begin();
     while (cit != sh.cells.end() || rit != rows.end()) {
-      int r = cit != sh.cells.end() ? KeyRow(cit->first) : kMaxSheetRows + 1;
+      int r = cit != sh.cells.end() ? cit.Row() : kMaxSheetRows + 1;
       if (rit != rows.end() && *rit < r) r = *rit;
       if (rit != rows.end() && *rit == r) ++rit;
       x += CFormat("<row r=\"%d\"", r);
       auto rex = sh.rowExtra.find(r);
       const RowExtra* ex = rex != sh.rowExtra.end() ? &rex->second : nullptr;
-      if (ex && !ex->spans.empty() && cit != sh.cells.end() && KeyRow(cit->first) == r) {
+      if (ex && !ex->spans.empty() && cit != sh.cells.end() && cit.Row() == r) {
         // Spans are a hint of where the row's cells lie: kept while they still do.
         int lo = kMaxSheetCols + 1, hi = 0;
         for (std::string_view sp(ex->spans); !sp.empty();) {
@@ -1519,9 +1528,9 @@ bool WriteXlsx(const std::string& path, const BookData& book, std::string& why) 
           int a = 0, b = 0;
           if (std::sscanf(one.c_str(), "%d:%d", &a, &b) == 2) lo = std::min(lo, a), hi = std::max(hi, b);
         }
-        int last = KeyCol(cit->first);
-        for (auto k = cit; k != sh.cells.end() && KeyRow(k->first) == r; ++k) last = KeyCol(k->first);
-        if (KeyCol(cit->first) >= lo && last <= hi) x += " spans=\"" + ex->spans + "\"";
+        int last = cit.Col();
+        for (auto k = cit; k != sh.cells.end() && k.Row() == r; ++k) last = k.Col();
+        if (cit.Col() >= lo && last <= hi) x += " spans=\"" + ex->spans + "\"";
       } else if (ex && !ex->spans.empty()) {
         x += " spans=\"" + ex->spans + "\"";
       }
@@ -1536,16 +1545,16 @@ bool WriteXlsx(const std::string& path, const BookData& book, std::string& why) 
         x += " ht=\"" + Pt(ht->second) + "\" customHeight=\"1\"" + (ht->second == 0 ? " hidden=\"1\"" : "");
       if (ex) x += ex->attrs;
       x += ">";
-      for (; cit != sh.cells.end() && KeyRow(cit->first) == r; ++cit) {
-        const CellData& cell = cit->second;
+      for (; cit != sh.cells.end() && cit.Row() == r; ++cit) {
+        const CellData& cell = *cit;
         const CellExtra* cx = nullptr;
         if (!sh.cellExtra.empty())
-          if (auto e = sh.cellExtra.find(cit->first); e != sh.cellExtra.end()) cx = &e->second;
+          if (auto e = sh.cellExtra.find(cit.Key()); e != sh.cellExtra.end()) cx = &e->second;
         const bool asRead = cx && cx->content == ContentHash(cell);
-        x += "<c r=\"" + Cell(r, KeyCol(cit->first)) + "\"";
+        x += "<c r=\"" + Cell(r, cit.Col()) + "\"";
         if (cell.style) x += CFormat(" s=\"%d\"", cell.style);
         std::string body;
-        if (!cell.formula.empty()) body = "<f" + (asRead ? cx->formulaAttrs : std::string()) + ">" + Esc(cell.formula) + "</f>";
+        if (!cell.Formula().empty()) body = "<f" + (asRead ? cx->formulaAttrs : std::string()) + ">" + Esc(cell.Formula()) + "</f>";
         switch (cell.kind) {
           case Variant::Number: body += "<v>" + Num(cell.num) + "</v>"; break;
           case Variant::Bool:
@@ -1554,15 +1563,15 @@ bool WriteXlsx(const std::string& path, const BookData& book, std::string& why) 
             break;
           case Variant::Error:
             x += " t=\"e\"";
-            body += "<v>" + Esc(cell.str) + "</v>";
+            body += "<v>" + Esc(cell.Str()) + "</v>";
             break;
           case Variant::String:
-            if (!cell.formula.empty()) {
+            if (!cell.Formula().empty()) {
               x += " t=\"str\"";
-              body += "<v>" + Esc(cell.str) + "</v>";
+              body += "<v>" + Esc(cell.Str()) + "</v>";
             } else {
               x += " t=\"s\"";
-              body += CFormat("<v>%d</v>", cell.runs ? strings.Rich(*cell.runs) : strings.Plain(cell.str));
+              body += CFormat("<v>%d</v>", cell.Runs() ? strings.Rich(*cell.Runs()) : strings.Plain(cell.Str()));
             }
             break;
           default: break;
