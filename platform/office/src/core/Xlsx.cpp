@@ -34,6 +34,8 @@ constexpr const char* kRelImage = "http://schemas.openxmlformats.org/officeDocum
 constexpr double kEmuPerPoint = 12700;
 // Markup a sheet or the shared strings may hold: some eight tags for every cell allowed.
 constexpr uint64_t kSheetMarkup = static_cast<uint64_t>(kMaxBookCells) * 8 + 100000;
+// Parts larger than this are not held whole while their cells are read.
+constexpr uint64_t kStreamAbove = 1u << 20;
 
 const std::map<int, std::string>& BuiltinFormats() {
   static const std::map<int, std::string> f = {
@@ -324,43 +326,56 @@ void AppendXmlText(std::string& out, std::string_view in) {
 }
 
 // A forward scanner over XML text: tags one by one with the character data before each,
-// so a sheet's cells are read without a tree of them.
+// so a sheet's cells are read without a tree of them. The text may come in pieces: while
+// it is not final, a tag cut by its end sets needMore and leaves pos where the tag's
+// character data began, for the caller to append the next piece to s and go on.
 struct XmlScan {
   std::string_view s;
   size_t pos = 0;
   // The last tag: local name, attribute text, kind, and where it began and ended.
   std::string_view local, attrs;
   bool end = false, empty = false, damaged = false;
+  bool final = true, needMore = false;
   size_t begin = 0;
   std::string text;  // character data before the tag, resolved
 
   bool Next() {
     text.clear();
+    needMore = false;
+    const size_t start = pos;
+    auto cut = [&] {
+      if (final) return Damaged();
+      pos = start;
+      needMore = true;
+      return false;
+    };
     for (;;) {
       size_t lt = s.find('<', pos);
       if (lt == std::string_view::npos) {
+        if (!final) return cut();
         AppendXmlText(text, s.substr(pos));
         pos = s.size();
         return false;
       }
       AppendXmlText(text, s.substr(pos, lt - pos));
       std::string_view rest = s.substr(lt);
+      if (!final && rest.size() < 9) return cut();
       if (rest.starts_with("<!--")) {
         size_t e = s.find("-->", lt + 4);
-        if (e == std::string_view::npos) return Damaged();
+        if (e == std::string_view::npos) return cut();
         pos = e + 3;
         continue;
       }
       if (rest.starts_with("<![CDATA[")) {
         size_t e = s.find("]]>", lt + 9);
-        if (e == std::string_view::npos) return Damaged();
+        if (e == std::string_view::npos) return cut();
         text.append(s.substr(lt + 9, e - lt - 9));
         pos = e + 3;
         continue;
       }
       if (rest.starts_with("<?")) {
         size_t e = s.find("?>", lt + 2);
-        if (e == std::string_view::npos) return Damaged();
+        if (e == std::string_view::npos) return cut();
         pos = e + 2;
         continue;
       }
@@ -376,7 +391,7 @@ struct XmlScan {
           break;
         }
       }
-      if (gt >= s.size()) return Damaged();
+      if (gt >= s.size()) return cut();
       std::string_view inner = s.substr(lt + 1, gt - lt - 1);
       begin = lt;
       pos = gt + 1;
@@ -486,14 +501,26 @@ uint64_t ContentHash(const CellData& cell) {
 
 bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
   std::map<std::string, std::string> parts;
-  if (!ReadPackage(path, parts, why)) return false;
+  // Large parts stay packed at first: the worksheets among them are read as they inflate,
+  // the others whole once the workbook tells which are which.
+  PackageReader reader;
+  if (!reader.Open(path, parts, why, kStreamAbove)) return false;
+  auto has = [&](const std::string& n) { return parts.count(n) || reader.Deferred().count(n); };
+  auto load = [&](const std::string& n) -> bool {
+    if (parts.count(n) || !reader.Deferred().count(n)) return true;
+    std::string data;
+    if (!reader.ReadWhole(n, data, why)) return false;
+    parts[n] = std::move(data);
+    return true;
+  };
+  if (!load("_rels/.rels")) return false;
   // The workbook part, through the package's relationships.
   std::string wbName;
   for (const auto& [id, rel] : ReadRels(parts, ""))
     if (EndsWith(rel.type, "/officeDocument")) wbName = rel.target;
-  if (wbName.empty() || !parts.count(wbName)) {
-    if (parts.count("xl/workbook.xml")) wbName = "xl/workbook.xml";
-    else if (parts.count("word/document.xml")) {
+  if (wbName.empty() || !has(wbName)) {
+    if (has("xl/workbook.xml")) wbName = "xl/workbook.xml";
+    else if (has("word/document.xml")) {
       why = "it is a word-processor document, not a workbook";
       return false;
     } else {
@@ -505,12 +532,20 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
     why = "binary workbooks (.xlsb) are not supported";
     return false;
   }
+  if (!load(wbName) || !load(RelsName(wbName))) return false;
   pugi::xml_document wb;
   if (!Parse(wb, parts[wbName])) {
     why = "its workbook part is damaged";
     return false;
   }
   auto wbRels = ReadRels(parts, wbName);
+  {
+    std::set<std::string> sheetParts;
+    for (const auto& [id, rel] : wbRels)
+      if (rel.type == kRelSheet) sheetParts.insert(rel.target);
+    for (const auto& [n, at] : reader.Deferred())
+      if (!sheetParts.count(n) && !load(n)) return false;
+  }
   book.date1904 = Child(wb.document_element(), "workbookPr").attribute("date1904").as_bool();
 
   // Styles.
@@ -650,27 +685,69 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
       why = "its shared strings are damaged";
       return false;
     }
+    // Saving writes the strings afresh: their markup is not kept.
+    std::string().swap(parts[rel.target]);
   }
 
   long long totalCells = 0;
-  auto readCells = [&](const std::string& xml, SheetData& sheet, std::string& rest) -> bool {
+  // Reads the cells of a worksheet part, given whole in xml or, when stream is set, piece
+  // by piece from it; rest gets the part without its cells.
+  auto readCells = [&](std::string xml, PackageReader* stream, SheetData& sheet, std::string& rest) -> bool {
     auto damaged = [&] {
       why = "a worksheet part is damaged";
       return false;
     };
     XmlScan sc{std::string_view(xml)};
+    sc.final = !stream;
+    // Markup held back from dropping while more is read: what precedes the cells, an
+    // inline string, an element kept as it is.
+    bool atCells = false, inIs = false;
+    size_t isBegin = 0, keepBegin = 0;
+    int keepDepth = 0;
+    auto next = [&]() -> bool {
+      for (;;) {
+        if (sc.Next()) return true;
+        if (!sc.needMore) return false;
+        size_t mark = atCells ? sc.pos : 0;
+        if (inIs) mark = std::min(mark, isBegin);
+        if (keepDepth) mark = std::min(mark, keepBegin);
+        if (mark) {
+          xml.erase(0, mark);
+          sc.pos -= mark, isBegin -= inIs ? mark : 0, keepBegin -= keepDepth ? mark : 0;
+        }
+        // Ask for at least as much as is pending, so a long tag is scanned a few times only.
+        if (!stream->Pull(xml, std::max<size_t>(1u << 16, xml.size() - sc.pos), why)) {
+          if (stream->Failed()) return false;
+          sc.final = true;
+        }
+        sc.s = std::string_view(xml);
+      }
+    };
+    // The rest of the part after pos, appended to rest.
+    auto tail = [&](size_t pos) -> bool {
+      rest.append(xml, pos, std::string::npos);
+      if (stream) {
+        while (!sc.final && stream->Pull(rest, 1u << 20, why)) {
+        }
+        if (stream->Failed()) return false;
+      }
+      return true;
+    };
     size_t sdBegin = std::string::npos;
-    while (sc.Next())
+    while (next())
       if (!sc.end && sc.local == "sheetData") {
         sdBegin = sc.begin;
         break;
       }
+    if (stream && stream->Failed()) return false;
     if (sc.damaged) return damaged();
     if (sdBegin == std::string::npos || sc.empty) {
-      rest = xml;
-      return true;
+      rest.clear();
+      return tail(0);
     }
-    std::string tag(xml, sdBegin + 1, sc.attrs.data() - xml.data() - sdBegin - 1);
+    const std::string sdName(xml, sdBegin + 1, static_cast<size_t>(sc.attrs.data() - xml.data()) - sdBegin - 1);
+    rest.assign(xml, 0, sdBegin);
+    atCells = true;
     // A cell takes a few tags at least: more markup than the cells still allowed
     // could hold is refused as it is met.
     const uint64_t markup = static_cast<uint64_t>(kMaxBookCells - totalCells) * 8 + 100000;
@@ -681,17 +758,15 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
     };
     std::map<int, SharedFormula> shared;
     int rowNo = 0, r = 0, colNo = 0;
-    bool inRow = false, inCell = false, inIs = false;
+    bool inRow = false, inCell = false;
     std::string tmp, cr, cs, ct, v, f, fType, isXml;
     bool hasR = false, hasV = false, hasF = false, hasSi = false, hasIs = false;
     int si = 0;
-    size_t isBegin = 0, sdEnd = 0;
+    size_t sdEnd = 0;
     CellExtra extra;
     RowExtra* rowExtra = nullptr;
     // An element the model does not read, kept as markup: where it began, how deep the
     // scan is inside it, and what it goes to.
-    size_t keepBegin = 0;
-    int keepDepth = 0;
     std::string* keepInto = nullptr;
     auto keep = [&](std::string& into) {
       if (sc.empty) {
@@ -766,7 +841,7 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
       sheet.cells.Put(rr, cc, std::move(cell));
       return true;
     };
-    while (sc.Next()) {
+    while (next()) {
       if (++tags > markup) {
         why = CFormat("it holds more than %lld cells", kMaxBookCells);
         return false;
@@ -881,28 +956,29 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
         keep(extra.tail);
       }
     }
+    if (stream && stream->Failed()) return false;
     if (sc.damaged || !sdEnd) return damaged();
-    std::string name = tag.substr(0, tag.find_first_of(" \t\r\n/>"));
-    rest.reserve(sdBegin + (xml.size() - sdEnd) + name.size() + 3);
-    rest.assign(xml, 0, sdBegin);
-    rest += "<" + name + "/>";
-    rest.append(xml, sdEnd, std::string::npos);
-    return true;
+    rest += "<" + sdName.substr(0, sdName.find_first_of(" \t\r\n/>")) + "/>";
+    return tail(sdEnd);
   };
   pugi::xml_node sheetsNode = Child(wb.document_element(), "sheets");
   int activeTab = Child(Child(wb.document_element(), "bookViews"), "workbookView").attribute("activeTab").as_int();
   for (pugi::xml_node sh : Children(sheetsNode, "sheet")) {
     pugi::xml_attribute rid = Attr(sh, "id");
     auto rit = wbRels.find(rid.value());
-    if (rit == wbRels.end() || rit->second.type != kRelSheet || !parts.count(rit->second.target)) continue;
+    if (rit == wbRels.end() || rit->second.type != kRelSheet || !has(rit->second.target)) continue;
     const std::string sheetName = rit->second.target;
     auto sheet = book.AddSheet(sh.attribute("name").value());
     sheet->sourcePart = sheetName;
     // The cells are read as a stream and bounded as they come; the rest of the part,
     // small, is parsed whole and kept without its cells for writing back over.
-    std::string& xml = parts[sheetName];
     std::string rest;
-    if (!readCells(xml, *sheet, rest)) return false;
+    auto whole = parts.find(sheetName);
+    if (whole != parts.end() ? !readCells(std::move(whole->second), nullptr, *sheet, rest)
+                             : !reader.Begin(sheetName, why) || !readCells(std::string(), &reader, *sheet, rest))
+      return false;
+    sheet->cells.Fit();
+    std::string& xml = parts[sheetName];
     xml = std::move(rest);
     pugi::xml_document doc;
     if (!Parse(doc, xml)) {
@@ -1009,6 +1085,9 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
     why = "it holds no worksheet";
     return false;
   }
+  // Worksheets no sheet of the workbook names are kept as they are.
+  for (const auto& [n, at] : reader.Deferred())
+    if (!load(n)) return false;
   book.active = std::clamp(activeTab, 0, static_cast<int>(book.sheets.size()) - 1);
   book.sourceWorkbook = wbName;
   book.source = std::make_shared<const std::map<std::string, std::string>>(std::move(parts));

@@ -660,3 +660,76 @@ TEST(OfficeExcelKeep, RowAndCellMarkupBeyondTheModelStays) {
             " cell r=D2 | - | 1 | []\n"
             " other extLst ['b=2']\n");
 }
+
+// A worksheet too large to be held whole is read as it inflates: every kind of markup
+// the cells hold reads the same wherever the pieces are cut, and what follows the cells
+// and the rows' own markup are kept, as openpyxl reads the saved file back.
+TEST(OfficeExcelRead, LargeWorksheetReadAsItInflates) {
+  const std::string dir = quortest::FreshDir("large");
+  const std::string path = dir + "/large.xlsx", saved = dir + "/saved.xlsx";
+  std::string out;
+  int rc = officetest::RunPython(
+      "import zipfile\n"
+      "ns = 'xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"'\n"
+      "rel = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships/'\n"
+      "z = zipfile.ZipFile('" + path + "', 'w', zipfile.ZIP_DEFLATED)\n"
+      "z.writestr('[Content_Types].xml', '<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+      "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+      "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+      "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+      "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/></Types>')\n"
+      "z.writestr('_rels/.rels', '<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" Type=\"' + rel + 'officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>')\n"
+      "z.writestr('xl/workbook.xml', '<workbook ' + ns + '><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>')\n"
+      "z.writestr('xl/_rels/workbook.xml.rels', '<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" Type=\"' + rel + 'worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>')\n"
+      "rows = []\n"
+      "for r in range(1, 20001):\n"
+      "    x = '<row r=\"%d\"%s>' % (r, ' outlineLevel=\"1\"' if r % 7 == 0 else '')\n"
+      "    x += '<c r=\"A%d\"><v>%.3f</v></c>' % (r, 512345 + r * 1000.125)\n"
+      "    x += '<c r=\"B%d\" t=\"inlineStr\"><is><t>p%d &amp; &#x540D;</t></is></c>' % (r, r)\n"
+      "    x += '<!-- %s -->' % ('c' * (r % 50))\n"
+      "    x += '<c r=\"C%d\"><v><![CDATA[%d.5]]></v></c>' % (r, r)\n"
+      "    if r % 1000 == 0:\n"
+      "        x += '<extLst><ext uri=\"{Q}\"><q n=\"%d\">%s</q></ext></extLst>' % (r, 'q' * 3000)\n"
+      "    rows.append(x + '</row>')\n"
+      "z.writestr('xl/worksheets/sheet1.xml', '<worksheet ' + ns + '><sheetData>' + ''.join(rows) + '</sheetData>"
+      "<mergeCells count=\"1\"><mergeCell ref=\"D1:E1\"/></mergeCells></worksheet>')\n"
+      "z.close()\n"
+      "print(zipfile.ZipFile('" + path + "').getinfo('xl/worksheets/sheet1.xml').file_size)\n",
+      out);
+  ASSERT_EQ(rc, 0) << out;
+  ASSERT_GT(std::stoll(out), 2ll << 20) << "the sheet must be large enough to be read in pieces";
+  {
+    Application app = Application::Create();
+    Workbook wb = app.GetWorkbooks().Open(path);
+    ASSERT_TRUE(wb.IsAttached()) << app.LastError();
+    Worksheet ws = wb.ActiveSheet();
+    Range c = ws.Cells();
+    int wrong = 0;
+    for (int r = 1; r <= 20000; ++r) {
+      wrong += c.Item(r, 1).Value().num != 512345 + r * 1000.125;
+      wrong += c.Item(r, 2).Text() != plat::CFormat("p%d & 名", r);
+      wrong += c.Item(r, 3).Value().num != r + 0.5;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(ws.UsedRange().Address(), "$A$1:$E$20000");
+    EXPECT_TRUE(c.Item(1, 4).MergeCells().num != 0);
+    c.Item(2, 1).SetValue(1.25);
+    ASSERT_TRUE(wb.SaveAs(saved)) << app.LastError();
+    app.Quit();
+  }
+  rc = officetest::RunPython(
+      "import openpyxl, zipfile\n"
+      "ws = openpyxl.load_workbook('" + saved + "').active\n"
+      "bad = [r for r in range(1, 20001) if ws.cell(r, 1).value != (1.25 if r == 2 else 512345 + r * 1000.125)\n"
+      "       or ws.cell(r, 2).value != 'p%d & \\u540d' % r or ws.cell(r, 3).value != r + 0.5]\n"
+      "levels = sum(1 for r in range(1, 20001) if ws.row_dimensions[r].outlineLevel == (1 if r % 7 == 0 else 0))\n"
+      "part = zipfile.ZipFile('" + saved + "').read('xl/worksheets/sheet1.xml').decode()\n"
+      "print('bad', bad[:5], 'levels', levels, 'merged', [str(m) for m in ws.merged_cells.ranges],\n"
+      "      'ext', part.count('<q n=\"'), part.count('q' * 3000))\n",
+      out);
+  ASSERT_EQ(rc, 0) << out;
+  EXPECT_NE(out.find("bad [] levels 20000 merged ['D1:E1'] ext 20 20"), std::string::npos) << out;
+}
