@@ -1006,6 +1006,20 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
       if (b - a > 1000 && std::fabs(w - sheet->defColWidth) < 1e-9) continue;
       for (int c = a; c <= b; ++c) sheet->colWidth[c] = w;
     }
+    // Column styles name cell formats by their place in the styles part, which saving
+    // writes afresh from the book's own table: the columns kept take its numbering.
+    bool restyled = false;
+    for (pugi::xml_node col : Children(Child(ws, "cols"), "col"))
+      if (pugi::xml_attribute st = col.attribute("style")) {
+        const int x = st.as_int(-1);
+        const int to = x >= 0 && x < static_cast<int>(xfStyle.size()) ? xfStyle[static_cast<size_t>(x)] : 0;
+        if (to != x) st = to, restyled = true;
+      }
+    if (restyled) {
+      std::ostringstream os;
+      doc.save(os, "", pugi::format_raw);
+      xml = os.str();
+    }
     sheet->readColWidth = sheet->colWidth;
     sheet->readDefColWidth = sheet->defColWidth;
     sheet->readDefRowHeight = sheet->defRowHeight;

@@ -529,19 +529,26 @@ TEST(OfficeExcelRead, SharedFormulasAndThe1904DateSystem) {
 
 // Rows of a user's workbook keep their heights, hidden state, outline levels and styles
 // through a change of one cell, as openpyxl reads them back; a row resized through the
-// objects takes its new height and keeps the rest.
+// objects takes its new height and keeps the rest. Row and column styles keep naming
+// their formats when the styles part is written afresh.
 TEST(OfficeExcelKeep, RowsKeepWhatTheyHoldBeyondTheModel) {
   const std::string dir = quortest::FreshDir("rows");
   const std::string path = dir + "/user.xlsx", saved = dir + "/saved.xlsx";
   std::string out;
   int rc = officetest::RunPython(
       "import openpyxl\n"
-      "from openpyxl.styles import PatternFill\n"
+      "from openpyxl.styles import PatternFill, Protection\n"
       "wb = openpyxl.Workbook()\n"
       "ws = wb.active\n"
       "for r in range(1, 9):\n"
       "    ws.cell(r, 1, 512345.25 + r)\n"
       "    ws.cell(r, 2, 4123456.5 + r)\n"
+      "# A format the objects do not tell from the default: the formats after it move.\n"
+      "ws['B1'].protection = Protection(locked=False)\n"
+      "wb.save('" + path + "')\n"
+      "wb = openpyxl.load_workbook('" + path + "')\n"
+      "ws = wb.active\n"
+      "ws.column_dimensions['D'].fill = PatternFill('solid', fgColor='00B050')\n"
       "ws.row_dimensions[2].height = 30\n"
       "ws.row_dimensions[3].height = 22\n"
       "ws.row_dimensions[3].hidden = True\n"
@@ -573,7 +580,8 @@ TEST(OfficeExcelKeep, RowsKeepWhatTheyHoldBeyondTheModel) {
       "    d = ws.row_dimensions[r]\n"
       "    fill = d.fill.fgColor.rgb if d.s and d.fill and d.fill.fill_type else None\n"
       "    print('row', r, d.height, d.hidden, d.outlineLevel, d.collapsed, d.customFormat, fill)\n"
-      "print('values', ws['A4'].value, ws['A5'].value, ws['B8'].value)\n",
+      "print('values', ws['A4'].value, ws['A5'].value, ws['B8'].value)\n"
+      "print('column', ws.column_dimensions['D'].fill.fgColor.rgb)\n",
       out);
   ASSERT_EQ(rc, 0) << out;
   // Height, hidden, outline level, collapsed, custom format, row fill.
@@ -584,6 +592,7 @@ TEST(OfficeExcelKeep, RowsKeepWhatTheyHoldBeyondTheModel) {
                           "row 12 None True 0 False False None"})
     EXPECT_NE(out.find(std::string(row) + "\n"), std::string::npos) << row << "\n" << out;
   EXPECT_NE(out.find("values 600000.75 512350.25 4123464.5"), std::string::npos) << out;
+  EXPECT_NE(out.find("column 0000B050"), std::string::npos) << out;
 }
 
 // What openpyxl cannot make, laid by hand: unknown row attributes and spans, cell
