@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -260,14 +261,51 @@ struct PictureData {
 
 // What a row read holds beyond its number and size, written back with it: its other
 // attributes as their raw markup (outline level, collapsed, customFormat, dyDescent...),
-// its style mapped into the book's table, its size attributes as read and any child
-// elements other than cells.
-struct RowExtra {
+// its size attributes as read and any child elements other than cells. Rows mostly hold
+// the same: each different markup is kept once.
+struct RowMarkup {
   std::string attrs;
   std::string spans;      // kept while the row's cells stay inside them
-  int style = -1;         // the book's style of the row, -1 for none
   std::string sizeAttrs;  // ht, customHeight, hidden as read
   std::string tail;
+  bool Empty() const { return attrs.empty() && spans.empty() && sizeAttrs.empty() && tail.empty(); }
+  bool operator<(const RowMarkup& o) const {
+    return std::tie(attrs, spans, sizeAttrs, tail) < std::tie(o.attrs, o.spans, o.sizeAttrs, o.tail);
+  }
+};
+struct RowExtra {
+  int row = 0;
+  int style = -1;  // the book's style of the row, -1 for none
+  std::shared_ptr<const RowMarkup> markup;
+};
+// The rows read with extras, in row order.
+class RowExtras {
+ public:
+  void Add(int row, int style, std::shared_ptr<const RowMarkup> markup) {
+    if (!rows_.empty() && rows_.back().row >= row) sorted_ = false;
+    rows_.push_back({row, style, std::move(markup)});
+  }
+  // Orders rows read out of order; of a row read twice the last stays.
+  void Finish() {
+    if (sorted_) return;
+    std::stable_sort(rows_.begin(), rows_.end(), [](const RowExtra& a, const RowExtra& b) { return a.row < b.row; });
+    std::vector<RowExtra> out;
+    for (RowExtra& e : rows_) {
+      if (!out.empty() && out.back().row == e.row) out.pop_back();
+      out.push_back(std::move(e));
+    }
+    rows_ = std::move(out);
+    sorted_ = true;
+  }
+  const RowExtra* Find(int row) const {
+    auto it = std::lower_bound(rows_.begin(), rows_.end(), row, [](const RowExtra& a, int r) { return a.row < r; });
+    return it != rows_.end() && it->row == row ? &*it : nullptr;
+  }
+  const std::vector<RowExtra>& Rows() const { return rows_; }
+
+ private:
+  std::vector<RowExtra> rows_;
+  bool sorted_ = true;
 };
 
 // What a cell read holds beyond the model: other attributes (ph, cm, vm...), those of its
@@ -299,7 +337,7 @@ struct SheetData {
   // Sizes as read: while they stay, the part's own column and format records are kept.
   std::map<int, double> readColWidth;
   std::map<int, double> readRowHeight;
-  std::map<int, RowExtra> rowExtra;
+  RowExtras rowExtra;
   std::unordered_map<uint64_t, CellExtra> cellExtra;
   double readDefColWidth = 8.43, readDefRowHeight = 15;
   int selR1 = 1, selC1 = 1, selR2 = 1, selC2 = 1;

@@ -764,7 +764,19 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
     int si = 0;
     size_t sdEnd = 0;
     CellExtra extra;
-    RowExtra* rowExtra = nullptr;
+    // The row being read: its extras, each different markup kept once for the sheet.
+    bool rowOpen = false;
+    int rowStyle = -1;
+    RowMarkup rowMarkup;
+    std::map<RowMarkup, std::shared_ptr<const RowMarkup>> rowMarkups;
+    auto endRow = [&] {
+      if (!rowOpen) return;
+      rowOpen = false;
+      if (rowMarkup.Empty() && rowStyle < 0) return;
+      auto& shared = rowMarkups[rowMarkup];
+      if (!shared) shared = std::make_shared<const RowMarkup>(rowMarkup);
+      sheet.rowExtra.Add(r, rowStyle, shared);
+    };
     // An element the model does not read, kept as markup: where it began, how deep the
     // scan is inside it, and what it goes to.
     std::string* keepInto = nullptr;
@@ -864,6 +876,7 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
         break;
       }
       if (name == "row" && !inCell) {
+        endRow();
         if (sc.end) {
           inRow = false;
           continue;
@@ -871,7 +884,6 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
         r = sc.Attr("r", tmp) ? static_cast<int>(std::strtol(tmp.c_str(), nullptr, 10)) : rowNo + 1;
         inRow = r >= 1 && r <= kMaxSheetRows && !sc.empty;
         colNo = 0;
-        rowExtra = nullptr;
         if (r < 1 || r > kMaxSheetRows) continue;
         rowNo = r;
         if (sc.Attr("ht", tmp)) {
@@ -880,29 +892,29 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
         }
         if (sc.Attr("hidden", tmp) && (tmp == "1" || tmp == "true")) sheet.rowHeight[r] = 0;
         if (auto h = sheet.rowHeight.find(r); h != sheet.rowHeight.end()) sheet.readRowHeight[r] = h->second;
-        RowExtra rx;
+        rowOpen = true;
+        rowStyle = -1;
+        rowMarkup = RowMarkup();
         ForEachAttr(sc.attrs, [&](std::string_view an, std::string_view value, const std::string& raw) {
           if (an == "r") return;
           if (an == "ht" || an == "customHeight" || an == "hidden") {
-            rx.sizeAttrs += raw;
+            rowMarkup.sizeAttrs += raw;
           } else if (an == "spans") {
-            rx.spans.assign(value);
+            rowMarkup.spans.assign(value);
           } else if (an == "s") {
             long x = std::strtol(std::string(value).c_str(), nullptr, 10);
-            if (x >= 0 && x < static_cast<long>(xfStyle.size())) rx.style = xfStyle[static_cast<size_t>(x)];
+            if (x >= 0 && x < static_cast<long>(xfStyle.size())) rowStyle = xfStyle[static_cast<size_t>(x)];
           } else {
-            rx.attrs += raw;
+            rowMarkup.attrs += raw;
           }
         });
-        if (!rx.attrs.empty() || !rx.spans.empty() || rx.style >= 0 || !rx.sizeAttrs.empty())
-          rowExtra = &(sheet.rowExtra[r] = std::move(rx));
+        if (sc.empty) endRow();
         continue;
       }
       if (!inRow) continue;
       if (!inCell && name != "c" && !sc.end) {
         // Row content other than cells (extensions).
-        if (!rowExtra) rowExtra = &sheet.rowExtra[r];
-        keep(rowExtra->tail);
+        keep(rowMarkup.tail);
         continue;
       }
       if (name == "c") {
@@ -956,6 +968,8 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
         keep(extra.tail);
       }
     }
+    endRow();
+    sheet.rowExtra.Finish();
     if (stream && stream->Failed()) return false;
     if (sc.damaged || !sdEnd) return damaged();
     rest += "<" + sdName.substr(0, sdName.find_first_of(" \t\r\n/>")) + "/>";
@@ -1601,7 +1615,7 @@ bool WriteXlsx(const std::string& path, const BookData& book, std::string& why) 
     // Rows with cells or a height of their own, in order.
     std::set<int> rows;
     for (const auto& [r, h] : sh.rowHeight) rows.insert(r);
-    for (const auto& [r, ex] : sh.rowExtra) rows.insert(r);
+    for (const RowExtra& e : sh.rowExtra.Rows()) rows.insert(e.row);
     auto cit = sh.cells.begin();
     auto rit = rows.begin();
     while (cit != sh.cells.end() || rit != rows.end()) {
@@ -1609,8 +1623,8 @@ bool WriteXlsx(const std::string& path, const BookData& book, std::string& why) 
       if (rit != rows.end() && *rit < r) r = *rit;
       if (rit != rows.end() && *rit == r) ++rit;
       x += CFormat("<row r=\"%d\"", r);
-      auto rex = sh.rowExtra.find(r);
-      const RowExtra* ex = rex != sh.rowExtra.end() ? &rex->second : nullptr;
+      const RowExtra* rx = sh.rowExtra.Find(r);
+      const RowMarkup* ex = rx ? rx->markup.get() : nullptr;
       if (ex && !ex->spans.empty() && cit != sh.cells.end() && cit.Row() == r) {
         // Spans are a hint of where the row's cells lie: kept while they still do.
         int lo = kMaxSheetCols + 1, hi = 0;
@@ -1627,7 +1641,7 @@ bool WriteXlsx(const std::string& path, const BookData& book, std::string& why) 
       } else if (ex && !ex->spans.empty()) {
         x += " spans=\"" + ex->spans + "\"";
       }
-      if (ex && ex->style >= 0) x += CFormat(" s=\"%d\"", ex->style);
+      if (rx && rx->style >= 0) x += CFormat(" s=\"%d\"", rx->style);
       auto ht = sh.rowHeight.find(r);
       auto readHt = sh.readRowHeight.find(r);
       const bool sizeAsRead = (ht == sh.rowHeight.end() && readHt == sh.readRowHeight.end()) ||
