@@ -266,8 +266,12 @@ void EditCharFonts(const std::shared_ptr<SheetData>& s, int r, int c, int start,
     }                                                                                   \
     EditStyles(sheet_, r1_, c1_, r2_, c2_, [&](StyleData& st, CellData& cell) {         \
       st.font.field = v;                                                                \
-      if (cell.Runs())                                                                  \
-        for (RunData& run : *cell.Runs()) run.font.field = v;                           \
+      /* Runs may be shared with the other cells of a shared string: changed on a copy. */ \
+      if (cell.Runs()) {                                                                \
+        auto runs = std::make_shared<std::vector<RunData>>(*cell.Runs());               \
+        for (RunData& run : *runs) run.font.field = v;                                  \
+        cell.SetRuns(std::move(runs));                                                  \
+      }                                                                                 \
     });                                                                                 \
   }
 QUOR_FONT_SETTER(SetName, const std::string&, name)

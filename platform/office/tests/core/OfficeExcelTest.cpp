@@ -742,3 +742,62 @@ TEST(OfficeExcelRead, LargeWorksheetReadAsItInflates) {
   ASSERT_EQ(rc, 0) << out;
   EXPECT_NE(out.find("bad [] levels 20000 merged ['D1:E1'] ext 20 20"), std::string::npos) << out;
 }
+
+// Cells showing the same rich shared string share it while read: a font set on one of
+// them leaves the others as they were.
+TEST(OfficeExcelRead, FontOfOneCellOfASharedRichStringStaysItsOwn) {
+  const std::string dir = quortest::FreshDir("richshared");
+  const std::string path = dir + "/rich.xlsx", saved = dir + "/saved.xlsx";
+  std::string out;
+  int rc = officetest::RunPython(
+      "import zipfile\n"
+      "ns = 'xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"'\n"
+      "rel = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships/'\n"
+      "z = zipfile.ZipFile('" + path + "', 'w', zipfile.ZIP_DEFLATED)\n"
+      "z.writestr('[Content_Types].xml', '<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+      "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+      "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>')\n"
+      "z.writestr('_rels/.rels', '<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" Type=\"' + rel + 'officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>')\n"
+      "z.writestr('xl/workbook.xml', '<workbook ' + ns + '><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>')\n"
+      "z.writestr('xl/_rels/workbook.xml.rels', '<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" Type=\"' + rel + 'worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+      "<Relationship Id=\"rId2\" Type=\"' + rel + 'sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>')\n"
+      "z.writestr('xl/sharedStrings.xml', '<sst ' + ns + '><si><r><t>a</t></r><r><rPr><b/></rPr><t>b</t></r></si></sst>')\n"
+      "z.writestr('xl/worksheets/sheet1.xml', '<worksheet ' + ns + '><sheetData><row r=\"1\">"
+      "<c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>0</v></c><c r=\"C1\" t=\"s\"><v>0</v></c></row>"
+      "</sheetData></worksheet>')\n"
+      "z.close()\n",
+      out);
+  ASSERT_EQ(rc, 0) << out;
+  {
+    Application app = Application::Create();
+    Workbook wb = app.GetWorkbooks().Open(path);
+    ASSERT_TRUE(wb.IsAttached()) << app.LastError();
+    Range c = wb.ActiveSheet().Cells();
+    c.Item(1, 2).GetFont().SetItalic(true);
+    c.Item(1, 3).SetValue("plain");
+    ASSERT_TRUE(wb.SaveAs(saved)) << app.LastError();
+    app.Quit();
+  }
+  rc = officetest::RunPython(
+      "import zipfile, re\n"
+      "import xml.etree.ElementTree as ET\n"
+      "m = '{http://schemas.openxmlformats.org/spreadsheetml/2006/main}'\n"
+      "z = zipfile.ZipFile('" + saved + "')\n"
+      "sst = ET.fromstring(z.read('xl/sharedStrings.xml'))\n"
+      "sis = sst.findall(m + 'si')\n"
+      "sheet = ET.fromstring(z.read('xl/worksheets/sheet1.xml'))\n"
+      "for c in sheet.iter(m + 'c'):\n"
+      "    si = sis[int(c.findtext(m + 'v'))]\n"
+      "    runs = [(r.findtext(m + 't'), r.find(m + 'rPr/' + m + 'b') is not None, r.find(m + 'rPr/' + m + 'i') is not None)\n"
+      "            for r in si.findall(m + 'r')]\n"
+      "    print(c.get('r'), runs or si.findtext(m + 't'))\n",
+      out);
+  ASSERT_EQ(rc, 0) << out;
+  EXPECT_EQ(out,
+            "A1 [('a', False, False), ('b', True, False)]\n"
+            "B1 [('a', False, True), ('b', True, True)]\n"
+            "C1 plain\n");
+}
