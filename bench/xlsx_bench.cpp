@@ -150,20 +150,41 @@ void BM_OpenMillionCells(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenMillionCells)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// The peer: openpyxl in read-only mode reading every value of the same workbook.
+// The peer: openpyxl in read-only mode reading every value of the same workbook. It runs
+// under a forked child of its own, whose RUSAGE_CHILDREN then holds the peer's peak
+// resident size alone (not the generator's, nor the other benchmark's children).
 void BM_OpenMillionCellsOpenpyxl(benchmark::State& state) {
   const std::string& path = MillionCellBook();
   const std::string script = plat::UniqueTempPath("bench-peer", ".py");
-  std::ofstream(script) << "import openpyxl, resource, sys\n"
+  std::ofstream(script) << "import openpyxl, sys\n"
                            "wb = openpyxl.load_workbook(sys.argv[1], read_only=True)\n"
                            "n = sum(1 for row in wb.active.iter_rows(values_only=True) for v in row if v is not None)\n"
-                           "print(n, resource.getrusage(resource.RUSAGE_SELF).ru_maxrss / 1024)\n";
+                           "print(n)\n";
   double peakMb = 0, cells = 0;
   for (auto _ : state) {
-    FILE* p = ::popen(("/usr/bin/python3 " + script + " " + path).c_str(), "r");
-    if (!p) break;
-    if (std::fscanf(p, "%lf %lf", &cells, &peakMb) != 2) cells = 0;
-    ::pclose(p);
+    int fds[2];
+    if (::pipe(fds) != 0) break;
+    pid_t pid = ::fork();
+    if (pid == 0) {
+      ::close(fds[0]);
+      double out[2] = {0, 0};
+      if (FILE* p = ::popen(("/usr/bin/python3 " + script + " " + path).c_str(), "r")) {
+        if (std::fscanf(p, "%lf", &out[1]) != 1) out[1] = 0;
+        ::pclose(p);
+      }
+      rusage ru{};
+      ::getrusage(RUSAGE_CHILDREN, &ru);
+      out[0] = static_cast<double>(ru.ru_maxrss) / 1024;
+      (void)!::write(fds[1], out, sizeof out);
+      ::_exit(0);
+    }
+    ::close(fds[1]);
+    double in[2] = {0, 0};
+    (void)!::read(fds[0], in, sizeof in);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    peakMb = in[0], cells = in[1];
   }
   if (cells != 1e6) state.SkipWithError("openpyxl did not read the workbook");
   state.counters["peak_MB"] = peakMb;

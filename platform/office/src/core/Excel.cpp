@@ -57,24 +57,18 @@ const StyleData& SheetData::StyleOf(int r, int c) const {
   return styles->styles[id];
 }
 
-CellData* SheetData::Find(int r, int c) {
-  auto it = cells.find(CellKey(r, c));
-  return it == cells.end() ? nullptr : &it->second;
-}
-const CellData* SheetData::Find(int r, int c) const {
-  auto it = cells.find(CellKey(r, c));
-  return it == cells.end() ? nullptr : &it->second;
-}
+CellData* SheetData::Find(int r, int c) { return cells.Find(r, c); }
+const CellData* SheetData::Find(int r, int c) const { return cells.Find(r, c); }
 
 double SheetData::RowHeightOf(int r) const {
   auto it = rowHeight.find(r);
   if (it != rowHeight.end()) return it->second;
   // Rows without a height of their own fit their largest font, as Excel does.
   double h = defRowHeight;
-  for (auto c = cells.lower_bound(CellKey(r, 0)); c != cells.end() && KeyRow(c->first) == r; ++c) {
-    double size = styles->styles[static_cast<size_t>(c->second.style)].font.size;
-    if (c->second.runs)
-      for (const RunData& run : *c->second.runs) size = std::max(size, run.font.size);
+  for (auto c = cells.LowerBound(r, 0); c != cells.end() && c.Row() == r; ++c) {
+    double size = styles->styles[static_cast<size_t>(c->style)].font.size;
+    if (c->Runs())
+      for (const RunData& run : *c->Runs()) size = std::max(size, run.font.size);
     double fit = std::ceil(size * 1.3125 / 0.75 - 1e-9) * 0.75;
     h = std::max(h, fit);
   }
@@ -176,11 +170,11 @@ namespace {
 Variant VertOf(const SheetData& s, int r, int c, int start, int count, int which) {
   const CellData* cell = s.Find(r, c);
   const FontData& base = s.StyleOf(r, c).font;
-  if (!cell || !cell->runs) return Variant::MakeBool(base.vert == which);
+  if (!cell || !cell->Runs()) return Variant::MakeBool(base.vert == which);
   bool any = false, all = true;
   int pos = 1;
   const int end = count < 0 ? 1 << 30 : start + count - 1;
-  for (const RunData& run : *cell->runs) {
+  for (const RunData& run : *cell->Runs()) {
     int n = static_cast<int>(CodePoints(run.text).size());
     int a = std::max(pos, start), b = std::min(pos + n - 1, end);
     if (a <= b) {
@@ -218,10 +212,10 @@ void EditCharFonts(const std::shared_ptr<SheetData>& s, int r, int c, int start,
   CellData& cell = s->At(r, c);
   const FontData base = s->styles->styles[static_cast<size_t>(cell.style)].font;
   std::vector<RunData> runs;
-  if (cell.runs)
-    runs = *cell.runs;
+  if (cell.Runs())
+    runs = *cell.Runs();
   else
-    runs.push_back({cell.kind == Variant::String ? cell.str : std::string(), base});
+    runs.push_back({cell.kind == Variant::String ? cell.Str() : std::string(), base});
   std::vector<RunData> out;
   int pos = 1;
   const int end = count < 0 ? 1 << 30 : start + count - 1;
@@ -251,14 +245,14 @@ void EditCharFonts(const std::shared_ptr<SheetData>& s, int r, int c, int start,
       merged.push_back(run);
   }
   if (merged.size() <= 1) {
-    cell.runs.reset();
+    cell.SetRuns(nullptr);
     if (!merged.empty()) {
       StyleData st = s->styles->styles[static_cast<size_t>(cell.style)];
       st.font = merged[0].font;
       cell.style = s->styles->Intern(st);
     }
   } else {
-    cell.runs = std::make_shared<std::vector<RunData>>(std::move(merged));
+    cell.SetRuns(std::make_shared<std::vector<RunData>>(std::move(merged)));
   }
   SetDirty(s);
 }
@@ -274,8 +268,12 @@ void EditCharFonts(const std::shared_ptr<SheetData>& s, int r, int c, int start,
     }                                                                                   \
     EditStyles(sheet_, r1_, c1_, r2_, c2_, [&](StyleData& st, CellData& cell) {         \
       st.font.field = v;                                                                \
-      if (cell.runs)                                                                    \
-        for (RunData& run : *cell.runs) run.font.field = v;                             \
+      /* Runs may be shared with the other cells of a shared string: changed on a copy. */ \
+      if (cell.Runs()) {                                                                \
+        auto runs = std::make_shared<std::vector<RunData>>(*cell.Runs());               \
+        for (RunData& run : *runs) run.font.field = v;                                  \
+        cell.SetRuns(std::move(runs));                                                  \
+      }                                                                                 \
     });                                                                                 \
   }
 QUOR_FONT_SETTER(SetName, const std::string&, name)
@@ -315,7 +313,7 @@ int Characters::Count() const {
   if (!sheet_) return 0;
   const CellData* cell = sheet_->Find(row_, col_);
   if (!cell || cell->kind != Variant::String) return 0;
-  int n = static_cast<int>(CodePoints(cell->str).size());
+  int n = static_cast<int>(CodePoints(cell->Str()).size());
   int avail = std::max(0, n - start_ + 1);
   return count_ < 0 ? avail : std::min(avail, count_);
 }
@@ -324,11 +322,11 @@ std::string Characters::Text() const {
   if (!sheet_) return std::string();
   const CellData* cell = sheet_->Find(row_, col_);
   if (!cell || cell->kind != Variant::String) return std::string();
-  std::vector<size_t> off = CharOffsets(cell->str);
+  std::vector<size_t> off = CharOffsets(cell->Str());
   int n = static_cast<int>(off.size()) - 1;
   int a = std::max(1, start_), b = count_ < 0 ? n : std::min(n, start_ + count_ - 1);
   if (a > b) return std::string();
-  return cell->str.substr(off[static_cast<size_t>(a - 1)], off[static_cast<size_t>(b)] - off[static_cast<size_t>(a - 1)]);
+  return cell->Str().substr(off[static_cast<size_t>(a - 1)], off[static_cast<size_t>(b)] - off[static_cast<size_t>(a - 1)]);
 }
 
 Font Characters::GetFont() const {
@@ -430,8 +428,8 @@ Variant Range::Value() const {
   switch (cell->kind) {
     case Variant::Number: return Variant::MakeNumber(cell->num);
     case Variant::Bool: return Variant::MakeBool(cell->num != 0);
-    case Variant::String: return Variant::MakeString(cell->str);
-    case Variant::Error: return Variant::MakeError(cell->str);
+    case Variant::String: return Variant::MakeString(cell->Str());
+    case Variant::Error: return Variant::MakeError(cell->Str());
     default: return Variant();
   }
 }
@@ -440,12 +438,12 @@ std::string Range::Formula() const {
   if (!sheet_) return std::string();
   const CellData* cell = sheet_->Find(r1_, c1_);
   if (!cell) return std::string();
-  if (!cell->formula.empty()) return "=" + cell->formula;
+  if (!cell->Formula().empty()) return "=" + cell->Formula();
   switch (cell->kind) {
     case Variant::Number: return CFormat("%.15g", cell->num);
     case Variant::Bool: return cell->num != 0 ? "TRUE" : "FALSE";
     case Variant::String:
-    case Variant::Error: return cell->str;
+    case Variant::Error: return cell->Str();
     default: return std::string();
   }
 }
@@ -463,7 +461,7 @@ std::string Range::Text() const {
     }
     case Variant::Bool: return cell->num != 0 ? "TRUE" : "FALSE";
     case Variant::String:
-    case Variant::Error: return cell->str;
+    case Variant::Error: return cell->Str();
     default: return std::string();
   }
 }
@@ -473,12 +471,11 @@ void Range::SetValue(const Variant& v) {
   for (int r = r1_; r <= r2_; ++r)
     for (int c = c1_; c <= c2_; ++c) {
       CellData& cell = sheet_->At(r, c);
-      cell.formula.clear();
-      cell.runs.reset();
+      cell.ClearContent();
       cell.kind = v.type == Variant::Null ? Variant::Empty : v.type;
       cell.num = v.num;
-      cell.str = (v.type == Variant::String || v.type == Variant::Error) ? v.str : std::string();
-      if (cell.kind == Variant::String && cell.str.empty()) cell.kind = Variant::Empty;
+      cell.SetStr((v.type == Variant::String || v.type == Variant::Error) ? v.str : std::string());
+      if (cell.kind == Variant::String && cell.Str().empty()) cell.kind = Variant::Empty;
     }
   SetDirty(sheet_);
 }
@@ -489,10 +486,10 @@ void Range::SetFormula(const std::string& f) {
     for (int r = r1_; r <= r2_; ++r)
       for (int c = c1_; c <= c2_; ++c) {
         CellData& cell = sheet_->At(r, c);
-        cell.formula = f.substr(1);
-        cell.kind = Variant::Empty;
-        cell.runs.reset();
-        cell.str.clear();
+        const double num = cell.num;
+        cell.ClearContent();
+        cell.num = num;
+        cell.SetFormula(f.substr(1));
       }
     SetDirty(sheet_);
     return;
@@ -517,10 +514,9 @@ void Range::ClearContents() {
   for (int r = r1_; r <= r2_; ++r)
     for (int c = c1_; c <= c2_; ++c)
       if (CellData* cell = sheet_->Find(r, c)) {
-        cell->kind = Variant::Empty;
-        cell->formula.clear();
-        cell->str.clear();
-        cell->runs.reset();
+        const double num = cell->num;
+        cell->ClearContent();
+        cell->num = num;
       }
   SetDirty(sheet_);
 }
@@ -574,13 +570,10 @@ void Range::Merge(bool across) {
     if (a1 == a2 && b1 == b2) return;
     ms.push_back({a1, b1, a2, b2});
     // Only the top-left value survives.
-    for (auto it = sheet_->cells.lower_bound(CellKey(a1, 0)); it != sheet_->cells.end() && KeyRow(it->first) <= a2; ++it) {
-      int c = KeyCol(it->first);
-      if (c < b1 || c > b2 || (KeyRow(it->first) == a1 && c == b1)) continue;
-      it->second.kind = Variant::Empty;
-      it->second.str.clear();
-      it->second.formula.clear();
-      it->second.runs.reset();
+    for (auto it = sheet_->cells.LowerBound(a1, 0); it != sheet_->cells.end() && it.Row() <= a2; ++it) {
+      int c = it.Col();
+      if (c < b1 || c > b2 || (it.Row() == a1 && c == b1)) continue;
+      it->ClearContent();
     }
   };
   if (across)
@@ -635,9 +628,9 @@ Variant Uniform(const std::shared_ptr<SheetData>& s, int r1, int c1, int r2, int
   // Cells without an entry share the default format; look only at those that have one.
   long long total = static_cast<long long>(r2 - r1 + 1) * (c2 - c1 + 1), seen = 0;
   for (int r = r1; r <= r2; ++r)
-    for (auto it = s->cells.lower_bound(CellKey(r, c1)); it != s->cells.end() && KeyRow(it->first) == r && KeyCol(it->first) <= c2; ++it) {
+    for (auto it = s->cells.LowerBound(r, c1); it != s->cells.end() && it.Row() == r && it.Col() <= c2; ++it) {
       ++seen;
-      if (get(s->styles->styles[static_cast<size_t>(it->second.style)]) != first) return Variant::MakeNull();
+      if (get(s->styles->styles[static_cast<size_t>(it->style)]) != first) return Variant::MakeNull();
     }
   if (seen < total && get(s->styles->styles[0]) != first) return Variant::MakeNull();
   return Variant::MakeNumber(static_cast<double>(first));
@@ -812,9 +805,9 @@ Range Worksheet::UsedRange() const {
     }
     r1 = std::min(r1, a1), c1 = std::min(c1, b1), r2 = std::max(r2, a2), c2 = std::max(c2, b2);
   };
-  for (const auto& [k, cell] : sheet_->cells) {
-    if (cell.kind == Variant::Empty && cell.formula.empty() && cell.style == 0) continue;
-    take(KeyRow(k), KeyCol(k), KeyRow(k), KeyCol(k));
+  for (auto it = sheet_->cells.begin(); it != sheet_->cells.end(); ++it) {
+    if (it->kind == Variant::Empty && it->Formula().empty() && it->style == 0) continue;
+    take(it.Row(), it.Col(), it.Row(), it.Col());
   }
   for (const MergeData& m : sheet_->merges) take(m.r1, m.c1, m.r2, m.c2);
   if (r1 == 0) r1 = c1 = r2 = c2 = 1;

@@ -1,9 +1,12 @@
 #pragma once
 // The data behind the spreadsheet handles of OfficeExcel.h.
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <vector>
 
@@ -47,14 +50,198 @@ struct RunData {
   FontData font;
 };
 
-// Laid out without padding: a sheet may hold millions.
-struct CellData {
-  Variant::Type kind = Variant::Empty;
-  int style = 0;
-  double num = 0;
+inline uint64_t CellKey(int r, int c) { return (static_cast<uint64_t>(r) << 16) | static_cast<uint64_t>(c); }
+inline int KeyRow(uint64_t k) { return static_cast<int>(k >> 16); }
+inline int KeyCol(uint64_t k) { return static_cast<int>(k & 0xFFFF); }
+
+// The texts of a cell, shared between the cells that hold the same (the cells of one
+// shared string) and copied when one of them changes.
+struct CellText {
   std::string str;      // String text, Error code
   std::string formula;  // without the leading "="
   std::shared_ptr<std::vector<RunData>> runs;  // rich text: runs whose texts make str
+  std::atomic<uint32_t> refs{0};
+};
+
+// A counted reference to a CellText: one pointer, so that a cell stays small.
+class TextRef {
+ public:
+  TextRef() = default;
+  explicit TextRef(CellText* t) : t_(t) { Hold(); }
+  TextRef(const TextRef& o) : t_(o.t_) { Hold(); }
+  TextRef(TextRef&& o) noexcept : t_(o.t_) { o.t_ = nullptr; }
+  TextRef& operator=(TextRef o) noexcept {
+    std::swap(t_, o.t_);
+    return *this;
+  }
+  ~TextRef() { Drop(); }
+  const CellText* get() const { return t_; }
+  explicit operator bool() const { return t_ != nullptr; }
+  // The text for changing, copied first when other cells share it.
+  CellText& Own() {
+    if (!t_) {
+      *this = TextRef(new CellText);
+    } else if (t_->refs.load(std::memory_order_acquire) > 1) {
+      auto* c = new CellText;
+      c->str = t_->str, c->formula = t_->formula, c->runs = t_->runs;
+      *this = TextRef(c);
+    }
+    return *t_;
+  }
+
+ private:
+  void Hold() {
+    if (t_) t_->refs.fetch_add(1, std::memory_order_relaxed);
+  }
+  void Drop() {
+    if (t_ && t_->refs.fetch_sub(1, std::memory_order_acq_rel) == 1) delete t_;
+    t_ = nullptr;
+  }
+  CellText* t_ = nullptr;
+};
+
+// A cell: 24 bytes, as a sheet may hold millions; numbers need no text at all.
+struct CellData {
+  double num = 0;
+  int style = 0;
+  Variant::Type kind : 8 = Variant::Empty;
+  unsigned col : 16 = 0;  // its column, kept by the sheet's cell map
+  TextRef text;
+
+  const std::string& Str() const { return text ? text.get()->str : Empty(); }
+  const std::string& Formula() const { return text ? text.get()->formula : Empty(); }
+  const std::shared_ptr<std::vector<RunData>>& Runs() const {
+    static const std::shared_ptr<std::vector<RunData>> none;
+    return text ? text.get()->runs : none;
+  }
+  void SetStr(std::string s) {
+    if (s.empty() && !text) return;
+    text.Own().str = std::move(s);
+    Tidy();
+  }
+  void SetFormula(std::string f) {
+    if (f.empty() && !text) return;
+    text.Own().formula = std::move(f);
+    Tidy();
+  }
+  void SetRuns(std::shared_ptr<std::vector<RunData>> r) {
+    if (!r && !text) return;
+    text.Own().runs = std::move(r);
+    Tidy();
+  }
+  // Drops the value and formula (the style stays).
+  void ClearContent() {
+    kind = Variant::Empty;
+    num = 0;
+    text = TextRef();
+  }
+
+ private:
+  static const std::string& Empty() {
+    static const std::string e;
+    return e;
+  }
+  void Tidy() {
+    const CellText* t = text.get();
+    if (t && t->str.empty() && t->formula.empty() && !t->runs) text = TextRef();
+  }
+};
+
+static_assert(sizeof(CellData) <= 24, "a cell grows the memory of every sheet read");
+
+// The cells of a sheet in row and column order: each row a vector of its cells, so a
+// cell costs its 24 bytes and a row one small map node.
+class CellMap {
+  using Row = std::vector<CellData>;
+  using Rows = std::map<int, Row>;
+
+  template <class RowsT, class CellT>
+  class Iter {
+   public:
+    Iter() = default;
+    using RowIt = decltype(std::declval<RowsT&>().begin());
+    Iter(RowsT* rows, RowIt r, size_t i) : rows_(rows), r_(r), i_(i) { Settle(); }
+    int Row() const { return r_->first; }
+    int Col() const { return static_cast<int>(r_->second[i_].col); }
+    uint64_t Key() const { return CellKey(Row(), Col()); }
+    CellT& operator*() const { return r_->second[i_]; }
+    CellT* operator->() const { return &r_->second[i_]; }
+    Iter& operator++() {
+      ++i_;
+      Settle();
+      return *this;
+    }
+    bool operator==(const Iter& o) const { return r_ == o.r_ && i_ == o.i_; }
+    bool operator!=(const Iter& o) const { return !(*this == o); }
+
+   private:
+    void Settle() {
+      while (r_ != rows_->end() && i_ >= r_->second.size()) ++r_, i_ = 0;
+    }
+    RowsT* rows_ = nullptr;
+    RowIt r_{};
+    size_t i_ = 0;
+  };
+
+ public:
+  using iterator = Iter<Rows, CellData>;
+  using const_iterator = Iter<const Rows, const CellData>;
+
+  iterator begin() { return iterator(&rows_, rows_.begin(), 0); }
+  iterator end() { return iterator(&rows_, rows_.end(), 0); }
+  const_iterator begin() const { return const_iterator(&rows_, rows_.begin(), 0); }
+  const_iterator end() const { return const_iterator(&rows_, rows_.end(), 0); }
+  // The first cell at (r, c) or after it in row and column order.
+  iterator LowerBound(int r, int c) {
+    auto it = rows_.lower_bound(r);
+    if (it == rows_.end() || it->first != r) return iterator(&rows_, it, 0);
+    return iterator(&rows_, it, Pos(it->second, c));
+  }
+  const_iterator LowerBound(int r, int c) const {
+    auto it = rows_.lower_bound(r);
+    if (it == rows_.end() || it->first != r) return const_iterator(&rows_, it, 0);
+    return const_iterator(&rows_, it, Pos(it->second, c));
+  }
+  CellData* Find(int r, int c) {
+    auto it = rows_.find(r);
+    if (it == rows_.end()) return nullptr;
+    size_t i = Pos(it->second, c);
+    return i < it->second.size() && static_cast<int>(it->second[i].col) == c ? &it->second[i] : nullptr;
+  }
+  const CellData* Find(int r, int c) const { return const_cast<CellMap*>(this)->Find(r, c); }
+  // The cell at (r, c), made empty when missing. The reference lasts until another cell
+  // of the row is made.
+  CellData& At(int r, int c) {
+    Row& row = rows_[r];
+    if (!row.empty() && static_cast<int>(row.back().col) < c) return Add(row, row.end(), c);
+    auto i = row.begin() + static_cast<std::ptrdiff_t>(Pos(row, c));
+    if (i != row.end() && static_cast<int>(i->col) == c) return *i;
+    return Add(row, i, c);
+  }
+  // Sets the cell at (r, c) to cell.
+  void Put(int r, int c, CellData&& cell) {
+    CellData& d = At(r, c);
+    cell.col = d.col;
+    d = std::move(cell);
+  }
+  size_t RowCount() const { return rows_.size(); }
+  // Gives back what the rows' vectors reserved beyond their cells (after reading).
+  void Fit() {
+    for (auto& [r, row] : rows_) row.shrink_to_fit();
+  }
+
+ private:
+  static size_t Pos(const Row& row, int c) {
+    return static_cast<size_t>(std::lower_bound(row.begin(), row.end(), c, [](const CellData& a, int col) {
+                                 return static_cast<int>(a.col) < col;
+                               }) - row.begin());
+  }
+  static CellData& Add(Row& row, Row::iterator at, int c) {
+    auto i = row.emplace(at);
+    i->col = static_cast<unsigned>(c) & 0xFFFFu;
+    return *i;
+  }
+  Rows rows_;
 };
 
 struct MergeData {
@@ -71,9 +258,67 @@ struct PictureData {
   double top = 0, left = 0, width = 0, height = 0;  // points
 };
 
-inline uint64_t CellKey(int r, int c) { return (static_cast<uint64_t>(r) << 16) | static_cast<uint64_t>(c); }
-inline int KeyRow(uint64_t k) { return static_cast<int>(k >> 16); }
-inline int KeyCol(uint64_t k) { return static_cast<int>(k & 0xFFFF); }
+
+// What a row read holds beyond its number and size, written back with it: its other
+// attributes as their raw markup (outline level, collapsed, customFormat, dyDescent...),
+// its size attributes as read and any child elements other than cells. Rows mostly hold
+// the same: each different markup is kept once.
+struct RowMarkup {
+  std::string attrs;
+  std::string spans;      // kept while the row's cells stay inside them
+  std::string sizeAttrs;  // ht, customHeight, hidden as read
+  std::string tail;
+  bool Empty() const { return attrs.empty() && spans.empty() && sizeAttrs.empty() && tail.empty(); }
+  bool operator<(const RowMarkup& o) const {
+    return std::tie(attrs, spans, sizeAttrs, tail) < std::tie(o.attrs, o.spans, o.sizeAttrs, o.tail);
+  }
+};
+struct RowExtra {
+  int row = 0;
+  int style = -1;  // the book's style of the row, -1 for none
+  std::shared_ptr<const RowMarkup> markup;
+};
+// The rows read with extras, in row order.
+class RowExtras {
+ public:
+  void Add(int row, int style, std::shared_ptr<const RowMarkup> markup) {
+    if (!rows_.empty() && rows_.back().row >= row) sorted_ = false;
+    rows_.push_back({row, style, std::move(markup)});
+  }
+  // Orders rows read out of order; of a row read twice the last stays.
+  void Finish() {
+    if (sorted_) return;
+    std::stable_sort(rows_.begin(), rows_.end(), [](const RowExtra& a, const RowExtra& b) { return a.row < b.row; });
+    std::vector<RowExtra> out;
+    for (RowExtra& e : rows_) {
+      if (!out.empty() && out.back().row == e.row) out.pop_back();
+      out.push_back(std::move(e));
+    }
+    rows_ = std::move(out);
+    sorted_ = true;
+  }
+  const RowExtra* Find(int row) const {
+    auto it = std::lower_bound(rows_.begin(), rows_.end(), row, [](const RowExtra& a, int r) { return a.row < r; });
+    return it != rows_.end() && it->row == row ? &*it : nullptr;
+  }
+  const std::vector<RowExtra>& Rows() const { return rows_; }
+
+ private:
+  std::vector<RowExtra> rows_;
+  bool sorted_ = true;
+};
+
+// What a cell read holds beyond the model: other attributes (ph, cm, vm...), those of its
+// formula element (array formulas), and child elements other than f, v and is. What
+// belongs to its content is dropped once the content changes.
+struct CellExtra {
+  std::string attrs;         // kept always (ph, unknown ones)
+  std::string contentAttrs;  // cm, vm: with the content as read only
+  std::string formulaAttrs;
+  std::string tail;
+  uint64_t content = 0;  // ContentHash of the cell as read
+};
+uint64_t ContentHash(const CellData& cell);
 
 struct BookData;
 
@@ -81,7 +326,7 @@ struct SheetData {
   std::weak_ptr<BookData> book;
   std::shared_ptr<StyleTable> styles;
   std::string name;
-  std::map<uint64_t, CellData> cells;
+  CellMap cells;
   std::map<int, double> colWidth;   // characters
   std::map<int, double> rowHeight;  // points, rows of a height of their own
   double defColWidth = 8.43;
@@ -91,6 +336,9 @@ struct SheetData {
   std::string sourcePart;  // its worksheet part in the file read, empty for a new sheet
   // Sizes as read: while they stay, the part's own column and format records are kept.
   std::map<int, double> readColWidth;
+  std::map<int, double> readRowHeight;
+  RowExtras rowExtra;
+  std::unordered_map<uint64_t, CellExtra> cellExtra;
   double readDefColWidth = 8.43, readDefRowHeight = 15;
   int selR1 = 1, selC1 = 1, selR2 = 1, selC2 = 1;
 
@@ -100,7 +348,7 @@ struct SheetData {
   const StyleData& StyleOf(int r, int c) const;
   CellData* Find(int r, int c);
   const CellData* Find(int r, int c) const;
-  CellData& At(int r, int c) { return cells[CellKey(r, c)]; }
+  CellData& At(int r, int c) { return cells.At(r, c); }
   double RowHeightOf(int r) const;
   double ColumnWidthOf(int c) const;
 

@@ -20,30 +20,37 @@ namespace fs = std::filesystem;
 namespace plat::office::ooxml {
 
 bool ReadPackage(const std::string& path, std::map<std::string, std::string>& parts, std::string& why) {
+  PackageReader reader;
+  return reader.Open(path, parts, why);
+}
+
+PackageReader::~PackageReader() {
+  if (uf_) {
+    if (open_) unzCloseCurrentFile(uf_);
+    unzClose(uf_);
+  }
+}
+
+bool PackageReader::Open(const std::string& path, std::map<std::string, std::string>& parts, std::string& why,
+                         uint64_t deferAbove) {
   parts.clear();
-  unzFile uf = unzOpen64(path.c_str());
-  if (!uf) {
+  uf_ = unzOpen64(path.c_str());
+  if (!uf_) {
     why = "it is not an Office Open XML package";
     return false;
   }
-  struct Closer {
-    unzFile uf;
-    ~Closer() { unzClose(uf); }
-  } closer{uf};
   std::error_code ec;
   const uint64_t fileSize = fs::file_size(path, ec);
-  const uint64_t budget =
-      std::min(kMaxPackageBytes, std::max(kInflateFloor, (ec ? 0 : fileSize) * kInflateRatio));
-  uint64_t total = 0;
+  budget_ = std::min(kMaxPackageBytes, std::max(kInflateFloor, (ec ? 0 : fileSize) * kInflateRatio));
   int count = 0;
-  for (int rc = unzGoToFirstFile(uf); rc == UNZ_OK; rc = unzGoToNextFile(uf)) {
+  for (int rc = unzGoToFirstFile(uf_); rc == UNZ_OK; rc = unzGoToNextFile(uf_)) {
     if (++count > kMaxParts) {
       why = "the package holds too many parts";
       return false;
     }
     unz_file_info64 info{};
     char name[1024] = {0};
-    if (unzGetCurrentFileInfo64(uf, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0) != UNZ_OK) {
+    if (unzGetCurrentFileInfo64(uf_, &info, name, sizeof name - 1, nullptr, 0, nullptr, 0) != UNZ_OK) {
       why = "the package is damaged";
       return false;
     }
@@ -53,40 +60,93 @@ bool ReadPackage(const std::string& path, std::map<std::string, std::string>& pa
       why = "a part of the package is too large";
       return false;
     }
-    if (info.uncompressed_size > budget) {
+    if (info.uncompressed_size > budget_) {
       why = "the package inflates to too many bytes";
       return false;
     }
-    if (unzOpenCurrentFile(uf) != UNZ_OK) {
+    if (n[0] == '/') n.erase(0, 1);
+    if (info.uncompressed_size > deferAbove) {
+      deferred_[n] = unzGetOffset64(uf_);
+      parts.erase(n);
+      continue;
+    }
+    if (unzOpenCurrentFile(uf_) != UNZ_OK) {
       why = "a part of the package is encrypted or damaged";
       return false;
     }
-    // The size in the header is only a claim: count what inflates.
+    open_ = true;
+    partBytes_ = 0;
     std::string data;
     data.reserve(static_cast<size_t>(std::min<uint64_t>(info.uncompressed_size, 64ull << 20)));
-    char buf[65536];
-    int got;
-    while ((got = unzReadCurrentFile(uf, buf, sizeof buf)) > 0) {
-      total += static_cast<uint64_t>(got);
-      if (data.size() + static_cast<size_t>(got) > kMaxPartBytes || total > budget) {
-        unzCloseCurrentFile(uf);
-        why = "the package inflates to too many bytes";
-        return false;
-      }
-      data.append(buf, static_cast<size_t>(got));
+    while (Pull(data, 1u << 16, why)) {
     }
-    if (unzCloseCurrentFile(uf) != UNZ_OK || got < 0) {
-      why = "the package is damaged";
-      return false;
-    }
-    if (!n.empty() && n[0] == '/') n.erase(0, 1);
+    if (failed_) return false;
+    deferred_.erase(n);
     parts[n] = std::move(data);
   }
-  if (parts.empty()) {
+  if (parts.empty() && deferred_.empty()) {
     why = "the package is empty";
     return false;
   }
   return true;
+}
+
+bool PackageReader::Begin(const std::string& name, std::string& why) {
+  auto it = deferred_.find(name);
+  if (!uf_ || it == deferred_.end()) {
+    why = "the package is damaged";
+    return false;
+  }
+  if (open_) unzCloseCurrentFile(uf_), open_ = false;
+  if (unzSetOffset64(uf_, it->second) != UNZ_OK || unzOpenCurrentFile(uf_) != UNZ_OK) {
+    why = "a part of the package is encrypted or damaged";
+    return false;
+  }
+  open_ = true;
+  partBytes_ = 0;
+  return true;
+}
+
+bool PackageReader::Pull(std::string& out, size_t want, std::string& why) {
+  if (!open_ || failed_) return false;
+  // The size in the header is only a claim: count what inflates.
+  char buf[65536];
+  size_t got = 0;
+  while (got < want) {
+    int n = unzReadCurrentFile(uf_, buf, sizeof buf);
+    if (n < 0) {
+      failed_ = true;
+      why = "the package is damaged";
+      break;
+    }
+    if (n == 0) break;
+    total_ += static_cast<uint64_t>(n);
+    partBytes_ += static_cast<uint64_t>(n);
+    if (partBytes_ > kMaxPartBytes || total_ > budget_) {
+      failed_ = true;
+      why = "the package inflates to too many bytes";
+      break;
+    }
+    out.append(buf, static_cast<size_t>(n));
+    got += static_cast<size_t>(n);
+  }
+  if (failed_ || got == 0) {
+    if (unzCloseCurrentFile(uf_) != UNZ_OK && !failed_) {
+      failed_ = true;
+      why = "the package is damaged";
+    }
+    open_ = false;
+    return false;
+  }
+  return true;
+}
+
+bool PackageReader::ReadWhole(const std::string& name, std::string& data, std::string& why) {
+  data.clear();
+  if (!Begin(name, why)) return false;
+  while (Pull(data, 1u << 20, why)) {
+  }
+  return !failed_;
 }
 
 bool WritePackage(const std::string& path, const std::vector<std::pair<std::string, std::string>>& parts,

@@ -23,6 +23,35 @@ inline constexpr uint64_t kInflateFloor = 16ull << 20;
 // when the file is no ZIP package, a part is damaged or too large, or the whole inflates
 // to more than its size justifies.
 bool ReadPackage(const std::string& path, std::map<std::string, std::string>& parts, std::string& why);
+
+// A package read part by part: the large parts can be left packed and inflated later
+// piece by piece, under the same bounds as ReadPackage.
+class PackageReader {
+ public:
+  PackageReader() = default;
+  PackageReader(const PackageReader&) = delete;
+  PackageReader& operator=(const PackageReader&) = delete;
+  ~PackageReader();
+  // Reads every part into parts except those of more than deferAbove bytes (by their
+  // header's claim), which are left for Begin/Pull or ReadWhole.
+  bool Open(const std::string& path, std::map<std::string, std::string>& parts, std::string& why,
+            uint64_t deferAbove = UINT64_MAX);
+  const std::map<std::string, uint64_t>& Deferred() const { return deferred_; }
+  // Starts inflating a deferred part.
+  bool Begin(const std::string& name, std::string& why);
+  // Appends at least want bytes of the part begun (fewer at its end) to out; false at
+  // its end, or on a fault, with why filled and Failed() true.
+  bool Pull(std::string& out, size_t want, std::string& why);
+  bool Failed() const { return failed_; }
+  // Reads a deferred part whole.
+  bool ReadWhole(const std::string& name, std::string& data, std::string& why);
+
+ private:
+  void* uf_ = nullptr;
+  std::map<std::string, uint64_t> deferred_;  // name -> offset of its entry
+  uint64_t budget_ = 0, total_ = 0, partBytes_ = 0;
+  bool open_ = false, failed_ = false;
+};
 // Writes the parts in order, deflated, to a temporary file beside path and renames it
 // over path.
 bool WritePackage(const std::string& path, const std::vector<std::pair<std::string, std::string>>& parts,

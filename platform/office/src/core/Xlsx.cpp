@@ -4,6 +4,7 @@
 #include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -33,6 +34,8 @@ constexpr const char* kRelImage = "http://schemas.openxmlformats.org/officeDocum
 constexpr double kEmuPerPoint = 12700;
 // Markup a sheet or the shared strings may hold: some eight tags for every cell allowed.
 constexpr uint64_t kSheetMarkup = static_cast<uint64_t>(kMaxBookCells) * 8 + 100000;
+// Parts larger than this are not held whole while their cells are read.
+constexpr uint64_t kStreamAbove = 1u << 20;
 
 const std::map<int, std::string>& BuiltinFormats() {
   static const std::map<int, std::string> f = {
@@ -323,43 +326,56 @@ void AppendXmlText(std::string& out, std::string_view in) {
 }
 
 // A forward scanner over XML text: tags one by one with the character data before each,
-// so a sheet's cells are read without a tree of them.
+// so a sheet's cells are read without a tree of them. The text may come in pieces: while
+// it is not final, a tag cut by its end sets needMore and leaves pos where the tag's
+// character data began, for the caller to append the next piece to s and go on.
 struct XmlScan {
   std::string_view s;
   size_t pos = 0;
   // The last tag: local name, attribute text, kind, and where it began and ended.
   std::string_view local, attrs;
   bool end = false, empty = false, damaged = false;
+  bool final = true, needMore = false;
   size_t begin = 0;
   std::string text;  // character data before the tag, resolved
 
   bool Next() {
     text.clear();
+    needMore = false;
+    const size_t start = pos;
+    auto cut = [&] {
+      if (final) return Damaged();
+      pos = start;
+      needMore = true;
+      return false;
+    };
     for (;;) {
       size_t lt = s.find('<', pos);
       if (lt == std::string_view::npos) {
+        if (!final) return cut();
         AppendXmlText(text, s.substr(pos));
         pos = s.size();
         return false;
       }
       AppendXmlText(text, s.substr(pos, lt - pos));
       std::string_view rest = s.substr(lt);
+      if (!final && rest.size() < 9) return cut();
       if (rest.starts_with("<!--")) {
         size_t e = s.find("-->", lt + 4);
-        if (e == std::string_view::npos) return Damaged();
+        if (e == std::string_view::npos) return cut();
         pos = e + 3;
         continue;
       }
       if (rest.starts_with("<![CDATA[")) {
         size_t e = s.find("]]>", lt + 9);
-        if (e == std::string_view::npos) return Damaged();
+        if (e == std::string_view::npos) return cut();
         text.append(s.substr(lt + 9, e - lt - 9));
         pos = e + 3;
         continue;
       }
       if (rest.starts_with("<?")) {
         size_t e = s.find("?>", lt + 2);
-        if (e == std::string_view::npos) return Damaged();
+        if (e == std::string_view::npos) return cut();
         pos = e + 2;
         continue;
       }
@@ -375,7 +391,7 @@ struct XmlScan {
           break;
         }
       }
-      if (gt >= s.size()) return Damaged();
+      if (gt >= s.size()) return cut();
       std::string_view inner = s.substr(lt + 1, gt - lt - 1);
       begin = lt;
       pos = gt + 1;
@@ -421,6 +437,30 @@ struct XmlScan {
   }
 };
 
+// Calls fn(name, value, raw) for each attribute of a tag's attribute text; value and raw
+// (the attribute with its leading space, as written) are left unresolved.
+template <class F>
+void ForEachAttr(std::string_view attrs, F&& fn) {
+  size_t i = 0;
+  while (i < attrs.size()) {
+    while (i < attrs.size() && std::isspace(static_cast<unsigned char>(attrs[i]))) ++i;
+    size_t n0 = i;
+    while (i < attrs.size() && attrs[i] != '=' && !std::isspace(static_cast<unsigned char>(attrs[i]))) ++i;
+    std::string_view name = attrs.substr(n0, i - n0);
+    while (i < attrs.size() && attrs[i] != '"' && attrs[i] != '\'') ++i;
+    if (i >= attrs.size() || name.empty()) return;
+    char q = attrs[i++];
+    size_t v0 = i;
+    while (i < attrs.size() && attrs[i] != q) ++i;
+    if (i >= attrs.size()) return;
+    std::string_view value = attrs.substr(v0, i - v0);
+    ++i;
+    std::string raw(" ");
+    raw.append(attrs.substr(n0, i - n0));
+    fn(name, value, raw);
+  }
+}
+
 std::string TextOf(const pugi::xml_node& t) { return Unesc(t.text().get()); }
 
 // A shared or inline string: plain text, or runs with fonts of their own.
@@ -443,18 +483,44 @@ void ReadRich(const pugi::xml_node& si, std::string& text, std::shared_ptr<std::
 
 }  // namespace
 
+uint64_t ContentHash(const CellData& cell) {
+  uint64_t h = 1469598103934665603ull;
+  auto mix = [&](const void* p, size_t n) {
+    for (size_t i = 0; i < n; ++i) h = (h ^ static_cast<const unsigned char*>(p)[i]) * 1099511628211ull;
+  };
+  const int kind = static_cast<int>(cell.kind);
+  mix(&kind, sizeof kind);
+  mix(&cell.num, sizeof cell.num);
+  mix(cell.Str().data(), cell.Str().size());
+  mix("\0", 1);
+  mix(cell.Formula().data(), cell.Formula().size());
+  return h;
+}
+
 // ================================================================ reading
 
 bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
   std::map<std::string, std::string> parts;
-  if (!ReadPackage(path, parts, why)) return false;
+  // Large parts stay packed at first: the worksheets among them are read as they inflate,
+  // the others whole once the workbook tells which are which.
+  PackageReader reader;
+  if (!reader.Open(path, parts, why, kStreamAbove)) return false;
+  auto has = [&](const std::string& n) { return parts.count(n) || reader.Deferred().count(n); };
+  auto load = [&](const std::string& n) -> bool {
+    if (parts.count(n) || !reader.Deferred().count(n)) return true;
+    std::string data;
+    if (!reader.ReadWhole(n, data, why)) return false;
+    parts[n] = std::move(data);
+    return true;
+  };
+  if (!load("_rels/.rels")) return false;
   // The workbook part, through the package's relationships.
   std::string wbName;
   for (const auto& [id, rel] : ReadRels(parts, ""))
     if (EndsWith(rel.type, "/officeDocument")) wbName = rel.target;
-  if (wbName.empty() || !parts.count(wbName)) {
-    if (parts.count("xl/workbook.xml")) wbName = "xl/workbook.xml";
-    else if (parts.count("word/document.xml")) {
+  if (wbName.empty() || !has(wbName)) {
+    if (has("xl/workbook.xml")) wbName = "xl/workbook.xml";
+    else if (has("word/document.xml")) {
       why = "it is a word-processor document, not a workbook";
       return false;
     } else {
@@ -466,12 +532,20 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
     why = "binary workbooks (.xlsb) are not supported";
     return false;
   }
+  if (!load(wbName) || !load(RelsName(wbName))) return false;
   pugi::xml_document wb;
   if (!Parse(wb, parts[wbName])) {
     why = "its workbook part is damaged";
     return false;
   }
   auto wbRels = ReadRels(parts, wbName);
+  {
+    std::set<std::string> sheetParts;
+    for (const auto& [id, rel] : wbRels)
+      if (rel.type == kRelSheet) sheetParts.insert(rel.target);
+    for (const auto& [n, at] : reader.Deferred())
+      if (!sheetParts.count(n) && !load(n)) return false;
+  }
   book.date1904 = Child(wb.document_element(), "workbookPr").attribute("date1904").as_bool();
 
   // Styles.
@@ -534,8 +608,14 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
   }
 
   // Shared strings.
-  std::vector<std::string> strings;
-  std::vector<std::shared_ptr<std::vector<RunData>>> stringRuns;
+  // Each string once, shared by the cells that show it.
+  std::vector<TextRef> strings;
+  auto addString = [&](std::string text, std::shared_ptr<std::vector<RunData>> runs) {
+    CellData c;
+    c.SetStr(std::move(text));
+    c.SetRuns(std::move(runs));
+    strings.push_back(c.text);
+  };
   for (const auto& [id, rel] : wbRels) {
     if (rel.type != kRelStrings || !parts.count(rel.target)) continue;
     // Read as a stream too: a plain string is taken as it passes, one with runs or
@@ -556,7 +636,6 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
         if (sc.local == "si" && !sc.end) {
           if (sc.empty) {
             strings.emplace_back();
-            stringRuns.emplace_back();
             continue;
           }
           depth = 1, siBegin = sc.begin, complex = hasT = inT = false;
@@ -572,8 +651,7 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
           text = Unesc(plain);
         else if (Parse(si, xml.substr(siBegin, sc.pos - siBegin)))
           ReadRich(si.document_element(), text, runs);
-        strings.push_back(std::move(text));
-        stringRuns.push_back(runs);
+        addString(std::move(text), std::move(runs));
         depth = 0;
         continue;
       }
@@ -607,27 +685,69 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
       why = "its shared strings are damaged";
       return false;
     }
+    // Saving writes the strings afresh: their markup is not kept.
+    std::string().swap(parts[rel.target]);
   }
 
   long long totalCells = 0;
-  auto readCells = [&](const std::string& xml, SheetData& sheet, std::string& rest) -> bool {
+  // Reads the cells of a worksheet part, given whole in xml or, when stream is set, piece
+  // by piece from it; rest gets the part without its cells.
+  auto readCells = [&](std::string xml, PackageReader* stream, SheetData& sheet, std::string& rest) -> bool {
     auto damaged = [&] {
       why = "a worksheet part is damaged";
       return false;
     };
     XmlScan sc{std::string_view(xml)};
+    sc.final = !stream;
+    // Markup held back from dropping while more is read: what precedes the cells, an
+    // inline string, an element kept as it is.
+    bool atCells = false, inIs = false;
+    size_t isBegin = 0, keepBegin = 0;
+    int keepDepth = 0;
+    auto next = [&]() -> bool {
+      for (;;) {
+        if (sc.Next()) return true;
+        if (!sc.needMore) return false;
+        size_t mark = atCells ? sc.pos : 0;
+        if (inIs) mark = std::min(mark, isBegin);
+        if (keepDepth) mark = std::min(mark, keepBegin);
+        if (mark) {
+          xml.erase(0, mark);
+          sc.pos -= mark, isBegin -= inIs ? mark : 0, keepBegin -= keepDepth ? mark : 0;
+        }
+        // Ask for at least as much as is pending, so a long tag is scanned a few times only.
+        if (!stream->Pull(xml, std::max<size_t>(1u << 16, xml.size() - sc.pos), why)) {
+          if (stream->Failed()) return false;
+          sc.final = true;
+        }
+        sc.s = std::string_view(xml);
+      }
+    };
+    // The rest of the part after pos, appended to rest.
+    auto tail = [&](size_t pos) -> bool {
+      rest.append(xml, pos, std::string::npos);
+      if (stream) {
+        while (!sc.final && stream->Pull(rest, 1u << 20, why)) {
+        }
+        if (stream->Failed()) return false;
+      }
+      return true;
+    };
     size_t sdBegin = std::string::npos;
-    while (sc.Next())
+    while (next())
       if (!sc.end && sc.local == "sheetData") {
         sdBegin = sc.begin;
         break;
       }
+    if (stream && stream->Failed()) return false;
     if (sc.damaged) return damaged();
     if (sdBegin == std::string::npos || sc.empty) {
-      rest = xml;
-      return true;
+      rest.clear();
+      return tail(0);
     }
-    std::string tag(xml, sdBegin + 1, sc.attrs.data() - xml.data() - sdBegin - 1);
+    const std::string sdName(xml, sdBegin + 1, static_cast<size_t>(sc.attrs.data() - xml.data()) - sdBegin - 1);
+    rest.assign(xml, 0, sdBegin);
+    atCells = true;
     // A cell takes a few tags at least: more markup than the cells still allowed
     // could hold is refused as it is met.
     const uint64_t markup = static_cast<uint64_t>(kMaxBookCells - totalCells) * 8 + 100000;
@@ -638,11 +758,35 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
     };
     std::map<int, SharedFormula> shared;
     int rowNo = 0, r = 0, colNo = 0;
-    bool inRow = false, inCell = false, inIs = false;
+    bool inRow = false, inCell = false;
     std::string tmp, cr, cs, ct, v, f, fType, isXml;
     bool hasR = false, hasV = false, hasF = false, hasSi = false, hasIs = false;
     int si = 0;
-    size_t isBegin = 0, sdEnd = 0;
+    size_t sdEnd = 0;
+    CellExtra extra;
+    // The row being read: its extras, each different markup kept once for the sheet.
+    bool rowOpen = false;
+    int rowStyle = -1;
+    RowMarkup rowMarkup;
+    std::map<RowMarkup, std::shared_ptr<const RowMarkup>> rowMarkups;
+    auto endRow = [&] {
+      if (!rowOpen) return;
+      rowOpen = false;
+      if (rowMarkup.Empty() && rowStyle < 0) return;
+      auto& shared = rowMarkups[rowMarkup];
+      if (!shared) shared = std::make_shared<const RowMarkup>(rowMarkup);
+      sheet.rowExtra.Add(r, rowStyle, shared);
+    };
+    // An element the model does not read, kept as markup: where it began, how deep the
+    // scan is inside it, and what it goes to.
+    std::string* keepInto = nullptr;
+    auto keep = [&](std::string& into) {
+      if (sc.empty) {
+        into.append(xml, sc.begin, sc.pos - sc.begin);
+      } else {
+        keepBegin = sc.begin, keepDepth = 1, keepInto = &into;
+      }
+    };
     auto finish = [&]() -> bool {
       int rr = r, cc = colNo + 1;
       if (hasR && !ParseRef(cr.c_str(), rr, cc)) return true;
@@ -654,15 +798,16 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
       CellData cell;
       int s = static_cast<int>(std::strtol(cs.c_str(), nullptr, 10));
       cell.style = s >= 0 && s < static_cast<int>(xfStyle.size()) ? xfStyle[static_cast<size_t>(s)] : 0;
+      std::string formula;
       if (hasF) {
-        cell.formula = f;
+        formula = f;
         // A shared formula is written once, in its first cell; the others take it
         // with their relative references moved by their offset from that cell.
         if (fType == "shared" && hasSi) {
-          if (!cell.formula.empty())
-            shared[si] = {rr, cc, cell.formula};
+          if (!formula.empty())
+            shared[si] = {rr, cc, formula};
           else if (auto sit = shared.find(si); sit != shared.end())
-            cell.formula = ShiftFormula(sit->second.text, rr - sit->second.row, cc - sit->second.col);
+            formula = ShiftFormula(sit->second.text, rr - sit->second.row, cc - sit->second.col);
         }
       }
       if (ct == "s") {
@@ -670,41 +815,55 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
           long long idx = std::strtoll(v.c_str(), nullptr, 10);
           if (idx >= 0 && idx < static_cast<long long>(strings.size())) {
             cell.kind = Variant::String;
-            cell.str = strings[static_cast<size_t>(idx)];
-            cell.runs = stringRuns[static_cast<size_t>(idx)];
+            cell.text = strings[static_cast<size_t>(idx)];
           }
         }
       } else if (ct == "inlineStr") {
         pugi::xml_document is;
         if (hasIs && Parse(is, isXml)) {
           cell.kind = Variant::String;
-          ReadRich(is.document_element(), cell.str, cell.runs);
+          std::string text;
+          std::shared_ptr<std::vector<RunData>> runs;
+          ReadRich(is.document_element(), text, runs);
+          cell.SetStr(std::move(text));
+          cell.SetRuns(std::move(runs));
         }
       } else if (ct == "str") {
-        if (hasV) cell.kind = Variant::String, cell.str = Unesc(v);
+        if (hasV) cell.kind = Variant::String, cell.SetStr(Unesc(v));
       } else if (ct == "b") {
         if (hasV) cell.kind = Variant::Bool, cell.num = std::strtol(v.c_str(), nullptr, 10) != 0;
       } else if (ct == "e") {
-        if (hasV) cell.kind = Variant::Error, cell.str = v;
+        if (hasV) cell.kind = Variant::Error, cell.SetStr(v);
       } else if (ct == "d") {
         // ISO dates are kept as their text.
-        if (hasV) cell.kind = Variant::String, cell.str = v;
+        if (hasV) cell.kind = Variant::String, cell.SetStr(v);
       } else if (hasV) {
         char* end = nullptr;
         double d = CStrtod(v.c_str(), &end);
         if (end && end != v.c_str() && std::isfinite(d)) cell.kind = Variant::Number, cell.num = d;
       }
-      if (cell.kind == Variant::String && cell.str.empty()) cell.kind = Variant::Empty, cell.runs.reset();
-      if (cell.kind == Variant::Empty && cell.formula.empty() && cell.style == 0) return true;
-      sheet.cells[CellKey(rr, cc)] = std::move(cell);
+      if (!formula.empty()) cell.SetFormula(std::move(formula));
+      if (cell.kind == Variant::String && cell.Str().empty()) cell.kind = Variant::Empty, cell.SetRuns(nullptr);
+      if (cell.kind == Variant::Empty && cell.Formula().empty() && cell.style == 0) return true;
+      if (fType == "shared") extra.formulaAttrs.clear();
+      if (!extra.attrs.empty() || !extra.contentAttrs.empty() || !extra.formulaAttrs.empty() || !extra.tail.empty()) {
+        extra.content = ContentHash(cell);
+        sheet.cellExtra[CellKey(rr, cc)] = std::move(extra);
+      }
+      sheet.cells.Put(rr, cc, std::move(cell));
       return true;
     };
-    while (sc.Next()) {
+    while (next()) {
       if (++tags > markup) {
         why = CFormat("it holds more than %lld cells", kMaxBookCells);
         return false;
       }
       const std::string_view name = sc.local;
+      if (keepDepth) {
+        if (sc.end && --keepDepth == 0) keepInto->append(xml, keepBegin, sc.pos - keepBegin);
+        else if (!sc.end && !sc.empty) ++keepDepth;
+        continue;
+      }
       if (inIs) {
         if (name == "is" && sc.end) {
           isXml.assign(xml, isBegin, sc.pos - isBegin);
@@ -717,6 +876,7 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
         break;
       }
       if (name == "row" && !inCell) {
+        endRow();
         if (sc.end) {
           inRow = false;
           continue;
@@ -731,9 +891,32 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
           if (h >= 0 && h <= 409) sheet.rowHeight[r] = h;
         }
         if (sc.Attr("hidden", tmp) && (tmp == "1" || tmp == "true")) sheet.rowHeight[r] = 0;
+        if (auto h = sheet.rowHeight.find(r); h != sheet.rowHeight.end()) sheet.readRowHeight[r] = h->second;
+        rowOpen = true;
+        rowStyle = -1;
+        rowMarkup = RowMarkup();
+        ForEachAttr(sc.attrs, [&](std::string_view an, std::string_view value, const std::string& raw) {
+          if (an == "r") return;
+          if (an == "ht" || an == "customHeight" || an == "hidden") {
+            rowMarkup.sizeAttrs += raw;
+          } else if (an == "spans") {
+            rowMarkup.spans.assign(value);
+          } else if (an == "s") {
+            long x = std::strtol(std::string(value).c_str(), nullptr, 10);
+            if (x >= 0 && x < static_cast<long>(xfStyle.size())) rowStyle = xfStyle[static_cast<size_t>(x)];
+          } else {
+            rowMarkup.attrs += raw;
+          }
+        });
+        if (sc.empty) endRow();
         continue;
       }
       if (!inRow) continue;
+      if (!inCell && name != "c" && !sc.end) {
+        // Row content other than cells (extensions).
+        keep(rowMarkup.tail);
+        continue;
+      }
       if (name == "c") {
         if (sc.end) {
           if (inCell && !finish()) return false;
@@ -746,6 +929,11 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
         if (!sc.Attr("t", ct)) ct.clear();
         hasV = hasF = hasSi = hasIs = false;
         v.clear(), f.clear(), fType.clear(), isXml.clear();
+        extra = CellExtra();
+        ForEachAttr(sc.attrs, [&](std::string_view an, std::string_view, const std::string& raw) {
+          if (an == "r" || an == "s" || an == "t") return;
+          (an == "cm" || an == "vm" ? extra.contentAttrs : extra.attrs) += raw;
+        });
         if (sc.empty) {
           if (!finish()) return false;
         } else {
@@ -764,6 +952,7 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
           hasF = true;
           f.clear();
           if (!sc.Attr("t", fType)) fType.clear();
+          extra.formulaAttrs.assign(sc.attrs);
           hasSi = sc.Attr("si", tmp);
           si = hasSi ? static_cast<int>(std::strtol(tmp.c_str(), nullptr, 10)) : 0;
         }
@@ -775,30 +964,35 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
           isBegin = sc.begin;
           inIs = true;
         }
+      } else if (!sc.end) {
+        keep(extra.tail);
       }
     }
+    endRow();
+    sheet.rowExtra.Finish();
+    if (stream && stream->Failed()) return false;
     if (sc.damaged || !sdEnd) return damaged();
-    std::string name = tag.substr(0, tag.find_first_of(" \t\r\n/>"));
-    rest.reserve(sdBegin + (xml.size() - sdEnd) + name.size() + 3);
-    rest.assign(xml, 0, sdBegin);
-    rest += "<" + name + "/>";
-    rest.append(xml, sdEnd, std::string::npos);
-    return true;
+    rest += "<" + sdName.substr(0, sdName.find_first_of(" \t\r\n/>")) + "/>";
+    return tail(sdEnd);
   };
   pugi::xml_node sheetsNode = Child(wb.document_element(), "sheets");
   int activeTab = Child(Child(wb.document_element(), "bookViews"), "workbookView").attribute("activeTab").as_int();
   for (pugi::xml_node sh : Children(sheetsNode, "sheet")) {
     pugi::xml_attribute rid = Attr(sh, "id");
     auto rit = wbRels.find(rid.value());
-    if (rit == wbRels.end() || rit->second.type != kRelSheet || !parts.count(rit->second.target)) continue;
+    if (rit == wbRels.end() || rit->second.type != kRelSheet || !has(rit->second.target)) continue;
     const std::string sheetName = rit->second.target;
     auto sheet = book.AddSheet(sh.attribute("name").value());
     sheet->sourcePart = sheetName;
     // The cells are read as a stream and bounded as they come; the rest of the part,
     // small, is parsed whole and kept without its cells for writing back over.
-    std::string& xml = parts[sheetName];
     std::string rest;
-    if (!readCells(xml, *sheet, rest)) return false;
+    auto whole = parts.find(sheetName);
+    if (whole != parts.end() ? !readCells(std::move(whole->second), nullptr, *sheet, rest)
+                             : !reader.Begin(sheetName, why) || !readCells(std::string(), &reader, *sheet, rest))
+      return false;
+    sheet->cells.Fit();
+    std::string& xml = parts[sheetName];
     xml = std::move(rest);
     pugi::xml_document doc;
     if (!Parse(doc, xml)) {
@@ -825,6 +1019,20 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
       if (w < 0 || w > 255) continue;
       if (b - a > 1000 && std::fabs(w - sheet->defColWidth) < 1e-9) continue;
       for (int c = a; c <= b; ++c) sheet->colWidth[c] = w;
+    }
+    // Column styles name cell formats by their place in the styles part, which saving
+    // writes afresh from the book's own table: the columns kept take its numbering.
+    bool restyled = false;
+    for (pugi::xml_node col : Children(Child(ws, "cols"), "col"))
+      if (pugi::xml_attribute st = col.attribute("style")) {
+        const int x = st.as_int(-1);
+        const int to = x >= 0 && x < static_cast<int>(xfStyle.size()) ? xfStyle[static_cast<size_t>(x)] : 0;
+        if (to != x) st = to, restyled = true;
+      }
+    if (restyled) {
+      std::ostringstream os;
+      doc.save(os, "", pugi::format_raw);
+      xml = os.str();
     }
     sheet->readColWidth = sheet->colWidth;
     sheet->readDefColWidth = sheet->defColWidth;
@@ -905,6 +1113,9 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
     why = "it holds no worksheet";
     return false;
   }
+  // Worksheets no sheet of the workbook names are kept as they are.
+  for (const auto& [n, at] : reader.Deferred())
+    if (!load(n)) return false;
   book.active = std::clamp(activeTab, 0, static_cast<int>(book.sheets.size()) - 1);
   book.sourceWorkbook = wbName;
   book.source = std::make_shared<const std::map<std::string, std::string>>(std::move(parts));
@@ -1375,8 +1586,8 @@ bool WriteXlsx(const std::string& path, const BookData& book, std::string& why) 
     std::string x = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
     x += CFormat("<worksheet xmlns=\"%s\" xmlns:r=\"%s\">", kNsMain, kNsRel);
     int r1 = 0, c1 = 0, r2 = 0, c2 = 0;
-    for (const auto& [k, cell] : sh.cells) {
-      int r = KeyRow(k), c = KeyCol(k);
+    for (auto it = sh.cells.begin(); it != sh.cells.end(); ++it) {
+      int r = it.Row(), c = it.Col();
       if (!r1) r1 = r2 = r, c1 = c2 = c;
       r1 = std::min(r1, r), r2 = std::max(r2, r), c1 = std::min(c1, c), c2 = std::max(c2, c);
     }
@@ -1404,35 +1615,82 @@ bool WriteXlsx(const std::string& path, const BookData& book, std::string& why) 
     // Rows with cells or a height of their own, in order.
     std::set<int> rows;
     for (const auto& [r, h] : sh.rowHeight) rows.insert(r);
+    for (const RowExtra& e : sh.rowExtra.Rows()) rows.insert(e.row);
     auto cit = sh.cells.begin();
     auto rit = rows.begin();
     while (cit != sh.cells.end() || rit != rows.end()) {
-      int r = cit != sh.cells.end() ? KeyRow(cit->first) : kMaxSheetRows + 1;
+      int r = cit != sh.cells.end() ? cit.Row() : kMaxSheetRows + 1;
       if (rit != rows.end() && *rit < r) r = *rit;
       if (rit != rows.end() && *rit == r) ++rit;
       x += CFormat("<row r=\"%d\"", r);
+      const RowExtra* rx = sh.rowExtra.Find(r);
+      const RowMarkup* ex = rx ? rx->markup.get() : nullptr;
+      if (ex && !ex->spans.empty() && cit != sh.cells.end() && cit.Row() == r) {
+        // Spans are a hint of where the row's cells lie: kept while they still do.
+        int lo = kMaxSheetCols + 1, hi = 0;
+        for (std::string_view sp(ex->spans); !sp.empty();) {
+          size_t cut = sp.find(' ');
+          std::string one(sp.substr(0, cut));
+          sp = cut == std::string_view::npos ? std::string_view() : sp.substr(cut + 1);
+          int a = 0, b = 0;
+          if (std::sscanf(one.c_str(), "%d:%d", &a, &b) == 2) lo = std::min(lo, a), hi = std::max(hi, b);
+        }
+        int last = cit.Col();
+        for (auto k = cit; k != sh.cells.end() && k.Row() == r; ++k) last = k.Col();
+        if (cit.Col() >= lo && last <= hi) x += " spans=\"" + ex->spans + "\"";
+      } else if (ex && !ex->spans.empty()) {
+        x += " spans=\"" + ex->spans + "\"";
+      }
+      if (rx && rx->style >= 0) x += CFormat(" s=\"%d\"", rx->style);
       auto ht = sh.rowHeight.find(r);
-      if (ht != sh.rowHeight.end()) x += " ht=\"" + Pt(ht->second) + "\" customHeight=\"1\"" + (ht->second == 0 ? " hidden=\"1\"" : "");
+      auto readHt = sh.readRowHeight.find(r);
+      const bool sizeAsRead = (ht == sh.rowHeight.end() && readHt == sh.readRowHeight.end()) ||
+                              (ht != sh.rowHeight.end() && readHt != sh.readRowHeight.end() && ht->second == readHt->second);
+      if (sizeAsRead && ex)
+        x += ex->sizeAttrs;
+      else if (ht != sh.rowHeight.end())
+        x += " ht=\"" + Pt(ht->second) + "\" customHeight=\"1\"" + (ht->second == 0 ? " hidden=\"1\"" : "");
+      if (ex) x += ex->attrs;
       x += ">";
-      for (; cit != sh.cells.end() && KeyRow(cit->first) == r; ++cit) {
-        const CellData& cell = cit->second;
-        x += "<c r=\"" + Cell(r, KeyCol(cit->first)) + "\"";
+      for (; cit != sh.cells.end() && cit.Row() == r; ++cit) {
+        const CellData& cell = *cit;
+        const CellExtra* cx = nullptr;
+        if (!sh.cellExtra.empty())
+          if (auto e = sh.cellExtra.find(cit.Key()); e != sh.cellExtra.end()) cx = &e->second;
+        const bool asRead = cx && cx->content == ContentHash(cell);
+        x += "<c r=\"" + Cell(r, cit.Col()) + "\"";
         if (cell.style) x += CFormat(" s=\"%d\"", cell.style);
         std::string body;
-        if (!cell.formula.empty()) body = "<f>" + Esc(cell.formula) + "</f>";
+        if (!cell.Formula().empty()) body = "<f" + (asRead ? cx->formulaAttrs : std::string()) + ">" + Esc(cell.Formula()) + "</f>";
         switch (cell.kind) {
-          case Variant::Number: x += ">" + body + "<v>" + Num(cell.num) + "</v></c>"; break;
-          case Variant::Bool: x += " t=\"b\">" + body + (cell.num != 0 ? "<v>1</v></c>" : "<v>0</v></c>"); break;
-          case Variant::Error: x += " t=\"e\">" + body + "<v>" + Esc(cell.str) + "</v></c>"; break;
-          case Variant::String:
-            if (!cell.formula.empty())
-              x += " t=\"str\">" + body + "<v>" + Esc(cell.str) + "</v></c>";
-            else
-              x += CFormat(" t=\"s\"><v>%d</v></c>", cell.runs ? strings.Rich(*cell.runs) : strings.Plain(cell.str));
+          case Variant::Number: body += "<v>" + Num(cell.num) + "</v>"; break;
+          case Variant::Bool:
+            x += " t=\"b\"";
+            body += cell.num != 0 ? "<v>1</v>" : "<v>0</v>";
             break;
-          default: x += body.empty() ? "/>" : ">" + body + "</c>"; break;
+          case Variant::Error:
+            x += " t=\"e\"";
+            body += "<v>" + Esc(cell.Str()) + "</v>";
+            break;
+          case Variant::String:
+            if (!cell.Formula().empty()) {
+              x += " t=\"str\"";
+              body += "<v>" + Esc(cell.Str()) + "</v>";
+            } else {
+              x += " t=\"s\"";
+              body += CFormat("<v>%d</v>", cell.Runs() ? strings.Rich(*cell.Runs()) : strings.Plain(cell.Str()));
+            }
+            break;
+          default: break;
         }
+        if (cx) {
+          x += cx->attrs;
+          if (asRead) x += cx->contentAttrs;
+          body += cx->tail;
+        }
+        x += body.empty() ? "/>" : ">" + body + "</c>";
       }
+      if (ex) x += ex->tail;
       x += "</row>";
     }
     x += "</sheetData>";

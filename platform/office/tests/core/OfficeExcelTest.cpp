@@ -594,3 +594,278 @@ TEST(OfficeExcelRead, SharedFormulasAndThe1904DateSystem) {
   EXPECT_EQ(FormatNumber(45366, "yyyy-mm-dd"), "2024-03-15");
   EXPECT_EQ(FormatNumber(43904, "yyyy-mm-dd", true), "2024-03-15");
 }
+
+// Rows of a user's workbook keep their heights, hidden state, outline levels and styles
+// through a change of one cell, as openpyxl reads them back; a row resized through the
+// objects takes its new height and keeps the rest. Row and column styles keep naming
+// their formats when the styles part is written afresh.
+TEST(OfficeExcelKeep, RowsKeepWhatTheyHoldBeyondTheModel) {
+  const std::string dir = quortest::FreshDir("rows");
+  const std::string path = dir + "/user.xlsx", saved = dir + "/saved.xlsx";
+  std::string out;
+  int rc = officetest::RunPython(
+      "import openpyxl\n"
+      "from openpyxl.styles import PatternFill, Protection\n"
+      "wb = openpyxl.Workbook()\n"
+      "ws = wb.active\n"
+      "for r in range(1, 9):\n"
+      "    ws.cell(r, 1, 512345.25 + r)\n"
+      "    ws.cell(r, 2, 4123456.5 + r)\n"
+      "# A format the objects do not tell from the default: the formats after it move.\n"
+      "ws['B1'].protection = Protection(locked=False)\n"
+      "wb.save('" + path + "')\n"
+      "wb = openpyxl.load_workbook('" + path + "')\n"
+      "ws = wb.active\n"
+      "ws.column_dimensions['D'].fill = PatternFill('solid', fgColor='00B050')\n"
+      "ws.row_dimensions[2].height = 30\n"
+      "ws.row_dimensions[3].height = 22\n"
+      "ws.row_dimensions[3].hidden = True\n"
+      "ws.row_dimensions[4].outlineLevel = 1\n"
+      "ws.row_dimensions[5].outlineLevel = 2\n"
+      "ws.row_dimensions[5].hidden = True\n"
+      "ws.row_dimensions[6].collapsed = True\n"
+      "ws.row_dimensions[7].fill = PatternFill('solid', fgColor='FFC000')\n"
+      "ws.row_dimensions[8].height = 40\n"
+      "ws.row_dimensions[8].outlineLevel = 1\n"
+      "ws.row_dimensions[12].hidden = True\n"
+      "wb.save('" + path + "')\n",
+      out);
+  ASSERT_EQ(rc, 0) << out;
+  {
+    Application app = Application::Create();
+    Workbook wb = app.GetWorkbooks().Open(path);
+    ASSERT_TRUE(wb.IsAttached()) << app.LastError();
+    Range c = wb.ActiveSheet().Cells();
+    c.Item(4, 1).SetValue(600000.75);
+    c.Item(8, 1).SetRowHeight(12.5);
+    ASSERT_TRUE(wb.SaveAs(saved)) << app.LastError();
+    app.Quit();
+  }
+  rc = officetest::RunPython(
+      "import openpyxl\n"
+      "ws = openpyxl.load_workbook('" + saved + "').active\n"
+      "for r in (1, 2, 3, 4, 5, 6, 7, 8, 12):\n"
+      "    d = ws.row_dimensions[r]\n"
+      "    fill = d.fill.fgColor.rgb if d.s and d.fill and d.fill.fill_type else None\n"
+      "    print('row', r, d.height, d.hidden, d.outlineLevel, d.collapsed, d.customFormat, fill)\n"
+      "print('values', ws['A4'].value, ws['A5'].value, ws['B8'].value)\n"
+      "print('column', ws.column_dimensions['D'].fill.fgColor.rgb)\n",
+      out);
+  ASSERT_EQ(rc, 0) << out;
+  // Height, hidden, outline level, collapsed, custom format, row fill.
+  for (const char* row : {"row 1 None False 0 False False None", "row 2 30.0 False 0 False False None",
+                          "row 3 22.0 True 0 False False None", "row 4 None False 1 False False None",
+                          "row 5 None True 2 False False None", "row 6 None False 0 True False None",
+                          "row 7 None False 0 False True 00FFC000", "row 8 12.5 False 1 False False None",
+                          "row 12 None True 0 False False None"})
+    EXPECT_NE(out.find(std::string(row) + "\n"), std::string::npos) << row << "\n" << out;
+  EXPECT_NE(out.find("values 600000.75 512350.25 4123464.5"), std::string::npos) << out;
+  EXPECT_NE(out.find("column 0000B050"), std::string::npos) << out;
+}
+
+// What openpyxl cannot make, laid by hand: unknown row attributes and spans, cell
+// attributes and extensions stay through a change of another cell; the changed cell
+// drops the metadata of its old content and keeps its phonetic flag; spans no longer
+// covering a row's cells go.
+TEST(OfficeExcelKeep, RowAndCellMarkupBeyondTheModelStays) {
+  const std::string dir = quortest::FreshDir("rowxml");
+  const std::string path = dir + "/hand.xlsx", saved = dir + "/saved.xlsx";
+  std::string out;
+  int rc = officetest::RunPython(
+      "import zipfile\n"
+      "ns = 'xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
+      "xmlns:mc=\"http://schemas.openxmlformats.org/markup-compatibility/2006\" "
+      "xmlns:x14ac=\"http://schemas.microsoft.com/office/spreadsheetml/2009/9/ac\" mc:Ignorable=\"x14ac\"'\n"
+      "rel = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships/'\n"
+      "z = zipfile.ZipFile('" + path + "', 'w', zipfile.ZIP_DEFLATED)\n"
+      "z.writestr('[Content_Types].xml', '<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+      "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+      "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>')\n"
+      "z.writestr('_rels/.rels', '<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" Type=\"' + rel + 'officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>')\n"
+      "z.writestr('xl/workbook.xml', '<workbook ' + ns + '><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>')\n"
+      "z.writestr('xl/_rels/workbook.xml.rels', '<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" Type=\"' + rel + 'worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>')\n"
+      "z.writestr('xl/worksheets/sheet1.xml', '<worksheet ' + ns + '><sheetData>"
+      "<row r=\"1\" spans=\"1:3\" x14ac:dyDescent=\"0.25\" thickBot=\"1\">"
+      "<c r=\"A1\" ph=\"1\"><v>512345.5</v></c>"
+      "<c r=\"B1\" cm=\"1\"><f t=\"array\" ref=\"B1:B2\">A1:A2*2</f><v>1024691</v></c>"
+      "<c r=\"C1\" t=\"e\" vm=\"1\"><v>#VALUE!</v><extLst><ext uri=\"{Q}\"><x14ac:q a=\"1\"/></ext></extLst></c></row>"
+      "<row r=\"2\" spans=\"1:2\" x14ac:dyDescent=\"0.3\"><c r=\"A2\" ph=\"1\" cm=\"1\" vm=\"2\"><v>4123456.5</v></c>"
+      "<extLst><ext uri=\"{R}\"><x14ac:r b=\"2\"/></ext></extLst></row>"
+      "</sheetData></worksheet>')\n"
+      "z.close()\n",
+      out);
+  ASSERT_EQ(rc, 0) << out;
+  {
+    Application app = Application::Create();
+    Workbook wb = app.GetWorkbooks().Open(path);
+    ASSERT_TRUE(wb.IsAttached()) << app.LastError();
+    Range c = wb.ActiveSheet().Cells();
+    c.Item(2, 1).SetValue(4123457.5);
+    c.Item(2, 4).SetValue(1.0);  // beyond the row's spans
+    ASSERT_TRUE(wb.SaveAs(saved)) << app.LastError();
+    app.Quit();
+  }
+  rc = officetest::RunPython(
+      "import zipfile\n"
+      "import xml.etree.ElementTree as ET\n"
+      "m = '{http://schemas.openxmlformats.org/spreadsheetml/2006/main}'\n"
+      "ac = '{http://schemas.microsoft.com/office/spreadsheetml/2009/9/ac}'\n"
+      "root = ET.fromstring(zipfile.ZipFile('" + saved + "').read('xl/worksheets/sheet1.xml'))\n"
+      "def attrs(e):\n"
+      "    return ' '.join('%s=%s' % kv for kv in sorted((k.replace(ac, 'ac:'), v) for k, v in e.attrib.items()))\n"
+      "for row in root.iter(m + 'row'):\n"
+      "    print('row', attrs(row))\n"
+      "    for c in row:\n"
+      "        if c.tag == m + 'c':\n"
+      "            f = c.find(m + 'f')\n"
+      "            print(' cell', attrs(c), '|', attrs(f) if f is not None else '-', '|', c.findtext(m + 'v'),\n"
+      "                  '|', [attrs(x) for x in c.iter(ac + 'q')])\n"
+      "        else:\n"
+      "            print(' other', c.tag.replace(m, ''), [attrs(x) for x in c.iter(ac + 'r')])\n",
+      out);
+  ASSERT_EQ(rc, 0) << out;
+  EXPECT_EQ(out,
+            "row ac:dyDescent=0.25 r=1 spans=1:3 thickBot=1\n"
+            " cell ph=1 r=A1 | - | 512345.5 | []\n"
+            " cell cm=1 r=B1 | ref=B1:B2 t=array | 1024691 | []\n"
+            " cell r=C1 t=e vm=1 | - | #VALUE! | ['a=1']\n"
+            "row ac:dyDescent=0.3 r=2\n"
+            " cell ph=1 r=A2 | - | 4123457.5 | []\n"
+            " cell r=D2 | - | 1 | []\n"
+            " other extLst ['b=2']\n");
+}
+
+// A worksheet too large to be held whole is read as it inflates: every kind of markup
+// the cells hold reads the same wherever the pieces are cut, and what follows the cells
+// and the rows' own markup are kept, as openpyxl reads the saved file back.
+TEST(OfficeExcelRead, LargeWorksheetReadAsItInflates) {
+  const std::string dir = quortest::FreshDir("large");
+  const std::string path = dir + "/large.xlsx", saved = dir + "/saved.xlsx";
+  std::string out;
+  int rc = officetest::RunPython(
+      "import zipfile\n"
+      "ns = 'xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"'\n"
+      "rel = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships/'\n"
+      "z = zipfile.ZipFile('" + path + "', 'w', zipfile.ZIP_DEFLATED)\n"
+      "z.writestr('[Content_Types].xml', '<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+      "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+      "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+      "<Override PartName=\"/xl/workbook.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+      "<Override PartName=\"/xl/worksheets/sheet1.xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/></Types>')\n"
+      "z.writestr('_rels/.rels', '<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" Type=\"' + rel + 'officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>')\n"
+      "z.writestr('xl/workbook.xml', '<workbook ' + ns + '><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>')\n"
+      "z.writestr('xl/_rels/workbook.xml.rels', '<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" Type=\"' + rel + 'worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>')\n"
+      "rows = []\n"
+      "for r in range(1, 20001):\n"
+      "    x = '<row r=\"%d\"%s>' % (r, ' outlineLevel=\"1\"' if r % 7 == 0 else '')\n"
+      "    x += '<c r=\"A%d\"><v>%.3f</v></c>' % (r, 512345 + r * 1000.125)\n"
+      "    x += '<c r=\"B%d\" t=\"inlineStr\"><is><t>p%d &amp; &#x540D;</t></is></c>' % (r, r)\n"
+      "    x += '<!-- %s -->' % ('c' * (r % 50))\n"
+      "    x += '<c r=\"C%d\"><v><![CDATA[%d.5]]></v></c>' % (r, r)\n"
+      "    if r % 1000 == 0:\n"
+      "        x += '<extLst><ext uri=\"{Q}\"><q n=\"%d\">%s</q></ext></extLst>' % (r, 'q' * 3000)\n"
+      "    rows.append(x + '</row>')\n"
+      "z.writestr('xl/worksheets/sheet1.xml', '<worksheet ' + ns + '><sheetData>' + ''.join(rows) + '</sheetData>"
+      "<mergeCells count=\"1\"><mergeCell ref=\"D1:E1\"/></mergeCells></worksheet>')\n"
+      "z.close()\n"
+      "print(zipfile.ZipFile('" + path + "').getinfo('xl/worksheets/sheet1.xml').file_size)\n",
+      out);
+  ASSERT_EQ(rc, 0) << out;
+  ASSERT_GT(std::stoll(out), 2ll << 20) << "the sheet must be large enough to be read in pieces";
+  {
+    Application app = Application::Create();
+    Workbook wb = app.GetWorkbooks().Open(path);
+    ASSERT_TRUE(wb.IsAttached()) << app.LastError();
+    Worksheet ws = wb.ActiveSheet();
+    Range c = ws.Cells();
+    int wrong = 0;
+    for (int r = 1; r <= 20000; ++r) {
+      wrong += c.Item(r, 1).Value().num != 512345 + r * 1000.125;
+      wrong += c.Item(r, 2).Text() != plat::CFormat("p%d & 名", r);
+      wrong += c.Item(r, 3).Value().num != r + 0.5;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_EQ(ws.UsedRange().Address(), "$A$1:$E$20000");
+    EXPECT_TRUE(c.Item(1, 4).MergeCells().num != 0);
+    c.Item(2, 1).SetValue(1.25);
+    ASSERT_TRUE(wb.SaveAs(saved)) << app.LastError();
+    app.Quit();
+  }
+  rc = officetest::RunPython(
+      "import openpyxl, zipfile\n"
+      "ws = openpyxl.load_workbook('" + saved + "').active\n"
+      "bad = [r for r in range(1, 20001) if ws.cell(r, 1).value != (1.25 if r == 2 else 512345 + r * 1000.125)\n"
+      "       or ws.cell(r, 2).value != 'p%d & \\u540d' % r or ws.cell(r, 3).value != r + 0.5]\n"
+      "levels = sum(1 for r in range(1, 20001) if ws.row_dimensions[r].outlineLevel == (1 if r % 7 == 0 else 0))\n"
+      "part = zipfile.ZipFile('" + saved + "').read('xl/worksheets/sheet1.xml').decode()\n"
+      "print('bad', bad[:5], 'levels', levels, 'merged', [str(m) for m in ws.merged_cells.ranges],\n"
+      "      'ext', part.count('<q n=\"'), part.count('q' * 3000))\n",
+      out);
+  ASSERT_EQ(rc, 0) << out;
+  EXPECT_NE(out.find("bad [] levels 20000 merged ['D1:E1'] ext 20 20"), std::string::npos) << out;
+}
+
+// Cells showing the same rich shared string share it while read: a font set on one of
+// them leaves the others as they were.
+TEST(OfficeExcelRead, FontOfOneCellOfASharedRichStringStaysItsOwn) {
+  const std::string dir = quortest::FreshDir("richshared");
+  const std::string path = dir + "/rich.xlsx", saved = dir + "/saved.xlsx";
+  std::string out;
+  int rc = officetest::RunPython(
+      "import zipfile\n"
+      "ns = 'xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+      "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"'\n"
+      "rel = 'http://schemas.openxmlformats.org/officeDocument/2006/relationships/'\n"
+      "z = zipfile.ZipFile('" + path + "', 'w', zipfile.ZIP_DEFLATED)\n"
+      "z.writestr('[Content_Types].xml', '<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+      "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+      "<Default Extension=\"xml\" ContentType=\"application/xml\"/></Types>')\n"
+      "z.writestr('_rels/.rels', '<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" Type=\"' + rel + 'officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>')\n"
+      "z.writestr('xl/workbook.xml', '<workbook ' + ns + '><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>')\n"
+      "z.writestr('xl/_rels/workbook.xml.rels', '<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+      "<Relationship Id=\"rId1\" Type=\"' + rel + 'worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+      "<Relationship Id=\"rId2\" Type=\"' + rel + 'sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>')\n"
+      "z.writestr('xl/sharedStrings.xml', '<sst ' + ns + '><si><r><t>a</t></r><r><rPr><b/></rPr><t>b</t></r></si></sst>')\n"
+      "z.writestr('xl/worksheets/sheet1.xml', '<worksheet ' + ns + '><sheetData><row r=\"1\">"
+      "<c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>0</v></c><c r=\"C1\" t=\"s\"><v>0</v></c></row>"
+      "</sheetData></worksheet>')\n"
+      "z.close()\n",
+      out);
+  ASSERT_EQ(rc, 0) << out;
+  {
+    Application app = Application::Create();
+    Workbook wb = app.GetWorkbooks().Open(path);
+    ASSERT_TRUE(wb.IsAttached()) << app.LastError();
+    Range c = wb.ActiveSheet().Cells();
+    c.Item(1, 2).GetFont().SetItalic(true);
+    c.Item(1, 3).SetValue("plain");
+    ASSERT_TRUE(wb.SaveAs(saved)) << app.LastError();
+    app.Quit();
+  }
+  rc = officetest::RunPython(
+      "import zipfile, re\n"
+      "import xml.etree.ElementTree as ET\n"
+      "m = '{http://schemas.openxmlformats.org/spreadsheetml/2006/main}'\n"
+      "z = zipfile.ZipFile('" + saved + "')\n"
+      "sst = ET.fromstring(z.read('xl/sharedStrings.xml'))\n"
+      "sis = sst.findall(m + 'si')\n"
+      "sheet = ET.fromstring(z.read('xl/worksheets/sheet1.xml'))\n"
+      "for c in sheet.iter(m + 'c'):\n"
+      "    si = sis[int(c.findtext(m + 'v'))]\n"
+      "    runs = [(r.findtext(m + 't'), r.find(m + 'rPr/' + m + 'b') is not None, r.find(m + 'rPr/' + m + 'i') is not None)\n"
+      "            for r in si.findall(m + 'r')]\n"
+      "    print(c.get('r'), runs or si.findtext(m + 't'))\n",
+      out);
+  ASSERT_EQ(rc, 0) << out;
+  EXPECT_EQ(out,
+            "A1 [('a', False, False), ('b', True, False)]\n"
+            "B1 [('a', False, True), ('b', True, True)]\n"
+            "C1 plain\n");
+}
