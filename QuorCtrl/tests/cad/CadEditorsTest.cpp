@@ -118,6 +118,9 @@ TEST_F(CadEditors, ColorDialogPanesSelectAndClearEachOther) {
   EXPECT_EQ(dlg.m_nColorIndex, 3);
   EXPECT_EQ(dlg.m_grid->SelectedCell(), -1);
   EXPECT_EQ(dlg.m_quick->SelectedCell(), 2);
+  // Two moves: the pointer may already stand where a previous window left it, and a
+  // move to the same place reports nothing.
+  QTest::mouseMove(dlg.m_quick, CellCentre(*dlg.m_quick, 1));
   QTest::mouseMove(dlg.m_quick, CellCentre(*dlg.m_quick, 0));
   EXPECT_EQ(dlg.m_staticIndex->text().toStdString(), "索引颜色：1");
   EXPECT_EQ(dlg.m_staticRGB->text().toStdString(), "RGB：255, 0, 0");

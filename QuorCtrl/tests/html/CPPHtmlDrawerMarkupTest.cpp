@@ -156,3 +156,19 @@ TEST_F(HtmlMarkup, TabSizeNeverBelowOnePixel) {
   htmltest::Render(d, "a<t=5>b<t>c", &sz);  // a zero tab would never move on
   EXPECT_GT(sz.width(), 0);
 }
+
+// The escaped closing bracket as the escaped opening one: a tag written with entities is
+// shown as text, never taken as a tag.
+TEST_F(HtmlMarkup, EscapedBracketsShowAsText) {
+  const struct {
+    const char* markup;
+    const char* seen;
+  } cases[] = {
+      {"a&gt;b", "a>b"},
+      {"&lt;b&gt;x&lt;/b&gt;", "<b>x</b>"},
+      {"&gt;&gt;&lt;", ">><"},
+      {"1 &lt; 2 &amp;&amp; 3 &gt; 2", "1 < 2 && 3 > 2"},
+      {"&quot;q&quot; &euro;", "\"q\" \xE2\x82\xAC"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(d.PlainText(c.markup).toStdString(), c.seen) << c.markup;
+}

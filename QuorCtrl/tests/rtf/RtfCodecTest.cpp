@@ -379,3 +379,28 @@ TEST(RtfCodec, FontNamesWithSemicolonsSurvive) {
   EXPECT_EQ(back.blocks[0].paragraph.runs[0].format.face, "Noto Sans;Arial");
   EXPECT_EQ(back, doc);
 }
+
+// \u takes a signed 16-bit number: code points from U+8000 go out negative, and both
+// forms read back as the same character; beyond the basic plane as a surrogate pair.
+TEST(RtfCodec, UnicodeEscapesAboveU8000AreSigned) {
+  const struct {
+    const char* utf8;
+    const char* escape;
+  } cases[] = {
+      {"\xE8\x80\x80", "\\u-32768?"},                      // U+8000
+      {"\xE9\xBE\x8D", "\\u-24691?"},                      // U+9F8D
+      {"\xEF\xBF\xBD", "\\u-3?"},                          // U+FFFD
+      {"\xE7\xBF\xBF", "\\u32767?"},                       // U+7FFF
+      {"\xF0\xA0\x80\x80", "\\u-10176?\\u-9216?"},         // U+20000 (D840 DC00)
+  };
+  for (const auto& c : cases) {
+    RtfDocument doc;
+    doc.AddParagraph().runs.push_back(TextRun(c.utf8));
+    const std::string rtf = RtfWriter::Write(doc);
+    EXPECT_NE(rtf.find(c.escape), std::string::npos) << c.escape << "\n" << rtf;
+    EXPECT_EQ(Read(rtf).blocks[0].paragraph.Text(), c.utf8) << c.escape;
+  }
+  // Writers that put the code point unsigned are read the same way.
+  EXPECT_EQ(Read("{\\rtf1\\ansi\\uc1 \\u40845?\\par}").blocks[0].paragraph.Text(), "\xE9\xBE\x8D");
+  EXPECT_EQ(Read("{\\rtf1\\ansi\\uc1 \\u-24691?\\par}").blocks[0].paragraph.Text(), "\xE9\xBE\x8D");
+}

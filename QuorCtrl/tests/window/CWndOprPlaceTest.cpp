@@ -351,4 +351,32 @@ TEST_F(PlaceTest, FullScreenTogglesAndRestores) {
   EXPECT_EQ(CWndOpr::FullScreen(nullptr), 0);
 }
 
+// The per-bar records alone (a file without the saved Qt layout, as an older version or
+// another program writes it) decide which bars show, both ways: a closed bar stays
+// closed and a bar recorded open is shown again.
+TEST_F(PlaceTest, BarVisibilityComesFromTheRecordsWithoutTheSavedLayout) {
+  {
+    BarFrame f;
+    f.show();
+    quortest::Settle(20);
+    f.left->hide();
+    f.tools->hide();
+    ASSERT_EQ(CWndOpr::SaveBarState(&f, "FrameParam.BarState", file), 1);
+  }
+  CDataFile d(file);
+  ASSERT_FALSE(d.GetData("FrameParam.BarState", "DockState", std::string()).empty());
+  d.delKeyParam("FrameParam.BarState", "DockState");
+
+  BarFrame g;
+  g.show();
+  g.right->hide();  // recorded open: shown by the load
+  quortest::Settle(20);
+  EXPECT_EQ(CWndOpr::LoadBarState(&g, "FrameParam.BarState", file), 1);
+  quortest::Settle(20);
+  EXPECT_TRUE(g.left->isHidden());
+  EXPECT_TRUE(g.tools->isHidden());
+  EXPECT_TRUE(g.right->isVisible());
+  EXPECT_TRUE(g.statusBar()->isVisible());
+}
+
 }  // namespace

@@ -112,6 +112,8 @@ TEST_F(Archives, EntriesThatLeaveTheTargetAreRefusedAndTheRestExtracted) {
                          {"ok/../../escaped2.txt", "x"},
                          {dir + "/outside/abs.txt", "x"},
                          {"link/through.txt", "x"},
+                         {"link/made/", ""},
+                         {"link/", ""},
                          {"good/file.txt", "fine"}}));
   ASSERT_EQ(Run({"print(qc('UnZipFile', " + Lit(dir + "/evil.zip") + ", " + Lit(dir + "/target") + "))"}),
             1)
@@ -123,6 +125,10 @@ TEST_F(Archives, EntriesThatLeaveTheTargetAreRefusedAndTheRestExtracted) {
   EXPECT_FALSE(fs::exists(dir + "/escaped2.txt"));
   EXPECT_FALSE(fs::exists(dir + "/outside/abs.txt"));
   EXPECT_FALSE(fs::exists(dir + "/outside/through.txt"));
+  // Folder entries through the link make nothing outside, and the link stays a link.
+  EXPECT_FALSE(fs::exists(dir + "/outside/made"));
+  EXPECT_TRUE(fs::is_symlink(dir + "/target/link"));
+  EXPECT_TRUE(fs::is_empty(dir + "/outside"));
 }
 
 TEST_F(Archives, UnpackedReadOnlyFilesBecomeWritableAndBadInputAnswersZero) {

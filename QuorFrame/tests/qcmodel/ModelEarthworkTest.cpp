@@ -277,4 +277,42 @@ TEST_F(Earthwork, FillSlopeVolumeEndToEnd) {
   EXPECT_TRUE(m->m_mapFillGround.empty());
 }
 
+// The same chain cut instead of filled: the platform 5 below the flat terrain and a cut
+// slope of 1:1 queued east of it. The wedge of ground above the graded plane is the
+// fill's mirror image: 750, counted as cut.
+TEST_F(Earthwork, CutSlopeVolumeEndToEnd) {
+  AddVariable(1, "ground", Grid(100, 10, 0, 0));
+  ASSERT_EQ(
+      Run({"show(qc('DEMCalc', 'ground', 0))",
+           "local b = qc('TestPline', '20,20,-5:40,20,-5:40,80,-5:20,80,-5', 1)",
+           "show(qc('DEMCalc', 'ground', 1, b))",
+           "local n = 0",
+           "for face in string.gmatch(qc('TestFaces', 'ground', 2), '[^;]+') do",
+           "  local row, ok = {}, true",
+           "  for x, y in string.gmatch(face, '([^,:]+),([^,:]+)') do",
+           "    x, y = tonumber(x), tonumber(y)",
+           "    if x < 40 or x > 50 or y < 20 or y > 80 then ok = false end",
+           "    row[#row + 1] = (x - 40) .. ':' .. (-5 + (x - 40))",
+           "  end",
+           "  if ok then qc('DEMDigFill', 'ground', n, table.concat(row, ':'), 0) end",
+           "  n = n + 1",
+           "end",
+           "local pts, pieces, ids = qc('DEMCalc', 'ground', 2, b, 1)",
+           "show(ids)", "show(pieces)"}),
+      1)
+      << out.m_sError;
+  ASSERT_GE(lines.size(), 4u);
+  const CIntArray ids = Ids(lines[2]);
+  ASSERT_EQ(ids.size(), 3u) << lines[2];
+  JSolid* under = SolidAt(ids[2]);
+  ASSERT_NE(under, nullptr);
+  EXPECT_EQ(under->m_sLayer, "挖方边坡");
+  EXPECT_NEAR(VolumeOf(*under), 750, 1e-6);
+  EXPECT_NEAR(VolumeOf(*Result("ground", 2)), 0, 1e-6);
+  CTriangle* m = Model("ground");
+  EXPECT_TRUE(m->m_aCutFace.empty());
+  EXPECT_TRUE(m->m_aSkipFace.empty());
+  EXPECT_TRUE(m->m_mapCutGround.empty());
+}
+
 }  // namespace

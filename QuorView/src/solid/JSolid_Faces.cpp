@@ -340,41 +340,55 @@ void JSolid::TransFace2Position() {
 JVertex JSolid::PointAtPara(double u, double v) const {
   auto P = [&](std::size_t i) { return i < m_Params.size() ? m_Params[i] : 0.0; };
   JPoint3d pos;
+  // The surface's own normal: shading and the exported normals take it, so a wall
+  // leaning in (a cone standing on its point) must not get the direction of its point
+  // from the origin, which lies in the surface or faces into it.
   JVector normal(0, 0, 1, 0);
-  bool normalIsPos = true;
   switch (m_nKind) {
     case 1:
-      pos = JPoint3d(P(0) * std::cos(u), P(0) * std::sin(u), v);
-      normalIsPos = false;
-      break;
     case 2:
-      pos = JPoint3d(P(0) * std::cos(u), P(1) * std::sin(u), v);
+      pos = JPoint3d(P(0) * std::cos(u), (m_nKind == 1 ? P(0) : P(1)) * std::sin(u), v);
       break;
     case 4:
       pos = JPoint3d(P(0) * std::cos(v) * std::cos(u), P(0) * std::cos(v) * std::sin(u),
                      P(0) * std::sin(v));
+      normal = JVector(pos.x, pos.y, pos.z, 0);
       break;
-    case 5:
+    case 5: {
       pos = JPoint3d(P(0) * std::cos(v) * std::cos(u), P(1) * std::cos(v) * std::sin(u),
                      P(2) * std::sin(v));
+      // The gradient of x²/a² + y²/b² + z²/c².
+      const double a = P(0), b = P(1), c = P(2);
+      normal = (a != 0 && b != 0 && c != 0)
+                   ? JVector(pos.x / (a * a), pos.y / (b * b), pos.z / (c * c), 0)
+                   : JVector(pos.x, pos.y, pos.z, 0);
       break;
+    }
     case 6:
       pos = JPoint3d(P(0) * std::cos(u), P(0) * std::sin(u), v);
+      normal = JVector(std::cos(u), std::sin(u), 0, 0);
       break;
     case 7: {
       // A frustum of no height has nothing to interpolate over: its bottom radii hold.
       const double h = P(0);
-      const double t = (h != 0 && std::isfinite(h)) ? v / h : 0.0;
+      const bool tall = h != 0 && std::isfinite(h);
+      const double t = tall ? v / h : 0.0;
       const double rx = P(1) + (P(3) - P(1)) * t;
       const double ry = P(2) + (P(4) - P(2)) * t;
       pos = JPoint3d(rx * std::cos(u), ry * std::sin(u), v);
+      // d/du × d/dv of the wall; at a point (no radius) the radii's slopes give the
+      // direction the wall has there.
+      const double dx = tall ? (P(3) - P(1)) / h : 0.0, dy = tall ? (P(4) - P(2)) / h : 0.0;
+      const bool apex = std::fabs(rx) < 1e-12 && std::fabs(ry) < 1e-12;
+      const double ax = apex ? dx : rx, ay = apex ? dy : ry;
+      const double s = std::sin(u), c = std::cos(u);
+      normal = JVector(ay * c, ax * s, -(ax * dy * s * s + ay * dx * c * c), 0);
+      if (apex && (dx < 0 || dy < 0)) normal = JVector(-normal.x, -normal.y, -normal.z, 0);
       break;
     }
     default:
-      normalIsPos = false;
       break;
   }
-  if (normalIsPos) normal = JVector(pos.x, pos.y, pos.z, 0);
   if (!normal.Normalize()) normal = JVector(0, 0, 1, 0);
   return JVertex(pos, JPoint3d(normal.x, normal.y, normal.z));
 }

@@ -114,4 +114,41 @@ TEST(SolidPrimitiveShapes, CapsLieExactlyInTheirPlanes) {
   }
 }
 
+// The normals stored with the corners (what the view shades and the exports write) face
+// the way the triangle winds, on every face, caps included.
+TEST(SolidPrimitiveShapes, StoredNormalsFaceTheWayTheFacesWind) {
+  for (const JPoint3d& at : {JPoint3d(0, 0, 0), JPoint3d(500000.25, 4000000.5, 120)}) {
+    for (const Case& c : kCases) {
+      SCOPED_TRACE(std::string(c.what) + (at.x == 0 ? " at the origin" : " far out"));
+      JSolid s;
+      s.m_ptPosition = at;
+      ASSERT_EQ(c.build(s), 1);
+      int against = 0, missing = 0;
+      for (int f = 0; f < s.GetFaceCount(); ++f) {
+        const JVertexArray& v = s.m_Faces[f].m_aVertex;
+        if (v.GetSize() < 3) continue;
+        // Newell's normal of the face's outline.
+        meshcheck::P n{0, 0, 0};
+        for (int k = 0; k < v.GetSize(); ++k) {
+          const JPoint3d& a = v[k].m_ptPos;
+          const JPoint3d& b = v[(k + 1) % v.GetSize()].m_ptPos;
+          n.x += (a.y - b.y) * (a.z + b.z);
+          n.y += (a.z - b.z) * (a.x + b.x);
+          n.z += (a.x - b.x) * (a.y + b.y);
+        }
+        for (int k = 0; k < v.GetSize(); ++k) {
+          const JPoint3d& m = v[k].m_ptNormal;
+          if (m.x == 0 && m.y == 0 && m.z == 0) {
+            ++missing;
+            continue;
+          }
+          if (n.x * m.x + n.y * m.y + n.z * m.z <= 0) ++against;
+        }
+      }
+      EXPECT_EQ(against, 0);
+      EXPECT_EQ(missing, 0);
+    }
+  }
+}
+
 }  // namespace

@@ -13,7 +13,7 @@ const char* const kMarkers[] = {"www.", "http:", "mailto:", "ftp:", "https:", "n
                                 "gopher:", "telnet:", "url:", "file:", "ftp."};
 
 CGridURLCell::Opener& OpenerSlot() {
-  static CGridURLCell::Opener opener = [](const std::string& url) { return plat::OpenWithDesktop(url); };
+  static CGridURLCell::Opener opener = [](const std::string& url) { return plat::OpenLink(url) == 1; };
   return opener;
 }
 
@@ -32,7 +32,8 @@ CGridURLCell::CGridURLCell() : m_clrUrl(gridpaint::SysColor(gridpaint::SysColour
 CGridURLCell::~CGridURLCell() = default;
 
 void CGridURLCell::SetOpener(Opener opener) {
-  OpenerSlot() = opener ? std::move(opener) : Opener([](const std::string& url) { return plat::OpenWithDesktop(url); });
+  // Links in cells are outside data: the suite's one link rule opens them.
+  OpenerSlot() = opener ? std::move(opener) : Opener([](const std::string& url) { return plat::OpenLink(url) == 1; });
 }
 
 bool CGridURLCell::Open(const std::string& url) { return OpenerSlot()(url); }

@@ -1,5 +1,6 @@
 // Workbooks as .xlsx packages (SpreadsheetML): what the spreadsheet objects hold,
 // written so that other programs read it and read back from files other programs wrote.
+#include <cerrno>
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -812,8 +813,13 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
       }
       if (ct == "s") {
         if (hasV && !v.empty()) {
-          long long idx = std::strtoll(v.c_str(), nullptr, 10);
-          if (idx >= 0 && idx < static_cast<long long>(strings.size())) {
+          // The whole value is the index: "1e9" or "x" names no string (read as a
+          // leading number they would take string 1 or 0).
+          char* end = nullptr;
+          errno = 0;
+          const long long idx = std::strtoll(v.c_str(), &end, 10);
+          if (errno == 0 && end == v.c_str() + v.size() && idx >= 0 &&
+              idx < static_cast<long long>(strings.size())) {
             cell.kind = Variant::String;
             cell.text = strings[static_cast<size_t>(idx)];
           }
