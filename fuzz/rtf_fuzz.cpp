@@ -5,8 +5,8 @@
 #include <string>
 
 #include "FuzzSupport.h"
-#include "QuorCtrl/rtf/RtfReader.h"
-#include "QuorCtrl/rtf/RtfWriter.h"
+#include "QuorRtf/RtfReader.h"
+#include "QuorRtf/RtfWriter.h"
 
 QUOR_FUZZ_SEEDS() {
   quorfuzz::Seed("text.rtf",

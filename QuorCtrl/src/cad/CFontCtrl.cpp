@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "CadTableCells.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "platform/NumText.h"
 #include "platform/UiHooks.h"
@@ -31,14 +32,7 @@ std::string NumberText(double v) {
 
 CFontCtrl::CFontCtrl(QWidget* parent) : QTableWidget(parent) {
   m_language = STDGlobeInfo()->m_language;
-  setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setSelectionBehavior(QAbstractItemView::SelectRows);
-  setSelectionMode(QAbstractItemView::SingleSelection);
-  verticalHeader()->hide();
-  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  verticalHeader()->setDefaultSectionSize(m_nItemHeight);
-  horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  horizontalHeader()->setStretchLastSection(false);
+  cadtable::SetUpTable(*this, m_nItemHeight);
 }
 
 CFontCtrl::~CFontCtrl() = default;
@@ -54,13 +48,7 @@ void CFontCtrl::CreateEditors() {
   m_pFontCombo->m_arShxFont = m_arShxFont;
   m_pFontCombo->m_arBigFont = m_arBigFont;
   m_pFontCombo->Init();
-  if (!m_pEdit) {
-    m_pEdit = new CListCtrlEdit(viewport());
-    m_pEdit->m_pOwnerList = this;
-    m_pEdit->setFont(font());
-    m_pEdit->hide();
-    m_pEdit->onNotify = [this](int code) { OnEditNotify(code); };
-  }
+  if (!m_pEdit) m_pEdit = cadtable::MakeCellEdit(*this, [this](int code) { OnEditNotify(code); });
 }
 
 void CFontCtrl::SetColumnWidths() {
@@ -127,23 +115,15 @@ QWidget* CFontCtrl::EditorOf(int col) const {
 
 void CFontCtrl::SetItemHeight(int height) {
   m_nItemHeight = height;
-  verticalHeader()->setDefaultSectionSize(height);
-  for (int r = 0; r < rowCount(); ++r) setRowHeight(r, height);
+  cadtable::SetRowHeight(*this, height);
 }
 
 std::string CFontCtrl::CellText(int row, int col) const {
-  const QTableWidgetItem* it = item(row, col);
-  return it ? it->text().toStdString() : std::string();
+  return cadtable::CellText(*this, row, col);
 }
 
 void CFontCtrl::SetCellText(int row, int col, const std::string& text) {
-  QTableWidgetItem* it = item(row, col);
-  if (!it) {
-    it = new QTableWidgetItem;
-    it->setTextAlignment(Qt::AlignCenter);
-    setItem(row, col, it);
-  }
-  it->setText(QString::fromStdString(text));
+  cadtable::SetCellText(*this, row, col, text);
 }
 
 bool CFontCtrl::IsIntegerText(const std::string& t) {
@@ -263,11 +243,9 @@ void CFontCtrl::OnEditNotify(int code) {
     return;
   }
   const int col = m_nEditCol;
-  int row = currentRow();
+  const int row = currentRow();
   if (!EditData()) return;
-  if (code == Qt::Key_Return || row < 0) return;
-  if (code == Qt::Key_Down) row = row + 1 >= rowCount() ? 0 : row + 1;
-  StartEdit(row, col);
+  cadtable::EditOn(code, row, col, rowCount(), [this](int r, int c) { StartEdit(r, c); });
 }
 
 void CFontCtrl::mousePressEvent(QMouseEvent* e) {

@@ -7,6 +7,7 @@
 #include "QuorCtrl/cad/CColorPane.h"
 #include "QuorCtrl/cad/CSelLinetypeDlg.h"
 #include "QuorCtrl/cad/CSetColorDlg.h"
+#include "CadTableCells.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/ColorIndexTable.h"
 #include "platform/NumText.h"
@@ -37,14 +38,7 @@ int LeadingInt(const std::string& text) {
 
 CLayerCtrl::CLayerCtrl(QWidget* parent) : QTableWidget(parent) {
   m_language = STDGlobeInfo()->m_language;
-  setEditTriggers(QAbstractItemView::NoEditTriggers);
-  setSelectionBehavior(QAbstractItemView::SelectRows);
-  setSelectionMode(QAbstractItemView::SingleSelection);
-  verticalHeader()->hide();
-  verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  verticalHeader()->setDefaultSectionSize(m_nItemHeight);
-  horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-  horizontalHeader()->setStretchLastSection(false);
+  cadtable::SetUpTable(*this, m_nItemHeight);
 }
 
 CLayerCtrl::~CLayerCtrl() = default;
@@ -61,13 +55,7 @@ void CLayerCtrl::resizeEvent(QResizeEvent* e) {
 }
 
 void CLayerCtrl::OninitList() {
-  if (!m_pEdit) {
-    m_pEdit = new CListCtrlEdit(viewport());
-    m_pEdit->m_pOwnerList = this;
-    m_pEdit->setFont(font());
-    m_pEdit->hide();
-    m_pEdit->onNotify = [this](int code) { OnEditNotify(code); };
-  }
+  if (!m_pEdit) m_pEdit = cadtable::MakeCellEdit(*this, [this](int code) { OnEditNotify(code); });
   clear();
   setColumnCount(4);
   setHorizontalHeaderLabels({QString::fromStdString(m_language.LoadString("IDS_LAYER_ITEM_NAME")),
@@ -94,24 +82,16 @@ void CLayerCtrl::UpdateCtrl() {
 }
 
 std::string CLayerCtrl::CellText(int row, int col) const {
-  const QTableWidgetItem* it = item(row, col);
-  return it ? it->text().toStdString() : std::string();
+  return cadtable::CellText(*this, row, col);
 }
 
 void CLayerCtrl::SetCellText(int row, int col, const std::string& text) {
-  QTableWidgetItem* it = item(row, col);
-  if (!it) {
-    it = new QTableWidgetItem;
-    it->setTextAlignment(Qt::AlignCenter);
-    setItem(row, col, it);
-  }
-  it->setText(QString::fromStdString(text));
+  cadtable::SetCellText(*this, row, col, text);
 }
 
 void CLayerCtrl::SetItemHeight(int height) {
   m_nItemHeight = height;
-  verticalHeader()->setDefaultSectionSize(height);
-  for (int r = 0; r < rowCount(); ++r) setRowHeight(r, height);
+  cadtable::SetRowHeight(*this, height);
 }
 
 int CLayerCtrl::EditData() {
@@ -176,11 +156,9 @@ void CLayerCtrl::OnEditNotify(int code) {
     return;
   }
   const int col = m_nEditCol;
-  int row = currentRow();
+  const int row = currentRow();
   EditData();
-  if (code == Qt::Key_Return || row < 0) return;
-  if (code == Qt::Key_Down) row = row + 1 >= rowCount() ? 0 : row + 1;
-  StartEdit(row, col);
+  cadtable::EditOn(code, row, col, rowCount(), [this](int r, int c) { StartEdit(r, c); });
 }
 
 void CLayerCtrl::mousePressEvent(QMouseEvent* e) {

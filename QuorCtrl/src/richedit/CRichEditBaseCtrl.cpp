@@ -13,8 +13,8 @@
 
 #include "CRichFindDialog.h"
 #include "QuorCtrl/richedit/CReBase.h"
-#include "QuorCtrl/rtf/RtfReader.h"
-#include "QuorCtrl/rtf/RtfWriter.h"
+#include "QuorRtf/RtfReader.h"
+#include "QuorRtf/RtfWriter.h"
 #include "QuorCtrl/window/CResizingDialog.h"
 #include "QuorCtrl/richedit/RichTextBridge.h"
 #include "platform/Encoding.h"

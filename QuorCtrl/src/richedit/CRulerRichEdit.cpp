@@ -10,7 +10,7 @@
 #include <QTextList>
 #include <cmath>
 
-#include "QuorCtrl/rtf/RtfReader.h"
+#include "QuorRtf/RtfReader.h"
 #include "QuorCtrl/richedit/RichTextBridge.h"
 
 namespace {

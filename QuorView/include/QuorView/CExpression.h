@@ -125,6 +125,16 @@ class QUORVIEW_EXPORT CExpression {
   struct Spine;
 
   int ParseImpl(const std::string& text, ParseContext& ctx);
+  // The steps of ParseImpl, on the text stripped of blanks and enclosing brackets, which
+  // starts at byte base of the text handed in.
+  bool ScanOperators(const std::string& s, int base, std::vector<std::pair<std::size_t, char>>& ops,
+                     ParseContext& ctx);
+  int ParseChain(const std::string& s, int base, const std::vector<std::pair<std::size_t, char>>& ops,
+                 ParseContext& ctx);
+  int ParseItem(const std::string& s, int base, ParseContext& ctx);
+  int ParseCall(const std::string& s, int base, std::size_t open, const std::string& word,
+                ParseContext& ctx);
+  int ParseLibraryName(const std::string& word, int base, ParseContext& ctx);
   int ExtractItem(const std::string& text, std::size_t from, int& itemLength, unsigned& itemKind,
                   ParseContext& ctx);
   int FindFuncName(const std::string& text, std::size_t from, int& wordLength, unsigned& kind,

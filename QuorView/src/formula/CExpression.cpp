@@ -246,13 +246,25 @@ int CExpression::ParseImpl(const std::string& text, ParseContext& ctx) {
   m_text = text.substr(b, e - b);
   const std::string& s = m_text;
   const int base = static_cast<int>(b);
-  const std::size_t n = s.size();
 
-  // The top-level scan chooses the operator that binds loosest. Every choice is kept:
-  // the operator chosen before the last one is the one its left operand would choose,
-  // and so on down, so a chain a+b+...+z is split in this one scan.
-  char prev = 0;
   std::vector<std::pair<std::size_t, char>> ops;
+  if (!ScanOperators(s, base, ops, ctx)) return 0;
+
+  ++ctx.depth;
+  struct DepthGuard {
+    int& d;
+    ~DepthGuard() { --d; }
+  } guard{ctx.depth};
+  return ops.empty() ? ParseItem(s, base, ctx) : ParseChain(s, base, ops, ctx);
+}
+
+// The top-level scan chooses the operator that binds loosest. Every choice is kept:
+// the operator chosen before the last one is the one its left operand would choose,
+// and so on down, so a chain a+b+...+z is split in this one scan.
+bool CExpression::ScanOperators(const std::string& s, int base,
+                                std::vector<std::pair<std::size_t, char>>& ops, ParseContext& ctx) {
+  const std::size_t n = s.size();
+  char prev = 0;
   std::size_t i = 0;
   for (;;) {
     i = SkipBlanks(s, i);
@@ -265,7 +277,7 @@ int CExpression::ParseImpl(const std::string& text, ParseContext& ctx) {
       len = 0;
     } else if (!ExtractItem(s, i, len, kind, ctx)) {
       if (m_errPos >= 0) m_errPos += base;
-      return 0;
+      return false;
     }
     const std::size_t j = i + static_cast<std::size_t>(len);
     if (j >= n) break;
@@ -287,96 +299,96 @@ int CExpression::ParseImpl(const std::string& text, ParseContext& ctx) {
       choose = !chosen;
     } else {
       SetError(kErrOperatorExpected, base + static_cast<int>(j), 1);
-      return 0;
+      return false;
     }
     if (choose) ops.emplace_back(j, c);
     prev = c;
     i = j + 1;
   }
+  return true;
+}
 
-  ++ctx.depth;
-  struct DepthGuard {
-    int& d;
-    ~DepthGuard() { --d; }
-  } guard{ctx.depth};
-
-  if (!ops.empty()) {
-    // Down the left operands: each node of the chain takes its operator and its right
-    // operand's place; the walk ends at a negation, a derivative or a plain first operand.
-    struct Pending {
-      CExpression* node;
-      std::size_t from, to;
-    };
-    std::vector<Pending> rights;
-    CExpression* cur = this;
-    std::size_t end = n;
-    // Inner nodes of a long chain would each copy most of the text: keep their texts
-    // within a budget in proportion to the text.
-    std::size_t textBudget = 8 * n + 4096;
-    std::size_t k = ops.size();
-    enum { kPlain, kNegation, kDerivative } bottom = kPlain;
-    while (k > 0) {
-      const std::size_t pos = ops[k - 1].first;
-      const char op = ops[k - 1].second;
-      if (cur != this) {
-        if (!ctx.CountNode()) {
-          SetError(kErrTooDeep, base, 0);
-          return 0;
-        }
-        std::size_t te = end;
-        while (te > 0 && IsBlank(s[te - 1])) --te;
-        if (te <= textBudget) {
-          cur->m_text = s.substr(0, te);
-          textBudget -= te;
-        }
-      }
-      if (IsDeriv(op)) {
-        const std::size_t after = SkipBlanks(s, pos + 1);
-        if (after < end) {
-          SetError(kErrOperatorExpected, base + static_cast<int>(after), 1);
-          return 0;
-        }
-        bottom = kDerivative;
-        break;
-      }
-      if (op == '-' && SkipBlanks(s, 0) >= pos) {
-        cur->AllocMem(kNegate);
-        rights.push_back({cur->m_args[0].get(), pos + 1, end});
-        bottom = kNegation;
-        break;
-      }
-      cur->AllocMem(static_cast<unsigned char>(op));
-      rights.push_back({cur->m_args[1].get(), pos + 1, end});
-      cur = cur->m_args[0].get();
-      end = pos;
-      --k;
-    }
-    // Operands are parsed left to right, so the first faulty one is the one reported.
-    if (bottom == kDerivative) {
-      CExpression operand;
-      const std::size_t pos = ops[k - 1].first;
-      if (!operand.ParseImpl(s.substr(0, pos), ctx)) {
-        TakeErrorFrom(operand, base);
+int CExpression::ParseChain(const std::string& s, int base,
+                            const std::vector<std::pair<std::size_t, char>>& ops, ParseContext& ctx) {
+  const std::size_t n = s.size();
+  // Down the left operands: each node of the chain takes its operator and its right
+  // operand's place; the walk ends at a negation, a derivative or a plain first operand.
+  struct Pending {
+    CExpression* node;
+    std::size_t from, to;
+  };
+  std::vector<Pending> rights;
+  CExpression* cur = this;
+  std::size_t end = n;
+  // Inner nodes of a long chain would each copy most of the text: keep their texts
+  // within a budget in proportion to the text.
+  std::size_t textBudget = 8 * n + 4096;
+  std::size_t k = ops.size();
+  enum { kPlain, kNegation, kDerivative } bottom = kPlain;
+  while (k > 0) {
+    const std::size_t pos = ops[k - 1].first;
+    const char op = ops[k - 1].second;
+    if (cur != this) {
+      if (!ctx.CountNode()) {
+        SetError(kErrTooDeep, base, 0);
         return 0;
       }
-      const std::string keep = cur->m_text;
-      if (!operand.GetFirstDerivative(cur)) return 0;
-      cur->m_text = keep;
-    } else if (bottom == kPlain && !cur->ParseImpl(s.substr(0, end), ctx)) {
-      TakeErrorFrom(*cur, base);
+      std::size_t te = end;
+      while (te > 0 && IsBlank(s[te - 1])) --te;
+      if (te <= textBudget) {
+        cur->m_text = s.substr(0, te);
+        textBudget -= te;
+      }
+    }
+    if (IsDeriv(op)) {
+      const std::size_t after = SkipBlanks(s, pos + 1);
+      if (after < end) {
+        SetError(kErrOperatorExpected, base + static_cast<int>(after), 1);
+        return 0;
+      }
+      bottom = kDerivative;
+      break;
+    }
+    if (op == '-' && SkipBlanks(s, 0) >= pos) {
+      cur->AllocMem(kNegate);
+      rights.push_back({cur->m_args[0].get(), pos + 1, end});
+      bottom = kNegation;
+      break;
+    }
+    cur->AllocMem(static_cast<unsigned char>(op));
+    rights.push_back({cur->m_args[1].get(), pos + 1, end});
+    cur = cur->m_args[0].get();
+    end = pos;
+    --k;
+  }
+  // Operands are parsed left to right, so the first faulty one is the one reported.
+  if (bottom == kDerivative) {
+    CExpression operand;
+    const std::size_t pos = ops[k - 1].first;
+    if (!operand.ParseImpl(s.substr(0, pos), ctx)) {
+      TakeErrorFrom(operand, base);
       return 0;
     }
-    for (std::size_t r = rights.size(); r-- > 0;) {
-      const Pending& p = rights[r];
-      CExpression* operand = p.node;
-      if (!operand->ParseImpl(s.substr(p.from, p.to - p.from), ctx)) {
-        TakeErrorFrom(*operand, base + static_cast<int>(p.from));
-        return 0;
-      }
-    }
-    return 1;
+    const std::string keep = cur->m_text;
+    if (!operand.GetFirstDerivative(cur)) return 0;
+    cur->m_text = keep;
+  } else if (bottom == kPlain && !cur->ParseImpl(s.substr(0, end), ctx)) {
+    TakeErrorFrom(*cur, base);
+    return 0;
   }
-  // One item: a function call, a number, a variable or a library name.
+  for (std::size_t r = rights.size(); r-- > 0;) {
+    const Pending& p = rights[r];
+    CExpression* operand = p.node;
+    if (!operand->ParseImpl(s.substr(p.from, p.to - p.from), ctx)) {
+      TakeErrorFrom(*operand, base + static_cast<int>(p.from));
+      return 0;
+    }
+  }
+  return 1;
+}
+
+// One item: a function call, a number, a variable or a library name.
+int CExpression::ParseItem(const std::string& s, int base, ParseContext& ctx) {
   int wlen = 0;
   unsigned kind = 0;
   std::string word;
@@ -384,52 +396,7 @@ int CExpression::ParseImpl(const std::string& text, ParseContext& ctx) {
     if (m_errPos >= 0) m_errPos += base;
     return 0;
   }
-  if (kind == kFuncMark) {
-    const unsigned id = GetFuncIdOfName(word);
-    const std::size_t open = static_cast<std::size_t>(wlen);
-    int idx = -1;
-    if (!FindMatchedBracket(std::string_view(s).substr(open + 1), '(', idx)) {
-      SetError(kErrBracket, base + static_cast<int>(open), 1);
-      return 0;
-    }
-    std::size_t ab = open + 1, ae = open + 1 + static_cast<std::size_t>(idx);
-    StripPairs(s, ab, ae, kMaxDepth);
-    // Arguments split at the commas outside any bracket.
-    std::vector<std::pair<std::size_t, std::size_t>> pieces;
-    if (HasMultiParams(word)) {
-      int depth = 0;
-      std::size_t from = ab;
-      for (std::size_t k = ab; k < ae; ++k) {
-        if (IsFore(s[k])) ++depth;
-        else if (IsBack(s[k])) --depth;
-        else if (s[k] == ',' && depth == 0) pieces.emplace_back(from, k), from = k + 1;
-      }
-      pieces.emplace_back(from, ae);
-    } else {
-      pieces.emplace_back(ab, ae);
-    }
-    const int count = static_cast<int>(pieces.size());
-    const bool listFunc = IsListFunc(id);
-    if ((IsFixedTwo(id) || (listFunc && ctx.strict) || id == kFuncDmax || id == kFuncDmin) && count < 2) {
-      SetError(kErrLessParameters, base + static_cast<int>(open), static_cast<int>(n - open));
-      return 0;
-    }
-    if ((IsFixedTwo(id) && count > 2) || ((id == kFuncDmax || id == kFuncDmin) && count % 2)) {
-      const std::size_t comma = IsFixedTwo(id) ? pieces[2].first - 1 : open;
-      SetError(kErrSyntax, base + static_cast<int>(comma), 1);
-      return 0;
-    }
-    m_kind = id;
-    for (const auto& piece : pieces) {
-      CExpression* arg = AddArg();
-      if (!arg->ParseImpl(s.substr(piece.first, piece.second - piece.first), ctx)) {
-        TakeErrorFrom(*arg, base + static_cast<int>(piece.first));
-        if (m_errCode == 0) SetError(kErrEmpty, base + static_cast<int>(piece.first), 0);
-        return 0;
-      }
-    }
-    return 1;
-  }
+  if (kind == kFuncMark) return ParseCall(s, base, static_cast<std::size_t>(wlen), word, ctx);
   if (kind == kInteger || kind == kDouble) {
     bool isInteger = false;
     ScanNumber(word, isInteger);
@@ -447,7 +414,60 @@ int CExpression::ParseImpl(const std::string& text, ParseContext& ctx) {
     m_kind = kVariable;
     return 1;
   }
-  // A library name: a number becomes a constant, a formula text is expanded in place.
+  return ParseLibraryName(word, base, ctx);
+}
+
+// A call: the name's bracket split at its top-level commas, each piece an argument.
+int CExpression::ParseCall(const std::string& s, int base, std::size_t open, const std::string& word,
+                           ParseContext& ctx) {
+  const std::size_t n = s.size();
+  const unsigned id = GetFuncIdOfName(word);
+  int idx = -1;
+  if (!FindMatchedBracket(std::string_view(s).substr(open + 1), '(', idx)) {
+    SetError(kErrBracket, base + static_cast<int>(open), 1);
+    return 0;
+  }
+  std::size_t ab = open + 1, ae = open + 1 + static_cast<std::size_t>(idx);
+  StripPairs(s, ab, ae, kMaxDepth);
+  // Arguments split at the commas outside any bracket.
+  std::vector<std::pair<std::size_t, std::size_t>> pieces;
+  if (HasMultiParams(word)) {
+    int depth = 0;
+    std::size_t from = ab;
+    for (std::size_t k = ab; k < ae; ++k) {
+      if (IsFore(s[k])) ++depth;
+      else if (IsBack(s[k])) --depth;
+      else if (s[k] == ',' && depth == 0) pieces.emplace_back(from, k), from = k + 1;
+    }
+    pieces.emplace_back(from, ae);
+  } else {
+    pieces.emplace_back(ab, ae);
+  }
+  const int count = static_cast<int>(pieces.size());
+  const bool listFunc = IsListFunc(id);
+  if ((IsFixedTwo(id) || (listFunc && ctx.strict) || id == kFuncDmax || id == kFuncDmin) && count < 2) {
+    SetError(kErrLessParameters, base + static_cast<int>(open), static_cast<int>(n - open));
+    return 0;
+  }
+  if ((IsFixedTwo(id) && count > 2) || ((id == kFuncDmax || id == kFuncDmin) && count % 2)) {
+    const std::size_t comma = IsFixedTwo(id) ? pieces[2].first - 1 : open;
+    SetError(kErrSyntax, base + static_cast<int>(comma), 1);
+    return 0;
+  }
+  m_kind = id;
+  for (const auto& piece : pieces) {
+    CExpression* arg = AddArg();
+    if (!arg->ParseImpl(s.substr(piece.first, piece.second - piece.first), ctx)) {
+      TakeErrorFrom(*arg, base + static_cast<int>(piece.first));
+      if (m_errCode == 0) SetError(kErrEmpty, base + static_cast<int>(piece.first), 0);
+      return 0;
+    }
+  }
+  return 1;
+}
+
+// A library name: a number becomes a constant, a formula text is expanded in place.
+int CExpression::ParseLibraryName(const std::string& word, int base, ParseContext& ctx) {
   if (ctx.lib->HasValue(word)) {
     m_kind = kDouble;
     m_dValue = ctx.lib->GetValueOf(word);

@@ -9,7 +9,7 @@
 #include <QTextImageFormat>
 
 #include "QuorCtrl/QuorCtrlExport.h"
-#include "QuorCtrl/rtf/RtfDocument.h"
+#include "QuorRtf/RtfDocument.h"
 
 namespace quorrich {
 

@@ -10,8 +10,8 @@
 #include <QUrl>
 
 #include "QuorCtrl/richedit/RichTextBridge.h"
-#include "QuorCtrl/rtf/RtfReader.h"
-#include "QuorCtrl/rtf/RtfWriter.h"
+#include "QuorRtf/RtfReader.h"
+#include "QuorRtf/RtfWriter.h"
 #include "platform/Encoding.h"
 #include "platform/Folders.h"
 

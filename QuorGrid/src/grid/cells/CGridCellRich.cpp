@@ -7,8 +7,8 @@
 #include <QTextDocument>
 
 #include "../GridPaintUtil.h"
-#include "QuorCtrl/rtf/RtfReader.h"
-#include "QuorCtrl/rtf/RtfWriter.h"
+#include "QuorRtf/RtfReader.h"
+#include "QuorRtf/RtfWriter.h"
 #include "QuorGrid/grid/CGridModel.h"
 #include "QuorGrid/grid/cells/CellEditorFactory.h"
 

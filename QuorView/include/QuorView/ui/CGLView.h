@@ -88,6 +88,16 @@ class QUORVIEWUI_EXPORT CGLView : public CGLViewBase {
   bool MakeRenderer();
   // Notes over the frame (a scene cut short by the face limit), painted on the host.
   void PaintNotes();
+  // The steps of RenderScene.
+  void SetSmoothing();
+  double PlaceWidgets(bool display, int w, int h);
+  void SetLights();
+  JBoundingBox ClipBox() const;
+  void RenderEntities(unsigned mode, JBoundingBox& clip);
+  void RenderNavigation(JBoundingBox& clip);
+  void RenderButtons(bool display, int w, int h, double step, const JPoint3d& t,
+                     JBoundingBox& clip);
+  void CloseFrame();
 
   std::unique_ptr<JGLRenderer> m_renderer;
   bool m_bUsable = true;

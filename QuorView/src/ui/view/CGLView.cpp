@@ -186,12 +186,35 @@ void CGLView::RenderScene(unsigned mode) {
   JRendererScope scope(gl);
   const bool display = mode != GL_SELECT && mode != kWidgetOnly;
 
-  // 1. Clear.
   const float c = (m_nBackMode == 0 || m_nBackMode == 2) ? 0.0f : 1.0f;
   glClearColor(c, c, c, 1);
   if (mode == GL_RENDER) glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  SetSmoothing();
 
-  // 2. Smoothing, blending and culling by the camera's switch.
+  glMatrixMode(GL_MODELVIEW);
+  glPushMatrix();
+  double mv[16];
+  CameraMatrix(mv);
+  glMultMatrixd(mv);
+
+  const int w = ClientWidth(), h = ClientHeight();
+  const double step = PlaceWidgets(display, w, h);
+  SetLights();
+  const JPoint3d t = m_camera.m_ptTarget;
+  JBoundingBox clip = ClipBox();
+  if (mode != kWidgetOnly) RenderEntities(mode, clip);
+
+  // Widget names follow the scene's.
+  m_nNaviNameBase = m_database.m_ImageArray.GetSize() + kNaviNameGap;
+  glInitNames();
+  RenderNavigation(clip);
+  glPopMatrix();
+  if (m_bShowButtons) RenderButtons(display, w, h, step, t, clip);
+  CloseFrame();
+}
+
+// Smoothing, blending and culling by the camera's switch.
+void CGLView::SetSmoothing() {
   const bool aa = m_camera.m_bAntiAliasing != 0;
   if (aa) {
     glEnable(GL_LINE_SMOOTH);
@@ -210,16 +233,11 @@ void CGLView::RenderScene(unsigned mode) {
     glBlendFunc(GL_SRC_ALPHA, GL_ZERO);
     glDisable(GL_CULL_FACE);
   }
+}
 
-  // 3. The camera.
-  glMatrixMode(GL_MODELVIEW);
-  glPushMatrix();
-  double mv[16];
-  CameraMatrix(mv);
-  glMultMatrixd(mv);
-
-  // 4–6. Distance, tripod size, anchors.
-  const int w = ClientWidth(), h = ClientHeight();
+// The camera's distance kept finite, and the sizes and places of the cube, tripod and
+// buttons that follow from it and the client size. Returns the buttons' spacing.
+double CGLView::PlaceWidgets(bool display, int w, int h) {
   m_camera.m_dDistance = std::clamp(std::isfinite(m_camera.m_dDistance) ? m_camera.m_dDistance : 1e-5,
                                     1e-5, 1e11);
   const double d = m_camera.m_dDistance;
@@ -232,8 +250,10 @@ void CGLView::RenderScene(unsigned mode) {
   if (shorter > 600) m_dTripodSize = d / 4, step = m2;
   else if (shorter < 300) m_dTripodSize = d / 2.5, step = 2 * m2;
   if (m_pTrihedron) m_pTrihedron->m_dSize = m_dTripodSize;
+  return step;
+}
 
-  // 7–8. Shading and lights.
+void CGLView::SetLights() {
   glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
   glShadeModel(GL_SMOOTH);
   glEnable(GL_NORMALIZE);
@@ -242,120 +262,117 @@ void CGLView::RenderScene(unsigned mode) {
   JGLRenderer::SceneLights();
   const GLfloat diffuse[4] = {0.8f, 0.8f, 0.8f, 1};
   glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
-  const JPoint3d t = m_camera.m_ptTarget, lo = m_ptViewMin, hi = m_ptViewMax;
+}
 
-  // 9. Clip box.
+// The view box grown by half its size each way.
+JBoundingBox CGLView::ClipBox() const {
+  const JPoint3d lo = m_ptViewMin, hi = m_ptViewMax;
   const JPoint3d half((hi.x - lo.x) / 2, (hi.y - lo.y) / 2, (hi.z - lo.z) / 2);
-  JBoundingBox clip(JPoint3d(lo.x - half.x - 10, lo.y - half.y - 10, lo.z - half.z - 10),
-                    JPoint3d(hi.x + half.x + 10, hi.y + half.y + 10, hi.z + half.z + 10));
+  return JBoundingBox(JPoint3d(lo.x - half.x - 10, lo.y - half.y - 10, lo.z - half.z - 10),
+                      JPoint3d(hi.x + half.x + 10, hi.y + half.y + 10, hi.z + half.z + 10));
+}
 
-  // 10. The scene, with the picked and hovered entities marked.
-  JImageArray& list = m_database.m_ImageArray;
-  if (mode != kWidgetOnly) {
-    std::vector<JImage*> marked;
-    for (const CIntArray* ids : {&m_database.m_aId1, &m_database.m_aId2})
-      for (int name : *ids)
-        if (JImage* e = EntityByName(name)) {
-          e->SetSelect(1);
-          marked.push_back(e);
-        }
-    list.Render(JPoint3d(0, 0, 0), clip, m_nDisplayMode, mode == kWidgetOnly ? GL_SELECT : mode,
-                m_nBackMode);
-    for (JImage* e : marked) e->SetSelect(0);
-  }
+// The scene, with the picked and hovered entities marked.
+void CGLView::RenderEntities(unsigned mode, JBoundingBox& clip) {
+  std::vector<JImage*> marked;
+  for (const CIntArray* ids : {&m_database.m_aId1, &m_database.m_aId2})
+    for (int name : *ids)
+      if (JImage* e = EntityByName(name)) {
+        e->SetSelect(1);
+        marked.push_back(e);
+      }
+  m_database.m_ImageArray.Render(JPoint3d(0, 0, 0), clip, m_nDisplayMode,
+                                 mode == kWidgetOnly ? GL_SELECT : mode, m_nBackMode);
+  for (JImage* e : marked) e->SetSelect(0);
+}
 
-  // 11. Widget names follow the scene's.
-  m_nNaviNameBase = list.GetSize() + kNaviNameGap;
+// Cube and tripod, named after the scene.
+void CGLView::RenderNavigation(JBoundingBox& clip) {
+  if (!m_bShowNavigation) return;
   const double tt = 0.6 * m_dTripodSize / 1000;
-  glInitNames();
   unsigned name = static_cast<unsigned>(m_nNaviNameBase);
-
-  // 12. Cube and tripod.
-  if (m_bShowNavigation) {
-    glDisable(GL_LINE_SMOOTH);
-    glPushName(0xFFFFFFFFu);
-    m_naviImages.Reset();
-    DrawNavigation(m_naviImages, m_ptNavigation, tt, tt, tt);
-    auto* body = new JSolid();
-    body->CreateBox(tt, tt, tt, 0);
-    body->m_ptPosition = m_ptNavigation;
-    body->TransFace2Position();
-    body->SetSelect(1);
-    body->m_nSelectColor = 7;
-    m_naviImages.Add(body);
-    const int hot = GetSelectNaviButton(m_database.m_aId2);
-    const int count = m_naviImages.GetSize();
-    for (int i = 0; i < count; ++i, ++name) {
-      JImage* e = m_naviImages.GetAt(i);
-      const bool isHot = static_cast<int>(name) == hot;
-      e->m_nColor = isHot ? 10 : 251;
-      e->m_nDisplayList = -100;
-      glLoadName(name);
-      e->Render(JPoint3d(0, 0, 0), clip, m_nDisplayMode, 0);
-      e->SetSelect(1);
-      if (isHot || i == count - 1) {
-        e->m_nSelectColor = 7;
-        e->RenderSelect(JPoint3d(0, 0, 0), clip, m_nDisplayMode);
-        e->SetSelect(0);
-      } else {
-        e->m_nSelectColor = 253;
-      }
-    }
+  glDisable(GL_LINE_SMOOTH);
+  glPushName(0xFFFFFFFFu);
+  m_naviImages.Reset();
+  DrawNavigation(m_naviImages, m_ptNavigation, tt, tt, tt);
+  auto* body = new JSolid();
+  body->CreateBox(tt, tt, tt, 0);
+  body->m_ptPosition = m_ptNavigation;
+  body->TransFace2Position();
+  body->SetSelect(1);
+  body->m_nSelectColor = 7;
+  m_naviImages.Add(body);
+  const int hot = GetSelectNaviButton(m_database.m_aId2);
+  const int count = m_naviImages.GetSize();
+  for (int i = 0; i < count; ++i, ++name) {
+    JImage* e = m_naviImages.GetAt(i);
+    const bool isHot = static_cast<int>(name) == hot;
+    e->m_nColor = isHot ? 10 : 251;
+    e->m_nDisplayList = -100;
     glLoadName(name);
-    if (m_pTrihedron)
-      m_pTrihedron->Display(JPoint3d(1000 * m_ptNavigation.x, 1000 * m_ptNavigation.y,
-                                     1000 * m_ptNavigation.z),
-                            256);
-  } else {
-    name += kNaviButtons - 1;
+    e->Render(JPoint3d(0, 0, 0), clip, m_nDisplayMode, 0);
+    e->SetSelect(1);
+    if (isHot || i == count - 1) {
+      e->m_nSelectColor = 7;
+      e->RenderSelect(JPoint3d(0, 0, 0), clip, m_nDisplayMode);
+      e->SetSelect(0);
+    } else {
+      e->m_nSelectColor = 253;
+    }
   }
-  ++name;
-  glPopMatrix();
+  glLoadName(name);
+  if (m_pTrihedron)
+    m_pTrihedron->Display(JPoint3d(1000 * m_ptNavigation.x, 1000 * m_ptNavigation.y,
+                                   1000 * m_ptNavigation.z),
+                          256);
+}
 
-  // 13. Buttons, in front of the scene.
-  if (m_bShowButtons) {
-    glDisable(GL_LINE_SMOOTH);
-    while (m_aButtonPoints.GetSize() < 10) m_aButtonPoints.Add(JPoint3d(0, 0, 0));
-    glPushMatrix();
-    glTranslated(-t.x, -t.y, -t.z);
-    double moved[16];
-    CameraMatrix(0, 0, 0, t, true, moved);
-    const double mb = shorter / 20.0;
-    const double offsets[5] = {0, step, 2 * step, 4 * step, 5 * step};
-    if (display)
-      for (int k = 0; k < 5; ++k) {
-        const JPoint3d p = UnprojectWith(w - mb, h - mb - offsets[k], moved);
-        m_aButtonPoints[k] = JPoint3d(p.x / 1000, p.y / 1000, p.z / 1000);
-      }
-    const double b = 0.36 * m_dTripodSize / 1000;
-    JImageArray buttons;
-    const std::vector<std::string> labels = ButtonLabels();
-    for (int k = 0; k < 5; ++k) DrawButton(buttons, m_aButtonPoints[k], labels[k], b, b * 0.618);
+// The buttons, in front of the scene.
+void CGLView::RenderButtons(bool display, int w, int h, double step, const JPoint3d& t,
+                            JBoundingBox& clip) {
+  const int shorter = std::min(w, h);
+  glDisable(GL_LINE_SMOOTH);
+  while (m_aButtonPoints.GetSize() < 10) m_aButtonPoints.Add(JPoint3d(0, 0, 0));
+  glPushMatrix();
+  glTranslated(-t.x, -t.y, -t.z);
+  double moved[16];
+  CameraMatrix(0, 0, 0, t, true, moved);
+  const double mb = shorter / 20.0;
+  const double offsets[5] = {0, step, 2 * step, 4 * step, 5 * step};
+  if (display)
+    for (int k = 0; k < 5; ++k) {
+      const JPoint3d p = UnprojectWith(w - mb, h - mb - offsets[k], moved);
+      m_aButtonPoints[k] = JPoint3d(p.x / 1000, p.y / 1000, p.z / 1000);
+    }
+  const double b = 0.36 * m_dTripodSize / 1000;
+  JImageArray buttons;
+  const std::vector<std::string> labels = ButtonLabels();
+  for (int k = 0; k < 5; ++k) DrawButton(buttons, m_aButtonPoints[k], labels[k], b, b * 0.618);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_COLOR_MATERIAL);
+  glDisable(GL_DEPTH_TEST);
+  unsigned name = static_cast<unsigned>(m_nNaviNameBase + kNaviButtons);
+  for (int i = 0; i < buttons.GetSize(); ++i) {
+    JImage* e = buttons.GetAt(i);
+    const bool isText = e->IsA() == "TEXT";
+    bool hot = false;
+    for (int id : m_database.m_aId2) hot = hot || id == static_cast<int>(name);
+    e->m_nColor = isText ? 7 : hot ? 10 : 251;
+    if (!isText) glLoadName(name++);
+    e->m_nDisplayList = -100;
+    e->Render(JPoint3d(0, 0, 0), clip, m_nDisplayMode, 0);
+    e->SetSelect(1);
+    e->m_nSelectColor = hot ? 7 : 254;
+    e->RenderSelect(JPoint3d(0, 0, 0), clip, m_nDisplayMode);
+    e->SetSelect(0);
     glEnable(GL_LIGHTING);
     glEnable(GL_COLOR_MATERIAL);
     glDisable(GL_DEPTH_TEST);
-    name = static_cast<unsigned>(m_nNaviNameBase + kNaviButtons);
-    for (int i = 0; i < buttons.GetSize(); ++i) {
-      JImage* e = buttons.GetAt(i);
-      const bool isText = e->IsA() == "TEXT";
-      bool hot = false;
-      for (int id : m_database.m_aId2) hot = hot || id == static_cast<int>(name);
-      e->m_nColor = isText ? 7 : hot ? 10 : 251;
-      if (!isText) glLoadName(name++);
-      e->m_nDisplayList = -100;
-      e->Render(JPoint3d(0, 0, 0), clip, m_nDisplayMode, 0);
-      e->SetSelect(1);
-      e->m_nSelectColor = hot ? 7 : 254;
-      e->RenderSelect(JPoint3d(0, 0, 0), clip, m_nDisplayMode);
-      e->SetSelect(0);
-      glEnable(GL_LIGHTING);
-      glEnable(GL_COLOR_MATERIAL);
-      glDisable(GL_DEPTH_TEST);
-    }
-    glPopMatrix();
   }
+  glPopMatrix();
+}
 
-  // 14. Close the frame.
+void CGLView::CloseFrame() {
   if (m_bShowNavigation) glPopName();
   m_database.m_aId2.clear();
   glDisable(GL_LIGHTING);

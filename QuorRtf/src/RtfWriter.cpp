@@ -1,4 +1,4 @@
-#include "QuorCtrl/rtf/RtfWriter.h"
+#include "QuorRtf/RtfWriter.h"
 
 #include <cstdint>
 #include <map>

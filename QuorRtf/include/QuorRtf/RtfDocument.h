@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "QuorRtf/QuorRtfExport.h"
+
 namespace qrtf {
 
 // Character format of one run. Sizes are in twips (1/20 point), as the rich-edit
@@ -52,7 +54,7 @@ struct RtfRun {
   bool operator==(const RtfRun&) const = default;
 };
 
-struct RtfParagraph {
+struct QUORRTF_EXPORT RtfParagraph {
   RtfAlign align = RtfAlign::Left;
   std::vector<int> tabs;  // tab stop positions in twips
   int leftIndent = 0;     // twips
@@ -93,7 +95,7 @@ struct RtfBlock {
   bool operator==(const RtfBlock&) const = default;
 };
 
-struct RtfDocument {
+struct QUORRTF_EXPORT RtfDocument {
   std::vector<RtfBlock> blocks;
 
   RtfParagraph& AddParagraph();

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "QuorCtrl/rtf/RtfReader.h"
-#include "QuorCtrl/rtf/RtfWriter.h"
+#include "QuorRtf/RtfReader.h"
+#include "QuorRtf/RtfWriter.h"
 
 using namespace qrtf;
 

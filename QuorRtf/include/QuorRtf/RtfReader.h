@@ -6,11 +6,11 @@
 #include <string>
 #include <string_view>
 
-#include "QuorCtrl/rtf/RtfDocument.h"
+#include "QuorRtf/RtfDocument.h"
 
 namespace qrtf {
 
-class RtfReader {
+class QUORRTF_EXPORT RtfReader {
  public:
   static constexpr int kMaxDepth = 256;
   // Fills doc (replacing what it held). False with a one-line reason in error (when

@@ -4,11 +4,11 @@
 // output depends only on the document, so files compare byte for byte.
 #include <string>
 
-#include "QuorCtrl/rtf/RtfDocument.h"
+#include "QuorRtf/RtfDocument.h"
 
 namespace qrtf {
 
-class RtfWriter {
+class QUORRTF_EXPORT RtfWriter {
  public:
   static std::string Write(const RtfDocument& doc);
 };

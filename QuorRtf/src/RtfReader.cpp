@@ -1,4 +1,4 @@
-#include "QuorCtrl/rtf/RtfReader.h"
+#include "QuorRtf/RtfReader.h"
 
 #include <cstdint>
 #include <map>

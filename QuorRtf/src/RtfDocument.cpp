@@ -1,4 +1,4 @@
-#include "QuorCtrl/rtf/RtfDocument.h"
+#include "QuorRtf/RtfDocument.h"
 
 namespace qrtf {
 

@@ -1,0 +1,3 @@
+#pragma once
+// Classes of QuorRtf are exported whole.
+#define QUORRTF_EXPORT __attribute__((visibility("default")))
