@@ -29,10 +29,7 @@ bool IsLayerColour(int value) {
   return (value >= 1 && value <= 255) || (value >= 257 && value <= 257 + 0xFFFFFF);
 }
 
-int LeadingInt(const std::string& text) {
-  int v = 0;
-  return plat::CSscanf(text.c_str(), "%d", &v) == 1 ? v : 0;
-}
+int LeadingInt(const std::string& text) { return plat::CLeadingInt(text); }
 
 }  // namespace
 

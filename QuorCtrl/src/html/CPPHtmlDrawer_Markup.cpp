@@ -7,6 +7,7 @@
 #include <QPalette>
 #include <QRegularExpression>
 
+#include "platform/NumText.h"
 #include "QuorCtrl/html/CPPHtmlDrawer.h"
 #include "html/HtmlNum.h"
 
@@ -47,18 +48,7 @@ bool IsAlphaNum(QChar c, bool withSigns) {
 
 namespace htmlnum {
 
-int LeadingInt(const QString& s) {
-  long long v = 0;
-  int i = 0;
-  bool neg = false;
-  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) neg = s[i++] == '-';
-  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
-    v = v * 10 + (s[i].unicode() - '0');
-    if (v > 0x7FFFFFFF) v = 0x7FFFFFFF;
-  }
-  return int(neg ? -v : v);
-}
+int LeadingInt(const QString& s) { return plat::CLeadingInt(s.toStdString()); }
 
 unsigned ParseCUnsigned(const QString& s) {
   int i = 0;

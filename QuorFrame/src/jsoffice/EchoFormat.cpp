@@ -59,10 +59,7 @@ Vec3 ToVec(const std::vector<double>& n, std::size_t from) {
 
 }  // namespace
 
-int ToInt(const std::string& text) {
-  const long v = std::strtol(text.c_str(), nullptr, 10);
-  return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<int>(v);
-}
+int ToInt(const std::string& text) { return plat::CLeadingInt(text); }
 
 void SetTextDefaults(RichCharFormat& chr) {
   chr.effects = RichCharFormat::kProtected;

@@ -14,13 +14,7 @@ namespace qcfunc {
 
 std::string Param(int i) { return STDGlobeInfo()->GetParameter(i); }
 
-int ReadInt(const std::string& text) {
-  errno = 0;
-  const long long v = std::strtoll(text.c_str(), nullptr, 10);
-  if (v > INT_MAX) return INT_MAX;
-  if (v < INT_MIN) return INT_MIN;
-  return static_cast<int>(v);
-}
+int ReadInt(const std::string& text) { return plat::CLeadingInt(text); }
 
 double ReadNum(const std::string& text) { return plat::CStrtod(text.c_str(), nullptr); }
 

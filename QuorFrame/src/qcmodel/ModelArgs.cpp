@@ -123,14 +123,10 @@ void AppendTableVariable(JPoint3dTable& table, const JVariable* var) {
 std::string Param(int i) { return STDGlobeInfo()->GetParameter(i); }
 
 bool LeadingInt(const std::string& text, int& out) {
-  const char* s = text.c_str();
-  while (*s == ' ' || *s == '\t') ++s;
-  const char* digits = s + ((*s == '-' || *s == '+') ? 1 : 0);
-  if (!std::isdigit(static_cast<unsigned char>(*digits))) return false;
-  errno = 0;
-  const long long v = std::strtoll(s, nullptr, 10);
-  out = v > INT_MAX ? INT_MAX : v < INT_MIN ? INT_MIN : static_cast<int>(v);
-  return true;
+  bool found = false;
+  const int v = plat::CLeadingInt(text, &found);
+  if (found) out = v;
+  return found;
 }
 
 int ParamInt(int i) {

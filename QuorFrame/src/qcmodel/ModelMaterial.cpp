@@ -15,19 +15,6 @@
 #include "platform/NumText.h"
 #include "qcmodel/ModelArgs.h"
 
-// stb's image reader, compiled here for this file only (static), so it cannot clash
-// with another copy in the process.
-#define STB_IMAGE_STATIC
-#define STB_IMAGE_IMPLEMENTATION
-#define STBI_NO_STDIO
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wunused-function"
-#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
-#pragma GCC diagnostic ignored "-Wsign-compare"
-#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
-#include <stb/stb_image.h>
-#pragma GCC diagnostic pop
-
 namespace {
 
 // Texture bytes travel into exported models, so only real pictures of a sane size are
@@ -35,15 +22,7 @@ namespace {
 constexpr std::uint64_t kMaxTextureBytes = 64ull << 20;
 
 bool DecodesAsImage(const std::vector<unsigned char>& bytes) {
-  if (bytes.empty() || bytes.size() > static_cast<std::size_t>(INT_MAX)) return false;
-  const int size = static_cast<int>(bytes.size());
-  int w = 0, h = 0, channels = 0;
-  if (!stbi_info_from_memory(bytes.data(), size, &w, &h, &channels)) return false;
-  if (!quor::image::FitsReadLimit(w, h)) return false;
-  stbi_uc* pixels = stbi_load_from_memory(bytes.data(), size, &w, &h, &channels, 0);
-  if (!pixels) return false;
-  stbi_image_free(pixels);
-  return true;
+  return quor::image::DecodesAsPicture(bytes.data(), bytes.size());
 }
 
 // Red, green and blue on 0..255 and alpha on 0..1; the components the text leaves out

@@ -13,13 +13,7 @@ namespace quorframe_variable {
 
 double ReadNumber(const std::string& text) { return plat::CStrtod(text.c_str(), nullptr); }
 
-int ReadInt(const std::string& text) {
-  errno = 0;
-  long v = std::strtol(text.c_str(), nullptr, 10);
-  if (v > INT_MAX) return INT_MAX;
-  if (v < INT_MIN) return INT_MIN;
-  return static_cast<int>(v);
-}
+int ReadInt(const std::string& text) { return plat::CLeadingInt(text); }
 
 bool IsIntegerText(const std::string& text) {
   std::size_t i = (!text.empty() && text[0] == '-') ? 1 : 0;

@@ -1,4 +1,5 @@
 // Bill column styles and their XML form.
+#include "platform/NumText.h"
 #include "QuorGrid/BillColStyle.h"
 
 #include <cmath>
@@ -10,20 +11,7 @@ namespace {
 
 // The leading decimal digits of a text, as the C library reads an int (blanks and a
 // sign first); 0 without digits. Values beyond int are held at its limits.
-int LeadingInt(const std::string& s) {
-  std::size_t i = 0;
-  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-  bool negative = false;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) negative = s[i++] == '-';
-  long long v = 0;
-  for (; i < s.size() && s[i] >= '0' && s[i] <= '9'; ++i) {
-    v = v * 10 + (s[i] - '0');
-    if (v > 2147483648LL) v = 2147483648LL;
-  }
-  if (negative) v = -v;
-  if (v > 2147483647LL) v = 2147483647LL;
-  return static_cast<int>(v);
-}
+int LeadingInt(const std::string& s) { return plat::CLeadingInt(s); }
 
 }  // namespace
 

@@ -11,20 +11,7 @@
 namespace {
 // The leading decimal digits of a text (with a sign), 0 when there are none, as the
 // standard wide-text conversion reads them; values beyond int are clamped.
-int LeadingInt(const std::string& s) {
-  size_t i = 0;
-  while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
-  bool neg = false;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) neg = s[i++] == '-';
-  long long v = 0;
-  while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
-    v = v * 10 + (s[i++] - '0');
-    if (v > 2147483648LL) v = 2147483648LL;
-  }
-  if (neg) v = -v;
-  if (v > 2147483647LL) v = 2147483647LL;
-  return static_cast<int>(v);
-}
+int LeadingInt(const std::string& s) { return plat::CLeadingInt(s); }
 }  // namespace
 
 CLinkExcelInfo::~CLinkExcelInfo() = default;

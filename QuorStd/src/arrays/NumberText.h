@@ -15,12 +15,7 @@ inline std::string StandardNumberText(double dValue) { return CStringOpr::TrimZe
 
 // The leading integer of the text, 0 when there is none; saturates at the limits of
 // 32 bits as the run-time conversion does.
-inline int LeadingInt(const std::string& sText) {
-  const long long n = std::strtoll(sText.c_str(), nullptr, 10);
-  if (n > INT_MAX) return INT_MAX;
-  if (n < INT_MIN) return INT_MIN;
-  return static_cast<int>(n);
-}
+inline int LeadingInt(const std::string& sText) { return plat::CLeadingInt(sText); }
 
 inline double LeadingDouble(const std::string& sText) {
   return plat::CStrtod(sText.c_str(), nullptr);

@@ -28,19 +28,7 @@ std::string FormatDouble(double value) {
   return std::string(buf, r.ptr);
 }
 
-int LeadingInt(std::string_view text) {
-  std::size_t i = SkipBlanks(text);
-  bool neg = false;
-  if (i < text.size() && (text[i] == '+' || text[i] == '-')) neg = text[i++] == '-';
-  std::int64_t n = 0;
-  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
-    n = n * 10 + (text[i] - '0');
-    if (n > static_cast<std::int64_t>(INT_MAX) + 1) n = static_cast<std::int64_t>(INT_MAX) + 1;
-  }
-  if (neg) n = -n;
-  if (n > INT_MAX) n = INT_MAX;
-  return static_cast<int>(n);
-}
+int LeadingInt(std::string_view text) { return plat::CLeadingInt(text); }
 
 double LeadingDouble(std::string_view text) {
   // The C library's reading in the "C" locale, whatever the process's locale is.

@@ -39,11 +39,6 @@ inline std::string PointText(const JPoint3d& p) {
 
 inline double ReadDouble(const std::string& s) { return plat::CStrtod(s.c_str()); }
 
-inline int ReadInt(const std::string& s) {
-  const long long v = std::strtoll(s.c_str(), nullptr, 10);
-  if (v > INT_MAX) return INT_MAX;
-  if (v < INT_MIN) return INT_MIN;
-  return static_cast<int>(v);
-}
+inline int ReadInt(const std::string& s) { return plat::CLeadingInt(s); }
 
 }  // namespace quorview

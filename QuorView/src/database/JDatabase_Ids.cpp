@@ -12,14 +12,7 @@
 namespace {
 
 // The leading integer of a text, as atoi reads it (0 when there is none).
-int LeadingInt(const std::string& text) {
-  std::size_t at = 0;
-  while (at < text.size() && (text[at] == ' ' || text[at] == '\t')) ++at;
-  if (at < text.size() && text[at] == '+') ++at;
-  int value = 0;
-  std::from_chars(text.data() + at, text.data() + text.size(), value);
-  return value;
-}
+int LeadingInt(const std::string& text) { return plat::CLeadingInt(text); }
 
 }  // namespace
 

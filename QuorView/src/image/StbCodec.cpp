@@ -29,6 +29,16 @@ void Append(void* context, void* data, int size) {
 }
 }  // namespace
 
+bool Info(const std::uint8_t* bytes, std::size_t size, int& width, int& height, int& channels) {
+  if (!bytes || size == 0 || size > static_cast<std::size_t>(INT_MAX)) return false;
+  return stbi_info_from_memory(bytes, static_cast<int>(size), &width, &height, &channels) != 0;
+}
+
+bool DecodesAsPicture(const std::uint8_t* bytes, std::size_t size) {
+  Pixels px;
+  return Decode(bytes, size, 0, px);
+}
+
 bool Decode(const std::uint8_t* bytes, std::size_t size, int wantChannels, Pixels& out) {
   out = Pixels();
   if (!bytes || size == 0 || size > static_cast<std::size_t>(INT_MAX)) return false;

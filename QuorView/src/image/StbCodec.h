@@ -13,6 +13,9 @@ struct Pixels {
   std::vector<std::uint8_t> data;  // rows top down, channels interleaved
 };
 
+// The header's dimensions and channel count, without decoding.
+bool Info(const std::uint8_t* bytes, std::size_t size, int& width, int& height, int& channels);
+
 // wantChannels 0 keeps the file's own channel count.
 bool Decode(const std::uint8_t* bytes, std::size_t size, int wantChannels, Pixels& out);
 

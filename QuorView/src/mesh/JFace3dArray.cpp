@@ -1,3 +1,4 @@
+#include "platform/NumText.h"
 #include "QuorView/JFace3dArray.h"
 
 #include <cmath>
@@ -156,12 +157,7 @@ namespace {
 bool EqualNoCase(const std::string& a, const std::string& b) { return plat::EqualsNoCase(a, b); }
 
 // Leading blanks, an optional sign, then decimal digits; no digits give 0.
-int TextToInt(const std::string& text) {
-  const long v = std::strtol(text.c_str(), nullptr, 10);
-  if (v > INT32_MAX) return INT32_MAX;
-  if (v < INT32_MIN) return INT32_MIN;
-  return static_cast<int>(v);
-}
+int TextToInt(const std::string& text) { return plat::CLeadingInt(text); }
 
 bool MatchPosPart(const std::string& value, const std::string& lo, const std::string& hi) {
   if (lo.empty()) return true;

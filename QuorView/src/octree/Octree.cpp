@@ -1,3 +1,4 @@
+#include "platform/NumText.h"
 #include "QuorView/Octree.h"
 
 #include <algorithm>
@@ -77,15 +78,7 @@ void GrownBox(const JBoundingBox& box, double r, double lo[3], double hi[3]) {
 
 bool AnyNaN(const double v[3]) { return std::isnan(v[0]) || std::isnan(v[1]) || std::isnan(v[2]); }
 
-int LeadingInt(const std::string& s) {
-  const char* b = s.c_str();
-  char* e = nullptr;
-  long v = std::strtol(b, &e, 10);
-  if (e == b) return 0;
-  if (v > INT_MAX) return INT_MAX;
-  if (v < INT_MIN) return INT_MIN;
-  return static_cast<int>(v);
-}
+int LeadingInt(const std::string& s) { return plat::CLeadingInt(s); }
 
 // A list position as a node's text.
 std::string IdText(int v) {

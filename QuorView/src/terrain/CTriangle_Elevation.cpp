@@ -88,19 +88,7 @@ FaceHit Locate(const JPoint3d& a, const JPoint3d& b, const JPoint3d& c, const JP
 }
 
 // The leading integer of a text ("12abc" 12, "x" 0).
-int LeadingInt(const std::string& s) {
-  size_t i = 0;
-  while (i < s.size() && std::isspace(static_cast<unsigned char>(s[i]))) ++i;
-  bool neg = false;
-  if (i < s.size() && (s[i] == '-' || s[i] == '+')) neg = s[i++] == '-';
-  long long v = 0;
-  for (; i < s.size() && std::isdigit(static_cast<unsigned char>(s[i])); ++i) {
-    v = v * 10 + (s[i] - '0');
-    if (v > 2147483647LL) v = 2147483648LL;  // saturate; such a number is out of range anyway
-  }
-  if (neg) v = -v;
-  return static_cast<int>(std::clamp<long long>(v, -2147483647LL, 2147483647LL));
-}
+int LeadingInt(const std::string& s) { return plat::CLeadingInt(s); }
 
 bool IsNumberText(const std::string& s) {
   const char* b = s.c_str();

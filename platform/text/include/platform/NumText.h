@@ -5,6 +5,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "platform/PlatformExport.h"
 
@@ -21,6 +22,11 @@ PLATFORM_EXPORT double CStrtod(const char* s, char** end = nullptr);
 PLATFORM_EXPORT float CStrtof(const char* s, char** end = nullptr);
 PLATFORM_EXPORT double CAtof(const char* s);
 PLATFORM_EXPORT int CSscanf(const char* s, const char* fmt, ...) __attribute__((format(scanf, 2, 3)));
+
+// The leading decimal integer of text as atoi reads it (white space, an optional sign,
+// digits), held at the limits of int instead of overflowing; 0 when there is none, and
+// found (when given) says whether there was one.
+PLATFORM_EXPORT int CLeadingInt(std::string_view text, bool* found = nullptr);
 
 // The characters of snprintf "%.*f" and "%.*g" for one double, without printf's cost,
 // for writers of large files. Same return as CSnprintf; buf is always terminated when

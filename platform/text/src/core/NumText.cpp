@@ -123,4 +123,23 @@ void KeepNumericC() {
   if (!current || std::strcmp(current, "C") != 0) std::setlocale(LC_NUMERIC, "C");
 }
 
+int CLeadingInt(std::string_view text, bool* found) {
+  std::size_t i = 0;
+  // The white space isspace takes in the "C" locale.
+  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  const std::size_t digits = i;
+  long long v = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    v = v * 10 + (text[i] - '0');
+    if (v > 2147483648LL) v = 2147483648LL;  // past every int: held there
+  }
+  if (found) *found = i > digits;
+  if (negative) v = -v;
+  if (v > 2147483647LL) return 2147483647;
+  if (v < -2147483648LL) return -2147483647 - 1;
+  return static_cast<int>(v);
+}
+
 }  // namespace plat

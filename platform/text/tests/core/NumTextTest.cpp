@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <climits>
 #include <clocale>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 #include <cstdint>
@@ -174,3 +177,19 @@ TEST_F(NumTextInCommaLocale, ReadsAWholeDoubleOrNothing) {
 }
 
 }  // namespace
+
+// The leading integer as the C library's strtol reads it, held at int's limits.
+TEST(LeadingInt, ReadsAsStrtolAndHoldsAtTheLimits) {
+  const char* texts[] = {"12abc", "  -7", "\t\n+42x", "x12", "", "-", "+", " - 3", "007",
+                         "2147483647", "2147483648", "-2147483648", "-2147483649",
+                         "99999999999999999999999", "-99999999999999999999999", "1e9", "3.9", "０1"};
+  for (const char* t : texts) {
+    errno = 0;
+    char* end = nullptr;
+    const long long c = std::strtoll(t, &end, 10);
+    const long long expected = c > INT_MAX ? INT_MAX : c < INT_MIN ? INT_MIN : c;
+    bool found = false;
+    EXPECT_EQ(plat::CLeadingInt(t, &found), expected) << t;
+    EXPECT_EQ(found, end != t) << t;
+  }
+}
