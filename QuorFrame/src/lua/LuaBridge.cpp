@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "QuorFrame/CLuaScript.h"
+#include "platform/NumText.h"
 #include "QuorFrame/CRunJImage.h"
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/CRunningScript.h"
@@ -36,13 +37,7 @@ int ToInt(double v) {
 }
 
 // Leading integer of a text, clamped to 32 bits; 0 when there is none.
-int TextToInt(const std::string& s) {
-  errno = 0;
-  long long v = std::strtoll(s.c_str(), nullptr, 10);
-  if (v > INT_MAX) return INT_MAX;
-  if (v < INT_MIN) return INT_MIN;
-  return static_cast<int>(v);
-}
+int TextToInt(const std::string& s) { return plat::CLeadingInt(s); }
 
 std::string_view CheckedText(lua_State* L, int pos) {
   LuaCheckString(L, pos, kCallLabel);

@@ -17,12 +17,7 @@ namespace {
 
 // Values are 32-bit signed, as on the suite's Windows form. The decimal reading
 // saturates like the C run time there does.
-int32_t ReadDecimal(const std::string& text) {
-  long long v = std::strtoll(text.c_str(), nullptr, 10);
-  if (v > std::numeric_limits<int32_t>::max()) return std::numeric_limits<int32_t>::max();
-  if (v < std::numeric_limits<int32_t>::min()) return std::numeric_limits<int32_t>::min();
-  return static_cast<int32_t>(v);
-}
+int32_t ReadDecimal(const std::string& text) { return plat::CLeadingInt(text); }
 
 int HexValue(char c) {
   if (IsDigit(c)) return c - '0';
