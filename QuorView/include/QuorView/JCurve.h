@@ -42,4 +42,7 @@ class QUORVIEW_EXPORT JCurve : public JImage {
   double getEndDist(int option) const;
 
   JPoint3d m_Normal{0, 0, 1};
+
+ protected:
+  explicit JCurve(NoGuid tag) : JImage(tag) {}
 };

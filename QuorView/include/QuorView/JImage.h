@@ -167,6 +167,9 @@ class QUORVIEW_EXPORT JImage : public plat::CObject {
   int m_bSelect = 0;
 
  protected:
+  // Members at their defaults and no GUID: for copies, which take the source's.
+  struct NoGuid {};
+  explicit JImage(NoGuid);
   // Runs the platform's "EntityCreate"/"EntityOperation" function with this entity as
   // the call's object; nothing when the name is not registered.
   int RunPlatform(const std::string& suffix, const std::vector<std::string>& params);

@@ -40,7 +40,7 @@ JDimLinear::JDimLinear() {
   m_style.Reset();
 }
 
-JDimLinear::JDimLinear(const JDimLinear& other) : JImage(other) { *this = other; }
+JDimLinear::JDimLinear(const JDimLinear& other) : JImage(NoGuid{}) { *this = other; }
 
 JDimLinear::~JDimLinear() = default;
 

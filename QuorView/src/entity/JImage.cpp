@@ -47,8 +47,10 @@ JImage::JImage() {
 
 JImage::JImage(const std::string& platformData) : JImage() { m_sPlatformData = platformData; }
 
+JImage::JImage(NoGuid) : plat::CObject() {}
+
 // Members that assignment leaves out keep their defaults in a copy.
-JImage::JImage(const JImage& other) : plat::CObject() { *this = other; }
+JImage::JImage(const JImage& other) : JImage(NoGuid{}) { *this = other; }
 
 JImage::~JImage() { ReleaseDisplayList(); }
 

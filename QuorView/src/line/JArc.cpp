@@ -67,7 +67,7 @@ JArc::JArc(JPoint3d centre, double radius, JPoint3d startPoint, JPoint3d endPoin
   GetBox();
 }
 
-JArc::JArc(const JArc& other) : JCurve() { *this = other; }
+JArc::JArc(const JArc& other) : JCurve(NoGuid{}) { *this = other; }
 
 JArc& JArc::operator=(const JArc& other) {
   if (this == &other) return *this;

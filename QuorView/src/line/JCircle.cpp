@@ -39,7 +39,7 @@ JCircle::JCircle(JPoint3d centre, double radius, std::string layer)
   GetRect();
 }
 
-JCircle::JCircle(const JCircle& other) : JCurve() { *this = other; }
+JCircle::JCircle(const JCircle& other) : JCurve(NoGuid{}) { *this = other; }
 
 JCircle& JCircle::operator=(const JCircle& other) {
   if (this == &other) return *this;

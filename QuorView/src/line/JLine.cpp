@@ -92,7 +92,7 @@ JLine::JLine(JPoint3d start, JPoint3d end, std::string layer)
   GetRect();
 }
 
-JLine::JLine(const JLine& other) : JCurve() { *this = other; }
+JLine::JLine(const JLine& other) : JCurve(NoGuid{}) { *this = other; }
 
 JLine& JLine::operator=(const JLine& other) {
   if (this == &other) return *this;

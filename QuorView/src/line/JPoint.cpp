@@ -18,7 +18,7 @@ PLAT_IMPLEMENT_SERIAL(JPoint, JImage, 1)
 
 JPoint::JPoint() = default;
 
-JPoint::JPoint(const JPoint& other) : JImage() { *this = other; }
+JPoint::JPoint(const JPoint& other) : JImage(NoGuid{}) { *this = other; }
 
 JPoint& JPoint::operator=(const JPoint& other) {
   if (this == &other) return *this;

@@ -100,7 +100,7 @@ JPolyLine::JPolyLine(JImage* source) {
   ResetPlatform();
 }
 
-JPolyLine::JPolyLine(const JPolyLine& other) : JCurve() { *this = other; }
+JPolyLine::JPolyLine(const JPolyLine& other) : JCurve(NoGuid{}) { *this = other; }
 
 JPolyLine& JPolyLine::operator=(const JPolyLine& other) {
   if (this == &other) return *this;

@@ -15,7 +15,7 @@ JShape::JShape() = default;
 
 JShape::JShape(JPoint3d, const std::string&, JPoint3d, double) : JShape() {}
 
-JShape::JShape(const JShape& other) : JImage() { *this = other; }
+JShape::JShape(const JShape& other) : JImage(NoGuid{}) { *this = other; }
 
 JShape& JShape::operator=(const JShape& other) {
   if (this == &other) return *this;

@@ -44,7 +44,7 @@ JSolid::JSolid(const JPoint3d& a, const JPoint3d& b, const JPoint3d& c) : JSolid
   m_Faces.Add(face);
 }
 
-JSolid::JSolid(const JSolid& other) : JImage(other) { *this = other; }
+JSolid::JSolid(const JSolid& other) : JImage(NoGuid{}) { *this = other; }
 
 JSolid::~JSolid() = default;
 
@@ -83,11 +83,7 @@ void JSolid::RxInit() {
 
 std::string JSolid::IsA() const { return desc(); }
 
-JImage* JSolid::clone() const {
-  auto* copy = new JSolid;
-  copy->cloneData(this, 1);
-  return copy;
-}
+JImage* JSolid::clone() const { return new JSolid(*this); }
 
 void JSolid::cloneData(const JSolid* other, int) {
   if (other) *this = *other;
