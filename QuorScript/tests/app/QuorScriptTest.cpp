@@ -502,7 +502,10 @@ TEST_F(QuorScriptProgram, StopRequestDuringCmdEndsItsProgramsAndRemovesTheTempFo
     EXPECT_TRUE(IsEmptyFolder(tmp)) << tmp;
     EXPECT_EQ(r.err.compare(0, 10, "from-echo\n"), 0) << r.err;
     if (c.endsBySignal) {
-      EXPECT_EQ(p.TermSignal(), c.signals.back());
+      // A second request ends the program by a signal it was sent (which one depends
+      // on the order they were served in).
+      EXPECT_NE(std::find(c.signals.begin(), c.signals.end(), p.TermSignal()), c.signals.end())
+          << p.TermSignal();
     } else {
       EXPECT_EQ(r.status, 1);
       EXPECT_EQ(p.TermSignal(), 0);
