@@ -20,6 +20,7 @@
 #include "QuorFrame/LuaArgs.h"
 #include "QuorStd/CJToolBarParam.h"
 #include "QuorStd/CSTDGlobeInfo.h"
+#include "QuorProgramRun.h"
 #include "QuorTestUtil.h"
 #include "platform/Encoding.h"
 #include "platform/Folders.h"
@@ -29,33 +30,16 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
+using Result = quortest::ProgramResult;
 
 // Tests run in <build>/tests; the program is staged in <build>/stage/bin.
-std::string ProgramPath() {
-  return (fs::path(plat::ProgramFile()).parent_path().parent_path() / "stage" / "bin" /
-          "QuorScript")
-      .string();
-}
+std::string ProgramPath() { return (quortest::StageDir() / "bin" / "QuorScript").string(); }
 
 Result RunProgram(const std::vector<std::string>& args,
                   const std::string& workDir = std::string()) {
   std::vector<std::string> argv{ProgramPath()};
   argv.insert(argv.end(), args.begin(), args.end());
-  plat::Process p;
-  plat::Process::Options opt;
-  opt.mergeStderr = false;
-  opt.workDir = workDir;
-  Result r;
-  if (!p.Start(argv, opt)) return r;
-  while (!p.OutputClosed()) {
-    if (p.Read(r.out, r.err, -1) < 0) break;
-  }
-  r.status = p.Wait();
-  return r;
+  return quortest::RunArgv(argv, workDir);
 }
 
 // Reads from a running program until its standard output holds text, for at most

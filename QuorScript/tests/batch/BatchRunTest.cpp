@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "QuorFrame/JScript.h"
+#include "QuorProgramRun.h"
 #include "QuorTestUtil.h"
 #include "platform/Folders.h"
 #include "platform/NumText.h"
@@ -19,27 +20,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
-
-Result RunArgv(const std::vector<std::string>& argv, const std::string& workDir) {
-  plat::Process p;
-  plat::Process::Options opt;
-  opt.mergeStderr = false;
-  opt.workDir = workDir;
-  Result r;
-  if (!p.Start(argv, opt)) return r;
-  while (!p.OutputClosed()) {
-    if (p.Read(r.out, r.err, -1) < 0) break;
-  }
-  r.status = p.Wait();
-  return r;
-}
-
-// Tests run in <build>/tests; the install tree is staged in <build>/stage.
-fs::path Stage() { return fs::path(plat::ProgramFile()).parent_path().parent_path() / "stage"; }
+using Result = quortest::ProgramResult;
+using quortest::RunArgv;
+fs::path Stage() { return quortest::StageDir(); }
 fs::path Scripts() {
   return fs::path(QUOR_TEST_SOURCE_DIR).parent_path().parent_path().parent_path() / "scripts";
 }
