@@ -133,6 +133,9 @@ class QUORVIEW_EXPORT JText : public JImage {
   std::string m_sExtra;
   int m_nFillColor = -1;  // negative: the entity's colour
   int m_bOutlineDirty = 1;
+  // Set while m_Outlines holds only the outlines of a filled flat text (enough for its
+  // extent); its faces are made when the text is drawn, exploded or exported.
+  int m_bFacesPending = 0;
   JImageArray m_Outlines;
   std::string m_sStyle;
   std::string m_sSpare1, m_sSpare2, m_sSpare3, m_sSpare4;

@@ -241,6 +241,7 @@ struct ObjExport {
     } else if (type == "TEXT") {
       auto* t = static_cast<JText*>(e);
       JImageArray strokes;
+      if (t->m_bFacesPending) t->explode();
       if (t->m_Outlines.GetSize() > 0) {
         strokes = t->m_Outlines;  // a copy: the text itself stays as it was
       } else {

@@ -112,6 +112,7 @@ void JText::CopyFrom(const JText& o) {
   m_sExtra = o.m_sExtra;
   m_nFillColor = o.m_nFillColor;
   m_bOutlineDirty = o.m_bOutlineDirty;
+  m_bFacesPending = o.m_bFacesPending;
   m_Outlines = o.m_Outlines;
   m_sStyle = o.m_sStyle;
   m_sSpare1 = o.m_sSpare1;
@@ -136,6 +137,10 @@ void JText::MarkChanged() {
 
 JImageArray JText::explode() {
   if (m_bOutlineDirty) getGeomExtents();
+  if (m_bFacesPending) {
+    explodeText(m_Outlines);
+    m_bFacesPending = 0;
+  }
   if (m_Outlines.GetSize() == 0) {
     JImageArray one;
     one.Add(clone());
@@ -356,7 +361,18 @@ int JText::Is3D() const { return GetDepth() > 1e-8 ? 1 : 0; }
 JRect JText::getGeomExtents() {
   if (m_Rect.isValid(0) && m_Box.isValid(1e-10) && !m_bOutlineDirty && m_Outlines.GetSize() > 0)
     return m_Rect;
-  explodeText(m_Outlines);
+  // A filled flat text's faces lie inside its outlines: the outlines alone give its
+  // extent, and tessellating the faces of every text a drawing adds would cost far more
+  // than reading it.
+  if (m_nFill == 1 && !Is3D()) {
+    m_nFill = 0;
+    explodeText(m_Outlines);
+    m_nFill = 1;
+    m_bFacesPending = 1;
+  } else {
+    explodeText(m_Outlines);
+    m_bFacesPending = 0;
+  }
   m_bOutlineDirty = 0;
   if (m_Outlines.GetSize() > 0) {
     JBoundingBox b = m_Outlines.GetBox();

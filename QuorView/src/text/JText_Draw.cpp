@@ -235,9 +235,10 @@ void JText::Render(JPoint3d origin, JBoundingBox& box, unsigned long flags, int 
     m_bOutlineDirty = 1;
   }
   JGLOpr::DrawColorIndex(m_nColor, m_dAlpha, colourOption);
-  if (m_bOutlineDirty || m_Outlines.GetSize() == 0) {
+  if (m_bOutlineDirty || m_bFacesPending || m_Outlines.GetSize() == 0) {
     explodeText(m_Outlines);
     m_bOutlineDirty = 0;
+    m_bFacesPending = 0;
   }
   if (m_Outlines.GetSize() > 0) {
     if (!m_Box.isValid(0)) {

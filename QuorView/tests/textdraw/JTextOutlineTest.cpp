@@ -352,3 +352,39 @@ TEST_F(TextOutline, TextsExplodeOnSeveralThreadsAtOnce) {
   for (std::thread& th : threads) th.join();
   for (int c : counts) EXPECT_EQ(c, 10 * (want.GetSize() + 3));
 }
+
+// A filled text's extent is taken from its outlines alone; asking for it first changes
+// nothing in what the text explodes into, for the text and for a copy made meanwhile.
+TEST(TextOutlineExtent, ExtentFirstThenExplodeGivesTheFacesAndTheSameBox) {
+  if (!HaveFace()) GTEST_SKIP() << "fontconfig finds no " << kFace;
+  for (const JPoint3d& at : {JPoint3d(0, 0, 0), JPoint3d(500000.25, 4000000.5, 87.5)}) {
+    JText direct = TrueTypeText("场地 Ag");
+    direct.m_InsertPoint = at;
+    direct.m_dAngle = 0.4;
+    JText lazy = direct;
+    JImageArray full = direct.explode();
+    const JBoundingBox fullBox = full.GetBox();
+
+    const JBoundingBox box = lazy.GetBox();  // the extent first
+    JText copy = lazy;
+    for (JText* t : {&lazy, &copy}) {
+      JImageArray parts = t->explode();
+      ASSERT_EQ(Types(parts), Types(full));
+      const JBoundingBox partsBox = parts.GetBox();
+      const double size = (fullBox.ptMax - fullBox.ptMin).length();
+      for (const auto& [a, b] : {std::pair{partsBox.ptMin, fullBox.ptMin}, std::pair{partsBox.ptMax, fullBox.ptMax}}) {
+        EXPECT_NEAR(a.x, b.x, 1e-9 * size);
+        EXPECT_NEAR(a.y, b.y, 1e-9 * size);
+      }
+    }
+    // The extent taken from the outlines is the box of outlines and faces together.
+    const double size = (fullBox.ptMax - fullBox.ptMin).length();
+    EXPECT_NEAR(box.ptMin.x, fullBox.ptMin.x, 1e-9 * size);
+    EXPECT_NEAR(box.ptMin.y, fullBox.ptMin.y, 1e-9 * size);
+    EXPECT_NEAR(box.ptMax.x, fullBox.ptMax.x, 1e-9 * size);
+    EXPECT_NEAR(box.ptMax.y, fullBox.ptMax.y, 1e-9 * size);
+    int solids = 0;
+    for (int i = 0; i < full.GetSize(); ++i) solids += full[i] && full[i]->IsA() == "SOLID";
+    EXPECT_GT(solids, 0);
+  }
+}
