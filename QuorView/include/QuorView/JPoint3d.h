@@ -34,8 +34,9 @@ class QUORVIEW_EXPORT JPoint3d {
   JPoint3d(JPoint3d&& other) noexcept = default;
   // Reads the text form with the separator ",".
   explicit JPoint3d(const std::string& text);
-  JPoint3d& operator=(const JPoint3d& other);
-  JPoint3d& operator=(JPoint3d&& other) noexcept;
+  // Inline for the same reason; the texts copy themselves (empty ones cost nothing).
+  JPoint3d& operator=(const JPoint3d& other) = default;
+  JPoint3d& operator=(JPoint3d&& other) noexcept = default;
   ~JPoint3d() = default;
 
   // Text form: coordinates joined by sSep (empty means ","), each as

@@ -14,7 +14,11 @@ class JSparseText {
   JSparseText(const JSparseText& o) { if (o.p_) p_ = std::make_unique<std::string>(*o.p_); }
   JSparseText(JSparseText&& o) noexcept = default;
   JSparseText& operator=(const JSparseText& o) {
-    if (this != &o) assign(o.str());
+    // Most texts are empty: no temporary string for them.
+    if (!o.p_)
+      p_.reset();
+    else if (this != &o)
+      assign(*o.p_);
     return *this;
   }
   JSparseText& operator=(JSparseText&& o) noexcept = default;

@@ -16,33 +16,6 @@ using quorview_point::SplitParts;
 
 JPoint3d::JPoint3d(const std::string& text) { JPoint3d::SetDataByString(text, ","); }
 
-JPoint3d& JPoint3d::operator=(const JPoint3d& o) {
-  if (this != &o) {
-    x = o.x;
-    y = o.y;
-    z = o.z;
-    sFormulaX = o.sFormulaX;
-    sFormulaY = o.sFormulaY;
-    sFormulaZ = o.sFormulaZ;
-    sID = o.sID;
-  }
-  return *this;
-}
-
-JPoint3d& JPoint3d::operator=(JPoint3d&& o) noexcept {
-  if (this != &o) {
-    x = o.x;
-    y = o.y;
-    z = o.z;
-    sFormulaX = std::move(o.sFormulaX);
-    sFormulaY = std::move(o.sFormulaY);
-    sFormulaZ = std::move(o.sFormulaZ);
-    sID = std::move(o.sID);
-  }
-  return *this;
-}
-
-
 std::string JPoint3d::GetDataToString(const std::string& sSep, int b2D,
                                       const std::string& sFormat) const {
   const std::string sep = sSep.empty() ? std::string(",") : sSep;
