@@ -100,7 +100,9 @@ class QUORVIEW_EXPORT JText : public JImage {
 
   // ---- outlines and 3-D text (textdraw) ----
   // Empties out and fills it with the text's entities in world coordinates; 1.
-  int explodeText(JImageArray& out);
+  int explodeText(JImageArray& out) { return explodeText(out, m_nFill); }
+  // The same with fill taking the place of m_nFill (0: the outlines alone).
+  int explodeText(JImageArray& out, int fill);
   // Appends the glyph outlines of the TrueType face (sFace, else the style's) at the em
   // the drawing gives the height (taken as points at 96 dots an inch), the pen starting
   // at the origin on the baseline.

@@ -365,9 +365,7 @@ JRect JText::getGeomExtents() {
   // extent, and tessellating the faces of every text a drawing adds would cost far more
   // than reading it.
   if (m_nFill == 1 && !Is3D()) {
-    m_nFill = 0;
-    explodeText(m_Outlines);
-    m_nFill = 1;
+    explodeText(m_Outlines, 0);
     m_bFacesPending = 1;
   } else {
     explodeText(m_Outlines);

@@ -53,7 +53,7 @@ JSolid* Wall(const JPoint3d& s, const JPoint3d& t, double h, const std::string& 
 
 }  // namespace
 
-int JText::explodeText(JImageArray& out) {
+int JText::explodeText(JImageArray& out, int fill) {
   const JPoint3d p = m_InsertPoint;
   JFont f = GetFont();
   f.ValidShxFileExist();
@@ -78,7 +78,7 @@ int JText::explodeText(JImageArray& out) {
     TrueTypeContour(outlines, standIn);
     PlaceAsDrawn(outlines, standIn, a);
     outlines.SetColor(m_nColor);
-    if (m_nFill == 2) {
+    if (fill == 2) {
       for (int i = 0; i < outlines.GetSize(); ++i) {
         JPolyLine* poly = outlines[i] && outlines[i]->IsA() == "POLYLINE" ? dynamic_cast<JPolyLine*>(outlines[i]) : nullptr;
         if (!poly) continue;
@@ -95,12 +95,12 @@ int JText::explodeText(JImageArray& out) {
     kept = outlines;
     outlines.JImagePtrArray::Reset();
     JImageArray owner;  // owns the outlines that out does not take
-    if (m_nFill != 2 && !is3D) {
+    if (fill != 2 && !is3D) {
       for (int i = 0; i < kept.GetSize(); ++i) out.Add(kept[i]);
     } else {
       for (int i = 0; i < kept.GetSize(); ++i) owner.Add(kept[i]);
     }
-    if (m_nFill == 1 || is3D) {
+    if (fill == 1 || is3D) {
       // One group per character: the longest runs of outlines with the same tag.
       int i = 0;
       while (i < kept.GetSize()) {
