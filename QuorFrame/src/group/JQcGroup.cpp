@@ -184,7 +184,16 @@ int JQcGroup::SetValue(const std::string& key, const std::string& value) {
   m_nWork1 = 1;
   const std::string head = KeyHead(key, nullptr);
   if (SetPlacementValue(head, value)) return 1;
-  if (m_script.SetValue(key, value) != -1) return 1;
+  // Only what the script already has: the script document would add any other name as
+  // a new variable, and entity property keys (a colour, a layer) must reach the entity.
+  if (m_script.m_variables.FindVariableByName(head) >= 0) {
+    m_script.SetValue(key, value);
+    return 1;
+  }
+  if (Is(head, "script")) {
+    m_script.SetValue(key, value);
+    return 1;
+  }
   m_billRecord.SetValueByName(head, value, 0);
   return 0;
 }
