@@ -26,8 +26,12 @@ void CollectInstances(JImageArray& list, std::vector<JQcGroup*>& out, int depth)
     if (!e || e->m_bErase || e->IsB() != "GROUP") continue;
     auto* group = dynamic_cast<JGroup*>(e);
     if (!group) continue;
-    if (e->IsA() == JQcGroup::desc()) out.push_back(static_cast<JQcGroup*>(e));
-    CollectInstances(group->m_aChildren, out, depth + 1);
+    // An instance's run replaces all its children, instances among them included, so
+    // those are not run (nor held on to) on their own.
+    if (e->IsA() == JQcGroup::desc())
+      out.push_back(static_cast<JQcGroup*>(e));
+    else
+      CollectInstances(group->m_aChildren, out, depth + 1);
   }
 }
 

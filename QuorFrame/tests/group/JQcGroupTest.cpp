@@ -380,3 +380,21 @@ TEST_F(JQcGroupTest, RefillingRunsWhenAgreedOrTrustedAndReportsFailuresOnce) {
     EXPECT_EQ(report.caption, "Quorvid软件");
   }
 }
+
+// An instance's run replaces its children; an instance among them is not run on its own
+// (it would be gone by the time its turn came).
+TEST_F(JQcGroupTest, InstancesInsideAnInstanceGoWithItsRun) {
+  const JPoint3d o = grouptest::kSites[1].origin;
+  JDatabase db;
+  auto* outer = new JQcGroup;
+  outer->SetScript(LineScript(o, o + JPoint3d(1, 0, 0)));
+  auto* inner = new JQcGroup;
+  inner->SetScript(ScriptOf({"error('inner ran')"}));
+  outer->m_aChildren.Add(inner);
+  db.AddImgToDb(outer);
+  plat::UiRecorder ui;
+  plat::ScopedUiHost host(&ui);
+  EXPECT_EQ(JQcGroup::RefillModel(db, JQcGroup::kTrusted), 1);
+  EXPECT_TRUE(ui.messages.empty());
+  ASSERT_NE(OnlyLine(*outer), nullptr);
+}
