@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 
 #include <lua.hpp>
-
 #include <string>
 
 #include "QuorFrame/JAction.h"
@@ -22,7 +21,8 @@ std::string LoopCode(int lines) {
   return "for i = 1, " + std::to_string(lines) +
          " do\n"
          "  local x, y = 500000 + i, 4000000 + i * 0.5\n"
-         "  outputimage(string.format('LINE=|=%.3f,%.3f,120=|=%.3f,%.3f,121=|=0=|=1', x, y, x + 1, y + 2))\n"
+         "  outputimage(string.format('LINE=|=%.3f,%.3f,120=|=%.3f,%.3f,121=|=0=|=1', x, y, x + 1, "
+         "y + 2))\n"
          "end";
 }
 
@@ -51,7 +51,8 @@ void BM_RefillModel(benchmark::State& state) {
   JDatabase db;
   FillModel(db, lines);
   for (auto _ : state) {
-    if (JQcGroup::RefillModel(db, JQcGroup::kTrusted) != kInstances) state.SkipWithError("refill failed");
+    if (JQcGroup::RefillModel(db, JQcGroup::kTrusted) != kInstances)
+      state.SkipWithError("refill failed");
   }
   state.SetItemsProcessed(state.iterations() * kInstances);
   state.counters["lines"] = static_cast<double>(kInstances) * lines;

@@ -105,8 +105,7 @@ int JQcGroup::RefillModel(JDatabase& db, Trust trust) {
     failures.push_back(name + ": " + why);
   }
   if (!failures.empty()) {
-    std::snprintf(text, sizeof text,
-                  "%d 个Quorcode组的脚本运行失败，它们保留模型文件中存的几何：",
+    std::snprintf(text, sizeof text, "%d 个Quorcode组的脚本运行失败，它们保留模型文件中存的几何：",
                   static_cast<int>(failures.size()));
     std::string all = text;
     for (std::size_t i = 0; i < failures.size() && i < kListedFailures; ++i)

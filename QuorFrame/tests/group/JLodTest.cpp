@@ -1,16 +1,15 @@
-#include "QuorFrame/JLod.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <cstdlib>
-#include <vector>
 #include <memory>
+#include <vector>
 
 #include "GroupTestUtil.h"
 #include "QuorArchiveTest.h"
-#include "QuorTestUtil.h"
+#include "QuorFrame/JLod.h"
 #include "QuorStd/CStringOpr.h"
+#include "QuorTestUtil.h"
 #include "QuorView/JDatabase.h"
 #include "platform/Archive.h"
 
@@ -72,8 +71,8 @@ TEST_F(JLodTest, OlderRecordsAndNewerVersions) {
     ar.Close();
   }
   // Version 0 has no number: the group keeps its own.
-  const std::string v0 = Le32(0) + groupFile.ToString() + quortest::Wide("a") +
-                         quortest::Wide("b") + Le32(0x44);
+  const std::string v0 =
+      Le32(0) + groupFile.ToString() + quortest::Wide("a") + quortest::Wide("b") + Le32(0x44);
   JLod lod;
   lod.m_nLodIndex = 9;
   plat::CMemFile file(v0.data(), v0.size());

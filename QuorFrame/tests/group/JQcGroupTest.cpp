@@ -1,5 +1,3 @@
-#include "QuorFrame/JQcGroup.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,6 +11,7 @@
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/CRunningScript.h"
 #include "QuorFrame/JAction.h"
+#include "QuorFrame/JQcGroup.h"
 #include "QuorStd/CStringOpr.h"
 #include "QuorTestUtil.h"
 #include "QuorView/JDatabase.h"
@@ -84,12 +83,22 @@ TEST_F(JQcGroupTest, ValueKeysReachVariablesValueSetsBillAndPlacement) {
     const char* key;
     std::string expected;
   } cases[] = {
-      {",Count", "2"},           {",0,0", "width"},         {",0,1", "3"},
-      {",0,2", "宽度"},          {",0,3", ""},              {",2,0", ""},
-      {"DefaultValue,Count", "1"}, {"DefaultValue,0,0", "set A"},
-      {"DefaultValue,0,depth", "7"}, {"defaultvalue,0,2", "7"}, {"DefaultValue", ""},
-      {"ID", "12"},              {"guid", g.m_sGUID},       {"材料", "C30"},
-      {"depth", "9"},            {"nothing", ""},
+      {",Count", "2"},
+      {",0,0", "width"},
+      {",0,1", "3"},
+      {",0,2", "宽度"},
+      {",0,3", ""},
+      {",2,0", ""},
+      {"DefaultValue,Count", "1"},
+      {"DefaultValue,0,0", "set A"},
+      {"DefaultValue,0,depth", "7"},
+      {"defaultvalue,0,2", "7"},
+      {"DefaultValue", ""},
+      {"ID", "12"},
+      {"guid", g.m_sGUID},
+      {"材料", "C30"},
+      {"depth", "9"},
+      {"nothing", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(g.GetValue(c.key), c.expected) << c.key;
 
@@ -374,7 +383,9 @@ TEST_F(JQcGroupTest, RefillingRunsWhenAgreedOrTrustedAndReportsFailuresOnce) {
     EXPECT_TRUE(m.StartOf(m.a) == m.drawnA);
     EXPECT_TRUE(m.StartOf(m.b) == m.cachedB);
     const auto& report = ui.messages.back();
-    EXPECT_EQ(report.text.rfind("1 个Quorcode组的脚本运行失败，它们保留模型文件中存的几何：\nCulvert: ", 0), 0u)
+    EXPECT_EQ(report.text.rfind(
+                  "1 个Quorcode组的脚本运行失败，它们保留模型文件中存的几何：\nCulvert: ", 0),
+              0u)
         << report.text;
     EXPECT_NE(report.text.find("bad input"), std::string::npos);
     EXPECT_EQ(report.caption, "Quorvid软件");
