@@ -332,3 +332,28 @@ TEST_F(JGroupTest, ResetKeepsIdentityAndTextOfTheGroup) {
   EXPECT_EQ(g->SetDataByString("a=|=b"), 1);
   EXPECT_EQ(g->GetDataToString(), "");
 }
+
+// A damaged drawing holding groups is refused whole, wherever it was cut.
+TEST_F(JGroupTest, TruncatedDrawingsWithGroupsAreRefused) {
+  const JPoint3d o = grouptest::kSites[1].origin;
+  JDatabase db;
+  auto g = TwoLines(o);
+  auto* qc = new JQcGroup;
+  qc->m_aChildren.Add(LineAt(o, JPoint3d(0, 0, 0), JPoint3d(1, 1, 1)));
+  g->m_aChildren.Add(qc);
+  auto* lod = new JLod("a", "b", o, JQuat(), JPoint3d(1, 1, 1), JQuat());
+  lod->m_aChildren.Add(LineAt(o, JPoint3d(0, 0, 0), JPoint3d(2, 2, 2)));
+  g->m_aChildren.Add(lod);
+  db.AddImgToDb(g.release());
+  const std::string dir = quortest::FreshDir("truncated");
+  ASSERT_EQ(db.SaveFile(dir + "/whole.jif", 0), 1);
+  const std::string whole = quortest::ReadFile(dir + "/whole.jif");
+  ASSERT_GT(whole.size(), 200u);
+  for (std::size_t cut = 44; cut < whole.size(); cut += 37) {
+    quortest::WriteFile(dir + "/cut.jif", whole.substr(0, cut));
+    JDatabase read;
+    read.AddImgToDb(new JLine);
+    EXPECT_EQ(read.ReadFile(dir + "/cut.jif", std::string(), 0), 0) << cut;
+    EXPECT_EQ(read.m_ImageArray.GetSize(), 1) << cut;
+  }
+}
