@@ -296,6 +296,12 @@ TEST_F(JQcGroupTest, FailingScriptSaysWhyAndKeepsTheGeometry) {
   JQcGroup none;
   EXPECT_EQ(none.RunScript(&why), 0);
   EXPECT_EQ(why, "没有可运行的动作");
+  g.SetScript(LineScript(o, o + JPoint3d(1, 0, 0)));
+  g.m_nAction = 3;
+  why.clear();
+  EXPECT_EQ(g.RunScript(&why), 0);
+  EXPECT_EQ(why, "没有可运行的动作");
+  EXPECT_TRUE(OnlyLine(g)->m_StartPoint == o);
 }
 
 namespace {
@@ -322,6 +328,8 @@ struct Model {
     b->m_aChildren.Add(new JLine(cachedB, cachedB + JPoint3d(2, 0, 0), "0"));
     holder->m_aChildren.Add(b);
     db.AddImgToDb(holder);
+    // An instance without a script has nothing to run: it is neither counted nor run.
+    db.AddImgToDb(new JQcGroup);
   }
   JPoint3d StartOf(JQcGroup* g) const {
     JLine* line = OnlyLine(*g);
