@@ -35,8 +35,7 @@ class QUORFRAME_EXPORT JQcGroup : public JGroup {
   };
 
   JQcGroup();
-  JQcGroup(const std::string& file, JPoint3d pos, JQuat rotate, JPoint3d scale,
-           JQuat scaleOrient);
+  JQcGroup(const std::string& file, JPoint3d pos, JQuat rotate, JPoint3d scale, JQuat scaleOrient);
   JQcGroup(const JQcGroup& other);
   ~JQcGroup() override;
   JQcGroup& operator=(const JQcGroup& other);

@@ -320,26 +320,41 @@ JQuat JGroup::RotationFromText(const std::string& text) {
 
 bool JGroup::GetPlacementValue(const std::string& head, std::string& value) {
   const auto is = [&head](const char* word) { return plat::CompareNoCase(head, word) == 0; };
-  if (is("GUID")) value = m_sGUID;
-  else if (is("Ins")) value = m_ptPos.GetDataToString(",", 0, std::string());
-  else if (is("Cen")) value = m_ptCenter.GetDataToString(",", 0, std::string());
-  else if (is("Rot")) value = RotationText(m_qRotate);
-  else if (is("Scl")) value = m_ptScale.GetDataToString(",", 0, std::string());
-  else if (is("So")) value = RotationText(m_qScaleOrient);
-  else if (is("validImage")) value = GetBox().isValid(0.0) ? "1" : "0";
-  else return false;
+  if (is("GUID"))
+    value = m_sGUID;
+  else if (is("Ins"))
+    value = m_ptPos.GetDataToString(",", 0, std::string());
+  else if (is("Cen"))
+    value = m_ptCenter.GetDataToString(",", 0, std::string());
+  else if (is("Rot"))
+    value = RotationText(m_qRotate);
+  else if (is("Scl"))
+    value = m_ptScale.GetDataToString(",", 0, std::string());
+  else if (is("So"))
+    value = RotationText(m_qScaleOrient);
+  else if (is("validImage"))
+    value = GetBox().isValid(0.0) ? "1" : "0";
+  else
+    return false;
   return true;
 }
 
 bool JGroup::SetPlacementValue(const std::string& head, const std::string& value) {
   const auto is = [&head](const char* word) { return plat::CompareNoCase(head, word) == 0; };
-  if (is("GUID")) m_sGUID = value;
-  else if (is("Ins")) m_ptPos.SetDataByString(value, ",");
-  else if (is("Cen")) m_ptCenter.SetDataByString(value, ",");
-  else if (is("Rot")) m_qRotate = RotationFromText(value);
-  else if (is("Scl")) m_ptScale.SetDataByString(value, ",");
-  else if (is("So")) m_qScaleOrient = RotationFromText(value);
-  else return false;
+  if (is("GUID"))
+    m_sGUID = value;
+  else if (is("Ins"))
+    m_ptPos.SetDataByString(value, ",");
+  else if (is("Cen"))
+    m_ptCenter.SetDataByString(value, ",");
+  else if (is("Rot"))
+    m_qRotate = RotationFromText(value);
+  else if (is("Scl"))
+    m_ptScale.SetDataByString(value, ",");
+  else if (is("So"))
+    m_qScaleOrient = RotationFromText(value);
+  else
+    return false;
   return true;
 }
 
@@ -374,7 +389,8 @@ int JGroup::ESerialize(plat::CArchive& ar, int withChildren) {
       JImageArray none;
       if (!none.ESerialize(ar, nullptr)) return 0;
     }
-    if (!m_ptPos.ESerialize(ar) || !m_ptCenter.ESerialize(ar) || !m_ptScale.ESerialize(ar)) return 0;
+    if (!m_ptPos.ESerialize(ar) || !m_ptCenter.ESerialize(ar) || !m_ptScale.ESerialize(ar))
+      return 0;
     if (!m_billRecord.ESerialize(ar)) return 0;
     if (!m_matTransform.ESerialize(ar)) return 0;
     if (!m_qRotate.ESerialize(ar) || !m_qScaleOrient.ESerialize(ar)) return 0;

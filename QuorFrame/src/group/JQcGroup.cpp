@@ -72,7 +72,10 @@ JBoundingBox JQcGroup::GetBox() {
     if (!child || child->m_sGUID == m_sGUID) continue;
     m_Box.AddBox(child->GetBox());
   }
-  if (m_Box.isValid(0.0)) m_Rect = m_Box.GetRect();
+  if (m_Box.isValid(0.0))
+    m_Rect = m_Box.GetRect();
+  else
+    m_Rect.clear();
   return m_Box;
 }
 

@@ -19,6 +19,10 @@ constexpr std::size_t kListedFailures = 10;
 // Groups hold groups; deeper than this is a damaged model, not a design.
 constexpr int kMaxNesting = 32;
 
+bool HasAction(const JQcGroup& g) {
+  return g.m_script.IsValidAct(g.m_nAction >= 0 ? g.m_nAction : -1);
+}
+
 void CollectInstances(JImageArray& list, std::vector<JQcGroup*>& out, int depth) {
   if (depth > kMaxNesting) return;
   for (int i = 0; i < list.GetSize(); ++i) {
@@ -26,23 +30,36 @@ void CollectInstances(JImageArray& list, std::vector<JQcGroup*>& out, int depth)
     if (!e || e->m_bErase || e->IsB() != "GROUP") continue;
     auto* group = dynamic_cast<JGroup*>(e);
     if (!group) continue;
-    if (e->IsA() == JQcGroup::desc()) out.push_back(static_cast<JQcGroup*>(e));
-    CollectInstances(group->m_aChildren, out, depth + 1);
+    // An instance's run replaces all its children, instances among them included, so
+    // those are not run (nor held on to) on their own.
+    if (e->IsA() == JQcGroup::desc()) {
+      // One with nothing to run (no script came with it) keeps what it has, unasked.
+      auto* instance = static_cast<JQcGroup*>(e);
+      if (HasAction(*instance)) out.push_back(instance);
+    } else
+      CollectInstances(group->m_aChildren, out, depth + 1);
   }
 }
 
-bool IsIdentity(const JMatrix& m) { return m == JMatrix(); }
+// Exactly: JMatrix's own comparison allows 1e-5 per element, which would drop a small move.
+bool IsIdentity(const JMatrix& m) {
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c)
+      if (m.m[r][c] != (r == c ? 1.0 : 0.0)) return false;
+  return true;
+}
 
 }  // namespace
 
 int JQcGroup::RunScript(std::string* message) {
   CRunJScriptOut out(m_script);
   JScript& script = out.m_script;
-  if (m_nAction >= 0) script.SetCurrentAction(m_nAction);
-  if (!script.IsValidAct(-1)) {
+  // An action number the script does not have runs nothing else in its place.
+  if (!script.IsValidAct(m_nAction >= 0 ? m_nAction : -1)) {
     if (message) *message = "没有可运行的动作";
     return 0;
   }
+  if (m_nAction >= 0) script.SetCurrentAction(m_nAction);
   out.m_sScriptFile = m_script.m_sFilePath;
   out.m_nOutMode = 2;  // nothing is shown: the output becomes the children
   if (!CLuaScript::ExecuteScript(script, out)) {
@@ -101,8 +118,7 @@ int JQcGroup::RefillModel(JDatabase& db, Trust trust) {
     failures.push_back(name + ": " + why);
   }
   if (!failures.empty()) {
-    std::snprintf(text, sizeof text,
-                  "%d 个Quorcode组的脚本运行失败，它们保留模型文件中存的几何：",
+    std::snprintf(text, sizeof text, "%d 个Quorcode组的脚本运行失败，它们保留模型文件中存的几何：",
                   static_cast<int>(failures.size()));
     std::string all = text;
     for (std::size_t i = 0; i < failures.size() && i < kListedFailures; ++i)

@@ -54,7 +54,9 @@ inline void ExpectBox(const JBoundingBox& box, const JPoint3d& lo, const JPoint3
 
 // The record of an empty bill (version 0, empty name, no items), a quaternion and a
 // matrix, spelled out.
-inline std::string EmptyBillRecord() { return quortest::Le32(0) + quortest::Narrow("") + quortest::Le32(0); }
+inline std::string EmptyBillRecord() {
+  return quortest::Le32(0) + quortest::Narrow("") + quortest::Le32(0);
+}
 inline std::string QuatRecord(double x, double y, double z, double w) {
   using quortest::F64;
   return quortest::Le32(0) + F64(x) + F64(y) + F64(z) + F64(w);

@@ -1,5 +1,3 @@
-#include "QuorFrame/JGroup.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,6 +5,7 @@
 
 #include "GroupTestUtil.h"
 #include "QuorArchiveTest.h"
+#include "QuorFrame/JGroup.h"
 #include "QuorTestUtil.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JRecordRenderer.h"
@@ -45,7 +44,8 @@ TEST_F(JGroupTest, RenderListLeavesOutChildrenOfEveryGroupKind) {
   const JPoint3d o = grouptest::kSites[1].origin;
   JGroup g;
   g.m_aChildren.Add(LineAt(o, JPoint3d(0, 0, 0), JPoint3d(10, 4, 0)));
-  for (JGroup* inner : {new JGroup, static_cast<JGroup*>(new JQcGroup), static_cast<JGroup*>(new JLod)}) {
+  for (JGroup* inner :
+       {new JGroup, static_cast<JGroup*>(new JQcGroup), static_cast<JGroup*>(new JLod)}) {
     inner->m_aChildren.Add(LineAt(o, JPoint3d(-50, -50, 0), JPoint3d(-40, -40, 0)));
     inner->SetRender();
     g.m_aChildren.Add(inner);
@@ -234,11 +234,10 @@ TEST_F(JGroupTest, EntityRecordIsMarkedAndBareBaseRecordsOfOlderFilesStillRead) 
   EXPECT_EQ(bytes.substr(4, 4), Le32(8));  // the base record follows
 
   // An entity list of an older file: one "GROUP" entry holding a version-0 base record.
-  const std::string list = Le32(1) + Le32(1) + quortest::Narrow("GROUP") +
-                           quortest::BaseRecordV0("PIPE", 3) + Le32(0) + quortest::F64(0) +
-                           quortest::F64(0) + quortest::F64(0) + quortest::F64(0) + Le32(0) +
-                           quortest::PointRecord(0, 0, 0) + quortest::PointRecord(0, 0, 0) +
-                           Le32(0x5A5A5A5A);
+  const std::string list =
+      Le32(1) + Le32(1) + quortest::Narrow("GROUP") + quortest::BaseRecordV0("PIPE", 3) + Le32(0) +
+      quortest::F64(0) + quortest::F64(0) + quortest::F64(0) + quortest::F64(0) + Le32(0) +
+      quortest::PointRecord(0, 0, 0) + quortest::PointRecord(0, 0, 0) + Le32(0x5A5A5A5A);
   plat::CMemFile file(list.data(), list.size());
   plat::CArchive ar(&file, plat::CArchive::load);
   JImageArray read;
@@ -293,15 +292,16 @@ TEST_F(JGroupTest, GroupRecordVersionsReadTheirOwnFields) {
     int version;
     bool retired, matrix, quats;
   };
-  for (const Case& c : {Case{0, true, false, false}, Case{1, true, true, false},
-                        Case{2, true, true, false}, Case{3, false, true, true},
-                        Case{5, false, true, true}}) {
+  for (const Case& c :
+       {Case{0, true, false, false}, Case{1, true, true, false}, Case{2, true, true, false},
+        Case{3, false, true, true}, Case{5, false, true, true}}) {
     SCOPED_TRACE(c.version);
     JGroup g;
     g.m_sKind = "before";
     g.m_qRotate = JQuat(0, 1, 0, 0);
     int32_t sentinel = 0;
-    ASSERT_EQ(ReadGroupRecord(g, GroupRecord(c.version, c.retired, c.matrix, c.quats), &sentinel), 1);
+    ASSERT_EQ(ReadGroupRecord(g, GroupRecord(c.version, c.retired, c.matrix, c.quats), &sentinel),
+              1);
     EXPECT_EQ(sentinel, 0x77);
     EXPECT_EQ(g.m_sName, "NAME");
     EXPECT_EQ(g.m_sKind, c.version >= 2 ? "KIND" : "before");
@@ -331,4 +331,29 @@ TEST_F(JGroupTest, ResetKeepsIdentityAndTextOfTheGroup) {
   EXPECT_FALSE(g->GetBox().isValid(0.0));
   EXPECT_EQ(g->SetDataByString("a=|=b"), 1);
   EXPECT_EQ(g->GetDataToString(), "");
+}
+
+// A damaged drawing holding groups is refused whole, wherever it was cut.
+TEST_F(JGroupTest, TruncatedDrawingsWithGroupsAreRefused) {
+  const JPoint3d o = grouptest::kSites[1].origin;
+  JDatabase db;
+  auto g = TwoLines(o);
+  auto* qc = new JQcGroup;
+  qc->m_aChildren.Add(LineAt(o, JPoint3d(0, 0, 0), JPoint3d(1, 1, 1)));
+  g->m_aChildren.Add(qc);
+  auto* lod = new JLod("a", "b", o, JQuat(), JPoint3d(1, 1, 1), JQuat());
+  lod->m_aChildren.Add(LineAt(o, JPoint3d(0, 0, 0), JPoint3d(2, 2, 2)));
+  g->m_aChildren.Add(lod);
+  db.AddImgToDb(g.release());
+  const std::string dir = quortest::FreshDir("truncated");
+  ASSERT_EQ(db.SaveFile(dir + "/whole.jif", 0), 1);
+  const std::string whole = quortest::ReadFile(dir + "/whole.jif");
+  ASSERT_GT(whole.size(), 200u);
+  for (std::size_t cut = 44; cut < whole.size(); cut += 37) {
+    quortest::WriteFile(dir + "/cut.jif", whole.substr(0, cut));
+    JDatabase read;
+    read.AddImgToDb(new JLine);
+    EXPECT_EQ(read.ReadFile(dir + "/cut.jif", std::string(), 0), 0) << cut;
+    EXPECT_EQ(read.m_ImageArray.GetSize(), 1) << cut;
+  }
 }

@@ -1,5 +1,3 @@
-#include "QuorFrame/JQcGroup.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -13,6 +11,7 @@
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/CRunningScript.h"
 #include "QuorFrame/JAction.h"
+#include "QuorFrame/JQcGroup.h"
 #include "QuorStd/CStringOpr.h"
 #include "QuorTestUtil.h"
 #include "QuorView/JDatabase.h"
@@ -84,12 +83,22 @@ TEST_F(JQcGroupTest, ValueKeysReachVariablesValueSetsBillAndPlacement) {
     const char* key;
     std::string expected;
   } cases[] = {
-      {",Count", "2"},           {",0,0", "width"},         {",0,1", "3"},
-      {",0,2", "宽度"},          {",0,3", ""},              {",2,0", ""},
-      {"DefaultValue,Count", "1"}, {"DefaultValue,0,0", "set A"},
-      {"DefaultValue,0,depth", "7"}, {"defaultvalue,0,2", "7"}, {"DefaultValue", ""},
-      {"ID", "12"},              {"guid", g.m_sGUID},       {"材料", "C30"},
-      {"depth", "9"},            {"nothing", ""},
+      {",Count", "2"},
+      {",0,0", "width"},
+      {",0,1", "3"},
+      {",0,2", "宽度"},
+      {",0,3", ""},
+      {",2,0", ""},
+      {"DefaultValue,Count", "1"},
+      {"DefaultValue,0,0", "set A"},
+      {"DefaultValue,0,depth", "7"},
+      {"defaultvalue,0,2", "7"},
+      {"DefaultValue", ""},
+      {"ID", "12"},
+      {"guid", g.m_sGUID},
+      {"材料", "C30"},
+      {"depth", "9"},
+      {"nothing", ""},
   };
   for (const auto& c : cases) EXPECT_EQ(g.GetValue(c.key), c.expected) << c.key;
 
@@ -287,6 +296,12 @@ TEST_F(JQcGroupTest, FailingScriptSaysWhyAndKeepsTheGeometry) {
   JQcGroup none;
   EXPECT_EQ(none.RunScript(&why), 0);
   EXPECT_EQ(why, "没有可运行的动作");
+  g.SetScript(LineScript(o, o + JPoint3d(1, 0, 0)));
+  g.m_nAction = 3;
+  why.clear();
+  EXPECT_EQ(g.RunScript(&why), 0);
+  EXPECT_EQ(why, "没有可运行的动作");
+  EXPECT_TRUE(OnlyLine(g)->m_StartPoint == o);
 }
 
 namespace {
@@ -313,6 +328,8 @@ struct Model {
     b->m_aChildren.Add(new JLine(cachedB, cachedB + JPoint3d(2, 0, 0), "0"));
     holder->m_aChildren.Add(b);
     db.AddImgToDb(holder);
+    // An instance without a script has nothing to run: it is neither counted nor run.
+    db.AddImgToDb(new JQcGroup);
   }
   JPoint3d StartOf(JQcGroup* g) const {
     JLine* line = OnlyLine(*g);
@@ -374,9 +391,29 @@ TEST_F(JQcGroupTest, RefillingRunsWhenAgreedOrTrustedAndReportsFailuresOnce) {
     EXPECT_TRUE(m.StartOf(m.a) == m.drawnA);
     EXPECT_TRUE(m.StartOf(m.b) == m.cachedB);
     const auto& report = ui.messages.back();
-    EXPECT_EQ(report.text.rfind("1 个Quorcode组的脚本运行失败，它们保留模型文件中存的几何：\nCulvert: ", 0), 0u)
+    EXPECT_EQ(report.text.rfind(
+                  "1 个Quorcode组的脚本运行失败，它们保留模型文件中存的几何：\nCulvert: ", 0),
+              0u)
         << report.text;
     EXPECT_NE(report.text.find("bad input"), std::string::npos);
     EXPECT_EQ(report.caption, "Quorvid软件");
   }
+}
+
+// An instance's run replaces its children; an instance among them is not run on its own
+// (it would be gone by the time its turn came).
+TEST_F(JQcGroupTest, InstancesInsideAnInstanceGoWithItsRun) {
+  const JPoint3d o = grouptest::kSites[1].origin;
+  JDatabase db;
+  auto* outer = new JQcGroup;
+  outer->SetScript(LineScript(o, o + JPoint3d(1, 0, 0)));
+  auto* inner = new JQcGroup;
+  inner->SetScript(ScriptOf({"error('inner ran')"}));
+  outer->m_aChildren.Add(inner);
+  db.AddImgToDb(outer);
+  plat::UiRecorder ui;
+  plat::ScopedUiHost host(&ui);
+  EXPECT_EQ(JQcGroup::RefillModel(db, JQcGroup::kTrusted), 1);
+  EXPECT_TRUE(ui.messages.empty());
+  ASSERT_NE(OnlyLine(*outer), nullptr);
 }
