@@ -544,6 +544,28 @@ TEST_F(FrameOptions, RestoringThePageDefaultsGivesTheDefaultFilesValues) {
   EXPECT_EQ(page->m_editScale->text().toStdString(), "2");
 }
 
+TEST_F(FrameOptions, WithoutAFrameTheBuildersDoNothingAndTheFrameGoesByName) {
+  ASSERT_EQ(FrameGlobeInfo()->m_pFrameOptions, nullptr);
+  EXPECT_EQ(STDGlobeInfo()->RunFunction("OPTION_FRAME_ADD_OTHER"), 1);
+  EXPECT_EQ(FrameGlobeInfo()->m_pFrameOptions, nullptr);
+  // A builder run again adds its page again.
+  Open();
+  STDGlobeInfo()->RunFunction("OPTION_FRAME_ADD_OTHER");
+  int others = 0;
+  for (int i = 0; i < Tree()->topLevelItemCount(); ++i)
+    others += Tree()->topLevelItem(i)->text(0) == QString::fromUtf8("其它设置");
+  EXPECT_EQ(others, 2);
+  QPointer<CFrameOptions> frame = FrameGlobeInfo()->m_pFrameOptions;
+  // Shut-down destroys it by name; its state is saved as for any close.
+  ASSERT_EQ(STDGlobeInfo()->RunFunction("QR_OPTION_FRAME_DESTROY", {}, frame.data()), 1);
+  quortest::Settle();
+  EXPECT_EQ(FrameGlobeInfo()->m_pFrameOptions, nullptr);
+  EXPECT_TRUE(frame.isNull());
+  EXPECT_EQ(CDataFile(sett).GetData("FRAMEOPTIONS", "TREEPOS", std::string()), PageName(1));
+  // The selection function outlives the frame and then does nothing.
+  EXPECT_EQ(STDGlobeInfo()->RunFunction(CFrameOptions::kSelectFunction), 1);
+}
+
 TEST_F(FrameOptions, DeleteTreeByKeyRemovesThePageAndItsView) {
   CFrameOptions* frame = Open();
   QPointer<TestPage> child = Page(ChildName(2));
