@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "QuorCtrl/frame/ST_SplitterWnd.h"
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/ui/CCmdTreeCtrl.h"
 #include "QuorFrame/ui/CDlgOptionOther.h"
@@ -191,8 +192,15 @@ TEST_F(FrameOptions, OpensOnceWithItsPagesAndTheFirstPageShown) {
   EXPECT_FALSE(frame->isMinimized());
 }
 
+int g_dwgInit = 0;
+void CountDwgInit() { ++g_dwgInit; }
+
 TEST_F(FrameOptions, TheOptionCommandOpensTheFrameAtTheNamedPage) {
+  // A host's drawing settings are loaded before the frame is made, once.
+  STDGlobeInfo()->AddFunction("ACAD_DWG_INIT", &CountDwgInit, 0);
+  g_dwgInit = 0;
   ASSERT_EQ(STDGlobeInfo()->RunFunction("TEST_OPEN_OPTIONS", ChildName(2)), 1);
+  EXPECT_EQ(g_dwgInit, 1);
   quortest::Settle();
   CFrameOptions* frame = FrameGlobeInfo()->m_pFrameOptions;
   ASSERT_NE(frame, nullptr);
@@ -204,6 +212,8 @@ TEST_F(FrameOptions, TheOptionCommandOpensTheFrameAtTheNamedPage) {
   EXPECT_EQ(Tree()->currentItem(), Item("其它设置"));
   STDGlobeInfo()->RunFunction("TEST_OPEN_OPTIONS", "");
   EXPECT_EQ(Tree()->currentItem(), Item("其它设置"));
+  EXPECT_EQ(g_dwgInit, 1);
+  STDGlobeInfo()->DelFunction("ACAD_DWG_INIT");
 }
 
 TEST_F(FrameOptions, TreeSelectFindsPagesAtAnyDepthAndKeepsTheSelectionOtherwise) {
@@ -396,6 +406,10 @@ TEST_F(FrameOptions, ClosingRemembersTheBindingThePageAndThePlace) {
   Bar()->SetBindingFile("/std/院标.ini");
   frame->setGeometry(40, 50, 700, 420);
   quortest::Settle();
+  frame->m_pSplitter->setSizes({230, 400});
+  quortest::Settle();
+  const int treeWidth = frame->m_pSplitter->sizes().at(0);
+  ASSERT_NE(treeWidth, 200);
   CloseFrame();
   const CDataFile f(sett);
   EXPECT_EQ(f.GetData("FRAMEOPTIONS", "TREEPOS", std::string()), ChildName(2));
@@ -411,6 +425,7 @@ TEST_F(FrameOptions, ClosingRemembersTheBindingThePageAndThePlace) {
   EXPECT_EQ(Bar()->GetBindingFile(), "/std/院标.ini");
   EXPECT_FALSE(Tree()->GetCheck(Item(PageName(3))));
   EXPECT_EQ(frame->size(), QSize(700, 420));
+  EXPECT_EQ(frame->m_pSplitter->sizes().at(0), treeWidth);
 }
 
 TEST_F(FrameOptions, TheBarIsNeverEndedByEscOrEnterAndWidensWithTheFrame) {
