@@ -366,6 +366,26 @@ TEST_F(FrameOptions, ApplyWritesUnboundPagesOnlyAndReopeningShowsTheValues) {
   EXPECT_TRUE(Other()->m_radioFixed->isChecked());
 }
 
+TEST_F(FrameOptions, BoundPagesAreSkippedByApplyExactlyWhenChecked) {
+  FrameGlobeInfo()->m_optionBinding.m_arPage.Add(BillItem(PageName(2), "FALSE", ""));
+  CFrameOptions* frame = Open();
+  Click(Bar()->m_btnBinding);
+  // Right after the switch: every top-level page counts as bound, children do not.
+  Click(Bar()->m_btnApply);
+  std::string text = quortest::ReadFile(cfg);
+  EXPECT_EQ(text.find("[SEC01]"), std::string::npos) << text;
+  EXPECT_EQ(text.find("[SEC02]"), std::string::npos) << text;
+  EXPECT_EQ(text.find("[FKEY_BASE_CFG]"), std::string::npos) << text;
+  EXPECT_NE(text.find("[CSEC01]"), std::string::npos) << text;
+  // Once selected, a page is skipped exactly when its box is checked.
+  frame->TreeSelect(PageName(2));
+  frame->TreeSelect(PageName(1));
+  Click(Bar()->m_btnApply);
+  text = quortest::ReadFile(cfg);
+  EXPECT_EQ(text.find("[SEC01]"), std::string::npos) << text;
+  EXPECT_NE(text.find("[SEC02]"), std::string::npos) << text;
+}
+
 TEST_F(FrameOptions, CancelAndTheCloseBoxWriteNoPageData) {
   quortest::WriteFile(cfg, "[FKEY_EXCEL_CFG]\r\nDWG_D_EXCEL_SCALE=6\r\n");
   const std::string before = quortest::ReadFile(cfg);
