@@ -8,11 +8,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QToolButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidgetItem>
-
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -123,7 +122,8 @@ class FrameOptions : public ::testing::Test {
   // The test's own walk of the whole tree.
   static QTreeWidgetItem* Item(const std::string& text) {
     std::vector<QTreeWidgetItem*> todo;
-    for (int i = Tree()->topLevelItemCount() - 1; i >= 0; --i) todo.push_back(Tree()->topLevelItem(i));
+    for (int i = Tree()->topLevelItemCount() - 1; i >= 0; --i)
+      todo.push_back(Tree()->topLevelItem(i));
     while (!todo.empty()) {
       QTreeWidgetItem* item = todo.back();
       todo.pop_back();
@@ -168,7 +168,8 @@ TEST_F(FrameOptions, OpensOnceWithItsPagesAndTheFirstPageShown) {
   for (int i = 0; i < Tree()->topLevelItemCount(); ++i) {
     QTreeWidgetItem* top = Tree()->topLevelItem(i);
     texts.push_back(top->text(0).toStdString());
-    for (int j = 0; j < top->childCount(); ++j) texts.push_back(top->child(j)->text(0).toStdString());
+    for (int j = 0; j < top->childCount(); ++j)
+      texts.push_back(top->child(j)->text(0).toStdString());
   }
   const std::vector<std::string> expected = {PageName(1), ChildName(1), PageName(2), ChildName(2),
                                              PageName(3), ChildName(3), "其它设置"};
@@ -351,7 +352,8 @@ TEST_F(FrameOptions, ApplyWritesUnboundPagesOnlyAndReopeningShowsTheValues) {
   EXPECT_NE(text.find("DWG_D_EXCEL_SCALE=7.5"), std::string::npos) << text;
   EXPECT_NE(text.find("DWG_N_EXCEL_TYPE=1"), std::string::npos) << text;
   // Nothing but the file itself is left in its folder.
-  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(cfg).parent_path()))
+  for (const auto& e :
+       std::filesystem::directory_iterator(std::filesystem::path(cfg).parent_path()))
     EXPECT_EQ(e.path().filename().string().find(".QuorCADCfg.ini."), std::string::npos) << e.path();
   // Apply reloads every page.
   EXPECT_EQ(Page(PageName(2))->initial, 2);
@@ -545,7 +547,8 @@ TEST_F(FrameOptions, ADamagedFileLeavesTheSettingsAndSaysWhichFileAndLine) {
 
 TEST_F(FrameOptions, RestoringThePageDefaultsGivesTheDefaultFilesValues) {
   quortest::WriteFile(defaults, "[FKEY_EXCEL_CFG]\r\nDWG_D_EXCEL_SCALE=6.5\r\n");
-  quortest::WriteFile(cfg, "[FKEY_EXCEL_CFG]\r\nDWG_D_EXCEL_SCALE=9\r\nDWG_D_EXCEL_ROW_HEIGHT=20\r\n");
+  quortest::WriteFile(cfg,
+                      "[FKEY_EXCEL_CFG]\r\nDWG_D_EXCEL_SCALE=9\r\nDWG_D_EXCEL_ROW_HEIGHT=20\r\n");
   CFrameOptions* frame = Open();
   frame->TreeSelect("其它设置");
   CDlgOptionOther* page = Other();
