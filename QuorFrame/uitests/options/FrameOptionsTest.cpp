@@ -395,8 +395,6 @@ TEST_F(FrameOptions, CancelAndTheCloseBoxWriteNoPageData) {
   EXPECT_EQ(Other()->m_editScale->text().toStdString(), "6");
   Other()->m_editScale->setText("9");
   Page(PageName(1))->value = "changed";
-  TestPage* page = Page(PageName(2));
-  (void)page;
   Click(Bar()->m_btnCancel);
   EXPECT_EQ(FrameGlobeInfo()->m_pFrameOptions, nullptr);
   EXPECT_EQ(quortest::ReadFile(cfg), before);
