@@ -25,7 +25,8 @@ class DlgOptionOther : public ::testing::Test {
     cfg = STDGlobeInfo()->GetCfgsFile();
     defaults = STDGlobeInfo()->GetDefaultCfgsFile();
     std::filesystem::remove(cfg);
-    std::filesystem::remove(defaults);
+    // A default file without keys: a missing one would be copied from the shipped one.
+    quortest::WriteFile(defaults, "");
   }
   // A page in its view, as the options frame holds it; made after the files are laid.
   CDlgOptionOther* Make() {
@@ -43,7 +44,7 @@ class DlgOptionOther : public ::testing::Test {
   std::unique_ptr<CViewOptions> view;
 };
 
-TEST_F(DlgOptionOther, WithoutFilesThePageShowsTheRecordsDefaults) {
+TEST_F(DlgOptionOther, WithoutKeysThePageShowsTheRecordsDefaults) {
   CDlgOptionOther* page = Make();
   // The Excel settings record's defaults: row 10, scale 4, text 3, by scale.
   EXPECT_EQ(Text(page->m_editRowHeight), "10");

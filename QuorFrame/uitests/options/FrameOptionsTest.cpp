@@ -85,7 +85,9 @@ class FrameOptions : public ::testing::Test {
     cfg = STDGlobeInfo()->GetCfgsFile();
     defaults = STDGlobeInfo()->GetDefaultCfgsFile();
     sett = FrameGlobeInfo()->GetSettFile();
-    for (const std::string& f : {cfg, defaults, sett}) std::filesystem::remove(f);
+    for (const std::string& f : {cfg, sett}) std::filesystem::remove(f);
+    // A default file without keys: a missing one would be copied from the shipped one.
+    quortest::WriteFile(defaults, "");
     saved = FrameGlobeInfo()->m_optionBinding;
     COptionBinding& b = FrameGlobeInfo()->m_optionBinding;
     b = COptionBinding();
