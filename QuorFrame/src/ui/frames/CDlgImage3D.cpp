@@ -104,6 +104,8 @@ void CDlgImage3D::SetWindowTitle(const std::string& s) {
 
 void CDlgImage3D::OnButtonShowAll() {
   if (!m_3DCtrl.m_pGLView) return;
+  // The caller may have replaced the entities: their extent is taken afresh.
+  m_3DCtrl.m_pGLView->m_database.m_ImageArray.GetBox();
   m_3DCtrl.m_pGLView->FitAll();
   m_3DCtrl.update();
 }
