@@ -159,3 +159,35 @@ TEST_F(FrameImageTest, PlacementAndBarLayoutComeBack) {
   EXPECT_EQ(f->toolBarArea(f->m_wndToolBar), Qt::BottomToolBarArea);
   EXPECT_EQ(f->toolBarArea(f->m_wndMenuBar), Qt::TopToolBarArea);
 }
+
+// The file opener of the core reaches the frame by name, with the drawing it read.
+TEST_F(FrameImageTest, OpenedByNameWithTheDrawing) {
+  JDatabase db;
+  auto* box = new JSolid();
+  box->CreateBox(2, 2, 2, 0);
+  box->m_ptPosition = JPoint3d(500000, 4000000, 0);
+  box->TransFace2Position();
+  db.m_ImageArray.Add(box);
+  CSTDGlobeInfo* g = STDGlobeInfo();
+  ASSERT_TRUE(g->HasFunction("QR_OPEN_IMAGE_FRAME"));
+
+  g->SetResult(std::string());
+  g->RunFunction("QR_OPEN_IMAGE_FRAME", {"/data/plan.jif", kTitles[2]}, &db);
+  EXPECT_EQ(g->GetResult(0), "1");
+  CFrameImage* f = Registered(kTitles[2]);
+  ASSERT_NE(f, nullptr);
+  auto* model = dynamic_cast<CViewImage*>(f->GetView(0));
+  ASSERT_NE(model, nullptr);
+  JDatabase shown;
+  model->GetImages(shown);
+  ASSERT_EQ(shown.m_ImageArray.GetSize(), 1);
+  EXPECT_NEAR(shown.m_ImageArray.GetBox().XMin(), 499999, 1e-6);
+  f->close();
+  frametest::Settle();
+
+  g->m_bNoWindow = 1;
+  g->SetResult(std::string());
+  g->RunFunction("QR_OPEN_IMAGE_FRAME", {"/data/plan.jif", kTitles[2]}, &db);
+  EXPECT_EQ(g->GetResult(0), "0");
+  EXPECT_EQ(Registered(kTitles[2]), nullptr);
+}
