@@ -146,6 +146,36 @@ TEST(QtUiHost, FileDialogAnswersThePickedFile) {
   EXPECT_TRUE(chosen.empty());
 }
 
+// A name saved without an extension takes the extension of the filter chosen; one
+// typed with an extension keeps it.
+TEST(QtUiHost, SaveDialogNamesTakeTheChosenFiltersExtension) {
+  QtSession session;
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  plat::FileDialogRequest req;
+  req.open = false;
+  req.initialPath = dir.path().toStdString();
+  req.defaultExt = "bmp";
+  req.filter = "BITMAP File(*.bmp)|*.bmp|PNG File(*.png)|*.png||";
+  struct Case {
+    int filter;
+    const char* typed;
+    const char* chosen;
+  };
+  for (const Case& c : {Case{1, "plan", "plan.png"}, Case{0, "plan", "plan.bmp"},
+                        Case{0, "site.png", "site.png"}}) {
+    WhenShown<QFileDialog>([&](QFileDialog* d) {
+      d->selectNameFilter(d->nameFilters().at(c.filter));
+      d->selectFile(dir.filePath(QString::fromUtf8(c.typed)));
+      QMetaObject::invokeMethod(d, "accept");
+    });
+    std::vector<std::string> chosen;
+    ASSERT_TRUE(plat::Ui().FileDialog(req, chosen)) << c.typed;
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0], dir.filePath(QString::fromUtf8(c.chosen)).toStdString());
+  }
+}
+
 TEST(QtUiHost, OtherThreadsGetHeadlessAnswers) {
   QtSession session;
   auto answer = std::async(std::launch::async, [] {
