@@ -2,6 +2,7 @@
 // leaves behind, and the placement and bar layout it remembers.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QOpenGLContext>
 #include <QPointer>
@@ -13,10 +14,13 @@
 #include "GLTestApp.h"
 #include "QuorCtrl/frame/CCustomTabCtrl.h"
 #include "QuorCtrl/frame/CMainToolBar.h"
+#include "QuorFrame/ui/CDrawTool.h"
 #include "QuorFrame/ui/CFrameImage.h"
+#include "QuorFrame/ui/CViewDraw.h"
 #include "QuorFrame/ui/CViewImage.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorView/JDatabase.h"
+#include "QuorView/JLine.h"
 #include "QuorView/JSolid.h"
 
 namespace {
@@ -190,4 +194,47 @@ TEST_F(FrameImageTest, OpenedByNameWithTheDrawing) {
   g->RunFunction("QR_OPEN_IMAGE_FRAME", {"/data/plan.jif", kTitles[2]}, &db);
   EXPECT_EQ(g->GetResult(0), "0");
   EXPECT_EQ(Registered(kTitles[2]), nullptr);
+}
+
+// What the CAD plug-in does: a 2-D view as a new tab, filled entity by entity. The
+// frame's menu carries the drawing commands out on that view, and only there.
+TEST_F(FrameImageTest, TwoDimensionalTabAndItsMenuCommands) {
+  CFrameImage* f = Open(kTitles[1]);
+  ASSERT_NE(f, nullptr);
+  CViewDraw* plan = f->AddNewView2D("平面", "CAD 实体");
+  ASSERT_NE(plan, nullptr);
+  CCustomTabCtrl& tabs = f->GetTabCtrl();
+  ASSERT_EQ(tabs.GetItemCount(), 4);
+  EXPECT_EQ(tabs.GetItemText(3), "平面");
+  EXPECT_EQ(tabs.GetItemTooltipText(3), "CAD 实体");
+  EXPECT_EQ(f->GetActiveView(), plan);
+  plan->Add(new JLine(JPoint3d(500000, 4000000, 0), JPoint3d(500010, 4000005, 0), "0"));
+  plan->Add(new JLine(JPoint3d(500000, 4000005, 0), JPoint3d(500010, 4000000, 0), "0"));
+  plan->Init();
+
+  QAction* erase = f->MenuCommand(CViewDraw::ID_EDIT_CLEAR);
+  QAction* line = f->MenuCommand(CFrameImage::ID_INSERT_LINE);
+  ASSERT_NE(erase, nullptr);
+  ASSERT_NE(line, nullptr);
+  f->UpdateMenuCommands();
+  EXPECT_FALSE(erase->isEnabled());  // nothing selected
+  plan->OnEditSelectAll();
+  f->UpdateMenuCommands();
+  EXPECT_TRUE(erase->isEnabled());
+  erase->trigger();
+  EXPECT_TRUE(plan->GetObjects()->empty());
+  line->trigger();
+  EXPECT_EQ(CDrawTool::c_drawShape, shapeLine);
+  CDrawTool::c_drawShape = shapeSelection;
+
+  // On the 3-D model tab the drawing commands are off; closing always works.
+  f->SetCurView(0);
+  f->UpdateMenuCommands();
+  EXPECT_FALSE(f->MenuCommand(CViewDraw::ID_MENUITEM_OPEN)->isEnabled());
+  EXPECT_FALSE(line->isEnabled());
+  QPointer<CFrameImage> watch(f);
+  f->MenuCommand(CFrameImage::ID_FILE_CLOSE)->trigger();
+  frametest::Settle();
+  EXPECT_TRUE(watch.isNull());
+  EXPECT_EQ(Registered(kTitles[1]), nullptr);
 }

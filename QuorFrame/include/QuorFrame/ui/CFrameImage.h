@@ -9,7 +9,9 @@
 #include "QuorStd/CWndRegistry.h"
 
 class CMainToolBar;
+class CViewDraw;
 class CViewImage;
+class QAction;
 class QCloseEvent;
 class QMenuBar;
 class QStatusBar;
@@ -28,6 +30,8 @@ class QUORFRAMEUI_EXPORT CFrameImage : public CTabSDIFrameWnd, public CRegWnd {
     kMenuBarId = 59392,
     kToolBarId = 59398,
     kStatusBarId = 59393,
+    ID_FILE_CLOSE = 57602,
+    ID_INSERT_LINE = 32870,
   };
 
   explicit CFrameImage(QWidget* parent = nullptr);
@@ -43,6 +47,13 @@ class QUORFRAMEUI_EXPORT CFrameImage : public CTabSDIFrameWnd, public CRegWnd {
 
   // A 3-D drawing view as a new tab; null when it cannot be made.
   CViewImage* AddNewView(const std::string& sName, const std::string& sTip);
+  // The same with a 2-D drawing view.
+  CViewDraw* AddNewView2D(const std::string& sName, const std::string& sTip);
+
+  // The menu item of a command id (the drawing view's commands, and the line tool).
+  QAction* MenuCommand(int id) const;
+  // Enables the menu's commands by what the shown view can do now.
+  void UpdateMenuCommands();
 
   // Takes the frame out of the window registry (the object is not deleted there).
   virtual void OnCloseFrame();
@@ -68,6 +79,10 @@ class QUORFRAMEUI_EXPORT CFrameImage : public CTabSDIFrameWnd, public CRegWnd {
  private:
   // The window: menu, bars, tab strip, title. False in a run without a window.
   bool LoadFrame(QWidget* pParent);
+  // A new view as a tab; deleted again when it cannot be added.
+  template <class View>
+  View* AddTabView(View* view, const std::string& sName, const std::string& sTip);
+  void RunMenuCommand(int id);
   bool m_bHasWindow = false;
   bool m_bRegistered = false;
 };

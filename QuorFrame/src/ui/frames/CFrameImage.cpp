@@ -17,6 +17,8 @@
 #include "QuorCtrl/window/CResizingDialog.h"
 #include "QuorCtrl/window/CWndOpr.h"
 #include "QuorFrame/CFrameGlobeInfo.h"
+#include "QuorFrame/ui/CDrawTool.h"
+#include "QuorFrame/ui/CViewDraw.h"
 #include "QuorFrame/ui/CViewImage.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 
@@ -114,24 +116,31 @@ int CFrameImage::OnCreate() {
   auto* menus = new QMenuBar(m_wndMenuBar);
   m_wndMenuBar->addWidget(menus);
   struct Item {
-    const char* menu;
-    std::vector<const char*> items;
+    const char* text;
+    int id;
   };
-  const Item table[] = {{"文件(&F)", {"新建(&N)", "打开(&O)", "另保存(&S)", "关闭(&C)"}},
-                        {"编辑(&E)", {"剪切(&T)", "复制(&C)", "粘贴(&P)", "删除(&D)"}},
-                        {"插入(&I)", {"直线"}},
-                        {"帮助(&H)", {}}};
-  for (const Item& m : table) {
-    QMenu* menu = menus->addMenu(QString::fromUtf8(m.menu));
-    for (const char* text : m.items) {
-      QAction* a = menu->addAction(QString::fromUtf8(text));
-      // Commands that nothing in the frame carries out stay disabled.
-      a->setEnabled(false);
+  struct Menu {
+    const char* text;
+    std::vector<Item> items;
+  };
+  const Menu table[] = {
+      {"文件(&F)", {{"新建(&N)", CViewDraw::ID_MENUITEM_NEW}, {"打开(&O)", CViewDraw::ID_MENUITEM_OPEN},
+                   {"另保存(&S)", CViewDraw::ID_MENUITEM_SAVEAS}, {"关闭(&C)", ID_FILE_CLOSE}}},
+      {"编辑(&E)", {{"剪切(&T)", CViewDraw::ID_EDIT_CUT}, {"复制(&C)", CViewDraw::ID_EDIT_COPY},
+                   {"粘贴(&P)", CViewDraw::ID_EDIT_PASTE}, {"删除(&D)", CViewDraw::ID_EDIT_CLEAR}}},
+      {"插入(&I)", {{"直线", ID_INSERT_LINE}}},
+      {"帮助(&H)", {}}};
+  for (const Menu& m : table) {
+    QMenu* menu = menus->addMenu(QString::fromUtf8(m.text));
+    connect(menu, &QMenu::aboutToShow, this, [this] { UpdateMenuCommands(); });
+    for (const Item& item : m.items) {
+      QAction* a = menu->addAction(QString::fromUtf8(item.text));
+      a->setData(item.id);
+      const int id = item.id;
+      connect(a, &QAction::triggered, this, [this, id] { RunMenuCommand(id); });
     }
   }
-  QAction* closeItem = menus->actions().at(0)->menu()->actions().at(3);
-  closeItem->setEnabled(true);
-  connect(closeItem, &QAction::triggered, this, [this] { close(); });
+  UpdateMenuCommands();
 
   m_wndToolBar = new CMainToolBar(this);
   m_wndToolBar->setObjectName(QStringLiteral("toolbar%1").arg(int(kToolBarId)));
@@ -155,8 +164,8 @@ int CFrameImage::OnCreate() {
   return CreateTabCtrl() ? 0 : -1;
 }
 
-CViewImage* CFrameImage::AddNewView(const std::string& sName, const std::string& sTip) {
-  auto* view = new CViewImage(this);
+template <class View>
+View* CFrameImage::AddTabView(View* view, const std::string& sName, const std::string& sTip) {
   CResizingDialog::SetDlgCtrlID(view, AFX_IDW_PANE_FIRST);
   view->setGeometry(0, 0, 1, 1);
   view->show();
@@ -165,6 +174,50 @@ CViewImage* CFrameImage::AddNewView(const std::string& sName, const std::string&
     return nullptr;
   }
   return view;
+}
+
+CViewImage* CFrameImage::AddNewView(const std::string& sName, const std::string& sTip) {
+  return AddTabView(new CViewImage(this), sName, sTip);
+}
+
+CViewDraw* CFrameImage::AddNewView2D(const std::string& sName, const std::string& sTip) {
+  return AddTabView(new CViewDraw(this), sName, sTip);
+}
+
+QAction* CFrameImage::MenuCommand(int id) const {
+  if (!m_wndMenuBar) return nullptr;
+  for (QMenuBar* bar : m_wndMenuBar->findChildren<QMenuBar*>())
+    for (QAction* top : bar->actions())
+      if (QMenu* menu = top->menu())
+        for (QAction* a : menu->actions())
+          if (a->data().toInt() == id) return a;
+  return nullptr;
+}
+
+void CFrameImage::UpdateMenuCommands() {
+  if (!m_wndMenuBar) return;
+  // Only the 2-D drawing view carries the drawing commands out; closing is the frame's.
+  auto* draw = dynamic_cast<CViewDraw*>(GetActiveView());
+  for (QMenuBar* bar : m_wndMenuBar->findChildren<QMenuBar*>())
+    for (QAction* top : bar->actions())
+      if (QMenu* menu = top->menu())
+        for (QAction* a : menu->actions()) {
+          const int id = a->data().toInt();
+          a->setEnabled(id == ID_FILE_CLOSE || (draw && (id == ID_INSERT_LINE || draw->IsCommandEnabled(id))));
+        }
+}
+
+void CFrameImage::RunMenuCommand(int id) {
+  if (id == ID_FILE_CLOSE) {
+    close();
+    return;
+  }
+  auto* draw = dynamic_cast<CViewDraw*>(GetActiveView());
+  if (!draw) return;
+  if (id == ID_INSERT_LINE)
+    CDrawTool::c_drawShape = shapeLine;  // the next drag in the view draws a line
+  else if (draw->IsCommandEnabled(id))
+    draw->OnCommand(id);
 }
 
 void CFrameImage::OnDestroy() {
