@@ -229,3 +229,61 @@ TEST_F(DlgImageTest, SavesTheFormatTheNameAsksFor) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), before);
   EXPECT_TRUE(ui.messages.empty());
 }
+
+// "选择范围" makes the next drag in the preview pick a rectangle; "全图" brings the whole
+// drawing back after a zoom; a right-button press or a double click in the preview
+// closes the dialog.
+TEST_F(DlgImageTest, PreviewGestures) {
+  CDlgImage* dlg = CDlgImage::OpenDlgDoNoModal(nullptr, 1, "", nullptr);
+  ASSERT_NE(dlg, nullptr);
+  dlg->m_viewCtrl.UpdatePreview(Drawing(500000, 4000000));
+  dlg->m_viewCtrl.Init();
+  CViewCtrl& view = dlg->m_viewCtrl;
+  const double fitted = view.GetZoomLevel();
+
+  Click(dlg, CDlgImage::IDC_RECT);
+  EXPECT_EQ(view.m_nRectMode, 1);
+  const QPoint a(view.width() / 4, view.height() / 4), b(view.width() / 2, view.height() / 2);
+  QTest::mousePress(&view, Qt::LeftButton, Qt::NoModifier, a);
+  QTest::mouseMove(&view, b);
+  QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, b);
+  EXPECT_EQ(view.m_nRectMode, 0);
+  JRect picked;
+  ASSERT_TRUE(view.GetRect(picked));
+  // A quarter of the view's width, at the drawing's scale.
+  EXPECT_NEAR(picked.Width(), (b.x() - a.x()) * fitted, fitted * 1.5);
+
+  view.m_ptMouse = b;
+  view.SetZoomLevel(fitted / 8);
+  Click(dlg, CDlgImage::IDC_SHOWALL);
+  EXPECT_NEAR(view.GetZoomLevel(), fitted, fitted * 1e-9);
+
+  QPointer<CDlgImage> watch(dlg);
+  QTest::mouseClick(&view, Qt::RightButton, Qt::NoModifier, b);
+  quortest::Settle();
+  EXPECT_TRUE(watch.isNull());
+
+  dlg = CDlgImage::OpenDlgDoNoModal(nullptr, 1, "", nullptr);
+  watch = dlg;
+  QTest::mouseDClick(&dlg->m_viewCtrl, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+  quortest::Settle();
+  EXPECT_TRUE(watch.isNull());
+  EXPECT_EQ(STDGlobeInfo()->WndLookUp(CDlgImage::kDefaultKey, ""), nullptr);
+}
+
+TEST_F(DlgImageTest, PlacementComesBackWithTheNextDialog) {
+  CDlgImage* dlg = CDlgImage::OpenDlgDoNoModal(nullptr, 1, "", nullptr);
+  ASSERT_NE(dlg, nullptr);
+  dlg->resize(640, 500);
+  quortest::Settle();
+  Click(dlg, CDlgImage::IDC_CLOSE);
+  quortest::Settle();
+  dlg = CDlgImage::OpenDlgDoNoModal(nullptr, 1, "", nullptr);
+  ASSERT_NE(dlg, nullptr);
+  quortest::Settle();
+  EXPECT_EQ(dlg->size(), QSize(640, 500));
+  // The preview grew with the dialog; the close button kept to the bottom-right corner.
+  const QSize grown = QSize(640, 500) - QSize(560, 440);
+  EXPECT_EQ(dlg->m_viewCtrl.size(), QSize(544, 346) + grown);
+  EXPECT_EQ(dlg->m_btnClose.pos(), QPoint(464, 400) + QPoint(grown.width(), grown.height()));
+}
