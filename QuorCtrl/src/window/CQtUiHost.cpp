@@ -132,23 +132,18 @@ bool CQtUiHost::FileDialog(const plat::FileDialogRequest& req, std::vector<std::
     d.setAcceptMode(QFileDialog::AcceptSave);
     d.setFileMode(QFileDialog::AnyFile);
   }
-  // A name saved without an extension takes the chosen filter's, not always the default.
+  // A name saved without an extension takes the chosen filter's, not always the
+  // default; the dialog appends it itself, so its overwrite prompt sees the real name.
   const bool saveByFilter = !req.open && !req.pickFolder && !req.filter.empty();
-  if (!req.defaultExt.empty() && !saveByFilter) d.setDefaultSuffix(Q(req.defaultExt));
+  if (!req.defaultExt.empty()) d.setDefaultSuffix(Q(req.defaultExt));
   if (!req.filter.empty() && !req.pickFolder) d.setNameFilters(QtFiltersOf(req.filter));
   if (saveByFilter)
-    QObject::connect(&d, &QFileDialog::filterSelected, &d, [&d](const QString& filter) {
-      d.setDefaultSuffix(SuffixOfFilter(filter));
+    QObject::connect(&d, &QFileDialog::filterSelected, &d, [&d, &req](const QString& filter) {
+      const QString suffix = SuffixOfFilter(filter);
+      d.setDefaultSuffix(suffix.isEmpty() ? Q(req.defaultExt) : suffix);
     });
   if (d.exec() != QDialog::Accepted) return false;
-  for (QString f : d.selectedFiles()) {
-    if (saveByFilter && QFileInfo(f).suffix().isEmpty()) {
-      QString suffix = SuffixOfFilter(d.selectedNameFilter());
-      if (suffix.isEmpty()) suffix = Q(req.defaultExt);
-      if (!suffix.isEmpty()) f += QLatin1Char('.') + suffix;
-    }
-    chosen.push_back(f.toStdString());
-  }
+  for (const QString& f : d.selectedFiles()) chosen.push_back(f.toStdString());
   return !chosen.empty();
 }
 

@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <fstream>
 #include <future>
@@ -165,7 +167,11 @@ TEST(QtUiHost, SaveDialogNamesTakeTheChosenFiltersExtension) {
   for (const Case& c : {Case{1, "plan", "plan.png"}, Case{0, "plan", "plan.bmp"},
                         Case{0, "site.png", "site.png"}}) {
     WhenShown<QFileDialog>([&](QFileDialog* d) {
-      d->selectNameFilter(d->nameFilters().at(c.filter));
+      // Chosen as a person does, in the file-type box.
+      auto* types = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      ASSERT_NE(types, nullptr);
+      for (int i = 0; i < c.filter; ++i) QTest::keyClick(types, Qt::Key_Down);
+      ASSERT_EQ(types->currentIndex(), c.filter);
       d->selectFile(dir.filePath(QString::fromUtf8(c.typed)));
       QMetaObject::invokeMethod(d, "accept");
     });
