@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-
 #include <filesystem>
 #include <string>
 
@@ -38,7 +37,8 @@ void Click(QWidget* dlg, int id) {
 // A 10 × 5 m diagonal at the origin or at survey coordinates.
 ImageSetup Drawing(double x0, double y0) {
   ImageSetup item;
-  item.m_Database.m_ImageArray.Add(new JLine(JPoint3d(x0, y0, 0), JPoint3d(x0 + 10, y0 + 5, 0), "0"));
+  item.m_Database.m_ImageArray.Add(
+      new JLine(JPoint3d(x0, y0, 0), JPoint3d(x0 + 10, y0 + 5, 0), "0"));
   item.m_bFitAll = 1;
   return item;
 }
@@ -121,8 +121,9 @@ TEST_F(DlgImageTest, ColourBoxAndBackgroundGiveTheViewColour) {
     int background;  // radio id to click
     int mode;
   };
-  for (const Case& c : {Case{false, CDlgImage::IDC_BLACK, 2}, Case{true, CDlgImage::IDC_WHITE, 1},
-                        Case{false, CDlgImage::IDC_WHITE, 3}, Case{true, CDlgImage::IDC_BLACK, 0}}) {
+  for (const Case& c :
+       {Case{false, CDlgImage::IDC_BLACK, 2}, Case{true, CDlgImage::IDC_WHITE, 1},
+        Case{false, CDlgImage::IDC_WHITE, 3}, Case{true, CDlgImage::IDC_BLACK, 0}}) {
     if (Ctl<QCheckBox>(dlg, CDlgImage::IDC_COLOR)->isChecked() != c.colour)
       Click(dlg, CDlgImage::IDC_COLOR);
     Click(dlg, c.background);

@@ -14,7 +14,9 @@ inline std::uint32_t U32(const std::string& b, std::size_t at) {
 }
 
 inline bool IsPng(const std::string& b) { return b.rfind("\x89PNG\r\n\x1a\n", 0) == 0; }
-inline bool IsBmp(const std::string& b) { return b.size() > 54 && b[0] == 'B' && b[1] == 'M' && U32(b, 2) == b.size(); }
+inline bool IsBmp(const std::string& b) {
+  return b.size() > 54 && b[0] == 'B' && b[1] == 'M' && U32(b, 2) == b.size();
+}
 
 // An EMF: header record (type 1) with the " EMF" signature, its byte count equal to the
 // file's, records that tile the file exactly and end with EOF (type 14). The number

@@ -7,12 +7,11 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-
 #include <filesystem>
 #include <string>
 
-#include "GLTestApp.h"
 #include "../../uitests/frames/PreviewFileCheck.h"
+#include "GLTestApp.h"
 #include "QuorFrame/ui/CDlgImage3D.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
@@ -57,7 +56,9 @@ class DlgImage3DTest : public ::testing::Test {
     view.m_bShowNavigation = view.m_bShowButtons = 0;
     QTest::mouseClick(dlg->GetDlgItem(CDlgImage3D::IDC_SHOWALL), Qt::LeftButton);
   }
-  JBoundingBox BoxOf() { return dlg->m_3DCtrl.m_pGLView->m_database.m_ImageArray.GetAt(0)->GetBox(); }
+  JBoundingBox BoxOf() {
+    return dlg->m_3DCtrl.m_pGLView->m_database.m_ImageArray.GetAt(0)->GetBox();
+  }
   bool CentreDrawn() {
     const QImage img = dlg->m_3DCtrl.grabFramebuffer();
     return !IsBackground(img.pixel(img.width() / 2, img.height() / 2));

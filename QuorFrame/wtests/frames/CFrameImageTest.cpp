@@ -7,7 +7,6 @@
 #include <QOpenGLContext>
 #include <QPointer>
 #include <QToolBar>
-
 #include <cstdio>
 #include <string>
 

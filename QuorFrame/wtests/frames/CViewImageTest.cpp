@@ -84,7 +84,8 @@ TEST_P(ViewImageTest, ShowsTheEntitiesThatAreNotErasedAndHandsThemBack) {
   const QImage img = view.m_3DCtrl.grabFramebuffer();
   int left = 0, right = 0;
   for (int x = 0; x < img.width() / 2; ++x) left += !IsBackground(img.pixel(x, img.height() / 2));
-  for (int x = img.width() / 2; x < img.width(); ++x) right += !IsBackground(img.pixel(x, img.height() / 2));
+  for (int x = img.width() / 2; x < img.width(); ++x)
+    right += !IsBackground(img.pixel(x, img.height() / 2));
   EXPECT_GT(left, 3);
   EXPECT_GT(right, 3);
   EXPECT_TRUE(IsBackground(img.pixel(img.width() / 2, img.height() / 2)));

@@ -4,9 +4,8 @@
 // and saves as a BMP or PNG picture of the preview or as a metafile of the drawing.
 // Shown modally by its owner, or non-modal through OpenDlgDoNoModal, which keeps one
 // dialog per key in the window registry.
-#include <string>
-
 #include <QPushButton>
+#include <string>
 
 #include "QuorCtrl/window/CResizingDialog.h"
 #include "QuorFrame/ui/QuorFrameUiExport.h"

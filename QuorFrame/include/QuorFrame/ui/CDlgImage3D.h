@@ -3,9 +3,8 @@
 // looks at, turns by quarter turns about the origin, fits and saves as a picture. Shown
 // modally by its owner, or non-modal through OpenDlgDoNoModal, which keeps one dialog
 // per key in the window registry.
-#include <string>
-
 #include <QPushButton>
+#include <string>
 
 #include "QuorCtrl/window/CResizingDialog.h"
 #include "QuorFrame/ui/QuorFrameUiExport.h"

@@ -22,7 +22,8 @@ CDlgImage::CDlgImage(QWidget* pParent)
     : CResizingDialog(IDD, pParent), m_btnClose(this), m_viewCtrl(this) {
   setWindowTitle(QString::fromUtf8(kCaption));
   m_bRememberSize = 0;  // restored in OnInitDialog and saved in OnClose under kPlaceKey
-  const frames::PreviewControls c = frames::MakePreviewControls(this, &m_viewCtrl, &m_btnClose, true);
+  const frames::PreviewControls c =
+      frames::MakePreviewControls(this, &m_viewCtrl, &m_btnClose, true);
   m_pColor = c.color;
   m_pWhole = c.whole;
   m_pWhite = c.white;
@@ -157,7 +158,8 @@ void CDlgImage::OnBtnSavebmp() {
                          : JImageOpr::SaveImageByName(picture, path);
   }
   if (!ok)
-    plat::Ui().MessageBox("不能保存图片：" + path, "Quorvid软件", plat::MB_OK | plat::MB_ICONWARNING);
+    plat::Ui().MessageBox("不能保存图片：" + path, "Quorvid软件",
+                          plat::MB_OK | plat::MB_ICONWARNING);
 }
 
 void CDlgImage::OnClose() {

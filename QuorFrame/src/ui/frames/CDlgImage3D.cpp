@@ -19,7 +19,8 @@ CDlgImage3D::CDlgImage3D(QWidget* pParent)
   setWindowTitle(QString::fromUtf8(kCaption));
   // The placement is saved by OnClose under the dialog's own key and never restored.
   m_bRememberSize = 0;
-  const frames::PreviewControls c = frames::MakePreviewControls(this, &m_3DCtrl, &m_btnClose, false);
+  const frames::PreviewControls c =
+      frames::MakePreviewControls(this, &m_3DCtrl, &m_btnClose, false);
   m_pColor = c.color;
   m_pWhite = c.white;
   m_pBlack = c.black;
@@ -134,7 +135,8 @@ void CDlgImage3D::OnBtnSavebmp() {
   std::string path, format;
   if (!frames::AskPicturePath(formats, path, format)) return;
   if (!m_3DCtrl.SaveBitmap(path))
-    plat::Ui().MessageBox("不能保存图片：" + path, "Quorvid软件", plat::MB_OK | plat::MB_ICONWARNING);
+    plat::Ui().MessageBox("不能保存图片：" + path, "Quorvid软件",
+                          plat::MB_OK | plat::MB_ICONWARNING);
 }
 
 void CDlgImage3D::OnClose() {

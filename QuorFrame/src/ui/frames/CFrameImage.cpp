@@ -7,7 +7,6 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
-
 #include <cstdio>
 #include <vector>
 
@@ -123,13 +122,18 @@ int CFrameImage::OnCreate() {
     const char* text;
     std::vector<Item> items;
   };
-  const Menu table[] = {
-      {"文件(&F)", {{"新建(&N)", CViewDraw::ID_MENUITEM_NEW}, {"打开(&O)", CViewDraw::ID_MENUITEM_OPEN},
-                   {"另保存(&S)", CViewDraw::ID_MENUITEM_SAVEAS}, {"关闭(&C)", ID_FILE_CLOSE}}},
-      {"编辑(&E)", {{"剪切(&T)", CViewDraw::ID_EDIT_CUT}, {"复制(&C)", CViewDraw::ID_EDIT_COPY},
-                   {"粘贴(&P)", CViewDraw::ID_EDIT_PASTE}, {"删除(&D)", CViewDraw::ID_EDIT_CLEAR}}},
-      {"插入(&I)", {{"直线", ID_INSERT_LINE}}},
-      {"帮助(&H)", {}}};
+  const Menu table[] = {{"文件(&F)",
+                         {{"新建(&N)", CViewDraw::ID_MENUITEM_NEW},
+                          {"打开(&O)", CViewDraw::ID_MENUITEM_OPEN},
+                          {"另保存(&S)", CViewDraw::ID_MENUITEM_SAVEAS},
+                          {"关闭(&C)", ID_FILE_CLOSE}}},
+                        {"编辑(&E)",
+                         {{"剪切(&T)", CViewDraw::ID_EDIT_CUT},
+                          {"复制(&C)", CViewDraw::ID_EDIT_COPY},
+                          {"粘贴(&P)", CViewDraw::ID_EDIT_PASTE},
+                          {"删除(&D)", CViewDraw::ID_EDIT_CLEAR}}},
+                        {"插入(&I)", {{"直线", ID_INSERT_LINE}}},
+                        {"帮助(&H)", {}}};
   for (const Menu& m : table) {
     QMenu* menu = menus->addMenu(QString::fromUtf8(m.text));
     connect(menu, &QMenu::aboutToShow, this, [this] { UpdateMenuCommands(); });
@@ -203,7 +207,8 @@ void CFrameImage::UpdateMenuCommands() {
       if (QMenu* menu = top->menu())
         for (QAction* a : menu->actions()) {
           const int id = a->data().toInt();
-          a->setEnabled(id == ID_FILE_CLOSE || (draw && (id == ID_INSERT_LINE || draw->IsCommandEnabled(id))));
+          a->setEnabled(id == ID_FILE_CLOSE ||
+                        (draw && (id == ID_INSERT_LINE || draw->IsCommandEnabled(id))));
         }
 }
 

@@ -24,7 +24,8 @@ void OpenImageFrame() {
     return;
   }
   frame->SetCurView(0);
-  if (auto* view = dynamic_cast<CViewDrawBase*>(frame->GetView(0)); view && db) view->SetImages(*db, 1);
+  if (auto* view = dynamic_cast<CViewDrawBase*>(frame->GetView(0)); view && db)
+    view->SetImages(*db, 1);
   g->SetResult("1");
 }
 

@@ -34,7 +34,8 @@ PreviewControls MakePreviewControls(CResizingDialog* dlg, QWidget* preview, QPus
   PreviewControls c;
   Place(dlg, new QLabel(QStringLiteral("显示"), dlg), 239, 8, rowA, 36, 24);
   c.color = Place(dlg, new QCheckBox(QStringLiteral("彩色"), dlg), 231, 48, rowA, 64, 24);
-  if (withWhole) c.whole = Place(dlg, new QCheckBox(QStringLiteral("全图"), dlg), 232, 116, rowA, 64, 24);
+  if (withWhole)
+    c.whole = Place(dlg, new QCheckBox(QStringLiteral("全图"), dlg), 232, 116, rowA, 64, 24);
   Place(dlg, new QLabel(QStringLiteral("背景颜色"), dlg), 244, 196, rowA, 64, 24);
   c.white = Place(dlg, new QRadioButton(QStringLiteral("白色"), dlg), 243, 264, rowA, 60, 24);
   c.black = Place(dlg, new QRadioButton(QStringLiteral("黑色"), dlg), 242, 328, rowA, 60, 24);
@@ -54,7 +55,8 @@ PreviewControls MakePreviewControls(CResizingDialog* dlg, QWidget* preview, QPus
 
 void AnchorPreviewControls(CResizingDialog* dlg, bool withWhole) {
   dlg->SetControlInfo(245, CResizingDialog::kSizeX | CResizingDialog::kSizeY);
-  for (int id : {1, 2, 201, 104}) dlg->SetControlInfo(id, CResizingDialog::kMoveX | CResizingDialog::kMoveY);
+  for (int id : {1, 2, 201, 104})
+    dlg->SetControlInfo(id, CResizingDialog::kMoveX | CResizingDialog::kMoveY);
   for (int id : {239, 231, 244, 243, 242, 213, 251, 249})
     dlg->SetControlInfo(id, CResizingDialog::kMoveY);
   if (withWhole) dlg->SetControlInfo(232, CResizingDialog::kMoveY);
