@@ -1,15 +1,24 @@
 #pragma once
 // The frame library's settings object: the flag of an active script run (the Lua
-// host's re-entry guard), the layer and text-style tables, the system dimension style
+// host's re-entry guard), this library's interface texts, the option binding and the
+// options frame's slot, the layer and text-style tables, the system dimension style
 // and the table of the last table result the collector showed. Reached through
 // FrameGlobeInfo(); used on the user-interface thread.
 #include <string>
 
+#include "QuorFrame/COptionBinding.h"
 #include "QuorFrame/QuorFrameExport.h"
 #include "QuorGrid/CTableParam.h"
+#include "QuorGrid/sCellText.h"
+#include "QuorStd/CLanguage.h"
 #include "QuorStd/JFontArray.h"
 #include "QuorStd/JLayerArray.h"
+#include "QuorView/ImageSetup.h"
 #include "QuorView/JDimStyle.h"
+
+class CFrameOptions;
+class CViewOptions;
+class CFrameScript;
 
 class QUORFRAME_EXPORT CFrameGlobeInfo {
  public:
@@ -24,8 +33,17 @@ class QUORFRAME_EXPORT CFrameGlobeInfo {
 
   // 1 while the Lua host runs a script action.
   int m_bBuildScript = 0;
+  // Interface texts of this library (folder set at start-up).
+  CLanguage m_language;
   // The table of the last table result the collector showed.
   CTableParam m_tableResult;
+  // Work records, reset at construction.
+  sCellText m_cellText;
+  ImageSetup m_previewItem;
+  // The one options frame, or null; the frame clears it when its window goes.
+  CFrameOptions* m_pFrameOptions = nullptr;
+  // The bindable option pages and the bound, CAD configuration and default files.
+  COptionBinding m_optionBinding;
   // Line types offered when a layer's line type is picked (filled by the CAD plug-in).
   JLayerArray m_arLineType;
   JLayerArray m_arUserLayer;
@@ -39,6 +57,8 @@ class QUORFRAME_EXPORT CFrameGlobeInfo {
   JFontArray m_arDefFont;
   // 1 once the drawing settings have been loaded.
   int m_bDwgInit = 0;
+  // The options view whose right-button menu command runs; its function reads it.
+  CViewOptions* m_pCurOptionView = nullptr;
 };
 
 // The process's frame settings object; never null.

@@ -2,7 +2,11 @@
 
 #include "QuorStd/CSTDGlobeInfo.h"
 
-CFrameGlobeInfo::CFrameGlobeInfo() = default;
+CFrameGlobeInfo::CFrameGlobeInfo() {
+  m_cellText.Reset();
+  m_previewItem.Reset();
+}
+
 CFrameGlobeInfo::~CFrameGlobeInfo() = default;
 
 std::string CFrameGlobeInfo::GetSettFile() const { return STDGlobeInfo()->GetLocaPath() + "Frame.ini"; }
