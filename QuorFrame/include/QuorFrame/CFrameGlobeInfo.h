@@ -16,6 +16,7 @@
 #include "QuorView/ImageSetup.h"
 #include "QuorView/JDimStyle.h"
 
+class CDlgOptions;
 class CFrameOptions;
 class CViewOptions;
 class CFrameScript;
@@ -27,9 +28,35 @@ class QUORFRAME_EXPORT CFrameGlobeInfo {
   CFrameGlobeInfo(const CFrameGlobeInfo&) = delete;
   CFrameGlobeInfo& operator=(const CFrameGlobeInfo&) = delete;
 
+  // Start-up: SHX font lists, language folder, system dimension style, the library's
+  // named functions and the bindable option pages. Run once by the library's start-up
+  // step, before the output and script functions register.
+  void Init();
+  // Shut-down: forgets the entity types and the options frame.
+  void Close();
+
   int IsBuildScript() const { return m_bBuildScript; }
   // The frame settings file: the per-user location folder plus "Frame.ini".
   std::string GetSettFile() const;
+
+  // Loads the layer, text-style and dimension-style tables once.
+  void InitDwgSetting();
+  // Fixes the built-in default system tables: the default configuration file's lists
+  // when it exists, else what the caller put into m_arSysLayer and m_arSysFont.
+  void SaveDefaultValue();
+
+  // Opens a file in the window that suits its extension (see the definition). 1 when a
+  // window or program took it, else 0.
+  static int OpenXFile(const std::string& path, int mode, int shell);
+  // The script editor frame registered under key ("first=|=second"), or null when none
+  // is, or what is registered there is no script editor frame. Defined by the window
+  // library, which knows the frame's type.
+  static CFrameScript* FrameScript(const std::string& key);
+
+  // The options frame's operations; defined by the window library.
+  void AddDlgToOptions(unsigned bitmapId, const std::string& key, const std::string& treeText,
+                       const std::string& pageName, CDlgOptions* dialog);
+  void InitParamsSetting();
 
   // 1 while the Lua host runs a script action.
   int m_bBuildScript = 0;
