@@ -4,6 +4,10 @@
 #include <vector>
 
 #include "QuorFrame/CFrameGlobeInfo.h"
+#include "QuorFrame/JGroup.h"
+#include "QuorFrame/JLod.h"
+#include "QuorFrame/JQcGroup.h"
+#include "QuorView/JDatabase.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
 #include "platform/NumText.h"
@@ -81,6 +85,19 @@ TEST(FrameStartUpTest, StartingAgainReplacesTheFunctionsAndKeepsListsWithoutDupl
   g->m_sRootPath = savedRoot;
   g->m_aryShxFont = savedShx;
   g->m_aryBigFont = savedBig;
+}
+
+TEST(FrameStartUpTest, GroupTypesAreCreatableAfterStartUpAndGoneAfterClose) {
+  STDGlobeInfo();
+  for (const char* name : {"GROUP", "QcGroup", "LOD"})
+    EXPECT_NE(JDatabase::findJImageRxClass(name), nullptr) << name;
+  FrameGlobeInfo()->Close();
+  for (const char* name : {"GROUP", "QcGroup", "LOD"})
+    EXPECT_EQ(JDatabase::findJImageRxClass(name), nullptr) << name;
+  // Other tests of the program use the types.
+  JGroup::RxInit();
+  JQcGroup::RxInit();
+  JLod::RxInit();
 }
 
 TEST(FrameStartUpTest, CloseHandsTheOptionsFrameToTheWindowLibraryAndForgetsIt) {

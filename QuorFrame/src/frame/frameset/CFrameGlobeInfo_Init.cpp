@@ -4,7 +4,11 @@
 #include <fstream>
 
 #include "QuorFrame/CFrameGlobeInfo.h"
+#include "QuorFrame/JGroup.h"
+#include "QuorFrame/JLod.h"
+#include "QuorFrame/JQcGroup.h"
 #include "QuorStd/CSTDGlobeInfo.h"
+#include "QuorView/JDatabase.h"
 #include "frame/frameset/FrameCommands.h"
 #include "platform/Encoding.h"
 
@@ -74,9 +78,16 @@ void CFrameGlobeInfo::Init() {
   BillRecord& pages = m_optionBinding.m_arPage;
   for (const auto& page : kPages)
     if (pages.FindByName(page[0], 1) < 0) pages.Add(BillItem(page[0], "TRUE", page[1]));
+
+  JGroup::RxInit();
+  JQcGroup::RxInit();
+  JLod::RxInit();
 }
 
 void CFrameGlobeInfo::Close() {
+  JDatabase::deleteJImageRxClass(JLod::desc());
+  JDatabase::deleteJImageRxClass(JQcGroup::desc());
+  JDatabase::deleteJImageRxClass(JGroup::desc());
   if (m_pFrameOptions) {
     // The frame is a window of the window library, which destroys it by name.
     CSTDGlobeInfo* globe = STDGlobeInfo();
