@@ -54,8 +54,12 @@ inline void AnswerColour(int n) {
     // libraries, so a dynamic_cast from here does not see it.
     if (typeid(*w) != typeid(CSetColorDlg)) return;
     auto* dlg = static_cast<CSetColorDlg*>(w);
+    // Into the index field, type, then OK takes the focus as the mouse press on it does.
+    dlg->activateWindow();
+    dlg->m_editIndex->setFocus();
     dlg->m_editIndex->selectAll();
     QTest::keyClicks(dlg->m_editIndex, QString::number(n));
+    dlg->m_btnOK->setFocus();
     dlg->m_btnOK->click();
   });
 }

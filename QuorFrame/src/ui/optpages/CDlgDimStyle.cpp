@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QToolButton>
-
 #include <filesystem>
 
 #include "QuorFrame/CDimStyleGrid.h"
@@ -70,8 +69,8 @@ CDlgDimStyle::CDlgDimStyle(QWidget* pParent) : CDlgOptions(kTemplate, pParent) {
   group->setGeometry(DU(190, 125, 116, 175));
   SetDlgCtrlID(group, 252);
 
-  auto scaleRow = [this](const char* text, int labelId, int editId, int spinId, int y, QLineEdit*& edit,
-                         QToolButton*& up, QToolButton*& down) {
+  auto scaleRow = [this](const char* text, int labelId, int editId, int spinId, int y,
+                         QLineEdit*& edit, QToolButton*& up, QToolButton*& down) {
     Label(this, text, labelId, DU(196, y + 2, 52, 10));
     edit = new QLineEdit(this);
     edit->setGeometry(DU(248, y, 42, 13));
@@ -151,7 +150,8 @@ int CDlgDimStyle::OnInitDialog() {
   }
   SetControlInfo(245, kMoveX);
   SetControlInfo(252, kMoveX | kSizeY);
-  for (uint16_t id : {224, 202, 205, 223, 201, 204, 253, 222, 256, 472, 254, 251, 232, 233, 498, 499})
+  for (uint16_t id :
+       {224, 202, 205, 223, 201, 204, 253, 222, 256, 472, 254, 251, 232, 233, 498, 499})
     SetControlInfo(id, kMoveX);
   UpdateData(false);
   return 1;
@@ -162,7 +162,7 @@ bool CDlgDimStyle::UpdateData(bool bSave) {
     double draw = 0, plot = 0;
     QLineEdit* bad = !ParseNumber(m_editPlotScale->text(), plot)   ? m_editPlotScale
                      : !ParseNumber(m_editDrawScale->text(), draw) ? m_editDrawScale
-                                                                    : nullptr;
+                                                                   : nullptr;
     if (bad) {
       plat::Ui().MessageBox("请输入一个数字。", "Quorvid软件", plat::MB_OK | plat::MB_ICONWARNING);
       bad->setFocus();
@@ -188,7 +188,8 @@ void CDlgDimStyle::FillPage() {
   m_dDrawScale = CJDwgSet::GetDrawScale();
   m_dPlotScale = CJDwgSet::GetPlotScale();
   m_cbUnit->clear();
-  for (const char* unit : {"毫米(mm)", "厘米(cm)", "米(m)"}) m_cbUnit->addItem(QString::fromUtf8(unit));
+  for (const char* unit : {"毫米(mm)", "厘米(cm)", "米(m)"})
+    m_cbUnit->addItem(QString::fromUtf8(unit));
   int code = 13;
   double cadScale = 1, unitScale = 1;
   CJDwgSet::GetUnitScale(&code, &cadScale, &unitScale);
@@ -233,7 +234,8 @@ int CDlgDimStyle::OnSetActive() {
   }
   if (m_grid) m_grid->setEnabled(binding == 0);
   if (reload) {
-    LoadFile("", binding ? FrameGlobeInfo()->m_optionBinding.m_sBindingFile : STDGlobeInfo()->GetCfgsFile());
+    LoadFile("", binding ? FrameGlobeInfo()->m_optionBinding.m_sBindingFile
+                         : STDGlobeInfo()->GetCfgsFile());
   }
   m_nLastBinding = binding;
   m_bLoaded = 1;

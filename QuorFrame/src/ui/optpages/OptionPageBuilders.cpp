@@ -10,7 +10,6 @@
 #include "QuorFrame/ui/CFrameOptions.h"
 #include "QuorFrame/ui/CViewFont.h"
 #include "QuorFrame/ui/CViewLayer.h"
-#include "QuorFrame/ui/CViewOptions.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/STDStartUp.h"
 
@@ -53,35 +52,20 @@ void AddPagePair(const char* userText, const char* sysText, const char* userKey,
 
 void AddLayerPages() {
   CFrameGlobeInfo* g = FrameGlobeInfo();
-  AddPagePair<CViewLayer>("用户图层", "系统图层", "FKEY_LAYER_USER", "FKEY_LAYER_SYSTEM", g->m_arUserLayer,
-                          g->m_arSysLayer);
+  AddPagePair<CViewLayer>("用户图层", "系统图层", "FKEY_LAYER_USER", "FKEY_LAYER_SYSTEM",
+                          g->m_arUserLayer, g->m_arSysLayer);
 }
 
 void AddFontPages() {
   CFrameGlobeInfo* g = FrameGlobeInfo();
-  AddPagePair<CViewFont>("用户文字样式", "系统文字样式", "FKEY_FONT_USER", "FKEY_FONT_SYSTEM", g->m_arUserFont,
-                         g->m_arSysFont);
-}
-
-// The steps of CFrameGlobeInfo::AddDlgToOptions, which the window library does not
-// define yet: a top-level page view hosting the dialog page.
-void AddDialogPage(CFrameOptions* frame, const std::string& key, const std::string& text, CDlgOptions* dlg) {
-  const int image = PageImage(frame, QStyle::SP_FileDialogInfoView);
-  auto* view = new CViewOptions();
-  view->m_sKey = key;
-  QTreeWidgetItem* item = frame->AddView(nullptr, text, text, image, view);
-  view->SetDialog(dlg);
-  dlg->Create(view);
-  dlg->show();
-  view->SizeView();
-  view->update();
-  if (item) item->setExpanded(true);
+  AddPagePair<CViewFont>("用户文字样式", "系统文字样式", "FKEY_FONT_USER", "FKEY_FONT_SYSTEM",
+                         g->m_arUserFont, g->m_arSysFont);
 }
 
 void AddDimStylePage() {
-  CFrameOptions* frame = FrameGlobeInfo()->m_pFrameOptions;
-  if (!frame) return;
-  AddDialogPage(frame, CDlgDimStyle::kSection, "标注样式", new CDlgDimStyle());
+  CFrameGlobeInfo* globe = FrameGlobeInfo();
+  if (!globe->m_pFrameOptions) return;
+  globe->AddDlgToOptions(2007, CDlgDimStyle::kSection, "标注样式", "标注样式", new CDlgDimStyle());
 }
 
 void RegisterOptionPageBuilders() {
