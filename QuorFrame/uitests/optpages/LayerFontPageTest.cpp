@@ -152,3 +152,24 @@ TEST(FontPage, SystemStylesSurviveApplyAndFile) {
   EXPECT_EQ(back[1].Height, 2.5);
   EXPECT_EQ(back[1].sByName, "正文");
 }
+
+TEST(LayerPageWidths, ColumnWidthsComeBackWithTheNextPage) {
+  quortest::WidgetApp();
+  JLayerArray table;
+  table.assign({JLayer("a", "A", 1)});
+  auto make = [&table] {
+    auto page = std::make_unique<CViewLayer>();
+    page->m_sKey = "WIDTHTEST";
+    page->m_pTable = &table;
+    page->m_bSysPage = 0;
+    page->resize(500, 200);
+    page->OnInitialUpdate();
+    return page;
+  };
+  auto first = make();
+  const int before = first->m_pGrid->GetColumnWidth(1);
+  first->m_pGrid->SetColumnWidth(1, before + 37);
+  first.reset();
+  auto second = make();
+  EXPECT_EQ(second->m_pGrid->GetColumnWidth(1), before + 37);
+}
