@@ -119,9 +119,16 @@ class FrameOptions : public ::testing::Test {
   }
   static CCmdTreeCtrl* Tree() { return FrameGlobeInfo()->m_pFrameOptions->GetTree(); }
   static CDlgOptionsOpr* Bar() { return FrameGlobeInfo()->m_pFrameOptions->m_pDlgOpr; }
+  // The test's own walk of the whole tree.
   static QTreeWidgetItem* Item(const std::string& text) {
-    for (QTreeWidgetItem* item : Tree()->AllItems())
+    std::vector<QTreeWidgetItem*> todo;
+    for (int i = Tree()->topLevelItemCount() - 1; i >= 0; --i) todo.push_back(Tree()->topLevelItem(i));
+    while (!todo.empty()) {
+      QTreeWidgetItem* item = todo.back();
+      todo.pop_back();
       if (item->text(0).toStdString() == text) return item;
+      for (int i = item->childCount() - 1; i >= 0; --i) todo.push_back(item->child(i));
+    }
     return nullptr;
   }
   static TestPage* Page(const std::string& text) {
@@ -157,7 +164,11 @@ TEST_F(FrameOptions, OpensOnceWithItsPagesAndTheFirstPageShown) {
   ASSERT_NE(frame, nullptr);
   EXPECT_EQ(frame->windowTitle().toStdString(), CFrameOptions::kTitle);
   std::vector<std::string> texts;
-  for (QTreeWidgetItem* item : Tree()->AllItems()) texts.push_back(item->text(0).toStdString());
+  for (int i = 0; i < Tree()->topLevelItemCount(); ++i) {
+    QTreeWidgetItem* top = Tree()->topLevelItem(i);
+    texts.push_back(top->text(0).toStdString());
+    for (int j = 0; j < top->childCount(); ++j) texts.push_back(top->child(j)->text(0).toStdString());
+  }
   const std::vector<std::string> expected = {PageName(1), ChildName(1), PageName(2), ChildName(2),
                                              PageName(3), ChildName(3), "其它设置"};
   EXPECT_EQ(texts, expected);
@@ -247,6 +258,7 @@ TEST_F(FrameOptions, WalksOfAScrolledTreeReachTheItemsAboveTheView) {
   // The switch marks every top-level page bound and puts every check mark into the tree.
   tree->scrollToBottom();
   quortest::Settle();
+  ASSERT_LT(tree->visualItemRect(Item(ChildName(1))).bottom(), 0);
   Click(Bar()->m_btnBinding);
   EXPECT_EQ(Page(PageName(1))->m_bBinding, 1);
   EXPECT_EQ(Page(PageName(30))->m_bBinding, 1);
@@ -259,6 +271,7 @@ TEST_F(FrameOptions, WalksOfAScrolledTreeReachTheItemsAboveTheView) {
   tree->SetCheck(Item(ChildName(1)), true);
   tree->scrollToBottom();
   quortest::Settle();
+  ASSERT_LT(tree->visualItemRect(Item(ChildName(1))).bottom(), 0);
   COptionBinding b;
   frame->UpdateDataFromView(b, 0);
   EXPECT_EQ(b.m_bBindingFile, 1);
@@ -529,6 +542,28 @@ TEST_F(FrameOptions, RestoringThePageDefaultsGivesTheDefaultFilesValues) {
   ASSERT_EQ(ui.messages.size(), 4u);
   EXPECT_EQ(ui.messages[3].text, "找不到默认值文件, 请重新安装!");
   EXPECT_EQ(page->m_editScale->text().toStdString(), "2");
+}
+
+TEST_F(FrameOptions, WithoutAFrameTheBuildersDoNothingAndTheFrameGoesByName) {
+  ASSERT_EQ(FrameGlobeInfo()->m_pFrameOptions, nullptr);
+  EXPECT_EQ(STDGlobeInfo()->RunFunction("OPTION_FRAME_ADD_OTHER"), 1);
+  EXPECT_EQ(FrameGlobeInfo()->m_pFrameOptions, nullptr);
+  // A builder run again adds its page again.
+  Open();
+  STDGlobeInfo()->RunFunction("OPTION_FRAME_ADD_OTHER");
+  int others = 0;
+  for (int i = 0; i < Tree()->topLevelItemCount(); ++i)
+    others += Tree()->topLevelItem(i)->text(0) == QString::fromUtf8("其它设置");
+  EXPECT_EQ(others, 2);
+  QPointer<CFrameOptions> frame = FrameGlobeInfo()->m_pFrameOptions;
+  // Shut-down destroys it by name; its state is saved as for any close.
+  ASSERT_EQ(STDGlobeInfo()->RunFunction("QR_OPTION_FRAME_DESTROY", {}, frame.data()), 1);
+  quortest::Settle();
+  EXPECT_EQ(FrameGlobeInfo()->m_pFrameOptions, nullptr);
+  EXPECT_TRUE(frame.isNull());
+  EXPECT_EQ(CDataFile(sett).GetData("FRAMEOPTIONS", "TREEPOS", std::string()), PageName(1));
+  // The selection function outlives the frame and then does nothing.
+  EXPECT_EQ(STDGlobeInfo()->RunFunction(CFrameOptions::kSelectFunction), 1);
 }
 
 TEST_F(FrameOptions, DeleteTreeByKeyRemovesThePageAndItsView) {

@@ -12,7 +12,12 @@
 #include <string>
 #include <vector>
 
+#include <QContextMenuEvent>
+#include <QMenu>
+
+#include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/ui/CDlgOptions.h"
+#include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorFrame/ui/CViewOptions.h"
 #include "QuorWidgetTest.h"
 
@@ -174,6 +179,46 @@ TEST(ViewOptions, APageOnItsOwnEndsAsADialog) {
   quortest::Settle();
   EXPECT_FALSE(page.isVisible());
   EXPECT_EQ(page.result(), QDialog::Rejected);
+}
+
+CViewOptions* g_seenView = nullptr;
+std::string g_seenName;
+void RecordMenuRun() {
+  g_seenView = FrameGlobeInfo()->m_pCurOptionView;
+  g_seenName = STDGlobeInfo()->GetRunFunction();
+}
+
+TEST(ViewOptions, RightButtonMenuShowsTenEntriesWithSeparatorsAndRunsThem) {
+  quortest::WidgetApp();
+  CViewOptions view;
+  QMenu empty;
+  EXPECT_FALSE(view.BuildRMenu(empty));
+  EXPECT_TRUE(empty.actions().isEmpty());
+  // No entries: the click shows nothing (and so does not wait for a choice).
+  QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(5, 5), QPoint(5, 5));
+  QCoreApplication::sendEvent(&view, &click);
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+
+  for (int i = 0; i < 12; ++i) {
+    const std::string fn = "TEST_RMENU_" + std::to_string(i);
+    STDGlobeInfo()->AddFunction(fn, &RecordMenuRun, 0);
+    view.m_arRMenu.Add(BillItem("项" + std::to_string(i), fn, i == 1 ? "SEPARATOR" : (i == 4 ? "x" : "")));
+  }
+  QMenu menu;
+  ASSERT_TRUE(view.BuildRMenu(menu));
+  std::vector<std::string> shown;
+  for (QAction* a : menu.actions()) shown.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+  const std::vector<std::string> expected = {"项0", "项1", "-", "项2", "项3", "项4", "-",
+                                             "项5", "项6", "项7", "项8", "项9"};
+  EXPECT_EQ(shown, expected);
+  FrameGlobeInfo()->m_pCurOptionView = nullptr;
+  menu.actions()[3]->trigger();
+  EXPECT_EQ(g_seenView, &view);
+  EXPECT_EQ(g_seenName, "TEST_RMENU_2");
+  EXPECT_EQ(FrameGlobeInfo()->m_pCurOptionView, &view);
+  view.OnClickRMenu(12);  // beyond the entries: nothing runs
+  EXPECT_EQ(g_seenName, "TEST_RMENU_2");
+  FrameGlobeInfo()->m_pCurOptionView = nullptr;
 }
 
 }  // namespace

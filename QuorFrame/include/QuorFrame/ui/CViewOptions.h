@@ -11,6 +11,7 @@
 #include "QuorStd/BillRecord.h"
 
 class CDlgOptions;
+class QMenu;
 
 class QUORFRAMEUI_EXPORT CViewOptions : public QWidget {
  public:
@@ -37,6 +38,11 @@ class QUORFRAMEUI_EXPORT CViewOptions : public QWidget {
   void SetView(QWidget* pView);
   // The child view and the dialog page cover the whole page.
   void SizeView();
+  // Runs right-button menu entry n with this page as the current option view.
+  void OnClickRMenu(int n);
+  // The right-button menu: the first ten entries, each followed by a separator when its
+  // information is not empty. False when there are no entries.
+  bool BuildRMenu(QMenu& menu);
 
   QWidget* m_pView = nullptr;
   CDlgOptions* m_pDialog = nullptr;
@@ -49,4 +55,5 @@ class QUORFRAMEUI_EXPORT CViewOptions : public QWidget {
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
 };

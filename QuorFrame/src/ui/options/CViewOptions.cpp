@@ -1,8 +1,12 @@
 #include "QuorFrame/ui/CViewOptions.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QResizeEvent>
 
+#include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/ui/CDlgOptions.h"
+#include "QuorStd/CSTDGlobeInfo.h"
 
 CViewOptions::CViewOptions(QWidget* parent) : QWidget(parent) {}
 
@@ -76,4 +80,28 @@ void CViewOptions::SizeView() {
 void CViewOptions::resizeEvent(QResizeEvent* e) {
   QWidget::resizeEvent(e);
   SizeView();
+}
+
+bool CViewOptions::BuildRMenu(QMenu& menu) {
+  if (m_arRMenu.IsEmpty()) return false;
+  const int n = std::min(m_arRMenu.GetSize(), 10);
+  for (int i = 0; i < n; ++i) {
+    const BillItem& entry = m_arRMenu[static_cast<size_t>(i)];
+    menu.addAction(QString::fromStdString(entry.m_sName), this, [this, i] { OnClickRMenu(i); });
+    if (!entry.m_sInfo.empty()) menu.addSeparator();
+  }
+  return true;
+}
+
+void CViewOptions::contextMenuEvent(QContextMenuEvent* e) {
+  QMenu menu;
+  if (!BuildRMenu(menu)) return;
+  menu.exec(e->globalPos());
+}
+
+void CViewOptions::OnClickRMenu(int n) {
+  // The entry's function finds its page here.
+  FrameGlobeInfo()->m_pCurOptionView = this;
+  if (n >= 0 && n < m_arRMenu.GetSize())
+    STDGlobeInfo()->RunFunction(m_arRMenu[static_cast<size_t>(n)].m_sValue, "", "", "", "", "", "");
 }
