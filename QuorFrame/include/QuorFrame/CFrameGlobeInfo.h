@@ -19,7 +19,7 @@
 class CDlgOptions;
 class CFrameOptions;
 class CViewOptions;
-class CFrameScript;
+class IScriptEditorFrame;
 
 class QUORFRAME_EXPORT CFrameGlobeInfo {
  public:
@@ -49,9 +49,8 @@ class QUORFRAME_EXPORT CFrameGlobeInfo {
   // window or program took it, else 0.
   static int OpenXFile(const std::string& path, int mode, int shell);
   // The script editor frame registered under key ("first=|=second"), or null when none
-  // is, or what is registered there is no script editor frame. Defined by the window
-  // library, which knows the frame's type.
-  static CFrameScript* FrameScript(const std::string& key);
+  // is, its object is gone, or what is registered there is another kind of window.
+  static IScriptEditorFrame* FrameScript(const std::string& key);
 
   // The options frame's operations; defined by the window library.
   void AddDlgToOptions(unsigned bitmapId, const std::string& key, const std::string& treeText,

@@ -1,8 +1,10 @@
 // The file opener: each kind of file the suite knows goes to the window that suits it;
-// other documents go to the desktop's opener, never anything that would run.
+// other documents go to the desktop's opener, never anything that would run. And the
+// look-up of an open script editor frame.
 #include <cstdio>
 
 #include "QuorFrame/CFrameGlobeInfo.h"
+#include "QuorFrame/IScriptEditorFrame.h"
 #include "QuorGrid/CTableParam.h"
 #include "QuorStd/CJButtonParam.h"
 #include "QuorStd/CSTDGlobeInfo.h"
@@ -92,4 +94,12 @@ int CFrameGlobeInfo::OpenXFile(const std::string& path, int mode, int shell) {
   if (IsOneOf(ext, {".txt", ".xls", ".xlsx", ".doc", ".docx"}) || shell)
     return OpenWithDesktop(path, ext);
   return 0;
+}
+
+IScriptEditorFrame::~IScriptEditorFrame() = default;
+
+IScriptEditorFrame* CFrameGlobeInfo::FrameScript(const std::string& key) {
+  std::string second;
+  const std::string first = CStringOpr::SpliteString(key, CWndRegistry::kSeparator, &second);
+  return dynamic_cast<IScriptEditorFrame*>(STDGlobeInfo()->WndLookUp(first, second));
 }
