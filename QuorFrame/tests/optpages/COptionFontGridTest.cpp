@@ -64,7 +64,26 @@ TEST(COptionFontGrid, UserPagePlaceholderGrowsOnlyForRealData) {
   ASSERT_EQ(read.size(), 1u);
   EXPECT_EQ(read[0].TextTag, "正文");
   EXPECT_EQ(read[0].FontName, "txt.shx");
-  EXPECT_EQ(read[0].Height, 0.0);  // no number
+  EXPECT_EQ(read[0].BigFontName, "");  // never chosen
+  EXPECT_EQ(read[0].Height, 0.0);      // no number
+}
+
+TEST(COptionFontGrid, EmptyFontNamesStayEmpty) {
+  FontPage page(1, 0);
+  page.m_arFont = optpages::Fonts(
+      {JFont("a", "A", "", "", 3, 0.7), JFont("b", "B", "simplex.shx", "", 3, 0.7)});
+  page.UpdateViewFromData(page.m_arFont, -1);
+  EXPECT_EQ(page.grid.GetItemText(1, page.ColFont()), "");
+  JFontArray read;
+  page.UpdateDataFromView(read, -1);
+  ASSERT_EQ(read.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    EXPECT_EQ(read[i].FontName, page.m_arFont[i].FontName) << i;
+    EXPECT_EQ(read[i].BigFontName, "") << i;
+    EXPECT_EQ(read[i].StyleName, page.m_arFont[i].StyleName) << i;
+    EXPECT_EQ(read[i].Height, 3) << i;
+    EXPECT_EQ(read[i].WidthFactor, 0.7) << i;
+  }
 }
 
 TEST(COptionFontGrid, EmptiedStyleDisappearsAndGridIsRefilled) {

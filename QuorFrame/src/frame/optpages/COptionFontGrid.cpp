@@ -35,6 +35,14 @@ double ReadNumber(const std::string& text) {
   return v;
 }
 
+// A font cell showing exactly the style's font: the grid would put the list's first
+// font into an empty one, which would then be read back as the style's.
+void SetFontCell(CGridModel* g, int r, int c, int kind, const std::string& font,
+                 const std::vector<std::string>& fonts) {
+  g->SetItemShxFont(r, c, kind, font, fonts);
+  g->SetItemText(r, c, font);
+}
+
 }  // namespace
 
 COptionFontGrid::~COptionFontGrid() = default;
@@ -117,8 +125,8 @@ void COptionFontGrid::UpdateViewFromData(JFontArray& list, int row) {
     }
     const JFont shown = (m_bSysPage && e.bByUser == 1) ? FindExact(users, e.sByName) : e;
     g->SetItemText(r, ColStyle(), shown.StyleName);
-    g->SetItemShxFont(r, ColFont(), kMainFont, shown.FontName, m_arShxFont);
-    g->SetItemShxFont(r, ColBigFont(), kBigFont, shown.BigFontName, m_arBigFont);
+    SetFontCell(g, r, ColFont(), kMainFont, shown.FontName, m_arShxFont);
+    SetFontCell(g, r, ColBigFont(), kBigFont, shown.BigFontName, m_arBigFont);
     g->SetItemText(r, ColHeight(), CStringOpr::TrimZero(shown.Height, -1, 1));
     g->SetItemText(r, ColWidth(), CStringOpr::TrimZero(shown.WidthFactor, -1, 1));
     for (int c = 0; c < nCols; ++c) {
@@ -167,6 +175,8 @@ void COptionFontGrid::UpdateDataFromView(JFontArray& list, int row) {
       e.StyleName = g->GetItemText(r, ColStyle());
       e.FontName = g->GetItemText(r, ColFont());
       e.BigFontName = g->GetItemText(r, ColBigFont());
+      // The grid's "unused"/"unavailable" marks mean no big font.
+      e.ValidData();
       e.Height = ReadNumber(g->GetItemText(r, ColHeight()));
       e.WidthFactor = ReadNumber(g->GetItemText(r, ColWidth()));
     }
@@ -199,8 +209,8 @@ void COptionFontGrid::OnNew() {
   if (above >= g->GetFixedRowCount() && g->GetItemText(above, 0) == kNewRow)
     g->SetItemText(above, 0, "");
   g->SetItemText(r, m_bUserPage ? 0 : 1, kNewRow);
-  g->SetItemShxFont(r, ColFont(), kMainFont, "", m_arShxFont);
-  g->SetItemShxFont(r, ColBigFont(), kBigFont, "", m_arBigFont);
+  SetFontCell(g, r, ColFont(), kMainFont, "", m_arShxFont);
+  SetFontCell(g, r, ColBigFont(), kBigFont, "", m_arBigFont);
   g->AddShxFont(r, ColFont(), r, ColBigFont());
 }
 
