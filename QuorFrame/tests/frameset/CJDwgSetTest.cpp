@@ -6,6 +6,7 @@
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/CJDwgSet.h"
 #include "QuorStd/CSTDGlobeInfo.h"
+#include "QuorView/CExcelSetup.h"
 #include "QuorTestUtil.h"
 #include "UiRecorder.h"
 
@@ -260,4 +261,33 @@ TEST_F(DwgSettings, UnitScalesByCodeAndFromTheFile) {
   EXPECT_EQ(CJDwgSet::SetPlotScale(200), 1);
   EXPECT_DOUBLE_EQ(CJDwgSet::GetDrawScale(), 50.0);
   EXPECT_DOUBLE_EQ(CJDwgSet::GetPlotScale(), 200.0);
+}
+
+// The shipped default file holds the records' own defaults, so "restore defaults" of a
+// page and a fresh record agree.
+TEST_F(DwgSettings, TheShippedDefaultsAreTheRecordsDefaults) {
+  const std::string shipped = std::string(QUOR_TEST_SOURCE_DIR) +
+                              "/../../data/Support/Location/QRDefaultCfg.ini";
+  CExcelSetup excel;
+  excel.m_nRowHeight = 99;
+  excel.m_dScale = 5;
+  excel.m_dFontHeight = 99;
+  excel.m_nMode = 1;
+  excel.LoadAllData(shipped, "FKEY_EXCEL_CFG");
+  const CExcelSetup fresh;
+  EXPECT_EQ(excel.m_nRowHeight, fresh.m_nRowHeight);
+  EXPECT_DOUBLE_EQ(excel.m_dScale, 4.0);
+  EXPECT_DOUBLE_EQ(excel.m_dScale, fresh.m_dScale);
+  EXPECT_DOUBLE_EQ(excel.m_dFontHeight, fresh.m_dFontHeight);
+  EXPECT_EQ(excel.m_nMode, fresh.m_nMode);
+
+  JDimStyle style;
+  style.m_sName = "changed";
+  style.m_dAsz = 9;
+  style.m_nDec = 7;
+  style.LoadAllData("FKEY_DIMSTYLE_SYSTEM", shipped);
+  const std::string dir = quortest::FreshDir("dimstyle");
+  ASSERT_EQ(style.SaveAllData("S", dir + "/loaded.ini"), 1);
+  ASSERT_EQ(JDimStyle().SaveAllData("S", dir + "/fresh.ini"), 1);
+  EXPECT_EQ(quortest::ReadFile(dir + "/loaded.ini"), quortest::ReadFile(dir + "/fresh.ini"));
 }
