@@ -16,6 +16,9 @@
 #include "QuorFrame/ui/CViewOptions.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
+#include "QuorView/JImageArray.h"
+#include "QuorView/JText.h"
+#include "QuorView/ui/CViewCtrl.h"
 #include "UiRecorder.h"
 
 namespace {
@@ -75,7 +78,38 @@ class DimPage : public ::testing::Test {
   COptionBinding savedBinding;
 };
 
+std::string SampleName(CDlgDimStyle* dlg) {
+  JImageArray& images = dlg->m_wndPreview->m_image.m_Database.m_ImageArray;
+  for (int i = 0; i < images.GetSize(); ++i)
+    if (images[i]->IsA() == "TEXT") return static_cast<JText*>(images[i])->m_sText;
+  return std::string();
+}
+
 }  // namespace
+
+TEST_F(DimPage, SampleFollowsTheStyleAndTheSampleScales) {
+  view->OnSetActive();
+  JImageArray& images = dlg->m_wndPreview->m_image.m_Database.m_ImageArray;
+  ASSERT_EQ(images.GetSize(), 11);
+  // The view is the sample's extent enlarged by a tenth about its centre.
+  JRect expect = images.GetRect();
+  EXPECT_NEAR(dlg->m_wndPreview->m_rcWorld.Width(), expect.Width() * 1.1, expect.Width() * 1e-9);
+  EXPECT_NEAR(dlg->m_wndPreview->m_rcWorld.cenPoint().x, expect.cenPoint().x,
+              expect.Width() * 1e-9);
+  EXPECT_EQ(SampleName(dlg), "样式名称：QRCAD_1_1");
+  dlg->m_editDrawScale->setText("100");
+  QTest::mouseClick(dlg->m_spinDrawUp, Qt::LeftButton);
+  EXPECT_EQ(SampleName(dlg), "样式名称：QRCAD_150_1");
+  Type(dlg->m_editStyleName, "ST");
+  EXPECT_EQ(SampleName(dlg), "样式名称：ST_150_1");
+  // Something is drawn: the preview is not one colour.
+  const QImage img = dlg->m_wndPreview->grab().toImage();
+  const QRgb first = img.pixel(0, 0);
+  bool varied = false;
+  for (int y = 0; y < img.height() && !varied; y += 2)
+    for (int x = 0; x < img.width() && !varied; x += 2) varied = img.pixel(x, y) != first;
+  EXPECT_TRUE(varied);
+}
 
 TEST_F(DimPage, ActivationLoadsTheConfigurationOrTheBoundFile) {
   WriteStyle(cfg, 2.5);

@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <filesystem>
 
+#include "QuorFrame/CAcDlgVar.h"
 #include "QuorFrame/CDimStyleGrid.h"
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/CJDwgSet.h"
@@ -17,6 +18,8 @@
 #include "QuorGrid/ui/CGridCtrl.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
+#include "QuorView/JDimScale.h"
+#include "QuorView/JImageArray.h"
 #include "QuorView/ui/CViewCtrl.h"
 #include "platform/NumText.h"
 #include "platform/UiHooks.h"
@@ -270,4 +273,18 @@ void CDlgDimStyle::SaveFile(const std::string& sPrefix, const std::string& sFile
   m_dimStyle.SaveAllData(kSection + sPrefix, sFile);
 }
 
-void CDlgDimStyle::DrawSample() {}
+void CDlgDimStyle::DrawSample() {
+  if (!m_wndPreview) return;
+  JFont text = CJDwgSet::GetTextParam("尺寸标注");
+  JLayer layer = CJDwgSet::GetLayerParam("尺寸标注");
+  const int unit = m_cbUnit->currentIndex();
+  JDimStyle style = m_dimStyle;
+  style.m_dTxt = text.Height;
+  JDimScale scale(m_dDrawScale, m_dPlotScale, CJDwgSet::GetUnitScale(unit));
+  JImageArray& images = m_wndPreview->m_image.m_Database.m_ImageArray;
+  CAcDlgVar::DrawDimStylePreview(images, style, scale, text, layer);
+  JRect view = images.GetRect();
+  view *= 1.1;
+  m_wndPreview->m_rcWorld = view;
+  m_wndPreview->repaint();
+}
