@@ -9,7 +9,9 @@ CFrameGlobeInfo::CFrameGlobeInfo() {
 
 CFrameGlobeInfo::~CFrameGlobeInfo() = default;
 
-std::string CFrameGlobeInfo::GetSettFile() const { return STDGlobeInfo()->GetLocaPath() + "Frame.ini"; }
+std::string CFrameGlobeInfo::GetSettFile() const {
+  return STDGlobeInfo()->GetLocaPath() + "Frame.ini";
+}
 
 CFrameGlobeInfo* FrameGlobeInfo() {
   static CFrameGlobeInfo info;

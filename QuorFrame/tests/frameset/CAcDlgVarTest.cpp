@@ -122,8 +122,8 @@ TEST(DimStylePreviewTest, ElevenEntitiesSizedByThePlotScale) {
     CAcDlgVar::DrawDimStylePreview(images, style, scale, font, layer);
     CAcDlgVar::DrawDimStylePreview(images, style, scale, font, layer);
     ASSERT_EQ(images.GetSize(), 11);
-    const std::vector<std::string> kinds = {"POLYLINE", "CIRCLE", "DIM", "DIM", "DIM", "DIM",
-                                            "DIM", "TEXT", "TEXT", "TEXT", "TEXT"};
+    const std::vector<std::string> kinds = {"POLYLINE", "CIRCLE", "DIM",  "DIM",  "DIM", "DIM",
+                                            "DIM",      "TEXT",   "TEXT", "TEXT", "TEXT"};
     for (int i = 0; i < 11; ++i) EXPECT_EQ(images[i]->IsA(), kinds[i]) << i;
     EXPECT_DOUBLE_EQ(font.Height, 2.5 * 1.5 * 0.86);
 

@@ -6,8 +6,8 @@
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/CJDwgSet.h"
 #include "QuorStd/CSTDGlobeInfo.h"
-#include "QuorView/CExcelSetup.h"
 #include "QuorTestUtil.h"
+#include "QuorView/CExcelSetup.h"
 #include "UiRecorder.h"
 
 namespace fs = std::filesystem;
@@ -45,7 +45,8 @@ class DwgSettings : public ::testing::Test {
   }
   static void RemoveUserFiles() {
     const std::string loc = STDGlobeInfo()->GetLocaPath();
-    for (const char* name : {"QuorCADCfg.ini", "QRDefaultCfg.ini", "Frame.ini"}) fs::remove(loc + name);
+    for (const char* name : {"QuorCADCfg.ini", "QRDefaultCfg.ini", "Frame.ini"})
+      fs::remove(loc + name);
   }
   static std::string CadFile() { return STDGlobeInfo()->GetLocaPath() + "QuorCADCfg.ini"; }
   static std::string DefaultFile() { return STDGlobeInfo()->GetLocaPath() + "QRDefaultCfg.ini"; }
@@ -92,16 +93,17 @@ TEST_F(DwgSettings, ANewUserGetsTheShippedDefaultsAndTheScalarDefaults) {
 }
 
 TEST_F(DwgSettings, RedirectedRecordsResolveToTheUserTableWhenItHasTheSymbol) {
-  quortest::WriteFile(CadFile(),
-                      "[FKEY_LAYER_USER]\r\nCount=1\r\nLAYER_0=我的线|MyLine|5|DASHED|0||acadiso.lin\r\n"
-                      "[FKEY_LAYER_SYSTEM]\r\nCount=3\r\n"
-                      "LAYER_0=轮廓|轮廓线|1|Continuous|1|我的线|acadiso.lin\r\n"
-                      "LAYER_1=中心|中心线|2|CENTER|1|缺失|acadiso.lin\r\n"
-                      "LAYER_2=轮廓|第二条|3|Continuous|0||acadiso.lin\r\n"
-                      "[FKEY_FONT_USER]\r\nCount=1\r\nFONT_0=我的字|MyText|仿宋||4|0.8|0|\r\n"
-                      "[FKEY_FONT_SYSTEM]\r\nCount=2\r\n"
-                      "FONT_0=尺寸标注|dim|宋体||3|0.7|1|我的字\r\n"
-                      "FONT_1=说明|note|宋体||5|0.6|1|缺失\r\n");
+  quortest::WriteFile(
+      CadFile(),
+      "[FKEY_LAYER_USER]\r\nCount=1\r\nLAYER_0=我的线|MyLine|5|DASHED|0||acadiso.lin\r\n"
+      "[FKEY_LAYER_SYSTEM]\r\nCount=3\r\n"
+      "LAYER_0=轮廓|轮廓线|1|Continuous|1|我的线|acadiso.lin\r\n"
+      "LAYER_1=中心|中心线|2|CENTER|1|缺失|acadiso.lin\r\n"
+      "LAYER_2=轮廓|第二条|3|Continuous|0||acadiso.lin\r\n"
+      "[FKEY_FONT_USER]\r\nCount=1\r\nFONT_0=我的字|MyText|仿宋||4|0.8|0|\r\n"
+      "[FKEY_FONT_SYSTEM]\r\nCount=2\r\n"
+      "FONT_0=尺寸标注|dim|宋体||3|0.7|1|我的字\r\n"
+      "FONT_1=说明|note|宋体||5|0.6|1|缺失\r\n");
   EXPECT_EQ(CJDwgSet::GetLayerParam("轮廓").Name, "MyLine");
   EXPECT_EQ(CJDwgSet::GetLayerParam("轮廓").Color, 5);
   EXPECT_EQ(CJDwgSet::GetLayerParam("中心").Name, "中心线");  // user record missing
@@ -126,14 +128,16 @@ TEST_F(DwgSettings, RedirectedRecordsResolveToTheUserTableWhenItHasTheSymbol) {
 
 TEST_F(DwgSettings, BoundPagesComeFromTheStandardFileAndTheRestFromTheUsersFile) {
   const std::string standard = quortest::FreshDir("standard") + "/院标.ini";
-  quortest::WriteFile(standard,
-                      "[FKEY_LAYER_SYSTEM]\nCount=1\nLAYER_0=轮廓|院标轮廓|6|Continuous|0||acadiso.lin\n"
-                      "[FKEY_FONT_SYSTEM]\nCount=1\nFONT_0=说明|院标说明|宋体||7|0.7|0|\n"
-                      "[FKEY_DIMSTYLE_SYSTEM]\nName=院标\n");
-  quortest::WriteFile(CadFile(),
-                      "[FKEY_LAYER_SYSTEM]\nCount=1\nLAYER_0=轮廓|个人轮廓|2|Continuous|0||acadiso.lin\n"
-                      "[FKEY_FONT_SYSTEM]\nCount=1\nFONT_0=说明|个人说明|宋体||3|0.7|0|\n"
-                      "[FKEY_DIMSTYLE_SYSTEM]\nName=个人\n");
+  quortest::WriteFile(
+      standard,
+      "[FKEY_LAYER_SYSTEM]\nCount=1\nLAYER_0=轮廓|院标轮廓|6|Continuous|0||acadiso.lin\n"
+      "[FKEY_FONT_SYSTEM]\nCount=1\nFONT_0=说明|院标说明|宋体||7|0.7|0|\n"
+      "[FKEY_DIMSTYLE_SYSTEM]\nName=院标\n");
+  quortest::WriteFile(
+      CadFile(),
+      "[FKEY_LAYER_SYSTEM]\nCount=1\nLAYER_0=轮廓|个人轮廓|2|Continuous|0||acadiso.lin\n"
+      "[FKEY_FONT_SYSTEM]\nCount=1\nFONT_0=说明|个人说明|宋体||3|0.7|0|\n"
+      "[FKEY_DIMSTYLE_SYSTEM]\nName=个人\n");
   COptionBinding stored = FrameGlobeInfo()->m_optionBinding;
   stored.m_bBindingFile = 1;
   stored.m_sBindingFile = standard;
@@ -152,7 +156,8 @@ TEST_F(DwgSettings, BoundPagesComeFromTheStandardFileAndTheRestFromTheUsersFile)
   EXPECT_EQ(FrameGlobeInfo()->m_optionBinding.m_sDefaultFile, DefaultFile());
 
   // Loaded once: later changes of the files do not reach the tables.
-  quortest::WriteFile(standard, "[FKEY_LAYER_SYSTEM]\nCount=1\nLAYER_0=轮廓|改过|6|Continuous|0||x\n");
+  quortest::WriteFile(standard,
+                      "[FKEY_LAYER_SYSTEM]\nCount=1\nLAYER_0=轮廓|改过|6|Continuous|0||x\n");
   FrameGlobeInfo()->InitDwgSetting();
   EXPECT_EQ(CJDwgSet::GetLayerParam("轮廓").Name, "院标轮廓");
 }
@@ -234,14 +239,15 @@ TEST_F(DwgSettings, TheDefaultFileReplacesThePluginsBuiltInTables) {
 }
 
 TEST_F(DwgSettings, UnitScalesByCodeAndFromTheFile) {
-  quortest::WriteFile(CadFile(),
-                      "[FKEY_BASE_CFG]\nDWG_N_UNIT_SCALE=3\nDWG_D_UNIT_CAD_SCALE=0\nDWG_D_UNIT_SCALE=25\n");
+  quortest::WriteFile(
+      CadFile(),
+      "[FKEY_BASE_CFG]\nDWG_N_UNIT_SCALE=3\nDWG_D_UNIT_CAD_SCALE=0\nDWG_D_UNIT_SCALE=25\n");
   struct Case {
     int code;
     double ratio;
   };
-  for (const Case c : {Case{0, 1.0}, Case{1, 10.0}, Case{2, 1000.0}, Case{3, 25.0}, Case{7, 25.0},
-                       Case{-1, 25.0}})
+  for (const Case c :
+       {Case{0, 1.0}, Case{1, 10.0}, Case{2, 1000.0}, Case{3, 25.0}, Case{7, 25.0}, Case{-1, 25.0}})
     EXPECT_DOUBLE_EQ(CJDwgSet::GetUnitScale(c.code), c.ratio) << c.code;
 
   int code = 11;
@@ -266,8 +272,8 @@ TEST_F(DwgSettings, UnitScalesByCodeAndFromTheFile) {
 // The shipped default file holds the records' own defaults, so "restore defaults" of a
 // page and a fresh record agree.
 TEST_F(DwgSettings, TheShippedDefaultsAreTheRecordsDefaults) {
-  const std::string shipped = std::string(QUOR_TEST_SOURCE_DIR) +
-                              "/../../data/Support/Location/QRDefaultCfg.ini";
+  const std::string shipped =
+      std::string(QUOR_TEST_SOURCE_DIR) + "/../../data/Support/Location/QRDefaultCfg.ini";
   CExcelSetup excel;
   excel.m_nRowHeight = 99;
   excel.m_dScale = 5;

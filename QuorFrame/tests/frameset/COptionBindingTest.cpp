@@ -20,7 +20,8 @@ COptionBinding SixPages() {
 
 TEST(COptionBindingTest, SwitchOffBindsNothingAndValuesCompareWithoutCase) {
   COptionBinding b = SixPages();
-  for (const BillItem& page : b.m_arPage) EXPECT_EQ(b.IsOpsBinding(page.m_sName), 0) << page.m_sName;
+  for (const BillItem& page : b.m_arPage)
+    EXPECT_EQ(b.IsOpsBinding(page.m_sName), 0) << page.m_sName;
   b.m_bBindingFile = 1;
   b.m_arPage.SetValue(0, "true");
   b.m_arPage.SetValue(1, "FALSE");

@@ -7,9 +7,9 @@
 #include "QuorFrame/JGroup.h"
 #include "QuorFrame/JLod.h"
 #include "QuorFrame/JQcGroup.h"
-#include "QuorView/JDatabase.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
+#include "QuorView/JDatabase.h"
 #include "platform/NumText.h"
 
 namespace {
@@ -35,8 +35,10 @@ TEST(FrameStartUpTest, FunctionsAndTheSixBindablePagesAreThereAfterStartUp) {
   EXPECT_TRUE(g->HasFunction("QR_OPEN_X_FILE"));
   const BillRecord& pages = FrameGlobeInfo()->m_optionBinding.m_arPage;
   const std::vector<std::vector<std::string>> expected = {
-      {"用户图层", "TRUE", "OPTION_FRAME_ADD_LAYER"}, {"系统图层", "TRUE", ""},
-      {"用户文字样式", "TRUE", "OPTION_FRAME_ADD_FONT"}, {"系统文字样式", "TRUE", ""},
+      {"用户图层", "TRUE", "OPTION_FRAME_ADD_LAYER"},
+      {"系统图层", "TRUE", ""},
+      {"用户文字样式", "TRUE", "OPTION_FRAME_ADD_FONT"},
+      {"系统文字样式", "TRUE", ""},
       {"标注样式", "TRUE", "OPTION_FRAME_ADD_DIMSTYLE"},
       {"其它设置", "TRUE", "OPTION_FRAME_ADD_OTHER"}};
   ASSERT_EQ(pages.GetSize(), 6);

@@ -58,8 +58,8 @@ class OpenXFile : public ::testing::Test {
     host.reset();
     unsetenv("QUORVID_OPENER");
     CSTDGlobeInfo* g = STDGlobeInfo();
-    for (const char* name : {"QC_OpenFrameScript", "QC_OpenFrameParam", "QR_OPEN_TABLE_FRAME",
-                             "QR_OPEN_IMAGE_FRAME"})
+    for (const char* name :
+         {"QC_OpenFrameScript", "QC_OpenFrameParam", "QR_OPEN_TABLE_FRAME", "QR_OPEN_IMAGE_FRAME"})
       g->DelFunction(name);
   }
   std::string File(const std::string& name, bool executable = false) {
@@ -108,7 +108,7 @@ TEST_F(OpenXFile, DocumentsOpenProgramsNeverAndOtherFilesOnlyWhenThePersonAgrees
       {File("tool.desktop"), 1, {}, 0, false, true},
       {File("helper.py"), 1, {}, 0, false, true},
       {File("looks-like.pdf", true), 1, {}, 0, false, true},  // executable bit
-      {File("survey.xyz"), 1, {}, 0, true, false},          // no window: declined
+      {File("survey.xyz"), 1, {}, 0, true, false},            // no window: declined
       {File("points.xyz"), 1, {plat::IDYES}, 1, true, false},
       {File("other.xyz"), 0, {}, 0, false, false},
       {dir + "/missing.pdf", 1, {}, 0, false, false},

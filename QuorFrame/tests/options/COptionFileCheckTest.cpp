@@ -16,10 +16,15 @@ TEST(COptionFileCheckTest, NamesTheFirstDamagedLine) {
   const std::string gbkSection = "[\xD3\xC3\xBB\xA7]\r\nA=1\r\n";  // "[用户]" in code page 936
   const Case cases[] = {
       {"empty file", "", 1, 0},
-      {"sections, keys, comments, blanks", "; note\r\n[FKEY_BASE_CFG]\r\n\r\nDWG_PREVIEW_MODE=1\r\n  x = \r\n", 1, 0},
+      {"sections, keys, comments, blanks",
+       "; note\r\n[FKEY_BASE_CFG]\r\n\r\nDWG_PREVIEW_MODE=1\r\n  x = \r\n", 1, 0},
       {"value holding '=' and brackets", "[S]\nK=a=b[c]\n", 1, 0},
       {"code page 936", gbkSection, 1, 0},
-      {"UTF-16 with a byte-order mark", std::string("\xFF\xFE[\0S\0]\0\n\0K\0=\0" "1\0", 16), 1, 0},
+      {"UTF-16 with a byte-order mark",
+       std::string("\xFF\xFE[\0S\0]\0\n\0K\0=\0"
+                   "1\0",
+                   16),
+       1, 0},
       {"line without '='", "[S]\nK=1\ngarbage\n", 0, 3},
       {"unclosed section", "[S\nK=1\n", 0, 1},
       {"empty key", "[S]\n=1\n", 0, 2},

@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
-
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -26,7 +25,8 @@ class DlgOptionOther : public ::testing::Test {
     cfg = STDGlobeInfo()->GetCfgsFile();
     defaults = STDGlobeInfo()->GetDefaultCfgsFile();
     std::filesystem::remove(cfg);
-    std::filesystem::remove(defaults);
+    // A default file without keys: a missing one would be copied from the shipped one.
+    quortest::WriteFile(defaults, "");
   }
   // A page in its view, as the options frame holds it; made after the files are laid.
   CDlgOptionOther* Make() {
@@ -44,7 +44,7 @@ class DlgOptionOther : public ::testing::Test {
   std::unique_ptr<CViewOptions> view;
 };
 
-TEST_F(DlgOptionOther, WithoutFilesThePageShowsTheRecordsDefaults) {
+TEST_F(DlgOptionOther, WithoutKeysThePageShowsTheRecordsDefaults) {
   CDlgOptionOther* page = Make();
   // The Excel settings record's defaults: row 10, scale 4, text 3, by scale.
   EXPECT_EQ(Text(page->m_editRowHeight), "10");
@@ -64,8 +64,9 @@ TEST_F(DlgOptionOther, TheUsersFileOverridesTheDefaultFileKeyByKey) {
   quortest::WriteFile(defaults,
                       "[FKEY_EXCEL_CFG]\r\nDWG_D_EXCEL_SCALE=6.5\r\nDWG_D_EXCEL_ROW_HEIGHT=15\r\n"
                       "DWG_N_EXCEL_TYPE=1\r\n[FKEY_BASE_CFG]\r\nDWG_PREVIEW_TRUETYPE=2\r\n");
-  quortest::WriteFile(cfg, "[FKEY_EXCEL_CFG]\r\nDWG_D_EXCEL_ROW_HEIGHT=12\r\n"
-                           "[FKEY_BASE_CFG]\r\nDWG_PREVIEW_MODE=1\r\n");
+  quortest::WriteFile(cfg,
+                      "[FKEY_EXCEL_CFG]\r\nDWG_D_EXCEL_ROW_HEIGHT=12\r\n"
+                      "[FKEY_BASE_CFG]\r\nDWG_PREVIEW_MODE=1\r\n");
   CDlgOptionOther* page = Make();
   EXPECT_EQ(Text(page->m_editScale), "6.5");     // from the default file
   EXPECT_EQ(Text(page->m_editRowHeight), "12");  // the user's own
@@ -85,12 +86,14 @@ TEST_F(DlgOptionOther, TheSizeBoxesFollowTheChosenSizing) {
   view->show();
   page->show();
   quortest::Settle();
-  QTest::mouseClick(page->m_radioFixed, Qt::LeftButton, {}, QPoint(6, page->m_radioFixed->height() / 2));
+  QTest::mouseClick(page->m_radioFixed, Qt::LeftButton, {},
+                    QPoint(6, page->m_radioFixed->height() / 2));
   EXPECT_TRUE(page->m_radioFixed->isChecked());
   EXPECT_TRUE(page->m_editRowHeight->isEnabled());
   EXPECT_TRUE(page->m_editFontHeight->isEnabled());
   EXPECT_FALSE(page->m_editScale->isEnabled());
-  QTest::mouseClick(page->m_radioScale, Qt::LeftButton, {}, QPoint(6, page->m_radioScale->height() / 2));
+  QTest::mouseClick(page->m_radioScale, Qt::LeftButton, {},
+                    QPoint(6, page->m_radioScale->height() / 2));
   EXPECT_FALSE(page->m_editRowHeight->isEnabled());
   EXPECT_TRUE(page->m_editScale->isEnabled());
 }
@@ -110,7 +113,8 @@ TEST_F(DlgOptionOther, SaveWritesEveryKeyAndTheSharedFactorIsAUsableDivisor) {
   const char* expected[] = {"[FKEY_BASE_CFG]\r\nDWG_PREVIEW_TRUETYPE=0\r\nDWG_PREVIEW_MODE=1\r\n",
                             "DWG_D_EXCEL_ROW_HEIGHT=8\r\n", "DWG_D_EXCEL_SCALE=2.5\r\n",
                             "DWG_D_EXCEL_FONT_HEIGHT=3.5\r\n", "DWG_N_EXCEL_TYPE=1\r\n"};
-  for (const char* part : expected) EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+  for (const char* part : expected)
+    EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
   EXPECT_NE(text.find("[FKEY_EXCEL_CFG]"), std::string::npos);
   EXPECT_EQ(STDGlobeInfo()->m_dTrueTypeScale, 1.0);
   page->UpdateData(false);
@@ -146,7 +150,9 @@ TEST_F(DlgOptionOther, ABoxWithoutANumberStopsEveryOperation) {
     view->OnReset();
     EXPECT_FALSE(std::filesystem::exists(file)) << c.text;
     EXPECT_EQ(Text(c.box), c.text);
-    if (c.box != page->m_editScale) EXPECT_EQ(Text(page->m_editScale), before);
+    if (c.box != page->m_editScale) {
+      EXPECT_EQ(Text(page->m_editScale), before);
+    }
     ASSERT_EQ(ui.messages.size(), 3u) << c.text;
     EXPECT_EQ(ui.messages[0].text, c.message);
     c.box->setText("1");

@@ -8,15 +8,15 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QToolButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolButton>
 #include <QTreeWidgetItem>
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "QuorCtrl/frame/ST_SplitterWnd.h"
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/ui/CCmdTreeCtrl.h"
 #include "QuorFrame/ui/CDlgOptionOther.h"
@@ -85,7 +85,9 @@ class FrameOptions : public ::testing::Test {
     cfg = STDGlobeInfo()->GetCfgsFile();
     defaults = STDGlobeInfo()->GetDefaultCfgsFile();
     sett = FrameGlobeInfo()->GetSettFile();
-    for (const std::string& f : {cfg, defaults, sett}) std::filesystem::remove(f);
+    for (const std::string& f : {cfg, sett}) std::filesystem::remove(f);
+    // A default file without keys: a missing one would be copied from the shipped one.
+    quortest::WriteFile(defaults, "");
     saved = FrameGlobeInfo()->m_optionBinding;
     COptionBinding& b = FrameGlobeInfo()->m_optionBinding;
     b = COptionBinding();
@@ -122,7 +124,8 @@ class FrameOptions : public ::testing::Test {
   // The test's own walk of the whole tree.
   static QTreeWidgetItem* Item(const std::string& text) {
     std::vector<QTreeWidgetItem*> todo;
-    for (int i = Tree()->topLevelItemCount() - 1; i >= 0; --i) todo.push_back(Tree()->topLevelItem(i));
+    for (int i = Tree()->topLevelItemCount() - 1; i >= 0; --i)
+      todo.push_back(Tree()->topLevelItem(i));
     while (!todo.empty()) {
       QTreeWidgetItem* item = todo.back();
       todo.pop_back();
@@ -167,7 +170,8 @@ TEST_F(FrameOptions, OpensOnceWithItsPagesAndTheFirstPageShown) {
   for (int i = 0; i < Tree()->topLevelItemCount(); ++i) {
     QTreeWidgetItem* top = Tree()->topLevelItem(i);
     texts.push_back(top->text(0).toStdString());
-    for (int j = 0; j < top->childCount(); ++j) texts.push_back(top->child(j)->text(0).toStdString());
+    for (int j = 0; j < top->childCount(); ++j)
+      texts.push_back(top->child(j)->text(0).toStdString());
   }
   const std::vector<std::string> expected = {PageName(1), ChildName(1), PageName(2), ChildName(2),
                                              PageName(3), ChildName(3), "其它设置"};
@@ -191,8 +195,15 @@ TEST_F(FrameOptions, OpensOnceWithItsPagesAndTheFirstPageShown) {
   EXPECT_FALSE(frame->isMinimized());
 }
 
+int g_dwgInit = 0;
+void CountDwgInit() { ++g_dwgInit; }
+
 TEST_F(FrameOptions, TheOptionCommandOpensTheFrameAtTheNamedPage) {
+  // A host's drawing settings are loaded before the frame is made, once.
+  STDGlobeInfo()->AddFunction("ACAD_DWG_INIT", &CountDwgInit, 0);
+  g_dwgInit = 0;
   ASSERT_EQ(STDGlobeInfo()->RunFunction("TEST_OPEN_OPTIONS", ChildName(2)), 1);
+  EXPECT_EQ(g_dwgInit, 1);
   quortest::Settle();
   CFrameOptions* frame = FrameGlobeInfo()->m_pFrameOptions;
   ASSERT_NE(frame, nullptr);
@@ -204,6 +215,8 @@ TEST_F(FrameOptions, TheOptionCommandOpensTheFrameAtTheNamedPage) {
   EXPECT_EQ(Tree()->currentItem(), Item("其它设置"));
   STDGlobeInfo()->RunFunction("TEST_OPEN_OPTIONS", "");
   EXPECT_EQ(Tree()->currentItem(), Item("其它设置"));
+  EXPECT_EQ(g_dwgInit, 1);
+  STDGlobeInfo()->DelFunction("ACAD_DWG_INIT");
 }
 
 TEST_F(FrameOptions, TreeSelectFindsPagesAtAnyDepthAndKeepsTheSelectionOtherwise) {
@@ -341,7 +354,8 @@ TEST_F(FrameOptions, ApplyWritesUnboundPagesOnlyAndReopeningShowsTheValues) {
   EXPECT_NE(text.find("DWG_D_EXCEL_SCALE=7.5"), std::string::npos) << text;
   EXPECT_NE(text.find("DWG_N_EXCEL_TYPE=1"), std::string::npos) << text;
   // Nothing but the file itself is left in its folder.
-  for (const auto& e : std::filesystem::directory_iterator(std::filesystem::path(cfg).parent_path()))
+  for (const auto& e :
+       std::filesystem::directory_iterator(std::filesystem::path(cfg).parent_path()))
     EXPECT_EQ(e.path().filename().string().find(".QuorCADCfg.ini."), std::string::npos) << e.path();
   // Apply reloads every page.
   EXPECT_EQ(Page(PageName(2))->initial, 2);
@@ -356,6 +370,26 @@ TEST_F(FrameOptions, ApplyWritesUnboundPagesOnlyAndReopeningShowsTheValues) {
   EXPECT_TRUE(Other()->m_radioFixed->isChecked());
 }
 
+TEST_F(FrameOptions, BoundPagesAreSkippedByApplyExactlyWhenChecked) {
+  FrameGlobeInfo()->m_optionBinding.m_arPage.Add(BillItem(PageName(2), "FALSE", ""));
+  CFrameOptions* frame = Open();
+  Click(Bar()->m_btnBinding);
+  // Right after the switch: every top-level page counts as bound, children do not.
+  Click(Bar()->m_btnApply);
+  std::string text = quortest::ReadFile(cfg);
+  EXPECT_EQ(text.find("[SEC01]"), std::string::npos) << text;
+  EXPECT_EQ(text.find("[SEC02]"), std::string::npos) << text;
+  EXPECT_EQ(text.find("[FKEY_BASE_CFG]"), std::string::npos) << text;
+  EXPECT_NE(text.find("[CSEC01]"), std::string::npos) << text;
+  // Once selected, a page is skipped exactly when its box is checked.
+  frame->TreeSelect(PageName(2));
+  frame->TreeSelect(PageName(1));
+  Click(Bar()->m_btnApply);
+  text = quortest::ReadFile(cfg);
+  EXPECT_EQ(text.find("[SEC01]"), std::string::npos) << text;
+  EXPECT_NE(text.find("[SEC02]"), std::string::npos) << text;
+}
+
 TEST_F(FrameOptions, CancelAndTheCloseBoxWriteNoPageData) {
   quortest::WriteFile(cfg, "[FKEY_EXCEL_CFG]\r\nDWG_D_EXCEL_SCALE=6\r\n");
   const std::string before = quortest::ReadFile(cfg);
@@ -363,8 +397,6 @@ TEST_F(FrameOptions, CancelAndTheCloseBoxWriteNoPageData) {
   EXPECT_EQ(Other()->m_editScale->text().toStdString(), "6");
   Other()->m_editScale->setText("9");
   Page(PageName(1))->value = "changed";
-  TestPage* page = Page(PageName(2));
-  (void)page;
   Click(Bar()->m_btnCancel);
   EXPECT_EQ(FrameGlobeInfo()->m_pFrameOptions, nullptr);
   EXPECT_EQ(quortest::ReadFile(cfg), before);
@@ -396,6 +428,10 @@ TEST_F(FrameOptions, ClosingRemembersTheBindingThePageAndThePlace) {
   Bar()->SetBindingFile("/std/院标.ini");
   frame->setGeometry(40, 50, 700, 420);
   quortest::Settle();
+  frame->m_pSplitter->setSizes({230, 400});
+  quortest::Settle();
+  const int treeWidth = frame->m_pSplitter->sizes().at(0);
+  ASSERT_NE(treeWidth, 200);
   CloseFrame();
   const CDataFile f(sett);
   EXPECT_EQ(f.GetData("FRAMEOPTIONS", "TREEPOS", std::string()), ChildName(2));
@@ -411,6 +447,7 @@ TEST_F(FrameOptions, ClosingRemembersTheBindingThePageAndThePlace) {
   EXPECT_EQ(Bar()->GetBindingFile(), "/std/院标.ini");
   EXPECT_FALSE(Tree()->GetCheck(Item(PageName(3))));
   EXPECT_EQ(frame->size(), QSize(700, 420));
+  EXPECT_EQ(frame->m_pSplitter->sizes().at(0), treeWidth);
 }
 
 TEST_F(FrameOptions, TheBarIsNeverEndedByEscOrEnterAndWidensWithTheFrame) {
@@ -510,7 +547,8 @@ TEST_F(FrameOptions, ADamagedFileLeavesTheSettingsAndSaysWhichFileAndLine) {
 
 TEST_F(FrameOptions, RestoringThePageDefaultsGivesTheDefaultFilesValues) {
   quortest::WriteFile(defaults, "[FKEY_EXCEL_CFG]\r\nDWG_D_EXCEL_SCALE=6.5\r\n");
-  quortest::WriteFile(cfg, "[FKEY_EXCEL_CFG]\r\nDWG_D_EXCEL_SCALE=9\r\nDWG_D_EXCEL_ROW_HEIGHT=20\r\n");
+  quortest::WriteFile(cfg,
+                      "[FKEY_EXCEL_CFG]\r\nDWG_D_EXCEL_SCALE=9\r\nDWG_D_EXCEL_ROW_HEIGHT=20\r\n");
   CFrameOptions* frame = Open();
   frame->TreeSelect("其它设置");
   CDlgOptionOther* page = Other();

@@ -3,22 +3,20 @@
 // or Esc.
 #include <gtest/gtest.h>
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPointer>
 #include <QTest>
-
 #include <algorithm>
 #include <string>
 #include <vector>
 
-#include <QContextMenuEvent>
-#include <QMenu>
-
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/ui/CDlgOptions.h"
-#include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorFrame/ui/CViewOptions.h"
+#include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorWidgetTest.h"
 
 namespace {
@@ -33,8 +31,12 @@ class RecordingPage : public CDlgOptions {
   int OnSetActive() override { return Note("active"), 0; }
   int OnKillActive() override { return Note("kill"), 0; }
   int OnQueryCancel() override { return Note("query"), 0; }
-  void SaveFile(const std::string& p, const std::string& f) override { Note("save " + p + "|" + f); }
-  void LoadFile(const std::string& p, const std::string& f) override { Note("load " + p + "|" + f); }
+  void SaveFile(const std::string& p, const std::string& f) override {
+    Note("save " + p + "|" + f);
+  }
+  void LoadFile(const std::string& p, const std::string& f) override {
+    Note("load " + p + "|" + f);
+  }
   void OnOK() override {
     Note("ok");
     CDlgOptions::OnOK();
@@ -82,9 +84,16 @@ TEST(ViewOptions, ForwardsEveryOperationAndAnswersOneItself) {
   view.SaveFile("", "/x/QuorCADCfg.ini");
   view.LoadFile("PRE", "/y/b.ini");
   view.OnInitialUpdate();
-  const std::vector<std::string> expected = {"apply", "reset", "ok", "cancel", "active", "kill",
-                                             "query", "save |/x/QuorCADCfg.ini",
-                                             "load PRE|/y/b.ini", "active"};
+  const std::vector<std::string> expected = {"apply",
+                                             "reset",
+                                             "ok",
+                                             "cancel",
+                                             "active",
+                                             "kill",
+                                             "query",
+                                             "save |/x/QuorCADCfg.ini",
+                                             "load PRE|/y/b.ini",
+                                             "active"};
   EXPECT_EQ(page->calls, expected);
 }
 
@@ -202,14 +211,16 @@ TEST(ViewOptions, RightButtonMenuShowsTenEntriesWithSeparatorsAndRunsThem) {
   for (int i = 0; i < 12; ++i) {
     const std::string fn = "TEST_RMENU_" + std::to_string(i);
     STDGlobeInfo()->AddFunction(fn, &RecordMenuRun, 0);
-    view.m_arRMenu.Add(BillItem("项" + std::to_string(i), fn, i == 1 ? "SEPARATOR" : (i == 4 ? "x" : "")));
+    view.m_arRMenu.Add(
+        BillItem("项" + std::to_string(i), fn, i == 1 ? "SEPARATOR" : (i == 4 ? "x" : "")));
   }
   QMenu menu;
   ASSERT_TRUE(view.BuildRMenu(menu));
   std::vector<std::string> shown;
-  for (QAction* a : menu.actions()) shown.push_back(a->isSeparator() ? "-" : a->text().toStdString());
-  const std::vector<std::string> expected = {"项0", "项1", "-", "项2", "项3", "项4", "-",
-                                             "项5", "项6", "项7", "项8", "项9"};
+  for (QAction* a : menu.actions())
+    shown.push_back(a->isSeparator() ? "-" : a->text().toStdString());
+  const std::vector<std::string> expected = {"项0", "项1", "-",   "项2", "项3", "项4",
+                                             "-",   "项5", "项6", "项7", "项8", "项9"};
   EXPECT_EQ(shown, expected);
   FrameGlobeInfo()->m_pCurOptionView = nullptr;
   menu.actions()[3]->trigger();

@@ -4,7 +4,6 @@
 // check boxes; icons come from the tree's own image list.
 #include <QIcon>
 #include <QTreeWidget>
-
 #include <memory>
 #include <string>
 #include <vector>

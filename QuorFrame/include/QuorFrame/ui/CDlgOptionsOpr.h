@@ -4,7 +4,6 @@
 // load, restore the current page's defaults, apply, close and show help. Its buttons
 // drive the page protocol of the frame's pages.
 #include <QWidget>
-
 #include <string>
 #include <vector>
 

@@ -5,7 +5,6 @@
 // in the option binding's records and added with AddView.
 #include <QFrame>
 #include <QIcon>
-
 #include <string>
 
 #include "QuorCtrl/frame/CTabSDIFrameWnd.h"

@@ -4,7 +4,6 @@
 // operation to it. m_sKey names the section the page keeps its data under; a page with
 // m_bBinding set is bound to the standard configuration file and is never written.
 #include <QWidget>
-
 #include <string>
 
 #include "QuorFrame/ui/QuorFrameUiExport.h"

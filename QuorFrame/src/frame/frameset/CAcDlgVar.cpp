@@ -6,6 +6,7 @@
 
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorGrid/CTableTitleParam.h"
+#include "QuorStd/CDoubleArray.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
 #include "QuorStd/JFont.h"
@@ -17,7 +18,6 @@
 #include "QuorView/JImageArray.h"
 #include "QuorView/JPoint3dArray.h"
 #include "QuorView/JPolyLine.h"
-#include "QuorStd/CDoubleArray.h"
 #include "QuorView/JText.h"
 #include "platform/Encoding.h"
 
@@ -57,7 +57,8 @@ int CAcDlgVar::GetTitleType(std::vector<std::string>& types) {
   for (const std::string& file : TemplateFiles()) {
     CTableTitleParam title;
     title.ReadFile(file);
-    if (!title.m_sType.empty() && std::find(types.begin(), types.end(), title.m_sType) == types.end())
+    if (!title.m_sType.empty() &&
+        std::find(types.begin(), types.end(), title.m_sType) == types.end())
       types.push_back(title.m_sType);
   }
   return 1;
@@ -149,11 +150,10 @@ void CAcDlgVar::DrawDimStylePreview(JImageArray& images, JDimStyle& style, JDimS
   images.Add(radius);
 
   const double L = P6.x - P4.x;
-  const std::vector<std::string> lines = {
-      "样式名称：" + style.GetDimStyleName(D, s, U),
-      "模型长度：" + CStringOpr::TrimZero(L * D, -1, 1) + "mm",
-      "绘制距离：" + CStringOpr::TrimZero(L * s, -1, 1),
-      "标注单位：" + CStringOpr::TrimZero(U, -1, 1) + "mm"};
+  const std::vector<std::string> lines = {"样式名称：" + style.GetDimStyleName(D, s, U),
+                                          "模型长度：" + CStringOpr::TrimZero(L * D, -1, 1) + "mm",
+                                          "绘制距离：" + CStringOpr::TrimZero(L * s, -1, 1),
+                                          "标注单位：" + CStringOpr::TrimZero(U, -1, 1) + "mm"};
   font.Height = 2.5;
   font.Height *= 1.5;
   JPoint3d base(-f, (-b - e) - 1.2 * font.Height * s, 0);

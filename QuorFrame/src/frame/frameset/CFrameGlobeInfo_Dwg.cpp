@@ -114,8 +114,8 @@ bool CheckSection(const std::string& file, const std::string& section, const Sec
     CStringOpr::SpliteStrToAry(value, "|", fields);
     for (int f : rule.numberFields)
       if (static_cast<size_t>(f) < fields.size() && !IsNumberText(fields[f])) {
-        report("\"" + key + "\" field " + std::to_string(f + 1) + " is no number: \"" +
-               fields[f] + "\"");
+        report("\"" + key + "\" field " + std::to_string(f + 1) + " is no number: \"" + fields[f] +
+               "\"");
         break;
       }
   }
@@ -142,8 +142,10 @@ void CFrameGlobeInfo::InitDwgSetting() {
   // The install tree ships the default file; an empty list would later wipe the user's
   // tables through "restore defaults", so only real defaults are ever written.
   if (!CStringOpr::FindFile(defaultFile)) {
-    if (!m_arDefLayer.empty()) m_arDefLayer.SaveAllData("FKEY_LAYER_SYSTEM", std::string(), defaultFile);
-    if (!m_arDefFont.empty()) m_arDefFont.SaveAllData("FKEY_FONT_SYSTEM", std::string(), defaultFile);
+    if (!m_arDefLayer.empty())
+      m_arDefLayer.SaveAllData("FKEY_LAYER_SYSTEM", std::string(), defaultFile);
+    if (!m_arDefFont.empty())
+      m_arDefFont.SaveAllData("FKEY_FONT_SYSTEM", std::string(), defaultFile);
   }
   // Set before the tables load, so that the look-ups below do not start it again.
   m_bDwgInit = 1;

@@ -72,7 +72,7 @@ void CFrameGlobeInfo::Init() {
   // plug-in registered first). The pages are bindable whether or not they can be shown;
   // a page already listed keeps its record.
   static const char* const kPages[][2] = {
-      {"用户图层", "OPTION_FRAME_ADD_LAYER"}, {"系统图层", ""},
+      {"用户图层", "OPTION_FRAME_ADD_LAYER"},    {"系统图层", ""},
       {"用户文字样式", "OPTION_FRAME_ADD_FONT"}, {"系统文字样式", ""},
       {"标注样式", "OPTION_FRAME_ADD_DIMSTYLE"}, {"其它设置", "OPTION_FRAME_ADD_OTHER"}};
   BillRecord& pages = m_optionBinding.m_arPage;

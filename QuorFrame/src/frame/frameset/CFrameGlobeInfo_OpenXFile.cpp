@@ -25,25 +25,25 @@ bool IsOneOf(const std::string& ext, std::initializer_list<const char*> list) {
 
 // Document types the desktop may open without asking: they show data, they run nothing.
 bool IsDocument(const std::string& ext) {
-  return IsOneOf(ext, {".txt", ".csv", ".pdf", ".rtf", ".xls", ".xlsx", ".doc", ".docx",
-                       ".ppt", ".pptx", ".odt", ".ods", ".odp", ".png", ".jpg", ".jpeg",
-                       ".bmp", ".gif", ".tif", ".tiff", ".svg", ".dwg", ".htm", ".html"});
+  return IsOneOf(ext, {".txt", ".csv",  ".pdf", ".rtf",  ".xls", ".xlsx", ".doc", ".docx",
+                       ".ppt", ".pptx", ".odt", ".ods",  ".odp", ".png",  ".jpg", ".jpeg",
+                       ".bmp", ".gif",  ".tif", ".tiff", ".svg", ".dwg",  ".htm", ".html"});
 }
 
 // Hands the path to the desktop opener: documents at once, programs, launchers and
 // scripts never, anything else once the person agreed (a run without a window
 // declines). 1 when the opener took it.
 int OpenWithDesktop(const std::string& path, const std::string& ext) {
-  if (plat::IsRunnableFile(path) || IsOneOf(ext, {".desktop", ".sh", ".py", ".pl", ".exe",
-                                                  ".bat", ".cmd", ".com", ".js", ".vbs", ".jar"})) {
+  if (plat::IsRunnableFile(path) || IsOneOf(ext, {".desktop", ".sh", ".py", ".pl", ".exe", ".bat",
+                                                  ".cmd", ".com", ".js", ".vbs", ".jar"})) {
     plat::Ui().MessageBox("不能打开程序、启动器或脚本文件：" + path, "Quorvid软件",
                           plat::MB_OK | plat::MB_ICONWARNING);
     return 0;
   }
   if (!IsDocument(ext)) {
     const std::string ask = "“" + path + "”不是已知的文档类型，确定要交给系统打开吗？";
-    if (plat::Ui().Question(ask, "Quorvid软件", plat::MB_YESNO | plat::MB_ICONQUESTION |
-                                                    plat::MB_DEFBUTTON2,
+    if (plat::Ui().Question(ask, "Quorvid软件",
+                            plat::MB_YESNO | plat::MB_ICONQUESTION | plat::MB_DEFBUTTON2,
                             plat::IDNO) != plat::IDYES)
       return 0;
   }

@@ -9,8 +9,8 @@ namespace {
 constexpr const char* kSection = "FKEY_BASE_CFG";
 
 template <class Rec, class List>
-Rec Resolve(const List& sys, const List& user, const std::string& symbol, Rec (List::*get)(const std::string&) const,
-            const std::string& (*tag)(const Rec&)) {
+Rec Resolve(const List& sys, const List& user, const std::string& symbol,
+            Rec (List::*get)(const std::string&) const, const std::string& (*tag)(const Rec&)) {
   Rec rec = (sys.*get)(symbol);
   if (rec.bByUser == 1) {
     Rec target = (user.*get)(rec.sByName);

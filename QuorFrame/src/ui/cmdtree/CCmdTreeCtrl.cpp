@@ -36,7 +36,8 @@ QTreeWidgetItem* CCmdTreeCtrl::InsertItem(const std::string& sText, int nImage,
                                           QTreeWidgetItem* hParent) {
   auto* item = new CCmdTreeItem();
   item->setText(0, QString::fromStdString(sText));
-  if (nImage >= 0 && nImage < GetImageCount()) item->setIcon(0, m_images[static_cast<size_t>(nImage)]);
+  if (nImage >= 0 && nImage < GetImageCount())
+    item->setIcon(0, m_images[static_cast<size_t>(nImage)]);
   if (hParent)
     hParent->addChild(item);
   else
@@ -105,7 +106,8 @@ bool CCmdTreeCtrl::GetCheck(QTreeWidgetItem* hItem) const {
 void CCmdTreeCtrl::OnSelChanged(QTreeWidgetItem* current) {
   if (m_bLock || !current) return;
   TCmdItemData* data = GetCmdItemData(current, 0);
-  if (data && !data->m_sFunction.empty()) STDGlobeInfo()->RunFunction(data->m_sFunction, "", "", "", "", "", "");
+  if (data && !data->m_sFunction.empty())
+    STDGlobeInfo()->RunFunction(data->m_sFunction, "", "", "", "", "", "");
 }
 
 CViewCmdTree::CViewCmdTree(QWidget* parent) : QWidget(parent), m_pTree(new CCmdTreeCtrl(this)) {

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-
 #include <cmath>
 
 #include "QuorStd/CDataFile.h"
@@ -119,14 +118,17 @@ bool CDlgOptionOther::UpdateData(bool bSave) {
   }
   double scale = 0, row = 0, font = 0, trueType = 0;
   QLineEdit* bad = nullptr;
-  if (!ParseNumber(m_editScale, scale)) bad = m_editScale;
+  if (!ParseNumber(m_editScale, scale))
+    bad = m_editScale;
   else if (!ParseNumber(m_editRowHeight, row) || row != std::floor(row) || std::fabs(row) > 2e9)
     bad = m_editRowHeight;
-  else if (!ParseNumber(m_editFontHeight, font)) bad = m_editFontHeight;
-  else if (!ParseNumber(m_editTrueType, trueType)) bad = m_editTrueType;
+  else if (!ParseNumber(m_editFontHeight, font))
+    bad = m_editFontHeight;
+  else if (!ParseNumber(m_editTrueType, trueType))
+    bad = m_editTrueType;
   if (bad) {
-    plat::Ui().MessageBox(bad == m_editRowHeight ? "请输入一个整数。" : "请输入一个数字。", "Quorvid软件",
-                          plat::MB_OK | plat::MB_ICONWARNING);
+    plat::Ui().MessageBox(bad == m_editRowHeight ? "请输入一个整数。" : "请输入一个数字。",
+                          "Quorvid软件", plat::MB_OK | plat::MB_ICONWARNING);
     bad->setFocus();
     bad->selectAll();
     return false;

@@ -1,5 +1,9 @@
 #include "QuorFrame/ui/CDlgOptionsOpr.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -7,11 +11,6 @@
 #include <QPushButton>
 #include <QShowEvent>
 #include <QToolButton>
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "QuorFrame/CFrameGlobeInfo.h"
@@ -203,8 +202,10 @@ int CDlgOptionsOpr::SavePagesTo(const std::string& sTarget) {
   bool ok = !existed || plat::ReadWholeFile(file, old);
   for (size_t done = 0; ok && done < old.size();) {
     const ssize_t n = ::write(fd, old.data() + done, old.size() - done);
-    if (n <= 0) ok = false;
-    else done += static_cast<size_t>(n);
+    if (n <= 0)
+      ok = false;
+    else
+      done += static_cast<size_t>(n);
   }
   ::fchmod(fd, existed ? (st.st_mode & 07777) : 0644);
   ok = ::close(fd) == 0 && ok;
@@ -274,7 +275,8 @@ void CDlgOptionsOpr::OnDefault() {
   if (!page) return;
   const std::string file = FrameGlobeInfo()->m_optionBinding.m_sDefaultFile;
   if (m_pFrame->m_binding.m_sDefaultFile.empty() || file.empty()) {
-    plat::Ui().MessageBox("找不到默认值文件, 请重新安装!", kCaption, plat::MB_OK | plat::MB_ICONWARNING);
+    plat::Ui().MessageBox("找不到默认值文件, 请重新安装!", kCaption,
+                          plat::MB_OK | plat::MB_ICONWARNING);
     return;
   }
   if (!SoundFile(file)) return;

@@ -40,8 +40,10 @@ void CFrameOptions::CreateFrame(CFrameOptions*& pFrame, QWidget* pParent) {
 }
 
 void CFrameOptions::LoadInitFrame(CFrameOptions*& pFrame, QWidget* pParent) {
-  if (!pFrame) pFrame = new CFrameOptions(pParent);
-  else if (pParent && pFrame->parentWidget() != pParent) pFrame->setParent(pParent, Qt::Window);
+  if (!pFrame)
+    pFrame = new CFrameOptions(pParent);
+  else if (pParent && pFrame->parentWidget() != pParent)
+    pFrame->setParent(pParent, Qt::Window);
   CFrameOptions* frame = pFrame;
   if (frame->OnCreate() != 0 || !frame->OnCreateClient()) {
     frame->m_bDestroyed = true;
@@ -224,7 +226,8 @@ void CFrameOptions::UpdateViewFromData(COptionBinding& binding, int bTreeOnly) {
   for (QTreeWidgetItem* item : tree->AllItems()) {
     std::string value = "TRUE";
     TCmdItemData* data = tree->GetCmdItemData(item, 0);
-    if (data && !data->m_sFunction.empty()) value = binding.m_arPage.GetValueByName(data->m_sKey, 1, "");
+    if (data && !data->m_sFunction.empty())
+      value = binding.m_arPage.GetValueByName(data->m_sKey, 1, "");
     tree->SetCheck(item, plat::AsciiUpper(value) == "TRUE");
   }
 }
