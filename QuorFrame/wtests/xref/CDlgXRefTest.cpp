@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,15 @@ JXRef Ref(const std::string& file, const std::string& name) {
   return r;
 }
 
+// The 3-D controls need a display: the X server the test runs under, never Qt's
+// off-screen platform (which has no OpenGL widgets).
+void App() {
+  const char* qpa = std::getenv("QT_QPA_PLATFORM");
+  const char* display = std::getenv("DISPLAY");
+  if ((!qpa || !*qpa) && display && *display) setenv("QT_QPA_PLATFORM", "xcb", 1);
+  quortest::WidgetApp();
+}
+
 CDlgXRef* Dialog() {
   auto* d = dynamic_cast<CDlgXRef*>(STDGlobeInfo()->WndLookUp(CDlgXRef::kRegKey, ""));
   return d && d->HasWindow() ? d : nullptr;
@@ -35,7 +45,7 @@ CDlgXRef* Dialog() {
 class XRefDialog : public ::testing::Test {
  protected:
   void SetUp() override {
-    quortest::WidgetApp();
+    App();
     dir = quortest::FreshDir("xrefdlg") + "/";
     JDatabase model;
     model.AddImgToDb(new JLine(JPoint3d(0, 0, 0), JPoint3d(1, 0, 0), "0"));
