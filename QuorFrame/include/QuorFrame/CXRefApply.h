@@ -21,6 +21,9 @@ class QUORFRAME_EXPORT CXRefApply {
   static void Place(JImage* entity, const JXRef& ref);
   static void Place(JDatabase& db, const CIntArray& ids, const JXRef& ref);
 
+  // The drawing's extent made again from its entities (after placing or deleting).
+  static void UpdateBox(JDatabase& db);
+
   // The prepared drawing of the reference inside folder; empty when the reference
   // names no file, the folder is empty, or the drawing would lie outside the folder
   // (an absolute path, "..", or a link out of it). why receives the refusal.

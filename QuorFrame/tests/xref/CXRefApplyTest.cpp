@@ -83,6 +83,11 @@ TEST_F(XRefApply, ScalesThenTurnsThenMoves) {
     const double ux = lines[0]->m_EndPoint.x - at.x, uy = lines[0]->m_EndPoint.y - at.y;
     const double vx = lines[1]->m_EndPoint.x - at.x, vy = lines[1]->m_EndPoint.y - at.y;
     EXPECT_NEAR(ux * vx + uy * vy, 0, 1e-9);  // no shear
+    // The extent a fit shows follows the placed model.
+    const JBoundingBox& box = target.m_ImageArray.m_Box;
+    EXPECT_NEAR(box.ptMin.x, at.x, 1e-6);
+    EXPECT_NEAR(box.ptMin.y, at.y - 2 * s, 1e-6);
+    EXPECT_NEAR(box.ptMax.x, at.x + 2 * c, 1e-6);
     EXPECT_EQ(target.m_XRefArray.size(), 1u);
     EXPECT_EQ(target.m_XRefArray.m_sFolder, dir);
   }

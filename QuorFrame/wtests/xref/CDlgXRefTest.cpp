@@ -2,9 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QPushButton>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -89,6 +91,11 @@ class XRefDialog : public ::testing::Test {
     QTest::keyClicks(editor, text.mid(1));
     QTest::keyClick(editor, Qt::Key_Return);
     quortest::Settle(5);
+  }
+  QImage Grab(CDlgXRef* dlg) {
+    dlg->GetPreviewCtrl()->update();
+    quortest::Settle(30);
+    return dlg->GetPreviewCtrl()->grabFramebuffer().convertToFormat(QImage::Format_RGB32);
   }
   std::vector<JLine*> Tagged(CQuor3DCtrl* ctrl, const std::string& name) {
     std::vector<JLine*> out;
@@ -181,6 +188,7 @@ TEST_F(XRefDialog, ApplyAndPreviewPlaceTheModelAlike) {
   CDlgXRef* dlg = Dialog();
   ASSERT_NE(dlg, nullptr);
   CGridCtrl* g = dlg->GetGrid();
+  const QImage before = Grab(dlg);  // nothing previewed yet
   Type(g, 2, 3, "500000");
   Type(g, 2, 4, "4000000");
   Type(g, 2, 8, "90");
@@ -205,6 +213,19 @@ TEST_F(XRefDialog, ApplyAndPreviewPlaceTheModelAlike) {
   EXPECT_NEAR(p0->m_EndPoint.x, lines[0]->m_EndPoint.x, 1e-9);
   EXPECT_NEAR(p0->m_EndPoint.y, lines[0]->m_EndPoint.y, 1e-9);
   EXPECT_NE(dlg->m_sInfo.find("个面"), std::string::npos);
+  // And the preview shows it: lit pixels where the empty preview had none, in the part
+  // of the picture the navigation cube and the buttons leave free.
+  const QImage after = Grab(dlg);
+  ASSERT_FALSE(after.isNull());
+  auto litPixels = [](const QImage& img) {
+    int n = 0;
+    for (int y = 0; y < img.height() * 6 / 10; ++y)
+      for (int x = 0; x < img.width() * 8 / 10; ++x) n += qGray(img.pixel(x, y)) > 64;
+    return n;
+  };
+  EXPECT_EQ(litPixels(before), 0);
+  EXPECT_GT(litPixels(after), 20);
+
   // Applying again without a change loads nothing more.
   QTest::mouseClick(dlg->Button(CDlgXRef::IDC_APPLY), Qt::LeftButton);
   EXPECT_EQ(Tagged(ctrl, "m").size(), 2u);

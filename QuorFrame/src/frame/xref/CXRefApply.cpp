@@ -67,6 +67,12 @@ void CXRefApply::Place(JDatabase& db, const CIntArray& ids, const JXRef& ref) {
   for (int id : ids) Place(db.OpenId(id), ref);
 }
 
+void CXRefApply::UpdateBox(JDatabase& db) {
+  db.m_ImageArray.m_Box.clear();
+  for (int i = 0; i < db.m_ImageArray.GetSize(); ++i)
+    if (JImage* e = db.m_ImageArray[i]) db.m_ImageArray.m_Box.AddBox(e->GetBox());
+}
+
 std::string CXRefApply::DrawingPath(const std::string& folder, const JXRef& ref, std::string* why) {
   auto refuse = [&](const std::string& text) {
     if (why) *why = text;
@@ -125,6 +131,8 @@ int CXRefApply::Apply(JDatabase& db, JDatabaseArray& cache, JXRefArray& edited) 
     Place(db, ids, ref);
     changed = true;
   }
+  // The extent (what a fit shows) follows the placed entities.
+  if (changed) UpdateBox(db);
   const std::string folder = db.m_XRefArray.m_sFolder;
   static_cast<std::vector<JXRef>&>(db.m_XRefArray) = edited;
   db.m_XRefArray.m_sFolder = folder;

@@ -389,6 +389,7 @@ void CDlgXRef::OnGridPreview(int row, int col) {
     pdb.m_XRefArray.push_back(ref);
     // Placed as Apply places it, so the preview shows what Apply will make.
     CXRefApply::Place(pdb, ids, ref);
+    CXRefApply::UpdateBox(pdb);
     const int fits = m_nLastRow == -1 ? 4 : 1;
     for (int k = 0; k < fits; ++k) preview->FitAll();
     preview->Refresh();
