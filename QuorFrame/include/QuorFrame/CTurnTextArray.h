@@ -13,6 +13,9 @@ class QUORFRAME_EXPORT CTurnTextArray : public std::vector<CTurnText> {
  public:
   static constexpr int kFileVersion = 10;
   static constexpr int kHeaderSize = 40;
+  // Most entries a file may hold: an empty text takes one byte in the file but a whole
+  // entry in memory, so the file's size alone does not bound what reading it costs.
+  static constexpr int kMaxEntries = 1 << 20;
 
   CTurnTextArray() = default;
   CTurnTextArray(const CTurnTextArray&) = default;
@@ -32,7 +35,8 @@ class QUORFRAME_EXPORT CTurnTextArray : public std::vector<CTurnText> {
 
   // Reads a dictionary file: 1 with the list replaced and kind set to the file's kind.
   // 0 for a missing or unreadable path, a wrong header, an older version, a head of no
-  // known kind (kind becomes -1) or a damaged or truncated file; the list is then left
+  // known kind (kind becomes -1), more than kMaxEntries entries, or a damaged or
+  // truncated file; the list is then left
   // as it was. error, when given, receives why a file that exists could not be read.
   int ReadFile(const std::string& path, int& kind, std::string* error = nullptr);
   // Writes the list as a file of the kind (a kind outside 0..2 writes an empty head and

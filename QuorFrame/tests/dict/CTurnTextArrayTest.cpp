@@ -168,6 +168,11 @@ TEST_F(DictFile, RefusesMissingForeignOldAndHostileFiles) {
       {"empty file", std::string(), 0},
       {"foreign head", Header() + Le32(10) + Wide(u"Quorvid软件替换词典 2.0") + Le32(0), -1},
       {"count beyond the file", Header() + Le32(10) + Wide(kHead0) + Le32(0x7FFFFFFF) + Wide(u"a"), 0},
+      {"count of 1000 with one entry", Header() + Le32(10) + Wide(kHead2) + Le32(1000) + std::string(6, '\0'), 0},
+      {"more entries than a dictionary may hold",
+       Header() + Le32(10) + Wide(kHead0) + Le32(CTurnTextArray::kMaxEntries + 1) +
+           std::string(CTurnTextArray::kMaxEntries + 1, '\0'),
+       0},
       {"count of 2 with one entry", Header() + Le32(10) + Wide(kHead0) + Le32(2) + Wide(u"a"), 0},
       {"32-bit text length", Header() + Le32(10) + Wide(kHead0) + Le32(1) +
                                  Bytes({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 'a', 0}),

@@ -110,19 +110,18 @@ int CTurnTextArray::ReadFile(const std::string& path, int& kind, std::string* er
   };
   // A folder or a device is no dictionary (and a device could be read for ever).
   if (!std::filesystem::is_regular_file(resolved, ec)) return fail("不是词库文件：" + path);
-  std::string bytes;
-  if (!plat::ReadWholeFile(resolved, bytes)) return fail("不能读取文件：" + path);
-  if (bytes.empty() || static_cast<uint8_t>(bytes[0]) != kKindByte) return 0;
-
   // Read into a list of its own so that a damaged file never leaves this one half
   // replaced.
   CTurnTextArray read;
   int found = -1;
   try {
-    plat::CMemFile file(bytes.data(), bytes.size());
+    plat::CFile file;
+    if (!file.Open(resolved, plat::CFile::modeRead | plat::CFile::shareDenyWrite))
+      return fail("不能读取文件：" + path);
     plat::CArchive ar(&file, plat::CArchive::load, 4096);
-    uint8_t header[kHeaderSize];
-    ar.ReadExact(header, sizeof header);
+    uint8_t header[kHeaderSize] = {};
+    if (ar.Read(header, 1) != 1 || header[0] != kKindByte) return 0;
+    ar.ReadExact(header + 1, sizeof header - 1);
     int32_t version = 0;
     ar >> version;
     // An older file carries no list this reader knows.
@@ -136,11 +135,11 @@ int CTurnTextArray::ReadFile(const std::string& path, int& kind, std::string* er
     }
     int32_t count = 0;
     ar >> count;
+    if (count > kMaxEntries) return fail("词库文件的词条过多：" + path);
     const int fields = FieldCount(found);
     if (count > 0) {
       // Every stored text takes at least its one length byte.
       ar.CheckCount(static_cast<uint64_t>(count), static_cast<uint64_t>(fields));
-      read.reserve(static_cast<std::size_t>(count));
       for (int32_t i = 0; i < count; ++i) {
         CTurnText t;
         for (int f = 0; f < fields; ++f) ar >> *Field(t, f);
