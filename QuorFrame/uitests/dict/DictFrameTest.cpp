@@ -246,6 +246,26 @@ TEST_F(DictFrame, ReplacementRowsGrowOnlyFromTheirTextColumns) {
   EXPECT_EQ(list[1].m_sFontName, "宋体");
 }
 
+TEST_F(DictFrame, TheActiveTabIsRememberedForTheNextFrame) {
+  frame->m_pSlider->SetActiveView(2);
+  EXPECT_EQ(frame->GetDictType(), 2);
+  frame->close();
+  quortest::Settle(10);
+  ASSERT_EQ(frame, nullptr);
+  CFrameDict::CreateFrame(frame, nullptr);
+  ASSERT_NE(frame, nullptr);
+  frame->setAttribute(Qt::WA_DontShowOnScreen);
+  EXPECT_EQ(frame->GetDictType(), 2);
+  EXPECT_EQ(frame->windowTitle().toStdString(), "词库 —— [Quorvid软件]");
+  // A second request brings the same frame back.
+  CFrameDict* same = frame;
+  frame->showMinimized();
+  CFrameDict::CreateFrame(frame, nullptr);
+  EXPECT_EQ(frame, same);
+  EXPECT_FALSE(frame->isMinimized());
+  view = frame->m_pViewDict;
+}
+
 TEST_F(DictFrame, SwitchingFilesAsksOnlyAboutRealChanges) {
   const std::string a = Write(dir + "/common/a.dat", {Entry("a1")}, 0);
   const std::string b = Write(dir + "/common/b.dat", {Entry("b1")}, 0);

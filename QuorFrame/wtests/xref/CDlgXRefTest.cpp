@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
@@ -12,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/ui/CDlgXRef.h"
 #include "QuorGrid/ui/CGridCtrl.h"
 #include "QuorStd/CSTDGlobeInfo.h"
@@ -20,6 +22,7 @@
 #include "QuorView/ui/CQuor3DCtrl.h"
 #include "QuorWidgetTest.h"
 #include "UiRecorder.h"
+#include "platform/Profile.h"
 
 namespace {
 
@@ -48,6 +51,8 @@ class XRefDialog : public ::testing::Test {
  protected:
   void SetUp() override {
     App();
+    // Every test starts from the dialog's default switches.
+    plat::WriteProfileStrings(FrameGlobeInfo()->GetSettFile(), CDlgXRef::kSection, {{CDlgXRef::kPreviewKey, "1"}});
     dir = quortest::FreshDir("xrefdlg") + "/";
     JDatabase model;
     model.AddImgToDb(new JLine(JPoint3d(0, 0, 0), JPoint3d(1, 0, 0), "0"));
@@ -229,6 +234,48 @@ TEST_F(XRefDialog, ApplyAndPreviewPlaceTheModelAlike) {
   // Applying again without a change loads nothing more.
   QTest::mouseClick(dlg->Button(CDlgXRef::IDC_APPLY), Qt::LeftButton);
   EXPECT_EQ(Tagged(ctrl, "m").size(), 2u);
+}
+
+TEST_F(XRefDialog, MovesAndTheRememberedPreviewSwitch) {
+  JXRefArray refs;
+  refs.push_back(Ref("m.obj", "a"));
+  refs.push_back(Ref("m.obj", "b"));
+  CQuor3DCtrl* ctrl = NewView(refs);
+  Open(ctrl);
+  CDlgXRef* dlg = Dialog();
+  ASSERT_NE(dlg, nullptr);
+  CGridCtrl* g = dlg->GetGrid();
+  // Up on the first and down on the last change nothing; down on the first swaps.
+  g->SetSelectedRange(2, 2, 2, 2, true);
+  dlg->OnMove(-1);
+  EXPECT_EQ(dlg->m_arrXRef[0].m_sName, "a");
+  g->SetSelectedRange(3, 2, 3, 2, true);
+  dlg->OnMove(1);
+  EXPECT_EQ(dlg->m_arrXRef[1].m_sName, "b");
+  g->SetSelectedRange(2, 3, 2, 3, true);
+  dlg->OnMove(1);
+  EXPECT_EQ(dlg->m_arrXRef[0].m_sName, "b");
+  EXPECT_EQ(g->GetItemText(3, 2, 0), "a");
+  EXPECT_TRUE(g->IsCellSelected(3, 3));
+  // Without exactly one cell selected it says so.
+  g->SetSelectedRange(2, 2, 3, 2, true);
+  dlg->OnMove(1);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "请选择一行数据");
+  // The preview switch is kept for the next dialog.
+  QCheckBox* box = dlg->findChild<QCheckBox*>();
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(box->isChecked());
+  QTest::mouseClick(box, Qt::LeftButton);
+  EXPECT_EQ(dlg->m_bPreview, 0);
+  QTest::mouseClick(dlg->Button(2), Qt::LeftButton);
+  quortest::Settle(10);
+  ASSERT_EQ(Dialog(), nullptr);
+  Open(ctrl);
+  ASSERT_NE(Dialog(), nullptr);
+  EXPECT_EQ(Dialog()->m_bPreview, 0);
+  // Cancel applied nothing.
+  EXPECT_EQ(ctrl->m_pGLView->m_database.m_XRefArray[0].m_sName, "a");
 }
 
 TEST_F(XRefDialog, InsertClearAndDelete) {
