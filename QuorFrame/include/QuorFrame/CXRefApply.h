@@ -27,7 +27,8 @@ class QUORFRAME_EXPORT CXRefApply {
   // The prepared drawing of the reference inside folder; empty when the reference
   // names no file, the folder is empty, or the drawing would lie outside the folder
   // (an absolute path, "..", or a link out of it). why receives the refusal.
-  static std::string DrawingPath(const std::string& folder, const JXRef& ref, std::string* why = nullptr);
+  static std::string DrawingPath(const std::string& folder, const JXRef& ref,
+                                 std::string* why = nullptr);
   // The reference's drawing from the cache, else read from the drawing's reference
   // folder and cached under the file text; null when there is none.
   static JDatabase* GetDrawing(JDatabase& db, JDatabaseArray& cache, const JXRef& ref);

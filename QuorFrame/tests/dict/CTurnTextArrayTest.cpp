@@ -63,7 +63,8 @@ TEST_F(DictFile, WritesTheBytesOfEachKind) {
   list.push_back(Entry("钢筋", "rebar", "宋体", "txt.shx", "hztxt.shx", "提示"));
   list.push_back(Entry("", "", "", "", "", "h"));
   // Kind 0 keeps field 1 only, kind 1 fields 1-2, kind 2 all six, empty ones included.
-  EXPECT_EQ(list.SaveBytes(0), Header() + Le32(10) + Wide(kHead0) + Le32(2) + Wide(u"钢筋") + Wide(u""));
+  EXPECT_EQ(list.SaveBytes(0),
+            Header() + Le32(10) + Wide(kHead0) + Le32(2) + Wide(u"钢筋") + Wide(u""));
   EXPECT_EQ(list.SaveBytes(1), Header() + Le32(10) + Wide(kHead1) + Le32(2) + Wide(u"钢筋") +
                                    Wide(u"rebar") + Wide(u"") + Wide(u""));
   EXPECT_EQ(list.SaveBytes(2), Header() + Le32(10) + Wide(kHead2) + Le32(2) + Wide(u"钢筋") +
@@ -96,8 +97,7 @@ TEST_F(DictFile, ReadsWideAndEightBitTextsAndTakesTheKindFromTheFile) {
   // Kind 1 file: one pair in the wide form, one in the 8-bit forms (ASCII, and
   // "语言" in code page 936 with a 16-bit length after 0xFF).
   const std::string file = Header() + Le32(10) + Wide(kHead1) + Le32(2) + Wide(u"甲") + Wide(u"A") +
-                           Bytes({3, 'a', 'b', 'c'}) +
-                           Bytes({0xFF, 4, 0, 0xD3, 0xEF, 0xD1, 0xD4});
+                           Bytes({3, 'a', 'b', 'c'}) + Bytes({0xFF, 4, 0, 0xD3, 0xEF, 0xD1, 0xD4});
   const std::string path = Put("pair.dat", file);
   CTurnTextArray list;
   list.push_back(Entry("old"));
@@ -167,17 +167,21 @@ TEST_F(DictFile, RefusesMissingForeignOldAndHostileFiles) {
       {"wrong first byte", wrongByte, 0},
       {"empty file", std::string(), 0},
       {"foreign head", Header() + Le32(10) + Wide(u"Quorvid软件替换词典 2.0") + Le32(0), -1},
-      {"count beyond the file", Header() + Le32(10) + Wide(kHead0) + Le32(0x7FFFFFFF) + Wide(u"a"), 0},
-      {"count of 1000 with one entry", Header() + Le32(10) + Wide(kHead2) + Le32(1000) + std::string(6, '\0'), 0},
+      {"count beyond the file", Header() + Le32(10) + Wide(kHead0) + Le32(0x7FFFFFFF) + Wide(u"a"),
+       0},
+      {"count of 1000 with one entry",
+       Header() + Le32(10) + Wide(kHead2) + Le32(1000) + std::string(6, '\0'), 0},
       {"more entries than a dictionary may hold",
        Header() + Le32(10) + Wide(kHead0) + Le32(CTurnTextArray::kMaxEntries + 1) +
            std::string(CTurnTextArray::kMaxEntries + 1, '\0'),
        0},
       {"count of 2 with one entry", Header() + Le32(10) + Wide(kHead0) + Le32(2) + Wide(u"a"), 0},
-      {"32-bit text length", Header() + Le32(10) + Wide(kHead0) + Le32(1) +
-                                 Bytes({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 'a', 0}),
+      {"32-bit text length",
+       Header() + Le32(10) + Wide(kHead0) + Le32(1) +
+           Bytes({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 'a', 0}),
        0},
-      {"16-bit 8-bit length", Header() + Le32(10) + Wide(kHead0) + Le32(1) + Bytes({0xFF, 0xF0, 0xFF, 'a'}), 0},
+      {"16-bit 8-bit length",
+       Header() + Le32(10) + Wide(kHead0) + Le32(1) + Bytes({0xFF, 0xF0, 0xFF, 'a'}), 0},
   };
   for (const Case& c : cases) {
     CTurnTextArray list;

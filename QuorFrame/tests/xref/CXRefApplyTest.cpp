@@ -31,7 +31,8 @@ JXRef Ref(const std::string& file, const std::string& name) {
 std::vector<JLine*> Tagged(JDatabase& db, const std::string& name) {
   std::vector<JLine*> out;
   for (int i = 0; i < db.m_ImageArray.GetSize(); ++i)
-    if (auto* l = dynamic_cast<JLine*>(db.m_ImageArray[i]); l && l->m_sXData == name) out.push_back(l);
+    if (auto* l = dynamic_cast<JLine*>(db.m_ImageArray[i]); l && l->m_sXData == name)
+      out.push_back(l);
   return out;
 }
 
@@ -63,7 +64,8 @@ TEST_F(XRefApply, ScalesThenTurnsThenMoves) {
   Prepare("m", Axes());
   const double a = 30 * 3.14159265358979323846 / 180;
   const double c = std::cos(a), s = std::sin(a);
-  for (const JPoint3d& at : {JPoint3d(0, 0, 0), JPoint3d(500000.25, 4000000.5, 120), JPoint3d(39500000, 4000000, 0)}) {
+  for (const JPoint3d& at :
+       {JPoint3d(0, 0, 0), JPoint3d(500000.25, 4000000.5, 120), JPoint3d(39500000, 4000000, 0)}) {
     JDatabase target;
     target.m_XRefArray.m_sFolder = dir;
     JDatabaseArray own;
@@ -152,12 +154,14 @@ TEST_F(XRefApply, ReadsNothingOutsideTheReferenceFolderAndRunsNoScript) {
   ASSERT_EQ(Axes().SaveFile(outside + "secret.Jif", 0), 1);
   Prepare("inside", Axes());
   std::filesystem::create_symlink(outside + "secret.Jif", dir + "link.Jif");
-  const std::string rel = "../" + std::filesystem::path(outside).parent_path().filename().string() + "/secret.obj";
+  const std::string rel =
+      "../" + std::filesystem::path(outside).parent_path().filename().string() + "/secret.obj";
 
   EXPECT_EQ(CXRefApply::DrawingPath(dir, Ref("inside.obj", "i")), dir + "inside.Jif");
   EXPECT_EQ(CXRefApply::DrawingPath(dir, Ref("inside.obj", "i"), nullptr), dir + "inside.Jif");
   EXPECT_EQ(CXRefApply::DrawingPath("", Ref("inside.obj", "i")), "");
-  for (const std::string& file : {outside + "secret.obj", rel, std::string("link.obj"), std::string("C:\\x\\secret.obj")}) {
+  for (const std::string& file :
+       {outside + "secret.obj", rel, std::string("link.obj"), std::string("C:\\x\\secret.obj")}) {
     std::string why;
     EXPECT_EQ(CXRefApply::DrawingPath(dir, Ref(file, "x"), &why), "") << file;
     EXPECT_NE(why, "") << file;

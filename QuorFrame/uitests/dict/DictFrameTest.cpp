@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QTest>
-
 #include <filesystem>
 #include <string>
 
@@ -48,7 +47,8 @@ class DictFrame : public ::testing::Test {
   void SetUp() override {
     quortest::WidgetApp();
     dir = quortest::FreshDir("dictframe");
-    for (const char* sub : {"common", "pairs", "repl"}) std::filesystem::create_directories(dir + "/" + sub);
+    for (const char* sub : {"common", "pairs", "repl"})
+      std::filesystem::create_directories(dir + "/" + sub);
     CFrameDict::CreateFrame(frame, nullptr);
     ASSERT_NE(frame, nullptr);
     frame->setAttribute(Qt::WA_DontShowOnScreen);
@@ -91,7 +91,8 @@ class DictFrame : public ::testing::Test {
   QWidget* Editor() const {
     if (QWidget* plain = Grid()->GetInPlaceEditor()) return plain;
     for (QObject* child : Grid()->viewport()->children())
-      if (auto* w = qobject_cast<QWidget*>(child); w && w->isVisible() && w->objectName() == "CInPlaceRichEdit")
+      if (auto* w = qobject_cast<QWidget*>(child);
+          w && w->isVisible() && w->objectName() == "CInPlaceRichEdit")
         return w;
     return nullptr;
   }
@@ -133,7 +134,8 @@ TEST_F(DictFrame, EmptyDictionaryGetsOnePlaceholderAndTypingAddsTheNext) {
   EXPECT_EQ(saved[0].m_sText, "beam");
   EXPECT_EQ(saved[1].m_sText, "slab");
   std::string cur;
-  EXPECT_TRUE(plat::ReadProfileString(FrameGlobeInfo()->GetSettFile(), "FrameDict", "CurDict", cur));
+  EXPECT_TRUE(
+      plat::ReadProfileString(FrameGlobeInfo()->GetSettFile(), "FrameDict", "CurDict", cur));
   EXPECT_EQ(cur, "0");
 }
 

@@ -3,7 +3,6 @@
 
 #include <QPushButton>
 #include <QTest>
-
 #include <string>
 
 #include "QuorFrame/ui/CDlgTurnText.h"

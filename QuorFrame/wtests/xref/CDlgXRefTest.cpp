@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -52,7 +51,8 @@ class XRefDialog : public ::testing::Test {
   void SetUp() override {
     App();
     // Every test starts from the dialog's default switches.
-    plat::WriteProfileStrings(FrameGlobeInfo()->GetSettFile(), CDlgXRef::kSection, {{CDlgXRef::kPreviewKey, "1"}});
+    plat::WriteProfileStrings(FrameGlobeInfo()->GetSettFile(), CDlgXRef::kSection,
+                              {{CDlgXRef::kPreviewKey, "1"}});
     dir = quortest::FreshDir("xrefdlg") + "/";
     JDatabase model;
     model.AddImgToDb(new JLine(JPoint3d(0, 0, 0), JPoint3d(1, 0, 0), "0"));

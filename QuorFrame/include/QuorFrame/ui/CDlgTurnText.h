@@ -2,9 +2,8 @@
 // The text-output replacement dialog "设置文字输出替换": the grid library's list of
 // replacements (text as typed, text written to the drawing, comment) in a grid whose
 // last row is the placeholder "(New Item)". The list changes only on OK and "默认值".
-#include <string>
-
 #include <QDialog>
+#include <string>
 
 #include "QuorFrame/ui/QuorFrameUiExport.h"
 #include "QuorGrid/grid/CGridOwner.h"

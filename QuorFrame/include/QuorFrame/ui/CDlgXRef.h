@@ -3,9 +3,8 @@
 // view, edited as a copy in a grid, the selected one previewed in a 3-D control of its
 // own; Apply and OK write the copy back into the view's drawing. It watches the view:
 // once the view is gone it closes, so nothing ever reaches a view that no longer exists.
-#include <string>
-
 #include <QPointer>
+#include <string>
 
 #include "QuorCtrl/window/CResizingDialog.h"
 #include "QuorFrame/ui/QuorFrameUiExport.h"

@@ -2,9 +2,8 @@
 // The dictionary frame "词库": on the left three folder trees of dictionary files
 // (common words, word pairs, replacements), on the right the dictionary view of the
 // selected file. It remembers its placement, its splitter and the active tab.
-#include <string>
-
 #include <QMainWindow>
+#include <string>
 
 #include "QuorFrame/ui/QuorFrameUiExport.h"
 

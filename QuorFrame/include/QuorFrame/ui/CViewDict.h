@@ -2,10 +2,9 @@
 // The dictionary view: a grid showing the entries of one dictionary file in the
 // columns of its kind, with a placeholder row "(新建词)" at the end into which new
 // entries are typed. Opening another file first offers to save changed entries.
+#include <QWidget>
 #include <string>
 #include <vector>
-
-#include <QWidget>
 
 #include "QuorCtrl/frame/CQRDocument.h"
 #include "QuorFrame/CTurnTextArray.h"

@@ -2,11 +2,10 @@
 // A folder tree of the browsers: the folders below a root and the files of one
 // extension. Its current path is the full path of the selected item; the linked views
 // get their initial-update call whenever the selection changes.
-#include <string>
-#include <vector>
-
 #include <QPointer>
 #include <QTreeWidget>
+#include <string>
+#include <vector>
 
 #include "QuorFrame/ui/QuorFrameUiExport.h"
 

@@ -1,10 +1,9 @@
 #pragma once
 // The tabbed pane of the browsers: one view per tab, the active tab chosen by the user
 // or by the owner; the owner hears of every change of the active tab.
+#include <QTabWidget>
 #include <functional>
 #include <string>
-
-#include <QTabWidget>
 
 #include "QuorFrame/ui/QuorFrameUiExport.h"
 

@@ -62,10 +62,14 @@ int CTurnTextArray::GetFileType(const std::string& head) {
 
 int CTurnTextArray::FieldCount(int kind) {
   switch (kind) {
-    case 0: return 1;
-    case 1: return 2;
-    case 2: return 6;
-    default: return 0;
+    case 0:
+      return 1;
+    case 1:
+      return 2;
+    case 2:
+      return 6;
+    default:
+      return 0;
   }
 }
 

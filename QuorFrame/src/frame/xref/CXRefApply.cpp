@@ -56,7 +56,8 @@ void CXRefApply::Place(JImage* entity, const JXRef& ref) {
   const double toRad = kPi / 180;
   JMatrix scale, rotate, move;
   scale.Scaling(JVector(ref.m_ptScale.x, ref.m_ptScale.y, ref.m_ptScale.z, 0));
-  rotate.Rotating(JVector(ref.m_ptRotate.x * toRad, ref.m_ptRotate.y * toRad, ref.m_ptRotate.z * toRad, 0));
+  rotate.Rotating(
+      JVector(ref.m_ptRotate.x * toRad, ref.m_ptRotate.y * toRad, ref.m_ptRotate.z * toRad, 0));
   move.Translation(ref.m_ptPosition);
   entity->transformBy(scale);
   entity->transformBy(rotate);
@@ -80,7 +81,8 @@ std::string CXRefApply::DrawingPath(const std::string& folder, const JXRef& ref,
   };
   if (ref.m_sFile.empty() || folder.empty()) return std::string();
   if (IsAbsolute(ref.m_sFile) || HasParentStep(ref.m_sFile))
-    return refuse(plat::CFormat("参照文件 %s 不在图形的参照文件夹内，已跳过。", ref.m_sFile.c_str()));
+    return refuse(
+        plat::CFormat("参照文件 %s 不在图形的参照文件夹内，已跳过。", ref.m_sFile.c_str()));
   const std::string base = CStringOpr::getNameWithoutPath(ref.m_sFile);
   if (base.empty() || base == "." || base == "..") return std::string();
   std::string dir = folder;
@@ -89,7 +91,8 @@ std::string CXRefApply::DrawingPath(const std::string& folder, const JXRef& ref,
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return std::string();
   if (!Inside(plat::CFile::ResolvePath(dir), path))
-    return refuse(plat::CFormat("参照文件 %s 不在图形的参照文件夹内，已跳过。", ref.m_sFile.c_str()));
+    return refuse(
+        plat::CFormat("参照文件 %s 不在图形的参照文件夹内，已跳过。", ref.m_sFile.c_str()));
   return path;
 }
 

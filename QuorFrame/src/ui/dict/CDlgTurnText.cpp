@@ -1,11 +1,10 @@
 #include "QuorFrame/ui/CDlgTurnText.h"
 
-#include <algorithm>
-#include <vector>
-
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <vector>
 
 #include "QuorGrid/CTableGlobeInfo.h"
 #include "QuorGrid/ui/CGridCtrl.h"

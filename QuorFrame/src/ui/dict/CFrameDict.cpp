@@ -57,8 +57,9 @@ CFrameDict::CFrameDict(QWidget* parent) : QMainWindow(parent, Qt::Window) {
   setCentralWidget(m_pSplitter);
 
   CSTDGlobeInfo* g = STDGlobeInfo();
-  const std::pair<const char*, std::string> tabs[3] = {
-      {"参考", g->GetLDictCommPath()}, {"实例", g->GetLDictTranPath()}, {"用户", g->GetLDictReplPath()}};
+  const std::pair<const char*, std::string> tabs[3] = {{"参考", g->GetLDictCommPath()},
+                                                       {"实例", g->GetLDictTranPath()},
+                                                       {"用户", g->GetLDictReplPath()}};
   for (const auto& tab : tabs) {
     auto* tree = new CViewDirTree;
     tree->SetFileExt(".dat");

@@ -1,14 +1,13 @@
 #include "QuorFrame/ui/CViewDict.h"
 
+#include <QResizeEvent>
 #include <algorithm>
 #include <filesystem>
 
-#include <QResizeEvent>
-
+#include "QuorFrame/ui/CFrameDict.h"
 #include "QuorGrid/grid/cells/CGridCellCombo.h"
 #include "QuorGrid/ui/CGridCtrl.h"
 #include "QuorStd/CSTDGlobeInfo.h"
-#include "QuorFrame/ui/CFrameDict.h"
 #include "platform/NumText.h"
 #include "platform/UiHooks.h"
 
@@ -32,11 +31,16 @@ std::string* FieldOfColumn(CTurnText& t, int kind, int col) {
   if (col == 2 && kind >= 1) return &t.m_sCadText;
   if (kind != 2) return nullptr;
   switch (col) {
-    case 4: return &t.m_sFontName;
-    case 5: return &t.m_sShxFile;
-    case 6: return &t.m_sBigFont;
-    case 7: return &t.m_sHint;
-    default: return nullptr;
+    case 4:
+      return &t.m_sFontName;
+    case 5:
+      return &t.m_sShxFile;
+    case 6:
+      return &t.m_sBigFont;
+    case 7:
+      return &t.m_sHint;
+    default:
+      return nullptr;
   }
 }
 
@@ -142,7 +146,8 @@ void CViewDict::UpdateViewFromData(CTurnTextArray& list) {
     m_pGrid->SetFixedRowCount(1);
     m_pGrid->SetFixedColumnCount(1);
     m_pGrid->SetItemText(0, 0, "");
-    for (std::size_t c = 0; c < titles.size(); ++c) m_pGrid->SetItemText(0, static_cast<int>(c) + 1, titles[c]);
+    for (std::size_t c = 0; c < titles.size(); ++c)
+      m_pGrid->SetItemText(0, static_cast<int>(c) + 1, titles[c]);
     SetColumnWidths();
     if (kind == 0)
       for (int r = 0; r < rows; ++r) m_pGrid->SetRowHeight(r, 25);

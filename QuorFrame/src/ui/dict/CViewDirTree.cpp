@@ -49,7 +49,8 @@ void CViewDirTree::Fill(QTreeWidgetItem* parent, const std::string& folder, int 
   if (depth >= kMaxDepth) return;
   std::vector<std::filesystem::path> folders, files;
   std::error_code ec;
-  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+  for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+       it.increment(ec)) {
     // Linked folders are not followed: they could lead back up the tree.
     if (it->is_symlink(ec)) continue;
     if (it->is_directory(ec))
@@ -94,7 +95,8 @@ void CViewDirTree::AddLinkedView(QWidget* view) {
 
 void CViewDirTree::OnSelectionChanged() {
   const QList<QTreeWidgetItem*> items = selectedItems();
-  m_sCurPath = items.isEmpty() ? std::string() : items.front()->data(0, kPathRole).toString().toStdString();
+  m_sCurPath =
+      items.isEmpty() ? std::string() : items.front()->data(0, kPathRole).toString().toStdString();
   const std::vector<QPointer<QWidget>> views = m_linkedViews;
   for (const QPointer<QWidget>& v : views)
     if (v) CQRDocument::SendInitialUpdate(v);

@@ -1,8 +1,5 @@
 #include "QuorFrame/ui/CDlgXRef.h"
 
-#include <algorithm>
-#include <cstdlib>
-
 #include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -12,6 +9,8 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cstdlib>
 
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/CXRefApply.h"
@@ -27,9 +26,10 @@
 
 namespace {
 
-const char* const kHeads[15] = {"序号", "文件", "名称", "位置", "", "", "角度", "", "",
-                                "比例", "", "", "显示", "", ""};
-const char* const kSubHeads[15] = {"", "", "", "X", "Y", "Z", "X", "Y", "Z", "X", "Y", "Z", "条件", "面数", "形态"};
+const char* const kHeads[15] = {"序号", "文件", "名称", "位置", "",     "", "角度", "",
+                                "",     "比例", "",     "",     "显示", "", ""};
+const char* const kSubHeads[15] = {"",  "",  "",  "X", "Y",    "Z",    "X",   "Y",
+                                   "Z", "X", "Y", "Z", "条件", "面数", "形态"};
 const int kWidths[15] = {30, 100, 100, 60, 60, 60, 30, 30, 30, 35, 35, 35, 50, 50, 50};
 
 std::string Num(double v) { return CStringOpr::TrimZero(v, -1, 1); }
@@ -97,8 +97,9 @@ CDlgXRef::CDlgXRef(QWidget* parent) : CResizingDialog(IDD, parent) {
   const struct {
     int id;
     const char* text;
-  } defs[] = {{IDC_CLEAR, "清 空"}, {IDC_DELETE, "删 除"}, {IDC_INSERT, "插 入"}, {IDC_UP, "上 移"},
-              {IDC_DOWN, "下 移"},  {IDC_LOCATE, "定 位"}, {IDC_APPLY, "应用(&A)"}, {1, "确定"}, {2, "取消"}};
+  } defs[] = {{IDC_CLEAR, "清 空"},    {IDC_DELETE, "删 除"}, {IDC_INSERT, "插 入"},
+              {IDC_UP, "上 移"},       {IDC_DOWN, "下 移"},   {IDC_LOCATE, "定 位"},
+              {IDC_APPLY, "应用(&A)"}, {1, "确定"},           {2, "取消"}};
   for (const auto& d : defs) {
     auto* b = new QPushButton(QString::fromUtf8(d.text), this);
     b->setObjectName(QStringLiteral("ctl%1").arg(d.id));
@@ -128,7 +129,9 @@ CDlgXRef::CDlgXRef(QWidget* parent) : CResizingDialog(IDD, parent) {
   connect(m_pCount, qOverload<int>(&QSpinBox::valueChanged), this, [this](int n) { m_nCount = n; });
 
   std::string text;
-  m_bPreview = plat::ReadProfileString(m_sSettFile, kSection, kPreviewKey, text) ? (std::atoi(text.c_str()) != 0) : 1;
+  m_bPreview = plat::ReadProfileString(m_sSettFile, kSection, kPreviewKey, text)
+                   ? (std::atoi(text.c_str()) != 0)
+                   : 1;
   m_pPreview->setChecked(m_bPreview != 0);
   m_pCount->setValue(m_nCount);
   DrawTitles();
@@ -212,7 +215,8 @@ void CDlgXRef::ShowReferences(JXRefArray& list) {
     }
     m_grid->SetComboText(row, 12, ref.m_nViewMode, views, 3);
     if (ref.m_nFaceCount <= 0 && view)
-      if (JDatabase* drawing = view->m_databases.FindValue(ref.m_sFile)) ref.m_nFaceCount = drawing->m_ImageArray.GetSize();
+      if (JDatabase* drawing = view->m_databases.FindValue(ref.m_sFile))
+        ref.m_nFaceCount = drawing->m_ImageArray.GetSize();
     m_grid->SetItemText(row, 13, plat::CFormat("%d", ref.m_nFaceCount));
     m_grid->SetComboText(row, 14, JImage::GetDispPos(ref.m_nDisplayStyle), disps, 3);
   }
@@ -251,7 +255,8 @@ void CDlgXRef::ReadReferences(JXRefArray& list) {
     m_grid->SetItemText(row, 2, name);
     JPoint3d* groups[3] = {&ref.m_ptPosition, &ref.m_ptRotate, &ref.m_ptScale};
     for (int g = 0; g < 3; ++g)
-      *groups[g] = JPoint3d(ToNum(m_grid->GetItemText(row, 3 + g * 3, 0)), ToNum(m_grid->GetItemText(row, 4 + g * 3, 0)),
+      *groups[g] = JPoint3d(ToNum(m_grid->GetItemText(row, 3 + g * 3, 0)),
+                            ToNum(m_grid->GetItemText(row, 4 + g * 3, 0)),
                             ToNum(m_grid->GetItemText(row, 5 + g * 3, 0)));
     const int mode = m_grid->GetComboText(row, 12, views);
     if (mode >= 0) ref.m_nViewMode = mode;
@@ -285,8 +290,8 @@ void CDlgXRef::OnOK() {
 
 void CDlgXRef::OnClear() {
   if (m_arrXRef.empty()) return;
-  if (plat::Ui().Question("是否清空所有数据？", "Quorvid软件", plat::MB_YESNO | plat::MB_ICONQUESTION, plat::IDNO) !=
-      plat::IDYES)
+  if (plat::Ui().Question("是否清空所有数据？", "Quorvid软件",
+                          plat::MB_YESNO | plat::MB_ICONQUESTION, plat::IDNO) != plat::IDYES)
     return;
   m_arrXRef.Reset();
   ShowReferences(m_arrXRef);
@@ -300,8 +305,8 @@ void CDlgXRef::OnDelete() {
     plat::Ui().MessageBox("请选择要删除的数据!", "Quorvid软件", plat::MB_OK | plat::MB_ICONWARNING);
     return;
   }
-  if (plat::Ui().Question("是否删除？", "Quorvid软件", plat::MB_YESNO | plat::MB_ICONQUESTION, plat::IDNO) !=
-      plat::IDYES)
+  if (plat::Ui().Question("是否删除？", "Quorvid软件", plat::MB_YESNO | plat::MB_ICONQUESTION,
+                          plat::IDNO) != plat::IDYES)
     return;
   ReadReferences(m_arrXRef);
   std::sort(rows.begin(), rows.end());
@@ -319,7 +324,8 @@ void CDlgXRef::OnInsert() {
   std::vector<int> rows;
   m_grid->GetSelectRows(rows);
   int at = static_cast<int>(m_arrXRef.size());
-  if (!rows.empty()) at = std::min(at, std::max(0, *std::max_element(rows.begin(), rows.end()) - 2 + 1));
+  if (!rows.empty())
+    at = std::min(at, std::max(0, *std::max_element(rows.begin(), rows.end()) - 2 + 1));
   JXRef fresh;
   fresh.Reset();
   m_arrXRef.insert(m_arrXRef.begin() + at, static_cast<std::size_t>(count), fresh);
@@ -337,7 +343,9 @@ void CDlgXRef::OnMove(int step) {
   }
   const int i = cells[0].row - 2;
   const int j = i + step;
-  if (i < 0 || i >= static_cast<int>(m_arrXRef.size()) || j < 0 || j >= static_cast<int>(m_arrXRef.size())) return;
+  if (i < 0 || i >= static_cast<int>(m_arrXRef.size()) || j < 0 ||
+      j >= static_cast<int>(m_arrXRef.size()))
+    return;
   ReadReferences(m_arrXRef);
   std::swap(m_arrXRef[static_cast<std::size_t>(i)], m_arrXRef[static_cast<std::size_t>(j)]);
   ShowReferences(m_arrXRef);
@@ -356,9 +364,11 @@ void CDlgXRef::OnLocate() {
     const int i = row - 2;
     if (i < 0 || i >= static_cast<int>(m_arrXRef.size())) continue;
     CIntArray found;
-    view->m_database.m_ImageArray.FindByXData(found, m_arrXRef[static_cast<std::size_t>(i)].GetValidName(), -1);
+    view->m_database.m_ImageArray.FindByXData(
+        found, m_arrXRef[static_cast<std::size_t>(i)].GetValidName(), -1);
     for (int pos : found)
-      if (JImage* e = view->m_database.m_ImageArray[pos]; e && !e->m_bErase) box.AddBox(e->GetBox());
+      if (JImage* e = view->m_database.m_ImageArray[pos]; e && !e->m_bErase)
+        box.AddBox(e->GetBox());
   }
   if (!box.isValid()) return;
   view->FitView(box, 1);
@@ -380,7 +390,8 @@ void CDlgXRef::OnGridPreview(int row, int col) {
   const JXRef& ref = m_arrXRef[static_cast<std::size_t>(i)];
   CGLView* view = GetView();
   WaitCursor wait;
-  JDatabase* drawing = view ? CXRefApply::GetDrawing(view->m_database, view->m_databases, ref) : nullptr;
+  JDatabase* drawing =
+      view ? CXRefApply::GetDrawing(view->m_database, view->m_databases, ref) : nullptr;
   CGLView* preview = m_ctrlPreview->m_pGLView;
   if (m_bPreview && drawing && preview && (i != m_nLastRow || before != ref)) {
     JDatabase& pdb = preview->m_database;
