@@ -56,6 +56,15 @@ TEST_P(DrawViewTest, FitCentresTheDrawingWithAMarginAndPaintsItsLines) {
     EXPECT_GT(InkNear(img, Pixel(x, y), 1), 0) << x << "," << y;
 }
 
+TEST_P(DrawViewTest, ResizingKeepsTheShownRectangle) {
+  AddLine(view, 0, 0, 1000, 500);
+  view->Init();
+  const JRect shown = view->m_rcImages;
+  view->resize(kW + 100, kH - 50);
+  quortest::Settle();
+  EXPECT_TRUE(view->m_rcImages == shown);
+}
+
 TEST_P(DrawViewTest, FitOfAnEmptyViewPutsTheOriginAtTheCentre) {
   view->Init();
   EXPECT_NEAR(view->GetZoomLevel(), 1.1, 1e-12);
@@ -247,7 +256,43 @@ TEST_P(DrawViewTest, CommandsSelectAllClearAndCut) {
   EXPECT_TRUE(view->OnCommand(CViewDraw::ID_EDIT_PASTE));
   EXPECT_EQ(view->GetObjects()->size(), 4u);
   EXPECT_FALSE(view->OnCommand(1234));
+  // Hint 3 takes the listed entities out of the list (the caller keeps them); never the
+  // selection itself.
+  std::vector<JImage*> taken{(*view->GetObjects())[0]};
+  view->OnUpdate(nullptr, CViewDraw::HINT_REMOVE, &taken);
+  EXPECT_EQ(view->GetObjects()->size(), 3u);
+  delete taken[0];
+  view->Select((*view->GetObjects())[0], 0);
+  view->OnUpdate(nullptr, CViewDraw::HINT_REMOVE, const_cast<std::vector<JImage*>*>(&view->GetSelection()));
+  EXPECT_EQ(view->GetObjects()->size(), 3u);
   EXPECT_TRUE(view->OnCommand(CViewDraw::ID_MENUITEM_NEW));
+}
+
+// What a view that shows no drawing answers through the base.
+namespace {
+class CountingView : public CViewDrawBase {
+ public:
+  void GetImages(JDatabase& db) override {
+    db.m_ImageArray.Add(new JLine(JPoint3d(x0, y0, 0), JPoint3d(x0 + 30, y0 - 20, 0), std::string()));
+  }
+  double x0 = 0, y0 = 0;
+};
+}  // namespace
+
+TEST_P(DrawViewTest, TheBaseViewDoesNothingButMeasureWhatItHandsOut) {
+  CountingView base;
+  base.x0 = X(10);
+  base.y0 = Y(50);
+  JDatabase db;
+  base.SetImages(db, 1);
+  JRect r(X(0), Y(1), X(1), Y(0));
+  base.SetImagesRect(r);
+  EXPECT_EQ(base.Get3DCtrl(), nullptr);
+  const JRect got = base.GetImagesRect();
+  EXPECT_NEAR(got.left, X(10), 1e-4);
+  EXPECT_NEAR(got.right, X(40), 1e-4);
+  EXPECT_NEAR(got.top, Y(50), 1e-4);
+  EXPECT_NEAR(got.bottom, Y(30), 1e-4);
 }
 
 // The record: a 32-bit count, then per entity its type name as a wide archive string

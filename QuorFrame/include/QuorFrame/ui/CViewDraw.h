@@ -170,6 +170,8 @@ class QUORFRAMEUI_EXPORT CViewDraw : public CViewDrawBase {
   // The client rectangle of a drawing rectangle, grown by the grips' size.
   QRect ClientRectOf(const JRect& r) const;
   void InvalidateSelection();
+  // Called before an entity of the view is deleted.
+  static void ForgetInTools(const JImage* e);
 
   std::unordered_set<const JImage*> m_selected;  // members of m_selection
   double m_dExtent = 1.0;  // size of the drawing last fitted (zoom limits)

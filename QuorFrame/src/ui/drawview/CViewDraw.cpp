@@ -12,9 +12,11 @@
 #include <cmath>
 
 #include "QuorFrame/ui/CDrawTool.h"
+#include "QuorFrame/ui/CPolyTool.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JImage.h"
 #include "QuorView/JImageArray.h"
+#include "QuorView/JPolyLine.h"
 #include "platform/NumText.h"
 #include "platform/PainterDC.h"
 
@@ -213,8 +215,17 @@ void CViewDraw::RemoveSelect(JImage* p) {
   m_selection.erase(std::find(m_selection.begin(), m_selection.end(), p));
 }
 
+void CViewDraw::ForgetInTools(const JImage* e) {
+  // A polyline being drawn must not outlive its entity in the tool.
+  auto* poly = static_cast<CPolyTool*>(CDrawTool::FindTool(shapePoly));
+  if (poly && poly->m_pPolyline == e) poly->OnCancel();
+}
+
 void CViewDraw::Reset() {
-  for (JImage* e : m_objects) delete e;
+  for (JImage* e : m_objects) {
+    ForgetInTools(e);
+    delete e;
+  }
   m_objects.clear();
   m_selection.clear();
   m_selected.clear();

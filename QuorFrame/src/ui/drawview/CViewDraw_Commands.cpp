@@ -74,7 +74,10 @@ void CViewDraw::OnEditClear() {
                                  [&](JImage* e) { return gone.count(e) != 0; }),
                   m_objects.end());
   Select(nullptr, 0);
-  for (JImage* e : gone) delete e;
+  for (JImage* e : gone) {
+    ForgetInTools(e);
+    delete e;
+  }
 }
 
 // ---- clipboard ----
