@@ -56,6 +56,28 @@ TEST_P(DrawViewTest, FitCentresTheDrawingWithAMarginAndPaintsItsLines) {
     EXPECT_GT(InkNear(img, Pixel(x, y), 1), 0) << x << "," << y;
 }
 
+// Zoomed in to a millimetre and a half a pixel, a line is drawn on the pixel column its
+// coordinates map to, however far the site lies from the origin.
+TEST_P(DrawViewTest, ZoomedInLinesStayOnTheirPixels) {
+  AddLine(view, 0, 0, 1000, 500);
+  AddLine(view, 500.2, 250.0, 500.2, 250.3, 7);
+  view->Init();
+  JRect r(X(499.9), Y(250.3), X(500.5), Y(250.0));
+  view->SetImagesRect(r);
+  EXPECT_NEAR(view->GetZoomLevel(), 0.0015, 0.0015 * 1e-6);
+  const QImage img = Grab();
+  const QPointF want = view->DrawingToClient(JPoint3d(X(500.2), Y(250.15), 0));
+  const int row = static_cast<int>(want.y());
+  int first = -1, last = -1;
+  for (int x = 0; x < img.width(); ++x)
+    if ((img.pixel(x, row) & 0xFFFFFF) == 0xFFFFFF) {
+      if (first < 0) first = x;
+      last = x;
+    }
+  EXPECT_NEAR(first, want.x(), 1.0);
+  EXPECT_NEAR(last, want.x(), 1.0);
+}
+
 TEST_P(DrawViewTest, ResizingKeepsTheShownRectangle) {
   AddLine(view, 0, 0, 1000, 500);
   view->Init();
