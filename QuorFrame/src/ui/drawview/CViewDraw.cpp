@@ -399,7 +399,8 @@ void CViewDraw::InvalObj(JImage* p) {
 }
 
 JImage* CViewDraw::ObjectAt(const JPoint3d& p) {
-  const double t = m_dScale > 0 ? 1.0 / m_dScale : GetZoomLevel();
+  // One pixel at the present zoom (the last paint may be older than the last zoom).
+  const double t = GetZoomLevel();
   const JRect pick(p.x - t, p.y + t, p.x + t, p.y - t);
   for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it) {
     JImage* e = *it;
