@@ -349,6 +349,23 @@ TEST_P(DrawViewTest, CopyAndPasteCarryEntitiesThroughTheClipboard) {
   delete other;
 }
 
+// Through the window session's clipboard (Qt's) as well as the recorder's.
+TEST_P(DrawViewTest, CopyAndPasteThroughTheQtClipboard) {
+  plat::UiHost* qt = quortest::HostAtAppStart();
+  if (!qt) GTEST_SKIP() << "no window library host in this program";
+  plat::SetUiHost(qt);
+  JLine* a = AddLine(view, 0, 0, 100, 50, 3);
+  view->Select(a, 0);
+  view->OnEditCopy();
+  CViewDraw* other = MakeView();
+  EXPECT_TRUE(other->IsCommandEnabled(CViewDraw::ID_EDIT_PASTE));
+  other->OnEditPaste();
+  ASSERT_EQ(other->GetObjects()->size(), 1u);
+  EXPECT_EQ(static_cast<JLine*>(other->GetObjects()->front())->m_EndPoint.x, X(100));
+  delete other;
+  plat::SetUiHost(&rec);
+}
+
 // Any process can fill the clipboard: a block that is not a whole record pastes
 // nothing, says so, and never throws.
 TEST_P(DrawViewTest, AHostileClipboardBlockPastesNothing) {
