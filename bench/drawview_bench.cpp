@@ -9,7 +9,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
-
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -95,7 +94,8 @@ void BM_QPainterLinesPeer(benchmark::State& state) {
   const double z = 2000.0 / kH * 1.1;  // about the fitted view's scale
   const double cx = kX0 + 1000, cy = kY0 + 1000;
   QImage image(kW, kH, QImage::Format_ARGB32_Premultiplied);
-  const QColor colours[7] = {Qt::red, Qt::yellow, Qt::green, Qt::cyan, Qt::blue, Qt::magenta, Qt::white};
+  const QColor colours[7] = {Qt::red,  Qt::yellow,  Qt::green, Qt::cyan,
+                             Qt::blue, Qt::magenta, Qt::white};
   for (auto _ : state) {
     QPainter p(&image);
     p.fillRect(image.rect(), Qt::black);
@@ -118,7 +118,8 @@ void BM_DrawViewWheelZoom(benchmark::State& state) {
   const QPointF at(300, 250);
   int delta = 120;
   for (auto _ : state) {
-    QWheelEvent e(at, at, QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QWheelEvent e(at, at, QPoint(), QPoint(0, delta), Qt::NoButton, Qt::NoModifier,
+                  Qt::NoScrollPhase, false);
     QApplication::sendEvent(view.get(), &e);
     delta = -delta;
   }
@@ -128,8 +129,8 @@ BENCHMARK(BM_DrawViewWheelZoom)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillis
 // One step of a middle-button pan (back and forth), with its repaint.
 void BM_DrawViewPanStep(benchmark::State& state) {
   auto view = MakeView(static_cast<int>(state.range(0)));
-  QMouseEvent press(QEvent::MouseButtonPress, QPointF(400, 300), QPointF(400, 300), Qt::MiddleButton,
-                    Qt::MiddleButton, Qt::NoModifier);
+  QMouseEvent press(QEvent::MouseButtonPress, QPointF(400, 300), QPointF(400, 300),
+                    Qt::MiddleButton, Qt::MiddleButton, Qt::NoModifier);
   QApplication::sendEvent(view.get(), &press);
   int x = 400;
   for (auto _ : state) {

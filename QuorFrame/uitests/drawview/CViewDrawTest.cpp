@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
-
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -39,7 +38,8 @@ TEST_P(DrawViewTest, FitCentresTheDrawingWithAMarginAndPaintsItsLines) {
   view->Init();
   const double z = 2.5 * 1.1;
   EXPECT_NEAR(view->GetZoomLevel(), z, z * 1e-7);
-  ExpectRect(view->m_rcImages, X(500) - 200 * z, Y(250) + 150 * z, X(500) + 200 * z, Y(250) - 150 * z, z);
+  ExpectRect(view->m_rcImages, X(500) - 200 * z, Y(250) + 150 * z, X(500) + 200 * z,
+             Y(250) - 150 * z, z);
 
   // The middle line runs along the middle row; the space between the lines is empty.
   const QImage img = Grab();
@@ -47,7 +47,8 @@ TEST_P(DrawViewTest, FitCentresTheDrawingWithAMarginAndPaintsItsLines) {
   const int row = Pixel(0, 250).y();
   EXPECT_NEAR(row, 150, 1);
   int inked = 0;
-  for (int x = Pixel(0, 0).x() + 5; x < Pixel(1000, 0).x() - 5; ++x) inked += InkNear(img, QPoint(x, row), 1) > 0;
+  for (int x = Pixel(0, 0).x() + 5; x < Pixel(1000, 0).x() - 5; ++x)
+    inked += InkNear(img, QPoint(x, row), 1) > 0;
   EXPECT_EQ(inked, Pixel(1000, 0).x() - Pixel(0, 0).x() - 10);
   EXPECT_EQ(InkNear(img, Pixel(250, 125), 10), 0);
   EXPECT_EQ(InkNear(img, Pixel(750, 375), 10), 0);
@@ -101,8 +102,9 @@ TEST_P(DrawViewTest, WheelZoomsAboutThePointer) {
     Qt::KeyboardModifiers mods;
     double factor;
   };
-  for (const Case& c : {Case{120, Qt::NoModifier, 1 / 1.5}, Case{120, Qt::ControlModifier, 1 / 1.05},
-                        Case{-120, Qt::NoModifier, 1.5}, Case{-120, Qt::ControlModifier, 1.05}}) {
+  for (const Case& c :
+       {Case{120, Qt::NoModifier, 1 / 1.5}, Case{120, Qt::ControlModifier, 1 / 1.05},
+        Case{-120, Qt::NoModifier, 1.5}, Case{-120, Qt::ControlModifier, 1.05}}) {
     const QPoint at(97, 211);
     const double before = view->GetZoomLevel();
     const JPoint3d under = view->ClientToDrawing(at);
@@ -244,11 +246,13 @@ TEST_P(DrawViewTest, GripsShowOnlyWhileTheViewIsActive) {
 
 TEST_P(DrawViewTest, SetImagesFitsOrKeepsTheViewAndGetImagesCopies) {
   JDatabase db;
-  db.m_ImageArray.Add(new JLine(JPoint3d(X(0), Y(0), 0), JPoint3d(X(100), Y(100), 0), std::string()));
+  db.m_ImageArray.Add(
+      new JLine(JPoint3d(X(0), Y(0), 0), JPoint3d(X(100), Y(100), 0), std::string()));
   view->SetImages(db, 1);
   EXPECT_NEAR(view->GetZoomLevel(), 100.0 / 300 * 1.1, 1e-9);
   const JRect fitted = view->m_rcImages;
-  db.m_ImageArray.Add(new JLine(JPoint3d(X(0), Y(0), 0), JPoint3d(X(5000), Y(0), 0), std::string()));
+  db.m_ImageArray.Add(
+      new JLine(JPoint3d(X(0), Y(0), 0), JPoint3d(X(5000), Y(0), 0), std::string()));
   view->SetImages(db, 0);
   EXPECT_TRUE(view->m_rcImages == fitted) << "a valid view is kept";
   EXPECT_EQ(view->GetObjects()->size(), 2u);
@@ -285,7 +289,8 @@ TEST_P(DrawViewTest, CommandsSelectAllClearAndCut) {
   EXPECT_EQ(view->GetObjects()->size(), 3u);
   delete taken[0];
   view->Select((*view->GetObjects())[0], 0);
-  view->OnUpdate(nullptr, CViewDraw::HINT_REMOVE, const_cast<std::vector<JImage*>*>(&view->GetSelection()));
+  view->OnUpdate(nullptr, CViewDraw::HINT_REMOVE,
+                 const_cast<std::vector<JImage*>*>(&view->GetSelection()));
   EXPECT_EQ(view->GetObjects()->size(), 3u);
   EXPECT_TRUE(view->OnCommand(CViewDraw::ID_MENUITEM_NEW));
 }
@@ -295,7 +300,8 @@ namespace {
 class CountingView : public CViewDrawBase {
  public:
   void GetImages(JDatabase& db) override {
-    db.m_ImageArray.Add(new JLine(JPoint3d(x0, y0, 0), JPoint3d(x0 + 30, y0 - 20, 0), std::string()));
+    db.m_ImageArray.Add(
+        new JLine(JPoint3d(x0, y0, 0), JPoint3d(x0 + 30, y0 - 20, 0), std::string()));
   }
   double x0 = 0, y0 = 0;
 };
@@ -327,7 +333,8 @@ TEST_P(DrawViewTest, CopyAndPasteCarryEntitiesThroughTheClipboard) {
   view->Select(a, 1);
   view->OnEditCopy();
   std::string block;
-  ASSERT_TRUE(rec.GetClipboard("application/x-qt-windows-mime;value=\"QuorDraw Draw Sample\"", block));
+  ASSERT_TRUE(
+      rec.GetClipboard("application/x-qt-windows-mime;value=\"QuorDraw Draw Sample\"", block));
   const unsigned char head[] = {2, 0, 0, 0, 0xFF, 0xFE, 0xFF, 4, 'L', 0, 'I', 0, 'N', 0, 'E', 0};
   ASSERT_GT(block.size(), sizeof head);
   EXPECT_EQ(std::memcmp(block.data(), head, sizeof head), 0);

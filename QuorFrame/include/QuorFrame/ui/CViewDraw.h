@@ -7,7 +7,6 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
-
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -174,7 +173,7 @@ class QUORFRAMEUI_EXPORT CViewDraw : public CViewDrawBase {
   static void ForgetInTools(const JImage* e);
 
   std::unordered_set<const JImage*> m_selected;  // members of m_selection
-  double m_dExtent = 1.0;  // size of the drawing last fitted (zoom limits)
+  double m_dExtent = 1.0;                        // size of the drawing last fitted (zoom limits)
   bool m_bCapture = false;
   QRect m_rcBand;
 };
