@@ -295,6 +295,21 @@ TEST_P(DrawViewTest, CommandsSelectAllClearAndCut) {
   EXPECT_TRUE(view->OnCommand(CViewDraw::ID_MENUITEM_NEW));
 }
 
+// A cut whose copy does not reach the clipboard deletes nothing.
+TEST_P(DrawViewTest, CutKeepsWhatTheClipboardRefused) {
+  struct Refusing : plat::UiRecorder {
+    bool SetClipboard(const std::map<std::string, std::string>&) override { return false; }
+  } refusing;
+  plat::SetUiHost(&refusing);
+  JLine* a = AddLine(view, 0, 0, 100, 50);
+  view->Select(a, 0);
+  view->OnEditCut();
+  EXPECT_EQ(view->GetObjects()->size(), 1u);
+  ASSERT_EQ(refusing.messages.size(), 1u);
+  EXPECT_EQ(refusing.messages[0].text, "选中的实体无法复制到剪贴板。");
+  plat::SetUiHost(&rec);
+}
+
 // What a view that shows no drawing answers through the base.
 namespace {
 class CountingView : public CViewDrawBase {

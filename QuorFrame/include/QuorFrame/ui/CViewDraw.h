@@ -122,7 +122,8 @@ class QUORFRAMEUI_EXPORT CViewDraw : public CViewDrawBase {
   void OnMenuitemOpen();
   void OnMenuitemSaveas();
   void OnEditSelectAll();
-  void OnEditCopy();
+  // False (and a message) when the selection did not reach the clipboard.
+  bool OnEditCopy();
   void OnEditCut();
   void OnEditPaste();
   void OnEditClear();

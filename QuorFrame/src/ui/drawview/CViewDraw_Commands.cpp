@@ -118,20 +118,20 @@ std::string CViewDraw::CopyRecord() const {
   }
 }
 
-void CViewDraw::OnEditCopy() {
-  if (m_selection.empty()) return;
+bool CViewDraw::OnEditCopy() {
+  if (m_selection.empty()) return false;
   const std::string record = CopyRecord();
-  if (record.empty()) {
+  if (record.empty() || !plat::Ui().SetClipboard({{ClipMime(), record}})) {
     plat::Ui().MessageBox("选中的实体无法复制到剪贴板。", kCaption,
                           plat::MB_OK | plat::MB_ICONWARNING);
-    return;
+    return false;
   }
-  plat::Ui().SetClipboard({{ClipMime(), record}});
+  return true;
 }
 
 void CViewDraw::OnEditCut() {
-  OnEditCopy();
-  OnEditClear();
+  // What did not reach the clipboard is not deleted.
+  if (OnEditCopy()) OnEditClear();
 }
 
 int CViewDraw::PasteNative(const std::string& block) {
