@@ -186,6 +186,23 @@ TEST_P(DrawToolTest, ThePolylineToolAddsVerticesByClickAndFreehand) {
   EXPECT_EQ(view->GetObjects()->size(), 5u);
 }
 
+// Deleting the polyline being drawn (or the view holding it) ends the gesture: the next
+// click starts a new polyline instead of reaching the deleted one.
+TEST_P(DrawToolTest, APolylineDeletedWhileDrawnIsForgotten) {
+  CDrawTool::c_drawShape = shapePoly;
+  Click(QPoint(250, 60));
+  view->OnEditClear();
+  EXPECT_EQ(static_cast<CPolyTool*>(CDrawTool::FindTool(shapePoly))->m_pPolyline, nullptr);
+  EXPECT_EQ(CDrawTool::c_drawShape, shapeSelection);
+  CDrawTool::c_drawShape = shapePoly;
+  Click(QPoint(250, 60));
+  ASSERT_EQ(view->GetObjects()->size(), 4u);
+  EXPECT_EQ(dynamic_cast<JPolyLine*>(view->GetObjects()->back())->m_Points.GetSize(), 3);
+  delete view;
+  view = nullptr;
+  EXPECT_EQ(static_cast<CPolyTool*>(CDrawTool::FindTool(shapePoly))->m_pPolyline, nullptr);
+}
+
 TEST(DrawToolList, OneToolOfEachShapeInConstructionOrder) {
   ASSERT_EQ(CDrawTool::c_tools.size(), 6u);
   for (int shape = 0; shape <= 5; ++shape) {

@@ -3,7 +3,6 @@
 #include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
-
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -39,7 +38,8 @@ TEST_P(DrawViewTest, FitCentresTheDrawingWithAMarginAndPaintsItsLines) {
   view->Init();
   const double z = 2.5 * 1.1;
   EXPECT_NEAR(view->GetZoomLevel(), z, z * 1e-7);
-  ExpectRect(view->m_rcImages, X(500) - 200 * z, Y(250) + 150 * z, X(500) + 200 * z, Y(250) - 150 * z, z);
+  ExpectRect(view->m_rcImages, X(500) - 200 * z, Y(250) + 150 * z, X(500) + 200 * z,
+             Y(250) - 150 * z, z);
 
   // The middle line runs along the middle row; the space between the lines is empty.
   const QImage img = Grab();
@@ -47,13 +47,45 @@ TEST_P(DrawViewTest, FitCentresTheDrawingWithAMarginAndPaintsItsLines) {
   const int row = Pixel(0, 250).y();
   EXPECT_NEAR(row, 150, 1);
   int inked = 0;
-  for (int x = Pixel(0, 0).x() + 5; x < Pixel(1000, 0).x() - 5; ++x) inked += InkNear(img, QPoint(x, row), 1) > 0;
+  for (int x = Pixel(0, 0).x() + 5; x < Pixel(1000, 0).x() - 5; ++x)
+    inked += InkNear(img, QPoint(x, row), 1) > 0;
   EXPECT_EQ(inked, Pixel(1000, 0).x() - Pixel(0, 0).x() - 10);
   EXPECT_EQ(InkNear(img, Pixel(250, 125), 10), 0);
   EXPECT_EQ(InkNear(img, Pixel(750, 375), 10), 0);
   // The frame's corners are drawn where the mapping puts them.
   for (auto [x, y] : {std::pair{0, 0}, {1000, 0}, {1000, 500}, {0, 500}})
     EXPECT_GT(InkNear(img, Pixel(x, y), 1), 0) << x << "," << y;
+}
+
+// Zoomed in to a millimetre and a half a pixel, a line is drawn on the pixel column its
+// coordinates map to, however far the site lies from the origin.
+TEST_P(DrawViewTest, ZoomedInLinesStayOnTheirPixels) {
+  AddLine(view, 0, 0, 1000, 500);
+  AddLine(view, 500.2, 250.0, 500.2, 250.3, 7);
+  view->Init();
+  JRect r(X(499.9), Y(250.3), X(500.5), Y(250.0));
+  view->SetImagesRect(r);
+  EXPECT_NEAR(view->GetZoomLevel(), 0.0015, 0.0015 * 1e-6);
+  const QImage img = Grab();
+  const QPointF want = view->DrawingToClient(JPoint3d(X(500.2), Y(250.15), 0));
+  const int row = static_cast<int>(want.y());
+  int first = -1, last = -1;
+  for (int x = 0; x < img.width(); ++x)
+    if ((img.pixel(x, row) & 0xFFFFFF) == 0xFFFFFF) {
+      if (first < 0) first = x;
+      last = x;
+    }
+  EXPECT_NEAR(first, want.x(), 1.0);
+  EXPECT_NEAR(last, want.x(), 1.0);
+}
+
+TEST_P(DrawViewTest, ResizingKeepsTheShownRectangle) {
+  AddLine(view, 0, 0, 1000, 500);
+  view->Init();
+  const JRect shown = view->m_rcImages;
+  view->resize(kW + 100, kH - 50);
+  quortest::Settle();
+  EXPECT_TRUE(view->m_rcImages == shown);
 }
 
 TEST_P(DrawViewTest, FitOfAnEmptyViewPutsTheOriginAtTheCentre) {
@@ -70,8 +102,9 @@ TEST_P(DrawViewTest, WheelZoomsAboutThePointer) {
     Qt::KeyboardModifiers mods;
     double factor;
   };
-  for (const Case& c : {Case{120, Qt::NoModifier, 1 / 1.5}, Case{120, Qt::ControlModifier, 1 / 1.05},
-                        Case{-120, Qt::NoModifier, 1.5}, Case{-120, Qt::ControlModifier, 1.05}}) {
+  for (const Case& c :
+       {Case{120, Qt::NoModifier, 1 / 1.5}, Case{120, Qt::ControlModifier, 1 / 1.05},
+        Case{-120, Qt::NoModifier, 1.5}, Case{-120, Qt::ControlModifier, 1.05}}) {
     const QPoint at(97, 211);
     const double before = view->GetZoomLevel();
     const JPoint3d under = view->ClientToDrawing(at);
@@ -213,11 +246,13 @@ TEST_P(DrawViewTest, GripsShowOnlyWhileTheViewIsActive) {
 
 TEST_P(DrawViewTest, SetImagesFitsOrKeepsTheViewAndGetImagesCopies) {
   JDatabase db;
-  db.m_ImageArray.Add(new JLine(JPoint3d(X(0), Y(0), 0), JPoint3d(X(100), Y(100), 0), std::string()));
+  db.m_ImageArray.Add(
+      new JLine(JPoint3d(X(0), Y(0), 0), JPoint3d(X(100), Y(100), 0), std::string()));
   view->SetImages(db, 1);
   EXPECT_NEAR(view->GetZoomLevel(), 100.0 / 300 * 1.1, 1e-9);
   const JRect fitted = view->m_rcImages;
-  db.m_ImageArray.Add(new JLine(JPoint3d(X(0), Y(0), 0), JPoint3d(X(5000), Y(0), 0), std::string()));
+  db.m_ImageArray.Add(
+      new JLine(JPoint3d(X(0), Y(0), 0), JPoint3d(X(5000), Y(0), 0), std::string()));
   view->SetImages(db, 0);
   EXPECT_TRUE(view->m_rcImages == fitted) << "a valid view is kept";
   EXPECT_EQ(view->GetObjects()->size(), 2u);
@@ -247,7 +282,60 @@ TEST_P(DrawViewTest, CommandsSelectAllClearAndCut) {
   EXPECT_TRUE(view->OnCommand(CViewDraw::ID_EDIT_PASTE));
   EXPECT_EQ(view->GetObjects()->size(), 4u);
   EXPECT_FALSE(view->OnCommand(1234));
+  // Hint 3 takes the listed entities out of the list (the caller keeps them); never the
+  // selection itself.
+  std::vector<JImage*> taken{(*view->GetObjects())[0]};
+  view->OnUpdate(nullptr, CViewDraw::HINT_REMOVE, &taken);
+  EXPECT_EQ(view->GetObjects()->size(), 3u);
+  delete taken[0];
+  view->Select((*view->GetObjects())[0], 0);
+  view->OnUpdate(nullptr, CViewDraw::HINT_REMOVE,
+                 const_cast<std::vector<JImage*>*>(&view->GetSelection()));
+  EXPECT_EQ(view->GetObjects()->size(), 3u);
   EXPECT_TRUE(view->OnCommand(CViewDraw::ID_MENUITEM_NEW));
+}
+
+// A cut whose copy does not reach the clipboard deletes nothing.
+TEST_P(DrawViewTest, CutKeepsWhatTheClipboardRefused) {
+  struct Refusing : plat::UiRecorder {
+    bool SetClipboard(const std::map<std::string, std::string>&) override { return false; }
+  } refusing;
+  plat::SetUiHost(&refusing);
+  JLine* a = AddLine(view, 0, 0, 100, 50);
+  view->Select(a, 0);
+  view->OnEditCut();
+  EXPECT_EQ(view->GetObjects()->size(), 1u);
+  ASSERT_EQ(refusing.messages.size(), 1u);
+  EXPECT_EQ(refusing.messages[0].text, "选中的实体无法复制到剪贴板。");
+  plat::SetUiHost(&rec);
+}
+
+// What a view that shows no drawing answers through the base.
+namespace {
+class CountingView : public CViewDrawBase {
+ public:
+  void GetImages(JDatabase& db) override {
+    db.m_ImageArray.Add(
+        new JLine(JPoint3d(x0, y0, 0), JPoint3d(x0 + 30, y0 - 20, 0), std::string()));
+  }
+  double x0 = 0, y0 = 0;
+};
+}  // namespace
+
+TEST_P(DrawViewTest, TheBaseViewDoesNothingButMeasureWhatItHandsOut) {
+  CountingView base;
+  base.x0 = X(10);
+  base.y0 = Y(50);
+  JDatabase db;
+  base.SetImages(db, 1);
+  JRect r(X(0), Y(1), X(1), Y(0));
+  base.SetImagesRect(r);
+  EXPECT_EQ(base.Get3DCtrl(), nullptr);
+  const JRect got = base.GetImagesRect();
+  EXPECT_NEAR(got.left, X(10), 1e-4);
+  EXPECT_NEAR(got.right, X(40), 1e-4);
+  EXPECT_NEAR(got.top, Y(50), 1e-4);
+  EXPECT_NEAR(got.bottom, Y(30), 1e-4);
 }
 
 // The record: a 32-bit count, then per entity its type name as a wide archive string
@@ -260,7 +348,8 @@ TEST_P(DrawViewTest, CopyAndPasteCarryEntitiesThroughTheClipboard) {
   view->Select(a, 1);
   view->OnEditCopy();
   std::string block;
-  ASSERT_TRUE(rec.GetClipboard("application/x-qt-windows-mime;value=\"QuorDraw Draw Sample\"", block));
+  ASSERT_TRUE(
+      rec.GetClipboard("application/x-qt-windows-mime;value=\"QuorDraw Draw Sample\"", block));
   const unsigned char head[] = {2, 0, 0, 0, 0xFF, 0xFE, 0xFF, 4, 'L', 0, 'I', 0, 'N', 0, 'E', 0};
   ASSERT_GT(block.size(), sizeof head);
   EXPECT_EQ(std::memcmp(block.data(), head, sizeof head), 0);
@@ -280,6 +369,23 @@ TEST_P(DrawViewTest, CopyAndPasteCarryEntitiesThroughTheClipboard) {
   EXPECT_TRUE(other->GetSelection().empty());
   EXPECT_TRUE(rec.messages.empty());
   delete other;
+}
+
+// Through the window session's clipboard (Qt's) as well as the recorder's.
+TEST_P(DrawViewTest, CopyAndPasteThroughTheQtClipboard) {
+  plat::UiHost* qt = quortest::HostAtAppStart();
+  if (!qt) GTEST_SKIP() << "no window library host in this program";
+  plat::SetUiHost(qt);
+  JLine* a = AddLine(view, 0, 0, 100, 50, 3);
+  view->Select(a, 0);
+  view->OnEditCopy();
+  CViewDraw* other = MakeView();
+  EXPECT_TRUE(other->IsCommandEnabled(CViewDraw::ID_EDIT_PASTE));
+  other->OnEditPaste();
+  ASSERT_EQ(other->GetObjects()->size(), 1u);
+  EXPECT_EQ(static_cast<JLine*>(other->GetObjects()->front())->m_EndPoint.x, X(100));
+  delete other;
+  plat::SetUiHost(&rec);
 }
 
 // Any process can fill the clipboard: a block that is not a whole record pastes

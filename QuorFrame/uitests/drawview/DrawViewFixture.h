@@ -6,7 +6,6 @@
 #include <QImage>
 #include <QTest>
 #include <QWheelEvent>
-
 #include <cmath>
 #include <string>
 

@@ -4,7 +4,6 @@
 // left-button and move event. The state of a gesture is shared by all tools and views,
 // since only one gesture can be under way at a time.
 #include <QPoint>
-
 #include <vector>
 
 #include "QuorFrame/ui/QuorFrameUiExport.h"

@@ -7,7 +7,6 @@
 #include <QPoint>
 #include <QRect>
 #include <QSize>
-
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -123,7 +122,8 @@ class QUORFRAMEUI_EXPORT CViewDraw : public CViewDrawBase {
   void OnMenuitemOpen();
   void OnMenuitemSaveas();
   void OnEditSelectAll();
-  void OnEditCopy();
+  // False (and a message) when the selection did not reach the clipboard.
+  bool OnEditCopy();
   void OnEditCut();
   void OnEditPaste();
   void OnEditClear();
@@ -170,9 +170,11 @@ class QUORFRAMEUI_EXPORT CViewDraw : public CViewDrawBase {
   // The client rectangle of a drawing rectangle, grown by the grips' size.
   QRect ClientRectOf(const JRect& r) const;
   void InvalidateSelection();
+  // Called before an entity of the view is deleted.
+  static void ForgetInTools(const JImage* e);
 
   std::unordered_set<const JImage*> m_selected;  // members of m_selection
-  double m_dExtent = 1.0;  // size of the drawing last fitted (zoom limits)
+  double m_dExtent = 1.0;                        // size of the drawing last fitted (zoom limits)
   bool m_bCapture = false;
   QRect m_rcBand;
 };

@@ -7,14 +7,15 @@
 #include <QPainter>
 #include <QStatusBar>
 #include <QWheelEvent>
-
 #include <algorithm>
 #include <cmath>
 
 #include "QuorFrame/ui/CDrawTool.h"
+#include "QuorFrame/ui/CPolyTool.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JImage.h"
 #include "QuorView/JImageArray.h"
+#include "QuorView/JPolyLine.h"
 #include "platform/NumText.h"
 #include "platform/PainterDC.h"
 
@@ -80,7 +81,9 @@ class CentreDC : public plat::CDC {
   void Arc(double cx, double cy, double r, double start, double sweep) override {
     t_->Arc(X(cx), Y(cy), r, -start, -sweep);
   }
-  void TextOut(double x, double y, const std::string& text) override { t_->TextOut(X(x), Y(y), text); }
+  void TextOut(double x, double y, const std::string& text) override {
+    t_->TextOut(X(x), Y(y), text);
+  }
   plat::DrawSize GetTextExtent(const std::string& text) override { return t_->GetTextExtent(text); }
   void DrawImage(double l, double t, double r, double b, int w, int h,
                  const std::vector<std::uint8_t>& rgba) override {
@@ -213,8 +216,17 @@ void CViewDraw::RemoveSelect(JImage* p) {
   m_selection.erase(std::find(m_selection.begin(), m_selection.end(), p));
 }
 
+void CViewDraw::ForgetInTools(const JImage* e) {
+  // A polyline being drawn must not outlive its entity in the tool.
+  auto* poly = static_cast<CPolyTool*>(CDrawTool::FindTool(shapePoly));
+  if (poly && poly->m_pPolyline == e) poly->OnCancel();
+}
+
 void CViewDraw::Reset() {
-  for (JImage* e : m_objects) delete e;
+  for (JImage* e : m_objects) {
+    ForgetInTools(e);
+    delete e;
+  }
   m_objects.clear();
   m_selection.clear();
   m_selected.clear();
@@ -238,7 +250,8 @@ void CViewDraw::FitTo(double factor) {
   extent.clear();
   for (JImage* e : m_objects)
     if (e) extent.add(e->GetRect());
-  double size = std::max({extent.Width(), extent.Height(), m_rcImages.Width(), m_rcImages.Height()});
+  double size =
+      std::max({extent.Width(), extent.Height(), m_rcImages.Width(), m_rcImages.Height()});
   m_dExtent = (size > 0 && std::isfinite(size)) ? size : 1.0;
 
   double z = GetZoomLevel();
@@ -274,7 +287,8 @@ QPointF CViewDraw::DrawingToClient(const JPoint3d& p) const {
 double CViewDraw::GetZoomLevel() const {
   const int w = width(), h = height();
   if (w < 1 || h < 1) return 1.0;
-  return std::max((m_rcImages.right - m_rcImages.left) / w, (m_rcImages.top - m_rcImages.bottom) / h);
+  return std::max((m_rcImages.right - m_rcImages.left) / w,
+                  (m_rcImages.top - m_rcImages.bottom) / h);
 }
 
 double CViewDraw::MinZoomLevel() const { return m_dExtent * kMinZoomRel; }
@@ -314,8 +328,8 @@ void CViewDraw::Draw(plat::CDC* pDC) {
   if (!pDC) return;
   const int w = width(), h = height();
   if (w < 1 || h < 1) return;
-  const double z = std::max((m_rcImages.right - m_rcImages.left) / w,
-                            (m_rcImages.top - m_rcImages.bottom) / h);
+  const double z =
+      std::max((m_rcImages.right - m_rcImages.left) / w, (m_rcImages.top - m_rcImages.bottom) / h);
   if (!(z > 0) || !std::isfinite(z)) {
     // Nothing fitted yet: the background only.
     pDC->FillSolidRect(0, 0, w, h, BackgroundOf(m_nViewColor));
@@ -347,7 +361,8 @@ void CViewDraw::Draw(plat::CDC* pDC) {
     const plat::DrawPen oldPen = grips.SelectPen(pen);
     const plat::DrawBrush oldBrush = grips.SelectBrush(brush);
     const JPoint3d centre = m_rcImages.cenPoint();
-    for (JImage* e : m_selection) e->DrawTracker(&grips, centre, JImage::selected, z, m_dScale, m_nViewColor);
+    for (JImage* e : m_selection)
+      e->DrawTracker(&grips, centre, JImage::selected, z, m_dScale, m_nViewColor);
     grips.SelectPen(oldPen);
     grips.SelectBrush(oldBrush);
   }
@@ -379,7 +394,8 @@ QRect CViewDraw::ClientRectOf(const JRect& r) const {
   const int x2 = clampPx(std::ceil(std::max(a.x(), b.x())), width());
   const int y1 = clampPx(std::floor(std::min(a.y(), b.y())), height());
   const int y2 = clampPx(std::ceil(std::max(a.y(), b.y())), height());
-  return QRect(QPoint(x1, y1), QPoint(x2, y2)).adjusted(-kGripMargin, -kGripMargin, kGripMargin, kGripMargin);
+  return QRect(QPoint(x1, y1), QPoint(x2, y2))
+      .adjusted(-kGripMargin, -kGripMargin, kGripMargin, kGripMargin);
 }
 
 void CViewDraw::InvalObj(JImage* p) {
@@ -388,7 +404,8 @@ void CViewDraw::InvalObj(JImage* p) {
 }
 
 JImage* CViewDraw::ObjectAt(const JPoint3d& p) {
-  const double t = m_dScale > 0 ? 1.0 / m_dScale : GetZoomLevel();
+  // One pixel at the present zoom (the last paint may be older than the last zoom).
+  const double t = GetZoomLevel();
   const JRect pick(p.x - t, p.y + t, p.x + t, p.y - t);
   for (auto it = m_objects.rbegin(); it != m_objects.rend(); ++it) {
     JImage* e = *it;
@@ -400,8 +417,12 @@ JImage* CViewDraw::ObjectAt(const JPoint3d& p) {
 
 void CViewDraw::OnUpdate(QWidget*, int lHint, void* pHint) {
   switch (lHint) {
-    case HINT_ALL: update(); break;
-    case HINT_OBJECT: InvalObj(static_cast<JImage*>(pHint)); break;
+    case HINT_ALL:
+      update();
+      break;
+    case HINT_OBJECT:
+      InvalObj(static_cast<JImage*>(pHint));
+      break;
     case HINT_LIST: {
       const auto* list = pHint ? static_cast<std::vector<JImage*>*>(pHint) : &m_selection;
       for (JImage* e : *list) InvalObj(e);
@@ -416,7 +437,8 @@ void CViewDraw::OnUpdate(QWidget*, int lHint, void* pHint) {
       }
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 
@@ -527,10 +549,13 @@ void CViewDraw::mouseReleaseEvent(QMouseEvent* e) {
 
 void CViewDraw::mouseDoubleClickEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton || !m_bViewActive) return;
-  if (CDrawTool* tool = CurrentTool()) tool->OnLButtonDblClk(this, KeyFlags(e), e->position().toPoint());
+  if (CDrawTool* tool = CurrentTool())
+    tool->OnLButtonDblClk(this, KeyFlags(e), e->position().toPoint());
 }
 
-void CViewDraw::mouseMoveEvent(QMouseEvent* e) { OnMouseMoveView(e->position().toPoint(), KeyFlags(e)); }
+void CViewDraw::mouseMoveEvent(QMouseEvent* e) {
+  OnMouseMoveView(e->position().toPoint(), KeyFlags(e));
+}
 
 void CViewDraw::OnMouseMoveView(QPoint point, unsigned flags) {
   if (!m_bViewActive) return;
@@ -564,8 +589,8 @@ void CViewDraw::WriteStatus(QPoint point) {
   plat::CSnprintf(text, sizeof text, "%.2f, %.2f", p.x, p.y);
   panes[1]->setMinimumWidth(200);
   panes[1]->setText(QString::fromUtf8(text));
-  plat::CSnprintf(text, sizeof text, "选中 %d 实体, 全图 %d 实体", static_cast<int>(m_selection.size()),
-                  static_cast<int>(m_objects.size()));
+  plat::CSnprintf(text, sizeof text, "选中 %d 实体, 全图 %d 实体",
+                  static_cast<int>(m_selection.size()), static_cast<int>(m_objects.size()));
   panes[2]->setMinimumWidth(200);
   panes[2]->setText(QString::fromUtf8(text));
 }

@@ -2,7 +2,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
-
 #include <algorithm>
 #include <exception>
 #include <memory>
@@ -30,35 +29,56 @@ constexpr std::uint64_t kMinEntryBytes = 6;
 
 bool CViewDraw::OnCommand(int id) {
   switch (id) {
-    case ID_MENUITEM_OPEN: OnMenuitemOpen(); return true;
-    case ID_MENUITEM_SAVEAS: OnMenuitemSaveas(); return true;
-    case ID_EDIT_SELECT_ALL: OnEditSelectAll(); return true;
-    case ID_EDIT_COPY: OnEditCopy(); return true;
-    case ID_EDIT_CUT: OnEditCut(); return true;
-    case ID_EDIT_PASTE: OnEditPaste(); return true;
-    case ID_EDIT_CLEAR: OnEditClear(); return true;
-    case ID_FILE_PRINT: OnFilePrint(); return true;
+    case ID_MENUITEM_OPEN:
+      OnMenuitemOpen();
+      return true;
+    case ID_MENUITEM_SAVEAS:
+      OnMenuitemSaveas();
+      return true;
+    case ID_EDIT_SELECT_ALL:
+      OnEditSelectAll();
+      return true;
+    case ID_EDIT_COPY:
+      OnEditCopy();
+      return true;
+    case ID_EDIT_CUT:
+      OnEditCut();
+      return true;
+    case ID_EDIT_PASTE:
+      OnEditPaste();
+      return true;
+    case ID_EDIT_CLEAR:
+      OnEditClear();
+      return true;
+    case ID_FILE_PRINT:
+      OnFilePrint();
+      return true;
     // Shown enabled in the shared menus; the view has nothing to do for them.
     case ID_MENUITEM_NEW:
     case 32870:
     case 32872:
     case 57856:
-    case 57609: return true;
-    default: return false;
+    case 57609:
+      return true;
+    default:
+      return false;
   }
 }
 
 bool CViewDraw::IsCommandEnabled(int id) const {
   switch (id) {
-    case ID_EDIT_SELECT_ALL: return !m_objects.empty();
+    case ID_EDIT_SELECT_ALL:
+      return !m_objects.empty();
     case ID_EDIT_COPY:
     case ID_EDIT_CUT:
-    case ID_EDIT_CLEAR: return !m_selection.empty();
+    case ID_EDIT_CLEAR:
+      return !m_selection.empty();
     case ID_EDIT_PASTE: {
       std::string data;
       return plat::Ui().GetClipboard(ClipMime(), data);
     }
-    default: return true;
+    default:
+      return true;
   }
 }
 
@@ -74,7 +94,10 @@ void CViewDraw::OnEditClear() {
                                  [&](JImage* e) { return gone.count(e) != 0; }),
                   m_objects.end());
   Select(nullptr, 0);
-  for (JImage* e : gone) delete e;
+  for (JImage* e : gone) {
+    ForgetInTools(e);
+    delete e;
+  }
 }
 
 // ---- clipboard ----
@@ -95,19 +118,20 @@ std::string CViewDraw::CopyRecord() const {
   }
 }
 
-void CViewDraw::OnEditCopy() {
-  if (m_selection.empty()) return;
+bool CViewDraw::OnEditCopy() {
+  if (m_selection.empty()) return false;
   const std::string record = CopyRecord();
-  if (record.empty()) {
-    plat::Ui().MessageBox("选中的实体无法复制到剪贴板。", kCaption, plat::MB_OK | plat::MB_ICONWARNING);
-    return;
+  if (record.empty() || !plat::Ui().SetClipboard({{ClipMime(), record}})) {
+    plat::Ui().MessageBox("选中的实体无法复制到剪贴板。", kCaption,
+                          plat::MB_OK | plat::MB_ICONWARNING);
+    return false;
   }
-  plat::Ui().SetClipboard({{ClipMime(), record}});
+  return true;
 }
 
 void CViewDraw::OnEditCut() {
-  OnEditCopy();
-  OnEditClear();
+  // What did not reach the clipboard is not deleted.
+  if (OnEditCopy()) OnEditClear();
 }
 
 int CViewDraw::PasteNative(const std::string& block) {
@@ -226,9 +250,11 @@ int CViewDraw::PrintToPdf(const std::string& path) {
     }
     // The client area fills the page keeping its shape.
     const QRect page = painter.viewport();
-    const double s = std::min(static_cast<double>(page.width()) / w, static_cast<double>(page.height()) / h);
+    const double s =
+        std::min(static_cast<double>(page.width()) / w, static_cast<double>(page.height()) / h);
     const int vw = static_cast<int>(w * s), vh = static_cast<int>(h * s);
-    painter.setViewport(page.x() + (page.width() - vw) / 2, page.y() + (page.height() - vh) / 2, vw, vh);
+    painter.setViewport(page.x() + (page.width() - vw) / 2, page.y() + (page.height() - vh) / 2, vw,
+                        vh);
     painter.setWindow(0, 0, w, h);
     const int active = m_bViewActive;
     m_bViewActive = 0;  // grips belong on the screen, not on paper

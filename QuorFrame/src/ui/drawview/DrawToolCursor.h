@@ -6,12 +6,18 @@
 
 inline Qt::CursorShape CursorOfGrip(JCursor c) {
   switch (c) {
-    case JCursor::SizeNWSE: return Qt::SizeFDiagCursor;
-    case JCursor::SizeNS: return Qt::SizeVerCursor;
-    case JCursor::SizeNESW: return Qt::SizeBDiagCursor;
-    case JCursor::SizeWE: return Qt::SizeHorCursor;
-    case JCursor::Cross: return Qt::CrossCursor;
+    case JCursor::SizeNWSE:
+      return Qt::SizeFDiagCursor;
+    case JCursor::SizeNS:
+      return Qt::SizeVerCursor;
+    case JCursor::SizeNESW:
+      return Qt::SizeBDiagCursor;
+    case JCursor::SizeWE:
+      return Qt::SizeHorCursor;
+    case JCursor::Cross:
+      return Qt::CrossCursor;
     case JCursor::SizeAll:
-    default: return Qt::SizeAllCursor;
+    default:
+      return Qt::SizeAllCursor;
   }
 }
