@@ -220,3 +220,18 @@ TEST_F(DimPage, ANonNumberScaleIsReportedAndNothingRead) {
   EXPECT_EQ(ui.messages[0].text, "请输入一个数字。");
   EXPECT_EQ(dlg->m_dimStyle.m_dAsz, asz);
 }
+
+// In a page narrower or wider than the page's template the grid gives or takes the
+// width: the preview and the controls on the right never cover it.
+TEST_F(DimPage, GridTakesTheWidthAndNothingCoversIt) {
+  for (int width : {480, 600, 900}) {
+    view->resize(width, 600);
+    view->SizeView();
+    quortest::Settle(10);
+    const QRect grid = dlg->m_grid->geometry();
+    const QRect preview = dlg->m_wndPreview->geometry();
+    EXPECT_LT(grid.right(), preview.left()) << width;
+    EXPECT_LE(preview.right(), dlg->width()) << width;
+    EXPECT_GT(grid.width(), 150) << width;
+  }
+}

@@ -145,12 +145,16 @@ int CDlgDimStyle::OnInitDialog() {
     m_grid = new CGridCtrl(0, 0, 0, 0, this);
     m_grid->setGeometry(DU(3, 4, 183, 297));
     m_grid->SetDlgCtrlID(kGridId);
+    CResizingDialog::SetDlgCtrlID(m_grid, kGridId);  // found by the resizing rules
     m_grid->setFont(font());
     m_pGridOwner = new GridOwner(this);
     m_grid->SetOwner(m_pGridOwner);
     CDimStyleGrid::Setup(*m_grid);
     m_grid->show();
   }
+  // The grid takes what the page gains or loses in width, so the panel on the right
+  // never slides over it when the page is narrower than its template.
+  SetControlInfo(kGridId, kSizeX | kSizeY);
   SetControlInfo(245, kMoveX);
   SetControlInfo(252, kMoveX | kSizeY);
   for (uint16_t id :
