@@ -46,7 +46,10 @@ bool ReadWholeNumber(const std::string& text, double* value) {
 CGridBtnCellCombo* MakeButtonCombo(CGridModel* grid, int row, int col, CBtnDataBase* btnData) {
   if (!grid->SetCellType(row, col, GRIDCELL_BUTTONCOMBO)) return nullptr;
   auto* cell = dynamic_cast<CGridBtnCellCombo*>(grid->GetCell(row, col));
-  if (cell) cell->SetBtnDataBase(btnData);
+  if (!cell) return nullptr;
+  cell->SetBtnDataBase(btnData);
+  // Its buttons answer clicks before the cell was first painted.
+  cell->SetCoords(row, col);
   return cell;
 }
 

@@ -19,6 +19,7 @@
 #include "QuorGrid/ui/CTitleTip.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
+#include "platform/Folders.h"
 #include "platform/NumText.h"
 #include "platform/UiHooks.h"
 
@@ -137,7 +138,9 @@ void PutText(QWidget* editor, const QString& text) {
 
 // The reason stays under the cell while the editor is open.
 void ShowReason(CGridCtrl* grid, int row, int col, const std::string& reason, QWidget* editor) {
-  auto* tip = grid->viewport()->findChild<CTitleTip*>(kReasonTipName, Qt::FindDirectChildrenOnly);
+  CTitleTip* tip = nullptr;
+  for (QObject* child : grid->viewport()->children())
+    if (child->objectName() == kReasonTipName) tip = dynamic_cast<CTitleTip*>(child);
   if (!tip) {
     tip = new CTitleTip(grid->viewport());
     tip->setObjectName(kReasonTipName);
@@ -183,7 +186,8 @@ int CDlgScriptParam::ScriptParamOnGridClick(CGridCtrl* grid, int row, int col, i
     case Action::CadPick:
       return RunPick(click.pickFunction, target);
     case Action::DropDown:
-      grid->OnEditCell(row, col, QPoint(-1, -1), 1);
+      // The arrow may have opened the list already.
+      if (!OpenEditor(grid)) grid->OnEditCell(row, col, QPoint(-1, -1), 1);
       return 0;
     case Action::GroupEditor: {
       JVariable placed = var;
@@ -216,7 +220,8 @@ int CDlgScriptParam::ScriptParamOnGridClick(CGridCtrl* grid, int row, int col, i
       return 1;
     case Action::ExportFile:
       if (!ChooseFile(false, current, chosen)) return 0;
-      return CStringOpr::SaveByteArrayToFile(var.m_aData, chosen) ? 1 : 0;
+      // The bytes as imported (and as a script reads them), written whole or not at all.
+      return plat::WriteFileAtomic(chosen, std::string(var.m_aData.begin(), var.m_aData.end())) ? 1 : 0;
     case Action::None:
       break;
   }
