@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "QuorFrame/CParamGridCells.h"
+#include "QuorFrame/JScript.h"
 #include "QuorFrame/JVariable.h"
 #include "QuorFrame/JVariableArray.h"
 #include "QuorFrame/ui/CDlgScriptParam.h"
@@ -40,6 +41,7 @@ class VarGrid : public CGridOwner {
  public:
   VarGrid() : grid(4, 2) {
     grid.SetOwner(this);
+    btnData.SetGrid(&grid);
     grid.setAttribute(Qt::WA_DontShowOnScreen);
     grid.SetColumnWidth(0, 80);
     grid.SetColumnWidth(1, 220);
@@ -58,13 +60,16 @@ class VarGrid : public CGridOwner {
   LRESULT OnGridNotify(GV_NOTIFY& n) override {
     if (n.iColumn != 1 || n.iRow < 0 || n.iRow >= vars.GetSize()) return 0;
     if (n.hdr.code == LVN_ENDLABELEDITW)
-      return CDlgScriptParam::ScriptParamCheckEdit(&grid, n.iRow, n.iColumn, vars.ElementAt(n.iRow)) ? 0 : -1;
+      return CDlgScriptParam::ScriptParamCheckEdit(&grid, n.iRow, n.iColumn, vars.ElementAt(n.iRow))
+                 ? 0
+                 : -1;
     if (n.hdr.code == NM_CLICK) {
       ++clicks;
-      lastResult = CDlgScriptParam::ScriptParamOnGridClick(&grid, n.iRow, 1, n.iRow, vars, &btnData, &setsChanged,
-                                                          nullptr);
+      lastResult = CDlgScriptParam::ScriptParamOnGridClick(&grid, n.iRow, 1, n.iRow, vars, &btnData,
+                                                           &setsChanged, script);
       if (lastResult)
-        CDlgScriptParam::ScriptParamUpdateViewFromData(&grid, n.iRow, 1, vars.ElementAt(n.iRow), &btnData);
+        CDlgScriptParam::ScriptParamUpdateViewFromData(&grid, n.iRow, 1, vars.ElementAt(n.iRow),
+                                                       &btnData);
     }
     return 0;
   }
@@ -105,6 +110,7 @@ class VarGrid : public CGridOwner {
   int clicks = 0;
   int lastResult = -1;
   int setsChanged = -1;
+  JScript* script = nullptr;
 };
 
 class ParamGridUi : public ::testing::Test {
@@ -201,7 +207,8 @@ TEST_F(ParamGridUi, FileButtonChoosesThroughTheHookAndStoresRelative) {
   // either way it reads back to the chosen file.
   rec.fileDialogAnswers = {{true, {"/srv/other/x.dwg"}}};
   g.PressButton(0, 0);
-  EXPECT_EQ(CParamGridCells::AbsolutePath(g.vars[0].m_sValue, g.vars.m_sDefaultFile), "/srv/other/x.dwg");
+  EXPECT_EQ(CParamGridCells::AbsolutePath(g.vars[0].m_sValue, g.vars.m_sDefaultFile),
+            "/srv/other/x.dwg");
 
   // Cancelled: nothing changes.
   const std::string before = g.vars[0].m_sValue;
@@ -366,6 +373,71 @@ TEST_F(ParamGridUi, CustomGroupOpensTheNestedEditorByName) {
   EXPECT_EQ(g.vars[0].m_sValue, "edited");
   EXPECT_EQ(g.vars[0].m_pVarArray->ElementAt(0).m_dValue, 42);
   STDGlobeInfo()->DelFunction(CParamGridCells::kGroupEditorFunction);
+}
+
+TEST_F(ParamGridUi, PointArrowOutsideTheHostOpensTheList) {
+  int pickRunsBefore = g_pickRuns;
+  VarGrid g;
+  JVariable point = Var(1, 1, 0, 0, "1,2,3");
+  std::vector<std::string> defaults{"1,2,3", "500000,4000000,0"};
+  point.SetDefaultValue(defaults);
+  g.Bind({point});
+  auto* cell = dynamic_cast<CGridBtnCellBase*>(g.grid.GetCell(0, 1));
+  ASSERT_NE(cell, nullptr);
+  ASSERT_EQ(cell->GetDrawCtlNbr(), 1);
+  ASSERT_EQ(cell->GetDrawCtlType(0), DFC_SCROLL);
+  g.PressButton(0, 0);
+  EXPECT_EQ(g.lastResult, 0);
+  EXPECT_EQ(g_pickRuns, pickRunsBefore);
+  auto* combo = qobject_cast<QComboBox*>(g.Editor());
+  ASSERT_NE(combo, nullptr);
+  EXPECT_EQ(combo->count(), 2);
+}
+
+JVariable* g_defVarTarget = nullptr;
+int g_defVarIndex = -2;
+bool g_defVarHadScript = false;
+int g_defVarScriptCount = -1;
+void FakeDefVarEditor() {
+  auto* req = static_cast<CParamGridCells::DefVarEditRequest*>(STDGlobeInfo()->GetObject());
+  g_defVarTarget = req->var;
+  g_defVarIndex = req->varIndex;
+  g_defVarHadScript = req->script != nullptr;
+  g_defVarScriptCount = req->script ? req->script->m_variables.GetSize() : -1;
+  // Two rows of five cells.
+  req->arrVar->m_sets.RemoveAll();
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 5; ++c) req->arrVar->m_sets.InsertItem(r, c, sCellText("x"));
+  req->ok = 1;
+}
+
+TEST_F(ParamGridUi, TableGroupOpensTheDefaultValueEditorByName) {
+  JVariable table = Var(2, 1, 0);
+  table.GetVarArrayPtr()->m_sets.InsertItem(0, 0, sCellText("a"));
+  VarGrid g;
+  g.Bind({Var(0, -1, 0, 1), table});
+  EXPECT_EQ(g.grid.GetItemText(1, 1, 1), "1行1列");
+  STDGlobeInfo()->AddFunction(CParamGridCells::kDefVarEditorFunction, &FakeDefVarEditor);
+  g.PressButton(1, 0);
+  STDGlobeInfo()->DelFunction(CParamGridCells::kDefVarEditorFunction);
+  EXPECT_EQ(g.lastResult, 1);
+  EXPECT_EQ(g_defVarTarget, &g.vars.ElementAt(1));
+  EXPECT_FALSE(g_defVarHadScript);  // the owner gave no script
+  EXPECT_EQ(g.vars[1].m_sValue, "2行5列");
+  EXPECT_EQ(g.grid.GetItemText(1, 1, 1), "2行5列");
+
+  JScript script;
+  JVariable other = Var(1, 0, 0, 0, "s");
+  script.m_variables.Add(other);
+  g.script = &script;
+  STDGlobeInfo()->AddFunction(CParamGridCells::kDefVarEditorFunction, &FakeDefVarEditor);
+  g.PressButton(1, 0);
+  STDGlobeInfo()->DelFunction(CParamGridCells::kDefVarEditorFunction);
+  EXPECT_EQ(g.lastResult, 1);
+  EXPECT_TRUE(g_defVarHadScript);
+  EXPECT_EQ(g_defVarScriptCount, 2);
+  EXPECT_EQ(g_defVarIndex, 1);
+  EXPECT_EQ(script.m_variables.GetSize(), 1);
 }
 
 }  // namespace

@@ -54,4 +54,5 @@ class QUORFRAMEUI_EXPORT CBtnTabCtrl : public QTabBar {
 
 // The shortcut letters of rows of action buttons (row after row, at most 3 rows of 5);
 // appended to letters.
-QUORFRAMEUI_EXPORT void GetActionKeyLetters(std::vector<std::string>& letters, int columns, int rows);
+QUORFRAMEUI_EXPORT void GetActionKeyLetters(std::vector<std::string>& letters, int columns,
+                                            int rows);

@@ -31,8 +31,9 @@ class QUORFRAMEUI_EXPORT CDlgScriptParam : public QDialog {
   // editor the button stands for and writes the result into vars[index]. 1 when the
   // variable (or, for an export, a file) was written, else 0. setsChanged and script
   // may be null.
-  static int ScriptParamOnGridClick(CGridCtrl* grid, int row, int col, int index, JVariableArray& vars,
-                                    CBtnDataBase* btnData, int* setsChanged, JScript* script);
+  static int ScriptParamOnGridClick(CGridCtrl* grid, int row, int col, int index,
+                                    JVariableArray& vars, CBtnDataBase* btnData, int* setsChanged,
+                                    JScript* script);
   // For a grid owner's end-of-edit notification: 1 when the text now in the value cell
   // is a value of the variable's kind. Otherwise 0, and the cell's editor opens again
   // with the typed text and the reason beside it, so nothing typed is lost silently;

@@ -20,7 +20,9 @@ void CBtnTabCtrl::SetOwnerDrawFixed(bool on) {
 
 int CBtnTabCtrl::HitTest(const QPoint& point) const { return tabAt(point); }
 
-void CBtnTabCtrl::Notify(int message, const QPoint& point) { Q_EMIT tabMessage(message, HitTest(point), point); }
+void CBtnTabCtrl::Notify(int message, const QPoint& point) {
+  Q_EMIT tabMessage(message, HitTest(point), point);
+}
 
 void CBtnTabCtrl::OnLButtonDown(const QPoint& point) {
   // The parent hears of the click once the control is done with it, as a posted
