@@ -88,6 +88,7 @@ class QUORFRAME_EXPORT CParamGridCells {
   // Appends; the list is not cleared.
   static void GetActionKeyLetters(std::vector<std::string>& letters, int columns, int rows);
   // The action button a Ctrl+letter runs with perRow buttons per row and count
-  // buttons in all; -1 when the letter has no button.
+  // buttons in all: the letter's position in the list of three rows, which is the
+  // button whose caption carries it; -1 when that button does not exist.
   static int ActionKeyButton(char letter, int perRow, int count);
 };

@@ -616,13 +616,24 @@ TEST(ActionKeys, OnlyLettersOfExistingButtonsRun) {
     int button;
   };
   const Case cases[] = {
-      {'A', 3, 5, 3},                    // the fourth action
-      {'a', 3, 5, 3},                    // the letter's case does not matter
-      {'S', 3, 5, 4},  {'D', 3, 5, -1},  // six letters for five buttons: D has none
-      {'Q', 3, 1, 0},  {'W', 3, 1, -1}, {'B', 3, 7, 6},  {'N', 3, 7, -1},
+      {'A', 3, 5, 3},  // the fourth action
+      {'a', 3, 5, 3},  // the letter's case does not matter
+      {'S', 3, 5, 4},
+      {'D', 3, 5, -1},  // six letters for five buttons: D has none
+      {'Q', 3, 1, 0},
+      {'W', 3, 1, -1},
+      {'B', 3, 7, 6},
+      {'N', 3, 7, -1},
       {'R', 3, 9, -1},  // R is not a letter of a three-wide row
-      {'A', 7, 9, 7},   // a wide row: its second row starts at button 7
-      {'T', 7, 9, 4},  {'Z', 3, 9, -1}, {'Q', 3, 0, -1}, {'Q', 0, 3, -1},
+      // Seven to a row: the sixth caption already carries A, as letters go in list order.
+      {'A', 7, 9, 5},
+      {'G', 7, 9, -1},
+      {'F', 7, 9, 8},
+      {'J', 7, 15, 14},
+      {'T', 7, 9, 4},
+      {'Z', 3, 9, -1},
+      {'Q', 3, 0, -1},
+      {'Q', 0, 3, -1},
   };
   for (const Case& c : cases)
     EXPECT_EQ(CParamGridCells::ActionKeyButton(c.letter, c.perRow, c.count), c.button)

@@ -414,15 +414,11 @@ void CParamGridCells::GetActionKeyLetters(std::vector<std::string>& letters, int
 }
 
 int CParamGridCells::ActionKeyButton(char letter, int perRow, int count) {
-  if (perRow <= 0 || count <= 0) return -1;
-  const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
-  for (int r = 0; r < 3; ++r) {
-    for (int c = 0; c < std::min(perRow, 5); ++c) {
-      if (kKeyRows[r][c][0] != upper) continue;
-      // Only letters that stand for a button that exists.
-      const int button = r * perRow + c;
-      return button < count ? button : -1;
-    }
-  }
+  // Captions take the letters in list order, so a letter's position is its button.
+  std::vector<std::string> letters;
+  GetActionKeyLetters(letters, perRow, 3);
+  const std::string key(1, static_cast<char>(std::toupper(static_cast<unsigned char>(letter))));
+  for (std::size_t i = 0; i < letters.size(); ++i)
+    if (letters[i] == key) return static_cast<int>(i) < count ? static_cast<int>(i) : -1;
   return -1;
 }
