@@ -47,6 +47,7 @@ class QUORFRAME_EXPORT CDefVarEdit {
 
   Kind GetKind() const;
   CGridModel* Grid() const { return m_pGrid; }
+  void SetGrid(CGridModel* grid) { m_pGrid = grid; }
   // "%s(%s){%s} - %s - 默认值" (or "设置组") of the variable copy.
   std::string GetTitle() const;
   // Section of the frame settings file for the counts of the mode.
