@@ -18,6 +18,7 @@
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/CRunningTempScript.h"
 #include "QuorFrame/ui/CDlgImage3D.h"
+#include "QuorFrame/ui/CDlgScriptParam.h"
 #include "QuorGrid/grid/GridDoing.h"
 #include "QuorGrid/ui/CGridCtrl.h"
 #include "QuorStd/CDataFile.h"
@@ -241,7 +242,14 @@ void CDlgScriptDefVar::UpdateDataFromView() {
 }
 
 LRESULT CDlgScriptDefVar::OnGridNotify(GV_NOTIFY& n) {
-  if (n.hdr.code == LVN_ENDLABELEDITW) m_edit.OnEndEdit();
+  if (n.hdr.code == LVN_ENDLABELEDITW) {
+    m_edit.OnEndEdit();
+  } else if (n.hdr.code == NM_CLICK && n.iRow >= m_pGrid->GetFixedRowCount() && n.iColumn >= 0) {
+    // The grids of the suite answer clicks on a value's buttons in one place.
+    if (CDlgScriptParam::ScriptParamOnGridClick(m_pGrid, n.iRow, n.iColumn, n.iRow, m_arrVar, &m_btnData, nullptr,
+                                                &m_script))
+      m_edit.FillGrid(m_arrVar, n.iRow, 0);
+  }
   return 0;
 }
 
