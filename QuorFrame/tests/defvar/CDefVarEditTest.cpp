@@ -90,14 +90,19 @@ TEST_F(DefVarEdit, PointRowsReadBackAsCoordinateTexts) {
   EXPECT_EQ(Text(0, 3), "Z");
   struct Row {
     const char *x, *y, *z;
-  } rows[] = {{"", "", "5"}, {"1", "", "5"}, {"1", "", ""}, {"500000.25", "4000000.5", "12"}, {CDefVarEdit::kNewRow, "", ""}};
+  } rows[] = {{"", "", "5"},
+              {"1", "", "5"},
+              {"1", "", ""},
+              {"500000.25", "4000000.5", "12"},
+              {CDefVarEdit::kNewRow, "", ""}};
   grid.SetRowCount(1 + 5);
   for (int i = 0; i < 5; ++i) {
     grid.SetItemText(i + 1, 1, rows[i].x);
     grid.SetItemText(i + 1, 2, rows[i].y);
     grid.SetItemText(i + 1, 3, rows[i].z);
   }
-  EXPECT_EQ(Values(Read()), (std::vector<std::string>{"0,0,5", "1,0,5", "1", "500000.25,4000000.5,12"}));
+  EXPECT_EQ(Values(Read()),
+            (std::vector<std::string>{"0,0,5", "1,0,5", "1", "500000.25,4000000.5,12"}));
 }
 
 TEST_F(DefVarEdit, PointValuesWithMorePartsSurviveTheGrid) {

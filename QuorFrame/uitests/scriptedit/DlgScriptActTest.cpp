@@ -38,7 +38,8 @@ class DlgScriptAct : public ::testing::Test {
   std::string Name() const { return dlg->NameCombo()->currentText().toStdString(); }
   std::vector<std::string> Suggestions() const {
     std::vector<std::string> out;
-    for (int i = 0; i < dlg->NameCombo()->count(); ++i) out.push_back(dlg->NameCombo()->itemText(i).toStdString());
+    for (int i = 0; i < dlg->NameCombo()->count(); ++i)
+      out.push_back(dlg->NameCombo()->itemText(i).toStdString());
     return out;
   }
   void TypeName(const QString& text) {

@@ -110,7 +110,8 @@ class DlgScriptDefVar : public ::testing::Test {
 
 TEST_F(DlgScriptDefVar, TypingIntoThePlaceholderAddsADefaultValue) {
   Open(Var(1, 0), ListOf(Var(1, 0), {"a", "b"}));
-  EXPECT_EQ(dlg->windowTitle().toStdString(), "高度(m)(m){h} - " + JVariable::GetStat(1, 0, nullptr) + " - 默认值");
+  EXPECT_EQ(dlg->windowTitle().toStdString(),
+            "高度(m)(m){h} - " + JVariable::GetStat(1, 0, nullptr) + " - 默认值");
   EXPECT_FALSE(dlg->Control(CDlgScriptDefVar::IDC_APPLY)->isVisible());
   EXPECT_FALSE(dlg->Control(CDlgScriptDefVar::IDC_AUTOPREVIEW)->isVisible());
   ASSERT_EQ(Grid()->GetRowCount(), 3);
@@ -176,7 +177,8 @@ TEST_F(DlgScriptDefVar, ImportingATextFileFromAWindowsInstallation) {
   EXPECT_EQ(Text(1, 2), "4000000.25");
   EXPECT_EQ(Text(3, 1), CDefVarEdit::kNewRow);
   Press(1);
-  EXPECT_EQ(Values(dlg->m_arrVar), (std::vector<std::string>{"500000.5,4000000.25,10", "500010,4000000"}));
+  EXPECT_EQ(Values(dlg->m_arrVar),
+            (std::vector<std::string>{"500000.5,4000000.25,10", "500010,4000000"}));
   EXPECT_EQ(dlg->m_arrVar.m_sDefaultFile, path);
 }
 
@@ -224,6 +226,31 @@ TEST_F(DlgScriptDefVar, GroupTableIsSizedAndApplied) {
   Press(2);
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_EQ(dlg->result(), QDialog::Rejected);
+}
+
+TEST_F(DlgScriptDefVar, AutoPreviewChoiceAndRowCountOutliveTheDialog) {
+  dlg->m_bShowAutoPreview = 1;
+  dlg->m_bAutoPreviewResult = 1;
+  Open(Var(1, 0), JVariableArray());
+  auto* autoPreview = qobject_cast<QCheckBox*>(dlg->Control(CDlgScriptDefVar::IDC_AUTOPREVIEW));
+  ASSERT_NE(autoPreview, nullptr);
+  EXPECT_TRUE(autoPreview->isVisible());
+  EXPECT_TRUE(autoPreview->isChecked());
+  QTest::mouseClick(autoPreview, Qt::LeftButton, {}, QPoint(6, autoPreview->height() / 2));
+  auto* count = qobject_cast<QSpinBox*>(dlg->Control(CDlgScriptDefVar::IDC_VARCOUNT));
+  ASSERT_NE(count, nullptr);
+  count->setValue(3);
+  Press(CDlgScriptDefVar::IDC_INSERT);
+  EXPECT_EQ(Grid()->GetRowCount(), 4);
+  Press(1);
+  EXPECT_EQ(dlg->m_bAutoPreviewResult, 0);
+
+  // The count of rows that Insert makes is the next editor's too.
+  owned = std::make_unique<CDlgScriptDefVar>();
+  dlg = owned.get();
+  dlg->setAttribute(Qt::WA_DontShowOnScreen);
+  Open(Var(1, 0), JVariableArray());
+  EXPECT_EQ(qobject_cast<QSpinBox*>(dlg->Control(CDlgScriptDefVar::IDC_VARCOUNT))->value(), 3);
 }
 
 }  // namespace

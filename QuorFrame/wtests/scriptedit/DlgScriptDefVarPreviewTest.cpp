@@ -29,7 +29,8 @@ std::string g_seenValue;
 // A diagonal of 10 m at survey coordinates; remembers the group's size text the run saw.
 void AddSiteLine() {
   JScript* running = RunningScript()->m_pScript;
-  g_seenValue = running && running->m_variables.GetSize() ? running->m_variables.GetAt(0).m_sValue : "";
+  g_seenValue =
+      running && running->m_variables.GetSize() ? running->m_variables.GetAt(0).m_sValue : "";
   RunningScript()->m_pOut->m_db.AddImgToDb(
       new JLine(JPoint3d(500000, 4000000, 0), JPoint3d(500010, 4000010, 0), "0"));
   STDGlobeInfo()->SetResult("1");
@@ -80,7 +81,8 @@ class DefVarPreview : public ::testing::Test {
   }
   void Preview(int action) {
     static_cast<QComboBox*>(dlg->Control(CDlgScriptDefVar::IDC_ACTION))->setCurrentIndex(action);
-    QTest::mouseClick(static_cast<QPushButton*>(dlg->Control(CDlgScriptDefVar::IDC_PREVIEW)), Qt::LeftButton);
+    QTest::mouseClick(static_cast<QPushButton*>(dlg->Control(CDlgScriptDefVar::IDC_PREVIEW)),
+                      Qt::LeftButton);
     frametest::Settle();
   }
 

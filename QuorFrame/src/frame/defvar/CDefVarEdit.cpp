@@ -50,10 +50,13 @@ CDefVarEdit::Kind CDefVarEdit::GetKind() const {
 
 std::string CDefVarEdit::GetTitle() const {
   return m_var.GetViewInfo() + "(" + m_var.m_sUnit + "){" + m_var.m_sName + "} - " +
-         JVariable::GetStat(m_var.m_nType, m_var.m_nStat, nullptr) + " - " + (m_nMode == 1 ? "设置组" : "默认值");
+         JVariable::GetStat(m_var.m_nType, m_var.m_nStat, nullptr) + " - " +
+         (m_nMode == 1 ? "设置组" : "默认值");
 }
 
-std::string CDefVarEdit::GetSection() const { return m_nMode == 1 ? "DlgScriptDefVar1" : "DlgScriptDefVar"; }
+std::string CDefVarEdit::GetSection() const {
+  return m_nMode == 1 ? "DlgScriptDefVar1" : "DlgScriptDefVar";
+}
 
 std::string CDefVarEdit::GetSizeKey() const { return m_script.m_sGUID + m_var.m_sName; }
 
@@ -128,7 +131,8 @@ void CDefVarEdit::FillChoice(const JVariableArray& list, int row) {
   for (int r = 1; r < g.GetRowCount(); ++r) {
     g.SetItemText(r, 0, std::to_string(r));
     if (row >= 0 && r != row) continue;
-    for (int c = 1; c < g.GetColumnCount(); ++c) g.SetItemText(r, c, t.GetItem(r - 1, c - 1).m_sText);
+    for (int c = 1; c < g.GetColumnCount(); ++c)
+      g.SetItemText(r, c, t.GetItem(r - 1, c - 1).m_sText);
   }
 }
 
@@ -159,11 +163,13 @@ void CDefVarEdit::FillPoints(const JVariableArray& list, int row) {
   for (int r = 1; r < g.GetRowCount(); ++r) {
     g.SetItemText(r, 0, std::to_string(r));
     if (row >= 0 && r != row) continue;
-    const std::string value = r - 1 < list.GetSize() ? ElementText(list.GetAt(r - 1)) : std::string();
+    const std::string value =
+        r - 1 < list.GetSize() ? ElementText(list.GetAt(r - 1)) : std::string();
     std::vector<std::string> parts = SplitComma(value);
     // Parts beyond the third stay in Z, so that the read-back gives the value whole.
     for (std::size_t i = 3; i < parts.size(); ++i) parts[2] += "," + parts[i];
-    for (std::size_t i = 0; i < parts.size() && i < 3; ++i) g.SetItemText(r, static_cast<int>(i) + 1, parts[i]);
+    for (std::size_t i = 0; i < parts.size() && i < 3; ++i)
+      g.SetItemText(r, static_cast<int>(i) + 1, parts[i]);
   }
 }
 
@@ -227,7 +233,8 @@ void CDefVarEdit::RenumberGrid() {
     g.DrawTableTitle();
   } else {
     const int first = FirstDataRow();
-    for (int r = first; r < g.GetRowCount(); ++r) g.SetItemText(r, 0, std::to_string(r - first + 1));
+    for (int r = first; r < g.GetRowCount(); ++r)
+      g.SetItemText(r, 0, std::to_string(r - first + 1));
   }
   g.Refresh();
 }
@@ -349,7 +356,8 @@ int CDefVarEdit::InsertRows(int add) {
       if (tr >= 0 && tr < m_arrVar.m_sets.GetSize())
         m_arrVar.m_sets.InsertRow(tr, m_nVarCount);
       else
-        m_arrVar.m_sets.m_nRow = std::max(m_arrVar.m_sets.m_nRow, m_arrVar.m_sets.GetSize()) + m_nVarCount;
+        m_arrVar.m_sets.m_nRow =
+            std::max(m_arrVar.m_sets.m_nRow, m_arrVar.m_sets.GetSize()) + m_nVarCount;
       FillGrid(m_arrVar, -1, 0);
       break;
     }
@@ -448,7 +456,8 @@ CTableParam CDefVarEdit::GetGridTable() const {
   if (GetKind() != kValueTable && HasPlaceholder()) --end;
   for (int r = g.GetFixedRowCount(); r < end; ++r) {
     RowCell row;
-    for (int c = g.GetFixedColumnCount(); c < g.GetColumnCount(); ++c) row.Vector().emplace_back(g.GetItemText(r, c, 0));
+    for (int c = g.GetFixedColumnCount(); c < g.GetColumnCount(); ++c)
+      row.Vector().emplace_back(g.GetItemText(r, c, 0));
     t.Vector().push_back(std::move(row));
   }
   t.ReviseItemRC();
@@ -460,8 +469,9 @@ int CDefVarEdit::ImportFile(const std::string& path) {
   std::string file = path;
   bool use = !path.empty() && std::filesystem::is_regular_file(path, ec);
   if (use) {
-    const int answer = plat::Ui().Question(Format(kImportQuestion, path), kCaption,
-                                           plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION, plat::IDCANCEL);
+    const int answer =
+        plat::Ui().Question(Format(kImportQuestion, path), kCaption,
+                            plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION, plat::IDCANCEL);
     if (answer == plat::IDCANCEL) return 0;
     use = answer == plat::IDYES;
   }
@@ -477,7 +487,8 @@ int CDefVarEdit::ImportFile(const std::string& path) {
   CTableParam table;
   if (!CDefVarTextFile::Load(file, table)) {
     // The grid keeps what the user has in it.
-    plat::Ui().MessageBox(Format("无法读入文件 %s", file), kCaption, plat::MB_OK | plat::MB_ICONWARNING);
+    plat::Ui().MessageBox(Format("无法读入文件 %s", file), kCaption,
+                          plat::MB_OK | plat::MB_ICONWARNING);
     return 0;
   }
   PlaceTable(table);
@@ -489,8 +500,9 @@ int CDefVarEdit::SaveFile(const std::string& path) {
   std::string file = path;
   bool use = !path.empty() && std::filesystem::exists(path, ec);
   if (use) {
-    const int answer = plat::Ui().Question(Format(kSaveQuestion, path), kCaption,
-                                           plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION, plat::IDCANCEL);
+    const int answer =
+        plat::Ui().Question(Format(kSaveQuestion, path), kCaption,
+                            plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION, plat::IDCANCEL);
     if (answer == plat::IDCANCEL) return 0;
     use = answer == plat::IDYES;
   }

@@ -1,7 +1,8 @@
 #include "QuorFrame/CScriptActNames.h"
 
 std::string CScriptActNames::DefaultName(int kind) {
-  static const char* const names[] = {"绘制", "出计算书", "输出表格", "运算", "公共函数", "对话框", "确定"};
+  static const char* const names[] = {"绘制",     "出计算书", "输出表格", "运算",
+                                      "公共函数", "对话框",   "确定"};
   return kind >= 0 && kind < 7 ? names[kind] : "";
 }
 

@@ -10,7 +10,8 @@
 
 namespace {
 
-constexpr const char* kHeadings[CViewVariable::kColumns] = {"", "名称", "提示", "单位", "类型", "值"};
+constexpr const char* kHeadings[CViewVariable::kColumns] = {"",     "名称", "提示",
+                                                            "单位", "类型", "值"};
 
 }  // namespace
 
@@ -137,12 +138,13 @@ LRESULT CViewVariable::OnGridNotify(GV_NOTIFY& n) {
       AppendNewRow();
       g.Refresh();
     }
-  } else if (n.hdr.code == NM_CLICK && n.iRow >= 1 && n.iColumn == kValue && n.iRow - 1 < m_arVar.GetSize()) {
+  } else if (n.hdr.code == NM_CLICK && n.iRow >= 1 && n.iColumn == kValue &&
+             n.iRow - 1 < m_arVar.GetSize()) {
     // Clicks on the value cells change m_arVar: bring it up to the grid first.
     UpdateDataFromView(m_arVar, -1, 1);
     if (g.GetCellType(n.iRow, kValue) == GRIDCELL_BUTTONCOMBO && EditCustomGroup(n.iRow)) return 0;
-    if (CDlgScriptParam::ScriptParamOnGridClick(m_pGrid, n.iRow, kValue, n.iRow - 1, m_arVar, &m_btnData, nullptr,
-                                                nullptr))
+    if (CDlgScriptParam::ScriptParamOnGridClick(m_pGrid, n.iRow, kValue, n.iRow - 1, m_arVar,
+                                                &m_btnData, nullptr, nullptr))
       UpdateViewFromData(m_arVar, -1, 1);
   }
   return 0;

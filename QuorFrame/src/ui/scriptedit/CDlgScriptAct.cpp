@@ -19,18 +19,27 @@ namespace {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 // Check boxes in the order of the members they carry.
-constexpr int kCheckIds[8] = {CDlgScriptAct::IDC_DRAG_DRAW, CDlgScriptAct::IDC_GRIPS,
-                              CDlgScriptAct::IDC_DRAG_LAST, CDlgScriptAct::IDC_PREVIEW_ONLY,
+constexpr int kCheckIds[8] = {CDlgScriptAct::IDC_DRAG_DRAW,  CDlgScriptAct::IDC_GRIPS,
+                              CDlgScriptAct::IDC_DRAG_LAST,  CDlgScriptAct::IDC_PREVIEW_ONLY,
                               CDlgScriptAct::IDC_OWN_OUTPUT, CDlgScriptAct::IDC_PRIORITY,
-                              CDlgScriptAct::IDC_2D3D, CDlgScriptAct::IDC_AUTO_NAME};
+                              CDlgScriptAct::IDC_2D3D,       CDlgScriptAct::IDC_AUTO_NAME};
 constexpr const char* kCheckTexts[8] = {
-    "拖动绘制(&G)", "夹点(&C)", "最后拖动(&R)", "仅用于预览(&P)",
-    " 使用Quorvid软件自主控件输出\n 禁用微软 Word、Excel 相关软件(&C)", "优先执行，中止正在执行的动作(&M)",
-    "2/3维一体(&T)", "自动命名(&A)"};
+    "拖动绘制(&G)",
+    "夹点(&C)",
+    "最后拖动(&R)",
+    "仅用于预览(&P)",
+    " 使用Quorvid软件自主控件输出\n 禁用微软 Word、Excel 相关软件(&C)",
+    "优先执行，中止正在执行的动作(&M)",
+    "2/3维一体(&T)",
+    "自动命名(&A)"};
 constexpr const char* kKindTexts[7] = {
-    "绘图(&D)", "输出&Word", "输出&Excel", "无(&N)",
+    "绘图(&D)",
+    "输出&Word",
+    "输出&Excel",
+    "无(&N)",
     "共用函数、类 (此动作会在全部动作前加载，建议专业程序员使用)(&R)",
-    "窗口布置及操作 (此动作会在窗口打开前运行，便于窗口初始化)(&W)", "此动作仅供后台调用，不显示操作按钮(&H)"};
+    "窗口布置及操作 (此动作会在窗口打开前运行，便于窗口初始化)(&W)",
+    "此动作仅供后台调用，不显示操作按钮(&H)"};
 
 }  // namespace
 
@@ -49,8 +58,8 @@ CDlgScriptAct::CDlgScriptAct(QWidget* parent) : QDialog(parent) {
   m_pText->hide();
   m_pSuffix = new QComboBox(this);
   m_pSuffix->setObjectName(QStringLiteral("ctl%1").arg(IDC_SUFFIX));
-  m_pSuffix->addItems({QStringLiteral("后缀[年月日]"), QStringLiteral("前缀[年月日]"), QStringLiteral("后缀[年月日时分秒]"),
-                       QStringLiteral("前缀[年月日时分秒]")});
+  m_pSuffix->addItems({QStringLiteral("后缀[年月日]"), QStringLiteral("前缀[年月日]"),
+                       QStringLiteral("后缀[年月日时分秒]"), QStringLiteral("前缀[年月日时分秒]")});
   m_pSuffix->hide();
 
   for (int i = 0; i < 8; ++i) {
@@ -115,7 +124,9 @@ CDlgScriptAct::CDlgScriptAct(QWidget* parent) : QDialog(parent) {
 
 CDlgScriptAct::~CDlgScriptAct() = default;
 
-QWidget* CDlgScriptAct::Control(int id) const { return findChild<QWidget*>(QStringLiteral("ctl%1").arg(id)); }
+QWidget* CDlgScriptAct::Control(int id) const {
+  return findChild<QWidget*>(QStringLiteral("ctl%1").arg(id));
+}
 
 int CDlgScriptAct::DoModal() { return exec() == QDialog::Accepted ? 1 : 2; }
 
@@ -143,7 +154,8 @@ int CDlgScriptAct::OnInitDialog() {
 }
 
 void CDlgScriptAct::UpdateData(bool save) {
-  int* flags[8] = {&m_bDragDraw, &m_bGrips, &m_bDragLast, &m_bPreviewOnly, &m_bOwnOutput, &m_bPriority, &m_b2D3D, &m_bAutoName};
+  int* flags[8] = {&m_bDragDraw,  &m_bGrips,    &m_bDragLast, &m_bPreviewOnly,
+                   &m_bOwnOutput, &m_bPriority, &m_b2D3D,     &m_bAutoName};
   if (save) {
     for (int i = 0; i < 8; ++i) *flags[i] = m_pChecks[i]->isChecked() ? 1 : 0;
     m_sText = m_pText->text().toStdString();
@@ -195,7 +207,8 @@ void CDlgScriptAct::OnRadioDraw() {
   m_pName->clear();
   for (const std::string& s : CScriptActNames::Suggestions(m_nKind)) m_pName->addItem(Q(s));
   // Auto naming renames only a name the dialog gave; a name the user typed stays.
-  if (m_bAutoName && CScriptActNames::IsOfferedName(name)) name = CScriptActNames::DefaultName(m_nKind);
+  if (m_bAutoName && CScriptActNames::IsOfferedName(name))
+    name = CScriptActNames::DefaultName(m_nKind);
   m_pName->setEditText(Q(name));
 }
 

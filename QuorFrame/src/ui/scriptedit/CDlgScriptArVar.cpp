@@ -14,7 +14,8 @@
 #include "QuorFrame/ui/CViewVariable.h"
 #include "platform/UiHooks.h"
 
-CDlgScriptArVar::CDlgScriptArVar(unsigned nIDTemplate, QWidget* parent) : CResizingDialog(nIDTemplate, parent) {
+CDlgScriptArVar::CDlgScriptArVar(unsigned nIDTemplate, QWidget* parent)
+    : CResizingDialog(nIDTemplate, parent) {
   setObjectName(QStringLiteral("dlg%1").arg(nIDTemplate));
   setWindowTitle(QStringLiteral("组设置"));
   QFont f(QStringLiteral("Tahoma"));
@@ -66,10 +67,12 @@ CDlgScriptArVar::CDlgScriptArVar(unsigned nIDTemplate, QWidget* parent) : CResiz
 
   connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
   connect(static_cast<QPushButton*>(Control(2)), &QPushButton::clicked, this, [this] { reject(); });
-  connect(static_cast<QPushButton*>(Control(IDC_DEFAULT)), &QPushButton::clicked, this, [this] { OnButtonDefault(); });
+  connect(static_cast<QPushButton*>(Control(IDC_DEFAULT)), &QPushButton::clicked, this,
+          [this] { OnButtonDefault(); });
   connect(static_cast<QPushButton*>(Control(IDC_GROUPNAME_SET)), &QPushButton::clicked, this,
           [this] { OnButtonGroupname(); });
-  connect(m_pComboGroupName, qOverload<int>(&QComboBox::activated), this, [this](int) { OnSelendokComboGroupname(); });
+  connect(m_pComboGroupName, qOverload<int>(&QComboBox::activated), this,
+          [this](int) { OnSelendokComboGroupname(); });
 }
 
 CDlgScriptArVar::~CDlgScriptArVar() = default;

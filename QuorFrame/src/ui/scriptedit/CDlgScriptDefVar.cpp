@@ -160,7 +160,9 @@ QWidget* CDlgScriptDefVar::Control(int id) const {
   return findChild<QWidget*>(QStringLiteral("ctl%1").arg(id));
 }
 
-int CDlgScriptDefVar::DoModal() { return exec() == QDialog::Accepted ? plat::IDOK : plat::IDCANCEL; }
+int CDlgScriptDefVar::DoModal() {
+  return exec() == QDialog::Accepted ? plat::IDOK : plat::IDCANCEL;
+}
 
 void CDlgScriptDefVar::UpdateData(bool save) {
   if (save) {
@@ -188,7 +190,8 @@ int CDlgScriptDefVar::OnInitDialog() {
   CResizingDialog::OnInitDialog();
 
   const bool groups = m_nMode == 1;
-  for (int id : std::initializer_list<int>{2045, IDC_COLCOUNT, 2046, IDC_ROWCOUNT, IDC_SELECTBOX, IDC_SETROW, IDC_SETCOL, IDC_APPLY})
+  for (int id : std::initializer_list<int>{2045, IDC_COLCOUNT, 2046, IDC_ROWCOUNT, IDC_SELECTBOX,
+                                           IDC_SETROW, IDC_SETCOL, IDC_APPLY})
     if (QWidget* w = Control(id)) w->setVisible(groups);
   const bool script = m_nVarIndex >= 0;
   m_pAction->clear();
@@ -246,8 +249,8 @@ LRESULT CDlgScriptDefVar::OnGridNotify(GV_NOTIFY& n) {
     m_edit.OnEndEdit();
   } else if (n.hdr.code == NM_CLICK && n.iRow >= m_pGrid->GetFixedRowCount() && n.iColumn >= 0) {
     // The grids of the suite answer clicks on a value's buttons in one place.
-    if (CDlgScriptParam::ScriptParamOnGridClick(m_pGrid, n.iRow, n.iColumn, n.iRow, m_arrVar, &m_btnData, nullptr,
-                                                &m_script))
+    if (CDlgScriptParam::ScriptParamOnGridClick(m_pGrid, n.iRow, n.iColumn, n.iRow, m_arrVar,
+                                                &m_btnData, nullptr, &m_script))
       m_edit.FillGrid(m_arrVar, n.iRow, 0);
   }
   return 0;
@@ -269,8 +272,8 @@ void CDlgScriptDefVar::OnButtonDelete() {
   m_pGrid->EndEditing();
   const std::string question = m_edit.GetDeleteQuestion();
   if (question.empty()) return;
-  if (plat::Ui().Question(question, CDefVarEdit::kCaption, plat::MB_YESNO | plat::MB_ICONQUESTION, plat::IDNO) !=
-      plat::IDYES)
+  if (plat::Ui().Question(question, CDefVarEdit::kCaption, plat::MB_YESNO | plat::MB_ICONQUESTION,
+                          plat::IDNO) != plat::IDYES)
     return;
   m_edit.DeleteSelectedRows();
 }
@@ -381,8 +384,9 @@ void CDlgScriptDefVar::reject() {
   m_pGrid->EndEditing();
   UpdateData(true);
   if (m_edit.IsChanged()) {
-    const int answer = plat::Ui().Question(CDefVarEdit::kChangedQuestion, CDefVarEdit::kCaption,
-                                           plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION, plat::IDCANCEL);
+    const int answer =
+        plat::Ui().Question(CDefVarEdit::kChangedQuestion, CDefVarEdit::kCaption,
+                            plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION, plat::IDCANCEL);
     if (answer == plat::IDCANCEL) return;
     if (answer == plat::IDYES) {
       m_bAutoPreviewResult = m_bAutoPreview;
