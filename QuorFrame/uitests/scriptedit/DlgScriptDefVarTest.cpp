@@ -1,17 +1,21 @@
 // The default-value editor driven as a user drives it.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "QuorFrame/CParamGridCells.h"
 #include "QuorFrame/ui/CDlgScriptDefVar.h"
 #include "QuorGrid/ui/CGridCtrl.h"
+#include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
 #include "QuorWidgetTest.h"
 #include "UiRecorder.h"
@@ -251,6 +255,34 @@ TEST_F(DlgScriptDefVar, AutoPreviewChoiceAndRowCountOutliveTheDialog) {
   dlg->setAttribute(Qt::WA_DontShowOnScreen);
   Open(Var(1, 0), JVariableArray());
   EXPECT_EQ(qobject_cast<QSpinBox*>(dlg->Control(CDlgScriptDefVar::IDC_VARCOUNT))->value(), 3);
+}
+
+TEST_F(DlgScriptDefVar, GroupTableEditorOpensByNameFromTheGrids) {
+  JVariable live = Var(2, 0);
+  JVariableArray table;
+  table.m_sets.InsertItem(0, 0, sCellText("1"));
+  table.m_sets.ReviseItemRC();
+  live.SetVarArray(table);
+  CParamGridCells::DefVarEditRequest req;
+  req.var = &live;
+  req.arrVar = &table;
+  std::string title;
+  QTimer::singleShot(50, [&] {
+    auto* editor = dynamic_cast<CDlgScriptDefVar*>(QApplication::activeModalWidget());
+    ASSERT_NE(editor, nullptr);
+    title = editor->windowTitle().toStdString();
+    CGridCtrl* grid = editor->GetGrid();
+    QRect rect;
+    ASSERT_TRUE(grid->GetCellRect(1, 1, &rect));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, rect.center());
+    QTest::keyClicks(grid, "5");
+    QTest::keyClick(grid->GetInPlaceEditor(), Qt::Key_Return);
+    QTest::mouseClick(static_cast<QPushButton*>(editor->Control(1)), Qt::LeftButton);
+  });
+  EXPECT_EQ(STDGlobeInfo()->RunFunction(CParamGridCells::kDefVarEditorFunction, {}, &req), 1);
+  EXPECT_TRUE(title.ends_with(" - 设置组"));
+  EXPECT_EQ(req.ok, 1);
+  EXPECT_EQ(table.m_sets.GetItem(0, 0).m_sText, "5");
 }
 
 }  // namespace

@@ -4,17 +4,19 @@
 // inserted, added and deleted, a table sized, tab-separated files imported and saved,
 // and, given a script, a preview run shown in the 3-D preview window. Callers fill the
 // public fields, run it modally and on OK read m_arrVar.
+#include <QPointer>
 #include <string>
 
 #include "QuorCtrl/window/CResizingDialog.h"
 #include "QuorFrame/CDefVarEdit.h"
+#include "QuorFrame/ui/CDlgImage3D.h"
 #include "QuorFrame/ui/QuorFrameUiExport.h"
 #include "QuorGrid/grid/CGridOwner.h"
 #include "QuorGrid/grid/cells/CGridBtnCell.h"
 
 class CGridCtrl;
 class CRunJScriptOut;
-class CDlgImage3D;
+
 class QCheckBox;
 class QComboBox;
 class QLineEdit;
@@ -107,7 +109,7 @@ class QUORFRAMEUI_EXPORT CDlgScriptDefVar : public CResizingDialog, public CGrid
   QSpinBox* m_pRowCount = nullptr;
   QSpinBox* m_pColCount = nullptr;
   QComboBox* m_pAction = nullptr;
-  CDlgImage3D* m_pPreview = nullptr;
+  QPointer<CDlgImage3D> m_pPreview;
   int m_bAutoPreview = 0;
   bool m_bClosing = false;
 };
