@@ -203,6 +203,27 @@ TEST_F(DefVarEdit, InsertAndAddPlaceRowsAroundTheSelection) {
   EXPECT_EQ(edit.m_nVarCount, 0);
 }
 
+TEST_F(DefVarEdit, ChoiceRowsGoBeforeThePlaceholderOrAroundTheSelection) {
+  JVariableArray list;
+  JVariable member = Var(0, 0, "a");
+  list.Add(member);
+  for (const char* name : {"x", "y"})
+    list.m_sets.InsertItem(list.m_sets.GetSize(), 0, sCellText(name));
+  list.m_sets.ReviseItemRC();
+  Open(Var(2, 2), list);
+  grid.ResetSelectedRange();
+  edit.m_nVarCount = 1;
+  edit.InsertRows(0);  // nothing selected: before the placeholder
+  SelectRow(1);
+  edit.InsertRows(1);  // after row 1
+  ASSERT_EQ(grid.GetRowCount(), 6);
+  const char* names[] = {"x", "", "y", "", CDefVarEdit::kNewRow};
+  for (int r = 1; r < 6; ++r) {
+    EXPECT_EQ(Text(r, 1), names[r - 1]) << r;
+    EXPECT_EQ(Text(r, 0), std::to_string(r));
+  }
+}
+
 TEST_F(DefVarEdit, ValueTableSizesAndApply) {
   JVariable live = Var(2, 0, "g");
   JVariableArray list;
