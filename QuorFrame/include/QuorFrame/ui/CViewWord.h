@@ -198,8 +198,9 @@ class QUORFRAMEUI_EXPORT CViewWord : public QWidget, public CQRViewHooks, public
   void ApplySizeText(const std::string& text);
   // Seeds the guard's saved content with what the control holds now.
   void SaveContent();
-  // Puts the saved content back, changing only the part that differs.
-  void RestoreContent();
+  // Puts the saved content back, changing only the part that differs (from *pFrom on);
+  // the change of length.
+  int RestoreContent(int* pFrom);
   // Runs a programmatic change without the guard, then takes it as accepted.
   template <class F>
   void Programmatic(F&& f);

@@ -226,7 +226,8 @@ CharFormat& CViewWord::GetCharFormatSelection() {
 }
 
 ParaFormat& CViewWord::GetParaFormatSelection() {
-  m_paraFormat.cbSize = 156;
+  // Entries past the paragraph's own stops read 0, as the rich edit reports them.
+  m_paraFormat = ParaFormat();
   m_wndRich->GetParaFormat(m_paraFormat);
   return m_paraFormat;
 }
@@ -660,7 +661,7 @@ void CViewWord::SaveContent() {
     }
 }
 
-void CViewWord::RestoreContent() {
+int CViewWord::RestoreContent(int* pFrom) {
   QTextDocument* doc = m_wndRich->document();
   const std::u16string now = doc->toRawText().toStdU16String();
   const std::u16string& old = m_sSavedText;
@@ -670,6 +671,7 @@ void CViewWord::RestoreContent() {
   while (tail < now.size() - head && tail < old.size() - head &&
          now[now.size() - 1 - tail] == old[old.size() - 1 - tail])
     ++tail;
+  if (pFrom) *pFrom = static_cast<int>(head);
   QTextCursor c(doc);
   c.beginEditBlock();
   c.setPosition(static_cast<int>(head));
@@ -693,6 +695,7 @@ void CViewWord::RestoreContent() {
     i = j;
   }
   c.endEditBlock();
+  return static_cast<int>(old.size()) - static_cast<int>(now.size());
 }
 
 void CViewWord::OnChange() {
@@ -700,7 +703,7 @@ void CViewWord::OnChange() {
   m_bBusy = 1;
   QTextDocument* doc = m_wndRich->document();
   QTextCursor sel = m_wndRich->textCursor();
-  const int start = sel.selectionStart();
+  int start = sel.selectionStart();
   int end = sel.selectionEnd();
   // Raw positions are the control's character positions (a paragraph end counts one).
   QString text = doc->toRawText();
@@ -723,10 +726,15 @@ void CViewWord::OnChange() {
       break;
     }
   }
-  if (rejected)
-    RestoreContent();
-  else
+  if (rejected) {
+    // The caret goes back to where it was before the refused keystroke.
+    int from = 0;
+    const int delta = RestoreContent(&from);
+    if (start > from) start = std::max(from, start + delta);
+    if (end > from) end = std::max(from, end + delta);
+  } else {
     SaveContent();
+  }
 
   text = doc->toRawText();
   end = std::min(end, static_cast<int>(text.size()));
