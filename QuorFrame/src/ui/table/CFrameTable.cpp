@@ -327,6 +327,8 @@ void CFrameTable::OnTableNew() {
   view->m_Table.m_nCol = 3;
   view->m_Table.ReviseParam();
   view->UpdateViewFromData(view->m_Table);
+  // A blank sheet has nothing to lose.
+  view->MarkSaved();
 }
 
 void CFrameTable::RunCommand(int id) {

@@ -85,8 +85,7 @@ void CViewQuorGrid::UpdateViewFromData(CTableParam& table) {
   SetFixedRowCount(0);
   SetFixedColumnCount(0);
   table.ReviseParam();
-  // Selecting past the last cell is refused: this clears the selection.
-  SetSelectedRange(0, 0, table.m_nRow, table.m_nCol);
+  ResetSelectedRange();
   for (int r = 0; r < table.m_nRow; ++r) SetRowHeight(r, static_cast<int>(table.m_aRowHeight[r]));
   for (int c = 0; c < table.m_nCol; ++c) SetColumnWidth(c, static_cast<int>(table.m_aColWidth[c]));
   for (int r = 0; r < table.m_nRow; ++r)
@@ -168,7 +167,7 @@ int CViewQuorGrid::GetCurSel(int nRow, int nCol) const {
 
 int CViewQuorGrid::GetCurSel() const {
   const CCellRange sel = GetSelectedCellRange();
-  if (sel.GetMinRow() < 0 || sel.GetMinCol() < 0) return -1;
+  if (!sel.IsValid()) return -1;
   return GetCurSel(sel.GetMinRow(), sel.GetMinCol());
 }
 
@@ -184,7 +183,7 @@ int CViewQuorGrid::SetCurSel(int nIndex) {
 
 int CViewQuorGrid::GetCurPageSel() const {
   const CCellRange sel = GetSelectedCellRange();
-  if (sel.GetMinRow() < 0 || sel.GetMinCol() < 0) return -1;
+  if (!sel.IsValid()) return -1;
   return sel.GetMinRow() * GetColumnCount() + sel.GetMinCol();
 }
 

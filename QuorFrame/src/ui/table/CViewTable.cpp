@@ -50,8 +50,7 @@ std::string ZoomText(double zoom) {
 }
 
 bool HasSelection(const CGridCtrl* grid) {
-  const CCellRange sel = grid->GetSelectedCellRange();
-  return sel.GetMinRow() >= 0 && sel.GetMinCol() >= 0;
+  return grid->GetSelectedCellRange().IsValid();
 }
 
 // A file chosen in the table-file dialog; false when cancelled.
@@ -393,8 +392,8 @@ void CViewTable::Flip(bool bHorizontal) {
   if (!m_pGrid) return;
   m_pGrid->EndEditing(false);
   CCellRange range = m_pGrid->GetSelectedCellRange();
-  const bool single = range.GetMinRow() < 0 || (range.GetMinRow() == range.GetMaxRow() &&
-                                                 range.GetMinCol() == range.GetMaxCol());
+  const bool single = !range.IsValid() || (range.GetMinRow() == range.GetMaxRow() &&
+                                            range.GetMinCol() == range.GetMaxCol());
   if (single)
     range = CCellRange(m_pGrid->GetHeaderRowOffset(), m_pGrid->GetHeaderColOffset(),
                        m_pGrid->GetRowCount() - 1, m_pGrid->GetColumnCount() - 1);
