@@ -344,3 +344,54 @@ TEST_F(TableFrame, OneFramePerNameAndNoneWithoutWindows) {
 }
 
 }  // namespace
+
+namespace {
+
+// A script's output of a million cells is more than one table holds: the view says so,
+// shows the first columns of every row, and takes an edit and a save.
+TEST_F(TableFrame, MillionCellTableIsCutWithAMessageAndStaysUsable) {
+  CTableParam big;
+  big.m_nRow = 1000;
+  big.m_nCol = 1000;
+  big.GetItemPtr(0, 0)->m_sText = "first";
+  big.GetItemPtr(999, 0)->m_sText = "bottom";
+  big.GetItemPtr(999, 999)->m_sText = "far";
+  const std::string path = dir + "/big.qsf";
+  CSTDGlobeInfo* g = STDGlobeInfo();
+  g->SetResult(std::string());
+  g->RunFunction("QR_OPEN_TABLE_FRAME", {path}, &big);
+  ASSERT_EQ(g->GetResult(0), "1");
+  opened.push_back("big.qsf");
+  auto* f = dynamic_cast<CFrameTable*>(g->WndLookUp("CFrameTable", "big.qsf"));
+  ASSERT_NE(f, nullptr);
+  f->setAttribute(Qt::WA_DontShowOnScreen);
+  f->resize(900, 600);
+  quortest::Settle(10);
+
+  const int cols = CTableParam::kMaxRecordCells / 1000;
+  ASSERT_EQ(ui.messages.size(), 1u);
+  char expected[256];
+  std::snprintf(expected, sizeof expected,
+                "表格共1000行1000列，超出了一个表格可容纳的%d个单元格，只显示前1000行%d列。",
+                CTableParam::kMaxRecordCells, cols);
+  EXPECT_EQ(ui.messages[0].text, expected);
+  CGridCtrl* grid = Grid(f);
+  ASSERT_EQ(grid->GetRowCount(), 1001);
+  ASSERT_EQ(grid->GetColumnCount(), cols + 1);
+  EXPECT_EQ(grid->GetItemText(1000, 1), "bottom");
+  Type(grid, 0, 1, "edit");
+  Command(f, CViewTable::ID_SAVE);
+  {
+    CTableParam back;
+    ASSERT_EQ(back.LoadFile(path), 1);
+    EXPECT_EQ(back.GetItem(0, 0).m_sText, "first");
+    EXPECT_EQ(back.GetItem(0, 1).m_sText, "edit");
+    EXPECT_EQ(back.GetItem(999, 0).m_sText, "bottom");
+  }
+  f->close();
+  quortest::Settle(10);
+  EXPECT_EQ(ui.messages.size(), 1u);
+  EXPECT_FALSE(Registered("big.qsf"));
+}
+
+}  // namespace

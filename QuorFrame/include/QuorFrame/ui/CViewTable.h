@@ -19,6 +19,8 @@ class QUORFRAMEUI_EXPORT CViewTable : public QWidget, public CQRViewHooks, publi
  public:
   static constexpr int kGridId = 50868;
   static constexpr const char* kModifiedQuestion = "表格已修改，是否保存？";
+  static constexpr const char* kTooLargeFormat =
+      "表格共%d行%d列，超出了一个表格可容纳的%d个单元格，只显示前%d行%d列。";
   static constexpr const char* kFilter = "Quorsheet File(*.qsf)|*.qsf ||";
   static constexpr const char* kZoomSection = "Quorsheet_Dialog";
   static constexpr const char* kZoomKey = "ZoomView";
@@ -58,6 +60,8 @@ class QUORFRAMEUI_EXPORT CViewTable : public QWidget, public CQRViewHooks, publi
   bool IsModified() const;
   // The grid's content becomes the saved state: no question until it changes again.
   void MarkSaved();
+  // The same with the grid's content already read (the table just written).
+  void MarkSaved(CTableParam&& saved);
   // The owner has settled the edits (saved or dropped them): no question when the view
   // goes.
   void ForgetEdits() { m_bAskOnDestroy = false; }
@@ -120,4 +124,5 @@ class QUORFRAMEUI_EXPORT CViewTable : public QWidget, public CQRViewHooks, publi
   void ShowZoom();
   CGridCtrl* m_pGrid = nullptr;
   bool m_bAskOnDestroy = true;
+  bool m_bHasSavedState = false;
 };

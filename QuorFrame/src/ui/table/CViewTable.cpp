@@ -117,7 +117,17 @@ void CViewTable::UpdateViewFromData(CTableParam& table) {
   } else {
     m_pGrid->DeleteAllItems();
   }
+  // A table larger than one table may hold is cut to its first rows and columns, and
+  // the person is told so.
+  const int rows = std::max(table.m_nRow, table.GetSize());
+  const int cols = std::max(table.m_nCol, table.GetMaxCol());
   table.ReviseParam();
+  if (table.m_nRow < rows || table.m_nCol < cols) {
+    char text[256];
+    std::snprintf(text, sizeof text, kTooLargeFormat, rows, cols, CTableParam::kMaxRecordCells,
+                  table.m_nRow, table.m_nCol);
+    plat::Ui().MessageBox(text, "Quorvid软件", plat::MB_OK | plat::MB_ICONWARNING);
+  }
   {
     // Showing a table is no edit: it records no step.
     GridNoDoing quiet(m_pGrid);
@@ -137,6 +147,9 @@ void CViewTable::UpdateDataFromSelectView(CTableParam& table) {
 
 bool CViewTable::IsModified() const {
   if (!m_pGrid) return false;
+  // Once a state was saved, an untouched grid needs no read-back (a large table would
+  // be copied for nothing); a table never saved is compared with its empty reference.
+  if (m_bHasSavedState && !m_pGrid->GetModified(-1, -1)) return false;
   CTableParam now;
   m_pGrid->UpdateDataFromView(now);
   return now != m_SavedTable;
@@ -146,7 +159,14 @@ void CViewTable::MarkSaved() {
   if (!m_pGrid) return;
   m_SavedTable.ResetParam(1);
   m_pGrid->UpdateDataFromView(m_SavedTable);
+  MarkSaved(std::move(m_SavedTable));
+}
+
+void CViewTable::MarkSaved(CTableParam&& saved) {
+  if (!m_pGrid) return;
+  if (&saved != &m_SavedTable) m_SavedTable = std::move(saved);
   m_pGrid->SetModified(false, -1, -1);
+  m_bHasSavedState = true;
   m_bAskOnDestroy = true;
 }
 
@@ -265,19 +285,27 @@ void CViewTable::SyncToolBars(int row, int col) {
 }
 
 void CViewTable::OnMenuitemCut() {
-  if (m_pGrid) m_pGrid->OnEditCut();
+  if (!m_pGrid) return;
+  m_pGrid->OnEditCut();
+  m_pGrid->SetModified(true, -1, -1);
 }
 void CViewTable::OnMenuitemCopy() {
   if (m_pGrid) m_pGrid->OnEditCopy();
 }
 void CViewTable::OnMenuitemPaste() {
-  if (m_pGrid) m_pGrid->OnEditPaste();
+  if (!m_pGrid) return;
+  m_pGrid->OnEditPaste();
+  m_pGrid->SetModified(true, -1, -1);
 }
 void CViewTable::OnMenuitemMerge() {
-  if (m_pGrid) m_pGrid->MergeSelectedCells();
+  if (!m_pGrid) return;
+  m_pGrid->MergeSelectedCells();
+  m_pGrid->SetModified(true, -1, -1);
 }
 void CViewTable::OnMenuitemUnmerge() {
-  if (m_pGrid) m_pGrid->UnMergeSelectedCells();
+  if (!m_pGrid) return;
+  m_pGrid->UnMergeSelectedCells();
+  m_pGrid->SetModified(true, -1, -1);
 }
 
 void CViewTable::SetAlignment(int h, int v) {
@@ -474,7 +502,7 @@ int CViewTable::OnMenuitemSaveas() {
   m_pGrid->UpdateDataFromView(table);
   if (!table.SaveFile(path)) return 0;
   m_sFilePath = path;
-  MarkSaved();
+  MarkSaved(std::move(table));
   return 1;
 }
 
@@ -484,15 +512,19 @@ int CViewTable::OnTableSave() {
   CTableParam table;
   m_pGrid->UpdateDataFromView(table);
   if (!table.SaveFile(m_sFilePath)) return 0;
-  MarkSaved();
+  MarkSaved(std::move(table));
   return 1;
 }
 
 void CViewTable::OnTableUndo() {
-  if (m_pGrid) m_pGrid->Undo();
+  if (!m_pGrid) return;
+  m_pGrid->Undo();
+  m_pGrid->SetModified(true, -1, -1);
 }
 void CViewTable::OnTableRedo() {
-  if (m_pGrid) m_pGrid->Redo();
+  if (!m_pGrid) return;
+  m_pGrid->Redo();
+  m_pGrid->SetModified(true, -1, -1);
 }
 
 void CViewTable::OnMenuitemContent() {
