@@ -12,12 +12,16 @@
 #include <QToolButton>
 
 #include <memory>
+#include <vector>
 #include <string>
 
 #include "../../../platform/office/tests/core/OfficePeer.h"
 #include "QuorFrame/ui/CDlgSetupRowCol.h"
 #include "QuorFrame/ui/CDlgTableExcelImport.h"
 #include "QuorFrame/ui/CDlgTableTitle.h"
+#include "QuorFrame/ui/CFrameTable.h"
+#include "QuorFrame/ui/CViewTable.h"
+#include "QuorCtrl/frame/CCustomTabCtrl.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
 #include "QuorWidgetTest.h"
@@ -168,21 +172,6 @@ TEST(SetupRowCol, TitleSpinAndValue) {
 
 // ---------------------------------------------------------------- Excel import
 
-int g_handOvers = 0;
-CTableParam g_handedTable;
-CLinkExcelInfo g_handedLink;
-std::string g_handedKey;
-
-// Stands in for the table frame's side of the hand-over.
-void RecordHandOver() {
-  ++g_handOvers;
-  auto* dlg = dynamic_cast<CDlgTableExcelImport*>(STDGlobeInfo()->WndLookUp("", CDlgTableExcelImport::kRegKey));
-  if (!dlg) return;
-  g_handedTable = dlg->m_Table;
-  g_handedLink = dlg->m_LinkExcel;
-  g_handedKey = dlg->m_sFrameKey;
-}
-
 class ExcelImport : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -190,19 +179,31 @@ class ExcelImport : public ::testing::Test {
     plat::office::SetShowMode(plat::office::ShowMode::Never);
     // No Excel left running by another test.
     plat::office::Application::GetActive().Quit();
-    STDGlobeInfo()->AddFunction(CDlgTableExcelImport::kHandOver, &RecordHandOver, 0);
-    g_handOvers = 0;
-    g_handedTable = CTableParam();
-    g_handedLink.Reset();
   }
   void TearDown() override {
     if (CRegWnd* w = STDGlobeInfo()->WndLookUp("", CDlgTableExcelImport::kRegKey)) w->DestroyWindow();
-    quortest::Settle();
+    rec.messageAnswers.assign(8, plat::IDNO);
+    for (CFrameTable* f : frames) f->close();
+    quortest::Settle(10);
     plat::office::Application::GetActive().Quit();
   }
-  CDlgTableExcelImport* Open(const char* frameKey) {
+  CFrameTable* Frame(const std::string& name) {
+    CFrameTable* f = nullptr;
+    CFrameTable::CreateFrame(f, nullptr, name);
+    EXPECT_NE(f, nullptr);
+    if (f) {
+      f->setAttribute(Qt::WA_DontShowOnScreen);
+      frames.push_back(f);
+    }
+    quortest::Settle(10);
+    return f;
+  }
+  CDlgTableExcelImport* Open(const std::string& frameKey) {
     STDGlobeInfo()->RunFunction("QR_TABLE_EXCEL_IMPORT", frameKey);
     quortest::Settle();
+    return Dialog();
+  }
+  static CDlgTableExcelImport* Dialog() {
     return dynamic_cast<CDlgTableExcelImport*>(STDGlobeInfo()->WndLookUp("", CDlgTableExcelImport::kRegKey));
   }
   // A workbook as another program writes it: values in A1:C3, B2:C3 selected.
@@ -226,69 +227,99 @@ class ExcelImport : public ::testing::Test {
   static std::string Cell(const CTableParam& t, int r, int c) { return t.GetItem(r, c).m_sText; }
   plat::UiRecorder rec;
   plat::ScopedUiHost host{&rec};
+  std::vector<CFrameTable*> frames;
 };
 
-TEST_F(ExcelImport, WholeSheetAndSelectionOfAWorkbookMadeByOpenpyxl) {
+TEST_F(ExcelImport, WholeSheetOfAWorkbookMadeByOpenpyxlBecomesATab) {
   const std::string book = Workbook();
-  CDlgTableExcelImport* dlg = Open("表1");
+  CFrameTable* frame = Frame("导入表");
+  ASSERT_NE(frame, nullptr);
+  const int tabs = frame->GetViewCount();
+  CDlgTableExcelImport* dlg = Open("导入表");
   ASSERT_NE(dlg, nullptr);
   EXPECT_TRUE(dlg->isVisible());
-  EXPECT_EQ(dlg->m_sFrameKey, "表1");
+  EXPECT_EQ(dlg->m_sFrameKey, "导入表");
   // At the right edge of the free screen area, 30 pixels in.
   const QRect area = QGuiApplication::primaryScreen()->availableVirtualGeometry();
   EXPECT_EQ(dlg->x() + dlg->width(), area.x() + area.width() - 30);
 
+  QPointer<CDlgTableExcelImport> window(dlg);
   rec.fileDialogAnswers.push_back({true, {book}});
   QTest::mouseClick(dlg->m_btnSheet, Qt::LeftButton);
   quortest::Settle();
-  ASSERT_EQ(g_handOvers, 1);
-  EXPECT_EQ(g_handedKey, "表1");
   ASSERT_EQ(rec.fileDialogs.size(), 1u);
   EXPECT_EQ(rec.fileDialogs[0].filter, CDlgTableExcelImport::kWorkbookFilter);
-  EXPECT_EQ(g_handedTable.m_nRow, 3);
-  EXPECT_EQ(g_handedTable.m_nCol, 3);
-  EXPECT_EQ(Cell(g_handedTable, 0, 0), "名称");
-  EXPECT_EQ(Cell(g_handedTable, 1, 1), "12.5");
-  EXPECT_EQ(Cell(g_handedTable, 2, 2), "x");
-  EXPECT_EQ(g_handedLink.m_nSheet, 1);
-  EXPECT_TRUE(plat::office::SamePath(g_handedLink.m_sPath, book));
-  EXPECT_EQ(g_handedLink.m_nRow1, -1);
+  // The import sits in a new tab of the frame, and the window is gone.
+  ASSERT_EQ(frame->GetViewCount(), tabs + 1);
+  EXPECT_EQ(frame->m_wndTabCtrl->GetItemText(tabs), "Excel导入");
+  CViewTable* view = frame->GetActiveTableView();
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->m_nTableSource, 1);
+  EXPECT_EQ(view->m_Table.m_nRow, 3);
+  EXPECT_EQ(view->m_Table.m_nCol, 3);
+  EXPECT_EQ(Cell(view->m_Table, 0, 0), "名称");
+  EXPECT_EQ(Cell(view->m_Table, 1, 1), "12.5");
+  EXPECT_EQ(Cell(view->m_Table, 2, 2), "x");
+  CTableParam shown;
+  view->UpdateDataFromView(shown);
+  EXPECT_EQ(Cell(shown, 2, 0), "柱");
+  EXPECT_EQ(view->m_LinkExcel.m_nSheet, 1);
+  EXPECT_TRUE(plat::office::SamePath(view->m_LinkExcel.m_sPath, book));
+  EXPECT_EQ(view->m_LinkExcel.m_nRow1, -1);
+  EXPECT_TRUE(window.isNull());
+  EXPECT_EQ(Dialog(), nullptr);
 
-  // The workbook stays open in the suite's Excel: the selection needs no chooser.
+  // A new import of the selection: the workbook is still open, so no chooser.
+  dlg = Open("导入表");
+  ASSERT_NE(dlg, nullptr);
   QTest::mouseClick(dlg->m_btnSelection, Qt::LeftButton);
   quortest::Settle();
-  ASSERT_EQ(g_handOvers, 2);
   EXPECT_EQ(rec.fileDialogs.size(), 1u);
-  EXPECT_EQ(g_handedTable.m_nRow, 2);
-  EXPECT_EQ(g_handedTable.m_nCol, 2);
-  EXPECT_EQ(Cell(g_handedTable, 0, 0), "12.5");
-  EXPECT_EQ(Cell(g_handedTable, 1, 1), "x");
-  EXPECT_EQ(g_handedLink.m_nRow1, 2);
-  EXPECT_EQ(g_handedLink.m_nRow2, 3);
-  EXPECT_EQ(g_handedLink.m_nCol1, 2);
-  EXPECT_EQ(g_handedLink.m_nCol2, 3);
+  ASSERT_EQ(frame->GetViewCount(), tabs + 2);
+  view = frame->GetActiveTableView();
+  EXPECT_EQ(view->m_Table.m_nRow, 2);
+  EXPECT_EQ(view->m_Table.m_nCol, 2);
+  EXPECT_EQ(Cell(view->m_Table, 0, 0), "12.5");
+  EXPECT_EQ(Cell(view->m_Table, 1, 1), "x");
+  EXPECT_EQ(view->m_LinkExcel.m_nRow1, 2);
+  EXPECT_EQ(view->m_LinkExcel.m_nRow2, 3);
+  EXPECT_EQ(view->m_LinkExcel.m_nCol1, 2);
+  EXPECT_EQ(view->m_LinkExcel.m_nCol2, 3);
 }
 
-TEST_F(ExcelImport, NothingReadIsNotHandedOver) {
-  CDlgTableExcelImport* dlg = Open("表2");
+TEST_F(ExcelImport, NothingReadLeavesTheFrameWithoutAnEmptyTab) {
+  CFrameTable* frame = Frame("空导入");
+  ASSERT_NE(frame, nullptr);
+  const int tabs = frame->GetViewCount();
+  CDlgTableExcelImport* dlg = Open("空导入");
   ASSERT_NE(dlg, nullptr);
-  // A table from before: it must not reach the frame again.
-  dlg->m_Table.GetItemPtr(0, 0)->m_sText = "旧";
   rec.fileDialogAnswers.push_back({false, {}});
   QTest::mouseClick(dlg->m_btnSheet, Qt::LeftButton);
   quortest::Settle();
-  EXPECT_EQ(g_handOvers, 0);
+  EXPECT_EQ(frame->GetViewCount(), tabs);
   ASSERT_EQ(rec.messages.size(), 1u);
   EXPECT_EQ(rec.messages[0].text, CDlgTableExcelImport::kNoWorkbook);
-  // A file that is no workbook: refused, and still nothing handed over.
+  EXPECT_EQ(Dialog(), dlg);
+  // A file that is no workbook: refused, and still no tab.
   const std::string bad = quortest::FreshDir("excel_bad") + "/bad.xlsx";
   quortest::WriteFile(bad, "not a workbook");
   rec.fileDialogAnswers.push_back({true, {bad}});
   QTest::mouseClick(dlg->m_btnSelection, Qt::LeftButton);
   quortest::Settle();
-  EXPECT_EQ(g_handOvers, 0);
+  EXPECT_EQ(frame->GetViewCount(), tabs);
   EXPECT_TRUE(dlg->isVisible());
-  EXPECT_EQ(dlg->m_Table.GetItem(0, 0).m_sText, "旧");
+}
+
+TEST_F(ExcelImport, WithoutItsFrameTheWindowStays) {
+  const std::string book = Workbook();
+  CDlgTableExcelImport* dlg = Open("没有这个表");
+  ASSERT_NE(dlg, nullptr);
+  rec.fileDialogAnswers.push_back({true, {book}});
+  QTest::mouseClick(dlg->m_btnSheet, Qt::LeftButton);
+  quortest::Settle();
+  EXPECT_EQ(Dialog(), dlg);
+  EXPECT_TRUE(dlg->isVisible());
+  EXPECT_EQ(Cell(dlg->m_Table, 0, 1), "长度");
 }
 
 TEST_F(ExcelImport, ANewImportReplacesTheOpenWindowAndCancelCloses) {
@@ -297,12 +328,11 @@ TEST_F(ExcelImport, ANewImportReplacesTheOpenWindowAndCancelCloses) {
   QPointer<CDlgTableExcelImport> gone(first);
   CDlgTableExcelImport* second = Open("B");
   ASSERT_NE(second, nullptr);
-  EXPECT_NE(second, first);
   EXPECT_TRUE(gone.isNull());
   EXPECT_EQ(second->m_sFrameKey, "B");
   QTest::mouseClick(second->m_btnCancel, Qt::LeftButton);
   quortest::Settle();
-  EXPECT_EQ(STDGlobeInfo()->WndLookUp("", CDlgTableExcelImport::kRegKey), nullptr);
+  EXPECT_EQ(Dialog(), nullptr);
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 // run without windows has neither and nothing opens.
 #include <QApplication>
 
+#include "QuorCtrl/window/CWndOpr.h"
 #include "QuorFrame/ui/CDlgTableExcelImport.h"
+#include "QuorFrame/ui/CFrameTable.h"
+#include "QuorFrame/ui/CViewTable.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/STDStartUp.h"
 
@@ -26,8 +29,28 @@ void OpenExcelImport() {
   dlg->OnInitDialog();
 }
 
+constexpr const char* kImportTab = "Excel导入";
+
+void HandOverExcelImport() {
+  CSTDGlobeInfo* g = STDGlobeInfo();
+  auto* dlg = dynamic_cast<CDlgTableExcelImport*>(g->WndLookUp("", CDlgTableExcelImport::kRegKey));
+  CWndOpr::EnableWindow(dlg ? dlg->parentWidget() : nullptr);
+  if (!dlg || !dlg->HasWindow()) return;
+  // The frame that asked may have gone meanwhile: the window then stays for another try.
+  auto* frame = dynamic_cast<CFrameTable*>(g->WndLookUp(CFrameTable::kClassKey, dlg->m_sFrameKey));
+  if (!frame || !frame->HasWindow()) return;
+  CViewTable* view = frame->AddNewView(kImportTab, kImportTab);
+  if (!view) return;
+  view->m_Table = dlg->m_Table;
+  view->m_LinkExcel = dlg->m_LinkExcel;
+  view->m_nTableSource = 1;
+  view->UpdateViewFromData(view->m_Table);
+  dlg->DestroyWindow();
+}
+
 void RegisterTableExcelCommands() {
   STDGlobeInfo()->AddFunction("QR_TABLE_EXCEL_IMPORT", &OpenExcelImport, 0);
+  STDGlobeInfo()->AddFunction(CDlgTableExcelImport::kHandOver, &HandOverExcelImport, 0);
 }
 
 struct StartUp {
