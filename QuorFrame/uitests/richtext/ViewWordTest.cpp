@@ -10,7 +10,6 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextList>
-
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -39,8 +38,9 @@ unsigned ColorAt(const CViewWord& v, int pos) {
   QTextCursor c(v.GetRichEditCtrl().document());
   c.setPosition(pos);
   c.setPosition(pos + 1, QTextCursor::KeepAnchor);
-  const QColor q = c.charFormat().foreground().style() == Qt::NoBrush ? QColor(Qt::black)
-                                                                      : c.charFormat().foreground().color();
+  const QColor q = c.charFormat().foreground().style() == Qt::NoBrush
+                       ? QColor(Qt::black)
+                       : c.charFormat().foreground().color();
   return static_cast<unsigned>(q.red()) | (static_cast<unsigned>(q.green()) << 8) |
          (static_cast<unsigned>(q.blue()) << 16);
 }
@@ -213,11 +213,13 @@ TEST_F(ViewWordPane, OutdentGoesToTheLastSmallerStopOrZero) {
     for (std::size_t i = 0; i < c.tabs.size(); ++i) pf.rgxTabs[i] = c.tabs[i];
     view->SetParaFormat(pf);
     view->DoOutdent();
-    EXPECT_EQ(view->GetParaFormatSelection().dxStartIndent, c.outdent) << c.start << " " << c.tabs.size();
+    EXPECT_EQ(view->GetParaFormatSelection().dxStartIndent, c.outdent)
+        << c.start << " " << c.tabs.size();
     pf.dwMask = PFM_STARTINDENT | PFM_OFFSET;
     view->SetParaFormat(pf);
     view->DoIndent();
-    EXPECT_EQ(view->GetParaFormatSelection().dxStartIndent, c.indent) << c.start << " " << c.tabs.size();
+    EXPECT_EQ(view->GetParaFormatSelection().dxStartIndent, c.indent)
+        << c.start << " " << c.tabs.size();
   }
 }
 
@@ -273,10 +275,11 @@ TEST_F(FrameWordTest, FrameHasItsBarsAndFirstTab) {
   EXPECT_EQ(SizeBox()->itemText(1).toStdString(), "1");
   EXPECT_EQ(SizeBox()->itemText(19).toStdString(), "10");
   EXPECT_EQ(frame->m_wndToolBarEdit->m_wndEdit->text().toStdString(), "0.67");
-  EXPECT_TRUE(frame->windowTitle().startsWith(QString::fromUtf8("Quordoc Quordoc —— [Quorvid软件]")));
+  EXPECT_TRUE(
+      frame->windowTitle().startsWith(QString::fromUtf8("Quordoc Quordoc —— [Quorvid软件]")));
   for (int id : {CViewWord::ID_FILE_NEW, CViewWord::ID_FILE_OPEN, CViewWord::ID_FILE_SAVE,
-                 CViewWord::ID_IMPORT_EXCEL, CViewWord::ID_CLOSE, CViewWord::ID_CUT, CViewWord::ID_DICT,
-                 CViewWord::ID_HELP})
+                 CViewWord::ID_IMPORT_EXCEL, CViewWord::ID_CLOSE, CViewWord::ID_CUT,
+                 CViewWord::ID_DICT, CViewWord::ID_HELP})
     EXPECT_NE(frame->MenuCommand(id), nullptr) << id;
 }
 

@@ -10,25 +10,24 @@
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
-
 #include <memory>
-#include <vector>
 #include <string>
+#include <vector>
 
 #include "../../../platform/office/tests/core/OfficePeer.h"
+#include "../../src/ui/tabledlg/SpinButtons.h"
+#include "QuorCtrl/frame/CCustomTabCtrl.h"
 #include "QuorFrame/ui/CDlgSetupRowCol.h"
 #include "QuorFrame/ui/CDlgTableExcelImport.h"
 #include "QuorFrame/ui/CDlgTableTitle.h"
 #include "QuorFrame/ui/CFrameTable.h"
 #include "QuorFrame/ui/CViewTable.h"
-#include "QuorCtrl/frame/CCustomTabCtrl.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
 #include "QuorWidgetTest.h"
 #include "UiRecorder.h"
 #include "platform/OfficeCommon.h"
 #include "platform/OfficeExcel.h"
-#include "../../src/ui/tabledlg/SpinButtons.h"
 
 namespace {
 
@@ -181,7 +180,8 @@ class ExcelImport : public ::testing::Test {
     plat::office::Application::GetActive().Quit();
   }
   void TearDown() override {
-    if (CRegWnd* w = STDGlobeInfo()->WndLookUp("", CDlgTableExcelImport::kRegKey)) w->DestroyWindow();
+    if (CRegWnd* w = STDGlobeInfo()->WndLookUp("", CDlgTableExcelImport::kRegKey))
+      w->DestroyWindow();
     rec.messageAnswers.assign(8, plat::IDNO);
     for (CFrameTable* f : frames) f->close();
     quortest::Settle(10);
@@ -204,7 +204,8 @@ class ExcelImport : public ::testing::Test {
     return Dialog();
   }
   static CDlgTableExcelImport* Dialog() {
-    return dynamic_cast<CDlgTableExcelImport*>(STDGlobeInfo()->WndLookUp("", CDlgTableExcelImport::kRegKey));
+    return dynamic_cast<CDlgTableExcelImport*>(
+        STDGlobeInfo()->WndLookUp("", CDlgTableExcelImport::kRegKey));
   }
   // A workbook as another program writes it: values in A1:C3, B2:C3 selected.
   std::string Workbook() {
@@ -219,7 +220,8 @@ class ExcelImport : public ::testing::Test {
         "for r in rows: ws.append(r)\n"
         "ws.sheet_view.selection[0].activeCell = 'B2'\n"
         "ws.sheet_view.selection[0].sqref = 'B2:C3'\n"
-        "wb.save('" + path + "')\n",
+        "wb.save('" +
+            path + "')\n",
         out);
     EXPECT_EQ(rc, 0) << out;
     return path;

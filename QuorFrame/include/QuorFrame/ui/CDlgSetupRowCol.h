@@ -1,7 +1,6 @@
 #pragma once
 // Asks for one row height (mode 0) or column width (mode 1) in millimetres.
 #include <QDialog>
-
 #include <string>
 
 #include "QuorFrame/ui/QuorFrameUiExport.h"

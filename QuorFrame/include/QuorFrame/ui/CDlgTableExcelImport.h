@@ -5,7 +5,6 @@
 // "QR_TABLE_EXCEL_IMPORTING". It lives in the window registry under
 // ("", "DlgTableExcelImport") until it is cancelled or the hand-over closes it.
 #include <QDialog>
-
 #include <string>
 
 #include "QuorFrame/ui/QuorFrameUiExport.h"

@@ -2,7 +2,6 @@
 // The ruler of the word-processor frame: a bar that shows the current paragraph's
 // indents and tab stops over a scale in centimetres.
 #include <QToolBar>
-
 #include <vector>
 
 #include "QuorCtrl/richedit/CRulerRichEdit.h"

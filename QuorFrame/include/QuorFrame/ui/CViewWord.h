@@ -5,7 +5,6 @@
 // windows (the echo output writes into it) and as a tab of its own frame, CFrameWord;
 // only there do the tool bars, the ruler and the status panes exist.
 #include <QWidget>
-
 #include <cstdint>
 #include <string>
 #include <vector>

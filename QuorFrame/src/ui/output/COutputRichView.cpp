@@ -9,13 +9,19 @@ COutputRichView::COutputRichView(QWidget* parent) : QTextEdit(parent) {}
 
 int COutputRichView::GetTextLength() const { return richout::TextLength(*this); }
 void COutputRichView::MoveToEnd() { richout::MoveToEnd(*this); }
-RichCharFormat COutputRichView::GetSelCharFormat() const { return richout::GetSelCharFormat(*this); }
+RichCharFormat COutputRichView::GetSelCharFormat() const {
+  return richout::GetSelCharFormat(*this);
+}
 RichParaFormat COutputRichView::GetParaFormat() const { return richout::GetParaFormat(*this); }
-void COutputRichView::SetSelCharFormat(const RichCharFormat& f) { richout::SetSelCharFormat(*this, f); }
+void COutputRichView::SetSelCharFormat(const RichCharFormat& f) {
+  richout::SetSelCharFormat(*this, f);
+}
 void COutputRichView::SetParaFormat(const RichParaFormat& p) { richout::SetParaFormat(*this, p); }
 void COutputRichView::ReplaceSel(const std::string& text) { richout::ReplaceSel(*this, text); }
 void COutputRichView::ClearAll() { clear(); }
-bool COutputRichView::InsertPicture(const std::string& path) { return richout::InsertPicture(*this, path); }
+bool COutputRichView::InsertPicture(const std::string& path) {
+  return richout::InsertPicture(*this, path);
+}
 bool COutputRichView::LoadRTF(const std::string& rtf) { return richout::LoadRTF(*this, rtf); }
 std::string COutputRichView::SaveRTF() const { return richout::SaveRTF(*this); }
 

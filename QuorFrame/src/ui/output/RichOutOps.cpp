@@ -21,10 +21,14 @@ using quorrich::kTwipsPerPixel;
 
 Qt::Alignment ToQt(int align) {
   switch (align) {
-    case 2: return Qt::AlignRight;
-    case 3: return Qt::AlignHCenter;
-    case 4: return Qt::AlignJustify;
-    default: return Qt::AlignLeft;
+    case 2:
+      return Qt::AlignRight;
+    case 3:
+      return Qt::AlignHCenter;
+    case 4:
+      return Qt::AlignJustify;
+    default:
+      return Qt::AlignLeft;
   }
 }
 
@@ -60,10 +64,12 @@ RichCharFormat GetSelCharFormat(const QTextEdit& e) {
   const QTextCharFormat q = e.textCursor().charFormat();
   RichCharFormat f;
   const QStringList families = q.fontFamilies().toStringList();
-  f.szFaceName = families.isEmpty() ? e.font().family().toStdString() : families.first().toStdString();
+  f.szFaceName =
+      families.isEmpty() ? e.font().family().toStdString() : families.first().toStdString();
   const double pt = q.fontPointSize() > 0 ? q.fontPointSize() : e.font().pointSizeF();
   f.yHeight = static_cast<int>(pt * 20 + 0.5);
-  f.crTextColor = q.hasProperty(QTextFormat::ForegroundBrush) ? FromQColor(q.foreground().color()) : 0;
+  f.crTextColor =
+      q.hasProperty(QTextFormat::ForegroundBrush) ? FromQColor(q.foreground().color()) : 0;
   if (q.fontWeight() >= QFont::Bold) f.effects |= RichCharFormat::kBold;
   if (q.fontItalic()) f.effects |= RichCharFormat::kItalic;
   if (q.fontUnderline()) f.effects |= RichCharFormat::kUnderline;
@@ -126,11 +132,13 @@ bool InsertPicture(QTextEdit& e, const std::string& path) {
                     static_cast<unsigned char>(bytes[1]) == 0xD8;
   const bool png = bytes.compare(0, 4, "\x89PNG") == 0;
   std::string stored = bytes;
-  int type = png ? static_cast<int>(qrtf::RtfPictType::Png) : static_cast<int>(qrtf::RtfPictType::Jpeg);
+  int type =
+      png ? static_cast<int>(qrtf::RtfPictType::Png) : static_cast<int>(qrtf::RtfPictType::Jpeg);
   if (!png && !jpeg) {
     // Other files (BMP, GIF, ...) are kept as PNG, which RTF readers understand.
     QImage image;
-    if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())))
+    if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                            static_cast<int>(bytes.size())))
       return false;
     QByteArray out;
     QBuffer buffer(&out);
@@ -143,7 +151,8 @@ bool InsertPicture(QTextEdit& e, const std::string& path) {
   pic.type = static_cast<qrtf::RtfPictType>(type);
   pic.data = std::move(stored);
   QImage image;
-  if (!image.loadFromData(reinterpret_cast<const uchar*>(pic.data.data()), static_cast<int>(pic.data.size())))
+  if (!image.loadFromData(reinterpret_cast<const uchar*>(pic.data.data()),
+                          static_cast<int>(pic.data.size())))
     return false;
   pic.width = image.width();
   pic.height = image.height();
@@ -171,7 +180,8 @@ std::string SaveRTF(const QTextEdit& e) {
   qrtf::RtfDocument doc = quorrich::ToRtfDocument(*e.document());
   // The document always holds a block after a table; it is no paragraph of the text.
   const auto& b = doc.blocks;
-  if (b.size() >= 2 && b[b.size() - 2].isTable && !b.back().isTable && b.back().paragraph.runs.empty())
+  if (b.size() >= 2 && b[b.size() - 2].isTable && !b.back().isTable &&
+      b.back().paragraph.runs.empty())
     doc.blocks.pop_back();
   return qrtf::RtfWriter::Write(doc);
 }

@@ -2,7 +2,6 @@
 // The output side of a rich-text view on any text widget, shared by the output pane and
 // the word-processor view: caret, formats, text, pictures and RTF in and out.
 #include <QTextEdit>
-
 #include <string>
 
 #include "QuorFrame/IRichTextView.h"

@@ -9,7 +9,6 @@
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
-
 #include <cstdio>
 #include <vector>
 
@@ -41,21 +40,50 @@ struct Button {
 };
 
 const Button kFileBar[] = {
-    {V::ID_FILE_NEW, "新建"}, {V::ID_FILE_OPEN, "打开"},   {V::ID_FILE_SAVE, "保存"}, {0, nullptr},
-    {V::ID_UNDO, "撤消"},     {V::ID_REDO, "重做"},       {0, nullptr},              {V::ID_EMPTY_8031, "插入"},
-    {V::ID_IMPORT_EXCEL, "导入EXCEL"}, {0, nullptr},      {V::ID_SIZE_BOX, nullptr}, {0, nullptr},
-    {V::ID_LEFT, "左对齐"},   {V::ID_CENTER, "居中"},     {V::ID_RIGHT, "右对齐"},   {0, nullptr},
-    {V::ID_EMPTY_8044, "格式"}, {V::ID_DICT, "输出替换"}, {0, nullptr},              {V::ID_HELP, "帮助"},
+    {V::ID_FILE_NEW, "新建"},
+    {V::ID_FILE_OPEN, "打开"},
+    {V::ID_FILE_SAVE, "保存"},
+    {0, nullptr},
+    {V::ID_UNDO, "撤消"},
+    {V::ID_REDO, "重做"},
+    {0, nullptr},
+    {V::ID_EMPTY_8031, "插入"},
+    {V::ID_IMPORT_EXCEL, "导入EXCEL"},
+    {0, nullptr},
+    {V::ID_SIZE_BOX, nullptr},
+    {0, nullptr},
+    {V::ID_LEFT, "左对齐"},
+    {V::ID_CENTER, "居中"},
+    {V::ID_RIGHT, "右对齐"},
+    {0, nullptr},
+    {V::ID_EMPTY_8044, "格式"},
+    {V::ID_DICT, "输出替换"},
+    {0, nullptr},
+    {V::ID_HELP, "帮助"},
 };
 
 const Button kFormatBar[] = {
-    {V::ID_CUT, "剪切"},          {V::ID_COPY, "复制"},         {V::ID_PASTE, "粘贴"},
-    {0, nullptr},                 {V::ID_BOLD, "B"},            {V::ID_ITALIC, "I"},
-    {V::ID_UNDERLINE, "U"},       {V::ID_STRIKEOUT, "S"},       {0, nullptr},
-    {V::ID_SUPERSCRIPT, "上标"},  {V::ID_SUBSCRIPT, "下标"},    {V::ID_BLUE, "蓝"},
-    {V::ID_GREY, "灰"},           {V::ID_PLACEHOLDER, "()"},    {0, nullptr},
-    {V::ID_NUMBER_LIST, "编号"},  {V::ID_BULLET, "项目符号"},   {V::ID_OUTDENT, "减少缩进"},
-    {V::ID_INDENT, "增加缩进"},   {0, nullptr},                 {V::ID_EDIT_BOX, nullptr},
+    {V::ID_CUT, "剪切"},
+    {V::ID_COPY, "复制"},
+    {V::ID_PASTE, "粘贴"},
+    {0, nullptr},
+    {V::ID_BOLD, "B"},
+    {V::ID_ITALIC, "I"},
+    {V::ID_UNDERLINE, "U"},
+    {V::ID_STRIKEOUT, "S"},
+    {0, nullptr},
+    {V::ID_SUPERSCRIPT, "上标"},
+    {V::ID_SUBSCRIPT, "下标"},
+    {V::ID_BLUE, "蓝"},
+    {V::ID_GREY, "灰"},
+    {V::ID_PLACEHOLDER, "()"},
+    {0, nullptr},
+    {V::ID_NUMBER_LIST, "编号"},
+    {V::ID_BULLET, "项目符号"},
+    {V::ID_OUTDENT, "减少缩进"},
+    {V::ID_INDENT, "增加缩进"},
+    {0, nullptr},
+    {V::ID_EDIT_BOX, nullptr},
 };
 
 const Button kThirdBar[] = {{V::ID_EDIT_FILE3, "编辑"}, {V::ID_EDIT_FILE, "编辑文件"}};
@@ -80,7 +108,10 @@ const Menu kMenus[] = {
       {"导入EXCEL(&I)", V::ID_IMPORT_EXCEL},
       {nullptr, 0},
       {"关闭(&C)", V::ID_CLOSE}}},
-    {"编辑(&E)", {{"剪切(&T)\tCtrl+X", V::ID_CUT}, {"复制(&C)\tCtrl+C", V::ID_COPY}, {"粘贴(&P)\tCtrl+V", V::ID_PASTE}}},
+    {"编辑(&E)",
+     {{"剪切(&T)\tCtrl+X", V::ID_CUT},
+      {"复制(&C)\tCtrl+C", V::ID_COPY},
+      {"粘贴(&P)\tCtrl+V", V::ID_PASTE}}},
     {"格式(&O)", {{"格式(&O)", V::ID_FORMAT}}},
     {"工具(&T)", {{"输出替换(&T)", V::ID_DICT}}},
     {"帮助(&H)", {{"帮助(&H)\tCtrl+F1", V::ID_HELP}}},
@@ -162,7 +193,8 @@ int CFrameWord::OnCreate() {
     }
   }
 
-  const auto makeBar = [this, &tagBar](const Button* buttons, std::size_t n, int id, const char* title) {
+  const auto makeBar = [this, &tagBar](const Button* buttons, std::size_t n, int id,
+                                       const char* title) {
     auto* bar = new CMainToolBar(this);
     tagBar(bar, "toolbar", id);
     bar->setWindowTitle(QString::fromUtf8(title));
@@ -188,7 +220,8 @@ int CFrameWord::OnCreate() {
         bar->AddButton(b.id, QIcon(), b.text);
       }
     }
-    connect(bar, &CMainToolBar::commandTriggered, this, [this, bar](int cmd) { RunCommand(cmd, bar); });
+    connect(bar, &CMainToolBar::commandTriggered, this,
+            [this, bar](int cmd) { RunCommand(cmd, bar); });
     return bar;
   };
   m_wndToolBarFile = makeBar(kFileBar, std::size(kFileBar), kFileBarId, "文件");
@@ -270,10 +303,17 @@ void CFrameWord::RunCommand(int id, CMainToolBar* from) {
   if (from)
     if (QAction* a = from->GetButton(id); a && a->isCheckable()) a->setChecked(!a->isChecked());
   switch (id) {
-    case V::ID_CLOSE: hide(); return;
-    case V::ID_EDIT_FILE3: OnEditFile3(); return;
-    case V::ID_EDIT_FILE: OnEditFile(); return;
-    default: break;
+    case V::ID_CLOSE:
+      hide();
+      return;
+    case V::ID_EDIT_FILE3:
+      OnEditFile3();
+      return;
+    case V::ID_EDIT_FILE:
+      OnEditFile();
+      return;
+    default:
+      break;
   }
   if (CViewWord* view = ActiveWordView()) view->OnCommand(id);
 }

@@ -28,9 +28,11 @@ class RulerScale : public QWidget {
     }
     auto px = [](int twips) { return static_cast<int>(twips / kTwipsPerPixel); };
     p.setPen(Qt::black);
-    const int first = px(m_bar->m_nStartIndent), rest = px(m_bar->m_nStartIndent + m_bar->m_nOffset);
+    const int first = px(m_bar->m_nStartIndent),
+              rest = px(m_bar->m_nStartIndent + m_bar->m_nOffset);
     p.drawPolygon(QPolygon({QPoint(first - 4, 0), QPoint(first + 4, 0), QPoint(first, 5)}));
-    p.drawPolygon(QPolygon({QPoint(rest - 4, h - 1), QPoint(rest + 4, h - 1), QPoint(rest, h - 6)}));
+    p.drawPolygon(
+        QPolygon({QPoint(rest - 4, h - 1), QPoint(rest + 4, h - 1), QPoint(rest, h - 6)}));
     if (!m_bar->m_bShowTabs) return;
     for (int tab : m_bar->m_aTabs) {
       const int x = px(tab);

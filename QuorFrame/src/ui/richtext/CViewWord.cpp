@@ -11,7 +11,6 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
-
 #include <algorithm>
 #include <cstdio>
 
@@ -57,8 +56,10 @@ CharFormat RecordOf(const QTextCharFormat& q, const QFont& base) {
   if (q.fontItalic()) f.dwEffects |= CharFormat::CFE_ITALIC;
   if (q.fontUnderline()) f.dwEffects |= CharFormat::CFE_UNDERLINE;
   if (q.fontStrikeOut()) f.dwEffects |= CharFormat::CFE_STRIKEOUT;
-  if (q.verticalAlignment() == QTextCharFormat::AlignSubScript) f.dwEffects |= CharFormat::CFE_SUBSCRIPT;
-  if (q.verticalAlignment() == QTextCharFormat::AlignSuperScript) f.dwEffects |= CharFormat::CFE_SUPERSCRIPT;
+  if (q.verticalAlignment() == QTextCharFormat::AlignSubScript)
+    f.dwEffects |= CharFormat::CFE_SUBSCRIPT;
+  if (q.verticalAlignment() == QTextCharFormat::AlignSuperScript)
+    f.dwEffects |= CharFormat::CFE_SUPERSCRIPT;
   const double pt = q.fontPointSize() > 0 ? q.fontPointSize() : base.pointSizeF();
   f.yHeight = static_cast<int>(pt * 20 + 0.5);
   f.crTextColor = TextColorOf(q);
@@ -79,7 +80,8 @@ CharFormat RecordOf(const QTextCharFormat& q, const QFont& base) {
 QTextCharFormat QtFormatOf(const CharFormat& cf) {
   QTextCharFormat q;
   const std::uint32_t m = cf.dwMask, e = cf.dwEffects;
-  if (m & CharFormat::CFM_BOLD) q.setFontWeight(e & CharFormat::CFE_BOLD ? QFont::Bold : QFont::Normal);
+  if (m & CharFormat::CFM_BOLD)
+    q.setFontWeight(e & CharFormat::CFE_BOLD ? QFont::Bold : QFont::Normal);
   if (m & CharFormat::CFM_ITALIC) q.setFontItalic(e & CharFormat::CFE_ITALIC);
   if (m & CharFormat::CFM_UNDERLINE) q.setFontUnderline(e & CharFormat::CFE_UNDERLINE);
   if (m & CharFormat::CFM_STRIKEOUT) q.setFontStrikeOut(e & CharFormat::CFE_STRIKEOUT);
@@ -198,23 +200,27 @@ CharFormat& CViewWord::GetCharFormatSelection() {
     formats.push_back(cur.charFormat());
   } else {
     const int s = cur.selectionStart(), t = cur.selectionEnd();
-    for (QTextBlock b = m_wndRich->document()->findBlock(s); b.isValid() && b.position() < t; b = b.next())
+    for (QTextBlock b = m_wndRich->document()->findBlock(s); b.isValid() && b.position() < t;
+         b = b.next())
       for (auto it = b.begin(); !it.atEnd(); ++it) {
         const QTextFragment fr = it.fragment();
-        if (fr.position() + fr.length() > s && fr.position() < t) formats.push_back(fr.charFormat());
+        if (fr.position() + fr.length() > s && fr.position() < t)
+          formats.push_back(fr.charFormat());
       }
     if (formats.empty()) formats.push_back(cur.charFormat());
   }
   CharFormat first = RecordOf(formats.front(), base);
-  std::uint32_t mask = 0xFC03003F | CharFormat::CFM_SIZE | CharFormat::CFM_COLOR | CharFormat::CFM_FACE |
-                       CharFormat::CFM_BACKCOLOR | CharFormat::CFM_SUPERSCRIPT;
+  std::uint32_t mask = 0xFC03003F | CharFormat::CFM_SIZE | CharFormat::CFM_COLOR |
+                       CharFormat::CFM_FACE | CharFormat::CFM_BACKCOLOR |
+                       CharFormat::CFM_SUPERSCRIPT;
   for (std::size_t i = 1; i < formats.size(); ++i) {
     const CharFormat f = RecordOf(formats[i], base);
     const std::uint32_t diff = f.dwEffects ^ first.dwEffects;
     mask &= ~(diff & 0xF);
     if (diff & 0x30000) mask &= ~CharFormat::CFM_SUPERSCRIPT;
     if (f.yHeight != first.yHeight) mask &= ~CharFormat::CFM_SIZE;
-    if ((f.crTextColor != first.crTextColor) || (diff & CharFormat::CFE_AUTOCOLOR)) mask &= ~CharFormat::CFM_COLOR;
+    if ((f.crTextColor != first.crTextColor) || (diff & CharFormat::CFE_AUTOCOLOR))
+      mask &= ~CharFormat::CFM_COLOR;
     if ((f.crBackColor != first.crBackColor) || (diff & CharFormat::CFE_AUTOBACKCOLOR))
       mask &= ~CharFormat::CFM_BACKCOLOR;
     if (f.szFaceName != first.szFaceName) mask &= ~CharFormat::CFM_FACE;
@@ -298,21 +304,29 @@ void CViewWord::focusInEvent(QFocusEvent* e) {
 }
 
 bool CViewWord::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == m_wndRich && e->type() == QEvent::KeyPress && PreTranslateMessage(static_cast<QKeyEvent*>(e)))
+  if (watched == m_wndRich && e->type() == QEvent::KeyPress &&
+      PreTranslateMessage(static_cast<QKeyEvent*>(e)))
     return true;
   return QWidget::eventFilter(watched, e);
 }
 
 bool CViewWord::PreTranslateMessage(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) return false;
+  if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+    return false;
   if (!(e->modifiers() & Qt::ControlModifier)) return false;
   switch (e->key()) {
-    case Qt::Key_C: return OnCommand(ID_COPY);
-    case Qt::Key_V: return OnCommand(ID_PASTE);
-    case Qt::Key_X: return OnCommand(ID_CUT);
-    case Qt::Key_Y: return OnCommand(ID_REDO);
-    case Qt::Key_Z: return OnCommand(ID_UNDO);
-    default: return false;
+    case Qt::Key_C:
+      return OnCommand(ID_COPY);
+    case Qt::Key_V:
+      return OnCommand(ID_PASTE);
+    case Qt::Key_X:
+      return OnCommand(ID_CUT);
+    case Qt::Key_Y:
+      return OnCommand(ID_REDO);
+    case Qt::Key_Z:
+      return OnCommand(ID_UNDO);
+    default:
+      return false;
   }
 }
 
@@ -429,9 +443,15 @@ void CViewWord::ApplySizeText(const std::string& text) {
 
 bool CViewWord::OnCommand(int id) {
   switch (id) {
-    case ID_FILE_NEW: OnNewTab(); return true;
-    case ID_FILE_OPEN: OnOpen(); return true;
-    case ID_FILE_SAVE: OnSave(); return true;
+    case ID_FILE_NEW:
+      OnNewTab();
+      return true;
+    case ID_FILE_OPEN:
+      OnOpen();
+      return true;
+    case ID_FILE_SAVE:
+      OnSave();
+      return true;
     case ID_UNDO:
       m_wndRich->Undo();
       UpdateToolBarStates();
@@ -440,38 +460,80 @@ bool CViewWord::OnCommand(int id) {
       m_wndRich->Redo();
       UpdateToolBarStates();
       return true;
-    case ID_CUT: m_wndRich->cut(); return true;
-    case ID_COPY: m_wndRich->copy(); return true;
-    case ID_PASTE: m_wndRich->Paste(0); return true;
-    case ID_BOLD: DoBold(); return true;
-    case ID_ITALIC: DoItalic(); return true;
-    case ID_UNDERLINE: DoUnderline(); return true;
-    case ID_STRIKEOUT: DoStrikethrough(); return true;
-    case ID_SUPERSCRIPT: DoSuperscript(); return true;
-    case ID_SUBSCRIPT: DoSubscript(); return true;
-    case ID_LEFT: DoLeftAlign(); return true;
-    case ID_CENTER: DoCenterAlign(); return true;
-    case ID_RIGHT: DoRightAlign(); return true;
-    case ID_INDENT: DoIndent(); return true;
-    case ID_OUTDENT: DoOutdent(); return true;
-    case ID_BULLET: DoBullet(); return true;
-    case ID_NUMBER_LIST: DoNumberList(); return true;
-    case ID_PLACEHOLDER: Replace("()", 1, kDefaultFace); return true;
-    case ID_GREY: ToggleColor(ID_GREY, kGrey); return true;
-    case ID_BLUE: ToggleColor(ID_BLUE, kBlue); return true;
+    case ID_CUT:
+      m_wndRich->cut();
+      return true;
+    case ID_COPY:
+      m_wndRich->copy();
+      return true;
+    case ID_PASTE:
+      m_wndRich->Paste(0);
+      return true;
+    case ID_BOLD:
+      DoBold();
+      return true;
+    case ID_ITALIC:
+      DoItalic();
+      return true;
+    case ID_UNDERLINE:
+      DoUnderline();
+      return true;
+    case ID_STRIKEOUT:
+      DoStrikethrough();
+      return true;
+    case ID_SUPERSCRIPT:
+      DoSuperscript();
+      return true;
+    case ID_SUBSCRIPT:
+      DoSubscript();
+      return true;
+    case ID_LEFT:
+      DoLeftAlign();
+      return true;
+    case ID_CENTER:
+      DoCenterAlign();
+      return true;
+    case ID_RIGHT:
+      DoRightAlign();
+      return true;
+    case ID_INDENT:
+      DoIndent();
+      return true;
+    case ID_OUTDENT:
+      DoOutdent();
+      return true;
+    case ID_BULLET:
+      DoBullet();
+      return true;
+    case ID_NUMBER_LIST:
+      DoNumberList();
+      return true;
+    case ID_PLACEHOLDER:
+      Replace("()", 1, kDefaultFace);
+      return true;
+    case ID_GREY:
+      ToggleColor(ID_GREY, kGrey);
+      return true;
+    case ID_BLUE:
+      ToggleColor(ID_BLUE, kBlue);
+      return true;
     case ID_DICT: {
       CFrameDict* dict = nullptr;
       CFrameDict::CreateFrame(dict, nullptr);
       return true;
     }
-    case ID_HELP: plat::OpenWithDesktop(STDGlobeInfo()->GetHelpFile(1)); return true;
+    case ID_HELP:
+      plat::OpenWithDesktop(STDGlobeInfo()->GetHelpFile(1));
+      return true;
     case ID_EMPTY_8044:
     case ID_SIZE_BOX:
     case ID_EDIT_BOX:
     case ID_EMPTY_8031:
     case ID_IMPORT_EXCEL:
-    case ID_FORMAT: return true;
-    default: return false;
+    case ID_FORMAT:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -516,7 +578,9 @@ void CViewWord::ToggleEffect(int id, std::uint32_t mask, std::uint32_t effect) {
 }
 
 void CViewWord::DoBold() { ToggleEffect(ID_BOLD, CharFormat::CFM_BOLD, CharFormat::CFE_BOLD); }
-void CViewWord::DoItalic() { ToggleEffect(ID_ITALIC, CharFormat::CFM_ITALIC, CharFormat::CFE_ITALIC); }
+void CViewWord::DoItalic() {
+  ToggleEffect(ID_ITALIC, CharFormat::CFM_ITALIC, CharFormat::CFE_ITALIC);
+}
 void CViewWord::DoUnderline() {
   ToggleEffect(ID_UNDERLINE, CharFormat::CFM_UNDERLINE, CharFormat::CFE_UNDERLINE);
 }
@@ -656,7 +720,8 @@ void CViewWord::SaveContent() {
     for (auto it = b.begin(); !it.atEnd(); ++it) {
       const QTextFragment fr = it.fragment();
       const std::uint32_t color = TextColorOf(fr.charFormat());
-      for (int i = fr.position(); i < fr.position() + fr.length() && i < static_cast<int>(m_aSavedColors.size()); ++i)
+      for (int i = fr.position();
+           i < fr.position() + fr.length() && i < static_cast<int>(m_aSavedColors.size()); ++i)
         m_aSavedColors[static_cast<std::size_t>(i)] = color;
     }
 }
@@ -763,7 +828,9 @@ int CViewWord::GetTextLength() const { return richout::TextLength(*m_wndRich); }
 void CViewWord::MoveToEnd() { richout::MoveToEnd(*m_wndRich); }
 RichCharFormat CViewWord::GetSelCharFormat() const { return richout::GetSelCharFormat(*m_wndRich); }
 RichParaFormat CViewWord::GetParaFormat() const { return richout::GetParaFormat(*m_wndRich); }
-void CViewWord::SetSelCharFormat(const RichCharFormat& f) { richout::SetSelCharFormat(*m_wndRich, f); }
+void CViewWord::SetSelCharFormat(const RichCharFormat& f) {
+  richout::SetSelCharFormat(*m_wndRich, f);
+}
 void CViewWord::SetParaFormat(const RichParaFormat& p) { richout::SetParaFormat(*m_wndRich, p); }
 void CViewWord::ReplaceSel(const std::string& text) {
   Programmatic([&] { richout::ReplaceSel(*m_wndRich, text); });

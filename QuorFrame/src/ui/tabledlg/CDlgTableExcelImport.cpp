@@ -22,8 +22,9 @@ QPushButton* ShadedButton(QWidget* parent, const char* text, int id) {
   auto* b = new QPushButton(QString::fromUtf8(text), parent);
   CResizingDialog::SetDlgCtrlID(b, id);
   // The shaded look: white text on the blue (55, 55, 255) of the suite's import buttons.
-  b->setStyleSheet(QStringLiteral("QPushButton{color:white;background:rgb(55,55,255);padding:4px 8px;}"
-                                  "QPushButton:hover{background:rgb(85,85,255);}"));
+  b->setStyleSheet(
+      QStringLiteral("QPushButton{color:white;background:rgb(55,55,255);padding:4px 8px;}"
+                     "QPushButton:hover{background:rgb(85,85,255);}"));
   return b;
 }
 
@@ -99,7 +100,8 @@ void CDlgTableExcelImport::Import(int bWholeSheet) {
     if (app.ActiveWorkbook().IsAttached()) {
       CLinkExcelInfo link;
       CTableParam table;
-      if (CTableOffice::GetExcelSelect(app, link, bWholeSheet) && CTableOffice::ReadExcelFile(app, link, table)) {
+      if (CTableOffice::GetExcelSelect(app, link, bWholeSheet) &&
+          CTableOffice::ReadExcelFile(app, link, table)) {
         m_LinkExcel = link;
         m_Table = table;
         read = true;

@@ -7,7 +7,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-
 #include <algorithm>
 #include <cstdlib>
 
@@ -77,7 +76,8 @@ CDlgTableTitle::CDlgTableTitle(QWidget* parent) : CResizingDialog(IDD, parent) {
     ++row;
   }
   auto* kinds = new QHBoxLayout;
-  for (const char* k : {"空表头", "竖向表头", "横向表头", "横竖向表头"}) kinds->addWidget(new QRadioButton(QString::fromUtf8(k), this));
+  for (const char* k : {"空表头", "竖向表头", "横向表头", "横竖向表头"})
+    kinds->addWidget(new QRadioButton(QString::fromUtf8(k), this));
   grid->addLayout(kinds, row++, 1, 1, 4);
   auto* desc = new QLineEdit(this);
   SetDlgCtrlID(desc, IDC_DESC);
@@ -132,7 +132,10 @@ bool CDlgTableTitle::UpdateData(bool bSave) {
     int id;
     int* value;
   };
-  const Field fields[] = {{IDC_COLS, &m_nCol}, {IDC_COL_WIDTH, &m_nColWidth}, {IDC_ROWS, &m_nRow}, {IDC_ROW_HEIGHT, &m_nRowHeight}};
+  const Field fields[] = {{IDC_COLS, &m_nCol},
+                          {IDC_COL_WIDTH, &m_nColWidth},
+                          {IDC_ROWS, &m_nRow},
+                          {IDC_ROW_HEIGHT, &m_nRowHeight}};
   if (bSave) {
     int values[4];
     for (int i = 0; i < 4; ++i) {
@@ -157,11 +160,20 @@ bool CDlgTableTitle::UpdateData(bool bSave) {
 int CDlgTableTitle::OnSpin(int spinId, int delta) {
   if (!UpdateData(true)) return 0;
   switch (spinId) {
-    case IDC_SPIN_ROWS: m_nRow = std::max(1, m_nRow - delta); break;
-    case IDC_SPIN_COLS: m_nCol = std::max(1, m_nCol - delta); break;
-    case IDC_SPIN_ROW_HEIGHT: m_nRowHeight = std::max(m_nMinRow, m_nRowHeight - delta); break;
-    case IDC_SPIN_COL_WIDTH: m_nColWidth = std::max(m_nMinCol, m_nColWidth - delta); break;
-    default: break;
+    case IDC_SPIN_ROWS:
+      m_nRow = std::max(1, m_nRow - delta);
+      break;
+    case IDC_SPIN_COLS:
+      m_nCol = std::max(1, m_nCol - delta);
+      break;
+    case IDC_SPIN_ROW_HEIGHT:
+      m_nRowHeight = std::max(m_nMinRow, m_nRowHeight - delta);
+      break;
+    case IDC_SPIN_COL_WIDTH:
+      m_nColWidth = std::max(m_nMinCol, m_nColWidth - delta);
+      break;
+    default:
+      break;
   }
   UpdateData(false);
   return 0;

@@ -4,7 +4,6 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <QWidget>
-
 #include <functional>
 
 namespace tabledlg {
@@ -24,8 +23,12 @@ class SpinButtons : public QWidget {
       b->setAutoRepeat(true);
       box->addWidget(b);
     }
-    connect(m_up, &QToolButton::clicked, this, [this] { if (onDelta) onDelta(-1); });
-    connect(m_down, &QToolButton::clicked, this, [this] { if (onDelta) onDelta(1); });
+    connect(m_up, &QToolButton::clicked, this, [this] {
+      if (onDelta) onDelta(-1);
+    });
+    connect(m_down, &QToolButton::clicked, this, [this] {
+      if (onDelta) onDelta(1);
+    });
   }
   QToolButton* Up() const { return m_up; }
   QToolButton* Down() const { return m_down; }
