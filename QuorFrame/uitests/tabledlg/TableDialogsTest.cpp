@@ -10,6 +10,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@
 #include "QuorFrame/ui/CDlgTableTitle.h"
 #include "QuorFrame/ui/CFrameTable.h"
 #include "QuorFrame/ui/CViewTable.h"
+#include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
 #include "QuorWidgetTest.h"
@@ -176,8 +178,9 @@ class ExcelImport : public ::testing::Test {
   void SetUp() override {
     quortest::WidgetApp();
     plat::office::SetShowMode(plat::office::ShowMode::Never);
-    // No Excel left running by another test.
+    // No Excel left running by another test, and no placement it stored.
     plat::office::Application::GetActive().Quit();
+    std::filesystem::remove(FrameGlobeInfo()->GetSettFile());
   }
   void TearDown() override {
     if (CRegWnd* w = STDGlobeInfo()->WndLookUp("", CDlgTableExcelImport::kRegKey))

@@ -1,6 +1,8 @@
 #include "QuorFrame/ui/CViewWord.h"
 
+#include <QColorDialog>
 #include <QComboBox>
+#include <QFontDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -669,11 +671,45 @@ void CViewWord::DoBullet() { Numbering(ID_BULLET, false); }
 void CViewWord::DoNumberList() { Numbering(ID_NUMBER_LIST, true); }
 
 void CViewWord::DoFont() {
-  // The font dialog is reached by no command of the frame's resources.
+  const CharFormat cf = GetCharFormatSelection();
+  QFont font = m_wndRich->document()->defaultFont();
+  if (cf.dwMask & CharFormat::CFM_FACE) font.setFamilies({QString::fromStdString(cf.szFaceName)});
+  if ((cf.dwMask & CharFormat::CFM_SIZE) && cf.yHeight > 0) font.setPointSizeF(cf.yHeight / 20.0);
+  if (cf.dwMask & CharFormat::CFM_BOLD) font.setBold(cf.dwEffects & CharFormat::CFE_BOLD);
+  font.setItalic((cf.dwMask & CharFormat::CFM_ITALIC) && (cf.dwEffects & CharFormat::CFE_ITALIC));
+  font.setUnderline((cf.dwMask & CharFormat::CFM_UNDERLINE) && (cf.dwEffects & CharFormat::CFE_UNDERLINE));
+  font.setStrikeOut((cf.dwMask & CharFormat::CFM_STRIKEOUT) && (cf.dwEffects & CharFormat::CFE_STRIKEOUT));
+  bool ok = false;
+  const QFont chosen = QFontDialog::getFont(&ok, font, this);
+  if (ok) {
+    CharFormat f;
+    f.dwMask = 0xE000000F;
+    f.yHeight = static_cast<int>(chosen.pointSizeF() * 20 + 0.5);
+    f.szFaceName = chosen.family().toStdString();
+    if (chosen.bold()) f.dwEffects |= CharFormat::CFE_BOLD;
+    if (chosen.italic()) f.dwEffects |= CharFormat::CFE_ITALIC;
+    if (chosen.underline()) f.dwEffects |= CharFormat::CFE_UNDERLINE;
+    if (chosen.strikeOut()) f.dwEffects |= CharFormat::CFE_STRIKEOUT;
+    // The font chooser has no colour of its own: the text keeps its colour.
+    f.crTextColor = cf.crTextColor;
+    if (!(cf.dwMask & CharFormat::CFM_COLOR) || (cf.dwEffects & CharFormat::CFE_AUTOCOLOR))
+      f.dwEffects |= CharFormat::CFE_AUTOCOLOR;
+    SetCharFormat(f);
+  }
+  m_wndRich->setFocus();
 }
 
 void CViewWord::DoColor() {
-  // Reached by no command of the frame's resources either.
+  const CharFormat cf = GetCharFormatSelection();
+  const bool same = (cf.dwMask & CharFormat::CFM_COLOR) && !(cf.dwEffects & CharFormat::CFE_AUTOCOLOR);
+  const QColor chosen = QColorDialog::getColor(same ? ToQColor(cf.crTextColor) : QColor(Qt::black), this);
+  if (chosen.isValid()) {
+    CharFormat f;
+    f.dwMask = CharFormat::CFM_COLOR;
+    f.crTextColor = FromQColor(chosen);
+    SetCharFormat(f);
+  }
+  m_wndRich->setFocus();
 }
 
 // ---------------------------------------------------------------- placeholders
