@@ -16,6 +16,7 @@
 
 #include "QuorCtrl/frame/CCustomTabCtrl.h"
 #include "QuorCtrl/frame/CMainToolBar.h"
+#include "QuorCtrl/window/CWndOpr.h"
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/ui/CFrameWord.h"
 #include "QuorFrame/ui/CViewWord.h"
@@ -228,11 +229,17 @@ TEST_F(ViewWordPane, DestroyLeavesTheTableViewsZoomAlone) {
   std::filesystem::create_directories(std::filesystem::path(sett).parent_path());
   ASSERT_TRUE(plat::WriteProfileStrings(sett, "Quorsheet_Dialog", {{"ZoomView", "1.75"}}));
   view.reset();
-  auto frame = std::make_unique<CViewWord>();
-  frame.reset();
+  // A frame with its views goes too: it keeps its own placement, nothing of the table's.
+  CFrameWord* frame = nullptr;
+  CFrameWord::CreateFrame(frame, nullptr);
+  ASSERT_NE(frame, nullptr);
+  frame->setAttribute(Qt::WA_DontShowOnScreen);
+  frame->AddNewView("1", "1");
+  delete frame;
   std::string zoom;
   ASSERT_TRUE(plat::ReadProfileString(sett, "Quorsheet_Dialog", "ZoomView", zoom));
   EXPECT_EQ(zoom, "1.75");
+  EXPECT_FALSE(plat::ProfileKeyNames(sett, CWndOpr::PlaceSection(CFrameWord::kPlaceKey)).empty());
 }
 
 class FrameWordTest : public ::testing::Test {

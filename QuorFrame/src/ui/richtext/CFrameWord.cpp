@@ -30,6 +30,7 @@ using V = CViewWord;
 
 // The product's web address shown after the title; a setting of the frame.
 constexpr const char* kWebKey = "WebAddress";
+constexpr const char* kDefaultWeb = "https://www.quorvid.com";
 
 bool WidgetApplication() { return qobject_cast<QApplication*>(QCoreApplication::instance()); }
 bool WindowSession() { return STDGlobeInfo()->m_bNoWindow == 0 && WidgetApplication(); }
@@ -149,7 +150,7 @@ int CFrameWord::LoadInitFrame(CFrameWord*& frame, QWidget* parent) {
   if (!frame) frame = new CFrameWord;
   const std::string sett = FrameGlobeInfo()->GetSettFile();
   std::string web;
-  plat::ReadProfileString(sett, kPlaceKey, kWebKey, web);
+  if (!plat::ReadProfileString(sett, kPlaceKey, kWebKey, web)) web = kDefaultWeb;
   frame->m_sWindowTitle = std::string(kTitle) + " " + web;
   if (!frame->LoadFrame(parent)) return 0;
   frame->show();

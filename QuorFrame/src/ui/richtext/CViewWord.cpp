@@ -677,8 +677,10 @@ void CViewWord::DoFont() {
   if ((cf.dwMask & CharFormat::CFM_SIZE) && cf.yHeight > 0) font.setPointSizeF(cf.yHeight / 20.0);
   if (cf.dwMask & CharFormat::CFM_BOLD) font.setBold(cf.dwEffects & CharFormat::CFE_BOLD);
   font.setItalic((cf.dwMask & CharFormat::CFM_ITALIC) && (cf.dwEffects & CharFormat::CFE_ITALIC));
-  font.setUnderline((cf.dwMask & CharFormat::CFM_UNDERLINE) && (cf.dwEffects & CharFormat::CFE_UNDERLINE));
-  font.setStrikeOut((cf.dwMask & CharFormat::CFM_STRIKEOUT) && (cf.dwEffects & CharFormat::CFE_STRIKEOUT));
+  font.setUnderline((cf.dwMask & CharFormat::CFM_UNDERLINE) &&
+                    (cf.dwEffects & CharFormat::CFE_UNDERLINE));
+  font.setStrikeOut((cf.dwMask & CharFormat::CFM_STRIKEOUT) &&
+                    (cf.dwEffects & CharFormat::CFE_STRIKEOUT));
   bool ok = false;
   const QFont chosen = QFontDialog::getFont(&ok, font, this);
   if (ok) {
@@ -701,8 +703,10 @@ void CViewWord::DoFont() {
 
 void CViewWord::DoColor() {
   const CharFormat cf = GetCharFormatSelection();
-  const bool same = (cf.dwMask & CharFormat::CFM_COLOR) && !(cf.dwEffects & CharFormat::CFE_AUTOCOLOR);
-  const QColor chosen = QColorDialog::getColor(same ? ToQColor(cf.crTextColor) : QColor(Qt::black), this);
+  const bool same =
+      (cf.dwMask & CharFormat::CFM_COLOR) && !(cf.dwEffects & CharFormat::CFE_AUTOCOLOR);
+  const QColor chosen =
+      QColorDialog::getColor(same ? ToQColor(cf.crTextColor) : QColor(Qt::black), this);
   if (chosen.isValid()) {
     CharFormat f;
     f.dwMask = CharFormat::CFM_COLOR;
