@@ -18,8 +18,12 @@
 #include "QuorCtrl/frame/CMainToolBar.h"
 #include "QuorCtrl/window/CWndOpr.h"
 #include "QuorFrame/CFrameGlobeInfo.h"
+#include "QuorFrame/CRunJSOffice.h"
+#include "QuorFrame/CRunningScript.h"
 #include "QuorFrame/ui/CFrameWord.h"
+#include "QuorFrame/ui/COutputFrame.h"
 #include "QuorFrame/ui/CViewWord.h"
+#include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
 #include "QuorWidgetTest.h"
 #include "UiRecorder.h"
@@ -240,6 +244,33 @@ TEST_F(ViewWordPane, DestroyLeavesTheTableViewsZoomAlone) {
   ASSERT_TRUE(plat::ReadProfileString(sett, "Quorsheet_Dialog", "ZoomView", zoom));
   EXPECT_EQ(zoom, "1.75");
   EXPECT_FALSE(plat::ProfileKeyNames(sett, CWndOpr::PlaceSection(CFrameWord::kPlaceKey)).empty());
+}
+
+// The view as a pane of an output window: the echo output finds it and writes into it,
+// and what it wrote counts as accepted for the guard.
+TEST(ViewWordEcho, EchoWritesIntoThePaneAndTheGuardKeepsIt) {
+  quortest::WidgetApp();
+  if (!STDGlobeInfo()->HasFunction("QC_echoText")) CRunJSOffice::init();
+  auto frame = std::make_unique<COutputFrame>();
+  auto* view = new CViewWord();
+  frame->AddOutView(view, view, "Word");
+  frame->setAttribute(Qt::WA_DontShowOnScreen);
+  frame->resize(400, 200);
+  frame->show();
+  frame->Register("viewWordEchoWnd");
+  RunningScript()->m_sRunWnd = "viewWordEchoWnd";
+  quortest::Settle();
+  STDGlobeInfo()->RunFunction("QC_echoText", {"L=", "", ""});
+  view->Replace("()", 1, CViewWord::kDefaultFace);
+  STDGlobeInfo()->RunFunction("QC_echoText", {"(1234)", "c=255,0,0", ""});
+  RunningScript()->m_sRunWnd.clear();
+  EXPECT_EQ(Text(*view), "L=()(1234)");
+  EXPECT_EQ(ColorAt(*view, 4), 0x0000FFu);
+  // A keystroke into the echoed red pair that already holds four is refused.
+  SetCaret(*view, 6);
+  QTest::keyClicks(&view->GetRichEditCtrl(), QStringLiteral("x"));
+  quortest::Settle();
+  EXPECT_EQ(Text(*view), "L=()(1234)");
 }
 
 class FrameWordTest : public ::testing::Test {
