@@ -10,11 +10,14 @@
 
 #include "QuorFrame/JScript.h"
 #include "QuorFrame/QuorFrameExport.h"
+#include "QuorGrid/grid/CGridOwner.h"
+#include "QuorGrid/grid/cells/CGridBtnCell.h"
 
 class CRunJScriptOut;
 class CQuor3DCtrl;
 class CTableParam;
 class JDatabase;
+class CGridModel;
 
 // The run frame as the parameter dialog sees it (the frame window implements it).
 class QUORFRAME_EXPORT IParamRunFrame {
@@ -33,7 +36,7 @@ class QUORFRAME_EXPORT IParamRunFrame {
   virtual void OnRunScriptPre() {}
 };
 
-class QUORFRAME_EXPORT CScriptParamCore {
+class QUORFRAME_EXPORT CScriptParamCore : public CGridOwner {
  public:
   static constexpr const char* kOrigSet = "{原程序初始设定值}";
   static constexpr const char* kHistorySet = "{自动保存的历史值}";
@@ -64,9 +67,6 @@ class QUORFRAME_EXPORT CScriptParamCore {
   static void ClampSize(int& width, int& height);
   // The integer at the start of text, at least 1.
   static int ColumnsFromText(const std::string& text);
-  // The button a Ctrl shortcut letter runs: its position in letters when a button
-  // exists there, else -1.
-  static int ShortcutButton(const std::vector<std::string>& letters, char key, int count);
 
   // ---- the grid plan: where each variable's cells go ----
   enum CellKind { kSkipped = 0, kGroupRow = 1, kPair = 2, kSeparator = 3 };
@@ -87,11 +87,26 @@ class QUORFRAME_EXPORT CScriptParamCore {
   };
   static bool IsBareSeparator(const JVariable& v);
   static GridPlan PlanGrid(const JVariableArray& vars, int columns);
-  // Cell colours as 0xRRGGBB.
+  // Cell colours (COLORREF, 0x00BBGGRR).
   static unsigned CaptionColour(const VarPlace& p);
   static unsigned ValueColour(const VarPlace& p);
   static constexpr unsigned kGroupColour = 0xE1E1E1;
   static constexpr unsigned kGreyColour = 0xF0F0F0;
+
+  // ---- the grid ----
+  // Writes the variables' cells (index -1: all; else that variable's, the rows laid out
+  // for all). One undo step. 0 without a grid.
+  int FillGrid(int index);
+  // Reads every shown variable's cell back into the script. 0 without a grid.
+  int ReadGrid();
+  // Captions of the action buttons, in order ("%s(&%s)" with the row's key letter while
+  // letters last); each action of kinds 0 to 3 gets one.
+  std::vector<std::string> ActionButtonCaptions() const;
+  // Grid notifications: clicks on value cells run their pickers, the end of an edit
+  // refills group rows and previews.
+  LRESULT OnGridNotify(GV_NOTIFY& notify) override;
+  int OnGridClick(int row, int col);
+  int OnGridEndEdit(int row, int col);
 
   // ---- value sets ----
   std::vector<std::string> SetNames() const;
@@ -162,6 +177,8 @@ class QUORFRAME_EXPORT CScriptParamCore {
   std::string m_sValueName;
   int m_bSetsChanged = 0;
   std::string m_sTitle;
+  CGridModel* m_pGrid = nullptr;  // the grid the dialog shows; not owned
+  CBtnDataBase m_btnData;
 
  protected:
   // ---- hooks of the window side (headless defaults) ----
@@ -195,6 +212,12 @@ class QUORFRAME_EXPORT CScriptParamCore {
   virtual int FrameViewCount() const { return 0; }
   virtual void ShowFrameViewByButton(int button) { (void)button; }
   virtual void EndDialog(int ok) { (void)ok; }
+  // Full fill: the action rows and the frame's preview views are rebuilt.
+  virtual void RebuildButtons(const std::vector<std::string>& captions) { (void)captions; }
+  virtual void InitDefaultCombo() {}
+  // The picker behind a value cell's button (a window); 1 when it set a new value.
+  virtual int RunCellPicker(int row, int col, int index, int* setsChanged);
+  virtual void AfterGridPreview() {}
 
   // Stores the auto-preview choice and the history set, as every read-back does.
   void ReadBackCommon();

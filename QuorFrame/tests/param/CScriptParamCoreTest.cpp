@@ -10,6 +10,8 @@
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/CScriptParamCore.h"
+#include "QuorGrid/grid/CGridModel.h"
+#include "QuorGrid/grid/cells/CGridCellCheck.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
 #include "UiRecorder.h"
@@ -19,9 +21,6 @@ namespace {
 
 using luatest::AddVariable;
 using luatest::MakeAction;
-
-// The key letters the button rows give for three buttons to a row and three rows.
-const std::vector<std::string> kLetters = {"Q", "W", "E", "A", "S", "D", "B", "N", "M"};
 
 TEST(ScriptParamLayout, ActionRowsForButtonCounts) {
   struct Case {
@@ -65,15 +64,6 @@ TEST(ScriptParamLayout, ColumnWidthsAndMinimumSize) {
   EXPECT_EQ(CScriptParamCore::ColumnsFromText("3"), 3);
   EXPECT_EQ(CScriptParamCore::ColumnsFromText(""), 1);
   EXPECT_EQ(CScriptParamCore::ColumnsFromText("-2"), 1);
-}
-
-TEST(ScriptParamLayout, ShortcutLettersOnlyReachExistingButtons) {
-  // Five buttons: rows of three give the letters of two rows, but "D" has no button.
-  EXPECT_EQ(CScriptParamCore::ShortcutButton(kLetters, 'A', 5), 3);
-  EXPECT_EQ(CScriptParamCore::ShortcutButton(kLetters, 's', 5), 4);
-  EXPECT_EQ(CScriptParamCore::ShortcutButton(kLetters, 'D', 5), -1);
-  EXPECT_EQ(CScriptParamCore::ShortcutButton(kLetters, 'Z', 5), -1);
-  EXPECT_EQ(CScriptParamCore::ShortcutButton(kLetters, '1', 5), -1);
 }
 
 void AddGroup(JScript& s, int stat, double value, const std::string& info) {
@@ -489,6 +479,99 @@ TEST_F(ScriptParamCoreTest, DownloadAddressIsHttpsWithoutCredentials) {
   for (const Case& c : cases)
     EXPECT_EQ(CScriptParamCore::DownloadAddress(c.host), c.address) << c.host;
   EXPECT_EQ(ui.messages.size(), 5u);
+}
+
+}  // namespace
+
+namespace {
+
+// A dialog on a bare grid model, as the window gives it its grid.
+class GridDialog : public FakeDialog {
+ public:
+  GridDialog() { m_pGrid = &grid; }
+  int runs = 0;
+  CGridModel grid;
+
+ protected:
+  void AfterGridPreview() override { ++runs; }
+};
+
+bool ReadOnlyCell(CGridModel& g, int r, int c) {
+  return (g.GetItemState(r, c) & GVS_READONLY) != 0;
+}
+
+TEST_F(ScriptParamCoreTest, FillLaysOutCellsAndReadsThemBack) {
+  GridDialog d;
+  d.m_nCurCols = 2;
+  AddVariable(d.m_script, 0, "a", "1");
+  AddVariable(d.m_script, 0, "b", "2");
+  AddVariable(d.m_script, 1, "c", "three");
+  ASSERT_EQ(d.FillGrid(-1), 1);
+  ASSERT_EQ(d.grid.GetRowCount(), 2);
+  ASSERT_EQ(d.grid.GetColumnCount(), 4);
+  EXPECT_EQ(d.grid.GetItemText(0, 0, 1), "a");
+  EXPECT_EQ(d.grid.GetItemText(0, 1, 1), "1");
+  EXPECT_EQ(d.grid.GetItemText(1, 1, 1), "three");
+  EXPECT_TRUE(ReadOnlyCell(d.grid, 0, 0));
+  EXPECT_FALSE(ReadOnlyCell(d.grid, 0, 1));
+  for (int c = 2; c < 4; ++c) {
+    EXPECT_TRUE(ReadOnlyCell(d.grid, 1, c));
+    EXPECT_EQ(d.grid.GetItemBkColour(1, c), 0xF0F0F0u);
+  }
+  EXPECT_EQ(d.grid.GetItemBkColour(0, 1), 0xFFFFFFu);
+  EXPECT_EQ(d.grid.GetItemBkColour(1, 1), 0xC6FFFFu);  // light yellow on the second row
+
+  d.grid.SetItemText(0, 3, "22.5");
+  d.grid.SetItemText(1, 1, "changed");
+  ASSERT_EQ(d.ReadGrid(), 1);
+  EXPECT_EQ(d.m_script.m_variables.GetValue("b"), "22.5");
+  EXPECT_EQ(d.m_script.m_variables.GetValue("c"), "changed");
+}
+
+TEST_F(ScriptParamCoreTest, TickingAGroupShowsItsRowsAtOnce) {
+  GridDialog d;
+  AddGroup(d.m_script, 1, 0, "more");
+  AddVariable(d.m_script, 0, "a", "1");
+  d.FillGrid(-1);
+  EXPECT_EQ(d.grid.GetRowHeight(1), 0);
+  // The box of the group row is ticked and its edit ends.
+  auto* box = dynamic_cast<CGridCellCheck*>(d.grid.GetCell(0, 0));
+  ASSERT_NE(box, nullptr);
+  box->SetCheck(1);
+  d.OnGridEndEdit(0, 0);
+  EXPECT_EQ(d.m_script.m_variables[0].m_dValue, 1.0);
+  EXPECT_GT(d.grid.GetRowHeight(1), 0);
+}
+TEST_F(ScriptParamCoreTest, RaggedAndBrokenSetsApplyWhatTheyHold) {
+  GridDialog d;
+  AddVariable(d.m_script, 0, "a", "1");
+  AddVariable(d.m_script, 0, "b", "2");
+  JVariable group(2, "", "g", "");
+  JVariable member(0, "5", "m", "");
+  group.GetVarArrayPtr()->Add(member);
+  d.m_script.m_variables.Add(group);
+  // A set row shorter than the variables, and one whose group table text is garbage.
+  RowCell shortRow;
+  for (const char* t : {"short", "7"}) {
+    sCellText cell(t);
+    shortRow.Add(cell);
+  }
+  d.m_script.m_variables.m_sets.Add(shortRow);
+  RowCell broken;
+  for (const char* t : {"broken", "x", "", "\x01\x02|||;;;"}) {
+    sCellText cell(t);
+    broken.Add(cell);
+  }
+  d.m_script.m_variables.m_sets.Add(broken);
+  d.FillGrid(-1);
+  ASSERT_EQ(d.ApplyValueSet("", "short"), 1);
+  EXPECT_EQ(d.m_script.m_variables.GetValue("a"), "7");
+  EXPECT_EQ(d.m_script.m_variables.GetValue("b"), "2");
+  ASSERT_EQ(d.ApplyValueSet("short", "broken"), 1);
+  // The dialog stays usable: it fills and reads back.
+  EXPECT_EQ(d.FillGrid(-1), 1);
+  EXPECT_EQ(d.ReadGrid(), 1);
+  EXPECT_EQ(d.grid.GetRowCount(), 3);
 }
 
 }  // namespace

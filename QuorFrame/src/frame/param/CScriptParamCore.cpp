@@ -7,8 +7,11 @@
 
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/CLuaScript.h"
+#include "QuorFrame/CParamGridCells.h"
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/CRunningScript.h"
+#include "QuorGrid/grid/CGridCellBase.h"
+#include "QuorGrid/grid/CGridModel.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "platform/Profile.h"
 #include "platform/UiHooks.h"
@@ -24,6 +27,15 @@ std::string Slashes(std::string s) {
     if (ch == '\\') ch = '/';
   return s;
 }
+
+// One guard for all parameter dialogs: a run started from a notification pumps messages,
+// and notifications arriving meanwhile are dropped.
+bool g_bGridGuard = false;
+
+struct GuardScope {
+  GuardScope() { g_bGridGuard = true; }
+  ~GuardScope() { g_bGridGuard = false; }
+};
 
 void ClearRunWnd() { RunningScript()->SetRunWnd(std::string()); }
 
@@ -106,15 +118,6 @@ void CScriptParamCore::ClampSize(int& width, int& height) {
 int CScriptParamCore::ColumnsFromText(const std::string& text) {
   const int n = std::atoi(text.c_str());
   return n < 1 ? 1 : n;
-}
-
-int CScriptParamCore::ShortcutButton(const std::vector<std::string>& letters, char key, int count) {
-  if (key >= 'a' && key <= 'z') key = static_cast<char>(key - 'a' + 'A');
-  if (key < 'A' || key > 'Z') return -1;
-  const std::string letter(1, key);
-  for (std::size_t i = 0; i < letters.size(); ++i)
-    if (letters[i] == letter) return static_cast<int>(i) < count ? static_cast<int>(i) : -1;
-  return -1;
 }
 
 // ---------------------------------------------------------------- grid plan
@@ -220,7 +223,7 @@ unsigned CScriptParamCore::CaptionColour(const VarPlace& p) {
 
 unsigned CScriptParamCore::ValueColour(const VarPlace& p) {
   if (!p.enabled) return kGreyColour;
-  return p.rowInGroup % 2 == 0 ? 0xFFFFFF : 0xFFFFC6;
+  return p.rowInGroup % 2 == 0 ? 0xFFFFFFu : 0xC6FFFFu;  // white, light yellow
 }
 
 // ---------------------------------------------------------------- value sets
@@ -262,14 +265,200 @@ void CScriptParamCore::ReadBackCommon() {
 
 int CScriptParamCore::ReadBack(int followView) {
   (void)followView;
+  // From now on the preview keeps the view stored with the script.
+  m_script.m_preview.m_bFitAll = 0;
+  ReadGrid();
   ReadBackCommon();
   return 1;
 }
 
 int CScriptParamCore::Refill(int keepButtons, int index) {
-  (void)keepButtons;
-  (void)index;
   m_bAutoPre = m_script.m_nOption == 1 ? 1 : 0;
+  InitDefaultCombo();
+  if (!keepButtons && index == -1) {
+    const std::vector<std::string> captions = ActionButtonCaptions();
+    m_nBtnCount = static_cast<int>(captions.size());
+    RebuildButtons(captions);
+  }
+  FillGrid(index);
+  if (m_pFrame && index == -1) AutoPreview(HasDrawPreview() ? 0 : 1);
+  return 1;
+}
+
+std::vector<std::string> CScriptParamCore::ActionButtonCaptions() const {
+  std::vector<std::string> letters;
+  CParamGridCells::GetActionKeyLetters(letters, m_nBtnPerRow, 3);
+  std::vector<std::string> captions;
+  for (int a = 0; a < m_script.m_actions.GetSize(); ++a) {
+    const JAction& act = m_script.m_actions[a];
+    if (!act.HasButton()) continue;
+    const std::size_t n = captions.size();
+    captions.push_back(n < letters.size() ? act.m_sName + "(&" + letters[n] + ")" : act.m_sName);
+  }
+  return captions;
+}
+
+// ---------------------------------------------------------------- the grid
+
+int CScriptParamCore::FillGrid(int index) {
+  if (!m_pGrid) return 0;
+  CGridModel& g = *m_pGrid;
+  JVariableArray& vars = m_script.m_variables;
+  const GridPlan plan = PlanGrid(vars, m_nCurCols);
+  // The whole fill is one undo step.
+  struct Undo {
+    CGridModel& g;
+    explicit Undo(CGridModel& grid) : g(grid) { g.GridDoing(); }
+    ~Undo() { g.GridNoDoing(); }
+  } undo(g);
+  const bool full = index < 0;
+  if (full) {
+    for (const CCellRange& r : g.GetMergedRanges()) g.UnMergeCells(r);
+  }
+  g.SetRowCount(plan.rows);
+  g.SetColumnCount(plan.cols);
+  if (full)
+    for (int r = 0; r < plan.rows; ++r) g.SetRowHeight(r, g.GetDefCellHeight());
+  const bool cad = CParamGridCells::IsCadHost();
+  for (int i = 0; i < vars.GetSize(); ++i) {
+    if (!full && i != index) continue;
+    const VarPlace& p = plan.vars[static_cast<std::size_t>(i)];
+    JVariable& v = vars[i];
+    if (p.kind == kGroupRow) {
+      g.UnMergeCells(p.row, 0, p.row, plan.cols - 1);
+      for (int c = 1; c < plan.cols; ++c) g.SetCellType(p.row, c, GRIDCELL_TEXT);
+      CParamGridCells::ViewFromData(&g, p.row, 0, v, &m_btnData, cad);
+      if (plan.cols > 1) g.MergeCells(p.row, 0, p.row, plan.cols - 1);
+      g.SetItemState(p.row, 0, g.GetItemState(p.row, 0) | GVS_READONLY);
+      g.SetItemFormat(p.row, 0, DT_VCENTER | DT_SINGLELINE);
+      g.SetItemBkColour(p.row, 0, kGroupColour);
+      continue;
+    }
+    if (p.kind != kPair) continue;
+    const int cap = p.col - 1;
+    if (cap == 0) {
+      CGridCellBase* head = g.GetCell(p.row, 0);
+      if (head && head->IsMerged()) g.UnMergeCells(p.row, 0, p.row, plan.cols - 1);
+    }
+    g.SetCellType(p.row, cap, GRIDCELL_TEXT);
+    g.SetItemText(p.row, cap, v.GetViewInfo());
+    g.SetItemFormat(p.row, cap, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    g.SetItemState(p.row, cap, GVS_READONLY);
+    g.SetItemBkColour(p.row, cap, CaptionColour(p));
+    CParamGridCells::ViewFromData(&g, p.row, p.col, v, &m_btnData, cad);
+    g.SetItemBkColour(p.row, p.col, ValueColour(p));
+    const uint32_t state = g.GetItemState(p.row, p.col);
+    g.SetItemState(p.row, p.col, p.enabled ? (state & ~GVS_READONLY) : (state | GVS_READONLY));
+    if (p.hidden) g.SetRowHeight(p.row, 0);
+  }
+  if (full) {
+    for (const Filler& f : plan.fillers) {
+      for (int c = f.firstCol; c < plan.cols; ++c) {
+        g.SetCellType(f.row, c, GRIDCELL_TEXT);
+        g.SetItemText(f.row, c, std::string());
+        g.SetItemState(f.row, c, GVS_READONLY);
+        g.SetItemBkColour(f.row, c, kGreyColour);
+      }
+    }
+  }
+  g.Refresh();
+  return 1;
+}
+
+int CScriptParamCore::ReadGrid() {
+  if (!m_pGrid) return 0;
+  CGridModel& g = *m_pGrid;
+  if (!g_bGridGuard) {
+    g.EndEditing();
+    g.ResetMouseState();
+  }
+  JVariableArray& vars = m_script.m_variables;
+  vars.m_aRunInts.clear();
+  for (int i = 0; i < vars.GetSize(); ++i) {
+    JVariable& v = vars[i];
+    if (v.m_nType != 5 && v.IsHiddenInParam()) continue;
+    const int r = v.m_nGridRow, c = v.m_nGridCol;
+    if (r < 0 || c < 0 || r >= g.GetRowCount() || c >= g.GetColumnCount()) continue;
+    if (c >= 1 && (g.IsCellSelected(r, c) || g.IsCellSelected(r, c - 1)))
+      vars.m_aRunInts.push_back(i);
+    CParamGridCells::DataFromView(&g, r, c, v);
+  }
+  return 1;
+}
+
+namespace {
+int VariableAt(const JVariableArray& vars, int row, int col) {
+  for (int i = 0; i < vars.GetSize(); ++i)
+    if (vars[i].m_nGridRow == row && vars[i].m_nGridCol == col) return i;
+  return -1;
+}
+}  // namespace
+
+LRESULT CScriptParamCore::OnGridNotify(GV_NOTIFY& notify) {
+  if (notify.hdr.code == NM_CLICK)
+    OnGridClick(notify.iRow, notify.iColumn);
+  else if (notify.hdr.code == LVN_ENDLABELEDITW)
+    OnGridEndEdit(notify.iRow, notify.iColumn);
+  return 0;
+}
+
+int CScriptParamCore::RunCellPicker(int row, int col, int index, int* setsChanged) {
+  (void)row;
+  (void)col;
+  (void)index;
+  (void)setsChanged;
+  return 0;
+}
+
+int CScriptParamCore::OnGridClick(int row, int col) {
+  if (g_bGridGuard || FrameGlobeInfo()->IsBuildScript() || !m_pGrid) return 0;
+  GuardScope guard;
+  if (row < m_pGrid->GetFixedRowCount() || row >= m_pGrid->GetRowCount()) return 0;
+  const int index = VariableAt(m_script.m_variables, row, col);
+  if (index < 0 || m_script.m_variables[index].m_nType == 5) return 0;
+  JVariable& v = m_script.m_variables[index];
+  if (v.m_nType == 2 && v.m_pVarArray && v.m_nStat != 2) ReadBack(1);
+  int setsChanged = 0;
+  if (!RunCellPicker(row, col, index, &setsChanged)) return 0;
+  JVariable& picked = m_script.m_variables[index];
+  m_pGrid->SetItemText(row, col, picked.GetValue());
+  if (setsChanged && m_bFileBound) {
+    // Kept with the script until OK, Save or a run the user starts.
+    ReadBack(0);
+    m_bSetsChanged = 1;
+    m_bNoAutoRun = 1;
+    Refill(1, -1);
+    m_bNoAutoRun = 0;
+  }
+  if (m_bAutoPre && !m_bNoAutoRun) {
+    g_bGridGuard = false;
+    AutoPreview(0);
+    AfterGridPreview();
+  }
+  return 1;
+}
+
+int CScriptParamCore::OnGridEndEdit(int row, int col) {
+  if (g_bGridGuard || FrameGlobeInfo()->IsBuildScript() || !m_pGrid) return 0;
+  GuardScope guard;
+  // Undo and redo report row -1: nothing follows them, not even a preview.
+  if (row < 0 || row >= m_pGrid->GetRowCount()) return 0;
+  const int index = VariableAt(m_script.m_variables, row, col);
+  if (index >= 0) {
+    JVariable& v = m_script.m_variables[index];
+    if (v.m_nType == 5 && v.m_nStat != 0) {
+      m_bNoAutoRun = 1;
+      ReadBack(0);
+      Refill(1, -1);
+      m_bNoAutoRun = 0;
+    } else if (v.m_nType == 2 && v.m_nStat == 2 && v.m_pVarArray) {
+      v.m_pVarArray->SetDefaultValueByName(m_pGrid->GetItemText(row, col, 1));
+    }
+  }
+  if (m_bAutoPre && !m_bNoAutoRun) {
+    AutoPreview(0);
+    AfterGridPreview();
+  }
   return 1;
 }
 
