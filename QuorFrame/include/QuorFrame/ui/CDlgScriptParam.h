@@ -33,4 +33,9 @@ class QUORFRAMEUI_EXPORT CDlgScriptParam : public QDialog {
   // may be null.
   static int ScriptParamOnGridClick(CGridCtrl* grid, int row, int col, int index, JVariableArray& vars,
                                     CBtnDataBase* btnData, int* setsChanged, JScript* script);
+  // For a grid owner's end-of-edit notification: 1 when the text now in the value cell
+  // is a value of the variable's kind. Otherwise 0, and the cell's editor opens again
+  // with the typed text and the reason beside it, so nothing typed is lost silently;
+  // the owner then refuses the edit (a negative answer puts the old text back).
+  static int ScriptParamCheckEdit(CGridCtrl* grid, int row, int col, const JVariable& var);
 };
