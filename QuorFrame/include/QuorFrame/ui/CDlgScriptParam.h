@@ -44,10 +44,25 @@ class QUORFRAMEUI_EXPORT CDlgScriptParam : public CResizingDialog,
  public:
   static constexpr unsigned kTemplate = 245;
   enum : int {
-    kIdOK = 1, kIdCancel = 2, kIdCols = 2034, kIdColsLabel = 2035, kIdScript = 2036, kIdGroup = 2037,
-    kIdAutoPre = 2038, kIdPreview = 2039, kIdSaveSet = 2040, kIdTab1 = 2041, kIdDelSet = 2042,
-    kIdTab2 = 2043, kIdTab3 = 2044, kIdValueTable = 2045, kIdValueName = 2047, kIdReplace = 2048,
-    kIdLink = 7008, kIdPlaceholder = 210, kIdGrid = 50333,
+    kIdOK = 1,
+    kIdCancel = 2,
+    kIdCols = 2034,
+    kIdColsLabel = 2035,
+    kIdScript = 2036,
+    kIdGroup = 2037,
+    kIdAutoPre = 2038,
+    kIdPreview = 2039,
+    kIdSaveSet = 2040,
+    kIdTab1 = 2041,
+    kIdDelSet = 2042,
+    kIdTab2 = 2043,
+    kIdTab3 = 2044,
+    kIdValueTable = 2045,
+    kIdValueName = 2047,
+    kIdReplace = 2048,
+    kIdLink = 7008,
+    kIdPlaceholder = 210,
+    kIdGrid = 50333,
   };
 
   explicit CDlgScriptParam(QWidget* parent = nullptr);
@@ -120,8 +135,9 @@ class QUORFRAMEUI_EXPORT CDlgScriptParam : public CResizingDialog,
   // editor the button stands for and writes the result into vars[index]. 1 when the
   // variable (or, for an export, a file) was written, else 0. setsChanged and script
   // may be null.
-  static int ScriptParamOnGridClick(CGridCtrl* grid, int row, int col, int index, JVariableArray& vars,
-                                    CBtnDataBase* btnData, int* setsChanged, JScript* script);
+  static int ScriptParamOnGridClick(CGridCtrl* grid, int row, int col, int index,
+                                    JVariableArray& vars, CBtnDataBase* btnData, int* setsChanged,
+                                    JScript* script);
   // For a grid owner's end-of-edit notification: 1 when the text now in the value cell
   // is a value of the variable's kind. Otherwise 0, and the cell's editor opens again
   // with the typed text and the reason beside it, so nothing typed is lost silently;

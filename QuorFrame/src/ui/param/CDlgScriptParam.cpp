@@ -117,10 +117,9 @@ void CDlgScriptParam::BuildControls() {
     m_tabAct[i]->setDrawBase(false);
     SetDlgCtrlID(m_tabAct[i], tabIds[i]);
     // A click runs the button's action; the row's messages are these clicks.
-    QObject::connect(m_tabAct[i], &QTabBar::tabBarClicked, this,
-                     [this, i](int index) {
-                       if (index >= 0) OnButtonRunScript(index + i * m_nBtnPerRow);
-                     });
+    QObject::connect(m_tabAct[i], &QTabBar::tabBarClicked, this, [this, i](int index) {
+      if (index >= 0) OnButtonRunScript(index + i * m_nBtnPerRow);
+    });
   }
 
   m_grid = new CGridCtrl(1, 1, 0, 0, this);
@@ -139,7 +138,8 @@ void CDlgScriptParam::BuildControls() {
   QObject::connect(m_btnScript, &QPushButton::clicked, this, [this] { OnBtnScript(); });
   QObject::connect(m_btnSaveSet, &QPushButton::clicked, this, [this] { OnBtnValueadd(); });
   QObject::connect(m_btnDelSet, &QPushButton::clicked, this, [this] { OnBtnValuedel(); });
-  QObject::connect(m_btnValueTable, &QPushButton::clicked, this, [this] { OnBnClickedBtnValuetable(); });
+  QObject::connect(m_btnValueTable, &QPushButton::clicked, this,
+                   [this] { OnBnClickedBtnValuetable(); });
   QObject::connect(m_checkAutoPre, &QPushButton::clicked, this, [this] { OnCheckAutopreview(); });
   QObject::connect(m_btnOK, &QPushButton::clicked, this, [this] { accept(); });
   QObject::connect(m_btnCancel, &QPushButton::clicked, this, [this] { reject(); });
@@ -152,10 +152,10 @@ void CDlgScriptParam::BuildControls() {
   m_linkDownload->installEventFilter(this);
   qApp->installEventFilter(this);
 
-  const int ids[] = {kIdPlaceholder, kIdValueName, kIdValueTable, kIdDelSet, kIdSaveSet, kIdTab1,
-                     kIdTab2,        kIdTab3,      kIdGroup,      kIdAutoPre, kIdPreview, kIdScript,
-                     kIdCols,        kIdColsLabel, kIdReplace,    kIdLink,   kIdOK,      kIdCancel,
-                     kIdGrid};
+  const int ids[] = {kIdPlaceholder, kIdValueName, kIdValueTable, kIdDelSet,    kIdSaveSet,
+                     kIdTab1,        kIdTab2,      kIdTab3,       kIdGroup,     kIdAutoPre,
+                     kIdPreview,     kIdScript,    kIdCols,       kIdColsLabel, kIdReplace,
+                     kIdLink,        kIdOK,        kIdCancel,     kIdGrid};
   const uint16_t rules[] = {12, 4, 0, 0, 1, 6, 6, 6, 4, 1, 1, 1, 1, 1, 0, 0, 0, 0, 12};
   for (std::size_t i = 0; i < sizeof ids / sizeof ids[0]; ++i)
     SetControlInfo(static_cast<uint16_t>(ids[i]), rules[i]);
@@ -173,8 +173,10 @@ int CDlgScriptParam::OnInitDialog() {
     CWndOpr::LoadWindowPlace(this, kPlaceKey + m_sWndKey, sett, 1);
   } else {
     std::string v;
-    if (plat::ReadProfileString(sett, SettingsSection(), "m_nCurCols", v)) m_nCurCols = std::max(1, std::atoi(v.c_str()));
-    if (plat::ReadProfileString(sett, SettingsSection(), "m_bAutoPre", v)) m_bAutoPre = std::atoi(v.c_str()) ? 1 : 0;
+    if (plat::ReadProfileString(sett, SettingsSection(), "m_nCurCols", v))
+      m_nCurCols = std::max(1, std::atoi(v.c_str()));
+    if (plat::ReadProfileString(sett, SettingsSection(), "m_bAutoPre", v))
+      m_bAutoPre = std::atoi(v.c_str()) ? 1 : 0;
   }
   if (FrameGlobeInfo()->IsBuildScript()) m_bAutoPre = 0;
   CWndOpr::SetComboString(m_comboCols, std::to_string(m_nCurCols));
@@ -208,7 +210,8 @@ void CDlgScriptParam::ShowHideBtn() {
   apply(m_nShowPreview, {m_btnPreview, m_checkAutoPre});
   apply(m_nShowScriptBtn, {m_btnScript});
   apply(m_nShowOKCancel, {m_btnOK, m_btnCancel});
-  m_btnOK->setToolTip(QString::fromUtf8(m_bPopup || m_nShowOKCancel == 1 ? "保存更改，提交编辑模型" : "保存"));
+  m_btnOK->setToolTip(
+      QString::fromUtf8(m_bPopup || m_nShowOKCancel == 1 ? "保存更改，提交编辑模型" : "保存"));
 }
 
 void CDlgScriptParam::ShowTabAct(int show) {
@@ -222,13 +225,16 @@ void CDlgScriptParam::ShowTabAct(int show) {
     m_tabAct[i]->setVisible(lay.shown[i]);
     if (lay.shown[i]) m_tabAct[i]->move(m_tabAct[i]->x(), lay.top[i]);
   }
-  m_grid->setGeometry(top.left(), top.top(), m_grid->width(), std::max(0, lay.gridBottom - top.top()));
+  m_grid->setGeometry(top.left(), top.top(), m_grid->width(),
+                      std::max(0, lay.gridBottom - top.top()));
 }
 
 void CDlgScriptParam::CalcGridColWidth() {
   if (!m_grid || m_grid->GetColumnCount() <= 0) return;
-  const std::vector<int> widths = GridColumnWidths(m_grid->viewport()->width(), m_grid->GetColumnCount());
-  for (int c = 0; c < static_cast<int>(widths.size()); ++c) m_grid->SetColumnWidth(c, widths[static_cast<std::size_t>(c)]);
+  const std::vector<int> widths =
+      GridColumnWidths(m_grid->viewport()->width(), m_grid->GetColumnCount());
+  for (int c = 0; c < static_cast<int>(widths.size()); ++c)
+    m_grid->SetColumnWidth(c, widths[static_cast<std::size_t>(c)]);
   m_grid->Refresh();
 }
 
@@ -260,7 +266,9 @@ void CDlgScriptParam::contextMenuEvent(QContextMenuEvent* e) {
 
 // ---------------------------------------------------------------- fill and read-back
 
-int CDlgScriptParam::UpdateViewFromData(int keepButtons, int index) { return Refill(keepButtons, index); }
+int CDlgScriptParam::UpdateViewFromData(int keepButtons, int index) {
+  return Refill(keepButtons, index);
+}
 
 int CDlgScriptParam::UpdateDataFromView(int followView) { return ReadBack(followView); }
 
@@ -320,7 +328,9 @@ void CDlgScriptParam::RebuildButtons(const std::vector<std::string>& captions) {
     }
   }
   for (std::size_t i = 0; i < captions.size(); ++i) {
-    const int row = static_cast<int>(i) < m_nBtnPerRow ? 0 : static_cast<int>(i) < 2 * m_nBtnPerRow ? 1 : 2;
+    const int row = static_cast<int>(i) < m_nBtnPerRow       ? 0
+                    : static_cast<int>(i) < 2 * m_nBtnPerRow ? 1
+                                                             : 2;
     m_tabAct[row]->addTab(QString::fromStdString(captions[i]));
   }
   if (tabs) {
@@ -370,8 +380,8 @@ LRESULT CDlgScriptParam::OnGridNotify(GV_NOTIFY& notify) {
 }
 
 int CDlgScriptParam::RunCellPicker(int row, int col, int index, int* setsChanged) {
-  return ScriptParamOnGridClick(m_grid, row, col, index, m_script.m_variables, &m_btnData, setsChanged,
-                                &m_script);
+  return ScriptParamOnGridClick(m_grid, row, col, index, m_script.m_variables, &m_btnData,
+                                setsChanged, &m_script);
 }
 
 void CDlgScriptParam::AfterGridPreview() {
@@ -438,7 +448,8 @@ void CDlgScriptParam::EditScriptByFrameScript(void* frameScript) {
   if (!m_bFileBound) UpdateDataFromView(0);
   // The script editor opens by name: parameter 0 the file (or empty for the script in
   // memory, handed as the object), 1 the title, 2 the extra text.
-  STDGlobeInfo()->RunFunction("QC_OpenFrameScript", {m_bFileBound ? m_sFile : std::string(), m_sTitle, m_sEditParam},
+  STDGlobeInfo()->RunFunction("QC_OpenFrameScript",
+                              {m_bFileBound ? m_sFile : std::string(), m_sTitle, m_sEditParam},
                               m_bFileBound ? nullptr : &m_script, 1);
 }
 
@@ -468,11 +479,10 @@ bool CDlgScriptParam::eventFilter(QObject* watched, QEvent* e) {
     OnLinkDownload();
     return true;
   }
-  if (e->type() == QEvent::KeyPress || e->type() == QEvent::ShortcutOverride) {
+  if (e->type() == QEvent::KeyPress) {
+    // Keys for this dialog or its controls, before the control sees them.
     auto* w = qobject_cast<QWidget*>(watched);
-    if (w && (w == this || isAncestorOf(w)) && isActiveWindow() == (window() == QApplication::activeWindow()) &&
-        e->type() == QEvent::KeyPress)
-      return PreTranslateKey(static_cast<QKeyEvent*>(e));
+    if (w && (w == this || isAncestorOf(w))) return PreTranslateKey(static_cast<QKeyEvent*>(e));
   }
   return CResizingDialog::eventFilter(watched, e);
 }
@@ -488,9 +498,10 @@ bool CDlgScriptParam::PreTranslateKey(QKeyEvent* e) {
       QThread::msleep(200);
       OnRunScript(0, 1, true);
     }
-    if ((e->modifiers() & Qt::ControlModifier) && m_nBtnCount > 0 && key >= Qt::Key_A && key <= Qt::Key_Z) {
-      const int button = CParamGridCells::ActionKeyButton(static_cast<char>('A' + (key - Qt::Key_A)),
-                                                          m_nBtnPerRow, m_nBtnCount);
+    if ((e->modifiers() & Qt::ControlModifier) && m_nBtnCount > 0 && key >= Qt::Key_A &&
+        key <= Qt::Key_Z) {
+      const int button = CParamGridCells::ActionKeyButton(
+          static_cast<char>('A' + (key - Qt::Key_A)), m_nBtnPerRow, m_nBtnCount);
       if (button >= 0) {
         OnButtonRunScript(button);
         return true;
@@ -590,8 +601,9 @@ void CDlgScriptParam::SaveSettings() {
   if (!m_sWndKey.empty())
     CWndOpr::SaveWindowPlace(this, kPlaceKey + m_sWndKey, sett);
   else
-    plat::WriteProfileStrings(sett, SettingsSection(),
-                              {{"m_nCurCols", std::to_string(m_nCurCols)}, {"m_bAutoPre", m_bAutoPre ? "1" : "0"}});
+    plat::WriteProfileStrings(
+        sett, SettingsSection(),
+        {{"m_nCurCols", std::to_string(m_nCurCols)}, {"m_bAutoPre", m_bAutoPre ? "1" : "0"}});
 }
 
 void CDlgScriptParam::OnDestroy() {
@@ -618,8 +630,8 @@ void CDlgScriptParam::DestroyWindow() {
 
 // ---------------------------------------------------------------- creation
 
-CDlgScriptParam* CDlgScriptParam::OpenDlgDoNoModal(QWidget* parent, int create, const std::string& nameIn,
-                                                   int* isNew) {
+CDlgScriptParam* CDlgScriptParam::OpenDlgDoNoModal(QWidget* parent, int create,
+                                                   const std::string& nameIn, int* isNew) {
   const std::string name = nameIn.empty() ? std::string(kDefaultName) : nameIn;
   CSTDGlobeInfo* g = STDGlobeInfo();
   auto* dlg = dynamic_cast<CDlgScriptParam*>(g->WndLookUp(name, std::string()));
