@@ -574,4 +574,45 @@ TEST_F(ScriptParamCoreTest, RaggedAndBrokenSetsApplyWhatTheyHold) {
   EXPECT_EQ(d.grid.GetRowCount(), 3);
 }
 
+TEST_F(ScriptParamCoreTest, BindingTheSameFileAgainNeedsForce) {
+  const std::string path = SaveScript("h.qcf", {"JSetVar('x', x + 1)"});
+  GridDialog d;
+  ASSERT_EQ(d.SetEditScript(path, "", 0, false), 1);
+  const int fills = d.refills;
+  d.m_script.m_variables.SetValue("x", "9", 0);
+  EXPECT_EQ(d.SetEditScript(path, "", 0, false), 1);
+  EXPECT_EQ(d.refills, fills);
+  EXPECT_EQ(X(d), "9");
+  EXPECT_EQ(d.SetEditScript(path, "", 1, false), 1);
+  EXPECT_GT(d.refills, fills);
+  EXPECT_EQ(X(d), "1");
+}
+
+TEST_F(ScriptParamCoreTest, BindingInAFramePreviewsWhenTheScriptAsksForIt) {
+  JScript s;
+  AddVariable(s, 0, "x", "1");
+  s.m_actions.Add(MakeAction("draw", {"JSetVar('x', 2)"}));
+  s.SetCurrentAction(0);
+  s.m_nOption = 1;  // automatic preview
+  const std::string path = dir + "/auto.qcf";
+  ASSERT_EQ(s.SaveFile(path, 0), 1);
+  const std::string bytes = quortest::ReadFile(path);
+
+  GridDialog d;
+  FakeFrame frame;
+  d.m_pFrame = &frame;
+  ASSERT_EQ(d.SetEditScript(path, "", 0, false), 1);
+  EXPECT_EQ(X(d), "2");
+  EXPECT_EQ(d.lastFit, 1);  // the first preview in the frame shows the whole result
+  EXPECT_EQ(quortest::ReadFile(path), bytes);
+
+  // From a folder nobody trusts, the same file is asked about and not run (headless: no).
+  Trust("");
+  GridDialog untrusted;
+  untrusted.m_pFrame = &frame;
+  ASSERT_EQ(untrusted.SetEditScript(path, "", 0, false), 1);
+  EXPECT_EQ(X(untrusted), "1");
+  EXPECT_EQ(ui.messages.size(), 1u);
+}
+
 }  // namespace

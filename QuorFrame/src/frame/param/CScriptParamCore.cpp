@@ -635,9 +635,10 @@ int CScriptParamCore::RunSetupAction(int editState, bool& replaced) {
 int CScriptParamCore::SetEditScript(const JScript& script, const std::string& pathIn, int editState,
                                     const std::string& titleIn, int force, bool forbidDialog) {
   const std::string path = pathIn.empty() ? script.m_sFilePath : pathIn;
-  if (path == m_sFile && titleIn == m_sTitle && !force && (editState != 0) == (m_nEditState == 1))
+  const std::string title = titleIn.empty() ? path : titleIn;
+  if (path == m_sFile && title == m_sTitle && !force && (editState != 0) == (m_nEditState == 1))
     return 1;
-  m_sTitle = titleIn.empty() ? path : titleIn;
+  m_sTitle = title;
   if (editState) m_bReplaceEdited = 1;
 
   m_script = script;
@@ -649,7 +650,7 @@ int CScriptParamCore::SetEditScript(const JScript& script, const std::string& pa
   }
 
   const bool setup = !forbidDialog && m_script.HasAct(5) >= 0;
-  const bool autoRun = setup || (m_pFrame && m_script.m_nOption == 1);
+  const bool autoRun = setup || (m_pFrame && m_script.m_nOption == 1 && !m_bNoAutoRun);
   // Opening a file must not run code from outside the trusted folders unasked.
   const bool mayRun = !autoRun || MayAutoRun();
   if (setup && mayRun) {
@@ -657,9 +658,9 @@ int CScriptParamCore::SetEditScript(const JScript& script, const std::string& pa
     if (!RunSetupAction(m_nEditState, replaced)) return 0;
   }
 
-  m_bNoAutoRun = 1;
+  // The fill previews the current action when auto-preview is on (and allowed above).
   Refill(0, -1);
-  m_bNoAutoRun = 0;
+  if (m_pGrid) m_pGrid->ResetDo();
   m_scriptOrig = m_script;
   if (m_nEditState) ShowReplaceCheck();
   return 1;
