@@ -244,4 +244,46 @@ TEST_F(DlgScriptParam, ActionRowsAndTheirKeys) {
   EXPECT_TRUE(dlg->isVisible());
 }
 
+TEST_F(DlgScriptParam, AStandAloneDialogExistsOncePerName) {
+  int made = -1;
+  EXPECT_EQ(CDlgScriptParam::OpenDlgDoNoModal(nullptr, 0, "t-param", &made), nullptr);
+  EXPECT_EQ(made, 1);
+  CDlgScriptParam* first = CDlgScriptParam::OpenDlgDoNoModal(nullptr, 1, "t-param", &made);
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(made, 1);
+  EXPECT_EQ(first->m_bPopup, 1);
+  quortest::Settle(5);
+  // A pop-up shows OK and Cancel and none of the run controls.
+  EXPECT_TRUE(first->m_btnCancel->isVisibleTo(first));
+  EXPECT_FALSE(first->m_btnPreview->isVisibleTo(first));
+  EXPECT_EQ(CDlgScriptParam::OpenDlgDoNoModal(nullptr, 1, "t-param", &made), first);
+  EXPECT_EQ(made, 0);
+  first->DestroyWindow();
+  quortest::Settle(5);
+  EXPECT_EQ(STDGlobeInfo()->WndLookUp("t-param", std::string()), nullptr);
+}
+
+TEST_F(DlgScriptParam, EmbeddedOkSavesAndCancelGoesBackToIt) {
+  const std::string path = MakeScript();
+  Open(path);
+  Type(0, 1, "300");
+  QTest::mouseClick(dlg->m_btnOK, Qt::LeftButton);
+  JScript onDisk;
+  ASSERT_TRUE(onDisk.ReadFile(path, 0));
+  EXPECT_EQ(onDisk.m_variables.GetValue("x"), "300");
+  EXPECT_TRUE(dlg->isVisible());  // the embedded dialog stays
+  Type(0, 1, "7");
+  dlg->OnCancel();
+  EXPECT_EQ(Cell(0, 1), "300");
+  // The column count and the auto-preview choice are kept for the next dialog.
+  dlg->OnScriptparamCol(3);
+  EXPECT_EQ(dlg->Grid()->GetColumnCount(), 6);
+  delete dlg;
+  dlg = nullptr;
+  std::string cols;
+  ASSERT_TRUE(plat::ReadProfileString(FrameGlobeInfo()->GetSettFile(), "DlgScriptParam",
+                                      "m_nCurCols", cols));
+  EXPECT_EQ(cols, "3");
+}
+
 }  // namespace
