@@ -27,20 +27,20 @@ class QUORFRAME_EXPORT CParamGridCells {
 
   // A custom group's members in a nested parameter dialog (popup, no action rows).
   struct GroupEditRequest {
-    void* parent = nullptr;       // the grid (a QWidget*), parent of the dialog
+    void* parent = nullptr;          // the grid (a QWidget*), parent of the dialog
     JVariableArray* vars = nullptr;  // in: copy of the members; out on OK: the edited list
-    std::string valueName;        // in: the cell's set name; out on OK: the chosen set
-    int ok = 0;                   // out: 1 when the dialog ended with OK
-    int setsChanged = 0;          // out: value sets or the auto-preview choice changed
+    std::string valueName;           // in: the cell's set name; out on OK: the chosen set
+    int ok = 0;                      // out: 1 when the dialog ended with OK
+    int setsChanged = 0;             // out: value sets or the auto-preview choice changed
   };
   // A table-like group's table in the default-value editor (setting-groups mode).
   struct DefVarEditRequest {
-    void* parent = nullptr;       // the grid (a QWidget*)
-    JVariable* var = nullptr;     // the variable in the caller's list
+    void* parent = nullptr;            // the grid (a QWidget*)
+    JVariable* var = nullptr;          // the variable in the caller's list
     JVariableArray* arrVar = nullptr;  // in: copy of the nested list; out on OK: edited
-    JScript* script = nullptr;    // copy of the owning script with the caller's list, or null
+    JScript* script = nullptr;         // copy of the owning script with the caller's list, or null
     int varIndex = -1;
-    int ok = 0;                   // out: 1 when the editor ended with OK
+    int ok = 0;  // out: 1 when the editor ended with OK
   };
 
   // What a click on a button of a value cell asks for.
@@ -88,6 +88,7 @@ class QUORFRAME_EXPORT CParamGridCells {
   // Appends; the list is not cleared.
   static void GetActionKeyLetters(std::vector<std::string>& letters, int columns, int rows);
   // The action button a Ctrl+letter runs with perRow buttons per row and count
-  // buttons in all; -1 when the letter has no button.
+  // buttons in all: the letter's position in the list of three rows, which is the
+  // button whose caption carries it; -1 when that button does not exist.
   static int ActionKeyButton(char letter, int perRow, int count);
 };

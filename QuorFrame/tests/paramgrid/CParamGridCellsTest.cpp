@@ -31,14 +31,17 @@ void GiveDefaults(JVariable& var, std::vector<std::string> values) { var.SetDefa
 void GiveTable(JVariable& var, int rows, int cols) {
   JVariableArray* list = var.GetVarArrayPtr();
   for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < cols; ++c) list->m_sets.InsertItem(r, c, sCellText(c == 0 ? "set" + std::to_string(r) : "v"));
+    for (int c = 0; c < cols; ++c)
+      list->m_sets.InsertItem(r, c, sCellText(c == 0 ? "set" + std::to_string(r) : "v"));
 }
 
 struct Btn {
   std::string label;
   uint32_t type;
   int width;
-  bool operator==(const Btn& o) const { return label == o.label && type == o.type && width == o.width; }
+  bool operator==(const Btn& o) const {
+    return label == o.label && type == o.type && width == o.width;
+  }
 };
 std::ostream& operator<<(std::ostream& os, const Btn& b) {
   return os << "{" << b.label << "," << b.type << "," << b.width << "}";
@@ -53,7 +56,9 @@ std::vector<Btn> ButtonsOf(CGridModel& grid, int row, int col) {
   return out;
 }
 
-bool ReadOnly(CGridModel& grid, int row, int col) { return grid.GetItemState(row, col) & GVS_READONLY; }
+bool ReadOnly(CGridModel& grid, int row, int col) {
+  return grid.GetItemState(row, col) & GVS_READONLY;
+}
 
 const Btn kPush(const std::string& label, int width = 19) { return {label, DFC_BUTTON, width}; }
 const Btn kArrow{"", DFC_SCROLL, 0};
@@ -78,51 +83,217 @@ struct ViewCase {
 
 TEST_F(ParamGridCells, VariableToCellForEveryKind) {
   const std::vector<ViewCase> cases = {
-      {"yes/no 1 is a ticked read-only box", Var(0, -2, 0, 1), {}, false, GRIDCELL_CHECK, "", true, {}, -1},
+      {"yes/no 1 is a ticked read-only box",
+       Var(0, -2, 0, 1),
+       {},
+       false,
+       GRIDCELL_CHECK,
+       "",
+       true,
+       {},
+       -1},
       {"decimal 2.5", Var(0, -1, 0, 2.5), {}, false, GRIDCELL_TEXT, "2.5", false, {}, -1},
       {"decimal 3.0", Var(0, -1, 0, 3.0), {}, false, GRIDCELL_TEXT, "3", false, {}, -1},
       {"tiny negative", Var(0, -1, 0, -0.0000001), {}, false, GRIDCELL_TEXT, "0", false, {}, -1},
-      {"two decimals still trimmed", Var(0, 2, 0, 1.5), {}, false, GRIDCELL_TEXT, "1.5", false, {}, -1},
-      {"offset with defaults outside the host", Var(0, -1, 3, 1), {"1", "2", "3"}, false, GRIDCELL_COMBO, "1",
-       false, {}, 2},
-      {"offset with defaults inside the host", Var(0, -1, 3, 1), {"1", "2", "3"}, true, GRIDCELL_BUTTONCOMBO, "1",
-       false, {kPush("-"), kArrow}, 2},
-      {"result display picks from the list", Var(0, -1, 2, 1), {"1", "2"}, false, GRIDCELL_COMBO, "1", false, {}, 3},
-      {"result display in the host too", Var(0, -1, 2, 1), {"1", "2"}, true, GRIDCELL_COMBO, "1", false, {}, 3},
-      {"angle pick without defaults", Var(0, -1, 4, 30), {}, true, GRIDCELL_BUTTONCOMBO, "30", false, {kPush("^")}, 2},
-      {"text pick-text marker", Var(1, 0, 5, 0, "abc"), {}, true, GRIDCELL_BUTTONCOMBO, "abc", false, {kPush("T")}, 2},
-      {"text grip drag marker", Var(1, 0, 7, 0, "g"), {}, true, GRIDCELL_BUTTONCOMBO, "g", false, {kPush("O")}, 2},
+      {"two decimals still trimmed",
+       Var(0, 2, 0, 1.5),
+       {},
+       false,
+       GRIDCELL_TEXT,
+       "1.5",
+       false,
+       {},
+       -1},
+      {"offset with defaults outside the host",
+       Var(0, -1, 3, 1),
+       {"1", "2", "3"},
+       false,
+       GRIDCELL_COMBO,
+       "1",
+       false,
+       {},
+       2},
+      {"offset with defaults inside the host",
+       Var(0, -1, 3, 1),
+       {"1", "2", "3"},
+       true,
+       GRIDCELL_BUTTONCOMBO,
+       "1",
+       false,
+       {kPush("-"), kArrow},
+       2},
+      {"result display picks from the list",
+       Var(0, -1, 2, 1),
+       {"1", "2"},
+       false,
+       GRIDCELL_COMBO,
+       "1",
+       false,
+       {},
+       3},
+      {"result display in the host too",
+       Var(0, -1, 2, 1),
+       {"1", "2"},
+       true,
+       GRIDCELL_COMBO,
+       "1",
+       false,
+       {},
+       3},
+      {"angle pick without defaults",
+       Var(0, -1, 4, 30),
+       {},
+       true,
+       GRIDCELL_BUTTONCOMBO,
+       "30",
+       false,
+       {kPush("^")},
+       2},
+      {"text pick-text marker",
+       Var(1, 0, 5, 0, "abc"),
+       {},
+       true,
+       GRIDCELL_BUTTONCOMBO,
+       "abc",
+       false,
+       {kPush("T")},
+       2},
+      {"text grip drag marker",
+       Var(1, 0, 7, 0, "g"),
+       {},
+       true,
+       GRIDCELL_BUTTONCOMBO,
+       "g",
+       false,
+       {kPush("O")},
+       2},
       {"plain text", Var(1, 0, 0, 0, "hello"), {}, true, GRIDCELL_TEXT, "hello", false, {}, -1},
-      {"colour never gets a pick button", Var(1, 3, 3, 0, "7"), {}, true, GRIDCELL_TEXT, "7", false, {}, -1},
-      {"point outside the host: arrow first", Var(1, 1, 0, 0, "1,2,3"), {"1,2,3", "4,5,6"}, false,
-       GRIDCELL_BUTTONCOMBO, "1,2,3", false, {kArrow}, 2},
-      {"point in the host: pick then arrow", Var(1, 1, 3, 0, "1,2,3"), {"1,2,3"}, true, GRIDCELL_BUTTONCOMBO, "1,2,3",
-       false, {kPush("/"), kArrow}, 2},
-      {"point two-point angle marker", Var(1, 1, 4, 0, "0,1,0"), {}, true, GRIDCELL_BUTTONCOMBO, "0,1,0", false,
-       {kPush("^.")}, 2},
-      {"point outside the host without defaults stays plain", Var(1, 1, 0, 0, "5,6,7"), {}, false, GRIDCELL_TEXT,
-       "5,6,7", false, {}, -1},
-      {"user file", Var(4, 0, 1, 0, "a/b.dwg"), {}, false, GRIDCELL_BUTTONCOMBO, "a/b.dwg", false,
-       {kPush("...", 18), kPush("Op", 18), kPush("\\", 18)}, 2},
-      {"fixed path", Var(4, 0, 2, 0, "p"), {}, false, GRIDCELL_BUTTONCOMBO, "p", false,
-       {kPush("...", 18), kPush("\\", 18)}, 2},
-      {"user path", Var(4, 0, 3, 0, "d"), {}, false, GRIDCELL_BUTTONCOMBO, "d", false,
-       {kPush("...", 18), kPush("\\", 18)}, 2},
-      {"internal file", Var(4, 0, 0, 0, "x.bin"), {}, false, GRIDCELL_BUTTONCOMBO, "x.bin", false,
-       {kPush("In", 18), kPush("Ex", 18)}, 2},
-      {"group name caption with unit", [] {
+      {"colour never gets a pick button",
+       Var(1, 3, 3, 0, "7"),
+       {},
+       true,
+       GRIDCELL_TEXT,
+       "7",
+       false,
+       {},
+       -1},
+      {"point outside the host: arrow first",
+       Var(1, 1, 0, 0, "1,2,3"),
+       {"1,2,3", "4,5,6"},
+       false,
+       GRIDCELL_BUTTONCOMBO,
+       "1,2,3",
+       false,
+       {kArrow},
+       2},
+      {"point in the host: pick then arrow",
+       Var(1, 1, 3, 0, "1,2,3"),
+       {"1,2,3"},
+       true,
+       GRIDCELL_BUTTONCOMBO,
+       "1,2,3",
+       false,
+       {kPush("/"), kArrow},
+       2},
+      {"point two-point angle marker",
+       Var(1, 1, 4, 0, "0,1,0"),
+       {},
+       true,
+       GRIDCELL_BUTTONCOMBO,
+       "0,1,0",
+       false,
+       {kPush("^.")},
+       2},
+      {"point outside the host without defaults stays plain",
+       Var(1, 1, 0, 0, "5,6,7"),
+       {},
+       false,
+       GRIDCELL_TEXT,
+       "5,6,7",
+       false,
+       {},
+       -1},
+      {"user file",
+       Var(4, 0, 1, 0, "a/b.dwg"),
+       {},
+       false,
+       GRIDCELL_BUTTONCOMBO,
+       "a/b.dwg",
+       false,
+       {kPush("...", 18), kPush("Op", 18), kPush("\\", 18)},
+       2},
+      {"fixed path",
+       Var(4, 0, 2, 0, "p"),
+       {},
+       false,
+       GRIDCELL_BUTTONCOMBO,
+       "p",
+       false,
+       {kPush("...", 18), kPush("\\", 18)},
+       2},
+      {"user path",
+       Var(4, 0, 3, 0, "d"),
+       {},
+       false,
+       GRIDCELL_BUTTONCOMBO,
+       "d",
+       false,
+       {kPush("...", 18), kPush("\\", 18)},
+       2},
+      {"internal file",
+       Var(4, 0, 0, 0, "x.bin"),
+       {},
+       false,
+       GRIDCELL_BUTTONCOMBO,
+       "x.bin",
+       false,
+       {kPush("In", 18), kPush("Ex", 18)},
+       2},
+      {"group name caption with unit",
+       [] {
          JVariable v = Var(5, 0, 1, 4);
          v.m_sInfo = "Slope";
          v.m_sUnit = "%";
          return v;
-       }(), {}, false, GRIDCELL_TEXT, "Slope(%)", true, {}, -1},
-      {"group name show/hide is a box", [] {
+       }(),
+       {},
+       false,
+       GRIDCELL_TEXT,
+       "Slope(%)",
+       true,
+       {},
+       -1},
+      {"group name show/hide is a box",
+       [] {
          JVariable v = Var(5, 1, 1, 1);
          v.m_sInfo = "Show";
          return v;
-       }(), {}, false, GRIDCELL_CHECK, "Show", true, {}, -1},
-      {"table variable stays plain", Var(3, 0, 0), {}, true, GRIDCELL_TEXT, "before", false, {}, -1},
-      {"group without nested list stays plain", Var(2, 0, 0), {}, true, GRIDCELL_TEXT, "before", false, {}, -1},
+       }(),
+       {},
+       false,
+       GRIDCELL_CHECK,
+       "Show",
+       true,
+       {},
+       -1},
+      {"table variable stays plain",
+       Var(3, 0, 0),
+       {},
+       true,
+       GRIDCELL_TEXT,
+       "before",
+       false,
+       {},
+       -1},
+      {"group without nested list stays plain",
+       Var(2, 0, 0),
+       {},
+       true,
+       GRIDCELL_TEXT,
+       "before",
+       false,
+       {},
+       -1},
   };
   for (const ViewCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -158,7 +329,8 @@ TEST_F(ParamGridCells, VariableToCellForEveryKind) {
 }
 
 TEST_F(ParamGridCells, YesNoTicksByTheIntegerPart) {
-  for (const auto& [value, ticked] : std::vector<std::pair<double, int>>{{1, 1}, {0.7, 0}, {0, 0}, {2, 1}}) {
+  for (const auto& [value, ticked] :
+       std::vector<std::pair<double, int>>{{1, 1}, {0.7, 0}, {0, 0}, {2, 1}}) {
     JVariable var = Var(0, -2, 0, value);
     ASSERT_EQ(CParamGridCells::ViewFromData(&grid, 2, 1, var, &btnData, false), 1);
     EXPECT_EQ(grid.GetCell(2, 1)->GetCheck() != 0, ticked != 0) << value;
@@ -208,8 +380,8 @@ TEST_F(ParamGridCells, GroupNameFonts) {
     int weight;
     int italic;
   };
-  for (const FontCase& f : {FontCase{0, 700, 0}, FontCase{1, 0, 0}, FontCase{2, 0, 1}, FontCase{3, 700, 1},
-                            FontCase{9, 0, 0}}) {
+  for (const FontCase& f : {FontCase{0, 700, 0}, FontCase{1, 0, 0}, FontCase{2, 0, 1},
+                            FontCase{3, 700, 1}, FontCase{9, 0, 0}}) {
     JVariable var = Var(5, 0, f.cust);
     var.m_sInfo = "Head";
     ASSERT_EQ(CParamGridCells::ViewFromData(&grid, 1, 1, var, &btnData, false), 1);
@@ -234,6 +406,18 @@ TEST_F(ParamGridCells, HiddenRowsComeBack) {
   EXPECT_EQ(grid.GetRowHeight(2), 33);
   ASSERT_EQ(CParamGridCells::ViewFromData(&grid, 0, 1, var, &btnData, false), 1);
   EXPECT_EQ(grid.GetRowHeight(0), grid.GetDefCellHeight());
+}
+
+TEST_F(ParamGridCells, ARefusedCellKindEndsTheBuild) {
+  // A grid whose library has no button-combo class cannot build a file cell.
+  CGridModel::RegisterCellClass(GRIDCELL_BUTTONCOMBO, nullptr);
+  JVariable file = Var(4, 0, 1, 0, "f.txt");
+  const int built = CParamGridCells::ViewFromData(&grid, 1, 1, file, &btnData, false);
+  CGridModel::RegisterCellClass(GRIDCELL_BUTTONCOMBO, PLAT_RUNTIME_CLASS(CGridBtnCellCombo));
+  EXPECT_EQ(built, 0);
+  EXPECT_EQ(grid.GetCellType(1, 1), GRIDCELL_TEXT);
+  EXPECT_EQ(CParamGridCells::ViewFromData(&grid, 1, 1, file, &btnData, false), 1);
+  EXPECT_EQ(grid.GetCellType(1, 1), GRIDCELL_BUTTONCOMBO);
 }
 
 TEST_F(ParamGridCells, OutsideTheGridBuildsNothing) {
@@ -315,13 +499,13 @@ TEST(ParamGridCellText, TypedValuesAreCheckedAgainstTheKind) {
     bool ok;
   };
   const Case cases[] = {
-      {Var(0, -1, 0), "2.5", true},        {Var(0, -1, 0), " -3e2 ", true},
-      {Var(0, -1, 0), "2,5", false},       {Var(0, -1, 0), "abc", false},
-      {Var(0, -1, 0), "", false},          {Var(0, -1, 0), "12abc", false},
-      {Var(0, -1, 0), "nan", false},       {Var(0, -1, 0), "1e400", false},
-      {Var(0, 0, 0), "3", true},           {Var(0, 0, 0), "3.0", true},
-      {Var(0, 0, 0), "2.5", false},        {Var(0, 2, 0), "1.125", true},
-      {Var(1, 0, 0), "anything", true},    {Var(4, 0, 1), "", true},
+      {Var(0, -1, 0), "2.5", true},     {Var(0, -1, 0), " -3e2 ", true},
+      {Var(0, -1, 0), "2,5", false},    {Var(0, -1, 0), "abc", false},
+      {Var(0, -1, 0), "", false},       {Var(0, -1, 0), "12abc", false},
+      {Var(0, -1, 0), "nan", false},    {Var(0, -1, 0), "1e400", false},
+      {Var(0, 0, 0), "3", true},        {Var(0, 0, 0), "3.0", true},
+      {Var(0, 0, 0), "2.5", false},     {Var(0, 2, 0), "1.125", true},
+      {Var(1, 0, 0), "anything", true}, {Var(4, 0, 1), "", true},
       {Var(0, -2, 0), "", true},
   };
   for (const Case& c : cases) {
@@ -398,13 +582,15 @@ TEST(ParamGridPaths, ChosenPathsAreStoredRelativeToTheList) {
   const std::string base = "/srv/site/scripts/road.qcf";
   EXPECT_EQ(CParamGridCells::RelativePath("/srv/site/scripts/data/x.dwg", base), "data/x.dwg");
   EXPECT_EQ(CParamGridCells::RelativePath("/srv/site/scripts/x.dwg", base), "x.dwg");
-  EXPECT_EQ(CParamGridCells::RelativePath("/srv/site/scripts/x.dwg", ""), "/srv/site/scripts/x.dwg");
+  EXPECT_EQ(CParamGridCells::RelativePath("/srv/site/scripts/x.dwg", ""),
+            "/srv/site/scripts/x.dwg");
   EXPECT_EQ(CParamGridCells::AbsolutePath("data/x.dwg", base), "/srv/site/scripts/data/x.dwg");
   EXPECT_EQ(CParamGridCells::AbsolutePath("/abs/y.dwg", base), "/abs/y.dwg");
   EXPECT_EQ(CParamGridCells::AbsolutePath("data/x.dwg", ""), "data/x.dwg");
   // What is stored relative reads back to the chosen file.
   const std::string chosen = "/srv/site/scripts/a/b/c.txt";
-  EXPECT_EQ(CParamGridCells::AbsolutePath(CParamGridCells::RelativePath(chosen, base), base), chosen);
+  EXPECT_EQ(CParamGridCells::AbsolutePath(CParamGridCells::RelativePath(chosen, base), base),
+            chosen);
 }
 
 TEST(ActionKeys, LettersRowAfterRow) {
@@ -413,8 +599,8 @@ TEST(ActionKeys, LettersRowAfterRow) {
   EXPECT_EQ(letters, (std::vector<std::string>{"x", "Q", "W", "E", "A", "S", "D"}));
   letters.clear();
   CParamGridCells::GetActionKeyLetters(letters, 7, 4);
-  EXPECT_EQ(letters, (std::vector<std::string>{"Q", "W", "E", "R", "T", "A", "S", "D", "F", "G", "B", "N", "M", "H",
-                                               "J"}));
+  EXPECT_EQ(letters, (std::vector<std::string>{"Q", "W", "E", "R", "T", "A", "S", "D", "F", "G",
+                                               "B", "N", "M", "H", "J"}));
   for (const auto& [c, r] : std::vector<std::pair<int, int>>{{0, 3}, {3, 0}, {-1, 2}}) {
     letters.clear();
     CParamGridCells::GetActionKeyLetters(letters, c, r);
@@ -430,13 +616,24 @@ TEST(ActionKeys, OnlyLettersOfExistingButtonsRun) {
     int button;
   };
   const Case cases[] = {
-      {'A', 3, 5, 3},   // the fourth action
-      {'a', 3, 5, 3},   // the letter's case does not matter
-      {'S', 3, 5, 4},   {'D', 3, 5, -1},  // six letters for five buttons: D has none
-      {'Q', 3, 1, 0},   {'W', 3, 1, -1},  {'B', 3, 7, 6}, {'N', 3, 7, -1},
+      {'A', 3, 5, 3},  // the fourth action
+      {'a', 3, 5, 3},  // the letter's case does not matter
+      {'S', 3, 5, 4},
+      {'D', 3, 5, -1},  // six letters for five buttons: D has none
+      {'Q', 3, 1, 0},
+      {'W', 3, 1, -1},
+      {'B', 3, 7, 6},
+      {'N', 3, 7, -1},
       {'R', 3, 9, -1},  // R is not a letter of a three-wide row
-      {'A', 7, 9, 7},   // a wide row: its second row starts at button 7
-      {'T', 7, 9, 4},   {'Z', 3, 9, -1},  {'Q', 3, 0, -1}, {'Q', 0, 3, -1},
+      // Seven to a row: the sixth caption already carries A, as letters go in list order.
+      {'A', 7, 9, 5},
+      {'G', 7, 9, -1},
+      {'F', 7, 9, 8},
+      {'J', 7, 15, 14},
+      {'T', 7, 9, 4},
+      {'Z', 3, 9, -1},
+      {'Q', 3, 0, -1},
+      {'Q', 0, 3, -1},
   };
   for (const Case& c : cases)
     EXPECT_EQ(CParamGridCells::ActionKeyButton(c.letter, c.perRow, c.count), c.button)

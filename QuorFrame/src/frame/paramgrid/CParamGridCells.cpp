@@ -27,7 +27,9 @@ constexpr int kComboEditable = 2, kComboList = 3;
 
 std::string TrimmedNumber(double value) { return CStringOpr::TrimZero(value, -1, 1); }
 
-int IntegerPart(double value) { return static_cast<int>(plat::CStrtod(TrimmedNumber(value).c_str())); }
+int IntegerPart(double value) {
+  return static_cast<int>(plat::CStrtod(TrimmedNumber(value).c_str()));
+}
 
 // A whole text read as one number in the C locale; false when anything else is there.
 bool ReadWholeNumber(const std::string& text, double* value) {
@@ -46,16 +48,21 @@ bool ReadWholeNumber(const std::string& text, double* value) {
 CGridBtnCellCombo* MakeButtonCombo(CGridModel* grid, int row, int col, CBtnDataBase* btnData) {
   if (!grid->SetCellType(row, col, GRIDCELL_BUTTONCOMBO)) return nullptr;
   auto* cell = dynamic_cast<CGridBtnCellCombo*>(grid->GetCell(row, col));
-  if (cell) cell->SetBtnDataBase(btnData);
+  if (!cell) return nullptr;
+  cell->SetBtnDataBase(btnData);
+  // Its buttons answer clicks before the cell was first painted.
+  cell->SetCoords(row, col);
   return cell;
 }
 
 void PushButton(CGridBtnCellBase* cell, int index, const std::string& label, int width) {
-  cell->SetupBtns(index, DFC_BUTTON, DFCS_BUTTONPUSH, CGridBtnCellBase::CTL_ALIGN_RIGHT, width, 0, label);
+  cell->SetupBtns(index, DFC_BUTTON, DFCS_BUTTONPUSH, CGridBtnCellBase::CTL_ALIGN_RIGHT, width, 0,
+                  label);
 }
 
 void ArrowButton(CGridBtnCellBase* cell, int index, int width) {
-  cell->SetupBtns(index, DFC_SCROLL, DFCS_SCROLLDOWN, CGridBtnCellBase::CTL_ALIGN_RIGHT, width, 0, "");
+  cell->SetupBtns(index, DFC_SCROLL, DFCS_SCROLLDOWN, CGridBtnCellBase::CTL_ALIGN_RIGHT, width, 0,
+                  "");
 }
 
 // Text (or list) of a button combo: the list only when there are defaults.
@@ -124,8 +131,8 @@ int BuildValueCell(CGridModel* grid, int row, int col, const JVariable& var, CBt
   return 1;
 }
 
-int BuildPointCell(CGridModel* grid, int row, int col, const JVariable& var, CBtnDataBase* btnData, bool cadHost,
-                   int comboStyle) {
+int BuildPointCell(CGridModel* grid, int row, int col, const JVariable& var, CBtnDataBase* btnData,
+                   bool cadHost, int comboStyle) {
   std::vector<std::string> defaults;
   var.GetDefaultValue(defaults);
   if (!cadHost && defaults.empty()) return 1;
@@ -178,7 +185,8 @@ int BuildFileCell(CGridModel* grid, int row, int col, const JVariable& var, CBtn
       labels = {"In", "Ex"};
       break;
   }
-  for (std::size_t i = 0; i < labels.size(); ++i) PushButton(cell, static_cast<int>(i), labels[i], 18);
+  for (std::size_t i = 0; i < labels.size(); ++i)
+    PushButton(cell, static_cast<int>(i), labels[i], 18);
   return 1;
 }
 
@@ -194,8 +202,8 @@ void SetReadOnly(CGridModel* grid, int row, int col) {
 
 bool CParamGridCells::IsCadHost() { return STDGlobeInfo()->HasFunction(kCadPickProbe) != 0; }
 
-int CParamGridCells::ViewFromData(CGridModel* grid, int row, int col, JVariable& var, CBtnDataBase* btnData,
-                                  bool cadHost) {
+int CParamGridCells::ViewFromData(CGridModel* grid, int row, int col, JVariable& var,
+                                  CBtnDataBase* btnData, bool cadHost) {
   if (!grid || !grid->IsValid(row, col)) return 0;
   grid->SetItemState(row, col, grid->GetItemState(row, col) & ~GVS_READONLY);
   // A row hidden by the caller's layout comes back at its neighbour's height.
@@ -236,7 +244,8 @@ int CParamGridCells::ViewFromData(CGridModel* grid, int row, int col, JVariable&
     case kGroup:
       return BuildGroupCell(grid, row, col, var, btnData);
     case kGroupName: {
-      const std::string caption = var.m_sUnit.empty() ? var.m_sInfo : var.m_sInfo + "(" + var.m_sUnit + ")";
+      const std::string caption =
+          var.m_sUnit.empty() ? var.m_sInfo : var.m_sInfo + "(" + var.m_sUnit + ")";
       if (var.m_nStat == 1 || var.m_nStat == 2) {
         if (!grid->SetCellType(row, col, GRIDCELL_CHECK)) return 0;
         SetCheckCell(grid, row, col, IntegerPart(var.m_dValue));
@@ -263,7 +272,8 @@ int CParamGridCells::DataFromView(CGridModel* grid, int row, int col, JVariable&
   switch (var.m_nType) {
     case kNumber:
       if (var.m_nStat == kYesNo) {
-        if (const CGridCellBase* cell = grid->GetCell(row, col)) var.m_dValue = cell->GetCheck() ? 1 : 0;
+        if (const CGridCellBase* cell = grid->GetCell(row, col))
+          var.m_dValue = cell->GetCheck() ? 1 : 0;
       } else {
         // A text that is no number (pasted past the editor's check) leaves the value
         // as it was rather than turning it into 0.
@@ -277,12 +287,14 @@ int CParamGridCells::DataFromView(CGridModel* grid, int row, int col, JVariable&
       break;
     case kGroup:
       var.m_sValue = text;
-      if (var.m_nStat == kCustomGroup && var.m_pVarArray) var.m_pVarArray->SetDefaultValueByName(text);
+      if (var.m_nStat == kCustomGroup && var.m_pVarArray)
+        var.m_pVarArray->SetDefaultValueByName(text);
       break;
     case kGroupName:
       // Only the switch rows hold a value; the caption row's text is its prompt.
       if (var.m_nStat == 1 || var.m_nStat == 2) {
-        if (const CGridCellBase* cell = grid->GetCell(row, col)) var.m_dValue = cell->GetCheck() ? 1 : 0;
+        if (const CGridCellBase* cell = grid->GetCell(row, col))
+          var.m_dValue = cell->GetCheck() ? 1 : 0;
       }
       break;
     default:
@@ -291,7 +303,8 @@ int CParamGridCells::DataFromView(CGridModel* grid, int row, int col, JVariable&
   return 1;
 }
 
-bool CParamGridCells::CheckCellText(const JVariable& var, const std::string& text, std::string* reason) {
+bool CParamGridCells::CheckCellText(const JVariable& var, const std::string& text,
+                                    std::string* reason) {
   if (var.m_nType != kNumber || var.m_nStat == kYesNo) return true;
   double value = 0;
   if (!ReadWholeNumber(text, &value)) {
@@ -305,7 +318,8 @@ bool CParamGridCells::CheckCellText(const JVariable& var, const std::string& tex
   return true;
 }
 
-CParamGridCells::Click CParamGridCells::ClickAction(const JVariable& var, int button, unsigned drawType) {
+CParamGridCells::Click CParamGridCells::ClickAction(const JVariable& var, int button,
+                                                    unsigned drawType) {
   Click click;
   const auto pick = [&](const char* name) {
     click.action = Action::CadPick;
@@ -333,19 +347,22 @@ CParamGridCells::Click CParamGridCells::ClickAction(const JVariable& var, int bu
     }
     return click;
   }
-  const bool pickKind = var.m_nCust >= kOffset && ((var.m_nType == kText && var.m_nStat != kColourStat) ||
-                                                   (var.m_nType == kNumber && var.m_nStat != kYesNo));
+  const bool pickKind =
+      var.m_nCust >= kOffset && ((var.m_nType == kText && var.m_nStat != kColourStat) ||
+                                 (var.m_nType == kNumber && var.m_nStat != kYesNo));
   if (pickKind) {
     if (button == 0) {
-      pick(var.m_nCust == kTwoPointAngle ? "QC_AcadAngle" : var.m_nCust == kPickText ? "QC_AcadText"
-                                                                                    : "QC_AcadDistance");
+      pick(var.m_nCust == kTwoPointAngle ? "QC_AcadAngle"
+           : var.m_nCust == kPickText    ? "QC_AcadText"
+                                         : "QC_AcadDistance");
     } else if (button == 1) {
       click.action = Action::DropDown;
     }
     return click;
   }
   if (var.m_nType == kGroup && var.m_pVarArray) {
-    if (button == 0) click.action = var.m_nStat == kCustomGroup ? Action::GroupEditor : Action::DefVarEditor;
+    if (button == 0)
+      click.action = var.m_nStat == kCustomGroup ? Action::GroupEditor : Action::DefVarEditor;
     if (button == 1) click.action = Action::DropDown;
     return click;
   }
@@ -389,22 +406,19 @@ const char* const kKeyRows[3][5] = {
     {"Q", "W", "E", "R", "T"}, {"A", "S", "D", "F", "G"}, {"B", "N", "M", "H", "J"}};
 }
 
-void CParamGridCells::GetActionKeyLetters(std::vector<std::string>& letters, int columns, int rows) {
+void CParamGridCells::GetActionKeyLetters(std::vector<std::string>& letters, int columns,
+                                          int rows) {
   if (columns <= 0 || rows <= 0) return;
   for (int r = 0; r < std::min(rows, 3); ++r)
     for (int c = 0; c < std::min(columns, 5); ++c) letters.push_back(kKeyRows[r][c]);
 }
 
 int CParamGridCells::ActionKeyButton(char letter, int perRow, int count) {
-  if (perRow <= 0 || count <= 0) return -1;
-  const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(letter)));
-  for (int r = 0; r < 3; ++r) {
-    for (int c = 0; c < std::min(perRow, 5); ++c) {
-      if (kKeyRows[r][c][0] != upper) continue;
-      // Only letters that stand for a button that exists.
-      const int button = r * perRow + c;
-      return button < count ? button : -1;
-    }
-  }
+  // Captions take the letters in list order, so a letter's position is its button.
+  std::vector<std::string> letters;
+  GetActionKeyLetters(letters, perRow, 3);
+  const std::string key(1, static_cast<char>(std::toupper(static_cast<unsigned char>(letter))));
+  for (std::size_t i = 0; i < letters.size(); ++i)
+    if (letters[i] == key) return static_cast<int>(i) < count ? static_cast<int>(i) : -1;
   return -1;
 }

@@ -19,6 +19,7 @@
 #include "QuorGrid/ui/CTitleTip.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
+#include "platform/Folders.h"
 #include "platform/NumText.h"
 #include "platform/UiHooks.h"
 
@@ -86,8 +87,8 @@ int EditCustomGroup(CGridCtrl* grid, const JVariable& var, JVariable& target, in
   return 1;
 }
 
-int EditGroupTable(CGridCtrl* grid, int index, const JVariable& var, JVariable& target, JVariableArray& vars,
-                   JScript* script) {
+int EditGroupTable(CGridCtrl* grid, int index, const JVariable& var, JVariable& target,
+                   JVariableArray& vars, JScript* script) {
   JVariableArray table = var.GetVarArray();
   JScript scriptCopy;
   CParamGridCells::DefVarEditRequest req;
@@ -100,7 +101,8 @@ int EditGroupTable(CGridCtrl* grid, int index, const JVariable& var, JVariable& 
     req.script = &scriptCopy;
     req.varIndex = index;
   }
-  if (!STDGlobeInfo()->RunFunction(CParamGridCells::kDefVarEditorFunction, {}, &req) || !req.ok) return 0;
+  if (!STDGlobeInfo()->RunFunction(CParamGridCells::kDefVarEditorFunction, {}, &req) || !req.ok)
+    return 0;
   target.SetVarArray(table);
   if (target.m_pVarArray) {
     const CTableParam& sets = target.m_pVarArray->m_sets;
@@ -137,7 +139,9 @@ void PutText(QWidget* editor, const QString& text) {
 
 // The reason stays under the cell while the editor is open.
 void ShowReason(CGridCtrl* grid, int row, int col, const std::string& reason, QWidget* editor) {
-  auto* tip = grid->viewport()->findChild<CTitleTip*>(kReasonTipName, Qt::FindDirectChildrenOnly);
+  CTitleTip* tip = nullptr;
+  for (QObject* child : grid->viewport()->children())
+    if (child->objectName() == kReasonTipName) tip = dynamic_cast<CTitleTip*>(child);
   if (!tip) {
     tip = new CTitleTip(grid->viewport());
     tip->setObjectName(kReasonTipName);
@@ -155,25 +159,27 @@ void ShowReason(CGridCtrl* grid, int row, int col, const std::string& reason, QW
 
 }  // namespace
 
-int CDlgScriptParam::ScriptParamUpdateViewFromData(CGridCtrl* grid, int row, int col, JVariable& var,
-                                                   CBtnDataBase* btnData) {
+int CDlgScriptParam::ScriptParamUpdateViewFromData(CGridCtrl* grid, int row, int col,
+                                                   JVariable& var, CBtnDataBase* btnData) {
   return CParamGridCells::ViewFromData(grid, row, col, var, btnData, CParamGridCells::IsCadHost());
 }
 
-int CDlgScriptParam::ScriptParamUpdateDataFromView(CGridCtrl* grid, int row, int col, JVariable& var,
-                                                   CBtnDataBase*) {
+int CDlgScriptParam::ScriptParamUpdateDataFromView(CGridCtrl* grid, int row, int col,
+                                                   JVariable& var, CBtnDataBase*) {
   return CParamGridCells::DataFromView(grid, row, col, var);
 }
 
-int CDlgScriptParam::ScriptParamOnGridClick(CGridCtrl* grid, int row, int col, int index, JVariableArray& vars,
-                                            CBtnDataBase*, int* setsChanged, JScript* script) {
+int CDlgScriptParam::ScriptParamOnGridClick(CGridCtrl* grid, int row, int col, int index,
+                                            JVariableArray& vars, CBtnDataBase*, int* setsChanged,
+                                            JScript* script) {
   if (!grid || !grid->IsCellVisible(row, col) || vars.ValidPos(index) < 0) return 0;
   if (grid->GetCellType(row, col) != GRIDCELL_BUTTONCOMBO) return 0;
   auto* cell = dynamic_cast<CGridBtnCellBase*>(grid->GetCell(row, col));
   if (!cell) return 0;
   const JVariable var = vars.GetVariable(index);
   const int button = cell->GetLastCtlClicked();
-  const CParamGridCells::Click click = CParamGridCells::ClickAction(var, button, cell->GetDrawCtlType(button));
+  const CParamGridCells::Click click =
+      CParamGridCells::ClickAction(var, button, cell->GetDrawCtlType(button));
   JVariable& target = vars.ElementAt(index);
   const std::string& base = vars.m_sDefaultFile;
   const std::string current = CParamGridCells::AbsolutePath(var.m_sValue, base);
@@ -182,9 +188,15 @@ int CDlgScriptParam::ScriptParamOnGridClick(CGridCtrl* grid, int row, int col, i
   switch (click.action) {
     case Action::CadPick:
       return RunPick(click.pickFunction, target);
-    case Action::DropDown:
-      grid->OnEditCell(row, col, QPoint(-1, -1), 1);
+    case Action::DropDown: {
+      // The grid's own handling of the arrow may drop the list after this returns:
+      // open it only when nothing did.
+      QPointer<CGridCtrl> safe(grid);
+      QTimer::singleShot(0, grid, [safe, row, col] {
+        if (safe && !OpenEditor(safe)) safe->OnEditCell(row, col, QPoint(-1, -1), 1);
+      });
       return 0;
+    }
     case Action::GroupEditor: {
       JVariable placed = var;
       placed.m_nGridRow = row;
@@ -200,7 +212,8 @@ int CDlgScriptParam::ScriptParamOnGridClick(CGridCtrl* grid, int row, int col, i
       return 1;
     case Action::OpenFile:
       // The suite's opener decides what may open; never a shell line.
-      if (!current.empty() && CStringOpr::FindFile(current)) CFrameGlobeInfo::OpenXFile(current, 1, 1);
+      if (!current.empty() && CStringOpr::FindFile(current))
+        CFrameGlobeInfo::OpenXFile(current, 1, 1);
       return 0;
     case Action::ShowInFolder:
       CStringOpr::OpenDirSelectFile(current, 1);
@@ -216,7 +229,9 @@ int CDlgScriptParam::ScriptParamOnGridClick(CGridCtrl* grid, int row, int col, i
       return 1;
     case Action::ExportFile:
       if (!ChooseFile(false, current, chosen)) return 0;
-      return CStringOpr::SaveByteArrayToFile(var.m_aData, chosen) ? 1 : 0;
+      // The bytes as imported (and as a script reads them), written whole or not at all.
+      return plat::WriteFileAtomic(chosen, std::string(var.m_aData.begin(), var.m_aData.end())) ? 1
+                                                                                                : 0;
     case Action::None:
       break;
   }
