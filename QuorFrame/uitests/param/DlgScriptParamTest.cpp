@@ -2,20 +2,23 @@
 // choosing value sets, reopening the script, running and previewing in a run frame.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QImage>
 #include <QPushButton>
-#include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <string>
 
 #include "QuorCtrl/frame/CJTabView.h"
 #include "QuorFrame/CFrameGlobeInfo.h"
+#include "QuorFrame/CParamGridCells.h"
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/CRunningScript.h"
 #include "QuorFrame/JAction.h"
 #include "QuorFrame/JScript.h"
+#include "QuorFrame/ui/CBtnTabCtrl.h"
 #include "QuorFrame/ui/CDlgScriptParam.h"
 #include "QuorFrame/ui/CViewDraw.h"
 #include "QuorGrid/ui/CGridCtrl.h"
@@ -284,6 +287,26 @@ TEST_F(DlgScriptParam, EmbeddedOkSavesAndCancelGoesBackToIt) {
   ASSERT_TRUE(plat::ReadProfileString(FrameGlobeInfo()->GetSettFile(), "DlgScriptParam",
                                       "m_nCurCols", cols));
   EXPECT_EQ(cols, "3");
+}
+
+TEST_F(DlgScriptParam, TheNestedEditorOfAGroupEditsItsMembers) {
+  ASSERT_TRUE(STDGlobeInfo()->HasFunction(CParamGridCells::kGroupEditorFunction));
+  JVariableArray members;
+  JVariable m(0, "5", "m", "member");
+  members.Add(m);
+  CParamGridCells::GroupEditRequest req;
+  req.vars = &members;
+  req.valueName = "";
+  // The person types 8 into the member's cell and presses OK.
+  QTimer::singleShot(0, [] {
+    auto* nested = dynamic_cast<CDlgScriptParam*>(QApplication::activeModalWidget());
+    if (!nested) return;
+    nested->Grid()->SetItemText(0, 1, "8");
+    QTest::mouseClick(nested->m_btnOK, Qt::LeftButton);
+  });
+  STDGlobeInfo()->RunFunction(CParamGridCells::kGroupEditorFunction, {}, &req);
+  EXPECT_EQ(req.ok, 1);
+  EXPECT_EQ(members.GetValue("m"), "8");
 }
 
 }  // namespace

@@ -18,7 +18,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
-class QTabBar;
+class CBtnTabCtrl;
 class CJTabView;
 class CQRHyperLink;
 class CViewDrawBase;
@@ -103,7 +103,7 @@ class QUORFRAMEUI_EXPORT CDlgScriptParam : public CResizingDialog,
   void DestroyWindow() override;
 
   CGridCtrl* Grid() const { return m_grid; }
-  QTabBar* TabRow(int i) const { return m_tabAct[i]; }
+  CBtnTabCtrl* TabRow(int i) const { return m_tabAct[i]; }
   QWidget* Control(int id) const { return GetDlgItem(id); }
 
   QPushButton* m_btnCancel = nullptr;
@@ -119,7 +119,7 @@ class QUORFRAMEUI_EXPORT CDlgScriptParam : public CResizingDialog,
   QComboBox* m_comboCols = nullptr;
   QPushButton* m_checkAutoPre = nullptr;
   QCheckBox* m_checkReplace = nullptr;
-  QTabBar* m_tabAct[3] = {nullptr, nullptr, nullptr};
+  CBtnTabCtrl* m_tabAct[3] = {nullptr, nullptr, nullptr};
   CGridCtrl* m_grid = nullptr;
   // The frame's views after the last good run; guarded, as a full fill deletes them.
   QPointer<QWidget> m_pViewDraw, m_pViewWord, m_pViewTable;

@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QTabBar>
 #include <QThread>
 #include <QTimer>
 
@@ -25,6 +24,7 @@
 #include "QuorFrame/CParamGridCells.h"
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/CRunningScript.h"
+#include "QuorFrame/ui/CBtnTabCtrl.h"
 #include "QuorFrame/ui/CViewDrawBase.h"
 #include "QuorGrid/ui/CGridCtrl.h"
 #include "QuorStd/CSTDGlobeInfo.h"
@@ -36,6 +36,8 @@ namespace {
 
 constexpr const char* kDefaultName = "DLG_Script_Param";
 constexpr const char* kPlaceKey = "DlgScriptParam";
+// The click messages of the three action rows.
+constexpr int kRowClickMsg[3] = {1125, 1135, 1145};
 
 // Dialog units of the template (Tahoma 8) in pixels.
 QRect Dlu(int x, int y, int w, int h) {
@@ -110,16 +112,19 @@ void CDlgScriptParam::BuildControls() {
   placeholder->hide();
   const int tabIds[3] = {kIdTab1, kIdTab2, kIdTab3};
   for (int i = 0; i < 3; ++i) {
-    m_tabAct[i] = new QTabBar(this);
+    m_tabAct[i] = new CBtnTabCtrl(this);
     m_tabAct[i]->setGeometry(Dlu(1, 162 + 16 * i, 309, 14));
-    m_tabAct[i]->setFocusPolicy(Qt::NoFocus);
     m_tabAct[i]->setExpanding(false);
     m_tabAct[i]->setDrawBase(false);
+    m_tabAct[i]->m_nClickMsg = kRowClickMsg[i];
     SetDlgCtrlID(m_tabAct[i], tabIds[i]);
-    // A click runs the button's action; the row's messages are these clicks.
-    QObject::connect(m_tabAct[i], &QTabBar::tabBarClicked, this, [this, i](int index) {
-      if (index >= 0) OnButtonRunScript(index + i * m_nBtnPerRow);
-    });
+    // A left click on a row runs its button; right and double clicks do nothing.
+    QObject::connect(m_tabAct[i], &CBtnTabCtrl::tabMessage, this,
+                     [this](int message, int index, QPoint) {
+                       for (int r = 0; r < 3; ++r)
+                         if (message == kRowClickMsg[r] && index >= 0)
+                           OnButtonRunScript(index + r * m_nBtnPerRow);
+                     });
   }
 
   m_grid = new CGridCtrl(1, 1, 0, 0, this);
@@ -301,7 +306,7 @@ void CDlgScriptParam::InitDefaultCombo() {
 }
 
 void CDlgScriptParam::RebuildButtons(const std::vector<std::string>& captions) {
-  for (QTabBar* row : m_tabAct)
+  for (CBtnTabCtrl* row : m_tabAct)
     while (row->count() > 0) row->removeTab(0);
   CParamFrameHost* host = Host();
   CJTabView* tabs = host ? host->GetTabView() : nullptr;
