@@ -19,6 +19,7 @@
 #include "QuorFrame/JAction.h"
 #include "QuorFrame/JScript.h"
 #include "QuorFrame/ui/CBtnTabCtrl.h"
+#include "QuorFrame/ui/CDlgScriptDefVar.h"
 #include "QuorFrame/ui/CDlgScriptParam.h"
 #include "QuorFrame/ui/CViewDraw.h"
 #include "QuorGrid/ui/CGridCtrl.h"
@@ -307,6 +308,25 @@ TEST_F(DlgScriptParam, TheNestedEditorOfAGroupEditsItsMembers) {
   STDGlobeInfo()->RunFunction(CParamGridCells::kGroupEditorFunction, {}, &req);
   EXPECT_EQ(req.ok, 1);
   EXPECT_EQ(members.GetValue("m"), "8");
+}
+
+TEST_F(DlgScriptParam, TheValueTableEditorsChangesWaitForOk) {
+  const std::string path = MakeScript();
+  Open(path);
+  const std::string before = quortest::ReadFile(path);
+  bool sawEditor = false;
+  QTimer::singleShot(0, [&sawEditor] {
+    auto* editor = dynamic_cast<CDlgScriptDefVar*>(QApplication::activeModalWidget());
+    sawEditor = editor != nullptr;
+    if (editor) editor->accept();
+  });
+  QTest::mouseClick(dlg->m_btnValueTable, Qt::LeftButton);
+  EXPECT_TRUE(sawEditor);
+  EXPECT_EQ(dlg->m_bSetsChanged, 1);
+  EXPECT_EQ(quortest::ReadFile(path), before);
+  QTest::mouseClick(dlg->m_btnOK, Qt::LeftButton);
+  EXPECT_NE(quortest::ReadFile(path), before);
+  EXPECT_EQ(dlg->m_bSetsChanged, 0);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/CRunningScript.h"
 #include "QuorFrame/ui/CBtnTabCtrl.h"
+#include "QuorFrame/ui/CDlgScriptDefVar.h"
 #include "QuorFrame/ui/CViewDrawBase.h"
 #include "QuorGrid/ui/CGridCtrl.h"
 #include "QuorStd/CSTDGlobeInfo.h"
@@ -420,15 +421,21 @@ void CDlgScriptParam::OnBtnValuedel() {
 
 void CDlgScriptParam::OnBnClickedBtnValuetable() {
   UpdateDataFromView(0);
-  // The value-table editor is a window of its own, reached by name when it is there.
-  CParamGridCells::GroupEditRequest req;
-  JVariableArray edited = m_script.m_variables;
-  req.parent = this;
-  req.vars = &edited;
-  if (STDGlobeInfo()->RunFunction("QR_SCRIPT_PARAM_VALUE_TABLE", {}, &req) && req.ok) {
-    m_script.m_variables = edited;
+  CDlgScriptDefVar dlg(this);
+  JVariable layout;  // a group with a choice table: the value-set layout
+  layout.m_nType = 2;
+  layout.m_nStat = 2;
+  dlg.m_var = layout;
+  dlg.m_nMode = 0;
+  dlg.m_bShowAutoPreview = 1;
+  dlg.m_arrVar = m_script.m_variables;
+  dlg.m_bAutoPreviewResult = m_script.m_nOption == 1 ? 1 : 0;
+  if (dlg.DoModal() == plat::IDOK) {
+    m_script.m_variables = dlg.m_arrVar;
+    m_script.m_nOption = dlg.m_bAutoPreviewResult ? 1 : 0;
     m_bSetsChanged = 1;
   }
+  // Kept in the script until OK, Save or a run the user starts.
   InitDefaultCombo();
 }
 
