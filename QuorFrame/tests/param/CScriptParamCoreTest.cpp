@@ -567,6 +567,8 @@ TEST_F(ScriptParamCoreTest, RaggedAndBrokenSetsApplyWhatTheyHold) {
   ASSERT_EQ(d.ApplyValueSet("", "short"), 1);
   EXPECT_EQ(d.m_script.m_variables.GetValue("a"), "7");
   EXPECT_EQ(d.m_script.m_variables.GetValue("b"), "2");
+  ASSERT_EQ(ui.diagnostics.size(), 1u);
+  EXPECT_EQ(ui.diagnostics[0], "值集[short]只有 1 个变量的值，其余 2 个变量保持当前值。");
   ASSERT_EQ(d.ApplyValueSet("short", "broken"), 1);
   // The dialog stays usable: it fills and reads back.
   EXPECT_EQ(d.FillGrid(-1), 1);

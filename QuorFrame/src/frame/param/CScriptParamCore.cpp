@@ -507,6 +507,18 @@ int CScriptParamCore::DeleteValueSet(const std::string& name) {
 int CScriptParamCore::ApplyValueSet(const std::string& oldText, const std::string& newText) {
   // Leaving the history set for another must not overwrite it with what is shown.
   if (oldText != kHistorySet && newText != kHistorySet) ReadBack(0);
+  const JVariableArray& vars = m_script.m_variables;
+  for (int r = 0; r < vars.m_sets.GetSize(); ++r) {
+    const RowCell& row = vars.m_sets[r];
+    if (row.GetSize() == 0 || row[0].m_sText != newText || row.GetSize() >= vars.GetSize() + 1)
+      continue;
+    // A set stored before variables were added holds fewer values: say which keep theirs.
+    char text[512];
+    std::snprintf(text, sizeof text, "值集[%s]只有 %d 个变量的值，其余 %d 个变量保持当前值。",
+                  newText.c_str(), row.GetSize() - 1, vars.GetSize() - row.GetSize() + 1);
+    plat::Ui().Diagnostic(text);
+    break;
+  }
   m_script.m_variables.SetDefaultValueByName(newText);
   m_sValueName = newText;
   return Refill(1, -1);
