@@ -617,4 +617,33 @@ TEST_F(ScriptParamCoreTest, BindingInAFramePreviewsWhenTheScriptAsksForIt) {
   EXPECT_EQ(ui.messages.size(), 1u);
 }
 
+TEST_F(ScriptParamCoreTest, RealRunsGoToTheFrameUnlessPreviewOnly) {
+  FakeDialog d;
+  FakeFrame frame;
+  d.m_pFrame = &frame;
+  d.m_bFileBound = 0;
+  AddVariable(d.m_script, 0, "x", "1");
+  d.m_script.m_actions.Add(MakeAction("real", {"JSetVar('x', 2)"}));
+  JAction previewOnly = MakeAction("look", {"JSetVar('x', 3)"});
+  previewOnly.m_bPreviewOnly = 1;
+  d.m_script.m_actions.Add(previewOnly);
+  d.m_nBtnCount = 2;
+
+  EXPECT_GT(d.OnButtonRunScript(1), 0);
+  EXPECT_EQ(std::count(frame.calls.begin(), frame.calls.end(), "draw"), 0);
+  EXPECT_EQ(X(d), "3");
+
+  EXPECT_GT(d.OnButtonRunScript(0), 0);
+  EXPECT_EQ(std::count(frame.calls.begin(), frame.calls.end(), "draw"), 1);
+  EXPECT_EQ(X(d), "2");
+
+  // A frame that refuses the result fails the run, and the run's values are not taken.
+  frame.acceptDraw = 0;
+  d.m_script.m_variables.SetValue("x", "1", 0);
+  EXPECT_EQ(d.OnButtonRunScript(0), 0);
+  EXPECT_EQ(X(d), "1");
+  // Buttons that do not exist run nothing.
+  EXPECT_EQ(d.OnButtonRunScript(2), 0);
+}
+
 }  // namespace
