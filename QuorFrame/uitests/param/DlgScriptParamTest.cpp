@@ -22,6 +22,7 @@
 #include "QuorFrame/ui/CDlgScriptDefVar.h"
 #include "QuorFrame/ui/CDlgScriptParam.h"
 #include "QuorFrame/ui/CViewDraw.h"
+#include "QuorFrame/ui/CViewDrawBase.h"
 #include "QuorGrid/ui/CGridCtrl.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
@@ -56,10 +57,10 @@ class FakeFrame : public QWidget, public CParamFrameHost {
   int OnDrawimage(CRunJScriptOut&) override { return ++taken, 1; }
   int NewDlgScriptWindow(JScript&, CRunJScriptOut&) override { return 0; }
   void OnSetupDeclined(int) override {}
-  int SaveScriptFile(int) override { return 1; }
+  int SaveScriptFile(int) override { return ++saves, 1; }
   std::string GetWndName() const override { return "frame"; }
   CJTabView* tabs;
-  int taken = 0;
+  int taken = 0, saves = 0;
 };
 
 class DlgScriptParam : public ::testing::Test {
@@ -327,6 +328,33 @@ TEST_F(DlgScriptParam, TheValueTableEditorsChangesWaitForOk) {
   QTest::mouseClick(dlg->m_btnOK, Qt::LeftButton);
   EXPECT_NE(quortest::ReadFile(path), before);
   EXPECT_EQ(dlg->m_bSetsChanged, 0);
+}
+
+TEST_F(DlgScriptParam, AnEditPreviewsAutomaticallyWithoutSaving) {
+  FakeFrame frame;
+  frame.setAttribute(Qt::WA_DontShowOnScreen);
+  frame.show();
+  const std::string path = MakeScript();
+  Open(path, &frame);
+  QTest::mouseClick(dlg->m_checkAutoPre, Qt::LeftButton);
+  ASSERT_EQ(dlg->m_bAutoPre, 1);
+  QTest::mouseClick(dlg->m_btnPreview, Qt::LeftButton);
+  quortest::Settle(10);
+  QWidget* view = frame.tabs->GetView(0);
+  const QImage shortLine = view->grab().toImage();
+  EXPECT_EQ(frame.saves, 1);  // the Preview button is a run the person asked for
+
+  Type(0, 1, "900");
+  quortest::Settle(10);
+  EXPECT_NE(view->grab().toImage(), shortLine);
+  JDatabase db;
+  static_cast<CViewDrawBase*>(view)->GetImages(db);
+  ASSERT_EQ(db.m_ImageArray.GetSize(), 1);
+  const auto* line = dynamic_cast<JLine*>(db.m_ImageArray.GetAt(0));
+  ASSERT_NE(line, nullptr);
+  EXPECT_DOUBLE_EQ(line->m_EndPoint.x - line->m_StartPoint.x, 900.0);
+  // The automatic preview saved nothing.
+  EXPECT_EQ(frame.saves, 1);
 }
 
 }  // namespace
