@@ -129,9 +129,12 @@ void CViewTable::UpdateViewFromData(CTableParam& table) {
     plat::Ui().MessageBox(text, "Quorvid软件", plat::MB_OK | plat::MB_ICONWARNING);
   }
   {
-    // Showing a table is no edit: it records no step.
+    // Showing a table is no edit: it records no step. The scroll ranges are worked out
+    // once at the end, not after each of its rows.
     GridNoDoing quiet(m_pGrid);
+    m_pGrid->SetRedraw(false);
     m_pGrid->UpdateViewFromData(table);
+    m_pGrid->SetRedraw(true, true);
   }
   if (&table != &m_Table) m_Table = table;
   m_pGrid->Refresh();
