@@ -94,8 +94,11 @@ class TableFrame : public ::testing::Test {
     QTest::keyClick(editor, Qt::Key_Return);
     quortest::Settle(5);
   }
+  // A command from the menu, or from the tool bar that carries it.
   static void Command(CFrameTable* f, int id) {
     QAction* a = f->MenuCommand(id);
+    for (CMainToolBar* bar : {f->m_wndToolBarFile, f->m_wndToolBarEdit})
+      if (!a) a = bar->GetButton(id);
     ASSERT_NE(a, nullptr) << id;
     f->UpdateMenuCommands();
     ASSERT_TRUE(a->isEnabled()) << id;
@@ -128,6 +131,12 @@ TEST_F(TableFrame, OpenedFileIsEditedSavedAndReadBack) {
 
   Type(grid, 1, 2, "edited");
   EXPECT_TRUE(view->IsModified());
+  // Undo takes the edit back (nothing then differs from the file); Redo brings it again.
+  Command(f, CViewTable::ID_UNDO);
+  EXPECT_EQ(grid->GetItemText(2, 3), "r1c2");
+  EXPECT_FALSE(view->IsModified());
+  Command(f, CViewTable::ID_REDO);
+  EXPECT_EQ(grid->GetItemText(2, 3), "edited");
   Command(f, CViewTable::ID_SAVE);
   EXPECT_EQ(Cell(path, 1, 2), "edited");
   EXPECT_EQ(Cell(path, 0, 0), "r0c0");
