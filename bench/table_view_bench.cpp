@@ -8,7 +8,6 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTableWidget>
-
 #include <cstdlib>
 #include <memory>
 #include <string>

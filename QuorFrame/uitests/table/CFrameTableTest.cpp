@@ -5,10 +5,9 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QTest>
 #include <string>
-
-#include <QComboBox>
 
 #include "QuorCtrl/frame/CCustomTabCtrl.h"
 #include "QuorCtrl/frame/CMainToolBar.h"
@@ -119,7 +118,8 @@ TEST_F(TableFrame, OpenedFileIsEditedSavedAndReadBack) {
   const std::string path = WriteTable("plan.qsf", 2, 3);
   CFrameTable* f = Open(path);
   ASSERT_NE(f, nullptr);
-  EXPECT_EQ(f->windowTitle().toStdString().rfind("Quorsheet Quorsheet plan.qsf [Quorvid软件]", 0), 0u);
+  EXPECT_EQ(f->windowTitle().toStdString().rfind("Quorsheet Quorsheet plan.qsf [Quorvid软件]", 0),
+            0u);
   CViewTable* view = f->GetTableView(0);
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->m_sFilePath, path);

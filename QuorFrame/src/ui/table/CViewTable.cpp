@@ -27,8 +27,8 @@
 
 namespace {
 
-const char* const kTextSizes[] = {"2", "2.5", "3", "3.5", "4", "4.5", "5", "5.5", "6",
-                                  "6.5", "7", "7.5", "8", "8.5", "9", "9.5", "10"};
+const char* const kTextSizes[] = {"2",   "2.5", "3",   "3.5", "4",   "4.5", "5",   "5.5", "6",
+                                  "6.5", "7",   "7.5", "8",   "8.5", "9",   "9.5", "10"};
 const char* const kImageScales[] = {"100%", "90%", "80%", "70%", "60%", "50%",
                                     "40%",  "30%", "25%", "20%", "15%", "10%"};
 
@@ -49,9 +49,7 @@ std::string ZoomText(double zoom) {
   return buf;
 }
 
-bool HasSelection(const CGridCtrl* grid) {
-  return grid->GetSelectedCellRange().IsValid();
-}
+bool HasSelection(const CGridCtrl* grid) { return grid->GetSelectedCellRange().IsValid(); }
 
 // A file chosen in the table-file dialog; false when cancelled.
 bool ChooseFile(bool open, std::string& path) {
@@ -73,8 +71,8 @@ CViewTable::CViewTable(QWidget* parent) : QWidget(parent) { setMouseTracking(tru
 CViewTable::~CViewTable() {
   if (m_pGrid && m_bAskOnDestroy && !m_sFilePath.empty() && m_pGrid->GetModified(-1, -1) &&
       IsModified()) {
-    if (plat::Ui().Question(kModifiedQuestion, "Quorvid软件", plat::MB_YESNO | plat::MB_ICONQUESTION,
-                            plat::IDYES) == plat::IDYES) {
+    if (plat::Ui().Question(kModifiedQuestion, "Quorvid软件",
+                            plat::MB_YESNO | plat::MB_ICONQUESTION, plat::IDYES) == plat::IDYES) {
       CTableParam table;
       UpdateDataFromView(table);
       table.SaveFile(m_sFilePath);
@@ -206,7 +204,8 @@ void CViewTable::OnInitialUpdate() {
 
 void CViewTable::ShowZoom() {
   CMainToolBar* bar = GetToolBarFile();
-  if (bar && bar->m_wndCombo) bar->m_wndCombo->setEditText(QString::fromStdString(ZoomText(m_dZoom)));
+  if (bar && bar->m_wndCombo)
+    bar->m_wndCombo->setEditText(QString::fromStdString(ZoomText(m_dZoom)));
 }
 
 void CViewTable::OnDestroy() {
@@ -276,9 +275,9 @@ void CViewTable::SyncToolBars(int row, int col) {
   }
   if (CMainToolBar* file = GetToolBarFile()) {
     const int kind = m_pGrid->GetCellType(focus.row, focus.col) == 7 ? ID_KIND_RICH
-                     : type == 6                                    ? ID_KIND_FORMULA
-                     : type == 1                                    ? ID_KIND_IMAGE
-                                                                    : ID_KIND_TEXT;
+                     : type == 6                                     ? ID_KIND_FORMULA
+                     : type == 1                                     ? ID_KIND_IMAGE
+                                                                     : ID_KIND_TEXT;
     for (int id : {ID_KIND_TEXT, ID_KIND_RICH, ID_KIND_IMAGE, ID_KIND_FORMULA}) {
       if (QAction* a = file->GetButton(id)) a->setCheckable(true);
       file->CheckButton(id, id == kind);
@@ -424,7 +423,7 @@ void CViewTable::Flip(bool bHorizontal) {
   m_pGrid->EndEditing(false);
   CCellRange range = m_pGrid->GetSelectedCellRange();
   const bool single = !range.IsValid() || (range.GetMinRow() == range.GetMaxRow() &&
-                                            range.GetMinCol() == range.GetMaxCol());
+                                           range.GetMinCol() == range.GetMaxCol());
   if (single)
     range = CCellRange(m_pGrid->GetHeaderRowOffset(), m_pGrid->GetHeaderColOffset(),
                        m_pGrid->GetRowCount() - 1, m_pGrid->GetColumnCount() - 1);
@@ -537,50 +536,111 @@ void CViewTable::OnMenuitemContent() {
 
 bool CViewTable::IsCommandEnabled(int id) const {
   switch (id) {
-    case ID_UNDO: return m_pGrid && m_pGrid->EnableUndo();
-    case ID_REDO: return m_pGrid && m_pGrid->EnableRedo();
-    case ID_IMPORT_EXCEL: return Frame() != nullptr;
-    default: return true;
+    case ID_UNDO:
+      return m_pGrid && m_pGrid->EnableUndo();
+    case ID_REDO:
+      return m_pGrid && m_pGrid->EnableRedo();
+    case ID_IMPORT_EXCEL:
+      return Frame() != nullptr;
+    default:
+      return true;
   }
 }
 
 bool CViewTable::OnCommand(int id) {
   switch (id) {
-    case ID_CUT: OnMenuitemCut(); return true;
-    case ID_COPY: OnMenuitemCopy(); return true;
-    case ID_PASTE: OnMenuitemPaste(); return true;
-    case ID_MERGE: OnMenuitemMerge(); return true;
-    case ID_UNMERGE: OnMenuitemUnmerge(); return true;
-    case ID_H_LEFT: SetAlignment(0, -1); return true;
-    case ID_H_CENTER: SetAlignment(1, -1); return true;
-    case ID_H_RIGHT: SetAlignment(2, -1); return true;
-    case ID_V_TOP: SetAlignment(-1, 0); return true;
-    case ID_V_CENTER: SetAlignment(-1, 1); return true;
-    case ID_V_BOTTOM: SetAlignment(-1, 2); return true;
+    case ID_CUT:
+      OnMenuitemCut();
+      return true;
+    case ID_COPY:
+      OnMenuitemCopy();
+      return true;
+    case ID_PASTE:
+      OnMenuitemPaste();
+      return true;
+    case ID_MERGE:
+      OnMenuitemMerge();
+      return true;
+    case ID_UNMERGE:
+      OnMenuitemUnmerge();
+      return true;
+    case ID_H_LEFT:
+      SetAlignment(0, -1);
+      return true;
+    case ID_H_CENTER:
+      SetAlignment(1, -1);
+      return true;
+    case ID_H_RIGHT:
+      SetAlignment(2, -1);
+      return true;
+    case ID_V_TOP:
+      SetAlignment(-1, 0);
+      return true;
+    case ID_V_CENTER:
+      SetAlignment(-1, 1);
+      return true;
+    case ID_V_BOTTOM:
+      SetAlignment(-1, 2);
+      return true;
     case ID_ROW_HEIGHT:
     case ID_COL_WIDTH:
       if (m_pGrid) GridDoing step(m_pGrid);
       return true;
-    case ID_INSERT_ROW_ABOVE: InsertLines(true, false); return true;
-    case ID_INSERT_ROW_BELOW: InsertLines(true, true); return true;
-    case ID_INSERT_COL_LEFT: InsertLines(false, false); return true;
-    case ID_INSERT_COL_RIGHT: InsertLines(false, true); return true;
-    case ID_DELETE_ROW: DeleteLines(true); return true;
-    case ID_DELETE_COL: DeleteLines(false); return true;
-    case ID_FLIP_H: Flip(true); return true;
-    case ID_FLIP_V: Flip(false); return true;
+    case ID_INSERT_ROW_ABOVE:
+      InsertLines(true, false);
+      return true;
+    case ID_INSERT_ROW_BELOW:
+      InsertLines(true, true);
+      return true;
+    case ID_INSERT_COL_LEFT:
+      InsertLines(false, false);
+      return true;
+    case ID_INSERT_COL_RIGHT:
+      InsertLines(false, true);
+      return true;
+    case ID_DELETE_ROW:
+      DeleteLines(true);
+      return true;
+    case ID_DELETE_COL:
+      DeleteLines(false);
+      return true;
+    case ID_FLIP_H:
+      Flip(true);
+      return true;
+    case ID_FLIP_V:
+      Flip(false);
+      return true;
     case ID_KIND_TEXT:
     case ID_KIND_RICH:
     case ID_KIND_IMAGE:
-    case ID_KIND_FORMULA: SetKind(id); return true;
-    case ID_IMPORT_EXCEL: OnMenuitemImexcel(); return true;
-    case ID_EXPORT_EXCEL: OnMenuitemExexcel(); return true;
-    case ID_SAVE: OnTableSave(); return true;
-    case ID_UNDO: OnTableUndo(); return true;
-    case ID_REDO: OnTableRedo(); return true;
-    case ID_HELP: OnMenuitemContent(); return true;
-    case ID_OPEN: OnMenuitemOpen(); return true;
-    case ID_SAVE_AS: OnMenuitemSaveas(); return true;
-    default: return false;
+    case ID_KIND_FORMULA:
+      SetKind(id);
+      return true;
+    case ID_IMPORT_EXCEL:
+      OnMenuitemImexcel();
+      return true;
+    case ID_EXPORT_EXCEL:
+      OnMenuitemExexcel();
+      return true;
+    case ID_SAVE:
+      OnTableSave();
+      return true;
+    case ID_UNDO:
+      OnTableUndo();
+      return true;
+    case ID_REDO:
+      OnTableRedo();
+      return true;
+    case ID_HELP:
+      OnMenuitemContent();
+      return true;
+    case ID_OPEN:
+      OnMenuitemOpen();
+      return true;
+    case ID_SAVE_AS:
+      OnMenuitemSaveas();
+      return true;
+    default:
+      return false;
   }
 }
