@@ -15,11 +15,13 @@
 #include "QuorFrame/ui/CFrameTable.h"
 #include "QuorFrame/ui/CViewTable.h"
 #include "QuorGrid/CTableParam.h"
+#include "QuorGrid/grid/CGridCellBase.h"
 #include "QuorGrid/ui/CGridCtrl.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
 #include "QuorWidgetTest.h"
 #include "UiRecorder.h"
+#include "platform/Profile.h"
 
 namespace {
 
@@ -401,6 +403,90 @@ TEST_F(TableFrame, MillionCellTableIsCutWithAMessageAndStaysUsable) {
   quortest::Settle(10);
   EXPECT_EQ(ui.messages.size(), 1u);
   EXPECT_FALSE(Registered("big.qsf"));
+}
+
+}  // namespace
+
+namespace {
+
+// Insert columns on the left of a selection reaching into the heading column: as many
+// columns as selected table columns, with their widths; Undo takes them out again.
+TEST_F(TableFrame, InsertedColumnsTakeTheSelectedWidthsAndUndo) {
+  CFrameTable* f = Open(WriteTable("cols.qsf", 2, 3));
+  ASSERT_NE(f, nullptr);
+  CGridCtrl* grid = Grid(f);
+  grid->SetColumnWidth(1, 40);
+  grid->SetColumnWidth(2, 60);
+  grid->SetSelectedRange(0, 0, 2, 2);
+  Command(f, CViewTable::ID_INSERT_COL_LEFT);
+  ASSERT_EQ(grid->GetColumnCount(), 6);
+  EXPECT_EQ(grid->GetColumnWidth(1), 40);
+  EXPECT_EQ(grid->GetColumnWidth(2), 60);
+  EXPECT_EQ(grid->GetItemText(1, 1), "");
+  EXPECT_EQ(grid->GetItemText(1, 3), "r0c0");
+  EXPECT_EQ(grid->GetItemText(0, 3), "C");  // headings follow
+  EXPECT_TRUE(f->GetTableView(0)->IsModified());
+  Command(f, CViewTable::ID_UNDO);
+  Command(f, CViewTable::ID_UNDO);
+  EXPECT_EQ(grid->GetColumnCount(), 4);
+  EXPECT_EQ(grid->GetItemText(1, 1), "r0c0");
+  EXPECT_EQ(grid->GetItemText(0, 3), "C");
+
+  // Deleting rows: the selected ones go, from the last.
+  grid->SetSelectedRange(1, 1, 1, 3);
+  Command(f, CViewTable::ID_DELETE_ROW);
+  ASSERT_EQ(grid->GetRowCount(), 2);
+  EXPECT_EQ(grid->GetItemText(1, 1), "r1c0");
+}
+
+// A flip with one cell selected mirrors the whole table.
+TEST_F(TableFrame, FlipOfOneCellMirrorsTheWholeTable) {
+  CFrameTable* f = Open(WriteTable("flip.qsf", 2, 3));
+  ASSERT_NE(f, nullptr);
+  CGridCtrl* grid = Grid(f);
+  Click(grid, 1, 1);
+  Command(f, CViewTable::ID_FLIP_H);
+  EXPECT_EQ(grid->GetItemText(1, 1), "r0c2");
+  EXPECT_EQ(grid->GetItemText(2, 3), "r1c0");
+  Click(grid, 2, 2);
+  Command(f, CViewTable::ID_FLIP_V);
+  EXPECT_EQ(grid->GetItemText(1, 1), "r1c2");
+  EXPECT_EQ(grid->GetItemText(2, 3), "r0c0");
+}
+
+// The stored zoom is clamped when the view starts; the size box holds image scales
+// over a picture cell, and its choice sets the picture's fill factor.
+TEST_F(TableFrame, ZoomFromTheSettingsAndScaleOfAPicture) {
+  const std::string sett = FrameGlobeInfo()->GetSettFile();
+  plat::WriteProfileStrings(sett, "Quorsheet_Dialog", {{"ZoomView", "100.0"}});
+  CFrameTable* f = Open(WriteTable("zoom.qsf", 2, 2));
+  ASSERT_NE(f, nullptr);
+  CViewTable* view = f->GetTableView(0);
+  EXPECT_DOUBLE_EQ(view->m_dZoom, 64.0);
+  EXPECT_EQ(f->m_wndToolBarFile->m_wndCombo->currentText().toStdString(), "6400%");
+
+  CGridCtrl* grid = Grid(f);
+  Click(grid, 1, 1);
+  Command(f, CViewTable::ID_KIND_IMAGE);
+  ImageSetup item = grid->GetCell(1, 1)->GetPreImage();
+  item.m_dScale = 2.0;
+  grid->GetCell(1, 1)->SetPreImage(item);
+  Click(grid, 2, 2);
+  Click(grid, 1, 1);
+  QComboBox* size = f->m_wndToolBarEdit->m_wndCombo;
+  EXPECT_EQ(view->m_bScaleCombo, 1);
+  EXPECT_EQ(size->currentText().toStdString(), "100%");
+  const int at = size->findText(QStringLiteral("25%"));
+  ASSERT_GE(at, 0);
+  size->setCurrentIndex(at);
+  emit size->activated(at);
+  EXPECT_DOUBLE_EQ(grid->GetCell(1, 1)->GetPreImage().m_dScale, 0.25);
+  // A text cell brings the text sizes back.
+  Click(grid, 2, 2);
+  EXPECT_EQ(view->m_bScaleCombo, 0);
+  EXPECT_EQ(size->itemText(0).toStdString(), "2");
+  plat::WriteProfileStrings(sett, "Quorsheet_Dialog", {{"ZoomView", "1"}});
+  view->m_dZoom = 1.0;
 }
 
 }  // namespace

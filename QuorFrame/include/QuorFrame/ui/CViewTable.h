@@ -144,6 +144,7 @@ class QUORFRAMEUI_EXPORT CViewTable : public QWidget, public CQRViewHooks, publi
   void SyncToolBars(int row, int col);
   void SyncAlignButtons(int h, int v);
   void ShowZoom();
+  void RedrawHeadings();
   CGridCtrl* m_pGrid = nullptr;
   bool m_bAskOnDestroy = true;
   bool m_bHasSavedState = false;

@@ -388,20 +388,18 @@ void CViewTable::InsertLines(bool bRows, bool bAfter) {
   std::vector<int> sizes;
   for (int i = first; i <= last; ++i)
     sizes.push_back(bRows ? m_pGrid->GetRowHeight(i, true) : m_pGrid->GetColumnWidth(i, true));
-  {
-    GridDoing step(m_pGrid);
-    for (int k = 0; k < n; ++k) {
-      const int at = (bAfter ? first + n : first) + k;
-      if (bRows) {
-        if (m_pGrid->InsertRow("", at) >= 0) m_pGrid->SetRowHeight(at, sizes[k]);
-      } else if (m_pGrid->InsertColumn("", DT_CENTER | DT_VCENTER | DT_SINGLELINE, at) >= 0) {
-        m_pGrid->SetColumnWidth(at, sizes[k]);
-      }
+  // Each inserted line is a step of the grid's own (a snapshot of the cells could not
+  // take a line out again); its size is part of it.
+  for (int k = 0; k < n; ++k) {
+    const int at = (bAfter ? first + n : first) + k;
+    if (bRows) {
+      if (m_pGrid->InsertRow("", at) >= 0) m_pGrid->SetRowHeightRaw(at, sizes[k]);
+    } else if (m_pGrid->InsertColumn("", DT_CENTER | DT_VCENTER | DT_SINGLELINE, at) >= 0) {
+      m_pGrid->SetColumnWidthRaw(at, sizes[k]);
     }
   }
   m_pGrid->SetModified(true, -1, -1);
-  m_pGrid->Refresh();
-  m_pGrid->DrawTableTitle();
+  RedrawHeadings();
 }
 
 void CViewTable::DeleteLines(bool bRows) {
@@ -409,13 +407,18 @@ void CViewTable::DeleteLines(bool bRows) {
   const CCellRange sel = m_pGrid->GetSelectedCellRange();
   const int first = std::max(1, bRows ? sel.GetMinRow() : sel.GetMinCol());
   const int last = bRows ? sel.GetMaxRow() : sel.GetMaxCol();
-  {
-    GridDoing step(m_pGrid);
-    for (int i = last; i >= first; --i) bRows ? m_pGrid->DeleteRow(i) : m_pGrid->DeleteColumn(i);
-  }
+  for (int i = last; i >= first; --i) bRows ? m_pGrid->DeleteRow(i) : m_pGrid->DeleteColumn(i);
   m_pGrid->SetModified(true, -1, -1);
-  m_pGrid->Refresh();
+  RedrawHeadings();
+}
+
+// The headings are no edit of the table: redrawing them records no step, so that Undo
+// goes straight to the line that came or went.
+void CViewTable::RedrawHeadings() {
+  GridNoDoing quiet(m_pGrid);
+  m_pGrid->ResetScrollBars();
   m_pGrid->DrawTableTitle();
+  m_pGrid->Refresh();
 }
 
 void CViewTable::Flip(bool bHorizontal) {
@@ -522,11 +525,15 @@ void CViewTable::OnTableUndo() {
   if (!m_pGrid) return;
   m_pGrid->Undo();
   m_pGrid->SetModified(true, -1, -1);
+  // A line that came back or went moves the headings.
+  RedrawHeadings();
 }
 void CViewTable::OnTableRedo() {
   if (!m_pGrid) return;
   m_pGrid->Redo();
   m_pGrid->SetModified(true, -1, -1);
+  // A line that came back or went moves the headings.
+  RedrawHeadings();
 }
 
 void CViewTable::OnMenuitemContent() {
