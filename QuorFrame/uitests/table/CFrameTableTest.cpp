@@ -490,3 +490,25 @@ TEST_F(TableFrame, ZoomFromTheSettingsAndScaleOfAPicture) {
 }
 
 }  // namespace
+
+namespace {
+
+// Opening a file whose frame is open with unsaved edits offers them first; Cancel keeps
+// them, No reads the file again.
+TEST_F(TableFrame, OpeningTheSameFileAgainOffersTheEdits) {
+  const std::string path = WriteTable("again.qsf", 1, 1);
+  CFrameTable* f = Open(path);
+  ASSERT_NE(f, nullptr);
+  Type(Grid(f), 0, 0, "mine");
+  ui.messageAnswers = {plat::IDCANCEL};
+  EXPECT_EQ(Open(path), f);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, kUnsaved);
+  EXPECT_EQ(Grid(f)->GetItemText(1, 1), "mine");
+  ui.messageAnswers = {plat::IDNO};
+  EXPECT_EQ(Open(path), f);
+  EXPECT_EQ(Grid(f)->GetItemText(1, 1), "r0c0");
+  EXPECT_FALSE(f->GetTableView(0)->IsModified());
+}
+
+}  // namespace
