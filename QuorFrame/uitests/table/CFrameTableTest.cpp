@@ -6,12 +6,16 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <string>
 
 #include "QuorCtrl/frame/CCustomTabCtrl.h"
 #include "QuorCtrl/frame/CMainToolBar.h"
+#include "QuorCtrl/window/CResizingDialog.h"
 #include "QuorFrame/CFrameGlobeInfo.h"
+#include "QuorFrame/ui/CDlgTableTitle.h"
 #include "QuorFrame/ui/CFrameTable.h"
 #include "QuorFrame/ui/CViewTable.h"
 #include "QuorGrid/CTableParam.h"
@@ -105,6 +109,29 @@ class TableFrame : public ::testing::Test {
     ASSERT_TRUE(a->isEnabled()) << id;
     a->trigger();
     quortest::Settle(5);
+  }
+  // Answers the next new-table dialog with OK (its default size, 6 x 6) or Cancel, as a
+  // person would, once it is up.
+  static void AnswerNewTable(bool ok) {
+    auto* timer = new QTimer;
+    QObject::connect(timer, &QTimer::timeout, [timer, ok] {
+      auto* dlg = dynamic_cast<CDlgTableTitle*>(QApplication::activeModalWidget());
+      if (!dlg) return;
+      timer->stop();
+      timer->deleteLater();
+      QPushButton* button = nullptr;
+      for (QPushButton* b : dlg->findChildren<QPushButton*>())
+        if (CResizingDialog::GetDlgCtrlID(b) == (ok ? 1 : 2)) button = b;
+      if (button)
+        QTest::mouseClick(button, Qt::LeftButton);
+      else
+        dlg->reject();
+    });
+    timer->start(5);
+  }
+  static void NewTable(CFrameTable* f) {
+    AnswerNewTable(true);
+    Command(f, CFrameTable::ID_TABLE_NEW);
   }
   bool Registered(const std::string& name) const {
     return STDGlobeInfo()->WndLookUp("CFrameTable", name) != nullptr;
@@ -204,7 +231,7 @@ TEST_F(TableFrame, ClosingWithUnsavedEditsAsksAndCancelKeepsTheFrame) {
 TEST_F(TableFrame, ClosingAsksForViewsWithoutAFile) {
   CFrameTable* f = Open(WriteTable("one.qsf", 1, 1));
   ASSERT_NE(f, nullptr);
-  Command(f, CFrameTable::ID_TABLE_NEW);
+  NewTable(f);
   ASSERT_EQ(f->GetViewCount(), 2);
   Type(Grid(f), 0, 0, "fresh");
 
@@ -233,7 +260,7 @@ TEST_F(TableFrame, ClosingAsksForViewsWithoutAFile) {
 TEST_F(TableFrame, RemovingATabOnlyGoesWhenTheSaveHappened) {
   CFrameTable* f = Open(WriteTable("tabs.qsf", 1, 1));
   ASSERT_NE(f, nullptr);
-  Command(f, CFrameTable::ID_TABLE_NEW);
+  NewTable(f);
   Type(Grid(f), 1, 1, "keep");
 
   ui.messageAnswers = {plat::IDYES};
@@ -257,7 +284,7 @@ TEST_F(TableFrame, RemovingATabOnlyGoesWhenTheSaveHappened) {
   EXPECT_EQ(Cell(target, 1, 1), "keep");
   // The first sheet, unchanged since it was opened, goes without a question.
   const size_t asked = ui.messages.size();
-  Command(f, CFrameTable::ID_TABLE_NEW);
+  NewTable(f);
   f->SetCurView(0);
   EXPECT_EQ(f->DeleteActiveView(), 1);
   EXPECT_EQ(ui.messages.size(), asked);
@@ -305,9 +332,9 @@ TEST_F(TableFrame, SaveAllSavesEveryChangedView) {
   CFrameTable* f = Open(path);
   ASSERT_NE(f, nullptr);
   Type(Grid(f, 0), 0, 0, "one");
-  Command(f, CFrameTable::ID_TABLE_NEW);
+  NewTable(f);
   Type(Grid(f), 0, 0, "two");
-  Command(f, CFrameTable::ID_TABLE_NEW);  // an untouched new sheet is not saved
+  NewTable(f);  // an untouched new sheet is not saved
   const std::string target = dir + "/two.qsf";
   ui.fileDialogAnswers = {{true, {target}}};
 
@@ -509,6 +536,26 @@ TEST_F(TableFrame, OpeningTheSameFileAgainOffersTheEdits) {
   EXPECT_EQ(Open(path), f);
   EXPECT_EQ(Grid(f)->GetItemText(1, 1), "r0c0");
   EXPECT_FALSE(f->GetTableView(0)->IsModified());
+}
+
+}  // namespace
+
+namespace {
+
+// The new-table dialog: OK adds a "新建" tab of the size chosen, Cancel adds nothing.
+TEST_F(TableFrame, NewTableComesFromTheInitialisationDialog) {
+  CFrameTable* f = Open(WriteTable("new.qsf", 1, 1));
+  ASSERT_NE(f, nullptr);
+  AnswerNewTable(false);
+  Command(f, CFrameTable::ID_TABLE_NEW);
+  EXPECT_EQ(f->GetViewCount(), 1);
+  NewTable(f);
+  ASSERT_EQ(f->GetViewCount(), 2);
+  EXPECT_EQ(f->m_wndTabCtrl->GetItemText(1), "新建");
+  EXPECT_EQ(Grid(f)->GetRowCount(), 7);  // 6 x 6 and the headings
+  EXPECT_EQ(Grid(f)->GetColumnCount(), 7);
+  EXPECT_EQ(f->GetActiveTableView()->m_nTableSource, 0);
+  EXPECT_FALSE(f->GetActiveTableView()->IsModified());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "QuorCtrl/window/CResizingDialog.h"
 #include "QuorCtrl/window/CWndOpr.h"
 #include "QuorFrame/CFrameGlobeInfo.h"
+#include "QuorFrame/ui/CDlgTableTitle.h"
 #include "QuorFrame/ui/CViewTable.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "platform/UiHooks.h"
@@ -373,14 +374,14 @@ int CFrameTable::OnTableSaveall() {
 }
 
 void CFrameTable::OnTableNew() {
+  CDlgTableTitle dlg(this);
+  if (dlg.exec() != QDialog::Accepted) return;
   CViewTable* view = AddNewView("新建", "新建");
   if (!view) return;
-  view->m_Table.ResetParam(1);
-  view->m_Table.m_nRow = 3;
-  view->m_Table.m_nCol = 3;
-  view->m_Table.ReviseParam();
+  view->m_Table = static_cast<const CTableParam&>(dlg.m_Table);
+  view->m_nTableSource = dlg.m_nMode;
   view->UpdateViewFromData(view->m_Table);
-  // A blank sheet has nothing to lose.
+  // Nothing typed yet: closing the new sheet has nothing to offer for saving.
   view->MarkSaved();
 }
 
