@@ -459,6 +459,19 @@ TEST_F(TableFrame, InsertedColumnsTakeTheSelectedWidthsAndUndo) {
   EXPECT_EQ(grid->GetItemText(1, 1), "r0c0");
   EXPECT_EQ(grid->GetItemText(0, 3), "C");
 
+  // The keys do the same.
+  grid->SetSelectedRange(1, 1, 2, 1);
+  Command(f, CViewTable::ID_INSERT_ROW_BELOW);
+  ASSERT_EQ(grid->GetRowCount(), 5);
+  EXPECT_EQ(grid->GetItemText(4, 0), "4");
+  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+  ASSERT_EQ(grid->GetRowCount(), 3);
+  EXPECT_EQ(grid->GetItemText(2, 0), "2");
+  QTest::keyClick(grid, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(grid->GetRowCount(), 4);
+  QTest::keyClick(grid, Qt::Key_Z, Qt::ControlModifier);
+
   // Deleting rows: the selected ones go, from the last.
   grid->SetSelectedRange(1, 1, 1, 3);
   Command(f, CViewTable::ID_DELETE_ROW);

@@ -137,6 +137,7 @@ class QUORFRAMEUI_EXPORT CViewTable : public QWidget, public CQRViewHooks, publi
  protected:
   void resizeEvent(QResizeEvent* e) override;
   bool event(QEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   CFrameTable* Frame() const;

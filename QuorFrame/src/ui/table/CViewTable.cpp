@@ -111,6 +111,7 @@ void CViewTable::UpdateViewFromData(CTableParam& table) {
     m_pGrid->EnableDragAndDrop(true);
     m_pGrid->EnableTitleTips(false);
     m_pGrid->setGeometry(rect());
+    m_pGrid->installEventFilter(this);
     m_pGrid->show();
   } else {
     m_pGrid->DeleteAllItems();
@@ -225,6 +226,23 @@ bool CViewTable::event(QEvent* e) {
     m_bMouseActivated = 1;
   }
   return QWidget::event(e);
+}
+
+// Ctrl+Z and Ctrl+Y in the grid are the view's Undo and Redo, so that the headings
+// follow a line that comes back or goes.
+bool CViewTable::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == m_pGrid && e->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(e);
+    if (key->modifiers() == Qt::ControlModifier && key->key() == Qt::Key_Z) {
+      OnTableUndo();
+      return true;
+    }
+    if (key->modifiers() == Qt::ControlModifier && key->key() == Qt::Key_Y) {
+      OnTableRedo();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, e);
 }
 
 LRESULT CViewTable::OnGridNotify(GV_NOTIFY& notify) {
