@@ -15,6 +15,7 @@
 #include "QuorCtrl/frame/CMainToolBar.h"
 #include "QuorCtrl/window/CResizingDialog.h"
 #include "QuorFrame/CFrameGlobeInfo.h"
+#include "QuorFrame/ui/CDlgTableExcelImport.h"
 #include "QuorFrame/ui/CDlgTableTitle.h"
 #include "QuorFrame/ui/CFrameTable.h"
 #include "QuorFrame/ui/CViewTable.h"
@@ -569,6 +570,25 @@ TEST_F(TableFrame, NewTableComesFromTheInitialisationDialog) {
   EXPECT_EQ(Grid(f)->GetColumnCount(), 7);
   EXPECT_EQ(f->GetActiveTableView()->m_nTableSource, 0);
   EXPECT_FALSE(f->GetActiveTableView()->IsModified());
+}
+
+}  // namespace
+
+namespace {
+
+// The view's Excel import opens the import window for the frame it sits in.
+TEST_F(TableFrame, ImportCommandOpensTheImportWindowForThisFrame) {
+  CFrameTable* f = Open(WriteTable("imp.qsf", 1, 1));
+  ASSERT_NE(f, nullptr);
+  Command(f, CViewTable::ID_IMPORT_EXCEL);
+  quortest::Settle(5);
+  auto* dlg = dynamic_cast<CDlgTableExcelImport*>(
+      STDGlobeInfo()->WndLookUp("", CDlgTableExcelImport::kRegKey));
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_EQ(dlg->m_sFrameKey, "imp.qsf");
+  dlg->DestroyWindow();
+  quortest::Settle(5);
+  EXPECT_EQ(STDGlobeInfo()->WndLookUp("", CDlgTableExcelImport::kRegKey), nullptr);
 }
 
 }  // namespace
