@@ -592,3 +592,37 @@ TEST_F(TableFrame, ImportCommandOpensTheImportWindowForThisFrame) {
 }
 
 }  // namespace
+
+namespace {
+
+// A view placed by another owner (no table frame) offers its edits when it goes, only
+// when it has a file; Yes writes them there.
+TEST_F(TableFrame, EmbeddedViewOffersEditsOfItsFileWhenItGoes) {
+  const std::string path = WriteTable("pane.qsf", 2, 2);
+  for (bool withFile : {false, true}) {
+    auto* view = new CViewTable;
+    view->setAttribute(Qt::WA_DontShowOnScreen);
+    view->resize(400, 300);
+    view->show();
+    CTableParam t;
+    ASSERT_EQ(t.LoadFile(path), 1);
+    view->UpdateViewFromData(t);
+    if (withFile) view->m_sFilePath = path;
+    view->MarkSaved();
+    EXPECT_EQ(view->GetToolBarFile(), nullptr);
+    Type(view->GetGrid(), 1, 1, "pane");
+    ui.messageAnswers = {plat::IDYES};
+    delete view;
+    if (!withFile) {
+      EXPECT_TRUE(ui.messages.empty());
+      EXPECT_EQ(Cell(path, 1, 1), "r1c1");
+      continue;
+    }
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].text, "表格已修改，是否保存？");
+    EXPECT_EQ(ui.messages[0].style & 0xF, unsigned(plat::MB_YESNO));
+    EXPECT_EQ(Cell(path, 1, 1), "pane");
+  }
+}
+
+}  // namespace
