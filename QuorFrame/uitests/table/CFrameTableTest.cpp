@@ -186,13 +186,20 @@ TEST_F(TableFrame, SelectingWithoutEditingAsksNothing) {
   CFrameTable* f = Open(path);
   ASSERT_NE(f, nullptr);
   CGridCtrl* grid = Grid(f);
+  // One click, then the arrow keys (a second click this soon could be a double-click,
+  // which opens the editor).
   Click(grid, 1, 1);
-  Click(grid, 2, 3);
-  Click(grid, 3, 2);
+  for (Qt::Key key : {Qt::Key_Right, Qt::Key_Right, Qt::Key_Down, Qt::Key_Left, Qt::Key_Down})
+    QTest::keyClick(grid, key);
+  quortest::Settle(5);
+  EXPECT_EQ(grid->GetFocusCell().row, 3);
+  EXPECT_EQ(grid->GetFocusCell().col, 2);
   EXPECT_FALSE(grid->GetModified(-1, -1));
   EXPECT_FALSE(f->GetTableView(0)->IsModified());
-  // The size box shows the focus cell's text height.
-  EXPECT_FALSE(f->m_wndToolBarEdit->m_wndCombo->currentText().isEmpty());
+  // The bars follow the focus cell: its text height in the size box, its kind pressed.
+  EXPECT_EQ(f->m_wndToolBarEdit->m_wndCombo->currentText().toStdString(), "2.5");
+  EXPECT_TRUE(f->m_wndToolBarFile->IsButtonChecked(CViewTable::ID_KIND_TEXT));
+  EXPECT_TRUE(f->m_wndToolBarEdit->IsButtonChecked(CViewTable::ID_H_CENTER));
   f->close();
   quortest::Settle(10);
   EXPECT_TRUE(ui.messages.empty());

@@ -288,7 +288,7 @@ void CViewTable::SyncToolBars(int row, int col) {
     } else {
       for (const char* s : kTextSizes) box->addItem(QString::fromUtf8(s));
       m_bScaleCombo = 0;
-      box->setEditText(QString::fromStdString(CStringOpr::TrimZero(cell->GetTextHeight(), 6, 0)));
+      box->setEditText(QString::fromStdString(CStringOpr::TrimZero(cell->GetTextHeight(), 6, 1)));
     }
   }
   if (CMainToolBar* file = GetToolBarFile()) {
