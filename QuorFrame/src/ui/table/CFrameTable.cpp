@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QToolBar>
+#include <utility>
 #include <cstdio>
 #include <vector>
 
@@ -93,6 +94,27 @@ const Bar kBars[] = {
       32856, 0, 32861}},
     {59401, 266, {32907, 0, 32923, 32921, 32960, 32960, 32925, 0, 32904, 0, 32914, 32917, 32919}},
 };
+
+// What a tool-bar button says (there are no bitmaps here); the tooltip says the same.
+// Buttons of commands nothing handles keep a neutral mark instead of a number.
+const char* ButtonText(int id) {
+  static const std::pair<int, const char*> kNames[] = {
+      {32932, "新建"},   {32935, "打开"},     {43087, "保存"},     {33023, "全部保存"},
+      {32787, "撤销"},   {32790, "重做"},     {32939, "导入EXCEL"}, {32942, "导出EXCEL"},
+      {32944, "存为表头"}, {32947, "表头管理"}, {32954, "文本"},     {32867, "富文本"},
+      {32956, "图像"},   {32960, "公式"},     {32949, "水平翻转"}, {32951, "垂直翻转"},
+      {32828, "输出替换"}, {32860, "帮助"},     {32953, "剪切"},     {32955, "复制"},
+      {32957, "粘贴"},   {32927, "左对齐"},   {32929, "水平居中"}, {32931, "右对齐"},
+      {32933, "顶端对齐"}, {32936, "垂直居中"}, {32937, "底端对齐"}, {32943, "合并"},
+      {32945, "拆分"},   {32959, "行高"},     {32961, "列宽"},     {32837, "粗"},
+      {32843, "斜"},     {32801, "下划线"},   {32808, "删除线"},   {32795, "上标"},
+      {32797, "下标"},   {32811, "蓝字"},     {32814, "灰字"},     {32850, "( )"},
+      {32863, "编号"},   {32834, "项目符号"}, {32853, "减少缩进"}, {32856, "增加缩进"},
+  };
+  for (const auto& [key, name] : kNames)
+    if (key == id) return name;
+  return "·";
+}
 
 // Commands the frame carries out itself.
 bool IsFrameCommand(int id) {
@@ -273,7 +295,8 @@ int CFrameTable::OnCreate() {
         bar->AddSeparator();
         continue;
       }
-      bar->AddButton(id, QIcon(), std::to_string(id));
+      QAction* a = bar->AddButton(id, QIcon(), ButtonText(id));
+      a->setToolTip(QString::fromUtf8(ButtonText(id)));
     }
     connect(bar, &CMainToolBar::commandTriggered, this, [this](int id) { RunCommand(id); });
     *bars[b] = bar;
