@@ -17,6 +17,7 @@
 #include "QuorCtrl/window/CResizingDialog.h"
 #include "QuorCtrl/window/CWndOpr.h"
 #include "QuorFrame/CFrameGlobeInfo.h"
+#include "QuorFrame/ui/CDlgTableTitle.h"
 #include "QuorFrame/ui/CViewTable.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "platform/UiHooks.h"
@@ -34,21 +35,43 @@ struct Menu {
 
 const Menu kMenus[] = {
     {"文件(&F)",
-     {{32932, "新建(&N)"}, {32935, "打开(&O)"}, {32888, "编辑(&E)"}, {0, ""},
-      {43087, "保存(&S)"}, {32973, "另存为...(&A)"}, {33023, "全部保存(&T)"}, {0, ""},
-      {32939, "导入EXCEL(&I)"}, {32942, "导出EXCEL(&P)"}, {0, ""}, {32972, "关闭(&C)"}}},
+     {{32932, "新建(&N)"},
+      {32935, "打开(&O)"},
+      {32888, "编辑(&E)"},
+      {0, ""},
+      {43087, "保存(&S)"},
+      {32973, "另存为...(&A)"},
+      {33023, "全部保存(&T)"},
+      {0, ""},
+      {32939, "导入EXCEL(&I)"},
+      {32942, "导出EXCEL(&P)"},
+      {0, ""},
+      {32972, "关闭(&C)"}}},
     {"编辑(&E)",
-     {{32953, "剪切(&T)\tCtrl+X"}, {32955, "复制(&C)\tCtrl+C"}, {32957, "粘贴(&P)\tCtrl+V"},
-      {0, ""}, {32875, "删除行(&R)"}, {32877, "删除列(&C)"}, {0, ""},
-      {32949, "水平翻转(&H)"}, {32951, "垂直翻转(&V)"}}},
+     {{32953, "剪切(&T)\tCtrl+X"},
+      {32955, "复制(&C)\tCtrl+C"},
+      {32957, "粘贴(&P)\tCtrl+V"},
+      {0, ""},
+      {32875, "删除行(&R)"},
+      {32877, "删除列(&C)"},
+      {0, ""},
+      {32949, "水平翻转(&H)"},
+      {32951, "垂直翻转(&V)"}}},
     {"插入(&I)",
-     {{32869, "行 (在上方)  (&A)"}, {32879, "行 (在下方)  (&B)"}, {0, ""},
-      {32871, "列 (在左侧)  (&L)"}, {32881, "列 (在右侧)  (&R)"}}},
+     {{32869, "行 (在上方)  (&A)"},
+      {32879, "行 (在下方)  (&B)"},
+      {0, ""},
+      {32871, "列 (在左侧)  (&L)"},
+      {32881, "列 (在右侧)  (&R)"}}},
     {"格式(&O)", {{32959, "行高(&H)"}, {32961, "列宽(&W)"}}},
     {"图像(&M)", {{32964, "选择(&S)"}, {32965, "绘制(&D)"}, {32966, "删除(&E)"}}},
     {"工具(&T)",
-     {{32828, "输出替换(&T)"}, {0, ""}, {32963, "插入表头(&A)"}, {32944, "存为表头(&S)"},
-      {0, ""}, {32947, "表头管理(&M)"}}},
+     {{32828, "输出替换(&T)"},
+      {0, ""},
+      {32963, "插入表头(&A)"},
+      {32944, "存为表头(&S)"},
+      {0, ""},
+      {32947, "表头管理(&M)"}}},
     {"帮助(&H)", {{32860, "帮助(&H)\tCtrl+F1"}}},
 };
 
@@ -57,13 +80,17 @@ struct Bar {
   std::vector<int> buttons;
 };
 const Bar kBars[] = {
-    {59399, 268, {32932, 32935, 43087, 33023, 0, 32787, 32790, 0, 32939, 32942, 32858, 0,
-                  32804, 32944, 32947, 0, 32954, 32867, 32956, 32960, 0, 32958, 0, 32949,
-                  32951, 0, 32830, 32828, 0, 32860}},
-    {59400, 267, {32953, 32955, 32957, 0, 32927, 32929, 32931, 0, 32933, 32936, 32937, 0,
-                  32940, 0, 32943, 32945, 0, 32959, 32961}},
-    {59402, 1073, {32837, 32843, 32801, 32808, 0, 32795, 0, 32797, 32811, 32814, 32850, 0,
-                   32863, 32834, 32853, 32856, 0, 32861}},
+    {59399, 268, {32932, 32935, 43087, 33023, 0,     32787, 32790, 0,     32939, 32942,
+                  32858, 0,     32804, 32944, 32947, 0,     32954, 32867, 32956, 32960,
+                  0,     32958, 0,     32949, 32951, 0,     32830, 32828, 0,     32860}},
+    {59400,
+     267,
+     {32953, 32955, 32957, 0, 32927, 32929, 32931, 0, 32933, 32936, 32937, 0, 32940, 0, 32943,
+      32945, 0, 32959, 32961}},
+    {59402,
+     1073,
+     {32837, 32843, 32801, 32808, 0, 32795, 0, 32797, 32811, 32814, 32850, 0, 32863, 32834, 32853,
+      32856, 0, 32861}},
     {59401, 266, {32907, 0, 32923, 32921, 32960, 32960, 32925, 0, 32904, 0, 32914, 32917, 32919}},
 };
 
@@ -77,11 +104,37 @@ bool IsFrameCommand(int id) {
 // Commands a table view carries out.
 bool IsViewCommand(int id) {
   switch (id) {
-    case 32953: case 32955: case 32957: case 32943: case 32945: case 32927: case 32929:
-    case 32931: case 32933: case 32936: case 32937: case 32959: case 32961: case 32869:
-    case 32879: case 32871: case 32881: case 32875: case 32877: case 32949: case 32951:
-    case 32954: case 32867: case 32956: case 32960: case 32939: case 32942: case 43087:
-    case 32787: case 32790: case 32860:
+    case 32953:
+    case 32955:
+    case 32957:
+    case 32943:
+    case 32945:
+    case 32927:
+    case 32929:
+    case 32931:
+    case 32933:
+    case 32936:
+    case 32937:
+    case 32959:
+    case 32961:
+    case 32869:
+    case 32879:
+    case 32871:
+    case 32881:
+    case 32875:
+    case 32877:
+    case 32949:
+    case 32951:
+    case 32954:
+    case 32867:
+    case 32956:
+    case 32960:
+    case 32939:
+    case 32942:
+    case 43087:
+    case 32787:
+    case 32790:
+    case 32860:
       return true;
     default:
       return false;
@@ -90,7 +143,8 @@ bool IsViewCommand(int id) {
 
 std::string Title(const std::string& name) {
   const char* fmt = CFrameTable::kTitleFormat;
-  const int n = std::snprintf(nullptr, 0, fmt, name.c_str(), "Quorvid软件", CFrameTable::kWebAddress);
+  const int n =
+      std::snprintf(nullptr, 0, fmt, name.c_str(), "Quorvid软件", CFrameTable::kWebAddress);
   std::string out(n > 0 ? static_cast<size_t>(n) : 0, '\0');
   if (n > 0)
     std::snprintf(out.data(), out.size() + 1, fmt, name.c_str(), "Quorvid软件",
@@ -228,10 +282,9 @@ int CFrameTable::OnCreate() {
                                {"2", "2.5", "3", "3.5", "4", "4.5", "5", "5.5", "6", "6.5", "7",
                                 "7.5", "8", "8.5", "9", "9.5", "10"},
                                "3");
-  QComboBox* zoom = PlaceCombo(m_wndToolBarFile, CViewTable::ID_ZOOM_BOX,
-                               {"10%", "25%", "50%", "75%", "100%", "125%", "150%", "175%",
-                                "200%", "400%", "800%"},
-                               "100%");
+  QComboBox* zoom = PlaceCombo(
+      m_wndToolBarFile, CViewTable::ID_ZOOM_BOX,
+      {"10%", "25%", "50%", "75%", "100%", "125%", "150%", "175%", "200%", "400%", "800%"}, "100%");
   connect(size, &QComboBox::activated, this, [this](int) {
     if (CViewTable* v = GetActiveTableView()) v->OnSelectFontSize();
   });
@@ -291,8 +344,9 @@ int CFrameTable::GetViewCount() const { return m_wndTabCtrl ? m_wndTabCtrl->GetI
 
 int CFrameTable::AskToSave(CViewTable* view) {
   if (!view || !view->IsModified()) return plat::IDNO;
-  const int answer = plat::Ui().Question(
-      kUnsavedQuestion, "Quorvid软件", plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION, plat::IDCANCEL);
+  const int answer =
+      plat::Ui().Question(kUnsavedQuestion, "Quorvid软件",
+                          plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION, plat::IDCANCEL);
   if (answer == plat::IDCANCEL) return plat::IDCANCEL;
   if (answer == plat::IDYES) return view->OnTableSave() ? plat::IDYES : plat::IDCANCEL;
   return plat::IDNO;
@@ -320,26 +374,37 @@ int CFrameTable::OnTableSaveall() {
 }
 
 void CFrameTable::OnTableNew() {
+  CDlgTableTitle dlg(this);
+  if (dlg.exec() != QDialog::Accepted) return;
   CViewTable* view = AddNewView("新建", "新建");
   if (!view) return;
-  view->m_Table.ResetParam(1);
-  view->m_Table.m_nRow = 3;
-  view->m_Table.m_nCol = 3;
-  view->m_Table.ReviseParam();
+  view->m_Table = static_cast<const CTableParam&>(dlg.m_Table);
+  view->m_nTableSource = dlg.m_nMode;
   view->UpdateViewFromData(view->m_Table);
-  // A blank sheet has nothing to lose.
+  // Nothing typed yet: closing the new sheet has nothing to offer for saving.
   view->MarkSaved();
 }
 
 void CFrameTable::RunCommand(int id) {
   CViewTable* view = GetActiveTableView();
   switch (id) {
-    case ID_TABLE_NEW: OnTableNew(); return;
-    case ID_TABLE_OPEN: if (view) view->OnMenuitemOpen(); return;
-    case ID_TABLE_SAVEAS: if (view) view->OnMenuitemSaveas(); return;
-    case ID_TABLE_SAVEALL: OnTableSaveall(); return;
-    case ID_TABLE_CLOSE: close(); return;
-    default: break;
+    case ID_TABLE_NEW:
+      OnTableNew();
+      return;
+    case ID_TABLE_OPEN:
+      if (view) view->OnMenuitemOpen();
+      return;
+    case ID_TABLE_SAVEAS:
+      if (view) view->OnMenuitemSaveas();
+      return;
+    case ID_TABLE_SAVEALL:
+      OnTableSaveall();
+      return;
+    case ID_TABLE_CLOSE:
+      close();
+      return;
+    default:
+      break;
   }
   if (view && view->IsCommandEnabled(id)) view->OnCommand(id);
 }
