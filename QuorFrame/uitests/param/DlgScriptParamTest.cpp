@@ -19,6 +19,8 @@
 #include "QuorFrame/CRunningScript.h"
 #include "QuorFrame/JAction.h"
 #include "QuorFrame/JScript.h"
+#include "QuorFrame/OfficeApp.h"
+#include "QuorFrame/CRunJSOffice.h"
 #include "QuorFrame/ui/CBtnTabCtrl.h"
 #include "QuorFrame/ui/CDlgScriptDefVar.h"
 #include "QuorFrame/ui/CDlgScriptParam.h"
@@ -443,6 +445,34 @@ TEST_F(DlgScriptParam, AWordActionWithItsOwnOutputLeavesTheWordViewEmpty) {
   quortest::Settle(10);
   EXPECT_EQ(dlg->m_pViewWord.data(), word);
   EXPECT_TRUE(word->GetRichEditCtrl().toPlainText().isEmpty());
+}
+
+TEST_F(DlgScriptParam, WithoutWordThePreviewShowsTheTextOutputLineByLine) {
+  // No Word on this machine: the run captures its text output instead of rich text.
+  struct NoOffice {
+    NoOffice() { RegisterOfficeFactory({}); }
+    ~NoOffice() { CRunJSOffice::InstallOfficeBackend(); }
+  } noOffice;
+  FakeFrame frame;
+  frame.setAttribute(Qt::WA_DontShowOnScreen);
+  frame.show();
+  JScript s;
+  JAction word;
+  word.m_sName = "report";
+  word.m_nKind = JAction::kWord;
+  word.m_asCode = {"JCallFunction('wordAdd', '第一行\\n第二行', '')"};
+  s.m_actions.Add(word);
+  s.SetCurrentAction(0);
+  Open(Save(s), &frame);
+  auto* view = dynamic_cast<CViewWord*>(frame.tabs->GetView(0));
+  ASSERT_NE(view, nullptr);
+  QTest::mouseClick(dlg->m_btnPreview, Qt::LeftButton);
+  quortest::Settle(10);
+  const QString text = view->GetRichEditCtrl().toPlainText();
+  EXPECT_EQ(text.trimmed().toStdString(), "第一行\n第二行");
+  EXPECT_FALSE(text.contains(QChar('\r')));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "请检查是否正确安装了Microsoft Office Word软件!");
 }
 
 TEST_F(DlgScriptParam, AddingARowToAGroupTableChangesItsCellAndIsThereAfterReopening) {

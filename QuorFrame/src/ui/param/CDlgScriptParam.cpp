@@ -569,11 +569,10 @@ void CDlgScriptParam::ShowWordPreview(const std::vector<unsigned char>& bytes) {
   // action has none of its own): only a Word view takes the text.
   auto* v = dynamic_cast<CViewWord*>(m_pViewWord.data());
   if (!v) return;
-  std::string text(bytes.begin(), bytes.end());
+  const std::string text(bytes.begin(), bytes.end());
   if (text.rfind("{\\rtf", 0) == 0 && v->LoadRTF(text)) return;
   // Without Word the run captures its plain text output; an empty capture still clears
   // the previous result rather than leave it standing as this run's.
-  std::erase(text, '\r');
   v->ClearAll();
   if (!text.empty()) v->ReplaceSel(text);
 }
