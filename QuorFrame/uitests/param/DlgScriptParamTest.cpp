@@ -400,7 +400,8 @@ TEST_F(DlgScriptParam, WordAndTablePreviewsShowTheRunsOutputInTheirOwnViews) {
   FakeFrame frame;
   frame.setAttribute(Qt::WA_DontShowOnScreen);
   frame.show();
-  Open(MakeOutputScript(), &frame);
+  const std::string path = MakeOutputScript();
+  Open(path, &frame);
   auto* word = dynamic_cast<CViewWord*>(frame.tabs->GetView(0));
   auto* table = dynamic_cast<CViewTable*>(frame.tabs->GetView(1));
   ASSERT_NE(word, nullptr);
@@ -432,6 +433,19 @@ TEST_F(DlgScriptParam, WordAndTablePreviewsShowTheRunsOutputInTheirOwnViews) {
   // The Word view is no table view: it keeps the earlier result.
   EXPECT_EQ(word->GetRichEditCtrl().toPlainText().trimmed().toStdString(), "Result of world");
   EXPECT_GT(InkPixels(table), 0);
+
+  // Binding again replaces the views: the dialog lets go of the old ones at once, and
+  // the next preview fills the new Word view (the file still holds the first values).
+  ASSERT_EQ(dlg->SetEditScript(path, "", 1, false), 1);
+  EXPECT_TRUE(dlg->m_pViewWord.isNull());
+  EXPECT_TRUE(dlg->m_pViewTable.isNull());
+  quortest::Settle(10);
+  auto* fresh = dynamic_cast<CViewWord*>(frame.tabs->GetView(0));
+  ASSERT_NE(fresh, nullptr);
+  QTest::mouseClick(dlg->m_btnPreview, Qt::LeftButton);
+  quortest::Settle(10);
+  EXPECT_EQ(dlg->m_pViewWord.data(), fresh);
+  EXPECT_EQ(fresh->GetRichEditCtrl().toPlainText().trimmed().toStdString(), "Result of hello");
 }
 
 TEST_F(DlgScriptParam, AWordActionWithItsOwnOutputLeavesTheWordViewEmpty) {
