@@ -6,8 +6,8 @@
 #include <QComboBox>
 #include <QImage>
 #include <QPushButton>
-#include <QTextEdit>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <string>
@@ -15,12 +15,12 @@
 #include "QuorCtrl/frame/CJTabView.h"
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/CParamGridCells.h"
+#include "QuorFrame/CRunJSOffice.h"
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/CRunningScript.h"
 #include "QuorFrame/JAction.h"
 #include "QuorFrame/JScript.h"
 #include "QuorFrame/OfficeApp.h"
-#include "QuorFrame/CRunJSOffice.h"
 #include "QuorFrame/ui/CBtnTabCtrl.h"
 #include "QuorFrame/ui/CDlgScriptDefVar.h"
 #include "QuorFrame/ui/CDlgScriptParam.h"
