@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <string>
@@ -14,15 +15,20 @@
 #include "QuorCtrl/frame/CJTabView.h"
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/CParamGridCells.h"
+#include "QuorFrame/CRunJSOffice.h"
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/CRunningScript.h"
 #include "QuorFrame/JAction.h"
 #include "QuorFrame/JScript.h"
+#include "QuorFrame/OfficeApp.h"
 #include "QuorFrame/ui/CBtnTabCtrl.h"
 #include "QuorFrame/ui/CDlgScriptDefVar.h"
 #include "QuorFrame/ui/CDlgScriptParam.h"
 #include "QuorFrame/ui/CViewDraw.h"
 #include "QuorFrame/ui/CViewDrawBase.h"
+#include "QuorFrame/ui/CViewTable.h"
+#include "QuorFrame/ui/CViewWord.h"
+#include "QuorGrid/grid/cells/CGridBtnCell.h"
 #include "QuorGrid/ui/CGridCtrl.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
@@ -103,6 +109,39 @@ class DlgScriptParam : public ::testing::Test {
     const std::string path = dir + "/s" + std::to_string(++files) + ".qcf";
     EXPECT_EQ(s.SaveFile(path, 0), 1);
     return path;
+  }
+
+  std::string Save(JScript& s) {
+    s.m_nOption = 0;
+    const std::string path = dir + "/s" + std::to_string(++files) + ".qcf";
+    EXPECT_EQ(s.SaveFile(path, 0), 1);
+    return path;
+  }
+
+  // A Word action writing the text variable, then a table action writing a 2 x 3 table
+  // whose last cell is x.
+  std::string MakeOutputScript(int wordOwnOutput = 0) {
+    JScript s;
+    JVariable x(0, "100", "x", "length");
+    s.m_variables.Add(x);
+    JVariable t(1, "hello", "s", "name");
+    s.m_variables.Add(t);
+    JAction word;
+    word.m_sName = "report";
+    word.m_nKind = JAction::kWord;
+    word.m_bOwnOutput = wordOwnOutput;
+    word.m_asCode = {"JCallFunction('wordAdd', 'Result of ' .. s, '')"};
+    s.m_actions.Add(word);
+    JAction table;
+    table.m_sName = "sheet";
+    table.m_nKind = JAction::kExcel;
+    table.m_bOwnOutput = 1;  // the table functions fill the run's own table
+    table.m_asCode = {"JCallFunction('tableRowCol', '2=|=3=|=', '')",
+                      "JCallFunction('tableSet', '桩号=|=0=|=0=|=', '')",
+                      "JCallFunction('tableSet', tostring(x) .. '=|=1=|=2=|=', '')"};
+    s.m_actions.Add(table);
+    s.SetCurrentAction(0);
+    return Save(s);
   }
 
   void Open(const std::string& path, IParamRunFrame* frame = nullptr) {
@@ -355,6 +394,159 @@ TEST_F(DlgScriptParam, AnEditPreviewsAutomaticallyWithoutSaving) {
   EXPECT_DOUBLE_EQ(line->m_EndPoint.x - line->m_StartPoint.x, 900.0);
   // The automatic preview saved nothing.
   EXPECT_EQ(frame.saves, 1);
+}
+
+TEST_F(DlgScriptParam, WordAndTablePreviewsShowTheRunsOutputInTheirOwnViews) {
+  FakeFrame frame;
+  frame.setAttribute(Qt::WA_DontShowOnScreen);
+  frame.show();
+  const std::string path = MakeOutputScript();
+  Open(path, &frame);
+  auto* word = dynamic_cast<CViewWord*>(frame.tabs->GetView(0));
+  auto* table = dynamic_cast<CViewTable*>(frame.tabs->GetView(1));
+  ASSERT_NE(word, nullptr);
+  ASSERT_NE(table, nullptr);
+  EXPECT_EQ(frame.tabs->GetView(2), nullptr);
+  EXPECT_TRUE(word->GetRichEditCtrl().toPlainText().isEmpty());
+
+  Type(1, 1, "world");
+  QTest::mouseClick(dlg->m_btnPreview, Qt::LeftButton);
+  quortest::Settle(10);
+  EXPECT_EQ(word->GetRichEditCtrl().toPlainText().trimmed().toStdString(), "Result of world");
+  EXPECT_EQ(dlg->m_pViewWord.data(), word);
+  EXPECT_EQ(frame.taken, 0);
+
+  // The frame shows the table's view: Preview follows it to the table action.
+  frame.tabs->SetCurView(1);
+  Type(0, 1, "12.5");
+  QTest::mouseClick(dlg->m_btnPreview, Qt::LeftButton);
+  quortest::Settle(10);
+  EXPECT_EQ(dlg->m_script.m_nCurAction, 1);
+  CGridCtrl* g = table->GetGrid();
+  ASSERT_NE(g, nullptr);
+  // A numbered heading row and column stand before the table's cells.
+  EXPECT_EQ(g->GetRowCount(), 3);
+  EXPECT_EQ(g->GetColumnCount(), 4);
+  EXPECT_EQ(g->GetItemText(1, 1, 1), "桩号");
+  EXPECT_EQ(g->GetItemText(2, 3, 1), "12.5");
+  EXPECT_EQ(g->GetItemText(2, 1, 1), "");
+  // The Word view is no table view: it keeps the earlier result.
+  EXPECT_EQ(word->GetRichEditCtrl().toPlainText().trimmed().toStdString(), "Result of world");
+  EXPECT_GT(InkPixels(table), 0);
+
+  // Binding again replaces the views: the dialog lets go of the old ones at once, and
+  // the next preview fills the new Word view (the file still holds the first values).
+  ASSERT_EQ(dlg->SetEditScript(path, "", 1, false), 1);
+  EXPECT_TRUE(dlg->m_pViewWord.isNull());
+  EXPECT_TRUE(dlg->m_pViewTable.isNull());
+  quortest::Settle(10);
+  auto* fresh = dynamic_cast<CViewWord*>(frame.tabs->GetView(0));
+  ASSERT_NE(fresh, nullptr);
+  QTest::mouseClick(dlg->m_btnPreview, Qt::LeftButton);
+  quortest::Settle(10);
+  EXPECT_EQ(dlg->m_pViewWord.data(), fresh);
+  EXPECT_EQ(fresh->GetRichEditCtrl().toPlainText().trimmed().toStdString(), "Result of hello");
+}
+
+TEST_F(DlgScriptParam, AWordActionWithItsOwnOutputLeavesTheWordViewEmpty) {
+  FakeFrame frame;
+  frame.setAttribute(Qt::WA_DontShowOnScreen);
+  frame.show();
+  Open(MakeOutputScript(1), &frame);
+  auto* word = dynamic_cast<CViewWord*>(frame.tabs->GetView(0));
+  ASSERT_NE(word, nullptr);
+  QTest::mouseClick(dlg->m_btnPreview, Qt::LeftButton);
+  quortest::Settle(10);
+  EXPECT_EQ(dlg->m_pViewWord.data(), word);
+  EXPECT_TRUE(word->GetRichEditCtrl().toPlainText().isEmpty());
+}
+
+TEST_F(DlgScriptParam, WithoutWordThePreviewShowsTheTextOutputLineByLine) {
+  // No Word on this machine: the run captures its text output instead of rich text.
+  struct NoOffice {
+    NoOffice() { RegisterOfficeFactory({}); }
+    ~NoOffice() { CRunJSOffice::InstallOfficeBackend(); }
+  } noOffice;
+  FakeFrame frame;
+  frame.setAttribute(Qt::WA_DontShowOnScreen);
+  frame.show();
+  JScript s;
+  JAction word;
+  word.m_sName = "report";
+  word.m_nKind = JAction::kWord;
+  word.m_asCode = {"JCallFunction('wordAdd', '第一行\\n第二行', '')"};
+  s.m_actions.Add(word);
+  s.SetCurrentAction(0);
+  Open(Save(s), &frame);
+  auto* view = dynamic_cast<CViewWord*>(frame.tabs->GetView(0));
+  ASSERT_NE(view, nullptr);
+  QTest::mouseClick(dlg->m_btnPreview, Qt::LeftButton);
+  quortest::Settle(10);
+  const QString text = view->GetRichEditCtrl().toPlainText();
+  EXPECT_EQ(text.trimmed().toStdString(), "第一行\n第二行");
+  EXPECT_FALSE(text.contains(QChar('\r')));
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "请检查是否正确安装了Microsoft Office Word软件!");
+}
+
+TEST_F(DlgScriptParam, AddingARowToAGroupTableChangesItsCellAndIsThereAfterReopening) {
+  JScript s;
+  JVariable group(2, "2行2列", "g", "rows");
+  JVariableArray rows;
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 2; ++c) rows.m_sets.InsertItem(r, c, sCellText(std::to_string(10 * r + c)));
+  rows.m_sets.ReviseItemRC();
+  group.SetVarArray(rows);
+  s.m_variables.Add(group);
+  const std::string path = Save(s);
+  Open(path);
+  ASSERT_EQ(Cell(0, 1), "2行2列");
+
+  // The editor's grid: a numbered heading row and column, then the table.
+  bool sawEditor = false;
+  QTimer::singleShot(0, [&sawEditor] {
+    auto* editor = dynamic_cast<CDlgScriptDefVar*>(QApplication::activeModalWidget());
+    sawEditor = editor != nullptr;
+    if (!editor) return;
+    CGridCtrl* grid = editor->GetGrid();
+    auto at = [grid](int r, int c) {
+      QRect rect;
+      grid->GetCellRect(r, c, &rect);
+      return rect.center();
+    };
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at(2, 1));
+    QTest::mouseClick(static_cast<QPushButton*>(editor->Control(CDlgScriptDefVar::IDC_ADD)),
+                      Qt::LeftButton);
+    quortest::Settle(5);
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, at(3, 2));
+    QTest::keyClicks(grid, "7");
+    if (QWidget* ed = grid->GetInPlaceEditor()) QTest::keyClick(ed, Qt::Key_Return);
+    quortest::Settle(5);
+    QTest::mouseClick(static_cast<QPushButton*>(editor->Control(1)), Qt::LeftButton);
+  });
+  QRect cell;
+  ASSERT_TRUE(dlg->Grid()->GetCellRect(0, 1, &cell));
+  auto* btn = dynamic_cast<CGridBtnCellBase*>(dlg->Grid()->GetCell(0, 1));
+  ASSERT_NE(btn, nullptr);
+  QRect rects[5];
+  ASSERT_TRUE(btn->CalcDrawCtlRects(rects, 5, cell));
+  QTest::mousePress(dlg->Grid()->viewport(), Qt::LeftButton, {}, rects[0].center());
+  QTest::mouseRelease(dlg->Grid()->viewport(), Qt::LeftButton, {}, rects[0].center());
+  quortest::Settle(10);
+  ASSERT_TRUE(sawEditor);
+  EXPECT_EQ(Cell(0, 1), "3行2列");
+  EXPECT_EQ(dlg->m_script.m_variables.GetValue("g"), "3行2列");
+  QTest::mouseClick(dlg->m_btnOK, Qt::LeftButton);
+  delete dlg;
+  dlg = nullptr;
+
+  Open(path);
+  EXPECT_EQ(Cell(0, 1), "3行2列");
+  const JVariableArray after = dlg->m_script.m_variables[0].GetVarArray();
+  ASSERT_EQ(after.m_sets.GetSize(), 3);
+  EXPECT_EQ(after.m_sets.GetItem(0, 1).m_sText, "1");
+  EXPECT_EQ(after.m_sets.GetItem(1, 0).m_sText, "10");
+  EXPECT_EQ(after.m_sets.GetItem(2, 1).m_sText, "7");
 }
 
 }  // namespace

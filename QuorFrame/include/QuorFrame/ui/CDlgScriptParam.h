@@ -170,6 +170,7 @@ class QUORFRAMEUI_EXPORT CDlgScriptParam : public CResizingDialog,
   void ShowFrameView(int view) override;
   void TakeFrameActiveView() override;
   void ShowDrawPreview(JDatabase& db, int fit) override;
+  void ShowWordPreview(const std::vector<unsigned char>& bytes) override;
   void ShowTablePreview(CTableParam& table) override;
   void AfterRunFocus(bool preview) override;
   int FrameCurrentView() const override;

@@ -27,6 +27,8 @@
 #include "QuorFrame/ui/CBtnTabCtrl.h"
 #include "QuorFrame/ui/CDlgScriptDefVar.h"
 #include "QuorFrame/ui/CViewDrawBase.h"
+#include "QuorFrame/ui/CViewTable.h"
+#include "QuorFrame/ui/CViewWord.h"
 #include "QuorGrid/ui/CGridCtrl.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorView/JDatabase.h"
@@ -344,10 +346,11 @@ void CDlgScriptParam::RebuildButtons(const std::vector<std::string>& captions) {
       const JAction& act = m_script.m_actions[a];
       if (act.m_nKind == JAction::kDrawing) {
         addDrawView(act.m_sName, act.m_sText);
-      } else if (act.m_nKind == JAction::kWord || act.m_nKind == JAction::kExcel) {
-        // Keeps the view numbers of the actions; the output views show the results.
-        auto* v = new QWidget;
-        tabs->AddView(act.m_sName, v, act.m_sText);
+      } else if (act.m_nKind == JAction::kWord) {
+        tabs->AddView(act.m_sName, new CViewWord, act.m_sText);
+        ++views;
+      } else if (act.m_nKind == JAction::kExcel) {
+        tabs->AddView(act.m_sName, new CViewTable, act.m_sText);
         ++views;
       }
     }
@@ -561,7 +564,22 @@ void CDlgScriptParam::ShowDrawPreview(JDatabase& db, int fit) {
   if (auto* v = dynamic_cast<CViewDrawBase*>(m_pViewDraw.data())) v->SetImages(db, fit);
 }
 
-void CDlgScriptParam::ShowTablePreview(CTableParam& table) { (void)table; }
+void CDlgScriptParam::ShowWordPreview(const std::vector<unsigned char>& bytes) {
+  // The active view after the run may be of another kind (a drawing view when the
+  // action has none of its own): only a Word view takes the text.
+  auto* v = dynamic_cast<CViewWord*>(m_pViewWord.data());
+  if (!v) return;
+  const std::string text(bytes.begin(), bytes.end());
+  if (text.rfind("{\\rtf", 0) == 0 && v->LoadRTF(text)) return;
+  // Without Word the run captures its plain text output; an empty capture still clears
+  // the previous result rather than leave it standing as this run's.
+  v->ClearAll();
+  if (!text.empty()) v->ReplaceSel(text);
+}
+
+void CDlgScriptParam::ShowTablePreview(CTableParam& table) {
+  if (auto* v = dynamic_cast<CViewTable*>(m_pViewTable.data())) v->UpdateViewFromData(table);
+}
 
 void CDlgScriptParam::AfterRunFocus(bool preview) {
   if (!preview) {
