@@ -6,9 +6,15 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QMenu>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QToolButton>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "QuorCtrl/frame/CCustomTabCtrl.h"
@@ -26,6 +32,7 @@
 #include "QuorTestUtil.h"
 #include "QuorWidgetTest.h"
 #include "UiRecorder.h"
+#include "platform/Folders.h"
 #include "platform/Profile.h"
 
 namespace {
@@ -633,3 +640,97 @@ TEST_F(TableFrame, EmbeddedViewOffersEditsOfItsFileWhenItGoes) {
 }
 
 }  // namespace
+
+// The fourth bar's format and function buttons carry drop-down arrows behind which the
+// whole frame menu is offered; its commands act on the active view.
+TEST_F(TableFrame, DropDownArrowsOfTheFourthBarOpenTheFrameMenu) {
+  CFrameTable* f = Open(WriteTable("drop.qsf", 3, 2));
+  ASSERT_NE(f, nullptr);
+  f->UpdateMenuCommands();
+  const QStringList popups = {"文件(&F)", "编辑(&E)", "插入(&I)", "格式(&O)",
+                              "图像(&M)", "工具(&T)", "帮助(&H)"};
+  int arrows = 0;
+  QToolButton* function = nullptr;
+  for (QAction* a : f->m_wndToolBarFunc->actions()) {
+    auto* button = qobject_cast<QToolButton*>(f->m_wndToolBarFunc->widgetForAction(a));
+    if (!button) continue;
+    const int id = a->property("CmdID").toInt();
+    const bool dropDown = id == 32907 || id == 32960;
+    EXPECT_EQ(button->popupMode() == QToolButton::MenuButtonPopup, dropDown) << id;
+    if (!dropDown) continue;
+    ++arrows;
+    ASSERT_NE(button->menu(), nullptr) << id;
+    QStringList titles;
+    for (QAction* top : button->menu()->actions()) titles << top->text();
+    EXPECT_EQ(titles, popups) << id;
+    if (id == 32960 && a->isEnabled()) function = button;
+  }
+  EXPECT_EQ(arrows, 3);  // 32907 once, 32960 twice
+  // No other bar has arrows.
+  for (CMainToolBar* bar : {f->m_wndToolBarFile, f->m_wndToolBarEdit, f->m_wndToolBarRich})
+    for (QToolButton* b : bar->findChildren<QToolButton*>())
+      EXPECT_NE(b->popupMode(), QToolButton::MenuButtonPopup);
+  ASSERT_NE(function, nullptr);
+
+  // Pressing the arrow opens the menu; "删除行" from it deletes the selected row.
+  CGridCtrl* grid = Grid(f);
+  grid->SetSelectedRange(1, 1, 1, 2);
+  ASSERT_EQ(grid->GetRowCount(), 4);
+  QAction* deleteRow = nullptr;
+  QTimer::singleShot(50, [&] {
+    auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    if (!popup) return;
+    for (QAction* top : popup->actions())
+      if (top->menu())
+        for (QAction* a : top->menu()->actions())
+          if (a->data().toInt() == CViewTable::ID_DELETE_ROW) deleteRow = a;
+    popup->close();
+  });
+  function->showMenu();
+  quortest::Settle(5);
+  ASSERT_NE(deleteRow, nullptr);
+  EXPECT_TRUE(deleteRow->isEnabled());
+  deleteRow->trigger();
+  quortest::Settle(5);
+  ASSERT_EQ(grid->GetRowCount(), 3);
+  EXPECT_EQ(grid->GetItemText(1, 1), "r1c0");
+}
+
+// F1 anywhere in the frame opens the table help file, and so does the menu's Ctrl+F1.
+TEST_F(TableFrame, HelpKeyOpensTheTableHelp) {
+  CSTDGlobeInfo* g = STDGlobeInfo();
+  const std::string savedRoot = g->m_sRootPath;
+  g->m_sRootPath = dir + "/install/";
+  const std::string help = g->GetHelpFile(1);
+  std::ofstream(help) << "help";
+  const std::string log = dir + "/opened.txt";
+  const std::string opener = dir + "/opener.sh";
+  std::ofstream(opener) << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> " << log << "; done\n";
+  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+  setenv("QUORVID_OPENER", opener.c_str(), 1);
+  // The opener runs on its own; waits for its line without a fixed delay.
+  auto opened = [&](size_t lines) {
+    std::string text;
+    for (int i = 0; i < 1000; ++i) {
+      text.clear();
+      plat::ReadWholeFile(log, text);
+      if (static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) >= lines) break;
+      quortest::Settle(10);
+    }
+    return text;
+  };
+
+  CFrameTable* f = Open(WriteTable("help.qsf", 2, 2));
+  ASSERT_NE(f, nullptr);
+  f->activateWindow();
+  CGridCtrl* grid = Grid(f);
+  grid->setFocus();
+  quortest::Settle(5);
+  QTest::keyClick(grid, Qt::Key_F1);
+  EXPECT_EQ(opened(1), help + "\n");
+  QTest::keyClick(grid, Qt::Key_F1, Qt::ControlModifier);
+  EXPECT_EQ(opened(2), help + "\n" + help + "\n");
+
+  unsetenv("QUORVID_OPENER");
+  g->m_sRootPath = savedRoot;
+}

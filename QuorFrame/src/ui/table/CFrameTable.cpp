@@ -7,7 +7,9 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QShortcut>
 #include <QToolBar>
+#include <QToolButton>
 #include <utility>
 #include <cstdio>
 #include <vector>
@@ -269,19 +271,31 @@ int CFrameTable::OnCreate() {
   m_wndMenuBar->setProperty("BarID", int(kMenuBarId));
   auto* menus = new QMenuBar(m_wndMenuBar);
   m_wndMenuBar->addWidget(menus);
-  for (const Menu& m : kMenus) {
-    QMenu* menu = menus->addMenu(QString::fromUtf8(m.text));
-    connect(menu, &QMenu::aboutToShow, this, [this] { UpdateMenuCommands(); });
-    for (const Item& item : m.items) {
-      if (!item.id) {
-        menu->addSeparator();
-        continue;
+  // The menu's pop-ups, once in the menu bar and once behind the drop-down arrows of
+  // the fourth bar.
+  m_menuDropDown = new QMenu(this);
+  for (QWidget* owner : {static_cast<QWidget*>(menus), static_cast<QWidget*>(m_menuDropDown)}) {
+    for (const Menu& m : kMenus) {
+      QMenu* menu = owner == menus ? menus->addMenu(QString::fromUtf8(m.text))
+                                   : m_menuDropDown->addMenu(QString::fromUtf8(m.text));
+      connect(menu, &QMenu::aboutToShow, this, [this] { UpdateMenuCommands(); });
+      for (const Item& item : m.items) {
+        if (!item.id) {
+          menu->addSeparator();
+          continue;
+        }
+        QAction* a = menu->addAction(QString::fromUtf8(item.text));
+        a->setData(item.id);
+        const int id = item.id;
+        connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
       }
-      QAction* a = menu->addAction(QString::fromUtf8(item.text));
-      a->setData(item.id);
-      const int id = item.id;
-      connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
     }
+  }
+  // F1 and the menu's Ctrl+F1 open the help, from whichever child has the focus.
+  for (const QKeySequence& key : {QKeySequence(Qt::Key_F1), QKeySequence(Qt::CTRL | Qt::Key_F1)}) {
+    auto* help = new QShortcut(key, this);
+    help->setContext(Qt::WindowShortcut);
+    connect(help, &QShortcut::activated, this, [this] { OnHelpInfo(); });
   }
 
   CMainToolBar** bars[] = {&m_wndToolBarFile, &m_wndToolBarEdit, &m_wndToolBarRich,
@@ -300,6 +314,14 @@ int CFrameTable::OnCreate() {
     }
     connect(bar, &CMainToolBar::commandTriggered, this, [this](int id) { RunCommand(id); });
     *bars[b] = bar;
+  }
+  for (QAction* a : m_wndToolBarFunc->actions()) {
+    const int id = a->property("CmdID").toInt();
+    if (id != kDropDownFormat && id != kDropDownFunc) continue;
+    if (auto* button = qobject_cast<QToolButton*>(m_wndToolBarFunc->widgetForAction(a))) {
+      button->setMenu(m_menuDropDown);
+      button->setPopupMode(QToolButton::MenuButtonPopup);
+    }
   }
   QComboBox* size = PlaceCombo(m_wndToolBarEdit, CViewTable::ID_SIZE_BOX,
                                {"2", "2.5", "3", "3.5", "4", "4.5", "5", "5.5", "6", "6.5", "7",
@@ -442,6 +464,11 @@ QAction* CFrameTable::MenuCommand(int id) const {
   return nullptr;
 }
 
+bool CFrameTable::OnHelpInfo() {
+  if (CViewTable* view = GetActiveTableView()) view->OnMenuitemContent();
+  return true;
+}
+
 void CFrameTable::UpdateMenuCommands() {
   CViewTable* view = GetActiveTableView();
   auto enabled = [&](int id) {
@@ -454,6 +481,11 @@ void CFrameTable::UpdateMenuCommands() {
         if (QMenu* menu = top->menu())
           for (QAction* a : menu->actions())
             if (!a->isSeparator()) a->setEnabled(enabled(a->data().toInt()));
+  if (m_menuDropDown)
+    for (QAction* top : m_menuDropDown->actions())
+      if (QMenu* menu = top->menu())
+        for (QAction* a : menu->actions())
+          if (!a->isSeparator()) a->setEnabled(enabled(a->data().toInt()));
   for (CMainToolBar* bar : {m_wndToolBarFile, m_wndToolBarEdit, m_wndToolBarRich, m_wndToolBarFunc})
     if (bar)
       for (QAction* a : bar->actions())
