@@ -34,6 +34,8 @@ class QUORFRAME_EXPORT IParamRunFrame {
   virtual int SaveScriptFile(int check) = 0;
   virtual std::string GetWndName() const = 0;
   virtual void OnRunScriptPre() {}
+  // The help request of the embedded dialog reaches the frame first.
+  virtual void OnHelpInfo() {}
 };
 
 class QUORFRAME_EXPORT CScriptParamCore : public CGridOwner {

@@ -10,6 +10,10 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 
 #include "QuorCtrl/frame/CJTabView.h"
@@ -35,6 +39,7 @@
 #include "QuorView/JLine.h"
 #include "QuorWidgetTest.h"
 #include "UiRecorder.h"
+#include "platform/Folders.h"
 #include "platform/Profile.h"
 
 namespace {
@@ -65,8 +70,9 @@ class FakeFrame : public QWidget, public CParamFrameHost {
   void OnSetupDeclined(int) override {}
   int SaveScriptFile(int) override { return ++saves, 1; }
   std::string GetWndName() const override { return "frame"; }
+  void OnHelpInfo() override { ++helps; }
   CJTabView* tabs;
-  int taken = 0, saves = 0;
+  int taken = 0, saves = 0, helps = 0;
 };
 
 class DlgScriptParam : public ::testing::Test {
@@ -550,3 +556,63 @@ TEST_F(DlgScriptParam, AddingARowToAGroupTableChangesItsCellAndIsThereAfterReope
 }
 
 }  // namespace
+
+// F8 runs the current action for real and hands the result to the frame; the run leaves
+// no run window behind, and the dialog goes on taking keys.
+TEST_F(DlgScriptParam, F8RunsForRealAndTheDialogStaysUsable) {
+  FakeFrame frame;
+  frame.setAttribute(Qt::WA_DontShowOnScreen);
+  frame.show();
+  Open(MakeScript(2), &frame);
+  QTest::keyClick(dlg->Grid(), Qt::Key_F8);
+  quortest::Settle(10);
+  EXPECT_EQ(frame.taken, 1);
+  EXPECT_EQ(RunningScript()->FindWnd(), nullptr);
+  QTest::keyClick(dlg->Grid(), Qt::Key_W, Qt::ControlModifier);  // the second button
+  quortest::Settle(5);
+  EXPECT_EQ(Cell(0, 1), "1");
+}
+
+// F1 tells the run frame first and then opens the suite's help file; without a frame
+// only the help file opens. A pop-up dialog answers it too.
+TEST_F(DlgScriptParam, HelpKeyTellsTheFrameAndOpensTheHelp) {
+  CSTDGlobeInfo* g = STDGlobeInfo();
+  const std::string savedRoot = g->m_sRootPath;
+  g->m_sRootPath = dir + "/install/";
+  const std::string help = g->GetHelpFile(0);
+  std::ofstream(help) << "help";
+  const std::string log = dir + "/opened.txt";
+  const std::string opener = dir + "/opener.sh";
+  std::ofstream(opener) << "#!/bin/sh\nfor a in \"$@\"; do echo \"$a\" >> " << log << "; done\n";
+  std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+  setenv("QUORVID_OPENER", opener.c_str(), 1);
+  // The opener runs on its own; waits for its lines without a fixed delay.
+  auto opened = [&](size_t lines) {
+    std::string text;
+    for (int i = 0; i < 1000; ++i) {
+      text.clear();
+      plat::ReadWholeFile(log, text);
+      if (static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) >= lines) break;
+      quortest::Settle(10);
+    }
+    return text;
+  };
+
+  FakeFrame frame;
+  frame.setAttribute(Qt::WA_DontShowOnScreen);
+  frame.show();
+  const std::string path = MakeScript();
+  Open(path, &frame);
+  QTest::keyClick(dlg->Grid(), Qt::Key_F1);
+  EXPECT_EQ(frame.helps, 1);
+  EXPECT_EQ(opened(1), help + "\n");
+
+  dlg->m_pFrame = nullptr;
+  dlg->m_bPopup = 1;
+  QTest::keyClick(dlg->Grid(), Qt::Key_F1);
+  EXPECT_EQ(frame.helps, 1);
+  EXPECT_EQ(opened(2), help + "\n" + help + "\n");
+
+  unsetenv("QUORVID_OPENER");
+  g->m_sRootPath = savedRoot;
+}

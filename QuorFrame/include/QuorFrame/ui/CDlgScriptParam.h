@@ -95,6 +95,9 @@ class QUORFRAMEUI_EXPORT CDlgScriptParam : public CResizingDialog,
   void OnCheckAutopreview();
   void OnBtnScript();
   void OnLinkDownload();
+  // The help key: the run frame hears of it first, then the suite's help file opens.
+  // Always handled.
+  bool OnHelpInfo();
   void OnOK() override;
   void OnCancel() override;
 

@@ -32,6 +32,7 @@
 #include "QuorGrid/ui/CGridCtrl.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorView/JDatabase.h"
+#include "platform/Opener.h"
 #include "platform/Profile.h"
 #include "platform/UiHooks.h"
 
@@ -502,9 +503,16 @@ bool CDlgScriptParam::eventFilter(QObject* watched, QEvent* e) {
   return CResizingDialog::eventFilter(watched, e);
 }
 
+bool CDlgScriptParam::OnHelpInfo() {
+  if (m_pFrame) m_pFrame->OnHelpInfo();
+  plat::OpenWithDesktop(STDGlobeInfo()->GetHelpFile(0));
+  return true;
+}
+
 bool CDlgScriptParam::PreTranslateKey(QKeyEvent* e) {
   const int key = e->key();
   if (key == Qt::Key_Escape) return true;
+  if (key == Qt::Key_F1) return OnHelpInfo();
   if (!m_bPopup) {
     if (key == Qt::Key_F4) OnBtnScript();
     if (key == Qt::Key_F5) OnRunScript(1, 1, true);
@@ -512,6 +520,8 @@ bool CDlgScriptParam::PreTranslateKey(QKeyEvent* e) {
     if (key == Qt::Key_F8) {
       QThread::msleep(200);
       OnRunScript(0, 1, true);
+      // The run may have taken the run window, and this dialog with it, away.
+      if (!RunningScript()->FindWnd()) return false;
     }
     if ((e->modifiers() & Qt::ControlModifier) && m_nBtnCount > 0 && key >= Qt::Key_A &&
         key <= Qt::Key_Z) {
