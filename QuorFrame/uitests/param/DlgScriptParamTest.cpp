@@ -577,7 +577,15 @@ TEST_F(DlgScriptParam, F8RunsForRealAndTheDialogStaysUsable) {
 // only the help file opens. A pop-up dialog answers it too.
 TEST_F(DlgScriptParam, HelpKeyTellsTheFrameAndOpensTheHelp) {
   CSTDGlobeInfo* g = STDGlobeInfo();
-  const std::string savedRoot = g->m_sRootPath;
+  // Put back however the test ends.
+  struct Restore {
+    CSTDGlobeInfo* g;
+    std::string root;
+    ~Restore() {
+      unsetenv("QUORVID_OPENER");
+      g->m_sRootPath = root;
+    }
+  } restore{g, g->m_sRootPath};
   g->m_sRootPath = dir + "/install/";
   const std::string help = g->GetHelpFile(0);
   std::ofstream(help) << "help";
@@ -612,7 +620,4 @@ TEST_F(DlgScriptParam, HelpKeyTellsTheFrameAndOpensTheHelp) {
   QTest::keyClick(dlg->Grid(), Qt::Key_F1);
   EXPECT_EQ(frame.helps, 1);
   EXPECT_EQ(opened(2), help + "\n" + help + "\n");
-
-  unsetenv("QUORVID_OPENER");
-  g->m_sRootPath = savedRoot;
 }

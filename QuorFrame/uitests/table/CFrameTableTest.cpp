@@ -699,7 +699,15 @@ TEST_F(TableFrame, DropDownArrowsOfTheFourthBarOpenTheFrameMenu) {
 // F1 anywhere in the frame opens the table help file, and so does the menu's Ctrl+F1.
 TEST_F(TableFrame, HelpKeyOpensTheTableHelp) {
   CSTDGlobeInfo* g = STDGlobeInfo();
-  const std::string savedRoot = g->m_sRootPath;
+  // Put back however the test ends.
+  struct Restore {
+    CSTDGlobeInfo* g;
+    std::string root;
+    ~Restore() {
+      unsetenv("QUORVID_OPENER");
+      g->m_sRootPath = root;
+    }
+  } restore{g, g->m_sRootPath};
   g->m_sRootPath = dir + "/install/";
   const std::string help = g->GetHelpFile(1);
   std::ofstream(help) << "help";
@@ -730,7 +738,4 @@ TEST_F(TableFrame, HelpKeyOpensTheTableHelp) {
   EXPECT_EQ(opened(1), help + "\n");
   QTest::keyClick(grid, Qt::Key_F1, Qt::ControlModifier);
   EXPECT_EQ(opened(2), help + "\n" + help + "\n");
-
-  unsetenv("QUORVID_OPENER");
-  g->m_sRootPath = savedRoot;
 }
