@@ -65,6 +65,9 @@ class QUORVIEW_EXPORT JBlock : public JImage {
   // empty one, or a cycle.
   virtual int DrawBlock(plat::CDC* dc, JPoint3d origin, JImageArray* list, double scale,
                         int colourOption);
+  // In a list the reference draws its definition (DrawBlock).
+  int DrawInList(plat::CDC* dc, JPoint3d origin, JImageArray* list, double scale,
+                 int colourOption) override;
 
   // The placement: moves the base point onto the insertion point, scaled (a factor of
   // exactly 0 acts as 1) and then turned clockwise by m_dAngle.

@@ -27,6 +27,7 @@ class CDC;
 
 class JDatabase;
 class JImageArray;
+class JRenderer;
 
 // The sizing cursor shown over a grip.
 enum class JCursor { SizeNWSE, SizeNS, SizeNESW, SizeWE, SizeAll, Cross };
@@ -89,6 +90,14 @@ class QUORVIEW_EXPORT JImage : public plat::CObject {
   virtual JDatabase* GetDatabase();
   virtual int SetEnt(const std::string& key, const std::string& value);
   virtual std::string GetEnt(const std::string& key);
+  // ---- as a member of a list's draw passes (see JEntityType::Trait) ----
+  // Draws the entity as a member of list; Draw unless the entity draws from the list.
+  virtual int DrawInList(plat::CDC* dc, JPoint3d origin, JImageArray* list, double scale,
+                         int colourOption);
+  // A closed area drawn filled.
+  virtual bool IsFilledArea() const;
+  // Puts the entity's placement (in the renderer's thousandths) on the current matrix.
+  virtual void PushPlacement(JRenderer& r) const;
 
   // ---- other members ----
   int erase(int flag);

@@ -149,6 +149,7 @@ class QUORVIEW_EXPORT JPolyLine : public JCurve {
 
   // ---- drawing and rendering ----
   int Draw(plat::CDC* dc, JPoint3d base, double scale, int colourOption) override;
+  bool IsFilledArea() const override;
   void Render(JPoint3d base, JBoundingBox& box, unsigned long flags, int colourOption) override;
   JRect GetRect() override;
   JBoundingBox GetBox() override;

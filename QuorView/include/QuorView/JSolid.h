@@ -68,6 +68,8 @@ class QUORVIEW_EXPORT JSolid : public JImage {
   // with the database's material or texture; bit 0x100 of flags adds the edge lines.
   void Render(JPoint3d origin, JBoundingBox& box, unsigned long flags,
               int colourOption) override;
+  // Position, then turns about x, y and z, then the scale factors.
+  void PushPlacement(JRenderer& r) const override;
   // When selected: every face outlined in the selection colour, over everything.
   void RenderSelect(JPoint3d origin, JBoundingBox& box, unsigned long flags) override;
   // Transforms every face and edge point; the old display list is handed back.

@@ -100,4 +100,10 @@ class JXRefArray : public std::vector<JXRef> {
   // sourcePath (an ".obj" through the OBJ import, a ".qcf" by running the script);
   // records the face count. 1 when the drawing was written.
   QUORVIEW_EXPORT int PrepareDrawing(int index, const std::string& sourcePath);
+
+  // Reads an ".obj" model's entities into a drawing as they lie; the ids added, empty
+  // on failure. The model files are a higher part of the library than the drawing
+  // database: they install the importer when the library loads.
+  using ModelImporter = CIntArray (*)(const std::string& path, JDatabase& db);
+  QUORVIEW_EXPORT static void SetModelImporter(ModelImporter importer);
 };

@@ -13,6 +13,7 @@
 #include "QuorView/JBlockTable.h"
 #include "QuorView/JCircle.h"
 #include "QuorView/JDatabase.h"
+#include "QuorView/JEntityType.h"
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JRenderer.h"
 #include "QuorView/JText.h"
@@ -294,6 +295,11 @@ JImageArray JBlock::explode() {
   return parts;
 }
 
+int JBlock::DrawInList(plat::CDC* dc, JPoint3d origin, JImageArray* list, double scale,
+                       int colourOption) {
+  return DrawBlock(dc, origin, list, scale, colourOption);
+}
+
 int JBlock::DrawBlock(plat::CDC* dc, JPoint3d origin, JImageArray* list, double scale,
                       int colourOption) {
   JBlockTable* def = FindDefinition(list);
@@ -462,3 +468,9 @@ void JBlock::MoveHandleTo(int i, JPoint3d p) {
   m.m[1][3] = ty;
   Carry(m);
 }
+
+namespace {
+
+const JEntityType g_entityType(JBlock::desc(), &JBlock::RxInit, JEntityType::kDrawnUnmeasured);
+
+}  // namespace

@@ -7,6 +7,7 @@
 #include "QuorView/ArchiveText.h"
 #include "QuorView/JBlock.h"
 #include "QuorView/JDatabase.h"
+#include "QuorView/JEntityType.h"
 #include "platform/Archive.h"
 #include "platform/UiHooks.h"
 
@@ -108,3 +109,9 @@ int JBlockTable::SetDataByString(const std::string& text) {
 void JBlockTable::MoveTo(const JRect&) {}
 
 void JBlockTable::MoveHandleTo(int, JPoint3d) {}
+
+namespace {
+
+const JEntityType g_entityType(JBlockTable::desc(), &JBlockTable::RxInit);
+
+}  // namespace

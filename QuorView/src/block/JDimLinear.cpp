@@ -12,6 +12,7 @@
 #include "QuorView/ArchiveText.h"
 #include "QuorView/CGeometry3D.h"
 #include "QuorView/JDatabase.h"
+#include "QuorView/JEntityType.h"
 #include "QuorView/JPoint3dArray.h"
 #include "QuorView/JVector.h"
 #include "platform/Archive.h"
@@ -398,3 +399,9 @@ int JDimLinear::Intersects(const JRect& r) {
   }
   return 0;
 }
+
+namespace {
+
+const JEntityType g_entityType(JDimLinear::desc(), &JDimLinear::RxInit, JEntityType::kDrawnUnmeasured);
+
+}  // namespace

@@ -7,9 +7,7 @@
 #include "QuorStd/CFunctionRegistry.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
-#include "QuorView/J3DFile.h"
 #include "QuorView/JDatabase.h"
-#include "QuorView/JMatrix.h"
 #include "QuorView/JXRef.h"
 #include "platform/NumText.h"
 #include "platform/UiHooks.h"
@@ -38,10 +36,16 @@ bool IsRegularFile(const std::string& path) {
 // into the JDatabase passed as the object; result 0 is "1" on success.
 constexpr const char* kScriptToDatabase = "QC_RunScriptToDatabase";
 
+JXRefArray::ModelImporter& ObjImporter() {
+  static JXRefArray::ModelImporter importer = nullptr;
+  return importer;
+}
+
 // The OBJ import of the exchange files: the model's entities added to db as they lie;
 // the reference's own placement is applied when the drawing is merged.
 CIntArray ImportObjModel(const std::string& path, JDatabase& db) {
-  return J3DFile::ObjLoadFile(path, db, JMatrix());
+  const JXRefArray::ModelImporter importer = ObjImporter();
+  return importer ? importer(path, db) : CIntArray();
 }
 
 }  // namespace
@@ -206,6 +210,8 @@ int JXRefArray::LoadFile(const std::string& path, int appendOnly) {
   }
   return index;
 }
+
+void JXRefArray::SetModelImporter(ModelImporter importer) { ObjImporter() = importer; }
 
 int JXRefArray::PrepareDrawing(int index, const std::string& sourcePath) {
   if (index < 0 || index >= static_cast<int>(size())) return 0;

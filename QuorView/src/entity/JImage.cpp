@@ -204,6 +204,15 @@ int JImage::ESerialize(plat::CArchive& ar) {
 
 int JImage::Draw(plat::CDC*, JPoint3d, double, int) { return 1; }
 
+int JImage::DrawInList(plat::CDC* dc, JPoint3d origin, JImageArray*, double scale,
+                       int colourOption) {
+  return Draw(dc, origin, scale, colourOption);
+}
+
+bool JImage::IsFilledArea() const { return false; }
+
+void JImage::PushPlacement(JRenderer&) const {}
+
 JRect JImage::GetRect() { return m_Rect; }
 
 int JImage::GetFaceCount() { return 1; }

@@ -1,23 +1,11 @@
-// Creating entities by type name and from entity texts; registering this library's
-// entity types when it loads.
+// Creating entities by type name and from entity texts.
 #include <memory>
-#include <iterator>
 
 #include "EntityText.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
-#include "QuorView/JArc.h"
-#include "QuorView/JBlock.h"
-#include "QuorView/JBlockTable.h"
-#include "QuorView/JCircle.h"
-#include "QuorView/JDimLinear.h"
-#include "QuorView/JLine.h"
-#include "QuorView/JPoint.h"
-#include "QuorView/JPolyLine.h"
-#include "QuorView/JShape.h"
-#include "QuorView/JSolid.h"
-#include "QuorView/JText.h"
 #include "QuorView/JDatabase.h"
+#include "QuorView/JEntityType.h"
 #include "QuorView/JImage.h"
 
 namespace {
@@ -119,48 +107,14 @@ JImage* JImage::CreateByFormula(const std::string& text) {
 
 // ---- the library's entity types ----
 
-namespace {
+// Each type registers itself from its own source (JEntityType); these run the
+// registrations again or undo them.
+void InitEntityRxClasses() { JEntityType::RegisterAll(); }
 
-struct EntityType {
-  const char* name;
-  void (*rxInit)();
-};
-
-// Registration order.
-const EntityType* EntityTypes(std::size_t& count) {
-  static const EntityType types[] = {
-      {"BLOCK", &JBlock::RxInit},       {"TEXT", &JText::RxInit},          {"LINE", &JLine::RxInit},
-      {"CIRCLE", &JCircle::RxInit},     {"ARC", &JArc::RxInit},            {"POLYLINE", &JPolyLine::RxInit},
-      {"DEFBLOCK", &JBlockTable::RxInit}, {"DIM", &JDimLinear::RxInit},    {"IMAGE", &JImage::RxInit},
-      {"POINT", &JPoint::RxInit},       {"SOLID", &JSolid::RxInit},        {"SHAPE", &JShape::RxInit},
-  };
-  count = std::size(types);
-  return types;
-}
-
-}  // namespace
-
-void InitEntityRxClasses() {
-  std::size_t n = 0;
-  const EntityType* types = EntityTypes(n);
-  for (std::size_t i = 0; i < n; ++i)
-    types[i].rxInit();
-}
-
-void TermEntityRxClasses() {
-  std::size_t n = 0;
-  const EntityType* types = EntityTypes(n);
-  for (std::size_t i = 0; i < n; ++i)
-    JDatabase::deleteJImageRxClass(types[i].name);
-}
+void TermEntityRxClasses() { JEntityType::UnregisterAll(); }
 
 namespace {
 
-// Every type is registered before any other library or program can ask for one.
-struct EntityTypesAtLoad {
-  EntityTypesAtLoad() { InitEntityRxClasses(); }
-  ~EntityTypesAtLoad() { TermEntityRxClasses(); }
-};
-const EntityTypesAtLoad g_entityTypesAtLoad;
+const JEntityType g_imageType(JImage::desc(), &JImage::RxInit);
 
 }  // namespace

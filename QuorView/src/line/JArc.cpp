@@ -12,6 +12,7 @@
 #include "QuorView/CGeometry3D.h"
 #include "QuorView/JCircle.h"
 #include "QuorView/JDatabase.h"
+#include "QuorView/JEntityType.h"
 #include "QuorView/JGLOpr.h"
 #include "QuorView/JImageArray.h"
 #include "QuorView/Tessellation.h"
@@ -506,3 +507,9 @@ int JArc::ESerialize(plat::CArchive& ar) {
   ReleaseDisplayList();
   return 1;
 }
+
+namespace {
+
+const JEntityType g_entityType(JArc::desc(), &JArc::RxInit);
+
+}  // namespace

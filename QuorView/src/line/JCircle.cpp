@@ -8,6 +8,7 @@
 #include "QuorView/ArchiveText.h"
 #include "QuorView/CGeometry3D.h"
 #include "QuorView/JDatabase.h"
+#include "QuorView/JEntityType.h"
 #include "QuorView/JGLOpr.h"
 #include "QuorView/JImageArray.h"
 #include "QuorView/Tessellation.h"
@@ -277,3 +278,9 @@ int JCircle::ESerialize(plat::CArchive& ar) {
   ReleaseDisplayList();
   return 1;
 }
+
+namespace {
+
+const JEntityType g_entityType(JCircle::desc(), &JCircle::RxInit);
+
+}  // namespace

@@ -9,6 +9,7 @@
 #include "QuorView/JArc.h"
 #include "QuorView/JCircle.h"
 #include "QuorView/JDatabase.h"
+#include "QuorView/JEntityType.h"
 #include "QuorView/JGLOpr.h"
 #include "QuorView/JImageArray.h"
 #include "QuorView/JVector.h"
@@ -364,3 +365,9 @@ JPoint3dArray JLine::Inter(JImage* other, int mode) {
   }
   return out;
 }
+
+namespace {
+
+const JEntityType g_entityType(JLine::desc(), &JLine::RxInit);
+
+}  // namespace

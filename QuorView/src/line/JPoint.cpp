@@ -6,6 +6,7 @@
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/CGeometry3D.h"
 #include "QuorView/JDatabase.h"
+#include "QuorView/JEntityType.h"
 #include "QuorView/JImageArray.h"
 #include "QuorView/JPolyLine.h"
 #include "line/CurveCommon.h"
@@ -196,3 +197,9 @@ int JPoint::ESerialize(plat::CArchive& ar) {
   ReleaseDisplayList();
   return 1;
 }
+
+namespace {
+
+const JEntityType g_entityType(JPoint::desc(), &JPoint::RxInit);
+
+}  // namespace

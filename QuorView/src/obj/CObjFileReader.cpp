@@ -433,3 +433,17 @@ CIntArray CObjFileReader::LoadObj(const std::string& path, JDatabase& db, const 
 CIntArray J3DFile::ObjLoadFile(const std::string& path, JDatabase& db, const JMatrix& placement) {
   return CObjFileReader::LoadObj(path, db, placement);
 }
+
+namespace {
+
+// References of a drawing load their ".obj" models through this reader.
+struct ObjImporterAtLoad {
+  ObjImporterAtLoad() {
+    JXRefArray::SetModelImporter([](const std::string& path, JDatabase& db) {
+      return CObjFileReader::LoadObj(path, db, JMatrix());
+    });
+  }
+};
+const ObjImporterAtLoad g_objImporterAtLoad;
+
+}  // namespace

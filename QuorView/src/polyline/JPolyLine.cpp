@@ -9,6 +9,7 @@
 #include "QuorView/JArc.h"
 #include "QuorView/JCircle.h"
 #include "QuorView/JDatabase.h"
+#include "QuorView/JEntityType.h"
 #include "QuorView/JLine.h"
 #include "QuorView/JSolid.h"
 #include "platform/Archive.h"
@@ -379,3 +380,9 @@ int JPolyLine::ESerialize(plat::CArchive& ar) {
   }
   return 1;
 }
+
+namespace {
+
+const JEntityType g_entityType(JPolyLine::desc(), &JPolyLine::RxInit, JEntityType::kOpaqueWhenFilled);
+
+}  // namespace

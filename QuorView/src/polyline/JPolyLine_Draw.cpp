@@ -39,6 +39,8 @@ double ListValue(const CDoubleArray& values, int i) {
 
 }  // namespace
 
+bool JPolyLine::IsFilledArea() const { return m_bFill != 0; }
+
 int JPolyLine::Draw(plat::CDC* dc, JPoint3d base, double scale, int colourOption) {
   const auto colour = static_cast<std::uint32_t>(GetRGBByIndex(m_nColor, colourOption));
   JPoint3dArray points = m_Points;

@@ -1,53 +1,39 @@
-// Drawing an entity list onto a 2-D device and rendering it in 3-D.
+// Drawing an entity list onto a 2-D device and rendering it in 3-D. The passes know
+// entity types only by the traits their names carry (JEntityType) and by JImage's
+// virtuals.
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <limits>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "QuorView/JBlock.h"
+#include "QuorStd/ColorIndexTable.h"
 #include "QuorView/JDatabase.h"
-#include "QuorView/JDimLinear.h"
-#include "QuorView/JGLRenderer.h"
+#include "QuorView/JEntityType.h"
 #include "QuorView/JImageArray.h"
-#include "QuorView/JLine.h"
-#include "QuorView/JPolyLine.h"
 #include "QuorView/JRenderer.h"
-#include "QuorView/JSolid.h"
-#include "QuorView/JText.h"
 #include "QuorView/ViewGlobeInfo.h"
 #include "platform/DrawDevice.h"
 #include "platform/UiHooks.h"
+#include "line/CurveCommon.h"
+#include "render/ListDraw.h"
 #include "render/MappedDC.h"
 
 namespace {
 
+using quorrender::Background;
+using quorrender::kTwo31;
+using quorrender::Trunc;
+
 constexpr unsigned kGLSelect = 0x1C02;
-constexpr double kTwo31 = 2147483648.0;
-constexpr double kRadToDeg = 180.0 / 3.14159265358979323846;
 // Faces waiting for compilation above which a pass shows progress, and its step.
 constexpr long long kProgressFaces = 10000;
-// Larger pictures than OpenGL implementations offer are refused up front.
-constexpr int kMaxSnapshotSide = 16384;
 
 std::atomic<int> g_maxDrawEntities{50001};
 // Site models (terrains of millions of triangles) are drawn whole by default.
 std::atomic<int> g_maxRenderFaces{JImageArray::kDefaultMaxRenderFaces};
-
-// Truncation towards zero that refuses what an int cannot hold.
-bool Trunc(double v, int& out) {
-  if (!std::isfinite(v) || v >= kTwo31 || v <= -kTwo31 - 1.0) return false;
-  out = static_cast<int>(v);
-  return true;
-}
-
-// Background of the fitted drawing and clear colour of snapshots (0x00BBGGRR).
-std::uint32_t Background(int colourOption) {
-  return (colourOption == 1 || colourOption == 3 || colourOption == -1) ? 0xFFFFFFu : 0u;
-}
 
 // An entity so small against the view that it is drawn as its diagonal.
 bool IsTiny(const JRect& view, const JRect& r) {
@@ -55,6 +41,17 @@ bool IsTiny(const JRect& view, const JRect& r) {
   const bool wTiny = w <= 0 || view.Width() / w > 500;
   const bool hTiny = h <= 0 || view.Height() / h > 500;
   return wTiny && hTiny;
+}
+
+// What a line across r in the entity's colour draws.
+void DrawDiagonal(plat::CDC* dc, const JRect& r, int colourIndex, JPoint3d origin, double scale,
+                  int colourOption) {
+  using curvedetail::Dev;
+  const JPoint3d a = r.minPoint(), b = r.maxPoint();
+  const auto colour = static_cast<std::uint32_t>(GetRGBByIndex(colourIndex, colourOption));
+  const curvedetail::PenScope pen(dc, colour, 0);
+  dc->MoveTo(Dev((a.x - origin.x) * scale), Dev((a.y - origin.y) * scale));
+  dc->LineTo(Dev((b.x - origin.x) * scale), Dev((b.y - origin.y) * scale));
 }
 
 // An entity whose list the renderer still has to compile: none yet, or one that
@@ -181,24 +178,18 @@ int JImageArray::Draw(plat::CDC* dc, JPoint3d origin, JRect view, double scale, 
     bool visible = true;
     if (measured && !r.IsIntersect(view)) visible = false;
     if (visible && measured && IsTiny(view, r)) {
-      JLine diagonal(r.minPoint(), r.maxPoint(), std::string());
-      diagonal.m_nColor = e->m_nColor;
-      diagonal.Draw(dc, origin, scale, colourOption);
+      DrawDiagonal(dc, r, e->m_nColor, origin, scale, colourOption);
       visible = false;
     }
     if (unmeasured && *unmeasured == 0 && !measured) {
-      const std::string type = e->IsA();
-      if (type == JText::desc() || type == JDimLinear::desc() || type == JBlock::desc()) {
+      if (JEntityType::Traits(e->IsA()) & JEntityType::kDrawnUnmeasured) {
         *unmeasured = 1;
         visible = true;
       }
     }
     if (!visible) continue;
     ++drawn;
-    if (e->IsA() == JBlock::desc())
-      static_cast<JBlock*>(e)->DrawBlock(dc, origin, this, scale, colourOption);
-    else
-      e->Draw(dc, origin, scale, colourOption);
+    e->DrawInList(dc, origin, this, scale, colourOption);
   }
   m_bDrawIncomplete = left > 0 ? 1 : 0;
   if (left > 0) {
@@ -236,15 +227,14 @@ void JImageArray::Render(JPoint3d origin, JBoundingBox& box, unsigned long flags
   struct Item {
     JImage* e;
     int pos;
+    bool placed;  // a solid, under its placement
   };
   std::vector<Item> transparent, opaque;
-  const std::string solidType = JSolid::desc();
-  const std::string polylineType = JPolyLine::desc();
   for (int pos = 0; pos < GetSize(); ++pos) {
     JImage* e = GetAt(pos);
     if (!e || e->m_bErase) continue;
-    const std::string type = e->IsA();
-    if (type == solidType) {
+    const unsigned traits = JEntityType::Traits(e->IsA());
+    if (traits & JEntityType::kRenderedPlaced) {
       if (db) {
         const int at = db->m_XRefArray.FindByName(e->m_sXData);
         if (at >= 0) {
@@ -254,10 +244,10 @@ void JImageArray::Render(JPoint3d origin, JBoundingBox& box, unsigned long flags
           if (!x.m_bOn || (x.m_nDisplayMode != 2 && x.m_nSolidCount > x.m_nSolidLimit)) continue;
         }
       }
-      (e->m_dAlpha < 0.999 ? transparent : opaque).push_back({e, pos});
+      (e->m_dAlpha < 0.999 ? transparent : opaque).push_back({e, pos, true});
       if (NeedsList(r, e)) pendingFaces += e->GetFaceCount();
-    } else if (type == polylineType && static_cast<JPolyLine*>(e)->m_bFill) {
-      opaque.push_back({e, pos});
+    } else if ((traits & JEntityType::kOpaqueWhenFilled) && e->IsFilledArea()) {
+      opaque.push_back({e, pos, false});
     } else {
       r->LoadName(static_cast<unsigned>(pos + 1));
       if (NeedsList(r, e)) e->Render(origin, box, flags, colourOption);
@@ -296,8 +286,8 @@ void JImageArray::Render(JPoint3d origin, JBoundingBox& box, unsigned long flags
   bool stopped = false;
   for (const Item& item : order) {
     JImage* e = item.e;
-    if (e->IsA() == solidType) {
-      JSolid* solid = static_cast<JSolid*>(e);
+    if (item.placed) {
+      JImage* solid = e;
       r->Enable(JRenderer::LineSmooth, true);
       r->SmoothShading(true);
       r->Enable(JRenderer::Normalize, true);
@@ -313,12 +303,7 @@ void JImageArray::Render(JPoint3d origin, JBoundingBox& box, unsigned long flags
       r->PushMatrix();
       // The solid's list already carries −origin (its vertices are relative to it);
       // the placement goes on top, in the thousandths the vertices are in.
-      r->Translate(solid->m_ptPosition.x * 1000.0, solid->m_ptPosition.y * 1000.0,
-                   solid->m_ptPosition.z * 1000.0);
-      r->Rotate(solid->m_dAngleX * kRadToDeg, 1, 0, 0);
-      r->Rotate(solid->m_dAngleY * kRadToDeg, 0, 1, 0);
-      r->Rotate(solid->m_dAngleZ * kRadToDeg, 0, 0, 1);
-      r->Scale(solid->m_dScaleX, solid->m_dScaleY, solid->m_dScaleZ);
+      solid->PushPlacement(*r);
       if (NeedsList(r, solid)) {
         ++compiled;
         if (showProgress && compiled >= kProgressFaces) {
@@ -377,57 +362,4 @@ void JImageArray::Render(JPoint3d origin, JBoundingBox& box, unsigned long flags
   }
   r->Enable(JRenderer::Lighting, true);
   EndRenderPass();
-}
-
-void JImageArray::Render(plat::CDC* dc, JRect rect, JPoint3d, JBoundingBox& box,
-                         int colourOption) {
-  if (!dc) return;
-  int w = 0, h = 0;
-  if (!Trunc(rect.Width(), w) || !Trunc(rect.Height(), h) || w <= 0 || h <= 0) return;
-  if (w > kMaxSnapshotSide || h > kMaxSnapshotSide) {
-    plat::Ui().Diagnostic("The 3-D snapshot is larger than an off-screen picture can be");
-    return;
-  }
-  std::unique_ptr<JOffscreenGL> target = JGLRenderer::CreateOffscreen();
-  if (!target) {
-    plat::Ui().Diagnostic("No off-screen OpenGL here: the 3-D snapshot was not drawn");
-    return;
-  }
-  if (!target->Begin(w, h)) {
-    plat::Ui().Diagnostic("The off-screen OpenGL context could not be made: no 3-D snapshot");
-    return;
-  }
-
-  // A plan view fitted to the box (vertices are in thousandths of a drawing unit).
-  const JPoint3d lo = box.ptMin, hi = box.ptMax;
-  const double bw = std::fabs(hi.x - lo.x) * 1000.0 / 2, bh = std::fabs(hi.y - lo.y) * 1000.0 / 2;
-  double s = w <= h ? std::max(bw, bh * w / (h + 1.0)) : std::max(bh, bw * h / (w + 1.0));
-  s = std::clamp(std::isfinite(s) ? s : 1.0, 1e-5, 1e11);
-  const double target3[3] = {(lo.x + hi.x) * 500.0, (lo.y + hi.y) * 500.0, (lo.z + hi.z) * 500.0};
-  const std::uint32_t bg = Background(colourOption);
-  const float clear[3] = {(bg & 0xFF) / 255.0f, ((bg >> 8) & 0xFF) / 255.0f,
-                          ((bg >> 16) & 0xFF) / 255.0f};
-
-  // The snapshot compiles its own lists; the entities get back the lists of the view
-  // they had, and the snapshot's lists go with its context.
-  std::vector<int> saved(static_cast<std::size_t>(GetSize()), -1);
-  for (int i = 0; i < GetSize(); ++i)
-    if (JImage* e = GetAt(i)) {
-      saved[static_cast<std::size_t>(i)] = e->m_nDisplayList;
-      if (e->m_nDisplayList != -100) e->m_nDisplayList = -1;
-    }
-  std::vector<std::uint8_t> rgba;
-  {
-    JGLRenderer gl;
-    JRendererScope scope(&gl);
-    gl.SetupPlanView(w, h, s, target3, clear, true);
-    const int incomplete = m_bRenderIncomplete;
-    Render(JPoint3d(0, 0, 0), box, 17, 0x1C00, colourOption);
-    m_bRenderIncomplete = incomplete;
-    gl.FinishPicture();
-    for (int i = 0; i < GetSize() && i < static_cast<int>(saved.size()); ++i)
-      if (JImage* e = GetAt(i)) e->m_nDisplayList = saved[static_cast<std::size_t>(i)];
-  }  // the snapshot's lists are freed while its context is still current
-  if (!target->End(rgba) || rgba.size() != static_cast<std::size_t>(w) * h * 4) return;
-  dc->DrawImage(0, 0, w, h, w, h, rgba);
 }

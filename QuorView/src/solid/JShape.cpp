@@ -6,6 +6,7 @@
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/ArchiveText.h"
 #include "QuorView/JDatabase.h"
+#include "QuorView/JEntityType.h"
 #include "QuorView/JRenderer.h"
 #include "platform/Archive.h"
 
@@ -117,3 +118,9 @@ int JShape::SetDataByString(const std::string& text) {
 void JShape::MoveTo(const JRect&) {}
 
 void JShape::MoveHandleTo(int, JPoint3d) {}
+
+namespace {
+
+const JEntityType g_entityType(JShape::desc(), &JShape::RxInit);
+
+}  // namespace

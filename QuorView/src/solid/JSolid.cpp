@@ -9,6 +9,7 @@
 #include "QuorStd/ColorIndexTable.h"
 #include "QuorView/ArchiveText.h"
 #include "QuorView/JDatabase.h"
+#include "QuorView/JEntityType.h"
 #include "QuorView/JGLOpr.h"
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JRenderer.h"
@@ -225,6 +226,15 @@ bool MaterialSeeThrough(const JMaterial& m) {
 }
 
 }  // namespace
+
+void JSolid::PushPlacement(JRenderer& r) const {
+  constexpr double kRadToDeg = 180.0 / 3.14159265358979323846;
+  r.Translate(m_ptPosition.x * 1000.0, m_ptPosition.y * 1000.0, m_ptPosition.z * 1000.0);
+  r.Rotate(m_dAngleX * kRadToDeg, 1, 0, 0);
+  r.Rotate(m_dAngleY * kRadToDeg, 0, 1, 0);
+  r.Rotate(m_dAngleZ * kRadToDeg, 0, 0, 1);
+  r.Scale(m_dScaleX, m_dScaleY, m_dScaleZ);
+}
 
 void JSolid::Render(JPoint3d origin, JBoundingBox&, unsigned long flags, int colourOption) {
   JRenderer* r = JRenderer::Current();
@@ -475,3 +485,9 @@ int JSolid::getVertexAt(int face, int vertex, JPoint3d& out, int which) const {
   if (face < 0 || vertex < 0 || face >= m_Faces.GetSize()) return 0;
   return m_Faces[face].getVertexAt(vertex, out, which);
 }
+
+namespace {
+
+const JEntityType g_entityType(JSolid::desc(), &JSolid::RxInit, JEntityType::kRenderedPlaced);
+
+}  // namespace

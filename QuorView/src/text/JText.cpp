@@ -15,6 +15,7 @@
 #include "QuorView/ArchiveText.h"
 #include "QuorView/CGeometry3D.h"
 #include "QuorView/JDatabase.h"
+#include "QuorView/JEntityType.h"
 #include "QuorView/JVector.h"
 #include "core/NumberText.h"
 #include "platform/Archive.h"
@@ -503,3 +504,9 @@ std::string JText::DecodeText(const std::string& text) {
   }
   return out;
 }
+
+namespace {
+
+const JEntityType g_entityType(JText::desc(), &JText::RxInit, JEntityType::kDrawnUnmeasured);
+
+}  // namespace
