@@ -13,7 +13,7 @@
 #include "QuorView/JImageArray.h"
 #include "platform/Archive.h"
 #include "platform/Folders.h"
-#include "../database/RecordDepth.h"
+#include "database/RecordDepth.h"
 
 ImageSetup::ImageSetup() { Reset(); }
 

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "../image/StbCodec.h"
+#include "image/StbCodec.h"
 #include "QuorView/ImageLimits.h"
 
 namespace quor::gltf {
