@@ -13,7 +13,7 @@
 #include "QuorView/CDibData.h"
 #include "QuorView/ImageSetup.h"
 #include "QuorView/JImageArray.h"
-#include "StbCodec.h"
+#include "image/StbCodec.h"
 #include "platform/Folders.h"
 #include "platform/NumText.h"
 #include "platform/PainterDC.h"

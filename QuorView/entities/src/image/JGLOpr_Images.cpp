@@ -10,7 +10,7 @@
 #include "QuorStd/CWndRegistry.h"
 #include "QuorView/JGLOpr.h"
 #include "QuorView/JPoint3d.h"
-#include "StbCodec.h"
+#include "image/StbCodec.h"
 #include "platform/Folders.h"
 #include "platform/NumText.h"
 
