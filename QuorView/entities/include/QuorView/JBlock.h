@@ -8,6 +8,7 @@
 #include <string>
 
 #include "QuorStd/BillRecord.h"
+#include "QuorView/JBlockTable.h"
 #include "QuorView/JImage.h"
 #include "QuorView/JImageArray.h"
 #include "QuorView/JMatrix.h"
@@ -21,7 +22,7 @@ class QUORVIEW_EXPORT JBlock : public JImage {
 
  public:
   // Deepest chain of references inside definitions that is followed.
-  static constexpr int kMaxNesting = 32;
+  static constexpr int kMaxNesting = JBlockTable::kMaxNesting;
 
   JBlock();
   JBlock(JPoint3d insert, const std::string& blockName, JPoint3d scale, double angle);

@@ -77,6 +77,8 @@ class QUORVIEW_EXPORT JDimLinear : public JImage {
   // ---- the entity interface ----
   JImage* clone() const override;
   std::string IsA() const override;
+  // The database's dimension style when none is set, and the named scale.
+  void TakeDatabaseStyles(JDatabase& db) override;
   JImageArray explode() override;
   int ESerialize(plat::CArchive& ar) override;
   // Records the scale (text widths use it) and draws the exploded parts.

@@ -47,6 +47,9 @@ class QUORVIEW_EXPORT JText : public JImage {
   // A deep copy of the outline cache, or one clone of the text when it is empty.
   JImageArray explode() override;
   std::string IsA() const override;
+  // Height, width factor and face from the style table when not set.
+  void TakeDatabaseStyles(JDatabase& db) override;
+  const std::string* TextStyleSymbol() const override { return &m_sStyle; }
   int ESerialize(plat::CArchive& ar) override;
 
   // 2-D drawing: SHX fonts as the cached stroke lines, other faces through the

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "EntityText.h"
+#include "block/EntityText.h"
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/ArchiveText.h"
 #include "QuorView/CGeometry3D.h"

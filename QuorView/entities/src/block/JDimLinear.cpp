@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "DimFrame.h"
-#include "EntityText.h"
+#include "block/EntityText.h"
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/ArchiveText.h"
 #include "QuorView/CGeometry3D.h"
@@ -73,6 +73,12 @@ void JDimLinear::RxInit() { JDatabase::newJImageRxClass(desc(), &NewDim); }
 JImage* JDimLinear::clone() const { return new JDimLinear(*this); }
 
 std::string JDimLinear::IsA() const { return desc(); }
+
+void JDimLinear::TakeDatabaseStyles(JDatabase& db) {
+  if (m_style.m_font.TextTag.empty()) m_style = db.m_DimStyle;
+  if (!m_sScaleSymbol.empty() && db.m_DimScaleArray.GetSize() > 0)
+    m_scale = db.m_DimScaleArray.GetStyleBySymbol(m_sScaleSymbol);
+}
 
 // ---- builders ----
 

@@ -131,6 +131,20 @@ JImage* JText::clone() const { return new JText(*this); }
 
 std::string JText::IsA() const { return desc(); }
 
+void JText::TakeDatabaseStyles(JDatabase& db) {
+  if (db.m_FontArray.empty()) return;
+  constexpr double kTiny = 0.00001;
+  const JFont style = db.m_FontArray.GetStyleBySymbol(m_sStyle);
+  const JDimScale scale = db.m_DimScaleArray.GetStyleBySymbol(m_sStyle);
+  if (m_dHeight < kTiny) m_dHeight = style.Height * scale.m_dScaleB;
+  if (m_dWidthFactor < kTiny) m_dWidthFactor = style.WidthFactor;
+  if (!style.TextTag.empty()) {
+    m_sStyle = style.TextTag;
+    m_Font = style;
+  }
+  m_bOutlineDirty = 1;
+}
+
 void JText::MarkChanged() {
   m_bOutlineDirty = 1;
   ReleaseDisplayList();  // the −100 marker stays: the owner recompiles its own list

@@ -5,7 +5,6 @@
 #include "EntityText.h"
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/ArchiveText.h"
-#include "QuorView/JBlock.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JEntityType.h"
 #include "platform/Archive.h"
@@ -75,7 +74,7 @@ int JBlockTable::ESerialize(plat::CArchive& ar) {
   ar >> version;
   if (version < 0 || version > 1) return 0;
   if (!m_ptBase.ESerialize(ar)) return 0;
-  if (g_readDepth >= JBlock::kMaxNesting) {
+  if (g_readDepth >= kMaxNesting) {
     plat::Ui().Diagnostic("块定义嵌套过深，读取中止");
     return 0;
   }

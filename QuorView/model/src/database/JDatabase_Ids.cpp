@@ -5,7 +5,6 @@
 
 #include "QuorView/JDatabase.h"
 #include "QuorView/JDatabaseArray.h"
-#include "QuorView/JText.h"
 #include "platform/DateTime.h"
 #include "platform/NumText.h"
 
@@ -120,8 +119,9 @@ JLayerArray JDatabase::GetIsUseLayer() {
 JFontArray JDatabase::GetIsUseFont() {
   JFontArray used;
   for (JImage* e : m_ImageArray) {
-    if (!e || e->IsA() != "TEXT") continue;
-    const std::string& style = static_cast<JText*>(e)->m_sStyle;
+    const std::string* symbol = e ? e->TextStyleSymbol() : nullptr;
+    if (!symbol) continue;
+    const std::string& style = *symbol;
     if (used.FindStyleBySymbol(style) >= 0) continue;
     const int at = m_FontArray.FindStyleBySymbol(style);
     if (at >= 0) used.push_back(m_FontArray[static_cast<std::size_t>(at)]);

@@ -213,6 +213,10 @@ bool JImage::IsFilledArea() const { return false; }
 
 void JImage::PushPlacement(JRenderer&) const {}
 
+void JImage::TakeDatabaseStyles(JDatabase&) {}
+
+const std::string* JImage::TextStyleSymbol() const { return nullptr; }
+
 JRect JImage::GetRect() { return m_Rect; }
 
 int JImage::GetFaceCount() { return 1; }

@@ -17,7 +17,6 @@
 #include "QuorView/ViewGlobeInfo.h"
 #include "platform/DrawDevice.h"
 #include "platform/UiHooks.h"
-#include "line/CurveCommon.h"
 #include "render/ListDraw.h"
 #include "render/MappedDC.h"
 
@@ -44,14 +43,18 @@ bool IsTiny(const JRect& view, const JRect& r) {
 }
 
 // What a line across r in the entity's colour draws.
+// Device coordinates truncated toward zero, and a solid pen and brush of the colour
+// for the one line, as a line entity draws.
 void DrawDiagonal(plat::CDC* dc, const JRect& r, int colourIndex, JPoint3d origin, double scale,
                   int colourOption) {
-  using curvedetail::Dev;
   const JPoint3d a = r.minPoint(), b = r.maxPoint();
   const auto colour = static_cast<std::uint32_t>(GetRGBByIndex(colourIndex, colourOption));
-  const curvedetail::PenScope pen(dc, colour, 0);
-  dc->MoveTo(Dev((a.x - origin.x) * scale), Dev((a.y - origin.y) * scale));
-  dc->LineTo(Dev((b.x - origin.x) * scale), Dev((b.y - origin.y) * scale));
+  const plat::DrawPen oldPen = dc->SelectPen(plat::DrawPen{colour, 0, plat::PenStyle::Solid});
+  const plat::DrawBrush oldBrush = dc->SelectBrush(plat::DrawBrush{colour, false});
+  dc->MoveTo(std::trunc((a.x - origin.x) * scale), std::trunc((a.y - origin.y) * scale));
+  dc->LineTo(std::trunc((b.x - origin.x) * scale), std::trunc((b.y - origin.y) * scale));
+  dc->SelectPen(oldPen);
+  dc->SelectBrush(oldBrush);
 }
 
 // An entity whose list the renderer still has to compile: none yet, or one that

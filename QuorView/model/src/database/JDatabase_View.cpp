@@ -5,11 +5,8 @@
 
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/JDatabase.h"
-#include "QuorView/JDimLinear.h"
-#include "QuorView/JText.h"
 
 namespace {
-constexpr double kTiny = 0.00001;
 const char* const kDimTextStyle = "尺寸标注";
 }  // namespace
 
@@ -30,24 +27,7 @@ void JDatabase::JImageForDatabase(JImage* image, int forExport) {
   if (m_DimStyle.m_font.TextTag.empty())
     m_DimStyle.m_font = m_FontArray.GetStyleBySymbol(kDimTextStyle);
 
-  const std::string type = image->IsA();
-  if (type == "DIM") {
-    auto* dim = static_cast<JDimLinear*>(image);
-    if (dim->m_style.m_font.TextTag.empty()) dim->m_style = m_DimStyle;
-    if (!dim->m_sScaleSymbol.empty() && m_DimScaleArray.GetSize() > 0)
-      dim->m_scale = m_DimScaleArray.GetStyleBySymbol(dim->m_sScaleSymbol);
-  } else if (type == "TEXT" && !m_FontArray.empty()) {
-    auto* text = static_cast<JText*>(image);
-    const JFont style = m_FontArray.GetStyleBySymbol(text->m_sStyle);
-    const JDimScale scale = m_DimScaleArray.GetStyleBySymbol(text->m_sStyle);
-    if (text->m_dHeight < kTiny) text->m_dHeight = style.Height * scale.m_dScaleB;
-    if (text->m_dWidthFactor < kTiny) text->m_dWidthFactor = style.WidthFactor;
-    if (!style.TextTag.empty()) {
-      text->m_sStyle = style.TextTag;
-      text->m_Font = style;
-    }
-    text->m_bOutlineDirty = 1;
-  }
+  image->TakeDatabaseStyles(*this);
 
   if (forExport && !m_LayerArray.empty()) {
     std::string name = image->m_Bill.GetValue("LayerSymbol");

@@ -98,6 +98,11 @@ class QUORVIEW_EXPORT JImage : public plat::CObject {
   virtual bool IsFilledArea() const;
   // Puts the entity's placement (in the renderer's thousandths) on the current matrix.
   virtual void PushPlacement(JRenderer& r) const;
+  // ---- as a member of a drawing database ----
+  // Fills in what the entity takes from the database's style tables for display.
+  virtual void TakeDatabaseStyles(JDatabase& db);
+  // The symbol of the text style the entity uses; null when it uses none.
+  virtual const std::string* TextStyleSymbol() const;
 
   // ---- other members ----
   int erase(int flag);

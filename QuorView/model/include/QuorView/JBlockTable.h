@@ -23,12 +23,14 @@ class QUORVIEW_EXPORT JBlockTable : public JImage {
   JBlockTable& operator=(const JBlockTable& other);
 
   static std::string desc() { return "DEFBLOCK"; }
+  // Deepest nesting of definitions and references that is read or expanded.
+  static constexpr int kMaxNesting = 32;
   static void RxInit();
 
   JImage* clone() const override;
   std::string IsA() const override;
   // Base record, version 1, base point, entity list, m_nCurrent, name, extra text,
-  // bytes. Reading refuses definitions nested deeper than JBlock::kMaxNesting.
+  // bytes. Reading refuses definitions nested deeper than kMaxNesting.
   int ESerialize(plat::CArchive& ar) override;
   // DEFBLOCK=|=base point=|=name=|=prefix number. The entities are not part of it.
   std::string GetDataToString() override;
