@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QProgressDialog>
+#include <QRegularExpression>
 #include <QThread>
 #include <algorithm>
 #include <typeinfo>
@@ -14,6 +16,14 @@
 #include "QuorCtrl/controls/CFileDialogs.h"
 
 namespace {
+
+// The extension a name filter writes ("PNG File (*.png)" gives "png"); empty for a
+// filter of wildcards only.
+QString SuffixOfFilter(const QString& filter) {
+  static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9_]+)(?=[\\s;)]|$)"));
+  const QRegularExpressionMatch m = pattern.match(filter);
+  return m.hasMatch() ? m.captured(1) : QString();
+}
 
 QString Q(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<int>(s.size())); }
 
@@ -122,8 +132,16 @@ bool CQtUiHost::FileDialog(const plat::FileDialogRequest& req, std::vector<std::
     d.setAcceptMode(QFileDialog::AcceptSave);
     d.setFileMode(QFileDialog::AnyFile);
   }
+  // A name saved without an extension takes the chosen filter's, not always the
+  // default; the dialog appends it itself, so its overwrite prompt sees the real name.
+  const bool saveByFilter = !req.open && !req.pickFolder && !req.filter.empty();
   if (!req.defaultExt.empty()) d.setDefaultSuffix(Q(req.defaultExt));
   if (!req.filter.empty() && !req.pickFolder) d.setNameFilters(QtFiltersOf(req.filter));
+  if (saveByFilter)
+    QObject::connect(&d, &QFileDialog::filterSelected, &d, [&d, &req](const QString& filter) {
+      const QString suffix = SuffixOfFilter(filter);
+      d.setDefaultSuffix(suffix.isEmpty() ? Q(req.defaultExt) : suffix);
+    });
   if (d.exec() != QDialog::Accepted) return false;
   for (const QString& f : d.selectedFiles()) chosen.push_back(f.toStdString());
   return !chosen.empty();

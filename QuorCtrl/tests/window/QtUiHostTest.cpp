@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <QClipboard>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <fstream>
 #include <future>
@@ -144,6 +146,40 @@ TEST(QtUiHost, FileDialogAnswersThePickedFile) {
   WhenShown<QFileDialog>([](QFileDialog* d) { QMetaObject::invokeMethod(d, "reject"); });
   EXPECT_FALSE(plat::Ui().FileDialog(req, chosen));
   EXPECT_TRUE(chosen.empty());
+}
+
+// A name saved without an extension takes the extension of the filter chosen; one
+// typed with an extension keeps it.
+TEST(QtUiHost, SaveDialogNamesTakeTheChosenFiltersExtension) {
+  QtSession session;
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  plat::FileDialogRequest req;
+  req.open = false;
+  req.initialPath = dir.path().toStdString();
+  req.defaultExt = "bmp";
+  req.filter = "BITMAP File(*.bmp)|*.bmp|PNG File(*.png)|*.png||";
+  struct Case {
+    int filter;
+    const char* typed;
+    const char* chosen;
+  };
+  for (const Case& c : {Case{1, "plan", "plan.png"}, Case{0, "plan", "plan.bmp"},
+                        Case{0, "site.png", "site.png"}}) {
+    WhenShown<QFileDialog>([&](QFileDialog* d) {
+      // Chosen as a person does, in the file-type box.
+      auto* types = d->findChild<QComboBox*>(QStringLiteral("fileTypeCombo"));
+      ASSERT_NE(types, nullptr);
+      for (int i = 0; i < c.filter; ++i) QTest::keyClick(types, Qt::Key_Down);
+      ASSERT_EQ(types->currentIndex(), c.filter);
+      d->selectFile(dir.filePath(QString::fromUtf8(c.typed)));
+      QMetaObject::invokeMethod(d, "accept");
+    });
+    std::vector<std::string> chosen;
+    ASSERT_TRUE(plat::Ui().FileDialog(req, chosen)) << c.typed;
+    ASSERT_EQ(chosen.size(), 1u);
+    EXPECT_EQ(chosen[0], dir.filePath(QString::fromUtf8(c.chosen)).toStdString());
+  }
 }
 
 TEST(QtUiHost, OtherThreadsGetHeadlessAnswers) {

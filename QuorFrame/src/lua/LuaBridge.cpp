@@ -6,6 +6,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <lua.hpp>
@@ -39,10 +40,15 @@ int ToInt(double v) {
 // Leading integer of a text, clamped to 32 bits; 0 when there is none.
 int TextToInt(const std::string& s) { return plat::CLeadingInt(s); }
 
+// One look at the argument: lua_tolstring answers null exactly where a string check
+// fails, and only then is the error raised.
 std::string_view CheckedText(lua_State* L, int pos) {
-  LuaCheckString(L, pos, kCallLabel);
   std::size_t n = 0;
   const char* s = lua_tolstring(L, pos, &n);
+  if (!s) {
+    LuaCheckString(L, pos, kCallLabel);
+    return std::string_view();
+  }
   return std::string_view(s, n);
 }
 
@@ -68,11 +74,15 @@ void SplitParams(std::string_view text, std::vector<std::string>& out) {
 }
 
 // Runs a registry function; a C++ exception from it becomes a Lua error once the
-// exception object is gone.
-void CallRegistry(lua_State* L, const std::string& name, const std::vector<std::string>& params) {
+// exception object is gone. A found function runs without a second look-up.
+void CallRegistry(lua_State* L, CSTDGlobeInfo& globe, CSTDGlobeInfo::Function found,
+                  const std::string& name, std::vector<std::string>& params) {
   char failure[256];  // written only when the function threw
   try {
-    STDGlobeInfo()->RunFunction(name, params, nullptr, 1);
+    if (found)
+      globe.RunFound(found, name, params);
+    else
+      globe.RunFunction(name, params, nullptr, 1);
     return;
   } catch (const std::exception& e) {
     std::snprintf(failure, sizeof failure, "%s: %s", name.c_str(), e.what());
@@ -80,10 +90,47 @@ void CallRegistry(lua_State* L, const std::string& name, const std::vector<std::
   luaL_error(L, "%s", failure);
 }
 
+// Scripts call a handful of names in their loops: the registry name and function of
+// each are kept by the Lua text of the name (short Lua strings are interned, so a name
+// keeps its address while it lives) and checked against the text and the registry's
+// generation, so a name is neither rebuilt nor hashed again on every call.
+struct NameCache {
+  struct Entry {
+    const char* key = nullptr;
+    std::size_t len = 0;
+    unsigned long long generation = 0;
+    CSTDGlobeInfo::Function func = nullptr;
+    std::string registryName;  // "QC_" + name
+  };
+  static constexpr std::size_t kSize = 64;
+  Entry entries[kSize];
+
+  // The registry name of a script-level name; found is the function registered under
+  // exactly that name, or null when the registry must resolve it (command words).
+  const std::string& Resolve(CSTDGlobeInfo& globe, std::string_view name,
+                             CSTDGlobeInfo::Function& found) {
+    const std::size_t slot = (reinterpret_cast<std::uintptr_t>(name.data()) >> 4) % kSize;
+    Entry& e = entries[slot];
+    const unsigned long long generation = globe.GetFunctionGeneration();
+    if (e.key != name.data() || e.len != name.size() || e.generation != generation ||
+        std::string_view(e.registryName).substr(3) != name) {
+      e.registryName.assign("QC_");
+      e.registryName.append(name.data(), name.size());
+      e.key = name.data();
+      e.len = name.size();
+      e.generation = generation;
+      // Text after a ">" becomes parameters: such names go the registry's whole way.
+      e.func = name.find('>') == std::string_view::npos ? globe.FindFunction(e.registryName)
+                                                         : nullptr;
+    }
+    found = e.func;
+    return e.registryName;
+  }
+};
+
 // Pushes result k for the k-th letter of "d|n|s|..." and returns how many were pushed.
-int PushTyped(lua_State* L, std::string_view types) {
+int PushTyped(lua_State* L, CSTDGlobeInfo& globe, std::string_view types) {
   if (types.empty()) return 0;
-  CSTDGlobeInfo& globe = *STDGlobeInfo();
   int pushed = 0;
   int k = 0;
   std::size_t start = 0;
@@ -92,7 +139,8 @@ int PushTyped(lua_State* L, std::string_view types) {
     const std::string_view letter =
         types.substr(start, bar == std::string_view::npos ? std::string_view::npos : bar - start);
     if (letter == "d" || letter == "n" || letter == "s") {
-      luaL_checkstack(L, 1, "too many results");
+      // A C function always has LUA_MINSTACK free slots; only long lists ask for more.
+      if (pushed >= LUA_MINSTACK - 1) luaL_checkstack(L, 1, "too many results");
       const std::string& value = globe.GetResultRef(k);
       if (letter == "d")
         lua_pushnumber(L, plat::CStrtod(value.c_str(), nullptr));
@@ -118,34 +166,44 @@ void ShowCall(CRunningScript* rs, std::string_view name, const std::vector<std::
   rs->SetProgressSysInfo(text);
 }
 
+// Reused between calls: a bridge call allocates nothing once these have grown. One
+// block for the process: the registry it feeds is used from one thread only.
+struct BridgeBuffers {
+  std::string name;
+  std::vector<std::string> params;
+  NameCache cache;
+};
+BridgeBuffers g_bridge;
+
 int CallFunctionCommon(lua_State* L, bool bWholeText) {
   CRunningScript* rs = RunningScript();
   rs->StepProgress(1);
   const std::string_view name = CheckedText(L, 1);
   const std::string_view text = CheckedText(L, 2);
   const std::string_view types = CheckedText(L, 3);
+  CSTDGlobeInfo& globe = *STDGlobeInfo();
 
-  // Reused between calls: a bridge call allocates nothing once these have grown.
-  thread_local std::string t_name;
-  thread_local std::vector<std::string> t_params;
+  BridgeBuffers& t = g_bridge;
+  CSTDGlobeInfo::Function found = nullptr;
+  const std::string* registryName = &t.name;
   if (bWholeText) {
-    t_params.resize(1);
-    t_params[0].assign(text.data(), text.size());
-    t_name.assign(name.data(), name.size());
-    t_name += '>';
-    if (rs->m_pCurScript) t_name += rs->m_pCurScript->m_sGUID;
-    t_name += '>';
-    t_name += rs->m_sRunWnd;
+    t.params.resize(1);
+    t.params[0].assign(text.data(), text.size());
+    t.name.assign(name.data(), name.size());
+    t.name += '>';
+    if (rs->m_pCurScript) t.name += rs->m_pCurScript->m_sGUID;
+    t.name += '>';
+    t.name += rs->m_sRunWnd;
   } else {
-    SplitParams(text, t_params);
-    t_name.assign("QC_");
-    t_name.append(name.data(), name.size());
+    SplitParams(text, t.params);
+    registryName = &t.cache.Resolve(globe, name, found);
   }
-  ShowCall(rs, name, t_params);
-  // The registry copies what it needs before the function runs, so a nested bridge call
-  // reusing the buffers cannot disturb this one.
-  CallRegistry(L, t_name, t_params);
-  return PushTyped(L, types);
+  ShowCall(rs, name, t.params);
+  // The registry takes the parameters and copies the name before the function runs, so
+  // a nested bridge call reusing the buffers or refilling a cache entry cannot disturb
+  // this one.
+  CallRegistry(L, globe, found, *registryName, t.params);
+  return PushTyped(L, globe, types);
 }
 
 int LastEntityId(CRunningScript* rs) {

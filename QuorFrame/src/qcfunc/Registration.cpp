@@ -1,9 +1,11 @@
 // The library's start-up registration of its script functions and the two point
 // readers that many of them share.
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/CRunJImage.h"
 #include "QuorFrame/CRunJSOffice.h"
 #include "QuorFrame/CRunJScriptOut.h"
@@ -122,11 +124,18 @@ std::vector<std::string>& Names() {
   return names;
 }
 
+void CloseFrameLibrary() { FrameGlobeInfo()->Close(); }
+
 // The library starts with the global settings object, after the per-user folders of
-// the process are known.
-// The office and echo functions register before the script-function library, so that
-// the library's own names win where both name one function.
+// the process are known. The frame settings object starts first; the office and echo
+// functions register before the script-function library, so that the library's own
+// names win where both name one function.
+
 void FrameLibraryStartUp() {
+  FrameGlobeInfo()->Init();
+  // Runs before the settings object itself is destroyed, also when the library is
+  // unloaded.
+  std::atexit(&CloseFrameLibrary);
   CRunJSOffice::init();
   CRunJImage::init();
 }

@@ -2,10 +2,16 @@
 
 #include "QuorStd/CSTDGlobeInfo.h"
 
-CFrameGlobeInfo::CFrameGlobeInfo() = default;
+CFrameGlobeInfo::CFrameGlobeInfo() {
+  m_cellText.Reset();
+  m_previewItem.Reset();
+}
+
 CFrameGlobeInfo::~CFrameGlobeInfo() = default;
 
-std::string CFrameGlobeInfo::GetSettFile() const { return STDGlobeInfo()->GetLocaPath() + "Frame.ini"; }
+std::string CFrameGlobeInfo::GetSettFile() const {
+  return STDGlobeInfo()->GetLocaPath() + "Frame.ini";
+}
 
 CFrameGlobeInfo* FrameGlobeInfo() {
   static CFrameGlobeInfo info;

@@ -11,6 +11,7 @@
 #include "QuorFrame/CRunningScript.h"
 #include "QuorFrame/LuaArgs.h"
 #include "QuorStd/CSTDGlobeInfo.h"
+#include "QuorStd/CStringOpr.h"
 #include "QuorTestUtil.h"
 #include "QuorView/JLine.h"
 
@@ -31,6 +32,21 @@ void ThreeResults() { STDGlobeInfo()->SetResult(std::vector<std::string>{"abc", 
 
 void IntegerResults() {
   STDGlobeInfo()->SetResult(std::vector<std::string>{"42", "-7x", "99999999999"});
+}
+
+void AnswerA() { STDGlobeInfo()->SetResult("A"); }
+void AnswerB() { STDGlobeInfo()->SetResult("B"); }
+
+// Calls TestParams from inside a registered function, as script functions that run
+// other registry functions do, then reports its own parameters.
+void NestedThenOwn() {
+  std::vector<std::string> own;
+  STDGlobeInfo()->GetParameter(own);
+  STDGlobeInfo()->RunFunction("QC_TestParams", std::vector<std::string>{"in1", "in2", "in3"});
+  std::vector<std::string> after;
+  STDGlobeInfo()->GetParameter(after);
+  STDGlobeInfo()->SetResult(CStringOpr::MergeAryToStr(own, ",", 0) + "/" +
+                            CStringOpr::MergeAryToStr(after, ",", 0));
 }
 
 void AddThreeEntities() {
@@ -95,6 +111,38 @@ TEST_F(LuaBridge, ParameterTextSplitsAtTheSeparator) {
     EXPECT_EQ(g_seen, c.params) << c.text;
     EXPECT_EQ(out.m_sError, std::to_string(c.params.size()));
   }
+}
+
+// A script calls the same names in a loop: what a name runs must follow the registry
+// as it changes between and during calls, and successive calls must not see each
+// other's parameters.
+TEST_F(LuaBridge, CallsFollowTheRegistryAsItChanges) {
+  CSTDGlobeInfo* globe = STDGlobeInfo();
+  globe->AddFunction("QC_TestSwap", &AnswerA);
+  globe->AddFunction("QC_TestSwapToB", [] { STDGlobeInfo()->AddFunction("QC_TestSwap", &AnswerB); });
+  globe->AddFunction("QC_TestSwapGone", [] { STDGlobeInfo()->DelFunction("QC_TestSwap"); });
+  globe->AddFunction("QC_TestNested", &NestedThenOwn);
+  globe->AddCmd("QC_TestWord", "QC_TestParams");
+  ASSERT_EQ(Run({"local t = {}",
+                 "for i = 1, 2 do t[#t + 1] = JCallFunction('TestSwap', '', 's') end",
+                 "JCallFunction('TestSwapToB', '', '')",
+                 "t[#t + 1] = JCallFunction('TestSwap', '', 's')",
+                 "JCallFunction('TestSwapGone', '', '')",
+                 "t[#t + 1] = tostring(JCallFunction('TestSwap', '', 's'))",
+                 "t[#t + 1] = JCallFunction('TestParams', 'p=|=q=|=r', 's')",
+                 "t[#t + 1] = JCallFunction('TestParams', 'solo', 's')",
+                 "t[#t + 1] = JCallFunction('TestNested', 'o1=|=o2', 's')",
+                 "t[#t + 1] = JCallFunction('TestWord', 'w1=|=w2', 's')",
+                 "t[#t + 1] = JCallFunction('TestParams>x>y', 'z', 's')",
+                 "print(table.concat(t, ' '))"}),
+            1)
+      << out.m_sError;
+  // A removed name answers nothing; a command word and ">" parts still resolve.
+  EXPECT_EQ(out.m_sError, "A A B  3 1 o1,o2/o1,o2 2 3");
+  EXPECT_EQ(g_seen, (std::vector<std::string>{"x", "y", "z"}));
+  globe->DelFunction("QC_TestSwapToB");
+  globe->DelFunction("QC_TestSwapGone");
+  globe->DelFunction("QC_TestNested");
 }
 
 TEST_F(LuaBridge, RunHandsGuidWindowAndTheWholeText) {

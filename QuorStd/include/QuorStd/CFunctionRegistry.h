@@ -51,6 +51,14 @@ class QUORSTD_EXPORT CFunctionRegistry {
                                    const std::vector<std::string>& aryParam,
                                    const std::string& sSep = ">");
   std::string GetRunFunction() const { return m_sRunFunction; }
+  // For callers that call one name many times: the function registered under exactly
+  // that name (no command words, no ">" parts), or null; and a counter that changes
+  // whenever a registration does, so that a caller's cached look-up can be checked.
+  Function FindFunction(const std::string& sName) const;
+  unsigned long long GetGeneration() const { return m_nGeneration; }
+  // Runs a function found with FindFunction as RunFunction would under sName. The
+  // parameters are taken, not copied: the list comes back holding other texts.
+  int RunFound(Function pFunc, const std::string& sName, std::vector<std::string>& aryParam);
 
   // ---- parameters of the function being run ----
   std::string GetParameter(int nIndex) const;
@@ -107,6 +115,10 @@ class QUORSTD_EXPORT CFunctionRegistry {
 
   int Run(const std::string& sName, const std::vector<std::string>* pExtra, void* pObject,
           int nDepth);
+  int Invoke(Function pFunc, const std::string& sName, std::string::size_type nFirst,
+             const std::vector<std::string>* pExtra, void* pObject,
+             std::vector<std::string>* pTaken = nullptr);
+  unsigned long long m_nGeneration = 0;
 
   std::unordered_map<std::string, Function> m_mapFunc;
   std::unordered_map<std::string, std::string> m_mapCmd;

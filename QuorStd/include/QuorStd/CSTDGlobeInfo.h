@@ -209,6 +209,13 @@ class QUORSTD_EXPORT CSTDGlobeInfo {
     return CFunctionRegistry::MergeFunParam(sName, aryParam, sSep);
   }
   std::string GetRunFunction() const { return m_funcRegistry.GetRunFunction(); }
+  Function FindFunction(const std::string& sName) const {
+    return m_funcRegistry.FindFunction(sName);
+  }
+  unsigned long long GetFunctionGeneration() const { return m_funcRegistry.GetGeneration(); }
+  int RunFound(Function pFunc, const std::string& sName, std::vector<std::string>& aryParam) {
+    return m_funcRegistry.RunFound(pFunc, sName, aryParam);
+  }
 
   std::string GetParameter(int nIndex) const { return m_funcRegistry.GetParameter(nIndex); }
   void GetParameter(std::vector<std::string>& aryParam) const {

@@ -30,6 +30,7 @@ CFunctionRegistry::~CFunctionRegistry() { DelAllCalc(); }
 // ---- registration and look-up ----
 
 std::string CFunctionRegistry::AddFunction(const std::string& sName, Function pFunc, int bCheck) {
+  ++m_nGeneration;
   if (bCheck) {
     if (!m_mapFunc.emplace(sName, pFunc).second) return std::string();
     return sName;
@@ -39,6 +40,7 @@ std::string CFunctionRegistry::AddFunction(const std::string& sName, Function pF
 }
 
 int CFunctionRegistry::AddCmd(const std::string& sCmd, const std::string& sFunction) {
+  ++m_nGeneration;
   m_mapCmd[plat::AsciiUpper(sCmd)] = sFunction;
   return 1;
 }
@@ -48,11 +50,13 @@ int CFunctionRegistry::HasFunction(const std::string& sName) const {
 }
 
 int CFunctionRegistry::DelFunction(const std::string& sName, int bPrefix) {
+  ++m_nGeneration;
   if (!bPrefix) return m_mapFunc.erase(sName) ? 1 : 0;
   return DelFunction(std::vector<std::string>{sName}, 1);
 }
 
 int CFunctionRegistry::DelFunction(const std::vector<std::string>& aryName, int bPrefix) {
+  ++m_nGeneration;
   int nRemoved = 0;
   if (!bPrefix) {
     for (const std::string& sName : aryName) nRemoved += static_cast<int>(m_mapFunc.erase(sName));
@@ -112,6 +116,26 @@ int CFunctionRegistry::Run(const std::string& sName, const std::vector<std::stri
   }
   const Function pFunc = itFunc->second;
   if (!pFunc) return 0;
+  return Invoke(pFunc, sName, nFirst, pExtra, pObject);
+}
+
+CFunctionRegistry::Function CFunctionRegistry::FindFunction(const std::string& sName) const {
+  const auto it = m_mapFunc.find(sName);
+  return it == m_mapFunc.end() ? nullptr : it->second;
+}
+
+int CFunctionRegistry::RunFound(Function pFunc, const std::string& sName,
+                                std::vector<std::string>& aryParam) {
+  m_aryResult.clear();
+  if (!pFunc) return 0;
+  return Invoke(pFunc, sName, std::string::npos, nullptr, nullptr, &aryParam);
+}
+
+int CFunctionRegistry::Invoke(Function pFunc, const std::string& sName,
+                              std::string::size_type nFirst,
+                              const std::vector<std::string>* pExtra, void* pObject,
+                              std::vector<std::string>* pTaken) {
+  const bool bParts = nFirst != std::string::npos;
 
   // The arguments are built in the saved slot of this depth, whose strings keep their
   // capacity from earlier runs, and then swapped with the shared slots.
@@ -133,7 +157,12 @@ int CFunctionRegistry::Run(const std::string& sName, const std::vector<std::stri
     aryArg.resize(nArg + pExtra->size());
     for (const std::string& sParam : *pExtra) aryArg[nArg++].assign(sParam);
   }
-  aryArg.resize(nArg);
+  // Taken parameters trade places with the slot's old texts instead of being copied;
+  // the texts the caller gets back keep their storage for its next call.
+  if (pTaken)
+    aryArg.swap(*pTaken);
+  else
+    aryArg.resize(nArg);
   saved.sRunFunction.assign(sName);
 
   // The shared slots are put back after the run, also when the function unwinds (a Lua

@@ -108,6 +108,28 @@ TEST_F(XRefLoad, ReferencedDrawingsArePlacedTaggedAndNotStored) {
   EXPECT_EQ(noFolder.m_ImageArray.GetSize(), 1);
 }
 
+// A non-uniform scale applies before the turn, as the reference dialog places it:
+// (1,0,0) → (2,0,0) → a quarter turn clockwise (0,−2,0) → moved. Turning first would
+// give (0,−1,0) before the move.
+TEST_F(XRefLoad, NonUniformScaleComesBeforeTheTurn) {
+  WriteModel(folder, "beam");
+  for (const JPoint3d& at : {JPoint3d(0, 0, 0), JPoint3d(500000, 4000000, 80)}) {
+    JDatabase site;
+    JXRef r = Ref("beam.obj", "B");
+    r.m_ptScale = JPoint3d(2, 1, 1);
+    r.m_ptRotate = JPoint3d(0, 0, 90);
+    r.m_ptPosition = at;
+    site.m_XRefArray.push_back(r);
+    ASSERT_EQ(site.SaveFile(dir + "beam-site.jif", 0), 1);
+    JDatabase read;
+    ASSERT_EQ(read.ReadFile(dir + "beam-site.jif", folder, 0), 1);
+    ASSERT_EQ(read.m_ImageArray.GetSize(), 1);
+    auto* line = static_cast<JLine*>(read.m_ImageArray[0]);
+    ExpectNear(line->m_StartPoint, at.x, at.y, at.z);
+    ExpectNear(line->m_EndPoint, at.x, at.y - 2, at.z);
+  }
+}
+
 TEST_F(XRefLoad, CyclesAreSkippedWithANote) {
   // a → b → a, and c refers to itself.
   WriteModel(folder, "a", {"b"});

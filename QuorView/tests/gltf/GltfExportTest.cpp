@@ -7,7 +7,9 @@
 
 #include "GltfTestSupport.h"
 #include "QuorView/J3DFile.h"
+#include "QuorView/JText.h"
 #include "QuorView/JsonVar.h"
+#include "QuorView/TrueTypeFont.h"
 #include "platform/NumText.h"
 #include "UiRecorder.h"
 
@@ -145,6 +147,35 @@ TEST_F(GltfExportTest, ErasedAndNonMeshEntitiesAreLeftOut) {
   CIntArray only = {1, 2};
   EXPECT_EQ(0, J3DFile::SaveGltfFile(dir_ + "/none.glb", only, db, ""));
   EXPECT_FALSE(std::filesystem::exists(dir_ + "/none.glb"));
+}
+
+// A filled text whose extent a drawing has already asked for (its outlines and faces
+// not yet made) exports the same faces as one that was never measured.
+TEST_F(GltfExportTest, MeasuredTextExportsItsFaces) {
+  if (TrueTypeFontCache::ResolveFacePath("DejaVu Sans").empty()) GTEST_SKIP() << "no face";
+  auto text = [] {
+    auto* t = new JText();
+    t->m_sText = "Site 7";
+    t->m_Font.FontName = "DejaVu Sans";
+    t->m_dHeight = 2.5;
+    t->m_nFill = 1;
+    t->m_InsertPoint = JPoint3d(512345.5, 4012345.25, 10);
+    return t;
+  };
+  auto corners = [&](bool measure) {
+    JDatabase db;
+    JText* t = text();
+    if (measure) t->GetRect();
+    db.AddImgToDb(t);
+    CIntArray ids;
+    const std::string path = dir_ + (measure ? "/measured.glb" : "/fresh.glb");
+    EXPECT_EQ(1, J3DFile::SaveGltfFile(path, ids, db, ""));
+    const gltftest::Glb g = ReadGlb(quortest::ReadFile(path));
+    return g.json["accessors"][0]["count"].asInt();
+  };
+  const int fresh = corners(false);
+  EXPECT_GT(fresh, 0);
+  EXPECT_EQ(fresh, corners(true));
 }
 
 TEST_F(GltfExportTest, MaterialsAlphaModesAndColours) {

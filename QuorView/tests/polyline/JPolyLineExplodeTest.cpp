@@ -251,3 +251,23 @@ TEST(JPolyLineExplode, SegmentPlaneFallsBackToTheCurveNormal) {
   JPolyLine vertical = Make({P(0, 0), P(1, 0), P(5, 5), P(0, 0, 1)}, {}, 1);
   EXPECT_THAT(JPoint3d(vertical.GetVector(vertical.m_Points, 1)), Near3(P(0, -1, 0), 1e-12));
 }
+
+// The extent of a thin polyline holds every vertex, whatever the length of its
+// segments and wherever it lies.
+TEST(JPolyLineExplode, ExtentHoldsEveryVertexOfShortSegments) {
+  for (const JPoint3d& o : {JPoint3d(0, 0, 0), JPoint3d(512345.25, 4012345.75, 87.5)}) {
+    // Millimetre steps (squared lengths of 1e-6 and less) and one bulged step.
+    JPolyLine pl = Make({P(o.x, o.y), P(o.x + 0.001, o.y), P(o.x + 0.002, o.y + 0.0005),
+                         P(o.x + 0.002, o.y + 0.0015)});
+    const JRect r = pl.GetBox().GetRect();
+    EXPECT_NEAR(r.left, o.x, 1e-9);
+    EXPECT_NEAR(r.right, o.x + 0.002, 1e-9);
+    EXPECT_NEAR(r.bottom, o.y, 1e-9);
+    EXPECT_NEAR(r.top, o.y + 0.0015, 1e-9);
+    JPolyLine arc = Make({P(o.x, o.y), P(o.x + 0.002, o.y)}, {1.0, 0.0});
+    // A half circle of 1 mm radius below or above the chord.
+    const JRect a = arc.GetBox().GetRect();
+    EXPECT_NEAR(a.top - a.bottom, 0.001, 1e-9);
+    EXPECT_NEAR(a.right - a.left, 0.002, 1e-9);
+  }
+}

@@ -243,12 +243,14 @@ TEST_F(ListDrawTest, NothingToFitReturnsZero) {
   EXPECT_EQ(probe->draws, 0);
 }
 
+// The unit is lowered when the extent's half-size would not fit in 32 bits; how far the
+// extent lies from the origin does not matter, since entities draw relative to its centre.
 TEST_F(ListDrawTest, HugeExtentsLowerTheUnitTo32Bits) {
   JImageArray list;
-  auto* probe = new Probe(JRect(0, 1e9, 3e9, 0));
+  auto* probe = new Probe(JRect(0, 2e9, 6e9, 0));
   list.Add(probe);
   plat::CRecordDC dc;
-  ASSERT_EQ(list.Draw(&dc, Screen(0, 0, 300, 100), JRect(0, 1e9, 3e9, 0), 1, 1, 1, 1.0, 0,
+  ASSERT_EQ(list.Draw(&dc, Screen(0, 0, 300, 100), JRect(0, 2e9, 6e9, 0), 1, 1, 1, 1.0, 0,
                       nullptr),
             1);
   EXPECT_DOUBLE_EQ(probe->lastScale, 2147483648.0 / 3e9);
@@ -256,6 +258,22 @@ TEST_F(ListDrawTest, HugeExtentsLowerTheUnitTo32Bits) {
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_NEAR(lines[0]->pts[0].x, 0, 0.5);
   EXPECT_NEAR(lines[0]->pts[1].x, 300, 0.5);
+
+  // A 10-unit extent at a zone-prefixed easting keeps a unit of a thousand.
+  for (double x0 : {0.0, 3.9e7}) {
+    JImageArray near;
+    auto* p = new Probe(JRect(x0, 4e6 + 5, x0 + 10, 4e6));
+    near.Add(p);
+    plat::CRecordDC dc2;
+    ASSERT_EQ(near.Draw(&dc2, Screen(0, 0, 300, 150), JRect(x0, 4e6 + 5, x0 + 10, 4e6), 1, 1, 1,
+                        1000.0, 0, nullptr),
+              1);
+    EXPECT_DOUBLE_EQ(p->lastScale, 1000.0) << x0;
+    auto drawn = dc2.OfKind(plat::DrawOp::Line);
+    ASSERT_EQ(drawn.size(), 1u);
+    EXPECT_NEAR(drawn[0]->pts[0].x, 0, 0.5) << x0;
+    EXPECT_NEAR(drawn[0]->pts[1].x, 300, 0.5) << x0;
+  }
 }
 
 TEST_F(ListDrawTest, ScaleFormSkipsHiddenAndReplacesTinyEntities) {

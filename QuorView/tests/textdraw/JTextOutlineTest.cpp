@@ -388,3 +388,59 @@ TEST(TextOutlineExtent, ExtentFirstThenExplodeGivesTheFacesAndTheSameBox) {
     EXPECT_GT(solids, 0);
   }
 }
+
+// The extent of a flat TrueType text is measured from its glyph points without making
+// its outlines: it must be the extent the outlines have once they are made, for every
+// alignment, angle, width factor and plane, at the origin and at survey coordinates.
+TEST_F(TextOutline, MeasuredExtentIsThatOfTheOutlines) {
+  if (!HaveFace()) GTEST_SKIP() << "fontconfig finds no " << kFace;
+  struct Case {
+    int h, v, fill;
+    double angle, factor, height;
+    JPoint3d normal;
+  };
+  const Case cases[] = {
+      {0, 3, 1, 0.0, 1.0, 10, JPoint3d(0, 0, 1)},   {1, 1, 0, 0.7, 0.8, 2.5, JPoint3d(0, 0, 1)},
+      {2, 0, 2, -2.1, 1.3, 0.3, JPoint3d(0, 0, 1)}, {1, 2, 1, 0.3, 1.0, 5, JPoint3d(0, 0, -1)},
+      {0, 3, 1, 0.0, 1.0, 4, JPoint3d(0.3, 0.4, 0.866)},
+  };
+  for (const JPoint3d& at : {JPoint3d(0, 0, 0), JPoint3d(512345.5, 4012345.25, 120.0),
+                             JPoint3d(39512345.5, 4012345.25, 0.0)}) {
+    for (const Case& c : cases) {
+      JText t = TrueTypeText("Ag 测量 xy", c.fill);
+      t.m_nHorzAlign = c.h;
+      t.m_nVertAlign = c.v;
+      t.m_dAngle = c.angle;
+      t.m_dWidthFactor = c.factor;
+      t.m_dHeight = c.height;
+      t.m_Normal = c.normal;
+      t.m_InsertPoint = at;
+      const JBoundingBox measured = t.GetBox();
+      EXPECT_EQ(t.m_Outlines.GetSize(), 0) << "the outlines are not made to measure";
+      JImageArray outlines;
+      JText copy(t);
+      copy.explodeText(outlines, 0);
+      // A text's box holds its insertion point too.
+      JBoundingBox made = outlines.GetBox();
+      made.AddBox(at);
+      const double size = (made.ptMax - made.ptMin).length();
+      ASSERT_GT(size, 0);
+      const double tol = 1e-9 * size;
+      EXPECT_NEAR(measured.ptMin.x, made.ptMin.x, tol) << c.h << c.v;
+      EXPECT_NEAR(measured.ptMin.y, made.ptMin.y, tol) << c.h << c.v;
+      EXPECT_NEAR(measured.ptMin.z, made.ptMin.z, tol) << c.h << c.v;
+      EXPECT_NEAR(measured.ptMax.x, made.ptMax.x, tol) << c.h << c.v;
+      EXPECT_NEAR(measured.ptMax.y, made.ptMax.y, tol) << c.h << c.v;
+      EXPECT_NEAR(measured.ptMax.z, made.ptMax.z, tol) << c.h << c.v;
+      // Exploding makes what the fill asks for: outlines and one face solid a character.
+      JImageArray parts = t.explode();
+      int solids = 0, polylines = 0;
+      for (int i = 0; i < parts.GetSize(); ++i) {
+        solids += parts[i]->IsA() == "SOLID";
+        polylines += parts[i]->IsA() == "POLYLINE";
+      }
+      EXPECT_EQ(solids > 0, c.fill == 1);
+      EXPECT_EQ(polylines > 0, c.fill != 2);
+    }
+  }
+}

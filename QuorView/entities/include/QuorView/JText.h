@@ -4,6 +4,7 @@
 // fonts or a TrueType face. A depth above 1e-8 makes it a 3-D text whose glyph
 // outlines are extruded. Drawing, rendering and exploding share one outline cache
 // (m_Outlines), kept in world coordinates and rebuilt while m_bOutlineDirty is set.
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -113,6 +114,22 @@ class QUORVIEW_EXPORT JText : public JImage {
   // Places glyph outlines from TrueTypeContour where the device drawing puts the text's
   // ink: the alignment of its cell, the width factor and the angle, about the origin.
   void PlaceAsDrawn(JImageArray& list, const std::string& sFace, double angle) const;
+  // What PlaceAsDrawn does to one point.
+  struct GlyphPlacement {
+    double left = 0, baseline = 0, widthFactor = 1, cosine = 1, sine = 0;
+    void Place(JPoint3d& q) const {
+      const double u = left + q.x * widthFactor, v = baseline + q.y;
+      q.x = u * cosine - v * sine;
+      q.y = u * sine + v * cosine;
+    }
+  };
+  bool PlacementAsDrawn(const std::string& sFace, double angle, GlyphPlacement& out) const;
+  // Each glyph ring of TrueTypeContour (points and character index), without entities.
+  void ForEachGlyphRing(const std::string& sFace,
+                        const std::function<void(JPoint3dArray&, int)>& ringDone) const;
+  // The world extent of a flat TrueType text's outlines, measured from the glyph points
+  // without building them; false for texts drawn otherwise (shape fonts, 3-D text).
+  bool MeasureOutlines(JBoundingBox& box);
   // The face of the outlines: sFace, else the style's, else the default face.
   std::shared_ptr<const TrueTypeFont> OutlineFace(const std::string& sFace) const;
   // Aligns, stretches and rotates an outline list in place about base.
@@ -138,8 +155,8 @@ class QUORVIEW_EXPORT JText : public JImage {
   std::string m_sExtra;
   int m_nFillColor = -1;  // negative: the entity's colour
   int m_bOutlineDirty = 1;
-  // Set while m_Outlines holds only the outlines of a filled flat text (enough for its
-  // extent); its faces are made when the text is drawn, exploded or exported.
+  // Set while the extent of a flat TrueType text is measured but its outlines and faces
+  // are not made (m_Outlines empty); they are made when it is drawn, exploded or exported.
   int m_bFacesPending = 0;
   JImageArray m_Outlines;
   std::string m_sStyle;

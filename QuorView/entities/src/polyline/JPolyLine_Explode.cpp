@@ -144,9 +144,10 @@ JBoundingBox JPolyLine::centreLineBox() const {
       p2 = &points[0];
     else
       break;
-    if ((p1 - *p2).length2() < 1e-5) continue;
+    // Every segment adds its ends, however short (small text and fine survey detail
+    // have millimetre segments); a bulge on a chord of no length makes no arc.
     const double bulge = getBulgeAt(i);
-    if (std::fabs(bulge) > 1e-10) {
+    if (std::fabs(bulge) > 1e-10 && (p1 - *p2).length2() > 0) {
       JPoint3d centre;
       double radius = 0, start = 0, end = 0;
       const int dir = CGeometry3D::PolyToArc(m_Normal, p1, *p2, bulge, centre, radius, start, end);

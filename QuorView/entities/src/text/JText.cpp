@@ -374,18 +374,29 @@ int JText::Is3D() const { return GetDepth() > 1e-8 ? 1 : 0; }
 // ---- extents ----
 
 JRect JText::getGeomExtents() {
-  if (m_Rect.isValid(0) && m_Box.isValid(1e-10) && !m_bOutlineDirty && m_Outlines.GetSize() > 0)
+  if (m_Rect.isValid(0) && m_Box.isValid(1e-10) && !m_bOutlineDirty &&
+      (m_Outlines.GetSize() > 0 || m_bFacesPending))
     return m_Rect;
-  // A filled flat text's faces lie inside its outlines: the outlines alone give its
-  // extent, and tessellating the faces of every text a drawing adds would cost far more
-  // than reading it.
-  if (m_nFill == 1 && !Is3D()) {
-    explodeText(m_Outlines, 0);
+  // A flat TrueType text's faces lie inside its outlines, and the outlines' extent is
+  // that of the glyph points: it is measured from them, and the outlines and faces are
+  // made only when the text is drawn, exploded or exported. Building them for every
+  // text a drawing adds would cost far more than reading it.
+  JBoundingBox measured;
+  if (MeasureOutlines(measured)) {
+    m_Outlines.Reset();
     m_bFacesPending = 1;
-  } else {
-    explodeText(m_Outlines);
-    m_bFacesPending = 0;
+    m_bOutlineDirty = 0;
+    if (measured.isValid(0)) {
+      m_Box = JBoundingBox(measured.ptMin, measured.ptMax);
+      m_Rect = m_Box.GetRect();
+    } else {
+      m_Box.clear();
+      m_Rect.clear();
+    }
+    return m_Rect;
   }
+  explodeText(m_Outlines);
+  m_bFacesPending = 0;
   m_bOutlineDirty = 0;
   if (m_Outlines.GetSize() > 0) {
     JBoundingBox b = m_Outlines.GetBox();
@@ -408,7 +419,7 @@ JRect JText::GetRect() {
 JBoundingBox JText::GetBox() {
   if (m_Box.isValid(1e-10) && !m_bOutlineDirty) return m_Box;
   JRect r = getGeomExtents();
-  if (m_Outlines.GetSize() == 0 && r.isValid(0)) {
+  if (m_Outlines.GetSize() == 0 && !m_bFacesPending && r.isValid(0)) {
     m_Box.AddBox(r.minPoint());
     m_Box.AddBox(r.maxPoint());
   }

@@ -2,11 +2,13 @@
 // the extruded 3-D text.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "QuorStd/CSTDGlobeInfo.h"
+#include "QuorView/JBoundingBox.h"
 #include "QuorView/IShxDraw.h"
 #include "QuorView/JImageArray.h"
 #include "QuorView/JLine.h"
@@ -165,6 +167,40 @@ int JText::explodeText(JImageArray& out, int fill) {
   return 1;
 }
 
+bool JText::MeasureOutlines(JBoundingBox& box) {
+  if (Is3D()) return false;
+  JFont f = GetFont();
+  f.ValidShxFileExist();
+  const std::string standIn =
+      f.IsShx() ? IShxDraw::StandInFace(m_Font.IsShx() ? m_Font.FontName : f.FontName) : std::string();
+  if (f.IsShx() && standIn.empty()) return false;  // shape fonts draw strokes
+  // As explodeText leaves them.
+  if (!(std::fabs(m_dHeight) >= kLeast)) m_dHeight = 0.001;
+  if (!(std::fabs(m_dWidthFactor) >= kLeast)) m_dWidthFactor = 1.0;
+  GlyphPlacement at;
+  if (!PlacementAsDrawn(standIn, m_dAngle, at)) {
+    box.clear();
+    return true;
+  }
+  // The matrices explodeText applies to the outlines, one after the other, so that the
+  // extent is the one the outlines would have.
+  JMatrix turn;
+  turn.Rotating(JVector(0, 0, 1, 0), JVector(m_Normal));
+  JMatrix move;
+  move.Translation(JPoint3d(0, 0, 0), m_InsertPoint);
+  box.clear();
+  ForEachGlyphRing(standIn, [&](JPoint3dArray& ring, int) {
+    for (int i = 0; i < ring.GetSize(); ++i) {
+      JPoint3d q = ring[i];
+      at.Place(q);
+      turn.Transform(q);
+      move.Transform(q);
+      box.AddBox(q);
+    }
+  });
+  return true;
+}
+
 std::shared_ptr<const TrueTypeFont> JText::OutlineFace(const std::string& sFace) const {
   const std::string face = !sFace.empty()              ? sFace
                            : m_Font.FontName.empty() ? TrueTypeFontCache::kDefaultFace
@@ -172,7 +208,8 @@ std::shared_ptr<const TrueTypeFont> JText::OutlineFace(const std::string& sFace)
   return TrueTypeFontCache::Find(face);
 }
 
-void JText::TrueTypeContour(JImageArray& out, const std::string& sFace) {
+void JText::ForEachGlyphRing(const std::string& sFace,
+                             const std::function<void(JPoint3dArray&, int)>& ringDone) const {
   const std::shared_ptr<const TrueTypeFont> font = OutlineFace(sFace);
   if (!font) return;
   const TrueTypeFont::VMetrics vm = font->GetVMetrics();
@@ -188,28 +225,21 @@ void JText::TrueTypeContour(JImageArray& out, const std::string& sFace) {
   // Text goes to glyphs by Unicode code point, decoded as the drawing writes it.
   const std::u32string cps = plat::Utf8ToUtf32(DecodeText(m_sText));
   std::vector<TrueTypeFont::Vertex> verts;
+  JPoint3dArray ring;
   double pen = 0;
   int k = 0;
   for (char32_t cp : cps) {
     const int glyph = font->GlyphIndex(cp);
     const TrueTypeFont::HMetrics hm = font->GetHMetrics(glyph);
-    const std::string tag = std::to_string(k);
     // Points in font units (glyph space, its side bearing included), placed at the pen
     // and scaled to the height.
-    JPoint3dArray ring;
     auto place = [&](const JPoint3d& q) {
       JPoint3d r((q.x + pen) * s, q.y * s, 0);  // on the baseline
       r.sID = q.sID;
       return r;
     };
     auto keep = [&]() {
-      if (ring.GetSize() > 1) {
-        CDoubleArray bulges;
-        for (int i = 0; i < ring.GetSize(); ++i) bulges.push_back(0.0);
-        JPolyLine* poly = new JPolyLine(ring, bulges, 0, 0.0, std::string(), 1.0);
-        poly->m_sXData = tag;
-        out.Add(poly);
-      }
+      if (ring.GetSize() > 1) ringDone(ring, k);
       ring.RemoveAll();
     };
     JPoint3d cur = Plain(0, 0);
@@ -249,32 +279,44 @@ void JText::TrueTypeContour(JImageArray& out, const std::string& sFace) {
   }
 }
 
-void JText::PlaceAsDrawn(JImageArray& list, const std::string& sFace, double angle) const {
+void JText::TrueTypeContour(JImageArray& out, const std::string& sFace) {
+  ForEachGlyphRing(sFace, [&out](JPoint3dArray& ring, int k) {
+    CDoubleArray bulges;
+    for (int i = 0; i < ring.GetSize(); ++i) bulges.push_back(0.0);
+    JPolyLine* poly = new JPolyLine(ring, bulges, 0, 0.0, std::string(), 1.0);
+    poly->m_sXData = std::to_string(k);
+    out.Add(poly);
+  });
+}
+
+bool JText::PlacementAsDrawn(const std::string& sFace, double angle, GlyphPlacement& out) const {
   const std::shared_ptr<const TrueTypeFont> font = OutlineFace(sFace);
-  if (!font || list.GetSize() == 0) return;
+  if (!font) return false;
   const TrueTypeFont::VMetrics vm = font->GetVMetrics();
   const double em = font->UnitsPerEm() > 0 ? font->UnitsPerEm() : static_cast<double>(vm.ascent) - vm.descent;
   const double k = std::fabs(m_dHeight) * textdraw::kPixelsPerPoint / em;
   const double ascent = vm.ascent * k, descent = -vm.descent * k;
   // The cell and its reference point as the device drawing sets them.
   const textdraw::TextCell cell = textdraw::CellOf(ascent + descent, m_nVertAlign);
-  const double baseline = cell.shift + (cell.bottom ? descent : -ascent);
+  out.baseline = cell.shift + (cell.bottom ? descent : -ascent);
   double units = 0;
   for (char32_t cp : plat::Utf8ToUtf32(DecodeText(m_sText)))
     units += font->GetHMetrics(font->GlyphIndex(cp)).advance;
-  const double wf = std::fabs(m_dWidthFactor);
-  const double cx = units * k * wf;
-  const double left = m_nHorzAlign == 1 ? -cx / 2 : m_nHorzAlign == 2 ? -cx : 0.0;
-  const double c = std::cos(angle), sn = std::sin(angle);
+  out.widthFactor = std::fabs(m_dWidthFactor);
+  const double cx = units * k * out.widthFactor;
+  out.left = m_nHorzAlign == 1 ? -cx / 2 : m_nHorzAlign == 2 ? -cx : 0.0;
+  out.cosine = std::cos(angle);
+  out.sine = std::sin(angle);
+  return true;
+}
+
+void JText::PlaceAsDrawn(JImageArray& list, const std::string& sFace, double angle) const {
+  GlyphPlacement at;
+  if (list.GetSize() == 0 || !PlacementAsDrawn(sFace, angle, at)) return;
   for (int i = 0; i < list.GetSize(); ++i) {
     JPolyLine* poly = dynamic_cast<JPolyLine*>(list[i]);
     if (!poly) continue;
-    for (int j = 0; j < poly->m_Points.GetSize(); ++j) {
-      JPoint3d& q = poly->m_Points[j];
-      const double u = left + q.x * wf, v = baseline + q.y;
-      q.x = u * c - v * sn;
-      q.y = u * sn + v * c;
-    }
+    for (int j = 0; j < poly->m_Points.GetSize(); ++j) at.Place(poly->m_Points[j]);
   }
 }
 

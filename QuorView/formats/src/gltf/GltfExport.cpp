@@ -142,7 +142,8 @@ const JFace3dArray* EntityFaces(JImage* e, JFace3dArray& faces) {
   if (type == "SOLID") return &static_cast<JSolid*>(e)->m_Faces;
   if (type == "TEXT") {
     auto* text = static_cast<JText*>(e);
-    if (text->m_Outlines.GetSize() > 0) {
+    // Outlines kept for the extent alone have no faces yet.
+    if (text->m_Outlines.GetSize() > 0 && !text->m_bFacesPending) {
       addSolids(text->m_Outlines);
     } else {
       JImageArray glyphs;

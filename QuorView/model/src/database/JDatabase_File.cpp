@@ -301,10 +301,11 @@ void JDatabase::LoadReferences() {
                             ref.m_ptRotate.z * toRad));
     scale.Scaling(JVector(ref.m_ptScale.x, ref.m_ptScale.y, ref.m_ptScale.z));
     move.Translation(ref.m_ptPosition);
+    // Scaled before it is turned: a non-uniform scale then never shears the model.
     for (int id : ids)
       if (JImage* e = OpenId(id)) {
-        e->transformBy(rotate);
         e->transformBy(scale);
+        e->transformBy(rotate);
         e->transformBy(move);
         placed = true;
       }

@@ -13,6 +13,7 @@
 #include "QuorView/ArchiveText.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JImageArray.h"
+#include "QuorView/JImageRecord.h"
 #include "QuorView/JRenderer.h"
 #include "platform/Archive.h"
 #include "platform/DrawDevice.h"
@@ -132,7 +133,6 @@ void JImage::ResetPlatform() {
 }
 
 int JImage::ESerialize(plat::CArchive& ar) {
-  using quorview::ReadArchiveText;
   using quorview::WriteArchiveText;
   if (ar.IsStoring()) {
     ar << int32_t{kRecordVersion};
@@ -157,48 +157,53 @@ int JImage::ESerialize(plat::CArchive& ar) {
 
   int32_t version = 0;
   ar >> version;
+  return ReadImageRecordAfterVersion(*this, ar, version);
+}
+
+int ReadImageRecordAfterVersion(JImage& e, plat::CArchive& ar, int version) {
+  using quorview::ReadArchiveText;
   if (version < 0 || version > kRecordVersion) return 0;
   int32_t i = 0;
-  m_sLayer = ReadArchiveText(ar);
+  e.m_sLayer = ReadArchiveText(ar);
   ar >> i;
-  m_nColor = i;
-  ar >> m_dWidth;
-  m_sXData = ReadArchiveText(ar);
-  m_sHandle = ReadArchiveText(ar);
+  e.m_nColor = i;
+  ar >> e.m_dWidth;
+  e.m_sXData = ReadArchiveText(ar);
+  e.m_sHandle = ReadArchiveText(ar);
   if (version >= 1) {
-    m_sLineType = ReadArchiveText(ar);
-    ar >> m_dLineTypeScale;
+    e.m_sLineType = ReadArchiveText(ar);
+    ar >> e.m_dLineTypeScale;
     ar >> i;
-    m_bErase = i;
+    e.m_bErase = i;
     ar >> i;
-    m_nId = i;
+    e.m_nId = i;
     ar >> i;
-    m_nRefId = i;
-    if (!m_Rect.ESerialize(ar)) return 0;
+    e.m_nRefId = i;
+    if (!e.m_Rect.ESerialize(ar)) return 0;
   }
   if (version >= 2) {
-    m_sReserve = ReadArchiveText(ar);
+    e.m_sReserve = ReadArchiveText(ar);
     ar >> i;
     // Before version 5 the word meant something else; such records show material and mesh.
-    m_nDisplayMode = version >= 5 ? i : 272;
+    e.m_nDisplayMode = version >= 5 ? i : 272;
     ar >> i;
-    m_nMaterial = i;
-    if (!m_Box.ESerialize(ar)) return 0;
-    if (!m_Bill.ESerialize(ar)) return 0;
+    e.m_nMaterial = i;
+    if (!e.m_Box.ESerialize(ar)) return 0;
+    if (!e.m_Bill.ESerialize(ar)) return 0;
   }
-  if (version >= 3) m_sMaterial = ReadArchiveText(ar);
+  if (version >= 3) e.m_sMaterial = ReadArchiveText(ar);
   if (version >= 4) {
-    m_sGUID = ReadArchiveText(ar);
-    ar >> m_dAlpha;
-  } else if (m_sGUID.empty()) {
-    m_sGUID = CStringOpr::GetGUID();  // made to be read, from a record without one
+    e.m_sGUID = ReadArchiveText(ar);
+    ar >> e.m_dAlpha;
+  } else if (e.m_sGUID.empty()) {
+    e.m_sGUID = CStringOpr::GetGUID();  // made to be read, from a record without one
   }
   if (version >= 6) {
     ar >> i;
-    m_nSpaceFlag = i;
+    e.m_nSpaceFlag = i;
   }
-  if (version >= 7 && !CStringOpr::ESerialize(ar, m_saReserve)) return 0;
-  if (version >= 8) ar >> m_dSmooth >> m_dSmoothLen;
+  if (version >= 7 && !CStringOpr::ESerialize(ar, e.m_saReserve)) return 0;
+  if (version >= 8) ar >> e.m_dSmooth >> e.m_dSmoothLen;
   return 1;
 }
 

@@ -88,11 +88,12 @@ int JImageArray::Draw(plat::CDC* dc, JRect device, JRect extent, int alignX, int
   if (dev.top > dev.bottom) std::swap(dev.top, dev.bottom);
   JRect ext = extent;
   const JPoint3d c = ext.cenPoint();
-
+  ext -= c;
+  // Entities draw relative to the extent's centre: only distances from it must stay
+  // within 32 bits, however far the site lies from the origin.
   for (double v : {ext.left, ext.right, ext.top, ext.bottom})
     if (std::fabs(v * unit) > kTwo31) unit = kTwo31 / std::fabs(v);
 
-  ext -= c;
   const bool nothing = GetSize() == 0 && (!deviceIn.isValid(0) || !ext.isValid(0));
   if (colourOption != -1) {
     int l = 0, t = 0, r = 0, b = 0;

@@ -1,0 +1,88 @@
+#pragma once
+// The stand-alone window in which the suite shows a drawing: a tabbed frame with a menu
+// bar, a tool bar, a status bar and one tab per view ("模型", "布局1", "布局2" at first).
+// One frame exists per title: asking again for an open title brings that frame back.
+#include <string>
+
+#include "QuorCtrl/frame/CTabSDIFrameWnd.h"
+#include "QuorFrame/ui/QuorFrameUiExport.h"
+#include "QuorStd/CWndRegistry.h"
+
+class CMainToolBar;
+class CViewDraw;
+class CViewImage;
+class QAction;
+class QCloseEvent;
+class QMenuBar;
+class QStatusBar;
+class QToolBar;
+
+class QUORFRAMEUI_EXPORT CFrameImage : public CTabSDIFrameWnd, public CRegWnd {
+ public:
+  static constexpr const char* kClassKey = "CFrameImage";
+  static constexpr const char* kPlaceKey = "FrameImage";
+  static constexpr const char* kBarStateKey = "IMAGE.BarState";
+  static constexpr const char* kTitleFormat = "Quorsketch Quorsketch %s [%s]";
+  enum {
+    IDR_MENU = 237,
+    IDR_TOOLBAR = 1067,
+    kTabCtrlId = 30033,
+    kMenuBarId = 59392,
+    kToolBarId = 59398,
+    kStatusBarId = 59393,
+    ID_FILE_CLOSE = 57602,
+    ID_INSERT_LINE = 32870,
+  };
+
+  explicit CFrameImage(QWidget* parent = nullptr);
+  ~CFrameImage() override;
+
+  // The frame of sTitle: an open one is restored; otherwise a new one is made, filled
+  // with the default tabs, shown and registered. pFrame is null when no window could
+  // be made (a run without a window); nothing is then registered or kept.
+  static void CreateFrame(CFrameImage*& pFrame, QWidget* pParent, const std::string& sTitle);
+  // Makes the frame's window (and the object when pFrame is null) and fills the default
+  // tabs. 1 when the window exists; 0 leaves the frame without a window.
+  static int LoadInitFrame(CFrameImage*& pFrame, QWidget* pParent);
+
+  // A 3-D drawing view as a new tab; null when it cannot be made.
+  CViewImage* AddNewView(const std::string& sName, const std::string& sTip);
+  // The same with a 2-D drawing view.
+  CViewDraw* AddNewView2D(const std::string& sName, const std::string& sTip);
+
+  // The menu item of a command id (the drawing view's commands, and the line tool).
+  QAction* MenuCommand(int id) const;
+  // Enables the menu's commands by what the shown view can do now.
+  void UpdateMenuCommands();
+
+  // Takes the frame out of the window registry (the object is not deleted there).
+  virtual void OnCloseFrame();
+
+  // CRegWnd
+  bool HasWindow() const override { return m_bHasWindow; }
+  void DestroyWindow() override { close(); }
+
+  std::string m_sKey;
+  // The title the frame was asked for (the second part of its registry key).
+  std::string m_sTitle;
+  QToolBar* m_wndMenuBar = nullptr;
+  CMainToolBar* m_wndToolBar = nullptr;
+  QStatusBar* m_wndStatusBar = nullptr;
+
+ protected:
+  // Bars and tab strip; -1 when a bar cannot be made.
+  int OnCreate();
+  // Saves the placement and the bar state, then leaves the registry.
+  void OnDestroy();
+  void closeEvent(QCloseEvent* e) override;
+
+ private:
+  // The window: menu, bars, tab strip, title. False in a run without a window.
+  bool LoadFrame(QWidget* pParent);
+  // A new view as a tab; deleted again when it cannot be added.
+  template <class View>
+  View* AddTabView(View* view, const std::string& sName, const std::string& sTip);
+  void RunMenuCommand(int id);
+  bool m_bHasWindow = false;
+  bool m_bRegistered = false;
+};

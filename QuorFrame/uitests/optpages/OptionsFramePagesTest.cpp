@@ -1,0 +1,215 @@
+// The layer, text-style and dimension-style pages inside the options frame, driven as a
+// person does: pick a colour in the grid, apply or cancel, close and open again.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+#include <QTreeWidgetItem>
+#include <filesystem>
+
+#include "PageTestUtil.h"
+#include "QuorFrame/CFrameGlobeInfo.h"
+#include "QuorFrame/ui/CCmdTreeCtrl.h"
+#include "QuorFrame/ui/CDlgDimStyle.h"
+#include "QuorFrame/ui/CDlgOptionsOpr.h"
+#include "QuorFrame/ui/CFrameOptions.h"
+#include "QuorFrame/ui/CViewFont.h"
+#include "QuorFrame/ui/CViewLayer.h"
+#include "QuorStd/CSTDGlobeInfo.h"
+#include "QuorTestUtil.h"
+#include "UiRecorder.h"
+
+using optpages::AnswerColour;
+using optpages::DoubleClickCell;
+using optpages::GrabGrid;
+using optpages::SwatchColour;
+
+namespace {
+
+class PagesInFrame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    quortest::WidgetApp();
+    cfg = STDGlobeInfo()->GetCfgsFile();
+    for (const std::string& f :
+         {cfg, STDGlobeInfo()->GetDefaultCfgsFile(), FrameGlobeInfo()->GetSettFile()})
+      std::filesystem::remove(f);
+    CFrameGlobeInfo* g = FrameGlobeInfo();
+    g->InitDwgSetting();
+    savedBinding = g->m_optionBinding;
+    savedUser = g->m_arUserLayer;
+    savedSys = g->m_arSysLayer;
+    COptionBinding& b = g->m_optionBinding;
+    b = COptionBinding();
+    b.m_arPage.Add(BillItem("用户图层", "TRUE", "OPTION_FRAME_ADD_LAYER"));
+    b.m_arPage.Add(BillItem("系统图层", "TRUE", ""));
+    b.m_arPage.Add(BillItem("用户文字样式", "TRUE", "OPTION_FRAME_ADD_FONT"));
+    b.m_arPage.Add(BillItem("系统文字样式", "TRUE", ""));
+    b.m_arPage.Add(BillItem("标注样式", "TRUE", "OPTION_FRAME_ADD_DIMSTYLE"));
+    g->m_arUserLayer.assign({JLayer("墙", "WALL", 5, "CONTINUOUS")});
+    JLayer own("轴线", "AXIS", 2, "CENTER"), redirected("墙体", "A-WALL", 3, "DASHED");
+    redirected.bByUser = 1;
+    redirected.sByName = "墙";
+    g->m_arSysLayer.assign({own, redirected});
+  }
+  void TearDown() override {
+    if (CFrameOptions* f = FrameGlobeInfo()->m_pFrameOptions) f->close();
+    quortest::Settle();
+    CFrameGlobeInfo* g = FrameGlobeInfo();
+    g->m_optionBinding = savedBinding;
+    g->m_arUserLayer = savedUser;
+    g->m_arSysLayer = savedSys;
+  }
+  CFrameOptions* Open() {
+    CFrameOptions*& slot = FrameGlobeInfo()->m_pFrameOptions;
+    EXPECT_EQ(slot, nullptr);
+    slot = new CFrameOptions;
+    slot->setAttribute(Qt::WA_DontShowOnScreen);
+    slot->resize(900, 600);
+    CFrameOptions::LoadInitFrame(slot, nullptr);
+    quortest::Settle(20);
+    return slot;
+  }
+  void Close() {
+    FrameGlobeInfo()->m_pFrameOptions->close();
+    quortest::Settle(20);
+  }
+  static CCmdTreeCtrl* Tree() { return FrameGlobeInfo()->m_pFrameOptions->GetTree(); }
+  static CDlgOptionsOpr* Bar() { return FrameGlobeInfo()->m_pFrameOptions->m_pDlgOpr; }
+  static QTreeWidgetItem* Item(const std::string& text) {
+    for (QTreeWidgetItem* item : Tree()->AllItems())
+      if (item->text(0).toStdString() == text) return item;
+    return nullptr;
+  }
+  static QWidget* View(const std::string& text) {
+    QTreeWidgetItem* item = Item(text);
+    TCmdItemData* d = item ? Tree()->GetCmdItemData(item, 0) : nullptr;
+    return d ? d->m_pView : nullptr;
+  }
+  // Clicks the page in the tree and answers its page view.
+  template <class T>
+  static T* Select(const std::string& text) {
+    QTreeWidgetItem* item = Item(text);
+    if (!item) return nullptr;
+    Tree()->scrollToItem(item);
+    QTest::mouseClick(Tree()->viewport(), Qt::LeftButton, {},
+                      Tree()->visualItemRect(item).center());
+    quortest::Settle(20);
+    return dynamic_cast<T*>(View(text));
+  }
+  static void Click(QAbstractButton* b) {
+    QTest::mouseClick(b, Qt::LeftButton);
+    quortest::Settle(20);
+  }
+
+  plat::UiRecorder ui;
+  plat::ScopedUiHost host{&ui};
+  std::string cfg;
+  COptionBinding savedBinding;
+  JLayerArray savedUser, savedSys;
+};
+
+}  // namespace
+
+TEST_F(PagesInFrame, BuildersAddTheirPages) {
+  Open();
+  std::vector<std::string> texts;
+  for (QTreeWidgetItem* item : Tree()->AllItems()) texts.push_back(item->text(0).toStdString());
+  EXPECT_EQ(texts, (std::vector<std::string>{"用户图层", "系统图层", "用户文字样式", "系统文字样式",
+                                             "标注样式"}));
+  EXPECT_EQ(Item("系统图层")->parent(), Item("用户图层"));
+  auto* sys = dynamic_cast<CViewLayer*>(View("系统图层"));
+  auto* user = dynamic_cast<CViewLayer*>(View("用户图层"));
+  ASSERT_TRUE(sys && user);
+  EXPECT_EQ(sys->m_pUserView, user);
+  EXPECT_EQ(sys->m_sKey, "FKEY_LAYER_SYSTEM");
+  EXPECT_EQ(sys->m_pTable, &FrameGlobeInfo()->m_arSysLayer);
+  EXPECT_EQ(user->m_bUserPage, 1);
+  EXPECT_EQ(sys->m_bSysPage, 1);
+  auto* fonts = dynamic_cast<CViewFont*>(View("系统文字样式"));
+  ASSERT_NE(fonts, nullptr);
+  EXPECT_EQ(fonts->m_pTable, &FrameGlobeInfo()->m_arSysFont);
+  auto* dim = dynamic_cast<CViewOptions*>(View("标注样式"));
+  ASSERT_NE(dim, nullptr);
+  EXPECT_NE(dynamic_cast<CDlgDimStyle*>(dim->GetDialog()), nullptr);
+  EXPECT_EQ(dim->m_sKey, "FKEY_DIMSTYLE_SYSTEM");
+}
+
+TEST_F(PagesInFrame, AppliedColourStaysAfterReopeningAndIsInTheFile) {
+  Open();
+  auto* page = Select<CViewLayer>("系统图层");
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(page->isVisible());
+  CGridCtrl& grid = *page->m_pGrid;
+  const int col = page->ColColor();
+  EXPECT_EQ(SwatchColour(grid, GrabGrid(grid), 1, col), 0xFFFF00u);  // 2, yellow
+  AnswerColour(1);
+  DoubleClickCell(grid, 1, col);
+  quortest::Settle(20);
+  EXPECT_EQ(SwatchColour(grid, GrabGrid(grid), 1, col), 0xFF0000u);  // 1, red
+  Click(Bar()->m_btnApply);
+  EXPECT_EQ(FrameGlobeInfo()->m_arSysLayer[0].Color, 1);
+  Close();
+
+  JLayerArray stored;
+  stored.LoadAllData("FKEY_LAYER_SYSTEM", "", cfg);
+  ASSERT_EQ(stored.size(), 2u);
+  EXPECT_EQ(stored[0].Color, 1);
+  // The redirected layer went to the file with its own values.
+  EXPECT_EQ(stored[1].Name, "A-WALL");
+  EXPECT_EQ(stored[1].Color, 3);
+  EXPECT_EQ(stored[1].sByName, "墙");
+
+  Open();
+  page = Select<CViewLayer>("系统图层");
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->m_pGrid->GetItemText(1, col), "1");
+  EXPECT_EQ(SwatchColour(*page->m_pGrid, GrabGrid(*page->m_pGrid), 1, col), 0xFF0000u);
+}
+
+TEST_F(PagesInFrame, CancelledColourChangesNothing) {
+  Open();
+  Click(Bar()->m_btnApply);  // a file to compare with
+  const std::string before = quortest::ReadFile(cfg);
+  ASSERT_FALSE(before.empty());
+  auto* page = Select<CViewLayer>("用户图层");
+  ASSERT_NE(page, nullptr);
+  AnswerColour(3);
+  DoubleClickCell(*page->m_pGrid, 1, page->ColColor());
+  quortest::Settle(20);
+  EXPECT_EQ(page->m_pGrid->GetItemText(1, page->ColColor()), "3");
+  Click(Bar()->m_btnCancel);
+  EXPECT_EQ(FrameGlobeInfo()->m_pFrameOptions, nullptr);
+  EXPECT_EQ(quortest::ReadFile(cfg), before);
+  EXPECT_EQ(FrameGlobeInfo()->m_arUserLayer[0].Color, 5);
+
+  Open();
+  page = Select<CViewLayer>("用户图层");
+  EXPECT_EQ(page->m_pGrid->GetItemText(1, page->ColColor()), "5");
+}
+
+TEST_F(PagesInFrame, BoundPagesAreReadOnly) {
+  Open();
+  auto* user = Select<CViewLayer>("用户图层");
+  ASSERT_NE(user, nullptr);
+  EXPECT_TRUE(user->m_pGrid->isEnabled());
+  Click(Bar()->m_btnBinding);
+  EXPECT_EQ(user->m_bBinding, 1);
+  EXPECT_FALSE(user->m_pGrid->isEnabled());
+  auto* sys = Select<CViewLayer>("系统图层");
+  ASSERT_NE(sys, nullptr);
+  EXPECT_EQ(sys->m_bBinding, 1);
+  EXPECT_FALSE(sys->m_pGrid->isEnabled());
+  // A disabled grid opens no colour picker.
+  DoubleClickCell(*sys->m_pGrid, 1, sys->ColColor());
+  quortest::Settle(20);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(sys->m_pGrid->GetItemText(1, sys->ColColor()), "2");
+  auto* fonts = Select<CViewFont>("系统文字样式");
+  ASSERT_NE(fonts, nullptr);
+  EXPECT_FALSE(fonts->m_pGrid->isEnabled());
+}
