@@ -600,12 +600,12 @@ class QUORGRID_EXPORT CGridModel {
   bool ValidateAndModifyCellContents(int nRow, int nCol, const std::string& strText);
   virtual bool ValidateEdit(int nRow, int nCol, const std::string& str);
 
-  // Editors are widgets: the window makes them (headless: none). Style 0 left, 1
-  // centred, 2 right-aligned.
-  virtual QWidget* CreateInPlaceEdit(const QRect& rect, int nStyle, unsigned nID, int nRow, int nCol,
+  // The window makes the editors (headless: none). Style 0 left, 1 centred, 2
+  // right-aligned.
+  virtual CCellEditor* CreateInPlaceEdit(const QRect& rect, int nStyle, unsigned nID, int nRow, int nCol,
                                      const std::string& strInit, unsigned nFirstChar, const LOGFONTW* pFont);
   // Ends an editor the window made (its text is reported as when it loses the focus).
-  virtual void EndInPlaceEdit(QWidget* pEditor);
+  void EndInPlaceEdit(CCellEditor* pEditor);
   // The colour-index dialog for a colour cell: true with the chosen index.
   virtual bool RunColorIndexDialog(int& nIndex, int nByLayer, bool bLamp);
   // Title tip for the cell under the pointer (mouse move while idle) and message tips.
