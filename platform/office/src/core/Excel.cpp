@@ -914,20 +914,11 @@ Worksheet Worksheets::Add() {
 
 // ---------------------------------------------------------------- Workbook(s)
 
-std::string Workbook::FullName() const {
-  if (!book_) return std::string();
-  return book_->fullName.empty() ? book_->newName : book_->fullName;
-}
-std::string Workbook::Name() const {
-  std::string f = FullName();
-  size_t s = f.find_last_of('/');
-  return s == std::string::npos ? f : f.substr(s + 1);
-}
+std::string Workbook::FullName() const { return PackageFullName(book_.get()); }
+std::string Workbook::Name() const { return PackageName(FullName()); }
 bool Workbook::Saved() const { return book_ && book_->saved; }
 void Workbook::Activate() const {
-  if (!book_ || !app_) return;
-  for (size_t i = 0; i < app_->books.size(); ++i)
-    if (app_->books[i] == book_) app_->active = static_cast<int>(i);
+  if (app_) ActivatePackage(book_, app_.get(), app_->books);
 }
 Worksheets Workbook::GetWorksheets() const {
   Worksheets w;
@@ -940,78 +931,29 @@ Worksheet Workbook::ActiveSheet() const {
 }
 
 namespace {
-std::string LowerExt(const std::string& path) {
-  std::string e = fs::path(path).extension().string();
-  for (char& c : e) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return e;
-}
 void Fail(const std::shared_ptr<AppData>& app, const std::string& why) {
-  if (app) app->lastError = why;
+  if (app) app->Fail(why);
+}
+
+const PackageFormat& WorkbookFormat() {
+  static const PackageFormat f{"workbook", "book", ".xlsx", ".xls", {".xlsx", ".xlsm", ""}, ".xlsx or .xls"};
+  return f;
+}
+
+PackageWriter XlsxWriter(const std::shared_ptr<BookData>& book) {
+  return [book](const std::string& path, std::string& why) { return WriteXlsx(path, *book, why); };
 }
 }  // namespace
 
 bool Workbook::SaveAs(const std::string& path) {
-  if (!book_ || path.empty()) return false;
-  std::string why;
-  std::string target = path;
-  for (char& c : target)
-    if (c == '\\') c = '/';
-  std::string ext = LowerExt(target);
-  bool ok;
-  if (ext == ".xls") {
-    // Written as .xlsx first, then converted.
-    std::string tmp = UniqueTempPath("book", ".xlsx"), conv;
-    ok = WriteXlsx(tmp, *book_, why) && ConvertWithLibreOffice(tmp, "xls", conv, why);
-    std::error_code ec;
-    if (ok) {
-      std::string bytes;
-      ok = ReadWholeFile(conv, bytes) && WriteFileAtomic(target, bytes);
-      if (!ok) why = "cannot write " + target;
-      fs::remove(conv, ec);
-    }
-    fs::remove(tmp, ec);
-  } else if (ext == ".xlsx" || ext == ".xlsm" || ext.empty()) {
-    ok = WriteXlsx(target, *book_, why);
-  } else {
-    ok = false;
-    why = "cannot save a workbook as \"" + ext + "\": .xlsx or .xls";
-  }
-  if (!ok) {
-    Fail(app_, why);
-    return false;
-  }
-  book_->fullName = fs::absolute(target).lexically_normal().string();
-  book_->saved = true;
-  return true;
+  return book_ && SavePackageAs(*book_, app_.get(), path, WorkbookFormat(), XlsxWriter(book_));
 }
 
-bool Workbook::Save() {
-  if (!book_) return false;
-  if (book_->fullName.empty()) {
-    Fail(app_, "the workbook has no file yet");
-    return false;
-  }
-  return SaveAs(book_->fullName);
-}
+bool Workbook::Save() { return book_ && SavePackage(*book_, app_.get(), WorkbookFormat(), XlsxWriter(book_)); }
 
 bool Workbook::Close(bool saveChanges, const std::string& fileName) {
-  if (!book_ || book_->closed) return false;
-  if (saveChanges) {
-    bool ok = fileName.empty() ? Save() : SaveAs(fileName);
-    if (!ok) return false;
-  }
-  book_->closed = true;
-  if (app_) {
-    auto& v = app_->books;
-    auto it = std::find(v.begin(), v.end(), book_);
-    if (it != v.end()) {
-      int idx = static_cast<int>(it - v.begin());
-      v.erase(it);
-      if (app_->active >= idx) app_->active = std::min(app_->active, static_cast<int>(v.size()) - 1);
-      if (app_->active < 0 && !v.empty()) app_->active = 0;
-    }
-  }
-  return true;
+  return ClosePackage(book_, app_.get(), app_ ? &app_->books : nullptr, saveChanges, fileName, WorkbookFormat(),
+                      XlsxWriter(book_));
 }
 
 int Workbooks::Count() const { return app_ ? static_cast<int>(app_->books.size()) : 0; }
@@ -1026,33 +968,20 @@ Workbook Workbooks::Item(int index) const {
 Workbook Workbooks::Open(const std::string& path, int /*updateLinks*/, bool /*readOnly*/) {
   Workbook w;
   if (!app_ || app_->quit) return w;
-  std::string p = path;
-  for (char& c : p)
-    if (c == '\\') c = '/';
-  std::error_code ec;
-  if (p.empty() || !fs::is_regular_file(p, ec)) {
-    Fail(app_, "cannot find the workbook \"" + path + "\"");
-    return w;
-  }
-  std::string full = fs::absolute(p, ec).lexically_normal().string();
+  const std::string full = OpenablePath(path, "workbook", app_.get());
+  if (full.empty()) return w;
   // A workbook that is open already is activated, not read again.
-  for (int i = 1; i <= Count(); ++i)
-    if (SamePath(Item(i).FullName(), full)) {
-      Item(i).Activate();
-      return Item(i);
-    }
+  if (const int i = FindOpenPackage(app_->books, full); i >= 0) {
+    Item(i + 1).Activate();
+    return Item(i + 1);
+  }
   auto book = std::make_shared<BookData>();
   book->app = app_;
   std::string why, readFrom = full;
   std::string ext = LowerExt(full);
-  std::string head;
-  {
-    std::ifstream in(full, std::ios::binary);
-    char buf[8] = {0};
-    in.read(buf, 8);
-    head.assign(buf, static_cast<size_t>(in.gcount()));
-  }
-  const bool legacy = head.size() >= 8 && head.compare(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) == 0;
+  const std::string head = FileHead(full);
+  const bool legacy = IsLegacyCompoundFile(head);
+  std::error_code ec;
   std::string converted;
   if (legacy || ext == ".xls") {
     if (!legacy && head.compare(0, 2, "PK") == 0) {
