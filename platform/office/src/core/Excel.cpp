@@ -1083,18 +1083,8 @@ void Application::SetVisible(bool on) {
     Workbook w;
     w.app_ = app_;
     w.book_ = book;
-    std::string path = book->fullName;
-    if (path.empty() || !book->saved) {
-      const bool fresh = path.empty();
-      if (fresh) path = ShowFolderPath(book->newName, ".xlsx");
-      if (path.empty()) continue;
-      if (!w.SaveAs(path)) {
-        if (fresh) ::unlink(path.c_str());
-        continue;
-      }
-      if (fresh) ReportShownSave("workbook", path);
-    }
-    ShowFile(w.FullName());
+    ShowPackage(book->fullName, book->newName, book->saved, "workbook", ".xlsx",
+                [&w](const std::string& path) { return w.SaveAs(path) ? w.FullName() : std::string(); });
   }
 }
 

@@ -808,17 +808,8 @@ void WordApplication::SetVisible(bool on) {
     WordDocument d;
     d.app_ = app_;
     d.doc_ = doc;
-    if (doc->fullName.empty() || !doc->saved) {
-      const bool fresh = doc->fullName.empty();
-      std::string p = fresh ? ShowFolderPath(doc->newName, ".docx") : doc->fullName;
-      if (p.empty()) continue;
-      if (!d.SaveAs(p)) {
-        if (fresh) ::unlink(p.c_str());
-        continue;
-      }
-      if (fresh) ReportShownSave("document", p);
-    }
-    ShowFile(d.FullName());
+    ShowPackage(doc->fullName, doc->newName, doc->saved, "document", ".docx",
+                [&d](const std::string& path) { return d.SaveAs(path) ? d.FullName() : std::string(); });
   }
 }
 void WordApplication::Quit() {
