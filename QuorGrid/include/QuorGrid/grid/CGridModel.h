@@ -1147,6 +1147,13 @@ class QUORGRID_EXPORT CGridModel {
 
  private:
   void DestroyRowCells(int nRow);
+  // The row and column forms of scrolling, sizing, inserting and deleting: bRows picks
+  // the direction.
+  void OnScroll(bool bRows, int nSBCode, int nPos);
+  bool SetLineSize(bool bRows, int n, int nSize);
+  void TakeMergesApart(bool bRows, int at, bool bInsert, std::vector<CCellRange>& blocks);
+  void PutMergesBack(const std::vector<CCellRange>& blocks);
+  bool DeleteLine(bool bRows, int n);
   CGridCellBase* VirtualCell(int nRow, int nCol) const;
   void ClearVirtualCells() const;
   // Per-position transient cells of virtual mode, two generations.
