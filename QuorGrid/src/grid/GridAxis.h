@@ -32,6 +32,13 @@ class GridAxis {
     return n > first ? FixedSize() + Span(first, n) : FixedSize() - Span(n, first);
   }
 
+  // The first scrolled line shown at a scroll position.
+  int FirstAt(int scrollPos) const {
+    int n = Fixed(), s = 0;
+    while (s < scrollPos && n < Count() - 1) s += Size(n++);
+    return n;
+  }
+
   // The line under position pos (first as in Origin); -1 past either end. Inside the
   // fixed lines without bAllowFixed it answers the line before first.
   int LineAt(int pos, int first, bool bAllowFixed) const {

@@ -89,12 +89,8 @@ QSize CGridModel::GetCellTextExtent(int nRow, int nCol) const {
 CCellID CGridModel::GetTopleftNonFixedCell(bool bForceRecalculation) const {
   auto* self = const_cast<CGridModel*>(this);
   if (m_idTopLeftCell.IsValid() && !bForceRecalculation) return m_idTopLeftCell;
-  const int h = GetScrollPos32(false), v = GetScrollPos32(true);
-  int col = m_nFixedCols, x = 0;
-  while (x < h && col < m_nCols - 1) x += GetColumnWidth(col++, true);
-  int row = m_nFixedRows, y = 0;
-  while (y < v && row < m_nRows - 1) y += GetRowHeight(row++, true);
-  self->m_idTopLeftCell = CCellID(row, col);
+  self->m_idTopLeftCell = CCellID(GridAxis(*this, true).FirstAt(GetScrollPos32(true)),
+                                  GridAxis(*this, false).FirstAt(GetScrollPos32(false)));
   return m_idTopLeftCell;
 }
 
