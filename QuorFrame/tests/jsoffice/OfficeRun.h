@@ -8,7 +8,7 @@
 #include <fstream>
 #include <string>
 
-#include "../QcScriptRun.h"
+#include "QuorScriptRun.h"
 #include "QuorFrame/CRunJSOffice.h"
 #include "QuorTestUtil.h"
 #include "UiRecorder.h"
@@ -18,13 +18,13 @@ namespace officetest {
 
 // C(name, ...) calls QC_<name> with the arguments and answers all its results joined
 // by "|"; P(...) prints its arguments separated by blanks.
-class OfficeRun : public qctest::ScriptRunBase {
+class OfficeRun : public quortest::ScriptRunBase {
  protected:
   void SetUp() override {
     ScriptRunBase::SetUp();
     CRunJSOffice::InstallOfficeBackend();
   }
-  const char* Prelude() const override {
+  std::string Prelude() const override {
     return "local function C(n, ...) local a = {...} for i = 1, #a do a[i] = tostring(a[i]) end "
            "JCallFunction(n, table.concat(a, '=|='), '') local r = {} "
            "for i = 0, JGetResult(-1) - 1 do r[#r + 1] = JGetResult(i) end return table.concat(r, "
