@@ -1,42 +1,12 @@
 #pragma once
-// Test helpers: running the peer readers (Debian's Python with openpyxl and
-// python-docx) and small image files.
-#include <sys/wait.h>
-#include <unistd.h>
-
+// Small image files for the tests (the peer readers run through QuorPython.h).
 #include <cstdint>
-#include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include "QuorTestUtil.h"
-#include "platform/NumText.h"
+#include "QuorPython.h"
 
 namespace officetest {
-
-// Runs a Python script with Debian's interpreter; its standard output and error go to
-// output. A missing interpreter or module fails the calling test with the reason.
-inline int RunPython(const std::string& script, std::string& output) {
-  const std::string py = "/usr/bin/python3";
-  if (::access(py.c_str(), X_OK) != 0) {
-    output = py + " is missing; scripts/setup installs it";
-    return -1;
-  }
-  static int counter = 0;
-  const std::string dir = quortest::FreshDir("py");
-  const std::string file = dir + plat::CFormat("/script%d.py", ++counter);
-  std::ofstream(file) << script;
-  const std::string cmd = py + " " + file + " 2>&1";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return -1;
-  output.clear();
-  char buf[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-  const int status = ::pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
 
 // A BMP file of w x h pixels, 24 bits, every pixel the colour (r, g, b).
 inline std::vector<uint8_t> MakeBmp(int w, int h, uint8_t r, uint8_t g, uint8_t b) {

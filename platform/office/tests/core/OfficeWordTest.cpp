@@ -33,7 +33,7 @@ TEST(OfficeWord, WrittenDocumentReadByPeerAndBack) {
   ASSERT_TRUE(doc.SaveAs(path)) << app.LastError();
 
   std::string out;
-  int rc = officetest::RunPython(
+  int rc = quortest::RunPython(
       "import docx\n"
       "d = docx.Document('" + path + "')\n"
       "p = d.paragraphs\n"
@@ -72,7 +72,7 @@ TEST(OfficeWord, ReadsDocumentWrittenByPeer) {
   auto bmp = officetest::MakeBmp(10, 10, 0, 255, 0);
   quortest::WriteFile(png, std::string(bmp.begin(), bmp.end()));
   std::string out;
-  int rc = officetest::RunPython(
+  int rc = quortest::RunPython(
       "import docx\n"
       "from docx.shared import Pt\n"
       "d = docx.Document()\n"
