@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "OfficePeer.h"
+#include "QuorImageFiles.h"
+#include "QuorPython.h"
 #include "platform/OfficeExcel.h"
 
 using namespace plat::office;

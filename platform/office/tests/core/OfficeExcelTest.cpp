@@ -8,7 +8,8 @@
 #include <filesystem>
 #include <vector>
 
-#include "OfficePeer.h"
+#include "QuorImageFiles.h"
+#include "QuorPython.h"
 #include "platform/NumText.h"
 #include "UiRecorder.h"
 #include "platform/Folders.h"
@@ -150,7 +151,7 @@ TEST_F(OfficeExcel, WrittenWorkbookReadByPeerAndBack) {
   cells.Item(2, 1).SetRowHeight(40);
   cells.Item(2, 1).GetBorders().SetLineStyle(xlContinuous);
   cells.Item(4, 2).Activate();
-  Picture pic = ws.GetPictures().InsertBytes(officetest::MakeBmp(4, 3, 255, 0, 0));
+  Picture pic = ws.GetPictures().InsertBytes(quortest::MakeBmp(4, 3, 255, 0, 0));
   ASSERT_TRUE(pic.IsAttached());
   EXPECT_DOUBLE_EQ(pic.Top(), 18.75 + 40 + 15);  // row 1 fits its 14-point font
   ASSERT_TRUE(wb.SaveAs(path)) << app.LastError();
@@ -439,7 +440,7 @@ TEST(OfficeExcelKeep, ChangedWorkbookKeepsWhatItDoesNotModel) {
     Worksheet added = wb.GetWorksheets().Add();
     ASSERT_TRUE(added.SetName("Added"));
     added.Cells().Item(2, 2).SetValue("new");
-    ASSERT_TRUE(added.GetPictures().InsertBytes(officetest::MakeBmp(4, 3, 0, 0, 255)).IsAttached());
+    ASSERT_TRUE(added.GetPictures().InsertBytes(quortest::MakeBmp(4, 3, 0, 0, 255)).IsAttached());
     ASSERT_TRUE(wb.Save()) << app.LastError();
     app.Quit();
   }

@@ -1,12 +1,10 @@
 #pragma once
-// Small image files for the tests (the peer readers run through QuorPython.h).
+// Small image files the tests make in memory.
 #include <cstdint>
 #include <string>
 #include <vector>
 
-#include "QuorPython.h"
-
-namespace officetest {
+namespace quortest {
 
 // A BMP file of w x h pixels, 24 bits, every pixel the colour (r, g, b).
 inline std::vector<uint8_t> MakeBmp(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
@@ -36,4 +34,4 @@ inline std::vector<uint8_t> MakeBmp(int w, int h, uint8_t r, uint8_t g, uint8_t 
   return v;
 }
 
-}  // namespace officetest
+}  // namespace quortest
