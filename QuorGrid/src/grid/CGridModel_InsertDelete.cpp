@@ -177,7 +177,7 @@ void CGridModel::FollowDeletedLine(bool bRows, int at, bool bRecorded) {
     if ((bRows ? now.row : now.col) > at) --(bRows ? now.row : now.col);
     FlashFormula(now.row, now.col);
   }
-  if (bRecorded && !m_aUndoOps.empty()) m_aUndoOps.back().formulas = std::move(changed);
+  if (LineOp* op = m_undo.NewestOp(); bRecorded && op) op->formulas = std::move(changed);
 }
 
 bool CGridModel::DeleteRow(int nRow) { return DeleteLine(true, nRow); }
