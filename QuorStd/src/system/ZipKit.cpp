@@ -15,6 +15,7 @@
 
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "platform/Entropy.h"
+#include "platform/Folders.h"
 #include "platform/NumText.h"
 #include "platform/Profile.h"
 
@@ -129,19 +130,9 @@ std::string ZipEntryPathBelow(const std::string& folder, const std::string& name
 HZIP CreateZipZ(const std::string& file, unsigned /*len*/, unsigned flags) {
   if (flags != ZIP_FILENAME || file.empty()) return nullptr;
   fs::path target(Slashes(file));
-  fs::path dir = target.parent_path();
-  if (dir.empty()) dir = ".";
-  std::string temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-  int fd = mkstemp(temp.data());
+  std::string temp;
+  const int fd = plat::OpenTempBeside(target.string(), temp);
   if (fd < 0) return nullptr;
-  struct stat old {};
-  if (::stat(target.c_str(), &old) == 0) {
-    fchmod(fd, old.st_mode & 07777);
-  } else {
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
-  }
   ::close(fd);
   zipFile zf = zipOpen64(temp.c_str(), APPEND_STATUS_CREATE);
   if (!zf) {

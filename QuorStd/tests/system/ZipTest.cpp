@@ -384,7 +384,9 @@ TEST(ZipKit, AnArchiveThatReplacesAFileKeepsItsPermissions) {
     HZIP h = CreateZipZ(path, 0, ZIP_FILENAME);
     ASSERT_TRUE(h);
     ASSERT_EQ(ZipAdd(h, "a.txt", "new", 0, ZIP_MEMORY), static_cast<ZRESULT>(ZR_OK));
-    if (path == kept) EXPECT_EQ(ReadFile(kept), "old");  // the old file stays until the close
+    if (path == kept) {
+      EXPECT_EQ(ReadFile(kept), "old");  // the old file stays until the close
+    }
     ASSERT_EQ(CloseZipZ(h), static_cast<ZRESULT>(ZR_OK));
   }
   EXPECT_EQ(fs::status(kept).permissions(), fs::perms::owner_read | fs::perms::owner_write);
