@@ -8,8 +8,9 @@
 #include <fstream>
 #include <string>
 
-#include "../QcScriptRun.h"
+#include "QuorScriptRun.h"
 #include "QuorFrame/CRunJSOffice.h"
+#include "QuorPython.h"
 #include "QuorTestUtil.h"
 #include "UiRecorder.h"
 #include "platform/NumText.h"
@@ -18,13 +19,13 @@ namespace officetest {
 
 // C(name, ...) calls QC_<name> with the arguments and answers all its results joined
 // by "|"; P(...) prints its arguments separated by blanks.
-class OfficeRun : public qctest::ScriptRunBase {
+class OfficeRun : public quortest::ScriptRunBase {
  protected:
   void SetUp() override {
     ScriptRunBase::SetUp();
     CRunJSOffice::InstallOfficeBackend();
   }
-  const char* Prelude() const override {
+  std::string Prelude() const override {
     return "local function C(n, ...) local a = {...} for i = 1, #a do a[i] = tostring(a[i]) end "
            "JCallFunction(n, table.concat(a, '=|='), '') local r = {} "
            "for i = 0, JGetResult(-1) - 1 do r[#r + 1] = JGetResult(i) end return table.concat(r, "
@@ -43,24 +44,10 @@ class OfficeRun : public qctest::ScriptRunBase {
 // Runs a Python script with Debian's interpreter (python-docx, openpyxl); its output
 // is returned. A missing interpreter fails the calling test with the reason.
 inline std::string Peer(const std::string& script) {
-  const std::string py = "/usr/bin/python3";
-  if (::access(py.c_str(), X_OK) != 0) {
-    ADD_FAILURE()
-        << py << " is missing; scripts/setup installs it with python3-docx and python3-openpyxl";
-    return std::string();
-  }
-  static int counter = 0;
-  const std::string file = quortest::FreshDir("peer") + plat::CFormat("/s%d.py", ++counter);
-  std::ofstream(file) << script;
-  FILE* p = ::popen((py + " " + file + " 2>&1").c_str(), "r");
-  if (!p) return std::string();
   std::string output;
-  char buf[4096];
-  size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-  const int status = ::pclose(p);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-  return output;
+  const int rc = quortest::RunPython(script, output);
+  EXPECT_EQ(rc, 0) << output << "\n(scripts/setup installs python3-docx and python3-openpyxl)";
+  return rc == -1 ? std::string() : output;
 }
 
 // A small PNG file (8 x 4, red).

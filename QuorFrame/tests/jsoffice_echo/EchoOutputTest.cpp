@@ -20,6 +20,7 @@
 #include "QuorFrame/IScriptVarWnd.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/STDStartUp.h"
+#include "QuorScriptRun.h"
 #include "QuorTestUtil.h"
 #include "UiRecorder.h"
 
@@ -112,51 +113,28 @@ class FakeFrame : public IScriptVarWnd, public IOutFrame {
   int m_type;
 };
 
-class EchoOutput : public ::testing::Test {
+class EchoOutput : public quortest::ScriptRunBase {
  protected:
   void SetUp() override {
-    Reset();
+    ScriptRunBase::SetUp();
     if (!STDGlobeInfo()->HasFunction("QC_echoText")) CRunJSOffice::init();
     STDGlobeInfo()->WndSetAt("echoFrame", "", &frame);
   }
   void TearDown() override {
     if (STDGlobeInfo()->WndLookUp("echoFrame", "")) STDGlobeInfo()->WndRemoveKey("echoFrame", "");
-    Reset();
+    ScriptRunBase::TearDown();
   }
-  static void Reset() {
-    RunningScript()->Reset();
-    RunningScript()->m_bActive = 0;
-    RunningScript()->m_pOut = nullptr;
-    FrameGlobeInfo()->m_bBuildScript = 0;
+  std::string Prelude() const override {
+    return "function call(name, a, b, c) return JCallFunction(name, (a or '')..'=|='..(b or '')..'=|='..(c or ''), 's') end";
   }
-  // Runs Lua lines as a script at path whose run window is the fake frame; the printed
-  // lines are kept.
+  // Runs Lua lines as a fresh script at path whose run window is the fake frame; the
+  // printed lines are kept.
   int RunInFrame(std::vector<std::string> code, const std::string& path = std::string()) {
-    code.insert(code.begin(),
-                "function call(name, a, b, c) return JCallFunction(name, (a or '')..'=|='..(b or '')..'=|='..(c or ''), 's') end");
-    code.push_back("print('.')");
-    JScript script;
-    JAction act;
-    act.m_sName = "A0";
-    act.m_nKind = JAction::kDrawing;
-    act.m_asCode = std::move(code);
-    script.m_actions.Add(act);
-    script.SetCurrentAction(0);
-    script.m_sFilePath = path;
-    out = CRunJScriptOut(script);
-    out.m_sScriptFile = path;
-    out.m_sWndName = "echoFrame";
-    const int ok = CLuaScript::ExecuteScript(script, out);
-    lines.clear();
-    std::istringstream in(out.m_sError);
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    if (!lines.empty() && lines.back() == ".") lines.pop_back();
-    return ok;
+    script = JScript();
+    return Run(std::move(code), path, nullptr, "echoFrame");
   }
 
   FakeFrame frame{IScriptVarWnd::kRunFrame};
-  CRunJScriptOut out;
-  std::vector<std::string> lines;
 };
 
 }  // namespace

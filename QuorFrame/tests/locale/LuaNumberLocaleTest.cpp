@@ -6,7 +6,7 @@
 #include <clocale>
 #include <string>
 
-#include "../lua/LuaTestScripts.h"
+#include "QuorScriptRun.h"
 #include "QuorFrame/CLuaScript.h"
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorLocaleAppTest.h"
@@ -17,16 +17,16 @@ class LuaNumberText : public quortest::CommaLocaleAppTest {
  protected:
   void SetUp() override {
     CommaLocaleAppTest::SetUp();
-    luatest::ResetRunState();
+    quortest::ResetRunState();
   }
   void TearDown() override {
-    luatest::ResetRunState();
+    quortest::ResetRunState();
     CommaLocaleAppTest::TearDown();
   }
 };
 
 TEST_F(LuaNumberText, RunReadsAndWritesAPoint) {
-  JScript script = luatest::MakeScript("", {{
+  JScript script = quortest::MakeScript("", {{
                                                "print(x * 2)",
                                                "print(tostring(1.5))",
                                                "print(tonumber('2.5'))",
@@ -34,7 +34,7 @@ TEST_F(LuaNumberText, RunReadsAndWritesAPoint) {
                                                "print(string.format('%.2f', 0.5))",
                                                "print(1.25 .. '')",
                                            }});
-  luatest::AddVariable(script, 0, "x", "2.25");
+  quortest::AddVariable(script, 0, "x", "2.25");
   CRunJScriptOut out(script);
   ASSERT_EQ(CLuaScript::ExecuteScript(script, out), 1) << out.m_sError;
   EXPECT_EQ(out.m_sError, "4.5\n1.5\n2.5\nnil\n0.50\n1.25");
@@ -44,7 +44,7 @@ TEST_F(LuaNumberText, RunReadsAndWritesAPoint) {
 
 // Old scripts call os.setlocale for their texts; their numbers must not change with it.
 TEST_F(LuaNumberText, ScriptsSetlocaleLeavesNumbersAlone) {
-  JScript script = luatest::MakeScript("", {{
+  JScript script = quortest::MakeScript("", {{
                                                "assert(os.setlocale('de_DE.UTF-8'))",
                                                "print(1.5 .. ' ' .. tonumber('0.25'))",
                                                "print(os.setlocale(nil, 'numeric'))",

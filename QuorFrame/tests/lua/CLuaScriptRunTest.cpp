@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "LuaTestScripts.h"
+#include "QuorScriptRun.h"
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/CLuaScript.h"
 #include "QuorFrame/CRunJScriptOut.h"
@@ -21,14 +21,14 @@
 
 namespace {
 
-using luatest::AddVariable;
-using luatest::MakeAction;
-using luatest::MakeScript;
+using quortest::AddVariable;
+using quortest::MakeAction;
+using quortest::MakeScript;
 
 class LuaRun : public ::testing::Test {
  protected:
-  void SetUp() override { luatest::ResetRunState(); }
-  void TearDown() override { luatest::ResetRunState(); }
+  void SetUp() override { quortest::ResetRunState(); }
+  void TearDown() override { quortest::ResetRunState(); }
 
   static void Save(const std::string& path, JScript s) {
     s.m_sFilePath = path;
@@ -82,7 +82,7 @@ TEST_F(LuaRun, ErrorLinesCountInTheActionsOwnCode) {
   // elements, and run-time prefix lines before the action.
   for (int heavy = 0; heavy < 2; ++heavy) {
     for (const Case& c : cases) {
-      luatest::ResetRunState();
+      quortest::ResetRunState();
       JScript script = MakeScript("", {c.code});
       if (heavy) {
         AddVariable(script, 1, "memo", "first\nsecond\n\nfourth");
@@ -131,7 +131,7 @@ TEST_F(LuaRun, ErrorsOutsideTheActionCodeNameAScriptLine) {
        "Error at line 2 => again: line 1: first"},
   };
   for (const Case& c : cases) {
-    luatest::ResetRunState();
+    quortest::ResetRunState();
     JScript script = MakeScript(dir + "/s.qcf", {c.code});
     if (!c.pub.empty()) script.m_actions.Add(MakeAction("pub", c.pub, JAction::kPublic));
     EXPECT_EQ(Run(script), 0);
@@ -167,7 +167,7 @@ TEST_F(LuaRun, PrintedTextIsStreamedAndKeptWhenTheRunFails) {
 
 TEST_F(LuaRun, CancelInsideACoroutineReadsAsTheCancelAlone) {
   for (const char* call : {"cancel()", "gameover()"}) {
-    luatest::ResetRunState();
+    quortest::ResetRunState();
     JScript script = MakeScript("", {{"print('before')", "local co = coroutine.wrap(function()",
                                       std::string("  ") + call, "end)", "co()"}});
     EXPECT_EQ(Run(script), 0);
@@ -190,7 +190,7 @@ TEST_F(LuaRun, MemoryLimitFromTheSettingEndsTheRunAtItsLine) {
   const char* expected[] = {"Error at line 2 => not enough memory", "Error at line 3 => not enough memory",
                             "Error at line 5 => not enough memory"};
   for (std::size_t i = 0; i < grows.size(); ++i) {
-    luatest::ResetRunState();
+    quortest::ResetRunState();
     JScript script = MakeScript("", {grows[i]});
     EXPECT_EQ(Run(script), 0);
     EXPECT_EQ(out.m_sError, expected[i]);
@@ -216,7 +216,7 @@ TEST_F(LuaRun, MemoryLimitBoundsCalledScriptsTogetherWithTheirCaller) {
   EXPECT_EQ(Run(alone), 1) << out.m_sError;
   EXPECT_EQ(out.m_sPrinted, "called kept 12");
 
-  luatest::ResetRunState();
+  quortest::ResetRunState();
   JScript holding = MakeScript(dir + "/holding.qcf", {{grow, "jcall('big.qcf', 0, '', '')", "print(#s >> 20)"}});
   EXPECT_EQ(Run(holding), 1) << out.m_sError;
   EXPECT_EQ(out.m_sPrinted, "Error at line 1 => not enough memory\n12");
@@ -240,7 +240,7 @@ TEST_F(LuaRun, CancelRaisedByTheNextCallIntoTheSuite) {
        "print('after')"},
   };
   for (const auto& code : codes) {
-    luatest::ResetRunState();
+    quortest::ResetRunState();
     JScript script = MakeScript("", {code});
     EXPECT_EQ(Run(script), 0) << code[2];
     EXPECT_EQ(out.m_sError, kAbortText) << code[2];
@@ -280,7 +280,7 @@ TEST_F(LuaRun, CaughtErrorsAndTracebacksNameTheScriptsLines) {
 TEST_F(LuaRun, EndlessLoopCancelledFromAnotherThreadEndsCleanly) {
   for (const char* code :
        {"while true do end", "while true do pcall(function() while true do end end) end"}) {
-    luatest::ResetRunState();
+    quortest::ResetRunState();
     JScript script = MakeScript("", {{"print('started')", code}});
     std::thread canceller([] {
       while (FrameGlobeInfo()->m_bBuildScript == 0)
@@ -324,7 +324,7 @@ void RunNestedWindowAction() {
 TEST_F(LuaRun, SecondRunIsRefusedOrAbortsTheActiveOne) {
   STDGlobeInfo()->AddFunction("QC_TestReenter", &RunInner);
   for (int priority = 0; priority < 2; ++priority) {
-    luatest::ResetRunState();
+    quortest::ResetRunState();
     JScript inner = MakeScript("", {{"print('inner ran')"}});
     inner.m_actions.ElementAt(0).m_bPriority = priority;
     CRunJScriptOut innerOut(inner);
@@ -445,7 +445,7 @@ void CountRunEnd() { ++g_endCalls; }
 TEST_F(LuaRun, StatusProgressAndTheEndFunctionFollowTheOutcome) {
   STDGlobeInfo()->AddFunction("AcDbBulidScriptEnd", &CountRunEnd);
   for (int fail = 0; fail < 2; ++fail) {
-    luatest::ResetRunState();
+    quortest::ResetRunState();
     g_endCalls = 0;
     JScript script = MakeScript("/nowhere/s.qcf", {{fail ? "error('x')" : "x = 1"}});
     RecordingStatus status;
@@ -463,7 +463,7 @@ TEST_F(LuaRun, StatusProgressAndTheEndFunctionFollowTheOutcome) {
   STDGlobeInfo()->DelFunction("AcDbBulidScriptEnd");
 
   // A refused second run touches neither the bar, the pane nor the collector.
-  luatest::ResetRunState();
+  quortest::ResetRunState();
   FrameGlobeInfo()->m_bBuildScript = 1;
   JScript script = MakeScript("", {{"x = 1"}});
   RecordingStatus status;

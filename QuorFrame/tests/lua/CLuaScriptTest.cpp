@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "LuaTestScripts.h"
+#include "QuorScriptRun.h"
 #include "QuorFrame/CLuaScript.h"
 #include "QuorFrame/CRunningScript.h"
 #include "QuorFrame/LuaArgs.h"
@@ -38,8 +38,8 @@ std::vector<std::string> Entries(const std::string& path) {
 
 class LuaHost : public ::testing::Test {
  protected:
-  void SetUp() override { luatest::ResetRunState(); }
-  void TearDown() override { luatest::ResetRunState(); }
+  void SetUp() override { quortest::ResetRunState(); }
+  void TearDown() override { quortest::ResetRunState(); }
 };
 
 TEST_F(LuaHost, SearchPathsNeverReachTheCurrentFolderOrTheEnvironment) {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "LuaTestScripts.h"
+#include "QuorScriptRun.h"
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/CLuaScript.h"
 #include "QuorFrame/CRunJScriptOut.h"
@@ -17,9 +17,9 @@
 
 namespace {
 
-using luatest::AddVariable;
-using luatest::MakeAction;
-using luatest::MakeScript;
+using quortest::AddVariable;
+using quortest::MakeAction;
+using quortest::MakeScript;
 
 std::vector<std::string> g_seen;
 
@@ -64,10 +64,10 @@ class LuaBridge : public ::testing::Test {
     STDGlobeInfo()->AddFunction("QC_TestAddEnts", &AddThreeEntities);
   }
   void SetUp() override {
-    luatest::ResetRunState();
+    quortest::ResetRunState();
     g_seen.clear();
   }
-  void TearDown() override { luatest::ResetRunState(); }
+  void TearDown() override { quortest::ResetRunState(); }
 
   int Run(JScript& script) {
     out = CRunJScriptOut(script);
@@ -104,7 +104,7 @@ TEST_F(LuaBridge, ParameterTextSplitsAtTheSeparator) {
       {"x=|y", {"x=|y"}},
   };
   for (const Case& c : cases) {
-    luatest::ResetRunState();
+    quortest::ResetRunState();
     g_seen.clear();
     ASSERT_EQ(Run({"print(JCallFunction('TestParams', " + LuaQuote(c.text) + ", 'n'))"}), 1)
         << out.m_sError;
@@ -178,7 +178,7 @@ TEST_F(LuaBridge, WrongArgumentTypesEndTheRunWithTheCheckMessage) {
        "Error at line 1 => 'CallFunction' needs one 'number' as argument 2"},
   };
   for (const Case& c : cases) {
-    luatest::ResetRunState();
+    quortest::ResetRunState();
     EXPECT_EQ(Run({c.code}), 0);
     EXPECT_EQ(out.m_sError, c.message);
   }
@@ -252,7 +252,7 @@ TEST_F(LuaJCall, InvalidActionIndexRunsNothing) {
                          "jcall('two.qcf', 2, '', '')", "jcall('two.qcf', 0, '', 'pub')",
                          "jcall('', 7, '', '')", "jcall('', -1, '', '')"};
   for (const char* call : calls) {
-    luatest::ResetRunState();
+    quortest::ResetRunState();
     JScript caller = MakeScript(dir + "/caller.qcf", {{"print('caller')"}, {"print('other')"}});
     caller.m_actions.Add(pub);
     caller.SetCurrentAction(0);
@@ -304,7 +304,7 @@ TEST_F(LuaJCall, SelfCallAndCyclesAreRefusedBeforeRecursing) {
   EXPECT_NE(out.m_sError.find("cycle"), std::string::npos);
 
   // a -> b -> a: the inner call is refused, b fails, a goes on.
-  luatest::ResetRunState();
+  quortest::ResetRunState();
   Save("b.qcf", MakeScript("", {{"jcall('a.qcf', 0, '', '')"}}));
   JScript a =
       MakeScript("", {{"local r = {jcall('b.qcf', 0, '', '')}", "print('a goes on ' .. #r)"}});

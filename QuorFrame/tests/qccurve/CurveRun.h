@@ -3,7 +3,7 @@
 // lines, arcs, circles, polylines, texts and solids into the run's output.
 #include <gtest/gtest.h>
 
-#include "../QcScriptRun.h"
+#include "QuorScriptRun.h"
 
 #include <sstream>
 #include <string>
@@ -30,14 +30,9 @@ namespace qccurvetest {
 
 // qc(name, ...) calls "QC_" .. name with the arguments joined by "=|=" and returns every
 // result as a text; show(...) prints them joined by "|", "(none)" for no text at all.
-inline const char* const kPrelude =
-    "function qc(name, ...) local a = table.pack(...) "
-    "for i = 1, a.n do a[i] = tostring(a[i]) end "
-    "JCallFunction(name, table.concat(a, '=|=', 1, a.n), '') "
-    "local r = {} for i = 0, JGetResult(-1) - 1 do r[#r + 1] = JGetResult(i) end "
-    "return table.unpack(r) end "
-    "function show(...) local s = table.concat({...}, '|') "
-    "if s == '' then s = '(none)' end print(s) end";
+inline const std::string kPrelude = std::string(quortest::kQcPrelude) +
+                                   "function show(...) local s = table.concat({...}, '|') "
+                                   "if s == '' then s = '(none)' end print(s) end";
 
 inline std::string Par(int i) { return STDGlobeInfo()->GetParameter(i); }
 inline JDatabase& Db() { return RunningScript()->m_pOut->m_db; }
@@ -81,9 +76,9 @@ inline void TSolid() {
 // "QC_TErase": flags an entity erased.
 inline void TErase() { Db().m_ImageArray.DelId(std::stoi(Par(0)), 1); }
 
-class CurveRun : public qctest::ScriptRunBase {
+class CurveRun : public quortest::ScriptRunBase {
  protected:
-  const char* Prelude() const override { return kPrelude; }
+  std::string Prelude() const override { return kPrelude; }
 
   static void SetUpTestSuite() {
     std::vector<std::string> names;

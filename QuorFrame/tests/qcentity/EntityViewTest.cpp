@@ -48,16 +48,7 @@ class EntityViewRun : public qcentitytest::EntityRun {
   }
   // Runs with a preview control; the pointer only identifies it, nothing reads through it.
   int RunWithPreview(std::vector<std::string> code) {
-    code.insert(code.begin(), qcentitytest::kPrelude);
-    JAction act;
-    act.m_nKind = JAction::kDrawing;
-    act.m_asCode = std::move(code);
-    script.m_actions.Add(act);
-    script.SetCurrentAction(script.m_actions.GetSize() - 1);
-    out = CRunJScriptOut(script);
-    for (JImage* e : seed) out.m_db.AddImgToDb(e);
-    seed.clear();
-    return CLuaScript::ExecuteScript(script, out, reinterpret_cast<CQuor3DCtrl*>(&ctrlTag));
+    return Run(std::move(code), std::string(), reinterpret_cast<CQuor3DCtrl*>(&ctrlTag));
   }
   int ctrlTag = 0;
   JDatabase view;

@@ -16,11 +16,11 @@ class DialogFunctions : public ScriptRun {
   static std::string WindowScript(const std::string& dir, bool withWindow = true) {
     JScript s = qctest::Script("", {"print('main of window script')"});
     if (withWindow)
-      s.m_actions.Add(qctest::Action(
+      s.m_actions.Add(quortest::MakeAction(
           "layout", {"JCallFunction('Dialog', 'window text', 'n')", "JSetVar('b', 'from window')"},
           JAction::kWindowLayout));
-    qctest::AddVar(s, 1, "b", "b0");
-    qctest::AddVar(s, 1, "c", "cw");
+    quortest::AddVariable(s, 1, "b", "b0");
+    quortest::AddVariable(s, 1, "c", "cw");
     const std::string path = dir + (withWindow ? "/win.qcf" : "/nowin.qcf");
     s.m_sFilePath = path;
     EXPECT_EQ(s.SaveFile(path, 0), 1);
@@ -31,8 +31,8 @@ class DialogFunctions : public ScriptRun {
                                {"print(JCallFunction('DoModalDlg', " + call + ", 's'))",
                                 "print(JCallFunction('MsgMap', 'after_1=|=onAfter', 's'))",
                                 "print('still running')"});
-    qctest::AddVar(s, 1, "a", "a0");
-    qctest::AddVar(s, 1, "c", "c0");
+    quortest::AddVariable(s, 1, "a", "a0");
+    quortest::AddVariable(s, 1, "c", "c0");
     return s;
   }
 };

@@ -53,10 +53,10 @@ class EntityCalls : public ScriptRun {
 TEST_F(EntityCalls, CalledScriptAnswersItsVariablesAndTheIdsItAdded) {
   const std::string dir = quortest::FreshDir("qc_call");
   JScript called = qctest::Script("", {"print('unused main')"});
-  called.m_actions.Add(qctest::Action("add3", {"for i = 1, 3 do JCallFunction('TestAddLine', '', 'n') end"}));
-  qctest::AddVar(called, 0, "r", "1");
+  called.m_actions.Add(quortest::MakeAction("add3", {"for i = 1, 3 do JCallFunction('TestAddLine', '', 'n') end"}));
+  quortest::AddVariable(called, 0, "r", "1");
   Save(dir + "/called.qcf", called);
-  for (int i = 0; i < 10; ++i) preset.push_back(new JLine(JPoint3d(0, 0, 0), JPoint3d(0, i + 1, 0), "0"));
+  for (int i = 0; i < 10; ++i) Seed(new JLine(JPoint3d(0, 0, 0), JPoint3d(0, i + 1, 0), "0"));
   const std::string printed = Run(
       {"local function J(n, a, t) return table.concat({JCallFunction(n, a, t)}, '|') end",
        "print(J('EntityRunFun', 'called.qcf=|=ADD3=|=x=r||y=nosuch|||r = 5', 's|s|s|s|s'))",
@@ -91,7 +91,7 @@ TEST_F(EntityCalls, FailedCallBlocksUntilTheFileChanges) {
 }
 
 TEST_F(EntityCalls, TargetsThatAreNoScriptAnswerFailure) {
-  preset = {new JLine(JPoint3d(0, 0, 0), JPoint3d(1, 0, 0), "0")};
+  Seed(new JLine(JPoint3d(0, 0, 0), JPoint3d(1, 0, 0), "0"));
   EXPECT_EQ(Run({"print(JCallFunction('EntityRunFun', '0', 's'))",
                  "print(JCallFunction('EntityRunFun', 'no/such.qcf=|=1', 's'))",
                  "print('went on')"},
@@ -111,7 +111,7 @@ TEST_F(EntityCalls, CallsNestTooDeepAreRefusedAndTheRunGoesOn) {
 }
 
 TEST_F(EntityCalls, ExplodeSolidsIntoFacesOrOutlines) {
-  preset = {SixFaces()};
+  Seed(SixFaces());
   EXPECT_EQ(Run({"print(JCallFunction('ExplodeEnt', '0=|=DEEP', 's'))",
                  "print(JCallFunction('ExplodeEnt', '0=|=', 's'))",
                  "print('[' .. JCallFunction('ExplodeEnt', '99', 's') .. ']')"}),
@@ -144,7 +144,8 @@ TEST_F(EntityCalls, ExplodeWithoutIdsTakesEveryEntityNotErased) {
   pts.Add(JPoint3d(1, 1, 0));
   auto* erased = new JPolyLine(pts, 0, 0.0, "0", 1.0);
   erased->m_bErase = 1;
-  preset = {new JPolyLine(pts, 0, 0.0, "0", 1.0), erased};
+  Seed(new JPolyLine(pts, 0, 0.0, "0", 1.0));
+  Seed(erased);
   EXPECT_EQ(Run({"print(JCallFunction('ExplodeEnt', '', 's'))"}), "2:3");
 }
 

@@ -116,8 +116,8 @@ TEST_F(Registration, PointListFromTextVariableOrFile) {
        "print(JCallFunction('TestPoints', 'pv', 's'))",        // file beats the variable
        "print(JCallFunction('TestPoints', 'tv', 's'))",        // a variable's lines
        "print(JCallFunction('TestPoints', '', 's'))"});
-  qctest::AddVar(script, 1, "pv", "pv");
-  qctest::AddVar(script, 1, "tv", "1,1,1\n2,2,2");
+  quortest::AddVariable(script, 1, "pv", "pv");
+  quortest::AddVariable(script, 1, "tv", "1,1,1\n2,2,2");
   const std::string printed = Run(script);
   EXPECT_EQ(printed,
             "1,2,3:4,5,0\n"
@@ -147,7 +147,8 @@ TEST_F(Registration, PointTableFromSolidFileOrTableVariable) {
   JSolid* solid = new JSolid();
   for (int f = 0; f < 6; ++f)
     solid->AddFace(JPoint3d(f, 0, 0), JPoint3d(f, 1, 0), JPoint3d(f, 1, 1));
-  preset = {new JLine(JPoint3d(0, 0, 0), JPoint3d(1, 1, 0), "0"), solid};
+  Seed(new JLine(JPoint3d(0, 0, 0), JPoint3d(1, 1, 0), "0"));
+  Seed(solid);
   JScript script = qctest::Script(
       dir + "/main.qcf", {"local function J(n, a, t) return table.concat({JCallFunction(n, a, t)}, '|') end",
                           "print(J('TestTable', '1', 's|s|s'))",

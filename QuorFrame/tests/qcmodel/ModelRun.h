@@ -2,7 +2,7 @@
 // Runs small scripts that call the model functions and keeps the run's collector.
 #include <gtest/gtest.h>
 
-#include "../QcScriptRun.h"
+#include "QuorScriptRun.h"
 
 #include <sstream>
 #include <string>
@@ -25,16 +25,6 @@
 
 namespace qcmodeltest {
 
-// qc(name, ...) calls "QC_" .. name with the arguments joined by "=|=" and returns every
-// result as a text; show(...) prints them joined by "|".
-inline const char* const kPrelude =
-    "function qc(name, ...) local a = table.pack(...) "
-    "for i = 1, a.n do a[i] = tostring(a[i]) end "
-    "JCallFunction(name, table.concat(a, '=|=', 1, a.n), '') "
-    "local r = {} for i = 0, JGetResult(-1) - 1 do r[#r + 1] = JGetResult(i) end "
-    "return table.unpack(r) end "
-    "function show(...) print(table.concat({...}, '|')) end";
-
 // "QC_TestLine": a line from parameter 0 to parameter 1 in the run's output; its id.
 inline void AddLine() {
   JDatabase& db = RunningScript()->m_pOut->m_db;
@@ -43,10 +33,8 @@ inline void AddLine() {
   STDGlobeInfo()->SetResult(std::to_string(id));
 }
 
-class ModelRun : public qctest::ScriptRunBase {
+class ModelRun : public quortest::ScriptRunBase {
  protected:
-  const char* Prelude() const override { return kPrelude; }
-
   static void SetUpTestSuite() {
     CRunJImage::InitModelFunctions();
     STDGlobeInfo()->AddFunction("QC_TestLine", &AddLine);

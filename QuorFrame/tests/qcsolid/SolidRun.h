@@ -3,7 +3,7 @@
 // the run's collector for the checks.
 #include <gtest/gtest.h>
 
-#include "../QcScriptRun.h"
+#include "QuorScriptRun.h"
 
 #include <cmath>
 #include <sstream>
@@ -31,14 +31,8 @@ namespace qcsolidtest {
 // qc(name, ...) calls "QC_" .. name with the arguments joined by "=|=" and returns every
 // result; show(...) prints them joined by "|"; draw(text) prints what outputimage
 // answered ("nil" when it added nothing).
-inline const char* const kPrelude =
-    "function qc(name, ...) local a = table.pack(...) "
-    "for i = 1, a.n do a[i] = tostring(a[i]) end "
-    "JCallFunction(name, table.concat(a, '=|=', 1, a.n), '') "
-    "local r = {} for i = 0, JGetResult(-1) - 1 do r[#r + 1] = JGetResult(i) end "
-    "return table.unpack(r) end "
-    "function show(...) print(table.concat({...}, '|')) end "
-    "function draw(t) print(tostring((outputimage(t)))) end";
+inline const std::string kPrelude = std::string(quortest::kQcPrelude) + quortest::kShowPrelude +
+                                   "function draw(t) print(tostring((outputimage(t)))) end";
 
 // "QC_TestPline": a polyline through the points of parameter 0 (":" between points),
 // closed when parameter 1 is "1"; its id.
@@ -90,9 +84,9 @@ inline double Volume(const JSolid& s) {
   return std::fabs(v) / 6.0;
 }
 
-class SolidRun : public qctest::ScriptRunBase {
+class SolidRun : public quortest::ScriptRunBase {
  protected:
-  const char* Prelude() const override { return kPrelude; }
+  std::string Prelude() const override { return kPrelude; }
 
   static void SetUpTestSuite() {
     std::vector<std::string> names;

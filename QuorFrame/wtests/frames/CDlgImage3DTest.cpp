@@ -11,7 +11,7 @@
 #include <string>
 
 #include "../../uitests/frames/PreviewFileCheck.h"
-#include "GLTestApp.h"
+#include "QuorGLTestApp.h"
 #include "QuorFrame/ui/CDlgImage3D.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
@@ -36,16 +36,16 @@ bool IsBackground(QRgb c) { return qRed(c) < 8 && qGreen(c) < 8 && qBlue(c) < 8;
 class DlgImage3DTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    frametest::GLApp();
+    quortest::GLApp();
     dlg = CDlgImage3D::OpenDlgDoNoModal(nullptr, 1, "", nullptr);
     ASSERT_NE(dlg, nullptr);
-    frametest::Settle();
+    quortest::SettleRounds();
     if (!dlg->m_3DCtrl.context() || !dlg->m_3DCtrl.context()->isValid())
       GTEST_SKIP() << "no OpenGL context on this display";
   }
   void TearDown() override {
     if (CRegWnd* w = STDGlobeInfo()->WndLookUp(CDlgImage3D::kDefaultKey, "")) w->DestroyWindow();
-    frametest::Settle();
+    quortest::SettleRounds();
   }
   // What a caller does: the drawing goes into the OpenGL view, seen from above.
   void Show(const JPoint3d& at) {
@@ -88,7 +88,7 @@ TEST_F(DlgImage3DTest, OneNonModalDialogPerKeyAndItsCaption) {
 
   QPointer<CDlgImage3D> watch(dlg);
   dlg->close();
-  frametest::Settle();
+  quortest::SettleRounds();
   EXPECT_TRUE(watch.isNull());
   EXPECT_EQ(CDlgImage3D::OpenDlgDoNoModal(nullptr, 0, "", &bNew), nullptr);
   EXPECT_EQ(bNew, 1);

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <string>
 
-#include "GLTestApp.h"
+#include "QuorGLTestApp.h"
 #include "QuorCtrl/frame/CCustomTabCtrl.h"
 #include "QuorCtrl/frame/CMainToolBar.h"
 #include "QuorFrame/ui/CDrawTool.h"
@@ -39,19 +39,19 @@ CFrameImage* Registered(const std::string& title) {
 class FrameImageTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    frametest::GLApp();
+    quortest::GLApp();
     STDGlobeInfo()->m_bNoWindow = 0;
   }
   void TearDown() override {
     STDGlobeInfo()->m_bNoWindow = 0;
     for (const char* t : kTitles)
       if (CFrameImage* f = Registered(t)) f->close();
-    frametest::Settle();
+    quortest::SettleRounds();
   }
   static CFrameImage* Open(const std::string& title) {
     CFrameImage* f = nullptr;
     CFrameImage::CreateFrame(f, nullptr, title);
-    frametest::Settle();
+    quortest::SettleRounds();
     return f;
   }
 };
@@ -82,7 +82,7 @@ TEST_F(FrameImageTest, OneFramePerTitleWithTheDefaultTabs) {
 
   // Asked again, the minimised frame comes back; another title gets its own frame.
   f->showMinimized();
-  frametest::Settle();
+  quortest::SettleRounds();
   EXPECT_EQ(Open(kTitles[0]), f);
   EXPECT_FALSE(f->isMinimized());
   EXPECT_EQ(tabs.GetItemCount(), 3);
@@ -113,7 +113,7 @@ TEST_F(FrameImageTest, ClosedFrameIsMadeAnew) {
   QPointer<CFrameImage> first(Open(kTitles[0]));
   ASSERT_FALSE(first.isNull());
   first->close();
-  frametest::Settle();
+  quortest::SettleRounds();
   EXPECT_TRUE(first.isNull());
   EXPECT_EQ(Registered(kTitles[0]), nullptr);
 
@@ -126,14 +126,14 @@ TEST_F(FrameImageTest, ClosedFrameIsMadeAnew) {
 // A frame whose window cannot be made (here: a run without windows) is neither kept nor
 // registered, so the next request makes a real frame instead of "restoring" an empty one.
 TEST_F(FrameImageTest, FailedLoadLeavesNothingBehind) {
-  frametest::Settle();
+  quortest::SettleRounds();
   const int before = LiveFrames();
   STDGlobeInfo()->m_bNoWindow = 1;
   CFrameImage* f = reinterpret_cast<CFrameImage*>(1);
   CFrameImage::CreateFrame(f, nullptr, kTitles[2]);
   EXPECT_EQ(f, nullptr);
   EXPECT_EQ(STDGlobeInfo()->WndLookUp(CFrameImage::kClassKey, kTitles[2]), nullptr);
-  frametest::Settle();
+  quortest::SettleRounds();
   EXPECT_EQ(LiveFrames(), before);
 
   STDGlobeInfo()->m_bNoWindow = 0;
@@ -152,9 +152,9 @@ TEST_F(FrameImageTest, PlacementAndBarLayoutComeBack) {
   f->removeToolBar(f->m_wndToolBar);
   f->addToolBar(Qt::BottomToolBarArea, f->m_wndToolBar);
   f->m_wndToolBar->show();
-  frametest::Settle();
+  quortest::SettleRounds();
   f->close();
-  frametest::Settle();
+  quortest::SettleRounds();
 
   f = Open(kTitles[1]);
   ASSERT_NE(f, nullptr);
@@ -186,7 +186,7 @@ TEST_F(FrameImageTest, OpenedByNameWithTheDrawing) {
   ASSERT_EQ(shown.m_ImageArray.GetSize(), 1);
   EXPECT_NEAR(shown.m_ImageArray.GetBox().XMin(), 499999, 1e-6);
   f->close();
-  frametest::Settle();
+  quortest::SettleRounds();
 
   g->m_bNoWindow = 1;
   g->SetResult(std::string());
@@ -233,7 +233,7 @@ TEST_F(FrameImageTest, TwoDimensionalTabAndItsMenuCommands) {
   EXPECT_FALSE(line->isEnabled());
   QPointer<CFrameImage> watch(f);
   f->MenuCommand(CFrameImage::ID_FILE_CLOSE)->trigger();
-  frametest::Settle();
+  quortest::SettleRounds();
   EXPECT_TRUE(watch.isNull());
   EXPECT_EQ(Registered(kTitles[1]), nullptr);
 }

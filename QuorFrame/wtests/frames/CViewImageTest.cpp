@@ -5,7 +5,7 @@
 #include <QImage>
 #include <QOpenGLContext>
 
-#include "GLTestApp.h"
+#include "QuorGLTestApp.h"
 #include "QuorFrame/ui/CViewImage.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JSolid.h"
@@ -27,11 +27,11 @@ bool IsBackground(QRgb c) { return qRed(c) < 8 && qGreen(c) < 8 && qBlue(c) < 8;
 class ViewImageTest : public ::testing::TestWithParam<JPoint3d> {
  protected:
   // The application must exist before the fixture's widgets.
-  static void SetUpTestSuite() { frametest::GLApp(); }
+  static void SetUpTestSuite() { quortest::GLApp(); }
   void SetUp() override {
     view.resize(300, 200);
     view.show();
-    frametest::Settle();
+    quortest::SettleRounds();
     if (!view.m_3DCtrl.context() || !view.m_3DCtrl.context()->isValid())
       GTEST_SKIP() << "no OpenGL context on this display";
     view.m_3DCtrl.m_pGLView->m_bShowNavigation = view.m_3DCtrl.m_pGLView->m_bShowButtons = 0;
@@ -57,7 +57,7 @@ TEST_P(ViewImageTest, ControlFillsTheViewInPlan) {
   EXPECT_EQ(gl().m_camera.m_vRotate.y, 0);
   EXPECT_EQ(gl().m_camera.m_vRotate.z, 0);
   view.resize(240, 180);
-  frametest::Settle();
+  quortest::SettleRounds();
   EXPECT_EQ(view.m_3DCtrl.geometry(), QRect(0, 0, 240, 180));
 }
 

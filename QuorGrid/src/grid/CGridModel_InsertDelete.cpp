@@ -2,6 +2,7 @@
 #include <new>
 #include <optional>
 
+#include "GridAxis.h"
 #include "QuorGrid/grid/CGridModel.h"
 
 namespace {
@@ -22,9 +23,40 @@ class SuspendWhile {
   bool m_on;
 };
 
-// Where a block's edge lands when index `at` is inserted.
-int ShiftForInsert(int edge, int at) { return edge >= at ? edge + 1 : edge; }
+// Where a block's edges land when line `at` is inserted, or deleted: blocks past it
+// move, a block that spans a deleted line shrinks (as the table model's union lists do).
+void MoveEdges(int at, bool bInsert, int& lo, int& hi) {
+  if (bInsert) {
+    if (lo >= at) ++lo;
+    if (hi >= at) ++hi;
+  } else {
+    if (lo > at) --lo;
+    if (hi >= at) --hi;
+  }
+}
 }  // namespace
+
+// Merged blocks come apart while lines move, and are merged again where their cells went.
+void CGridModel::TakeMergesApart(bool bRows, int at, bool bInsert, std::vector<CCellRange>& blocks) {
+  blocks = GetMergedRanges();
+  for (CCellRange& block : blocks) {
+    UnMergeCells(block);
+    int lo = bRows ? block.GetMinRow() : block.GetMinCol(), hi = bRows ? block.GetMaxRow() : block.GetMaxCol();
+    MoveEdges(at, bInsert, lo, hi);
+    if (bRows) {
+      block.SetMinRow(lo);
+      block.SetMaxRow(hi);
+    } else {
+      block.SetMinCol(lo);
+      block.SetMaxCol(hi);
+    }
+  }
+}
+
+void CGridModel::PutMergesBack(const std::vector<CCellRange>& blocks) {
+  for (const CCellRange& block : blocks)
+    if (block.IsValid() && block.Count() > 1) MergeCells(block);
+}
 
 std::vector<CCellRange> CGridModel::GetMergedRanges() const {
   std::vector<CCellRange> blocks;
@@ -52,12 +84,8 @@ int CGridModel::InsertRow(const std::string& strHeading, int nRow) {
   op.heading = strHeading;
   const SuspendWhile recording(m_bDoingSuspended, RecordLineOp(std::move(op)));
 
-  std::vector<CCellRange> blocks = GetMergedRanges();
-  for (CCellRange& block : blocks) {
-    UnMergeCells(block);
-    block.SetMinRow(ShiftForInsert(block.GetMinRow(), r));
-    block.SetMaxRow(ShiftForInsert(block.GetMaxRow(), r));
-  }
+  std::vector<CCellRange> blocks;
+  TakeMergesApart(true, r, true, blocks);
 
   m_idTopLeftCell.col = -1;
   ClearSelection();
@@ -76,7 +104,7 @@ int CGridModel::InsertRow(const std::string& strHeading, int nRow) {
   } catch (const std::bad_alloc&) {
     // Keep the counts and arrays in step with what exists.
     if (static_cast<int>(m_arRowHeights.size()) > m_nRows) m_arRowHeights.erase(m_arRowHeights.begin() + r);
-    for (const CCellRange& block : blocks) MergeCells(block);
+    PutMergesBack(blocks);
     return 0;
   }
 
@@ -89,7 +117,7 @@ int CGridModel::InsertRow(const std::string& strHeading, int nRow) {
 
   ResetScrollBars();
   SetModified(true, -1, -1);
-  for (const CCellRange& block : blocks) MergeCells(block);
+  PutMergesBack(blocks);
   return r;
 }
 
@@ -104,12 +132,8 @@ int CGridModel::InsertColumn(const std::string& strHeading, uint32_t nFormat, in
   op.format = nFormat;
   const SuspendWhile recording(m_bDoingSuspended, RecordLineOp(std::move(op)));
 
-  std::vector<CCellRange> blocks = GetMergedRanges();
-  for (CCellRange& block : blocks) {
-    UnMergeCells(block);
-    block.SetMinCol(ShiftForInsert(block.GetMinCol(), c));
-    block.SetMaxCol(ShiftForInsert(block.GetMaxCol(), c));
-  }
+  std::vector<CCellRange> blocks;
+  TakeMergesApart(false, c, true, blocks);
 
   m_idTopLeftCell.col = -1;
   ClearSelection();
@@ -130,7 +154,7 @@ int CGridModel::InsertColumn(const std::string& strHeading, uint32_t nFormat, in
       ++m_nCols;
     }
   } catch (const std::bad_alloc&) {
-    for (const CCellRange& block : blocks) MergeCells(block);
+    PutMergesBack(blocks);
     return 0;
   }
 
@@ -142,18 +166,9 @@ int CGridModel::InsertColumn(const std::string& strHeading, uint32_t nFormat, in
 
   ResetScrollBars();
   SetModified(true, -1, -1);
-  for (const CCellRange& block : blocks) MergeCells(block);
+  PutMergesBack(blocks);
   return c;
 }
-
-namespace {
-// A block edge after index `at` is deleted: blocks past it move back, a block that
-// spans it shrinks (as the table model's union lists do).
-void ShrinkForDelete(int at, int& lo, int& hi) {
-  if (lo > at) --lo;
-  if (hi >= at) --hi;
-}
-}  // namespace
 
 void CGridModel::FollowDeletedLine(bool bRows, int at, bool bRecorded) {
   auto changed = AdjustFormulaReferences(bRows, at, -1);
@@ -162,97 +177,61 @@ void CGridModel::FollowDeletedLine(bool bRows, int at, bool bRecorded) {
     if ((bRows ? now.row : now.col) > at) --(bRows ? now.row : now.col);
     FlashFormula(now.row, now.col);
   }
-  if (bRecorded && !m_aUndoOps.empty()) m_aUndoOps.back().formulas = std::move(changed);
+  if (LineOp* op = m_undo.NewestOp(); bRecorded && op) op->formulas = std::move(changed);
 }
 
-bool CGridModel::DeleteRow(int nRow) {
-  if (nRow < 0 || nRow >= m_nRows) return false;
+bool CGridModel::DeleteRow(int nRow) { return DeleteLine(true, nRow); }
+
+bool CGridModel::DeleteColumn(int nColumn) { return DeleteLine(false, nColumn); }
+
+bool CGridModel::DeleteLine(bool bRows, int n) {
+  if (n < 0 || n >= (bRows ? m_nRows : m_nCols)) return false;
   ClearSelection();
-  if (!m_bVirtualMode && !m_RowData[nRow]) return false;
-  // A fixed row changes the heading layout: that step keeps the whole grid.
-  const bool fixed = nRow < m_nFixedRows;
+  if (!m_bVirtualMode) {
+    if (bRows && !m_RowData[n]) return false;
+    if (!bRows)
+      for (int r = 0; r < m_nRows; ++r)
+        if (!m_RowData[r]) return false;
+  }
+  // A fixed line changes the heading layout: that step keeps the whole grid.
+  int& fixedCount = bRows ? m_nFixedRows : m_nFixedCols;
+  const bool fixed = n < fixedCount;
   std::optional<DoingScope> whole;
   if (fixed) whole.emplace(this);
   LineOp op;
-  op.kind = LineOp::kDeleteRow;
-  op.index = nRow;
+  op.kind = bRows ? LineOp::kDeleteRow : LineOp::kDeleteCol;
+  op.index = n;
   const bool recorded = !fixed && RecordLineOp(std::move(op));
   const SuspendWhile recording(m_bDoingSuspended, recorded);
 
-  std::vector<CCellRange> blocks = GetMergedRanges();
-  for (CCellRange& block : blocks) {
-    UnMergeCells(block);
-    int lo = block.GetMinRow(), hi = block.GetMaxRow();
-    ShrinkForDelete(nRow, lo, hi);
-    block.SetMinRow(lo);
-    block.SetMaxRow(hi);
-  }
+  std::vector<CCellRange> blocks;
+  TakeMergesApart(bRows, n, false, blocks);
 
   ClearVirtualCells();
   if (!m_bVirtualMode) {
-    DestroyRowCells(nRow);
-    m_RowData.erase(m_RowData.begin() + nRow);
-  }
-  m_arRowHeights.erase(m_arRowHeights.begin() + nRow);
-  --m_nRows;
-  FollowDeletedLine(true, nRow, recorded);
-  if (nRow < m_nFixedRows) --m_nFixedRows;
-  if (m_idCurrentCell.row == nRow)
-    m_idCurrentCell = CCellID(-1, -1);
-  else if (m_idCurrentCell.row > nRow)
-    --m_idCurrentCell.row;
-  m_idTopLeftCell.col = -1;
-
-  for (const CCellRange& block : blocks)
-    if (block.IsValid() && block.Count() > 1) MergeCells(block);
-  ResetScrollBars();
-  SetModified(true, -1, -1);
-  return true;
-}
-
-bool CGridModel::DeleteColumn(int nColumn) {
-  if (nColumn < 0 || nColumn >= m_nCols) return false;
-  ClearSelection();
-  if (!m_bVirtualMode)
-    for (int r = 0; r < m_nRows; ++r)
-      if (!m_RowData[r]) return false;
-  const bool fixed = nColumn < m_nFixedCols;
-  std::optional<DoingScope> whole;
-  if (fixed) whole.emplace(this);
-  LineOp op;
-  op.kind = LineOp::kDeleteCol;
-  op.index = nColumn;
-  const bool recorded = !fixed && RecordLineOp(std::move(op));
-  const SuspendWhile recording(m_bDoingSuspended, recorded);
-
-  std::vector<CCellRange> blocks = GetMergedRanges();
-  for (CCellRange& block : blocks) {
-    UnMergeCells(block);
-    int lo = block.GetMinCol(), hi = block.GetMaxCol();
-    ShrinkForDelete(nColumn, lo, hi);
-    block.SetMinCol(lo);
-    block.SetMaxCol(hi);
-  }
-
-  ClearVirtualCells();
-  if (!m_bVirtualMode) {
-    for (int r = 0; r < m_nRows; ++r) {
-      DestroyCell(r, nColumn);
-      m_RowData[r]->erase(m_RowData[r]->begin() + nColumn);
+    if (bRows) {
+      DestroyRowCells(n);
+      m_RowData.erase(m_RowData.begin() + n);
+    } else {
+      for (int r = 0; r < m_nRows; ++r) {
+        DestroyCell(r, n);
+        m_RowData[r]->erase(m_RowData[r]->begin() + n);
+      }
     }
   }
-  m_arColWidths.erase(m_arColWidths.begin() + nColumn);
-  --m_nCols;
-  FollowDeletedLine(false, nColumn, recorded);
-  if (nColumn < m_nFixedCols) --m_nFixedCols;
-  if (m_idCurrentCell.col == nColumn)
+  auto& sizes = bRows ? m_arRowHeights : m_arColWidths;
+  sizes.erase(sizes.begin() + n);
+  --(bRows ? m_nRows : m_nCols);
+  FollowDeletedLine(bRows, n, recorded);
+  if (n < fixedCount) --fixedCount;
+  int& current = GridAxis::Of(m_idCurrentCell, bRows);
+  if (current == n)
     m_idCurrentCell = CCellID(-1, -1);
-  else if (m_idCurrentCell.col > nColumn)
-    --m_idCurrentCell.col;
+  else if (current > n)
+    --current;
   m_idTopLeftCell.col = -1;
 
-  for (const CCellRange& block : blocks)
-    if (block.IsValid() && block.Count() > 1) MergeCells(block);
+  PutMergesBack(blocks);
   ResetScrollBars();
   SetModified(true, -1, -1);
   return true;

@@ -1,5 +1,6 @@
 // In-place editing: starting an edit, the text cell's editors, taking the edited text
 // back with the cell's and the owner's checks; the title tip's text.
+#include "QuorGrid/grid/CCellEditor.h"
 #include "QuorGrid/grid/CGridModel.h"
 #include "platform/NumText.h"
 
@@ -82,12 +83,14 @@ void CGridModel::OnEndInPlaceEdit(int nRow, int nCol, const std::string& str, un
   }
 }
 
-QWidget* CGridModel::CreateInPlaceEdit(const QRect&, int, unsigned, int, int, const std::string&, unsigned,
+CCellEditor* CGridModel::CreateInPlaceEdit(const QRect&, int, unsigned, int, int, const std::string&, unsigned,
                                        const LOGFONTW*) {
   return nullptr;
 }
 
-void CGridModel::EndInPlaceEdit(QWidget*) {}
+void CGridModel::EndInPlaceEdit(CCellEditor* pEditor) {
+  if (pEditor) pEditor->End();
+}
 
 bool CGridModel::RunColorIndexDialog(int&, int, bool) { return false; }
 

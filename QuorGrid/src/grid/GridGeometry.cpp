@@ -4,6 +4,7 @@
 // for them per visible cell only, and a prefix table would need keeping on every edit.
 #include <algorithm>
 
+#include "GridAxis.h"
 #include "QuorGrid/grid/CGridModel.h"
 
 int CGridModel::GetScrollPos32(bool bVert) const { return bVert ? m_nVScrollPos : m_nHScrollPos; }
@@ -41,12 +42,17 @@ void MarkImagesChanged(const CGridModel& grid, const CCellRange& range) {
 }
 }  // namespace
 
-bool CGridModel::SetRowHeight(int nRow, int nHeight) {
-  if (nRow < 0 || nRow >= m_nRows || nHeight < 0) return false;
+bool CGridModel::SetRowHeight(int nRow, int nHeight) { return SetLineSize(true, nRow, nHeight); }
+
+bool CGridModel::SetColumnWidth(int nCol, int nWidth) { return SetLineSize(false, nCol, nWidth); }
+
+bool CGridModel::SetLineSize(bool bRows, int n, int nSize) {
+  if (n < 0 || n >= (bRows ? m_nRows : m_nCols) || nSize < 0) return false;
   DoingScope scope(this);
-  m_arRowHeights[nRow] = static_cast<uint32_t>(nHeight);
-  CCellRange range(nRow, 0, nRow, m_nCols - 1);
-  if (m_nCols > 0) {
+  (bRows ? m_arRowHeights : m_arColWidths)[n] = static_cast<uint32_t>(nSize);
+  // The whole line, grown by the merged blocks it cuts through.
+  CCellRange range = bRows ? CCellRange(n, 0, n, m_nCols - 1) : CCellRange(0, n, m_nRows - 1, n);
+  if ((bRows ? m_nCols : m_nRows) > 0) {
     GetMergeCellBySelect(range);
     MarkImagesChanged(*this, range);
   }
@@ -54,30 +60,9 @@ bool CGridModel::SetRowHeight(int nRow, int nHeight) {
   return true;
 }
 
-bool CGridModel::SetColumnWidth(int nCol, int nWidth) {
-  if (nCol < 0 || nCol >= m_nCols || nWidth < 0) return false;
-  DoingScope scope(this);
-  m_arColWidths[nCol] = static_cast<uint32_t>(nWidth);
-  CCellRange range(0, nCol, m_nRows - 1, nCol);
-  if (m_nRows > 0) {
-    GetMergeCellBySelect(range);
-    MarkImagesChanged(*this, range);
-  }
-  ResetScrollBars();
-  return true;
-}
+int CGridModel::GetFixedRowHeight() const { return GridAxis(*this, true).FixedSize(); }
 
-int CGridModel::GetFixedRowHeight() const {
-  int h = 0;
-  for (int r = 0; r < m_nFixedRows; ++r) h += GetRowHeight(r, true);
-  return h;
-}
-
-int CGridModel::GetFixedColumnWidth() const {
-  int w = 0;
-  for (int c = 0; c < m_nFixedCols; ++c) w += GetColumnWidth(c, true);
-  return w;
-}
+int CGridModel::GetFixedColumnWidth() const { return GridAxis(*this, false).FixedSize(); }
 
 long CGridModel::GetVirtualHeight() const {
   long h = 0;
@@ -104,12 +89,8 @@ QSize CGridModel::GetCellTextExtent(int nRow, int nCol) const {
 CCellID CGridModel::GetTopleftNonFixedCell(bool bForceRecalculation) const {
   auto* self = const_cast<CGridModel*>(this);
   if (m_idTopLeftCell.IsValid() && !bForceRecalculation) return m_idTopLeftCell;
-  const int h = GetScrollPos32(false), v = GetScrollPos32(true);
-  int col = m_nFixedCols, x = 0;
-  while (x < h && col < m_nCols - 1) x += GetColumnWidth(col++, true);
-  int row = m_nFixedRows, y = 0;
-  while (y < v && row < m_nRows - 1) y += GetRowHeight(row++, true);
-  self->m_idTopLeftCell = CCellID(row, col);
+  self->m_idTopLeftCell = CCellID(GridAxis(*this, true).FirstAt(GetScrollPos32(true)),
+                                  GridAxis(*this, false).FirstAt(GetScrollPos32(false)));
   return m_idTopLeftCell;
 }
 
@@ -117,28 +98,7 @@ bool CGridModel::GetCellOrigin(int nRow, int nCol, QPoint* p) const {
   if (!IsValid(nRow, nCol) || !p) return false;
   CCellID topLeft;
   if (nCol >= m_nFixedCols || nRow >= m_nFixedRows) topLeft = GetTopleftNonFixedCell();
-  int x = 0;
-  if (nCol < m_nFixedCols) {
-    for (int c = 0; c < nCol; ++c) x += GetColumnWidth(c, true);
-  } else {
-    x = GetFixedColumnWidth();
-    // A column scrolled out to the left lies left of the scrolling area.
-    if (nCol > topLeft.col)
-      for (int c = topLeft.col; c < nCol; ++c) x += GetColumnWidth(c, true);
-    else
-      for (int c = nCol; c < topLeft.col; ++c) x -= GetColumnWidth(c, true);
-  }
-  int y = 0;
-  if (nRow < m_nFixedRows) {
-    for (int r = 0; r < nRow; ++r) y += GetRowHeight(r, true);
-  } else {
-    y = GetFixedRowHeight();
-    if (nRow > topLeft.row)
-      for (int r = topLeft.row; r < nRow; ++r) y += GetRowHeight(r, true);
-    else
-      for (int r = nRow; r < topLeft.row; ++r) y -= GetRowHeight(r, true);
-  }
-  *p = QPoint(x, y);
+  *p = QPoint(GridAxis(*this, false).Origin(nCol, topLeft.col), GridAxis(*this, true).Origin(nRow, topLeft.row));
   return true;
 }
 
@@ -173,55 +133,8 @@ CCellID CGridModel::GetCellFromPt(QPoint point, bool bAllowFixedCellCheck) const
   const CCellID topLeft = GetTopleftNonFixedCell();
   if (!bAllowFixedCellCheck && !topLeft.IsValid()) return cell;
 
-  const int fixedWidth = GetFixedColumnWidth();
-  if (point.x() < 0) {
-    cell.col = -1;
-  } else if (point.x() < fixedWidth) {
-    if (bAllowFixedCellCheck) {
-      int x = 0, col = 0;
-      while (col < m_nFixedCols) {
-        x += GetColumnWidth(col, true);
-        if (x > point.x()) break;
-        ++col;
-      }
-      cell.col = col;
-    } else {
-      cell.col = topLeft.col - 1;
-    }
-  } else {
-    int x = fixedWidth, col = topLeft.col;
-    while (col < m_nCols) {
-      x += GetColumnWidth(col, true);
-      if (x > point.x()) break;
-      ++col;
-    }
-    cell.col = col >= m_nCols ? -1 : col;
-  }
-
-  const int fixedHeight = GetFixedRowHeight();
-  if (point.y() < 0) {
-    cell.row = -1;
-  } else if (point.y() < fixedHeight) {
-    if (bAllowFixedCellCheck) {
-      int y = 0, row = 0;
-      while (row < m_nFixedRows) {
-        y += GetRowHeight(row, true);
-        if (y > point.y()) break;
-        ++row;
-      }
-      cell.row = row;
-    } else {
-      cell.row = topLeft.row - 1;
-    }
-  } else {
-    int y = fixedHeight, row = topLeft.row;
-    while (row < m_nRows) {
-      y += GetRowHeight(row, true);
-      if (y > point.y()) break;
-      ++row;
-    }
-    cell.row = row >= m_nRows ? -1 : row;
-  }
+  cell.col = GridAxis(*this, false).LineAt(point.x(), topLeft.col, bAllowFixedCellCheck);
+  cell.row = GridAxis(*this, true).LineAt(point.y(), topLeft.row, bAllowFixedCellCheck);
   if (IsValid(cell)) return GetMergeCellID(cell);
   return cell;
 }
@@ -231,27 +144,12 @@ CCellRange CGridModel::GetVisibleNonFixedCellRange(QRect* pRect, bool bForceReca
   const int clientRight = client.left() + client.width(), clientBottom = client.top() + client.height();
   const CCellID topLeft = GetTopleftNonFixedCell(bForceRecalculation);
 
-  int bottom = GetFixedRowHeight();
-  int row = topLeft.row;
-  for (; row < m_nRows; ++row) {
-    bottom += GetRowHeight(row, true);
-    if (bottom >= clientBottom) {
-      bottom = clientBottom;
-      break;
-    }
-  }
-  const int maxRow = std::min(row, m_nRows - 1);
-
-  int right = GetFixedColumnWidth();
-  int col = topLeft.col;
-  for (; col < m_nCols; ++col) {
-    right += GetColumnWidth(col, true);
-    if (right >= clientRight) {
-      right = clientRight;
-      break;
-    }
-  }
-  const int maxCol = std::min(col, m_nCols - 1);
+  int bottom = 0, right = 0;
+  bool downToEdge = false, acrossToEdge = false;
+  const int maxRow = GridAxis(*this, true).LastReaching(topLeft.row, clientBottom, bottom, downToEdge);
+  const int maxCol = GridAxis(*this, false).LastReaching(topLeft.col, clientRight, right, acrossToEdge);
+  if (downToEdge) bottom = clientBottom;
+  if (acrossToEdge) right = clientRight;
   if (pRect) *pRect = QRect(QPoint(0, 0), QPoint(right, bottom));
   return CCellRange(topLeft.row, topLeft.col, maxRow, maxCol);
 }
@@ -261,22 +159,12 @@ CCellRange CGridModel::GetUnobstructedNonFixedCellRange(bool bForceRecalculation
   const int clientRight = client.left() + client.width(), clientBottom = client.top() + client.height();
   const CCellID topLeft = GetTopleftNonFixedCell(bForceRecalculation);
 
-  int bottom = GetFixedRowHeight();
-  int row = topLeft.row;
-  for (; row < m_nRows; ++row) {
-    bottom += GetRowHeight(row, true);
-    if (bottom >= clientBottom) break;
-  }
-  int maxRow = std::min(row, m_nRows - 1);
+  int bottom = 0, right = 0;
+  bool reached = false;
+  int maxRow = GridAxis(*this, true).LastReaching(topLeft.row, clientBottom, bottom, reached);
+  int maxCol = GridAxis(*this, false).LastReaching(topLeft.col, clientRight, right, reached);
+  // A line cut off at the edge is obstructed.
   if (maxRow > 0 && bottom > clientBottom) --maxRow;
-
-  int right = GetFixedColumnWidth();
-  int col = topLeft.col;
-  for (; col < m_nCols; ++col) {
-    right += GetColumnWidth(col, true);
-    if (right >= clientRight) break;
-  }
-  int maxCol = std::min(col, m_nCols - 1);
   if (maxCol > 0 && right > clientRight) --maxCol;
   return CCellRange(topLeft.row, topLeft.col, maxRow, maxCol);
 }
@@ -288,21 +176,8 @@ bool CGridModel::IsCellVisible(int nRow, int nCol) const {
     return false;
   const QRect client = GetClientRect();
   const int clientRight = client.left() + client.width(), clientBottom = client.top() + client.height();
-  int x = 0;
-  if (nCol >= m_nFixedCols) {
-    x = GetFixedColumnWidth();
-    for (int c = topLeft.col; c < nCol; ++c) x += GetColumnWidth(c, true);
-  } else {
-    for (int c = 0; c < nCol; ++c) x += GetColumnWidth(c, true);
-  }
-  if (x >= clientRight) return false;
-  int y = 0;
-  if (nRow >= m_nFixedRows) {
-    y = GetFixedRowHeight();
-    for (int r = topLeft.row; r < nRow; ++r) y += GetRowHeight(r, true);
-  } else {
-    for (int r = 0; r < nRow; ++r) y += GetRowHeight(r, true);
-  }
+  if (GridAxis(*this, false).Origin(nCol, topLeft.col) >= clientRight) return false;
+  const int y = GridAxis(*this, true).Origin(nRow, topLeft.row);
   return y < clientBottom;
 }
 

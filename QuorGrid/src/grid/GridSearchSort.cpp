@@ -198,7 +198,7 @@ bool CGridModel::SortItems(PFNLVCOMPARE pfn, int nCol, bool bAscending, LPARAM d
   if (recorded) m_bDoingSuspended = true;
   auto changed = PlaceRowsInOrder(low, order);
   if (recorded) {
-    m_aUndoOps.back().formulas = std::move(changed);
+    if (LineOp* last = m_undo.NewestOp()) last->formulas = std::move(changed);
     m_bDoingSuspended = false;
   }
   return true;

@@ -2,6 +2,7 @@
 // scrolling by whole rows and columns.
 #include <algorithm>
 
+#include "GridAxis.h"
 #include "QuorGrid/grid/CGridModel.h"
 
 namespace {
@@ -82,27 +83,35 @@ void CGridModel::ResetScrollBars() {
   ApplyScrollBars();
 }
 
-void CGridModel::OnVScroll(int nSBCode, int nPos) {
+void CGridModel::OnVScroll(int nSBCode, int nPos) { OnScroll(true, nSBCode, nPos); }
+
+void CGridModel::OnHScroll(int nSBCode, int nPos) { OnScroll(false, nSBCode, nPos); }
+
+void CGridModel::OnScroll(bool bRows, int nSBCode, int nPos) {
   Refresh();
-  const int pos = GetScrollPos32(true);
+  const GridAxis axis(*this, bRows);
+  const int bar = bRows ? SB_VERT : SB_HORZ;
+  const int scrollMax = bRows ? m_nVScrollMax : m_nHScrollMax;
+  const int pos = GetScrollPos32(bRows);
   CCellID topLeft = GetTopleftNonFixedCell();
+  const int first = axis.Of(topLeft), fixed = axis.Fixed();
   const QRect client = GetClientRect();
-  const int page = client.height() - GetFixedRowHeight();
+  const int page = (bRows ? client.height() : client.width()) - axis.FixedSize();
   int target = pos;
   switch (nSBCode) {
     case SB_LINEUP: {
-      if (pos < 1 || topLeft.row <= m_nFixedRows) return;
-      int row = topLeft.row - 1;
-      // Hidden rows are passed over.
-      while (row > m_nFixedRows && GetRowHeight(row, true) < 1) --row;
-      target = std::max(0, pos - GetRowHeight(row, true));
+      if (pos < 1 || first <= fixed) return;
+      int n = first - 1;
+      // Hidden lines are passed over.
+      while (n > fixed && axis.Size(n) < 1) --n;
+      target = std::max(0, pos - axis.Size(n));
       break;
     }
     case SB_LINEDOWN: {
-      if (pos >= m_nVScrollMax) return;
-      int row = topLeft.row;
-      while (row < m_nRows - 1 && GetRowHeight(row, true) < 1) ++row;
-      target = pos + std::max(0, GetRowHeight(row, true));
+      if (pos >= scrollMax) return;
+      int n = first;
+      while (n < axis.Count() - 1 && axis.Size(n) < 1) ++n;
+      target = pos + std::max(0, axis.Size(n));
       break;
     }
     case SB_PAGEUP:
@@ -110,12 +119,12 @@ void CGridModel::OnVScroll(int nSBCode, int nPos) {
       target = std::max(0, pos - page);
       break;
     case SB_PAGEDOWN:
-      if (pos >= m_nVScrollMax) return;
-      target = std::min(m_nVScrollMax, pos + page);
+      if (pos >= scrollMax) return;
+      target = std::min(scrollMax, pos + page);
       break;
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK: {
-      SetScrollPos32(SB_VERT, nPos);
+      SetScrollPos32(bar, nPos);
       m_idTopLeftCell.row = -1;
       if (GetTopleftNonFixedCell() == topLeft) return;
       InvalidateGrid();
@@ -126,68 +135,14 @@ void CGridModel::OnVScroll(int nSBCode, int nPos) {
       target = 0;
       break;
     case SB_BOTTOM:
-      if (pos >= m_nVScrollMax) return;
-      target = m_nVScrollMax;
+      if (pos >= scrollMax) return;
+      target = scrollMax;
       break;
     default:
       return;
   }
-  SetScrollPos32(SB_VERT, target);
-  if (GetScrollPos32(true) == pos) return;
-  InvalidateGrid();
-}
-
-void CGridModel::OnHScroll(int nSBCode, int nPos) {
-  Refresh();
-  const int pos = GetScrollPos32(false);
-  CCellID topLeft = GetTopleftNonFixedCell();
-  const QRect client = GetClientRect();
-  const int page = client.width() - GetFixedColumnWidth();
-  int target = pos;
-  switch (nSBCode) {
-    case SB_LINELEFT: {
-      if (pos < 1 || topLeft.col <= m_nFixedCols) return;
-      int col = topLeft.col - 1;
-      while (col > m_nFixedCols && GetColumnWidth(col, true) < 1) --col;
-      target = std::max(0, pos - GetColumnWidth(col, true));
-      break;
-    }
-    case SB_LINERIGHT: {
-      if (pos >= m_nHScrollMax) return;
-      int col = topLeft.col;
-      while (col < m_nCols - 1 && GetColumnWidth(col, true) < 1) ++col;
-      target = pos + std::max(0, GetColumnWidth(col, true));
-      break;
-    }
-    case SB_PAGELEFT:
-      if (pos < 1) return;
-      target = std::max(0, pos - page);
-      break;
-    case SB_PAGERIGHT:
-      if (pos >= m_nHScrollMax) return;
-      target = std::min(m_nHScrollMax, pos + page);
-      break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: {
-      SetScrollPos32(SB_HORZ, nPos);
-      m_idTopLeftCell.row = -1;
-      if (GetTopleftNonFixedCell() == topLeft) return;
-      InvalidateGrid();
-      return;
-    }
-    case SB_LEFT:
-      if (pos < 1) return;
-      target = 0;
-      break;
-    case SB_RIGHT:
-      if (pos >= m_nHScrollMax) return;
-      target = m_nHScrollMax;
-      break;
-    default:
-      return;
-  }
-  SetScrollPos32(SB_HORZ, target);
-  if (GetScrollPos32(false) == pos) return;
+  SetScrollPos32(bar, target);
+  if (GetScrollPos32(bRows) == pos) return;
   InvalidateGrid();
 }
 

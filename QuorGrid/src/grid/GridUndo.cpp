@@ -56,14 +56,7 @@ int CGridModel::StartDoing(const CCellRange& range) {
   snap.m_nOriginCol = range.GetMinCol();
   snap.m_nGridRows = m_nRows;
   snap.m_nGridCols = m_nCols;
-  DropStepsAfterCurrent();
-  const size_t bytes = EstimateSnapshotBytes(snap);
-  m_aUndo.Vector().push_back(std::move(snap));
-  m_aUndoOps.emplace_back();
-  m_aUndoBytes.push_back(bytes);
-  m_nUndoMemoryUsed += bytes;
-  m_nUndoIndex = m_aUndo.GetSize() - 1;
-  TrimUndoHistory();
+  m_undo.Record(std::move(snap), LineOp());
   return 1;
 }
 
@@ -72,7 +65,7 @@ int CGridModel::StartDoing() {
   const int r0 = GetHeaderRowOffset(), c0 = GetHeaderColOffset();
   const int started = StartDoing(CCellRange(r0, c0, m_nRows - 1, m_nCols - 1));
   if (started) {
-    CTablePartParam& snap = m_aUndo[m_nUndoIndex];
+    CTablePartParam& snap = m_undo.Current();
     snap.m_nOriginRow = 0;
     snap.m_nOriginCol = 0;
     snap.m_bWholeGrid = 1;
@@ -84,23 +77,9 @@ void CGridModel::EndDoing(int bStarted) {
   if (m_bUndoEnabled && bStarted) m_bDoingSuspended = false;
 }
 
-void CGridModel::DropStepsAfterCurrent() {
-  m_aRedo.RemoveAll();
-  m_aRedoOps.clear();
-  const int keep = m_nUndoIndex + 1;
-  while (m_aUndo.GetSize() > keep) {
-    m_nUndoMemoryUsed -= m_aUndoBytes.back();
-    m_aUndoBytes.pop_back();
-    m_aUndo.RemoveAt(m_aUndo.GetSize() - 1);
-    m_aUndoOps.pop_back();
-  }
-}
+int CGridModel::EnableUndo() const { return m_undo.CanUndo() ? 1 : 0; }
 
-int CGridModel::EnableUndo() const {
-  return m_nUndoIndex >= 0 && m_aUndo.GetSize() > 0 && m_nUndoIndex < m_aUndo.GetSize() ? 1 : 0;
-}
-
-int CGridModel::EnableRedo() const { return m_aRedo.GetSize() > 0 ? 1 : 0; }
+int CGridModel::EnableRedo() const { return m_undo.CanRedo() ? 1 : 0; }
 
 namespace {
 
@@ -125,15 +104,7 @@ bool CGridModel::RecordLineOp(LineOp op) {
   }
   line.m_nGridRows = m_nRows;
   line.m_nGridCols = m_nCols;
-  DropStepsAfterCurrent();
-  const size_t bytes = EstimateSnapshotBytes(line) + op.blocks.size() * sizeof(CCellRange) + op.heading.capacity() +
-                       op.order.size() * sizeof(int);
-  m_aUndo.Vector().push_back(std::move(line));
-  m_aUndoOps.push_back(std::move(op));
-  m_aUndoBytes.push_back(bytes);
-  m_nUndoMemoryUsed += bytes;
-  m_nUndoIndex = m_aUndo.GetSize() - 1;
-  TrimUndoHistory();
+  m_undo.Record(std::move(line), std::move(op));
   return true;
 }
 
@@ -190,13 +161,12 @@ void CGridModel::Undo() {
   if (!m_bUndoEnabled || m_bDoingSuspended || !EnableUndo()) return;
   const CCellRange selected = GetSelectedCellRange();
   m_bDoingSuspended = true;
-  const CTablePartParam& s = m_aUndo[m_nUndoIndex];  // restoring records nothing, so it stays put
-  const LineOp op = m_aUndoOps[m_nUndoIndex];
+  const CTablePartParam& s = m_undo.Current();  // restoring records nothing, so it stays put
+  const LineOp op = m_undo.CurrentOp();
   CTablePartParam current;
   if (op.kind != LineOp::kCells) {
     // The undo entry keeps the deleted line for a later undo; redo needs only the op.
     ApplyLineOp(op, s, false);
-    m_aRedo.Vector().push_back(std::move(current));
   } else if (s.m_bWholeGrid) {
     UpdateDataFromView(CCellRange(GetHeaderRowOffset(), GetHeaderColOffset(), m_nRows - 1, m_nCols - 1), current);
     current.m_nOriginRow = 0;
@@ -204,7 +174,6 @@ void CGridModel::Undo() {
     current.m_bWholeGrid = 1;
     current.m_nGridRows = m_nRows;
     current.m_nGridCols = m_nCols;
-    m_aRedo.Vector().push_back(std::move(current));
     UpdateViewFromData(static_cast<const CTableParam&>(s));
   } else {
     const CCellRange rect = RestoreRect(s);
@@ -213,14 +182,12 @@ void CGridModel::Undo() {
     current.m_nOriginCol = s.m_nOriginCol;
     current.m_nGridRows = m_nRows;
     current.m_nGridCols = m_nCols;
-    m_aRedo.Vector().push_back(std::move(current));
     const int rowsBefore = m_nRows, colsBefore = m_nCols;
     UpdateViewFromData(rect, static_cast<const CTableParam&>(s), 1);
     if (s.m_nGridRows != rowsBefore) SetRowCount(s.m_nGridRows);
     if (s.m_nGridCols != colsBefore) SetColumnCount(s.m_nGridCols);
   }
-  m_aRedoOps.push_back(op);
-  --m_nUndoIndex;
+  m_undo.StepBack(std::move(current), op);
   m_bDoingSuspended = false;
   SendMessageToParent(-1, -1, LVN_ENDLABELEDITW);
   // The cells the user had selected stay selected (rebinding cleared them).
@@ -229,12 +196,10 @@ void CGridModel::Undo() {
 
 void CGridModel::Redo() {
   if (!EnableRedo()) return;
-  ++m_nUndoIndex;
   m_bDoingSuspended = true;
-  const CTablePartParam s = std::move(m_aRedo.Vector().back());
-  m_aRedo.Vector().pop_back();
-  const LineOp op = std::move(m_aRedoOps.back());
-  m_aRedoOps.pop_back();
+  CTablePartParam s;
+  LineOp op;
+  m_undo.StepForward(s, op);
   if (op.kind != LineOp::kCells) {
     ApplyLineOp(op, s, true);
   } else if (s.m_bWholeGrid) {
@@ -249,43 +214,9 @@ void CGridModel::Redo() {
 }
 
 void CGridModel::ResetDo() {
-  m_nUndoIndex = -1;
-  m_aUndo.RemoveAll();
-  m_aRedo.RemoveAll();
-  m_aUndoOps.clear();
-  m_aRedoOps.clear();
-  m_aUndoBytes.clear();
-  m_nUndoMemoryUsed = 0;
+  m_undo.Clear();
   m_bDoingSuspended = false;
   m_bModified = false;
 }
 
-void CGridModel::SetUndoMemoryLimit(size_t nBytes) {
-  m_nUndoMemoryLimit = nBytes;
-  TrimUndoHistory();
-}
-
-size_t CGridModel::EstimateSnapshotBytes(const CTablePartParam& part) {
-  size_t bytes = sizeof(CTablePartParam);
-  for (const RowCell& row : part) {
-    bytes += sizeof(RowCell);
-    for (const sCellText& cell : row) {
-      bytes += sizeof(sCellText) + cell.m_sText.capacity() + cell.m_Param.m_sFormula.capacity();
-      for (const std::string& o : cell.m_aOption) bytes += sizeof(std::string) + o.capacity();
-    }
-  }
-  bytes += static_cast<size_t>(part.m_aHorUnion.GetSize() + part.m_aVerUnion.GetSize()) * sizeof(sUnion);
-  return bytes;
-}
-
-void CGridModel::TrimUndoHistory() {
-  // Oldest steps go first; the step just recorded always stays, so the latest change
-  // can be undone however large it is.
-  while (m_nUndoMemoryUsed > m_nUndoMemoryLimit && m_aUndo.GetSize() > 1 && m_nUndoIndex > 0) {
-    m_nUndoMemoryUsed -= m_aUndoBytes.front();
-    m_aUndoBytes.erase(m_aUndoBytes.begin());
-    m_aUndo.RemoveAt(0);
-    m_aUndoOps.erase(m_aUndoOps.begin());
-    --m_nUndoIndex;
-  }
-}
+void CGridModel::SetUndoMemoryLimit(size_t nBytes) { m_undo.SetMemoryLimit(nBytes); }

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "../../../platform/office/tests/core/OfficePeer.h"
+#include "QuorImageFiles.h"
+#include "QuorPython.h"
+#include "platform/NumText.h"
 #include "QuorGrid/CTableOffice.h"
 #include "QuorGrid/CTableParam.h"
 #include "UiRecorder.h"
@@ -55,7 +57,7 @@ TEST_F(TableOffice, ExportedTableReadByPeerAndImportedBack) {
   t.GetItemPtr(2, 2)->HAlign() = 2;
   t.GetItemPtr(2, 2)->VAlign() = 0;
   t.GetItemPtr(0, 2)->m_nType = 5;
-  t.GetItemPtr(0, 2)->m_arImage = officetest::MakeBmp(6, 6, 10, 20, 30);
+  t.GetItemPtr(0, 2)->m_arImage = quortest::MakeBmp(6, 6, 10, 20, 30);
   t.m_aColWidth[1] = 50;
   t.m_aRowHeight[2] = 12;
   ASSERT_EQ(CTableOffice::WriteExcelFile(t), 1);
@@ -67,7 +69,7 @@ TEST_F(TableOffice, ExportedTableReadByPeerAndImportedBack) {
   EXPECT_EQ(path.rfind(plat::DataDir(), 0), 0u);
 
   std::string out;
-  int rc = officetest::RunPython(
+  int rc = quortest::RunPython(
       "import openpyxl\n"
       "ws = openpyxl.load_workbook('" + path + "').active\n"
       "print('merged', sorted(str(r) for r in ws.merged_cells.ranges))\n"
@@ -113,7 +115,7 @@ TEST_F(TableOffice, ImportsPeerWorkbook) {
   const std::string dir = quortest::FreshDir("import");
   const std::string path = dir + "/in.xlsx";
   std::string out;
-  int rc = officetest::RunPython(
+  int rc = quortest::RunPython(
       "import openpyxl\n"
       "from openpyxl.styles import Font, Alignment\n"
       "wb = openpyxl.Workbook()\n"

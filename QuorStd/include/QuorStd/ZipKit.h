@@ -22,8 +22,9 @@ enum : ZRESULT {
   ZR_UNSAFE,    // a target path would leave its folder
 };
 
-// Source and target kinds the operations accept.
-enum : unsigned { ZIP_FILENAME = 2, ZIP_FOLDER = 4 };
+// Source and target kinds the operations accept. With ZIP_MEMORY the source text is
+// the entry's bytes themselves.
+enum : unsigned { ZIP_FILENAME = 2, ZIP_MEMORY = 3, ZIP_FOLDER = 4 };
 
 struct ZIPENTRY {
   int index = -1;        // for GetZipItemW(h, -1, ...): the number of entries
@@ -33,8 +34,10 @@ struct ZIPENTRY {
   int64_t uncSize = 0;
 };
 
-// Writing: CreateZipZ(path, 0, ZIP_FILENAME); ZipAdd(h, name, source, 0, ZIP_FILENAME)
-// or ZipAdd(h, folderName, "", 0, ZIP_FOLDER); CloseZipZ(h) makes the file appear.
+// Writing: CreateZipZ(path, 0, ZIP_FILENAME); ZipAdd(h, name, source, 0, ZIP_FILENAME),
+// ZipAdd(h, name, bytes, 0, ZIP_MEMORY) or ZipAdd(h, folderName, "", 0, ZIP_FOLDER);
+// CloseZipZ(h) makes the file appear. An archive that replaces a file keeps that file's
+// permissions; a failed entry makes CloseZipZ fail and leave the old file as it was.
 QUORSTD_EXPORT HZIP CreateZipZ(const std::string& file, unsigned len, unsigned flags);
 QUORSTD_EXPORT ZRESULT ZipAdd(HZIP h, const std::string& name, const std::string& source, unsigned len,
                               unsigned flags);

@@ -11,7 +11,10 @@
 
 namespace quorstd_detail {
 
-inline std::string StandardNumberText(double dValue) { return CStringOpr::TrimZero(dValue, -1, 1); }
+// Value lists store NaN and infinity as the C library's words, as they always have.
+inline std::string StandardNumberText(double dValue) {
+  return plat::CNumberText(dValue, plat::NonFinite::Words);
+}
 
 // The leading integer of the text, 0 when there is none; saturates at the limits of
 // 32 bits as the run-time conversion does.

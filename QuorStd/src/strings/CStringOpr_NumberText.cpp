@@ -87,10 +87,11 @@ bool IsDoubleFormat(std::string_view fmt) {
 }  // namespace
 
 std::string CStringOpr::TrimZero(double value, int decimals, int mode) {
-  std::string text = plat::CFixedText(value, decimals >= 0 ? decimals : 6);
-  if (mode == 1 || (mode == 2 && decimals == -1)) text = TrimNumberText(text);
-  if (text == "-0") text = "0";
-  return text;
+  const int places = decimals >= 0 ? decimals : 6;
+  // Stored value lists keep the C library's words for NaN and infinity.
+  if (mode == 1 || (mode == 2 && decimals == -1)) return plat::CNumberText(value, plat::NonFinite::Words, places);
+  std::string text = plat::CFixedText(value, places);
+  return text == "-0" ? std::string("0") : text;
 }
 
 std::string CStringOpr::TrimZero(double value, const std::string& format) {

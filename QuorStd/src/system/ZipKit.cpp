@@ -7,12 +7,15 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <vector>
 
 #include "QuorStd/CSTDGlobeInfo.h"
+#include "platform/Entropy.h"
+#include "platform/Folders.h"
 #include "platform/NumText.h"
 #include "platform/Profile.h"
 
@@ -127,14 +130,9 @@ std::string ZipEntryPathBelow(const std::string& folder, const std::string& name
 HZIP CreateZipZ(const std::string& file, unsigned /*len*/, unsigned flags) {
   if (flags != ZIP_FILENAME || file.empty()) return nullptr;
   fs::path target(Slashes(file));
-  fs::path dir = target.parent_path();
-  if (dir.empty()) dir = ".";
-  std::string temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-  int fd = mkstemp(temp.data());
+  std::string temp;
+  const int fd = plat::OpenTempBeside(target.string(), temp);
   if (fd < 0) return nullptr;
-  mode_t mask = umask(0);
-  umask(mask);
-  fchmod(fd, 0666 & ~mask);
   ::close(fd);
   zipFile zf = zipOpen64(temp.c_str(), APPEND_STATUS_CREATE);
   if (!zf) {
@@ -163,6 +161,24 @@ ZRESULT ZipAdd(HZIP h, const std::string& name, const std::string& source, unsig
       return ZR_WRITE;
     }
     return zipCloseFileInZip(h->zf) == ZIP_OK ? ZR_OK : (h->writeFailed = true, ZR_WRITE);
+  }
+  if (flags == ZIP_MEMORY) {
+    // Bytes made in memory (document parts) carry the time of the run's clock.
+    info.tmz_date = ZipTime(std::chrono::system_clock::to_time_t(plat::Now()));
+    if (OpenEntry(h->zf, entry, info, Z_DEFLATED, Z_DEFAULT_COMPRESSION,
+                  source.size() >= 0xffffffffull ? 1 : 0) != ZIP_OK) {
+      h->writeFailed = true;
+      return ZR_WRITE;
+    }
+    ZRESULT rc = ZR_OK;
+    for (size_t done = 0; done < source.size() && rc == ZR_OK;) {
+      const size_t n = std::min<size_t>(source.size() - done, 1u << 20);
+      if (zipWriteInFileInZip(h->zf, source.data() + done, static_cast<unsigned>(n)) != ZIP_OK) rc = ZR_WRITE;
+      done += n;
+    }
+    if (zipCloseFileInZip(h->zf) != ZIP_OK && rc == ZR_OK) rc = ZR_WRITE;
+    if (rc != ZR_OK) h->writeFailed = true;
+    return rc;
   }
   if (flags != ZIP_FILENAME) return ZR_ARGS;
   std::FILE* in = std::fopen(Slashes(source).c_str(), "rb");

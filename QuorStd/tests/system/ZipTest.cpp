@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
+#include <ctime>
 #include <filesystem>
 
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
 #include "QuorStd/ZipKit.h"
+#include "QuorPython.h"
 #include "QuorTestUtil.h"
+#include "platform/Entropy.h"
+#include "platform/NumText.h"
 #include "platform/Profile.h"
 
 namespace fs = std::filesystem;
@@ -334,3 +339,59 @@ TEST(AddFolderContent, NullFolderAddsTheRootContentAndAMissingFolderFails) {
 }
 
 }  // namespace
+
+TEST(ZipKit, MemoryEntriesCarryTheRunClockAndReadBackInAPeer) {
+  const std::string dir = quortest::FreshDir("zip-memory");
+  const std::string zip = dir + "/parts.zip";
+  const time_t fixed = 1767225600 + 3 * 3600 + 25 * 60 + 14;  // 2026-01-01 03:25:14 UTC
+  plat::FixClock(std::chrono::system_clock::from_time_t(fixed));
+  HZIP h = CreateZipZ(zip, 0, ZIP_FILENAME);
+  ASSERT_TRUE(h);
+  const std::string big = Binary(3 << 20);  // written in more than one piece
+  EXPECT_EQ(ZipAdd(h, "[Content_Types].xml", "<Types/>", 0, ZIP_MEMORY), static_cast<ZRESULT>(ZR_OK));
+  EXPECT_EQ(ZipAdd(h, "xl/media/big.bin", big, 0, ZIP_MEMORY), static_cast<ZRESULT>(ZR_OK));
+  EXPECT_EQ(ZipAdd(h, "empty.txt", "", 0, ZIP_MEMORY), static_cast<ZRESULT>(ZR_OK));
+  ASSERT_EQ(CloseZipZ(h), static_cast<ZRESULT>(ZR_OK));
+  plat::UnfixClock();
+
+  struct tm lt {};
+  localtime_r(&fixed, &lt);
+  std::string out;
+  ASSERT_EQ(quortest::RunPython("import zipfile, zlib\n"
+                                "z = zipfile.ZipFile(r'" + zip + "')\n"
+                                "assert z.testzip() is None\n"
+                                "for i in z.infolist():\n"
+                                "  d = z.read(i)\n"
+                                "  print(i.filename, len(d), '%08x' % zlib.crc32(d), i.compress_type, *i.date_time)\n",
+                                out),
+            0)
+      << out;
+  const std::string when = plat::CFormat(" 8 %d %d %d %d %d %d\n", lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday,
+                                         lt.tm_hour, lt.tm_min, lt.tm_sec & ~1);
+  EXPECT_EQ(out, "[Content_Types].xml 8 " + plat::CFormat("%08x", Crc32("<Types/>")) + when +
+                     "xl/media/big.bin " + std::to_string(big.size()) + plat::CFormat(" %08x", Crc32(big)) + when +
+                     "empty.txt 0 00000000" + when);
+}
+
+TEST(ZipKit, AnArchiveThatReplacesAFileKeepsItsPermissions) {
+  const std::string dir = quortest::FreshDir("zip-mode");
+  const std::string kept = dir + "/private.zip", fresh = dir + "/fresh.zip";
+  WriteFile(kept, "old");
+  fs::permissions(kept, fs::perms::owner_read | fs::perms::owner_write);
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  for (const std::string& path : {kept, fresh}) {
+    HZIP h = CreateZipZ(path, 0, ZIP_FILENAME);
+    ASSERT_TRUE(h);
+    ASSERT_EQ(ZipAdd(h, "a.txt", "new", 0, ZIP_MEMORY), static_cast<ZRESULT>(ZR_OK));
+    if (path == kept) {
+      EXPECT_EQ(ReadFile(kept), "old");  // the old file stays until the close
+    }
+    ASSERT_EQ(CloseZipZ(h), static_cast<ZRESULT>(ZR_OK));
+  }
+  EXPECT_EQ(fs::status(kept).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_EQ(static_cast<mode_t>(fs::status(fresh).permissions()), 0666 & ~mask);
+  std::string data;
+  ASSERT_EQ(UnzipFirstEntryInMemory(ReadFile(kept), data, 100), static_cast<ZRESULT>(ZR_OK));
+  EXPECT_EQ(data, "new");
+}

@@ -32,7 +32,7 @@ class QUORGRID_EXPORT CGridCell : public CGridCellBase {
   const LOGFONTW* GetFont() const override;
   QFont* GetFontObject() const override;
   CGridModel* GetGrid() const override { return m_pGrid; }
-  QWidget* GetEditWnd() const override { return m_pEditWnd; }
+  CCellEditor* GetEditWnd() const override { return m_pEditWnd; }
   uint32_t GetMargin() const override;
   bool IsDefaultFont() const override { return m_plfFont == nullptr; }
   bool IsEditing() const override { return m_bEditing; }
@@ -64,5 +64,5 @@ class QUORGRID_EXPORT CGridCell : public CGridCellBase {
   uint32_t m_nMargin = 0xFFFFFFFFu;
   bool m_bEditing = false;
   CGridModel* m_pGrid = nullptr;
-  QWidget* m_pEditWnd = nullptr;
+  CCellEditor* m_pEditWnd = nullptr;
 };

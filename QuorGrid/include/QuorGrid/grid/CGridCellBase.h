@@ -22,7 +22,7 @@ class CGridModel;
 class QFont;
 class QImage;
 class QPainter;
-class QWidget;
+class CCellEditor;
 
 class QUORGRID_EXPORT CGridCellBase : public plat::CObject {
  public:
@@ -87,7 +87,7 @@ class QUORGRID_EXPORT CGridCellBase : public plat::CObject {
   virtual const LOGFONTW* GetFont() const = 0;
   virtual QFont* GetFontObject() const = 0;
   virtual CGridModel* GetGrid() const = 0;
-  virtual QWidget* GetEditWnd() const = 0;
+  virtual CCellEditor* GetEditWnd() const = 0;
   virtual uint32_t GetMargin() const = 0;
   virtual CGridCellBase* GetDefaultCell() const;
   virtual bool IsDefaultFont() const = 0;

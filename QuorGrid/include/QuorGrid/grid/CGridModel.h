@@ -30,6 +30,7 @@
 #include "QuorGrid/grid/CGridCellBase.h"
 #include "QuorGrid/grid/CGridDefaultCell.h"
 #include "QuorGrid/grid/CGridOwner.h"
+#include "QuorGrid/grid/CGridUndoStack.h"
 #include "QuorGrid/grid/GridDefs.h"
 #include "QuorGrid/grid/GridItem.h"
 
@@ -600,12 +601,12 @@ class QUORGRID_EXPORT CGridModel {
   bool ValidateAndModifyCellContents(int nRow, int nCol, const std::string& strText);
   virtual bool ValidateEdit(int nRow, int nCol, const std::string& str);
 
-  // Editors are widgets: the window makes them (headless: none). Style 0 left, 1
-  // centred, 2 right-aligned.
-  virtual QWidget* CreateInPlaceEdit(const QRect& rect, int nStyle, unsigned nID, int nRow, int nCol,
+  // The window makes the editors (headless: none). Style 0 left, 1 centred, 2
+  // right-aligned.
+  virtual CCellEditor* CreateInPlaceEdit(const QRect& rect, int nStyle, unsigned nID, int nRow, int nCol,
                                      const std::string& strInit, unsigned nFirstChar, const LOGFONTW* pFont);
   // Ends an editor the window made (its text is reported as when it loses the focus).
-  virtual void EndInPlaceEdit(QWidget* pEditor);
+  void EndInPlaceEdit(CCellEditor* pEditor);
   // The colour-index dialog for a colour cell: true with the chosen index.
   virtual bool RunColorIndexDialog(int& nIndex, int nByLayer, bool bLamp);
   // Title tip for the cell under the pointer (mouse move while idle) and message tips.
@@ -822,43 +823,19 @@ class QUORGRID_EXPORT CGridModel {
   // The history drops its oldest steps once its snapshots together exceed this many
   // bytes (estimated); the newest step is always kept.
   void SetUndoMemoryLimit(size_t nBytes);
-  size_t GetUndoMemoryLimit() const { return m_nUndoMemoryLimit; }
-  size_t GetUndoMemoryUsed() const { return m_nUndoMemoryUsed; }
-  const TablePartParamArray& GetUndoHistory() const { return m_aUndo; }
-  const TablePartParamArray& GetRedoList() const { return m_aRedo; }
-  int GetUndoIndex() const { return m_nUndoIndex; }
+  size_t GetUndoMemoryLimit() const { return m_undo.MemoryLimit(); }
+  size_t GetUndoMemoryUsed() const { return m_undo.MemoryUsed(); }
+  const TablePartParamArray& GetUndoHistory() const { return m_undo.History(); }
+  const TablePartParamArray& GetRedoList() const { return m_undo.RedoList(); }
+  int GetUndoIndex() const { return m_undo.Index(); }
 
  protected:
-  static size_t EstimateSnapshotBytes(const CTablePartParam& part);
-  void TrimUndoHistory();
-  // A new step forgets what could be redone and the steps undone before it.
-  void DropStepsAfterCurrent();
   bool m_bUndoEnabled = false;
   bool m_bDoingSuspended = false;
-  TablePartParamArray m_aUndo;
-  TablePartParamArray m_aRedo;
-  std::vector<size_t> m_aUndoBytes;  // estimate per history entry
-  int m_nUndoIndex = -1;
-  size_t m_nUndoMemoryLimit = size_t(512) << 20;
-  size_t m_nUndoMemoryUsed = 0;
+  CGridUndoStack m_undo;
   std::vector<int> m_aDoingStack;  // start results of the open GridDoing calls
 
-  // A step that inserted or deleted a row or column is kept as that operation, not as
-  // a copy of the grid; a deletion keeps the line it removed (in the step's snapshot)
-  // and the merged blocks before it. Parallel to m_aUndo and m_aRedo.
-  struct LineOp {
-    enum Kind { kCells, kInsertRow, kInsertCol, kDeleteRow, kDeleteCol, kSortRows };
-    Kind kind = kCells;
-    int index = -1;
-    std::string heading;  // of an insertion
-    uint32_t format = 0;  // of an inserted column
-    int size = 0;         // height or width of the deleted line
-    std::vector<CCellRange> blocks;
-    std::vector<std::pair<CCellID, std::string>> formulas;  // texts a deletion or sort rewrote
-    std::vector<int> order;  // of a sort: the row at index + i came from index + order[i]
-  };
-  std::vector<LineOp> m_aUndoOps;
-  std::vector<LineOp> m_aRedoOps;
+  using LineOp = CGridLineOp;
   // Records an insertion or deletion about to be done; false when nothing records.
   bool RecordLineOp(LineOp op);
   // After a line is deleted: formulas follow, and a recorded step keeps their old texts.
@@ -1147,6 +1124,13 @@ class QUORGRID_EXPORT CGridModel {
 
  private:
   void DestroyRowCells(int nRow);
+  // The row and column forms of scrolling, sizing, inserting and deleting: bRows picks
+  // the direction.
+  void OnScroll(bool bRows, int nSBCode, int nPos);
+  bool SetLineSize(bool bRows, int n, int nSize);
+  void TakeMergesApart(bool bRows, int at, bool bInsert, std::vector<CCellRange>& blocks);
+  void PutMergesBack(const std::vector<CCellRange>& blocks);
+  bool DeleteLine(bool bRows, int n);
   CGridCellBase* VirtualCell(int nRow, int nCol) const;
   void ClearVirtualCells() const;
   // Per-position transient cells of virtual mode, two generations.

@@ -70,9 +70,8 @@ class QUORGRIDUI_EXPORT CGridCtrl : public QAbstractScrollArea, public CGridMode
 
   // ---- mouse, keyboard, editing and tips ----
  public:
-  QWidget* CreateInPlaceEdit(const QRect& rect, int nStyle, unsigned nID, int nRow, int nCol,
+  CCellEditor* CreateInPlaceEdit(const QRect& rect, int nStyle, unsigned nID, int nRow, int nCol,
                              const std::string& strInit, unsigned nFirstChar, const LOGFONTW* pFont) override;
-  void EndInPlaceEdit(QWidget* pEditor) override;
   bool RunColorIndexDialog(int& nIndex, int nByLayer, bool bLamp) override;
   void UpdateTitleTip(const CCellID& cell) override;
   void HideTitleTip() override;

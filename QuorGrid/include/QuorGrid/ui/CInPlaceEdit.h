@@ -5,6 +5,7 @@
 #include <QPlainTextEdit>
 #include <string>
 
+#include "QuorGrid/grid/CCellEditor.h"
 #include "QuorGrid/ui/QuorGridUiExport.h"
 
 class CGridModel;
@@ -13,7 +14,7 @@ class CGridModel;
 // none of them ends back into it.
 inline constexpr char kCellEditorProperty[] = "quorCellEditor";
 
-class QUORGRIDUI_EXPORT CInPlaceEdit : public QPlainTextEdit {
+class QUORGRIDUI_EXPORT CInPlaceEdit : public QPlainTextEdit, public CCellEditor {
  public:
   // nStyle: 0 left, 1 centred, 2 right-aligned. nFirstChar: the key that started the
   // edit (the grid's VK_LBUTTON for a mouse start or F2).
@@ -23,6 +24,7 @@ class QUORGRIDUI_EXPORT CInPlaceEdit : public QPlainTextEdit {
 
   // Reports the text to the grid once and closes the editor.
   void EndEdit();
+  void End() override { EndEdit(); }
   // Widens the editor to its text (never narrower than the cell, never past the
   // parent's right edge).
   void ResizeCtrl();

@@ -113,7 +113,7 @@ void CGridBtnCellBase::SetMargin(uint32_t n) {
 void CGridBtnCellBase::SetGrid(CGridModel* pGrid) {
   if (m_pBtnDataBase) m_pBtnDataBase->SetGrid(pGrid);
 }
-void CGridBtnCellBase::SetEditWnd(QWidget* w) {
+void CGridBtnCellBase::SetEditWnd(CCellEditor* w) {
   if (m_pBtnDataBase) m_pBtnDataBase->SetEditWnd(w);
 }
 std::string CGridBtnCellBase::GetText() const { return m_pBtnDataBase ? m_pBtnDataBase->GetText(m_nRow, m_nCol) : std::string(); }
@@ -130,7 +130,7 @@ QFont* CGridBtnCellBase::GetFontObject() const {
   return m_pBtnDataBase ? m_pBtnDataBase->GetFontObject(m_nRow, m_nCol) : nullptr;
 }
 CGridModel* CGridBtnCellBase::GetGrid() const { return m_pBtnDataBase ? m_pBtnDataBase->GetGrid() : nullptr; }
-QWidget* CGridBtnCellBase::GetEditWnd() const { return m_pBtnDataBase ? m_pBtnDataBase->GetEditWnd() : nullptr; }
+CCellEditor* CGridBtnCellBase::GetEditWnd() const { return m_pBtnDataBase ? m_pBtnDataBase->GetEditWnd() : nullptr; }
 uint32_t CGridBtnCellBase::GetMargin() const { return m_pBtnDataBase ? m_pBtnDataBase->GetMargin(m_nRow, m_nCol) : 0; }
 bool CGridBtnCellBase::IsDefaultFont() const { return m_pBtnDataBase ? m_pBtnDataBase->IsDefaultFont() : true; }
 
@@ -458,7 +458,7 @@ bool CGridBtnCellBase::Edit(int nRow, int nCol, const QRect& rect, const QPoint&
 
 void CGridBtnCellBase::EndEdit() {
   if (m_pBtnDataBase && m_pBtnDataBase->GetEditWnd()) {
-    if (CCellEditorFactory* f = CCellEditorFactory::Get()) f->End(m_pBtnDataBase->GetEditWnd());
+    m_pBtnDataBase->GetEditWnd()->End();
   } else {
     m_bEditing = false;
   }

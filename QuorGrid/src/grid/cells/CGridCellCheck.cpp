@@ -118,7 +118,7 @@ bool CGridCellNumeric::Edit(int nRow, int nCol, const QRect& rect, const QPoint&
 
 void CGridCellNumeric::EndEdit() {
   if (m_pEditWnd)
-    if (CCellEditorFactory* f = CCellEditorFactory::Get()) f->End(m_pEditWnd);
+    m_pEditWnd->End();
 }
 
 void CGridCellNumeric::OnEndEdit() {
@@ -177,7 +177,7 @@ bool CGridCellDateTime::Edit(int nRow, int nCol, const QRect& rect, const QPoint
 
 void CGridCellDateTime::EndEdit() {
   if (m_pEditWnd)
-    if (CCellEditorFactory* f = CCellEditorFactory::Get()) f->End(m_pEditWnd);
+    m_pEditWnd->End();
 }
 
 void CGridCellDateTime::OnEndEdit() {

@@ -58,7 +58,7 @@ bool CGridCellCheckCombo::Edit(int nRow, int nCol, const QRect& rect, const QPoi
 
 void CGridCellCheckCombo::EndEdit() {
   if (m_pListWnd) {
-    if (CCellEditorFactory* f = CCellEditorFactory::Get()) f->End(m_pListWnd);
+    m_pListWnd->End();
   }
 }
 

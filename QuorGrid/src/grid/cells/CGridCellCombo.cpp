@@ -80,7 +80,7 @@ void CGridCellCombo::OnClick(const QPoint& pt) {
   grid->OnEditCell(cell.row, cell.col, pt, 0x01);
 }
 
-QWidget* CGridCellCombo::GetEditWnd() const {
+CCellEditor* CGridCellCombo::GetEditWnd() const {
   // A drop-down list has no edit field.
   return (m_dwStyle & 3) == 3 ? nullptr : m_pEditWnd;
 }
@@ -150,7 +150,7 @@ bool CGridCellCombo::Edit(int nRow, int nCol, const QRect& rect, const QPoint&, 
 
 void CGridCellCombo::EndEdit() {
   if (m_pEditWnd) {
-    if (CCellEditorFactory* f = CCellEditorFactory::Get()) f->End(m_pEditWnd);
+    m_pEditWnd->End();
   }
 }
 

@@ -199,7 +199,7 @@ bool CGridCellRich::Edit(int nRow, int nCol, const QRect& rect, const QPoint&, u
 
 void CGridCellRich::EndEdit() {
   if (m_pEditWnd)
-    if (CCellEditorFactory* f = CCellEditorFactory::Get()) f->End(m_pEditWnd);
+    m_pEditWnd->End();
 }
 
 void CGridCellRich::OnEndEdit() {
@@ -209,15 +209,15 @@ void CGridCellRich::OnEndEdit() {
 
 void CGridCellRich::SetBold() {
   if (m_bEditing && m_pEditWnd)
-    if (CCellEditorFactory* f = CCellEditorFactory::Get()) f->SetRichEffect(m_pEditWnd, 1);
+    m_pEditWnd->SetEffect(1);
 }
 void CGridCellRich::SetItalic() {
   if (m_bEditing && m_pEditWnd)
-    if (CCellEditorFactory* f = CCellEditorFactory::Get()) f->SetRichEffect(m_pEditWnd, 2);
+    m_pEditWnd->SetEffect(2);
 }
 void CGridCellRich::SetUnderline() {
   if (m_bEditing && m_pEditWnd)
-    if (CCellEditorFactory* f = CCellEditorFactory::Get()) f->SetRichEffect(m_pEditWnd, 4);
+    m_pEditWnd->SetEffect(4);
 }
 void CGridCellRich::SetTextHeight(long nTwips) { m_nDefHeightTwips = nTwips; }
 void CGridCellRich::SetDefaultFont(const std::string& face) { m_strDefFace = face; }

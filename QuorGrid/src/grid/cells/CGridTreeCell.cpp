@@ -513,7 +513,7 @@ CGridCellBase& CGridTreeCell::operator=(const CGridCellBase& cell) {
   return *this;
 }
 
-QWidget* CGridTreeCell::GetEditWnd() const { return m_pTreeColumn ? m_pTreeColumn->GetEditWnd() : nullptr; }
+CCellEditor* CGridTreeCell::GetEditWnd() const { return m_pTreeColumn ? m_pTreeColumn->GetEditWnd() : nullptr; }
 
 bool CGridTreeCell::Edit(int nRow, int nCol, const QRect& rect, const QPoint&, uint32_t nID, uint32_t nChar) {
   m_bEditing = true;
@@ -526,9 +526,9 @@ bool CGridTreeCell::Edit(int nRow, int nCol, const QRect& rect, const QPoint&, u
 
 void CGridTreeCell::EndEdit() {
   if (m_pTreeColumn && m_pTreeColumn->GetEditWnd()) {
-    QWidget* w = m_pTreeColumn->GetEditWnd();
+    CCellEditor* w = m_pTreeColumn->GetEditWnd();
     m_pTreeColumn->SetEditWnd(nullptr);
-    if (CCellEditorFactory* f = CCellEditorFactory::Get()) f->End(w);
+    w->End();
   }
 }
 

@@ -36,6 +36,9 @@ struct RegisterCodes {
 const RegisterCodes registerCodes;
 }  // namespace
 
+CCellEditor::~CCellEditor() = default;
+void CCellEditor::SetEffect(int) {}
+
 CCellEditorFactory::~CCellEditorFactory() = default;
 void CCellEditorFactory::Install(CCellEditorFactory* factory) { FactorySlot() = factory; }
 CCellEditorFactory* CCellEditorFactory::Get() { return FactorySlot(); }

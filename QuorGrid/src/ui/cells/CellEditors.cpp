@@ -106,7 +106,7 @@ QPixmap Swatch(COLORREF c) {
 
 // ---- list editor ----
 
-class CInPlaceList : public QComboBox {
+class CInPlaceList : public QComboBox, public CCellEditor {
  public:
   CInPlaceList(QWidget* parent, const CListEditorArgs& a, CGridModel* grid) : QComboBox(parent), m_args(a) {
     m_s.grid = grid;
@@ -151,7 +151,7 @@ class CInPlaceList : public QComboBox {
     });
   }
 
-  void End() { FinishEdit(this, m_s, CurrentText()); }
+  void End() override { FinishEdit(this, m_s, CurrentText()); }
   EditorState m_s;
 
  protected:
@@ -288,7 +288,7 @@ class CInPlaceList : public QComboBox {
 
 // ---- check list ----
 
-class CInPlaceCheckList : public QComboBox {
+class CInPlaceCheckList : public QComboBox, public CCellEditor {
  public:
   CInPlaceCheckList(QWidget* parent, const CListEditorArgs& a, CGridModel* grid) : QComboBox(parent), m_init(a.initText) {
     m_s.grid = grid;
@@ -333,7 +333,7 @@ class CInPlaceCheckList : public QComboBox {
     setItemData(i, on ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
     update();
   }
-  void End() { FinishEdit(this, m_s, m_escaped ? m_init : JoinedText()); }
+  void End() override { FinishEdit(this, m_s, m_escaped ? m_init : JoinedText()); }
   EditorState m_s;
 
  protected:
@@ -402,7 +402,7 @@ class CInPlaceCheckList : public QComboBox {
 
 // ---- text editor (numeric, tree, button cells) ----
 
-class CInPlaceCellEdit : public QLineEdit {
+class CInPlaceCellEdit : public QLineEdit, public CCellEditor {
  public:
   CInPlaceCellEdit(QWidget* parent, CGridModel* grid, int row, int col, const QRect& rect, const std::string& text,
                    uint32_t nFirstChar, bool digits, int align)
@@ -430,7 +430,7 @@ class CInPlaceCellEdit : public QLineEdit {
       if (!IsNavKey(nFirstChar)) SendFirstChar(this, nFirstChar);
     }
   }
-  void End() { FinishEdit(this, m_s, text().toStdString()); }
+  void End() override { FinishEdit(this, m_s, text().toStdString()); }
   EditorState m_s;
 
  protected:
@@ -458,7 +458,7 @@ class CInPlaceCellEdit : public QLineEdit {
 
 // ---- date and time ----
 
-class CInPlaceDateTime : public QDateTimeEdit {
+class CInPlaceDateTime : public QDateTimeEdit, public CCellEditor {
  public:
   CInPlaceDateTime(QWidget* parent, CGridModel* grid, int row, int col, const QRect& rect, uint32_t style,
                    int64_t* pTime, uint32_t nFirstChar)
@@ -476,7 +476,7 @@ class CInPlaceDateTime : public QDateTimeEdit {
     setFocus();
     if (nFirstChar != VK_LBUTTON && nFirstChar != VK_RETURN && !IsNavKey(nFirstChar)) SendFirstChar(this, nFirstChar);
   }
-  void End() {
+  void End() override {
     if (m_s.ended) return;
     // Esc leaves the cell as it was: a date cell made from a text holds no date yet, and
     // the picker's stand-in must not become one.
@@ -522,7 +522,7 @@ class CInPlaceDateTime : public QDateTimeEdit {
 
 // ---- rich text ----
 
-class CInPlaceRichEdit : public QTextEdit {
+class CInPlaceRichEdit : public QTextEdit, public CCellEditor {
  public:
   CInPlaceRichEdit(QWidget* parent, CGridModel* grid, int row, int col, const QRect& rect, const std::string& rtf,
                    uint32_t nFirstChar, int align)
@@ -562,11 +562,11 @@ class CInPlaceRichEdit : public QTextEdit {
       }
     }
   }
-  void End() {
+  void End() override {
     if (m_s.ended) return;
     FinishEdit(this, m_s, CGridCellRich::GetRTF(document()));
   }
-  void Effect(int e) {
+  void SetEffect(int e) override {
     QTextCharFormat f;
     if (e & 1) f.setFontWeight(QFont::Bold);
     if (e & 2) f.setFontItalic(true);
@@ -614,38 +614,28 @@ class CInPlaceRichEdit : public QTextEdit {
 
 class CWidgetEditorFactory : public CCellEditorFactory {
  public:
-  QWidget* OpenList(CGridModel* grid, const CListEditorArgs& args) override {
+  CCellEditor* OpenList(CGridModel* grid, const CListEditorArgs& args) override {
     CGridCtrl* g = GridWidget(grid);
     return g ? new CInPlaceList(g->viewport(), args, grid) : nullptr;
   }
-  QWidget* OpenCheckList(CGridModel* grid, const CListEditorArgs& args) override {
+  CCellEditor* OpenCheckList(CGridModel* grid, const CListEditorArgs& args) override {
     CGridCtrl* g = GridWidget(grid);
     return g ? new CInPlaceCheckList(g->viewport(), args, grid) : nullptr;
   }
-  QWidget* OpenText(CGridModel* grid, int nRow, int nCol, const QRect& rect, uint32_t, const std::string& text,
+  CCellEditor* OpenText(CGridModel* grid, int nRow, int nCol, const QRect& rect, uint32_t, const std::string& text,
                     uint32_t nFirstChar, bool bDigitsOnly, int nAlign) override {
     CGridCtrl* g = GridWidget(grid);
     return g ? new CInPlaceCellEdit(g->viewport(), grid, nRow, nCol, rect, text, nFirstChar, bDigitsOnly, nAlign) : nullptr;
   }
-  QWidget* OpenDateTime(CGridModel* grid, int nRow, int nCol, const QRect& rect, uint32_t, uint32_t dwStyle,
+  CCellEditor* OpenDateTime(CGridModel* grid, int nRow, int nCol, const QRect& rect, uint32_t, uint32_t dwStyle,
                         int64_t* pTime, COLORREF, COLORREF, uint32_t nFirstChar) override {
     CGridCtrl* g = GridWidget(grid);
     return g ? new CInPlaceDateTime(g->viewport(), grid, nRow, nCol, rect, dwStyle, pTime, nFirstChar) : nullptr;
   }
-  QWidget* OpenRich(CGridModel* grid, int nRow, int nCol, const QRect& rect, uint32_t, const std::string& rtf,
+  CCellEditor* OpenRich(CGridModel* grid, int nRow, int nCol, const QRect& rect, uint32_t, const std::string& rtf,
                     uint32_t nFirstChar, int nAlign) override {
     CGridCtrl* g = GridWidget(grid);
     return g ? new CInPlaceRichEdit(g->viewport(), grid, nRow, nCol, rect, rtf, nFirstChar, nAlign) : nullptr;
-  }
-  void End(QWidget* editor) override {
-    if (auto* w = dynamic_cast<CInPlaceList*>(editor)) w->End();
-    else if (auto* c = dynamic_cast<CInPlaceCheckList*>(editor)) c->End();
-    else if (auto* t = dynamic_cast<CInPlaceCellEdit*>(editor)) t->End();
-    else if (auto* d = dynamic_cast<CInPlaceDateTime*>(editor)) d->End();
-    else if (auto* r = dynamic_cast<CInPlaceRichEdit*>(editor)) r->End();
-  }
-  void SetRichEffect(QWidget* editor, int nEffect) override {
-    if (auto* r = dynamic_cast<CInPlaceRichEdit*>(editor)) r->Effect(nEffect);
   }
 };
 

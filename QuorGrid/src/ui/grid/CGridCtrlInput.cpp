@@ -565,7 +565,7 @@ void CGridCtrl::keyPressEvent(QKeyEvent* event) {
 
 // ---- editors and tips ----
 
-QWidget* CGridCtrl::CreateInPlaceEdit(const QRect& rect, int nStyle, unsigned nID, int nRow, int nCol,
+CCellEditor* CGridCtrl::CreateInPlaceEdit(const QRect& rect, int nStyle, unsigned nID, int nRow, int nCol,
                                       const std::string& strInit, unsigned nFirstChar, const LOGFONTW* pFont) {
   auto* edit = new CInPlaceEdit(viewport(), this, rect, nStyle, nID, nRow, nCol, strInit, nFirstChar);
   if (pFont) {
@@ -573,10 +573,6 @@ QWidget* CGridCtrl::CreateInPlaceEdit(const QRect& rect, int nStyle, unsigned nI
     edit->ResizeCtrl();
   }
   return edit;
-}
-
-void CGridCtrl::EndInPlaceEdit(QWidget* pEditor) {
-  if (auto* edit = dynamic_cast<CInPlaceEdit*>(pEditor)) edit->EndEdit();
 }
 
 QWidget* CGridCtrl::GetInPlaceEditor() const {

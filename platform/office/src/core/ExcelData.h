@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "OfficePackage.h"
 #include "platform/OfficeExcel.h"
 
 namespace plat::office::xl {
@@ -359,19 +360,15 @@ struct SheetData {
 
 struct AppData;
 
-struct BookData {
+struct BookData : PackageData {
   std::weak_ptr<AppData> app;
   std::shared_ptr<StyleTable> styles = std::make_shared<StyleTable>();
-  std::string fullName;  // empty until it has a file
-  std::string newName;   // "Book1" for a new one
   std::string sourcePath;  // the file read (a converted copy for legacy files)
   // The parts of the package read and its workbook part: what this layer does not model
   // (fills kept aside, charts, comments, validation, names, panes, hidden sheets...) is
   // written back from them unchanged.
   std::shared_ptr<const std::map<std::string, std::string>> source;
   std::string sourceWorkbook;
-  bool saved = true;
-  bool closed = false;
   bool date1904 = false;  // dates count from 1904-01-01
   std::vector<std::shared_ptr<SheetData>> sheets;
   int active = 0;
@@ -379,11 +376,9 @@ struct BookData {
   std::shared_ptr<SheetData> AddSheet(const std::string& name);
 };
 
-struct AppData {
+struct AppData : PackageApp {
   std::vector<std::shared_ptr<BookData>> books;
-  int active = -1;
   bool visible = false, userControl = false, quit = false;
-  std::string lastError;
   int newCount = 0;
 };
 

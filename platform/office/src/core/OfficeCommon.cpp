@@ -144,4 +144,21 @@ bool ShowFile(const std::string& path) {
   return false;
 }
 
+void ShowPackage(const std::string& fullName, const std::string& newName, bool saved, const char* noun,
+                 const char* ext, const std::function<std::string(const std::string&)>& saveAs) {
+  std::string shown = fullName;
+  if (shown.empty() || !saved) {
+    const bool fresh = shown.empty();
+    const std::string path = fresh ? ShowFolderPath(newName, ext) : fullName;
+    if (path.empty()) return;
+    shown = saveAs(path);
+    if (shown.empty()) {
+      if (fresh) ::unlink(path.c_str());
+      return;
+    }
+    if (fresh) ReportShownSave(noun, path);
+  }
+  ShowFile(shown);
+}
+
 }  // namespace plat::office

@@ -1,17 +1,14 @@
 #include "OoxmlPackage.h"
 
 #include <minizip/unzip.h>
-#include <minizip/zip.h>
 
-#include <chrono>
 #include <algorithm>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/Entropy.h"
+#include "QuorStd/ZipKit.h"
 #include "platform/Folders.h"
 #include "platform/NumText.h"
 
@@ -170,61 +167,13 @@ bool WritePackage(const std::string& path, const std::vector<std::pair<std::stri
     why = path + " is open in another program";
     return false;
   }
-  std::string tmp = (target.parent_path() / ("." + target.filename().string() + ".XXXXXX")).string();
-  const int fd = ::mkstemp(tmp.data());
-  if (fd < 0) {
-    why = "cannot write " + path;
-    return false;
-  }
-  // The replacement keeps the permissions of the file it replaces.
-  if (existed) {
-    ::fchmod(fd, old.st_mode & 07777);
-  } else {
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(fd, 0666 & ~mask);
-  }
-  ::close(fd);
-  zipFile zf = zipOpen64(tmp.c_str(), APPEND_STATUS_CREATE);
-  if (!zf) {
-    fs::remove(tmp, ec);
-    why = "cannot write " + path;
-    return false;
-  }
-  zip_fileinfo info{};
-  const std::time_t now = std::chrono::system_clock::to_time_t(plat::Now());
-  std::tm tmv{};
-  localtime_r(&now, &tmv);
-  info.tmz_date.tm_sec = static_cast<uInt>(tmv.tm_sec);
-  info.tmz_date.tm_min = static_cast<uInt>(tmv.tm_min);
-  info.tmz_date.tm_hour = static_cast<uInt>(tmv.tm_hour);
-  info.tmz_date.tm_mday = static_cast<uInt>(tmv.tm_mday);
-  info.tmz_date.tm_mon = static_cast<uInt>(tmv.tm_mon);
-  info.tmz_date.tm_year = static_cast<uInt>(tmv.tm_year + 1900);
-  bool ok = true;
-  for (const auto& [name, data] : parts) {
-    if (zipOpenNewFileInZip64(zf, name.c_str(), &info, nullptr, 0, nullptr, 0, nullptr, Z_DEFLATED,
-                              Z_DEFAULT_COMPRESSION, data.size() >= 0xffffffffull ? 1 : 0) != ZIP_OK) {
-      ok = false;
-      break;
-    }
-    for (size_t done = 0; done < data.size() && ok;) {
-      size_t n = std::min<size_t>(data.size() - done, 1u << 20);
-      ok = zipWriteInFileInZip(zf, data.data() + done, static_cast<unsigned>(n)) == ZIP_OK;
-      done += n;
-    }
-    if (zipCloseFileInZip(zf) != ZIP_OK) ok = false;
-    if (!ok) break;
-  }
-  if (zipClose(zf, nullptr) != ZIP_OK) ok = false;
-  if (ok) {
-    fs::rename(tmp, target, ec);
-    ok = !ec;
-  }
-  if (!ok) {
-    fs::remove(tmp, ec);
-    why = "cannot write " + path;
-  }
+  HZIP zip = CreateZipZ(target.string(), 0, ZIP_FILENAME);
+  bool ok = zip != nullptr;
+  for (const auto& [name, data] : parts)
+    if (ok && ZipAdd(zip, name, data, 0, ZIP_MEMORY) != ZR_OK) ok = false;
+  // Closing renames the package over the target, or removes it when an entry failed.
+  if (zip && CloseZipZ(zip) != ZR_OK) ok = false;
+  if (!ok) why = "cannot write " + path;
   return ok;
 }
 

@@ -580,27 +580,38 @@ bool ReadDocx(const std::string& path, DocData& doc, const std::shared_ptr<DocDa
 }
 
 void Fail(const std::shared_ptr<AppData>& app, const std::string& why) {
-  if (app) app->lastError = why;
+  if (app) app->Fail(why);
+}
+
+const PackageFormat& DocumentFormat() {
+  static const PackageFormat f{"document", "doc", ".docx", ".doc", {".docx", ""}, ".docx, .doc or .rtf"};
+  return f;
+}
+
+PackageWriter DocxWriter(const std::shared_ptr<DocData>& doc) {
+  return [doc](const std::string& path, std::string& why) { return WriteDocx(path, *doc, why); };
+}
+
+// A document is also saved as rich text.
+ExtraWriter RtfWriter(const WordDocument& d) {
+  return [d](const std::string& path, const std::string& ext, bool& handled, std::string& why) {
+    handled = ext == ".rtf";
+    if (!handled) return false;
+    if (WriteFileAtomic(path, d.ToRtf())) return true;
+    why = "cannot write " + path;
+    return false;
+  };
 }
 
 }  // namespace
 
 // ---------------------------------------------------------------- documents
 
-std::string WordDocument::FullName() const {
-  if (!doc_) return std::string();
-  return doc_->fullName.empty() ? doc_->newName : doc_->fullName;
-}
-std::string WordDocument::Name() const {
-  std::string f = FullName();
-  size_t s = f.find_last_of('/');
-  return s == std::string::npos ? f : f.substr(s + 1);
-}
+std::string WordDocument::FullName() const { return PackageFullName(doc_.get()); }
+std::string WordDocument::Name() const { return PackageName(FullName()); }
 bool WordDocument::Saved() const { return doc_ && doc_->saved; }
 void WordDocument::Activate() const {
-  if (!doc_ || !app_) return;
-  for (size_t i = 0; i < app_->docs.size(); ++i)
-    if (app_->docs[i] == doc_) app_->active = static_cast<int>(i);
+  if (app_) ActivatePackage(doc_, app_.get(), app_->docs);
 }
 int WordDocument::ParagraphsCount() const {
   int n = 0;
@@ -694,60 +705,14 @@ std::string WordDocument::Text() const {
 }
 
 bool WordDocument::SaveAs(const std::string& path) {
-  if (!doc_ || path.empty()) return false;
-  std::string target = path, why;
-  for (char& c : target)
-    if (c == '\\') c = '/';
-  std::string ext = fs::path(target).extension().string();
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  bool ok;
-  if (ext == ".doc") {
-    std::string tmp = UniqueTempPath("doc", ".docx"), conv;
-    ok = WriteDocx(tmp, *doc_, why) && ConvertWithLibreOffice(tmp, "doc", conv, why);
-    std::error_code ec;
-    if (ok) {
-      std::string bytes;
-      ok = ReadWholeFile(conv, bytes) && WriteFileAtomic(target, bytes);
-      if (!ok) why = "cannot write " + target;
-      fs::remove(conv, ec);
-    }
-    fs::remove(tmp, ec);
-  } else if (ext == ".docx" || ext.empty()) {
-    ok = WriteDocx(target, *doc_, why);
-  } else if (ext == ".rtf") {
-    ok = WriteFileAtomic(target, ToRtf());
-    if (!ok) why = "cannot write " + target;
-  } else {
-    ok = false;
-    why = "cannot save a document as \"" + ext + "\": .docx, .doc or .rtf";
-  }
-  if (!ok) {
-    Fail(app_, why);
-    return false;
-  }
-  doc_->fullName = fs::absolute(target).lexically_normal().string();
-  doc_->saved = true;
-  return true;
+  return doc_ && SavePackageAs(*doc_, app_.get(), path, DocumentFormat(), DocxWriter(doc_), RtfWriter(*this));
 }
 bool WordDocument::Save() {
-  if (!doc_) return false;
-  if (doc_->fullName.empty()) {
-    Fail(app_, "the document has no file yet");
-    return false;
-  }
-  return SaveAs(doc_->fullName);
+  return doc_ && SavePackage(*doc_, app_.get(), DocumentFormat(), DocxWriter(doc_), RtfWriter(*this));
 }
 bool WordDocument::Close(bool saveChanges, const std::string& fileName) {
-  if (!doc_ || doc_->closed) return false;
-  if (saveChanges && !(fileName.empty() ? Save() : SaveAs(fileName))) return false;
-  doc_->closed = true;
-  if (app_) {
-    auto& v = app_->docs;
-    auto it = std::find(v.begin(), v.end(), doc_);
-    if (it != v.end()) v.erase(it);
-    app_->active = v.empty() ? -1 : std::min(std::max(app_->active, 0), static_cast<int>(v.size()) - 1);
-  }
-  return true;
+  return ClosePackage(doc_, app_.get(), app_ ? &app_->docs : nullptr, saveChanges, fileName, DocumentFormat(),
+                      DocxWriter(doc_), RtfWriter(*this));
 }
 
 int WordDocuments::Count() const { return app_ ? static_cast<int>(app_->docs.size()) : 0; }
@@ -761,31 +726,17 @@ WordDocument WordDocuments::Item(int index) const {
 WordDocument WordDocuments::Open(const std::string& path, bool, bool) {
   WordDocument d;
   if (!app_ || app_->quit) return d;
-  std::string p = path;
-  for (char& c : p)
-    if (c == '\\') c = '/';
+  const std::string full = OpenablePath(path, "document", app_.get());
+  if (full.empty()) return d;
+  if (const int i = FindOpenPackage(app_->docs, full); i >= 0) {
+    Item(i + 1).Activate();
+    return Item(i + 1);
+  }
+  const std::string head = FileHead(full);
   std::error_code ec;
-  if (p.empty() || !fs::is_regular_file(p, ec)) {
-    Fail(app_, "cannot find the document \"" + path + "\"");
-    return d;
-  }
-  std::string full = fs::absolute(p, ec).lexically_normal().string();
-  for (int i = 1; i <= Count(); ++i)
-    if (SamePath(Item(i).FullName(), full)) {
-      Item(i).Activate();
-      return Item(i);
-    }
-  std::string head;
-  {
-    std::ifstream in(full, std::ios::binary);
-    char buf[8] = {0};
-    in.read(buf, 8);
-    head.assign(buf, static_cast<size_t>(in.gcount()));
-  }
   std::string readFrom = full, converted, why;
-  std::string ext = fs::path(full).extension().string();
-  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  bool legacy = head.size() == 8 && head == std::string("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+  const std::string ext = LowerExt(full);
+  const bool legacy = IsLegacyCompoundFile(head);
   if (legacy || ((ext == ".doc" || ext == ".rtf") && head.compare(0, 2, "PK") != 0)) {
     if (!ConvertWithLibreOffice(full, "docx", converted, why)) {
       Fail(app_, "cannot open \"" + path + "\": " + why);
@@ -857,17 +808,8 @@ void WordApplication::SetVisible(bool on) {
     WordDocument d;
     d.app_ = app_;
     d.doc_ = doc;
-    if (doc->fullName.empty() || !doc->saved) {
-      const bool fresh = doc->fullName.empty();
-      std::string p = fresh ? ShowFolderPath(doc->newName, ".docx") : doc->fullName;
-      if (p.empty()) continue;
-      if (!d.SaveAs(p)) {
-        if (fresh) ::unlink(p.c_str());
-        continue;
-      }
-      if (fresh) ReportShownSave("document", p);
-    }
-    ShowFile(d.FullName());
+    ShowPackage(doc->fullName, doc->newName, doc->saved, "document", ".docx",
+                [&d](const std::string& path) { return d.SaveAs(path) ? d.FullName() : std::string(); });
   }
 }
 void WordApplication::Quit() {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "OfficePackage.h"
 #include "platform/OfficeWord.h"
 
 namespace plat::office {
@@ -43,17 +44,13 @@ struct Block {
   std::shared_ptr<ParaData> para;
   std::shared_ptr<TableData> table;
 };
-struct DocData {
+struct DocData : PackageData {
   std::weak_ptr<AppData> app;
-  std::string fullName, newName;
-  bool saved = true, closed = false;
   std::vector<Block> body;
 };
-struct AppData {
+struct AppData : PackageApp {
   std::vector<std::shared_ptr<DocData>> docs;
-  int active = -1;
   bool visible = false, quit = false;
-  std::string lastError;
   int newCount = 0;
 };
 

@@ -334,11 +334,11 @@ struct XmlScan {
   std::string_view s;
   size_t pos = 0;
   // The last tag: local name, attribute text, kind, and where it began and ended.
-  std::string_view local, attrs;
+  std::string_view local{}, attrs{};
   bool end = false, empty = false, damaged = false;
   bool final = true, needMore = false;
   size_t begin = 0;
-  std::string text;  // character data before the tag, resolved
+  std::string text{};  // character data before the tag, resolved
 
   bool Next() {
     text.clear();
@@ -500,57 +500,12 @@ uint64_t ContentHash(const CellData& cell) {
 
 // ================================================================ reading
 
-bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
-  std::map<std::string, std::string> parts;
-  // Large parts stay packed at first: the worksheets among them are read as they inflate,
-  // the others whole once the workbook tells which are which.
-  PackageReader reader;
-  if (!reader.Open(path, parts, why, kStreamAbove)) return false;
-  auto has = [&](const std::string& n) { return parts.count(n) || reader.Deferred().count(n); };
-  auto load = [&](const std::string& n) -> bool {
-    if (parts.count(n) || !reader.Deferred().count(n)) return true;
-    std::string data;
-    if (!reader.ReadWhole(n, data, why)) return false;
-    parts[n] = std::move(data);
-    return true;
-  };
-  if (!load("_rels/.rels")) return false;
-  // The workbook part, through the package's relationships.
-  std::string wbName;
-  for (const auto& [id, rel] : ReadRels(parts, ""))
-    if (EndsWith(rel.type, "/officeDocument")) wbName = rel.target;
-  if (wbName.empty() || !has(wbName)) {
-    if (has("xl/workbook.xml")) wbName = "xl/workbook.xml";
-    else if (has("word/document.xml")) {
-      why = "it is a word-processor document, not a workbook";
-      return false;
-    } else {
-      why = "it holds no workbook";
-      return false;
-    }
-  }
-  if (wbName.size() > 4 && wbName.compare(wbName.size() - 4, 4, ".bin") == 0) {
-    why = "binary workbooks (.xlsb) are not supported";
-    return false;
-  }
-  if (!load(wbName) || !load(RelsName(wbName))) return false;
-  pugi::xml_document wb;
-  if (!Parse(wb, parts[wbName])) {
-    why = "its workbook part is damaged";
-    return false;
-  }
-  auto wbRels = ReadRels(parts, wbName);
-  {
-    std::set<std::string> sheetParts;
-    for (const auto& [id, rel] : wbRels)
-      if (rel.type == kRelSheet) sheetParts.insert(rel.target);
-    for (const auto& [n, at] : reader.Deferred())
-      if (!sheetParts.count(n) && !load(n)) return false;
-  }
-  book.date1904 = Child(wb.document_element(), "workbookPr").attribute("date1904").as_bool();
+namespace {
 
-  // Styles.
-  std::vector<int> xfStyle;  // cellXfs index -> style table id
+// The styles part: cell formats into the book's style table (xfStyle maps a cellXfs
+// index to the table's id), and the default font into its base style.
+void ReadStylesPart(std::map<std::string, std::string>& parts, const std::map<std::string, Rel>& wbRels,
+                    BookData& book, std::vector<int>& xfStyle) {
   std::vector<FontData> fonts;
   {
     std::string stylesName;
@@ -607,10 +562,11 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
     book.styles->index[base.Key()] = 0;
     for (size_t i = 1; i < book.styles->styles.size(); ++i) book.styles->index[book.styles->styles[i].Key()] = static_cast<int>(i);
   }
+}
 
-  // Shared strings.
-  // Each string once, shared by the cells that show it.
-  std::vector<TextRef> strings;
+// The shared strings part: each string once, shared by the cells that show it.
+bool ReadSharedStringsPart(std::map<std::string, std::string>& parts, const std::map<std::string, Rel>& wbRels,
+                           std::vector<TextRef>& strings, std::string& why) {
   auto addString = [&](std::string text, std::shared_ptr<std::vector<RunData>> runs) {
     CellData c;
     c.SetStr(std::move(text));
@@ -689,298 +645,490 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
     // Saving writes the strings afresh: their markup is not kept.
     std::string().swap(parts[rel.target]);
   }
+  return true;
+}
+
+// What the cells of every worksheet are read against.
+struct CellContext {
+  const std::vector<int>& xfStyle;
+  const std::vector<TextRef>& strings;
+  long long& totalCells;  // cells read so far, bounded over the whole book
+  std::string& why;
+};
+
+// Reads the cells of a worksheet part, given whole in xml or, when stream is set, piece
+// by piece from it; rest gets the part without its cells.
+bool ReadSheetCells(std::string xml, PackageReader* stream, SheetData& sheet, std::string& rest, CellContext& cx) {
+  const std::vector<int>& xfStyle = cx.xfStyle;
+  const std::vector<TextRef>& strings = cx.strings;
+  long long& totalCells = cx.totalCells;
+  std::string& why = cx.why;
+  auto damaged = [&] {
+    why = "a worksheet part is damaged";
+    return false;
+  };
+  XmlScan sc{std::string_view(xml)};
+  sc.final = !stream;
+  // Markup held back from dropping while more is read: what precedes the cells, an
+  // inline string, an element kept as it is.
+  bool atCells = false, inIs = false;
+  size_t isBegin = 0, keepBegin = 0;
+  int keepDepth = 0;
+  auto next = [&]() -> bool {
+    for (;;) {
+      if (sc.Next()) return true;
+      if (!sc.needMore) return false;
+      size_t mark = atCells ? sc.pos : 0;
+      if (inIs) mark = std::min(mark, isBegin);
+      if (keepDepth) mark = std::min(mark, keepBegin);
+      if (mark) {
+        xml.erase(0, mark);
+        sc.pos -= mark, isBegin -= inIs ? mark : 0, keepBegin -= keepDepth ? mark : 0;
+      }
+      // Ask for at least as much as is pending, so a long tag is scanned a few times only.
+      if (!stream->Pull(xml, std::max<size_t>(1u << 16, xml.size() - sc.pos), why)) {
+        if (stream->Failed()) return false;
+        sc.final = true;
+      }
+      sc.s = std::string_view(xml);
+    }
+  };
+  // The rest of the part after pos, appended to rest.
+  auto tail = [&](size_t pos) -> bool {
+    rest.append(xml, pos, std::string::npos);
+    if (stream) {
+      while (!sc.final && stream->Pull(rest, 1u << 20, why)) {
+      }
+      if (stream->Failed()) return false;
+    }
+    return true;
+  };
+  size_t sdBegin = std::string::npos;
+  while (next())
+    if (!sc.end && sc.local == "sheetData") {
+      sdBegin = sc.begin;
+      break;
+    }
+  if (stream && stream->Failed()) return false;
+  if (sc.damaged) return damaged();
+  if (sdBegin == std::string::npos || sc.empty) {
+    rest.clear();
+    return tail(0);
+  }
+  const std::string sdName(xml, sdBegin + 1, static_cast<size_t>(sc.attrs.data() - xml.data()) - sdBegin - 1);
+  rest.assign(xml, 0, sdBegin);
+  atCells = true;
+  // A cell takes a few tags at least: more markup than the cells still allowed
+  // could hold is refused as it is met.
+  const uint64_t markup = static_cast<uint64_t>(kMaxBookCells - totalCells) * 8 + 100000;
+  uint64_t tags = 0;
+  struct SharedFormula {
+    int row, col;
+    std::string text;
+  };
+  std::map<int, SharedFormula> shared;
+  int rowNo = 0, r = 0, colNo = 0;
+  bool inRow = false, inCell = false;
+  std::string tmp, cr, cs, ct, v, f, fType, isXml;
+  bool hasR = false, hasV = false, hasF = false, hasSi = false, hasIs = false;
+  int si = 0;
+  size_t sdEnd = 0;
+  CellExtra extra;
+  // The row being read: its extras, each different markup kept once for the sheet.
+  bool rowOpen = false;
+  int rowStyle = -1;
+  RowMarkup rowMarkup;
+  std::map<RowMarkup, std::shared_ptr<const RowMarkup>> rowMarkups;
+  auto endRow = [&] {
+    if (!rowOpen) return;
+    rowOpen = false;
+    if (rowMarkup.Empty() && rowStyle < 0) return;
+    auto& shared = rowMarkups[rowMarkup];
+    if (!shared) shared = std::make_shared<const RowMarkup>(rowMarkup);
+    sheet.rowExtra.Add(r, rowStyle, shared);
+  };
+  // An element the model does not read, kept as markup: where it began, how deep the
+  // scan is inside it, and what it goes to.
+  std::string* keepInto = nullptr;
+  auto keep = [&](std::string& into) {
+    if (sc.empty) {
+      into.append(xml, sc.begin, sc.pos - sc.begin);
+    } else {
+      keepBegin = sc.begin, keepDepth = 1, keepInto = &into;
+    }
+  };
+  auto finish = [&]() -> bool {
+    int rr = r, cc = colNo + 1;
+    if (hasR && !ParseRef(cr.c_str(), rr, cc)) return true;
+    colNo = cc;
+    if (++totalCells > kMaxBookCells) {
+      why = CFormat("it holds more than %lld cells", kMaxBookCells);
+      return false;
+    }
+    CellData cell;
+    int s = static_cast<int>(std::strtol(cs.c_str(), nullptr, 10));
+    cell.style = s >= 0 && s < static_cast<int>(xfStyle.size()) ? xfStyle[static_cast<size_t>(s)] : 0;
+    std::string formula;
+    if (hasF) {
+      formula = f;
+      // A shared formula is written once, in its first cell; the others take it
+      // with their relative references moved by their offset from that cell.
+      if (fType == "shared" && hasSi) {
+        if (!formula.empty())
+          shared[si] = {rr, cc, formula};
+        else if (auto sit = shared.find(si); sit != shared.end())
+          formula = ShiftFormula(sit->second.text, rr - sit->second.row, cc - sit->second.col);
+      }
+    }
+    if (ct == "s") {
+      if (hasV && !v.empty()) {
+        // The whole value is the index: "1e9" or "x" names no string (read as a
+        // leading number they would take string 1 or 0).
+        char* end = nullptr;
+        errno = 0;
+        const long long idx = std::strtoll(v.c_str(), &end, 10);
+        if (errno == 0 && end == v.c_str() + v.size() && idx >= 0 &&
+            idx < static_cast<long long>(strings.size())) {
+          cell.kind = Variant::String;
+          cell.text = strings[static_cast<size_t>(idx)];
+        }
+      }
+    } else if (ct == "inlineStr") {
+      pugi::xml_document is;
+      if (hasIs && Parse(is, isXml)) {
+        cell.kind = Variant::String;
+        std::string text;
+        std::shared_ptr<std::vector<RunData>> runs;
+        ReadRich(is.document_element(), text, runs);
+        cell.SetStr(std::move(text));
+        cell.SetRuns(std::move(runs));
+      }
+    } else if (ct == "str") {
+      if (hasV) cell.kind = Variant::String, cell.SetStr(Unesc(v));
+    } else if (ct == "b") {
+      if (hasV) cell.kind = Variant::Bool, cell.num = std::strtol(v.c_str(), nullptr, 10) != 0;
+    } else if (ct == "e") {
+      if (hasV) cell.kind = Variant::Error, cell.SetStr(v);
+    } else if (ct == "d") {
+      // ISO dates are kept as their text.
+      if (hasV) cell.kind = Variant::String, cell.SetStr(v);
+    } else if (hasV) {
+      char* end = nullptr;
+      double d = CStrtod(v.c_str(), &end);
+      if (end && end != v.c_str() && std::isfinite(d)) cell.kind = Variant::Number, cell.num = d;
+    }
+    if (!formula.empty()) cell.SetFormula(std::move(formula));
+    if (cell.kind == Variant::String && cell.Str().empty()) cell.kind = Variant::Empty, cell.SetRuns(nullptr);
+    if (cell.kind == Variant::Empty && cell.Formula().empty() && cell.style == 0) return true;
+    if (fType == "shared") extra.formulaAttrs.clear();
+    if (!extra.attrs.empty() || !extra.contentAttrs.empty() || !extra.formulaAttrs.empty() || !extra.tail.empty()) {
+      extra.content = ContentHash(cell);
+      sheet.cellExtra[CellKey(rr, cc)] = std::move(extra);
+    }
+    sheet.cells.Put(rr, cc, std::move(cell));
+    return true;
+  };
+  while (next()) {
+    if (++tags > markup) {
+      why = CFormat("it holds more than %lld cells", kMaxBookCells);
+      return false;
+    }
+    const std::string_view name = sc.local;
+    if (keepDepth) {
+      if (sc.end && --keepDepth == 0) keepInto->append(xml, keepBegin, sc.pos - keepBegin);
+      else if (!sc.end && !sc.empty) ++keepDepth;
+      continue;
+    }
+    if (inIs) {
+      if (name == "is" && sc.end) {
+        isXml.assign(xml, isBegin, sc.pos - isBegin);
+        inIs = false;
+      }
+      continue;
+    }
+    if (name == "sheetData" && sc.end) {
+      sdEnd = sc.pos;
+      break;
+    }
+    if (name == "row" && !inCell) {
+      endRow();
+      if (sc.end) {
+        inRow = false;
+        continue;
+      }
+      r = sc.Attr("r", tmp) ? static_cast<int>(std::strtol(tmp.c_str(), nullptr, 10)) : rowNo + 1;
+      inRow = r >= 1 && r <= kMaxSheetRows && !sc.empty;
+      colNo = 0;
+      if (r < 1 || r > kMaxSheetRows) continue;
+      rowNo = r;
+      if (sc.Attr("ht", tmp)) {
+        double h = CAtof(tmp.c_str());
+        if (h >= 0 && h <= 409) sheet.rowHeight[r] = h;
+      }
+      if (sc.Attr("hidden", tmp) && (tmp == "1" || tmp == "true")) sheet.rowHeight[r] = 0;
+      if (auto h = sheet.rowHeight.find(r); h != sheet.rowHeight.end()) sheet.readRowHeight[r] = h->second;
+      rowOpen = true;
+      rowStyle = -1;
+      rowMarkup = RowMarkup();
+      ForEachAttr(sc.attrs, [&](std::string_view an, std::string_view value, const std::string& raw) {
+        if (an == "r") return;
+        if (an == "ht" || an == "customHeight" || an == "hidden") {
+          rowMarkup.sizeAttrs += raw;
+        } else if (an == "spans") {
+          rowMarkup.spans.assign(value);
+        } else if (an == "s") {
+          long x = std::strtol(std::string(value).c_str(), nullptr, 10);
+          if (x >= 0 && x < static_cast<long>(xfStyle.size())) rowStyle = xfStyle[static_cast<size_t>(x)];
+        } else {
+          rowMarkup.attrs += raw;
+        }
+      });
+      if (sc.empty) endRow();
+      continue;
+    }
+    if (!inRow) continue;
+    if (!inCell && name != "c" && !sc.end) {
+      // Row content other than cells (extensions).
+      keep(rowMarkup.tail);
+      continue;
+    }
+    if (name == "c") {
+      if (sc.end) {
+        if (inCell && !finish()) return false;
+        inCell = false;
+        continue;
+      }
+      if (inCell) continue;
+      hasR = sc.Attr("r", cr);
+      if (!sc.Attr("s", cs)) cs.clear();
+      if (!sc.Attr("t", ct)) ct.clear();
+      hasV = hasF = hasSi = hasIs = false;
+      v.clear(), f.clear(), fType.clear(), isXml.clear();
+      extra = CellExtra();
+      ForEachAttr(sc.attrs, [&](std::string_view an, std::string_view, const std::string& raw) {
+        if (an == "r" || an == "s" || an == "t") return;
+        (an == "cm" || an == "vm" ? extra.contentAttrs : extra.attrs) += raw;
+      });
+      if (sc.empty) {
+        if (!finish()) return false;
+      } else {
+        inCell = true;
+      }
+      continue;
+    }
+    if (!inCell) continue;
+    if (name == "v") {
+      if (sc.end) v = sc.text;
+      if (sc.end || sc.empty) hasV = true;
+    } else if (name == "f") {
+      if (sc.end) {
+        f = sc.text;
+      } else {
+        hasF = true;
+        f.clear();
+        if (!sc.Attr("t", fType)) fType.clear();
+        extra.formulaAttrs.assign(sc.attrs);
+        hasSi = sc.Attr("si", tmp);
+        si = hasSi ? static_cast<int>(std::strtol(tmp.c_str(), nullptr, 10)) : 0;
+      }
+    } else if (name == "is" && !sc.end) {
+      hasIs = true;
+      if (sc.empty) {
+        isXml = "<is/>";
+      } else {
+        isBegin = sc.begin;
+        inIs = true;
+      }
+    } else if (!sc.end) {
+      keep(extra.tail);
+    }
+  }
+  endRow();
+  sheet.rowExtra.Finish();
+  if (stream && stream->Failed()) return false;
+  if (sc.damaged || !sdEnd) return damaged();
+  rest += "<" + sdName.substr(0, sdName.find_first_of(" \t\r\n/>")) + "/>";
+  return tail(sdEnd);
+}
+
+// The sizes, column styles, selection and merged areas of a worksheet part (xml, parsed
+// in doc); column styles renumbered to the book's table are written back into xml.
+void ReadSheetLayout(pugi::xml_document& doc, std::string& xml, const std::shared_ptr<SheetData>& sheet,
+                     const std::vector<int>& xfStyle) {
+  pugi::xml_node ws = doc.document_element();
+  if (pugi::xml_node fp = Child(ws, "sheetFormatPr")) {
+    double h = CAtof(fp.attribute("defaultRowHeight").value());
+    if (h > 0 && h <= 409) sheet->defRowHeight = h;
+    if (fp.attribute("defaultColWidth")) {
+      double w = FileWidthToColumnWidth(CAtof(fp.attribute("defaultColWidth").value()));
+      if (w > 0 && w <= 255) sheet->defColWidth = w;
+    } else if (fp.attribute("baseColWidth")) {
+      double w = CAtof(fp.attribute("baseColWidth").value());
+      if (w > 0 && w <= 255) sheet->defColWidth = w + 0.43;
+    }
+  }
+  for (pugi::xml_node col : Children(Child(ws, "cols"), "col")) {
+    int a = col.attribute("min").as_int(), b = std::min(col.attribute("max").as_int(), kMaxSheetCols);
+    if (a < 1 || b < a || !col.attribute("width")) continue;
+    double w = FileWidthToColumnWidth(CAtof(col.attribute("width").value()));
+    if (col.attribute("hidden").as_bool()) w = 0;
+    if (w < 0 || w > 255) continue;
+    if (b - a > 1000 && std::fabs(w - sheet->defColWidth) < 1e-9) continue;
+    for (int c = a; c <= b; ++c) sheet->colWidth[c] = w;
+  }
+  // Column styles name cell formats by their place in the styles part, which saving
+  // writes afresh from the book's own table: the columns kept take its numbering.
+  bool restyled = false;
+  for (pugi::xml_node col : Children(Child(ws, "cols"), "col"))
+    if (pugi::xml_attribute st = col.attribute("style")) {
+      const int x = st.as_int(-1);
+      const int to = x >= 0 && x < static_cast<int>(xfStyle.size()) ? xfStyle[static_cast<size_t>(x)] : 0;
+      if (to != x) st = to, restyled = true;
+    }
+  if (restyled) {
+    std::ostringstream os;
+    doc.save(os, "", pugi::format_raw);
+    xml = os.str();
+  }
+  sheet->readColWidth = sheet->colWidth;
+  sheet->readDefColWidth = sheet->defColWidth;
+  sheet->readDefRowHeight = sheet->defRowHeight;
+  if (pugi::xml_node sel = Child(Child(Child(ws, "sheetViews"), "sheetView"), "selection")) {
+    MergeData m{1, 1, 1, 1};
+    std::string sq = sel.attribute("sqref").value();
+    sq = sq.substr(0, sq.find(' '));
+    if (ParseArea(sq, m) || ParseArea(sel.attribute("activeCell").value(), m))
+      sheet->selR1 = m.r1, sheet->selC1 = m.c1, sheet->selR2 = m.r2, sheet->selC2 = m.c2;
+  }
+  for (pugi::xml_node mc : Children(Child(ws, "mergeCells"), "mergeCell")) {
+    MergeData m{};
+    if (!ParseArea(mc.attribute("ref").value(), m) || (m.r1 == m.r2 && m.c1 == m.c2)) continue;
+    bool overlaps = false;
+    for (const MergeData& o : sheet->merges) overlaps = overlaps || o.Intersects(m.r1, m.c1, m.r2, m.c2);
+    if (!overlaps) sheet->merges.push_back(m);
+  }
+  sheet->MergesChanged();
+}
+
+// The pictures of a worksheet's drawings.
+void ReadSheetPictures(std::map<std::string, std::string>& parts, const std::string& sheetName,
+                       const pugi::xml_node& ws, const std::shared_ptr<SheetData>& sheet) {
+  auto sheetRels = ReadRels(parts, sheetName);
+  for (pugi::xml_node dr : Children(ws, "drawing")) {
+    auto dit = sheetRels.find(Attr(dr, "id").value());
+    if (dit == sheetRels.end() || !parts.count(dit->second.target)) continue;
+    pugi::xml_document ddoc;
+    if (!Parse(ddoc, parts[dit->second.target])) continue;
+    auto drawRels = ReadRels(parts, dit->second.target);
+    auto colLeft = [&](int col0, double offEmu) {
+      double l = 0;
+      for (int c = 1; c <= col0 && c <= kMaxSheetCols; ++c) l += ColumnWidthToPoints(sheet->ColumnWidthOf(c));
+      return l + offEmu / kEmuPerPoint;
+    };
+    auto rowTop = [&](int row0, double offEmu) {
+      double t = 0;
+      for (int r = 1; r <= row0 && r <= kMaxSheetRows; ++r) t += sheet->RowHeightOf(r);
+      return t + offEmu / kEmuPerPoint;
+    };
+    for (pugi::xml_node anchor = ddoc.document_element().first_child(); anchor; anchor = anchor.next_sibling()) {
+      std::string kind = Local(anchor);
+      if (kind != "twoCellAnchor" && kind != "oneCellAnchor" && kind != "absoluteAnchor") continue;
+      pugi::xml_node pic = Child(anchor, "pic");
+      pugi::xml_node blip = Child(Child(pic, "blipFill"), "blip");
+      auto iit = drawRels.find(Attr(blip, "embed").value());
+      if (!pic || iit == drawRels.end() || !parts.count(iit->second.target)) continue;
+      auto pd = std::make_shared<PictureData>();
+      const std::string& bytes = parts[iit->second.target];
+      pd->bytes.assign(bytes.begin(), bytes.end());
+      pd->kind = ImageKind(pd->bytes);
+      if (pd->kind.empty()) continue;
+      auto cellPos = [&](pugi::xml_node from, double& top, double& left) {
+        int col0 = std::clamp(Child(from, "col").text().as_int(), 0, kMaxSheetCols);
+        int row0 = std::clamp(Child(from, "row").text().as_int(), 0, kMaxSheetRows);
+        left = colLeft(col0, CAtof(Child(from, "colOff").text().get()));
+        top = rowTop(row0, CAtof(Child(from, "rowOff").text().get()));
+      };
+      if (kind == "absoluteAnchor") {
+        pugi::xml_node pos = Child(anchor, "pos");
+        pd->left = CAtof(pos.attribute("x").value()) / kEmuPerPoint;
+        pd->top = CAtof(pos.attribute("y").value()) / kEmuPerPoint;
+      } else {
+        cellPos(Child(anchor, "from"), pd->top, pd->left);
+      }
+      if (kind == "twoCellAnchor") {
+        double t2, l2;
+        cellPos(Child(anchor, "to"), t2, l2);
+        pd->width = std::max(0.0, l2 - pd->left);
+        pd->height = std::max(0.0, t2 - pd->top);
+      } else {
+        pugi::xml_node ext = Child(anchor, "ext");
+        pd->width = CAtof(ext.attribute("cx").value()) / kEmuPerPoint;
+        pd->height = CAtof(ext.attribute("cy").value()) / kEmuPerPoint;
+      }
+      sheet->pictures.push_back(pd);
+    }
+  }
+}
+
+}  // namespace
+
+bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
+  std::map<std::string, std::string> parts;
+  // Large parts stay packed at first: the worksheets among them are read as they inflate,
+  // the others whole once the workbook tells which are which.
+  PackageReader reader;
+  if (!reader.Open(path, parts, why, kStreamAbove)) return false;
+  auto has = [&](const std::string& n) { return parts.count(n) || reader.Deferred().count(n); };
+  auto load = [&](const std::string& n) -> bool {
+    if (parts.count(n) || !reader.Deferred().count(n)) return true;
+    std::string data;
+    if (!reader.ReadWhole(n, data, why)) return false;
+    parts[n] = std::move(data);
+    return true;
+  };
+  if (!load("_rels/.rels")) return false;
+  // The workbook part, through the package's relationships.
+  std::string wbName;
+  for (const auto& [id, rel] : ReadRels(parts, ""))
+    if (EndsWith(rel.type, "/officeDocument")) wbName = rel.target;
+  if (wbName.empty() || !has(wbName)) {
+    if (has("xl/workbook.xml")) wbName = "xl/workbook.xml";
+    else if (has("word/document.xml")) {
+      why = "it is a word-processor document, not a workbook";
+      return false;
+    } else {
+      why = "it holds no workbook";
+      return false;
+    }
+  }
+  if (wbName.size() > 4 && wbName.compare(wbName.size() - 4, 4, ".bin") == 0) {
+    why = "binary workbooks (.xlsb) are not supported";
+    return false;
+  }
+  if (!load(wbName) || !load(RelsName(wbName))) return false;
+  pugi::xml_document wb;
+  if (!Parse(wb, parts[wbName])) {
+    why = "its workbook part is damaged";
+    return false;
+  }
+  auto wbRels = ReadRels(parts, wbName);
+  {
+    std::set<std::string> sheetParts;
+    for (const auto& [id, rel] : wbRels)
+      if (rel.type == kRelSheet) sheetParts.insert(rel.target);
+    for (const auto& [n, at] : reader.Deferred())
+      if (!sheetParts.count(n) && !load(n)) return false;
+  }
+  book.date1904 = Child(wb.document_element(), "workbookPr").attribute("date1904").as_bool();
+
+  std::vector<int> xfStyle;  // cellXfs index -> style table id
+  ReadStylesPart(parts, wbRels, book, xfStyle);
+
+  std::vector<TextRef> strings;
+  if (!ReadSharedStringsPart(parts, wbRels, strings, why)) return false;
 
   long long totalCells = 0;
-  // Reads the cells of a worksheet part, given whole in xml or, when stream is set, piece
-  // by piece from it; rest gets the part without its cells.
-  auto readCells = [&](std::string xml, PackageReader* stream, SheetData& sheet, std::string& rest) -> bool {
-    auto damaged = [&] {
-      why = "a worksheet part is damaged";
-      return false;
-    };
-    XmlScan sc{std::string_view(xml)};
-    sc.final = !stream;
-    // Markup held back from dropping while more is read: what precedes the cells, an
-    // inline string, an element kept as it is.
-    bool atCells = false, inIs = false;
-    size_t isBegin = 0, keepBegin = 0;
-    int keepDepth = 0;
-    auto next = [&]() -> bool {
-      for (;;) {
-        if (sc.Next()) return true;
-        if (!sc.needMore) return false;
-        size_t mark = atCells ? sc.pos : 0;
-        if (inIs) mark = std::min(mark, isBegin);
-        if (keepDepth) mark = std::min(mark, keepBegin);
-        if (mark) {
-          xml.erase(0, mark);
-          sc.pos -= mark, isBegin -= inIs ? mark : 0, keepBegin -= keepDepth ? mark : 0;
-        }
-        // Ask for at least as much as is pending, so a long tag is scanned a few times only.
-        if (!stream->Pull(xml, std::max<size_t>(1u << 16, xml.size() - sc.pos), why)) {
-          if (stream->Failed()) return false;
-          sc.final = true;
-        }
-        sc.s = std::string_view(xml);
-      }
-    };
-    // The rest of the part after pos, appended to rest.
-    auto tail = [&](size_t pos) -> bool {
-      rest.append(xml, pos, std::string::npos);
-      if (stream) {
-        while (!sc.final && stream->Pull(rest, 1u << 20, why)) {
-        }
-        if (stream->Failed()) return false;
-      }
-      return true;
-    };
-    size_t sdBegin = std::string::npos;
-    while (next())
-      if (!sc.end && sc.local == "sheetData") {
-        sdBegin = sc.begin;
-        break;
-      }
-    if (stream && stream->Failed()) return false;
-    if (sc.damaged) return damaged();
-    if (sdBegin == std::string::npos || sc.empty) {
-      rest.clear();
-      return tail(0);
-    }
-    const std::string sdName(xml, sdBegin + 1, static_cast<size_t>(sc.attrs.data() - xml.data()) - sdBegin - 1);
-    rest.assign(xml, 0, sdBegin);
-    atCells = true;
-    // A cell takes a few tags at least: more markup than the cells still allowed
-    // could hold is refused as it is met.
-    const uint64_t markup = static_cast<uint64_t>(kMaxBookCells - totalCells) * 8 + 100000;
-    uint64_t tags = 0;
-    struct SharedFormula {
-      int row, col;
-      std::string text;
-    };
-    std::map<int, SharedFormula> shared;
-    int rowNo = 0, r = 0, colNo = 0;
-    bool inRow = false, inCell = false;
-    std::string tmp, cr, cs, ct, v, f, fType, isXml;
-    bool hasR = false, hasV = false, hasF = false, hasSi = false, hasIs = false;
-    int si = 0;
-    size_t sdEnd = 0;
-    CellExtra extra;
-    // The row being read: its extras, each different markup kept once for the sheet.
-    bool rowOpen = false;
-    int rowStyle = -1;
-    RowMarkup rowMarkup;
-    std::map<RowMarkup, std::shared_ptr<const RowMarkup>> rowMarkups;
-    auto endRow = [&] {
-      if (!rowOpen) return;
-      rowOpen = false;
-      if (rowMarkup.Empty() && rowStyle < 0) return;
-      auto& shared = rowMarkups[rowMarkup];
-      if (!shared) shared = std::make_shared<const RowMarkup>(rowMarkup);
-      sheet.rowExtra.Add(r, rowStyle, shared);
-    };
-    // An element the model does not read, kept as markup: where it began, how deep the
-    // scan is inside it, and what it goes to.
-    std::string* keepInto = nullptr;
-    auto keep = [&](std::string& into) {
-      if (sc.empty) {
-        into.append(xml, sc.begin, sc.pos - sc.begin);
-      } else {
-        keepBegin = sc.begin, keepDepth = 1, keepInto = &into;
-      }
-    };
-    auto finish = [&]() -> bool {
-      int rr = r, cc = colNo + 1;
-      if (hasR && !ParseRef(cr.c_str(), rr, cc)) return true;
-      colNo = cc;
-      if (++totalCells > kMaxBookCells) {
-        why = CFormat("it holds more than %lld cells", kMaxBookCells);
-        return false;
-      }
-      CellData cell;
-      int s = static_cast<int>(std::strtol(cs.c_str(), nullptr, 10));
-      cell.style = s >= 0 && s < static_cast<int>(xfStyle.size()) ? xfStyle[static_cast<size_t>(s)] : 0;
-      std::string formula;
-      if (hasF) {
-        formula = f;
-        // A shared formula is written once, in its first cell; the others take it
-        // with their relative references moved by their offset from that cell.
-        if (fType == "shared" && hasSi) {
-          if (!formula.empty())
-            shared[si] = {rr, cc, formula};
-          else if (auto sit = shared.find(si); sit != shared.end())
-            formula = ShiftFormula(sit->second.text, rr - sit->second.row, cc - sit->second.col);
-        }
-      }
-      if (ct == "s") {
-        if (hasV && !v.empty()) {
-          // The whole value is the index: "1e9" or "x" names no string (read as a
-          // leading number they would take string 1 or 0).
-          char* end = nullptr;
-          errno = 0;
-          const long long idx = std::strtoll(v.c_str(), &end, 10);
-          if (errno == 0 && end == v.c_str() + v.size() && idx >= 0 &&
-              idx < static_cast<long long>(strings.size())) {
-            cell.kind = Variant::String;
-            cell.text = strings[static_cast<size_t>(idx)];
-          }
-        }
-      } else if (ct == "inlineStr") {
-        pugi::xml_document is;
-        if (hasIs && Parse(is, isXml)) {
-          cell.kind = Variant::String;
-          std::string text;
-          std::shared_ptr<std::vector<RunData>> runs;
-          ReadRich(is.document_element(), text, runs);
-          cell.SetStr(std::move(text));
-          cell.SetRuns(std::move(runs));
-        }
-      } else if (ct == "str") {
-        if (hasV) cell.kind = Variant::String, cell.SetStr(Unesc(v));
-      } else if (ct == "b") {
-        if (hasV) cell.kind = Variant::Bool, cell.num = std::strtol(v.c_str(), nullptr, 10) != 0;
-      } else if (ct == "e") {
-        if (hasV) cell.kind = Variant::Error, cell.SetStr(v);
-      } else if (ct == "d") {
-        // ISO dates are kept as their text.
-        if (hasV) cell.kind = Variant::String, cell.SetStr(v);
-      } else if (hasV) {
-        char* end = nullptr;
-        double d = CStrtod(v.c_str(), &end);
-        if (end && end != v.c_str() && std::isfinite(d)) cell.kind = Variant::Number, cell.num = d;
-      }
-      if (!formula.empty()) cell.SetFormula(std::move(formula));
-      if (cell.kind == Variant::String && cell.Str().empty()) cell.kind = Variant::Empty, cell.SetRuns(nullptr);
-      if (cell.kind == Variant::Empty && cell.Formula().empty() && cell.style == 0) return true;
-      if (fType == "shared") extra.formulaAttrs.clear();
-      if (!extra.attrs.empty() || !extra.contentAttrs.empty() || !extra.formulaAttrs.empty() || !extra.tail.empty()) {
-        extra.content = ContentHash(cell);
-        sheet.cellExtra[CellKey(rr, cc)] = std::move(extra);
-      }
-      sheet.cells.Put(rr, cc, std::move(cell));
-      return true;
-    };
-    while (next()) {
-      if (++tags > markup) {
-        why = CFormat("it holds more than %lld cells", kMaxBookCells);
-        return false;
-      }
-      const std::string_view name = sc.local;
-      if (keepDepth) {
-        if (sc.end && --keepDepth == 0) keepInto->append(xml, keepBegin, sc.pos - keepBegin);
-        else if (!sc.end && !sc.empty) ++keepDepth;
-        continue;
-      }
-      if (inIs) {
-        if (name == "is" && sc.end) {
-          isXml.assign(xml, isBegin, sc.pos - isBegin);
-          inIs = false;
-        }
-        continue;
-      }
-      if (name == "sheetData" && sc.end) {
-        sdEnd = sc.pos;
-        break;
-      }
-      if (name == "row" && !inCell) {
-        endRow();
-        if (sc.end) {
-          inRow = false;
-          continue;
-        }
-        r = sc.Attr("r", tmp) ? static_cast<int>(std::strtol(tmp.c_str(), nullptr, 10)) : rowNo + 1;
-        inRow = r >= 1 && r <= kMaxSheetRows && !sc.empty;
-        colNo = 0;
-        if (r < 1 || r > kMaxSheetRows) continue;
-        rowNo = r;
-        if (sc.Attr("ht", tmp)) {
-          double h = CAtof(tmp.c_str());
-          if (h >= 0 && h <= 409) sheet.rowHeight[r] = h;
-        }
-        if (sc.Attr("hidden", tmp) && (tmp == "1" || tmp == "true")) sheet.rowHeight[r] = 0;
-        if (auto h = sheet.rowHeight.find(r); h != sheet.rowHeight.end()) sheet.readRowHeight[r] = h->second;
-        rowOpen = true;
-        rowStyle = -1;
-        rowMarkup = RowMarkup();
-        ForEachAttr(sc.attrs, [&](std::string_view an, std::string_view value, const std::string& raw) {
-          if (an == "r") return;
-          if (an == "ht" || an == "customHeight" || an == "hidden") {
-            rowMarkup.sizeAttrs += raw;
-          } else if (an == "spans") {
-            rowMarkup.spans.assign(value);
-          } else if (an == "s") {
-            long x = std::strtol(std::string(value).c_str(), nullptr, 10);
-            if (x >= 0 && x < static_cast<long>(xfStyle.size())) rowStyle = xfStyle[static_cast<size_t>(x)];
-          } else {
-            rowMarkup.attrs += raw;
-          }
-        });
-        if (sc.empty) endRow();
-        continue;
-      }
-      if (!inRow) continue;
-      if (!inCell && name != "c" && !sc.end) {
-        // Row content other than cells (extensions).
-        keep(rowMarkup.tail);
-        continue;
-      }
-      if (name == "c") {
-        if (sc.end) {
-          if (inCell && !finish()) return false;
-          inCell = false;
-          continue;
-        }
-        if (inCell) continue;
-        hasR = sc.Attr("r", cr);
-        if (!sc.Attr("s", cs)) cs.clear();
-        if (!sc.Attr("t", ct)) ct.clear();
-        hasV = hasF = hasSi = hasIs = false;
-        v.clear(), f.clear(), fType.clear(), isXml.clear();
-        extra = CellExtra();
-        ForEachAttr(sc.attrs, [&](std::string_view an, std::string_view, const std::string& raw) {
-          if (an == "r" || an == "s" || an == "t") return;
-          (an == "cm" || an == "vm" ? extra.contentAttrs : extra.attrs) += raw;
-        });
-        if (sc.empty) {
-          if (!finish()) return false;
-        } else {
-          inCell = true;
-        }
-        continue;
-      }
-      if (!inCell) continue;
-      if (name == "v") {
-        if (sc.end) v = sc.text;
-        if (sc.end || sc.empty) hasV = true;
-      } else if (name == "f") {
-        if (sc.end) {
-          f = sc.text;
-        } else {
-          hasF = true;
-          f.clear();
-          if (!sc.Attr("t", fType)) fType.clear();
-          extra.formulaAttrs.assign(sc.attrs);
-          hasSi = sc.Attr("si", tmp);
-          si = hasSi ? static_cast<int>(std::strtol(tmp.c_str(), nullptr, 10)) : 0;
-        }
-      } else if (name == "is" && !sc.end) {
-        hasIs = true;
-        if (sc.empty) {
-          isXml = "<is/>";
-        } else {
-          isBegin = sc.begin;
-          inIs = true;
-        }
-      } else if (!sc.end) {
-        keep(extra.tail);
-      }
-    }
-    endRow();
-    sheet.rowExtra.Finish();
-    if (stream && stream->Failed()) return false;
-    if (sc.damaged || !sdEnd) return damaged();
-    rest += "<" + sdName.substr(0, sdName.find_first_of(" \t\r\n/>")) + "/>";
-    return tail(sdEnd);
-  };
+  CellContext cx{xfStyle, strings, totalCells, why};
   pugi::xml_node sheetsNode = Child(wb.document_element(), "sheets");
   int activeTab = Child(Child(wb.document_element(), "bookViews"), "workbookView").attribute("activeTab").as_int();
   for (pugi::xml_node sh : Children(sheetsNode, "sheet")) {
@@ -994,8 +1142,8 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
     // small, is parsed whole and kept without its cells for writing back over.
     std::string rest;
     auto whole = parts.find(sheetName);
-    if (whole != parts.end() ? !readCells(std::move(whole->second), nullptr, *sheet, rest)
-                             : !reader.Begin(sheetName, why) || !readCells(std::string(), &reader, *sheet, rest))
+    if (whole != parts.end() ? !ReadSheetCells(std::move(whole->second), nullptr, *sheet, rest, cx)
+                             : !reader.Begin(sheetName, why) || !ReadSheetCells(std::string(), &reader, *sheet, rest, cx))
       return false;
     sheet->cells.Fit();
     std::string& xml = parts[sheetName];
@@ -1006,114 +1154,8 @@ bool ReadXlsx(const std::string& path, BookData& book, std::string& why) {
       return false;
     }
     pugi::xml_node ws = doc.document_element();
-    if (pugi::xml_node fp = Child(ws, "sheetFormatPr")) {
-      double h = CAtof(fp.attribute("defaultRowHeight").value());
-      if (h > 0 && h <= 409) sheet->defRowHeight = h;
-      if (fp.attribute("defaultColWidth")) {
-        double w = FileWidthToColumnWidth(CAtof(fp.attribute("defaultColWidth").value()));
-        if (w > 0 && w <= 255) sheet->defColWidth = w;
-      } else if (fp.attribute("baseColWidth")) {
-        double w = CAtof(fp.attribute("baseColWidth").value());
-        if (w > 0 && w <= 255) sheet->defColWidth = w + 0.43;
-      }
-    }
-    for (pugi::xml_node col : Children(Child(ws, "cols"), "col")) {
-      int a = col.attribute("min").as_int(), b = std::min(col.attribute("max").as_int(), kMaxSheetCols);
-      if (a < 1 || b < a || !col.attribute("width")) continue;
-      double w = FileWidthToColumnWidth(CAtof(col.attribute("width").value()));
-      if (col.attribute("hidden").as_bool()) w = 0;
-      if (w < 0 || w > 255) continue;
-      if (b - a > 1000 && std::fabs(w - sheet->defColWidth) < 1e-9) continue;
-      for (int c = a; c <= b; ++c) sheet->colWidth[c] = w;
-    }
-    // Column styles name cell formats by their place in the styles part, which saving
-    // writes afresh from the book's own table: the columns kept take its numbering.
-    bool restyled = false;
-    for (pugi::xml_node col : Children(Child(ws, "cols"), "col"))
-      if (pugi::xml_attribute st = col.attribute("style")) {
-        const int x = st.as_int(-1);
-        const int to = x >= 0 && x < static_cast<int>(xfStyle.size()) ? xfStyle[static_cast<size_t>(x)] : 0;
-        if (to != x) st = to, restyled = true;
-      }
-    if (restyled) {
-      std::ostringstream os;
-      doc.save(os, "", pugi::format_raw);
-      xml = os.str();
-    }
-    sheet->readColWidth = sheet->colWidth;
-    sheet->readDefColWidth = sheet->defColWidth;
-    sheet->readDefRowHeight = sheet->defRowHeight;
-    if (pugi::xml_node sel = Child(Child(Child(ws, "sheetViews"), "sheetView"), "selection")) {
-      MergeData m{1, 1, 1, 1};
-      std::string sq = sel.attribute("sqref").value();
-      sq = sq.substr(0, sq.find(' '));
-      if (ParseArea(sq, m) || ParseArea(sel.attribute("activeCell").value(), m))
-        sheet->selR1 = m.r1, sheet->selC1 = m.c1, sheet->selR2 = m.r2, sheet->selC2 = m.c2;
-    }
-    for (pugi::xml_node mc : Children(Child(ws, "mergeCells"), "mergeCell")) {
-      MergeData m{};
-      if (!ParseArea(mc.attribute("ref").value(), m) || (m.r1 == m.r2 && m.c1 == m.c2)) continue;
-      bool overlaps = false;
-      for (const MergeData& o : sheet->merges) overlaps = overlaps || o.Intersects(m.r1, m.c1, m.r2, m.c2);
-      if (!overlaps) sheet->merges.push_back(m);
-    }
-    sheet->MergesChanged();
-    // Pictures of the sheet's drawing.
-    auto sheetRels = ReadRels(parts, sheetName);
-    for (pugi::xml_node dr : Children(ws, "drawing")) {
-      auto dit = sheetRels.find(Attr(dr, "id").value());
-      if (dit == sheetRels.end() || !parts.count(dit->second.target)) continue;
-      pugi::xml_document ddoc;
-      if (!Parse(ddoc, parts[dit->second.target])) continue;
-      auto drawRels = ReadRels(parts, dit->second.target);
-      auto colLeft = [&](int col0, double offEmu) {
-        double l = 0;
-        for (int c = 1; c <= col0 && c <= kMaxSheetCols; ++c) l += ColumnWidthToPoints(sheet->ColumnWidthOf(c));
-        return l + offEmu / kEmuPerPoint;
-      };
-      auto rowTop = [&](int row0, double offEmu) {
-        double t = 0;
-        for (int r = 1; r <= row0 && r <= kMaxSheetRows; ++r) t += sheet->RowHeightOf(r);
-        return t + offEmu / kEmuPerPoint;
-      };
-      for (pugi::xml_node anchor = ddoc.document_element().first_child(); anchor; anchor = anchor.next_sibling()) {
-        std::string kind = Local(anchor);
-        if (kind != "twoCellAnchor" && kind != "oneCellAnchor" && kind != "absoluteAnchor") continue;
-        pugi::xml_node pic = Child(anchor, "pic");
-        pugi::xml_node blip = Child(Child(pic, "blipFill"), "blip");
-        auto iit = drawRels.find(Attr(blip, "embed").value());
-        if (!pic || iit == drawRels.end() || !parts.count(iit->second.target)) continue;
-        auto pd = std::make_shared<PictureData>();
-        const std::string& bytes = parts[iit->second.target];
-        pd->bytes.assign(bytes.begin(), bytes.end());
-        pd->kind = ImageKind(pd->bytes);
-        if (pd->kind.empty()) continue;
-        auto cellPos = [&](pugi::xml_node from, double& top, double& left) {
-          int col0 = std::clamp(Child(from, "col").text().as_int(), 0, kMaxSheetCols);
-          int row0 = std::clamp(Child(from, "row").text().as_int(), 0, kMaxSheetRows);
-          left = colLeft(col0, CAtof(Child(from, "colOff").text().get()));
-          top = rowTop(row0, CAtof(Child(from, "rowOff").text().get()));
-        };
-        if (kind == "absoluteAnchor") {
-          pugi::xml_node pos = Child(anchor, "pos");
-          pd->left = CAtof(pos.attribute("x").value()) / kEmuPerPoint;
-          pd->top = CAtof(pos.attribute("y").value()) / kEmuPerPoint;
-        } else {
-          cellPos(Child(anchor, "from"), pd->top, pd->left);
-        }
-        if (kind == "twoCellAnchor") {
-          double t2, l2;
-          cellPos(Child(anchor, "to"), t2, l2);
-          pd->width = std::max(0.0, l2 - pd->left);
-          pd->height = std::max(0.0, t2 - pd->top);
-        } else {
-          pugi::xml_node ext = Child(anchor, "ext");
-          pd->width = CAtof(ext.attribute("cx").value()) / kEmuPerPoint;
-          pd->height = CAtof(ext.attribute("cy").value()) / kEmuPerPoint;
-        }
-        sheet->pictures.push_back(pd);
-      }
-    }
+    ReadSheetLayout(doc, xml, sheet, xfStyle);
+    ReadSheetPictures(parts, sheetName, ws, sheet);
   }
   if (book.sheets.empty()) {
     why = "it holds no worksheet";

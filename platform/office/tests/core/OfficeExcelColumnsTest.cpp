@@ -4,7 +4,8 @@
 
 #include <string>
 
-#include "OfficePeer.h"
+#include "QuorImageFiles.h"
+#include "QuorPython.h"
 #include "platform/OfficeExcel.h"
 
 using namespace plat::office;
@@ -31,7 +32,7 @@ TEST(OfficeExcelColumns, WrittenPastZWherePeerReadsThem) {
   app.Quit();
 
   std::string out;
-  ASSERT_EQ(officetest::RunPython("import openpyxl\n"
+  ASSERT_EQ(quortest::RunPython("import openpyxl\n"
                                   "ws = openpyxl.load_workbook('" + path + "').active\n"
                                   "for row in ws.iter_rows():\n"
                                   "  for c in row:\n"
@@ -49,7 +50,7 @@ TEST(OfficeExcelColumns, PeerCellsPastZReadIntoTheirColumns) {
   for (const Column& c : kColumns) script += std::string("ws['") + c.name + "3'] = 'p" + c.name + "'\n";
   script += "wb.save('" + path + "')\n";
   std::string out;
-  ASSERT_EQ(officetest::RunPython(script, out), 0) << out;
+  ASSERT_EQ(quortest::RunPython(script, out), 0) << out;
 
   Application app = Application::Create();
   Workbook wb = app.GetWorkbooks().Open(path);
@@ -72,7 +73,7 @@ TEST(OfficeExcelColumns, PeerCellsPastZReadIntoTheirColumns) {
 TEST(OfficeExcelColumns, SharedStringIndexesOutsideTheTable) {
   const std::string path = quortest::FreshDir("sst") + "/sst.xlsx";
   std::string out;
-  const int rc = officetest::RunPython(
+  const int rc = quortest::RunPython(
       "import zipfile\n"
       "ns = 'xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
       "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"'\n"

@@ -8,7 +8,9 @@
 #include <filesystem>
 #include <vector>
 
-#include "OfficePeer.h"
+#include "QuorImageFiles.h"
+#include "QuorPython.h"
+#include "platform/NumText.h"
 #include "UiRecorder.h"
 #include "platform/Folders.h"
 #include "platform/OfficeExcel.h"
@@ -149,14 +151,14 @@ TEST_F(OfficeExcel, WrittenWorkbookReadByPeerAndBack) {
   cells.Item(2, 1).SetRowHeight(40);
   cells.Item(2, 1).GetBorders().SetLineStyle(xlContinuous);
   cells.Item(4, 2).Activate();
-  Picture pic = ws.GetPictures().InsertBytes(officetest::MakeBmp(4, 3, 255, 0, 0));
+  Picture pic = ws.GetPictures().InsertBytes(quortest::MakeBmp(4, 3, 255, 0, 0));
   ASSERT_TRUE(pic.IsAttached());
   EXPECT_DOUBLE_EQ(pic.Top(), 18.75 + 40 + 15);  // row 1 fits its 14-point font
   ASSERT_TRUE(wb.SaveAs(path)) << app.LastError();
   EXPECT_EQ(wb.FullName(), fs::absolute(path).string());
 
   std::string out;
-  int rc = officetest::RunPython(
+  int rc = quortest::RunPython(
       "import openpyxl\n"
       "import zipfile, re\n"
       "wb = openpyxl.load_workbook('" + path + "')\n"
@@ -207,7 +209,7 @@ TEST_F(OfficeExcel, ReadsWorkbookWrittenByPeer) {
   const std::string dir = quortest::FreshDir("peer");
   const std::string path = dir + "/peer.xlsx";
   std::string out;
-  int rc = officetest::RunPython(
+  int rc = quortest::RunPython(
       "import openpyxl, datetime\n"
       "from openpyxl.styles import Font, Alignment\n"
 
@@ -365,7 +367,7 @@ TEST_F(OfficeExcel, ParallelRunsShowingDocumentsKeepEveryOne) {
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
   std::string out;
-  ASSERT_EQ(officetest::RunPython(
+  ASSERT_EQ(quortest::RunPython(
                 "import glob, openpyxl, docx\n"
                 "d = r'" + data + "/Documents'\n"
                 "x = sorted(int(openpyxl.load_workbook(f).active['A1'].value) for f in glob.glob(d + '/*.xlsx'))\n"
@@ -394,7 +396,7 @@ TEST(OfficeExcelKeep, ChangedWorkbookKeepsWhatItDoesNotModel) {
   const std::string dir = quortest::FreshDir("keep");
   const std::string path = dir + "/user.xlsx";
   std::string out;
-  int rc = officetest::RunPython(
+  int rc = quortest::RunPython(
       "import openpyxl\n"
       "from openpyxl.styles import PatternFill\n"
       "from openpyxl.comments import Comment\n"
@@ -438,12 +440,12 @@ TEST(OfficeExcelKeep, ChangedWorkbookKeepsWhatItDoesNotModel) {
     Worksheet added = wb.GetWorksheets().Add();
     ASSERT_TRUE(added.SetName("Added"));
     added.Cells().Item(2, 2).SetValue("new");
-    ASSERT_TRUE(added.GetPictures().InsertBytes(officetest::MakeBmp(4, 3, 0, 0, 255)).IsAttached());
+    ASSERT_TRUE(added.GetPictures().InsertBytes(quortest::MakeBmp(4, 3, 0, 0, 255)).IsAttached());
     ASSERT_TRUE(wb.Save()) << app.LastError();
     app.Quit();
   }
 
-  rc = officetest::RunPython(
+  rc = quortest::RunPython(
       "import openpyxl, zipfile\n"
       "wb = openpyxl.load_workbook('" + path + "')\n"
       "ws = wb['Levels']\n"
@@ -482,7 +484,7 @@ TEST(OfficeExcelKeep, ChangedWorkbookKeepsWhatItDoesNotModel) {
 TEST(OfficeExcelHostile, InflationAndMarkupAreBounded) {
   const std::string dir = quortest::FreshDir("bomb");
   std::string out;
-  int rc = officetest::RunPython(
+  int rc = quortest::RunPython(
       "import openpyxl, docx, zipfile\n"
       "d = '" + dir + "'\n"
       "wb = openpyxl.Workbook(); wb.active['A1'] = 512345.5; wb.save(d + '/plain.xlsx')\n"
@@ -531,7 +533,7 @@ TEST(OfficeExcelRead, SharedFormulasAndThe1904DateSystem) {
   const std::string dir = quortest::FreshDir("shared");
   const std::string path = dir + "/shared.xlsx";
   std::string out;
-  int rc = officetest::RunPython(
+  int rc = quortest::RunPython(
       "import zipfile\n"
       "ns = 'xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
       "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"'\n"
@@ -603,7 +605,7 @@ TEST(OfficeExcelKeep, RowsKeepWhatTheyHoldBeyondTheModel) {
   const std::string dir = quortest::FreshDir("rows");
   const std::string path = dir + "/user.xlsx", saved = dir + "/saved.xlsx";
   std::string out;
-  int rc = officetest::RunPython(
+  int rc = quortest::RunPython(
       "import openpyxl\n"
       "from openpyxl.styles import PatternFill, Protection\n"
       "wb = openpyxl.Workbook()\n"
@@ -641,7 +643,7 @@ TEST(OfficeExcelKeep, RowsKeepWhatTheyHoldBeyondTheModel) {
     ASSERT_TRUE(wb.SaveAs(saved)) << app.LastError();
     app.Quit();
   }
-  rc = officetest::RunPython(
+  rc = quortest::RunPython(
       "import openpyxl\n"
       "ws = openpyxl.load_workbook('" + saved + "').active\n"
       "for r in (1, 2, 3, 4, 5, 6, 7, 8, 12):\n"
@@ -671,7 +673,7 @@ TEST(OfficeExcelKeep, RowAndCellMarkupBeyondTheModelStays) {
   const std::string dir = quortest::FreshDir("rowxml");
   const std::string path = dir + "/hand.xlsx", saved = dir + "/saved.xlsx";
   std::string out;
-  int rc = officetest::RunPython(
+  int rc = quortest::RunPython(
       "import zipfile\n"
       "ns = 'xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
       "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\" "
@@ -708,7 +710,7 @@ TEST(OfficeExcelKeep, RowAndCellMarkupBeyondTheModelStays) {
     ASSERT_TRUE(wb.SaveAs(saved)) << app.LastError();
     app.Quit();
   }
-  rc = officetest::RunPython(
+  rc = quortest::RunPython(
       "import zipfile\n"
       "import xml.etree.ElementTree as ET\n"
       "m = '{http://schemas.openxmlformats.org/spreadsheetml/2006/main}'\n"
@@ -745,7 +747,7 @@ TEST(OfficeExcelRead, LargeWorksheetReadAsItInflates) {
   const std::string dir = quortest::FreshDir("large");
   const std::string path = dir + "/large.xlsx", saved = dir + "/saved.xlsx";
   std::string out;
-  int rc = officetest::RunPython(
+  int rc = quortest::RunPython(
       "import zipfile\n"
       "ns = 'xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
       "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"'\n"
@@ -797,7 +799,7 @@ TEST(OfficeExcelRead, LargeWorksheetReadAsItInflates) {
     ASSERT_TRUE(wb.SaveAs(saved)) << app.LastError();
     app.Quit();
   }
-  rc = officetest::RunPython(
+  rc = quortest::RunPython(
       "import openpyxl, zipfile\n"
       "ws = openpyxl.load_workbook('" + saved + "').active\n"
       "bad = [r for r in range(1, 20001) if ws.cell(r, 1).value != (1.25 if r == 2 else 512345 + r * 1000.125)\n"
@@ -817,7 +819,7 @@ TEST(OfficeExcelRead, FontOfOneCellOfASharedRichStringStaysItsOwn) {
   const std::string dir = quortest::FreshDir("richshared");
   const std::string path = dir + "/rich.xlsx", saved = dir + "/saved.xlsx";
   std::string out;
-  int rc = officetest::RunPython(
+  int rc = quortest::RunPython(
       "import zipfile\n"
       "ns = 'xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
       "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"'\n"
@@ -849,7 +851,7 @@ TEST(OfficeExcelRead, FontOfOneCellOfASharedRichStringStaysItsOwn) {
     ASSERT_TRUE(wb.SaveAs(saved)) << app.LastError();
     app.Quit();
   }
-  rc = officetest::RunPython(
+  rc = quortest::RunPython(
       "import zipfile, re\n"
       "import xml.etree.ElementTree as ET\n"
       "m = '{http://schemas.openxmlformats.org/spreadsheetml/2006/main}'\n"

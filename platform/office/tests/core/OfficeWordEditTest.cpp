@@ -2,7 +2,8 @@
 // picture; rich text of what the editing made.
 #include <gtest/gtest.h>
 
-#include "OfficePeer.h"
+#include "QuorImageFiles.h"
+#include "QuorPython.h"
 #include "platform/OfficeWord.h"
 
 using namespace plat::office;
@@ -17,7 +18,7 @@ TEST(OfficeWordEdit, SearchesSpanRunsAndCellsButNeverAPicture) {
   bold.bold = true;
   p.AddRun("cd", bold);  // "abcd" over two runs
   WordParagraph q = doc.AddParagraph("x");
-  ASSERT_TRUE(q.AddPicture(officetest::MakeBmp(2, 2, 0, 0, 0)).IsAttached());
+  ASSERT_TRUE(q.AddPicture(quortest::MakeBmp(2, 2, 0, 0, 0)).IsAttached());
   q.AddRun("y");  // "xy" with a picture between
   WordTable t = doc.AddTable(1, 1);
   t.Cell(1, 1).SetText("in BC cell");

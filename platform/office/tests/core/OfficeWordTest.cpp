@@ -1,7 +1,8 @@
 // The word-processor objects and their .docx files, checked with python-docx.
 #include <gtest/gtest.h>
 
-#include "OfficePeer.h"
+#include "QuorImageFiles.h"
+#include "QuorPython.h"
 #include "platform/OfficeWord.h"
 
 using namespace plat::office;
@@ -28,12 +29,12 @@ TEST(OfficeWord, WrittenDocumentReadByPeerAndBack) {
   t.Cell(2, 1).SetText("line1\nline2");
   ASSERT_TRUE(t.Merge(1, 2, 2, 3));
   EXPECT_FALSE(t.Merge(1, 1, 1, 2));  // cuts through the merged area
-  doc.AddParagraph().AddPicture(officetest::MakeBmp(8, 4, 0, 0, 255), 60, 30);
+  doc.AddParagraph().AddPicture(quortest::MakeBmp(8, 4, 0, 0, 255), 60, 30);
   EXPECT_EQ(doc.InlinePicturesCount(), 1);
   ASSERT_TRUE(doc.SaveAs(path)) << app.LastError();
 
   std::string out;
-  int rc = officetest::RunPython(
+  int rc = quortest::RunPython(
       "import docx\n"
       "d = docx.Document('" + path + "')\n"
       "p = d.paragraphs\n"
@@ -69,10 +70,10 @@ TEST(OfficeWord, ReadsDocumentWrittenByPeer) {
   const std::string dir = quortest::FreshDir("docxpeer");
   const std::string path = dir + "/peer.docx";
   const std::string png = dir + "/p.bmp";
-  auto bmp = officetest::MakeBmp(10, 10, 0, 255, 0);
+  auto bmp = quortest::MakeBmp(10, 10, 0, 255, 0);
   quortest::WriteFile(png, std::string(bmp.begin(), bmp.end()));
   std::string out;
-  int rc = officetest::RunPython(
+  int rc = quortest::RunPython(
       "import docx\n"
       "from docx.shared import Pt\n"
       "d = docx.Document()\n"

@@ -32,6 +32,10 @@ PLATFORM_EXPORT bool MakeDirs(const std::string& dir);
 
 // Writes data to a temporary file beside path and renames it over path, so an existing
 // file is never left half-written. False (and path untouched) on any failure.
+// Opens a fresh file beside path (in its folder, so a rename over path stays on one
+// file system) with the permissions of the file it replaces, or 0666 less the umask for
+// a new one; its name goes to temp. -1 when none can be made.
+PLATFORM_EXPORT int OpenTempBeside(const std::string& path, std::string& temp);
 PLATFORM_EXPORT bool WriteFileAtomic(const std::string& path, const std::string& data);
 // Reads a whole file. False when it cannot be read.
 PLATFORM_EXPORT bool ReadWholeFile(const std::string& path, std::string& data);

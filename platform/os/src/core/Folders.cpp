@@ -128,12 +128,27 @@ bool MakeDirs(const std::string& dir) {
   return fs::is_directory(dir, ec);
 }
 
-bool WriteFileAtomic(const std::string& path, const std::string& data) {
+int OpenTempBeside(const std::string& path, std::string& temp) {
   fs::path target(path);
   fs::path dir = target.parent_path();
   if (dir.empty()) dir = ".";
-  std::string tmp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
-  int fd = mkstemp(tmp.data());
+  temp = (dir / ("." + target.filename().string() + ".XXXXXX")).string();
+  const int fd = mkstemp(temp.data());
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0) {
+    fchmod(fd, st.st_mode & 07777);
+  } else {
+    mode_t mask = umask(0);
+    umask(mask);
+    fchmod(fd, 0666 & ~mask);
+  }
+  return fd;
+}
+
+bool WriteFileAtomic(const std::string& path, const std::string& data) {
+  std::string tmp;
+  const int fd = OpenTempBeside(path, tmp);
   if (fd < 0) return false;
   const char* p = data.data();
   size_t left = data.size();
@@ -147,15 +162,6 @@ bool WriteFileAtomic(const std::string& path, const std::string& data) {
     }
     p += w;
     left -= static_cast<size_t>(w);
-  }
-  // Keep the mode of the file being replaced; new files get the usual 0666 & ~umask.
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0) {
-    fchmod(fd, st.st_mode & 07777);
-  } else {
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
   }
   if (ok && fsync(fd) != 0) ok = false;
   if (::close(fd) != 0) ok = false;

@@ -35,6 +35,14 @@ PLATFORM_EXPORT int CFixed(char* buf, std::size_t size, double v, int decimals);
 PLATFORM_EXPORT int CGeneral(char* buf, std::size_t size, double v, int precision);
 // CFormat("%.*f", decimals, v), the same way.
 PLATFORM_EXPORT std::string CFixedText(double v, int decimals);
+
+// What the standard number text holds for NaN and infinity: the C library's words
+// ("nan", "inf", "-inf"), as the value lists have always stored them, or "0", as the
+// entities' texts store them so that every reader takes them.
+enum class NonFinite { Words, Zero };
+// The suite's standard number text: "%.<decimals>f" in the C locale, trailing zeros and
+// a bare decimal point dropped, "-0" written as "0".
+PLATFORM_EXPORT std::string CNumberText(double v, NonFinite nonFinite, int decimals = 6);
 // The double that the characters [first, last) spell exactly (no leading blanks, no
 // hexadecimal); nullptr when they do not start with a number, else the end of it.
 PLATFORM_EXPORT const char* CReadDouble(const char* first, const char* last, double& v);

@@ -113,6 +113,16 @@ std::string CFixedText(double v, int decimals) {
   return CFormat("%.*f", decimals, v);
 }
 
+std::string CNumberText(double v, NonFinite nonFinite, int decimals) {
+  if (nonFinite == NonFinite::Zero && !std::isfinite(v)) return "0";
+  std::string s = CFixedText(v, decimals);
+  if (s.find('.') != std::string::npos) {
+    while (!s.empty() && s.back() == '0') s.pop_back();
+    if (!s.empty() && s.back() == '.') s.pop_back();
+  }
+  return s == "-0" ? std::string("0") : s;
+}
+
 const char* CReadDouble(const char* first, const char* last, double& v) {
   const std::from_chars_result r = std::from_chars(first, last, v);
   return r.ec == std::errc() ? r.ptr : nullptr;

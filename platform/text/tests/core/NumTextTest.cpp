@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <thread>
 #include <vector>
@@ -192,4 +193,31 @@ TEST(LeadingInt, ReadsAsStrtolAndHoldsAtTheLimits) {
     EXPECT_EQ(plat::CLeadingInt(t, &found), expected) << t;
     EXPECT_EQ(found, end != t) << t;
   }
+}
+
+TEST_F(NumTextInCommaLocale, StandardNumberTextNamesItsChoiceForNaNAndInfinity) {
+  const double inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    double v;
+    const char* words;
+    const char* zero;
+  };
+  const Case cases[] = {
+      {1.5, "1.5", "1.5"},
+      {2.0, "2", "2"},
+      {-0.0000001, "0", "0"},  // rounds to "-0.000000"
+      {123456.1234564, "123456.123456", "123456.123456"},
+      {500000.25, "500000.25", "500000.25"},
+      {39000000.0, "39000000", "39000000"},
+      {-4000000.125, "-4000000.125", "-4000000.125"},
+      {std::numeric_limits<double>::quiet_NaN(), "nan", "0"},
+      {inf, "inf", "0"},
+      {-inf, "-inf", "0"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(plat::CNumberText(c.v, plat::NonFinite::Words), c.words) << c.v;
+    EXPECT_EQ(plat::CNumberText(c.v, plat::NonFinite::Zero), c.zero) << c.v;
+  }
+  EXPECT_EQ(plat::CNumberText(1.23456, plat::NonFinite::Words, 2), "1.23");
+  EXPECT_EQ(plat::CNumberText(7.0, plat::NonFinite::Zero, 0), "7");
 }

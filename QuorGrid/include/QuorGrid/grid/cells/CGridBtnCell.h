@@ -40,7 +40,7 @@ class QUORGRID_EXPORT CBtnDataBase {
   virtual void SetMargin(int, int, uint32_t n) { m_nMargin = n; }
   // Also registers this object as the grid's button data.
   virtual void SetGrid(CGridModel* pGrid);
-  virtual void SetEditWnd(QWidget* w) { m_pEditWnd = w; }
+  virtual void SetEditWnd(CCellEditor* w) { m_pEditWnd = w; }
   virtual std::string GetText(int, int) const { return m_strText; }
   virtual int GetImage(int, int) const { return m_nImage; }
   virtual LPARAM GetData(int, int) const { return m_lParam; }
@@ -51,7 +51,7 @@ class QUORGRID_EXPORT CBtnDataBase {
   virtual QFont* GetFontObject(int, int) const;
   virtual uint32_t GetMargin(int, int) const { return m_nMargin; }
   virtual CGridModel* GetGrid() const { return m_pGrid; }
-  virtual QWidget* GetEditWnd() const { return m_pEditWnd; }
+  virtual CCellEditor* GetEditWnd() const { return m_pEditWnd; }
   virtual bool IsDefaultFont() const { return !m_plfFont; }
 
  protected:
@@ -63,7 +63,7 @@ class QUORGRID_EXPORT CBtnDataBase {
   std::unique_ptr<LOGFONTW> m_plfFont;
   uint32_t m_nMargin = 3;
   CGridModel* m_pGrid = nullptr;
-  QWidget* m_pEditWnd = nullptr;
+  CCellEditor* m_pEditWnd = nullptr;
 };
 
 class QUORGRID_EXPORT CGridBtnCellBase : public CGridCellBase {
@@ -101,7 +101,7 @@ class QUORGRID_EXPORT CGridBtnCellBase : public CGridCellBase {
   const LOGFONTW* GetFont() const override;
   QFont* GetFontObject() const override;
   CGridModel* GetGrid() const override;
-  QWidget* GetEditWnd() const override;
+  CCellEditor* GetEditWnd() const override;
   uint32_t GetMargin() const override;
   bool IsDefaultFont() const override;
   bool IsEditing() const override { return m_bEditing; }
@@ -137,7 +137,7 @@ class QUORGRID_EXPORT CGridBtnCellBase : public CGridCellBase {
   virtual void SetDrawCtlIsMbrRadioGrp(int, int) {}
   virtual void SetDrawCtlNbr(short n) { m_sNbrDrawCtls = n; }
   virtual void GetCoords(int& nRow, int& nCol) const { nRow = m_nRow, nCol = m_nCol; }
-  virtual void SetEditWnd(QWidget* w);
+  virtual void SetEditWnd(CCellEditor* w);
 
   bool SetupBtns(int iCtl, uint32_t nType, uint32_t nState, CTL_ALIGN eAlign, int iWidth, int bIsMbrRadioGrp,
                  const std::string& szText);

@@ -58,7 +58,7 @@ class QUORGRID_EXPORT CGridCellDateTime : public CGridCell {
   explicit CGridCellDateTime(uint32_t dwStyle);
   ~CGridCellDateTime() override;
 
-  QWidget* GetEditWnd() const override { return m_pEditWnd; }
+  CCellEditor* GetEditWnd() const override { return m_pEditWnd; }
   bool Edit(int nRow, int nCol, const QRect& rect, const QPoint& point, uint32_t nID, uint32_t nChar) override;
   void EndEdit() override;
   void OnEndEdit() override;

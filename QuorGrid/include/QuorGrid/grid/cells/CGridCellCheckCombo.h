@@ -12,7 +12,7 @@ class QUORGRID_EXPORT CGridCellCheckCombo : public CGridCell {
   CGridCellCheckCombo();
   ~CGridCellCheckCombo() override;
 
-  QWidget* GetEditWnd() const override { return nullptr; }  // a drop-down list has no edit field
+  CCellEditor* GetEditWnd() const override { return nullptr; }  // a drop-down list has no edit field
   bool Draw(QPainter* pDC, int nRow, int nCol, QRect rect, bool bEraseBkgnd = true) override;
   QSize GetCellExtent(QPainter* pDC = nullptr) const override;
   bool Edit(int nRow, int nCol, const QRect& rect, const QPoint& point, uint32_t nID, uint32_t nChar) override;
@@ -35,5 +35,5 @@ class QUORGRID_EXPORT CGridCellCheckCombo : public CGridCell {
  protected:
   std::vector<std::string> m_Strings;
   uint32_t m_dwStyle = 2;
-  QWidget* m_pListWnd = nullptr;
+  CCellEditor* m_pListWnd = nullptr;
 };

@@ -15,7 +15,7 @@ class QUORGRID_EXPORT CGridCellCombo : public CGridCell {
   CGridCellCombo();
   ~CGridCellCombo() override;
 
-  QWidget* GetEditWnd() const override;
+  CCellEditor* GetEditWnd() const override;
   bool Draw(QPainter* pDC, int nRow, int nCol, QRect rect, bool bEraseBkgnd = true) override;
   QSize GetCellExtent(QPainter* pDC = nullptr) const override;
   bool Edit(int nRow, int nCol, const QRect& rect, const QPoint& point, uint32_t nID, uint32_t nChar) override;

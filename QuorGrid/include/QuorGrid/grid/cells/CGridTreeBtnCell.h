@@ -39,7 +39,7 @@ class QUORGRID_EXPORT CGridTreeBtnCell : public CGridTreeCell {
 
   void SetText(const std::string& s) override;
   void SetCoords(int nRow, int nCol) override;
-  QWidget* GetEditWnd() const override { return m_BtnCell.GetEditWnd(); }
+  CCellEditor* GetEditWnd() const override { return m_BtnCell.GetEditWnd(); }
   bool IsEditing() const override { return m_BtnCell.IsEditing(); }
   CGridCellBase& operator=(const CGridCellBase& cell) override;
   virtual CGridTreeBtnCell& operator=(const CGridTreeBtnCell& cell);

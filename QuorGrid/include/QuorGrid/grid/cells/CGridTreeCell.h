@@ -30,8 +30,8 @@ class QUORGRID_EXPORT CTreeColumn {
   virtual const LOGFONTW* GetFont() const;
   virtual void SetAllowDraw(bool b) { m_bAllowDraw = b; }
   virtual bool GetAllowDraw() const { return m_bAllowDraw; }
-  virtual void SetEditWnd(QWidget* w) { m_pEditWnd = w; }
-  virtual QWidget* GetEditWnd() const { return m_pEditWnd; }
+  virtual void SetEditWnd(CCellEditor* w) { m_pEditWnd = w; }
+  virtual CCellEditor* GetEditWnd() const { return m_pEditWnd; }
   virtual void SetGrid(CGridModel* g) { m_pGrid = g; }
   virtual CGridModel* GetGrid() const { return m_pGrid; }
   virtual void SetColumnWithTree(int n) { m_nColumnWithTree = n; }
@@ -80,7 +80,7 @@ class QUORGRID_EXPORT CTreeColumn {
   LPARAM m_lParam = 0;
   std::unique_ptr<LOGFONTW> m_plfFont;
   bool m_bAllowDraw = false;
-  QWidget* m_pEditWnd = nullptr;
+  CCellEditor* m_pEditWnd = nullptr;
   CGridModel* m_pGrid = nullptr;
   const plat::CRuntimeClass* m_pRuntimeClass = nullptr;
   int m_nColumnWithTree = -1;
@@ -122,7 +122,7 @@ class QUORGRID_EXPORT CGridTreeCellBase : public CGridCellBase {
   const LOGFONTW* GetFont() const override;
   QFont* GetFontObject() const override;
   CGridModel* GetGrid() const override;
-  QWidget* GetEditWnd() const override { return nullptr; }
+  CCellEditor* GetEditWnd() const override { return nullptr; }
   uint32_t GetMargin() const override;
   bool IsDefaultFont() const override;
   bool IsEditing() const override { return m_bEditing; }
@@ -165,7 +165,7 @@ class QUORGRID_EXPORT CGridTreeCell : public CGridTreeCellBase {
   ~CGridTreeCell() override;
   void SetText(const std::string& s) override { m_strText = s; }
   std::string GetText() const override { return m_strText; }
-  QWidget* GetEditWnd() const override;
+  CCellEditor* GetEditWnd() const override;
   CGridCellBase& operator=(const CGridCellBase& cell) override;
   void Reset() override;
   bool Edit(int nRow, int nCol, const QRect& rect, const QPoint& point, uint32_t nID, uint32_t nChar) override;

@@ -1,13 +1,17 @@
 #pragma once
-// The one widget application of this program, on the display the run names (Xvfb with
-// the xcb platform): the 3-D views need an OpenGL context.
+// The one application object of a test program that draws with OpenGL, on the display
+// the run names (Xvfb with the xcb platform). It lives to the end of the process.
 #include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QInputDevice>
+
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/NumText.h"
 
-namespace frametest {
+namespace quortest {
 
 inline QApplication& GLApp() {
   static QApplication* app = [] {
@@ -16,20 +20,21 @@ inline QApplication& GLApp() {
     // The device list outlives the application object, which is never destroyed.
     (void)QInputDevice::devices();
     static int argc = 1;
-    static char name[] = "QuorFrame_w_frames_tests";
-    static char* argv[] = {name, nullptr};
+    static char* argv[] = {program_invocation_short_name, nullptr};
     auto* created = new QApplication(argc, argv);
+    // The application object took the locale from the environment; numbers stay C.
     plat::KeepNumericC();
     return created;
   }();
   return *app;
 }
 
-inline void Settle(int rounds = 5) {
+// Lets pending events and deferred deletions run for a few rounds.
+inline void SettleRounds(int rounds = 5) {
   for (int i = 0; i < rounds; ++i) {
     QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 }
 
-}  // namespace frametest
+}  // namespace quortest

@@ -1,0 +1,35 @@
+#pragma once
+// Runs the peer readers of the tests (Debian's Python with ezdxf, openpyxl,
+// python-docx, sympy) on a script written to a fresh folder.
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "QuorTestUtil.h"
+
+namespace quortest {
+
+// Runs a Python script with Debian's interpreter; its standard output and error go to
+// output. A missing interpreter gives -1 with the reason in output.
+inline int RunPython(const std::string& script, std::string& output) {
+  const std::string py = "/usr/bin/python3";
+  if (::access(py.c_str(), X_OK) != 0) {
+    output = py + " is missing; scripts/setup installs it";
+    return -1;
+  }
+  const std::string file = FreshDir("py") + "/script.py";
+  std::ofstream(file) << script;
+  FILE* p = ::popen((py + " '" + file + "' 2>&1").c_str(), "r");
+  output.clear();
+  if (!p) return -1;
+  char buf[4096];
+  std::size_t n = 0;
+  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
+  const int status = ::pclose(p);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+}  // namespace quortest
