@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../lua/LuaTestScripts.h"
+#include "QuorScriptRun.h"
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/CScriptParamCore.h"
@@ -19,8 +19,8 @@
 
 namespace {
 
-using luatest::AddVariable;
-using luatest::MakeAction;
+using quortest::AddVariable;
+using quortest::MakeAction;
 
 TEST(ScriptParamLayout, ActionRowsForButtonCounts) {
   struct Case {
@@ -176,13 +176,13 @@ class FakeFrame : public IParamRunFrame {
 class ScriptParamCoreTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    luatest::ResetRunState();
+    quortest::ResetRunState();
     dir = quortest::FreshDir("param");
     // The test folder stands for a folder the user trusts, unless a test says otherwise.
     Trust(dir);
   }
   void TearDown() override {
-    luatest::ResetRunState();
+    quortest::ResetRunState();
     Trust("");
   }
   static void Trust(const std::string& folder) {

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "../../../platform/office/tests/core/OfficePeer.h"
+#include "QuorPython.h"
 #include "../../src/ui/tabledlg/SpinButtons.h"
 #include "QuorCtrl/frame/CCustomTabCtrl.h"
 #include "QuorFrame/CFrameGlobeInfo.h"
@@ -214,7 +214,7 @@ class ExcelImport : public ::testing::Test {
   std::string Workbook() {
     const std::string path = quortest::FreshDir("excel_import") + "/book.xlsx";
     std::string out;
-    const int rc = officetest::RunPython(
+    const int rc = quortest::RunPython(
         "import openpyxl\n"
         "wb = openpyxl.Workbook()\n"
         "ws = wb.active\n"

@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "../frames/GLTestApp.h"
+#include "QuorGLTestApp.h"
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/CRunningScript.h"
 #include "QuorFrame/ui/CDlgImage3D.h"
@@ -47,7 +47,7 @@ JAction Action(const char* name, int kind) {
 class DefVarPreview : public ::testing::Test {
  protected:
   void SetUp() override {
-    frametest::GLApp();
+    quortest::GLApp();
     STDGlobeInfo()->AddFunction("QC_DefVarTestSiteLine", &AddSiteLine);
     JVariable g;
     g.m_nType = 2;
@@ -71,19 +71,19 @@ class DefVarPreview : public ::testing::Test {
     dlg->m_script = script;
     dlg->m_nVarIndex = 0;
     dlg->show();
-    frametest::Settle();
+    quortest::SettleRounds();
   }
   void TearDown() override {
     if (CRegWnd* w = STDGlobeInfo()->WndLookUp(dlg->m_sPreviewTitle, "")) w->DestroyWindow();
     dlg.reset();
     STDGlobeInfo()->DelFunction("QC_DefVarTestSiteLine");
-    frametest::Settle();
+    quortest::SettleRounds();
   }
   void Preview(int action) {
     static_cast<QComboBox*>(dlg->Control(CDlgScriptDefVar::IDC_ACTION))->setCurrentIndex(action);
     QTest::mouseClick(static_cast<QPushButton*>(dlg->Control(CDlgScriptDefVar::IDC_PREVIEW)),
                       Qt::LeftButton);
-    frametest::Settle();
+    quortest::SettleRounds();
   }
 
   plat::UiRecorder ui;
