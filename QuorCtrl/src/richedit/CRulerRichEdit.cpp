@@ -44,7 +44,11 @@ Para ParaOf(const QTextBlock& b) {
   p.before = Twips(f.topMargin());
   p.after = Twips(f.bottomMargin());
   p.align = AlignOf(f);
-  p.numbering = b.textList() && b.textList()->format().style() == QTextListFormat::ListDisc ? 1 : 0;
+  p.numbering = 0;
+  if (const QTextList* l = b.textList()) {
+    if (l->format().style() == QTextListFormat::ListDisc) p.numbering = 1;
+    if (l->format().style() == QTextListFormat::ListDecimal) p.numbering = 2;
+  }
   for (const QTextOption::Tab& t : f.tabPositions()) p.tabs.push_back(Twips(t.position));
   return p;
 }
@@ -142,13 +146,30 @@ int CRulerRichEdit::ApplyParaFormat(const PARAFORMAT& pf, const PARAFORMAT2* pf2
     QTextCursor bc(b);
     bc.setBlockFormat(f);
     if (pf.dwMask & PFM_NUMBERING) {
-      if (pf.wNumbering == 1 && !b.textList()) {
+      const QTextListFormat::Style want = pf.wNumbering == 1   ? QTextListFormat::ListDisc
+                                          : pf.wNumbering == 2 ? QTextListFormat::ListDecimal
+                                                               : QTextListFormat::ListStyleUndefined;
+      QTextList* list = b.textList();
+      if (list && list->format().style() != want) {
+        list->remove(b);
+        list = nullptr;
+      }
+      if (!list && want != QTextListFormat::ListStyleUndefined) {
         QTextListFormat lf;
-        lf.setStyle(QTextListFormat::ListDisc);
+        lf.setStyle(want);
         lf.setIndent(0);
-        bc.createList(lf);
-      } else if (pf.wNumbering != 1 && b.textList()) {
-        b.textList()->remove(b);
+        if (want == QTextListFormat::ListDecimal) {
+          // The rich edit's style 0x200 is the number followed by a period.
+          lf.setNumberSuffix((pf2 && (pf.dwMask & PFM_NUMBERINGSTYLE) && pf2->wNumberingStyle != 0x200)
+                                 ? QString() : QStringLiteral("."));
+        }
+        // A list just made above this block takes the paragraph in rather than a new one.
+        const QTextBlock prev = b.previous();
+        QTextList* above = prev.isValid() ? prev.textList() : nullptr;
+        if (above && above->format().style() == want)
+          above->add(b);
+        else
+          bc.createList(lf);
       }
     }
   }

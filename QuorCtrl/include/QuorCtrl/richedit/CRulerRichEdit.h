@@ -17,11 +17,13 @@ enum : unsigned {
   PFM_NUMBERING = 0x20,
   PFM_SPACEBEFORE = 0x40,
   PFM_SPACEAFTER = 0x80,
+  PFM_NUMBERINGSTYLE = 0x2000,
+  PFM_NUMBERINGSTART = 0x8000,
 };
 struct PARAFORMAT {
   unsigned cbSize = 156;
   unsigned dwMask = 0;
-  std::uint16_t wNumbering = 0;  // 1: bullets
+  std::uint16_t wNumbering = 0;  // 1: bullets, 2: Arabic numbers
   std::uint16_t wEffects = 0;
   int dxStartIndent = 0;
   int dxRightIndent = 0;
@@ -35,6 +37,8 @@ struct PARAFORMAT2 : PARAFORMAT {
   int dySpaceBefore = 0;
   int dySpaceAfter = 0;
   int dyLineSpacing = 0;
+  std::uint16_t wNumberingStart = 1;
+  std::uint16_t wNumberingStyle = 0;  // 0x200: number followed by a period
 };
 
 class QUORCTRL_EXPORT CRulerRichEdit : public CUrlRichEditCtrl {

@@ -1,182 +1,29 @@
 #include "QuorFrame/ui/COutputRichView.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QTextBlock>
-#include <QTextCursor>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
-#include <QTextTable>
-#include <QUrl>
 
-#include "QuorCtrl/richedit/RichTextBridge.h"
-#include "QuorRtf/RtfReader.h"
-#include "QuorRtf/RtfWriter.h"
-#include "platform/Encoding.h"
-#include "platform/Folders.h"
-
-namespace {
-
-using quorrich::kTwipsPerPixel;
-
-Qt::Alignment ToQt(int align) {
-  switch (align) {
-    case 2: return Qt::AlignRight;
-    case 3: return Qt::AlignHCenter;
-    case 4: return Qt::AlignJustify;
-    default: return Qt::AlignLeft;
-  }
-}
-
-int FromQt(Qt::Alignment a) {
-  if (a & Qt::AlignRight) return 2;
-  if (a & Qt::AlignHCenter) return 3;
-  if (a & Qt::AlignJustify) return 4;
-  return 1;
-}
-
-QColor ToQColor(std::uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); }
-
-std::uint32_t FromQColor(const QColor& c) {
-  return static_cast<std::uint32_t>(c.red()) | (static_cast<std::uint32_t>(c.green()) << 8) |
-         (static_cast<std::uint32_t>(c.blue()) << 16);
-}
-
-}  // namespace
+#include "RichOutOps.h"
 
 COutputRichView::COutputRichView(QWidget* parent) : QTextEdit(parent) {}
 
-int COutputRichView::GetTextLength() const {
-  return static_cast<int>(plat::CodePointCount(toPlainText().toStdString()));
-}
-
-void COutputRichView::MoveToEnd() {
-  QTextCursor c = textCursor();
-  c.movePosition(QTextCursor::End);
-  setTextCursor(c);
-}
-
+int COutputRichView::GetTextLength() const { return richout::TextLength(*this); }
+void COutputRichView::MoveToEnd() { richout::MoveToEnd(*this); }
 RichCharFormat COutputRichView::GetSelCharFormat() const {
-  const QTextCharFormat q = textCursor().charFormat();
-  RichCharFormat f;
-  const QStringList families = q.fontFamilies().toStringList();
-  f.szFaceName = families.isEmpty() ? font().family().toStdString() : families.first().toStdString();
-  const double pt = q.fontPointSize() > 0 ? q.fontPointSize() : font().pointSizeF();
-  f.yHeight = static_cast<int>(pt * 20 + 0.5);
-  f.crTextColor = q.hasProperty(QTextFormat::ForegroundBrush) ? FromQColor(q.foreground().color()) : 0;
-  if (q.fontWeight() >= QFont::Bold) f.effects |= RichCharFormat::kBold;
-  if (q.fontItalic()) f.effects |= RichCharFormat::kItalic;
-  if (q.fontUnderline()) f.effects |= RichCharFormat::kUnderline;
-  if (q.fontStrikeOut()) f.effects |= RichCharFormat::kStrikeOut;
-  return f;
+  return richout::GetSelCharFormat(*this);
 }
-
-RichParaFormat COutputRichView::GetParaFormat() const {
-  const QTextBlockFormat b = textCursor().blockFormat();
-  RichParaFormat p;
-  p.wAlignment = FromQt(b.alignment());
-  for (const QTextOption::Tab& t : b.tabPositions())
-    p.rgxTabs.push_back(static_cast<int>(t.position * kTwipsPerPixel + 0.5));
-  p.cTabCount = static_cast<int>(p.rgxTabs.size());
-  return p;
-}
-
+RichParaFormat COutputRichView::GetParaFormat() const { return richout::GetParaFormat(*this); }
 void COutputRichView::SetSelCharFormat(const RichCharFormat& f) {
-  QTextCharFormat q;
-  if (!f.szFaceName.empty()) q.setFontFamilies({QString::fromStdString(f.szFaceName)});
-  q.setFontPointSize(f.yHeight > 0 ? f.yHeight / 20.0 : 1.0);
-  q.setFontWeight(f.effects & RichCharFormat::kBold ? QFont::Bold : QFont::Normal);
-  q.setFontItalic(f.effects & RichCharFormat::kItalic);
-  q.setFontUnderline(f.effects & RichCharFormat::kUnderline);
-  q.setFontStrikeOut(f.effects & RichCharFormat::kStrikeOut);
-  q.setForeground(ToQColor(f.crTextColor));
-  if (f.yOffset > 0) q.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
-  if (f.yOffset < 0) q.setVerticalAlignment(QTextCharFormat::AlignSubScript);
-  setCurrentCharFormat(q);
+  richout::SetSelCharFormat(*this, f);
 }
-
-void COutputRichView::SetParaFormat(const RichParaFormat& p) {
-  QTextCursor c = textCursor();
-  QTextBlockFormat b = c.blockFormat();
-  b.setAlignment(ToQt(p.wAlignment));
-  QList<QTextOption::Tab> tabs;
-  for (int i = 0; i < p.cTabCount; ++i) {
-    // Stops the record does not hold fall on the default half-inch grid.
-    const int twips = i < static_cast<int>(p.rgxTabs.size()) ? p.rgxTabs[i] : (i + 1) * 720;
-    tabs.append(QTextOption::Tab(twips / kTwipsPerPixel, QTextOption::LeftTab));
-  }
-  b.setTabPositions(tabs);
-  c.setBlockFormat(b);
-  setTextCursor(c);
-}
-
-void COutputRichView::ReplaceSel(const std::string& text) {
-  const bool undo = document()->isUndoRedoEnabled();
-  document()->setUndoRedoEnabled(false);
-  QTextCursor c = textCursor();
-  c.insertText(QString::fromStdString(text), currentCharFormat());
-  setTextCursor(c);
-  document()->setUndoRedoEnabled(undo);
-}
-
+void COutputRichView::SetParaFormat(const RichParaFormat& p) { richout::SetParaFormat(*this, p); }
+void COutputRichView::ReplaceSel(const std::string& text) { richout::ReplaceSel(*this, text); }
 void COutputRichView::ClearAll() { clear(); }
-
 bool COutputRichView::InsertPicture(const std::string& path) {
-  std::string bytes;
-  if (!plat::ReadWholeFile(path, bytes)) return false;
-  const bool jpeg = bytes.size() > 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-                    static_cast<unsigned char>(bytes[1]) == 0xD8;
-  const bool png = bytes.compare(0, 4, "\x89PNG") == 0;
-  std::string stored = bytes;
-  int type = png ? static_cast<int>(qrtf::RtfPictType::Png) : static_cast<int>(qrtf::RtfPictType::Jpeg);
-  if (!png && !jpeg) {
-    // Other files (BMP, GIF, ...) are kept as PNG, which RTF readers understand.
-    QImage image;
-    if (!image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())))
-      return false;
-    QByteArray out;
-    QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    stored.assign(out.constData(), static_cast<std::size_t>(out.size()));
-    type = static_cast<int>(qrtf::RtfPictType::Png);
-  }
-  qrtf::RtfPicture pic;
-  pic.type = static_cast<qrtf::RtfPictType>(type);
-  pic.data = std::move(stored);
-  QImage image;
-  if (!image.loadFromData(reinterpret_cast<const uchar*>(pic.data.data()), static_cast<int>(pic.data.size())))
-    return false;
-  pic.width = image.width();
-  pic.height = image.height();
-  pic.goalWidth = static_cast<int>(pic.width * quorrich::kTwipsPerPixel);
-  pic.goalHeight = static_cast<int>(pic.height * quorrich::kTwipsPerPixel);
-  const QTextImageFormat f = quorrich::PictureFormat(document(), pic);
-  if (f.name().isEmpty()) return false;
-  QTextCursor c = textCursor();
-  c.insertImage(f);
-  setTextCursor(c);
-  return true;
+  return richout::InsertPicture(*this, path);
 }
-
-bool COutputRichView::LoadRTF(const std::string& rtf) {
-  qrtf::RtfDocument doc;
-  if (!qrtf::RtfReader::Read(rtf, doc)) return false;
-  ClearAll();
-  QTextCursor c(document());
-  quorrich::InsertDocument(c, doc);
-  MoveToEnd();
-  return true;
-}
-
-std::string COutputRichView::SaveRTF() const {
-  qrtf::RtfDocument doc = quorrich::ToRtfDocument(*document());
-  // The document always holds a block after a table; it is no paragraph of the text.
-  const auto& b = doc.blocks;
-  if (b.size() >= 2 && b[b.size() - 2].isTable && !b.back().isTable && b.back().paragraph.runs.empty())
-    doc.blocks.pop_back();
-  return qrtf::RtfWriter::Write(doc);
-}
+bool COutputRichView::LoadRTF(const std::string& rtf) { return richout::LoadRTF(*this, rtf); }
+std::string COutputRichView::SaveRTF() const { return richout::SaveRTF(*this); }
 
 int COutputRichView::PictureCount() const {
   int n = 0;

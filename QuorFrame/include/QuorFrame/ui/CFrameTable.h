@@ -1,0 +1,92 @@
+#pragma once
+// The table editor's window: a tabbed frame whose tabs are table views, with a menu
+// bar, four tool bars, a zoom box and a size box. One frame exists per name: asking
+// again for an open name brings that frame back.
+#include <string>
+
+#include "QuorCtrl/frame/CTabSDIFrameWnd.h"
+#include "QuorFrame/ui/QuorFrameUiExport.h"
+#include "QuorStd/CWndRegistry.h"
+
+class CMainToolBar;
+class CViewTable;
+class QAction;
+class QCloseEvent;
+class QComboBox;
+class QKeyEvent;
+class QToolBar;
+
+class QUORFRAMEUI_EXPORT CFrameTable : public CTabSDIFrameWnd, public CRegWnd {
+ public:
+  static constexpr const char* kClassKey = "CFrameTable";
+  static constexpr const char* kPlaceKey = "FrameTable";
+  static constexpr const char* kBarStateKey = "TABLE.BarState";
+  static constexpr const char* kTitleFormat = "Quorsheet Quorsheet %s [%s] %s";
+  static constexpr const char* kWebAddress = "https://www.quorvid.com";
+  static constexpr const char* kUnsavedQuestion = "该表格还未保存，是否保存？";
+  enum : int {
+    IDR_MENU = 235,
+    kTabCtrlId = 30033,
+    kMenuBarId = 59398,
+    ID_TABLE_NEW = 32932,
+    ID_TABLE_OPEN = 32935,
+    ID_TABLE_SAVEAS = 32973,
+    ID_TABLE_SAVEALL = 33023,
+    ID_TABLE_CLOSE = 32972,
+  };
+
+  explicit CFrameTable(QWidget* parent = nullptr);
+  ~CFrameTable() override;
+
+  // The frame of sName: an open one is restored; otherwise a new one is made, loaded,
+  // shown and registered. pFrame is null when no window could be made.
+  static void CreateFrame(CFrameTable*& pFrame, QWidget* pParent, const std::string& sName);
+  // Makes the frame's window (and the object when pFrame is null) with its first sheet.
+  // 1 when the window exists.
+  static int LoadInitFrame(CFrameTable*& pFrame, QWidget* pParent);
+
+  // A table view as a new, current tab; null when it cannot be added.
+  CViewTable* AddNewView(const std::string& sLabel, const std::string& sTitle);
+  CViewTable* GetTableView(int nIndex) const;
+  CViewTable* GetActiveTableView() const;
+  int GetViewCount() const;
+
+  // Asked before the active tab goes: FALSE keeps it, also when saving was cancelled.
+  bool OnDeleteActiveView() override;
+  // Saves every view with unsaved edits, asking for a path where a view has none.
+  // Returns how many were saved.
+  int OnTableSaveall();
+  void OnTableNew();
+  // Runs a menu or tool-bar command: the frame's own, else the active view's.
+  void RunCommand(int id);
+  // The menu item of a command id, or null.
+  QAction* MenuCommand(int id) const;
+  void UpdateMenuCommands();
+  // Takes the frame out of the window registry.
+  virtual void OnCloseFrame();
+
+  // CRegWnd
+  bool HasWindow() const override { return m_bHasWindow; }
+  void DestroyWindow() override { close(); }
+
+  std::string m_sName;
+  QToolBar* m_wndMenuBar = nullptr;
+  CMainToolBar* m_wndToolBarFile = nullptr;
+  CMainToolBar* m_wndToolBarEdit = nullptr;
+  CMainToolBar* m_wndToolBarRich = nullptr;
+  CMainToolBar* m_wndToolBarFunc = nullptr;
+
+ protected:
+  int OnCreate();
+  void OnDestroy();
+  // Every view with unsaved edits is offered for saving; a cancel keeps the frame open.
+  void closeEvent(QCloseEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  bool LoadFrame(QWidget* pParent);
+  // Asks about one view's unsaved edits: IDYES saved, IDNO dropped, IDCANCEL keep.
+  int AskToSave(CViewTable* view);
+  bool m_bHasWindow = false;
+  bool m_bRegistered = false;
+};
