@@ -27,7 +27,9 @@ class QUORVIEW_EXPORT JPoint3d {
   JPoint3d(double x_, double y_, double z_) : x(x_), y(y_), z(z_) {}
   // Inline for the same reason; a point without texts copies no block.
   JPoint3d(const JPoint3d& other)
-      : x(other.x), y(other.y), z(other.z),
+      : x(other.x),
+        y(other.y),
+        z(other.z),
         texts_(other.texts_ ? std::make_unique<Texts>(*other.texts_) : nullptr) {}
   JPoint3d(JPoint3d&& other) noexcept = default;
   // Reads the text form with the separator ",".
@@ -123,7 +125,9 @@ class QUORVIEW_EXPORT JPoint3d {
     std::string formulaY;
     std::string formulaZ;
     std::string id;
-    bool empty() const { return formulaX.empty() && formulaY.empty() && formulaZ.empty() && id.empty(); }
+    bool empty() const {
+      return formulaX.empty() && formulaY.empty() && formulaZ.empty() && id.empty();
+    }
   };
 
   static const std::string& EmptyText();

@@ -270,20 +270,25 @@ TEST(JPoint3dCopy, AssignmentReplacesEveryText) {
   struct Case {
     const char* name;
     JPoint3d target;
-  } cases[] = {{"fresh target", JPoint3d(9, 9, 9)}, {"target with texts", WithTexts(9, 9, 9)}};
+    const char* targetY;
+  } cases[] = {{"fresh target", JPoint3d(9, 9, 9), ""},
+               {"target with texts", WithTexts(9, 9, 9), "fy"}};
   for (Case& c : cases) {
     JPoint3d t = c.target;
     t = onlyX;
     ExpectXYZ(t, 1, 2, 3);
-    EXPECT_EQ(t.sFormulaX() + "|" + t.sFormulaY() + "|" + t.sFormulaZ() + "|" + t.sID(), "x only|||")
+    EXPECT_EQ(t.sFormulaX() + "|" + t.sFormulaY() + "|" + t.sFormulaZ() + "|" + t.sID(),
+              "x only|||")
         << c.name;
-    t = JPoint3d(4, 5, 6);
+    const JPoint3d plain(4, 5, 6);
+    t = plain;
+    ExpectXYZ(t, 4, 5, 6);
     ExpectNoTexts(t);
     JPoint3d copied(c.target);
     copied.SetFormulaY("changed");
-    EXPECT_EQ(c.target.sFormulaY(), c.name == std::string("fresh target") ? "" : "fy") << c.name;
+    EXPECT_EQ(c.target.sFormulaY(), c.targetY) << c.name;
   }
-  // A moved-from point is empty and takes a new value.
+  // A moved-from point takes a new value.
   JPoint3d src = WithTexts(1, 2, 3);
   JPoint3d dst;
   dst = std::move(src);
