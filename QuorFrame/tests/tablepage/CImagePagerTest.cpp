@@ -24,9 +24,9 @@ TEST(ImagePager, PageCountsAndCaptions) {
   struct Case {
     int items, rows, cols, pages;
   } cases[] = {
-      {0, 3, 3, 1},  {0, 1, 1, 1},   // an empty list is one empty page, whatever its size
-      {1, 1, 1, 1},  {9, 3, 3, 1},   {10, 3, 3, 2}, {18, 3, 3, 2}, {19, 3, 3, 3},
-      {5, 1, 1, 5},  {7, 2, 3, 2},   {100000, 20, 5, 1000},
+      {0, 3, 3, 1},  {0, 1, 1, 1},  // an empty list is one empty page, whatever its size
+      {1, 1, 1, 1},  {9, 3, 3, 1},  {10, 3, 3, 2}, {18, 3, 3, 2},
+      {19, 3, 3, 3}, {5, 1, 1, 5},  {7, 2, 3, 2},  {100000, 20, 5, 1000},
       {4, 0, 0, 4},  {4, -2, 1, 4},  // geometry below 1 counts as 1
   };
   for (const Case& c : cases)
@@ -91,7 +91,7 @@ TEST(ImagePager, WriteBackFollowsTheNewOrderAndSkipsEmptyCells) {
     for (int c = 0; c < 3; ++c) page.GetItemPtr(r, c)->m_sImgName = order[r][c];
   EXPECT_EQ(CImagePager::WriteBack(items, page, 1, 2, 3), 5);
   ASSERT_EQ(items.GetSize(), 11);
-  const char* expect[] = {"img0", "img1", "img2", "img3", "img4", "img5",
+  const char* expect[] = {"img0",  "img1", "img2", "img3", "img4", "img5",
                           "img10", "img6", "img7", "img8", "img9"};
   for (int i = 0; i < 11; ++i) EXPECT_EQ(items[i].m_sImgName, expect[i]) << i;
   // A name in a cell past the end of the list is appended.

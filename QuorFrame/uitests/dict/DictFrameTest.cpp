@@ -3,9 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QTest>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/CTurnTextArray.h"
@@ -299,3 +303,83 @@ TEST_F(DictFrame, SwitchingFilesAsksOnlyAboutRealChanges) {
 }
 
 }  // namespace
+
+namespace {
+
+QAction* MenuEntry(QMenu& menu, const char* text) {
+  for (QAction* a : menu.actions())
+    if (a->text() == QString::fromUtf8(text)) return a;
+  ADD_FAILURE() << "no menu entry " << text;
+  return nullptr;
+}
+
+}  // namespace
+
+// A right click on the grid opens the view's menu, whose entries edit the grid as their
+// names say; without a file they are all disabled.
+TEST_F(DictFrame, RightButtonMenuEditsTheEntries) {
+  const std::string path = Write(dir + "/pairs/m.dat", {Entry("a", "A"), Entry("b", "B")}, 1);
+  ASSERT_TRUE(Tree(1, "pairs")->SelectPath(path));
+  ASSERT_EQ(Grid()->GetRowCount(), 4);
+
+  // The click inside the grid reaches the view, and the menu shows at the cursor.
+  QStringList shown;
+  QTimer::singleShot(50, [&] {
+    if (auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+      for (QAction* a : popup->actions()) shown << (a->isSeparator() ? "-" : a->text());
+      popup->close();
+    }
+  });
+  const QPoint at = Centre(1, 1);
+  QContextMenuEvent click(QContextMenuEvent::Mouse, at, Grid()->viewport()->mapToGlobal(at));
+  QApplication::sendEvent(Grid()->viewport(), &click);
+  quortest::Settle(5);
+  const QStringList expected = {"&V 新建词汇", "-",       "&D 删除...", "&T 剪切", "&C 复制",
+                                "&P 粘贴",     "-",       "&S 发送"};
+  EXPECT_EQ(shown, expected);
+
+  QMenu menu;
+  view->BuildContextMenu(menu);
+  EXPECT_FALSE(MenuEntry(menu, "&S 发送")->isEnabled());
+  // Copy "a" into the placeholder: it becomes an entry and a new placeholder follows.
+  Grid()->SetSelectedRange(1, 1, 1, 1);
+  Grid()->SetFocusCell(1, 1);
+  MenuEntry(menu, "&C 复制")->trigger();
+  Grid()->SetSelectedRange(3, 1, 3, 1);
+  Grid()->SetFocusCell(3, 1);
+  MenuEntry(menu, "&P 粘贴")->trigger();
+  ASSERT_EQ(Grid()->GetRowCount(), 5);
+  EXPECT_EQ(Text(3, 1), "a");
+  EXPECT_EQ(Text(3, 0), "3");
+  EXPECT_EQ(Text(4, 1), "(新建词)");
+  // Cutting the second language of row 2 empties it.
+  Grid()->SetSelectedRange(2, 2, 2, 2);
+  Grid()->SetFocusCell(2, 2);
+  MenuEntry(menu, "&T 剪切")->trigger();
+  EXPECT_EQ(Text(2, 2), "");
+  // Deleting row 1 takes its entry away and renumbers.
+  QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, Centre(1, 0));
+  MenuEntry(menu, "&D 删除...")->trigger();
+  ASSERT_EQ(Grid()->GetRowCount(), 4);
+  EXPECT_EQ(Text(1, 1), "b");
+  EXPECT_EQ(Text(1, 0), "1");
+  // A new word puts the cursor on the placeholder row.
+  Grid()->SetFocusCell(1, 1);
+  MenuEntry(menu, "&V 新建词汇")->trigger();
+  EXPECT_EQ(Grid()->GetFocusCell().row, 3);
+  EXPECT_EQ(Grid()->GetFocusCell().col, 1);
+  CTurnTextArray list;
+  view->UpdateDataFromView(list);
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].m_sText, "b");
+  EXPECT_EQ(list[0].m_sCadText, "");
+  EXPECT_EQ(list[1].m_sText, "a");
+
+  // No file open: nothing on the menu acts.
+  ui.messageAnswers = {plat::IDNO};
+  ASSERT_TRUE(frame->GetTree(1)->SelectPath(dir + "/pairs"));
+  QMenu closed;
+  view->BuildContextMenu(closed);
+  for (QAction* a : closed.actions())
+    if (!a->isSeparator()) EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+}

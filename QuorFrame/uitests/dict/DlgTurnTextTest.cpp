@@ -68,6 +68,8 @@ TEST_F(DlgTurnText, ShowsTheListWithAPlaceholderAndOkWritesItBack) {
   EXPECT_EQ(Text(0, 2), "注释");
   EXPECT_EQ(Text(1, 2), "甲");
   EXPECT_EQ(Text(3, 0), "(New Item)");
+  // Inside the CAD host the dialog keeps the focus.
+  EXPECT_EQ(dlg->onAcadKeepFocus(), 1);
   // Typing into the placeholder makes it an entry and adds the next placeholder.
   Type(3, 1, "x");
   ASSERT_EQ(Grid()->GetRowCount(), 5);

@@ -195,6 +195,19 @@ TEST_F(FrameOptions, OpensOnceWithItsPagesAndTheFirstPageShown) {
   EXPECT_FALSE(frame->isMinimized());
 }
 
+// Inside the CAD host every page of the frame, and the dialog it hosts, keeps the focus.
+TEST_F(FrameOptions, EveryPageAnswersTheKeepFocusQuery) {
+  CFrameOptions* frame = Open();
+  ASSERT_NE(frame, nullptr);
+  const QList<CViewOptions*> views = frame->findChildren<CViewOptions*>();
+  ASSERT_FALSE(views.isEmpty());
+  for (CViewOptions* v : views) EXPECT_EQ(v->onAcadKeepFocus(), 1);
+  ASSERT_NE(Other(), nullptr);
+  EXPECT_EQ(Other()->onAcadKeepFocus(), 1);
+  CDlgOptionsOpr opr(frame);
+  EXPECT_EQ(opr.onAcadKeepFocus(), 1);
+}
+
 int g_dwgInit = 0;
 void CountDwgInit() { ++g_dwgInit; }
 

@@ -354,7 +354,11 @@ TEST_F(ParamGridUi, CustomGroupOpensTheNestedEditorByName) {
   g.Bind({group});
   ASSERT_EQ(g.grid.GetCellType(0, 1), GRIDCELL_BUTTONCOMBO);
 
-  // Without a window library nothing opens and nothing changes.
+  // Without a nested editor registered nothing opens and nothing changes. The window
+  // library registers the real one at start-up, which would wait modally here.
+  const CSTDGlobeInfo::Function real =
+      STDGlobeInfo()->FindFunction(CParamGridCells::kGroupEditorFunction);
+  STDGlobeInfo()->DelFunction(CParamGridCells::kGroupEditorFunction);
   g.PressButton(0, 0);
   EXPECT_EQ(g.lastResult, 0);
 
@@ -373,6 +377,7 @@ TEST_F(ParamGridUi, CustomGroupOpensTheNestedEditorByName) {
   EXPECT_EQ(g.vars[0].m_sValue, "edited");
   EXPECT_EQ(g.vars[0].m_pVarArray->ElementAt(0).m_dValue, 42);
   STDGlobeInfo()->DelFunction(CParamGridCells::kGroupEditorFunction);
+  if (real) STDGlobeInfo()->AddFunction(CParamGridCells::kGroupEditorFunction, real);
 }
 
 TEST_F(ParamGridUi, PointArrowOutsideTheHostOpensTheList) {

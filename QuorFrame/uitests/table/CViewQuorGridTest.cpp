@@ -5,10 +5,14 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
+#include "QuorFrame/ui/CDlgImage.h"
 #include "QuorFrame/ui/CViewQuorGrid.h"
 #include "QuorGrid/grid/CGridCellBase.h"
+#include "QuorView/JDatabase.h"
+#include "QuorView/JLine.h"
 #include "QuorWidgetTest.h"
 
 namespace {
@@ -159,6 +163,37 @@ TEST_F(PagedGrid, LongListBuildsOnePage) {
   EXPECT_EQ(grid->GetRowCount() * grid->GetColumnCount(), 20);
   EXPECT_EQ(Name(3, 4), "p19999");
   EXPECT_EQ(grid->GetCurSel(), 19999);
+}
+
+// A double-click on a picture previews a copy of that cell's item, drawing at survey
+// coordinates included.
+TEST_F(PagedGrid, DoubleClickPreviewsTheCellsPicture) {
+  Fill(3);
+  grid->m_bImageMode = 1;
+  grid->m_Images[1].m_Database.AddImgToDb(
+      new JLine(JPoint3d(500000, 4000000, 0), JPoint3d(500010, 4000010, 0), "0"));
+  grid->OnUpdateRowCol(1, 3);
+  grid->SetCurSel(0);
+  std::string shown;
+  int entities = -1;
+  auto* timer = new QTimer;
+  QObject::connect(timer, &QTimer::timeout, [&, timer] {
+    auto* dlg = dynamic_cast<CDlgImage*>(QApplication::activeModalWidget());
+    if (!dlg) return;
+    timer->stop();
+    timer->deleteLater();
+    shown = dlg->m_viewCtrl.m_image.m_sImgName;
+    entities = dlg->m_viewCtrl.m_image.m_Database.m_ImageArray.GetSize();
+    static_cast<QDialog*>(dlg)->reject();
+  });
+  timer->start(5);
+  QRect cell;
+  ASSERT_TRUE(grid->GetCellRect(0, 1, &cell));
+  grid->OnLButtonDblClk(0, cell.center());
+  EXPECT_EQ(shown, "p1");
+  EXPECT_EQ(entities, 1);
+  // The list keeps its item as it was.
+  EXPECT_EQ(grid->m_Images[1].m_Database.m_ImageArray.GetSize(), 1);
 }
 
 }  // namespace

@@ -130,6 +130,7 @@ TEST_F(XRefDialog, OpensOnceAndFollowsTheViewItIsOpenedFor) {
   Open(first);
   CDlgXRef* dlg = Dialog();
   ASSERT_NE(dlg, nullptr);
+  EXPECT_EQ(dlg->onAcadKeepFocus(), 1);
   CGridCtrl* g = dlg->GetGrid();
   ASSERT_EQ(g->GetRowCount(), 3);
   EXPECT_EQ(g->GetItemText(0, 3, 0), "位置");

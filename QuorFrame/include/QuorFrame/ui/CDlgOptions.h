@@ -12,6 +12,9 @@ class CViewOptions;
 
 class QUORFRAMEUI_EXPORT CDlgOptions : public CResizingDialog {
  public:
+  // The CAD host's keep-focus query (WM_USER + 0x6D01): 1 keeps the focus here.
+  int onAcadKeepFocus() const { return 1; }
+
   CDlgOptions(unsigned nIDTemplate, QWidget* pParent = nullptr);
   ~CDlgOptions() override;
 

@@ -19,6 +19,9 @@ class QToolButton;
 
 class QUORFRAMEUI_EXPORT CDlgOptionsOpr : public CResizingDialog {
  public:
+  // The CAD host's keep-focus query (WM_USER + 0x6D01): 1 keeps the focus here.
+  int onAcadKeepFocus() const { return 1; }
+
   enum : int {
     IDC_BINDING = 2013,
     IDC_FILE = 107,

@@ -14,6 +14,9 @@ class QPushButton;
 
 class QUORFRAMEUI_EXPORT CDlgTurnText : public QDialog, public CGridOwner {
  public:
+  // The CAD host's keep-focus query (WM_USER + 0x6D01): 1 keeps the focus here.
+  int onAcadKeepFocus() const { return 1; }
+
   enum { IDD = 228, IDC_DEL = 126, IDC_RESET = 127, IDC_GRID = 50102 };
   static constexpr const char* kNewItem = "(New Item)";
   static constexpr const char* kResetQuestion = "Do you get back default？";

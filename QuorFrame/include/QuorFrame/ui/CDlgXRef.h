@@ -22,6 +22,9 @@ class QSpinBox;
 
 class QUORFRAMEUI_EXPORT CDlgXRef : public CResizingDialog, public CGridOwner, public CRegWnd {
  public:
+  // The CAD host's keep-focus query (WM_USER + 0x6D01): 1 keeps the focus here.
+  int onAcadKeepFocus() const { return 1; }
+
   enum {
     IDD = 1203,
     IDC_PREVIEW_CTRL = 282,

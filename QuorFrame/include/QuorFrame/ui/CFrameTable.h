@@ -14,6 +14,7 @@ class QAction;
 class QCloseEvent;
 class QComboBox;
 class QKeyEvent;
+class QMenu;
 class QToolBar;
 
 class QUORFRAMEUI_EXPORT CFrameTable : public CTabSDIFrameWnd, public CRegWnd {
@@ -33,6 +34,9 @@ class QUORFRAMEUI_EXPORT CFrameTable : public CTabSDIFrameWnd, public CRegWnd {
     ID_TABLE_SAVEAS = 32973,
     ID_TABLE_SAVEALL = 33023,
     ID_TABLE_CLOSE = 32972,
+    // Fourth-bar buttons whose drop-down arrows open the frame's menu.
+    kDropDownFormat = 32907,
+    kDropDownFunc = 32960,
   };
 
   explicit CFrameTable(QWidget* parent = nullptr);
@@ -62,6 +66,8 @@ class QUORFRAMEUI_EXPORT CFrameTable : public CTabSDIFrameWnd, public CRegWnd {
   // The menu item of a command id, or null.
   QAction* MenuCommand(int id) const;
   void UpdateMenuCommands();
+  // The help key: the active view's help. Always handled.
+  bool OnHelpInfo();
   // Takes the frame out of the window registry.
   virtual void OnCloseFrame();
 
@@ -75,6 +81,8 @@ class QUORFRAMEUI_EXPORT CFrameTable : public CTabSDIFrameWnd, public CRegWnd {
   CMainToolBar* m_wndToolBarEdit = nullptr;
   CMainToolBar* m_wndToolBarRich = nullptr;
   CMainToolBar* m_wndToolBarFunc = nullptr;
+  // The menu's pop-ups behind the fourth bar's drop-down arrows.
+  QMenu* m_menuDropDown = nullptr;
 
  protected:
   int OnCreate();

@@ -12,6 +12,8 @@
 #include "QuorGrid/grid/CGridOwner.h"
 
 class CGridCtrl;
+class QContextMenuEvent;
+class QMenu;
 
 class QUORFRAMEUI_EXPORT CViewDict : public QWidget, public CQRViewHooks, public CGridOwner {
  public:
@@ -51,6 +53,13 @@ class QUORFRAMEUI_EXPORT CViewDict : public QWidget, public CQRViewHooks, public
 
   CGridCtrl* GetGrid() const { return m_pGrid; }
 
+  // The right-button menu: "&V 新建词汇", "&D 删除...", "&T 剪切", "&C 复制", "&P 粘贴",
+  // "&S 发送". Its entries act only while a file is open; sending has no receiver here
+  // and stays disabled.
+  void BuildContextMenu(QMenu& menu);
+  // Moves to the placeholder row's first text cell, ready for typing a new word.
+  void OnNewWord();
+
   LRESULT OnGridNotify(GV_NOTIFY& notify) override;
 
   std::vector<std::string> m_arShxFile;
@@ -63,6 +72,7 @@ class QUORFRAMEUI_EXPORT CViewDict : public QWidget, public CQRViewHooks, public
 
  protected:
   void resizeEvent(QResizeEvent* e) override;
+  void contextMenuEvent(QContextMenuEvent* e) override;
 
  private:
   // Whether a column of the last row makes it an entry (the font columns of a

@@ -14,6 +14,9 @@ class QMenu;
 
 class QUORFRAMEUI_EXPORT CViewOptions : public QWidget {
  public:
+  // The CAD host's keep-focus query (WM_USER + 0x6D01): 1 keeps the focus here.
+  int onAcadKeepFocus() const { return 1; }
+
   explicit CViewOptions(QWidget* parent = nullptr);
   ~CViewOptions() override;
 

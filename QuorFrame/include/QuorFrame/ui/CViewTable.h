@@ -25,20 +25,42 @@ class QUORFRAMEUI_EXPORT CViewTable : public QWidget, public CQRViewHooks, publi
   static constexpr const char* kZoomSection = "Quorsheet_Dialog";
   static constexpr const char* kZoomKey = "ZoomView";
   enum : int {
-    ID_CUT = 32953, ID_COPY = 32955, ID_PASTE = 32957,
-    ID_MERGE = 32943, ID_UNMERGE = 32945,
-    ID_H_LEFT = 32927, ID_H_CENTER = 32929, ID_H_RIGHT = 32931,
-    ID_V_TOP = 32933, ID_V_CENTER = 32936, ID_V_BOTTOM = 32937,
-    ID_SIZE_BOX = 32940, ID_ZOOM_BOX = 32958,
-    ID_ROW_HEIGHT = 32959, ID_COL_WIDTH = 32961,
-    ID_INSERT_ROW_ABOVE = 32869, ID_INSERT_ROW_BELOW = 32879,
-    ID_INSERT_COL_LEFT = 32871, ID_INSERT_COL_RIGHT = 32881,
-    ID_DELETE_ROW = 32875, ID_DELETE_COL = 32877,
-    ID_FLIP_H = 32949, ID_FLIP_V = 32951,
-    ID_KIND_TEXT = 32954, ID_KIND_RICH = 32867, ID_KIND_IMAGE = 32956, ID_KIND_FORMULA = 32960,
-    ID_IMPORT_EXCEL = 32939, ID_EXPORT_EXCEL = 32942,
-    ID_SAVE = 43087, ID_UNDO = 32787, ID_REDO = 32790,
-    ID_CLOSE = 32972, ID_HELP = 32860, ID_OPEN = 32935, ID_SAVE_AS = 32973,
+    ID_CUT = 32953,
+    ID_COPY = 32955,
+    ID_PASTE = 32957,
+    ID_MERGE = 32943,
+    ID_UNMERGE = 32945,
+    ID_H_LEFT = 32927,
+    ID_H_CENTER = 32929,
+    ID_H_RIGHT = 32931,
+    ID_V_TOP = 32933,
+    ID_V_CENTER = 32936,
+    ID_V_BOTTOM = 32937,
+    ID_SIZE_BOX = 32940,
+    ID_ZOOM_BOX = 32958,
+    ID_ROW_HEIGHT = 32959,
+    ID_COL_WIDTH = 32961,
+    ID_INSERT_ROW_ABOVE = 32869,
+    ID_INSERT_ROW_BELOW = 32879,
+    ID_INSERT_COL_LEFT = 32871,
+    ID_INSERT_COL_RIGHT = 32881,
+    ID_DELETE_ROW = 32875,
+    ID_DELETE_COL = 32877,
+    ID_FLIP_H = 32949,
+    ID_FLIP_V = 32951,
+    ID_KIND_TEXT = 32954,
+    ID_KIND_RICH = 32867,
+    ID_KIND_IMAGE = 32956,
+    ID_KIND_FORMULA = 32960,
+    ID_IMPORT_EXCEL = 32939,
+    ID_EXPORT_EXCEL = 32942,
+    ID_SAVE = 43087,
+    ID_UNDO = 32787,
+    ID_REDO = 32790,
+    ID_CLOSE = 32972,
+    ID_HELP = 32860,
+    ID_OPEN = 32935,
+    ID_SAVE_AS = 32973,
   };
 
   explicit CViewTable(QWidget* parent = nullptr);
@@ -115,6 +137,7 @@ class QUORFRAMEUI_EXPORT CViewTable : public QWidget, public CQRViewHooks, publi
  protected:
   void resizeEvent(QResizeEvent* e) override;
   bool event(QEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   CFrameTable* Frame() const;
@@ -122,6 +145,7 @@ class QUORFRAMEUI_EXPORT CViewTable : public QWidget, public CQRViewHooks, publi
   void SyncToolBars(int row, int col);
   void SyncAlignButtons(int h, int v);
   void ShowZoom();
+  void RedrawHeadings();
   CGridCtrl* m_pGrid = nullptr;
   bool m_bAskOnDestroy = true;
   bool m_bHasSavedState = false;

@@ -28,8 +28,8 @@ int CImagePager::ItemIndex(int nPage, int nRow, int nCol, int nRows, int nCols) 
   nRows = AtLeastOne(nRows);
   nCols = AtLeastOne(nCols);
   // In 64 bits: a far page of a large geometry must not wrap into a valid index.
-  const long long index = static_cast<long long>(nPage) * nRows * nCols +
-                          static_cast<long long>(nRow) * nCols + nCol;
+  const long long index =
+      static_cast<long long>(nPage) * nRows * nCols + static_cast<long long>(nRow) * nCols + nCol;
   return index > 0x7fffffffLL ? -1 : static_cast<int>(index);
 }
 
@@ -88,8 +88,8 @@ void CImagePager::BuildPage(const ImageSetupArray& items, int nPage, int nRows, 
     }
 }
 
-int CImagePager::WriteBack(ImageSetupArray& items, const CTableParam& table, int nPage,
-                           int nRows, int nCols) {
+int CImagePager::WriteBack(ImageSetupArray& items, const CTableParam& table, int nPage, int nRows,
+                           int nCols) {
   nRows = AtLeastOne(nRows);
   nCols = AtLeastOne(nCols);
   int slot = ItemIndex(nPage, 0, 0, nRows, nCols);

@@ -1,5 +1,7 @@
 #include "QuorFrame/ui/CViewDict.h"
 
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QResizeEvent>
 #include <algorithm>
 #include <filesystem>
@@ -310,4 +312,46 @@ void CViewDict::resizeEvent(QResizeEvent* e) {
     UpdateDataFromView(list);
     UpdateViewFromData(list);
   }
+}
+
+void CViewDict::OnNewWord() {
+  if (!m_bEditMode || !m_pGrid) return;
+  CheckTail();
+  const int last = m_pGrid->GetRowCount() - 1;
+  if (last < 1 || m_pGrid->GetColumnCount() < 2) return;
+  m_pGrid->SetSelectedRange(last, 1, last, 1);
+  m_pGrid->SetFocusCell(last, 1);
+  m_pGrid->EnsureVisible(last, 1);
+  m_pGrid->setFocus();
+  m_pGrid->Refresh();
+}
+
+void CViewDict::BuildContextMenu(QMenu& menu) {
+  const bool open = m_bEditMode && m_pGrid && !m_sFileName.empty();
+  auto add = [&](const char* text, auto fn) {
+    QAction* a = menu.addAction(QString::fromUtf8(text), this, fn);
+    a->setEnabled(open);
+    return a;
+  };
+  add("&V 新建词汇", [this] { OnNewWord(); });
+  menu.addSeparator();
+  add("&D 删除...", [this] { OnDel(); });
+  // Clipboard edits can fill the placeholder row, so the tail is checked after them.
+  add("&T 剪切", [this] {
+    m_pGrid->OnEditCut();
+    CheckTail();
+  });
+  add("&C 复制", [this] { m_pGrid->OnEditCopy(); });
+  add("&P 粘贴", [this] {
+    m_pGrid->OnEditPaste();
+    CheckTail();
+  });
+  menu.addSeparator();
+  menu.addAction(QString::fromUtf8("&S 发送"))->setEnabled(false);
+}
+
+void CViewDict::contextMenuEvent(QContextMenuEvent* e) {
+  QMenu menu(window());
+  BuildContextMenu(menu);
+  menu.exec(e->globalPos());
 }

@@ -36,7 +36,8 @@ void CImageTable::UpdatePageInfo() {
   m_nCurPage = CImagePager::ClampPage(m_nCurPage, m_nPageCount);
   if (m_pBtnPageUp) m_pBtnPageUp->setEnabled(m_nCurPage != 0);
   if (m_pBtnPageDown) m_pBtnPageDown->setEnabled(m_nCurPage != m_nPageCount - 1);
-  if (m_pPageInfo) tablepage::SetCaption(m_pPageInfo, CImagePager::Caption(m_nCurPage, m_nPageCount));
+  if (m_pPageInfo)
+    tablepage::SetCaption(m_pPageInfo, CImagePager::Caption(m_nCurPage, m_nPageCount));
   CTableParam page;
   CImagePager::BuildPage(m_Images, m_nCurPage, m_nRows, m_nCols, m_dRowHeight, m_dColWidth, 1,
                          page);

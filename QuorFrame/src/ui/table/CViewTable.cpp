@@ -27,8 +27,8 @@
 
 namespace {
 
-const char* const kTextSizes[] = {"2", "2.5", "3", "3.5", "4", "4.5", "5", "5.5", "6",
-                                  "6.5", "7", "7.5", "8", "8.5", "9", "9.5", "10"};
+const char* const kTextSizes[] = {"2",   "2.5", "3",   "3.5", "4",   "4.5", "5",   "5.5", "6",
+                                  "6.5", "7",   "7.5", "8",   "8.5", "9",   "9.5", "10"};
 const char* const kImageScales[] = {"100%", "90%", "80%", "70%", "60%", "50%",
                                     "40%",  "30%", "25%", "20%", "15%", "10%"};
 
@@ -49,9 +49,7 @@ std::string ZoomText(double zoom) {
   return buf;
 }
 
-bool HasSelection(const CGridCtrl* grid) {
-  return grid->GetSelectedCellRange().IsValid();
-}
+bool HasSelection(const CGridCtrl* grid) { return grid->GetSelectedCellRange().IsValid(); }
 
 // A file chosen in the table-file dialog; false when cancelled.
 bool ChooseFile(bool open, std::string& path) {
@@ -73,8 +71,8 @@ CViewTable::CViewTable(QWidget* parent) : QWidget(parent) { setMouseTracking(tru
 CViewTable::~CViewTable() {
   if (m_pGrid && m_bAskOnDestroy && !m_sFilePath.empty() && m_pGrid->GetModified(-1, -1) &&
       IsModified()) {
-    if (plat::Ui().Question(kModifiedQuestion, "Quorvid软件", plat::MB_YESNO | plat::MB_ICONQUESTION,
-                            plat::IDYES) == plat::IDYES) {
+    if (plat::Ui().Question(kModifiedQuestion, "Quorvid软件",
+                            plat::MB_YESNO | plat::MB_ICONQUESTION, plat::IDYES) == plat::IDYES) {
       CTableParam table;
       UpdateDataFromView(table);
       table.SaveFile(m_sFilePath);
@@ -113,6 +111,7 @@ void CViewTable::UpdateViewFromData(CTableParam& table) {
     m_pGrid->EnableDragAndDrop(true);
     m_pGrid->EnableTitleTips(false);
     m_pGrid->setGeometry(rect());
+    m_pGrid->installEventFilter(this);
     m_pGrid->show();
   } else {
     m_pGrid->DeleteAllItems();
@@ -129,9 +128,12 @@ void CViewTable::UpdateViewFromData(CTableParam& table) {
     plat::Ui().MessageBox(text, "Quorvid软件", plat::MB_OK | plat::MB_ICONWARNING);
   }
   {
-    // Showing a table is no edit: it records no step.
+    // Showing a table is no edit: it records no step. The scroll ranges are worked out
+    // once at the end, not after each of its rows.
     GridNoDoing quiet(m_pGrid);
+    m_pGrid->SetRedraw(false);
     m_pGrid->UpdateViewFromData(table);
+    m_pGrid->SetRedraw(true, true);
   }
   if (&table != &m_Table) m_Table = table;
   m_pGrid->Refresh();
@@ -203,7 +205,8 @@ void CViewTable::OnInitialUpdate() {
 
 void CViewTable::ShowZoom() {
   CMainToolBar* bar = GetToolBarFile();
-  if (bar && bar->m_wndCombo) bar->m_wndCombo->setEditText(QString::fromStdString(ZoomText(m_dZoom)));
+  if (bar && bar->m_wndCombo)
+    bar->m_wndCombo->setEditText(QString::fromStdString(ZoomText(m_dZoom)));
 }
 
 void CViewTable::OnDestroy() {
@@ -223,6 +226,23 @@ bool CViewTable::event(QEvent* e) {
     m_bMouseActivated = 1;
   }
   return QWidget::event(e);
+}
+
+// Ctrl+Z and Ctrl+Y in the grid are the view's Undo and Redo, so that the headings
+// follow a line that comes back or goes.
+bool CViewTable::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == m_pGrid && e->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(e);
+    if (key->modifiers() == Qt::ControlModifier && key->key() == Qt::Key_Z) {
+      OnTableUndo();
+      return true;
+    }
+    if (key->modifiers() == Qt::ControlModifier && key->key() == Qt::Key_Y) {
+      OnTableRedo();
+      return true;
+    }
+  }
+  return QWidget::eventFilter(watched, e);
 }
 
 LRESULT CViewTable::OnGridNotify(GV_NOTIFY& notify) {
@@ -268,14 +288,14 @@ void CViewTable::SyncToolBars(int row, int col) {
     } else {
       for (const char* s : kTextSizes) box->addItem(QString::fromUtf8(s));
       m_bScaleCombo = 0;
-      box->setEditText(QString::fromStdString(CStringOpr::TrimZero(cell->GetTextHeight(), 6, 0)));
+      box->setEditText(QString::fromStdString(CStringOpr::TrimZero(cell->GetTextHeight(), 6, 1)));
     }
   }
   if (CMainToolBar* file = GetToolBarFile()) {
     const int kind = m_pGrid->GetCellType(focus.row, focus.col) == 7 ? ID_KIND_RICH
-                     : type == 6                                    ? ID_KIND_FORMULA
-                     : type == 1                                    ? ID_KIND_IMAGE
-                                                                    : ID_KIND_TEXT;
+                     : type == 6                                     ? ID_KIND_FORMULA
+                     : type == 1                                     ? ID_KIND_IMAGE
+                                                                     : ID_KIND_TEXT;
     for (int id : {ID_KIND_TEXT, ID_KIND_RICH, ID_KIND_IMAGE, ID_KIND_FORMULA}) {
       if (QAction* a = file->GetButton(id)) a->setCheckable(true);
       file->CheckButton(id, id == kind);
@@ -386,20 +406,18 @@ void CViewTable::InsertLines(bool bRows, bool bAfter) {
   std::vector<int> sizes;
   for (int i = first; i <= last; ++i)
     sizes.push_back(bRows ? m_pGrid->GetRowHeight(i, true) : m_pGrid->GetColumnWidth(i, true));
-  {
-    GridDoing step(m_pGrid);
-    for (int k = 0; k < n; ++k) {
-      const int at = (bAfter ? first + n : first) + k;
-      if (bRows) {
-        if (m_pGrid->InsertRow("", at) >= 0) m_pGrid->SetRowHeight(at, sizes[k]);
-      } else if (m_pGrid->InsertColumn("", DT_CENTER | DT_VCENTER | DT_SINGLELINE, at) >= 0) {
-        m_pGrid->SetColumnWidth(at, sizes[k]);
-      }
+  // Each inserted line is a step of the grid's own (a snapshot of the cells could not
+  // take a line out again); its size is part of it.
+  for (int k = 0; k < n; ++k) {
+    const int at = (bAfter ? first + n : first) + k;
+    if (bRows) {
+      if (m_pGrid->InsertRow("", at) >= 0) m_pGrid->SetRowHeightRaw(at, sizes[k]);
+    } else if (m_pGrid->InsertColumn("", DT_CENTER | DT_VCENTER | DT_SINGLELINE, at) >= 0) {
+      m_pGrid->SetColumnWidthRaw(at, sizes[k]);
     }
   }
   m_pGrid->SetModified(true, -1, -1);
-  m_pGrid->Refresh();
-  m_pGrid->DrawTableTitle();
+  RedrawHeadings();
 }
 
 void CViewTable::DeleteLines(bool bRows) {
@@ -407,13 +425,18 @@ void CViewTable::DeleteLines(bool bRows) {
   const CCellRange sel = m_pGrid->GetSelectedCellRange();
   const int first = std::max(1, bRows ? sel.GetMinRow() : sel.GetMinCol());
   const int last = bRows ? sel.GetMaxRow() : sel.GetMaxCol();
-  {
-    GridDoing step(m_pGrid);
-    for (int i = last; i >= first; --i) bRows ? m_pGrid->DeleteRow(i) : m_pGrid->DeleteColumn(i);
-  }
+  for (int i = last; i >= first; --i) bRows ? m_pGrid->DeleteRow(i) : m_pGrid->DeleteColumn(i);
   m_pGrid->SetModified(true, -1, -1);
-  m_pGrid->Refresh();
+  RedrawHeadings();
+}
+
+// The headings are no edit of the table: redrawing them records no step, so that Undo
+// goes straight to the line that came or went.
+void CViewTable::RedrawHeadings() {
+  GridNoDoing quiet(m_pGrid);
+  m_pGrid->ResetScrollBars();
   m_pGrid->DrawTableTitle();
+  m_pGrid->Refresh();
 }
 
 void CViewTable::Flip(bool bHorizontal) {
@@ -421,7 +444,7 @@ void CViewTable::Flip(bool bHorizontal) {
   m_pGrid->EndEditing(false);
   CCellRange range = m_pGrid->GetSelectedCellRange();
   const bool single = !range.IsValid() || (range.GetMinRow() == range.GetMaxRow() &&
-                                            range.GetMinCol() == range.GetMaxCol());
+                                           range.GetMinCol() == range.GetMaxCol());
   if (single)
     range = CCellRange(m_pGrid->GetHeaderRowOffset(), m_pGrid->GetHeaderColOffset(),
                        m_pGrid->GetRowCount() - 1, m_pGrid->GetColumnCount() - 1);
@@ -520,11 +543,15 @@ void CViewTable::OnTableUndo() {
   if (!m_pGrid) return;
   m_pGrid->Undo();
   m_pGrid->SetModified(true, -1, -1);
+  // A line that came back or went moves the headings.
+  RedrawHeadings();
 }
 void CViewTable::OnTableRedo() {
   if (!m_pGrid) return;
   m_pGrid->Redo();
   m_pGrid->SetModified(true, -1, -1);
+  // A line that came back or went moves the headings.
+  RedrawHeadings();
 }
 
 void CViewTable::OnMenuitemContent() {
@@ -534,50 +561,111 @@ void CViewTable::OnMenuitemContent() {
 
 bool CViewTable::IsCommandEnabled(int id) const {
   switch (id) {
-    case ID_UNDO: return m_pGrid && m_pGrid->EnableUndo();
-    case ID_REDO: return m_pGrid && m_pGrid->EnableRedo();
-    case ID_IMPORT_EXCEL: return Frame() != nullptr;
-    default: return true;
+    case ID_UNDO:
+      return m_pGrid && m_pGrid->EnableUndo();
+    case ID_REDO:
+      return m_pGrid && m_pGrid->EnableRedo();
+    case ID_IMPORT_EXCEL:
+      return Frame() != nullptr;
+    default:
+      return true;
   }
 }
 
 bool CViewTable::OnCommand(int id) {
   switch (id) {
-    case ID_CUT: OnMenuitemCut(); return true;
-    case ID_COPY: OnMenuitemCopy(); return true;
-    case ID_PASTE: OnMenuitemPaste(); return true;
-    case ID_MERGE: OnMenuitemMerge(); return true;
-    case ID_UNMERGE: OnMenuitemUnmerge(); return true;
-    case ID_H_LEFT: SetAlignment(0, -1); return true;
-    case ID_H_CENTER: SetAlignment(1, -1); return true;
-    case ID_H_RIGHT: SetAlignment(2, -1); return true;
-    case ID_V_TOP: SetAlignment(-1, 0); return true;
-    case ID_V_CENTER: SetAlignment(-1, 1); return true;
-    case ID_V_BOTTOM: SetAlignment(-1, 2); return true;
+    case ID_CUT:
+      OnMenuitemCut();
+      return true;
+    case ID_COPY:
+      OnMenuitemCopy();
+      return true;
+    case ID_PASTE:
+      OnMenuitemPaste();
+      return true;
+    case ID_MERGE:
+      OnMenuitemMerge();
+      return true;
+    case ID_UNMERGE:
+      OnMenuitemUnmerge();
+      return true;
+    case ID_H_LEFT:
+      SetAlignment(0, -1);
+      return true;
+    case ID_H_CENTER:
+      SetAlignment(1, -1);
+      return true;
+    case ID_H_RIGHT:
+      SetAlignment(2, -1);
+      return true;
+    case ID_V_TOP:
+      SetAlignment(-1, 0);
+      return true;
+    case ID_V_CENTER:
+      SetAlignment(-1, 1);
+      return true;
+    case ID_V_BOTTOM:
+      SetAlignment(-1, 2);
+      return true;
     case ID_ROW_HEIGHT:
     case ID_COL_WIDTH:
       if (m_pGrid) GridDoing step(m_pGrid);
       return true;
-    case ID_INSERT_ROW_ABOVE: InsertLines(true, false); return true;
-    case ID_INSERT_ROW_BELOW: InsertLines(true, true); return true;
-    case ID_INSERT_COL_LEFT: InsertLines(false, false); return true;
-    case ID_INSERT_COL_RIGHT: InsertLines(false, true); return true;
-    case ID_DELETE_ROW: DeleteLines(true); return true;
-    case ID_DELETE_COL: DeleteLines(false); return true;
-    case ID_FLIP_H: Flip(true); return true;
-    case ID_FLIP_V: Flip(false); return true;
+    case ID_INSERT_ROW_ABOVE:
+      InsertLines(true, false);
+      return true;
+    case ID_INSERT_ROW_BELOW:
+      InsertLines(true, true);
+      return true;
+    case ID_INSERT_COL_LEFT:
+      InsertLines(false, false);
+      return true;
+    case ID_INSERT_COL_RIGHT:
+      InsertLines(false, true);
+      return true;
+    case ID_DELETE_ROW:
+      DeleteLines(true);
+      return true;
+    case ID_DELETE_COL:
+      DeleteLines(false);
+      return true;
+    case ID_FLIP_H:
+      Flip(true);
+      return true;
+    case ID_FLIP_V:
+      Flip(false);
+      return true;
     case ID_KIND_TEXT:
     case ID_KIND_RICH:
     case ID_KIND_IMAGE:
-    case ID_KIND_FORMULA: SetKind(id); return true;
-    case ID_IMPORT_EXCEL: OnMenuitemImexcel(); return true;
-    case ID_EXPORT_EXCEL: OnMenuitemExexcel(); return true;
-    case ID_SAVE: OnTableSave(); return true;
-    case ID_UNDO: OnTableUndo(); return true;
-    case ID_REDO: OnTableRedo(); return true;
-    case ID_HELP: OnMenuitemContent(); return true;
-    case ID_OPEN: OnMenuitemOpen(); return true;
-    case ID_SAVE_AS: OnMenuitemSaveas(); return true;
-    default: return false;
+    case ID_KIND_FORMULA:
+      SetKind(id);
+      return true;
+    case ID_IMPORT_EXCEL:
+      OnMenuitemImexcel();
+      return true;
+    case ID_EXPORT_EXCEL:
+      OnMenuitemExexcel();
+      return true;
+    case ID_SAVE:
+      OnTableSave();
+      return true;
+    case ID_UNDO:
+      OnTableUndo();
+      return true;
+    case ID_REDO:
+      OnTableRedo();
+      return true;
+    case ID_HELP:
+      OnMenuitemContent();
+      return true;
+    case ID_OPEN:
+      OnMenuitemOpen();
+      return true;
+    case ID_SAVE_AS:
+      OnMenuitemSaveas();
+      return true;
+    default:
+      return false;
   }
 }

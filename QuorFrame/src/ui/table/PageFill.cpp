@@ -80,8 +80,7 @@ void ReadPage(const CGridCtrl& grid, CTableParam& table) {
   table.m_nRow = grid.GetRowCount();
   table.m_nCol = grid.GetColumnCount();
   for (int r = 0; r < table.m_nRow; ++r) table.m_aRowHeight.push_back(grid.GetRowHeight(r, true));
-  for (int c = 0; c < table.m_nCol; ++c)
-    table.m_aColWidth.push_back(grid.GetColumnWidth(c, true));
+  for (int c = 0; c < table.m_nCol; ++c) table.m_aColWidth.push_back(grid.GetColumnWidth(c, true));
   for (int r = 0; r < table.m_nRow; ++r) {
     RowCell row;
     for (int c = 0; c < table.m_nCol; ++c) {
