@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "../../src/bsp/MeshSeal.h"
+#include "../../solids/src/bsp/MeshSeal.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "../../src/core/GeomPredicates.h"
+#include "../../kernel/src/core/GeomPredicates.h"
 
 #include <gtest/gtest.h>
 

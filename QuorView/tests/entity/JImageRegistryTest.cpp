@@ -5,13 +5,14 @@
 #include "EntityProbe.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorView/JDatabase.h"
+#include "QuorView/JEntityType.h"
 #include "QuorView/JImage.h"
 
 using entitytest::Probe;
 
 namespace {
 
-// The entity types this library registers when it loads, in registration order.
+// The entity types this library registers when it loads.
 const char* const kLibraryTypes[] = {"BLOCK",    "TEXT", "LINE",  "CIRCLE", "ARC",   "POLYLINE",
                                      "DEFBLOCK", "DIM",  "IMAGE", "POINT",  "SOLID", "SHAPE"};
 
@@ -55,6 +56,46 @@ TEST(EntityRegistry, UnloadingRemovesTheLibraryTypesAndLoadingBringsThemBack) {
     std::unique_ptr<JImage> e(JImage::CreateByA(name));
     EXPECT_NE(e, nullptr) << name;
   }
+}
+
+TEST(EntityRegistry, ATypeIsRegisteredWhileItsTypeObjectLives) {
+  struct Own : JImage {
+    std::string IsA() const override { return "OWN-TYPE"; }
+    static void RxInit() {
+      JDatabase::newJImageRxClass("OWN-TYPE", []() -> JImage* { return new Own; });
+    }
+  };
+  {
+    const JEntityType type("OWN-TYPE", &Own::RxInit, JEntityType::kDrawnUnmeasured);
+    std::unique_ptr<JImage> e(JImage::CreateByA("OWN-TYPE"));
+    ASSERT_NE(e, nullptr);
+    EXPECT_EQ(e->IsA(), "OWN-TYPE");
+    EXPECT_EQ(JEntityType::Traits("OWN-TYPE"), JEntityType::kDrawnUnmeasured);
+    // Unloading and loading the library's types takes this one along.
+    TermEntityRxClasses();
+    EXPECT_EQ(JImage::CreateByA("OWN-TYPE"), nullptr);
+    InitEntityRxClasses();
+    e.reset(JImage::CreateByA("OWN-TYPE"));
+    EXPECT_NE(e, nullptr);
+  }
+  EXPECT_EQ(JImage::CreateByA("OWN-TYPE"), nullptr);
+  EXPECT_EQ(JEntityType::Traits("OWN-TYPE"), 0u);
+  std::unique_ptr<JImage> line(JImage::CreateByA("LINE"));
+  EXPECT_NE(line, nullptr);
+}
+
+// What the list draw passes take from the names of the library's types.
+TEST(EntityRegistry, LibraryTypesCarryTheirDrawTraits) {
+  const struct {
+    const char* name;
+    unsigned traits;
+  } cases[] = {
+      {"TEXT", JEntityType::kDrawnUnmeasured},  {"DIM", JEntityType::kDrawnUnmeasured},
+      {"BLOCK", JEntityType::kDrawnUnmeasured}, {"SOLID", JEntityType::kRenderedPlaced},
+      {"POLYLINE", JEntityType::kOpaqueWhenFilled}, {"SHAPE", 0},
+      {"LINE", 0}, {"DEFBLOCK", 0}, {"IMAGE", 0}, {"NOT-A-TYPE", 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(JEntityType::Traits(c.name), c.traits) << c.name;
 }
 
 TEST(EntityText, PrefixNumbers) {

@@ -1,7 +1,7 @@
 // The octree's point index against a plain list: every box query must report exactly
 // the entries inside the closed box, through one-by-one inserts, bulk builds, bulk
 // additions to a built index, placing, removals and the packing of moved leaves.
-#include "../../src/octree/OctreeIndex.h"
+#include "../../kernel/src/octree/OctreeIndex.h"
 
 #include <gtest/gtest.h>
 

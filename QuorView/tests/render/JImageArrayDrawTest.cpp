@@ -9,6 +9,7 @@
 #include "QuorView/JBlock.h"
 #include "QuorView/JBlockTable.h"
 #include "QuorView/JDatabase.h"
+#include "QuorView/JEntityType.h"
 #include "QuorView/JImageArray.h"
 #include "QuorView/JLine.h"
 #include "QuorView/JPolyLine.h"
@@ -431,6 +432,32 @@ TEST_F(ListRenderTest, SolidPlacementIsAppliedAroundItsList) {
   auto sc = r.OfKind(Call::Scale);
   ASSERT_EQ(sc.size(), 1u);
   EXPECT_EQ(sc[0]->v, (std::vector<double>{2, 1, 1}));
+}
+
+// A type from outside the library that the pass places as it places solids.
+class PlacedProbe : public Probe {
+ public:
+  PlacedProbe() : Probe(JRect(0, 1, 1, 0), "PLACED-TEST") {}
+  void PushPlacement(JRenderer& renderer) const override { renderer.Translate(7, 8, 9); }
+};
+
+TEST_F(ListRenderTest, ThePassPlacesWhatTheTypeNameSaysIsPlaced) {
+  JImageArray list;
+  list.Add(new PlacedProbe());
+  list.Add(new JLine(JPoint3d(0, 0, 0), JPoint3d(1, 0, 0), ""));
+  {
+    const JEntityType type("PLACED-TEST", nullptr, JEntityType::kRenderedPlaced);
+    list.Render(JPoint3d(), box, 0, kRender, 0);
+    EXPECT_EQ(r.LoadedNames(), (std::vector<unsigned>{2, 1}));
+    auto t = r.OfKind(Call::Translate);
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0]->v, (std::vector<double>{7, 8, 9}));
+  }
+  // Without the type's traits the entity is drawn in list order and never placed.
+  r.Clear();
+  list.Render(JPoint3d(), box, 0, kRender, 0);
+  EXPECT_EQ(r.LoadedNames(), (std::vector<unsigned>{1, 2}));
+  EXPECT_TRUE(r.OfKind(Call::Translate).empty());
 }
 
 TEST_F(ListRenderTest, ListsCompileOnceAndFreedListsAreGivenBack) {

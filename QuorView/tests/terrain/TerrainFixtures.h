@@ -9,7 +9,7 @@
 
 #include "QuorView/CTriangle.h"
 #include "QuorView/TerrainMesh.h"
-#include "../../src/core/GeomPredicates.h"
+#include "../../kernel/src/core/GeomPredicates.h"
 
 namespace terrainfix {
 

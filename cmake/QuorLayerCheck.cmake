@@ -1,0 +1,27 @@
+# Run as a script (cmake -DPARTS_ROOT=... -DPARTS=a;b -DSTAMP=... -P QuorLayerCheck.cmake)
+# before a layered library's parts compile. The include path already keeps a part
+# from a higher part's headers; this refuses the ways around it: an include that climbs
+# out of its folder ("../x.h") or names an absolute path.
+foreach(part IN LISTS PARTS)
+  file(GLOB_RECURSE files ${PARTS_ROOT}/${part}/*.h ${PARTS_ROOT}/${part}/*.cpp ${PARTS_ROOT}/${part}/*.c)
+  foreach(f IN LISTS files)
+    file(STRINGS ${f} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
+    foreach(line IN LISTS lines)
+      if(line MATCHES "include[ \t]*[\"<]([^\">]*)[\">]")
+        set(target "${CMAKE_MATCH_1}")
+        if(target MATCHES "(^|/)\\.\\.(/|$)" OR target MATCHES "^/")
+          file(RELATIVE_PATH rel ${PARTS_ROOT} ${f})
+          list(APPEND bad "${rel}: #include \"${target}\"")
+        endif()
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+if(bad)
+  list(JOIN bad "\n  " text)
+  message(FATAL_ERROR "Includes that leave their part's folders (reach lower parts through "
+                      "the include path, as \"topic/X.h\" or \"Lib/X.h\"):\n  ${text}")
+endif()
+if(STAMP)
+  file(TOUCH ${STAMP})
+endif()
