@@ -175,7 +175,7 @@ int CTableOffice::WriteExcelFile(CTableParam& table, Worksheet& sheet) {
   const int N = table.m_nRow, M = table.m_nCol;
   int H = 0;
   {
-    const std::string& f = table.m_ptData.sFormulaX;
+    const std::string& f = table.m_ptData.sFormulaX();
     size_t i = 0;
     while (i < f.size() && (f[i] == ' ' || f[i] == '\t')) ++i;
     long long v = 0;

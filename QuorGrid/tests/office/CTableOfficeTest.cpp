@@ -240,7 +240,7 @@ namespace {
 // own format (not the last row's); heading counts beyond the table are cut.
 TEST_F(TableOffice, WorksheetExportKeepsBodyRowFormats) {
   CTableParam t = Grid(5, 2);
-  t.m_ptData.sFormulaX = "2";
+  t.m_ptData.SetFormulaX("2");
   const int aligns[5] = {0, 1, 2, 0, 1};
   for (int r = 0; r < 5; ++r) {
     t.GetItemPtr(r, 0)->HAlign() = aligns[r];
@@ -259,7 +259,7 @@ TEST_F(TableOffice, WorksheetExportKeepsBodyRowFormats) {
   EXPECT_FALSE(app.Visible());  // nothing shown
 
   CTableParam tall = Grid(5, 1);
-  tall.m_ptData.sFormulaX = "7";
+  tall.m_ptData.SetFormulaX("7");
   Worksheet ws2 = app.ActiveWorkbook().GetWorksheets().Add();
   ASSERT_EQ(CTableOffice::WriteExcelFile(tall, ws2), 1);
   EXPECT_EQ(ws2.Cells().Item(5, 1).Text(), "r4c0");

@@ -60,14 +60,14 @@ TEST(Fillet, CornerAngleComesFromTheLegDirections) {
 
 TEST(Fillet, KeepsTheCornerHeightAndFormulas) {
   JPoint3d b(0, 0, 7);
-  b.sFormulaX = "X0";
+  b.SetFormulaX("X0");
   JPoint3d ctr, t1, t2;
   ASSERT_EQ(
       CGeometry3D::CalcFillet(JPoint3d(0, 10, 7), b, JPoint3d(10, 0, 7), 2, ctr, t1, t2, nullptr),
       1);
   ExpectAt(t1, 0, 2, 7, "t1");
   ExpectAt(ctr, 2, 2, 7, "centre");
-  EXPECT_EQ(t2.sFormulaX, "X0");
+  EXPECT_EQ(t2.sFormulaX(), "X0");
 }
 
 TEST(Fillet, RefusalLeavesTheCornerEverywhere) {

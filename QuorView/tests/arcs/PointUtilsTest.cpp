@@ -29,10 +29,10 @@ TEST(PointUtils, WeightedPointsOnASegment) {
   }
   // Weights summing to zero have no point between: p1, not infinities.
   JPoint3d f(3, 4, 5);
-  f.sFormulaX = "X";
+  f.SetFormulaX("X");
   const JPoint3d z = CGeometry3D::GetLinePartPoint(f, p2, 2, -2);
   ExpectAt(z, 3, 4, 5, "int zero sum");
-  EXPECT_EQ(z.sFormulaX, "");
+  EXPECT_EQ(z.sFormulaX(), "");
   ExpectAt(CGeometry3D::GetLinePartPoint(f, p2, 0.5, -0.5), 3, 4, 5, "double zero sum");
   // Large integer weights are summed without overflow.
   ExpectAt(CGeometry3D::GetLinePartPoint(p1, p2, 2147483647, 2147483647), 5, 0, 2, "large");
@@ -55,12 +55,12 @@ TEST(PointUtils, RotationTurnsThePlanOffsetAndKeepsTheRest) {
   };
   for (const Case& c : cases) {
     JPoint3d p = c.pt;
-    p.sFormulaY = "keep";
-    p.sID = "7";
+    p.SetFormulaY("keep");
+    p.SetID("7");
     CGeometry3D::RotatePoint(c.center, p, c.angle);
     ExpectAt(p, c.x, c.y, c.z, c.name);
-    EXPECT_EQ(p.sFormulaY, "keep") << c.name;
-    EXPECT_EQ(p.sID, "7") << c.name;
+    EXPECT_EQ(p.sFormulaY(), "keep") << c.name;
+    EXPECT_EQ(p.sID(), "7") << c.name;
   }
   // A full turn in small steps comes back.
   JPoint3d p(1000, 2000, 3);
@@ -94,13 +94,13 @@ TEST(PointUtils, DevicePointsTurnTheOtherWayAndTruncate) {
 
 TEST(PointUtils, SwapSortAndMidPoint) {
   JPoint3d a(1, 2, 3), b(4, 5, 6);
-  a.sFormulaX = "A";
-  b.sID = "B";
+  a.SetFormulaX("A");
+  b.SetID("B");
   CGeometry3D::SwapPoint(a, b);
   ExpectAt(a, 4, 5, 6, "swapped a");
   ExpectAt(b, 1, 2, 3, "swapped b");
-  EXPECT_EQ(a.sID, "B");
-  EXPECT_EQ(b.sFormulaX, "A");
+  EXPECT_EQ(a.sID(), "B");
+  EXPECT_EQ(b.sFormulaX(), "A");
 
   int i = 1, j = 2;
   CGeometry3D::Swap(i, j);

@@ -803,7 +803,7 @@ TEST(DxfImport, ADimensionInABlockFindsItsLaterBlock) {
 // heavy polyline that widens to 4. The same drawing far from the origin gives the same
 // extent about its own corner.
 TEST(DxfImport, DrawingExtentCoversWidthsAndBends) {
-  for (const JPoint3d o : {JPoint3d(0, 0, 0), JPoint3d(512000, 4231000, 112)}) {
+  for (const JPoint3d& o : {JPoint3d(0, 0, 0), JPoint3d(512000, 4231000, 112)}) {
     SCOPED_TRACE(o.x > 0 ? "survey coordinates" : "origin");
     auto num = [](double v) { return plat::CFormat("%.6f", v); };
     auto lw = [&](const std::string& extra, std::initializer_list<std::pair<double, double>> pts,

@@ -84,13 +84,13 @@ TEST(JArcBox, SpansEndsAndTheQuadrantsTheSweepPasses) {
 
 TEST(JArcSmooth, PiecesLabelsAndTheCap) {
   JArc arc(JPoint3d(0, 0, 0), 10, 0.0, kPi / 2, 0, "0");
-  arc.m_ptCenter.sFormulaY = "centre";
+  arc.m_ptCenter.SetFormulaY("centre");
   JPoint3dArray pts = arc.GetSmoothPoint(24, 1.0);
   ASSERT_EQ(pts.GetSize(), 17);
-  EXPECT_EQ(pts[0].sFormulaY, "centre");
-  EXPECT_EQ(pts[1].sFormulaY, "1-ARC");
-  EXPECT_EQ(pts[15].sFormulaY, "15-ARC");
-  EXPECT_EQ(pts[16].sFormulaY, "centre");
+  EXPECT_EQ(pts[0].sFormulaY(), "centre");
+  EXPECT_EQ(pts[1].sFormulaY(), "1-ARC");
+  EXPECT_EQ(pts[15].sFormulaY(), "15-ARC");
+  EXPECT_EQ(pts[16].sFormulaY(), "centre");
   ExpectPoint(pts[16], 0, 10, 0);
   ExpectPoint(pts[1], 10 * std::cos(0.1), 10 * std::sin(0.1), 0);
 

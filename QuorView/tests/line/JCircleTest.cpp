@@ -66,8 +66,8 @@ TEST(JCircleSmooth, PointsAroundTheCircleAllLabelled) {
   JCircle c(JPoint3d(1, 2, 3), 1, "0");
   JPoint3dArray pts = c.GetSmoothPoint(24, 1.0);
   ASSERT_EQ(pts.GetSize(), 25);
-  EXPECT_EQ(pts[0].sFormulaY, "0-CIRCLE");
-  EXPECT_EQ(pts[24].sFormulaY, "24-CIRCLE");
+  EXPECT_EQ(pts[0].sFormulaY(), "0-CIRCLE");
+  EXPECT_EQ(pts[24].sFormulaY(), "24-CIRCLE");
   EXPECT_TRUE(pts[0] == pts[24]);
   ExpectPoint(pts[6], 1, 3, 3);
 

@@ -185,7 +185,7 @@ TEST(JLineInter, LinesCirclesAndArcs) {
   x = shortLine.Inter(&far, 1);
   ASSERT_EQ(x.GetSize(), 1);
   ExpectPoint(x[0], 5, 5, 0);
-  EXPECT_EQ(x[0].sFormulaX, "1");
+  EXPECT_EQ(x[0].sFormulaX(), "1");
 
   // Both crossings of a full circle, the one at angle 0 included.
   JCircle circle(JPoint3d(0, 0, 2), 1, "0");
@@ -203,7 +203,7 @@ TEST(JLineInter, LinesCirclesAndArcs) {
   JLine towards(JPoint3d(-5, 0, 2), JPoint3d(-3, 0, 2), "0");
   x = towards.Inter(&circle, 1);
   ASSERT_EQ(x.GetSize(), 2);
-  EXPECT_EQ(x[0].sFormulaX, "1");
+  EXPECT_EQ(x[0].sFormulaX(), "1");
 
   // Upper half arc: only the crossing on the arc.
   JArc arc(JPoint3d(0, 0, 0), 1, 0.0, M_PI, 0, "0");

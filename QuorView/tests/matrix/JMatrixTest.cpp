@@ -203,9 +203,9 @@ TEST(JMatrix, PointVectorAndDirectionTransforms) {
 
   // Transform writes coordinates only: the target's texts stay, and in-place works.
   JPoint3d target(0, 0, 0);
-  target.sFormulaX = "a+b";
+  target.SetFormulaX("a+b");
   t.Transform(JPoint3d(1, 1, 1), target);
-  EXPECT_EQ(target.sFormulaX, "a+b");
+  EXPECT_EQ(target.sFormulaX(), "a+b");
   ExpectPoint(target, 11, 21, 31);
   JPoint3d p(1, 1, 1);
   EXPECT_EQ(t.Transform(p), 1);

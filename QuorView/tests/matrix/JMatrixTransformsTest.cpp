@@ -89,12 +89,12 @@ TEST(JMatrixTransforms, PointListsInPlace) {
   JMatrix t;
   t.Translation(1, 2, 3);
   JPoint3dArray pts(JPoint3d(0, 0, 0), JPoint3d(1, 1, 1), JPoint3d(-5, 4, 2));
-  pts[1].sFormulaZ = "h";
+  pts[1].SetFormulaZ("h");
   EXPECT_EQ(t.Transform(pts), 1);
   ASSERT_EQ(pts.GetSize(), 3);
   EXPECT_EQ(pts[0].x, 1);
   EXPECT_EQ(pts[1].z, 4);
-  EXPECT_EQ(pts[1].sFormulaZ, "h");
+  EXPECT_EQ(pts[1].sFormulaZ(), "h");
   EXPECT_EQ(pts[2].y, 6);
   JPoint3dArray empty;
   EXPECT_EQ(t.Transform(empty), 1);

@@ -15,10 +15,10 @@ namespace {
 
 JPoint3d WithTexts(double x, double y, double z) {
   JPoint3d p(x, y, z);
-  p.sFormulaX = "fx";
-  p.sFormulaY = "fy";
-  p.sFormulaZ = "fz";
-  p.sID = "id";
+  p.SetFormulaX("fx");
+  p.SetFormulaY("fy");
+  p.SetFormulaZ("fz");
+  p.SetID("id");
   return p;
 }
 
@@ -29,7 +29,7 @@ void ExpectXYZ(const JPoint3d& p, double x, double y, double z) {
 }
 
 void ExpectNoTexts(const JPoint3d& p) {
-  EXPECT_EQ(p.sFormulaX + p.sFormulaY + p.sFormulaZ + p.sID, "");
+  EXPECT_EQ(p.sFormulaX() + p.sFormulaY() + p.sFormulaZ() + p.sID(), "");
 }
 
 }  // namespace
@@ -77,7 +77,7 @@ TEST(JPoint3dText, ReadsPartsAndLeavesMissingOnes) {
     JPoint3d p = WithTexts(7, 8, 9);
     EXPECT_EQ(p.SetDataByString(c.text, c.sep), 1);
     ExpectXYZ(p, c.x, c.y, c.z);
-    EXPECT_EQ(p.sFormulaX + p.sFormulaY + p.sFormulaZ + p.sID, "fxfyfzid") << c.text;
+    EXPECT_EQ(p.sFormulaX() + p.sFormulaY() + p.sFormulaZ() + p.sID(), "fxfyfzid") << c.text;
   }
   ExpectXYZ(JPoint3d(std::string("1,2")), 1, 2, 0);
   const JPoint3d round(JPoint3d(1.5, -2.75, 1e-6).GetDataToString());
@@ -132,7 +132,7 @@ TEST(JPoint3dArithmetic, CombinesCoordinatesAndKeepsTextsOnlyInPlace) {
   ExpectXYZ(p, 1, 2, 3);
   copy = (p *= 3);
   ExpectXYZ(copy, 3, 6, 9);
-  EXPECT_EQ(p.sFormulaX + p.sFormulaY + p.sFormulaZ + p.sID, "fxfyfzid");
+  EXPECT_EQ(p.sFormulaX() + p.sFormulaY() + p.sFormulaZ() + p.sID(), "fxfyfzid");
 }
 
 #pragma GCC diagnostic push
@@ -149,7 +149,7 @@ TEST(JPoint3dArithmetic, OldDivisionRefusesTinyDivisors) {
     const JPoint3d p = WithTexts(2, 4, 6);
     const JPoint3d q = p / c.d;
     ExpectXYZ(q, c.x, c.y, c.z);
-    EXPECT_EQ(q.sFormulaX, "fx");
+    EXPECT_EQ(q.sFormulaX(), "fx");
     JPoint3d r = p;
     const JPoint3d back = (r /= c.d);
     ExpectXYZ(r, c.x, c.y, c.z);
@@ -226,20 +226,75 @@ TEST(JPoint3dCopy, CopyAndAssignmentCarryFormulasAndId) {
   assigned = src;
   for (const JPoint3d& p : {copy, assigned}) {
     ExpectXYZ(p, 1, 2, 3);
-    EXPECT_EQ(p.sFormulaX + p.sFormulaY + p.sFormulaZ + p.sID, "fxfyfzid");
+    EXPECT_EQ(p.sFormulaX() + p.sFormulaY() + p.sFormulaZ() + p.sID(), "fxfyfzid");
   }
   JPoint3d self = src;
   const JPoint3d& alias = self;
   self = alias;
   ExpectXYZ(self, 1, 2, 3);
-  EXPECT_EQ(self.sID, "id");
+  EXPECT_EQ(self.sID(), "id");
 }
 
-// Terrains and meshes hold millions of points: three coordinates and one pointer per
-// text, no hidden table pointer. A vertex is its three points and one more pointer.
+// Terrains and meshes hold millions of points: three coordinates and one pointer for
+// all four texts, no hidden table pointer. A vertex is its three points and one more
+// pointer.
 TEST(JPoint3dCopy, PointsAndVerticesStaySmall) {
-  EXPECT_LE(sizeof(JPoint3d), 3 * sizeof(double) + 4 * sizeof(void*));
+  EXPECT_EQ(sizeof(JPoint3d), 3 * sizeof(double) + sizeof(void*));
   EXPECT_LE(sizeof(JVertex), 3 * sizeof(JPoint3d) + sizeof(void*));
+}
+
+// The four texts share one block: clearing one keeps the others, clearing the last
+// leaves a point like a fresh one that can take texts again.
+TEST(JPoint3dCopy, ClearingOneTextKeepsTheOthers) {
+  JPoint3d p(5e5, 4e6, 12);
+  p.SetFormulaY("h");
+  p.SetID("7");
+  p.SetFormulaY("");
+  EXPECT_EQ(p.sFormulaY(), "");
+  EXPECT_EQ(p.sID(), "7");
+  p.SetFormulaZ("z");
+  p.SetID(std::string());
+  EXPECT_EQ(p.sFormulaZ(), "z");
+  p.SetFormulaZ("");
+  ExpectNoTexts(p);
+  p.SetFormulaX("again");
+  EXPECT_EQ(p.sFormulaX() + "|" + p.sFormulaY() + "|" + p.sFormulaZ() + "|" + p.sID(), "again|||");
+  ExpectXYZ(p, 5e5, 4e6, 12);
+}
+
+// Assignment replaces all four texts, whether the target had texts or not and whether
+// the source has any.
+TEST(JPoint3dCopy, AssignmentReplacesEveryText) {
+  JPoint3d onlyX(1, 2, 3);
+  onlyX.SetFormulaX("x only");
+  struct Case {
+    const char* name;
+    JPoint3d target;
+    const char* targetY;
+  } cases[] = {{"fresh target", JPoint3d(9, 9, 9), ""},
+               {"target with texts", WithTexts(9, 9, 9), "fy"}};
+  for (Case& c : cases) {
+    JPoint3d t = c.target;
+    t = onlyX;
+    ExpectXYZ(t, 1, 2, 3);
+    EXPECT_EQ(t.sFormulaX() + "|" + t.sFormulaY() + "|" + t.sFormulaZ() + "|" + t.sID(),
+              "x only|||")
+        << c.name;
+    const JPoint3d plain(4, 5, 6);
+    t = plain;
+    ExpectXYZ(t, 4, 5, 6);
+    ExpectNoTexts(t);
+    JPoint3d copied(c.target);
+    copied.SetFormulaY("changed");
+    EXPECT_EQ(c.target.sFormulaY(), c.targetY) << c.name;
+  }
+  // A moved-from point takes a new value.
+  JPoint3d src = WithTexts(1, 2, 3);
+  JPoint3d dst;
+  dst = std::move(src);
+  EXPECT_EQ(dst.sID(), "id");
+  src = onlyX;  // NOLINT(bugprone-use-after-move)
+  EXPECT_EQ(src.sFormulaX(), "x only");
 }
 
 // The texts behave as the strings they stand for: copies are independent, an empty
@@ -247,26 +302,26 @@ TEST(JPoint3dCopy, PointsAndVerticesStaySmall) {
 TEST(JPoint3dCopy, TextsAreIndependentValues) {
   JPoint3d a = WithTexts(1, 2, 3);
   JPoint3d b = a;
-  b.sFormulaX = "changed";
-  b.sID = std::string();
-  EXPECT_EQ(a.sFormulaX, "fx");
-  EXPECT_EQ(a.sID, "id");
-  EXPECT_EQ(b.sFormulaX, std::string("changed"));
-  EXPECT_TRUE(b.sID.empty());
-  EXPECT_EQ(b.sID.size(), 0u);
-  EXPECT_EQ(b.sID, JPoint3d().sID);
-  EXPECT_NE(a.sID, b.sID);
-  const std::string& read = a.sFormulaY;
+  b.SetFormulaX("changed");
+  b.SetID(std::string());
+  EXPECT_EQ(a.sFormulaX(), "fx");
+  EXPECT_EQ(a.sID(), "id");
+  EXPECT_EQ(b.sFormulaX(), std::string("changed"));
+  EXPECT_TRUE(b.sID().empty());
+  EXPECT_EQ(b.sID().size(), 0u);
+  EXPECT_EQ(b.sID(), JPoint3d().sID());
+  EXPECT_NE(a.sID(), b.sID());
+  const std::string& read = a.sFormulaY();
   EXPECT_EQ(read, "fy");
-  EXPECT_STREQ(JPoint3d().sFormulaZ.c_str(), "");
+  EXPECT_STREQ(JPoint3d().sFormulaZ().c_str(), "");
   JPoint3d moved = std::move(a);
-  EXPECT_EQ(moved.sFormulaZ + "|" + moved.sID, "fz|id");
+  EXPECT_EQ(moved.sFormulaZ() + "|" + moved.sID(), "fz|id");
 }
 
 TEST(JPoint3dSettings, SixEntriesRoundTripThroughASharedDocument) {
   CXMLFile xml(quortest::FreshDir("pointxml") + "/p.xml");
   JPoint3d src = WithTexts(1.0 / 3.0, -2.5, 1e7);
-  src.sFormulaY = "中文 y";
+  src.SetFormulaY("中文 y");
   // The document is handed over by value: the copy shares it with xml.
   src.SaveAllDataToXML("Data/Pt", "Base", xml);
 
@@ -275,14 +330,14 @@ TEST(JPoint3dSettings, SixEntriesRoundTripThroughASharedDocument) {
   EXPECT_EQ(xml.GetData("Data/Pt", "BasesID", std::string("none")), "none");
 
   JPoint3d dst(9, 9, 9);
-  dst.sID = "keep";
+  dst.SetID("keep");
   dst.LoadAllDataToXML("Data/Pt", "Base", xml);
   EXPECT_EQ(dst.x, 1.0 / 3.0);
   ExpectXYZ(dst, 1.0 / 3.0, -2.5, 1e7);
-  EXPECT_EQ(dst.sFormulaX, "fx");
-  EXPECT_EQ(dst.sFormulaY, "中文 y");
-  EXPECT_EQ(dst.sFormulaZ, "fz");
-  EXPECT_EQ(dst.sID, "keep");
+  EXPECT_EQ(dst.sFormulaX(), "fx");
+  EXPECT_EQ(dst.sFormulaY(), "中文 y");
+  EXPECT_EQ(dst.sFormulaZ(), "fz");
+  EXPECT_EQ(dst.sID(), "keep");
 
   // Entries that are not there leave the fields as they were.
   xml.DeleteSetting("Data/Pt", "Basez");
@@ -290,8 +345,8 @@ TEST(JPoint3dSettings, SixEntriesRoundTripThroughASharedDocument) {
   JPoint3d partial = WithTexts(7, 8, 9);
   partial.LoadAllDataToXML("Data/Pt", "Base", xml);
   ExpectXYZ(partial, 1.0 / 3.0, -2.5, 9);
-  EXPECT_EQ(partial.sFormulaZ, "fz");
-  EXPECT_EQ(partial.sFormulaY, "中文 y");
+  EXPECT_EQ(partial.sFormulaZ(), "fz");
+  EXPECT_EQ(partial.sFormulaY(), "中文 y");
 }
 
 // Version word, then x, y, z as doubles.
@@ -304,14 +359,14 @@ TEST(JPoint3dArchive, WritesVersionOneWithoutTexts) {
   JPoint3d back = WithTexts(0, 0, 0);
   EXPECT_EQ(Load(kPointRecord, [&](plat::CArchive& ar) { EXPECT_EQ(back.ESerialize(ar), 1); }), 0u);
   ExpectXYZ(back, 1.5, 2, -0.5);
-  EXPECT_EQ(back.sFormulaX + back.sFormulaY + back.sFormulaZ, "fxfyfz");
+  EXPECT_EQ(back.sFormulaX() + back.sFormulaY() + back.sFormulaZ(), "fxfyfz");
 }
 
 TEST(JPoint3dArchive, FormulaRecordIsVersionZeroWithWideTexts) {
   JPoint3d p(1, 2, 3);
-  p.sFormulaX = "a";
-  p.sFormulaZ = "中";
-  p.sID = "not stored";
+  p.SetFormulaX("a");
+  p.SetFormulaZ("中");
+  p.SetID("not stored");
   // Wide text record: 0xFF, 0xFFFE, a one-byte length, UTF-16LE characters.
   const std::string expected =
       I32(0) + F64(kOne) + F64(kTwo) + F64(kThree) + Bytes({0xFF, 0xFE, 0xFF, 0x01, 'a', 0x00}) +
@@ -324,18 +379,18 @@ TEST(JPoint3dArchive, FormulaRecordIsVersionZeroWithWideTexts) {
   Load(expected, [&](plat::CArchive& ar) { EXPECT_EQ(viaPlain.ESerialize(ar), 1); });
   for (const JPoint3d& q : {viaFormula, viaPlain}) {
     ExpectXYZ(q, 1, 2, 3);
-    EXPECT_EQ(q.sFormulaX, "a");
-    EXPECT_EQ(q.sFormulaY, "");
-    EXPECT_EQ(q.sFormulaZ, "中");
+    EXPECT_EQ(q.sFormulaX(), "a");
+    EXPECT_EQ(q.sFormulaY(), "");
+    EXPECT_EQ(q.sFormulaZ(), "中");
   }
-  EXPECT_EQ(viaPlain.sID, "id");
+  EXPECT_EQ(viaPlain.sID(), "id");
 
   // Records written with narrow texts by older files read as well.
   const std::string narrow =
       I32(0) + F64(kOne) + F64(kTwo) + F64(kThree) + Bytes({0x02, 'x', '1', 0x00, 0x01, 'z'});
   JPoint3d old;
   Load(narrow, [&](plat::CArchive& ar) { EXPECT_EQ(old.ESerialize(ar), 1); });
-  EXPECT_EQ(old.sFormulaX + "|" + old.sFormulaY + "|" + old.sFormulaZ, "x1||z");
+  EXPECT_EQ(old.sFormulaX() + "|" + old.sFormulaY() + "|" + old.sFormulaZ(), "x1||z");
 }
 
 TEST(JPoint3dArchive, UnknownVersionsReadOnlyTheVersionWord) {
@@ -351,7 +406,7 @@ TEST(JPoint3dArchive, UnknownVersionsReadOnlyTheVersionWord) {
     });
     EXPECT_EQ(left, tail.size()) << c.version;
     ExpectXYZ(p, 7, 8, 9);
-    EXPECT_EQ(p.sFormulaX, "fx");
+    EXPECT_EQ(p.sFormulaX(), "fx");
   }
 }
 
@@ -365,6 +420,6 @@ TEST(JPoint3dArchive, CutRecordThrowsAndLeavesThePoint) {
     EXPECT_THROW(Load(bytes, [&](plat::CArchive& ar) { p.ESerialize(ar); }),
                  plat::CArchiveException);
     ExpectXYZ(p, 7, 8, 9);
-    EXPECT_EQ(p.sFormulaX + p.sFormulaY + p.sFormulaZ, "fxfyfz");
+    EXPECT_EQ(p.sFormulaX() + p.sFormulaY() + p.sFormulaZ(), "fxfyfz");
   }
 }

@@ -47,13 +47,13 @@ TEST(JPoint3dArrayIndex, AddingOneOfTheListsOwnUnindexedPointsWhileItGrows) {
   for (int n : sizes) {
     JPoint3dArray a;
     for (int i = 0; i < n; ++i) a.Add(JPoint3d(i, 2.0 * i, 3.5));
-    a[n - 1].sID = "last";
+    a[n - 1].SetID("last");
     a.SetTreeIs3D(1);
     EXPECT_EQ(a.AddPoint(a[n - 1], 1e-5), n) << n;
     ASSERT_EQ(a.GetSize(), n + 1);
     EXPECT_EQ(a[n].x, n - 1.0);
     EXPECT_EQ(a[n].y, 2.0 * (n - 1));
-    EXPECT_EQ(a[n].sID, "last");
+    EXPECT_EQ(a[n].sID(), "last");
   }
 }
 

@@ -30,14 +30,14 @@ std::string Show(const JPoint3dArray& a) {
   for (int i = 0; i < a.GetSize(); ++i) {
     if (i) s += " ";
     s += a[i].GetDataToString(",", 0, "");
-    if (!a[i].sID.empty()) s += "#" + a[i].sID;
+    if (!a[i].sID().empty()) s += "#" + a[i].sID();
   }
   return s;
 }
 
 JPoint3d Named(double x, double y, double z, const char* id) {
   JPoint3d p(x, y, z);
-  p.sID = id;
+  p.SetID(id);
   return p;
 }
 
@@ -90,7 +90,7 @@ TEST(JPoint3dArrayText, WritesPointsJoinedBySeparator) {
 
 TEST(JPoint3dArrayArchive, WritesVersionCountAndPointRecords) {
   JPoint3dArray a = List({JPoint3d(1, 2, 3), JPoint3d(-4, 0.5, 6)});
-  a[0].sFormulaX = "not stored";
+  a[0].SetFormulaX("not stored");
   plat::CMemFile f;
   {
     plat::CArchive ar(&f, plat::CArchive::store);
@@ -111,7 +111,7 @@ TEST(JPoint3dArrayArchive, ReadsPointRecordsOfBothVersions) {
   plat::CArchive ar(&f, plat::CArchive::load);
   ASSERT_EQ(a.ESerialize(ar), 1);
   EXPECT_EQ(Show(a), "1,2,3 7,8,9");
-  EXPECT_EQ(a[1].sFormulaX, "a");
+  EXPECT_EQ(a[1].sFormulaX(), "a");
   EXPECT_EQ(a.m_aData3D.size(), 1u);  // reading leaves the attached table alone
   EXPECT_EQ(ar.BytesLeft(), 0u);
 }
@@ -168,7 +168,7 @@ TEST(JPoint3dArraySettings, StoresCountAndItemsUnderThePrefix) {
   const std::string path = quortest::FreshDir("ptxml") + "/s.xml";
   CXMLFile xml(path);
   JPoint3dArray a = List({JPoint3d(1, 2, 3), JPoint3d(4, 5, 6), JPoint3d(7, 8, 9.5)});
-  a[1].sFormulaY = "H+1";
+  a[1].SetFormulaY("H+1");
   a.SaveAllDataToXML("Road/Pts", "pl", xml);
   EXPECT_EQ(xml.GetData("Road/Pts", "pl/nCount", -1), 3);
   EXPECT_DOUBLE_EQ(xml.GetData("Road/Pts", "plItem2x", 0.0), 7);
@@ -178,7 +178,7 @@ TEST(JPoint3dArraySettings, StoresCountAndItemsUnderThePrefix) {
   JPoint3dArray b = List({JPoint3d(1, 1, 1)});
   b.LoadAllDataToXML("Road/Pts", "pl", xml);
   EXPECT_TRUE(b == a);
-  EXPECT_EQ(b[1].sFormulaY, "H+1");
+  EXPECT_EQ(b[1].sFormulaY(), "H+1");
 
   // Missing entries leave the new point's defaults; a missing count empties the list.
   xml.DeleteSetting("Road/Pts", "plItem0y");
@@ -216,20 +216,20 @@ TEST(JPoint3dArrayValue, EqualityUsesThePointTolerance) {
 
 TEST(JPoint3dArrayValue, MovingKeepsFormulas) {
   JPoint3dArray a = List({JPoint3d(1, 2, 3), JPoint3d(0, 0, 0)});
-  a[0].sFormulaZ = "h";
+  a[0].SetFormulaZ("h");
   EXPECT_EQ(a += JPoint3d(1, 1, 1), 1);
   EXPECT_EQ(Show(a), "2,3,4 1,1,1");
   EXPECT_EQ(a -= JPoint3d(2, 0, 0), 1);
   EXPECT_EQ(Show(a), "0,3,4 -1,1,1");
-  EXPECT_EQ(a[0].sFormulaZ, "h");
+  EXPECT_EQ(a[0].sFormulaZ(), "h");
 }
 
 TEST(JPoint3dArrayDerived, PlanCopiesAxesAndSelections) {
   JPoint3dArray a = List({Named(1, 2, 3, "a"), Named(4, 5, 6, "b"), Named(7, 8, 9, "c")});
-  a[0].sFormulaX = "f";
+  a[0].SetFormulaX("f");
   const JPoint3dArray flat = a.get2d();
   EXPECT_EQ(Show(flat), "1,2,0 4,5,0 7,8,0");
-  EXPECT_TRUE(flat[0].sFormulaX.empty());
+  EXPECT_TRUE(flat[0].sFormulaX().empty());
   EXPECT_TRUE(a.ZZero() == flat);
 
   EXPECT_EQ(Show(a.get3d(CDoubleArray{10, 20})), "1,2,10#a 4,5,20#b 7,8,9#c");
@@ -425,10 +425,10 @@ TEST(JPoint3dArraySort, ExchangeSortsByAxisDistanceAndArc) {
   // From 270 degrees through zero: 315, 0, 45, then 90 lies beyond a1 but is not cut.
   JPoint3dArray arc = List({at(45, "45"), at(90, "90"), at(0, "0"), at(315, "315")});
   arc.SortPtInArc(JPoint3d(0, 0, 0), 1.5 * kPi, 0.5 * kPi);
-  EXPECT_EQ(arc[0].sID + " " + arc[1].sID + " " + arc[2].sID + " " + arc[3].sID, "315 0 45 90");
+  EXPECT_EQ(arc[0].sID() + " " + arc[1].sID() + " " + arc[2].sID() + " " + arc[3].sID(), "315 0 45 90");
   // Without a crossing the plain direction orders them.
   arc.SortPtInArc(JPoint3d(0, 0, 0), 0, kPi);
-  EXPECT_EQ(arc[0].sID + " " + arc[1].sID + " " + arc[2].sID + " " + arc[3].sID, "0 45 90 315");
+  EXPECT_EQ(arc[0].sID() + " " + arc[1].sID() + " " + arc[2].sID() + " " + arc[3].sID(), "0 45 90 315");
 }
 
 TEST(JPoint3dArraySearch, LinearSearches) {

@@ -288,7 +288,7 @@ TEST(PolylineSmooth, StraightVerticesComeBackNamedByTheirSegment) {
   std::unique_ptr<JPolyLine> open(Poly({P(0, 0), P(10, 0), P(10, 10)}));
   JPoint3dArray pts = open->GetSmoothPoint(24, 1);
   ASSERT_EQ(pts.GetSize(), 3);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(pts[i].sID, std::to_string(i));
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(pts[i].sID(), std::to_string(i));
 
   // Closed: the first vertex again at the end.
   std::unique_ptr<JPolyLine> closed(Poly({P(0, 0), P(10, 0), P(10, 10)}, {}, 1));
@@ -314,7 +314,7 @@ TEST(PolylineSmooth, ArcsAreDividedOnTheirCircleInTravelOrder) {
     double prevAngle = std::atan2(pts[0].y, pts[0].x);
     for (int i = 0; i < pts.GetSize(); ++i) {
       EXPECT_NEAR(Dist(pts[i], P(0, 0)), 10, 1e-9);
-      EXPECT_EQ(pts[i].sID, "0");
+      EXPECT_EQ(pts[i].sID(), "0");
       const double a = std::atan2(pts[i].y, pts[i].x);
       if (i > 0) {
         EXPECT_GT((a - prevAngle) * (c.bulge > 0 ? 1 : -1), 0) << i;

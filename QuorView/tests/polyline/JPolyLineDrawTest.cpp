@@ -213,7 +213,7 @@ TEST(JPolyLineDraw, ExtentOfBendsAndWidthsAtAnyPlace) {
       {"wide closed square", {P(0, 0), P(10, 0), P(10, 10), P(0, 10)}, {}, 1, 2, {}, {},
        -1, 11, -1, 11},
   };
-  for (const JPoint3d origin : {P(0, 0, 0), P(512000, 4231000, 112)}) {
+  for (const JPoint3d& origin : {P(0, 0, 0), P(512000, 4231000, 112)}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (origin.x > 0 ? " at survey coordinates" : ""));
       JPolyLine pl;

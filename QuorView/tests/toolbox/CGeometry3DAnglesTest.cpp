@@ -198,19 +198,19 @@ TEST(CGeometry3DAngles, LengthsAndSlopes) {
 
 TEST(CGeometry3DAngles, MovesKeepHeightAndFormulas) {
   JPoint3d p(1, 1, 7);
-  p.sFormulaX = "a+1";
+  p.SetFormulaX("a+1");
   const JPoint3d polar = CGeometry3D::Polar(p, kPi / 2, 2);
   EXPECT_NEAR(polar.x, 1, 1e-12);
   EXPECT_NEAR(polar.y, 3, 1e-12);
   EXPECT_EQ(polar.z, 7);
-  EXPECT_EQ(polar.sFormulaX, "a+1");
+  EXPECT_EQ(polar.sFormulaX(), "a+1");
 
   JPoint3d q(p);
   CGeometry3D::MovePtTo(q, P(0, 0, 0), P(2, 3, 9));
   EXPECT_EQ(q.x, 3);
   EXPECT_EQ(q.y, 4);
   EXPECT_EQ(q.z, 7);  // the vertical offset is not applied
-  EXPECT_EQ(q.sFormulaX, "a+1");
+  EXPECT_EQ(q.sFormulaX(), "a+1");
 
   // A move that is not a number leaves the point.
   for (double bad : {kNaN, kInf}) {
@@ -234,12 +234,12 @@ TEST(CGeometry3DAngles, MovesKeepHeightAndFormulas) {
   EXPECT_NEAR(t.y, 4, 1e-12);
 
   JPoint3d a(0, 2, 4), b(2, 4, 8);
-  a.sFormulaZ = "h";
+  a.SetFormulaZ("h");
   const JPoint3d mid = CGeometry3D::GetLineMidPoint(a, b);
   EXPECT_EQ(mid.x, 1);
   EXPECT_EQ(mid.y, 3);
   EXPECT_EQ(mid.z, 6);
-  EXPECT_TRUE(mid.sFormulaZ.empty());
+  EXPECT_TRUE(mid.sFormulaZ().empty());
 }
 
 }  // namespace

@@ -111,11 +111,11 @@ TEST(CGeometry3DAreas, PlaneThroughThreePoints) {
   };
   for (const auto& c : cases) {
     JPoint3d p(c.x, c.y, -99);
-    p.sFormulaX = "kept";
+    p.SetFormulaX("kept");
     EXPECT_NEAR(CGeometry3D::GetPlanePointZValueByXYPoint(p, c.p1, c.p2, c.p3), c.want, 1e-9);
     EXPECT_NEAR(p.z, c.want, 1e-9);
     EXPECT_EQ(p.x, c.x);
-    EXPECT_EQ(p.sFormulaX, "kept");
+    EXPECT_EQ(p.sFormulaX(), "kept");
   }
   JPoint3d p(1, 1, 7);
   EXPECT_EQ(CGeometry3D::GetPlanePointZValueByXYPoint(p, P(0, 0, kNaN), P(1, 0, 0), P(0, 0, 1)), 7);

@@ -50,13 +50,13 @@ TEST(CGeometry3DBulge, ArcToBulge) {
   // From points: only their directions from the centre count, and the outputs keep
   // the centre's height and formula texts.
   JPoint3d centre(10, 10, 2);
-  centre.sFormulaZ = "z0";
+  centre.SetFormulaZ("z0");
   JPoint3d f, s;
   double b = 0;
   CGeometry3D::ArcToPoly(centre, 2, P(15, 10, 0), P(10, 11, 0), 0, f, s, b);
   ExpectPoint(f, 12, 10, 2);
   ExpectPoint(s, 10, 12, 2);
-  EXPECT_EQ(s.sFormulaZ, "z0");
+  EXPECT_EQ(s.sFormulaZ(), "z0");
   EXPECT_NEAR(b, std::tan(kPi / 8), 1e-12);
 
   // A centre or angle that is not a number gives no arc: the centre twice and bulge 0.

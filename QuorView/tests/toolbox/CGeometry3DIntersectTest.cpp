@@ -71,10 +71,10 @@ TEST(CGeometry3DIntersect, PlanSegmentsAtDifferentHeights) {
   EXPECT_EQ(out.z, 2);
   // A shared end is that end itself, with its height and formula texts.
   JPoint3d b(10, 0, 4);
-  b.sFormulaZ = "h1";
+  b.SetFormulaZ("h1");
   EXPECT_EQ(CGeometry3D::GetLineIntersect(P(0, 0, 2), b, P(10, 0, 9), P(20, 0, 9), out), 1);
   EXPECT_EQ(out.z, 4);
-  EXPECT_EQ(out.sFormulaZ, "h1");
+  EXPECT_EQ(out.sFormulaZ(), "h1");
 }
 
 TEST(CGeometry3DIntersect, DegenerateSegmentsGiveCodesNotNaN) {

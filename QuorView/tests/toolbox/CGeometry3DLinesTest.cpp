@@ -54,10 +54,10 @@ TEST(CGeometry3DLines, FootDistanceAndMirror) {
 
   // A segment shorter than 1e-5 gives a copy of its first end, formula texts too.
   JPoint3d shortA(1, 1, 1);
-  shortA.sFormulaX = "x0";
+  shortA.SetFormulaX("x0");
   const JPoint3d f = CGeometry3D::GetUprightPoint(shortA, P(1, 1 + 1e-6, 1), P(5, 5, 5));
   ExpectPoint(f, 1, 1, 1, 0);
-  EXPECT_EQ(f.sFormulaX, "x0");
+  EXPECT_EQ(f.sFormulaX(), "x0");
   EXPECT_NEAR(CGeometry3D::GetDistance(shortA, shortA, P(4, 5, 1)), 5, 1e-12);
   // Broken input never yields a foot that is not a number.
   const JPoint3d g = CGeometry3D::GetUprightPoint(a, b, P(kNaN, 1, 0));
@@ -95,11 +95,11 @@ TEST(CGeometry3DLines, SideOfLine) {
 
 TEST(CGeometry3DLines, ParallelLineKeepsTextsOfTheOutputs) {
   JPoint3d s, e;
-  s.sFormulaY = "keep";
+  s.SetFormulaY("keep");
   CGeometry3D::GetParallelLine(P(0, 0, 0), P(10, 0, 3), s, e, 2, 1);
   ExpectPoint(s, 0, 2, 0);
   ExpectPoint(e, 10, 2, 3);
-  EXPECT_EQ(s.sFormulaY, "keep");
+  EXPECT_EQ(s.sFormulaY(), "keep");
   CGeometry3D::GetParallelLine(P(0, 0, 0), P(10, 0, 0), s, e, 2, 0);
   ExpectPoint(s, 0, -2, 0);
   ExpectPoint(e, 10, -2, 0);

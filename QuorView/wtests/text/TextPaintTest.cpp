@@ -252,7 +252,7 @@ TEST_F(TextPaint, TextsInAMissingShapeFontDrawInATrueTypeFace) {
   plat::UiRecorder ui;
   plat::ScopedUiHost host(&ui);
   const int side = 400;
-  for (const JPoint3d site : {JPoint3d(0, 0, 0), JPoint3d(500000, 4000000, 0)}) {
+  for (const JPoint3d& site : {JPoint3d(0, 0, 0), JPoint3d(500000, 4000000, 0)}) {
     for (const char* font : {"nowhere.shx", ""}) {
       for (const char* text : {"AB12xy", "中文字样"}) {
         const std::string what = std::string(font) + " " + text + " at " + std::to_string(site.x);
@@ -318,7 +318,7 @@ TEST_F(TextPaint, TrueTypeExtentIsTheBoxOfTheDrawnInk) {
       {"mill", 3, 1.5, -40, 2, 1},
   };
   const int side = 400;
-  for (const JPoint3d site : {JPoint3d(0, 0, 0), JPoint3d(500000, 4000000, 0)}) {
+  for (const JPoint3d& site : {JPoint3d(0, 0, 0), JPoint3d(500000, 4000000, 0)}) {
     for (const auto& c : cases) {
       const std::string what = std::string(c.text) + " h " + std::to_string(c.height) + " wf " +
                                std::to_string(c.widthFactor) + " at " + std::to_string(c.degrees) +

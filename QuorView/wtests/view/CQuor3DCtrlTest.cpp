@@ -499,7 +499,7 @@ TEST_F(Ctrl3DTest, SurveyCoordinatesAreLitAsTheOriginAndSlopesKeepTheirShades) {
 }
 
 TEST_F(Ctrl3DTest, ClickTakesTheFrontEntityAndABandTakesAll) {
-  for (const JPoint3d at : {JPoint3d(0, 0, 0), JPoint3d(500000, 3400000, 0)}) {
+  for (const JPoint3d& at : {JPoint3d(0, 0, 0), JPoint3d(500000, 3400000, 0)}) {
     SCOPED_TRACE(at.x);
     JImageArray list;
     list.Add(Terrain(at.x, at.y, 40, 0));                // 1: the ground

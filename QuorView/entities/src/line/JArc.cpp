@@ -195,7 +195,7 @@ JPoint3dArray JArc::GetSmoothPoint(double count, double length) {
   const JMatrix up = ToWorld(m_Normal);
   for (int i = 0; i <= n; ++i) {
     JPoint3d p = OnCircle(m_ptCenter, up, m_dRadius, i == n ? b : a + i * step);
-    if (i > 0 && i < n) p.sFormulaY = std::to_string(i) + "-ARC";
+    if (i > 0 && i < n) p.SetFormulaY(std::to_string(i) + "-ARC");
     pts.Add(p);
   }
   return pts;

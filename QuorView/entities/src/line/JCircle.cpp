@@ -100,7 +100,7 @@ JPoint3dArray JCircle::GetSmoothPoint(double count, double length) {
   const JMatrix up = ToWorld(m_ptCircleNormal);
   for (int i = 0; i <= n; ++i) {
     JPoint3d p = OnCircle(m_ptCenter, up, m_dRadius, i == n ? k2Pi : i * step);
-    p.sFormulaY = std::to_string(i) + "-CIRCLE";
+    p.SetFormulaY(std::to_string(i) + "-CIRCLE");
     pts.Add(p);
   }
   return pts;

@@ -67,7 +67,7 @@ JPoint3dArray LineCircle(const JPoint3d& a, const JPoint3d& b, const JPoint3d& c
     JPoint3d p(a.x + t * dx, a.y + t * dy, c.z);
     const bool on = t >= -tol && t <= 1 + tol;  // same rule as OnSegmentPlan
     if (!on && mode != 1) continue;
-    if (!on) p.sFormulaX = "1";
+    if (!on) p.SetFormulaX("1");
     out.Add(p);
   }
   return out;
@@ -342,7 +342,7 @@ JPoint3dArray JLine::Inter(JImage* other, int mode) {
       // line's direction.
       OverlapEnds(m_StartPoint, m_EndPoint, line->m_StartPoint, line->m_EndPoint, out);
     } else if (mode == 1 && (k == 0 || k == 3 || k == 4)) {
-      p.sFormulaX = "1";
+      p.SetFormulaX("1");
       out.Add(p);
     }
   } else if (kind == "CIRCLE") {
@@ -357,7 +357,7 @@ JPoint3dArray JLine::Inter(JImage* other, int mode) {
                                         arc->m_dRadius, a, b, mode == 1 ? 1 : 0);
     for (int i = 0; i < n; ++i) {
       JPoint3d& x = i == 0 ? p : q;
-      if (mode == 1 && !OnSegmentPlan(m_StartPoint, m_EndPoint, x)) x.sFormulaX = "1";
+      if (mode == 1 && !OnSegmentPlan(m_StartPoint, m_EndPoint, x)) x.SetFormulaX("1");
       out.Add(x);
     }
   } else if (kind == "POLYLINE") {

@@ -454,8 +454,8 @@ JPoint3dArray JPolyLine::GetSmoothPoint(double count, double length) const {
   for (int i = 1; i < m; ++i) {
     JPoint3d p1 = pts[i - 1], p2 = pts[i];
     const std::string id = std::to_string(i - 1);
-    p1.sID = id;
-    p2.sID = std::to_string(i);
+    p1.SetID(id);
+    p2.SetID(std::to_string(i));
     const double b = getBulgeAt(i - 1);
     const Segment s = std::fabs(b) < kTol ? Segment() : MakeSegment(i - 1, frame.In(p1),
                                                                      frame.In(p2), b);
@@ -482,7 +482,7 @@ JPoint3dArray JPolyLine::GetSmoothPoint(double count, double length) const {
         const double t = s.sweep > 0 ? (a - s.a1) / s.sweep : (s.a1 - a) / span;
         p = frame.Out(ArcPoint(s.centre, s.radius, a, s.p1.z + (s.p2.z - s.p1.z) * t));
       }
-      p.sID = id;
+      p.SetID(id);
       out.Add(p);
     }
   }

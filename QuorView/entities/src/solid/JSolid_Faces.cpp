@@ -246,7 +246,7 @@ void ZipFaces(JSolid& s, const JPoint3dArray& a, const JPoint3dArray& b, bool re
                                                  tb[static_cast<std::size_t>(j + 1)]);
     if (stepA) {
       const JPoint3d a1 = A(i), b1 = B(j);
-      if (a1.sFormulaX.empty() && b1.sFormulaX.empty() && !ribs.Has(a1, b1)) {
+      if (a1.sFormulaX().empty() && b1.sFormulaX().empty() && !ribs.Has(a1, b1)) {
         s.m_EdgePoints.Add(a1);
         s.m_EdgePoints.Add(b1);
         ribs.Insert(s.m_EdgePoints.GetSize() - 2);
@@ -595,7 +595,7 @@ void JSolid::LinkFace(const JPoint3dArray& a, const JPoint3dArray& b, int neares
         }
       }
     }
-    if (A1.sFormulaX.empty() && B1.sFormulaX.empty() && !ribs.Has(A1, B1)) {
+    if (A1.sFormulaX().empty() && B1.sFormulaX().empty() && !ribs.Has(A1, B1)) {
       m_EdgePoints.Add(A1);
       m_EdgePoints.Add(B1);
       ribs.Insert(m_EdgePoints.GetSize() - 2);

@@ -235,7 +235,7 @@ void JText::ForEachGlyphRing(const std::string& sFace,
     // and scaled to the height.
     auto place = [&](const JPoint3d& q) {
       JPoint3d r((q.x + pen) * s, q.y * s, 0);  // on the baseline
-      r.sID = q.sID;
+      r.SetID(q.sID());
       return r;
     };
     auto keep = [&]() {
@@ -263,7 +263,7 @@ void JText::ForEachGlyphRing(const std::string& sFace,
                                         ? FlattenQuadBezier(cur, Plain(v.cx, v.cy), to, step)
                                         : FlattenCubicBezier(cur, Plain(v.cx, v.cy), Plain(v.cx1, v.cy1), to, step);
             // Points inside a curve are marked, its ends are not.
-            for (int i = 1; i + 1 < samples.GetSize(); ++i) samples[i].sID = "-1";
+            for (int i = 1; i + 1 < samples.GetSize(); ++i) samples[i].SetID("-1");
             for (int i = 0; i < samples.GetSize(); ++i) add(samples[i]);
             cur = to;
             break;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "QuorView/JSparseText.h"
 #include "QuorView/JVertexArray.h"
 #include "QuorView/QuorViewExport.h"
 

@@ -2,12 +2,13 @@
 // The suite's point: three coordinates in drawing units, with a formula text per
 // axis that is carried and stored but never evaluated here. Passed by value
 // everywhere; exchanged with scripts as text, kept in archives and settings
-// documents. No virtual members and texts that cost a pointer each until set:
-// terrains and meshes hold millions of points.
+// documents. No virtual members, and the four texts share one block that exists
+// only while one of them is set: terrains and meshes hold millions of points, and a
+// point is then four words.
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "QuorView/JSparseText.h"
 #include "QuorView/QuorViewExport.h"
 
 class CXMLFile;
@@ -20,24 +21,48 @@ class QUORVIEW_EXPORT JPoint3d {
   double x = 0;
   double y = 0;
   double z = 0;
-  JSparseText sFormulaX;
-  JSparseText sFormulaY;
-  JSparseText sFormulaZ;
-  // Identification text set by point lists; copied by copy and assignment only,
-  // never compared or stored.
-  JSparseText sID;
 
   JPoint3d() = default;
   // Inline: point lists make and copy millions of these.
   JPoint3d(double x_, double y_, double z_) : x(x_), y(y_), z(z_) {}
-  JPoint3d(const JPoint3d& other) = default;
+  // Inline for the same reason; a point without texts copies no block.
+  JPoint3d(const JPoint3d& other)
+      : x(other.x),
+        y(other.y),
+        z(other.z),
+        texts_(other.texts_ ? std::make_unique<Texts>(*other.texts_) : nullptr) {}
   JPoint3d(JPoint3d&& other) noexcept = default;
   // Reads the text form with the separator ",".
   explicit JPoint3d(const std::string& text);
-  // Inline for the same reason; the texts copy themselves (empty ones cost nothing).
-  JPoint3d& operator=(const JPoint3d& other) = default;
+  JPoint3d& operator=(const JPoint3d& other) {
+    x = other.x;
+    y = other.y;
+    z = other.z;
+    if (!other.texts_)
+      texts_.reset();
+    else if (this != &other) {
+      if (texts_)
+        *texts_ = *other.texts_;
+      else
+        texts_ = std::make_unique<Texts>(*other.texts_);
+    }
+    return *this;
+  }
   JPoint3d& operator=(JPoint3d&& other) noexcept = default;
   ~JPoint3d() = default;
+
+  // Formula text per axis: carried, stored by the formula archive and the settings
+  // document, never evaluated here.
+  const std::string& sFormulaX() const { return texts_ ? texts_->formulaX : EmptyText(); }
+  const std::string& sFormulaY() const { return texts_ ? texts_->formulaY : EmptyText(); }
+  const std::string& sFormulaZ() const { return texts_ ? texts_->formulaZ : EmptyText(); }
+  // Identification text set by point lists; copied by copy and assignment only,
+  // never compared or stored.
+  const std::string& sID() const { return texts_ ? texts_->id : EmptyText(); }
+  void SetFormulaX(std::string text) { SetText(&Texts::formulaX, std::move(text)); }
+  void SetFormulaY(std::string text) { SetText(&Texts::formulaY, std::move(text)); }
+  void SetFormulaZ(std::string text) { SetText(&Texts::formulaZ, std::move(text)); }
+  void SetID(std::string text) { SetText(&Texts::id, std::move(text)); }
 
   // Text form: coordinates joined by sSep (empty means ","), each as
   // CStringOpr::TrimZero(value, sFormat); only x and y when b2D is non-zero.
@@ -93,4 +118,30 @@ class QUORVIEW_EXPORT JPoint3d {
   int ESerialize(plat::CArchive& ar);
   // Version 0: x, y, z and the three formula texts. 0 for any other version.
   int ESerializeFormula(plat::CArchive& ar);
+
+ private:
+  struct Texts {
+    std::string formulaX;
+    std::string formulaY;
+    std::string formulaZ;
+    std::string id;
+    bool empty() const {
+      return formulaX.empty() && formulaY.empty() && formulaZ.empty() && id.empty();
+    }
+  };
+
+  static const std::string& EmptyText();
+  void SetText(std::string Texts::*field, std::string text) {
+    if (texts_) {
+      texts_.get()->*field = std::move(text);
+      if (texts_->empty()) texts_.reset();
+    } else if (!text.empty()) {
+      texts_ = std::make_unique<Texts>();
+      texts_.get()->*field = std::move(text);
+    }
+  }
+
+  std::unique_ptr<Texts> texts_;
 };
+
+static_assert(sizeof(JPoint3d) == 32, "a point is three coordinates and one pointer");

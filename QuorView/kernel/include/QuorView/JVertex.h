@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "QuorView/JPoint3d.h"
+#include "QuorView/JSparseText.h"
 #include "QuorView/QuorViewExport.h"
 
 class JMatrix;

@@ -16,6 +16,11 @@ using quorview_point::SplitParts;
 
 JPoint3d::JPoint3d(const std::string& text) { JPoint3d::SetDataByString(text, ","); }
 
+const std::string& JPoint3d::EmptyText() {
+  static const std::string empty;
+  return empty;
+}
+
 std::string JPoint3d::GetDataToString(const std::string& sSep, int b2D,
                                       const std::string& sFormat) const {
   const std::string sep = sSep.empty() ? std::string(",") : sSep;
@@ -175,9 +180,9 @@ void JPoint3d::SaveAllDataToXML(const std::string& sNode, const std::string& sPr
   xml.SetData(sNode, sPrefix + "x", x);
   xml.SetData(sNode, sPrefix + "y", y);
   xml.SetData(sNode, sPrefix + "z", z);
-  xml.SetData(sNode, sPrefix + "sFormulaX", sFormulaX);
-  xml.SetData(sNode, sPrefix + "sFormulaY", sFormulaY);
-  xml.SetData(sNode, sPrefix + "sFormulaZ", sFormulaZ);
+  xml.SetData(sNode, sPrefix + "sFormulaX", sFormulaX());
+  xml.SetData(sNode, sPrefix + "sFormulaY", sFormulaY());
+  xml.SetData(sNode, sPrefix + "sFormulaZ", sFormulaZ());
 }
 
 void JPoint3d::LoadAllDataToXML(const std::string& sNode, const std::string& sPrefix,
@@ -185,14 +190,14 @@ void JPoint3d::LoadAllDataToXML(const std::string& sNode, const std::string& sPr
   xml.GetData(sNode, sPrefix + "x", x, x);
   xml.GetData(sNode, sPrefix + "y", y, y);
   xml.GetData(sNode, sPrefix + "z", z, z);
-  const auto load = [&](const char* key, JSparseText& f) {
-    std::string text = f.str();
-    xml.GetData(sNode, sPrefix + key, f.str(), text);
-    f = std::move(text);
+  const auto load = [&](const char* key, const std::string& old) {
+    std::string text = old;
+    xml.GetData(sNode, sPrefix + key, old, text);
+    return text;
   };
-  load("sFormulaX", sFormulaX);
-  load("sFormulaY", sFormulaY);
-  load("sFormulaZ", sFormulaZ);
+  SetFormulaX(load("sFormulaX", sFormulaX()));
+  SetFormulaY(load("sFormulaY", sFormulaY()));
+  SetFormulaZ(load("sFormulaZ", sFormulaZ()));
 }
 
 int JPoint3d::ESerialize(plat::CArchive& ar) {
@@ -210,9 +215,9 @@ int JPoint3d::ESerialize(plat::CArchive& ar) {
     std::string fx = quorview::ReadArchiveText(ar);
     std::string fy = quorview::ReadArchiveText(ar);
     std::string fz = quorview::ReadArchiveText(ar);
-    sFormulaX = std::move(fx);
-    sFormulaY = std::move(fy);
-    sFormulaZ = std::move(fz);
+    SetFormulaX(std::move(fx));
+    SetFormulaY(std::move(fy));
+    SetFormulaZ(std::move(fz));
   }
   x = nx;
   y = ny;
@@ -223,9 +228,9 @@ int JPoint3d::ESerialize(plat::CArchive& ar) {
 int JPoint3d::ESerializeFormula(plat::CArchive& ar) {
   if (ar.IsStoring()) {
     ar << static_cast<int32_t>(0) << x << y << z;
-    quorview::WriteArchiveText(ar, sFormulaX);
-    quorview::WriteArchiveText(ar, sFormulaY);
-    quorview::WriteArchiveText(ar, sFormulaZ);
+    quorview::WriteArchiveText(ar, sFormulaX());
+    quorview::WriteArchiveText(ar, sFormulaY());
+    quorview::WriteArchiveText(ar, sFormulaZ());
     return 1;
   }
   int32_t version = 0;
@@ -239,8 +244,8 @@ int JPoint3d::ESerializeFormula(plat::CArchive& ar) {
   x = nx;
   y = ny;
   z = nz;
-  sFormulaX = std::move(fx);
-  sFormulaY = std::move(fy);
-  sFormulaZ = std::move(fz);
+  SetFormulaX(std::move(fx));
+  SetFormulaY(std::move(fy));
+  SetFormulaZ(std::move(fz));
   return 1;
 }

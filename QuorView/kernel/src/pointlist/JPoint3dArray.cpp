@@ -233,7 +233,7 @@ int JPoint3dArray::setPoint(int i, JPoint3d p) {
 }
 
 void JPoint3dArray::setID(const std::string& id) {
-  for (auto& p : data_) p.sID = id;
+  for (auto& p : data_) p.SetID(id);
 }
 
 void JPoint3dArray::RotateArray(JPoint3d centre, double angle) {
