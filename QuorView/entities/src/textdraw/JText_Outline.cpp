@@ -53,24 +53,41 @@ JSolid* Wall(const JPoint3d& s, const JPoint3d& t, double h, const std::string& 
   return wall.release();
 }
 
+// What explodeText and the extent measure both start from: the font drawn with, the
+// TrueType face standing in for a missing shape font, and the least height and width
+// factor the text is held to. Whether the shape font is missing is asked of the
+// style's own name: ValidShxFileExist only knows the listed fonts.
+struct OutlineSetup {
+  JFont font;
+  std::string standIn;
+  bool shapeStrokes = false;  // a shape font that is there draws strokes
+};
+
+OutlineSetup PrepareOutline(JText& t) {
+  OutlineSetup s;
+  s.font = t.GetFont();
+  s.font.ValidShxFileExist();
+  if (!(std::fabs(t.m_dHeight) >= kLeast)) t.m_dHeight = 0.001;
+  if (!(std::fabs(t.m_dWidthFactor) >= kLeast)) t.m_dWidthFactor = 1.0;
+  if (s.font.IsShx())
+    s.standIn = IShxDraw::StandInFace(t.m_Font.IsShx() ? t.m_Font.FontName : s.font.FontName);
+  s.shapeStrokes = s.font.IsShx() && s.standIn.empty();
+  return s;
+}
+
 }  // namespace
 
 int JText::explodeText(JImageArray& out, int fill) {
   const JPoint3d p = m_InsertPoint;
-  JFont f = GetFont();
-  f.ValidShxFileExist();
-  const std::string fn = f.FontName, bn = f.BigFontName;
+  const OutlineSetup setup = PrepareOutline(*this);
+  const std::string& fn = setup.font.FontName;
+  const std::string& bn = setup.font.BigFontName;
+  const std::string& standIn = setup.standIn;
   const int is3D = Is3D();
   const double a = is3D ? 0.0 : m_dAngle;
-  if (!(std::fabs(m_dHeight) >= kLeast)) m_dHeight = 0.001;
-  if (!(std::fabs(m_dWidthFactor) >= kLeast)) m_dWidthFactor = 1.0;
   out.Reset();
 
-  // Whether the shape font is missing is asked of the style's own name: the check above
-  // only knows the listed fonts.
-  const std::string standIn =
-      f.IsShx() ? IShxDraw::StandInFace(m_Font.IsShx() ? m_Font.FontName : fn) : std::string();
-  if (f.IsShx() && standIn.empty()) {
+  if (setup.shapeStrokes) {
     IShxDraw::DrawShxText(m_sText, JPoint3d(0, 0, 0), m_dHeight, m_dWidthFactor, a, m_nHorzAlign,
                           m_nVertAlign, fn, bn, out);
     m_bOutlineDirty = 0;
@@ -169,14 +186,9 @@ int JText::explodeText(JImageArray& out, int fill) {
 
 bool JText::MeasureOutlines(JBoundingBox& box) {
   if (Is3D()) return false;
-  JFont f = GetFont();
-  f.ValidShxFileExist();
-  const std::string standIn =
-      f.IsShx() ? IShxDraw::StandInFace(m_Font.IsShx() ? m_Font.FontName : f.FontName) : std::string();
-  if (f.IsShx() && standIn.empty()) return false;  // shape fonts draw strokes
-  // As explodeText leaves them.
-  if (!(std::fabs(m_dHeight) >= kLeast)) m_dHeight = 0.001;
-  if (!(std::fabs(m_dWidthFactor) >= kLeast)) m_dWidthFactor = 1.0;
+  const OutlineSetup setup = PrepareOutline(*this);
+  if (setup.shapeStrokes) return false;
+  const std::string& standIn = setup.standIn;
   GlyphPlacement at;
   if (!PlacementAsDrawn(standIn, m_dAngle, at)) {
     box.clear();
