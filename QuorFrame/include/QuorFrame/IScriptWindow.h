@@ -20,6 +20,10 @@ class JScript;
 class QUORFRAME_EXPORT IScriptWindow : public IScriptVarWnd {
  public:
   static constexpr const char* kShowModalName = "FRAME_SCRIPTWND_DOMODAL";
+  // Registered by a window session: opens the window a collector describes, top-level
+  // and registered, or docked into a dialog view (ScriptWindowOpenRequest as the
+  // registry call's object). Without it no script window can open.
+  static constexpr const char* kOpenName = "FRAME_SCRIPTWND_OPEN";
 
   ~IScriptWindow() override;
   int ScriptWndType() const override { return kScriptWindow; }
@@ -30,6 +34,8 @@ class QUORFRAME_EXPORT IScriptWindow : public IScriptVarWnd {
   virtual int DoModalSubDlg(int index) = 0;
   // Repaints the whole window.
   virtual void Repaint() = 0;
+  // The script the window edits and runs; valid while the window lives.
+  virtual JScript* WindowScript() = 0;
 };
 
 // What a modal script window is shown from, and how it was closed.
@@ -37,4 +43,14 @@ struct ScriptWindowRequest {
   CRunJScriptOut* pOut = nullptr;  // descriptions, style record, the script it works on
   JScript* pSource = nullptr;      // the script read from the file
   int bOk = 0;
+};
+
+// What a script window is opened from, and where it went.
+struct ScriptWindowOpenRequest {
+  CRunJScriptOut* pOut = nullptr;  // descriptions, style record, the window script
+  JScript* pSource = nullptr;      // the script the window was opened for
+  void* pParent = nullptr;         // the parent widget, or null
+  int bEmbed = 0;                  // 1: dock into the parent when it is a dialog view
+  int nResult = -1;                // 1 registered top-level, 0 docked, -1 nothing opened
+  std::string sWndName;            // the registry name of a top-level window
 };
