@@ -1,6 +1,7 @@
 // Other scripts called as functions inside the run, explode of output entities, and
 // custom properties of the running script.
 #include <cstdint>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -61,19 +62,27 @@ int FindRecord(const CallJScriptArray& list, const std::string& key) {
 // The document of a script file, read once per run into the run's list and read again
 // when the file changed since (a call record must not outlive an edit of its file).
 const JScript* CachedFile(const std::string& path) {
+  using Clock = std::filesystem::file_time_type::clock;
   struct Stamp {
     std::filesystem::file_time_type time;
     std::uintmax_t size = 0;
+    std::filesystem::file_time_type taken;  // when the stamp was read
   };
+  // A file written again within the file system's timestamp step can keep its time and
+  // size; a stamp read that close to the file's time proves nothing and the file is read
+  // again.
+  constexpr auto kRacy = std::chrono::seconds(2);
   static std::map<std::string, Stamp> stamps;
   std::error_code ec;
-  Stamp now{std::filesystem::last_write_time(path, ec), std::filesystem::file_size(path, ec)};
+  Stamp now{std::filesystem::last_write_time(path, ec), std::filesystem::file_size(path, ec),
+            Clock::now()};
   CRunningScript* rs = RunningScript();
   int found = -1;
   for (int i = 0; i < rs->m_scripts.GetSize(); ++i)
     if (rs->m_scripts[i].m_sFilePath == path) found = i;
   auto it = stamps.find(path);
-  const bool fresh = it != stamps.end() && it->second.time == now.time && it->second.size == now.size;
+  const bool fresh = it != stamps.end() && it->second.time == now.time &&
+                     it->second.size == now.size && it->second.taken - it->second.time > kRacy;
   if (found >= 0 && fresh) return &rs->m_scripts[found];
   JScript script;
   if (!script.ReadFile(path, 0)) return nullptr;

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "QcFuncTestRun.h"
+#include "platform/Folders.h"
 #include "QuorTestUtil.h"
 #include "QuorView/JLine.h"
 #include "QuorView/JPolyLine.h"
@@ -88,6 +91,61 @@ TEST_F(EntityCalls, FailedCallBlocksUntilTheFileChanges) {
   EXPECT_EQ(answers[1], "0");  // refused while the same file is blocked
   EXPECT_EQ(answers[2], "1");
   EXPECT_EQ(answers[3], "3");  // the new file runs
+}
+
+std::string g_sameSizePath;
+std::string g_sameSizeBytes;
+// Puts bytes of the same length over the file and its old time back, as a second save
+// within one timestamp step of the file system leaves it.
+void RewriteSameSize() {
+  std::error_code ec;
+  const auto time = std::filesystem::last_write_time(g_sameSizePath, ec);
+  const bool written = plat::WriteFileAtomic(g_sameSizePath, g_sameSizeBytes);
+  std::filesystem::last_write_time(g_sameSizePath, time, ec);
+  STDGlobeInfo()->SetResult(written && !ec ? "same" : "failed");
+}
+
+// Saves the script with a fixed identity so that equal texts give equal sizes.
+std::string Bytes(const std::string& dir, std::vector<std::string> code) {
+  JScript s = qctest::Script("", std::move(code));
+  s.m_sGUID = "{00000000-0000-0000-0000-000000000000}";
+  const std::string path = dir + "/probe.qcf";
+  s.m_sFilePath = path;
+  std::string bytes;
+  if (s.SaveFile(path, 0) != 1 || !plat::ReadWholeFile(path, bytes)) return std::string();
+  return bytes;
+}
+
+TEST_F(EntityCalls, ARewriteWithTheSameTimeAndSizeIsStillSeen) {
+  const std::string dir = quortest::FreshDir("qc_racy");
+  g_sameSizePath = dir + "/bad.qcf";
+  const std::string bad = Bytes(dir, {"error('boom') --12345678901"});
+  ASSERT_FALSE(bad.empty());
+  // The stored form is compressed: some comment gives the same length.
+  g_sameSizeBytes.clear();
+  for (int pad = 0; pad < 2000 && g_sameSizeBytes.size() != bad.size(); ++pad) {
+    std::string comment;
+    for (int i = 0; i <= pad / 100; ++i) comment += std::to_string((pad + i) * 7919);
+    g_sameSizeBytes = Bytes(dir, {"print('fine') --" + comment});
+  }
+  ASSERT_EQ(g_sameSizeBytes.size(), bad.size());
+  ASSERT_NE(g_sameSizeBytes, bad);
+  ASSERT_TRUE(plat::WriteFileAtomic(g_sameSizePath, bad));
+  STDGlobeInfo()->AddFunction("QC_TestRewriteSame", &RewriteSameSize);
+  const std::string printed = Run({"print(JCallFunction('EntityRunFun', 'bad.qcf=|=0', 's'))",
+                                   "print(JCallFunction('TestRewriteSame', '', 's'))",
+                                   "print(JCallFunction('EntityRunFun', 'bad.qcf=|=0', 's'))"},
+                                  dir + "/main.qcf");
+  STDGlobeInfo()->DelFunction("QC_TestRewriteSame");
+  std::vector<std::string> answers;
+  std::vector<std::string> lines;
+  CStringOpr::SpliteStrToAry(printed, "\n", lines);
+  for (const std::string& l : lines)
+    if (l.find("boom") == std::string::npos && l != "fine") answers.push_back(l);
+  ASSERT_EQ(answers.size(), 3u) << printed;
+  EXPECT_EQ(answers[0], "2");
+  ASSERT_EQ(answers[1], "same");  // the fixture really leaves time and size alike
+  EXPECT_EQ(answers[2], "3");     // the new script runs instead of the blocked old one
 }
 
 TEST_F(EntityCalls, TargetsThatAreNoScriptAnswerFailure) {
