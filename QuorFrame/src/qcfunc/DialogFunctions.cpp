@@ -28,7 +28,7 @@ namespace {
 
 constexpr const char* kItemSep = "=||=";
 
-IScriptWindow* OpenScriptWindow() {
+IScriptWindow* RunScriptWindow() {
   int type = -1;
   CRegWnd* wnd = RunningScript()->FindWnd(&type);
   if (type != IScriptVarWnd::kScriptWindow) return nullptr;
@@ -76,7 +76,7 @@ void CRunJImage::Dialog() {
 void CRunJImage::DialogStyle() {
   const std::string text = Param(0);
   BillItem item = ItemOf(text);
-  if (IScriptWindow* wnd = OpenScriptWindow()) {
+  if (IScriptWindow* wnd = RunScriptWindow()) {
     if (wnd->SetPaneStyle(ReadInt(item.m_sName), item)) {
       Answer("1");
       wnd->Repaint();
@@ -94,7 +94,7 @@ void CRunJImage::DialogStyle() {
 
 void CRunJImage::DialogGetStyle() {
   BillItem item = ItemOf(Param(0));
-  if (IScriptWindow* wnd = OpenScriptWindow()) wnd->GetPaneStyle(ReadInt(item.m_sName), item);
+  if (IScriptWindow* wnd = RunScriptWindow()) wnd->GetPaneStyle(ReadInt(item.m_sName), item);
   Answer(item.m_sInfo);
 }
 
@@ -114,7 +114,7 @@ void CRunJImage::MsgMap() {
 }
 
 void CRunJImage::DoModalSubDlg() {
-  IScriptWindow* wnd = OpenScriptWindow();
+  IScriptWindow* wnd = RunScriptWindow();
   Answer(wnd && wnd->DoModalSubDlg(ReadInt(Param(0))) ? "1" : "0");
 }
 
