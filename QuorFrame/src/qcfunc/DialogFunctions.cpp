@@ -155,18 +155,3 @@ void CRunJImage::DoModalDlg() {
   }
   Answer(ok ? "1" : "0");
 }
-
-int CRunJImage::IsScriptWindow(CRunJScriptOut& out) {
-  const int act = out.m_script.HasAct(JAction::kWindowLayout);
-  if (act < 0 || STDGlobeInfo()->GetParameter(0) == "forbid_dialog") return 0;
-  out.m_saDialog.clear();
-  out.m_script.SetCurrentAction(act);
-  // The window action runs inside the calling run: the run state comes back through
-  // the Lua host's saver; the frame's build flag is put back here.
-  CFrameGlobeInfo* frame = FrameGlobeInfo();
-  const int building = frame->m_bBuildScript;
-  frame->m_bBuildScript = 0;
-  const int ok = CLuaScript::ExecuteScript(out.m_script, out);
-  frame->m_bBuildScript = building;
-  return ok && !out.m_saDialog.empty() ? 1 : 0;
-}
