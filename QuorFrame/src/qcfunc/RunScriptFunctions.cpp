@@ -69,14 +69,13 @@ int RunNested(JScript& script, CRunJScriptOut& out) {
   return ok;
 }
 
-// Where a failure's reason goes: the caller's output when a run is live, else the log.
+// A failure's reason goes to the log, and to the caller's output when a run is live (a
+// caller nested in further runs may not keep its output, the log always does).
 void ReportReason(const std::string& text) {
   if (text.empty()) return;
+  plat::Ui().Diagnostic(text);
   CRunningScript* rs = RunningScript();
-  if (rs->m_pOut)
-    rs->AppendOutput(text, CRunningScript::kErrorLine);
-  else
-    plat::Ui().Diagnostic(text);
+  if (rs->m_pOut) rs->AppendOutput(text, CRunningScript::kErrorLine);
 }
 
 }  // namespace

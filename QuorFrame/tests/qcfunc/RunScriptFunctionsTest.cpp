@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,54 @@ TEST_F(RunScriptFunctions, AnythingButOneOpensANewRunFrame) {
   EXPECT_EQ(session.calls[0].script.m_nCurAction, 0);
   EXPECT_FALSE(session.calls[1].hasScript);
   EXPECT_EQ(session.calls[1].params, std::vector<std::string>{dir + "/none.qcf"});
+}
+
+TEST_F(RunScriptFunctions, AScriptRunningItselfAtOnceStopsAtTheNestingBound) {
+  plat::UiRecorder ui;
+  plat::ScopedUiHost host(&ui);
+  const std::string self = dir + "/self.qcf";
+  JScript s = qctest::Script(self, {"JCallFunction('OpenRunScript', '" + self + "||||1|0', '')"});
+  s.m_actions.ElementAt(0).m_nKind = JAction::kNone;
+  ASSERT_EQ(s.SaveFile(self, 0), 1);
+  JScript caller = Caller(self + "||||1|0");
+  EXPECT_EQ(Run(caller), "before\nafter\n3");
+  EXPECT_EQ(out.m_db.m_ImageArray.GetSize(), 2);
+  // One box for the one run that was refused, and the reason in the log.
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, std::string(kRunFailed) + "\n" + self);
+  bool named = false;
+  for (const std::string& d : ui.diagnostics) named = named || d.find("nested deeper") != std::string::npos;
+  EXPECT_TRUE(named);
+  // The suite goes on: the next run is an ordinary one.
+  JScript next = Caller(other + "||||1|2");
+  EXPECT_EQ(Run(next), "before\nafter\n3");
+  EXPECT_EQ(Value("v"), "ran s");
+}
+
+TEST_F(RunScriptFunctions, AWindowActionOpeningItsOwnWindowIsStoppedOnce) {
+  plat::UiRecorder ui;
+  plat::ScopedUiHost host(&ui);
+  JScript s = qctest::Script("", {"print('main')"});
+  s.m_actions.Add(quortest::MakeAction("layout",
+                                       {"JCallFunction('Dialog', 'pane', '')",
+                                        "JCallFunction('OpenFrameParam', 'win.qcf', '')",
+                                        "print(JCallFunction('DoModalDlg', 'win.qcf', 's'))", "returnOK(0)"},
+                                       JAction::kWindowLayout));
+  ASSERT_EQ(s.SaveFile(dir + "/win.qcf", 0), 1);
+  for (bool withSession : {true, false}) {
+    ui.messages.clear();
+    std::optional<WindowSessionRecorder> session;
+    if (withSession) session.emplace();
+    JScript caller = qctest::Script(dir + "/main.qcf",
+                                    {"JCallFunction('OpenFrameParam', 'win.qcf', '')", "print('went on')"});
+    EXPECT_EQ(Run(caller), "went on");
+    if (withSession) {
+      EXPECT_EQ(session->CallNames(), std::vector<std::string>{IScriptWindow::kOpenName});
+    }
+    // The inner open and the inner modal window are both refused, each with a message.
+    ASSERT_EQ(ui.messages.size(), 2u) << withSession;
+    EXPECT_NE(ui.messages[0].text.find(dir + "/win.qcf"), std::string::npos);
+  }
 }
 
 // Opens the script window of the script file of parameter 1 from inside a registry
