@@ -4,8 +4,6 @@
 // registered and nothing opens.
 #include <string>
 
-#include "QuorFrame/QuorFrameExport.h"
-
 class JScript;
 
 struct FrameOpeners {

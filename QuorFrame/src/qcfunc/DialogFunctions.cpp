@@ -4,8 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "QuorFrame/CFrameGlobeInfo.h"
-#include "QuorFrame/CLuaScript.h"
 #include "QuorFrame/CRunJImage.h"
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/CRunningScript.h"
