@@ -116,9 +116,12 @@ void CRunJImage::GroupDouble() {
     if (form.kind == NameForm::kByPosition) {
       if (index >= 0 && index < vars.GetSize()) {
         const JVariable& var = vars[index];
-        if (column == 0) text = var.m_sName;
-        else if (column == 1) text = var.GetValue();
-        else if (column == 2) text = var.m_sInfo;
+        if (column == 0)
+          text = var.m_sName;
+        else if (column == 1)
+          text = var.GetValue();
+        else if (column == 2)
+          text = var.m_sInfo;
       }
     } else if (form.kind == NameForm::kSets) {
       text = CellText(vars.m_sets, index + kSetHeaderRows, column);
@@ -179,10 +182,14 @@ void CRunJImage::SetGroupDouble() {
     if (index >= 0 && index < vars.GetSize()) {
       JVariable& var = vars.ElementAt(index);
       changed = true;
-      if (column == 0) var.m_sName = text;
-      else if (column == 1) var.SetValue(text);
-      else if (column == 2) var.m_sInfo = text;
-      else changed = false;
+      if (column == 0)
+        var.m_sName = text;
+      else if (column == 1)
+        var.SetValue(text);
+      else if (column == 2)
+        var.m_sInfo = text;
+      else
+        changed = false;
     }
   } else if (form.kind == NameForm::kSets) {
     // Sets start at row 2: the rows before them are not the script's to write here.
@@ -200,7 +207,8 @@ void CRunJImage::SetGroupDouble() {
         changed = true;
       }
     } else if (IsGroup(*var)) {
-      sCellText* cell = var->GetVarArrayPtr()->m_sets.GetItemPtr(std::max(index, 0), std::max(column, 0));
+      sCellText* cell =
+          var->GetVarArrayPtr()->m_sets.GetItemPtr(std::max(index, 0), std::max(column, 0));
       if (cell) {
         if (form.options) {
           cell->m_aOption.clear();
@@ -218,7 +226,8 @@ void CRunJImage::SetGroupDouble() {
       // values the readers and the parameter dialog offer.
       std::vector<std::string> values;
       var->GetDefaultValue(values);
-      if (static_cast<int>(values.size()) <= index) values.resize(static_cast<std::size_t>(index) + 1);
+      if (static_cast<int>(values.size()) <= index)
+        values.resize(static_cast<std::size_t>(index) + 1);
       values[static_cast<std::size_t>(index)] = text;
       var->SetDefaultValue(values);
       changed = true;

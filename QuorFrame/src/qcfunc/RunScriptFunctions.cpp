@@ -87,7 +87,8 @@ int RunWindowAction(CRunJScriptOut& out) {
   if (act < 0 || STDGlobeInfo()->GetParameter(0) == "forbid_dialog") return 0;
   const std::string key = WindowKey(out);
   if (IsOpening(key)) {
-    plat::Ui().MessageBox("脚本窗口在打开自身时再次被打开，已停止: " + key, "", plat::MB_OK | plat::MB_ICONERROR);
+    plat::Ui().MessageBox("脚本窗口在打开自身时再次被打开，已停止: " + key, "",
+                          plat::MB_OK | plat::MB_ICONERROR);
     return -1;
   }
   OpeningScope opening(key);
@@ -124,13 +125,17 @@ int OpenScriptWindowOrRefuse(JScript& script, void* parent, int embed) {
 
 }  // namespace qcfunc
 
-int CRunJImage::IsScriptWindow(CRunJScriptOut& out) { return qcfunc::RunWindowAction(out) > 0 ? 1 : 0; }
+int CRunJImage::IsScriptWindow(CRunJScriptOut& out) {
+  return qcfunc::RunWindowAction(out) > 0 ? 1 : 0;
+}
 
 int CRunJImage::OpenScriptWindow(JScript& script, void* parent, int embed) {
   return qcfunc::OpenScriptWindowOrRefuse(script, parent, embed) > 0 ? 1 : 0;
 }
 
-IScriptWindow* CRunJImage::GetScriptWindow(CRegWnd* dialog) { return dynamic_cast<IScriptWindow*>(dialog); }
+IScriptWindow* CRunJImage::GetScriptWindow(CRegWnd* dialog) {
+  return dynamic_cast<IScriptWindow*>(dialog);
+}
 
 JScript* CRunJImage::GetScriptWindowJScript(CRegWnd* dialog) {
   IScriptWindow* wnd = GetScriptWindow(dialog);

@@ -28,7 +28,8 @@ int FindVariableNoCase(const JVariableArray& vars, const std::string& name) {
 // Keeps the current action on the same action when one before it goes.
 void ActionRemoved(JScript& script, int index) {
   if (index < script.m_nCurAction) --script.m_nCurAction;
-  if (script.m_nCurAction >= script.m_actions.GetSize()) script.m_nCurAction = script.m_actions.GetSize() - 1;
+  if (script.m_nCurAction >= script.m_actions.GetSize())
+    script.m_nCurAction = script.m_actions.GetSize() - 1;
 }
 
 }  // namespace

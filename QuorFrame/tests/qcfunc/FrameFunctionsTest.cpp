@@ -36,8 +36,8 @@ class FrameFunctions : public ScriptRun {
     for (int r = 0; r < 2; ++r)
       for (int c = 0; c < 3; ++c) sets.GetItemPtr(r + 2, c)->m_sText = rows[r][c];
     ASSERT_EQ(s.SaveFile(dir + "/sub/plain.qcf", 0), 1);
-    s.m_actions.Add(quortest::MakeAction("layout", {"JCallFunction('Dialog', 'pane', '')", "returnOK(0)"},
-                                         JAction::kWindowLayout));
+    s.m_actions.Add(quortest::MakeAction(
+        "layout", {"JCallFunction('Dialog', 'pane', '')", "returnOK(0)"}, JAction::kWindowLayout));
     ASSERT_EQ(s.SaveFile(dir + "/sub/win.qcf", 0), 1);
   }
 
@@ -101,7 +101,8 @@ TEST_F(FrameFunctions, OnlyScriptFilesOpenAndMissingFilesOpenNothing) {
          "'OpenFrameParam', 'sub/CAPS.QCF'", "'OpenFrameParam', 'sub/menu.mni'"});
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text, kNoWindowFile);
-  EXPECT_EQ(session.CallNames(), (std::vector<std::string>{FrameOpeners::kOpenParam, FrameOpeners::kOpenMniMenu}));
+  EXPECT_EQ(session.CallNames(),
+            (std::vector<std::string>{FrameOpeners::kOpenParam, FrameOpeners::kOpenMniMenu}));
   EXPECT_EQ(session.calls[1].params, std::vector<std::string>{dir + "/sub/menu.mni"});
 }
 
@@ -139,8 +140,10 @@ TEST_F(FrameFunctions, AFileOpensInTheEditorFrameItsKeyNames) {
   // The editor's file tree runs it with its own key, which holds the key separator.
   const std::string file = dir + "/sub/plain.qcf";
   for (const std::vector<std::string>& params :
-       {std::vector<std::string>{"CFrameScript7=|=qc-frames", file}, {"CFrameScript8=|=qc-frames", file},
-        {"CFrameScript7=|=qc-frames", dir + "/none.qcf"}, {"CFrameScript7=|=qc-frames"}})
+       {std::vector<std::string>{"CFrameScript7=|=qc-frames", file},
+        {"CFrameScript8=|=qc-frames", file},
+        {"CFrameScript7=|=qc-frames", dir + "/none.qcf"},
+        {"CFrameScript7=|=qc-frames"}})
     STDGlobeInfo()->RunFunction("QC_FrameScript_OpenFile", params);
   STDGlobeInfo()->WndRemoveKey("CFrameScript7", "qc-frames");
   ASSERT_EQ(session.CallNames(), std::vector<std::string>{FrameOpeners::kScriptOpenFile});
@@ -152,8 +155,9 @@ TEST_F(FrameFunctions, WithoutAWindowSessionNothingOpensAndTheRunGoesOn) {
   plat::UiRecorder ui;
   plat::ScopedUiHost host(&ui);
   quortest::WriteFile(dir + "/menu.mni", "menu");
-  Calls({"'OpenFrameParam', 'sub/win.qcf'", "'OpenFrameParam', 'sub/plain.qcf'", "'OpenFrameScript', 'x.qcf'",
-         "'OpenMniMenu', '" + dir + "/menu.mni'", "'OpenQcStore', ''"});
+  Calls({"'OpenFrameParam', 'sub/win.qcf'", "'OpenFrameParam', 'sub/plain.qcf'",
+         "'OpenFrameScript', 'x.qcf'", "'OpenMniMenu', '" + dir + "/menu.mni'",
+         "'OpenQcStore', ''"});
   EXPECT_TRUE(ui.messages.empty());
 }
 

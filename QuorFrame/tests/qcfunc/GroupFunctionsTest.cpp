@@ -35,7 +35,8 @@ class GroupFunctions : public ScriptRun {
     JVariable tg(2, "", "tg", "table");
     CTableParam& table = tg.GetVarArrayPtr()->m_sets;
     for (int r = 0; r < 3; ++r)
-      for (int c = 0; c < 2; ++c) table.GetItemPtr(r, c)->m_sText = std::to_string(r) + std::to_string(c);
+      for (int c = 0; c < 2; ++c)
+        table.GetItemPtr(r, c)->m_sText = std::to_string(r) + std::to_string(c);
     table.m_aRowHeight = {3.0, 3.0, 3.0};
     s.m_variables.Add(tg);
     CTableParam& sets = s.m_variables.m_sets;
@@ -170,12 +171,15 @@ TEST_F(GroupFunctions, NegativePositionsChangeNothing) {
 
 TEST_F(GroupFunctions, TableSizeChangesOnlyForTableGroups) {
   const std::string before = quortest::ReadFile(lib);
-  EXPECT_EQ(Answers({"qc('SetGroupLength', 'lib.qcf', 'cg', 0, 5)", "qc('SetGroupLength', 'lib.qcf', 'n', 0, 5)",
-                     "qc('SetGroupLength', 'lib.qcf', 't', 1, 5)", "qc('SetGroupLength', 'lib.qcf', '', 0, 5)"}),
+  EXPECT_EQ(Answers({"qc('SetGroupLength', 'lib.qcf', 'cg', 0, 5)",
+                     "qc('SetGroupLength', 'lib.qcf', 'n', 0, 5)",
+                     "qc('SetGroupLength', 'lib.qcf', 't', 1, 5)",
+                     "qc('SetGroupLength', 'lib.qcf', '', 0, 5)"}),
             "0\n0\n0\n0");
   EXPECT_EQ(quortest::ReadFile(lib), before);
 
-  EXPECT_EQ(Answers({"qc('SetGroupLength', 'lib.qcf', 'tg', 0, 5)", "qc('SetGroupLength', 'lib.qcf', 'tg', 1, 1)"}),
+  EXPECT_EQ(Answers({"qc('SetGroupLength', 'lib.qcf', 'tg', 0, 5)",
+                     "qc('SetGroupLength', 'lib.qcf', 'tg', 1, 1)"}),
             "0\n0");
   const JScript s = Reread(lib);
   const CTableParam& table = s.m_variables[3].m_pVarArray->m_sets;
@@ -187,8 +191,8 @@ TEST_F(GroupFunctions, TableSizeChangesOnlyForTableGroups) {
 }
 
 TEST_F(GroupFunctions, TheRunningScriptChangesInMemoryOnly) {
-  JScript main = Main({"qc('SetGroupDouble', '', 'h', -1, 0, 'new')", "qc('GroupDouble', '', 'h', -1, 0)",
-                       "qc('GroupLength', '', '', 0)"});
+  JScript main = Main({"qc('SetGroupDouble', '', 'h', -1, 0, 'new')",
+                       "qc('GroupDouble', '', 'h', -1, 0)", "qc('GroupLength', '', '', 0)"});
   quortest::AddVariable(main, 1, "h", "old");
   EXPECT_EQ(Run(main), "1\nnew\n1");
   EXPECT_EQ(main.m_variables.GetValue("h"), "new");

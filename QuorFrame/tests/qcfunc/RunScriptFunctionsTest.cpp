@@ -29,7 +29,8 @@ class RunScriptFunctions : public ScriptRun {
     other = dir + "/other.qcf";
     JScript s;
     s.m_actions.Add(quortest::MakeAction("draw", {"print('drawn')"}, JAction::kDrawing));
-    s.m_actions.Add(quortest::MakeAction("shared", {"function shared() return 's' end"}, JAction::kPublic));
+    s.m_actions.Add(
+        quortest::MakeAction("shared", {"function shared() return 's' end"}, JAction::kPublic));
     s.m_actions.Add(quortest::MakeAction("same", {"print('same')"}, JAction::kNone));
     s.m_actions.Add(quortest::MakeAction(
         "set", {"JSetVar('v', 'ran ' .. shared())", "outputimage('LINE=|=0,0,0=|=9,9,0=|=0=|=1')"},
@@ -150,8 +151,9 @@ TEST_F(RunScriptFunctions, AnythingButOneOpensANewRunFrame) {
   EXPECT_EQ(Value("v"), "start");
   // Two calls, two frames; a missing file still opens one, empty.
   session.calls.clear();
-  JScript twice = qctest::Script(dir + "/main.qcf", {"JCallFunction('OpenRunScript', '" + other + "', '')",
-                                                     "JCallFunction('OpenRunScript', '" + dir + "/none.qcf', '')"});
+  JScript twice = qctest::Script(dir + "/main.qcf",
+                                 {"JCallFunction('OpenRunScript', '" + other + "', '')",
+                                  "JCallFunction('OpenRunScript', '" + dir + "/none.qcf', '')"});
   Run(twice);
   ASSERT_EQ(session.calls.size(), 2u);
   EXPECT_EQ(session.calls[0].script.m_nCurAction, 0);
@@ -173,7 +175,8 @@ TEST_F(RunScriptFunctions, AScriptRunningItselfAtOnceStopsAtTheNestingBound) {
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text, std::string(kRunFailed) + "\n" + self);
   bool named = false;
-  for (const std::string& d : ui.diagnostics) named = named || d.find("nested deeper") != std::string::npos;
+  for (const std::string& d : ui.diagnostics)
+    named = named || d.find("nested deeper") != std::string::npos;
   EXPECT_TRUE(named);
   // The suite goes on: the next run is an ordinary one.
   JScript next = Caller(other + "||||1|2");
@@ -185,18 +188,18 @@ TEST_F(RunScriptFunctions, AWindowActionOpeningItsOwnWindowIsStoppedOnce) {
   plat::UiRecorder ui;
   plat::ScopedUiHost host(&ui);
   JScript s = qctest::Script("", {"print('main')"});
-  s.m_actions.Add(quortest::MakeAction("layout",
-                                       {"JCallFunction('Dialog', 'pane', '')",
-                                        "JCallFunction('OpenFrameParam', 'win.qcf', '')",
-                                        "print(JCallFunction('DoModalDlg', 'win.qcf', 's'))", "returnOK(0)"},
-                                       JAction::kWindowLayout));
+  s.m_actions.Add(quortest::MakeAction(
+      "layout",
+      {"JCallFunction('Dialog', 'pane', '')", "JCallFunction('OpenFrameParam', 'win.qcf', '')",
+       "print(JCallFunction('DoModalDlg', 'win.qcf', 's'))", "returnOK(0)"},
+      JAction::kWindowLayout));
   ASSERT_EQ(s.SaveFile(dir + "/win.qcf", 0), 1);
   for (bool withSession : {true, false}) {
     ui.messages.clear();
     std::optional<WindowSessionRecorder> session;
     if (withSession) session.emplace();
-    JScript caller = qctest::Script(dir + "/main.qcf",
-                                    {"JCallFunction('OpenFrameParam', 'win.qcf', '')", "print('went on')"});
+    JScript caller = qctest::Script(
+        dir + "/main.qcf", {"JCallFunction('OpenFrameParam', 'win.qcf', '')", "print('went on')"});
     EXPECT_EQ(Run(caller), "went on");
     if (withSession) {
       EXPECT_EQ(session->CallNames(), std::vector<std::string>{IScriptWindow::kOpenName});
@@ -222,12 +225,8 @@ TEST_F(RunScriptFunctions, TheWindowActionDecidesWhetherAWindowOpens) {
     std::string param0;
     int opened;
   } cases[] = {
-      {"returnOK(0)", "", 1},
-      {"returnOK(10)", "", 1},
-      {"returnOK(2)", "", 0},
-      {"print('no answer')", "", 0},
-      {"error('bad')", "", 0},
-      {"returnOK(0)", "forbid_dialog", 0},
+      {"returnOK(0)", "", 1},        {"returnOK(10)", "", 1}, {"returnOK(2)", "", 0},
+      {"print('no answer')", "", 0}, {"error('bad')", "", 0}, {"returnOK(0)", "forbid_dialog", 0},
   };
   STDGlobeInfo()->AddFunction("QC_TestOpenWindow", &OpenWindowOfParam1);
   const std::string path = dir + "/win.qcf";

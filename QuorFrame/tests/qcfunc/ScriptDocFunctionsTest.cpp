@@ -17,7 +17,10 @@ class FakeVarWnd : public IScriptVarWnd {
  public:
   explicit FakeVarWnd(int type) : m_type(type) {}
   int ScriptWndType() const override { return m_type; }
-  void SetVarArray(const JVariableArray& vars) override { m_vars = vars; ++m_sets; }
+  void SetVarArray(const JVariableArray& vars) override {
+    m_vars = vars;
+    ++m_sets;
+  }
   void RefreshVariables(int row) override { m_rows.push_back(row); }
   void SetAutoName(const std::string&) override {}
   bool HasWindow() const override { return true; }
@@ -77,13 +80,13 @@ class ScriptDocFunctions : public ScriptRun {
 };
 
 TEST_F(ScriptDocFunctions, CopiesReplaceWithoutRegardToCaseAndReachTheTargetFile) {
-  JScript main = Main({"qc('QcfActCopy', 'lib.qcf', 'draw', 'target.qcf', 'Draw2')",
-                       "qc('QcfActCopy', 'lib.qcf', 'tools', 'target.qcf', 'Tools')",
-                       "qc('QcfVarCopy', 'lib.qcf', 'Width', 'target.qcf', 'WIDTH')",
-                       "qc('QcfVarCopy', 'lib.qcf', 'depth', 'target.qcf', 'depth2')",
-                       "qc('QcfVarCopy', 'lib.qcf', 'DEPTH', 'target.qcf', 'none')",
-                       "qc('QcfActCopy', 'missing.qcf', 'Draw', 'target.qcf', 'x')",
-                       "print('go on')"});
+  JScript main =
+      Main({"qc('QcfActCopy', 'lib.qcf', 'draw', 'target.qcf', 'Draw2')",
+            "qc('QcfActCopy', 'lib.qcf', 'tools', 'target.qcf', 'Tools')",
+            "qc('QcfVarCopy', 'lib.qcf', 'Width', 'target.qcf', 'WIDTH')",
+            "qc('QcfVarCopy', 'lib.qcf', 'depth', 'target.qcf', 'depth2')",
+            "qc('QcfVarCopy', 'lib.qcf', 'DEPTH', 'target.qcf', 'none')",
+            "qc('QcfActCopy', 'missing.qcf', 'Draw', 'target.qcf', 'x')", "print('go on')"});
   EXPECT_EQ(Run(main), "go on");
   const JScript target = Reread(dir + "/target.qcf");
   EXPECT_EQ(ActionNames(target), (std::vector<std::string>{"Draw2", "Tools"}));
@@ -96,10 +99,10 @@ TEST_F(ScriptDocFunctions, CopiesReplaceWithoutRegardToCaseAndReachTheTargetFile
 }
 
 TEST_F(ScriptDocFunctions, CopiesIntoTheRunningScriptStayInMemory) {
-  JScript main = Main({"qc('QcfActCopy', 'lib.qcf', 'Draw', '', 'Borrowed')",
-                       "qc('QcfVarCopy', 'lib.qcf', 'Width', '', 'H')",
-                       "qc('QcfVarCopy', '', 'H', '', 'k')", "qc('QcfActDel', '', 'nothing')",
-                       "print(qc('GroupLength', '', '', 0))"});
+  JScript main =
+      Main({"qc('QcfActCopy', 'lib.qcf', 'Draw', '', 'Borrowed')",
+            "qc('QcfVarCopy', 'lib.qcf', 'Width', '', 'H')", "qc('QcfVarCopy', '', 'H', '', 'k')",
+            "qc('QcfActDel', '', 'nothing')", "print(qc('GroupLength', '', '', 0))"});
   EXPECT_EQ(Run(main), "2");
   EXPECT_EQ(ActionNames(main), (std::vector<std::string>{"main", "Borrowed"}));
   EXPECT_EQ(VariableNames(main), (std::vector<std::string>{"H", "k"}));
@@ -109,7 +112,8 @@ TEST_F(ScriptDocFunctions, CopiesIntoTheRunningScriptStayInMemory) {
 
 TEST_F(ScriptDocFunctions, DeletesWriteOnlyWhenSomethingWent) {
   const std::string before = quortest::ReadFile(dir + "/lib.qcf");
-  JScript main = Main({"qc('QcfVarDel', 'lib.qcf', 'nothing')", "qc('QcfActDel', 'lib.qcf', 'nothing')"});
+  JScript main =
+      Main({"qc('QcfVarDel', 'lib.qcf', 'nothing')", "qc('QcfActDel', 'lib.qcf', 'nothing')"});
   Run(main);
   EXPECT_EQ(quortest::ReadFile(dir + "/lib.qcf"), before);
 
@@ -126,22 +130,25 @@ TEST_F(ScriptDocFunctions, UpdateReReadsOrWritesTheHeldCopy) {
   static std::string s_lib;
   s_lib = dir + "/lib.qcf";
   CSTDGlobeInfo* globe = STDGlobeInfo();
-  globe->AddFunction("QC_TestRewriteFile", +[] {
-    JScript changed;
-    changed.ReadFile(s_lib, 0);
-    changed.m_variables.SetValue("Width", "77", 1);
-    changed.SaveFile(s_lib, 0);
-  });
+  globe->AddFunction(
+      "QC_TestRewriteFile", +[] {
+        JScript changed;
+        changed.ReadFile(s_lib, 0);
+        changed.m_variables.SetValue("Width", "77", 1);
+        changed.SaveFile(s_lib, 0);
+      });
   static std::string s_depthOnDisk;
-  globe->AddFunction("QC_TestChangeHeldCopy", +[] {
-    CRunJImage::GetMemeryFile(s_lib)->m_variables.SetValue("depth", "4", 1);
-    s_depthOnDisk = Reread(s_lib).m_variables.GetValue("depth");
-  });
-  JScript main = Main({"print(qc('GroupDouble', 'lib.qcf', 'Width', -1, 0))", "qc('TestRewriteFile')",
-                       "print(qc('GroupDouble', 'lib.qcf', 'Width', -1, 0))",
-                       "qc('updateQcf', 'lib.qcf|cmd|||1|0', 1)",
-                       "print(qc('GroupDouble', 'lib.qcf', 'Width', -1, 0))", "qc('TestChangeHeldCopy')",
-                       "qc('updateQcf', 'lib.qcf', 0)"});
+  globe->AddFunction(
+      "QC_TestChangeHeldCopy", +[] {
+        CRunJImage::GetMemeryFile(s_lib)->m_variables.SetValue("depth", "4", 1);
+        s_depthOnDisk = Reread(s_lib).m_variables.GetValue("depth");
+      });
+  JScript main =
+      Main({"print(qc('GroupDouble', 'lib.qcf', 'Width', -1, 0))", "qc('TestRewriteFile')",
+            "print(qc('GroupDouble', 'lib.qcf', 'Width', -1, 0))",
+            "qc('updateQcf', 'lib.qcf|cmd|||1|0', 1)",
+            "print(qc('GroupDouble', 'lib.qcf', 'Width', -1, 0))", "qc('TestChangeHeldCopy')",
+            "qc('updateQcf', 'lib.qcf', 0)"});
   EXPECT_EQ(Run(main), "12\n12\n77");
   globe->DelFunction("QC_TestRewriteFile");
   globe->DelFunction("QC_TestChangeHeldCopy");
@@ -178,7 +185,8 @@ TEST_F(ScriptDocFunctions, UpdateDlgFillsTheRunWindowOfTheMainScriptOnly) {
   for (const Case& c : cases) {
     FakeVarWnd wnd(c.type);
     STDGlobeInfo()->WndSetAt("qc-updatedlg", "", &wnd);
-    JScript main = Main({"JSetVar('h', 'set by run')", "jcall('called.qcf', 0, '', '')", "qc('updateDlg')"});
+    JScript main =
+        Main({"JSetVar('h', 'set by run')", "jcall('called.qcf', 0, '', '')", "qc('updateDlg')"});
     ASSERT_EQ(Execute(main, nullptr, "qc-updatedlg"), 1) << out.m_sError;
     EXPECT_EQ(wnd.m_sets, c.sets) << c.type;
     if (c.sets) {

@@ -21,7 +21,7 @@ class WindowSessionRecorder {
     std::vector<std::string> params;
     void* object = nullptr;
     bool hasScript = false;
-    JScript script;                       // the run frame's or the script window's script
+    JScript script;                        // the run frame's or the script window's script
     std::vector<std::string> description;  // a script window's description lines
     void* parent = nullptr;
     int embed = 0;
@@ -57,7 +57,7 @@ class WindowSessionRecorder {
 
  private:
   static std::vector<const char*> Names() {
-    return {FrameOpeners::kOpenParam,     FrameOpeners::kOpenScript,   FrameOpeners::kOpenScriptLib,
+    return {FrameOpeners::kOpenParam,      FrameOpeners::kOpenScript,  FrameOpeners::kOpenScriptLib,
             FrameOpeners::kScriptOpenFile, FrameOpeners::kOpenMniMenu, FrameOpeners::kOpenQcStore,
             IScriptWindow::kOpenName,      CHostCommand::kRunnerName};
   }
