@@ -24,6 +24,9 @@ namespace {
 constexpr const char* kOptionSep = "=||=";
 // Rows of the set table before the first set.
 constexpr int kSetHeaderRows = 2;
+// Most predefined values a setter grows a variable's list to: each is a whole variable,
+// so a position from a script must not reach for millions of them.
+constexpr int kMaxPredefined = 65536;
 
 // What parameter 1 addresses.
 struct NameForm {
@@ -221,7 +224,7 @@ void CRunJImage::SetGroupDouble() {
     } else if (index == -1) {
       var->SetValue(text);
       changed = true;
-    } else if (index >= 0 && index < CTableParam::kMaxRows) {
+    } else if (index >= 0 && index < kMaxPredefined) {
       // Predefined value index, the list growing with empty values to reach it: the
       // values the readers and the parameter dialog offer.
       std::vector<std::string> values;

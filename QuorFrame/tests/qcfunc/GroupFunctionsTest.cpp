@@ -153,7 +153,7 @@ TEST_F(GroupFunctions, EveryChangeReachesTheFileAtOnce) {
   EXPECT_EQ(vars[1].m_sName, "renamed");
 }
 
-TEST_F(GroupFunctions, NegativePositionsChangeNothing) {
+TEST_F(GroupFunctions, NegativeAndFarPositionsChangeNothing) {
   const std::string before = quortest::ReadFile(lib);
   EXPECT_EQ(Answers({"qc('SetGroupDouble', 'lib.qcf', 'cg', -1, 0, 'X')",
                      "qc('SetGroupDouble', 'lib.qcf', 'DefaultValue', -1, 0, 'X')",
@@ -164,8 +164,10 @@ TEST_F(GroupFunctions, NegativePositionsChangeNothing) {
                      "qc('SetGroupDouble', 'lib.qcf', '', -1, 0, 'X')",
                      "qc('SetGroupDouble', 'lib.qcf', 'nothing', 0, 0, 'X')",
                      "qc('SetGroupLength', 'lib.qcf', 'tg', 0, -4)",
+                     "qc('SetGroupDouble', 'lib.qcf', 'tg', 2000000, 0, 'X')",
+                     "qc('SetGroupDouble', 'lib.qcf', 't', 65536, 0, 'X')",
                      "qc('GroupDouble', 'lib.qcf', 'DefaultValue', -2, 0)"}),
-            "0\n0\n0\n0\n0\n0\n0\n0\n0\nheader0");
+            "0\n0\n0\n0\n0\n0\n0\n0\n0\n0\n0\nheader0");
   EXPECT_EQ(quortest::ReadFile(lib), before);
 }
 
