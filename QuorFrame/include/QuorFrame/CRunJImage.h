@@ -15,6 +15,8 @@ class JPoint3dTable;
 class JScript;
 class CRunJScriptOut;
 class CTriangle;
+class CRegWnd;
+class IScriptWindow;
 
 class QUORFRAME_EXPORT CRunJImage {
  public:
@@ -57,7 +59,10 @@ class QUORFRAME_EXPORT CRunJImage {
   // folder. *loaded becomes 1 when this call read the file, else 0.
   static JScript* GetMemeryFile(const std::string& path, int* loaded = nullptr);
   // Runs the window action of the collector's script into it (a nested run that gives
-  // the calling run its state back); 1 when a window description resulted.
+  // the calling run its state back); 1 when the action asked for its window (return
+  // code 0 or 10), the description then in the collector and the script's current
+  // action as before. 0 without a window action, with "forbid_dialog" as parameter 0
+  // of the call in progress, or when the action failed or asked for none.
   static int IsScriptWindow(CRunJScriptOut& out);
 
   // Run control and environment.
@@ -97,6 +102,48 @@ class QUORFRAME_EXPORT CRunJImage {
   static void SetCustomEntProp();
 
   // ======== end of run control, registry, dialogs and entity calls ========
+
+
+  // ======== scripts run from a script, script windows, frames, script documents ========
+  // "QC_OpenRunScript": parameter 0 a button text; field 5 "1" runs the action of
+  // button number field 6 of script file field 1 at once (variables it changed are
+  // saved back, drawings handed to the CAD host), anything else opens the script in a
+  // new run frame.
+  static void OpenRunScript();
+  // Runs the script's window action and, when it asks for its window, has the window
+  // session open it: top-level and registered, or docked into parent when embed is 1
+  // and parent is a dialog view. 1 when a window opened; 0 otherwise (also without a
+  // window session). The script stays the caller's; the window keeps copies.
+  static int OpenScriptWindow(JScript& script, void* parent, int embed);
+  // The registered window as a script window (null when it is none), and the script
+  // it edits (valid while the window lives).
+  static IScriptWindow* GetScriptWindow(CRegWnd* dialog);
+  static JScript* GetScriptWindowJScript(CRegWnd* dialog);
+
+  // Frames and windows of the script product, opened through the window session.
+  static void OpenFrameParam();
+  static void OpenFrameScript();
+  static void OpenFrameScriptLib();
+  static void OpenFrameScriptOpenFile();
+  static void OpenMniMenu();
+  static void OpenQcStore();
+
+  // Groups, predefined values and default-value sets of a script, by position.
+  static void GroupLength();
+  static void GroupDouble();
+  static void SetGroupLength();
+  static void SetGroupDouble();
+
+  // Script documents edited from a script, and the run window refreshed.
+  static void QcfActCopy();
+  static void QcfActDel();
+  static void QcfVarCopy();
+  static void QcfVarDel();
+  static void updateQcf();
+  static void saveQcf();
+  static void UpdateDlg();
+
+  // ======== end of scripts run from a script and the rest of its section ========
 
 
 

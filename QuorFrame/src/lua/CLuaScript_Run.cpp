@@ -235,8 +235,11 @@ int CLuaScript::InitVar(JVariableArray& aryVar, const std::string& sValues) {
     const std::string value = CStringOpr::TrimSpace(item.substr(eq + 1), 0);
     if (strcasecmp(name.c_str(), "DefaultValue") == 0)
       aryVar.SetDefaultValueByName(value);
-    else if (strcasecmp(name.c_str(), "DefaultValuePos") == 0)
-      aryVar.SetDefaultValueByName(static_cast<int>(std::strtol(value.c_str(), nullptr, 10)));
+    else if (strcasecmp(name.c_str(), "DefaultValuePos") == 0) {
+      // Set i is row i + 2 of the set table: the two rows before the sets are no set.
+      const long pos = std::strtol(value.c_str(), nullptr, 10);
+      if (pos >= 0 && pos < CTableParam::kMaxRows) aryVar.SetDefaultValueByName(static_cast<int>(pos) + 2);
+    }
     else
       aryVar.SetValue(name, value, 1);
   }

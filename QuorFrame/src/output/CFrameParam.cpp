@@ -6,6 +6,9 @@
 #include <filesystem>
 #include <thread>
 
+#include <stdlib.h>
+#include <unistd.h>
+
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/CHostCommand.h"
 #include "QuorFrame/JScript.h"
@@ -28,6 +31,17 @@ class TempScriptGuard {
   std::string path;
 };
 
+// A new empty file of the private temporary folder under a name no one can guess
+// (made with O_EXCL and mode 0600), so nothing can stand in for it before the host
+// reads it. Empty when none could be made.
+std::string NewTempScript() {
+  std::string name = plat::ProcessTempDir() + "/QC_RUN-XXXXXX.qcf";
+  const int fd = mkstemps(name.data(), 4);
+  if (fd < 0) return std::string();
+  ::close(fd);
+  return name;
+}
+
 }  // namespace
 
 int CFrameParam::RunScriptOutExeMethods(CRunJScriptOut& out) {
@@ -38,7 +52,8 @@ int CFrameParam::RunScriptOutExeMethods(CRunJScriptOut& out) {
   if (path.empty()) path = out.m_sScriptFile;
   TempScriptGuard temp;
   if (path.empty() || !std::filesystem::is_regular_file(path)) {
-    temp.path = plat::UniqueTempPath("QC_RUN", ".qcf");
+    temp.path = NewTempScript();
+    if (temp.path.empty()) return 0;
     JScript copy = out.m_script;
     if (!copy.SaveFile(temp.path, 0)) return 0;
     path = temp.path;

@@ -4,8 +4,6 @@
 #include <optional>
 #include <string>
 
-#include "QuorFrame/CFrameGlobeInfo.h"
-#include "QuorFrame/CLuaScript.h"
 #include "QuorFrame/CRunJImage.h"
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/CRunningScript.h"
@@ -28,7 +26,7 @@ namespace {
 
 constexpr const char* kItemSep = "=||=";
 
-IScriptWindow* OpenScriptWindow() {
+IScriptWindow* RunScriptWindow() {
   int type = -1;
   CRegWnd* wnd = RunningScript()->FindWnd(&type);
   if (type != IScriptVarWnd::kScriptWindow) return nullptr;
@@ -76,7 +74,7 @@ void CRunJImage::Dialog() {
 void CRunJImage::DialogStyle() {
   const std::string text = Param(0);
   BillItem item = ItemOf(text);
-  if (IScriptWindow* wnd = OpenScriptWindow()) {
+  if (IScriptWindow* wnd = RunScriptWindow()) {
     if (wnd->SetPaneStyle(ReadInt(item.m_sName), item)) {
       Answer("1");
       wnd->Repaint();
@@ -94,7 +92,7 @@ void CRunJImage::DialogStyle() {
 
 void CRunJImage::DialogGetStyle() {
   BillItem item = ItemOf(Param(0));
-  if (IScriptWindow* wnd = OpenScriptWindow()) wnd->GetPaneStyle(ReadInt(item.m_sName), item);
+  if (IScriptWindow* wnd = RunScriptWindow()) wnd->GetPaneStyle(ReadInt(item.m_sName), item);
   Answer(item.m_sInfo);
 }
 
@@ -114,7 +112,7 @@ void CRunJImage::MsgMap() {
 }
 
 void CRunJImage::DoModalSubDlg() {
-  IScriptWindow* wnd = OpenScriptWindow();
+  IScriptWindow* wnd = RunScriptWindow();
   Answer(wnd && wnd->DoModalSubDlg(ReadInt(Param(0))) ? "1" : "0");
 }
 
@@ -154,19 +152,4 @@ void CRunJImage::DoModalDlg() {
     }
   }
   Answer(ok ? "1" : "0");
-}
-
-int CRunJImage::IsScriptWindow(CRunJScriptOut& out) {
-  const int act = out.m_script.HasAct(JAction::kWindowLayout);
-  if (act < 0 || STDGlobeInfo()->GetParameter(0) == "forbid_dialog") return 0;
-  out.m_saDialog.clear();
-  out.m_script.SetCurrentAction(act);
-  // The window action runs inside the calling run: the run state comes back through
-  // the Lua host's saver; the frame's build flag is put back here.
-  CFrameGlobeInfo* frame = FrameGlobeInfo();
-  const int building = frame->m_bBuildScript;
-  frame->m_bBuildScript = 0;
-  const int ok = CLuaScript::ExecuteScript(out.m_script, out);
-  frame->m_bBuildScript = building;
-  return ok && !out.m_saDialog.empty() ? 1 : 0;
 }

@@ -100,3 +100,80 @@ TEST(CFrameParamTest, DrawingRunsGoToTheHostThroughACheckedPath) {
 }
 
 }  // namespace
+
+namespace {
+
+// What the host was handed, and the state of the file it names at that moment.
+struct HandOver {
+  std::string line, path;
+  bool existed = false;
+  unsigned mode = 0;
+};
+
+TEST(CFrameParamTest, TheTemporaryCopyHasAnUnguessableNameAndOnlyItsOwnerReadsIt) {
+  namespace fs = std::filesystem;
+  static std::vector<HandOver> s_seen;
+  s_seen.clear();
+  CSTDGlobeInfo* g = STDGlobeInfo();
+  g->AddFunction(CHostCommand::kRunnerName, [] {
+    HandOver h;
+    h.line = STDGlobeInfo()->GetParameter(0);
+    const std::size_t a = h.line.find('"'), b = h.line.find('"', a + 1);
+    h.path = h.line.substr(a + 1, b - a - 1);
+    std::error_code ec;
+    h.existed = fs::is_regular_file(h.path, ec);
+    h.mode = static_cast<unsigned>(fs::status(h.path, ec).permissions() & fs::perms::all);
+    s_seen.push_back(h);
+    STDGlobeInfo()->SetResult("1");
+  });
+  JScript s;
+  JAction a;
+  a.m_nKind = JAction::kBackground;
+  s.m_actions.Add(a);
+  s.m_nCurAction = 0;
+  CRunJScriptOut out(s);
+  EXPECT_EQ(CFrameParam::RunScriptOutExeMethods(out), 1);
+  EXPECT_EQ(CFrameParam::RunScriptOutExeMethods(out), 1);
+  g->DelFunction(CHostCommand::kRunnerName, 0);
+
+  ASSERT_EQ(s_seen.size(), 2u);
+  for (const HandOver& h : s_seen) {
+    EXPECT_EQ(h.line, "QC_RUN \"" + h.path + "\" \" \" ");
+    EXPECT_EQ(fs::path(h.path).parent_path(), fs::path(plat::ProcessTempDir()));
+    const std::string name = fs::path(h.path).filename().string();
+    // "QC_RUN-" and six random letters or digits (not a running number) and ".qcf".
+    ASSERT_EQ(name.size(), 17u) << name;
+    EXPECT_EQ(name.substr(0, 7), "QC_RUN-");
+    EXPECT_EQ(name.substr(13), ".qcf");
+    EXPECT_TRUE(h.existed);
+    EXPECT_EQ(h.mode, 0600u) << name;
+    EXPECT_FALSE(fs::exists(h.path)) << "removed after the hand-over";
+  }
+  EXPECT_NE(s_seen[0].path, s_seen[1].path);
+}
+
+TEST(CFrameParamTest, PathsThatCouldCarryAnotherCommandAreNotHandedOver) {
+  plat::UiRecorder ui;
+  plat::ScopedUiHost scope(&ui);
+  const std::string dir = quortest::FreshDir("frameparam_paths");
+  static int s_sent;
+  s_sent = 0;
+  STDGlobeInfo()->AddFunction(CHostCommand::kRunnerName, [] { ++s_sent; });
+  JScript s;
+  JAction a;
+  a.m_nKind = JAction::kDrawing;
+  s.m_actions.Add(a);
+  s.m_nCurAction = 0;
+  for (const std::string name : {"a\"b.qcf", "a\nQC_OTHER.qcf", "a\rb.qcf", "a\tb.qcf"}) {
+    const std::string path = dir + "/" + name;
+    quortest::WriteFile(path, "x");
+    CRunJScriptOut out(s);
+    out.m_script.m_sFilePath = path;
+    EXPECT_EQ(CFrameParam::RunScriptOutExeMethods(out), 0) << name;
+  }
+  STDGlobeInfo()->DelFunction(CHostCommand::kRunnerName, 0);
+  EXPECT_EQ(s_sent, 0);
+  EXPECT_EQ(ui.diagnostics.size(), 4u);
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "QcFuncTestRun.h"
 #include "QuorTestUtil.h"
@@ -12,16 +13,16 @@ using qctest::ScriptRun;
 
 class DialogFunctions : public ScriptRun {
  protected:
-  // A script file whose window action describes a window and sets b and c.
-  static std::string WindowScript(const std::string& dir, bool withWindow = true) {
+  // A script file whose window action describes a window, sets b and c and asks for
+  // its window (return code 0); without asking, a description alone opens nothing.
+  static std::string WindowScript(const std::string& dir, bool withWindow = true, bool asks = true) {
     JScript s = qctest::Script("", {"print('main of window script')"});
-    if (withWindow)
-      s.m_actions.Add(quortest::MakeAction(
-          "layout", {"JCallFunction('Dialog', 'window text', 'n')", "JSetVar('b', 'from window')"},
-          JAction::kWindowLayout));
+    std::vector<std::string> layout{"JCallFunction('Dialog', 'window text', 'n')", "JSetVar('b', 'from window')"};
+    if (asks) layout.push_back("returnOK(0)");
+    if (withWindow) s.m_actions.Add(quortest::MakeAction("layout", layout, JAction::kWindowLayout));
     quortest::AddVariable(s, 1, "b", "b0");
     quortest::AddVariable(s, 1, "c", "cw");
-    const std::string path = dir + (withWindow ? "/win.qcf" : "/nowin.qcf");
+    const std::string path = dir + (!withWindow ? "/nowin.qcf" : asks ? "/win.qcf" : "/noask.qcf");
     s.m_sFilePath = path;
     EXPECT_EQ(s.SaveFile(path, 0), 1);
     return path;
@@ -85,6 +86,7 @@ TEST_F(DialogFunctions, ModalWindowCancelledOrWithoutCopyBackPartChangesNothing)
   const std::string dir = quortest::FreshDir("qc_modal_cancel");
   WindowScript(dir);
   WindowScript(dir, false);
+  WindowScript(dir, true, false);
   plat::UiRecorder ui;
   plat::ScopedUiHost host(&ui);
   struct Case {
@@ -95,6 +97,7 @@ TEST_F(DialogFunctions, ModalWindowCancelledOrWithoutCopyBackPartChangesNothing)
       {"'win.qcf=|=a=b|||'", plat::IDCANCEL, "0\n1\nstill running"},
       {"'win.qcf=|=a=b'", plat::IDOK, "1\n1\nstill running"},  // no "|||": nothing copied
       {"'nowin.qcf=|=a=b|||'", plat::IDOK, "0\n1\nstill running"},
+      {"'noask.qcf=|=a=b|||'", plat::IDOK, "0\n1\nstill running"},
       {"'missing.qcf=|=a=b|||'", plat::IDOK, "0\n1\nstill running"},
   };
   for (const Case& c : cases) {

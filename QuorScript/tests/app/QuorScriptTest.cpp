@@ -537,3 +537,28 @@ TEST_F(QuorScriptProgram, SameSignalToTheProgramAndItsGroupIsOneRequest) {
 }
 
 }  // namespace
+
+namespace {
+
+// A run without a window never waits on a box: a script run at once that fails is
+// reported on standard error and the calling script goes on.
+TEST_F(QuorScriptProgram, AFailedScriptRunFromTheScriptIsReportedAndTheRunGoesOn) {
+  const std::string script = MakeScript(dir);
+  JScript broken;
+  JAction act;
+  act.m_nKind = JAction::kNone;
+  act.m_asCode = {"error('broken here')"};
+  broken.m_actions.Add(act);
+  broken.m_nCurAction = 0;
+  ASSERT_EQ(broken.SaveFile(dir + "/broken.qcf", 0), 1);
+  const std::string code = dir + "/code.lua";
+  quortest::WriteFile(code, "print('before')\nJCallFunction('OpenRunScript', '" + dir +
+                                "/broken.qcf||||1|0', '')\nprint('after')\n");
+  const Result r = RunProgram({"/pt", script, code});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find("before\nafter"), std::string::npos) << r.out;
+  EXPECT_NE(r.err.find("运行失败"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("broken here"), std::string::npos) << r.err;
+}
+
+}  // namespace
