@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "QuorFrame/CFrameGlobeInfo.h"
+#include "QuorFrame/FrameOpeners.h"
 #include "QuorGrid/CTableParam.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
@@ -24,6 +25,8 @@ namespace {
 std::vector<std::string> g_calls;
 int g_tableRows = -1;
 std::string g_title;
+
+void NoWindow() {}
 
 void RecordCall() {
   CSTDGlobeInfo* g = STDGlobeInfo();
@@ -59,7 +62,8 @@ class OpenXFile : public ::testing::Test {
     unsetenv("QUORVID_OPENER");
     CSTDGlobeInfo* g = STDGlobeInfo();
     for (const char* name :
-         {"QC_OpenFrameScript", "QC_OpenFrameParam", "QR_OPEN_TABLE_FRAME", "QR_OPEN_IMAGE_FRAME"})
+         {"QC_OpenFrameScript", "QC_OpenFrameParam", "QR_OPEN_TABLE_FRAME", "QR_OPEN_IMAGE_FRAME",
+          FrameOpeners::kOpenScript, FrameOpeners::kOpenParam})
       g->DelFunction(name);
   }
   std::string File(const std::string& name, bool executable = false) {
@@ -138,6 +142,9 @@ TEST_F(OpenXFile, ScriptsGoToTheEditorOrTheRunFrameAndReportWhetherOneTookThem) 
   EXPECT_EQ(CFrameGlobeInfo::OpenXFile(File("a.lua"), 1, 1), 0);
 
   CSTDGlobeInfo* g = STDGlobeInfo();
+  // A window session's frames, and the script functions that open them.
+  g->AddFunction(FrameOpeners::kOpenScript, &NoWindow, 0);
+  g->AddFunction(FrameOpeners::kOpenParam, &NoWindow, 0);
   g->AddFunction("QC_OpenFrameScript", &RecordCall, 0);
   g->AddFunction("QC_OpenFrameParam", &RecordCall, 0);
   const std::string qcf = File("Road.QCF"), lua = File("lib.lua"), cpp = File("x.cxx");

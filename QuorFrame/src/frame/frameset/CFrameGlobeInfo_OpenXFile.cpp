@@ -4,6 +4,8 @@
 #include <cstdio>
 
 #include "QuorFrame/CFrameGlobeInfo.h"
+#include "QuorFrame/FrameOpeners.h"
+#include "QuorFrame/IScriptWindow.h"
 #include "QuorFrame/IScriptEditorFrame.h"
 #include "QuorGrid/CTableParam.h"
 #include "QuorStd/CJButtonParam.h"
@@ -66,8 +68,13 @@ int CFrameGlobeInfo::OpenXFile(const std::string& path, int mode, int shell) {
   const std::string ext = plat::AsciiLower(CStringOpr::getExt(path));
 
   if (IsOneOf(ext, {".qcf", ".lua", ".cpp", ".c", ".h", ".cxx"})) {
-    if (mode == 1 || ext != ".qcf")
+    // The script functions are always there; what opens is the window session's frame.
+    if (mode == 1 || ext != ".qcf") {
+      if (!globe->HasFunction(FrameOpeners::kOpenScript)) return 0;
       return globe->RunFunction("QC_OpenFrameScript", path, "", "", "", "", "") ? 1 : 0;
+    }
+    if (!globe->HasFunction(FrameOpeners::kOpenParam) && !globe->HasFunction(IScriptWindow::kOpenName))
+      return 0;
     CJButtonParam button;
     button.m_sName = path;
     return globe->RunFunction("QC_OpenFrameParam", button.GetString("|"), "", "", "", "", "") ? 1
