@@ -103,6 +103,15 @@ int CDlgScriptWindow::OnInitDialog() {
   if (m_arDlg.empty()) m_arDlg = ScriptWndDesc::DefaultDescription();
   SetTitle(CStringOpr::getNameExtWithoutPath(m_Script.m_sFilePath), m_Script.m_sFilePath);
   AddWnd();
+  // A faulty description still opens what it can; its author hears what was left out.
+  if (m_nDlgID == 0) {
+    const std::vector<std::string> problems = ScriptWndDesc::Problems(m_arDlg);
+    if (!problems.empty()) {
+      std::string text = "脚本窗口描述有误：";
+      for (const std::string& p : problems) text += "\n" + p;
+      plat::Ui().MessageBox(text, m_sTitle, plat::MB_OK | plat::MB_ICONWARNING);
+    }
+  }
   CDlgScriptWnd::OnInitDialog();
   SetWndStyle();
   return 1;
