@@ -20,6 +20,7 @@
 #include "QuorFrame/ui/CScWndSave.h"
 #include "QuorFrame/ui/CScWndTableOpr.h"
 #include "QuorGrid/CTableParam.h"
+#include "QuorGrid/grid/cells/CGridCellCheck.h"
 #include "QuorGrid/ui/CGridCtrl.h"
 #include "QuorGrid/ui/CInPlaceEdit.h"
 #include "QuorScriptRun.h"
@@ -232,6 +233,31 @@ TEST_F(ScriptPanesUi, InputStylesAreAppliedNotStoredAndCountsAreBounded) {
   BillItem visible(id, "Visible", "");
   input->GetStyle(visible);
   EXPECT_EQ(visible.m_sInfo, "1");
+}
+
+TEST_F(ScriptPanesUi, ASwitchHeadingHidesItsGroupAtOnce) {
+  JScript script;
+  JVariable heading(5, "", "show", "细部");
+  heading.m_nStat = 1;
+  heading.m_dValue = 1;
+  script.m_variables.Add(heading);
+  quortest::AddVariable(script, 0, "a", "1");
+  quortest::AddVariable(script, 0, "b", "2");
+  script.m_sFilePath = dir + "/h.qcf";
+  RecordingWindow* w = Open(script, {"window=||=0,0,600,400,1,1,1", "input=||=0,0,500,300,0,0,3"});
+  CScWndInput* input = FindPane<CScWndInput>(w);
+  ASSERT_NE(input, nullptr);
+  CGridCtrl* grid = input->m_grid;
+  ASSERT_EQ(grid->GetRowCount(), 3);
+  EXPECT_GT(grid->GetRowHeight(1), 0);
+  grid->grab();  // the check box gets its place when drawn
+  auto* check = dynamic_cast<CGridCellCheck*>(grid->GetCell(0, 0));
+  ASSERT_NE(check, nullptr);
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, check->GetCheckPlacement().center());
+  quortest::Settle(20);
+  EXPECT_EQ(w->m_Script.m_variables.GetValue("show"), "0");
+  EXPECT_EQ(grid->GetRowHeight(1), 0);
+  EXPECT_EQ(grid->GetRowHeight(2), 0);
 }
 
 // A script whose group variable "tbl" holds a table of three rows (texts "r0".."r2").
