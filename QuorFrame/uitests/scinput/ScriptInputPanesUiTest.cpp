@@ -327,6 +327,32 @@ TEST_F(ScriptPanesUi, TablePaneInsertsAddsAndDeletesAtRowZero) {
   EXPECT_EQ(w->runs.size(), runs);
 }
 
+TEST_F(ScriptPanesUi, AGroupTableKeepsTheSizesItsSaveOptionNames) {
+  JScript script = TableScript(dir + "/sizes.qcf");
+  const std::vector<std::string> lines = {"window=||=0,0,600,400,1,1,1",
+                                          "input=||=0,0,500,300,0,0,3=||=tbl=||=save=2,Sizes"};
+  RecordingWindow* w = Open(script, lines);
+  CScWndInput* input = FindPane<CScWndInput>(w);
+  ASSERT_NE(input, nullptr);
+  EXPECT_EQ(input->m_nSaveMode, 2);
+  const int width0 = input->m_grid->GetColumnWidth(0);
+  input->m_grid->SetRowHeight(1, 47);
+  input->m_grid->SetColumnWidth(0, width0 + 33);
+  w->UpdateDataFromView();
+  delete w;
+  quortest::Settle();
+
+  // Only the row heights come back, and only under the name the option gave.
+  RecordingWindow* again = Open(script, lines);
+  CScWndInput* restored = FindPane<CScWndInput>(again);
+  EXPECT_EQ(restored->m_grid->GetRowHeight(1), 47);
+  EXPECT_EQ(restored->m_grid->GetColumnWidth(0), width0);
+  delete again;
+  quortest::Settle();
+  RecordingWindow* other = Open(script, {lines[0], "input=||=0,0,500,300,0,0,3=||=tbl=||=save=2,Other"});
+  EXPECT_NE(FindPane<CScWndInput>(other)->m_grid->GetRowHeight(1), 47);
+}
+
 TEST_F(ScriptPanesUi, TablePaneWithoutItsInputPaneDoesNothing) {
   JScript script = TableScript(dir + "/u.qcf");
   RecordingWindow* w = Open(script, {"window=||=0,0,600,400,1,1,1", "table_op=||=0,0,300,25,0,0,0=||=tbl"});
