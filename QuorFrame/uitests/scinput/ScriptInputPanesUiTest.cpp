@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,7 @@
 #include "QuorFrame/JScript.h"
 #include "QuorFrame/JVariable.h"
 #include "QuorFrame/JVariableArray.h"
+#include "QuorFrame/ui/CDlgScriptDefVar.h"
 #include "QuorFrame/ui/CDlgScriptWindow.h"
 #include "QuorFrame/ui/CScWndInput.h"
 #include "QuorFrame/ui/CScWndSave.h"
@@ -421,6 +424,48 @@ TEST_F(ScriptPanesUi, SavePaneWritesItsFilesAndItsSetsSurviveReopening) {
     delete w2;
     quortest::Settle();
   }
+}
+
+TEST_F(ScriptPanesUi, SavePaneDeletesASetAndSavesAnEditedTableOfSets) {
+  const std::string path = dir + "/d.qcf";
+  JScript script = TwoVariables(path);
+  script.m_variables.AddDefaultValueByName(CScValueSetCore::kOrigSet);
+  script.m_variables.SetValue("len", "1", 0);
+  script.m_variables.AddDefaultValueByName("A");
+  script.m_variables.SetValue("len", "2", 0);
+  script.m_variables.AddDefaultValueByName("B");
+  RecordingWindow* w = Open(script, {"window=||=0,0,600,400,1,1,1", "input=||=0,30,500,300,0,0,3",
+                                     "option=||=0,0,400,25,0,0,0"});
+  auto* input = FindPane<CScWndInput>(w);
+  auto* save = FindPane<CScWndSave>(w);
+  ASSERT_NE(save, nullptr);
+  ASSERT_EQ(save->m_cmbValueName->count(), 3);
+
+  save->m_cmbValueName->setEditText("A");
+  rec.messageAnswers = {plat::IDYES};
+  QTest::mouseClick(save->m_btnValueDel, Qt::LeftButton);
+  EXPECT_EQ(rec.messages.back().text, "确定删除[A]类型吗？");
+  ASSERT_EQ(save->m_cmbValueName->count(), 2);
+  EXPECT_EQ(save->m_cmbValueName->currentText().toStdString(), "B");
+  EXPECT_EQ(input->m_grid->GetItemText(0, 1), "2");  // the first remaining set is applied
+  EXPECT_EQ(w->m_bValueSetChanged, 1);
+
+  // The table of sets: confirmed, the script is saved and the pending change is done.
+  std::filesystem::remove(path);
+  bool shown = false;
+  QTimer::singleShot(0, [&shown] {
+    auto* dlg = dynamic_cast<CDlgScriptDefVar*>(QApplication::activeModalWidget());
+    shown = dlg != nullptr;
+    if (dlg) dlg->accept();
+  });
+  QTest::mouseClick(save->m_btnValueTable, Qt::LeftButton);
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(w->m_bValueSetChanged, 0);
+  JScript back;
+  ASSERT_TRUE(back.ReadFile(path, 0));
+  std::vector<std::string> names;
+  back.m_variables.GetDefaultValue(names, 2, 2);
+  EXPECT_EQ(names, (std::vector<std::string>{CScValueSetCore::kOrigSet, "B"}));
 }
 
 }  // namespace
