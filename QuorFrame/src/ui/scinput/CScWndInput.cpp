@@ -317,8 +317,6 @@ void CScWndInput::UpdateTableFromParam(int only) {
   const bool full = only < 0;
   if (full)
     for (const CCellRange& r : g.GetMergedRanges()) g.UnMergeCells(r);
-  g.SetFixedRowCount(0);
-  g.SetFixedColumnCount(0);
   g.SetRowCount(m_plan.rows);
   g.SetColumnCount(m_plan.cols);
   if (full)

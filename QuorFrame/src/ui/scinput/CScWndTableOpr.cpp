@@ -3,6 +3,7 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <algorithm>
 
@@ -109,8 +110,10 @@ CTableParam* CScWndTableOpr::Table() {
 
 void CScWndTableOpr::AfterChange() {
   m_pInputWnd->UpdateViewFromData();
+  QPointer<CScWndTableOpr> self(this);
   OnRunScript(GetWndMsgMap(kEventClick));
-  if (m_pInputWnd) m_pInputWnd->m_grid->setFocus();
+  // The script's handler may have ended the window.
+  if (self && m_pScriptWindow && m_pScriptWindow->HasWindow()) m_pInputWnd->m_grid->setFocus();
 }
 
 void CScWndTableOpr::OnBnClickedBtnDelrow() {
