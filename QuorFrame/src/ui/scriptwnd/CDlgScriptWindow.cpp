@@ -455,11 +455,12 @@ void CDlgScriptWindow::closeEvent(QCloseEvent* e) {
 void CDlgScriptWindow::OnDestroy() { CDlgScriptWnd::OnDestroy(); }
 
 void CDlgScriptWindow::EndWindow(int) {
-  if (m_bDestroyed) return;
-  m_bDestroyed = 1;
+  if (m_bDestroyed || m_bEnding) return;
+  m_bEnding = 1;
   QPointer<CDlgScriptWindow> self(this);
   if (HasRunWinScript(GetWndMsgMap(kDestroyEvent))) OnRunWinScript(GetWndMsgMap(kDestroyEvent), 1);
   if (!self) return;
+  m_bDestroyed = 1;
   if (m_bRememberSize) SaveWindowPlace();
   OnCloseFrame();
   hide();
