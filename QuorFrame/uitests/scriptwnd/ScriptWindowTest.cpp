@@ -475,6 +475,53 @@ TEST_F(ScriptWindow, SettingVariableAgainRebuildsInsteadOfAppending) {
   EXPECT_EQ(Marks(), std::vector<std::string>{"4"});
 }
 
+TEST_F(ScriptWindow, ModalWindowOfAnotherScriptHandsItsValuesBackOnOk) {
+  JScript child = MakeScript({Line({"window", "0,0,300,200,1,1,1", "Child"})});
+  quortest::AddVariable(child, 0, "v", "1");
+  ASSERT_EQ(child.SaveFile(child.m_sFilePath, 0), 1);
+
+  JScript parent;
+  quortest::AddVariable(parent, 0, "x", "0");
+  parent.m_actions.Add(quortest::MakeAction(
+      "run", {quortest::kQcPrelude,
+              "JCallFunction('TestMark', tostring(qc('DoModalDlg', " + Lit(child.m_sFilePath) +
+                  ", 'x=v|||')), '')"},
+      JAction::kNone));
+  parent.SetCurrentAction(0);
+  parent.m_sFilePath = dir + "/parent.qcf";
+
+  // The person changes v in the window and presses OK.
+  std::string title;
+  QTimer::singleShot(0, [&] {
+    auto* w = dynamic_cast<CDlgScriptWindow*>(QApplication::activeModalWidget());
+    ASSERT_NE(w, nullptr);
+    title = w->windowTitle().toStdString();
+    w->m_Script.SetValue("v", "9");
+    CJButtonParam ok;
+    ok.m_sCommand = "ok";
+    w->OnRunWinScript(ok);
+  });
+  CRunJScriptOut out(parent);
+  ASSERT_EQ(CLuaScript::ExecuteScript(parent, out), 1) << out.m_sError;
+  EXPECT_EQ(title, "Child");
+  EXPECT_EQ(Marks(), std::vector<std::string>{"1"});
+  EXPECT_EQ(parent.GetValue("x"), "9");
+
+  // Closed with the close box: no values come back.
+  parent.SetValue("x", "0");
+  Marks().clear();
+  QTimer::singleShot(0, [&] {
+    if (auto* w = dynamic_cast<CDlgScriptWindow*>(QApplication::activeModalWidget())) {
+      w->m_Script.SetValue("v", "5");
+      w->close();
+    }
+  });
+  CRunJScriptOut out2(parent);
+  ASSERT_EQ(CLuaScript::ExecuteScript(parent, out2), 1) << out2.m_sError;
+  EXPECT_EQ(Marks(), std::vector<std::string>{"0"});
+  EXPECT_EQ(parent.GetValue("x"), "0");
+}
+
 TEST_F(ScriptWindow, StyleKeysOfThePaneBase) {
   CDlgScriptWnd pane;
   pane.Create(CDlgScriptWnd::kTemplatePane, nullptr, 1);
