@@ -209,6 +209,14 @@ TEST_F(ScValueSets, ABoundFileThatCannotBeWrittenIsTold) {
   EXPECT_EQ(core.WriteSets(), 0);
   ASSERT_FALSE(ui.messages.empty());
   EXPECT_NE(ui.messages.back().text.find("missing-folder"), std::string::npos);
+
+  // A file that holds no sets is never overwritten by them.
+  const std::string other = dir + "/notes.txt";
+  quortest::WriteFile(other, "keep me\n");
+  win.script.m_variables.m_sDefaultFile = other;
+  EXPECT_EQ(core.WriteSets(), 0);
+  EXPECT_EQ(quortest::ReadFile(other), "keep me\n");
+  EXPECT_NE(ui.messages.back().text.find(other), std::string::npos);
 }
 
 TEST_F(ScValueSets, TableEditTakesTheListAndSavesPendingChanges) {

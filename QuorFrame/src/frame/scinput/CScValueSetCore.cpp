@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "QuorFrame/CScriptParamCore.h"
 #include "QuorFrame/JScript.h"
 #include "QuorFrame/JVariableArray.h"
+#include "QuorGrid/CTableParam.h"
+#include "QuorStd/CStringOpr.h"
 #include "platform/UiHooks.h"
 
 CScValueSetCore::Host::~Host() = default;
@@ -20,20 +23,19 @@ std::vector<std::string> CScValueSetCore::SetNames() const {
   return names;
 }
 
-std::string CScValueSetCore::CleanName(const std::string& text) {
-  std::string name;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const char ch = text[i];
-    if (ch == '\t')
-      name += ' ';
-    else if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
-      continue;
-    else if (ch == '\n' || ch == '\r')
-      name += ", ";
-    else
-      name += ch;
+std::string CScValueSetCore::CleanName(const std::string& text) { return CScriptParamCore::CleanSetName(text); }
+
+// The bound file a script names is written only where it holds a table of sets already
+// or nothing yet: a script from elsewhere cannot have another file overwritten.
+static int SaveBoundFile(JVariableArray& vars) {
+  const std::string& path = vars.m_sDefaultFile;
+  CTableParam probe;
+  if (CStringOpr::FindFile(path) && !probe.LoadFile(path)) {
+    plat::Ui().MessageBox("默认值文件不是值集表格，未写入: " + path, CScValueSetCore::kCaption,
+                          plat::MB_OK | plat::MB_ICONWARNING);
+    return 0;
   }
-  return name.empty() ? std::string("<空>") : name;
+  return vars.SaveDefaultFile(path);
 }
 
 std::vector<std::string> CScValueSetCore::FilesToWrite() const {
@@ -52,8 +54,7 @@ int CScValueSetCore::WriteSets() {
   int ok = 1;
   JVariableArray& vars = s->m_variables;
   // Bound sets live in their own file: the script's record is not where they are read.
-  if (vars.m_bDefaultFile && !vars.m_sDefaultFile.empty())
-    ok = vars.SaveDefaultFile(vars.m_sDefaultFile) && ok;
+  if (vars.m_bDefaultFile && !vars.m_sDefaultFile.empty()) ok = SaveBoundFile(vars) && ok;
   if (m_pHost->SavesToFile()) ok = (m_pHost->SaveScript() != 0) && ok;
   m_pHost->SetsChanged() = 1;
   return ok;
@@ -126,8 +127,7 @@ int CScValueSetCore::TableEdited(bool ok, const JVariableArray* edited, int auto
   if (!m_pHost->SetsChanged()) return 0;
   int written = 1;
   JVariableArray& vars = s->m_variables;
-  if (vars.m_bDefaultFile && !vars.m_sDefaultFile.empty())
-    written = vars.SaveDefaultFile(vars.m_sDefaultFile);
+  if (vars.m_bDefaultFile && !vars.m_sDefaultFile.empty()) written = SaveBoundFile(vars);
   written = (m_pHost->SaveScript() != 0) && written;
   m_pHost->SetsChanged() = 0;
   return written;
