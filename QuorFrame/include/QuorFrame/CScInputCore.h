@@ -84,16 +84,14 @@ class QUORFRAME_EXPORT CScInputCore {
 
   // ---- callbacks ----
   // Handler keys tried, in order, when a timer fires (key = the event's key).
-  static std::vector<std::string> TimerKeys(const std::string& key, int row, int col,
-                                            int button);
+  static std::vector<std::string> TimerKeys(const std::string& key, int row, int col, int button);
   // Button-click keys tried on a click, each with the button index kept for the timer
   // (-1 for the keys without the button).
   struct BtnKey {
     std::string key;
     int button;
   };
-  static std::vector<BtnKey> ButtonClickKeys(const std::string& key, int row, int col,
-                                             int button);
+  static std::vector<BtnKey> ButtonClickKeys(const std::string& key, int row, int col, int button);
   static std::vector<std::string> CellClickKeys(const std::string& key, int row, int col);
 
   // ---- the pane's state ----

@@ -39,7 +39,8 @@ TEST(ScInputVariables, NamedVariablesInTheirOrderElseAll) {
       {"b|nosuch", {1}},
       {"nosuch", {0, 1, 2}},  // naming nothing that exists shows everything
   };
-  for (const Case& c : cases) EXPECT_EQ(CScInputCore::ShownVariables(c.text, vars), c.shown) << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(CScInputCore::ShownVariables(c.text, vars), c.shown) << c.text;
 }
 
 TEST(ScInputVariables, OneGroupVariableMakesAGroupTable) {
@@ -65,12 +66,14 @@ TEST(ScInputOptions, EmptyTextIsOnePairWithAutomaticWidths) {
             (std::vector<int>{152, 247}));
   EXPECT_EQ(CScInputCore::ColumnWidths(core.m_billColWidth, 400, 4, CScInputCore::ParamGrid),
             (std::vector<int>{76, 123, 76, 123}));
-  EXPECT_TRUE(CScInputCore::ColumnWidths(core.m_billColWidth, 400, 4, CScInputCore::GroupTable).empty());
+  EXPECT_TRUE(
+      CScInputCore::ColumnWidths(core.m_billColWidth, 400, 4, CScInputCore::GroupTable).empty());
 }
 
 TEST(ScInputOptions, SaveClearUndoColsTipAndBindings) {
   CScInputCore core;
-  std::string text = "save=2,Sizes|undo=0|cols=3|tip=1|click=$2$1@onCell&&onAny|bedit=x|edit=onEdit";
+  std::string text =
+      "save=2,Sizes|undo=0|cols=3|tip=1|click=$2$1@onCell&&onAny|bedit=x|edit=onEdit";
   CScInputCore::OptionEffects fx = core.ApplyOptions(text);
   EXPECT_EQ(core.m_nSaveMode, 2);
   EXPECT_EQ(core.m_sSaveName, "Sizes");
@@ -110,7 +113,8 @@ TEST(ScInputSizes, PiecesWithAPercentSignAreShares) {
   for (const Case& c : cases) {
     BillRecord bill;
     CScInputCore::AddSizeItems(bill, c.value);
-    EXPECT_EQ(CScInputCore::ColumnWidths(bill, 300, 4, CScInputCore::ParamGrid), c.widths) << c.value;
+    EXPECT_EQ(CScInputCore::ColumnWidths(bill, 300, 4, CScInputCore::ParamGrid), c.widths)
+        << c.value;
   }
   BillRecord bill;
   CScInputCore::AddSizeItems(bill, "12.50,50%");
@@ -129,7 +133,8 @@ TEST(ScInputSizes, RowHeightsStopAtTheLastRowAndItemsAccumulate) {
   // Applying the text again adds items behind the first ones, which stay in force.
   text = "rowh=99";
   core.ApplyOptions(text);
-  EXPECT_EQ(CScInputCore::RowHeights(core.m_billRowHeight, 400, 5), (std::vector<int>{20, 40, 30, 99}));
+  EXPECT_EQ(CScInputCore::RowHeights(core.m_billRowHeight, 400, 5),
+            (std::vector<int>{20, 40, 30, 99}));
 }
 
 TEST(ScInputPlan, PairsPerRowAndGreyFillers) {
@@ -157,8 +162,9 @@ TEST(ScInputPlan, PairsPerRowAndGreyFillers) {
 TEST(ScInputPlan, HeadingsHideDisableAndShowTheirGroups) {
   // A show/hide heading that is off hides its rows; a following enable heading that is
   // on shows its own rows again; a bare heading ends the group and takes no row.
-  const JVariableArray vars = List({Var("h1", 5, 1, 0), Var("a"), Var("b"), Var("h2", 5, 2, 1), Var("c"),
-                                    Var("h3", 5, 2, 0), Var("d"), Var("end", 5, 0, 0, ""), Var("e")});
+  const JVariableArray vars =
+      List({Var("h1", 5, 1, 0), Var("a"), Var("b"), Var("h2", 5, 2, 1), Var("c"),
+            Var("h3", 5, 2, 0), Var("d"), Var("end", 5, 0, 0, ""), Var("e")});
   const Plan plan = CScInputCore::PlanGrid(vars, {0, 1, 2, 3, 4, 5, 6, 7, 8}, 1);
   EXPECT_EQ(plan.rows, 8);
   EXPECT_EQ(plan.hiddenRows, (std::vector<int>{1, 2}));
@@ -193,7 +199,8 @@ TEST(ScInputStyles, CountsAreIgnoredWhenMissingOrNegativeAndClamped) {
       {"5000", CScInputCore::kMaxCols, 1000},
       {"99999999999999999999999", CScInputCore::kMaxCols, 1000},
   };
-  for (const Case& c : cases) EXPECT_EQ(CScInputCore::ParseCount(c.text, c.limit), c.count) << c.text;
+  for (const Case& c : cases)
+    EXPECT_EQ(CScInputCore::ParseCount(c.text, c.limit), c.count) << c.text;
 
   // "fix" with one number leaves the column count alone (no -1 reaches the grid).
   CScInputCore::FixCounts one = CScInputCore::ParseFix("2");
@@ -224,7 +231,8 @@ TEST(ScInputStyles, CellNamesAndOwnKeys) {
 }
 
 // The handler a script bound with a selector is the one a callback finds for that cell.
-std::string Found(const std::map<std::string, std::string>& map, const std::vector<std::string>& keys) {
+std::string Found(const std::map<std::string, std::string>& map,
+                  const std::vector<std::string>& keys) {
   for (const std::string& k : keys)
     if (auto it = map.find(k); it != map.end()) return it->second;
   return "";
@@ -235,14 +243,17 @@ TEST(ScInputCallbacks, SelectorsBoundByAScriptMatchTheCellsTheyName) {
   CScInputCore core;
   std::string text = "edit=$2$1@onCell&&$$3@onCol&&$5@onRow&&onAny";
   std::map<std::string, std::string> map;
-  for (const CScInputCore::Binding& b : core.ApplyOptions(text).bindings) map[key + b.selector] = b.handler;
+  for (const CScInputCore::Binding& b : core.ApplyOptions(text).bindings)
+    map[key + b.selector] = b.handler;
 
   struct Case {
     int row, col;
     const char* handler;
-  } cases[] = {{2, 1, "onCell"}, {7, 3, "onCol"}, {5, 1, "onRow"}, {2, 3, "onCol"}, {6, 1, "onAny"}};
+  } cases[] = {
+      {2, 1, "onCell"}, {7, 3, "onCol"}, {5, 1, "onRow"}, {2, 3, "onCol"}, {6, 1, "onAny"}};
   for (const Case& c : cases)
-    EXPECT_EQ(Found(map, CScInputCore::TimerKeys(key, c.row, c.col, -1)), c.handler) << c.row << "," << c.col;
+    EXPECT_EQ(Found(map, CScInputCore::TimerKeys(key, c.row, c.col, -1)), c.handler)
+        << c.row << "," << c.col;
   // A cell click looks at the handler for any cell first.
   EXPECT_EQ(Found(map, CScInputCore::CellClickKeys(key, 2, 1)), "onAny");
 }
@@ -252,7 +263,8 @@ TEST(ScInputCallbacks, ButtonSelectorsCarryTheButtonIndex) {
   CScInputCore core;
   std::string text = "bclick=$2$1$1@second&&$2$$0@rowFirst";
   std::map<std::string, std::string> map;
-  for (const CScInputCore::Binding& b : core.ApplyOptions(text).bindings) map[key + b.selector] = b.handler;
+  for (const CScInputCore::Binding& b : core.ApplyOptions(text).bindings)
+    map[key + b.selector] = b.handler;
 
   auto clickFinds = [&](int row, int col, int button) -> std::pair<std::string, int> {
     for (const CScInputCore::BtnKey& k : CScInputCore::ButtonClickKeys(key, row, col, button))

@@ -17,7 +17,8 @@ CTableParam Table(int rows, int cols) {
   t.m_nCol = cols;
   t.ReviseParam();
   for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < cols; ++c) t.SetItem(r, c, "r" + std::to_string(r) + "c" + std::to_string(c));
+    for (int c = 0; c < cols; ++c)
+      t.SetItem(r, c, "r" + std::to_string(r) + "c" + std::to_string(c));
   return t;
 }
 
@@ -105,11 +106,10 @@ TEST_F(ScTableOpr, InsertAndAddPlaceNewRowsAtTheSelectedTableRow) {
       {{1}, 1, false, 1, 0},  // table row 0 under a title row: inserted before it
       {{0}, 0, false, 1, 0},  // table row 0 without a title row
       {{0}, 0, true, 1, 1},   // add goes after the row
-      {{2, 3}, 1, false, 2, 1},
-      {{3}, 1, true, 1, 3},  // after the last row: at the end
-      {{}, 0, false, 1, 3},  // no selection: at the end
-      {{0}, 1, false, 1, 3},  // the title row is no table row: at the end
-      {{9}, 0, false, 1, 3},  // below the table: at the end
+      {{2, 3}, 1, false, 2, 1}, {{3}, 1, true, 1, 3},  // after the last row: at the end
+      {{}, 0, false, 1, 3},                            // no selection: at the end
+      {{0}, 1, false, 1, 3},                           // the title row is no table row: at the end
+      {{9}, 0, false, 1, 3},                           // below the table: at the end
   };
   for (const Case& c : cases) {
     CScTableOprCore core;
@@ -119,7 +119,8 @@ TEST_F(ScTableOpr, InsertAndAddPlaceNewRowsAtTheSelectedTableRow) {
     ASSERT_EQ(t.m_nRow, 3 + c.count);
     std::vector<std::string> expect = {"r0c0", "r1c0", "r2c0"};
     expect.insert(expect.begin() + c.at, static_cast<std::size_t>(c.count), "");
-    EXPECT_EQ(Column0(t), expect) << "first " << (c.selected.empty() ? -1 : c.selected[0]) << " add " << c.add;
+    EXPECT_EQ(Column0(t), expect) << "first " << (c.selected.empty() ? -1 : c.selected[0])
+                                  << " add " << c.add;
   }
 }
 

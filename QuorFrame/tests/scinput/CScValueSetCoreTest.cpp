@@ -70,7 +70,8 @@ TEST_F(ScValueSets, StoreCleansTheNameAndKeepsTheShownValues) {
     EXPECT_EQ(core.StoreSet(c.text, &stored), 1);
     EXPECT_EQ(stored, c.name);
   }
-  EXPECT_EQ(Names(), (std::vector<std::string>{CScValueSetCore::kOrigSet, "<空>", "a b, c", "x, y", "Plan 1"}));
+  EXPECT_EQ(Names(), (std::vector<std::string>{CScValueSetCore::kOrigSet, "<空>", "a b, c", "x, y",
+                                               "Plan 1"}));
   EXPECT_EQ(win.changed, 1);
   EXPECT_GE(win.collected, 1);
 

@@ -180,7 +180,8 @@ TEST_F(ScriptPanesUi, APendingCallbackOfAClosedWindowDoesNotRun) {
   RecordingWindow* w2 = Open(script, lines);
   CScWndInput* input2 = FindPane<CScWndInput>(w2);
   QPointer<CScWndInput> guard(input2);
-  QTest::mouseClick(input2->m_grid->viewport(), Qt::LeftButton, {}, CellCentre(input2->m_grid, 0, 1));
+  QTest::mouseClick(input2->m_grid->viewport(), Qt::LeftButton, {},
+                    CellCentre(input2->m_grid, 0, 1));
   ASSERT_TRUE(input2->IsTimerPending(CScWndInput::kTimerCellClick));
   w2->close();
   EXPECT_FALSE(w2->HasWindow());
@@ -213,9 +214,9 @@ TEST_F(ScriptPanesUi, InputStylesAreAppliedNotStoredAndCountsAreBounded) {
     const char* setting;
     int rows, cols, fixedRows, fixedCols;
   } cases[] = {
-      {"row", "6", 6, 2, 0, 0},      {"row", "-3", 6, 2, 0, 0}, {"row", "", 6, 2, 0, 0},
+      {"row", "6", 6, 2, 0, 0},       {"row", "-3", 6, 2, 0, 0}, {"row", "", 6, 2, 0, 0},
       {"col", "5000", 6, 1000, 0, 0}, {"col", "3", 6, 3, 0, 0},  {"fix", "1", 6, 3, 1, 0},
-      {"fix", "1,2", 6, 3, 1, 2},    {"fix", ",x", 6, 3, 1, 2},
+      {"fix", "1,2", 6, 3, 1, 2},     {"fix", ",x", 6, 3, 1, 2},
   };
   for (const Case& c : cases) {
     BillItem item(id, c.key, c.setting);
@@ -286,8 +287,9 @@ std::vector<std::string> TableColumn0(CDlgScriptWindow* w) {
 
 TEST_F(ScriptPanesUi, TablePaneInsertsAddsAndDeletesAtRowZero) {
   JScript script = TableScript(dir + "/t.qcf");
-  RecordingWindow* w = Open(script, {"window=||=0,0,600,400,1,1,1", "input=||=0,30,500,300,0,0,3=||=tbl",
-                                     "table_op=||=0,0,300,25,0,0,0=||=tbl=||=click=onTable"});
+  RecordingWindow* w =
+      Open(script, {"window=||=0,0,600,400,1,1,1", "input=||=0,30,500,300,0,0,3=||=tbl",
+                    "table_op=||=0,0,300,25,0,0,0=||=tbl=||=click=onTable"});
   auto* input = FindPane<CScWndInput>(w);
   auto* table = FindPane<CScWndTableOpr>(w);
   ASSERT_NE(input, nullptr);
@@ -352,13 +354,15 @@ TEST_F(ScriptPanesUi, AGroupTableKeepsTheSizesItsSaveOptionNames) {
   EXPECT_EQ(restored->m_grid->GetColumnWidth(0), width0);
   delete again;
   quortest::Settle();
-  RecordingWindow* other = Open(script, {lines[0], "input=||=0,0,500,300,0,0,3=||=tbl=||=save=2,Other"});
+  RecordingWindow* other =
+      Open(script, {lines[0], "input=||=0,0,500,300,0,0,3=||=tbl=||=save=2,Other"});
   EXPECT_NE(FindPane<CScWndInput>(other)->m_grid->GetRowHeight(1), 47);
 }
 
 TEST_F(ScriptPanesUi, TablePaneWithoutItsInputPaneDoesNothing) {
   JScript script = TableScript(dir + "/u.qcf");
-  RecordingWindow* w = Open(script, {"window=||=0,0,600,400,1,1,1", "table_op=||=0,0,300,25,0,0,0=||=tbl"});
+  RecordingWindow* w =
+      Open(script, {"window=||=0,0,600,400,1,1,1", "table_op=||=0,0,300,25,0,0,0=||=tbl"});
   auto* table = FindPane<CScWndTableOpr>(w);
   ASSERT_NE(table, nullptr);
   EXPECT_EQ(table->GetGridCtrl(), nullptr);
@@ -383,8 +387,8 @@ TEST_F(ScriptPanesUi, SavePaneWritesItsFilesAndItsSetsSurviveReopening) {
     ASSERT_TRUE(script.SaveFile(path, 0));
     JScript read;
     ASSERT_TRUE(read.ReadFile(path, 0));
-    const std::vector<std::string> lines = {"window=||=0,0,600,400,1,1,1", "input=||=0,30,500,300,0,0,3",
-                                            "option=||=0,0,400,25,0,0,0"};
+    const std::vector<std::string> lines = {
+        "window=||=0,0,600,400,1,1,1", "input=||=0,30,500,300,0,0,3", "option=||=0,0,400,25,0,0,0"};
     RecordingWindow* w = Open(read, lines);
     auto* input = FindPane<CScWndInput>(w);
     auto* save = FindPane<CScWndSave>(w);

@@ -34,7 +34,9 @@ class TextInputUi : public ::testing::Test {
   plat::ScopedUiHost host{&rec};
 };
 
-QLineEdit* Edit(CDlgTextInput* d) { return qobject_cast<QLineEdit*>(d->Control(CDlgTextInput::IDC_TEXT)); }
+QLineEdit* Edit(CDlgTextInput* d) {
+  return qobject_cast<QLineEdit*>(d->Control(CDlgTextInput::IDC_TEXT));
+}
 QPushButton* Button(QWidget* w) { return qobject_cast<QPushButton*>(w); }
 
 TEST_F(TextInputUi, EmptyAnswerIsRefusedWithThePromptThenTheTypedTextIsTaken) {
@@ -57,7 +59,8 @@ TEST_F(TextInputUi, EmptyAnswerIsRefusedWithThePromptThenTheTypedTextIsTaken) {
   ASSERT_EQ(rec.messages.size(), 1u);
   EXPECT_EQ(rec.messages[0].text, "名称不能为空!");
   EXPECT_EQ(dlg.GetText(), "folder 1");
-  EXPECT_EQ(qobject_cast<QLabel*>(dlg.Control(CDlgTextInput::IDC_PROMPT))->text().toStdString(), "名称");
+  EXPECT_EQ(qobject_cast<QLabel*>(dlg.Control(CDlgTextInput::IDC_PROMPT))->text().toStdString(),
+            "名称");
 }
 
 TEST_F(TextInputUi, EscapeCancelsWithTheGivenTitle) {

@@ -18,7 +18,9 @@
 class CGridCtrl;
 class JVariableArray;
 
-class QUORFRAMEUI_EXPORT CScWndInput : public CDlgScriptWnd, public CScInputCore, public CGridOwner {
+class QUORFRAMEUI_EXPORT CScWndInput : public CDlgScriptWnd,
+                                       public CScInputCore,
+                                       public CGridOwner {
  public:
   static constexpr int kGridId = 52301;
   // One-shot callback timers: end of an edit, a button click, a cell click.

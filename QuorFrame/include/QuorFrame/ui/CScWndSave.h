@@ -9,7 +9,9 @@
 class QComboBox;
 class QPushButton;
 
-class QUORFRAMEUI_EXPORT CScWndSave : public CDlgScriptWnd, public CScValueSetCore, public CScValueSetCore::Host {
+class QUORFRAMEUI_EXPORT CScWndSave : public CDlgScriptWnd,
+                                      public CScValueSetCore,
+                                      public CScValueSetCore::Host {
  public:
   enum : int { IDC_DEL = 2042, IDC_ADD = 2040, IDC_TABLE = 2045, IDC_NAME = 2047 };
 

@@ -137,7 +137,8 @@ CScInputCore::OptionEffects CScInputCore::ApplyOptions(std::string& text) {
     if (key == "save" || key == "clear") {
       const std::size_t comma = value.find(',');
       m_nSaveMode = std::clamp(LeadingInt(value.substr(0, comma)), 0, 3);
-      if (comma != std::string::npos && comma + 1 < value.size()) m_sSaveName = value.substr(comma + 1);
+      if (comma != std::string::npos && comma + 1 < value.size())
+        m_sSaveName = value.substr(comma + 1);
       if (key == "clear") {
         if (m_nSaveMode == 0) m_nSaveMode = 3;
         fx.clear = true;
@@ -153,7 +154,9 @@ CScInputCore::OptionEffects CScInputCore::ApplyOptions(std::string& text) {
     } else if (key == "rowh") {
       AddSizeItems(m_billRowHeight, value);
     } else if (key == "edit" || key == "click" || key == "bclick") {
-      const char* event = key == "edit" ? kEventEndEdit : key == "click" ? kEventCellClick : kEventBtnClick;
+      const char* event = key == "edit"    ? kEventEndEdit
+                          : key == "click" ? kEventCellClick
+                                           : kEventBtnClick;
       for (Binding& b : ParseBindings(event, value)) fx.bindings.push_back(std::move(b));
     }
   }
@@ -182,8 +185,8 @@ std::vector<int> CScInputCore::RowHeights(const BillRecord& bill, int clientHeig
 
 // ---------------------------------------------------------------- the parameter grid
 
-CScriptParamCore::GridPlan CScInputCore::PlanGrid(const JVariableArray& vars, const CIntArray& shown,
-                                                  int colPairs) {
+CScriptParamCore::GridPlan CScInputCore::PlanGrid(const JVariableArray& vars,
+                                                  const CIntArray& shown, int colPairs) {
   using Core = CScriptParamCore;
   Core::GridPlan plan;
   colPairs = std::max(1, colPairs);
@@ -253,7 +256,8 @@ CScriptParamCore::GridPlan CScInputCore::PlanGrid(const JVariableArray& vars, co
     p.hidden = hidden;
     p.inGroup = inGroup;
     p.rowInGroup = rowInGroup;
-    if (hidden && (plan.hiddenRows.empty() || plan.hiddenRows.back() != r)) plan.hiddenRows.push_back(r);
+    if (hidden && (plan.hiddenRows.empty() || plan.hiddenRows.back() != r))
+      plan.hiddenRows.push_back(r);
     c += 2;
     if (c >= last) {
       c = 0;
@@ -293,23 +297,25 @@ void CScInputCore::ParseCellName(const std::string& name, int& row, int& col) {
 }
 
 bool CScInputCore::IsOwnSetKey(const std::string& key) {
-  static const char* const keys[] = {"row",      "col",      "fix",   "sel",      "merge",
-                                     "unmerge",  "autosize", "fixexcel", "cell", "cellalign",
-                                     "celltxth", "cellimg",  "celljif", "cellpic"};
+  static const char* const keys[] = {"row",      "col",      "fix",      "sel",    "merge",
+                                     "unmerge",  "autosize", "fixexcel", "cell",   "cellalign",
+                                     "celltxth", "cellimg",  "celljif",  "cellpic"};
   const std::string k = Lower(key);
   return std::any_of(std::begin(keys), std::end(keys), [&k](const char* s) { return k == s; });
 }
 
 bool CScInputCore::IsOwnGetKey(const std::string& key) {
-  static const char* const keys[] = {"row",   "col",  "sel",     "selcell", "merge",  "excel",
-                                     "cell",  "cellimg", "celljif", "cellpic", "autosize", "unmerge"};
+  static const char* const keys[] = {"row",     "col",     "sel",      "selcell",
+                                     "merge",   "excel",   "cell",     "cellimg",
+                                     "celljif", "cellpic", "autosize", "unmerge"};
   const std::string k = Lower(key);
   return std::any_of(std::begin(keys), std::end(keys), [&k](const char* s) { return k == s; });
 }
 
 // ---------------------------------------------------------------- callbacks
 
-std::vector<std::string> CScInputCore::TimerKeys(const std::string& key, int row, int col, int button) {
+std::vector<std::string> CScInputCore::TimerKeys(const std::string& key, int row, int col,
+                                                 int button) {
   const std::string suffix = button >= 0 ? Key("%s$%d", "", button) : std::string();
   std::vector<std::string> keys;
   keys.push_back(Key("%s$%d$%d", key, row, col) + suffix);

@@ -47,7 +47,8 @@ std::string CScTableOprCore::DeleteQuestion(const std::vector<int>& gridLines) c
   lines.assign(gridLines.begin(), gridLines.end());
   const std::string list = lines.GetDataToString(",", 1);
   char text[1024];
-  std::snprintf(text, sizeof text, m_nRowOrCol ? "确定删除第 %s 列？" : "确定删除第 %s 行？", list.c_str());
+  std::snprintf(text, sizeof text, m_nRowOrCol ? "确定删除第 %s 列？" : "确定删除第 %s 行？",
+                list.c_str());
   return text;
 }
 

@@ -23,7 +23,9 @@ std::vector<std::string> CScValueSetCore::SetNames() const {
   return names;
 }
 
-std::string CScValueSetCore::CleanName(const std::string& text) { return CScriptParamCore::CleanSetName(text); }
+std::string CScValueSetCore::CleanName(const std::string& text) {
+  return CScriptParamCore::CleanSetName(text);
+}
 
 // The bound file a script names is written only where it holds a table of sets already
 // or nothing yet: a script from elsewhere cannot have another file overwritten.
@@ -92,8 +94,8 @@ int CScValueSetCore::DeleteSet(const std::string& name, std::string* applied) {
   }
   char text[1024];
   std::snprintf(text, sizeof text, "确定删除[%s]类型吗？", name.c_str());
-  if (plat::Ui().Question(text, std::string(), plat::MB_YESNO | plat::MB_ICONQUESTION, plat::IDNO) !=
-      plat::IDYES)
+  if (plat::Ui().Question(text, std::string(), plat::MB_YESNO | plat::MB_ICONQUESTION,
+                          plat::IDNO) != plat::IDYES)
     return 0;
   s->m_variables.DelDefaultValueByName(name);
   names = SetNames();

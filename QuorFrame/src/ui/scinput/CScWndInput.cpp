@@ -22,7 +22,9 @@
 
 namespace {
 
-ScriptPaneRegistrar s_register("input", [](CDlgScriptWindow* w) -> CDlgScriptWnd* { return new CScWndInput(w); });
+ScriptPaneRegistrar s_register("input", [](CDlgScriptWindow* w) -> CDlgScriptWnd* {
+  return new CScWndInput(w);
+});
 
 std::string Lower(std::string s) {
   for (char& c : s)
@@ -172,12 +174,14 @@ void CScWndInput::SetCellStyle(const BillItem& item) {
     text.m_dTextHeight = std::strtod(setting.c_str(), nullptr);
   } else if (key == "cellpic" || key == "celljif") {
     std::vector<uint8_t> bytes;
-    JVariable* var = m_pScriptWindow ? m_pScriptWindow->m_Script.m_variables.AnalysisByName(setting) : nullptr;
+    JVariable* var =
+        m_pScriptWindow ? m_pScriptWindow->m_Script.m_variables.AnalysisByName(setting) : nullptr;
     if (var) {
       bytes = var->m_aData;
     } else {
       std::string data;
-      if (plat::ReadWholeFile(RunningScript()->GetAbsolutePath(setting), data)) bytes.assign(data.begin(), data.end());
+      if (plat::ReadWholeFile(RunningScript()->GetAbsolutePath(setting), data))
+        bytes.assign(data.begin(), data.end());
     }
     text.m_nType = key == "cellpic" ? 5 : 1;
     // A picture is drawn from the cell's image bytes; a drawing file is carried.
@@ -231,7 +235,8 @@ void CScWndInput::SetStyle(BillItem& item) {
     }
     // Pixels to drawing units about the centre, then one unit in on every side.
     const double cx = (l + r) / 2, cy = (t + b) / 2;
-    JRect fit(cx + (l - cx) * 0.2 + 1, cy + (t - cy) * 0.2 + 1, cx + (r - cx) * 0.2 - 1, cy + (b - cy) * 0.2 - 1);
+    JRect fit(cx + (l - cx) * 0.2 + 1, cy + (t - cy) * 0.2 + 1, cx + (r - cx) * 0.2 - 1,
+              cy + (b - cy) * 0.2 - 1);
     table.AutoSize(fit);
     m_grid->UpdateViewFromData(table);
   } else if (key == "fixexcel") {
@@ -265,7 +270,8 @@ void CScWndInput::GetStyle(BillItem& item) {
     item.m_sInfo = list.Get(";");
   } else if (key == "merge") {
     const std::size_t comma = item.m_sName.find(',');
-    CCellRange range = RangeOf(comma == std::string::npos ? std::string() : item.m_sName.substr(comma + 1));
+    CCellRange range =
+        RangeOf(comma == std::string::npos ? std::string() : item.m_sName.substr(comma + 1));
     m_grid->GetMergeCellBySelect(range);
     item.m_sInfo = RangeText(range);
   } else if (key == "excel") {
@@ -377,9 +383,11 @@ int CScWndInput::UpdateParamFromTable(int) {
     const int index = m_aVarIndex[k];
     if (!vars->ValidPos(index)) continue;
     if (!m_grid->IsValid(p.row, p.col)) continue;
-    if (p.kind == Core::kPair && (m_grid->IsCellSelected(p.row, p.col) || m_grid->IsCellSelected(p.row, p.col - 1)))
+    if (p.kind == Core::kPair &&
+        (m_grid->IsCellSelected(p.row, p.col) || m_grid->IsCellSelected(p.row, p.col - 1)))
       vars->m_aRunInts.push_back(index);
-    CDlgScriptParam::ScriptParamUpdateDataFromView(m_grid, p.row, p.col, (*vars)[index], &m_btnData);
+    CDlgScriptParam::ScriptParamUpdateDataFromView(m_grid, p.row, p.col, (*vars)[index],
+                                                   &m_btnData);
   }
   return 1;
 }
@@ -418,9 +426,12 @@ void CScWndInput::CalcGridColWidth() {
     const QSize client = m_grid->viewport()->size();
     const std::vector<int> widths =
         ColumnWidths(m_billColWidth, client.width(), m_grid->GetColumnCount(), JustGridType());
-    for (std::size_t c = 0; c < widths.size(); ++c) m_grid->SetColumnWidth(static_cast<int>(c), widths[c]);
-    const std::vector<int> heights = RowHeights(m_billRowHeight, client.height(), m_grid->GetRowCount());
-    for (std::size_t r = 0; r < heights.size(); ++r) m_grid->SetRowHeight(static_cast<int>(r), heights[r]);
+    for (std::size_t c = 0; c < widths.size(); ++c)
+      m_grid->SetColumnWidth(static_cast<int>(c), widths[c]);
+    const std::vector<int> heights =
+        RowHeights(m_billRowHeight, client.height(), m_grid->GetRowCount());
+    for (std::size_t r = 0; r < heights.size(); ++r)
+      m_grid->SetRowHeight(static_cast<int>(r), heights[r]);
     m_grid->Refresh();
     if (m_grid->viewport()->size() == client) break;
   }
@@ -430,7 +441,8 @@ void CScWndInput::CalcGridColWidth() {
 
 int CScWndInput::ShownAt(int row, int col) const {
   for (std::size_t k = 0; k < m_plan.vars.size(); ++k)
-    if (m_plan.vars[k].kind != CScriptParamCore::kSkipped && m_plan.vars[k].row == row && m_plan.vars[k].col == col)
+    if (m_plan.vars[k].kind != CScriptParamCore::kSkipped && m_plan.vars[k].row == row &&
+        m_plan.vars[k].col == col)
       return static_cast<int>(k);
   return -1;
 }
@@ -461,7 +473,8 @@ void CScWndInput::OnGridClick(int row, int col) {
                       ? dynamic_cast<CGridBtnCellBase*>(m_grid->GetCell(row, col))
                       : nullptr;
   const int button = btnCell ? btnCell->GetLastCtlClicked() : -1;
-  if (var.m_nType == 2 && var.m_pVarArray && btnCell && button == 0 && var.m_nStat != 2) UpdateParamFromTable();
+  if (var.m_nType == 2 && var.m_pVarArray && btnCell && button == 0 && var.m_nStat != 2)
+    UpdateParamFromTable();
 
   bool started = false;
   if (m_pScriptWindow && btnCell) {
@@ -477,7 +490,8 @@ void CScWndInput::OnGridClick(int row, int col) {
   if (!started) {
     int setsChanged = 0;
     JScript* script = m_pScriptWindow ? &m_pScriptWindow->m_Script : nullptr;
-    if (CDlgScriptParam::ScriptParamOnGridClick(m_grid, row, col, index, *vars, &m_btnData, &setsChanged, script)) {
+    if (CDlgScriptParam::ScriptParamOnGridClick(m_grid, row, col, index, *vars, &m_btnData,
+                                                &setsChanged, script)) {
       m_grid->SetItemText(row, col, (*vars)[index].GetValue());
       m_cellLast = CCellID(row, col);
       StartTimer(kTimerEndEdit);
@@ -546,15 +560,19 @@ void CScWndInput::OnTimer(int id) {
   m_timers[slot]->stop();
   // A window closed while the callback waited runs nothing of its script any more.
   if (!m_pScriptWindow || !WindowOpen() || !m_cellLast.IsValid()) return;
-  const char* event = id == kTimerEndEdit ? kEventEndEdit : id == kTimerBtnClick ? kEventBtnClick : kEventCellClick;
+  const char* event = id == kTimerEndEdit    ? kEventEndEdit
+                      : id == kTimerBtnClick ? kEventBtnClick
+                                             : kEventCellClick;
   const int button = id == kTimerBtnClick ? m_nLastBtn : -1;
   GridNoDoing quiet(m_grid);
-  for (const std::string& key : TimerKeys(GetWndMsgMap(event), m_cellLast.row, m_cellLast.col, button))
+  for (const std::string& key :
+       TimerKeys(GetWndMsgMap(event), m_cellLast.row, m_cellLast.col, button))
     if (OnRunScript(key)) break;
 }
 
 bool CScWndInput::PreTranslateMessage(QKeyEvent* pMsg) {
-  if (!pMsg || (pMsg->key() != Qt::Key_Escape && pMsg->key() != Qt::Key_Return && pMsg->key() != Qt::Key_Enter))
+  if (!pMsg || (pMsg->key() != Qt::Key_Escape && pMsg->key() != Qt::Key_Return &&
+                pMsg->key() != Qt::Key_Enter))
     return CDlgScriptWnd::PreTranslateMessage(pMsg);
   // Enter and Esc end or cancel the cell's edit and never reach the dialog handling of
   // the pane or its window, which would take them as dialog commands. The editor gets

@@ -16,7 +16,9 @@
 
 namespace {
 
-ScriptPaneRegistrar s_register("option", [](CDlgScriptWindow* w) -> CDlgScriptWnd* { return new CScWndSave(w); });
+ScriptPaneRegistrar s_register("option", [](CDlgScriptWindow* w) -> CDlgScriptWnd* {
+  return new CScWndSave(w);
+});
 
 QRect Dlu(const QWidget* w, int x, int y, int cx, int cy) {
   const QFontMetrics fm(w->font());
@@ -45,7 +47,8 @@ CScWndSave::CScWndSave(QWidget* pParent) : CDlgScriptWnd(pParent) {
   connect(m_btnValueTable, &QPushButton::clicked, this, [this] { OnBnClickedBtnValuetable(); });
   connect(m_btnValueDel, &QPushButton::clicked, this, [this] { OnBnClickedBtnValuedel(); });
   connect(m_btnValueAdd, &QPushButton::clicked, this, [this] { OnBnClickedBtnValueadd(); });
-  connect(m_cmbValueName, qOverload<int>(&QComboBox::activated), this, [this](int) { OnSelendokComboValuename(); });
+  connect(m_cmbValueName, qOverload<int>(&QComboBox::activated), this,
+          [this](int) { OnSelendokComboValuename(); });
   // The text before a choice: the edit field changes to the chosen item's text.
   connect(m_cmbValueName->lineEdit(), &QLineEdit::textEdited, this,
           [this](const QString& t) { m_sLastText = t.toStdString(); });
@@ -71,7 +74,9 @@ void CScWndSave::ShowValues() {
 }
 int CScWndSave::SaveScript() { return m_pScriptWindow ? m_pScriptWindow->SaveScript(0) : 0; }
 int CScWndSave::SavesToFile() const { return m_pScriptWindow ? m_pScriptWindow->m_bSaveFile : 0; }
-int& CScWndSave::SetsChanged() { return m_pScriptWindow ? m_pScriptWindow->m_bValueSetChanged : m_nNoWindowFlag; }
+int& CScWndSave::SetsChanged() {
+  return m_pScriptWindow ? m_pScriptWindow->m_bValueSetChanged : m_nNoWindowFlag;
+}
 
 // ---------------------------------------------------------------- combo
 

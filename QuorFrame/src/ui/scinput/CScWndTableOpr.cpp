@@ -20,8 +20,9 @@
 
 namespace {
 
-ScriptPaneRegistrar s_register("table_op",
-                               [](CDlgScriptWindow* w) -> CDlgScriptWnd* { return new CScWndTableOpr(w); });
+ScriptPaneRegistrar s_register("table_op", [](CDlgScriptWindow* w) -> CDlgScriptWnd* {
+  return new CScWndTableOpr(w);
+});
 
 QRect Dlu(const QWidget* w, int x, int y, int cx, int cy) {
   const QFontMetrics fm(w->font());
@@ -41,8 +42,8 @@ CScWndTableOpr::CScWndTableOpr(QWidget* pParent) : CDlgScriptWnd(pParent) {
   struct Place {
     QWidget* w;
     int id, x, y, cx, cy;
-  } places[] = {{m_btnDelete, IDC_DELETE, 1, 0, 31, 14}, {m_label, IDC_LABEL, 34, 3, 24, 9},
-                {m_editCount, IDC_COUNT, 58, 1, 30, 13}, {spin, IDC_SPIN, 79, 0, 11, 11},
+  } places[] = {{m_btnDelete, IDC_DELETE, 1, 0, 31, 14},  {m_label, IDC_LABEL, 34, 3, 24, 9},
+                {m_editCount, IDC_COUNT, 58, 1, 30, 13},  {spin, IDC_SPIN, 79, 0, 11, 11},
                 {m_btnInsert, IDC_INSERT, 89, 0, 31, 14}, {m_btnAdd, IDC_ADD, 122, 0, 31, 14}};
   for (const Place& p : places) {
     p.w->setGeometry(Dlu(this, p.x, p.y, p.cx, p.cy));
