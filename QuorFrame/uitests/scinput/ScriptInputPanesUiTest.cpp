@@ -264,6 +264,43 @@ TEST_F(ScriptPanesUi, ASwitchHeadingHidesItsGroupAtOnce) {
   EXPECT_EQ(grid->GetRowHeight(2), 0);
 }
 
+TEST_F(ScriptPanesUi, MalformedStyleItemsFromAScriptAreHarmless) {
+  JScript script = TwoVariables(dir + "/m.qcf");
+  RecordingWindow* w = Open(script, {"window=||=0,0,600,400,1,1,1", "input=||=0,0,400,300,0,0,3"});
+  CScWndInput* input = FindPane<CScWndInput>(w);
+  ASSERT_NE(input, nullptr);
+  const std::string id = std::to_string(input->m_nWndId);
+  struct Case {
+    std::string name, key, setting;
+  } cases[] = {
+      {id, "sel", "5,9,-7,99999"},
+      {id, "merge", "0,0,99999,99999"},
+      {id, "unmerge", ",,,"},
+      {id, "fix", "99999,99999"},
+      {id + ",-1,-1", "cell", "x"},
+      {id + ",99999,0", "cellpic", "nofile.png"},
+      {id + ",0,0", "cellalign", "a,b"},
+      {id + ",0,0", "celltxth", "big"},
+      {id + ",0,1", "cellimg", "1:2:x"},
+      {id + ",0,0", "celljif", "../../../etc/passwd.dxf"},
+      {id, "autosize", ""},
+      {id, "fixexcel", "1"},
+      {id, "fixexcel", "0"},
+  };
+  for (const Case& c : cases) {
+    BillItem item(c.name, c.key, c.setting);
+    input->SetStyle(item);
+    BillItem read(c.name, c.key, "before");
+    input->GetStyle(read);
+  }
+  EXPECT_TRUE(input->m_billStyle.empty());
+  EXPECT_EQ(input->m_grid->GetColumnCount(), 2);
+  input->m_grid->grab();
+  // The pane still reads its values back into the script.
+  w->UpdateDataFromView();
+  EXPECT_EQ(w->m_Script.m_variables.GetValue("name"), "abc");
+}
+
 // A script whose group variable "tbl" holds a table of three rows (texts "r0".."r2").
 JScript TableScript(const std::string& path) {
   JScript script;

@@ -82,6 +82,7 @@ class QUORFRAMEUI_EXPORT CScWndInput : public CDlgScriptWnd,
   bool GridCellOf(const std::string& name, CCellID& cell) const;
 
   CScriptParamCore::GridPlan m_plan;
+  bool m_bSizing = false;
   QPointer<QWidget> m_window;  // the owning window, guarded: callbacks outlive nothing
   QTimer* m_timers[3] = {nullptr, nullptr, nullptr};
 };

@@ -419,9 +419,10 @@ void CScWndInput::UpdateGroupFromTable(JVariableArray& list, int, int) {
 }
 
 void CScWndInput::CalcGridColWidth() {
-  if (!IsCreated()) return;
-  // New sizes may show or hide a scroll bar, which changes the client area they were
-  // taken from: take them again from the new one.
+  // New sizes may show or hide a scroll bar, which resizes the client area they were
+  // taken from: the resize it sends is not followed, the sizes are taken again here.
+  if (!IsCreated() || m_bSizing) return;
+  m_bSizing = true;
   for (int pass = 0; pass < 3; ++pass) {
     const QSize client = m_grid->viewport()->size();
     const std::vector<int> widths =
@@ -435,6 +436,7 @@ void CScWndInput::CalcGridColWidth() {
     m_grid->Refresh();
     if (m_grid->viewport()->size() == client) break;
   }
+  m_bSizing = false;
 }
 
 // ---------------------------------------------------------------- grid events
