@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -43,6 +44,12 @@ class RecordingWindow : public CDlgScriptWindow {
   }
   std::vector<std::string> runs;
 };
+
+// Lets events run until the condition holds (at most a generous while, for loaded machines).
+bool WaitUntil(const std::function<bool()>& done) {
+  for (int i = 0; i < 500 && !done(); ++i) quortest::Settle(10);
+  return done();
+}
 
 template <class Pane>
 Pane* FindPane(CDlgScriptWindow* w) {
@@ -140,7 +147,7 @@ TEST_F(ScriptPanesUi, TypedValuesReachTheWindowsScriptAndTheEditHandlerRuns) {
   EXPECT_EQ(grid->GetItemText(0, 1), "5");
 
   TypeInto(grid, 0, 1, "42");
-  quortest::Settle(60);
+  ASSERT_TRUE(WaitUntil([w] { return !w->runs.empty(); }));
   EXPECT_EQ(grid->GetItemText(0, 1), "42");
   // The window read its panes back before it ran the handler: the script has the value.
   EXPECT_EQ(w->m_Script.m_variables.GetValue("len"), "42");
@@ -149,7 +156,7 @@ TEST_F(ScriptPanesUi, TypedValuesReachTheWindowsScriptAndTheEditHandlerRuns) {
 
   // The handler bound to the cell of row 1, column 1 wins there.
   TypeInto(grid, 1, 1, "xyz");
-  quortest::Settle(60);
+  ASSERT_TRUE(WaitUntil([w] { return w->runs.size() > 1; }));
   ASSERT_EQ(w->runs.size(), 2u);
   EXPECT_NE(w->runs[1].find("onName"), std::string::npos) << w->runs[1];
   w->UpdateDataFromView();
@@ -166,15 +173,17 @@ TEST_F(ScriptPanesUi, APendingCallbackOfAClosedWindowDoesNotRun) {
   ASSERT_NE(input, nullptr);
   QTest::mouseClick(input->m_grid->viewport(), Qt::LeftButton, {}, CellCentre(input->m_grid, 1, 1));
   EXPECT_TRUE(input->IsTimerPending(CScWndInput::kTimerCellClick));
-  quortest::Settle(60);
+  ASSERT_TRUE(WaitUntil([w] { return !w->runs.empty(); }));
   ASSERT_EQ(w->runs.size(), 1u);
 
   // Closed (the dialog ended, the object still there) while the callback waits.
   QTest::mouseClick(input->m_grid->viewport(), Qt::LeftButton, {}, CellCentre(input->m_grid, 0, 1));
   ASSERT_TRUE(input->IsTimerPending(CScWndInput::kTimerCellClick));
   w->done(QDialog::Rejected);
-  quortest::Settle(60);
+  ASSERT_TRUE(WaitUntil([input] { return !input->IsTimerPending(CScWndInput::kTimerCellClick); }));
+  quortest::Settle(10);
   EXPECT_EQ(w->runs.size(), 1u);
+  delete w;
 
   // Closed by the person: the window goes, and so does its callback.
   RecordingWindow* w2 = Open(script, lines);
@@ -188,8 +197,7 @@ TEST_F(ScriptPanesUi, APendingCallbackOfAClosedWindowDoesNotRun) {
   // A timer that fires before the deletion finds the window closed.
   input2->OnTimer(CScWndInput::kTimerCellClick);
   EXPECT_TRUE(w2->runs.empty());
-  quortest::Settle(60);
-  EXPECT_TRUE(guard.isNull());
+  EXPECT_TRUE(WaitUntil([&guard] { return guard.isNull(); }));
 }
 
 TEST_F(ScriptPanesUi, InputStylesAreAppliedNotStoredAndCountsAreBounded) {
