@@ -1,0 +1,37 @@
+#pragma once
+// The web view of the frames and panes. It shows the page at its address: a local page
+// (a path or a file:// address) inside the view; a web address, which the view does not
+// fetch itself, as a link that the desktop's opener follows when clicked. Links inside
+// a page go through the suite's one rule for clicked links; nothing runs scripts.
+#include <QWidget>
+#include <string>
+
+#include "QuorFrame/ui/QuorFrameUiExport.h"
+
+class QTextBrowser;
+class QUrl;
+
+class QUORFRAMEUI_EXPORT CViewBrower : public QWidget {
+ public:
+  explicit CViewBrower(QWidget* parent = nullptr);
+  ~CViewBrower() override;
+
+  // The address becomes the view's and the view goes there at once.
+  void SetUrl(const std::string& url);
+  const std::string& GetUrl() const { return m_sUrl; }
+  // The page shown: the local file's address, or empty for a link page or no page.
+  std::string CurrentSource() const;
+  QTextBrowser* Browser() const { return m_pBrowser; }
+
+  // The address; a view shows it when it first appears.
+  std::string m_sUrl;
+
+ protected:
+  void showEvent(QShowEvent* e) override;
+
+ private:
+  void Navigate();
+  void OnAnchorClicked(const QUrl& url);
+  QTextBrowser* m_pBrowser = nullptr;
+  bool m_bShown = false;
+};

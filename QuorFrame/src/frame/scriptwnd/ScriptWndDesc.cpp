@@ -1,0 +1,310 @@
+#include "QuorFrame/ScriptWndDesc.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <set>
+
+#include "platform/Encoding.h"
+#include "platform/NumText.h"
+
+namespace {
+
+constexpr ScriptWndDesc::Kind kKinds[] = {
+    {"window", 0, "0,0,800,600,1,1,1", 0},
+    {"input", 1208, "-3,30,297,-60,1,0,2", 8},
+    {"table_op", 1214, "0,0,0,0,0,0,0", 8},
+    {"button", 1211, "-3,-3,297,27,1,1,0", 3},
+    {"view", 1208, "1,1,-300,-2,0,0,3", 12},
+    {"option", 1209, "-3,3,297,0,1,0,0", 0},
+    {"tab", 1212, "0,0,0,0,0,0,3", 8},
+};
+
+bool NoCase(const std::string& a, const char* b) { return plat::CompareNoCase(a, b) == 0; }
+
+std::vector<std::string> Split(const std::string& text, const std::string& sep) {
+  std::vector<std::string> out;
+  size_t start = 0;
+  for (;;) {
+    const size_t at = text.find(sep, start);
+    if (at == std::string::npos) {
+      out.push_back(text.substr(start));
+      return out;
+    }
+    out.push_back(text.substr(start, at - start));
+    start = at + sep.size();
+  }
+}
+
+int LeadingInt(const std::string& text) { return plat::CLeadingInt(text); }
+
+}  // namespace
+
+const ScriptWndDesc::Kind* ScriptWndDesc::FindKind(const std::string& sKind) {
+  for (const Kind& k : kKinds)
+    if (NoCase(sKind, k.sName)) return &k;
+  return nullptr;
+}
+
+std::vector<std::string> ScriptWndDesc::DefaultDescription() {
+  return {"window", "view=||=", "input=||==||==||=edit=act::0>>0", "button", "option"};
+}
+
+std::vector<std::string> ScriptWndDesc::SplitLine(const std::string& sLine) {
+  if (sLine.empty()) return {};
+  std::vector<std::string> fields = Split(sLine, kFieldSep);
+  if (fields.size() > 5) fields.resize(5);
+  return fields;
+}
+
+int ScriptWndDesc::SearchDlgID(const std::vector<std::string>& arDlg, int nIndex) {
+  // Follows "tab" parents; a line seen twice closes a cycle, which has no window.
+  std::set<int> seen;
+  for (;;) {
+    if (nIndex < 0 || nIndex >= static_cast<int>(arDlg.size())) return 0;
+    if (!seen.insert(nIndex).second) return -1;
+    const std::vector<std::string> f = SplitLine(arDlg[static_cast<size_t>(nIndex)]);
+    if (f.size() < 5) return 0;
+    if (NoCase(f[0], "window")) return nIndex;
+    if (!NoCase(f[0], "tab")) return 0;
+    nIndex = LeadingInt(f[4]);
+  }
+}
+
+std::vector<std::string> ScriptWndDesc::Problems(const std::vector<std::string>& arDlg) {
+  std::vector<std::string> out;
+  char buf[256];
+  for (int i = 0; i < static_cast<int>(arDlg.size()); ++i) {
+    const std::vector<std::string> f = SplitLine(arDlg[static_cast<size_t>(i)]);
+    if (f.empty()) continue;
+    if (!FindKind(f[0])) {
+      std::snprintf(buf, sizeof buf, "第%d行：未知的窗口类型“%.120s”", i, f[0].c_str());
+      out.emplace_back(buf);
+      continue;
+    }
+    if (f.size() < 5 || NoCase(f[0], "window")) continue;
+    const int parent = LeadingInt(f[4]);
+    if (SearchDlgID(arDlg, parent) < 0) {
+      std::snprintf(buf, sizeof buf, "第%d行：上级%d的\"tab\"行循环引用，该行不属于任何窗口", i,
+                    parent);
+      out.emplace_back(buf);
+      continue;
+    }
+    bool container = false;
+    if (parent >= 0 && parent < static_cast<int>(arDlg.size())) {
+      const std::vector<std::string> p = SplitLine(arDlg[static_cast<size_t>(parent)]);
+      container = !p.empty() && (NoCase(p[0], "window") || NoCase(p[0], "tab"));
+    }
+    if (!container && parent != -1) {
+      std::snprintf(buf, sizeof buf, "第%d行：上级%d不是\"window\"或\"tab\"行，按主窗口处理", i,
+                    parent);
+      out.emplace_back(buf);
+    }
+  }
+  return out;
+}
+
+bool ScriptWndDesc::LineBelongsTo(const std::vector<std::string>& arDlg, int nIndex, int nDlgID) {
+  if (nIndex < 0 || nIndex >= static_cast<int>(arDlg.size())) return false;
+  const std::vector<std::string> f = SplitLine(arDlg[static_cast<size_t>(nIndex)]);
+  if (f.empty()) return false;
+  if (f.size() < 5) return nDlgID == 0;
+  const int owner = NoCase(f[0], "window") ? nIndex : SearchDlgID(arDlg, LeadingInt(f[4]));
+  return owner == nDlgID;
+}
+
+std::vector<int> ScriptWndDesc::RectNumbers(const std::string& sRect) {
+  std::vector<int> a;
+  if (sRect.empty()) return a;
+  for (const std::string& piece : Split(sRect, ",")) {
+    if (a.size() == 7) break;
+    a.push_back(LeadingInt(piece));
+  }
+  return a;
+}
+
+int ScriptWndDesc::StretchFlags(int nMode) {
+  static constexpr int kFlags[] = {0, 4, 8, 12, 16, 24, 32, 36, 48};
+  return nMode >= 0 && nMode <= 8 ? kFlags[nMode] : -1;
+}
+
+void ScriptWndDesc::GetWndRect(JRect& rect, uint16_t& nFlags, const std::string& sRect,
+                               const JRect& client) {
+  const std::vector<int> a = RectNumbers(sRect);
+  const size_t n = a.size();
+  const double cw = client.Width(), ch = client.Height();
+  double w = rect.Width() < 1e-5 ? cw : rect.Width();
+  double h = rect.Height() < 1e-5 ? ch : rect.Height();
+  if (n >= 4) {
+    if (a[2] != 0) w = a[2] > 0 ? a[2] : cw + a[2];
+    if (a[3] != 0) h = a[3] > 0 ? a[3] : ch + a[3];
+  }
+  if (n >= 1) {
+    if (a[0] > 0) {
+      rect.left = a[0];
+      rect.right = rect.left + w;
+    } else if (a[0] < 0) {
+      rect.right = cw + a[0];
+      rect.left = rect.right - w;
+    } else {
+      rect.right = rect.left + w;
+    }
+  }
+  if (n >= 2) {
+    if (a[1] > 0) {
+      rect.top = a[1];
+      rect.bottom = rect.top + h;
+    } else if (a[1] < 0) {
+      rect.bottom = ch + a[1];
+      rect.top = rect.bottom - h;
+    } else {
+      rect.bottom = rect.top + h;
+    }
+  }
+  const int mode = n == 7 ? a[6] : 0;
+  const int flags = StretchFlags(mode);
+  if (flags >= 0) nFlags = static_cast<uint16_t>(flags);
+  if (n >= 5 && a[4] != 0) nFlags |= 1;
+  if (n >= 6 && a[5] != 0) nFlags |= 2;
+}
+
+void ScriptWndDesc::GetWindowRect(JRect& rect, int& bResizable, const std::string& sRect,
+                                  const JRect& ref, const Frame& frame) {
+  const std::vector<int> a = RectNumbers(sRect);
+  const size_t n = a.size();
+  bResizable = n == 7 ? a[6] : 1;
+  const int fx = bResizable ? frame.nSizingX : frame.nFixedX;
+  const int fy = bResizable ? frame.nSizingY : frame.nFixedY;
+  const double allowX = 2.0 * fx + 6 + 2.0 * frame.nBorderX;
+  const double allowY = 2.0 * fy + 6 + 2.0 * frame.nBorderY + frame.nCaption;
+  const double rw = ref.Width(), rh = ref.Height();
+  double w = rect.Width() < 1e-5 ? rw : rect.Width();
+  double h = rect.Height() < 1e-5 ? rh : rect.Height();
+  if (n >= 3) w = a[2] > 0 ? a[2] + allowX : rw + a[2];
+  if (n >= 4) h = a[3] > 0 ? a[3] + allowY : rh + a[3];
+  if (n >= 2) {
+    auto place = [](int mode, int offset, double extent, double size) {
+      if (mode == 0) return offset >= 0 ? double(offset) : extent + offset;
+      if (mode == 1) return extent / 2 - size / 2 + offset;
+      return offset >= 0 ? extent - size - offset : extent + offset;
+    };
+    const int mx = n >= 5 ? a[4] : 0, my = n >= 6 ? a[5] : 0;
+    rect.left = place(mx, a[0], rw, w);
+    rect.top = place(my, a[1], rh, h);
+  }
+  rect.right = rect.left + w;
+  rect.bottom = rect.top + h;
+}
+
+std::vector<std::pair<std::string, std::string>> ScriptWndDesc::OptionItems(
+    const std::string& sText) {
+  std::vector<std::pair<std::string, std::string>> items;
+  if (sText.empty()) return items;
+  for (const std::string& piece : Split(sText, "|")) {
+    const size_t eq = piece.find('=');
+    if (eq == std::string::npos)
+      items.emplace_back(piece, std::string());
+    else
+      items.emplace_back(piece.substr(0, eq), piece.substr(eq + 1));
+  }
+  return items;
+}
+
+std::string ScriptWndDesc::VariableTitle(const std::string& sVariable) {
+  std::string title;
+  for (const auto& [key, value] : OptionItems(sVariable))
+    if (!key.empty() && value.empty()) title = key;
+  return title;
+}
+
+ScriptWndDesc::WindowOptions ScriptWndDesc::ParseWindowOptions(const std::string& sOption) {
+  WindowOptions o;
+  for (const auto& [key, value] : OptionItems(sOption)) {
+    if (NoCase(key, "save")) {
+      o.bSave = 1;
+    } else if (NoCase(key, "clear")) {
+      o.bClear = 1;
+    } else if (NoCase(key, "title") && !value.empty()) {
+      o.sTitle = value;
+    } else if (!key.empty() && value.empty()) {
+      o.sTitle = key;
+    } else if (NoCase(key, "close")) {
+      o.sOnDestroy = value;
+    }
+  }
+  return o;
+}
+
+std::string ScriptWndDesc::EventKey(const std::string& sName, int nId) {
+  return sName + "_" + std::to_string(nId);
+}
+
+ScriptWndDesc::Command ScriptWndDesc::ParseCommand(const std::string& sCommand) {
+  Command c;
+  const size_t colons = sCommand.find("::");
+  std::string rest;
+  if (colons == std::string::npos) {
+    c.sKind = sCommand;
+  } else {
+    c.sKind = colons == 0 ? std::string("act") : sCommand.substr(0, colons);
+    rest = sCommand.substr(colons + 2);
+  }
+  std::transform(c.sKind.begin(), c.sKind.end(), c.sKind.begin(),
+                 [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
+  const size_t view = rest.find(">>");
+  c.sTarget = rest.substr(0, view);
+  if (view != std::string::npos) {
+    const std::string tail = rest.substr(view + 2);
+    const size_t sub = tail.find("##");
+    c.nView = LeadingInt(tail.substr(0, sub));
+    if (sub != std::string::npos) c.nSub = LeadingInt(tail.substr(sub + 2));
+  }
+  return c;
+}
+
+std::vector<std::string> ScriptWndDesc::SplitList(const std::string& sList) {
+  std::vector<std::string> out;
+  if (sList.empty()) return out;
+  for (std::string& piece : Split(sList, ";"))
+    if (!piece.empty()) out.push_back(std::move(piece));
+  return out;
+}
+
+std::string ScriptWndDesc::BareNameToFun(const std::string& sCommands) {
+  if (sCommands.empty() || sCommands.find("::") != std::string::npos) return sCommands;
+  return "fun::" + sCommands;
+}
+
+void ScriptWndDesc::SplitHandler(const std::string& sValue, std::string& sCommands,
+                                 std::string& sOptions) {
+  const size_t q = sValue.find('?');
+  sCommands = BareNameToFun(sValue.substr(0, q));
+  sOptions = q == std::string::npos ? std::string() : sValue.substr(q + 1);
+}
+
+ScriptWndDesc::Options ScriptWndDesc::ParseOptions(const std::string& sOptions) {
+  Options o;
+  for (const std::string& opt : SplitList(sOptions)) {
+    if (NoCase(opt, "save")) o.bSave = 1;
+    else if (NoCase(opt, "noZoom")) o.bNoZoom = 1;
+    else if (NoCase(opt, "ok")) o.bOk = 1;
+    else if (NoCase(opt, "cancel")) o.bCancel = 1;
+  }
+  return o;
+}
+
+void ScriptWndDesc::HotKeyLetters(std::vector<std::string>& ary, int nPerRow, int nRows) {
+  static const char* const kRows[] = {"QWERTYUIOP", "ASDFGHJKL;", "ZXCVBNM,./"};
+  nPerRow = std::clamp(nPerRow, 0, 10);
+  nRows = std::clamp(nRows, 0, 3);
+  for (int r = 0; r < nRows; ++r)
+    for (int i = 0; i < nPerRow; ++i) ary.emplace_back(1, kRows[r][i]);
+}
+
+bool ScriptWndDesc::SplitPaneButton(const std::string& sValue, int& nPane, int& nButton) {
+  const size_t dash = sValue.find('-');
+  if (dash == std::string::npos) return false;
+  nPane = LeadingInt(sValue.substr(0, dash));
+  nButton = LeadingInt(sValue.substr(dash + 1));
+  return true;
+}

@@ -1,0 +1,89 @@
+#include "QuorFrame/ui/CViewBrower.h"
+
+#include <QFileInfo>
+#include <QTextBrowser>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "platform/Opener.h"
+
+namespace {
+
+bool IsWebAddress(const QString& text) {
+  return text.startsWith("http://", Qt::CaseInsensitive) ||
+         text.startsWith("https://", Qt::CaseInsensitive);
+}
+
+// The local file an address names, or empty.
+QString LocalFile(const QString& text) {
+  if (text.startsWith("file:", Qt::CaseInsensitive)) return QUrl(text).toLocalFile();
+  if (text.contains("://")) return QString();
+  QString path = text;
+  path.replace('\\', '/');
+  return QFileInfo(path).isFile() ? QFileInfo(path).absoluteFilePath() : QString();
+}
+
+}  // namespace
+
+CViewBrower::CViewBrower(QWidget* parent) : QWidget(parent) {
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  m_pBrowser = new QTextBrowser(this);
+  m_pBrowser->setOpenLinks(false);
+  m_pBrowser->setOpenExternalLinks(false);
+  layout->addWidget(m_pBrowser);
+  connect(m_pBrowser, &QTextBrowser::anchorClicked, this,
+          [this](const QUrl& url) { OnAnchorClicked(url); });
+}
+
+CViewBrower::~CViewBrower() = default;
+
+void CViewBrower::SetUrl(const std::string& url) {
+  m_sUrl = url;
+  Navigate();
+}
+
+std::string CViewBrower::CurrentSource() const {
+  QUrl src = m_pBrowser->source();
+  return src.isEmpty() ? std::string() : src.toString().toStdString();
+}
+
+void CViewBrower::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (!m_bShown) {
+    m_bShown = true;
+    Navigate();
+  }
+}
+
+void CViewBrower::Navigate() {
+  const QString address = QString::fromStdString(m_sUrl).trimmed();
+  const QString file = LocalFile(address);
+  if (!file.isEmpty()) {
+    m_pBrowser->setSource(QUrl::fromLocalFile(file));
+    return;
+  }
+  m_pBrowser->setSource(QUrl());
+  if (address.isEmpty()) {
+    m_pBrowser->clear();
+  } else if (IsWebAddress(address)) {
+    const QString shown = address.toHtmlEscaped();
+    m_pBrowser->setHtml(QString("<p><a href=\"%1\">%1</a></p>").arg(shown));
+  } else {
+    // Not a page this view can reach: say where it was asked to go, as plain text.
+    m_pBrowser->setPlainText(address);
+  }
+}
+
+void CViewBrower::OnAnchorClicked(const QUrl& url) {
+  QUrl target = m_pBrowser->source().isEmpty() ? url : m_pBrowser->source().resolved(url);
+  if (target.isLocalFile()) {
+    const QString suffix = QFileInfo(target.toLocalFile()).suffix().toLower();
+    if (suffix == "html" || suffix == "htm" || suffix == "txt" || suffix == "md") {
+      m_sUrl = target.toLocalFile().toStdString();
+      Navigate();
+      return;
+    }
+  }
+  plat::OpenLink(target.toString().toStdString());
+}

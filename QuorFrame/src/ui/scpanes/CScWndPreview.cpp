@@ -1,0 +1,666 @@
+#include "QuorFrame/ui/CScWndPreview.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <cstdio>
+
+#include "QuorCtrl/frame/CJTabView.h"
+#include "QuorFrame/CRunJScriptOut.h"
+#include "QuorFrame/CRunningScript.h"
+#include "QuorFrame/CScPreviewSpec.h"
+#include "QuorFrame/JVariable.h"
+#include "QuorFrame/ui/CDlgScriptWindow.h"
+#include "QuorFrame/ui/CViewBrower.h"
+#include "QuorFrame/ui/CViewDraw.h"
+#include "QuorFrame/ui/CViewImage.h"
+#include "QuorFrame/ui/CViewPicture.h"
+#include "QuorFrame/ui/CViewTable.h"
+#include "QuorFrame/ui/CViewWord.h"
+#include "QuorFrame/ui/ScriptPaneFactory.h"
+#include "QuorGrid/CCellID.h"
+#include "QuorGrid/grid/CCellRange.h"
+#include "QuorGrid/ui/CGridCtrl.h"
+#include "QuorStd/CStringOpr.h"
+#include "QuorView/JBoundingBox.h"
+#include "QuorView/JImageArray.h"
+#include "QuorView/JMaterial.h"
+#include "QuorView/ui/CGLView.h"
+
+namespace {
+
+using Spec = CScPreviewSpec;
+
+ScriptPaneRegistrar registrar("view", [](CDlgScriptWindow* w) -> CDlgScriptWnd* {
+  return new CScWndPreview(w);
+});
+
+// A file a script names: the path (a variable's data goes to a temporary file first),
+// or empty when there is no such file. *pTemp tells the caller to delete it afterwards.
+std::string NamedFile(CDlgScriptWnd& pane, const std::string& arg, bool* pTemp) {
+  std::string path = arg;
+  *pTemp = pane.LoadVariFile(path) != 0;
+  if (path.empty() || !QFileInfo(QString::fromStdString(path)).isFile()) return std::string();
+  return path;
+}
+
+void DropTemp(const std::string& path, bool temp) {
+  if (temp && !path.empty()) std::remove(path.c_str());
+}
+
+CRunJScriptOut* CurrentRun() {
+  CRunningScript* run = RunningScript();
+  return run && run->IsRunning() ? run->m_pOut : nullptr;
+}
+
+}  // namespace
+
+CScWndPreview::CScWndPreview(CDlgScriptWindow* pParent) : CDlgScriptWnd(pParent) {
+  m_szMinClient = QSize(30, 30);
+}
+
+CScWndPreview::~CScWndPreview() = default;
+
+void CScWndPreview::SetOption() {
+  if (m_sOption.empty()) m_sOption = Spec::kDefaultOption;
+}
+
+void CScWndPreview::SetVariable() {
+  const JScript* script = m_pScriptWindow ? &m_pScriptWindow->m_Script : nullptr;
+  Spec::BuildDescriptions(m_sVariable, script, m_recView);
+  if (m_pTabView) {
+    DropViews();
+    CreateViews();
+  }
+}
+
+int CScWndPreview::OnInitDialog() {
+  CDlgScriptWnd::OnInitDialog();
+  SetControlInfo(kTabViewId, kSizeX | kSizeY);
+  m_pTabView = new CJTabView(this);
+  m_pTabView->OnCreate();
+  SetDlgCtrlID(m_pTabView, kTabViewId);
+  m_pTabView->setGeometry(rect());
+  m_pTabView->show();
+  CreateViews();
+  return 1;
+}
+
+void CScWndPreview::DropViews() {
+  if (m_pTabView) {
+    for (const Made& m : m_aMade)
+      if (auto* table = dynamic_cast<CViewTable*>(m.view)) table->ForgetEdits();
+    m_pTabView->DeleteAllView();
+  }
+  m_aMade.clear();
+}
+
+void CScWndPreview::CreateViews() {
+  m_aMade.assign(static_cast<std::size_t>(m_recView.GetSize()), Made());
+  m_pTabView->ShowTabCtrl(m_recView.GetSize() > 1);
+  int nextId = kFirstViewId;
+  const QRect rc = rect();
+  for (int i = 0; i < m_recView.GetSize(); ++i) {
+    BillItem& d = m_recView[static_cast<std::size_t>(i)];
+    Spec::CompleteDescription(d);
+    const uint16_t id = static_cast<uint16_t>(nextId);
+    QWidget* view = nullptr;
+    switch (Spec::ViewKindOf(d.m_sName)) {
+      case Spec::kView2D: view = CreateViewDraw2D(d, id, rc); break;
+      case Spec::kView3D: view = CreateViewDraw3D(d, id, rc); break;
+      case Spec::kViewWord: view = CreateViewWord(d, id, rc); break;
+      case Spec::kViewTable: view = CreateViewTable(d, id, rc); break;
+      case Spec::kViewWeb: view = CreateViewBrowser(d, id, rc); break;
+      case Spec::kViewPicture: view = CreateViewPicture(d, id, rc); break;
+      default: break;
+    }
+    if (!view) continue;
+    ++nextId;
+    m_aMade[static_cast<std::size_t>(i)].view = view;
+    m_aMade[static_cast<std::size_t>(i)].tab = m_pTabView->m_wndTabCtrl
+                                                   ? m_pTabView->m_wndTabCtrl->GetItemCount() - 1
+                                                   : -1;
+    auto* draw = dynamic_cast<CViewDrawBase*>(view);
+    if (draw && Spec::SchematicFlag(d) && m_pScriptWindow &&
+        (Spec::IsType(d, "img"))) {
+      ImageSetup& preview = m_pScriptWindow->m_Script.m_preview;
+      JDatabase copy = preview.m_Database;
+      draw->SetImages(copy, 1);
+      JRect rcView = preview.m_rcView;
+      draw->SetImagesRect(rcView);
+      if (CQuor3DCtrl* ctrl = draw->Get3DCtrl()) {
+        if (ctrl->m_pGLView) {
+          ctrl->m_pGLView->SetCamera(preview.m_Camera);
+          ctrl->m_pGLView->Refresh();
+        }
+      }
+    }
+  }
+  if (!m_recView.IsEmpty()) m_pTabView->SetCurView(0);
+}
+
+QWidget* CScWndPreview::AddTab(BillItem& d, QWidget* view) {
+  m_pTabView->AddView(d.m_sValue, view, d.m_sInfo);
+  return view;
+}
+
+CViewDrawBase* CScWndPreview::CreateViewDraw2D(BillItem& d, uint16_t nID, QRect rc) {
+  CViewDrawBase* base = m_pScriptWindow ? m_pScriptWindow->GetNewViewDrawBase() : new CViewDraw;
+  if (!base) return nullptr;
+  base->setParent(this);
+  SetDlgCtrlID(base, nID);
+  base->setGeometry(rc);
+  auto* draw = dynamic_cast<CViewDraw*>(base);
+  if (draw) {
+    draw->m_bEditEntities = 0;
+    draw->m_bUseTools = 1;
+    draw->Init();
+  }
+  AddTab(d, base);
+  base->OnActivateView(true);  // the mouse tools answer inside the pane
+  if (draw) {
+    draw->m_bEditEntities = Spec::EditFlag(d) ? 1 : 0;
+    draw->m_bUseTools = Spec::PickFlag(d) ? 1 : 0;
+  }
+  return base;
+}
+
+CViewImage* CScWndPreview::CreateViewDraw3D(BillItem& d, uint16_t nID, QRect rc) {
+  auto* view = new CViewImage(this);
+  view->m_bAutoDelete = 0;  // the tab view owns it
+  SetDlgCtrlID(view, nID);
+  view->setGeometry(rc);
+  AddTab(d, view);
+  return view;
+}
+
+CViewWord* CScWndPreview::CreateViewWord(BillItem& d, uint16_t nID, QRect rc) {
+  auto* view = new CViewWord(this);
+  SetDlgCtrlID(view, nID);
+  view->setGeometry(rc);
+  AddTab(d, view);
+  return view;
+}
+
+CViewTable* CScWndPreview::CreateViewTable(BillItem& d, uint16_t nID, QRect rc) {
+  auto* view = new CViewTable(this);
+  SetDlgCtrlID(view, nID);
+  view->setGeometry(rc);
+  AddTab(d, view);
+  return view;
+}
+
+CViewBrower* CScWndPreview::CreateViewBrowser(BillItem& d, uint16_t nID, QRect rc) {
+  auto* view = new CViewBrower(this);
+  SetDlgCtrlID(view, nID);
+  view->setGeometry(rc);
+  AddTab(d, view);
+  return view;
+}
+
+CViewPicture* CScWndPreview::CreateViewPicture(BillItem& d, uint16_t nID, QRect rc) {
+  auto* view = new CViewPicture(this);
+  SetDlgCtrlID(view, nID);
+  view->setGeometry(rc);
+  AddTab(d, view);
+  return view;
+}
+
+int CScWndPreview::IsType(const BillItem& d, const std::string& sKind) const {
+  return Spec::IsType(d, sKind);
+}
+
+int CScWndPreview::FindView(int nPos, const std::string& sKind) const {
+  return Spec::FindView(m_recView, nPos, sKind);
+}
+
+QWidget* CScWndPreview::GetView(int nDesc) const {
+  return nDesc >= 0 && nDesc < static_cast<int>(m_aMade.size())
+             ? m_aMade[static_cast<std::size_t>(nDesc)].view
+             : nullptr;
+}
+
+int CScWndPreview::GetViewTab(int nDesc) const {
+  return nDesc >= 0 && nDesc < static_cast<int>(m_aMade.size())
+             ? m_aMade[static_cast<std::size_t>(nDesc)].tab
+             : -1;
+}
+
+QWidget* CScWndPreview::FindViewWidget(int nPos, const std::string& sKind) const {
+  return GetView(FindView(nPos, sKind));
+}
+
+// ---- settings ----
+
+void CScWndPreview::SetStyle(BillItem& item) {
+  const Spec::Key key = Spec::SetKey(item.m_sValue);
+  if (key == Spec::kKeyNone) {
+    CDlgScriptWnd::SetStyle(item);
+    return;
+  }
+  const Spec::Address at = Spec::ParseAddress(item.m_sName);
+  if (key == Spec::kFix && !Spec::FixAddressesTable(m_recView, at)) {
+    // The painting flag of pictures and backgrounds: kept where painting reads it.
+    CDlgScriptWnd::SetStyle(item);
+    return;
+  }
+  if (key == Spec::kTab) {
+    if (m_pTabView) m_pTabView->SetCurView(Spec::LeadingInt(item.m_sInfo));
+    return;
+  }
+  const int desc = FindView(at.position, Spec::KeyViewKind(key));
+  QWidget* view = GetView(desc);
+  if (!view) return;
+  switch (Spec::ViewKindOf(m_recView[static_cast<std::size_t>(desc)].m_sName)) {
+    case Spec::kView2D:
+    case Spec::kView3D:
+      SetDrawStyle(key, item, view);
+      break;
+    case Spec::kViewWord:
+      SetWordStyle(key, item, static_cast<CViewWord*>(view));
+      break;
+    case Spec::kViewTable:
+      SetTableStyle(key, item, static_cast<CViewTable*>(view));
+      break;
+    case Spec::kViewWeb:
+      static_cast<CViewBrower*>(view)->SetUrl(item.m_sInfo);
+      break;
+    case Spec::kViewPicture: {
+      auto* pic = static_cast<CViewPicture*>(view);
+      const QImage img = LoadImageFile(item.m_sInfo);
+      if (img.isNull()) {
+        pic->m_hBitmap = QImage();
+        pic->m_stcPicture.clear();
+        break;
+      }
+      const std::string fix = m_billStyle.GetInfoByNameValue(item.m_sName, "Fix", 0, "");
+      pic->InitBitmap(img, Spec::LeadingInt(fix) != 0 ? 0 : 1);
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void CScWndPreview::SetDrawStyle(int key, BillItem& item, QWidget* view) {
+  auto* base = static_cast<CViewDrawBase*>(view);
+  auto* draw = dynamic_cast<CViewDraw*>(view);
+  CQuor3DCtrl* ctrl = base->Get3DCtrl();
+  CGLView* gl = ctrl ? ctrl->m_pGLView : nullptr;
+  const std::string& arg = item.m_sInfo;
+  switch (key) {
+    case Spec::kJif: {
+      bool temp = false;
+      const std::string path = NamedFile(*this, arg, &temp);
+      if (path.empty()) return;
+      if (gl) {
+        gl->m_database.ReadFile(path, "", 0);
+        gl->Refresh();
+      } else {
+        JDatabase db;
+        if (db.ReadFile(path, "", 0)) {
+          if (draw) {
+            draw->Add(db);
+            draw->update();
+          } else {
+            base->SetImages(db, 0);
+          }
+        }
+      }
+      DropTemp(path, temp);
+      return;
+    }
+    case Spec::kImg: {
+      const Spec::ImgOp op = Spec::ImgOperation(arg);
+      if (op == Spec::kImgReset) {
+        if (gl) {
+          gl->m_database.m_ImageArray.Reset();
+          gl->Refresh();
+        } else if (draw) {
+          draw->Reset();
+          draw->update();
+        }
+      } else if (op == Spec::kImgFitAll) {
+        if (gl) {
+          gl->FitAll();
+        } else if (draw) {
+          draw->Init();
+          draw->update();
+        }
+      } else {
+        JImageArray list;
+        LoadImageArray(arg, list);
+        if (list.GetSize() == 0) {
+          if (CRunJScriptOut* out = CurrentRun()) {
+            if (gl) {
+              gl->m_database = out->m_db;
+            } else if (draw) {
+              draw->Add(out->m_db);
+            }
+          }
+        }
+        if (gl) {
+          gl->m_database.AddImgToDb(list);
+          gl->Refresh();
+        } else if (draw) {
+          draw->Add(list);
+          draw->update();
+        }
+      }
+      return;
+    }
+    case Spec::kZoom: {
+      JBoundingBox box;
+      box.SetDataByString(arg);
+      if (!box.isValid(0.0)) return;
+      if (gl) {
+        gl->ZoomWindow(box);
+        if (ctrl) ctrl->update();
+      } else {
+        JRect rc = box.GetRect();
+        base->SetImagesRect(rc);
+        base->update();
+      }
+      return;
+    }
+    case Spec::kViewColor:
+      if (gl) {
+        gl->m_nBackMode = Spec::LeadingInt(arg);
+        gl->Refresh();
+      } else if (draw) {
+        draw->m_nViewColor = Spec::LeadingInt(arg);
+        draw->update();
+      }
+      return;
+    case Spec::kEnableRotate:
+    case Spec::kEnablePan:
+    case Spec::kEnableZoom:
+      if (ctrl) {
+        const int on = Spec::LeadingInt(arg) > 0 ? 1 : 0;
+        (key == Spec::kEnableRotate ? ctrl->m_bRotate
+                                    : key == Spec::kEnablePan ? ctrl->m_bPan : ctrl->m_bZoom) = on;
+      }
+      return;
+    case Spec::kVisibleButton:
+    case Spec::kVisibleBall:
+    case Spec::kVisibleTools:
+      if (gl) {
+        const int on = Spec::LeadingInt(arg) > 0 ? 1 : 0;
+        if (key != Spec::kVisibleBall) gl->m_bShowButtons = on;
+        if (key != Spec::kVisibleButton) gl->m_bShowNavigation = on;
+        gl->Refresh();
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+void CScWndPreview::SetWordStyle(int key, BillItem& item, CViewWord* view) {
+  CRichEditBaseCtrl& rich = view->GetRichEditCtrl();
+  const std::string& arg = item.m_sInfo;
+  auto toggled = [&](void (CRichEditBaseCtrl::*toggle)()) {
+    (rich.*toggle)();
+    if (arg.empty()) return;
+    rich.AppendText(arg);
+    (rich.*toggle)();
+  };
+  switch (key) {
+    case Spec::kRtf: {
+      bool temp = false;
+      const std::string path = NamedFile(*this, arg, &temp);
+      if (path.empty()) return;
+      rich.LoadRTF(path);
+      DropTemp(path, temp);
+      return;
+    }
+    case Spec::kTxt: rich.AppendText(arg); return;
+    case Spec::kBold: toggled(&CRichEditBaseCtrl::SetBold); return;
+    case Spec::kItalic: toggled(&CRichEditBaseCtrl::SetItalic); return;
+    case Spec::kUnderline: toggled(&CRichEditBaseCtrl::SetUnderlined); return;
+    case Spec::kStrikeout: toggled(&CRichEditBaseCtrl::SetStrikeout); return;
+    case Spec::kFont: rich.SetFontName(arg); return;
+    case Spec::kFontSize: rich.SetFontSize(Spec::LeadingInt(arg)); return;
+    case Spec::kColor: {
+      JGLColor c;
+      c.SetDataByString(arg, ",");
+      // Scripts write 0..255 or 0..1 components.
+      if (c.m_fRed > 1 || c.m_fGreen > 1 || c.m_fBlue > 1) c = c.to_1();
+      rich.SetColour(c.GetColorRef());
+      return;
+    }
+    case Spec::kTxtAlign:
+      switch (Spec::LeadingInt(arg)) {
+        case 0: rich.SetLeft(); break;
+        case 1: rich.SetCenter(); break;
+        case 2: rich.SetRight(); break;
+        case 3: rich.SetJustify(); break;
+        case 4: rich.SetBullet(); break;
+        default: break;
+      }
+      return;
+    default:
+      return;
+  }
+}
+
+void CScWndPreview::SetTableStyle(int key, BillItem& item, CViewTable* view) {
+  CTableParam& table = view->m_Table;
+  CGridCtrl* grid = view->GetGrid();
+  const std::string& arg = item.m_sInfo;
+  const Spec::Address at = Spec::ParseAddress(item.m_sName);
+  auto refill = [&] { view->UpdateViewFromData(table); };
+  switch (key) {
+    case Spec::kQsf: {
+      bool temp = false;
+      const std::string path = NamedFile(*this, arg, &temp);
+      if (path.empty()) return;
+      CTableParam loaded;
+      if (loaded.LoadFile(path)) {
+        table = loaded;
+        refill();
+        view->m_nTableSource = 1;
+        if (!temp) view->m_sFilePath = path;
+        view->MarkSaved();
+      }
+      DropTemp(path, temp);
+      return;
+    }
+    case Spec::kRow:
+    case Spec::kCol: {
+      const int n = Spec::LeadingInt(arg);
+      const int rows = key == Spec::kRow ? n : table.m_nRow;
+      const int cols = key == Spec::kCol ? n : table.m_nCol;
+      // A count from a script never grows the table past what a table may hold.
+      if (rows < 0 || cols < 0 || rows > CTableParam::kMaxRows || cols > CTableParam::kMaxCols ||
+          static_cast<long long>(rows) * cols > CTableParam::kMaxRecordCells)
+        return;
+      table.m_nRow = rows;
+      table.m_nCol = cols;
+      table.ReviseParam();
+      refill();
+      return;
+    }
+    case Spec::kSel: {
+      int r1, c1, r2, c2;
+      Spec::ParseCellRange(arg, r1, c1, r2, c2);
+      if (grid) grid->SetSelectedRange(CCellRange(r1, c1, r2, c2), false, true);
+      return;
+    }
+    case Spec::kMerge:
+    case Spec::kUnmerge: {
+      int r1, c1, r2, c2;
+      Spec::ParseCellRange(arg, r1, c1, r2, c2);
+      if (r1 < 0 || c1 < 0 || r2 < 0 || c2 < 0) return;
+      if (key == Spec::kMerge)
+        table.Merge(CCellID(r1, c1), CCellID(r2, c2));
+      else
+        table.UnMerge(CCellID(r1, c1), CCellID(r2, c2));
+      refill();
+      return;
+    }
+    case Spec::kAutoSize: {
+      const QRect client = view->rect();
+      double l = client.left(), t = client.top(), r = client.right() + 1, b = client.bottom() + 1;
+      if (grid && grid->m_bNumberedHeader) {
+        l += grid->GetColumnWidth(0);
+        t += grid->GetRowHeight(0);
+      }
+      JRect rc(l, t, r, b);
+      rc *= 0.2;
+      rc -= 1.0;
+      table.AutoSize(rc);
+      refill();
+      return;
+    }
+    case Spec::kFixExcel:
+      if (grid) grid->m_bNumberedHeader = Spec::LeadingInt(arg) > 0;
+      refill();
+      return;
+    case Spec::kFix: {
+      CCellID id;
+      id.Set(arg, ",");
+      if (grid && id.row >= 0) grid->SetFixedRowCount(id.row);
+      if (grid && id.col >= 0) grid->SetFixedColumnCount(id.col);
+      if (grid) grid->update();
+      return;
+    }
+    case Spec::kSelCell:
+      return;
+    default:
+      break;
+  }
+  if (!Spec::IsCellKey(static_cast<Spec::Key>(key))) return;
+  sCellText probe;
+  if (at.row < 0 || at.col < 0 || !table.GetItem(at.row, at.col, probe)) return;
+  sCellText* cell = table.GetItemPtr(at.row, at.col);
+  if (!cell) return;
+  switch (key) {
+    case Spec::kCell:
+      cell->m_nType = 0;
+      cell->m_sText = arg;
+      break;
+    case Spec::kCellAlign:
+      Spec::ParseCellAlign(arg, cell->HAlign(), cell->VAlign());
+      break;
+    case Spec::kCellTxtH:
+      cell->m_dTextHeight = Spec::LeadingDouble(arg);
+      break;
+    case Spec::kCellImg: {
+      cell->m_nType = 1;
+      cell->m_arImage.clear();
+      JImageArray list;
+      LoadImageArray(arg, list);
+      cell->m_Database.AddImgToDb(list);
+      if (cell->m_Database.m_ImageArray.GetSize() == 0)
+        if (CRunJScriptOut* out = CurrentRun()) cell->m_Database = out->m_db;
+      break;
+    }
+    case Spec::kCellJif:
+    case Spec::kCellPic: {
+      cell->m_nType = key == Spec::kCellJif ? 1 : 5;
+      JVariable* var =
+          m_pScriptWindow ? m_pScriptWindow->m_Script.m_variables.AnalysisByName(arg) : nullptr;
+      if (var) {
+        cell->m_arImage = var->m_aData;
+      } else {
+        cell->m_arImage.clear();
+        CStringOpr::ReadFileToByteArray(RunningScript()->GetAbsolutePath(arg), cell->m_arImage);
+      }
+      cell->m_Database.m_ImageArray.Reset();
+      break;
+    }
+    default:
+      break;
+  }
+  if (grid) {
+    const CCellID shown = grid->UpdateViewFromData(CCellID(at.row, at.col));
+    if (grid->IsValid(shown)) grid->UpdateViewFromData(shown, *cell, 1);
+    grid->update();
+  }
+}
+
+// ---- queries ----
+
+void CScWndPreview::GetStyle(BillItem& item) {
+  const Spec::Key key = Spec::QueryKey(item.m_sValue);
+  if (key == Spec::kKeyNone) {
+    CDlgScriptWnd::GetStyle(item);
+    return;
+  }
+  if (key == Spec::kTab) {
+    if (m_pTabView) item.m_sInfo = Spec::IntText(m_pTabView->GetCurView());
+    return;
+  }
+  const Spec::Address at = Spec::ParseAddress(item.m_sName);
+  QWidget* view = FindViewWidget(at.position, Spec::KeyViewKind(key));
+  if (!view) return;
+  if (key == Spec::kZoom) {
+    auto* base = static_cast<CViewDrawBase*>(view);
+    CQuor3DCtrl* ctrl = base->Get3DCtrl();
+    JBoundingBox box;
+    if (ctrl && ctrl->m_pGLView) {
+      ctrl->m_pGLView->GetViewBox(box);
+    } else {
+      const JRect rc = base->GetImagesRect();
+      box = JBoundingBox(rc.minPoint(), rc.maxPoint());
+    }
+    item.m_sInfo = box.GetDataToString();
+    return;
+  }
+  GetTableStyle(key, item, static_cast<CViewTable*>(view));
+}
+
+void CScWndPreview::GetTableStyle(int key, BillItem& item, CViewTable* view) {
+  CTableParam& table = view->m_Table;
+  CGridCtrl* grid = view->GetGrid();
+  const Spec::Address at = Spec::ParseAddress(item.m_sName);
+  auto rangeText = [](const CCellRange& r) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%d,%d,%d,%d", r.GetMinRow(), r.GetMinCol(), r.GetMaxRow(),
+                  r.GetMaxCol());
+    return std::string(buf);
+  };
+  switch (key) {
+    case Spec::kRow: item.m_sInfo = Spec::IntText(table.m_nRow); return;
+    case Spec::kCol: item.m_sInfo = Spec::IntText(table.m_nCol); return;
+    case Spec::kSel:
+      if (grid) item.m_sInfo = rangeText(grid->GetSelectedCellRange());
+      return;
+    case Spec::kSelCell:
+      if (grid) {
+        std::vector<CCellID> cells;
+        grid->GetSelectCells(cells);
+        CellIDArray ids;
+        for (const CCellID& c : cells) ids.Add(c);
+        item.m_sInfo = ids.Get(";");
+      }
+      return;
+    case Spec::kMerge:
+      // The merged block that holds the cell of the address.
+      if (grid) {
+        CCellRange range(at.row, at.col, at.row, at.col);
+        grid->GetMergeCellBySelect(range);
+        item.m_sInfo = rangeText(range);
+      }
+      return;
+    case Spec::kFixExcel:
+      if (grid) item.m_sInfo = Spec::IntText(grid->m_bNumberedHeader ? 1 : 0);
+      return;
+    case Spec::kCell:
+    case Spec::kCellImg:
+    case Spec::kCellJif:
+    case Spec::kCellPic: {
+      sCellText probe;
+      if (at.row < 0 || at.col < 0 || !table.GetItem(at.row, at.col, probe)) return;
+      sCellText* cell = table.GetItemPtr(at.row, at.col);
+      if (grid) {
+        const CCellID shown = grid->UpdateViewFromData(CCellID(at.row, at.col));
+        if (grid->IsValid(shown)) grid->UpdateDataFromView(shown, *cell);
+      }
+      item.m_sInfo = cell->m_sText;
+      return;
+    }
+    default:
+      return;  // autosize, unmerge: the view is found, nothing is answered
+  }
+}

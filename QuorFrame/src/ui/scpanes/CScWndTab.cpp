@@ -1,0 +1,27 @@
+#include "QuorFrame/ui/CScWndTab.h"
+
+#include "QuorFrame/CScPreviewSpec.h"
+#include "QuorFrame/ui/CDlgScriptWindow.h"
+#include "QuorFrame/ui/ScriptPaneFactory.h"
+
+namespace {
+ScriptPaneRegistrar registrar("tab", [](CDlgScriptWindow* w) -> CDlgScriptWnd* {
+  return new CScWndTab(w);
+});
+}  // namespace
+
+CScWndTab::CScWndTab(CDlgScriptWindow* pParent) : CDlgScriptWnd(pParent), m_tab(this) {
+  SetDlgCtrlID(&m_tab, kTabId);
+}
+
+CScWndTab::~CScWndTab() = default;
+
+void CScWndTab::SetOption() {
+  if (m_sOption.empty()) m_sOption = CScPreviewSpec::kDefaultOption;
+}
+
+int CScWndTab::OnInitDialog() {
+  CDlgScriptWnd::OnInitDialog();
+  m_tab.setGeometry(rect());
+  return 1;
+}
