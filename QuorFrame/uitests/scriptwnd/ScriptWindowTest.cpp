@@ -90,6 +90,7 @@ class ScriptWindow : public ::testing::Test {
     JScript s;
     std::vector<std::string> layout = {quortest::kQcPrelude};
     for (const std::string& line : desc) layout.push_back("qc('Dialog', " + Lit(line) + ")");
+    layout.push_back("returnOK(0)");  // the layout action asks for its window
     s.m_actions.Add(quortest::MakeAction("layout", layout, JAction::kWindowLayout));
     s.m_actions.Add(quortest::MakeAction(
         "shared", {"function mark(x) JCallFunction('TestMark', tostring(x), '') end"},
