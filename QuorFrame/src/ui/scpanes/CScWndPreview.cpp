@@ -1,6 +1,7 @@
 #include "QuorFrame/ui/CScWndPreview.h"
 
 #include <QFileInfo>
+#include <QTextCursor>
 #include <algorithm>
 #include <cstdio>
 
@@ -45,6 +46,15 @@ std::string NamedFile(CDlgScriptWnd& pane, const std::string& arg, bool* pTemp) 
 
 void DropTemp(const std::string& path, bool temp) {
   if (temp && !path.empty()) std::remove(path.c_str());
+}
+
+// Appends at the end with the format the last toggle left at the caret, so that an
+// attribute switched on covers what follows.
+void AppendAtCaret(CRichEditBaseCtrl& rich, const std::string& text) {
+  QTextCursor c = rich.textCursor();
+  if (c.hasSelection() || !c.atEnd()) c.movePosition(QTextCursor::End);
+  c.insertText(QString::fromStdString(text));
+  rich.setTextCursor(c);
 }
 
 CRunJScriptOut* CurrentRun() {
@@ -185,6 +195,7 @@ CViewTable* CScWndPreview::CreateViewTable(BillItem& d, uint16_t nID, QRect rc) 
   auto* view = new CViewTable(this);
   SetDlgCtrlID(view, nID);
   view->setGeometry(rc);
+  view->UpdateViewFromData(view->m_Table);  // makes its grid: an empty table shows
   AddTab(d, view);
   return view;
 }
@@ -401,7 +412,7 @@ void CScWndPreview::SetWordStyle(int key, BillItem& item, CViewWord* view) {
   auto toggled = [&](void (CRichEditBaseCtrl::*toggle)()) {
     (rich.*toggle)();
     if (arg.empty()) return;
-    rich.AppendText(arg);
+    AppendAtCaret(rich, arg);
     (rich.*toggle)();
   };
   switch (key) {
@@ -413,7 +424,7 @@ void CScWndPreview::SetWordStyle(int key, BillItem& item, CViewWord* view) {
       DropTemp(path, temp);
       return;
     }
-    case Spec::kTxt: rich.AppendText(arg); return;
+    case Spec::kTxt: AppendAtCaret(rich, arg); return;
     case Spec::kBold: toggled(&CRichEditBaseCtrl::SetBold); return;
     case Spec::kItalic: toggled(&CRichEditBaseCtrl::SetItalic); return;
     case Spec::kUnderline: toggled(&CRichEditBaseCtrl::SetUnderlined); return;
