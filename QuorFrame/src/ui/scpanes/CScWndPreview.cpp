@@ -138,9 +138,15 @@ void CScWndPreview::CreateViews() {
       JRect rcView = preview.m_rcView;
       draw->SetImagesRect(rcView);
       if (CQuor3DCtrl* ctrl = draw->Get3DCtrl()) {
-        if (ctrl->m_pGLView) {
-          ctrl->m_pGLView->SetCamera(preview.m_Camera);
-          ctrl->m_pGLView->Refresh();
+        if (CGLView* gl = ctrl->m_pGLView) {
+          gl->SetCamera(preview.m_Camera);
+          // A camera never stored with the item looks at the origin, far from a drawing
+          // at site coordinates: such a camera only gives the direction, then the view
+          // fits the drawing.
+          const JRect& rv = preview.m_rcView;
+          if (!rv.PtInRect(preview.m_Camera.m_ptTarget) || rv.Width() < 1e-5 || rv.Height() < 1e-5)
+            gl->FitAll();
+          gl->Refresh();
         }
       }
     }
@@ -179,6 +185,9 @@ CViewImage* CScWndPreview::CreateViewDraw3D(BillItem& d, uint16_t nID, QRect rc)
   view->m_bAutoDelete = 0;  // the tab view owns it
   SetDlgCtrlID(view, nID);
   view->setGeometry(rc);
+  // A hidden view hears of its size only when shown; the control fills it now, so a
+  // drawing handed over before then is fitted to the view's size.
+  view->m_3DCtrl.setGeometry(view->rect());
   AddTab(d, view);
   return view;
 }
