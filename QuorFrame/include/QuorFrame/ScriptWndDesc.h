@@ -29,8 +29,11 @@ class QUORFRAME_EXPORT ScriptWndDesc {
   // A line split at "=||=" into at most five fields.
   static std::vector<std::string> SplitLine(const std::string& sLine);
   // Index of the "window" line that line nIndex belongs to, or 0. A chain of "tab"
-  // parents that comes back on itself belongs to no window (0).
+  // parents that comes back on itself belongs to no window: -1.
   static int SearchDlgID(const std::vector<std::string>& arDlg, int nIndex);
+  // What is wrong with a description, one text a fault: kinds no window knows, tab
+  // cycles, parents that are no container. Such lines make nothing or fall back.
+  static std::vector<std::string> Problems(const std::vector<std::string>& arDlg);
   // Whether line nIndex is built by the window of description index nDlgID.
   static bool LineBelongsTo(const std::vector<std::string>& arDlg, int nIndex, int nDlgID);
 

@@ -151,5 +151,6 @@ class QUORFRAMEUI_EXPORT CDlgScriptWindow : public CDlgScriptWnd, public IScript
 
   int m_nRunDepth = 0;
   int m_bDestroyed = 0;
+  int m_bEnding = 0;  // the destroy handler is running
   int m_bClosePending = 0;
 };

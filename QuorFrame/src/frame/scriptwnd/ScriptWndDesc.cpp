@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <set>
 
 #include "platform/Encoding.h"
@@ -61,13 +62,46 @@ int ScriptWndDesc::SearchDlgID(const std::vector<std::string>& arDlg, int nIndex
   std::set<int> seen;
   for (;;) {
     if (nIndex < 0 || nIndex >= static_cast<int>(arDlg.size())) return 0;
-    if (!seen.insert(nIndex).second) return 0;
+    if (!seen.insert(nIndex).second) return -1;
     const std::vector<std::string> f = SplitLine(arDlg[static_cast<size_t>(nIndex)]);
     if (f.size() < 5) return 0;
     if (NoCase(f[0], "window")) return nIndex;
     if (!NoCase(f[0], "tab")) return 0;
     nIndex = LeadingInt(f[4]);
   }
+}
+
+std::vector<std::string> ScriptWndDesc::Problems(const std::vector<std::string>& arDlg) {
+  std::vector<std::string> out;
+  char buf[256];
+  for (int i = 0; i < static_cast<int>(arDlg.size()); ++i) {
+    const std::vector<std::string> f = SplitLine(arDlg[static_cast<size_t>(i)]);
+    if (f.empty()) continue;
+    if (!FindKind(f[0])) {
+      std::snprintf(buf, sizeof buf, "第%d行：未知的窗口类型“%.120s”", i, f[0].c_str());
+      out.emplace_back(buf);
+      continue;
+    }
+    if (f.size() < 5 || NoCase(f[0], "window")) continue;
+    const int parent = LeadingInt(f[4]);
+    if (SearchDlgID(arDlg, parent) < 0) {
+      std::snprintf(buf, sizeof buf, "第%d行：上级%d的\"tab\"行循环引用，该行不属于任何窗口", i,
+                    parent);
+      out.emplace_back(buf);
+      continue;
+    }
+    bool container = false;
+    if (parent >= 0 && parent < static_cast<int>(arDlg.size())) {
+      const std::vector<std::string> p = SplitLine(arDlg[static_cast<size_t>(parent)]);
+      container = !p.empty() && (NoCase(p[0], "window") || NoCase(p[0], "tab"));
+    }
+    if (!container && parent != -1) {
+      std::snprintf(buf, sizeof buf, "第%d行：上级%d不是\"window\"或\"tab\"行，按主窗口处理", i,
+                    parent);
+      out.emplace_back(buf);
+    }
+  }
+  return out;
 }
 
 bool ScriptWndDesc::LineBelongsTo(const std::vector<std::string>& arDlg, int nIndex, int nDlgID) {

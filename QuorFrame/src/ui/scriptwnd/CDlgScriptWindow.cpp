@@ -17,6 +17,8 @@
 #include "QuorFrame/CRunningScript.h"
 #include "QuorFrame/JAction.h"
 #include "QuorFrame/ScriptWndDesc.h"
+#include "QuorFrame/ui/CScWndButton.h"
+#include "QuorFrame/ui/CScWndPreview.h"
 #include "QuorFrame/ui/CViewDraw.h"
 #include "QuorFrame/ui/ScriptPaneFactory.h"
 #include "QuorStd/CSTDGlobeInfo.h"
@@ -103,6 +105,15 @@ int CDlgScriptWindow::OnInitDialog() {
   if (m_arDlg.empty()) m_arDlg = ScriptWndDesc::DefaultDescription();
   SetTitle(CStringOpr::getNameExtWithoutPath(m_Script.m_sFilePath), m_Script.m_sFilePath);
   AddWnd();
+  // A faulty description still opens what it can; its author hears what was left out.
+  if (m_nDlgID == 0) {
+    const std::vector<std::string> problems = ScriptWndDesc::Problems(m_arDlg);
+    if (!problems.empty()) {
+      std::string text = "脚本窗口描述有误：";
+      for (const std::string& p : problems) text += "\n" + p;
+      plat::Ui().MessageBox(text, m_sTitle, plat::MB_OK | plat::MB_ICONWARNING);
+    }
+  }
   CDlgScriptWnd::OnInitDialog();
   SetWndStyle();
   return 1;
@@ -237,9 +248,11 @@ int CDlgScriptWindow::IsWndType(CDlgScriptWnd* pWnd, const std::string& sKind) {
   if (sKind.empty()) return 1;
   if (!pWnd) return 0;
   const std::string kind = pWnd->property(kKindProperty).toString().toStdString();
-  if (NoCase(sKind, "view") || NoCase(sKind, "preview")) return kind == "view";
+  if (NoCase(sKind, "view") || NoCase(sKind, "preview"))
+    return dynamic_cast<CScWndPreview*>(pWnd) != nullptr || kind == "view";
   if (NoCase(sKind, "input") || NoCase(sKind, "edit")) return kind == "input";
-  if (NoCase(sKind, "button") || NoCase(sKind, "toolbar")) return kind == "button";
+  if (NoCase(sKind, "button") || NoCase(sKind, "toolbar"))
+    return dynamic_cast<CScWndButton*>(pWnd) != nullptr || kind == "button";
   return 0;
 }
 
@@ -442,11 +455,12 @@ void CDlgScriptWindow::closeEvent(QCloseEvent* e) {
 void CDlgScriptWindow::OnDestroy() { CDlgScriptWnd::OnDestroy(); }
 
 void CDlgScriptWindow::EndWindow(int) {
-  if (m_bDestroyed) return;
-  m_bDestroyed = 1;
+  if (m_bDestroyed || m_bEnding) return;
+  m_bEnding = 1;
   QPointer<CDlgScriptWindow> self(this);
   if (HasRunWinScript(GetWndMsgMap(kDestroyEvent))) OnRunWinScript(GetWndMsgMap(kDestroyEvent), 1);
   if (!self) return;
+  m_bDestroyed = 1;
   if (m_bRememberSize) SaveWindowPlace();
   OnCloseFrame();
   hide();

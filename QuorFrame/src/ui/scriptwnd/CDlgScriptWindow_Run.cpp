@@ -10,6 +10,11 @@
 #include "QuorFrame/JAction.h"
 #include "QuorFrame/ScriptWndDesc.h"
 #include "QuorFrame/ui/CDlgScriptWindow.h"
+#include "QuorFrame/ui/CScWndButton.h"
+#include "QuorFrame/ui/CScWndPreview.h"
+#include "QuorFrame/ui/CViewImage.h"
+#include "QuorFrame/ui/CViewTable.h"
+#include "QuorFrame/ui/CViewWord.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "platform/NumText.h"
 #include "platform/UiHooks.h"
@@ -138,8 +143,6 @@ int CDlgScriptWindow::OnRunWinScript(CJButtonParam& button) {
 }
 
 int CDlgScriptWindow::RunScript(int nViewId, int nViewPos, int bZoom) {
-  (void)nViewPos;
-  (void)bZoom;
   QPointer<CDlgScriptWindow> self(this);
   OnRunScriptPre();
   CRunJScriptOut out(m_Script);
@@ -147,16 +150,28 @@ int CDlgScriptWindow::RunScript(int nViewId, int nViewPos, int bZoom) {
   const bool preview = (hasAct && m_Script.GetAction(-1).m_bPreviewOnly) || nViewId >= 0;
   m_Script.m_bPreviewRun = preview ? 1 : 0;
   out.m_script.m_bPreviewRun = m_Script.m_bPreviewRun;
-  CDlgScriptWnd* view = nullptr;
+  CScWndPreview* view = nullptr;
   if (nViewId >= 0) {
     // The view is found by kind when the id names no preview pane: descriptions name
     // the preview by the id it would have in another layout.
-    view = GetWndPtr(nViewId, "view");
+    view = dynamic_cast<CScWndPreview*>(GetWndPtr(nViewId, "view"));
     if (!view) return 0;
   }
+  // A preview keeps the Office results in the collector instead of opening them.
+  if (preview) out.m_nOutMode = 1;
+  const int outKind = hasAct ? out.m_script.GetAction(-1).m_nKind : -1;
+  CQuor3DCtrl* ctrl3D = nullptr;
+  if (preview && view && (outKind == JAction::kDrawing || outKind == JAction::kBackground)) {
+    if (auto* img = dynamic_cast<CViewImage*>(view->FindViewWidget(nViewPos, "img"))) {
+      JImageArray none;
+      img->m_3DCtrl.UpdatePreview(none);
+      ctrl3D = &img->m_3DCtrl;
+    }
+  }
+  QPointer<CScWndPreview> viewGuard(view);
   out.m_sWndName = m_sWndName;
   ++m_nRunDepth;
-  const int ok = CLuaScript::ExecuteScript(m_Script, out, nullptr, nullptr, nullptr);
+  const int ok = CLuaScript::ExecuteScript(m_Script, out, ctrl3D, nullptr, nullptr);
   if (!self) {
     RunningScript()->SetRunWnd(std::string());
     return 1;
@@ -177,11 +192,35 @@ int CDlgScriptWindow::RunScript(int nViewId, int nViewPos, int bZoom) {
       RunningScript()->SetRunWnd(std::string());
       return 0;
     }
-    if (!OnDrawimage(out)) {
+    const int shown = OnDrawimage(out);
+    if (!self) return 1;
+    if (!shown) {
       RunningScript()->SetRunWnd(std::string());
       return 1;
     }
-    if (!self || m_bDestroyed) return 1;
+  } else {
+    const int kind = out.m_script.IsValidAct(-1) ? out.m_script.GetAction(-1).m_nKind : -1;
+    const JAction own = m_Script.IsValidAct(-1) ? m_Script.GetAction(-1) : JAction();
+    view = viewGuard.data();
+    if (kind == JAction::kDrawing || kind == JAction::kBackground) {
+      JDatabase copy = out.m_db;
+      STDGlobeInfo()->RunFunction("ACADENTITY_TO_JIMAGE", std::vector<std::string>{}, &copy, 1);
+      if (view && m_Script.IsValidAct(-1) &&
+          (own.m_nKind == JAction::kDrawing || own.m_nKind == JAction::kBackground)) {
+        if (auto* img = dynamic_cast<CViewImage*>(view->FindViewWidget(nViewPos, "img")))
+          img->SetImages(copy, bZoom && m_bZoomAll ? 1 : 0);
+      }
+    } else if (kind == JAction::kWord) {
+      if (view && !own.m_bOwnOutput) {
+        if (auto* word = dynamic_cast<CViewWord*>(view->FindViewWidget(nViewPos, "word")))
+          word->LoadRTF(std::string(out.m_baResult.begin(), out.m_baResult.end()));
+      }
+    } else if (kind == JAction::kExcel) {
+      if (view) {
+        if (auto* table = dynamic_cast<CViewTable*>(view->FindViewWidget(nViewPos, "table")))
+          table->UpdateViewFromData(out.m_table);
+      }
+    }
   }
   m_Script.m_variables = out.m_script.m_variables;
   RunningScript()->SetRunWnd(std::string());
@@ -191,9 +230,8 @@ int CDlgScriptWindow::RunScript(int nViewId, int nViewPos, int bZoom) {
 void CDlgScriptWindow::OnButtonRunScript(BillItem item) {
   int pane = 0, button = 0;
   if (!ScriptWndDesc::SplitPaneButton(item.m_sValue, pane, button)) return;
-  CDlgScriptWnd* wnd = GetWndPtr(pane, std::string());
-  if (!wnd || !IsWndType(wnd, "button")) return;
-  (void)button;
+  if (auto* strip = dynamic_cast<CScWndButton*>(GetWndPtr(pane, std::string())))
+    strip->OnButtonRunScript(button);
 }
 
 int CDlgScriptWindow::OnRunScript() {

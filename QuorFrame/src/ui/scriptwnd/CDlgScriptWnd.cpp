@@ -115,6 +115,8 @@ int CDlgScriptWnd::Create(unsigned nIDTemplate, QWidget* pParent, int bChild) {
   m_szLastClient = size();
   m_bCreated = 1;
   OnInitDialog();
+  // Layout follows size changes from here on, whatever the initialisation resized.
+  m_szLastClient = size();
   return 1;
 }
 
