@@ -55,6 +55,21 @@ TEST_F(ScWndButtonTest, ActionButtonsShowAndRunTheirAction) {
   EXPECT_EQ(wnd->runs.size(), 2u);
 }
 
+TEST_F(ScWndButtonTest, CtrlLetterPressesTheButtonOfItsHotKey) {
+  Open(ThreeActions(), {"window=||=0,0,600,400,0,0,1", "button=||=0,0,0,30"});
+  auto* pane = PaneOf<CScWndButton>(1);
+  ASSERT_NE(pane, nullptr);
+  QTest::keyClick(pane, Qt::Key_W, Qt::ControlModifier);
+  quortest::Settle();
+  EXPECT_EQ(wnd->runs, (std::vector<int>{2}));
+  QTest::keyClick(&pane->m_tabButton, Qt::Key_Q, Qt::ControlModifier);
+  quortest::Settle();
+  EXPECT_EQ(wnd->runs, (std::vector<int>{2, 0}));
+  QTest::keyClick(pane, Qt::Key_E, Qt::ControlModifier);  // no third button
+  quortest::Settle();
+  EXPECT_EQ(wnd->runs.size(), 2u);
+}
+
 TEST_F(ScWndButtonTest, NewVariableTextRebuildsButtonsStripAndKeys) {
   Open(ThreeActions(), {"window=||=0,0,600,400,0,0,1",
                         "button=||=0,0,400,30=||=Run(&R),0|Save,act::2>>9,noZoom"});

@@ -129,6 +129,31 @@ TEST_P(ScPreviewSiteTest, EntityIdsOfTheRunAddAndResetClears) {
 INSTANTIATE_TEST_SUITE_P(Sites, ScPreviewSiteTest, ::testing::ValuesIn(kSites),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(ScWndPreviewTest, ButtonRunShowsTheTableInThePreview) {
+  JScript s;
+  s.m_actions.RemoveAll();
+  JAction sheet = Act("sheet", JAction::kExcel,
+                      {"JCallFunction('tableRowCol', '2=|=3', '')",
+                       "JCallFunction('tableSet', 'far=|=1=|=2', '')"});
+  sheet.m_bOwnOutput = 1;  // the suite's own table, not a spreadsheet program
+  s.m_actions.Add(sheet);
+  Open(s, {"window=||=0,0,640,480,0,0,1", "view=||=0,0,400,300,0,0,3=||=word,Doc;table,Sheet",
+           "button=||=0,-30,0,30=||=Go,act::0>>1"});
+  auto* pane = PaneOf<CScWndPreview>(1);
+  auto* buttons = PaneOf<CScWndButton>(2);
+  ASSERT_TRUE(pane && buttons);
+  auto* table = dynamic_cast<CViewTable*>(pane->GetView(1));
+  ASSERT_NE(table, nullptr);
+  QTest::mouseClick(&buttons->m_tabButton, Qt::LeftButton, Qt::NoModifier,
+                    buttons->m_tabButton.tabRect(0).center());
+  quortest::Settle();
+  CTableParam shown;
+  table->UpdateDataFromView(shown);
+  EXPECT_EQ(shown.GetItem(1, 2).m_sText, "far");
+  EXPECT_EQ(Query("1", "row"), "2");
+  EXPECT_EQ(Query("1", "col"), "3");
+}
+
 TEST_F(ScWndPreviewTest, HandledItemsStayOutOfTheStyleBill) {
   CScWndPreview* pane = OpenViews("table,Sheet");
   auto* view = dynamic_cast<CViewTable*>(pane->GetView(0));

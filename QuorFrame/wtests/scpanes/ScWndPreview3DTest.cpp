@@ -1,10 +1,12 @@
 // The preview pane's 3-D view on a real OpenGL context: the script's preview item shown
-// from the start, and entities of the run added, fitted and cleared by style items, at
-// the origin and at survey coordinates.
+// from the start, a button's run shown in the view, and entities of the run added,
+// fitted and cleared by style items, at the origin and at survey coordinates.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QOpenGLContext>
+#include <QTest>
+#include <cstdio>
 #include <memory>
 
 #include "QuorCtrl/frame/CJTabView.h"
@@ -12,6 +14,7 @@
 #include "QuorFrame/CRunningScript.h"
 #include "QuorFrame/JAction.h"
 #include "QuorFrame/ui/CDlgScriptWindow.h"
+#include "QuorFrame/ui/CScWndButton.h"
 #include "QuorFrame/ui/CScWndPreview.h"
 #include "QuorFrame/ui/CViewImage.h"
 #include "QuorGLTestApp.h"
@@ -51,9 +54,11 @@ class ScPreview3DTest : public ::testing::TestWithParam<JPoint3d> {
     plat::SetUiHost(nullptr);
   }
 
-  CScWndPreview* Open(JScript script, const std::string& views) {
+  CScWndPreview* Open(JScript script, const std::string& views,
+                      const std::string& buttons = std::string()) {
     CRunJScriptOut out(script);
-    out.m_saDialog = {"window=||=0,0,420,320,0,0,1", "view=||=0,0,400,300,0,0,3=||=" + views};
+    out.m_saDialog = {"window=||=0,0,420,360,0,0,1", "view=||=0,0,400,300,0,0,3=||=" + views};
+    if (!buttons.empty()) out.m_saDialog.push_back("button=||=0,310,400,30=||=" + buttons);
     wnd = std::make_unique<CDlgScriptWindow>();
     CDlgScriptWindow::InitDlg(wnd.get(), script, out, nullptr, 0, 1);
     wnd->m_sWndName.clear();
@@ -94,12 +99,54 @@ TEST_P(ScPreview3DTest, PreviewItemShowsFromTheStart) {
   if (!view) GTEST_SKIP() << "no OpenGL context on this display";
   view->m_3DCtrl.m_pGLView->m_bShowNavigation = view->m_3DCtrl.m_pGLView->m_bShowButtons = 0;
   EXPECT_EQ(view->m_3DCtrl.m_pGLView->m_database.m_ImageArray.GetSize(), 1);
-  Frame(view).save("/tmp/sp_preview.png");
-  fprintf(stderr, "wnd %dx%d pane %d,%d %dx%d tab %dx%d view %dx%d ctrl %dx%d\n", wnd->width(), wnd->height(), pane->x(), pane->y(), pane->width(), pane->height(), pane->m_pTabView->width(), pane->m_pTabView->height(), view->width(), view->height(), view->m_3DCtrl.width(), view->m_3DCtrl.height());
   EXPECT_GT(DrawnPixels(Frame(view)), 100);
   CViewImage* plain = dynamic_cast<CViewImage*>(pane->GetView(1));
   ASSERT_NE(plain, nullptr);
   EXPECT_EQ(plain->m_3DCtrl.m_pGLView->m_database.m_ImageArray.GetSize(), 0);
+}
+
+TEST_P(ScPreview3DTest, ButtonRunShowsItsDrawing) {
+  const JPoint3d at = GetParam();
+  char line[2][200];
+  for (int i = 0; i < 2; ++i)
+    std::snprintf(line[i], sizeof line[i],
+                  "outputimage('LINE=|=%.3f,%.3f,0=|=%.3f,%.3f,0=|=0=|=1')", at.x, at.y + 20 * i,
+                  at.x + 60, at.y + 20 * i);
+  JScript s;
+  s.m_actions.RemoveAll();
+  JAction draw;
+  draw.m_sName = "draw";
+  draw.m_nKind = JAction::kDrawing;
+  draw.m_asCode = {line[0], line[1]};
+  s.m_actions.Add(draw);
+  s.SetCurrentAction(0);
+  CScWndPreview* pane = Open(s, "3D,Model", "Draw,act::0>>1");
+  ASSERT_NE(pane, nullptr);
+  CViewImage* view = View(pane, 0);
+  if (!view) GTEST_SKIP() << "no OpenGL context on this display";
+  CGLView& gl = *view->m_3DCtrl.m_pGLView;
+  gl.m_bShowNavigation = gl.m_bShowButtons = 0;
+  EXPECT_EQ(DrawnPixels(Frame(view)), 0);
+
+  CScWndButton* buttons = nullptr;
+  for (CDlgScriptWnd* p : wnd->m_arWnd)
+    if (auto* b = dynamic_cast<CScWndButton*>(p)) buttons = b;
+  ASSERT_NE(buttons, nullptr);
+  QTest::mouseClick(&buttons->m_tabButton, Qt::LeftButton, Qt::NoModifier,
+                    buttons->m_tabButton.tabRect(0).center());
+  quortest::SettleRounds();
+  EXPECT_EQ(gl.m_database.m_ImageArray.GetSize(), 2);
+  const QImage img = Frame(view);
+  // Two horizontal lines fitted to the view: ink in two separate rows of the picture.
+  int inkedRows = 0;
+  bool inRun = false;
+  for (int y = 0; y < img.height(); ++y) {
+    bool ink = false;
+    for (int x = 0; x < img.width() && !ink; ++x) ink = !IsBackground(img.pixel(x, y));
+    if (ink && !inRun) ++inkedRows;
+    inRun = ink;
+  }
+  EXPECT_EQ(inkedRows, 2);
 }
 
 TEST_P(ScPreview3DTest, RunEntitiesAddFitAndClear) {
@@ -125,7 +172,6 @@ TEST_P(ScPreview3DTest, RunEntitiesAddFitAndClear) {
   EXPECT_EQ(gl.m_database.m_ImageArray.GetSize(), 2);
   Style("1", "img", "ZoomAll");
   const QImage fitted = Frame(view);
-  fitted.save("/tmp/sp_fitted.png");
   EXPECT_GT(DrawnPixels(fitted), 20);
   JBoundingBox box;
   gl.GetViewBox(box);
