@@ -18,6 +18,8 @@
 #include "QuorCtrl/frame/CJTabView.h"
 #include "QuorGrid/ui/CGridCtrl.h"
 #include "QuorTestUtil.h"
+#include "QuorGrid/sCellText.h"
+#include "QuorView/JDatabase.h"
 #include "QuorView/JLine.h"
 
 namespace {
@@ -100,6 +102,43 @@ TEST_F(ScWndPreviewTest, ViewsFollowTheDescriptions) {
 }
 
 class ScPreviewSiteTest : public ScWndPreviewTest, public ::testing::WithParamInterface<Site> {};
+
+TEST_P(ScPreviewSiteTest, FilesNamedByTheScriptLoadIntoTheirViews) {
+  const Site site = GetParam();
+  const std::string dir = quortest::FreshDir("scpreview-files");
+  JDatabase drawing;
+  drawing.AddImgToDb(new JLine(JPoint3d(site.x0, site.y0, 0), JPoint3d(site.x0 + 80, site.y0, 0), "0"));
+  ASSERT_EQ(drawing.SaveFile(dir + "/plan.jif", 0), 1);
+  quortest::WriteFile(dir + "/note.rtf", "{\\rtf1\\ansi hello rtf}");
+  CTableParam sheet;
+  sheet.InsertItem(1, 2, sCellText("cell text"));
+  ASSERT_EQ(sheet.SaveFile(dir + "/sheet.qsf"), 1);
+
+  CScWndPreview* pane = OpenViews("2D,Plan;word,Doc;table,Sheet");
+  auto* draw = dynamic_cast<CViewDraw*>(pane->GetView(0));
+  auto* word = dynamic_cast<CViewWord*>(pane->GetView(1));
+  auto* table = dynamic_cast<CViewTable*>(pane->GetView(2));
+  ASSERT_TRUE(draw && word && table);
+
+  Style("1", "jif", dir + "/plan.jif");
+  Style("1", "img", "All");
+  ASSERT_EQ(draw->GetObjects()->size(), 1u);
+  EXPECT_GT(InkNear(draw->grab().toImage(), Pixel(draw, site.x0 + 40, site.y0), 2), 0);
+  Style("1", "doc", dir + "/note.rtf");
+  EXPECT_NE(word->GetRichEditCtrl().toPlainText().toStdString().find("hello rtf"), std::string::npos);
+  Style("1", "xls", dir + "/sheet.qsf");
+  EXPECT_EQ(table->m_Table.GetItem(1, 2).m_sText, "cell text");
+  EXPECT_EQ(table->m_nTableSource, 1);
+  EXPECT_EQ(Query("1,1,2", "cell"), "cell text");
+
+  // A file that is not there changes nothing and is not kept.
+  Style("1", "jif", dir + "/missing.jif");
+  Style("1", "qsf", dir + "/missing.qsf");
+  EXPECT_EQ(draw->GetObjects()->size(), 1u);
+  EXPECT_EQ(table->m_Table.GetItem(1, 2).m_sText, "cell text");
+  EXPECT_FALSE(Stored(pane, "jif"));
+  EXPECT_FALSE(Stored(pane, "qsf"));
+}
 
 TEST_P(ScPreviewSiteTest, EntityIdsOfTheRunAddAndResetClears) {
   const Site site = GetParam();

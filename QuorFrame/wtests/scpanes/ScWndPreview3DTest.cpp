@@ -18,6 +18,7 @@
 #include "QuorFrame/ui/CScWndPreview.h"
 #include "QuorFrame/ui/CViewImage.h"
 #include "QuorGLTestApp.h"
+#include "QuorTestUtil.h"
 #include "QuorView/JSolid.h"
 #include "QuorView/ui/CGLView.h"
 #include "UiRecorder.h"
@@ -185,6 +186,16 @@ TEST_P(ScPreview3DTest, RunEntitiesAddFitAndClear) {
   Style("1", "img", "clear");
   EXPECT_EQ(gl.m_database.m_ImageArray.GetSize(), 0);
   EXPECT_EQ(DrawnPixels(Frame(view)), 0);
+
+  // A drawing file named by the script replaces what the view shows.
+  const std::string file = quortest::FreshDir("scpreview3d") + "/model.jif";
+  JDatabase model;
+  model.AddImgToDb(Box(JPoint3d(at.x + 5, at.y - 5, 0), 3));
+  ASSERT_EQ(model.SaveFile(file, 0), 1);
+  Style("1", "jif", file);
+  Style("1", "img", "FitAll");
+  EXPECT_EQ(gl.m_database.m_ImageArray.GetSize(), 1);
+  EXPECT_GT(DrawnPixels(Frame(view)), 20);
 }
 
 INSTANTIATE_TEST_SUITE_P(Sites, ScPreview3DTest,
