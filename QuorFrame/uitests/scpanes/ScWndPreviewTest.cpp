@@ -223,6 +223,39 @@ TEST_F(ScWndPreviewTest, HandledItemsStayOutOfTheStyleBill) {
   EXPECT_EQ(view->m_Table.GetItem(2, 1).m_sText, "there");
 }
 
+TEST_F(ScWndPreviewTest, OddArgumentsChangeNothingAndNeverCrash) {
+  CScWndPreview* pane = OpenViews("2D,Plan;3D,Model;word,Doc;table,Sheet;web,Web;pic,Pic");
+  auto* table = dynamic_cast<CViewTable*>(pane->GetView(3));
+  ASSERT_NE(table, nullptr);
+  Style("1", "row", "3");
+  Style("1", "col", "2");
+  const char* keys[] = {"Picture", "jif", "img", "zoom", "ViewColor", "EnableRotate",
+                        "VisibleTools", "rtf", "Font", "FontSize", "Color", "TxtAlign",
+                        "qsf", "sel", "merge", "unmerge", "autosize",
+                        "fixexcel", "fix", "cell", "cellAlign", "cellTxtH", "cellimg",
+                        "celljif", "cellpic", "link", "tab"};
+  const char* args[] = {"", "-1", "99999999999", "-5,-5,-1,-1", "0,0,999999,999999",
+                        "abc", "1e308,nan,inf", ":::", "..", "../../etc/passwd"};
+  const char* names[] = {"1", "1:-7", "1:99", "1,-1,-1", "1,99999,99999"};
+  for (const char* key : keys)
+    for (const char* arg : args)
+      for (const char* name : names) {
+        BillItem item(name, key, arg);
+        wnd->SetPaneStyle(1, item);
+      }
+  // Counts out of range never reach the table.
+  for (const char* count : {"-1", "99999999999", "2000000"}) {
+    Style("1", "row", count);
+    Style("1", "col", count);
+  }
+  Style("1", "row", "1048576");  // as many rows as a table may have, but not that many cells
+  quortest::Settle();
+  EXPECT_EQ(table->m_Table.m_nRow, 3);
+  EXPECT_EQ(table->m_Table.m_nCol, 2);
+  for (int i = 0; i < 6; ++i) EXPECT_NE(pane->GetView(i), nullptr) << i;
+  EXPECT_EQ(Query("1", "row"), "3");
+}
+
 TEST_F(ScWndPreviewTest, PictureFixNeverTouchesTheGrid) {
   const std::string dir = quortest::FreshDir("scpreview-fix");
   QImage picture(40, 20, QImage::Format_RGB32);
