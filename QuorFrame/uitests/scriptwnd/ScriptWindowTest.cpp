@@ -21,6 +21,7 @@
 #include "QuorFrame/JAction.h"
 #include "QuorFrame/JScript.h"
 #include "QuorFrame/ScriptWndDesc.h"
+#include "QuorFrame/ui/CDlgScriptParam.h"
 #include "QuorFrame/ui/CDlgScriptWindow.h"
 #include "QuorFrame/ui/CScWndButton.h"
 #include "QuorFrame/ui/CScWndPreview.h"
@@ -29,6 +30,7 @@
 #include "QuorTestUtil.h"
 #include "QuorWidgetTest.h"
 #include "UiRecorder.h"
+#include "platform/Profile.h"
 
 namespace {
 
@@ -417,6 +419,107 @@ TEST_F(ScriptWindow, FixedBackgroundPictureIsCopiedFromTheBitmapOnly) {
   BillItem two("4", "BG", pic + "|" + dir + "/missing.png");
   pane.SetStyle(two);
   EXPECT_EQ(pane.DrawWnd(*std::make_unique<QPainter>(&canvas)), 0);
+}
+
+TEST_F(ScriptWindow, ParameterDialogHandsItsPlaceToTheScriptsWindow) {
+  plat::WriteProfileStrings(FrameGlobeInfo()->GetSettFile(), "DlgScriptParam",
+                            {{"TrustedFolders", dir}});
+  JScript s;
+  s.m_actions.Add(quortest::MakeAction(
+      "layout",
+      {quortest::kQcPrelude, "qc('Dialog', " + Lit(Line({"window", "", "FromParam"})) + ")",
+       "qc('Dialog', " + Lit(Line({"button", "", "Go,fun::mark(1)", "", "0"})) + ")",
+       "returnOK(10)"},
+      JAction::kWindowLayout));
+  s.m_sFilePath = dir + "/param.qcf";
+  ASSERT_EQ(s.SaveFile(s.m_sFilePath, 0), 1);
+
+  CDlgScriptParam* dlg = CDlgScriptParam::OpenDlgDoNoModal(nullptr, 1, "swin_param");
+  ASSERT_NE(dlg, nullptr);
+  QPointer<CDlgScriptParam> dlgGuard(dlg);
+  EXPECT_EQ(dlg->SetEditScript(s, s.m_sFilePath, 0, "", 0, false), 0);
+  std::vector<CRegWnd*> found;
+  ASSERT_EQ(STDGlobeInfo()->WndLookUp(found, "QR_QC_", ""), 1);
+  auto* w = dynamic_cast<CDlgScriptWindow*>(found[0]);
+  ASSERT_NE(w, nullptr);
+  opened.emplace_back(w);
+  EXPECT_EQ(w->windowTitle().toStdString(), "FromParam");
+  ASSERT_EQ(w->m_arWnd.size(), 1u);
+  quortest::Settle(5);
+  EXPECT_TRUE(dlgGuard.isNull());
+}
+
+TEST_F(ScriptWindow, SettingVariableAgainRebuildsInsteadOfAppending) {
+  JScript s = MakeScript({Line({"window", "", "V"}),
+                          Line({"button", "0,0,400,30,0,0,0", "A(&A),fun::mark(1)|B(&B),fun::mark(2)", "", "0"})});
+  CDlgScriptWindow* w = Open(s);
+  ASSERT_NE(w, nullptr);
+  auto* strip = dynamic_cast<CScWndButton*>(w->GetWndPtr(1, "button"));
+  ASSERT_NE(strip, nullptr);
+  const std::vector<std::string> desc = w->m_arDlg;
+  for (int round = 0; round < 2; ++round) {
+    BillItem again("1", "Variable", "C(&C),fun::mark(3)|D(&D),fun::mark(4)");
+    ASSERT_TRUE(w->SetPaneStyle(1, again));
+    BillItem title("0", "Variable", "Renamed");
+    ASSERT_TRUE(w->SetPaneStyle(0, title));
+  }
+  EXPECT_EQ(w->m_arDlg, desc);
+  EXPECT_EQ(w->m_arWnd.size(), 1u);
+  EXPECT_EQ(strip->m_arButton.size(), 2u);
+  EXPECT_EQ(strip->m_tabButton.count(), 2);
+  EXPECT_EQ(w->m_billHotKey.size(), 2u);
+  EXPECT_EQ(w->m_billHotKey.FindByName("A"), -1);
+  EXPECT_EQ(w->windowTitle().toStdString(), "Renamed");
+  QTest::keyClick(strip, Qt::Key_D, Qt::ControlModifier);
+  quortest::Settle();
+  EXPECT_EQ(Marks(), std::vector<std::string>{"4"});
+}
+
+TEST_F(ScriptWindow, ModalWindowOfAnotherScriptHandsItsValuesBackOnOk) {
+  JScript child = MakeScript({Line({"window", "0,0,300,200,1,1,1", "Child"})});
+  quortest::AddVariable(child, 0, "v", "1");
+  ASSERT_EQ(child.SaveFile(child.m_sFilePath, 0), 1);
+
+  JScript parent;
+  quortest::AddVariable(parent, 0, "x", "0");
+  parent.m_actions.Add(quortest::MakeAction(
+      "run", {quortest::kQcPrelude,
+              "JCallFunction('TestMark', tostring(qc('DoModalDlg', " + Lit(child.m_sFilePath) +
+                  ", 'x=v|||')), '')"},
+      JAction::kNone));
+  parent.SetCurrentAction(0);
+  parent.m_sFilePath = dir + "/parent.qcf";
+
+  // The person changes v in the window and presses OK.
+  std::string title;
+  QTimer::singleShot(0, [&] {
+    auto* w = dynamic_cast<CDlgScriptWindow*>(QApplication::activeModalWidget());
+    ASSERT_NE(w, nullptr);
+    title = w->windowTitle().toStdString();
+    w->m_Script.SetValue("v", "9");
+    CJButtonParam ok;
+    ok.m_sCommand = "ok";
+    w->OnRunWinScript(ok);
+  });
+  CRunJScriptOut out(parent);
+  ASSERT_EQ(CLuaScript::ExecuteScript(parent, out), 1) << out.m_sError;
+  EXPECT_EQ(title, "Child");
+  EXPECT_EQ(Marks(), std::vector<std::string>{"1"});
+  EXPECT_EQ(parent.GetValue("x"), "9");
+
+  // Closed with the close box: no values come back.
+  parent.SetValue("x", "0");
+  Marks().clear();
+  QTimer::singleShot(0, [&] {
+    if (auto* w = dynamic_cast<CDlgScriptWindow*>(QApplication::activeModalWidget())) {
+      w->m_Script.SetValue("v", "5");
+      w->close();
+    }
+  });
+  CRunJScriptOut out2(parent);
+  ASSERT_EQ(CLuaScript::ExecuteScript(parent, out2), 1) << out2.m_sError;
+  EXPECT_EQ(Marks(), std::vector<std::string>{"0"});
+  EXPECT_EQ(parent.GetValue("x"), "0");
 }
 
 TEST_F(ScriptWindow, StyleKeysOfThePaneBase) {

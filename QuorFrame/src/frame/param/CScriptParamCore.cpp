@@ -10,6 +10,7 @@
 #include "QuorFrame/CParamGridCells.h"
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/CRunningScript.h"
+#include "QuorFrame/IScriptWindow.h"
 #include "QuorGrid/grid/CGridCellBase.h"
 #include "QuorGrid/grid/CGridModel.h"
 #include "QuorStd/CSTDGlobeInfo.h"
@@ -576,8 +577,14 @@ int CScriptParamCore::SetEditScript(const std::string& path, const std::string& 
 }
 
 int CScriptParamCore::OpenScriptWindow(CRunJScriptOut& out) {
-  (void)out;
-  return 0;
+  // A window session registers the opener; without one no script window can open.
+  CSTDGlobeInfo* globe = STDGlobeInfo();
+  if (!globe->HasFunction(IScriptWindow::kOpenName)) return 0;
+  ScriptWindowOpenRequest req;
+  req.pOut = &out;
+  req.pSource = &m_script;
+  globe->RunFunction(IScriptWindow::kOpenName, std::vector<std::string>{}, &req, 1);
+  return req.nResult == 1 ? 1 : 0;
 }
 
 // Runs the script's window-setup action. 1 go on binding, 0 stop (replaced is set when a

@@ -18,6 +18,7 @@
 #include "QuorFrame/JAction.h"
 #include "QuorFrame/ScriptWndDesc.h"
 #include "QuorFrame/ui/CScWndButton.h"
+#include "QuorFrame/ui/CScWndInput.h"
 #include "QuorFrame/ui/CScWndPreview.h"
 #include "QuorFrame/ui/CViewDraw.h"
 #include "QuorFrame/ui/ScriptPaneFactory.h"
@@ -250,7 +251,8 @@ int CDlgScriptWindow::IsWndType(CDlgScriptWnd* pWnd, const std::string& sKind) {
   const std::string kind = pWnd->property(kKindProperty).toString().toStdString();
   if (NoCase(sKind, "view") || NoCase(sKind, "preview"))
     return dynamic_cast<CScWndPreview*>(pWnd) != nullptr || kind == "view";
-  if (NoCase(sKind, "input") || NoCase(sKind, "edit")) return kind == "input";
+  if (NoCase(sKind, "input") || NoCase(sKind, "edit"))
+    return dynamic_cast<CScWndInput*>(pWnd) != nullptr || kind == "input";
   if (NoCase(sKind, "button") || NoCase(sKind, "toolbar"))
     return dynamic_cast<CScWndButton*>(pWnd) != nullptr || kind == "button";
   return 0;

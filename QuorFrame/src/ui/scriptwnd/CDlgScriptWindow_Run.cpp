@@ -283,8 +283,10 @@ int CDlgScriptWindow::DoModalSubDlg(int nIndex) {
 int CDlgScriptWindow::OnSaveScriptFile() {
   if (!m_bSaveFile || m_bEditScript) return 1;
   const int stamp = m_Script.m_nSaveStamp;
+  // Anything but a written file (refused, failed, or reloaded from the copy changed
+  // elsewhere) leaves the panes to show the script as it now is.
   const int saved = m_Script.SaveFile(m_Script.m_sFilePath, 1);
-  if (!saved && m_Script.m_nSaveStamp != stamp + 1) {
+  if (saved != 1 && m_Script.m_nSaveStamp != stamp + 1) {
     UpdateViewFromData();
     return 0;
   }

@@ -1,0 +1,153 @@
+// The run-time script window as a person uses it, with its 3-D preview on a real
+// display: a value typed into the input pane, a button of the button pane pressed, the
+// script's drawing action run into the preview.
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <QTest>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "QuorFrame/CLuaScript.h"
+#include "QuorFrame/CRunJScriptOut.h"
+#include "QuorFrame/CRunningScript.h"
+#include "QuorFrame/IScriptWindow.h"
+#include "QuorFrame/JAction.h"
+#include "QuorFrame/JScript.h"
+#include "QuorFrame/ui/CDlgScriptWindow.h"
+#include "QuorFrame/ui/CScWndButton.h"
+#include "QuorFrame/ui/CScWndInput.h"
+#include "QuorFrame/ui/CScWndPreview.h"
+#include "QuorFrame/ui/CViewImage.h"
+#include "QuorGLTestApp.h"
+#include "QuorGrid/ui/CGridCtrl.h"
+#include "QuorGrid/ui/CInPlaceEdit.h"
+#include "QuorScriptRun.h"
+#include "QuorStd/CSTDGlobeInfo.h"
+#include "QuorTestUtil.h"
+#include "QuorView/JDatabase.h"
+#include "QuorView/JLine.h"
+#include "UiRecorder.h"
+
+namespace {
+
+// Draws one line at survey coordinates whose length is parameter 0.
+void TestLine() {
+  CRunJScriptOut* out = RunningScript()->m_pOut;
+  const double x = std::atof(STDGlobeInfo()->GetParameter(0).c_str());
+  if (out)
+    out->m_db.AddImgToDb(new JLine(JPoint3d(5e5, 4e6, 0), JPoint3d(5e5 + x, 4e6 + x / 2, 0), "0"));
+}
+
+std::vector<JLine*> Lines(JDatabase& db) {
+  std::vector<JLine*> out;
+  for (int id = 0; id < 256; ++id)
+    if (auto* line = dynamic_cast<JLine*>(db.OpenId(id))) out.push_back(line);
+  return out;
+}
+
+class ScriptWindowPreview : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    quortest::GLApp();
+    quortest::ResetRunState();
+    plat::SetUiHost(&ui);
+    STDGlobeInfo()->AddFunction("QC_TestLine", &TestLine, 0);
+    dir = quortest::FreshDir("scriptwnd-gl");
+  }
+  void TearDown() override {
+    if (wnd) {
+      if (!wnd->m_sWndName.empty()) STDGlobeInfo()->WndRemoveKey(wnd->m_sWndName, "", 0);
+      delete wnd.data();
+    }
+    quortest::SettleRounds();
+    quortest::ResetRunState();
+    plat::SetUiHost(nullptr);
+  }
+
+  plat::UiRecorder ui;
+  std::string dir;
+  QPointer<CDlgScriptWindow> wnd;
+};
+
+TEST_F(ScriptWindowPreview, TypedValueAndButtonPressDrawIntoThePreview) {
+  // Layout action: a window with a preview, an input grid and one button; action 1
+  // draws a line as long as the variable len.
+  JScript s;
+  quortest::AddVariable(s, 0, "len", "5");
+  s.m_actions.Add(quortest::MakeAction(
+      "layout",
+      {quortest::kQcPrelude, "qc('Dialog', [[window=||=0,0,900,600,1,1,1=||=Draw]])",
+       "qc('Dialog', [[view=||==||==||==||=0]])", "qc('Dialog', [[input=||==||==||==||=0]])",
+       "qc('Dialog', [[button=||==||=Draw(&D),act::1>>1=||==||=0]])"},
+      JAction::kWindowLayout));
+  s.m_actions.Add(quortest::MakeAction("draw", {"JCallFunction('TestLine', tostring(len), '')"},
+                                       JAction::kDrawing));
+  s.m_sFilePath = dir + "/draw.qcf";
+  ASSERT_EQ(s.SaveFile(s.m_sFilePath, 0), 1);
+
+  s.SetCurrentAction(0);
+  CRunJScriptOut out(s);
+  ASSERT_EQ(CLuaScript::ExecuteScript(s, out), 1) << out.m_sError;
+  out.m_script.SetCurrentAction(-1);
+  ScriptWindowOpenRequest req;
+  req.pOut = &out;
+  req.pSource = &s;
+  STDGlobeInfo()->RunFunction(IScriptWindow::kOpenName, std::vector<std::string>{}, &req, 1);
+  ASSERT_EQ(req.nResult, 1);
+  wnd = dynamic_cast<CDlgScriptWindow*>(STDGlobeInfo()->WndLookUp(req.sWndName, ""));
+  ASSERT_NE(wnd, nullptr);
+  quortest::SettleRounds();
+
+  auto* input = dynamic_cast<CScWndInput*>(wnd->GetWndPtr(2, "input"));
+  auto* strip = dynamic_cast<CScWndButton*>(wnd->GetWndPtr(3, "button"));
+  auto* preview = dynamic_cast<CScWndPreview*>(wnd->GetWndPtr(1, "view"));
+  ASSERT_TRUE(input && strip && preview);
+  auto* image = dynamic_cast<CViewImage*>(preview->FindViewWidget(0, "img"));
+  ASSERT_NE(image, nullptr);
+
+  // Type 42 into the value cell of len and end the edit with Enter.
+  CGridCtrl* grid = input->m_grid;
+  ASSERT_GE(grid->GetRowCount(), 1);
+  QRect cell;
+  ASSERT_TRUE(grid->GetCellRect(0, 1, &cell));
+  QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+  QTest::keyClick(grid, Qt::Key_4);
+  QWidget* edit = nullptr;
+  for (QObject* child : grid->viewport()->children())
+    if (auto* e = qobject_cast<QWidget*>(child);
+        e && e->property(kCellEditorProperty).toBool() && !e->isHidden())
+      edit = e;
+  ASSERT_NE(edit, nullptr);
+  QTest::keyClicks(edit, "2");
+  QTest::keyClick(edit, Qt::Key_Return);
+  quortest::SettleRounds();
+  EXPECT_EQ(grid->GetItemText(0, 1), "42");
+
+  // Press the button: the panes are read back and the drawing goes to the preview.
+  QTest::mouseClick(&strip->m_tabButton, Qt::LeftButton, {},
+                    strip->m_tabButton.tabRect(0).center());
+  quortest::SettleRounds();
+  EXPECT_EQ(wnd->m_Script.m_variables.GetValue("len"), "42");
+  JDatabase shown;
+  image->GetImages(shown);
+  std::vector<JLine*> lines = Lines(shown);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_DOUBLE_EQ(lines[0]->m_StartPoint.x, 5e5);
+  EXPECT_DOUBLE_EQ(lines[0]->m_EndPoint.x - lines[0]->m_StartPoint.x, 42.0);
+  EXPECT_DOUBLE_EQ(lines[0]->m_EndPoint.y - lines[0]->m_StartPoint.y, 21.0);
+
+  // A new value and the button's hot key: the preview shows the new line only.
+  ASSERT_TRUE(wnd->m_Script.SetValue("len", "8") >= 0);
+  input->UpdateViewFromData();
+  QTest::keyClick(grid, Qt::Key_D, Qt::ControlModifier);
+  quortest::SettleRounds();
+  JDatabase again;
+  image->GetImages(again);
+  lines = Lines(again);
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_DOUBLE_EQ(lines[0]->m_EndPoint.x - lines[0]->m_StartPoint.x, 8.0);
+}
+
+}  // namespace
