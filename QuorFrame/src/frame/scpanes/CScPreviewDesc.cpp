@@ -1,4 +1,4 @@
-#include "QuorFrame/CScPreviewSpec.h"
+#include "QuorFrame/CScPreviewDesc.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -34,65 +34,65 @@ std::vector<std::string> Split(const std::string& text, const std::string& sep) 
 
 struct KeyName {
   const char* name;
-  CScPreviewSpec::Key key;
+  CScPreviewDesc::Key key;
 };
 
 // In the order the keys are tested; aliases beside their key.
 const KeyName kSetKeys[] = {
-    {"Picture", CScPreviewSpec::kPicture},   {"Pic", CScPreviewSpec::kPicture},
-    {"jif", CScPreviewSpec::kJif},           {"ID", CScPreviewSpec::kImg},
-    {"IMAGE", CScPreviewSpec::kImg},         {"img", CScPreviewSpec::kImg},
-    {"zoom", CScPreviewSpec::kZoom},         {"ViewColor", CScPreviewSpec::kViewColor},
-    {"EnableRotate", CScPreviewSpec::kEnableRotate},
-    {"EnablePan", CScPreviewSpec::kEnablePan},
-    {"EnableZoom", CScPreviewSpec::kEnableZoom},
-    {"VisibleButton", CScPreviewSpec::kVisibleButton},
-    {"VisibleBall", CScPreviewSpec::kVisibleBall},
-    {"VisibleTools", CScPreviewSpec::kVisibleTools},
-    {"rtf", CScPreviewSpec::kRtf},           {"word", CScPreviewSpec::kRtf},
-    {"doc", CScPreviewSpec::kRtf},           {"txt", CScPreviewSpec::kTxt},
-    {"text", CScPreviewSpec::kTxt},          {"Bold", CScPreviewSpec::kBold},
-    {"B", CScPreviewSpec::kBold},            {"Italic", CScPreviewSpec::kItalic},
-    {"I", CScPreviewSpec::kItalic},          {"Underline", CScPreviewSpec::kUnderline},
-    {"U", CScPreviewSpec::kUnderline},       {"Strikeout", CScPreviewSpec::kStrikeout},
-    {"S", CScPreviewSpec::kStrikeout},       {"Font", CScPreviewSpec::kFont},
-    {"FontSize", CScPreviewSpec::kFontSize}, {"Color", CScPreviewSpec::kColor},
-    {"TxtAlign", CScPreviewSpec::kTxtAlign}, {"qsf", CScPreviewSpec::kQsf},
-    {"excel", CScPreviewSpec::kQsf},         {"xls", CScPreviewSpec::kQsf},
-    {"row", CScPreviewSpec::kRow},           {"col", CScPreviewSpec::kCol},
-    {"sel", CScPreviewSpec::kSel},           {"merge", CScPreviewSpec::kMerge},
-    {"unmerge", CScPreviewSpec::kUnmerge},   {"autosize", CScPreviewSpec::kAutoSize},
-    {"fixexcel", CScPreviewSpec::kFixExcel}, {"fix", CScPreviewSpec::kFix},
-    {"selcell", CScPreviewSpec::kSelCell},   {"cell", CScPreviewSpec::kCell},
-    {"cellAlign", CScPreviewSpec::kCellAlign},
-    {"cellTxtH", CScPreviewSpec::kCellTxtH}, {"cellimg", CScPreviewSpec::kCellImg},
-    {"celljif", CScPreviewSpec::kCellJif},   {"cellpic", CScPreviewSpec::kCellPic},
-    {"link", CScPreviewSpec::kLink},         {"web", CScPreviewSpec::kLink},
-    {"http", CScPreviewSpec::kLink},         {"tab", CScPreviewSpec::kTab},
-    {"cur", CScPreviewSpec::kTab},
+    {"Picture", CScPreviewDesc::kPicture},   {"Pic", CScPreviewDesc::kPicture},
+    {"jif", CScPreviewDesc::kJif},           {"ID", CScPreviewDesc::kImg},
+    {"IMAGE", CScPreviewDesc::kImg},         {"img", CScPreviewDesc::kImg},
+    {"zoom", CScPreviewDesc::kZoom},         {"ViewColor", CScPreviewDesc::kViewColor},
+    {"EnableRotate", CScPreviewDesc::kEnableRotate},
+    {"EnablePan", CScPreviewDesc::kEnablePan},
+    {"EnableZoom", CScPreviewDesc::kEnableZoom},
+    {"VisibleButton", CScPreviewDesc::kVisibleButton},
+    {"VisibleBall", CScPreviewDesc::kVisibleBall},
+    {"VisibleTools", CScPreviewDesc::kVisibleTools},
+    {"rtf", CScPreviewDesc::kRtf},           {"word", CScPreviewDesc::kRtf},
+    {"doc", CScPreviewDesc::kRtf},           {"txt", CScPreviewDesc::kTxt},
+    {"text", CScPreviewDesc::kTxt},          {"Bold", CScPreviewDesc::kBold},
+    {"B", CScPreviewDesc::kBold},            {"Italic", CScPreviewDesc::kItalic},
+    {"I", CScPreviewDesc::kItalic},          {"Underline", CScPreviewDesc::kUnderline},
+    {"U", CScPreviewDesc::kUnderline},       {"Strikeout", CScPreviewDesc::kStrikeout},
+    {"S", CScPreviewDesc::kStrikeout},       {"Font", CScPreviewDesc::kFont},
+    {"FontSize", CScPreviewDesc::kFontSize}, {"Color", CScPreviewDesc::kColor},
+    {"TxtAlign", CScPreviewDesc::kTxtAlign}, {"qsf", CScPreviewDesc::kQsf},
+    {"excel", CScPreviewDesc::kQsf},         {"xls", CScPreviewDesc::kQsf},
+    {"row", CScPreviewDesc::kRow},           {"col", CScPreviewDesc::kCol},
+    {"sel", CScPreviewDesc::kSel},           {"merge", CScPreviewDesc::kMerge},
+    {"unmerge", CScPreviewDesc::kUnmerge},   {"autosize", CScPreviewDesc::kAutoSize},
+    {"fixexcel", CScPreviewDesc::kFixExcel}, {"fix", CScPreviewDesc::kFix},
+    {"selcell", CScPreviewDesc::kSelCell},   {"cell", CScPreviewDesc::kCell},
+    {"cellAlign", CScPreviewDesc::kCellAlign},
+    {"cellTxtH", CScPreviewDesc::kCellTxtH}, {"cellimg", CScPreviewDesc::kCellImg},
+    {"celljif", CScPreviewDesc::kCellJif},   {"cellpic", CScPreviewDesc::kCellPic},
+    {"link", CScPreviewDesc::kLink},         {"web", CScPreviewDesc::kLink},
+    {"http", CScPreviewDesc::kLink},         {"tab", CScPreviewDesc::kTab},
+    {"cur", CScPreviewDesc::kTab},
 };
 
 const KeyName kQueryKeys[] = {
-    {"zoom", CScPreviewSpec::kZoom},        {"row", CScPreviewSpec::kRow},
-    {"col", CScPreviewSpec::kCol},          {"sel", CScPreviewSpec::kSel},
-    {"selcell", CScPreviewSpec::kSelCell},  {"merge", CScPreviewSpec::kMerge},
-    {"excel", CScPreviewSpec::kFixExcel},   {"autosize", CScPreviewSpec::kAutoSize},
-    {"unmerge", CScPreviewSpec::kUnmerge},  {"cell", CScPreviewSpec::kCell},
-    {"cellimg", CScPreviewSpec::kCellImg},  {"celljif", CScPreviewSpec::kCellJif},
-    {"cellpic", CScPreviewSpec::kCellPic},  {"tab", CScPreviewSpec::kTab},
-    {"cur", CScPreviewSpec::kTab},
+    {"zoom", CScPreviewDesc::kZoom},        {"row", CScPreviewDesc::kRow},
+    {"col", CScPreviewDesc::kCol},          {"sel", CScPreviewDesc::kSel},
+    {"selcell", CScPreviewDesc::kSelCell},  {"merge", CScPreviewDesc::kMerge},
+    {"excel", CScPreviewDesc::kFixExcel},   {"autosize", CScPreviewDesc::kAutoSize},
+    {"unmerge", CScPreviewDesc::kUnmerge},  {"cell", CScPreviewDesc::kCell},
+    {"cellimg", CScPreviewDesc::kCellImg},  {"celljif", CScPreviewDesc::kCellJif},
+    {"cellpic", CScPreviewDesc::kCellPic},  {"tab", CScPreviewDesc::kTab},
+    {"cur", CScPreviewDesc::kTab},
 };
 
 template <std::size_t N>
-CScPreviewSpec::Key Lookup(const KeyName (&table)[N], const std::string& key) {
+CScPreviewDesc::Key Lookup(const KeyName (&table)[N], const std::string& key) {
   for (const KeyName& k : table)
     if (EqualNoCase(key, k.name)) return k.key;
-  return CScPreviewSpec::kKeyNone;
+  return CScPreviewDesc::kKeyNone;
 }
 
 }  // namespace
 
-int CScPreviewSpec::ViewKindOf(const std::string& name) {
+int CScPreviewDesc::ViewKindOf(const std::string& name) {
   if (EqualNoCase(name, "2D")) return kView2D;
   if (EqualNoCase(name, "3D")) return kView3D;
   if (EqualNoCase(name, "word")) return kViewWord;
@@ -102,7 +102,7 @@ int CScPreviewSpec::ViewKindOf(const std::string& name) {
   return kNoView;
 }
 
-void CScPreviewSpec::BuildDescriptions(const std::string& variable, const JScript* script,
+void CScPreviewDesc::BuildDescriptions(const std::string& variable, const JScript* script,
                                        BillRecord& out) {
   out.RemoveAll();
   if (variable.empty()) {
@@ -132,22 +132,22 @@ void CScPreviewSpec::BuildDescriptions(const std::string& variable, const JScrip
   if (out.IsEmpty()) out.Add(BillItem("3D", kSchematic, kSchematic));
 }
 
-void CScPreviewSpec::CompleteDescription(BillItem& d) {
+void CScPreviewDesc::CompleteDescription(BillItem& d) {
   if (d.m_sValue.empty()) d.m_sValue = d.m_sName;
   if (d.m_sInfo.empty()) d.m_sInfo = d.m_sValue;
 }
 
-bool CScPreviewSpec::HasFlag(const BillItem& d, const char* flag) {
+bool CScPreviewDesc::HasFlag(const BillItem& d, const char* flag) {
   for (const std::string& word : Split(d.m_sValue, "|"))
     if (EqualNoCase(word, flag)) return true;
   return false;
 }
 
-bool CScPreviewSpec::SchematicFlag(const BillItem& d) {
+bool CScPreviewDesc::SchematicFlag(const BillItem& d) {
   return HasFlag(d, kSchematic) || HasFlag(d, "demo") || HasFlag(d, "preview");
 }
 
-int CScPreviewSpec::IsType(const BillItem& d, const std::string& kind) {
+int CScPreviewDesc::IsType(const BillItem& d, const std::string& kind) {
   if (EqualNoCase(kind, "img") || EqualNoCase(kind, "image"))
     return EqualNoCase(d.m_sName, "2D") || EqualNoCase(d.m_sName, "3D") ? 1 : 0;
   if (EqualNoCase(kind, "pic") || EqualNoCase(kind, "picture"))
@@ -155,14 +155,14 @@ int CScPreviewSpec::IsType(const BillItem& d, const std::string& kind) {
   return EqualNoCase(d.m_sName, kind.c_str()) ? 1 : 0;
 }
 
-int CScPreviewSpec::FindView(const BillRecord& rec, int pos, const std::string& kind) {
+int CScPreviewDesc::FindView(const BillRecord& rec, int pos, const std::string& kind) {
   if (pos >= 0 && pos < rec.GetSize() && IsType(rec[static_cast<std::size_t>(pos)], kind)) return pos;
   for (int i = 0; i < rec.GetSize(); ++i)
     if (IsType(rec[static_cast<std::size_t>(i)], kind)) return i;
   return -1;
 }
 
-CScPreviewSpec::Address CScPreviewSpec::ParseAddress(const std::string& name) {
+CScPreviewDesc::Address CScPreviewDesc::ParseAddress(const std::string& name) {
   Address a;
   std::size_t colon = name.find(':');
   if (colon != std::string::npos) {
@@ -176,13 +176,13 @@ CScPreviewSpec::Address CScPreviewSpec::ParseAddress(const std::string& name) {
   return a;
 }
 
-CScPreviewSpec::Key CScPreviewSpec::SetKey(const std::string& key) { return Lookup(kSetKeys, key); }
+CScPreviewDesc::Key CScPreviewDesc::SetKey(const std::string& key) { return Lookup(kSetKeys, key); }
 
-CScPreviewSpec::Key CScPreviewSpec::QueryKey(const std::string& key) {
+CScPreviewDesc::Key CScPreviewDesc::QueryKey(const std::string& key) {
   return Lookup(kQueryKeys, key);
 }
 
-const char* CScPreviewSpec::KeyViewKind(Key key) {
+const char* CScPreviewDesc::KeyViewKind(Key key) {
   switch (key) {
     case kPicture: return "pic";
     case kJif: case kImg: case kZoom: case kViewColor: case kEnableRotate: case kEnablePan:
@@ -197,18 +197,18 @@ const char* CScPreviewSpec::KeyViewKind(Key key) {
   }
 }
 
-bool CScPreviewSpec::IsCellKey(Key key) {
+bool CScPreviewDesc::IsCellKey(Key key) {
   return key == kCell || key == kCellAlign || key == kCellTxtH || key == kCellImg ||
          key == kCellJif || key == kCellPic;
 }
 
-bool CScPreviewSpec::FixAddressesTable(const BillRecord& rec, const Address& a) {
+bool CScPreviewDesc::FixAddressesTable(const BillRecord& rec, const Address& a) {
   if (a.position >= 0 && a.position < rec.GetSize())
     return IsType(rec[static_cast<std::size_t>(a.position)], "table") != 0;
   return FindView(rec, -1, "table") >= 0 && FindView(rec, -1, "pic") < 0;
 }
 
-CScPreviewSpec::ImgOp CScPreviewSpec::ImgOperation(const std::string& arg) {
+CScPreviewDesc::ImgOp CScPreviewDesc::ImgOperation(const std::string& arg) {
   if (EqualNoCase(arg, "reset") || EqualNoCase(arg, "clear") || EqualNoCase(arg, "null"))
     return kImgReset;
   if (EqualNoCase(arg, "FitAll") || EqualNoCase(arg, "All") || EqualNoCase(arg, "ZoomAll"))
@@ -216,28 +216,28 @@ CScPreviewSpec::ImgOp CScPreviewSpec::ImgOperation(const std::string& arg) {
   return kImgIds;
 }
 
-void CScPreviewSpec::ParseCellRange(const std::string& text, int& r1, int& c1, int& r2, int& c2) {
+void CScPreviewDesc::ParseCellRange(const std::string& text, int& r1, int& c1, int& r2, int& c2) {
   int* fields[] = {&r1, &c1, &r2, &c2};
   std::vector<std::string> parts = Split(text, ",");
   for (std::size_t i = 0; i < 4; ++i)
     *fields[i] = i < parts.size() && !CStringOpr::TrimSpace(parts[i], 0).empty() ? LeadingInt(parts[i]) : -1;
 }
 
-void CScPreviewSpec::ParseCellAlign(const std::string& text, int& h, int& v) {
+void CScPreviewDesc::ParseCellAlign(const std::string& text, int& h, int& v) {
   std::vector<std::string> parts = Split(text, ",");
   h = LeadingInt(parts[0]);
   if (parts.size() > 1 && !CStringOpr::TrimSpace(parts[1], 0).empty()) v = LeadingInt(parts[1]);
 }
 
-int CScPreviewSpec::LeadingInt(const std::string& text) {
+int CScPreviewDesc::LeadingInt(const std::string& text) {
   long v = std::strtol(text.c_str(), nullptr, 10);
   if (v > 0x7fffffffL) return 0x7fffffff;
   if (v < -0x7fffffffL - 1) return -0x7fffffff - 1;
   return static_cast<int>(v);
 }
 
-double CScPreviewSpec::LeadingDouble(const std::string& text) {
+double CScPreviewDesc::LeadingDouble(const std::string& text) {
   return std::strtod(text.c_str(), nullptr);
 }
 
-std::string CScPreviewSpec::IntText(int value) { return CStringOpr::TrimZero(value, -1, 1); }
+std::string CScPreviewDesc::IntText(int value) { return CStringOpr::TrimZero(value, -1, 1); }

@@ -2,13 +2,13 @@
 // addresses, keys and arguments of the style items that drive them.
 #include <gtest/gtest.h>
 
-#include "QuorFrame/CScPreviewSpec.h"
+#include "QuorFrame/CScPreviewDesc.h"
 #include "QuorFrame/JAction.h"
 #include "QuorFrame/JScript.h"
 
 namespace {
 
-using Spec = CScPreviewSpec;
+using PD = CScPreviewDesc;
 
 struct Desc {
   std::string name, value, info;
@@ -29,7 +29,7 @@ BillRecord Rec(const std::vector<std::string>& kinds) {
   return r;
 }
 
-TEST(ScPreviewSpec, DescriptionsFromTheScriptsActions) {
+TEST(ScPreviewDesc, DescriptionsFromTheScriptsActions) {
   JScript s;
   s.m_actions.RemoveAll();
   const std::pair<const char*, int> acts[] = {{"draw", JAction::kDrawing}, {"doc", JAction::kWord},
@@ -43,42 +43,42 @@ TEST(ScPreviewSpec, DescriptionsFromTheScriptsActions) {
     s.m_actions.Add(act);
   }
   BillRecord rec;
-  Spec::BuildDescriptions("", &s, rec);
+  PD::BuildDescriptions("", &s, rec);
   ExpectDescs(rec, {{"3D", "draw", ""}, {"word", "doc", ""}, {"table", "sheet", ""}, {"", "none", ""}});
 
   s.m_preview.m_arImage = {1, 2, 3};  // a stored picture is a preview item too
-  Spec::BuildDescriptions("", &s, rec);
+  PD::BuildDescriptions("", &s, rec);
   ASSERT_EQ(rec.GetSize(), 5);  // rebuilt, not appended
   EXPECT_EQ(rec[0].m_sName, "3D");
   EXPECT_EQ(rec[0].m_sValue, "示意图");
   EXPECT_EQ(rec[4].m_sValue, "none");
 
-  Spec::BuildDescriptions("", nullptr, rec);
+  PD::BuildDescriptions("", nullptr, rec);
   EXPECT_TRUE(rec.IsEmpty());
 }
 
-TEST(ScPreviewSpec, DescriptionsFromTheVariableText) {
+TEST(ScPreviewDesc, DescriptionsFromTheVariableText) {
   BillRecord rec;
-  Spec::BuildDescriptions("2D,Plan|edit", nullptr, rec);
+  PD::BuildDescriptions("2D,Plan|edit", nullptr, rec);
   ExpectDescs(rec, {{"2D", "Plan|edit", ""}});
-  EXPECT_TRUE(Spec::EditFlag(rec[0]));
-  EXPECT_TRUE(Spec::PickFlag(rec[0]));
-  Spec::CompleteDescription(rec[0]);
+  EXPECT_TRUE(PD::EditFlag(rec[0]));
+  EXPECT_TRUE(PD::PickFlag(rec[0]));
+  PD::CompleteDescription(rec[0]);
   EXPECT_EQ(rec[0].m_sInfo, "Plan|edit");
 
-  Spec::BuildDescriptions("table,T,a,b;,X;word", nullptr, rec);
+  PD::BuildDescriptions("table,T,a,b;,X;word", nullptr, rec);
   ExpectDescs(rec, {{"table", "T", "a,b"}, {"3D", "X", ""}, {"word", "", ""}});
-  Spec::CompleteDescription(rec[2]);
+  PD::CompleteDescription(rec[2]);
   EXPECT_EQ(rec[2].m_sValue, "word");
   EXPECT_EQ(rec[2].m_sInfo, "word");
 
   for (const char* empty : {";", " ; ;"}) {
-    Spec::BuildDescriptions(empty, nullptr, rec);
+    PD::BuildDescriptions(empty, nullptr, rec);
     ExpectDescs(rec, {{"3D", "示意图", "示意图"}});
   }
 }
 
-TEST(ScPreviewSpec, FlagsAreWordsOfTheTabText) {
+TEST(ScPreviewDesc, FlagsAreWordsOfTheTabText) {
   struct Case {
     const char* value;
     bool edit, pick, schematic;
@@ -90,13 +90,13 @@ TEST(ScPreviewSpec, FlagsAreWordsOfTheTabText) {
   };
   for (const Case& c : cases) {
     BillItem d("2D", c.value, "");
-    EXPECT_EQ(Spec::EditFlag(d), c.edit) << c.value;
-    EXPECT_EQ(Spec::PickFlag(d), c.pick) << c.value;
-    EXPECT_EQ(Spec::SchematicFlag(d), c.schematic) << c.value;
+    EXPECT_EQ(PD::EditFlag(d), c.edit) << c.value;
+    EXPECT_EQ(PD::PickFlag(d), c.pick) << c.value;
+    EXPECT_EQ(PD::SchematicFlag(d), c.schematic) << c.value;
   }
 }
 
-TEST(ScPreviewSpec, KindsAndLookUpByPosition) {
+TEST(ScPreviewDesc, KindsAndLookUpByPosition) {
   BillRecord rec = Rec({"3D", "word", "", "2d", "TABLE", "pic", "picture", "web"});
   struct Case {
     int pos;
@@ -109,17 +109,17 @@ TEST(ScPreviewSpec, KindsAndLookUpByPosition) {
       {0, "chart", -1},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(Spec::FindView(rec, c.pos, c.kind), c.found) << c.pos << " " << c.kind;
-  EXPECT_EQ(Spec::FindView(BillRecord(), -1, "img"), -1);
+    EXPECT_EQ(PD::FindView(rec, c.pos, c.kind), c.found) << c.pos << " " << c.kind;
+  EXPECT_EQ(PD::FindView(BillRecord(), -1, "img"), -1);
 
-  EXPECT_EQ(Spec::ViewKindOf("2d"), Spec::kView2D);
-  EXPECT_EQ(Spec::ViewKindOf("PIC"), Spec::kViewPicture);
-  EXPECT_EQ(Spec::ViewKindOf("Picture"), Spec::kViewPicture);
-  EXPECT_EQ(Spec::ViewKindOf(""), Spec::kNoView);
-  EXPECT_EQ(Spec::ViewKindOf("image"), Spec::kNoView);
+  EXPECT_EQ(PD::ViewKindOf("2d"), PD::kView2D);
+  EXPECT_EQ(PD::ViewKindOf("PIC"), PD::kViewPicture);
+  EXPECT_EQ(PD::ViewKindOf("Picture"), PD::kViewPicture);
+  EXPECT_EQ(PD::ViewKindOf(""), PD::kNoView);
+  EXPECT_EQ(PD::ViewKindOf("image"), PD::kNoView);
 }
 
-TEST(ScPreviewSpec, StyleItemAddresses) {
+TEST(ScPreviewDesc, StyleItemAddresses) {
   struct Case {
     const char* name;
     int position, row, col;
@@ -129,52 +129,52 @@ TEST(ScPreviewSpec, StyleItemAddresses) {
       {"3:1,2", 1, 2, 0},
   };
   for (const Case& c : cases) {
-    Spec::Address a = Spec::ParseAddress(c.name);
+    PD::Address a = PD::ParseAddress(c.name);
     EXPECT_EQ(a.position, c.position) << c.name;
     EXPECT_EQ(a.row, c.row) << c.name;
     EXPECT_EQ(a.col, c.col) << c.name;
   }
 }
 
-TEST(ScPreviewSpec, KeysWithAliasesAndTheirViews) {
+TEST(ScPreviewDesc, KeysWithAliasesAndTheirViews) {
   struct Case {
     const char* key;
-    Spec::Key set;
-    Spec::Key query;
+    PD::Key set;
+    PD::Key query;
     const char* view;
   } cases[] = {
-      {"Pic", Spec::kPicture, Spec::kKeyNone, "pic"},
-      {"ID", Spec::kImg, Spec::kKeyNone, "img"},
-      {"image", Spec::kImg, Spec::kKeyNone, "img"},
-      {"ZOOM", Spec::kZoom, Spec::kZoom, "img"},
-      {"visibleball", Spec::kVisibleBall, Spec::kKeyNone, "img"},
-      {"WORD", Spec::kRtf, Spec::kKeyNone, "word"},
-      {"b", Spec::kBold, Spec::kKeyNone, "word"},
-      {"I", Spec::kItalic, Spec::kKeyNone, "word"},
-      {"s", Spec::kStrikeout, Spec::kKeyNone, "word"},
-      {"text", Spec::kTxt, Spec::kKeyNone, "word"},
-      {"excel", Spec::kQsf, Spec::kFixExcel, "table"},
-      {"Row", Spec::kRow, Spec::kRow, "table"},
-      {"FixExcel", Spec::kFixExcel, Spec::kKeyNone, "table"},
-      {"Fix", Spec::kFix, Spec::kKeyNone, "table"},
-      {"CELLIMG", Spec::kCellImg, Spec::kCellImg, "table"},
-      {"selcell", Spec::kSelCell, Spec::kSelCell, "table"},
-      {"Http", Spec::kLink, Spec::kKeyNone, "web"},
-      {"cur", Spec::kTab, Spec::kTab, ""},
-      {"Option", Spec::kKeyNone, Spec::kKeyNone, ""},
-      {"BG", Spec::kKeyNone, Spec::kKeyNone, ""},
-      {"", Spec::kKeyNone, Spec::kKeyNone, ""},
+      {"Pic", PD::kPicture, PD::kKeyNone, "pic"},
+      {"ID", PD::kImg, PD::kKeyNone, "img"},
+      {"image", PD::kImg, PD::kKeyNone, "img"},
+      {"ZOOM", PD::kZoom, PD::kZoom, "img"},
+      {"visibleball", PD::kVisibleBall, PD::kKeyNone, "img"},
+      {"WORD", PD::kRtf, PD::kKeyNone, "word"},
+      {"b", PD::kBold, PD::kKeyNone, "word"},
+      {"I", PD::kItalic, PD::kKeyNone, "word"},
+      {"s", PD::kStrikeout, PD::kKeyNone, "word"},
+      {"text", PD::kTxt, PD::kKeyNone, "word"},
+      {"excel", PD::kQsf, PD::kFixExcel, "table"},
+      {"Row", PD::kRow, PD::kRow, "table"},
+      {"FixExcel", PD::kFixExcel, PD::kKeyNone, "table"},
+      {"Fix", PD::kFix, PD::kKeyNone, "table"},
+      {"CELLIMG", PD::kCellImg, PD::kCellImg, "table"},
+      {"selcell", PD::kSelCell, PD::kSelCell, "table"},
+      {"Http", PD::kLink, PD::kKeyNone, "web"},
+      {"cur", PD::kTab, PD::kTab, ""},
+      {"Option", PD::kKeyNone, PD::kKeyNone, ""},
+      {"BG", PD::kKeyNone, PD::kKeyNone, ""},
+      {"", PD::kKeyNone, PD::kKeyNone, ""},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Spec::SetKey(c.key), c.set) << c.key;
-    EXPECT_EQ(Spec::QueryKey(c.key), c.query) << c.key;
-    EXPECT_STREQ(Spec::KeyViewKind(Spec::SetKey(c.key)), c.view) << c.key;
+    EXPECT_EQ(PD::SetKey(c.key), c.set) << c.key;
+    EXPECT_EQ(PD::QueryKey(c.key), c.query) << c.key;
+    EXPECT_STREQ(PD::KeyViewKind(PD::SetKey(c.key)), c.view) << c.key;
   }
-  EXPECT_TRUE(Spec::IsCellKey(Spec::kCellAlign));
-  EXPECT_FALSE(Spec::IsCellKey(Spec::kSelCell));
+  EXPECT_TRUE(PD::IsCellKey(PD::kCellAlign));
+  EXPECT_FALSE(PD::IsCellKey(PD::kSelCell));
 }
 
-TEST(ScPreviewSpec, FixGoesToTheTableOnlyWhenItAddressesOne) {
+TEST(ScPreviewDesc, FixGoesToTheTableOnlyWhenItAddressesOne) {
   struct Case {
     std::vector<std::string> kinds;
     const char* name;
@@ -191,18 +191,18 @@ TEST(ScPreviewSpec, FixGoesToTheTableOnlyWhenItAddressesOne) {
       {{}, "3", false},
   };
   for (const Case& c : cases)
-    EXPECT_EQ(Spec::FixAddressesTable(Rec(c.kinds), Spec::ParseAddress(c.name)), c.table)
+    EXPECT_EQ(PD::FixAddressesTable(Rec(c.kinds), PD::ParseAddress(c.name)), c.table)
         << c.name << " over " << c.kinds.size() << " views";
 }
 
-TEST(ScPreviewSpec, Arguments) {
-  EXPECT_EQ(Spec::ImgOperation("Reset"), Spec::kImgReset);
-  EXPECT_EQ(Spec::ImgOperation("NULL"), Spec::kImgReset);
-  EXPECT_EQ(Spec::ImgOperation("clear"), Spec::kImgReset);
-  EXPECT_EQ(Spec::ImgOperation("zoomall"), Spec::kImgFitAll);
-  EXPECT_EQ(Spec::ImgOperation("All"), Spec::kImgFitAll);
-  EXPECT_EQ(Spec::ImgOperation("1:2"), Spec::kImgIds);
-  EXPECT_EQ(Spec::ImgOperation("resets"), Spec::kImgIds);
+TEST(ScPreviewDesc, Arguments) {
+  EXPECT_EQ(PD::ImgOperation("Reset"), PD::kImgReset);
+  EXPECT_EQ(PD::ImgOperation("NULL"), PD::kImgReset);
+  EXPECT_EQ(PD::ImgOperation("clear"), PD::kImgReset);
+  EXPECT_EQ(PD::ImgOperation("zoomall"), PD::kImgFitAll);
+  EXPECT_EQ(PD::ImgOperation("All"), PD::kImgFitAll);
+  EXPECT_EQ(PD::ImgOperation("1:2"), PD::kImgIds);
+  EXPECT_EQ(PD::ImgOperation("resets"), PD::kImgIds);
 
   struct Range {
     const char* text;
@@ -211,7 +211,7 @@ TEST(ScPreviewSpec, Arguments) {
                 {"5,,7", 5, -1, 7, -1},  {"x,1,2,3", 0, 1, 2, 3}};
   for (const Range& r : ranges) {
     int a = 9, b = 9, c = 9, d = 9;
-    Spec::ParseCellRange(r.text, a, b, c, d);
+    PD::ParseCellRange(r.text, a, b, c, d);
     EXPECT_EQ(a, r.r1) << r.text;
     EXPECT_EQ(b, r.c1) << r.text;
     EXPECT_EQ(c, r.r2) << r.text;
@@ -219,19 +219,19 @@ TEST(ScPreviewSpec, Arguments) {
   }
 
   int h = 5, v = 5;
-  Spec::ParseCellAlign("2", h, v);
+  PD::ParseCellAlign("2", h, v);
   EXPECT_EQ(h, 2);
   EXPECT_EQ(v, 5);  // a missing second number keeps the vertical code
-  Spec::ParseCellAlign("1,0", h, v);
+  PD::ParseCellAlign("1,0", h, v);
   EXPECT_EQ(h, 1);
   EXPECT_EQ(v, 0);
 
-  EXPECT_EQ(Spec::LeadingInt(" 12abc"), 12);
-  EXPECT_EQ(Spec::LeadingInt("abc"), 0);
-  EXPECT_EQ(Spec::LeadingInt("-3"), -3);
-  EXPECT_EQ(Spec::LeadingInt("99999999999"), 2147483647);
-  EXPECT_EQ(Spec::IntText(5), "5");
-  EXPECT_EQ(Spec::IntText(-12), "-12");
+  EXPECT_EQ(PD::LeadingInt(" 12abc"), 12);
+  EXPECT_EQ(PD::LeadingInt("abc"), 0);
+  EXPECT_EQ(PD::LeadingInt("-3"), -3);
+  EXPECT_EQ(PD::LeadingInt("99999999999"), 2147483647);
+  EXPECT_EQ(PD::IntText(5), "5");
+  EXPECT_EQ(PD::IntText(-12), "-12");
 }
 
 }  // namespace

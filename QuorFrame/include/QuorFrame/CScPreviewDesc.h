@@ -12,7 +12,7 @@
 
 class JScript;
 
-class QUORFRAME_EXPORT CScPreviewSpec {
+class QUORFRAME_EXPORT CScPreviewDesc {
  public:
   static constexpr const char* kSchematic = "示意图";
   static constexpr const char* kDefaultOption = "cols=1|colw=auto";
