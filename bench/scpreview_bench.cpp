@@ -57,7 +57,8 @@ JScript LinesScript(int n) {
       "local x0, y0 = 500000, 4000000",
       "for i = 0, " + std::to_string(n - 1) + " do",
       "  local x, y = x0 + (i % 100) * 10, y0 + (i // 100) * 10",
-      "  outputimage(string.format('LINE=|=%.3f,%.3f,0=|=%.3f,%.3f,0=|=0=|=%d', x, y, x + 7, y + 4, "
+      "  outputimage(string.format('LINE=|=%.3f,%.3f,0=|=%.3f,%.3f,0=|=0=|=%d', x, y, x + 7, y + "
+      "4, "
       "1 + i % 7))",
       "end",
   };
@@ -85,7 +86,8 @@ Window Open(int n) {
   Settle();
   for (CDlgScriptWnd* p : w.wnd->m_arWnd) {
     if (auto* b = dynamic_cast<CScWndButton*>(p)) w.buttons = b;
-    if (auto* v = dynamic_cast<CScWndPreview*>(p)) w.view = dynamic_cast<CViewImage*>(v->GetView(0));
+    if (auto* v = dynamic_cast<CScWndPreview*>(p))
+      w.view = dynamic_cast<CViewImage*>(v->GetView(0));
   }
   return w;
 }

@@ -32,10 +32,10 @@ BillRecord Rec(const std::vector<std::string>& kinds) {
 TEST(ScPreviewDesc, DescriptionsFromTheScriptsActions) {
   JScript s;
   s.m_actions.RemoveAll();
-  const std::pair<const char*, int> acts[] = {{"draw", JAction::kDrawing}, {"doc", JAction::kWord},
-                                              {"lib", JAction::kPublic},   {"sheet", JAction::kExcel},
-                                              {"none", JAction::kNone},    {"lay", JAction::kWindowLayout},
-                                              {"bg", JAction::kBackground}};
+  const std::pair<const char*, int> acts[] = {
+      {"draw", JAction::kDrawing}, {"doc", JAction::kWord},  {"lib", JAction::kPublic},
+      {"sheet", JAction::kExcel},  {"none", JAction::kNone}, {"lay", JAction::kWindowLayout},
+      {"bg", JAction::kBackground}};
   for (const auto& a : acts) {
     JAction act;
     act.m_sName = a.first;
@@ -44,7 +44,8 @@ TEST(ScPreviewDesc, DescriptionsFromTheScriptsActions) {
   }
   BillRecord rec;
   PD::BuildDescriptions("", &s, rec);
-  ExpectDescs(rec, {{"3D", "draw", ""}, {"word", "doc", ""}, {"table", "sheet", ""}, {"", "none", ""}});
+  ExpectDescs(rec,
+              {{"3D", "draw", ""}, {"word", "doc", ""}, {"table", "sheet", ""}, {"", "none", ""}});
 
   s.m_preview.m_arImage = {1, 2, 3};  // a stored picture is a preview item too
   PD::BuildDescriptions("", &s, rec);
@@ -83,9 +84,9 @@ TEST(ScPreviewDesc, FlagsAreWordsOfTheTabText) {
     const char* value;
     bool edit, pick, schematic;
   } cases[] = {
-      {"Plan", false, false, false},   {"Plan|PICK", false, true, false},
-      {"a|Edit|b", true, true, false}, {"editing", false, false, false},
-      {"x|demo", false, false, true},  {"示意图", false, false, true},
+      {"Plan", false, false, false},       {"Plan|PICK", false, true, false},
+      {"a|Edit|b", true, true, false},     {"editing", false, false, false},
+      {"x|demo", false, false, true},      {"示意图", false, false, true},
       {"Preview|pick", false, true, true},
   };
   for (const Case& c : cases) {
@@ -103,10 +104,9 @@ TEST(ScPreviewDesc, KindsAndLookUpByPosition) {
     const char* kind;
     int found;
   } cases[] = {
-      {1, "img", 0},    {3, "img", 3},    {3, "image", 3},   {-1, "img", 0},
-      {9, "table", 4},  {4, "Table", 4},  {6, "pic", 6},     {0, "picture", 5},
-      {2, "word", 1},   {-1, "web", 7},   {0, "2D", 3},      {0, "", 2},
-      {0, "chart", -1},
+      {1, "img", 0},   {3, "img", 3}, {3, "image", 3},   {-1, "img", 0}, {9, "table", 4},
+      {4, "Table", 4}, {6, "pic", 6}, {0, "picture", 5}, {2, "word", 1}, {-1, "web", 7},
+      {0, "2D", 3},    {0, "", 2},    {0, "chart", -1},
   };
   for (const Case& c : cases)
     EXPECT_EQ(PD::FindView(rec, c.pos, c.kind), c.found) << c.pos << " " << c.kind;
@@ -124,9 +124,9 @@ TEST(ScPreviewDesc, StyleItemAddresses) {
     const char* name;
     int position, row, col;
   } cases[] = {
-      {"3", -1, 0, 0},     {"3:", -1, 0, 0},     {"3:1", 1, 0, 0},   {"3:2,4,5", 2, 4, 5},
-      {"3,4,5", -1, 4, 5}, {"3:,4", -1, 4, 0},   {"3:x", 0, 0, 0},   {"-1:0,7", 0, 7, 0},
-      {"3:1,2", 1, 2, 0},
+      {"3", -1, 0, 0},      {"3:", -1, 0, 0},    {"3:1", 1, 0, 0},
+      {"3:2,4,5", 2, 4, 5}, {"3,4,5", -1, 4, 5}, {"3:,4", -1, 4, 0},
+      {"3:x", 0, 0, 0},     {"-1:0,7", 0, 7, 0}, {"3:1,2", 1, 2, 0},
   };
   for (const Case& c : cases) {
     PD::Address a = PD::ParseAddress(c.name);
@@ -183,7 +183,7 @@ TEST(ScPreviewDesc, FixGoesToTheTableOnlyWhenItAddressesOne) {
       {{"table"}, "3", true},
       {{"pic"}, "3", false},
       {{"3D"}, "3", false},
-      {{"table", "pic"}, "3", false},    // a picture's flag never reaches the grid
+      {{"table", "pic"}, "3", false},  // a picture's flag never reaches the grid
       {{"table", "pic"}, "3:0", true},
       {{"table", "pic"}, "3:1", false},
       {{"pic", "table"}, "3:5", false},  // no such position: the picture wins
@@ -207,8 +207,11 @@ TEST(ScPreviewDesc, Arguments) {
   struct Range {
     const char* text;
     int r1, c1, r2, c2;
-  } ranges[] = {{"1,2,3,4", 1, 2, 3, 4}, {"1,2", 1, 2, -1, -1}, {"", -1, -1, -1, -1},
-                {"5,,7", 5, -1, 7, -1},  {"x,1,2,3", 0, 1, 2, 3}};
+  } ranges[] = {{"1,2,3,4", 1, 2, 3, 4},
+                {"1,2", 1, 2, -1, -1},
+                {"", -1, -1, -1, -1},
+                {"5,,7", 5, -1, 7, -1},
+                {"x,1,2,3", 0, 1, 2, 3}};
   for (const Range& r : ranges) {
     int a = 9, b = 9, c = 9, d = 9;
     PD::ParseCellRange(r.text, a, b, c, d);

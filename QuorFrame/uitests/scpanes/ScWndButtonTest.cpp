@@ -1,9 +1,8 @@
 // The button pane inside a script window: the strip shows the buttons the script or
 // the description gives, a click or a Ctrl+letter hands the right button to the window,
 // and a new variable text rebuilds buttons, strip and hot keys together.
-#include "ScPaneFixture.h"
-
 #include "QuorFrame/ui/CScWndButton.h"
+#include "ScPaneFixture.h"
 
 namespace {
 
@@ -25,7 +24,8 @@ class ScWndButtonTest : public ScPaneTest {
   JScript ThreeActions() {
     JScript s;
     s.m_actions.RemoveAll();
-    s.m_actions.Add(Act("A", JAction::kDrawing, {"outputimage('LINE=|=500000,4000000,0=|=500010,4000000,0=|=0=|=1')"}));
+    s.m_actions.Add(Act("A", JAction::kDrawing,
+                        {"outputimage('LINE=|=500000,4000000,0=|=500010,4000000,0=|=0=|=1')"}));
     s.m_actions.Add(Act("B", JAction::kPublic));
     s.m_actions.Add(Act("C", JAction::kWord, {"x = 1"}));
     s.SetCurrentAction(0);
@@ -71,8 +71,8 @@ TEST_F(ScWndButtonTest, CtrlLetterPressesTheButtonOfItsHotKey) {
 }
 
 TEST_F(ScWndButtonTest, NewVariableTextRebuildsButtonsStripAndKeys) {
-  Open(ThreeActions(), {"window=||=0,0,600,400,0,0,1",
-                        "button=||=0,0,400,30=||=Run(&R),0|Save,act::2>>9,noZoom"});
+  Open(ThreeActions(),
+       {"window=||=0,0,600,400,0,0,1", "button=||=0,0,400,30=||=Run(&R),0|Save,act::2>>9,noZoom"});
   auto* pane = PaneOf<CScWndButton>(1);
   ASSERT_NE(pane, nullptr);
   EXPECT_EQ(StripTexts(pane), (std::vector<std::string>{"Run(&R)", "Save"}));

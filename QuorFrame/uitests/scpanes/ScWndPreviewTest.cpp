@@ -1,13 +1,12 @@
 // The preview pane inside a script window: its views as the description asks, the
 // run's drawing and table shown after a button press, and the style items that drive
 // the views, at survey coordinates where a drawing is shown.
-#include "ScPaneFixture.h"
-
 #include <QImage>
 #include <QTextBrowser>
 #include <QTextCursor>
 #include <cmath>
 
+#include "QuorCtrl/frame/CJTabView.h"
 #include "QuorFrame/ui/CScWndButton.h"
 #include "QuorFrame/ui/CScWndPreview.h"
 #include "QuorFrame/ui/CViewBrower.h"
@@ -15,12 +14,12 @@
 #include "QuorFrame/ui/CViewPicture.h"
 #include "QuorFrame/ui/CViewTable.h"
 #include "QuorFrame/ui/CViewWord.h"
-#include "QuorCtrl/frame/CJTabView.h"
+#include "QuorGrid/sCellText.h"
 #include "QuorGrid/ui/CGridCtrl.h"
 #include "QuorTestUtil.h"
-#include "QuorGrid/sCellText.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JLine.h"
+#include "ScPaneFixture.h"
 
 namespace {
 
@@ -107,7 +106,8 @@ TEST_P(ScPreviewSiteTest, FilesNamedByTheScriptLoadIntoTheirViews) {
   const Site site = GetParam();
   const std::string dir = quortest::FreshDir("scpreview-files");
   JDatabase drawing;
-  drawing.AddImgToDb(new JLine(JPoint3d(site.x0, site.y0, 0), JPoint3d(site.x0 + 80, site.y0, 0), "0"));
+  drawing.AddImgToDb(
+      new JLine(JPoint3d(site.x0, site.y0, 0), JPoint3d(site.x0 + 80, site.y0, 0), "0"));
   ASSERT_EQ(drawing.SaveFile(dir + "/plan.jif", 0), 1);
   quortest::WriteFile(dir + "/note.rtf", "{\\rtf1\\ansi hello rtf}");
   CTableParam sheet;
@@ -125,7 +125,8 @@ TEST_P(ScPreviewSiteTest, FilesNamedByTheScriptLoadIntoTheirViews) {
   ASSERT_EQ(draw->GetObjects()->size(), 1u);
   EXPECT_GT(InkNear(draw->grab().toImage(), Pixel(draw, site.x0 + 40, site.y0), 2), 0);
   Style("1", "doc", dir + "/note.rtf");
-  EXPECT_NE(word->GetRichEditCtrl().toPlainText().toStdString().find("hello rtf"), std::string::npos);
+  EXPECT_NE(word->GetRichEditCtrl().toPlainText().toStdString().find("hello rtf"),
+            std::string::npos);
   Style("1", "xls", dir + "/sheet.qsf");
   EXPECT_EQ(table->m_Table.GetItem(1, 2).m_sText, "cell text");
   EXPECT_EQ(table->m_nTableSource, 1);
@@ -229,13 +230,14 @@ TEST_F(ScWndPreviewTest, OddArgumentsChangeNothingAndNeverCrash) {
   ASSERT_NE(table, nullptr);
   Style("1", "row", "3");
   Style("1", "col", "2");
-  const char* keys[] = {"Picture", "jif", "img", "zoom", "ViewColor", "EnableRotate",
-                        "VisibleTools", "rtf", "Font", "FontSize", "Color", "TxtAlign",
-                        "qsf", "sel", "merge", "unmerge", "autosize",
-                        "fixexcel", "fix", "cell", "cellAlign", "cellTxtH", "cellimg",
-                        "celljif", "cellpic", "link", "tab"};
-  const char* args[] = {"", "-1", "99999999999", "-5,-5,-1,-1", "0,0,999999,999999",
-                        "abc", "1e308,nan,inf", ":::", "..", "../../etc/passwd"};
+  const char* keys[] = {
+      "Picture",  "jif",     "img",      "zoom",     "ViewColor", "EnableRotate", "VisibleTools",
+      "rtf",      "Font",    "FontSize", "Color",    "TxtAlign",  "qsf",          "sel",
+      "merge",    "unmerge", "autosize", "fixexcel", "fix",       "cell",         "cellAlign",
+      "cellTxtH", "cellimg", "celljif",  "cellpic",  "link",      "tab"};
+  const char* args[] = {
+      "",    "-1", "99999999999",     "-5,-5,-1,-1", "0,0,999999,999999", "abc", "1e308,nan,inf",
+      ":::", "..", "../../etc/passwd"};
   const char* names[] = {"1", "1:-7", "1:99", "1,-1,-1", "1,99999,99999"};
   for (const char* key : keys)
     for (const char* arg : args)

@@ -1,8 +1,7 @@
 // The tab pane: a container line that keeps its template size at the window's corner,
 // stretches with the window, and reads back its default layout text.
-#include "ScPaneFixture.h"
-
 #include "QuorFrame/ui/CScWndTab.h"
+#include "ScPaneFixture.h"
 
 namespace {
 

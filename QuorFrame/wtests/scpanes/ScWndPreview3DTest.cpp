@@ -198,12 +198,11 @@ TEST_P(ScPreview3DTest, RunEntitiesAddFitAndClear) {
   EXPECT_GT(DrawnPixels(Frame(view)), 20);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sites, ScPreview3DTest,
-                         ::testing::Values(JPoint3d(0, 0, 0), JPoint3d(5e5, 4e6, 0),
-                                           JPoint3d(3.9e7, 4e6, 0)),
-                         [](const auto& info) {
-                           return std::string(info.index == 0 ? "Origin"
-                                              : info.index == 1 ? "Survey" : "Zone");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Sites, ScPreview3DTest,
+    ::testing::Values(JPoint3d(0, 0, 0), JPoint3d(5e5, 4e6, 0), JPoint3d(3.9e7, 4e6, 0)),
+    [](const auto& info) {
+      return std::string(info.index == 0 ? "Origin" : info.index == 1 ? "Survey" : "Zone");
+    });
 
 }  // namespace

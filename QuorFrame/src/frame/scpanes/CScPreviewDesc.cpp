@@ -13,7 +13,8 @@ namespace {
 bool EqualNoCase(const std::string& a, const char* b) {
   std::size_t i = 0;
   for (; i < a.size() && b[i]; ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i])))
       return false;
   return i == a.size() && !b[i];
 }
@@ -39,47 +40,70 @@ struct KeyName {
 
 // In the order the keys are tested; aliases beside their key.
 const KeyName kSetKeys[] = {
-    {"Picture", CScPreviewDesc::kPicture},   {"Pic", CScPreviewDesc::kPicture},
-    {"jif", CScPreviewDesc::kJif},           {"ID", CScPreviewDesc::kImg},
-    {"IMAGE", CScPreviewDesc::kImg},         {"img", CScPreviewDesc::kImg},
-    {"zoom", CScPreviewDesc::kZoom},         {"ViewColor", CScPreviewDesc::kViewColor},
+    {"Picture", CScPreviewDesc::kPicture},
+    {"Pic", CScPreviewDesc::kPicture},
+    {"jif", CScPreviewDesc::kJif},
+    {"ID", CScPreviewDesc::kImg},
+    {"IMAGE", CScPreviewDesc::kImg},
+    {"img", CScPreviewDesc::kImg},
+    {"zoom", CScPreviewDesc::kZoom},
+    {"ViewColor", CScPreviewDesc::kViewColor},
     {"EnableRotate", CScPreviewDesc::kEnableRotate},
     {"EnablePan", CScPreviewDesc::kEnablePan},
     {"EnableZoom", CScPreviewDesc::kEnableZoom},
     {"VisibleButton", CScPreviewDesc::kVisibleButton},
     {"VisibleBall", CScPreviewDesc::kVisibleBall},
     {"VisibleTools", CScPreviewDesc::kVisibleTools},
-    {"rtf", CScPreviewDesc::kRtf},           {"word", CScPreviewDesc::kRtf},
-    {"doc", CScPreviewDesc::kRtf},           {"txt", CScPreviewDesc::kTxt},
-    {"text", CScPreviewDesc::kTxt},          {"Bold", CScPreviewDesc::kBold},
-    {"B", CScPreviewDesc::kBold},            {"Italic", CScPreviewDesc::kItalic},
-    {"I", CScPreviewDesc::kItalic},          {"Underline", CScPreviewDesc::kUnderline},
-    {"U", CScPreviewDesc::kUnderline},       {"Strikeout", CScPreviewDesc::kStrikeout},
-    {"S", CScPreviewDesc::kStrikeout},       {"Font", CScPreviewDesc::kFont},
-    {"FontSize", CScPreviewDesc::kFontSize}, {"Color", CScPreviewDesc::kColor},
-    {"TxtAlign", CScPreviewDesc::kTxtAlign}, {"qsf", CScPreviewDesc::kQsf},
-    {"excel", CScPreviewDesc::kQsf},         {"xls", CScPreviewDesc::kQsf},
-    {"row", CScPreviewDesc::kRow},           {"col", CScPreviewDesc::kCol},
-    {"sel", CScPreviewDesc::kSel},           {"merge", CScPreviewDesc::kMerge},
-    {"unmerge", CScPreviewDesc::kUnmerge},   {"autosize", CScPreviewDesc::kAutoSize},
-    {"fixexcel", CScPreviewDesc::kFixExcel}, {"fix", CScPreviewDesc::kFix},
-    {"selcell", CScPreviewDesc::kSelCell},   {"cell", CScPreviewDesc::kCell},
+    {"rtf", CScPreviewDesc::kRtf},
+    {"word", CScPreviewDesc::kRtf},
+    {"doc", CScPreviewDesc::kRtf},
+    {"txt", CScPreviewDesc::kTxt},
+    {"text", CScPreviewDesc::kTxt},
+    {"Bold", CScPreviewDesc::kBold},
+    {"B", CScPreviewDesc::kBold},
+    {"Italic", CScPreviewDesc::kItalic},
+    {"I", CScPreviewDesc::kItalic},
+    {"Underline", CScPreviewDesc::kUnderline},
+    {"U", CScPreviewDesc::kUnderline},
+    {"Strikeout", CScPreviewDesc::kStrikeout},
+    {"S", CScPreviewDesc::kStrikeout},
+    {"Font", CScPreviewDesc::kFont},
+    {"FontSize", CScPreviewDesc::kFontSize},
+    {"Color", CScPreviewDesc::kColor},
+    {"TxtAlign", CScPreviewDesc::kTxtAlign},
+    {"qsf", CScPreviewDesc::kQsf},
+    {"excel", CScPreviewDesc::kQsf},
+    {"xls", CScPreviewDesc::kQsf},
+    {"row", CScPreviewDesc::kRow},
+    {"col", CScPreviewDesc::kCol},
+    {"sel", CScPreviewDesc::kSel},
+    {"merge", CScPreviewDesc::kMerge},
+    {"unmerge", CScPreviewDesc::kUnmerge},
+    {"autosize", CScPreviewDesc::kAutoSize},
+    {"fixexcel", CScPreviewDesc::kFixExcel},
+    {"fix", CScPreviewDesc::kFix},
+    {"selcell", CScPreviewDesc::kSelCell},
+    {"cell", CScPreviewDesc::kCell},
     {"cellAlign", CScPreviewDesc::kCellAlign},
-    {"cellTxtH", CScPreviewDesc::kCellTxtH}, {"cellimg", CScPreviewDesc::kCellImg},
-    {"celljif", CScPreviewDesc::kCellJif},   {"cellpic", CScPreviewDesc::kCellPic},
-    {"link", CScPreviewDesc::kLink},         {"web", CScPreviewDesc::kLink},
-    {"http", CScPreviewDesc::kLink},         {"tab", CScPreviewDesc::kTab},
+    {"cellTxtH", CScPreviewDesc::kCellTxtH},
+    {"cellimg", CScPreviewDesc::kCellImg},
+    {"celljif", CScPreviewDesc::kCellJif},
+    {"cellpic", CScPreviewDesc::kCellPic},
+    {"link", CScPreviewDesc::kLink},
+    {"web", CScPreviewDesc::kLink},
+    {"http", CScPreviewDesc::kLink},
+    {"tab", CScPreviewDesc::kTab},
     {"cur", CScPreviewDesc::kTab},
 };
 
 const KeyName kQueryKeys[] = {
-    {"zoom", CScPreviewDesc::kZoom},        {"row", CScPreviewDesc::kRow},
-    {"col", CScPreviewDesc::kCol},          {"sel", CScPreviewDesc::kSel},
-    {"selcell", CScPreviewDesc::kSelCell},  {"merge", CScPreviewDesc::kMerge},
-    {"excel", CScPreviewDesc::kFixExcel},   {"autosize", CScPreviewDesc::kAutoSize},
-    {"unmerge", CScPreviewDesc::kUnmerge},  {"cell", CScPreviewDesc::kCell},
-    {"cellimg", CScPreviewDesc::kCellImg},  {"celljif", CScPreviewDesc::kCellJif},
-    {"cellpic", CScPreviewDesc::kCellPic},  {"tab", CScPreviewDesc::kTab},
+    {"zoom", CScPreviewDesc::kZoom},       {"row", CScPreviewDesc::kRow},
+    {"col", CScPreviewDesc::kCol},         {"sel", CScPreviewDesc::kSel},
+    {"selcell", CScPreviewDesc::kSelCell}, {"merge", CScPreviewDesc::kMerge},
+    {"excel", CScPreviewDesc::kFixExcel},  {"autosize", CScPreviewDesc::kAutoSize},
+    {"unmerge", CScPreviewDesc::kUnmerge}, {"cell", CScPreviewDesc::kCell},
+    {"cellimg", CScPreviewDesc::kCellImg}, {"celljif", CScPreviewDesc::kCellJif},
+    {"cellpic", CScPreviewDesc::kCellPic}, {"tab", CScPreviewDesc::kTab},
     {"cur", CScPreviewDesc::kTab},
 };
 
@@ -112,11 +136,20 @@ void CScPreviewDesc::BuildDescriptions(const std::string& variable, const JScrip
       const JAction& act = script->m_actions[i];
       const char* kind = nullptr;
       switch (act.m_nKind) {
-        case JAction::kDrawing: kind = "3D"; break;
-        case JAction::kWord: kind = "word"; break;
-        case JAction::kExcel: kind = "table"; break;
-        case JAction::kNone: kind = ""; break;  // holds a place, makes no view
-        default: break;
+        case JAction::kDrawing:
+          kind = "3D";
+          break;
+        case JAction::kWord:
+          kind = "word";
+          break;
+        case JAction::kExcel:
+          kind = "table";
+          break;
+        case JAction::kNone:
+          kind = "";
+          break;  // holds a place, makes no view
+        default:
+          break;
       }
       if (kind) out.Add(BillItem(kind, act.m_sName, std::string()));
     }
@@ -156,7 +189,8 @@ int CScPreviewDesc::IsType(const BillItem& d, const std::string& kind) {
 }
 
 int CScPreviewDesc::FindView(const BillRecord& rec, int pos, const std::string& kind) {
-  if (pos >= 0 && pos < rec.GetSize() && IsType(rec[static_cast<std::size_t>(pos)], kind)) return pos;
+  if (pos >= 0 && pos < rec.GetSize() && IsType(rec[static_cast<std::size_t>(pos)], kind))
+    return pos;
   for (int i = 0; i < rec.GetSize(); ++i)
     if (IsType(rec[static_cast<std::size_t>(i)], kind)) return i;
   return -1;
@@ -184,16 +218,37 @@ CScPreviewDesc::Key CScPreviewDesc::QueryKey(const std::string& key) {
 
 const char* CScPreviewDesc::KeyViewKind(Key key) {
   switch (key) {
-    case kPicture: return "pic";
-    case kJif: case kImg: case kZoom: case kViewColor: case kEnableRotate: case kEnablePan:
-    case kEnableZoom: case kVisibleButton: case kVisibleBall: case kVisibleTools:
+    case kPicture:
+      return "pic";
+    case kJif:
+    case kImg:
+    case kZoom:
+    case kViewColor:
+    case kEnableRotate:
+    case kEnablePan:
+    case kEnableZoom:
+    case kVisibleButton:
+    case kVisibleBall:
+    case kVisibleTools:
       return "img";
-    case kRtf: case kTxt: case kBold: case kItalic: case kUnderline: case kStrikeout:
-    case kFont: case kFontSize: case kColor: case kTxtAlign:
+    case kRtf:
+    case kTxt:
+    case kBold:
+    case kItalic:
+    case kUnderline:
+    case kStrikeout:
+    case kFont:
+    case kFontSize:
+    case kColor:
+    case kTxtAlign:
       return "word";
-    case kLink: return "web";
-    case kTab: case kKeyNone: return "";
-    default: return "table";
+    case kLink:
+      return "web";
+    case kTab:
+    case kKeyNone:
+      return "";
+    default:
+      return "table";
   }
 }
 
@@ -220,7 +275,8 @@ void CScPreviewDesc::ParseCellRange(const std::string& text, int& r1, int& c1, i
   int* fields[] = {&r1, &c1, &r2, &c2};
   std::vector<std::string> parts = Split(text, ",");
   for (std::size_t i = 0; i < 4; ++i)
-    *fields[i] = i < parts.size() && !CStringOpr::TrimSpace(parts[i], 0).empty() ? LeadingInt(parts[i]) : -1;
+    *fields[i] =
+        i < parts.size() && !CStringOpr::TrimSpace(parts[i], 0).empty() ? LeadingInt(parts[i]) : -1;
 }
 
 void CScPreviewDesc::ParseCellAlign(const std::string& text, int& h, int& v) {

@@ -115,23 +115,34 @@ void CScWndPreview::CreateViews() {
     const uint16_t id = static_cast<uint16_t>(nextId);
     QWidget* view = nullptr;
     switch (Desc::ViewKindOf(d.m_sName)) {
-      case Desc::kView2D: view = CreateViewDraw2D(d, id, rc); break;
-      case Desc::kView3D: view = CreateViewDraw3D(d, id, rc); break;
-      case Desc::kViewWord: view = CreateViewWord(d, id, rc); break;
-      case Desc::kViewTable: view = CreateViewTable(d, id, rc); break;
-      case Desc::kViewWeb: view = CreateViewBrowser(d, id, rc); break;
-      case Desc::kViewPicture: view = CreateViewPicture(d, id, rc); break;
-      default: break;
+      case Desc::kView2D:
+        view = CreateViewDraw2D(d, id, rc);
+        break;
+      case Desc::kView3D:
+        view = CreateViewDraw3D(d, id, rc);
+        break;
+      case Desc::kViewWord:
+        view = CreateViewWord(d, id, rc);
+        break;
+      case Desc::kViewTable:
+        view = CreateViewTable(d, id, rc);
+        break;
+      case Desc::kViewWeb:
+        view = CreateViewBrowser(d, id, rc);
+        break;
+      case Desc::kViewPicture:
+        view = CreateViewPicture(d, id, rc);
+        break;
+      default:
+        break;
     }
     if (!view) continue;
     ++nextId;
     m_aMade[static_cast<std::size_t>(i)].view = view;
-    m_aMade[static_cast<std::size_t>(i)].tab = m_pTabView->m_wndTabCtrl
-                                                   ? m_pTabView->m_wndTabCtrl->GetItemCount() - 1
-                                                   : -1;
+    m_aMade[static_cast<std::size_t>(i)].tab =
+        m_pTabView->m_wndTabCtrl ? m_pTabView->m_wndTabCtrl->GetItemCount() - 1 : -1;
     auto* draw = dynamic_cast<CViewDrawBase*>(view);
-    if (draw && Desc::SchematicFlag(d) && m_pScriptWindow &&
-        (Desc::IsType(d, "img"))) {
+    if (draw && Desc::SchematicFlag(d) && m_pScriptWindow && (Desc::IsType(d, "img"))) {
       ImageSetup& preview = m_pScriptWindow->m_Script.m_preview;
       JDatabase copy = preview.m_Database;
       draw->SetImages(copy, 1);
@@ -397,7 +408,8 @@ void CScWndPreview::SetDrawStyle(int key, BillItem& item, QWidget* view) {
       if (ctrl) {
         const int on = Desc::LeadingInt(arg) > 0 ? 1 : 0;
         (key == Desc::kEnableRotate ? ctrl->m_bRotate
-                                    : key == Desc::kEnablePan ? ctrl->m_bPan : ctrl->m_bZoom) = on;
+         : key == Desc::kEnablePan  ? ctrl->m_bPan
+                                    : ctrl->m_bZoom) = on;
       }
       return;
     case Desc::kVisibleButton:
@@ -433,13 +445,27 @@ void CScWndPreview::SetWordStyle(int key, BillItem& item, CViewWord* view) {
       DropTemp(path, temp);
       return;
     }
-    case Desc::kTxt: AppendAtCaret(rich, arg); return;
-    case Desc::kBold: toggled(&CRichEditBaseCtrl::SetBold); return;
-    case Desc::kItalic: toggled(&CRichEditBaseCtrl::SetItalic); return;
-    case Desc::kUnderline: toggled(&CRichEditBaseCtrl::SetUnderlined); return;
-    case Desc::kStrikeout: toggled(&CRichEditBaseCtrl::SetStrikeout); return;
-    case Desc::kFont: rich.SetFontName(arg); return;
-    case Desc::kFontSize: rich.SetFontSize(Desc::LeadingInt(arg)); return;
+    case Desc::kTxt:
+      AppendAtCaret(rich, arg);
+      return;
+    case Desc::kBold:
+      toggled(&CRichEditBaseCtrl::SetBold);
+      return;
+    case Desc::kItalic:
+      toggled(&CRichEditBaseCtrl::SetItalic);
+      return;
+    case Desc::kUnderline:
+      toggled(&CRichEditBaseCtrl::SetUnderlined);
+      return;
+    case Desc::kStrikeout:
+      toggled(&CRichEditBaseCtrl::SetStrikeout);
+      return;
+    case Desc::kFont:
+      rich.SetFontName(arg);
+      return;
+    case Desc::kFontSize:
+      rich.SetFontSize(Desc::LeadingInt(arg));
+      return;
     case Desc::kColor: {
       JGLColor c;
       c.SetDataByString(arg, ",");
@@ -450,12 +476,23 @@ void CScWndPreview::SetWordStyle(int key, BillItem& item, CViewWord* view) {
     }
     case Desc::kTxtAlign:
       switch (Desc::LeadingInt(arg)) {
-        case 0: rich.SetLeft(); break;
-        case 1: rich.SetCenter(); break;
-        case 2: rich.SetRight(); break;
-        case 3: rich.SetJustify(); break;
-        case 4: rich.SetBullet(); break;
-        default: break;
+        case 0:
+          rich.SetLeft();
+          break;
+        case 1:
+          rich.SetCenter();
+          break;
+        case 2:
+          rich.SetRight();
+          break;
+        case 3:
+          rich.SetJustify();
+          break;
+        case 4:
+          rich.SetBullet();
+          break;
+        default:
+          break;
       }
       return;
     default:
@@ -641,8 +678,12 @@ void CScWndPreview::GetTableStyle(int key, BillItem& item, CViewTable* view) {
     return std::string(buf);
   };
   switch (key) {
-    case Desc::kRow: item.m_sInfo = Desc::IntText(table.m_nRow); return;
-    case Desc::kCol: item.m_sInfo = Desc::IntText(table.m_nCol); return;
+    case Desc::kRow:
+      item.m_sInfo = Desc::IntText(table.m_nRow);
+      return;
+    case Desc::kCol:
+      item.m_sInfo = Desc::IntText(table.m_nCol);
+      return;
     case Desc::kSel:
       if (grid) item.m_sInfo = rangeText(grid->GetSelectedCellRange());
       return;
