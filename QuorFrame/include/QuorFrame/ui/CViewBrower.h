@@ -34,4 +34,5 @@ class QUORFRAMEUI_EXPORT CViewBrower : public QWidget {
   void OnAnchorClicked(const QUrl& url);
   QTextBrowser* m_pBrowser = nullptr;
   bool m_bShown = false;
+  std::string m_sShown;  // the local page shown
 };

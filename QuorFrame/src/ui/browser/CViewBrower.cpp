@@ -43,10 +43,7 @@ void CViewBrower::SetUrl(const std::string& url) {
   Navigate();
 }
 
-std::string CViewBrower::CurrentSource() const {
-  QUrl src = m_pBrowser->source();
-  return src.isEmpty() ? std::string() : src.toString().toStdString();
-}
+std::string CViewBrower::CurrentSource() const { return m_sShown; }
 
 void CViewBrower::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
@@ -60,10 +57,16 @@ void CViewBrower::Navigate() {
   const QString address = QString::fromStdString(m_sUrl).trimmed();
   const QString file = LocalFile(address);
   if (!file.isEmpty()) {
-    m_pBrowser->setSource(QUrl::fromLocalFile(file));
+    const QUrl url = QUrl::fromLocalFile(file);
+    // The same address again reloads: the page may have changed on disk.
+    if (m_pBrowser->source() == url)
+      m_pBrowser->reload();
+    else
+      m_pBrowser->setSource(url);
+    m_sShown = url.toString().toStdString();
     return;
   }
-  m_pBrowser->setSource(QUrl());
+  m_sShown.clear();
   if (address.isEmpty()) {
     m_pBrowser->clear();
   } else if (IsWebAddress(address)) {
@@ -76,7 +79,8 @@ void CViewBrower::Navigate() {
 }
 
 void CViewBrower::OnAnchorClicked(const QUrl& url) {
-  QUrl target = m_pBrowser->source().isEmpty() ? url : m_pBrowser->source().resolved(url);
+  const QUrl base = m_sShown.empty() ? QUrl() : QUrl(QString::fromStdString(m_sShown));
+  const QUrl target = base.isEmpty() ? url : base.resolved(url);
   if (target.isLocalFile()) {
     const QString suffix = QFileInfo(target.toLocalFile()).suffix().toLower();
     if (suffix == "html" || suffix == "htm" || suffix == "txt" || suffix == "md") {

@@ -1,13 +1,14 @@
 #include "QuorFrame/ui/CScWndPreview.h"
 
 #include <QFileInfo>
+#include <QTextCursor>
 #include <algorithm>
 #include <cstdio>
 
 #include "QuorCtrl/frame/CJTabView.h"
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/CRunningScript.h"
-#include "QuorFrame/CScPreviewSpec.h"
+#include "QuorFrame/CScPreviewDesc.h"
 #include "QuorFrame/JVariable.h"
 #include "QuorFrame/ui/CDlgScriptWindow.h"
 #include "QuorFrame/ui/CViewBrower.h"
@@ -28,7 +29,7 @@
 
 namespace {
 
-using Spec = CScPreviewSpec;
+using Desc = CScPreviewDesc;
 
 ScriptPaneRegistrar registrar("view", [](CDlgScriptWindow* w) -> CDlgScriptWnd* {
   return new CScWndPreview(w);
@@ -47,6 +48,15 @@ void DropTemp(const std::string& path, bool temp) {
   if (temp && !path.empty()) std::remove(path.c_str());
 }
 
+// Appends at the end with the format the last toggle left at the caret, so that an
+// attribute switched on covers what follows.
+void AppendAtCaret(CRichEditBaseCtrl& rich, const std::string& text) {
+  QTextCursor c = rich.textCursor();
+  if (c.hasSelection() || !c.atEnd()) c.movePosition(QTextCursor::End);
+  c.insertText(QString::fromStdString(text));
+  rich.setTextCursor(c);
+}
+
 CRunJScriptOut* CurrentRun() {
   CRunningScript* run = RunningScript();
   return run && run->IsRunning() ? run->m_pOut : nullptr;
@@ -61,12 +71,12 @@ CScWndPreview::CScWndPreview(CDlgScriptWindow* pParent) : CDlgScriptWnd(pParent)
 CScWndPreview::~CScWndPreview() = default;
 
 void CScWndPreview::SetOption() {
-  if (m_sOption.empty()) m_sOption = Spec::kDefaultOption;
+  if (m_sOption.empty()) m_sOption = Desc::kDefaultOption;
 }
 
 void CScWndPreview::SetVariable() {
   const JScript* script = m_pScriptWindow ? &m_pScriptWindow->m_Script : nullptr;
-  Spec::BuildDescriptions(m_sVariable, script, m_recView);
+  Desc::BuildDescriptions(m_sVariable, script, m_recView);
   if (m_pTabView) {
     DropViews();
     CreateViews();
@@ -101,36 +111,53 @@ void CScWndPreview::CreateViews() {
   const QRect rc = rect();
   for (int i = 0; i < m_recView.GetSize(); ++i) {
     BillItem& d = m_recView[static_cast<std::size_t>(i)];
-    Spec::CompleteDescription(d);
+    Desc::CompleteDescription(d);
     const uint16_t id = static_cast<uint16_t>(nextId);
     QWidget* view = nullptr;
-    switch (Spec::ViewKindOf(d.m_sName)) {
-      case Spec::kView2D: view = CreateViewDraw2D(d, id, rc); break;
-      case Spec::kView3D: view = CreateViewDraw3D(d, id, rc); break;
-      case Spec::kViewWord: view = CreateViewWord(d, id, rc); break;
-      case Spec::kViewTable: view = CreateViewTable(d, id, rc); break;
-      case Spec::kViewWeb: view = CreateViewBrowser(d, id, rc); break;
-      case Spec::kViewPicture: view = CreateViewPicture(d, id, rc); break;
-      default: break;
+    switch (Desc::ViewKindOf(d.m_sName)) {
+      case Desc::kView2D:
+        view = CreateViewDraw2D(d, id, rc);
+        break;
+      case Desc::kView3D:
+        view = CreateViewDraw3D(d, id, rc);
+        break;
+      case Desc::kViewWord:
+        view = CreateViewWord(d, id, rc);
+        break;
+      case Desc::kViewTable:
+        view = CreateViewTable(d, id, rc);
+        break;
+      case Desc::kViewWeb:
+        view = CreateViewBrowser(d, id, rc);
+        break;
+      case Desc::kViewPicture:
+        view = CreateViewPicture(d, id, rc);
+        break;
+      default:
+        break;
     }
     if (!view) continue;
     ++nextId;
     m_aMade[static_cast<std::size_t>(i)].view = view;
-    m_aMade[static_cast<std::size_t>(i)].tab = m_pTabView->m_wndTabCtrl
-                                                   ? m_pTabView->m_wndTabCtrl->GetItemCount() - 1
-                                                   : -1;
+    m_aMade[static_cast<std::size_t>(i)].tab =
+        m_pTabView->m_wndTabCtrl ? m_pTabView->m_wndTabCtrl->GetItemCount() - 1 : -1;
     auto* draw = dynamic_cast<CViewDrawBase*>(view);
-    if (draw && Spec::SchematicFlag(d) && m_pScriptWindow &&
-        (Spec::IsType(d, "img"))) {
+    if (draw && Desc::SchematicFlag(d) && m_pScriptWindow && (Desc::IsType(d, "img"))) {
       ImageSetup& preview = m_pScriptWindow->m_Script.m_preview;
       JDatabase copy = preview.m_Database;
       draw->SetImages(copy, 1);
       JRect rcView = preview.m_rcView;
       draw->SetImagesRect(rcView);
       if (CQuor3DCtrl* ctrl = draw->Get3DCtrl()) {
-        if (ctrl->m_pGLView) {
-          ctrl->m_pGLView->SetCamera(preview.m_Camera);
-          ctrl->m_pGLView->Refresh();
+        if (CGLView* gl = ctrl->m_pGLView) {
+          gl->SetCamera(preview.m_Camera);
+          // A camera never stored with the item looks at the origin, far from a drawing
+          // at site coordinates: such a camera only gives the direction, then the view
+          // fits the drawing.
+          const JRect& rv = preview.m_rcView;
+          if (!rv.PtInRect(preview.m_Camera.m_ptTarget) || rv.Width() < 1e-5 || rv.Height() < 1e-5)
+            gl->FitAll();
+          gl->Refresh();
         }
       }
     }
@@ -158,8 +185,8 @@ CViewDrawBase* CScWndPreview::CreateViewDraw2D(BillItem& d, uint16_t nID, QRect 
   AddTab(d, base);
   base->OnActivateView(true);  // the mouse tools answer inside the pane
   if (draw) {
-    draw->m_bEditEntities = Spec::EditFlag(d) ? 1 : 0;
-    draw->m_bUseTools = Spec::PickFlag(d) ? 1 : 0;
+    draw->m_bEditEntities = Desc::EditFlag(d) ? 1 : 0;
+    draw->m_bUseTools = Desc::PickFlag(d) ? 1 : 0;
   }
   return base;
 }
@@ -169,6 +196,9 @@ CViewImage* CScWndPreview::CreateViewDraw3D(BillItem& d, uint16_t nID, QRect rc)
   view->m_bAutoDelete = 0;  // the tab view owns it
   SetDlgCtrlID(view, nID);
   view->setGeometry(rc);
+  // A hidden view hears of its size only when shown; the control fills it now, so a
+  // drawing handed over before then is fitted to the view's size.
+  view->m_3DCtrl.setGeometry(view->rect());
   AddTab(d, view);
   return view;
 }
@@ -185,6 +215,7 @@ CViewTable* CScWndPreview::CreateViewTable(BillItem& d, uint16_t nID, QRect rc) 
   auto* view = new CViewTable(this);
   SetDlgCtrlID(view, nID);
   view->setGeometry(rc);
+  view->UpdateViewFromData(view->m_Table);  // makes its grid: an empty table shows
   AddTab(d, view);
   return view;
 }
@@ -206,11 +237,11 @@ CViewPicture* CScWndPreview::CreateViewPicture(BillItem& d, uint16_t nID, QRect 
 }
 
 int CScWndPreview::IsType(const BillItem& d, const std::string& sKind) const {
-  return Spec::IsType(d, sKind);
+  return Desc::IsType(d, sKind);
 }
 
 int CScWndPreview::FindView(int nPos, const std::string& sKind) const {
-  return Spec::FindView(m_recView, nPos, sKind);
+  return Desc::FindView(m_recView, nPos, sKind);
 }
 
 QWidget* CScWndPreview::GetView(int nDesc) const {
@@ -232,39 +263,39 @@ QWidget* CScWndPreview::FindViewWidget(int nPos, const std::string& sKind) const
 // ---- settings ----
 
 void CScWndPreview::SetStyle(BillItem& item) {
-  const Spec::Key key = Spec::SetKey(item.m_sValue);
-  if (key == Spec::kKeyNone) {
+  const Desc::Key key = Desc::SetKey(item.m_sValue);
+  if (key == Desc::kKeyNone) {
     CDlgScriptWnd::SetStyle(item);
     return;
   }
-  const Spec::Address at = Spec::ParseAddress(item.m_sName);
-  if (key == Spec::kFix && !Spec::FixAddressesTable(m_recView, at)) {
+  const Desc::Address at = Desc::ParseAddress(item.m_sName);
+  if (key == Desc::kFix && !Desc::FixAddressesTable(m_recView, at)) {
     // The painting flag of pictures and backgrounds: kept where painting reads it.
     CDlgScriptWnd::SetStyle(item);
     return;
   }
-  if (key == Spec::kTab) {
-    if (m_pTabView) m_pTabView->SetCurView(Spec::LeadingInt(item.m_sInfo));
+  if (key == Desc::kTab) {
+    if (m_pTabView) m_pTabView->SetCurView(Desc::LeadingInt(item.m_sInfo));
     return;
   }
-  const int desc = FindView(at.position, Spec::KeyViewKind(key));
+  const int desc = FindView(at.position, Desc::KeyViewKind(key));
   QWidget* view = GetView(desc);
   if (!view) return;
-  switch (Spec::ViewKindOf(m_recView[static_cast<std::size_t>(desc)].m_sName)) {
-    case Spec::kView2D:
-    case Spec::kView3D:
+  switch (Desc::ViewKindOf(m_recView[static_cast<std::size_t>(desc)].m_sName)) {
+    case Desc::kView2D:
+    case Desc::kView3D:
       SetDrawStyle(key, item, view);
       break;
-    case Spec::kViewWord:
+    case Desc::kViewWord:
       SetWordStyle(key, item, static_cast<CViewWord*>(view));
       break;
-    case Spec::kViewTable:
+    case Desc::kViewTable:
       SetTableStyle(key, item, static_cast<CViewTable*>(view));
       break;
-    case Spec::kViewWeb:
+    case Desc::kViewWeb:
       static_cast<CViewBrower*>(view)->SetUrl(item.m_sInfo);
       break;
-    case Spec::kViewPicture: {
+    case Desc::kViewPicture: {
       auto* pic = static_cast<CViewPicture*>(view);
       const QImage img = LoadImageFile(item.m_sInfo);
       if (img.isNull()) {
@@ -273,7 +304,7 @@ void CScWndPreview::SetStyle(BillItem& item) {
         break;
       }
       const std::string fix = m_billStyle.GetInfoByNameValue(item.m_sName, "Fix", 0, "");
-      pic->InitBitmap(img, Spec::LeadingInt(fix) != 0 ? 0 : 1);
+      pic->InitBitmap(img, Desc::LeadingInt(fix) != 0 ? 0 : 1);
       break;
     }
     default:
@@ -288,7 +319,7 @@ void CScWndPreview::SetDrawStyle(int key, BillItem& item, QWidget* view) {
   CGLView* gl = ctrl ? ctrl->m_pGLView : nullptr;
   const std::string& arg = item.m_sInfo;
   switch (key) {
-    case Spec::kJif: {
+    case Desc::kJif: {
       bool temp = false;
       const std::string path = NamedFile(*this, arg, &temp);
       if (path.empty()) return;
@@ -309,9 +340,9 @@ void CScWndPreview::SetDrawStyle(int key, BillItem& item, QWidget* view) {
       DropTemp(path, temp);
       return;
     }
-    case Spec::kImg: {
-      const Spec::ImgOp op = Spec::ImgOperation(arg);
-      if (op == Spec::kImgReset) {
+    case Desc::kImg: {
+      const Desc::ImgOp op = Desc::ImgOperation(arg);
+      if (op == Desc::kImgReset) {
         if (gl) {
           gl->m_database.m_ImageArray.Reset();
           gl->Refresh();
@@ -319,7 +350,7 @@ void CScWndPreview::SetDrawStyle(int key, BillItem& item, QWidget* view) {
           draw->Reset();
           draw->update();
         }
-      } else if (op == Spec::kImgFitAll) {
+      } else if (op == Desc::kImgFitAll) {
         if (gl) {
           gl->FitAll();
         } else if (draw) {
@@ -348,7 +379,7 @@ void CScWndPreview::SetDrawStyle(int key, BillItem& item, QWidget* view) {
       }
       return;
     }
-    case Spec::kZoom: {
+    case Desc::kZoom: {
       JBoundingBox box;
       box.SetDataByString(arg);
       if (!box.isValid(0.0)) return;
@@ -362,31 +393,32 @@ void CScWndPreview::SetDrawStyle(int key, BillItem& item, QWidget* view) {
       }
       return;
     }
-    case Spec::kViewColor:
+    case Desc::kViewColor:
       if (gl) {
-        gl->m_nBackMode = Spec::LeadingInt(arg);
+        gl->m_nBackMode = Desc::LeadingInt(arg);
         gl->Refresh();
       } else if (draw) {
-        draw->m_nViewColor = Spec::LeadingInt(arg);
+        draw->m_nViewColor = Desc::LeadingInt(arg);
         draw->update();
       }
       return;
-    case Spec::kEnableRotate:
-    case Spec::kEnablePan:
-    case Spec::kEnableZoom:
+    case Desc::kEnableRotate:
+    case Desc::kEnablePan:
+    case Desc::kEnableZoom:
       if (ctrl) {
-        const int on = Spec::LeadingInt(arg) > 0 ? 1 : 0;
-        (key == Spec::kEnableRotate ? ctrl->m_bRotate
-                                    : key == Spec::kEnablePan ? ctrl->m_bPan : ctrl->m_bZoom) = on;
+        const int on = Desc::LeadingInt(arg) > 0 ? 1 : 0;
+        (key == Desc::kEnableRotate ? ctrl->m_bRotate
+         : key == Desc::kEnablePan  ? ctrl->m_bPan
+                                    : ctrl->m_bZoom) = on;
       }
       return;
-    case Spec::kVisibleButton:
-    case Spec::kVisibleBall:
-    case Spec::kVisibleTools:
+    case Desc::kVisibleButton:
+    case Desc::kVisibleBall:
+    case Desc::kVisibleTools:
       if (gl) {
-        const int on = Spec::LeadingInt(arg) > 0 ? 1 : 0;
-        if (key != Spec::kVisibleBall) gl->m_bShowButtons = on;
-        if (key != Spec::kVisibleButton) gl->m_bShowNavigation = on;
+        const int on = Desc::LeadingInt(arg) > 0 ? 1 : 0;
+        if (key != Desc::kVisibleBall) gl->m_bShowButtons = on;
+        if (key != Desc::kVisibleButton) gl->m_bShowNavigation = on;
         gl->Refresh();
       }
       return;
@@ -401,11 +433,11 @@ void CScWndPreview::SetWordStyle(int key, BillItem& item, CViewWord* view) {
   auto toggled = [&](void (CRichEditBaseCtrl::*toggle)()) {
     (rich.*toggle)();
     if (arg.empty()) return;
-    rich.AppendText(arg);
+    AppendAtCaret(rich, arg);
     (rich.*toggle)();
   };
   switch (key) {
-    case Spec::kRtf: {
+    case Desc::kRtf: {
       bool temp = false;
       const std::string path = NamedFile(*this, arg, &temp);
       if (path.empty()) return;
@@ -413,14 +445,28 @@ void CScWndPreview::SetWordStyle(int key, BillItem& item, CViewWord* view) {
       DropTemp(path, temp);
       return;
     }
-    case Spec::kTxt: rich.AppendText(arg); return;
-    case Spec::kBold: toggled(&CRichEditBaseCtrl::SetBold); return;
-    case Spec::kItalic: toggled(&CRichEditBaseCtrl::SetItalic); return;
-    case Spec::kUnderline: toggled(&CRichEditBaseCtrl::SetUnderlined); return;
-    case Spec::kStrikeout: toggled(&CRichEditBaseCtrl::SetStrikeout); return;
-    case Spec::kFont: rich.SetFontName(arg); return;
-    case Spec::kFontSize: rich.SetFontSize(Spec::LeadingInt(arg)); return;
-    case Spec::kColor: {
+    case Desc::kTxt:
+      AppendAtCaret(rich, arg);
+      return;
+    case Desc::kBold:
+      toggled(&CRichEditBaseCtrl::SetBold);
+      return;
+    case Desc::kItalic:
+      toggled(&CRichEditBaseCtrl::SetItalic);
+      return;
+    case Desc::kUnderline:
+      toggled(&CRichEditBaseCtrl::SetUnderlined);
+      return;
+    case Desc::kStrikeout:
+      toggled(&CRichEditBaseCtrl::SetStrikeout);
+      return;
+    case Desc::kFont:
+      rich.SetFontName(arg);
+      return;
+    case Desc::kFontSize:
+      rich.SetFontSize(Desc::LeadingInt(arg));
+      return;
+    case Desc::kColor: {
       JGLColor c;
       c.SetDataByString(arg, ",");
       // Scripts write 0..255 or 0..1 components.
@@ -428,14 +474,25 @@ void CScWndPreview::SetWordStyle(int key, BillItem& item, CViewWord* view) {
       rich.SetColour(c.GetColorRef());
       return;
     }
-    case Spec::kTxtAlign:
-      switch (Spec::LeadingInt(arg)) {
-        case 0: rich.SetLeft(); break;
-        case 1: rich.SetCenter(); break;
-        case 2: rich.SetRight(); break;
-        case 3: rich.SetJustify(); break;
-        case 4: rich.SetBullet(); break;
-        default: break;
+    case Desc::kTxtAlign:
+      switch (Desc::LeadingInt(arg)) {
+        case 0:
+          rich.SetLeft();
+          break;
+        case 1:
+          rich.SetCenter();
+          break;
+        case 2:
+          rich.SetRight();
+          break;
+        case 3:
+          rich.SetJustify();
+          break;
+        case 4:
+          rich.SetBullet();
+          break;
+        default:
+          break;
       }
       return;
     default:
@@ -447,10 +504,10 @@ void CScWndPreview::SetTableStyle(int key, BillItem& item, CViewTable* view) {
   CTableParam& table = view->m_Table;
   CGridCtrl* grid = view->GetGrid();
   const std::string& arg = item.m_sInfo;
-  const Spec::Address at = Spec::ParseAddress(item.m_sName);
+  const Desc::Address at = Desc::ParseAddress(item.m_sName);
   auto refill = [&] { view->UpdateViewFromData(table); };
   switch (key) {
-    case Spec::kQsf: {
+    case Desc::kQsf: {
       bool temp = false;
       const std::string path = NamedFile(*this, arg, &temp);
       if (path.empty()) return;
@@ -465,11 +522,11 @@ void CScWndPreview::SetTableStyle(int key, BillItem& item, CViewTable* view) {
       DropTemp(path, temp);
       return;
     }
-    case Spec::kRow:
-    case Spec::kCol: {
-      const int n = Spec::LeadingInt(arg);
-      const int rows = key == Spec::kRow ? n : table.m_nRow;
-      const int cols = key == Spec::kCol ? n : table.m_nCol;
+    case Desc::kRow:
+    case Desc::kCol: {
+      const int n = Desc::LeadingInt(arg);
+      const int rows = key == Desc::kRow ? n : table.m_nRow;
+      const int cols = key == Desc::kCol ? n : table.m_nCol;
       // A count from a script never grows the table past what a table may hold.
       if (rows < 0 || cols < 0 || rows > CTableParam::kMaxRows || cols > CTableParam::kMaxCols ||
           static_cast<long long>(rows) * cols > CTableParam::kMaxRecordCells)
@@ -480,25 +537,25 @@ void CScWndPreview::SetTableStyle(int key, BillItem& item, CViewTable* view) {
       refill();
       return;
     }
-    case Spec::kSel: {
+    case Desc::kSel: {
       int r1, c1, r2, c2;
-      Spec::ParseCellRange(arg, r1, c1, r2, c2);
+      Desc::ParseCellRange(arg, r1, c1, r2, c2);
       if (grid) grid->SetSelectedRange(CCellRange(r1, c1, r2, c2), false, true);
       return;
     }
-    case Spec::kMerge:
-    case Spec::kUnmerge: {
+    case Desc::kMerge:
+    case Desc::kUnmerge: {
       int r1, c1, r2, c2;
-      Spec::ParseCellRange(arg, r1, c1, r2, c2);
+      Desc::ParseCellRange(arg, r1, c1, r2, c2);
       if (r1 < 0 || c1 < 0 || r2 < 0 || c2 < 0) return;
-      if (key == Spec::kMerge)
+      if (key == Desc::kMerge)
         table.Merge(CCellID(r1, c1), CCellID(r2, c2));
       else
         table.UnMerge(CCellID(r1, c1), CCellID(r2, c2));
       refill();
       return;
     }
-    case Spec::kAutoSize: {
+    case Desc::kAutoSize: {
       const QRect client = view->rect();
       double l = client.left(), t = client.top(), r = client.right() + 1, b = client.bottom() + 1;
       if (grid && grid->m_bNumberedHeader) {
@@ -512,11 +569,11 @@ void CScWndPreview::SetTableStyle(int key, BillItem& item, CViewTable* view) {
       refill();
       return;
     }
-    case Spec::kFixExcel:
-      if (grid) grid->m_bNumberedHeader = Spec::LeadingInt(arg) > 0;
+    case Desc::kFixExcel:
+      if (grid) grid->m_bNumberedHeader = Desc::LeadingInt(arg) > 0;
       refill();
       return;
-    case Spec::kFix: {
+    case Desc::kFix: {
       CCellID id;
       id.Set(arg, ",");
       if (grid && id.row >= 0) grid->SetFixedRowCount(id.row);
@@ -524,28 +581,28 @@ void CScWndPreview::SetTableStyle(int key, BillItem& item, CViewTable* view) {
       if (grid) grid->update();
       return;
     }
-    case Spec::kSelCell:
+    case Desc::kSelCell:
       return;
     default:
       break;
   }
-  if (!Spec::IsCellKey(static_cast<Spec::Key>(key))) return;
+  if (!Desc::IsCellKey(static_cast<Desc::Key>(key))) return;
   sCellText probe;
   if (at.row < 0 || at.col < 0 || !table.GetItem(at.row, at.col, probe)) return;
   sCellText* cell = table.GetItemPtr(at.row, at.col);
   if (!cell) return;
   switch (key) {
-    case Spec::kCell:
+    case Desc::kCell:
       cell->m_nType = 0;
       cell->m_sText = arg;
       break;
-    case Spec::kCellAlign:
-      Spec::ParseCellAlign(arg, cell->HAlign(), cell->VAlign());
+    case Desc::kCellAlign:
+      Desc::ParseCellAlign(arg, cell->HAlign(), cell->VAlign());
       break;
-    case Spec::kCellTxtH:
-      cell->m_dTextHeight = Spec::LeadingDouble(arg);
+    case Desc::kCellTxtH:
+      cell->m_dTextHeight = Desc::LeadingDouble(arg);
       break;
-    case Spec::kCellImg: {
+    case Desc::kCellImg: {
       cell->m_nType = 1;
       cell->m_arImage.clear();
       JImageArray list;
@@ -555,9 +612,9 @@ void CScWndPreview::SetTableStyle(int key, BillItem& item, CViewTable* view) {
         if (CRunJScriptOut* out = CurrentRun()) cell->m_Database = out->m_db;
       break;
     }
-    case Spec::kCellJif:
-    case Spec::kCellPic: {
-      cell->m_nType = key == Spec::kCellJif ? 1 : 5;
+    case Desc::kCellJif:
+    case Desc::kCellPic: {
+      cell->m_nType = key == Desc::kCellJif ? 1 : 5;
       JVariable* var =
           m_pScriptWindow ? m_pScriptWindow->m_Script.m_variables.AnalysisByName(arg) : nullptr;
       if (var) {
@@ -582,19 +639,19 @@ void CScWndPreview::SetTableStyle(int key, BillItem& item, CViewTable* view) {
 // ---- queries ----
 
 void CScWndPreview::GetStyle(BillItem& item) {
-  const Spec::Key key = Spec::QueryKey(item.m_sValue);
-  if (key == Spec::kKeyNone) {
+  const Desc::Key key = Desc::QueryKey(item.m_sValue);
+  if (key == Desc::kKeyNone) {
     CDlgScriptWnd::GetStyle(item);
     return;
   }
-  if (key == Spec::kTab) {
-    if (m_pTabView) item.m_sInfo = Spec::IntText(m_pTabView->GetCurView());
+  if (key == Desc::kTab) {
+    if (m_pTabView) item.m_sInfo = Desc::IntText(m_pTabView->GetCurView());
     return;
   }
-  const Spec::Address at = Spec::ParseAddress(item.m_sName);
-  QWidget* view = FindViewWidget(at.position, Spec::KeyViewKind(key));
+  const Desc::Address at = Desc::ParseAddress(item.m_sName);
+  QWidget* view = FindViewWidget(at.position, Desc::KeyViewKind(key));
   if (!view) return;
-  if (key == Spec::kZoom) {
+  if (key == Desc::kZoom) {
     auto* base = static_cast<CViewDrawBase*>(view);
     CQuor3DCtrl* ctrl = base->Get3DCtrl();
     JBoundingBox box;
@@ -613,7 +670,7 @@ void CScWndPreview::GetStyle(BillItem& item) {
 void CScWndPreview::GetTableStyle(int key, BillItem& item, CViewTable* view) {
   CTableParam& table = view->m_Table;
   CGridCtrl* grid = view->GetGrid();
-  const Spec::Address at = Spec::ParseAddress(item.m_sName);
+  const Desc::Address at = Desc::ParseAddress(item.m_sName);
   auto rangeText = [](const CCellRange& r) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%d,%d,%d,%d", r.GetMinRow(), r.GetMinCol(), r.GetMaxRow(),
@@ -621,12 +678,16 @@ void CScWndPreview::GetTableStyle(int key, BillItem& item, CViewTable* view) {
     return std::string(buf);
   };
   switch (key) {
-    case Spec::kRow: item.m_sInfo = Spec::IntText(table.m_nRow); return;
-    case Spec::kCol: item.m_sInfo = Spec::IntText(table.m_nCol); return;
-    case Spec::kSel:
+    case Desc::kRow:
+      item.m_sInfo = Desc::IntText(table.m_nRow);
+      return;
+    case Desc::kCol:
+      item.m_sInfo = Desc::IntText(table.m_nCol);
+      return;
+    case Desc::kSel:
       if (grid) item.m_sInfo = rangeText(grid->GetSelectedCellRange());
       return;
-    case Spec::kSelCell:
+    case Desc::kSelCell:
       if (grid) {
         std::vector<CCellID> cells;
         grid->GetSelectCells(cells);
@@ -635,7 +696,7 @@ void CScWndPreview::GetTableStyle(int key, BillItem& item, CViewTable* view) {
         item.m_sInfo = ids.Get(";");
       }
       return;
-    case Spec::kMerge:
+    case Desc::kMerge:
       // The merged block that holds the cell of the address.
       if (grid) {
         CCellRange range(at.row, at.col, at.row, at.col);
@@ -643,13 +704,13 @@ void CScWndPreview::GetTableStyle(int key, BillItem& item, CViewTable* view) {
         item.m_sInfo = rangeText(range);
       }
       return;
-    case Spec::kFixExcel:
-      if (grid) item.m_sInfo = Spec::IntText(grid->m_bNumberedHeader ? 1 : 0);
+    case Desc::kFixExcel:
+      if (grid) item.m_sInfo = Desc::IntText(grid->m_bNumberedHeader ? 1 : 0);
       return;
-    case Spec::kCell:
-    case Spec::kCellImg:
-    case Spec::kCellJif:
-    case Spec::kCellPic: {
+    case Desc::kCell:
+    case Desc::kCellImg:
+    case Desc::kCellJif:
+    case Desc::kCellPic: {
       sCellText probe;
       if (at.row < 0 || at.col < 0 || !table.GetItem(at.row, at.col, probe)) return;
       sCellText* cell = table.GetItemPtr(at.row, at.col);

@@ -1,6 +1,6 @@
 #include "QuorFrame/ui/CScWndTab.h"
 
-#include "QuorFrame/CScPreviewSpec.h"
+#include "QuorFrame/CScPreviewDesc.h"
 #include "QuorFrame/ui/CDlgScriptWindow.h"
 #include "QuorFrame/ui/ScriptPaneFactory.h"
 
@@ -17,7 +17,7 @@ CScWndTab::CScWndTab(CDlgScriptWindow* pParent) : CDlgScriptWnd(pParent), m_tab(
 CScWndTab::~CScWndTab() = default;
 
 void CScWndTab::SetOption() {
-  if (m_sOption.empty()) m_sOption = CScPreviewSpec::kDefaultOption;
+  if (m_sOption.empty()) m_sOption = CScPreviewDesc::kDefaultOption;
 }
 
 int CScWndTab::OnInitDialog() {

@@ -12,7 +12,7 @@
 
 class JScript;
 
-class QUORFRAME_EXPORT CScPreviewSpec {
+class QUORFRAME_EXPORT CScPreviewDesc {
  public:
   static constexpr const char* kSchematic = "示意图";
   static constexpr const char* kDefaultOption = "cols=1|colw=auto";
@@ -60,12 +60,45 @@ class QUORFRAME_EXPORT CScPreviewSpec {
 
   enum Key : int {
     kKeyNone = 0,  // not a key of the preview pane: the pane base's
-    kPicture, kJif, kImg, kZoom, kViewColor,
-    kEnableRotate, kEnablePan, kEnableZoom, kVisibleButton, kVisibleBall, kVisibleTools,
-    kRtf, kTxt, kBold, kItalic, kUnderline, kStrikeout, kFont, kFontSize, kColor, kTxtAlign,
-    kQsf, kRow, kCol, kSel, kMerge, kUnmerge, kAutoSize, kFixExcel, kFix, kSelCell,
-    kCell, kCellAlign, kCellTxtH, kCellImg, kCellJif, kCellPic,
-    kLink, kTab,
+    kPicture,
+    kJif,
+    kImg,
+    kZoom,
+    kViewColor,
+    kEnableRotate,
+    kEnablePan,
+    kEnableZoom,
+    kVisibleButton,
+    kVisibleBall,
+    kVisibleTools,
+    kRtf,
+    kTxt,
+    kBold,
+    kItalic,
+    kUnderline,
+    kStrikeout,
+    kFont,
+    kFontSize,
+    kColor,
+    kTxtAlign,
+    kQsf,
+    kRow,
+    kCol,
+    kSel,
+    kMerge,
+    kUnmerge,
+    kAutoSize,
+    kFixExcel,
+    kFix,
+    kSelCell,
+    kCell,
+    kCellAlign,
+    kCellTxtH,
+    kCellImg,
+    kCellJif,
+    kCellPic,
+    kLink,
+    kTab,
   };
   // The key of a setting, with its aliases, letter case ignored.
   static Key SetKey(const std::string& key);
