@@ -159,11 +159,50 @@ TEST_F(ScriptWindow, OpensFromTheLayoutActionRegisteredAndLaidOut) {
   // The tab keeps its template size at the top-left corner.
   EXPECT_EQ(PaneRect(w, 2).topLeft(), QPoint(0, 0));
 
+  // Esc, on the window or in a pane, neither closes nor hides anything.
+  QTest::keyClick(w, Qt::Key_Escape);
+  QTest::keyClick(w->m_arWnd[1], Qt::Key_Escape);
+  quortest::Settle();
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_TRUE(w->m_arWnd[1]->isVisible());
+  EXPECT_TRUE(w->HasWindow());
+
   // Growing the window: the view stretches, the button follows the corner.
   w->resize(740, 530);
   quortest::Settle();
   EXPECT_EQ(PaneRect(w, 0), QRect(1, 1, 440, 528));
   EXPECT_EQ(PaneRect(w, 1), QRect(740 - 3 - 297, 530 - 3 - 27, 297, 27));
+}
+
+// The script function that opens a script's frame opens its window instead when the
+// script's layout action asks for one.
+TEST_F(ScriptWindow, AScriptOpensAnotherScriptsWindowThroughTheScriptFunction) {
+  JScript target = MakeScript({Line({"window", "0,0,400,300,1,1,1", "Opened"}),
+                               Line({"button", "", "Go,fun::mark(1)", "", "0"})});
+  target.m_actions[0].m_asCode.push_back("returnOK(10)");
+  ASSERT_EQ(target.SaveFile(target.m_sFilePath, 0), 1);
+
+  JScript launcher;
+  launcher.m_actions.Add(quortest::MakeAction(
+      "open", {quortest::kQcPrelude, "qc('OpenFrameParam', " + Lit(target.m_sFilePath) + ")"},
+      JAction::kNone));
+  launcher.SetCurrentAction(0);
+  launcher.m_sFilePath = dir + "/launcher.qcf";
+  CRunJScriptOut out(launcher);
+  ASSERT_EQ(CLuaScript::ExecuteScript(launcher, out), 1) << out.m_sError;
+
+  std::vector<CRegWnd*> found;
+  ASSERT_EQ(STDGlobeInfo()->WndLookUp(found, "QR_QC_", ""), 1);
+  auto* w = dynamic_cast<CDlgScriptWindow*>(found[0]);
+  ASSERT_NE(w, nullptr);
+  opened.emplace_back(w);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->windowTitle().toStdString(), "Opened");
+  EXPECT_EQ(w->m_Script.m_sFilePath, target.m_sFilePath);
+  auto* strip = dynamic_cast<CScWndButton*>(w->GetWndPtr(1, "button"));
+  ASSERT_NE(strip, nullptr);
+  strip->OnButtonRunScript(0);
+  EXPECT_EQ(Marks(), std::vector<std::string>{"1"});
 }
 
 TEST_F(ScriptWindow, PressingAButtonRunsItsCallbackAndRefreshesThePanes) {
@@ -478,6 +517,7 @@ TEST_F(ScriptWindow, SettingVariableAgainRebuildsInsteadOfAppending) {
 TEST_F(ScriptWindow, ModalWindowOfAnotherScriptHandsItsValuesBackOnOk) {
   JScript child = MakeScript({Line({"window", "0,0,300,200,1,1,1", "Child"})});
   quortest::AddVariable(child, 0, "v", "1");
+  child.m_actions[0].m_asCode.push_back("returnOK(10)");  // the layout asks for its window
   ASSERT_EQ(child.SaveFile(child.m_sFilePath, 0), 1);
 
   JScript parent;
