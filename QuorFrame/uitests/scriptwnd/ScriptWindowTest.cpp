@@ -242,6 +242,57 @@ TEST_F(ScriptWindow, PressingAButtonRunsItsCallbackAndRefreshesThePanes) {
   EXPECT_EQ(Marks().size(), 1u);
 }
 
+TEST_F(ScriptWindow, SaveOptionWritesTheFileOrStopsWhenItWasChangedElsewhere) {
+  JScript s = MakeScript({Line({"window", "", "S"}),
+                          Line({"button", "", "Keep,fun::mark(1),save|Send,std", "", "0"})});
+  quortest::AddVariable(s, 0, "v", "1");
+  ASSERT_EQ(s.SaveFile(s.m_sFilePath, 0), 1);
+  CDlgScriptWindow* w = Open(s);
+  ASSERT_NE(w, nullptr);
+  auto* strip = dynamic_cast<CScWndButton*>(w->GetWndPtr(1, "button"));
+  ASSERT_NE(strip, nullptr);
+
+  // The value as the person left it is saved before the callback runs.
+  w->m_Script.SetValue("v", "7");
+  strip->OnButtonRunScript(0);
+  EXPECT_EQ(Marks(), std::vector<std::string>{"1"});
+  JScript onDisk;
+  ASSERT_EQ(onDisk.ReadFile(s.m_sFilePath, 0), 1);
+  EXPECT_EQ(onDisk.GetValue("v"), "7");
+
+  // Another window saved the file meanwhile and the person takes that version: nothing
+  // is written, the callback does not run, and the window shows the file's values.
+  onDisk.SetValue("v", "99");
+  ASSERT_EQ(onDisk.SaveFile(s.m_sFilePath, 0), 1);
+  w->m_Script.SetValue("v", "8");
+  ui.messageAnswers = {plat::IDYES};
+  Marks().clear();
+  strip->OnButtonRunScript(0);
+  EXPECT_TRUE(Marks().empty());
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(w->m_Script.GetValue("v"), "99");
+  JScript after;
+  ASSERT_EQ(after.ReadFile(s.m_sFilePath, 0), 1);
+  EXPECT_EQ(after.GetValue("v"), "99");
+
+  // "std" hands the script's file to the run frame's opener as a button record.
+  std::vector<std::string> params;
+  static std::vector<std::string>* seen = nullptr;
+  seen = &params;
+  const CSTDGlobeInfo::Function real = STDGlobeInfo()->FindFunction("QC_OpenFrameParam");
+  STDGlobeInfo()->AddFunction(
+      "QC_OpenFrameParam", [] { seen->push_back(STDGlobeInfo()->GetParameter(0)); }, 0);
+  strip->OnButtonRunScript(1);
+  if (real)
+    STDGlobeInfo()->AddFunction("QC_OpenFrameParam", real, 0);
+  else
+    STDGlobeInfo()->DelFunction("QC_OpenFrameParam");
+  ASSERT_EQ(params.size(), 1u);
+  CJButtonParam sent;
+  sent.SetString(params[0], "|");
+  EXPECT_EQ(sent.m_sName, s.m_sFilePath);
+}
+
 TEST_F(ScriptWindow, EventHandlersWithOptionsAndTheGridButtonFunction) {
   JScript s = MakeScript({Line({"window", "", "E"}), Line({"view", "", "", "", "0"})},
                          {{JAction::kNone, "mark('a0')"}});
