@@ -111,9 +111,9 @@ class ScriptWindow : public ::testing::Test {
     ScriptWindowOpenRequest req;
     req.pOut = &out;
     req.pSource = &s;
-    EXPECT_EQ(STDGlobeInfo()->RunFunction(IScriptWindow::kOpenName, std::vector<std::string>{},
-                                          &req, 1),
-              1);
+    EXPECT_EQ(
+        STDGlobeInfo()->RunFunction(IScriptWindow::kOpenName, std::vector<std::string>{}, &req, 1),
+        1);
     if (req.nResult != 1) return nullptr;
     auto* wnd = dynamic_cast<CDlgScriptWindow*>(STDGlobeInfo()->WndLookUp(req.sWndName, ""));
     opened.emplace_back(wnd);
@@ -206,9 +206,10 @@ TEST_F(ScriptWindow, AScriptOpensAnotherScriptsWindowThroughTheScriptFunction) {
 }
 
 TEST_F(ScriptWindow, PressingAButtonRunsItsCallbackAndRefreshesThePanes) {
-  JScript s = MakeScript({Line({"window", "0,0,500,300,1,1,1", "B"}),
-                          Line({"button", "0,0,300,30,0,0,0", "Go,fun::mark(7)|Two,act::2", "", "0"})},
-                         {{JAction::kNone, "mark('act0')"}, {JAction::kNone, "mark('act1')"}});
+  JScript s =
+      MakeScript({Line({"window", "0,0,500,300,1,1,1", "B"}),
+                  Line({"button", "0,0,300,30,0,0,0", "Go,fun::mark(7)|Two,act::2", "", "0"})},
+                 {{JAction::kNone, "mark('act0')"}, {JAction::kNone, "mark('act1')"}});
   CDlgScriptWindow* w = Open(s);
   ASSERT_NE(w, nullptr);
   auto* strip = dynamic_cast<CScWndButton*>(w->GetWndPtr(1, "button"));
@@ -216,7 +217,8 @@ TEST_F(ScriptWindow, PressingAButtonRunsItsCallbackAndRefreshesThePanes) {
   ASSERT_EQ(strip->m_tabButton.count(), 2);
   const int before = w->m_Script.m_nCurAction;
 
-  QTest::mouseClick(&strip->m_tabButton, Qt::LeftButton, {}, strip->m_tabButton.tabRect(0).center());
+  QTest::mouseClick(&strip->m_tabButton, Qt::LeftButton, {},
+                    strip->m_tabButton.tabRect(0).center());
   quortest::Settle();
   EXPECT_EQ(Marks(), std::vector<std::string>{"7"});
   // The "fun" command leaves the current action and no extra Lua lines behind.
@@ -348,8 +350,9 @@ TEST_F(ScriptWindow, DefaultDescriptionRunsIntoThePreviewByKind) {
 }
 
 TEST_F(ScriptWindow, CloseDuringItsOwnRunIsRefusedAndAScriptCloseCancelsTheRun) {
-  JScript s = MakeScript({Line({"window", "", "R"}), Line({"view", "", "", "", "0"})},
-                         {{JAction::kNone, "JCallFunction('TestDuringRun', '', '') mark('after')"}});
+  JScript s =
+      MakeScript({Line({"window", "", "R"}), Line({"view", "", "", "", "0"})},
+                 {{JAction::kNone, "JCallFunction('TestDuringRun', '', '') mark('after')"}});
   CDlgScriptWindow* w = Open(s);
   ASSERT_NE(w, nullptr);
   QPointer<CDlgScriptWindow> guard(w);
@@ -391,8 +394,8 @@ TEST_F(ScriptWindow, CloseDuringItsOwnRunIsRefusedAndAScriptCloseCancelsTheRun) 
 }
 
 TEST_F(ScriptWindow, DestroyHandlerRunsOnceWhenTheWindowCloses) {
-  JScript s = MakeScript(
-      {Line({"window", "", "D", "close=JCallFunction('TestMark','closed','')"})});
+  JScript s =
+      MakeScript({Line({"window", "", "D", "close=JCallFunction('TestMark','closed','')"})});
   CDlgScriptWindow* w = Open(s);
   ASSERT_NE(w, nullptr);
   QPointer<CDlgScriptWindow> guard(w);
@@ -438,7 +441,8 @@ TEST_F(ScriptWindow, BrokenDescriptionsOpenWhatTheyCanAndSaySo) {
 }
 
 TEST_F(ScriptWindow, ModalSubWindowsNestOnlySoDeep) {
-  JScript s = MakeScript({Line({"window", "", "Top"}), Line({"window", "0,0,200,100,0,0,1", "Sub", "", "-1"})});
+  JScript s = MakeScript(
+      {Line({"window", "", "Top"}), Line({"window", "0,0,200,100,0,0,1", "Sub", "", "-1"})});
   CDlgScriptWindow* w = Open(s);
   ASSERT_NE(w, nullptr);
   // A script that opens its sub-window from inside the sub-window, again and again.
@@ -461,6 +465,36 @@ TEST_F(ScriptWindow, ModalSubWindowsNestOnlySoDeep) {
   ASSERT_FALSE(ui.messages.empty());
   EXPECT_NE(ui.messages.back().text.find("嵌套"), std::string::npos);
   EXPECT_TRUE(w->HasWindow());
+}
+
+TEST_F(ScriptWindow, ModalScriptWindowsOpenedFromModalOnesNestOnlySoDeep) {
+  JScript s = MakeScript({Line({"window", "0,0,200,100,1,1,1", "M"})});
+  CRunJScriptOut out(s);
+  out.m_saDialog = {Line({"window", "0,0,200,100,1,1,1", "M"})};
+  int levels = 0;
+  std::function<void()> step = [&] {
+    if (!dynamic_cast<CDlgScriptWindow*>(QApplication::activeModalWidget())) return;
+    auto* top = static_cast<CDlgScriptWindow*>(QApplication::activeModalWidget());
+    ++levels;
+    QTimer::singleShot(0, step);
+    // What QC_DoModalDlg asks of the session, from inside the modal window.
+    ScriptWindowRequest req;
+    req.pOut = &out;
+    req.pSource = &s;
+    STDGlobeInfo()->RunFunction(IScriptWindow::kShowModalName, std::vector<std::string>{}, &req, 1);
+    top->OnCancel();
+  };
+  QTimer::singleShot(0, step);
+  ScriptWindowRequest first;
+  first.pOut = &out;
+  first.pSource = &s;
+  STDGlobeInfo()->RunFunction(IScriptWindow::kShowModalName, std::vector<std::string>{}, &first, 1);
+  EXPECT_EQ(first.bOk, 0);
+  EXPECT_EQ(levels, 16);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find("嵌套"), std::string::npos);
+  quortest::Settle(5);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(ScriptWindow, FixedBackgroundPictureIsCopiedFromTheBitmapOnly) {
@@ -540,8 +574,9 @@ TEST_F(ScriptWindow, ParameterDialogHandsItsPlaceToTheScriptsWindow) {
 }
 
 TEST_F(ScriptWindow, SettingVariableAgainRebuildsInsteadOfAppending) {
-  JScript s = MakeScript({Line({"window", "", "V"}),
-                          Line({"button", "0,0,400,30,0,0,0", "A(&A),fun::mark(1)|B(&B),fun::mark(2)", "", "0"})});
+  JScript s = MakeScript(
+      {Line({"window", "", "V"}),
+       Line({"button", "0,0,400,30,0,0,0", "A(&A),fun::mark(1)|B(&B),fun::mark(2)", "", "0"})});
   CDlgScriptWindow* w = Open(s);
   ASSERT_NE(w, nullptr);
   auto* strip = dynamic_cast<CScWndButton*>(w->GetWndPtr(1, "button"));
@@ -574,9 +609,9 @@ TEST_F(ScriptWindow, ModalWindowOfAnotherScriptHandsItsValuesBackOnOk) {
   JScript parent;
   quortest::AddVariable(parent, 0, "x", "0");
   parent.m_actions.Add(quortest::MakeAction(
-      "run", {quortest::kQcPrelude,
-              "JCallFunction('TestMark', tostring(qc('DoModalDlg', " + Lit(child.m_sFilePath) +
-                  ", 'x=v|||')), '')"},
+      "run",
+      {quortest::kQcPrelude, "JCallFunction('TestMark', tostring(qc('DoModalDlg', " +
+                                 Lit(child.m_sFilePath) + ", 'x=v|||')), '')"},
       JAction::kNone));
   parent.SetCurrentAction(0);
   parent.m_sFilePath = dir + "/parent.qcf";

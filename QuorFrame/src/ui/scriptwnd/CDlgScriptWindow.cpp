@@ -236,8 +236,8 @@ void CDlgScriptWindow::GetWindowRect(JRect& rect, int& bResizable, const std::st
     ref = CWndOpr::VirtualScreen().ToQRect();
   }
   ScriptWndDesc::GetWindowRect(rect, bResizable, sRect, FromQRect(ref), ScriptWndDesc::Frame());
-  CWndRect wr(static_cast<int>(rect.left), static_cast<int>(rect.top),
-              static_cast<int>(rect.right), static_cast<int>(rect.bottom));
+  CWndRect wr(static_cast<int>(rect.left), static_cast<int>(rect.top), static_cast<int>(rect.right),
+              static_cast<int>(rect.bottom));
   CWndOpr::MoveRectInWindow(wr, 0);
   rect.left = wr.left;
   rect.top = wr.top;
@@ -337,8 +337,7 @@ void CDlgScriptWindow::SetOption() {
     SetTitle(opt.sTitle, std::string());
     m_sDlgName = ScriptWndDesc::EventKey(opt.sTitle, m_nDlgID);
   }
-  if (!opt.sOnDestroy.empty())
-    SetWndWinMsgMap(GetWndMsgMap(kDestroyEvent), opt.sOnDestroy);
+  if (!opt.sOnDestroy.empty()) SetWndWinMsgMap(GetWndMsgMap(kDestroyEvent), opt.sOnDestroy);
 }
 
 void CDlgScriptWindow::SetPosition(const std::string& sRect) {
@@ -470,7 +469,8 @@ void CDlgScriptWindow::EndWindow(int) {
     std::string rest;
     const std::string first = CStringOpr::SpliteString(m_sWndName, CWndRegistry::kSeparator, &rest);
     // Out of the registry without its delete: this object is still on the stack here.
-    if (STDGlobeInfo()->WndLookUp(first, rest) == this) STDGlobeInfo()->WndRemoveKey(first, rest, 0);
+    if (STDGlobeInfo()->WndLookUp(first, rest) == this)
+      STDGlobeInfo()->WndRemoveKey(first, rest, 0);
     m_sWndName.clear();
     deleteLater();
   }

@@ -43,8 +43,8 @@ void OpenScriptWindow() {
   JScript source = req->pSource ? *req->pSource : req->pOut->m_script;
   auto* parent = static_cast<QWidget*>(req->pParent);
   auto* wnd = new CDlgScriptWindow(CDlgScriptWnd::kTemplateWindow, nullptr);
-  const int result = CDlgScriptWindow::InitDlg(wnd, source, *req->pOut, parent,
-                                               req->bEmbed && parent ? 1 : 0, 1);
+  const int result =
+      CDlgScriptWindow::InitDlg(wnd, source, *req->pOut, parent, req->bEmbed && parent ? 1 : 0, 1);
   req->nResult = result;
   if (result == 1) {
     g->WndSetAt(wnd->m_sWndName, wnd);
