@@ -32,7 +32,6 @@ const char* const CDlgScriptWindow::kRunningText = "正在运行，请按 ESC �
 
 namespace {
 
-constexpr const char* kKindProperty = "scriptPaneKind";
 
 bool NoCase(const std::string& a, const char* b) { return plat::CompareNoCase(a, b) == 0; }
 int ReadInt(const std::string& s) { return plat::CLeadingInt(s); }
@@ -184,8 +183,6 @@ CDlgScriptWnd* CDlgScriptWindow::AddWnd(const std::string& sLine, uint16_t* pID)
     if (pID) *pID = kNoPane;
     return nullptr;
   }
-  std::string lower = kind->sName;
-  pane->setProperty(kKindProperty, QString::fromStdString(lower));
   pane->m_sVariable = field(2);
   pane->m_sOption = field(3);
   pane->m_nWndId = index;
@@ -248,13 +245,12 @@ void CDlgScriptWindow::GetWindowRect(JRect& rect, int& bResizable, const std::st
 int CDlgScriptWindow::IsWndType(CDlgScriptWnd* pWnd, const std::string& sKind) {
   if (sKind.empty()) return 1;
   if (!pWnd) return 0;
-  const std::string kind = pWnd->property(kKindProperty).toString().toStdString();
   if (NoCase(sKind, "view") || NoCase(sKind, "preview"))
-    return dynamic_cast<CScWndPreview*>(pWnd) != nullptr || kind == "view";
+    return dynamic_cast<CScWndPreview*>(pWnd) != nullptr;
   if (NoCase(sKind, "input") || NoCase(sKind, "edit"))
-    return dynamic_cast<CScWndInput*>(pWnd) != nullptr || kind == "input";
+    return dynamic_cast<CScWndInput*>(pWnd) != nullptr;
   if (NoCase(sKind, "button") || NoCase(sKind, "toolbar"))
-    return dynamic_cast<CScWndButton*>(pWnd) != nullptr || kind == "button";
+    return dynamic_cast<CScWndButton*>(pWnd) != nullptr;
   return 0;
 }
 
