@@ -32,7 +32,6 @@ const char* const CDlgScriptWindow::kRunningText = "正在运行，请按 ESC �
 
 namespace {
 
-
 bool NoCase(const std::string& a, const char* b) { return plat::CompareNoCase(a, b) == 0; }
 int ReadInt(const std::string& s) { return plat::CLeadingInt(s); }
 
@@ -79,8 +78,9 @@ int CDlgScriptWindow::InitDlg(CDlgScriptWindow* pWnd, JScript& script, CRunJScri
   pWnd->m_billStyle = out.m_billDlgStyle;
   int result = 1;
   if (bDock == 1 && pParent) {
-    pWnd->Create(kTemplateWindow, pParent, 1);
+    // The view is the reference of the window's own rectangle while it is built.
     pWnd->m_pViewDialog = pParent;
+    pWnd->Create(kTemplateWindow, pParent, 1);
     pWnd->setGeometry(pParent->rect());
     result = 0;
   } else {
