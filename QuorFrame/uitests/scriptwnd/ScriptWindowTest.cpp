@@ -205,6 +205,35 @@ TEST_F(ScriptWindow, AScriptOpensAnotherScriptsWindowThroughTheScriptFunction) {
   EXPECT_EQ(Marks(), std::vector<std::string>{"1"});
 }
 
+TEST_F(ScriptWindow, DockedWindowFillsItsViewAndIsNotRegistered) {
+  JScript s = MakeScript({Line({"window", "0,0,800,600,1,1,1", "Docked"}),
+                          Line({"view", "", "", "", "0"})});
+  s.SetCurrentAction(0);
+  CRunJScriptOut out(s);
+  ASSERT_EQ(CLuaScript::ExecuteScript(s, out), 1) << out.m_sError;
+  QWidget view;
+  view.resize(500, 400);
+  view.show();
+  ScriptWindowOpenRequest req;
+  req.pOut = &out;
+  req.pSource = &s;
+  req.pParent = &view;
+  req.bEmbed = 1;
+  STDGlobeInfo()->RunFunction(IScriptWindow::kOpenName, std::vector<std::string>{}, &req, 1);
+  EXPECT_EQ(req.nResult, 0);
+  EXPECT_TRUE(req.sWndName.empty());
+  auto* w = view.findChild<CDlgScriptWindow*>();
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(w->isWindow());
+  EXPECT_TRUE(w->m_sWndName.empty());
+  EXPECT_EQ(w->m_pViewDialog, &view);
+  EXPECT_EQ(w->geometry(), QRect(0, 0, 500, 400));
+  quortest::Settle();
+  // Its preview follows the view's size: 300 narrower, 2 lower.
+  ASSERT_EQ(w->m_arWnd.size(), 1u);
+  EXPECT_EQ(PaneRect(w, 0), QRect(1, 1, 200, 398));
+}
+
 TEST_F(ScriptWindow, PressingAButtonRunsItsCallbackAndRefreshesThePanes) {
   JScript s =
       MakeScript({Line({"window", "0,0,500,300,1,1,1", "B"}),
