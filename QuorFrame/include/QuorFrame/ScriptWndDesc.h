@@ -16,10 +16,10 @@ class QUORFRAME_EXPORT ScriptWndDesc {
 
   // A pane kind of the description.
   struct Kind {
-    const char* sName;      // "window", "input", ...
-    unsigned nTemplate;     // dialog template (0 for "window")
-    const char* sRect;      // default rectangle text
-    uint16_t nFlags;        // default resize flags
+    const char* sName;   // "window", "input", ...
+    unsigned nTemplate;  // dialog template (0 for "window")
+    const char* sRect;   // default rectangle text
+    uint16_t nFlags;     // default resize flags
   };
   // The kind of a line's first field (without regard to case); null for another kind.
   static const Kind* FindKind(const std::string& sKind);
@@ -77,7 +77,7 @@ class QUORFRAME_EXPORT ScriptWndDesc {
 
   // One command of a command list.
   struct Command {
-    std::string sKind;    // lower case
+    std::string sKind;  // lower case
     std::string sTarget;
     int nView = -1;
     int nSub = 0;

@@ -28,22 +28,22 @@ void ExpectRect(const JRect& rc, double l, double t, double r, double b, const s
 
 TEST(ScriptWndDesc, LineOwnershipFollowsTabChainsToTheirWindow) {
   const std::vector<std::string> desc = {
-      "window",                            // 0: main window (fewer than five fields)
-      "button=||=1,1=||==||=",             // 1: four fields: main window
-      "window=||==||=Sub=||==||=-1",       // 2: a second window
-      "tab=||==||==||==||=2",              // 3: tab under window 2
-      "input=||==||==||==||=3",            // 4: input under tab 3 -> window 2
-      "tab=||==||==||==||=6",              // 5: tab -> 6
-      "tab=||==||==||==||=5",              // 6: tab -> 5: a cycle
-      "view=||==||==||==||=5",             // 7: under the cycle
-      "input=||==||==||==||=2",            // 8: straight under window 2
-      "view=||==||==||==||=1",             // 9: parent is a button line
-      "view=||==||==||==||=99",            // 10: parent outside the description
-      "tab=||==||==||==||=11",             // 11: a tab that is its own parent
+      "window",                       // 0: main window (fewer than five fields)
+      "button=||=1,1=||==||=",        // 1: four fields: main window
+      "window=||==||=Sub=||==||=-1",  // 2: a second window
+      "tab=||==||==||==||=2",         // 3: tab under window 2
+      "input=||==||==||==||=3",       // 4: input under tab 3 -> window 2
+      "tab=||==||==||==||=6",         // 5: tab -> 6
+      "tab=||==||==||==||=5",         // 6: tab -> 5: a cycle
+      "view=||==||==||==||=5",        // 7: under the cycle
+      "input=||==||==||==||=2",       // 8: straight under window 2
+      "view=||==||==||==||=1",        // 9: parent is a button line
+      "view=||==||==||==||=99",       // 10: parent outside the description
+      "tab=||==||==||==||=11",        // 11: a tab that is its own parent
   };
   struct Case {
     int line, window;
-  } cases[] = {{0, 0},  {1, 0},   {2, 2},  {3, 2},  {4, 0},  {5, -1},
+  } cases[] = {{0, 0},  {1, 0},   {2, 2},  {3, 2},  {4, 0}, {5, -1},
                {6, -1}, {11, -1}, {-1, 0}, {12, 0}, {10, 0}};
   for (const Case& c : cases)
     EXPECT_EQ(ScriptWndDesc::SearchDlgID(desc, c.line), c.window) << "line " << c.line;
@@ -54,8 +54,8 @@ TEST(ScriptWndDesc, LineOwnershipFollowsTabChainsToTheirWindow) {
     int line, dlg;
     bool built;
   } owns[] = {{0, 0, true},  {1, 0, true},  {1, 2, false}, {2, 2, true},  {2, 0, false},
-              {4, 2, true},  {4, 0, false}, {8, 2, true},  {7, 2, false}, {7, 0, false}, {5, 0, false},
-              {9, 0, true},  {10, 0, true}, {10, 2, false}};
+              {4, 2, true},  {4, 0, false}, {8, 2, true},  {7, 2, false}, {7, 0, false},
+              {5, 0, false}, {9, 0, true},  {10, 0, true}, {10, 2, false}};
   for (const Own& o : owns)
     EXPECT_EQ(ScriptWndDesc::LineBelongsTo(desc, o.line, o.dlg), o.built)
         << "line " << o.line << " window " << o.dlg;
@@ -106,8 +106,8 @@ TEST(ScriptWndDesc, WindowRectanglesPlaceByModeWithFrameAllowances) {
   ScriptWndDesc::Frame frame;
   frame.nSizingX = 4, frame.nSizingY = 5, frame.nFixedX = 1, frame.nFixedY = 2;
   frame.nBorderX = 1, frame.nBorderY = 1, frame.nCaption = 20;
-  const double sizeX = 2 * 4 + 6 + 2, sizeY = 2 * 5 + 6 + 2 + 20;   // resizable
-  const double fixX = 2 * 1 + 6 + 2, fixY = 2 * 2 + 6 + 2 + 20;     // not resizable
+  const double sizeX = 2 * 4 + 6 + 2, sizeY = 2 * 5 + 6 + 2 + 20;  // resizable
+  const double fixX = 2 * 1 + 6 + 2, fixY = 2 * 2 + 6 + 2 + 20;    // not resizable
 
   struct Case {
     std::string text;
@@ -130,8 +130,8 @@ TEST(ScriptWndDesc, WindowRectanglesPlaceByModeWithFrameAllowances) {
       {"-500,-400,-1420,-680,0,0", 1, Px(1420, 680, 1920, 1080)},
       // Centred with an offset.
       {"10,-10,100,100,1,1", 1,
-       Px(960 - (100 + sizeX) / 2 + 10, 540 - (100 + sizeY) / 2 - 10,
-          960 + (100 + sizeX) / 2 + 10, 540 + (100 + sizeY) / 2 - 10)},
+       Px(960 - (100 + sizeX) / 2 + 10, 540 - (100 + sizeY) / 2 - 10, 960 + (100 + sizeX) / 2 + 10,
+          540 + (100 + sizeY) / 2 - 10)},
   };
   for (Case& c : cases) {
     JRect rc = Px(0, 0, 0, 0);
@@ -239,13 +239,13 @@ TEST(ScriptWndDesc, HotKeyLettersAndButtonValues) {
 TEST(ScriptWndDesc, ProblemsOfABrokenDescriptionAreNamed) {
   const std::vector<std::string> desc = {
       "window",
-      "chart=||=0,0,10,10",                 // 1: unknown kind
-      "tab=||==||==||==||=3",               // 2: cycle 2 -> 3 -> 2
-      "tab=||==||==||==||=2",               // 3
-      "input=||==||==||==||=2",             // 4: under the cycle
-      "view=||==||==||==||=1",              // 5: parent is no container
-      "button=||==||==||==||=-1",           // 6: -1 is the main window
-      "",                                   // 7: empty lines make nothing
+      "chart=||=0,0,10,10",        // 1: unknown kind
+      "tab=||==||==||==||=3",      // 2: cycle 2 -> 3 -> 2
+      "tab=||==||==||==||=2",      // 3
+      "input=||==||==||==||=2",    // 4: under the cycle
+      "view=||==||==||==||=1",     // 5: parent is no container
+      "button=||==||==||==||=-1",  // 6: -1 is the main window
+      "",                          // 7: empty lines make nothing
   };
   const std::vector<std::string> p = ScriptWndDesc::Problems(desc);
   ASSERT_EQ(p.size(), 5u);
@@ -262,8 +262,7 @@ TEST(ScriptWndDesc, UnknownKindsAndShortLines) {
   ASSERT_NE(ScriptWndDesc::FindKind("TABLE_OP"), nullptr);
   EXPECT_EQ(ScriptWndDesc::SplitLine("").size(), 0u);
   EXPECT_EQ(ScriptWndDesc::SplitLine("a=||=b=||=c=||=d=||=e=||=f").size(), 5u);
-  EXPECT_EQ(ScriptWndDesc::RectNumbers("1,x,3,4,5,6,7,8"),
-            (std::vector<int>{1, 0, 3, 4, 5, 6, 7}));
+  EXPECT_EQ(ScriptWndDesc::RectNumbers("1,x,3,4,5,6,7,8"), (std::vector<int>{1, 0, 3, 4, 5, 6, 7}));
   const std::vector<std::string> def = ScriptWndDesc::DefaultDescription();
   ASSERT_EQ(def.size(), 5u);
   EXPECT_EQ(ScriptWndDesc::SplitLine(def[2])[3], "edit=act::0>>0");

@@ -112,9 +112,9 @@ class ScriptWindow : public ::testing::Test {
     ScriptWindowOpenRequest req;
     req.pOut = &out;
     req.pSource = &s;
-    EXPECT_EQ(STDGlobeInfo()->RunFunction(IScriptWindow::kOpenName, std::vector<std::string>{},
-                                          &req, 1),
-              1);
+    EXPECT_EQ(
+        STDGlobeInfo()->RunFunction(IScriptWindow::kOpenName, std::vector<std::string>{}, &req, 1),
+        1);
     if (req.nResult != 1) return nullptr;
     auto* wnd = dynamic_cast<CDlgScriptWindow*>(STDGlobeInfo()->WndLookUp(req.sWndName, ""));
     opened.emplace_back(wnd);
@@ -160,6 +160,14 @@ TEST_F(ScriptWindow, OpensFromTheLayoutActionRegisteredAndLaidOut) {
   // The tab keeps its template size at the top-left corner.
   EXPECT_EQ(PaneRect(w, 2).topLeft(), QPoint(0, 0));
 
+  // Esc, on the window or in a pane, neither closes nor hides anything.
+  QTest::keyClick(w, Qt::Key_Escape);
+  QTest::keyClick(w->m_arWnd[1], Qt::Key_Escape);
+  quortest::Settle();
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_TRUE(w->m_arWnd[1]->isVisible());
+  EXPECT_TRUE(w->HasWindow());
+
   // Growing the window: the view stretches, the button follows the corner.
   w->resize(740, 530);
   quortest::Settle();
@@ -167,10 +175,71 @@ TEST_F(ScriptWindow, OpensFromTheLayoutActionRegisteredAndLaidOut) {
   EXPECT_EQ(PaneRect(w, 1), QRect(740 - 3 - 297, 530 - 3 - 27, 297, 27));
 }
 
+// The script function that opens a script's frame opens its window instead when the
+// script's layout action asks for one.
+TEST_F(ScriptWindow, AScriptOpensAnotherScriptsWindowThroughTheScriptFunction) {
+  JScript target = MakeScript({Line({"window", "0,0,400,300,1,1,1", "Opened"}),
+                               Line({"button", "", "Go,fun::mark(1)", "", "0"})});
+  target.m_actions[0].m_asCode.push_back("returnOK(10)");
+  ASSERT_EQ(target.SaveFile(target.m_sFilePath, 0), 1);
+
+  JScript launcher;
+  launcher.m_actions.Add(quortest::MakeAction(
+      "open", {quortest::kQcPrelude, "qc('OpenFrameParam', " + Lit(target.m_sFilePath) + ")"},
+      JAction::kNone));
+  launcher.SetCurrentAction(0);
+  launcher.m_sFilePath = dir + "/launcher.qcf";
+  CRunJScriptOut out(launcher);
+  ASSERT_EQ(CLuaScript::ExecuteScript(launcher, out), 1) << out.m_sError;
+
+  std::vector<CRegWnd*> found;
+  ASSERT_EQ(STDGlobeInfo()->WndLookUp(found, "QR_QC_", ""), 1);
+  auto* w = dynamic_cast<CDlgScriptWindow*>(found[0]);
+  ASSERT_NE(w, nullptr);
+  opened.emplace_back(w);
+  EXPECT_TRUE(w->isVisible());
+  EXPECT_EQ(w->windowTitle().toStdString(), "Opened");
+  EXPECT_EQ(w->m_Script.m_sFilePath, target.m_sFilePath);
+  auto* strip = dynamic_cast<CScWndButton*>(w->GetWndPtr(1, "button"));
+  ASSERT_NE(strip, nullptr);
+  strip->OnButtonRunScript(0);
+  EXPECT_EQ(Marks(), std::vector<std::string>{"1"});
+}
+
+TEST_F(ScriptWindow, DockedWindowFillsItsViewAndIsNotRegistered) {
+  JScript s = MakeScript({Line({"window", "0,0,800,600,1,1,1", "Docked"}),
+                          Line({"view", "", "", "", "0"})});
+  s.SetCurrentAction(0);
+  CRunJScriptOut out(s);
+  ASSERT_EQ(CLuaScript::ExecuteScript(s, out), 1) << out.m_sError;
+  QWidget view;
+  view.resize(500, 400);
+  view.show();
+  ScriptWindowOpenRequest req;
+  req.pOut = &out;
+  req.pSource = &s;
+  req.pParent = &view;
+  req.bEmbed = 1;
+  STDGlobeInfo()->RunFunction(IScriptWindow::kOpenName, std::vector<std::string>{}, &req, 1);
+  EXPECT_EQ(req.nResult, 0);
+  EXPECT_TRUE(req.sWndName.empty());
+  auto* w = view.findChild<CDlgScriptWindow*>();
+  ASSERT_NE(w, nullptr);
+  EXPECT_FALSE(w->isWindow());
+  EXPECT_TRUE(w->m_sWndName.empty());
+  EXPECT_EQ(w->m_pViewDialog, &view);
+  EXPECT_EQ(w->geometry(), QRect(0, 0, 500, 400));
+  quortest::Settle();
+  // Its preview follows the view's size: 300 narrower, 2 lower.
+  ASSERT_EQ(w->m_arWnd.size(), 1u);
+  EXPECT_EQ(PaneRect(w, 0), QRect(1, 1, 200, 398));
+}
+
 TEST_F(ScriptWindow, PressingAButtonRunsItsCallbackAndRefreshesThePanes) {
-  JScript s = MakeScript({Line({"window", "0,0,500,300,1,1,1", "B"}),
-                          Line({"button", "0,0,300,30,0,0,0", "Go,fun::mark(7)|Two,act::2", "", "0"})},
-                         {{JAction::kNone, "mark('act0')"}, {JAction::kNone, "mark('act1')"}});
+  JScript s =
+      MakeScript({Line({"window", "0,0,500,300,1,1,1", "B"}),
+                  Line({"button", "0,0,300,30,0,0,0", "Go,fun::mark(7)|Two,act::2", "", "0"})},
+                 {{JAction::kNone, "mark('act0')"}, {JAction::kNone, "mark('act1')"}});
   CDlgScriptWindow* w = Open(s);
   ASSERT_NE(w, nullptr);
   auto* strip = dynamic_cast<CScWndButton*>(w->GetWndPtr(1, "button"));
@@ -178,7 +247,8 @@ TEST_F(ScriptWindow, PressingAButtonRunsItsCallbackAndRefreshesThePanes) {
   ASSERT_EQ(strip->m_tabButton.count(), 2);
   const int before = w->m_Script.m_nCurAction;
 
-  QTest::mouseClick(&strip->m_tabButton, Qt::LeftButton, {}, strip->m_tabButton.tabRect(0).center());
+  QTest::mouseClick(&strip->m_tabButton, Qt::LeftButton, {},
+                    strip->m_tabButton.tabRect(0).center());
   quortest::Settle();
   EXPECT_EQ(Marks(), std::vector<std::string>{"7"});
   // The "fun" command leaves the current action and no extra Lua lines behind.
@@ -202,6 +272,57 @@ TEST_F(ScriptWindow, PressingAButtonRunsItsCallbackAndRefreshesThePanes) {
   QTest::keyClick(strip, Qt::Key_1, Qt::ControlModifier);
   quortest::Settle();
   EXPECT_EQ(Marks().size(), 1u);
+}
+
+TEST_F(ScriptWindow, SaveOptionWritesTheFileOrStopsWhenItWasChangedElsewhere) {
+  JScript s = MakeScript({Line({"window", "", "S"}),
+                          Line({"button", "", "Keep,fun::mark(1),save|Send,std", "", "0"})});
+  quortest::AddVariable(s, 0, "v", "1");
+  ASSERT_EQ(s.SaveFile(s.m_sFilePath, 0), 1);
+  CDlgScriptWindow* w = Open(s);
+  ASSERT_NE(w, nullptr);
+  auto* strip = dynamic_cast<CScWndButton*>(w->GetWndPtr(1, "button"));
+  ASSERT_NE(strip, nullptr);
+
+  // The value as the person left it is saved before the callback runs.
+  w->m_Script.SetValue("v", "7");
+  strip->OnButtonRunScript(0);
+  EXPECT_EQ(Marks(), std::vector<std::string>{"1"});
+  JScript onDisk;
+  ASSERT_EQ(onDisk.ReadFile(s.m_sFilePath, 0), 1);
+  EXPECT_EQ(onDisk.GetValue("v"), "7");
+
+  // Another window saved the file meanwhile and the person takes that version: nothing
+  // is written, the callback does not run, and the window shows the file's values.
+  onDisk.SetValue("v", "99");
+  ASSERT_EQ(onDisk.SaveFile(s.m_sFilePath, 0), 1);
+  w->m_Script.SetValue("v", "8");
+  ui.messageAnswers = {plat::IDYES};
+  Marks().clear();
+  strip->OnButtonRunScript(0);
+  EXPECT_TRUE(Marks().empty());
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(w->m_Script.GetValue("v"), "99");
+  JScript after;
+  ASSERT_EQ(after.ReadFile(s.m_sFilePath, 0), 1);
+  EXPECT_EQ(after.GetValue("v"), "99");
+
+  // "std" hands the script's file to the run frame's opener as a button record.
+  std::vector<std::string> params;
+  static std::vector<std::string>* seen = nullptr;
+  seen = &params;
+  const CSTDGlobeInfo::Function real = STDGlobeInfo()->FindFunction("QC_OpenFrameParam");
+  STDGlobeInfo()->AddFunction(
+      "QC_OpenFrameParam", [] { seen->push_back(STDGlobeInfo()->GetParameter(0)); }, 0);
+  strip->OnButtonRunScript(1);
+  if (real)
+    STDGlobeInfo()->AddFunction("QC_OpenFrameParam", real, 0);
+  else
+    STDGlobeInfo()->DelFunction("QC_OpenFrameParam");
+  ASSERT_EQ(params.size(), 1u);
+  CJButtonParam sent;
+  sent.SetString(params[0], "|");
+  EXPECT_EQ(sent.m_sName, s.m_sFilePath);
 }
 
 TEST_F(ScriptWindow, EventHandlersWithOptionsAndTheGridButtonFunction) {
@@ -259,8 +380,9 @@ TEST_F(ScriptWindow, DefaultDescriptionRunsIntoThePreviewByKind) {
 }
 
 TEST_F(ScriptWindow, CloseDuringItsOwnRunIsRefusedAndAScriptCloseCancelsTheRun) {
-  JScript s = MakeScript({Line({"window", "", "R"}), Line({"view", "", "", "", "0"})},
-                         {{JAction::kNone, "JCallFunction('TestDuringRun', '', '') mark('after')"}});
+  JScript s =
+      MakeScript({Line({"window", "", "R"}), Line({"view", "", "", "", "0"})},
+                 {{JAction::kNone, "JCallFunction('TestDuringRun', '', '') mark('after')"}});
   CDlgScriptWindow* w = Open(s);
   ASSERT_NE(w, nullptr);
   QPointer<CDlgScriptWindow> guard(w);
@@ -302,8 +424,8 @@ TEST_F(ScriptWindow, CloseDuringItsOwnRunIsRefusedAndAScriptCloseCancelsTheRun) 
 }
 
 TEST_F(ScriptWindow, DestroyHandlerRunsOnceWhenTheWindowCloses) {
-  JScript s = MakeScript(
-      {Line({"window", "", "D", "close=JCallFunction('TestMark','closed','')"})});
+  JScript s =
+      MakeScript({Line({"window", "", "D", "close=JCallFunction('TestMark','closed','')"})});
   CDlgScriptWindow* w = Open(s);
   ASSERT_NE(w, nullptr);
   QPointer<CDlgScriptWindow> guard(w);
@@ -349,7 +471,8 @@ TEST_F(ScriptWindow, BrokenDescriptionsOpenWhatTheyCanAndSaySo) {
 }
 
 TEST_F(ScriptWindow, ModalSubWindowsNestOnlySoDeep) {
-  JScript s = MakeScript({Line({"window", "", "Top"}), Line({"window", "0,0,200,100,0,0,1", "Sub", "", "-1"})});
+  JScript s = MakeScript(
+      {Line({"window", "", "Top"}), Line({"window", "0,0,200,100,0,0,1", "Sub", "", "-1"})});
   CDlgScriptWindow* w = Open(s);
   ASSERT_NE(w, nullptr);
   // A script that opens its sub-window from inside the sub-window, again and again.
@@ -372,6 +495,36 @@ TEST_F(ScriptWindow, ModalSubWindowsNestOnlySoDeep) {
   ASSERT_FALSE(ui.messages.empty());
   EXPECT_NE(ui.messages.back().text.find("嵌套"), std::string::npos);
   EXPECT_TRUE(w->HasWindow());
+}
+
+TEST_F(ScriptWindow, ModalScriptWindowsOpenedFromModalOnesNestOnlySoDeep) {
+  JScript s = MakeScript({Line({"window", "0,0,200,100,1,1,1", "M"})});
+  CRunJScriptOut out(s);
+  out.m_saDialog = {Line({"window", "0,0,200,100,1,1,1", "M"})};
+  int levels = 0;
+  std::function<void()> step = [&] {
+    if (!dynamic_cast<CDlgScriptWindow*>(QApplication::activeModalWidget())) return;
+    auto* top = static_cast<CDlgScriptWindow*>(QApplication::activeModalWidget());
+    ++levels;
+    QTimer::singleShot(0, step);
+    // What QC_DoModalDlg asks of the session, from inside the modal window.
+    ScriptWindowRequest req;
+    req.pOut = &out;
+    req.pSource = &s;
+    STDGlobeInfo()->RunFunction(IScriptWindow::kShowModalName, std::vector<std::string>{}, &req, 1);
+    top->OnCancel();
+  };
+  QTimer::singleShot(0, step);
+  ScriptWindowRequest first;
+  first.pOut = &out;
+  first.pSource = &s;
+  STDGlobeInfo()->RunFunction(IScriptWindow::kShowModalName, std::vector<std::string>{}, &first, 1);
+  EXPECT_EQ(first.bOk, 0);
+  EXPECT_EQ(levels, 16);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find("嵌套"), std::string::npos);
+  quortest::Settle(5);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 TEST_F(ScriptWindow, FixedBackgroundPictureIsCopiedFromTheBitmapOnly) {
@@ -451,8 +604,9 @@ TEST_F(ScriptWindow, ParameterDialogHandsItsPlaceToTheScriptsWindow) {
 }
 
 TEST_F(ScriptWindow, SettingVariableAgainRebuildsInsteadOfAppending) {
-  JScript s = MakeScript({Line({"window", "", "V"}),
-                          Line({"button", "0,0,400,30,0,0,0", "A(&A),fun::mark(1)|B(&B),fun::mark(2)", "", "0"})});
+  JScript s = MakeScript(
+      {Line({"window", "", "V"}),
+       Line({"button", "0,0,400,30,0,0,0", "A(&A),fun::mark(1)|B(&B),fun::mark(2)", "", "0"})});
   CDlgScriptWindow* w = Open(s);
   ASSERT_NE(w, nullptr);
   auto* strip = dynamic_cast<CScWndButton*>(w->GetWndPtr(1, "button"));
@@ -479,14 +633,15 @@ TEST_F(ScriptWindow, SettingVariableAgainRebuildsInsteadOfAppending) {
 TEST_F(ScriptWindow, ModalWindowOfAnotherScriptHandsItsValuesBackOnOk) {
   JScript child = MakeScript({Line({"window", "0,0,300,200,1,1,1", "Child"})});
   quortest::AddVariable(child, 0, "v", "1");
+  child.m_actions[0].m_asCode.push_back("returnOK(10)");  // the layout asks for its window
   ASSERT_EQ(child.SaveFile(child.m_sFilePath, 0), 1);
 
   JScript parent;
   quortest::AddVariable(parent, 0, "x", "0");
   parent.m_actions.Add(quortest::MakeAction(
-      "run", {quortest::kQcPrelude,
-              "JCallFunction('TestMark', tostring(qc('DoModalDlg', " + Lit(child.m_sFilePath) +
-                  ", 'x=v|||')), '')"},
+      "run",
+      {quortest::kQcPrelude, "JCallFunction('TestMark', tostring(qc('DoModalDlg', " +
+                                 Lit(child.m_sFilePath) + ", 'x=v|||')), '')"},
       JAction::kNone));
   parent.SetCurrentAction(0);
   parent.m_sFilePath = dir + "/parent.qcf";

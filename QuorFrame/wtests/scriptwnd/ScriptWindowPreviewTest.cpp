@@ -148,6 +148,26 @@ TEST_F(ScriptWindowPreview, TypedValueAndButtonPressDrawIntoThePreview) {
   lines = Lines(again);
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_DOUBLE_EQ(lines[0]->m_EndPoint.x - lines[0]->m_StartPoint.x, 8.0);
+
+  // F7 runs the last button that shows its result in a view again, keeping the view;
+  // F5 does the same and fits the view.
+  struct Key {
+    Qt::Key key;
+    const char* len;
+    int zoomAll;
+  } keys[] = {{Qt::Key_F7, "3", 0}, {Qt::Key_F5, "6", 1}};
+  for (const Key& k : keys) {
+    wnd->m_Script.SetValue("len", k.len);
+    input->UpdateViewFromData();
+    QTest::keyClick(grid, k.key);
+    quortest::SettleRounds();
+    EXPECT_EQ(wnd->m_bZoomAll, k.zoomAll);
+    JDatabase db;
+    image->GetImages(db);
+    lines = Lines(db);
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_DOUBLE_EQ(lines[0]->m_EndPoint.x - lines[0]->m_StartPoint.x, std::atof(k.len));
+  }
 }
 
 }  // namespace

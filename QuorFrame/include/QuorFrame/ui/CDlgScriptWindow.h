@@ -44,8 +44,8 @@ class QUORFRAMEUI_EXPORT CDlgScriptWindow : public CDlgScriptWnd, public IScript
   // ---- opening and description ----
   // Opens an already constructed window from a run's collector. 1, or 0 when it was
   // docked into the parent.
-  static int InitDlg(CDlgScriptWindow* pWnd, JScript& script, CRunJScriptOut& out,
-                     QWidget* pParent, int bDock, int bShow);
+  static int InitDlg(CDlgScriptWindow* pWnd, JScript& script, CRunJScriptOut& out, QWidget* pParent,
+                     int bDock, int bShow);
   void SetDlg(const std::vector<std::string>& arDlg, int nDlgID);
   // Builds the panes of the window's own lines; the control ids made, in order.
   CIntArray AddWnd();
@@ -79,8 +79,8 @@ class QUORFRAMEUI_EXPORT CDlgScriptWindow : public CDlgScriptWnd, public IScript
   // ---- saving ----
   int OnSaveScriptFile();
   int SaveScript(int bCheck);
-  int SetEditScript(JScript& script, const std::string& sPath, int bEdit,
-                    const std::string& sName, int bForce);
+  int SetEditScript(JScript& script, const std::string& sPath, int bEdit, const std::string& sName,
+                    int bForce);
   int SaveNoSaveCancel() { return 1; }
 
   // ---- virtual slots ----

@@ -11,12 +11,9 @@
 namespace {
 
 constexpr ScriptWndDesc::Kind kKinds[] = {
-    {"window", 0, "0,0,800,600,1,1,1", 0},
-    {"input", 1208, "-3,30,297,-60,1,0,2", 8},
-    {"table_op", 1214, "0,0,0,0,0,0,0", 8},
-    {"button", 1211, "-3,-3,297,27,1,1,0", 3},
-    {"view", 1208, "1,1,-300,-2,0,0,3", 12},
-    {"option", 1209, "-3,3,297,0,1,0,0", 0},
+    {"window", 0, "0,0,800,600,1,1,1", 0},   {"input", 1208, "-3,30,297,-60,1,0,2", 8},
+    {"table_op", 1214, "0,0,0,0,0,0,0", 8},  {"button", 1211, "-3,-3,297,27,1,1,0", 3},
+    {"view", 1208, "1,1,-300,-2,0,0,3", 12}, {"option", 1209, "-3,3,297,0,1,0,0", 0},
     {"tab", 1212, "0,0,0,0,0,0,3", 8},
 };
 
@@ -285,10 +282,14 @@ void ScriptWndDesc::SplitHandler(const std::string& sValue, std::string& sComman
 ScriptWndDesc::Options ScriptWndDesc::ParseOptions(const std::string& sOptions) {
   Options o;
   for (const std::string& opt : SplitList(sOptions)) {
-    if (NoCase(opt, "save")) o.bSave = 1;
-    else if (NoCase(opt, "noZoom")) o.bNoZoom = 1;
-    else if (NoCase(opt, "ok")) o.bOk = 1;
-    else if (NoCase(opt, "cancel")) o.bCancel = 1;
+    if (NoCase(opt, "save"))
+      o.bSave = 1;
+    else if (NoCase(opt, "noZoom"))
+      o.bNoZoom = 1;
+    else if (NoCase(opt, "ok"))
+      o.bOk = 1;
+    else if (NoCase(opt, "cancel"))
+      o.bCancel = 1;
   }
   return o;
 }

@@ -32,8 +32,6 @@ const char* const CDlgScriptWindow::kRunningText = "正在运行，请按 ESC �
 
 namespace {
 
-constexpr const char* kKindProperty = "scriptPaneKind";
-
 bool NoCase(const std::string& a, const char* b) { return plat::CompareNoCase(a, b) == 0; }
 int ReadInt(const std::string& s) { return plat::CLeadingInt(s); }
 
@@ -80,8 +78,9 @@ int CDlgScriptWindow::InitDlg(CDlgScriptWindow* pWnd, JScript& script, CRunJScri
   pWnd->m_billStyle = out.m_billDlgStyle;
   int result = 1;
   if (bDock == 1 && pParent) {
-    pWnd->Create(kTemplateWindow, pParent, 1);
+    // The view is the reference of the window's own rectangle while it is built.
     pWnd->m_pViewDialog = pParent;
+    pWnd->Create(kTemplateWindow, pParent, 1);
     pWnd->setGeometry(pParent->rect());
     result = 0;
   } else {
@@ -184,8 +183,6 @@ CDlgScriptWnd* CDlgScriptWindow::AddWnd(const std::string& sLine, uint16_t* pID)
     if (pID) *pID = kNoPane;
     return nullptr;
   }
-  std::string lower = kind->sName;
-  pane->setProperty(kKindProperty, QString::fromStdString(lower));
   pane->m_sVariable = field(2);
   pane->m_sOption = field(3);
   pane->m_nWndId = index;
@@ -236,8 +233,8 @@ void CDlgScriptWindow::GetWindowRect(JRect& rect, int& bResizable, const std::st
     ref = CWndOpr::VirtualScreen().ToQRect();
   }
   ScriptWndDesc::GetWindowRect(rect, bResizable, sRect, FromQRect(ref), ScriptWndDesc::Frame());
-  CWndRect wr(static_cast<int>(rect.left), static_cast<int>(rect.top),
-              static_cast<int>(rect.right), static_cast<int>(rect.bottom));
+  CWndRect wr(static_cast<int>(rect.left), static_cast<int>(rect.top), static_cast<int>(rect.right),
+              static_cast<int>(rect.bottom));
   CWndOpr::MoveRectInWindow(wr, 0);
   rect.left = wr.left;
   rect.top = wr.top;
@@ -248,13 +245,12 @@ void CDlgScriptWindow::GetWindowRect(JRect& rect, int& bResizable, const std::st
 int CDlgScriptWindow::IsWndType(CDlgScriptWnd* pWnd, const std::string& sKind) {
   if (sKind.empty()) return 1;
   if (!pWnd) return 0;
-  const std::string kind = pWnd->property(kKindProperty).toString().toStdString();
   if (NoCase(sKind, "view") || NoCase(sKind, "preview"))
-    return dynamic_cast<CScWndPreview*>(pWnd) != nullptr || kind == "view";
+    return dynamic_cast<CScWndPreview*>(pWnd) != nullptr;
   if (NoCase(sKind, "input") || NoCase(sKind, "edit"))
-    return dynamic_cast<CScWndInput*>(pWnd) != nullptr || kind == "input";
+    return dynamic_cast<CScWndInput*>(pWnd) != nullptr;
   if (NoCase(sKind, "button") || NoCase(sKind, "toolbar"))
-    return dynamic_cast<CScWndButton*>(pWnd) != nullptr || kind == "button";
+    return dynamic_cast<CScWndButton*>(pWnd) != nullptr;
   return 0;
 }
 
@@ -337,8 +333,7 @@ void CDlgScriptWindow::SetOption() {
     SetTitle(opt.sTitle, std::string());
     m_sDlgName = ScriptWndDesc::EventKey(opt.sTitle, m_nDlgID);
   }
-  if (!opt.sOnDestroy.empty())
-    SetWndWinMsgMap(GetWndMsgMap(kDestroyEvent), opt.sOnDestroy);
+  if (!opt.sOnDestroy.empty()) SetWndWinMsgMap(GetWndMsgMap(kDestroyEvent), opt.sOnDestroy);
 }
 
 void CDlgScriptWindow::SetPosition(const std::string& sRect) {
@@ -470,7 +465,8 @@ void CDlgScriptWindow::EndWindow(int) {
     std::string rest;
     const std::string first = CStringOpr::SpliteString(m_sWndName, CWndRegistry::kSeparator, &rest);
     // Out of the registry without its delete: this object is still on the stack here.
-    if (STDGlobeInfo()->WndLookUp(first, rest) == this) STDGlobeInfo()->WndRemoveKey(first, rest, 0);
+    if (STDGlobeInfo()->WndLookUp(first, rest) == this)
+      STDGlobeInfo()->WndRemoveKey(first, rest, 0);
     m_sWndName.clear();
     deleteLater();
   }

@@ -51,7 +51,7 @@ int CDlgScriptWindow::OnRunWinScript(const std::string& sKey, int bMakeKey) {
     runner = this;
   if (!runner) return 0;
   CJButtonParam button;
-  ScriptWndDesc::SplitHandler(value, button.m_sCommand, button.m_sInfo);
+  ScriptWndDesc::SplitHandler(value, button.m_sCommand, button.m_sCaption);
   return runner->OnRunWinScript(button);
 }
 
@@ -62,7 +62,9 @@ int CDlgScriptWindow::OnRunWinScript(CJButtonParam& button) {
   QPointer<CDlgScriptWindow> self(this);
   std::vector<std::string> commands = ScriptWndDesc::SplitList(button.m_sCommand);
   UpdateDataFromView();
-  const ScriptWndDesc::Options opt = ScriptWndDesc::ParseOptions(button.m_sInfo);
+  // A record's text form is caption, command list, option list: the options sit in the
+  // third field, m_sCaption, and the shown caption in m_sName.
+  const ScriptWndDesc::Options opt = ScriptWndDesc::ParseOptions(button.m_sCaption);
   if (opt.bSave && !OnSaveScriptFile()) return 0;
   const int zoom = opt.bNoZoom ? 0 : 1;
   bool saved = opt.bSave;
@@ -119,7 +121,7 @@ int CDlgScriptWindow::OnRunWinScript(CJButtonParam& button) {
       return 1;
     } else if (cmd.sKind == "std") {
       CJButtonParam open;
-      open.m_sCaption = m_Script.m_sFilePath;
+      open.m_sName = m_Script.m_sFilePath;
       STDGlobeInfo()->RunFunction("QC_OpenFrameParam", open.GetString("|"), "", "", "", "", "");
       return 1;
     } else if (cmd.sKind == "dlg") {
@@ -283,10 +285,11 @@ int CDlgScriptWindow::DoModalSubDlg(int nIndex) {
 int CDlgScriptWindow::OnSaveScriptFile() {
   if (!m_bSaveFile || m_bEditScript) return 1;
   const int stamp = m_Script.m_nSaveStamp;
-  // Anything but a written file (refused, failed, or reloaded from the copy changed
-  // elsewhere) leaves the panes to show the script as it now is.
+  // A script reloaded from the copy changed elsewhere, or a failed save that did not
+  // store the script, leaves the panes to show the script as it now is. The reload says
+  // so itself: its stamp may well be one on from ours.
   const int saved = m_Script.SaveFile(m_Script.m_sFilePath, 1);
-  if (saved != 1 && m_Script.m_nSaveStamp != stamp + 1) {
+  if (saved == JScript::kSaveReloaded || (saved == 0 && m_Script.m_nSaveStamp != stamp + 1)) {
     UpdateViewFromData();
     return 0;
   }

@@ -86,13 +86,27 @@ unsigned CDlgScriptWnd::GetIDD() { return kTemplatePane; }
 QSize CDlgScriptWnd::TemplateSize(unsigned nIDTemplate) const {
   int w = 0, h = 0;
   switch (nIDTemplate) {
-    case kTemplateWindow: w = 337, h = 336; break;
-    case kTemplatePane: w = 261, h = 222; break;
-    case kTemplateSave: w = 243, h = 14; break;
-    case kTemplateButton: w = 153, h = 15; break;
-    case kTemplateTab: w = 321, h = 199; break;
-    case kTemplateTable: w = 154, h = 14; break;
-    default: w = 261, h = 222; break;
+    case kTemplateWindow:
+      w = 337, h = 336;
+      break;
+    case kTemplatePane:
+      w = 261, h = 222;
+      break;
+    case kTemplateSave:
+      w = 243, h = 14;
+      break;
+    case kTemplateButton:
+      w = 153, h = 15;
+      break;
+    case kTemplateTab:
+      w = 321, h = 199;
+      break;
+    case kTemplateTable:
+      w = 154, h = 14;
+      break;
+    default:
+      w = 261, h = 222;
+      break;
   }
   // Dialog units: a quarter of the average character width, an eighth of its height.
   const QFontMetrics fm(font());
@@ -251,8 +265,7 @@ QImage CDlgScriptWnd::LoadImageFile(const std::string& sName) {
     if (JVariable* var = m_pScriptWindow->m_Script.m_variables.AnalysisByName(sName)) {
       const JVariable::Bitmap bmp = var->ReadBitmapFile();
       if (!bmp.IsNull()) {
-        QImage img(bmp.rgba.data(), bmp.width, bmp.height, bmp.width * 4,
-                   QImage::Format_RGBA8888);
+        QImage img(bmp.rgba.data(), bmp.width, bmp.height, bmp.width * 4, QImage::Format_RGBA8888);
         return img.copy();
       }
     }
@@ -320,7 +333,8 @@ int CDlgScriptWnd::DrawWnd(QPainter& dc) {
         CStringOpr::SpliteStrToAry(sizes[i], ",", n);
         n.resize(4);
         double v[4];
-        for (int k = 0; k < 4; ++k) v[k] = plat::CStrtod(n[static_cast<size_t>(k)].c_str(), nullptr);
+        for (int k = 0; k < 4; ++k)
+          v[k] = plat::CStrtod(n[static_cast<size_t>(k)].c_str(), nullptr);
         if (v[0] < 0) v[0] += R.width();
         if (v[2] < 0) v[2] += R.width();
         if (v[1] < 0) v[1] += R.height();

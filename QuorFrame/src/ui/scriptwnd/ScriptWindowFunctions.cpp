@@ -43,8 +43,8 @@ void OpenScriptWindow() {
   JScript source = req->pSource ? *req->pSource : req->pOut->m_script;
   auto* parent = static_cast<QWidget*>(req->pParent);
   auto* wnd = new CDlgScriptWindow(CDlgScriptWnd::kTemplateWindow, nullptr);
-  const int result = CDlgScriptWindow::InitDlg(wnd, source, *req->pOut, parent,
-                                               req->bEmbed && parent ? 1 : 0, 1);
+  const int result =
+      CDlgScriptWindow::InitDlg(wnd, source, *req->pOut, parent, req->bEmbed && parent ? 1 : 0, 1);
   req->nResult = result;
   if (result == 1) {
     g->WndSetAt(wnd->m_sWndName, wnd);
@@ -67,6 +67,9 @@ void ShowModal() {
   CDlgScriptWindow::InitDlg(wnd.get(), source, *req->pOut, nullptr, 0, 0);
   wnd->setModal(true);
   const int code = wnd->exec();
+  // Ended by a command or the close box it has run its destroy handler; ended any other
+  // way it runs it now.
+  wnd->DestroyWindow();
   req->bOk = code == QDialog::Accepted ? 1 : 0;
   // The window's values go back to the run that asked for it.
   if (req->bOk) req->pOut->m_script = wnd->m_Script;
