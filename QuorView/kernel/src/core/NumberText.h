@@ -15,21 +15,14 @@
 
 namespace quorview {
 
-// "%.<decimals>f" with trailing zeros and a bare point removed; a small negative value
-// keeps its sign ("-0"), as the point's and the matrix's own text forms write it.
-inline std::string FixedText(double v, int decimals = 6) {
-  std::string s = plat::CFixedText(v, decimals);
-  if (s.find('.') != std::string::npos) {
-    while (!s.empty() && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-  }
-  return s;
-}
+// The entities' number text: the standard one, with "0" for NaN and infinity.
+inline std::string NumText(double v) { return plat::CNumberText(v, plat::NonFinite::Zero); }
 
-inline std::string NumText(double v) {
-  if (!std::isfinite(v)) return "0";
-  std::string s = FixedText(v);
-  return s == "-0" ? std::string("0") : s;
+// The standard number text to the given decimals, except that a value that rounds to
+// zero keeps its sign ("-0"), as the point's and the matrix's own text forms write it.
+inline std::string FixedText(double v, int decimals = 6) {
+  std::string s = plat::CNumberText(v, plat::NonFinite::Words, decimals);
+  return s == "0" && std::signbit(v) ? std::string("-0") : s;
 }
 
 // x, y and z joined by ",".
