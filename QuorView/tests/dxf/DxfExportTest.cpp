@@ -135,7 +135,7 @@ for s in doc.styles:
 
 std::multimap<std::string, std::string> RunPeer(const std::string& path, std::string& raw) {
   std::string script = std::string("import sys\nsys.argv = ['x', '") + path + "']\n" + kPeerScript;
-  const int rc = dxftest::RunPython(script, raw);
+  const int rc = quortest::RunPython(script, raw);
   EXPECT_EQ(rc, 0) << "ezdxf (python3-ezdxf, installed by scripts/setup) failed:\n" << raw;
   std::multimap<std::string, std::string> out;
   std::istringstream in(raw);
@@ -340,7 +340,7 @@ TEST(DxfExport, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
     return r == 0 && ui.diagnostics.size() == 1 ? 0 : 1;
   });
   EXPECT_EQ(code, 0);
-  EXPECT_EQ(dxftest::ReadAll(path), "old");
+  EXPECT_EQ(quortest::ReadFile(path), "old");
 }
 
 namespace {

@@ -42,7 +42,7 @@ std::string Peer(const std::string& script, const std::vector<std::string>& args
   for (const std::string& a : args) argv += ", '" + a + "'";
   argv += "]\n";
   std::string out;
-  const int rc = dxftest::RunPython(argv + script, out);
+  const int rc = quortest::RunPython(argv + script, out);
   EXPECT_EQ(rc, 0) << "ezdxf (python3-ezdxf, installed by scripts/setup) failed:\n" << out;
   return out;
 }
