@@ -23,6 +23,7 @@
 #include "QuorView/JRenderer.h"
 #include "QuorView/JVector.h"
 #include "core/NumberText.h"
+#include "point/PointText.h"
 #include "platform/DrawDevice.h"
 
 namespace curvedetail {

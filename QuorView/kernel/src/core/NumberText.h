@@ -10,7 +10,6 @@
 #include <cstdlib>
 #include <string>
 
-#include "QuorView/JPoint3d.h"
 #include "platform/NumText.h"
 
 namespace quorview {
@@ -23,11 +22,6 @@ inline std::string NumText(double v) { return plat::CNumberText(v, plat::NonFini
 inline std::string FixedText(double v, int decimals = 6) {
   std::string s = plat::CNumberText(v, plat::NonFinite::Words, decimals);
   return s == "0" && std::signbit(v) ? std::string("-0") : s;
-}
-
-// x, y and z joined by ",".
-inline std::string PointText(const JPoint3d& p) {
-  return NumText(p.x) + "," + NumText(p.y) + "," + NumText(p.z);
 }
 
 inline double ReadDouble(const std::string& s) { return plat::CStrtod(s.c_str()); }
