@@ -53,8 +53,7 @@ doc.saveas(sys.argv[1])
 
 void MakePeerFile(const std::string& path) {
   std::string out;
-  const int rc = quortest::RunPython(
-      std::string("import sys\nsys.argv = ['x', '") + path + "']\n" + kMakePeerFile, out);
+  const int rc = quortest::RunPython(kMakePeerFile, {path}, out);
   ASSERT_EQ(rc, 0) << "ezdxf (python3-ezdxf, installed by scripts/setup) failed:\n" << out;
 }
 
@@ -314,7 +313,7 @@ doc.saveas(sys.argv[1])
 print("plain", m.plain_text(fast=False).encode("utf-8").hex())
 )PY";
   const std::string path = dxftest::Scratch("mtext.dxf");
-  const std::string out = RunPeerScript(script, path);
+  const std::string out = RunPeerScript(script, {path});
   const auto plain = PeerLines(out, "plain");
   ASSERT_EQ(plain.size(), 1u) << out;
   const std::string want = Unhex(plain[0]);
@@ -412,8 +411,7 @@ TEST(DxfImport, CurvesDimensionsAndWhatCannotComeIn) {
       SCOPED_TRACE(std::string(version) + " at " + std::to_string(ox));
       const std::string path = dxftest::Scratch(std::string("curves-") + version + ".dxf");
       const std::string out =
-          RunPeerScript(kCurvesScript, path + "', '" + version + "', '" + std::to_string(ox) +
-                                           "', '" + std::to_string(oy));
+          RunPeerScript(kCurvesScript, {path, version, std::to_string(ox), std::to_string(oy)});
       plat::UiRecorder ui;
       plat::ScopedUiHost host(&ui);
       JDatabase db;
@@ -520,7 +518,7 @@ doc = ezdxf.readfile(sys.argv[1])
 for d in doc.modelspace().query("DIMENSION"):
     print("dim", d.dxf.geometry, len(doc.blocks.get(d.dxf.geometry)))
 )PY";
-    const std::string out = RunPeerScript(script, path);
+    const std::string out = RunPeerScript(script, {path});
     const auto peer = PeerLines(out, "dim");
     ASSERT_EQ(peer.size(), 3u) << out;
 
@@ -619,7 +617,7 @@ doc.saveas(sys.argv[1])
   for (const char* version : {"R12", "R2018"}) {
     SCOPED_TRACE(version);
     const std::string path = dxftest::Scratch(std::string("peer-texts-") + version + ".dxf");
-    RunPeerScript(script, path + "', '" + version);
+    RunPeerScript(script, {path, version});
     if (std::string(version) == "R12") {
       // The peer had to escape what code page 1252 lacks.
       EXPECT_NE(quortest::ReadFile(path).find("\\U+"), std::string::npos);
@@ -736,7 +734,7 @@ print("fit", ";".join("%.17g,%.17g,%.17g" % (p[0] - ox, p[1] - oy, p[2]) for p i
     const double oy = ox * 8;
     const std::string path = dxftest::Scratch("fit.dxf");
     const std::string out =
-        RunPeerScript(script, path + "', '" + std::to_string(ox) + "', '" + std::to_string(oy));
+        RunPeerScript(script, {path, std::to_string(ox), std::to_string(oy)});
     JDatabase db;
     ASSERT_EQ(JDatabaseDxf::ReadDxf(db, path), 1);
     auto polys = OfType<JPolyLine>(db, "POLYLINE");

@@ -20,11 +20,10 @@ inline std::string Scratch(const std::string& name) {
   return dir + "/" + name;
 }
 
-// Runs a peer script with path as sys.argv[1]; its standard output back.
-inline std::string RunPeerScript(const std::string& script, const std::string& path) {
+// Runs a peer script with args as sys.argv[1:]; its standard output back.
+inline std::string RunPeerScript(const std::string& script, const std::vector<std::string>& args) {
   std::string out;
-  const int rc = quortest::RunPython(
-      std::string("import sys\nsys.argv = ['x', r'") + path + "']\n" + script, out);
+  const int rc = quortest::RunPython(script, args, out);
   EXPECT_EQ(rc, 0) << "ezdxf (python3-ezdxf, installed by scripts/setup) failed:\n" << out;
   return out;
 }
