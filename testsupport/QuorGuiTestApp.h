@@ -5,7 +5,6 @@
 // without widgets take the Qt Gui form; QuorGLTestApp.h gives the widget form.
 #include <QGuiApplication>
 #include <QInputDevice>
-
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "QuorStd/CDoubleArray.h"
 #include "QuorView/JArc.h"
 #include "QuorView/JBlock.h"
 #include "QuorView/JCircle.h"
@@ -20,7 +21,6 @@
 #include "QuorView/JPoint.h"
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JText.h"
-#include "QuorStd/CDoubleArray.h"
 
 namespace {
 

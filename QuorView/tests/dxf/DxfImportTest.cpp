@@ -733,8 +733,7 @@ print("fit", ";".join("%.17g,%.17g,%.17g" % (p[0] - ox, p[1] - oy, p[2]) for p i
     SCOPED_TRACE(ox);
     const double oy = ox * 8;
     const std::string path = dxftest::Scratch("fit.dxf");
-    const std::string out =
-        RunPeerScript(script, {path, std::to_string(ox), std::to_string(oy)});
+    const std::string out = RunPeerScript(script, {path, std::to_string(ox), std::to_string(oy)});
     JDatabase db;
     ASSERT_EQ(JDatabaseDxf::ReadDxf(db, path), 1);
     auto polys = OfType<JPolyLine>(db, "POLYLINE");

@@ -60,13 +60,12 @@ TEST(SolidPrimitiveShapes, AreClosedOutwardAndOfTheirPolyhedralVolume) {
       // Convex bodies: every triangle faces away from the middle of the body.
       const JBoundingBox box = s.GetBox();
       const mesh::P mid{(box.ptMin.x + box.ptMax.x) / 2, (box.ptMin.y + box.ptMax.y) / 2,
-                             (box.ptMin.z + box.ptMax.z) / 2};
+                        (box.ptMin.z + box.ptMax.z) / 2};
       int inward = 0;
       for (const auto& t : mesh::Triangles(s)) {
-        const mesh::P n =
-            mesh::Cross(mesh::Sub(t[1], t[0]), mesh::Sub(t[2], t[0]));
+        const mesh::P n = mesh::Cross(mesh::Sub(t[1], t[0]), mesh::Sub(t[2], t[0]));
         const mesh::P centre{(t[0].x + t[1].x + t[2].x) / 3, (t[0].y + t[1].y + t[2].y) / 3,
-                                  (t[0].z + t[1].z + t[2].z) / 3};
+                             (t[0].z + t[1].z + t[2].z) / 3};
         if (mesh::Dot(n, mesh::Sub(centre, mid)) <= 0) ++inward;
       }
       EXPECT_EQ(inward, 0);

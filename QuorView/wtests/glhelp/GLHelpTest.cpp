@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "QuorGuiTestApp.h"
 #include "QuorView/JGLOpr.h"
 #include "QuorView/JGLRenderer.h"
 #include "QuorView/JRect.h"
-#include "QuorGuiTestApp.h"
 #include "QuorView/glInfo.h"
 #include "platform/Folders.h"
 #include "platform/NumText.h"

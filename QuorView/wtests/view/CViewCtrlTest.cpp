@@ -5,9 +5,9 @@
 #include <QLabel>
 #include <vector>
 
+#include "QuorGLTestApp.h"
 #include "QuorView/JLine.h"
 #include "QuorView/ui/CViewCtrl.h"
-#include "QuorGLTestApp.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "QuorGLTestApp.h"
 #include "QuorView/ImageSetup.h"
 #include "QuorView/JSolid.h"
 #include "QuorView/ui/CQuor3DCtrl.h"
-#include "QuorGLTestApp.h"
 #include "platform/Folders.h"
 
 namespace {

@@ -23,8 +23,8 @@
 #include "QuorView/JRenderer.h"
 #include "QuorView/JVector.h"
 #include "core/NumberText.h"
-#include "point/PointText.h"
 #include "platform/DrawDevice.h"
+#include "point/PointText.h"
 
 namespace curvedetail {
 
