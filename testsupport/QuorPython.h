@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "QuorTestUtil.h"
 
@@ -30,6 +31,28 @@ inline int RunPython(const std::string& script, std::string& output) {
   while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
   const int status = ::pclose(p);
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// A text as a Python string literal.
+inline std::string PythonText(const std::string& text) {
+  std::string out = "'";
+  for (char c : text) {
+    if (c == '\n' || c == '\r') {
+      out += c == '\n' ? "\\n" : "\\r";
+      continue;
+    }
+    if (c == '\\' || c == '\'') out += '\\';
+    out += c;
+  }
+  return out + "'";
+}
+
+// The same with args as the script's sys.argv[1:], passed as data, never through a shell.
+inline int RunPython(const std::string& script, const std::vector<std::string>& args,
+                     std::string& output) {
+  std::string argv = "import sys\nsys.argv = [sys.argv[0]";
+  for (const std::string& a : args) argv += ", " + PythonText(a);
+  return RunPython(argv + "]\n" + script, output);
 }
 
 }  // namespace quortest

@@ -6,41 +6,32 @@
 #include <string>
 #include <vector>
 
+#include "QuorFrame/COptionPageGrid.h"
 #include "QuorFrame/QuorFrameExport.h"
-#include "QuorGrid/grid/CGridOwner.h"
 #include "QuorStd/JFontArray.h"
 
-class CGridModel;
-
-class QUORFRAME_EXPORT COptionFontGrid : public CGridOwner {
+class QUORFRAME_EXPORT COptionFontGrid : public COptionPageGrid {
  public:
   static constexpr const char* kNewRow = "<新建样式>";
   static constexpr const char* kOwnStyle = "<<自定样式>>";
-  static constexpr const char* kCurrentLayer = "<<随当前层>>";
 
-  COptionFontGrid() = default;
+  COptionFontGrid() : COptionPageGrid(kNewRow, kOwnStyle) {}
   ~COptionFontGrid() override;
-  COptionFontGrid(const COptionFontGrid&) = delete;
-  COptionFontGrid& operator=(const COptionFontGrid&) = delete;
 
-  virtual CGridModel* FontGrid() const = 0;
   // The linked user page whose grid supplies the borrowable styles.
   virtual COptionFontGrid* LinkedUserPage() const { return nullptr; }
   // Row heights and column widths are kept under this name + "ViewFont".
   virtual std::string FontSizeKey() const { return std::string(); }
 
-  void SetupFontGrid();
   // row -1: the whole grid; otherwise grid row `row` alone.
   void UpdateViewFromData(JFontArray& list, int row);
   // Whole grid (row -1) or one row into list. A row starts from the page's working
   // copy (whole reads) or from the entry of list (one row), so a borrowed or
   // layer-following system style keeps its own values.
   void UpdateDataFromView(JFontArray& list, int row);
-  int ByUserState(int row) const;
   void OnNew();
   // Deletes the selected style rows (never the title or placeholder row).
   void OnDel();
-  std::string CheckErrorName(int nRow, int nCol, const std::string& sName);
 
   LRESULT OnGridNotify(GV_NOTIFY& notify) override;
   void OnGridEndEdit(int nRow, int nCol);
@@ -51,8 +42,6 @@ class QUORFRAME_EXPORT COptionFontGrid : public CGridOwner {
   int ColHeight() const { return 4 + (m_bSysPage ? 1 : 0); }
   int ColWidth() const { return 5 + (m_bSysPage ? 1 : 0); }
 
-  int m_bUserPage = 1;
-  int m_bSysPage = 1;
   JFontArray* m_pUserTable = nullptr;
   JFontArray m_arFont;
   std::vector<std::string> m_arShxFont;

@@ -6,25 +6,18 @@
 #include <string>
 #include <vector>
 
+#include "QuorFrame/COptionPageGrid.h"
 #include "QuorFrame/QuorFrameExport.h"
-#include "QuorGrid/grid/CGridOwner.h"
 #include "QuorStd/JLayerArray.h"
 
-class CGridModel;
-
-class QUORFRAME_EXPORT COptionLayerGrid : public CGridOwner {
+class QUORFRAME_EXPORT COptionLayerGrid : public COptionPageGrid {
  public:
   static constexpr const char* kNewRow = "<新建图层>";
   static constexpr const char* kOwnLayer = "<<自定图层>>";
-  static constexpr const char* kCurrentLayer = "<<随当前层>>";
 
-  COptionLayerGrid() = default;
+  COptionLayerGrid() : COptionPageGrid(kNewRow, kOwnLayer) {}
   ~COptionLayerGrid() override;
-  COptionLayerGrid(const COptionLayerGrid&) = delete;
-  COptionLayerGrid& operator=(const COptionLayerGrid&) = delete;
 
-  // The grid the page draws into; null before it exists.
-  virtual CGridModel* LayerGrid() const = 0;
   // The linked user page whose grid supplies the choices of the logic column.
   virtual COptionLayerGrid* LinkedUserPage() const { return nullptr; }
   // Column widths are kept under this name + "ViewLayer".
@@ -32,9 +25,6 @@ class QUORFRAME_EXPORT COptionLayerGrid : public CGridOwner {
   // Asks the user for a line type (current one in, chosen one out); 0 when cancelled.
   virtual int PickLineType(std::string& /*sLineType*/) { return 0; }
 
-  // Grid switches the page sets once the grid exists: editable, no title tips, paste
-  // grows rows only on a page whose table may grow.
-  void SetupLayerGrid();
   // nRow -1: the whole grid (ending with the placeholder row on a user page when
   // bNewRow is 1); otherwise grid row nRow alone.
   void UpdateViewFromData(JLayerArray& layers, int nRow, int bNewRow);
@@ -42,14 +32,10 @@ class QUORFRAME_EXPORT COptionLayerGrid : public CGridOwner {
   // copy (whole reads) or from the entry of layers (one row), so the fields no cell
   // shows, and the values of a redirected system layer, survive the round trip.
   void UpdateDataFromView(JLayerArray& layers, int nRow, int bNewRow);
-  // -1 without a logic column; 0 own values, 1 redirected, 2 follows the current layer.
-  int ByUserState(int nRow) const;
   // Appends a placeholder row.
   void OnNew();
   // The choices of the logic column.
   std::vector<std::string> LogicChoices() const;
-  // The name check of the page's grid.
-  std::string CheckErrorName(int nRow, int nCol, const std::string& sName);
 
   // Grid notifications: end of an edit, selection change, double-click.
   LRESULT OnGridNotify(GV_NOTIFY& notify) override;
@@ -61,8 +47,6 @@ class QUORFRAME_EXPORT COptionLayerGrid : public CGridOwner {
   int ColColor() const { return 2 + (m_bSysPage ? 1 : 0); }
   int ColLineType() const { return 3 + (m_bSysPage ? 1 : 0); }
 
-  int m_bUserPage = 1;
-  int m_bSysPage = 1;
   JLayerArray* m_pUserTable = nullptr;
   JLayerArray m_arLayer;
 

@@ -40,9 +40,9 @@ class LayerPage : public COptionLayerGrid {
   LayerPage(int userPage, int sysPage) {
     m_bUserPage = userPage;
     m_bSysPage = sysPage;
-    SetupLayerGrid();
+    SetupPageGrid();
   }
-  CGridModel* LayerGrid() const override { return const_cast<TipGrid*>(&grid); }
+  CGridModel* PageGrid() const override { return const_cast<TipGrid*>(&grid); }
   COptionLayerGrid* LinkedUserPage() const override { return user; }
   int PickLineType(std::string& lt) override {
     picks.push_back(lt);
@@ -61,9 +61,9 @@ class FontPage : public COptionFontGrid {
     m_bSysPage = sysPage;
     m_arShxFont = {"txt.shx", "simplex.shx"};
     m_arBigFont = {"hztxt.shx"};
-    SetupFontGrid();
+    SetupPageGrid();
   }
-  CGridModel* FontGrid() const override { return const_cast<TipGrid*>(&grid); }
+  CGridModel* PageGrid() const override { return const_cast<TipGrid*>(&grid); }
   COptionFontGrid* LinkedUserPage() const override { return user; }
   TipGrid grid;
   COptionFontGrid* user = nullptr;

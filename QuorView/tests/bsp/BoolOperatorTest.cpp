@@ -15,11 +15,14 @@
 #include <string>
 #include <vector>
 
-#include "MeshCheck.h"
+#include "QuorMeshCheck.h"
 #include "QuorView/BoolOperator.h"
 #include "QuorView/JSolid.h"
+#include "TestSolids.h"
 
-using meshcheck::Box;
+using testsolid::Box;
+
+namespace mesh = quortest::mesh;
 
 namespace {
 
@@ -42,13 +45,13 @@ const BoxCase kCases[] = {
 
 void ExpectSound(const JSolid& s, double vol, double area, const std::string& what) {
   SCOPED_TRACE(what);
-  EXPECT_NEAR(meshcheck::Volume(s), vol, 1e-6);
-  EXPECT_NEAR(meshcheck::Area(s), area, 1e-6);
-  const meshcheck::Report r = meshcheck::Check(s);
+  EXPECT_NEAR(mesh::Volume(s), vol, 1e-6);
+  EXPECT_NEAR(mesh::Area(s), area, 1e-6);
+  const mesh::Report r = mesh::Check(s);
   EXPECT_EQ(r.openEdges, 0);
   EXPECT_EQ(r.duplicates, 0);
-  EXPECT_EQ(meshcheck::StrictOpenEdges(s), 0);
-  EXPECT_GT(meshcheck::ThinnestTriangle(s), 1e-9);
+  EXPECT_EQ(mesh::StrictOpenEdges(s), 0);
+  EXPECT_GT(mesh::ThinnestTriangle(s), 1e-9);
   for (int f = 0; f < s.m_Faces.GetSize(); ++f)
     ASSERT_EQ(s.m_Faces[f].m_aVertex.GetSize(), 3) << "face " << f << " is not a triangle";
 }
@@ -96,27 +99,27 @@ TEST(BoolOperator, ChainedDifferencesReadTheirOwnResultsBack) {
   // Three holes of 4 each through the block; the last two cross in a block of
   // 1 x 1 x 0.5, which is removed once.
   vol -= 4 + 4 + 4 - 0.5;
-  EXPECT_NEAR(meshcheck::Volume(*a), vol, 1e-6);
-  const meshcheck::Report r = meshcheck::Check(*a);
+  EXPECT_NEAR(mesh::Volume(*a), vol, 1e-6);
+  const mesh::Report r = mesh::Check(*a);
   EXPECT_EQ(r.openEdges, 0);
   EXPECT_EQ(r.duplicates, 0);
 }
 
 TEST(BoolOperator, SpheresAgreeWithInclusionExclusion) {
   // Large enough for the tree to be cut into cells first.
-  const double va = meshcheck::Volume(*std::unique_ptr<JSolid>(meshcheck::Sphere(0, 0, 0, 1, 24, 32)));
-  const double vb = meshcheck::Volume(*std::unique_ptr<JSolid>(meshcheck::Sphere(0.7, 0.3, 0.2, 0.8, 20, 28)));
+  const double va = mesh::Volume(*std::unique_ptr<JSolid>(testsolid::Sphere(0, 0, 0, 1, 24, 32)));
+  const double vb = mesh::Volume(*std::unique_ptr<JSolid>(testsolid::Sphere(0.7, 0.3, 0.2, 0.8, 20, 28)));
   double vol[3] = {0, 0, 0};
   for (int m = 0; m < 3; ++m) {
-    std::unique_ptr<JSolid> a(meshcheck::Sphere(0, 0, 0, 1, 24, 32));
-    std::unique_ptr<JSolid> b(meshcheck::Sphere(0.7, 0.3, 0.2, 0.8, 20, 28));
+    std::unique_ptr<JSolid> a(testsolid::Sphere(0, 0, 0, 1, 24, 32));
+    std::unique_ptr<JSolid> b(testsolid::Sphere(0.7, 0.3, 0.2, 0.8, 20, 28));
     ASSERT_TRUE(BoolOperator::booleanOper(static_cast<BspTree::Method>(m), a.get(), b.get()));
-    vol[m] = meshcheck::Volume(*a);
-    const meshcheck::Report r = meshcheck::Check(*a, 1e-7);
+    vol[m] = mesh::Volume(*a);
+    const mesh::Report r = mesh::Check(*a, 1e-7);
     EXPECT_EQ(r.openEdges, 0) << m;
     EXPECT_EQ(r.duplicates, 0) << m;
     // No corner in the middle of another triangle's edge.
-    EXPECT_EQ(meshcheck::StrictOpenEdges(*a), 0) << m;
+    EXPECT_EQ(mesh::StrictOpenEdges(*a), 0) << m;
   }
   EXPECT_GT(vol[BspTree::Intersection], 0.1);
   EXPECT_NEAR(vol[BspTree::Union] + vol[BspTree::Intersection], va + vb, 1e-6);
@@ -126,17 +129,17 @@ TEST(BoolOperator, SpheresAgreeWithInclusionExclusion) {
 TEST(BoolOperator, FineSpheresCloseWithoutCracks) {
   // About 10^4 triangles each: pieces cut near the poles' fans leave slivers a little
   // wider than the corners' weld, which must still close.
-  const double va = meshcheck::Volume(*std::unique_ptr<JSolid>(meshcheck::Sphere(0, 0, 0, 1, 50, 100)));
-  const double vb = meshcheck::Volume(*std::unique_ptr<JSolid>(meshcheck::Sphere(0.6, 0.3, 0.2, 0.9, 50, 100)));
+  const double va = mesh::Volume(*std::unique_ptr<JSolid>(testsolid::Sphere(0, 0, 0, 1, 50, 100)));
+  const double vb = mesh::Volume(*std::unique_ptr<JSolid>(testsolid::Sphere(0.6, 0.3, 0.2, 0.9, 50, 100)));
   double vol[3] = {0, 0, 0};
   for (int m = 0; m < 3; ++m) {
-    std::unique_ptr<JSolid> a(meshcheck::Sphere(0, 0, 0, 1, 50, 100));
-    std::unique_ptr<JSolid> b(meshcheck::Sphere(0.6, 0.3, 0.2, 0.9, 50, 100));
+    std::unique_ptr<JSolid> a(testsolid::Sphere(0, 0, 0, 1, 50, 100));
+    std::unique_ptr<JSolid> b(testsolid::Sphere(0.6, 0.3, 0.2, 0.9, 50, 100));
     std::string why;
     ASSERT_TRUE(BoolOperator::booleanOper(static_cast<BspTree::Method>(m), a.get(), b.get(), &why)) << m << why;
-    vol[m] = meshcheck::Volume(*a);
-    EXPECT_EQ(meshcheck::StrictOpenEdges(*a), 0) << m;
-    EXPECT_GT(meshcheck::ThinnestTriangle(*a), 1e-9) << m;
+    vol[m] = mesh::Volume(*a);
+    EXPECT_EQ(mesh::StrictOpenEdges(*a), 0) << m;
+    EXPECT_GT(mesh::ThinnestTriangle(*a), 1e-9) << m;
   }
   EXPECT_GT(vol[BspTree::Intersection], 0.3 * vb);
   EXPECT_NEAR(vol[BspTree::Union] + vol[BspTree::Intersection], va + vb, 1e-9);
@@ -169,8 +172,8 @@ TEST(BoolOperator, DegenerateFacesAreSkippedOnly) {
   a->m_Faces.Append(box->m_Faces);
   std::unique_ptr<JSolid> b(Box(1, 1, 1, 3, 3, 3));
   ASSERT_TRUE(BoolOperator::booleanOper(BspTree::Union, a.get(), b.get()));
-  EXPECT_NEAR(meshcheck::Volume(*a), 15, 1e-6);
-  EXPECT_EQ(meshcheck::StrictOpenEdges(*a), 0);
+  EXPECT_NEAR(mesh::Volume(*a), 15, 1e-6);
+  EXPECT_EQ(mesh::StrictOpenEdges(*a), 0);
 }
 
 TEST(BoolOperator, OperandsThatEncloseNothingAreRefused) {
@@ -229,14 +232,14 @@ TEST(BoolOperator, OperandsThatEncloseNothingAreRefused) {
         std::unique_ptr<JSolid> broken(c.make());
         JSolid* a = which ? good.get() : broken.get();
         JSolid* b = which ? broken.get() : good.get();
-        const std::vector<std::array<meshcheck::P, 3>> before = meshcheck::Triangles(*a);
+        const std::vector<std::array<mesh::P, 3>> before = mesh::Triangles(*a);
         const int faces = a->m_Faces.GetSize();
         std::string why;
         EXPECT_FALSE(BoolOperator::booleanOper(static_cast<BspTree::Method>(m), a, b, &why));
         EXPECT_NE(why.find(c.reason), std::string::npos) << why;
         EXPECT_NE(why.find(which ? "second" : "first"), std::string::npos) << why;
         // Bit for bit, so that a NaN corner compares equal to itself.
-        const auto after = meshcheck::Triangles(*a);
+        const auto after = mesh::Triangles(*a);
         EXPECT_EQ(a->m_Faces.GetSize(), faces);
         EXPECT_TRUE(after.size() == before.size() &&
                     std::memcmp(after.data(), before.data(), after.size() * sizeof(after[0])) == 0);
@@ -332,7 +335,7 @@ void Shift(JSolid& s, const JPoint3d& by) {
 double VolumeAbout(const JSolid& s, const JPoint3d& o) {
   JSolid c(s);
   Shift(c, JPoint3d(-o.x, -o.y, -o.z));
-  return meshcheck::Volume(c);
+  return mesh::Volume(c);
 }
 
 }  // namespace
@@ -349,12 +352,12 @@ TEST(BoolOperator, BoxesAndSpheresGiveTheSameAnswerAtSurveyCoordinates) {
       // turned or moved corners do: the shared top is still one plane.
       {"boxes an ulp apart", [] { return Box(0, 0, 0, 2, 2, 2); },
        [] { return Box(1, 0.5, -1, 3, 1.5, std::nextafter(2.0, 3.0)); }, {8 + 6 - 2, 2, 8 - 2}},
-      {"spheres", [] { return meshcheck::Sphere(0, 0, 0, 1, 24, 32); },
-       [] { return meshcheck::Sphere(0.7, 0.3, 0.2, 0.8, 20, 28); }, {-1, -1, -1}},
+      {"spheres", [] { return testsolid::Sphere(0, 0, 0, 1, 24, 32); },
+       [] { return testsolid::Sphere(0.7, 0.3, 0.2, 0.8, 20, 28); }, {-1, -1, -1}},
   };
   for (const Case& c : cases) {
-    const double va = meshcheck::Volume(*std::unique_ptr<JSolid>(c.a()));
-    const double vb = meshcheck::Volume(*std::unique_ptr<JSolid>(c.b()));
+    const double va = mesh::Volume(*std::unique_ptr<JSolid>(c.a()));
+    const double vb = mesh::Volume(*std::unique_ptr<JSolid>(c.b()));
     double atOrigin[3] = {0, 0, 0};
     for (const JPoint3d& site : kSites) {
       double vol[3];
@@ -366,8 +369,8 @@ TEST(BoolOperator, BoxesAndSpheresGiveTheSameAnswerAtSurveyCoordinates) {
         std::string why;
         ASSERT_TRUE(BoolOperator::booleanOper(static_cast<BspTree::Method>(m), a.get(), b.get(), &why)) << why;
         vol[m] = VolumeAbout(*a, site);
-        EXPECT_EQ(meshcheck::StrictOpenEdges(*a), 0);
-        EXPECT_GT(meshcheck::ThinnestTriangle(*a), 1e-9);
+        EXPECT_EQ(mesh::StrictOpenEdges(*a), 0);
+        EXPECT_GT(mesh::ThinnestTriangle(*a), 1e-9);
         const double want = c.vol[m] >= 0 ? c.vol[m] : atOrigin[m];
         if (site.x != 0 || c.vol[m] >= 0) {
           EXPECT_NEAR(vol[m], want, 1e-9 * va);
@@ -393,14 +396,14 @@ TEST(BoolOperator, BuildingCutOutOfATerrainSlab) {
   for (int i = i0; i <= i1; ++i)
     for (int j = j0; j <= j1; ++j) low = std::min(low, h(i, j));
   const double floor = low - 3, roof = 60, bottom = 0;
-  const double slab = meshcheck::VolumeUnder(cell, 0, n, 0, n, bottom, h);
-  const double cut = meshcheck::VolumeUnder(cell, i0, i1, j0, j1, floor, h);
+  const double slab = testsolid::VolumeUnder(cell, 0, n, 0, n, bottom, h);
+  const double cut = testsolid::VolumeUnder(cell, i0, i1, j0, j1, floor, h);
   const double building = (i1 - i0) * (j1 - j0) * cell * cell * (roof - floor);
   const double want[3] = {slab + building - cut, cut, slab - cut};
   for (const JPoint3d& site : kSites) {
     for (int m = 0; m < 3; ++m) {
       SCOPED_TRACE("method " + std::to_string(m) + " at " + std::to_string(site.x));
-      std::unique_ptr<JSolid> ground(meshcheck::Terrain(site.x, site.y, cell, n, site.z + bottom,
+      std::unique_ptr<JSolid> ground(testsolid::Terrain(site.x, site.y, cell, n, site.z + bottom,
                                                         [&](int i, int j) { return site.z + h(i, j); }));
       std::unique_ptr<JSolid> house(Box(site.x + i0 * cell, site.y + j0 * cell, site.z + floor,
                                         site.x + i1 * cell, site.y + j1 * cell, site.z + roof));
@@ -408,8 +411,8 @@ TEST(BoolOperator, BuildingCutOutOfATerrainSlab) {
       ASSERT_TRUE(BoolOperator::booleanOper(static_cast<BspTree::Method>(m), ground.get(), house.get(), &why))
           << why;
       EXPECT_NEAR(VolumeAbout(*ground, site), want[m], 1e-9 * slab);
-      EXPECT_EQ(meshcheck::StrictOpenEdges(*ground), 0);
-      EXPECT_GT(meshcheck::ThinnestTriangle(*ground), 1e-9);
+      EXPECT_EQ(mesh::StrictOpenEdges(*ground), 0);
+      EXPECT_GT(mesh::ThinnestTriangle(*ground), 1e-9);
     }
   }
 }
@@ -421,15 +424,15 @@ TEST(BoolOperator, CylinderThroughAPlateLeavesAClearHole) {
   for (const JPoint3d& site : kSites) {
     SCOPED_TRACE(site.x);
     std::unique_ptr<JSolid> plate(Box(site.x, site.y, 0, site.x + 10, site.y + 10, 1));
-    std::unique_ptr<JSolid> drill(meshcheck::Cylinder(site.x + 5, site.y + 5, 0, 1, r, n, 1e-15));
+    std::unique_ptr<JSolid> drill(testsolid::Cylinder(site.x + 5, site.y + 5, 0, 1, r, n, 1e-15));
     std::string why;
     ASSERT_TRUE(BoolOperator::booleanOper(BspTree::Difference, plate.get(), drill.get(), &why)) << why;
     EXPECT_NEAR(VolumeAbout(*plate, site), 100 - polygon, 1e-9 * 100);
-    EXPECT_EQ(meshcheck::StrictOpenEdges(*plate), 0);
-    EXPECT_GT(meshcheck::ThinnestTriangle(*plate), 1e-9);
+    EXPECT_EQ(mesh::StrictOpenEdges(*plate), 0);
+    EXPECT_GT(mesh::ThinnestTriangle(*plate), 1e-9);
     // Nothing spans the hole: every triangle's centre lies outside the drill.
     int across = 0;
-    for (const auto& t : meshcheck::Triangles(*plate)) {
+    for (const auto& t : mesh::Triangles(*plate)) {
       const double cx = (t[0].x + t[1].x + t[2].x) / 3 - site.x - 5;
       const double cy = (t[0].y + t[1].y + t[2].y) / 3 - site.y - 5;
       if (std::hypot(cx, cy) < r * std::cos(M_PI / n) - 1e-6) ++across;
@@ -463,13 +466,13 @@ TEST(BoolOperator, TiltedCubesSharingAFace) {
       std::string why;
       ASSERT_TRUE(BoolOperator::booleanOper(static_cast<BspTree::Method>(m), a.get(), b.get(), &why)) << why;
       EXPECT_NEAR(VolumeAbout(*a, site), want[m], 1e-9);
-      EXPECT_EQ(meshcheck::StrictOpenEdges(*a), 0);
+      EXPECT_EQ(mesh::StrictOpenEdges(*a), 0);
       if (m == BspTree::Intersection) {
         EXPECT_EQ(a->m_Faces.GetSize(), 0);
       }
       // Corners at 4e7 m are stored to 7.5e-9 m, and so is the cubes' area.
       if (m == BspTree::Union) {
-        EXPECT_NEAR(meshcheck::Area(*a), 10, 1e-7);
+        EXPECT_NEAR(mesh::Area(*a), 10, 1e-7);
       }
     }
   }
@@ -484,17 +487,17 @@ TEST(BoolOperator, RollingTerrainWithAPitAndAMound) {
     const double x = cell * i, y = cell * j;
     return 5 * std::sin(x * 0.13) * std::cos(y * 0.11) + 0.02 * x;
   };
-  auto slab = [&] { return meshcheck::Terrain(0, 0, cell, n, -20, h); };
+  auto slab = [&] { return testsolid::Terrain(0, 0, cell, n, -20, h); };
   auto pit = [] { return Box(20, 20, -8, 45, 40, 12); };
   auto mound = [] { return Box(60, 55, -3, 90, 75, 15); };
-  const double vSlab = meshcheck::VolumeUnder(cell, 0, n, 0, n, -20, h);
+  const double vSlab = testsolid::VolumeUnder(cell, 0, n, 0, n, -20, h);
   double inPit = 0, inMound = 0;
   for (auto [box, into] : {std::pair{std::function<JSolid*()>(pit), &inPit}, std::pair{std::function<JSolid*()>(mound), &inMound}}) {
     std::unique_ptr<JSolid> a(slab()), b(box());
     std::string why;
     ASSERT_TRUE(BoolOperator::booleanOper(BspTree::Intersection, a.get(), b.get(), &why)) << why;
-    EXPECT_EQ(meshcheck::StrictOpenEdges(*a), 0);
-    *into = meshcheck::Volume(*a);
+    EXPECT_EQ(mesh::StrictOpenEdges(*a), 0);
+    *into = mesh::Volume(*a);
   }
   // Each box is partly under the ground.
   EXPECT_GT(inPit, 0.1 * 25 * 20 * 20);
@@ -507,10 +510,10 @@ TEST(BoolOperator, RollingTerrainWithAPitAndAMound) {
     std::string why;
     ASSERT_TRUE(BoolOperator::booleanOper(m, a.get(), b.get(), &why)) << why;
     ASSERT_TRUE(BoolOperator::booleanOper(m, a.get(), c.get(), &why)) << why;
-    EXPECT_EQ(meshcheck::StrictOpenEdges(*a), 0);
+    EXPECT_EQ(mesh::StrictOpenEdges(*a), 0);
     const double want = m == BspTree::Union ? vSlab + 25 * 20 * 20 + 30 * 20 * 18 - inPit - inMound
                                             : vSlab - inPit - inMound;
-    EXPECT_NEAR(meshcheck::Volume(*a), want, 1e-9 * vSlab);
+    EXPECT_NEAR(mesh::Volume(*a), want, 1e-9 * vSlab);
   }
 }
 
@@ -570,7 +573,7 @@ TEST(BoolOperator, BoxWallCrossingAFineTerrainClosesWithoutAPinch) {
     const double x = cell * i, y = cell * j;
     return 5 * std::sin(x * 0.13) * std::cos(y * 0.11) + 0.02 * x;
   };
-  const double slab = meshcheck::VolumeUnder(cell, 0, n, 0, n, bottom, h);
+  const double slab = testsolid::VolumeUnder(cell, 0, n, 0, n, bottom, h);
   const double box = 25 * 20 * 20;
   const double under = VolumeUnderRect(cell, n, -8, h, 20, 20, 45, 40);
   ASSERT_GT(under, 0.1 * box);
@@ -578,13 +581,13 @@ TEST(BoolOperator, BoxWallCrossingAFineTerrainClosesWithoutAPinch) {
   for (const JPoint3d& site : kSites) {
     for (BspTree::Method m : {BspTree::Union, BspTree::Difference}) {
       SCOPED_TRACE("method " + std::to_string(m) + " at " + std::to_string(site.x));
-      std::unique_ptr<JSolid> a(meshcheck::Terrain(0, 0, cell, n, bottom, h)), b(Box(20, 20, -8, 45, 40, 12));
+      std::unique_ptr<JSolid> a(testsolid::Terrain(0, 0, cell, n, bottom, h)), b(Box(20, 20, -8, 45, 40, 12));
       Shift(*a, site);
       Shift(*b, site);
       std::string why;
       ASSERT_TRUE(BoolOperator::booleanOper(m, a.get(), b.get(), &why)) << why;
-      EXPECT_EQ(meshcheck::StrictOpenEdges(*a), 0);
-      EXPECT_GT(meshcheck::ThinnestTriangle(*a), 1e-9);
+      EXPECT_EQ(mesh::StrictOpenEdges(*a), 0);
+      EXPECT_GT(mesh::ThinnestTriangle(*a), 1e-9);
       const double want = m == BspTree::Union ? slab + box - under : slab - under;
       EXPECT_NEAR(VolumeAbout(*a, site), want, 1e-9 * slab);
     }
@@ -605,12 +608,12 @@ JSolid* Shells(const std::vector<std::array<double, 6>>& boxes) {
 
 void ExpectSoundAbout(const JSolid& s, const JPoint3d& site, double vol, double area) {
   EXPECT_NEAR(VolumeAbout(s, site), vol, 1e-9 * 200);
-  EXPECT_NEAR(meshcheck::Area(s), area, 1e-6);
-  const meshcheck::Report r = meshcheck::Check(s);
+  EXPECT_NEAR(mesh::Area(s), area, 1e-6);
+  const mesh::Report r = mesh::Check(s);
   EXPECT_EQ(r.openEdges, 0);
   EXPECT_EQ(r.duplicates, 0);
-  EXPECT_EQ(meshcheck::StrictOpenEdges(s), 0);
-  EXPECT_GT(meshcheck::ThinnestTriangle(s), 1e-9);
+  EXPECT_EQ(mesh::StrictOpenEdges(s), 0);
+  EXPECT_GT(mesh::ThinnestTriangle(s), 1e-9);
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 
 #include <clocale>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
 
+#include "QuorStd/CDoubleArray.h"
 #include "QuorView/JArc.h"
 #include "QuorView/JBlock.h"
 #include "QuorView/JCircle.h"
@@ -149,4 +151,23 @@ TEST(EntityNumberText, TextsReadBackInEveryLocale) {
     EXPECT_EQ(line.SetEnt("ALPHA", "0.5"), 1);
     EXPECT_EQ(line.GetEnt("ALPHA"), "0.5=|=");
   });
+}
+
+// The two libraries choose differently for values no number reads: entity texts store
+// "0", so every reader of a stored entity takes it; value lists keep the C library's
+// words; the point's own form keeps a tiny negative's sign.
+TEST(EntityNumberText, NonFiniteValuesAsEachWriterStoresThem) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+
+  JLine line(JPoint3d(nan, inf, -inf), JPoint3d(500000.5, 4000000.25, nan), "L");
+  EXPECT_EQ(line.GetDataToString(), "LINE=|=0,0,0=|=500000.5,4000000.25,0=|=L=|=256");
+  JCircle circle(JPoint3d(0, 0, 0), inf, "0");
+  EXPECT_EQ(circle.GetEnt("40"), "0");
+
+  CDoubleArray values{nan, inf, -inf, -1e-9};
+  EXPECT_EQ(values.GetDataToString(","), "nan,inf,-inf,0");
+
+  EXPECT_EQ(JPoint3d(-1e-9, 1e-9, -0.0).GetDataToString(","), "-0,0,-0");
+  EXPECT_EQ(JPoint3d(nan, inf, -2.5).GetDataToString(","), "nan,inf,-2.5");
 }

@@ -134,8 +134,7 @@ for s in doc.styles:
 )PY";
 
 std::multimap<std::string, std::string> RunPeer(const std::string& path, std::string& raw) {
-  std::string script = std::string("import sys\nsys.argv = ['x', '") + path + "']\n" + kPeerScript;
-  const int rc = dxftest::RunPython(script, raw);
+  const int rc = quortest::RunPython(kPeerScript, {path}, raw);
   EXPECT_EQ(rc, 0) << "ezdxf (python3-ezdxf, installed by scripts/setup) failed:\n" << raw;
   std::multimap<std::string, std::string> out;
   std::istringstream in(raw);
@@ -340,7 +339,7 @@ TEST(DxfExport, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
     return r == 0 && ui.diagnostics.size() == 1 ? 0 : 1;
   });
   EXPECT_EQ(code, 0);
-  EXPECT_EQ(dxftest::ReadAll(path), "old");
+  EXPECT_EQ(quortest::ReadFile(path), "old");
 }
 
 namespace {
@@ -390,7 +389,7 @@ for r in doc.block_records:
     SCOPED_TRACE(name);
     const std::string path = dxftest::Scratch("arrow.dxf");
     ASSERT_EQ(JDatabaseDxf::SaveDxf(*db, path, CIntArray()), 1);
-    const std::string out = Peer(script, path);
+    const std::string out = Peer(script, {path});
     const auto records = Lines(out, "record");
     ASSERT_EQ(records.size(), 1u) << out;
     EXPECT_EQ(Lines(out, "audit"), std::vector<std::string>{"0"});
@@ -440,7 +439,7 @@ for p in doc.modelspace().query("POINT"):
       std::snprintf(buf, sizeof buf, "%.17g %.17g %.17g", x, y, z);
       return std::string(buf);
     };
-    EXPECT_EQ(Lines(Peer(script, path), "point"),
+    EXPECT_EQ(Lines(Peer(script, {path}), "point"),
               (std::vector<std::string>{text(ox + 1.5, oy + 2, 3), text(ox - 4, oy + 0.25, 0),
                                         text(ox + 7, oy - 8, -1), text(ox + 9, oy + 9, 9)}));
   }
@@ -476,7 +475,7 @@ doc = ezdxf.readfile(sys.argv[1])
 for t in doc.modelspace().query("TEXT"):
     print("text", t.dxf.text.encode("utf-8").hex())
 )PY";
-  const std::string out = Peer(script, path);
+  const std::string out = Peer(script, {path});
   const auto texts = Lines(out, "text");
   ASSERT_EQ(texts.size(), std::size(cases)) << out;
   for (std::size_t i = 0; i < texts.size(); ++i) {

@@ -53,8 +53,7 @@ doc.saveas(sys.argv[1])
 
 void MakePeerFile(const std::string& path) {
   std::string out;
-  const int rc = dxftest::RunPython(
-      std::string("import sys\nsys.argv = ['x', '") + path + "']\n" + kMakePeerFile, out);
+  const int rc = quortest::RunPython(kMakePeerFile, {path}, out);
   ASSERT_EQ(rc, 0) << "ezdxf (python3-ezdxf, installed by scripts/setup) failed:\n" << out;
 }
 
@@ -276,7 +275,7 @@ TEST_F(DxfCommaLocale, NumbersSurviveADecimalCommaLocale) {
   db.AddImgToDb(new JLine(JPoint3d(0.5, 1.25, 2.125), JPoint3d(-3.5, 4.75, 0.1), "0"));
   const std::string path = dxftest::Scratch("comma.dxf");
   ASSERT_EQ(JDatabaseDxf::SaveDxf(db, path, CIntArray()), 1);
-  EXPECT_EQ(dxftest::ReadAll(path).find("0,5"), std::string::npos);
+  EXPECT_EQ(quortest::ReadFile(path).find("0,5"), std::string::npos);
   JDatabase back;
   ASSERT_EQ(JDatabaseDxf::ReadDxf(back, path), 1);
   auto lines = OfType<JLine>(back, "LINE");
@@ -314,7 +313,7 @@ doc.saveas(sys.argv[1])
 print("plain", m.plain_text(fast=False).encode("utf-8").hex())
 )PY";
   const std::string path = dxftest::Scratch("mtext.dxf");
-  const std::string out = RunPeerScript(script, path);
+  const std::string out = RunPeerScript(script, {path});
   const auto plain = PeerLines(out, "plain");
   ASSERT_EQ(plain.size(), 1u) << out;
   const std::string want = Unhex(plain[0]);
@@ -322,7 +321,7 @@ print("plain", m.plain_text(fast=False).encode("utf-8").hex())
 
   // The same file as the parser reads it after a comment naming an old and a new
   // version of itself: the answer may not depend on that.
-  const std::string bytes = dxftest::ReadAll(path);
+  const std::string bytes = quortest::ReadFile(path);
   for (const char* comment : {"", "999\ndxflib 2.0.0.0\n", "999\ndxflib 3.26.4.0\n"}) {
     SCOPED_TRACE(comment);
     const std::string variant = Write("mtext-variant.dxf", comment + bytes);
@@ -412,8 +411,7 @@ TEST(DxfImport, CurvesDimensionsAndWhatCannotComeIn) {
       SCOPED_TRACE(std::string(version) + " at " + std::to_string(ox));
       const std::string path = dxftest::Scratch(std::string("curves-") + version + ".dxf");
       const std::string out =
-          RunPeerScript(kCurvesScript, path + "', '" + version + "', '" + std::to_string(ox) +
-                                           "', '" + std::to_string(oy));
+          RunPeerScript(kCurvesScript, {path, version, std::to_string(ox), std::to_string(oy)});
       plat::UiRecorder ui;
       plat::ScopedUiHost host(&ui);
       JDatabase db;
@@ -520,7 +518,7 @@ doc = ezdxf.readfile(sys.argv[1])
 for d in doc.modelspace().query("DIMENSION"):
     print("dim", d.dxf.geometry, len(doc.blocks.get(d.dxf.geometry)))
 )PY";
-    const std::string out = RunPeerScript(script, path);
+    const std::string out = RunPeerScript(script, {path});
     const auto peer = PeerLines(out, "dim");
     ASSERT_EQ(peer.size(), 3u) << out;
 
@@ -559,7 +557,7 @@ for d in doc.modelspace().query("DIMENSION"):
 TEST(DxfImport, ACutFileFailsAndLeavesTheDrawing) {
   const std::string whole = dxftest::Scratch("whole.dxf");
   MakePeerFile(whole);
-  const std::string bytes = dxftest::ReadAll(whole);
+  const std::string bytes = quortest::ReadFile(whole);
   const std::size_t eof = bytes.rfind("EOF");
   const std::size_t endsec = bytes.rfind("ENDSEC");
   ASSERT_NE(eof, std::string::npos);
@@ -619,10 +617,10 @@ doc.saveas(sys.argv[1])
   for (const char* version : {"R12", "R2018"}) {
     SCOPED_TRACE(version);
     const std::string path = dxftest::Scratch(std::string("peer-texts-") + version + ".dxf");
-    RunPeerScript(script, path + "', '" + version);
+    RunPeerScript(script, {path, version});
     if (std::string(version) == "R12") {
       // The peer had to escape what code page 1252 lacks.
-      EXPECT_NE(dxftest::ReadAll(path).find("\\U+"), std::string::npos);
+      EXPECT_NE(quortest::ReadFile(path).find("\\U+"), std::string::npos);
     }
     JDatabase db;
     ASSERT_EQ(JDatabaseDxf::ReadDxf(db, path), 1);
@@ -735,8 +733,7 @@ print("fit", ";".join("%.17g,%.17g,%.17g" % (p[0] - ox, p[1] - oy, p[2]) for p i
     SCOPED_TRACE(ox);
     const double oy = ox * 8;
     const std::string path = dxftest::Scratch("fit.dxf");
-    const std::string out =
-        RunPeerScript(script, path + "', '" + std::to_string(ox) + "', '" + std::to_string(oy));
+    const std::string out = RunPeerScript(script, {path, std::to_string(ox), std::to_string(oy)});
     JDatabase db;
     ASSERT_EQ(JDatabaseDxf::ReadDxf(db, path), 1);
     auto polys = OfType<JPolyLine>(db, "POLYLINE");

@@ -38,11 +38,8 @@ struct Seg {
 
 // Runs a peer script with argv[1..] and returns its standard output.
 std::string Peer(const std::string& script, const std::vector<std::string>& args) {
-  std::string argv = "import sys\nsys.argv = ['x'";
-  for (const std::string& a : args) argv += ", '" + a + "'";
-  argv += "]\n";
   std::string out;
-  const int rc = dxftest::RunPython(argv + script, out);
+  const int rc = quortest::RunPython(script, args, out);
   EXPECT_EQ(rc, 0) << "ezdxf (python3-ezdxf, installed by scripts/setup) failed:\n" << out;
   return out;
 }

@@ -2,58 +2,28 @@
 // What the DXF tests share: a scratch folder, the peer reader (ezdxf under Debian's
 // Python) and a reader of a DXF file's group pairs.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "QuorPython.h"
+#include "QuorTestUtil.h"
+
 namespace dxftest {
 
+// One folder for the whole test program, below its private root.
 inline std::string Scratch(const std::string& name) {
-  const std::string dir = std::filesystem::temp_directory_path().string() + "/quor_dxf_" +
-                          std::to_string(::getpid());
-  std::filesystem::create_directories(dir);
+  static const std::string dir = quortest::FreshDir("dxf");
   return dir + "/" + name;
 }
 
-inline std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-// Runs a Python script with Debian's interpreter; output is standard output. The
-// peer is installed by scripts/setup: a missing one fails the test with the reason.
-inline int RunPython(const std::string& script, std::string& output) {
-  const std::string py = "/usr/bin/python3";
-  if (::access(py.c_str(), X_OK) != 0) {
-    output = py + " is missing; scripts/setup installs it";
-    return -1;
-  }
-  const std::string file = Scratch("script_" + std::to_string(std::rand()) + ".py");
-  std::ofstream(file) << script;
-  const std::string cmd = py + " " + file + " 2>&1";
-  FILE* p = ::popen(cmd.c_str(), "r");
-  if (!p) return -1;
-  output.clear();
-  char buf[4096];
-  std::size_t n = 0;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) output.append(buf, n);
-  const int status = ::pclose(p);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// Runs a peer script with path as sys.argv[1]; its standard output back.
-inline std::string RunPeerScript(const std::string& script, const std::string& path) {
+// Runs a peer script with args as sys.argv[1:]; its standard output back.
+inline std::string RunPeerScript(const std::string& script, const std::vector<std::string>& args) {
   std::string out;
-  const int rc = RunPython(std::string("import sys\nsys.argv = ['x', r'") + path + "']\n" + script, out);
+  const int rc = quortest::RunPython(script, args, out);
   EXPECT_EQ(rc, 0) << "ezdxf (python3-ezdxf, installed by scripts/setup) failed:\n" << out;
   return out;
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <string>
 
-#include "../dxf/DxfTestSupport.h"
+#include "QuorPython.h"
 #include "QuorView/CExpression.h"
 #include "QuorView/CVariableLib.h"
 #include "platform/NumText.h"
@@ -180,7 +180,7 @@ TEST_F(Deriv, AgreeWithSympy) {
       "    d = sp.diff(sp.sympify(e, locals=ns), t)\n"
       "    print(repr(float(d.subs(t, sp.Rational(at)))))\n";
   std::string out;
-  ASSERT_EQ(dxftest::RunPython(script, out), 0) << out;
+  ASSERT_EQ(quortest::RunPython(script, out), 0) << out;
   std::size_t from = 0;
   for (const auto& c : cases) {
     const std::size_t eol = out.find('\n', from);

@@ -17,6 +17,7 @@
 #include <pwd.h>
 #include <unistd.h>
 
+#include "QuorPython.h"
 #include "QuorTestUtil.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JFace3d.h"
@@ -186,15 +187,8 @@ for node in doc['nodes']:
             hi = [max(a, b) for a, b in zip(hi, p)]
 print(' '.join(repr(v) for v in lo + hi))
 )PY";
-  const std::string script = quortest::FreshDir("peer-box") + "/box.py";
-  quortest::WriteFile(script, kScript);
   std::string out;
-  if (FILE* p = ::popen(("/usr/bin/python3 '" + script + "' '" + path + "' 2>&1").c_str(), "r")) {
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    ::pclose(p);
-  }
+  quortest::RunPython(kScript, {path}, out);
   std::vector<double> box;
   const char* at = out.c_str();
   for (int k = 0; k < 6; ++k) {

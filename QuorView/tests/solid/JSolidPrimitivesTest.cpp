@@ -6,8 +6,10 @@
 #include <functional>
 #include <set>
 
+#include "QuorMeshCheck.h"
 #include "QuorView/JSolid.h"
-#include "SolidShapeCheck.h"
+
+namespace mesh = quortest::mesh;
 
 namespace {
 
@@ -51,21 +53,20 @@ TEST(SolidPrimitiveShapes, AreClosedOutwardAndOfTheirPolyhedralVolume) {
       JSolid s;
       s.m_ptPosition = at;
       ASSERT_EQ(c.build(s), 1);
-      const solidcheck::Shape shape = solidcheck::Inspect(s);
+      const mesh::Shape shape = mesh::Inspect(s);
       EXPECT_EQ(shape.badEdges, 0) << shape.firstBad;
       EXPECT_EQ(shape.flat, 0);
       EXPECT_NEAR(shape.volume, c.volume, 1e-9 * c.volume);
       // Convex bodies: every triangle faces away from the middle of the body.
       const JBoundingBox box = s.GetBox();
-      const meshcheck::P mid{(box.ptMin.x + box.ptMax.x) / 2, (box.ptMin.y + box.ptMax.y) / 2,
-                             (box.ptMin.z + box.ptMax.z) / 2};
+      const mesh::P mid{(box.ptMin.x + box.ptMax.x) / 2, (box.ptMin.y + box.ptMax.y) / 2,
+                        (box.ptMin.z + box.ptMax.z) / 2};
       int inward = 0;
-      for (const auto& t : meshcheck::Triangles(s)) {
-        const meshcheck::P n =
-            meshcheck::Cross(meshcheck::Sub(t[1], t[0]), meshcheck::Sub(t[2], t[0]));
-        const meshcheck::P centre{(t[0].x + t[1].x + t[2].x) / 3, (t[0].y + t[1].y + t[2].y) / 3,
-                                  (t[0].z + t[1].z + t[2].z) / 3};
-        if (meshcheck::Dot(n, meshcheck::Sub(centre, mid)) <= 0) ++inward;
+      for (const auto& t : mesh::Triangles(s)) {
+        const mesh::P n = mesh::Cross(mesh::Sub(t[1], t[0]), mesh::Sub(t[2], t[0]));
+        const mesh::P centre{(t[0].x + t[1].x + t[2].x) / 3, (t[0].y + t[1].y + t[2].y) / 3,
+                             (t[0].z + t[1].z + t[2].z) / 3};
+        if (mesh::Dot(n, mesh::Sub(centre, mid)) <= 0) ++inward;
       }
       EXPECT_EQ(inward, 0);
     }
@@ -128,7 +129,7 @@ TEST(SolidPrimitiveShapes, StoredNormalsFaceTheWayTheFacesWind) {
         const JVertexArray& v = s.m_Faces[f].m_aVertex;
         if (v.GetSize() < 3) continue;
         // Newell's normal of the face's outline.
-        meshcheck::P n{0, 0, 0};
+        mesh::P n{0, 0, 0};
         for (int k = 0; k < v.GetSize(); ++k) {
           const JPoint3d& a = v[k].m_ptPos;
           const JPoint3d& b = v[(k + 1) % v.GetSize()].m_ptPos;

@@ -9,10 +9,12 @@
 #include <set>
 #include <vector>
 
+#include "QuorMeshCheck.h"
 #include "QuorView/JImageArray.h"
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JSolid.h"
-#include "SolidShapeCheck.h"
+
+namespace mesh = quortest::mesh;
 
 namespace {
 
@@ -50,7 +52,7 @@ Span Heights(const JSolid& s, const std::string& first = "") {
 }
 
 void ExpectClosedSolid(const JSolid& s, double volume) {
-  const solidcheck::Shape shape = solidcheck::Inspect(s);
+  const mesh::Shape shape = mesh::Inspect(s);
   EXPECT_GT(shape.triangles, 0);
   EXPECT_EQ(shape.badEdges, 0) << shape.firstBad;
   EXPECT_EQ(shape.flat, 0);

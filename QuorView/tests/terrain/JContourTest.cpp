@@ -13,6 +13,7 @@
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JText.h"
 #include "TerrainFixtures.h"
+#include "QuorPython.h"
 #include "QuorTestUtil.h"
 #include "UiRecorder.h"
 #include "platform/NumText.h"
@@ -308,17 +309,6 @@ for n in adj:
 print(len(segs), "%.9f" % length, odd // 2, closed, busy)
 )PY";
 
-std::string RunPeer(const std::string& command) {
-  std::string out;
-  if (FILE* p = ::popen(command.c_str(), "r")) {
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    if (::pclose(p) != 0) out += " (exit status not 0)";
-  }
-  return out;
-}
-
 // Rolling ground surveyed to the decimetre on a 30 x 30 grid at survey coordinates, so
 // that one vertex in five lies on a 0.5 m level, with a flat terrace at a level: the
 // lines agree with the peer's in number, closure, segments and length.
@@ -353,9 +343,8 @@ TEST(JContour, AgreesWithAPeerContourerWhereLevelsMeetSurveyPoints) {
       }
     }
   quortest::WriteFile(dir + "/tris.txt", tris);
-  quortest::WriteFile(dir + "/peer.py", kPeer);
-  const std::string got =
-      RunPeer("/usr/bin/python3 '" + dir + "/peer.py' '" + dir + "/tris.txt' 2>&1");
+  std::string got;
+  ASSERT_EQ(quortest::RunPython(kPeer, {dir + "/tris.txt"}, got), 0) << got;
   long segs = -1, open = -1, closed = -1, busy = -1;
   double length = -1;
   const int read =

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "QuorGuiTestApp.h"
 #include "QuorView/JGLOpr.h"
 #include "QuorView/JGLRenderer.h"
 #include "QuorView/JRect.h"
@@ -18,24 +19,10 @@
 
 namespace {
 
-void EnsureApp() {
-  static QGuiApplication* app = [] {
-    if (const char* run = std::getenv("XDG_RUNTIME_DIR"))
-      std::filesystem::permissions(run, std::filesystem::perms::owner_all);
-    static int argc = 1;
-    static char name[] = "QuorView_w_glhelp_tests";
-    static char* argv[] = {name, nullptr};
-    auto* created = new QGuiApplication(argc, argv);
-    plat::KeepNumericC();
-    return created;
-  }();
-  (void)app;
-}
-
 class GLHelp : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnsureApp();
+    quortest::GuiApp();
     ASSERT_TRUE(gl.Begin(32, 32)) << "no OpenGL context can be made here (Mesa under Xvfb)";
     glViewport(0, 0, 32, 32);
     glMatrixMode(GL_PROJECTION);

@@ -12,32 +12,17 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <vector>
 
+#include "QuorGuiTestApp.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JGLRenderer.h"
 #include "QuorView/JSolid.h"
-#include "platform/NumText.h"
 #include "platform/QtOffscreenGL.h"
 
 namespace {
-
-void EnsureApp() {
-  static QGuiApplication* app = [] {
-    if (const char* run = std::getenv("XDG_RUNTIME_DIR"))  // Qt wants it private
-      std::filesystem::permissions(run, std::filesystem::perms::owner_all);
-    static int argc = 1;
-    static char name[] = "QuorView_w_solid_tests";
-    static char* argv[] = {name, nullptr};
-    auto* created = new QGuiApplication(argc, argv);
-    plat::KeepNumericC();
-    return created;
-  }();
-  (void)app;
-}
 
 constexpr int kSize = 64;
 
@@ -83,7 +68,7 @@ std::vector<std::uint8_t> ReadTarget() {
 class SolidGL : public ::testing::Test {
  protected:
   void SetUp() override {
-    EnsureApp();
+    quortest::GuiApp();
     ASSERT_TRUE(gl.Begin(kSize, kSize)) << "no OpenGL context under this display";
     glViewport(0, 0, kSize, kSize);
     glMatrixMode(GL_PROJECTION);

@@ -18,7 +18,7 @@
 #include "QuorView/ViewGlobeInfo.h"
 #include "QuorView/ui/CQuor3DCtrl.h"
 #include "UiRecorder.h"
-#include "ViewTestApp.h"
+#include "QuorGLTestApp.h"
 #include "platform/Folders.h"
 
 namespace {
@@ -67,9 +67,9 @@ int Drawn(const QImage& img, int x0, int y0, int x1, int y1) {
 class Ctrl3DTest : public ::testing::Test {
  protected:
   // The application must exist before the fixture's widgets.
-  static void SetUpTestSuite() { EnsureWidgetApp(); }
+  static void SetUpTestSuite() { quortest::GLApp(); }
   void SetUp() override {
-    EnsureWidgetApp();
+    quortest::GLApp();
     g_selectRuns = g_xrefRuns = 0;
     STDGlobeInfo()->AddFunction("QUOR3D_SELECT_SINGLE", &CountSelect);
     STDGlobeInfo()->AddFunction("QR_OPEN_DLG_XREF_RE", &CountXRef);

@@ -5,9 +5,9 @@
 #include <QLabel>
 #include <vector>
 
+#include "QuorGLTestApp.h"
 #include "QuorView/JLine.h"
 #include "QuorView/ui/CViewCtrl.h"
-#include "ViewTestApp.h"
 
 namespace {
 
@@ -20,9 +20,9 @@ struct Sent {
 class ViewCtrlTest : public ::testing::Test {
  protected:
   // The application must exist before the fixture's widgets.
-  static void SetUpTestSuite() { EnsureWidgetApp(); }
+  static void SetUpTestSuite() { quortest::GLApp(); }
   void SetUp() override {
-    EnsureWidgetApp();
+    quortest::GLApp();
     ctrl.resize(100, 100);
     ctrl.m_notifyParent = [this](unsigned m, std::uintptr_t a, void* b) { sent.push_back({m, a, b}); };
     // Entities spanning 100 × 50 units.

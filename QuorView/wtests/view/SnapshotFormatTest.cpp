@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "QuorGLTestApp.h"
 #include "QuorView/ImageSetup.h"
 #include "QuorView/JSolid.h"
 #include "QuorView/ui/CQuor3DCtrl.h"
-#include "ViewTestApp.h"
 #include "platform/Folders.h"
 
 namespace {
@@ -27,7 +27,7 @@ std::string Head(const std::string& path, std::size_t n) {
 }  // namespace
 
 TEST(SnapshotFormat, SnapshotsAreWrittenAsTheirNameAsksOrRefused) {
-  EnsureWidgetApp();
+  quortest::GLApp();
   ImageSetup item;
   auto* box = new JSolid();
   box->CreateBox(2, 2, 2, 0);

@@ -5,13 +5,13 @@
 
 #include <typeinfo>
 
-#include "ViewTestApp.h"
+#include "QuorGLTestApp.h"
 #include "platform/UiHooks.h"
 
 namespace {
 
 TEST(ViewUiSession, TheControlLibrarysQtHostIsThere) {
-  EnsureWidgetApp();
+  quortest::GLApp();
   // Loaded with the view library (nothing here names it), it starts the session.
   using Start = bool (*)();
   const auto start = reinterpret_cast<Start>(dlsym(RTLD_DEFAULT, "QuorCtrlStartWindowSession"));

@@ -4,18 +4,15 @@
 // and saves as a BMP or PNG picture of the preview or as a metafile of the drawing.
 // Shown modally by its owner, or non-modal through OpenDlgDoNoModal, which keeps one
 // dialog per key in the window registry.
-#include <QPushButton>
 #include <string>
 
-#include "QuorCtrl/window/CResizingDialog.h"
+#include "QuorFrame/ui/CDlgPreviewBase.h"
 #include "QuorFrame/ui/QuorFrameUiExport.h"
-#include "QuorStd/CWndRegistry.h"
 #include "QuorView/ui/CViewCtrl.h"
 
 class QCheckBox;
-class QRadioButton;
 
-class QUORFRAMEUI_EXPORT CDlgImage : public CResizingDialog, public CRegWnd {
+class QUORFRAMEUI_EXPORT CDlgImage : public CDlgPreviewBase {
  public:
   enum {
     IDD = 200,
@@ -46,50 +43,23 @@ class QUORFRAMEUI_EXPORT CDlgImage : public CResizingDialog, public CRegWnd {
                                      int* pbNew);
 
   // Reads the check boxes and radios, sets the preview's colour mode and repaints it.
-  void UpdatePreview();
-  // The colour mode the colour box and the background radios stand for.
-  int GetViewColor() const;
+  void UpdatePreview() override;
 
-  void OnBtnSavebmp();
+  void OnBtnSavebmp() override;
   // The next left-button drag in the preview picks a rectangle.
-  void OnButtonRect();
-  void OnButtonShowAll();
-  void OnButtonRotateL();
-  void OnButtonRotateR();
-  void OnButtonPreview() {}
-  void OnClose();
-  int onAcadKeepFocus() const { return 1; }
+  void OnButtonRect() override;
+  void OnButtonShowAll() override;
 
-  // CRegWnd
-  bool HasWindow() const override { return !m_bDestroyed; }
-  void DestroyWindow() override;
-
-  int m_bNonModal = 0;
-  std::string m_sKey;
-  QPushButton m_btnClose;
   CViewCtrl m_viewCtrl;
-  int m_bColor = 1;
-  int m_nBackground = 1;  // 0 white, 1 black
   int m_bWholeCheck = 1;
-  std::string m_sTitle;
 
  protected:
   int OnInitDialog() override;
-  void OnDestroy() override;
   void OnSize(int nType, int cx, int cy) override;
-  void closeEvent(QCloseEvent* e) override;
-  void reject() override;
-  void mouseDoubleClickEvent(QMouseEvent* e) override;
-  void mousePressEvent(QMouseEvent* e) override;
+  void Rotate(double angle) override;
 
  private:
   void UpdateData(bool save);
-  void Rotate(double angle);
-  void EndNonModal();
 
-  QCheckBox* m_pColor = nullptr;
   QCheckBox* m_pWhole = nullptr;
-  QRadioButton* m_pWhite = nullptr;
-  QRadioButton* m_pBlack = nullptr;
-  bool m_bDestroyed = false;
 };

@@ -3,18 +3,13 @@
 // looks at, turns by quarter turns about the origin, fits and saves as a picture. Shown
 // modally by its owner, or non-modal through OpenDlgDoNoModal, which keeps one dialog
 // per key in the window registry.
-#include <QPushButton>
 #include <string>
 
-#include "QuorCtrl/window/CResizingDialog.h"
+#include "QuorFrame/ui/CDlgPreviewBase.h"
 #include "QuorFrame/ui/QuorFrameUiExport.h"
-#include "QuorStd/CWndRegistry.h"
 #include "QuorView/ui/CQuor3DCtrl.h"
 
-class QCheckBox;
-class QRadioButton;
-
-class QUORFRAMEUI_EXPORT CDlgImage3D : public CResizingDialog, public CRegWnd {
+class QUORFRAMEUI_EXPORT CDlgImage3D : public CDlgPreviewBase {
  public:
   enum {
     IDD = 1204,
@@ -38,7 +33,6 @@ class QUORFRAMEUI_EXPORT CDlgImage3D : public CResizingDialog, public CRegWnd {
   static constexpr unsigned kAcadKeepFocus = 28929;
 
   explicit CDlgImage3D(QWidget* pParent = nullptr);
-  ~CDlgImage3D() override;
 
   // The dialog under sKey (kDefaultKey when empty), restored and raised; created and
   // registered when there is none and bCreate is set. *pbNew: 1 when none was found.
@@ -46,50 +40,16 @@ class QUORFRAMEUI_EXPORT CDlgImage3D : public CResizingDialog, public CRegWnd {
                                        int* pbNew);
 
   // Reads the colour box and the background radios, then repaints the preview.
-  void UpdatePreview();
+  void UpdatePreview() override;
   // The caption becomes "<template caption> - s"; an empty s changes nothing.
   void SetWindowTitle(const std::string& s);
-  // The colour mode the colour box and the background radios stand for.
-  int GetViewColor() const;
 
-  void OnBtnSavebmp();
-  void OnButtonRect() {}
-  void OnButtonShowAll();
-  void OnButtonRotateL();
-  void OnButtonRotateR();
-  void OnButtonPreview() {}
-  void OnClose();
-  int onAcadKeepFocus() const { return 1; }
+  void OnBtnSavebmp() override;
+  void OnButtonShowAll() override;
 
-  // CRegWnd
-  bool HasWindow() const override { return !m_bDestroyed; }
-  void DestroyWindow() override;
-
-  int m_bNonModal = 0;
-  std::string m_sKey;
-  QPushButton m_btnClose;
   CQuor3DCtrl m_3DCtrl;
-  int m_bColor = 1;
-  int m_nBackground = 1;  // 0 white, 1 black
-  std::string m_sTitle;
 
  protected:
   int OnInitDialog() override;
-  void OnDestroy() override;
-  void closeEvent(QCloseEvent* e) override;
-  void reject() override;
-  void mouseDoubleClickEvent(QMouseEvent* e) override;
-  void mousePressEvent(QMouseEvent* e) override;
-
- private:
-  // Fields from the controls (save) or controls from the fields.
-  void UpdateData(bool save);
-  void Rotate(double angle);
-  // Leaves the registry and deletes the non-modal dialog once its events are done.
-  void EndNonModal();
-
-  QCheckBox* m_pColor = nullptr;
-  QRadioButton* m_pWhite = nullptr;
-  QRadioButton* m_pBlack = nullptr;
-  bool m_bDestroyed = false;
+  void Rotate(double angle) override;
 };

@@ -4,20 +4,15 @@
 // One frame exists per title: asking again for an open title brings that frame back.
 #include <string>
 
-#include "QuorCtrl/frame/CTabSDIFrameWnd.h"
+#include "QuorFrame/ui/CRegTabFrame.h"
 #include "QuorFrame/ui/QuorFrameUiExport.h"
-#include "QuorStd/CWndRegistry.h"
 
 class CMainToolBar;
 class CViewDraw;
 class CViewImage;
-class QAction;
-class QCloseEvent;
-class QMenuBar;
 class QStatusBar;
-class QToolBar;
 
-class QUORFRAMEUI_EXPORT CFrameImage : public CTabSDIFrameWnd, public CRegWnd {
+class QUORFRAMEUI_EXPORT CFrameImage : public CRegTabFrame {
  public:
   static constexpr const char* kClassKey = "CFrameImage";
   static constexpr const char* kPlaceKey = "FrameImage";
@@ -35,7 +30,6 @@ class QUORFRAMEUI_EXPORT CFrameImage : public CTabSDIFrameWnd, public CRegWnd {
   };
 
   explicit CFrameImage(QWidget* parent = nullptr);
-  ~CFrameImage() override;
 
   // The frame of sTitle: an open one is restored; otherwise a new one is made, filled
   // with the default tabs, shown and registered. pFrame is null when no window could
@@ -50,39 +44,21 @@ class QUORFRAMEUI_EXPORT CFrameImage : public CTabSDIFrameWnd, public CRegWnd {
   // The same with a 2-D drawing view.
   CViewDraw* AddNewView2D(const std::string& sName, const std::string& sTip);
 
-  // The menu item of a command id (the drawing view's commands, and the line tool).
-  QAction* MenuCommand(int id) const;
   // Enables the menu's commands by what the shown view can do now.
   void UpdateMenuCommands();
-
-  // Takes the frame out of the window registry (the object is not deleted there).
-  virtual void OnCloseFrame();
-
-  // CRegWnd
-  bool HasWindow() const override { return m_bHasWindow; }
-  void DestroyWindow() override { close(); }
 
   std::string m_sKey;
   // The title the frame was asked for (the second part of its registry key).
   std::string m_sTitle;
-  QToolBar* m_wndMenuBar = nullptr;
   CMainToolBar* m_wndToolBar = nullptr;
   QStatusBar* m_wndStatusBar = nullptr;
 
  protected:
-  // Bars and tab strip; -1 when a bar cannot be made.
-  int OnCreate();
-  // Saves the placement and the bar state, then leaves the registry.
-  void OnDestroy();
-  void closeEvent(QCloseEvent* e) override;
+  int OnCreate() override;
 
  private:
-  // The window: menu, bars, tab strip, title. False in a run without a window.
-  bool LoadFrame(QWidget* pParent);
   // A new view as a tab; deleted again when it cannot be added.
   template <class View>
   View* AddTabView(View* view, const std::string& sName, const std::string& sTip);
   void RunMenuCommand(int id);
-  bool m_bHasWindow = false;
-  bool m_bRegistered = false;
 };

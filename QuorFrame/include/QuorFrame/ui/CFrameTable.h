@@ -4,20 +4,17 @@
 // again for an open name brings that frame back.
 #include <string>
 
-#include "QuorCtrl/frame/CTabSDIFrameWnd.h"
+#include "QuorFrame/ui/CRegTabFrame.h"
 #include "QuorFrame/ui/QuorFrameUiExport.h"
-#include "QuorStd/CWndRegistry.h"
 
 class CMainToolBar;
 class CViewTable;
-class QAction;
 class QCloseEvent;
 class QComboBox;
 class QKeyEvent;
 class QMenu;
-class QToolBar;
 
-class QUORFRAMEUI_EXPORT CFrameTable : public CTabSDIFrameWnd, public CRegWnd {
+class QUORFRAMEUI_EXPORT CFrameTable : public CRegTabFrame {
  public:
   static constexpr const char* kClassKey = "CFrameTable";
   static constexpr const char* kPlaceKey = "FrameTable";
@@ -40,7 +37,6 @@ class QUORFRAMEUI_EXPORT CFrameTable : public CTabSDIFrameWnd, public CRegWnd {
   };
 
   explicit CFrameTable(QWidget* parent = nullptr);
-  ~CFrameTable() override;
 
   // The frame of sName: an open one is restored; otherwise a new one is made, loaded,
   // shown and registered. pFrame is null when no window could be made.
@@ -63,20 +59,10 @@ class QUORFRAMEUI_EXPORT CFrameTable : public CTabSDIFrameWnd, public CRegWnd {
   void OnTableNew();
   // Runs a menu or tool-bar command: the frame's own, else the active view's.
   void RunCommand(int id);
-  // The menu item of a command id, or null.
-  QAction* MenuCommand(int id) const;
   void UpdateMenuCommands();
   // The help key: the active view's help. Always handled.
   bool OnHelpInfo();
-  // Takes the frame out of the window registry.
-  virtual void OnCloseFrame();
-
-  // CRegWnd
-  bool HasWindow() const override { return m_bHasWindow; }
-  void DestroyWindow() override { close(); }
-
   std::string m_sName;
-  QToolBar* m_wndMenuBar = nullptr;
   CMainToolBar* m_wndToolBarFile = nullptr;
   CMainToolBar* m_wndToolBarEdit = nullptr;
   CMainToolBar* m_wndToolBarRich = nullptr;
@@ -85,16 +71,14 @@ class QUORFRAMEUI_EXPORT CFrameTable : public CTabSDIFrameWnd, public CRegWnd {
   QMenu* m_menuDropDown = nullptr;
 
  protected:
-  int OnCreate();
-  void OnDestroy();
+  int OnCreate() override;
+  // Also keeps the active view's zoom.
+  void OnDestroy() override;
   // Every view with unsaved edits is offered for saving; a cancel keeps the frame open.
   void closeEvent(QCloseEvent* e) override;
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
-  bool LoadFrame(QWidget* pParent);
   // Asks about one view's unsaved edits: IDYES saved, IDNO dropped, IDCANCEL keep.
   int AskToSave(CViewTable* view);
-  bool m_bHasWindow = false;
-  bool m_bRegistered = false;
 };

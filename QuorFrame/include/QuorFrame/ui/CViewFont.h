@@ -19,7 +19,7 @@ class QUORFRAMEUI_EXPORT CViewFont : public CViewOptions, public COptionFontGrid
 
   int OnCreate();
 
-  CGridModel* FontGrid() const override;
+  CGridModel* PageGrid() const override;
   COptionFontGrid* LinkedUserPage() const override { return m_pUserView; }
   std::string FontSizeKey() const override { return m_sKey; }
 

@@ -21,7 +21,7 @@ class QUORFRAMEUI_EXPORT CViewLayer : public CViewOptions, public COptionLayerGr
   // later calls do nothing. 0 done.
   int OnCreate();
 
-  CGridModel* LayerGrid() const override;
+  CGridModel* PageGrid() const override;
   COptionLayerGrid* LinkedUserPage() const override { return m_pUserView; }
   std::string LayerSizeKey() const override { return m_sKey; }
   int PickLineType(std::string& sLineType) override;

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 
-#include "QuorFrame/COptionName.h"
 #include "QuorGrid/grid/CGridModel.h"
 #include "QuorGrid/grid/GridDoing.h"
-#include "QuorStd/BillItem.h"
 #include "QuorStd/BillRecord.h"
 #include "QuorStd/CStringOpr.h"
 #include "platform/NumText.h"
@@ -14,7 +12,6 @@ namespace {
 
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kGrey = 0xE0E0E0;
-constexpr uint32_t kDropDownList = 3;
 constexpr int kMainFont = 0;
 constexpr int kBigFont = 1;
 
@@ -24,6 +21,12 @@ JFont FindExact(const JFontArray& list, const std::string& tag) {
   for (const JFont& f : list)
     if (f.TextTag == tag) return f;
   return JFont();
+}
+
+std::vector<std::string> Tags(const JFontArray& list) {
+  std::vector<std::string> tags;
+  for (const JFont& f : list) tags.push_back(f.TextTag);
+  return tags;
 }
 
 // A number cell: text that is no number reads as 0.
@@ -47,24 +50,9 @@ void SetFontCell(CGridModel* g, int r, int c, int kind, const std::string& font,
 
 COptionFontGrid::~COptionFontGrid() = default;
 
-void COptionFontGrid::SetupFontGrid() {
-  CGridModel* g = FontGrid();
-  if (!g) return;
-  g->SetEditable(true);
-  g->EnableDragAndDrop(true);
-  g->EnableTitleTips(false);
-  g->m_bGrowRows = m_bUserPage != 0;
-  g->m_bGrowCols = false;
-  g->SetOwner(this);
-}
-
-std::string COptionFontGrid::CheckErrorName(int nRow, int nCol, const std::string& sName) {
-  return COptionName::Check(FontGrid(), nRow, nCol, sName);
-}
-
 JFontArray COptionFontGrid::UserStyles() const {
   if (COptionFontGrid* page = LinkedUserPage()) {
-    if (page != this && page->FontGrid()) {
+    if (page != this && page->PageGrid()) {
       JFontArray current;
       page->UpdateDataFromView(current, -1);
       return current;
@@ -74,29 +62,16 @@ JFontArray COptionFontGrid::UserStyles() const {
   return JFontArray();
 }
 
-int COptionFontGrid::ByUserState(int row) const {
-  if (!m_bSysPage) return -1;
-  CGridModel* g = FontGrid();
-  const std::string text = g ? g->GetItemText(row, 1) : std::string();
-  if (text.empty() || text == kOwnStyle) return 0;
-  if (text == kCurrentLayer) return 2;
-  return 1;
-}
-
 void COptionFontGrid::UpdateViewFromData(JFontArray& list, int row) {
-  CGridModel* g = FontGrid();
+  CGridModel* g = PageGrid();
   if (!g) return;
   if (row != -1 && (row < 1 || row >= g->GetRowCount())) return;
   const int nCols = 6 + (m_bSysPage ? 1 : 0);
   GridDoing doing(g, row == -1 ? 1 : row, 1, row == -1 ? g->GetRowCount() - 1 : row,
                   g->GetColumnCount() - 1);
 
-  std::vector<std::string> choices{kOwnStyle, kCurrentLayer};
-  JFontArray users;
-  if (m_bSysPage) {
-    users = UserStyles();
-    for (const JFont& f : users) choices.push_back(f.TextTag);
-  }
+  const JFontArray users = m_bSysPage ? UserStyles() : JFontArray();
+  const std::vector<std::string> choices = LogicChoices(Tags(users));
 
   if (row == -1) {
     g->SetRowCount(static_cast<int>(list.size()) + 1);
@@ -115,14 +90,10 @@ void COptionFontGrid::UpdateViewFromData(JFontArray& list, int row) {
   for (int r = first; r <= last && r < g->GetRowCount(); ++r) {
     const JFont e = r - 1 < static_cast<int>(list.size()) ? list[r - 1] : JFont();
     BillRecord rec;
-    rec.Add(BillItem(e.sByName, e.bByUser, ""));
+    AddRedirection(rec, e.sByName, e.bByUser);
     g->SetItemXData(r, 0, rec);
     g->SetItemText(r, 0, e.TextTag);
-    if (m_bSysPage) {
-      std::string text = g->GetItemText(r, 1);
-      if (row == -1) text = e.bByUser == 0 ? kOwnStyle : e.bByUser == 2 ? kCurrentLayer : e.sByName;
-      g->SetComboText(r, 1, text, choices, kDropDownList);
-    }
+    if (m_bSysPage) ShowLogic(r, row == -1, e.bByUser, e.sByName, choices);
     const JFont shown = (m_bSysPage && e.bByUser == 1) ? FindExact(users, e.sByName) : e;
     g->SetItemText(r, ColStyle(), shown.StyleName);
     SetFontCell(g, r, ColFont(), kMainFont, shown.FontName, m_arShxFont);
@@ -148,7 +119,7 @@ void COptionFontGrid::UpdateViewFromData(JFontArray& list, int row) {
 }
 
 void COptionFontGrid::UpdateDataFromView(JFontArray& list, int row) {
-  CGridModel* g = FontGrid();
+  CGridModel* g = PageGrid();
   if (!g) return;
   const JFontArray working = m_arFont;
   if (row == -1) list.clear();
@@ -160,17 +131,8 @@ void COptionFontGrid::UpdateDataFromView(JFontArray& list, int row) {
     if (tag == kNewRow) continue;
     const JFontArray& from = row == -1 ? working : list;
     JFont e = r - 1 < static_cast<int>(from.size()) ? from[r - 1] : JFont();
-    const BillRecord rec = g->GetItemXData(r, 0);
-    if (rec.GetSize() > 0) {
-      e.sByName = rec[0].m_sName;
-      e.bByUser = plat::CLeadingInt(rec[0].m_sValue);
-    }
-    const int former = e.bByUser;
+    const int former = ReadRedirection(r, g->GetItemXData(r, 0), e);
     e.TextTag = CheckErrorName(r, 1, tag);
-    if (m_bSysPage) {
-      e.sByName = g->GetItemText(r, 1);
-      e.bByUser = ByUserState(r);
-    }
     if (former == 0 || !m_bSysPage) {
       e.StyleName = g->GetItemText(r, ColStyle());
       e.FontName = g->GetItemText(r, ColFont());
@@ -199,15 +161,14 @@ void COptionFontGrid::UpdateDataFromView(JFontArray& list, int row) {
 }
 
 void COptionFontGrid::OnNew() {
-  CGridModel* g = FontGrid();
+  CGridModel* g = PageGrid();
   if (!g) return;
   const int above = g->GetRowCount() - 1;
   const int height = above >= 0 ? g->GetRowHeight(above) : 25;
   const int r = g->InsertRow("");
   if (r < 0) return;
   g->SetRowHeight(r, height);
-  if (above >= g->GetFixedRowCount() && g->GetItemText(above, 0) == kNewRow)
-    g->SetItemText(above, 0, "");
+  ReleasePlaceholder(above);
   g->SetItemText(r, m_bUserPage ? 0 : 1, kNewRow);
   SetFontCell(g, r, ColFont(), kMainFont, "", m_arShxFont);
   SetFontCell(g, r, ColBigFont(), kBigFont, "", m_arBigFont);
@@ -215,7 +176,7 @@ void COptionFontGrid::OnNew() {
 }
 
 void COptionFontGrid::OnDel() {
-  CGridModel* g = FontGrid();
+  CGridModel* g = PageGrid();
   if (!g) return;
   std::vector<int> rows = g->GetSelectRows();
   std::sort(rows.begin(), rows.end());
@@ -236,29 +197,16 @@ LRESULT COptionFontGrid::OnGridNotify(GV_NOTIFY& notify) {
 void COptionFontGrid::OnGridEndEdit(int nRow, int nCol) {
   if (g_bFontHandling) return;
   g_bFontHandling = true;
-  CGridModel* g = FontGrid();
+  CGridModel* g = PageGrid();
   if (g) {
     const bool dataRow = nRow >= 1 && nRow < g->GetRowCount();
-    if (dataRow && nCol == 0) {
-      const std::string text = g->GetItemText(nRow, 0);
-      if (text != kNewRow) g->SetItemText(nRow, 0, CheckErrorName(nRow, 1, text));
-    }
+    CheckEditedMeaning(nRow, nCol);
     if (dataRow && m_bSysPage && nCol == 1) {
       JFontArray copy = m_arFont;
       UpdateDataFromView(copy, nRow);
       UpdateViewFromData(copy, nRow);
     }
-    if (m_bUserPage && g->GetRowCount() > 1) {
-      const int last = g->GetRowCount() - 1;
-      for (int c = 0; c < g->GetColumnCount(); ++c) {
-        if (c == ColFont() || c == ColBigFont()) continue;
-        const std::string text = g->GetItemText(last, c);
-        if (c == 0 ? (!text.empty() && text != kNewRow) : !text.empty()) {
-          OnNew();
-          break;
-        }
-      }
-    }
+    if (m_bUserPage && LastRowFilled(ColFont(), ColBigFont())) OnNew();
   }
   g_bFontHandling = false;
 }

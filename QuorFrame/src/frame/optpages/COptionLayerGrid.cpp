@@ -1,6 +1,5 @@
 #include "QuorFrame/COptionLayerGrid.h"
 
-#include "QuorFrame/COptionName.h"
 #include "QuorGrid/grid/CGridModel.h"
 #include "QuorGrid/grid/GridDoing.h"
 #include "QuorStd/BillItem.h"
@@ -12,7 +11,6 @@ namespace {
 
 constexpr COLORREF kWhite = 0xFFFFFF;
 constexpr COLORREF kGrey = 0xE0E0E0;
-constexpr uint32_t kDropDownList = 3;
 
 // One flag for every layer page: redrawing a row from a handler must not re-enter.
 bool g_bLayerHandling = false;
@@ -33,6 +31,12 @@ JLayer FindExact(const JLayerArray& layers, const std::string& tag) {
   return JLayer();
 }
 
+std::vector<std::string> Tags(const JLayerArray& layers) {
+  std::vector<std::string> tags;
+  for (const JLayer& l : layers) tags.push_back(l.LayerTag);
+  return tags;
+}
+
 void SetCellLook(CGridModel* g, int r, int c, bool editable, bool readOnly) {
   uint32_t state = g->GetItemState(r, c);
   state = readOnly ? (state | GVS_READONLY) : (state & ~GVS_READONLY);
@@ -44,24 +48,9 @@ void SetCellLook(CGridModel* g, int r, int c, bool editable, bool readOnly) {
 
 COptionLayerGrid::~COptionLayerGrid() = default;
 
-void COptionLayerGrid::SetupLayerGrid() {
-  CGridModel* g = LayerGrid();
-  if (!g) return;
-  g->SetEditable(true);
-  g->EnableDragAndDrop(true);
-  g->EnableTitleTips(false);
-  g->m_bGrowRows = m_bUserPage != 0;
-  g->m_bGrowCols = false;
-  g->SetOwner(this);
-}
-
-std::string COptionLayerGrid::CheckErrorName(int nRow, int nCol, const std::string& sName) {
-  return COptionName::Check(LayerGrid(), nRow, nCol, sName);
-}
-
 JLayerArray COptionLayerGrid::UserLayers() const {
   if (COptionLayerGrid* page = LinkedUserPage()) {
-    if (page != this && page->LayerGrid()) {
+    if (page != this && page->PageGrid()) {
       JLayerArray current;
       page->UpdateDataFromView(current, -1, 1);
       return current;
@@ -72,35 +61,19 @@ JLayerArray COptionLayerGrid::UserLayers() const {
 }
 
 std::vector<std::string> COptionLayerGrid::LogicChoices() const {
-  std::vector<std::string> choices{kOwnLayer, kCurrentLayer};
-  for (const JLayer& l : UserLayers()) choices.push_back(l.LayerTag);
-  return choices;
-}
-
-int COptionLayerGrid::ByUserState(int nRow) const {
-  if (!m_bSysPage) return -1;
-  CGridModel* g = LayerGrid();
-  const std::string text = g ? g->GetItemText(nRow, 1) : std::string();
-  if (text.empty() || text == kOwnLayer) return 0;
-  if (text == kCurrentLayer) return 2;
-  return 1;
+  return COptionPageGrid::LogicChoices(Tags(UserLayers()));
 }
 
 void COptionLayerGrid::UpdateViewFromData(JLayerArray& layers, int nRow, int bNewRow) {
-  CGridModel* g = LayerGrid();
+  CGridModel* g = PageGrid();
   if (!g) return;
   const int nCols = 4 + (m_bSysPage ? 1 : 0);
   if (nRow != -1 && (nRow < 1 || nRow >= g->GetRowCount())) return;
   GridDoing doing(g, nRow == -1 ? 1 : nRow, 1, nRow == -1 ? g->GetRowCount() - 1 : nRow,
                   g->GetColumnCount() - 1);
 
-  std::vector<std::string> choices;
-  JLayerArray users;
-  if (m_bSysPage) {
-    users = UserLayers();
-    choices = {kOwnLayer, kCurrentLayer};
-    for (const JLayer& l : users) choices.push_back(l.LayerTag);
-  }
+  const JLayerArray users = m_bSysPage ? UserLayers() : JLayerArray();
+  const std::vector<std::string> choices = COptionPageGrid::LogicChoices(Tags(users));
 
   if (nRow == -1) {
     g->SetRowCount(static_cast<int>(layers.size()) + 1);
@@ -123,17 +96,12 @@ void COptionLayerGrid::UpdateViewFromData(JLayerArray& layers, int nRow, int bNe
     const JLayer layer = have ? layers[r - 1] : JLayer();
     if (have) {
       BillRecord rec;
-      rec.Add(BillItem(layer.sByName, layer.bByUser, ""));
+      AddRedirection(rec, layer.sByName, layer.bByUser);
       rec.Add(BillItem(layer.LineView, layer.LineFile, ""));
       g->SetItemXData(r, 0, rec);
     }
     if (bNewRow || r != lastRow) g->SetItemText(r, 0, layer.LayerTag);
-    if (m_bSysPage) {
-      std::string text = g->GetItemText(r, 1);
-      if (nRow == -1)
-        text = layer.bByUser == 0 ? kOwnLayer : layer.bByUser == 2 ? kCurrentLayer : layer.sByName;
-      g->SetComboText(r, 1, text, choices, kDropDownList);
-    }
+    if (m_bSysPage) ShowLogic(r, nRow == -1, layer.bByUser, layer.sByName, choices);
     const JLayer shown =
         (m_bSysPage && layer.bByUser == 1) ? FindExact(users, layer.sByName) : layer;
     g->SetItemText(r, ColName(), shown.Name);
@@ -155,7 +123,7 @@ void COptionLayerGrid::UpdateViewFromData(JLayerArray& layers, int nRow, int bNe
 }
 
 void COptionLayerGrid::UpdateDataFromView(JLayerArray& layers, int nRow, int bNewRow) {
-  CGridModel* g = LayerGrid();
+  CGridModel* g = PageGrid();
   if (!g) return;
   // The working copy may be the very table being read into.
   const JLayerArray working = m_arLayer;
@@ -173,20 +141,12 @@ void COptionLayerGrid::UpdateDataFromView(JLayerArray& layers, int nRow, int bNe
     const JLayerArray& from = nRow == -1 ? working : layers;
     JLayer layer = r - 1 < static_cast<int>(from.size()) ? from[r - 1] : JLayer();
     const BillRecord rec = g->GetItemXData(r, 0);
-    if (rec.GetSize() > 0) {
-      layer.sByName = rec[0].m_sName;
-      layer.bByUser = plat::CLeadingInt(rec[0].m_sValue);
-    }
+    const int former = ReadRedirection(r, rec, layer);
     if (rec.GetSize() > 1) {
       layer.LineView = rec[1].m_sName;
       layer.LineFile = rec[1].m_sValue;
     }
-    const int former = layer.bByUser;
     if (bNewRow || r != lastRow) layer.LayerTag = CheckErrorName(r, 0, tag);
-    if (m_bSysPage) {
-      layer.sByName = g->GetItemText(r, 1);
-      layer.bByUser = ByUserState(r);
-    }
     if (former == 0 || !m_bSysPage) {
       layer.Name = g->GetItemText(r, ColName());
       layer.Color = plat::CLeadingInt(g->GetItemText(r, ColColor()));
@@ -218,14 +178,12 @@ void COptionLayerGrid::UpdateDataFromView(JLayerArray& layers, int nRow, int bNe
 }
 
 void COptionLayerGrid::OnNew() {
-  CGridModel* g = LayerGrid();
+  CGridModel* g = PageGrid();
   if (!g) return;
   const int above = g->GetRowCount() - 1;
   const int r = g->InsertRow("");
   if (r < 0) return;
-  // A placeholder that was filled in is a layer row now.
-  if (above >= g->GetFixedRowCount() && g->GetItemText(above, 0) == kNewRow)
-    g->SetItemText(above, 0, "");
+  ReleasePlaceholder(above);
   UpdateViewFromData(m_arLayer, r, 0);
   g->SetItemText(r, 0, kNewRow);
 }
@@ -250,36 +208,22 @@ LRESULT COptionLayerGrid::OnGridNotify(GV_NOTIFY& notify) {
 void COptionLayerGrid::OnGridEndEdit(int nRow, int nCol) {
   HandlingGuard guard;
   if (!guard.entered) return;
-  CGridModel* g = LayerGrid();
+  CGridModel* g = PageGrid();
   if (!g) return;
   const bool dataRow = nRow >= 1 && nRow < g->GetRowCount();
-  if (dataRow && nCol == 0) {
-    const std::string text = g->GetItemText(nRow, 0);
-    if (text != kNewRow) g->SetItemText(nRow, 0, CheckErrorName(nRow, 1, text));
-  }
+  CheckEditedMeaning(nRow, nCol);
   if (dataRow && m_bSysPage && nCol == 1) {
     JLayerArray copy = m_arLayer;
     UpdateDataFromView(copy, nRow, 0);
     UpdateViewFromData(copy, nRow, 0);
   }
-  if (m_bUserPage) {
-    const int last = g->GetRowCount() - 1;
-    if (last >= 1) {
-      bool filled = false;
-      for (int c = 0; c < g->GetColumnCount() && !filled; ++c) {
-        if (c == ColColor() || c == ColLineType()) continue;
-        const std::string text = g->GetItemText(last, c);
-        filled = c == 0 ? (!text.empty() && text != kNewRow) : !text.empty();
-      }
-      if (filled) OnNew();
-    }
-  }
+  if (m_bUserPage && LastRowFilled(ColColor(), ColLineType())) OnNew();
 }
 
 void COptionLayerGrid::OnGridEndSelChange(int nRow) {
   HandlingGuard guard;
   if (!guard.entered) return;
-  CGridModel* g = LayerGrid();
+  CGridModel* g = PageGrid();
   if (!g || nRow < 1 || nRow >= g->GetRowCount()) return;
   // Read from the working copy, so a redirected row keeps its own values.
   JLayerArray copy = m_arLayer;
@@ -290,7 +234,7 @@ void COptionLayerGrid::OnGridEndSelChange(int nRow) {
 void COptionLayerGrid::OnGridClick(int nRow, int nCol) {
   HandlingGuard guard;
   if (!guard.entered) return;
-  CGridModel* g = LayerGrid();
+  CGridModel* g = PageGrid();
   if (!g || nRow < 1 || nRow >= g->GetRowCount() || nCol != ColLineType()) return;
   if (ByUserState(nRow) > 0) return;
   std::string lineType = g->GetItemText(nRow, nCol);

@@ -1,7 +1,5 @@
 #include "QuorFrame/ui/CFrameImage.h"
 
-#include <QApplication>
-#include <QCloseEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -32,50 +30,16 @@ std::string Formatted(const char* format, const std::string& a, const std::strin
   return out;
 }
 
-// Widgets can be made at all (else even constructing one would end the process).
-bool WidgetApplication() { return qobject_cast<QApplication*>(QCoreApplication::instance()); }
-
-// A window may be shown: a widget application that is not running without windows.
-bool WindowSession() { return STDGlobeInfo()->m_bNoWindow == 0 && WidgetApplication(); }
-
 }  // namespace
 
-CFrameImage::CFrameImage(QWidget* parent) : CTabSDIFrameWnd(parent) {
-  m_nTabCtrlID = kTabCtrlId;
-  // The window is gone with its close; the object with it.
-  setAttribute(Qt::WA_DeleteOnClose);
-}
-
-CFrameImage::~CFrameImage() {
-  // Deleted without a close (its parent went): the registry must not keep it.
-  if (m_bRegistered) OnCloseFrame();
-}
+CFrameImage::CFrameImage(QWidget* parent)
+    : CRegTabFrame(kClassKey, kPlaceKey, kBarStateKey, kTabCtrlId, parent) {}
 
 void CFrameImage::CreateFrame(CFrameImage*& pFrame, QWidget* pParent, const std::string& sTitle) {
-  auto* found = dynamic_cast<CFrameImage*>(STDGlobeInfo()->WndLookUp(kClassKey, sTitle));
-  if (found && found->HasWindow()) {
-    found->showNormal();
-    found->raise();
-    found->activateWindow();
-    pFrame = found;
-    return;
-  }
-  if (!WidgetApplication()) {
-    pFrame = nullptr;
-    return;
-  }
-  pFrame = new CFrameImage;
-  pFrame->m_sKey = STDGlobeInfo()->WndGetKey(kClassKey, sTitle, 0);
-  pFrame->m_sTitle = sTitle;
-  // Registered only once the window exists, so that a failed load leaves nothing for
-  // the next request to "restore".
-  if (!LoadInitFrame(pFrame, pParent)) {
-    delete pFrame;
-    pFrame = nullptr;
-    return;
-  }
-  STDGlobeInfo()->WndSetAt(kClassKey, sTitle, pFrame);
-  pFrame->m_bRegistered = true;
+  OpenFrame(pFrame, pParent, sTitle, [&sTitle](CFrameImage& frame) {
+    frame.m_sKey = STDGlobeInfo()->WndGetKey(kClassKey, sTitle, 0);
+    frame.m_sTitle = sTitle;
+  });
 }
 
 int CFrameImage::LoadInitFrame(CFrameImage*& pFrame, QWidget* pParent) {
@@ -98,22 +62,10 @@ int CFrameImage::LoadInitFrame(CFrameImage*& pFrame, QWidget* pParent) {
   return 1;
 }
 
-bool CFrameImage::LoadFrame(QWidget* pParent) {
-  if (!WindowSession()) return false;
-  if (pParent) setParent(pParent, Qt::Window);
-  if (OnCreate() < 0) return false;
-  m_bHasWindow = true;
-  return true;
-}
-
 int CFrameImage::OnCreate() {
   if (CTabSDIFrameWnd::OnCreate() < 0) return -1;
 
-  m_wndMenuBar = new QToolBar(QStringLiteral("菜单"), this);
-  m_wndMenuBar->setObjectName(QStringLiteral("menubar%1").arg(int(kMenuBarId)));
-  m_wndMenuBar->setProperty("BarID", int(kMenuBarId));
-  auto* menus = new QMenuBar(m_wndMenuBar);
-  m_wndMenuBar->addWidget(menus);
+  QMenuBar* menus = MakeMenuBar(kMenuBarId);
   struct Item {
     const char* text;
     int id;
@@ -188,16 +140,6 @@ CViewDraw* CFrameImage::AddNewView2D(const std::string& sName, const std::string
   return AddTabView(new CViewDraw(this), sName, sTip);
 }
 
-QAction* CFrameImage::MenuCommand(int id) const {
-  if (!m_wndMenuBar) return nullptr;
-  for (QMenuBar* bar : m_wndMenuBar->findChildren<QMenuBar*>())
-    for (QAction* top : bar->actions())
-      if (QMenu* menu = top->menu())
-        for (QAction* a : menu->actions())
-          if (a->data().toInt() == id) return a;
-  return nullptr;
-}
-
 void CFrameImage::UpdateMenuCommands() {
   if (!m_wndMenuBar) return;
   // Only the 2-D drawing view carries the drawing commands out; closing is the frame's.
@@ -223,24 +165,4 @@ void CFrameImage::RunMenuCommand(int id) {
     CDrawTool::c_drawShape = shapeLine;  // the next drag in the view draws a line
   else if (draw->IsCommandEnabled(id))
     draw->OnCommand(id);
-}
-
-void CFrameImage::OnDestroy() {
-  const std::string file = FrameGlobeInfo()->GetSettFile();
-  CWndOpr::SaveWindowPlace(this, kPlaceKey, file);
-  CWndOpr::SaveBarState(this, kBarStateKey, file);
-  m_bHasWindow = false;
-  OnCloseFrame();
-}
-
-void CFrameImage::OnCloseFrame() {
-  if (!m_bRegistered) return;
-  m_bRegistered = false;
-  if (STDGlobeInfo()->WndLookUp(kClassKey, m_sTitle) == this)
-    STDGlobeInfo()->WndRemoveKey(kClassKey, m_sTitle, 0);
-}
-
-void CFrameImage::closeEvent(QCloseEvent* e) {
-  CTabSDIFrameWnd::closeEvent(e);
-  if (e->isAccepted() && m_bHasWindow) OnDestroy();
 }

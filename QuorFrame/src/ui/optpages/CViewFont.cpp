@@ -20,7 +20,7 @@ CViewFont::~CViewFont() {
   }
 }
 
-CGridModel* CViewFont::FontGrid() const { return m_pGrid; }
+CGridModel* CViewFont::PageGrid() const { return m_pGrid; }
 
 int CViewFont::OnCreate() {
   if (m_pGrid) return 0;
@@ -28,7 +28,7 @@ int CViewFont::OnCreate() {
   m_pGrid->SetDlgCtrlID(kGridId);
   m_pGrid->setGeometry(rect());
   m_pGrid->show();
-  SetupFontGrid();
+  SetupPageGrid();
 
   static const char* const kMenu[][2] = {
       {"选择实体确定文字样式(&A)", "FUN_OPTION_FONT_RMENU_0"},

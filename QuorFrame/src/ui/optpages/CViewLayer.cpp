@@ -20,7 +20,7 @@ CViewLayer::~CViewLayer() {
   }
 }
 
-CGridModel* CViewLayer::LayerGrid() const { return m_pGrid; }
+CGridModel* CViewLayer::PageGrid() const { return m_pGrid; }
 
 int CViewLayer::OnCreate() {
   if (m_pGrid) return 0;
@@ -28,7 +28,7 @@ int CViewLayer::OnCreate() {
   m_pGrid->SetDlgCtrlID(kGridId);
   m_pGrid->setGeometry(rect());
   m_pGrid->show();
-  SetupLayerGrid();
+  SetupPageGrid();
 
   static const char* const kMenu[][2] = {{"选择实体确定图层(&A)", "FUN_OPTION_LAYER_RMENU_0"},
                                          {"在当前图中创建全部图层(&C)", "FUN_OPTION_LAYER_RMENU_1"},

@@ -1,6 +1,5 @@
 #include "QuorFrame/ui/CFrameTable.h"
 
-#include <QApplication>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QKeyEvent>
@@ -176,9 +175,6 @@ std::string Title(const std::string& name) {
   return out;
 }
 
-bool WidgetApplication() { return qobject_cast<QApplication*>(QCoreApplication::instance()); }
-bool WindowSession() { return STDGlobeInfo()->m_bNoWindow == 0 && WidgetApplication(); }
-
 QComboBox* PlaceCombo(CMainToolBar* bar, int id, const std::vector<const char*>& entries,
                       const char* shown) {
   QAction* button = bar->GetButton(id);
@@ -200,39 +196,11 @@ QComboBox* PlaceCombo(CMainToolBar* bar, int id, const std::vector<const char*>&
 
 }  // namespace
 
-CFrameTable::CFrameTable(QWidget* parent) : CTabSDIFrameWnd(parent) {
-  m_nTabCtrlID = kTabCtrlId;
-  setAttribute(Qt::WA_DeleteOnClose);
-}
-
-CFrameTable::~CFrameTable() {
-  if (m_bRegistered) OnCloseFrame();
-}
+CFrameTable::CFrameTable(QWidget* parent)
+    : CRegTabFrame(kClassKey, kPlaceKey, kBarStateKey, kTabCtrlId, parent) {}
 
 void CFrameTable::CreateFrame(CFrameTable*& pFrame, QWidget* pParent, const std::string& sName) {
-  auto* found = dynamic_cast<CFrameTable*>(STDGlobeInfo()->WndLookUp(kClassKey, sName));
-  if (found && found->HasWindow()) {
-    found->showNormal();
-    found->raise();
-    found->activateWindow();
-    pFrame = found;
-    return;
-  }
-  if (!WindowSession()) {
-    pFrame = nullptr;
-    return;
-  }
-  pFrame = new CFrameTable;
-  pFrame->m_sName = sName;
-  // Registered only once the window exists, so that a failed load leaves nothing for
-  // the next request to restore.
-  if (!LoadInitFrame(pFrame, pParent)) {
-    delete pFrame;
-    pFrame = nullptr;
-    return;
-  }
-  STDGlobeInfo()->WndSetAt(kClassKey, sName, pFrame);
-  pFrame->m_bRegistered = true;
+  OpenFrame(pFrame, pParent, sName, [&sName](CFrameTable& frame) { frame.m_sName = sName; });
 }
 
 int CFrameTable::LoadInitFrame(CFrameTable*& pFrame, QWidget* pParent) {
@@ -255,22 +223,10 @@ int CFrameTable::LoadInitFrame(CFrameTable*& pFrame, QWidget* pParent) {
   return 1;
 }
 
-bool CFrameTable::LoadFrame(QWidget* pParent) {
-  if (!WindowSession()) return false;
-  if (pParent) setParent(pParent, Qt::Window);
-  if (OnCreate() < 0) return false;
-  m_bHasWindow = true;
-  return true;
-}
-
 int CFrameTable::OnCreate() {
   if (CTabSDIFrameWnd::OnCreate() < 0) return -1;
 
-  m_wndMenuBar = new QToolBar(QStringLiteral("菜单"), this);
-  m_wndMenuBar->setObjectName(QStringLiteral("menubar%1").arg(int(kMenuBarId)));
-  m_wndMenuBar->setProperty("BarID", int(kMenuBarId));
-  auto* menus = new QMenuBar(m_wndMenuBar);
-  m_wndMenuBar->addWidget(menus);
+  QMenuBar* menus = MakeMenuBar(kMenuBarId);
   // The menu's pop-ups, once in the menu bar and once behind the drop-down arrows of
   // the fourth bar.
   m_menuDropDown = new QMenu(this);
@@ -454,16 +410,6 @@ void CFrameTable::RunCommand(int id) {
   if (view && view->IsCommandEnabled(id)) view->OnCommand(id);
 }
 
-QAction* CFrameTable::MenuCommand(int id) const {
-  if (!m_wndMenuBar) return nullptr;
-  for (QMenuBar* bar : m_wndMenuBar->findChildren<QMenuBar*>())
-    for (QAction* top : bar->actions())
-      if (QMenu* menu = top->menu())
-        for (QAction* a : menu->actions())
-          if (a->data().toInt() == id) return a;
-  return nullptr;
-}
-
 bool CFrameTable::OnHelpInfo() {
   if (CViewTable* view = GetActiveTableView()) view->OnMenuitemContent();
   return true;
@@ -514,22 +460,11 @@ void CFrameTable::closeEvent(QCloseEvent* e) {
   }
   for (int i = 0; i < GetViewCount(); ++i)
     if (CViewTable* view = GetTableView(i)) view->ForgetEdits();
-  CTabSDIFrameWnd::closeEvent(e);
-  if (e->isAccepted() && m_bHasWindow) OnDestroy();
+  CRegTabFrame::closeEvent(e);
 }
 
 void CFrameTable::OnDestroy() {
-  const std::string file = FrameGlobeInfo()->GetSettFile();
-  CWndOpr::SaveWindowPlace(this, kPlaceKey, file);
-  CWndOpr::SaveBarState(this, kBarStateKey, file);
+  SavePlaceAndBars();
   if (CViewTable* view = GetActiveTableView()) view->OnDestroy();
-  m_bHasWindow = false;
-  OnCloseFrame();
-}
-
-void CFrameTable::OnCloseFrame() {
-  if (!m_bRegistered) return;
-  m_bRegistered = false;
-  if (STDGlobeInfo()->WndLookUp(kClassKey, m_sName) == this)
-    STDGlobeInfo()->WndRemoveKey(kClassKey, m_sName, 0);
+  LeaveRegistry();
 }

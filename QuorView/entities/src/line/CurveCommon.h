@@ -24,6 +24,7 @@
 #include "QuorView/JVector.h"
 #include "core/NumberText.h"
 #include "platform/DrawDevice.h"
+#include "point/PointText.h"
 
 namespace curvedetail {
 

@@ -18,6 +18,7 @@
 #include "QuorView/JEntityType.h"
 #include "QuorView/JVector.h"
 #include "core/NumberText.h"
+#include "point/PointText.h"
 #include "platform/Archive.h"
 #include "platform/Encoding.h"
 

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "QuorStd/CIntArray.h"
-#include "QuorView/JsonVar.h"
 #include "QuorView/QuorViewExport.h"
 
 class JDatabase;
@@ -13,6 +12,8 @@ class JFace3dArray;
 class JImage;
 class JMaterialArray;
 class JMatrix;
+class JsonVar;
+class JsonVarArray;
 class obj_file;
 struct JGLColor;
 struct JMaterial;

@@ -9,13 +9,14 @@
 
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/JPoint3d.h"
+#include "core/NumberText.h"
 #include "platform/NumText.h"
 
 namespace quorview_alignment {
 
 inline double Finite(double v) { return std::isfinite(v) ? v : 0.0; }
 
-inline std::string NumText(double v) { return CStringOpr::TrimZero(Finite(v), -1, 1); }
+inline std::string NumText(double v) { return quorview::NumText(v); }
 
 inline std::string PointText(const JPoint3d& p) {
   return JPoint3d(Finite(p.x), Finite(p.y), Finite(p.z)).GetDataToString(",", 1, std::string());

@@ -10,31 +10,18 @@
 #include <cstdlib>
 #include <string>
 
-#include "QuorView/JPoint3d.h"
 #include "platform/NumText.h"
 
 namespace quorview {
 
-// "%.<decimals>f" with trailing zeros and a bare point removed; a small negative value
-// keeps its sign ("-0"), as the point's and the matrix's own text forms write it.
+// The entities' number text: the standard one, with "0" for NaN and infinity.
+inline std::string NumText(double v) { return plat::CNumberText(v, plat::NonFinite::Zero); }
+
+// The standard number text to the given decimals, except that a value that rounds to
+// zero keeps its sign ("-0"), as the point's and the matrix's own text forms write it.
 inline std::string FixedText(double v, int decimals = 6) {
-  std::string s = plat::CFixedText(v, decimals);
-  if (s.find('.') != std::string::npos) {
-    while (!s.empty() && s.back() == '0') s.pop_back();
-    if (!s.empty() && s.back() == '.') s.pop_back();
-  }
-  return s;
-}
-
-inline std::string NumText(double v) {
-  if (!std::isfinite(v)) return "0";
-  std::string s = FixedText(v);
-  return s == "-0" ? std::string("0") : s;
-}
-
-// x, y and z joined by ",".
-inline std::string PointText(const JPoint3d& p) {
-  return NumText(p.x) + "," + NumText(p.y) + "," + NumText(p.z);
+  std::string s = plat::CNumberText(v, plat::NonFinite::Words, decimals);
+  return s == "0" && std::signbit(v) ? std::string("-0") : s;
 }
 
 inline double ReadDouble(const std::string& s) { return plat::CStrtod(s.c_str()); }

@@ -1,17 +1,11 @@
-// Matrix members that work on point lists, rectangles, mirror lines and plan directions.
+// Matrix members that work on rectangles, mirror lines and plan directions.
 #include <algorithm>
 
 #include "QuorView/CGeometry3D.h"
 #include "QuorView/JMatrix.h"
 #include "QuorView/JPoint3d.h"
-#include "QuorView/JPoint3dArray.h"
 #include "QuorView/JRect.h"
 #include "QuorView/JVector.h"
-
-int JMatrix::Transform(JPoint3dArray& pts) const {
-  for (JPoint3d& p : pts) Transform(p);
-  return 1;
-}
 
 JRect JMatrix::operator*(const JRect& r) const {
   // All four corners: a rotated rectangle's extent is not spanned by two of them.

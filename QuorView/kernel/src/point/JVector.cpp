@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <limits>
 
-#include "QuorView/JPoint3dArray.h"
 #include "platform/Archive.h"
 #include "point/PointText.h"
 
@@ -24,21 +23,6 @@ JVector::JVector(const JPoint3d& p1, const JPoint3d& p2, const JPoint3d& p3) {
   *this = JVector(p1, p2).Cross(JVector(p1, p3));
   // Collinear, coincident or non-finite points: the zero vector, never NaN.
   if (!Normalize()) *this = JVector(0, 0, 0, 0);
-}
-
-JVector::JVector(const JPoint3dArray& pts) : x(0), y(0), z(0), w(0) {
-  const int n = pts.GetSize();
-  int i = 0;
-  if (n == 0) return;
-  const JPoint3d& p0 = pts[0];
-  for (i = 1; i < n && pts[i] == p0; ++i) {
-  }
-  if (i >= n) return;
-  const JPoint3d& p1 = pts[i];
-  for (++i; i < n && (pts[i] == p0 || pts[i] == p1); ++i) {
-  }
-  if (i >= n) return;
-  *this = JVector(p0, p1, pts[i]);
 }
 
 JVector::JVector(double w_, const JVector& v) : x(v.x), y(v.y), z(v.z), w(w_) {}

@@ -1,12 +1,22 @@
 #pragma once
-// Number texts shared by the point and vector forms.
+// Number texts shared by the point and vector forms, and the point text of the entities.
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "QuorStd/CStringOpr.h"
+#include "QuorView/JPoint3d.h"
 #include "core/NumberText.h"
 #include "platform/NumText.h"
+
+namespace quorview {
+
+// x, y and z joined by ",", as the entities' texts write a point.
+inline std::string PointText(const JPoint3d& p) {
+  return NumText(p.x) + "," + NumText(p.y) + "," + NumText(p.z);
+}
+
+}  // namespace quorview
 
 namespace quorview_point {
 

@@ -10,6 +10,7 @@
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/JPoint3d.h"
 #include "core/NumberText.h"
+#include "point/PointText.h"
 
 namespace quorblock {
 

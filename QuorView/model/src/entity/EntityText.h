@@ -6,6 +6,7 @@
 
 #include "QuorView/JPoint3d.h"
 #include "core/NumberText.h"
+#include "point/PointText.h"
 
 namespace quorview_entity {
 
