@@ -13,7 +13,10 @@
 #include <thread>
 #include <vector>
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 #include "QuorFrame/JScript.h"
 #include "QuorFrame/JVariable.h"
@@ -380,9 +383,25 @@ bool WaitFor(Cond cond) {
   return cond();
 }
 
+// Empty when the process is gone; a stream's buffer would throw when the process ends
+// while its file is read.
 std::string CmdlineOf(const std::string& pid) {
-  std::ifstream in("/proc/" + pid + "/cmdline", std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  const int fd = ::open(("/proc/" + pid + "/cmdline").c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::string();
+  std::string text;
+  char buf[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n > 0) {
+      text.append(buf, static_cast<std::size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) text.clear();
+    break;
+  }
+  ::close(fd);
+  return text;
 }
 
 // The live processes whose argument vector is exactly argv.
@@ -449,12 +468,12 @@ TEST_F(QuorScriptProgram, StopRequestDuringCmdEndsItsProgramsAndRemovesTheTempFo
     bool endsBySignal;
   };
   const Case cases[] = {{{SIGINT}, false}, {{SIGTERM}, false}, {{SIGINT, SIGTERM}, true}};
-  int n = 0;
+  static int n = 0;  // repeated runs in one process still get their own durations
   for (const Case& c : cases) {
     const std::string tmp = quortest::FreshDir("quorscript_tmp");
     // A duration no other test uses, so the grandchild can be told apart.
     char secs[32];
-    std::snprintf(secs, sizeof secs, "77.%03d%d", static_cast<int>(::getpid() % 1000), ++n);
+    std::snprintf(secs, sizeof secs, "77.%d0%d", static_cast<int>(::getpid()), ++n);
     const std::vector<std::string> sleeper{"/bin/sleep", secs};
     const std::string code = dir + "/cmd.lua";
     quortest::WriteFile(code, std::string("JCallFunction('cmd', '/bin/echo from-echo', '')\n") +
