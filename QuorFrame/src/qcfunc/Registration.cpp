@@ -215,7 +215,11 @@ void CRunJImage::init() {
   quorframe::RegisterScriptServices(names);
 }
 
-void CRunJImage::close() { STDGlobeInfo()->DelFunction(Names(), 0); }
+void CRunJImage::close() {
+  STDGlobeInfo()->DelFunction(Names(), 0);
+  // A later init records them again.
+  Names().clear();
+}
 
 const std::vector<std::string>& CRunJImage::RegisteredNames() { return Names(); }
 

@@ -86,7 +86,8 @@ TEST_F(Registration, CloseRemovesEveryNameAlsoOneRegisteredAgainByAnother) {
   EXPECT_FALSE(globe->HasFunction("QC_RunCancel"));
   CRunJImage::init();  // the rest of the program needs them back
   EXPECT_TRUE(globe->HasFunction("QC_Dialog"));
-  EXPECT_EQ(CRunJImage::RegisteredNames().size(), 2 * before);
+  // Recorded once again, not twice.
+  EXPECT_EQ(CRunJImage::RegisteredNames().size(), before);
 }
 
 // A function that sets no result of its own never hands back an earlier call's answer.
