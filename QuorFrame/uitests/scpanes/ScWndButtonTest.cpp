@@ -70,6 +70,31 @@ TEST_F(ScWndButtonTest, CtrlLetterPressesTheButtonOfItsHotKey) {
   EXPECT_EQ(wnd->runs.size(), 2u);
 }
 
+TEST_F(ScWndButtonTest, HotKeyLettersAnswerCtrlWhateverTheirCaseInTheCaption) {
+  Open(ThreeActions(),
+       {"window=||=0,0,600,400,0,0,1", "button=||=0,0,400,30=||=Run(&r),act::0|Go(&G),act::2"});
+  auto* pane = PaneOf<CScWndButton>(1);
+  ASSERT_NE(pane, nullptr);
+  struct Press {
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    int action;
+  } presses[] = {
+      {Qt::Key_R, Qt::ControlModifier, 0},
+      {Qt::Key_G, Qt::ControlModifier, 2},
+      {Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier, 0},
+  };
+  std::vector<int> want;
+  for (const Press& p : presses) {
+    QTest::keyClick(&pane->m_tabButton, p.key, p.mods);
+    quortest::Settle();
+    want.push_back(p.action);
+    EXPECT_EQ(wnd->runs, want) << "key " << p.key;
+  }
+  // The caption keeps the letter as written.
+  EXPECT_EQ(StripTexts(pane), (std::vector<std::string>{"Run(&r)", "Go(&G)"}));
+}
+
 TEST_F(ScWndButtonTest, NewVariableTextRebuildsButtonsStripAndKeys) {
   Open(ThreeActions(),
        {"window=||=0,0,600,400,0,0,1", "button=||=0,0,400,30=||=Run(&R),0|Save,act::2>>9,noZoom"});

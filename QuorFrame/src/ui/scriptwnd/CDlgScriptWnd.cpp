@@ -225,10 +225,12 @@ bool CDlgScriptWnd::PreTranslateMessage(QKeyEvent* pMsg) {
   } else if ((pMsg->modifiers() & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z) {
     if (!wnd->m_billHotKey.IsEmpty()) {
       const std::string letter(1, static_cast<char>('A' + (key - Qt::Key_A)));
-      const int at = wnd->m_billHotKey.FindByName(letter);
-      if (at >= 0) {
-        wnd->OnButtonRunScript(wnd->m_billHotKey.GetAt(at));
+      // Items put in the bill by hand may name the letter in lower case.
+      for (const BillItem& item : std::vector<BillItem>(wnd->m_billHotKey)) {
+        if (plat::CompareNoCase(item.m_sName, letter) != 0) continue;
+        wnd->OnButtonRunScript(item);
         handled = true;
+        break;
       }
     }
   }
