@@ -28,6 +28,7 @@
 #include "QuorGrid/ui/CGridCtrl.h"
 #include "QuorGrid/ui/CInPlaceEdit.h"
 #include "QuorScriptRun.h"
+#include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
 #include "QuorWidgetTest.h"
 #include "UiRecorder.h"
@@ -185,8 +186,9 @@ TEST_F(ScriptPanesUi, APendingCallbackOfAClosedWindowDoesNotRun) {
   EXPECT_EQ(w->runs.size(), 1u);
   delete w;
 
-  // Closed by the person: the window goes, and so does its callback.
+  // Closed by the person: the registered window goes, and so does its callback.
   RecordingWindow* w2 = Open(script, lines);
+  STDGlobeInfo()->WndSetAt(w2->m_sWndName, w2);
   CScWndInput* input2 = FindPane<CScWndInput>(w2);
   QPointer<CScWndInput> guard(input2);
   QTest::mouseClick(input2->m_grid->viewport(), Qt::LeftButton, {},

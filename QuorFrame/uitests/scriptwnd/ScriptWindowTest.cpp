@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -498,6 +499,48 @@ TEST_F(ScriptWindow, DestroyHandlerRunsOnceWhenTheWindowCloses) {
   ASSERT_NE(w2, nullptr);
   EXPECT_EQ(w2->windowTitle().toStdString(), "close");
   EXPECT_EQ(w2->HasRunWinScript(w2->GetWndMsgMap(CDlgScriptWindow::kDestroyEvent)), 0);
+}
+
+TEST_F(ScriptWindow, ClosedUnregisteredWindowEndsAndIsLeftToItsOwner) {
+  JScript s =
+      MakeScript({Line({"window", "0,0,300,200,1,1,1", "U", "close=JCallFunction('TestMark','end','')"})});
+  s.SetCurrentAction(0);
+  CRunJScriptOut out(s);
+  ASSERT_EQ(CLuaScript::ExecuteScript(s, out), 1) << out.m_sError;
+  out.m_script.SetCurrentAction(-1);
+
+  // Shown top-level and never put in the registry, with or without a name of its own.
+  for (bool keepName : {false, true}) {
+    SCOPED_TRACE(keepName ? "named" : "nameless");
+    Marks().clear();
+    auto owned = std::make_unique<CDlgScriptWindow>();
+    QPointer<CDlgScriptWindow> guard(owned.get());
+    ASSERT_EQ(CDlgScriptWindow::InitDlg(owned.get(), s, out, nullptr, 0, 1), 1);
+    if (!keepName) owned->m_sWndName.clear();
+    quortest::Settle();
+    ASSERT_TRUE(owned->HasWindow());
+    owned->close();
+    EXPECT_FALSE(owned->HasWindow());
+    EXPECT_FALSE(owned->isVisible());
+    EXPECT_EQ(Marks(), std::vector<std::string>{"end"});
+    // Ended but not deleted: its owner deletes it, once, and nothing runs again.
+    quortest::Settle(5);
+    const bool alive = !guard.isNull();
+    if (!alive) (void)owned.release();  // deleted behind its owner's back
+    ASSERT_TRUE(alive);
+    owned.reset();
+    quortest::Settle(5);
+    EXPECT_EQ(Marks(), std::vector<std::string>{"end"});
+  }
+
+  // A hidden window stays its owner's to show again.
+  Marks().clear();
+  CDlgScriptWindow hidden;
+  ASSERT_EQ(CDlgScriptWindow::InitDlg(&hidden, s, out, nullptr, 0, 0), 1);
+  hidden.close();
+  quortest::Settle();
+  EXPECT_TRUE(hidden.HasWindow());
+  EXPECT_TRUE(Marks().empty());
 }
 
 TEST_F(ScriptWindow, BrokenDescriptionsOpenWhatTheyCanAndSaySo) {
