@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -21,8 +22,10 @@
 #include "QuorFrame/ui/CDlgScriptDefVar.h"
 #include "QuorFrame/ui/CDlgScriptWindow.h"
 #include "QuorFrame/ui/CScWndInput.h"
+#include "QuorFrame/ui/CScWndPreview.h"
 #include "QuorFrame/ui/CScWndSave.h"
 #include "QuorFrame/ui/CScWndTableOpr.h"
+#include "QuorFrame/ui/CViewTable.h"
 #include "QuorGrid/CTableParam.h"
 #include "QuorGrid/grid/cells/CGridCellCheck.h"
 #include "QuorGrid/ui/CGridCtrl.h"
@@ -162,6 +165,69 @@ TEST_F(ScriptPanesUi, TypedValuesReachTheWindowsScriptAndTheEditHandlerRuns) {
   EXPECT_NE(w->runs[1].find("onName"), std::string::npos) << w->runs[1];
   w->UpdateDataFromView();
   EXPECT_EQ(w->m_Script.m_variables.GetValue("name"), "xyz");
+}
+
+TEST_F(ScriptPanesUi, EnterAndEscReachACellEditorAndNothingElse) {
+  JScript script = TwoVariables(dir + "/keys.qcf");
+  RecordingWindow* w = Open(script, {"window=||=0,0,700,400,1,1,1",
+                                     "input=||=0,0,300,300,0,0,3",
+                                     "view=||=320,0,360,300,0,0,3=||=table,Sheet"});
+  CScWndInput* input = FindPane<CScWndInput>(w);
+  auto* preview = FindPane<CScWndPreview>(w);
+  ASSERT_TRUE(input && preview);
+  auto* sheet = dynamic_cast<CViewTable*>(preview->FindViewWidget(0, "table"));
+  ASSERT_NE(sheet, nullptr);
+  for (const char* key : {"row", "col"}) {
+    BillItem size("2", key, "3");
+    ASSERT_TRUE(w->SetPaneStyle(2, size));
+  }
+  quortest::Settle();
+
+  // Typed text, then Enter commits it and Esc throws it away, in the input pane's grid
+  // and in a grid of the preview alike.
+  struct Edit {
+    int key;
+    const char* typed;
+    const char* after;
+  } edits[] = {{Qt::Key_Return, "42", "42"}, {Qt::Key_Escape, "77", "42"},
+               {Qt::Key_Enter, "43", "43"}};
+  for (CGridCtrl* grid : {input->m_grid, sheet->GetGrid()}) {
+    ASSERT_NE(grid, nullptr);
+    for (const Edit& e : edits) {
+      SCOPED_TRACE(std::string(grid == input->m_grid ? "input " : "sheet ") + e.typed);
+      const CCellID cell(grid->GetFixedRowCount(), std::max(1, grid->GetFixedColumnCount()));
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(grid, cell.row, cell.col));
+      ASSERT_EQ(grid->GetFocusCell(), cell);
+      QWidget* edit = Editor(grid);
+      if (!edit) {
+        QTest::keyClick(grid, e.typed[0]);
+        edit = Editor(grid);
+        ASSERT_NE(edit, nullptr);
+        QTest::keyClicks(edit, e.typed + 1);
+      } else {
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, e.typed);
+      }
+      QTest::keyClick(edit, static_cast<Qt::Key>(e.key));
+      quortest::Settle();
+      EXPECT_EQ(Editor(grid), nullptr);
+      EXPECT_EQ(grid->GetItemText(cell.row, cell.col), e.after);
+    }
+  }
+  w->UpdateDataFromView();
+  EXPECT_EQ(w->m_Script.m_variables.GetValue("len"), "43");
+
+  // Without an editor the keys end neither a pane nor the window.
+  for (int key : {Qt::Key_Return, Qt::Key_Escape}) {
+    QTest::keyClick(input->m_grid, static_cast<Qt::Key>(key));
+    QTest::keyClick(sheet->GetGrid(), static_cast<Qt::Key>(key));
+    quortest::Settle();
+    EXPECT_EQ(Editor(input->m_grid), nullptr);
+    EXPECT_TRUE(input->isVisible());
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->HasWindow());
+  }
 }
 
 TEST_F(ScriptPanesUi, APendingCallbackOfAClosedWindowDoesNotRun) {

@@ -345,7 +345,7 @@ void CDlgScriptWindow::SetPosition(const std::string& sRect) {
 }
 
 bool CDlgScriptWindow::PreTranslateMessage(QKeyEvent* pMsg) {
-  if (pMsg->key() == Qt::Key_Escape) return true;
+  if (pMsg->key() == Qt::Key_Escape && !IsCellEditorKey(pMsg)) return true;
   return CDlgScriptWnd::PreTranslateMessage(pMsg);
 }
 
