@@ -543,6 +543,62 @@ TEST_F(ScriptPanesUi, SavePaneWritesItsFilesAndItsSetsSurviveReopening) {
   }
 }
 
+TEST_F(ScriptPanesUi, BoundSetFileNamedRelativelyLivesBesideTheScript) {
+  const std::string path = dir + "/rel.qcf";
+  const std::string bound = dir + "/sets.tbl";
+  JScript script = TwoVariables(path);
+  script.SetValue("len", "9");
+  script.m_variables.AddDefaultValueByName("Far");
+  ASSERT_TRUE(script.m_variables.SaveDefaultFile(bound));
+  script.m_variables.m_bDefaultFile = 1;
+  script.m_variables.m_sDefaultFile = "sets.tbl";
+  ASSERT_TRUE(script.SaveFile(path, 0));
+
+  // Another current folder, holding a table of sets of the same name.
+  const std::string elsewhere = quortest::FreshDir("scinput-cwd");
+  JVariableArray decoy = script.m_variables;
+  decoy.DelDefaultValueByName("Far");
+  decoy.AddDefaultValueByName("Decoy");
+  ASSERT_TRUE(decoy.SaveDefaultFile(elsewhere + "/sets.tbl"));
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(elsewhere);
+  struct Back {
+    std::filesystem::path p;
+    ~Back() { std::filesystem::current_path(p); }
+  } back{before};
+
+  JScript read;
+  ASSERT_TRUE(read.ReadFile(path, 0));
+  std::vector<std::string> names;
+  read.m_variables.GetDefaultValue(names, 2, 2);
+  EXPECT_NE(std::find(names.begin(), names.end(), "Far"), names.end());
+  EXPECT_EQ(std::find(names.begin(), names.end(), "Decoy"), names.end());
+  EXPECT_EQ(read.m_variables.m_sDefaultFile, "sets.tbl");  // the stored text is kept
+
+  RecordingWindow* w = Open(read, {"window=||=0,0,600,400,1,1,1", "input=||=0,30,500,300,0,0,3",
+                                   "option=||=0,0,400,25,0,0,0"});
+  auto* save = FindPane<CScWndSave>(w);
+  ASSERT_NE(save, nullptr);
+  EXPECT_EQ(save->FilesToWrite(), (std::vector<std::string>{bound, path}));
+  EXPECT_GE(save->m_cmbValueName->findText("Far"), 0);
+  save->m_cmbValueName->setEditText("Near");
+  QTest::mouseClick(save->m_btnValueAdd, Qt::LeftButton);
+  EXPECT_TRUE(rec.messages.empty());
+
+  // The set went to the file beside the script, and nothing to the current folder.
+  JVariableArray onDisk;
+  ASSERT_TRUE(onDisk.LoadDefaultFile(bound));
+  names.clear();
+  onDisk.GetDefaultValue(names, 2, 2);
+  EXPECT_NE(std::find(names.begin(), names.end(), "Near"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), "Far"), names.end());
+  JVariableArray untouched;
+  ASSERT_TRUE(untouched.LoadDefaultFile(elsewhere + "/sets.tbl"));
+  names.clear();
+  untouched.GetDefaultValue(names, 2, 2);
+  EXPECT_EQ(names, std::vector<std::string>{"Decoy"});
+}
+
 TEST_F(ScriptPanesUi, SavePaneDeletesASetAndSavesAnEditedTableOfSets) {
   const std::string path = dir + "/d.qcf";
   JScript script = TwoVariables(path);
