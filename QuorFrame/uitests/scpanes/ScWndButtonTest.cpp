@@ -121,6 +121,36 @@ TEST_F(ScWndButtonTest, NewVariableTextRebuildsButtonsStripAndKeys) {
   EXPECT_EQ(wnd->runs, (std::vector<int>{2, 0}));
 }
 
+TEST_F(ScWndButtonTest, StripItemsFillThePaneAndARebuildRefitsItsWidth) {
+  Open(ThreeActions(), {"window=||=0,0,600,400,0,0,1", "button=||=0,0,0,30=||=A,act::0|B,act::2"});
+  auto* pane = PaneOf<CScWndButton>(1);
+  ASSERT_NE(pane, nullptr);
+  CBtnTabCtrl& strip = pane->m_tabButton;
+
+  // Resized, the strip's items are the client width less 2 by its height less 6; the
+  // buttons keep the widths of their captions and fill the height.
+  EXPECT_EQ(strip.width(), pane->width() - strip.x());
+  for (const QSize& client : {QSize(300, 40), QSize(260, 28)}) {
+    pane->resize(client);
+    quortest::Settle();
+    EXPECT_EQ(strip.width(), client.width() - strip.x());
+    EXPECT_EQ(strip.GetItemSize(), QSize(client.width() - 2, client.height() - 6));
+    for (int i = 0; i < strip.count(); ++i) EXPECT_EQ(strip.tabRect(i).height(), client.height() - 6);
+    EXPECT_LT(strip.tabRect(1).right(), client.width() / 2);
+  }
+
+  // Wider buttons: the pane takes the width of its buttons again, as when it was made.
+  const int narrow = pane->width();
+  BillItem wide("1", "Variable", "A button with a long caption,act::0|And another long one,act::2");
+  ASSERT_TRUE(wnd->SetPaneStyle(1, wide));
+  quortest::Settle();
+  ASSERT_EQ(strip.count(), 2);
+  const QRect last = strip.tabRect(1);
+  EXPECT_EQ(pane->width(), strip.x() + last.x() + last.width() + 5);
+  EXPECT_GT(pane->width(), narrow);
+  EXPECT_EQ(strip.width(), pane->width() - strip.x());  // the strip follows the pane
+}
+
 TEST_F(ScWndButtonTest, LastRunButtonFollowsPaneOrderAcrossRebuilds) {
   Open(ThreeActions(), {"window=||=0,0,600,400,0,0,1", "button=||=0,0,0,30=||=X,act::0>>5",
                         "button=||=0,40,0,30=||=Y,act::2>>5|Z,act::0"});
