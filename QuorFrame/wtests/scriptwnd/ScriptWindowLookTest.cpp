@@ -14,9 +14,7 @@
 #include <QPushButton>
 #include <QSet>
 #include <QTabBar>
-#include <QTabWidget>
 #include <QTest>
-#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -38,13 +36,13 @@
 #include "QuorFrame/ui/CScWndTab.h"
 #include "QuorFrame/ui/CViewDraw.h"
 #include "QuorFrame/ui/CViewImage.h"
-#include "QuorView/ui/CGLView.h"
 #include "QuorGLTestApp.h"
 #include "QuorGrid/ui/CGridCtrl.h"
 #include "QuorGrid/ui/CInPlaceEdit.h"
 #include "QuorScriptRun.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
+#include "QuorView/ui/CGLView.h"
 #include "UiRecorder.h"
 
 namespace {
