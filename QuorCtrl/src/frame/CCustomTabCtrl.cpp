@@ -52,6 +52,14 @@ bool CCustomTabCtrl::Create(uint32_t dwStyle, const QRect& rect, QWidget* pParen
   return true;
 }
 
+void CCustomTabCtrl::TabsChanged() {
+  // A tab bar not shown yet keeps its new size to itself: the strip's size hint, which
+  // its owner places it by, would still be that of the bar without these tabs.
+  m_pBar->updateGeometry();
+  if (layout()) layout()->invalidate();
+  updateGeometry();
+}
+
 QToolButton* CCustomTabCtrl::Button(int nItem) const {
   return (nItem <= -1 && nItem >= -5) ? m_pButtons[-1 - nItem] : nullptr;
 }
@@ -77,6 +85,7 @@ int CCustomTabCtrl::InsertItem(int nItem, const std::string& caption, QWidget* d
   const int i = m_pBar->insertTab(nItem, QString::fromStdString(caption));
   m_pBar->setTabData(i, QVariant::fromValue<QObject*>(data));
   m_bQuiet = false;
+  TabsChanged();
   return i;
 }
 
@@ -85,6 +94,7 @@ int CCustomTabCtrl::DeleteItem(int nItem) {
   m_bQuiet = true;
   m_pBar->removeTab(nItem);
   m_bQuiet = false;
+  TabsChanged();
   return 1;
 }
 
@@ -92,6 +102,7 @@ void CCustomTabCtrl::DeleteAllItems() {
   m_bQuiet = true;
   while (m_pBar->count() > 0) m_pBar->removeTab(m_pBar->count() - 1);
   m_bQuiet = false;
+  TabsChanged();
 }
 
 int CCustomTabCtrl::SetCurSel(int nItem) {
@@ -118,6 +129,7 @@ std::string CCustomTabCtrl::GetItemText(int nItem) const {
 int CCustomTabCtrl::SetItemText(int nItem, const std::string& text) {
   if (nItem < 0 || nItem >= GetItemCount()) return 0;
   m_pBar->setTabText(nItem, QString::fromStdString(text));
+  TabsChanged();
   return 1;
 }
 

@@ -181,6 +181,34 @@ TEST(TabView, SwitchesHostedViewsAndPlacesItsStrip) {
   EXPECT_EQ(tv->GetActiveView(), nullptr);
 }
 
+// Views handed over before anything is shown, as panes build their previews: once shown,
+// the strip is tall enough for its tabs and shows each one whole.
+TEST(TabView, TabsAddedBeforeShowingAreShownWhole) {
+  quortest::WidgetApp();
+  for (bool bottom : {true, false}) {
+    SCOPED_TRACE(bottom ? "bottom" : "top");
+    QWidget pane;
+    pane.resize(320, 200);
+    auto* tv = new CJTabView(&pane);
+    tv->TopOrBottom(bottom);
+    ASSERT_EQ(tv->OnCreate(), 0);
+    tv->setGeometry(pane.rect());
+    tv->AddView("平面图", new QLabel("plan"), "");
+    tv->AddView("三维", new QLabel("model"), "");
+    tv->SetCurView(0);
+    pane.show();
+    quortest::Settle(10);
+    QTabBar* bar = tv->m_wndTabCtrl->TabBar();
+    ASSERT_EQ(bar->count(), 2);
+    const int strip = tv->m_wndTabCtrl->height();
+    EXPECT_GE(strip, bar->tabRect(0).height());
+    EXPECT_EQ(bar->height(), bar->tabRect(0).height());
+    for (int i = 0; i < 2; ++i) EXPECT_TRUE(bar->rect().contains(bar->tabRect(i))) << i;
+    // The views keep the rest of the area.
+    EXPECT_EQ(tv->GetView(0)->height(), 200 - strip);
+  }
+}
+
 TEST(TabView, StripDefaultsToTheBottom) {
   quortest::WidgetApp();
   CJTabView tv;

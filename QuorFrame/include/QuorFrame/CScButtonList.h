@@ -36,8 +36,8 @@ class QUORFRAME_EXPORT CScButtonList {
   static void FromDefinitions(const std::string& text, int bMarkCurAct, int nCurAct,
                               JButtonArray& out);
 
-  // The hot-key letter of a caption: the character behind its first "&", empty when
-  // there is none or the "&" ends the caption.
+  // The hot-key letter of a caption: the character behind its first "&" (a Latin
+  // letter in upper case), empty when there is none or the "&" ends the caption.
   static std::string HotKeyLetter(const std::string& caption);
   // Whether a command list shows its result in a view (one command holds ">>").
   static bool RunsIntoView(const std::string& commands);

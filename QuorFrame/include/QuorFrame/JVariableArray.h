@@ -66,6 +66,21 @@ class QUORFRAME_EXPORT JVariableArray : public JArray<JVariable, JVariable&> {
   // with the file's; 1 on success, 0 (sets unchanged, the user told) on failure.
   int LoadDefaultFile(const std::string& path);
   int SaveDefaultFile(const std::string& path);
+  // The default-value file as a path: a relative name is taken from the folder of the
+  // script file the list belongs to (the current folder when there is none).
+  std::string DefaultFilePath(const std::string& scriptFile) const;
+  // While it lives, lists read from an archive find a relative default-value file
+  // beside this script file.
+  class QUORFRAME_EXPORT ReadScope {
+   public:
+    explicit ReadScope(const std::string& scriptFile);
+    ~ReadScope();
+    ReadScope(const ReadScope&) = delete;
+    ReadScope& operator=(const ReadScope&) = delete;
+
+   private:
+    std::string m_sSaved;
+  };
 
   // Point variables.
   int GetPointVarCount() const;

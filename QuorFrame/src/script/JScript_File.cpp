@@ -79,6 +79,7 @@ int ReadContainerFile(JScript& script, int (JScript::*read)(const std::string&, 
                       const std::string& path, int nMode) {
   std::string bytes;
   if (!plat::ReadWholeFile(path, bytes)) return 0;
+  JVariableArray::ReadScope beside(path);
   try {
     return (script.*read)(bytes, nMode);
   } catch (const std::exception& e) {
@@ -402,6 +403,7 @@ int JScript::ReadFile(const std::string& path, int nMode) {
   std::string bytes;
   int rc = 0;
   if (plat::ReadWholeFile(path, bytes)) {
+    JVariableArray::ReadScope beside(path);
     try {
       rc = ReadFromBytes(bytes, nMode);
     } catch (const std::exception& e) {
@@ -460,6 +462,7 @@ int JScript::SaveFile(const std::string& path, int bCheck) {
     JScript onDisk;
     int read = 0;
     if (plat::ReadWholeFile(path, bytes)) {
+      JVariableArray::ReadScope beside(path);
       try {
         read = onDisk.ReadFromBytes(bytes, 0);
       } catch (const std::exception&) {

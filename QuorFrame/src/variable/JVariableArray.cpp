@@ -21,6 +21,9 @@ constexpr const char* kSetRowSep = "\r\r\n";
 constexpr const char* kSetCellSep = "\r\r\t";
 constexpr const char* kNullCell = "{null}";
 
+// The script file whose lists are being read (ReadScope).
+thread_local std::string t_sReadScript;
+
 std::string CellAt(const CTableParam& table, int row, int col) {
   if (row < 0 || row >= table.GetSize() || col < 0 || col >= table[row].GetSize()) return std::string();
   return table[row][col].m_sText;
@@ -158,7 +161,8 @@ int JVariableArray::ESerialize(plat::CArchive& ar, int newFormat, int depth) {
     if (!m_aListInts.ESerialize(ar)) return 0;
   }
   // The default-value file is consulted only at the top of a script's list.
-  if (m_bDefaultFile && depth == 0 && !m_sDefaultFile.empty()) LoadDefaultFile(m_sDefaultFile);
+  if (m_bDefaultFile && depth == 0 && !m_sDefaultFile.empty())
+    LoadDefaultFile(DefaultFilePath(t_sReadScript));
   return 1;
 }
 
@@ -391,6 +395,17 @@ int JVariableArray::LoadDefaultFile(const std::string& path) {
   m_sets = sets;
   return 1;
 }
+
+std::string JVariableArray::DefaultFilePath(const std::string& scriptFile) const {
+  if (m_sDefaultFile.empty() || scriptFile.empty()) return m_sDefaultFile;
+  return CStringOpr::GetAbsolutePath(m_sDefaultFile, scriptFile);
+}
+
+JVariableArray::ReadScope::ReadScope(const std::string& scriptFile) : m_sSaved(t_sReadScript) {
+  t_sReadScript = scriptFile;
+}
+
+JVariableArray::ReadScope::~ReadScope() { t_sReadScript = m_sSaved; }
 
 int JVariableArray::SaveDefaultFile(const std::string& path) {
   int ok = 0;

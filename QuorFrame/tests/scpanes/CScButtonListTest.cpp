@@ -117,16 +117,19 @@ TEST(ScButtonList, DefinitionMarkFollowsTheFirstActCommandWithoutView) {
 
 TEST(ScButtonList, HotKeysAndTheLastRunButton) {
   JButtonArray b;
-  CScButtonList::FromDefinitions("Run(&R),3|Save,save;act::1>>2,noZoom|End&,act::4|编(&辑),act::0>>1|Z",
-                                 0, -1, b);
+  CScButtonList::FromDefinitions(
+      "Run(&R),3|Save,save;act::1>>2,noZoom|End&,act::4|编(&辑),act::0>>1|Z|go(&g),1", 0, -1, b);
   BillRecord keys;
   BillItem last;
   ASSERT_TRUE(CScButtonList::AddHotKeys(b, 7, keys, &last));
-  ASSERT_EQ(keys.GetSize(), 2);
+  ASSERT_EQ(keys.GetSize(), 3);
   EXPECT_EQ(keys[0].m_sName, "R");
   EXPECT_EQ(keys[0].m_sValue, "7-0");
   EXPECT_EQ(keys[1].m_sName, "辑");
   EXPECT_EQ(keys[1].m_sValue, "7-3");
+  // A key is named by its upper-case letter, as Ctrl and the key report it.
+  EXPECT_EQ(keys[2].m_sName, "G");
+  EXPECT_EQ(keys[2].m_sValue, "7-5");
   EXPECT_EQ(last.m_sValue, "7-3");  // the last button that runs into a view
 
   BillItem untouched("x", "y", "z");

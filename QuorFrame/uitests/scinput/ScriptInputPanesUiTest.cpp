@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -21,13 +22,16 @@
 #include "QuorFrame/ui/CDlgScriptDefVar.h"
 #include "QuorFrame/ui/CDlgScriptWindow.h"
 #include "QuorFrame/ui/CScWndInput.h"
+#include "QuorFrame/ui/CScWndPreview.h"
 #include "QuorFrame/ui/CScWndSave.h"
 #include "QuorFrame/ui/CScWndTableOpr.h"
+#include "QuorFrame/ui/CViewTable.h"
 #include "QuorGrid/CTableParam.h"
 #include "QuorGrid/grid/cells/CGridCellCheck.h"
 #include "QuorGrid/ui/CGridCtrl.h"
 #include "QuorGrid/ui/CInPlaceEdit.h"
 #include "QuorScriptRun.h"
+#include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
 #include "QuorWidgetTest.h"
 #include "UiRecorder.h"
@@ -163,6 +167,69 @@ TEST_F(ScriptPanesUi, TypedValuesReachTheWindowsScriptAndTheEditHandlerRuns) {
   EXPECT_EQ(w->m_Script.m_variables.GetValue("name"), "xyz");
 }
 
+TEST_F(ScriptPanesUi, EnterAndEscReachACellEditorAndNothingElse) {
+  JScript script = TwoVariables(dir + "/keys.qcf");
+  RecordingWindow* w = Open(script, {"window=||=0,0,700,400,1,1,1",
+                                     "input=||=0,0,300,300,0,0,3",
+                                     "view=||=320,0,360,300,0,0,3=||=table,Sheet"});
+  CScWndInput* input = FindPane<CScWndInput>(w);
+  auto* preview = FindPane<CScWndPreview>(w);
+  ASSERT_TRUE(input && preview);
+  auto* sheet = dynamic_cast<CViewTable*>(preview->FindViewWidget(0, "table"));
+  ASSERT_NE(sheet, nullptr);
+  for (const char* key : {"row", "col"}) {
+    BillItem size("2", key, "3");
+    ASSERT_TRUE(w->SetPaneStyle(2, size));
+  }
+  quortest::Settle();
+
+  // Typed text, then Enter commits it and Esc throws it away, in the input pane's grid
+  // and in a grid of the preview alike.
+  struct Edit {
+    int key;
+    const char* typed;
+    const char* after;
+  } edits[] = {{Qt::Key_Return, "42", "42"}, {Qt::Key_Escape, "77", "42"},
+               {Qt::Key_Enter, "43", "43"}};
+  for (CGridCtrl* grid : {input->m_grid, sheet->GetGrid()}) {
+    ASSERT_NE(grid, nullptr);
+    for (const Edit& e : edits) {
+      SCOPED_TRACE(std::string(grid == input->m_grid ? "input " : "sheet ") + e.typed);
+      const CCellID cell(grid->GetFixedRowCount(), std::max(1, grid->GetFixedColumnCount()));
+      QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, CellCentre(grid, cell.row, cell.col));
+      ASSERT_EQ(grid->GetFocusCell(), cell);
+      QWidget* edit = Editor(grid);
+      if (!edit) {
+        QTest::keyClick(grid, e.typed[0]);
+        edit = Editor(grid);
+        ASSERT_NE(edit, nullptr);
+        QTest::keyClicks(edit, e.typed + 1);
+      } else {
+        QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(edit, e.typed);
+      }
+      QTest::keyClick(edit, static_cast<Qt::Key>(e.key));
+      quortest::Settle();
+      EXPECT_EQ(Editor(grid), nullptr);
+      EXPECT_EQ(grid->GetItemText(cell.row, cell.col), e.after);
+    }
+  }
+  w->UpdateDataFromView();
+  EXPECT_EQ(w->m_Script.m_variables.GetValue("len"), "43");
+
+  // Without an editor the keys end neither a pane nor the window.
+  for (int key : {Qt::Key_Return, Qt::Key_Escape}) {
+    QTest::keyClick(input->m_grid, static_cast<Qt::Key>(key));
+    QTest::keyClick(sheet->GetGrid(), static_cast<Qt::Key>(key));
+    quortest::Settle();
+    EXPECT_EQ(Editor(input->m_grid), nullptr);
+    EXPECT_TRUE(input->isVisible());
+    EXPECT_TRUE(preview->isVisible());
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_TRUE(w->HasWindow());
+  }
+}
+
 TEST_F(ScriptPanesUi, APendingCallbackOfAClosedWindowDoesNotRun) {
   JScript script = TwoVariables(dir + "/b.qcf");
   const std::vector<std::string> lines = {"window=||=0,0,600,400,1,1,1",
@@ -185,8 +252,9 @@ TEST_F(ScriptPanesUi, APendingCallbackOfAClosedWindowDoesNotRun) {
   EXPECT_EQ(w->runs.size(), 1u);
   delete w;
 
-  // Closed by the person: the window goes, and so does its callback.
+  // Closed by the person: the registered window goes, and so does its callback.
   RecordingWindow* w2 = Open(script, lines);
+  STDGlobeInfo()->WndSetAt(w2->m_sWndName, w2);
   CScWndInput* input2 = FindPane<CScWndInput>(w2);
   QPointer<CScWndInput> guard(input2);
   QTest::mouseClick(input2->m_grid->viewport(), Qt::LeftButton, {},
@@ -473,6 +541,62 @@ TEST_F(ScriptPanesUi, SavePaneWritesItsFilesAndItsSetsSurviveReopening) {
     delete w2;
     quortest::Settle();
   }
+}
+
+TEST_F(ScriptPanesUi, BoundSetFileNamedRelativelyLivesBesideTheScript) {
+  const std::string path = dir + "/rel.qcf";
+  const std::string bound = dir + "/sets.tbl";
+  JScript script = TwoVariables(path);
+  script.SetValue("len", "9");
+  script.m_variables.AddDefaultValueByName("Far");
+  ASSERT_TRUE(script.m_variables.SaveDefaultFile(bound));
+  script.m_variables.m_bDefaultFile = 1;
+  script.m_variables.m_sDefaultFile = "sets.tbl";
+  ASSERT_TRUE(script.SaveFile(path, 0));
+
+  // Another current folder, holding a table of sets of the same name.
+  const std::string elsewhere = quortest::FreshDir("scinput-cwd");
+  JVariableArray decoy = script.m_variables;
+  decoy.DelDefaultValueByName("Far");
+  decoy.AddDefaultValueByName("Decoy");
+  ASSERT_TRUE(decoy.SaveDefaultFile(elsewhere + "/sets.tbl"));
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::current_path(elsewhere);
+  struct Back {
+    std::filesystem::path p;
+    ~Back() { std::filesystem::current_path(p); }
+  } back{before};
+
+  JScript read;
+  ASSERT_TRUE(read.ReadFile(path, 0));
+  std::vector<std::string> names;
+  read.m_variables.GetDefaultValue(names, 2, 2);
+  EXPECT_NE(std::find(names.begin(), names.end(), "Far"), names.end());
+  EXPECT_EQ(std::find(names.begin(), names.end(), "Decoy"), names.end());
+  EXPECT_EQ(read.m_variables.m_sDefaultFile, "sets.tbl");  // the stored text is kept
+
+  RecordingWindow* w = Open(read, {"window=||=0,0,600,400,1,1,1", "input=||=0,30,500,300,0,0,3",
+                                   "option=||=0,0,400,25,0,0,0"});
+  auto* save = FindPane<CScWndSave>(w);
+  ASSERT_NE(save, nullptr);
+  EXPECT_EQ(save->FilesToWrite(), (std::vector<std::string>{bound, path}));
+  EXPECT_GE(save->m_cmbValueName->findText("Far"), 0);
+  save->m_cmbValueName->setEditText("Near");
+  QTest::mouseClick(save->m_btnValueAdd, Qt::LeftButton);
+  EXPECT_TRUE(rec.messages.empty());
+
+  // The set went to the file beside the script, and nothing to the current folder.
+  JVariableArray onDisk;
+  ASSERT_TRUE(onDisk.LoadDefaultFile(bound));
+  names.clear();
+  onDisk.GetDefaultValue(names, 2, 2);
+  EXPECT_NE(std::find(names.begin(), names.end(), "Near"), names.end());
+  EXPECT_NE(std::find(names.begin(), names.end(), "Far"), names.end());
+  JVariableArray untouched;
+  ASSERT_TRUE(untouched.LoadDefaultFile(elsewhere + "/sets.tbl"));
+  names.clear();
+  untouched.GetDefaultValue(names, 2, 2);
+  EXPECT_EQ(names, std::vector<std::string>{"Decoy"});
 }
 
 TEST_F(ScriptPanesUi, SavePaneDeletesASetAndSavesAnEditedTableOfSets) {

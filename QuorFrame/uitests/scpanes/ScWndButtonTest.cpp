@@ -70,6 +70,31 @@ TEST_F(ScWndButtonTest, CtrlLetterPressesTheButtonOfItsHotKey) {
   EXPECT_EQ(wnd->runs.size(), 2u);
 }
 
+TEST_F(ScWndButtonTest, HotKeyLettersAnswerCtrlWhateverTheirCaseInTheCaption) {
+  Open(ThreeActions(),
+       {"window=||=0,0,600,400,0,0,1", "button=||=0,0,400,30=||=Run(&r),act::0|Go(&G),act::2"});
+  auto* pane = PaneOf<CScWndButton>(1);
+  ASSERT_NE(pane, nullptr);
+  struct Press {
+    Qt::Key key;
+    Qt::KeyboardModifiers mods;
+    int action;
+  } presses[] = {
+      {Qt::Key_R, Qt::ControlModifier, 0},
+      {Qt::Key_G, Qt::ControlModifier, 2},
+      {Qt::Key_R, Qt::ControlModifier | Qt::ShiftModifier, 0},
+  };
+  std::vector<int> want;
+  for (const Press& p : presses) {
+    QTest::keyClick(&pane->m_tabButton, p.key, p.mods);
+    quortest::Settle();
+    want.push_back(p.action);
+    EXPECT_EQ(wnd->runs, want) << "key " << p.key;
+  }
+  // The caption keeps the letter as written.
+  EXPECT_EQ(StripTexts(pane), (std::vector<std::string>{"Run(&r)", "Go(&G)"}));
+}
+
 TEST_F(ScWndButtonTest, NewVariableTextRebuildsButtonsStripAndKeys) {
   Open(ThreeActions(),
        {"window=||=0,0,600,400,0,0,1", "button=||=0,0,400,30=||=Run(&R),0|Save,act::2>>9,noZoom"});
@@ -94,6 +119,36 @@ TEST_F(ScWndButtonTest, NewVariableTextRebuildsButtonsStripAndKeys) {
   ClickTab(pane, 0);
   ClickTab(pane, 1);
   EXPECT_EQ(wnd->runs, (std::vector<int>{2, 0}));
+}
+
+TEST_F(ScWndButtonTest, StripItemsFillThePaneAndARebuildRefitsItsWidth) {
+  Open(ThreeActions(), {"window=||=0,0,600,400,0,0,1", "button=||=0,0,0,30=||=A,act::0|B,act::2"});
+  auto* pane = PaneOf<CScWndButton>(1);
+  ASSERT_NE(pane, nullptr);
+  CBtnTabCtrl& strip = pane->m_tabButton;
+
+  // Resized, the strip's items are the client width less 2 by its height less 6; the
+  // buttons keep the widths of their captions and fill the height.
+  EXPECT_EQ(strip.width(), pane->width() - strip.x());
+  for (const QSize& client : {QSize(300, 40), QSize(260, 28)}) {
+    pane->resize(client);
+    quortest::Settle();
+    EXPECT_EQ(strip.width(), client.width() - strip.x());
+    EXPECT_EQ(strip.GetItemSize(), QSize(client.width() - 2, client.height() - 6));
+    for (int i = 0; i < strip.count(); ++i) EXPECT_EQ(strip.tabRect(i).height(), client.height() - 6);
+    EXPECT_LT(strip.tabRect(1).right(), client.width() / 2);
+  }
+
+  // Wider buttons: the pane takes the width of its buttons again, as when it was made.
+  const int narrow = pane->width();
+  BillItem wide("1", "Variable", "A button with a long caption,act::0|And another long one,act::2");
+  ASSERT_TRUE(wnd->SetPaneStyle(1, wide));
+  quortest::Settle();
+  ASSERT_EQ(strip.count(), 2);
+  const QRect last = strip.tabRect(1);
+  EXPECT_EQ(pane->width(), strip.x() + last.x() + last.width() + 5);
+  EXPECT_GT(pane->width(), narrow);
+  EXPECT_EQ(strip.width(), pane->width() - strip.x());  // the strip follows the pane
 }
 
 TEST_F(ScWndButtonTest, LastRunButtonFollowsPaneOrderAcrossRebuilds) {

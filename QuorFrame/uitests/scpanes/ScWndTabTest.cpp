@@ -25,6 +25,8 @@ TEST_F(ScWndTabTest, TabLineKeepsItsTemplateAndStretches) {
   wnd->resize(wnd->width() + 40, wnd->height() + 30);
   quortest::Settle();
   EXPECT_EQ(tab->size(), before + QSize(40, 30));
+  // The tab control the other panes lie on stretches with it.
+  EXPECT_EQ(tab->m_tab.geometry(), tab->rect());
 }
 
 }  // namespace

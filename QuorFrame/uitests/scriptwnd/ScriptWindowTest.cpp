@@ -9,7 +9,9 @@
 #include <QPointer>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,10 +27,12 @@
 #include "QuorFrame/ui/CDlgScriptWindow.h"
 #include "QuorFrame/ui/CScWndButton.h"
 #include "QuorFrame/ui/CScWndPreview.h"
+#include "QuorFrame/ui/CViewDraw.h"
 #include "QuorScriptRun.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
 #include "QuorWidgetTest.h"
+#include "QuorView/JLine.h"
 #include "UiRecorder.h"
 #include "platform/Profile.h"
 
@@ -51,6 +55,16 @@ void TestDuringRun() {
   if (DuringRun()) DuringRun()();
 }
 
+// Draws into the run's output one line at survey coordinates whose length is
+// parameter 0.
+void TestLine() {
+  CRunJScriptOut* out = RunningScript()->m_pOut;
+  const double len = std::atof(STDGlobeInfo()->GetParameter(0).c_str());
+  if (out)
+    out->m_db.AddImgToDb(
+        new JLine(JPoint3d(5e5, 4e6, 0), JPoint3d(5e5 + len, 4e6 + len / 2, 0), "0"));
+}
+
 std::string Line(const std::vector<std::string>& fields) {
   std::string s;
   for (size_t i = 0; i < fields.size(); ++i) s += (i ? "=||=" : "") + fields[i];
@@ -70,6 +84,7 @@ class ScriptWindow : public ::testing::Test {
     DuringRun() = nullptr;
     STDGlobeInfo()->AddFunction("QC_TestMark", &TestMark, 0);
     STDGlobeInfo()->AddFunction("QC_TestDuringRun", &TestDuringRun, 0);
+    STDGlobeInfo()->AddFunction("QC_TestLine", &TestLine, 0);
     dir = quortest::FreshDir("scriptwnd");
   }
   void TearDown() override {
@@ -379,6 +394,46 @@ TEST_F(ScriptWindow, DefaultDescriptionRunsIntoThePreviewByKind) {
   EXPECT_EQ(Marks(), std::vector<std::string>{"ran"});
 }
 
+TEST_F(ScriptWindow, ButtonRunDrawsIntoATwoDimensionalPreview) {
+  JScript s = MakeScript({Line({"window", "0,0,700,450,1,1,1", "Plan"}),
+                          Line({"view", "", "2D,Plan", "", "0"}),
+                          Line({"button", "", "Draw(&D),act::2>>1", "", "0"})},
+                         {{JAction::kDrawing, "JCallFunction('TestLine', '40', '')"}});
+  CDlgScriptWindow* w = Open(s);
+  ASSERT_NE(w, nullptr);
+  auto* preview = dynamic_cast<CScWndPreview*>(w->GetWndPtr(1, "view"));
+  auto* strip = dynamic_cast<CScWndButton*>(w->GetWndPtr(2, "button"));
+  ASSERT_TRUE(preview && strip);
+  auto* plan = dynamic_cast<CViewDraw*>(preview->FindViewWidget(0, "img"));
+  ASSERT_NE(plan, nullptr);
+  ASSERT_TRUE(plan->GetObjects()->empty());
+
+  QTest::mouseClick(&strip->m_tabButton, Qt::LeftButton, {},
+                    strip->m_tabButton.tabRect(0).center());
+  quortest::Settle();
+  ASSERT_EQ(plan->GetObjects()->size(), 1u);
+  auto* line = dynamic_cast<JLine*>(plan->GetObjects()->front());
+  ASSERT_NE(line, nullptr);
+  EXPECT_DOUBLE_EQ(line->m_StartPoint.x, 5e5);
+  EXPECT_DOUBLE_EQ(line->m_StartPoint.y, 4e6);
+  EXPECT_DOUBLE_EQ(line->m_EndPoint.x, 5e5 + 40);
+  EXPECT_DOUBLE_EQ(line->m_EndPoint.y, 4e6 + 20);
+
+  // A person sees it: the view is fitted to the line, which crosses its middle, while
+  // its corners keep the background.
+  const QImage shot = plan->grab().toImage();
+  const QRgb back = shot.pixel(2, 2);
+  const QPointF mid = plan->DrawingToClient(JPoint3d(5e5 + 20, 4e6 + 10, 0));
+  ASSERT_TRUE(shot.rect().contains(mid.toPoint()));
+  bool ink = false;
+  for (int dx = -2; dx <= 2 && !ink; ++dx)
+    for (int dy = -2; dy <= 2 && !ink; ++dy)
+      ink = shot.pixel(mid.toPoint() + QPoint(dx, dy)) != back;
+  EXPECT_TRUE(ink);
+  EXPECT_EQ(shot.pixel(shot.width() - 3, 2), back);
+  EXPECT_EQ(shot.pixel(2, shot.height() - 3), back);
+}
+
 TEST_F(ScriptWindow, CloseDuringItsOwnRunIsRefusedAndAScriptCloseCancelsTheRun) {
   JScript s =
       MakeScript({Line({"window", "", "R"}), Line({"view", "", "", "", "0"})},
@@ -444,6 +499,48 @@ TEST_F(ScriptWindow, DestroyHandlerRunsOnceWhenTheWindowCloses) {
   ASSERT_NE(w2, nullptr);
   EXPECT_EQ(w2->windowTitle().toStdString(), "close");
   EXPECT_EQ(w2->HasRunWinScript(w2->GetWndMsgMap(CDlgScriptWindow::kDestroyEvent)), 0);
+}
+
+TEST_F(ScriptWindow, ClosedUnregisteredWindowEndsAndIsLeftToItsOwner) {
+  JScript s =
+      MakeScript({Line({"window", "0,0,300,200,1,1,1", "U", "close=JCallFunction('TestMark','end','')"})});
+  s.SetCurrentAction(0);
+  CRunJScriptOut out(s);
+  ASSERT_EQ(CLuaScript::ExecuteScript(s, out), 1) << out.m_sError;
+  out.m_script.SetCurrentAction(-1);
+
+  // Shown top-level and never put in the registry, with or without a name of its own.
+  for (bool keepName : {false, true}) {
+    SCOPED_TRACE(keepName ? "named" : "nameless");
+    Marks().clear();
+    auto owned = std::make_unique<CDlgScriptWindow>();
+    QPointer<CDlgScriptWindow> guard(owned.get());
+    ASSERT_EQ(CDlgScriptWindow::InitDlg(owned.get(), s, out, nullptr, 0, 1), 1);
+    if (!keepName) owned->m_sWndName.clear();
+    quortest::Settle();
+    ASSERT_TRUE(owned->HasWindow());
+    owned->close();
+    EXPECT_FALSE(owned->HasWindow());
+    EXPECT_FALSE(owned->isVisible());
+    EXPECT_EQ(Marks(), std::vector<std::string>{"end"});
+    // Ended but not deleted: its owner deletes it, once, and nothing runs again.
+    quortest::Settle(5);
+    const bool alive = !guard.isNull();
+    if (!alive) (void)owned.release();  // deleted behind its owner's back
+    ASSERT_TRUE(alive);
+    owned.reset();
+    quortest::Settle(5);
+    EXPECT_EQ(Marks(), std::vector<std::string>{"end"});
+  }
+
+  // A hidden window stays its owner's to show again.
+  Marks().clear();
+  CDlgScriptWindow hidden;
+  ASSERT_EQ(CDlgScriptWindow::InitDlg(&hidden, s, out, nullptr, 0, 0), 1);
+  hidden.close();
+  quortest::Settle();
+  EXPECT_TRUE(hidden.HasWindow());
+  EXPECT_TRUE(Marks().empty());
 }
 
 TEST_F(ScriptWindow, BrokenDescriptionsOpenWhatTheyCanAndSaySo) {

@@ -54,6 +54,7 @@ class QUORCTRL_EXPORT CCustomTabCtrl : public QWidget {
 
  private:
   void StepSelection(int nButton);
+  void TabsChanged();
   QTabBar* m_pBar = nullptr;
   QToolButton* m_pButtons[5] = {};
   uint32_t m_dwStyle = 0;

@@ -25,6 +25,12 @@ class QUORFRAMEUI_EXPORT CBtnTabCtrl : public QTabBar {
   void SetOwnerDrawFixed(bool on);
   bool IsOwnerDrawFixed() const { return m_bOwnerDraw; }
 
+  // The item size the owner gives: every tab is that high; its width is kept, while a
+  // tab stays as wide as its text (the strip has no fixed-width style). An empty size
+  // leaves the style's own tab sizes.
+  void SetItemSize(const QSize& size);
+  QSize GetItemSize() const { return m_szItem; }
+
   // The tab under a point in the control's coordinates, -1 for none.
   int HitTest(const QPoint& point) const;
 
@@ -46,10 +52,13 @@ class QUORFRAMEUI_EXPORT CBtnTabCtrl : public QTabBar {
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  QSize tabSizeHint(int index) const override;
+  QSize minimumTabSizeHint(int index) const override;
 
  private:
   void Notify(int message, const QPoint& point);
   bool m_bOwnerDraw = false;
+  QSize m_szItem;
 };
 
 // The shortcut letters of rows of action buttons (row after row, at most 3 rows of 5);

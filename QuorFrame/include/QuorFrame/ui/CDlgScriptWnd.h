@@ -53,6 +53,10 @@ class QUORFRAMEUI_EXPORT CDlgScriptWnd : public CResizingDialog {
   // Key handling of the window's run keys; true when the key was taken. The input pane
   // takes Esc and Enter itself and hands the rest here.
   virtual bool PreTranslateMessage(QKeyEvent* pMsg);
+  // While a key is looked at: the control it was sent to, else null.
+  static QWidget* KeyTarget();
+  // Enter or Esc sent to an open in-place cell editor, which ends or cancels its edit.
+  static bool IsCellEditorKey(QKeyEvent* pMsg);
 
   // ---- events ----
   void SetWndMsgMap(const std::string& sEvent, const std::string& sFunction);

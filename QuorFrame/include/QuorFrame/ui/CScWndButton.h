@@ -37,8 +37,12 @@ class QUORFRAMEUI_EXPORT CScWndButton : public CDlgScriptWnd {
 
  protected:
   int OnInitDialog() override;
+  // The strip's items fill the pane's height.
+  void OnSize(int nType, int cx, int cy) override;
 
  private:
+  // The pane as wide as its buttons.
+  void FitToButtons();
   void OnTabMessage(int nMessage, int nIndex);
   // The window's hot keys and last-run button again from all its button panes, in pane
   // order, so a pane built again neither doubles its keys nor loses its place.

@@ -28,9 +28,11 @@ std::string CScValueSetCore::CleanName(const std::string& text) {
 }
 
 // The bound file a script names is written only where it holds a table of sets already
-// or nothing yet: a script from elsewhere cannot have another file overwritten.
-static int SaveBoundFile(JVariableArray& vars) {
-  const std::string& path = vars.m_sDefaultFile;
+// or nothing yet: a script from elsewhere cannot have another file overwritten. A
+// relative name lies beside the script, where it was read from.
+static int SaveBoundFile(JScript& script) {
+  JVariableArray& vars = script.m_variables;
+  const std::string path = vars.DefaultFilePath(script.m_sFilePath);
   CTableParam probe;
   if (CStringOpr::FindFile(path) && !probe.LoadFile(path)) {
     plat::Ui().MessageBox("默认值文件不是值集表格，未写入: " + path, CScValueSetCore::kCaption,
@@ -45,7 +47,8 @@ std::vector<std::string> CScValueSetCore::FilesToWrite() const {
   JScript* s = Script();
   if (!s) return files;
   const JVariableArray& vars = s->m_variables;
-  if (vars.m_bDefaultFile && !vars.m_sDefaultFile.empty()) files.push_back(vars.m_sDefaultFile);
+  if (vars.m_bDefaultFile && !vars.m_sDefaultFile.empty())
+    files.push_back(vars.DefaultFilePath(s->m_sFilePath));
   if (m_pHost->SavesToFile() && !s->m_sFilePath.empty()) files.push_back(s->m_sFilePath);
   return files;
 }
@@ -56,7 +59,7 @@ int CScValueSetCore::WriteSets() {
   int ok = 1;
   JVariableArray& vars = s->m_variables;
   // Bound sets live in their own file: the script's record is not where they are read.
-  if (vars.m_bDefaultFile && !vars.m_sDefaultFile.empty()) ok = SaveBoundFile(vars) && ok;
+  if (vars.m_bDefaultFile && !vars.m_sDefaultFile.empty()) ok = SaveBoundFile(*s) && ok;
   if (m_pHost->SavesToFile()) ok = (m_pHost->SaveScript() != 0) && ok;
   m_pHost->SetsChanged() = 1;
   return ok;
@@ -129,7 +132,7 @@ int CScValueSetCore::TableEdited(bool ok, const JVariableArray* edited, int auto
   if (!m_pHost->SetsChanged()) return 0;
   int written = 1;
   JVariableArray& vars = s->m_variables;
-  if (vars.m_bDefaultFile && !vars.m_sDefaultFile.empty()) written = SaveBoundFile(vars);
+  if (vars.m_bDefaultFile && !vars.m_sDefaultFile.empty()) written = SaveBoundFile(*s);
   written = (m_pHost->SaveScript() != 0) && written;
   m_pHost->SetsChanged() = 0;
   return written;

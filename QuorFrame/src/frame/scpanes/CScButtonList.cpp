@@ -111,7 +111,11 @@ void CScButtonList::FromDefinitions(const std::string& text, int bMarkCurAct, in
 std::string CScButtonList::HotKeyLetter(const std::string& caption) {
   std::size_t amp = caption.find('&');
   if (amp == std::string::npos || amp + 1 >= caption.size()) return std::string();
-  return caption.substr(amp + 1, CharLen(caption, amp + 1));
+  std::string letter = caption.substr(amp + 1, CharLen(caption, amp + 1));
+  // Keys are named by their upper-case letter, whatever case the caption writes.
+  if (letter.size() == 1 && letter[0] >= 'a' && letter[0] <= 'z')
+    letter[0] = static_cast<char>(letter[0] - 'a' + 'A');
+  return letter;
 }
 
 bool CScButtonList::RunsIntoView(const std::string& commands) {

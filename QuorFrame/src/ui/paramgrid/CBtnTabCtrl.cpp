@@ -18,6 +18,26 @@ void CBtnTabCtrl::SetOwnerDrawFixed(bool on) {
   update();
 }
 
+void CBtnTabCtrl::SetItemSize(const QSize& size) {
+  if (size == m_szItem) return;
+  m_szItem = size;
+  // The tab bar measures its tabs again only when it is told they changed.
+  for (int i = 0; i < count(); ++i) setTabText(i, tabText(i));
+  update();
+}
+
+QSize CBtnTabCtrl::tabSizeHint(int index) const {
+  QSize hint = QTabBar::tabSizeHint(index);
+  if (m_szItem.height() > 0) hint.setHeight(m_szItem.height());
+  return hint;
+}
+
+QSize CBtnTabCtrl::minimumTabSizeHint(int index) const {
+  QSize hint = QTabBar::minimumTabSizeHint(index);
+  if (m_szItem.height() > 0) hint.setHeight(m_szItem.height());
+  return hint;
+}
+
 int CBtnTabCtrl::HitTest(const QPoint& point) const { return tabAt(point); }
 
 void CBtnTabCtrl::Notify(int message, const QPoint& point) {

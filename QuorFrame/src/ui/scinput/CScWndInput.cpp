@@ -577,8 +577,10 @@ bool CScWndInput::PreTranslateMessage(QKeyEvent* pMsg) {
                 pMsg->key() != Qt::Key_Enter))
     return CDlgScriptWnd::PreTranslateMessage(pMsg);
   // Enter and Esc end or cancel the cell's edit and never reach the dialog handling of
-  // the pane or its window, which would take them as dialog commands. The editor gets
-  // the key straight, past the application's key look-ups.
+  // the pane or its window, which would take them as dialog commands. Sent to the
+  // editor, the key goes its way; sent to the grid while its editor is open, the
+  // editor gets it straight, past the application's key look-ups.
+  if (IsCellEditorKey(pMsg)) return false;
   QWidget* editor = m_grid->GetInPlaceEditor();
   if (!editor) return false;
   QKeyEvent copy(pMsg->type(), pMsg->key(), pMsg->modifiers(), pMsg->text());

@@ -43,7 +43,10 @@ void CScWndButton::SetVariable() {
                                    m_arButton);
   }
   RebuildWindowKeys();
-  if (IsCreated()) FillStrip();
+  if (IsCreated()) {
+    FillStrip();
+    FitToButtons();
+  }
 }
 
 void CScWndButton::RebuildWindowKeys() {
@@ -78,11 +81,22 @@ int CScWndButton::OnInitDialog() {
   m_tabButton.setGeometry(rect());
   SetControlInfo(kStripId, kSizeX | kSizeY);
   FillStrip();
-  if (!m_arButton.empty()) {
-    const QRect last = m_tabButton.tabRect(m_tabButton.count() - 1);
-    resize(m_tabButton.x() + last.x() + last.width() + 5, height());
-  }
+  FitToButtons();
   return 1;
+}
+
+void CScWndButton::FitToButtons() {
+  if (m_arButton.empty() || m_tabButton.count() == 0) return;
+  const QRect last = m_tabButton.tabRect(m_tabButton.count() - 1);
+  resize(m_tabButton.x() + last.x() + last.width() + 5, height());
+  // A pane not shown yet hears of its size only when it is: the strip follows now.
+  OnSize(0, width(), height());
+}
+
+void CScWndButton::OnSize(int nType, int cx, int cy) {
+  CDlgScriptWnd::OnSize(nType, cx, cy);
+  if (nType == 1) return;
+  m_tabButton.SetItemSize(QSize(cx - 2, cy - 6));
 }
 
 void CScWndButton::FillStrip() {

@@ -23,5 +23,8 @@ void CScWndTab::SetOption() {
 int CScWndTab::OnInitDialog() {
   CDlgScriptWnd::OnInitDialog();
   m_tab.setGeometry(rect());
+  // Panes lie on the tab control: it stretches with its pane, or a stretched pane
+  // would show the control in one corner of it.
+  SetControlInfo(kTabId, kSizeX | kSizeY);
   return 1;
 }

@@ -345,7 +345,7 @@ void CDlgScriptWindow::SetPosition(const std::string& sRect) {
 }
 
 bool CDlgScriptWindow::PreTranslateMessage(QKeyEvent* pMsg) {
-  if (pMsg->key() == Qt::Key_Escape) return true;
+  if (pMsg->key() == Qt::Key_Escape && !IsCellEditorKey(pMsg)) return true;
   return CDlgScriptWnd::PreTranslateMessage(pMsg);
 }
 
@@ -444,9 +444,12 @@ void CDlgScriptWindow::closeEvent(QCloseEvent* e) {
     e->ignore();
     return;
   }
+  // A docked window belongs to its view and a hidden one to the owner that shows it
+  // again; any other window that is closed ends.
+  const bool ends = isWindow() && !m_pViewDialog && isVisible();
   e->accept();
   QDialog::done(QDialog::Rejected);
-  if (!m_sWndName.empty() || isModal()) EndWindow(QDialog::Rejected);
+  if (ends || !m_sWndName.empty() || isModal()) EndWindow(QDialog::Rejected);
 }
 
 void CDlgScriptWindow::OnDestroy() { CDlgScriptWnd::OnDestroy(); }
@@ -464,11 +467,14 @@ void CDlgScriptWindow::EndWindow(int) {
   if (!m_sWndName.empty()) {
     std::string rest;
     const std::string first = CStringOpr::SpliteString(m_sWndName, CWndRegistry::kSeparator, &rest);
-    // Out of the registry without its delete: this object is still on the stack here.
-    if (STDGlobeInfo()->WndLookUp(first, rest) == this)
-      STDGlobeInfo()->WndRemoveKey(first, rest, 0);
     m_sWndName.clear();
-    deleteLater();
+    // Only the registry's own window is deleted here; a window its caller never
+    // registered is its caller's to delete. Out of the registry without its delete:
+    // this object is still on the stack here.
+    if (STDGlobeInfo()->WndLookUp(first, rest) == this) {
+      STDGlobeInfo()->WndRemoveKey(first, rest, 0);
+      deleteLater();
+    }
   }
 }
 

@@ -12,7 +12,8 @@
 #include "QuorFrame/ui/CDlgScriptWindow.h"
 #include "QuorFrame/ui/CScWndButton.h"
 #include "QuorFrame/ui/CScWndPreview.h"
-#include "QuorFrame/ui/CViewImage.h"
+#include "QuorFrame/ui/CViewDrawBase.h"
+#include "QuorView/ui/CQuor3DCtrl.h"
 #include "QuorFrame/ui/CViewTable.h"
 #include "QuorFrame/ui/CViewWord.h"
 #include "QuorStd/CSTDGlobeInfo.h"
@@ -164,10 +165,14 @@ int CDlgScriptWindow::RunScript(int nViewId, int nViewPos, int bZoom) {
   const int outKind = hasAct ? out.m_script.GetAction(-1).m_nKind : -1;
   CQuor3DCtrl* ctrl3D = nullptr;
   if (preview && view && (outKind == JAction::kDrawing || outKind == JAction::kBackground)) {
-    if (auto* img = dynamic_cast<CViewImage*>(view->FindViewWidget(nViewPos, "img"))) {
-      JImageArray none;
-      img->m_3DCtrl.UpdatePreview(none);
-      ctrl3D = &img->m_3DCtrl;
+    // Only a 3-D view has a control the run can draw into; a plan view gets the drawing
+    // when the run is over.
+    if (auto* img = dynamic_cast<CViewDrawBase*>(view->FindViewWidget(nViewPos, "img"))) {
+      if (CQuor3DCtrl* ctrl = img->Get3DCtrl()) {
+        JImageArray none;
+        ctrl->UpdatePreview(none);
+        ctrl3D = ctrl;
+      }
     }
   }
   QPointer<CScWndPreview> viewGuard(view);
@@ -209,7 +214,7 @@ int CDlgScriptWindow::RunScript(int nViewId, int nViewPos, int bZoom) {
       STDGlobeInfo()->RunFunction("ACADENTITY_TO_JIMAGE", std::vector<std::string>{}, &copy, 1);
       if (view && m_Script.IsValidAct(-1) &&
           (own.m_nKind == JAction::kDrawing || own.m_nKind == JAction::kBackground)) {
-        if (auto* img = dynamic_cast<CViewImage*>(view->FindViewWidget(nViewPos, "img")))
+        if (auto* img = dynamic_cast<CViewDrawBase*>(view->FindViewWidget(nViewPos, "img")))
           img->SetImages(copy, bZoom && m_bZoomAll ? 1 : 0);
       }
     } else if (kind == JAction::kWord) {

@@ -13,6 +13,7 @@
 #include "QuorFrame/JVariable.h"
 #include "QuorFrame/ScriptWndDesc.h"
 #include "QuorFrame/ui/CDlgScriptWindow.h"
+#include "QuorGrid/ui/CInPlaceEdit.h"
 #include "QuorStd/CJButtonParam.h"
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/JDatabase.h"
@@ -31,10 +32,21 @@ int ReadInt(const std::string& s) { return plat::CLeadingInt(s); }
 // every pane between that control and its top window gets a look before it, innermost
 // first. Qt offers an ignored key again to each parent; a pane that did not take it the
 // first time does not take it then either, so the repeat walk changes nothing.
+QWidget* g_pKeyTarget = nullptr;
+
+// Keeps the control a key was sent to while the panes look at it; a pane's handling
+// may run a script that sends keys of its own.
+struct KeyTargetScope {
+  explicit KeyTargetScope(QWidget* target) : saved(g_pKeyTarget) { g_pKeyTarget = target; }
+  ~KeyTargetScope() { g_pKeyTarget = saved; }
+  QWidget* saved;
+};
+
 class PaneKeyFilter : public QObject {
  public:
   bool eventFilter(QObject* obj, QEvent* e) override {
     if (e->type() != QEvent::KeyPress || !obj->isWidgetType()) return false;
+    KeyTargetScope target(static_cast<QWidget*>(obj));
     for (QWidget* p = static_cast<QWidget*>(obj); p; p = p->parentWidget()) {
       if (auto* pane = dynamic_cast<CDlgScriptWnd*>(p)) {
         if (pane->PreTranslateMessage(static_cast<QKeyEvent*>(e))) return true;
@@ -207,9 +219,24 @@ void CDlgScriptWnd::SetOption() {}
 void CDlgScriptWnd::SetVariable() {}
 void CDlgScriptWnd::SetPosition(const std::string&) {}
 
+QWidget* CDlgScriptWnd::KeyTarget() { return g_pKeyTarget; }
+
+bool CDlgScriptWnd::IsCellEditorKey(QKeyEvent* pMsg) {
+  const int key = pMsg ? pMsg->key() : 0;
+  if (key != Qt::Key_Escape && key != Qt::Key_Return && key != Qt::Key_Enter) return false;
+  for (QWidget* w = g_pKeyTarget; w && !dynamic_cast<CDlgScriptWnd*>(w); w = w->parentWidget()) {
+    if (w->property(kCellEditorProperty).toBool()) return !w->isHidden();
+    if (w->isWindow()) break;
+  }
+  return false;
+}
+
 bool CDlgScriptWnd::PreTranslateMessage(QKeyEvent* pMsg) {
   const int key = pMsg->key();
-  if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+  // Enter and Esc would end a pane as a dialog: they are swallowed, except that an open
+  // cell editor takes them to end or cancel its edit.
+  if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter)
+    return !IsCellEditorKey(pMsg);
   CDlgScriptWindow* wnd = m_pScriptWindow;
   if (!wnd) return false;
   bool handled = false;
@@ -225,10 +252,12 @@ bool CDlgScriptWnd::PreTranslateMessage(QKeyEvent* pMsg) {
   } else if ((pMsg->modifiers() & Qt::ControlModifier) && key >= Qt::Key_A && key <= Qt::Key_Z) {
     if (!wnd->m_billHotKey.IsEmpty()) {
       const std::string letter(1, static_cast<char>('A' + (key - Qt::Key_A)));
-      const int at = wnd->m_billHotKey.FindByName(letter);
-      if (at >= 0) {
-        wnd->OnButtonRunScript(wnd->m_billHotKey.GetAt(at));
+      // Items put in the bill by hand may name the letter in lower case.
+      for (const BillItem& item : std::vector<BillItem>(wnd->m_billHotKey)) {
+        if (plat::CompareNoCase(item.m_sName, letter) != 0) continue;
+        wnd->OnButtonRunScript(item);
         handled = true;
+        break;
       }
     }
   }
