@@ -5,8 +5,10 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QMimeData>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -32,17 +34,24 @@ struct QtSession {
   ~QtSession() { plat::SetUiHost(nullptr); }
 };
 
-// Runs `act` on the first modal widget of type W once it shows.
+// Runs `act` on the first modal widget of type W that shows after this call. A dialog
+// still closing from an earlier case is passed over; one that `act` left open (a failed
+// assertion inside it) is rejected later so the test fails instead of hanging.
 template <class W, class F>
 void WhenShown(F act) {
   auto* timer = new QTimer;
   timer->setInterval(10);
   QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    if (auto* w = qobject_cast<W*>(QApplication::activeModalWidget())) {
-      timer->stop();
-      timer->deleteLater();
-      act(w);
-    }
+    auto* w = qobject_cast<W*>(QApplication::activeModalWidget());
+    if (!w || !w->isVisible() || w->property("quortestHandled").toBool()) return;
+    w->setProperty("quortestHandled", true);
+    timer->stop();
+    timer->deleteLater();
+    QPointer<W> guard(w);
+    act(w);
+    QTimer::singleShot(10000, [guard] {
+      if (guard && guard->isVisible()) guard->reject();
+    });
   });
   timer->start();
 }
@@ -172,7 +181,11 @@ TEST(QtUiHost, SaveDialogNamesTakeTheChosenFiltersExtension) {
       ASSERT_NE(types, nullptr);
       for (int i = 0; i < c.filter; ++i) QTest::keyClick(types, Qt::Key_Down);
       ASSERT_EQ(types->currentIndex(), c.filter);
-      d->selectFile(dir.filePath(QString::fromUtf8(c.typed)));
+      // Typed into the name box: selectFile leaves the box alone while it has focus.
+      auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+      ASSERT_NE(name, nullptr);
+      name->clear();
+      QTest::keyClicks(name, QString::fromUtf8(c.typed));
       QMetaObject::invokeMethod(d, "accept");
     });
     std::vector<std::string> chosen;
