@@ -9,6 +9,7 @@
 #include "QuorFrame/JAction.h"
 #include "QuorFrame/QuorFrameExport.h"
 
+class IScriptEditHost;
 class JScript;
 class JVariableArray;
 
@@ -41,6 +42,10 @@ class QUORFRAME_EXPORT CScriptActionCmd {
   // action: the same action when it survives, else the one now at its place, at most
   // the last; -1 when no action is left. Returns 1 when an action was removed.
   static int DeleteAction(JScript& script, int page);
+
+  // The delete command of a frame: asks, reads the views, removes the action of the
+  // current page, shows the script and marks it changed. 1 when an action was removed.
+  static int Delete(IScriptEditHost& host);
 
   // Value-table editor confirmed: its whole list and the auto-preview box.
   static void ApplyValueSets(JScript& script, const JVariableArray& edited, bool autoPreview);

@@ -8,6 +8,7 @@
 
 #include "QuorFrame/QuorFrameExport.h"
 
+class IScriptEditHost;
 class JCamera;
 class JDatabase;
 class JRect;
@@ -62,6 +63,23 @@ class QUORFRAME_EXPORT CScriptCodeCmd {
   // document modified and saves it the normal way.
   static int SetIllustration(JScript& script, JDatabase& drawing, const JRect& extent,
                              const JCamera* camera);
+
+  // The "save as illustration" command of the editor frame: refused for a file that
+  // is no script; asks before replacing an illustration; takes the drawing and marks
+  // the frame changed, so that its normal save (which keeps the file's kind) writes
+  // it. 1 when the illustration was taken.
+  static int SaveAsIllustration(IScriptEditHost& host, const std::string& filePath,
+                                JDatabase& drawing, const JRect& extent, const JCamera* camera);
+
+  // The "preview the input window" command: a frame that saves to its file saves first
+  // (save returns non-zero on success); one editing a script held elsewhere asks
+  // whether to show the file instead. Then the run frame opens on the file.
+  template <typename SaveFn>
+  static int PreviewInputWindow(bool saveToFile, SaveFn&& save, const std::string& filePath) {
+    if (saveToFile ? !save() : !AskPreviewOriginal()) return 0;
+    return OpenInputWindow(filePath);
+  }
+  static bool AskPreviewOriginal();
 
   // Opens the run frame on a script file ("QC_OpenFrameParam" with a button record
   // naming it). 1 when the function ran.

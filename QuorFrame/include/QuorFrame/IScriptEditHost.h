@@ -18,6 +18,8 @@ class QUORFRAME_EXPORT IScriptEditHost {
   virtual void ReadViews(int withCode) = 0;
   // The document into the views.
   virtual void ShowScript(int withCode) = 0;
+  // The frame's changed flag (asked about on close, cleared by a save).
+  virtual void SetModified(int modified) = 0;
   // Index of the action whose code page is the active tab; -1 when none is.
   virtual int CurrentPage() = 0;
   // True when a code page is active.

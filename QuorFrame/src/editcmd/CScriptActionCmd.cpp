@@ -5,12 +5,14 @@
 #include <filesystem>
 #include <system_error>
 
+#include "QuorFrame/IScriptEditHost.h"
 #include "QuorFrame/JScript.h"
 #include "QuorFrame/JVariableArray.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
 #include "platform/ArchiveFile.h"
 #include "platform/Encoding.h"
+#include "platform/UiHooks.h"
 
 std::vector<std::string> CScriptActionCmd::PositionList(const JScript& script, bool forNew) {
   std::vector<std::string> list;
@@ -75,6 +77,17 @@ int CScriptActionCmd::DeleteAction(JScript& script, int page) {
   // An index past the end would run a default, empty action at the next F5.
   const int count = script.m_actions.GetSize();
   if (script.m_nCurAction >= count) script.m_nCurAction = count - 1;
+  return removed;
+}
+
+int CScriptActionCmd::Delete(IScriptEditHost& host) {
+  if (plat::Ui().MessageBox(kDeleteQuestion, kCaption, plat::MB_YESNO | plat::MB_ICONQUESTION) !=
+      plat::IDYES)
+    return 0;
+  host.ReadViews(1);
+  const int removed = DeleteAction(host.EditScript(), host.CurrentPage());
+  host.ShowScript(1);
+  host.SetModified(1);
   return removed;
 }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "QuorFrame/IScriptEditHost.h"
 #include "QuorFrame/JScript.h"
 #include "QuorFrame/JVariableArray.h"
 #include "QuorStd/CJButtonParam.h"
@@ -132,4 +133,23 @@ int CScriptCodeCmd::OpenInputWindow(const std::string& filePath) {
                                      "")
              ? 1
              : 0;
+}
+
+int CScriptCodeCmd::SaveAsIllustration(IScriptEditHost& host, const std::string& filePath,
+                                       JDatabase& drawing, const JRect& extent,
+                                       const JCamera* camera) {
+  if (!CanHoldIllustration(filePath)) return 0;
+  JScript& script = host.EditScript();
+  if (script.havePreview() &&
+      plat::Ui().MessageBox(kReplaceQuestion, kReplaceCaption,
+                            plat::MB_YESNO | plat::MB_ICONQUESTION) != plat::IDYES)
+    return 0;
+  if (!SetIllustration(script, drawing, extent, camera)) return 0;
+  host.SetModified(1);
+  return 1;
+}
+
+bool CScriptCodeCmd::AskPreviewOriginal() {
+  return plat::Ui().MessageBox(kPreviewQuestion, "Quorvid软件",
+                               plat::MB_YESNO | plat::MB_ICONQUESTION) == plat::IDYES;
 }

@@ -12,7 +12,9 @@
 #include "QuorFrame/JScript.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
+#include "UiRecorder.h"
 
+using editcmd_test::FakeFrame;
 using editcmd_test::MakeScript;
 using editcmd_test::Names;
 using editcmd_test::ThroughFile;
@@ -132,6 +134,28 @@ TEST(ScriptActionCmd, DeletingKeepsTheCurrentActionOnARealAction) {
   EXPECT_EQ(one.m_nCurAction, -1);
   EXPECT_EQ(CScriptActionCmd::DeleteAction(one, 0), 0);
   EXPECT_EQ(one.m_nCurAction, -1);
+}
+
+TEST(ScriptActionCmd, DeleteCommandAsksThenRemovesTheCurrentPagesAction) {
+  plat::UiRecorder ui;
+  plat::ScopedUiHost scoped(&ui);
+  FakeFrame frame(FourPages(quortest::FreshDir("actdelcmd")));
+  frame.page = 3;
+  frame.script.m_nCurAction = 3;
+  ui.messageAnswers = {plat::IDNO, plat::IDYES};
+  EXPECT_EQ(CScriptActionCmd::Delete(frame), 0);
+  EXPECT_EQ(Names(frame.script).size(), 4u);
+  EXPECT_EQ(frame.modified, 0);
+  EXPECT_TRUE(frame.reads.empty());
+  EXPECT_EQ(CScriptActionCmd::Delete(frame), 1);
+  EXPECT_EQ(Names(frame.script), (VS{"a", "b", "c"}));
+  EXPECT_EQ(frame.script.m_nCurAction, 2);
+  EXPECT_EQ(frame.reads, std::vector<int>{1});
+  EXPECT_EQ(frame.shows, std::vector<int>{1});
+  EXPECT_EQ(frame.modified, 1);
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[0].text, "确定删除当前动作吗？");
+  EXPECT_EQ(ui.messages[0].style & 0xF, plat::MB_YESNO);
 }
 
 TEST(ScriptActionCmd, ValueSetsAndAutoPreviewReachTheFile) {

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "QuorView/JRect.h"
 #include "UiRecorder.h"
 
+using editcmd_test::FakeFrame;
 using editcmd_test::MakeScript;
 using editcmd_test::ThroughFile;
 using VS = std::vector<std::string>;
@@ -125,6 +127,41 @@ TEST(ScriptCodeCmd, IllustrationTakesTheDrawingAndTravelsWithTheScript) {
   EXPECT_EQ(back.GetAction(0).m_asCode, VS{"x=1"});
 }
 
+// The command as the frame runs it: a Lua source open in the editor is never turned
+// into a script container, and an existing illustration is replaced only on Yes.
+TEST(ScriptCodeCmd, SaveAsIllustrationCommandChecksTheFileAndAsksBeforeReplacing) {
+  plat::UiRecorder ui;
+  plat::ScopedUiHost scoped(&ui);
+  const std::string dir = quortest::FreshDir("illuscmd");
+  quortest::WriteFile(dir + "/tool.lua", "x = 1\n");
+  FakeFrame frame(MakeScript({{"a", 0, {"x = 1"}}}));
+  JDatabase drawing;
+  drawing.AddImgToDb(new JLine(JPoint3d(5e5, 4e6, 0), JPoint3d(5e5 + 1, 4e6, 0), "0"));
+  const JRect extent(5e5, 4e6 + 1, 5e5 + 1, 4e6);
+
+  EXPECT_EQ(CScriptCodeCmd::SaveAsIllustration(frame, dir + "/tool.lua", drawing, extent, nullptr), 0);
+  EXPECT_EQ(quortest::ReadFile(dir + "/tool.lua"), "x = 1\n");
+  EXPECT_FALSE(frame.script.havePreview());
+  EXPECT_EQ(frame.modified, 0);
+
+  ui.messages.clear();
+  EXPECT_EQ(CScriptCodeCmd::SaveAsIllustration(frame, "", drawing, extent, nullptr), 1);
+  EXPECT_TRUE(ui.messages.empty());  // nothing to replace: no question
+  EXPECT_EQ(frame.modified, 1);
+  EXPECT_EQ(frame.script.m_preview.m_Database.m_ImageArray.GetSize(), 1);
+
+  drawing.AddImgToDb(new JLine(JPoint3d(5e5, 4e6, 0), JPoint3d(5e5, 4e6 + 1, 0), "0"));
+  ui.messageAnswers = {plat::IDNO, plat::IDYES};
+  EXPECT_EQ(CScriptCodeCmd::SaveAsIllustration(frame, dir + "/s.qcf", drawing, extent, nullptr), 0);
+  EXPECT_EQ(frame.script.m_preview.m_Database.m_ImageArray.GetSize(), 1);
+  EXPECT_EQ(CScriptCodeCmd::SaveAsIllustration(frame, dir + "/s.qcf", drawing, extent, nullptr), 1);
+  EXPECT_EQ(frame.script.m_preview.m_Database.m_ImageArray.GetSize(), 2);
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[0].text, "示意图已存在，是否用选中图形替换？");
+  EXPECT_EQ(ui.messages[0].caption, "QuorvidQuorcode");
+  EXPECT_FALSE(std::filesystem::exists(dir + "/s.qcf"));  // the frame's own save writes it
+}
+
 VS g_calls;
 void RecordParam() { g_calls.push_back(STDGlobeInfo()->GetParameter(0)); }
 
@@ -135,6 +172,28 @@ TEST(ScriptCodeCmd, InputWindowOpensTheRunFrameOnTheFile) {
   STDGlobeInfo()->DelFunction("QC_OpenFrameParam");
   ASSERT_EQ(g_calls.size(), 1u);
   EXPECT_EQ(g_calls[0].rfind("/p/a b.qcf|", 0), 0u) << g_calls[0];
+}
+
+TEST(ScriptCodeCmd, InputWindowPreviewSavesFirstOrAsksForTheOriginalFile) {
+  plat::UiRecorder ui;
+  plat::ScopedUiHost scoped(&ui);
+  STDGlobeInfo()->AddFunction("QC_OpenFrameParam", &RecordParam, 0);
+  g_calls.clear();
+  int saves = 0;
+  EXPECT_EQ(CScriptCodeCmd::PreviewInputWindow(true, [&] { ++saves; return 0; }, "/p/a.qcf"), 0);
+  EXPECT_EQ(CScriptCodeCmd::PreviewInputWindow(true, [&] { ++saves; return 1; }, "/p/a.qcf"), 1);
+  EXPECT_EQ(saves, 2);
+  EXPECT_TRUE(ui.messages.empty());
+  ui.messageAnswers = {plat::IDNO, plat::IDYES};
+  EXPECT_EQ(CScriptCodeCmd::PreviewInputWindow(false, [&] { ++saves; return 1; }, "/p/b.qcf"), 0);
+  EXPECT_EQ(CScriptCodeCmd::PreviewInputWindow(false, [&] { ++saves; return 1; }, "/p/b.qcf"), 1);
+  STDGlobeInfo()->DelFunction("QC_OpenFrameParam");
+  EXPECT_EQ(saves, 2);
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[0].text, "正在编辑的脚本无法显示这个窗口！\n是否查看原文件的？");
+  ASSERT_EQ(g_calls.size(), 2u);
+  EXPECT_EQ(g_calls[0].substr(0, 9), "/p/a.qcf|");
+  EXPECT_EQ(g_calls[1].substr(0, 9), "/p/b.qcf|");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "QuorTestUtil.h"
 #include "UiRecorder.h"
 
+using editcmd_test::FakeFrame;
 using editcmd_test::MakeScript;
 using editcmd_test::Names;
 using editcmd_test::ThroughFile;
@@ -21,43 +22,6 @@ using editcmd_test::VarNames;
 using VS = std::vector<std::string>;
 
 namespace {
-
-// An editor frame as the commands see it: the script its views would hold, its page,
-// caret and selections. Reading and showing the views are counted.
-class FakeFrame : public IScriptEditorFrame, public IScriptEditHost {
- public:
-  explicit FakeFrame(JScript s) : script(std::move(s)) {}
-  JScript& EditScript() override { return script; }
-  void ReadViews(int withCode) override { reads.push_back(withCode); }
-  void ShowScript(int withCode) override { shows.push_back(withCode); }
-  int CurrentPage() override { return page; }
-  bool HasCodeView() override { return codeView; }
-  int CaretLine() override { return codeView ? caret : -1; }
-  std::string SelectedText() override { return codeView ? selected : ""; }
-  bool HasVariableView() override { return varView; }
-  int SelectVariables(JVariableArray& out) override {
-    if (selectedVars.empty()) return 0;
-    out.RemoveAll();
-    for (int i : selectedVars) out.Add(script.m_variables[i]);
-    return 1;
-  }
-  int SelectedVariableRow() override { return varRow; }
-  void SetVarArray(const JVariableArray&) override {}
-  void RefreshVariables(int) override {}
-  void SetAutoName(const std::string&) override {}
-  bool HasWindow() const override { return true; }
-  void DestroyWindow() override {}
-
-  JScript script;
-  int page = 0;
-  bool codeView = true;
-  int caret = 0;
-  std::string selected;
-  bool varView = true;
-  std::vector<int> selectedVars;
-  int varRow = -1;
-  std::vector<int> reads, shows;
-};
 
 class SrcLib : public ::testing::Test {
  protected:
