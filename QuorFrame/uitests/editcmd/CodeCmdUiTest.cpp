@@ -10,6 +10,8 @@
 #include "QuorCtrl/editor/CCrystalTextBuffer.h"
 #include "QuorFrame/JVariableArray.h"
 #include "QuorFrame/ui/CCodeCmdUi.h"
+#include "QuorStd/CSTDGlobeInfo.h"
+#include "QuorTestUtil.h"
 #include "QuorWidgetTest.h"
 
 using VS = std::vector<std::string>;
@@ -76,6 +78,29 @@ TEST(CodeCmdUi, CaretLineMovesPastALineTheSelectionStartsInside) {
   page.Select(5, 3, 5, 3);
   EXPECT_EQ(CCodeCmdUi::CaretLine(page.view.get()), 4);
   EXPECT_EQ(CCodeCmdUi::CaretLine(nullptr), -1);
+}
+
+VS g_opened;
+void RecordOpen() { g_opened.push_back(STDGlobeInfo()->GetParameter(0)); }
+
+// F11 on a line of a downloaded script: the quoted script opens, the quoted program
+// beside it does not.
+TEST(CodeCmdUi, FindCallOpensTheScriptsNamedOnTheSelectionsFirstLine) {
+  const std::string dir = quortest::FreshDir("findcallui");
+  quortest::WriteFile(dir + "/part.qcf", "x");
+  quortest::WriteFile(dir + "/tool.exe", "x");
+  Page page({"x = 1", "jcall(\"part\") os.execute(\"tool.exe\")", "y = 2"});
+  STDGlobeInfo()->AddFunction("QR_OPEN_X_FILE", &RecordOpen, 0);
+  g_opened.clear();
+  page.Select(3, 0, 0, 1);  // starts on line 0: nothing to open there
+  EXPECT_FALSE(CCodeCmdUi::CanFindCall(page.view.get(), dir + "/main.qcf"));
+  EXPECT_EQ(CCodeCmdUi::FindCall(page.view.get(), dir + "/main.qcf"), 0);
+  page.Select(4, 1, 4, 1);
+  EXPECT_TRUE(CCodeCmdUi::CanFindCall(page.view.get(), dir + "/main.qcf"));
+  EXPECT_EQ(CCodeCmdUi::FindCall(page.view.get(), dir + "/main.qcf"), 1);
+  EXPECT_EQ(CCodeCmdUi::FindCall(nullptr, dir + "/main.qcf"), 0);
+  STDGlobeInfo()->DelFunction("QR_OPEN_X_FILE");
+  EXPECT_EQ(g_opened, VS{dir + "/part.qcf"});
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "QuorFrame/CScriptSrcLib.h"
 #include "QuorFrame/ui/CDlgScriptAct.h"
 #include "QuorFrame/ui/CDlgScriptDefVar.h"
+#include "QuorFrame/ui/CDlgScriptPath.h"
 #include "QuorFrame/ui/CEditCmdUi.h"
 #include "QuorFrame/ui/CRecentFileMenu.h"
 #include "QuorFrame/ui/CSrcLibActions.h"
@@ -145,6 +146,28 @@ TEST_F(EditCmdUi, ValueSetEditorStartsFromTheScriptAndHandsBackItsChoice) {
   });
   EXPECT_EQ(CEditCmdUi::ValueSets(*frame, nullptr), 0);
   EXPECT_EQ(frame->modified, 0);
+}
+
+TEST_F(EditCmdUi, ReferencedFilesRunANeverRunScriptFirst) {
+  int runs = 0;
+  auto answer = [](int button) {
+    QTimer::singleShot(50, [button] {
+      auto* dlg = dynamic_cast<CDlgScriptPath*>(QApplication::activeModalWidget());
+      ASSERT_NE(dlg, nullptr);
+      QTest::mouseClick(static_cast<QPushButton*>(dlg->Control(button)), Qt::LeftButton);
+    });
+  };
+  answer(CDlgScriptPath::IDC_CANCEL);
+  EXPECT_EQ(CEditCmdUi::Include(*frame, [&] { ++runs; }), 0);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(frame->modified, 0);
+
+  CallJScript called;
+  frame->script.m_callScripts.Add(called);  // known after a run
+  answer(CDlgScriptPath::IDC_OK);
+  EXPECT_EQ(CEditCmdUi::Include(*frame, [&] { ++runs; }), 1);
+  EXPECT_EQ(runs, 1);
+  EXPECT_EQ(frame->modified, 1);
 }
 
 TEST(RecentFileMenu, ShowsTheListOrNone) {

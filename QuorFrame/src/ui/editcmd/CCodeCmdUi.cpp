@@ -6,6 +6,7 @@
 
 #include "QuorCtrl/editor/CCrystalTextBuffer.h"
 #include "QuorCtrl/editor/CCrystalTextView.h"
+#include "QuorFrame/CScriptActionCmd.h"
 #include "QuorFrame/CScriptCodeCmd.h"
 #include "QuorFrame/CScriptSrcLib.h"
 
@@ -69,6 +70,28 @@ int CCodeCmdUi::ExtractParams(CCrystalTextView* view, JVariableArray& list) {
   if (!CScriptCodeCmd::ExtractParams(list, selected, scratch, 0, -1)) return 0;
   Run(view, Op::kBoth);
   return 1;
+}
+
+namespace {
+
+std::string StartLine(CCrystalTextView* view) {
+  CCrystalTextBuffer* buffer = view ? view->GetTextBuffer() : nullptr;
+  if (!buffer) return std::string();
+  QPoint start, end;
+  view->GetSelection(start, end);
+  return buffer->GetLineString(start.y());
+}
+
+}  // namespace
+
+int CCodeCmdUi::FindCall(CCrystalTextView* view, const std::string& openFile) {
+  const std::string line = StartLine(view);
+  return line.empty() ? 0 : CScriptActionCmd::OpenCalledFiles(line, openFile);
+}
+
+bool CCodeCmdUi::CanFindCall(CCrystalTextView* view, const std::string& openFile) {
+  const std::string line = StartLine(view);
+  return !line.empty() && !CScriptActionCmd::CalledFiles(line, openFile).empty();
 }
 
 int CCodeCmdUi::CaretLine(CCrystalTextView* view) {

@@ -6,6 +6,7 @@
 #include "QuorFrame/JScript.h"
 #include "QuorFrame/ui/CDlgScriptAct.h"
 #include "QuorFrame/ui/CDlgScriptDefVar.h"
+#include "QuorFrame/ui/CDlgScriptPath.h"
 #include "platform/UiHooks.h"
 
 int CEditCmdUi::ActionNew(IScriptEditHost& host, QWidget* parent) {
@@ -54,6 +55,14 @@ int CEditCmdUi::ValueSets(IScriptEditHost& host, QWidget* owner) {
   if (dlg.DoModal() != plat::IDOK) return 0;
   // The views are not shown again: the next reading takes the sets from the script.
   CScriptActionCmd::ApplyValueSets(script, dlg.m_arrVar, dlg.m_bAutoPreviewResult != 0);
+  host.SetModified(1);
+  return 1;
+}
+
+int CEditCmdUi::Include(IScriptEditHost& host, const std::function<void()>& run, QWidget* parent) {
+  if (host.EditScript().m_callScripts.GetSize() == 0 && run) run();
+  CDlgScriptPath dlg(parent);
+  if (dlg.DoModal() != plat::IDOK) return 0;
   host.SetModified(1);
   return 1;
 }
