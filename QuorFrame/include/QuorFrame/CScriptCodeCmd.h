@@ -48,7 +48,9 @@ class QUORFRAME_EXPORT CScriptCodeCmd {
   // A selected text as lines ("\r\n" or "\n"; a final line break adds no line).
   static std::vector<std::string> SplitLines(const std::string& text);
   // Enabled when the selection holds an assignment sign.
-  static bool CanExtract(const std::string& selected) { return selected.find('=') != std::string::npos; }
+  static bool CanExtract(const std::string& selected) {
+    return selected.find('=') != std::string::npos;
+  }
   // Every selected line of the form name = value sets that variable of list, or adds
   // it. When any did, lines first..last end up commented once. Returns 1 then.
   static int ExtractParams(JVariableArray& list, const std::string& selected,

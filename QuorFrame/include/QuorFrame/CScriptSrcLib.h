@@ -14,10 +14,10 @@ class JVariableArray;
 class QUORFRAME_EXPORT CScriptSrcLib {
  public:
   enum Command : int {
-    kInsertAll = 43094,       // pages, variables, text styles, layers
+    kInsertAll = 43094,  // pages, variables, text styles, layers
     kInsertAllPages = 43099,
-    kInsertPage = 43095,      // the current page
-    kInsertSelText = 43100,   // the selected code
+    kInsertPage = 43095,     // the current page
+    kInsertSelText = 43100,  // the selected code
     kInsertSelVars = 43098,
     kInsertAllVars = 43096,
   };

@@ -27,8 +27,8 @@ bool Clip(const std::vector<std::string>& lines, int& first, int& last) {
 
 }  // namespace
 
-std::vector<CScriptCodeCmd::Edit> CScriptCodeCmd::CommentEdits(const std::vector<std::string>& lines,
-                                                              int first, int last) {
+std::vector<CScriptCodeCmd::Edit> CScriptCodeCmd::CommentEdits(
+    const std::vector<std::string>& lines, int first, int last) {
   std::vector<Edit> edits;
   if (!Clip(lines, first, last)) return edits;
   for (int i = first; i <= last; ++i) {
@@ -129,8 +129,7 @@ int CScriptCodeCmd::SetIllustration(JScript& script, JDatabase& drawing, const J
 int CScriptCodeCmd::OpenInputWindow(const std::string& filePath) {
   CJButtonParam button;
   button.m_sName = filePath;
-  return STDGlobeInfo()->RunFunction("QC_OpenFrameParam", button.GetString("|"), "", "", "", "",
-                                     "")
+  return STDGlobeInfo()->RunFunction("QC_OpenFrameParam", button.GetString("|"), "", "", "", "", "")
              ? 1
              : 0;
 }

@@ -11,12 +11,18 @@
 
 const char* CScriptSrcLib::Question(int command) {
   switch (command) {
-    case kInsertAll: return "插入所有脚本及变量？";
-    case kInsertAllPages: return "插入全部分页所有脚本？";
-    case kInsertPage: return "插入当前页脚本？";
-    case kInsertSelVars: return "插入选择的变量？";
-    case kInsertAllVars: return "插入全部变量？";
-    default: return nullptr;
+    case kInsertAll:
+      return "插入所有脚本及变量？";
+    case kInsertAllPages:
+      return "插入全部分页所有脚本？";
+    case kInsertPage:
+      return "插入当前页脚本？";
+    case kInsertSelVars:
+      return "插入选择的变量？";
+    case kInsertAllVars:
+      return "插入全部变量？";
+    default:
+      return nullptr;
   }
 }
 
@@ -99,9 +105,15 @@ int CScriptSrcLib::Run(int command, IScriptEditHost& lib, IScriptEditHost* targe
   const JScript& src = lib.EditScript();
   int changed = 1;
   switch (command) {
-    case kInsertAll: InsertAll(dst, src); break;
-    case kInsertAllPages: InsertAllPages(dst, src); break;
-    case kInsertAllVars: InsertAllVariables(dst, src); break;
+    case kInsertAll:
+      InsertAll(dst, src);
+      break;
+    case kInsertAllPages:
+      InsertAllPages(dst, src);
+      break;
+    case kInsertAllVars:
+      InsertAllVariables(dst, src);
+      break;
     case kInsertPage:
       changed = InsertPage(dst, target->CurrentPage(), src, lib.CurrentPage(),
                            target->HasCodeView() ? target->CaretLine() : -1);
@@ -110,8 +122,11 @@ int CScriptSrcLib::Run(int command, IScriptEditHost& lib, IScriptEditHost* targe
       changed = InsertLines(dst, target->CurrentPage(), CScriptCodeCmd::SplitLines(selected),
                             target->HasCodeView() ? target->CaretLine() : -1);
       break;
-    case kInsertSelVars: InsertVariables(dst, picked, target->SelectedVariableRow()); break;
-    default: return 0;
+    case kInsertSelVars:
+      InsertVariables(dst, picked, target->SelectedVariableRow());
+      break;
+    default:
+      return 0;
   }
   target->ShowScript(1);
   return changed;

@@ -1,12 +1,11 @@
 // The editor's recent-file list and its stored form in the frame settings file.
-#include "QuorFrame/CRecentFileList.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "QuorFrame/CRecentFileList.h"
 #include "QuorStd/CDataFile.h"
 #include "QuorTestUtil.h"
 
@@ -51,7 +50,8 @@ TEST_F(RecentFiles, KeepsTheSixNewestNewestFirstAndOneEntryPerFile) {
 }
 
 TEST_F(RecentFiles, AStoredFileThatIsGoneShowsUntilTheListIsNextBuilt) {
-  CDataFile(sett).SetData("FrameScript", "RecentFile", VS{File("a.qcf"), dir + "/gone.qcf", File("b.lua")});
+  CDataFile(sett).SetData("FrameScript", "RecentFile",
+                          VS{File("a.qcf"), dir + "/gone.qcf", File("b.lua")});
   CRecentFileList list;
   list.Load(sett, "FrameScript");
   EXPECT_EQ(list.Files().size(), 3u);
@@ -95,16 +95,16 @@ TEST_F(RecentFiles, FramesClosedOneAfterTheOtherKeepEachOthersFiles) {
   ASSERT_NE(first.Save(sett, "FrameScript"), 0);
   EXPECT_EQ(Stored(), (VS{File("a.qcf"), File("old1.qcf"), File("old2.qcf")}));
   ASSERT_NE(second.Save(sett, "FrameScript"), 0);
-  EXPECT_EQ(Stored(), (VS{File("c.qcf"), File("b.qcf"), File("a.qcf"), File("old1.qcf"),
-                          File("old2.qcf")}));
+  EXPECT_EQ(Stored(),
+            (VS{File("c.qcf"), File("b.qcf"), File("a.qcf"), File("old1.qcf"), File("old2.qcf")}));
   // Files gone since are not stored again, and the list stays at six.
   std::filesystem::remove(File("old2.qcf"));
   CRecentFileList third;
   third.Load(sett, "FrameScript");
   for (const char* n : {"p.qcf", "q.qcf", "r.qcf", "s.qcf"}) third.Add(File(n));
   ASSERT_NE(third.Save(sett, "FrameScript"), 0);
-  EXPECT_EQ(Stored(), (VS{File("s.qcf"), File("r.qcf"), File("q.qcf"), File("p.qcf"),
-                          File("c.qcf"), File("b.qcf")}));
+  EXPECT_EQ(Stored(), (VS{File("s.qcf"), File("r.qcf"), File("q.qcf"), File("p.qcf"), File("c.qcf"),
+                          File("b.qcf")}));
 }
 
 }  // namespace

@@ -1,6 +1,4 @@
 // Action commands of the editor on a script document, and the called-file look-up.
-#include "QuorFrame/CScriptActionCmd.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +7,7 @@
 #include <vector>
 
 #include "EditCmdFixtures.h"
+#include "QuorFrame/CScriptActionCmd.h"
 #include "QuorFrame/JScript.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
@@ -23,9 +22,9 @@ using VS = std::vector<std::string>;
 namespace {
 
 JScript FourPages(const std::string& dir) {
-  return ThroughFile(MakeScript({{"a", 0, {"A"}}, {"b", 4, {"B"}}, {"c", 0, {"C1", "C2"}},
-                                 {"d", 3, {"D"}}}),
-                     dir + "/four.qcf");
+  return ThroughFile(
+      MakeScript({{"a", 0, {"A"}}, {"b", 4, {"B"}}, {"c", 0, {"C1", "C2"}}, {"d", 3, {"D"}}}),
+      dir + "/four.qcf");
 }
 
 JAction Named(const std::string& name, int kind = 0) {
@@ -71,9 +70,9 @@ TEST(ScriptActionCmd, EditingMovesTheActionWithTheCodeItsPageShows) {
     int current;
     int refresh;
   } cases[] = {
-      {2, {"a", "b", "x", "d"}, 2, 0},   // same place: label only
-      {0, {"x", "a", "b", "d"}, 0, 1},   // to the first page
-      {3, {"a", "b", "d", "x"}, 3, 1},   // to the last page
+      {2, {"a", "b", "x", "d"}, 2, 0},        // same place: label only
+      {0, {"x", "a", "b", "d"}, 0, 1},        // to the first page
+      {3, {"a", "b", "d", "x"}, 3, 1},        // to the last page
       {-1, {"a", "b", "c", "d", "x"}, 4, 1},  // no position: appended, original stays
   };
   for (const Case& c : cases) {
@@ -81,8 +80,8 @@ TEST(ScriptActionCmd, EditingMovesTheActionWithTheCodeItsPageShows) {
     JAction edited = CScriptActionCmd::EditStart(s, 2);
     ASSERT_EQ(edited.m_sName, "c");
     edited.m_sName = "x";
-    edited.m_asCode = {"stale"};           // what the dialog held before the views were read
-    s.m_actions[2].m_asCode = {"typed"};   // what the page shows now
+    edited.m_asCode = {"stale"};          // what the dialog held before the views were read
+    s.m_actions[2].m_asCode = {"typed"};  // what the page shows now
     EXPECT_EQ(CScriptActionCmd::EditAction(s, 2, edited, c.chosen), c.refresh) << c.chosen;
     EXPECT_EQ(Names(s), c.names) << c.chosen;
     EXPECT_EQ(s.m_nCurAction, c.current) << c.chosen;
@@ -194,7 +193,8 @@ TEST_F(CalledFiles, QuotedNamesResolveBesideTheOpenFileLuaBeforeQcf) {
   EXPECT_EQ(Found(R"(jcall("calc.qcf"))"), VS{dir + "/calc.qcf"});
   EXPECT_EQ(Found(R"(include("sub\\deep"))"), VS{dir + "/sub/deep.lua"});
   EXPECT_EQ(Found(R"(include("mod"))"), VS{dir + "/mod.lua"});
-  EXPECT_EQ(Found(R"(a("calc") b("nothing") c("part"))"), (VS{dir + "/calc.lua", dir + "/part.qcf"}));
+  EXPECT_EQ(Found(R"(a("calc") b("nothing") c("part"))"),
+            (VS{dir + "/calc.lua", dir + "/part.qcf"}));
   EXPECT_EQ(Found("x(\"" + dir + "/part.qcf\")"), VS{dir + "/part.qcf"});
   EXPECT_EQ(Found(R"(u("Upper.LUA"))"), VS{dir + "/Upper.LUA"});
 }

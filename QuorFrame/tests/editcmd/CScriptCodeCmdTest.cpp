@@ -1,6 +1,4 @@
 // Comment, uncomment and parameter extraction on code lines; the illustration.
-#include "QuorFrame/CScriptCodeCmd.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +6,7 @@
 #include <vector>
 
 #include "EditCmdFixtures.h"
+#include "QuorFrame/CScriptCodeCmd.h"
 #include "QuorFrame/JScript.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
@@ -59,7 +58,8 @@ TEST(ScriptCodeCmd, SplitLinesTakesBothLineEndsAndNoTrailingEmptyLine) {
 }
 
 TEST(ScriptCodeCmd, ExtractSetsExistingVariablesAddsNewOnesAndCommentsTheLinesOnce) {
-  JScript s = ThroughFile(MakeScript({{"a", 0, {}}}, {"width"}), quortest::FreshDir("extract") + "/e.qcf");
+  JScript s =
+      ThroughFile(MakeScript({{"a", 0, {}}}, {"width"}), quortest::FreshDir("extract") + "/e.qcf");
   VS lines{"width = 12", "--depth = 3.5", "print(width)"};
   const std::string selected = "width = 12\r\n--depth = 3.5";
   EXPECT_TRUE(CScriptCodeCmd::CanExtract(selected));
@@ -139,7 +139,8 @@ TEST(ScriptCodeCmd, SaveAsIllustrationCommandChecksTheFileAndAsksBeforeReplacing
   drawing.AddImgToDb(new JLine(JPoint3d(5e5, 4e6, 0), JPoint3d(5e5 + 1, 4e6, 0), "0"));
   const JRect extent(5e5, 4e6 + 1, 5e5 + 1, 4e6);
 
-  EXPECT_EQ(CScriptCodeCmd::SaveAsIllustration(frame, dir + "/tool.lua", drawing, extent, nullptr), 0);
+  EXPECT_EQ(CScriptCodeCmd::SaveAsIllustration(frame, dir + "/tool.lua", drawing, extent, nullptr),
+            0);
   EXPECT_EQ(quortest::ReadFile(dir + "/tool.lua"), "x = 1\n");
   EXPECT_FALSE(frame.script.havePreview());
   EXPECT_EQ(frame.modified, 0);
@@ -180,13 +181,41 @@ TEST(ScriptCodeCmd, InputWindowPreviewSavesFirstOrAsksForTheOriginalFile) {
   STDGlobeInfo()->AddFunction("QC_OpenFrameParam", &RecordParam, 0);
   g_calls.clear();
   int saves = 0;
-  EXPECT_EQ(CScriptCodeCmd::PreviewInputWindow(true, [&] { ++saves; return 0; }, "/p/a.qcf"), 0);
-  EXPECT_EQ(CScriptCodeCmd::PreviewInputWindow(true, [&] { ++saves; return 1; }, "/p/a.qcf"), 1);
+  EXPECT_EQ(CScriptCodeCmd::PreviewInputWindow(
+                true,
+                [&] {
+                  ++saves;
+                  return 0;
+                },
+                "/p/a.qcf"),
+            0);
+  EXPECT_EQ(CScriptCodeCmd::PreviewInputWindow(
+                true,
+                [&] {
+                  ++saves;
+                  return 1;
+                },
+                "/p/a.qcf"),
+            1);
   EXPECT_EQ(saves, 2);
   EXPECT_TRUE(ui.messages.empty());
   ui.messageAnswers = {plat::IDNO, plat::IDYES};
-  EXPECT_EQ(CScriptCodeCmd::PreviewInputWindow(false, [&] { ++saves; return 1; }, "/p/b.qcf"), 0);
-  EXPECT_EQ(CScriptCodeCmd::PreviewInputWindow(false, [&] { ++saves; return 1; }, "/p/b.qcf"), 1);
+  EXPECT_EQ(CScriptCodeCmd::PreviewInputWindow(
+                false,
+                [&] {
+                  ++saves;
+                  return 1;
+                },
+                "/p/b.qcf"),
+            0);
+  EXPECT_EQ(CScriptCodeCmd::PreviewInputWindow(
+                false,
+                [&] {
+                  ++saves;
+                  return 1;
+                },
+                "/p/b.qcf"),
+            1);
   STDGlobeInfo()->DelFunction("QC_OpenFrameParam");
   EXPECT_EQ(saves, 2);
   ASSERT_EQ(ui.messages.size(), 2u);

@@ -1,12 +1,11 @@
 // Source-library insert commands between two editor frames.
-#include "QuorFrame/CScriptSrcLib.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "EditCmdFixtures.h"
+#include "QuorFrame/CScriptSrcLib.h"
 #include "QuorFrame/IScriptEditHost.h"
 #include "QuorFrame/IScriptEditorFrame.h"
 #include "QuorFrame/JScript.h"
@@ -27,8 +26,8 @@ class SrcLib : public ::testing::Test {
  protected:
   void SetUp() override {
     const std::string dir = quortest::FreshDir("srclib");
-    JScript libScript = MakeScript({{"shared", 4, {"function f()", "end"}}, {"draw", 0, {"L1", "L2"}}},
-                                   {"a", "b", "c"});
+    JScript libScript = MakeScript(
+        {{"shared", 4, {"function f()", "end"}}, {"draw", 0, {"L1", "L2"}}}, {"a", "b", "c"});
     libScript.m_fonts.emplace_back("", "标注", "simplex.shx", "hztxt.shx");
     libScript.m_layers.emplace_back("", "轴线", 1);
     lib = std::make_unique<FakeFrame>(ThroughFile(libScript, dir + "/lib.qcf"));
@@ -93,9 +92,9 @@ TEST_F(SrcLib, CurrentPageGoesIntoAPageOfItsKindAtTheCaretElseAsANewPage) {
       {1, 3, true, {"main"}, {"t0", "t1", "t2", "L1", "L2", "t3", "t4"}},
       {1, 0, true, {"main"}, {"L1", "L2", "t0", "t1", "t2", "t3", "t4"}},
       {1, 5, true, {"main"}, {"t0", "t1", "t2", "t3", "t4", "L1", "L2"}},  // past the last line
-      {0, 3, true, {"main", "shared"}, {"t0", "t1", "t2", "t3", "t4"}},   // kind 4 into kind 0
-      {1, 3, false, {"main", "draw"}, {"t0", "t1", "t2", "t3", "t4"}},    // no code page
-      {5, 3, true, {"main"}, {"t0", "t1", "t2", "t3", "t4"}},             // no library page
+      {0, 3, true, {"main", "shared"}, {"t0", "t1", "t2", "t3", "t4"}},    // kind 4 into kind 0
+      {1, 3, false, {"main", "draw"}, {"t0", "t1", "t2", "t3", "t4"}},     // no code page
+      {5, 3, true, {"main"}, {"t0", "t1", "t2", "t3", "t4"}},              // no library page
   };
   for (const Case& c : cases) {
     SetUp();
@@ -149,10 +148,9 @@ TEST_F(SrcLib, SelectedVariablesGoBeforeTheTargetRowOrAtTheEnd) {
     int row;
     VS names;
   } cases[] = {
-      {1, {"c", "a", "x", "y"}},   // before variable 0
-      {2, {"x", "c", "a", "y"}},
-      {0, {"x", "y", "c", "a"}},   // the header row
-      {-1, {"x", "y", "c", "a"}},  // nothing selected
+      {1, {"c", "a", "x", "y"}},                              // before variable 0
+      {2, {"x", "c", "a", "y"}},  {0, {"x", "y", "c", "a"}},  // the header row
+      {-1, {"x", "y", "c", "a"}},                             // nothing selected
       {9, {"x", "y", "c", "a"}},
   };
   for (const Case& c : cases) {

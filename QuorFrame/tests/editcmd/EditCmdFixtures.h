@@ -20,7 +20,8 @@ struct Page {
   std::vector<std::string> code;
 };
 
-inline JScript MakeScript(const std::vector<Page>& pages, const std::vector<std::string>& vars = {}) {
+inline JScript MakeScript(const std::vector<Page>& pages,
+                          const std::vector<std::string>& vars = {}) {
   JScript s;
   s.Reset();
   for (const Page& p : pages) {

@@ -35,7 +35,9 @@ struct Page {
     return out;
   }
   // Selection from (col, line) to (col, line).
-  void Select(int c0, int l0, int c1, int l1) { view->SetSelection(QPoint(c0, l0), QPoint(c1, l1)); }
+  void Select(int c0, int l0, int c1, int l1) {
+    view->SetSelection(QPoint(c0, l0), QPoint(c1, l1));
+  }
 };
 
 TEST(CodeCmdUi, CommentAndUncommentTheSelectedLinesAsOneUndoStep) {

@@ -205,7 +205,8 @@ TEST(SrcLibActions, SixInsertCommandsEnabledOnlyWithATarget) {
   EXPECT_TRUE(ran.empty());
 
   QWidget libFrame;
-  auto acts = CSrcLibActions::Create(&libFrame, "CFrameScript=|=1", [&](int id) { ran.push_back(id); });
+  auto acts =
+      CSrcLibActions::Create(&libFrame, "CFrameScript=|=1", [&](int id) { ran.push_back(id); });
   VS texts;
   for (QAction* a : acts) {
     EXPECT_TRUE(a->isEnabled());

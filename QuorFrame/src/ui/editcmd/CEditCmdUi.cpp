@@ -33,8 +33,8 @@ int CEditCmdUi::ActionEdit(IScriptEditHost& host, QWidget* parent) {
   dlg.m_nPosition = page >= 0 && page < script.m_actions.GetSize() ? page : -1;
   if (dlg.DoModal() != plat::IDOK) return 0;
   host.ReadViews(1);
-  const int withText = CScriptActionCmd::EditAction(host.EditScript(), page, dlg.m_action,
-                                                    dlg.m_nPosition);
+  const int withText =
+      CScriptActionCmd::EditAction(host.EditScript(), page, dlg.m_action, dlg.m_nPosition);
   host.ShowScript(withText);
   host.SetModified(1);
   return 1;
