@@ -46,6 +46,9 @@ class QUORFRAME_EXPORT CScriptSrcLib {
   // when no variable row is selected.
   static void InsertVariables(JScript& target, const JVariableArray& vars, int selectedRow);
 
+  // Opens a further library frame serving the frame registered under frameKey
+  // ("QC_OpenFrameScriptLib"). 1 when the function ran.
+  static int Open(const std::string& frameKey);
   // The editor frame registered under key, or null (closed, or not an editor frame).
   static IScriptEditHost* FindTarget(const std::string& key);
   // Runs a command of the library frame lib on target (null: nothing happens, no

@@ -7,6 +7,7 @@
 #include "QuorFrame/IScriptEditorFrame.h"
 #include "QuorFrame/JScript.h"
 #include "QuorFrame/JVariableArray.h"
+#include "QuorStd/CSTDGlobeInfo.h"
 #include "platform/UiHooks.h"
 
 const char* CScriptSrcLib::Question(int command) {
@@ -73,6 +74,10 @@ void CScriptSrcLib::InsertVariables(JScript& target, const JVariableArray& vars,
   } else {
     for (JVariable v : vars) list.Add(v);
   }
+}
+
+int CScriptSrcLib::Open(const std::string& frameKey) {
+  return STDGlobeInfo()->RunFunction("QC_OpenFrameScriptLib", frameKey, "", "", "", "", "") ? 1 : 0;
 }
 
 IScriptEditHost* CScriptSrcLib::FindTarget(const std::string& key) {

@@ -169,6 +169,18 @@ TEST_F(SrcLib, SelectedVariablesGoBeforeTheTargetRowOrAtTheEnd) {
   EXPECT_TRUE(ui.messages.empty());
 }
 
+VS g_libKeys;
+void RecordLib() { g_libKeys.push_back(STDGlobeInfo()->GetParameter(0)); }
+
+TEST_F(SrcLib, OpeningALibraryHandsItTheFramesKey) {
+  STDGlobeInfo()->AddFunction("QC_OpenFrameScriptLib", &RecordLib, 0);
+  g_libKeys.clear();
+  EXPECT_EQ(CScriptSrcLib::Open("CFrameScript=|=3"), 1);
+  EXPECT_EQ(CScriptSrcLib::Open("CFrameScript=|=3"), 1);  // every use opens a further one
+  STDGlobeInfo()->DelFunction("QC_OpenFrameScriptLib");
+  EXPECT_EQ(g_libKeys, (VS{"CFrameScript=|=3", "CFrameScript=|=3"}));
+}
+
 TEST_F(SrcLib, TheTargetIsFoundByItsRegistryKeyWhileItIsRegistered) {
   CSTDGlobeInfo* g = STDGlobeInfo();
   g->WndSetAt("CFrameScript", "7", target.get());
