@@ -1,0 +1,3 @@
+#include "QuorFrame/IScriptEditHost.h"
+
+IScriptEditHost::~IScriptEditHost() = default;
