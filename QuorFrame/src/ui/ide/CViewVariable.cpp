@@ -185,8 +185,10 @@ void CViewVariable::UpdateViewFromData(JVariableArray& list, int nRow, int bRese
     GridDoing doing(g, all ? 1 : nRow, 1, all ? std::max(1, g->GetRowCount() - 1) : nRow,
                     kColumns - 1);
     if (all) {
-      // One row per listed variable: unlisted ones would only leave blank rows.
-      g->SetRowCount(CVarGridRules::ListedCount(list) + 1);
+      // One row per listed variable (unlisted ones would only leave blank rows), and with
+      // bReset the new row: a last variable that shows no name, display name or unit
+      // must not be taken for it.
+      g->SetRowCount(CVarGridRules::ListedCount(list) + (bReset ? 2 : 1));
       g->SetColumnCount(kColumns);
       g->SetFixedColumnCount(0);
       g->SetFixedRowCount(1);
