@@ -100,7 +100,7 @@ CViewVariable::~CViewVariable() {
 }
 
 void CViewVariable::OnInitialUpdate() {
-  static const int widths[kColumns] = {80, 90, 50, 50, 60, 70, 120, 90};
+  static const int widths[kColumns] = {80, 90, 60, 64, 84, 92, 190, 100};
   for (int c = 0; c < kColumns; ++c) m_pGrid->SetColumnWidth(c, widths[c]);
   m_pGrid->setGeometry(rect());
 }
