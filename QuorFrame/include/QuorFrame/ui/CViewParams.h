@@ -26,8 +26,6 @@ class QUORFRAMEUI_EXPORT CViewParamsFrame {
 
 class QUORFRAMEUI_EXPORT CViewParams : public QWidget, public CQRViewHooks {
  public:
-  static constexpr const char* kCaption = "Quorvid软件";
-
   explicit CViewParams(QWidget* parent = nullptr);
   ~CViewParams() override;
 

@@ -8,7 +8,6 @@
 #include "QuorGrid/grid/GridDoing.h"
 #include "QuorGrid/ui/CGridCtrl.h"
 #include "QuorStd/CStringOpr.h"
-#include "platform/UiHooks.h"
 
 CViewParamsFrame::~CViewParamsFrame() = default;
 
@@ -43,6 +42,8 @@ void CViewParams::DelDialog() {
 void CViewParams::SizeView() {
   CDlgScriptParam* dlg = m_pDialog.data();
   if (!dlg || !dlg->HasWindow()) return;
+  // Embedded, the dialog follows the view; its smallest dragged size is for a window.
+  if (!dlg->isWindow()) dlg->setMinimumSize(0, 0);
   dlg->setGeometry(rect());
   dlg->update();
 }
@@ -89,11 +90,9 @@ void CViewParams::OnInitialUpdate() {
 void CViewParams::LoadScript(const std::string& path) {
   CDlgScriptParam* dlg = m_pDialog.data();
   JScript script;
-  if (!script.ReadFile(path, 0)) {
-    // The script shown stays; a damaged file must not empty the dialog.
-    plat::Ui().MessageBox("无法读取脚本文件：" + path, kCaption, plat::MB_OK | plat::MB_ICONWARNING);
-    return;
-  }
+  // The reader tells the person why; the script shown stays, a damaged file must not
+  // empty the dialog.
+  if (!script.ReadFile(path, 0)) return;
   dlg->m_sCurFilePath = path;
   CGridCtrl* grid = dlg->Grid();
   {
