@@ -4,6 +4,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -44,6 +45,22 @@ Names_ Names(const JVariableArray& list) {
   Names_ out;
   for (const JVariable& v : list) out.push_back(v.m_sName);
   return out;
+}
+
+// Acts on the window find() returns as soon as it is up (modal loops and menus block
+// the caller until then).
+template <class Find, class Act>
+void WhenShown(QObject* context, Find find, Act act) {
+  auto* timer = new QTimer(context);
+  timer->setInterval(10);
+  QObject::connect(timer, &QTimer::timeout, [timer, find, act] {
+    if (auto* w = find()) {
+      timer->stop();
+      timer->deleteLater();
+      act(w);
+    }
+  });
+  timer->start();
 }
 
 class ViewVariable : public ::testing::Test {
@@ -270,6 +287,24 @@ TEST_F(ViewVariable, MenuCommandsAddInsertAndMoveRows) {
   EXPECT_EQ(Text(2, 0), "b");
 }
 
+TEST_F(ViewVariable, RightClickOnTheGridShowsTheRowMenu) {
+  Show({Var("a")});
+  QRect rect;
+  ASSERT_TRUE(Grid()->GetCellRect(1, CViewVariable::kInfo, &rect));
+  QStringList shown;
+  WhenShown(
+      view, [] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); },
+      [&](QMenu* menu) {
+        for (QAction* a : menu->actions()) shown << a->text();
+        menu->close();
+      });
+  QContextMenuEvent event(QContextMenuEvent::Mouse, rect.center(),
+                          Grid()->viewport()->mapToGlobal(rect.center()));
+  QApplication::sendEvent(Grid()->viewport(), &event);
+  quortest::Settle(5);
+  EXPECT_EQ(shown, (QStringList{"新增(&C)", "插入(&I)", "", "上移(&P)", "下移(&N)", "", "删除(&D)"}));
+}
+
 TEST_F(ViewVariable, SelectDataCopiesTheSelectedRowsVariables) {
   Show({Hidden("h"), Var("a"), Var("b")});
   Grid()->SetSelectedRange(-1, -1, -1, -1);
@@ -389,12 +424,12 @@ TEST_F(ViewVariable, CancelledArrayDialogKeepsTheMembers) {
   custom.SetVarArray(members);
   Show({custom});
   bool opened = false;
-  QTimer::singleShot(50, view, [&] {
-    auto* dlg = dynamic_cast<CDlgScriptArVar*>(QApplication::activeModalWidget());
-    if (!dlg) return;
-    opened = true;
-    QTest::mouseClick(static_cast<QPushButton*>(dlg->Control(2)), Qt::LeftButton);
-  });
+  WhenShown(
+      view, [] { return dynamic_cast<CDlgScriptArVar*>(QApplication::activeModalWidget()); },
+      [&](CDlgScriptArVar* dlg) {
+        opened = true;
+        QTest::mouseClick(static_cast<QPushButton*>(dlg->Control(2)), Qt::LeftButton);
+      });
   PressButton(1, 0);
   EXPECT_TRUE(opened);
   EXPECT_EQ(Names(view->m_arVariable[0].GetVarArray()), Names_{"m"});

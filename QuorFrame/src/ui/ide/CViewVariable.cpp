@@ -476,11 +476,6 @@ LRESULT CViewVariable::OnGridNotify(GV_NOTIFY& n) {
     case NM_CLICK:
       OnGridClick(n.iRow, n.iColumn);
       return 0;
-    case NM_RCLICK: {
-      std::unique_ptr<QMenu> menu(CreateContextMenu(this));
-      menu->exec(QCursor::pos());
-      return 0;
-    }
     default:
       return 0;
   }
