@@ -16,7 +16,9 @@
 #include <vector>
 
 #include "QuorFrame/CVarGridRules.h"
+#include "QuorFrame/JScript.h"
 #include "QuorFrame/ui/CDlgScriptArVar.h"
+#include "QuorFrame/ui/CDlgScriptDefVar.h"
 #include "QuorFrame/ui/CViewVariable.h"
 #include "QuorGrid/grid/GridDefs.h"
 #include "QuorGrid/grid/cells/CGridBtnCell.h"
@@ -433,6 +435,69 @@ TEST_F(ViewVariable, CancelledArrayDialogKeepsTheMembers) {
   PressButton(1, 0);
   EXPECT_TRUE(opened);
   EXPECT_EQ(Names(view->m_arVariable[0].GetVarArray()), Names_{"m"});
+}
+
+TEST_F(ViewVariable, GroupEditShowsTheTableSizeAsTheValue) {
+  JVariable group = Var("g", 2, "");
+  group.m_nStat = 0;
+  JVariableArray members;
+  JVariable m1 = Var("m1");
+  JVariable m2 = Var("m2");
+  members.Add(m1);
+  members.Add(m2);
+  const char* cells[2][3] = {{"small", "1", "2"}, {"large", "3", "4"}};
+  for (int r = 0; r < 2; ++r)
+    for (int c = 0; c < 3; ++c) members.m_sets.GetItemPtr(r, c)->m_sText = cells[r][c];
+  group.SetVarArray(members);
+  Show({Hidden("h"), group});
+  bool opened = false;
+  WhenShown(
+      view, [] { return dynamic_cast<CDlgScriptDefVar*>(QApplication::activeModalWidget()); },
+      [&](CDlgScriptDefVar* dlg) {
+        opened = true;
+        QTest::mouseClick(static_cast<QPushButton*>(dlg->Control(1)), Qt::LeftButton);
+      });
+  PressButton(1, 0);
+  ASSERT_TRUE(opened);
+  const JVariable& edited = view->m_arVariable[1];
+  EXPECT_EQ(edited.m_sName, "g");
+  EXPECT_EQ(edited.m_sValue, "2行3列");
+  EXPECT_EQ(edited.GetVarArray().GetSize(), 2);
+  EXPECT_EQ(view->m_arVariable[0].m_sValue, "") << "the hidden variable is not touched";
+}
+
+// The script editor frame as the view sees it.
+class FakeEditor : public CViewVariableFrame {
+ public:
+  std::string path;
+  std::string GetFilePath() const override { return path; }
+  void UpdateDataFromView(JScript&, int) override {}
+};
+
+TEST_F(ViewVariable, ValueCellPickersWorkOnTheRowsVariable) {
+  const std::string dir = quortest::FreshDir("vargrid_value");
+  quortest::WriteFile(dir + "/a.txt", "A");
+  FakeEditor editor;
+  editor.path = dir + "/script.qcf";
+  view->m_pFrameScript = &editor;
+  JVariable user = Var("u", 4, "");
+  user.m_nCust = 1;
+  Show({Hidden("h"), user});
+  auto* cell = dynamic_cast<CGridBtnCellBase*>(Grid()->GetCell(1, CViewVariable::kValue));
+  ASSERT_NE(cell, nullptr);
+  QRect rect;
+  ASSERT_TRUE(Grid()->GetCellRect(1, CViewVariable::kValue, &rect));
+  QRect rects[5];
+  ASSERT_TRUE(cell->CalcDrawCtlRects(rects, 5, rect));
+  ui.fileDialogAnswers = {{true, {dir + "/a.txt"}}};
+  QTest::mouseClick(Grid()->viewport(), Qt::LeftButton, {}, rects[0].center());
+  quortest::Settle(10);
+  ASSERT_EQ(ui.fileDialogs.size(), 1u);
+  EXPECT_EQ(view->m_arVariable.m_sDefaultFile, editor.path);
+  EXPECT_EQ(view->m_arVariable[1].m_sValue, "a.txt");
+  EXPECT_EQ(view->m_arVariable[0].GetValue(), "1");
+  EXPECT_EQ(Text(1, CViewVariable::kValue), "a.txt");
+  view->m_pFrameScript = nullptr;
 }
 
 TEST_F(ViewVariable, ColumnWidthsAreKeptUnderTheViewsKey) {
