@@ -18,8 +18,8 @@ bool CParamViewRules::SamePath(const std::string& a, const std::string& b) {
   return Folded(a) == Folded(b);
 }
 
-CParamViewRules::Reaction CParamViewRules::React(const TreeState& tree, const std::string& shownFile,
-                                                 bool busy) {
+CParamViewRules::Reaction CParamViewRules::React(const TreeState& tree,
+                                                 const std::string& shownFile, bool busy) {
   // Only a double click on a file reacts; a selection change only moves the cursor.
   if (busy || tree.dblClick != 1 || tree.isFolder || tree.path.empty()) return Reaction::None;
   const std::string ext = plat::AsciiLower(CStringOpr::getExt(tree.path));

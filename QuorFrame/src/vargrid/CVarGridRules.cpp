@@ -43,7 +43,8 @@ int CVarGridRules::ListedCount(const JVariableArray& list) {
 
 void CVarGridRules::ApplyRow(JVariable& v, const RowText& row, bool* nameCleaned) {
   if (nameCleaned) *nameCleaned = false;
-  if (row.readName) v.m_sName = row.name == kNewRow ? std::string() : CleanName(row.name, nameCleaned);
+  if (row.readName)
+    v.m_sName = row.name == kNewRow ? std::string() : CleanName(row.name, nameCleaned);
   v.m_sInfo = row.info;
   v.m_sUnit = row.unit;
   // A code the lists cannot name (type 6, an odd status) shows as the first text of its

@@ -45,7 +45,8 @@ TEST(VarGridRules, CleanNameRemovesEveryForbiddenCharacter) {
 }
 
 TEST(VarGridRules, OnlyLuaNamesAreUsable) {
-  for (const char* good : {"width", "_a1", "Beam_2"}) EXPECT_TRUE(CVarGridRules::IsUsableName(good)) << good;
+  for (const char* good : {"width", "_a1", "Beam_2"})
+    EXPECT_TRUE(CVarGridRules::IsUsableName(good)) << good;
   for (const char* bad : {"", "1a", "my var", "end", "local", "a;b", "f()", "宽度", "a.b"})
     EXPECT_FALSE(CVarGridRules::IsUsableName(bad)) << bad;
 }
@@ -95,7 +96,8 @@ TEST(VarGridRules, OnlyWhollyEmptyListedRowsAreBlank) {
   groupOnly.SetVarArray(members);
 
   JVariableArray list;
-  for (JVariable v : {blank, Var("a"), hiddenBlank, valueOnly, textOnly, unitOnly, dataOnly, groupOnly, blank})
+  for (JVariable v :
+       {blank, Var("a"), hiddenBlank, valueOnly, textOnly, unitOnly, dataOnly, groupOnly, blank})
     list.Add(v);
   EXPECT_TRUE(CVarGridRules::RemoveBlank(list));
   ASSERT_EQ(list.GetSize(), 7);
@@ -179,7 +181,8 @@ TEST(VarGridRules, ChangingTheTypeDropsTheNestedList) {
 
 JVariableArray AbcWithHidden() {
   JVariableArray list;
-  for (JVariable v : {Var("a", 0, "1"), Hidden("h"), Var("b", 0, "2"), Var("c", 0, "3")}) list.Add(v);
+  for (JVariable v : {Var("a", 0, "1"), Hidden("h"), Var("b", 0, "2"), Var("c", 0, "3")})
+    list.Add(v);
   return list;
 }
 

@@ -88,7 +88,8 @@ class ViewParams : public ::testing::Test {
     quortest::Settle(5);
   }
 
-  std::string MakeScript(const std::string& name, const std::string& var, const std::string& value) {
+  std::string MakeScript(const std::string& name, const std::string& var,
+                         const std::string& value) {
     JScript s;
     JVariable v(0, value, var, "");
     s.m_variables.Add(v);
@@ -195,8 +196,8 @@ TEST_F(ViewParams, OtherFilesGoToTheOpener) {
   Event(a);
   const std::string log = dir + "/args.txt";
   const std::string opener = dir + "/opener.sh";
-  quortest::WriteFile(opener, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + log + ".tmp\"\nmv \"" + log +
-                                  ".tmp\" \"" + log + "\"\n");
+  quortest::WriteFile(opener, "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"" + log + ".tmp\"\nmv \"" +
+                                  log + ".tmp\" \"" + log + "\"\n");
   fs::permissions(opener, fs::perms::owner_all);
   quortest::WriteFile(dir + "/notes.txt", "notes");
   setenv("QUORVID_OPENER", opener.c_str(), 1);

@@ -304,7 +304,8 @@ TEST_F(ViewVariable, RightClickOnTheGridShowsTheRowMenu) {
                           Grid()->viewport()->mapToGlobal(rect.center()));
   QApplication::sendEvent(Grid()->viewport(), &event);
   quortest::Settle(5);
-  EXPECT_EQ(shown, (QStringList{"新增(&C)", "插入(&I)", "", "上移(&P)", "下移(&N)", "", "删除(&D)"}));
+  EXPECT_EQ(shown,
+            (QStringList{"新增(&C)", "插入(&I)", "", "上移(&P)", "下移(&N)", "", "删除(&D)"}));
 }
 
 TEST_F(ViewVariable, SelectDataCopiesTheSelectedRowsVariables) {
@@ -333,8 +334,8 @@ TEST_F(ViewVariable, LastColumnShowsTheEditorsOfEachKind) {
   struct Row {
     int row;
     Names_ buttons;
-  } rows[] = {{1, {"默认值"}},  {2, {"默认值"}},        {3, {"设置组"}},  {4, {"定义组"}},
-              {5, {"文件", "打开"}}, {6, {"..."}}, {7, {"导入", "导出"}}, {8, {"选默认图"}}};
+  } rows[] = {{1, {"默认值"}},       {2, {"默认值"}}, {3, {"设置组"}},       {4, {"定义组"}},
+              {5, {"文件", "打开"}}, {6, {"..."}},    {7, {"导入", "导出"}}, {8, {"选默认图"}}};
   for (const Row& r : rows) {
     auto* cell = dynamic_cast<CGridBtnCellBase*>(Grid()->GetCell(r.row, CViewVariable::kButtons));
     ASSERT_NE(cell, nullptr) << r.row;

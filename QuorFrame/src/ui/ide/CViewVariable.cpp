@@ -28,7 +28,7 @@ CViewVariableFrame::~CViewVariableFrame() = default;
 
 namespace {
 
-constexpr const char* kHeadings[CViewVariable::kColumns] = {"变量名", "显示名", "单位", "类型",
+constexpr const char* kHeadings[CViewVariable::kColumns] = {"变量名", "显示名", "单位",   "类型",
                                                             "属性",   "显示",   "默认值", "..."};
 const std::vector<std::string> kUnits = {"mm", "m", "cm", "°", "%"};
 const std::vector<std::string> kProjections = {"P0,0,1", "L0,0,1", "P0,1,0",
@@ -269,10 +269,9 @@ void CViewVariable::OnNew() {
   int last = g->GetRowCount() - 1;
   if (last < 0) return;
   const std::string name = g->GetItemText(last, kName, 1);
-  const bool used = last == 0 || (!name.empty() && name != kNewRow) ||
-                    !g->GetItemText(last, kInfo, 1).empty() ||
-                    !g->GetItemText(last, kUnit, 1).empty() ||
-                    !g->GetItemText(last, kButtons, 1).empty();
+  const bool used =
+      last == 0 || (!name.empty() && name != kNewRow) || !g->GetItemText(last, kInfo, 1).empty() ||
+      !g->GetItemText(last, kUnit, 1).empty() || !g->GetItemText(last, kButtons, 1).empty();
   if (used) {
     g->SetRowCount(last + 2);
     ++last;
@@ -345,7 +344,8 @@ void CViewVariable::OnScriptVarMoveup() {
   const auto span = CVarGridRules::MoveUp(m_arVariable, range.GetMinRow(), range.GetMaxRow());
   if (!span.Changed()) return;
   UpdateViewFromData(m_arVariable, -1, 1);
-  m_pGrid->SetSelectedRange(span.first, range.GetMinCol(), span.last, range.GetMaxCol(), true, true);
+  m_pGrid->SetSelectedRange(span.first, range.GetMinCol(), span.last, range.GetMaxCol(), true,
+                            true);
 }
 
 void CViewVariable::OnScriptVarMovedown() {
@@ -359,7 +359,8 @@ void CViewVariable::OnScriptVarMovedown() {
   const auto span = CVarGridRules::MoveDown(m_arVariable, range.GetMinRow(), range.GetMaxRow());
   if (!span.Changed()) return;
   UpdateViewFromData(m_arVariable, -1, 1);
-  m_pGrid->SetSelectedRange(span.first, range.GetMinCol(), span.last, range.GetMaxCol(), true, true);
+  m_pGrid->SetSelectedRange(span.first, range.GetMinCol(), span.last, range.GetMaxCol(), true,
+                            true);
 }
 
 int CViewVariable::SelectData(JVariableArray& arOut) {
