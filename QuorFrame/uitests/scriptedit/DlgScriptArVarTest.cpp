@@ -124,14 +124,14 @@ TEST_F(DlgScriptArVar, DefaultValuesEditTheSetsAndKeepTheMembers) {
   EXPECT_EQ(heading, "2.b");
   ASSERT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(ui.messages[0].text, CDefVarEdit::kChangedQuestion);
-  EXPECT_EQ(dlg->m_pView->m_arVar.m_sets.GetSize(), 0);
+  EXPECT_EQ(dlg->m_pView->m_arVariable.m_sets.GetSize(), 0);
   // The member typed before pressing stays.
-  EXPECT_EQ(Names(dlg->m_pView->m_arVar), (std::vector<std::string>{"a", "b"}));
+  EXPECT_EQ(Names(dlg->m_pView->m_arVariable), (std::vector<std::string>{"a", "b"}));
 
   cancelFirst = false;
   QTimer::singleShot(50, dlg, answer);
   Press(CDlgScriptArVar::IDC_DEFAULT);
-  const CTableParam& sets = dlg->m_pView->m_arVar.m_sets;
+  const CTableParam& sets = dlg->m_pView->m_arVariable.m_sets;
   ASSERT_EQ(sets.GetSize(), 1);
   EXPECT_EQ(sets.GetItem(0, 0).m_sText, "small");
   EXPECT_EQ(sets.GetItem(0, 1).m_sText, "2");

@@ -126,6 +126,10 @@ class QUORFRAMEUI_EXPORT CDlgScriptParam : public CResizingDialog,
   CGridCtrl* m_grid = nullptr;
   // The frame's views after the last good run; guarded, as a full fill deletes them.
   QPointer<QWidget> m_pViewDraw, m_pViewWord, m_pViewTable;
+  // In the run frame: the file its folder pane last loaded into the dialog, and the
+  // pane's selected path at that moment.
+  std::string m_sCurFilePath;
+  std::string m_sSelPath;
 
   // Builds the value cell at (row, col) from the variable and records the position in
   // the variable. 1, or 0 when the grid refused a cell kind or item type.

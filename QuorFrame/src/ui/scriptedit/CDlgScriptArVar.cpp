@@ -89,7 +89,7 @@ int CDlgScriptArVar::OnInitDialog() {
   CResizingDialog::OnInitDialog();
   m_pView->OnInitialUpdate();
   m_pView->SetReflashDlgScriptArVar(this);
-  m_pView->m_arVar = m_arVar;
+  m_pView->m_arVariable = m_arVar;
   UpdateViewFromData();
   return 1;
 }
@@ -99,18 +99,18 @@ void CDlgScriptArVar::OnSize(int nType, int cx, int cy) {
 }
 
 void CDlgScriptArVar::UpdateViewFromData() {
-  m_pView->UpdateViewFromData(m_pView->m_arVar, -1, 1);
+  m_pView->UpdateViewFromData(m_pView->m_arVariable, -1, 1);
   m_pCheck2D->setChecked(m_b2D != 0);
 }
 
 void CDlgScriptArVar::UpdateDataFromView() {
-  m_pView->UpdateDataFromView(m_pView->m_arVar, -1, 1);
+  m_pView->UpdateDataFromView(m_pView->m_arVariable, -1, 1);
   m_b2D = m_pCheck2D->isChecked() ? 1 : 0;
 }
 
 void CDlgScriptArVar::OnOK() {
   UpdateDataFromView();
-  m_arVar = m_pView->m_arVar;
+  m_arVar = m_pView->m_arVariable;
   accept();
 }
 
@@ -119,10 +119,10 @@ void CDlgScriptArVar::OnButtonDefault() {
   CDlgScriptDefVar dlg(this);
   dlg.m_var.m_nType = 2;
   dlg.m_var.m_nStat = 2;
-  dlg.m_arrVar = m_pView->m_arVar;
+  dlg.m_arrVar = m_pView->m_arVariable;
   dlg.m_nMode = 0;
   // Only the sets come back; the members stay as the grid has them.
-  if (dlg.DoModal() == plat::IDOK) m_pView->m_arVar.m_sets = dlg.m_arrVar.m_sets;
+  if (dlg.DoModal() == plat::IDOK) m_pView->m_arVariable.m_sets = dlg.m_arrVar.m_sets;
 }
 
 void CDlgScriptArVar::OnButtonGroupname() {
