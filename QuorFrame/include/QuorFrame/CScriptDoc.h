@@ -87,6 +87,16 @@ class QUORFRAME_EXPORT CScriptDoc {
   // The editor's own writer: by the file kind, reporting a failure. 0 when not written
   // (no path and save as cancelled, or the write failed).
   int WriteFile();
+  void ReadViewsIntoDocument() {
+    if (m_pViews) m_pViews->ReadViews(m_script, 1);
+  }
+  // A script without a valid current action (as many files have) starts on its first
+  // page, so that merely showing it does not count as a change.
+  void ShowDocument() {
+    const int n = m_script.m_actions.GetSize();
+    if (m_script.m_nCurAction < 0 || m_script.m_nCurAction >= n) m_script.m_nCurAction = n > 0 ? 0 : -1;
+    if (m_pViews) m_pViews->ShowScript(m_script, 1);
+  }
   // Reads a file by its kind into the document; 0 when it could not be read.
   int ReadFile(const std::string& path);
 
@@ -106,12 +116,6 @@ class QUORFRAME_EXPORT CScriptDoc {
   void* m_pSaveObject = nullptr;
 
  private:
-  void ReadViews() {
-    if (m_pViews) m_pViews->ReadViews(m_script, 1);
-  }
-  void ShowScript() {
-    if (m_pViews) m_pViews->ShowScript(m_script, 1);
-  }
   std::string FileCaption(const std::string& path) const { return m_sFrameTitle + " - " + path; }
 
   IScriptDocViews* m_pViews = nullptr;

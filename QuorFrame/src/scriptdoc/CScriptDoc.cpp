@@ -165,47 +165,47 @@ void CScriptDoc::SetFilePath(const std::string& path) {
     m_bModified = 0;
   }
   if (!CStringOpr::FindFile(path) || path == m_sFilePath) return;
-  ReadViews();
+  ReadViewsIntoDocument();
   if (!SaveNoSaveCancel()) return;
   if (ReadFile(path)) {
     if (m_pViews) m_pViews->AddRecentFile(path);
     m_sFilePath = path;
     m_script.m_variables.SetDefaultValueByName("");
-    ShowScript();
+    ShowDocument();
     SetCaption(FileCaption(path));
   } else {
     m_sFilePath.clear();
     ResetToNew(m_script);
-    ShowScript();
+    ShowDocument();
     SetCaption(m_sFrameTitle);
   }
   SetModified(0);
 }
 
 void CScriptDoc::SetEditScript(const JScript& script, const std::string& path) {
-  ReadViews();
+  ReadViewsIntoDocument();
   if (!SaveNoSaveCancel()) return;
   if (!path.empty()) {
     m_sFilePath = path;
     SetCaption(FileCaption(path));
   }
   m_script = script;
-  ShowScript();
+  ShowDocument();
   SetModified(0);
 }
 
 void CScriptDoc::OnScriptNew() {
-  ReadViews();
+  ReadViewsIntoDocument();
   if (!SaveNoSaveCancel()) return;
   m_sFilePath.clear();
   ResetToNew(m_script);
-  ShowScript();
+  ShowDocument();
   SetCaption(m_sFrameTitle);
   SetModified(0);
 }
 
 void CScriptDoc::OnScriptOpen() {
-  ReadViews();
+  ReadViewsIntoDocument();
   if (!SaveNoSaveCancel()) return;
   std::string path;
   if (!ChooseFile(true, m_sDlgPath, path)) return;
@@ -231,7 +231,7 @@ int CScriptDoc::WriteFile() {
 }
 
 int CScriptDoc::ScriptSave() {
-  ReadViews();
+  ReadViewsIntoDocument();
   if (m_bSaveToFile) {
     const int saved = m_pViews ? m_pViews->SaveScriptFile(0) : WriteFile();
     if (!saved) return 0;
@@ -266,7 +266,7 @@ int CScriptDoc::OnScriptCompile() {
   std::string path;
   if (!ChooseFile(false, m_sCompilePath, path)) return 0;
   m_sCompilePath = path;
-  ReadViews();
+  ReadViewsIntoDocument();
   if (!m_script.SaveEncryptFile(path)) {
     plat::Ui().MessageBox(Formatted("文件写入失败：\n%s", path), kCaption, plat::MB_OK | plat::MB_ICONERROR);
     return 0;
@@ -275,10 +275,10 @@ int CScriptDoc::OnScriptCompile() {
 }
 
 void CScriptDoc::OnScriptPrint() {
-  ReadViews();
+  ReadViewsIntoDocument();
   std::string text;
   m_script.SaveString(text, 0, 0);
   m_script.Reset();
   m_script.ReadString(text, 0, 0);
-  ShowScript();
+  ShowDocument();
 }

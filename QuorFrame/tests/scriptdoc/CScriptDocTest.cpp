@@ -320,3 +320,18 @@ TEST(ScriptCrashCopy, EachProcessAndFrameHasItsOwnCopyCarryingItsPath) {
   EXPECT_EQ(path, "");
   std::filesystem::remove(folder + "AutoSaveScript.999999998.x.qcf");
 }
+
+TEST_F(ScriptDocTest, AScriptWithoutCurrentActionIsNotChangedByBeingShown) {
+  JScript s;
+  s.m_actions.Add(Action("a", 0, {"a = 1"}));
+  s.m_actions.Add(Action("b", 0, {"b = 1"}));
+  s.m_nCurAction = -1;
+  const std::string qcf = dir + "/nocur.qcf";
+  ASSERT_EQ(s.SaveFile(qcf, 0), 1);
+  doc.SetFilePath(qcf);
+  EXPECT_EQ(doc.m_script.m_nCurAction, 0);
+  EXPECT_EQ(doc.SaveNoSaveCancel(), 1);  // nothing to ask about
+  views.ReadViews(doc.m_script, 1);
+  EXPECT_EQ(doc.m_bModified, 0);
+  EXPECT_TRUE(ui.messages.empty());
+}

@@ -3,7 +3,9 @@
 // question on closing a changed script; a save that cannot be written; the run keys.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QPointer>
 #include <QTest>
 
@@ -65,12 +67,12 @@ class FrameScriptTest : public ::testing::Test {
     ASSERT_EQ(s.SaveFile(qcf, 0), 1);
   }
   void TearDown() override {
+    // Whatever a test left changed is thrown away.
+    ui.messageAnswers.assign(8, plat::IDNO);
     for (QPointer<CFrameScript>& f : frames)
-      if (f) {
-        f->SetModified(0);
-        f->close();
-      }
+      if (f) f->close();
     quortest::SettleRounds();
+    for (QPointer<CFrameScript>& f : frames) delete f.data();
   }
   CFrameScript* Open(const std::string& file) {
     CFrameScript* f = nullptr;
@@ -78,10 +80,17 @@ class FrameScriptTest : public ::testing::Test {
     if (f) {
       frames.emplace_back(f);
       if (!file.empty()) f->SetFilePath(file);
-      f->activateWindow();
-      quortest::SettleRounds();
+      Activate(f);
     }
     return f;
+  }
+  // Keys go to the active window; other windows on the same display (other tests) must
+  // not take that from this one.
+  static void Activate(QWidget* f) {
+    f->raise();
+    f->activateWindow();
+    QApplication::setActiveWindow(f);
+    quortest::SettleRounds();
   }
   // Types into the code page of an action, as the keyboard does, at the text's end.
   void TypeInto(CFrameScript* f, int action, const char* text) {
@@ -91,6 +100,21 @@ class FrameScriptTest : public ::testing::Test {
     v->setFocus();
     v->OnCommand(CCrystalTextView::ID_EDIT_TEXT_END);
     QTest::keyClicks(v, QString::fromUtf8(text));
+    quortest::SettleRounds(2);
+  }
+  // A key bound by the frame: exactly one action of the frame holds it, and that action
+  // runs. (Triggered directly: which window is active on a shared display is not this
+  // test's to decide.)
+  static void Shortcut(CFrameScript* f, const QKeySequence& key) {
+    QAction* bound = nullptr;
+    int count = 0;
+    for (QAction* a : f->findChildren<QAction*>())
+      if (a->shortcuts().contains(key)) {
+        bound = a;
+        ++count;
+      }
+    ASSERT_EQ(count, 1) << key.toString().toStdString();
+    bound->trigger();
     quortest::SettleRounds(2);
   }
   static CRegWnd* Registered(const std::string& number) {
@@ -115,8 +139,7 @@ TEST_F(FrameScriptTest, EditSaveCloseReopenKeepsTheEdit) {
   EXPECT_EQ(Lines(f->GetCodeView(0)), (std::vector<std::string>{"local w = 3", "print(w)"}));
 
   TypeInto(f, 1, " + 1");
-  QTest::keyClick(f->GetCodeView(1), Qt::Key_S, Qt::ControlModifier);
-  quortest::SettleRounds(2);
+  Shortcut(f, QKeySequence(Qt::CTRL | Qt::Key_S));
   EXPECT_EQ(f->IsModified(), 0);
   EXPECT_TRUE(ui.fileDialogs.empty()) << "an opened file saves in place";
   QPointer<CFrameScript> gone(f);
@@ -207,17 +230,19 @@ TEST_F(FrameScriptTest, EachRunKeyRunsOnceAndOtherFramesTakeTheNextNumber) {
   CFrameScript* p = f;
   ASSERT_EQ(CFrameScript::LoadInitFrame(p, nullptr), 1);
   frames.emplace_back(f);
-  f->activateWindow();
-  QTest::qWaitForWindowActive(f);
-  quortest::SettleRounds();
+  Activate(f);
   CViewScript* v = f->GetCodeView(0);
   ASSERT_NE(v, nullptr);
-  v->setFocus();
-  for (Qt::Key key : {Qt::Key_F5, Qt::Key_F7, Qt::Key_F8}) QTest::keyClick(v, key);
-  quortest::SettleRounds(2);
+  for (Qt::Key key : {Qt::Key_F5, Qt::Key_F7, Qt::Key_F8}) Shortcut(f, QKeySequence(key));
   EXPECT_EQ(f->modes, (std::vector<int>{CFrameScript::kRunExecute, CFrameScript::kRunRebuild,
                                         CFrameScript::kRunDrawImage}));
-  EXPECT_TRUE(Lines(v) == std::vector<std::string>{""}) << "the keys type nothing into the code";
+  // The code view lets the keys pass: no second run, nothing typed.
+  for (Qt::Key key : {Qt::Key_F5, Qt::Key_F7, Qt::Key_F8}) {
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(v, &press);
+  }
+  EXPECT_EQ(f->modes.size(), 3u);
+  EXPECT_TRUE(Lines(v) == std::vector<std::string>{""});
 
   // Registered frames are numbered from 0; a closed frame's number is taken again.
   CFrameScript* a = Open("");
@@ -282,20 +307,21 @@ TEST_F(FrameScriptTest, BlockCommentKeysMarkAndUnmarkTheSelection) {
   s.m_actions.Add(Action("a", 0, {"a = 1", "b = 2", "c = 3", "d = 4", "e = 5"}));
   s.m_nCurAction = 0;
   f->SetEditScript(s, "");
-  quortest::SettleRounds();
+  Activate(f);
   CViewScript* v = f->GetCodeView(0);
   v->setFocus();
   v->SetSelection(QPoint(0, 2), QPoint(3, 4));
-  QTest::keyClick(v, Qt::Key_BracketRight, Qt::ControlModifier);
+  Shortcut(f, QKeySequence(Qt::CTRL | Qt::Key_BracketRight));
   EXPECT_EQ(Lines(v), (std::vector<std::string>{"a = 1", "b = 2", "--[[c = 3", "d = 4", "e = 5--]]"}));
   v->SetSelection(QPoint(0, 0), QPoint(2, 0));
-  QTest::keyClick(v, Qt::Key_BracketLeft, Qt::ControlModifier);
+  Shortcut(f, QKeySequence(Qt::CTRL | Qt::Key_BracketLeft));
   EXPECT_EQ(Lines(v)[0], "--[[a = 1");
   // Removing: a "--]]" followed by other text stays.
   v->SetSelection(QPoint(0, 2), QPoint(3, 4));
-  QTest::keyClick(v, Qt::Key_BracketRight, Qt::ControlModifier | Qt::ShiftModifier);
+  Shortcut(f, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketRight));
   EXPECT_EQ(Lines(v), (std::vector<std::string>{"--[[a = 1", "b = 2", "c = 3", "d = 4", "e = 5"}));
   v->OnCommand(CCrystalTextView::ID_EDIT_UNDO);
   EXPECT_EQ(Lines(v)[2], "--[[c = 3") << "one undo step brings both marks back";
   EXPECT_EQ(Lines(v)[4], "e = 5--]]");
 }
+

@@ -17,7 +17,6 @@
 
 class CJTabView;
 class CMainToolBar;
-class CViewBar;
 class CViewDrawBase;
 class CViewFont;
 class CViewLayer;
@@ -26,6 +25,7 @@ class CViewTable;
 class CViewVariable;
 class CViewWord;
 class QAction;
+class QDockWidget;
 class QLabel;
 class QMenu;
 class QMenuBar;
@@ -178,9 +178,9 @@ class QUORFRAMEUI_EXPORT CFrameScript : public CTabSDIFrameWnd, public IScriptEd
   CMainToolBar* m_wndToolBarPreview = nullptr;
   QStatusBar* m_wndStatusBar = nullptr;
   QProgressBar* m_wndProgress = nullptr;
-  CViewBar* m_barDebug = nullptr;
-  CViewBar* m_barOutput = nullptr;
-  CViewBar* m_barParam = nullptr;
+  QDockWidget* m_barDebug = nullptr;
+  QDockWidget* m_barOutput = nullptr;
+  QDockWidget* m_barParam = nullptr;
   CJTabView* m_pTabOutput = nullptr;
   CJTabView* m_pTabDebug = nullptr;
   CJTabView* m_pTabParam = nullptr;
@@ -205,7 +205,7 @@ class QUORFRAMEUI_EXPORT CFrameScript : public CTabSDIFrameWnd, public IScriptEd
   void BuildCommands();
   void BuildBars();
   void ChooseFirstDocument();
-  void ToggleBar(CViewBar* bar);
+  void ToggleBar(QDockWidget* bar);
   void RunViewCommand(int viewCommand);
   // Inserts or removes the block-comment marks around the selection.
   void BlockComment(bool insert, bool opening);

@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDockWidget>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -10,6 +11,7 @@
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTimer>
 #include <QToolBar>
 
 #include <filesystem>
@@ -18,8 +20,6 @@
 #include "QuorCtrl/frame/CJTabView.h"
 #include "QuorCtrl/frame/CMainToolBar.h"
 #include "QuorCtrl/frame/CQRDocument.h"
-#include "QuorCtrl/frame/CSizingControlBar.h"
-#include "QuorCtrl/frame/CViewBar.h"
 #include "QuorCtrl/window/CResizingDialog.h"
 #include "QuorCtrl/window/CWndOpr.h"
 #include "QuorFrame/CFrameGlobeInfo.h"
@@ -113,6 +113,16 @@ int CFrameScript::LoadInitFrame(CFrameScript*& frame, QWidget* parent) {
   frame->show();
   frame->update();
   CWndOpr::LoadWindowPlace(frame, frame->m_sSection, SettFile(), 1);
+  // The bars get their sizes once the shown window has laid itself out: the defaults
+  // of a first start, then the stored layout.
+  CFrameScript* shown = frame;
+  QTimer::singleShot(0, shown, [shown] {
+    shown->resizeDocks({shown->m_barDebug, shown->m_barParam}, {180, 180}, Qt::Vertical);
+    shown->resizeDocks({shown->m_barDebug, shown->m_barParam}, {shown->width() / 3, shown->width() / 3},
+                       Qt::Horizontal);
+    shown->resizeDocks({shown->m_barOutput}, {320}, Qt::Horizontal);
+    CWndOpr::LoadBarState(shown, shown->m_sSection + ".BarState", SettFile());
+  });
   return 1;
 }
 
@@ -171,16 +181,13 @@ int CFrameScript::OnCreate() {
   BuildBars();
   if (!m_barDebug || !m_barOutput || !m_barParam) return -1;
   if (!CreateTabCtrl()) return -1;
-
-  CSizingControlBar::GlobalLoadState(this, m_sSection, SettFile());
-  CWndOpr::LoadBarState(this, m_sSection + ".BarState", SettFile());
   ChooseFirstDocument();
   return 0;
 }
 
 void CFrameScript::BuildBars() {
   struct BarDef {
-    CViewBar** bar;
+    QDockWidget** bar;
     const char* title;
     int id;
     Qt::DockWidgetArea area;
@@ -189,16 +196,12 @@ void CFrameScript::BuildBars() {
                          {&m_barOutput, "输出预览", kOutputBarId, Qt::RightDockWidgetArea},
                          {&m_barParam, "快捷参数", kParamBarId, Qt::BottomDockWidgetArea}};
   for (const BarDef& b : bars) {
-    auto* bar = new CViewBar(this);
-    if (!bar->Create(this, nullptr, nullptr, b.title, CSizingControlBar::kDefaultStyle, b.id)) {
-      delete bar;
-      return;
-    }
-    bar->setObjectName(QStringLiteral("bar%1").arg(b.id));
+    auto* bar = new QDockWidget(QString::fromUtf8(b.title), this);
+    bar->setObjectName(QStringLiteral("SCBar-%1").arg(b.id));
+    Tag(bar, b.id);
     addDockWidget(b.area, bar);
     *b.bar = bar;
   }
-
   auto makeTab = [this](int id) {
     auto* tab = new CJTabView(this);
     Tag(tab, id);
@@ -244,13 +247,14 @@ void CFrameScript::BuildBars() {
   m_pViewFont->OnInitialUpdate();
   m_pViewLayer->OnInitialUpdate();
 
-  m_barOutput->AddView(m_pTabOutput);
-  m_barDebug->AddView(m_pTabDebug);
-  m_barParam->AddView(m_pTabParam);
+  m_barOutput->setWidget(m_pTabOutput);
+  m_barDebug->setWidget(m_pTabDebug);
+  m_barParam->setWidget(m_pTabParam);
   // The quick parameters sit beside the debug information on the bottom row.
   splitDockWidget(m_barDebug, m_barParam, Qt::Horizontal);
-  resizeDocks({m_barDebug, m_barParam}, {200, 200}, Qt::Vertical);
-  resizeDocks({m_barOutput}, {320}, Qt::Horizontal);
+  m_pTabDebug->setMinimumHeight(90);
+  m_pTabParam->setMinimumHeight(90);
+  m_pTabOutput->setMinimumWidth(160);
 }
 
 CViewDrawBase* CFrameScript::GetNewViewDrawBase() { return new CViewImage(m_pTabOutput); }
@@ -407,7 +411,7 @@ void CFrameScript::RunViewCommand(int viewCommand) {
   if (CViewScript* v = GetViewScript()) v->OnCommand(viewCommand);
 }
 
-void CFrameScript::ToggleBar(CViewBar* bar) {
+void CFrameScript::ToggleBar(QDockWidget* bar) {
   if (!bar) return;
   bar->setVisible(!bar->isVisible());
 }
@@ -606,7 +610,7 @@ void CFrameScript::ChooseFirstDocument() {
     if (CScriptCrashCopy::Read(copy, read, path)) {
       m_doc.m_script = read;
       m_doc.m_sFilePath = path;
-      UpdateViewFromData(m_doc.m_script, 1);
+      m_doc.ShowDocument();
       m_doc.SetCaption(path.empty() ? m_doc.m_sFrameTitle : m_doc.m_sFrameTitle + " - " + path);
       ClearViewsModified();
       m_doc.m_bModified = 1;
@@ -675,7 +679,6 @@ void CFrameScript::SaveState() {
   if (!m_bHasWindow) return;
   const std::string file = SettFile();
   CWndOpr::SaveWindowPlace(this, m_sSection, file);
-  CSizingControlBar::GlobalSaveState(this, m_sSection, file);
   CWndOpr::SaveBarState(this, m_sSection + ".BarState", file);
 }
 
