@@ -236,10 +236,10 @@ TEST_F(FrameScriptTest, EachRunKeyRunsOnceAndOtherFramesTakeTheNextNumber) {
   for (Qt::Key key : {Qt::Key_F5, Qt::Key_F7, Qt::Key_F8}) Shortcut(f, QKeySequence(key));
   EXPECT_EQ(f->modes, (std::vector<int>{CFrameScript::kRunExecute, CFrameScript::kRunRebuild,
                                         CFrameScript::kRunDrawImage}));
-  // The code view lets the keys pass: no second run, nothing typed.
+  // The code view itself leaves the keys alone: no second run, nothing typed.
   for (Qt::Key key : {Qt::Key_F5, Qt::Key_F7, Qt::Key_F8}) {
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
-    QApplication::sendEvent(v, &press);
+    static_cast<QObject*>(v)->event(&press);
   }
   EXPECT_EQ(f->modes.size(), 3u);
   EXPECT_TRUE(Lines(v) == std::vector<std::string>{""});

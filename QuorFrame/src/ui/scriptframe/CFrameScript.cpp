@@ -350,15 +350,22 @@ void CFrameScript::BuildCommands() {
       {m_wndToolBar, 0, {}},
       {m_wndToolBar, ID_SCRIPT_EXECUTE, st->standardIcon(QStyle::SP_MediaPlay)},
       {m_wndToolBar, ID_SCRIPT_REBUILD, st->standardIcon(QStyle::SP_BrowserReload)},
+      {m_wndToolBar, 0, {}},
+      {m_wndToolBar, ID_SCRIPT_PRINT, st->standardIcon(QStyle::SP_FileDialogDetailedView)},
       {m_wndToolBarPreview, ID_SCRIPT_DRAWIMAGE, st->standardIcon(QStyle::SP_DesktopIcon)},
   };
+  // Tool-bar only: shows the script again through its string form.
+  auto* print = new QAction(this);
+  print->setData(int(ID_SCRIPT_PRINT));
+  connect(print, &QAction::triggered, this, [this] { m_doc.OnScriptPrint(); });
+  addAction(print);
   for (const Button& b : buttons) {
     if (!b.id) {
       b.bar->AddSeparator();
       continue;
     }
     QAction* cmd = CommandAction(b.id);
-    QString tip = cmd->text().section('\t', 0, 0).remove('&');
+    QString tip = b.id == ID_SCRIPT_PRINT ? QStringLiteral("打印") : cmd->text().section('\t', 0, 0).remove('&');
     if (!cmd->shortcut().isEmpty()) tip += QStringLiteral("(%1)").arg(cmd->shortcut().toString());
     QAction* button = b.bar->AddButton(b.id, b.icon, tip.toStdString());
     button->setToolTip(tip);
@@ -648,13 +655,9 @@ void CFrameScript::RefreshVariables(int row) {
 // Closing
 
 void CFrameScript::DestroyWindow() {
-  // Asked by the registry: the window goes without the save question.
-  SaveState();
-  m_bHasWindow = false;
-  OnCloseFrame();
-  setAttribute(Qt::WA_DeleteOnClose);
-  hide();
-  deleteLater();
+  // Asked by the registry: closed as the person would close it, so a changed script is
+  // asked about (and kept when no one answers).
+  close();
 }
 
 void CFrameScript::closeEvent(QCloseEvent* e) {
