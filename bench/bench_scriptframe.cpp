@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QPixmap>
-
 #include <cstdlib>
 #include <string>
 
@@ -22,7 +21,8 @@ QApplication& App() {
   static int argc = 1;
   static char arg0[] = "bench_scriptframe";
   static char* argv[] = {arg0, nullptr};
-  if (!std::getenv("QT_QPA_PLATFORM") || !*std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  if (!std::getenv("QT_QPA_PLATFORM") || !*std::getenv("QT_QPA_PLATFORM"))
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
   // Settings and crash copies of the run stay in its own folder.
   static const std::string config = plat::ProcessTempDir() + "/config";
   setenv("QUORVID_CONFIG_DIR", config.c_str(), 1);
@@ -43,8 +43,8 @@ std::string ScriptFile(int actions) {
     JAction act;
     act.m_sName = "动作" + std::to_string(a);
     for (int i = 0; i < per; ++i)
-      act.m_asCode.push_back("local w" + std::to_string(i) + " = math.max(width * " + std::to_string(i) +
-                             ", 0.5) -- 宽度 " + std::to_string(i));
+      act.m_asCode.push_back("local w" + std::to_string(i) + " = math.max(width * " +
+                             std::to_string(i) + ", 0.5) -- 宽度 " + std::to_string(i));
     s.m_actions.Add(act);
   }
   s.m_nCurAction = 0;

@@ -36,7 +36,9 @@ class QUORFRAME_EXPORT CScriptDoc {
   static constexpr const char* kFilter = "QuorvidQuorcode QuorScript 文件(*.qcf)|*.qcf||";
   static constexpr const char* kSaveFailed = "文件保存失败，脚本仍未保存：\n%s";
   static constexpr const char* kTextFormLoses =
-      "“%s”将以纯文本保存，只写入各动作的代码；变量、动作名称与类型、图层和字体将丢失。\n是否仍然保存？";
+      "“%"
+      "s”将以纯文本保存，只写入各动作的代码；变量、动作名称与类型、图层和字体将丢失。\n是否仍然保存"
+      "？";
 
   enum FileKind { kOtherFile = -1, kQcfFile = 0, kTextFile = 1 };
   // By the lower-cased extension: ".qcf", the text kinds, or any other.
@@ -94,7 +96,8 @@ class QUORFRAME_EXPORT CScriptDoc {
   // page, so that merely showing it does not count as a change.
   void ShowDocument() {
     const int n = m_script.m_actions.GetSize();
-    if (m_script.m_nCurAction < 0 || m_script.m_nCurAction >= n) m_script.m_nCurAction = n > 0 ? 0 : -1;
+    if (m_script.m_nCurAction < 0 || m_script.m_nCurAction >= n)
+      m_script.m_nCurAction = n > 0 ? 0 : -1;
     if (m_pViews) m_pViews->ShowScript(m_script, 1);
   }
   // Reads a file by its kind into the document; 0 when it could not be read.

@@ -35,10 +35,12 @@ bool ProcessAlive(long pid) {
 }  // namespace
 
 std::string CScriptCrashCopy::PathFor(const std::string& frameKey) {
-  return STDGlobeInfo()->GetLocaPath() + kPrefix + std::to_string(getpid()) + "." + SafeKey(frameKey) + ".qcf";
+  return STDGlobeInfo()->GetLocaPath() + kPrefix + std::to_string(getpid()) + "." +
+         SafeKey(frameKey) + ".qcf";
 }
 
-int CScriptCrashCopy::Write(const JScript& script, const std::string& filePath, const std::string& frameKey) {
+int CScriptCrashCopy::Write(const JScript& script, const std::string& filePath,
+                            const std::string& frameKey) {
   JScript copy = script;
   std::string bytes;
   if (!copy.SaveToBytes(bytes, false)) return 0;
@@ -63,7 +65,9 @@ std::vector<std::string> CScriptCrashCopy::FindLeftovers() {
     const std::string name = e.path().filename().string();
     if (!e.is_regular_file(ec)) continue;
     if (name != kLegacyName) {
-      if (name.rfind(kPrefix, 0) != 0 || name.size() < 5 || name.compare(name.size() - 4, 4, ".qcf") != 0) continue;
+      if (name.rfind(kPrefix, 0) != 0 || name.size() < 5 ||
+          name.compare(name.size() - 4, 4, ".qcf") != 0)
+        continue;
       const std::string rest = name.substr(std::string(kPrefix).size());
       char* end = nullptr;
       const long pid = std::strtol(rest.c_str(), &end, 10);

@@ -76,11 +76,11 @@ bool CScriptDoc::TextFormLoses(const JScript& script) {
     const JAction plain;
     if (a.m_sName != plain.m_sName || a.m_nKind != plain.m_nKind) return true;
   }
-  return script.m_variables.GetSize() > 0 || !script.m_layers.empty() ||
-         !script.m_fonts.empty();
+  return script.m_variables.GetSize() > 0 || !script.m_layers.empty() || !script.m_fonts.empty();
 }
 
-int CScriptDoc::MergePages(JScript& script, const std::vector<Page>& pages, int activePage, int bCode) {
+int CScriptDoc::MergePages(JScript& script, const std::vector<Page>& pages, int activePage,
+                           int bCode) {
   int changed = 0;
   const int n = std::min(static_cast<int>(pages.size()), script.m_actions.GetSize());
   for (int i = 0; i < n; ++i) {
@@ -89,7 +89,8 @@ int CScriptDoc::MergePages(JScript& script, const std::vector<Page>& pages, int 
     if (bCode) action.m_asCode = pages[i].lines;
     // Shared functions and background actions are not run on their own, so showing
     // their page does not make them the action F5 runs.
-    if (i == activePage && action.m_nKind != JAction::kPublic && action.m_nKind != JAction::kBackground) {
+    if (i == activePage && action.m_nKind != JAction::kPublic &&
+        action.m_nKind != JAction::kBackground) {
       if (script.m_nCurAction != i) changed = 1;
       script.m_nCurAction = i;
     }
@@ -115,8 +116,8 @@ void CScriptDoc::SetCaption(const std::string& caption) {
 int CScriptDoc::SaveNoSaveCancel() {
   if (!m_bModified) return 1;
   // Without a person the edits are kept: the answer is Cancel.
-  const int answer = plat::Ui().Question(kAskSave, kCaption, plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION,
-                                         plat::IDCANCEL);
+  const int answer = plat::Ui().Question(
+      kAskSave, kCaption, plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION, plat::IDCANCEL);
   if (answer == plat::IDYES) {
     // A save that did not go through keeps the document open.
     if (!ScriptSave()) return 0;
@@ -143,7 +144,8 @@ int CScriptDoc::ReadFile(const std::string& path) {
         read.m_actions[0].m_asCode = std::move(lines);
         ok = 1;
       } else {
-        plat::Ui().MessageBox(Formatted("无法读取文件：%s", path), kCaption, plat::MB_OK | plat::MB_ICONERROR);
+        plat::Ui().MessageBox(Formatted("无法读取文件：%s", path), kCaption,
+                              plat::MB_OK | plat::MB_ICONERROR);
       }
       break;
     }
@@ -224,7 +226,8 @@ int CScriptDoc::WriteFile() {
   if (!ok) {
     // The file on disk is untouched (written beside it and renamed); the edits stay
     // marked as unsaved.
-    plat::Ui().MessageBox(Formatted(kSaveFailed, m_sFilePath), kCaption, plat::MB_OK | plat::MB_ICONERROR);
+    plat::Ui().MessageBox(Formatted(kSaveFailed, m_sFilePath), kCaption,
+                          plat::MB_OK | plat::MB_ICONERROR);
     return 0;
   }
   return 1;
@@ -248,8 +251,8 @@ int CScriptDoc::ScriptSaveAs() {
   std::string path;
   if (!ChooseFile(false, m_sDlgPath, path)) return 0;
   if (FileKindOf(path) != kQcfFile && TextFormLoses(m_script) &&
-      plat::Ui().Question(Formatted(kTextFormLoses, path), kCaption, plat::MB_YESNO | plat::MB_ICONWARNING,
-                          plat::IDNO) != plat::IDYES)
+      plat::Ui().Question(Formatted(kTextFormLoses, path), kCaption,
+                          plat::MB_YESNO | plat::MB_ICONWARNING, plat::IDNO) != plat::IDYES)
     return 0;
   const std::string previous = m_sFilePath;
   m_sFilePath = path;
@@ -268,7 +271,8 @@ int CScriptDoc::OnScriptCompile() {
   m_sCompilePath = path;
   ReadViewsIntoDocument();
   if (!m_script.SaveEncryptFile(path)) {
-    plat::Ui().MessageBox(Formatted("文件写入失败：\n%s", path), kCaption, plat::MB_OK | plat::MB_ICONERROR);
+    plat::Ui().MessageBox(Formatted("文件写入失败：\n%s", path), kCaption,
+                          plat::MB_OK | plat::MB_ICONERROR);
     return 0;
   }
   return 1;

@@ -2,7 +2,6 @@
 // saving (failures, the text-form warning, the save question without a person), and
 // the per-process crash copy.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
@@ -87,7 +86,9 @@ TEST_F(ScriptDocTest, ShownPageBecomesCurrentUnlessItHoldsSharedOrBackgroundCode
   struct Case {
     int kind;
     bool becomesCurrent;
-  } cases[] = {{JAction::kDrawing, true}, {JAction::kNone, true}, {JAction::kPublic, false},
+  } cases[] = {{JAction::kDrawing, true},
+               {JAction::kNone, true},
+               {JAction::kPublic, false},
                {JAction::kBackground, false}};
   for (const Case& c : cases) {
     JScript s;
@@ -115,8 +116,9 @@ TEST_F(ScriptDocTest, ShownPageBecomesCurrentUnlessItHoldsSharedOrBackgroundCode
 
 TEST_F(ScriptDocTest, FileKindsAndPageLabels) {
   const std::pair<const char*, int> kinds[] = {
-      {"/a/b.qcf", CScriptDoc::kQcfFile}, {"/a/B.QCF", CScriptDoc::kQcfFile}, {"/a/b.lua", CScriptDoc::kTextFile},
-      {"/a/b.TXT", CScriptDoc::kTextFile}, {"/a/b.mni", CScriptDoc::kTextFile}, {"/a/b.cxx", CScriptDoc::kTextFile},
+      {"/a/b.qcf", CScriptDoc::kQcfFile},   {"/a/B.QCF", CScriptDoc::kQcfFile},
+      {"/a/b.lua", CScriptDoc::kTextFile},  {"/a/b.TXT", CScriptDoc::kTextFile},
+      {"/a/b.mni", CScriptDoc::kTextFile},  {"/a/b.cxx", CScriptDoc::kTextFile},
       {"/a/b.dxf", CScriptDoc::kOtherFile}, {"/a/qcf", CScriptDoc::kOtherFile}};
   for (const auto& k : kinds) EXPECT_EQ(CScriptDoc::FileKindOf(k.first), k.second) << k.first;
   EXPECT_EQ(CScriptDoc::PageLabel(0, "绘制"), "0.绘制");
@@ -219,7 +221,8 @@ TEST_F(ScriptDocTest, CancelledSaveAsAndCancelledQuestionKeepEverything) {
   EXPECT_EQ(doc.m_script.m_actions[0].m_asCode, std::vector<std::string>{"z = 3"});
   EXPECT_EQ(doc.m_bModified, 1);
   int asked = 0;
-  for (const auto& m : ui.messages) asked += m.text == CScriptDoc::kAskSave && m.keepAnswer == plat::IDCANCEL;
+  for (const auto& m : ui.messages)
+    asked += m.text == CScriptDoc::kAskSave && m.keepAnswer == plat::IDCANCEL;
   EXPECT_EQ(asked, 2);
   // No discards the edits.
   ui.messageAnswers = {plat::IDNO};
@@ -252,7 +255,8 @@ TEST_F(ScriptDocTest, UnreadableOrForeignFilesStartANewScriptWithAMessage) {
 
 TEST_F(ScriptDocTest, SaveFunctionModeWritesNoFile) {
   static int runs = 0;
-  STDGlobeInfo()->AddFunction("TEST_SCRIPTDOC_SAVE", [] { ++runs; }, 0);
+  STDGlobeInfo()->AddFunction(
+      "TEST_SCRIPTDOC_SAVE", [] { ++runs; }, 0);
   doc.m_bSaveToFile = 0;
   doc.m_sSaveFunction = "TEST_SCRIPTDOC_SAVE";
   doc.m_sTitleSuffix = "参数窗口";

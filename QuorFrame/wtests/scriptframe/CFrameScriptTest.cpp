@@ -8,12 +8,12 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QTest>
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "QuorCtrl/frame/CCustomTabCtrl.h"
+#include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/CScriptCrashCopy.h"
 #include "QuorFrame/JAction.h"
 #include "QuorFrame/JVariable.h"
@@ -276,7 +276,8 @@ TEST_F(FrameScriptTest, ALeftCrashCopyIsOfferedWithTheFileItCameFrom) {
   s.m_actions.Add(Action("恢复", 0, {"y = 2"}));
   ASSERT_EQ(CScriptCrashCopy::Write(s, qcf, "CFrameScript=|=5"), 1);
   // As a program that ended during a run leaves it.
-  const std::string left = STDGlobeInfo()->GetLocaPath() + "AutoSaveScript.999999999.CFrameScript___5.qcf";
+  const std::string left =
+      STDGlobeInfo()->GetLocaPath() + "AutoSaveScript.999999999.CFrameScript___5.qcf";
   std::filesystem::rename(CScriptCrashCopy::PathFor("CFrameScript=|=5"), left);
 
   ui.messageAnswers = {plat::IDYES, plat::IDNO};
@@ -312,7 +313,8 @@ TEST_F(FrameScriptTest, BlockCommentKeysMarkAndUnmarkTheSelection) {
   v->setFocus();
   v->SetSelection(QPoint(0, 2), QPoint(3, 4));
   Shortcut(f, QKeySequence(Qt::CTRL | Qt::Key_BracketRight));
-  EXPECT_EQ(Lines(v), (std::vector<std::string>{"a = 1", "b = 2", "--[[c = 3", "d = 4", "e = 5--]]"}));
+  EXPECT_EQ(Lines(v),
+            (std::vector<std::string>{"a = 1", "b = 2", "--[[c = 3", "d = 4", "e = 5--]]"}));
   v->SetSelection(QPoint(0, 0), QPoint(2, 0));
   Shortcut(f, QKeySequence(Qt::CTRL | Qt::Key_BracketLeft));
   EXPECT_EQ(Lines(v)[0], "--[[a = 1");
@@ -325,3 +327,60 @@ TEST_F(FrameScriptTest, BlockCommentKeysMarkAndUnmarkTheSelection) {
   EXPECT_EQ(Lines(v)[4], "e = 5--]]");
 }
 
+TEST_F(FrameScriptTest, PagesFollowTheActionsOfTheScript) {
+  CFrameScript* f = Open(qcf);
+  ASSERT_NE(f, nullptr);
+  JScript s = f->Script();
+  s.m_actions.Add(Action("公共", JAction::kPublic, {"function f() end"}));
+  f->SetEditScript(s, "");
+  ASSERT_EQ(f->PageCount(), 3);
+  EXPECT_EQ(f->GetTabCtrl().GetItemText(2), "2.公共");
+  EXPECT_EQ(f->FilePath(), qcf) << "a given script without a path keeps the frame's file";
+
+  // Showing the shared-functions page does not make it the action that runs.
+  f->SetCurView(2);
+  f->UpdateDataFromView(f->Script(), 1);
+  EXPECT_EQ(f->Script().m_nCurAction, 0);
+  EXPECT_EQ(f->IsModified(), 0);
+  f->SetCurView(1);
+  f->UpdateDataFromView(f->Script(), 1);
+  EXPECT_EQ(f->Script().m_nCurAction, 1);
+  EXPECT_EQ(f->IsModified(), 1);
+
+  // A script without actions keeps one empty page, from which nothing is read.
+  JScript empty;
+  f->SetModified(0);
+  f->SetEditScript(empty, "");
+  quortest::SettleRounds();
+  ASSERT_EQ(f->PageCount(), 1);
+  EXPECT_EQ(f->GetTabCtrl().GetItemText(0), "空");
+  EXPECT_EQ(Lines(f->GetCodeView(0)), std::vector<std::string>{""});
+  f->UpdateDataFromView(f->Script(), 1);
+  EXPECT_EQ(f->Script().m_actions.GetSize(), 0);
+}
+
+TEST_F(FrameScriptTest, LibraryFrameKeepsItsOwnKeyAndSettings) {
+  CFrameScript* f = nullptr;
+  CFrameScript::CreateFrame(f, nullptr, 1);
+  ASSERT_NE(f, nullptr);
+  frames.emplace_back(f);
+  EXPECT_EQ(f->m_sWndKey, "CFrameScriptLib=|=0");
+  EXPECT_EQ(f->m_sSection, "FrameScriptLibDirs");
+  EXPECT_EQ(STDGlobeInfo()->WndLookUp(CFrameScript::kLibKind, "0"), static_cast<CRegWnd*>(f));
+  EXPECT_EQ(Registered("0"), nullptr) << "the plain editor numbers are not taken";
+  f->setGeometry(40, 50, 900, 640);
+  quortest::SettleRounds();
+  f->close();
+  quortest::SettleRounds();
+  const std::string settings = quortest::ReadFile(FrameGlobeInfo()->GetSettFile());
+  EXPECT_NE(settings.find("FrameScriptLibDirs"), std::string::npos);
+  EXPECT_NE(settings.find("FrameScriptLibDirs.BarState"), std::string::npos);
+
+  // The next library frame comes back where this one was.
+  CFrameScript* g = nullptr;
+  CFrameScript::CreateFrame(g, nullptr, 1);
+  ASSERT_NE(g, nullptr);
+  frames.emplace_back(g);
+  quortest::SettleRounds();
+  EXPECT_EQ(g->size(), QSize(900, 640));
+}

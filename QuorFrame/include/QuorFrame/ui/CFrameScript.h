@@ -5,7 +5,6 @@
 // frame is registered under "CFrameScript" (or "CFrameScriptLib") and its number.
 // The document commands live in CScriptDoc; this class gives them their views.
 #include <QKeySequence>
-
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,14 +33,17 @@ class QProgressBar;
 class QStatusBar;
 class QToolBar;
 
-class QUORFRAMEUI_EXPORT CFrameScript : public CTabSDIFrameWnd, public IScriptEditorFrame, public IScriptDocViews {
+class QUORFRAMEUI_EXPORT CFrameScript : public CTabSDIFrameWnd,
+                                        public IScriptEditorFrame,
+                                        public IScriptDocViews {
   Q_OBJECT
  public:
   static constexpr const char* kKind = "CFrameScript";
   static constexpr const char* kLibKind = "CFrameScriptLib";
   static constexpr const char* kSection = "FrameScript";
   static constexpr const char* kLibSection = "FrameScriptLibDirs";
-  static constexpr const char* kTitle = "Quorcode编辑器 - QuorvidQuorcode QuorScript —— [Quorvid软件]";
+  static constexpr const char* kTitle =
+      "Quorcode编辑器 - QuorvidQuorcode QuorScript —— [Quorvid软件]";
   static constexpr const char* kRunRefused = "正在运行，请按 ESC 停止后或稍后退出！";
   static constexpr const char* kEmptyPage = "空";
 
@@ -114,7 +116,9 @@ class QUORFRAMEUI_EXPORT CFrameScript : public CTabSDIFrameWnd, public IScriptEd
   void UpdateViewFromData(JScript& script, int bCode);
   void UpdateDataFromView(JScript& script, int bCode);
   void SetFilePath(const std::string& path) { m_doc.SetFilePath(path); }
-  void SetEditScript(const JScript& script, const std::string& path) { m_doc.SetEditScript(script, path); }
+  void SetEditScript(const JScript& script, const std::string& path) {
+    m_doc.SetEditScript(script, path);
+  }
   void SetModified(int b) { m_doc.SetModified(b); }
   int SaveNoSaveCancel() { return m_doc.SaveNoSaveCancel(); }
   int ScriptSave() { return m_doc.ScriptSave(); }
@@ -139,8 +143,8 @@ class QUORFRAMEUI_EXPORT CFrameScript : public CTabSDIFrameWnd, public IScriptEd
   // ---- commands: menus, tool bars and keys come from one table ----
   // Adds a command to the menu titled menu (made when missing). The shortcut is bound
   // here and nowhere else; a menu text's "\t…" part only labels a key a view handles.
-  QAction* AddCommand(const std::string& menu, int id, const std::string& text, std::function<void()> run,
-                      const QKeySequence& key = QKeySequence());
+  QAction* AddCommand(const std::string& menu, int id, const std::string& text,
+                      std::function<void()> run, const QKeySequence& key = QKeySequence());
   QAction* CommandAction(int id) const;
   QMenu* Menu(const std::string& title) const;
   // F5, F7 and F8. Running is wired in by the run commands; here it only says so.

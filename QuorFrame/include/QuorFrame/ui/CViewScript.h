@@ -36,8 +36,8 @@ class QUORFRAMEUI_EXPORT CViewScript : public CCrystalEditView {
 
   using KeywordTest = std::function<bool(const char* word, int length)>;
   // The colouring of one line: its colour runs and the state the next line starts in.
-  static uint32_t ParseText(uint32_t cookie, const char* chars, int length, std::vector<TEXTBLOCK>* blocks,
-                            const KeywordTest& isKeyword);
+  static uint32_t ParseText(uint32_t cookie, const char* chars, int length,
+                            std::vector<TEXTBLOCK>* blocks, const KeywordTest& isKeyword);
   // The built-in word table, used where no script keyword matches.
   static bool IsBuiltinKeyword(const char* word, int length);
   static bool IsNumber(const char* word, int length);

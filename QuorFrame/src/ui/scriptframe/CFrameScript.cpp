@@ -13,7 +13,6 @@
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
-
 #include <filesystem>
 
 #include "QuorCtrl/frame/CCustomTabCtrl.h"
@@ -39,7 +38,9 @@
 
 namespace {
 
-bool WidgetApplication() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
+bool WidgetApplication() {
+  return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+}
 bool WindowSession() { return STDGlobeInfo()->m_bNoWindow == 0 && WidgetApplication(); }
 
 std::string SettFile() { return FrameGlobeInfo()->GetSettFile(); }
@@ -118,8 +119,8 @@ int CFrameScript::LoadInitFrame(CFrameScript*& frame, QWidget* parent) {
   CFrameScript* shown = frame;
   QTimer::singleShot(0, shown, [shown] {
     shown->resizeDocks({shown->m_barDebug, shown->m_barParam}, {180, 180}, Qt::Vertical);
-    shown->resizeDocks({shown->m_barDebug, shown->m_barParam}, {shown->width() / 3, shown->width() / 3},
-                       Qt::Horizontal);
+    shown->resizeDocks({shown->m_barDebug, shown->m_barParam},
+                       {shown->width() / 3, shown->width() / 3}, Qt::Horizontal);
     shown->resizeDocks({shown->m_barOutput}, {320}, Qt::Horizontal);
     CWndOpr::LoadBarState(shown, shown->m_sSection + ".BarState", SettFile());
   });
@@ -260,7 +261,9 @@ void CFrameScript::BuildBars() {
 CViewDrawBase* CFrameScript::GetNewViewDrawBase() { return new CViewImage(m_pTabOutput); }
 
 void CFrameScript::BuildCommands() {
-  auto view = [this](int viewCommand) { return [this, viewCommand] { RunViewCommand(viewCommand); }; };
+  auto view = [this](int viewCommand) {
+    return [this, viewCommand] { RunViewCommand(viewCommand); };
+  };
   const std::string file = "文件(&F)", edit = "编辑(&E)", action = "动作(&A)", cad = "&CAD操作",
                     window = "窗口(&W)";
   // Menus in their order, so that commands added later land in the right one.
@@ -268,7 +271,9 @@ void CFrameScript::BuildCommands() {
 
   AddCommand(file, ID_SCRIPT_NEW, "新建(&N)", [this] { m_doc.OnScriptNew(); });
   AddCommand(file, ID_SCRIPT_OPEN, "打开(&O)", [this] { m_doc.OnScriptOpen(); });
-  AddCommand(file, ID_SCRIPT_SAVE, "保存(&S)", [this] { m_doc.ScriptSave(); }, QKeySequence(Qt::CTRL | Qt::Key_S));
+  AddCommand(
+      file, ID_SCRIPT_SAVE, "保存(&S)", [this] { m_doc.ScriptSave(); },
+      QKeySequence(Qt::CTRL | Qt::Key_S));
   AddCommand(file, ID_SCRIPT_SAVEAS, "另保存(&A)", [this] { m_doc.ScriptSaveAs(); });
   // Packing only: anyone can unpack the file again.
   AddCommand(file, ID_SCRIPT_COMPILE, "编译生成(&C)", [this] { m_doc.OnScriptCompile(); });
@@ -283,26 +288,36 @@ void CFrameScript::BuildCommands() {
   AddCommand(edit, ID_SCRIPT_COPY, "拷贝(&C)\tCtrl+C", view(CCrystalTextView::ID_EDIT_COPY));
   AddCommand(edit, ID_SCRIPT_PASTE, "粘贴(&P)\tCtrl+V", view(CCrystalTextView::ID_EDIT_PASTE));
   AddCommand(edit, ID_SCRIPT_CLEAR, "删除(&E)\tDEL", view(CCrystalTextView::ID_EDIT_DELETE));
-  AddCommand(edit, ID_SCRIPT_SELECTALL, "全选(&A)\tCtrl+A", view(CCrystalTextView::ID_EDIT_SELECT_ALL));
+  AddCommand(edit, ID_SCRIPT_SELECTALL, "全选(&A)\tCtrl+A",
+             view(CCrystalTextView::ID_EDIT_SELECT_ALL));
   Menu(edit)->addSeparator();
   AddCommand(edit, ID_SCRIPT_FIND, "查找(&F)\tCtrl+F", view(CCrystalTextView::ID_EDIT_FIND));
   AddCommand(edit, ID_SCRIPT_REPLACE, "替代(&H)\tCtrl+H", view(CCrystalTextView::ID_EDIT_REPLACE));
 
   // The run keys are bound here only.
-  AddCommand(action, ID_SCRIPT_EXECUTE, "运行预览", [this] { OnRunScript(kRunExecute); }, QKeySequence(Qt::Key_F5));
-  AddCommand(action, ID_SCRIPT_REBUILD, "原位预览", [this] { OnRunScript(kRunRebuild); }, QKeySequence(Qt::Key_F7));
-  AddCommand(cad, ID_SCRIPT_DRAWIMAGE, "绘制(&D)", [this] { OnRunScript(kRunDrawImage); }, QKeySequence(Qt::Key_F8));
+  AddCommand(
+      action, ID_SCRIPT_EXECUTE, "运行预览", [this] { OnRunScript(kRunExecute); },
+      QKeySequence(Qt::Key_F5));
+  AddCommand(
+      action, ID_SCRIPT_REBUILD, "原位预览", [this] { OnRunScript(kRunRebuild); },
+      QKeySequence(Qt::Key_F7));
+  AddCommand(
+      cad, ID_SCRIPT_DRAWIMAGE, "绘制(&D)", [this] { OnRunScript(kRunDrawImage); },
+      QKeySequence(Qt::Key_F8));
   AddCommand(cad, ID_SCRIPT_EDITIMAGE, "编辑(&E)", [this] { OnEditimage(); });
 
-  QAction* a = AddCommand(window, ID_SCRIPT_VIEWWATCH, "调试窗口(&D)", [this] { ToggleBar(m_barDebug); });
+  QAction* a =
+      AddCommand(window, ID_SCRIPT_VIEWWATCH, "调试窗口(&D)", [this] { ToggleBar(m_barDebug); });
   a->setCheckable(true);
   a = AddCommand(window, ID_SCRIPT_VIEWVAR, "快捷参数(&V)", [this] { ToggleBar(m_barParam); });
   a->setCheckable(true);
   a = AddCommand(window, ID_SCRIPT_VIEWOUTPUT, "输出窗口(&O)", [this] { ToggleBar(m_barOutput); });
   a->setCheckable(true);
   Menu(window)->addSeparator();
-  AddCommand(window, ID_EDIT_TOGGLE_BOOKMARK, "标记\tCtrl + F2", view(CCrystalTextView::ID_EDIT_TOGGLE_BOOKMARK));
-  AddCommand(window, ID_EDIT_GOTO_NEXT_BOOKMARK, "下个标记\tF2", view(CCrystalTextView::ID_EDIT_GOTO_NEXT_BOOKMARK));
+  AddCommand(window, ID_EDIT_TOGGLE_BOOKMARK, "标记\tCtrl + F2",
+             view(CCrystalTextView::ID_EDIT_TOGGLE_BOOKMARK));
+  AddCommand(window, ID_EDIT_GOTO_NEXT_BOOKMARK, "下个标记\tF2",
+             view(CCrystalTextView::ID_EDIT_GOTO_NEXT_BOOKMARK));
   AddCommand(window, ID_EDIT_GOTO_PREV_BOOKMARK, "上个标记\tShift + F2",
              view(CCrystalTextView::ID_EDIT_GOTO_PREV_BOOKMARK));
   AddCommand(window, ID_EDIT_CLEAR_ALL_BOOKMARKS, "清空标记\tCtrl + Shift + F2",
@@ -319,17 +334,21 @@ void CFrameScript::BuildCommands() {
     QKeySequence key;
     bool insert, opening;
   };
-  const Key keys[] = {{ID_BLOCK_COMMENT_BEGIN, QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), true, true},
-                      {ID_BLOCK_COMMENT_END, QKeySequence(Qt::CTRL | Qt::Key_BracketRight), true, false},
-                      {ID_BLOCK_UNCOMMENT_BEGIN, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketLeft), false, true},
-                      {ID_BLOCK_UNCOMMENT_END, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketRight), false, false}};
+  const Key keys[] = {
+      {ID_BLOCK_COMMENT_BEGIN, QKeySequence(Qt::CTRL | Qt::Key_BracketLeft), true, true},
+      {ID_BLOCK_COMMENT_END, QKeySequence(Qt::CTRL | Qt::Key_BracketRight), true, false},
+      {ID_BLOCK_UNCOMMENT_BEGIN, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketLeft), false,
+       true},
+      {ID_BLOCK_UNCOMMENT_END, QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_BracketRight), false,
+       false}};
   for (const Key& k : keys) {
     auto* act = new QAction(this);
     act->setData(k.id);
     act->setShortcut(k.key);
     act->setShortcutContext(Qt::WindowShortcut);
     const bool insert = k.insert, opening = k.opening;
-    connect(act, &QAction::triggered, this, [this, insert, opening] { BlockComment(insert, opening); });
+    connect(act, &QAction::triggered, this,
+            [this, insert, opening] { BlockComment(insert, opening); });
     addAction(act);
   }
 
@@ -365,7 +384,8 @@ void CFrameScript::BuildCommands() {
       continue;
     }
     QAction* cmd = CommandAction(b.id);
-    QString tip = b.id == ID_SCRIPT_PRINT ? QStringLiteral("打印") : cmd->text().section('\t', 0, 0).remove('&');
+    QString tip = b.id == ID_SCRIPT_PRINT ? QStringLiteral("打印")
+                                          : cmd->text().section('\t', 0, 0).remove('&');
     if (!cmd->shortcut().isEmpty()) tip += QStringLiteral("(%1)").arg(cmd->shortcut().toString());
     QAction* button = b.bar->AddButton(b.id, b.icon, tip.toStdString());
     button->setToolTip(tip);
@@ -436,25 +456,31 @@ void CFrameScript::BlockComment(bool insert, bool opening) {
   if (insert) {
     if (!opening || multi) {
       const int line = end.y();
-      buf.InsertText(v, line, buf.GetLineLength(line), "--]]", endLine, endChar, CCrystalTextBuffer::ACTION_UNKNOWN);
+      buf.InsertText(v, line, buf.GetLineLength(line), "--]]", endLine, endChar,
+                     CCrystalTextBuffer::ACTION_UNKNOWN);
     }
-    if (opening || multi) buf.InsertText(v, start.y(), 0, "--[[", endLine, endChar, CCrystalTextBuffer::ACTION_UNKNOWN);
+    if (opening || multi)
+      buf.InsertText(v, start.y(), 0, "--[[", endLine, endChar, CCrystalTextBuffer::ACTION_UNKNOWN);
   } else {
-    auto onlyBlanks = [](const std::string& s) { return s.find_first_not_of(" \t") == std::string::npos; };
+    auto onlyBlanks = [](const std::string& s) {
+      return s.find_first_not_of(" \t") == std::string::npos;
+    };
     // The end first, so that a mark removed on the start line does not move it.
     {
       const int line = end.y();
       const std::string text(buf.GetLineChars(line), buf.GetLineLength(line));
       const size_t at = text.rfind("--]]");
       if (at != std::string::npos && onlyBlanks(text.substr(at + 4)))
-        buf.DeleteText(v, line, static_cast<int>(at), line, static_cast<int>(at) + 4, CCrystalTextBuffer::ACTION_UNKNOWN);
+        buf.DeleteText(v, line, static_cast<int>(at), line, static_cast<int>(at) + 4,
+                       CCrystalTextBuffer::ACTION_UNKNOWN);
     }
     {
       const int line = start.y();
       const std::string text(buf.GetLineChars(line), buf.GetLineLength(line));
       const size_t at = text.find("--[[");
       if (at != std::string::npos && onlyBlanks(text.substr(0, at)))
-        buf.DeleteText(v, line, static_cast<int>(at), line, static_cast<int>(at) + 4, CCrystalTextBuffer::ACTION_UNKNOWN);
+        buf.DeleteText(v, line, static_cast<int>(at), line, static_cast<int>(at) + 4,
+                       CCrystalTextBuffer::ACTION_UNKNOWN);
     }
   }
   buf.FlushUndoGroup(v);
@@ -587,7 +613,8 @@ int CFrameScript::SaveScriptFile(int) { return m_doc.WriteFile(); }
 
 void CFrameScript::SetWindowTitle(const std::string& title) {
   // The tab frame puts its own title back after every page change; the caption wins.
-  const std::string& caption = (title == m_sWindowTitle && !m_doc.m_sCaption.empty()) ? m_doc.m_sCaption : title;
+  const std::string& caption =
+      (title == m_sWindowTitle && !m_doc.m_sCaption.empty()) ? m_doc.m_sCaption : title;
   setWindowTitle(QString::fromStdString(m_doc.WindowText(caption)));
 }
 
@@ -610,8 +637,8 @@ void CFrameScript::ChooseFirstDocument() {
   }
   const std::string copy = left.back();
   bool opened = false;
-  if (plat::Ui().Question(CScriptCrashCopy::kAskOpen, CScriptDoc::kCaption, plat::MB_YESNO, plat::IDYES) ==
-      plat::IDYES) {
+  if (plat::Ui().Question(CScriptCrashCopy::kAskOpen, CScriptDoc::kCaption, plat::MB_YESNO,
+                          plat::IDYES) == plat::IDYES) {
     JScript read;
     std::string path;
     if (CScriptCrashCopy::Read(copy, read, path)) {
@@ -625,8 +652,8 @@ void CFrameScript::ChooseFirstDocument() {
     }
   }
   if (!opened) m_doc.OnScriptNew();
-  if (plat::Ui().Question(CScriptCrashCopy::kAskDelete, CScriptDoc::kCaption, plat::MB_YESNO, plat::IDNO) ==
-      plat::IDYES) {
+  if (plat::Ui().Question(CScriptCrashCopy::kAskDelete, CScriptDoc::kCaption, plat::MB_YESNO,
+                          plat::IDNO) == plat::IDYES) {
     std::error_code ec;
     std::filesystem::remove(copy, ec);
   }

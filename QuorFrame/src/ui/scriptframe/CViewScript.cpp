@@ -1,7 +1,6 @@
 #include "QuorFrame/ui/CViewScript.h"
 
 #include <QFont>
-
 #include <cstring>
 
 #include "QuorCtrl/editor/CScriptKeyWord.h"
@@ -16,17 +15,94 @@ enum : uint32_t {
   kChar = 16,
 };
 
-constexpr const char* kBuiltinWords[] = {
-    "__asm", "enum", "__multiple_inheritance", "template", "auto", "__except", "__single_inheritance", "this",
-    "__based", "explicit", "__virtual_inheritance", "thread", "bool", "extern", "mutable", "throw", "break",
-    "false", "naked", "true", "case", "__fastcall", "namespace", "try", "catch", "__finally", "new", "__try",
-    "__cdecl", "float", "operator", "typedef", "char", "for", "private", "typeid", "class", "friend",
-    "protected", "typename", "const", "goto", "public", "union", "const_cast", "if", "register", "unsigned",
-    "continue", "inline", "reinterpret_cast", "using", "__declspec", "__inline", "return", "uuid", "default",
-    "int", "short", "__uuidof", "delete", "__int8", "signed", "virtual", "dllexport", "__int16", "sizeof",
-    "void", "dllimport", "__int32", "static", "volatile", "do", "__int64", "static_cast", "wmain", "double",
-    "__leave", "__stdcall", "while", "dynamic_cast", "long", "struct", "xalloc", "else", "main", "switch",
-    "interface"};
+constexpr const char* kBuiltinWords[] = {"__asm",
+                                         "enum",
+                                         "__multiple_inheritance",
+                                         "template",
+                                         "auto",
+                                         "__except",
+                                         "__single_inheritance",
+                                         "this",
+                                         "__based",
+                                         "explicit",
+                                         "__virtual_inheritance",
+                                         "thread",
+                                         "bool",
+                                         "extern",
+                                         "mutable",
+                                         "throw",
+                                         "break",
+                                         "false",
+                                         "naked",
+                                         "true",
+                                         "case",
+                                         "__fastcall",
+                                         "namespace",
+                                         "try",
+                                         "catch",
+                                         "__finally",
+                                         "new",
+                                         "__try",
+                                         "__cdecl",
+                                         "float",
+                                         "operator",
+                                         "typedef",
+                                         "char",
+                                         "for",
+                                         "private",
+                                         "typeid",
+                                         "class",
+                                         "friend",
+                                         "protected",
+                                         "typename",
+                                         "const",
+                                         "goto",
+                                         "public",
+                                         "union",
+                                         "const_cast",
+                                         "if",
+                                         "register",
+                                         "unsigned",
+                                         "continue",
+                                         "inline",
+                                         "reinterpret_cast",
+                                         "using",
+                                         "__declspec",
+                                         "__inline",
+                                         "return",
+                                         "uuid",
+                                         "default",
+                                         "int",
+                                         "short",
+                                         "__uuidof",
+                                         "delete",
+                                         "__int8",
+                                         "signed",
+                                         "virtual",
+                                         "dllexport",
+                                         "__int16",
+                                         "sizeof",
+                                         "void",
+                                         "dllimport",
+                                         "__int32",
+                                         "static",
+                                         "volatile",
+                                         "do",
+                                         "__int64",
+                                         "static_cast",
+                                         "wmain",
+                                         "double",
+                                         "__leave",
+                                         "__stdcall",
+                                         "while",
+                                         "dynamic_cast",
+                                         "long",
+                                         "struct",
+                                         "xalloc",
+                                         "else",
+                                         "main",
+                                         "switch",
+                                         "interface"};
 
 bool WordEquals(const std::string& key, const char* word, int length) {
   return static_cast<int>(key.size()) == length && std::memcmp(key.data(), word, length) == 0;
@@ -34,9 +110,12 @@ bool WordEquals(const std::string& key, const char* word, int length) {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsWordChar(unsigned char c) {
-  return IsDigit(static_cast<char>(c)) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == '.';
+  return IsDigit(static_cast<char>(c)) || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+         c == '_' || c == '.';
 }
-bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
 
 std::vector<std::string> SplitAtCrLf(const std::string& text) {
   std::vector<std::string> out;
@@ -179,11 +258,12 @@ bool CViewScript::IsCppKeyword(const char* word, int length) {
 uint32_t CViewScript::ParseLine(uint32_t dwCookie, int nLineIndex, std::vector<TEXTBLOCK>* pBuf) {
   const int n = GetLineLength(nLineIndex);
   const char* chars = n > 0 ? GetLineChars(nLineIndex) : "";
-  return ParseText(dwCookie, chars, n, pBuf, [this](const char* w, int len) { return IsCppKeyword(w, len); });
+  return ParseText(dwCookie, chars, n, pBuf,
+                   [this](const char* w, int len) { return IsCppKeyword(w, len); });
 }
 
-uint32_t CViewScript::ParseText(uint32_t cookie, const char* p, int length, std::vector<TEXTBLOCK>* blocks,
-                                const KeywordTest& isKeyword) {
+uint32_t CViewScript::ParseText(uint32_t cookie, const char* p, int length,
+                                std::vector<TEXTBLOCK>* blocks, const KeywordTest& isKeyword) {
   if (length <= 0) return cookie & kBlockComment;
   auto define = [blocks](int pos, int color) {
     if (!blocks) return;
@@ -251,7 +331,8 @@ uint32_t CViewScript::ParseText(uint32_t cookie, const char* p, int length, std:
     }
     if (i > 0 && c == '-' && p[i - 1] == '-') {
       // "--[[" and "--]]" are block marks, not a line comment.
-      const bool mark = i + 2 < length && ((p[i + 1] == '[' && p[i + 2] == '[') || (p[i + 1] == ']' && p[i + 2] == ']'));
+      const bool mark = i + 2 < length && ((p[i + 1] == '[' && p[i + 2] == '[') ||
+                                           (p[i + 1] == ']' && p[i + 2] == ']'));
       if (!mark) {
         define(i - 1, COLORINDEX_COMMENT);
         cookie |= kLineComment;
