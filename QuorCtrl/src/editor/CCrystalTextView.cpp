@@ -2,6 +2,8 @@
 // hook and painting.
 #include "QuorCtrl/editor/CCrystalTextView.h"
 
+#include <QImage>
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QGlyphRun>
@@ -451,7 +453,15 @@ bool CCrystalTextView::GetBold(int) { return false; }
 // ---- Painting ----------------------------------------------------------------------
 
 void CCrystalTextView::paintEvent(QPaintEvent* e) {
-  QPainter p(viewport());
+  // Lines are painted into an image of their own first: a glyph run drawn straight on a
+  // child widget of a window ignores the widget's offset in the window's backing store,
+  // and the text then lands above and left of its rows.
+  const qreal dpr = viewport()->devicePixelRatioF();
+  QImage buffer(viewport()->size() * dpr, QImage::Format_ARGB32_Premultiplied);
+  buffer.setDevicePixelRatio(dpr);
+  buffer.fill(GetColor(COLORINDEX_WHITESPACE));
+  QPainter p(&buffer);
+  p.setFont(viewport()->font());
   const QRect client = viewport()->rect();
   const int lh = GetLineHeight();
   const int count = GetLineCount();
@@ -473,6 +483,9 @@ void CCrystalTextView::paintEvent(QPaintEvent* e) {
     p.setCompositionMode(QPainter::CompositionMode_Difference);
     p.fillRect(m_rcCaret, Qt::white);
   }
+  p.end();
+  QPainter screen(viewport());
+  screen.drawImage(e->rect(), buffer, QRectF(QPointF(e->rect().topLeft()) * dpr, QSizeF(e->rect().size()) * dpr));
 }
 
 QPixmap& CCrystalTextView::MarginIcons() {
