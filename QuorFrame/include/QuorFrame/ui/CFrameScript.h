@@ -11,7 +11,10 @@
 
 #include "QuorCtrl/frame/CTabSDIFrameWnd.h"
 #include "QuorFrame/CScriptDoc.h"
+#include "QuorFrame/CRecentFileList.h"
+#include "QuorFrame/IScriptEditHost.h"
 #include "QuorFrame/IScriptEditorFrame.h"
+#include "QuorFrame/ui/CViewVariable.h"
 #include "QuorFrame/ui/QuorFrameUiExport.h"
 
 class CJTabView;
@@ -35,7 +38,9 @@ class QToolBar;
 
 class QUORFRAMEUI_EXPORT CFrameScript : public CTabSDIFrameWnd,
                                         public IScriptEditorFrame,
-                                        public IScriptDocViews {
+                                        public IScriptDocViews,
+                                        public IScriptEditHost,
+                                        public CViewVariableFrame {
   Q_OBJECT
  public:
   static constexpr const char* kKind = "CFrameScript";
@@ -114,12 +119,11 @@ class QUORFRAMEUI_EXPORT CFrameScript : public CTabSDIFrameWnd,
   const std::string& FilePath() const { return m_doc.m_sFilePath; }
   int IsModified() const { return m_doc.m_bModified; }
   void UpdateViewFromData(JScript& script, int bCode);
-  void UpdateDataFromView(JScript& script, int bCode);
   void SetFilePath(const std::string& path) { m_doc.SetFilePath(path); }
   void SetEditScript(const JScript& script, const std::string& path) {
     m_doc.SetEditScript(script, path);
   }
-  void SetModified(int b) { m_doc.SetModified(b); }
+  void SetModified(int b) override { m_doc.SetModified(b); }
   int SaveNoSaveCancel() { return m_doc.SaveNoSaveCancel(); }
   int ScriptSave() { return m_doc.ScriptSave(); }
   int ScriptSaveAs() { return m_doc.ScriptSaveAs(); }
@@ -154,6 +158,10 @@ class QUORFRAMEUI_EXPORT CFrameScript : public CTabSDIFrameWnd,
   virtual void OnEditimage() {}
   virtual void OnCloseFrame();
   virtual void AdditionalScript() {}
+  // The illustration commands: importing one is the run frame's; the editor has none.
+  virtual void OnImportPreview() {}
+  virtual int EnableImportPreview() { return 0; }
+  virtual void OnWizardPreview();
   virtual CViewDrawBase* GetNewViewDrawBase();
   int SaveScriptFile(int check) override;
   void SetWindowTitle(const std::string& title) override;
@@ -163,6 +171,25 @@ class QUORFRAMEUI_EXPORT CFrameScript : public CTabSDIFrameWnd,
   void ReadViews(JScript& script, int bCode) override { UpdateDataFromView(script, bCode); }
   void ClearViewsModified() override;
   void ShowWindowText(const std::string& text) override { SetWindowTitle(text); }
+  void AddRecentFile(const std::string& path) override;
+
+  // ---- IScriptEditHost: what the action, code and source-library commands use ----
+  JScript& EditScript() override { return m_doc.m_script; }
+  void ReadViews(int withCode) override { UpdateDataFromView(m_doc.m_script, withCode); }
+  void ShowScript(int withCode) override { UpdateViewFromData(m_doc.m_script, withCode); }
+  int CurrentPage() override;
+  bool HasCodeView() override;
+  int CaretLine() override;
+  std::string SelectedText() override;
+  bool HasVariableView() override { return m_pViewVariable != nullptr; }
+  int SelectVariables(JVariableArray& out) override;
+  int SelectedVariableRow() override;
+
+  // ---- CViewVariableFrame ----
+  std::string GetFilePath() const override { return m_doc.m_sFilePath; }
+  void UpdateDataFromView(JScript& script, int flag) override;
+
+  CRecentFileList m_recent;
 
   // ---- IScriptEditorFrame ----
   void SetVarArray(const JVariableArray& vars) override;
@@ -207,6 +234,9 @@ class QUORFRAMEUI_EXPORT CFrameScript : public CTabSDIFrameWnd,
  private:
   bool LoadFrame(QWidget* parent);
   void BuildCommands();
+  // The action, code, source-library and recent-file commands.
+  void BuildEditCommands();
+  void FillRecentMenu();
   void BuildBars();
   void ChooseFirstDocument();
   void ToggleBar(QDockWidget* bar);

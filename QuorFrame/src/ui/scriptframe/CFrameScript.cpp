@@ -214,6 +214,7 @@ void CFrameScript::BuildBars() {
   m_pTabParam = makeTab(59650);
 
   m_pViewVariable = new CViewVariable(m_pTabParam);
+  m_pViewVariable->m_pFrameScript = this;
   Tag(m_pViewVariable, 59651);
   m_pViewVariable->OnInitialUpdate();
   m_pViewDraw = GetNewViewDrawBase();
@@ -351,6 +352,8 @@ void CFrameScript::BuildCommands() {
             [this, insert, opening] { BlockComment(insert, opening); });
     addAction(act);
   }
+
+  BuildEditCommands();
 
   // Tool bars: the commonest commands.
   QStyle* st = style();
@@ -549,8 +552,8 @@ void CFrameScript::UpdateViewFromData(JScript& script, int bCode) {
   SetCurView(script.m_nCurAction >= 0 ? script.m_nCurAction : 0);
 
   if (m_pViewVariable) {
-    m_pViewVariable->m_arVar = script.m_variables;
-    m_pViewVariable->UpdateViewFromData(m_pViewVariable->m_arVar, -1, 1);
+    m_pViewVariable->m_arVariable = script.m_variables;
+    m_pViewVariable->UpdateViewFromData(m_pViewVariable->m_arVariable, -1, 1);
     if (CGridCtrl* g = m_pViewVariable->GetGrid()) g->ResetDo();
   }
   if (m_pViewFont) {
@@ -583,7 +586,7 @@ void CFrameScript::UpdateDataFromView(JScript& script, int bCode) {
   if (CScriptDoc::MergePages(script, pages, active, bCode)) m_doc.m_bModified = 1;
 
   if (m_pViewVariable) {
-    JVariableArray& list = m_pViewVariable->m_arVar;
+    JVariableArray& list = m_pViewVariable->m_arVariable;
     m_pViewVariable->UpdateDataFromView(list, -1, 1);
     // Value sets are kept by the document, never by the grid.
     list.m_sets = script.m_variables.m_sets;
@@ -671,11 +674,11 @@ void CFrameScript::RemoveCrashCopy() { CScriptCrashCopy::Remove(m_sWndKey); }
 
 void CFrameScript::SetVarArray(const JVariableArray& vars) {
   m_doc.m_script.m_variables = vars;
-  if (m_pViewVariable) m_pViewVariable->m_arVar = vars;
+  if (m_pViewVariable) m_pViewVariable->m_arVariable = vars;
 }
 
 void CFrameScript::RefreshVariables(int row) {
-  if (m_pViewVariable) m_pViewVariable->UpdateViewFromData(m_pViewVariable->m_arVar, row, 1);
+  if (m_pViewVariable) m_pViewVariable->UpdateViewFromData(m_pViewVariable->m_arVariable, row, 1);
 }
 
 // ---------------------------------------------------------------------------------
@@ -710,6 +713,7 @@ void CFrameScript::SaveState() {
   const std::string file = SettFile();
   CWndOpr::SaveWindowPlace(this, m_sSection, file);
   CWndOpr::SaveBarState(this, m_sSection + ".BarState", file);
+  m_recent.Save(file, m_sSection);
 }
 
 void CFrameScript::OnCloseFrame() {
