@@ -37,8 +37,10 @@ void CViewOutput::OnInitialUpdate() {
 
 CCrystalTextView* CViewOutput::FindCodeView() const {
   if (m_findCodeView) return m_findCodeView();
-  for (CCrystalTextView* view : window()->findChildren<CCrystalTextView*>())
-    if (view->isVisible()) return view;
+  // The editor view class declares no meta-object: qobject_cast would take any scroll area.
+  for (QWidget* w : window()->findChildren<QWidget*>())
+    if (auto* view = dynamic_cast<CCrystalTextView*>(w); view && view->isVisible() && view->GetTextBuffer())
+      return view;
   return nullptr;
 }
 
