@@ -86,5 +86,6 @@ class QUORFRAME_EXPORT CEditRun {
   std::string m_sWndKey;
   bool m_bCancel = false;
   bool m_bRunning = false;
+  bool m_bPluginRun = false;
   class CRunJScriptOut* m_pOut = nullptr;
 };

@@ -170,11 +170,12 @@ int CEditRun::Execute(bool preview, int bFitAll, bool controls) {
   out.m_pStatus = status;
   out.m_sScriptFile = m_sFilePath;
   out.m_nOutMode = preview ? 1 : 0;
-  if (preview || controls) out.m_sWndName = m_sWndKey;
+  // The frame receives the run (the Lua host makes the collector's key the run window).
+  out.m_sWndName = m_sWndKey;
+  m_bPluginRun = !controls;
   m_script.m_bPreviewRun = preview ? 1 : 0;
   m_script.m_nRun2 = 0;
   if (preview) m_script.m_sFilePath = m_sFilePath;
-  if (!controls) RunningScript()->SetRunWnd(m_sWndKey);
 
   CScriptCrashCopy crash(m_sWndKey);
   BillRecord watch;
@@ -212,7 +213,7 @@ int CEditRun::Execute(bool preview, int bFitAll, bool controls) {
     // A real run shows no text when it went well; a failure is still explained.
     if (!ok) WriteOutput(false, cancelled, out.m_sPrinted);
     if (ok) result = HandOver();
-    if (!controls || result == kHandedOver) RunningScript()->SetRunWnd(std::string());
+    RunningScript()->SetRunWnd(std::string());
   }
   m_pOut = nullptr;
   return result;
@@ -221,7 +222,8 @@ int CEditRun::Execute(bool preview, int bFitAll, bool controls) {
 int CEditRun::HandOver() {
   CRunJScriptOut& out = *m_pOut;
   IEditRunFrame* frame = m_sink.frame;
-  const bool byPlugin = out.m_sWndName.empty();  // RunScript: variables after the hand-over
+  // The plug-in's run shows the variables after the hand-over, the editor's before it.
+  const bool byPlugin = m_bPluginRun;
   if (!byPlugin && m_sink.variables) m_sink.variables->ShowVariables(out.m_script.m_variables);
   if (IsDrawingKind(KindOf(out.m_script)) && frame && !frame->OnDrawimage(out)) return kHandedOver;
   if (byPlugin && m_sink.variables) m_sink.variables->ShowVariables(out.m_script.m_variables);

@@ -18,6 +18,8 @@
 #include "QuorFrame/ui/CViewDialog.h"
 #include "QuorFrame/ui/CViewOutput.h"
 #include "QuorFrame/ui/CViewWatch.h"
+#include "QuorFrame/ui/CScriptWindowSize.h"
+#include <cstdio>
 #include "QuorGrid/grid/GridDefs.h"
 #include "QuorGrid/ui/CGridCtrl.h"
 #include "QuorScriptRun.h"
@@ -309,6 +311,47 @@ TEST(EditRunViews, ARunFillsTheWatchGridAndTheMessagePane) {
   ASSERT_EQ(run.Compile(1), CEditRun::kFailed);
   EXPECT_EQ(w.FlaggedLines(), std::vector<int>{2});
   EXPECT_EQ(watch->GetGrid()->GetItemText(1, 1, 0), "42") << "a failed run leaves the watch values";
+}
+
+// A window-layout action reports the size of the window it describes as the last line.
+class MeasuringFrame : public IEditRunFrame {
+ public:
+  int measured = 0;
+  bool MeasureScriptWindow(JScript& script, CRunJScriptOut& out, int& right, int& bottom) override {
+    ++measured;
+    return CScriptWindowSize::Measure(script, out, nullptr, right, bottom);
+  }
+};
+
+TEST(EditRunViews, WindowLayoutRunReportsTheWindowSize) {
+  quortest::ResetRunState();
+  quortest::WidgetApp();
+  JScript s;
+  s.m_actions.Add(quortest::MakeAction(
+      "layout",
+      {quortest::kQcPrelude, "qc('Dialog', 'window=||==||=Sized')",
+       "qc('Dialog', 'button=||==||=Go,fun::x()=||==||=0')", "print('laid out')", "returnOK(0)"},
+      JAction::kWindowLayout));
+  MeasuringFrame frame;
+  CViewOutput output;
+  EditRunSink sink;
+  sink.frame = &frame;
+  sink.output = &output;
+  CEditRun run(s, 0, sink, "", "CFrameScript=|=1");
+  ASSERT_EQ(run.Compile(1), CEditRun::kDone) << output.GetOutputText();
+  EXPECT_EQ(frame.measured, 1);
+  const std::string text = output.GetOutputText();
+  const std::string head = "编译成功！\r\nlaid out\r\n窗口大小: ";
+  ASSERT_EQ(text.rfind(head, 0), 0u) << text;
+  int w = 0, h = 0, x = -1, y = -1, w5 = 0, h5 = 0;
+  ASSERT_EQ(std::sscanf(text.c_str() + head.size(), "%d x %d，建议窗口大小: %d,%d,%d,%d", &w, &h, &x, &y, &w5, &h5), 6)
+      << text;
+  EXPECT_GT(w, 0);
+  EXPECT_GT(h, 0);
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 0);
+  EXPECT_EQ(w5, w + 5);
+  EXPECT_EQ(h5, h + 5);
 }
 
 }  // namespace
