@@ -19,12 +19,12 @@ class JScript;
 class QUORFRAME_EXPORT CEditRun {
  public:
   enum Result {
-    kFailed = 0,     // the script failed; its error is in the output
-    kDone = 1,       // ran and its result is shown
-    kCancelled = 2,  // cancelled before or while it ran
-    kBusy = 3,       // another run is in progress; nothing was done
-    kMenuShown = 4,  // the file is an image menu: its edited text was previewed instead
-    kHandedOver = 5, // a real run whose result the frame declined (OnDrawimage gave 0)
+    kFailed = 0,      // the script failed; its error is in the output
+    kDone = 1,        // ran and its result is shown
+    kCancelled = 2,   // cancelled before or while it ran
+    kBusy = 3,        // another run is in progress; nothing was done
+    kMenuShown = 4,   // the file is an image menu: its edited text was previewed instead
+    kHandedOver = 5,  // a real run whose result the frame declined (OnDrawimage gave 0)
   };
   // Output texts.
   static constexpr const char* kCompiled = "编译成功！\n";

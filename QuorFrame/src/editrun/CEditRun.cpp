@@ -6,11 +6,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/CLuaScript.h"
 #include "QuorFrame/CRunJImage.h"
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/CRunningScript.h"
-#include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/CScriptCrashCopy.h"
 #include "QuorFrame/JAction.h"
 #include "QuorFrame/JScript.h"
@@ -81,8 +81,8 @@ struct CEditRun::RunScope {
   }
 };
 
-CEditRun::CEditRun(JScript& script, int action, const EditRunSink& sink, const std::string& filePath,
-                   const std::string& wndKey)
+CEditRun::CEditRun(JScript& script, int action, const EditRunSink& sink,
+                   const std::string& filePath, const std::string& wndKey)
     : m_script(script), m_nAction(action), m_sink(sink), m_sFilePath(filePath), m_sWndKey(wndKey) {}
 
 CEditRun::~CEditRun() = default;
@@ -109,7 +109,8 @@ int CEditRun::RunInPlace() {
   if (g_current || FrameGlobeInfo()->m_bBuildScript) return kBusy;
   if (m_nAction >= 0) m_script.SetCurrentAction(m_nAction);
   if (const int shown = ShowImageMenu()) return shown;
-  if (m_script.IsValidAct(-1) && m_script.GetAction(-1).m_bPreviewOnly) return Execute(true, 1, true);
+  if (m_script.IsValidAct(-1) && m_script.GetAction(-1).m_bPreviewOnly)
+    return Execute(true, 1, true);
   return Execute(false, 1, true);
 }
 

@@ -29,7 +29,7 @@ std::string FrameTag(const std::string& key) {
   if (tag.size() > 40) tag.resize(40);
   // Keys that differ only in characters a file name cannot show keep distinct copies.
   char hash[20];
-  std::snprintf(hash, sizeof hash, "%08zx", std::hash<std::string>{}(key) & 0xffffffffu);
+  std::snprintf(hash, sizeof hash, "%08zx", std::hash<std::string>{}(key)&0xffffffffu);
   return tag + "_" + hash;
 }
 

@@ -1,5 +1,3 @@
-#include "QuorFrame/CEditRun.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "QuorFrame/CEditRun.h"
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/CRunningScript.h"
 #include "QuorFrame/CScriptCrashCopy.h"
@@ -135,7 +134,8 @@ class EditRun : public quortest::ScriptRunBase {
 };
 
 TEST_F(EditRun, CompileShowsSuccessLineThenPrintedTextWithWindowsLineEnds) {
-  JScript s = Script({"print('a')", "print('b = ' .. nPreview .. ' ' .. nExeTime)", "print(curfile)"});
+  JScript s =
+      Script({"print('a')", "print('b = ' .. nPreview .. ' ' .. nExeTime)", "print(curfile)"});
   CEditRun run(s, 0, sink, dir + "/edited.qcf", key);
   EXPECT_EQ(run.Compile(1), CEditRun::kDone);
   EXPECT_EQ(output.text, "编译成功！\r\na\r\nb = 1 0\r\nedited");
@@ -278,7 +278,8 @@ TEST_F(EditRun, CancelStopsAPlainLuaLoopAndTheNextRunGoesAhead) {
       RecOutput otherOut;
       EditRunSink otherSink;
       otherSink.output = &otherOut;
-      otherRefused = CEditRun(other, 0, otherSink, "", "CFrameScript=|=2").Compile(1) == CEditRun::kBusy;
+      otherRefused =
+          CEditRun(other, 0, otherSink, "", "CFrameScript=|=2").Compile(1) == CEditRun::kBusy;
       if (byEsc) return true;
       CEditRun::Current()->Cancel();
       return false;
@@ -353,7 +354,8 @@ TEST_F(EditRun, RealRunHandsDrawingsToTheFrame) {
 }
 
 TEST_F(EditRun, RealRunSeesNoPreviewFlagAndExplainsAFailure) {
-  JScript s = Script({"if nPreview ~= 0 then error('preview flag set') end", "error('real failure')"});
+  JScript s =
+      Script({"if nPreview ~= 0 then error('preview flag set') end", "error('real failure')"});
   CEditRun run(s, 0, sink, "", key);
   EXPECT_EQ(run.RunScript(), CEditRun::kFailed);
   EXPECT_EQ(output.text, "Error at line 2 => real failure LINE:2");
@@ -407,7 +409,8 @@ TEST(EditRunHighlight, WatchValuesMarkPointsAndEntities) {
     drawing(db);
     const CIntArray ids = db.m_ImageArray.getID(1);
     ASSERT_EQ(ids.size(), 3u);
-    CEditRun::HighlightWatchVar(BillItem("ids", std::to_string(ids[0]) + ":" + std::to_string(ids[2]), ""), db);
+    CEditRun::HighlightWatchVar(
+        BillItem("ids", std::to_string(ids[0]) + ":" + std::to_string(ids[2]), ""), db);
     EXPECT_EQ(db.m_ImageArray.OpenId(ids[0])->m_nColor, CEditRun::kMarkColour);
     EXPECT_NE(db.m_ImageArray.OpenId(ids[1])->m_nColor, CEditRun::kMarkColour);
     EXPECT_EQ(db.m_ImageArray.OpenId(ids[2])->m_nColor, CEditRun::kMarkColour);
@@ -416,7 +419,8 @@ TEST(EditRunHighlight, WatchValuesMarkPointsAndEntities) {
       drawing(plain);
       CEditRun::HighlightWatchVar(BillItem("v", other, ""), plain);
       EXPECT_EQ(plain.m_ImageArray.GetSize(), 3) << other;
-      for (int i = 0; i < 3; ++i) EXPECT_NE(plain.m_ImageArray.GetAt(i)->m_nColor, CEditRun::kMarkColour) << other;
+      for (int i = 0; i < 3; ++i)
+        EXPECT_NE(plain.m_ImageArray.GetAt(i)->m_nColor, CEditRun::kMarkColour) << other;
     }
   }
 }

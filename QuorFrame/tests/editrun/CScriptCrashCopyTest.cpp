@@ -1,5 +1,3 @@
-#include "QuorFrame/CScriptCrashCopy.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -8,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "QuorFrame/CScriptCrashCopy.h"
 #include "QuorFrame/JScript.h"
 #include "QuorScriptRun.h"
 #include "QuorStd/CSTDGlobeInfo.h"
@@ -29,7 +28,8 @@ class CrashCopy : public ::testing::Test {
   void TearDown() override {
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(STDGlobeInfo()->GetLocaPath(), ec))
-      if (e.path().filename().string().rfind("AutoSaveScript", 0) == 0) std::filesystem::remove(e.path());
+      if (e.path().filename().string().rfind("AutoSaveScript", 0) == 0)
+        std::filesystem::remove(e.path());
   }
 };
 
@@ -42,7 +42,8 @@ TEST_F(CrashCopy, EachFrameHasItsOwnCopyThatCarriesTheEditedPath) {
   EXPECT_NE(first.Path(), odd.Path());
   EXPECT_NE(first.Path().find(std::to_string(getpid())), std::string::npos);
   EXPECT_EQ(std::filesystem::path(odd.Path()).parent_path().string() + "/",
-            STDGlobeInfo()->GetLocaPath()) << "a key with a separator stays in the folder";
+            STDGlobeInfo()->GetLocaPath())
+      << "a key with a separator stays in the folder";
 
   ASSERT_TRUE(first.Write(a, "/home/u/一/a.qcf"));
   ASSERT_TRUE(second.Write(b, ""));
@@ -72,7 +73,8 @@ TEST_F(CrashCopy, LeftoversAreTheCopiesOfEndedProcessesOnly) {
   CScriptCrashCopy mine("CFrameScript=|=1");
   ASSERT_TRUE(mine.Write(s, "/a.qcf"));
   const std::string dir = STDGlobeInfo()->GetLocaPath();
-  const std::string dead = dir + "AutoSaveScript-" + std::to_string(EndedPid()) + "-CFrameScript_1_0.qcf";
+  const std::string dead =
+      dir + "AutoSaveScript-" + std::to_string(EndedPid()) + "-CFrameScript_1_0.qcf";
   std::filesystem::copy_file(mine.Path(), dead);
   const std::string parent = dir + "AutoSaveScript-" + std::to_string(getppid()) + "-x.qcf";
   std::filesystem::copy_file(mine.Path(), parent);

@@ -5,6 +5,7 @@
 #include <QSplitter>
 #include <QTest>
 #include <QTextBlock>
+#include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -15,11 +16,10 @@
 #include "QuorCtrl/window/CResizingDialog.h"
 #include "QuorFrame/CEditRun.h"
 #include "QuorFrame/JAction.h"
+#include "QuorFrame/ui/CScriptWindowSize.h"
 #include "QuorFrame/ui/CViewDialog.h"
 #include "QuorFrame/ui/CViewOutput.h"
 #include "QuorFrame/ui/CViewWatch.h"
-#include "QuorFrame/ui/CScriptWindowSize.h"
-#include <cstdio>
 #include "QuorGrid/grid/GridDefs.h"
 #include "QuorGrid/ui/CGridCtrl.h"
 #include "QuorScriptRun.h"
@@ -160,7 +160,8 @@ class WatchView : public ::testing::Test {
   std::vector<std::pair<std::string, std::string>> Rows(CViewWatch& v) {
     std::vector<std::pair<std::string, std::string>> rows;
     CGridCtrl& g = *v.GetGrid();
-    for (int r = 0; r < g.GetRowCount(); ++r) rows.emplace_back(g.GetItemText(r, 0, 0), g.GetItemText(r, 1, 0));
+    for (int r = 0; r < g.GetRowCount(); ++r)
+      rows.emplace_back(g.GetItemText(r, 0, 0), g.GetItemText(r, 1, 0));
     return rows;
   }
   // What the grid tells its owner when the user edits a cell of the row.
@@ -185,7 +186,9 @@ TEST_F(WatchView, BillRoundTripLeavesOutEmptyRowsAndTheNewRow) {
   bill.Add(BillItem("gone", "", ""));
   bill.Add(BillItem("y", "", ""));
   v.UpViewFromData(bill);
-  EXPECT_EQ(Rows(v), (Rows_{{"变量", "值"}, {"x", "1"}, {"gone", ""}, {"y", ""}, {CViewWatch::kNewItem, ""}}));
+  EXPECT_EQ(
+      Rows(v),
+      (Rows_{{"变量", "值"}, {"x", "1"}, {"gone", ""}, {"y", ""}, {CViewWatch::kNewItem, ""}}));
   v.GetGrid()->SetItemText(2, 0, "");
   v.GetGrid()->SetItemText(4, 0, "typed but not committed");
   BillRecord back;
@@ -292,7 +295,8 @@ TEST(EditRunViews, ARunFillsTheWatchGridAndTheMessagePane) {
   sink.frame = &frame;
   sink.output = w.output;
   sink.watch = watch;
-  JScript good = quortest::MakeScript("", {{"n = 6 * 7", "p = '500010,4000020,0'", "print('done')"}});
+  JScript good =
+      quortest::MakeScript("", {{"n = 6 * 7", "p = '500010,4000020,0'", "print('done')"}});
   {
     CEditRun run(good, 0, sink, "", "CFrameScript=|=1");
     ASSERT_EQ(run.Compile(1), CEditRun::kDone);
@@ -344,7 +348,9 @@ TEST(EditRunViews, WindowLayoutRunReportsTheWindowSize) {
   const std::string head = "编译成功！\r\nlaid out\r\n窗口大小: ";
   ASSERT_EQ(text.rfind(head, 0), 0u) << text;
   int w = 0, h = 0, x = -1, y = -1, w5 = 0, h5 = 0;
-  ASSERT_EQ(std::sscanf(text.c_str() + head.size(), "%d x %d，建议窗口大小: %d,%d,%d,%d", &w, &h, &x, &y, &w5, &h5), 6)
+  ASSERT_EQ(std::sscanf(text.c_str() + head.size(), "%d x %d，建议窗口大小: %d,%d,%d,%d", &w, &h,
+                        &x, &y, &w5, &h5),
+            6)
       << text;
   EXPECT_GT(w, 0);
   EXPECT_GT(h, 0);

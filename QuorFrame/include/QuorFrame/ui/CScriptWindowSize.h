@@ -12,5 +12,6 @@ class QUORFRAMEUI_EXPORT CScriptWindowSize {
  public:
   // right and bottom of the union of every child window, each in the coordinates of
   // its own parent; false when the window could not be built.
-  static bool Measure(JScript& script, CRunJScriptOut& out, QWidget* parent, int& right, int& bottom);
+  static bool Measure(JScript& script, CRunJScriptOut& out, QWidget* parent, int& right,
+                      int& bottom);
 };

@@ -16,7 +16,8 @@ namespace {
 // The leading decimal digits of text as a number (0 without any).
 long LeadingNumber(const std::string& text) {
   long n = 0;
-  for (std::size_t i = 0; i < text.size() && i < 9 && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
+  for (std::size_t i = 0;
+       i < text.size() && i < 9 && std::isdigit(static_cast<unsigned char>(text[i])); ++i)
     n = n * 10 + (text[i] - '0');
   return n;
 }
@@ -39,7 +40,8 @@ CCrystalTextView* CViewOutput::FindCodeView() const {
   if (m_findCodeView) return m_findCodeView();
   // The editor view class declares no meta-object: qobject_cast would take any scroll area.
   for (QWidget* w : window()->findChildren<QWidget*>())
-    if (auto* view = dynamic_cast<CCrystalTextView*>(w); view && view->isVisible() && view->GetTextBuffer())
+    if (auto* view = dynamic_cast<CCrystalTextView*>(w);
+        view && view->isVisible() && view->GetTextBuffer())
       return view;
   return nullptr;
 }
