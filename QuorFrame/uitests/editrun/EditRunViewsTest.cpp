@@ -235,6 +235,25 @@ TEST_F(WatchView, DeleteTakesTheSelectedRowsButNeverTheNewRow) {
   EXPECT_EQ(v.GetGrid()->GetItemText(v.GetGrid()->GetRowCount() - 1, 0, 0), CViewWatch::kNewItem);
 }
 
+TEST_F(WatchView, WatchCommandAppendsTheWordAndShowsTheLastRow) {
+  CViewWatch v;
+  v.resize(300, 60);  // room for two rows
+  v.show();
+  v.OnInitialUpdate();
+  quortest::Settle();
+  Type(v, 1, 0, "a");
+  for (const char* word : {"b", "", "width"}) v.AddWatchName(word);
+  BillRecord back;
+  v.UpdateFromView(back);
+  ASSERT_EQ(back.GetSize(), 3);
+  EXPECT_EQ(back.GetAt(0).m_sName, "a");
+  EXPECT_EQ(back.GetAt(1).m_sName, "b");
+  EXPECT_EQ(back.GetAt(2).m_sName, "width");
+  quortest::Settle();
+  EXPECT_FALSE(v.GetGrid()->IsCellVisible(1, 0)) << "scrolled";
+  EXPECT_TRUE(v.GetGrid()->IsCellVisible(v.GetGrid()->GetRowCount() - 1, 0));
+}
+
 TEST_F(WatchView, ResetAsksFirst) {
   plat::UiRecorder rec;
   plat::ScopedUiHost host(&rec);

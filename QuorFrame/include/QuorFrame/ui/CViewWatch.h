@@ -34,6 +34,9 @@ class QUORFRAMEUI_EXPORT CViewWatch : public QWidget, public CGridOwner, public 
   void OnDel();
   // Asks, then shows an empty bill on Yes.
   void OnReset();
+  // The editor's watch command: the grid is read back, a non-empty name is appended
+  // as a watch, and the last row is scrolled into view.
+  void AddWatchName(const std::string& name);
 
   CGridCtrl* GetGrid() const { return m_grid; }
   LRESULT OnGridNotify(GV_NOTIFY& notify) override;

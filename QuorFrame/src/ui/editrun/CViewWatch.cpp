@@ -89,6 +89,13 @@ void CViewWatch::OnReset() {
   UpViewFromData(m_billWatch);
 }
 
+void CViewWatch::AddWatchName(const std::string& name) {
+  UpdateFromView(m_billWatch);
+  if (!name.empty()) m_billWatch.Add(BillItem(name, "", ""));
+  UpViewFromData(m_billWatch);
+  m_grid->EnsureVisible(m_grid->GetRowCount() - 1, 0);
+}
+
 void CViewWatch::OnGridStartEdit(int row) {
   CGridCtrl& g = *m_grid;
   if (row != g.GetRowCount() - 1) return;
