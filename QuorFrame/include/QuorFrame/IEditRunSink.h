@@ -53,7 +53,8 @@ class QUORFRAME_EXPORT IEditRunFrame {
   virtual ~IEditRunFrame();
   virtual CProgressCtrl* RunProgress() { return nullptr; }
   virtual CStatusBar* RunStatusBar() { return nullptr; }
-  // The drawing view's 3-D control, which a preview run draws into; null without one.
+  // The drawing view's 3-D control, which the run draws into, emptied by the frame
+  // before it hands it over; null without one.
   virtual CQuor3DCtrl* Run3DCtrl() { return nullptr; }
   virtual void SetStatusText(int /*pane*/, const std::string& /*text*/) {}
   virtual void SetModified() {}
