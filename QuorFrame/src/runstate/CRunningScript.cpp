@@ -42,7 +42,8 @@ bool PumpMessages() {
 struct RunPollSlot {
   std::atomic<bool> installed{false};
   CRunningScript::RunPoll poll;
-  std::thread::id owner;
+  // Worker threads running Lua read it too.
+  std::atomic<std::thread::id> owner{};
   std::chrono::steady_clock::time_point last;
   bool inPoll = false;
 };
@@ -58,15 +59,15 @@ void CRunningScript::SetRunPoll(RunPoll poll) {
   RunPollSlot& slot = PollSlot();
   slot.installed.store(false);
   slot.poll = std::move(poll);
-  slot.owner = std::this_thread::get_id();
+  slot.owner.store(std::this_thread::get_id());
   slot.last = std::chrono::steady_clock::now();
   slot.installed.store(static_cast<bool>(slot.poll));
 }
 
 void CRunningScript::PollRun() {
   RunPollSlot& slot = PollSlot();
-  if (!slot.installed.load(std::memory_order_relaxed)) return;
-  if (slot.inPoll || std::this_thread::get_id() != slot.owner) return;
+  if (!slot.installed.load(std::memory_order_acquire)) return;
+  if (std::this_thread::get_id() != slot.owner.load() || slot.inPoll) return;
   const auto now = std::chrono::steady_clock::now();
   if (now - slot.last < std::chrono::milliseconds(kPollIntervalMs)) return;
   struct Busy {
