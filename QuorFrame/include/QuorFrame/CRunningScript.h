@@ -80,6 +80,8 @@ class QUORFRAME_EXPORT CRunningScript {
   // function restores it. Window tests and headless hosts install their own.
   using MessagePump = std::function<bool()>;
   static void SetMessagePump(MessagePump pump);
+  // Runs the installed pump (or Qt's) once; true when Esc was pressed meanwhile.
+  static bool PumpWaitingMessages();
   // Current time in days (OLE date), whole seconds; the injectable clock decides it.
   static double CurrentDays();
 
@@ -91,6 +93,15 @@ class QUORFRAME_EXPORT CRunningScript {
   using TextSink = std::function<void(const std::string& text, int kind)>;
   static void SetTextSink(TextSink sink);
   void AppendOutput(const std::string& text, int kind);
+
+  // A window that starts a run installs a poll to stay responsive (and cancellable)
+  // while Lua code runs without calling any suite function: the Lua host's count hook
+  // calls it, at most every kPollIntervalMs, on the thread that installed it. An empty
+  // function removes it.
+  static constexpr int kPollIntervalMs = 40;
+  using RunPoll = std::function<void()>;
+  static void SetRunPoll(RunPoll poll);
+  static void PollRun();
 
   int m_bActive = 0;
   // Output text of the run; `print` appends to it.

@@ -130,7 +130,8 @@ void CountHook(lua_State* L, lua_Debug*);
 
 void CountHook(lua_State* L, lua_Debug*) {
   // Level 0: inside a hook that is the Lua function being run, so the line is the
-  // script's own.
+  // script's own. The poll comes first, so a cancel it takes stops this very check.
+  CRunningScript::PollRun();
   if (StopRequestedFor(L)) RaiseCancel(L, 0);
 }
 

@@ -1,7 +1,9 @@
 #include "QuorFrame/CRunningScript.h"
 
+#include <chrono>
 #include <cstdio>
 #include <mutex>
+#include <thread>
 
 #include "QuorFrame/CProgressWnd.h"
 #include "QuorFrame/IScriptVarWnd.h"
@@ -37,7 +39,49 @@ bool PumpMessages() {
   return pump ? pump() : quorframe::PumpQtMessages();
 }
 
+struct RunPollSlot {
+  std::atomic<bool> installed{false};
+  CRunningScript::RunPoll poll;
+  // Worker threads running Lua read it too.
+  std::atomic<std::thread::id> owner{};
+  std::chrono::steady_clock::time_point last;
+  bool inPoll = false;
+};
+
+RunPollSlot& PollSlot() {
+  static RunPollSlot slot;
+  return slot;
+}
+
 }  // namespace
+
+void CRunningScript::SetRunPoll(RunPoll poll) {
+  RunPollSlot& slot = PollSlot();
+  slot.installed.store(false);
+  slot.poll = std::move(poll);
+  slot.owner.store(std::this_thread::get_id());
+  slot.last = std::chrono::steady_clock::now();
+  slot.installed.store(static_cast<bool>(slot.poll));
+}
+
+void CRunningScript::PollRun() {
+  RunPollSlot& slot = PollSlot();
+  if (!slot.installed.load(std::memory_order_acquire)) return;
+  if (std::this_thread::get_id() != slot.owner.load() || slot.inPoll) return;
+  const auto now = std::chrono::steady_clock::now();
+  if (now - slot.last < std::chrono::milliseconds(kPollIntervalMs)) return;
+  struct Busy {
+    RunPollSlot& s;
+    explicit Busy(RunPollSlot& x) : s(x) { s.inPoll = true; }
+    ~Busy() {
+      s.last = std::chrono::steady_clock::now();
+      s.inPoll = false;
+    }
+  } busy(slot);
+  // A copy: the poll may remove itself.
+  const RunPoll poll = slot.poll;
+  poll();
+}
 
 CRunningScript::CRunningScript() { Reset(); }
 
@@ -180,6 +224,8 @@ int CRunningScript::UpdateViewFromData(const JVariableArray& vars) const {
 }
 
 double CRunningScript::CurrentDays() { return plat::OleDateTime::GetCurrentTime().m_dt; }
+
+bool CRunningScript::PumpWaitingMessages() { return PumpMessages(); }
 
 void CRunningScript::SetMessagePump(MessagePump pump) {
   std::lock_guard<std::mutex> lock(PumpMutex());
