@@ -25,8 +25,8 @@ class QUORFRAMEUI_EXPORT TCmdItemData {
 
   std::string m_sToolTip;
   int m_nData = 0;  // the owner's; the tree never reads it
-  // Guarded: a view deleted elsewhere reads as null here.
-  QPointer<QWidget> m_pView;
+  // Owned while attached; whoever deletes the view elsewhere clears it first.
+  QWidget* m_pView = nullptr;
   std::string m_sFunction;  // the command; empty runs nothing
   std::string m_sKey;       // the owner's name for the item
 };

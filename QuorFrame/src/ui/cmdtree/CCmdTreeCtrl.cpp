@@ -22,7 +22,7 @@ TCmdItemData* RecordOf(const QTreeWidgetItem* item) {
 
 }  // namespace
 
-TCmdItemData::~TCmdItemData() { delete m_pView.data(); }
+TCmdItemData::~TCmdItemData() { delete m_pView; }
 
 CCmdTreeCtrl::CCmdTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
   setHeaderHidden(true);
@@ -167,9 +167,9 @@ QString CCmdTreeCtrl::ToolTipText(QTreeWidgetItem* hItem) const {
   if (TCmdItemData* data = RecordOf(hItem))
     text = QStringLiteral(" ") + QString::fromStdString(data->GetToolTipString());
   // Cut by code points, so a CJK text is not split inside a surrogate pair.
-  const auto ucs = text.toUcs4();
+  const QList<uint> ucs = text.toUcs4();
   if (ucs.size() > kMaxTipChars)
-    text = QString::fromUcs4(ucs.constData(), kMaxTipChars);
+    text = QString::fromUcs4(reinterpret_cast<const char32_t*>(ucs.constData()), kMaxTipChars);
   return text;
 }
 
