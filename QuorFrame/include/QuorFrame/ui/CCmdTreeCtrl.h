@@ -79,6 +79,8 @@ class QUORFRAMEUI_EXPORT CCmdTreeCtrl : public QTreeWidget {
 
   // The tip shown over the item: its text, or a space and the record's tip text.
   QString ToolTipText(QTreeWidgetItem* hItem) const;
+  // Where the item's check box is drawn (viewport coordinates); empty without one.
+  QRect CheckBoxRect(QTreeWidgetItem* hItem) const;
   // Runs the command of the selected item's record; false when there is none.
   bool RunSelectedCommand();
 

@@ -202,7 +202,11 @@ bool CCmdTreeCtrl::viewportEvent(QEvent* e) {
 }
 
 bool CCmdTreeCtrl::OnCheckBox(QTreeWidgetItem* item, const QPoint& pos) const {
-  if (!item || !item->data(0, Qt::CheckStateRole).isValid()) return false;
+  return CheckBoxRect(item).contains(pos);
+}
+
+QRect CCmdTreeCtrl::CheckBoxRect(QTreeWidgetItem* item) const {
+  if (!item || !item->data(0, Qt::CheckStateRole).isValid()) return QRect();
   QStyleOptionViewItem opt;
   initViewItemOption(&opt);
   opt.rect = visualItemRect(item);
@@ -213,8 +217,9 @@ bool CCmdTreeCtrl::OnCheckBox(QTreeWidgetItem* item, const QPoint& pos) const {
     opt.features |= QStyleOptionViewItem::HasDecoration;
     opt.icon = item->icon(0);
   }
-  const QRect box = style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, this);
-  return box.contains(pos);
+  opt.text = item->text(0);
+  opt.features |= QStyleOptionViewItem::HasDisplay;
+  return style()->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &opt, this);
 }
 
 void CCmdTreeCtrl::mousePressEvent(QMouseEvent* e) {
