@@ -71,4 +71,22 @@ inline std::string BmpFile(const std::string& dib) {
   return s + dib;
 }
 
+// A binary drawing: the version word, the address of its preview directory at 0x0D,
+// then a 16-byte sentinel, the overall size, the entry count and the entries
+// (code, start, size) pointing at the pictures.
+inline std::string BinaryDrawing(const std::string& dib, uint32_t sizeClaimed = 0) {
+  std::string d = "AC1018";
+  d.resize(0x0D, '\0');
+  Put32(d, 0x20);
+  d.resize(0x20, '\0');
+  d.append(16, '\x5A');
+  Put32(d, static_cast<uint32_t>(dib.size()));
+  d.push_back(1);
+  const uint32_t start = static_cast<uint32_t>(d.size() + 9);
+  d.push_back(2);
+  Put32(d, start);
+  Put32(d, sizeClaimed ? sizeClaimed : static_cast<uint32_t>(dib.size()));
+  return d + dib + std::string(64, '\0');
+}
+
 }  // namespace dibtest

@@ -91,7 +91,8 @@ class RenameDelegate : public QStyledItemDelegate {
     const std::string text = edit->text().toStdString();
     // An unchanged or emptied label is a cancelled edit.
     if (text.empty() || text == model->data(index).toString().toStdString()) return;
-    if (m_view->RenameItem(index.row(), text)) model->setData(index, edit->text());
+    // The view relabels the item itself once the file has its new name.
+    m_view->RenameItem(index.row(), text);
   }
 
  private:
@@ -116,10 +117,10 @@ CViewBmp::CViewBmp(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(m_pStack);
-  auto* delegate = new RenameDelegate(this, this);
   for (QAbstractItemView* v : {static_cast<QAbstractItemView*>(m_pList),
                                static_cast<QAbstractItemView*>(m_pReport)}) {
-    v->setItemDelegate(delegate);
+    // One delegate each: a shared one would send each view the other's editor.
+    v->setItemDelegate(new RenameDelegate(this, v));
     v->setSelectionMode(QAbstractItemView::ExtendedSelection);
     v->setEditTriggers(QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked);
     v->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -489,6 +490,7 @@ bool CViewBmp::RenameItem(int row, const std::string& newName) {
   if (QStandardItem* item = m_pModel->item(row, 0)) {
     const std::string path = CDwgFileOps::Join(m_sFolder, newName);
     item->setData(QString::fromStdString(path), kPathRole);
+    item->setText(QString::fromStdString(newName));
     if (QStandardItem* where = m_pModel->item(row, 3)) where->setText(QString::fromStdString(path));
   }
   return true;
