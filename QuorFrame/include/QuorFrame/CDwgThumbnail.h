@@ -1,7 +1,8 @@
 #pragma once
 // Thumbnails of the drawing library. A drawing's picture comes from the preview it
 // carries (the preview section of a binary drawing, the thumbnail section of a text
-// drawing) or from a picture of the same name beside it (".png", ".jpg", ".bmp"). The
+// drawing) or from a picture of the same name beside it (".png", ".jpg", ".bmp", in lower or
+// upper case). The
 // thumbnails are kept in a cache folder of their own, checked against the drawing's
 // size and time; a drawing file is only ever read.
 #include <cstdint>
@@ -45,6 +46,6 @@ class QUORFRAME_EXPORT CDwgThumbCache {
   const std::string& Dir() const { return m_sDir; }
 
  private:
-  std::string Stamp(const std::string& file) const;
+  std::string Stamp(const std::string& file, const std::string& canon) const;
   std::string m_sDir;
 };

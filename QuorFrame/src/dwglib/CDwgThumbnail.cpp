@@ -1,6 +1,9 @@
 #include "QuorFrame/CDwgThumbnail.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 
 #include <QBuffer>
 #include <QByteArray>
@@ -47,31 +50,18 @@ QImage ToImage(const DwgPicture& pic) {
       .copy();
 }
 
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
 
-// A picture of the drawing's name beside it, matched without regard to case.
+// A picture of the drawing's name beside it. Only a few names are tried, so a folder
+// of many drawings is not read once for each of them.
 std::string PictureBeside(const std::string& file) {
   const fs::path p(file);
-  const std::string stem = Lower(p.stem().string());
-  std::error_code ec;
-  std::string best;
-  int bestRank = 99;
-  for (fs::directory_iterator it(p.parent_path().empty() ? fs::path(".") : p.parent_path(), ec), end;
-       !ec && it != end; it.increment(ec)) {
-    const fs::path q = it->path();
-    if (Lower(q.stem().string()) != stem) continue;
-    const std::string ext = Lower(q.extension().string());
-    const int rank = ext == ".png" ? 0 : ext == ".jpg" || ext == ".jpeg" ? 1 : ext == ".bmp" ? 2 : 99;
-    if (rank < bestRank && it->is_regular_file(ec)) {
-      bestRank = rank;
-      best = q.string();
-    }
+  const std::string base = (p.parent_path() / p.stem()).string();
+  for (const char* ext : {".png", ".PNG", ".jpg", ".JPG", ".jpeg", ".JPEG", ".bmp", ".BMP"}) {
+    struct stat st {};
+    const std::string candidate = base + ext;
+    if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return candidate;
   }
-  return best;
+  return std::string();
 }
 
 bool ReadSome(const std::string& file, std::string& data, uint64_t limit) {
@@ -100,6 +90,23 @@ std::string TrimLine(const std::string& s) {
   while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
   while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r')) --e;
   return s.substr(b, e - b);
+}
+
+// A cache entry goes in under a temporary name, so a reader never meets half of one; it
+// is not forced to disk, since a lost entry is only read again from its drawing.
+void WriteCacheEntry(const std::string& path, const QByteArray& bytes) {
+  std::string temp;
+  const int fd = plat::OpenTempBeside(path, temp);
+  if (fd < 0) return;
+  bool ok = true;
+  for (qsizetype done = 0; ok && done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += n;
+  }
+  if (::close(fd) != 0) ok = false;
+  if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) ::unlink(temp.c_str());
 }
 
 uint64_t FnvHash(const std::string& s) {
@@ -224,16 +231,26 @@ std::string CDwgThumbCache::DefaultDir() { return plat::DataDir() + "/DwgThumbs"
 
 CDwgThumbCache::CDwgThumbCache(std::string dir) : m_sDir(std::move(dir)) {}
 
-std::string CDwgThumbCache::EntryPath(const std::string& file) const {
+namespace {
+
+std::string Canonical(const std::string& file) {
   std::error_code ec;
-  fs::path canon = fs::weakly_canonical(fs::absolute(file, ec), ec);
-  char name[32];
-  std::snprintf(name, sizeof name, "%016llx.png",
-                static_cast<unsigned long long>(FnvHash(canon.string())));
-  return m_sDir + "/" + name;
+  return fs::weakly_canonical(fs::absolute(file, ec), ec).string();
 }
 
-std::string CDwgThumbCache::Stamp(const std::string& file) const {
+std::string EntryOf(const std::string& dir, const std::string& canon) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%016llx.png", static_cast<unsigned long long>(FnvHash(canon)));
+  return dir + "/" + name;
+}
+
+}  // namespace
+
+std::string CDwgThumbCache::EntryPath(const std::string& file) const {
+  return EntryOf(m_sDir, Canonical(file));
+}
+
+std::string CDwgThumbCache::Stamp(const std::string& file, const std::string& canon) const {
   auto one = [](const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return std::string("-");
@@ -242,8 +259,6 @@ std::string CDwgThumbCache::Stamp(const std::string& file) const {
                   static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec);
     return std::string(buf);
   };
-  std::error_code ec;
-  const std::string canon = fs::weakly_canonical(fs::absolute(file, ec), ec).string();
   const std::string beside = PictureBeside(file);
   return canon + "|" + one(file) + "|" + beside + "|" + (beside.empty() ? "" : one(beside));
 }
@@ -251,8 +266,9 @@ std::string CDwgThumbCache::Stamp(const std::string& file) const {
 bool CDwgThumbCache::Get(const std::string& file, DwgPicture& out, bool* fromCache) {
   if (fromCache) *fromCache = false;
   out = DwgPicture();
-  const std::string entry = EntryPath(file);
-  const QString stamp = QString::fromStdString(Stamp(file));
+  const std::string canon = Canonical(file);
+  const std::string entry = EntryOf(m_sDir, canon);
+  const QString stamp = QString::fromStdString(Stamp(file, canon));
   QImage cached;
   if (cached.load(QString::fromStdString(entry), "PNG") && cached.text("stamp") == stamp) {
     if (fromCache) *fromCache = true;
@@ -275,8 +291,8 @@ bool CDwgThumbCache::Get(const std::string& file, DwgPicture& out, bool* fromCac
   QByteArray bytes;
   QBuffer buf(&bytes);
   buf.open(QIODevice::WriteOnly);
-  // A cache that cannot be written only costs a later reading of the drawing.
-  if (store.save(&buf, "PNG") && plat::MakeDirs(m_sDir))
-    plat::WriteFileAtomic(entry, std::string(bytes.constData(), static_cast<size_t>(bytes.size())));
+  // A cache that cannot be written only costs a later reading of the drawing. Light
+  // compression: the entries are small and written often.
+  if (store.save(&buf, "PNG", 80) && plat::MakeDirs(m_sDir)) WriteCacheEntry(entry, bytes);
   return found;
 }

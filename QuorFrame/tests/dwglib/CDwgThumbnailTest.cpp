@@ -60,12 +60,12 @@ TEST(CDwgThumbnail, PicturesCarriedByDrawingsOrLyingBesideThem) {
   ASSERT_TRUE(CDwgThumbnail::ReadPicture(dir + "/textbm.dwg", pic));
   ExpectSmall24(pic);
 
-  // No preview inside: a picture of the same name beside it, letter case aside.
+  // No preview inside: a picture of the same name beside it (extension in either case).
   WriteFile(dir + "/plain.dwg", "  0\nSECTION\n  2\nENTITIES\n  0\nENDSEC\n  0\nEOF\n");
   std::string err;
   EXPECT_FALSE(CDwgThumbnail::ReadPicture(dir + "/plain.dwg", pic, &err));
   EXPECT_FALSE(err.empty());
-  WriteFile(dir + "/PLAIN.bmp", BmpFile(Small24()));
+  WriteFile(dir + "/plain.BMP", BmpFile(Small24()));
   ASSERT_TRUE(CDwgThumbnail::ReadPicture(dir + "/plain.dwg", pic));
   ExpectSmall24(pic);
 }
