@@ -99,8 +99,32 @@ TEST_F(ViewBmpTest, ShowsTheDrawingsOfAFolderAndReadsTheirThumbnailsLater) {
   // A folder without drawings, and one that is not there.
   view.FormatList(FreshDir("viewbmp-empty"));
   EXPECT_EQ(view.GetItemCount(), 0);
+  EXPECT_TRUE(ui.messages.empty());
   view.FormatList(dir + "/missing");
   EXPECT_EQ(view.GetItemCount(), 0);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text.rfind("无法读取目录：" + dir + "/missing", 0), 0u);
+}
+
+TEST_F(ViewBmpTest, AThousandDrawingsShowAtOnceAndTheirThumbnailsFollow) {
+  const std::string big = FreshDir("viewbmp-1000");
+  const std::string drawing = dibtest::BinaryDrawing(dibtest::Small24());
+  for (int i = 0; i < 1000; ++i) WriteFile(big + "/d" + std::to_string(1000 + i) + ".dwg", drawing);
+  view.FormatList(big);
+  ASSERT_EQ(view.GetItemCount(), 1000);
+  EXPECT_EQ(view.GetItemText(999), "d1999.dwg");
+  EXPECT_EQ(view.PendingThumbnails(), 1000);  // none read before the list shows
+  const QImage placeholder = view.GetImage(view.GetItemImage(999)).toImage();
+  // Each pass of the event loop reads a batch; the list stays usable in between.
+  int passes = 0;
+  while (view.PendingThumbnails() > 0 && passes < 10000) {
+    quortest::Settle();
+    ++passes;
+  }
+  EXPECT_EQ(view.PendingThumbnails(), 0);
+  EXPECT_NE(view.GetImage(view.GetItemImage(999)).toImage(), placeholder);
+  EXPECT_EQ(view.GetImage(view.GetItemImage(0)).toImage(),
+            view.GetImage(view.GetItemImage(999)).toImage());
 }
 
 TEST_F(ViewBmpTest, TheTableShowsSizeTimeAndPlace) {

@@ -167,8 +167,7 @@ void CViewBmp::FormatList(const std::string& path) {
   m_pModel->removeRows(0, m_pModel->rowCount());
   std::vector<DwgFileEntry> files;
   std::string err;
-  if (!folder.empty() && !CDwgFileOps::ListFolder(folder, files, &err) &&
-      CDwgFileOps::IsDwgFile(path))
+  if (!folder.empty() && !CDwgFileOps::ListFolder(folder, files, &err))
     Warn("无法读取目录：" + folder + "\n" + err);
   int remembered = -1;
   const QString wanted = QString::fromStdString(path).toUpper();
