@@ -206,4 +206,10 @@ TEST(CViewCmdTree, SwatchesShowTheColourOfTheirIndexBetweenWhiteBands) {
   quortest::Settle();
   view.OnInitialUpdate();
   EXPECT_EQ(tree.currentItem(), item);
+  if (const char* out = std::getenv("QUOR_SHOT_DIR")) {
+    for (int i = 2; i < 8; ++i) tree.InsertItem("颜色 " + std::to_string(i), i, item);
+    item->setExpanded(true);
+    quortest::Settle();
+    view.grab().save(QString::fromStdString(std::string(out) + "/cmdtree.png"));
+  }
 }

@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QPointer>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <filesystem>
 #include <string>
@@ -186,4 +187,11 @@ TEST_F(FrameLibTest, LooksComplete) {
   EXPECT_TRUE(red);
   EXPECT_GT(frame->GetViewLeft()->width(), 50);
   EXPECT_GT(list->height(), 50);
+
+  // The table: four readable columns.
+  frame->OnCommand(CFrameLib::ID_VIEW_DETAILS);
+  quortest::SettleRounds(5);
+  if (out) frame->grab().toImage().save(QString::fromStdString(std::string(out) + "/framelib-details.png"));
+  EXPECT_TRUE(list->GetReportView()->isVisible());
+  EXPECT_EQ(list->GetItemText(0, 1), "0KB");
 }
