@@ -35,6 +35,7 @@ CCmdTreeCtrl::CCmdTreeCtrl(QWidget* parent) : QTreeWidget(parent) {
 
 CCmdTreeCtrl::~CCmdTreeCtrl() {
   ++m_bLock;
+  disconnect(this, nullptr, this, nullptr);
   DeleteAllItemDatas();
 }
 

@@ -68,6 +68,13 @@ bool CFrameLib::LoadInitFrame(CFrameLib*& pFrame, QWidget* pParent) {
 CFrameLib::CFrameLib(QWidget* parent) : QMainWindow(parent, Qt::Window) {}
 
 CFrameLib::~CFrameLib() {
+  // The views go after this part of the frame: they must not reach it any more.
+  if (m_pSlider) {
+    m_pSlider->m_onActiveChanged = nullptr;
+    for (int i = 0; i < m_pSlider->count(); ++i)
+      if (auto* tree = dynamic_cast<CViewLibLeft*>(m_pSlider->GetView(i))) tree->m_pFrame = nullptr;
+  }
+  if (m_pViewBmp) m_pViewBmp->m_pFrame = nullptr;
   if (m_ppSlot && *m_ppSlot == this) *m_ppSlot = nullptr;
 }
 

@@ -137,7 +137,11 @@ CViewBmp::CViewBmp(QWidget* parent) : QWidget(parent) {
   ApplyStyle();
 }
 
-CViewBmp::~CViewBmp() = default;
+CViewBmp::~CViewBmp() {
+  // The views outlive this part of the object while it is taken down.
+  QObject::disconnect(m_pList->selectionModel(), nullptr, this, nullptr);
+  ++m_nGeneration;
+}
 
 QWidget* CViewBmp::GetActiveView() const {
   return m_nStyle == LVS_REPORT ? static_cast<QWidget*>(m_pReport) : m_pList;

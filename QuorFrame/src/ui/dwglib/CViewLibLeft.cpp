@@ -69,6 +69,8 @@ CViewLibLeft::CViewLibLeft(QWidget* parent) : QWidget(parent) {
 }
 
 CViewLibLeft::~CViewLibLeft() {
+  // The tree outlives this part of the object while it is taken down.
+  QObject::disconnect(m_wndTree, nullptr, this, nullptr);
   const CDataFile sett(FrameGlobeInfo()->GetSettFile());
   sett.SetData(kSection, "m_sStartPath", m_sStartPath);
   sett.SetData(kSection, "m_sCurrentDwg", m_sCurrentDwg);
