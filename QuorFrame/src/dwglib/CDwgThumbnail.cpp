@@ -1,0 +1,298 @@
+#include "QuorFrame/CDwgThumbnail.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QImage>
+#include <QPainter>
+#include <cstdio>
+#include <filesystem>
+
+#include "QuorFrame/CDwgFileOps.h"
+#include "platform/Folders.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+bool Fail(std::string* err, const char* why) {
+  if (err) *err = why;
+  return false;
+}
+
+uint32_t U32(const std::string& d, size_t at) {
+  const auto* p = reinterpret_cast<const unsigned char*>(d.data() + at);
+  return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
+}
+
+DwgPicture FromImage(const QImage& src) {
+  DwgPicture pic;
+  if (src.isNull()) return pic;
+  const QImage img = src.convertToFormat(QImage::Format_ARGB32);
+  pic.width = img.width();
+  pic.height = img.height();
+  pic.argb.resize(static_cast<size_t>(pic.width) * pic.height);
+  for (int y = 0; y < pic.height; ++y) {
+    const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+    std::copy(line, line + pic.width, pic.argb.begin() + static_cast<ptrdiff_t>(y) * pic.width);
+  }
+  return pic;
+}
+
+QImage ToImage(const DwgPicture& pic) {
+  if (pic.IsNull()) return QImage();
+  return QImage(reinterpret_cast<const uchar*>(pic.argb.data()), pic.width, pic.height,
+                pic.width * 4, QImage::Format_ARGB32)
+      .copy();
+}
+
+
+// A picture of the drawing's name beside it. Only a few names are tried, so a folder
+// of many drawings is not read once for each of them.
+std::string PictureBeside(const std::string& file) {
+  const fs::path p(file);
+  const std::string base = (p.parent_path() / p.stem()).string();
+  for (const char* ext : {".png", ".PNG", ".jpg", ".JPG", ".jpeg", ".JPEG", ".bmp", ".BMP"}) {
+    struct stat st {};
+    const std::string candidate = base + ext;
+    if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode)) return candidate;
+  }
+  return std::string();
+}
+
+bool ReadSome(const std::string& file, std::string& data, uint64_t limit) {
+  FILE* f = std::fopen(file.c_str(), "rb");
+  if (!f) return false;
+  data.clear();
+  char buf[1 << 16];
+  size_t n;
+  while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) {
+    data.append(buf, n);
+    if (data.size() > limit) break;
+  }
+  std::fclose(f);
+  return true;
+}
+
+int HexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+std::string TrimLine(const std::string& s) {
+  size_t b = 0, e = s.size();
+  while (b < e && (s[b] == ' ' || s[b] == '\t')) ++b;
+  while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t' || s[e - 1] == '\r')) --e;
+  return s.substr(b, e - b);
+}
+
+// A cache entry goes in under a temporary name, so a reader never meets half of one; it
+// is not forced to disk, since a lost entry is only read again from its drawing.
+void WriteCacheEntry(const std::string& path, const QByteArray& bytes) {
+  std::string temp;
+  const int fd = plat::OpenTempBeside(path, temp);
+  if (fd < 0) return;
+  bool ok = true;
+  for (qsizetype done = 0; ok && done < bytes.size();) {
+    const ssize_t n = ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
+    if (n < 0 && errno == EINTR) continue;
+    ok = n > 0;
+    if (ok) done += n;
+  }
+  if (::close(fd) != 0) ok = false;
+  if (!ok || ::rename(temp.c_str(), path.c_str()) != 0) ::unlink(temp.c_str());
+}
+
+uint64_t FnvHash(const std::string& s) {
+  uint64_t h = 1469598103934665603ull;
+  for (unsigned char c : s) {
+    h ^= c;
+    h *= 1099511628211ull;
+  }
+  return h;
+}
+
+}  // namespace
+
+bool CDwgThumbnail::DecodeImage(const std::string& bytes, DwgPicture& out) {
+  QImage img;
+  if (!img.loadFromData(reinterpret_cast<const uchar*>(bytes.data()), static_cast<int>(bytes.size())))
+    return false;
+  out = FromImage(img);
+  return !out.IsNull();
+}
+
+bool CDwgThumbnail::ReadBinaryPreview(const std::string& d, DwgPicture& out, std::string* err) {
+  if (d.size() < 0x11 || d.compare(0, 4, "AC10") != 0) return Fail(err, "not a binary drawing");
+  const uint64_t addr = U32(d, 0x0D);
+  // A sentinel of 16 bytes, the overall size and the entry count.
+  if (addr == 0 || addr + 21 > d.size()) return Fail(err, "no preview in the drawing");
+  size_t at = static_cast<size_t>(addr) + 20;
+  const unsigned count = static_cast<unsigned char>(d[at++]);
+  std::string png, bmp;
+  for (unsigned i = 0; i < count; ++i, at += 9) {
+    if (at + 9 > d.size()) return Fail(err, "preview directory truncated");
+    const int code = static_cast<unsigned char>(d[at]);
+    const uint64_t start = U32(d, at + 1), size = U32(d, at + 5);
+    if (start > d.size() || size > d.size() - start) return Fail(err, "preview entry out of range");
+    if (code == 6 && png.empty()) png = d.substr(start, size);
+    if (code == 2 && bmp.empty()) bmp = d.substr(start, size);
+  }
+  if (!png.empty() && DecodeImage(png, out)) return true;
+  if (!bmp.empty())
+    return CDwgDib::DibToPicture(reinterpret_cast<const uint8_t*>(bmp.data()), bmp.size(), out, err);
+  return Fail(err, png.empty() ? "no preview in the drawing" : "damaged preview picture");
+}
+
+bool CDwgThumbnail::ReadTextPreview(const std::string& d, DwgPicture& out, std::string* err) {
+  // Group code and value lines; the section is found by its name line.
+  size_t pos = 0;
+  std::string code, value;
+  auto next = [&](std::string& line) {
+    if (pos >= d.size()) return false;
+    size_t nl = d.find('\n', pos);
+    if (nl == std::string::npos) nl = d.size();
+    line = TrimLine(d.substr(pos, nl - pos));
+    pos = nl + 1;
+    return true;
+  };
+  bool inSection = false;
+  bool sawSectionStart = false;
+  long long declared = -1;
+  std::string bytes;
+  while (next(code) && next(value)) {
+    if (!inSection) {
+      if (code == "0") sawSectionStart = value == "SECTION";
+      else if (code == "2" && sawSectionStart && value == "THUMBNAILIMAGE") inSection = true;
+      else sawSectionStart = false;
+      continue;
+    }
+    if (code == "0") break;  // ENDSEC
+    if (code == "90") {
+      declared = std::atoll(value.c_str());
+      if (declared < 0 || static_cast<unsigned long long>(declared) > d.size())
+        return Fail(err, "thumbnail size out of range");
+    } else if (code == "310") {
+      if (value.size() % 2) return Fail(err, "thumbnail data damaged");
+      for (size_t i = 0; i < value.size(); i += 2) {
+        const int hi = HexDigit(value[i]), lo = HexDigit(value[i + 1]);
+        if (hi < 0 || lo < 0) return Fail(err, "thumbnail data damaged");
+        bytes.push_back(static_cast<char>(hi << 4 | lo));
+      }
+    }
+  }
+  if (!inSection || bytes.empty()) return Fail(err, "no thumbnail in the drawing");
+  if (declared >= 0 && static_cast<size_t>(declared) != bytes.size())
+    return Fail(err, "thumbnail size does not match its data");
+  size_t skip = 0;
+  if (bytes.size() > 14 && bytes[0] == 'B' && bytes[1] == 'M') skip = 14;  // a file header
+  return CDwgDib::DibToPicture(reinterpret_cast<const uint8_t*>(bytes.data()) + skip,
+                               bytes.size() - skip, out, err);
+}
+
+bool CDwgThumbnail::ReadPicture(const std::string& file, DwgPicture& out, std::string* err) {
+  out = DwgPicture();
+  std::string data;
+  std::string why = "no picture";
+  if (ReadSome(file, data, kMaxTextScan)) {
+    if (data.compare(0, 4, "AC10") == 0) {
+      if (ReadBinaryPreview(data, out, &why)) return true;
+    } else if (data.size() <= kMaxTextScan && ReadTextPreview(data, out, &why)) {
+      return true;
+    }
+  } else {
+    why = "cannot read the drawing";
+  }
+  const std::string beside = PictureBeside(file);
+  std::string bytes;
+  if (!beside.empty() && plat::ReadWholeFile(beside, bytes) && DecodeImage(bytes, out)) return true;
+  return Fail(err, why.c_str());
+}
+
+DwgPicture CDwgThumbnail::Fit(const DwgPicture& pic, int width, int height) {
+  QImage canvas(width, height, QImage::Format_ARGB32);
+  canvas.fill(Qt::black);
+  const QImage src = ToImage(pic);
+  if (!src.isNull()) {
+    const QImage scaled = src.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPainter p(&canvas);
+    p.drawImage((width - scaled.width()) / 2, (height - scaled.height()) / 2, scaled);
+  }
+  return FromImage(canvas);
+}
+
+std::string CDwgThumbCache::DefaultDir() { return plat::DataDir() + "/DwgThumbs"; }
+
+CDwgThumbCache::CDwgThumbCache(std::string dir) : m_sDir(std::move(dir)) {}
+
+namespace {
+
+std::string Canonical(const std::string& file) {
+  std::error_code ec;
+  return fs::weakly_canonical(fs::absolute(file, ec), ec).string();
+}
+
+std::string EntryOf(const std::string& dir, const std::string& canon) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%016llx.png", static_cast<unsigned long long>(FnvHash(canon)));
+  return dir + "/" + name;
+}
+
+}  // namespace
+
+std::string CDwgThumbCache::EntryPath(const std::string& file) const {
+  return EntryOf(m_sDir, Canonical(file));
+}
+
+std::string CDwgThumbCache::Stamp(const std::string& file, const std::string& canon) const {
+  auto one = [](const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return std::string("-");
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%lld:%lld.%09ld", static_cast<long long>(st.st_size),
+                  static_cast<long long>(st.st_mtim.tv_sec), st.st_mtim.tv_nsec);
+    return std::string(buf);
+  };
+  const std::string beside = PictureBeside(file);
+  return canon + "|" + one(file) + "|" + beside + "|" + (beside.empty() ? "" : one(beside));
+}
+
+bool CDwgThumbCache::Get(const std::string& file, DwgPicture& out, bool* fromCache) {
+  if (fromCache) *fromCache = false;
+  out = DwgPicture();
+  const std::string canon = Canonical(file);
+  const std::string entry = EntryOf(m_sDir, canon);
+  const QString stamp = QString::fromStdString(Stamp(file, canon));
+  QImage cached;
+  if (cached.load(QString::fromStdString(entry), "PNG") && cached.text("stamp") == stamp) {
+    if (fromCache) *fromCache = true;
+    if (cached.text("none") == "1") return false;
+    out = FromImage(cached);
+    return !out.IsNull();
+  }
+  DwgPicture pic;
+  const bool found = CDwgThumbnail::ReadPicture(file, pic);
+  QImage store;
+  if (found) {
+    out = CDwgThumbnail::Fit(pic);
+    store = ToImage(out);
+  } else {
+    store = QImage(1, 1, QImage::Format_ARGB32);
+    store.fill(Qt::transparent);
+    store.setText("none", "1");
+  }
+  store.setText("stamp", stamp);
+  QByteArray bytes;
+  QBuffer buf(&bytes);
+  buf.open(QIODevice::WriteOnly);
+  // A cache that cannot be written only costs a later reading of the drawing. Light
+  // compression: the entries are small and written often.
+  if (store.save(&buf, "PNG", 80) && plat::MakeDirs(m_sDir)) WriteCacheEntry(entry, bytes);
+  return found;
+}
