@@ -1,0 +1,63 @@
+#include "QuorFrame/CDirListing.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "QuorFrame/CBrowseNames.h"
+#include "platform/Encoding.h"
+
+namespace fs = std::filesystem;
+
+std::string CDirListing::RealPath(const std::string& path) {
+  std::error_code ec;
+  fs::path real = fs::canonical(path, ec);
+  return ec ? path : real.string();
+}
+
+bool CDirListing::List(const std::string& folder, const std::vector<std::string>& exts, int flags,
+                       const std::vector<std::string>& ancestors, std::vector<Entry>& out,
+                       std::string& error) {
+  out.clear();
+  error.clear();
+  std::error_code ec;
+  fs::directory_iterator it(folder, ec);
+  if (ec) {
+    error = "无法读取文件夹“" + folder + "”：" + ec.message();
+    return false;
+  }
+  const std::string self = RealPath(folder);
+  std::vector<Entry> dirs, files;
+  for (fs::directory_iterator end; it != end; it.increment(ec)) {
+    if (ec) {
+      error = "读取文件夹“" + folder + "”时出错：" + ec.message();
+      break;
+    }
+    Entry e;
+    e.path = it->path().string();
+    e.name = it->path().filename().string();
+    if (!(flags & kHidden) && !e.name.empty() && e.name[0] == '.') continue;
+    std::error_code ec2;
+    e.isLink = it->is_symlink(ec2);
+    e.isDir = it->is_directory(ec2);  // follows a link
+    if (e.isDir) {
+      if (e.isLink) {
+        const std::string real = RealPath(e.path);
+        e.isLoop = real == self ||
+                   std::find(ancestors.begin(), ancestors.end(), real) != ancestors.end();
+      }
+      dirs.push_back(std::move(e));
+    } else if ((flags & kFiles) && it->is_regular_file(ec2) &&
+               (exts.empty() || CBrowseNames::IsFile(e.name, exts))) {
+      files.push_back(std::move(e));
+    }
+  }
+  const auto byName = [](const Entry& a, const Entry& b) {
+    const std::string la = plat::AsciiLower(a.name), lb = plat::AsciiLower(b.name);
+    return la != lb ? la < lb : a.name < b.name;
+  };
+  std::sort(dirs.begin(), dirs.end(), byName);
+  std::sort(files.begin(), files.end(), byName);
+  out = std::move(dirs);
+  out.insert(out.end(), std::make_move_iterator(files.begin()), std::make_move_iterator(files.end()));
+  return error.empty();
+}
