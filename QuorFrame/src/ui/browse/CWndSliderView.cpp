@@ -353,6 +353,7 @@ void CWndSliderView::mouseReleaseEvent(QMouseEvent* e) {
       InvalidateButton(h);
       if (h == m_nHot && h != m_nActive) {
         CSliderButton* b = m_arButton[static_cast<size_t>(h)];
+        m_nAnimFrames = 0;
         if ((m_dwStyle & kAnimate) && (b->GetButtonStyle() & CSliderButton::kAnimate))
           ViewAnimation(h, m_nActive);
         m_nActive = h;
