@@ -48,4 +48,9 @@ class QUORFRAME_EXPORT CSideLabels {
   static std::string TitleForNew(const std::string& path);
   static std::string TitleForSet(const std::string& path);
   static std::string TitleForOpen(const std::string& path);
+
+  // The editor's "浏览文件夹" on its script file: enabled while the file's folder
+  // exists; shows the file's folder with the desktop's file browser. 1 when shown.
+  static int CanExploreFile(const std::string& filePath);
+  static int ExploreFile(const std::string& filePath);
 };

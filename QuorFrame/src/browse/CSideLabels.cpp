@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 
 #include "QuorFrame/CBrowseNames.h"
 #include "QuorStd/CDataFile.h"
@@ -99,4 +100,16 @@ std::string CSideLabels::TitleForOpen(const std::string& path) {
   const std::string last = CBrowseNames::LastComponent(path);
   if (!last.empty()) return last;
   return path.find_first_of("/\\:") != std::string::npos ? path : std::string("新建目录");
+}
+
+int CSideLabels::CanExploreFile(const std::string& filePath) {
+  std::string folder = CStringOpr::getPath(filePath);
+  while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+  std::error_code ec;
+  return !folder.empty() && std::filesystem::is_directory(folder, ec) ? 1 : 0;
+}
+
+int CSideLabels::ExploreFile(const std::string& filePath) {
+  if (filePath.empty() || !CStringOpr::FindFile(filePath)) return 0;
+  return CStringOpr::OpenDirSelectFile(filePath, 1);
 }

@@ -146,4 +146,12 @@ TEST_F(SideLabels, TitlesOfLabelsMadeOnAFolder) {
   }
 }
 
+TEST(SideLabelsExplore, EnabledWhileTheScriptsFolderExists) {
+  const std::string dir = quortest::FreshDir("labelexplore");
+  EXPECT_EQ(CSideLabels::CanExploreFile(dir + "/unsaved.qcf"), 1);
+  EXPECT_EQ(CSideLabels::CanExploreFile(dir + "/gone/x.qcf"), 0);
+  EXPECT_EQ(CSideLabels::CanExploreFile(""), 0);
+  EXPECT_EQ(CSideLabels::ExploreFile(dir + "/unsaved.qcf"), 0);
+}
+
 }  // namespace

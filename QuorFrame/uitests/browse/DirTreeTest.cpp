@@ -370,3 +370,27 @@ TEST_F(DirTree, ContextMenuHoldsTheCommands) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DirTree, AFolderOfAThousandScriptsOpensAndItsLastScriptIsReached) {
+  fs::create_directories(dir + "/many");
+  for (int i = 0; i < 1000; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/many/s%04d.qcf", i);
+    quortest::WriteFile(dir + name, "x");
+  }
+  STDGlobeInfo()->AddFunction("TEST_TREE_DBL", &RecordCall, 0);
+  tree->m_arDblClkFunc = {"TEST_TREE_DBL"};
+  tree->show();
+  const QModelIndex many = tree->IndexOfPath(dir + "/many");
+  tree->expand(many);
+  quortest::Settle();
+  EXPECT_TRUE(tree->isExpanded(many));
+  EXPECT_EQ(Rows(many).size(), 1000u);
+  DoubleClick(dir + "/many/s0999.qcf");
+  ASSERT_FALSE(g_calls.empty());
+  EXPECT_EQ(g_calls.back().back(), dir + "/many/s0999.qcf");
+}
+
+}  // namespace

@@ -112,14 +112,30 @@ void CViewDirTree::FillTree() {
 }
 
 bool CViewDirTree::PopulateTree(const std::string& path) {
-  const QModelIndex index = m_model->Find(path, true);
+  const QModelIndex index = IndexOfPath(path);
   if (!index.isValid()) return false;
   for (QModelIndex p = index.parent(); p.isValid(); p = p.parent()) expand(p);
   scrollTo(index);
   return true;
 }
 
-QModelIndex CViewDirTree::IndexOfPath(const std::string& path) { return m_model->Find(path, true); }
+QModelIndex CViewDirTree::IndexOfPath(const std::string& path) {
+  QModelIndex index = m_model->Find(path, true);
+  std::error_code ec;
+  if (index.isValid() || path.empty() || !fs::exists(path, ec)) return index;
+  // Made on disk after its folder was read: read the nearest shown folder again.
+  for (std::string up = Norm(path); !up.empty() && up != "/";) {
+    const size_t cut = up.find_last_of('/');
+    up = cut == std::string::npos ? std::string() : up.substr(0, cut == 0 ? 1 : cut);
+    if (up.empty()) break;
+    const QModelIndex folder = m_model->Find(up, false);
+    if (folder.isValid() || up == m_sRootPath) {
+      m_model->Refresh(folder.isValid() ? folder : QModelIndex());
+      return m_model->Find(path, true);
+    }
+  }
+  return index;
+}
 
 bool CViewDirTree::SelectPath(const std::string& path) {
   const QModelIndex index = IndexOfPath(path);
