@@ -51,12 +51,21 @@ bool CDirListing::List(const std::string& folder, const std::vector<std::string>
       files.push_back(std::move(e));
     }
   }
-  const auto byName = [](const Entry& a, const Entry& b) {
-    const std::string la = plat::AsciiLower(a.name), lb = plat::AsciiLower(b.name);
-    return la != lb ? la < lb : a.name < b.name;
+  // Names without regard to case, each lowered once.
+  const auto sortByName = [](std::vector<Entry>& list) {
+    std::vector<std::pair<std::string, size_t>> keys;
+    keys.reserve(list.size());
+    for (size_t i = 0; i < list.size(); ++i) keys.emplace_back(plat::AsciiLower(list[i].name), i);
+    std::sort(keys.begin(), keys.end(), [&list](const auto& a, const auto& b) {
+      return a.first != b.first ? a.first < b.first : list[a.second].name < list[b.second].name;
+    });
+    std::vector<Entry> sorted;
+    sorted.reserve(list.size());
+    for (const auto& k : keys) sorted.push_back(std::move(list[k.second]));
+    list = std::move(sorted);
   };
-  std::sort(dirs.begin(), dirs.end(), byName);
-  std::sort(files.begin(), files.end(), byName);
+  sortByName(dirs);
+  sortByName(files);
   out = std::move(dirs);
   out.insert(out.end(), std::make_move_iterator(files.begin()), std::make_move_iterator(files.end()));
   return error.empty();

@@ -71,6 +71,8 @@ class QUORFRAMEUI_EXPORT CScriptLabelPane : public QWidget {
   std::string m_sWndKey;
   std::string m_sSection;
   std::string m_sSettFile;
+  // Run with (m_sWndKey, path) on a double click in a tree; the run frame names its own.
+  std::string m_sOpenFunc = kOpenFunc;
   // Run by the trees' store link (the store window by default).
   std::function<void()> m_pfnVisitWeb;
   // Run by "打开/关闭目录窗口": the frame shows or hides its folder bar.

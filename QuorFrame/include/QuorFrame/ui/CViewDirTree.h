@@ -49,6 +49,8 @@ class QUORFRAMEUI_EXPORT CViewDirTree : public QTreeView {
 
   explicit CViewDirTree(QWidget* parent = nullptr);
   ~CViewDirTree() override;
+  // The factory hosts hand to their pane containers (CWndSliderView::CreateView).
+  static QWidget* CreateObject(QWidget* parent) { return new CViewDirTree(parent); }
 
   void SetFileExt(const std::string& ext);
   void SetFileExt(const std::vector<std::string>& exts);

@@ -26,6 +26,7 @@ class QUORFRAMEUI_EXPORT CWndSliderView : public QWidget {
 
   explicit CWndSliderView(QWidget* parent = nullptr);
   ~CWndSliderView() override;
+  static QWidget* CreateObject(QWidget* parent) { return new CWndSliderView(parent); }
 
   // A button and, when create is given, its view (id GetViewID(n)); at nIndex, or at the
   // end when nIndex is out of range. The button's index, or -1 when the view was not made.

@@ -20,8 +20,7 @@ std::string Norm(std::string p) {
 // The order of the listing: folders first, then by name without regard to case.
 bool Less(const CDirTreeModel::Node& a, const CDirTreeModel::Node& b) {
   if (a.isDir != b.isDir) return a.isDir;
-  const std::string la = plat::AsciiLower(a.name), lb = plat::AsciiLower(b.name);
-  return la != lb ? la < lb : a.name < b.name;
+  return a.key != b.key ? a.key < b.key : a.name < b.name;
 }
 
 std::unique_ptr<CDirTreeModel::Node> Note(CDirTreeModel::Node* parent, const std::string& text) {
@@ -113,6 +112,7 @@ std::vector<std::unique_ptr<CDirTreeModel::Node>> CDirTreeModel::Read(Node* node
   m_sLastError = error;
   for (CDirListing::Entry& e : entries) {
     auto n = std::make_unique<Node>();
+    n->key = plat::AsciiLower(e.name);
     n->name = std::move(e.name);
     n->path = Norm(e.path);
     n->isDir = e.isDir;

@@ -14,6 +14,7 @@ class CDirTreeModel : public QAbstractItemModel {
  public:
   struct Node {
     std::string name;
+    std::string key;      // name in lower case, for the listing order
     std::string path;
     std::string real;     // canonical path of a folder, for the loop check
     std::string note;     // a note row's text

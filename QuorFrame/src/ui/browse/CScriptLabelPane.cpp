@@ -52,7 +52,6 @@ CScriptLabelPane::CScriptLabelPane(const std::string& wndKey, QWidget* parent,
   m_wndToolBarLabel = new QToolBar(this);
   CResizingDialog::SetDlgCtrlID(m_wndToolBarLabel, IDC_TOOLBAR_LABEL);
   m_wndToolBarLabel->setIconSize(QSize(16, 16));
-  QStyle* st = style();
   const auto add = [this](int id, QStyle::StandardPixmap icon, const char* text) {
     QAction* a = m_wndToolBarLabel->addAction(style()->standardIcon(icon), QString::fromUtf8(text));
     a->setData(id);
@@ -68,7 +67,6 @@ CScriptLabelPane::CScriptLabelPane(const std::string& wndKey, QWidget* parent,
   add(ID_NEW_LABEL, QStyle::SP_FileDialogNewFolder, "新建标签");
   add(ID_DEL_LABEL, QStyle::SP_DialogDiscardButton, "删除标签");
   add(ID_SET_LABEL, QStyle::SP_DirHomeIcon, "设置标签");
-  (void)st;
   Action(ID_SHOW_TREE)->setChecked(true);
 
   m_pSliderView = new CWndSliderView(this);
@@ -99,13 +97,12 @@ int CScriptLabelPane::SetLeftView(const std::string& title, const std::string& p
   if (!m_pSliderView) return 0;
   int index = 0;
   if (bNew) {
-    index = m_pSliderView->CreateView(
-        title, [](QWidget* parent) { return new CViewDirTree(parent); }, 0, -1);
+    index = m_pSliderView->CreateView(title, &CViewDirTree::CreateObject, 0, -1);
     if (index < 0) return -1;
     m_pSliderView->SetActiveView(index, 1);
     CViewDirTree* tree = GetViewLeft();
     if (!tree) return 0;
-    tree->m_arDblClkFunc.push_back(kOpenFunc);
+    tree->m_arDblClkFunc.push_back(m_sOpenFunc);
     tree->m_arDblClkParam.push_back(m_sWndKey);
     tree->SetFileExt(FileExts());
     tree->SetShowExt(false);
