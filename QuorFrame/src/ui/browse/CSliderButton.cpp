@@ -51,8 +51,7 @@ void CSliderButton::UpdateBitmaps(QPainter* dc, uint32_t dwFlags) {
   if (w > 100000 || h > 100000) return;
   const QPalette pal = QApplication::palette();
   const QColor face = pal.color(QPalette::Button), shadow = pal.color(QPalette::Dark);
-  const int dpr = 1;
-  m_bmpNormal = QPixmap(std::max(w, 1) * dpr, std::max(h, 1) * dpr);
+  m_bmpNormal = QPixmap(std::max(w, 1), std::max(h, 1));
   m_bmpPressed = QPixmap(m_bmpNormal.size());
   const CWndRect rect(0, 0, w, h);
   const int depth = dc && dc->device() ? dc->device()->depth() : 32;

@@ -8,7 +8,6 @@
 #include <QStyleOptionButton>
 #include <QThread>
 #include <algorithm>
-#include <cmath>
 
 #include "QuorCtrl/window/CResizingDialog.h"
 #include "QuorCtrl/window/CWndOpr.h"
