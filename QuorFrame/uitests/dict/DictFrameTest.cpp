@@ -51,7 +51,7 @@ class DictFrame : public ::testing::Test {
   void SetUp() override {
     quortest::WidgetApp();
     dir = quortest::FreshDir("dictframe");
-    for (const char* sub : {"common", "pairs", "repl"})
+    for (const char* sub : {"common", "pairs", "repl", "pairs/sub"})
       std::filesystem::create_directories(dir + "/" + sub);
     CFrameDict::CreateFrame(frame, nullptr);
     ASSERT_NE(frame, nullptr);
@@ -172,7 +172,7 @@ TEST_F(DictFrame, DeletingThePlaceholderKeepsTheLastEntry) {
   EXPECT_EQ(list[0].m_sText, "b");
   // Nothing changed in the file: switching away asks, and No keeps the file.
   ui.messageAnswers = {plat::IDNO};
-  ASSERT_TRUE(frame->GetTree(1)->SelectPath(dir + "/pairs"));
+  ASSERT_TRUE(frame->GetTree(1)->SelectPath(dir + "/pairs/sub"));
   EXPECT_EQ(ui.messages.size(), 1u);
   EXPECT_EQ(Read(path).size(), 2u);
 }
@@ -377,7 +377,7 @@ TEST_F(DictFrame, RightButtonMenuEditsTheEntries) {
 
   // No file open: nothing on the menu acts.
   ui.messageAnswers = {plat::IDNO};
-  ASSERT_TRUE(frame->GetTree(1)->SelectPath(dir + "/pairs"));
+  ASSERT_TRUE(frame->GetTree(1)->SelectPath(dir + "/pairs/sub"));
   QMenu closed;
   view->BuildContextMenu(closed);
   for (QAction* a : closed.actions())

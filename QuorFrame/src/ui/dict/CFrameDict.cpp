@@ -89,7 +89,7 @@ CViewDirTree* CFrameDict::GetTree(int index) const {
 
 std::string CFrameDict::GetFileName() const {
   CViewDirTree* tree = GetTree(GetDictType());
-  return tree ? tree->m_sCurPath : std::string();
+  return tree ? tree->m_sCurFile : std::string();
 }
 
 void CFrameDict::OnTabChanged(int) {
