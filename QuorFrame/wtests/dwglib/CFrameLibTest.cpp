@@ -18,6 +18,7 @@
 #include "QuorFrame/ui/CViewBmp.h"
 #include "QuorFrame/ui/CViewImage.h"
 #include "QuorFrame/ui/CViewLibLeft.h"
+#include "QuorFrame/ui/CSliderButton.h"
 #include "QuorFrame/ui/CWndSliderView.h"
 #include "QuorGLTestApp.h"
 #include "QuorStd/CDataFile.h"
@@ -89,8 +90,8 @@ TEST_F(FrameLibTest, BrowsingFillsTheListAndChoosingHidesTheWindow) {
   ASSERT_NE(frame, nullptr);
   frame->resize(900, 600);
   quortest::SettleRounds();
-  EXPECT_EQ(frame->GetSlider()->count(), 3);
-  EXPECT_EQ(frame->GetSlider()->tabText(0).toStdString(), "桌面");
+  EXPECT_EQ(frame->GetSlider()->GetViewCount(), 3);
+  EXPECT_EQ(frame->GetSlider()->GetButton(0)->GetButtonTitle(), "桌面");
   CViewLibLeft* tree = frame->GetViewLeft();
   CViewBmp* list = frame->GetViewBmp();
   ASSERT_NE(tree, nullptr);

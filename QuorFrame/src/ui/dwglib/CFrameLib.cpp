@@ -71,7 +71,7 @@ CFrameLib::~CFrameLib() {
   // The views go after this part of the frame: they must not reach it any more.
   if (m_pSlider) {
     m_pSlider->m_onActiveChanged = nullptr;
-    for (int i = 0; i < m_pSlider->count(); ++i)
+    for (int i = 0; i < m_pSlider->GetViewCount(); ++i)
       if (auto* tree = dynamic_cast<CViewLibLeft*>(m_pSlider->GetView(i))) tree->m_pFrame = nullptr;
   }
   if (m_pViewBmp) m_pViewBmp->m_pFrame = nullptr;
@@ -123,7 +123,7 @@ int CFrameLib::OnCreate() {
     for (const char* title : {"桌面", "桌面1", "桌面2"}) {
       auto* tree = new CViewLibLeft;
       tree->m_pFrame = this;
-      m_pSlider->CreateView(title, tree, -1);
+      m_pSlider->CreateView(title, tree);
     }
     m_pSlider->SetActiveView(0, 1);
     m_pSlider->m_onActiveChanged = [this](int) {
