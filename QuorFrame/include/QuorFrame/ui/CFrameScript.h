@@ -12,6 +12,7 @@
 #include "QuorCtrl/frame/CTabSDIFrameWnd.h"
 #include "QuorFrame/CScriptDoc.h"
 #include "QuorFrame/CRecentFileList.h"
+#include "QuorFrame/IEditRunSink.h"
 #include "QuorFrame/IScriptEditHost.h"
 #include "QuorFrame/IScriptEditorFrame.h"
 #include "QuorFrame/ui/CViewVariable.h"
@@ -22,6 +23,9 @@ class CMainToolBar;
 class CViewDrawBase;
 class CViewFont;
 class CViewLayer;
+class CViewOutput;
+class CViewWatch;
+class QAction;
 class CViewScript;
 class CViewTable;
 class CViewVariable;
@@ -40,7 +44,9 @@ class QUORFRAMEUI_EXPORT CFrameScript : public CTabSDIFrameWnd,
                                         public IScriptEditorFrame,
                                         public IScriptDocViews,
                                         public IScriptEditHost,
-                                        public CViewVariableFrame {
+                                        public CViewVariableFrame,
+                                        public IEditRunFrame,
+                                        public IEditRunVariables {
   Q_OBJECT
  public:
   static constexpr const char* kKind = "CFrameScript";
@@ -124,6 +130,7 @@ class QUORFRAMEUI_EXPORT CFrameScript : public CTabSDIFrameWnd,
     m_doc.SetEditScript(script, path);
   }
   void SetModified(int b) override { m_doc.SetModified(b); }
+  void SetModified() override { m_doc.SetModified(1); }
   int SaveNoSaveCancel() { return m_doc.SaveNoSaveCancel(); }
   int ScriptSave() { return m_doc.ScriptSave(); }
   int ScriptSaveAs() { return m_doc.ScriptSaveAs(); }
@@ -151,8 +158,11 @@ class QUORFRAMEUI_EXPORT CFrameScript : public CTabSDIFrameWnd,
                       std::function<void()> run, const QKeySequence& key = QKeySequence());
   QAction* CommandAction(int id) const;
   QMenu* Menu(const std::string& title) const;
-  // F5, F7 and F8. Running is wired in by the run commands; here it only says so.
+  // F5, F7 and F8: the current action compiled and run into the frame's views, or run
+  // for real. The run's result (CEditRun's codes); a run already going is left alone.
   virtual int OnRunScript(int mode);
+  // Cancels the run this frame started (Esc while it runs).
+  void CancelRun();
 
   // ---- virtual operations a derived frame overrides ----
   virtual void OnEditimage() {}
@@ -189,6 +199,19 @@ class QUORFRAMEUI_EXPORT CFrameScript : public CTabSDIFrameWnd,
   std::string GetFilePath() const override { return m_doc.m_sFilePath; }
   void UpdateDataFromView(JScript& script, int flag) override;
 
+  // ---- IEditRunFrame / IEditRunVariables: where the editor's runs put their results ----
+  void SetStatusText(int pane, const std::string& text) override;
+  bool ShowDrawing(JDatabase& db, int bFitAll) override;
+  bool ShowRichText(const std::string& rtf, bool load) override;
+  bool ShowTable(const CTableParam& table) override;
+  void ShowPage(int page) override;
+  void BringToTop() override;
+  CQuor3DCtrl* Run3DCtrl() override;
+  int OnDrawimage(CRunJScriptOut& out) override;
+  void ActivateFrame() override;
+  void ReadVariables(JVariableArray& vars) override;
+  void ShowVariables(const JVariableArray& vars) override;
+
   CRecentFileList m_recent;
 
   // ---- IScriptEditorFrame ----
@@ -219,9 +242,8 @@ class QUORFRAMEUI_EXPORT CFrameScript : public CTabSDIFrameWnd,
   CViewTable* m_pViewTable = nullptr;
   CViewWord* m_pViewWord = nullptr;
   // Run messages and print output.
-  QPlainTextEdit* m_pViewOutput = nullptr;
-  // Slot of the watch grid; its view is put in by the run commands.
-  QWidget* m_pViewWatch = nullptr;
+  CViewOutput* m_pViewOutput = nullptr;
+  CViewWatch* m_pViewWatch = nullptr;
   CViewVariable* m_pViewVariable = nullptr;
   CViewFont* m_pViewFont = nullptr;
   CViewLayer* m_pViewLayer = nullptr;

@@ -28,7 +28,9 @@
 #include "QuorFrame/ui/CViewFont.h"
 #include "QuorFrame/ui/CViewImage.h"
 #include "QuorFrame/ui/CViewLayer.h"
+#include "QuorFrame/ui/CViewOutput.h"
 #include "QuorFrame/ui/CViewScript.h"
+#include "QuorFrame/ui/CViewWatch.h"
 #include "QuorFrame/ui/CViewTable.h"
 #include "QuorFrame/ui/CViewVariable.h"
 #include "QuorFrame/ui/CViewWord.h"
@@ -219,10 +221,12 @@ void CFrameScript::BuildBars() {
   m_pViewVariable->OnInitialUpdate();
   m_pViewDraw = GetNewViewDrawBase();
   if (m_pViewDraw) Tag(m_pViewDraw, 59652);
-  m_pViewOutput = new QPlainTextEdit(m_pTabDebug);
-  m_pViewOutput->setReadOnly(true);
+  m_pViewOutput = new CViewOutput(m_pTabDebug);
+  m_pViewOutput->OnInitialUpdate();
+  m_pViewOutput->SetCodeViewFinder([this]() -> CCrystalTextView* { return GetViewScript(); });
   Tag(m_pViewOutput, 59653);
-  m_pViewWatch = new QWidget(m_pTabDebug);
+  m_pViewWatch = new CViewWatch(m_pTabDebug);
+  m_pViewWatch->OnInitialUpdate();
   Tag(m_pViewWatch, 59654);
   m_pViewFont = new CViewFont(m_pTabParam);
   Tag(m_pViewFont, 59655);
@@ -431,11 +435,6 @@ QAction* CFrameScript::CommandAction(int id) const {
   return nullptr;
 }
 
-int CFrameScript::OnRunScript(int mode) {
-  (void)mode;
-  SetPaneText("运行命令尚未接入本编辑器。");
-  return 0;
-}
 
 void CFrameScript::RunViewCommand(int viewCommand) {
   if (CViewScript* v = GetViewScript()) v->OnCommand(viewCommand);

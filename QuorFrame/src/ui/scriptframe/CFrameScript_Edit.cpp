@@ -1,6 +1,7 @@
 // The editor frame's action, code, source-library and recent-file commands: the frame
 // hands itself to the command classes through IScriptEditHost and keeps their menus.
 #include <QAction>
+#include <QDockWidget>
 #include <QMenu>
 
 #include "QuorCtrl/frame/CJTabView.h"
@@ -16,6 +17,7 @@
 #include "QuorFrame/ui/CSrcLibActions.h"
 #include "QuorFrame/ui/CViewDrawBase.h"
 #include "QuorFrame/ui/CViewScript.h"
+#include "QuorFrame/ui/CViewWatch.h"
 #include "QuorGrid/ui/CGridCtrl.h"
 #include "QuorView/JDatabase.h"
 
@@ -35,6 +37,7 @@ enum EditCommand {
   ID_SCRIPTPARAM_IMGIM = 43033,
   ID_SCRIPTPARAM_IMGNULL = 43035,
   ID_SCRIPTPARAM_WIZARD = 43031,
+  ID_SCRIPT_WATCH = 32840,
 };
 }  // namespace
 
@@ -152,6 +155,18 @@ void CFrameScript::BuildEditCommands() {
       action, ID_SCRIPT_FINDCALL, "打开CALL文件\tF11",
       [this, codeView] { CCodeCmdUi::FindCall(codeView(), m_doc.m_sFilePath); },
       QKeySequence(Qt::Key_F11));
+  AddCommand(
+      action, ID_SCRIPT_WATCH, "监测变量\tF9",
+      [this, codeView] {
+        CViewScript* view = codeView();
+        if (!view || !m_pViewWatch) return;
+        const std::string word = view->GetSelectionWord(true, true);
+        if (word.empty()) return;
+        m_pViewWatch->AddWatchName(word);
+        if (m_barDebug) m_barDebug->show();
+        if (m_pTabDebug) m_pTabDebug->SetCurView(1);
+      },
+      QKeySequence(Qt::Key_F9));
   AddCommand(action, ID_SCRIPT_INCLUDE, "引用外部文件(&C)",
              [this] { CEditCmdUi::Include(*this, [this] { OnRunScript(kRunExecute); }, this); });
   if (QMenu* actions = Menu(action)) {
