@@ -172,6 +172,35 @@ TEST_F(RunFrame, AScriptOpenedFromTheTreeFillsItsDialogPreviewsAndRunsInTheHost)
   EXPECT_GT(shot.width(), 600);
 }
 
+// Bad input: a damaged script and a file of another kind are reported, the script in the
+// dialog stays as it was and the frame goes on working.
+TEST_F(RunFrame, ADamagedScriptIsReportedAndTheDialogKeepsItsScript) {
+  const std::string good = MakeScript("Good.qcf");
+  const std::string bad = dir + "/Bad.qcf";
+  quortest::WriteFile(bad, "PK\x03\x04 truncated");
+  CFrameParamWnd* f = Open(good);
+  ASSERT_NE(f, nullptr);
+  CDlgScriptParam* dlg = f->GetDialog();
+  f->LoadFile(bad);
+  EXPECT_FALSE(ui.messages.empty());
+  EXPECT_EQ(dlg->m_sFile, good);
+  EXPECT_TRUE(GridShows(dlg->Grid(), "length"));
+
+  const std::string text = dir + "/notes.txt";
+  quortest::WriteFile(text, "x");
+  ui.messages.clear();
+  f->LoadFile(text);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "该文件不存在窗口！请确定为Quorcode(*.qcf)文件！");
+  f->LoadFile(dir + "/missing.qcf");
+  EXPECT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(dlg->m_sFile, good);
+
+  QTest::mouseClick(dlg->m_btnPreview, Qt::LeftButton);
+  quortest::SettleRounds();
+  EXPECT_GT(DrawnEntities(f), 0);
+}
+
 TEST_F(RunFrame, FramesTakeTheLowestFreeNumberAndAFailedWindowIsNeverRegistered) {
   CFrameParamWnd* a = Open();
   CFrameParamWnd* b = Open();

@@ -358,8 +358,10 @@ void CFrameParamWnd::LoadFile(const std::string& file) {
   }
   CDlgScriptParam* dlg = GetDialog();
   if (!dlg) return;
+  // A file that cannot be read (the reader says why) leaves the dialog's script as it
+  // was, unsaved values included.
   JScript script;
-  script.ReadFile(file, 0);
+  if (!script.ReadFile(file, 0)) return;
   m_bTemporary = 0;
   dlg->SetEditScript(script, file, 0, "", 1, false);
 }
@@ -394,7 +396,7 @@ void CFrameParamWnd::OnTreeActivated(CViewDirTree* tree) {
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) return;
   LoadFile(path);
-  SetTitle(path);
+  if (dlg->m_sFile == path) SetTitle(path);
 }
 
 // ---------------------------------------------------------------- labels
@@ -494,7 +496,7 @@ void CFrameParamWnd::OnScriptparamOpen() {
   std::vector<std::string> chosen;
   if (plat::Ui().FileDialog(req, chosen) && !chosen.empty()) {
     LoadFile(chosen[0]);
-    SetTitle(chosen[0]);
+    if (CDlgScriptParam* dlg = GetDialog(); dlg && dlg->m_sFile == chosen[0]) SetTitle(chosen[0]);
   }
 }
 
