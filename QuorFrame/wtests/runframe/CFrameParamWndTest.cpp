@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -199,6 +200,30 @@ TEST_F(RunFrame, ADamagedScriptIsReportedAndTheDialogKeepsItsScript) {
   QTest::mouseClick(dlg->m_btnPreview, Qt::LeftButton);
   quortest::SettleRounds();
   EXPECT_GT(DrawnEntities(f), 0);
+}
+
+// A script's own run-time window opens over the window of the run that asked for it and
+// is registered under its name.
+TEST_F(RunFrame, AScriptWindowOpensOverTheRunsWindowAndIsRegistered) {
+  CFrameParamWnd* f = Open(MakeScript("Win.qcf"));
+  ASSERT_NE(f, nullptr);
+  std::vector<CRegWnd*> before, after;
+  STDGlobeInfo()->WndLookUp(before, "QR_QC_", "");
+  JScript script = f->GetDialog()->m_script;
+  CRunJScriptOut out(script);
+  out.m_sWndName = f->m_sWndKey;
+  EXPECT_EQ(f->NewDlgScriptWindow(script, out), 1);
+  quortest::SettleRounds();
+  STDGlobeInfo()->WndLookUp(after, "QR_QC_", "");
+  ASSERT_EQ(after.size(), before.size() + 1);
+  CRegWnd* opened = nullptr;
+  for (CRegWnd* w : after)
+    if (std::find(before.begin(), before.end(), w) == before.end()) opened = w;
+  auto* wnd = dynamic_cast<QWidget*>(opened);
+  ASSERT_NE(wnd, nullptr);
+  EXPECT_EQ(wnd->parentWidget(), static_cast<QWidget*>(f));
+  opened->DestroyWindow();
+  quortest::SettleRounds();
 }
 
 TEST_F(RunFrame, FramesTakeTheLowestFreeNumberAndAFailedWindowIsNeverRegistered) {

@@ -408,8 +408,8 @@ int CFrameParamWnd::SetLeftView(const std::string& title, const std::string& sta
   if (!tree) {
     tree = new CViewDirTree;
     tree->SetFileExt(".qcf");
+    // A double click or Enter on an item; the script is bound once.
     connect(tree, &QTreeWidget::itemActivated, this, [this, tree] { OnTreeActivated(tree); });
-    connect(tree, &QTreeWidget::itemDoubleClicked, this, [this, tree] { OnTreeActivated(tree); });
     index = m_pSliderView->CreateView(title.empty() ? "脚本" : title, tree);
     m_pSliderView->SetActiveView(index);
   } else if (!title.empty()) {
