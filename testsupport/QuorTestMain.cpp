@@ -11,13 +11,15 @@
 int main(int argc, char** argv) {
   std::string base = (std::filesystem::temp_directory_path() / "quortest-XXXXXX").string();
   if (!mkdtemp(base.data())) return 2;
-  for (const char* sub : {"config", "data", "runtime", "tmp", "home"})
+  for (const char* sub : {"config", "data", "runtime", "tmp", "home", "cache"})
     std::filesystem::create_directories(base + "/" + sub);
   setenv("QUORVID_CONFIG_DIR", (base + "/config").c_str(), 1);
   setenv("QUORVID_DATA_DIR", (base + "/data").c_str(), 1);
   setenv("XDG_RUNTIME_DIR", (base + "/runtime").c_str(), 1);
   setenv("TMPDIR", (base + "/tmp").c_str(), 1);
   setenv("HOME", (base + "/home").c_str(), 1);
+  setenv("XDG_CACHE_HOME", (base + "/cache").c_str(), 1);
+  unsetenv("QUORVID_CACHE_DIR");
   setenv("QUORVID_TEST_ROOT", base.c_str(), 1);
   std::setlocale(LC_ALL, "C");
   ::testing::InitGoogleTest(&argc, argv);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "QuorFrame/CFrameParam.h"
@@ -84,13 +85,14 @@ TEST(CFrameParamTest, DrawingRunsGoToTheHostThroughACheckedPath) {
   EXPECT_EQ(CFrameParam::RunScriptOutExeMethods(out), 0);
   EXPECT_EQ(ui.diagnostics.size(), 1u);
 
-  // A script without a file goes through a temporary copy that is gone afterwards.
+  // A script without a file goes through a per-run copy; with no host to take it the
+  // copy is removed at once.
   out.m_script.m_sFilePath.clear();
   out.m_sScriptFile.clear();
   EXPECT_EQ(CFrameParam::RunScriptOutExeMethods(out), 0);
   EXPECT_EQ(ui.diagnostics.size(), 1u);
   std::error_code ec;
-  EXPECT_TRUE(fs::is_empty(plat::ProcessTempDir(), ec));
+  EXPECT_TRUE(fs::is_empty(CFrameParam::RunFileDir(), ec));
 
   // Other kinds send nothing.
   out.m_script.m_actions[0].m_nKind = JAction::kWord;
@@ -110,7 +112,7 @@ struct HandOver {
   unsigned mode = 0;
 };
 
-TEST(CFrameParamTest, TheTemporaryCopyHasAnUnguessableNameAndOnlyItsOwnerReadsIt) {
+TEST(CFrameParamTest, TheRunCopyHasAnUnguessableNameOnlyItsOwnerReadsAndItOutlivesTheHandOver) {
   namespace fs = std::filesystem;
   static std::vector<HandOver> s_seen;
   s_seen.clear();
@@ -139,7 +141,11 @@ TEST(CFrameParamTest, TheTemporaryCopyHasAnUnguessableNameAndOnlyItsOwnerReadsIt
   ASSERT_EQ(s_seen.size(), 2u);
   for (const HandOver& h : s_seen) {
     EXPECT_EQ(h.line, "QC_RUN \"" + h.path + "\" \" \" ");
-    EXPECT_EQ(fs::path(h.path).parent_path(), fs::path(plat::ProcessTempDir()));
+    // The user's own run folder, not the shared temporary folder, and not the process's
+    // private one either, which goes when the process ends.
+    EXPECT_EQ(fs::path(h.path).parent_path(), fs::path(CFrameParam::RunFileDir()));
+    EXPECT_EQ(fs::status(CFrameParam::RunFileDir()).permissions() & fs::perms::all,
+              fs::perms::owner_all);
     const std::string name = fs::path(h.path).filename().string();
     // "QC_RUN-" and six random letters or digits (not a running number) and ".qcf".
     ASSERT_EQ(name.size(), 17u) << name;
@@ -147,9 +153,11 @@ TEST(CFrameParamTest, TheTemporaryCopyHasAnUnguessableNameAndOnlyItsOwnerReadsIt
     EXPECT_EQ(name.substr(13), ".qcf");
     EXPECT_TRUE(h.existed);
     EXPECT_EQ(h.mode, 0600u) << name;
-    EXPECT_FALSE(fs::exists(h.path)) << "removed after the hand-over";
+    // The host queues the command and reads the file later.
+    EXPECT_TRUE(fs::exists(h.path)) << "kept for the host";
   }
   EXPECT_NE(s_seen[0].path, s_seen[1].path);
+  for (const HandOver& h : s_seen) fs::remove(h.path);
 }
 
 TEST(CFrameParamTest, PathsThatCouldCarryAnotherCommandAreNotHandedOver) {
@@ -174,6 +182,28 @@ TEST(CFrameParamTest, PathsThatCouldCarryAnotherCommandAreNotHandedOver) {
   STDGlobeInfo()->DelFunction(CHostCommand::kRunnerName, 0);
   EXPECT_EQ(s_sent, 0);
   EXPECT_EQ(ui.diagnostics.size(), 4u);
+}
+
+}  // namespace
+
+namespace {
+
+// Old run copies go, fresh ones and other files stay.
+TEST(CFrameParamTest, OldRunCopiesArePurged) {
+  namespace fs = std::filesystem;
+  const std::string dir = CFrameParam::RunFileDir();
+  const std::string oldRun = dir + "/QC_RUN-aaaaaa.qcf", newRun = dir + "/QC_RUN-bbbbbb.qcf",
+                    other = dir + "/notes.txt";
+  for (const std::string& f : {oldRun, newRun, other}) quortest::WriteFile(f, "x");
+  const auto twoDays = std::chrono::hours(48);
+  fs::last_write_time(oldRun, fs::file_time_type::clock::now() - twoDays);
+  fs::last_write_time(other, fs::file_time_type::clock::now() - twoDays);
+  EXPECT_EQ(CFrameParam::PurgeRunFiles(24 * 60 * 60), 1);
+  EXPECT_FALSE(fs::exists(oldRun));
+  EXPECT_TRUE(fs::exists(newRun));
+  EXPECT_TRUE(fs::exists(other));
+  fs::remove(newRun);
+  fs::remove(other);
 }
 
 }  // namespace

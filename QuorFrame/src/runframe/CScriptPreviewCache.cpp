@@ -1,0 +1,141 @@
+#include "QuorFrame/CScriptPreviewCache.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+
+#include "QuorFrame/CFrameParam.h"
+#include "QuorFrame/JScript.h"
+#include "QuorStd/CStringOpr.h"
+#include "QuorView/JImageOpr.h"
+#include "platform/Folders.h"
+#include "platform/UiHooks.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::string(v) : std::string();
+}
+
+std::string PreviewDir() {
+  const std::string dir = CScriptPreviewCache::CacheRoot() + "/previews";
+  plat::MakeDirs(dir);
+  return dir;
+}
+
+// Headless reads of many files must not raise one message each: a script that cannot
+// be read simply has no picture.
+int ReadQuietly(JScript& script, const std::string& path) {
+  plat::HeadlessUiHost quiet;
+  quiet.echo = false;
+  plat::UiHost* previous = &plat::Ui();
+  plat::SetUiHost(&quiet);
+  const int ok = script.ReadFile(path, 0);
+  plat::SetUiHost(previous);
+  return ok;
+}
+
+bool SaveImageAtomic(const QImage& image, const std::string& path) {
+  const std::string temp = path + ".part" + std::to_string(::getpid());
+  if (!image.save(QString::fromStdString(temp), "PNG")) {
+    std::remove(temp.c_str());
+    return false;
+  }
+  std::error_code ec;
+  fs::rename(temp, path, ec);
+  if (ec) std::remove(temp.c_str());
+  return !ec;
+}
+
+}  // namespace
+
+std::string CScriptPreviewCache::CacheRoot() {
+  std::string root = Env("QUORVID_CACHE_DIR");
+  if (root.empty()) {
+    const std::string xdg = Env("XDG_CACHE_HOME");
+    root = xdg.empty() ? Env("HOME") + "/.cache/Quorvid" : xdg + "/Quorvid";
+  }
+  plat::MakeDirs(root);
+  return root;
+}
+
+std::string CScriptPreviewCache::KeyOf(const std::string& scriptPath) {
+  struct stat st {};
+  if (::stat(scriptPath.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::string();
+  std::error_code ec;
+  const std::string abs = fs::weakly_canonical(fs::absolute(scriptPath, ec), ec).string();
+  char buf[96];
+  std::snprintf(buf, sizeof buf, "%016zx-%llx-%llx", std::hash<std::string>()(abs),
+                static_cast<unsigned long long>(st.st_size),
+                static_cast<unsigned long long>(st.st_mtim.tv_sec * 1000000000LL +
+                                                st.st_mtim.tv_nsec));
+  return buf;
+}
+
+std::string CScriptPreviewCache::PictureFor(const std::string& scriptPath, int width, int height) {
+  if (width < 1 || height < 1 || width > 4096 || height > 4096) return std::string();
+  const std::string key = KeyOf(scriptPath);
+  if (key.empty()) return std::string();
+  const std::string out = PreviewDir() + "/" + key + "-" + std::to_string(width) + "x" +
+                          std::to_string(height) + ".png";
+  if (fs::is_regular_file(out)) return out;
+
+  JScript script;
+  if (!ReadQuietly(script, scriptPath)) return std::string();
+  QImage picture;
+  if (script.m_preview.m_Database.m_ImageArray.GetSize() == 0 &&
+      !script.m_preview.m_arImage.empty()) {
+    // A stored picture file: decoded, scaled to fit, centred.
+    QImage stored;
+    if (!stored.loadFromData(script.m_preview.m_arImage.data(),
+                             static_cast<int>(script.m_preview.m_arImage.size())))
+      return std::string();
+    picture = QImage(width, height, QImage::Format_RGB32);
+    picture.fill(script.m_preview.m_bBlack ? Qt::black : Qt::white);
+    const QImage scaled = stored.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPainter p(&picture);
+    p.drawImage((width - scaled.width()) / 2, (height - scaled.height()) / 2, scaled);
+  } else {
+    // Texts are drawn with the application's fonts: without a Gui application (a run
+    // without a window) there is no drawing to make.
+    if (!QGuiApplication::instance()) return std::string();
+    if (script.m_preview.m_Database.m_ImageArray.GetSize() == 0)
+      CFrameParam::DrawNullName(script, CStringOpr::getNameWithoutPath(scriptPath));
+    const std::string bmp = out + ".bmp" + std::to_string(::getpid());
+    const int drawn = JImageOpr::SaveBitmapToFile(script.m_preview, bmp, width, height);
+    if (drawn) picture.load(QString::fromStdString(bmp));
+    std::remove(bmp.c_str());
+    if (picture.isNull()) return std::string();
+  }
+  return SaveImageAtomic(picture, out) ? out : std::string();
+}
+
+int CScriptPreviewCache::HasVariables(const std::string& scriptPath) {
+  const std::string key = KeyOf(scriptPath);
+  if (key.empty()) return 0;
+  const std::string mark = PreviewDir() + "/" + key + ".vars";
+  std::string known;
+  if (plat::ReadWholeFile(mark, known) && (known == "0" || known == "1")) return known == "1";
+  JScript script;
+  const int has = ReadQuietly(script, scriptPath) && script.m_variables.GetSize() > 0 ? 1 : 0;
+  plat::WriteFileAtomic(mark, has ? "1" : "0");
+  return has;
+}
+
+void CScriptPreviewCache::Forget(const std::string& scriptPath) {
+  const std::string key = KeyOf(scriptPath);
+  if (key.empty()) return;
+  std::error_code ec;
+  for (const auto& e : fs::directory_iterator(PreviewDir(), ec))
+    if (e.path().filename().string().rfind(key, 0) == 0) fs::remove(e.path(), ec);
+}

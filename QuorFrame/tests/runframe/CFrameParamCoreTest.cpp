@@ -1,0 +1,328 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <filesystem>
+
+#include "QuorFrame/CFrameParam.h"
+#include "QuorFrame/CScriptPreviewCache.h"
+#include "QuorFrame/FrameOpeners.h"
+#include "QuorFrame/JImgMenuArray.h"
+#include "QuorFrame/JScript.h"
+#include "QuorStd/CSTDGlobeInfo.h"
+#include "QuorStd/CWndRegistry.h"
+#include "QuorGuiTestApp.h"
+#include "QuorTestUtil.h"
+#include "QuorView/JCamera.h"
+#include "QuorView/JDatabase.h"
+#include "QuorView/JLine.h"
+#include "QuorView/JText.h"
+#include "UiRecorder.h"
+#include "platform/Encoding.h"
+#include "platform/Profile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct FakeWnd : CRegWnd {
+  bool HasWindow() const override { return true; }
+  void DestroyWindow() override {}
+};
+
+std::string SaveScript(const std::string& path, int variables) {
+  JScript s;
+  for (int i = 0; i < variables; ++i) {
+    JVariable v(0, "1", "v" + std::to_string(i), "v");
+    s.m_variables.Add(v);
+  }
+  JAction a;
+  a.m_nKind = JAction::kDrawing;
+  s.m_actions.Add(a);
+  s.SetCurrentAction(0);
+  fs::create_directories(fs::path(path).parent_path());
+  EXPECT_EQ(s.SaveFile(path, 0), 1) << path;
+  return path;
+}
+
+std::string PngBytes(int w, int h, Qt::GlobalColor colour) {
+  QImage img(w, h, QImage::Format_RGB32);
+  img.fill(colour);
+  const std::string path = quortest::FreshDir("png") + "/p.png";
+  img.save(QString::fromStdString(path), "PNG");
+  return quortest::ReadFile(path);
+}
+
+TEST(CFrameParamCore, FramesTakeTheLowestFreeNumber) {
+  CSTDGlobeInfo* g = STDGlobeInfo();
+  FakeWnd a, b;
+  EXPECT_EQ(CFrameParam::NextFrameNumber(), 0);
+  g->WndSetAt(CFrameParam::kKind, "0", &a);
+  g->WndSetAt(CFrameParam::kKind, "1", &b);
+  EXPECT_EQ(CFrameParam::NextFrameNumber(), 2);
+  g->WndRemoveKey(CFrameParam::kKind, "0", 0);
+  EXPECT_EQ(CFrameParam::NextFrameNumber(), 0);
+  g->WndRemoveKey(CFrameParam::kKind, "1", 0);
+}
+
+TEST(CFrameParamCore, CaptionStartFileAndTheFileTheMenuCommandsUse) {
+  EXPECT_EQ(CFrameParam::Caption(""), "QuorvidQuorcode QuorScript —— [Quorvid软件]");
+  EXPECT_EQ(CFrameParam::Caption("/s/Road.qcf"),
+            "QuorvidQuorcode QuorScript —— [Quorvid软件] - [/s/Road.qcf]");
+
+  const std::string dir = quortest::FreshDir("runframe_core");
+  const std::string sett = dir + "/Frame.ini";
+  EXPECT_EQ(CFrameParam::ResolveStartFile("LASTFILE", sett), "LASTFILE");
+  plat::WriteProfileStrings(sett, "FrameParam", {{"Last_FilePath", "/s/last.qcf"}});
+  EXPECT_EQ(CFrameParam::ResolveStartFile("LASTFILE", sett), "/s/last.qcf");
+  EXPECT_EQ(CFrameParam::ResolveStartFile("/s/x.qcf", sett), "/s/x.qcf");
+
+  const std::string qcf = SaveScript(dir + "/a.qcf", 0);
+  const std::string mni = dir + "/m.MNI", txt = dir + "/t.txt";
+  quortest::WriteFile(mni, "m,0\r\n");
+  quortest::WriteFile(txt, "t");
+  EXPECT_EQ(CFrameParam::LoadFileKind(qcf), 1);
+  EXPECT_EQ(CFrameParam::LoadFileKind(mni), 1);
+  EXPECT_EQ(CFrameParam::LoadFileKind(txt), 0);
+  EXPECT_EQ(CFrameParam::LoadFileKind(dir + "/none.qcf"), -1);
+
+  struct Case {
+    bool tree;
+    std::string treePath, dialogPath, expected;
+  };
+  const Case cases[] = {
+      {false, qcf, qcf, ""},
+      {true, mni, qcf, mni},                       // an image menu in the tree wins
+      {true, dir, qcf, qcf},                       // a folder: the dialog's file
+      {true, txt, dir + "/gone.qcf", txt},         // the dialog's file is gone: the tree's path
+      {true, dir, "", dir},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(CFrameParam::CurSelectFilePath(c.tree, c.treePath, c.dialogPath), c.expected)
+        << c.treePath << " / " << c.dialogPath;
+}
+
+TEST(CFrameParamCore, ImportedPicturesAreStoredUnchangedAndEmptyFilesGiveNone) {
+  const std::string dir = quortest::FreshDir("runframe_import");
+  const std::string png = dir + "/p.png", empty = dir + "/e.png";
+  const std::string bytes = PngBytes(8, 6, Qt::red);
+  quortest::WriteFile(png, bytes);
+  quortest::WriteFile(empty, "");
+
+  JScript s;
+  s.m_preview.m_Database.AddImgToDb(new JLine(JPoint3d(0, 0, 0), JPoint3d(1, 1, 0), ""));
+  EXPECT_EQ(CFrameParam::ImportPreview(s, png), 1);
+  EXPECT_EQ(s.m_preview.m_Database.m_ImageArray.GetSize(), 0);
+  EXPECT_EQ(std::string(s.m_preview.m_arImage.begin(), s.m_preview.m_arImage.end()), bytes);
+
+  EXPECT_EQ(CFrameParam::ImportPreview(s, empty), 0);
+  EXPECT_FALSE(s.havePreview());
+  EXPECT_EQ(CFrameParam::ImportPreview(s, dir + "/missing.png"), 0);
+}
+
+TEST(CFrameParamCore, TakingThePreviewKeepsTheDrawingOrDrawsANameCard) {
+  // Survey coordinates: the picture keeps them as drawn.
+  const double e = 5e5, n = 4e6;
+  JDatabase drawing;
+  drawing.AddImgToDb(new JLine(JPoint3d(e, n, 0), JPoint3d(e + 10, n + 5, 0), ""));
+  drawing.AddImgToDb(new JText(JPoint3d(e, n, 0), "A", 0, 0, "", 2.5, 1.0));
+  JCamera cam;
+  cam.m_dDistance = 3.5;
+  JScript s;
+  s.m_preview.m_arImage = {1, 2, 3};
+  const JRect extent(e, n + 5, e + 10, n);
+  CFrameParam::TakePreview(s, drawing, extent, &cam, "/s/Road.qcf");
+  EXPECT_TRUE(s.m_preview.m_arImage.empty());
+  EXPECT_GE(s.m_preview.m_Database.m_ImageArray.GetSize(), 2);
+  EXPECT_DOUBLE_EQ(s.m_preview.m_rcView.left, e);
+  EXPECT_DOUBLE_EQ(s.m_preview.m_rcView.top, n + 5);
+  EXPECT_DOUBLE_EQ(s.m_preview.m_Camera.m_dDistance, 3.5);
+
+  JScript card;
+  JDatabase none;
+  CFrameParam::TakePreview(card, none, JRect(), nullptr, "/s/Road.qcf");
+  EXPECT_EQ(card.m_preview.m_sDwgName, "Road");
+  ASSERT_EQ(card.m_preview.m_Database.m_ImageArray.GetSize(), 3);  // text, two underlines
+  auto* text = dynamic_cast<JText*>(card.m_preview.m_Database.m_ImageArray[0]);
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->m_sText, "Road");
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(card.m_preview.m_Database.m_ImageArray[i]->m_nColor, 5);
+}
+
+// A folder of scripts in sub-folders, listed out of order, two of whose names agree in
+// their first 12 characters, and a link that loops back.
+class IndexMenu : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    root = quortest::FreshDir("index") + "/脚本库";
+    SaveScript(root + "/b/b1.qcf", 1);
+    SaveScript(root + "/a/a2.qcf", 0);
+    SaveScript(root + "/a/a1.qcf", 2);
+    SaveScript(root + "/abcdefghijkl_one/x.qcf", 0);
+    SaveScript(root + "/abcdefghijkl_two/y.qcf", 0);
+    SaveScript(root + "/a/deep/d.qcf", 0);
+    SaveScript(root + "/top.QCF", 0);
+    quortest::WriteFile(root + "/a/damaged.qcf", "not a script");
+    quortest::WriteFile(root + "/b/notes.txt", "x");
+    quortest::WriteFile(root + "/b/m.mni", "m,0\r\n");
+    fs::create_directory_symlink(root, root + "/a/loop");
+  }
+  std::string root;
+};
+
+TEST_F(IndexMenu, GroupsByTheWholeFolderAndCutsOnlyTheCaption) {
+  JImgMenuArray menu;
+  CFrameParam::BuildIndexMenu(root + "/", menu);
+  EXPECT_EQ(menu.m_sMenuName, "脚本库");
+  struct G {
+    std::string name, tip;
+    std::vector<std::string> paths, direct;
+  };
+  const std::vector<G> expected = {
+      {"脚本库", "脚本库", {"top.QCF"}, {"1"}},
+      {"a", "a", {"a/a1.qcf", "a/a2.qcf", "a/damaged.qcf"}, {"0", "1", "1"}},
+      {"deep", "a/deep", {"a/deep/d.qcf"}, {"1"}},
+      {"abcdefghijkl", "abcdefghijkl_one", {"abcdefghijkl_one/x.qcf"}, {"1"}},
+      {"abcdefghijkl", "abcdefghijkl_two", {"abcdefghijkl_two/y.qcf"}, {"1"}},
+      {"b", "b", {"b/b1.qcf"}, {"0"}},
+  };
+  ASSERT_EQ(menu.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const JImgMenuItem& g = menu[i];
+    EXPECT_EQ(g.m_sGroupName, expected[i].name) << i;
+    EXPECT_EQ(g.m_sGroupTip, expected[i].tip) << i;
+    EXPECT_EQ(g.m_nRowCount, 4);
+    EXPECT_EQ(g.m_nColCount, 3);
+    EXPECT_EQ(g.m_dCellWidth, 100.0);
+    ASSERT_EQ(g.m_aButtons.size(), expected[i].paths.size()) << i;
+    for (std::size_t k = 0; k < g.m_aButtons.size(); ++k) {
+      EXPECT_EQ(g.m_aButtons[k].m_sName, expected[i].paths[k]);
+      EXPECT_EQ(g.m_aButtons[k].m_sBitmap2, expected[i].direct[k]) << expected[i].paths[k];
+      EXPECT_EQ(g.m_aButtons[k].m_sBitmap, "0");
+      EXPECT_EQ(g.m_aButtons[k].m_sCaption,
+                fs::path(expected[i].paths[k]).stem().string());
+    }
+  }
+}
+
+TEST_F(IndexMenu, TheFileIsWrittenInTheFolderAsTheMenuFormatHasIt) {
+  JImgMenuArray menu;
+  CFrameParam::BuildIndexMenu(root, menu);
+  const std::string path = CFrameParam::IndexMenuPath(root + "/");
+  EXPECT_EQ(path, root + "/索引菜单.mni");
+  ASSERT_EQ(menu.SaveToolbarFile(path), 1);
+  const std::string text = plat::GbkToUtf8(quortest::ReadFile(path));
+  EXPECT_EQ(text.rfind("脚本库,0\r\n\r\n//说明\r\n", 0), 0u) << text;
+  EXPECT_NE(text.find("\r\n***a|a|4|3|100|100|0|1|1|1\r\na/a1.qcf|a1||0|0\r\na/a2.qcf|a2||1|0\r\n"),
+            std::string::npos)
+      << text;
+  // Nothing but CR LF ends a line.
+  for (std::size_t i = 0; i < text.size(); ++i)
+    if (text[i] == '\n') ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << i;
+}
+
+TEST_F(IndexMenu, BuildingNeverWritesAScriptAndRereadsOnlyChangedOnes) {
+  const std::string a1 = root + "/a/a1.qcf", a2 = root + "/a/a2.qcf";
+  const std::string before = quortest::ReadFile(a1);
+  const auto stamp = fs::last_write_time(a1);
+  JImgMenuArray menu;
+  CFrameParam::BuildIndexMenu(root, menu);
+  EXPECT_EQ(quortest::ReadFile(a1), before);
+  EXPECT_EQ(fs::last_write_time(a1), stamp);
+  EXPECT_FALSE(fs::exists(root + "/索引菜单.mni"));
+
+  // A script that gains variables is read again.
+  EXPECT_EQ(CScriptPreviewCache::HasVariables(a2), 0);
+  SaveScript(a2, 1);
+  EXPECT_EQ(CScriptPreviewCache::HasVariables(a2), 1);
+}
+
+TEST_F(IndexMenu, TheCommandAsksBeforeReplacingAndOpensTheMenu) {
+  plat::UiRecorder ui;
+  plat::ScopedUiHost scope(&ui);
+  static std::vector<std::string> s_opened;
+  s_opened.clear();
+  STDGlobeInfo()->AddFunction(FrameOpeners::kOpenMniMenu,
+                              [] { s_opened.push_back(STDGlobeInfo()->GetParameter(0)); }, 0);
+  const std::string path = root + "/索引菜单.mni";
+
+  ui.fileDialogAnswers = {{false, {}}};  // cancelled
+  EXPECT_EQ(CFrameParam::BulidMniMenu(), 0);
+  ASSERT_EQ(ui.fileDialogs.size(), 1u);
+  EXPECT_TRUE(ui.fileDialogs[0].pickFolder);
+  EXPECT_EQ(ui.fileDialogs[0].title, "选择目录制作索引图像菜单");
+
+  ui.fileDialogAnswers = {{true, {root}}};
+  EXPECT_EQ(CFrameParam::BulidMniMenu(), 1);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(s_opened, std::vector<std::string>{path});
+
+  quortest::WriteFile(path, "mine");
+  ui.fileDialogAnswers = {{true, {root}}};
+  ui.messageAnswers = {plat::IDNO};
+  EXPECT_EQ(CFrameParam::BulidMniMenu(), 0);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, path + "\n索引菜单文件已经存在，是否覆盖？");
+  EXPECT_EQ(quortest::ReadFile(path), "mine");
+
+  ui.fileDialogAnswers = {{true, {root}}};
+  ui.messageAnswers = {plat::IDYES};
+  EXPECT_EQ(CFrameParam::BulidMniMenu(), 1);
+  EXPECT_NE(quortest::ReadFile(path), "mine");
+  EXPECT_EQ(s_opened.size(), 2u);
+  STDGlobeInfo()->DelFunction(FrameOpeners::kOpenMniMenu, 0);
+}
+
+TEST_F(IndexMenu, AFolderGivesItsImageMenusBeforeItsScripts) {
+  const std::vector<std::string> files = CFrameParam::FolderMenuFiles(root);
+  ASSERT_EQ(files.size(), 9u);
+  EXPECT_EQ(files[0], root + "/b/m.mni");
+  for (std::size_t i = 1; i < files.size(); ++i)
+    EXPECT_EQ(fs::path(files[i]).extension().string().substr(1, 1) == "q" ||
+                  fs::path(files[i]).extension().string().substr(1, 1) == "Q",
+              true)
+        << files[i];
+}
+
+TEST(ScriptPreviewCache, PicturesComeFromTheCacheFolderAndNeverFromAWrite) {
+  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  quortest::GuiApp();
+  const std::string dir = quortest::FreshDir("previewcache");
+  JScript pic;
+  pic.m_preview.m_arImage.clear();
+  const std::string bytes = PngBytes(40, 20, Qt::red);
+  pic.m_preview.m_arImage.assign(bytes.begin(), bytes.end());
+  ASSERT_EQ(pic.SaveFile(dir + "/pic.qcf", 0), 1);
+  const std::string plain = SaveScript(dir + "/Road.qcf", 0);
+  quortest::WriteFile(dir + "/bad.qcf", "garbage");
+  const std::string picBytes = quortest::ReadFile(dir + "/pic.qcf");
+
+  plat::UiRecorder ui;
+  plat::ScopedUiHost scope(&ui);
+  const std::string a = CScriptPreviewCache::PictureFor(dir + "/pic.qcf", 64, 64);
+  ASSERT_FALSE(a.empty());
+  EXPECT_EQ(fs::path(a).parent_path().parent_path(), fs::path(CScriptPreviewCache::CacheRoot()));
+  QImage img(QString::fromStdString(a));
+  ASSERT_EQ(img.size(), QSize(64, 64));
+  EXPECT_EQ(img.pixelColor(32, 32), QColor(Qt::red));  // scaled to fit, centred
+  EXPECT_EQ(img.pixelColor(32, 2), QColor(Qt::black));  // the band above the picture
+  EXPECT_EQ(CScriptPreviewCache::PictureFor(dir + "/pic.qcf", 64, 64), a);
+
+  // A script without a picture gets its name card: something is drawn on the ground.
+  const std::string b = CScriptPreviewCache::PictureFor(plain, 80, 60);
+  ASSERT_FALSE(b.empty());
+  QImage card(QString::fromStdString(b));
+  int drawn = 0;
+  for (int y = 0; y < card.height(); ++y)
+    for (int x = 0; x < card.width(); ++x) drawn += card.pixel(x, y) != card.pixel(0, 0);
+  EXPECT_GT(drawn, 10);
+
+  // A damaged script has no picture and raises no message.
+  EXPECT_EQ(CScriptPreviewCache::PictureFor(dir + "/bad.qcf", 64, 64), "");
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(quortest::ReadFile(dir + "/pic.qcf"), picBytes);
+
+  CScriptPreviewCache::Forget(dir + "/pic.qcf");
+  EXPECT_FALSE(fs::exists(a));
+}
+
+}  // namespace

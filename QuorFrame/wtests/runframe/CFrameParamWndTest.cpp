@@ -1,0 +1,342 @@
+// The run frame driven as a person drives it: a script opened from the folder tree fills
+// the parameter dialog, its preview reaches the drawing view, a real run goes to the
+// CAD host, and the picture commands write the script's picture.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QDockWidget>
+#include <QImage>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+#include <QTreeWidget>
+#include <algorithm>
+#include <filesystem>
+#include <string>
+
+#include "QuorCtrl/frame/CJTabView.h"
+#include "QuorFrame/CFrameGlobeInfo.h"
+#include "QuorFrame/CFrameParam.h"
+#include "QuorFrame/CHostCommand.h"
+#include "QuorFrame/CRunJScriptOut.h"
+#include "QuorFrame/CRunningScript.h"
+#include "QuorFrame/JScript.h"
+#include "QuorFrame/ui/CFrameParamWnd.h"
+#include "QuorFrame/ui/CViewDirTree.h"
+#include "QuorFrame/ui/CViewImage.h"
+#include "QuorFrame/ui/CWndSliderView.h"
+#include "QuorGLTestApp.h"
+#include "QuorGrid/ui/CGridCtrl.h"
+#include "QuorStd/CSTDGlobeInfo.h"
+#include "QuorTestUtil.h"
+#include "QuorView/JDatabase.h"
+#include "QuorView/JLine.h"
+#include "UiRecorder.h"
+#include "platform/Profile.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Draws one line at survey coordinates whose length is parameter 0.
+void TestLine() {
+  CRunJScriptOut* out = RunningScript()->m_pOut;
+  const double x = std::atof(STDGlobeInfo()->GetParameter(0).c_str());
+  if (out)
+    out->m_db.AddImgToDb(new JLine(JPoint3d(5e5, 4e6, 0), JPoint3d(5e5 + x, 4e6 + x / 2, 0), "0"));
+}
+
+std::vector<std::string> g_hostLines;
+std::vector<std::string> g_editorOpened;
+
+class RunFrame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    quortest::GLApp();
+    RunningScript()->Reset();
+    dir = quortest::FreshDir("runframe_w");
+    sett = FrameGlobeInfo()->GetSettFile();
+    plat::RemoveProfileEntries(sett, CFrameParam::kSection, nullptr);
+    plat::WriteProfileStrings(sett, "DlgScriptParam",
+                              {{"TrustedFolders", dir}, {"m_nCurCols", "1"}, {"m_bAutoPre", "0"}});
+    plat::WriteProfileStrings(sett, CFrameParam::kSection,
+                              {{"LEFTVIEW_COUNT", "1"},
+                               {"LEFTVIEW_CurView", "0"},
+                               {"LEFTVIEWSTATE_0_sStartPath", dir},
+                               {"LEFTVIEWSTATE_0_sTitle", "脚本"}});
+    g_hostLines.clear();
+    g_editorOpened.clear();
+    CSTDGlobeInfo* g = STDGlobeInfo();
+    g->AddFunction("QC_TestLine", &TestLine, 0);
+    g->AddFunction(CHostCommand::kRunnerName, [] {
+      g_hostLines.push_back(STDGlobeInfo()->GetParameter(0));
+      STDGlobeInfo()->SetResult("1");
+    }, 0);
+    g->AddFunction("QC_OpenFrameScript",
+                   [] { g_editorOpened.push_back(STDGlobeInfo()->GetParameter(0)); }, 0);
+  }
+  void TearDown() override {
+    for (QPointer<CFrameParamWnd>& f : frames)
+      if (f) f->close();
+    quortest::SettleRounds();
+    CSTDGlobeInfo* g = STDGlobeInfo();
+    g->DelFunction(CHostCommand::kRunnerName, 0);
+    g->DelFunction("QC_OpenFrameScript", 0);
+  }
+
+  // x (number): the drawing action draws a line of length x.
+  std::string MakeScript(const std::string& name) {
+    JScript s;
+    JVariable x(0, "100", "x", "length");
+    s.m_variables.Add(x);
+    JAction draw;
+    draw.m_sName = "draw";
+    draw.m_nKind = JAction::kDrawing;
+    draw.m_asCode = {"JCallFunction('TestLine', tostring(x), '')"};
+    s.m_actions.Add(draw);
+    s.SetCurrentAction(0);
+    s.m_nOption = 0;
+    const std::string path = dir + "/" + name;
+    fs::create_directories(fs::path(path).parent_path());
+    EXPECT_EQ(s.SaveFile(path, 0), 1);
+    return path;
+  }
+
+  CFrameParamWnd* Open(const std::string& file = std::string()) {
+    CFrameParamWnd* f = nullptr;
+    CFrameParamWnd::CreateFrame(f, nullptr, file);
+    if (f) frames.emplace_back(f);
+    quortest::SettleRounds();
+    return f;
+  }
+
+  void DoubleClickInTree(CFrameParamWnd* f, const std::string& path) {
+    CViewDirTree* tree = f->GetViewLeft();
+    ASSERT_NE(tree, nullptr);
+    QTreeWidgetItem* item = tree->ItemOfPath(path);
+    ASSERT_NE(item, nullptr) << path;
+    tree->scrollToItem(item);
+    const QPoint at = tree->visualItemRect(item).center();
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
+    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+    quortest::SettleRounds();
+  }
+
+  static bool GridShows(CGridCtrl* grid, const std::string& text) {
+    for (int r = 0; r < grid->GetRowCount(); ++r)
+      for (int c = 0; c < grid->GetColumnCount(); ++c)
+        if (grid->GetItemText(r, c, 1) == text) return true;
+    return false;
+  }
+
+  int DrawnEntities(CFrameParamWnd* f) {
+    auto* view = dynamic_cast<CViewImage*>(f->GetTabView()->GetActiveView());
+    if (!view) return -1;
+    JDatabase db;
+    view->GetImages(db);
+    return db.m_ImageArray.GetSize();
+  }
+
+  plat::UiRecorder ui;
+  plat::ScopedUiHost scoped{&ui};
+  std::string dir, sett;
+  std::vector<QPointer<CFrameParamWnd>> frames;
+};
+
+TEST_F(RunFrame, AScriptOpenedFromTheTreeFillsItsDialogPreviewsAndRunsInTheHost) {
+  const std::string path = MakeScript("roads/Road.qcf");
+  CFrameParamWnd* f = Open();
+  ASSERT_NE(f, nullptr);
+  CDlgScriptParam* dlg = f->GetDialog();
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_EQ(dlg->Grid()->GetItemText(0, 0, 1), "请选择一个Quorcode文件！");
+
+  DoubleClickInTree(f, path);
+  EXPECT_EQ(dlg->m_sFile, path);
+  EXPECT_TRUE(GridShows(dlg->Grid(), "length"));
+  EXPECT_TRUE(GridShows(dlg->Grid(), "100"));
+  EXPECT_EQ(f->windowTitle().toStdString(),
+            "QuorvidQuorcode QuorScript —— [Quorvid软件] - [" + path + "]");
+
+  // The dialog's preview button draws into the frame's drawing view, not the host.
+  QTest::mouseClick(dlg->m_btnPreview, Qt::LeftButton);
+  quortest::SettleRounds();
+  EXPECT_GT(DrawnEntities(f), 0);
+  EXPECT_TRUE(g_hostLines.empty());
+
+  f->RunScript();
+  quortest::SettleRounds();
+  EXPECT_EQ(g_hostLines, std::vector<std::string>{"QC_RUN \"" + path + "\" \" \" "});
+
+  const QImage shot = f->grab().toImage();
+  shot.save("/tmp/srunframe_frame.png");
+  EXPECT_GT(shot.width(), 600);
+}
+
+// Bad input: a damaged script and a file of another kind are reported, the script in the
+// dialog stays as it was and the frame goes on working.
+TEST_F(RunFrame, ADamagedScriptIsReportedAndTheDialogKeepsItsScript) {
+  const std::string good = MakeScript("Good.qcf");
+  const std::string bad = dir + "/Bad.qcf";
+  quortest::WriteFile(bad, "PK\x03\x04 truncated");
+  CFrameParamWnd* f = Open(good);
+  ASSERT_NE(f, nullptr);
+  CDlgScriptParam* dlg = f->GetDialog();
+  f->LoadFile(bad);
+  EXPECT_FALSE(ui.messages.empty());
+  EXPECT_EQ(dlg->m_sFile, good);
+  EXPECT_TRUE(GridShows(dlg->Grid(), "length"));
+
+  const std::string text = dir + "/notes.txt";
+  quortest::WriteFile(text, "x");
+  ui.messages.clear();
+  f->LoadFile(text);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "该文件不存在窗口！请确定为Quorcode(*.qcf)文件！");
+  f->LoadFile(dir + "/missing.qcf");
+  EXPECT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(dlg->m_sFile, good);
+
+  QTest::mouseClick(dlg->m_btnPreview, Qt::LeftButton);
+  quortest::SettleRounds();
+  EXPECT_GT(DrawnEntities(f), 0);
+}
+
+// A script's own run-time window opens over the window of the run that asked for it and
+// is registered under its name.
+TEST_F(RunFrame, AScriptWindowOpensOverTheRunsWindowAndIsRegistered) {
+  CFrameParamWnd* f = Open(MakeScript("Win.qcf"));
+  ASSERT_NE(f, nullptr);
+  std::vector<CRegWnd*> before, after;
+  STDGlobeInfo()->WndLookUp(before, "QR_QC_", "");
+  JScript script = f->GetDialog()->m_script;
+  CRunJScriptOut out(script);
+  out.m_sWndName = f->m_sWndKey;
+  EXPECT_EQ(f->NewDlgScriptWindow(script, out), 1);
+  quortest::SettleRounds();
+  STDGlobeInfo()->WndLookUp(after, "QR_QC_", "");
+  ASSERT_EQ(after.size(), before.size() + 1);
+  CRegWnd* opened = nullptr;
+  for (CRegWnd* w : after)
+    if (std::find(before.begin(), before.end(), w) == before.end()) opened = w;
+  auto* wnd = dynamic_cast<QWidget*>(opened);
+  ASSERT_NE(wnd, nullptr);
+  EXPECT_EQ(wnd->parentWidget(), static_cast<QWidget*>(f));
+  opened->DestroyWindow();
+  quortest::SettleRounds();
+}
+
+TEST_F(RunFrame, FramesTakeTheLowestFreeNumberAndAFailedWindowIsNeverRegistered) {
+  CFrameParamWnd* a = Open();
+  CFrameParamWnd* b = Open();
+  ASSERT_TRUE(a && b);
+  EXPECT_EQ(a->m_sWndKey, "CFrameParam=|=0");
+  EXPECT_EQ(b->m_sWndKey, "CFrameParam=|=1");
+  EXPECT_EQ(STDGlobeInfo()->WndLookUp("CFrameParam", "1"), static_cast<CRegWnd*>(b));
+  a->close();
+  quortest::SettleRounds();
+  EXPECT_EQ(STDGlobeInfo()->WndLookUp("CFrameParam", "0"), nullptr);
+  CFrameParamWnd* c = Open();
+  ASSERT_NE(c, nullptr);
+  EXPECT_EQ(c->m_sWndKey, "CFrameParam=|=0");
+
+  // A frame whose window cannot be built: the caller gets null, no key is taken.
+  struct Broken : CFrameParamWnd {
+    bool OnCreate() override { return false; }
+  };
+  CFrameParamWnd* broken = nullptr;
+  CFrameParamWnd::CreateFrame(broken, nullptr, "",
+                              [](QWidget*) -> CFrameParamWnd* { return new Broken; });
+  EXPECT_EQ(broken, nullptr);
+  EXPECT_EQ(STDGlobeInfo()->WndLookUp("CFrameParam", "2"), nullptr);
+
+  // Handing an open frame only brings it back.
+  CFrameParamWnd* again = b;
+  CFrameParamWnd::CreateFrame(again, nullptr, MakeScript("x.qcf"));
+  EXPECT_EQ(again, b);
+  EXPECT_TRUE(b->GetDialog()->m_sFile.empty());
+}
+
+TEST_F(RunFrame, TheLastScriptComesBackWithLastFileAndF4HandsItToTheEditor) {
+  const std::string path = MakeScript("Last.qcf");
+  CFrameParamWnd* f = Open(path);
+  ASSERT_NE(f, nullptr);
+  EXPECT_EQ(f->GetDialog()->m_sFile, path);
+  QTest::keyClick(f->GetDialog()->Grid(), Qt::Key_F4);
+  EXPECT_EQ(g_editorOpened, std::vector<std::string>{path});
+  f->close();
+  quortest::SettleRounds();
+
+  CFrameParamWnd* g = Open("LASTFILE");
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->GetDialog()->m_sFile, path);
+}
+
+TEST_F(RunFrame, PictureCommandsWriteTheScriptsPictureAndAskBeforeReplacing) {
+  const std::string path = MakeScript("Pic.qcf");
+  CFrameParamWnd* f = Open(path);
+  ASSERT_NE(f, nullptr);
+  const std::string png = dir + "/p.png";
+  QImage img(10, 6, QImage::Format_RGB32);
+  img.fill(Qt::green);
+  ASSERT_TRUE(img.save(QString::fromStdString(png)));
+  const std::string pngBytes = quortest::ReadFile(png);
+
+  ui.fileDialogAnswers = {{true, {png}}};
+  f->Command(CFrameParamWnd::kImgIm)->trigger();
+  JScript back;
+  ASSERT_EQ(back.ReadFile(path, 0), 1);
+  EXPECT_EQ(std::string(back.m_preview.m_arImage.begin(), back.m_preview.m_arImage.end()),
+            pngBytes);
+
+  // Replacing asks; No leaves the file as it was.
+  const std::string before = quortest::ReadFile(path);
+  ui.messageAnswers = {plat::IDNO};
+  f->Command(CFrameParamWnd::kWizard)->trigger();
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "示意图已存在，是否用选中图形替换？");
+  EXPECT_EQ(quortest::ReadFile(path), before);
+
+  f->Command(CFrameParamWnd::kImgNull)->trigger();
+  ASSERT_EQ(back.ReadFile(path, 0), 1);
+  EXPECT_FALSE(back.havePreview());
+
+  // The previewed drawing becomes the picture.
+  QTest::mouseClick(f->GetDialog()->m_btnPreview, Qt::LeftButton);
+  quortest::SettleRounds();
+  ASSERT_GT(DrawnEntities(f), 0);
+  f->Command(CFrameParamWnd::kWizard)->trigger();
+  ASSERT_EQ(back.ReadFile(path, 0), 1);
+  EXPECT_GT(back.m_preview.m_Database.m_ImageArray.GetSize(), 0);
+  EXPECT_TRUE(back.m_preview.m_arImage.empty());
+}
+
+TEST_F(RunFrame, HidingThePreviewShrinksTheFrameAndShowingItGrowsItBack) {
+  CFrameParamWnd* f = Open();
+  ASSERT_NE(f, nullptr);
+  f->setGeometry(100, 100, 1200, 700);
+  quortest::SettleRounds();
+  const QRect before = f->geometry();
+  const int tabWidth = f->GetTabView()->width();
+  ASSERT_GT(tabWidth, 0);
+  QAction* preview = f->Command(CFrameParamWnd::kShowPreview);
+  EXPECT_TRUE(preview->isChecked());
+  preview->trigger();
+  quortest::SettleRounds();
+  EXPECT_EQ(f->m_bShowPreview, 0);
+  EXPECT_FALSE(preview->isChecked());
+  EXPECT_TRUE(f->m_barFiles->isHidden());
+  EXPECT_EQ(f->geometry().left(), before.left() + tabWidth);
+  EXPECT_EQ(f->geometry().width(), before.width() - tabWidth);
+  const QImage shot = f->grab().toImage();
+  shot.save("/tmp/srunframe_nopreview.png");
+
+  preview->trigger();
+  quortest::SettleRounds();
+  EXPECT_EQ(f->m_bShowPreview, 1);
+  EXPECT_EQ(f->geometry().width(), before.width());
+  EXPECT_EQ(f->geometry().height(), before.height());
+  EXPECT_FALSE(f->Command(CFrameParamWnd::kTree)->isChecked());
+}
+
+}  // namespace
