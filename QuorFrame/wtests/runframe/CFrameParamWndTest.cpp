@@ -9,7 +9,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -113,10 +112,10 @@ class RunFrame : public ::testing::Test {
   void DoubleClickInTree(CFrameParamWnd* f, const std::string& path) {
     CViewDirTree* tree = f->GetViewLeft();
     ASSERT_NE(tree, nullptr);
-    QTreeWidgetItem* item = tree->ItemOfPath(path);
-    ASSERT_NE(item, nullptr) << path;
-    tree->scrollToItem(item);
-    const QPoint at = tree->visualItemRect(item).center();
+    const QModelIndex item = tree->IndexOfPath(path);
+    ASSERT_TRUE(item.isValid()) << path;
+    tree->scrollTo(item);
+    const QPoint at = tree->visualRect(item).center();
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
     quortest::SettleRounds();

@@ -27,6 +27,7 @@
 #include "QuorFrame/ui/CDlgScriptWindow.h"
 #include "QuorFrame/ui/CViewDirTree.h"
 #include "QuorFrame/ui/CViewImage.h"
+#include "QuorFrame/ui/CSliderButton.h"
 #include "QuorFrame/ui/CWndSliderView.h"
 #include "QuorGrid/ui/CGridCtrl.h"
 #include "QuorStd/CSTDGlobeInfo.h"
@@ -254,7 +255,7 @@ bool CFrameParamWnd::OnCreate() {
   }
   if (count == 0) InitLabel();
   const int cur = ReadInt(sett, "LEFTVIEW_CurView", 0);
-  if (cur >= 0 && cur < m_pSliderView->count()) m_pSliderView->SetActiveView(cur);
+  if (cur >= 0 && cur < m_pSliderView->GetViewCount()) m_pSliderView->SetActiveView(cur);
   m_bBusy = false;
 
   resizeDocks({m_barFiles, m_barParams}, {220, dialogWidth}, Qt::Horizontal);
@@ -338,7 +339,7 @@ CViewDrawBase* CFrameParamWnd::GetNewViewDrawBase() { return new CViewImage; }
 
 void CFrameParamWnd::SetTitle(const std::string& file) {
   setWindowTitle(QString::fromStdString(CFrameParam::Caption(file)));
-  if (CViewDirTree* tree = GetViewLeft()) tree->m_sCurPath = file;
+  if (CViewDirTree* tree = GetViewLeft()) tree->m_sCurFile = file;
 }
 
 int CFrameParamWnd::SetEditScript(JScript& script, const std::string& file, int temporary) {
@@ -378,21 +379,21 @@ CDlgScriptParam* CFrameParamWnd::GetDialog() const { return m_pDialog.data(); }
 CViewDirTree* CFrameParamWnd::GetViewLeft() const {
   if (!m_pSliderView) return nullptr;
   const int i = m_pSliderView->GetActiveView();
-  if (i < 0 || i >= m_pSliderView->count()) return nullptr;
+  if (i < 0 || i >= m_pSliderView->GetViewCount()) return nullptr;
   return dynamic_cast<CViewDirTree*>(m_pSliderView->GetView(i));
 }
 
 std::string CFrameParamWnd::GetCurSelectFilePath() const {
   CViewDirTree* tree = GetViewLeft();
   CDlgScriptParam* dlg = GetDialog();
-  return CFrameParam::CurSelectFilePath(tree != nullptr, tree ? tree->m_sCurPath : std::string(),
+  return CFrameParam::CurSelectFilePath(tree != nullptr, tree ? tree->m_sCurFile : std::string(),
                                         dlg ? dlg->m_sFile : std::string());
 }
 
 void CFrameParamWnd::OnTreeActivated(CViewDirTree* tree) {
   CDlgScriptParam* dlg = GetDialog();
   if (!tree || !dlg || m_bBusy) return;
-  const std::string path = tree->m_sCurPath;
+  const std::string path = tree->m_sCurFile;
   std::error_code ec;
   if (!fs::is_regular_file(path, ec)) return;
   LoadFile(path);
@@ -409,18 +410,24 @@ int CFrameParamWnd::SetLeftView(const std::string& title, const std::string& sta
     tree = new CViewDirTree;
     tree->SetFileExt(".qcf");
     // A double click or Enter on an item; the script is bound once.
-    connect(tree, &QTreeWidget::itemActivated, this, [this, tree] { OnTreeActivated(tree); });
+    connect(tree, &QAbstractItemView::activated, this, [this, tree](const QModelIndex& index) {
+      tree->m_sCurFile = tree->PathOf(index);
+      OnTreeActivated(tree);
+    });
     index = m_pSliderView->CreateView(title.empty() ? "脚本" : title, tree);
     m_pSliderView->SetActiveView(index);
   } else if (!title.empty()) {
-    m_pSliderView->setTabText(index, QString::fromStdString(title));
+    if (CSliderButton* button = m_pSliderView->GetButton(index)) {
+      button->SetButtonTitle(title);
+      m_pSliderView->InvalidateButton(index);
+    }
   }
   tree->SetRootPath(startPath);
   return index;
 }
 
 void CFrameParamWnd::InitLabel() {
-  if (!m_pSliderView || m_pSliderView->count() > 0) return;
+  if (!m_pSliderView || m_pSliderView->GetViewCount() > 0) return;
   std::string folder = STDGlobeInfo()->GetLScripPath();
   if (folder.empty() || !fs::is_directory(folder)) folder = STDGlobeInfo()->GetDownload();
   SetLeftView("脚本", folder, 1);
@@ -429,7 +436,7 @@ void CFrameParamWnd::InitLabel() {
 void CFrameParamWnd::SaveSliderState() {
   const std::string sett = SettFile();
   std::vector<std::pair<std::string, std::string>> entries;
-  const int count = m_pSliderView ? m_pSliderView->count() : 0;
+  const int count = m_pSliderView ? m_pSliderView->GetViewCount() : 0;
   entries.emplace_back("LEFTVIEW_COUNT", std::to_string(count));
   entries.emplace_back("LEFTVIEW_CurView",
                        std::to_string(m_pSliderView ? m_pSliderView->GetActiveView() : 0));
@@ -440,8 +447,8 @@ void CFrameParamWnd::SaveSliderState() {
     auto* tree = dynamic_cast<CViewDirTree*>(m_pSliderView->GetView(i));
     const std::string prefix = "LEFTVIEWSTATE_" + std::to_string(i) + "_";
     entries.emplace_back(prefix + "sStartPath", tree ? tree->GetRootPath() : std::string());
-    entries.emplace_back(prefix + "sCurFile", tree ? tree->m_sCurPath : std::string());
-    entries.emplace_back(prefix + "sTitle", m_pSliderView->tabText(i).toStdString());
+    entries.emplace_back(prefix + "sCurFile", tree ? tree->m_sCurFile : std::string());
+    entries.emplace_back(prefix + "sTitle", (m_pSliderView->GetButton(i) ? m_pSliderView->GetButton(i)->GetButtonTitle() : std::string()));
   }
   plat::WriteProfileStrings(sett, CFrameParam::kSection, entries);
 }
@@ -468,11 +475,9 @@ void CFrameParamWnd::OnNewLabel() {
 }
 
 void CFrameParamWnd::OnDelLabel() {
-  if (!m_pSliderView || m_pSliderView->count() == 0) return;
+  if (!m_pSliderView || m_pSliderView->GetViewCount() == 0) return;
   const int i = m_pSliderView->GetActiveView();
-  QWidget* view = m_pSliderView->GetView(i);
-  m_pSliderView->removeTab(i);
-  delete view;
+  m_pSliderView->RemoveView(i);
   SaveSliderState();
 }
 
@@ -507,12 +512,12 @@ void CFrameParamWnd::OnScriptparamExplorer() {
     return;
   }
   if (CViewDirTree* tree = GetViewLeft())
-    CStringOpr::OpenDirSelectFile(tree->m_sCurPath.empty() ? tree->GetRootPath() : tree->m_sCurPath, 1);
+    CStringOpr::OpenDirSelectFile(tree->m_sCurFile.empty() ? tree->GetRootPath() : tree->m_sCurFile, 1);
 }
 
 void CFrameParamWnd::OnScriptparamReflash() {
   if (CViewDirTree* tree = GetViewLeft()) {
-    const std::string cur = tree->m_sCurPath;
+    const std::string cur = tree->m_sCurFile;
     tree->SetRootPath(tree->GetRootPath());
     if (!cur.empty()) tree->SelectPath(cur);
   }
