@@ -23,6 +23,7 @@ class CMainToolBar;
 class CViewDrawBase;
 class CViewFont;
 class CViewLayer;
+class CScriptLabelPane;
 class CViewOutput;
 class CViewWatch;
 class QAction;
@@ -112,7 +113,8 @@ class QUORFRAMEUI_EXPORT CFrameScript : public CTabSDIFrameWnd,
   // A new frame when frame is null (registered under the smallest free number), else
   // the given frame restored. frame is null afterwards when no window could be made;
   // such a frame is never registered.
-  static void CreateFrame(CFrameScript*& frame, QWidget* parent, int bLib);
+  static void CreateFrame(CFrameScript*& frame, QWidget* parent, int bLib,
+                          const std::string& targetKey = std::string());
   // Makes the window (and the object when frame is null) and restores the placement.
   // 1 on success; on failure the object is deleted and frame cleared.
   static int LoadInitFrame(CFrameScript*& frame, QWidget* parent);
@@ -247,6 +249,8 @@ class QUORFRAMEUI_EXPORT CFrameScript : public CTabSDIFrameWnd,
   CViewVariable* m_pViewVariable = nullptr;
   CViewFont* m_pViewFont = nullptr;
   CViewLayer* m_pViewLayer = nullptr;
+  QDockWidget* m_barFiles = nullptr;
+  CScriptLabelPane* m_pLabelPane = nullptr;
 
  protected:
   int OnCreate();
@@ -259,6 +263,9 @@ class QUORFRAMEUI_EXPORT CFrameScript : public CTabSDIFrameWnd,
   // The action, code, source-library and recent-file commands.
   void BuildEditCommands();
   void FillRecentMenu();
+  // Library mode: the folder pane in the "文件管理器" bar, with the insert commands of a
+  // source library on its label tool bar.
+  void BuildLibPane();
   void BuildBars();
   void ChooseFirstDocument();
   void ToggleBar(QDockWidget* bar);

@@ -79,7 +79,8 @@ void CFrameScript::SetShowLibDirs() {
 // ---------------------------------------------------------------------------------
 // Creation
 
-void CFrameScript::CreateFrame(CFrameScript*& frame, QWidget* parent, int bLib) {
+void CFrameScript::CreateFrame(CFrameScript*& frame, QWidget* parent, int bLib,
+                               const std::string& targetKey) {
   const char* kind = bLib ? kLibKind : kKind;
   if (!frame) {
     if (!WindowSession()) return;
@@ -88,6 +89,8 @@ void CFrameScript::CreateFrame(CFrameScript*& frame, QWidget* parent, int bLib) 
     auto* made = new CFrameScript;
     made->m_sWndKey = STDGlobeInfo()->WndGetKey(kind, std::to_string(n), 0);
     if (bLib) made->SetShowLibDirs();
+    // A source library knows its target before its tool bars are made.
+    made->m_sTargetKey = targetKey;
     // A frame whose window could not be made is gone and never registered, so its
     // number stays free and nothing can restore it.
     if (!LoadInitFrame(made, parent)) return;
@@ -182,6 +185,7 @@ int CFrameScript::OnCreate() {
   setStatusBar(m_wndStatusBar);
 
   BuildBars();
+  BuildLibPane();
   if (!m_barDebug || !m_barOutput || !m_barParam) return -1;
   if (!CreateTabCtrl()) return -1;
   ChooseFirstDocument();

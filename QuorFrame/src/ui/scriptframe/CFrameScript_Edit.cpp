@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QDockWidget>
 #include <QMenu>
+#include <QToolBar>
 
 #include "QuorCtrl/frame/CJTabView.h"
 #include "QuorCtrl/frame/CMainToolBar.h"
@@ -14,6 +15,7 @@
 #include "QuorFrame/ui/CEditCmdUi.h"
 #include "QuorFrame/ui/CFrameScript.h"
 #include "QuorFrame/ui/CRecentFileMenu.h"
+#include "QuorFrame/ui/CScriptLabelPane.h"
 #include "QuorFrame/ui/CSrcLibActions.h"
 #include "QuorFrame/ui/CViewDrawBase.h"
 #include "QuorFrame/ui/CViewScript.h"
@@ -196,14 +198,27 @@ void CFrameScript::BuildEditCommands() {
     const std::function<void()> run = t.run;
     connect(button, &QAction::triggered, this, [run] { run(); });
   }
+}
 
-  // A source-library frame inserts into the frame that opened it.
-  if (m_bShowLibDirs && !m_sTargetKey.empty()) {
-    for (QAction* a : CSrcLibActions::Create(this, m_sTargetKey, [this](int id) {
-           CScriptSrcLib::Run(id, *this, CScriptSrcLib::FindTarget(m_sTargetKey));
-         }))
-      (void)a;
-  }
+void CFrameScript::BuildLibPane() {
+  if (!m_bShowLibDirs) return;
+  m_barFiles = new QDockWidget(QString::fromUtf8(CScriptLabelPane::kBarTitle), this);
+  m_barFiles->setObjectName(QStringLiteral("SCBar-%1").arg(int(CScriptLabelPane::IDC_BAR_FILES)));
+  m_pLabelPane = new CScriptLabelPane(m_sWndKey, m_barFiles, m_sSection);
+  m_barFiles->setWidget(m_pLabelPane);
+  addDockWidget(Qt::LeftDockWidgetArea, m_barFiles);
+  QDockWidget* bar = m_barFiles;
+  m_pLabelPane->m_onToggleBar = [bar] { bar->setVisible(!bar->isVisible()); };
+  m_pLabelPane->RestoreState();
+
+  // A source-library frame inserts into the frame that opened it; its commands sit on
+  // the label tool bar, after the pane's own.
+  if (m_sTargetKey.empty() || !m_pLabelPane->m_wndToolBarLabel) return;
+  m_pLabelPane->m_wndToolBarLabel->addSeparator();
+  for (QAction* a : CSrcLibActions::Create(this, m_sTargetKey, [this](int id) {
+         CScriptSrcLib::Run(id, *this, CScriptSrcLib::FindTarget(m_sTargetKey));
+       }))
+    m_pLabelPane->m_wndToolBarLabel->addAction(a);
 }
 
 void CFrameScript::OnWizardPreview() {

@@ -28,8 +28,7 @@ void OpenScript() {
 
 void OpenScriptLib() {
   CFrameScript* frame = nullptr;
-  CFrameScript::CreateFrame(frame, nullptr, 1);
-  if (frame) frame->m_sTargetKey = STDGlobeInfo()->GetParameter(0);
+  CFrameScript::CreateFrame(frame, nullptr, 1, STDGlobeInfo()->GetParameter(0));
   Opened(frame, std::string());
 }
 
