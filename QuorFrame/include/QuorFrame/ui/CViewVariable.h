@@ -120,6 +120,8 @@ class QUORFRAMEUI_EXPORT CViewVariable : public QWidget, public CGridOwner {
   void SelectRows(int first, int last);
   // Selected grid rows, the new row left out.
   std::vector<int> SelectedDataRows() const;
+  // Moves the selected rows one up or down and keeps them selected.
+  void MoveSelectedRows(bool up);
   void ClickButton(int row);
   std::string SizeKey() const { return m_sKeyPrefix + kSizeKey; }
 

@@ -333,22 +333,11 @@ void CViewVariable::OnScriptVarInsert() {
   SelectRows(span.first, span.last);
 }
 
-void CViewVariable::OnScriptVarMoveup() {
-  if (m_arVariable.GetSize() == 0) return;
-  const CCellRange range = m_pGrid->GetSelectedCellRange();
-  if (!range.IsValid()) {
-    plat::Ui().MessageBox(CVarGridRules::kSelectRow, CVarGridRules::kCaption, plat::MB_OK);
-    return;
-  }
-  UpdateDataFromView(m_arVariable, -1, 1);
-  const auto span = CVarGridRules::MoveUp(m_arVariable, range.GetMinRow(), range.GetMaxRow());
-  if (!span.Changed()) return;
-  UpdateViewFromData(m_arVariable, -1, 1);
-  m_pGrid->SetSelectedRange(span.first, range.GetMinCol(), span.last, range.GetMaxCol(), true,
-                            true);
-}
+void CViewVariable::OnScriptVarMoveup() { MoveSelectedRows(true); }
 
-void CViewVariable::OnScriptVarMovedown() {
+void CViewVariable::OnScriptVarMovedown() { MoveSelectedRows(false); }
+
+void CViewVariable::MoveSelectedRows(bool up) {
   if (m_arVariable.GetSize() == 0) return;
   const CCellRange range = m_pGrid->GetSelectedCellRange();
   if (!range.IsValid()) {
@@ -356,7 +345,8 @@ void CViewVariable::OnScriptVarMovedown() {
     return;
   }
   UpdateDataFromView(m_arVariable, -1, 1);
-  const auto span = CVarGridRules::MoveDown(m_arVariable, range.GetMinRow(), range.GetMaxRow());
+  const auto span = up ? CVarGridRules::MoveUp(m_arVariable, range.GetMinRow(), range.GetMaxRow())
+                       : CVarGridRules::MoveDown(m_arVariable, range.GetMinRow(), range.GetMaxRow());
   if (!span.Changed()) return;
   UpdateViewFromData(m_arVariable, -1, 1);
   m_pGrid->SetSelectedRange(span.first, range.GetMinCol(), span.last, range.GetMaxCol(), true,
