@@ -113,7 +113,7 @@ int CGridModel::InsertRow(const std::string& strHeading, int nRow) {
   const int height =
       strHeading.empty() ? m_cellFixedRowDef.GetHeight() : GetTextExtent(r, 0, strHeading).height();
   m_arRowHeights[r] = static_cast<uint32_t>(std::max(0, height));
-  if (m_idCurrentCell.row != -1 && m_idCurrentCell.row > r) ++m_idCurrentCell.row;
+  m_Selection.LineInserted(true, r);
 
   ResetScrollBars();
   SetModified(true, -1, -1);
@@ -162,7 +162,7 @@ int CGridModel::InsertColumn(const std::string& strHeading, uint32_t nFormat, in
   SetItemText(0, c, strHeading);
   for (int r = 0; r < m_nRows; ++r) SetItemFormat(r, c, nFormat);
   m_arColWidths[c] = static_cast<uint32_t>(std::max(0, GetTextExtent(0, c, strHeading).width()));
-  if (m_idCurrentCell.col != -1 && m_idCurrentCell.col > c) ++m_idCurrentCell.col;
+  m_Selection.LineInserted(false, c);
 
   ResetScrollBars();
   SetModified(true, -1, -1);
@@ -224,11 +224,7 @@ bool CGridModel::DeleteLine(bool bRows, int n) {
   --(bRows ? m_nRows : m_nCols);
   FollowDeletedLine(bRows, n, recorded);
   if (n < fixedCount) --fixedCount;
-  int& current = GridAxis::Of(m_idCurrentCell, bRows);
-  if (current == n)
-    m_idCurrentCell = CCellID(-1, -1);
-  else if (current > n)
-    --current;
+  m_Selection.LineDeleted(bRows, n);
   m_idTopLeftCell.col = -1;
 
   PutMergesBack(blocks);
@@ -246,7 +242,7 @@ bool CGridModel::DeleteAllItems() {
     for (int r = 0; r < static_cast<int>(m_RowData.size()); ++r) DestroyRowCells(r);
     m_RowData.clear();
   }
-  m_idCurrentCell = CCellID(-1, -1);
+  m_Selection.SetFocus(CCellID(-1, -1));
   m_nRows = m_nFixedRows = m_nCols = m_nFixedCols = 0;
   ResetScrollBars();
   SetModified(true, -1, -1);

@@ -175,8 +175,8 @@ void CGridModel::CutSelectedText() {
   DoingScope scope(this);
   // Row by row, column by column: the order never depends on the map's.
   std::vector<CCellID> cells;
-  cells.reserve(m_SelectedCellMap.size());
-  for (const auto& [key, id] : m_SelectedCellMap)
+  cells.reserve(m_Selection.Count());
+  for (const CCellID& id : m_Selection.Cells())
     if (id.row >= 0 && id.col >= 0) cells.push_back(id);
   std::sort(cells.begin(), cells.end(),
             [](const CCellID& a, const CCellID& b) { return a.row != b.row ? a.row < b.row : a.col < b.col; });

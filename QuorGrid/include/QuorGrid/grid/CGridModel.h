@@ -30,6 +30,7 @@
 #include "QuorGrid/grid/CGridCellBase.h"
 #include "QuorGrid/grid/CGridDefaultCell.h"
 #include "QuorGrid/grid/CGridOwner.h"
+#include "QuorGrid/grid/CGridSelection.h"
 #include "QuorGrid/grid/CGridUndoStack.h"
 #include "QuorGrid/grid/GridDefs.h"
 #include "QuorGrid/grid/GridItem.h"
@@ -87,13 +88,17 @@ class QUORGRID_EXPORT CGridModel {
   static void RegisterCellClass(int nType, const plat::CRuntimeClass* pClass);
   static const plat::CRuntimeClass* GetCellClass(int nType);
 
-  // Selection map key: 64 bits, so no two cells of any grid share one.
-  static uint64_t CellKey(int nRow, int nCol) {
-    return (static_cast<uint64_t>(static_cast<uint32_t>(nRow)) << 32) | static_cast<uint32_t>(nCol);
-  }
-  bool IsCellInSelectionMap(int nRow, int nCol) const {
-    return m_SelectedCellMap.count(CellKey(nRow, nCol)) != 0;
-  }
+  // Position key of the selection and other per-cell maps.
+  static uint64_t CellKey(int nRow, int nCol) { return CGridSelection::Key(nRow, nCol); }
+  bool IsCellInSelectionMap(int nRow, int nCol) const { return m_Selection.Contains(nRow, nCol); }
+  // The selected positions, focus and anchor; the selection group below changes them
+  // together with the cells' states and the repaints.
+  const CGridSelection& Selection() const { return m_Selection; }
+
+ protected:
+  CGridSelection m_Selection;
+
+ public:
 
   // Row and column insertion and deletion.
   int InsertRow(const std::string& strHeading, int nRow = -1);
@@ -236,14 +241,14 @@ class QUORGRID_EXPORT CGridModel {
   bool m_bButtonCell = false;
   bool m_bNumberedHeader = false;
   int m_nSelectTickMode = 0;
-  CCellID m_idCurrentCell{-1, -1};
   CCellID m_idTopLeftCell{-1, -1};
   CCellID m_LeftClickDownCell{-1, -1};
-  CCellID m_SelectionStartCell{-1, -1};
   CCellID m_LastDragOverCell{-1, -1};
   CCellID m_MouseOverCell{-1, -1};
-  std::unordered_map<uint64_t, CCellID> m_SelectedCellMap;
-  std::unordered_map<uint64_t, CCellID> m_PrevSelectedCellMap;
+  // The old names of the focus cell and the selected cells, for code that still sets
+  // them directly; they are the selection part's own.
+  CCellID& m_idCurrentCell = m_Selection.m_focus;
+  std::unordered_map<uint64_t, CCellID>& m_SelectedCellMap = m_Selection.m_cells;
 
   // ==== merged cells ====
   void MergeCells(int nStartRow, int nStartCol, int nEndRow, int nEndCol);
@@ -475,12 +480,12 @@ class QUORGRID_EXPORT CGridModel {
   void SetSelectRows(const std::vector<int>& rows);
   bool IsCellSelected(int nRow, int nCol) const;
   bool IsCellSelected(const CCellID& cell) const { return IsCellSelected(cell.row, cell.col); }
-  int GetSelectedCount() const { return static_cast<int>(m_SelectedCellMap.size()); }
+  int GetSelectedCount() const { return m_Selection.Count(); }
 
   // Returns the previous focus; (-1, -1) clears it, another invalid cell changes nothing.
   CCellID SetFocusCell(int nRow, int nCol);
   CCellID SetFocusCell(const CCellID& cell) { return SetFocusCell(cell.row, cell.col); }
-  CCellID GetFocusCell() const { return m_idCurrentCell; }
+  CCellID GetFocusCell() const { return m_Selection.Focus(); }
 
   // The point relative to the cell's origin; (0, 0) when the cell has none.
   QPoint GetPointClicked(int nRow, int nCol, const QPoint& point) const;
