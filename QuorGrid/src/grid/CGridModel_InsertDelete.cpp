@@ -22,35 +22,13 @@ class SuspendWhile {
   bool& m_flag;
   bool m_on;
 };
-
-// Where a block's edges land when line `at` is inserted, or deleted: blocks past it
-// move, a block that spans a deleted line shrinks (as the table model's union lists do).
-void MoveEdges(int at, bool bInsert, int& lo, int& hi) {
-  if (bInsert) {
-    if (lo >= at) ++lo;
-    if (hi >= at) ++hi;
-  } else {
-    if (lo > at) --lo;
-    if (hi >= at) --hi;
-  }
-}
 }  // namespace
 
 // Merged blocks come apart while lines move, and are merged again where their cells went.
 void CGridModel::TakeMergesApart(bool bRows, int at, bool bInsert, std::vector<CCellRange>& blocks) {
   blocks = GetMergedRanges();
-  for (CCellRange& block : blocks) {
-    UnMergeCells(block);
-    int lo = bRows ? block.GetMinRow() : block.GetMinCol(), hi = bRows ? block.GetMaxRow() : block.GetMaxCol();
-    MoveEdges(at, bInsert, lo, hi);
-    if (bRows) {
-      block.SetMinRow(lo);
-      block.SetMaxRow(hi);
-    } else {
-      block.SetMinCol(lo);
-      block.SetMaxCol(hi);
-    }
-  }
+  for (const CCellRange& block : blocks) UnMergeCells(block);
+  CGridMerges::FollowLine(blocks, bRows, at, bInsert);
 }
 
 void CGridModel::PutMergesBack(const std::vector<CCellRange>& blocks) {
@@ -59,20 +37,13 @@ void CGridModel::PutMergesBack(const std::vector<CCellRange>& blocks) {
 }
 
 std::vector<CCellRange> CGridModel::GetMergedRanges() const {
-  std::vector<CCellRange> blocks;
-  if (m_bVirtualMode) return blocks;
-  for (auto it = m_MergeHeads.begin(); it != m_MergeHeads.end();) {
-    const CCellID id(static_cast<int>(*it >> 32), static_cast<int>(*it & 0xFFFFFFFFu));
+  if (m_bVirtualMode) return {};
+  return m_Merges.Blocks([this](const CCellID& id, CCellRange& block) {
     const CGridCellBase* cell = GetCell(id);
-    // Heads that were released, destroyed or moved since are forgotten.
-    if (cell && cell->IsMerged() && cell->GetMergeRange().GetTopLeft() == id) {
-      blocks.push_back(cell->GetMergeRange());
-      ++it;
-    } else {
-      it = m_MergeHeads.erase(it);
-    }
-  }
-  return blocks;
+    if (!cell || !cell->IsMerged()) return false;
+    block = cell->GetMergeRange();
+    return true;
+  });
 }
 
 int CGridModel::InsertRow(const std::string& strHeading, int nRow) {

@@ -29,6 +29,7 @@
 #include "QuorGrid/grid/CGridCell.h"
 #include "QuorGrid/grid/CGridCellBase.h"
 #include "QuorGrid/grid/CGridDefaultCell.h"
+#include "QuorGrid/grid/CGridMerges.h"
 #include "QuorGrid/grid/CGridOwner.h"
 #include "QuorGrid/grid/CGridSelection.h"
 #include "QuorGrid/grid/CGridUndoStack.h"
@@ -273,7 +274,7 @@ class QUORGRID_EXPORT CGridModel {
   std::vector<CCellRange> GetMergedRanges() const;
   // Head cells report their position when they take a block, so that insertion and
   // deletion visit the heads rather than every cell.
-  void NoteMergeHead(const CCellID& head) const { m_MergeHeads.insert(CellKey(head.row, head.col)); }
+  void NoteMergeHead(const CCellID& head) const { m_Merges.NoteHead(head); }
 
   // ==== view hooks (the window overrides; nothing happens headless) ====
   virtual void Refresh() {}
@@ -1125,7 +1126,7 @@ class QUORGRID_EXPORT CGridModel {
   LPARAM m_lParam = 0;
   CGridOwner* m_pOwner = nullptr;
   int m_nCtrlID = 0;
-  mutable std::set<uint64_t> m_MergeHeads;  // row-major; checked before use
+  mutable CGridMerges m_Merges;  // noted by const cell lookups
 
  private:
   void DestroyRowCells(int nRow);
