@@ -82,10 +82,10 @@ bool CGridModel::SetRowCount(int nRows) {
   try {
     const uint32_t height = static_cast<uint32_t>(m_cellDefault.GetHeight());
     if (m_bVirtualMode) {
-      m_arRowHeights.resize(nRows, height);
+      m_Geometry.Resize(true, nRows, height);
       m_nRows = nRows;
     } else {
-      m_arRowHeights.resize(nRows, height);
+      m_Geometry.Resize(true, nRows, height);
       m_RowData.reserve(nRows);
       while (m_nRows < nRows) {
         const int r = m_nRows;
@@ -97,7 +97,7 @@ bool CGridModel::SetRowCount(int nRows) {
     }
   } catch (const std::bad_alloc&) {
     // The rows made so far stay.
-    m_arRowHeights.resize(m_nRows);
+    m_Geometry.Resize(true, m_nRows);
     result = false;
   }
   SetModified(true, -1, -1);
@@ -127,7 +127,7 @@ bool CGridModel::SetColumnCount(int nCols) {
     if (!m_bVirtualMode)
       for (int r = 0; r < m_nRows; ++r)
         if (m_RowData[r]) m_RowData[r]->resize(nCols, nullptr);
-    m_arColWidths.resize(nCols, static_cast<uint32_t>(m_cellFixedColDef.GetWidth()));
+    m_Geometry.Resize(false, nCols, static_cast<uint32_t>(m_cellFixedColDef.GetWidth()));
     if (nCols > oldCols && !m_bVirtualMode) {
       for (int r = 0; r < m_nRows; ++r) {
         if (!m_RowData[r]) continue;

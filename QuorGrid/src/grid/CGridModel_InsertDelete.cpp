@@ -64,7 +64,7 @@ int CGridModel::InsertRow(const std::string& strHeading, int nRow) {
   if (m_nCols == 0) SetColumnCount(1);
 
   try {
-    m_arRowHeights.insert(m_arRowHeights.begin() + r, 0u);
+    m_Geometry.Insert(true, r, 0u);
     if (!m_bVirtualMode) {
       m_RowData.insert(m_RowData.begin() + r, std::make_unique<GridRow>(m_nCols, nullptr));
       ++m_nRows;
@@ -74,7 +74,7 @@ int CGridModel::InsertRow(const std::string& strHeading, int nRow) {
     }
   } catch (const std::bad_alloc&) {
     // Keep the counts and arrays in step with what exists.
-    if (static_cast<int>(m_arRowHeights.size()) > m_nRows) m_arRowHeights.erase(m_arRowHeights.begin() + r);
+    if (m_Geometry.Stored(true) > m_nRows) m_Geometry.Erase(true, r);
     PutMergesBack(blocks);
     return 0;
   }
@@ -83,7 +83,7 @@ int CGridModel::InsertRow(const std::string& strHeading, int nRow) {
   SetItemText(r, 0, strHeading);
   const int height =
       strHeading.empty() ? m_cellFixedRowDef.GetHeight() : GetTextExtent(r, 0, strHeading).height();
-  m_arRowHeights[r] = static_cast<uint32_t>(std::max(0, height));
+  m_Geometry.SetSize(true, r, static_cast<uint32_t>(std::max(0, height)));
   m_Selection.LineInserted(true, r);
 
   ResetScrollBars();
@@ -112,7 +112,7 @@ int CGridModel::InsertColumn(const std::string& strHeading, uint32_t nFormat, in
   if (m_nRows == 0) SetRowCount(1);
 
   try {
-    m_arColWidths.insert(m_arColWidths.begin() + c, 0u);
+    m_Geometry.Insert(false, c, 0u);
     if (!m_bVirtualMode) {
       for (int r = 0; r < m_nRows; ++r)
         if (m_RowData[r]) m_RowData[r]->insert(m_RowData[r]->begin() + c, nullptr);
@@ -132,7 +132,7 @@ int CGridModel::InsertColumn(const std::string& strHeading, uint32_t nFormat, in
   AdjustFormulaReferences(false, c, 1);
   SetItemText(0, c, strHeading);
   for (int r = 0; r < m_nRows; ++r) SetItemFormat(r, c, nFormat);
-  m_arColWidths[c] = static_cast<uint32_t>(std::max(0, GetTextExtent(0, c, strHeading).width()));
+  m_Geometry.SetSize(false, c, static_cast<uint32_t>(std::max(0, GetTextExtent(0, c, strHeading).width())));
   m_Selection.LineInserted(false, c);
 
   ResetScrollBars();
@@ -190,8 +190,7 @@ bool CGridModel::DeleteLine(bool bRows, int n) {
       }
     }
   }
-  auto& sizes = bRows ? m_arRowHeights : m_arColWidths;
-  sizes.erase(sizes.begin() + n);
+  m_Geometry.Erase(bRows, n);
   --(bRows ? m_nRows : m_nCols);
   FollowDeletedLine(bRows, n, recorded);
   if (n < fixedCount) --fixedCount;
@@ -206,8 +205,7 @@ bool CGridModel::DeleteLine(bool bRows, int n) {
 
 bool CGridModel::DeleteAllItems() {
   ResetSelectedRange();
-  m_arColWidths.clear();
-  m_arRowHeights.clear();
+  m_Geometry.Clear();
   ClearVirtualCells();
   if (!m_bVirtualMode) {
     for (int r = 0; r < static_cast<int>(m_RowData.size()); ++r) DestroyRowCells(r);

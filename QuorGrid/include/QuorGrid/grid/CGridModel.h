@@ -29,6 +29,7 @@
 #include "QuorGrid/grid/CGridCell.h"
 #include "QuorGrid/grid/CGridCellBase.h"
 #include "QuorGrid/grid/CGridDefaultCell.h"
+#include "QuorGrid/grid/CGridGeometry.h"
 #include "QuorGrid/grid/CGridMerges.h"
 #include "QuorGrid/grid/CGridOwner.h"
 #include "QuorGrid/grid/CGridSelection.h"
@@ -290,6 +291,8 @@ class QUORGRID_EXPORT CGridModel {
   virtual bool IsGridWindowCreated() const { return true; }
 
   // ==== geometry and sizing ====
+  // The stored sizes and line positions.
+  const CGridGeometry& Geometry() const { return m_Geometry; }
   // -1 outside the counts; scaled by m_dScale unless bNoScale.
   int GetRowHeight(int nRow, bool bNoScale = true) const;
   int GetColumnWidth(int nCol, bool bNoScale = true) const;
@@ -1099,8 +1102,7 @@ class QUORGRID_EXPORT CGridModel {
 
   using GridRow = std::vector<CGridCellBase*>;
   std::vector<std::unique_ptr<GridRow>> m_RowData;
-  std::vector<uint32_t> m_arRowHeights;
-  std::vector<uint32_t> m_arColWidths;
+  CGridGeometry m_Geometry;
   int m_nRows = 0;
   int m_nFixedRows = 0;
   int m_nCols = 0;
