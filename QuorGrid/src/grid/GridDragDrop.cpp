@@ -75,12 +75,12 @@ void CGridModel::OnBeginDrag() {
   SendMessageToParent(topLeft.row, topLeft.col, LVN_BEGINDRAG);
   m_nMouseMode = 12;
   const std::vector<CCellID> sources = m_Selection.Cells();
-  m_LastPasteRange = CCellRange();
+  m_Clipboard.SetLastPaste(CCellRange());
   const int effect = DoDragDrop(data, DROPEFFECT_COPY | DROPEFFECT_MOVE);
   DragSource().filled = false;
   if (!m_bCellSwapDrag && effect == DROPEFFECT_MOVE) {
     // The drop changed the selection: the source cells the drop did not write go.
-    const CCellRange written = m_LastPasteRange;
+    const CCellRange written = m_Clipboard.LastPaste();
     ResetSelectedRange();
     for (const CCellID& id : sources)
       if (!written.InRange(id) && IsValid(id)) SetItemState(id.row, id.col, GetItemState(id.row, id.col) | GVS_SELECTED);

@@ -28,6 +28,7 @@
 #include "QuorGrid/grid/CCellRange.h"
 #include "QuorGrid/grid/CGridCell.h"
 #include "QuorGrid/grid/CGridCellBase.h"
+#include "QuorGrid/grid/CGridClipboard.h"
 #include "QuorGrid/grid/CGridDefaultCell.h"
 #include "QuorGrid/grid/CGridGeometry.h"
 #include "QuorGrid/grid/CGridMerges.h"
@@ -677,8 +678,7 @@ class QUORGRID_EXPORT CGridModel {
   static constexpr int GVN_CELLSWAPPED = -299;
 
  protected:
-  // Cells the last paste wrote, so a move drag empties only the cells it left.
-  CCellRange m_LastPasteRange;
+  CGridClipboard m_Clipboard;
 
  public:
   // ==== end clipboard and drag ====
