@@ -43,8 +43,8 @@ CGridModel::CGridModel(int nRows, int nCols, int nFixedRows, int nFixedCols) {
   SetColumnCount(nCols);
   SetFixedRowCount(nFixedRows);
   SetFixedColumnCount(nFixedCols);
-  m_SelectedCellMap.clear();
-  m_PrevSelectedCellMap.clear();
+  m_Selection.Clear();
+  m_Selection.ClearPrevious();
   // Construction is no edit.
   m_bModified = false;
 }
@@ -71,7 +71,7 @@ bool CGridModel::SetRowCount(int nRows) {
   m_idTopLeftCell.col = -1;
   ClearVirtualCells();
   if (nRows < m_nFixedRows) m_nFixedRows = nRows;
-  if (m_idCurrentCell.row >= nRows) m_idCurrentCell = CCellID(-1, -1);
+  if (m_Selection.Focus().row >= nRows) m_Selection.SetFocus(CCellID(-1, -1));
 
   if (nRows < m_nRows && !m_bVirtualMode) {
     for (int r = nRows; r < m_nRows; ++r) DestroyRowCells(r);
@@ -82,10 +82,10 @@ bool CGridModel::SetRowCount(int nRows) {
   try {
     const uint32_t height = static_cast<uint32_t>(m_cellDefault.GetHeight());
     if (m_bVirtualMode) {
-      m_arRowHeights.resize(nRows, height);
+      m_Geometry.Resize(true, nRows, height);
       m_nRows = nRows;
     } else {
-      m_arRowHeights.resize(nRows, height);
+      m_Geometry.Resize(true, nRows, height);
       m_RowData.reserve(nRows);
       while (m_nRows < nRows) {
         const int r = m_nRows;
@@ -97,7 +97,7 @@ bool CGridModel::SetRowCount(int nRows) {
     }
   } catch (const std::bad_alloc&) {
     // The rows made so far stay.
-    m_arRowHeights.resize(m_nRows);
+    m_Geometry.Resize(true, m_nRows);
     result = false;
   }
   SetModified(true, -1, -1);
@@ -114,7 +114,7 @@ bool CGridModel::SetColumnCount(int nCols) {
   m_idTopLeftCell.col = -1;
   ClearVirtualCells();
   if (nCols < m_nFixedCols) m_nFixedCols = nCols;
-  if (m_idCurrentCell.col >= nCols) m_idCurrentCell = CCellID(-1, -1);
+  if (m_Selection.Focus().col >= nCols) m_Selection.SetFocus(CCellID(-1, -1));
 
   const int oldCols = m_nCols;
   try {
@@ -127,7 +127,7 @@ bool CGridModel::SetColumnCount(int nCols) {
     if (!m_bVirtualMode)
       for (int r = 0; r < m_nRows; ++r)
         if (m_RowData[r]) m_RowData[r]->resize(nCols, nullptr);
-    m_arColWidths.resize(nCols, static_cast<uint32_t>(m_cellFixedColDef.GetWidth()));
+    m_Geometry.Resize(false, nCols, static_cast<uint32_t>(m_cellFixedColDef.GetWidth()));
     if (nCols > oldCols && !m_bVirtualMode) {
       for (int r = 0; r < m_nRows; ++r) {
         if (!m_RowData[r]) continue;
@@ -152,7 +152,7 @@ bool CGridModel::SetFixedRowCount(int nFixedRows) {
   ResetSelectedRange();
   m_idTopLeftCell.col = -1;
   if (nFixedRows > m_nRows && !SetRowCount(nFixedRows)) return false;
-  if (m_idCurrentCell.row < nFixedRows) m_idCurrentCell = CCellID(-1, -1);
+  if (m_Selection.Focus().row < nFixedRows) m_Selection.SetFocus(CCellID(-1, -1));
   ClearVirtualCells();
   if (!m_bVirtualMode) {
     if (nFixedRows > m_nFixedRows) {
@@ -188,7 +188,7 @@ bool CGridModel::SetFixedColumnCount(int nFixedCols) {
   if (nFixedCols == m_nFixedCols) return true;
   if (nFixedCols < 0) return false;
   if (nFixedCols > m_nCols && !SetColumnCount(nFixedCols)) return false;
-  if (m_idCurrentCell.col < nFixedCols) m_idCurrentCell = CCellID(-1, -1);
+  if (m_Selection.Focus().col < nFixedCols) m_Selection.SetFocus(CCellID(-1, -1));
   ResetSelectedRange();
   m_idTopLeftCell.col = -1;
   ClearVirtualCells();
@@ -305,7 +305,7 @@ CGridCellBase* CGridModel::VirtualCell(int nRow, int nCol) const {
   if (IsCellInSelectionMap(nRow, nCol)) info.item.nState |= GVS_SELECTED;
   if (fixedRow) info.item.nState |= GVS_FIXED | GVS_FIXEDROW;
   if (fixedCol) info.item.nState |= GVS_FIXED | GVS_FIXEDCOL;
-  if (CCellID(nRow, nCol) == m_idCurrentCell) info.item.nState |= GVS_FOCUSED;
+  if (CCellID(nRow, nCol) == m_Selection.Focus()) info.item.nState |= GVS_FOCUSED;
   if (m_pfnCallback) {
     info.hdr.hwndFrom = const_cast<CGridModel*>(this);
     info.hdr.idFrom = m_nCtrlID;

@@ -22,35 +22,13 @@ class SuspendWhile {
   bool& m_flag;
   bool m_on;
 };
-
-// Where a block's edges land when line `at` is inserted, or deleted: blocks past it
-// move, a block that spans a deleted line shrinks (as the table model's union lists do).
-void MoveEdges(int at, bool bInsert, int& lo, int& hi) {
-  if (bInsert) {
-    if (lo >= at) ++lo;
-    if (hi >= at) ++hi;
-  } else {
-    if (lo > at) --lo;
-    if (hi >= at) --hi;
-  }
-}
 }  // namespace
 
 // Merged blocks come apart while lines move, and are merged again where their cells went.
 void CGridModel::TakeMergesApart(bool bRows, int at, bool bInsert, std::vector<CCellRange>& blocks) {
   blocks = GetMergedRanges();
-  for (CCellRange& block : blocks) {
-    UnMergeCells(block);
-    int lo = bRows ? block.GetMinRow() : block.GetMinCol(), hi = bRows ? block.GetMaxRow() : block.GetMaxCol();
-    MoveEdges(at, bInsert, lo, hi);
-    if (bRows) {
-      block.SetMinRow(lo);
-      block.SetMaxRow(hi);
-    } else {
-      block.SetMinCol(lo);
-      block.SetMaxCol(hi);
-    }
-  }
+  for (const CCellRange& block : blocks) UnMergeCells(block);
+  CGridMerges::FollowLine(blocks, bRows, at, bInsert);
 }
 
 void CGridModel::PutMergesBack(const std::vector<CCellRange>& blocks) {
@@ -59,20 +37,13 @@ void CGridModel::PutMergesBack(const std::vector<CCellRange>& blocks) {
 }
 
 std::vector<CCellRange> CGridModel::GetMergedRanges() const {
-  std::vector<CCellRange> blocks;
-  if (m_bVirtualMode) return blocks;
-  for (auto it = m_MergeHeads.begin(); it != m_MergeHeads.end();) {
-    const CCellID id(static_cast<int>(*it >> 32), static_cast<int>(*it & 0xFFFFFFFFu));
+  if (m_bVirtualMode) return {};
+  return m_Merges.Blocks([this](const CCellID& id, CCellRange& block) {
     const CGridCellBase* cell = GetCell(id);
-    // Heads that were released, destroyed or moved since are forgotten.
-    if (cell && cell->IsMerged() && cell->GetMergeRange().GetTopLeft() == id) {
-      blocks.push_back(cell->GetMergeRange());
-      ++it;
-    } else {
-      it = m_MergeHeads.erase(it);
-    }
-  }
-  return blocks;
+    if (!cell || !cell->IsMerged()) return false;
+    block = cell->GetMergeRange();
+    return true;
+  });
 }
 
 int CGridModel::InsertRow(const std::string& strHeading, int nRow) {
@@ -93,7 +64,7 @@ int CGridModel::InsertRow(const std::string& strHeading, int nRow) {
   if (m_nCols == 0) SetColumnCount(1);
 
   try {
-    m_arRowHeights.insert(m_arRowHeights.begin() + r, 0u);
+    m_Geometry.Insert(true, r, 0u);
     if (!m_bVirtualMode) {
       m_RowData.insert(m_RowData.begin() + r, std::make_unique<GridRow>(m_nCols, nullptr));
       ++m_nRows;
@@ -103,7 +74,7 @@ int CGridModel::InsertRow(const std::string& strHeading, int nRow) {
     }
   } catch (const std::bad_alloc&) {
     // Keep the counts and arrays in step with what exists.
-    if (static_cast<int>(m_arRowHeights.size()) > m_nRows) m_arRowHeights.erase(m_arRowHeights.begin() + r);
+    if (m_Geometry.Stored(true) > m_nRows) m_Geometry.Erase(true, r);
     PutMergesBack(blocks);
     return 0;
   }
@@ -112,8 +83,8 @@ int CGridModel::InsertRow(const std::string& strHeading, int nRow) {
   SetItemText(r, 0, strHeading);
   const int height =
       strHeading.empty() ? m_cellFixedRowDef.GetHeight() : GetTextExtent(r, 0, strHeading).height();
-  m_arRowHeights[r] = static_cast<uint32_t>(std::max(0, height));
-  if (m_idCurrentCell.row != -1 && m_idCurrentCell.row > r) ++m_idCurrentCell.row;
+  m_Geometry.SetSize(true, r, static_cast<uint32_t>(std::max(0, height)));
+  m_Selection.LineInserted(true, r);
 
   ResetScrollBars();
   SetModified(true, -1, -1);
@@ -141,7 +112,7 @@ int CGridModel::InsertColumn(const std::string& strHeading, uint32_t nFormat, in
   if (m_nRows == 0) SetRowCount(1);
 
   try {
-    m_arColWidths.insert(m_arColWidths.begin() + c, 0u);
+    m_Geometry.Insert(false, c, 0u);
     if (!m_bVirtualMode) {
       for (int r = 0; r < m_nRows; ++r)
         if (m_RowData[r]) m_RowData[r]->insert(m_RowData[r]->begin() + c, nullptr);
@@ -161,8 +132,8 @@ int CGridModel::InsertColumn(const std::string& strHeading, uint32_t nFormat, in
   AdjustFormulaReferences(false, c, 1);
   SetItemText(0, c, strHeading);
   for (int r = 0; r < m_nRows; ++r) SetItemFormat(r, c, nFormat);
-  m_arColWidths[c] = static_cast<uint32_t>(std::max(0, GetTextExtent(0, c, strHeading).width()));
-  if (m_idCurrentCell.col != -1 && m_idCurrentCell.col > c) ++m_idCurrentCell.col;
+  m_Geometry.SetSize(false, c, static_cast<uint32_t>(std::max(0, GetTextExtent(0, c, strHeading).width())));
+  m_Selection.LineInserted(false, c);
 
   ResetScrollBars();
   SetModified(true, -1, -1);
@@ -219,16 +190,11 @@ bool CGridModel::DeleteLine(bool bRows, int n) {
       }
     }
   }
-  auto& sizes = bRows ? m_arRowHeights : m_arColWidths;
-  sizes.erase(sizes.begin() + n);
+  m_Geometry.Erase(bRows, n);
   --(bRows ? m_nRows : m_nCols);
   FollowDeletedLine(bRows, n, recorded);
   if (n < fixedCount) --fixedCount;
-  int& current = GridAxis::Of(m_idCurrentCell, bRows);
-  if (current == n)
-    m_idCurrentCell = CCellID(-1, -1);
-  else if (current > n)
-    --current;
+  m_Selection.LineDeleted(bRows, n);
   m_idTopLeftCell.col = -1;
 
   PutMergesBack(blocks);
@@ -239,14 +205,13 @@ bool CGridModel::DeleteLine(bool bRows, int n) {
 
 bool CGridModel::DeleteAllItems() {
   ResetSelectedRange();
-  m_arColWidths.clear();
-  m_arRowHeights.clear();
+  m_Geometry.Clear();
   ClearVirtualCells();
   if (!m_bVirtualMode) {
     for (int r = 0; r < static_cast<int>(m_RowData.size()); ++r) DestroyRowCells(r);
     m_RowData.clear();
   }
-  m_idCurrentCell = CCellID(-1, -1);
+  m_Selection.SetFocus(CCellID(-1, -1));
   m_nRows = m_nFixedRows = m_nCols = m_nFixedCols = 0;
   ResetScrollBars();
   SetModified(true, -1, -1);

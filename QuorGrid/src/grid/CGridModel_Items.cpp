@@ -102,13 +102,12 @@ bool CGridModel::SetItemImage(int nRow, int nCol, int nImage) {
 }
 
 bool CGridModel::SetItemState(int nRow, int nCol, uint32_t nState) {
-  // The selection map follows the state also in virtual mode.
-  const uint64_t key = CellKey(nRow, nCol);
-  const bool wasSelected = m_SelectedCellMap.count(key) != 0;
+  // The selection follows the state also in virtual mode.
+  const bool wasSelected = m_Selection.Contains(nRow, nCol);
   if (wasSelected && !(nState & GVS_SELECTED))
-    m_SelectedCellMap.erase(key);
+    m_Selection.Mark(nRow, nCol, false);
   else if (!wasSelected && (nState & GVS_SELECTED) && IsValid(nRow, nCol))
-    m_SelectedCellMap.emplace(key, CCellID(nRow, nCol));
+    m_Selection.Mark(nRow, nCol, true);
   if (m_bVirtualMode) return false;
   CGridCellBase* cell = GetCell(nRow, nCol);
   if (!cell) return false;

@@ -5,14 +5,7 @@ void CGridModel::MergeCells(int nStartRow, int nStartCol, int nEndRow, int nEndC
   // Blocks the new one touches are swallowed whole: no two blocks ever overlap.
   CCellRange whole(nStartRow, nStartCol, nEndRow, nEndCol);
   if (whole.IsValid()) {
-    for (bool grew = true; grew;) {
-      grew = false;
-      for (const CCellRange& block : GetMergedRanges())
-        if (block.Intersect(whole).IsValid() && block.Intersect(whole) != block) {
-          whole.Add(block);
-          grew = true;
-        }
-    }
+    whole = CGridMerges::Swallow(whole, GetMergedRanges());
     nStartRow = whole.GetMinRow();
     nStartCol = whole.GetMinCol();
     nEndRow = whole.GetMaxRow();

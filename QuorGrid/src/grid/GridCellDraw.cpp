@@ -103,7 +103,7 @@ void PaintGround(QPainter* pDC, const CGridCellBase& cell, CGridModel* grid, int
   }
 
   if (cell.IsFixed() && grid->m_nGridLines != 0) {
-    const CCellID focus = grid->m_idCurrentCell;
+    const CCellID focus = grid->GetFocusCell();
     if (grid->m_bTrackFocusCell && focus.IsValid() && (focus.row == nRow || focus.col == nCol)) {
       // A sunken inner edge around the rectangle grown to the right and bottom.
       const COLORREF shadow = gridpaint::SysColor(gridpaint::SysColour::Shadow3D);

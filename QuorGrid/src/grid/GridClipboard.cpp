@@ -1,13 +1,10 @@
 // Copy, cut, paste and drag and drop of grid cells. Text travels as tab-separated
 // lines; whole cells travel in one process-wide internal table, which a paste reuses
 // only when the clipboard still holds that copy's mark and exact text.
-#include <unistd.h>
-
 #include <algorithm>
-#include <atomic>
-#include <chrono>
 #include <map>
 
+#include "QuorGrid/grid/CGridClipboard.h"
 #include "QuorGrid/grid/CGridModel.h"
 #include "grid/GridCellSnapshot.h"
 #include "grid/GridSelectUtil.h"
@@ -19,95 +16,6 @@ namespace {
 CGridCellSnapshot& InternalTable() {
   static CGridCellSnapshot table;
   return table;
-}
-
-// Names one copy: the process, a start-up nonce and a sequence number, so data from
-// another process or an older copy never matches.
-std::string NextCopyMark() {
-  static const long long nonce =
-      static_cast<long long>(std::chrono::steady_clock::now().time_since_epoch().count());
-  static std::atomic<long long> seq{0};
-  return plat::CFormat("quorvid-grid:%ld:%lld:%lld", static_cast<long>(::getpid()), nonce, ++seq);
-}
-
-// Tab-separated text as spreadsheets exchange it: lines at "\n" (a "\r" before it is
-// dropped: text from other programs), fields at tabs, a trailing tab adding no field. A
-// field that starts with a quote runs to the closing quote, over tabs and line breaks,
-// with doubled quotes standing for one; an opening quote never closed is plain text.
-std::vector<std::vector<std::string>> SplitClipText(const std::string& text) {
-  std::vector<std::vector<std::string>> lines;
-  std::vector<std::string> fields;
-  std::string field;
-  bool fieldOpen = false;  // something of the current field has been read
-  const size_t n = text.size();
-  size_t i = 0;
-  bool unclosed = false;  // a quote found no partner: no later one will, so none is looked for
-  // A line ending right after a tab gets no further field.
-  auto endLine = [&] {
-    if (fieldOpen || fields.empty()) fields.push_back(std::move(field));
-    field.clear();
-    fieldOpen = false;
-    lines.push_back(std::move(fields));
-    fields.clear();
-  };
-  while (i < n) {
-    if (!fieldOpen && !unclosed && text[i] == '"') {
-      // Find the closing quote: one not doubled.
-      std::string quoted;
-      size_t j = i + 1;
-      bool closed = false;
-      while (j < n) {
-        if (text[j] == '"') {
-          if (j + 1 < n && text[j + 1] == '"') {
-            quoted += '"';
-            j += 2;
-            continue;
-          }
-          closed = true;
-          break;
-        }
-        quoted += text[j++];
-      }
-      if (closed) {
-        field = std::move(quoted);
-        fieldOpen = true;
-        i = j + 1;
-        continue;
-      }
-      unclosed = true;
-    }
-    const char ch = text[i];
-    if (ch == '\t') {
-      fields.push_back(std::move(field));
-      field.clear();
-      fieldOpen = false;
-      ++i;
-      continue;
-    }
-    if (ch == '\n' || (ch == '\r' && i + 1 < n && text[i + 1] == '\n')) {
-      i += ch == '\r' ? 2 : 1;
-      endLine();
-      continue;
-    }
-    field += ch;
-    fieldOpen = true;
-    ++i;
-  }
-  endLine();
-  return lines;
-}
-
-// A field as written for other programs: quoted when it holds a tab, a line break or a
-// quote, its quotes doubled.
-std::string ClipField(const std::string& t) {
-  if (t.find_first_of("\t\r\n\"") == std::string::npos) return t;
-  std::string out = "\"";
-  for (char ch : t) {
-    if (ch == '"') out += '"';
-    out += ch;
-  }
-  out += '"';
-  return out;
 }
 
 std::string TrimWhite(const std::string& s) {
@@ -152,7 +60,7 @@ CGridModel::ClipFormats CGridModel::CopyTextFromGrid() {
       if (GetColumnWidth(col) <= 0) continue;
       if (IsCellInSelectionMap(row, col)) {
         const std::string t = GetItemText(row, col, 1);
-        text += t.empty() ? std::string(" ") : ClipField(t);
+        text += t.empty() ? std::string(" ") : CGridClipboard::Field(t);
       }
       if (col != lastVisibleCol) text += '\t';
     }
@@ -164,7 +72,7 @@ CGridModel::ClipFormats CGridModel::CopyTextFromGrid() {
   out[plat::kClipText] = text;
   if (!m_bVirtualMode) {
     table.m_strText = text;
-    table.m_strMark = NextCopyMark();
+    table.m_strMark = CGridClipboard::NextMark();
     out[GridMimeType()] = table.m_strMark;
   }
   return out;
@@ -175,8 +83,8 @@ void CGridModel::CutSelectedText() {
   DoingScope scope(this);
   // Row by row, column by column: the order never depends on the map's.
   std::vector<CCellID> cells;
-  cells.reserve(m_SelectedCellMap.size());
-  for (const auto& [key, id] : m_SelectedCellMap)
+  cells.reserve(m_Selection.Count());
+  for (const CCellID& id : m_Selection.Cells())
     if (id.row >= 0 && id.col >= 0) cells.push_back(id);
   std::sort(cells.begin(), cells.end(),
             [](const CCellID& a, const CCellID& b) { return a.row != b.row ? a.row < b.row : a.col < b.col; });
@@ -227,7 +135,7 @@ bool CGridModel::PasteTextToGrid(CCellID cell, const ClipFormats& data, bool bSe
   long long fieldCount = 1;
   for (char ch : text) fieldCount += (ch == '\n' || ch == '\t') ? 1 : 0;
   if (fieldCount > kMaxPasteCells) return false;
-  const std::vector<std::vector<std::string>> lines = SplitClipText(text);
+  const std::vector<std::vector<std::string>> lines = CGridClipboard::Split(text);
 
   // Measuring: target cells after hidden rows and columns, lines and widest line.
   int nonEmptyLines = 0, maxFields = 0, maxRow = -1, maxCol = -1;
@@ -332,7 +240,7 @@ bool CGridModel::PasteTextToGrid(CCellID cell, const ClipFormats& data, bool bSe
       ++r;
     }
   }
-  m_LastPasteRange = lastRow >= 0 ? CCellRange(cell.row, cell.col, lastRow, lastCol) : CCellRange();
+  m_Clipboard.SetLastPaste(lastRow >= 0 ? CCellRange(cell.row, cell.col, lastRow, lastCol) : CCellRange());
   if (bSelect && lastRow >= 0)
     gridselect::SelectRange(*this, CCellRange(cell.row, cell.col, lastRow, lastCol));
   else {

@@ -50,7 +50,7 @@ void CGridModel::OnEditPaste() {
   if (!IsEditable()) return;
   DoingScope scope(this);
   CCellID target = GetSelectedCellRange().GetTopLeft();
-  if (!IsValid(target)) target = m_idCurrentCell;
+  if (!IsValid(target)) target = m_Selection.Focus();
   if (!IsValid(target)) target = GetTopleftNonFixedCell();
   if (!IsValid(target)) return;
   // A cell being edited takes the text into its editor (the window does that).
@@ -60,7 +60,7 @@ void CGridModel::OnEditPaste() {
 }
 
 bool CGridModel::CanEditPaste() const {
-  if (!IsValid(m_idCurrentCell) || !IsCellEditable(m_idCurrentCell)) return false;
+  if (!IsValid(m_Selection.Focus()) || !IsCellEditable(m_Selection.Focus())) return false;
   ClipFormats data;
   return GetClipboardFormats(data);
 }
@@ -74,14 +74,13 @@ void CGridModel::OnBeginDrag() {
   const CCellID topLeft = GetSelectedCellRange().GetTopLeft();
   SendMessageToParent(topLeft.row, topLeft.col, LVN_BEGINDRAG);
   m_nMouseMode = 12;
-  std::vector<CCellID> sources;
-  for (const auto& [key, id] : m_SelectedCellMap) sources.push_back(id);
-  m_LastPasteRange = CCellRange();
+  const std::vector<CCellID> sources = m_Selection.Cells();
+  m_Clipboard.SetLastPaste(CCellRange());
   const int effect = DoDragDrop(data, DROPEFFECT_COPY | DROPEFFECT_MOVE);
   DragSource().filled = false;
   if (!m_bCellSwapDrag && effect == DROPEFFECT_MOVE) {
     // The drop changed the selection: the source cells the drop did not write go.
-    const CCellRange written = m_LastPasteRange;
+    const CCellRange written = m_Clipboard.LastPaste();
     ResetSelectedRange();
     for (const CCellID& id : sources)
       if (!written.InRange(id) && IsValid(id)) SetItemState(id.row, id.col, GetItemState(id.row, id.col) | GVS_SELECTED);

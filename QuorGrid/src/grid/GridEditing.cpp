@@ -23,9 +23,9 @@ void CGridModel::OnEditCell(int nRow, int nCol, QPoint point, unsigned nChar) {
 }
 
 void CGridModel::EndEditing(bool) {
-  if (!IsValid(m_idCurrentCell) || g_bEndingEdit) return;
+  if (!IsValid(m_Selection.Focus()) || g_bEndingEdit) return;
   g_bEndingEdit = true;
-  if (CGridCellBase* cell = GetCell(m_idCurrentCell)) cell->EndEdit();
+  if (CGridCellBase* cell = GetCell(m_Selection.Focus())) cell->EndEdit();
   ApplyShxFontStates();
   g_bEndingEdit = false;
 }
@@ -79,7 +79,7 @@ void CGridModel::OnEndInPlaceEdit(int nRow, int nCol, const std::string& str, un
   ApplyShxFontStates();
   if (nLastKey == VK_TAB || (nLastKey >= VK_PRIOR && nLastKey <= VK_DOWN)) {
     OnKeyDown(nLastKey, bShift, false);
-    OnEditCell(m_idCurrentCell.row, m_idCurrentCell.col, QPoint(-1, -1), nLastKey);
+    OnEditCell(m_Selection.Focus().row, m_Selection.Focus().col, QPoint(-1, -1), nLastKey);
   }
 }
 

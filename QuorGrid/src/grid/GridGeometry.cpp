@@ -10,26 +10,26 @@
 int CGridModel::GetScrollPos32(bool bVert) const { return bVert ? m_nVScrollPos : m_nHScrollPos; }
 
 int CGridModel::GetRowHeight(int nRow, bool bNoScale) const {
-  if (nRow < 0 || nRow >= m_nRows || nRow >= static_cast<int>(m_arRowHeights.size())) return -1;
-  const uint32_t h = m_arRowHeights[nRow];
-  return bNoScale ? static_cast<int>(h) : static_cast<int>(h * m_dScale);
+  const int h = GridAxis(*this, true).Size(nRow);
+  if (h < 0) return -1;
+  return bNoScale ? h : static_cast<int>(h * m_dScale);
 }
 
 int CGridModel::GetColumnWidth(int nCol, bool bNoScale) const {
-  if (nCol < 0 || nCol >= m_nCols || nCol >= static_cast<int>(m_arColWidths.size())) return -1;
-  const uint32_t w = m_arColWidths[nCol];
-  return bNoScale ? static_cast<int>(w) : static_cast<int>(w * m_dScale);
+  const int w = GridAxis(*this, false).Size(nCol);
+  if (w < 0) return -1;
+  return bNoScale ? w : static_cast<int>(w * m_dScale);
 }
 
 bool CGridModel::SetRowHeightRaw(int nRow, int nHeight) {
   if (nRow < 0 || nRow >= m_nRows || nHeight < 0) return false;
-  m_arRowHeights[nRow] = static_cast<uint32_t>(nHeight);
+  m_Geometry.SetSize(true, nRow, static_cast<uint32_t>(nHeight));
   return true;
 }
 
 bool CGridModel::SetColumnWidthRaw(int nCol, int nWidth) {
   if (nCol < 0 || nCol >= m_nCols || nWidth < 0) return false;
-  m_arColWidths[nCol] = static_cast<uint32_t>(nWidth);
+  m_Geometry.SetSize(false, nCol, static_cast<uint32_t>(nWidth));
   return true;
 }
 
@@ -49,7 +49,7 @@ bool CGridModel::SetColumnWidth(int nCol, int nWidth) { return SetLineSize(false
 bool CGridModel::SetLineSize(bool bRows, int n, int nSize) {
   if (n < 0 || n >= (bRows ? m_nRows : m_nCols) || nSize < 0) return false;
   DoingScope scope(this);
-  (bRows ? m_arRowHeights : m_arColWidths)[n] = static_cast<uint32_t>(nSize);
+  m_Geometry.SetSize(bRows, n, static_cast<uint32_t>(nSize));
   // The whole line, grown by the merged blocks it cuts through.
   CCellRange range = bRows ? CCellRange(n, 0, n, m_nCols - 1) : CCellRange(0, n, m_nRows - 1, n);
   if ((bRows ? m_nCols : m_nRows) > 0) {
@@ -64,17 +64,9 @@ int CGridModel::GetFixedRowHeight() const { return GridAxis(*this, true).FixedSi
 
 int CGridModel::GetFixedColumnWidth() const { return GridAxis(*this, false).FixedSize(); }
 
-long CGridModel::GetVirtualHeight() const {
-  long h = 0;
-  for (int r = 0; r < m_nRows; ++r) h += static_cast<long>(m_arRowHeights[r]);
-  return h;
-}
+long CGridModel::GetVirtualHeight() const { return m_Geometry.Total(true, m_nRows); }
 
-long CGridModel::GetVirtualWidth() const {
-  long w = 0;
-  for (int c = 0; c < m_nCols; ++c) w += static_cast<long>(m_arColWidths[c]);
-  return w;
-}
+long CGridModel::GetVirtualWidth() const { return m_Geometry.Total(false, m_nCols); }
 
 QSize CGridModel::GetTextExtent(int nRow, int nCol, const std::string& str) const {
   const CGridCellBase* cell = GetCell(nRow, nCol);

@@ -30,7 +30,7 @@ bool CGridModel::OnKeyDown(unsigned nChar, bool bShift, bool bCtrl) {
     return true;
   }
 
-  const int r = m_idCurrentCell.row, c = m_idCurrentCell.col;
+  const int r = m_Selection.Focus().row, c = m_Selection.Focus().col;
   const int firstRow = m_nFixedRows, firstCol = m_nFixedCols;
   const int lastRow = m_nRows - 1, lastCol = m_nCols - 1;
   auto rowShown = [&](int n) { return GetRowHeight(n) > 0; };
@@ -142,15 +142,15 @@ bool CGridModel::OnKeyDown(unsigned nChar, bool bShift, bool bCtrl) {
   // While the pointer rests on a drag border or fill handle the key moves to the cell
   // a drag last hovered.
   if (m_nDragSubMode != -1) target = m_idDropHover;
-  if (target == m_idCurrentCell || !IsValid(target)) {
+  if (target == m_Selection.Focus() || !IsValid(target)) {
     InvalidateGrid();
     return true;
   }
 
   if (m_nMouseMode == MOUSE_NOTHING) {
-    m_PrevSelectedCellMap.clear();
+    m_Selection.ClearPrevious();
     m_nMouseMode = m_bListMode ? MOUSE_SELECT_ROW : MOUSE_SELECT_CELLS;
-    if (!bShift || tab) m_SelectionStartCell = target;
+    if (!bShift || tab) m_Selection.SetAnchor(target);
     SendMessageToParent(target.row, target.col, LVN_ITEMCHANGING);
     OnSelecting(target);
     SendMessageToParent(target.row, target.col, LVN_ITEMCHANGED);
@@ -173,7 +173,7 @@ bool CGridModel::OnKeyDown(unsigned nChar, bool bShift, bool bCtrl) {
 void CGridModel::OnChar(unsigned nChar, bool bCtrl) {
   if (bCtrl || m_nMouseMode != MOUSE_NOTHING || nChar == VK_ESCAPE) return;
   if (nChar == VK_TAB && m_bHandleTabKey) return;
-  OnEditCell(m_idCurrentCell.row, m_idCurrentCell.col, QPoint(-1, -1), nChar);
+  OnEditCell(m_Selection.Focus().row, m_Selection.Focus().col, QPoint(-1, -1), nChar);
 }
 
 namespace {

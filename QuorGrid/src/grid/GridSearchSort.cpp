@@ -221,15 +221,11 @@ std::vector<std::pair<CCellID, std::string>> CGridModel::PlaceRowsInOrder(int lo
 
   // Whole rows (fixed columns too) and their heights take their new places.
   std::vector<std::unique_ptr<GridRow>> rows(static_cast<size_t>(n));
-  std::vector<uint32_t> heights(static_cast<size_t>(n));
-  for (int i = 0; i < n; ++i) {
-    rows[i] = std::move(m_RowData[low + order[i]]);
-    heights[i] = m_arRowHeights[low + order[i]];
-  }
+  for (int i = 0; i < n; ++i) rows[i] = std::move(m_RowData[low + order[i]]);
+  m_Geometry.Reorder(true, low, order);
   for (int i = 0; i < n; ++i) {
     const int row = low + i;
     m_RowData[row] = std::move(rows[i]);
-    m_arRowHeights[row] = heights[i];
     if (order[i] == i || !m_RowData[row]) continue;
     for (int col = 0; col < m_nCols && col < static_cast<int>(m_RowData[row]->size()); ++col)
       if (CGridCellBase* c = (*m_RowData[row])[col]) c->SetCoords(row, col);

@@ -15,36 +15,13 @@ bool CGridModel::IsCellSelected(int nRow, int nCol) const {
   return cell && (cell->GetState() & GVS_SELECTED);
 }
 
-CCellRange CGridModel::GetSelectedCellRange() const {
-  CCellRange range(m_nRows, m_nCols, -1, -1);
-  for (const auto& [key, id] : m_SelectedCellMap) {
-    range.SetMinRow(std::min(range.GetMinRow(), id.row));
-    range.SetMinCol(std::min(range.GetMinCol(), id.col));
-    range.SetMaxRow(std::max(range.GetMaxRow(), id.row));
-    range.SetMaxCol(std::max(range.GetMaxCol(), id.col));
-  }
-  return range;
-}
+CCellRange CGridModel::GetSelectedCellRange() const { return m_Selection.Bounds(m_nRows, m_nCols); }
 
-void CGridModel::GetSelectCells(std::vector<CCellID>& cells) const {
-  cells.clear();
-  cells.reserve(m_SelectedCellMap.size());
-  for (const auto& [key, id] : m_SelectedCellMap) cells.push_back(id);
-}
+void CGridModel::GetSelectCells(std::vector<CCellID>& cells) const { cells = m_Selection.Cells(); }
 
-void CGridModel::GetSelectRows(std::vector<int>& rows) const {
-  rows.clear();
-  for (const auto& [key, id] : m_SelectedCellMap) rows.push_back(id.row);
-  std::sort(rows.begin(), rows.end());
-  rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-}
+void CGridModel::GetSelectRows(std::vector<int>& rows) const { rows = m_Selection.Rows(); }
 
-void CGridModel::GetSelectCols(std::vector<int>& cols) const {
-  cols.clear();
-  cols.reserve(m_SelectedCellMap.size());
-  for (const auto& [key, id] : m_SelectedCellMap) cols.push_back(id.col);
-  std::sort(cols.begin(), cols.end());
-}
+void CGridModel::GetSelectCols(std::vector<int>& cols) const { cols = m_Selection.ColsPerCell(); }
 
 void CGridModel::SetSelectRows(const std::vector<int>& rows) {
   SetSelectedRange(-1, -1, -1, -1, false, true);
@@ -67,11 +44,7 @@ void CGridModel::SetSelectedRange(int nMinRow, int nMinCol, int nMaxRow, int nMa
   };
   auto setSelected = [&](int r, int c, bool sel) {
     if (m_bVirtualMode) {
-      const uint64_t key = CellKey(r, c);
-      if (sel)
-        m_SelectedCellMap.emplace(key, CCellID(r, c));
-      else
-        m_SelectedCellMap.erase(key);
+      m_Selection.Mark(r, c, sel);
       return;
     }
     const uint32_t state = GetItemState(r, c);
@@ -88,19 +61,16 @@ void CGridModel::SetSelectedRange(int nMinRow, int nMinCol, int nMaxRow, int nMa
       range.GetMinRow() < 0 || range.GetMinCol() < 0 || range.GetMaxRow() < 0 || range.GetMaxCol() < 0;
 
   if (bSelectCells) {
-    std::vector<CCellID> old;
-    old.reserve(m_SelectedCellMap.size());
-    for (const auto& [key, id] : m_SelectedCellMap) old.push_back(id);
-    for (const CCellID& id : old) {
+    for (const CCellID& id : m_Selection.Cells()) {
       if (!IsValid(id)) {
-        m_SelectedCellMap.erase(CellKey(id.row, id.col));
+        m_Selection.Mark(id.row, id.col, false);
         continue;
       }
       setSelected(id.row, id.col, false);
       if (!Inside(range, id.row, id.col)) repaint(id.row, id.col);
     }
     if (!(m_bListMode && m_bSingleRowSelection) && !anyNegative) {
-      for (const auto& [key, id] : m_PrevSelectedCellMap) {
+      for (const CCellID& id : m_Selection.PreviousCells()) {
         if (!IsValid(id)) continue;
         setSelected(id.row, id.col, true);
         repaint(id.row, id.col);
@@ -132,18 +102,15 @@ void CGridModel::ResetSelectedRange() {
 }
 
 void CGridModel::ClearSelection() {
-  m_PrevSelectedCellMap.clear();
+  m_Selection.ClearPrevious();
   // Deselects also while selection is switched off: structure changes rely on it.
-  std::vector<CCellID> old;
-  old.reserve(m_SelectedCellMap.size());
-  for (const auto& [key, id] : m_SelectedCellMap) old.push_back(id);
-  for (const CCellID& id : old) {
+  for (const CCellID& id : m_Selection.Cells()) {
     if (!m_bVirtualMode && IsValid(id)) {
       SetItemState(id.row, id.col, GetItemState(id.row, id.col) & ~GVS_SELECTED);
       InvalidateCellRect(id);
     }
   }
-  m_SelectedCellMap.clear();
+  m_Selection.Clear();
 }
 
 void CGridModel::SelectAllCells() {
@@ -155,7 +122,7 @@ void CGridModel::SelectCells(CCellID cell, bool bForceRedraw, bool bSelectCells)
   if (!m_bEnableSelection || !IsValid(cell) || IsCellFixed(cell.row, cell.col)) return;
   CCellRange extent(cell.row, cell.col, cell.row, cell.col);
   if (const CGridCellBase* obj = GetCell(cell); obj && obj->IsMerged()) extent = obj->GetMergeRange();
-  const CCellID& a = m_SelectionStartCell;
+  const CCellID& a = m_Selection.Anchor();
   const CCellRange range(std::min(a.row, extent.GetMinRow()), std::min(a.col, extent.GetMinCol()),
                          std::max(a.row, extent.GetMaxRow()), std::max(a.col, extent.GetMaxCol()));
   SetSelectedRange(range, bForceRedraw, bSelectCells);
@@ -166,8 +133,8 @@ void CGridModel::SelectRows(CCellID cell, bool bForceRedraw, bool bSelectCells) 
   if (GetSingleRowSelection())
     SetSelectedRange(cell.row, m_nFixedCols, cell.row, m_nCols - 1, bForceRedraw, bSelectCells);
   else
-    SetSelectedRange(std::min(m_SelectionStartCell.row, cell.row), m_nFixedCols,
-                     std::max(m_SelectionStartCell.row, cell.row), m_nCols - 1, bForceRedraw, bSelectCells);
+    SetSelectedRange(std::min(m_Selection.Anchor().row, cell.row), m_nFixedCols,
+                     std::max(m_Selection.Anchor().row, cell.row), m_nCols - 1, bForceRedraw, bSelectCells);
 }
 
 void CGridModel::SelectColumns(CCellID cell, bool bForceRedraw, bool bSelectCells) {
@@ -175,8 +142,8 @@ void CGridModel::SelectColumns(CCellID cell, bool bForceRedraw, bool bSelectCell
   if (m_bSingleColSelection)
     SetSelectedRange(m_nFixedRows, cell.col, m_nRows - 1, cell.col, bForceRedraw, bSelectCells);
   else
-    SetSelectedRange(m_nFixedRows, std::min(m_SelectionStartCell.col, cell.col), m_nRows - 1,
-                     std::max(m_SelectionStartCell.col, cell.col), bForceRedraw, bSelectCells);
+    SetSelectedRange(m_nFixedRows, std::min(m_Selection.Anchor().col, cell.col), m_nRows - 1,
+                     std::max(m_Selection.Anchor().col, cell.col), bForceRedraw, bSelectCells);
 }
 
 void CGridModel::OnSelecting(const CCellID& cell) {
@@ -205,7 +172,7 @@ void CGridModel::RedrawFocusHeadings(const CCellID& cell, bool bRowChanged, bool
 }
 
 CCellID CGridModel::SetFocusCell(int nRow, int nCol) {
-  const CCellID prev = m_idCurrentCell;
+  const CCellID prev = m_Selection.Focus();
   CCellID focus(-1, -1);
   if (!(nRow == -1 && nCol == -1)) {
     if (!IsValid(nRow, nCol)) return prev;
@@ -223,7 +190,7 @@ CCellID CGridModel::SetFocusCell(int nRow, int nCol) {
     }
     if (focus == prev) return prev;
   }
-  m_idCurrentCell = focus;
+  m_Selection.SetFocus(focus);
   if (IsValid(prev)) {
     if (!m_bVirtualMode) SetItemState(prev.row, prev.col, GetItemState(prev.row, prev.col) & ~GVS_FOCUSED);
     RedrawCell(prev);
@@ -295,8 +262,8 @@ void CGridModel::ResetMouseState() {
 
 void CGridModel::AbortMouseSelect() {
   m_nMouseMode = MOUSE_PREPARE_DRAG;
-  SetSelectedRange(m_idCurrentCell.row, m_idCurrentCell.col, m_idCurrentCell.row, m_idCurrentCell.col, true,
-                   false);
+  const CCellID focus = m_Selection.Focus();
+  SetSelectedRange(focus.row, focus.col, focus.row, focus.col, true, false);
 }
 
 void CGridModel::OnFixedRowClick(CCellID& cell) {
@@ -321,5 +288,5 @@ void CGridModel::OnFixedColumnClick(CCellID& cell) {
 void CGridModel::OnEditSelectAll() {
   SendMessageToParent(m_LeftClickDownCell.row, m_LeftClickDownCell.col, LVN_ITEMCHANGING);
   SelectAllCells();
-  SendMessageToParent(m_idCurrentCell.row, m_idCurrentCell.col, LVN_ITEMCHANGED);
+  SendMessageToParent(m_Selection.Focus().row, m_Selection.Focus().col, LVN_ITEMCHANGED);
 }

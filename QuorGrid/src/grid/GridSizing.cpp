@@ -222,7 +222,7 @@ bool CGridModel::AutoSizeColumn(int nCol, uint32_t nAutoSizeStyle, bool bResetSc
   for (int r = first; r <= last; ++r)
     if (const CGridCellBase* cell = GetCell(r, nCol)) width = std::max(width, cell->GetCellExtent().width());
   if (m_bVirtualMode) SendCacheHintToParent(CCellRange(-1, -1, -1, -1));
-  m_arColWidths[nCol] = static_cast<uint32_t>(width);
+  m_Geometry.SetSize(false, nCol, static_cast<uint32_t>(width));
   if (bResetScroll) ResetScrollBars();
   return true;
 }
@@ -234,7 +234,7 @@ bool CGridModel::AutoSizeRow(int nRow, bool bResetScroll) {
   for (int c = 0; c < m_nCols; ++c)
     if (const CGridCellBase* cell = GetCell(nRow, c)) height = std::max(height, cell->GetCellExtent().height());
   if (m_bVirtualMode) SendCacheHintToParent(CCellRange(-1, -1, -1, -1));
-  m_arRowHeights[nRow] = static_cast<uint32_t>(height);
+  m_Geometry.SetSize(true, nRow, static_cast<uint32_t>(height));
   if (bResetScroll) ResetScrollBars();
   return true;
 }
@@ -256,18 +256,19 @@ void CGridModel::AutoSize(uint32_t nAutoSizeStyle) {
   int first = 0, last = -1;
   StyleRows(style, m_nFixedRows, m_nRows, first, last);
   if (m_bVirtualMode) SendCacheHintToParent(CCellRange(first, 0, last, m_nCols));
+  CGridGeometry& geo = m_Geometry;
   for (int r = first; r <= last; ++r)
-    if (m_arRowHeights[r] > 0) m_arRowHeights[r] = 1;
+    if (geo.Size(true, r) > 0) geo.SetSize(true, r, 1);
   for (int c = 0; c < m_nCols; ++c) {
-    if (m_arColWidths[c] == 0) continue;
-    m_arColWidths[c] = 0;
+    if (geo.Size(false, c) == 0) continue;
+    geo.SetSize(false, c, 0);
     for (int r = first; r <= last; ++r) {
-      if (m_arRowHeights[r] == 0) continue;
+      if (geo.Size(true, r) == 0) continue;
       const CGridCellBase* cell = GetCell(r, c);
       if (!cell) continue;
       const QSize size = cell->GetCellExtent();
-      m_arColWidths[c] = std::max<uint32_t>(m_arColWidths[c], static_cast<uint32_t>(std::max(0, size.width())));
-      m_arRowHeights[r] = std::max<uint32_t>(m_arRowHeights[r], static_cast<uint32_t>(std::max(0, size.height())));
+      geo.SetSize(false, c, std::max(geo.Size(false, c), std::max(0, size.width())));
+      geo.SetSize(true, r, std::max(geo.Size(true, r), std::max(0, size.height())));
     }
   }
   if (m_bVirtualMode) SendCacheHintToParent(CCellRange(-1, -1, -1, -1));
@@ -275,39 +276,12 @@ void CGridModel::AutoSize(uint32_t nAutoSizeStyle) {
   Refresh();
 }
 
-namespace {
-// Spreads d pixels over the visible sizes from first on: d / n each, the rest one
-// pixel each to the first ones. A visible size stops at 1: a window smaller than the
-// content never wraps a size round to a huge unsigned value, and never hides a row or
-// column (0 means hidden).
-void Spread(std::vector<uint32_t>& sizes, int first, long d) {
-  const int count = static_cast<int>(sizes.size());
-  int n = 0;
-  for (int i = first; i < count; ++i)
-    if (sizes[i] > 0) ++n;
-  if (n == 0) return;
-  auto add = [](uint32_t& v, long delta) { v = static_cast<uint32_t>(std::max<long>(1, static_cast<long>(v) + delta)); };
-  const long share = d / n;
-  for (int i = first; i < count; ++i)
-    if (sizes[i] > 0) add(sizes[i], share);
-  if (d < 1) {
-    const long rest = (-d) % n;
-    for (int i = first; i < first + rest && i < count; ++i)
-      if (sizes[i] > 0) add(sizes[i], -1);
-  } else {
-    const long rest = d % n;
-    for (int i = first; i < first + rest && i < count; ++i)
-      if (sizes[i] > 0) add(sizes[i], 1);
-  }
-}
-}  // namespace
-
 void CGridModel::ExpandColumnsToFit(bool bExpandFixed) {
   if (bExpandFixed ? m_nCols <= 0 : m_nCols <= m_nFixedCols) return;
   EnableScrollBars(SB_HORZ, false);
   const QRect client = GetClientRect();
   const int first = bExpandFixed ? 0 : m_nFixedCols;
-  Spread(m_arColWidths, first, client.width() - GetVirtualWidth());
+  m_Geometry.Spread(false, first, client.width() - GetVirtualWidth());
   Refresh();
   ResetScrollBars();
 }
@@ -317,7 +291,7 @@ void CGridModel::ExpandRowsToFit(bool bExpandFixed) {
   EnableScrollBars(SB_VERT, false);
   const QRect client = GetClientRect();
   const int first = bExpandFixed ? 0 : m_nFixedRows;
-  Spread(m_arRowHeights, first, client.height() - GetVirtualHeight());
+  m_Geometry.Spread(true, first, client.height() - GetVirtualHeight());
   Refresh();
   ResetScrollBars();
 }
@@ -325,7 +299,7 @@ void CGridModel::ExpandRowsToFit(bool bExpandFixed) {
 void CGridModel::ExpandLastColumn() {
   if (m_nCols <= 0) return;
   int last = m_nCols - 1;
-  while (last >= 0 && m_arColWidths[last] == 0) --last;
+  while (last >= 0 && m_Geometry.Size(false, last) == 0) --last;
   if (last <= 0) return;
   EnableScrollBars(SB_HORZ, false);
   const long d = GetClientRect().width() - GetVirtualWidth();
@@ -333,7 +307,7 @@ void CGridModel::ExpandLastColumn() {
     ResetScrollBars();
     return;
   }
-  m_arColWidths[last] += static_cast<uint32_t>(d);
+  m_Geometry.SetSize(false, last, static_cast<uint32_t>(m_Geometry.Size(false, last)) + static_cast<uint32_t>(d));
   Refresh();
   ResetScrollBars();
 }

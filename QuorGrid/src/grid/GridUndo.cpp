@@ -99,7 +99,7 @@ bool CGridModel::RecordLineOp(LineOp op) {
     if (rect.IsValid()) UpdateDataFromView(rect, line);
     line.m_nOriginRow = rect.GetMinRow();
     line.m_nOriginCol = rect.GetMinCol();
-    op.size = row ? static_cast<int>(m_arRowHeights[op.index]) : static_cast<int>(m_arColWidths[op.index]);
+    op.size = m_Geometry.Size(row, op.index);
     op.blocks = GetMergedRanges();
   }
   line.m_nGridRows = m_nRows;
@@ -144,10 +144,7 @@ void CGridModel::ApplyLineOp(const LineOp& op, const CTablePartParam& line, bool
                               : CCellRange(0, op.index, m_nRows - 1, op.index);
   for (const CCellRange& block : GetMergedRanges()) UnMergeCells(block);
   if (rect.IsValid()) UpdateViewFromData(rect, static_cast<const CTableParam&>(line), 1);
-  if (row)
-    m_arRowHeights[op.index] = static_cast<uint32_t>(op.size);
-  else
-    m_arColWidths[op.index] = static_cast<uint32_t>(op.size);
+  m_Geometry.SetSize(row, op.index, static_cast<uint32_t>(op.size));
   for (const CCellRange& block : GetMergedRanges()) UnMergeCells(block);
   for (const CCellRange& block : op.blocks) MergeCells(block);
   // Formulas that pointed into the line read as they did.

@@ -28,8 +28,12 @@
 #include "QuorGrid/grid/CCellRange.h"
 #include "QuorGrid/grid/CGridCell.h"
 #include "QuorGrid/grid/CGridCellBase.h"
+#include "QuorGrid/grid/CGridClipboard.h"
 #include "QuorGrid/grid/CGridDefaultCell.h"
+#include "QuorGrid/grid/CGridGeometry.h"
+#include "QuorGrid/grid/CGridMerges.h"
 #include "QuorGrid/grid/CGridOwner.h"
+#include "QuorGrid/grid/CGridSelection.h"
 #include "QuorGrid/grid/CGridUndoStack.h"
 #include "QuorGrid/grid/GridDefs.h"
 #include "QuorGrid/grid/GridItem.h"
@@ -87,13 +91,17 @@ class QUORGRID_EXPORT CGridModel {
   static void RegisterCellClass(int nType, const plat::CRuntimeClass* pClass);
   static const plat::CRuntimeClass* GetCellClass(int nType);
 
-  // Selection map key: 64 bits, so no two cells of any grid share one.
-  static uint64_t CellKey(int nRow, int nCol) {
-    return (static_cast<uint64_t>(static_cast<uint32_t>(nRow)) << 32) | static_cast<uint32_t>(nCol);
-  }
-  bool IsCellInSelectionMap(int nRow, int nCol) const {
-    return m_SelectedCellMap.count(CellKey(nRow, nCol)) != 0;
-  }
+  // Position key of the selection and other per-cell maps.
+  static uint64_t CellKey(int nRow, int nCol) { return CGridSelection::Key(nRow, nCol); }
+  bool IsCellInSelectionMap(int nRow, int nCol) const { return m_Selection.Contains(nRow, nCol); }
+  // The selected positions, focus and anchor; the selection group below changes them
+  // together with the cells' states and the repaints.
+  const CGridSelection& Selection() const { return m_Selection; }
+
+ protected:
+  CGridSelection m_Selection;
+
+ public:
 
   // Row and column insertion and deletion.
   int InsertRow(const std::string& strHeading, int nRow = -1);
@@ -236,14 +244,14 @@ class QUORGRID_EXPORT CGridModel {
   bool m_bButtonCell = false;
   bool m_bNumberedHeader = false;
   int m_nSelectTickMode = 0;
-  CCellID m_idCurrentCell{-1, -1};
   CCellID m_idTopLeftCell{-1, -1};
   CCellID m_LeftClickDownCell{-1, -1};
-  CCellID m_SelectionStartCell{-1, -1};
   CCellID m_LastDragOverCell{-1, -1};
   CCellID m_MouseOverCell{-1, -1};
-  std::unordered_map<uint64_t, CCellID> m_SelectedCellMap;
-  std::unordered_map<uint64_t, CCellID> m_PrevSelectedCellMap;
+  // The old names of the focus cell and the selected cells, for code that still sets
+  // them directly; they are the selection part's own.
+  CCellID& m_idCurrentCell = m_Selection.m_focus;
+  std::unordered_map<uint64_t, CCellID>& m_SelectedCellMap = m_Selection.m_cells;
 
   // ==== merged cells ====
   void MergeCells(int nStartRow, int nStartCol, int nEndRow, int nEndCol);
@@ -268,7 +276,7 @@ class QUORGRID_EXPORT CGridModel {
   std::vector<CCellRange> GetMergedRanges() const;
   // Head cells report their position when they take a block, so that insertion and
   // deletion visit the heads rather than every cell.
-  void NoteMergeHead(const CCellID& head) const { m_MergeHeads.insert(CellKey(head.row, head.col)); }
+  void NoteMergeHead(const CCellID& head) const { m_Merges.NoteHead(head); }
 
   // ==== view hooks (the window overrides; nothing happens headless) ====
   virtual void Refresh() {}
@@ -284,6 +292,8 @@ class QUORGRID_EXPORT CGridModel {
   virtual bool IsGridWindowCreated() const { return true; }
 
   // ==== geometry and sizing ====
+  // The stored sizes and line positions.
+  const CGridGeometry& Geometry() const { return m_Geometry; }
   // -1 outside the counts; scaled by m_dScale unless bNoScale.
   int GetRowHeight(int nRow, bool bNoScale = true) const;
   int GetColumnWidth(int nCol, bool bNoScale = true) const;
@@ -475,12 +485,12 @@ class QUORGRID_EXPORT CGridModel {
   void SetSelectRows(const std::vector<int>& rows);
   bool IsCellSelected(int nRow, int nCol) const;
   bool IsCellSelected(const CCellID& cell) const { return IsCellSelected(cell.row, cell.col); }
-  int GetSelectedCount() const { return static_cast<int>(m_SelectedCellMap.size()); }
+  int GetSelectedCount() const { return m_Selection.Count(); }
 
   // Returns the previous focus; (-1, -1) clears it, another invalid cell changes nothing.
   CCellID SetFocusCell(int nRow, int nCol);
   CCellID SetFocusCell(const CCellID& cell) { return SetFocusCell(cell.row, cell.col); }
-  CCellID GetFocusCell() const { return m_idCurrentCell; }
+  CCellID GetFocusCell() const { return m_Selection.Focus(); }
 
   // The point relative to the cell's origin; (0, 0) when the cell has none.
   QPoint GetPointClicked(int nRow, int nCol, const QPoint& point) const;
@@ -668,8 +678,7 @@ class QUORGRID_EXPORT CGridModel {
   static constexpr int GVN_CELLSWAPPED = -299;
 
  protected:
-  // Cells the last paste wrote, so a move drag empties only the cells it left.
-  CCellRange m_LastPasteRange;
+  CGridClipboard m_Clipboard;
 
  public:
   // ==== end clipboard and drag ====
@@ -1093,8 +1102,7 @@ class QUORGRID_EXPORT CGridModel {
 
   using GridRow = std::vector<CGridCellBase*>;
   std::vector<std::unique_ptr<GridRow>> m_RowData;
-  std::vector<uint32_t> m_arRowHeights;
-  std::vector<uint32_t> m_arColWidths;
+  CGridGeometry m_Geometry;
   int m_nRows = 0;
   int m_nFixedRows = 0;
   int m_nCols = 0;
@@ -1120,7 +1128,7 @@ class QUORGRID_EXPORT CGridModel {
   LPARAM m_lParam = 0;
   CGridOwner* m_pOwner = nullptr;
   int m_nCtrlID = 0;
-  mutable std::set<uint64_t> m_MergeHeads;  // row-major; checked before use
+  mutable CGridMerges m_Merges;  // noted by const cell lookups
 
  private:
   void DestroyRowCells(int nRow);

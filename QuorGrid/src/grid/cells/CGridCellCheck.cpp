@@ -91,7 +91,7 @@ void CGridCellCheck::OnClick(const QPoint& pt) {
   m_bChecked = m_bChecked ? 0 : 1;
   if (grid) grid->InvalidateRect(m_Rect);
   if (grid) {
-    const CCellID focus = grid->m_idCurrentCell;
+    const CCellID focus = grid->GetFocusCell();
     if (m_nMode == 1 && focus.col >= 0) {
       for (int row : grid->GetSelectRows())
         if (auto* c = dynamic_cast<CGridCellCheck*>(grid->GetCell(row, focus.col))) c->SetCheckState(m_bChecked);

@@ -63,17 +63,9 @@ int CGridModel::RunCellButton(int nRow, int nCol) {
   return RunButtonCommand(command) ? 1 : -1;
 }
 
-std::vector<int> CGridModel::GetSelectRows() const {
-  std::set<int> rows;
-  for (const auto& [key, id] : m_SelectedCellMap) rows.insert(id.row);
-  return {rows.begin(), rows.end()};
-}
+std::vector<int> CGridModel::GetSelectRows() const { return m_Selection.Rows(); }
 
-std::vector<int> CGridModel::GetSelectCols() const {
-  std::set<int> cols;
-  for (const auto& [key, id] : m_SelectedCellMap) cols.insert(id.col);
-  return {cols.begin(), cols.end()};
-}
+std::vector<int> CGridModel::GetSelectCols() const { return m_Selection.Cols(); }
 
 namespace {
 const QColor kFace(0xF0, 0xF0, 0xF0), kShadow(0xA0, 0xA0, 0xA0), kDark(0x69, 0x69, 0x69), kLight(255, 255, 255);

@@ -121,9 +121,9 @@ void CGridCtrl::OnLButtonDown(bool bShift, bool bCtrl, QPoint point) {
   if (!IsValid(m_LeftClickDownCell)) return;
 
   if (!bShift)
-    m_SelectionStartCell = m_LeftClickDownCell;
-  else if (!IsValid(m_SelectionStartCell))
-    m_SelectionStartCell = m_idCurrentCell;
+    m_Selection.SetAnchor(m_LeftClickDownCell);
+  else if (!IsValid(m_Selection.Anchor()))
+    m_Selection.SetAnchor(m_Selection.Focus());
 
   EndEditing(true);
   CGridCellBase* cell = GetCell(m_LeftClickDownCell);
@@ -133,7 +133,7 @@ void CGridCtrl::OnLButtonDown(bool bShift, bool bCtrl, QPoint point) {
   QRect rect;
   if (cell && GetCellRect(m_LeftClickDownCell, &rect) && cell->GetTextRect(&rect)) hitText = rect.contains(point);
 
-  if (m_LeftClickDownCell == m_idCurrentCell && !bCtrl && hitText && IsCellEditable(m_idCurrentCell) &&
+  if (m_LeftClickDownCell == GetFocusCell() && !bCtrl && hitText && IsCellEditable(GetFocusCell()) &&
       m_nDragSubMode == -1) {
     // The release opens the editor; a move first turns this into a drag attempt.
     m_nMouseMode = MOUSE_PREPARE_EDIT;
@@ -240,9 +240,9 @@ void CGridCtrl::OnLButtonDown(bool bShift, bool bCtrl, QPoint point) {
 
   // A press that selects.
   SendMessageToParent(m_LeftClickDownCell.row, m_LeftClickDownCell.col, LVN_ITEMCHANGING);
-  m_PrevSelectedCellMap.clear();
+  m_Selection.ClearPrevious();
   if (bCtrl || (bShift && GetCellType(m_LeftClickDownCell.row, m_LeftClickDownCell.col) == GRIDCELL_CHECK))
-    m_PrevSelectedCellMap = m_SelectedCellMap;
+    m_Selection.KeepAsPrevious();
   if (m_LeftClickDownCell.row < m_nFixedRows) {
     OnFixedRowClick(m_LeftClickDownCell);
   } else if (m_LeftClickDownCell.col < m_nFixedCols) {
@@ -271,7 +271,7 @@ void CGridCtrl::OnMouseMove(bool bLeftDown, QPoint point) {
       case MOUSE_SELECT_CELLS: {
         const CCellID cell = GetCellFromPt(point, true);
         if (!IsValid(cell)) return;
-        if (cell != m_idCurrentCell) {
+        if (cell != GetFocusCell()) {
           OnSelecting(cell);
           if (!IsCellFixed(cell.row, cell.col) || m_nMouseMode == MOUSE_SELECT_COL ||
               m_nMouseMode == MOUSE_SELECT_ROW)
@@ -346,8 +346,8 @@ void CGridCtrl::OnLButtonUp(QPoint point) {
   if (QWidget::mouseGrabber() == this) releaseMouse();
   m_AutoScroll.stop();
 
-  const QPoint pt = GetPointClicked(m_idCurrentCell.row, m_idCurrentCell.col, point);
-  const CCellID focus = m_idCurrentCell;
+  const QPoint pt = GetPointClicked(GetFocusCell().row, GetFocusCell().col, point);
+  const CCellID focus = GetFocusCell();
   auto pictureType = [&](const CCellID& id) {
     const CGridCellBase* c = GetCell(id);
     return c && (c->GetType() == 1 || c->GetType() == 5);
@@ -364,7 +364,7 @@ void CGridCtrl::OnLButtonUp(QPoint point) {
         SendMessageToParent(m_LeftClickDownCell.row, m_LeftClickDownCell.col, NM_CLICK);
         SendMessageToParent(m_LeftClickDownCell.row, m_LeftClickDownCell.col, LVN_ITEMCHANGING);
         ResetSelectedRange();
-        SendMessageToParent(m_idCurrentCell.row, m_idCurrentCell.col, LVN_ITEMCHANGED);
+        SendMessageToParent(GetFocusCell().row, GetFocusCell().col, LVN_ITEMCHANGED);
       } else if (pictureType(focus)) {
         SendMessageToParent(focus.row, focus.col, NM_CLICK);
       }
@@ -509,17 +509,17 @@ void CGridCtrl::OnTimer() {
   pt.setY(std::clamp(pt.y(), 0, std::max(0, client.height() - 1)));
   const QPoint raw = viewport()->mapFromGlobal(QCursor::pos());
   if (raw.y() > client.bottom() - margin) {
-    if (IsValid(m_idCurrentCell)) OnKeyDown(VK_DOWN, false, false);
+    if (IsValid(GetFocusCell())) OnKeyDown(VK_DOWN, false, false);
     if (m_nDragSubMode == -1) OnSelecting(GetCellFromPt(QPoint(pt.x(), client.bottom()), true));
   } else if (raw.y() < GetFixedRowHeight() + margin) {
-    if (IsValid(m_idCurrentCell)) OnKeyDown(VK_UP, false, false);
+    if (IsValid(GetFocusCell())) OnKeyDown(VK_UP, false, false);
     if (m_nDragSubMode == -1) OnSelecting(GetCellFromPt(QPoint(pt.x(), GetFixedRowHeight() + 1), true));
   }
   if (raw.x() > client.right() - margin) {
-    if (IsValid(m_idCurrentCell)) OnKeyDown(VK_RIGHT, false, false);
+    if (IsValid(GetFocusCell())) OnKeyDown(VK_RIGHT, false, false);
     if (m_nDragSubMode == -1) OnSelecting(GetCellFromPt(QPoint(client.right(), pt.y()), true));
   } else if (raw.x() < GetFixedColumnWidth() + margin) {
-    if (IsValid(m_idCurrentCell)) OnKeyDown(VK_LEFT, false, false);
+    if (IsValid(GetFocusCell())) OnKeyDown(VK_LEFT, false, false);
     if (m_nDragSubMode == -1) OnSelecting(GetCellFromPt(QPoint(GetFixedColumnWidth() + 1, pt.y()), true));
   }
 }

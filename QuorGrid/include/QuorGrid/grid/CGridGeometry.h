@@ -1,0 +1,74 @@
+#pragma once
+// The sizes of a grid's rows and columns and where its lines lie: heights and widths
+// in unscaled pixels (0 hides a line), their sums, the line at a position and where a
+// line starts with the grid scrolled. Both directions are the same code: bRows picks
+// the rows (down) or the columns (across). The counts of lines and of fixed lines are
+// the grid's and come in as arguments.
+#include <cstdint>
+#include <vector>
+
+#include "QuorGrid/QuorGridExport.h"
+
+class QUORGRID_EXPORT CGridGeometry {
+ public:
+  // Lines whose size is stored.
+  int Stored(bool bRows) const { return static_cast<int>(Line(bRows).size()); }
+  // -1 for a line whose size is not stored.
+  int Size(bool bRows, int n) const {
+    const auto& sizes = Line(bRows);
+    return n < 0 || n >= static_cast<int>(sizes.size()) ? -1 : static_cast<int>(sizes[n]);
+  }
+  void SetSize(bool bRows, int n, uint32_t nSize) { Line(bRows)[n] = nSize; }
+  // Grows (new lines get nFill) or shrinks to nCount lines.
+  void Resize(bool bRows, int nCount, uint32_t nFill = 0) { Line(bRows).resize(nCount, nFill); }
+  void Insert(bool bRows, int at, uint32_t nSize) { Line(bRows).insert(Line(bRows).begin() + at, nSize); }
+  void Erase(bool bRows, int at) { Line(bRows).erase(Line(bRows).begin() + at); }
+  void Clear() {
+    m_rows.clear();
+    m_cols.clear();
+  }
+  // Lines from `low` take new places: line low + i gets the size of low + order[i].
+  void Reorder(bool bRows, int low, const std::vector<int>& order);
+  // Sum of the sizes of the first nCount lines.
+  long Total(bool bRows, int nCount) const;
+  // Spreads d pixels over the shown lines from first on: d / n each, the rest one pixel
+  // each to the first ones. A shown line stops at 1: never hidden, never wrapped round.
+  void Spread(bool bRows, int first, long d);
+
+  // One direction seen with the grid's counts. Sizes outside the counts are -1.
+  class Axis {
+   public:
+    Axis(const CGridGeometry& geo, bool bRows, int nCount, int nFixed)
+        : m_geo(geo), m_bRows(bRows), m_nCount(nCount), m_nFixed(nFixed) {}
+    int Count() const { return m_nCount; }
+    int Fixed() const { return m_nFixed; }
+    int Size(int n) const { return n >= m_nCount ? -1 : m_geo.Size(m_bRows, n); }
+    // Sum of the sizes of lines [from, to).
+    int Span(int from, int to) const;
+    int FixedSize() const { return Span(0, m_nFixed); }
+    // Where line n starts, with first the first scrolled line shown; a line scrolled
+    // out before it lies before the scrolling area.
+    int Origin(int n, int first) const;
+    // The first scrolled line shown at a scroll position.
+    int FirstAt(int scrollPos) const;
+    // The line under position pos (first as in Origin); -1 past either end. Inside the
+    // fixed lines without bAllowFixed it answers the line before first.
+    int LineAt(int pos, int first, bool bAllowFixed) const;
+    // The last line from first that reaches into a client extent of clientEnd, the end
+    // of the lines up to it (which may pass clientEnd), and whether they reach clientEnd.
+    int LastReaching(int first, int clientEnd, int& end, bool& reached) const;
+
+   private:
+    const CGridGeometry& m_geo;
+    bool m_bRows;
+    int m_nCount;
+    int m_nFixed;
+  };
+  Axis Along(bool bRows, int nCount, int nFixed) const { return Axis(*this, bRows, nCount, nFixed); }
+
+ private:
+  std::vector<uint32_t>& Line(bool bRows) { return bRows ? m_rows : m_cols; }
+  const std::vector<uint32_t>& Line(bool bRows) const { return bRows ? m_rows : m_cols; }
+  std::vector<uint32_t> m_rows;  // heights
+  std::vector<uint32_t> m_cols;  // widths
+};
