@@ -80,7 +80,8 @@ BENCHMARK(BM_IndexMenuCached)->Unit(benchmark::kMillisecond);
 
 void EnsureApp() {
   static QGuiApplication* app = [] {
-    if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (!std::getenv("QT_QPA_PLATFORM") || !*std::getenv("QT_QPA_PLATFORM"))
+      setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static int argc = 1;
     static char name[] = "runframe_bench";
     static char* argv[] = {name, nullptr};

@@ -284,7 +284,9 @@ TEST_F(IndexMenu, AFolderGivesItsImageMenusBeforeItsScripts) {
 }
 
 TEST(ScriptPreviewCache, PicturesComeFromTheCacheFolderAndNeverFromAWrite) {
-  if (!std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // An empty value (as the test script exports it) means no platform was chosen.
+  if (!std::getenv("QT_QPA_PLATFORM") || !*std::getenv("QT_QPA_PLATFORM"))
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
   quortest::GuiApp();
   const std::string dir = quortest::FreshDir("previewcache");
   JScript pic;
