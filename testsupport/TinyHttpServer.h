@@ -1,7 +1,8 @@
 #pragma once
-// A one-thread HTTP/1.1 server on 127.0.0.1 with an ephemeral port, serving fixed
-// responses by path, so download tests need no outside network. A response can be cut
-// short to imitate a broken transfer.
+// An HTTP/1.1 server on 127.0.0.1 with an ephemeral port, serving fixed responses by
+// path, so download tests need no outside network. Each connection is served on a thread
+// of its own. A response can be cut short, sent slowly or never sent, to imitate broken
+// transfers and dead servers.
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -27,6 +28,10 @@ class TinyHttpServer {
     bool chunked = false;
     bool announceLength = true;  // Content-Length (when not chunked)
     long cutAfter = -1;          // close the connection after this many body bytes
+    int delayMs = 0;             // wait this long before the head
+    int pieceBytes = 0;          // with pieceDelayMs: send the body in pieces this large
+    int pieceDelayMs = 0;        // ... waiting this long between pieces
+    bool hang = false;           // read the request, then send nothing until stopped
   };
 
   TinyHttpServer() {
@@ -45,6 +50,7 @@ class TinyHttpServer {
   ~TinyHttpServer() {
     stop_ = true;
     thread_.join();
+    for (std::thread& t : handlers_) t.join();
     ::close(fd_);
   }
 
@@ -61,6 +67,11 @@ class TinyHttpServer {
     return "http://127.0.0.1:" + std::to_string(port_) + path;
   }
   int Port() const { return port_; }
+  // Number of requests answered or being answered.
+  size_t RequestCount() {
+    std::lock_guard<std::mutex> lock(mu_);
+    return requests_.size();
+  }
   // Request heads received so far (request line and header lines).
   std::vector<std::string> Requests() {
     std::lock_guard<std::mutex> lock(mu_);
@@ -74,9 +85,17 @@ class TinyHttpServer {
       if (::poll(&p, 1, 50) <= 0) continue;
       int c = ::accept4(fd_, nullptr, nullptr, SOCK_CLOEXEC);
       if (c < 0) continue;
-      Handle(c);
-      ::close(c);
+      handlers_.emplace_back([this, c] {
+        Handle(c);
+        ::close(c);
+      });
     }
+  }
+
+  // Sleeps up to ms, in short steps so that stopping the server is not held up.
+  bool Wait(int ms) {
+    for (int waited = 0; waited < ms && !stop_; waited += 10) ::usleep(10000);
+    return !stop_;
   }
 
   static void SendAll(int c, const std::string& s) {
@@ -136,7 +155,21 @@ class TinyHttpServer {
     }
     out += "\r\n";
     if (r.cutAfter >= 0 && static_cast<size_t>(r.cutAfter) < body.size()) body.resize(r.cutAfter);
-    SendAll(c, out + body);
+    if (r.hang) {
+      while (Wait(50)) {
+      }
+      return;
+    }
+    if (r.delayMs > 0 && !Wait(r.delayMs)) return;
+    if (r.pieceBytes <= 0) {
+      SendAll(c, out + body);
+      return;
+    }
+    SendAll(c, out);
+    for (size_t i = 0; i < body.size(); i += static_cast<size_t>(r.pieceBytes)) {
+      if (i > 0 && !Wait(r.pieceDelayMs)) return;
+      SendAll(c, body.substr(i, static_cast<size_t>(r.pieceBytes)));
+    }
   }
 
   int fd_ = -1;
@@ -146,6 +179,7 @@ class TinyHttpServer {
   std::map<std::string, Response> routes_;
   std::vector<std::string> requests_;
   std::thread thread_;
+  std::vector<std::thread> handlers_;  // touched only by the accepting thread and the destructor
 };
 
 }  // namespace quortest
