@@ -7,19 +7,7 @@
 
 #include "QuorCtrl/frame/CQRDocument.h"
 #include "QuorCtrl/window/CResizingDialog.h"
-#include "QuorStd/CSTDGlobeInfo.h"
-
-namespace {
-QIcon SuiteIcon() {
-  CStdIconPtr icon = STDGlobeInfo()->GetCompanyIcon(-1);
-  if (!icon || icon->nSize <= 0 ||
-      icon->aryArgb.size() < static_cast<size_t>(icon->nSize) * static_cast<size_t>(icon->nSize))
-    return QIcon();
-  QImage img(reinterpret_cast<const uchar*>(icon->aryArgb.data()), icon->nSize, icon->nSize,
-             icon->nSize * 4, QImage::Format_ARGB32);
-  return QIcon(QPixmap::fromImage(img.copy()));
-}
-}  // namespace
+#include "QuorCtrl/window/SuiteIcon.h"
 
 CTabSDIFrameWnd::CTabSDIFrameWnd(QWidget* parent) : QMainWindow(parent) {
   auto* central = new QWidget(this);

@@ -12,20 +12,11 @@
 
 #include "QuorCtrl/window/CDlgProgress.h"
 #include "QuorCtrl/window/CWndOpr.h"
-#include "QuorStd/CSTDGlobeInfo.h"
+#include "QuorCtrl/window/SuiteIcon.h"
 
 namespace {
 constexpr const char* kCtrlIdProperty = "ctrlId";
 
-QIcon SuiteIcon() {
-  CStdIconPtr icon = STDGlobeInfo()->GetCompanyIcon(-1);
-  if (!icon || icon->nSize <= 0 ||
-      icon->aryArgb.size() < static_cast<size_t>(icon->nSize) * static_cast<size_t>(icon->nSize))
-    return QIcon();
-  QImage img(reinterpret_cast<const uchar*>(icon->aryArgb.data()), icon->nSize, icon->nSize,
-             icon->nSize * 4, QImage::Format_ARGB32);
-  return QIcon(QPixmap::fromImage(img.copy()));
-}
 }  // namespace
 
 CResizingDialog::CResizingDialog(unsigned nIDTemplate, QWidget* pParent)

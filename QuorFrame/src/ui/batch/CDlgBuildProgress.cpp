@@ -21,6 +21,7 @@
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorStd/CRedirect.h"
 #include "QuorStd/CSTDGlobeInfo.h"
+#include "QuorCtrl/window/SuiteIcon.h"
 #include "platform/Profile.h"
 
 const char* const CDlgBuildProgress::kReportTitle = "报告";
@@ -31,16 +32,6 @@ namespace {
 const char* const kPlaceSection = "WindowPlacement";
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
-
-QIcon CompanyIcon() {
-  CStdIconPtr icon = STDGlobeInfo()->GetCompanyIcon(-1);
-  if (!icon || icon->nSize <= 0 ||
-      icon->aryArgb.size() < static_cast<size_t>(icon->nSize) * static_cast<size_t>(icon->nSize))
-    return QIcon();
-  QImage img(reinterpret_cast<const uchar*>(icon->aryArgb.data()), icon->nSize, icon->nSize,
-             icon->nSize * 4, QImage::Format_ARGB32);
-  return QIcon(QPixmap::fromImage(img.copy()));
-}
 
 QPushButton* MakeButton(QWidget* parent, const char* text, int id) {
   auto* b = new QPushButton(QString::fromUtf8(text), parent);
@@ -55,7 +46,7 @@ CDlgBuildProgress::CDlgBuildProgress(QWidget* parent) : QDialog(parent) {
   setObjectName(QStringLiteral("dlg%1").arg(IDD));
   setWindowTitle(QStringLiteral("批处理"));
   setMinimumSize(100, 100);
-  setWindowIcon(CompanyIcon());
+  setWindowIcon(SuiteIcon());
   m_sPlaceKey = kDefaultName;
 
   m_pLog = new QTextEdit(this);

@@ -13,21 +13,8 @@
 #include "QuorFrame/ui/CViewDirTree.h"
 #include "QuorFrame/ui/CWndSliderView.h"
 #include "QuorStd/CSTDGlobeInfo.h"
+#include "QuorCtrl/window/SuiteIcon.h"
 #include "platform/Profile.h"
-
-namespace {
-
-QIcon CompanyIcon() {
-  CStdIconPtr icon = STDGlobeInfo()->GetCompanyIcon(-1);
-  if (!icon || icon->nSize <= 0 ||
-      icon->aryArgb.size() < static_cast<size_t>(icon->nSize) * static_cast<size_t>(icon->nSize))
-    return QIcon();
-  QImage img(reinterpret_cast<const uchar*>(icon->aryArgb.data()), icon->nSize, icon->nSize,
-             icon->nSize * 4, QImage::Format_ARGB32);
-  return QIcon(QPixmap::fromImage(img.copy()));
-}
-
-}  // namespace
 
 void CFrameDict::CreateFrame(CFrameDict*& frame, QWidget* parent) {
   if (frame) {
@@ -45,7 +32,7 @@ void CFrameDict::CreateFrame(CFrameDict*& frame, QWidget* parent) {
 
 CFrameDict::CFrameDict(QWidget* parent) : QMainWindow(parent, Qt::Window) {
   setWindowTitle(QString::fromUtf8(kTitle));
-  setWindowIcon(CompanyIcon());
+  setWindowIcon(SuiteIcon());
   const std::string sett = FrameGlobeInfo()->GetSettFile();
 
   m_pSplitter = new ST_SplitterWnd(0, this);

@@ -18,21 +18,7 @@
 #include "QuorFrame/ui/CViewImage.h"
 #include "QuorFrame/ui/CViewLibLeft.h"
 #include "QuorFrame/ui/CWndSliderView.h"
-#include "QuorStd/CSTDGlobeInfo.h"
-
-namespace {
-
-QIcon CompanyIcon() {
-  CStdIconPtr icon = STDGlobeInfo()->GetCompanyIcon(-1);
-  if (!icon || icon->nSize <= 0 ||
-      icon->aryArgb.size() < static_cast<size_t>(icon->nSize) * static_cast<size_t>(icon->nSize))
-    return QIcon();
-  QImage img(reinterpret_cast<const uchar*>(icon->aryArgb.data()), icon->nSize, icon->nSize,
-             icon->nSize * 4, QImage::Format_ARGB32);
-  return QIcon(QPixmap::fromImage(img.copy()));
-}
-
-}  // namespace
+#include "QuorCtrl/window/SuiteIcon.h"
 
 CFrameBlock::~CFrameBlock() = default;
 
@@ -118,7 +104,7 @@ QAction* CFrameLib::GetAction(int id) const {
 }
 
 int CFrameLib::OnCreate() {
-  setWindowIcon(CompanyIcon());
+  setWindowIcon(SuiteIcon());
   if (m_pSlider) {
     for (const char* title : {"桌面", "桌面1", "桌面2"}) {
       auto* tree = new CViewLibLeft;

@@ -20,7 +20,7 @@
 #include "QuorFrame/ui/CFrameLib.h"
 #include "QuorFrame/ui/CViewImage.h"
 #include "QuorFrame/ui/CViewLibLeft.h"
-#include "QuorStd/CSTDGlobeInfo.h"
+#include "QuorCtrl/window/SuiteIcon.h"
 #include "platform/UiHooks.h"
 
 std::string CViewBmp::m_strPathCurDwg;
@@ -62,14 +62,7 @@ QPixmap Placeholder() {
 }
 
 QPixmap SuiteIcon(const QSize& size) {
-  QIcon icon;
-  CStdIconPtr own = STDGlobeInfo()->GetCompanyIcon(-1);
-  if (own && own->nSize > 0 &&
-      own->aryArgb.size() >= static_cast<size_t>(own->nSize) * static_cast<size_t>(own->nSize)) {
-    QImage img(reinterpret_cast<const uchar*>(own->aryArgb.data()), own->nSize, own->nSize,
-               own->nSize * 4, QImage::Format_ARGB32);
-    icon = QIcon(QPixmap::fromImage(img.copy()));
-  }
+  QIcon icon = ::SuiteIcon();
   if (icon.isNull()) icon = QApplication::style()->standardIcon(QStyle::SP_FileIcon);
   return icon.pixmap(size);
 }
