@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "QuorStd/CStringOpr.h"
 #include "qcfunc/QcFuncUtil.h"
 
 namespace qcfile {
@@ -54,14 +55,7 @@ std::string JoinList(const std::vector<std::string>& items) {
 
 std::vector<std::string> Split(const std::string& text, const std::string& sep) {
   std::vector<std::string> out;
-  if (text.empty()) return out;
-  size_t start = 0;
-  for (;;) {
-    const size_t at = text.find(sep, start);
-    out.push_back(text.substr(start, at == std::string::npos ? at : at - start));
-    if (at == std::string::npos) break;
-    start = at + sep.size();
-  }
+  CStringOpr::SpliteStrToAry(text, sep, out);
   return out;
 }
 

@@ -21,16 +21,9 @@ bool EqualNoCase(const std::string& a, const char* b) {
 
 std::vector<std::string> Split(const std::string& text, const std::string& sep) {
   std::vector<std::string> out;
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t at = text.find(sep, start);
-    if (at == std::string::npos) {
-      out.push_back(text.substr(start));
-      return out;
-    }
-    out.push_back(text.substr(start, at - start));
-    start = at + sep.size();
-  }
+  // An empty text is one empty piece here.
+  if (!CStringOpr::SpliteStrToAry(text, sep, out)) out.emplace_back();
+  return out;
 }
 
 struct KeyName {

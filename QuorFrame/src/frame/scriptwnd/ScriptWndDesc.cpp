@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <set>
 
+#include "QuorStd/CStringOpr.h"
 #include "platform/Encoding.h"
 #include "platform/NumText.h"
 
@@ -21,16 +22,9 @@ bool NoCase(const std::string& a, const char* b) { return plat::CompareNoCase(a,
 
 std::vector<std::string> Split(const std::string& text, const std::string& sep) {
   std::vector<std::string> out;
-  size_t start = 0;
-  for (;;) {
-    const size_t at = text.find(sep, start);
-    if (at == std::string::npos) {
-      out.push_back(text.substr(start));
-      return out;
-    }
-    out.push_back(text.substr(start, at - start));
-    start = at + sep.size();
-  }
+  // An empty text is one empty piece here.
+  if (!CStringOpr::SpliteStrToAry(text, sep, out)) out.emplace_back();
+  return out;
 }
 
 int LeadingInt(const std::string& text) { return plat::CLeadingInt(text); }

@@ -1,3 +1,4 @@
+#include "QuorFrame/CVarFileChooser.h"
 #include "QuorFrame/ui/CViewVariable.h"
 
 #include <QContextMenuEvent>
@@ -35,7 +36,6 @@ const std::vector<std::string> kProjections = {"P0,0,1", "L0,0,1", "P0,1,0",
                                                "L0,1,0", "P1,0,0", "L1,0,0"};
 constexpr uint32_t kEditableDropDown = 2;
 constexpr uint32_t kDropDownList = 3;
-constexpr const char* kAllFilesFilter = "所有文件(*.*)|*.*||";
 
 void Combo(CGridCtrl* g, int row, int col, uint32_t style, const std::vector<std::string>& options,
            const std::string& text) {
@@ -47,31 +47,8 @@ void Combo(CGridCtrl* g, int row, int col, uint32_t style, const std::vector<std
   g->SetItemText(row, col, text);
 }
 
-bool ChooseFile(bool open, const std::string& start, std::string& chosen) {
-  plat::FileDialogRequest req;
-  req.open = open;
-  req.filter = kAllFilesFilter;
-  req.initialPath = start;
-  if (open) {
-    req.defaultExt = "*";
-  } else {
-    std::string ext = CStringOpr::getExt(start);
-    if (!ext.empty() && ext[0] == '.') ext.erase(0, 1);
-    req.defaultExt = ext;
-  }
-  std::vector<std::string> paths;
-  if (!plat::Ui().FileDialog(req, paths) || paths.empty() || paths[0].empty()) return false;
-  chosen = paths[0];
-  return true;
-}
-
 bool ChooseFolder(const std::string& start, std::string& chosen) {
-  plat::FileDialogRequest req;
-  req.pickFolder = true;
-  req.initialPath = start;
-  std::vector<std::string> paths;
-  if (!plat::Ui().FileDialog(req, paths) || paths.empty() || paths[0].empty()) return false;
-  chosen = paths[0];
+  if (!CVarFileChooser::ChooseFolder(start, chosen)) return false;
   // A folder reached through a link is stored as the folder itself.
   std::error_code ec;
   if (std::filesystem::is_symlink(chosen, ec)) {
@@ -571,7 +548,7 @@ void CViewVariable::ClickButton(int row) {
     case 4:
       if (v.m_nCust == 1) {
         if (button == 0) {
-          if (!ChooseFile(true, absolute, chosen)) return;
+          if (!CVarFileChooser::ChooseFile(true, absolute, chosen)) return;
           v.m_sValue = CParamGridCells::RelativePath(chosen, base);
         } else if (button == 1) {
           if (!absolute.empty() && CStringOpr::FindFile(absolute))
@@ -582,11 +559,11 @@ void CViewVariable::ClickButton(int row) {
         if (button != 0 || !ChooseFolder(v.GetValue(), chosen)) return;
         v.m_sValue = chosen;
       } else if (button == 0) {
-        if (!ChooseFile(true, absolute, chosen)) return;
+        if (!CVarFileChooser::ChooseFile(true, absolute, chosen)) return;
         v.m_sValue = CParamGridCells::RelativePath(chosen, base);
         v.SaveDataFile(chosen);
       } else if (button == 1) {
-        if (!ChooseFile(false, absolute, chosen)) return;
+        if (!CVarFileChooser::ChooseFile(false, absolute, chosen)) return;
         // Written whole or not at all: an existing file is never left half written.
         if (!plat::WriteFileAtomic(chosen, std::string(v.m_aData.begin(), v.m_aData.end()))) {
           plat::Ui().MessageBox("无法写入文件：" + chosen, CVarGridRules::kCaption,

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QTimer>
 
+#include "QuorFrame/CVarFileChooser.h"
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/CParamGridCells.h"
 #include "QuorFrame/JScript.h"
@@ -28,37 +29,16 @@ namespace {
 using Action = CParamGridCells::Action;
 
 constexpr const char* kReasonTipName = "paramGridReason";
-constexpr const char* kAllFilesFilter = "所有文件(*.*)|*.*||";
 
 // The chooser starts in the folder of the current file with its name filled in.
 bool ChooseFile(bool open, const std::string& current, std::string& chosen) {
-  plat::FileDialogRequest req;
-  req.open = open;
-  req.filter = kAllFilesFilter;
   const std::string folder = CStringOpr::ValidPath(CStringOpr::getPath(current));
   const std::string name = CStringOpr::getNameExtWithoutPath(current);
-  req.initialPath = name.empty() ? folder : folder + name;
-  if (open) {
-    req.defaultExt = "*";
-  } else {
-    std::string ext = CStringOpr::getExt(current);
-    if (!ext.empty() && ext[0] == '.') ext.erase(0, 1);
-    req.defaultExt = ext;
-  }
-  std::vector<std::string> paths;
-  if (!plat::Ui().FileDialog(req, paths) || paths.empty() || paths[0].empty()) return false;
-  chosen = paths[0];
-  return true;
+  return CVarFileChooser::ChooseFile(open, name.empty() ? folder : folder + name, chosen);
 }
 
 bool ChooseFolder(const std::string& value, std::string& chosen) {
-  plat::FileDialogRequest req;
-  req.pickFolder = true;
-  req.initialPath = CStringOpr::ValidPath(CStringOpr::getPath(value));
-  std::vector<std::string> paths;
-  if (!plat::Ui().FileDialog(req, paths) || paths.empty() || paths[0].empty()) return false;
-  chosen = paths[0];
-  return true;
+  return CVarFileChooser::ChooseFolder(CStringOpr::ValidPath(CStringOpr::getPath(value)), chosen);
 }
 
 // A pick in the CAD host; 1 with the picked value written.
