@@ -202,6 +202,8 @@ struct CHttpFetch::Impl {
       r.error = "larger than the allowed size";
     } else if (sink.writeFailed) {
       r.error = "the file could not be written";
+    } else if (code == CURLE_PARTIAL_FILE) {
+      r.error = "the answer ended before its announced length";
     } else if (code == CURLE_TOO_MANY_REDIRECTS) {
       r.error = "too many redirects";
     } else if (code != CURLE_OK) {
