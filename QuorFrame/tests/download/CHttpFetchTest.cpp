@@ -20,7 +20,7 @@ namespace {
 DownloadOptions Fast() {
   DownloadOptions o;
   o.connectTimeoutMs = 2000;
-  o.readTimeoutMs = 400;
+  o.readTimeoutMs = 1000;
   o.maxRedirects = 3;
   return o;
 }

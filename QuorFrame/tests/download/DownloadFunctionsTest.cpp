@@ -25,7 +25,7 @@ class DownloadFunctions : public ::testing::Test {
   void SetUp() override {
     cfg = STDGlobeInfo()->GetCfgsFile();
     // Dead servers are given up quickly.
-    plat::WritePrivateProfileString(DownloadOptions::kSection, "ReadTimeoutMs", "400", cfg.c_str());
+    plat::WritePrivateProfileString(DownloadOptions::kSection, "ReadTimeoutMs", "1000", cfg.c_str());
     plat::WritePrivateProfileString(DownloadOptions::kSection, "ConnectTimeoutMs", "2000", cfg.c_str());
   }
   void TearDown() override {

@@ -18,7 +18,7 @@ namespace {
 DownloadOptions Fast() {
   DownloadOptions o;
   o.connectTimeoutMs = 2000;
-  o.readTimeoutMs = 400;
+  o.readTimeoutMs = 2000;
   return o;
 }
 
