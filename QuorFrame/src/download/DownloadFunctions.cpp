@@ -12,6 +12,7 @@
 #include "QuorFrame/CMercatorTile.h"
 #include "QuorFrame/DownloadThreads.h"
 #include "QuorStd/CSTDGlobeInfo.h"
+#include "download/BatchWindow.h"
 #include "platform/Encoding.h"
 #include "qcfile/FileArgs.h"
 #include "qcfunc/QcFuncUtil.h"
@@ -24,7 +25,6 @@ using qcfunc::ReadInt;
 
 namespace {
 
-const char* const kProgressHook = "QR_BUILD_PROGRESS_DLG";
 // One call queues at most this many tiles; a later call fetches the rest.
 const int kMaxTileJobs = 100001;
 
@@ -37,7 +37,7 @@ std::string Trim(const std::string& s) {
 
 // Lines for the batch window; a run without windows gets them on standard error.
 void Report(const std::string& text) {
-  if (CBatchProgressWnd* w = FindBatchProgressWnd())
+  if (CBatchProgressWnd* w = qcdownload::BatchWindow())
     w->AppendLog(text);
   else if (STDGlobeInfo()->m_bNoWindow || !IsWindowSession())
     std::fprintf(stderr, "%s\n", text.c_str() + (text.empty() || text[0] != '\n' ? 0 : 1));
@@ -118,9 +118,7 @@ void DownLoadMap() {
     return;
   }
 
-  if (!FindBatchProgressWnd() && show > 0 && STDGlobeInfo()->HasFunction(kProgressHook))
-    STDGlobeInfo()->RunFunction(kProgressHook, "1");
-  if (CBatchProgressWnd* w = FindBatchProgressWnd()) {
+  if (CBatchProgressWnd* w = qcdownload::BatchWindow(show > 0)) {
     char buf[160];
     std::snprintf(buf, sizeof buf, "\n准备下载 %d 级 %d - %d 行 %d - %d 列图片...", level, row0,
                   row1, col0, col1);

@@ -14,6 +14,7 @@
 #include "QuorFrame/CHttpFetch.h"
 #include "QuorFrame/CRunningScript.h"
 #include "QuorStd/CSTDGlobeInfo.h"
+#include "download/BatchWindow.h"
 
 namespace fs = std::filesystem;
 
@@ -24,9 +25,6 @@ void DownloadInfo::SetThreadNum(int n) {
 }
 
 namespace {
-
-// The window library registers this to create the batch progress window.
-const char* const kProgressHook = "QR_BUILD_PROGRESS_DLG";
 
 std::string Format(const char* format, int a, int b) {
   char buf[96];
@@ -213,13 +211,9 @@ int DownloadThreads::DownLoad(const DownloadInfo& info, int showProgress, int /*
   m_asErrors.clear();
   m_nCurSlot = -1;
 
-  CBatchProgressWnd* found = FindBatchProgressWnd();
-  if (!found && showProgress && STDGlobeInfo()->HasFunction(kProgressHook)) {
-    STDGlobeInfo()->RunFunction(kProgressHook, "1");
-    found = FindBatchProgressWnd();
-  }
+  CBatchProgressWnd* found = qcdownload::BatchWindow(showProgress != 0);
   // The window may be closed while the batch runs; look it up each time.
-  auto wnd = [&]() -> CBatchProgressWnd* { return found ? FindBatchProgressWnd() : nullptr; };
+  auto wnd = [&]() -> CBatchProgressWnd* { return found ? qcdownload::BatchWindow() : nullptr; };
   auto log = [&](const std::string& text) {
     if (CBatchProgressWnd* w = wnd()) w->AppendLog(text);
   };
