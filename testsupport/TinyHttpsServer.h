@@ -79,8 +79,7 @@ class TinyHttpsServer {
  private:
   static EVP_PKEY* NewKey() { return EVP_EC_gen("P-256"); }
 
-  static X509* MakeCert(EVP_PKEY* key, X509* issuer, EVP_PKEY* issuerKey, const char* cn,
-                        bool ca) {
+  static X509* MakeCert(EVP_PKEY* key, X509* issuer, EVP_PKEY* issuerKey, const char* cn, bool ca) {
     X509* x = X509_new();
     X509_set_version(x, 2);
     static std::atomic<long> serial{1};
@@ -157,9 +156,10 @@ class TinyHttpsServer {
             status = 200;
           }
         }
-        std::string out = "HTTP/1.1 " + std::to_string(status) +
-                          " X\r\nConnection: close\r\nContent-Length: " +
-                          std::to_string(body.size()) + "\r\n\r\n" + body;
+        std::string out =
+            "HTTP/1.1 " + std::to_string(status) +
+            " X\r\nConnection: close\r\nContent-Length: " + std::to_string(body.size()) +
+            "\r\n\r\n" + body;
         size_t off = 0;
         while (off < out.size()) {
           int n = SSL_write(ssl, out.data() + off, static_cast<int>(out.size() - off));

@@ -58,7 +58,7 @@ using Clock = std::chrono::steady_clock;
 
 // What one transfer writes into and watches.
 struct Sink {
-  int fd = -1;              // file body, or
+  int fd = -1;                  // file body, or
   std::string* text = nullptr;  // text body
   std::int64_t limit = 0;
   std::int64_t received = 0;

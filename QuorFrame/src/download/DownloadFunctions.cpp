@@ -104,9 +104,9 @@ void DownLoadMap() {
       const fs::path file = rowDir / (std::to_string(col) + ext);
       // Tiles are only ever renamed into place whole, so one on disk is complete.
       if (fs::exists(file, ec)) continue;
-      info.Add(BillItem(prefix + std::to_string(level) + "/" + std::to_string(row) + "/" +
-                            std::to_string(col),
-                        file.string(), std::string()));
+      info.Add(BillItem(
+          prefix + std::to_string(level) + "/" + std::to_string(row) + "/" + std::to_string(col),
+          file.string(), std::string()));
       if (info.GetSize() >= kMaxTileJobs) {
         full = true;
         break;

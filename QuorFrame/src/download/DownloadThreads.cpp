@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -188,7 +189,9 @@ class Batch {
 DownloadThreads::DownloadThreads() : m_options(DownloadOptions::FromSettings()) {}
 
 DownloadThreads::DownloadThreads(const DownloadThreads& other)
-    : DownloadInfo(other), m_options(other.m_options), m_sRoot(other.m_sRoot),
+    : DownloadInfo(other),
+      m_options(other.m_options),
+      m_sRoot(other.m_sRoot),
       m_nCurSlot(other.m_nCurSlot) {}
 
 DownloadThreads& DownloadThreads::operator=(const DownloadThreads& other) {
@@ -269,7 +272,7 @@ int DownloadThreads::DownLoad(const DownloadInfo& info, int showProgress, int /*
           log("\n开启进程[ " + std::to_string(slot + 1) + " / " + std::to_string(m_nThreadNum) +
               " ]下载第 " + std::to_string(i + 1) + " / " + std::to_string(count) +
               " 文件: " + item.m_sName);
-          w->SetPos(i == count - 1 ? 100 : static_cast<int>(i * step + base));
+          w->SetPos(i == count - 1 ? 100 : std::min(100, static_cast<int>(i * step + base)));
           pump();
         }
       }

@@ -1,10 +1,9 @@
-#include "QuorFrame/CHttpFetch.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <string>
 
+#include "QuorFrame/CHttpFetch.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
 #include "TinyHttpServer.h"
@@ -276,7 +275,7 @@ TEST(DownloadOptions, SettingsTightenTheLimitsAndBadValuesKeepDefaults) {
   plat::WritePrivateProfileString(s, "ConnectTimeoutMs", "250", cfg.c_str());
   plat::WritePrivateProfileString(s, "ReadTimeoutMs", "300", cfg.c_str());
   plat::WritePrivateProfileString(s, "MaxRedirects", "0", cfg.c_str());
-  plat::WritePrivateProfileString(s, "MaxFileBytes", "-5", cfg.c_str());  // refused
+  plat::WritePrivateProfileString(s, "MaxFileBytes", "-5", cfg.c_str());    // refused
   plat::WritePrivateProfileString(s, "MaxTextBytes", "many", cfg.c_str());  // refused
   const DownloadOptions o = DownloadOptions::FromSettings();
   const DownloadOptions d;

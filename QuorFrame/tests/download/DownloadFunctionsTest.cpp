@@ -25,8 +25,10 @@ class DownloadFunctions : public ::testing::Test {
   void SetUp() override {
     cfg = STDGlobeInfo()->GetCfgsFile();
     // Dead servers are given up quickly.
-    plat::WritePrivateProfileString(DownloadOptions::kSection, "ReadTimeoutMs", "1000", cfg.c_str());
-    plat::WritePrivateProfileString(DownloadOptions::kSection, "ConnectTimeoutMs", "2000", cfg.c_str());
+    plat::WritePrivateProfileString(DownloadOptions::kSection, "ReadTimeoutMs", "1000",
+                                    cfg.c_str());
+    plat::WritePrivateProfileString(DownloadOptions::kSection, "ConnectTimeoutMs", "2000",
+                                    cfg.c_str());
   }
   void TearDown() override {
     plat::WritePrivateProfileString(DownloadOptions::kSection, nullptr, nullptr, cfg.c_str());
@@ -61,8 +63,8 @@ TEST_F(DownloadFunctions, MapTilesFillTheTreeInOrderedRanges) {
   const std::string dir = quortest::FreshDir("map-order");
   dltest::FakeProgress wnd;
   // Rows given backwards; the sample's folder is the root, its extension the tiles'.
-  EXPECT_EQ(Run("QC_DownLoadMap", {server.Url("/tiles/"), dir + "\\maps\\t.png", "3", "5", "1",
-                                   "4", "1", "4", "0", "0"}),
+  EXPECT_EQ(Run("QC_DownLoadMap", {server.Url("/tiles/"), dir + "\\maps\\t.png", "3", "5", "1", "4",
+                                   "1", "4", "0", "0"}),
             "1");
   EXPECT_EQ(quortest::ReadFile(dir + "/maps/3/4/1.png"), Tile(3, 4, 1));
   EXPECT_EQ(quortest::ReadFile(dir + "/maps/3/5/1.png"), Tile(3, 5, 1));
@@ -70,15 +72,15 @@ TEST_F(DownloadFunctions, MapTilesFillTheTreeInOrderedRanges) {
   EXPECT_NE(wnd.log.find("下载完成[ 2 / 2 ]文件"), std::string::npos);
 
   // No extension: ".jpg".
-  EXPECT_EQ(Run("QC_DownLoadMap", {server.Url("/tiles/"), dir + "/plain/sample", "3", "0", "0",
-                                   "0", "1", "2", "0", "0"}),
+  EXPECT_EQ(Run("QC_DownLoadMap", {server.Url("/tiles/"), dir + "/plain/sample", "3", "0", "0", "0",
+                                   "1", "2", "0", "0"}),
             "1");
   EXPECT_EQ(quortest::ReadFile(dir + "/plain/3/0/1.jpg"), Tile(3, 0, 1));
 
   // Everything on disk: "0" and no request.
   const size_t before = server.RequestCount();
-  EXPECT_EQ(Run("QC_DownLoadMap", {server.Url("/tiles/"), dir + "/maps/t.png", "3", "4", "1",
-                                   "5", "1", "4", "1", "0"}),
+  EXPECT_EQ(Run("QC_DownLoadMap", {server.Url("/tiles/"), dir + "/maps/t.png", "3", "4", "1", "5",
+                                   "1", "4", "1", "0"}),
             "0");
   EXPECT_EQ(server.RequestCount(), before);
 }
@@ -87,14 +89,15 @@ TEST_F(DownloadFunctions, MapRangesOutsideTheLevelAreClamped) {
   TinyHttpServer server;
   ServeTiles(server, 1);
   const std::string dir = quortest::FreshDir("map-clamp");
-  EXPECT_EQ(Run("QC_DownLoadMap", {server.Url("/tiles/"), dir + "/t.png", "1", "-3", "-2", "5",
-                                   "9", "4", "0", "0"}),
+  EXPECT_EQ(Run("QC_DownLoadMap",
+                {server.Url("/tiles/"), dir + "/t.png", "1", "-3", "-2", "5", "9", "4", "0", "0"}),
             "1");
   EXPECT_EQ(server.RequestCount(), 4u);
   for (int r = 0; r < 2; ++r)
     for (int c = 0; c < 2; ++c)
-      EXPECT_EQ(quortest::ReadFile(dir + "/1/" + std::to_string(r) + "/" + std::to_string(c) + ".png"),
-                Tile(1, r, c));
+      EXPECT_EQ(
+          quortest::ReadFile(dir + "/1/" + std::to_string(r) + "/" + std::to_string(c) + ".png"),
+          Tile(1, r, c));
   EXPECT_FALSE(fs::exists(dir + "/1/-1"));
   EXPECT_FALSE(fs::exists(dir + "/1/2"));
   // A level with no tile grid fetches nothing.
@@ -114,8 +117,8 @@ TEST_F(DownloadFunctions, FailedTilesLeaveNoHoleAndAreFetchedByTheNextCall) {
   server.Serve("/tiles/2/1/1", cut);
   const std::string dir = quortest::FreshDir("map-holes");
   // Tile 2/1/2 is missing on the server (404), 2/1/1 arrives truncated.
-  EXPECT_EQ(Run("QC_DownLoadMap", {server.Url("/tiles/"), dir + "/t.png", "2", "1", "0", "1", "2",
-                                   "3", "0", "0"}),
+  EXPECT_EQ(Run("QC_DownLoadMap",
+                {server.Url("/tiles/"), dir + "/t.png", "2", "1", "0", "1", "2", "3", "0", "0"}),
             "0");
   EXPECT_TRUE(fs::exists(dir + "/2/1/0.png"));
   EXPECT_FALSE(fs::exists(dir + "/2/1/1.png"));
@@ -124,8 +127,8 @@ TEST_F(DownloadFunctions, FailedTilesLeaveNoHoleAndAreFetchedByTheNextCall) {
   server.Serve("/tiles/2/1/1", Tile(2, 1, 1));
   server.Serve("/tiles/2/1/2", Tile(2, 1, 2));
   const size_t before = server.RequestCount();
-  EXPECT_EQ(Run("QC_DownLoadMap", {server.Url("/tiles/"), dir + "/t.png", "2", "1", "0", "1", "2",
-                                   "3", "0", "0"}),
+  EXPECT_EQ(Run("QC_DownLoadMap",
+                {server.Url("/tiles/"), dir + "/t.png", "2", "1", "0", "1", "2", "3", "0", "0"}),
             "1");
   EXPECT_EQ(server.RequestCount(), before + 2);
   EXPECT_EQ(quortest::ReadFile(dir + "/2/1/1.png"), Tile(2, 1, 1));
@@ -143,7 +146,8 @@ TEST_F(DownloadFunctions, DownLoadPairsAddressesWithFiles) {
   EXPECT_EQ(quortest::ReadFile(dir + "/x/a.txt"), "AAA");
   EXPECT_EQ(quortest::ReadFile(dir + "/b.txt"), "BBB");
   // A second address without a file cannot be stored: the call is not a success.
-  EXPECT_EQ(Run("QC_DownLoad", {server.Url("/b") + "=||=" + server.Url("/a"), dir + "/c.txt", "0"}), "0");
+  EXPECT_EQ(Run("QC_DownLoad", {server.Url("/b") + "=||=" + server.Url("/a"), dir + "/c.txt", "0"}),
+            "0");
   EXPECT_EQ(quortest::ReadFile(dir + "/c.txt"), "BBB");
   // An empty list has nothing to fail.
   EXPECT_EQ(Run("QC_DownLoad", {"", "", "3"}), "1");

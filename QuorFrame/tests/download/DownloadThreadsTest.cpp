@@ -1,5 +1,3 @@
-#include "QuorFrame/DownloadThreads.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -7,6 +5,7 @@
 #include <thread>
 
 #include "DlFakeProgress.h"
+#include "QuorFrame/DownloadThreads.h"
 #include "QuorTestUtil.h"
 #include "TinyHttpServer.h"
 
@@ -22,7 +21,9 @@ DownloadOptions Fast() {
   return o;
 }
 
-std::string Content(int i) { return "file " + std::to_string(i) + std::string(1000 + i * 37, 'a' + i % 26); }
+std::string Content(int i) {
+  return "file " + std::to_string(i) + std::string(1000 + i * 37, 'a' + i % 26);
+}
 
 int Count(const std::string& text, const std::string& what) {
   int n = 0;
@@ -73,8 +74,9 @@ TEST(DownloadThreads, ParallelJobsAllArriveIntact) {
   EXPECT_EQ(dl.GetFailedCount(), 0);
   EXPECT_EQ(dl.GetStartedCount(), n);
   for (int i = 0; i < n; ++i)
-    EXPECT_EQ(quortest::ReadFile(dir + "/d" + std::to_string(i % 4) + "/f" + std::to_string(i) + ".bin"),
-              Content(i))
+    EXPECT_EQ(
+        quortest::ReadFile(dir + "/d" + std::to_string(i % 4) + "/f" + std::to_string(i) + ".bin"),
+        Content(i))
         << i;
   EXPECT_EQ(FilesIn(dir), n);
   EXPECT_EQ(wnd.Count("开启进程["), n);
@@ -173,7 +175,8 @@ TEST(DownloadThreads, CancelFromAnotherThreadEndsTheWait) {
   const std::string dir = quortest::FreshDir("dl-cancel2");
   DownloadInfo info;
   info.SetThreadNum(4);
-  for (int i = 0; i < 4; ++i) info.Add(BillItem(server.Url("/hang"), dir + "/h" + std::to_string(i), ""));
+  for (int i = 0; i < 4; ++i)
+    info.Add(BillItem(server.Url("/hang"), dir + "/h" + std::to_string(i), ""));
   DownloadThreads dl;
   dl.m_options = Fast();
   dl.m_options.readTimeoutMs = 600000;
@@ -231,7 +234,8 @@ TEST(DownloadThreads, BatchesOnTwoThreadsKeepTheirOwnState) {
     r.pieceBytes = 200;
     r.pieceDelayMs = 2;
     server.Serve("/t" + std::to_string(i), r);
-    (i % 2 ? a : b).Add(BillItem(server.Url("/t" + std::to_string(i)), dir + "/t" + std::to_string(i), ""));
+    (i % 2 ? a : b)
+        .Add(BillItem(server.Url("/t" + std::to_string(i)), dir + "/t" + std::to_string(i), ""));
   }
   // One batch fails every job of its own; the other must not see those failures.
   b.Add(BillItem(server.Url("/none"), dir + "/none", ""));
@@ -247,7 +251,8 @@ TEST(DownloadThreads, BatchesOnTwoThreadsKeepTheirOwnState) {
   EXPECT_EQ(da.GetFailedCount(), 0);
   EXPECT_EQ(db.GetWrittenCount(), 15);
   EXPECT_EQ(db.GetFailedCount(), 1);
-  for (int i = 0; i < 30; ++i) EXPECT_EQ(quortest::ReadFile(dir + "/t" + std::to_string(i)), Content(i)) << i;
+  for (int i = 0; i < 30; ++i)
+    EXPECT_EQ(quortest::ReadFile(dir + "/t" + std::to_string(i)), Content(i)) << i;
 }
 
 TEST(DownloadThreads, CopiesTakeTheJobsAndLimitsNotTheResults) {
