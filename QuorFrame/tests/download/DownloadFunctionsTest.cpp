@@ -195,3 +195,22 @@ TEST_F(DownloadFunctions, HttpsNeedsATrustedCertificate) {
   EXPECT_EQ(Run("QC_DownLoad", {server.Url("/t"), dir + "/t.txt", "1"}), "1");
   EXPECT_EQ(quortest::ReadFile(dir + "/t.txt"), "over tls");
 }
+
+TEST_F(DownloadFunctions, OneCallQueuesAtMost100001Tiles) {
+  TinyHttpServer server;
+  TinyHttpServer::Response hang;
+  hang.hang = true;
+  server.Serve("/tiles/10/0/0", hang);
+  plat::WritePrivateProfileString(DownloadOptions::kSection, "ReadTimeoutMs", "600000", cfg.c_str());
+  const std::string dir = quortest::FreshDir("map-cap");
+  dltest::FakeProgress wnd;
+  wnd.cancelAfter = 1;  // the first tile hangs on the only worker; cancel while the second waits
+  EXPECT_EQ(Run("QC_DownLoadMap", {server.Url("/tiles/"), dir + "/t.png", "10", "0", "0", "1023",
+                                   "1023", "1", "0", "0"}),
+            "0");
+  EXPECT_NE(wnd.log.find("下载第 1 / 100001 文件: " + server.Url("/tiles/10/0/0")), std::string::npos);
+  EXPECT_NE(wnd.log.find("\n下载完成[ 0 / 100001 ]文件"), std::string::npos);
+  // Row folders are made for the rows the queue reached: 100001 tiles end in row 97.
+  EXPECT_TRUE(fs::is_directory(dir + "/10/97"));
+  EXPECT_FALSE(fs::exists(dir + "/10/98"));
+}
