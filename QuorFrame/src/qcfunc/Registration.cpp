@@ -22,6 +22,7 @@
 #include "platform/Encoding.h"
 #include "platform/NumText.h"
 #include "platform/UiHooks.h"
+#include "download/DownloadFunctions.h"
 #include "qcfunc/QcFuncUtil.h"
 #include "script/ScriptServices.h"
 
@@ -43,7 +44,8 @@ struct Row {
 const std::vector<Row>& Table() {
   static const std::vector<Row> rows = {
       {"QC_ShellExecute", nullptr}, {"QC_OpenDir", nullptr}, {"QC_OpenX", nullptr},
-      {"QC_DownLoad", nullptr}, {"QC_DownLoadMap", nullptr}, {"QC_httpGet", nullptr},
+      {"QC_DownLoad", &qcdownload::DownLoad}, {"QC_DownLoadMap", &qcdownload::DownLoadMap},
+      {"QC_httpGet", &qcdownload::httpGet},
       {"QC_UnZipFile", nullptr}, {"QC_ZipFile", nullptr}, {"QC_CopyDir", nullptr},
       {"QC_OpenFileDlg", nullptr}, {"QC_OpenFilesDlg", nullptr}, {"QC_OpenDirDlg", nullptr},
       {"QC_DirFile", nullptr}, {"QC_DirDir", nullptr}, {"QC_mkdir", nullptr},

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "QuorFrame/CMercatorTile.h"
+
+TEST(CMercatorTile, ColumnsAndRowsOfKnownPlaces) {
+  struct Case {
+    double lon, lat;
+    int z, col, row;
+  };
+  // Worked by hand: col = floor((lon + 180) / 360 * 2^z),
+  // row = floor((1 - asinh(tan(lat)) / pi) / 2 * 2^z).
+  const Case cases[] = {
+      {116.3913, 39.9075, 0, 0, 0},
+      {116.3913, 39.9075, 1, 1, 0},
+      {116.3913, 39.9075, 2, 3, 1},
+      {116.3913, 39.9075, 5, 26, 12},
+      {116.3913, 39.9075, 8, 210, 97},
+      {116.3913, 39.9075, 12, 3372, 1552},
+      {116.3913, 39.9075, 16, 53956, 24832},
+      {116.3913, 39.9075, 20, 863302, 397320},
+      {-0.1276, 51.5072, 2, 1, 1},
+      {-0.1276, 51.5072, 8, 127, 85},
+      {-0.1276, 51.5072, 20, 523916, 348679},
+      {151.2093, -33.8688, 5, 29, 19},
+      {151.2093, -33.8688, 12, 3768, 2457},
+      {151.2093, -33.8688, 20, 964717, 629242},
+      {-74.0060, 40.7128, 8, 75, 96},
+      {-74.0060, 40.7128, 16, 19295, 24640},
+      {0.0, 0.0, 1, 1, 1},
+      {0.0, 0.0, 10, 512, 512},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.lon << "," << c.lat << " z" << c.z);
+    EXPECT_EQ(CMercatorTile::Column(c.lon, c.z), c.col);
+    EXPECT_EQ(CMercatorTile::Row(c.lat, c.z), c.row);
+  }
+}
+
+TEST(CMercatorTile, EdgesPolesAndNonsenseStayOnTheGrid) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  for (int z : {0, 1, 10, 20}) {
+    SCOPED_TRACE(z);
+    const int last = static_cast<int>(CMercatorTile::TileCount(z) - 1);
+    EXPECT_EQ(CMercatorTile::Column(-180.0, z), 0);
+    EXPECT_EQ(CMercatorTile::Column(180.0, z), last);
+    EXPECT_EQ(CMercatorTile::Column(540.0, z), last);
+    EXPECT_EQ(CMercatorTile::Column(-inf, z), 0);
+    EXPECT_EQ(CMercatorTile::Column(nan, z), 0);
+    // The poles and beyond have no finite row: clamped to the first and last.
+    EXPECT_EQ(CMercatorTile::Row(90.0, z), 0);
+    EXPECT_EQ(CMercatorTile::Row(1000.0, z), 0);
+    EXPECT_EQ(CMercatorTile::Row(-90.0, z), last);
+    EXPECT_EQ(CMercatorTile::Row(-inf, z), last);
+    EXPECT_EQ(CMercatorTile::Row(85.0511, z), 0);
+    EXPECT_EQ(CMercatorTile::Row(-85.0511, z), last);
+    EXPECT_EQ(CMercatorTile::Row(nan, z), 0);
+    EXPECT_EQ(CMercatorTile::Clamp(-1, z), 0);
+    EXPECT_EQ(CMercatorTile::Clamp(1LL << 40, z), last);
+  }
+  EXPECT_EQ(CMercatorTile::TileCount(20), 1048576);
+  EXPECT_EQ(CMercatorTile::TileCount(-1), 0);
+  EXPECT_EQ(CMercatorTile::TileCount(31), 0);
+}

@@ -1,0 +1,272 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "DlFakeProgress.h"
+#include "QuorFrame/DownloadThreads.h"
+#include "QuorTestUtil.h"
+#include "TinyHttpServer.h"
+
+namespace fs = std::filesystem;
+using quortest::TinyHttpServer;
+
+namespace {
+
+DownloadOptions Fast() {
+  DownloadOptions o;
+  o.connectTimeoutMs = 2000;
+  o.readTimeoutMs = 2000;
+  return o;
+}
+
+std::string Content(int i) {
+  return "file " + std::to_string(i) + std::string(1000 + i * 37, 'a' + i % 26);
+}
+
+int Count(const std::string& text, const std::string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+int FilesIn(const std::string& folder) {
+  int n = 0;
+  for (const auto& e : fs::recursive_directory_iterator(folder))
+    if (e.is_regular_file()) ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST(DownloadInfo, ThreadNumIsClamped) {
+  const std::pair<int, int> cases[] = {{0, 1}, {-7, 1}, {1, 1}, {7, 7}, {100, 100}, {500, 100}};
+  for (const auto& [given, kept] : cases) {
+    DownloadInfo info;
+    EXPECT_EQ(info.m_nThreadNum, 20);
+    info.SetThreadNum(given);
+    EXPECT_EQ(info.m_nThreadNum, kept) << given;
+  }
+}
+
+TEST(DownloadThreads, ParallelJobsAllArriveIntact) {
+  TinyHttpServer server;
+  const std::string dir = quortest::FreshDir("dl-parallel");
+  DownloadInfo info;
+  info.SetThreadNum(8);
+  const int n = 40;
+  for (int i = 0; i < n; ++i) {
+    TinyHttpServer::Response r;
+    r.body = Content(i);
+    r.chunked = i % 3 == 0;
+    r.pieceBytes = i % 5 == 0 ? 300 : 0;
+    r.pieceDelayMs = 5;
+    server.Serve("/f" + std::to_string(i), r);
+    info.Add(BillItem(server.Url("/f" + std::to_string(i)),
+                      dir + "/d" + std::to_string(i % 4) + "/f" + std::to_string(i) + ".bin", ""));
+  }
+  dltest::FakeProgress wnd;
+  DownloadThreads dl;
+  dl.m_options = Fast();
+  EXPECT_EQ(dl.DownLoad(info, 0), 1);
+  EXPECT_EQ(dl.GetWrittenCount(), n);
+  EXPECT_EQ(dl.GetFailedCount(), 0);
+  EXPECT_EQ(dl.GetStartedCount(), n);
+  for (int i = 0; i < n; ++i)
+    EXPECT_EQ(
+        quortest::ReadFile(dir + "/d" + std::to_string(i % 4) + "/f" + std::to_string(i) + ".bin"),
+        Content(i))
+        << i;
+  EXPECT_EQ(FilesIn(dir), n);
+  EXPECT_EQ(wnd.Count("开启进程["), n);
+  EXPECT_NE(wnd.log.find("下载第 40 / 40 文件: " + server.Url("/f39")), std::string::npos);
+  EXPECT_NE(wnd.log.find("\n下载完成[ 40 / 40 ]文件"), std::string::npos);
+  EXPECT_EQ(wnd.positions.back(), 100);
+  EXPECT_EQ(wnd.hi, 100);
+}
+
+TEST(DownloadThreads, FailedJobsAreErrorLinesAndNotCountedAsWritten) {
+  TinyHttpServer server;
+  server.Serve("/ok", "fine");
+  TinyHttpServer::Response cut;
+  cut.body = std::string(10000, 'z');
+  cut.cutAfter = 100;
+  server.Serve("/cut", cut);
+  const std::string dir = quortest::FreshDir("dl-fail");
+  quortest::WriteFile(dir + "/missing.txt", "previous");
+  DownloadInfo info;
+  info.Add(BillItem(server.Url("/ok"), dir + "/ok.txt", ""));
+  info.Add(BillItem(server.Url("/nothing-here"), dir + "/missing.txt", ""));
+  info.Add(BillItem(server.Url("/cut"), dir + "/cut.txt", ""));
+  info.Add(BillItem(server.Url("/ok"), "", ""));  // no partner file
+  dltest::FakeProgress wnd;
+  DownloadThreads dl;
+  dl.m_options = Fast();
+  EXPECT_EQ(dl.DownLoad(info, 0), 0);
+  EXPECT_EQ(dl.GetWrittenCount(), 1);
+  EXPECT_EQ(dl.GetFailedCount(), 3);
+  ASSERT_EQ(dl.GetErrors().size(), 3u);
+  EXPECT_EQ(quortest::ReadFile(dir + "/ok.txt"), "fine");
+  EXPECT_EQ(quortest::ReadFile(dir + "/missing.txt"), "previous");
+  EXPECT_FALSE(fs::exists(dir + "/cut.txt"));
+  EXPECT_EQ(wnd.Count("\n下载失败: "), 3);
+  EXPECT_NE(wnd.log.find(server.Url("/nothing-here") + ": HTTP status 404"), std::string::npos);
+  EXPECT_NE(wnd.log.find("\n下载完成[ 1 / 4 ]文件"), std::string::npos);
+  EXPECT_EQ(FilesIn(dir), 2);  // no partial or temporary file stayed
+}
+
+TEST(DownloadThreads, EmptyListSucceedsAndSaysSo) {
+  dltest::FakeProgress wnd;
+  DownloadThreads dl;
+  EXPECT_EQ(dl.DownLoad(DownloadInfo(), 0), 1);
+  EXPECT_EQ(wnd.log, "\n下载完成[ 0 / 0 ]文件");
+}
+
+TEST(DownloadThreads, OneSlotRunsOneAfterAnother) {
+  TinyHttpServer server;
+  const std::string dir = quortest::FreshDir("dl-one");
+  DownloadInfo info;
+  info.SetThreadNum(0);
+  for (int i = 0; i < 5; ++i) {
+    server.Serve("/s" + std::to_string(i), Content(i));
+    info.Add(BillItem(server.Url("/s" + std::to_string(i)), dir + "/s" + std::to_string(i), ""));
+  }
+  dltest::FakeProgress wnd;
+  DownloadThreads dl;
+  dl.m_options = Fast();
+  EXPECT_EQ(dl.DownLoad(info, 0), 1);
+  EXPECT_EQ(Count(wnd.log, "开启进程[ 1 / 1 ]"), 5);
+  EXPECT_EQ(wnd.Count("开启进程["), 5);
+}
+
+TEST(DownloadThreads, CancelStopsQueueingAndAbortsRunningTransfers) {
+  TinyHttpServer server;
+  TinyHttpServer::Response hang;
+  hang.hang = true;
+  server.Serve("/hang", hang);
+  const std::string dir = quortest::FreshDir("dl-cancel");
+  DownloadInfo info;
+  info.SetThreadNum(3);
+  for (int i = 0; i < 10; ++i)
+    info.Add(BillItem(server.Url("/hang"), dir + "/h" + std::to_string(i), ""));
+  dltest::FakeProgress wnd;
+  // The three slots are all taken by transfers that never end on their own; the press
+  // comes while the fourth job waits for a slot.
+  wnd.cancelAfter = 3;
+  DownloadThreads dl;
+  dl.m_options = Fast();
+  dl.m_options.readTimeoutMs = 600000;
+  EXPECT_EQ(dl.DownLoad(info, 0), 0);
+  EXPECT_TRUE(dl.WasCancelled());
+  EXPECT_EQ(dl.GetStartedCount(), 3);
+  EXPECT_EQ(dl.GetWrittenCount(), 0);
+  EXPECT_EQ(wnd.Count("开启进程["), 3);
+  EXPECT_NE(wnd.log.find("\n取消进程..."), std::string::npos);
+  EXPECT_NE(wnd.log.find("\n下载完成[ 0 / 10 ]文件"), std::string::npos);
+  EXPECT_EQ(FilesIn(dir), 0);
+}
+
+TEST(DownloadThreads, CancelFromAnotherThreadEndsTheWait) {
+  TinyHttpServer server;
+  TinyHttpServer::Response hang;
+  hang.hang = true;
+  server.Serve("/hang", hang);
+  const std::string dir = quortest::FreshDir("dl-cancel2");
+  DownloadInfo info;
+  info.SetThreadNum(4);
+  for (int i = 0; i < 4; ++i)
+    info.Add(BillItem(server.Url("/hang"), dir + "/h" + std::to_string(i), ""));
+  DownloadThreads dl;
+  dl.m_options = Fast();
+  dl.m_options.readTimeoutMs = 600000;
+  std::thread presser([&] {
+    while (server.RequestCount() < 4) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    dl.RequestCancel();
+  });
+  EXPECT_EQ(dl.DownLoad(info, 0), 0);
+  presser.join();
+  EXPECT_TRUE(dl.WasCancelled());
+  EXPECT_EQ(dl.GetFailedCount(), 4);
+  EXPECT_EQ(FilesIn(dir), 0);
+}
+
+TEST(DownloadThreads, TargetsStayInsideTheRoot) {
+  TinyHttpServer server;
+  server.Serve("/x", "payload");
+  const std::string base = quortest::FreshDir("dl-root");
+  const std::string root = base + "/root";
+  const std::string outside = base + "/outside";
+  fs::create_directories(root);
+  fs::create_directories(outside);
+  fs::create_directory_symlink(outside, root + "/link");
+  DownloadInfo info;
+  const std::vector<std::string> refused = {root + "/../escape.txt", outside + "/abs.txt",
+                                            root + "/link/through.txt", root + "/a/../../up.txt",
+                                            "../rel-escape.txt"};
+  for (const std::string& t : refused) info.Add(BillItem(server.Url("/x"), t, ""));
+  info.Add(BillItem(server.Url("/x"), root + "/a/b/inside.txt", ""));
+  info.Add(BillItem(server.Url("/x"), "rel/inside.txt", ""));  // relative to the root
+  DownloadThreads dl;
+  dl.m_options = Fast();
+  dl.m_sRoot = root;
+  EXPECT_EQ(dl.DownLoad(info, 0), 0);
+  EXPECT_EQ(dl.GetFailedCount(), static_cast<int>(refused.size()));
+  EXPECT_EQ(dl.GetWrittenCount(), 2);
+  EXPECT_EQ(quortest::ReadFile(root + "/a/b/inside.txt"), "payload");
+  EXPECT_EQ(quortest::ReadFile(root + "/rel/inside.txt"), "payload");
+  EXPECT_EQ(FilesIn(outside), 0);
+  EXPECT_FALSE(fs::exists(base + "/escape.txt"));
+  EXPECT_FALSE(fs::exists(base + "/up.txt"));
+  // Refused targets cost no request.
+  EXPECT_EQ(server.RequestCount(), 2u);
+}
+
+TEST(DownloadThreads, BatchesOnTwoThreadsKeepTheirOwnState) {
+  TinyHttpServer server;
+  const std::string dir = quortest::FreshDir("dl-two");
+  DownloadInfo a, b;
+  a.SetThreadNum(3);
+  b.SetThreadNum(5);
+  for (int i = 0; i < 30; ++i) {
+    TinyHttpServer::Response r;
+    r.body = Content(i);
+    r.pieceBytes = 200;
+    r.pieceDelayMs = 2;
+    server.Serve("/t" + std::to_string(i), r);
+    (i % 2 ? a : b)
+        .Add(BillItem(server.Url("/t" + std::to_string(i)), dir + "/t" + std::to_string(i), ""));
+  }
+  // One batch fails every job of its own; the other must not see those failures.
+  b.Add(BillItem(server.Url("/none"), dir + "/none", ""));
+  DownloadThreads da, db;
+  da.m_options = db.m_options = Fast();
+  int ra = -1, rb = -1;
+  std::thread other([&] { rb = db.DownLoad(b, 0); });
+  ra = da.DownLoad(a, 0);
+  other.join();
+  EXPECT_EQ(ra, 1);
+  EXPECT_EQ(rb, 0);
+  EXPECT_EQ(da.GetWrittenCount(), 15);
+  EXPECT_EQ(da.GetFailedCount(), 0);
+  EXPECT_EQ(db.GetWrittenCount(), 15);
+  EXPECT_EQ(db.GetFailedCount(), 1);
+  for (int i = 0; i < 30; ++i)
+    EXPECT_EQ(quortest::ReadFile(dir + "/t" + std::to_string(i)), Content(i)) << i;
+}
+
+TEST(DownloadThreads, CopiesTakeTheJobsAndLimitsNotTheResults) {
+  DownloadThreads a;
+  a.Add(BillItem("http://127.0.0.1:1/x", "/nowhere/x", ""));
+  a.SetThreadNum(9);
+  a.m_sRoot = "/root";
+  a.m_options.readTimeoutMs = 123;
+  const DownloadThreads b(a);
+  EXPECT_EQ(b.GetSize(), 1);
+  EXPECT_EQ(b.m_nThreadNum, 9);
+  EXPECT_EQ(b.m_sRoot, "/root");
+  EXPECT_EQ(b.m_options.readTimeoutMs, 123);
+  DownloadThreads c;
+  c = a;
+  EXPECT_EQ(c.GetItem(0).m_sValue, "/nowhere/x");
+}
