@@ -202,4 +202,24 @@ TEST_F(BuildProgressDlgTest, ClosingTheWindowCancelsAndNoWindowFlagKeepsLinesOnT
   EXPECT_EQ(dlg->GetLogText(), "");
 }
 
+// The core's console functions reach the window through the hook the window library
+// registers: opened with its title, report lines added, retitled.
+TEST_F(BuildProgressDlgTest, ScriptFunctionsOpenTitleAndReportThroughTheHook) {
+  CSTDGlobeInfo* g = STDGlobeInfo();
+  ASSERT_TRUE(g->HasFunction("QR_BUILD_PROGRESS_DLG"));
+  ASSERT_EQ(GetBuildProgressDlg(nullptr, 0), nullptr);
+
+  g->RunFunction("QC_cmdReport", "第一行");
+  auto* dlg = dynamic_cast<CDlgBuildProgress*>(g->WndLookUp(CDlgBuildProgress::kDefaultName, ""));
+  ASSERT_NE(dlg, nullptr);
+  EXPECT_TRUE(dlg->isVisible());
+  EXPECT_EQ(dlg->m_asReport, std::vector<std::string>{"第一行"});
+
+  g->RunFunction("QR_BUILD_PROGRESS_DLG", "title", "批处理 B");
+  EXPECT_EQ(dlg->windowTitle().toStdString(), "批处理 B");
+  g->RunFunction("QR_BUILD_PROGRESS_DLG", "1", "");  // an empty title keeps the old one
+  EXPECT_EQ(dlg->windowTitle().toStdString(), "批处理 B");
+  EXPECT_EQ(g->GetResult(0), "1");
+}
+
 }  // namespace
