@@ -41,8 +41,9 @@ class QUORFRAME_EXPORT JImgMenuItem {
   // Rebuilds the picture of every button at the group's cell size. Pictures come from
   // the user's cache folder (made there from the script when it changed); no file a
   // button names is ever written. Only ".qcf" files are read; a button of any other
-  // file, or of a script that cannot be read, gets a picture-less item that shows its
-  // tip. reread 0 keeps the list and only remakes pictures (after a size change).
+  // file, or of a script that cannot be read, gets a card with its tip (none without a
+  // Gui application). reread 0 keeps the list and only remakes pictures (after a size
+  // change).
   void GetAllPreview(int reread);
 
   std::string m_sGroupName;

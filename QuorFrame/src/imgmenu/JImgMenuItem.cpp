@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 #include <QScreen>
 #include <algorithm>
 #include <cstdlib>
@@ -20,6 +21,32 @@ constexpr int kMaxPicture = 4096;
 
 int PictureSide(double cell) {
   return std::clamp(static_cast<int>(cell), 3, kMaxPicture);
+}
+
+// A card with the button's name, for a button whose file has no picture of its own
+// (another kind of file, or a script that cannot be read). Text needs the application's
+// fonts: without a Gui application there is no card.
+std::string NameCard(const std::string& name, int w, int h, bool black) {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || name.empty()) return {};
+  QImage card(w, h, QImage::Format_RGB32);
+  card.fill(black ? Qt::black : Qt::white);
+  {
+    QPainter p(&card);
+    QFont f = p.font();
+    f.setPixelSize(std::max(8, std::min(h / 4, 24)));
+    p.setFont(f);
+    p.setPen(QColor(0, 0, 255));
+    const QRect r(2, 2, w - 4, h - 4);
+    QRect used;
+    p.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, QString::fromStdString(name), &used);
+    const int y = std::min(h - 3, used.bottom() + 2);
+    p.drawLine(used.left(), y, used.right(), y);
+  }
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  if (!card.save(&buffer, "PNG")) return {};
+  return std::string(png.constData(), static_cast<std::size_t>(png.size()));
 }
 
 bool IsScript(const std::string& path) {
@@ -123,10 +150,13 @@ void JImgMenuItem::MakePicture(ImageSetup& item, const CJButtonParam& b) const {
   item.m_sDwgName = b.m_sCaption;
   // Only scripts have pictures; the script is read, never written: a picture made from
   // it lives in the cache folder, keyed by the script's path, size and time.
-  if (!IsScript(b.m_sName)) return;
-  const std::string png = CScriptPreviewCache::PictureFor(b.m_sName, w, h);
   std::string bytes;
-  if (png.empty() || !plat::ReadWholeFile(png, bytes)) return;
+  const std::string png = IsScript(b.m_sName) ? CScriptPreviewCache::PictureFor(b.m_sName, w, h)
+                                              : std::string();
+  if (png.empty() || !plat::ReadWholeFile(png, bytes)) {
+    bytes = NameCard(b.m_sCaption, w, h, m_nBlackBack == 1);
+    if (bytes.empty()) return;
+  }
   if (m_nColorful == 0) {
     QImage image;
     if (image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),

@@ -160,6 +160,7 @@ TEST_F(ImgMenuWindow, OpensUsesButtonsAndKeepsThePositionInTheFile) {
   EXPECT_EQ(dlg->m_stPageView->text().toStdString(), "第1页, 共1页");
   const QImage shot = dlg->grab().toImage();
   shot.save("/tmp/imgmenu_window.png");
+
   // The selected first cell is shaded; the others show their pictures as they are.
   const QPoint green = dlg->m_grid.mapTo(dlg, CellCentre(dlg, 0, 1));
   const QPoint blue = dlg->m_grid.mapTo(dlg, CellCentre(dlg, 0, 2));
@@ -201,6 +202,19 @@ TEST_F(ImgMenuWindow, OpensUsesButtonsAndKeepsThePositionInTheFile) {
   dlg->m_tabDwgFile->setCurrentIndex(1);
   QApplication::processEvents();
   dlg->m_btnPageDown->click();
+  {
+    // The document has no picture of its own: its button shows a card with its tip.
+    const QImage page = dlg->grab().toImage();
+    page.save("/tmp/imgmenu_window_page2.png");
+    QRect r;
+    ASSERT_TRUE(dlg->m_grid.GetCellRect(0, 0, &r));
+    r.translate(dlg->m_grid.viewport()->mapTo(dlg, QPoint(0, 0)));
+    int inked = 0;
+    for (int y = r.top() + 2; y < r.bottom() - 2; ++y)
+      for (int x = r.left() + 2; x < r.right() - 2; ++x)
+        if (QColor(page.pixel(x, y)).blue() > 150 && QColor(page.pixel(x, y)).red() < 100) ++inked;
+    EXPECT_GT(inked, 10);
+  }
   Click(dlg, 0, 0);  // item 4 on the second page
   dlg->m_tabDwgFile->setCurrentIndex(0);
   QApplication::processEvents();

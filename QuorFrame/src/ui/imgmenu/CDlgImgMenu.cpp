@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kSmall = 16;  // side of the title strip's buttons
-constexpr int kTop = 18;    // top of the tab control
+constexpr int kTabTop = 18;    // top of the tab control
 constexpr int kMinWidth = 150;
 
 QToolButton* SmallButton(QWidget* parent, const char* text, const char* tip, int id) {
@@ -270,7 +270,7 @@ void CDlgImgMenu::OnSelPage(int group) {
 void CDlgImgMenu::OnSizeByPreview() {
   const int tabH = m_tabDwgFile->sizeHint().height();
   const int gridW = m_grid.width(), gridH = m_grid.height();
-  const int L = 0, T = kTop;
+  const int L = 0, T = kTabTop;
   const int W = std::max(gridW + 6, kMinWidth - 3);
   const int H = tabH + gridH + 30;
   const int R = L + W, B = T + H;
