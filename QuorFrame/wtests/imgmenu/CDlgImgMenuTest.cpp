@@ -275,8 +275,10 @@ TEST_F(ImgMenuWindow, MissingAndDamagedMenusShowAnEmptyWindow) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(gone));
   EXPECT_EQ(gone->m_tabDwgFile->count(), 0);
   EXPECT_TRUE(ui.messages.empty());
-  gone->close();
+  // Esc closes the menu window for good: it leaves the registry.
+  QTest::keyClick(gone, Qt::Key_Escape);
   QApplication::processEvents();
+  EXPECT_FALSE(STDGlobeInfo()->WndLookUp(CDlgImgMenu::KeyOf(dir + "/gone.mni"), ""));
   EXPECT_FALSE(fs::exists(dir + "/gone.mni"));
 
   quortest::WriteFile(dir + "/bad.mni", std::string("x,0\r\n\0\0\0", 8));
@@ -288,6 +290,54 @@ TEST_F(ImgMenuWindow, MissingAndDamagedMenusShowAnEmptyWindow) {
   bad->close();
   QApplication::processEvents();
   EXPECT_EQ(quortest::ReadFile(dir + "/bad.mni"), std::string("x,0\r\n\0\0\0", 8));
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> g_chosen;
+void* g_addObject = nullptr;
+void RecordChoice() {
+  g_chosen = {STDGlobeInfo()->GetParameter(0), STDGlobeInfo()->GetParameter(1)};
+}
+void RecordAdd() { g_addObject = STDGlobeInfo()->GetObject(); }
+
+TEST_F(ImgMenuWindow, ChoiceAndAddCommandsAndThePreviewOfAButton) {
+  STDGlobeInfo()->AddFunction("TEST_MENU_CHOICE", &RecordChoice, 0);
+  STDGlobeInfo()->AddFunction("TEST_MENU_ADD", &RecordAdd, 0);
+  g_chosen.clear();
+  g_addObject = nullptr;
+  CDlgImgMenu* dlg = CDlgImgMenu::OpenDlgDoNoModal(nullptr, menu, 0);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
+  EXPECT_FALSE(dlg->m_btnAddNew->isVisible());
+  dlg->SetCmdAddNew("TEST_MENU_ADD");
+  EXPECT_TRUE(dlg->m_btnAddNew->isVisible());
+  dlg->m_btnAddNew->click();
+  EXPECT_EQ(g_addObject, static_cast<void*>(dlg));
+
+  // Right click: the script's picture in the shared 3-D preview window, named by the tip.
+  dlg->m_tabDwgFile->setCurrentIndex(0);
+  QApplication::processEvents();
+  QTest::mouseClick(dlg->m_grid.viewport(), Qt::RightButton, {}, CellCentre(dlg, 0, 1));
+  QApplication::processEvents();
+  auto* preview = dynamic_cast<QWidget*>(STDGlobeInfo()->WndLookUp("DLG_IMAGE_PREVIEW_3D", ""));
+  ASSERT_TRUE(preview);
+  EXPECT_TRUE(preview->windowTitle().endsWith(QString::fromUtf8("绿")));
+  preview->close();
+  QApplication::processEvents();
+
+  // With a choice command a double-click hands the button over instead of running it,
+  // then the menu closes.
+  dlg->m_sChoiceCmd = "TEST_MENU_CHOICE";
+  DoubleClick(dlg, 0, 2);
+  EXPECT_TRUE(g_calls.empty());
+  const std::string blue = dir + "/roads/blue.qcf";
+  EXPECT_EQ(g_chosen, (std::vector<std::string>{blue, blue}));
+  QApplication::processEvents();
+  EXPECT_FALSE(STDGlobeInfo()->WndLookUp(CDlgImgMenu::KeyOf(menu), ""));
+  STDGlobeInfo()->DelFunction("TEST_MENU_CHOICE", 0);
+  STDGlobeInfo()->DelFunction("TEST_MENU_ADD", 0);
 }
 
 }  // namespace

@@ -92,6 +92,7 @@ void CDlgImgMenu::BuildControls() {
   SetDlgCtrlID(m_stPageView, IDC_PAGEVIEW);
   m_btnOk = new QPushButton(QString::fromUtf8("确定"), this);
   m_btnOk->setFixedSize(44, 22);
+  m_btnOk->setAutoDefault(false);
   SetDlgCtrlID(m_btnOk, IDC_OK);
   SetDlgCtrlID(&m_grid, IDC_GRID);
   m_grid.setParent(this);
@@ -517,9 +518,23 @@ void CDlgImgMenu::mouseMoveEvent(QMouseEvent* e) {
 }
 
 void CDlgImgMenu::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_F5) {
-    ReLoad(1);
-    return;
+  switch (e->key()) {
+    case Qt::Key_F5:
+      ReLoad(1);
+      return;
+    case Qt::Key_Escape:
+      // A non-modal menu closes (and keeps its position) rather than only hiding.
+      if (!m_sWndKey.empty()) {
+        close();
+        return;
+      }
+      break;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (!m_sChoiceCmd.empty()) OnBnClickedBtnOk();
+      return;
+    default:
+      break;
   }
   CMagDialog::keyPressEvent(e);
 }
