@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <filesystem>
 
@@ -338,6 +339,27 @@ TEST_F(ImgMenuWindow, ChoiceAndAddCommandsAndThePreviewOfAButton) {
   EXPECT_FALSE(STDGlobeInfo()->WndLookUp(CDlgImgMenu::KeyOf(menu), ""));
   STDGlobeInfo()->DelFunction("TEST_MENU_CHOICE", 0);
   STDGlobeInfo()->DelFunction("TEST_MENU_ADD", 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ImgMenuWindow, ModalMenuGivesTheChosenButtonAsResultAndABadGroupShowsTheFirst) {
+  // The header names a group the file does not have: the first group is shown.
+  quortest::WriteFile(menu, plat::Utf8ToGbk("m,7\r\n***一|t|1|2|40|40|1\r\nroads/red.qcf|R\r\n"
+                                            "roads/green.qcf|G\r\n***二\r\nwalls/a.qcf\r\n"));
+  CDlgImgMenu dlg;
+  dlg.m_sFilePath = menu;
+  QTimer::singleShot(0, &dlg, [&] {
+    EXPECT_EQ(dlg.m_tabDwgFile->currentIndex(), 0);
+    EXPECT_EQ(dlg.m_grid.GetCurSel(), 1);
+    DoubleClick(&dlg, 0, 0);
+  });
+  EXPECT_EQ(dlg.OpenDlgDoModal(), QDialog::Accepted);
+  EXPECT_TRUE(g_calls.size() == 1u && g_calls[0].rfind("run " + dir + "/roads/red.qcf|", 0) == 0);
+  EXPECT_EQ(STDGlobeInfo()->GetResult(0), dir + "/roads/red.qcf");
+  EXPECT_EQ(STDGlobeInfo()->GetResult(1), dir + "/roads/red.qcf");
 }
 
 }  // namespace

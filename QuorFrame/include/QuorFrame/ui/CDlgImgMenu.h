@@ -67,6 +67,9 @@ class QUORFRAMEUI_EXPORT CDlgImgMenu : public CMagDialog, public CRegWnd, public
   }
 
   int OpenDlgDoModal();
+  // The menu as a child window of pParent (no registry key: a chosen button becomes the
+  // shared result). 1 when made.
+  int CreateDlgChild(QWidget* pParent);
   // Sets the add command and shows the add button.
   void SetCmdAddNew(const std::string& command);
   // Rebuilds tabs and grid from the menu; reread first stores the position, reads the

@@ -153,6 +153,13 @@ bool CDlgImgMenu::PreviewMenuLines(const std::string& path, const std::vector<st
 
 int CDlgImgMenu::OpenDlgDoModal() { return exec(); }
 
+int CDlgImgMenu::CreateDlgChild(QWidget* pParent) {
+  if (!pParent) return 0;
+  setParent(pParent, Qt::Widget);
+  show();
+  return 1;
+}
+
 void CDlgImgMenu::SetCmdAddNew(const std::string& command) {
   m_sCmdAddNew = command;
   m_btnAddNew->setVisible(!command.empty());
@@ -204,8 +211,10 @@ void CDlgImgMenu::ReLoad(int reread) {
     m_tabDwgFile->setTabToolTip(i, QString::fromStdString(g.m_sGroupTip));
   }
   m_bCreated = wasCreated;
-  if (m_menu.m_nCurGroup == -1) m_menu.m_nCurGroup = 0;
-  if (m_menu.m_nCurGroup >= 0 && m_menu.m_nCurGroup < m_tabDwgFile->count()) {
+  // A current group outside the menu (a hand-edited header) shows the first group:
+  // the tab row always has a tab selected, and its group must be the one shown.
+  if (m_menu.m_nCurGroup < 0 || m_menu.m_nCurGroup >= m_tabDwgFile->count()) m_menu.m_nCurGroup = 0;
+  if (m_menu.m_nCurGroup < m_tabDwgFile->count()) {
     m_bCreated = false;
     m_tabDwgFile->setCurrentIndex(m_menu.m_nCurGroup);
     m_bCreated = wasCreated;
