@@ -140,7 +140,6 @@ CDlgImgMenu* CDlgImgMenu::OpenDlgDoNoModal(QWidget* pParent, const std::string& 
   dlg->m_sFilePath = path;
   dlg->show();
   g->WndSetAt(key, std::string(), dlg);
-  QApplication::restoreOverrideCursor();
   return dlg;
 }
 
