@@ -5,6 +5,7 @@
 
 #include "QuorFrame/QuorFrameExport.h"
 #include "QuorStd/JButtonArray.h"
+#include "QuorView/ImageSetupArray.h"
 
 class QUORFRAME_EXPORT JImgMenuItem {
  public:
@@ -13,13 +14,37 @@ class QUORFRAME_EXPORT JImgMenuItem {
   JImgMenuItem(const JImgMenuItem&) = default;
   JImgMenuItem& operator=(const JImgMenuItem&) = default;
 
+  // Groups are equal when their buttons are; names, geometry and pictures do not count.
+  bool operator==(const JImgMenuItem& other) const;
+  bool operator!=(const JImgMenuItem& other) const { return !(*this == other); }
+
   void Reset();
   // The group line's text: ten "|" fields (name, tip, rows, columns, cell width and
   // height, current button, background, colour, tips).
   std::string GetString() const;
+  // Applies the fields the text has; missing fields keep their values.
+  void SetString(const std::string& text);
   // A button's line: path ("?" and the parameters with ";" as "&" when there are any),
   // tip, action, run-directly flag, close-menu flag.
   static std::string ButtonLine(const CJButtonParam& button);
+
+  // Rows and columns into 1..100, cells into 3..the screen's size (the primary screen
+  // when there is one).
+  void MoidfyNoValidDate();
+  void MoidfyNoValidDate(int screenWidth, int screenHeight);
+
+  // Index of the first button whose file name without folder and extension is name
+  // (case matters); path receives its path. -1 (path untouched) when none.
+  int FindImgMenuByName(std::string& path, const std::string& name) const;
+  int FindImgMenuByIndex(std::string& path, int index) const;
+
+  // Rebuilds the picture of every button at the group's cell size. Pictures come from
+  // the user's cache folder (made there from the script when it changed); no file a
+  // button names is ever written. Only ".qcf" files are read; a button of any other
+  // file, or of a script that cannot be read, gets a card with its tip (none without a
+  // Gui application). reread 0 keeps the list and only remakes pictures (after a size
+  // change).
+  void GetAllPreview(int reread);
 
   std::string m_sGroupName;
   std::string m_sGroupTip;
@@ -31,5 +56,9 @@ class QUORFRAME_EXPORT JImgMenuItem {
   int m_nColorful = 1;
   int m_nShowTip = 1;
   JButtonArray m_aButtons;
+  ImageSetupArray m_aPreviews;
   int m_nCurSel = 0;
+
+ private:
+  void MakePicture(ImageSetup& item, const CJButtonParam& button) const;
 };

@@ -1,7 +1,218 @@
 #include "QuorFrame/JImgMenuArray.h"
 
+#include <cstdio>
+#include <filesystem>
+
+#include "QuorStd/CSTDGlobeInfo.h"
+#include "QuorStd/CStringOpr.h"
 #include "platform/Encoding.h"
 #include "platform/Folders.h"
+#include "platform/UiHooks.h"
+
+namespace {
+
+enum class Enc { kGbk, kUtf8, kUtf16 };
+
+std::string Format(const char* format, const std::string& s) {
+  std::string out;
+  std::size_t at = std::string(format).find("%s");
+  out = std::string(format).substr(0, at) + s + std::string(format).substr(at + 2);
+  return out;
+}
+
+// Splits text at CR LF, LF or a lone CR; a final line end adds no empty line.
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string cur;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(cur);
+      cur.clear();
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) lines.push_back(cur);
+  return lines;
+}
+
+// The file's text as UTF-8 and the encoding it came in. False for bytes that are no
+// menu text (a binary or truncated file).
+bool Decode(const std::string& bytes, std::string& text, Enc& enc) {
+  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+      static_cast<unsigned char>(bytes[1]) == 0xFE) {
+    if (bytes.size() % 2) return false;
+    std::u16string u;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+      u += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                 (static_cast<unsigned char>(bytes[i + 1]) << 8));
+    text = plat::Utf16ToUtf8(u);
+    enc = Enc::kUtf16;
+  } else {
+    std::string_view v(bytes);
+    if (v.size() >= 3 && v.substr(0, 3) == "\xEF\xBB\xBF") v.remove_prefix(3);
+    if (plat::IsValidUtf8(v)) {
+      text = std::string(v);
+      enc = plat::IsAscii(v) ? Enc::kGbk : Enc::kUtf8;
+    } else {
+      if (!plat::ConvertEncoding(v, "GBK", "UTF-8", text)) return false;
+      enc = Enc::kGbk;
+    }
+  }
+  return text.find('\0') == std::string::npos;
+}
+
+std::string Encode(const std::string& text, Enc enc) {
+  if (enc == Enc::kGbk) {
+    bool ok = false;
+    const std::string gbk = plat::Utf8ToGbk(text, &ok);
+    if (ok) return gbk;
+  }
+  // A file read as UTF-8 (or UTF-16) is written back as UTF-8: nothing can be lost.
+  return text;
+}
+
+std::string JoinCrLf(const std::vector<std::string>& lines) {
+  std::string t;
+  for (const std::string& l : lines) t += l + "\r\n";
+  return t;
+}
+
+// Name and current group of the header line: "name,group".
+void ParseHeader(const std::string& line, std::string& name, int* group) {
+  std::vector<std::string> f;
+  if (!CStringOpr::SpliteStrToAry(line, ",", f)) return;
+  name = f[0];
+  if (f.size() >= 2 && group) *group = std::atoi(f[1].c_str());
+}
+
+bool IsGroupLine(const std::string& line) { return line.compare(0, 3, "***") == 0; }
+
+}  // namespace
+
+JImgMenuArray& JImgMenuArray::operator=(const JImgMenuArray& other) {
+  if (this != &other) std::vector<JImgMenuItem>::operator=(other);
+  return *this;
+}
+
+bool JImgMenuArray::operator==(const JImgMenuArray& other) const {
+  if (size() != other.size()) return false;
+  for (std::size_t i = 0; i < size(); ++i)
+    if ((*this)[i] != other[i]) return false;
+  return true;
+}
+
+int JImgMenuArray::FindItem(const std::string& name) const {
+  for (std::size_t i = 0; i < size(); ++i)
+    if (plat::EqualsNoCase((*this)[i].m_sGroupName, name)) return static_cast<int>(i);
+  return -1;
+}
+
+void JImgMenuArray::GetDefaultContent(std::vector<std::string>& lines) {
+  lines.clear();
+  const std::string local = STDGlobeInfo()->GetLocaPath();
+  if (!local.empty()) {
+    std::string file = local;
+    if (file.back() != '/') file += '/';
+    CStringOpr::LoadTextFile(lines, file + "DefaultMni.mni", "chs");
+    if (!lines.empty()) return;
+  }
+  lines = {
+      "示例菜单,0",
+      "//说明",
+      "//文件第一行格式:[菜单窗口名称]，[上次选择的分组]",
+      "//***分组名称|分组提示文字|行数|列数|行宽|列高|当前选择项|白底0\\黑底1|黑白0\\彩色1|显示提示",
+      "//文件路径（可为菜单文件的相对路径，如：..\\例子\\x.qcf）|文件提示文字|运行第几个动作[默认1]|是否直接运行|是否关闭菜单",
+      "",
+      "***示例分组1|提示文字|2|3|80|80|1|1|1|1",
+      "您得Quorcode文件所在目录及文件名.qcf|提示文字||0|0",
+      ".\\示例.qcf|提示文字||0|0",
+      "..\\示例.qcf|提示文字||0|0",
+      "***示例分组2|提示文字|3|3|50|50|1|1|1|1",
+      "D:\\示例.qcf|提示文字||0|0",
+      "D:\\目录\\示例.qcf|提示文字||0|0",
+  };
+}
+
+int JImgMenuArray::LoadToolbarFile(const std::string& path, int bResolve, int bPreview) {
+  clear();
+  std::error_code ec;
+  const auto bytes = std::filesystem::file_size(path, ec);
+  std::string data;
+  if (ec || !std::filesystem::is_regular_file(path, ec) || !plat::ReadWholeFile(path, data)) {
+    plat::Ui().MessageBox(Format(kOpenFailText, path), "", plat::MB_OK | plat::MB_ICONERROR);
+    return 0;
+  }
+  std::string text;
+  Enc enc = Enc::kGbk;
+  if (bytes > kMaxFileBytes || !Decode(data, text, enc)) {
+    plat::Ui().MessageBox(std::string(kLoadFailText) + "\n" + path, "",
+                          plat::MB_OK | plat::MB_ICONERROR);
+    return 0;
+  }
+  const std::vector<std::string> lines = SplitLines(text);
+  if (lines.empty()) {
+    m_sMenuName = CStringOpr::getNameWithoutPath(path);
+    // Only the menu file itself is written, and only while it is empty.
+    std::vector<std::string> content;
+    GetDefaultContent(content);
+    plat::WriteFileAtomic(path, Encode(JoinCrLf(content), Enc::kGbk));
+    return 0;
+  }
+  return LoadToolbarLines(lines, path, bResolve, bPreview);
+}
+
+int JImgMenuArray::LoadToolbarLines(const std::vector<std::string>& lines,
+                                    const std::string& path, int bResolve, int bPreview) {
+  clear();
+  m_sMenuName = CStringOpr::getNameWithoutPath(path);
+  if (lines.empty()) return 0;
+  ParseHeader(lines[0], m_sMenuName, &m_nCurGroup);
+  if (lines.size() == 1) return 0;
+
+  JImgMenuItem group;
+  bool open = false;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    std::string line = lines[i];
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (IsGroupLine(line)) {
+      if (open) push_back(group);
+      group.Reset();
+      group.SetString(line.substr(3));
+      open = true;
+      continue;
+    }
+    if (!open || line.empty()) continue;
+    std::vector<std::string> f;
+    CStringOpr::SpliteStrToAry(line, "|", f);
+    CJButtonParam b;
+    if (bResolve) {
+      std::string params;
+      const std::string file = CStringOpr::SpliteString(f[0], "?", &params);
+      for (char& c : params)
+        if (c == '&') c = ';';
+      b.m_sCommand = params;
+      b.m_sName = CStringOpr::GetAbsolutePath(file, path);
+      if (b.m_sName.empty()) b.m_sName = file;
+      if (f.size() >= 2) b.m_sCaption = f[1];
+      if (b.m_sCaption.empty()) b.m_sCaption = b.m_sName;
+    } else {
+      b.m_sName = f[0];
+      if (f.size() >= 2) b.m_sCaption = f[1];
+    }
+    if (f.size() >= 3) b.m_sInfo = f[2];
+    if (f.size() >= 4) b.m_sBitmap2 = f[3];
+    if (f.size() >= 5) b.m_sBitmap = f[4];
+    group.m_aButtons.push_back(b);
+  }
+  if (open && !group.m_aButtons.empty()) push_back(group);
+  m_sFilePath = path;
+  if (empty()) return 0;
+  if (bPreview && bResolve) GetAllPreview(1);
+  return 1;
+}
 
 std::string JImgMenuArray::ToText() const {
   std::string t = m_sMenuName + "," + std::to_string(m_nCurGroup) + "\r\n";
@@ -20,8 +231,39 @@ std::string JImgMenuArray::ToText() const {
 }
 
 int JImgMenuArray::SaveToolbarFile(const std::string& path) const {
-  const std::string text = ToText();
-  bool ok = false;
-  const std::string gbk = plat::Utf8ToGbk(text, &ok);
-  return plat::WriteFileAtomic(path, ok ? gbk : text) ? 1 : 0;
+  return plat::WriteFileAtomic(path, Encode(ToText(), Enc::kGbk)) ? 1 : 0;
+}
+
+int JImgMenuArray::SaveToolbarPostion(const std::string& path) const {
+  std::string data;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec) ||
+      std::filesystem::file_size(path, ec) > kMaxFileBytes || !plat::ReadWholeFile(path, data))
+    return 0;
+  std::string text;
+  Enc enc = Enc::kGbk;
+  if (!Decode(data, text, enc)) return 0;
+  std::vector<std::string> lines = SplitLines(text);
+  if (lines.empty()) return 0;
+  std::string name;
+  ParseHeader(lines[0], name, nullptr);
+  lines[0] = name + "," + std::to_string(m_nCurGroup);
+  int g = 0;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    if (!IsGroupLine(lines[i])) continue;
+    JImgMenuItem parsed;
+    parsed.SetString(lines[i].substr(3));
+    if (g >= 0 && g < GetSize() && (*this)[g].m_sGroupName == parsed.m_sGroupName) {
+      parsed.m_nCurSel = (*this)[g].m_nCurSel;
+      lines[i] = "***" + parsed.GetString();
+    }
+    ++g;
+  }
+  const std::string out = Encode(JoinCrLf(lines), enc);
+  if (out == data) return 1;
+  return plat::WriteFileAtomic(path, out) ? 1 : 0;
+}
+
+void JImgMenuArray::GetAllPreview(int reread) {
+  for (JImgMenuItem& g : *this) g.GetAllPreview(reread);
 }

@@ -1,8 +1,65 @@
 #include "QuorFrame/JImgMenuItem.h"
 
+#include <QBuffer>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QScreen>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+
+#include "QuorFrame/CScriptPreviewCache.h"
 #include "QuorStd/CStringOpr.h"
+#include "platform/Encoding.h"
+#include "platform/Folders.h"
+
+namespace {
+
+// Pictures larger than this are not made (the cache refuses them too).
+constexpr int kMaxPicture = 4096;
+
+int PictureSide(double cell) {
+  return std::clamp(static_cast<int>(cell), 3, kMaxPicture);
+}
+
+// A card with the button's name, for a button whose file has no picture of its own
+// (another kind of file, or a script that cannot be read). Text needs the application's
+// fonts: without a Gui application there is no card.
+std::string NameCard(const std::string& name, int w, int h, bool black) {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) || name.empty()) return {};
+  QImage card(w, h, QImage::Format_RGB32);
+  card.fill(black ? Qt::black : Qt::white);
+  {
+    QPainter p(&card);
+    QFont f = p.font();
+    f.setPixelSize(std::max(8, std::min(h / 4, 24)));
+    p.setFont(f);
+    p.setPen(QColor(0, 0, 255));
+    const QRect r(2, 2, w - 4, h - 4);
+    QRect used;
+    p.drawText(r, Qt::AlignCenter | Qt::TextWordWrap, QString::fromStdString(name), &used);
+    const int y = std::min(h - 3, used.bottom() + 2);
+    p.drawLine(used.left(), y, used.right(), y);
+  }
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  if (!card.save(&buffer, "PNG")) return {};
+  return std::string(png.constData(), static_cast<std::size_t>(png.size()));
+}
+
+bool IsScript(const std::string& path) {
+  return plat::CompareNoCase(CStringOpr::getExt(path), ".qcf") == 0;
+}
+
+}  // namespace
 
 JImgMenuItem::~JImgMenuItem() = default;
+
+bool JImgMenuItem::operator==(const JImgMenuItem& other) const {
+  return m_aButtons == other.m_aButtons;
+}
 
 void JImgMenuItem::Reset() { *this = JImgMenuItem(); }
 
@@ -14,13 +71,116 @@ std::string JImgMenuItem::GetString() const {
          std::to_string(m_nColorful) + "|" + std::to_string(m_nShowTip);
 }
 
+void JImgMenuItem::SetString(const std::string& text) {
+  std::vector<std::string> f;
+  if (!CStringOpr::SpliteStrToAry(text, "|", f)) return;
+  for (std::string& s : f) s = CStringOpr::TrimSpace(s, 0);
+  const auto has = [&](std::size_t k) { return f.size() >= k; };
+  const auto toInt = [&](std::size_t k) { return std::atoi(f[k - 1].c_str()); };
+  const auto toDouble = [&](std::size_t k) { return std::atof(f[k - 1].c_str()); };
+  if (has(1)) m_sGroupName = f[0];
+  if (has(2)) m_sGroupTip = f[1];
+  if (has(3)) m_nRowCount = toInt(3);
+  if (has(4)) m_nColCount = toInt(4);
+  if (has(5)) m_dCellWidth = toDouble(5);
+  if (has(6)) m_dCellHeight = toDouble(6);
+  if (has(7)) m_nCurSel = toInt(7);
+  if (has(8)) m_nBlackBack = toInt(8);
+  if (has(9)) m_nColorful = toInt(9);
+  if (has(10)) m_nShowTip = toInt(10);
+}
+
 std::string JImgMenuItem::ButtonLine(const CJButtonParam& b) {
   std::string path = b.m_sName;
   if (!b.m_sCommand.empty()) {
-    std::string params = b.m_sCommand;
-    for (char& c : params)
-      if (c == ';') c = '&';
+    std::string params;
+    for (char c : b.m_sCommand) {
+      if (c == '\n' || c == '\r') continue;
+      params += c == ';' ? '&' : c;
+    }
     path += "?" + params;
   }
   return path + "|" + b.m_sCaption + "|" + b.m_sInfo + "|" + b.m_sBitmap2 + "|" + b.m_sBitmap;
+}
+
+void JImgMenuItem::MoidfyNoValidDate() {
+  int w = kMaxPicture, h = kMaxPicture;
+  if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+    if (const QScreen* s = QGuiApplication::primaryScreen()) {
+      w = s->geometry().width();
+      h = s->geometry().height();
+    }
+  MoidfyNoValidDate(w, h);
+}
+
+void JImgMenuItem::MoidfyNoValidDate(int screenWidth, int screenHeight) {
+  m_nRowCount = std::clamp(m_nRowCount, 1, 100);
+  m_nColCount = std::clamp(m_nColCount, 1, 100);
+  // NaN (a field such as "nan") compares false everywhere: it becomes the smallest size.
+  const auto limit = [](double v, double hi) {
+    if (!(v >= 3.0)) return 3.0;
+    return v > hi ? hi : v;
+  };
+  m_dCellWidth = limit(m_dCellWidth, std::max(3, screenWidth));
+  m_dCellHeight = limit(m_dCellHeight, std::max(3, screenHeight));
+}
+
+int JImgMenuItem::FindImgMenuByName(std::string& path, const std::string& name) const {
+  for (std::size_t i = 0; i < m_aButtons.size(); ++i)
+    if (CStringOpr::getNameWithoutPath(m_aButtons[i].m_sName) == name) {
+      path = m_aButtons[i].m_sName;
+      return static_cast<int>(i);
+    }
+  return -1;
+}
+
+int JImgMenuItem::FindImgMenuByIndex(std::string& path, int index) const {
+  if (index < 0 || index >= static_cast<int>(m_aButtons.size())) return -1;
+  path = m_aButtons[index].m_sName;
+  return index;
+}
+
+void JImgMenuItem::MakePicture(ImageSetup& item, const CJButtonParam& b) const {
+  const int w = PictureSide(m_dCellWidth), h = PictureSide(m_dCellHeight);
+  item.m_arImage.clear();
+  item.m_rcImage = JRect();
+  item.m_bColor = m_nColorful;
+  item.m_bBlack = m_nBlackBack;
+  item.m_sImgName = b.m_sCaption;
+  item.m_sDwgName = b.m_sCaption;
+  // Only scripts have pictures; the script is read, never written: a picture made from
+  // it lives in the cache folder, keyed by the script's path, size and time.
+  std::string bytes;
+  const std::string png = IsScript(b.m_sName) ? CScriptPreviewCache::PictureFor(b.m_sName, w, h)
+                                              : std::string();
+  if (png.empty() || !plat::ReadWholeFile(png, bytes)) {
+    bytes = NameCard(b.m_sCaption, w, h, m_nBlackBack == 1);
+    if (bytes.empty()) return;
+  }
+  if (m_nColorful == 0) {
+    QImage image;
+    if (image.loadFromData(reinterpret_cast<const uchar*>(bytes.data()),
+                           static_cast<int>(bytes.size()))) {
+      QByteArray grey;
+      QBuffer buffer(&grey);
+      buffer.open(QIODevice::WriteOnly);
+      if (image.convertToFormat(QImage::Format_Grayscale8).save(&buffer, "PNG"))
+        bytes.assign(grey.constData(), static_cast<std::size_t>(grey.size()));
+    }
+  }
+  item.m_arImage.assign(bytes.begin(), bytes.end());
+  item.m_rcImage = JRect(0, 0, w, h);
+}
+
+void JImgMenuItem::GetAllPreview(int reread) {
+  if (reread || m_aPreviews.GetSize() != static_cast<int>(m_aButtons.size())) {
+    m_aPreviews.Reset();
+    for (const CJButtonParam& b : m_aButtons) {
+      ImageSetup item;
+      MakePicture(item, b);
+      m_aPreviews.Add(item);
+    }
+    return;
+  }
+  for (int i = 0; i < m_aPreviews.GetSize(); ++i) MakePicture(m_aPreviews[i], m_aButtons[i]);
 }

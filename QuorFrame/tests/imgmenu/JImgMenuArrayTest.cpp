@@ -1,0 +1,421 @@
+// The image-menu model and its ".mni" file: the text forms, reading as the file format
+// has it, writing byte for byte, the position written back, and the buttons' pictures,
+// which come from the cache and never touch the files a menu names.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <filesystem>
+
+#include "QuorFrame/JImgMenuArray.h"
+#include "QuorFrame/JScript.h"
+#include "QuorTestUtil.h"
+#include "UiRecorder.h"
+#include "platform/Encoding.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string Gbk(const std::string& utf8) { return plat::Utf8ToGbk(utf8); }
+
+std::string PngBytes(int w, int h, Qt::GlobalColor colour) {
+  QImage img(w, h, QImage::Format_RGB32);
+  img.fill(colour);
+  const std::string path = quortest::FreshDir("png") + "/p.png";
+  img.save(QString::fromStdString(path), "PNG");
+  return quortest::ReadFile(path);
+}
+
+// A script whose picture is a stored picture file (no drawing), so that its thumbnail
+// can be made without a window.
+void SavePictureScript(const std::string& path, Qt::GlobalColor colour) {
+  JScript s;
+  JAction a;
+  s.m_actions.Add(a);
+  s.SetCurrentAction(0);
+  const std::string png = PngBytes(40, 20, colour);
+  s.m_preview.m_arImage.assign(png.begin(), png.end());
+  fs::create_directories(fs::path(path).parent_path());
+  ASSERT_EQ(s.SaveFile(path, 0), 1) << path;
+}
+
+struct Stamp {
+  std::string bytes;
+  fs::file_time_type time;
+};
+Stamp StampOf(const std::string& path) { return {quortest::ReadFile(path), fs::last_write_time(path)}; }
+
+TEST(JImgMenuItem, GroupTextFormReadsFieldsItHasAndWritesTheNormalForm) {
+  struct Case {
+    std::string text, written;
+  };
+  const std::vector<Case> cases = {
+      {"G", "G||3|3|25|25|0|1|1|1"},
+      {" G |t|0|200|1|99999", "G|t|0|200|1|99999|0|1|1|1"},
+      {"a|b|2|4|80.5|80.0|7|0|0|0", "a|b|2|4|80.5|80|7|0|0|0"},
+      {"a|b|x|4y|0.1234567|-0.0000001|1|1|1|1|extra", "a|b|0|4|0.123457|0|1|1|1|1"},
+      {"名|提示|1|1|100|100|0|1|1|1", "名|提示|1|1|100|100|0|1|1|1"},
+  };
+  for (const Case& c : cases) {
+    JImgMenuItem g;
+    g.SetString(c.text);
+    EXPECT_EQ(g.GetString(), c.written) << c.text;
+  }
+  // Missing fields keep what the group had.
+  JImgMenuItem g;
+  g.m_nRowCount = 5;
+  g.m_nCurSel = 9;
+  g.SetString("x|y");
+  EXPECT_EQ(g.GetString(), "x|y|5|3|25|25|9|1|1|1");
+}
+
+TEST(JImgMenuItem, LimitsBringGeometryIntoRange) {
+  JImgMenuItem g;
+  g.SetString("G|t|0|200|1|99999");
+  g.MoidfyNoValidDate(1920, 1080);
+  EXPECT_EQ(g.m_nRowCount, 1);
+  EXPECT_EQ(g.m_nColCount, 100);
+  EXPECT_EQ(g.m_dCellWidth, 3.0);
+  EXPECT_EQ(g.m_dCellHeight, 1080.0);
+  g.SetString("G|t|-4|7|nan|5000");
+  g.MoidfyNoValidDate(1920, 1080);
+  EXPECT_EQ(g.m_nRowCount, 1);
+  EXPECT_EQ(g.m_nColCount, 7);
+  EXPECT_EQ(g.m_dCellWidth, 3.0);
+  EXPECT_EQ(g.m_dCellHeight, 1080.0);
+}
+
+TEST(JImgMenuItem, LookUpsByNameIndexAndGroup) {
+  JImgMenuArray menu;
+  menu.resize(2);
+  menu[1].m_sGroupName = "Group";
+  menu[0].m_aButtons.push_back(CJButtonParam("road.qcf", "", "", "", "", ""));
+  menu[0].m_aButtons.push_back(CJButtonParam("/x/Road.qcf", "", "", "", "", ""));
+  EXPECT_EQ(menu.FindItem("GROUP"), 1);
+  EXPECT_EQ(menu.FindItem("none"), -1);
+  std::string path = "keep";
+  EXPECT_EQ(menu[0].FindImgMenuByName(path, "Road"), 1);
+  EXPECT_EQ(path, "/x/Road.qcf");
+  path = "keep";
+  EXPECT_EQ(menu[0].FindImgMenuByName(path, "ROAD"), -1);
+  EXPECT_EQ(path, "keep");
+  EXPECT_EQ(menu[0].FindImgMenuByIndex(path, 0), 0);
+  EXPECT_EQ(path, "road.qcf");
+  EXPECT_EQ(menu[0].FindImgMenuByIndex(path, 2), -1);
+  EXPECT_EQ(menu[0].FindImgMenuByIndex(path, -1), -1);
+}
+
+TEST(JImgMenuArray, CopyTakesGroupsAndComparisonLooksAtButtonsOnly) {
+  JImgMenuArray a, b;
+  a.m_sMenuName = "A";
+  a.m_nCurGroup = 3;
+  a.resize(1);
+  a[0].m_aButtons.push_back(CJButtonParam("p.qcf", "tip", "", "1", "0", "2"));
+  b.m_sMenuName = "B";
+  b = a;
+  EXPECT_EQ(b.m_sMenuName, "B");
+  EXPECT_EQ(b.m_nCurGroup, 0);
+  EXPECT_TRUE(a == b);
+  b[0].m_sGroupName = "other";
+  b[0].m_dCellWidth = 90;
+  EXPECT_TRUE(a == b);
+  b[0].m_aButtons[0].m_sBitmap2 = "0";
+  EXPECT_TRUE(a != b);
+}
+
+class MenuFile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir = quortest::FreshDir("imgmenu");
+    ui.messageAnswers.clear();
+  }
+  std::string Write(const std::string& name, const std::string& utf8Lines) {
+    const std::string p = dir + "/" + name;
+    quortest::WriteFile(p, Gbk(utf8Lines));
+    return p;
+  }
+  std::string dir;
+  plat::UiRecorder ui;
+  plat::ScopedUiHost host{&ui};
+};
+
+TEST_F(MenuFile, ReadsHeaderGroupsAndButtonsAsTheFormatHasThem) {
+  const std::string path = Write(
+      "m.mni",
+      "路网,1\r\n//注释\r\nignored before groups\r\n"
+      "***G1|tip1|2|3|80|80|1|1|1|1\r\n"
+      "a.qcf\r\n"
+      "..\\x.qcf?w=1&h=2|T|2|1|0\r\n"
+      "sub\\y.qcf|Y\r\n"
+      "/abs/z.qcf|Z|||1\r\n"
+      "//not a comment\r\n"
+      "\r\n"
+      "***Empty\r\n"
+      "***G2\r\n"
+      "b.qcf|B\r\n"
+      "***Last\r\n");
+  JImgMenuArray menu;
+  ASSERT_EQ(menu.LoadToolbarFile(path, 1, 0), 1);
+  EXPECT_EQ(menu.m_sMenuName, "路网");
+  EXPECT_EQ(menu.m_nCurGroup, 1);
+  EXPECT_EQ(menu.m_sFilePath, path);
+  ASSERT_EQ(menu.size(), 3u);  // the last, empty group is dropped; an earlier one stays
+  EXPECT_EQ(menu[0].GetString(), "G1|tip1|2|3|80|80|1|1|1|1");
+  EXPECT_TRUE(menu[1].m_aButtons.empty());
+  EXPECT_EQ(menu[1].m_sGroupName, "Empty");
+  EXPECT_EQ(menu[2].m_sGroupName, "G2");
+
+  const std::string parent = fs::path(dir).parent_path().string();
+  struct B {
+    std::string path, tip, params, action, direct, close;
+  };
+  const std::vector<B> expected = {
+      {dir + "/a.qcf", dir + "/a.qcf", "", "", "", ""},
+      {parent + "/x.qcf", "T", "w=1;h=2", "2", "1", "0"},
+      {dir + "/sub/y.qcf", "Y", "", "", "", ""},
+      {"/abs/z.qcf", "Z", "", "", "", "1"},
+      {dir + "///not a comment", "", "", "", "", ""},
+  };
+  const JButtonArray& bs = menu[0].m_aButtons;
+  ASSERT_EQ(bs.size(), expected.size());
+  for (std::size_t i = 0; i < 4; ++i) {
+    EXPECT_EQ(fs::path(bs[i].m_sName).lexically_normal(), fs::path(expected[i].path).lexically_normal())
+        << i;
+    EXPECT_EQ(bs[i].m_sCommand, expected[i].params) << i;
+    EXPECT_EQ(bs[i].m_sInfo, expected[i].action) << i;
+    EXPECT_EQ(bs[i].m_sBitmap2, expected[i].direct) << i;
+    EXPECT_EQ(bs[i].m_sBitmap, expected[i].close) << i;
+  }
+  EXPECT_EQ(bs[0].m_sCaption, bs[0].m_sName);
+  EXPECT_EQ(bs[1].m_sCaption, "T");
+  // A "//" line below a group is a button, not a comment.
+  EXPECT_NE(bs[4].m_sName.find("//not a comment"), std::string::npos);
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(MenuFile, WithoutResolvingPathsStayAsWritten) {
+  const std::string path = Write("m.mni", "m,0\r\n***G\r\n..\\x.qcf?w=1&h=2|T|2|1|0\r\n");
+  JImgMenuArray menu;
+  ASSERT_EQ(menu.LoadToolbarFile(path, 0, 0), 1);
+  const CJButtonParam& b = menu[0].m_aButtons[0];
+  EXPECT_EQ(b.m_sName, "..\\x.qcf?w=1&h=2");
+  EXPECT_EQ(b.m_sCommand, "");
+  EXPECT_EQ(b.m_sCaption, "T");
+}
+
+TEST_F(MenuFile, HeaderForms) {
+  struct Case {
+    std::string header;
+    std::string name;
+    int group;
+  };
+  const std::vector<Case> cases = {
+      {"菜单", "菜单", 5},             // no comma: name only, group as before
+      {",2", "", 2},                    // empty name
+      {"", "m", 5},                     // empty line: neither (name from the file)
+      {"***G|t|1|1", "***G|t|1|1", 5},  // a group line first is the header
+  };
+  for (const Case& c : cases) {
+    const std::string path = Write("m.mni", c.header + "\r\n***H\r\nb.qcf\r\n");
+    JImgMenuArray menu;
+    menu.m_nCurGroup = 5;
+    menu.LoadToolbarFile(path, 0, 0);
+    EXPECT_EQ(menu.m_sMenuName, c.name) << c.header;
+    EXPECT_EQ(menu.m_nCurGroup, c.group) << c.header;
+    ASSERT_EQ(menu.size(), 1u) << c.header;
+    EXPECT_EQ(menu[0].m_sGroupName, "H");
+  }
+}
+
+TEST_F(MenuFile, ReadsUtf8AndUtf16FilesToo) {
+  const std::string text = "菜单,0\r\n***组|提示\r\n脚本.qcf|说明\r\n";
+  quortest::WriteFile(dir + "/u8.mni", text);
+  std::u16string u = plat::Utf8ToUtf16(text);
+  std::string le = "\xFF\xFE";
+  for (char16_t c : u) le += {static_cast<char>(c & 0xFF), static_cast<char>(c >> 8)};
+  quortest::WriteFile(dir + "/u16.mni", le);
+  for (const std::string name : {"u8.mni", "u16.mni"}) {
+    JImgMenuArray menu;
+    ASSERT_EQ(menu.LoadToolbarFile(dir + "/" + name, 0, 0), 1) << name;
+    EXPECT_EQ(menu.m_sMenuName, "菜单");
+    EXPECT_EQ(menu[0].m_sGroupName, "组");
+    EXPECT_EQ(menu[0].m_aButtons[0].m_sName, "脚本.qcf");
+    EXPECT_EQ(menu[0].m_aButtons[0].m_sCaption, "说明");
+  }
+}
+
+TEST_F(MenuFile, MissingDamagedAndEmptyFiles) {
+  JImgMenuArray menu;
+  menu.m_sMenuName = "kept";
+  menu.m_nCurGroup = 2;
+  EXPECT_EQ(menu.LoadToolbarFile(dir + "/gone.mni", 1, 1), 0);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text, "Could not open file " + dir + "/gone.mni.\n");
+  EXPECT_EQ(menu.m_sMenuName, "kept");
+  EXPECT_EQ(menu.m_nCurGroup, 2);
+  EXPECT_FALSE(fs::exists(dir + "/gone.mni"));
+
+  // Binary content is not a menu: reported, the file left as it was.
+  const std::string damaged = std::string("m,0\r\n***G\r\na.qcf\0\0\x01\x02", 18);
+  quortest::WriteFile(dir + "/bad.mni", damaged);
+  EXPECT_EQ(menu.LoadToolbarFile(dir + "/bad.mni", 1, 1), 0);
+  ASSERT_EQ(ui.messages.size(), 2u);
+  EXPECT_EQ(ui.messages[1].text, std::string(JImgMenuArray::kLoadFailText) + "\n" + dir + "/bad.mni");
+  EXPECT_EQ(quortest::ReadFile(dir + "/bad.mni"), damaged);
+  EXPECT_TRUE(menu.empty());
+
+  // A folder is no file.
+  fs::create_directory(dir + "/folder.mni");
+  EXPECT_EQ(menu.LoadToolbarFile(dir + "/folder.mni", 1, 1), 0);
+  EXPECT_EQ(ui.messages.size(), 3u);
+
+  // An empty file receives the example content (code page 936, CR LF) and reads as no
+  // menu this time; the next reading finds the example's two groups.
+  quortest::WriteFile(dir + "/new.mni", "");
+  EXPECT_EQ(menu.LoadToolbarFile(dir + "/new.mni", 1, 0), 0);
+  std::vector<std::string> lines;
+  JImgMenuArray::GetDefaultContent(lines);
+  ASSERT_EQ(lines.size(), 13u);
+  std::string expected;
+  for (const std::string& l : lines) expected += l + "\r\n";
+  EXPECT_EQ(quortest::ReadFile(dir + "/new.mni"), Gbk(expected));
+  EXPECT_EQ(menu.LoadToolbarFile(dir + "/new.mni", 1, 0), 1);
+  ASSERT_EQ(menu.size(), 2u);
+  EXPECT_EQ(menu[0].m_sGroupName, "示例分组1");
+  EXPECT_EQ(menu[1].m_aButtons.size(), 2u);
+  EXPECT_EQ(menu.m_sMenuName, "示例菜单");
+}
+
+TEST_F(MenuFile, WritesTheFileByteForByteAndReadsItBack) {
+  JImgMenuArray menu;
+  menu.m_sMenuName = "道路";
+  menu.m_nCurGroup = 1;
+  menu.resize(2);
+  menu[0].SetString("横断面|提示|2|3|80.5|80|4|0|1|1");
+  menu[0].m_aButtons.push_back(CJButtonParam("/s/a.qcf", "甲", "w=1;h=2\n", "1", "0", "2"));
+  menu[1].SetString("B");
+  menu[1].m_aButtons.push_back(CJButtonParam("b.qcf", "b", "", "0", "1", ""));
+  const std::string path = dir + "/out.mni";
+  ASSERT_EQ(menu.SaveToolbarFile(path), 1);
+  const std::string expected =
+      "道路,1\r\n\r\n//说明\r\n//文件第一行表示菜单窗口名称，上次选择的分组\r\n"
+      "//***分组名称|分组提示文字|行数|列数|行宽|列高|当前选择项|白底0\\黑底1|黑白0\\彩色1|显示提示\r\n"
+      "//文件路径（可为菜单文件的相对路径，如：..\\例子\\x.qcf）|文件提示文字|运行第几个动作[默认1]|是否直接运行|是否关闭菜单\r\n"
+      "\r\n"
+      "***横断面|提示|2|3|80.5|80|4|0|1|1\r\n/s/a.qcf?w=1&h=2|甲|2|1|0\r\n\r\n"
+      "***B||3|3|25|25|0|1|1|1\r\nb.qcf|b||0|1\r\n\r\n";
+  EXPECT_EQ(quortest::ReadFile(path), Gbk(expected));
+
+  JImgMenuArray back;
+  ASSERT_EQ(back.LoadToolbarFile(path, 0, 0), 1);
+  EXPECT_EQ(back.m_sMenuName, "道路");
+  EXPECT_EQ(back.m_nCurGroup, 1);
+  ASSERT_EQ(back.size(), 2u);
+  EXPECT_EQ(back[0].GetString(), menu[0].GetString());
+  EXPECT_EQ(back[0].m_aButtons[0].m_sName, "/s/a.qcf?w=1&h=2");
+
+  // A text that code page 936 cannot hold is written as UTF-8, so nothing is lost.
+  menu[1].m_sGroupName = "emoji 😀";
+  ASSERT_EQ(menu.SaveToolbarFile(path), 1);
+  ASSERT_EQ(back.LoadToolbarFile(path, 0, 0), 1);
+  EXPECT_EQ(back[1].m_sGroupName, "emoji 😀");
+  EXPECT_EQ(back[0].m_sGroupName, "横断面");
+}
+
+TEST_F(MenuFile, PositionRewritesOnlyTheHeaderAndMatchingGroupLines) {
+  const std::string original =
+      "旧名,0\r\n//注释\r\n\r\n***A|t| 2 |3|80.0|80|0|1|1|1\r\n a.qcf|x\r\n\r\n"
+      "***Renamed|t\r\nb.qcf\r\n***C\r\nc.qcf\r\n";
+  const std::string path = Write("p.mni", original);
+  JImgMenuArray menu;
+  menu.m_nCurGroup = 2;
+  menu.resize(3);
+  menu[0].m_sGroupName = "A";
+  menu[0].m_nCurSel = 5;
+  menu[1].m_sGroupName = "B";  // the file's second group is no longer "B"
+  menu[1].m_nCurSel = 6;
+  menu[2].m_sGroupName = "C";
+  menu[2].m_nCurSel = 7;
+  menu[2].m_dCellWidth = 99;  // only the current button goes to the file
+  ASSERT_EQ(menu.SaveToolbarPostion(path), 1);
+  const std::string expected =
+      "旧名,2\r\n//注释\r\n\r\n***A|t|2|3|80|80|5|1|1|1\r\n a.qcf|x\r\n\r\n"
+      "***Renamed|t\r\nb.qcf\r\n***C||3|3|25|25|7|1|1|1\r\nc.qcf\r\n";
+  EXPECT_EQ(quortest::ReadFile(path), Gbk(expected));
+
+  // Nothing to change: the file is not touched at all.
+  const auto before = fs::last_write_time(path);
+  fs::last_write_time(path, before - std::chrono::hours(1));
+  const auto older = fs::last_write_time(path);
+  ASSERT_EQ(menu.SaveToolbarPostion(path), 1);
+  EXPECT_EQ(fs::last_write_time(path), older);
+
+  // A file that cannot be read gets nothing written.
+  EXPECT_EQ(menu.SaveToolbarPostion(dir + "/none.mni"), 0);
+  EXPECT_FALSE(fs::exists(dir + "/none.mni"));
+}
+
+TEST_F(MenuFile, PicturesComeFromTheCacheAndNoNamedFileIsWritten) {
+  SavePictureScript(dir + "/scripts/red.qcf", Qt::red);
+  SavePictureScript(dir + "/scripts/blue.qcf", Qt::blue);
+  quortest::WriteFile(dir + "/doc.docx", "PK\x03\x04 not a script");
+  quortest::WriteFile(dir + "/fake.qcf", "not a script either");
+  const std::string path = Write(
+      "menu.mni",
+      "m,0\r\n***G|t|1|3|80|60|0|1|1|1\r\nscripts\\red.qcf|红\r\nscripts/blue.qcf|蓝\r\n"
+      "doc.docx|文档\r\nfake.qcf|假\r\nmissing/gone.qcf|无\r\n/nowhere/made/x.qcf|外\r\n");
+  std::vector<std::string> named = {dir + "/scripts/red.qcf", dir + "/scripts/blue.qcf",
+                                    dir + "/doc.docx", dir + "/fake.qcf"};
+  std::vector<Stamp> before;
+  for (const std::string& f : named) before.push_back(StampOf(f));
+
+  JImgMenuArray menu;
+  ASSERT_EQ(menu.LoadToolbarFile(path, 1, 1), 1);
+  const JImgMenuItem& g = menu[0];
+  ASSERT_EQ(g.m_aPreviews.GetSize(), 6);
+  const auto pictureOf = [&](int i) {
+    const ImageSetup& item = g.m_aPreviews[i];
+    QImage img;
+    img.loadFromData(item.m_arImage.data(), static_cast<int>(item.m_arImage.size()));
+    return img;
+  };
+  for (int i : {0, 1}) {
+    const QImage img = pictureOf(i);
+    ASSERT_FALSE(img.isNull()) << i;
+    EXPECT_EQ(img.size(), QSize(80, 60));
+    EXPECT_EQ(QColor(img.pixel(40, 30)), i == 0 ? QColor(Qt::red) : QColor(Qt::blue));
+  }
+  const std::vector<std::string> tips = {"红", "蓝", "文档", "假", "无", "外"};
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(g.m_aPreviews[i].m_sImgName, tips[i]);
+  for (int i = 2; i < 6; ++i) EXPECT_TRUE(g.m_aPreviews[i].m_arImage.empty()) << i;
+
+  // A new cell size makes new pictures, still without writing a script.
+  menu[0].m_dCellWidth = 81;
+  menu[0].m_nColorful = 0;
+  menu.GetAllPreview(0);
+  const QImage grey = pictureOf(0);
+  EXPECT_EQ(grey.size(), QSize(81, 60));
+  EXPECT_TRUE(grey.isGrayscale());
+
+  for (std::size_t i = 0; i < named.size(); ++i) {
+    EXPECT_EQ(quortest::ReadFile(named[i]), before[i].bytes) << named[i];
+    EXPECT_EQ(fs::last_write_time(named[i]), before[i].time) << named[i];
+  }
+  EXPECT_FALSE(fs::exists(dir + "/missing"));
+  EXPECT_FALSE(fs::exists("/nowhere"));
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+TEST_F(MenuFile, LinesInMemoryReadAsTheFileWouldWithoutTouchingIt) {
+  const std::string path = Write("e.mni", "old,0\r\n***Old\r\na.qcf\r\n");
+  const Stamp before = StampOf(path);
+  JImgMenuArray menu;
+  ASSERT_EQ(menu.LoadToolbarLines({"new,0", "***New|t|1|1", "b.qcf|B"}, path, 1, 1), 1);
+  EXPECT_EQ(menu.m_sMenuName, "new");
+  EXPECT_EQ(menu[0].m_sGroupName, "New");
+  EXPECT_EQ(menu[0].m_aButtons[0].m_sName, dir + "/b.qcf");
+  EXPECT_EQ(quortest::ReadFile(path), before.bytes);
+  EXPECT_EQ(fs::last_write_time(path), before.time);
+}
+
+}  // namespace

@@ -1,0 +1,365 @@
+// The image-menu window driven as a person drives it: a menu of a folder of scripts is
+// opened, groups are switched, buttons clicked and double-clicked (the registered run
+// and open functions record what they were asked), pages turned, the menu reloaded and
+// closed; the menu file then holds the position, and no script was ever written.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QLabel>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+#include <filesystem>
+
+#include "QuorFrame/JScript.h"
+#include "QuorFrame/ui/CDlgImgMenu.h"
+#include "QuorGLTestApp.h"
+#include "QuorStd/CSTDGlobeInfo.h"
+#include "QuorTestUtil.h"
+#include "UiRecorder.h"
+#include "platform/Encoding.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<std::string> g_calls;
+
+void RecordRun() { g_calls.push_back("run " + STDGlobeInfo()->GetParameter(0)); }
+void RecordOpen() { g_calls.push_back("open " + STDGlobeInfo()->GetParameter(0)); }
+
+void SavePictureScript(const std::string& path, Qt::GlobalColor colour) {
+  fs::create_directories(fs::path(path).parent_path());
+  JScript s;
+  JAction a;
+  s.m_actions.Add(a);
+  s.SetCurrentAction(0);
+  QImage img(40, 40, QImage::Format_RGB32);
+  img.fill(colour);
+  const std::string png = path + ".png";
+  img.save(QString::fromStdString(png), "PNG");
+  const std::string bytes = quortest::ReadFile(png);
+  ASSERT_FALSE(bytes.empty());
+  fs::remove(png);
+  s.m_preview.m_arImage.assign(bytes.begin(), bytes.end());
+  ASSERT_EQ(s.SaveFile(path, 0), 1);
+}
+
+class ImgMenuWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    quortest::GLApp();
+    g_calls.clear();
+    STDGlobeInfo()->AddFunction(CDlgImgMenu::kRunScript, &RecordRun, 0);
+    STDGlobeInfo()->AddFunction(CDlgImgMenu::kOpenScript, &RecordOpen, 0);
+    dir = quortest::FreshDir("imgmenu_w");
+    const std::vector<std::pair<std::string, Qt::GlobalColor>> scripts = {
+        {"roads/red.qcf", Qt::red},   {"roads/green.qcf", Qt::green}, {"roads/blue.qcf", Qt::blue},
+        {"walls/a.qcf", Qt::yellow}, {"walls/b.qcf", Qt::cyan},      {"walls/c.qcf", Qt::magenta},
+        {"walls/d.qcf", Qt::gray}};
+    for (const auto& [name, colour] : scripts) {
+      SavePictureScript(dir + "/" + name, colour);
+      files.push_back(dir + "/" + name);
+    }
+    quortest::WriteFile(dir + "/notes.docx", "PK\x03\x04 a document");
+    files.push_back(dir + "/notes.docx");
+    menuText =
+        "道路菜单,1\r\n//注释\r\n\r\n"
+        "***道路|道路脚本|1|3|60|60|0|1|1|1\r\n"
+        "roads\\red.qcf?w=1;h=2|红|2|1|0\r\n"
+        "roads/green.qcf|绿||0|0\r\n"
+        "roads/blue.qcf|蓝||0|1\r\n"
+        "\r\n"
+        "***墙|墙脚本|2|2|50|40|0|0|1|1\r\n"
+        "walls/a.qcf|A||1|0\r\nwalls/b.qcf|B||0|0\r\nwalls/c.qcf|C||0|0\r\n"
+        "walls/d.qcf|D||0|0\r\nnotes.docx|文档||0|0\r\n";
+    menu = dir + "/menu.mni";
+    quortest::WriteFile(menu, plat::Utf8ToGbk(menuText));
+    for (const std::string& f : files) stamps.emplace_back(quortest::ReadFile(f), fs::last_write_time(f));
+  }
+  void TearDown() override {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      EXPECT_EQ(quortest::ReadFile(files[i]), stamps[i].first) << files[i];
+      EXPECT_EQ(fs::last_write_time(files[i]), stamps[i].second) << files[i];
+    }
+    STDGlobeInfo()->DelFunction(CDlgImgMenu::kRunScript, 0);
+    STDGlobeInfo()->DelFunction(CDlgImgMenu::kOpenScript, 0);
+  }
+
+  static QPoint CellCentre(CDlgImgMenu* dlg, int row, int col) {
+    QRect r;
+    EXPECT_TRUE(dlg->m_grid.GetCellRect(row, col, &r));
+    return r.center();
+  }
+  // What a person's double-click delivers: press, release, press, double-click, release.
+  static void DoubleClick(CDlgImgMenu* dlg, int row, int col, Qt::KeyboardModifiers mods = {}) {
+    QWidget* w = dlg->m_grid.viewport();
+    const QPoint p = CellCentre(dlg, row, col);
+    QTest::mousePress(w, Qt::LeftButton, mods, p);
+    QTest::mouseRelease(w, Qt::LeftButton, mods, p);
+    QTest::mousePress(w, Qt::LeftButton, mods, p);
+    QTest::mouseDClick(w, Qt::LeftButton, mods, p);
+    QTest::mouseRelease(w, Qt::LeftButton, mods, p);
+    QApplication::processEvents();
+  }
+  static void Click(CDlgImgMenu* dlg, int row, int col, Qt::KeyboardModifiers mods = {}) {
+    QTest::mouseClick(dlg->m_grid.viewport(), Qt::LeftButton, mods, CellCentre(dlg, row, col));
+    QApplication::processEvents();
+  }
+  // The record of a button as the run function receives it.
+  static std::string RunText(const std::string& path, const std::string& params,
+                             const std::string& tip, const std::string& direct,
+                             const std::string& close, const std::string& action) {
+    return "run " + CJButtonParam(path, tip, params, direct, close, action).GetString("|");
+  }
+
+  std::string dir, menu, menuText;
+  std::vector<std::string> files;
+  std::vector<std::pair<std::string, fs::file_time_type>> stamps;
+};
+
+TEST_F(ImgMenuWindow, OpensUsesButtonsAndKeepsThePositionInTheFile) {
+  CDlgImgMenu* dlg = CDlgImgMenu::OpenDlgDoNoModal(nullptr, menu, 0);
+  ASSERT_TRUE(dlg);
+  QPointer<CDlgImgMenu> guard(dlg);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
+  EXPECT_EQ(dlg->m_stTitle->text().toStdString(), "道路菜单");
+  ASSERT_EQ(dlg->m_tabDwgFile->count(), 2);
+  EXPECT_EQ(dlg->m_tabDwgFile->tabText(0).toStdString(), "道路");
+  EXPECT_EQ(dlg->m_tabDwgFile->tabToolTip(1).toStdString(), "墙脚本");
+  // The file's current group is shown: 2 x 2 cells, 5 buttons, so two pages.
+  EXPECT_EQ(dlg->m_tabDwgFile->currentIndex(), 1);
+  EXPECT_EQ(dlg->m_grid.GetRowCount(), 2);
+  EXPECT_EQ(dlg->m_stPageView->text().toStdString(), "第1页, 共2页");
+  EXPECT_FALSE(dlg->m_btnPageUp->isEnabled());
+  dlg->m_btnPageDown->click();
+  EXPECT_EQ(dlg->m_stPageView->text().toStdString(), "第2页, 共2页");
+  EXPECT_FALSE(dlg->m_btnPageDown->isEnabled());
+  dlg->m_btnPageUp->click();
+
+  // The same file, however spelled, brings the same window; a new window is asked for
+  // explicitly; a file whose name differs only in case is another menu.
+  EXPECT_EQ(CDlgImgMenu::OpenDlgDoNoModal(nullptr, dir + "/./roads/../menu.mni", 0), dlg);
+  CDlgImgMenu* second = CDlgImgMenu::OpenDlgDoNoModal(nullptr, menu, 1);
+  ASSERT_NE(second, dlg);
+  EXPECT_EQ(second->m_sWndKey, CDlgImgMenu::KeyOf(menu) + "=|=0");
+  second->close();
+  QApplication::processEvents();
+  quortest::WriteFile(dir + "/MENU.mni", plat::Utf8ToGbk("大写,0\r\n***X\r\nroads/red.qcf\r\n"));
+  CDlgImgMenu* upper = CDlgImgMenu::OpenDlgDoNoModal(nullptr, dir + "/MENU.mni", 0);
+  ASSERT_NE(upper, dlg);
+  EXPECT_EQ(upper->m_stTitle->text().toStdString(), "大写");
+  upper->close();
+  QApplication::processEvents();
+
+  // Group one: pictures from the scripts' stored pictures, 60 x 60 cells.
+  dlg->m_tabDwgFile->setCurrentIndex(0);
+  QApplication::processEvents();
+  EXPECT_EQ(dlg->m_grid.GetRowCount(), 1);
+  EXPECT_EQ(dlg->m_grid.GetColumnCount(), 3);
+  EXPECT_EQ(dlg->m_stPageView->text().toStdString(), "第1页, 共1页");
+  const QImage shot = dlg->grab().toImage();
+  shot.save("/tmp/imgmenu_window.png");
+
+  // The selected first cell is shaded; the others show their pictures as they are.
+  const QPoint green = dlg->m_grid.mapTo(dlg, CellCentre(dlg, 0, 1));
+  const QPoint blue = dlg->m_grid.mapTo(dlg, CellCentre(dlg, 0, 2));
+  EXPECT_EQ(QColor(shot.pixel(green)), QColor(Qt::green));
+  EXPECT_EQ(QColor(shot.pixel(blue)), QColor(Qt::blue));
+
+  const std::string redPath = dir + "/roads/red.qcf";
+  const std::string greenPath = dir + "/roads/green.qcf";
+  // A plain click only selects; a double-click runs the button as its record says.
+  Click(dlg, 0, 0);
+  EXPECT_TRUE(g_calls.empty());
+  DoubleClick(dlg, 0, 0);
+  ASSERT_EQ(g_calls.size(), 1u);
+  EXPECT_EQ(g_calls[0], RunText(redPath, "w=1;h=2", "红", "1", "0", "2"));
+  // Alt with a click runs it with its input form first.
+  g_calls.clear();
+  Click(dlg, 0, 0, Qt::AltModifier);
+  ASSERT_EQ(g_calls.size(), 1u);
+  EXPECT_EQ(g_calls[0], RunText(redPath, "w=1;h=2", "红", "0", "0", "2"));
+  // Shift with a double-click opens the script in the editor once, not twice.
+  g_calls.clear();
+  DoubleClick(dlg, 0, 1, Qt::ShiftModifier);
+  EXPECT_EQ(g_calls, std::vector<std::string>{"open " + greenPath});
+  // The edit button opens the menu file itself.
+  g_calls.clear();
+  dlg->m_btnNotepad->click();
+  EXPECT_EQ(g_calls, std::vector<std::string>{"open " + menu});
+
+  // Minimise to the title strip and back: the size of the last layout returns.
+  const QSize normal = dlg->size();
+  dlg->m_btnMini->click();
+  EXPECT_EQ(dlg->height(), CDlgImgMenu::kStripHeight);
+  dlg->m_btnMini->click();
+  EXPECT_EQ(dlg->size(), normal);
+
+  // Select the second button of group one, switch to the walls and pick the fourth,
+  // then close: the file holds the group and both current buttons; nothing else moved.
+  Click(dlg, 0, 1);
+  dlg->m_tabDwgFile->setCurrentIndex(1);
+  QApplication::processEvents();
+  dlg->m_btnPageDown->click();
+  {
+    // The document has no picture of its own: its button shows a card with its tip.
+    const QImage page = dlg->grab().toImage();
+    page.save("/tmp/imgmenu_window_page2.png");
+    QRect r;
+    ASSERT_TRUE(dlg->m_grid.GetCellRect(0, 0, &r));
+    r.translate(dlg->m_grid.viewport()->mapTo(dlg, QPoint(0, 0)));
+    int inked = 0;
+    for (int y = r.top() + 2; y < r.bottom() - 2; ++y)
+      for (int x = r.left() + 2; x < r.right() - 2; ++x)
+        if (QColor(page.pixel(x, y)).blue() > 150 && QColor(page.pixel(x, y)).red() < 100) ++inked;
+    EXPECT_GT(inked, 10);
+  }
+  Click(dlg, 0, 0);  // item 4 on the second page
+  dlg->m_tabDwgFile->setCurrentIndex(0);
+  QApplication::processEvents();
+  EXPECT_EQ(dlg->m_grid.GetCurSel(), 1);  // the group's selection came back
+  dlg->m_btnClose->click();
+  QApplication::processEvents();
+  EXPECT_FALSE(STDGlobeInfo()->WndLookUp(CDlgImgMenu::KeyOf(menu), ""));
+  std::string expected = menuText;
+  expected.replace(expected.find("道路菜单,1"), std::string("道路菜单,1").size(), "道路菜单,0");
+  expected.replace(expected.find("|1|3|60|60|0|"), 13, "|1|3|60|60|1|");
+  expected.replace(expected.find("|2|2|50|40|0|"), 13, "|2|2|50|40|4|");
+  EXPECT_EQ(plat::GbkToUtf8(quortest::ReadFile(menu)), expected);
+}
+
+TEST_F(ImgMenuWindow, CloseFlagReloadAndPreviewOfEditedLines) {
+  CDlgImgMenu* dlg = CDlgImgMenu::OpenDlgDoNoModal(nullptr, menu, 0);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
+  dlg->m_tabDwgFile->setCurrentIndex(0);
+  QApplication::processEvents();
+
+  // The file was edited: reload shows the new group names and buttons.
+  std::string edited = menuText;
+  edited.replace(edited.find("***墙|"), std::string("***墙|").size(), "***新墙|");
+  quortest::WriteFile(menu, plat::Utf8ToGbk(edited));
+  QTest::keyClick(dlg, Qt::Key_F5);
+  ASSERT_EQ(dlg->m_tabDwgFile->count(), 2);
+  EXPECT_EQ(dlg->m_tabDwgFile->tabText(1).toStdString(), "新墙");
+  EXPECT_EQ(dlg->m_tabDwgFile->currentIndex(), 0);
+
+  // Unsaved lines from the editor are shown without the file being read or written.
+  const std::string before = quortest::ReadFile(menu);
+  const auto time = fs::last_write_time(menu);
+  ASSERT_TRUE(CDlgImgMenu::PreviewMenuLines(
+      menu, {"预览,0", "***只有一组|t|1|1|30|30|0|1|1|1", "roads/green.qcf|绿"}));
+  EXPECT_EQ(dlg->m_tabDwgFile->count(), 1);
+  EXPECT_EQ(dlg->m_stTitle->text().toStdString(), "预览");
+  EXPECT_EQ(quortest::ReadFile(menu), before);
+  EXPECT_EQ(fs::last_write_time(menu), time);
+  QTest::keyClick(dlg, Qt::Key_F5);
+  EXPECT_EQ(dlg->m_tabDwgFile->count(), 2);
+
+  // A button whose close flag is "1" runs and then closes the menu.
+  QPointer<CDlgImgMenu> guard(dlg);
+  DoubleClick(dlg, 0, 2);
+  EXPECT_EQ(g_calls, std::vector<std::string>{
+                         RunText(dir + "/roads/blue.qcf", "", "蓝", "0", "1", "")});
+  QApplication::processEvents();
+  EXPECT_FALSE(STDGlobeInfo()->WndLookUp(CDlgImgMenu::KeyOf(menu), ""));
+  QTest::qWait(0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(guard.isNull());
+}
+
+TEST_F(ImgMenuWindow, MissingAndDamagedMenusShowAnEmptyWindow) {
+  plat::UiRecorder ui;
+  plat::ScopedUiHost host(&ui);
+  CDlgImgMenu* gone = CDlgImgMenu::OpenDlgDoNoModal(nullptr, dir + "/gone.mni", 0);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(gone));
+  EXPECT_EQ(gone->m_tabDwgFile->count(), 0);
+  EXPECT_TRUE(ui.messages.empty());
+  // Esc closes the menu window for good: it leaves the registry.
+  QTest::keyClick(gone, Qt::Key_Escape);
+  QApplication::processEvents();
+  EXPECT_FALSE(STDGlobeInfo()->WndLookUp(CDlgImgMenu::KeyOf(dir + "/gone.mni"), ""));
+  EXPECT_FALSE(fs::exists(dir + "/gone.mni"));
+
+  quortest::WriteFile(dir + "/bad.mni", std::string("x,0\r\n\0\0\0", 8));
+  CDlgImgMenu* bad = CDlgImgMenu::OpenDlgDoNoModal(nullptr, dir + "/bad.mni", 0);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(bad));
+  EXPECT_EQ(bad->m_tabDwgFile->count(), 0);
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(ui.messages[0].text.rfind("Unable to load Quorvid Menu File!", 0), 0u);
+  bad->close();
+  QApplication::processEvents();
+  EXPECT_EQ(quortest::ReadFile(dir + "/bad.mni"), std::string("x,0\r\n\0\0\0", 8));
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<std::string> g_chosen;
+void* g_addObject = nullptr;
+void RecordChoice() {
+  g_chosen = {STDGlobeInfo()->GetParameter(0), STDGlobeInfo()->GetParameter(1)};
+}
+void RecordAdd() { g_addObject = STDGlobeInfo()->GetObject(); }
+
+TEST_F(ImgMenuWindow, ChoiceAndAddCommandsAndThePreviewOfAButton) {
+  STDGlobeInfo()->AddFunction("TEST_MENU_CHOICE", &RecordChoice, 0);
+  STDGlobeInfo()->AddFunction("TEST_MENU_ADD", &RecordAdd, 0);
+  g_chosen.clear();
+  g_addObject = nullptr;
+  CDlgImgMenu* dlg = CDlgImgMenu::OpenDlgDoNoModal(nullptr, menu, 0);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
+  EXPECT_FALSE(dlg->m_btnAddNew->isVisible());
+  dlg->SetCmdAddNew("TEST_MENU_ADD");
+  EXPECT_TRUE(dlg->m_btnAddNew->isVisible());
+  dlg->m_btnAddNew->click();
+  EXPECT_EQ(g_addObject, static_cast<void*>(dlg));
+
+  // Right click: the script's picture in the shared 3-D preview window, named by the tip.
+  dlg->m_tabDwgFile->setCurrentIndex(0);
+  QApplication::processEvents();
+  QTest::mouseClick(dlg->m_grid.viewport(), Qt::RightButton, {}, CellCentre(dlg, 0, 1));
+  QApplication::processEvents();
+  auto* preview = dynamic_cast<QWidget*>(STDGlobeInfo()->WndLookUp("DLG_IMAGE_PREVIEW_3D", ""));
+  ASSERT_TRUE(preview);
+  EXPECT_TRUE(preview->windowTitle().endsWith(QString::fromUtf8("绿")));
+  preview->close();
+  QApplication::processEvents();
+
+  // With a choice command a double-click hands the button over instead of running it,
+  // then the menu closes.
+  dlg->m_sChoiceCmd = "TEST_MENU_CHOICE";
+  DoubleClick(dlg, 0, 2);
+  EXPECT_TRUE(g_calls.empty());
+  const std::string blue = dir + "/roads/blue.qcf";
+  EXPECT_EQ(g_chosen, (std::vector<std::string>{blue, blue}));
+  QApplication::processEvents();
+  EXPECT_FALSE(STDGlobeInfo()->WndLookUp(CDlgImgMenu::KeyOf(menu), ""));
+  STDGlobeInfo()->DelFunction("TEST_MENU_CHOICE", 0);
+  STDGlobeInfo()->DelFunction("TEST_MENU_ADD", 0);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ImgMenuWindow, ModalMenuGivesTheChosenButtonAsResultAndABadGroupShowsTheFirst) {
+  // The header names a group the file does not have: the first group is shown.
+  quortest::WriteFile(menu, plat::Utf8ToGbk("m,7\r\n***一|t|1|2|40|40|1\r\nroads/red.qcf|R\r\n"
+                                            "roads/green.qcf|G\r\n***二\r\nwalls/a.qcf\r\n"));
+  CDlgImgMenu dlg;
+  dlg.m_sFilePath = menu;
+  QTimer::singleShot(0, &dlg, [&] {
+    EXPECT_EQ(dlg.m_tabDwgFile->currentIndex(), 0);
+    EXPECT_EQ(dlg.m_grid.GetCurSel(), 1);
+    DoubleClick(&dlg, 0, 0);
+  });
+  EXPECT_EQ(dlg.OpenDlgDoModal(), QDialog::Accepted);
+  EXPECT_TRUE(g_calls.size() == 1u && g_calls[0].rfind("run " + dir + "/roads/red.qcf|", 0) == 0);
+  EXPECT_EQ(STDGlobeInfo()->GetResult(0), dir + "/roads/red.qcf");
+  EXPECT_EQ(STDGlobeInfo()->GetResult(1), dir + "/roads/red.qcf");
+}
+
+}  // namespace
