@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QTabBar>
 #include <QApplication>
 #include <QPointer>
 #include <QTest>
@@ -13,6 +14,7 @@
 #include "QuorCtrl/frame/CCustomTabCtrl.h"
 #include "QuorFrame/CEditRun.h"
 #include "QuorFrame/JAction.h"
+#include "QuorFrame/ui/CDlgImgMenu.h"
 #include "QuorFrame/ui/CFrameScript.h"
 #include "QuorFrame/ui/CViewDrawBase.h"
 #include "QuorFrame/ui/CViewOutput.h"
@@ -30,6 +32,9 @@ class EditorRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     quortest::GLApp();
+    // Questions go to the recorder, never to a box that would wait for a person.
+    previousUi = &plat::Ui();
+    plat::SetUiHost(&ui);
     STDGlobeInfo()->m_bNoWindow = 0;
     dir = quortest::FreshDir("editorrun");
     qcf = dir + "/场地.qcf";
@@ -50,6 +55,7 @@ class EditorRunTest : public ::testing::Test {
       if (f) f->close();
     quortest::SettleRounds();
     for (QPointer<CFrameScript>& f : frames) delete f.data();
+    plat::SetUiHost(previousUi);
   }
   CFrameScript* Open() {
     CFrameScript* f = nullptr;
@@ -77,6 +83,7 @@ class EditorRunTest : public ::testing::Test {
   }
 
   plat::UiRecorder ui;
+  plat::UiHost* previousUi = nullptr;
   std::string dir, qcf;
   std::vector<QPointer<CFrameScript>> frames;
 };
@@ -124,6 +131,35 @@ TEST_F(EditorRunTest, EditRunWatchSaveAndReopen) {
   again->GetCodeView(0)->GetScript(lines);
   ASSERT_GE(lines.size(), 1u);
   EXPECT_EQ(lines[0], "w = 40");
+}
+
+// F5 on an open menu file shows the edited menu from memory: the file on disk keeps its
+// bytes until the user saves.
+TEST_F(EditorRunTest, MenuPreviewShowsTheEditAndLeavesTheFileAlone) {
+  const std::string mni = dir + "/tools.mni";
+  const std::string bytes =
+      "Tools,0\r\n***Roads|tip|1|1|80|80|1|1|1|1\r\nroad.qcf|road||0|0\r\n";
+  quortest::WriteFile(mni, bytes);
+  CFrameScript* f = nullptr;
+  CFrameScript::CreateFrame(f, nullptr, 0);
+  ASSERT_NE(f, nullptr);
+  frames.emplace_back(f);
+  f->SetFilePath(mni);
+  quortest::SettleRounds();
+  CViewScript* page = f->GetCodeView(0);
+  ASSERT_NE(page, nullptr);
+  RetypeLine(page, 1, "***Walls|tip|1|1|80|80|1|1|1|1");
+
+  EXPECT_EQ(f->OnRunScript(CFrameScript::kRunExecute), CEditRun::kMenuShown);
+  quortest::SettleRounds();
+  auto* menu = dynamic_cast<CDlgImgMenu*>(STDGlobeInfo()->WndLookUp(CDlgImgMenu::KeyOf(mni), ""));
+  ASSERT_NE(menu, nullptr);
+  ASSERT_GE(menu->m_tabDwgFile->count(), 1);
+  EXPECT_EQ(menu->m_tabDwgFile->tabText(0).toStdString(), "Walls");
+  EXPECT_EQ(quortest::ReadFile(mni), bytes);
+  menu->close();
+  quortest::SettleRounds();
+  EXPECT_EQ(quortest::ReadFile(mni), bytes);
 }
 
 }  // namespace

@@ -211,6 +211,7 @@ class QUORFRAMEUI_EXPORT CFrameScript : public CTabSDIFrameWnd,
   CQuor3DCtrl* Run3DCtrl() override;
   int OnDrawimage(CRunJScriptOut& out) override;
   void ActivateFrame() override;
+  bool PreviewImageMenu(const std::string& menuFile, const std::vector<std::string>& lines) override;
   void ReadVariables(JVariableArray& vars) override;
   void ShowVariables(const JVariableArray& vars) override;
 

@@ -8,6 +8,7 @@
 #include "QuorCtrl/frame/CJTabView.h"
 #include "QuorFrame/CEditRun.h"
 #include "QuorFrame/CFrameParam.h"
+#include "QuorFrame/ui/CDlgImgMenu.h"
 #include "QuorFrame/ui/CFrameScript.h"
 #include "QuorFrame/ui/CViewDrawBase.h"
 #include "QuorFrame/ui/CViewOutput.h"
@@ -103,6 +104,11 @@ CQuor3DCtrl* CFrameScript::Run3DCtrl() {
 int CFrameScript::OnDrawimage(CRunJScriptOut& out) {
   CFrameParam::RunScriptOutExeMethods(out);
   return 1;
+}
+
+bool CFrameScript::PreviewImageMenu(const std::string& menuFile,
+                                    const std::vector<std::string>& lines) {
+  return CDlgImgMenu::PreviewMenuLines(menuFile, lines);
 }
 
 void CFrameScript::ActivateFrame() {
