@@ -9,7 +9,6 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QVBoxLayout>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -25,6 +24,7 @@
 #include "QuorFrame/CScriptPreviewCache.h"
 #include "QuorFrame/JScript.h"
 #include "QuorFrame/ui/CDlgScriptWindow.h"
+#include "QuorFrame/ui/CScriptLabelPane.h"
 #include "QuorFrame/ui/CViewDirTree.h"
 #include "QuorFrame/ui/CViewImage.h"
 #include "QuorFrame/ui/CSliderButton.h"
@@ -214,28 +214,25 @@ bool CFrameParamWnd::OnCreate() {
   if (!preview) return false;
   m_pTabView->AddView("预览", preview, "请选择一个Quorcode文件");
 
-  // The slot of the parameter view: the dialog is docked in it as a child.
-  m_pViewParams = new QWidget(m_barParams);
+  // The parameter view hosts the dialog. The dialog lays its controls out by how far it
+  // grew from its first size: it takes that first size at its own template size, off
+  // screen, before the view sizes it.
+  m_pViewParams = new CViewParams(m_barParams);
   m_pViewParams->setObjectName("ViewParams");
-  auto* lay = new QVBoxLayout(m_pViewParams);
-  lay->setContentsMargins(0, 0, 0, 0);
+  m_pViewParams->setMinimumSize(CScriptParamCore::kMinWidth, CScriptParamCore::kMinHeight);
   m_barParams->setWidget(m_pViewParams);
-  // The dialog lays its controls out by how far it grew from its first size: it takes
-  // that first size at its own template size, off screen, before the slot sizes it.
-  m_pDialog = new CDlgScriptParam(nullptr);
-  m_pDialog->m_pFrame = this;
-  m_pDialog->setWindowFlags(Qt::Widget);
-  m_pDialog->setAttribute(Qt::WA_DontShowOnScreen, true);
-  m_pDialog->show();
-  m_pDialog->hide();
-  m_pDialog->setAttribute(Qt::WA_DontShowOnScreen, false);
-  const int dialogWidth = m_pDialog->width();
-  m_pDialog->setMinimumSize(CScriptParamCore::kMinWidth, CScriptParamCore::kMinHeight);
-  m_pDialog->setParent(m_pViewParams, Qt::Widget);
-  lay->addWidget(m_pDialog);
-  m_pDialog->show();
-  m_bBusy = true;
-  m_pDialog->installEventFilter(this);
+  auto* dlg = new CDlgScriptParam(nullptr);
+  dlg->setWindowFlags(Qt::Widget);
+  dlg->setAttribute(Qt::WA_DontShowOnScreen, true);
+  dlg->show();
+  dlg->hide();
+  dlg->setAttribute(Qt::WA_DontShowOnScreen, false);
+  const int dialogWidth = dlg->width();
+  m_pViewParams->SetDialog(dlg);
+  dlg->m_pFrame = this;
+  // Busy while the trees are restored: their selections load nothing.
+  dlg->m_bNoAutoRun = 1;
+  dlg->installEventFilter(this);
 
   // Folder trees from the stored labels (none stored: the user's script folder).
   const std::string sett = SettFile();
@@ -247,16 +244,16 @@ bool CFrameParamWnd::OnCreate() {
     if (CViewDirTree* tree = GetViewLeft()) {
       const std::string cur = ReadText(sett, prefix + "sCurFile");
       if (!cur.empty()) {
-        m_bBusy = false;
+        dlg->m_bNoAutoRun = 0;
         tree->SelectPath(cur);
-        m_bBusy = true;
+        dlg->m_bNoAutoRun = 1;
       }
     }
   }
   if (count == 0) InitLabel();
   const int cur = ReadInt(sett, "LEFTVIEW_CurView", 0);
   if (cur >= 0 && cur < m_pSliderView->GetViewCount()) m_pSliderView->SetActiveView(cur);
-  m_bBusy = false;
+  dlg->m_bNoAutoRun = 0;
 
   resizeDocks({m_barFiles, m_barParams}, {220, dialogWidth}, Qt::Horizontal);
   CWndOpr::LoadBarState(this, "FrameParam.BarState", sett);
@@ -346,7 +343,7 @@ int CFrameParamWnd::SetEditScript(JScript& script, const std::string& file, int 
   SetTitle(file);
   CDlgScriptParam* dlg = GetDialog();
   if (!dlg) return 0;
-  m_bTemporary = temporary;
+  m_sTemporaryFile = temporary ? file : std::string();
   return dlg->SetEditScript(script, file, 0, "", 0, false);
 }
 
@@ -363,18 +360,33 @@ void CFrameParamWnd::LoadFile(const std::string& file) {
   // was, unsaved values included.
   JScript script;
   if (!script.ReadFile(file, 0)) return;
-  m_bTemporary = 0;
   dlg->SetEditScript(script, file, 0, "", 1, false);
 }
 
 void CFrameParamWnd::LoadFile(JScript& script, const std::string& file) {
-  if (CDlgScriptParam* dlg = GetDialog()) {
-    m_bTemporary = 0;
-    dlg->SetEditScript(script, file, 0, "", 1, false);
-  }
+  if (CDlgScriptParam* dlg = GetDialog()) dlg->SetEditScript(script, file, 0, "", 1, false);
 }
 
-CDlgScriptParam* CFrameParamWnd::GetDialog() const { return m_pDialog.data(); }
+CDlgScriptParam* CFrameParamWnd::GetDialog() const {
+  return m_pViewParams ? m_pViewParams->GetDialog() : nullptr;
+}
+
+bool CFrameParamWnd::HoldsTemporary() const {
+  CDlgScriptParam* dlg = GetDialog();
+  return dlg && !m_sTemporaryFile.empty() && dlg->m_sFile == m_sTemporaryFile;
+}
+
+bool CFrameParamWnd::GetTreeState(CParamViewRules::TreeState& state) {
+  CViewDirTree* tree = GetViewLeft();
+  if (!tree) return false;
+  state.path = tree->m_sCurFile;
+  state.selPath = tree->GetCurSelPath();
+  state.dblClick = tree->m_bReselected;
+  state.listed = tree->IsFile(state.path) != 0;
+  std::error_code ec;
+  state.isFolder = !state.path.empty() && fs::is_directory(state.path, ec);
+  return true;
+}
 
 CViewDirTree* CFrameParamWnd::GetViewLeft() const {
   if (!m_pSliderView) return nullptr;
@@ -390,16 +402,6 @@ std::string CFrameParamWnd::GetCurSelectFilePath() const {
                                         dlg ? dlg->m_sFile : std::string());
 }
 
-void CFrameParamWnd::OnTreeActivated(CViewDirTree* tree) {
-  CDlgScriptParam* dlg = GetDialog();
-  if (!tree || !dlg || m_bBusy) return;
-  const std::string path = tree->m_sCurFile;
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return;
-  LoadFile(path);
-  if (dlg->m_sFile == path) SetTitle(path);
-}
-
 // ---------------------------------------------------------------- labels
 
 int CFrameParamWnd::SetLeftView(const std::string& title, const std::string& startPath, int bNew) {
@@ -408,12 +410,13 @@ int CFrameParamWnd::SetLeftView(const std::string& title, const std::string& sta
   int index = m_pSliderView->GetActiveView();
   if (!tree) {
     tree = new CViewDirTree;
-    tree->SetFileExt(".qcf");
-    // A double click or Enter on an item; the script is bound once.
-    connect(tree, &QAbstractItemView::activated, this, [this, tree](const QModelIndex& index) {
-      tree->m_sCurFile = tree->PathOf(index);
-      OnTreeActivated(tree);
-    });
+    tree->SetFileExt(CScriptLabelPane::FileExts());
+    tree->SetShowExt(false);
+    tree->m_pfnVisitWeb = &CRunJImage::OpenQcStore;
+    tree->SetVisitWebText(CScriptLabelPane::kVisitWebText);
+    // The parameter view hears of every selection change and double click and loads a
+    // double-clicked script into the dialog.
+    tree->AddLinkedView(m_pViewParams);
     index = m_pSliderView->CreateView(title.empty() ? "脚本" : title, tree);
     m_pSliderView->SetActiveView(index);
   } else if (!title.empty()) {
@@ -441,7 +444,7 @@ void CFrameParamWnd::SaveSliderState() {
   entries.emplace_back("LEFTVIEW_CurView",
                        std::to_string(m_pSliderView ? m_pSliderView->GetActiveView() : 0));
   CDlgScriptParam* dlg = GetDialog();
-  if (dlg && !m_bTemporary && !dlg->m_sFile.empty())
+  if (dlg && !HoldsTemporary() && !dlg->m_sFile.empty())
     entries.emplace_back("Last_FilePath", dlg->m_sFile);
   for (int i = 0; i < count; ++i) {
     auto* tree = dynamic_cast<CViewDirTree*>(m_pSliderView->GetView(i));
@@ -773,7 +776,7 @@ void CFrameParamWnd::DestroyWindow() {
   if (m_bDestroyed) return;
   m_bDestroyed = true;
   CDlgScriptParam* dlg = GetDialog();
-  if (dlg && m_bTemporary && dlg->m_sFile.find(".~~tmp") != std::string::npos)
+  if (dlg && HoldsTemporary() && dlg->m_sFile.find(".~~tmp") != std::string::npos)
     std::remove(dlg->m_sFile.c_str());
   const std::string sett = SettFile();
   plat::WriteProfileStrings(sett, CFrameParam::kSection,
@@ -783,10 +786,8 @@ void CFrameParamWnd::DestroyWindow() {
   CWndOpr::SaveBarState(this, "FrameParam.BarState", sett);
   SaveSliderState();
   CWndOpr::SaveWindowPlace(this, CFrameParam::kSection, sett);
-  if (dlg) {
-    dlg->m_pFrame = nullptr;
-    dlg->DestroyWindow();
-  }
+  // The view drops the dialog's window; the dialog object goes with the view.
+  if (m_pViewParams) m_pViewParams->DelDialog();
   OnCloseFrame();
   hide();
   // The object goes once its window is gone, after the event that closed it.
