@@ -23,9 +23,11 @@
 #include "QuorFrame/ui/CFrameParamWnd.h"
 #include "QuorFrame/ui/CViewDirTree.h"
 #include "QuorFrame/ui/CViewImage.h"
+#include "QuorFrame/ui/CViewParams.h"
 #include "QuorFrame/ui/CWndSliderView.h"
 #include "QuorGLTestApp.h"
 #include "QuorGrid/ui/CGridCtrl.h"
+#include "QuorGrid/ui/CInPlaceEdit.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
 #include "QuorView/JDatabase.h"
@@ -128,6 +130,32 @@ class RunFrame : public ::testing::Test {
     return false;
   }
 
+  // Types text into the value cell (row, 1) and ends the edit with Enter.
+  static void TypeValue(CGridCtrl* grid, int row, const std::string& text) {
+    QRect cell;
+    ASSERT_TRUE(grid->GetCellRect(row, 1, &cell));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::keyClick(grid, static_cast<char>(text[0]));
+    QWidget* edit = nullptr;
+    for (QObject* child : grid->viewport()->children())
+      if (auto* e = qobject_cast<QWidget*>(child);
+          e && e->property(kCellEditorProperty).toBool() && !e->isHidden())
+        edit = e;
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, QString::fromStdString(text.substr(1)));
+    QTest::keyClick(edit, Qt::Key_Return);
+    quortest::SettleRounds();
+  }
+
+  // Width of what the drawing view shows, -1 when it shows nothing.
+  static double DrawnWidth(CFrameParamWnd* f) {
+    auto* view = dynamic_cast<CViewImage*>(f->GetTabView()->GetActiveView());
+    if (!view) return -1;
+    JDatabase db;
+    view->GetImages(db);
+    return db.m_ImageArray.GetSize() ? view->GetImagesRect().Width() : -1;
+  }
+
   int DrawnEntities(CFrameParamWnd* f) {
     auto* view = dynamic_cast<CViewImage*>(f->GetTabView()->GetActiveView());
     if (!view) return -1;
@@ -170,6 +198,60 @@ TEST_F(RunFrame, AScriptOpenedFromTheTreeFillsItsDialogPreviewsAndRunsInTheHost)
   const QImage shot = f->grab().toImage();
   shot.save("/tmp/srunframe_frame.png");
   EXPECT_GT(shot.width(), 600);
+}
+
+// The parameter view in the frame: a double-clicked script shows its parameters there,
+// a changed value is kept across a second double click on the same script, reaches the
+// preview and the real run, and is in the file afterwards.
+TEST_F(RunFrame, TheParameterViewShowsADoubleClickedScriptAndRunsItWithTheChangedValue) {
+  const std::string road = MakeScript("Road.qcf");
+  const std::string wall = MakeScript("Wall.qcf");
+  CFrameParamWnd* f = Open();
+  ASSERT_NE(f, nullptr);
+  CViewParams* view = f->m_pViewParams;
+  ASSERT_NE(view, nullptr);
+  CDlgScriptParam* dlg = f->GetDialog();
+  ASSERT_EQ(view->GetDialog(), dlg);
+  EXPECT_EQ(dlg->parentWidget(), static_cast<QWidget*>(view));
+  EXPECT_EQ(dlg->geometry(), view->rect());
+  EXPECT_TRUE(view->isVisible());
+
+  // A single click only moves the cursor; a double click loads.
+  CViewDirTree* tree = f->GetViewLeft();
+  ASSERT_NE(tree, nullptr);
+  const QModelIndex wallItem = tree->IndexOfPath(wall);
+  ASSERT_TRUE(wallItem.isValid());
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(wallItem).center());
+  quortest::SettleRounds();
+  EXPECT_TRUE(dlg->m_sFile.empty());
+  DoubleClickInTree(f, road);
+  EXPECT_EQ(dlg->m_sFile, road);
+  EXPECT_EQ(dlg->m_sCurFilePath, road);
+  EXPECT_TRUE(GridShows(dlg->Grid(), "length"));
+  EXPECT_EQ(dlg->Grid()->GetItemText(0, 1, 1), "100");
+
+  TypeValue(dlg->Grid(), 0, "250");
+  EXPECT_EQ(dlg->Grid()->GetItemText(0, 1, 1), "250");
+  // Double-clicking the script shown does not read it again over the typed value.
+  DoubleClickInTree(f, road);
+  EXPECT_EQ(dlg->Grid()->GetItemText(0, 1, 1), "250");
+
+  QTest::mouseClick(dlg->m_btnPreview, Qt::LeftButton);
+  quortest::SettleRounds();
+  EXPECT_NEAR(DrawnWidth(f), 250.0, 250.0 * 1e-9);
+  f->RunScript();
+  quortest::SettleRounds();
+  EXPECT_EQ(g_hostLines, std::vector<std::string>{"QC_RUN \"" + road + "\" \" \" "});
+  JScript back;
+  ASSERT_EQ(back.ReadFile(road, 0), 1);
+  EXPECT_EQ(back.m_variables.GetValue("x"), "250") << "a run saves the script it runs";
+
+  // The other script replaces it in the view, with its own value.
+  DoubleClickInTree(f, wall);
+  EXPECT_EQ(dlg->m_sFile, wall);
+  EXPECT_EQ(dlg->Grid()->GetItemText(0, 1, 1), "100");
+  EXPECT_EQ(f->windowTitle().toStdString(),
+            "QuorvidQuorcode QuorScript —— [Quorvid软件] - [" + wall + "]");
 }
 
 // Bad input: a damaged script and a file of another kind are reported, the script in the
