@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -252,6 +253,33 @@ TEST_F(RunFrame, TheParameterViewShowsADoubleClickedScriptAndRunsItWithTheChange
   EXPECT_EQ(dlg->Grid()->GetItemText(0, 1, 1), "100");
   EXPECT_EQ(f->windowTitle().toStdString(),
             "QuorvidQuorcode QuorScript —— [Quorvid软件] - [" + wall + "]");
+}
+
+// A folder of 1,000 scripts in the folder tree: all listed, and the last one, scrolled
+// to and double-clicked, fills the parameter view.
+TEST_F(RunFrame, AFolderOfAThousandScriptsIsListedAndItsLastScriptLoads) {
+  const std::string first = MakeScript("many/s0000.qcf");
+  for (int i = 1; i < 1000; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/many/s%04d.qcf", i);
+    fs::copy_file(first, dir + name);
+  }
+  CFrameParamWnd* f = Open();
+  ASSERT_NE(f, nullptr);
+  CViewDirTree* tree = f->GetViewLeft();
+  ASSERT_NE(tree, nullptr);
+  const QModelIndex many = tree->IndexOfPath(dir + "/many");
+  ASSERT_TRUE(many.isValid());
+  tree->expand(many);
+  quortest::SettleRounds();
+  EXPECT_EQ(tree->model()->rowCount(many), 1000);
+
+  const std::string last = dir + "/many/s0999.qcf";
+  DoubleClickInTree(f, last);
+  const QModelIndex item = tree->IndexOfPath(last);
+  EXPECT_TRUE(tree->viewport()->rect().contains(tree->visualRect(item).center()));
+  EXPECT_EQ(f->GetDialog()->m_sFile, last);
+  EXPECT_TRUE(GridShows(f->GetDialog()->Grid(), "length"));
 }
 
 // Bad input: a damaged script and a file of another kind are reported, the script in the
