@@ -9,6 +9,8 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -309,6 +311,89 @@ TEST_F(RunFrame, ADamagedScriptIsReportedAndTheDialogKeepsItsScript) {
   QTest::mouseClick(dlg->m_btnPreview, Qt::LeftButton);
   quortest::SettleRounds();
   EXPECT_GT(DrawnEntities(f), 0);
+}
+
+// Bad input met while browsing: a damaged or empty picture file, a damaged script, a
+// folder that cannot be read and a link back to a folder above. Each is reported where
+// it is met, nothing the script had is lost, and the frame goes on working.
+TEST_F(RunFrame, DamagedFilesUnreadableFoldersAndLinkLoopsLeaveTheFrameWorking) {
+  const std::string good = MakeScript("Good.qcf");
+  quortest::WriteFile(dir + "/Bad.qcf", std::string("PK\x03\x04", 4) + "broken");
+  fs::create_directories(dir + "/locked");
+  MakeScript("locked/Inside.qcf");
+  fs::create_directory_symlink(dir, dir + "/loop");
+  CFrameParamWnd* f = Open();
+  ASSERT_NE(f, nullptr);
+  DoubleClickInTree(f, good);
+  CDlgScriptParam* dlg = f->GetDialog();
+  ASSERT_EQ(dlg->m_sFile, good);
+
+  // A picture, then a damaged one and an empty one over it: refused, the picture stays,
+  // also through the save that the next run makes.
+  const std::string png = dir + "/p.png";
+  QImage img(8, 8, QImage::Format_RGB32);
+  img.fill(Qt::blue);
+  ASSERT_TRUE(img.save(QString::fromStdString(png)));
+  ui.fileDialogAnswers = {{true, {png}}};
+  f->Command(CFrameParamWnd::kImgIm)->trigger();
+  const std::string withPicture = quortest::ReadFile(good);
+  for (const std::string name : {"/broken.png", "/empty.png"}) {
+    const std::string bad = dir + name;
+    quortest::WriteFile(bad, name == "/empty.png" ? "" : "\x89PNG\r\n garbage");
+    ui.messages.clear();
+    ui.messageAnswers = {plat::IDYES};
+    ui.fileDialogAnswers = {{true, {bad}}};
+    f->Command(CFrameParamWnd::kImgIm)->trigger();
+    ASSERT_EQ(ui.messages.size(), 2u) << name << ": the replace question, then the refusal";
+    EXPECT_NE(ui.messages[1].text.find(bad), std::string::npos) << ui.messages[1].text;
+    EXPECT_TRUE(dlg->m_script.havePreview()) << name;
+    EXPECT_EQ(quortest::ReadFile(good), withPicture) << name;
+  }
+  f->RunScript();
+  quortest::SettleRounds();
+  JScript back;
+  ASSERT_EQ(back.ReadFile(good, 0), 1);
+  EXPECT_EQ(std::string(back.m_preview.m_arImage.begin(), back.m_preview.m_arImage.end()),
+            quortest::ReadFile(png));
+
+  // A damaged script: one message, the script shown stays.
+  ui.messages.clear();
+  DoubleClickInTree(f, dir + "/Bad.qcf");
+  EXPECT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(dlg->m_sFile, good);
+  EXPECT_TRUE(GridShows(dlg->Grid(), "length"));
+
+  // A folder that cannot be read and a loop show a note in the tree, not a hang.
+  CViewDirTree* tree = f->GetViewLeft();
+  const bool canLock = ::geteuid() != 0;
+  if (canLock) fs::permissions(dir + "/locked", fs::perms::none);
+  const QModelIndex locked = tree->IndexOfPath(dir + "/locked");
+  const QModelIndex loop = tree->IndexOfPath(dir + "/loop");
+  ASSERT_TRUE(locked.isValid() && loop.isValid());
+  tree->expand(locked);
+  tree->expand(loop);
+  quortest::SettleRounds();
+  if (canLock) {
+    const int rows = tree->model()->rowCount(locked);
+    fs::permissions(dir + "/locked", fs::perms::owner_all);
+    ASSERT_EQ(rows, 1);
+    EXPECT_NE(tree->model()->index(0, 0, locked).data().toString().toStdString().find(
+                  "无法读取文件夹"),
+              std::string::npos);
+  }
+  ASSERT_EQ(tree->model()->rowCount(loop), 1);
+  EXPECT_NE(tree->model()->index(0, 0, loop).data().toString().toStdString().find("链接指回上级文件夹"),
+            std::string::npos);
+  EXPECT_FALSE(tree->SelectPath(dir + "/loop/Good.qcf"));
+
+  // Still working: the good script previews and runs.
+  QTest::mouseClick(dlg->m_btnPreview, Qt::LeftButton);
+  quortest::SettleRounds();
+  EXPECT_GT(DrawnEntities(f), 0);
+  g_hostLines.clear();
+  f->RunScript();
+  quortest::SettleRounds();
+  EXPECT_EQ(g_hostLines.size(), 1u);
 }
 
 // A script's own run-time window opens over the window of the run that asked for it and

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QProgressBar>
 #include <QScreen>
@@ -41,6 +42,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr const char* kBadPictureText = "图片文件已损坏或无法读取，示意图片未改变：\n";
 
 int ReadInt(const std::string& file, const std::string& key, int def) {
   std::string v;
@@ -598,6 +601,12 @@ void CFrameParamWnd::OnImportPreview() {
   req.filter = "图像文件 文件(*.bmp,*.jpg,*.png)|*.bmp;*.jpg;*.png||";
   std::vector<std::string> chosen;
   if (!plat::Ui().FileDialog(req, chosen) || chosen.empty() || !dlg) return;
+  // The bytes are stored as they are, but only those of a picture: a damaged or empty
+  // file would otherwise wipe the picture the script has, and the next save with it.
+  if (QImageReader(QString::fromStdString(chosen[0])).read().isNull()) {
+    plat::Ui().MessageBox(kBadPictureText + chosen[0], "Quorvid软件", plat::MB_OK | plat::MB_ICONWARNING);
+    return;
+  }
   if (CFrameParam::ImportPreview(dlg->m_script, chosen[0])) {
     SaveScriptFile(0);
     RefillAfterPicture();
