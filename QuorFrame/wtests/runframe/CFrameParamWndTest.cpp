@@ -255,6 +255,15 @@ TEST_F(RunFrame, TheParameterViewShowsADoubleClickedScriptAndRunsItWithTheChange
   EXPECT_EQ(dlg->Grid()->GetItemText(0, 1, 1), "100");
   EXPECT_EQ(f->windowTitle().toStdString(),
             "QuorvidQuorcode QuorScript —— [Quorvid软件] - [" + wall + "]");
+
+  // Opened by the Open command in between, the other script is what a double click on
+  // the first one replaces.
+  ui.fileDialogAnswers = {{true, {road}}};
+  f->Command(CFrameParamWnd::kOpen)->trigger();
+  ASSERT_EQ(dlg->m_sFile, road);
+  DoubleClickInTree(f, wall);
+  EXPECT_EQ(dlg->m_sFile, wall);
+  EXPECT_EQ(dlg->Grid()->GetItemText(0, 1, 1), "100");
 }
 
 // A folder of 1,000 scripts in the folder tree: all listed, and the last one, scrolled

@@ -158,6 +158,7 @@ class QUORFRAMEUI_EXPORT CFrameParamWnd : public QMainWindow,
   // The dialog holds the temporary copy it was last given with SetEditScript; a script
   // loaded since (from a tree, Open) is a real file again.
   bool HoldsTemporary() const;
+  void NoteShownFile();
 
   bool m_bDestroyed = false;
   // The temporary copy bound last, "" for none.

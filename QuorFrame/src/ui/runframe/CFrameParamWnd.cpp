@@ -339,7 +339,16 @@ CViewDrawBase* CFrameParamWnd::GetNewViewDrawBase() { return new CViewImage; }
 
 void CFrameParamWnd::SetTitle(const std::string& file) {
   setWindowTitle(QString::fromStdString(CFrameParam::Caption(file)));
-  if (CViewDirTree* tree = GetViewLeft()) tree->m_sCurFile = file;
+  CViewDirTree* tree = GetViewLeft();
+  if (!tree) return;
+  tree->m_sCurFile = file;
+  if (file.empty()) return;
+  // The tree's selection follows, so that the next double click on the item it showed
+  // selected loads that item at once instead of only making it current again.
+  const QModelIndexList sel = tree->selectionModel()->selectedIndexes();
+  if (!sel.isEmpty() && CParamViewRules::SamePath(tree->PathOf(sel.front()), file)) return;
+  if (!tree->SelectPath(file)) tree->clearSelection();
+  tree->m_sCurFile = file;
 }
 
 int CFrameParamWnd::SetEditScript(JScript& script, const std::string& file, int temporary) {
@@ -347,7 +356,9 @@ int CFrameParamWnd::SetEditScript(JScript& script, const std::string& file, int 
   CDlgScriptParam* dlg = GetDialog();
   if (!dlg) return 0;
   m_sTemporaryFile = temporary ? file : std::string();
-  return dlg->SetEditScript(script, file, 0, "", 0, false);
+  const int bound = dlg->SetEditScript(script, file, 0, "", 0, false);
+  NoteShownFile();
+  return bound;
 }
 
 void CFrameParamWnd::LoadFile(const std::string& file) {
@@ -364,14 +375,24 @@ void CFrameParamWnd::LoadFile(const std::string& file) {
   JScript script;
   if (!script.ReadFile(file, 0)) return;
   dlg->SetEditScript(script, file, 0, "", 1, false);
+  NoteShownFile();
 }
 
 void CFrameParamWnd::LoadFile(JScript& script, const std::string& file) {
-  if (CDlgScriptParam* dlg = GetDialog()) dlg->SetEditScript(script, file, 0, "", 1, false);
+  if (CDlgScriptParam* dlg = GetDialog()) {
+    dlg->SetEditScript(script, file, 0, "", 1, false);
+    NoteShownFile();
+  }
 }
 
 CDlgScriptParam* CFrameParamWnd::GetDialog() const {
   return m_pViewParams ? m_pViewParams->GetDialog() : nullptr;
+}
+
+void CFrameParamWnd::NoteShownFile() {
+  // The parameter view reloads a double-clicked script only when it is not the one the
+  // dialog shows; a script bound here, not through a tree, is the one shown now.
+  if (CDlgScriptParam* dlg = GetDialog()) dlg->m_sCurFilePath = dlg->m_sFile;
 }
 
 bool CFrameParamWnd::HoldsTemporary() const {
