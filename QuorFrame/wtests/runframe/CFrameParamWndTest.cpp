@@ -374,11 +374,12 @@ TEST_F(RunFrame, DamagedFilesUnreadableFoldersAndLinkLoopsLeaveTheFrameWorking) 
 
   // A folder that cannot be read and a loop show a note in the tree, not a hang.
   CViewDirTree* tree = f->GetViewLeft();
-  const bool canLock = ::geteuid() != 0;
-  if (canLock) fs::permissions(dir + "/locked", fs::perms::none);
   const QModelIndex locked = tree->IndexOfPath(dir + "/locked");
   const QModelIndex loop = tree->IndexOfPath(dir + "/loop");
   ASSERT_TRUE(locked.isValid() && loop.isValid());
+  // (Permissions do not bind the superuser: there the folder stays readable.)
+  const bool canLock = ::geteuid() != 0;
+  if (canLock) fs::permissions(dir + "/locked", fs::perms::none);
   tree->expand(locked);
   tree->expand(loop);
   quortest::SettleRounds();
@@ -386,13 +387,14 @@ TEST_F(RunFrame, DamagedFilesUnreadableFoldersAndLinkLoopsLeaveTheFrameWorking) 
     const int rows = tree->model()->rowCount(locked);
     fs::permissions(dir + "/locked", fs::perms::owner_all);
     ASSERT_EQ(rows, 1);
-    EXPECT_NE(tree->model()->index(0, 0, locked).data().toString().toStdString().find(
-                  "无法读取文件夹"),
-              std::string::npos);
+    EXPECT_NE(
+        tree->model()->index(0, 0, locked).data().toString().toStdString().find("无法读取文件夹"),
+        std::string::npos);
   }
   ASSERT_EQ(tree->model()->rowCount(loop), 1);
-  EXPECT_NE(tree->model()->index(0, 0, loop).data().toString().toStdString().find("链接指回上级文件夹"),
-            std::string::npos);
+  EXPECT_NE(
+      tree->model()->index(0, 0, loop).data().toString().toStdString().find("链接指回上级文件夹"),
+      std::string::npos);
   EXPECT_FALSE(tree->SelectPath(dir + "/loop/Good.qcf"));
 
   // Still working: the good script previews and runs.

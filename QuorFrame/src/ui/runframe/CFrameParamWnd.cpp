@@ -625,7 +625,8 @@ void CFrameParamWnd::OnImportPreview() {
   // The bytes are stored as they are, but only those of a picture: a damaged or empty
   // file would otherwise wipe the picture the script has, and the next save with it.
   if (QImageReader(QString::fromStdString(chosen[0])).read().isNull()) {
-    plat::Ui().MessageBox(kBadPictureText + chosen[0], "Quorvid软件", plat::MB_OK | plat::MB_ICONWARNING);
+    plat::Ui().MessageBox(kBadPictureText + chosen[0], "Quorvid软件",
+                          plat::MB_OK | plat::MB_ICONWARNING);
     return;
   }
   if (CFrameParam::ImportPreview(dlg->m_script, chosen[0])) {
