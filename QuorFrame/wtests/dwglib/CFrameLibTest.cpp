@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <cstdio>
 #include <QPointer>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -196,3 +197,68 @@ TEST_F(FrameLibTest, LooksComplete) {
   EXPECT_TRUE(list->GetReportView()->isVisible());
   EXPECT_EQ(list->GetItemText(0, 1), "0KB");
 }
+
+namespace {
+
+bool HasRed(const QImage& img) {
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (img.pixel(x, y) == qRgb(255, 0, 0)) return true;
+  return false;
+}
+
+// Settles until every thumbnail of the list is read; false when they stop coming.
+bool AllThumbnailsRead(CViewBmp* list) {
+  int last = list->PendingThumbnails() + 1;
+  while (list->PendingThumbnails() > 0) {
+    if (list->PendingThumbnails() >= last) {
+      // No progress in a round: give the queued reads a few more rounds.
+      quortest::SettleRounds(5);
+      if (list->PendingThumbnails() >= last) return false;
+    }
+    last = list->PendingThumbnails();
+    quortest::SettleRounds(1);
+  }
+  return true;
+}
+
+}  // namespace
+
+// A folder of 1,000 scripts and 1,000 drawings: the list shows the drawings only, each
+// with its thumbnail once they are read, and again when the folder is opened a second
+// time, from the cache.
+TEST_F(FrameLibTest, AFolderOfAThousandScriptsAndDrawingsShowsEveryThumbnail) {
+  const std::string big = lib + "/big";
+  fs::create_directories(big);
+  const std::string drawing = dibtest::BinaryDrawing(dibtest::Small24());
+  for (int i = 0; i < 1000; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/d%04d.dwg", i);
+    WriteFile(big + name, drawing);
+    std::snprintf(name, sizeof name, "/s%04d.qcf", i);
+    WriteFile(big + name, "x");
+  }
+  CFrameLib::CreateFrame(frame, nullptr);
+  ASSERT_NE(frame, nullptr);
+  frame->resize(900, 600);
+  quortest::SettleRounds();
+  CViewBmp* list = frame->GetViewBmp();
+  ASSERT_TRUE(frame->GetViewLeft()->PopulateTree(big));
+  ASSERT_EQ(list->GetItemCount(), 1000);
+  for (int i = 0; i < 1000; ++i)
+    ASSERT_EQ(list->GetItemText(i).substr(5), ".dwg") << list->GetItemText(i);
+  ASSERT_TRUE(AllThumbnailsRead(list));
+  EXPECT_TRUE(HasRed(list->GetImage(list->GetItemImage(999)).toImage()));
+  EXPECT_TRUE(HasRed(list->GetImage(list->GetItemImage(0)).toImage()));
+
+  // Away and back: the same list, its thumbnails from the cache.
+  ASSERT_TRUE(frame->GetViewLeft()->PopulateTree(lib + "/walls"));
+  EXPECT_EQ(list->GetItemCount(), 2);
+  ASSERT_TRUE(frame->GetViewLeft()->PopulateTree(big));
+  ASSERT_EQ(list->GetItemCount(), 1000);
+  ASSERT_TRUE(AllThumbnailsRead(list));
+  EXPECT_TRUE(HasRed(list->GetImage(list->GetItemImage(500)).toImage()));
+  // What a person sees: the first thumbnails on screen.
+  EXPECT_TRUE(HasRed(list->grab().toImage()));
+}
+

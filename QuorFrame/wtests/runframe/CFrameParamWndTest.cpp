@@ -9,7 +9,10 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTest>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 
@@ -23,9 +26,11 @@
 #include "QuorFrame/ui/CFrameParamWnd.h"
 #include "QuorFrame/ui/CViewDirTree.h"
 #include "QuorFrame/ui/CViewImage.h"
+#include "QuorFrame/ui/CViewParams.h"
 #include "QuorFrame/ui/CWndSliderView.h"
 #include "QuorGLTestApp.h"
 #include "QuorGrid/ui/CGridCtrl.h"
+#include "QuorGrid/ui/CInPlaceEdit.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
 #include "QuorView/JDatabase.h"
@@ -128,6 +133,32 @@ class RunFrame : public ::testing::Test {
     return false;
   }
 
+  // Types text into the value cell (row, 1) and ends the edit with Enter.
+  static void TypeValue(CGridCtrl* grid, int row, const std::string& text) {
+    QRect cell;
+    ASSERT_TRUE(grid->GetCellRect(row, 1, &cell));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::keyClick(grid, static_cast<char>(text[0]));
+    QWidget* edit = nullptr;
+    for (QObject* child : grid->viewport()->children())
+      if (auto* e = qobject_cast<QWidget*>(child);
+          e && e->property(kCellEditorProperty).toBool() && !e->isHidden())
+        edit = e;
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, QString::fromStdString(text.substr(1)));
+    QTest::keyClick(edit, Qt::Key_Return);
+    quortest::SettleRounds();
+  }
+
+  // Width of what the drawing view shows, -1 when it shows nothing.
+  static double DrawnWidth(CFrameParamWnd* f) {
+    auto* view = dynamic_cast<CViewImage*>(f->GetTabView()->GetActiveView());
+    if (!view) return -1;
+    JDatabase db;
+    view->GetImages(db);
+    return db.m_ImageArray.GetSize() ? view->GetImagesRect().Width() : -1;
+  }
+
   int DrawnEntities(CFrameParamWnd* f) {
     auto* view = dynamic_cast<CViewImage*>(f->GetTabView()->GetActiveView());
     if (!view) return -1;
@@ -172,6 +203,96 @@ TEST_F(RunFrame, AScriptOpenedFromTheTreeFillsItsDialogPreviewsAndRunsInTheHost)
   EXPECT_GT(shot.width(), 600);
 }
 
+// The parameter view in the frame: a double-clicked script shows its parameters there,
+// a changed value is kept across a second double click on the same script, reaches the
+// preview and the real run, and is in the file afterwards.
+TEST_F(RunFrame, TheParameterViewShowsADoubleClickedScriptAndRunsItWithTheChangedValue) {
+  const std::string road = MakeScript("Road.qcf");
+  const std::string wall = MakeScript("Wall.qcf");
+  CFrameParamWnd* f = Open();
+  ASSERT_NE(f, nullptr);
+  CViewParams* view = f->m_pViewParams;
+  ASSERT_NE(view, nullptr);
+  CDlgScriptParam* dlg = f->GetDialog();
+  ASSERT_EQ(view->GetDialog(), dlg);
+  EXPECT_EQ(dlg->parentWidget(), static_cast<QWidget*>(view));
+  EXPECT_EQ(dlg->geometry(), view->rect());
+  EXPECT_TRUE(view->isVisible());
+
+  // A single click only moves the cursor; a double click loads.
+  CViewDirTree* tree = f->GetViewLeft();
+  ASSERT_NE(tree, nullptr);
+  const QModelIndex wallItem = tree->IndexOfPath(wall);
+  ASSERT_TRUE(wallItem.isValid());
+  QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualRect(wallItem).center());
+  quortest::SettleRounds();
+  EXPECT_TRUE(dlg->m_sFile.empty());
+  DoubleClickInTree(f, road);
+  EXPECT_EQ(dlg->m_sFile, road);
+  EXPECT_EQ(dlg->m_sCurFilePath, road);
+  EXPECT_TRUE(GridShows(dlg->Grid(), "length"));
+  EXPECT_EQ(dlg->Grid()->GetItemText(0, 1, 1), "100");
+
+  TypeValue(dlg->Grid(), 0, "250");
+  EXPECT_EQ(dlg->Grid()->GetItemText(0, 1, 1), "250");
+  // Double-clicking the script shown does not read it again over the typed value.
+  DoubleClickInTree(f, road);
+  EXPECT_EQ(dlg->Grid()->GetItemText(0, 1, 1), "250");
+
+  QTest::mouseClick(dlg->m_btnPreview, Qt::LeftButton);
+  quortest::SettleRounds();
+  EXPECT_NEAR(DrawnWidth(f), 250.0, 250.0 * 1e-9);
+  f->RunScript();
+  quortest::SettleRounds();
+  EXPECT_EQ(g_hostLines, std::vector<std::string>{"QC_RUN \"" + road + "\" \" \" "});
+  JScript back;
+  ASSERT_EQ(back.ReadFile(road, 0), 1);
+  EXPECT_EQ(back.m_variables.GetValue("x"), "250") << "a run saves the script it runs";
+
+  // The other script replaces it in the view, with its own value.
+  DoubleClickInTree(f, wall);
+  EXPECT_EQ(dlg->m_sFile, wall);
+  EXPECT_EQ(dlg->Grid()->GetItemText(0, 1, 1), "100");
+  EXPECT_EQ(f->windowTitle().toStdString(),
+            "QuorvidQuorcode QuorScript —— [Quorvid软件] - [" + wall + "]");
+
+  // Opened by the Open command in between, the other script is what a double click on
+  // the first one replaces.
+  ui.fileDialogAnswers = {{true, {road}}};
+  f->Command(CFrameParamWnd::kOpen)->trigger();
+  ASSERT_EQ(dlg->m_sFile, road);
+  DoubleClickInTree(f, wall);
+  EXPECT_EQ(dlg->m_sFile, wall);
+  EXPECT_EQ(dlg->Grid()->GetItemText(0, 1, 1), "100");
+}
+
+// A folder of 1,000 scripts in the folder tree: all listed, and the last one, scrolled
+// to and double-clicked, fills the parameter view.
+TEST_F(RunFrame, AFolderOfAThousandScriptsIsListedAndItsLastScriptLoads) {
+  const std::string first = MakeScript("many/s0000.qcf");
+  for (int i = 1; i < 1000; ++i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "/many/s%04d.qcf", i);
+    fs::copy_file(first, dir + name);
+  }
+  CFrameParamWnd* f = Open();
+  ASSERT_NE(f, nullptr);
+  CViewDirTree* tree = f->GetViewLeft();
+  ASSERT_NE(tree, nullptr);
+  const QModelIndex many = tree->IndexOfPath(dir + "/many");
+  ASSERT_TRUE(many.isValid());
+  tree->expand(many);
+  quortest::SettleRounds();
+  EXPECT_EQ(tree->model()->rowCount(many), 1000);
+
+  const std::string last = dir + "/many/s0999.qcf";
+  DoubleClickInTree(f, last);
+  const QModelIndex item = tree->IndexOfPath(last);
+  EXPECT_TRUE(tree->viewport()->rect().contains(tree->visualRect(item).center()));
+  EXPECT_EQ(f->GetDialog()->m_sFile, last);
+  EXPECT_TRUE(GridShows(f->GetDialog()->Grid(), "length"));
+}
+
 // Bad input: a damaged script and a file of another kind are reported, the script in the
 // dialog stays as it was and the frame goes on working.
 TEST_F(RunFrame, ADamagedScriptIsReportedAndTheDialogKeepsItsScript) {
@@ -199,6 +320,91 @@ TEST_F(RunFrame, ADamagedScriptIsReportedAndTheDialogKeepsItsScript) {
   QTest::mouseClick(dlg->m_btnPreview, Qt::LeftButton);
   quortest::SettleRounds();
   EXPECT_GT(DrawnEntities(f), 0);
+}
+
+// Bad input met while browsing: a damaged or empty picture file, a damaged script, a
+// folder that cannot be read and a link back to a folder above. Each is reported where
+// it is met, nothing the script had is lost, and the frame goes on working.
+TEST_F(RunFrame, DamagedFilesUnreadableFoldersAndLinkLoopsLeaveTheFrameWorking) {
+  const std::string good = MakeScript("Good.qcf");
+  quortest::WriteFile(dir + "/Bad.qcf", std::string("PK\x03\x04", 4) + "broken");
+  fs::create_directories(dir + "/locked");
+  MakeScript("locked/Inside.qcf");
+  fs::create_directory_symlink(dir, dir + "/loop");
+  CFrameParamWnd* f = Open();
+  ASSERT_NE(f, nullptr);
+  DoubleClickInTree(f, good);
+  CDlgScriptParam* dlg = f->GetDialog();
+  ASSERT_EQ(dlg->m_sFile, good);
+
+  // A picture, then a damaged one and an empty one over it: refused, the picture stays,
+  // also through the save that the next run makes.
+  const std::string png = dir + "/p.png";
+  QImage img(8, 8, QImage::Format_RGB32);
+  img.fill(Qt::blue);
+  ASSERT_TRUE(img.save(QString::fromStdString(png)));
+  ui.fileDialogAnswers = {{true, {png}}};
+  f->Command(CFrameParamWnd::kImgIm)->trigger();
+  const std::string withPicture = quortest::ReadFile(good);
+  for (const std::string name : {"/broken.png", "/empty.png"}) {
+    const std::string bad = dir + name;
+    quortest::WriteFile(bad, name == "/empty.png" ? "" : "\x89PNG\r\n garbage");
+    ui.messages.clear();
+    ui.messageAnswers = {plat::IDYES};
+    ui.fileDialogAnswers = {{true, {bad}}};
+    f->Command(CFrameParamWnd::kImgIm)->trigger();
+    ASSERT_EQ(ui.messages.size(), 2u) << name << ": the replace question, then the refusal";
+    EXPECT_NE(ui.messages[1].text.find(bad), std::string::npos) << ui.messages[1].text;
+    EXPECT_TRUE(dlg->m_script.havePreview()) << name;
+    EXPECT_EQ(quortest::ReadFile(good), withPicture) << name;
+  }
+  f->RunScript();
+  quortest::SettleRounds();
+  JScript back;
+  ASSERT_EQ(back.ReadFile(good, 0), 1);
+  EXPECT_EQ(std::string(back.m_preview.m_arImage.begin(), back.m_preview.m_arImage.end()),
+            quortest::ReadFile(png));
+
+  // A damaged script: one message, the script shown stays.
+  ui.messages.clear();
+  DoubleClickInTree(f, dir + "/Bad.qcf");
+  EXPECT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(dlg->m_sFile, good);
+  EXPECT_TRUE(GridShows(dlg->Grid(), "length"));
+
+  // A folder that cannot be read and a loop show a note in the tree, not a hang.
+  CViewDirTree* tree = f->GetViewLeft();
+  const QModelIndex locked = tree->IndexOfPath(dir + "/locked");
+  const QModelIndex loop = tree->IndexOfPath(dir + "/loop");
+  ASSERT_TRUE(locked.isValid() && loop.isValid());
+  // (Permissions do not bind the superuser: there the folder stays readable.)
+  const bool canLock = ::geteuid() != 0;
+  if (canLock) fs::permissions(dir + "/locked", fs::perms::none);
+  tree->expand(locked);
+  tree->expand(loop);
+  quortest::SettleRounds();
+  if (canLock) {
+    const int rows = tree->model()->rowCount(locked);
+    fs::permissions(dir + "/locked", fs::perms::owner_all);
+    ASSERT_EQ(rows, 1);
+    EXPECT_NE(
+        tree->model()->index(0, 0, locked).data().toString().toStdString().find("无法读取文件夹"),
+        std::string::npos);
+  }
+  ASSERT_EQ(tree->model()->rowCount(loop), 1);
+  EXPECT_NE(
+      tree->model()->index(0, 0, loop).data().toString().toStdString().find("链接指回上级文件夹"),
+      std::string::npos);
+  EXPECT_FALSE(tree->SelectPath(dir + "/loop/Good.qcf"));
+
+  // Still working: the good script previews and runs.
+  QTest::mouseClick(dlg->m_btnPreview, Qt::LeftButton);
+  quortest::SettleRounds();
+  EXPECT_GT(DrawnEntities(f), 0);
+  g_hostLines.clear();
+  f->RunScript();
+  quortest::SettleRounds();
+  EXPECT_EQ(g_hostLines.size(), 1u);
 }
 
 // A script's own run-time window opens over the window of the run that asked for it and

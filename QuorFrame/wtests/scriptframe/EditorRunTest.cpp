@@ -1,11 +1,14 @@
 // A morning in the script editor: open a script, change the code of its drawing
 // action, run it and see the messages and the drawing, watch a variable and see its
-// value after the next run, save, close and open again.
+// value after the next run, save, close and open again; edits on several action pages
+// undone page by page, around a run and a save; the drawing of a run on screen.
 #include <gtest/gtest.h>
 
 #include <QAction>
 #include <QTabBar>
 #include <QApplication>
+#include <QDockWidget>
+#include <QOpenGLContext>
 #include <QPointer>
 #include <QTest>
 #include <string>
@@ -16,7 +19,9 @@
 #include "QuorFrame/JAction.h"
 #include "QuorFrame/ui/CDlgImgMenu.h"
 #include "QuorFrame/ui/CFrameScript.h"
+#include "QuorCtrl/frame/CJTabView.h"
 #include "QuorFrame/ui/CViewDrawBase.h"
+#include "QuorFrame/ui/CViewImage.h"
 #include "QuorFrame/ui/CViewOutput.h"
 #include "QuorFrame/ui/CViewScript.h"
 #include "QuorFrame/ui/CViewWatch.h"
@@ -24,6 +29,7 @@
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
 #include "QuorView/JDatabase.h"
+#include "QuorView/ui/CQuor3DCtrl.h"
 #include "UiRecorder.h"
 
 namespace {
@@ -32,9 +38,6 @@ class EditorRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     quortest::GLApp();
-    // Questions go to the recorder, never to a box that would wait for a person.
-    previousUi = &plat::Ui();
-    plat::SetUiHost(&ui);
     STDGlobeInfo()->m_bNoWindow = 0;
     dir = quortest::FreshDir("editorrun");
     qcf = dir + "/场地.qcf";
@@ -55,7 +58,6 @@ class EditorRunTest : public ::testing::Test {
       if (f) f->close();
     quortest::SettleRounds();
     for (QPointer<CFrameScript>& f : frames) delete f.data();
-    plat::SetUiHost(previousUi);
   }
   CFrameScript* Open() {
     CFrameScript* f = nullptr;
@@ -82,8 +84,31 @@ class EditorRunTest : public ::testing::Test {
     return shown.m_ImageArray.GetSize() ? box.Width() : -1;
   }
 
+  // Shows the page of an action as a click on its tab does, and types at its end.
+  static void TypeOnPage(CFrameScript* f, int action, const char* text) {
+    f->GetTabCtrl().SetCurSel(action);
+    f->SetCurView(action);
+    CViewScript* v = f->GetCodeView(action);
+    v->setFocus();
+    v->OnCommand(CCrystalTextView::ID_EDIT_TEXT_END);
+    QTest::keyClicks(v, QString::fromUtf8(text));
+    quortest::SettleRounds(2);
+  }
+  static void UndoOnPage(CFrameScript* f, int action) {
+    f->GetTabCtrl().SetCurSel(action);
+    f->SetCurView(action);
+    f->GetCodeView(action)->setFocus();
+    f->CommandAction(CFrameScript::ID_SCRIPT_UNDO)->trigger();
+    quortest::SettleRounds(2);
+  }
+  static std::string LastLine(CFrameScript* f, int action) {
+    std::vector<std::string> lines;
+    f->GetCodeView(action)->GetScript(lines);
+    return lines.empty() ? std::string() : lines.back();
+  }
+
   plat::UiRecorder ui;
-  plat::UiHost* previousUi = nullptr;
+  plat::ScopedUiHost host{&ui};
   std::string dir, qcf;
   std::vector<QPointer<CFrameScript>> frames;
 };
@@ -160,6 +185,93 @@ TEST_F(EditorRunTest, MenuPreviewShowsTheEditAndLeavesTheFileAlone) {
   menu->close();
   quortest::SettleRounds();
   EXPECT_EQ(quortest::ReadFile(mni), bytes);
+
+// Each action page keeps its own undo history while the person moves between pages,
+// runs and saves: undo on one page takes back that page's edits, newest first, and
+// never another page's.
+TEST_F(EditorRunTest, UndoWorksPageByPageAcrossActionsRunsAndSaves) {
+  JScript s;
+  ASSERT_EQ(s.ReadFile(qcf, 0), 1);
+  JAction calc;
+  calc.m_sName = "计算";
+  calc.m_nKind = JAction::kNone;
+  calc.m_asCode = {"area = 2"};
+  s.m_actions.Add(calc);
+  ASSERT_EQ(s.SaveFile(qcf, 0), 1);
+  CFrameScript* f = Open();
+  ASSERT_NE(f, nullptr);
+  ASSERT_EQ(f->PageCount(), 2);
+
+  // Typing is undone a word at a time: each edit below is one word.
+  TypeOnPage(f, 0, " --a");
+  TypeOnPage(f, 1, " *3");
+  TypeOnPage(f, 0, " --b");
+  EXPECT_EQ(f->OnRunScript(CFrameScript::kRunExecute), CEditRun::kDone);
+  quortest::SettleRounds();
+  ASSERT_EQ(f->ScriptSave(), 1);
+
+  UndoOnPage(f, 0);
+  EXPECT_EQ(LastLine(f, 0), "print('w = ' .. w) --a");
+  EXPECT_EQ(LastLine(f, 1), "area = 2 *3");
+  UndoOnPage(f, 1);
+  EXPECT_EQ(LastLine(f, 1), "area = 2");
+  EXPECT_EQ(LastLine(f, 0), "print('w = ' .. w) --a");
+  UndoOnPage(f, 0);
+  EXPECT_EQ(LastLine(f, 0), "print('w = ' .. w)");
+  EXPECT_TRUE(f->GetCodeView(0)->Buffer().IsModified())
+      << "undone past the save: the page differs from the file";
+
+  // Redo on the first page brings back its first edit only.
+  f->SetCurView(0);
+  f->GetCodeView(0)->setFocus();
+  f->CommandAction(CFrameScript::ID_SCRIPT_REDO)->trigger();
+  EXPECT_EQ(LastLine(f, 0), "print('w = ' .. w) --a");
+  ASSERT_EQ(f->ScriptSave(), 1);
+  JScript back;
+  ASSERT_EQ(back.ReadFile(qcf, 0), 1);
+  ASSERT_EQ(back.m_actions.GetSize(), 2);
+  EXPECT_EQ(back.m_actions[0].m_asCode.back(), "print('w = ' .. w) --a");
+  EXPECT_EQ(back.m_actions[1].m_asCode, std::vector<std::string>{"area = 2"});
+
+  // Undone past this save too: closing asks instead of dropping the undone text.
+  UndoOnPage(f, 0);
+  ui.messages.clear();
+  ui.messageAnswers = {plat::IDNO};
+  f->close();
+  quortest::SettleRounds();
+  EXPECT_EQ(ui.messages.size(), 1u);
+}
+
+// After a run the output bar shows the drawing page, and the drawing is on screen.
+TEST_F(EditorRunTest, ARunShowsItsDrawingInTheOutputPreview) {
+  CFrameScript* f = Open();
+  ASSERT_NE(f, nullptr);
+  f->resize(1100, 760);
+  if (f->m_barOutput) f->m_barOutput->hide();
+  quortest::SettleRounds();
+  EXPECT_EQ(f->OnRunScript(CFrameScript::kRunExecute), CEditRun::kDone);
+  quortest::SettleRounds();
+  ASSERT_NE(f->m_barOutput, nullptr);
+  EXPECT_TRUE(f->m_barOutput->isVisible());
+  ASSERT_NE(f->m_pTabOutput, nullptr);
+  EXPECT_EQ(f->m_pTabOutput->GetActiveView(), static_cast<QWidget*>(f->m_pViewDraw));
+  EXPECT_TRUE(f->m_pViewDraw->isVisible());
+  EXPECT_NEAR(DrawnLineLength(f), 10.0, 1e-9);
+
+  CQuor3DCtrl* gl = f->m_pViewDraw->Get3DCtrl();
+  ASSERT_NE(gl, nullptr);
+  if (!gl->context() || !gl->context()->isValid()) GTEST_SKIP() << "no OpenGL context";
+  const QImage shot = gl->grabFramebuffer();
+  ASSERT_FALSE(shot.isNull());
+  // The line runs across the middle of the fitted view: some pixel of the middle row
+  // differs from the background in the corner.
+  const QRgb background = shot.pixel(1, 1);
+  int drawn = 0;
+  for (int x = 0; x < shot.width(); ++x)
+    for (int dy = -2; dy <= 2; ++dy)
+      drawn += shot.pixel(x, shot.height() / 2 + dy) != background;
+  EXPECT_GT(drawn, shot.width() / 4);
+  f->grab().save("/tmp/sedit_frame.png");
 }
 
 }  // namespace

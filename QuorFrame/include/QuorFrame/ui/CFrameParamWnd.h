@@ -9,6 +9,7 @@
 #include <string>
 
 #include "QuorFrame/ui/CDlgScriptParam.h"
+#include "QuorFrame/ui/CViewParams.h"
 #include "QuorFrame/ui/QuorFrameUiExport.h"
 #include "QuorStd/CWndRegistry.h"
 
@@ -25,6 +26,7 @@ class JScript;
 
 class QUORFRAMEUI_EXPORT CFrameParamWnd : public QMainWindow,
                                           public CParamFrameHost,
+                                          public CViewParamsFrame,
                                           public CRegWnd {
  public:
   // Command ids, as the toolbars' buttons carry them.
@@ -70,7 +72,7 @@ class QUORFRAMEUI_EXPORT CFrameParamWnd : public QMainWindow,
   explicit CFrameParamWnd(QWidget* parent = nullptr);
   ~CFrameParamWnd() override;
 
-  void SetTitle(const std::string& file);
+  void SetTitle(const std::string& file) override;
   int SetEditScript(JScript& script, const std::string& file, int temporary);
   // Loads a script file into the dialog: nothing for a missing file, a message for one
   // that is not a script or an image menu.
@@ -108,6 +110,10 @@ class QUORFRAMEUI_EXPORT CFrameParamWnd : public QMainWindow,
   std::string GetWndName() const override { return m_sWndKey; }
   void OnHelpInfo() override;
 
+  // ---- what the parameter view calls ----
+  bool GetTreeState(CParamViewRules::TreeState& state) override;
+  void ShowMinimized() override { showMinimized(); }
+
   bool HasWindow() const override { return !m_bDestroyed; }
   void DestroyWindow() override;
 
@@ -127,8 +133,8 @@ class QUORFRAMEUI_EXPORT CFrameParamWnd : public QMainWindow,
   CWndSliderView* m_pSliderView = nullptr;
   QStatusBar* m_wndStatusBar = nullptr;
   QProgressBar* m_wndProgress = nullptr;
-  // The slot the parameter view takes; the dialog lives in it.
-  QWidget* m_pViewParams = nullptr;
+  // Hosts the parameter dialog and loads what the folder trees' double clicks name.
+  CViewParams* m_pViewParams = nullptr;
   QDockWidget* m_barFiles = nullptr;
   QDockWidget* m_barParams = nullptr;
   CJTabView* m_pTabView = nullptr;
@@ -136,7 +142,6 @@ class QUORFRAMEUI_EXPORT CFrameParamWnd : public QMainWindow,
   QToolBar* m_wndToolBarFile = nullptr;
   int m_bShowPreview = 1;
   std::string m_sWndKey;
-  int m_bTemporary = 0;
 
  protected:
   // Builds bars, panes, the preview and the dialog; false when a part is missing.
@@ -148,12 +153,14 @@ class QUORFRAMEUI_EXPORT CFrameParamWnd : public QMainWindow,
  private:
   void BuildCommands();
   void UpdateCommands();
-  void OnTreeActivated(CViewDirTree* tree);
   void RefillAfterPicture();
   std::string SettFile() const;
+  // The dialog holds the temporary copy it was last given with SetEditScript; a script
+  // loaded since (from a tree, Open) is a real file again.
+  bool HoldsTemporary() const;
+  void NoteShownFile();
 
-  QPointer<CDlgScriptParam> m_pDialog;
   bool m_bDestroyed = false;
-  // While the trees are restored their selections load nothing.
-  bool m_bBusy = false;
+  // The temporary copy bound last, "" for none.
+  std::string m_sTemporaryFile;
 };

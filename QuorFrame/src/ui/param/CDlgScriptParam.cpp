@@ -50,6 +50,10 @@ QRect Dlu(int x, int y, int w, int h) {
   return QRect(px(x), py(y), px(w), py(h));
 }
 
+// A button row inside the "编辑选项" box: the box's title takes more height here than in
+// the template's font, so the row sits lower and a little shorter, below the box's line.
+QRect InGroup(QRect r) { return r.adjusted(0, 4, 0, 3); }
+
 }  // namespace
 
 CParamFrameHost::~CParamFrameHost() = default;
@@ -85,8 +89,8 @@ void CDlgScriptParam::BuildControls() {
   m_groupEdit->setGeometry(Dlu(1, 17, 321, 27));
   SetDlgCtrlID(m_groupEdit, kIdGroup);
   m_groupEdit->lower();
-  m_btnOK = button(kIdOK, "确定", Dlu(7, 27, 22, 14));
-  m_btnCancel = button(kIdCancel, "取消", Dlu(35, 27, 22, 14));
+  m_btnOK = button(kIdOK, "确定", InGroup(Dlu(7, 27, 22, 14)));
+  m_btnCancel = button(kIdCancel, "取消", InGroup(Dlu(35, 27, 22, 14)));
   m_btnOK->hide();
   m_btnCancel->hide();
   m_checkReplace = new QCheckBox(QString::fromUtf8("替换编辑图形"), this);
@@ -99,17 +103,18 @@ void CDlgScriptParam::BuildControls() {
   m_linkDownload->hide();
   m_comboCols = new QComboBox(this);
   m_comboCols->setEditable(true);
-  m_comboCols->setGeometry(Dlu(178, 27, 24, 14));
+  m_comboCols->setGeometry(InGroup(Dlu(178, 27, 24, 14)));
   SetDlgCtrlID(m_comboCols, kIdCols);
   m_comboCols->hide();
   auto* colsLabel = new QLabel(QString::fromUtf8("列"), this);
   colsLabel->setGeometry(Dlu(205, 29, 8, 8));
   SetDlgCtrlID(colsLabel, kIdColsLabel);
   colsLabel->hide();
-  m_btnScript = button(kIdScript, "Quorcode", Dlu(253, 26, 22, 14));
-  m_checkAutoPre = button(kIdAutoPre, "自动", Dlu(275, 26, 22, 14));
+  // Wide enough for its product name in the window font.
+  m_btnScript = button(kIdScript, "Quorcode", InGroup(Dlu(229, 26, 46, 14)));
+  m_checkAutoPre = button(kIdAutoPre, "自动", InGroup(Dlu(275, 26, 22, 14)));
   m_checkAutoPre->setCheckable(true);
-  m_btnPreview = button(kIdPreview, "预览", Dlu(297, 26, 22, 14));
+  m_btnPreview = button(kIdPreview, "预览", InGroup(Dlu(297, 26, 22, 14)));
   auto* placeholder = new QFrame(this);
   placeholder->setGeometry(Dlu(1, 45, 322, 115));
   SetDlgCtrlID(placeholder, kIdPlaceholder);

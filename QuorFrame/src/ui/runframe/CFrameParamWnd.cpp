@@ -4,12 +4,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QImageReader>
 #include <QKeyEvent>
 #include <QProgressBar>
 #include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
-#include <QVBoxLayout>
 #include <cstring>
 #include <filesystem>
 #include <functional>
@@ -25,6 +25,7 @@
 #include "QuorFrame/CScriptPreviewCache.h"
 #include "QuorFrame/JScript.h"
 #include "QuorFrame/ui/CDlgScriptWindow.h"
+#include "QuorFrame/ui/CScriptLabelPane.h"
 #include "QuorFrame/ui/CViewDirTree.h"
 #include "QuorFrame/ui/CViewImage.h"
 #include "QuorFrame/ui/CSliderButton.h"
@@ -41,6 +42,8 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+constexpr const char* kBadPictureText = "图片文件已损坏或无法读取，示意图片未改变：\n";
 
 int ReadInt(const std::string& file, const std::string& key, int def) {
   std::string v;
@@ -214,28 +217,25 @@ bool CFrameParamWnd::OnCreate() {
   if (!preview) return false;
   m_pTabView->AddView("预览", preview, "请选择一个Quorcode文件");
 
-  // The slot of the parameter view: the dialog is docked in it as a child.
-  m_pViewParams = new QWidget(m_barParams);
+  // The parameter view hosts the dialog. The dialog lays its controls out by how far it
+  // grew from its first size: it takes that first size at its own template size, off
+  // screen, before the view sizes it.
+  m_pViewParams = new CViewParams(m_barParams);
   m_pViewParams->setObjectName("ViewParams");
-  auto* lay = new QVBoxLayout(m_pViewParams);
-  lay->setContentsMargins(0, 0, 0, 0);
+  m_pViewParams->setMinimumSize(CScriptParamCore::kMinWidth, CScriptParamCore::kMinHeight);
   m_barParams->setWidget(m_pViewParams);
-  // The dialog lays its controls out by how far it grew from its first size: it takes
-  // that first size at its own template size, off screen, before the slot sizes it.
-  m_pDialog = new CDlgScriptParam(nullptr);
-  m_pDialog->m_pFrame = this;
-  m_pDialog->setWindowFlags(Qt::Widget);
-  m_pDialog->setAttribute(Qt::WA_DontShowOnScreen, true);
-  m_pDialog->show();
-  m_pDialog->hide();
-  m_pDialog->setAttribute(Qt::WA_DontShowOnScreen, false);
-  const int dialogWidth = m_pDialog->width();
-  m_pDialog->setMinimumSize(CScriptParamCore::kMinWidth, CScriptParamCore::kMinHeight);
-  m_pDialog->setParent(m_pViewParams, Qt::Widget);
-  lay->addWidget(m_pDialog);
-  m_pDialog->show();
-  m_bBusy = true;
-  m_pDialog->installEventFilter(this);
+  auto* dlg = new CDlgScriptParam(nullptr);
+  dlg->setWindowFlags(Qt::Widget);
+  dlg->setAttribute(Qt::WA_DontShowOnScreen, true);
+  dlg->show();
+  dlg->hide();
+  dlg->setAttribute(Qt::WA_DontShowOnScreen, false);
+  const int dialogWidth = dlg->width();
+  m_pViewParams->SetDialog(dlg);
+  dlg->m_pFrame = this;
+  // Busy while the trees are restored: their selections load nothing.
+  dlg->m_bNoAutoRun = 1;
+  dlg->installEventFilter(this);
 
   // Folder trees from the stored labels (none stored: the user's script folder).
   const std::string sett = SettFile();
@@ -247,16 +247,16 @@ bool CFrameParamWnd::OnCreate() {
     if (CViewDirTree* tree = GetViewLeft()) {
       const std::string cur = ReadText(sett, prefix + "sCurFile");
       if (!cur.empty()) {
-        m_bBusy = false;
+        dlg->m_bNoAutoRun = 0;
         tree->SelectPath(cur);
-        m_bBusy = true;
+        dlg->m_bNoAutoRun = 1;
       }
     }
   }
   if (count == 0) InitLabel();
   const int cur = ReadInt(sett, "LEFTVIEW_CurView", 0);
   if (cur >= 0 && cur < m_pSliderView->GetViewCount()) m_pSliderView->SetActiveView(cur);
-  m_bBusy = false;
+  dlg->m_bNoAutoRun = 0;
 
   resizeDocks({m_barFiles, m_barParams}, {220, dialogWidth}, Qt::Horizontal);
   CWndOpr::LoadBarState(this, "FrameParam.BarState", sett);
@@ -339,15 +339,26 @@ CViewDrawBase* CFrameParamWnd::GetNewViewDrawBase() { return new CViewImage; }
 
 void CFrameParamWnd::SetTitle(const std::string& file) {
   setWindowTitle(QString::fromStdString(CFrameParam::Caption(file)));
-  if (CViewDirTree* tree = GetViewLeft()) tree->m_sCurFile = file;
+  CViewDirTree* tree = GetViewLeft();
+  if (!tree) return;
+  tree->m_sCurFile = file;
+  if (file.empty()) return;
+  // The tree's selection follows, so that the next double click on the item it showed
+  // selected loads that item at once instead of only making it current again.
+  const QModelIndexList sel = tree->selectionModel()->selectedIndexes();
+  if (!sel.isEmpty() && CParamViewRules::SamePath(tree->PathOf(sel.front()), file)) return;
+  if (!tree->SelectPath(file)) tree->clearSelection();
+  tree->m_sCurFile = file;
 }
 
 int CFrameParamWnd::SetEditScript(JScript& script, const std::string& file, int temporary) {
   SetTitle(file);
   CDlgScriptParam* dlg = GetDialog();
   if (!dlg) return 0;
-  m_bTemporary = temporary;
-  return dlg->SetEditScript(script, file, 0, "", 0, false);
+  m_sTemporaryFile = temporary ? file : std::string();
+  const int bound = dlg->SetEditScript(script, file, 0, "", 0, false);
+  NoteShownFile();
+  return bound;
 }
 
 void CFrameParamWnd::LoadFile(const std::string& file) {
@@ -363,18 +374,43 @@ void CFrameParamWnd::LoadFile(const std::string& file) {
   // was, unsaved values included.
   JScript script;
   if (!script.ReadFile(file, 0)) return;
-  m_bTemporary = 0;
   dlg->SetEditScript(script, file, 0, "", 1, false);
+  NoteShownFile();
 }
 
 void CFrameParamWnd::LoadFile(JScript& script, const std::string& file) {
   if (CDlgScriptParam* dlg = GetDialog()) {
-    m_bTemporary = 0;
     dlg->SetEditScript(script, file, 0, "", 1, false);
+    NoteShownFile();
   }
 }
 
-CDlgScriptParam* CFrameParamWnd::GetDialog() const { return m_pDialog.data(); }
+CDlgScriptParam* CFrameParamWnd::GetDialog() const {
+  return m_pViewParams ? m_pViewParams->GetDialog() : nullptr;
+}
+
+void CFrameParamWnd::NoteShownFile() {
+  // The parameter view reloads a double-clicked script only when it is not the one the
+  // dialog shows; a script bound here, not through a tree, is the one shown now.
+  if (CDlgScriptParam* dlg = GetDialog()) dlg->m_sCurFilePath = dlg->m_sFile;
+}
+
+bool CFrameParamWnd::HoldsTemporary() const {
+  CDlgScriptParam* dlg = GetDialog();
+  return dlg && !m_sTemporaryFile.empty() && dlg->m_sFile == m_sTemporaryFile;
+}
+
+bool CFrameParamWnd::GetTreeState(CParamViewRules::TreeState& state) {
+  CViewDirTree* tree = GetViewLeft();
+  if (!tree) return false;
+  state.path = tree->m_sCurFile;
+  state.selPath = tree->GetCurSelPath();
+  state.dblClick = tree->m_bReselected;
+  state.listed = tree->IsFile(state.path) != 0;
+  std::error_code ec;
+  state.isFolder = !state.path.empty() && fs::is_directory(state.path, ec);
+  return true;
+}
 
 CViewDirTree* CFrameParamWnd::GetViewLeft() const {
   if (!m_pSliderView) return nullptr;
@@ -390,16 +426,6 @@ std::string CFrameParamWnd::GetCurSelectFilePath() const {
                                         dlg ? dlg->m_sFile : std::string());
 }
 
-void CFrameParamWnd::OnTreeActivated(CViewDirTree* tree) {
-  CDlgScriptParam* dlg = GetDialog();
-  if (!tree || !dlg || m_bBusy) return;
-  const std::string path = tree->m_sCurFile;
-  std::error_code ec;
-  if (!fs::is_regular_file(path, ec)) return;
-  LoadFile(path);
-  if (dlg->m_sFile == path) SetTitle(path);
-}
-
 // ---------------------------------------------------------------- labels
 
 int CFrameParamWnd::SetLeftView(const std::string& title, const std::string& startPath, int bNew) {
@@ -408,12 +434,13 @@ int CFrameParamWnd::SetLeftView(const std::string& title, const std::string& sta
   int index = m_pSliderView->GetActiveView();
   if (!tree) {
     tree = new CViewDirTree;
-    tree->SetFileExt(".qcf");
-    // A double click or Enter on an item; the script is bound once.
-    connect(tree, &QAbstractItemView::activated, this, [this, tree](const QModelIndex& index) {
-      tree->m_sCurFile = tree->PathOf(index);
-      OnTreeActivated(tree);
-    });
+    tree->SetFileExt(CScriptLabelPane::FileExts());
+    tree->SetShowExt(false);
+    tree->m_pfnVisitWeb = &CRunJImage::OpenQcStore;
+    tree->SetVisitWebText(CScriptLabelPane::kVisitWebText);
+    // The parameter view hears of every selection change and double click and loads a
+    // double-clicked script into the dialog.
+    tree->AddLinkedView(m_pViewParams);
     index = m_pSliderView->CreateView(title.empty() ? "脚本" : title, tree);
     m_pSliderView->SetActiveView(index);
   } else if (!title.empty()) {
@@ -441,7 +468,7 @@ void CFrameParamWnd::SaveSliderState() {
   entries.emplace_back("LEFTVIEW_CurView",
                        std::to_string(m_pSliderView ? m_pSliderView->GetActiveView() : 0));
   CDlgScriptParam* dlg = GetDialog();
-  if (dlg && !m_bTemporary && !dlg->m_sFile.empty())
+  if (dlg && !HoldsTemporary() && !dlg->m_sFile.empty())
     entries.emplace_back("Last_FilePath", dlg->m_sFile);
   for (int i = 0; i < count; ++i) {
     auto* tree = dynamic_cast<CViewDirTree*>(m_pSliderView->GetView(i));
@@ -595,6 +622,13 @@ void CFrameParamWnd::OnImportPreview() {
   req.filter = "图像文件 文件(*.bmp,*.jpg,*.png)|*.bmp;*.jpg;*.png||";
   std::vector<std::string> chosen;
   if (!plat::Ui().FileDialog(req, chosen) || chosen.empty() || !dlg) return;
+  // The bytes are stored as they are, but only those of a picture: a damaged or empty
+  // file would otherwise wipe the picture the script has, and the next save with it.
+  if (QImageReader(QString::fromStdString(chosen[0])).read().isNull()) {
+    plat::Ui().MessageBox(kBadPictureText + chosen[0], "Quorvid软件",
+                          plat::MB_OK | plat::MB_ICONWARNING);
+    return;
+  }
   if (CFrameParam::ImportPreview(dlg->m_script, chosen[0])) {
     SaveScriptFile(0);
     RefillAfterPicture();
@@ -773,7 +807,7 @@ void CFrameParamWnd::DestroyWindow() {
   if (m_bDestroyed) return;
   m_bDestroyed = true;
   CDlgScriptParam* dlg = GetDialog();
-  if (dlg && m_bTemporary && dlg->m_sFile.find(".~~tmp") != std::string::npos)
+  if (dlg && HoldsTemporary() && dlg->m_sFile.find(".~~tmp") != std::string::npos)
     std::remove(dlg->m_sFile.c_str());
   const std::string sett = SettFile();
   plat::WriteProfileStrings(sett, CFrameParam::kSection,
@@ -783,10 +817,8 @@ void CFrameParamWnd::DestroyWindow() {
   CWndOpr::SaveBarState(this, "FrameParam.BarState", sett);
   SaveSliderState();
   CWndOpr::SaveWindowPlace(this, CFrameParam::kSection, sett);
-  if (dlg) {
-    dlg->m_pFrame = nullptr;
-    dlg->DestroyWindow();
-  }
+  // The view drops the dialog's window; the dialog object goes with the view.
+  if (m_pViewParams) m_pViewParams->DelDialog();
   OnCloseFrame();
   hide();
   // The object goes once its window is gone, after the event that closed it.

@@ -611,8 +611,11 @@ void CFrameScript::UpdateDataFromView(JScript& script, int bCode) {
 }
 
 void CFrameScript::ClearViewsModified() {
+  // The undo position becomes the saved one too: undoing past a save must show the page
+  // as changed again, or closing would drop the undone text without asking.
+  std::vector<std::string> lines;
   for (int i = 0; i < PageCount(); ++i)
-    if (CViewScript* v = GetCodeView(i)) v->Buffer().SetModified(false);
+    if (CViewScript* v = GetCodeView(i)) v->Buffer().Save(lines, true);
 }
 
 int CFrameScript::SaveScriptFile(int) { return m_doc.WriteFile(); }
