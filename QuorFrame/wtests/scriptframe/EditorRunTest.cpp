@@ -185,6 +185,7 @@ TEST_F(EditorRunTest, MenuPreviewShowsTheEditAndLeavesTheFileAlone) {
   menu->close();
   quortest::SettleRounds();
   EXPECT_EQ(quortest::ReadFile(mni), bytes);
+}
 
 // Each action page keeps its own undo history while the person moves between pages,
 // runs and saves: undo on one page takes back that page's edits, newest first, and
