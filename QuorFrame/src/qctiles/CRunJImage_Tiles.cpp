@@ -35,6 +35,7 @@ using qcfunc::ReadNum;
 namespace {
 
 constexpr int kTile = JMercatorTiles::kTileSize;
+constexpr int kJobsAtOnce = 65536;
 
 bool Exists(const std::string& path) {
   struct stat st;
@@ -224,8 +225,10 @@ void CRunJImage::SpliteBitmap() {
     const bool prevLevel = level > 0 && DirExists(plat::CFormat("%s/%d/", folderA.c_str(), level - 1));
     // Whether a parent tile in A is blank, decoded once for its four children.
     std::map<std::string, bool> blankParents;
+    int levelJobs = 0;
     for (int r = range.rowMin; r <= range.rowMax; ++r) {
       if (rowFirst != -1 && rowLast != -1 && (r < rowFirst || r > rowLast)) continue;
+      if (r % 2 == 0) blankParents.clear();  // a new row of parents
       plat::MakeDirs(plat::CFormat("%s/%d/%d/", folderA.c_str(), level, r));
       if (useB) plat::MakeDirs(plat::CFormat("%s/%d/%d/", folderB.c_str(), level, r));
       if (pending.empty())
@@ -281,10 +284,23 @@ void CRunJImage::SpliteBitmap() {
           info.m_sText = plat::CFormat(" 生成墨卡托投影 %d 级 %d 行 %d 列图片...", level, r, c);
         }
         list.Add(info);
+        // A level of millions of tiles is run in parts, so the plan never fills memory.
+        if (list.GetSize() >= kJobsAtOnce) {
+          levelJobs += list.GetSize();
+          runner.StartThreads(list, nullptr, cancelFlag ? 1 : 0);
+          list.RemoveAll();
+          if (cancelFlag && log.Cancelled()) {
+            cancelled = true;
+            break;
+          }
+        }
       }
+      if (cancelled) break;
     }
+    if (cancelled) break;
     log(plat::CFormat("\n[%d/%d]开始%d线程生成%d张墨卡托投影 %d 级 %d - %d 行 %d - %d 列图片...",
-                      level - lowest + 1, highest - lowest + 1, threads, list.GetSize(), level,
+                      level - lowest + 1, highest - lowest + 1, threads,
+                      levelJobs + list.GetSize(), level,
                       range.rowMin, range.rowMax, range.colMin, range.colMax),
         true);
     if (list.GetSize() > 0) runner.StartThreads(list, nullptr, cancelFlag ? 1 : 0);
