@@ -176,7 +176,10 @@ void CRunJImage::SpliteBitmap() {
   }
 
   CMetaFile picture;
-  if (folderA.empty() || ext.empty() || !picture.Read(picturePath)) return;
+  // The extension names a file kind; it never reaches into other folders.
+  if (folderA.empty() || ext.empty() || ext.find_first_of("/\\") != std::string::npos ||
+      !picture.Read(picturePath))
+    return;
   TileLog log(windowFlag);
   const std::string format = qctiles::FormatFor("tile." + ext);
   if (format.empty()) {

@@ -146,6 +146,8 @@ TEST_F(MapTilesTest, TilesLandOnTheGridAndShowThePictureNorthUp) {
   EXPECT_EQ(Tile(tiles + "/2/2/3.png").pixel(5, 5), kRed);
   EXPECT_EQ(Tile(tiles + "/2/3/2.png").pixel(250, 250), kBlue);
   EXPECT_EQ(CountFiles(tiles), 1 + 1 + 4);
+  // The workers share one picture: no copies of it are made beside it.
+  EXPECT_EQ(CountFiles(dir), 1 + 6);
 
   ASSERT_EQ(Call(&CRunJImage::SpliteBitmap, Params(TwoColours(), tiles, 1, 1, "png", 1)), "1");
   t = Tile(tiles + "/1/1/1.png");
@@ -257,6 +259,7 @@ TEST_F(MapTilesTest, BadRequestsAnswerZeroAndWriteNothing) {
       {"zero scale", 8, "0"},
       {"extension without encoder", 11, "xyz"},
       {"no extension", 11, ""},
+      {"extension with a folder", 11, "png/../../x"},
       {"negative level", 4, "-1"},
       {"level beyond the grid", 5, "31"},
   };
