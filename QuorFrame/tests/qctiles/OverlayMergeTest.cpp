@@ -123,8 +123,12 @@ TEST_F(MergeTest, TilesFillTheirCellsAndAPartRowAddsARow) {
   EXPECT_EQ(middle.pixel(0, 0), Colour(4));
   EXPECT_EQ(middle.pixel(15, 15), Colour(4));
 
-  // A JPEG name gets JPEG bytes.
-  ASSERT_EQ(Run(List(4), Path("m.JPG"), "2"), "1");
+  // A JPEG name gets JPEG bytes; scripts reach the function by its registered name.
+  CSTDGlobeInfo* g = STDGlobeInfo();
+  g->SetResult("unset");
+  ASSERT_TRUE(g->HasFunction("QC_MergeBitmap"));
+  g->RunFunction("QC_MergeBitmap", List(4), Path("m.JPG"), "2", "", "", "0");
+  EXPECT_EQ(g->GetResult(0), "1");
   EXPECT_EQ(ReadFile(Path("m.JPG")).substr(0, 2), "\xFF\xD8");
 }
 
