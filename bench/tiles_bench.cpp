@@ -1,9 +1,9 @@
 // Map tiles of a large metafile picture: the picture spans 16384 × 16384 pixels at zoom
 // level 8 (a quarter of the world's side, 64 × 64 tiles), and every tile of levels 0 to 8
-// is rendered from it (about 5600 tiles, edge tiles included: planning, rendering on 4 workers, encoding
-// and writing). The picture holds a grid of filled squares and lines in a 16384-unit
-// window. Timed: one whole call of QC_SpliteBitmap, from reading the picture to the
-// last tile written; the counter gives tiles per second.
+// is rendered from it (about 5600 tiles with the edge tiles: planning, rendering on 4
+// workers, encoding and writing). The picture holds a grid of filled squares and lines
+// in a 16384-unit window. Timed: one whole call of QC_SpliteBitmap, from reading the
+// picture to the last tile written; the counter gives tiles per second.
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
