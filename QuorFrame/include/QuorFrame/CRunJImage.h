@@ -389,4 +389,22 @@ class QUORFRAME_EXPORT CRunJImage {
   static void JDCcLc();
 
   // ======== end of measuring and the rest of its section ========
+
+  // ======== map tiles, overlays, tile mosaics and bitmaps of the run's output ========
+  // "QC_SpliteBitmap": Web-Mercator tiles of a metafile picture for a range of zoom
+  // levels, rendered on the batch runner's workers from one shared, read-only copy of
+  // the picture. Result "1" when the run went through, "0" for a refused request.
+  static void SpliteBitmap();
+  // "QC_OverlayBitmap": a metafile picture drawn over an image file, which is replaced
+  // (atomically) only when the drawing succeeded. "1" saved, "0" otherwise.
+  static void OverlayBitmap();
+  // "QC_MergeBitmap": tiles of one size joined row by row into one picture, written in
+  // the format of the output's extension. "1" written, "0" otherwise.
+  static void MergeBitmap();
+  // "QC_SaveBitmap" and "QC_SaveBitmap3D": pictures of entities of the run's output,
+  // drawn off screen. "1" written, "0" when nothing could be drawn or written.
+  static void SaveBitmap();
+  static void SaveBitmap3D();
+
+  // ======== end of map tiles and the rest of its section ========
 };
