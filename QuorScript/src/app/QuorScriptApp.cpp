@@ -1,5 +1,7 @@
 #include "app/QuorScriptApp.h"
 
+#include <dlfcn.h>
+
 #include <pthread.h>
 #include <semaphore.h>
 #include <time.h>
@@ -18,6 +20,7 @@
 #include <thread>
 
 #include "QuorFrame/CFrameParam.h"
+#include "QuorFrame/CHostCommand.h"
 #include "QuorFrame/CLuaScript.h"
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/CRunningScript.h"
@@ -28,19 +31,27 @@
 #include "platform/Folders.h"
 #include "platform/Process.h"
 #include "platform/UiHooks.h"
+#include "app/CadHandOff.h"
+#include "app/WindowStart.h"
 
 namespace quorscript {
 
 namespace {
 
 const char* const kUsage =
-    "usage: QuorScript /pt script.qcf code-file   run the code as the script's action, no window\n"
+    "usage: QuorScript                            open an empty run frame\n"
+    "       QuorScript file.qcf                   open the script in the run frame\n"
+    "       QuorScript menu.mni                   open the image menu\n"
+    "       QuorScript /p [script.qcf]            open the script editor (on the script)\n"
+    "       QuorScript /pt script.qcf code-file   run the code as the script's action, no window\n"
     "       QuorScript /dde source|target         build the CAD class menu from the folders\n"
     "       QuorScript --help                     this text (also -h and /?)\n"
-    "(\"-pt\" and \"-dde\" work as well. A relative path is looked up in the current folder\n"
-    "first, then in the program's folder. Printed text goes to standard output as it is\n"
-    "printed, errors to standard error; a run that failed, was cancelled or could not start\n"
-    "exits with status 1, a wrong command line with 2.)\n";
+    "(\"-p\", \"-pt\" and \"-dde\" work as well. A relative path is looked up in the current\n"
+    "folder first, then in the program's folder. When the installation hands files to the\n"
+    "CAD host (\"OpenExe\") and a CAD host takes them, no window opens here. Printed text\n"
+    "goes to standard output as it is printed, errors to standard error. Exit status: 0 done;\n"
+    "1 a run failed, was cancelled or could not start, or a file is missing; 2 a wrong\n"
+    "command line; 3 no window could be opened (no display).)\n";
 
 std::string Lower(std::string s) {
   for (char& c : s) {
@@ -390,6 +401,52 @@ int BuildClassMenu(const std::string& text) {
   return JScript::AddQcfMni2QuorClassMenu(found);
 }
 
+namespace {
+
+constexpr int kNoWindow = 3;
+
+StartKind KindOf(const CommandLine& cl, const std::string& path) {
+  if (cl.shell == CommandLine::kPrint) return StartKind::kEditor;
+  if (!path.empty() && Lower(CStringOpr::getExt(path)) == ".mni") return StartKind::kImageMenu;
+  return StartKind::kRunFrame;
+}
+
+// The window module, beside the program: it brings the widget libraries with it.
+QuorScriptWindowMainFn LoadWindowModule() {
+  const std::string dir = CStringOpr::getPath(plat::ProgramFile());
+  const std::string module = (std::filesystem::path(dir) / QUORSCRIPT_WINDOW_MODULE).string();
+  void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_GLOBAL);
+  if (!handle) {
+    const char* why = ::dlerror();
+    std::cerr << "QuorScript: cannot open a window: the window libraries cannot be loaded ("
+              << (why ? why : module.c_str()) << ")\n";
+    return nullptr;
+  }
+  return reinterpret_cast<QuorScriptWindowMainFn>(::dlsym(handle, QUORSCRIPT_WINDOW_MAIN));
+}
+
+}  // namespace
+
+int StartWithWindow(const CommandLine& cl) {
+  std::string path;
+  if (!cl.file.empty()) {
+    path = ResolveArgument(cl.file);
+    // Nothing to show: a window on a file that is not there helps nobody.
+    const std::string problem = FileProblem(path);
+    if (!problem.empty()) return CannotRun("file", path, problem);
+  }
+  const StartKind kind = KindOf(cl, path);
+  QuorScriptWindowMainFn windowMain = LoadWindowModule();
+  if (!windowMain) return kNoWindow;
+  // Loaded, the control library offers the CAD host's command line.
+  if (ShouldOfferToHost(kind, path) && CHostCommand::RunCommandAutoCADApp(HostCommandFor(kind, path)))
+    return 0;
+  std::string program = plat::ProgramFile();
+  char* argv[] = {program.data(), nullptr};
+  QuorScriptWindowRequest request{static_cast<int>(kind), path.c_str(), 1, argv};
+  return windowMain(&request);
+}
+
 int Main(const std::vector<std::string>& args) {
   const CommandLine cl = ParseCommandLine(args);
   switch (cl.shell) {
@@ -413,10 +470,11 @@ int Main(const std::vector<std::string>& args) {
     case CommandLine::kPrint:
     case CommandLine::kNothing:
     default:
-      std::cerr << "QuorScript: this start (the script editor, the run frame or an image menu) "
-                   "is not available without the window libraries\n"
-                << kUsage;
-      return 2;
+      if (!cl.extra.empty()) {
+        std::cerr << kUsage;
+        return 2;
+      }
+      return StartWithWindow(cl);
   }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The stand-alone script program: its command line and the starts that need no window
-// (a run with /pt, the class menu with /dde). Starts that open a window come with the
-// window libraries.
+// (a run with /pt, the class menu with /dde). Starts that open a window load the window
+// module, and with it the widget libraries, only then.
 #include <string>
 #include <vector>
 
@@ -32,6 +32,11 @@ int RunWithoutWindow(const std::string& scriptPath, const std::string& codePath)
 // Builds the CAD host's class menu from the ".mni" and ".qcf" files of a source folder
 // that also exist in the target folder ("source|target", or one folder for both).
 int BuildClassMenu(const std::string& text);
+
+// A start that opens a window: the script editor (/p), the image menu (".mni"), the run
+// frame (any other file, or none), unless the CAD host takes the file. 1 for a missing
+// file, 3 when no window can be opened; otherwise the window session's status.
+int StartWithWindow(const CommandLine& cl);
 
 // The whole program; returns the exit status.
 int Main(const std::vector<std::string>& args);
