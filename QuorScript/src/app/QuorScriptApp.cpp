@@ -46,12 +46,12 @@ const char* const kUsage =
     "       QuorScript /pt script.qcf code-file   run the code as the script's action, no window\n"
     "       QuorScript /dde source|target         build the CAD class menu from the folders\n"
     "       QuorScript --help                     this text (also -h and /?)\n"
-    "(\"-p\", \"-pt\" and \"-dde\" work as well. A relative path is looked up in the current\n"
-    "folder first, then in the program's folder. When the installation hands files to the\n"
-    "CAD host (\"OpenExe\") and a CAD host takes them, no window opens here. Printed text\n"
-    "goes to standard output as it is printed, errors to standard error. Exit status: 0 done;\n"
-    "1 a run failed, was cancelled or could not start, or a file is missing; 2 a wrong\n"
-    "command line; 3 no window could be opened (no display).)\n";
+    "(\"-p\", \"-pt\" and \"-dde\" work as well. A relative path is looked up in the\n"
+    "current folder first, then in the program's folder. When the installation hands files\n"
+    "to the CAD host (\"OpenExe\") and a CAD host takes them, no window opens here. Printed\n"
+    "text goes to standard output as it is printed, errors to standard error. Exit status:\n"
+    "0 done; 1 a run failed, was cancelled or could not start, or a file is missing; 2 a\n"
+    "wrong command line; 3 no window could be opened (no display).)\n";
 
 std::string Lower(std::string s) {
   for (char& c : s) {

@@ -41,7 +41,17 @@ void FatalToExit(QtMsgType type, const QMessageLogContext& context, const QStrin
     if (g_previousHandler) g_previousHandler(type, context, msg);
     return;
   }
-  const std::string line = "QuorScript: cannot open a window: " + msg.toStdString() + "\n";
+  // Only the application object is made under this handler: whatever Qt says here, its
+  // platform did not start. Its advice to reinstall would mislead; its warnings naming
+  // the display went out before.
+  (void)msg;
+  std::string where;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const std::string v = Env(name);
+    if (!v.empty()) where += (where.empty() ? "" : ", ") + std::string(name) + "=" + v;
+  }
+  const std::string line =
+      "QuorScript: cannot open a window: the window system cannot be reached (" + where + ")\n";
   if (::write(STDERR_FILENO, line.data(), line.size()) < 0) {
   }
   ::_exit(kNoWindow);
