@@ -12,6 +12,7 @@
 #include <string>
 #include <unistd.h>
 
+#include "QuorFrame/ui/CDlgScriptParam.h"
 #include "QuorFrame/ui/CFrameParamWnd.h"
 #include "QuorFrame/ui/CFrameScript.h"
 #include "QuorStd/CSTDGlobeInfo.h"
@@ -118,7 +119,11 @@ QWidget* OpenStartWindow(StartKind kind, const std::string& path) {
       CFrameParamWnd* frame = nullptr;
       CFrameParamWnd::CreateFrame(frame, nullptr, std::string());
       if (!frame) break;
-      if (!path.empty()) frame->LoadFile(path);
+      if (!path.empty()) {
+        frame->LoadFile(path);
+        // The window names the script it shows, as after a choice in its folder tree.
+        if (frame->GetDialog() && frame->GetDialog()->m_sFile == path) frame->SetTitle(path);
+      }
       frame->setEnabled(true);
       main = frame;
       break;
