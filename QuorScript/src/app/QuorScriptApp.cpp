@@ -49,9 +49,9 @@ const char* const kUsage =
     "(\"-p\", \"-pt\" and \"-dde\" work as well. A relative path is looked up in the\n"
     "current folder first, then in the program's folder. When the installation hands files\n"
     "to the CAD host (\"OpenExe\") and a CAD host takes them, no window opens here. Printed\n"
-    "text goes to standard output as it is printed, errors to standard error. Exit status:\n"
-    "0 done; 1 a run failed, was cancelled or could not start, or a file is missing; 2 a\n"
-    "wrong command line; 3 no window could be opened (no display).)\n";
+    "text goes to standard output as it is printed, errors to standard error.\n"
+    "Exit status: 0 done; 1 a run failed or was cancelled; 2 a wrong command line;\n"
+    "3 no window could be opened (no display); 4 a file named is missing or cannot be read.)\n";
 
 std::string Lower(std::string s) {
   for (char& c : s) {
@@ -134,6 +134,8 @@ namespace {
 // with it.
 
 constexpr int kRunFailed = 1;
+// A file named on the command line is missing or cannot be read: nothing was run.
+constexpr int kFileProblem = 4;
 constexpr auto kGraceTime = std::chrono::seconds(2);
 // "timeout" and a shell's job control send one signal to the program and again to its
 // process group: a repeat of the same signal this soon is the same request.
@@ -305,7 +307,7 @@ std::string FileProblem(const std::string& path) {
 
 int CannotRun(const std::string& what, const std::string& path, const std::string& reason) {
   std::cerr << "QuorScript: " << what << " " << path << ": " << reason << "\n";
-  return kRunFailed;
+  return kFileProblem;
 }
 
 }  // namespace

@@ -26,7 +26,8 @@ std::string ResolveArgument(const std::string& arg);
 
 // Runs the code file as the script's current action without a window. Printed text
 // streams to standard output, errors go to standard error (a file that cannot be read
-// as one plain line naming it). 0 ran; 1 failed, was cancelled or could not start.
+// as one plain line naming it). 0 ran; 1 failed or was cancelled; 4 a file is missing or
+// cannot be read.
 int RunWithoutWindow(const std::string& scriptPath, const std::string& codePath);
 
 // Builds the CAD host's class menu from the ".mni" and ".qcf" files of a source folder
@@ -34,7 +35,7 @@ int RunWithoutWindow(const std::string& scriptPath, const std::string& codePath)
 int BuildClassMenu(const std::string& text);
 
 // A start that opens a window: the script editor (/p), the image menu (".mni"), the run
-// frame (any other file, or none), unless the CAD host takes the file. 1 for a missing
+// frame (any other file, or none), unless the CAD host takes the file. 4 for a missing
 // file, 3 when no window can be opened; otherwise the window session's status.
 int StartWithWindow(const CommandLine& cl);
 

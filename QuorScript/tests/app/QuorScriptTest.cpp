@@ -119,7 +119,7 @@ TEST_F(QuorScriptProgram, SyntaxErrorGivesTheLineOfTheCodeFileAndStatusOne) {
 }
 
 // A run that cannot start says so in one plain line that names the file and the
-// reason, and ends with status 1.
+// reason, and ends with status 4, apart from a run that failed.
 TEST_F(QuorScriptProgram, FilesThatCannotBeReadEndWithOnePlainLine) {
   const std::string script = MakeScript(dir);
   const std::string code = dir + "/code.lua";
@@ -147,7 +147,7 @@ TEST_F(QuorScriptProgram, FilesThatCannotBeReadEndWithOnePlainLine) {
   };
   for (const Case& c : cases) {
     const Result r = RunProgram({"/pt", c.script, c.code});
-    EXPECT_EQ(r.status, 1) << c.named;
+    EXPECT_EQ(r.status, 4) << c.named;
     EXPECT_EQ(r.out, "") << c.named;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_NE(r.err.find(c.named + ": "), std::string::npos) << r.err;
@@ -259,7 +259,7 @@ TEST_F(QuorScriptProgram, RelativeArgumentsAreFoundInTheCurrentFolderThenTheProg
 
   // In neither: named as a shell user means it.
   const Result none = RunProgram({"/pt", "nowhere.qcf", "rel.lua"}, work);
-  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.status, 4);
   EXPECT_NE(none.err.find(work + "/nowhere.qcf: no such file"), std::string::npos) << none.err;
 }
 
@@ -305,7 +305,7 @@ TEST_F(QuorScriptProgram, CommandLinesEndWithTheirStatusAndMessage) {
   const std::string noDisplay = "QuorScript: cannot open a window: no display";
   const std::vector<Case> cases = {
       {{"/pt", script, code}, 0, "", "ran\n"},
-      {{"/pt", dir + "/missing.qcf", code}, 1, "missing.qcf: no such file", ""},
+      {{"/pt", dir + "/missing.qcf", code}, 4, "missing.qcf: no such file", ""},
       {{"/pt", "a.qcf"}, 2, "usage:", ""},
       {{"/pt", "a.qcf", "b.lua", "c"}, 2, "usage:", ""},
       {{"/dde", dir + "|" + dir + "/none"}, 0, "", ""},
@@ -317,9 +317,9 @@ TEST_F(QuorScriptProgram, CommandLinesEndWithTheirStatusAndMessage) {
       {{menu}, 3, noDisplay.c_str(), ""},
       // "/ptx" is no switch word but a path, here to a file that is not there.
       {{"/ptx", "a.qcf", "b.lua"}, 2, "usage:", ""},
-      {{"/ptx"}, 1, "/ptx: no such file", ""},
-      {{"/p", dir + "/missing.qcf"}, 1, "missing.qcf: no such file", ""},
-      {{dir}, 1, ": is a folder", ""},
+      {{"/ptx"}, 4, "/ptx: no such file", ""},
+      {{"/p", dir + "/missing.qcf"}, 4, "missing.qcf: no such file", ""},
+      {{dir}, 4, ": is a folder", ""},
       {{script, code}, 2, "usage:", ""},
   };
   for (const Case& c : cases) {
@@ -346,7 +346,7 @@ TEST_F(QuorScriptProgram, CommandLinesEndWithTheirStatusAndMessage) {
     EXPECT_EQ(r.status, 0) << help;
     EXPECT_EQ(r.out.rfind("usage: QuorScript", 0), 0u) << help << ": " << r.out;
     for (const char* form : {"current folder", "/p [script.qcf]", "/pt script.qcf code-file", "/dde source|target",
-                             "file.qcf", "menu.mni", "3 no window could be opened"})
+                             "file.qcf", "menu.mni", "3 no window could be opened", "4 a file named is missing"})
       EXPECT_NE(r.out.find(form), std::string::npos) << form << "\n" << r.out;
     EXPECT_EQ(r.err, "") << help;
   }
