@@ -387,7 +387,17 @@ int BuildClassMenu(const std::string& text) {
   CStringOpr::SpliteStrToAry(t, "|", parts);
   const std::string source = parts.empty() ? std::string() : parts[0];
   const std::string target = parts.size() >= 2 ? parts[1] : source;
-  if (source.empty()) return 0;
+  if (source.empty()) {
+    std::cerr << "QuorScript: /dde needs a source folder (source|target)\n" << kUsage;
+    return 2;
+  }
+  for (const std::string& folder : {source, target}) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+      std::cerr << "QuorScript: folder " << folder << ": no such folder\n";
+      return kFileProblem;
+    }
+  }
 
   std::vector<std::string> files;
   CStringOpr::getFilesInFolder(source.c_str(), files, 1, "*.mni");
@@ -399,8 +409,9 @@ int BuildClassMenu(const std::string& text) {
     const std::string abs = p.is_absolute() ? rel : (std::filesystem::path(target) / p).string();
     if (IsFile(abs)) found.push_back(abs);
   }
-  if (found.empty()) return 0;
-  return JScript::AddQcfMni2QuorClassMenu(found);
+  // Nothing with a counterpart in the target: the menu stays as it is.
+  if (!found.empty()) JScript::AddQcfMni2QuorClassMenu(found);
+  return 0;
 }
 
 namespace {
@@ -467,8 +478,7 @@ int Main(const std::vector<std::string>& args) {
     case CommandLine::kDde:
       STDGlobeInfo()->m_bNoWindow = 1;
       plat::SetUiHost(nullptr);
-      BuildClassMenu(cl.ddeText);
-      return 0;
+      return BuildClassMenu(cl.ddeText);
     case CommandLine::kPrint:
     case CommandLine::kNothing:
     default:

@@ -31,7 +31,9 @@ std::string ResolveArgument(const std::string& arg);
 int RunWithoutWindow(const std::string& scriptPath, const std::string& codePath);
 
 // Builds the CAD host's class menu from the ".mni" and ".qcf" files of a source folder
-// that also exist in the target folder ("source|target", or one folder for both).
+// that also exist in the target folder ("source|target", or one folder for both). The
+// exit status: 0 done (also when no file has a counterpart), 2 no source, 4 a folder that
+// does not exist.
 int BuildClassMenu(const std::string& text);
 
 // A start that opens a window: the script editor (/p), the image menu (".mni"), the run

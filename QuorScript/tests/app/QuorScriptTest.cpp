@@ -308,7 +308,10 @@ TEST_F(QuorScriptProgram, CommandLinesEndWithTheirStatusAndMessage) {
       {{"/pt", dir + "/missing.qcf", code}, 4, "missing.qcf: no such file", ""},
       {{"/pt", "a.qcf"}, 2, "usage:", ""},
       {{"/pt", "a.qcf", "b.lua", "c"}, 2, "usage:", ""},
-      {{"/dde", dir + "|" + dir + "/none"}, 0, "", ""},
+      {{"/dde", dir + "|" + dir}, 0, "", ""},
+      {{"/dde", dir + "|" + dir + "/none"}, 4, "none: no such folder", ""},
+      {{"/dde", dir + "/none"}, 4, "none: no such folder", ""},
+      {{"/dde"}, 2, "needs a source folder", ""},
       // Window starts: the editor, the run frame with and without a file, the image menu.
       {{}, 3, noDisplay.c_str(), ""},
       {{"/p"}, 3, noDisplay.c_str(), ""},
