@@ -76,12 +76,17 @@ std::string HostCommandFor(StartKind kind, const std::string& path) {
   }
 }
 
-bool ShouldOfferToHost(StartKind kind, const std::string& path) {
+bool ShouldOfferToHost(StartKind kind, const std::string& path, const std::string& root) {
   if (path.empty() || !CHostCommand::IsValidCommandPath(path)) return false;
   if (IsOpenExeLocal()) return false;
   // Image menus are not put to the plug-in test.
   if (kind == StartKind::kImageMenu) return true;
-  return IsCadScript(path) != 0;
+  return IsCadScript(path, root) != 0;
+}
+
+int HandToHost(StartKind kind, const std::string& path, const std::string& root) {
+  if (!ShouldOfferToHost(kind, path, root)) return 0;
+  return CHostCommand::RunCommandAutoCADApp(HostCommandFor(kind, path)) ? 1 : 0;
 }
 
 }  // namespace quorscript

@@ -25,6 +25,12 @@ std::string HostCommandFor(StartKind kind, const std::string& path);
 
 // Whether the start should be offered to the CAD host before a window opens. A path
 // that cannot stand in a quoted host command is never offered.
-bool ShouldOfferToHost(StartKind kind, const std::string& path);
+bool ShouldOfferToHost(StartKind kind, const std::string& path,
+                       const std::string& root = std::string());
+
+// Offers the start's file to the CAD host when it should go there: 1 when the host took
+// it (nothing opens here), 0 when the file is to open here, the host refused it or no
+// host could be reached.
+int HandToHost(StartKind kind, const std::string& path, const std::string& root = std::string());
 
 }  // namespace quorscript

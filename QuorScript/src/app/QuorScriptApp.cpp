@@ -20,7 +20,6 @@
 #include <thread>
 
 #include "QuorFrame/CFrameParam.h"
-#include "QuorFrame/CHostCommand.h"
 #include "QuorFrame/CLuaScript.h"
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/CRunningScript.h"
@@ -452,8 +451,7 @@ int StartWithWindow(const CommandLine& cl) {
   QuorScriptWindowMainFn windowMain = LoadWindowModule();
   if (!windowMain) return kNoWindow;
   // Loaded, the control library offers the CAD host's command line.
-  if (ShouldOfferToHost(kind, path) && CHostCommand::RunCommandAutoCADApp(HostCommandFor(kind, path)))
-    return 0;
+  if (HandToHost(kind, path)) return 0;
   std::string program = plat::ProgramFile();
   char* argv[] = {program.data(), nullptr};
   QuorScriptWindowRequest request{static_cast<int>(kind), path.c_str(), 1, argv};

@@ -4,7 +4,9 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "QuorFrame/CHostCommand.h"
 #include "QuorFrame/JScript.h"
 #include "QuorStd/CReg.h"
 #include "QuorStd/CSTDGlobeInfo.h"
@@ -87,7 +89,8 @@ TEST_F(CadHandOff, OnlyDrawingScriptsUnderAPluginFolderAreCadScripts) {
 TEST_F(CadHandOff, HostCommandsQuoteThePath) {
   const std::string p = "/home/u/场地 设计/a.qcf";
   EXPECT_EQ(quorscript::HostCommandFor(StartKind::kEditor, p), "QC_MODIFY \"" + p + "\" ");
-  EXPECT_EQ(quorscript::HostCommandFor(StartKind::kImageMenu, "/m/x.mni"), "QC_MENU \"/m/x.mni\"  ");
+  EXPECT_EQ(quorscript::HostCommandFor(StartKind::kImageMenu, "/m/x.mni"),
+            "QC_MENU \"/m/x.mni\"  ");
   EXPECT_EQ(quorscript::HostCommandFor(StartKind::kRunFrame, p), "QC_OPEN \"" + p + "\" \" \" ");
   EXPECT_EQ(quorscript::HostCommandFor(StartKind::kRunFrame, ""), "");
 }
@@ -102,9 +105,55 @@ TEST_F(CadHandOff, OnlyTheInstallationsChoiceAndSafePathsReachTheHost) {
   // Image menus are not put to the plug-in test.
   EXPECT_TRUE(quorscript::ShouldOfferToHost(StartKind::kImageMenu, menu));
   // A path that could end the quoted field and add commands of its own never goes.
-  for (const std::string& bad : {dir + "/a\" (command \"x\").mni", dir + "/a\nQC_RUN.mni", dir + "/a\t.mni"})
+  for (const std::string& bad :
+       {dir + "/a\" (command \"x\").mni", dir + "/a\nQC_RUN.mni", dir + "/a\t.mni"})
     EXPECT_FALSE(quorscript::ShouldOfferToHost(StartKind::kImageMenu, bad)) << bad;
   EXPECT_FALSE(quorscript::ShouldOfferToHost(StartKind::kRunFrame, ""));
+}
+
+// The host is reached through the registered runner; a host that refuses or cannot be
+// reached leaves the file to open here.
+TEST_F(CadHandOff, TheHostGetsTheCommandAndARefusalOpensTheFileHere) {
+  static std::vector<std::string> lines;
+  static std::string answer;
+  lines.clear();
+  CSTDGlobeInfo* g = STDGlobeInfo();
+  g->AddFunction(
+      CHostCommand::kRunnerName,
+      [] {
+        lines.push_back(STDGlobeInfo()->GetParameter(0));
+        STDGlobeInfo()->SetResult(answer);
+      },
+      0);
+  const std::string root = dir + "/root";
+  fs::create_directories(root + "/sysQuor");
+  const std::string drawing = ScriptOfKind(dir, "drawing.qcf", JAction::kDrawing);
+  const std::string word = ScriptOfKind(dir, "word.qcf", JAction::kWord);
+  const std::string menu = dir + "/menu.mni";
+  quortest::WriteFile(menu, "x");
+
+  SetOpenExe("0");
+  answer = "1";
+  EXPECT_EQ(quorscript::HandToHost(StartKind::kRunFrame, drawing, root), 1);
+  EXPECT_EQ(quorscript::HandToHost(StartKind::kEditor, drawing, root), 1);
+  EXPECT_EQ(quorscript::HandToHost(StartKind::kImageMenu, menu, root), 1);
+  EXPECT_EQ(quorscript::HandToHost(StartKind::kRunFrame, word, root), 0);
+  EXPECT_EQ(lines, (std::vector<std::string>{"QC_OPEN \"" + drawing + "\" \" \" ",
+                                             "QC_MODIFY \"" + drawing + "\" ",
+                                             "QC_MENU \"" + menu + "\"  "}));
+  answer = "0";
+  EXPECT_EQ(quorscript::HandToHost(StartKind::kRunFrame, drawing, root), 0);
+  EXPECT_EQ(lines.size(), 4u);
+
+  // The installation keeps files here: the host is not asked.
+  SetOpenExe("1");
+  answer = "1";
+  EXPECT_EQ(quorscript::HandToHost(StartKind::kImageMenu, menu, root), 0);
+  EXPECT_EQ(lines.size(), 4u);
+  g->DelFunction(CHostCommand::kRunnerName, 0);
+  // Without a window session no runner exists, and nothing is sent.
+  SetOpenExe("0");
+  EXPECT_EQ(quorscript::HandToHost(StartKind::kImageMenu, menu, root), 0);
 }
 
 }  // namespace

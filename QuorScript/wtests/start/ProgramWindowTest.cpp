@@ -23,9 +23,7 @@ namespace {
 std::string ProgramPath() { return (quortest::StageDir() / "bin" / "QuorScript").string(); }
 
 // The window titles on the display.
-std::string WindowTitles() {
-  return quortest::RunArgv({"xwininfo", "-root", "-tree"}).out;
-}
+std::string WindowTitles() { return quortest::RunArgv({"xwininfo", "-root", "-tree"}).out; }
 
 // Waits (a minute at most, for a loaded machine) until a window whose title holds the
 // text is on the display, or the program has ended.
@@ -76,7 +74,9 @@ TEST(QuorScriptOnADisplay, EachWindowStartShowsItsWindow) {
     opt.mergeStderr = false;
     ASSERT_TRUE(p.Start(argv, opt));
     std::string out, err;
-    EXPECT_TRUE(WaitForWindow(p, c.title, out, err)) << c.title << "\n" << err << "\n" << WindowTitles();
+    EXPECT_TRUE(WaitForWindow(p, c.title, out, err)) << c.title << "\n"
+                                                     << err << "\n"
+                                                     << WindowTitles();
     EXPECT_TRUE(p.Running());
     EXPECT_TRUE(MapsWidgets(p.Pid()));
     p.Kill();

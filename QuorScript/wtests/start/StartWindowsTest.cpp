@@ -54,7 +54,8 @@ class StartWindows : public ::testing::Test {
     quortest::GLApp();
     dir = quortest::FreshDir("qscript_start");
     const std::string sett = FrameGlobeInfo()->GetSettFile();
-    plat::WriteProfileStrings(sett, "DlgScriptParam", {{"TrustedFolders", dir}, {"m_bAutoPre", "0"}});
+    plat::WriteProfileStrings(sett, "DlgScriptParam",
+                              {{"TrustedFolders", dir}, {"m_bAutoPre", "0"}});
     JScript s;
     JVariable width(0, "12.5", "width", "宽度");
     s.m_variables.Add(width);
@@ -106,7 +107,8 @@ TEST_F(StartWindows, EditorStartShowsTheScriptGiven) {
   EXPECT_EQ(f->FilePath(), qcf);
   EXPECT_EQ(f->windowTitle().toStdString(), std::string(CFrameScript::kTitle) + " - " + qcf);
   ASSERT_EQ(f->Script().m_actions.GetSize(), 1);
-  EXPECT_EQ(f->Script().m_actions[0].m_asCode, (std::vector<std::string>{"local w = width", "print(w)"}));
+  EXPECT_EQ(f->Script().m_actions[0].m_asCode,
+            (std::vector<std::string>{"local w = width", "print(w)"}));
   EXPECT_NE(AboutAction(f), nullptr);
   Shot(f, "editor");
 
@@ -148,7 +150,8 @@ TEST_F(StartWindows, ImageMenuStartSaysItIsNotInThisBuild) {
   QWidget* w = Open(StartKind::kImageMenu, menu);
   const std::string err = testing::internal::GetCapturedStderr();
   EXPECT_EQ(w, nullptr);
-  EXPECT_NE(err.find(menu + ": the image-menu window is not in this build"), std::string::npos) << err;
+  EXPECT_NE(err.find(menu + ": the image-menu window is not in this build"), std::string::npos)
+      << err;
 }
 
 TEST_F(StartWindows, AboutCommandShowsTheAboutBox) {

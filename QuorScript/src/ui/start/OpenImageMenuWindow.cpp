@@ -6,7 +6,8 @@ namespace quorscript {
 
 QWidget* OpenImageMenuWindow(const std::string& path) {
   // The image-menu window comes with the image-menu library, not yet part of this build.
-  std::fprintf(stderr, "QuorScript: %s: the image-menu window is not in this build\n", path.c_str());
+  std::fprintf(stderr, "QuorScript: %s: the image-menu window is not in this build\n",
+               path.c_str());
   return nullptr;
 }
 

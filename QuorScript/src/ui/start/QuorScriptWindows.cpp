@@ -1,5 +1,7 @@
 // The window starts of QuorScript: the application object, the start window as the main
 // window, and the about command. The program loads this module only for such starts.
+#include <unistd.h>
+
 #include <QAction>
 #include <QApplication>
 #include <QMainWindow>
@@ -10,7 +12,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <unistd.h>
 
 #include "QuorFrame/ui/CDlgScriptParam.h"
 #include "QuorFrame/ui/CFrameParamWnd.h"
@@ -151,8 +152,8 @@ extern "C" QUORSCRIPTUI_EXPORT int QuorScriptWindowMain(const QuorScriptWindowRe
     return kNoWindow;
   }
   static int argc = 1;
-  static char* argv[] = {request && request->argc > 0 ? request->argv[0] : const_cast<char*>("QuorScript"),
-                         nullptr};
+  static char* argv[] = {
+      request && request->argc > 0 ? request->argv[0] : const_cast<char*>("QuorScript"), nullptr};
   g_previousHandler = qInstallMessageHandler(&FatalToExit);
   // Never destroyed: windows and the platform plug-in may still be used by the exit
   // handlers of the libraries.
