@@ -3,6 +3,7 @@
 // libraries in the process.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -46,6 +47,9 @@ bool MapsWidgets(pid_t pid) {
 
 TEST(QuorScriptOnADisplay, EachWindowStartShowsItsWindow) {
   ASSERT_TRUE(std::filesystem::exists(ProgramPath()));
+  ASSERT_NE(std::getenv("DISPLAY"), nullptr) << "run under xvfb-run";
+  // The programs go to the X display the windows are listed from.
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
   const std::string dir = quortest::FreshDir("qscript_display");
   plat::WriteProfileStrings(FrameGlobeInfo()->GetSettFile(), "DlgScriptParam",
                             {{"TrustedFolders", dir}, {"m_bAutoPre", "0"}});
