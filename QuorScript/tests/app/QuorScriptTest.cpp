@@ -363,6 +363,12 @@ TEST_F(QuorScriptProgram, UnreachableDisplayEndsWithStatusThree) {
   EXPECT_NE(r.err.find("QuorScript: cannot open a window:"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find("the window system cannot be reached (DISPLAY=:9987"), std::string::npos) << r.err;
   EXPECT_EQ(r.err.find("Reinstalling"), std::string::npos) << r.err;
+
+  // A platform that draws nowhere shows no window either.
+  ScopedEnv offscreen("QT_QPA_PLATFORM", "offscreen");
+  const Result off = RunProgram({"/p"});
+  EXPECT_EQ(off.status, 3) << off.err;
+  EXPECT_NE(off.err.find("the platform \"offscreen\" shows no windows"), std::string::npos) << off.err;
 }
 
 TEST_F(QuorScriptProgram, ClassMenuTakesTheSourceFilesThatExistInTheTarget) {

@@ -78,7 +78,12 @@ QMenu* HelpMenu(QWidget* mainWindow) {
 bool DisplayAvailable(std::string& why) {
   const std::string platform = Env("QT_QPA_PLATFORM");
   const std::string first = platform.substr(0, platform.find_first_of(":;"));
-  // Platforms that need no window system (offscreen, vnc, ...) are Qt's to judge.
+  // These draw nowhere a person sees, and the frames' OpenGL views need a real display.
+  if (first == "offscreen" || first == "minimal" || first == "minimalegl") {
+    why = "the platform \"" + first + "\" shows no windows";
+    return false;
+  }
+  // Other platforms that need no window system (vnc, linuxfb, ...) are Qt's to judge.
   if (!first.empty() && first != "xcb" && first.rfind("wayland", 0) != 0) return true;
   if (first == "xcb" && !Env("DISPLAY").empty()) return true;
   if (first.rfind("wayland", 0) == 0 && !Env("WAYLAND_DISPLAY").empty()) return true;
@@ -134,7 +139,6 @@ QWidget* OpenStartWindow(StartKind kind, const std::string& path) {
     std::fprintf(stderr, "QuorScript: the window could not be made\n");
     return nullptr;
   }
-  main->setAttribute(Qt::WA_DeleteOnClose, true);
   AddAboutCommand(main);
   main->show();
   main->raise();
