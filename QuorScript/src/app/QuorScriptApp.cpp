@@ -1,5 +1,7 @@
 #include "app/QuorScriptApp.h"
 
+#include <dlfcn.h>
+
 #include <pthread.h>
 #include <semaphore.h>
 #include <time.h>
@@ -28,19 +30,27 @@
 #include "platform/Folders.h"
 #include "platform/Process.h"
 #include "platform/UiHooks.h"
+#include "app/CadHandOff.h"
+#include "app/WindowStart.h"
 
 namespace quorscript {
 
 namespace {
 
 const char* const kUsage =
-    "usage: QuorScript /pt script.qcf code-file   run the code as the script's action, no window\n"
+    "usage: QuorScript                            open an empty run frame\n"
+    "       QuorScript file.qcf                   open the script in the run frame\n"
+    "       QuorScript menu.mni                   open the image menu\n"
+    "       QuorScript /p [script.qcf]            open the script editor (on the script)\n"
+    "       QuorScript /pt script.qcf code-file   run the code as the script's action, no window\n"
     "       QuorScript /dde source|target         build the CAD class menu from the folders\n"
     "       QuorScript --help                     this text (also -h and /?)\n"
-    "(\"-pt\" and \"-dde\" work as well. A relative path is looked up in the current folder\n"
-    "first, then in the program's folder. Printed text goes to standard output as it is\n"
-    "printed, errors to standard error; a run that failed, was cancelled or could not start\n"
-    "exits with status 1, a wrong command line with 2.)\n";
+    "(\"-p\", \"-pt\" and \"-dde\" work as well. A relative path is looked up in the\n"
+    "current folder first, then in the program's folder. When the installation hands files\n"
+    "to the CAD host (\"OpenExe\") and a CAD host takes them, no window opens here. Printed\n"
+    "text goes to standard output as it is printed, errors to standard error.\n"
+    "Exit status: 0 done; 1 a run failed or was cancelled; 2 a wrong command line;\n"
+    "3 no window could be opened (no display); 4 a file named is missing or cannot be read.)\n";
 
 std::string Lower(std::string s) {
   for (char& c : s) {
@@ -123,6 +133,8 @@ namespace {
 // with it.
 
 constexpr int kRunFailed = 1;
+// A file named on the command line is missing or cannot be read: nothing was run.
+constexpr int kFileProblem = 4;
 constexpr auto kGraceTime = std::chrono::seconds(2);
 // "timeout" and a shell's job control send one signal to the program and again to its
 // process group: a repeat of the same signal this soon is the same request.
@@ -294,7 +306,7 @@ std::string FileProblem(const std::string& path) {
 
 int CannotRun(const std::string& what, const std::string& path, const std::string& reason) {
   std::cerr << "QuorScript: " << what << " " << path << ": " << reason << "\n";
-  return kRunFailed;
+  return kFileProblem;
 }
 
 }  // namespace
@@ -374,7 +386,17 @@ int BuildClassMenu(const std::string& text) {
   CStringOpr::SpliteStrToAry(t, "|", parts);
   const std::string source = parts.empty() ? std::string() : parts[0];
   const std::string target = parts.size() >= 2 ? parts[1] : source;
-  if (source.empty()) return 0;
+  if (source.empty()) {
+    std::cerr << "QuorScript: /dde needs a source folder (source|target)\n" << kUsage;
+    return 2;
+  }
+  for (const std::string& folder : {source, target}) {
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec)) {
+      std::cerr << "QuorScript: folder " << folder << ": no such folder\n";
+      return kFileProblem;
+    }
+  }
 
   std::vector<std::string> files;
   CStringOpr::getFilesInFolder(source.c_str(), files, 1, "*.mni");
@@ -386,8 +408,54 @@ int BuildClassMenu(const std::string& text) {
     const std::string abs = p.is_absolute() ? rel : (std::filesystem::path(target) / p).string();
     if (IsFile(abs)) found.push_back(abs);
   }
-  if (found.empty()) return 0;
-  return JScript::AddQcfMni2QuorClassMenu(found);
+  // Nothing with a counterpart in the target: the menu stays as it is.
+  if (!found.empty()) JScript::AddQcfMni2QuorClassMenu(found);
+  return 0;
+}
+
+namespace {
+
+constexpr int kNoWindow = 3;
+
+StartKind KindOf(const CommandLine& cl, const std::string& path) {
+  if (cl.shell == CommandLine::kPrint) return StartKind::kEditor;
+  if (!path.empty() && Lower(CStringOpr::getExt(path)) == ".mni") return StartKind::kImageMenu;
+  return StartKind::kRunFrame;
+}
+
+// The window module, beside the program: it brings the widget libraries with it.
+QuorScriptWindowMainFn LoadWindowModule() {
+  const std::string dir = CStringOpr::getPath(plat::ProgramFile());
+  const std::string module = (std::filesystem::path(dir) / QUORSCRIPT_WINDOW_MODULE).string();
+  void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_GLOBAL);
+  if (!handle) {
+    const char* why = ::dlerror();
+    std::cerr << "QuorScript: cannot open a window: the window libraries cannot be loaded ("
+              << (why ? why : module.c_str()) << ")\n";
+    return nullptr;
+  }
+  return reinterpret_cast<QuorScriptWindowMainFn>(::dlsym(handle, QUORSCRIPT_WINDOW_MAIN));
+}
+
+}  // namespace
+
+int StartWithWindow(const CommandLine& cl) {
+  std::string path;
+  if (!cl.file.empty()) {
+    path = ResolveArgument(cl.file);
+    // Nothing to show: a window on a file that is not there helps nobody.
+    const std::string problem = FileProblem(path);
+    if (!problem.empty()) return CannotRun("file", path, problem);
+  }
+  const StartKind kind = KindOf(cl, path);
+  QuorScriptWindowMainFn windowMain = LoadWindowModule();
+  if (!windowMain) return kNoWindow;
+  // Loaded, the control library offers the CAD host's command line.
+  if (HandToHost(kind, path)) return 0;
+  std::string program = plat::ProgramFile();
+  char* argv[] = {program.data(), nullptr};
+  QuorScriptWindowRequest request{static_cast<int>(kind), path.c_str(), 1, argv};
+  return windowMain(&request);
 }
 
 int Main(const std::vector<std::string>& args) {
@@ -408,15 +476,15 @@ int Main(const std::vector<std::string>& args) {
     case CommandLine::kDde:
       STDGlobeInfo()->m_bNoWindow = 1;
       plat::SetUiHost(nullptr);
-      BuildClassMenu(cl.ddeText);
-      return 0;
+      return BuildClassMenu(cl.ddeText);
     case CommandLine::kPrint:
     case CommandLine::kNothing:
     default:
-      std::cerr << "QuorScript: this start (the script editor, the run frame or an image menu) "
-                   "is not available without the window libraries\n"
-                << kUsage;
-      return 2;
+      if (!cl.extra.empty()) {
+        std::cerr << kUsage;
+        return 2;
+      }
+      return StartWithWindow(cl);
   }
 }
 

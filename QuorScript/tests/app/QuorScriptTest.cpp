@@ -119,7 +119,7 @@ TEST_F(QuorScriptProgram, SyntaxErrorGivesTheLineOfTheCodeFileAndStatusOne) {
 }
 
 // A run that cannot start says so in one plain line that names the file and the
-// reason, and ends with status 1.
+// reason, and ends with status 4, apart from a run that failed.
 TEST_F(QuorScriptProgram, FilesThatCannotBeReadEndWithOnePlainLine) {
   const std::string script = MakeScript(dir);
   const std::string code = dir + "/code.lua";
@@ -147,7 +147,7 @@ TEST_F(QuorScriptProgram, FilesThatCannotBeReadEndWithOnePlainLine) {
   };
   for (const Case& c : cases) {
     const Result r = RunProgram({"/pt", c.script, c.code});
-    EXPECT_EQ(r.status, 1) << c.named;
+    EXPECT_EQ(r.status, 4) << c.named;
     EXPECT_EQ(r.out, "") << c.named;
     EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
     EXPECT_NE(r.err.find(c.named + ": "), std::string::npos) << r.err;
@@ -259,38 +259,116 @@ TEST_F(QuorScriptProgram, RelativeArgumentsAreFoundInTheCurrentFolderThenTheProg
 
   // In neither: named as a shell user means it.
   const Result none = RunProgram({"/pt", "nowhere.qcf", "rel.lua"}, work);
-  EXPECT_EQ(none.status, 1);
+  EXPECT_EQ(none.status, 4);
   EXPECT_NE(none.err.find(work + "/nowhere.qcf: no such file"), std::string::npos) << none.err;
 }
 
-TEST_F(QuorScriptProgram, BadUsageAndWindowStartsEndWithStatusTwo) {
+// Sets an environment variable for one test (unset when value is null) and puts the
+// old value back afterwards; the programs the test starts inherit it.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old, had_ = true;
+    if (value)
+      setenv(name, value, 1);
+    else
+      unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (had_)
+      setenv(name_.c_str(), old_.c_str(), 1);
+    else
+      unsetenv(name_.c_str());
+  }
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string name_, old_;
+  bool had_ = false;
+};
+
+TEST_F(QuorScriptProgram, CommandLinesEndWithTheirStatusAndMessage) {
+  const std::string script = MakeScript(dir);
+  const std::string code = dir + "/code.lua";
+  quortest::WriteFile(code, "print('ran')\n");
+  const std::string menu = dir + "/menu.mni";
+  quortest::WriteFile(menu, "x");
+  // Window starts need a display: none here, whatever the test runs under.
+  ScopedEnv noX("DISPLAY", nullptr), noWayland("WAYLAND_DISPLAY", nullptr), noPlatform("QT_QPA_PLATFORM", nullptr);
   struct Case {
     std::vector<std::string> args;
-    const char* errText;
+    int status;
+    const char* errText;  // "" for an empty standard error
+    const char* outText;  // start of standard output
   };
+  const std::string noDisplay = "QuorScript: cannot open a window: no display";
   const std::vector<Case> cases = {
-      {{}, "not available without the window libraries"},
-      {{"/p", "a.qcf"}, "not available without the window libraries"},
-      {{"a.qcf"}, "not available without the window libraries"},
-      {{"/pt", "a.qcf"}, "usage:"},
-      {{"/pt", "a.qcf", "b.lua", "c"}, "usage:"},
-      // "/ptx" is no switch word: it is a path, so this is not a /pt start.
-      {{"/ptx", "a.qcf", "b.lua"}, "not available without the window libraries"},
+      {{"/pt", script, code}, 0, "", "ran\n"},
+      {{"/pt", dir + "/missing.qcf", code}, 4, "missing.qcf: no such file", ""},
+      {{"/pt", "a.qcf"}, 2, "usage:", ""},
+      {{"/pt", "a.qcf", "b.lua", "c"}, 2, "usage:", ""},
+      {{"/dde", dir + "|" + dir}, 0, "", ""},
+      {{"/dde", dir + "|" + dir + "/none"}, 4, "none: no such folder", ""},
+      {{"/dde", dir + "/none"}, 4, "none: no such folder", ""},
+      {{"/dde"}, 2, "needs a source folder", ""},
+      // Window starts: the editor, the run frame with and without a file, the image menu.
+      {{}, 3, noDisplay.c_str(), ""},
+      {{"/p"}, 3, noDisplay.c_str(), ""},
+      {{"-P", script}, 3, noDisplay.c_str(), ""},
+      {{script}, 3, noDisplay.c_str(), ""},
+      {{menu}, 3, noDisplay.c_str(), ""},
+      // "/ptx" is no switch word but a path, here to a file that is not there.
+      {{"/ptx", "a.qcf", "b.lua"}, 2, "usage:", ""},
+      {{"/ptx"}, 4, "/ptx: no such file", ""},
+      {{"/p", dir + "/missing.qcf"}, 4, "missing.qcf: no such file", ""},
+      {{dir}, 4, ": is a folder", ""},
+      {{script, code}, 2, "usage:", ""},
   };
   for (const Case& c : cases) {
     const Result r = RunProgram(c.args);
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find(c.errText), std::string::npos) << r.err;
-    EXPECT_EQ(r.out, "");
+    std::string line;
+    for (const std::string& a : c.args) line += a + " ";
+    EXPECT_EQ(r.status, c.status) << line << "\n" << r.err;
+    if (*c.errText) {
+      EXPECT_NE(r.err.find(c.errText), std::string::npos) << line << "\n" << r.err;
+    } else {
+      EXPECT_EQ(r.err, "") << line;
+    }
+    EXPECT_EQ(r.out.rfind(c.outText, 0), 0u) << line << "\n" << r.out;
+    if (!*c.outText) {
+      EXPECT_EQ(r.out, "") << line;
+    }
+    // No Qt abort and no core dump: a plain exit.
+    EXPECT_EQ(r.err.find("Aborted"), std::string::npos) << line;
   }
-  // Asking for help is no mistake: the usage on standard output, status 0.
+  // Asking for help is no mistake: the usage on standard output, status 0; it names
+  // every start form.
   for (const char* help : {"--help", "-h", "/?"}) {
     const Result r = RunProgram({help});
     EXPECT_EQ(r.status, 0) << help;
     EXPECT_EQ(r.out.rfind("usage: QuorScript", 0), 0u) << help << ": " << r.out;
-    EXPECT_NE(r.out.find("current folder"), std::string::npos) << r.out;
+    for (const char* form : {"current folder", "/p [script.qcf]", "/pt script.qcf code-file", "/dde source|target",
+                             "file.qcf", "menu.mni", "3 no window could be opened", "4 a file named is missing"})
+      EXPECT_NE(r.out.find(form), std::string::npos) << form << "\n" << r.out;
     EXPECT_EQ(r.err, "") << help;
   }
+}
+
+// A display that cannot be reached is reported as plainly as a missing one.
+TEST_F(QuorScriptProgram, UnreachableDisplayEndsWithStatusThree) {
+  ScopedEnv badX("DISPLAY", ":9987"), noWayland("WAYLAND_DISPLAY", nullptr), xcb("QT_QPA_PLATFORM", "xcb");
+  const Result r = RunProgram({"/p"});
+  EXPECT_EQ(r.status, 3) << r.err;
+  EXPECT_NE(r.err.find("QuorScript: cannot open a window:"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("the window system cannot be reached (DISPLAY=:9987"), std::string::npos) << r.err;
+  EXPECT_EQ(r.err.find("Reinstalling"), std::string::npos) << r.err;
+
+  // A platform that draws nowhere shows no window either.
+  ScopedEnv offscreen("QT_QPA_PLATFORM", "offscreen");
+  const Result off = RunProgram({"/p"});
+  EXPECT_EQ(off.status, 3) << off.err;
+  EXPECT_NE(off.err.find("the platform \"offscreen\" shows no windows"), std::string::npos) << off.err;
 }
 
 TEST_F(QuorScriptProgram, ClassMenuTakesTheSourceFilesThatExistInTheTarget) {

@@ -1,0 +1,172 @@
+// The window starts of QuorScript: the application object, the start window as the main
+// window, and the about command. The program loads this module only for such starts.
+#include <unistd.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "QuorFrame/ui/CDlgScriptParam.h"
+#include "QuorFrame/ui/CFrameParamWnd.h"
+#include "QuorFrame/ui/CFrameScript.h"
+#include "QuorStd/CSTDGlobeInfo.h"
+#include "app/WindowStart.h"
+#include "platform/NumText.h"
+#include "ui/start/CAboutDlg.h"
+#include "ui/start/OpenImageMenuWindow.h"
+#include "ui/start/StartWindows.h"
+
+namespace quorscript {
+
+namespace {
+
+constexpr int kNoWindow = 3;
+constexpr const char* kHelpMenu = "帮助(&H)";
+
+std::string Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? std::string(v) : std::string();
+}
+
+// Qt ends the process with abort() when its window system cannot be reached; a user
+// of a shell gets a plain line and a status instead.
+QtMessageHandler g_previousHandler = nullptr;
+void FatalToExit(QtMsgType type, const QMessageLogContext& context, const QString& msg) {
+  if (type != QtFatalMsg) {
+    if (g_previousHandler) g_previousHandler(type, context, msg);
+    return;
+  }
+  // Only the application object is made under this handler: whatever Qt says here, its
+  // platform did not start. Its advice to reinstall would mislead; its warnings naming
+  // the display went out before.
+  (void)msg;
+  std::string where;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
+    const std::string v = Env(name);
+    if (!v.empty()) where += (where.empty() ? "" : ", ") + std::string(name) + "=" + v;
+  }
+  const std::string line =
+      "QuorScript: cannot open a window: the window system cannot be reached (" + where + ")\n";
+  if (::write(STDERR_FILENO, line.data(), line.size()) < 0) {
+  }
+  ::_exit(kNoWindow);
+}
+
+QMenu* HelpMenu(QWidget* mainWindow) {
+  QMenuBar* bar = mainWindow->findChild<QMenuBar*>();
+  if (!bar) {
+    auto* main = qobject_cast<QMainWindow*>(mainWindow);
+    if (!main) return nullptr;
+    bar = main->menuBar();
+    bar->setNativeMenuBar(false);
+  }
+  const QString title = QString::fromUtf8(kHelpMenu);
+  for (QAction* top : bar->actions())
+    if (top->menu() && top->text() == title) return top->menu();
+  return bar->addMenu(title);
+}
+
+}  // namespace
+
+bool DisplayAvailable(std::string& why) {
+  const std::string platform = Env("QT_QPA_PLATFORM");
+  const std::string first = platform.substr(0, platform.find_first_of(":;"));
+  // These draw nowhere a person sees, and the frames' OpenGL views need a real display.
+  if (first == "offscreen" || first == "minimal" || first == "minimalegl") {
+    why = "the platform \"" + first + "\" shows no windows";
+    return false;
+  }
+  // Other platforms that need no window system (vnc, linuxfb, ...) are Qt's to judge.
+  if (!first.empty() && first != "xcb" && first.rfind("wayland", 0) != 0) return true;
+  if (first == "xcb" && !Env("DISPLAY").empty()) return true;
+  if (first.rfind("wayland", 0) == 0 && !Env("WAYLAND_DISPLAY").empty()) return true;
+  if (first.empty() && (!Env("DISPLAY").empty() || !Env("WAYLAND_DISPLAY").empty())) return true;
+  why = first.empty() ? "no display (DISPLAY and WAYLAND_DISPLAY are not set)"
+                      : "no display for the platform \"" + platform + "\"";
+  return false;
+}
+
+void AddAboutCommand(QWidget* mainWindow) {
+  QMenu* help = HelpMenu(mainWindow);
+  if (!help) return;
+  QAction* about = help->addAction(QStringLiteral("关于 QuorScript(&A)..."));
+  about->setObjectName(QStringLiteral("ID_APP_ABOUT"));
+  about->setData(57664);
+  QPointer<QWidget> owner(mainWindow);
+  QObject::connect(about, &QAction::triggered, mainWindow, [owner] {
+    CAboutDlg dlg(owner);
+    dlg.exec();
+  });
+}
+
+QWidget* OpenStartWindow(StartKind kind, const std::string& path) {
+  STDGlobeInfo()->m_bNoWindow = 0;
+  QWidget* main = nullptr;
+  switch (kind) {
+    case StartKind::kImageMenu:
+      return OpenImageMenuWindow(path);
+    case StartKind::kEditor: {
+      CFrameScript* frame = nullptr;
+      CFrameScript::CreateFrame(frame, nullptr, 0);
+      if (!frame) break;
+      if (!path.empty()) frame->SetFilePath(path);
+      main = frame;
+      break;
+    }
+    case StartKind::kRunFrame:
+    default: {
+      CFrameParamWnd* frame = nullptr;
+      CFrameParamWnd::CreateFrame(frame, nullptr, std::string());
+      if (!frame) break;
+      if (!path.empty()) {
+        frame->LoadFile(path);
+        // The window names the script it shows, as after a choice in its folder tree.
+        if (frame->GetDialog() && frame->GetDialog()->m_sFile == path) frame->SetTitle(path);
+      }
+      frame->setEnabled(true);
+      main = frame;
+      break;
+    }
+  }
+  if (!main) {
+    std::fprintf(stderr, "QuorScript: the window could not be made\n");
+    return nullptr;
+  }
+  AddAboutCommand(main);
+  main->show();
+  main->raise();
+  main->activateWindow();
+  return main;
+}
+
+}  // namespace quorscript
+
+extern "C" QUORSCRIPTUI_EXPORT int QuorScriptWindowMain(const QuorScriptWindowRequest* request) {
+  using namespace quorscript;
+  std::string why;
+  if (!DisplayAvailable(why)) {
+    std::fprintf(stderr, "QuorScript: cannot open a window: %s\n", why.c_str());
+    return kNoWindow;
+  }
+  static int argc = 1;
+  static char* argv[] = {
+      request && request->argc > 0 ? request->argv[0] : const_cast<char*>("QuorScript"), nullptr};
+  g_previousHandler = qInstallMessageHandler(&FatalToExit);
+  // Never destroyed: windows and the platform plug-in may still be used by the exit
+  // handlers of the libraries.
+  auto* app = new QApplication(argc, argv);
+  qInstallMessageHandler(g_previousHandler);
+  plat::KeepNumericC();
+  QApplication::setApplicationName(QStringLiteral("QuorScript"));
+  const StartKind kind = request ? static_cast<StartKind>(request->kind) : StartKind::kRunFrame;
+  const std::string path = request && request->path ? request->path : "";
+  if (!OpenStartWindow(kind, path)) return 1;
+  return app->exec();
+}

@@ -1,0 +1,183 @@
+// QuorScript's window starts as a person sees them: the editor frame on the script given
+// with /p, the run frame on a script file or empty, and the about box.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QImage>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+#include <QPushButton>
+#include <QTimer>
+#include <filesystem>
+#include <string>
+
+#include "QuorFrame/CFrameGlobeInfo.h"
+#include "QuorFrame/CFrameParam.h"
+#include "QuorFrame/JScript.h"
+#include "QuorFrame/ui/CDlgScriptParam.h"
+#include "QuorFrame/ui/CFrameParamWnd.h"
+#include "QuorFrame/ui/CFrameScript.h"
+#include "QuorGLTestApp.h"
+#include "QuorGrid/ui/CGridCtrl.h"
+#include "QuorTestUtil.h"
+#include "UiRecorder.h"
+#include "platform/Profile.h"
+#include "ui/start/StartWindows.h"
+
+namespace fs = std::filesystem;
+using quorscript::StartKind;
+
+namespace {
+
+bool GridShows(CGridCtrl* grid, const std::string& text) {
+  for (int r = 0; r < grid->GetRowCount(); ++r)
+    for (int c = 0; c < grid->GetColumnCount(); ++c)
+      if (grid->GetItemText(r, c, 1) == text) return true;
+  return false;
+}
+
+// Distinct colours in a grab: an empty or unpainted window has one or two.
+int Colours(const QImage& img) {
+  QSet<QRgb> seen;
+  for (int y = 0; y < img.height(); y += 4)
+    for (int x = 0; x < img.width(); x += 4) seen.insert(img.pixel(x, y));
+  return seen.size();
+}
+
+class StartWindows : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    quortest::GLApp();
+    dir = quortest::FreshDir("qscript_start");
+    const std::string sett = FrameGlobeInfo()->GetSettFile();
+    plat::WriteProfileStrings(sett, "DlgScriptParam",
+                              {{"TrustedFolders", dir}, {"m_bAutoPre", "0"}});
+    JScript s;
+    JVariable width(0, "12.5", "width", "宽度");
+    s.m_variables.Add(width);
+    JAction act;
+    act.m_sName = "绘制";
+    act.m_nKind = JAction::kDrawing;
+    act.m_asCode = {"local w = width", "print(w)"};
+    s.m_actions.Add(act);
+    s.SetCurrentAction(0);
+    qcf = dir + "/场地.qcf";
+    ASSERT_EQ(s.SaveFile(qcf, 0), 1);
+  }
+  void TearDown() override {
+    for (QPointer<QWidget>& w : windows)
+      if (w) w->close();
+    quortest::SettleRounds();
+  }
+  QWidget* Open(StartKind kind, const std::string& path) {
+    QWidget* w = quorscript::OpenStartWindow(kind, path);
+    if (w) windows.emplace_back(w);
+    quortest::SettleRounds();
+    return w;
+  }
+  void Shot(QWidget* w, const std::string& name) {
+    const QImage img = w->grab().toImage();
+    img.save(QString::fromStdString(dir + "/" + name + ".png"));
+    EXPECT_GT(Colours(img), 8) << name << ": the window looks empty";
+  }
+  static QAction* AboutAction(QWidget* w) {
+    for (QMenuBar* bar : w->findChildren<QMenuBar*>())
+      for (QAction* top : bar->actions())
+        if (top->menu() && top->text() == QStringLiteral("帮助(&H)"))
+          for (QAction* a : top->menu()->actions())
+            if (a->data().toInt() == 57664) return a;
+    return nullptr;
+  }
+
+  plat::UiRecorder ui;
+  plat::ScopedUiHost scoped{&ui};
+  std::string dir, qcf;
+  std::vector<QPointer<QWidget>> windows;
+};
+
+TEST_F(StartWindows, EditorStartShowsTheScriptGiven) {
+  QWidget* w = Open(StartKind::kEditor, qcf);
+  auto* f = dynamic_cast<CFrameScript*>(w);
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_EQ(f->FilePath(), qcf);
+  EXPECT_EQ(f->windowTitle().toStdString(), std::string(CFrameScript::kTitle) + " - " + qcf);
+  ASSERT_EQ(f->Script().m_actions.GetSize(), 1);
+  EXPECT_EQ(f->Script().m_actions[0].m_asCode,
+            (std::vector<std::string>{"local w = width", "print(w)"}));
+  EXPECT_NE(AboutAction(f), nullptr);
+  Shot(f, "editor");
+
+  // Without a file: an empty editor.
+  auto* empty = dynamic_cast<CFrameScript*>(Open(StartKind::kEditor, std::string()));
+  ASSERT_NE(empty, nullptr);
+  EXPECT_EQ(empty->FilePath(), "");
+}
+
+TEST_F(StartWindows, RunFrameStartLoadsTheFileOrStaysEmpty) {
+  auto* f = dynamic_cast<CFrameParamWnd*>(Open(StartKind::kRunFrame, qcf));
+  ASSERT_NE(f, nullptr);
+  EXPECT_TRUE(f->isVisible());
+  EXPECT_TRUE(f->isEnabled());
+  ASSERT_NE(f->GetDialog(), nullptr);
+  EXPECT_EQ(f->GetDialog()->m_sFile, qcf);
+  EXPECT_TRUE(GridShows(f->GetDialog()->Grid(), "宽度"));
+  EXPECT_TRUE(GridShows(f->GetDialog()->Grid(), "12.5"));
+  EXPECT_NE(f->windowTitle().toStdString().find("[" + qcf + "]"), std::string::npos)
+      << f->windowTitle().toStdString();
+  EXPECT_NE(AboutAction(f), nullptr);
+  Shot(f, "runframe");
+  f->close();
+  quortest::SettleRounds();
+
+  auto* e = dynamic_cast<CFrameParamWnd*>(Open(StartKind::kRunFrame, std::string()));
+  ASSERT_NE(e, nullptr);
+  EXPECT_TRUE(e->isVisible());
+  ASSERT_NE(e->GetDialog(), nullptr);
+  EXPECT_TRUE(e->GetDialog()->m_sFile.empty());
+  EXPECT_EQ(e->GetDialog()->Grid()->GetItemText(0, 0, 1), "请选择一个Quorcode文件！");
+  Shot(e, "runframe-empty");
+}
+
+TEST_F(StartWindows, ImageMenuStartSaysItIsNotInThisBuild) {
+  const std::string menu = dir + "/m.mni";
+  quortest::WriteFile(menu, "x");
+  testing::internal::CaptureStderr();
+  QWidget* w = Open(StartKind::kImageMenu, menu);
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(w, nullptr);
+  EXPECT_NE(err.find(menu + ": the image-menu window is not in this build"), std::string::npos)
+      << err;
+}
+
+TEST_F(StartWindows, AboutCommandShowsTheAboutBox) {
+  QWidget* w = Open(StartKind::kRunFrame, std::string());
+  ASSERT_NE(w, nullptr);
+  QAction* about = AboutAction(w);
+  ASSERT_NE(about, nullptr);
+  QString caption, version;
+  bool hasOk = false;
+  QImage shot;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dlg || dlg->objectName() != QStringLiteral("CAboutDlg")) return;
+    caption = dlg->windowTitle();
+    if (auto* v = dlg->findChild<QLabel*>(QStringLiteral("version"))) version = v->text();
+    for (QPushButton* b : dlg->findChildren<QPushButton*>())
+      if (b->text() == QStringLiteral("确定")) hasOk = true;
+    shot = dlg->grab().toImage();
+    dlg->accept();
+  });
+  about->trigger();
+  EXPECT_EQ(caption.toStdString(), "关于 QuorScript");
+  EXPECT_EQ(version.toStdString(), "QuorvidQuorcode Quorcode 2.0 版");
+  EXPECT_TRUE(hasOk);
+  ASSERT_FALSE(shot.isNull());
+  EXPECT_GT(Colours(shot), 4);
+}
+
+}  // namespace
