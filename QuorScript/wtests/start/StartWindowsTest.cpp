@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTimer>
 #include <filesystem>
 #include <string>
@@ -18,6 +19,7 @@
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/CFrameParam.h"
 #include "QuorFrame/JScript.h"
+#include "QuorFrame/ui/CDlgImgMenu.h"
 #include "QuorFrame/ui/CDlgScriptParam.h"
 #include "QuorFrame/ui/CFrameParamWnd.h"
 #include "QuorFrame/ui/CFrameScript.h"
@@ -143,15 +145,17 @@ TEST_F(StartWindows, RunFrameStartLoadsTheFileOrStaysEmpty) {
   Shot(e, "runframe-empty");
 }
 
-TEST_F(StartWindows, ImageMenuStartSaysItIsNotInThisBuild) {
+TEST_F(StartWindows, ImageMenuStartOpensTheMenuWindow) {
   const std::string menu = dir + "/m.mni";
-  quortest::WriteFile(menu, "x");
-  testing::internal::CaptureStderr();
-  QWidget* w = Open(StartKind::kImageMenu, menu);
-  const std::string err = testing::internal::GetCapturedStderr();
-  EXPECT_EQ(w, nullptr);
-  EXPECT_NE(err.find(menu + ": the image-menu window is not in this build"), std::string::npos)
-      << err;
+  quortest::WriteFile(menu, "Tools,0\r\n***Roads|tip|1|1|80|80|1|1|1|1\r\nroad.qcf|road||0|0\r\n");
+  auto* w = dynamic_cast<CDlgImgMenu*>(Open(StartKind::kImageMenu, menu));
+  ASSERT_NE(w, nullptr);
+  EXPECT_TRUE(w->isVisible());
+  ASSERT_GE(w->m_tabDwgFile->count(), 1);
+  EXPECT_EQ(w->m_tabDwgFile->tabText(0).toStdString(), "Roads");
+  Shot(w, "imagemenu");
+  w->close();
+  quortest::SettleRounds();
 }
 
 TEST_F(StartWindows, AboutCommandShowsTheAboutBox) {

@@ -2,13 +2,14 @@
 
 #include <cstdio>
 
+#include "QuorFrame/ui/CDlgImgMenu.h"
+
 namespace quorscript {
 
 QWidget* OpenImageMenuWindow(const std::string& path) {
-  // The image-menu window comes with the image-menu library, not yet part of this build.
-  std::fprintf(stderr, "QuorScript: %s: the image-menu window is not in this build\n",
-               path.c_str());
-  return nullptr;
+  CDlgImgMenu* menu = CDlgImgMenu::OpenDlgDoNoModal(nullptr, path, 1);
+  if (!menu) std::fprintf(stderr, "QuorScript: %s: the image menu could not be opened\n", path.c_str());
+  return menu;
 }
 
 }  // namespace quorscript
