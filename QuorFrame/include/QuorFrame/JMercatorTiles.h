@@ -36,6 +36,12 @@ class QUORFRAME_EXPORT JMercatorTiles {
   static JPoint3d MercatorToTopLeft(const JPoint3d& p);
   // 2^level; 0 for a level outside 0..kMaxLevel.
   static int TilesAtLevel(int level);
+  // The column of a longitude and the row of a latitude at level, clamped to 0..n−1;
+  // the latitude is clamped to ±kMaxLatitude first (the poles have no finite row).
+  static int Column(double lon, int level);
+  static int Row(double lat, int level);
+  // A tile number clamped to 0..n−1 at level.
+  static int Clamp(long long n, int level);
   // The extent of the rectangle with corners s1 and s2 (MercatorToTopLeft values).
   static Extent NormalisedExtent(const JPoint3d& s1, const JPoint3d& s2);
   // The tiles the extent touches at level, clamped to 0..n−1. False when the extent

@@ -9,8 +9,8 @@
 
 #include "QuorFrame/CBatchProgressWnd.h"
 #include "QuorFrame/CHttpFetch.h"
-#include "QuorFrame/CMercatorTile.h"
 #include "QuorFrame/DownloadThreads.h"
+#include "QuorFrame/JMercatorTiles.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "download/BatchWindow.h"
 #include "platform/Encoding.h"
@@ -71,17 +71,17 @@ void DownLoadMap() {
   if (row0 > row1) std::swap(row0, row1);
   if (col0 > col1) std::swap(col0, col1);
 
-  if (CMercatorTile::TileCount(level) == 0) {
+  if (JMercatorTiles::TilesAtLevel(level) == 0) {
     Report("\n下载失败: zoom level " + std::to_string(level) + " is outside 0.." +
-           std::to_string(CMercatorTile::kMaxZoom));
+           std::to_string(JMercatorTiles::kMaxLevel));
     Answer("0");
     return;
   }
   // Rows and columns outside the level's grid name no tile.
-  row0 = CMercatorTile::Clamp(row0, level);
-  row1 = CMercatorTile::Clamp(row1, level);
-  col0 = CMercatorTile::Clamp(col0, level);
-  col1 = CMercatorTile::Clamp(col1, level);
+  row0 = JMercatorTiles::Clamp(row0, level);
+  row1 = JMercatorTiles::Clamp(row1, level);
+  col0 = JMercatorTiles::Clamp(col0, level);
+  col1 = JMercatorTiles::Clamp(col1, level);
 
   const fs::path samplePath(sample);
   if (sample.empty() || !samplePath.has_parent_path()) {

@@ -39,6 +39,33 @@ int JMercatorTiles::TilesAtLevel(int level) {
   return 1 << level;
 }
 
+int JMercatorTiles::Clamp(long long n, int level) {
+  const int count = TilesAtLevel(level);
+  if (count == 0 || n < 0) return 0;
+  return static_cast<int>(n >= count ? count - 1 : n);
+}
+
+// Both clamp in floating point first: a double beyond the integer range has no integer.
+int JMercatorTiles::Column(double lon, int level) {
+  const int count = TilesAtLevel(level);
+  if (count == 0 || std::isnan(lon)) return 0;
+  const double x = (lon + 180.0) / 360.0 * count;
+  if (!(x > 0.0)) return 0;
+  if (x >= count) return count - 1;
+  return Clamp(static_cast<long long>(std::floor(x)), level);
+}
+
+int JMercatorTiles::Row(double lat, int level) {
+  const int count = TilesAtLevel(level);
+  if (count == 0 || std::isnan(lat)) return 0;
+  lat = std::clamp(lat, -kMaxLatitude, kMaxLatitude);
+  const double phi = lat * kPi / 180.0;
+  const double y = (1.0 - std::asinh(std::tan(phi)) / kPi) / 2.0 * count;
+  if (!(y > 0.0)) return 0;
+  if (y >= count) return count - 1;
+  return Clamp(static_cast<long long>(std::floor(y)), level);
+}
+
 JMercatorTiles::Extent JMercatorTiles::NormalisedExtent(const JPoint3d& s1, const JPoint3d& s2) {
   const double side = kHalfWorld * 2;
   Extent e;

@@ -3,9 +3,9 @@
 #include <cmath>
 #include <limits>
 
-#include "QuorFrame/CMercatorTile.h"
+#include "QuorFrame/JMercatorTiles.h"
 
-TEST(CMercatorTile, ColumnsAndRowsOfKnownPlaces) {
+TEST(MercatorTileNumbers, ColumnsAndRowsOfKnownPlaces) {
   struct Case {
     double lon, lat;
     int z, col, row;
@@ -34,34 +34,34 @@ TEST(CMercatorTile, ColumnsAndRowsOfKnownPlaces) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.lon << "," << c.lat << " z" << c.z);
-    EXPECT_EQ(CMercatorTile::Column(c.lon, c.z), c.col);
-    EXPECT_EQ(CMercatorTile::Row(c.lat, c.z), c.row);
+    EXPECT_EQ(JMercatorTiles::Column(c.lon, c.z), c.col);
+    EXPECT_EQ(JMercatorTiles::Row(c.lat, c.z), c.row);
   }
 }
 
-TEST(CMercatorTile, EdgesPolesAndNonsenseStayOnTheGrid) {
+TEST(MercatorTileNumbers, EdgesPolesAndNonsenseStayOnTheGrid) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   for (int z : {0, 1, 10, 20}) {
     SCOPED_TRACE(z);
-    const int last = static_cast<int>(CMercatorTile::TileCount(z) - 1);
-    EXPECT_EQ(CMercatorTile::Column(-180.0, z), 0);
-    EXPECT_EQ(CMercatorTile::Column(180.0, z), last);
-    EXPECT_EQ(CMercatorTile::Column(540.0, z), last);
-    EXPECT_EQ(CMercatorTile::Column(-inf, z), 0);
-    EXPECT_EQ(CMercatorTile::Column(nan, z), 0);
+    const int last = static_cast<int>(JMercatorTiles::TilesAtLevel(z) - 1);
+    EXPECT_EQ(JMercatorTiles::Column(-180.0, z), 0);
+    EXPECT_EQ(JMercatorTiles::Column(180.0, z), last);
+    EXPECT_EQ(JMercatorTiles::Column(540.0, z), last);
+    EXPECT_EQ(JMercatorTiles::Column(-inf, z), 0);
+    EXPECT_EQ(JMercatorTiles::Column(nan, z), 0);
     // The poles and beyond have no finite row: clamped to the first and last.
-    EXPECT_EQ(CMercatorTile::Row(90.0, z), 0);
-    EXPECT_EQ(CMercatorTile::Row(1000.0, z), 0);
-    EXPECT_EQ(CMercatorTile::Row(-90.0, z), last);
-    EXPECT_EQ(CMercatorTile::Row(-inf, z), last);
-    EXPECT_EQ(CMercatorTile::Row(85.0511, z), 0);
-    EXPECT_EQ(CMercatorTile::Row(-85.0511, z), last);
-    EXPECT_EQ(CMercatorTile::Row(nan, z), 0);
-    EXPECT_EQ(CMercatorTile::Clamp(-1, z), 0);
-    EXPECT_EQ(CMercatorTile::Clamp(1LL << 40, z), last);
+    EXPECT_EQ(JMercatorTiles::Row(90.0, z), 0);
+    EXPECT_EQ(JMercatorTiles::Row(1000.0, z), 0);
+    EXPECT_EQ(JMercatorTiles::Row(-90.0, z), last);
+    EXPECT_EQ(JMercatorTiles::Row(-inf, z), last);
+    EXPECT_EQ(JMercatorTiles::Row(85.0511, z), 0);
+    EXPECT_EQ(JMercatorTiles::Row(-85.0511, z), last);
+    EXPECT_EQ(JMercatorTiles::Row(nan, z), 0);
+    EXPECT_EQ(JMercatorTiles::Clamp(-1, z), 0);
+    EXPECT_EQ(JMercatorTiles::Clamp(1LL << 40, z), last);
   }
-  EXPECT_EQ(CMercatorTile::TileCount(20), 1048576);
-  EXPECT_EQ(CMercatorTile::TileCount(-1), 0);
-  EXPECT_EQ(CMercatorTile::TileCount(31), 0);
+  EXPECT_EQ(JMercatorTiles::TilesAtLevel(20), 1048576);
+  EXPECT_EQ(JMercatorTiles::TilesAtLevel(-1), 0);
+  EXPECT_EQ(JMercatorTiles::TilesAtLevel(31), 0);
 }
