@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "DlFakeProgress.h"
+#include "QuorFakeBatchWindow.h"
 #include "QuorFrame/CRunJImage.h"
 #include "QuorFrame/DownloadOptions.h"
 #include "QuorStd/CSTDGlobeInfo.h"
@@ -61,7 +61,7 @@ TEST_F(DownloadFunctions, MapTilesFillTheTreeInOrderedRanges) {
   TinyHttpServer server;
   ServeTiles(server, 3);
   const std::string dir = quortest::FreshDir("map-order");
-  dltest::FakeProgress wnd;
+  quortest::FakeBatchWindow wnd;
   // Rows given backwards; the sample's folder is the root, its extension the tiles'.
   EXPECT_EQ(Run("QC_DownLoadMap", {server.Url("/tiles/"), dir + "\\maps\\t.png", "3", "5", "1", "4",
                                    "1", "4", "0", "0"}),
@@ -203,7 +203,7 @@ TEST_F(DownloadFunctions, OneCallQueuesAtMost100001Tiles) {
   server.Serve("/tiles/10/0/0", hang);
   plat::WritePrivateProfileString(DownloadOptions::kSection, "ReadTimeoutMs", "600000", cfg.c_str());
   const std::string dir = quortest::FreshDir("map-cap");
-  dltest::FakeProgress wnd;
+  quortest::FakeBatchWindow wnd;
   wnd.cancelAfter = 1;  // the first tile hangs on the only worker; cancel while the second waits
   EXPECT_EQ(Run("QC_DownLoadMap", {server.Url("/tiles/"), dir + "/t.png", "10", "0", "0", "1023",
                                    "1023", "1", "0", "0"}),

@@ -4,7 +4,7 @@
 #include <string>
 #include <thread>
 
-#include "DlFakeProgress.h"
+#include "QuorFakeBatchWindow.h"
 #include "QuorFrame/DownloadThreads.h"
 #include "QuorTestUtil.h"
 #include "TinyHttpServer.h"
@@ -66,7 +66,7 @@ TEST(DownloadThreads, ParallelJobsAllArriveIntact) {
     info.Add(BillItem(server.Url("/f" + std::to_string(i)),
                       dir + "/d" + std::to_string(i % 4) + "/f" + std::to_string(i) + ".bin", ""));
   }
-  dltest::FakeProgress wnd;
+  quortest::FakeBatchWindow wnd;
   DownloadThreads dl;
   dl.m_options = Fast();
   EXPECT_EQ(dl.DownLoad(info, 0), 1);
@@ -100,7 +100,7 @@ TEST(DownloadThreads, FailedJobsAreErrorLinesAndNotCountedAsWritten) {
   info.Add(BillItem(server.Url("/nothing-here"), dir + "/missing.txt", ""));
   info.Add(BillItem(server.Url("/cut"), dir + "/cut.txt", ""));
   info.Add(BillItem(server.Url("/ok"), "", ""));  // no partner file
-  dltest::FakeProgress wnd;
+  quortest::FakeBatchWindow wnd;
   DownloadThreads dl;
   dl.m_options = Fast();
   EXPECT_EQ(dl.DownLoad(info, 0), 0);
@@ -117,7 +117,7 @@ TEST(DownloadThreads, FailedJobsAreErrorLinesAndNotCountedAsWritten) {
 }
 
 TEST(DownloadThreads, EmptyListSucceedsAndSaysSo) {
-  dltest::FakeProgress wnd;
+  quortest::FakeBatchWindow wnd;
   DownloadThreads dl;
   EXPECT_EQ(dl.DownLoad(DownloadInfo(), 0), 1);
   EXPECT_EQ(wnd.log, "\n下载完成[ 0 / 0 ]文件");
@@ -132,7 +132,7 @@ TEST(DownloadThreads, OneSlotRunsOneAfterAnother) {
     server.Serve("/s" + std::to_string(i), Content(i));
     info.Add(BillItem(server.Url("/s" + std::to_string(i)), dir + "/s" + std::to_string(i), ""));
   }
-  dltest::FakeProgress wnd;
+  quortest::FakeBatchWindow wnd;
   DownloadThreads dl;
   dl.m_options = Fast();
   EXPECT_EQ(dl.DownLoad(info, 0), 1);
@@ -150,7 +150,7 @@ TEST(DownloadThreads, CancelStopsQueueingAndAbortsRunningTransfers) {
   info.SetThreadNum(3);
   for (int i = 0; i < 10; ++i)
     info.Add(BillItem(server.Url("/hang"), dir + "/h" + std::to_string(i), ""));
-  dltest::FakeProgress wnd;
+  quortest::FakeBatchWindow wnd;
   // The three slots are all taken by transfers that never end on their own; the press
   // comes while the fourth job waits for a slot.
   wnd.cancelAfter = 3;

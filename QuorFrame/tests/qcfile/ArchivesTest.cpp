@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "FakeProgress.h"
+#include "QuorFakeBatchWindow.h"
 #include "QcFileRun.h"
 #include "QuorStd/ZipKit.h"
 #include "QuorFullDisk.h"
@@ -18,7 +18,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using qcfiletest::FakeProgress;
+using FakeProgress = quortest::FakeBatchWindow;
 using qcfiletest::FileRun;
 using quortest::FreshDir;
 using quortest::ReadFile;

@@ -2,14 +2,14 @@
 #include <string>
 #include <vector>
 
-#include "FakeProgress.h"
+#include "QuorFakeBatchWindow.h"
 #include "QcFileRun.h"
 #include "QuorTestUtil.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using qcfiletest::FakeProgress;
+using FakeProgress = quortest::FakeBatchWindow;
 using qcfiletest::FileRun;
 using quortest::FreshDir;
 

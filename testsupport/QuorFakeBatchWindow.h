@@ -1,23 +1,28 @@
 #pragma once
-// A batch progress window that records what the downloader does to it, registered where
-// the real one would be.
+// A batch progress window that records what long functions do to it (log, bar, pumps),
+// registered where the real one would be, with a cancel pressed when the test says.
 #include <string>
 #include <vector>
 
 #include "QuorFrame/CBatchProgressWnd.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 
-namespace dltest {
+namespace quortest {
 
-class FakeProgress : public CBatchProgressWnd {
+class FakeBatchWindow : public CBatchProgressWnd {
  public:
-  FakeProgress() { STDGlobeInfo()->WndSetAt(kDefaultName, std::string(), this); }
-  ~FakeProgress() override {
+  FakeBatchWindow() { STDGlobeInfo()->WndSetAt(kDefaultName, std::string(), this); }
+  ~FakeBatchWindow() override { Unregister(); }
+  void Unregister() {
     if (STDGlobeInfo()->WndLookUp(kDefaultName, std::string()) == this)
       STDGlobeInfo()->WndSetAt(kDefaultName, std::string(), nullptr);
   }
-  bool HasWindow() const override { return true; }
-  void DestroyWindow() override {}
+
+  bool HasWindow() const override { return alive; }
+  void DestroyWindow() override {
+    alive = false;
+    Unregister();
+  }
   void AppendLog(const std::string& text) override { log += text; }
   void ClearLog() override { log.clear(); }
   void SetRange(int l, int h) override {
@@ -29,10 +34,12 @@ class FakeProgress : public CBatchProgressWnd {
     positions.push_back(p);
   }
   int GetPos() const override { return pos; }
-  // Presses cancel at the first pump after cancelAfter jobs were announced that is not
-  // the pump following an announcement (that is, while the caller waits).
+  // Presses cancel on pump number cancelOnPump (1 = first), or, with cancelAfter, at the
+  // first pump after that many "开启进程" lines that does not follow an announcement
+  // (that is, while the caller waits).
   void PumpMessages(int) override {
     ++pumps;
+    if (pumps == cancelOnPump) cancelled = true;
     const int started = Count("开启进程");
     if (cancelAfter > 0 && started >= cancelAfter && pumps > started) cancelled = true;
   }
@@ -46,12 +53,15 @@ class FakeProgress : public CBatchProgressWnd {
     return n;
   }
 
+  bool alive = true;
   bool cancelled = false;
+  int cancelOnPump = -1;
   int cancelAfter = -1;
   int pumps = 0;
+  // The bar's range starts empty, so a test sees whether the function set it.
   int pos = 0, lo = 0, hi = 0;
   std::vector<int> positions;
   std::string log;
 };
 
-}  // namespace dltest
+}  // namespace quortest
