@@ -50,9 +50,21 @@ int TextToInt(const std::string& s) {
   return plat::CLeadingInt(s);
 }
 
-// Equal texts of equal length, compared inline: names are short.
+// Equal texts of equal length, compared inline: names are short. From 8 to 16 bytes
+// the first and the last eight (overlapping) cover the whole text.
 bool SameText(std::string_view a, const char* b) {
-  for (std::size_t i = 0; i < a.size(); ++i)
+  const std::size_t n = a.size();
+  if (n >= 8 && n <= 16) {
+    std::uint64_t x[2];
+    std::uint64_t y[2];
+    std::memcpy(&x[0], a.data(), 8);
+    std::memcpy(&y[0], b, 8);
+    std::memcpy(&x[1], a.data() + n - 8, 8);
+    std::memcpy(&y[1], b + n - 8, 8);
+    return x[0] == y[0] && x[1] == y[1];
+  }
+  if (n > 16) return std::memcmp(a.data(), b, n) == 0;
+  for (std::size_t i = 0; i < n; ++i)
     if (a[i] != b[i]) return false;
   return true;
 }
