@@ -99,6 +99,21 @@ TEST(CTableParamTextForms, TextFilesOfOtherEncodingsAndLongLines) {
   EXPECT_EQ(t.GetSize(), 0);
 }
 
+TEST(CTableParamTextForms, ALeadingZeroWidthNoBreakSpaceSurvivesTheFile) {
+  // UTF-16 mark, then U+FEFF as the text of the only cell.
+  const std::string dir = quortest::FreshDir("tablebom");
+  quortest::WriteFile(dir + "/in.txt", std::string("\xFF\xFE\xFF\xFE", 4));
+  CTableParam in;
+  ASSERT_EQ(in.LoadTxtFile(dir + "/in.txt", ","), 1);
+  const Texts expected = {{"\xEF\xBB\xBF"}};
+  ASSERT_EQ(TextsOf(in), expected);
+  ASSERT_EQ(in.SaveTxtFile(dir + "/out.txt", ","), 1);
+  EXPECT_EQ(quortest::ReadFile(dir + "/out.txt"), "\xEF\xBB\xBF\xEF\xBB\xBF\r\n");
+  CTableParam back;
+  ASSERT_EQ(back.LoadTxtFile(dir + "/out.txt", ","), 1);
+  EXPECT_EQ(TextsOf(back), expected);
+}
+
 TEST(CTableParamTextForms, TextsBeyondWhatATableHoldsAreRefused) {
   // Columns, rows and cells are bounded while the text is split: a megabyte line of tabs
   // makes no million columns. A table at the column limit still reads.
