@@ -17,6 +17,7 @@
 #include "QuorFrame/LuaArgs.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
+#include "lua/LuaBridge.h"
 #include "lua/LuaHost.h"
 #include "luaglobals/LuaGlobals.h"
 #include "platform/NumText.h"
@@ -108,10 +109,13 @@ int SetlocaleKeepingNumbers(lua_State* L) {
   return 1;
 }
 
+// Asked before every call of a suite function: the run state (never destroyed) is
+// taken once.
 bool StopRequestedFor(lua_State* L) {
+  static CRunningScript* const rs = RunningScript();
+  if (rs->m_nAbort.load(std::memory_order_relaxed) != 0) return true;
   CLuaScript* host = HostSlot(L);
-  return (host && host->IsStopRequested()) ||
-         RunningScript()->m_nAbort.load(std::memory_order_relaxed) != 0;
+  return host && host->IsStopRequested();
 }
 
 void CountHook(lua_State* L, lua_Debug*);
@@ -143,6 +147,9 @@ int GuardedCall(lua_State* L) {
   const auto fn = reinterpret_cast<lua_CFunction>(lua_touserdata(L, lua_upvalueindex(1)));
   return fn(L);
 }
+
+// The registry bridge makes the same check itself (it is called most, in loops).
+bool SelfGuarded(lua_CFunction fn) { return fn == &Lua_JCallFunction || fn == &Lua_run; }
 
 // ---- error positions the script itself sees ----
 // The chunk holds lines the host wrote before the script's code, so Lua's positions are
@@ -265,8 +272,12 @@ int OpenState(lua_State* L) {
   lua_pop(L, 1);
   lua_rawgeti(L, LUA_REGISTRYINDEX, LUA_RIDX_GLOBALS);
   for (const luaL_Reg* reg = QuorLuaGlobals(); reg->name; ++reg) {
-    lua_pushlightuserdata(L, reinterpret_cast<void*>(reg->func));
-    lua_pushcclosure(L, &GuardedCall, 1);
+    if (SelfGuarded(reg->func)) {
+      lua_pushcfunction(L, reg->func);
+    } else {
+      lua_pushlightuserdata(L, reinterpret_cast<void*>(reg->func));
+      lua_pushcclosure(L, &GuardedCall, 1);
+    }
     lua_setfield(L, -2, reg->name);
   }
   lua_pop(L, 1);
@@ -632,3 +643,11 @@ std::string CLuaScript::DescribeLine(int chunkLine) const {
   if (ref.nPiece > 0) s += " [" + m_aPiece[static_cast<std::size_t>(ref.nPiece)] + "]";
   return s;
 }
+
+namespace quorlua {
+
+bool StopRequested(lua_State* L) { return StopRequestedFor(L); }
+
+void RaiseStop(lua_State* L) { RaiseCancel(L, 1); }
+
+}  // namespace quorlua

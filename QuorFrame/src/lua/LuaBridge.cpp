@@ -37,8 +37,37 @@ int ToInt(double v) {
   return static_cast<int>(v);
 }
 
-// Leading integer of a text, clamped to 32 bits; 0 when there is none.
-int TextToInt(const std::string& s) { return plat::CLeadingInt(s); }
+// Leading integer of a text, clamped to 32 bits; 0 when there is none. A short text of
+// digits alone (what functions answer nearly always) is read here without a call.
+int TextToInt(const std::string& s) {
+  const std::size_t n = s.size();
+  if (n > 0 && n <= 9) {
+    int v = 0;
+    std::size_t i = 0;
+    for (; i < n && s[i] >= '0' && s[i] <= '9'; ++i) v = v * 10 + (s[i] - '0');
+    if (i == n) return v;
+  }
+  return plat::CLeadingInt(s);
+}
+
+// Equal texts of equal length, compared inline: names are short. From 8 to 16 bytes
+// the first and the last eight (overlapping) cover the whole text.
+bool SameText(std::string_view a, const char* b) {
+  const std::size_t n = a.size();
+  if (n >= 8 && n <= 16) {
+    std::uint64_t x[2];
+    std::uint64_t y[2];
+    std::memcpy(&x[0], a.data(), 8);
+    std::memcpy(&y[0], b, 8);
+    std::memcpy(&x[1], a.data() + n - 8, 8);
+    std::memcpy(&y[1], b + n - 8, 8);
+    return x[0] == y[0] && x[1] == y[1];
+  }
+  if (n > 16) return std::memcmp(a.data(), b, n) == 0;
+  for (std::size_t i = 0; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
 
 // One look at the argument: lua_tolstring answers null exactly where a string check
 // fails, and only then is the error raised.
@@ -113,7 +142,7 @@ struct NameCache {
     Entry& e = entries[slot];
     const unsigned long long generation = globe.GetFunctionGeneration();
     if (e.key != name.data() || e.len != name.size() || e.generation != generation ||
-        std::string_view(e.registryName).substr(3) != name) {
+        !SameText(name, e.registryName.data() + 3)) {
       e.registryName.assign("QC_");
       e.registryName.append(name.data(), name.size());
       e.key = name.data();
@@ -131,6 +160,16 @@ struct NameCache {
 // Pushes result k for the k-th letter of "d|n|s|..." and returns how many were pushed.
 int PushTyped(lua_State* L, CSTDGlobeInfo& globe, std::string_view types) {
   if (types.empty()) return 0;
+  // One letter is what most calls ask for: no list to walk.
+  if (types.size() == 1) {
+    const std::string& value = globe.GetResultRef(0);
+    switch (types[0]) {
+      case 'd': lua_pushnumber(L, plat::CStrtod(value.c_str(), nullptr)); return 1;
+      case 'n': lua_pushinteger(L, TextToInt(value)); return 1;
+      case 's': lua_pushlstring(L, value.data(), value.size()); return 1;
+      default: return 0;
+    }
+  }
   int pushed = 0;
   int k = 0;
   std::size_t start = 0;
@@ -175,13 +214,26 @@ struct BridgeBuffers {
 };
 BridgeBuffers g_bridge;
 
+// Both live for the whole process; taken once, they cost no call per bridge call.
+CRunningScript* RunState() {
+  static CRunningScript* const rs = RunningScript();
+  return rs;
+}
+CSTDGlobeInfo& Globe() {
+  static CSTDGlobeInfo* const globe = STDGlobeInfo();
+  return *globe;
+}
+
 int CallFunctionCommon(lua_State* L, bool bWholeText) {
-  CRunningScript* rs = RunningScript();
-  rs->StepProgress(1);
+  // Registered without the common guard: the cancel check is made here.
+  if (quorlua::StopRequested(L)) quorlua::RaiseStop(L);
+  CRunningScript* rs = RunState();
+  // Without a progress bar a step does nothing.
+  if (rs->m_pProgress) rs->StepProgress(1);
   const std::string_view name = CheckedText(L, 1);
   const std::string_view text = CheckedText(L, 2);
   const std::string_view types = CheckedText(L, 3);
-  CSTDGlobeInfo& globe = *STDGlobeInfo();
+  CSTDGlobeInfo& globe = Globe();
 
   BridgeBuffers& t = g_bridge;
   CSTDGlobeInfo::Function found = nullptr;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+struct lua_State;
+
 #include "QuorFrame/CLuaScript.h"
 
 namespace quorlua {
@@ -57,5 +59,11 @@ class InProgressScope {
   InProgressScope(const InProgressScope&) = delete;
   InProgressScope& operator=(const InProgressScope&) = delete;
 };
+
+// The cancel check every suite function makes before it runs: true once the run was
+// asked to stop; RaiseStop then raises the cancel at the caller's line. Hidden, so
+// the bridge's hot path calls them directly.
+__attribute__((visibility("hidden"))) bool StopRequested(lua_State* L);
+[[noreturn]] __attribute__((visibility("hidden"))) void RaiseStop(lua_State* L);
 
 }  // namespace quorlua

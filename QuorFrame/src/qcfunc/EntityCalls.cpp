@@ -117,6 +117,14 @@ std::string ItemValue(JScript* script, const std::string& item) {
   return reference.empty() ? var.GetValue() : var.GetGroupValue(reference);
 }
 
+// A record stands for one version of one file. The save stamp alone cannot tell two
+// versions apart: a script saved from another document starts from a random stamp
+// that can equal the old one, so the content is compared too.
+bool SameVersion(const CallJScript& a, const CallJScript& b) {
+  return a.m_sName == b.m_sName && a.m_nValue1 == b.m_nValue1 &&
+         a.m_script.m_nFileHash == b.m_script.m_nFileHash;
+}
+
 void RemoveLast(std::vector<std::string>& lines) {
   if (!lines.empty()) lines.pop_back();
 }
@@ -195,8 +203,7 @@ void CRunJImage::EntityRunFun() {
   if (!refused && found && !target.empty()) {
     for (int i = 0; i < top->m_callScripts.GetSize(); ++i) {
       const CallJScript& r = top->m_callScripts.GetAt(i);
-      if (r.m_sName == record.m_sName && r.m_nValue1 == record.m_nValue1 &&
-          r.m_nIndex == record.m_nIndex && r.m_nValue2) {
+      if (SameVersion(r, record) && r.m_nIndex == record.m_nIndex && r.m_nValue2) {
         refused = true;
         break;
       }
@@ -241,7 +248,7 @@ void CRunJImage::EntityRunFun() {
     int same = -1;
     for (int i = 0; i < top->m_callScripts.GetSize(); ++i) {
       const CallJScript& r = top->m_callScripts.GetAt(i);
-      if (r.m_sName == record.m_sName && r.m_nValue1 == record.m_nValue1) {
+      if (SameVersion(r, record)) {
         same = i;
         break;
       }

@@ -21,9 +21,11 @@ void AddLine() {
 }
 
 std::string g_rewritePath;
+int g_rewriteStamp = -1;  // the save stamp to write from; -1 keeps the script's own
 void RewriteCalled() {
   JScript s = qctest::Script("", {"local fixed = 1"});
   s.m_sFilePath = g_rewritePath;
+  if (g_rewriteStamp >= 0) s.m_nSaveStamp = g_rewriteStamp;
   STDGlobeInfo()->SetResult(std::to_string(s.SaveFile(g_rewritePath, 0)));
 }
 
@@ -73,24 +75,33 @@ TEST_F(EntityCalls, CalledScriptAnswersItsVariablesAndTheIdsItAdded) {
 }
 
 TEST_F(EntityCalls, FailedCallBlocksUntilTheFileChanges) {
-  const std::string dir = quortest::FreshDir("qc_block");
-  g_rewritePath = dir + "/bad.qcf";
-  Save(g_rewritePath, qctest::Script("", {"error('boom')"}));
-  const std::string printed = Run({"print(JCallFunction('EntityRunFun', 'bad.qcf=|=0', 's'))",
-                                   "print(JCallFunction('EntityRunFun', 'bad.qcf=|=0', 's'))",
-                                   "print(JCallFunction('TestRewrite', '', 's'))",
-                                   "print(JCallFunction('EntityRunFun', 'bad.qcf=|=0', 's'))"},
-                                  dir + "/main.qcf");
-  std::vector<std::string> lines;
-  CStringOpr::SpliteStrToAry(printed, "\n", lines);
-  std::vector<std::string> answers;
-  for (const std::string& l : lines)
-    if (l.find("boom") == std::string::npos) answers.push_back(l);
-  ASSERT_EQ(answers.size(), 4u) << printed;
-  EXPECT_EQ(answers[0], "2");  // the run failed: only the two counts follow
-  EXPECT_EQ(answers[1], "0");  // refused while the same file is blocked
-  EXPECT_EQ(answers[2], "1");
-  EXPECT_EQ(answers[3], "3");  // the new file runs
+  // A new save starts from its own document's stamp, which can equal the old file's.
+  for (const bool sameStamp : {false, true}) {
+    SCOPED_TRACE(sameStamp ? "same save stamp" : "other save stamp");
+    script = JScript();
+    const std::string dir = quortest::FreshDir("qc_block");
+    g_rewritePath = dir + "/bad.qcf";
+    JScript bad = qctest::Script("", {"error('boom')"});
+    bad.m_nSaveStamp = 41;
+    Save(g_rewritePath, bad);
+    g_rewriteStamp = sameStamp ? 41 : 140;
+    const std::string printed = Run({"print(JCallFunction('EntityRunFun', 'bad.qcf=|=0', 's'))",
+                                     "print(JCallFunction('EntityRunFun', 'bad.qcf=|=0', 's'))",
+                                     "print(JCallFunction('TestRewrite', '', 's'))",
+                                     "print(JCallFunction('EntityRunFun', 'bad.qcf=|=0', 's'))"},
+                                    dir + "/main.qcf");
+    g_rewriteStamp = -1;
+    std::vector<std::string> lines;
+    CStringOpr::SpliteStrToAry(printed, "\n", lines);
+    std::vector<std::string> answers;
+    for (const std::string& l : lines)
+      if (l.find("boom") == std::string::npos) answers.push_back(l);
+    ASSERT_EQ(answers.size(), 4u) << printed;
+    EXPECT_EQ(answers[0], "2");  // the run failed: only the two counts follow
+    EXPECT_EQ(answers[1], "0");  // refused while the same file is blocked
+    EXPECT_EQ(answers[2], "1");
+    EXPECT_EQ(answers[3], "3");  // the new file runs
+  }
 }
 
 std::string g_sameSizePath;

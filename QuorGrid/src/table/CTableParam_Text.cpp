@@ -184,6 +184,11 @@ int CTableParam::LoadString(const std::string& sText, const std::string& sRowSep
 int CTableParam::SaveTxtFile(const std::string& sPath, const std::string& sSep) const {
   std::string text = Join(*this, "\r\n", sSep, {"\n", sSep});
   if (GetSize()) text += "\r\n";
+  // A first text whose bytes start like a byte-order mark (U+FEFF, or bytes FF FE or
+  // FE FF) would read back as one and be dropped or taken for UTF-16: a UTF-8 mark in
+  // front keeps it as it is.
+  if (text.starts_with("\xEF\xBB\xBF") || text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF"))
+    text.insert(0, "\xEF\xBB\xBF");
   return plat::WriteFileAtomic(sPath, text) ? 1 : 0;
 }
 

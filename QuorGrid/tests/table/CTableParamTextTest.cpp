@@ -99,6 +99,32 @@ TEST(CTableParamTextForms, TextFilesOfOtherEncodingsAndLongLines) {
   EXPECT_EQ(t.GetSize(), 0);
 }
 
+TEST(CTableParamTextForms, FirstTextsThatLookLikeAByteOrderMarkSurviveTheFile) {
+  struct Case {
+    std::string file;  // hand-laid input
+    Texts texts;       // what it reads as
+  };
+  const std::vector<Case> cases = {
+      // UTF-16 mark, then U+FEFF as the text of the only cell.
+      {std::string("\xFF\xFE\xFF\xFE", 4), {{"\xEF\xBB\xBF"}}},
+      // UTF-8 mark, then bytes FF FE (no text of any encoding) and an empty cell.
+      {"\xEF\xBB\xBF\xFF\xFE\xDF\t", {{"\xFF\xFE\xDF", ""}}},
+      {"\xEF\xBB\xBF\xFE\xFF!", {{"\xFE\xFF!"}}},
+  };
+  const std::string dir = quortest::FreshDir("tablebom");
+  for (const Case& c : cases) {
+    quortest::WriteFile(dir + "/in.txt", c.file);
+    CTableParam in;
+    ASSERT_EQ(in.LoadTxtFile(dir + "/in.txt", "\t"), 1);
+    ASSERT_EQ(TextsOf(in), c.texts);
+    ASSERT_EQ(in.SaveTxtFile(dir + "/out.txt", "\t"), 1);
+    EXPECT_EQ(quortest::ReadFile(dir + "/out.txt").substr(0, 3), "\xEF\xBB\xBF");
+    CTableParam back;
+    ASSERT_EQ(back.LoadTxtFile(dir + "/out.txt", "\t"), 1);
+    EXPECT_EQ(TextsOf(back), c.texts);
+  }
+}
+
 TEST(CTableParamTextForms, TextsBeyondWhatATableHoldsAreRefused) {
   // Columns, rows and cells are bounded while the text is split: a megabyte line of tabs
   // makes no million columns. A table at the column limit still reads.
