@@ -79,7 +79,7 @@ std::set<std::string> LinkEntries(const std::string& zip) {
     char name[1024];
     if (unzGetCurrentFileInfo64(uf, &fi, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) break;
     const unsigned long mode = fi.external_fa >> 16;
-    if ((fi.version_made_by >> 8) == 3 && (mode & 0170000) == 0120000) {
+    if ((fi.version >> 8) == 3 && (mode & 0170000) == 0120000) {
       std::string n(name, std::min<size_t>(fi.size_filename, sizeof name - 1));
       std::replace(n.begin(), n.end(), '\\', '/');
       links.insert(n);
