@@ -319,7 +319,10 @@ bool QcsArray::DownQcStore(const std::string& key, const std::string& zipNameIn,
   if (!GetWebQcsList(W)) return false;
   GetLocalQcsList(L);
   const int w = W.Find(key);
-  if (w < 0) return false;
+  if (w < 0) {
+    Tell("商店目录中没有这个包：" + key);
+    return false;
+  }
   QcsItem web = W[w];
   const int j = L.Find(key);
   QcsItem inst = j >= 0 ? L[j] : QcsItem();

@@ -103,13 +103,18 @@ TEST_F(DownQcStore, ABadDownloadLeavesTheInstalledReleaseAsItWas) {
     quortest::TinyHttpServer::Response response;
     const char* message;
   } cases[] = {
-      {"wrong hash", Line("d2", "Demo", "2020-1-1 10:01", v2 + "x", "grp").replace(0, 0, ""), {}, "SHA-256"},
+      {"wrong hash",
+       "d2|Demo|2020-1-1 10:01||grp|" + std::to_string(v2.size()) + "|" + CAutoUpdater::Sha256Hex(v2 + "x"),
+       {},
+       "SHA-256"},
       {"wrong size", "d2|Demo|2020-1-1 10:01||grp|" + std::to_string(v2.size() + 7), {}, "SHA-256"},
+      {"longer than published", "d2|Demo|2020-1-1 10:01||grp|" + std::to_string(v2.size() - 9), {}, "失败"},
       {"truncated", Line("d2", "Demo", "2020-1-1 10:01", v2, "grp"), truncated, "失败"},
       {"never answers", Line("d2", "Demo", "2020-1-1 10:01", v2, "grp"), dead, "失败"},
   };
   cases[0].response.body = v2;
   cases[1].response.body = v2;
+  cases[2].response.body = v2;
   for (Case& c : cases) {
     LoopbackStore fresh;
     storetest::SetStoreSetting(CQcStoreSite::kTimeoutKey, "1");
@@ -205,7 +210,9 @@ TEST_F(DownQcStore, InvalidKeysAndFileNamesReachNoServer) {
   EXPECT_FALSE(Act("d1", "down", "../../x.zip"));
   EXPECT_FALSE(Act("d1", "down", "a/b.zip"));
   EXPECT_EQ(store.server.RequestCount(), 0u);
-  EXPECT_FALSE(Act("unknown", "down"));  // not in the catalogue
+  EXPECT_EQ(store.ui.messages.size(), 3u);  // the empty key is no request at all
+  EXPECT_FALSE(Act("unknown", "down"));
+  EXPECT_EQ(store.ui.messages.back().text, "商店目录中没有这个包：unknown");
   ExpectFiles({});
 }
 

@@ -68,11 +68,12 @@ void Pump(CAutoUpdater::Request* r) {
       r->result = m->data.result;
     }
   }
-  if (!r->done && r->progress) {
+  if (r->progress) {
     curl_off_t announced = -1;
     if (curl_easy_getinfo(r->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) != CURLE_OK)
       announced = -1;
-    if (!r->progress(r->delivered, static_cast<std::int64_t>(announced))) {
+    // Told also of the end, so a progress shown reaches its total.
+    if (!r->progress(r->delivered, static_cast<std::int64_t>(announced)) && !r->done) {
       r->done = true;
       r->result = CURLE_ABORTED_BY_CALLBACK;
       return;
