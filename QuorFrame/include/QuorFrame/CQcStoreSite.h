@@ -15,9 +15,9 @@ class QUORFRAME_EXPORT CQcStoreSite {
   static constexpr const char* kSection = "QcStore";
   static constexpr const char* kServerKey = "Server";
   static constexpr const char* kDefaultServer = "https://www.quorvid.com";
-  static constexpr const char* kTimeoutKey = "TimeoutSeconds";  // connect and stall, default 10
-  static constexpr const char* kMaxPackageKey = "MaxPackageMB";  // default 256
-  static constexpr const char* kTrustAllKey = "TrustDownloaded";  // 1: every package may run
+  static constexpr const char* kTimeoutKey = "TimeoutSeconds";      // connect and stall, default 10
+  static constexpr const char* kMaxPackageKey = "MaxPackageMB";     // default 256
+  static constexpr const char* kTrustAllKey = "TrustDownloaded";    // 1: every package may run
   static constexpr const char* kTrustedSection = "QcStoreTrusted";  // group key = confirmed release
 
   // The configured address without a final "/".

@@ -73,12 +73,12 @@ class QUORFRAME_EXPORT QcsArray : public std::vector<QcsItem> {
 
   // Copies srcDir + name to dstDir + name, first keeping an existing target in
   // backupDir. mode 5 leaves an existing target alone; any other becomes 3 (replace).
-  static int CopyBackupFile(const std::string& name, const std::string& srcDir, const std::string& dstDir,
-                            const std::string& backupDir, int mode);
+  static int CopyBackupFile(const std::string& name, const std::string& srcDir,
+                            const std::string& dstDir, const std::string& backupDir, int mode);
   // The same for every file below srcDir matching pattern, folders included.
   static int CopyBackupFile(std::vector<std::string>& failed, std::vector<std::string>& copied,
-                            const std::string& srcDir, const std::string& dstDir, const std::string& backupDir,
-                            int mode, const std::string& pattern);
+                            const std::string& srcDir, const std::string& dstDir,
+                            const std::string& backupDir, int mode, const std::string& pattern);
 
   // First line of a catalogue file (SaveFile / LoadFile).
   std::string m_sHeader;

@@ -33,11 +33,21 @@ std::string CQcStorePage::Escape(const std::string& text) {
   std::string out;
   for (char c : text) {
     switch (c) {
-      case '<': out += "&lt;"; break;
-      case '>': out += "&gt;"; break;
-      case '&': out += "&amp;"; break;
-      case '"': out += "&quot;"; break;
-      case '\'': out += "&#39;"; break;
+      case '<':
+        out += "&lt;";
+        break;
+      case '>':
+        out += "&gt;";
+        break;
+      case '&':
+        out += "&amp;";
+        break;
+      case '"':
+        out += "&quot;";
+        break;
+      case '\'':
+        out += "&#39;";
+        break;
       default:
         // Control characters have no place in a page.
         if (static_cast<unsigned char>(c) >= 0x20 || c == '\t') out += c;
@@ -46,7 +56,8 @@ std::string CQcStorePage::Escape(const std::string& text) {
   return out;
 }
 
-std::string CQcStorePage::MyQcUrl(const std::string& url, const QcsArray& web, const QcsArray& local) {
+std::string CQcStorePage::MyQcUrl(const std::string& url, const QcsArray& web,
+                                  const QcsArray& local) {
   std::string current, update;
   for (int i = local.GetSize() - 1; i >= 0; --i) {
     const QcsItem& it = local[i];
@@ -85,7 +96,8 @@ std::string CQcStorePage::Html(const std::string& url, const QcsArray& web, cons
   h += mine ? std::string("<b>我的包</b>") : link(index + "#myqc", "我的包");
   h += " &nbsp;|&nbsp; ";
   h += mine ? link(index, "全部包") : std::string("<b>全部包</b>");
-  h += " &nbsp;|&nbsp; 下载目录：" + Escape(packageFolder) + " " + link(index + "#mycfg", "更改") + "</p>";
+  h += " &nbsp;|&nbsp; 下载目录：" + Escape(packageFolder) + " " + link(index + "#mycfg", "更改") +
+       "</p>";
   h += "<table border=\"1\" cellspacing=\"0\" cellpadding=\"4\" width=\"100%\">";
   h += "<tr><th>名称</th><th>版本</th><th>已安装</th><th>操作</th></tr>";
   int rows = 0;
@@ -96,15 +108,17 @@ std::string CQcStorePage::Html(const std::string& url, const QcsArray& web, cons
     std::string actions;
     if (j >= 0) {
       actions += link(ActionUrl(it, "open"), "打开");
-      if (web.NeedUpdateByID(it.m_sID, local[j].m_sVer) >= 0) actions += " " + link(ActionUrl(it, "update"), "更新");
+      if (web.NeedUpdateByID(it.m_sID, local[j].m_sVer) >= 0)
+        actions += " " + link(ActionUrl(it, "update"), "更新");
       actions += " " + link(ActionUrl(it, "uninstall"), "卸载");
     } else {
-      actions += link(ActionUrl(it, "down"), "安装") + " " + link(ActionUrl(it, "open"), "安装并打开");
+      actions +=
+          link(ActionUrl(it, "down"), "安装") + " " + link(ActionUrl(it, "open"), "安装并打开");
     }
     actions += " " + link(ActionUrl(it, "save"), "另存");
     h += "<tr><td>" + Escape(it.m_sName) + "</td><td>" + Escape(it.m_sVer) + "</td><td>" +
-         (j >= 0 ? Escape(local[j].m_sVer) + (isUpdate ? " （有更新）" : "") : std::string("—")) + "</td><td>" +
-         actions + "</td></tr>";
+         (j >= 0 ? Escape(local[j].m_sVer) + (isUpdate ? " （有更新）" : "") : std::string("—")) +
+         "</td><td>" + actions + "</td></tr>";
     ++rows;
   }
   h += "</table>";

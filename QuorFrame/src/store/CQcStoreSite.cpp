@@ -43,7 +43,8 @@ bool OriginOf(const std::string& url, Origin& o) {
   o.scheme = Lower(url.substr(0, sep));
   if (o.scheme != "http" && o.scheme != "https") return false;
   const std::size_t end = url.find_first_of("/?#\\", sep + 3);
-  std::string authority = url.substr(sep + 3, end == std::string::npos ? std::string::npos : end - sep - 3);
+  std::string authority =
+      url.substr(sep + 3, end == std::string::npos ? std::string::npos : end - sep - 3);
   const std::size_t at = authority.rfind('@');
   o.userInfo = at != std::string::npos;
   if (o.userInfo) authority = authority.substr(at + 1);
@@ -87,7 +88,8 @@ std::string CQcStoreSite::ServerProblem(const std::string& server) {
   Origin o;
   if (!OriginOf(server, o)) return "商店服务器地址无效：" + server;
   if (o.userInfo) return "商店服务器地址中不能含用户名或密码";
-  if (server.find_first_of("?#") != std::string::npos) return "商店服务器地址中不能含查询或锚点：" + server;
+  if (server.find_first_of("?#") != std::string::npos)
+    return "商店服务器地址中不能含查询或锚点：" + server;
   for (unsigned char c : server)
     if (c <= 0x20 || c >= 0x7F) return "商店服务器地址中含无效字符：" + server;
   // Packages are code: plain http is accepted only from this machine.
@@ -121,8 +123,8 @@ std::string CQcStoreSite::UrlEncode(const std::string& text) {
   static const char kHex[] = "0123456789ABCDEF";
   std::string out;
   for (unsigned char c : text) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-        c == '.' || c == '~') {
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+        c == '_' || c == '.' || c == '~') {
       out += static_cast<char>(c);
     } else {
       out += '%';
@@ -136,7 +138,8 @@ std::string CQcStoreSite::UrlEncode(const std::string& text) {
 bool CQcStoreSite::IsValidKey(const std::string& key) {
   if (key.empty() || key.size() > 128) return false;
   for (char c : key)
-    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-'))
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+          c == '-'))
       return false;
   return true;
 }
@@ -149,8 +152,8 @@ bool CQcStoreSite::IsValidZipName(const std::string& name) {
   // letters, digits and ". _ -" and blanks do.
   for (unsigned char c : name) {
     if (c >= 0x80) continue;
-    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' ||
-                    c == '_' || c == '-' || c == ' ';
+    const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                    c == '.' || c == '_' || c == '-' || c == ' ';
     if (!ok) return false;
   }
   return name.find("..") == std::string::npos;
@@ -161,20 +164,22 @@ bool CQcStoreSite::ConfirmRun(const QcsItem& item, const std::string& file) {
   if (Trim(Setting(kSection, kTrustAllKey, "0")) == "1") return true;
   const std::string group = item.m_sGuid.empty() ? item.m_sID : item.m_sGuid;
   std::string confirmed;
-  if (plat::ReadProfileString(sett, kTrustedSection, group, confirmed) && confirmed == item.m_sVer &&
-      !item.m_sVer.empty())
+  if (plat::ReadProfileString(sett, kTrustedSection, group, confirmed) &&
+      confirmed == item.m_sVer && !item.m_sVer.empty())
     return true;
   const std::string text = "“" + item.m_sName + "”（" + item.m_sVer +
                            "）是从商店下载的包，其中的脚本可以读写文件并运行程序。\n" + file +
                            "\n\n只有信任此包的来源时才运行它。现在打开并运行吗？";
-  const int answer = plat::Ui().Question(text, kCaption, plat::MB_YESNO | plat::MB_ICONWARNING | plat::MB_DEFBUTTON2,
-                                         plat::IDNO);
+  const int answer = plat::Ui().Question(
+      text, kCaption, plat::MB_YESNO | plat::MB_ICONWARNING | plat::MB_DEFBUTTON2, plat::IDNO);
   if (answer == plat::IDYES) {
-    plat::WritePrivateProfileString(kTrustedSection, group.c_str(), item.m_sVer.c_str(), sett.c_str());
+    plat::WritePrivateProfileString(kTrustedSection, group.c_str(), item.m_sVer.c_str(),
+                                    sett.c_str());
     return true;
   }
-  plat::Ui().MessageBox("未打开商店包“" + item.m_sName + "”：尚未确认信任此包。请在窗口中打开它并确认，或在 " + sett +
-                            " 的 [" + kSection + "] 中设置 " + kTrustAllKey + "=1 以信任所有商店包。",
+  plat::Ui().MessageBox("未打开商店包“" + item.m_sName +
+                            "”：尚未确认信任此包。请在窗口中打开它并确认，或在 " + sett + " 的 [" +
+                            kSection + "] 中设置 " + kTrustAllKey + "=1 以信任所有商店包。",
                         kCaption, plat::MB_OK | plat::MB_ICONWARNING);
   return false;
 }

@@ -44,7 +44,8 @@ QcsArray::~QcsArray() = default;
 
 bool QcsArray::operator==(const QcsArray& o) const {
   // The header takes no part.
-  return static_cast<const std::vector<QcsItem>&>(*this) == static_cast<const std::vector<QcsItem>&>(o);
+  return static_cast<const std::vector<QcsItem>&>(*this) ==
+         static_cast<const std::vector<QcsItem>&>(o);
 }
 
 void QcsArray::Reset() {
@@ -239,8 +240,8 @@ int QcsArray::GetWebQcsList(QcsArray& web) {
   plat::Ui().ProgressEnd();
   if (rc != CAutoUpdater::UpdateOk) {
     if (!cancelled)
-      plat::Ui().MessageBox("无法读取商店目录：" + CQcStoreSite::CatalogueUrl(), "QuorvidQuorcode商店",
-                            plat::MB_OK | plat::MB_ICONERROR);
+      plat::Ui().MessageBox("无法读取商店目录：" + CQcStoreSite::CatalogueUrl(),
+                            "QuorvidQuorcode商店", plat::MB_OK | plat::MB_ICONERROR);
     return 0;
   }
   std::vector<std::string> lines;
@@ -285,9 +286,11 @@ void QcsArray::GetUrlParam(const std::string& url, BillRecord& record) {
   std::size_t start = 0;
   for (;;) {
     const std::size_t amp = query.find('&', start);
-    const std::string piece = query.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
+    const std::string piece =
+        query.substr(start, amp == std::string::npos ? std::string::npos : amp - start);
     const std::size_t eq = piece.find('=');
-    if (eq != std::string::npos) record.Add(BillItem(piece.substr(0, eq), piece.substr(eq + 1), std::string()));
+    if (eq != std::string::npos)
+      record.Add(BillItem(piece.substr(0, eq), piece.substr(eq + 1), std::string()));
     if (amp == std::string::npos) break;
     start = amp + 1;
   }
@@ -321,10 +324,14 @@ double QcsArray::VersionDouble(const std::string& ver) {
   return v;
 }
 
-int QcsArray::NeedUpdate(const std::string& a, const std::string& b) { return StampOf(a) > StampOf(b) ? 1 : 0; }
+int QcsArray::NeedUpdate(const std::string& a, const std::string& b) {
+  return StampOf(a) > StampOf(b) ? 1 : 0;
+}
 
 std::string QcsArray::GetQcsHistory() { return Folder(STDGlobeInfo()->GetQcStore() + "History/"); }
 std::string QcsArray::GetQcsHistorySetup() { return Folder(GetQcsHistory() + "Setup/"); }
-std::string QcsArray::GetQcsDownLoad() { return Folder(STDGlobeInfo()->GetQcStore() + "DownLoad/"); }
+std::string QcsArray::GetQcsDownLoad() {
+  return Folder(STDGlobeInfo()->GetQcStore() + "DownLoad/");
+}
 std::string QcsArray::GetQcsCache() { return Folder(STDGlobeInfo()->GetQcStore() + "Cache/"); }
 std::string QcsArray::GetQcsListFile() { return STDGlobeInfo()->GetQcStore() + "QcStore.lst"; }

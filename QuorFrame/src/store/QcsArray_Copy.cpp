@@ -32,8 +32,8 @@ std::string Lower(std::string s) {
 
 }  // namespace
 
-int QcsArray::CopyBackupFile(const std::string& name, const std::string& srcDir, const std::string& dstDir,
-                             const std::string& backupDir, int mode) {
+int QcsArray::CopyBackupFile(const std::string& name, const std::string& srcDir,
+                             const std::string& dstDir, const std::string& backupDir, int mode) {
   // The name stays inside the three folders.
   if (name.empty() || ZipEntryPathBelow("/x/", name).empty()) return 0;
   const std::string target = dstDir + name;
@@ -54,15 +54,16 @@ int QcsArray::CopyBackupFile(const std::string& name, const std::string& srcDir,
 }
 
 int QcsArray::CopyBackupFile(std::vector<std::string>& failed, std::vector<std::string>& copied,
-                             const std::string& srcIn, const std::string& dstIn, const std::string& backupIn, int mode,
-                             const std::string& pattern) {
+                             const std::string& srcIn, const std::string& dstIn,
+                             const std::string& backupIn, int mode, const std::string& pattern) {
   if (srcIn.empty() || dstIn.empty()) return 0;
   const std::string src = WithSlash(srcIn), dst = WithSlash(dstIn);
   const std::string backup = backupIn.empty() ? std::string() : WithSlash(backupIn);
   std::error_code ec;
   std::vector<std::string> folders;
   std::vector<fs::directory_entry> entries;
-  for (fs::directory_iterator it(src, ec), end; !ec && it != end; it.increment(ec)) entries.push_back(*it);
+  for (fs::directory_iterator it(src, ec), end; !ec && it != end; it.increment(ec))
+    entries.push_back(*it);
   std::sort(entries.begin(), entries.end());
   for (const fs::directory_entry& e : entries) {
     const std::string name = e.path().filename().string();
@@ -70,11 +71,14 @@ int QcsArray::CopyBackupFile(std::vector<std::string>& failed, std::vector<std::
     // Links are neither copied nor entered: they could lead out of the tree.
     if (fs::is_symlink(st)) continue;
     if (fs::is_directory(st)) {
-      if (plat::EqualsNoCase(name, "$.UpDateSysData") || plat::EqualsNoCase(name, "$.UpDateMenu")) continue;
+      if (plat::EqualsNoCase(name, "$.UpDateSysData") || plat::EqualsNoCase(name, "$.UpDateMenu"))
+        continue;
       folders.push_back(name);
       continue;
     }
-    if (!fs::is_regular_file(st) || fnmatch(pattern == "*.*" ? "*" : pattern.c_str(), name.c_str(), 0) != 0) continue;
+    if (!fs::is_regular_file(st) ||
+        fnmatch(pattern == "*.*" ? "*" : pattern.c_str(), name.c_str(), 0) != 0)
+      continue;
     if (name == "QuorSetup.exe" || name == "$.UpDateReadme.txt") continue;
     const std::string target = dst + name;
     const bool exists = fs::exists(fs::symlink_status(target, ec));

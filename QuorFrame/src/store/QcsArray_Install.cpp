@@ -30,7 +30,9 @@ namespace {
 constexpr const char* kCaption = "QuorvidQuorcode商店";
 constexpr int kMaxEntries = 10000;
 
-void Tell(const std::string& text) { plat::Ui().MessageBox(text, kCaption, plat::MB_OK | plat::MB_ICONERROR); }
+void Tell(const std::string& text) {
+  plat::Ui().MessageBox(text, kCaption, plat::MB_OK | plat::MB_ICONERROR);
+}
 
 // True when path, with every link along it resolved, lies inside root (also resolved).
 bool Inside(const fs::path& root, const fs::path& path) {
@@ -66,7 +68,8 @@ bool EndsWithNoCase(const std::string& s, const char* tail) {
 }
 
 bool ContainsNoCase(const std::vector<std::string>& list, const std::string& s) {
-  return std::any_of(list.begin(), list.end(), [&](const std::string& x) { return plat::EqualsNoCase(x, s); });
+  return std::any_of(list.begin(), list.end(),
+                     [&](const std::string& x) { return plat::EqualsNoCase(x, s); });
 }
 
 // Names of entries stored as symbolic links (Unix attributes); they are never unpacked.
@@ -77,7 +80,8 @@ std::set<std::string> LinkEntries(const std::string& zip) {
   for (int rc = unzGoToFirstFile(uf); rc == UNZ_OK; rc = unzGoToNextFile(uf)) {
     unz_file_info64 fi{};
     char name[1024];
-    if (unzGetCurrentFileInfo64(uf, &fi, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK) break;
+    if (unzGetCurrentFileInfo64(uf, &fi, name, sizeof name, nullptr, 0, nullptr, 0) != UNZ_OK)
+      break;
     const unsigned long mode = fi.external_fa >> 16;
     if ((fi.version >> 8) == 3 && (mode & 0170000) == 0120000) {
       std::string n(name, std::min<size_t>(fi.size_filename, sizeof name - 1));
@@ -92,7 +96,8 @@ std::set<std::string> LinkEntries(const std::string& zip) {
 // Unpacks zip into stage (a fresh folder). names receives the unpacked items in archive
 // order, each followed by its first folder when new, as the local list records them.
 // Nothing is written unless every name is safe and the stated sizes fit the budget.
-bool Unpack(const std::string& zip, const std::string& stage, std::vector<std::string>& names, std::string& why) {
+bool Unpack(const std::string& zip, const std::string& stage, std::vector<std::string>& names,
+            std::string& why) {
   HZIP h = OpenZipU(zip, 0, ZIP_FILENAME);
   if (!h) return why = "下载的文件不是有效的 zip 包", false;
   ZIPENTRY info;
@@ -126,7 +131,8 @@ bool Unpack(const std::string& zip, const std::string& stage, std::vector<std::s
     items.push_back({i, e.name, path, e.folder});
   }
   if (ok && stated > UnzipBudget(stage)) {
-    why = "包解压后过大（" + std::to_string(stated >> 20) + " MB），超过允许的大小（设置 UnzipLimitMB）或剩余磁盘空间";
+    why = "包解压后过大（" + std::to_string(stated >> 20) +
+          " MB），超过允许的大小（设置 UnzipLimitMB）或剩余磁盘空间";
     ok = false;
   }
   for (std::size_t k = 0; ok && k < items.size(); ++k) {
@@ -181,14 +187,18 @@ void RemoveEmptyTree(const fs::path& folder) {
   std::vector<fs::path> dirs{folder};
   for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
     if (fs::is_directory(it->symlink_status(ec))) dirs.push_back(it->path());
-  std::sort(dirs.begin(), dirs.end(), [](const fs::path& a, const fs::path& b) { return a.string() > b.string(); });
+  std::sort(dirs.begin(), dirs.end(),
+            [](const fs::path& a, const fs::path& b) { return a.string() > b.string(); });
   for (const fs::path& d : dirs) fs::remove(d, ec);  // fails (and stays) when not empty
 }
 
-std::string NowStamp() { return CStringOpr::FormatDateTime(plat::OleDateTime::GetCurrentTime(), "[%Y%m%d%H%M%S]"); }
+std::string NowStamp() {
+  return CStringOpr::FormatDateTime(plat::OleDateTime::GetCurrentTime(), "[%Y%m%d%H%M%S]");
+}
 
 std::string TitleOf(const std::string& zipName) {
-  std::string t = zipName.substr(zipName.find_last_of('/') == std::string::npos ? 0 : zipName.find_last_of('/') + 1);
+  std::string t = zipName.substr(
+      zipName.find_last_of('/') == std::string::npos ? 0 : zipName.find_last_of('/') + 1);
   const std::size_t dot = t.rfind('.');
   return dot == std::string::npos ? t : t.substr(0, dot);
 }
@@ -204,7 +214,8 @@ std::string BackupFolder(const std::string& title, const std::string& ver) {
 
 // The installed release's files and folders that lie inside the package folder R, made
 // relative to it. Entries that would leave R are dropped (and never touched).
-std::vector<std::string> InstalledBelow(const std::vector<std::string>& files, const std::string& R) {
+std::vector<std::string> InstalledBelow(const std::vector<std::string>& files,
+                                        const std::string& R) {
   std::vector<std::string> rel;
   for (const std::string& f : files) {
     if (f.empty()) continue;
@@ -233,7 +244,8 @@ struct Download {
   bool cancelled = false;
 };
 
-Download Fetch(const std::string& url, const std::string& target, std::uint64_t maxBytes, const std::string& what) {
+Download Fetch(const std::string& url, const std::string& target, std::uint64_t maxBytes,
+               const std::string& what) {
   CAutoUpdater updater;
   const long timeout = CQcStoreSite::TimeoutSeconds();
   updater.m_nConnectTimeoutS = timeout;
@@ -242,7 +254,8 @@ Download Fetch(const std::string& url, const std::string& target, std::uint64_t 
   Download d;
   plat::Ui().ProgressBegin("下载 " + what, plat::kProgressHint, 100);
   updater.m_fnProgress = [&](std::uint64_t done, std::int64_t total) {
-    const int64_t pct = total > 0 ? static_cast<int64_t>(done * 100 / static_cast<std::uint64_t>(total)) : 0;
+    const int64_t pct =
+        total > 0 ? static_cast<int64_t>(done * 100 / static_cast<std::uint64_t>(total)) : 0;
     if (!plat::Ui().ProgressStep(pct, std::string())) d.cancelled = true;
     return !d.cancelled;
   };
@@ -288,7 +301,8 @@ bool SaveCopy(const std::string& key, const std::string& zipName) {
     Tell(problem);
     return false;
   }
-  const Download d = Fetch(CQcStoreSite::PackageUrl(key), path, CQcStoreSite::MaxPackageBytes(), zipName);
+  const Download d =
+      Fetch(CQcStoreSite::PackageUrl(key), path, CQcStoreSite::MaxPackageBytes(), zipName);
   if (!d.ok) {
     if (!d.cancelled) Tell("下载失败：" + CQcStoreSite::PackageUrl(key));
     return false;
@@ -299,8 +313,8 @@ bool SaveCopy(const std::string& key, const std::string& zipName) {
 
 }  // namespace
 
-bool QcsArray::DownQcStore(const std::string& key, const std::string& zipNameIn, std::string& nextUrl,
-                           const std::string& modeIn) {
+bool QcsArray::DownQcStore(const std::string& key, const std::string& zipNameIn,
+                           std::string& nextUrl, const std::string& modeIn) {
   nextUrl.clear();
   if (key.empty()) return false;
   if (!CQcStoreSite::IsValidKey(key)) {
@@ -313,7 +327,8 @@ bool QcsArray::DownQcStore(const std::string& key, const std::string& zipNameIn,
     return false;
   }
   const std::string mode = modeIn.empty() ? "open" : modeIn;
-  if (mode != "open" && mode != "down" && mode != "update" && mode != "uninstall") return SaveCopy(key, zipName);
+  if (mode != "open" && mode != "down" && mode != "update" && mode != "uninstall")
+    return SaveCopy(key, zipName);
 
   QcsArray W, L;
   if (!GetWebQcsList(W)) return false;
@@ -327,7 +342,9 @@ bool QcsArray::DownQcStore(const std::string& key, const std::string& zipNameIn,
   const int j = L.Find(key);
   QcsItem inst = j >= 0 ? L[j] : QcsItem();
   // A name that is no safe file name falls back to the key, which always is.
-  if (zipName.empty()) zipName = CQcStoreSite::IsValidZipName(web.m_sName + ".zip") ? web.m_sName + ".zip" : key + ".zip";
+  if (zipName.empty())
+    zipName =
+        CQcStoreSite::IsValidZipName(web.m_sName + ".zip") ? web.m_sName + ".zip" : key + ".zip";
   const int k = W.NeedUpdateByID(key, inst.m_sVer);
   std::string packageKey = key;
   if (mode == "update" && k != -1) {
@@ -350,7 +367,8 @@ bool QcsArray::DownQcStore(const std::string& key, const std::string& zipNameIn,
     if (fs::exists(fs::symlink_status(Z, ec)))
       fs::rename(Z, GetQcsHistorySetup() + title + inst.GetValidPathVer() + ".zip", ec);
     for (const std::string& r : oldRel)
-      if (!IsFolderName(r) && !fs::is_directory(fs::symlink_status(R + r, ec))) fs::remove(R + r, ec);
+      if (!IsFolderName(r) && !fs::is_directory(fs::symlink_status(R + r, ec)))
+        fs::remove(R + r, ec);
     std::vector<std::string> dirs;
     for (const std::string& r : oldRel)
       if (IsFolderName(r)) dirs.push_back(r);
@@ -373,7 +391,8 @@ bool QcsArray::DownQcStore(const std::string& key, const std::string& zipNameIn,
       return false;
     }
     std::uint64_t bound = CQcStoreSite::MaxPackageBytes();
-    if (web.m_nSize >= 0) bound = std::min<std::uint64_t>(bound, static_cast<std::uint64_t>(web.m_nSize) + 1);
+    if (web.m_nSize >= 0)
+      bound = std::min<std::uint64_t>(bound, static_cast<std::uint64_t>(web.m_nSize) + 1);
     const std::string fresh = GetQcsDownLoad() + "." + zipName + ".new";
     fs::remove(fresh, ec);
     const std::string url = CQcStoreSite::PackageUrl(packageKey);
@@ -420,7 +439,8 @@ bool QcsArray::DownQcStore(const std::string& key, const std::string& zipNameIn,
     if (ok) {
       const std::set<std::string> incoming(names.begin(), names.end());
       for (const std::string& r : oldRel)
-        if (!IsFolderName(r) && !incoming.count(r) && !fs::is_directory(fs::symlink_status(R + r, ec)))
+        if (!IsFolderName(r) && !incoming.count(r) &&
+            !fs::is_directory(fs::symlink_status(R + r, ec)))
           fs::remove(R + r, ec);
       for (const std::string& n : names) {
         if (IsFolderName(n)) {
@@ -439,7 +459,8 @@ bool QcsArray::DownQcStore(const std::string& key, const std::string& zipNameIn,
       for (const std::string& n : moved) fs::remove(R + n, ec);
       for (const std::string& r : kept) CopyFileOver(B + r, R + r);
       fs::remove_all(stage, ec);
-      Tell("无法安装 “" + web.m_sName + "”" + (failedName.empty() ? std::string() : "（" + failedName + "）") +
+      Tell("无法安装 “" + web.m_sName + "”" +
+           (failedName.empty() ? std::string() : "（" + failedName + "）") +
            "，已恢复原来的版本。");
       return false;
     }

@@ -26,8 +26,12 @@ class DownQcStore : public ::testing::Test {
     g_opened.clear();
     STDGlobeInfo()->AddFunction("QC_OpenMniMenu", &RecordMenu);
     STDGlobeInfo()->AddFunction("QC_OpenRunScript", &RecordScript);
-    v1 = MakeZip({{"Tools/", ""}, {"Tools/demo.qcf", "v1 script"}, {"Tools/old.qcf", "old"}, {"readme.txt", "r1"}});
-    v2 = MakeZip({{"Tools/demo.qcf", "v2 script"}, {"Tools/menu.mni", "menu"}, {"readme.txt", "r2"}});
+    v1 = MakeZip({{"Tools/", ""},
+                  {"Tools/demo.qcf", "v1 script"},
+                  {"Tools/old.qcf", "old"},
+                  {"readme.txt", "r1"}});
+    v2 = MakeZip(
+        {{"Tools/demo.qcf", "v2 script"}, {"Tools/menu.mni", "menu"}, {"readme.txt", "r2"}});
   }
   void TearDown() override {
     STDGlobeInfo()->DelFunction("QC_OpenMniMenu");
@@ -55,7 +59,8 @@ class DownQcStore : public ::testing::Test {
 };
 
 TEST_F(DownQcStore, InstallUpdateAndUninstallRoundTrip) {
-  store.Catalogue({Line("d1", "Demo", "2020-1-1 10:00", v1, "grp"), Line("d2", "Demo", "2020-1-1 10:01", v2, "grp")});
+  store.Catalogue({Line("d1", "Demo", "2020-1-1 10:00", v1, "grp"),
+                   Line("d2", "Demo", "2020-1-1 10:01", v2, "grp")});
   store.Package("d1", v1);
   store.Package("d2", v2);
   WriteFile(store.packages + "Tools/mine.qcf", "the user's own");
@@ -67,8 +72,9 @@ TEST_F(DownQcStore, InstallUpdateAndUninstallRoundTrip) {
   ASSERT_EQ(local.GetSize(), 1);
   EXPECT_EQ(local[0].m_sID, "d1");
   const std::string R = store.packages;
-  EXPECT_EQ(local[0].m_aFile, (std::vector<std::string>{R + "Tools/", R + "Tools/demo.qcf", R + "Tools/old.qcf",
-                                                        R + "readme.txt", ""}));
+  EXPECT_EQ(local[0].m_aFile,
+            (std::vector<std::string>{R + "Tools/", R + "Tools/demo.qcf", R + "Tools/old.qcf",
+                                      R + "readme.txt", ""}));
   EXPECT_TRUE(store.ui.messages.empty());
 
   // One minute newer is newer: the group's release d2 replaces d1.
@@ -104,11 +110,15 @@ TEST_F(DownQcStore, ABadDownloadLeavesTheInstalledReleaseAsItWas) {
     const char* message;
   } cases[] = {
       {"wrong hash",
-       "d2|Demo|2020-1-1 10:01||grp|" + std::to_string(v2.size()) + "|" + CAutoUpdater::Sha256Hex(v2 + "x"),
+       "d2|Demo|2020-1-1 10:01||grp|" + std::to_string(v2.size()) + "|" +
+           CAutoUpdater::Sha256Hex(v2 + "x"),
        {},
        "SHA-256"},
       {"wrong size", "d2|Demo|2020-1-1 10:01||grp|" + std::to_string(v2.size() + 7), {}, "SHA-256"},
-      {"longer than published", "d2|Demo|2020-1-1 10:01||grp|" + std::to_string(v2.size() - 9), {}, "失败"},
+      {"longer than published",
+       "d2|Demo|2020-1-1 10:01||grp|" + std::to_string(v2.size() - 9),
+       {},
+       "失败"},
       {"truncated", Line("d2", "Demo", "2020-1-1 10:01", v2, "grp"), truncated, "失败"},
       {"never answers", Line("d2", "Demo", "2020-1-1 10:01", v2, "grp"), dead, "失败"},
   };
@@ -131,8 +141,10 @@ TEST_F(DownQcStore, ABadDownloadLeavesTheInstalledReleaseAsItWas) {
     EXPECT_EQ(fresh.Local(), before) << c.what;
     EXPECT_EQ(fresh.Local()[0].m_aFile, before[0].m_aFile) << c.what;
     ASSERT_EQ(fresh.ui.messages.size(), 1u) << c.what;
-    EXPECT_NE(fresh.ui.messages[0].text.find(c.message), std::string::npos) << fresh.ui.messages[0].text;
-    for (const std::string& f : LoopbackStore::FilesBelow(QcsArray::GetQcsCache())) ADD_FAILURE() << c.what << ": " << f;
+    EXPECT_NE(fresh.ui.messages[0].text.find(c.message), std::string::npos)
+        << fresh.ui.messages[0].text;
+    for (const std::string& f : LoopbackStore::FilesBelow(QcsArray::GetQcsCache()))
+      ADD_FAILURE() << c.what << ": " << f;
   }
 }
 
@@ -164,7 +176,8 @@ TEST_F(DownQcStore, HostilePackagesInstallNothing) {
 }
 
 TEST_F(DownQcStore, LinksInAPackageAreNotUnpacked) {
-  const std::string zip = storetest::HandMadeZip({{"tool.qcf", "x"}, {"passwd", "/etc/passwd", 0120777}});
+  const std::string zip =
+      storetest::HandMadeZip({{"tool.qcf", "x"}, {"passwd", "/etc/passwd", 0120777}});
   store.Catalogue({Line("l", "Links", "2020-1-1 10:00", zip)});
   store.Package("l", zip);
   ASSERT_TRUE(Act("l", "down", "l.zip"));
@@ -173,12 +186,14 @@ TEST_F(DownQcStore, LinksInAPackageAreNotUnpacked) {
 }
 
 TEST_F(DownQcStore, AZipBombIsRefusedBeforeAnythingIsWritten) {
-  plat::WritePrivateProfileString("Files", "UnzipLimitMB", "1", STDGlobeInfo()->GetSettFile().c_str());
+  plat::WritePrivateProfileString("Files", "UnzipLimitMB", "1",
+                                  STDGlobeInfo()->GetSettFile().c_str());
   const std::string zip = MakeZip({{"big.bin", std::string(3u << 20, '\0')}});
   store.Catalogue({Line("b", "Bomb", "2020-1-1 10:00", zip)});
   store.Package("b", zip);
   EXPECT_FALSE(Act("b", "down", "b.zip"));
-  plat::WritePrivateProfileString("Files", "UnzipLimitMB", nullptr, STDGlobeInfo()->GetSettFile().c_str());
+  plat::WritePrivateProfileString("Files", "UnzipLimitMB", nullptr,
+                                  STDGlobeInfo()->GetSettFile().c_str());
   ExpectFiles({});
   ASSERT_EQ(store.ui.messages.size(), 1u);
   EXPECT_NE(store.ui.messages[0].text.find("UnzipLimitMB"), std::string::npos);
@@ -196,7 +211,8 @@ TEST_F(DownQcStore, OnlyRecordedFilesInsideThePackageFolderAreEverRemoved) {
     if (!f.empty()) EXPECT_EQ(f.rfind(store.packages, 0), 0u) << f;
   // A local list edited to name an outside file does not make uninstall delete it.
   local[0].m_aFile.push_back(victim);
-  local[0].m_aFile.push_back(store.packages + "../" + fs::path(victim).parent_path().filename().string() + "/keep.txt");
+  local[0].m_aFile.push_back(store.packages + "../" +
+                             fs::path(victim).parent_path().filename().string() + "/keep.txt");
   ASSERT_EQ(QcsArray::SetLocalQcsList(local), 1);
   ASSERT_TRUE(Act("d1", "uninstall"));
   EXPECT_EQ(ReadFile(victim), "precious");
@@ -224,7 +240,8 @@ TEST_F(DownQcStore, OpeningADownloadedPackageNeedsTrust) {
   EXPECT_TRUE(g_opened.empty());
   ASSERT_EQ(store.ui.messages.size(), 2u);
   EXPECT_EQ(store.ui.messages[0].keepAnswer, plat::IDNO);
-  EXPECT_NE(store.ui.messages[1].text.find("TrustDownloaded=1"), std::string::npos) << store.ui.messages[1].text;
+  EXPECT_NE(store.ui.messages[1].text.find("TrustDownloaded=1"), std::string::npos)
+      << store.ui.messages[1].text;
   ExpectFiles({"Tools/demo.qcf", "Tools/menu.mni", "readme.txt"});
 
   // Confirmed once, the release opens (its menu first) and is not asked about again;

@@ -23,7 +23,10 @@ TEST(QcsItem, TextFormReadsAndWritesBack) {
     const char* written;
   } cases[] = {
       {"abc|Demo|2019-3-15 14:20", "abc", "abc", {}, "abc|Demo|2019-3-15 14:20||abc"},
-      {"abc|Demo|2019-3-15 14:20|a.qcf?T\\?|g1", "abc", "g1", {"a.qcf", "T\\", ""},
+      {"abc|Demo|2019-3-15 14:20|a.qcf?T\\?|g1",
+       "abc",
+       "g1",
+       {"a.qcf", "T\\", ""},
        "abc|Demo|2019-3-15 14:20|a.qcf?T\\?|g1"},
       // A CR LF file must not leave the CR in the group key.
       {"abc|Demo|2019-3-15 14:20||g1\r", "abc", "g1", {}, "abc|Demo|2019-3-15 14:20||g1"},
@@ -71,26 +74,29 @@ TEST(QcsArray, NewerMeansALaterMinuteAcrossHoursDaysAndYears) {
       {"2019-3-15 14:20", "", 1},
       {"", "2019-3-15 14:20", 0},
   };
-  for (const Case& c : cases) EXPECT_EQ(QcsArray::NeedUpdate(c.a, c.b), c.newer) << c.a << " vs " << c.b;
+  for (const Case& c : cases)
+    EXPECT_EQ(QcsArray::NeedUpdate(c.a, c.b), c.newer) << c.a << " vs " << c.b;
 }
 
 TEST(QcsArray, VersionNumbersGoBackToTheirStamps) {
   for (const char* stamp : {"2019-3-15 14:20", "2019-3-15 23:59", "2024-12-31 0:1", "2001-1-1 9:9"})
     EXPECT_EQ(QcsArray::VersionString(QcsArray::VersionDouble(stamp)), stamp);
   EXPECT_EQ(QcsArray::VersionDouble(""), 0.0);
-  EXPECT_TRUE(std::regex_match(QcsArray::VersionString(0), std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d)")));
+  EXPECT_TRUE(
+      std::regex_match(QcsArray::VersionString(0), std::regex(R"(\d{4}-\d\d-\d\d \d\d:\d\d)")));
 }
 
 TEST(QcsArray, NewestReleaseOfAGroup) {
   QcsArray w;
-  w.SetStringArray({"a|A|2019-1-1 1:00||g", "b|B|2019-1-1 1:01||g", "c|C|2019-1-1 1:01||g", "x|X|2030-1-1 1:00||x",
-                    "g|G|2018-1-1 1:00||g"});
+  w.SetStringArray({"a|A|2019-1-1 1:00||g", "b|B|2019-1-1 1:01||g", "c|C|2019-1-1 1:01||g",
+                    "x|X|2030-1-1 1:00||x", "g|G|2018-1-1 1:00||g"});
   EXPECT_EQ(w.GetGuidByID("a"), "g");
   EXPECT_EQ(w.GetGuidByID("nope"), "nope");
   EXPECT_EQ(w.NeedUpdateByID("a", ""), 1);  // the first of the two newest
   EXPECT_EQ(w.NeedUpdateByID("a", "2019-1-1 1:00"), 1);
   EXPECT_EQ(w.NeedUpdateByID("a", "2019-1-1 1:01"), -1);
-  EXPECT_EQ(w.NeedUpdateByID("g", "2017-1-1 1:00"), 1);  // an ID absent as group still matches by key
+  EXPECT_EQ(w.NeedUpdateByID("g", "2017-1-1 1:00"),
+            1);  // an ID absent as group still matches by key
   EXPECT_EQ(w.NeedUpdateByID("nope", ""), -1);
 }
 
@@ -186,7 +192,8 @@ TEST(QcsArray, ADeadCatalogueServerIsReportedAfterTheTimeout) {
   EXPECT_EQ(QcsArray::GetWebQcsList(w), 0);
   EXPECT_TRUE(w.empty());
   ASSERT_EQ(store.ui.messages.size(), 1u);
-  EXPECT_EQ(store.ui.messages[0].text, "无法读取商店目录：" + store.server.Url("/qcstore/list.txt"));
+  EXPECT_EQ(store.ui.messages[0].text,
+            "无法读取商店目录：" + store.server.Url("/qcstore/list.txt"));
 }
 
 TEST(CQcStoreSite, OnlyTheConfiguredServerIsTheStore) {
@@ -198,7 +205,8 @@ TEST(CQcStoreSite, OnlyTheConfiguredServerIsTheStore) {
   } cases[] = {
       {"http://127.0.0.1:" + port + "/qcstore/qcdown.php?key=a", true},
       {"HTTP://127.0.0.1:" + port + "/x", true},
-      {"http://127.0.0.1:" + std::to_string(store.server.Port() + 1) + "/qcstore/qcdown.php", false},
+      {"http://127.0.0.1:" + std::to_string(store.server.Port() + 1) + "/qcstore/qcdown.php",
+       false},
       {"https://127.0.0.1:" + port + "/qcstore/qcdown.php", false},
       {"http://evil.example/qcstore/qcdown.php?x=http://127.0.0.1:" + port, false},
       {"http://u@127.0.0.1:" + port + "/qcstore/qcdown.php", false},
@@ -209,14 +217,18 @@ TEST(CQcStoreSite, OnlyTheConfiguredServerIsTheStore) {
   EXPECT_EQ(CQcStoreSite::ServerProblem("http://localhost:8080"), "");
   EXPECT_NE(CQcStoreSite::ServerProblem("http://store.example"), "");
   EXPECT_NE(CQcStoreSite::ServerProblem("https://user:pw@store.example"), "");
-  EXPECT_EQ(CQcStoreSite::PackageUrl("a-b_1"), store.server.Url("/qcstore/qcdown.php?key=a-b_1&downmode=1"));
+  EXPECT_EQ(CQcStoreSite::PackageUrl("a-b_1"),
+            store.server.Url("/qcstore/qcdown.php?key=a-b_1&downmode=1"));
 }
 
 TEST(CQcStoreSite, KeysAndZipNamesAreBareNames) {
   for (const char* k : {"abc", "A-1_b"}) EXPECT_TRUE(CQcStoreSite::IsValidKey(k)) << k;
-  for (const char* k : {"", "a&b=c", "a/b", "a b", "../x", "a%20"}) EXPECT_FALSE(CQcStoreSite::IsValidKey(k)) << k;
-  for (const char* z : {"demo.zip", "道路 工具-1.ZIP", "a_b.c.zip"}) EXPECT_TRUE(CQcStoreSite::IsValidZipName(z)) << z;
-  for (const char* z : {"../x.zip", "a/b.zip", "a\\b.zip", ".zip", "x.exe", "/abs.zip", "a..zip", "c:x.zip", ".h.zip"})
+  for (const char* k : {"", "a&b=c", "a/b", "a b", "../x", "a%20"})
+    EXPECT_FALSE(CQcStoreSite::IsValidKey(k)) << k;
+  for (const char* z : {"demo.zip", "道路 工具-1.ZIP", "a_b.c.zip"})
+    EXPECT_TRUE(CQcStoreSite::IsValidZipName(z)) << z;
+  for (const char* z : {"../x.zip", "a/b.zip", "a\\b.zip", ".zip", "x.exe", "/abs.zip", "a..zip",
+                        "c:x.zip", ".h.zip"})
     EXPECT_FALSE(CQcStoreSite::IsValidZipName(z)) << z;
 }
 

@@ -75,7 +75,8 @@ inline std::string HandMadeZip(const std::vector<RawEntry>& entries) {
     u16(body, e.name.size()), u16(body, 0);
     body += e.name + e.data;
     central += "PK\1\2";
-    u16(central, e.unixMode ? (3u << 8) | 20 : 20), u16(central, 20), u16(central, 0), u16(central, 0);
+    u16(central, e.unixMode ? (3u << 8) | 20 : 20), u16(central, 20), u16(central, 0),
+        u16(central, 0);
     u16(central, 0), u16(central, 0x21);
     u32(central, crc), u32(central, e.data.size()), u32(central, e.data.size());
     u16(central, e.name.size()), u16(central, 0), u16(central, 0), u16(central, 0), u16(central, 0);
@@ -91,8 +92,8 @@ inline std::string HandMadeZip(const std::vector<RawEntry>& entries) {
 // One catalogue line with the zip's published size and SHA-256.
 inline std::string Line(const std::string& id, const std::string& name, const std::string& ver,
                         const std::string& zip, const std::string& group = std::string()) {
-  return id + "|" + name + "|" + ver + "||" + (group.empty() ? id : group) + "|" + std::to_string(zip.size()) + "|" +
-         CAutoUpdater::Sha256Hex(zip);
+  return id + "|" + name + "|" + ver + "||" + (group.empty() ? id : group) + "|" +
+         std::to_string(zip.size()) + "|" + CAutoUpdater::Sha256Hex(zip);
 }
 
 class LoopbackStore {
@@ -104,7 +105,8 @@ class LoopbackStore {
     SetStoreSetting(CQcStoreSite::kServerKey, server.Url(""));
     SetStoreSetting(CQcStoreSite::kTimeoutKey, "");
     SetStoreSetting(CQcStoreSite::kTrustAllKey, "");
-    plat::RemoveProfileEntries(FrameGlobeInfo()->GetSettFile(), CQcStoreSite::kTrustedSection, nullptr);
+    plat::RemoveProfileEntries(FrameGlobeInfo()->GetSettFile(), CQcStoreSite::kTrustedSection,
+                               nullptr);
   }
   void Catalogue(const std::vector<std::string>& lines, const std::string& eol = "\n") {
     std::string text;
@@ -127,7 +129,8 @@ class LoopbackStore {
     std::vector<std::string> out;
     std::error_code ec;
     for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec))
-      if (!fs::is_directory(it->symlink_status())) out.push_back(fs::relative(it->path(), root).generic_string());
+      if (!fs::is_directory(it->symlink_status()))
+        out.push_back(fs::relative(it->path(), root).generic_string());
     std::sort(out.begin(), out.end());
     return out;
   }

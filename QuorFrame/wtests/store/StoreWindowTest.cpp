@@ -48,9 +48,10 @@ TEST(StoreWindow, InstallAPackageByClickingAndSeeItListed) {
   quortest::GLApp();
   STDGlobeInfo()->m_bNoWindow = 0;
   LoopbackStore store;
-  const std::string zip =
-      storetest::MakeZip({{"道路工具/", ""}, {"道路工具/demo.qcf", "script"}, {"道路工具/menu.mni", "menu"}});
-  store.Catalogue({Line("road", "道路工具", "2024-5-6 7:08", zip), Line("other", "Other", "2024-1-1 1:00", zip)},
+  const std::string zip = storetest::MakeZip(
+      {{"道路工具/", ""}, {"道路工具/demo.qcf", "script"}, {"道路工具/menu.mni", "menu"}});
+  store.Catalogue({Line("road", "道路工具", "2024-5-6 7:08", zip),
+                   Line("other", "Other", "2024-1-1 1:00", zip)},
                   "\r\n");
   store.Package("road", zip);
 
@@ -58,9 +59,11 @@ TEST(StoreWindow, InstallAPackageByClickingAndSeeItListed) {
   CDlgScriptStore* dlg = Registered();
   ASSERT_NE(dlg, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
-  for (int i = 0; i < 200 && PageText(dlg->m_browser).find("道路工具") == std::string::npos; ++i) Settle(1);
+  for (int i = 0; i < 200 && PageText(dlg->m_browser).find("道路工具") == std::string::npos; ++i)
+    Settle(1);
   // The start page is the user's package list: nothing installed yet.
-  EXPECT_NE(dlg->m_browser->GetLocationUrl().find("viewmode=1&myqcs=&needupdate="), std::string::npos);
+  EXPECT_NE(dlg->m_browser->GetLocationUrl().find("viewmode=1&myqcs=&needupdate="),
+            std::string::npos);
   EXPECT_NE(PageText(dlg->m_browser).find("尚未安装商店中的包"), std::string::npos);
 
   // A second open shows the same window.

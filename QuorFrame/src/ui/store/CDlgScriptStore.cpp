@@ -69,5 +69,6 @@ void CDlgScriptStore::OnDestroy() {
   if (m_bLeft) return;
   m_bLeft = true;
   m_bHasWindow = false;
-  if (STDGlobeInfo()->WndLookUp(kRegKey1, kRegKey2) == this) STDGlobeInfo()->WndRemoveKey(kRegKey1, kRegKey2, 0);
+  if (STDGlobeInfo()->WndLookUp(kRegKey1, kRegKey2) == this)
+    STDGlobeInfo()->WndRemoveKey(kRegKey1, kRegKey2, 0);
 }

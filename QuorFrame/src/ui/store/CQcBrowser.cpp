@@ -53,8 +53,9 @@ bool CQcBrowser::OnBeforeNavigate2(const std::string& url) {
   if (Contains(url, "#myqc")) {
     QcsArray web, local;
     if (!QcsArray::GetWebQcsList(web)) {
-      setHtml(QString::fromStdString("<p>" + CQcStorePage::Escape("无法读取商店目录：" + CQcStoreSite::CatalogueUrl()) +
-                                     "</p>"));
+      setHtml(QString::fromStdString(
+          "<p>" + CQcStorePage::Escape("无法读取商店目录：" + CQcStoreSite::CatalogueUrl()) +
+          "</p>"));
       return true;
     }
     QcsArray::GetLocalQcsList(local);
@@ -89,14 +90,16 @@ void CQcBrowser::ShowPage(const std::string& url) {
     m_bWebFresh = false;
   } else if (!QcsArray::GetWebQcsList(web)) {
     m_sUrl = url;
-    setHtml(QString::fromStdString("<p>" + CQcStorePage::Escape("无法读取商店目录：" + CQcStoreSite::CatalogueUrl()) +
-                                   "</p>"));
+    setHtml(QString::fromStdString(
+        "<p>" + CQcStorePage::Escape("无法读取商店目录：" + CQcStoreSite::CatalogueUrl()) +
+        "</p>"));
     return;
   }
   QcsArray::GetLocalQcsList(local);
   m_sUrl = url;
   const int scroll = verticalScrollBar() ? verticalScrollBar()->value() : 0;
-  setHtml(QString::fromStdString(CQcStorePage::Html(url, web, local, STDGlobeInfo()->GetDownload())));
+  setHtml(
+      QString::fromStdString(CQcStorePage::Html(url, web, local, STDGlobeInfo()->GetDownload())));
   if (verticalScrollBar()) verticalScrollBar()->setValue(scroll);
 }
 
@@ -122,5 +125,6 @@ bool CQcBrowser::HandleLink(const QUrl& link) {
 
 void CQcBrowser::keyPressEvent(QKeyEvent* e) {
   QTextBrowser::keyPressEvent(e);
-  if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) e->accept();
+  if (e->key() == Qt::Key_Escape || e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+    e->accept();
 }

@@ -6,7 +6,9 @@
 
 namespace {
 
-void OpenStore() { STDGlobeInfo()->SetResult(CDlgScriptStore::OpenDlgNoModal(nullptr) ? "1" : "0"); }
+void OpenStore() {
+  STDGlobeInfo()->SetResult(CDlgScriptStore::OpenDlgNoModal(nullptr) ? "1" : "0");
+}
 
 void RegisterStore() { STDGlobeInfo()->AddFunction(FrameOpeners::kOpenQcStore, &OpenStore, 0); }
 
