@@ -75,6 +75,7 @@ TEST(StoreWindow, InstallAPackageByClickingAndSeeItListed) {
   ASSERT_TRUE(ClickLink(dlg->m_browser, index));
   Settle();
   ASSERT_NE(PageText(dlg->m_browser).find("Other"), std::string::npos);
+  dlg->grab().toImage().save("/tmp/store_window_all.png");
   QcsArray web;
   ASSERT_EQ(QcsArray::GetWebQcsList(web), 1);
   ASSERT_TRUE(ClickLink(dlg->m_browser, CQcStorePage::ActionUrl(web[0], "down")));

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QScrollBar>
+#include <QTextDocument>
 #include <QUrl>
 
 #include "QuorFrame/CQcStorePage.h"
@@ -30,6 +31,7 @@ std::string Param(const BillRecord& r, const char* name) {
 CQcBrowser::CQcBrowser(QWidget* parent) : QTextBrowser(parent) {
   setOpenLinks(false);
   setOpenExternalLinks(false);
+  document()->setDocumentMargin(8);
 }
 
 CQcBrowser::~CQcBrowser() = default;
