@@ -8,6 +8,7 @@
 // once it arrived whole, so a broken transfer never replaces a file.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,16 @@ class QUORSTD_EXPORT CAutoUpdater {
 
   // The session: null when it could not be opened.
   void* m_hInternet = nullptr;
+
+  // Limits of the requests opened from now on: seconds to connect, seconds a transfer
+  // may go without receiving a byte, and the longest body a request accepts (0: no
+  // bound; a longer body fails, and DownloadFile then leaves no file).
+  long m_nConnectTimeoutS = 30;
+  long m_nStallTimeoutS = 60;
+  std::uint64_t m_nMaxFileBytes = 0;
+  // Called while a request waits or reads, with the body bytes so far and the announced
+  // length (-1 when unknown); false stops the transfer, which then fails.
+  std::function<bool(std::uint64_t, std::int64_t)> m_fnProgress;
 
  private:
   std::vector<Request*> open_;

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <mutex>
 
 #include "QuorStd/CStringOpr.h"
@@ -29,6 +30,8 @@ struct CAutoUpdater::Request {
   std::uint64_t delivered = 0;
   bool done = false;
   CURLcode result = CURLE_OK;
+  std::uint64_t maxBytes = 0;  // 0: unbounded
+  std::function<bool(std::uint64_t, std::int64_t)> progress;
   char error[CURL_ERROR_SIZE] = {};
 };
 
@@ -36,15 +39,14 @@ namespace {
 
 const char* const kAgent = "AutoUpdateAgent";
 const std::size_t kMaxUrl = 1024;
-const long kConnectTimeoutS = 30;
-// A server that sends less than a byte a second for a minute is given up.
-const long kStallTimeS = 60;
 
 std::once_flag g_curlInit;
 
 std::size_t OnBody(char* data, std::size_t size, std::size_t count, void* user) {
   auto* r = static_cast<CAutoUpdater::Request*>(user);
   std::size_t n = size * count;
+  // Refused before it is stored: a body over the bound ends the transfer.
+  if (r->maxBytes && r->delivered + n > r->maxBytes) return 0;
   r->pending.append(data, n);
   r->delivered += n;
   return n;
@@ -64,6 +66,17 @@ void Pump(CAutoUpdater::Request* r) {
     if (m->msg == CURLMSG_DONE) {
       r->done = true;
       r->result = m->data.result;
+    }
+  }
+  if (r->progress) {
+    curl_off_t announced = -1;
+    if (curl_easy_getinfo(r->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced) != CURLE_OK)
+      announced = -1;
+    // Told also of the end, so a progress shown reaches its total.
+    if (!r->progress(r->delivered, static_cast<std::int64_t>(announced)) && !r->done) {
+      r->done = true;
+      r->result = CURLE_ABORTED_BY_CALLBACK;
+      return;
     }
   }
   if (!r->done && r->pos == r->pending.size()) curl_multi_poll(r->multi, nullptr, 0, 200, nullptr);
@@ -299,9 +312,13 @@ CAutoUpdater::Request* CAutoUpdater::GetSession(std::string& url) {
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L);
   curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutS);
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT, std::max(1L, m_nConnectTimeoutS));
   curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
-  curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, kStallTimeS);
+  curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, std::max(1L, m_nStallTimeoutS));
+  r->maxBytes = m_nMaxFileBytes;
+  if (m_nMaxFileBytes)
+    curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_nMaxFileBytes));
+  r->progress = m_fnProgress;
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, r->error);
   curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, OnBody);
   curl_easy_setopt(e, CURLOPT_WRITEDATA, r);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -437,4 +438,61 @@ TEST_F(CAutoUpdaterSwitch, NewFileOnAnotherFileSystem) {
   EXPECT_FALSE(fs::exists(other));
   EXPECT_EQ(Entries(dir), (std::vector<std::string>{"OldExecutable.bak", "Quorvid", "download"}));
   ::unlink(other.c_str());
+}
+
+TEST(CAutoUpdaterHttp, SizeBoundStallTimeoutAndCancelLeaveNoFile) {
+  TinyHttpServer server;
+  const std::string body(100000, 'z');
+  server.Serve("/big", body);
+  TinyHttpServer::Response unannounced;
+  unannounced.body = body;
+  unannounced.announceLength = false;
+  server.Serve("/big-unannounced", unannounced);
+  TinyHttpServer::Response hang;
+  hang.hang = true;
+  server.Serve("/hang", hang);
+  const std::string dir = quortest::FreshDir("bounds");
+  auto fetch = [&](CAutoUpdater& u, const std::string& path, const std::string& file) {
+    std::string url = server.Url(path);
+    CAutoUpdater::Request* r = u.GetSession(url);
+    const bool ok = r && u.DownloadFile(r, file);
+    if (r) u.CloseSession(r);
+    return ok;
+  };
+  {
+    CAutoUpdater u;
+    u.m_nMaxFileBytes = body.size() - 1;
+    EXPECT_FALSE(fetch(u, "/big", dir + "/a.bin"));
+    EXPECT_FALSE(fetch(u, "/big-unannounced", dir + "/b.bin"));
+    u.m_nMaxFileBytes = body.size();
+    EXPECT_TRUE(fetch(u, "/big", dir + "/c.bin"));
+  }
+  {
+    // A server that never answers is given up after the stall time.
+    CAutoUpdater u;
+    u.m_nStallTimeoutS = 1;
+    EXPECT_FALSE(fetch(u, "/hang", dir + "/d.bin"));
+  }
+  {
+    // The progress callback stops a transfer; it is told the announced length.
+    CAutoUpdater u;
+    std::int64_t announced = 0;
+    u.m_fnProgress = [&](std::uint64_t, std::int64_t total) {
+      if (total > 0) announced = total;
+      return false;
+    };
+    EXPECT_FALSE(fetch(u, "/hang", dir + "/e.bin"));
+    int calls = 0;
+    u.m_fnProgress = [&](std::uint64_t, std::int64_t total) {
+      if (total > 0) announced = total;
+      return ++calls < 1000000;
+    };
+    EXPECT_TRUE(fetch(u, "/big", dir + "/f.bin"));
+    EXPECT_GT(calls, 0);
+    EXPECT_EQ(announced, static_cast<std::int64_t>(body.size()));
+  }
+  std::vector<std::string> left;
+  for (const auto& e : std::filesystem::directory_iterator(dir)) left.push_back(e.path().filename().string());
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{"c.bin", "f.bin"}));
 }

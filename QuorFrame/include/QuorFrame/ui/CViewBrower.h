@@ -1,13 +1,15 @@
 #pragma once
 // The web view of the frames and panes. It shows the page at its address: a local page
-// (a path or a file:// address) inside the view; a web address, which the view does not
-// fetch itself, as a link that the desktop's opener follows when clicked. Links inside
-// a page go through the suite's one rule for clicked links; nothing runs scripts.
+// (a path or a file:// address) inside the view; a page of the script store drawn from
+// the store's catalogues, whose links act on the store; any other web address, which the
+// view does not fetch itself, as a link that the desktop's opener follows when clicked.
+// Without an address it offers the link to the store. Nothing runs scripts.
 #include <QWidget>
 #include <string>
 
 #include "QuorFrame/ui/QuorFrameUiExport.h"
 
+class CQcBrowser;
 class QTextBrowser;
 class QUrl;
 
@@ -21,7 +23,7 @@ class QUORFRAMEUI_EXPORT CViewBrower : public QWidget {
   const std::string& GetUrl() const { return m_sUrl; }
   // The page shown: the local file's address, or empty for a link page or no page.
   std::string CurrentSource() const;
-  QTextBrowser* Browser() const { return m_pBrowser; }
+  QTextBrowser* Browser() const;
 
   // The address; a view shows it when it first appears.
   std::string m_sUrl;
@@ -32,7 +34,7 @@ class QUORFRAMEUI_EXPORT CViewBrower : public QWidget {
  private:
   void Navigate();
   void OnAnchorClicked(const QUrl& url);
-  QTextBrowser* m_pBrowser = nullptr;
+  CQcBrowser* m_pBrowser = nullptr;
   bool m_bShown = false;
   std::string m_sShown;  // the local page shown
 };

@@ -5,6 +5,8 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include "QuorFrame/CQcStoreSite.h"
+#include "QuorFrame/ui/CQcBrowser.h"
 #include "platform/Opener.h"
 
 namespace {
@@ -28,15 +30,15 @@ QString LocalFile(const QString& text) {
 CViewBrower::CViewBrower(QWidget* parent) : QWidget(parent) {
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
-  m_pBrowser = new QTextBrowser(this);
-  m_pBrowser->setOpenLinks(false);
-  m_pBrowser->setOpenExternalLinks(false);
+  m_pBrowser = new CQcBrowser(this);
   layout->addWidget(m_pBrowser);
   connect(m_pBrowser, &QTextBrowser::anchorClicked, this,
           [this](const QUrl& url) { OnAnchorClicked(url); });
 }
 
 CViewBrower::~CViewBrower() = default;
+
+QTextBrowser* CViewBrower::Browser() const { return m_pBrowser; }
 
 void CViewBrower::SetUrl(const std::string& url) {
   m_sUrl = url;
@@ -67,8 +69,15 @@ void CViewBrower::Navigate() {
     return;
   }
   m_sShown.clear();
+  // Store pages are drawn from the store's catalogues, and their links act on the store.
+  if (!address.isEmpty() && CQcStoreSite::IsStoreUrl(address.toStdString())) {
+    m_pBrowser->Navigate(address.toStdString());
+    return;
+  }
   if (address.isEmpty()) {
-    m_pBrowser->clear();
+    // No address: the way to the store. It is fetched when followed, not on its own.
+    const QString store = QString::fromStdString(CQcStoreSite::StorePage()).toHtmlEscaped();
+    m_pBrowser->setHtml(QString("<p><a href=\"%1\">QuorvidQuorcode商店 QCSTORE</a></p>").arg(store));
   } else if (IsWebAddress(address)) {
     const QString shown = address.toHtmlEscaped();
     m_pBrowser->setHtml(QString("<p><a href=\"%1\">%1</a></p>").arg(shown));
@@ -81,6 +90,7 @@ void CViewBrower::Navigate() {
 void CViewBrower::OnAnchorClicked(const QUrl& url) {
   const QUrl base = m_sShown.empty() ? QUrl() : QUrl(QString::fromStdString(m_sShown));
   const QUrl target = base.isEmpty() ? url : base.resolved(url);
+  if (m_pBrowser->HandleLink(target)) return;
   if (target.isLocalFile()) {
     const QString suffix = QFileInfo(target.toLocalFile()).suffix().toLower();
     if (suffix == "html" || suffix == "htm" || suffix == "txt" || suffix == "md") {

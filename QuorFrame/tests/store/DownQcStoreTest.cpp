@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "QuorFrame/QcsArray.h"
+#include "StoreTestSupport.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using quortest::ReadFile;
+using quortest::WriteFile;
+using storetest::Line;
+using storetest::LoopbackStore;
+using storetest::MakeZip;
+
+std::vector<std::string> g_opened;
+void RecordMenu() { g_opened.push_back("mni:" + STDGlobeInfo()->GetParameter(0)); }
+void RecordScript() { g_opened.push_back("qcf:" + STDGlobeInfo()->GetParameter(0)); }
+
+class DownQcStore : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_opened.clear();
+    STDGlobeInfo()->AddFunction("QC_OpenMniMenu", &RecordMenu);
+    STDGlobeInfo()->AddFunction("QC_OpenRunScript", &RecordScript);
+    v1 = MakeZip({{"Tools/", ""},
+                  {"Tools/demo.qcf", "v1 script"},
+                  {"Tools/old.qcf", "old"},
+                  {"readme.txt", "r1"}});
+    v2 = MakeZip(
+        {{"Tools/demo.qcf", "v2 script"}, {"Tools/menu.mni", "menu"}, {"readme.txt", "r2"}});
+  }
+  void TearDown() override {
+    STDGlobeInfo()->DelFunction("QC_OpenMniMenu");
+    STDGlobeInfo()->DelFunction("QC_OpenRunScript");
+  }
+  bool Act(const std::string& key, const std::string& mode, const std::string& zip = "demo.zip") {
+    next.clear();
+    return QcsArray::DownQcStore(key, zip, next, mode);
+  }
+  // The package folder and the store folder hold exactly these files.
+  void ExpectFiles(const std::vector<std::string>& packages) {
+    EXPECT_EQ(LoopbackStore::FilesBelow(store.packages), packages);
+    for (const std::string& f : LoopbackStore::FilesBelow(STDGlobeInfo()->GetQcStore()))
+      EXPECT_TRUE(f.rfind("Cache/", 0) != 0) << "left in the cache: " << f;
+  }
+  std::vector<std::string> History() {
+    std::vector<std::string> out;
+    for (const std::string& f : LoopbackStore::FilesBelow(QcsArray::GetQcsHistory()))
+      if (f.rfind("Setup/", 0) != 0) out.push_back(f.substr(f.find('/') + 1));
+    return out;
+  }
+
+  LoopbackStore store;
+  std::string v1, v2, next;
+};
+
+TEST_F(DownQcStore, InstallUpdateAndUninstallRoundTrip) {
+  store.Catalogue({Line("d1", "Demo", "2020-1-1 10:00", v1, "grp"),
+                   Line("d2", "Demo", "2020-1-1 10:01", v2, "grp")});
+  store.Package("d1", v1);
+  store.Package("d2", v2);
+  WriteFile(store.packages + "Tools/mine.qcf", "the user's own");
+
+  ASSERT_TRUE(Act("d1", "down"));
+  EXPECT_EQ(next, "");
+  ExpectFiles({"Tools/demo.qcf", "Tools/mine.qcf", "Tools/old.qcf", "readme.txt"});
+  QcsArray local = store.Local();
+  ASSERT_EQ(local.GetSize(), 1);
+  EXPECT_EQ(local[0].m_sID, "d1");
+  const std::string R = store.packages;
+  EXPECT_EQ(local[0].m_aFile,
+            (std::vector<std::string>{R + "Tools/", R + "Tools/demo.qcf", R + "Tools/old.qcf",
+                                      R + "readme.txt", ""}));
+  EXPECT_TRUE(store.ui.messages.empty());
+
+  // One minute newer is newer: the group's release d2 replaces d1.
+  ASSERT_TRUE(Act("d1", "update"));
+  EXPECT_EQ(next, CQcStoreSite::StorePage());
+  ExpectFiles({"Tools/demo.qcf", "Tools/menu.mni", "Tools/mine.qcf", "readme.txt"});
+  EXPECT_EQ(ReadFile(R + "Tools/demo.qcf"), "v2 script");
+  EXPECT_EQ(ReadFile(R + "Tools/mine.qcf"), "the user's own");
+  local = store.Local();
+  ASSERT_EQ(local.GetSize(), 1);
+  EXPECT_EQ(local[0].m_sID, "d2");
+  EXPECT_EQ(local[0].m_sVer, "2020-1-1 10:01");
+  // What the update replaced is kept.
+  EXPECT_EQ(History(), (std::vector<std::string>{"Tools/demo.qcf", "Tools/old.qcf", "readme.txt"}));
+
+  // Uninstall removes what the package put there and nothing else.
+  ASSERT_TRUE(Act("d2", "uninstall"));
+  EXPECT_EQ(next, CQcStoreSite::StorePage());
+  ExpectFiles({"Tools/mine.qcf"});
+  EXPECT_TRUE(store.Local().empty());
+  EXPECT_TRUE(store.ui.messages.empty());
+}
+
+TEST_F(DownQcStore, ABadDownloadLeavesTheInstalledReleaseAsItWas) {
+  quortest::TinyHttpServer::Response truncated, dead;
+  truncated.body = v2;
+  truncated.cutAfter = static_cast<long>(v2.size() / 2);
+  dead.hang = true;
+  struct Case {
+    const char* what;
+    std::string line;
+    quortest::TinyHttpServer::Response response;
+    const char* message;
+  } cases[] = {
+      {"wrong hash",
+       "d2|Demo|2020-1-1 10:01||grp|" + std::to_string(v2.size()) + "|" +
+           CAutoUpdater::Sha256Hex(v2 + "x"),
+       {},
+       "SHA-256"},
+      {"wrong size", "d2|Demo|2020-1-1 10:01||grp|" + std::to_string(v2.size() + 7), {}, "SHA-256"},
+      {"longer than published",
+       "d2|Demo|2020-1-1 10:01||grp|" + std::to_string(v2.size() - 9),
+       {},
+       "失败"},
+      {"truncated", Line("d2", "Demo", "2020-1-1 10:01", v2, "grp"), truncated, "失败"},
+      {"never answers", Line("d2", "Demo", "2020-1-1 10:01", v2, "grp"), dead, "失败"},
+  };
+  cases[0].response.body = v2;
+  cases[1].response.body = v2;
+  cases[2].response.body = v2;
+  for (Case& c : cases) {
+    LoopbackStore fresh;
+    storetest::SetStoreSetting(CQcStoreSite::kTimeoutKey, "1");
+    fresh.Catalogue({Line("d1", "Demo", "2020-1-1 10:00", v1, "grp"), c.line});
+    fresh.Package("d1", v1);
+    fresh.Package("d2", c.response);
+    ASSERT_TRUE(QcsArray::DownQcStore("d1", "demo.zip", next, "down")) << c.what;
+    const QcsArray before = fresh.Local();
+    EXPECT_FALSE(QcsArray::DownQcStore("d1", "demo.zip", next, "update")) << c.what;
+    EXPECT_EQ(LoopbackStore::FilesBelow(fresh.packages),
+              (std::vector<std::string>{"Tools/demo.qcf", "Tools/old.qcf", "readme.txt"}))
+        << c.what;
+    EXPECT_EQ(ReadFile(fresh.packages + "Tools/demo.qcf"), "v1 script") << c.what;
+    EXPECT_EQ(fresh.Local(), before) << c.what;
+    EXPECT_EQ(fresh.Local()[0].m_aFile, before[0].m_aFile) << c.what;
+    ASSERT_EQ(fresh.ui.messages.size(), 1u) << c.what;
+    EXPECT_NE(fresh.ui.messages[0].text.find(c.message), std::string::npos)
+        << fresh.ui.messages[0].text;
+    for (const std::string& f : LoopbackStore::FilesBelow(QcsArray::GetQcsCache()))
+      ADD_FAILURE() << c.what << ": " << f;
+  }
+}
+
+TEST_F(DownQcStore, HostilePackagesInstallNothing) {
+  const std::string outside = fs::path(store.packages).parent_path().parent_path().string();
+  struct Case {
+    const char* what;
+    std::string zip;
+  } cases[] = {
+      {"dot-dot", storetest::HandMadeZip({{"ok.qcf", "x"}, {"../escaped.txt", "bad"}})},
+      {"deep dot-dot", storetest::HandMadeZip({{"a/../../escaped.txt", "bad"}})},
+      {"absolute", storetest::HandMadeZip({{"ok.qcf", "x"}, {outside + "/escaped.txt", "bad"}})},
+      {"backslash", storetest::HandMadeZip({{"..\\escaped.txt", "bad"}})},
+      {"drive", storetest::HandMadeZip({{"C:/escaped.txt", "bad"}})},
+      {"not a zip", std::string("PK\3\4 this is no archive")},
+  };
+  for (const Case& c : cases) {
+    LoopbackStore fresh;
+    fresh.Catalogue({Line("h", "Hostile", "2020-1-1 10:00", c.zip)});
+    fresh.Package("h", c.zip);
+    EXPECT_FALSE(QcsArray::DownQcStore("h", "h.zip", next, "down")) << c.what;
+    EXPECT_TRUE(LoopbackStore::FilesBelow(fresh.packages).empty()) << c.what;
+    EXPECT_TRUE(fresh.Local().empty()) << c.what;
+    EXPECT_EQ(fresh.ui.messages.size(), 1u) << c.what;
+    EXPECT_TRUE(LoopbackStore::FilesBelow(QcsArray::GetQcsCache()).empty()) << c.what;
+    for (const std::string& f : LoopbackStore::FilesBelow(outside))
+      EXPECT_EQ(f.find("escaped"), std::string::npos) << c.what << ": " << f;
+  }
+}
+
+TEST_F(DownQcStore, LinksInAPackageAreNotUnpacked) {
+  const std::string zip =
+      storetest::HandMadeZip({{"tool.qcf", "x"}, {"passwd", "/etc/passwd", 0120777}});
+  store.Catalogue({Line("l", "Links", "2020-1-1 10:00", zip)});
+  store.Package("l", zip);
+  ASSERT_TRUE(Act("l", "down", "l.zip"));
+  ExpectFiles({"tool.qcf"});
+  EXPECT_EQ(store.Local()[0].m_aFile, (std::vector<std::string>{store.packages + "tool.qcf", ""}));
+}
+
+TEST_F(DownQcStore, AZipBombIsRefusedBeforeAnythingIsWritten) {
+  plat::WritePrivateProfileString("Files", "UnzipLimitMB", "1",
+                                  STDGlobeInfo()->GetSettFile().c_str());
+  const std::string zip = MakeZip({{"big.bin", std::string(3u << 20, '\0')}});
+  store.Catalogue({Line("b", "Bomb", "2020-1-1 10:00", zip)});
+  store.Package("b", zip);
+  EXPECT_FALSE(Act("b", "down", "b.zip"));
+  plat::WritePrivateProfileString("Files", "UnzipLimitMB", nullptr,
+                                  STDGlobeInfo()->GetSettFile().c_str());
+  ExpectFiles({});
+  ASSERT_EQ(store.ui.messages.size(), 1u);
+  EXPECT_NE(store.ui.messages[0].text.find("UnzipLimitMB"), std::string::npos);
+}
+
+TEST_F(DownQcStore, OnlyRecordedFilesInsideThePackageFolderAreEverRemoved) {
+  const std::string victim = quortest::FreshDir("victim") + "/keep.txt";
+  WriteFile(victim, "precious");
+  // An online line naming files to take part in the install is not believed.
+  store.Catalogue({"d1|Demo|2020-1-1 10:00|" + victim + "?../../keep.txt?|d1"});
+  store.Package("d1", v1);
+  ASSERT_TRUE(Act("d1", "down"));
+  QcsArray local = store.Local();
+  for (const std::string& f : local[0].m_aFile)
+    if (!f.empty()) EXPECT_EQ(f.rfind(store.packages, 0), 0u) << f;
+  // A local list edited to name an outside file does not make uninstall delete it.
+  local[0].m_aFile.push_back(victim);
+  local[0].m_aFile.push_back(store.packages + "../" +
+                             fs::path(victim).parent_path().filename().string() + "/keep.txt");
+  ASSERT_EQ(QcsArray::SetLocalQcsList(local), 1);
+  ASSERT_TRUE(Act("d1", "uninstall"));
+  EXPECT_EQ(ReadFile(victim), "precious");
+  ExpectFiles({});
+}
+
+TEST_F(DownQcStore, InvalidKeysAndFileNamesReachNoServer) {
+  store.Catalogue({Line("d1", "Demo", "2020-1-1 10:00", v1)});
+  EXPECT_FALSE(Act("", "down"));
+  EXPECT_FALSE(Act("d1&downmode=2", "down"));
+  EXPECT_FALSE(Act("d1", "down", "../../x.zip"));
+  EXPECT_FALSE(Act("d1", "down", "a/b.zip"));
+  EXPECT_EQ(store.server.RequestCount(), 0u);
+  EXPECT_EQ(store.ui.messages.size(), 3u);  // the empty key is no request at all
+  EXPECT_FALSE(Act("unknown", "down"));
+  EXPECT_EQ(store.ui.messages.back().text, "商店目录中没有这个包：unknown");
+  ExpectFiles({});
+}
+
+TEST_F(DownQcStore, OpeningADownloadedPackageNeedsTrust) {
+  store.Catalogue({Line("d2", "Demo", "2020-1-1 10:01", v2)});
+  store.Package("d2", v2);
+  // Without a person (the headless answer), nothing runs and the setting is named.
+  ASSERT_TRUE(Act("d2", "open"));
+  EXPECT_TRUE(g_opened.empty());
+  ASSERT_EQ(store.ui.messages.size(), 2u);
+  EXPECT_EQ(store.ui.messages[0].keepAnswer, plat::IDNO);
+  EXPECT_NE(store.ui.messages[1].text.find("TrustDownloaded=1"), std::string::npos)
+      << store.ui.messages[1].text;
+  ExpectFiles({"Tools/demo.qcf", "Tools/menu.mni", "readme.txt"});
+
+  // Confirmed once, the release opens (its menu first) and is not asked about again;
+  // the installed release is opened without another download.
+  store.ui.messages.clear();
+  store.ui.messageAnswers = {plat::IDYES};
+  const std::size_t requests = store.server.RequestCount();
+  ASSERT_TRUE(Act("d2", "open"));
+  ASSERT_TRUE(Act("d2", "open"));
+  EXPECT_EQ(store.ui.messages.size(), 1u);
+  EXPECT_EQ(store.server.RequestCount(), requests + 2);  // the catalogue only, twice
+  const std::string button = store.packages + "Tools/menu.mni|||||";
+  EXPECT_EQ(g_opened, (std::vector<std::string>{"mni:" + button, "mni:" + button}));
+}
+
+TEST_F(DownQcStore, TrustSettingOpensScriptsWithoutAsking) {
+  storetest::SetStoreSetting(CQcStoreSite::kTrustAllKey, "1");
+  store.Catalogue({Line("d1", "Demo", "2020-1-1 10:00", v1)});
+  store.Package("d1", v1);
+  ASSERT_TRUE(Act("d1", "open"));
+  EXPECT_TRUE(store.ui.messages.empty());
+  EXPECT_EQ(g_opened, (std::vector<std::string>{"qcf:" + store.packages + "Tools/demo.qcf|||||"}));
+}
+
+TEST_F(DownQcStore, ASavedCopyGoesWhereThePersonChose) {
+  store.Package("d1", v1);
+  const std::string target = quortest::FreshDir("save") + "/copy.zip";
+  store.ui.fileDialogAnswers = {{true, {target}}};
+  EXPECT_TRUE(Act("d1", "save"));
+  EXPECT_EQ(ReadFile(target), v1);
+  ASSERT_EQ(store.ui.fileDialogs.size(), 1u);
+  EXPECT_EQ(store.ui.fileDialogs[0].initialPath, "demo.zip");
+  EXPECT_EQ(store.ui.fileDialogs[0].filter, "ZIP 文件(*.zip)|*.zip||");
+}
+
+}  // namespace
