@@ -1,4 +1,5 @@
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "ModelRun.h"
@@ -239,6 +240,30 @@ TEST_F(Faces, SetFaceReplacesTheFaceList) {
       << out.m_sError;
   EXPECT_EQ(lines, (std::vector<std::string>{"0", "0,0,0:1,0,0|0", "0.5,0.5,0:1,1,0|0", "0", "|"}));
   EXPECT_EQ(SolidAt(0)->m_Faces.GetSize(), 0);
+}
+
+TEST_F(Faces, FaceTextSpellsEachCornerAsThePointTextDoes) {
+  // Survey coordinates, signed zeros, values that round to zero or away, the far range
+  // and values the number formatter cannot spell in fixed form.
+  const double values[] = {500000.1234565, 4000000.0000005, -0.0,       -0.0000004, 0.0000004,
+                           -12.5,          1e-7,            0.0000005,  123.456,    -1e22,
+                           1e300,          INFINITY,        -INFINITY,  NAN,        7.0};
+  auto* solid = new JSolid();
+  std::string expected;
+  const int n = static_cast<int>(std::size(values));
+  for (int f = 0; f < n; ++f) {
+    std::vector<JVertex>& v = solid->m_Faces.Vector().emplace_back().m_aVertex.Vector();
+    if (f) expected += ';';
+    for (int k = 0; k < 3; ++k) {
+      const JPoint3d p(values[f], values[(f + k + 1) % n], values[(f + 2 * k + 2) % n]);
+      v.emplace_back(p, JPoint3d(0, 0, 1));
+      expected += (k ? ":" : "") + p.GetDataToString(",", 0, std::string());
+    }
+  }
+  ASSERT_EQ(out.m_db.AddImgToDb(solid), 0);
+  ASSERT_EQ(Run({"show(qc('getFace', 0, '0,0,0', '0,0,0', 0))"}), 1) << out.m_sError;
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], expected + "|0-" + std::to_string(n - 1));
 }
 
 }  // namespace
