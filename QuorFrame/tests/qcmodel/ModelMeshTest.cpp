@@ -1,4 +1,5 @@
 #include <cmath>
+#include <cstdio>
 #include <iterator>
 #include <string>
 
@@ -248,20 +249,33 @@ TEST_F(Faces, FaceTextSpellsEachCornerAsThePointTextDoes) {
   const double values[] = {500000.1234565, 4000000.0000005, -0.0,       -0.0000004, 0.0000004,
                            -12.5,          1e-7,            0.0000005,  123.456,    -1e22,
                            1e300,          INFINITY,        -INFINITY,  NAN,        7.0};
-  auto* solid = new JSolid();
-  std::string expected;
   const int n = static_cast<int>(std::size(values));
-  for (int f = 0; f < n; ++f) {
-    std::vector<JVertex>& v = solid->m_Faces.Vector().emplace_back().m_aVertex.Vector();
-    if (f) expected += ';';
+  std::string rows;
+  for (int f = 0; f < n; ++f)
     for (int k = 0; k < 3; ++k) {
-      const JPoint3d p(values[f], values[(f + k + 1) % n], values[(f + 2 * k + 2) % n]);
-      v.emplace_back(p, JPoint3d(0, 0, 1));
-      expected += (k ? ":" : "") + p.GetDataToString(",", 0, std::string());
+      char text[96];
+      std::snprintf(text, sizeof text, "%.17g,%.17g,%.17g", values[f], values[(f + k + 1) % n],
+                    values[(f + 2 * k + 2) % n]);
+      rows += std::string(f || k ? (k ? ":" : ";") : "") + text;
     }
+  ASSERT_EQ(Run({"qc('setFace', -1, '" + rows + "', 0)",
+                 "show(qc('getFace', 0, '0,0,0', '0,0,0', 0))"}),
+            1)
+      << out.m_sError;
+  JSolid* solid = SolidAt(0);
+  ASSERT_NE(solid, nullptr);
+  ASSERT_EQ(solid->m_Faces.GetSize(), n);
+  std::string expected;
+  for (int f = 0; f < n; ++f) {
+    const double x = solid->m_Faces[f].m_aVertex[0].m_ptPos.x;
+    // The awkward values really reached the solid.
+    EXPECT_TRUE(std::isnan(values[f]) ? std::isnan(x)
+                                      : x == values[f] && std::signbit(x) == std::signbit(values[f]))
+        << f;
+    for (int k = 0; k < 3; ++k)
+      expected += std::string(f || k ? (k ? ":" : ";") : "") +
+                  solid->m_Faces[f].m_aVertex[k].m_ptPos.GetDataToString(",", 0, std::string());
   }
-  ASSERT_EQ(out.m_db.AddImgToDb(solid), 0);
-  ASSERT_EQ(Run({"show(qc('getFace', 0, '0,0,0', '0,0,0', 0))"}), 1) << out.m_sError;
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0], expected + "|0-" + std::to_string(n - 1));
 }
