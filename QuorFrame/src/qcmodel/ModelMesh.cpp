@@ -1,6 +1,7 @@
 // Mesh solids of the run's output built and edited face by face from scripts.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "QuorFrame/CRunJImage.h"
@@ -33,6 +34,37 @@ constexpr const char* kRefused = "-1";
 constexpr int kMaxIndexGrowth = 4096;
 
 void Answer(const std::string& text) { STDGlobeInfo()->SetResult(text); }
+
+// Appends "x,y,z" as the point's own text form writes it ("%f" trimmed of trailing
+// zeros, a zero keeping its sign), without the three texts a call of it makes: a
+// terrain's face text holds millions of points.
+void AppendPointText(std::string& out, const JPoint3d& p) {
+  char buf[3][64];
+  std::size_t len[3];
+  const double v[3] = {p.x, p.y, p.z};
+  for (int i = 0; i < 3; ++i) {
+    const int n = std::isfinite(v[i]) ? plat::CFixed(buf[i], sizeof buf[i], v[i], 6) : -1;
+    if (n <= 0 || n >= static_cast<int>(sizeof buf[i])) {
+      out += p.GetDataToString(",", 0, std::string());  // the rare values it spells itself
+      return;
+    }
+    std::size_t k = static_cast<std::size_t>(n);
+    if (std::memchr(buf[i], '.', k)) {
+      while (k > 0 && buf[i][k - 1] == '0') --k;
+      if (k > 0 && buf[i][k - 1] == '.') --k;
+    }
+    if ((k == 1 && buf[i][0] == '0') || (k == 2 && buf[i][0] == '-' && buf[i][1] == '0')) {
+      k = 0;
+      if (std::signbit(v[i])) buf[i][k++] = '-';
+      buf[i][k++] = '0';
+    }
+    len[i] = k;
+  }
+  for (int i = 0; i < 3; ++i) {
+    if (i) out += ',';
+    out.append(buf[i], len[i]);
+  }
+}
 
 }  // namespace
 
@@ -294,7 +326,7 @@ void CRunJImage::getFace() {
     const JVertexArray& verts = faces[f].m_aVertex;
     for (int k = 0; k < verts.GetSize(); ++k) {
       if (k) rows += ':';
-      rows += verts[k].GetPoint(kind).GetDataToString(",", 0, std::string());
+      AppendPointText(rows, verts[k].GetPoint(kind));
     }
     if (picked.empty()) rows.reserve((rows.size() + 1) * count + count / 8);
     picked.push_back(f);

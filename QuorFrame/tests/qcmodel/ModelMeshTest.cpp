@@ -1,4 +1,6 @@
 #include <cmath>
+#include <cstdio>
+#include <iterator>
 #include <string>
 
 #include "ModelRun.h"
@@ -239,6 +241,43 @@ TEST_F(Faces, SetFaceReplacesTheFaceList) {
       << out.m_sError;
   EXPECT_EQ(lines, (std::vector<std::string>{"0", "0,0,0:1,0,0|0", "0.5,0.5,0:1,1,0|0", "0", "|"}));
   EXPECT_EQ(SolidAt(0)->m_Faces.GetSize(), 0);
+}
+
+TEST_F(Faces, FaceTextSpellsEachCornerAsThePointTextDoes) {
+  // Survey coordinates, signed zeros, values that round to zero or away, the far range
+  // and values the number formatter cannot spell in fixed form.
+  const double values[] = {500000.1234565, 4000000.0000005, -0.0,       -0.0000004, 0.0000004,
+                           -12.5,          1e-7,            0.0000005,  123.456,    -1e22,
+                           1e300,          INFINITY,        -INFINITY,  NAN,        7.0};
+  const int n = static_cast<int>(std::size(values));
+  std::string rows;
+  for (int f = 0; f < n; ++f)
+    for (int k = 0; k < 3; ++k) {
+      char text[96];
+      std::snprintf(text, sizeof text, "%.17g,%.17g,%.17g", values[f], values[(f + k + 1) % n],
+                    values[(f + 2 * k + 2) % n]);
+      rows += std::string(f || k ? (k ? ":" : ";") : "") + text;
+    }
+  ASSERT_EQ(Run({"qc('setFace', -1, '" + rows + "', 0)",
+                 "show(qc('getFace', 0, '0,0,0', '0,0,0', 0))"}),
+            1)
+      << out.m_sError;
+  JSolid* solid = SolidAt(0);
+  ASSERT_NE(solid, nullptr);
+  ASSERT_EQ(solid->m_Faces.GetSize(), n);
+  std::string expected;
+  for (int f = 0; f < n; ++f) {
+    const double x = solid->m_Faces[f].m_aVertex[0].m_ptPos.x;
+    // The awkward values really reached the solid.
+    EXPECT_TRUE(std::isnan(values[f]) ? std::isnan(x)
+                                      : x == values[f] && std::signbit(x) == std::signbit(values[f]))
+        << f;
+    for (int k = 0; k < 3; ++k)
+      expected += std::string(f || k ? (k ? ":" : ";") : "") +
+                  solid->m_Faces[f].m_aVertex[k].m_ptPos.GetDataToString(",", 0, std::string());
+  }
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0], expected + "|0-" + std::to_string(n - 1));
 }
 
 }  // namespace

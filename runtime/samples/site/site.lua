@@ -239,16 +239,34 @@ local terrain = qc('DEMDraw', model, 'Terrain', 2)
 do
   local interval, majorEvery = 1.0, 5
   local byLevel = {}
-  local THREE = '^([^,:]+),([^,:]+),([^,:]+):([^,:]+),([^,:]+),([^,:]+):([^,:]+),([^,:]+),([^,:]+)$'
   local function corner(x, y, z) return {tonumber(x), tonumber(y), z, x .. ',' .. y} end
-  for list in string.gmatch(qc('getFace', terrain, '0,0,0', '0,0,0', 0) or '', '[^;]+') do
-    local x1, y1, z1, x2, y2, z2, x3, y3, z3 = string.match(list, THREE)
-    if x1 then
+  -- The text is walked in place, heights first: most faces cross no level, and only the
+  -- corners of those that do become texts of their own.
+  local faces = qc('getFace', terrain, '0,0,0', '0,0,0', 0) or ''
+  local HEIGHTS = '^[^,:;]+,[^,:;]+,([^,:;]+):[^,:;]+,[^,:;]+,([^,:;]+):[^,:;]+,[^,:;]+,([^,:;]+)()'
+  local PLAN = '^([^,:;]+),([^,:;]+),[^,:;]+:([^,:;]+),([^,:;]+),[^,:;]+:([^,:;]+),([^,:;]+),'
+  local match, find, byte = string.match, string.find, string.byte
+  local min, max, floor = math.min, math.max, math.floor
+  local SEMICOLON = byte(';')
+  local pos, size = 1, #faces
+  while pos <= size do
+    local z1, z2, z3, after = match(faces, HEIGHTS, pos)
+    local here = pos
+    -- A face of exactly three corners; anything else is passed over to the next ';'.
+    if z1 and after <= size and byte(faces, after) ~= SEMICOLON then z1 = nil end
+    if z1 then
+      pos = after + 1
+    else
+      local semicolon = find(faces, ';', pos, true)
+      pos = semicolon and semicolon + 1 or size + 1
+    end
+    if z1 then
       z1, z2, z3 = tonumber(z1), tonumber(z2), tonumber(z3)
-      local zlo = math.min(z1, z2, z3)
-      local zhi = math.max(z1, z2, z3)
-      local first, last = math.floor(zlo / interval) + 1, math.floor(zhi / interval)
+      local zlo = min(z1, z2, z3)
+      local zhi = max(z1, z2, z3)
+      local first, last = floor(zlo / interval) + 1, floor(zhi / interval)
       if first <= last then
+        local x1, y1, x2, y2, x3, y3 = match(faces, PLAN, here)
         local f = {corner(x1, y1, z1), corner(x2, y2, z2), corner(x3, y3, z3)}
         for c = first, last do
           local level_ = c * interval
