@@ -42,4 +42,7 @@ class QUORFRAME_EXPORT CQcStoreSite {
   // for this release, or confirmed now by the user (then remembered). A refusal is
   // reported with the setting that trusts store packages.
   static bool ConfirmRun(const QcsItem& item, const std::string& file);
+  // ConfirmRun for the installed package that holds file; true when no installed
+  // package does (the user's own scripts).
+  static bool ConfirmRunOf(const std::string& file);
 };

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "QuorFrame/CQcStoreSite.h"
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/CFrameParam.h"
 #include "QuorFrame/CLuaScript.h"
@@ -165,6 +166,8 @@ void CRunJImage::OpenRunScript() {
     return;
   }
 
+  // A script that came with a store package runs only once the user trusts the package.
+  if (exists && !CQcStoreSite::ConfirmRunOf(file)) return;
   JScript script;
   const bool read = exists && script.ReadFile(file, 0);
   if (!read) script.Reset();

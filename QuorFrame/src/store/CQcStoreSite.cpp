@@ -1,8 +1,10 @@
 #include "QuorFrame/CQcStoreSite.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "QuorFrame/CFrameGlobeInfo.h"
+#include "QuorFrame/QcsArray.h"
 #include "QuorFrame/QcsItem.h"
 #include "platform/Encoding.h"
 #include "platform/Profile.h"
@@ -182,4 +184,21 @@ bool CQcStoreSite::ConfirmRun(const QcsItem& item, const std::string& file) {
                             kSection + "] 中设置 " + kTrustAllKey + "=1 以信任所有商店包。",
                         kCaption, plat::MB_OK | plat::MB_ICONWARNING);
   return false;
+}
+
+namespace fs = std::filesystem;
+
+bool CQcStoreSite::ConfirmRunOf(const std::string& file) {
+  std::error_code ec;
+  const fs::path target = fs::weakly_canonical(fs::path(file), ec);
+  if (ec) return true;
+  QcsArray local;
+  QcsArray::GetLocalQcsList(local);
+  for (const QcsItem& item : local) {
+    for (const std::string& f : item.m_aFile) {
+      std::error_code e2;
+      if (fs::weakly_canonical(fs::path(f), e2) == target && !e2) return ConfirmRun(item, file);
+    }
+  }
+  return true;
 }
