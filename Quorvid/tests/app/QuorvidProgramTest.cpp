@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 std::string ProgramPath() { return (quortest::StageDir() / "bin" / "Quorvid").string(); }
 
-quortest::ProgramResult Run(std::vector<std::string> args) {
+quortest::ProgramResult RunQuorvid(std::vector<std::string> args) {
   args.insert(args.begin(), ProgramPath());
   return quortest::RunArgv(args);
 }
@@ -80,10 +80,10 @@ TEST(QuorvidCommandLine, ParsesTheStartForms) {
 
 TEST(QuorvidProgram, HelpAndBadCommandLines) {
   ASSERT_TRUE(fs::exists(ProgramPath()));
-  const auto help = Run({"--help"});
+  const auto help = RunQuorvid({"--help"});
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("/pt"), std::string::npos);
-  const auto bad = Run({"--frobnicate"});
+  const auto bad = RunQuorvid({"--frobnicate"});
   EXPECT_EQ(bad.status, quorvid::kBadCommandLine);
   EXPECT_NE(bad.err.find("--frobnicate"), std::string::npos);
 }
@@ -94,13 +94,13 @@ TEST(QuorvidProgram, PrintToRunsTheChosenActionAndWritesBackOnlyOnSuccess) {
   const std::string qcf = MakeScript(dir, "error('boom')", "print('from action one')");
   const std::string before = quortest::ReadFile(qcf);
 
-  const auto failed = Run({"/pt", qcf});
+  const auto failed = RunQuorvid({"/pt", qcf});
   EXPECT_EQ(failed.status, quorvid::kRunFailed);
   EXPECT_NE(failed.err.find("boom"), std::string::npos) << failed.err;
   EXPECT_EQ(quortest::ReadFile(qcf), before) << "a failed run leaves the script untouched";
   EXPECT_TRUE(NoTemporaryLeft(dir));
 
-  const auto ok = Run({"/pt", qcf, "1"});
+  const auto ok = RunQuorvid({"/pt", qcf, "1"});
   EXPECT_EQ(ok.status, 0) << ok.err;
   EXPECT_NE(ok.out.find("from action one"), std::string::npos) << ok.out;
   EXPECT_TRUE(NoTemporaryLeft(dir));
@@ -114,14 +114,14 @@ TEST(QuorvidProgram, PrintToOfPlainTextAndOfMissingFiles) {
   const std::string dir = quortest::FreshDir("quorvid_pt_text");
   const std::string lua = dir + "/plain.lua";
   quortest::WriteFile(lua, "print('plain ' .. (1 + 2))\n");
-  const auto plain = Run({"/pt", lua});
+  const auto plain = RunQuorvid({"/pt", lua});
   EXPECT_EQ(plain.status, 0) << plain.err;
   EXPECT_NE(plain.out.find("plain 3"), std::string::npos) << plain.out;
   EXPECT_EQ(quortest::ReadFile(lua), "print('plain ' .. (1 + 2))\n") << "a text file is never rewritten";
 
   // A text that names no file is reported, not run as code.
   const std::string marker = dir + "/ran";
-  const auto code = Run({"/pt", "io.open('" + marker + "','w'):close()"});
+  const auto code = RunQuorvid({"/pt", "io.open('" + marker + "','w'):close()"});
   EXPECT_EQ(code.status, quorvid::kFileProblem);
   EXPECT_NE(code.err.find("no such file"), std::string::npos);
   EXPECT_FALSE(fs::exists(marker));
