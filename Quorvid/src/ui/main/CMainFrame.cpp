@@ -40,13 +40,14 @@ constexpr const char* kPlaceName = "Quorvid.QcfMainFramePlace";
 constexpr const char* kStateName = "Quorvid.QcfMainFrameState";
 constexpr const char* kFilter = "Quorvid 文件 (*.qcf)|*.qcf||";
 constexpr int kMaxRecent = 10;
+constexpr const char* kAskForWindow = "returnOK(custom or 0)";
 CMainFrame* g_main = nullptr;
 
 std::string FileName(const std::string& path) {
   return std::filesystem::path(path).filename().string();
 }
 
-std::string ScriptText(JScript& script) {
+std::string ScriptText(JScript script) {
   std::string text;
   script.SaveString(text);
   return text;
@@ -104,18 +105,19 @@ bool CQuorvidView::OpenWindowTrusted() {
     dock();
     return true;
   }
-  // No window described: one more attempt with a window action that only asks for it.
+  // No window described: one more attempt with a window action that only asks for it
+  // ("custom" is no global of this Lua host: 0 is the answer that wants the window).
   const int k = script.HasAct(5);
   std::vector<std::string> keep;
   int added = -1;
   if (k < 0) {
     JAction act;
     act.m_nKind = 5;
-    act.m_asCode.push_back("returnOK(custom)");
+    act.m_asCode.push_back(kAskForWindow);
     added = script.m_actions.Add(act);
   } else {
     keep = script.m_actions[k].m_asCode;
-    script.m_actions[k].m_asCode.push_back("returnOK(custom)");
+    script.m_actions[k].m_asCode.push_back(kAskForWindow);
   }
   const int ok = CRunJImage::OpenScriptWindow(script, this, 1);
   if (added >= 0)
@@ -244,8 +246,7 @@ CQuorvidView* CMainFrame::CurrentView() const { return dynamic_cast<CQuorvidView
 
 bool CMainFrame::IsModified(CQuorvidView* view) const {
   if (!view) return false;
-  JScript now = view->CurrentScript();
-  return ScriptText(now) != view->Doc()->savedText;
+  return ScriptText(view->CurrentScript()) != view->Doc()->savedText;
 }
 
 namespace {
@@ -269,6 +270,7 @@ CQuorvidView* CMainFrame::NewDocument() {
   m_docs.push_back(doc);
   CQuorvidView* view = AddDocView(this, MdiClient(), doc);
   view->OpenWindow();
+  doc->savedText = ScriptText(view->CurrentScript());
   return view;
 }
 
@@ -298,6 +300,8 @@ CQuorvidView* CMainFrame::OpenDocumentFile(const std::string& path) {
   m_docs.push_back(doc);
   CQuorvidView* view = AddDocView(this, MdiClient(), doc);
   view->OpenWindow();
+  // What the window shows at first counts as unchanged.
+  doc->savedText = ScriptText(view->CurrentScript());
   AddRecentFile(abs);
   return view;
 }
