@@ -7,6 +7,9 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QPointer>
+#include <QTest>
+#include <QAbstractButton>
+#include <QPushButton>
 #include <QSet>
 #include <filesystem>
 #include <string>
@@ -15,6 +18,7 @@
 #include "QuorFrame/JScript.h"
 #include "QuorFrame/JVariable.h"
 #include "QuorFrame/ui/CDlgScriptWindow.h"
+#include "QuorFrame/ui/CScWndButton.h"
 #include "QuorFrame/ui/CViewDirTree.h"
 #include "QuorFrame/ui/CWndSliderView.h"
 #include "QuorGLTestApp.h"
@@ -206,6 +210,32 @@ TEST_F(MainFrame, LayoutProjectTabsAndRecentFilesComeBack) {
   auto* view = dynamic_cast<CViewDirTree*>(slider->GetView(tabs));
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->m_sStartPath, dir);
+}
+
+// The sample site script opens in a tab with its window.
+TEST_F(MainFrame, OpensTheSampleSiteScript) {
+  Start();
+  const std::string sample = (quortest::StageDir() / "samples" / "site" / "site.qcf").string();
+  ASSERT_TRUE(fs::exists(sample));
+  ui.messageAnswers = {plat::IDYES};  // run its window code if asked
+  CQuorvidView* v = frame->OpenDocumentFile(sample);
+  ASSERT_NE(v, nullptr);
+  quortest::SettleRounds();
+  EXPECT_EQ(TabTexts(), (std::vector<std::string>{"site.qcf"}));
+  ASSERT_NE(v->ScriptWindow(), nullptr);
+  // Run its action with the button of its window: the tab and its window stay.
+  auto* buttons = v->ScriptWindow()->findChild<CScWndButton*>();
+  ASSERT_NE(buttons, nullptr);
+  ASSERT_GE(buttons->m_arButton.size(), 1u);
+  buttons->OnButtonRunScript(0);
+  quortest::SettleRounds();
+  EXPECT_EQ(TabTexts(), (std::vector<std::string>{"site.qcf"}));
+  EXPECT_NE(v->ScriptWindow(), nullptr);
+  frame->resize(1000, 700);
+  quortest::SettleRounds();
+  const QImage shot = frame->grab().toImage();
+  shot.save(QStringLiteral("/tmp/quorvid-site.png"));
+  EXPECT_GT(Colours(shot), 8);
 }
 
 // A failing run inside a document's window leaves the program and its documents alone.
