@@ -86,6 +86,18 @@ TEST(QuorvidProgram, HelpAndBadCommandLines) {
   const auto bad = RunQuorvid({"--frobnicate"});
   EXPECT_EQ(bad.status, quorvid::kBadCommandLine);
   EXPECT_NE(bad.err.find("--frobnicate"), std::string::npos);
+
+  // No window can be opened: a clear line and status 3, no crash.
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  const auto offscreen = RunQuorvid({});
+  EXPECT_EQ(offscreen.status, 3);
+  EXPECT_NE(offscreen.err.find("cannot open a window"), std::string::npos) << offscreen.err;
+  unsetenv("QT_QPA_PLATFORM");
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  const auto noDisplay = RunQuorvid({});
+  EXPECT_EQ(noDisplay.status, 3);
+  EXPECT_NE(noDisplay.err.find("no display"), std::string::npos) << noDisplay.err;
 }
 
 TEST(QuorvidProgram, PrintToRunsTheChosenActionAndWritesBackOnlyOnSuccess) {

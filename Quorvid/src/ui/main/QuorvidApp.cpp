@@ -27,6 +27,12 @@ std::string Env(const char* name) {
 bool DisplayAvailable(std::string& why) {
   const std::string platform = Env("QT_QPA_PLATFORM");
   const std::string first = platform.substr(0, platform.find_first_of(":;"));
+  // These draw nowhere a person sees, and the script windows' OpenGL views need a real
+  // display.
+  if (first == "offscreen" || first == "minimal" || first == "minimalegl") {
+    why = "the platform \"" + first + "\" shows no windows";
+    return false;
+  }
   if (!first.empty() && first != "xcb" && first.rfind("wayland", 0) != 0) return true;
   if (!Env("DISPLAY").empty() || !Env("WAYLAND_DISPLAY").empty()) return true;
   why = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
