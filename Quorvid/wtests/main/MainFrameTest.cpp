@@ -21,6 +21,8 @@
 #include "QuorFrame/ui/CScWndButton.h"
 #include "QuorFrame/ui/CViewDirTree.h"
 #include "QuorFrame/ui/CWndSliderView.h"
+#include "QuorFrame/ui/CSliderButton.h"
+#include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorGLTestApp.h"
 #include "QuorProgramRun.h"
 #include "QuorTestUtil.h"
@@ -210,6 +212,60 @@ TEST_F(MainFrame, LayoutProjectTabsAndRecentFilesComeBack) {
   auto* view = dynamic_cast<CViewDirTree*>(slider->GetView(tabs));
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(view->m_sStartPath, dir);
+}
+
+// The project bar's tab commands: a folder is a folder whatever its other attributes, a
+// removal answered with No keeps the tab, and an image menu that is not there is named.
+TEST_F(MainFrame, ProjectTabCommands) {
+  Start();
+  quorvid::CProjFrame* proj = frame->ProjFrame();
+  CWndSliderView* slider = proj->Slider();
+  const std::string sub = dir + "/工程";
+  fs::create_directories(sub);
+  // A read-only, hidden-looking folder is still a folder.
+  const std::string odd = dir + "/.只读";
+  fs::create_directories(odd);
+  fs::permissions(odd, fs::perms::owner_read | fs::perms::owner_exec);
+  const int base = proj->AddDirView("示例", dir, true);
+  ASSERT_GE(base, 0);
+  auto* view = proj->ActiveDirView();
+  ASSERT_NE(view, nullptr);
+
+  struct Case {
+    std::string current;  // the tab's current file or folder
+    std::string start;    // start folder of the new tab
+    std::string title;
+  };
+  const std::vector<Case> cases = {
+      {sub, sub, "工程"},
+      {odd, odd, ".只读"},
+      {a, dir, fs::path(dir).filename().string()},  // a file: its folder
+  };
+  for (const Case& c : cases) {
+    slider->SetActiveView(base);
+    view->m_sCurFile = c.current;
+    const int before = slider->GetViewCount();
+    proj->OnNewTab();
+    ASSERT_EQ(slider->GetViewCount(), before + 1) << c.current;
+    auto* made = proj->ActiveDirView();
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->m_sStartPath, c.start) << c.current;
+    EXPECT_EQ(slider->GetButton(slider->GetActiveView())->GetButtonTitle(), c.title) << c.current;
+  }
+  fs::permissions(odd, fs::perms::owner_all);
+
+  const int count = slider->GetViewCount();
+  ui.messageAnswers = {plat::IDNO};
+  proj->OnDelete();
+  EXPECT_EQ(slider->GetViewCount(), count);
+  ui.messageAnswers = {plat::IDYES};
+  proj->OnDelete();
+  EXPECT_EQ(slider->GetViewCount(), count - 1);
+
+  const size_t said = ui.messages.size();
+  STDGlobeInfo()->RunFunction("QC_MENU", dir + "/missing.mni", "1");
+  ASSERT_EQ(ui.messages.size(), said + 1);
+  EXPECT_EQ(ui.messages.back().text, "找不到文件" + dir + "/missing.mni!");
 }
 
 // The sample site script opens in a tab with its window.
