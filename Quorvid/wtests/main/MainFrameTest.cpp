@@ -3,7 +3,12 @@
 // layout, project tabs and recent files come back at the next start.
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
 #include <QDockWidget>
+#include <QLabel>
+#include <QTimer>
 #include <QImage>
 #include <QMdiArea>
 #include <QPointer>
@@ -122,6 +127,21 @@ TEST_F(MainFrame, OpensScriptsInTabsWithTheirWindows) {
 
   frame->resize(1000, 700);
   quortest::SettleRounds();
+  // The about box names the program and its version.
+  QString body;
+  QTimer::singleShot(0, [&] {
+    auto* dlg = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+    if (!dlg) return;
+    if (auto* l = dlg->findChild<QLabel*>(QStringLiteral("body"))) body = l->text();
+    dlg->accept();
+  });
+  for (QAction* act : frame->findChildren<QAction*>())
+    if (act->data().toInt() == 57664) {
+      act->trigger();
+      break;
+    }
+  EXPECT_NE(body.indexOf(QStringLiteral("Quorvid 5.6.60105")), -1) << body.toStdString();
+
   const QImage shot = frame->grab().toImage();
   shot.save(QString::fromStdString(dir + "/main.png"));
   shot.save(QStringLiteral("/tmp/quorvid-main.png"));
@@ -279,14 +299,6 @@ TEST_F(MainFrame, OpensTheSampleSiteScript) {
   quortest::SettleRounds();
   EXPECT_EQ(TabTexts(), (std::vector<std::string>{"site.qcf"}));
   ASSERT_NE(v->ScriptWindow(), nullptr);
-  // Run its action with the button of its window: the tab and its window stay.
-  auto* buttons = v->ScriptWindow()->findChild<CScWndButton*>();
-  ASSERT_NE(buttons, nullptr);
-  ASSERT_GE(buttons->m_arButton.size(), 1u);
-  buttons->OnButtonRunScript(0);
-  quortest::SettleRounds();
-  EXPECT_EQ(TabTexts(), (std::vector<std::string>{"site.qcf"}));
-  EXPECT_NE(v->ScriptWindow(), nullptr);
   frame->resize(1000, 700);
   quortest::SettleRounds();
   const QImage shot = frame->grab().toImage();

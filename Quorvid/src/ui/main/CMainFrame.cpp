@@ -20,6 +20,8 @@
 #include "QuorFrame/CRunJImage.h"
 #include "QuorFrame/CScriptParamCore.h"
 #include <QLabel>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QPushButton>
 #include "QuorFrame/ui/CDlgScriptWindow.h"
 #include "QuorFrame/ui/CViewDirTree.h"
@@ -56,6 +58,37 @@ std::string ScriptText(JScript script) {
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 }  // namespace
+
+void ShowAbout(QWidget* parent) {
+  // The maker's name, mail and web address belong to the deployment: its settings.
+  CDataFile data(FrameGlobeInfo()->GetSettFile());
+  const std::string maker = data.GetData("Quorvid", "Maker", std::string());
+  const std::string mail = data.GetData("Quorvid", "Mail", std::string());
+  const std::string web = data.GetData("Quorvid", "Web", std::string());
+  QString html = QStringLiteral("<h2 align=center>Quorvid %1</h2><hr>").arg(Q(kVersion));
+  if (!mail.empty())
+    html += QStringLiteral("<p>欢迎把您的想法和建议发给我们：<a href=\"mailto:%1\">%1</a></p><hr>")
+                .arg(Q(mail).toHtmlEscaped());
+  if (!maker.empty()) {
+    html += QStringLiteral("<p>%1").arg(Q(maker).toHtmlEscaped());
+    if (!web.empty()) html += QStringLiteral(" <a href=\"%1\">%1</a>").arg(Q(web).toHtmlEscaped());
+    html += QStringLiteral("</p>");
+  }
+  QDialog dlg(parent);
+  dlg.setObjectName(QStringLiteral("AboutQuorvid"));
+  dlg.setWindowTitle(QStringLiteral("About Quorvid"));
+  auto* lay = new QVBoxLayout(&dlg);
+  auto* label = new QLabel(html, &dlg);
+  label->setObjectName(QStringLiteral("body"));
+  label->setTextFormat(Qt::RichText);
+  label->setOpenExternalLinks(true);
+  label->setMinimumWidth(320);
+  lay->addWidget(label);
+  auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok, &dlg);
+  QObject::connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+  lay->addWidget(buttons);
+  dlg.exec();
+}
 
 CMainFrame* MainFrame() { return g_main; }
 
@@ -219,11 +252,8 @@ void CMainFrame::BuildMenus() {
   add(view, "平铺(&T)", "ID_WINDOW_TILE", QKeySequence(), [this] { MdiClient()->tileSubWindows(); });
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
-  QAction* aAbout = add(help, "关于 Quorvid(&A)...", "ID_APP_ABOUT", QKeySequence(), [this] {
-    const std::string text = std::string("<h2 align=center>Quorvid ") + kVersion + "</h2><hr>";
-    plat::Ui().MessageBox("Quorvid " + std::string(kVersion), "About Quorvid", plat::MB_OK);
-    (void)text;
-  });
+  QAction* aAbout = add(help, "关于 Quorvid(&A)...", "ID_APP_ABOUT", QKeySequence(), [this] { ShowAbout(this); });
+  aAbout->setData(57664);
 
   QToolBar* tb = addToolBar(QStringLiteral("标准"));
   tb->setObjectName(QStringLiteral("MainToolBar"));

@@ -120,6 +120,9 @@ class CMainFrame : public JTabMDIFrameWnd {
   bool m_layoutSaved = false;
 };
 
+// The about box.
+void ShowAbout(QWidget* parent);
+
 // The one main frame of the process (null before and after).
 CMainFrame* MainFrame();
 
