@@ -73,18 +73,22 @@ void OpenRunScript() {
 
 void OpenOptions() { FrameGlobeInfo()->InitParamsSetting(); }
 
-// True when path lies in the installation (the program's folder tree).
+// True when path lies in the installation (below the install root, which holds the
+// program folder and the shipped samples).
 bool InInstallation(const std::string& path) {
   std::error_code ec;
-  const auto root = std::filesystem::weakly_canonical(
-      std::filesystem::path(plat::ProgramFile()).parent_path(), ec);
+  std::string rootText = STDGlobeInfo()->m_sRootPath;
+  if (rootText.empty()) rootText = std::filesystem::path(plat::ProgramFile()).parent_path().parent_path().string();
+  const auto root = std::filesystem::weakly_canonical(std::filesystem::path(rootText), ec);
   if (ec || root.empty()) return false;
   const auto file = std::filesystem::weakly_canonical(path, ec);
   if (ec) return false;
   auto r = root.begin();
   auto f = file.begin();
-  for (; r != root.end(); ++r, ++f)
+  for (; r != root.end(); ++r, ++f) {
+    if (r->empty()) continue;  // the trailing separator of the root
     if (f == file.end() || *r != *f) return false;
+  }
   return true;
 }
 

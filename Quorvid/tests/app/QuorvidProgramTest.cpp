@@ -122,6 +122,18 @@ TEST(QuorvidProgram, PrintToRunsTheChosenActionAndWritesBackOnlyOnSuccess) {
   EXPECT_EQ(back.m_nCurAction, 1);
 }
 
+// A script of the installation (here the shipped sample) runs but is never rewritten.
+TEST(QuorvidProgram, PrintToNeverWritesIntoTheInstallation) {
+  const std::string sample = (quortest::StageDir() / "samples" / "site" / "site.qcf").string();
+  ASSERT_TRUE(fs::exists(sample));
+  const std::string before = quortest::ReadFile(sample);
+  const std::string dir = quortest::FreshDir("quorvid_pt_install");
+  const auto r = quortest::RunArgv({ProgramPath(), "/pt", sample}, dir);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("not written back"), std::string::npos) << r.err;
+  EXPECT_EQ(quortest::ReadFile(sample), before);
+}
+
 TEST(QuorvidProgram, PrintToOfPlainTextAndOfMissingFiles) {
   const std::string dir = quortest::FreshDir("quorvid_pt_text");
   const std::string lua = dir + "/plain.lua";
