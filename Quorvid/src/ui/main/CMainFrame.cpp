@@ -193,6 +193,12 @@ CMainFrame::CMainFrame(QWidget* parent) : JTabMDIFrameWnd(parent) {
   addDockWidget(Qt::LeftDockWidgetArea, m_projBar);
   m_projFrame->LoadProjState();
 
+  // The title names the document in front, as an MDI frame's does.
+  connect(MdiClient(), &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+    const QString base = QString::fromUtf8(kCaption);
+    setWindowTitle(sub && !sub->windowTitle().isEmpty() ? base + QStringLiteral(" - [") + sub->windowTitle() + "]"
+                                                        : base);
+  });
   LoadRecentFiles();
   UpdateRecentMenu();
   SetDocumentOpener([this](const std::string& path) { OpenDocumentFile(path); });
