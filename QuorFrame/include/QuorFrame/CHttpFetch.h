@@ -4,6 +4,7 @@
 // authorities), a redirect never leaving https, bounded redirects, sizes and waits.
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,10 @@ class QUORFRAME_EXPORT CHttpFetch {
                 const std::atomic<bool>* cancel = nullptr);
 
   const DownloadOptions& Options() const { return m_options; }
+
+  // Called on the calling thread while a transfer runs, with the bytes received and the
+  // announced total (0 when unknown); false cancels the transfer.
+  std::function<bool(std::int64_t done, std::int64_t total)> m_fnProgress;
 
  private:
   struct Impl;

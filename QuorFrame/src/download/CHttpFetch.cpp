@@ -67,6 +67,7 @@ struct Sink {
   bool stalled = false;
   bool cancelled = false;
   const std::atomic<bool>* cancel = nullptr;
+  const std::function<bool(std::int64_t, std::int64_t)>* progress = nullptr;
   long readTimeoutMs = 0;
   Clock::time_point lastData;
 };
@@ -97,9 +98,10 @@ size_t OnBody(char* data, size_t size, size_t count, void* user) {
   return n;
 }
 
-int OnProgress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+int OnProgress(void* user, curl_off_t total, curl_off_t now, curl_off_t, curl_off_t) {
   auto* s = static_cast<Sink*>(user);
-  if (s->cancel && s->cancel->load()) {
+  if ((s->cancel && s->cancel->load()) ||
+      (s->progress && *s->progress && !(*s->progress)(now, total))) {
     s->cancelled = true;
     return 1;
   }
@@ -252,6 +254,7 @@ CHttpFetch::Result CHttpFetch::ToFile(const std::string& url, const std::string&
   sink.fd = fd;
   sink.limit = m_options.maxFileBytes;
   sink.cancel = cancel;
+  sink.progress = &m_fnProgress;
   m_impl->Perform(m_options, url, sink, r);
   bool ok = r.error.empty();
   if (ok && ::fdatasync(fd) != 0) {
@@ -279,6 +282,7 @@ CHttpFetch::Result CHttpFetch::ToText(const std::string& url, std::string& body,
   sink.text = &text;
   sink.limit = m_options.maxTextBytes;
   sink.cancel = cancel;
+  sink.progress = &m_fnProgress;
   m_impl->Perform(m_options, url, sink, r);
   r.ok = r.error.empty();
   if (r.ok) body.swap(text);

@@ -11,6 +11,7 @@
 #include "QuorFrame/CHttpFetch.h"
 #include "QuorFrame/DownloadThreads.h"
 #include "QuorFrame/JMercatorTiles.h"
+#include "QuorStd/CAutoUpdater.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "download/BatchWindow.h"
 #include "platform/Encoding.h"
@@ -27,13 +28,6 @@ namespace {
 
 // One call queues at most this many tiles; a later call fetches the rest.
 const int kMaxTileJobs = 100001;
-
-std::string Trim(const std::string& s) {
-  const char* ws = " \t\r\n\v\f";
-  const size_t a = s.find_first_not_of(ws);
-  if (a == std::string::npos) return std::string();
-  return s.substr(a, s.find_last_not_of(ws) - a + 1);
-}
 
 // Lines for the batch window; a run without windows gets them on standard error.
 void Report(const std::string& text) {
@@ -150,15 +144,7 @@ void httpGet() {
   const CHttpFetch::Result r = fetch.ToText(Param(0), body);
   std::string text;
   if (r.ok) {
-    if (body.size() >= 2 &&
-        (body.compare(0, 2, "\xFF\xFE") == 0 || body.compare(0, 2, "\xFE\xFF") == 0)) {
-      const char* from = body[0] == '\xFF' ? "UTF-16LE" : "UTF-16BE";
-      plat::ConvertEncoding(std::string_view(body).substr(2), from, "UTF-8", text, true);
-    } else {
-      if (body.compare(0, 3, "\xEF\xBB\xBF") == 0) body.erase(0, 3);
-      text = plat::IsValidUtf8(body) ? body : plat::GbkToUtf8(body);
-    }
-    text = Trim(text);
+    text = CAutoUpdater::BodyText(std::move(body), false);
   } else {
     Report("\nhttpGet " + Param(0) + ": " + r.error);
   }

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <tuple>
 
+#include "QuorFrame/CHttpFetch.h"
 #include "QuorFrame/CQcStoreSite.h"
 #include "QuorStd/BillRecord.h"
 #include "QuorStd/CAutoUpdater.h"
@@ -225,20 +226,20 @@ int QcsArray::GetWebQcsList(QcsArray& web) {
     plat::Ui().MessageBox(problem, "QuorvidQuorcode商店", plat::MB_OK | plat::MB_ICONERROR);
     return 0;
   }
-  CAutoUpdater updater;
-  const long timeout = CQcStoreSite::TimeoutSeconds();
-  updater.m_nConnectTimeoutS = timeout;
-  updater.m_nStallTimeoutS = timeout;
+  DownloadOptions options = DownloadOptions::FromSettings();
+  options.connectTimeoutMs = options.readTimeoutMs = CQcStoreSite::TimeoutSeconds() * 1000;
+  CHttpFetch fetch(options);
   bool cancelled = false;
   plat::Ui().ProgressBegin("QuorvidQuorcode商店", "正在读取商店目录…", 0);
-  updater.m_fnProgress = [&](std::uint64_t done, std::int64_t) {
-    if (!plat::Ui().ProgressStep(static_cast<int64_t>(done), std::string())) cancelled = true;
+  fetch.m_fnProgress = [&](std::int64_t done, std::int64_t) {
+    if (!plat::Ui().ProgressStep(done, std::string())) cancelled = true;
     return !cancelled;
   };
-  std::string text;
-  const int rc = updater.CheckForUpdate(CQcStoreSite::CatalogueUrl(), text);
+  std::string body;
+  const CHttpFetch::Result fetched = fetch.ToText(CQcStoreSite::CatalogueUrl(), body);
   plat::Ui().ProgressEnd();
-  if (rc != CAutoUpdater::UpdateOk) {
+  const std::string text = fetched.ok ? CAutoUpdater::BodyText(std::move(body), true) : std::string();
+  if (text.empty()) {
     if (!cancelled)
       plat::Ui().MessageBox("无法读取商店目录：" + CQcStoreSite::CatalogueUrl(),
                             "QuorvidQuorcode商店", plat::MB_OK | plat::MB_ICONERROR);

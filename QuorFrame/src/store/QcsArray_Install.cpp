@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "QuorFrame/CHttpFetch.h"
 #include "QuorFrame/CQcStoreSite.h"
 #include "QuorFrame/QcsArray.h"
 #include "QuorStd/CAutoUpdater.h"
@@ -246,23 +247,18 @@ struct Download {
 
 Download Fetch(const std::string& url, const std::string& target, std::uint64_t maxBytes,
                const std::string& what) {
-  CAutoUpdater updater;
-  const long timeout = CQcStoreSite::TimeoutSeconds();
-  updater.m_nConnectTimeoutS = timeout;
-  updater.m_nStallTimeoutS = timeout;
-  updater.m_nMaxFileBytes = maxBytes;
+  DownloadOptions options = DownloadOptions::FromSettings();
+  options.connectTimeoutMs = options.readTimeoutMs = CQcStoreSite::TimeoutSeconds() * 1000;
+  options.maxFileBytes = static_cast<std::int64_t>(maxBytes);
+  CHttpFetch fetch(options);
   Download d;
   plat::Ui().ProgressBegin("下载 " + what, plat::kProgressHint, 100);
-  updater.m_fnProgress = [&](std::uint64_t done, std::int64_t total) {
-    const int64_t pct =
-        total > 0 ? static_cast<int64_t>(done * 100 / static_cast<std::uint64_t>(total)) : 0;
+  fetch.m_fnProgress = [&](std::int64_t done, std::int64_t total) {
+    const int64_t pct = total > 0 ? done * 100 / total : 0;
     if (!plat::Ui().ProgressStep(pct, std::string())) d.cancelled = true;
     return !d.cancelled;
   };
-  std::string address = url;
-  CAutoUpdater::Request* r = updater.GetSession(address);
-  d.ok = r && updater.DownloadFile(r, target);
-  if (r) updater.CloseSession(r);
+  d.ok = fetch.ToFile(url, target).ok;
   plat::Ui().ProgressEnd();
   return d;
 }

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "QuorFrame/DownloadOptions.h"
 #include "QuorFrame/QcsArray.h"
 #include "QuorStd/BillRecord.h"
 #include "StoreTestSupport.h"
+#include "TinyHttpsServer.h"
 #include "platform/Archive.h"
 #include "platform/ArchiveFile.h"
 
@@ -194,6 +196,35 @@ TEST(QcsArray, ADeadCatalogueServerIsReportedAfterTheTimeout) {
   ASSERT_EQ(store.ui.messages.size(), 1u);
   EXPECT_EQ(store.ui.messages[0].text,
             "无法读取商店目录：" + store.server.Url("/qcstore/list.txt"));
+}
+
+// A store on https is verified: refused with the system's authorities alone, read once
+// the configuration names the authority that signed it; a cancel in the progress stops
+// the read.
+TEST(QcsArray, AnHttpsStoreIsReadOnlyWithATrustedAuthorityAndCanBeCancelled) {
+  LoopbackStore store;
+  quortest::TinyHttpsServer secure(quortest::FreshDir("storetls"));
+  secure.Serve("/qcstore/list.txt", "a|A|2019-1-1 1:00||g\r\n");
+  storetest::SetStoreSetting(CQcStoreSite::kServerKey, secure.Url(""));
+  const std::string cfg = STDGlobeInfo()->GetCfgsFile();
+  QcsArray w;
+  EXPECT_EQ(QcsArray::GetWebQcsList(w), 0);
+  ASSERT_EQ(store.ui.messages.size(), 1u);
+  EXPECT_EQ(secure.Served(), 0);
+
+  ASSERT_TRUE(plat::WritePrivateProfileString(DownloadOptions::kSection, "CAFile",
+                                              secure.CaFile().c_str(), cfg.c_str()));
+  ASSERT_EQ(QcsArray::GetWebQcsList(w), 1);
+  ASSERT_EQ(w.GetSize(), 1);
+  EXPECT_EQ(w[0].m_sID, "a");
+  ASSERT_FALSE(store.ui.progress.empty());
+  EXPECT_TRUE(store.ui.progress.back().ended);
+
+  store.ui.messages.clear();
+  store.ui.cancelProgressAtStep = 0;
+  EXPECT_EQ(QcsArray::GetWebQcsList(w), 0);
+  EXPECT_TRUE(store.ui.messages.empty());  // a cancel is the person's own doing
+  plat::WritePrivateProfileString(DownloadOptions::kSection, nullptr, nullptr, cfg.c_str());
 }
 
 TEST(CQcStoreSite, OnlyTheConfiguredServerIsTheStore) {

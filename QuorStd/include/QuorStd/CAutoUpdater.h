@@ -55,6 +55,10 @@ class QUORSTD_EXPORT CAutoUpdater {
   int CheckForUpdate(const std::string& url, std::string& text);
   // The text CheckForUpdate gets, or an empty string on any failure.
   static std::string GetHttpText(const std::string& url);
+  // A body as text: UTF-16 with a mark and UTF-8 (mark dropped) become UTF-8, anything
+  // else is read as code page 936; cut at the first zero byte when toFirstZero; white
+  // space trimmed at both ends.
+  static std::string BodyText(std::string body, bool toFirstZero);
 
   // The version recorded for a program file ("%d.%d" when build and revision are 0,
   // empty when there is none).

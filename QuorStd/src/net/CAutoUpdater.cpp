@@ -402,6 +402,11 @@ int CAutoUpdater::CheckForUpdate(const std::string& url, std::string& text) {
   CloseSession(r);
   if (read != ReadResult::kOk || body.empty()) return UpdateNoData;
 
+  text = BodyText(std::move(body), true);
+  return UpdateOk;
+}
+
+std::string CAutoUpdater::BodyText(std::string body, bool toFirstZero) {
   std::string decoded;
   if (body.size() >= 2 &&
       (body.compare(0, 2, "\xFF\xFE") == 0 || body.compare(0, 2, "\xFE\xFF") == 0)) {
@@ -409,13 +414,14 @@ int CAutoUpdater::CheckForUpdate(const std::string& url, std::string& text) {
     plat::ConvertEncoding(std::string_view(body).substr(2), from, "UTF-8", decoded, true);
   } else {
     if (body.compare(0, 3, "\xEF\xBB\xBF") == 0) body.erase(0, 3);
-    decoded = body;
+    decoded = std::move(body);
   }
-  std::size_t zero = decoded.find('\0');
-  if (zero != std::string::npos) decoded.resize(zero);
+  if (toFirstZero) {
+    const std::size_t zero = decoded.find('\0');
+    if (zero != std::string::npos) decoded.resize(zero);
+  }
   if (!plat::IsValidUtf8(decoded)) decoded = plat::GbkToUtf8(decoded);
-  text = TrimBlanks(decoded);
-  return UpdateOk;
+  return TrimBlanks(decoded);
 }
 
 std::string CAutoUpdater::GetHttpText(const std::string& url) {
