@@ -253,7 +253,11 @@ void CloseFrontDocument() {
   if (g_frame && g_frame->CurrentView()) g_frame->CloseDocument(g_frame->CurrentView());
 }
 
-TEST_F(UserFlow, ARunThatClosesItsOwnTabLeavesTheProgramStanding) {
+// By a click on the button and by its hot key in the parameter grid.
+class ClosingRun : public UserFlow, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ClosingRun, LeavesTheProgramStanding) {
+  const bool byKey = GetParam();
   JScript s = PlotScript();
   s.m_actions[1].m_asCode.push_back("JCallFunction('TestCloseFront', '', '')");
   s.m_sFilePath = dir + "/closing.qcf";
@@ -267,15 +271,19 @@ TEST_F(UserFlow, ARunThatClosesItsOwnTabLeavesTheProgramStanding) {
   quortest::SettleRounds();
   Panes p = PanesOf(view);
   ASSERT_TRUE(p.wnd && p.strip);
-  for (int round = 0; round < 2 && p.wnd; ++round) {
+  ASSERT_TRUE(p.input);
+  if (byKey)
+    QTest::keyClick(p.input->m_grid, Qt::Key_D, Qt::ControlModifier);
+  else
     ClickButton(p.strip);
-    quortest::SettleRounds();
-  }
+  quortest::SettleRounds();
   EXPECT_TRUE(WaitUntil([&] { return p.wnd.isNull(); })) << "the closed tab's window is gone";
   ASSERT_EQ(frame->Views().size(), 1u);
   EXPECT_EQ(frame->Views().front()->Doc()->path, path);
   EXPECT_TRUE(frame->isVisible());
   g_frame = nullptr;
 }
+
+INSTANTIATE_TEST_SUITE_P(ClickOrKey, ClosingRun, ::testing::Bool());
 
 }  // namespace
