@@ -10,6 +10,8 @@
 #include <QOpenGLContext>
 #include <QPointer>
 #include <QTest>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
