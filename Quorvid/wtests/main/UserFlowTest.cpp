@@ -138,7 +138,7 @@ class UserFlow : public ::testing::Test {
     frame = new CMainFrame;
     frame->show();
     frame->LoadLayout();
-    QTest::qWaitForWindowExposed(frame.data());
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.data()));
     quortest::SettleRounds();
     return frame.data();
   }
