@@ -370,8 +370,10 @@ bool CMainFrame::SaveDocument(CQuorvidView* view, std::string path) {
   doc->script = script;
   doc->path = path;
   doc->title = FileName(path);
-  doc->savedText = ScriptText(doc->script);
   if (auto* wnd = view->findChild<CDlgScriptWindow*>()) wnd->m_Script.m_sFilePath = path;
+  // Writing the file moves counters in the written copy only: what counts as unchanged is
+  // the window's script as it is now, the same thing a later change check reads.
+  doc->savedText = ScriptText(view->CurrentScript());
   for (int i = 0; i < m_wndTabCtrl->GetItemCount(); ++i)
     if (GetView(i) == view) m_wndTabCtrl->SetItemText(i, doc->title);
   if (QMdiSubWindow* sub = ParentFrameOf(view)) sub->setWindowTitle(Q(doc->title));

@@ -1,0 +1,291 @@
+// Quorvid driven as a person drives it: a script opens in a tab with its window, a click
+// on its button draws into the 3-D preview, a value typed into the parameter grid changes
+// the next drawing, the script is saved and the program closed, and at the next start the
+// layout and the recent file are there.
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QImage>
+#include <QMenu>
+#include <QOpenGLContext>
+#include <QPointer>
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "QuorFrame/CFrameGlobeInfo.h"
+#include "QuorFrame/JAction.h"
+#include "QuorFrame/JScript.h"
+#include "QuorFrame/JVariable.h"
+#include "QuorFrame/ui/CDlgScriptWindow.h"
+#include "QuorFrame/ui/CScWndButton.h"
+#include "QuorFrame/ui/CScWndInput.h"
+#include "QuorFrame/ui/CScWndPreview.h"
+#include "QuorFrame/ui/CViewImage.h"
+#include "QuorGLTestApp.h"
+#include "QuorGrid/ui/CGridCtrl.h"
+#include "QuorGrid/ui/CInPlaceEdit.h"
+#include "QuorScriptRun.h"
+#include "QuorStd/CSTDGlobeInfo.h"
+#include "QuorTestUtil.h"
+#include "QuorView/JDatabase.h"
+#include "QuorView/JLine.h"
+#include "QuorView/ui/CGLView.h"
+#include "UiRecorder.h"
+#include "platform/Profile.h"
+#include "ui/main/CMainFrame.h"
+
+namespace fs = std::filesystem;
+using quorvid::CMainFrame;
+using quorvid::CQuorvidView;
+
+namespace {
+
+// A plot of len by wid metres at survey coordinates with a diagonal across it.
+const char* const kDrawCode =
+    "local function L(x1, y1, x2, y2, c) "
+    "outputimage(string.format('LINE=|=%.3f,%.3f,0=|=%.3f,%.3f,0=|=0=|=%d', x1, y1, x2, y2, c)) "
+    "end "
+    "local x0, y0, a, b = 500000, 4000000, tonumber(len), tonumber(wid) "
+    "L(x0, y0, x0 + a, y0, 1) L(x0 + a, y0, x0 + a, y0 + b, 1) "
+    "L(x0 + a, y0 + b, x0, y0 + b, 1) L(x0, y0 + b, x0, y0, 1) "
+    "L(x0, y0, x0 + a, y0 + b, 3)";
+
+// The script: a window with a 3-D preview, the parameter grid and one button that runs
+// the drawing action into the preview.
+JScript PlotScript() {
+  JScript s;
+  JVariable len(0, "60", "len", "长度(m)");
+  JVariable wid(0, "40", "wid", "宽度(m)");
+  s.m_variables.Add(len);
+  s.m_variables.Add(wid);
+  s.m_actions.Add(quortest::MakeAction(
+      "窗口",
+      {quortest::kQcPrelude, "qc('Dialog', [[window=||==||=场地]])", "qc('Dialog', [[view=||==||=3D,Model]])",
+       "qc('Dialog', [[input=||=]])", "qc('Dialog', [[button=||==||=绘制(&D),act::1>>1]])", "returnOK(0)"},
+      JAction::kWindowLayout));
+  s.m_actions.Add(quortest::MakeAction("场地图", {kDrawCode}, JAction::kDrawing));
+  s.SetCurrentAction(1);
+  return s;
+}
+
+bool IsBackground(QRgb c) { return qRed(c) < 8 && qGreen(c) < 8 && qBlue(c) < 8; }
+
+int DrawnPixels(const QImage& img) {
+  int n = 0;
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x)
+      if (!IsBackground(img.pixel(x, y))) ++n;
+  return n;
+}
+
+// The longest horizontal line drawn: the plot's length.
+double PlotLength(const CGLView& gl) {
+  double best = 0;
+  for (int i = 0; i < gl.m_database.m_ImageArray.GetSize(); ++i)
+    if (auto* l = dynamic_cast<JLine*>(gl.m_database.m_ImageArray[i]))
+      if (std::abs(l->m_EndPoint.y - l->m_StartPoint.y) < 1e-9 * std::abs(l->m_StartPoint.y))
+        best = std::max(best, std::abs(l->m_EndPoint.x - l->m_StartPoint.x));
+  return best;
+}
+
+// The panes of the docked window, looked up afresh each time: a pointer kept across a
+// close or a restart would name a window that is gone.
+struct Panes {
+  QPointer<CDlgScriptWindow> wnd;
+  CScWndButton* strip = nullptr;
+  CScWndInput* input = nullptr;
+  CViewImage* image = nullptr;
+};
+
+Panes PanesOf(CQuorvidView* view) {
+  Panes p;
+  p.wnd = dynamic_cast<CDlgScriptWindow*>(view->ScriptWindow());
+  if (!p.wnd) return p;
+  p.strip = dynamic_cast<CScWndButton*>(p.wnd->GetWndPtr(-1, "button"));
+  p.input = dynamic_cast<CScWndInput*>(p.wnd->GetWndPtr(-1, "input"));
+  if (auto* preview = dynamic_cast<CScWndPreview*>(p.wnd->GetWndPtr(-1, "view")))
+    p.image = dynamic_cast<CViewImage*>(preview->GetView(0));
+  return p;
+}
+
+class UserFlow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    quortest::GLApp();
+    dir = quortest::FreshDir("quorvid_userflow");
+    plat::WriteProfileStrings(FrameGlobeInfo()->GetSettFile(), "DlgScriptParam",
+                              {{"TrustedFolders", dir}, {"m_bAutoPre", "0"}});
+    path = dir + "/plot.qcf";
+    JScript s = PlotScript();
+    s.m_sFilePath = path;
+    ASSERT_EQ(s.SaveFile(path, 0), 1);
+  }
+  void TearDown() override {
+    if (frame) {
+      ui.messageAnswers.assign(8, plat::IDNO);
+      frame->close();
+      delete frame.data();
+    }
+    quortest::SettleRounds();
+  }
+  CMainFrame* Start() {
+    frame = new CMainFrame;
+    frame->show();
+    frame->LoadLayout();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(frame.data()));
+    quortest::SettleRounds();
+    return frame.data();
+  }
+  // Lets events run until the condition holds (a generous while, for loaded machines).
+  static bool WaitUntil(const std::function<bool()>& done) {
+    for (int i = 0; i < 300 && !done(); ++i) quortest::SettleRounds(1);
+    return done();
+  }
+  static QImage Frame(CViewImage* view) {
+    view->m_3DCtrl.update();
+    quortest::SettleRounds();
+    return view->m_3DCtrl.grabFramebuffer();
+  }
+  static void ClickButton(CScWndButton* strip) {
+    QTest::mouseClick(&strip->m_tabButton, Qt::LeftButton, {}, strip->m_tabButton.tabRect(0).center());
+  }
+  // Types a value into the value cell of a row and ends the edit with Enter.
+  static void TypeValue(CGridCtrl* grid, int row, const char* text) {
+    QRect cell;
+    ASSERT_TRUE(grid->GetCellRect(row, 1, &cell));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cell.center());
+    QTest::keyClick(grid, text[0]);
+    QWidget* edit = nullptr;
+    for (QObject* child : grid->viewport()->children())
+      if (auto* e = qobject_cast<QWidget*>(child); e && e->property(kCellEditorProperty).toBool() && !e->isHidden())
+        edit = e;
+    ASSERT_NE(edit, nullptr);
+    QTest::keyClicks(edit, text + 1);
+    QTest::keyClick(edit, Qt::Key_Return);
+    quortest::SettleRounds();
+  }
+  QAction* Action(const char* name) const { return frame->findChild<QAction*>(QString::fromUtf8(name)); }
+
+  plat::UiRecorder ui;
+  plat::ScopedUiHost scoped{&ui};
+  std::string dir, path;
+  QPointer<CMainFrame> frame;
+};
+
+TEST_F(UserFlow, DrawEditRedrawSaveAndStartAgain) {
+  Start();
+  CQuorvidView* view = frame->OpenDocumentFile(path);
+  ASSERT_NE(view, nullptr);
+  quortest::SettleRounds();
+  Panes p = PanesOf(view);
+  ASSERT_TRUE(p.wnd && p.strip && p.input && p.image);
+  if (!p.image->m_3DCtrl.context() || !p.image->m_3DCtrl.context()->isValid())
+    GTEST_SKIP() << "no OpenGL context on this display";
+  CGLView& gl = *p.image->m_3DCtrl.m_pGLView;
+  gl.m_bShowNavigation = gl.m_bShowButtons = 0;
+  EXPECT_EQ(DrawnPixels(Frame(p.image)), 0) << "nothing drawn before the button is pressed";
+
+  // The button: the plot is drawn into the preview.
+  ClickButton(p.strip);
+  ASSERT_TRUE(WaitUntil([&] { return gl.m_database.m_ImageArray.GetSize() == 5; }))
+      << gl.m_database.m_ImageArray.GetSize();
+  EXPECT_DOUBLE_EQ(PlotLength(gl), 60.0);
+  const QImage first = Frame(p.image);
+  EXPECT_GT(DrawnPixels(first), 100);
+  frame->grab().save(QStringLiteral("/tmp/quorvid-userflow-1.png"));
+
+  // A new length typed into the grid, the button again: a different plot.
+  ASSERT_GE(p.input->m_grid->GetRowCount(), 2);
+  EXPECT_EQ(p.input->m_grid->GetItemText(0, 1), "60");
+  TypeValue(p.input->m_grid, 0, "150");
+  EXPECT_EQ(p.input->m_grid->GetItemText(0, 1), "150");
+  EXPECT_TRUE(frame->IsModified(view));
+  ClickButton(p.strip);
+  ASSERT_TRUE(WaitUntil([&] { return PlotLength(gl) == 150.0; })) << PlotLength(gl);
+  EXPECT_EQ(gl.m_database.m_ImageArray.GetSize(), 5) << "the old plot is replaced";
+  const QImage second = Frame(p.image);
+  EXPECT_GT(DrawnPixels(second), 100);
+  EXPECT_NE(second, first);
+  frame->grab().save(QStringLiteral("/tmp/quorvid-userflow-2.png"));
+
+  // Save from the menu, then close the program: nothing is asked, the file has the value.
+  Action("ID_FILE_SAVE")->trigger();
+  EXPECT_FALSE(frame->IsModified(view)) << "a saved document counts as unchanged";
+  JScript saved;
+  ASSERT_EQ(saved.ReadFile(path, 0), 1);
+  EXPECT_EQ(saved.m_variables.GetValue("len"), "150");
+  frame->setGeometry(60, 70, 980, 690);
+  quortest::SettleRounds();
+  const QSize size = frame->size();
+  const size_t asked = ui.messages.size();
+  EXPECT_TRUE(frame->close());
+  EXPECT_EQ(ui.messages.size(), asked);
+  delete frame.data();
+  quortest::SettleRounds();
+
+  // Start again: same size, the script first among the recent files, and its menu entry
+  // opens it with the saved value in the grid.
+  Start();
+  EXPECT_EQ(frame->size(), size);
+  ASSERT_FALSE(frame->RecentFiles().empty());
+  EXPECT_EQ(frame->RecentFiles().front(), path);
+  auto* recent = frame->findChild<QMenu*>(QStringLiteral("RecentFiles"));
+  ASSERT_NE(recent, nullptr);
+  ASSERT_FALSE(recent->actions().isEmpty());
+  EXPECT_TRUE(recent->actions().front()->text().contains(QString::fromStdString(path)));
+  recent->actions().front()->trigger();
+  quortest::SettleRounds();
+  ASSERT_NE(frame->CurrentView(), nullptr);
+  EXPECT_EQ(frame->CurrentView()->Doc()->path, path);
+  p = PanesOf(frame->CurrentView());
+  ASSERT_TRUE(p.input);
+  EXPECT_EQ(p.input->m_grid->GetItemText(0, 1), "150");
+}
+
+// A button whose run closes its own document (the tab goes while the run is under way):
+// the window goes, the program and the other document stay.
+CMainFrame* g_frame = nullptr;
+void CloseFrontDocument() {
+  if (g_frame && g_frame->CurrentView()) g_frame->CloseDocument(g_frame->CurrentView());
+}
+
+// By a click on the button and by its hot key in the parameter grid.
+class ClosingRun : public UserFlow, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ClosingRun, LeavesTheProgramStanding) {
+  const bool byKey = GetParam();
+  JScript s = PlotScript();
+  s.m_actions[1].m_asCode.push_back("JCallFunction('TestCloseFront', '', '')");
+  s.m_sFilePath = dir + "/closing.qcf";
+  ASSERT_EQ(s.SaveFile(s.m_sFilePath, 0), 1);
+  STDGlobeInfo()->AddFunction("QC_TestCloseFront", &CloseFrontDocument, 0);
+  Start();
+  g_frame = frame.data();
+  ASSERT_NE(frame->OpenDocumentFile(path), nullptr);
+  CQuorvidView* view = frame->OpenDocumentFile(s.m_sFilePath);
+  ASSERT_NE(view, nullptr);
+  quortest::SettleRounds();
+  Panes p = PanesOf(view);
+  ASSERT_TRUE(p.wnd && p.strip);
+  ASSERT_TRUE(p.input);
+  if (byKey)
+    QTest::keyClick(p.input->m_grid, Qt::Key_D, Qt::ControlModifier);
+  else
+    ClickButton(p.strip);
+  quortest::SettleRounds();
+  EXPECT_TRUE(WaitUntil([&] { return p.wnd.isNull(); })) << "the closed tab's window is gone";
+  ASSERT_EQ(frame->Views().size(), 1u);
+  EXPECT_EQ(frame->Views().front()->Doc()->path, path);
+  EXPECT_TRUE(frame->isVisible());
+  g_frame = nullptr;
+}
+
+INSTANTIATE_TEST_SUITE_P(ClickOrKey, ClosingRun, ::testing::Bool());
+
+}  // namespace
