@@ -12,6 +12,7 @@
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
 #include "QuorStd/ZipKit.h"
+#include "platform/Folders.h"
 #include "platform/NumText.h"
 #include "platform/UiHooks.h"
 #include "qcfile/FileArgs.h"
@@ -38,19 +39,6 @@ std::vector<std::string> FilesBelow(const std::string& folder) {
   }
   std::sort(files.begin(), files.end());
   return files;
-}
-
-// True when path, with every link along it resolved, lies inside root (also resolved).
-bool StaysInside(const fs::path& root, const fs::path& path) {
-  std::error_code ec;
-  const fs::path r = fs::weakly_canonical(root, ec);
-  if (ec) return false;
-  const fs::path p = fs::weakly_canonical(path, ec);
-  if (ec) return false;
-  auto ri = r.begin(), pi = p.begin();
-  for (; ri != r.end(); ++ri, ++pi)
-    if (pi == p.end() || *ri != *pi) return false;
-  return true;
 }
 
 }  // namespace
@@ -155,7 +143,7 @@ void CRunJImage::UnZipFile() {
       continue;
     }
     const std::string path = ZipEntryPathBelow(target, e.name);
-    if (path.empty() || !StaysInside(target, path)) {
+    if (path.empty() || !plat::IsInsideFolder(target, path)) {
       ++failed;
       continue;
     }
@@ -167,7 +155,7 @@ void CRunJImage::UnZipFile() {
     makeDirs(fs::path(path).parent_path());
     // A link already at the place would be written through; put the file in its place.
     if (fs::is_symlink(fs::symlink_status(path, ec))) fs::remove(path, ec);
-    if (!StaysInside(target, fs::path(path).parent_path())) {
+    if (!plat::IsInsideFolder(target, fs::path(path).parent_path().string())) {
       ++failed;
       continue;
     }

@@ -35,21 +35,6 @@ void Tell(const std::string& text) {
   plat::Ui().MessageBox(text, kCaption, plat::MB_OK | plat::MB_ICONERROR);
 }
 
-// True when path, with every link along it resolved, lies inside root (also resolved).
-bool Inside(const fs::path& root, const fs::path& path) {
-  std::error_code ec;
-  const fs::path r = fs::weakly_canonical(root, ec);
-  if (ec) return false;
-  const fs::path p = fs::weakly_canonical(path, ec);
-  if (ec) return false;
-  auto ri = r.begin(), pi = p.begin();
-  for (; ri != r.end(); ++ri, ++pi) {
-    if (ri->empty()) continue;  // the final "/" of a folder
-    if (pi == p.end() || *ri != *pi) return false;
-  }
-  return true;
-}
-
 // Path of name relative to root ("/"-separated, folders ending in "/"), or empty when
 // name is not below root.
 std::string RelativeBelow(const std::string& root, const std::string& name) {
@@ -140,7 +125,7 @@ bool Unpack(const std::string& zip, const std::string& stage, std::vector<std::s
     const Item& it = items[k];
     std::error_code ec;
     fs::create_directories(it.folder ? fs::path(it.path) : fs::path(it.path).parent_path(), ec);
-    if (!Inside(stage, it.path) || UnzipItem(h, it.index, it.path, 0, ZIP_FILENAME) != ZR_OK) {
+    if (!plat::IsInsideFolder(stage, it.path) || UnzipItem(h, it.index, it.path, 0, ZIP_FILENAME) != ZR_OK) {
       why = "无法解压 " + it.name;
       ok = false;
       break;
@@ -221,7 +206,7 @@ std::vector<std::string> InstalledBelow(const std::vector<std::string>& files,
   for (const std::string& f : files) {
     if (f.empty()) continue;
     const std::string r = RelativeBelow(R, f);
-    if (!r.empty() && Inside(R, R + r)) rel.push_back(r);
+    if (!r.empty() && plat::IsInsideFolder(R, R + r)) rel.push_back(r);
   }
   return rel;
 }
@@ -440,10 +425,10 @@ bool QcsArray::DownQcStore(const std::string& key, const std::string& zipNameIn,
           fs::remove(R + r, ec);
       for (const std::string& n : names) {
         if (IsFolderName(n)) {
-          if (Inside(R, R + n)) fs::create_directories(R + n, ec);
+          if (plat::IsInsideFolder(R, R + n)) fs::create_directories(R + n, ec);
           continue;
         }
-        if (!Inside(R, R + n) || !MoveFile(stage + n, R + n)) {
+        if (!plat::IsInsideFolder(R, R + n) || !MoveFile(stage + n, R + n)) {
           failedName = n;
           ok = false;
           break;

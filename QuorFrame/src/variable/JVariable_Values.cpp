@@ -36,21 +36,6 @@ std::string BaseName(const std::string& name) {
   return s;
 }
 
-// Whether path lies inside folder once both are resolved (links and ".." included).
-bool IsInside(const fs::path& path, const fs::path& folder) {
-  std::error_code ec;
-  fs::path p = fs::weakly_canonical(path, ec);
-  if (ec) return false;
-  fs::path f = fs::weakly_canonical(folder, ec);
-  if (ec) return false;
-  auto pi = p.begin();
-  for (auto fi = f.begin(); fi != f.end(); ++fi, ++pi) {
-    if (fi->empty()) continue;  // trailing separator
-    if (pi == p.end() || *pi != *fi) return false;
-  }
-  return true;
-}
-
 void TellUser(const std::string& text) {
   plat::Ui().MessageBox(text, "Quorcode", plat::MB_OK | plat::MB_ICONWARNING);
 }
@@ -164,7 +149,7 @@ std::string JVariable::ReadDataFile(const std::string& name, const std::string& 
     target = SlashPath(path);
     std::error_code ec;
     const bool exists = fs::exists(fs::symlink_status(target, ec));
-    if (exists && !IsInside(target, temp)) {
+    if (exists && !plat::IsInsideFolder(temp, target)) {
       plat::Ui().Diagnostic("拒绝覆盖已有文件: " + target);
       return std::string();
     }

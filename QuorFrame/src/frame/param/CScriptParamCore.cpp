@@ -14,6 +14,7 @@
 #include "QuorGrid/grid/CGridCellBase.h"
 #include "QuorGrid/grid/CGridModel.h"
 #include "QuorStd/CSTDGlobeInfo.h"
+#include "platform/Folders.h"
 #include "platform/Profile.h"
 #include "platform/UiHooks.h"
 
@@ -48,22 +49,6 @@ bool StartsWithNoCase(const std::string& s, const char* prefix) {
     if (std::tolower(static_cast<unsigned char>(s[i])) !=
         std::tolower(static_cast<unsigned char>(prefix[i])))
       return false;
-  return true;
-}
-
-// Whether path lies inside folder (both made absolute and free of "." and "..").
-bool Inside(const std::string& path, const std::string& folder) {
-  if (folder.empty()) return false;
-  std::error_code ec;
-  const fs::path p = fs::weakly_canonical(fs::path(path), ec);
-  if (ec) return false;
-  const fs::path f = fs::weakly_canonical(fs::path(folder), ec);
-  if (ec || f.empty()) return false;
-  auto pi = p.begin();
-  for (auto fi = f.begin(); fi != f.end(); ++fi, ++pi) {
-    if (fi->empty()) continue;  // the trailing "/" of a folder text
-    if (pi == p.end() || *pi != *fi) return false;
-  }
   return true;
 }
 
@@ -536,7 +521,7 @@ void CScriptParamCore::SetAutoPreview(int on) {
 bool CScriptParamCore::IsTrustedPath(const std::string& path) {
   if (path.empty()) return true;  // the caller's own script in memory
   const std::string file = Slashes(path);
-  if (Inside(file, STDGlobeInfo()->m_sRootPath)) return true;
+  if (plat::IsInsideFolder(STDGlobeInfo()->m_sRootPath, file)) return true;
   std::string list;
   if (plat::ReadProfileString(FrameGlobeInfo()->GetSettFile(), kSection, "TrustedFolders", list)) {
     std::size_t start = 0;
@@ -546,7 +531,7 @@ bool CScriptParamCore::IsTrustedPath(const std::string& path) {
       std::string folder = Slashes(list.substr(start, end - start));
       while (!folder.empty() && folder.front() == ' ') folder.erase(0, 1);
       while (!folder.empty() && folder.back() == ' ') folder.pop_back();
-      if (!folder.empty() && fs::path(folder).is_absolute() && Inside(file, folder)) return true;
+      if (!folder.empty() && fs::path(folder).is_absolute() && plat::IsInsideFolder(folder, file)) return true;
       start = end + 1;
     }
   }

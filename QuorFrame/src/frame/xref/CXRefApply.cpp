@@ -7,6 +7,7 @@
 #include "QuorView/JImage.h"
 #include "QuorView/JMatrix.h"
 #include "QuorView/JVector.h"
+#include "platform/Folders.h"
 #include "platform/ArchiveFile.h"
 #include "platform/NumText.h"
 #include "platform/UiHooks.h"
@@ -32,21 +33,6 @@ bool HasParentStep(const std::string& path) {
     }
   }
   return false;
-}
-
-// Whether child lies inside folder once links are followed.
-bool Inside(const std::filesystem::path& folder, const std::filesystem::path& child) {
-  std::error_code ec;
-  const std::filesystem::path base = std::filesystem::weakly_canonical(folder, ec);
-  if (ec) return false;
-  const std::filesystem::path real = std::filesystem::weakly_canonical(child, ec);
-  if (ec) return false;
-  auto b = base.begin(), r = real.begin();
-  for (; b != base.end(); ++b, ++r) {
-    if (b->empty()) continue;  // the trailing separator of the folder
-    if (r == real.end() || *b != *r) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -90,7 +76,7 @@ std::string CXRefApply::DrawingPath(const std::string& folder, const JXRef& ref,
   const std::string path = plat::CFile::ResolvePath(ref.GetJifPath(dir));
   std::error_code ec;
   if (!std::filesystem::is_regular_file(path, ec)) return std::string();
-  if (!Inside(plat::CFile::ResolvePath(dir), path))
+  if (!plat::IsInsideFolder(plat::CFile::ResolvePath(dir), path))
     return refuse(
         plat::CFormat("参照文件 %s 不在图形的参照文件夹内，已跳过。", ref.m_sFile.c_str()));
   return path;

@@ -27,6 +27,10 @@ PLATFORM_EXPORT std::string UniqueTempPath(const std::string& prefix, const std:
 PLATFORM_EXPORT std::string ModuleFileOf(const void* addr);
 PLATFORM_EXPORT std::string ProgramFile();
 
+// True when path lies inside folder once both are resolved (links, "." and ".." of the
+// parts that exist followed); false when either cannot be resolved.
+PLATFORM_EXPORT bool IsInsideFolder(const std::string& folder, const std::string& path);
+
 // Makes the folder and its parents; true when it exists afterwards.
 PLATFORM_EXPORT bool MakeDirs(const std::string& dir);
 

@@ -121,6 +121,21 @@ std::string ProgramFile() {
   return ec ? std::string() : p.string();
 }
 
+bool IsInsideFolder(const std::string& folder, const std::string& path) {
+  if (folder.empty()) return false;
+  std::error_code ec;
+  const fs::path f = fs::weakly_canonical(fs::path(folder), ec);
+  if (ec || f.empty()) return false;
+  const fs::path p = fs::weakly_canonical(fs::path(path), ec);
+  if (ec) return false;
+  auto pi = p.begin();
+  for (auto fi = f.begin(); fi != f.end(); ++fi, ++pi) {
+    if (fi->empty()) continue;  // the trailing "/" of a folder text
+    if (pi == p.end() || *pi != *fi) return false;
+  }
+  return true;
+}
+
 bool MakeDirs(const std::string& dir) {
   if (dir.empty()) return false;
   std::error_code ec;
