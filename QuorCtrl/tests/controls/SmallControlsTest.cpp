@@ -5,6 +5,7 @@
 #include <QListView>
 #include <QTest>
 #include <QTimer>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -137,7 +138,14 @@ TEST_F(SmallControls, ManyFilesDialogReturnsEveryName) {
     auto* fd = static_cast<QFileDialog*>(w);
     auto* list = fd->findChild<QListView*>("listView");
     ASSERT_NE(list, nullptr);
-    quortest::Settle(300);
+    // The dialog lists the folder in the background: wait until every file is there,
+    // however loaded the machine is.
+    QAbstractItemModel* model = list->model();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (model->rowCount(list->rootIndex()) < 3000 && std::chrono::steady_clock::now() < until) {
+      if (model->canFetchMore(list->rootIndex())) model->fetchMore(list->rootIndex());
+      quortest::Settle(50);
+    }
     list->selectAll();
     QMetaObject::invokeMethod(fd, "accept");
   });
