@@ -18,6 +18,7 @@
 #include "QuorFrame/ui/CFrameScript.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "app/WindowStart.h"
+#include "platform/Display.h"
 #include "platform/NumText.h"
 #include "ui/start/CAboutDlg.h"
 #include "ui/start/OpenImageMenuWindow.h"
@@ -74,24 +75,6 @@ QMenu* HelpMenu(QWidget* mainWindow) {
 }
 
 }  // namespace
-
-bool DisplayAvailable(std::string& why) {
-  const std::string platform = Env("QT_QPA_PLATFORM");
-  const std::string first = platform.substr(0, platform.find_first_of(":;"));
-  // These draw nowhere a person sees, and the frames' OpenGL views need a real display.
-  if (first == "offscreen" || first == "minimal" || first == "minimalegl") {
-    why = "the platform \"" + first + "\" shows no windows";
-    return false;
-  }
-  // Other platforms that need no window system (vnc, linuxfb, ...) are Qt's to judge.
-  if (!first.empty() && first != "xcb" && first.rfind("wayland", 0) != 0) return true;
-  if (first == "xcb" && !Env("DISPLAY").empty()) return true;
-  if (first.rfind("wayland", 0) == 0 && !Env("WAYLAND_DISPLAY").empty()) return true;
-  if (first.empty() && (!Env("DISPLAY").empty() || !Env("WAYLAND_DISPLAY").empty())) return true;
-  why = first.empty() ? "no display (DISPLAY and WAYLAND_DISPLAY are not set)"
-                      : "no display for the platform \"" + platform + "\"";
-  return false;
-}
 
 void AddAboutCommand(QWidget* mainWindow) {
   QMenu* help = HelpMenu(mainWindow);
@@ -151,7 +134,7 @@ QWidget* OpenStartWindow(StartKind kind, const std::string& path) {
 extern "C" QUORSCRIPTUI_EXPORT int QuorScriptWindowMain(const QuorScriptWindowRequest* request) {
   using namespace quorscript;
   std::string why;
-  if (!DisplayAvailable(why)) {
+  if (!plat::DisplayAvailable(why)) {
     std::fprintf(stderr, "QuorScript: cannot open a window: %s\n", why.c_str());
     return kNoWindow;
   }

@@ -19,7 +19,4 @@ QUORSCRIPTUI_EXPORT QWidget* OpenStartWindow(StartKind kind, const std::string& 
 // Adds the about command to the window's help menu.
 QUORSCRIPTUI_EXPORT void AddAboutCommand(QWidget* mainWindow);
 
-// True when a window system can be reached; otherwise why not.
-QUORSCRIPTUI_EXPORT bool DisplayAvailable(std::string& why);
-
 }  // namespace quorscript

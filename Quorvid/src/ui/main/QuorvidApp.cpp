@@ -10,6 +10,7 @@
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
 #include "app/QuorvidCore.h"
+#include "platform/Display.h"
 #include "platform/Folders.h"
 #include "platform/NumText.h"
 #include "platform/UiHooks.h"
@@ -17,33 +18,9 @@
 
 namespace quorvid {
 
-namespace {
-
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? std::string(v) : std::string();
-}
-
-bool DisplayAvailable(std::string& why) {
-  const std::string platform = Env("QT_QPA_PLATFORM");
-  const std::string first = platform.substr(0, platform.find_first_of(":;"));
-  // These draw nowhere a person sees, and the script windows' OpenGL views need a real
-  // display.
-  if (first == "offscreen" || first == "minimal" || first == "minimalegl") {
-    why = "the platform \"" + first + "\" shows no windows";
-    return false;
-  }
-  if (!first.empty() && first != "xcb" && first.rfind("wayland", 0) != 0) return true;
-  if (!Env("DISPLAY").empty() || !Env("WAYLAND_DISPLAY").empty()) return true;
-  why = "no display (DISPLAY and WAYLAND_DISPLAY are not set)";
-  return false;
-}
-
-}  // namespace
-
 int RunWithWindow(int argc, char** argv, const std::vector<std::string>& files) {
   std::string why;
-  if (!DisplayAvailable(why)) {
+  if (!plat::DisplayAvailable(why)) {
     std::fprintf(stderr, "Quorvid: cannot open a window: %s\n", why.c_str());
     return 3;
   }
