@@ -26,8 +26,11 @@
 #include "QuorFrame/ui/CScWndButton.h"
 #include "QuorFrame/ui/CScWndInput.h"
 #include "QuorFrame/ui/CScWndPreview.h"
+#include "QuorFrame/ui/CViewDraw.h"
 #include "QuorFrame/ui/CViewImage.h"
+#include "QuorCtrl/frame/CJTabView.h"
 #include "QuorGLTestApp.h"
+#include "QuorProgramRun.h"
 #include "QuorGrid/ui/CGridCtrl.h"
 #include "QuorGrid/ui/CInPlaceEdit.h"
 #include "QuorScriptRun.h"
@@ -246,6 +249,118 @@ TEST_F(UserFlow, DrawEditRedrawSaveAndStartAgain) {
   p = PanesOf(frame->CurrentView());
   ASSERT_TRUE(p.input);
   EXPECT_EQ(p.input->m_grid->GetItemText(0, 1), "150");
+}
+
+// The shipped sample as a person meets it: copied into a folder of their own, opened,
+// its button designs the site into the plan and the 3-D model, a steeper fill slope typed
+// into the grid gives another design, the script is saved and the program closed, and
+// the next start offers it again among the recent files with the saved slope.
+TEST_F(UserFlow, TheSampleSiteDesignsDrawsAndComesBack) {
+  const fs::path sample = quortest::StageDir() / "samples" / "site";
+  const fs::path mine = fs::path(dir) / "site";
+  fs::create_directories(mine);
+  for (const char* f : {"site.qcf", "site.lua", "hill.xyz"}) fs::copy_file(sample / f, mine / f);
+  const std::string site = (mine / "site.qcf").string();
+  Start();
+  CQuorvidView* view = frame->OpenDocumentFile(site);
+  ASSERT_NE(view, nullptr);
+  quortest::SettleRounds();
+  Panes p = PanesOf(view);
+  ASSERT_TRUE(p.wnd && p.strip && p.input);
+  auto* preview = dynamic_cast<CScWndPreview*>(p.wnd->GetWndPtr(-1, "view"));
+  ASSERT_NE(preview, nullptr);
+  auto* plan = dynamic_cast<CViewDraw*>(preview->GetView(0));
+  auto* model = dynamic_cast<CViewImage*>(preview->GetView(1));
+  ASSERT_TRUE(plan && model) << "a plan tab and a 3-D tab";
+  ASSERT_EQ(p.strip->m_tabButton.count(), 2);
+  ASSERT_EQ(p.input->m_grid->GetItemText(1, 0), "填方坡率");
+  EXPECT_EQ(p.input->m_grid->GetItemText(1, 1), "1.5");
+  EXPECT_TRUE(plan->GetObjects()->empty()) << "nothing is designed before a button is pressed";
+  CGLView& gl = *model->m_3DCtrl.m_pGLView;
+  gl.m_bShowNavigation = gl.m_bShowButtons = 0;
+
+  // Each button designs the site into its view and brings that view to the front.
+  const auto design = [&](int button) {
+    QTest::mouseClick(&p.strip->m_tabButton, Qt::LeftButton, {}, p.strip->m_tabButton.tabRect(button).center());
+    quortest::SettleRounds();
+  };
+  const auto planShot = [&](const char* name) {
+    preview->m_pTabView->SetCurView(preview->GetViewTab(0));
+    quortest::SettleRounds();
+    const QImage img = plan->grab().toImage();
+    img.save(QStringLiteral("/tmp/quorvid-sample-%1.png").arg(name));
+    return img;
+  };
+  const auto modelShot = [&](const char* name) {
+    preview->m_pTabView->SetCurView(preview->GetViewTab(1));
+    const QImage img = Frame(model);
+    img.save(QStringLiteral("/tmp/quorvid-sample-%1.png").arg(name));
+    return img;
+  };
+  design(0);
+  ASSERT_TRUE(WaitUntil([&] { return !plan->GetObjects()->empty(); })) << "the design reached the plan";
+  EXPECT_GT(plan->GetObjects()->size(), 50u) << "slopes, daylight line, platform, contours, road, texts";
+  frame->grab().save(QStringLiteral("/tmp/quorvid-sample-window.png"));
+  const QImage plan1 = planShot("plan-1");
+  EXPECT_GT(DrawnPixels(plan1), 2000) << "the plan shows the design";
+  design(1);
+  ASSERT_TRUE(WaitUntil([&] { return gl.m_database.m_ImageArray.GetSize() > 0; })) << "the design reached the model";
+  const bool hasGL = model->m_3DCtrl.context() && model->m_3DCtrl.context()->isValid();
+  QImage model1;
+  if (hasGL) {
+    model1 = modelShot("model-1");
+    EXPECT_GT(DrawnPixels(model1), 2000) << "the 3-D model shows the design";
+    frame->grab().save(QStringLiteral("/tmp/quorvid-sample-window-3d.png"));
+  }
+
+  // A gentler fill slope reaches further out: another design in both views.
+  TypeValue(p.input->m_grid, 1, "3");
+  EXPECT_EQ(p.input->m_grid->GetItemText(1, 1), "3");
+  EXPECT_TRUE(frame->IsModified(view));
+  design(0);
+  design(1);
+  const QImage plan2 = planShot("plan-2");
+  EXPECT_GT(DrawnPixels(plan2), 2000);
+  EXPECT_NE(plan2, plan1) << "the new slope changed the plan";
+  if (hasGL) EXPECT_NE(modelShot("model-2"), model1) << "the new slope changed the model";
+  std::vector<std::string> listing;
+  for (const auto& e : fs::directory_iterator(mine)) listing.push_back(e.path().filename().string());
+  std::sort(listing.begin(), listing.end());
+  EXPECT_EQ(listing, (std::vector<std::string>{"hill.xyz", "site.lua", "site.qcf"}))
+      << "a run from the window writes no files";
+
+  // Saved from the menu and closed: no question; the file keeps the slope and actions.
+  Action("ID_FILE_SAVE")->trigger();
+  EXPECT_FALSE(frame->IsModified(view));
+  JScript saved;
+  ASSERT_EQ(saved.ReadFile(site, 0), 1);
+  EXPECT_EQ(saved.m_variables.GetValue("fillSlope"), "3");
+  EXPECT_EQ(saved.m_actions.GetSize(), 3);
+  frame->setGeometry(50, 60, 1040, 720);
+  quortest::SettleRounds();
+  const QSize size = frame->size();
+  const size_t asked = ui.messages.size();
+  EXPECT_TRUE(frame->close());
+  EXPECT_EQ(ui.messages.size(), asked);
+  delete frame.data();
+  quortest::SettleRounds();
+
+  // The next start: the same size, the sample first among the recent files; opened from
+  // there it shows the saved slope.
+  Start();
+  EXPECT_EQ(frame->size(), size);
+  ASSERT_FALSE(frame->RecentFiles().empty());
+  EXPECT_EQ(frame->RecentFiles().front(), site);
+  auto* recent = frame->findChild<QMenu*>(QStringLiteral("RecentFiles"));
+  ASSERT_NE(recent, nullptr);
+  ASSERT_FALSE(recent->actions().isEmpty());
+  recent->actions().front()->trigger();
+  quortest::SettleRounds();
+  ASSERT_NE(frame->CurrentView(), nullptr);
+  EXPECT_EQ(frame->CurrentView()->Doc()->path, site);
+  p = PanesOf(frame->CurrentView());
+  ASSERT_TRUE(p.input);
+  EXPECT_EQ(p.input->m_grid->GetItemText(1, 1), "3");
 }
 
 // A button whose run closes its own document (the tab goes while the run is under way):

@@ -3,8 +3,11 @@
 -- and dimensions. Writes site.dxf, site.glb and quantities.json and quantities.csv to the output
 -- folder.
 --
--- Folders: QUOR_SITE_DATA holds hill.xyz (default: the current folder), QUOR_SITE_OUT
--- receives the results (default: the current folder). scripts/run sets both.
+-- Folders: QUOR_SITE_DATA holds hill.xyz (default: the folder of site.qcf, else the
+-- current folder), QUOR_SITE_OUT receives the results (default: the current folder).
+-- scripts/run sets both. Run from the script's window (site.qcf in Quorvid), the design is
+-- drawn into the window's views and no file is written (SITE_IN_WINDOW is 'plan' or
+-- 'model'). The slopes are the script's variables cutSlope and fillSlope.
 
 local function qc(name, ...)
   local a = table.pack(...)
@@ -27,15 +30,15 @@ local function pline(points, closed, layer, color)
   draw('POLYLINE=|=' .. table.concat(points, ':') .. '=|==|=0=|=0=|=' .. layer .. '=|=' ..
        (color or 256) .. '=|==|==|==|=' .. (closed and 1 or 0))
 end
-local function text(x, y, z, height, s, layer, angle)
-  draw('TEXT=|=' .. pt(x, y, z) .. '=|=' .. layer .. '=|=Standard=|=' .. height .. '=|=1=|=' ..
-       (angle or 0) .. '=|=0=|=0=|=256=|=' .. s .. '=|=0,0,1=|=')
+local function text(x, y, z, height, s, layer, color)
+  draw('TEXT=|=' .. pt(x, y, z) .. '=|=' .. layer .. '=|=Standard=|=' .. height .. '=|=1=|=0=|=0=|=0=|=' ..
+       (color or 256) .. '=|=' .. s .. '=|=0,0,1=|=')
 end
 -- A rotated linear dimension from a to b (angle in radians: 0 horizontal, pi/2 vertical),
 -- its line through at.
 local function dim(a, b, at, angle, layer)
   draw('DIM=|=1=|=' .. angle .. '=|=' .. a .. '=|=' .. b .. '=|=' .. at .. '=|=' .. layer ..
-       '=|==|==|=256=|=Standard=|==|=0=|=0,0,0=|=0,0,0=|=0=|=0,0,1')
+       '=|==|==|=5=|=Standard=|==|=0=|=0,0,0=|=0,0,0=|=0=|=0,0,1')
 end
 
 -- Folders made absolute: the terrain model looks a relative file name up elsewhere than
@@ -46,7 +49,11 @@ local function absolute(dir)
   if dir == '.' then return here end
   return here .. '/' .. dir
 end
-local dataDir = absolute(os.getenv('QUOR_SITE_DATA') or '.')
+local scriptDir = curdir ~= nil and curdir ~= '' and curdir:gsub('/$', '') or nil
+-- A plan view fills surfaces, which would hide the lines drawn on them: a plan gets only
+-- the terrain, which the contours need.
+local planOnly = SITE_IN_WINDOW == 'plan'
+local dataDir = absolute(os.getenv('QUOR_SITE_DATA') or scriptDir or '.')
 local outDir = absolute(os.getenv('QUOR_SITE_OUT') or '.')
 local pointsFile = dataDir .. '/hill.xyz'
 
@@ -81,7 +88,9 @@ local function elevation(x, y) return elevations({{x, y}})[1] end
 
 -- ---- building platform ----
 local px0, py0, px1, py1 = 110, 55, 150, 85  -- plan rectangle, 40 x 30
-local cutSlope, fillSlope = 1.0, 1.5        -- horizontal per vertical
+-- Horizontal per vertical, from the script's variables.
+local cutSlope, fillSlope = tonumber(cutSlope) or 1.0, tonumber(fillSlope) or 1.5
+if cutSlope <= 0 or fillSlope <= 0 then error('slopes must be greater than 0') end
 local step = 1.0
 -- Level: the mean ground inside the platform, so the platform both cuts and fills.
 local inside = {}
@@ -196,38 +205,44 @@ for k = 1, 4 do
 end
 local function ptOf(p) return pt(p[1], p[2], p[3]) end
 local rim = {}
-for _, r in ipairs(rays) do
-  rim[#rim + 1] = ptOf(r.far)
-  if r.edge then
-    line(ptOf(r.foot), ptOf(r.far), r.cutting and 'Cut slope' or 'Fill slope', r.cutting and 1 or 5)
-  end
-end
-local _, daylightId = outputimage('POLYLINE=|=' .. table.concat(rim, ':') ..
-    '=|==|=0=|=0=|=Daylight=|=6=|==|==|==|=1')
-pline({pt(px0, py0, level), pt(px1, py0, level), pt(px1, py1, level), pt(px0, py1, level)},
-      true, 'Platform', 3)
+for _, r in ipairs(rays) do rim[#rim + 1] = ptOf(r.far) end
+local daylightText = 'POLYLINE=|=' .. table.concat(rim, ':') .. '=|==|=0=|=0=|=Daylight=|=6=|==|==|==|=1'
+local _, daylightId = outputimage(daylightText)
 
--- The design surface for the model: the platform top and the slopes between the border
--- and the daylight line, every face turned up.
-local design = -1
-local function face(points)
-  local list = {}
-  for i, p in ipairs(points) do list[i] = ptOf(p) end
-  local id = qc('AddFace', design, table.concat(list, ':'))
-  if id == nil or id == '-1' then error('could not build the design surface') end
-  design = id
-end
-face({{px0, py0, level}, {px1, py0, level}, {px1, py1, level}, {px0, py1, level}})
-for i, r in ipairs(rays) do
-  local s = rays[i % #rays + 1]
-  face({r.foot, r.far, s.far})
-  if r.foot[1] ~= s.foot[1] or r.foot[2] ~= s.foot[2] then face({r.foot, s.far, s.foot}) end
+if not planOnly then
+  -- The design surface for the model: the platform top and the slopes between the border
+  -- and the daylight line, every face turned up.
+  local design = -1
+  local function face(points)
+    local list = {}
+    for i, p in ipairs(points) do list[i] = ptOf(p) end
+    local id = qc('AddFace', design, table.concat(list, ':'))
+    if id == nil or id == '-1' then error('could not build the design surface') end
+    design = id
+  end
+  face({{px0, py0, level}, {px1, py0, level}, {px1, py1, level}, {px0, py1, level}})
+  for i, r in ipairs(rays) do
+    local s = rays[i % #rays + 1]
+    face({r.foot, r.far, s.far})
+    if r.foot[1] ~= s.foot[1] or r.foot[2] ~= s.foot[2] then face({r.foot, s.far, s.foot}) end
+  end
 end
 
 -- The terrain beyond the earthworks: faces wholly inside the daylight line give way to
 -- the design surface.
 qc('DEMCalc', model, 1, daylightId)
 local terrain = qc('DEMDraw', model, 'Terrain', 2)
+
+-- The earthworks' lines come after the surfaces, which a plan paints over what lies
+-- under them; the daylight line, needed by the terrain before, is drawn again there.
+if planOnly then draw(daylightText) end
+for _, r in ipairs(rays) do
+  if r.edge then
+    line(ptOf(r.foot), ptOf(r.far), r.cutting and 'Cut slope' or 'Fill slope', r.cutting and 1 or 5)
+  end
+end
+pline({pt(px0, py0, level), pt(px1, py0, level), pt(px1, py1, level), pt(px0, py1, level)},
+      true, 'Platform', 3)
 
 -- ---- contours: traced over the terrain's own faces ----
 -- A corner exactly at a level counts as above it, so every face crosses a level twice
@@ -336,7 +351,7 @@ do
       contourLines = contourLines + 1
       if major and #l >= 4 then
         local m = l[math.floor(#l / 2)]
-        text(m.x, m.y, z, 1.5, string.format('%g', z), 'Contour text')
+        text(m.x, m.y, z, 1.5, string.format('%g', z), 'Contour text', 5)
       end
     end
   end
@@ -362,28 +377,31 @@ while true do
   road[#road + 1] = pt(tonumber(x), tonumber(y), 0)
   s = s + 2
 end
-pline(road, false, 'Road centre line', 2)
+pline(road, false, 'Road centre line', 1)
 local roadLength = s - 2 - s0
 for _, m in ipairs({{ts, 'TS'}, {sc, 'SC'}, {cs, 'CS'}, {st, 'ST'}}) do
   local x, y = string.match(m[1], '([^,]+),([^,]+)')
-  text(tonumber(x) + 1, tonumber(y) + 1, 0, 2, m[2], 'Road text')
+  text(tonumber(x) + 1, tonumber(y) + 1, 0, 2, m[2], 'Road text', 5)
 end
 pline({ip0 .. ',0', ip1 .. ',0', ip2 .. ',0'}, false, 'Road tangent', 8)
 print('road length ' .. string.format('%.1f', roadLength) .. ' m, R ' .. R .. ' m, Ls ' .. Ls .. ' m')
 
 -- ---- texts and dimensions ----
-text(px0 + 2, (py0 + py1) / 2, level, 2.5, 'PLATFORM +' .. string.format('%.2f', level), 'Text')
+text(px0 + 2, (py0 + py1) / 2, level, 2.5, 'PLATFORM +' .. string.format('%.2f', level), 'Text', 1)
 text(px0 + 2, (py0 + py1) / 2 - 4, level, 1.8,
-     string.format('CUT %.0f m3  FILL %.0f m3', cut, fill), 'Text')
-text(5, 150, 0, 4, 'SAMPLE SITE LAYOUT', 'Text')
+     string.format('CUT %.0f m3  FILL %.0f m3', cut, fill), 'Text', 1)
+text(5, 150, 0, 4, 'SAMPLE SITE LAYOUT', 'Text', 5)
 dim(pt(px0, py0, 0), pt(px1, py0, 0), pt(px0, py0 - 6, 0), 0, 'Dimension')
 dim(pt(px1, py0, 0), pt(px1, py1, 0), pt(px1 + 6, py0, 0), math.pi / 2, 'Dimension')
 
 -- The platform as a solid block for the model.
-outputimage('AcDbBox=|=' .. pt((px0 + px1) / 2, (py0 + py1) / 2, level - 0.25) .. '=|=' ..
-            (px1 - px0) .. '=|=' .. (py1 - py0) .. '=|=0.5=|=Platform=|=L=|=3')
+if not planOnly then
+  outputimage('AcDbBox=|=' .. pt((px0 + px1) / 2, (py0 + py1) / 2, level - 0.25) .. '=|=' ..
+              (px1 - px0) .. '=|=' .. (py1 - py0) .. '=|=0.5=|=Platform=|=L=|=3')
+end
 
 -- ---- output ----
+if SITE_IN_WINDOW then return end
 local results = {}
 for _, f in ipairs({'site.dxf', 'site.glb'}) do
   local path = outDir .. '/' .. f
