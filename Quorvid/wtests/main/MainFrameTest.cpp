@@ -11,10 +11,12 @@
 #include <QTimer>
 #include <QImage>
 #include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QTest>
 #include <QAbstractButton>
 #include <QPushButton>
+#include <QToolButton>
 #include <QSet>
 #include <filesystem>
 #include <string>
@@ -206,6 +208,42 @@ TEST_F(MainFrame, ClosingAModifiedDocumentAsksAndKeepsItOnCancel) {
   ui.messageAnswers = {plat::IDNO};
   EXPECT_TRUE(frame->CloseDocument(va));
   EXPECT_TRUE(TabTexts().empty());
+}
+
+// The close buttons of the tab strip and of the document's own window close the way
+// File > Close does: a changed document is asked about, Cancel keeps it, and only that
+// tab goes.
+TEST_F(MainFrame, CloseButtonsAskLikeFileClose) {
+  Start();
+  CQuorvidView* va = frame->OpenDocumentFile(a);
+  CQuorvidView* vb = frame->OpenDocumentFile(b);
+  ASSERT_TRUE(va && vb);
+  ASSERT_EQ(frame->CurrentView(), vb);
+  vb->Doc()->savedText = "changed since";
+  QToolButton* close = frame->GetTabCtrl().Button(CCustomTabCtrl::CTCID_CLOSEBUTTON);
+  ASSERT_NE(close, nullptr);
+  ui.messageAnswers = {plat::IDCANCEL};
+  const size_t before = ui.messages.size();
+  close->click();
+  quortest::SettleRounds();
+  ASSERT_EQ(ui.messages.size(), before + 1) << "a changed document is asked about";
+  EXPECT_EQ(TabTexts(), (std::vector<std::string>{"a.qcf", "b.qcf"}));
+  EXPECT_TRUE(frame->ParentFrameOf(vb)->isVisible()) << "Cancel keeps the window shown";
+
+  ui.messageAnswers = {plat::IDNO};
+  close->click();
+  quortest::SettleRounds();
+  EXPECT_EQ(TabTexts(), (std::vector<std::string>{"a.qcf"}));
+  ASSERT_EQ(frame->Views().size(), 1u);
+  EXPECT_EQ(frame->Views().front(), va);
+
+  // The document window's own close: unchanged, it goes without a question.
+  const size_t asked = ui.messages.size();
+  frame->ParentFrameOf(va)->close();
+  quortest::SettleRounds();
+  EXPECT_EQ(ui.messages.size(), asked);
+  EXPECT_TRUE(TabTexts().empty());
+  EXPECT_TRUE(frame->Views().empty());
 }
 
 TEST_F(MainFrame, LayoutProjectTabsAndRecentFilesComeBack) {

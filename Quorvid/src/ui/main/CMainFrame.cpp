@@ -292,6 +292,7 @@ CQuorvidView* AddDocView(CMainFrame* frame, QMdiArea* area, CQuorvidDoc* doc) {
   QMdiSubWindow* sub = area->addSubWindow(view);
   sub->setWindowTitle(Q(doc->title));
   sub->setAttribute(Qt::WA_DeleteOnClose, false);
+  sub->installEventFilter(frame);
   sub->showMaximized();
   frame->AddView(doc->title, view, doc->openPath);
   return view;
@@ -428,6 +429,22 @@ void CMainFrame::LoadLayout() {
   const std::string sett = FrameGlobeInfo()->GetSettFile();
   CWndOpr::LoadWindowPlace(this, kPlaceName, sett, 1);
   CWndOpr::LoadBarState(this, kStateName, sett);
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::Close) {
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(watched)) {
+      if (auto* view = dynamic_cast<CQuorvidView*>(sub->widget())) {
+        e->ignore();
+        // After the event: the question may open a modal loop, and closing deletes the window.
+        QPointer<CQuorvidView> guard(view);
+        QMetaObject::invokeMethod(
+            this, [this, guard] { if (guard) CloseDocument(guard.data()); }, Qt::QueuedConnection);
+        return true;
+      }
+    }
+  }
+  return JTabMDIFrameWnd::eventFilter(watched, e);
 }
 
 void CMainFrame::closeEvent(QCloseEvent* e) {

@@ -104,6 +104,9 @@ class CMainFrame : public JTabMDIFrameWnd {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  // A document window closed by its own close button or the tab strip's goes through
+  // CloseDocument, so a changed document is asked about and its tab goes with it.
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   void BuildMenus();
