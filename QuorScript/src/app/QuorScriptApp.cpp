@@ -92,7 +92,9 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
       cl.shell = CommandLine::kHelp;
       break;
     }
-    if (word == "p") {
+    if (word.empty() && args[i].size() > 1 && args[i][0] == '-') {
+      if (cl.unknown.empty()) cl.unknown = args[i];
+    } else if (word == "p") {
       cl.shell = CommandLine::kPrint;
     } else if (word == "pt") {
       cl.shell = CommandLine::kPrintTo;
@@ -460,6 +462,10 @@ int StartWithWindow(const CommandLine& cl) {
 
 int Main(const std::vector<std::string>& args) {
   const CommandLine cl = ParseCommandLine(args);
+  if (!cl.unknown.empty() && cl.shell != CommandLine::kHelp && cl.shell != CommandLine::kDde) {
+    std::cerr << "QuorScript: unknown switch " << cl.unknown << "\n" << kUsage;
+    return 2;
+  }
   switch (cl.shell) {
     case CommandLine::kPrintTo: {
       if (cl.file.empty() || cl.printer.empty() || !cl.extra.empty()) {

@@ -14,10 +14,12 @@ struct CommandLine {
   std::string printer;             // second one after /pt: the code file
   std::string ddeText;             // everything after /dde, as given
   std::vector<std::string> extra;  // arguments beyond those
+  std::string unknown;             // the first "-word" that is no switch of the program
 };
 
 // Switch words are "p", "pt" and "dde" after "/" or "-" (letter case ignored), and
-// "--help", "-h" and "/?"; any other argument that starts with "/" is a path.
+// "--help", "-h" and "/?"; any other argument that starts with "/" is a path, one that
+// starts with "-" an unknown switch.
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
 // An absolute path unchanged; a relative one found in the current folder, else in the

@@ -324,6 +324,9 @@ TEST_F(QuorScriptProgram, CommandLinesEndWithTheirStatusAndMessage) {
       {{"/p", dir + "/missing.qcf"}, 4, "missing.qcf: no such file", ""},
       {{dir}, 4, ": is a folder", ""},
       {{script, code}, 2, "usage:", ""},
+      // A "-word" that is no switch is not taken for a file.
+      {{"-x"}, 2, "unknown switch -x", ""},
+      {{"/pt", script, code, "--verbose"}, 2, "unknown switch --verbose", ""},
   };
   for (const Case& c : cases) {
     const Result r = RunProgram(c.args);

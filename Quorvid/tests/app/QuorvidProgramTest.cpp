@@ -92,6 +92,14 @@ TEST(QuorvidProgram, HelpAndBadCommandLines) {
   const auto offscreen = RunQuorvid({});
   EXPECT_EQ(offscreen.status, 3);
   EXPECT_NE(offscreen.err.find("cannot open a window"), std::string::npos) << offscreen.err;
+  // A display that cannot be reached: the same, not Qt's abort.
+  setenv("QT_QPA_PLATFORM", "xcb", 1);
+  setenv("DISPLAY", ":9987", 1);
+  const auto unreachable = RunQuorvid({});
+  EXPECT_EQ(unreachable.status, 3) << unreachable.err;
+  EXPECT_NE(unreachable.err.find("Quorvid: cannot open a window: the window system cannot be reached (DISPLAY=:9987"),
+            std::string::npos)
+      << unreachable.err;
   unsetenv("QT_QPA_PLATFORM");
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");

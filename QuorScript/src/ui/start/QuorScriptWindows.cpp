@@ -1,7 +1,5 @@
 // The window starts of QuorScript: the application object, the start window as the main
 // window, and the about command. The program loads this module only for such starts.
-#include <unistd.h>
-
 #include <QAction>
 #include <QApplication>
 #include <QMainWindow>
@@ -9,17 +7,15 @@
 #include <QMenuBar>
 #include <QPointer>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "QuorFrame/ui/CDlgScriptParam.h"
 #include "QuorFrame/ui/CFrameParamWnd.h"
 #include "QuorFrame/ui/CFrameScript.h"
+#include "QuorCtrl/window/WindowApplication.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "app/WindowStart.h"
 #include "platform/Display.h"
-#include "platform/NumText.h"
 #include "ui/start/CAboutDlg.h"
 #include "ui/start/OpenImageMenuWindow.h"
 #include "ui/start/StartWindows.h"
@@ -28,37 +24,7 @@ namespace quorscript {
 
 namespace {
 
-constexpr int kNoWindow = 3;
 constexpr const char* kHelpMenu = "帮助(&H)";
-
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? std::string(v) : std::string();
-}
-
-// Qt ends the process with abort() when its window system cannot be reached; a user
-// of a shell gets a plain line and a status instead.
-QtMessageHandler g_previousHandler = nullptr;
-void FatalToExit(QtMsgType type, const QMessageLogContext& context, const QString& msg) {
-  if (type != QtFatalMsg) {
-    if (g_previousHandler) g_previousHandler(type, context, msg);
-    return;
-  }
-  // Only the application object is made under this handler: whatever Qt says here, its
-  // platform did not start. Its advice to reinstall would mislead; its warnings naming
-  // the display went out before.
-  (void)msg;
-  std::string where;
-  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"}) {
-    const std::string v = Env(name);
-    if (!v.empty()) where += (where.empty() ? "" : ", ") + std::string(name) + "=" + v;
-  }
-  const std::string line =
-      "QuorScript: cannot open a window: the window system cannot be reached (" + where + ")\n";
-  if (::write(STDERR_FILENO, line.data(), line.size()) < 0) {
-  }
-  ::_exit(kNoWindow);
-}
 
 QMenu* HelpMenu(QWidget* mainWindow) {
   QMenuBar* bar = mainWindow->findChild<QMenuBar*>();
@@ -136,18 +102,12 @@ extern "C" QUORSCRIPTUI_EXPORT int QuorScriptWindowMain(const QuorScriptWindowRe
   std::string why;
   if (!plat::DisplayAvailable(why)) {
     std::fprintf(stderr, "QuorScript: cannot open a window: %s\n", why.c_str());
-    return kNoWindow;
+    return quorctrl::kNoWindowStatus;
   }
   static int argc = 1;
   static char* argv[] = {
       request && request->argc > 0 ? request->argv[0] : const_cast<char*>("QuorScript"), nullptr};
-  g_previousHandler = qInstallMessageHandler(&FatalToExit);
-  // Never destroyed: windows and the platform plug-in may still be used by the exit
-  // handlers of the libraries.
-  auto* app = new QApplication(argc, argv);
-  qInstallMessageHandler(g_previousHandler);
-  plat::KeepNumericC();
-  QApplication::setApplicationName(QStringLiteral("QuorScript"));
+  QApplication* app = quorctrl::CreateWindowApplication("QuorScript", argc, argv);
   const StartKind kind = request ? static_cast<StartKind>(request->kind) : StartKind::kRunFrame;
   const std::string path = request && request->path ? request->path : "";
   if (!OpenStartWindow(kind, path)) return 1;

@@ -7,12 +7,12 @@
 #include <string>
 
 #include "QuorCtrl/window/CQtUiHost.h"
+#include "QuorCtrl/window/WindowApplication.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
 #include "app/QuorvidCore.h"
 #include "platform/Display.h"
 #include "platform/Folders.h"
-#include "platform/NumText.h"
 #include "platform/UiHooks.h"
 #include "ui/main/CMainFrame.h"
 
@@ -22,14 +22,11 @@ int RunWithWindow(int argc, char** argv, const std::vector<std::string>& files) 
   std::string why;
   if (!plat::DisplayAvailable(why)) {
     std::fprintf(stderr, "Quorvid: cannot open a window: %s\n", why.c_str());
-    return 3;
+    return quorctrl::kNoWindowStatus;
   }
   static int qargc = 1;
   static char* qargv[] = {argc > 0 ? argv[0] : const_cast<char*>("Quorvid"), nullptr};
-  // Never destroyed: the libraries' exit handlers may still use the platform plug-in.
-  auto* app = new QApplication(qargc, qargv);
-  plat::KeepNumericC();
-  QApplication::setApplicationName(QStringLiteral("Quorvid"));
+  QApplication* app = quorctrl::CreateWindowApplication("Quorvid", qargc, qargv);
   STDGlobeInfo()->m_bNoWindow = 0;
   plat::SetUiHost(&CQtUiHost::Instance());
   RegisterFunctions();

@@ -1,0 +1,16 @@
+#pragma once
+// The application object of a windowed program, made so that a window system that cannot
+// be reached ends the program with one plain line and status 3 (Qt itself would abort).
+#include "QuorCtrl/QuorCtrlExport.h"
+
+class QApplication;
+
+namespace quorctrl {
+
+constexpr int kNoWindowStatus = 3;
+
+// Never destroyed by the caller: the libraries' exit handlers may still use the platform
+// plug-in. The program's name starts the line written when no window can be opened.
+QUORCTRL_EXPORT QApplication* CreateWindowApplication(const char* program, int& argc, char** argv);
+
+}  // namespace quorctrl
