@@ -145,24 +145,14 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 int ActionNumber(const std::string& text) { return text.empty() ? -1 : std::atoi(text.c_str()); }
 
 int SaveScriptAtomically(JScript& script, const std::string& path) {
-  const std::filesystem::path target(path);
-  const std::string tmp =
-      (target.parent_path() / ("." + target.filename().string() + ".saving")).string();
+  // The script file writer goes through a temporary file of a unique name beside the
+  // file and renames it over the file; nothing is left when it fails.
   const std::string keep = script.m_sFilePath;
-  const int ok = script.SaveFile(tmp, 0);
-  std::error_code ec;
-  if (ok != 1 || !IsRegularFile(tmp)) {
-    std::filesystem::remove(tmp, ec);
-    script.m_sFilePath = keep;
-    return 0;
-  }
-  std::filesystem::rename(tmp, target, ec);
-  if (ec) {
-    std::filesystem::remove(tmp, ec);
-    script.m_sFilePath = keep;
-    return 0;
-  }
   script.m_sFilePath = path;
+  if (script.SaveFile(path, 0) != 1) {
+    script.m_sFilePath = keep;
+    return 0;
+  }
   return 1;
 }
 

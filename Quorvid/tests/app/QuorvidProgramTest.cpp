@@ -38,10 +38,11 @@ std::string MakeScript(const std::string& dir, const std::string& code0, const s
   return path;
 }
 
+// Only the script is in its folder: no temporary file was left behind.
 bool NoTemporaryLeft(const std::string& dir) {
-  for (const auto& e : fs::directory_iterator(dir))
-    if (e.path().filename().string().find(".saving") != std::string::npos) return false;
-  return true;
+  int n = 0;
+  for (const auto& e : fs::directory_iterator(dir)) n += e.path().filename() == "s.qcf" ? 0 : 1;
+  return n == 0;
 }
 
 TEST(QuorvidCommandLine, ParsesTheStartForms) {
