@@ -73,25 +73,6 @@ void OpenRunScript() {
 
 void OpenOptions() { FrameGlobeInfo()->InitParamsSetting(); }
 
-// True when path lies in the installation (below the install root, which holds the
-// program folder and the shipped samples).
-bool InInstallation(const std::string& path) {
-  std::error_code ec;
-  std::string rootText = STDGlobeInfo()->m_sRootPath;
-  if (rootText.empty()) rootText = std::filesystem::path(plat::ProgramFile()).parent_path().parent_path().string();
-  const auto root = std::filesystem::weakly_canonical(std::filesystem::path(rootText), ec);
-  if (ec || root.empty()) return false;
-  const auto file = std::filesystem::weakly_canonical(path, ec);
-  if (ec) return false;
-  auto r = root.begin();
-  auto f = file.begin();
-  for (; r != root.end(); ++r, ++f) {
-    if (r->empty()) continue;  // the trailing separator of the root
-    if (f == file.end() || *r != *f) return false;
-  }
-  return true;
-}
-
 // Printed text goes to standard output as it is printed, errors to standard error.
 bool g_lineOpen = false;
 void StreamText(const std::string& text, int kind) {
@@ -112,6 +93,12 @@ void StreamText(const std::string& text, int kind) {
 }
 
 }  // namespace
+
+bool InInstallation(const std::string& path) {
+  std::string root = STDGlobeInfo()->m_sRootPath;
+  if (root.empty()) root = std::filesystem::path(plat::ProgramFile()).parent_path().parent_path().string();
+  return !root.empty() && plat::IsInsideFolder(root, path);
+}
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args) {
   CommandLine cl;

@@ -32,6 +32,10 @@ enum { kRunOk = 0, kRunFailed = 1, kBadCommandLine = 2, kFileProblem = 4 };
 // written.
 int RunPrintTo(const std::string& scriptArg, const std::string& actionText);
 
+// True when path lies in the installation (below the install root, which holds the
+// program folder and the shipped samples): such files are read, never written.
+bool InInstallation(const std::string& path);
+
 // The action number of the print-to run: -1 for "", atoi otherwise.
 int ActionNumber(const std::string& text);
 

@@ -343,6 +343,22 @@ TEST_F(MainFrame, OpensTheSampleSiteScript) {
   const QImage shot = frame->grab().toImage();
   shot.save(QStringLiteral("/tmp/quorvid-site.png"));
   EXPECT_GT(Colours(shot), 8);
+
+  // The installation's sample is never written: saving it asks where to keep the copy.
+  const std::string before = quortest::ReadFile(sample);
+  const size_t said = ui.messages.size();
+  EXPECT_FALSE(frame->SaveDocument(v, sample));
+  ASSERT_EQ(ui.messages.size(), said + 1);
+  EXPECT_NE(ui.messages.back().text.find("安装文件夹中的文件不能改写"), std::string::npos);
+  const std::string mine = dir + "/my-site.qcf";
+  ui.fileDialogAnswers.push_back({true, {mine}});
+  ASSERT_TRUE(frame->SaveDocument(v));
+  EXPECT_EQ(ui.fileDialogs.size(), 1u) << "Save asked for a place";
+  EXPECT_EQ(v->Doc()->path, mine);
+  EXPECT_EQ(TabTexts(), (std::vector<std::string>{"my-site.qcf"}));
+  JScript copy;
+  EXPECT_EQ(copy.ReadFile(mine, 0), 1);
+  EXPECT_EQ(quortest::ReadFile(sample), before);
 }
 
 // A failing run inside a document's window leaves the program and its documents alone.

@@ -12,6 +12,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
@@ -350,6 +351,10 @@ bool CMainFrame::SaveDocumentAs(CQuorvidView* view) {
   req.defaultExt = "qcf";
   req.filter = kFilter;
   req.initialPath = view->Doc()->path;
+  if (InInstallation(req.initialPath)) {
+    const char* home = std::getenv("HOME");
+    req.initialPath = (std::filesystem::path(home ? home : ".") / FileName(req.initialPath)).string();
+  }
   std::vector<std::string> chosen;
   if (!plat::Ui().FileDialog(req, chosen) || chosen.empty()) return false;
   return SaveDocument(view, chosen.front());
@@ -358,8 +363,17 @@ bool CMainFrame::SaveDocumentAs(CQuorvidView* view) {
 bool CMainFrame::SaveDocument(CQuorvidView* view, std::string path) {
   if (!view) return false;
   CQuorvidDoc* doc = view->Doc();
+  const bool asked = !path.empty();
   if (path.empty()) path = doc->path;
   if (path.empty()) return SaveDocumentAs(view);
+  // The installation's files (the shipped samples) are read, never written: a changed
+  // one is kept where the user says.
+  if (InInstallation(path)) {
+    if (!asked) return SaveDocumentAs(view);
+    plat::Ui().MessageBox("无法保存文件" + path + "：安装文件夹中的文件不能改写。", kCaption,
+                          plat::MB_OK | plat::MB_ICONERROR);
+    return false;
+  }
   // The view's own window, not the current tab's: a document saved while another tab
   // is in front keeps its own script.
   JScript script = view->CurrentScript();
