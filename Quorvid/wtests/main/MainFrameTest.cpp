@@ -327,6 +327,42 @@ TEST_F(MainFrame, ProjectTabCommands) {
   EXPECT_EQ(ui.messages.back().text, "找不到文件" + dir + "/missing.mni!");
 }
 
+// Opening a script runs its window code: one from outside the trusted folders runs only
+// once the person agrees, and No leaves it shown, not run, with a button to run it.
+TEST_F(MainFrame, AnUntrustedScriptRunsOnlyWhenThePersonAgrees) {
+  const std::string elsewhere = quortest::FreshDir("quorvid_untrusted");
+  const std::string marker = elsewhere + "/ran";
+  JScript s;
+  JAction act;
+  act.m_nKind = JAction::kWindowLayout;
+  act.m_asCode = {"local f = io.open([[" + marker + "]], 'a') f:write('x') f:close()", "returnOK(0)"};
+  s.m_actions.Add(act);
+  const std::string path = elsewhere + "/downloaded.qcf";
+  ASSERT_EQ(s.SaveFile(path, 0), 1);
+  Start();
+  ui.messageAnswers = {plat::IDNO};
+  CQuorvidView* v = frame->OpenDocumentFile(path);
+  ASSERT_NE(v, nullptr);
+  quortest::SettleRounds();
+  ASSERT_FALSE(ui.messages.empty());
+  EXPECT_NE(ui.messages.back().text.find("不在受信任的文件夹中"), std::string::npos) << ui.messages.back().text;
+  EXPECT_EQ(ui.messages.back().keepAnswer, plat::IDNO) << "without an answer nothing runs";
+  EXPECT_FALSE(fs::exists(marker)) << "No: the window code did not run";
+  EXPECT_EQ(v->ScriptWindow(), nullptr);
+  QWidget* holder = v->findChild<QWidget*>(QStringLiteral("NotRun"));
+  ASSERT_NE(holder, nullptr);
+  auto* run = holder->findChild<QPushButton*>();
+  ASSERT_NE(run, nullptr);
+  run->click();
+  quortest::SettleRounds();
+  EXPECT_TRUE(fs::exists(marker)) << "the button runs it";
+  EXPECT_NE(v->ScriptWindow(), nullptr);
+  // A script in a trusted folder is not asked about.
+  const size_t asked = ui.messages.size();
+  ASSERT_NE(frame->OpenDocumentFile(a), nullptr);
+  EXPECT_EQ(ui.messages.size(), asked);
+}
+
 // The sample site script opens in a tab with its window.
 TEST_F(MainFrame, OpensTheSampleSiteScript) {
   Start();
