@@ -17,6 +17,12 @@
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QToolButton>
+#include <QToolBar>
+#include <QStatusBar>
+#include <QMimeData>
+#include <QUrl>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QSet>
 #include <filesystem>
 #include <string>
@@ -244,6 +250,43 @@ TEST_F(MainFrame, CloseButtonsAskLikeFileClose) {
   EXPECT_EQ(ui.messages.size(), asked);
   EXPECT_TRUE(TabTexts().empty());
   EXPECT_TRUE(frame->Views().empty());
+}
+
+// Script files dropped on the window open as tabs; a tab number out of range leaves the
+// tab in front; the window menu hides and shows the tool bar and the status bar.
+TEST_F(MainFrame, DroppedFilesOpenAndBarsHide) {
+  Start();
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(QString::fromStdString(a)), QUrl::fromLocalFile(QString::fromStdString(b))});
+  const QPoint at = frame->rect().center();
+  QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(frame, &enter);
+  EXPECT_TRUE(enter.isAccepted());
+  QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(frame, &drop);
+  quortest::SettleRounds();
+  EXPECT_EQ(TabTexts(), (std::vector<std::string>{"a.qcf", "b.qcf"}));
+
+  const int cur = frame->GetTabCtrl().GetCurSel();
+  EXPECT_EQ(frame->SetCurView(7), 0);
+  EXPECT_EQ(frame->SetCurView(-1), 0);
+  EXPECT_EQ(frame->GetTabCtrl().GetCurSel(), cur);
+  EXPECT_EQ(frame->SetCurView(0), 1);
+  EXPECT_EQ(frame->CurrentView()->Doc()->path, a);
+
+  auto* toolbar = frame->findChild<QToolBar*>(QStringLiteral("MainToolBar"));
+  ASSERT_NE(toolbar, nullptr);
+  for (const char* name : {"ID_VIEW_TOOLBAR", "ID_VIEW_STATUS_BAR"}) {
+    QAction* act = frame->findChild<QAction*>(QString::fromUtf8(name));
+    ASSERT_NE(act, nullptr) << name;
+    act->trigger();
+  }
+  quortest::SettleRounds();
+  EXPECT_FALSE(toolbar->isVisible());
+  EXPECT_FALSE(frame->statusBar()->isVisible());
+  frame->findChild<QAction*>(QStringLiteral("ID_VIEW_TOOLBAR"))->trigger();
+  quortest::SettleRounds();
+  EXPECT_TRUE(toolbar->isVisible());
 }
 
 TEST_F(MainFrame, LayoutProjectTabsAndRecentFilesComeBack) {

@@ -4,6 +4,10 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDockWidget>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMimeData>
+#include <QUrl>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -32,6 +36,7 @@
 #include "QuorStd/CStringOpr.h"
 #include "app/QuorvidCore.h"
 #include "platform/Folders.h"
+#include "platform/Opener.h"
 #include "platform/UiHooks.h"
 
 namespace quorvid {
@@ -92,6 +97,16 @@ void ShowAbout(QWidget* parent) {
 }
 
 CMainFrame* MainFrame() { return g_main; }
+
+void ShowHelp() {
+  CSTDGlobeInfo* g = STDGlobeInfo();
+  const std::string file = g->GetHelpFile(0);
+  std::error_code ec;
+  if (!file.empty() && std::filesystem::is_regular_file(file, ec))
+    plat::OpenWithDesktop(file);
+  else
+    CStringOpr::OpenDirSelectFile(g->GetHelpPath(), 1);
+}
 
 // ---- the view ----
 
@@ -203,6 +218,7 @@ CMainFrame::CMainFrame(QWidget* parent) : JTabMDIFrameWnd(parent) {
   LoadRecentFiles();
   UpdateRecentMenu();
   SetDocumentOpener([this](const std::string& path) { OpenDocumentFile(path); });
+  setAcceptDrops(true);
   resize(1100, 760);
 }
 
@@ -255,10 +271,16 @@ void CMainFrame::BuildMenus() {
       [] { STDGlobeInfo()->RunFunction("QR_OPTION"); });
 
   QMenu* view = menuBar()->addMenu(QStringLiteral("窗口(&W)"));
+  QAction* aStatus = add(view, "状态栏(&S)", "ID_VIEW_STATUS_BAR", QKeySequence(),
+                         [this](bool on) { statusBar()->setVisible(on); });
+  aStatus->setCheckable(true);
+  aStatus->setChecked(true);
   add(view, "层叠(&C)", "ID_WINDOW_CASCADE", QKeySequence(), [this] { MdiClient()->cascadeSubWindows(); });
   add(view, "平铺(&T)", "ID_WINDOW_TILE", QKeySequence(), [this] { MdiClient()->tileSubWindows(); });
 
   QMenu* help = menuBar()->addMenu(QStringLiteral("帮助(&H)"));
+  QAction* aHelp = add(help, "帮助(&H)", "ID_HELP", QKeySequence(Qt::SHIFT | Qt::Key_F1), [] { ShowHelp(); });
+  aHelp->setData(57669);
   QAction* aAbout = add(help, "关于 Quorvid(&A)...", "ID_APP_ABOUT", QKeySequence(), [this] { ShowAbout(this); });
   aAbout->setData(57664);
 
@@ -270,6 +292,12 @@ void CMainFrame::BuildMenus() {
   tb->addAction(aSave);
   tb->addSeparator();
   tb->addAction(aAbout);
+  tb->addAction(aHelp);
+  QAction* aToolbar = tb->toggleViewAction();
+  aToolbar->setText(QStringLiteral("工具栏(&T)"));
+  aToolbar->setObjectName(QStringLiteral("ID_VIEW_TOOLBAR"));
+  view->insertAction(aStatus, aToolbar);
+  view->insertSeparator(view->actions().value(2));
 }
 
 std::vector<CQuorvidView*> CMainFrame::Views() const {
@@ -443,6 +471,27 @@ void CMainFrame::LoadLayout() {
   const std::string sett = FrameGlobeInfo()->GetSettFile();
   CWndOpr::LoadWindowPlace(this, kPlaceName, sett, 1);
   CWndOpr::LoadBarState(this, kStateName, sett);
+}
+
+namespace {
+std::vector<std::string> DroppedFiles(const QMimeData* data) {
+  std::vector<std::string> files;
+  if (!data) return files;
+  for (const QUrl& url : data->urls())
+    if (url.isLocalFile()) files.push_back(url.toLocalFile().toStdString());
+  return files;
+}
+}  // namespace
+
+void CMainFrame::dragEnterEvent(QDragEnterEvent* e) {
+  if (!DroppedFiles(e->mimeData()).empty()) e->acceptProposedAction();
+}
+
+void CMainFrame::dropEvent(QDropEvent* e) {
+  const std::vector<std::string> files = DroppedFiles(e->mimeData());
+  if (files.empty()) return;
+  e->acceptProposedAction();
+  for (const std::string& f : files) OpenDocumentFile(f);
 }
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* e) {

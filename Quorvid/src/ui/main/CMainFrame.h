@@ -104,6 +104,9 @@ class CMainFrame : public JTabMDIFrameWnd {
 
  protected:
   void closeEvent(QCloseEvent* e) override;
+  // Files dropped on the window open as documents.
+  void dragEnterEvent(QDragEnterEvent* e) override;
+  void dropEvent(QDropEvent* e) override;
   // A document window closed by its own close button or the tab strip's goes through
   // CloseDocument, so a changed document is asked about and its tab goes with it.
   bool eventFilter(QObject* watched, QEvent* e) override;
@@ -125,6 +128,8 @@ class CMainFrame : public JTabMDIFrameWnd {
 
 // The about box.
 void ShowAbout(QWidget* parent);
+// The help file with the desktop's viewer, or the help folder when there is none.
+void ShowHelp();
 
 // The one main frame of the process (null before and after).
 CMainFrame* MainFrame();

@@ -148,9 +148,14 @@ void CProjFrame::BuildBars() {
   QAction* aBrw = act(dir, "浏览目录(&L)", 32775, [this] {
     if (CViewDirTree* v = ActiveDirView()) v->OnDirShellopen();
   });
+  act(dir, "关闭(&X)", 32778, [] {});
   QMenu* file = bar->addMenu(QStringLiteral("文件(&D)"));
-  act(file, "打开文件(&O)", 32814, [this] { OpenCurrentFile(0); });
-  act(file, "查看文件(&V)", 32841, [this] { OpenCurrentFile(1); });
+  QAction* aOpen = act(file, "打开文件(&O)", 32814, [this] { OpenCurrentFile(0); });
+  QAction* aInsert = act(file, "插入图表(&I)", 32843, [this] { OpenCurrentFile(0); });
+  QAction* aView = act(file, "查看文件(&V)", 32841, [this] { OpenCurrentFile(1); });
+  // Exporting to DWG and recognising tables need the CAD host: no action here.
+  QAction* aDwg = act(file, "导出DWG(&P)", 32823, [] {});
+  act(file, "识别表格(&T)", 32845, [] {});
   file->addSeparator();
   QAction* aIns = act(file, "插入模式(&R)", 32834, [this] { m_bInsert = !m_bInsert; });
   aIns->setCheckable(true);
@@ -174,11 +179,27 @@ void CProjFrame::BuildBars() {
     a->setIconText(t);
   }
   layout()->addWidget(tb);
-  // Commands that need a directory tab follow whether one is in front.
-  connect(dir, &QMenu::aboutToShow, this, [this, aNew, aLoc, aDel] {
-    const bool on = ActiveDirView() != nullptr;
-    for (QAction* a : {aNew, aLoc, aDel}) a->setEnabled(on);
-  });
+  auto* tbFile = new QToolBar(this);
+  tbFile->setObjectName(QStringLiteral("ProjFileToolBar"));
+  tbFile->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  for (QAction* a : {aInsert, aView}) tbFile->addAction(a);
+  tbFile->addSeparator();
+  for (QAction* a : {aIns, aQuick}) tbFile->addAction(a);
+  for (QAction* a : tbFile->actions()) {
+    QString t = a->text();
+    t.remove(QRegularExpression(QStringLiteral("\\(&.\\)")));
+    a->setIconText(t);
+  }
+  layout()->addWidget(tbFile);
+  // Commands that need a directory tab, or a file in it, follow what is in front.
+  auto follow = [this, aNew, aLoc, aDel, aDwg, aOpen, aView] {
+    CViewDirTree* v = ActiveDirView();
+    for (QAction* a : {aNew, aLoc, aDel, aDwg}) a->setEnabled(v != nullptr);
+    const bool file = v && IsRegular(v->m_sCurFile);
+    for (QAction* a : {aOpen, aView}) a->setEnabled(file);
+  };
+  connect(dir, &QMenu::aboutToShow, this, follow);
+  connect(file, &QMenu::aboutToShow, this, follow);
 }
 
 CViewDirTree* CProjFrame::ActiveDirView() const {
