@@ -22,6 +22,7 @@
 #include "QuorFrame/CFrameParam.h"
 #include "QuorFrame/CLuaScript.h"
 #include "QuorFrame/CRunJScriptOut.h"
+#include "QuorFrame/CConsoleText.h"
 #include "QuorFrame/CRunningScript.h"
 #include "QuorFrame/JScript.h"
 #include "QuorFrame/LuaArgs.h"
@@ -153,9 +154,6 @@ std::atomic<bool> g_runEnded{false};
 // run's thread, which may finish meanwhile (its console program killed), cannot exit
 // first with a status of its own.
 std::mutex g_ending;
-// Whether standard output ends inside a line (text of printerr not yet followed by a
-// line feed).
-std::atomic<bool> g_lineOpen{false};
 
 long long MonotonicNs() {
   timespec ts{};
@@ -222,7 +220,7 @@ void WatchStopRequests() {
   if (g_runEnded.load()) return;
   // Only plain writes here: the run's thread may hold any lock. Printed lines are out
   // already, but for the end of an unfinished one.
-  if (g_lineOpen.load() && ::write(STDOUT_FILENO, "\n", 1) < 0) {
+  if (CConsoleText::LineOpen() && ::write(STDOUT_FILENO, "\n", 1) < 0) {
   }
   const std::string line = std::string(kAbortText) + "\n";
   if (::write(STDERR_FILENO, line.data(), line.size()) < 0) {
@@ -244,39 +242,6 @@ void InstallStopRequests() {
   sa.sa_flags = SA_RESTART;
   sigaction(SIGINT, &sa, nullptr);
   sigaction(SIGTERM, &sa, nullptr);
-}
-
-// ---- printed text ----
-
-// Printed text as it comes: each printed line goes out whole with its line feed, so a
-// reader of the output sees it at once; text of printerr continues the line it is on.
-// Errors of called scripts go to standard error.
-
-void StreamText(const std::string& text, int kind) {
-  if (kind == CRunningScript::kErrorLine) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s\n", text.c_str());
-    return;
-  }
-  if (kind == CRunningScript::kPrintLine) {
-    std::string line;
-    line.reserve(text.size() + 2);
-    if (g_lineOpen.load()) line += '\n';
-    line += text;
-    line += '\n';
-    std::fwrite(line.data(), 1, line.size(), stdout);
-    g_lineOpen.store(false);
-  } else {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    if (!text.empty()) g_lineOpen.store(true);
-  }
-  std::fflush(stdout);
-}
-
-void EndStreamedText() {
-  if (g_lineOpen.load()) std::fputc('\n', stdout);
-  g_lineOpen.store(false);
-  std::fflush(stdout);
 }
 
 // ---- the input files ----
@@ -353,10 +318,10 @@ int RunWithoutWindow(const std::string& scriptPath, const std::string& codePath)
     std::cerr << kAbortText << "\n";
     return kRunFailed;
   }
-  g_lineOpen = false;
+  CConsoleText::Reset();
   // Made now, so that the run's temporary files all go into it and it goes at the end.
   plat::ProcessTempDir();
-  CRunningScript::SetTextSink(&StreamText);
+  CRunningScript::SetTextSink(&CConsoleText::Stream);
   CRunJScriptOut out(script);
   int ok = CLuaScript::ExecuteScript(script, out);
   {
@@ -368,7 +333,7 @@ int RunWithoutWindow(const std::string& scriptPath, const std::string& codePath)
     out.m_sError = kAbortText;
   }
   CRunningScript::SetTextSink(nullptr);
-  EndStreamedText();
+  CConsoleText::End();
   CFrameParam::RunScriptOutExeMethods(out);
   if (!ok) {
     std::cerr << (out.m_sError.empty() ? std::string("script run failed") : out.m_sError) << "\n";

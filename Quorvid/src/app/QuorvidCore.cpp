@@ -12,6 +12,7 @@
 #include "QuorFrame/CLuaScript.h"
 #include "QuorFrame/CRunJImage.h"
 #include "QuorFrame/CRunJScriptOut.h"
+#include "QuorFrame/CConsoleText.h"
 #include "QuorFrame/CRunningScript.h"
 #include "QuorFrame/JScript.h"
 #include "QuorStd/CSTDGlobeInfo.h"
@@ -72,25 +73,6 @@ void OpenRunScript() {
 }
 
 void OpenOptions() { FrameGlobeInfo()->InitParamsSetting(); }
-
-// Printed text goes to standard output as it is printed, errors to standard error.
-bool g_lineOpen = false;
-void StreamText(const std::string& text, int kind) {
-  if (kind == CRunningScript::kErrorLine) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s\n", text.c_str());
-    return;
-  }
-  if (kind == CRunningScript::kPrintLine) {
-    if (g_lineOpen) std::fputc('\n', stdout);
-    std::fprintf(stdout, "%s\n", text.c_str());
-    g_lineOpen = false;
-  } else {
-    std::fwrite(text.data(), 1, text.size(), stdout);
-    if (!text.empty()) g_lineOpen = true;
-  }
-  std::fflush(stdout);
-}
 
 }  // namespace
 
@@ -172,11 +154,10 @@ int RunPrintTo(const std::string& scriptArg, const std::string& actionText) {
   }
   if (action != -1) script.SetCurrentAction(action);
   CRunJScriptOut out(script);
-  CRunningScript::SetTextSink(&StreamText);
+  CRunningScript::SetTextSink(&CConsoleText::Stream);
   const int ok = CLuaScript::ExecuteScript(script, out, nullptr, 0, 0);
   CRunningScript::SetTextSink(nullptr);
-  if (g_lineOpen) std::fputc('\n', stdout);
-  std::fflush(stdout);
+  CConsoleText::End();
   if (!ok) {
     std::cerr << (out.m_sError.empty() ? std::string("Quorvid: the script run failed") : out.m_sError)
               << "\n";
