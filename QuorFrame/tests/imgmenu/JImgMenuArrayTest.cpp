@@ -397,6 +397,15 @@ TEST_F(MenuFile, PicturesComeFromTheCacheAndNoNamedFileIsWritten) {
   EXPECT_EQ(grey.size(), QSize(81, 60));
   EXPECT_TRUE(grey.isGrayscale());
 
+  // The group's background is the ground around the picture, whatever the script keeps.
+  EXPECT_EQ(QColor(pictureOf(0).pixel(40, 3)), QColor(Qt::black));
+  menu[0].m_nBlackBack = 0;
+  menu[0].m_nColorful = 1;
+  menu.GetAllPreview(0);
+  EXPECT_EQ(QColor(pictureOf(0).pixel(40, 3)), QColor(Qt::white));
+  EXPECT_EQ(QColor(pictureOf(0).pixel(40, 30)), QColor(Qt::red));
+  EXPECT_EQ(QColor(pictureOf(1).pixel(40, 30)), QColor(Qt::blue));
+
   for (std::size_t i = 0; i < named.size(); ++i) {
     EXPECT_EQ(quortest::ReadFile(named[i]), before[i].bytes) << named[i];
     EXPECT_EQ(fs::last_write_time(named[i]), before[i].time) << named[i];
