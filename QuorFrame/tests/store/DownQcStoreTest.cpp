@@ -210,6 +210,17 @@ TEST_F(DownQcStore, LinksInAPackageAreNotUnpacked) {
   EXPECT_EQ(store.Local()[0].m_aFile, (std::vector<std::string>{store.packages + "tool.qcf", ""}));
 }
 
+TEST_F(DownQcStore, TheSuitesInstallerInAPackageIsNeitherUnpackedNorListed) {
+  const std::string zip = MakeZip({{"quorsetup.EXE", "MZ"}, {"Tools/a.qcf", "a"}});
+  store.Catalogue({Line("s", "Setup", "2020-1-1 10:00", zip)});
+  store.Package("s", zip);
+  ASSERT_TRUE(Act("s", "down", "s.zip"));
+  ExpectFiles({"Tools/a.qcf"});
+  EXPECT_EQ(store.Local()[0].m_aFile,
+            (std::vector<std::string>{store.packages + "Tools/a.qcf", store.packages + "Tools/",
+                                      ""}));
+}
+
 TEST_F(DownQcStore, AZipBombIsRefusedBeforeAnythingIsWritten) {
   plat::WritePrivateProfileString("Files", "UnzipLimitMB", "1",
                                   STDGlobeInfo()->GetSettFile().c_str());
