@@ -156,9 +156,8 @@ void JImgMenuItem::MakePicture(ImageSetup& item, const CJButtonParam& b) const {
   std::string bytes;
   // The group's colour and background choose how the script's picture is drawn.
   const int state = m_nColorful ? (m_nBlackBack ? 0 : 1) : (m_nBlackBack ? 2 : 3);
-  const std::string png = IsScript(b.m_sName)
-                              ? CScriptPreviewCache::PictureFor(b.m_sName, w, h, state)
-                              : std::string();
+  const std::string png =
+      IsScript(b.m_sName) ? CScriptPreviewCache::PictureFor(b.m_sName, w, h, state) : std::string();
   if (png.empty() || !plat::ReadWholeFile(png, bytes)) {
     bytes = NameCard(b.m_sCaption, w, h, m_nBlackBack == 1);
     if (bytes.empty()) return;
@@ -203,8 +202,8 @@ void JImgMenuItem::DrawNullName(ImageSetup& item) {
   pts.Add(JPoint3d(lo.x - 1, lo.y - 1, 0));
   pts.Add(JPoint3d(hi.x + 1, lo.y - 1, 0));
   item.m_Database.AddImgToDb(new JPolyLine(pts, 0, 0.3, std::string(), 1.0));
-  item.m_Database.AddImgToDb(
-      new JLine(JPoint3d(lo.x - 1, lo.y - 1.7, 0), JPoint3d(hi.x + 1, lo.y - 1.7, 0), std::string()));
+  item.m_Database.AddImgToDb(new JLine(JPoint3d(lo.x - 1, lo.y - 1.7, 0),
+                                       JPoint3d(hi.x + 1, lo.y - 1.7, 0), std::string()));
   item.m_Database.m_ImageArray.SetColor(5);
   item.m_rcView = JRect();
 }

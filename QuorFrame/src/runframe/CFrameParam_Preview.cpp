@@ -1,8 +1,8 @@
 #include "QuorFrame/CFrameParam.h"
 #include "QuorFrame/JImgMenuItem.h"
 #include "QuorFrame/JScript.h"
-#include "QuorView/JDatabase.h"
 #include "QuorStd/CStringOpr.h"
+#include "QuorView/JDatabase.h"
 #include "platform/Folders.h"
 
 int CFrameParam::ImportPreview(JScript& script, const std::string& pictureFile) {

@@ -88,10 +88,9 @@ std::string CScriptPreviewCache::PictureFor(const std::string& scriptPath, int w
   if (viewState < -1 || viewState > 3) viewState = -1;
   const std::string key = KeyOf(scriptPath);
   if (key.empty()) return std::string();
-  const std::string out = PreviewDir() + "/" + key + "-" + std::to_string(width) + "x" +
-                          std::to_string(height) +
-                          (viewState >= 0 ? "-s" + std::to_string(viewState) : std::string()) +
-                          ".png";
+  const std::string out =
+      PreviewDir() + "/" + key + "-" + std::to_string(width) + "x" + std::to_string(height) +
+      (viewState >= 0 ? "-s" + std::to_string(viewState) : std::string()) + ".png";
   if (fs::is_regular_file(out)) return out;
 
   JScript script;
@@ -104,8 +103,8 @@ std::string CScriptPreviewCache::PictureFor(const std::string& scriptPath, int w
     if (!stored.loadFromData(script.m_preview.m_arImage.data(),
                              static_cast<int>(script.m_preview.m_arImage.size())))
       return std::string();
-    const bool black = viewState < 0 ? script.m_preview.m_bBlack != 0
-                                     : viewState == 0 || viewState == 2;
+    const bool black =
+        viewState < 0 ? script.m_preview.m_bBlack != 0 : viewState == 0 || viewState == 2;
     picture = QImage(width, height, QImage::Format_RGB32);
     picture.fill(black ? Qt::black : Qt::white);
     QImage scaled = stored.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation);

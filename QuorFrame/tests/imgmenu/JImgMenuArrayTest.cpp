@@ -8,10 +8,10 @@
 
 #include "QuorFrame/JImgMenuArray.h"
 #include "QuorFrame/JScript.h"
+#include "QuorTestUtil.h"
 #include "QuorView/JLine.h"
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JText.h"
-#include "QuorTestUtil.h"
 #include "UiRecorder.h"
 #include "platform/Encoding.h"
 

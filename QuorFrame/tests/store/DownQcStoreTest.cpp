@@ -188,9 +188,9 @@ TEST_F(DownQcStore, AHostileReleaseStampKeepsTheHistoryInsideTheStore) {
   ASSERT_TRUE(Act("d2", "uninstall"));
   EXPECT_TRUE(store.ui.messages.empty()) << store.ui.messages[0].text;
   // What the update and the removal replaced is kept below the history folder ...
-  EXPECT_EQ(History(), (std::vector<std::string>{"Tools/demo.qcf", "Tools/old.qcf", "readme.txt",
-                                                 "Tools/demo.qcf", "Tools/menu.mni",
-                                                 "readme.txt"}));
+  EXPECT_EQ(History(),
+            (std::vector<std::string>{"Tools/demo.qcf", "Tools/old.qcf", "readme.txt",
+                                      "Tools/demo.qcf", "Tools/menu.mni", "readme.txt"}));
   // ... and nothing where the stamp would have led.
   for (const std::string& base : {QcsArray::GetQcsHistory(), QcsArray::GetQcsHistorySetup()}) {
     const fs::path led = fs::path(base + "demo2020-1-1-10-00" + climb).lexically_normal();
@@ -216,9 +216,8 @@ TEST_F(DownQcStore, TheSuitesInstallerInAPackageIsNeitherUnpackedNorListed) {
   store.Package("s", zip);
   ASSERT_TRUE(Act("s", "down", "s.zip"));
   ExpectFiles({"Tools/a.qcf"});
-  EXPECT_EQ(store.Local()[0].m_aFile,
-            (std::vector<std::string>{store.packages + "Tools/a.qcf", store.packages + "Tools/",
-                                      ""}));
+  EXPECT_EQ(store.Local()[0].m_aFile, (std::vector<std::string>{store.packages + "Tools/a.qcf",
+                                                                store.packages + "Tools/", ""}));
 }
 
 TEST_F(DownQcStore, AZipBombIsRefusedBeforeAnythingIsWritten) {

@@ -42,8 +42,7 @@ class ScPaneTest : public ::testing::Test {
     // A web view without an address shows the store: it must be this machine's.
     store.Serve("/qcstore/list.txt", "demo|Demo|2024-1-1 1:00\n");
     plat::WritePrivateProfileString(CQcStoreSite::kSection, CQcStoreSite::kServerKey,
-                                    store.Url("").c_str(),
-                                    FrameGlobeInfo()->GetSettFile().c_str());
+                                    store.Url("").c_str(), FrameGlobeInfo()->GetSettFile().c_str());
   }
   void TearDown() override {
     wnd.reset();

@@ -14,10 +14,10 @@
 
 #include "QuorFrame/JScript.h"
 #include "QuorFrame/ui/CDlgImgMenu.h"
-#include "QuorView/JLine.h"
 #include "QuorGLTestApp.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
+#include "QuorView/JLine.h"
 #include "UiRecorder.h"
 #include "platform/Encoding.h"
 
