@@ -14,8 +14,11 @@ class QUORFRAME_EXPORT CScriptPreviewCache {
   static std::string KeyOf(const std::string& scriptPath);
   // A PNG of the script's picture at the given size: its stored picture file scaled to
   // fit, its drawing rendered, or a name card of its file name. Made on first use and
-  // whenever the script changed; empty when the script cannot be read.
-  static std::string PictureFor(const std::string& scriptPath, int width, int height);
+  // whenever the script changed; empty when the script cannot be read. viewState 0..3
+  // (colour on black, colour on white, black-and-white on black, on white) draws it so;
+  // -1 keeps the script's own look.
+  static std::string PictureFor(const std::string& scriptPath, int width, int height,
+                                int viewState = -1);
   // 1 when the script has variables, 0 when not or when it cannot be read.
   static int HasVariables(const std::string& scriptPath);
   // Forgets what is cached for the script (after the frame rewrote it).

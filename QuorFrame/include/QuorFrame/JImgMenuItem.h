@@ -45,6 +45,9 @@ class QUORFRAME_EXPORT JImgMenuItem {
   // Gui application). reread 0 keeps the list and only remakes pictures (after a size
   // change).
   void GetAllPreview(int reread);
+  // Draws the name card of a file without a drawing into an empty preview item: its
+  // m_sDwgName as text over a thick and a thin underline, all in colour 5.
+  static void DrawNullName(ImageSetup& item);
 
   std::string m_sGroupName;
   std::string m_sGroupTip;

@@ -29,7 +29,8 @@ class QUORFRAME_EXPORT QcsItem {
   // optionally "|size|sha256". A trailing CR is dropped so CR LF catalogues read alike.
   void SetString(const std::string& line);
   std::string GetString() const;
-  // The stamp with blanks and ":" made "-", for file and folder names.
+  // The stamp with blanks, ":", separators and control characters made "-", for file
+  // and folder names.
   std::string GetValidPathVer() const;
   int ESerialize(plat::CArchive& ar);
 

@@ -11,6 +11,9 @@
 
 #include "QuorFrame/CScriptPreviewCache.h"
 #include "QuorStd/CStringOpr.h"
+#include "QuorView/JLine.h"
+#include "QuorView/JPolyLine.h"
+#include "QuorView/JText.h"
 #include "platform/Encoding.h"
 #include "platform/Folders.h"
 
@@ -151,8 +154,10 @@ void JImgMenuItem::MakePicture(ImageSetup& item, const CJButtonParam& b) const {
   // Only scripts have pictures; the script is read, never written: a picture made from
   // it lives in the cache folder, keyed by the script's path, size and time.
   std::string bytes;
-  const std::string png = IsScript(b.m_sName) ? CScriptPreviewCache::PictureFor(b.m_sName, w, h)
-                                              : std::string();
+  // The group's colour and background choose how the script's picture is drawn.
+  const int state = m_nColorful ? (m_nBlackBack ? 0 : 1) : (m_nBlackBack ? 2 : 3);
+  const std::string png =
+      IsScript(b.m_sName) ? CScriptPreviewCache::PictureFor(b.m_sName, w, h, state) : std::string();
   if (png.empty() || !plat::ReadWholeFile(png, bytes)) {
     bytes = NameCard(b.m_sCaption, w, h, m_nBlackBack == 1);
     if (bytes.empty()) return;
@@ -183,4 +188,22 @@ void JImgMenuItem::GetAllPreview(int reread) {
     return;
   }
   for (int i = 0; i < m_aPreviews.GetSize(); ++i) MakePicture(m_aPreviews[i], m_aButtons[i]);
+}
+
+void JImgMenuItem::DrawNullName(ImageSetup& item) {
+  const std::string& name = item.m_sDwgName;
+  auto* text = new JText(JPoint3d(0, 0, 0), name, 1, 1, std::string(), 3.0, 1.0);
+  text->m_dWidthFactor = 0.7;
+  JRect r = text->GetRect();
+  item.m_Database.AddImgToDb(text);
+  r *= 1.2;
+  const JPoint3d lo = r.minPoint(), hi = r.maxPoint();
+  JPoint3dArray pts;
+  pts.Add(JPoint3d(lo.x - 1, lo.y - 1, 0));
+  pts.Add(JPoint3d(hi.x + 1, lo.y - 1, 0));
+  item.m_Database.AddImgToDb(new JPolyLine(pts, 0, 0.3, std::string(), 1.0));
+  item.m_Database.AddImgToDb(new JLine(JPoint3d(lo.x - 1, lo.y - 1.7, 0),
+                                       JPoint3d(hi.x + 1, lo.y - 1.7, 0), std::string()));
+  item.m_Database.m_ImageArray.SetColor(5);
+  item.m_rcView = JRect();
 }

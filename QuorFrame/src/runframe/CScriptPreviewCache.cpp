@@ -82,12 +82,15 @@ std::string CScriptPreviewCache::KeyOf(const std::string& scriptPath) {
   return buf;
 }
 
-std::string CScriptPreviewCache::PictureFor(const std::string& scriptPath, int width, int height) {
+std::string CScriptPreviewCache::PictureFor(const std::string& scriptPath, int width, int height,
+                                            int viewState) {
   if (width < 1 || height < 1 || width > 4096 || height > 4096) return std::string();
+  if (viewState < -1 || viewState > 3) viewState = -1;
   const std::string key = KeyOf(scriptPath);
   if (key.empty()) return std::string();
-  const std::string out = PreviewDir() + "/" + key + "-" + std::to_string(width) + "x" +
-                          std::to_string(height) + ".png";
+  const std::string out =
+      PreviewDir() + "/" + key + "-" + std::to_string(width) + "x" + std::to_string(height) +
+      (viewState >= 0 ? "-s" + std::to_string(viewState) : std::string()) + ".png";
   if (fs::is_regular_file(out)) return out;
 
   JScript script;
@@ -100,12 +103,17 @@ std::string CScriptPreviewCache::PictureFor(const std::string& scriptPath, int w
     if (!stored.loadFromData(script.m_preview.m_arImage.data(),
                              static_cast<int>(script.m_preview.m_arImage.size())))
       return std::string();
+    const bool black =
+        viewState < 0 ? script.m_preview.m_bBlack != 0 : viewState == 0 || viewState == 2;
     picture = QImage(width, height, QImage::Format_RGB32);
-    picture.fill(script.m_preview.m_bBlack ? Qt::black : Qt::white);
-    const QImage scaled = stored.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    picture.fill(black ? Qt::black : Qt::white);
+    QImage scaled = stored.scaled(width, height, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    if (viewState >= 2) scaled = scaled.convertToFormat(QImage::Format_Grayscale8);
     QPainter p(&picture);
     p.drawImage((width - scaled.width()) / 2, (height - scaled.height()) / 2, scaled);
   } else {
+    // The drawing takes its background and colours from the view state.
+    if (viewState >= 0) script.m_preview.m_sLayer = std::to_string(viewState);
     // Texts are drawn with the application's fonts: without a Gui application (a run
     // without a window) there is no drawing to make.
     if (!QGuiApplication::instance()) return std::string();

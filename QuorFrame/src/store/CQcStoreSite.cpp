@@ -164,9 +164,11 @@ bool CQcStoreSite::IsValidZipName(const std::string& name) {
 bool CQcStoreSite::ConfirmRun(const QcsItem& item, const std::string& file) {
   const std::string sett = FrameGlobeInfo()->GetSettFile();
   if (Trim(Setting(kSection, kTrustAllKey, "0")) == "1") return true;
-  const std::string group = item.m_sGuid.empty() ? item.m_sID : item.m_sGuid;
+  // The group key is the catalogue's text: only a bare name may become a settings key.
+  std::string group = IsValidKey(item.m_sGuid) ? item.m_sGuid : item.m_sID;
+  if (!IsValidKey(group)) group.clear();
   std::string confirmed;
-  if (plat::ReadProfileString(sett, kTrustedSection, group, confirmed) &&
+  if (!group.empty() && plat::ReadProfileString(sett, kTrustedSection, group, confirmed) &&
       confirmed == item.m_sVer && !item.m_sVer.empty())
     return true;
   const std::string text = "“" + item.m_sName + "”（" + item.m_sVer +
@@ -175,8 +177,12 @@ bool CQcStoreSite::ConfirmRun(const QcsItem& item, const std::string& file) {
   const int answer = plat::Ui().Question(
       text, kCaption, plat::MB_YESNO | plat::MB_ICONWARNING | plat::MB_DEFBUTTON2, plat::IDNO);
   if (answer == plat::IDYES) {
-    plat::WritePrivateProfileString(kTrustedSection, group.c_str(), item.m_sVer.c_str(),
-                                    sett.c_str());
+    // A stamp with control characters is no value of a settings line.
+    bool plain = !group.empty();
+    for (unsigned char c : item.m_sVer) plain = plain && c >= 0x20;
+    if (plain)
+      plat::WritePrivateProfileString(kTrustedSection, group.c_str(), item.m_sVer.c_str(),
+                                      sett.c_str());
     return true;
   }
   plat::Ui().MessageBox("未打开商店包“" + item.m_sName +

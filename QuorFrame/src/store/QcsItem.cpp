@@ -76,8 +76,11 @@ std::string QcsItem::GetString() const {
 
 std::string QcsItem::GetValidPathVer() const {
   std::string s = m_sVer;
+  // The stamp comes from the catalogue and becomes part of one folder or file name: no
+  // separator may let it climb out of the history folders.
   for (char& c : s)
-    if (c == ' ' || c == ':') c = '-';
+    if (c == ' ' || c == ':' || c == '/' || c == '\\' || static_cast<unsigned char>(c) < 0x20)
+      c = '-';
   return s;
 }
 

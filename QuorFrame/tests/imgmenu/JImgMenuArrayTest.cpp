@@ -9,6 +9,9 @@
 #include "QuorFrame/JImgMenuArray.h"
 #include "QuorFrame/JScript.h"
 #include "QuorTestUtil.h"
+#include "QuorView/JLine.h"
+#include "QuorView/JPolyLine.h"
+#include "QuorView/JText.h"
 #include "UiRecorder.h"
 #include "platform/Encoding.h"
 
@@ -103,6 +106,32 @@ TEST(JImgMenuItem, LookUpsByNameIndexAndGroup) {
   EXPECT_EQ(path, "road.qcf");
   EXPECT_EQ(menu[0].FindImgMenuByIndex(path, 2), -1);
   EXPECT_EQ(menu[0].FindImgMenuByIndex(path, -1), -1);
+}
+
+TEST(JImgMenuItem, NameCardIsTheNameOverTwoUnderlines) {
+  ImageSetup item;
+  item.m_sDwgName = "道路工具";
+  JImgMenuItem::DrawNullName(item);
+  JImageArray& e = item.m_Database.m_ImageArray;
+  ASSERT_EQ(e.GetSize(), 3);
+  ASSERT_EQ(e.GetAt(0)->IsA(), "TEXT");
+  EXPECT_EQ(static_cast<JText*>(e.GetAt(0))->m_sText, "道路工具");
+  ASSERT_EQ(e.GetAt(1)->IsA(), "POLYLINE");
+  ASSERT_EQ(e.GetAt(2)->IsA(), "LINE");
+  EXPECT_DOUBLE_EQ(e.GetAt(1)->m_dWidth, 0.3);
+  const JRect text = e.GetAt(0)->GetRect();
+  const JPoint3dArray thick = static_cast<JPolyLine*>(e.GetAt(1))->GetPoints(0);
+  const auto* thin = static_cast<JLine*>(e.GetAt(2));
+  // Below the text, wider than it, the thin line 0.7 under the thick one.
+  ASSERT_EQ(thick.GetSize(), 2);
+  EXPECT_LT(thick[0].y, text.minPoint().y);
+  EXPECT_DOUBLE_EQ(thick[0].y, thick[1].y);
+  EXPECT_LT(thick[0].x, text.minPoint().x);
+  EXPECT_GT(thick[1].x, text.maxPoint().x);
+  EXPECT_NEAR(thin->m_StartPoint.y, thick[0].y - 0.7, 1e-9);
+  EXPECT_NEAR(thin->m_StartPoint.x, thick[0].x, 1e-9);
+  EXPECT_NEAR(thin->m_EndPoint.x, thick[1].x, 1e-9);
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(e.GetAt(i)->m_nColor, 5) << i;
 }
 
 TEST(JImgMenuArray, CopyTakesGroupsAndComparisonLooksAtButtonsOnly) {
@@ -396,6 +425,15 @@ TEST_F(MenuFile, PicturesComeFromTheCacheAndNoNamedFileIsWritten) {
   const QImage grey = pictureOf(0);
   EXPECT_EQ(grey.size(), QSize(81, 60));
   EXPECT_TRUE(grey.isGrayscale());
+
+  // The group's background is the ground around the picture, whatever the script keeps.
+  EXPECT_EQ(QColor(pictureOf(0).pixel(40, 3)), QColor(Qt::black));
+  menu[0].m_nBlackBack = 0;
+  menu[0].m_nColorful = 1;
+  menu.GetAllPreview(0);
+  EXPECT_EQ(QColor(pictureOf(0).pixel(40, 3)), QColor(Qt::white));
+  EXPECT_EQ(QColor(pictureOf(0).pixel(40, 30)), QColor(Qt::red));
+  EXPECT_EQ(QColor(pictureOf(1).pixel(40, 30)), QColor(Qt::blue));
 
   for (std::size_t i = 0; i < named.size(); ++i) {
     EXPECT_EQ(quortest::ReadFile(named[i]), before[i].bytes) << named[i];

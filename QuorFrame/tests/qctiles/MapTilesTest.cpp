@@ -157,6 +157,40 @@ TEST_F(MapTilesTest, TilesLandOnTheGridAndShowThePictureNorthUp) {
   EXPECT_EQ(CountFiles(tiles), 6);
 }
 
+// A 200 m square on a real place: the tiles it lands on at levels 16, 17 and 20 are the
+// ones the usual tile formulas give for its corners (worked by hand from their
+// longitudes and latitudes).
+TEST_F(MapTilesTest, APlaceOnEarthLandsOnItsHandComputedTiles) {
+  Wmf w;
+  w.Fill(0, 0, 100, 100, 0x0000FF);
+  w.Save(Path("site.wmf"));
+  const std::string tiles = Path("site");
+  std::vector<std::string> p = Params(Path("site.wmf"), tiles, 16, 17, "png");
+  p[2] = "499900,3999900,0";
+  p[3] = "500100,4000100,0";
+  p[6] = "116.3912,39.9073,0";
+  p[8] = "1";
+  ASSERT_EQ(Call(&CRunJImage::SpliteBitmap, p), "1");
+  EXPECT_EQ(CountFiles(tiles + "/16"), 1);
+  // The square's centre lies at 0.371, 0.578 of its level-16 tile.
+  const QImage t16 = Tile(tiles + "/16/24832/53956.png");
+  ASSERT_FALSE(t16.isNull());
+  EXPECT_EQ(t16.pixel(95, 148), kRed);
+  EXPECT_EQ(qAlpha(t16.pixel(250, 5)), 0);
+  EXPECT_EQ(CountFiles(tiles + "/17"), 4);
+  for (const char* t : {"/17/49664/107912.png", "/17/49664/107913.png", "/17/49665/107912.png",
+                        "/17/49665/107913.png"})
+    EXPECT_TRUE(fs::exists(tiles + t)) << t;
+
+  p[4] = p[5] = "20";
+  ASSERT_EQ(Call(&CRunJImage::SpliteBitmap, p), "1");
+  EXPECT_EQ(CountFiles(tiles + "/20"), 36);
+  for (const char* t : {"/20/397318/863299.png", "/20/397323/863304.png"})
+    EXPECT_TRUE(fs::exists(tiles + t)) << t;
+  EXPECT_FALSE(fs::exists(tiles + "/20/397317"));
+  EXPECT_FALSE(fs::exists(tiles + "/20/397318/863305.png"));
+}
+
 TEST_F(MapTilesTest, OtherExtensionsGetTheirOwnEncoderOnWhite) {
   const std::string tiles = Path("jpg");
   ASSERT_EQ(Call(&CRunJImage::SpliteBitmap, Params(TwoColours(), tiles, 0, 0, "JPG")), "1");

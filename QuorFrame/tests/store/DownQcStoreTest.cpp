@@ -175,6 +175,31 @@ TEST_F(DownQcStore, HostilePackagesInstallNothing) {
   }
 }
 
+// A release stamp names the history folders of an action: one that climbs out is still
+// one folder name inside the history.
+TEST_F(DownQcStore, AHostileReleaseStampKeepsTheHistoryInsideTheStore) {
+  const std::string climb = "/../../../../../escaped";
+  store.Catalogue({Line("d1", "Demo", "2020-1-1 10:00" + climb, v1),
+                   Line("d2", "Demo", "2021-1-1 1:00", v2, "d1")});
+  store.Package("d1", v1);
+  store.Package("d2", v2);
+  ASSERT_TRUE(Act("d1", "down"));
+  ASSERT_TRUE(Act("d1", "update"));
+  ASSERT_TRUE(Act("d2", "uninstall"));
+  EXPECT_TRUE(store.ui.messages.empty()) << store.ui.messages[0].text;
+  // What the update and the removal replaced is kept below the history folder ...
+  EXPECT_EQ(History(),
+            (std::vector<std::string>{"Tools/demo.qcf", "Tools/old.qcf", "readme.txt",
+                                      "Tools/demo.qcf", "Tools/menu.mni", "readme.txt"}));
+  // ... and nothing where the stamp would have led.
+  for (const std::string& base : {QcsArray::GetQcsHistory(), QcsArray::GetQcsHistorySetup()}) {
+    const fs::path led = fs::path(base + "demo2020-1-1-10-00" + climb).lexically_normal();
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(led.parent_path(), ec))
+      EXPECT_NE(e.path().filename().string().rfind("escaped", 0), 0u) << e.path();
+  }
+}
+
 TEST_F(DownQcStore, LinksInAPackageAreNotUnpacked) {
   const std::string zip =
       storetest::HandMadeZip({{"tool.qcf", "x"}, {"passwd", "/etc/passwd", 0120777}});
@@ -183,6 +208,16 @@ TEST_F(DownQcStore, LinksInAPackageAreNotUnpacked) {
   ASSERT_TRUE(Act("l", "down", "l.zip"));
   ExpectFiles({"tool.qcf"});
   EXPECT_EQ(store.Local()[0].m_aFile, (std::vector<std::string>{store.packages + "tool.qcf", ""}));
+}
+
+TEST_F(DownQcStore, TheSuitesInstallerInAPackageIsNeitherUnpackedNorListed) {
+  const std::string zip = MakeZip({{"quorsetup.EXE", "MZ"}, {"Tools/a.qcf", "a"}});
+  store.Catalogue({Line("s", "Setup", "2020-1-1 10:00", zip)});
+  store.Package("s", zip);
+  ASSERT_TRUE(Act("s", "down", "s.zip"));
+  ExpectFiles({"Tools/a.qcf"});
+  EXPECT_EQ(store.Local()[0].m_aFile, (std::vector<std::string>{store.packages + "Tools/a.qcf",
+                                                                store.packages + "Tools/", ""}));
 }
 
 TEST_F(DownQcStore, AZipBombIsRefusedBeforeAnythingIsWritten) {
@@ -255,6 +290,24 @@ TEST_F(DownQcStore, OpeningADownloadedPackageNeedsTrust) {
   EXPECT_EQ(store.server.RequestCount(), requests + 2);  // the catalogue only, twice
   const std::string button = store.packages + "Tools/menu.mni|||||";
   EXPECT_EQ(g_opened, (std::vector<std::string>{"mni:" + button, "mni:" + button}));
+}
+
+// The confirmation is remembered under the package's group key; a group key that is no
+// bare name (it could open a section of the settings file) is not used as a key.
+TEST_F(DownQcStore, AConfirmationNeverWritesACatalogueTextAsASettingsLine) {
+  store.Catalogue({Line("d2", "Demo", "2020-1-1 10:01", v2, "[QcStore]")});
+  store.Package("d2", v2);
+  store.ui.messageAnswers = {plat::IDYES};
+  ASSERT_TRUE(Act("d2", "open"));
+  ASSERT_EQ(g_opened.size(), 1u);
+  const std::string sett = ReadFile(FrameGlobeInfo()->GetSettFile());
+  EXPECT_EQ(sett.find("[QcStore]="), std::string::npos) << sett;
+  EXPECT_NE(sett.find("d2=2020-1-1 10:01"), std::string::npos) << sett;
+  // Remembered all the same: the next open does not ask.
+  store.ui.messages.clear();
+  ASSERT_TRUE(Act("d2", "open"));
+  EXPECT_TRUE(store.ui.messages.empty());
+  EXPECT_EQ(g_opened.size(), 2u);
 }
 
 TEST_F(DownQcStore, TrustSettingOpensScriptsWithoutAsking) {

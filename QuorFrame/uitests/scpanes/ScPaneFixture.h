@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "QuorFrame/CFrameGlobeInfo.h"
+#include "QuorFrame/CQcStoreSite.h"
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/CRunningScript.h"
 #include "QuorFrame/JAction.h"
@@ -16,7 +18,9 @@
 #include "QuorFrame/ui/CDlgScriptWindow.h"
 #include "QuorScriptRun.h"
 #include "QuorWidgetTest.h"
+#include "TinyHttpServer.h"
 #include "UiRecorder.h"
+#include "platform/Profile.h"
 
 class ProbeWindow : public CDlgScriptWindow {
  public:
@@ -35,6 +39,10 @@ class ScPaneTest : public ::testing::Test {
     quortest::WidgetApp();
     plat::SetUiHost(&rec);
     quortest::ResetRunState();
+    // A web view without an address shows the store: it must be this machine's.
+    store.Serve("/qcstore/list.txt", "demo|Demo|2024-1-1 1:00\n");
+    plat::WritePrivateProfileString(CQcStoreSite::kSection, CQcStoreSite::kServerKey,
+                                    store.Url("").c_str(), FrameGlobeInfo()->GetSettFile().c_str());
   }
   void TearDown() override {
     wnd.reset();
@@ -73,6 +81,7 @@ class ScPaneTest : public ::testing::Test {
     return quortest::MakeAction(name, std::move(code), kind);
   }
 
+  quortest::TinyHttpServer store;
   plat::UiRecorder rec;
   std::unique_ptr<ProbeWindow> wnd;
 };

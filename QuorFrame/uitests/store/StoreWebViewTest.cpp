@@ -1,5 +1,5 @@
 // The web view on store addresses: the store's pages drawn from a loopback catalogue,
-// the way to the store when no address is set, and Enter and Esc kept from its dialog.
+// the store's start page when no address is set, and Enter and Esc kept from its dialog.
 #include <gtest/gtest.h>
 
 #include <QDialog>
@@ -20,16 +20,21 @@ TEST(StoreWebView, StorePagesAreDrawnFromTheCatalogue) {
   QDialog dlg;
   auto* view = new CViewBrower(&dlg);
   (new QVBoxLayout(&dlg))->addWidget(view);
-  dlg.show();
-  // No address: a link to the store, fetched only when followed.
+  // No address is the store's start page, fetched once the view is on the screen.
+  view->SetUrl("");
   EXPECT_EQ(store.server.RequestCount(), 0u);
-  EXPECT_EQ(view->Browser()->toPlainText().toStdString(), "QuorvidQuorcode商店 QCSTORE");
+  dlg.show();
+  EXPECT_EQ(store.server.RequestCount(), 1u);
+  EXPECT_NE(view->Browser()->toPlainText().toStdString().find("尚未安装商店中的包"),
+            std::string::npos)
+      << view->Browser()->toPlainText().toStdString();
+  EXPECT_TRUE(store.ui.messages.empty());
 
   view->SetUrl(CQcStoreSite::Server() + "/qcstore/index.php");
   const std::string page = view->Browser()->toPlainText().toStdString();
   EXPECT_NE(page.find("<b>Bold</b> tool"), std::string::npos) << page;  // shown as text, not markup
   EXPECT_NE(page.find("安装"), std::string::npos);
-  EXPECT_EQ(store.server.RequestCount(), 1u);
+  EXPECT_EQ(store.server.RequestCount(), 2u);
 
   view->Browser()->setFocus();
   QTest::keyClick(view->Browser(), Qt::Key_Escape);

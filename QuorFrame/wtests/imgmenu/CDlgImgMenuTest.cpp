@@ -17,6 +17,7 @@
 #include "QuorGLTestApp.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
+#include "QuorView/JLine.h"
 #include "UiRecorder.h"
 #include "platform/Encoding.h"
 
@@ -228,6 +229,49 @@ TEST_F(ImgMenuWindow, OpensUsesButtonsAndKeepsThePositionInTheFile) {
   expected.replace(expected.find("|1|3|60|60|0|"), 13, "|1|3|60|60|1|");
   expected.replace(expected.find("|2|2|50|40|0|"), 13, "|2|2|50|40|4|");
   EXPECT_EQ(plat::GbkToUtf8(quortest::ReadFile(menu)), expected);
+}
+
+// Scripts with a drawing at survey coordinates, shown in groups that ask for a black and
+// for a white ground: the pictures take the group's ground, not the script's own.
+TEST_F(ImgMenuWindow, PicturesTakeTheGroundOfTheirGroup) {
+  const std::string drawn = dir + "/drawn/line.qcf";
+  fs::create_directories(dir + "/drawn");
+  {
+    JScript s;
+    JAction a;
+    s.m_actions.Add(a);
+    s.SetCurrentAction(0);
+    auto* line = new JLine(JPoint3d(5e5, 4e6, 0), JPoint3d(5e5 + 40, 4e6 + 40, 0), std::string());
+    line->m_nColor = 1;
+    s.m_preview.m_Database.AddImgToDb(line);
+    s.m_preview.m_sLayer = "0";  // the script itself keeps colour on black
+    ASSERT_EQ(s.SaveFile(drawn, 0), 1);
+  }
+  files.push_back(drawn);
+  stamps.emplace_back(quortest::ReadFile(drawn), fs::last_write_time(drawn));
+  const std::string path = dir + "/ground.mni";
+  quortest::WriteFile(path, plat::Utf8ToGbk("底色,0\r\n***黑|t|1|2|70|70|1|1|1|1\r\n"
+                                            "drawn/line.qcf|线||0|0\r\nnotes.docx|文档||0|0\r\n"
+                                            "***白|t|1|2|70|70|1|0|1|1\r\n"
+                                            "drawn/line.qcf|线||0|0\r\nnotes.docx|文档||0|0\r\n"));
+  CDlgImgMenu* dlg = CDlgImgMenu::OpenDlgDoNoModal(nullptr, path, 0);
+  ASSERT_TRUE(dlg);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
+  // A pixel of the drawing's ground: a corner of the first cell, away from the line.
+  const auto ground = [&]() {
+    QRect r;
+    EXPECT_TRUE(dlg->m_grid.GetCellRect(0, 0, &r));
+    const QImage shot = dlg->m_grid.viewport()->grab().toImage();
+    return QColor(shot.pixel(r.left() + 8, r.top() + 8));
+  };
+  EXPECT_EQ(ground(), QColor(Qt::black));
+  dlg->grab().toImage().save("/tmp/imgmenu_ground_black.png");
+  dlg->m_tabDwgFile->setCurrentIndex(1);
+  QApplication::processEvents();
+  EXPECT_EQ(ground(), QColor(Qt::white));
+  dlg->grab().toImage().save("/tmp/imgmenu_ground_white.png");
+  dlg->close();
+  QApplication::processEvents();
 }
 
 TEST_F(ImgMenuWindow, CloseFlagReloadAndPreviewOfEditedLines) {

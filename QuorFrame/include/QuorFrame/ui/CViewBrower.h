@@ -18,7 +18,8 @@ class QUORFRAMEUI_EXPORT CViewBrower : public QWidget {
   explicit CViewBrower(QWidget* parent = nullptr);
   ~CViewBrower() override;
 
-  // The address becomes the view's and the view goes there at once.
+  // The address becomes the view's and the view goes there at once. No address is the
+  // store's start page, fetched once the view is on the screen.
   void SetUrl(const std::string& url);
   const std::string& GetUrl() const { return m_sUrl; }
   // The page shown: the local file's address, or empty for a link page or no page.
@@ -36,5 +37,6 @@ class QUORFRAMEUI_EXPORT CViewBrower : public QWidget {
   void OnAnchorClicked(const QUrl& url);
   CQcBrowser* m_pBrowser = nullptr;
   bool m_bShown = false;
+  bool m_bStorePending = false;  // the store page waits for the view to be shown
   std::string m_sShown;  // the local page shown
 };

@@ -49,13 +49,14 @@ std::string CViewBrower::CurrentSource() const { return m_sShown; }
 
 void CViewBrower::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
-  if (!m_bShown) {
+  if (!m_bShown || m_bStorePending) {
     m_bShown = true;
     Navigate();
   }
 }
 
 void CViewBrower::Navigate() {
+  m_bStorePending = false;
   const QString address = QString::fromStdString(m_sUrl).trimmed();
   const QString file = LocalFile(address);
   if (!file.isEmpty()) {
@@ -69,16 +70,20 @@ void CViewBrower::Navigate() {
     return;
   }
   m_sShown.clear();
-  // Store pages are drawn from the store's catalogues, and their links act on the store.
-  if (!address.isEmpty() && CQcStoreSite::IsStoreUrl(address.toStdString())) {
+  // No address is the store's start page. Store pages are drawn from the store's
+  // catalogues, and their links act on the store.
+  if (address.isEmpty()) {
+    // A view that is not on the screen (a tab behind others) does not block its window
+    // on the store's server.
+    m_bStorePending = !isVisible();
+    if (!m_bStorePending) m_pBrowser->Navigate(CQcStoreSite::StorePage());
+    return;
+  }
+  if (CQcStoreSite::IsStoreUrl(address.toStdString())) {
     m_pBrowser->Navigate(address.toStdString());
     return;
   }
-  if (address.isEmpty()) {
-    // No address: the way to the store. It is fetched when followed, not on its own.
-    const QString store = QString::fromStdString(CQcStoreSite::StorePage()).toHtmlEscaped();
-    m_pBrowser->setHtml(QString("<p><a href=\"%1\">QuorvidQuorcode商店 QCSTORE</a></p>").arg(store));
-  } else if (IsWebAddress(address)) {
+  if (IsWebAddress(address)) {
     const QString shown = address.toHtmlEscaped();
     m_pBrowser->setHtml(QString("<p><a href=\"%1\">%1</a></p>").arg(shown));
   } else {

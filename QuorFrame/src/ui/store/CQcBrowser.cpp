@@ -75,11 +75,12 @@ bool CQcBrowser::OnBeforeNavigate2(const std::string& url) {
 
 void CQcBrowser::Navigate(const std::string& url) {
   if (OnBeforeNavigate2(url)) return;
-  m_bWebFresh = false;
+  // The package list's page uses the catalogue just read for it (ShowPage takes it).
   if (CQcStoreSite::IsStoreUrl(url) && Contains(url, "/qcstore/index.php")) {
     ShowPage(url);
     return;
   }
+  m_bWebFresh = false;
   m_sUrl = url;
   const QString shown = QString::fromStdString(url).toHtmlEscaped();
   setHtml(QString("<p><a href=\"%1\">%1</a></p>").arg(shown));
