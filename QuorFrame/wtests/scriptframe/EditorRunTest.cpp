@@ -272,7 +272,8 @@ TEST_F(EditorRunTest, ARunShowsItsDrawingInTheOutputPreview) {
     for (int dy = -2; dy <= 2; ++dy)
       drawn += shot.pixel(x, shot.height() / 2 + dy) != background;
   EXPECT_GT(drawn, shot.width() / 4);
-  f->grab().save("/tmp/sedit_frame.png");
+  if (const char* out = std::getenv("QUOR_SHOT_DIR"))
+    f->grab().save(QString::fromStdString(std::string(out) + "/sedit_frame.png"));
 }
 
 }  // namespace
