@@ -416,6 +416,17 @@ TEST_F(FrameScriptTest, ToolBarsCarryTheCommandsAndRunThem) {
   EXPECT_EQ(ids(f->m_wndToolBar, mainIds), mainIds);
   const std::vector<int> previewIds = {43056, 43033, 43035, 43031, 32855, 43023};
   EXPECT_EQ(ids(f->m_wndToolBarPreview, previewIds), previewIds);
+  // In a window of the frame's own size no button hides behind the bar's end.
+  f->resize(1100, 760);
+  quortest::SettleRounds();
+  for (CMainToolBar* bar : {f->m_wndToolBar, f->m_wndToolBarPreview}) {
+    for (QAction* a : bar->actions()) {
+      QWidget* button = bar->widgetForAction(a);
+      ASSERT_NE(button, nullptr);
+      EXPECT_TRUE(button->isVisible()) << a->toolTip().toStdString();
+      EXPECT_LE(button->geometry().right(), bar->width()) << a->toolTip().toStdString();
+    }
+  }
 
   // The comment button marks the caret line of the shown page, once.
   f->SetCurView(0);
@@ -482,4 +493,21 @@ TEST_F(FrameScriptTest, CtrlRShowsTheParametersAndTakesTheSelectedAssignments) {
   ASSERT_EQ(vars.GetSize(), 2);
   EXPECT_EQ(vars[1].m_sName, "x");
   EXPECT_DOUBLE_EQ(vars[1].m_dValue, 1);
+}
+
+// The exported opener always makes a new frame, registered under the next number.
+TEST_F(FrameScriptTest, FrameOpenScriptAlwaysOpensANewFrame) {
+  ASSERT_EQ(FrameOpenScript(), 1);
+  ASSERT_EQ(FrameOpenScript(), 1);
+  for (const char* n : {"0", "1"}) {
+    auto* f = dynamic_cast<CFrameScript*>(Registered(n));
+    ASSERT_NE(f, nullptr) << n;
+    frames.emplace_back(f);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->PageCount(), 1) << "a new script";
+  }
+  EXPECT_NE(Registered("0"), Registered("1"));
+  STDGlobeInfo()->m_bNoWindow = 1;
+  EXPECT_EQ(FrameOpenScript(), 0);
+  STDGlobeInfo()->m_bNoWindow = 0;
 }

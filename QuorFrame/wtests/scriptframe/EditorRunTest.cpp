@@ -11,6 +11,7 @@
 #include <QOpenGLContext>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <string>
 #include <vector>
 
@@ -156,6 +157,35 @@ TEST_F(EditorRunTest, EditRunWatchSaveAndReopen) {
   again->GetCodeView(0)->GetScript(lines);
   ASSERT_GE(lines.size(), 1u);
   EXPECT_EQ(lines[0], "w = 40");
+}
+
+// A script caught in a loop is stopped from the frame by its Esc key while it runs; the
+// frame then runs the mended script as before.
+TEST_F(EditorRunTest, EscStopsALoopingRunAndTheFrameRunsAgain) {
+  CFrameScript* f = Open();
+  ASSERT_NE(f, nullptr);
+  CViewScript* page = f->GetCodeView(0);
+  ASSERT_NE(page, nullptr);
+  RetypeLine(page, 0, "w = 1 while true do end");
+  int pressed = 0;
+  // Fires while the run pumps its messages: the run is going on by then.
+  QTimer::singleShot(200, f, [f, &pressed] {
+    EXPECT_TRUE(CEditRun::AnyRunInProgress());
+    for (QAction* a : f->findChildren<QAction*>())
+      if (a->shortcut() == QKeySequence(Qt::Key_Escape)) {
+        ++pressed;
+        a->trigger();
+      }
+  });
+  EXPECT_EQ(f->OnRunScript(CFrameScript::kRunExecute), CEditRun::kCancelled);
+  EXPECT_EQ(pressed, 1);
+  EXPECT_FALSE(CEditRun::AnyRunInProgress());
+  quortest::SettleRounds();
+
+  RetypeLine(page, 0, "w = 30");
+  EXPECT_EQ(f->OnRunScript(CFrameScript::kRunExecute), CEditRun::kDone);
+  EXPECT_NEAR(DrawnLineLength(f), 30.0, 1e-9);
+  EXPECT_NE(f->m_pViewOutput->GetOutputText().find("w = 30"), std::string::npos);
 }
 
 // F5 on an open menu file shows the edited menu from memory: the file on disk keeps its
