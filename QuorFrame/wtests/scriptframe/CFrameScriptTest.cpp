@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QDockWidget>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPointer>
 #include <QTest>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "QuorCtrl/frame/CJTabView.h"
 #include "QuorCtrl/frame/CMainToolBar.h"
 #include "QuorFrame/CFrameGlobeInfo.h"
+#include "QuorFrame/CHostCommand.h"
 #include "QuorFrame/CScriptCrashCopy.h"
 #include "QuorFrame/JAction.h"
 #include "QuorFrame/JVariable.h"
@@ -510,4 +512,27 @@ TEST_F(FrameScriptTest, FrameOpenScriptAlwaysOpensANewFrame) {
   STDGlobeInfo()->m_bNoWindow = 1;
   EXPECT_EQ(FrameOpenScript(), 0);
   STDGlobeInfo()->m_bNoWindow = 0;
+}
+
+// The CAD menu holds drawing and editing only; F6 still hands the code command to the
+// host, and the edit command hands over its own.
+TEST_F(FrameScriptTest, CadCommandsReachTheHost) {
+  static std::vector<std::string> lines;
+  lines.clear();
+  STDGlobeInfo()->AddFunction(CHostCommand::kRunnerName, [] {
+    lines.push_back(STDGlobeInfo()->GetParameter(0));
+    STDGlobeInfo()->SetResult("1");
+  }, 0);
+  CFrameScript* f = Open(qcf);
+  ASSERT_NE(f, nullptr);
+  QMenu* cad = f->Menu("&CAD操作");
+  ASSERT_NE(cad, nullptr);
+  std::vector<std::string> items;
+  for (QAction* a : cad->actions())
+    if (!a->isSeparator()) items.push_back(a->text().toStdString());
+  EXPECT_EQ(items, (std::vector<std::string>{"绘制(&D)", "编辑(&E)"}));
+
+  Shortcut(f, QKeySequence(Qt::Key_F6));
+  f->CommandAction(CFrameScript::ID_SCRIPT_EDITIMAGE)->trigger();
+  EXPECT_EQ(lines, (std::vector<std::string>{"QC_CODE ", "QC_SCRIPT_EDIT "}));
 }

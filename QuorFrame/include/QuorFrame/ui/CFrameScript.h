@@ -91,6 +91,7 @@ class QUORFRAMEUI_EXPORT CFrameScript : public CTabSDIFrameWnd,
     ID_SCRIPT_REBUILD = 33010,
     ID_SCRIPT_DRAWIMAGE = 43023,
     ID_SCRIPT_EDITIMAGE = 32855,
+    ID_SCRIPT_CODEIMAGE = 43038,
     ID_SCRIPT_VIEWWATCH = 32845,
     ID_SCRIPT_VIEWVAR = 33007,
     ID_SCRIPT_VIEWOUTPUT = 32842,
@@ -173,7 +174,10 @@ class QUORFRAMEUI_EXPORT CFrameScript : public CTabSDIFrameWnd,
   void CancelRun();
 
   // ---- virtual operations a derived frame overrides ----
-  virtual void OnEditimage() {}
+  // The CAD host redraws the entity being edited ("QC_SCRIPT_EDIT"), or turns the
+  // entities selected in its drawing into script source ("QC_CODE", F6).
+  virtual void OnEditimage();
+  virtual void OnCodeImage();
   virtual void OnCloseFrame();
   virtual void AdditionalScript() {}
   // The illustration commands: importing one is the run frame's; the editor has none.

@@ -23,6 +23,7 @@
 #include "QuorCtrl/window/CResizingDialog.h"
 #include "QuorCtrl/window/CWndOpr.h"
 #include "QuorFrame/CFrameGlobeInfo.h"
+#include "QuorFrame/CHostCommand.h"
 #include "QuorFrame/CRunJImage.h"
 #include "QuorFrame/CRunningScript.h"
 #include "QuorFrame/CScriptCrashCopy.h"
@@ -350,6 +351,9 @@ void CFrameScript::BuildCommands() {
       cad, ID_SCRIPT_DRAWIMAGE, "绘制(&D)", [this] { OnRunScript(kRunDrawImage); },
       QKeySequence(Qt::Key_F8));
   AddCommand(cad, ID_SCRIPT_EDITIMAGE, "编辑(&E)", [this] { OnEditimage(); });
+  // No menu item: reached by its key only.
+  AddToolCommand(ID_SCRIPT_CODEIMAGE, "图转代码(&C)", [this] { OnCodeImage(); })
+      ->setShortcut(QKeySequence(Qt::Key_F6));
 
   QAction* a =
       AddCommand(window, ID_SCRIPT_VIEWWATCH, "调试窗口(&D)", [this] { ToggleBar(m_barDebug); });
@@ -480,6 +484,10 @@ void CFrameScript::BuildCommands() {
   }
   UpdateExplorerCommand();
 }
+
+void CFrameScript::OnEditimage() { CHostCommand::RunCommandAutoCADApp("QC_SCRIPT_EDIT "); }
+
+void CFrameScript::OnCodeImage() { CHostCommand::RunCommandAutoCADApp("QC_CODE "); }
 
 QAction* CFrameScript::AddToolCommand(int id, const std::string& text, std::function<void()> run) {
   auto* a = new QAction(QString::fromStdString(text), this);
