@@ -168,9 +168,16 @@ TEST_F(EditorRunTest, EscStopsALoopingRunAndTheFrameRunsAgain) {
   ASSERT_NE(page, nullptr);
   RetypeLine(page, 0, "w = 1 while true do end");
   int pressed = 0;
-  // Fires while the run pumps its messages: the run is going on by then.
-  QTimer::singleShot(200, f, [f, &pressed] {
+  bool stayedOpen = false;
+  // Fires while the run pumps its messages: the run is going on by then. Closing is
+  // refused until the run has stopped.
+  QTimer::singleShot(200, f, [this, f, &pressed, &stayedOpen] {
     EXPECT_TRUE(CEditRun::AnyRunInProgress());
+    ui.messages.clear();
+    QPointer<CFrameScript> alive(f);
+    f->close();
+    stayedOpen = alive && f->isVisible() && ui.messages.size() == 1 &&
+                 ui.messages[0].text == CFrameScript::kRunRefused;
     for (QAction* a : f->findChildren<QAction*>())
       if (a->shortcut() == QKeySequence(Qt::Key_Escape)) {
         ++pressed;
@@ -179,6 +186,7 @@ TEST_F(EditorRunTest, EscStopsALoopingRunAndTheFrameRunsAgain) {
   });
   EXPECT_EQ(f->OnRunScript(CFrameScript::kRunExecute), CEditRun::kCancelled);
   EXPECT_EQ(pressed, 1);
+  EXPECT_TRUE(stayedOpen);
   EXPECT_FALSE(CEditRun::AnyRunInProgress());
   quortest::SettleRounds();
 
