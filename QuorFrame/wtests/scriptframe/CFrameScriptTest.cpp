@@ -4,13 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <algorithm>
 #include <QApplication>
 #include <QDockWidget>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -411,10 +411,9 @@ TEST_F(FrameScriptTest, ToolBarsCarryTheCommandsAndRunThem) {
     }
     return out;
   };
-  const std::vector<int> mainIds = {32909, 32911, 33006, 32924, 32926, 32916, 32918,
-                                    32920, 32922, 43082, 43083, 32970, 32971, 32832,
-                                    33010, 32840, 32845, 33007, 32842, 33000, 33001,
-                                    33002, 33003, 32928, 43041, 43039, 32930};
+  const std::vector<int> mainIds = {32909, 32911, 33006, 32924, 32926, 32916, 32918, 32920, 32922,
+                                    43082, 43083, 32970, 32971, 32832, 33010, 32840, 32845, 33007,
+                                    32842, 33000, 33001, 33002, 33003, 32928, 43041, 43039, 32930};
   EXPECT_EQ(ids(f->m_wndToolBar, mainIds), mainIds);
   const std::vector<int> previewIds = {43056, 43033, 43035, 43031, 32855, 43023};
   EXPECT_EQ(ids(f->m_wndToolBarPreview, previewIds), previewIds);
@@ -519,10 +518,13 @@ TEST_F(FrameScriptTest, FrameOpenScriptAlwaysOpensANewFrame) {
 TEST_F(FrameScriptTest, CadCommandsReachTheHost) {
   static std::vector<std::string> lines;
   lines.clear();
-  STDGlobeInfo()->AddFunction(CHostCommand::kRunnerName, [] {
-    lines.push_back(STDGlobeInfo()->GetParameter(0));
-    STDGlobeInfo()->SetResult("1");
-  }, 0);
+  STDGlobeInfo()->AddFunction(
+      CHostCommand::kRunnerName,
+      [] {
+        lines.push_back(STDGlobeInfo()->GetParameter(0));
+        STDGlobeInfo()->SetResult("1");
+      },
+      0);
   CFrameScript* f = Open(qcf);
   ASSERT_NE(f, nullptr);
   QMenu* cad = f->Menu("&CAD操作");

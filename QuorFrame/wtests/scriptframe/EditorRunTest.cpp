@@ -5,22 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QTabBar>
 #include <QApplication>
 #include <QDockWidget>
 #include <QOpenGLContext>
 #include <QPointer>
+#include <QTabBar>
 #include <QTest>
 #include <QTimer>
 #include <string>
 #include <vector>
 
 #include "QuorCtrl/frame/CCustomTabCtrl.h"
+#include "QuorCtrl/frame/CJTabView.h"
 #include "QuorFrame/CEditRun.h"
 #include "QuorFrame/JAction.h"
 #include "QuorFrame/ui/CDlgImgMenu.h"
 #include "QuorFrame/ui/CFrameScript.h"
-#include "QuorCtrl/frame/CJTabView.h"
 #include "QuorFrame/ui/CViewDrawBase.h"
 #include "QuorFrame/ui/CViewImage.h"
 #include "QuorFrame/ui/CViewOutput.h"

@@ -33,9 +33,9 @@
 #include "QuorFrame/ui/CViewLayer.h"
 #include "QuorFrame/ui/CViewOutput.h"
 #include "QuorFrame/ui/CViewScript.h"
-#include "QuorFrame/ui/CViewWatch.h"
 #include "QuorFrame/ui/CViewTable.h"
 #include "QuorFrame/ui/CViewVariable.h"
+#include "QuorFrame/ui/CViewWatch.h"
 #include "QuorFrame/ui/CViewWord.h"
 #include "QuorGrid/ui/CGridCtrl.h"
 #include "QuorStd/CSTDGlobeInfo.h"
@@ -352,8 +352,8 @@ void CFrameScript::BuildCommands() {
       QKeySequence(Qt::Key_F8));
   AddCommand(cad, ID_SCRIPT_EDITIMAGE, "编辑(&E)", [this] { OnEditimage(); });
   // No menu item: reached by its key only.
-  AddToolCommand(ID_SCRIPT_CODEIMAGE, "图转代码(&C)", [this] { OnCodeImage(); })
-      ->setShortcut(QKeySequence(Qt::Key_F6));
+  QAction* code = AddToolCommand(ID_SCRIPT_CODEIMAGE, "图转代码(&C)", [this] { OnCodeImage(); });
+  code->setShortcut(QKeySequence(Qt::Key_F6));
 
   QAction* a =
       AddCommand(window, ID_SCRIPT_VIEWWATCH, "调试窗口(&D)", [this] { ToggleBar(m_barDebug); });
