@@ -96,6 +96,30 @@ TEST_F(LibLeftTest, AnEmptySelectionKeepsTheRootForTheNextStart) {
   EXPECT_EQ(CViewLibLeft::PathOf(fallback.GetTreeCtrl()->topLevelItem(0)), CViewLibLeft::DesktopPath());
 }
 
+// The library frame's three labels each keep their own root: the one closed last does
+// not hand its folder to the others at the next start.
+TEST_F(LibLeftTest, LabelsSideBySideKeepTheirOwnRoots) {
+  {
+    CViewLibLeft first(nullptr, "桌面");
+    CViewLibLeft second(nullptr, "桌面1");
+    // Neither has stored anything yet: both start from the shared section.
+    EXPECT_EQ(first.m_sStartPath, root);
+    EXPECT_EQ(second.m_sStartPath, root);
+    first.m_sStartPath = root + "/a";
+    second.m_sStartPath = root + "/B";
+  }
+  const CDataFile sett(FrameGlobeInfo()->GetSettFile());
+  EXPECT_EQ(sett.GetData(CViewLibLeft::SectionOf("桌面"), "m_sStartPath", ""), root + "/a");
+  EXPECT_EQ(sett.GetData(CViewLibLeft::SectionOf("桌面1"), "m_sStartPath", ""), root + "/B");
+  EXPECT_EQ(Stored("m_sStartPath"), root) << "the shared section is left as it was";
+
+  CViewLibLeft first(nullptr, "桌面");
+  CViewLibLeft second(nullptr, "桌面1");
+  EXPECT_EQ(first.m_sStartPath, root + "/a");
+  EXPECT_EQ(second.m_sStartPath, root + "/B");
+  EXPECT_EQ(Texts(second.GetTreeCtrl(), nullptr), std::vector<std::string>{"deep"});
+}
+
 TEST_F(LibLeftTest, NewAndDeleteFolder) {
   CViewLibLeft view;
   ASSERT_TRUE(view.PopulateTree(root + "/a"));

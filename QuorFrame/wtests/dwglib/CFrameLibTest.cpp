@@ -42,8 +42,11 @@ class FrameLibTest : public ::testing::Test {
     WriteFile(lib + "/walls/w2.dwg", "w2");
     WriteFile(lib + "/top.dwg", "top");
     const CDataFile sett(FrameGlobeInfo()->GetSettFile());
-    sett.SetData(CViewLibLeft::kSection, "m_sStartPath", lib);
-    sett.SetData(CViewLibLeft::kSection, "m_sCurrentDwg", "");
+    // The shared section and each label's own, which an earlier frame may have written.
+    for (const char* label : {"", "桌面", "桌面1", "桌面2"}) {
+      sett.SetData(CViewLibLeft::SectionOf(label), "m_sStartPath", lib);
+      sett.SetData(CViewLibLeft::SectionOf(label), "m_sCurrentDwg", "");
+    }
   }
   void TearDown() override {
     if (frame) frame->close();

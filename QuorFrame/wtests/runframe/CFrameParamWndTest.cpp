@@ -199,7 +199,8 @@ TEST_F(RunFrame, AScriptOpenedFromTheTreeFillsItsDialogPreviewsAndRunsInTheHost)
   EXPECT_EQ(g_hostLines, std::vector<std::string>{"QC_RUN \"" + path + "\" \" \" "});
 
   const QImage shot = f->grab().toImage();
-  shot.save("/tmp/srunframe_frame.png");
+  if (const char* out = std::getenv("QUOR_SHOT_DIR"))
+    shot.save(QString::fromStdString(std::string(out) + "/srunframe_frame.png"));
   EXPECT_GT(shot.width(), 600);
 }
 
@@ -534,7 +535,8 @@ TEST_F(RunFrame, HidingThePreviewShrinksTheFrameAndShowingItGrowsItBack) {
   EXPECT_EQ(f->geometry().left(), before.left() + tabWidth);
   EXPECT_EQ(f->geometry().width(), before.width() - tabWidth);
   const QImage shot = f->grab().toImage();
-  shot.save("/tmp/srunframe_nopreview.png");
+  if (const char* out = std::getenv("QUOR_SHOT_DIR"))
+    shot.save(QString::fromStdString(std::string(out) + "/srunframe_nopreview.png"));
 
   preview->trigger();
   quortest::SettleRounds();

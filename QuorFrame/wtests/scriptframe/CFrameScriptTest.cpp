@@ -5,20 +5,28 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QDockWidget>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPointer>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "QuorCtrl/frame/CCustomTabCtrl.h"
+#include "QuorCtrl/frame/CJTabView.h"
+#include "QuorCtrl/frame/CMainToolBar.h"
 #include "QuorFrame/CFrameGlobeInfo.h"
+#include "QuorFrame/CHostCommand.h"
 #include "QuorFrame/CScriptCrashCopy.h"
 #include "QuorFrame/JAction.h"
 #include "QuorFrame/JVariable.h"
 #include "QuorFrame/ui/CFrameScript.h"
 #include "QuorFrame/ui/CViewScript.h"
+#include "QuorFrame/ui/CViewVariable.h"
+#include "QuorFrame/ui/CViewWatch.h"
 #include "QuorGLTestApp.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
@@ -383,4 +391,150 @@ TEST_F(FrameScriptTest, LibraryFrameKeepsItsOwnKeyAndSettings) {
   frames.emplace_back(g);
   quortest::SettleRounds();
   EXPECT_EQ(g->size(), QSize(900, 640));
+}
+
+// The tool bars carry the frame's commands, each once, and a button runs its command.
+TEST_F(FrameScriptTest, ToolBarsCarryTheCommandsAndRunThem) {
+  CFrameScript* f = Open(qcf);
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(f->m_wndToolBar && f->m_wndToolBarPreview);
+  // Each listed command has its button, and the bar holds nothing else.
+  auto ids = [](CMainToolBar* bar, const std::vector<int>& listed) {
+    std::vector<int> out;
+    for (QAction* a : bar->actions()) {
+      if (a->isSeparator()) continue;
+      int id = 0;
+      for (int l : listed)
+        if (bar->GetButton(l) == a) id = l;
+      out.push_back(id);
+      EXPECT_FALSE(a->toolTip().isEmpty()) << id;
+    }
+    return out;
+  };
+  const std::vector<int> mainIds = {32909, 32911, 33006, 32924, 32926, 32916, 32918, 32920, 32922,
+                                    43082, 43083, 32970, 32971, 32832, 33010, 32840, 32845, 33007,
+                                    32842, 33000, 33001, 33002, 33003, 32928, 43041, 43039, 32930};
+  EXPECT_EQ(ids(f->m_wndToolBar, mainIds), mainIds);
+  const std::vector<int> previewIds = {43056, 43033, 43035, 43031, 32855, 43023};
+  EXPECT_EQ(ids(f->m_wndToolBarPreview, previewIds), previewIds);
+  // In a window of the frame's own size no button hides behind the bar's end.
+  f->resize(1100, 760);
+  quortest::SettleRounds();
+  for (CMainToolBar* bar : {f->m_wndToolBar, f->m_wndToolBarPreview}) {
+    for (QAction* a : bar->actions()) {
+      QWidget* button = bar->widgetForAction(a);
+      ASSERT_NE(button, nullptr);
+      EXPECT_TRUE(button->isVisible()) << a->toolTip().toStdString();
+      EXPECT_LE(button->geometry().right(), bar->width()) << a->toolTip().toStdString();
+    }
+  }
+
+  // The comment button marks the caret line of the shown page, once.
+  f->SetCurView(0);
+  CViewScript* v = f->GetCodeView(0);
+  v->SetCursorPos(QPoint(0, 1));
+  v->SetSelection(QPoint(0, 1), QPoint(0, 1));
+  f->m_wndToolBar->GetButton(43082)->trigger();
+  EXPECT_EQ(Lines(v), (std::vector<std::string>{"local w = 3", "--print(w)"}));
+  // The file browser is offered for an opened file only.
+  EXPECT_TRUE(f->m_wndToolBar->GetButton(CFrameScript::ID_SCRIPT_EXPLORER)->isEnabled());
+  ui.messageAnswers = {plat::IDNO};
+  f->CommandAction(CFrameScript::ID_SCRIPT_NEW)->trigger();
+  EXPECT_FALSE(f->m_wndToolBar->GetButton(CFrameScript::ID_SCRIPT_EXPLORER)->isEnabled());
+}
+
+// F9 watches the word at the caret and selects it; on white space it adds no row but
+// still shows the watch page. Either way the script counts as changed.
+TEST_F(FrameScriptTest, F9WatchesTheWordAtTheCaret) {
+  CFrameScript* f = Open(qcf);
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(f->m_pViewWatch && f->m_pTabDebug && f->m_barDebug);
+  f->m_barDebug->hide();
+  f->m_pTabDebug->SetCurView(0);
+  f->SetCurView(0);
+  CViewScript* v = f->GetCodeView(0);
+  v->SetCursorPos(QPoint(9, 0));  // the blank between "=" and "3"
+  Shortcut(f, QKeySequence(Qt::Key_F9));
+  BillRecord watched;
+  f->m_pViewWatch->UpdateFromView(watched);
+  EXPECT_EQ(watched.GetSize(), 0) << "white space adds no watch";
+  EXPECT_TRUE(f->m_barDebug->isVisible());
+  EXPECT_EQ(f->m_pTabDebug->GetActiveView(), static_cast<QWidget*>(f->m_pViewWatch));
+  EXPECT_EQ(f->IsModified(), 1);
+
+  v->SetCursorPos(QPoint(6, 0));
+  Shortcut(f, QKeySequence(Qt::Key_F9));
+  f->m_pViewWatch->UpdateFromView(watched);
+  ASSERT_EQ(watched.GetSize(), 1);
+  EXPECT_EQ(watched.GetAt(0).m_sName, "w");
+  EXPECT_EQ(v->GetSelection(), "w");
+}
+
+// Ctrl+R shows the parameters whatever the selection holds; assignments become
+// variables and their lines comments.
+TEST_F(FrameScriptTest, CtrlRShowsTheParametersAndTakesTheSelectedAssignments) {
+  CFrameScript* f = Open(qcf);
+  ASSERT_NE(f, nullptr);
+  ASSERT_TRUE(f->m_barParam && f->m_pTabParam && f->m_pViewVariable);
+  f->m_barParam->hide();
+  f->m_pTabParam->SetCurView(2);
+  f->SetCurView(1);
+  CViewScript* v = f->GetCodeView(1);
+  v->SetSelection(QPoint(0, 0), QPoint(1, 0));  // "x": no assignment
+  Shortcut(f, QKeySequence(Qt::CTRL | Qt::Key_R));
+  EXPECT_TRUE(f->m_barParam->isVisible());
+  EXPECT_EQ(f->m_pTabParam->GetActiveView(), static_cast<QWidget*>(f->m_pViewVariable));
+  EXPECT_EQ(f->IsModified(), 1);
+  EXPECT_EQ(Lines(v), std::vector<std::string>{"x = 1"});
+
+  v->SetSelection(QPoint(0, 0), QPoint(5, 0));
+  Shortcut(f, QKeySequence(Qt::CTRL | Qt::Key_R));
+  EXPECT_EQ(Lines(v), std::vector<std::string>{"--x = 1"});
+  const JVariableArray& vars = f->m_pViewVariable->m_arVariable;
+  ASSERT_EQ(vars.GetSize(), 2);
+  EXPECT_EQ(vars[1].m_sName, "x");
+  EXPECT_DOUBLE_EQ(vars[1].m_dValue, 1);
+}
+
+// The exported opener always makes a new frame, registered under the next number.
+TEST_F(FrameScriptTest, FrameOpenScriptAlwaysOpensANewFrame) {
+  ASSERT_EQ(FrameOpenScript(), 1);
+  ASSERT_EQ(FrameOpenScript(), 1);
+  for (const char* n : {"0", "1"}) {
+    auto* f = dynamic_cast<CFrameScript*>(Registered(n));
+    ASSERT_NE(f, nullptr) << n;
+    frames.emplace_back(f);
+    EXPECT_TRUE(f->isVisible());
+    EXPECT_EQ(f->PageCount(), 1) << "a new script";
+  }
+  EXPECT_NE(Registered("0"), Registered("1"));
+  STDGlobeInfo()->m_bNoWindow = 1;
+  EXPECT_EQ(FrameOpenScript(), 0);
+  STDGlobeInfo()->m_bNoWindow = 0;
+}
+
+// The CAD menu holds drawing and editing only; F6 still hands the code command to the
+// host, and the edit command hands over its own.
+TEST_F(FrameScriptTest, CadCommandsReachTheHost) {
+  static std::vector<std::string> lines;
+  lines.clear();
+  STDGlobeInfo()->AddFunction(
+      CHostCommand::kRunnerName,
+      [] {
+        lines.push_back(STDGlobeInfo()->GetParameter(0));
+        STDGlobeInfo()->SetResult("1");
+      },
+      0);
+  CFrameScript* f = Open(qcf);
+  ASSERT_NE(f, nullptr);
+  QMenu* cad = f->Menu("&CAD操作");
+  ASSERT_NE(cad, nullptr);
+  std::vector<std::string> items;
+  for (QAction* a : cad->actions())
+    if (!a->isSeparator()) items.push_back(a->text().toStdString());
+  EXPECT_EQ(items, (std::vector<std::string>{"绘制(&D)", "编辑(&E)"}));
+
+  Shortcut(f, QKeySequence(Qt::Key_F6));
+  f->CommandAction(CFrameScript::ID_SCRIPT_EDITIMAGE)->trigger();
+  EXPECT_EQ(lines, (std::vector<std::string>{"QC_CODE ", "QC_SCRIPT_EDIT "}));
 }

@@ -5,21 +5,22 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QTabBar>
 #include <QApplication>
 #include <QDockWidget>
 #include <QOpenGLContext>
 #include <QPointer>
+#include <QTabBar>
 #include <QTest>
+#include <QTimer>
 #include <string>
 #include <vector>
 
 #include "QuorCtrl/frame/CCustomTabCtrl.h"
+#include "QuorCtrl/frame/CJTabView.h"
 #include "QuorFrame/CEditRun.h"
 #include "QuorFrame/JAction.h"
 #include "QuorFrame/ui/CDlgImgMenu.h"
 #include "QuorFrame/ui/CFrameScript.h"
-#include "QuorCtrl/frame/CJTabView.h"
 #include "QuorFrame/ui/CViewDrawBase.h"
 #include "QuorFrame/ui/CViewImage.h"
 #include "QuorFrame/ui/CViewOutput.h"
@@ -158,6 +159,43 @@ TEST_F(EditorRunTest, EditRunWatchSaveAndReopen) {
   EXPECT_EQ(lines[0], "w = 40");
 }
 
+// A script caught in a loop is stopped from the frame by its Esc key while it runs; the
+// frame then runs the mended script as before.
+TEST_F(EditorRunTest, EscStopsALoopingRunAndTheFrameRunsAgain) {
+  CFrameScript* f = Open();
+  ASSERT_NE(f, nullptr);
+  CViewScript* page = f->GetCodeView(0);
+  ASSERT_NE(page, nullptr);
+  RetypeLine(page, 0, "w = 1 while true do end");
+  int pressed = 0;
+  bool stayedOpen = false;
+  // Fires while the run pumps its messages: the run is going on by then. Closing is
+  // refused until the run has stopped.
+  QTimer::singleShot(200, f, [this, f, &pressed, &stayedOpen] {
+    EXPECT_TRUE(CEditRun::AnyRunInProgress());
+    ui.messages.clear();
+    QPointer<CFrameScript> alive(f);
+    f->close();
+    stayedOpen = alive && f->isVisible() && ui.messages.size() == 1 &&
+                 ui.messages[0].text == CFrameScript::kRunRefused;
+    for (QAction* a : f->findChildren<QAction*>())
+      if (a->shortcut() == QKeySequence(Qt::Key_Escape)) {
+        ++pressed;
+        a->trigger();
+      }
+  });
+  EXPECT_EQ(f->OnRunScript(CFrameScript::kRunExecute), CEditRun::kCancelled);
+  EXPECT_EQ(pressed, 1);
+  EXPECT_TRUE(stayedOpen);
+  EXPECT_FALSE(CEditRun::AnyRunInProgress());
+  quortest::SettleRounds();
+
+  RetypeLine(page, 0, "w = 30");
+  EXPECT_EQ(f->OnRunScript(CFrameScript::kRunExecute), CEditRun::kDone);
+  EXPECT_NEAR(DrawnLineLength(f), 30.0, 1e-9);
+  EXPECT_NE(f->m_pViewOutput->GetOutputText().find("w = 30"), std::string::npos);
+}
+
 // F5 on an open menu file shows the edited menu from memory: the file on disk keeps its
 // bytes until the user saves.
 TEST_F(EditorRunTest, MenuPreviewShowsTheEditAndLeavesTheFileAlone) {
@@ -272,7 +310,8 @@ TEST_F(EditorRunTest, ARunShowsItsDrawingInTheOutputPreview) {
     for (int dy = -2; dy <= 2; ++dy)
       drawn += shot.pixel(x, shot.height() / 2 + dy) != background;
   EXPECT_GT(drawn, shot.width() / 4);
-  f->grab().save("/tmp/sedit_frame.png");
+  if (const char* out = std::getenv("QUOR_SHOT_DIR"))
+    f->grab().save(QString::fromStdString(std::string(out) + "/sedit_frame.png"));
 }
 
 }  // namespace

@@ -91,6 +91,7 @@ class QUORFRAMEUI_EXPORT CFrameScript : public CTabSDIFrameWnd,
     ID_SCRIPT_REBUILD = 33010,
     ID_SCRIPT_DRAWIMAGE = 43023,
     ID_SCRIPT_EDITIMAGE = 32855,
+    ID_SCRIPT_CODEIMAGE = 43038,
     ID_SCRIPT_VIEWWATCH = 32845,
     ID_SCRIPT_VIEWVAR = 33007,
     ID_SCRIPT_VIEWOUTPUT = 32842,
@@ -99,6 +100,9 @@ class QUORFRAMEUI_EXPORT CFrameScript : public CTabSDIFrameWnd,
     ID_EDIT_GOTO_PREV_BOOKMARK = 33002,
     ID_EDIT_CLEAR_ALL_BOOKMARKS = 33003,
     ID_SCRIPT_PRINT = 32928,
+    ID_SCRIPT_HELP = 32930,
+    ID_SCRIPT_EXPLORER = 43041,
+    ID_SCRIPT_WEB = 43039,
     ID_BLOCK_COMMENT_BEGIN = 43201,  // keys only: Ctrl+[, Ctrl+], Ctrl+Shift+[ and ]
     ID_BLOCK_COMMENT_END = 43202,
     ID_BLOCK_UNCOMMENT_BEGIN = 43203,
@@ -158,7 +162,10 @@ class QUORFRAMEUI_EXPORT CFrameScript : public CTabSDIFrameWnd,
   // here and nowhere else; a menu text's "\t…" part only labels a key a view handles.
   QAction* AddCommand(const std::string& menu, int id, const std::string& text,
                       std::function<void()> run, const QKeySequence& key = QKeySequence());
+  // A command without a menu item: only a tool-bar button reaches it.
+  QAction* AddToolCommand(int id, const std::string& text, std::function<void()> run);
   QAction* CommandAction(int id) const;
+  void UpdateExplorerCommand();
   QMenu* Menu(const std::string& title) const;
   // F5, F7 and F8: the current action compiled and run into the frame's views, or run
   // for real. The run's result (CEditRun's codes); a run already going is left alone.
@@ -167,7 +174,10 @@ class QUORFRAMEUI_EXPORT CFrameScript : public CTabSDIFrameWnd,
   void CancelRun();
 
   // ---- virtual operations a derived frame overrides ----
-  virtual void OnEditimage() {}
+  // The CAD host redraws the entity being edited ("QC_SCRIPT_EDIT"), or turns the
+  // entities selected in its drawing into script source ("QC_CODE", F6).
+  virtual void OnEditimage();
+  virtual void OnCodeImage();
   virtual void OnCloseFrame();
   virtual void AdditionalScript() {}
   // The illustration commands: importing one is the run frame's; the editor has none.

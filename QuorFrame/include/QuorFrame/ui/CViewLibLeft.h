@@ -28,9 +28,12 @@ class QUORFRAMEUI_EXPORT CViewLibLeft : public QWidget {
     ID_OTHER_LIB = 32893,
   };
 
-  explicit CViewLibLeft(QWidget* parent = nullptr);
+  // `label` names the tree's own settings section ("ViewLibLeft.<label>"), so trees
+  // side by side keep their own roots; without one the tree uses "ViewLibLeft".
+  explicit CViewLibLeft(QWidget* parent = nullptr, const std::string& label = std::string());
   // Writes the root and the current item to the frame settings file.
   ~CViewLibLeft() override;
+  static std::string SectionOf(const std::string& label);
 
   // The current folder: the selected path, or the folder of a selected drawing.
   std::string GetCurSelPath() const;
@@ -56,6 +59,7 @@ class QUORFRAMEUI_EXPORT CViewLibLeft : public QWidget {
   std::string m_sStartPath;
   std::string m_sCurrentDwg;
   CFrameLib* m_pFrame = nullptr;
+  const std::string m_sSection;
 
  private:
   void OnSelchanged(QTreeWidgetItem* item);

@@ -107,7 +107,7 @@ int CFrameLib::OnCreate() {
   setWindowIcon(SuiteIcon());
   if (m_pSlider) {
     for (const char* title : {"桌面", "桌面1", "桌面2"}) {
-      auto* tree = new CViewLibLeft;
+      auto* tree = new CViewLibLeft(nullptr, title);
       tree->m_pFrame = this;
       m_pSlider->CreateView(title, tree);
     }

@@ -39,7 +39,12 @@ void Warn(const std::string& text) {
 
 }  // namespace
 
-CViewLibLeft::CViewLibLeft(QWidget* parent) : QWidget(parent) {
+std::string CViewLibLeft::SectionOf(const std::string& label) {
+  return label.empty() ? std::string(kSection) : std::string(kSection) + "." + label;
+}
+
+CViewLibLeft::CViewLibLeft(QWidget* parent, const std::string& label)
+    : QWidget(parent), m_sSection(SectionOf(label)) {
   m_wndTree = new QTreeWidget(this);
   m_wndTree->setObjectName(QStringLiteral("LibTree%1").arg(kTreeId));
   m_wndTree->setHeaderHidden(true);
@@ -60,8 +65,13 @@ CViewLibLeft::CViewLibLeft(QWidget* parent) : QWidget(parent) {
   });
 
   const CDataFile sett(FrameGlobeInfo()->GetSettFile());
-  m_sStartPath = sett.GetData(kSection, "m_sStartPath", "");
-  const std::string current = sett.GetData(kSection, "m_sCurrentDwg", "");
+  // A tree that has stored nothing of its own yet starts from the shared section that
+  // earlier versions wrote for every tree.
+  constexpr const char* absent = "\x01";
+  std::string section = m_sSection;
+  if (sett.GetData(section, "m_sStartPath", absent) == absent) section = kSection;
+  m_sStartPath = sett.GetData(section, "m_sStartPath", "");
+  const std::string current = sett.GetData(section, "m_sCurrentDwg", "");
   std::error_code ec;
   if (!m_sStartPath.empty() && !fs::is_directory(m_sStartPath, ec)) m_sStartPath.clear();
   FillRoot();
@@ -72,8 +82,8 @@ CViewLibLeft::~CViewLibLeft() {
   // The tree outlives this part of the object while it is taken down.
   QObject::disconnect(m_wndTree, nullptr, this, nullptr);
   const CDataFile sett(FrameGlobeInfo()->GetSettFile());
-  sett.SetData(kSection, "m_sStartPath", m_sStartPath);
-  sett.SetData(kSection, "m_sCurrentDwg", m_sCurrentDwg);
+  sett.SetData(m_sSection, "m_sStartPath", m_sStartPath);
+  sett.SetData(m_sSection, "m_sCurrentDwg", m_sCurrentDwg);
 }
 
 std::string CViewLibLeft::DesktopPath() {

@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QStatusBar>
@@ -22,6 +23,8 @@
 #include "QuorCtrl/window/CResizingDialog.h"
 #include "QuorCtrl/window/CWndOpr.h"
 #include "QuorFrame/CFrameGlobeInfo.h"
+#include "QuorFrame/CHostCommand.h"
+#include "QuorFrame/CRunJImage.h"
 #include "QuorFrame/CRunningScript.h"
 #include "QuorFrame/CScriptCrashCopy.h"
 #include "QuorFrame/JAction.h"
@@ -30,12 +33,14 @@
 #include "QuorFrame/ui/CViewLayer.h"
 #include "QuorFrame/ui/CViewOutput.h"
 #include "QuorFrame/ui/CViewScript.h"
-#include "QuorFrame/ui/CViewWatch.h"
 #include "QuorFrame/ui/CViewTable.h"
 #include "QuorFrame/ui/CViewVariable.h"
+#include "QuorFrame/ui/CViewWatch.h"
 #include "QuorFrame/ui/CViewWord.h"
 #include "QuorGrid/ui/CGridCtrl.h"
 #include "QuorStd/CSTDGlobeInfo.h"
+#include "QuorStd/CStringOpr.h"
+#include "platform/Opener.h"
 #include "platform/UiHooks.h"
 
 namespace {
@@ -49,6 +54,36 @@ std::string SettFile() { return FrameGlobeInfo()->GetSettFile(); }
 
 // The text before a menu text's "\t" key label.
 QString MenuText(const std::string& text) { return QString::fromStdString(text); }
+
+// Commands of the edit part of the frame that have tool-bar buttons here.
+enum {
+  kCommentId = 43082,
+  kUncommentId = 43083,
+  kRunDialogId = 43056,
+  kWatchId = 32840,
+  kImportPictureId = 43033,
+  kClearPictureId = 43035,
+  kSavePictureId = 43031,
+};
+
+// A tool-bar picture of a short text, for commands the style has no picture of.
+QIcon GlyphIcon(const char* text) {
+  QPixmap pix(24, 24);
+  pix.fill(Qt::transparent);
+  QPainter p(&pix);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(70, 90, 130), 1.2));
+  p.setBrush(QColor(232, 238, 248));
+  p.drawRoundedRect(QRectF(1.5, 1.5, 21, 21), 4, 4);
+  QFont f = p.font();
+  f.setPixelSize(14);
+  f.setBold(true);
+  p.setFont(f);
+  p.setPen(QColor(30, 50, 100));
+  p.drawText(QRect(0, 0, 24, 24), Qt::AlignCenter, QString::fromUtf8(text));
+  p.end();
+  return QIcon(pix);
+}
 
 void Tag(QWidget* w, int id) {
   CResizingDialog::SetDlgCtrlID(w, id);
@@ -161,6 +196,8 @@ int CFrameScript::OnCreate() {
   addToolBar(Qt::TopToolBarArea, m_wndMenuBar);
   addToolBarBreak(Qt::TopToolBarArea);
   addToolBar(Qt::TopToolBarArea, m_wndToolBar);
+  // The main bar fills a row of a normal window: the preview bar gets one of its own.
+  addToolBarBreak(Qt::TopToolBarArea);
   addToolBar(Qt::TopToolBarArea, m_wndToolBarPreview);
   BuildCommands();
   m_wndToolBar->CreateToolTip();
@@ -274,9 +311,9 @@ void CFrameScript::BuildCommands() {
     return [this, viewCommand] { RunViewCommand(viewCommand); };
   };
   const std::string file = "文件(&F)", edit = "编辑(&E)", action = "动作(&A)", cad = "&CAD操作",
-                    window = "窗口(&W)";
+                    window = "窗口(&W)", help = "帮助(&H)";
   // Menus in their order, so that commands added later land in the right one.
-  for (const std::string& m : {file, edit, action, cad, window}) Menu(m);
+  for (const std::string& m : {file, edit, action, cad, window, help}) Menu(m);
 
   AddCommand(file, ID_SCRIPT_NEW, "新建(&N)", [this] { m_doc.OnScriptNew(); });
   AddCommand(file, ID_SCRIPT_OPEN, "打开(&O)", [this] { m_doc.OnScriptOpen(); });
@@ -314,6 +351,9 @@ void CFrameScript::BuildCommands() {
       cad, ID_SCRIPT_DRAWIMAGE, "绘制(&D)", [this] { OnRunScript(kRunDrawImage); },
       QKeySequence(Qt::Key_F8));
   AddCommand(cad, ID_SCRIPT_EDITIMAGE, "编辑(&E)", [this] { OnEditimage(); });
+  // No menu item: reached by its key only.
+  QAction* code = AddToolCommand(ID_SCRIPT_CODEIMAGE, "图转代码(&C)", [this] { OnCodeImage(); });
+  code->setShortcut(QKeySequence(Qt::Key_F6));
 
   QAction* a =
       AddCommand(window, ID_SCRIPT_VIEWWATCH, "调试窗口(&D)", [this] { ToggleBar(m_barDebug); });
@@ -361,9 +401,21 @@ void CFrameScript::BuildCommands() {
     addAction(act);
   }
 
+  AddCommand(
+      help, ID_SCRIPT_HELP, "帮助主题(&H)",
+      [] { plat::OpenWithDesktop(STDGlobeInfo()->GetHelpFile(2)); }, QKeySequence(Qt::Key_F1));
+
   BuildEditCommands();
 
-  // Tool bars: the commonest commands.
+  // Tool-bar only: the script shown again through its string form, the open file in
+  // the file browser, the script store.
+  AddToolCommand(ID_SCRIPT_PRINT, "打印", [this] { m_doc.OnScriptPrint(); });
+  AddToolCommand(ID_SCRIPT_EXPLORER, "浏览文件夹", [this] {
+    const std::string& path = m_doc.m_sFilePath;
+    if (!path.empty() && CStringOpr::FindFile(path)) CStringOpr::OpenDirSelectFile(path, 1);
+  });
+  AddToolCommand(ID_SCRIPT_WEB, "访问 QCSTORE Quorcode商店", [] { CRunJImage::OpenQcStore(); });
+
   QStyle* st = style();
   struct Button {
     CMainToolBar* bar;
@@ -378,30 +430,84 @@ void CFrameScript::BuildCommands() {
       {m_wndToolBar, ID_SCRIPT_UNDO, st->standardIcon(QStyle::SP_ArrowBack)},
       {m_wndToolBar, ID_SCRIPT_REDO, st->standardIcon(QStyle::SP_ArrowForward)},
       {m_wndToolBar, 0, {}},
+      {m_wndToolBar, ID_SCRIPT_CUT, GlyphIcon("剪")},
+      {m_wndToolBar, ID_SCRIPT_COPY, GlyphIcon("复")},
+      {m_wndToolBar, ID_SCRIPT_PASTE, GlyphIcon("贴")},
+      {m_wndToolBar, ID_SCRIPT_CLEAR, st->standardIcon(QStyle::SP_TrashIcon)},
+      {m_wndToolBar, 0, {}},
+      {m_wndToolBar, kCommentId, GlyphIcon("--")},
+      {m_wndToolBar, kUncommentId, GlyphIcon("-×")},
+      {m_wndToolBar, ID_SCRIPT_FIND, GlyphIcon("查")},
+      {m_wndToolBar, ID_SCRIPT_REPLACE, GlyphIcon("替")},
+      {m_wndToolBar, 0, {}},
       {m_wndToolBar, ID_SCRIPT_EXECUTE, st->standardIcon(QStyle::SP_MediaPlay)},
       {m_wndToolBar, ID_SCRIPT_REBUILD, st->standardIcon(QStyle::SP_BrowserReload)},
+      {m_wndToolBar, kWatchId, GlyphIcon("监")},
+      {m_wndToolBar, 0, {}},
+      {m_wndToolBar, ID_SCRIPT_VIEWWATCH, GlyphIcon("调")},
+      {m_wndToolBar, ID_SCRIPT_VIEWVAR, GlyphIcon("参")},
+      {m_wndToolBar, ID_SCRIPT_VIEWOUTPUT, GlyphIcon("出")},
+      {m_wndToolBar, 0, {}},
+      {m_wndToolBar, ID_EDIT_TOGGLE_BOOKMARK, GlyphIcon("标")},
+      {m_wndToolBar, ID_EDIT_GOTO_NEXT_BOOKMARK, st->standardIcon(QStyle::SP_ArrowDown)},
+      {m_wndToolBar, ID_EDIT_GOTO_PREV_BOOKMARK, st->standardIcon(QStyle::SP_ArrowUp)},
+      {m_wndToolBar, ID_EDIT_CLEAR_ALL_BOOKMARKS, GlyphIcon("清")},
       {m_wndToolBar, 0, {}},
       {m_wndToolBar, ID_SCRIPT_PRINT, st->standardIcon(QStyle::SP_FileDialogDetailedView)},
+      {m_wndToolBar, ID_SCRIPT_EXPLORER, st->standardIcon(QStyle::SP_DirOpenIcon)},
+      {m_wndToolBar, ID_SCRIPT_WEB, GlyphIcon("店")},
+      {m_wndToolBar, ID_SCRIPT_HELP, st->standardIcon(QStyle::SP_DialogHelpButton)},
+      {m_wndToolBarPreview, kRunDialogId, GlyphIcon("窗")},
+      {m_wndToolBarPreview, 0, {}},
+      {m_wndToolBarPreview, kImportPictureId, {}},
+      {m_wndToolBarPreview, kClearPictureId, {}},
+      {m_wndToolBarPreview, kSavePictureId, {}},
+      {m_wndToolBarPreview, 0, {}},
+      {m_wndToolBarPreview, ID_SCRIPT_EDITIMAGE, GlyphIcon("编")},
+      {m_wndToolBarPreview, 0, {}},
       {m_wndToolBarPreview, ID_SCRIPT_DRAWIMAGE, st->standardIcon(QStyle::SP_DesktopIcon)},
   };
-  // Tool-bar only: shows the script again through its string form.
-  auto* print = new QAction(this);
-  print->setData(int(ID_SCRIPT_PRINT));
-  connect(print, &QAction::triggered, this, [this] { m_doc.OnScriptPrint(); });
-  addAction(print);
   for (const Button& b : buttons) {
     if (!b.id) {
       b.bar->AddSeparator();
       continue;
     }
     QAction* cmd = CommandAction(b.id);
-    QString tip = b.id == ID_SCRIPT_PRINT ? QStringLiteral("打印")
-                                          : cmd->text().section('\t', 0, 0).remove('&');
+    if (!cmd) continue;
+    QString tip = cmd->text().section('\t', 0, 0).remove('&');
     if (!cmd->shortcut().isEmpty()) tip += QStringLiteral("(%1)").arg(cmd->shortcut().toString());
     QAction* button = b.bar->AddButton(b.id, b.icon, tip.toStdString());
+    // Commands without a picture show their name.
+    if (b.icon.isNull()) button->setText(cmd->text());
     button->setToolTip(tip);
     connect(button, &QAction::triggered, cmd, &QAction::trigger);
   }
+  UpdateExplorerCommand();
+}
+
+void CFrameScript::OnEditimage() { CHostCommand::RunCommandAutoCADApp("QC_SCRIPT_EDIT "); }
+
+void CFrameScript::OnCodeImage() { CHostCommand::RunCommandAutoCADApp("QC_CODE "); }
+
+QAction* CFrameScript::AddToolCommand(int id, const std::string& text, std::function<void()> run) {
+  auto* a = new QAction(QString::fromStdString(text), this);
+  a->setData(id);
+  connect(a, &QAction::triggered, this, [run] {
+    if (run) run();
+  });
+  addAction(a);
+  return a;
+}
+
+void CFrameScript::UpdateExplorerCommand() {
+  // Enabled while the open file's folder is there to show.
+  const std::string& path = m_doc.m_sFilePath;
+  std::error_code ec;
+  const bool there =
+      !path.empty() && std::filesystem::is_directory(std::filesystem::path(path).parent_path(), ec);
+  if (QAction* cmd = CommandAction(ID_SCRIPT_EXPLORER)) cmd->setEnabled(there);
+  if (m_wndToolBar)
+    if (QAction* button = m_wndToolBar->GetButton(ID_SCRIPT_EXPLORER)) button->setEnabled(there);
 }
 
 QMenu* CFrameScript::Menu(const std::string& title) const {
@@ -625,6 +731,7 @@ void CFrameScript::SetWindowTitle(const std::string& title) {
   const std::string& caption =
       (title == m_sWindowTitle && !m_doc.m_sCaption.empty()) ? m_doc.m_sCaption : title;
   setWindowTitle(QString::fromStdString(m_doc.WindowText(caption)));
+  UpdateExplorerCommand();
 }
 
 void CFrameScript::SetPaneText(const std::string& text) {

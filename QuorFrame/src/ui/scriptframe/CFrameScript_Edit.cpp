@@ -142,15 +142,21 @@ void CFrameScript::BuildEditCommands() {
   QAction* extract = AddCommand(
       action, ID_SCRIPT_SCR2VAR, "提取参数(&R)\tCtrl+R",
       [this, codeView] {
-        CViewScript* view = codeView();
-        if (!view || !m_pViewVariable) return;
         SetModified(1);
-        m_pViewVariable->UpdateDataFromView(m_pViewVariable->m_arVariable, -1, 1);
-        if (CCodeCmdUi::ExtractParams(view, m_pViewVariable->m_arVariable)) {
-          m_doc.m_script.m_variables = m_pViewVariable->m_arVariable;
+        // The parameters show whatever the selection yields.
+        if (m_barParam) m_barParam->show();
+        if (m_pTabParam) m_pTabParam->SetCurView(0);
+        CViewScript* view = codeView();
+        if (!view) return;
+        if (m_pViewVariable) {
+          m_pViewVariable->UpdateDataFromView(m_pViewVariable->m_arVariable, -1, 1);
+          if (CCodeCmdUi::ExtractParams(view, m_pViewVariable->m_arVariable))
+            m_doc.m_script.m_variables = m_pViewVariable->m_arVariable;
           m_pViewVariable->UpdateViewFromData(m_pViewVariable->m_arVariable, -1, 1);
-          if (m_pTabParam) m_pTabParam->SetCurView(0);
+          if (CGridCtrl* grid = m_pViewVariable->GetGrid())
+            grid->EnsureVisible(grid->GetRowCount() - 1, 0);
         }
+        view->setFocus();
       },
       QKeySequence(Qt::CTRL | Qt::Key_R));
   QAction* findCall = AddCommand(
@@ -160,13 +166,15 @@ void CFrameScript::BuildEditCommands() {
   AddCommand(
       action, ID_SCRIPT_WATCH, "监测变量\tF9",
       [this, codeView] {
-        CViewScript* view = codeView();
-        if (!view || !m_pViewWatch) return;
-        const std::string word = view->GetSelectionWord(true, true);
-        if (word.empty()) return;
-        m_pViewWatch->AddWatchName(word);
+        SetModified(1);
+        // The watch page shows even when there is no word to add.
         if (m_barDebug) m_barDebug->show();
         if (m_pTabDebug) m_pTabDebug->SetCurView(1);
+        CViewScript* view = codeView();
+        if (!view) return;
+        const std::string word = view->GetSelectionWord(true, true);
+        if (m_pViewWatch) m_pViewWatch->AddWatchName(word);
+        view->setFocus();
       },
       QKeySequence(Qt::Key_F9));
   AddCommand(action, ID_SCRIPT_INCLUDE, "引用外部文件(&C)",
@@ -180,24 +188,10 @@ void CFrameScript::BuildEditCommands() {
   }
 
   // Illustration commands of the preview tool bar (no menu items).
-  struct Tool {
-    int id;
-    const char* text;
-    std::function<void()> run;
-  };
-  const Tool tools[] = {
-      {ID_SCRIPTPARAM_IMGIM, "导入示意图片", [this] { OnImportPreview(); }},
-      {ID_SCRIPTPARAM_IMGNULL, "清空示意图片", [this] { m_doc.m_script.m_preview.Reset(); }},
-      {ID_SCRIPTPARAM_WIZARD, "保存为示意图片", [this] { OnWizardPreview(); }},
-  };
-  m_wndToolBarPreview->AddSeparator();
-  for (const Tool& t : tools) {
-    QAction* button = m_wndToolBarPreview->AddButton(t.id, QIcon(), t.text);
-    button->setText(QString::fromUtf8(t.text));
-    button->setToolTip(QString::fromUtf8(t.text));
-    const std::function<void()> run = t.run;
-    connect(button, &QAction::triggered, this, [run] { run(); });
-  }
+  AddToolCommand(ID_SCRIPTPARAM_IMGIM, "导入示意图片", [this] { OnImportPreview(); });
+  AddToolCommand(ID_SCRIPTPARAM_IMGNULL, "清空示意图片",
+                 [this] { m_doc.m_script.m_preview.Reset(); });
+  AddToolCommand(ID_SCRIPTPARAM_WIZARD, "保存为示意图片", [this] { OnWizardPreview(); });
 }
 
 void CFrameScript::BuildLibPane() {
