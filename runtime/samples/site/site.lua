@@ -319,16 +319,26 @@ do
       if not used[i] then
         used[i] = true
         local line_ = {s[1], s[2]}
-        -- Grow forward from the second end, then backward from the first.
-        for dir = 1, 2 do
+        -- Grow forward from the second end, then backward from the first. The backward
+        -- ends are gathered apart and put in front once: inserting each at the front
+        -- would move the whole line every time.
+        local function grow(tip, into)
           while true do
-            local tip = dir == 1 and line_[#line_] or line_[1]
             local j = other(tip.key, -1)
             if not j then break end
             used[j] = true
-            local nxt = segments[j][1].key == tip.key and segments[j][2] or segments[j][1]
-            if dir == 1 then line_[#line_ + 1] = nxt else table.insert(line_, 1, nxt) end
+            tip = segments[j][1].key == tip.key and segments[j][2] or segments[j][1]
+            into[#into + 1] = tip
           end
+        end
+        grow(line_[2], line_)
+        local back = {}
+        grow(line_[1], back)
+        if #back > 0 then
+          local joined = {}
+          for k = #back, 1, -1 do joined[#joined + 1] = back[k] end
+          for k = 1, #line_ do joined[#joined + 1] = line_[k] end
+          line_ = joined
         end
         lines[#lines + 1] = line_
       end

@@ -92,13 +92,23 @@ int RealText(char* buf, std::size_t size, double v) {
   return static_cast<int>(n);
 }
 
+// A plain loop: the library's search for either of two characters looks each one up
+// in the set with a call, and a drawing has millions of texts.
+bool HasLineBreak(const char* s, std::size_t n) {
+  for (std::size_t i = 0; i < n; ++i)
+    if (s[i] == '\r' || s[i] == '\n') return true;
+  return false;
+}
+
 }  // namespace
 
 void DxfOut::dxfReal(int gc, double value) const {
   if (!std::isfinite(value)) value = 0.0;
   char buf[48];
   int n = RealText(buf, sizeof buf, value);
-  if (!std::memchr(buf, '.', static_cast<std::size_t>(n)) && !std::memchr(buf, 'e', static_cast<std::size_t>(n))) {
+  bool mark = false;
+  for (int i = 0; i < n && !mark; ++i) mark = buf[i] == '.' || buf[i] == 'e';
+  if (!mark) {
     buf[n++] = '.';
     buf[n++] = '0';
   }
@@ -124,8 +134,9 @@ void DxfOut::Handle(int gc, unsigned long value) const {
 
 void DxfOut::dxfString(int gc, const char* value) const {
   if (!value) value = "";
-  if (!std::strpbrk(value, "\r\n")) {
-    Group(gc, value, std::strlen(value));
+  const std::size_t len = std::strlen(value);
+  if (!HasLineBreak(value, len)) {
+    Group(gc, value, len);
     return;
   }
   dxfString(gc, std::string(value));
@@ -133,7 +144,7 @@ void DxfOut::dxfString(int gc, const char* value) const {
 
 void DxfOut::dxfString(int gc, const std::string& value) const {
   // A line break inside a value would end the group early and shift every later one.
-  if (value.find_first_of("\r\n") == std::string::npos) {
+  if (!HasLineBreak(value.data(), value.size())) {
     Group(gc, value.data(), value.size());
     return;
   }
