@@ -35,6 +35,16 @@ constexpr int kMaxIndexGrowth = 4096;
 
 void Answer(const std::string& text) { STDGlobeInfo()->SetResult(text); }
 
+// A terrain's faces each keep their corners in a block of their own: a scan over
+// millions of them asks for the corners of a face some way ahead, so that the loads
+// overlap the work on the current one.
+constexpr int kAhead = 8;
+void PrefetchCorners(const JFace3dArray& faces, int f) {
+  if (f >= faces.GetSize()) return;
+  const JVertexArray& v = faces[f].m_aVertex;
+  for (int k = 0; k < v.GetSize() && k < 3; ++k) __builtin_prefetch(&v.GetData()[k].m_ptPos);
+}
+
 // Appends "x,y,z" as the point's own text form writes it ("%f" trimmed of trailing
 // zeros, a zero keeping its sign), without the three texts a call of it makes: a
 // terrain's face text holds millions of points.
@@ -273,11 +283,16 @@ void CRunJImage::getFace() {
       selected.assign(selected.size(), 1);
     } else if (std::fabs(p1.z - p2.z) > 1e-5) {
       const JBoundingBox box(p1, p2);
-      for (int f = 0; f < n; ++f) selected[f] = faces[f].GetBox().IsIntersect(box) ? 1 : 0;
+      for (int f = 0; f < n; ++f) {
+        PrefetchCorners(faces, f + kAhead);
+        selected[f] = faces[f].GetBox().IsIntersect(box) ? 1 : 0;
+      }
     } else {
       const JRect rect(p1, p2);
-      for (int f = 0; f < n; ++f)
+      for (int f = 0; f < n; ++f) {
+        PrefetchCorners(faces, f + kAhead);
         selected[f] = faces[f].GetBox().GetRect().IsIntersect(rect) ? 1 : 0;
+      }
     }
   } else if (!aPoint) {
     const CIntArray ids(a, ":");

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
@@ -442,6 +444,47 @@ for p in doc.modelspace().query("POINT"):
     EXPECT_EQ(Lines(Peer(script, {path}), "point"),
               (std::vector<std::string>{text(ox + 1.5, oy + 2, 3), text(ox - 4, oy + 0.25, 0),
                                         text(ox + 7, oy - 8, -1), text(ox + 9, oy + 9, 9)}));
+  }
+}
+
+// Reals are spelled as printf's "%.15g" when that reads back to the same double and
+// "%.17g" otherwise, with ".0" after a whole number: checked against printf itself on
+// values at the edges of that rule (the switch to exponents, digits past fifteen,
+// subnormals, negative zero) and on survey coordinates.
+TEST(DxfExport, RealsAreSpelledAsPrintfsShortestOfFifteenAndSeventeenDigits) {
+  const double values[] = {0.0,     -0.0,         1.0,        -2.5,        0.1,
+                           1.0 / 3, 2.0 / 3 * 1e-7, 1e-4,     1.5e-5,      123456789012345.0,
+                           1e15,    999999999999999.0, 1234567890123456.0, 1e21, 5e-324,
+                           -1.2345e-310, 500000.125, 4000000.1, 39000000.01, 3.9e7 + 1.0 / 7,
+                           100.0 / 7, 1.7976931348623157e308};
+  auto printfForm = [](double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.15g", v);
+    if (std::strtod(buf, nullptr) != v) std::snprintf(buf, sizeof buf, "%.17g", v);
+    std::string t = buf;
+    if (t.find_first_of(".e") == std::string::npos) t += ".0";
+    return t;
+  };
+  JDatabase db;
+  const size_t n = sizeof values / sizeof values[0];
+  for (size_t i = 0; i < n; ++i)
+    db.AddImgToDb(new JLine(JPoint3d(values[i], 7, 0), JPoint3d(7, 7, values[i]), "L"));
+  const std::string path = dxftest::Scratch("reals.dxf");
+  ASSERT_EQ(JDatabaseDxf::SaveDxf(db, path, CIntArray()), 1);
+  std::vector<std::string> starts, ends;
+  std::string entity;
+  for (const auto& [code, value] : dxftest::ReadGroups(path)) {
+    if (code == 0) entity = value;
+    if (entity != "LINE") continue;
+    if (code == 10) starts.push_back(value);
+    if (code == 31) ends.push_back(value);
+  }
+  ASSERT_EQ(starts.size(), n);
+  ASSERT_EQ(ends.size(), n);
+  for (size_t i = 0; i < n; ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(starts[i], printfForm(values[i]));
+    EXPECT_EQ(ends[i], printfForm(values[i]));
   }
 }
 

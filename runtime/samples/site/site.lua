@@ -247,44 +247,42 @@ pline({pt(px0, py0, level), pt(px1, py0, level), pt(px1, py1, level), pt(px0, py
 -- ---- contours: traced over the terrain's own faces ----
 -- A corner exactly at a level counts as above it, so every face crosses a level twice
 -- or not at all and neighbouring faces meet at the same crossing of their shared edge.
--- Faces are read one at a time and only those that cross a level are kept, as segments:
--- a survey of a million points gives millions of faces. The face text and the
--- segments live only in this block and are collected at its end, before the outputs
--- are written.
+-- Each level asks only for the faces whose box meets a thin slab at that level: a
+-- survey of a million points gives millions of faces, and most cross no level, so
+-- they are never written out as text. The texts and the segments live only in this
+-- block and are collected at its end, before the outputs are written.
 do
   local interval, majorEvery = 1.0, 5
   local byLevel = {}
   local function corner(x, y, z) return {tonumber(x), tonumber(y), z, x .. ',' .. y} end
-  -- The text is walked in place, heights first: most faces cross no level, and only the
-  -- corners of those that do become texts of their own.
-  local faces = qc('getFace', terrain, '0,0,0', '0,0,0', 0) or ''
   local HEIGHTS = '^[^,:;]+,[^,:;]+,([^,:;]+):[^,:;]+,[^,:;]+,([^,:;]+):[^,:;]+,[^,:;]+,([^,:;]+)()'
   local PLAN = '^([^,:;]+),([^,:;]+),[^,:;]+:([^,:;]+),([^,:;]+),[^,:;]+:([^,:;]+),([^,:;]+),'
   local match, find, byte = string.match, string.find, string.byte
   local min, max, floor = math.min, math.max, math.floor
   local SEMICOLON = byte(';')
-  local pos, size = 1, #faces
-  while pos <= size do
-    local z1, z2, z3, after = match(faces, HEIGHTS, pos)
-    local here = pos
-    -- A face of exactly three corners; anything else is passed over to the next ';'.
-    if z1 and after <= size and byte(faces, after) ~= SEMICOLON then z1 = nil end
-    if z1 then
-      pos = after + 1
-    else
-      local semicolon = find(faces, ';', pos, true)
-      pos = semicolon and semicolon + 1 or size + 1
-    end
-    if z1 then
-      z1, z2, z3 = tonumber(z1), tonumber(z2), tonumber(z3)
-      local zlo = min(z1, z2, z3)
-      local zhi = max(z1, z2, z3)
-      local first, last = floor(zlo / interval) + 1, floor(zhi / interval)
-      if first <= last then
-        local x1, y1, x2, y2, x3, y3 = match(faces, PLAN, here)
-        local f = {corner(x1, y1, z1), corner(x2, y2, z2), corner(x3, y3, z3)}
-        for c = first, last do
-          local level_ = c * interval
+  -- The segments of level c from the faces in the text, in face order.
+  local function scan(faces, c)
+    local level_ = c * interval
+    local pos, size = 1, #faces
+    while pos <= size do
+      local z1, z2, z3, after = match(faces, HEIGHTS, pos)
+      local here = pos
+      -- A face of exactly three corners; anything else is passed over to the next ';'.
+      if z1 and after <= size and byte(faces, after) ~= SEMICOLON then z1 = nil end
+      if z1 then
+        pos = after + 1
+      else
+        local semicolon = find(faces, ';', pos, true)
+        pos = semicolon and semicolon + 1 or size + 1
+      end
+      if z1 then
+        z1, z2, z3 = tonumber(z1), tonumber(z2), tonumber(z3)
+        local zlo = min(z1, z2, z3)
+        local zhi = max(z1, z2, z3)
+        local first, last = floor(zlo / interval) + 1, floor(zhi / interval)
+        if first <= c and c <= last then
+          local x1, y1, x2, y2, x3, y3 = match(faces, PLAN, here)
+          local f = {corner(x1, y1, z1), corner(x2, y2, z2), corner(x3, y3, z3)}
           local ends = {}
           for e = 1, 3 do
             local a, b = f[e], f[e % 3 + 1]
@@ -300,6 +298,23 @@ do
           end
         end
       end
+    end
+  end
+  -- The slabs reach past the surface's box, and a thousandth of the interval above and
+  -- below each level, far more than the rounding of the face texts, so no crossing face
+  -- is missed; faces a slab takes in that cross no level there add nothing.
+  local lo, hi = qc('getBoundingBox', terrain)
+  local bx0, by0, bz0 = match(lo or '', '^([^,]+),([^,]+),([^,]+)$')
+  local bx1, by1, bz1 = match(hi or '', '^([^,]+),([^,]+),([^,]+)$')
+  bx0, by0, bz0 = tonumber(bx0), tonumber(by0), tonumber(bz0)
+  bx1, by1, bz1 = tonumber(bx1), tonumber(by1), tonumber(bz1)
+  if bx0 and by0 and bz0 and bx1 and by1 and bz1 and bz0 <= bz1 then
+    local slab = interval / 1000
+    for c = floor(bz0 / interval), floor(bz1 / interval) + 1 do
+      local z = c * interval
+      local faces = qc('getFace', terrain, pt(bx0 - 1, by0 - 1, z - slab),
+                       pt(bx1 + 1, by1 + 1, z + slab), 0) or ''
+      scan(faces, c)
     end
   end
   -- Segments of one level join where they share a crossing (an edge of the surface).
@@ -319,16 +334,26 @@ do
       if not used[i] then
         used[i] = true
         local line_ = {s[1], s[2]}
-        -- Grow forward from the second end, then backward from the first.
-        for dir = 1, 2 do
+        -- Grow forward from the second end, then backward from the first. The backward
+        -- ends are gathered apart and put in front once: inserting each at the front
+        -- would move the whole line every time.
+        local function grow(tip, into)
           while true do
-            local tip = dir == 1 and line_[#line_] or line_[1]
             local j = other(tip.key, -1)
             if not j then break end
             used[j] = true
-            local nxt = segments[j][1].key == tip.key and segments[j][2] or segments[j][1]
-            if dir == 1 then line_[#line_ + 1] = nxt else table.insert(line_, 1, nxt) end
+            tip = segments[j][1].key == tip.key and segments[j][2] or segments[j][1]
+            into[#into + 1] = tip
           end
+        end
+        grow(line_[2], line_)
+        local back = {}
+        grow(line_[1], back)
+        if #back > 0 then
+          local joined = {}
+          for k = #back, 1, -1 do joined[#joined + 1] = back[k] end
+          for k = 1, #line_ do joined[#joined + 1] = line_[k] end
+          line_ = joined
         end
         lines[#lines + 1] = line_
       end

@@ -118,6 +118,9 @@ class DxfExporter {
   void WriteEntities();
 
   void Head(const char* type, const JImage* e, unsigned long owner, unsigned long* handle = nullptr);
+  // The same with the entity's layer and line type names in the file already known.
+  void Head(const char* type, const JImage* e, unsigned long owner, const std::string& layer,
+            const std::string& linetype, unsigned long* handle = nullptr);
   void Thickness(const JImage* e);
   void Extrusion(const JPoint3d& n);
   void WriteEntity(JImage* e, unsigned long owner);
@@ -125,7 +128,8 @@ class DxfExporter {
   void WriteText(JText* t, unsigned long owner);
   void WriteDimension(JDimLinear* d, unsigned long owner);
   void WriteSolid(JSolid* s, unsigned long owner);
-  void WriteFace(const JImage* e, unsigned long owner, const JPoint3d c[4]);
+  void WriteFace(const JImage* e, unsigned long owner, const JPoint3d c[4], const std::string& layer,
+                 const std::string& linetype);
   void WriteInsert(JBlock* b, unsigned long owner);
 
   JDatabase& m_db;
@@ -516,6 +520,12 @@ void DxfExporter::WriteEntities() {
 
 void DxfExporter::Head(const char* type, const JImage* e, unsigned long owner,
                        unsigned long* handle) {
+  Head(type, e, owner, LayerOf(e), LinetypeOf(e), handle);
+}
+
+void DxfExporter::Head(const char* type, const JImage* e, unsigned long owner,
+                       const std::string& layer, const std::string& linetype,
+                       unsigned long* handle) {
   const unsigned long h = m_w.Take();
   if (handle) *handle = h;
   m_w.dxfString(0, type);
@@ -523,8 +533,8 @@ void DxfExporter::Head(const char* type, const JImage* e, unsigned long owner,
   m_w.Handle(330, owner);
   m_w.dxfString(100, "AcDbEntity");
   if (owner == kPaperSpaceRecord) m_w.dxfInt(67, 1);
-  m_w.dxfString(8, LayerOf(e));
-  m_w.dxfString(6, LinetypeOf(e));
+  m_w.dxfString(8, layer);
+  m_w.dxfString(6, linetype);
   int index = 256, tc = -1;
   ColourToDxf(e->m_nColor, index, tc);
   m_w.dxfInt(62, index);
@@ -754,16 +764,19 @@ void DxfExporter::WriteDimension(JDimLinear* d, unsigned long owner) {
   }
 }
 
-void DxfExporter::WriteFace(const JImage* e, unsigned long owner, const JPoint3d c[4]) {
+void DxfExporter::WriteFace(const JImage* e, unsigned long owner, const JPoint3d c[4],
+                            const std::string& layer, const std::string& linetype) {
   for (int i = 0; i < 4; ++i)
     if (!Finite(c[i])) return;
-  Head("3DFACE", e, owner);
+  Head("3DFACE", e, owner, layer, linetype);
   m_w.dxfString(100, "AcDbFace");
   for (int i = 0; i < 4; ++i) m_w.coord(10 + i, c[i].x, c[i].y, c[i].z);
   m_w.dxfInt(70, 0);
 }
 
 void DxfExporter::WriteSolid(JSolid* s, unsigned long owner) {
+  // Every face of a solid is on its layer: the names are looked up once, not per face.
+  const std::string layer = LayerOf(s), linetype = LinetypeOf(s);
   std::vector<quor::CornerTriangle> tris;
   for (int i = 0; i < s->m_Faces.GetSize(); ++i) {
     const JFace3d& f = s->m_Faces[i];
@@ -771,7 +784,7 @@ void DxfExporter::WriteSolid(JSolid* s, unsigned long owner) {
     JPoint3d c[4];
     if (nv == 3 || nv == 4) {
       for (int k = 0; k < 4; ++k) c[k] = f.m_aVertex[k < nv ? k : 2].m_ptPos;
-      WriteFace(s, owner, c);
+      WriteFace(s, owner, c, layer, linetype);
       continue;
     }
     // Larger faces: the triangles every mesh export cuts them into.
@@ -779,7 +792,7 @@ void DxfExporter::WriteSolid(JSolid* s, unsigned long owner) {
     quor::FaceTriangles(f, tris);
     for (const quor::CornerTriangle& t : tris) {
       for (int k = 0; k < 4; ++k) c[k] = f.m_aVertex[t[static_cast<std::size_t>(k < 3 ? k : 2)]].m_ptPos;
-      WriteFace(s, owner, c);
+      WriteFace(s, owner, c, layer, linetype);
     }
   }
 }

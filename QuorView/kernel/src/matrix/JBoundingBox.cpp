@@ -22,6 +22,12 @@ JPoint3d MaxOf(const JPoint3d& a, const JPoint3d& b) {
   return JPoint3d(std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z));
 }
 JPoint3d FiniteCopy(const JPoint3d& p) { return JPoint3d(Finite(p.x), Finite(p.y), Finite(p.z)); }
+// isValid(0): within the far limits and with extent along some axis.
+inline bool SetBox(const JPoint3d& mn, const JPoint3d& mx) {
+  if (mn.x < -kFar || mn.y < -kFar || mn.z < -kFar) return false;
+  if (mx.x > kFar || mx.y > kFar || mx.z > kFar) return false;
+  return mx.x > mn.x || mx.y > mn.y || mx.z > mn.z;
+}
 }  // namespace
 
 JBoundingBox::JBoundingBox() = default;
@@ -66,13 +72,17 @@ double JBoundingBox::radius2() const {
 double JBoundingBox::radius() const { return std::sqrt(radius2()); }
 
 void JBoundingBox::AddBox(const JPoint3d& p) {
-  if (!isValid(0)) {
-    *this = JBoundingBox(JPoint3d(p.x + kSeed, p.y + kSeed, p.z + kSeed),
-                         JPoint3d(p.x - kSeed, p.y - kSeed, p.z - kSeed));
+  // Called for every vertex of every face a caller boxes: no temporary boxes, and the
+  // set test inline.
+  if (!SetBox(ptMin, ptMax)) {
+    const double ax = p.x + kSeed, ay = p.y + kSeed, az = p.z + kSeed;
+    const double bx = p.x - kSeed, by = p.y - kSeed, bz = p.z - kSeed;
+    ptMax = JPoint3d(std::max(ax, bx), std::max(ay, by), std::max(az, bz));
+    ptMin = JPoint3d(std::min(ax, bx), std::min(ay, by), std::min(az, bz));
     return;
   }
-  ptMin = MinOf(ptMin, p);
-  ptMax = MaxOf(ptMax, p);
+  ptMin = JPoint3d(std::min(ptMin.x, p.x), std::min(ptMin.y, p.y), std::min(ptMin.z, p.z));
+  ptMax = JPoint3d(std::max(ptMax.x, p.x), std::max(ptMax.y, p.y), std::max(ptMax.z, p.z));
 }
 
 void JBoundingBox::AddBox(const JBoundingBox& b) {
@@ -97,6 +107,7 @@ void JBoundingBox::extend(double f) {
 }
 
 int JBoundingBox::isValid(double tol) const {
+  if (tol == 0) return SetBox(ptMin, ptMax) ? 1 : 0;
   if (ptMin.x < -kFar || ptMin.y < -kFar || ptMin.z < -kFar) return 0;
   if (ptMax.x > kFar || ptMax.y > kFar || ptMax.z > kFar) return 0;
   if (ptMax.x - tol > ptMin.x + tol || ptMax.y - tol > ptMin.y + tol || ptMax.z - tol > ptMin.z + tol)

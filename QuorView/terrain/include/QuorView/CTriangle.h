@@ -197,6 +197,15 @@ class QUORVIEW_EXPORT CTriangle {
   // Number of points a face record may use: the real points, never the frame.
   int RealPointCount() const;
   const quor::terrain::FaceIndex& FaceIdx();
+  // Passes over all faces read points in the faces' order, which jumps across the point
+  // list: the corners of a face some way ahead are asked for early.
+  static constexpr int kAhead = 8;
+  void PrefetchCorners(int face, int last, int points) const {
+    if (face > last) return;
+    const TagTriangle& t = m_aFace[face];
+    for (int p : {t.p1, t.p2, t.p3})
+      if (p >= 1 && p <= points) __builtin_prefetch(&m_aPoint[p - 1]);
+  }
 
   std::unique_ptr<quor::terrain::FaceIndex> m_pFaceIndex;
 };

@@ -138,6 +138,7 @@ const quor::terrain::FaceIndex& CTriangle::FaceIdx() {
   valid.reserve(static_cast<size_t>(last));
   double l = 0, t = 0, r = 0, b = 0;
   for (int f = 1; f <= last; ++f) {
+    PrefetchCorners(f + kAhead, last, real);
     const TagTriangle& rec = m_aFace[f];
     // Records that use no real point (the frame, left-overs, damage) hold no ground.
     if (rec.p1 < 1 || rec.p2 < 1 || rec.p3 < 1 || rec.p1 > real || rec.p2 > real || rec.p3 > real)

@@ -35,6 +35,7 @@ int CTriangle::Draw2(JDatabase* db) {
   const int npts = m_aPoint.GetSize();
   solid->m_Faces.Reserve(last);
   for (int f = 1; f <= last; ++f) {
+    PrefetchCorners(f + kAhead, last, npts);
     const TagTriangle& t = m_aFace[f];
     const int idx[3] = {t.p1 - 1, t.p2 - 1, t.p3 - 1};
     if (idx[0] < 0 || idx[1] < 0 || idx[2] < 0 || idx[0] >= npts || idx[1] >= npts || idx[2] >= npts)
