@@ -269,6 +269,22 @@ TEST_F(Formula, MacroCyclesAndDepthAreRefused) {
     EXPECT_GE(CExpression::CheckFormula(deep, len, code, &lib), 0) << deep.substr(0, 8);
     EXPECT_EQ(code, CExpression::kErrTooDeep) << deep.substr(0, 8);
   }
+
+  // Within the nesting bound, every level scans the text it holds: 900 levels of powers
+  // around a long sum would scan 900 times its length (minutes for a few megabytes) and
+  // are refused; the same nesting around a short operand still parses and evaluates.
+  std::string tower = "2";
+  for (int i = 0; i < 900; ++i) tower += "^1";
+  std::string sum = "t";
+  for (int i = 0; i < 40000; ++i) sum += "+t";
+  code = 0;
+  EXPECT_GE(CExpression::CheckFormula(tower + "^(" + sum + ")", len, code, &lib), 0);
+  EXPECT_EQ(code, CExpression::kErrTooDeep);
+  CExpression e;
+  ASSERT_EQ(e.ParseFormula(tower + "^(t-3)", 1, &lib), 1) << e.GetErrorCode();
+  double v = 0, t = 3;
+  ASSERT_EQ(e.Execute(&v, &t), 1);
+  EXPECT_EQ(v, 2.0);
 }
 
 // A chain of operators of one level is as deep as one operator, however long: it parses,

@@ -103,6 +103,7 @@ struct CExpression::ParseContext {
   int depth = 0;
   long nodes = 0;
   long macroNodes = 0;  // made while expanding macros, which can double at every level
+  std::size_t scanned = 0, scanBudget = 0;  // bytes handed to the levels so far, and the bound
   std::vector<std::string> macros;  // names being expanded, outermost first
   // Counts one more node; false once the tree has grown past its bounds.
   bool CountNode() {
@@ -207,6 +208,7 @@ int CExpression::ParseFormula(const std::string& text, int strict, const CVariab
   ParseContext ctx;
   ctx.lib = lib ? lib : variableLib_getPtr();
   ctx.strict = strict;
+  ctx.scanBudget = kScanBase + kScanPerByte * text.size();
   m_parsed = text;
   // Bracket nesting beyond the limit is refused before any work is spent on it.
   int depth = 0;
@@ -223,7 +225,8 @@ int CExpression::ParseFormula(const std::string& text, int strict, const CVariab
 
 int CExpression::ParseImpl(const std::string& text, ParseContext& ctx) {
   Empty();
-  if (!ctx.CountNode() || ctx.depth > kMaxDepth) {
+  ctx.scanned += text.size();
+  if (!ctx.CountNode() || ctx.depth > kMaxDepth || ctx.scanned > ctx.scanBudget) {
     SetError(kErrTooDeep, 0, 0);
     return 0;
   }
