@@ -270,16 +270,22 @@ TEST_F(Formula, MacroCyclesAndDepthAreRefused) {
     EXPECT_EQ(code, CExpression::kErrTooDeep) << deep.substr(0, 8);
   }
 
-  // Within the nesting bound, every level scans the text it holds: 900 levels of powers
-  // around a long sum would scan 900 times its length (minutes for a few megabytes) and
-  // are refused; the same nesting around a short operand still parses and evaluates.
+  // Within the nesting bound, each level scans the text it holds: 40 towers of powers
+  // 500 high scan five million items, and a tower 900 high around a long sum hands the
+  // sum down 900 times (seconds here, minutes for a longer text). Both are refused; one
+  // tower 900 high around a short operand still parses and evaluates.
   std::string tower = "2";
-  for (int i = 0; i < 900; ++i) tower += "^1";
+  for (int i = 0; i < 500; ++i) tower += "^1";
+  std::string towers = tower;
+  for (int i = 1; i < 40; ++i) towers += "+" + tower;
+  for (int i = 500; i < 900; ++i) tower += "^1";
   std::string sum = "t";
-  for (int i = 0; i < 40000; ++i) sum += "+t";
-  code = 0;
-  EXPECT_GE(CExpression::CheckFormula(tower + "^(" + sum + ")", len, code, &lib), 0);
-  EXPECT_EQ(code, CExpression::kErrTooDeep);
+  for (int i = 0; i < 80000; ++i) sum += "+t";
+  for (const std::string& slow : {towers, tower + "^(" + sum + ")"}) {
+    code = 0;
+    EXPECT_GE(CExpression::CheckFormula(slow, len, code, &lib), 0) << slow.size();
+    EXPECT_EQ(code, CExpression::kErrTooDeep) << slow.size();
+  }
   CExpression e;
   ASSERT_EQ(e.ParseFormula(tower + "^(t-3)", 1, &lib), 1) << e.GetErrorCode();
   double v = 0, t = 3;
