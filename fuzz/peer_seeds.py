@@ -1,14 +1,18 @@
 #!/usr/bin/python3
 """Writes fuzz seeds made by other programs' libraries: DXF files of every version and
-most entity kinds written by ezdxf, and GLB/glTF files written by assimp from models
-of several shapes. Usage: peer_seeds.py <seeds folder> (files go to dxf_fuzz/ and
-glb_fuzz/ under it). Missing peers are skipped with a note."""
+most entity kinds written by ezdxf, GLB/glTF files written by assimp from models of
+several shapes, workbooks written by openpyxl and documents written by python-docx.
+Usage: peer_seeds.py <seeds folder> (files go to dxf_fuzz/, glb_fuzz/, xlsx_fuzz/ and
+docx_fuzz/ under it). Missing peers are skipped with a note."""
+import base64
+import json
 import math
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
+import zipfile
 
 
 def dxf_seeds(out):
@@ -87,6 +91,18 @@ def obj_models(folder):
     return paths
 
 
+def embed_buffers(text, folder):
+    """The .gltf text with its external buffers put inline as data URIs: the target reads
+    the input alone, with no file beside it."""
+    doc = json.loads(text)
+    for buf in doc.get("buffers", []):
+        uri = buf.get("uri", "")
+        if uri and not uri.startswith("data:"):
+            with open(os.path.join(folder, uri), "rb") as f:
+                buf["uri"] = "data:application/octet-stream;base64," + base64.b64encode(f.read()).decode()
+    return json.dumps(doc, indent=1).encode()
+
+
 def glb_seeds(out):
     assimp = shutil.which("assimp")
     if not assimp:
@@ -103,10 +119,91 @@ def glb_seeds(out):
                     continue
                 with open(target, "rb") as f:
                     data = f.read()
+                if ext == "gltf":
+                    data = embed_buffers(data, tmp)
                 name = os.path.join(out, f"assimp-{base}.{ext}")
                 with open(name, "wb") as f:
                     f.write(lead + data)  # the target's first byte chooses binary or text
                 written.append(name)
+    return written
+
+
+def parts_of(package, names):
+    """The named parts of a package joined by NUL bytes: the targets' markup form, which
+    reaches the markup readers past the package's checksums."""
+    with zipfile.ZipFile(package) as z:
+        have = set(z.namelist())
+        return b"\0".join(z.read(n) if n in have else b"" for n in names)
+
+
+def xlsx_seeds(out):
+    try:
+        import openpyxl
+        from openpyxl.styles import Alignment, Font, PatternFill
+    except ImportError:
+        print("peer seeds: openpyxl missing, no workbook seeds", file=sys.stderr)
+        return []
+    written = []
+    wb = openpyxl.Workbook()
+    ws = wb.active
+    ws.title = "场地"
+    ws.append(["点号", "东坐标", "北坐标", "高程"])
+    for i in range(12):
+        ws.append([f"P{i}", 500000.125 + i * 3.5, 4000000.5 + i, 101.25 + 0.01 * i])
+    ws["F1"] = "=SUM(D2:D13)"
+    ws["F2"] = "=AVERAGE(B2:B13)"
+    ws.merge_cells("A15:D16")
+    ws["A15"] = "merged & <escaped>"
+    ws["A15"].alignment = Alignment(horizontal="center", vertical="center", wrap_text=True)
+    ws["B1"].font = Font(bold=True, italic=True, size=14, name="宋体")
+    ws["C1"].fill = PatternFill("solid", fgColor="FFCC00")
+    ws.column_dimensions["B"].width = 18
+    ws.row_dimensions[3].height = 30
+    ws["G1"] = True
+    ws["G2"] = "007"
+    second = wb.create_sheet("Second")
+    second["A1"] = "=场地!B2*2"
+    second["B3"] = -0.0
+    name = os.path.join(out, "openpyxl-site.xlsx")
+    wb.save(name)
+    written.append(name)
+    markup = os.path.join(out, "openpyxl-site-markup.xml")
+    with open(markup, "wb") as f:
+        f.write(parts_of(name, ["xl/worksheets/sheet1.xml", "xl/sharedStrings.xml", "xl/styles.xml"]))
+    written.append(markup)
+    return written
+
+
+def docx_seeds(out):
+    try:
+        import docx
+        from docx.shared import Pt
+    except ImportError:
+        print("peer seeds: python-docx missing, no document seeds", file=sys.stderr)
+        return []
+    written = []
+    doc = docx.Document()
+    doc.add_heading("土方计算书", level=1)
+    p = doc.add_paragraph("plain, ")
+    run = p.add_run("bold and large")
+    run.bold = True
+    run.font.size = Pt(16)
+    doc.add_paragraph("first item", style="List Bullet")
+    table = doc.add_table(rows=3, cols=3)
+    for r in range(3):
+        for c in range(3):
+            table.cell(r, c).text = f"{500000 + r * 10 + c:.3f}"
+    table.cell(0, 0).merge(table.cell(0, 1))
+    table.cell(1, 2).merge(table.cell(2, 2))
+    doc.add_page_break()
+    doc.add_paragraph("after the break")
+    name = os.path.join(out, "python-docx-report.docx")
+    doc.save(name)
+    written.append(name)
+    markup = os.path.join(out, "python-docx-report-markup.xml")
+    with open(markup, "wb") as f:
+        f.write(parts_of(name, ["word/document.xml", "word/_rels/document.xml.rels"]))
+    written.append(markup)
     return written
 
 
@@ -115,10 +212,12 @@ def main():
         print(__doc__, file=sys.stderr)
         return 2
     seeds = sys.argv[1]
-    dxf, glb = os.path.join(seeds, "dxf_fuzz"), os.path.join(seeds, "glb_fuzz")
-    os.makedirs(dxf, exist_ok=True)
-    os.makedirs(glb, exist_ok=True)
-    n = len(dxf_seeds(dxf)) + len(glb_seeds(glb))
+    n = 0
+    for target, write in (("dxf_fuzz", dxf_seeds), ("glb_fuzz", glb_seeds),
+                          ("xlsx_fuzz", xlsx_seeds), ("docx_fuzz", docx_seeds)):
+        folder = os.path.join(seeds, target)
+        os.makedirs(folder, exist_ok=True)
+        n += len(write(folder))
     print(f"peer seeds: {n} files written", file=sys.stderr)
     return 0
 

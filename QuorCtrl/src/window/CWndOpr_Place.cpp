@@ -1,5 +1,6 @@
 // Window placement and bar state in settings files, and fitting rectangles to the screen.
 #include <QApplication>
+#include <QCryptographicHash>
 #include <QDockWidget>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -197,6 +198,25 @@ int Scale(int v, int now, int saved) {
 }
 
 constexpr const char* kStateKey = "DockState";
+constexpr const char* kStateSumKey = "DockStateSum";
+
+QByteArray StateSum(const QByteArray& state) {
+  return QCryptographicHash::hash(state, QCryptographicHash::Sha256).toHex();
+}
+
+// The frame's layout record as SaveBarState wrote it, or empty. Qt's restoreState does
+// not survive damaged bytes (it crashes on some), so only a record whose checksum still
+// matches is handed to it; without one the bar records alone place the bars.
+QByteArray SavedLayout(CDataFile& f, const std::string& profile) {
+  const std::string text = f.GetData(profile, kStateKey, std::string());
+  const std::string sum = f.GetData(profile, kStateSumKey, std::string());
+  if (text.empty() || sum.empty()) return QByteArray();
+  const auto decoded = QByteArray::fromBase64Encoding(QByteArray::fromStdString(text),
+                                                      QByteArray::AbortOnBase64DecodingErrors);
+  if (!decoded || decoded.decoded.isEmpty() || StateSum(decoded.decoded) != QByteArray::fromStdString(sum))
+    return QByteArray();
+  return decoded.decoded;
+}
 
 }  // namespace
 
@@ -256,7 +276,9 @@ int CWndOpr::SaveBarState(QMainWindow* frame, const std::string& profile,
   f.SetData(profile, "ScreenCX", screen.Width());
   f.SetData(profile, "ScreenCY", screen.Height());
   // The frame's own record of the layout (sizes, tabs, rows) beside the bar records.
-  f.SetData(profile, kStateKey, frame->saveState().toBase64().toStdString());
+  const QByteArray state = frame->saveState();
+  f.SetData(profile, kStateKey, state.toBase64().toStdString());
+  f.SetData(profile, kStateSumKey, StateSum(state).toStdString());
   return 1;
 }
 
@@ -276,9 +298,9 @@ int CWndOpr::LoadBarState(QMainWindow* frame, const std::string& profile,
   const int savedCY = f.GetData(profile, "ScreenCY", 0);
   const CWndRect screen = VirtualScreen();
 
-  const std::string state = f.GetData(profile, kStateKey, std::string());
-  if (count <= 0 && state.empty()) return 0;
-  if (!state.empty()) frame->restoreState(QByteArray::fromBase64(QByteArray::fromStdString(state)));
+  const QByteArray state = SavedLayout(f, profile);
+  if (count <= 0 && state.isEmpty()) return 0;
+  if (!state.isEmpty()) frame->restoreState(state);
 
   const std::vector<QWidget*> bars = FrameBars(frame);
   for (int i = 0; i < count && i < CDataFile::kMaxListCount; ++i) {

@@ -223,6 +223,52 @@ TEST_F(PlaceTest, BarStateKeepsHiddenBarsHiddenAndDocksAsLastSaved) {
   EXPECT_EQ(CWndOpr::LoadBarState(nullptr, "x", file), 0);
 }
 
+// The frame's layout record goes to Qt only as it was saved: Qt's restore crashes on
+// some damaged records (here a dock-area field made huge), so one whose checksum no
+// longer matches is passed over and the bar records alone apply.
+TEST_F(PlaceTest, DamagedLayoutRecordIsPassedOver) {
+  {
+    BarFrame f;
+    f.show();
+    quortest::Settle(20);
+    f.resizeDocks({f.left}, {230}, Qt::Horizontal);
+    f.tools->hide();
+    quortest::Settle(20);
+    ASSERT_EQ(f.left->width(), 230);
+    ASSERT_EQ(CWndOpr::SaveBarState(&f, "FrameParam.BarState", file), 1);
+  }
+  CDataFile d(file);
+  const std::string saved = d.GetData("FrameParam.BarState", "DockState", std::string());
+  ASSERT_FALSE(d.GetData("FrameParam.BarState", "DockStateSum", std::string()).empty());
+  {
+    BarFrame g;
+    g.show();
+    quortest::Settle(20);
+    EXPECT_EQ(CWndOpr::LoadBarState(&g, "FrameParam.BarState", file), 1);
+    quortest::Settle(20);
+    EXPECT_EQ(g.left->width(), 230);  // a size only the layout record holds
+    EXPECT_TRUE(g.tools->isHidden());
+  }
+  QByteArray bytes = QByteArray::fromBase64(QByteArray::fromStdString(saved));
+  // Qt's record: start marker, version, then the dock areas' marker and their fields.
+  ASSERT_GT(bytes.size(), 20);
+  ASSERT_EQ(bytes.left(9), QByteArray("\0\0\0\xff\0\0\0\0\xfd", 9));
+  for (int i = 13; i < 17; ++i) bytes[i] = '\x7f';
+  const std::string damaged[] = {bytes.toBase64().toStdString(),
+                                 saved.substr(0, 40) + "Ming(for ISO2128QDate2)" + saved.substr(40)};
+  for (const std::string& state : damaged) {
+    d.SetData("FrameParam.BarState", "DockState", state);
+    BarFrame g;
+    g.show();
+    quortest::Settle(20);
+    EXPECT_EQ(CWndOpr::LoadBarState(&g, "FrameParam.BarState", file), 1);
+    quortest::Settle(20);
+    EXPECT_NE(g.left->width(), 230);
+    EXPECT_TRUE(g.tools->isHidden());  // the bar records still apply
+    EXPECT_FALSE(g.left->isHidden());
+  }
+}
+
 TEST_F(PlaceTest, ForeignBarStateVersionKeepsThePresentLayout) {
   CDataFile d(file);
   d.SetData("IMAGE.BarState", "Ver", "4.0");

@@ -24,6 +24,25 @@ constexpr const char* kDefaultRoot = "xmlRoot";
 constexpr unsigned kParseFlags =
     pugi::parse_default | pugi::parse_comments | pugi::parse_pi | pugi::parse_ws_pcdata_single;
 
+// Settings nest a few levels; a file nested deeper than this is refused as damaged.
+// The walks below recurse per level, and the indented save would grow with the
+// square of the depth.
+constexpr int kMaxDepth = 256;
+
+// True when some node lies deeper than kMaxDepth below the document (pugi's
+// traversal keeps no stack of its own).
+bool TooDeep(pugi::xml_document& doc) {
+  struct Walker : pugi::xml_tree_walker {
+    bool deep = false;
+    bool for_each(pugi::xml_node&) override {
+      deep = depth() >= kMaxDepth;
+      return !deep;
+    }
+  } walker;
+  doc.traverse(walker);
+  return walker.deep;
+}
+
 std::string IoPath(std::string p) {
   std::replace(p.begin(), p.end(), '\\', '/');
   return p;
@@ -234,7 +253,7 @@ int CXMLFile::load(const std::string& path, const std::string& root) {
     std::string text = "<?xml version=\"1.0\" ?><" + m_sRootName + "></" + m_sRootName + ">";
     result = m_pDoc->load_string(text.c_str(), kParseFlags);
   }
-  if (!result) {
+  if (!result || TooDeep(*m_pDoc)) {
     m_pDoc->reset();
     return 1;
   }

@@ -218,6 +218,38 @@ TEST(CXMLFile, DamagedFileIsNeverOverwritten) {
   }
 }
 
+// A settings file nests a few levels. One nested far deeper (from elsewhere, or damaged)
+// is refused like a file that does not parse, without running out of stack, and is
+// never overwritten; a deep but sensible nesting still loads, reads and saves.
+TEST(CXMLFile, NestingIsBounded) {
+  const auto nested = [](int depth) {
+    std::string body = "<xmlRoot><S><k>head ";
+    for (int i = 0; i < depth; ++i) body += "<a>";
+    body += "tail";
+    for (int i = 0; i < depth; ++i) body += "</a>";
+    return Xml(body + "</k><n>7</n></S></xmlRoot>");
+  };
+  const std::string dir = quortest::FreshDir("xml");
+  const std::string deep = nested(1000000);
+  WriteFile(dir + "/deep.xml", deep);
+  CXMLFile x;
+  EXPECT_EQ(x.load(dir + "/deep.xml", "xmlRoot"), 1);
+  EXPECT_EQ(x.GetData("S", "n", 0), 0);
+  EXPECT_FALSE(x.save());
+  EXPECT_EQ(ReadFile(dir + "/deep.xml"), deep);
+
+  WriteFile(dir + "/fair.xml", nested(200));
+  CXMLFile y;
+  ASSERT_EQ(y.load(dir + "/fair.xml", "xmlRoot"), 2);
+  EXPECT_EQ(y.GetData("S", "k", std::string()), "head tail");
+  ASSERT_EQ(y.SetData("S", "n", 8), 1);
+  ASSERT_TRUE(y.save());
+  CXMLFile back;
+  ASSERT_EQ(back.load(dir + "/fair.xml", "xmlRoot"), 2);
+  EXPECT_EQ(back.GetData("S", "k", std::string()), "head tail");
+  EXPECT_EQ(back.GetData("S", "n", 0), 8);
+}
+
 TEST(CXMLFile, LoadKeepsAnExistingDocument) {
   std::string dir = quortest::FreshDir("xml");
   WriteFile(dir + "/other.xml", "<cfg><S><k>9</k></S></cfg>");

@@ -269,6 +269,28 @@ TEST_F(Formula, MacroCyclesAndDepthAreRefused) {
     EXPECT_GE(CExpression::CheckFormula(deep, len, code, &lib), 0) << deep.substr(0, 8);
     EXPECT_EQ(code, CExpression::kErrTooDeep) << deep.substr(0, 8);
   }
+
+  // Within the nesting bound, each level scans the text it holds: 40 towers of powers
+  // 500 high scan five million items, and a tower 900 high around a long sum hands the
+  // sum down 900 times (seconds here, minutes for a longer text). Both are refused; one
+  // tower 900 high around a short operand still parses and evaluates.
+  std::string tower = "2";
+  for (int i = 0; i < 500; ++i) tower += "^1";
+  std::string towers = tower;
+  for (int i = 1; i < 40; ++i) towers += "+" + tower;
+  for (int i = 500; i < 900; ++i) tower += "^1";
+  std::string sum = "t";
+  for (int i = 0; i < 80000; ++i) sum += "+t";
+  for (const std::string& slow : {towers, tower + "^(" + sum + ")"}) {
+    code = 0;
+    EXPECT_GE(CExpression::CheckFormula(slow, len, code, &lib), 0) << slow.size();
+    EXPECT_EQ(code, CExpression::kErrTooDeep) << slow.size();
+  }
+  CExpression e;
+  ASSERT_EQ(e.ParseFormula(tower + "^(t-3)", 1, &lib), 1) << e.GetErrorCode();
+  double v = 0, t = 3;
+  ASSERT_EQ(e.Execute(&v, &t), 1);
+  EXPECT_EQ(v, 2.0);
 }
 
 // A chain of operators of one level is as deep as one operator, however long: it parses,

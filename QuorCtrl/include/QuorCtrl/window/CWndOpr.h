@@ -64,7 +64,9 @@ class QUORCTRL_EXPORT CWndOpr {
   static int LoadWindowPlace(QWidget* wnd, const std::string& settFile, int bSize);
   static void ClearSaveWindowPlace(QWidget* wnd, const std::string& name,
                                    const std::string& settFile);
-  // Docking state of the frame's tool bars and docking bars; status bars never.
+  // Docking state of the frame's tool bars and docking bars; status bars never. The
+  // frame's own layout record is restored only when its checksum matches; a damaged one
+  // is passed over and the per-bar records alone apply.
   static int SaveBarState(QMainWindow* frame, const std::string& profile,
                           const std::string& settFile);
   static int LoadBarState(QMainWindow* frame, const std::string& profile,

@@ -42,11 +42,20 @@ class QUORVIEW_EXPORT CExpression {
   };
 
   // Bounds on outside input: nesting (brackets, operands inside operands; a flat chain
-  // such as a+b+...+z is one level however long), macro expansion, tree size.
+  // such as a+b+...+z is one level however long), macro expansion, tree size, and the
+  // parse's work. Each level scans the text it holds, so nesting around a long text, or
+  // a chain that nests per operator (a^b^...^z, ---z), is scanned once per level: the
+  // items scanned and the bytes handed down over all levels are bounded by a base plus
+  // a share per byte, and a formula past either is refused as too deep instead of
+  // taking minutes.
   static constexpr int kMaxDepth = 1000;
   static constexpr int kMaxMacroDepth = 64;
   static constexpr long kMaxNodes = 1000000;
   static constexpr long kMaxMacroNodes = 200000;
+  static constexpr std::size_t kMaxScannedItemsBase = std::size_t{1} << 20;
+  static constexpr std::size_t kMaxScannedItemsPerByte = 2;
+  static constexpr std::size_t kMaxScannedBytesBase = std::size_t{1} << 26;
+  static constexpr std::size_t kMaxScannedBytesPerByte = 64;
 
   CExpression();
   explicit CExpression(const std::string& text);

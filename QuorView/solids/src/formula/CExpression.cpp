@@ -103,6 +103,8 @@ struct CExpression::ParseContext {
   int depth = 0;
   long nodes = 0;
   long macroNodes = 0;  // made while expanding macros, which can double at every level
+  // Items scanned and bytes handed to the levels so far, and their bounds.
+  std::size_t items = 0, itemBudget = 0, bytes = 0, byteBudget = 0;
   std::vector<std::string> macros;  // names being expanded, outermost first
   // Counts one more node; false once the tree has grown past its bounds.
   bool CountNode() {
@@ -207,6 +209,8 @@ int CExpression::ParseFormula(const std::string& text, int strict, const CVariab
   ParseContext ctx;
   ctx.lib = lib ? lib : variableLib_getPtr();
   ctx.strict = strict;
+  ctx.itemBudget = kMaxScannedItemsBase + kMaxScannedItemsPerByte * text.size();
+  ctx.byteBudget = kMaxScannedBytesBase + kMaxScannedBytesPerByte * text.size();
   m_parsed = text;
   // Bracket nesting beyond the limit is refused before any work is spent on it.
   int depth = 0;
@@ -223,7 +227,8 @@ int CExpression::ParseFormula(const std::string& text, int strict, const CVariab
 
 int CExpression::ParseImpl(const std::string& text, ParseContext& ctx) {
   Empty();
-  if (!ctx.CountNode() || ctx.depth > kMaxDepth) {
+  ctx.bytes += text.size();
+  if (!ctx.CountNode() || ctx.depth > kMaxDepth || ctx.bytes > ctx.byteBudget) {
     SetError(kErrTooDeep, 0, 0);
     return 0;
   }
@@ -273,6 +278,10 @@ bool CExpression::ScanOperators(const std::string& s, int base,
     unsigned kind = 0;
     // After a derivative mark an operator follows directly: "t'+1", "t'*2".
     const bool opAfterMark = IsDeriv(prev) && IsOperatorChar(s[i]);
+    if (++ctx.items > ctx.itemBudget) {
+      SetError(kErrTooDeep, base + static_cast<int>(i), 0);
+      return false;
+    }
     if (opAfterMark) {
       len = 0;
     } else if (!ExtractItem(s, i, len, kind, ctx)) {
