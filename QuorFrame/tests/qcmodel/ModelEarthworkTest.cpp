@@ -316,3 +316,89 @@ TEST_F(Earthwork, CutSlopeVolumeEndToEnd) {
 }
 
 }  // namespace
+
+namespace {
+
+// A curved hillside rising to the east, cut by a platform whose east edge lies on x0 + 50:
+// the cut slope rises 1:1 from that edge, and only the faces of the strip east of it
+// are queued, so the graded surface is one plane on each of them. The daylight points
+// must lie on the ground and on that plane, wherever the site lies.
+class DaylightAt : public Earthwork {
+ protected:
+  std::string Hill(double x0, double y0) {
+    std::string text;
+    for (int y = 0; y <= 100; y += 10)
+      for (int x = 0; x <= 100; x += 10)
+        text += plat::CFormat("%s%.3f,%.3f,%.6f", text.empty() ? "" : "\n", x0 + x, y0 + y,
+                              20 + 0.05 * x + 0.002 * (y - 50) * (y - 50));
+    return text;
+  }
+  // The daylight polylines (the even entities of answer 2, in its threes) of a cut pass.
+  std::vector<JPoint3dArray> Daylight(const std::string& name, double x0, double y0) {
+    AddVariable(1, name, Hill(x0, y0));
+    const std::string b = plat::CFormat("%.3f,%.3f,22:%.3f,%.3f,22:%.3f,%.3f,22:%.3f,%.3f,22", x0 + 30,
+                                        y0 + 30, x0 + 50, y0 + 30, x0 + 50, y0 + 70, x0 + 30, y0 + 70);
+    EXPECT_EQ(Run({"local hill = '" + name + "'", "qc('DEMCalc', hill, 0)",
+                   "local b = qc('TestPline', '" + b + "', 1)", "qc('DEMCalc', hill, 1, b)",
+                   plat::CFormat("local x0, y0 = %.3f, %.3f", x0, y0),
+                   "local n = 0",
+                   "for face in string.gmatch(qc('TestFaces', hill, 2), '[^;]+') do",
+                   "  local row, ok = {}, true",
+                   "  for x, y in string.gmatch(face, '([^,:]+),([^,:]+)') do",
+                   "    x, y = tonumber(x) - x0, tonumber(y) - y0",
+                   "    if x < 50 or y < 30 or y > 70 then ok = false end",
+                   "    row[#row + 1] = string.format('%.3f:%.9f', x, 22 + (x - 50))",
+                   "  end",
+                   "  if ok then qc('DEMDigFill', hill, n, table.concat(row, ':'), 0) end",
+                   "  n = n + 1",
+                   "end",
+                   "local pts, pieces, ids = qc('DEMCalc', hill, 2, b, 1)", "show(ids)"}),
+              1)
+        << out.m_sError;
+    std::vector<JPoint3dArray> day;
+    if (lines.empty()) return day;
+    const CIntArray ids = Ids(lines[0]);
+    for (size_t k = 0; k < ids.size(); k += 3) {
+      auto* p = dynamic_cast<JPolyLine*>(out.m_db.OpenId(ids[k]));
+      if (p) day.push_back(p->m_Points);
+    }
+    return day;
+  }
+};
+
+TEST_F(DaylightAt, SurveyCoordinatesGiveTheOriginsDaylightShifted) {
+  const std::vector<JPoint3dArray> here = Daylight("hill", 0, 0);
+  CTriangle* m = Model("hill");
+  ASSERT_NE(m, nullptr);
+  ASSERT_EQ(here.size(), 1u);
+  const JPoint3dArray& d = here[0];
+  ASSERT_GE(d.GetSize(), 5);
+  int inner = 0;
+  for (int i = 0; i < d.GetSize(); ++i) {
+    const JPoint3d& p = d[i];
+    // The ends were taken to the border; every other vertex is a daylight point.
+    if (std::fabs(p.x - 50) < 1e-6) continue;
+    ++inner;
+    double z = 0;
+    ASSERT_EQ(m->CalculateZ(z, p), 1) << i;
+    // Slopes of a metre or so: a tenth of a millimetre.
+    EXPECT_NEAR(p.z, z, 1e-4) << i;
+    EXPECT_NEAR(p.z, 22 + (p.x - 50), 1e-4) << i;
+    EXPECT_GT(p.x, 50.3) << i;
+    EXPECT_LT(p.x, 52) << i;
+  }
+  EXPECT_GE(inner, 5);
+
+  // The same site at survey coordinates: the same line, shifted.
+  const double x0 = 5e5, y0 = 4e6;
+  const std::vector<JPoint3dArray> there = Daylight("survey", x0, y0);
+  ASSERT_EQ(there.size(), 1u);
+  ASSERT_EQ(there[0].GetSize(), d.GetSize());
+  for (int i = 0; i < d.GetSize(); ++i) {
+    EXPECT_NEAR(there[0][i].x - x0, d[i].x, 1e-6) << i;
+    EXPECT_NEAR(there[0][i].y - y0, d[i].y, 1e-6) << i;
+    EXPECT_NEAR(there[0][i].z, d[i].z, 1e-6) << i;
+  }
+}
+
+}  // namespace

@@ -322,6 +322,30 @@ TEST(CTriangleSlopes, SlopeAcrossTheFirstVertexTakesTheStretchThere) {
   }
 }
 
+// A daylight line of pieces much shorter than the join tolerance, handed over out of
+// order as the faces of a fine terrain give them: one polyline from end to end, not
+// rings of a few pieces each.
+TEST(CTriangleSlopes, ShortDaylightPiecesJoinInOrder) {
+  std::unique_ptr<JPolyLine> border(Square100());
+  SlopeModel s;
+  const int n = 400;
+  JImageArray lines;
+  for (int k = 0; k < n; ++k) {
+    const int i = (k * 7) % n;
+    lines.Add(new JLine(JPoint3d(10 + 0.2 * i, -5, 1), JPoint3d(10 + 0.2 * (i + 1), -5, 1), ""));
+  }
+  JImageArray out, unused;
+  JFace3dArray faces;
+  ASSERT_EQ(s.m.CreateSlopeEnt(out, unused, border.get(), border.get(), faces, lines, 0), 1);
+  ASSERT_EQ(out.GetSize(), 2);
+  auto* day = dynamic_cast<JPolyLine*>(out[0]);
+  ASSERT_NE(day, nullptr);
+  EXPECT_FALSE(day->m_bClosed);
+  EXPECT_EQ(day->numVerts(), n + 3);  // every piece's end, and the two border points
+  EXPECT_TRUE(Near(day->getPointStart(), JPoint3d(10, 0, 0)));
+  EXPECT_TRUE(Near(day->getPointEnd(), JPoint3d(90, 0, 0)));
+}
+
 TEST(CTriangleSlopes, ClosedDaylightFarEndsAndNothingUsable) {
   std::unique_ptr<JPolyLine> border(Square100());
   JImageArray unused;

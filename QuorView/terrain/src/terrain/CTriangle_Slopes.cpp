@@ -237,6 +237,10 @@ int CTriangle::CreateSlopeEnt(JImageArray& out, JImageArray&, JPolyLine* border,
     pl->m_Bulges = CDoubleArray{0.0, 0.0};
     W.Add(pl);
   }
+  // Pieces of neighbouring faces meet exactly; joined only within the wide tolerance,
+  // pieces shorter than it meet several others at once, and a chain of two of them can
+  // close on itself as a ring. The exact joins come first, the wide one bridges gaps.
+  JPolyLine::MergePline(W, kStretchJoin, 0);
   JPolyLine::MergePline(W, kDaylightJoin, 0);
 
   int answer = -1;
