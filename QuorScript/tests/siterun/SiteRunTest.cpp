@@ -152,6 +152,18 @@ for e in day:
         else: dworst = max(dworst, abs(g - p[2]))
 print('daylight lines', len(day), 'off the surface', dmissing)
 print('daylight worst %.4f' % dworst)
+# The earthworks replace the terrain inside the daylight line: no terrain face lies
+# wholly inside it.
+ring = [(p[0], p[1]) for p in day[0].points()] if day else []
+def inside(x, y):
+    c, j = False, len(ring) - 1
+    for i in range(len(ring)):
+        (xi, yi), (xj, yj) = ring[i], ring[j]
+        if (yi > y) != (yj > y) and x < (xj - xi) * (y - yi) / (yj - yi) + xi: c = not c
+        j = i
+    return c
+print('terrain faces inside the daylight line',
+      sum(1 for v, *_ in faces if all(inside(x, y) for x, y, _z in v)))
 for d in msp.query('DIMENSION'):
     print('dimension %.3f' % d.get_measurement())
 print('insunits', doc.header.get('$INSUNITS', 0))
@@ -176,6 +188,7 @@ void ExpectDrawingOnItsSurface(const std::string& dxfPath) {
   EXPECT_EQ(Printed(r.out, "daylight lines "), 1) << r.out;
   EXPECT_EQ(Printed(r.out, "off the surface "), 0) << r.out;
   EXPECT_LT(Printed(r.out, "daylight worst "), 0.005) << r.out;
+  EXPECT_EQ(Printed(r.out, "terrain faces inside the daylight line "), 0) << r.out;
   const std::vector<double> dims = AllPrinted(r.out, "dimension ");
   ASSERT_EQ(dims.size(), 2u) << r.out;
   EXPECT_NEAR(dims[0], 40.0, 1e-6) << r.out;

@@ -207,7 +207,7 @@ local function ptOf(p) return pt(p[1], p[2], p[3]) end
 local rim = {}
 for _, r in ipairs(rays) do rim[#rim + 1] = ptOf(r.far) end
 local daylightText = 'POLYLINE=|=' .. table.concat(rim, ':') .. '=|==|=0=|=0=|=Daylight=|=6=|==|==|==|=1'
-local _, daylightId = outputimage(daylightText)
+local daylightId = outputimage(daylightText)
 
 if not planOnly then
   -- The design surface for the model: the platform top and the slopes between the border
