@@ -284,6 +284,24 @@ TEST(CTriangleSlopes, DaylightIsExtendedToTheBorderAndPairedWithItsStretch) {
   EXPECT_EQ(day->getPointAt(3).z, 1);  // 3-D vertices kept
 }
 
+// The plan border has no heights: the points that carry the daylight line to the border
+// take the platform's level from the 3-D border.
+TEST(CTriangleSlopes, DaylightReachesTheBorderAtThePlatformLevel) {
+  std::unique_ptr<JPolyLine> plan(Square100());
+  std::unique_ptr<JPolyLine> lifted(static_cast<JPolyLine*>(plan->clone()));
+  for (int i = 0; i < lifted->m_Points.GetSize(); ++i) lifted->m_Points[i].z = 114.4;
+  SlopeModel s;
+  JImageArray lines = Pieces({{10, -5, 109.4}, {50, -9, 105.4}, {90, -5, 109.4}});
+  JImageArray out, unused;
+  JFace3dArray faces;
+  ASSERT_EQ(s.m.CreateSlopeEnt(out, unused, plan.get(), lifted.get(), faces, lines, 0), 1);
+  auto* day = dynamic_cast<JPolyLine*>(out[0]);
+  ASSERT_TRUE(day);
+  EXPECT_DOUBLE_EQ(day->getPointStart().z, 114.4);
+  EXPECT_DOUBLE_EQ(day->getPointEnd().z, 114.4);
+  EXPECT_DOUBLE_EQ(day->getPointAt(1).z, 109.4);
+}
+
 // A slope around the border's first vertex, seen from the end whose parameter is lower,
 // with its middle past the other end: the stretch across the first vertex is taken.
 TEST(CTriangleSlopes, SlopeAcrossTheFirstVertexTakesTheStretchThere) {

@@ -220,9 +220,18 @@ bool Runs(JPolyLine* s, const JPoint3d& from, const JPoint3d& to) {
 
 }  // namespace
 
-int CTriangle::CreateSlopeEnt(JImageArray& out, JImageArray&, JPolyLine* border, JPolyLine*,
-                              JFace3dArray&, JImageArray& lines, int) {
+int CTriangle::CreateSlopeEnt(JImageArray& out, JImageArray&, JPolyLine* border,
+                              JPolyLine* border3d, JFace3dArray&, JImageArray& lines, int) {
   if (!border) return -1;
+  // A daylight line that stops short of the border is carried to it at the border's own
+  // height, which the plan border does not hold.
+  auto onBorder = [&](JPoint3d p) {
+    double t = 0;
+    JPoint3d q, r;
+    if (border3d && border->getParamAtPoint(p.get2d(), q, t) && border3d->getPointAtParam(t, r))
+      p.z = r.z;
+    return p;
+  };
   JImageArray W;
   for (int i = 0; i < lines.GetSize(); ++i) {
     auto* c = dynamic_cast<JCurve*>(lines[i]);
@@ -262,8 +271,8 @@ int CTriangle::CreateSlopeEnt(JImageArray& out, JImageArray&, JPolyLine* border,
     double dS = 0, dE = 0;
     const int iS = isPtOnBorder(border, S.get2d(), PS, dS, 0);
     const int iE = isPtOnBorder(border, E.get2d(), PE, dE, 0);
-    if (dS > kStretchJoin && dS < kBorderReach) c->addVertexAt(0, PS, 0);
-    if (dE > kStretchJoin && dE < kBorderReach) c->addVertexAt(-1, PE, 0);
+    if (dS > kStretchJoin && dS < kBorderReach) c->addVertexAt(0, onBorder(PS), 0);
+    if (dE > kStretchJoin && dE < kBorderReach) c->addVertexAt(-1, onBorder(PE), 0);
     if (c->numVerts() < 3 || (dS > kBorderReach && dE > kBorderReach) || (iS == -1 && iE == -1)) {
       delete W[i];
       W.RemoveAt(i);
