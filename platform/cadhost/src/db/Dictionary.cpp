@@ -291,7 +291,8 @@ Acad::ErrorStatus AcDbXrecord::dxfInFields(AcDbDxfFiler* f) {
   m_groups.clear();
   bool first = true;
   while (f->readItem(g) == Acad::eOk) {
-    if (first && g.code == 280) {
+    if (first && g.code == 100 && g.text == "AcDbXrecord") continue;
+    if (first && g.code == 280) {  // the cloning rule, not data
       first = false;
       continue;
     }
