@@ -1,6 +1,7 @@
 #include <algorithm>
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcDbDictionary.h"
+#include "cadhost/AcDbEntity.h"
 #include "cadhost/AcDbGroup.h"
 #include "cadhost/AcDbXrecord.h"
 
@@ -349,6 +350,8 @@ Acad::ErrorStatus AcDbGroup::insertAt(uint32_t index, AcDbObjectId id) {
   if (es != Acad::eOk) return es;
   if (id.isNull()) return Acad::eNullObjectId;
   if (database() && id.database() != database()) return Acad::eWrongDatabase;
+  AcDbStub* s = id.stub();
+  if (s && s->object && !AcDbEntity::cast(s->object)) return Acad::eNotAnEntity;
   if (std::find(m_members.begin(), m_members.end(), id) != m_members.end()) return Acad::eAlreadyInGroup;
   if (index > m_members.size()) return Acad::eInvalidIndex;
   m_members.insert(m_members.begin() + index, id);
