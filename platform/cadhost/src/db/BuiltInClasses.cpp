@@ -1,5 +1,6 @@
 // The host's own classes, registered once before the first class look-up. Their DXF
 // names are the drawing format's entity and object names.
+#include "cadhost/AcDbArc.h"
 #include "cadhost/AcDbBlockReference.h"
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbCircle.h"
@@ -7,6 +8,8 @@
 #include "cadhost/AcDbDictionary.h"
 #include "cadhost/AcDbGroup.h"
 #include "cadhost/AcDbLine.h"
+#include "cadhost/AcDbPoint.h"
+#include "cadhost/AcDbPolyline.h"
 #include "cadhost/AcDbProxyEntity.h"
 #include "cadhost/AcDbSymbolTableRecords.h"
 #include "cadhost/AcDbXrecord.h"
@@ -56,6 +59,9 @@ void cadhostRegisterBuiltInClasses() {
   reg("AcDbCurve", "AcDbEntity", nullptr, "");
   reg("AcDbLine", "AcDbCurve", &AcDbLine::cadhostCreate, "LINE");
   reg("AcDbCircle", "AcDbCurve", &AcDbCircle::cadhostCreate, "CIRCLE");
+  reg("AcDbArc", "AcDbCurve", &AcDbArc::cadhostCreate, "ARC");
+  reg("AcDbPolyline", "AcDbCurve", &AcDbPolyline::cadhostCreate, "LWPOLYLINE");
+  reg("AcDbPoint", "AcDbEntity", &AcDbPoint::cadhostCreate, "POINT");
   reg("AcDbText", "AcDbEntity", &AcDbText::cadhostCreate, "TEXT");
   reg("AcDbAttribute", "AcDbText", &AcDbAttribute::cadhostCreate, "ATTRIB");
   reg("AcDbAttributeDefinition", "AcDbText", &AcDbAttributeDefinition::cadhostCreate, "ATTDEF");
