@@ -6,6 +6,10 @@
 #include "cadhost/AcDbCircle.h"
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcDbDictionary.h"
+#include "cadhost/AcDbDimension.h"
+#include "cadhost/AcDbFace.h"
+#include "cadhost/AcDbMText.h"
+#include "cadhost/AcDbSpline.h"
 #include "cadhost/AcDbGroup.h"
 #include "cadhost/AcDbLine.h"
 #include "cadhost/AcDbPoint.h"
@@ -62,6 +66,18 @@ void cadhostRegisterBuiltInClasses() {
   reg("AcDbArc", "AcDbCurve", &AcDbArc::cadhostCreate, "ARC");
   reg("AcDbPolyline", "AcDbCurve", &AcDbPolyline::cadhostCreate, "LWPOLYLINE");
   reg("AcDbPoint", "AcDbEntity", &AcDbPoint::cadhostCreate, "POINT");
+  reg("AcDbSpline", "AcDbCurve", &AcDbSpline::cadhostCreate, "SPLINE");
+  reg("AcDbFace", "AcDbEntity", &AcDbFace::cadhostCreate, "3DFACE");
+  reg("AcDbSolid", "AcDbEntity", &AcDbSolid::cadhostCreate, "SOLID");
+  reg("AcDbTrace", "AcDbSolid", &AcDbTrace::cadhostCreate, "TRACE");
+  reg("AcDbMText", "AcDbEntity", &AcDbMText::cadhostCreate, "MTEXT");
+  reg("AcDbDimension", "AcDbEntity", nullptr, "");
+  reg("AcDbRotatedDimension", "AcDbDimension", &AcDbRotatedDimension::cadhostCreate, "DIMENSION");
+  reg("AcDbAlignedDimension", "AcDbDimension", &AcDbAlignedDimension::cadhostCreate, "DIMENSION");
+  reg("AcDbRadialDimension", "AcDbDimension", &AcDbRadialDimension::cadhostCreate, "DIMENSION");
+  reg("AcDbDiametricDimension", "AcDbDimension", &AcDbDiametricDimension::cadhostCreate, "DIMENSION");
+  reg("AcDb3PointAngularDimension", "AcDbDimension", &AcDb3PointAngularDimension::cadhostCreate, "DIMENSION");
+  reg("AcDb2LineAngularDimension", "AcDbDimension", &AcDb2LineAngularDimension::cadhostCreate, "DIMENSION");
   reg("AcDbText", "AcDbEntity", &AcDbText::cadhostCreate, "TEXT");
   reg("AcDbAttribute", "AcDbText", &AcDbAttribute::cadhostCreate, "ATTRIB");
   reg("AcDbAttributeDefinition", "AcDbText", &AcDbAttributeDefinition::cadhostCreate, "ATTDEF");

@@ -17,8 +17,11 @@
 #include "cadhost/AcDbBlockReference.h"
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbDictionary.h"
+#include "cadhost/AcDbDimension.h"
 #include "cadhost/AcDbProxyEntity.h"
 #include "cadhost/AcDbSymbolTableRecords.h"
+
+AcDbDimension* cadhostNewDimension(int type);
 
 namespace {
 const char* kBinaryMarker = "AcDbQuorHostFiler";
@@ -856,7 +859,14 @@ class Reader {
     convert(h.body, h.xdata, gs);
     prepareEntityGroups(gs);
     AcRxClass* cls = classOf(r.type);
-    AcRxObject* made = cls ? cls->create() : nullptr;
+    AcRxObject* made = nullptr;
+    if (r.type == "DIMENSION") {
+      // One DXF name for every kind: group 70 tells which.
+      for (const AcDbDxfGroup& g : gs)
+        if (g.code == 70) made = cadhostNewDimension(static_cast<int>(g.integer));
+    } else if (cls) {
+      made = cls->create();
+    }
     AcDbEntity* e = made ? AcDbEntity::cast(made) : nullptr;
     if (made && !e) delete made;
     AcDbObjectId id;
