@@ -1,5 +1,6 @@
 // The host's own classes, registered once before the first class look-up. Their DXF
 // names are the drawing format's entity and object names.
+#include "cadhost/AcDb2dPolyline.h"
 #include "cadhost/AcDbArc.h"
 #include "cadhost/AcDbBlockReference.h"
 #include "cadhost/AcDbBlockTableRecord.h"
@@ -66,6 +67,11 @@ void cadhostRegisterBuiltInClasses() {
   reg("AcDbArc", "AcDbCurve", &AcDbArc::cadhostCreate, "ARC");
   reg("AcDbPolyline", "AcDbCurve", &AcDbPolyline::cadhostCreate, "LWPOLYLINE");
   reg("AcDbPoint", "AcDbEntity", &AcDbPoint::cadhostCreate, "POINT");
+  reg("AcDbVertex", "AcDbEntity", nullptr, "");
+  reg("AcDb2dVertex", "AcDbVertex", &AcDb2dVertex::cadhostCreate, "VERTEX");
+  reg("AcDb3dPolylineVertex", "AcDbVertex", &AcDb3dPolylineVertex::cadhostCreate, "VERTEX");
+  reg("AcDb2dPolyline", "AcDbCurve", &AcDb2dPolyline::cadhostCreate, "POLYLINE");
+  reg("AcDb3dPolyline", "AcDbCurve", &AcDb3dPolyline::cadhostCreate, "POLYLINE");
   reg("AcDbSpline", "AcDbCurve", &AcDbSpline::cadhostCreate, "SPLINE");
   reg("AcDbFace", "AcDbEntity", &AcDbFace::cadhostCreate, "3DFACE");
   reg("AcDbSolid", "AcDbEntity", &AcDbSolid::cadhostCreate, "SOLID");
