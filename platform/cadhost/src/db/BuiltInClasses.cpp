@@ -9,6 +9,7 @@
 #include "cadhost/AcDbDictionary.h"
 #include "cadhost/AcDbDimension.h"
 #include "cadhost/AcDbFace.h"
+#include "cadhost/AcDbHatch.h"
 #include "cadhost/AcDbMText.h"
 #include "cadhost/AcDbSpline.h"
 #include "cadhost/AcDbGroup.h"
@@ -77,6 +78,7 @@ void cadhostRegisterBuiltInClasses() {
   reg("AcDbSolid", "AcDbEntity", &AcDbSolid::cadhostCreate, "SOLID");
   reg("AcDbTrace", "AcDbSolid", &AcDbTrace::cadhostCreate, "TRACE");
   reg("AcDbMText", "AcDbEntity", &AcDbMText::cadhostCreate, "MTEXT");
+  reg("AcDbHatch", "AcDbEntity", &AcDbHatch::cadhostCreate, "HATCH");
   reg("AcDbDimension", "AcDbEntity", nullptr, "");
   reg("AcDbRotatedDimension", "AcDbDimension", &AcDbRotatedDimension::cadhostCreate, "DIMENSION");
   reg("AcDbAlignedDimension", "AcDbDimension", &AcDbAlignedDimension::cadhostCreate, "DIMENSION");

@@ -8,6 +8,7 @@
 #include "cadhost/AcDbArc.h"
 #include "cadhost/AcDbDimension.h"
 #include "cadhost/AcDbFace.h"
+#include "cadhost/AcDbHatch.h"
 #include "cadhost/AcDbMText.h"
 #include "cadhost/AcDbPoint.h"
 #include "cadhost/AcDbPolyline.h"
@@ -68,6 +69,19 @@ std::vector<Made> everyKind(AcDbDatabase& db) {
   add("DIMENSION4", new AcDbRadialDimension(kSite, kSite + AcGeVector3d(0, 12.5, 0), 3));
   add("DIMENSION5", new AcDb3PointAngularDimension(kSite, kSite + AcGeVector3d(10, 0, 0),
                                                    kSite + AcGeVector3d(0, 10, 0), kSite + AcGeVector3d(5, 5, 0)));
+  auto* h = new AcDbHatch;
+  h->setElevation(kSite.z);
+  h->setPattern(AcDbHatch::kPreDefined, "ANSI31");
+  h->setPatternScale(2);
+  h->setPatternAngle(M_PI / 4);
+  AcGePoint2dArray outer, hole;
+  AcGeDoubleArray outerBulges, none;
+  for (auto [x, y] : {std::pair{0.0, 0.0}, {40.0, 0.0}, {40.0, 20.0}, {0.0, 20.0}}) outer.append(AcGePoint2d(kSite.x + x, kSite.y + y));
+  outerBulges.append(0), outerBulges.append(0.4), outerBulges.append(0), outerBulges.append(0);
+  h->appendLoop(AcDbHatch::kExternal, outer, outerBulges);
+  for (auto [x, y] : {std::pair{10.0, 5.0}, {20.0, 5.0}, {20.0, 15.0}, {10.0, 15.0}}) hole.append(AcGePoint2d(kSite.x + x, kSite.y + y));
+  h->appendLoop(AcDbHatch::kDefault, hole, none);
+  add("HATCH", h);
   return out;
 }
 
@@ -97,6 +111,11 @@ std::string describe(AcDbObjectId id) {
     out << " measures " << v << " '" << d->formattedText() << "'";
   }
   if (auto* m = AcDbMText::cast(e)) out << " text '" << m->text() << "'";
+  if (auto* h = AcDbHatch::cast(e)) {
+    double area = 0;
+    h->getArea(area);
+    out << " hatch " << h->numLoops() << " " << h->patternName() << " area " << area << " angle " << h->patternAngle();
+  }
   if (auto* p = AcDbPolyline::cast(e)) {
     for (unsigned int i = 0; i < p->numVerts(); ++i) {
       double bulge = 0, s = 0, w = 0;
@@ -183,6 +202,8 @@ for e in doc.modelspace():
         print("SPLINE", e.dxf.degree, len(e.control_points), len(e.knots))
     elif t == "DIMENSION":
         print("DIMENSION", e.dimtype & 7)
+    elif t == "HATCH":
+        print("HATCH", e.dxf.pattern_name, len(e.paths), round(e.dxf.pattern_scale, 3), round(e.dxf.pattern_angle, 3))
     elif t == "3DFACE":
         print("3DFACE", e.dxf.invisible)
     else:
@@ -194,7 +215,8 @@ for e in doc.modelspace():
   for (const char* expected :
        {"ARC 15.0 28.6479 143.2394", "LWPOLYLINE 3 True [0.5, 0.0, -0.25]", "POINT", "POLYLINE 2d 4 False",
         "POLYLINE 3d 5 True", "3DFACE 2", "SOLID", "TRACE", "MTEXT", "True True", "SPLINE 3 6 10", "DIMENSION 0",
-        "DIMENSION 1", "DIMENSION 2", "DIMENSION 3", "DIMENSION 4", "DIMENSION 5"})
+        "DIMENSION 1", "DIMENSION 2", "DIMENSION 3", "DIMENSION 4", "DIMENSION 5",
+        "HATCH ANSI31 2 2.0 45.0"})
     EXPECT_NE(out.find(expected), std::string::npos) << expected << "\n" << out;
 }
 

@@ -3,6 +3,11 @@
 #include <cmath>
 #include "cadhost/AcDbDimension.h"
 #include "cadhost/AcDbFace.h"
+#include "cadhost/AcDbHatch.h"
+#include "cadhost/AcDbCircle.h"
+#include "cadhost/AcDbPolyline.h"
+#include "cadhost/AcDbBlockTableRecord.h"
+#include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcDbLine.h"
 #include "cadhost/AcDbMText.h"
 #include "cadhost/AcDbSpline.h"
@@ -142,4 +147,54 @@ TEST(Dimension, MeasurementsAndShownTextOfEachKind) {
   moved->measurement(v);
   EXPECT_NEAR(v, 40, 1e-6);
   delete moved;
+}
+
+TEST(Hatch, LoopsFromEntitiesAndTheAreaBetweenThem) {
+  AcDbDatabase db;
+  AcDbBlockTableRecord* ms = nullptr;
+  ASSERT_EQ(acdbOpenObject(ms, db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+  auto* plot = new AcDbPolyline;
+  plot->addVertexAt(0, AcGePoint2d(kSite.x, kSite.y));
+  plot->addVertexAt(1, AcGePoint2d(kSite.x + 40, kSite.y));
+  plot->addVertexAt(2, AcGePoint2d(kSite.x + 40, kSite.y + 30), 1.0);  // half circle back to the left
+  plot->addVertexAt(3, AcGePoint2d(kSite.x, kSite.y + 30));
+  plot->setClosed(true);
+  plot->setElevation(kSite.z);
+  AcDbObjectId outerId, wellId;
+  ms->appendAcDbEntity(outerId, plot);
+  plot->close();
+  auto* well = new AcDbCircle(AcGePoint3d(kSite.x + 20, kSite.y + 15, kSite.z), AcGeVector3d::kZAxis, 4);
+  ms->appendAcDbEntity(wellId, well);
+  well->close();
+  ms->close();
+
+  AcDbHatch h;
+  h.setElevation(kSite.z);
+  h.setAssociative(true);
+  AcDbObjectIdArray outer, inner;
+  outer.append(outerId);
+  inner.append(wellId);
+  ASSERT_EQ(h.appendLoop(AcDbHatch::kExternal, outer), Acad::eOk);
+  ASSERT_EQ(h.appendLoop(AcDbHatch::kDefault, inner), Acad::eOk);
+  ASSERT_EQ(h.setPattern(AcDbHatch::kPreDefined, "SOLID"), Acad::eOk);
+  EXPECT_EQ(h.evaluateHatch(), Acad::eOk);
+  EXPECT_TRUE(h.isSolidFill());
+  double area = 0;
+  ASSERT_EQ(h.getArea(area), Acad::eOk);
+  EXPECT_NEAR(area, 40 * 30 + M_PI * 20 * 20 / 2 - M_PI * 16, 1e-6);
+  AcDbObjectIdArray ids;
+  h.getAssocObjIdsAt(1, ids);
+  ASSERT_EQ(ids.length(), 1);
+  EXPECT_EQ(ids[0], wellId);
+  AcDbExtents e;
+  ASSERT_EQ(h.getGeomExtents(e), Acad::eOk);
+  EXPECT_NEAR(e.maxPoint().y, kSite.y + 30 + 20, 1e-6);
+  // Turned a quarter, the area stays and the box turns with it.
+  ASSERT_EQ(h.transformBy(AcGeMatrix3d::rotation(M_PI / 2, AcGeVector3d::kZAxis, kSite)), Acad::eOk);
+  h.getArea(area);
+  EXPECT_NEAR(area, 40 * 30 + M_PI * 200 - M_PI * 16, 1e-6);
+  h.getGeomExtents(e);
+  EXPECT_NEAR(e.minPoint().x, kSite.x - 50, 1e-6);
+  AcDbObjectIdArray bad;
+  EXPECT_EQ(h.appendLoop(AcDbHatch::kDefault, bad), Acad::eInvalidInput);
 }
