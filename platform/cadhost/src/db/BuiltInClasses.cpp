@@ -1,6 +1,7 @@
 // The host's own classes, registered once before the first class look-up. Their DXF
 // names are the drawing format's entity and object names.
 #include "cadhost/AcDb2dPolyline.h"
+#include "cadhost/AcDb3dSolid.h"
 #include "cadhost/AcDbArc.h"
 #include "cadhost/AcDbBlockReference.h"
 #include "cadhost/AcDbBlockTableRecord.h"
@@ -79,6 +80,8 @@ void cadhostRegisterBuiltInClasses() {
   reg("AcDbTrace", "AcDbSolid", &AcDbTrace::cadhostCreate, "TRACE");
   reg("AcDbMText", "AcDbEntity", &AcDbMText::cadhostCreate, "MTEXT");
   reg("AcDbHatch", "AcDbEntity", &AcDbHatch::cadhostCreate, "HATCH");
+  reg("AcDbRegion", "AcDbEntity", &AcDbRegion::cadhostCreate, "REGION");
+  reg("AcDb3dSolid", "AcDbEntity", &AcDb3dSolid::cadhostCreate, "3DSOLID");
   reg("AcDbDimension", "AcDbEntity", nullptr, "");
   reg("AcDbRotatedDimension", "AcDbDimension", &AcDbRotatedDimension::cadhostCreate, "DIMENSION");
   reg("AcDbAlignedDimension", "AcDbDimension", &AcDbAlignedDimension::cadhostCreate, "DIMENSION");

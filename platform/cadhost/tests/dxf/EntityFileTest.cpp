@@ -7,6 +7,8 @@
 #include "cadhost/AcDb2dPolyline.h"
 #include "cadhost/AcDbArc.h"
 #include "cadhost/AcDbDimension.h"
+#include "cadhost/AcDb3dSolid.h"
+#include "cadhost/AcDbCircle.h"
 #include "cadhost/AcDbFace.h"
 #include "cadhost/AcDbHatch.h"
 #include "cadhost/AcDbMText.h"
@@ -82,6 +84,14 @@ std::vector<Made> everyKind(AcDbDatabase& db) {
   for (auto [x, y] : {std::pair{10.0, 5.0}, {20.0, 5.0}, {20.0, 15.0}, {10.0, 15.0}}) hole.append(AcGePoint2d(kSite.x + x, kSite.y + y));
   h->appendLoop(AcDbHatch::kDefault, hole, none);
   add("HATCH", h);
+  AcDbCircle rim(kSite + AcGeVector3d(0, -40, 0), AcGeVector3d::kZAxis, 6);
+  AcDbVoidPtrArray curves, regions;
+  curves.append(&rim);
+  if (AcDbRegion::createFromCurves(curves, regions) == Acad::eOk) add("REGION", static_cast<AcDbRegion*>(regions[0]));
+  auto* box = new AcDb3dSolid;
+  box->createBox(3, 4, 5);
+  box->transformBy(AcGeMatrix3d::translation(kSite.asVector() + AcGeVector3d(0, -60, 2.5)));
+  add("3DSOLID", box);
   return out;
 }
 
@@ -111,6 +121,11 @@ std::string describe(AcDbObjectId id) {
     out << " measures " << v << " '" << d->formattedText() << "'";
   }
   if (auto* m = AcDbMText::cast(e)) out << " text '" << m->text() << "'";
+  if (auto* b = dynamic_cast<AcDbMeshBody*>(e)) {
+    double area = 0;
+    b->getArea(area);
+    out << " body " << b->cadhostTriangles().size() << " area " << area;
+  }
   if (auto* h = AcDbHatch::cast(e)) {
     double area = 0;
     h->getArea(area);
@@ -216,7 +231,7 @@ for e in doc.modelspace():
        {"ARC 15.0 28.6479 143.2394", "LWPOLYLINE 3 True [0.5, 0.0, -0.25]", "POINT", "POLYLINE 2d 4 False",
         "POLYLINE 3d 5 True", "3DFACE 2", "SOLID", "TRACE", "MTEXT", "True True", "SPLINE 3 6 10", "DIMENSION 0",
         "DIMENSION 1", "DIMENSION 2", "DIMENSION 3", "DIMENSION 4", "DIMENSION 5",
-        "HATCH ANSI31 2 2.0 45.0"})
+        "HATCH ANSI31 2 2.0 45.0", "REGION", "3DSOLID"})
     EXPECT_NE(out.find(expected), std::string::npos) << expected << "\n" << out;
 }
 
