@@ -46,10 +46,14 @@ class CADHOST_EXPORT AcDbPolyline : public AcDbCurve {
   SegType segType(unsigned int index) const;
   Acad::ErrorStatus getLineSegAt(unsigned int index, AcGeLineSeg3d& seg) const;
   Acad::ErrorStatus getArcSegAt(unsigned int index, AcGeCircArc3d& arc) const;
-  // Takes over the vertices, widths and properties of a 2-D polyline (simple, fit or
-  // spline kinds as their vertices stand).
-  Acad::ErrorStatus convertFrom(AcDbEntity*& source, bool transferId = true);
   Acad::ErrorStatus reset(bool reuse, unsigned int vertices);
+  // Takes the vertices, bulges, widths and properties of a 2-D polyline. Only without
+  // the id transfer when the source is in a database (it stays there unchanged).
+  Acad::ErrorStatus convertFrom(AcDbEntity*& source, bool transferId = true);
+  // The outline offset by the distance: positive to the right of the direction of
+  // travel (outwards for a counter-clockwise closed outline), joints mitred; one new
+  // polyline in no database. eInvalidInput when an arc would shrink to nothing.
+  Acad::ErrorStatus getOffsetCurves(double distance, AcDbVoidPtrArray& curves) const;
 
   Acad::ErrorStatus getStartParam(double& p) const override;
   Acad::ErrorStatus getEndParam(double& p) const override;
@@ -65,9 +69,6 @@ class CADHOST_EXPORT AcDbPolyline : public AcDbCurve {
   using AcDbCurve::getSplitCurves;
   Acad::ErrorStatus getSplitCurves(const AcGeDoubleArray& params, AcDbVoidPtrArray& curves) const override;
   Acad::ErrorStatus getSamplePoints(int perArc, AcGePoint3dArray& points) const override;
-  // Offset copies at the distance (positive to the right of the direction of travel
-  // in the polyline's plane, i.e. outwards for a counter-clockwise closed outline).
-  Acad::ErrorStatus getOffsetCurves(double distance, AcDbVoidPtrArray& curves) const;
   // Reverses the direction of travel (bulges and widths follow).
   Acad::ErrorStatus reverseCurve();
 

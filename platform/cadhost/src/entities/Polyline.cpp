@@ -1,6 +1,8 @@
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include "Geom.h"
+#include "cadhost/AcDb2dPolyline.h"
 #include "cadhost/AcDbArc.h"
 #include "cadhost/AcDbLine.h"
 #include "cadhost/AcDbPolyline.h"
@@ -620,5 +622,106 @@ Acad::ErrorStatus AcDbPolyline::dxfInFields(AcDbDxfFiler* f) {
       default: break;
     }
   }
+  return Acad::eOk;
+}
+
+// ---- conversion and offset ----
+
+Acad::ErrorStatus AcDbPolyline::convertFrom(AcDbEntity*& source, bool transferId) {
+  CHECK_WRITE
+  auto* src = source ? AcDb2dPolyline::cast(source) : nullptr;
+  if (!src) return Acad::eIllegalEntityType;
+  if (transferId && src->database()) return Acad::eNotApplicable;
+  std::unique_ptr<AcDbPolyline> light(src->cadhostAsLight());
+  m_verts = light->m_verts;
+  m_closed = light->m_closed;
+  m_elevation = light->m_elevation;
+  m_normal = light->m_normal;
+  m_thickness = light->m_thickness;
+  m_constantWidth = src->defaultStartWidth() == src->defaultEndWidth() ? src->defaultStartWidth() : 0;
+  setPropertiesFrom(src);
+  return Acad::eOk;
+}
+
+namespace {
+struct OffsetSeg {
+  AcGePoint2d a, b;
+  double bulge = 0;
+  bool arc = false;
+  AcGePoint2d c;  // arc centre
+  double r = 0;
+};
+// The meeting point of two offset pieces (lines: their lines' crossing; otherwise the
+// shared end point, which tangent-continuous joints keep).
+AcGePoint2d joint(const OffsetSeg& p, const OffsetSeg& q) {
+  if (!p.arc && !q.arc) {
+    double d1x = p.b.x - p.a.x, d1y = p.b.y - p.a.y, d2x = q.b.x - q.a.x, d2y = q.b.y - q.a.y;
+    double den = d1x * d2y - d1y * d2x;
+    double size = std::hypot(d1x, d1y) * std::hypot(d2x, d2y);
+    if (std::fabs(den) > 1e-12 * size) {
+      double t = ((q.a.x - p.a.x) * d2y - (q.a.y - p.a.y) * d2x) / den;
+      return AcGePoint2d(p.a.x + d1x * t, p.a.y + d1y * t);
+    }
+  }
+  return AcGePoint2d((p.b.x + q.a.x) / 2, (p.b.y + q.a.y) / 2);
+}
+}  // namespace
+
+Acad::ErrorStatus AcDbPolyline::getOffsetCurves(double dist, AcDbVoidPtrArray& curves) const {
+  unsigned int n = numSegments();
+  if (n == 0) return Acad::eDegenerateGeometry;
+  std::vector<OffsetSeg> segs;
+  for (unsigned int i = 0; i < n; ++i) {
+    SegType t = segType(i);
+    if (t != kLine && t != kArc) continue;
+    const AcGePoint2d& a = m_verts[i].pt;
+    const AcGePoint2d& b = m_verts[(i + 1) % m_verts.size()].pt;
+    OffsetSeg s;
+    s.bulge = m_verts[i].bulge;
+    if (t == kLine) {
+      double len = std::hypot(b.x - a.x, b.y - a.y);
+      // Right of travel: (dy, -dx).
+      double ox = (b.y - a.y) / len * dist, oy = -(b.x - a.x) / len * dist;
+      s.a = AcGePoint2d(a.x + ox, a.y + oy);
+      s.b = AcGePoint2d(b.x + ox, b.y + oy);
+    } else {
+      BulgeArc arc = bulgeArc(a, b, s.bulge);
+      // Counter-clockwise arcs have their centre on the left: going right grows them.
+      double r = arc.radius + (arc.sweep > 0 ? dist : -dist);
+      if (r <= 1e-12 * std::max(1.0, arc.radius)) return Acad::eInvalidInput;
+      s.arc = true;
+      s.c = arc.center;
+      s.r = r;
+      auto onArc = [&](const AcGePoint2d& p) {
+        double k = r / arc.radius;
+        return AcGePoint2d(arc.center.x + (p.x - arc.center.x) * k, arc.center.y + (p.y - arc.center.y) * k);
+      };
+      s.a = onArc(a);
+      s.b = onArc(b);
+    }
+    segs.push_back(s);
+  }
+  if (segs.empty()) return Acad::eDegenerateGeometry;
+  auto* out = AcDbPolyline::cast(clone());
+  if (!out) return Acad::eOutOfMemory;
+  out->m_verts.clear();
+  size_t k = segs.size();
+  for (size_t i = 0; i < k; ++i) {
+    AcGePoint2d start = segs[i].a;
+    if (i > 0) start = joint(segs[i - 1], segs[i]);
+    else if (m_closed) start = joint(segs[k - 1], segs[0]);
+    Vertex v;
+    v.pt = start;
+    v.bulge = segs[i].bulge;
+    v.startWidth = v.endWidth = m_constantWidth;
+    out->m_verts.push_back(v);
+  }
+  if (!m_closed) {
+    Vertex last;
+    last.pt = segs.back().b;
+    last.startWidth = last.endWidth = m_constantWidth;
+    out->m_verts.push_back(last);
+  }
+  curves.append(out);
   return Acad::eOk;
 }

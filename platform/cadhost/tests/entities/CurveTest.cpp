@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <memory>
+#include "cadhost/AcDb2dPolyline.h"
 #include "cadhost/AcDbArc.h"
 #include "cadhost/AcDbCircle.h"
 #include "cadhost/AcDbLine.h"
@@ -293,4 +294,60 @@ TEST(Point, KeepsItsPlaceThroughTransforms) {
   AcDbExtents e;
   ASSERT_EQ(pt.getGeomExtents(e), Acad::eOk);
   expectNear(e.minPoint(), pt.position());
+}
+
+TEST(Polyline, OffsetOutlinesAndConversionFromA2dPolyline) {
+  // A counter-clockwise 20 x 10 rectangle offset by 2 outwards and inwards.
+  AcDbPolyline rect;
+  for (auto [x, y] : {std::pair{0.0, 0.0}, {20.0, 0.0}, {20.0, 10.0}, {0.0, 10.0}})
+    rect.addVertexAt(rect.numVerts(), AcGePoint2d(kSite.x + x, kSite.y + y));
+  rect.setClosed(true);
+  for (auto [d, area] : {std::pair{2.0, 24.0 * 14}, {-2.0, 16.0 * 6}}) {
+    AcDbVoidPtrArray out;
+    ASSERT_EQ(rect.getOffsetCurves(d, out), Acad::eOk);
+    ASSERT_EQ(out.length(), 1);
+    auto* o = static_cast<AcDbPolyline*>(out[0]);
+    double a = 0;
+    o->getArea(a);
+    EXPECT_NEAR(a, area, 1e-6) << d;
+    AcGePoint2d first;
+    o->getPointAt(0, first);
+    EXPECT_NEAR(first.x, kSite.x - d, 1e-6);
+    EXPECT_NEAR(first.y, kSite.y - d, 1e-6);
+    delete o;
+  }
+  // The outline with a half-circle top: its arc grows with the offset.
+  auto p = plot();
+  AcDbVoidPtrArray out;
+  ASSERT_EQ(p->getOffsetCurves(1.0, out), Acad::eOk);
+  auto* o = static_cast<AcDbPolyline*>(out[0]);
+  double a = 0;
+  o->getArea(a);
+  EXPECT_NEAR(a, 22 * 11 + M_PI * 11 * 11 / 2, 1e-6);
+  delete o;
+  AcDbVoidPtrArray none;
+  EXPECT_EQ(p->getOffsetCurves(-10.5, none), Acad::eInvalidInput);  // the arc would vanish
+
+  AcGePoint3dArray pts;
+  pts.append(AcGePoint3d(kSite.x, kSite.y, 0));
+  pts.append(AcGePoint3d(kSite.x + 10, kSite.y, 0));
+  pts.append(AcGePoint3d(kSite.x + 10, kSite.y + 10, 0));
+  AcGeDoubleArray bulges;
+  bulges.append(0);
+  bulges.append(0.5);
+  AcDb2dPolyline heavy(AcDb::k2dSimplePoly, pts, kSite.z, true, 0.3, 0.3, &bulges);
+  AcDbEntity* src = &heavy;
+  AcDbPolyline light;
+  ASSERT_EQ(light.convertFrom(src, false), Acad::eOk);
+  EXPECT_EQ(light.numVerts(), 3u);
+  EXPECT_TRUE(light.isClosed());
+  double b = 0, w = 0;
+  light.getBulgeAt(1, b);
+  light.getConstantWidth(w);
+  EXPECT_DOUBLE_EQ(b, 0.5);
+  EXPECT_DOUBLE_EQ(w, 0.3);
+  EXPECT_DOUBLE_EQ(light.elevation(), kSite.z);
+  AcDbLine notAPolyline;
+  AcDbEntity* wrong = &notAPolyline;
+  EXPECT_EQ(light.convertFrom(wrong, false), Acad::eIllegalEntityType);
 }
