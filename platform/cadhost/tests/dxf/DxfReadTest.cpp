@@ -304,6 +304,8 @@ struct Version {
   const char* ezdxf;
   const char* acadver;
 };
+// Test names show the version, not the bytes of the pointers.
+void PrintTo(const Version& v, std::ostream* os) { *os << v.ezdxf; }
 }  // namespace
 
 class EzdxfFile : public DxfFile, public ::testing::WithParamInterface<Version> {};
