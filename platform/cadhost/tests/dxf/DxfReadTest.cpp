@@ -473,3 +473,29 @@ TEST_F(DxfFile, ReadingReplacesTheDrawingAndItsUndoHistory) {
   EXPECT_EQ(modelSpace(db), modelSpace(other));
   EXPECT_FALSE(byHandle(db, site.line.handle()).isNull());
 }
+
+TEST_F(DxfFile, EveryTruncationIsRefusedCleanly) {
+  AcDbDatabase source;
+  buildSite(source);
+  std::string good = savedText(source, dir, "good.dxf");
+  AcDbDatabase db;
+  Site mine = buildSite(db, false);
+  std::vector<std::string> before = modelSpace(db);
+  std::string path = dir + "/cut.dxf";
+  // Cuts all through the file, a few hundred of them: none may crash, read or change
+  // the drawing.
+  size_t step = std::max<size_t>(1, good.size() / 400);
+  int refused = 0;
+  for (size_t at = 1; at + 8 < good.size(); at += step) {
+    quortest::WriteFile(path, good.substr(0, at));
+    Acad::ErrorStatus es = db.readDxfFile(path.c_str());
+    ASSERT_EQ(es, Acad::eDxfReadAborted) << "cut at " << at;
+    ASSERT_FALSE(db.lastFileError().empty());
+    ++refused;
+  }
+  EXPECT_GT(refused, 300);
+  EXPECT_EQ(modelSpace(db), before);
+  AcDbLine* line = nullptr;
+  ASSERT_EQ(acdbOpenObject(line, mine.line, AcDb::kForRead), Acad::eOk);
+  line->close();
+}
