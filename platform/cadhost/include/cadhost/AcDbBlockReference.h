@@ -80,8 +80,9 @@ class CADHOST_EXPORT AcDbBlockReference : public AcDbEntity {
   // Block coordinates (relative to the block's origin) to world coordinates.
   AcGeMatrix3d blockTransform() const;
   Acad::ErrorStatus setBlockTransform(const AcGeMatrix3d& m);
-  // Adds an attribute (the reference open for write and in a database, the
-  // attribute in none); the attribute stays open for write.
+  // Adds an attribute (the reference open for write, the attribute in no database);
+  // the attribute stays open for write. A reference in no database keeps it and takes
+  // it along when it is added.
   Acad::ErrorStatus appendAttribute(AcDbAttribute* attr);
   Acad::ErrorStatus appendAttribute(AcDbObjectId& id, AcDbAttribute* attr);
   AcDbObjectIterator* attributeIterator() const;
@@ -93,6 +94,10 @@ class CADHOST_EXPORT AcDbBlockReference : public AcDbEntity {
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+
+  // A copy in no database with copies of the attributes.
+  AcRxObject* clone() const override;
+  void cadhostAddedToDatabase() override;
 
   // ---- host internals ----
   void cadhostAddAttributeId(AcDbObjectId id) { m_attributes.push_back(id); }
@@ -113,6 +118,7 @@ class CADHOST_EXPORT AcDbBlockReference : public AcDbEntity {
   double m_rotation = 0;
   AcGeVector3d m_normal = AcGeVector3d::kZAxis;
   std::vector<AcDbObjectId> m_attributes;
+  std::vector<AcDbAttribute*> m_pendingAttributes;
 };
 
 // Walks owned sub-objects (a reference's attributes).

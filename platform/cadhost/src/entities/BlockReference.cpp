@@ -146,7 +146,37 @@ Acad::ErrorStatus AcDbAttributeDefinition::dxfInFields(AcDbDxfFiler* f) {
 // ---- block reference ----
 
 AcDbBlockReference::AcDbBlockReference(const AcGePoint3d& p, AcDbObjectId block) : m_block(block), m_position(p) {}
-AcDbBlockReference::~AcDbBlockReference() = default;
+AcDbBlockReference::~AcDbBlockReference() {
+  for (AcDbAttribute* a : m_pendingAttributes) delete a;
+}
+
+AcRxObject* AcDbBlockReference::clone() const {
+  auto* copy = AcDbBlockReference::cast(AcDbEntity::clone());
+  if (!copy || m_attributes.empty()) return copy;
+  // The copy must not own the original's attributes.
+  copy->m_attributes.clear();
+  for (AcDbObjectId id : m_attributes) {
+    AcDbStub* s = id.stub();
+    auto* a = s && !s->gone && s->object ? AcDbAttribute::cast(s->object) : nullptr;
+    if (!a || a->isErased()) continue;
+    if (auto* c = AcDbAttribute::cast(a->clone())) copy->m_pendingAttributes.push_back(c);
+  }
+  return copy;
+}
+
+void AcDbBlockReference::cadhostAddedToDatabase() {
+  for (AcDbAttribute* a : m_pendingAttributes) {
+    AcDbObjectId id;
+    if (database()->addAcDbObject(id, a) != Acad::eOk) {
+      delete a;
+      continue;
+    }
+    a->setOwnerId(objectId());
+    a->close();
+    m_attributes.push_back(id);
+  }
+  m_pendingAttributes.clear();
+}
 
 Acad::ErrorStatus AcDbBlockReference::setBlockTableRecord(AcDbObjectId id) { CHECK_WRITE m_block = id; return Acad::eOk; }
 Acad::ErrorStatus AcDbBlockReference::setPosition(const AcGePoint3d& p) { CHECK_WRITE m_position = p; return Acad::eOk; }
@@ -200,8 +230,11 @@ Acad::ErrorStatus AcDbBlockReference::setBlockTransform(const AcGeMatrix3d& m) {
 Acad::ErrorStatus AcDbBlockReference::appendAttribute(AcDbObjectId& id, AcDbAttribute* attr) {
   id = AcDbObjectId::kNull;
   if (!attr) return Acad::eNullObjectPointer;
-  if (!database()) return Acad::eNoDatabase;
   CHECK_WRITE
+  if (!database()) {
+    m_pendingAttributes.push_back(attr);
+    return Acad::eOk;
+  }
   Acad::ErrorStatus es = database()->addAcDbObject(id, attr);
   if (es != Acad::eOk) return es;
   attr->setOwnerId(objectId());
@@ -215,7 +248,11 @@ Acad::ErrorStatus AcDbBlockReference::appendAttribute(AcDbAttribute* attr) {
   return appendAttribute(id, attr);
 }
 
-AcDbObjectIterator* AcDbBlockReference::attributeIterator() const { return new AcDbObjectIterator(m_attributes); }
+AcDbObjectIterator* AcDbBlockReference::attributeIterator() const {
+  if (!m_pendingAttributes.empty())
+    return new AcDbObjectIterator(std::vector<AcDbEntity*>(m_pendingAttributes.begin(), m_pendingAttributes.end()));
+  return new AcDbObjectIterator(m_attributes);
+}
 
 Acad::ErrorStatus AcDbBlockReference::subErase(bool erasing) {
   // Attributes go and come back with their reference.
@@ -239,6 +276,7 @@ Acad::ErrorStatus AcDbBlockReference::subTransformBy(const AcGeMatrix3d& m) {
     a->transformBy(m);
     a->close();
   }
+  for (AcDbAttribute* a : m_pendingAttributes) a->transformBy(m);
   return Acad::eOk;
 }
 
@@ -331,6 +369,8 @@ Acad::ErrorStatus AcDbBlockReference::dwgOutFields(AcDbDwgFiler* f) const {
   f->writeVector3d(m_normal);
   f->writeUInt32(static_cast<uint32_t>(m_attributes.size()));
   for (AcDbObjectId id : m_attributes) f->writeHardOwnershipId(id);
+  f->writeUInt32(static_cast<uint32_t>(m_pendingAttributes.size()));
+  for (const AcDbAttribute* a : m_pendingAttributes) a->dwgOutFields(f);
   return f->filerStatus();
 }
 
@@ -345,6 +385,14 @@ Acad::ErrorStatus AcDbBlockReference::dwgInFields(AcDbDwgFiler* f) {
   if (f->readCount(&n, 8) != Acad::eOk) return f->filerStatus();
   m_attributes.assign(n, AcDbObjectId());
   for (AcDbObjectId& id : m_attributes) f->readHardOwnershipId(&id);
+  for (AcDbAttribute* a : m_pendingAttributes) delete a;
+  m_pendingAttributes.clear();
+  if (f->readCount(&n, 8) != Acad::eOk) return f->filerStatus();
+  for (uint32_t i = 0; i < n && f->filerStatus() == Acad::eOk; ++i) {
+    auto* a = new AcDbAttribute;
+    a->dwgInFields(f);
+    m_pendingAttributes.push_back(a);
+  }
   return f->filerStatus();
 }
 

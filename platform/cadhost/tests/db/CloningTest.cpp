@@ -1,5 +1,6 @@
 // Deep clone, wblock and insert, and undo groups.
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 #include "cadhost/AcDbBlockReference.h"
@@ -67,6 +68,7 @@ AcDbObjectId valveReference(AcDbDatabase& db, AcDbObjectId& blockId) {
   auto* att = new AcDbAttribute;
   att->setTag("NO");
   att->setTextString("V-3");
+  att->setPosition(kSite + AcGeVector3d(0.5, 0, 0));
   r->appendAttribute(att);
   att->close();
   r->close();
@@ -323,4 +325,40 @@ TEST(UndoGroup, TakesBackChangesCreationsAndErasuresInOrder) {
   ASSERT_TRUE(db.undoGroup());
   EXPECT_EQ(count(db), 1);
   EXPECT_FALSE(db.undoGroup());
+}
+
+TEST(Clone, ACopiedReferenceOwnsCopiesOfItsAttributes) {
+  AcDbDatabase db;
+  AcDbObjectId block;
+  AcDbObjectId ref = valveReference(db, block);
+  AcDbBlockReference* r = nullptr;
+  ASSERT_EQ(acdbOpenObject(r, ref, AcDb::kForRead), Acad::eOk);
+  auto* copy = AcDbBlockReference::cast(r->clone());
+  AcDbObjectId originalAttribute = r->attributeIds()[0];
+  r->close();
+  ASSERT_NE(copy, nullptr);
+  EXPECT_TRUE(copy->attributeIds().empty());
+  {
+    std::unique_ptr<AcDbObjectIterator> it(copy->attributeIterator());
+    ASSERT_FALSE(it->done());
+    EXPECT_STREQ(AcDbAttribute::cast(it->entity())->textStringConst(), "V-3");
+  }
+  copy->transformBy(AcGeMatrix3d::translation({0, 10, 0}));
+  AcDbObjectId copyId = append(db, copy);
+  ASSERT_EQ(acdbOpenObject(r, copyId, AcDb::kForRead), Acad::eOk);
+  ASSERT_EQ(r->attributeIds().size(), 1u);
+  AcDbObjectId copiedAttribute = r->attributeIds()[0];
+  r->close();
+  EXPECT_NE(copiedAttribute, originalAttribute);
+  // Erasing the original takes only its own attribute.
+  ASSERT_EQ(acdbOpenObject(r, ref, AcDb::kForWrite), Acad::eOk);
+  r->erase();
+  r->close();
+  EXPECT_TRUE(originalAttribute.isErased());
+  AcDbAttribute* a = nullptr;
+  ASSERT_EQ(acdbOpenObject(a, copiedAttribute, AcDb::kForRead), Acad::eOk);
+  EXPECT_STREQ(a->textStringConst(), "V-3");
+  EXPECT_EQ(a->ownerId(), copyId);
+  EXPECT_NEAR(a->position().y, kSite.y + 10, 1e-9);
+  a->close();
 }
