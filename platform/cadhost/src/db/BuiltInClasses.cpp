@@ -16,6 +16,7 @@
 #include "cadhost/AcDbGroup.h"
 #include "cadhost/AcDbLine.h"
 #include "cadhost/AcDbPoint.h"
+#include "cadhost/AcDbPolyFaceMesh.h"
 #include "cadhost/AcDbPolyline.h"
 #include "cadhost/AcDbProxyEntity.h"
 #include "cadhost/AcDbSymbolTableRecords.h"
@@ -74,6 +75,12 @@ void cadhostRegisterBuiltInClasses() {
   reg("AcDb3dPolylineVertex", "AcDbVertex", &AcDb3dPolylineVertex::cadhostCreate, "VERTEX");
   reg("AcDb2dPolyline", "AcDbCurve", &AcDb2dPolyline::cadhostCreate, "POLYLINE");
   reg("AcDb3dPolyline", "AcDbCurve", &AcDb3dPolyline::cadhostCreate, "POLYLINE");
+  // Meshes are entities, not curves, whatever they share with the polylines.
+  reg("AcDbPolyFaceMeshVertex", "AcDbVertex", &AcDbPolyFaceMeshVertex::cadhostCreate, "VERTEX");
+  reg("AcDbFaceRecord", "AcDbVertex", &AcDbFaceRecord::cadhostCreate, "VERTEX");
+  reg("AcDbPolygonMeshVertex", "AcDbVertex", &AcDbPolygonMeshVertex::cadhostCreate, "VERTEX");
+  reg("AcDbPolyFaceMesh", "AcDbEntity", &AcDbPolyFaceMesh::cadhostCreate, "POLYLINE");
+  reg("AcDbPolygonMesh", "AcDbEntity", &AcDbPolygonMesh::cadhostCreate, "POLYLINE");
   reg("AcDbSpline", "AcDbCurve", &AcDbSpline::cadhostCreate, "SPLINE");
   reg("AcDbFace", "AcDbEntity", &AcDbFace::cadhostCreate, "3DFACE");
   reg("AcDbSolid", "AcDbEntity", &AcDbSolid::cadhostCreate, "SOLID");

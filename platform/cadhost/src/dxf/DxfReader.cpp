@@ -15,6 +15,7 @@
 #include <vector>
 #include "../db/DatabaseFiles.h"
 #include "cadhost/AcDb2dPolyline.h"
+#include "cadhost/AcDbPolyFaceMesh.h"
 #include "cadhost/AcDbBlockReference.h"
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbDictionary.h"
@@ -870,7 +871,9 @@ class Reader {
       int flags = 0;
       for (const AcDbDxfGroup& g : gs)
         if (g.code == 70) flags = static_cast<int>(g.integer);
-      if (!(flags & (16 | 64))) made = flags & 8 ? static_cast<AcRxObject*>(new AcDb3dPolyline) : new AcDb2dPolyline;
+      if (flags & 64) made = new AcDbPolyFaceMesh;
+      else if (flags & 16) made = new AcDbPolygonMesh;
+      else made = flags & 8 ? static_cast<AcRxObject*>(new AcDb3dPolyline) : new AcDb2dPolyline;
     } else if (cls) {
       made = cls->create();
     }
@@ -905,13 +908,21 @@ class Reader {
     setXData(e, h, r);
     if (auto* pl = dynamic_cast<AcDbVertexedPolyline*>(e)) {
       bool threeD = AcDb3dPolyline::cast(e) != nullptr;
+      bool polyface = AcDbPolyFaceMesh::cast(e) != nullptr, grid = AcDbPolygonMesh::cast(e) != nullptr;
       for (const Record* s = subBegin; s != subEnd; ++s) {
         if (s->type != "VERTEX") fail(s->line, std::string(s->type) + " inside a polyline");
         Head vh = head(*s);
         std::vector<AcDbDxfGroup> vgs;
         convert(vh.body, vh.xdata, vgs);
         prepareEntityGroups(vgs);
-        AcDbVertex* v = threeD ? static_cast<AcDbVertex*>(new AcDb3dPolylineVertex) : new AcDb2dVertex;
+        int vflags = 0;
+        for (const AcDbDxfGroup& g : vgs)
+          if (g.code == 70) vflags = static_cast<int>(g.integer);
+        AcDbVertex* v = nullptr;
+        if (polyface) v = (vflags & 128) && !(vflags & 64) ? static_cast<AcDbVertex*>(new AcDbFaceRecord)
+                                                            : new AcDbPolyFaceMeshVertex;
+        else if (grid) v = new AcDbPolygonMeshVertex;
+        else v = threeD ? static_cast<AcDbVertex*>(new AcDb3dPolylineVertex) : new AcDb2dVertex;
         AcDbObjectId vid = add(v, vh, id, s->line);
         fill(v, vgs, *s);
         setXData(v, vh, *s);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <sstream>
+#include <tuple>
 #include "DxfFixture.h"
 #include "QuorPython.h"
 #include "cadhost/AcDb2dPolyline.h"
@@ -10,6 +11,7 @@
 #include "cadhost/AcDb3dSolid.h"
 #include "cadhost/AcDbCircle.h"
 #include "cadhost/AcDbFace.h"
+#include "cadhost/AcDbPolyFaceMesh.h"
 #include "cadhost/AcDbHatch.h"
 #include "cadhost/AcDbMText.h"
 #include "cadhost/AcDbPoint.h"
@@ -92,6 +94,16 @@ std::vector<Made> everyKind(AcDbDatabase& db) {
   box->createBox(3, 4, 5);
   box->transformBy(AcGeMatrix3d::translation(kSite.asVector() + AcGeVector3d(0, -60, 2.5)));
   add("3DSOLID", box);
+  auto* pf = new AcDbPolyFaceMesh;
+  for (auto [x, y, z] : {std::tuple{0.0, 0.0, 0.0}, {10.0, 0.0, 1.0}, {10.0, 10.0, 2.0}, {0.0, 10.0, 1.0}, {5.0, 15.0, 3.0}})
+    pf->appendVertex(new AcDbPolyFaceMeshVertex(kSite + AcGeVector3d(x, y - 80, z)));
+  pf->appendFaceRecord(new AcDbFaceRecord(1, 2, 3, 4, true, true, false, true));
+  pf->appendFaceRecord(new AcDbFaceRecord(4, 3, 5, 0));
+  add("POLYFACE", pf);
+  AcGePoint3dArray grid;
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 4; ++j) grid.append(kSite + AcGeVector3d(j * 5.0, -100 - i * 5.0, (i + j) * 0.5));
+  add("POLYMESH", new AcDbPolygonMesh(AcDb::kSimpleMesh, 3, 4, grid));
   return out;
 }
 
@@ -125,6 +137,15 @@ std::string describe(AcDbObjectId id) {
     double area = 0;
     b->getArea(area);
     out << " body " << b->cadhostTriangles().size() << " area " << area;
+  }
+  if (auto* pf = AcDbPolyFaceMesh::cast(e)) out << " faces " << pf->numFaces() << " vertices " << pf->numVertices();
+  if (auto* pm = AcDbPolygonMesh::cast(e)) out << " grid " << pm->mSize() << "x" << pm->nSize();
+  {
+    AcDbVoidPtrArray parts;
+    if (e->explode(parts) == Acad::eOk) {
+      out << " explodes " << parts.length();
+      for (void* p : parts) delete static_cast<AcDbEntity*>(p);
+    }
   }
   if (auto* h = AcDbHatch::cast(e)) {
     double area = 0;
@@ -210,7 +231,13 @@ for e in doc.modelspace():
     elif t == "LWPOLYLINE":
         print("LWPOLYLINE", len(e), e.closed, [round(p[0], 3) for p in e.get_points("b")])
     elif t == "POLYLINE":
-        print("POLYLINE", "3d" if e.is_3d_polyline else "2d", len(e.vertices), e.is_closed)
+        mode = e.get_mode()
+        if mode == "AcDbPolyFaceMesh":
+            print("POLYFACE", len(list(e.faces())))
+        elif mode == "AcDbPolygonMesh":
+            print("POLYMESH", e.dxf.m_count, e.dxf.n_count)
+        else:
+            print("POLYLINE", "3d" if e.is_3d_polyline else "2d", len(e.vertices), e.is_closed)
     elif t == "MTEXT":
         print("MTEXT", len(e.text), e.text.endswith("\\PEnde"), e.text.startswith("Flurstück 0"))
     elif t == "SPLINE":
@@ -231,7 +258,7 @@ for e in doc.modelspace():
        {"ARC 15.0 28.6479 143.2394", "LWPOLYLINE 3 True [0.5, 0.0, -0.25]", "POINT", "POLYLINE 2d 4 False",
         "POLYLINE 3d 5 True", "3DFACE 2", "SOLID", "TRACE", "MTEXT", "True True", "SPLINE 3 6 10", "DIMENSION 0",
         "DIMENSION 1", "DIMENSION 2", "DIMENSION 3", "DIMENSION 4", "DIMENSION 5",
-        "HATCH ANSI31 2 2.0 45.0", "REGION", "3DSOLID"})
+        "HATCH ANSI31 2 2.0 45.0", "REGION", "3DSOLID", "POLYFACE 2", "POLYMESH 3 4"})
     EXPECT_NE(out.find(expected), std::string::npos) << expected << "\n" << out;
 }
 
