@@ -168,6 +168,7 @@ bool isIntCode(int code) {
          (code >= 440 && code <= 459) || (code >= 1060 && code <= 1071);
 }
 bool isBinaryCode(int code) { return (code >= 310 && code <= 319) || code == 1004; }
+bool isDimBlockName(const std::string& n) { return n.size() >= 2 && n[0] == '*' && (n[1] == 'D' || n[1] == 'd'); }
 
 class Reader {
  public:
@@ -697,6 +698,8 @@ class Reader {
       }
     if (name.empty()) fail(r.line, std::string(kind->recordType) + " record without a name");
     if (kind->index == AcDbDatabase::kBlock) name = spaceName(name);
+    // Dimension pictures ("*D" blocks) are drawn again from the dimensions.
+    if (kind->index == AcDbDatabase::kBlock && isDimBlockName(name)) return;
     if (!recordId(kind->index, name).isNull()) fail(r.line, std::string(kind->name) + " " + name + " is defined twice");
     AcDbSymbolTableRecord* rec = newRecord(kind->index);
     AcDbObjectId id = add(rec, h, tableId, r.line);
@@ -770,6 +773,10 @@ class Reader {
       }
       if (name.empty()) fail(b.line, "a block without its name");
       name = spaceName(name);
+      if (isDimBlockName(name)) {
+        i = j;
+        continue;
+      }
       AcDbObjectId id = recordId(AcDbDatabase::kBlock, name);
       if (id.isNull()) {
         // Files without a block record table (R12) define blocks here only.

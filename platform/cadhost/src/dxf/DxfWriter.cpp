@@ -7,12 +7,14 @@
 #include <cstdio>
 #include <fstream>
 #include <string>
+#include <unordered_map>
 #include <unistd.h>
 #include "../db/DatabaseFiles.h"
 #include "cadhost/AcDb2dPolyline.h"
 #include "cadhost/AcDbBlockReference.h"
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbDictionary.h"
+#include "cadhost/AcDbDimension.h"
 #include "cadhost/AcDbProxyEntity.h"
 #include "cadhost/AcDbSymbolTableRecords.h"
 
@@ -118,6 +120,8 @@ class Out {
     for (const AcDbDxfGroup& g : gs) group(g);
   }
   std::string& text() { return m_s; }
+  // Each dimension's graphics block made for this file: its name and record handle.
+  std::unordered_map<const AcDbObject*, std::pair<std::string, AcDbHandle>> dimBlocks;
 
  private:
   AcDbDatabase* m_db;
@@ -153,9 +157,25 @@ void head(Out& o, const AcDbObject* obj, const std::string& dxfName, AcDbObjectI
 bool isKindOfDim(const AcDbObject* obj) { return obj->isKindOf(AcDbDimStyleTableRecord::desc()); }
 
 namespace {
+// Blocks of dimension graphics ("*D"): made afresh from the dimensions on every save.
+bool isDimBlockName(const std::string& n) { return n.size() >= 2 && n[0] == '*' && (n[1] == 'D' || n[1] == 'd'); }
+
 void body(Out& o, AcDbDatabase* db, const AcDbObject* obj) {
   AcDbDxfFiler f(db);
   obj->dxfOutFields(&f);
+  auto dim = o.dimBlocks.find(obj);
+  if (dim != o.dimBlocks.end()) {
+    // The block name follows the dimension's subclass marker.
+    auto& gs = f.groups();
+    for (size_t i = 0; i < gs.size(); ++i)
+      if (gs[i].code == 100 && gs[i].text == "AcDbDimension") {
+        AcDbDxfGroup g;
+        g.code = 2;
+        g.text = dim->second.first;
+        gs.insert(gs.begin() + static_cast<long>(i) + 1, g);
+        break;
+      }
+  }
   o.groups(f.groups());
   AcRxClass* cls = obj->isA();
   if (cls && cls->isCustom()) {
@@ -261,6 +281,20 @@ std::string writeAll(AcDbDatabase* db) {
   // First pass for the handles the file itself needs (block begin/end, sequence
   // ends); the header's seed is written past them.
   Out body(db);
+  // ---- the dimensions' graphics blocks, named past the drawing's own blocks ----
+  {
+    AcDbObject* bto0 = objectOf(db->blockTableId());
+    auto* bt0 = bto0 ? AcDbBlockTable::cast(bto0) : nullptr;
+    int next = 1;
+    for (const AcDbStub& s : db->cadhostStubs()) {
+      auto* d = s.object && !s.object->isErased() ? AcDbDimension::cast(s.object) : nullptr;
+      if (!d) continue;
+      std::string name;
+      do name = "*D" + std::to_string(next++);
+      while (bt0 && bt0->has(name.c_str()));
+      body.dimBlocks[d] = {name, body.fresh()};
+    }
+  }
   // ---- classes of plug-ins in use ----
   std::vector<AcRxClass*> used;
   for (const AcDbStub& s : db->cadhostStubs()) {
@@ -321,20 +355,33 @@ std::string writeAll(AcDbDatabase* db) {
     std::vector<AcDbSymbolTableRecord*> recs;
     for (AcDbObjectId id : table->recordIds()) {
       AcDbObject* ro = objectOf(id);
-      if (ro && !ro->isErased()) recs.push_back(AcDbSymbolTableRecord::cast(ro));
+      if (!ro || ro->isErased()) continue;
+      auto* rec = AcDbSymbolTableRecord::cast(ro);
+      if (t.index == AcDbDatabase::kBlock && isDimBlockName(rec->name())) continue;
+      recs.push_back(rec);
     }
+    bool blocks = t.index == AcDbDatabase::kBlock;
     body.str(0, "TABLE");
     body.str(2, t.name);
     body.handle(5, table->handle());
     body.str(330, "0");
     body.str(100, "AcDbSymbolTable");
-    body.integer(70, static_cast<int64_t>(recs.size()));
+    body.integer(70, static_cast<int64_t>(recs.size() + (blocks ? body.dimBlocks.size() : 0)));
     if (t.index == AcDbDatabase::kDimStyle) body.str(100, "AcDbDimStyleTable");
     for (AcDbSymbolTableRecord* r : recs) {
       head(body, r, t.name, table->objectId());
       body.str(100, "AcDbSymbolTableRecord");
       ::body(body, db, r);
     }
+    if (blocks)
+      for (auto& [dim, block] : body.dimBlocks) {
+        body.str(0, "BLOCK_RECORD");
+        body.handle(5, block.second);
+        body.id(330, table->objectId());
+        body.str(100, "AcDbSymbolTableRecord");
+        body.str(100, "AcDbBlockTableRecord");
+        body.str(2, block.first);
+      }
     body.str(0, "ENDTAB");
   }
   body.str(0, "ENDSEC");
@@ -348,7 +395,7 @@ std::string writeAll(AcDbDatabase* db) {
     for (AcDbObjectId id : bt->recordIds()) {
       AcDbObject* ro = objectOf(id);
       auto* btr = ro ? AcDbBlockTableRecord::cast(ro) : nullptr;
-      if (!btr || btr->isErased()) continue;
+      if (!btr || btr->isErased() || isDimBlockName(btr->name())) continue;
       body.str(0, "BLOCK");
       body.handle(5, body.fresh());
       body.id(330, id);
@@ -370,6 +417,38 @@ std::string writeAll(AcDbDatabase* db) {
       body.str(8, "0");
       body.str(100, "AcDbBlockEnd");
     }
+  }
+  // The dimensions' pictures: their lines and text in world coordinates.
+  for (auto& [obj, block] : body.dimBlocks) {
+    body.str(0, "BLOCK");
+    body.handle(5, body.fresh());
+    body.handle(330, block.second);
+    body.str(100, "AcDbEntity");
+    body.str(8, "0");
+    body.str(100, "AcDbBlockBegin");
+    body.str(2, block.first);
+    body.integer(70, 1);
+    body.real(10, 0), body.real(20, 0), body.real(30, 0);
+    body.str(3, block.first);
+    body.str(1, "");
+    AcDbVoidPtrArray parts;
+    AcDbDimension::cast(obj)->explode(parts);
+    for (void* p : parts) {
+      auto* part = static_cast<AcDbEntity*>(p);
+      body.str(0, part->isA()->dxfName());
+      body.handle(5, body.fresh());
+      body.handle(330, block.second);
+      AcDbDxfFiler pf(db);
+      part->dxfOutFields(&pf);
+      body.groups(pf.groups());
+      delete part;
+    }
+    body.str(0, "ENDBLK");
+    body.handle(5, body.fresh());
+    body.handle(330, block.second);
+    body.str(100, "AcDbEntity");
+    body.str(8, "0");
+    body.str(100, "AcDbBlockEnd");
   }
   body.str(0, "ENDSEC");
   // ---- entities of model space ----

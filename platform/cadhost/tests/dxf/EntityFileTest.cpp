@@ -1,6 +1,7 @@
 // Every entity kind through the drawing file: read back the same, and read by ezdxf.
 #include <gtest/gtest.h>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <tuple>
 #include "DxfFixture.h"
@@ -309,4 +310,98 @@ TEST(VertexPolyline, VerticesFollowThePolylineIntoTheDatabaseAndBack) {
   // Undone, the polyline and its vertices leave the drawing together.
   ASSERT_TRUE(db.undoGroup());
   EXPECT_EQ(db.approxNumObjects(), before);
+}
+
+TEST(EntityFile, AnEzdxfDrawingOfManyKindsReadsAndWritesBack) {
+  std::string dir = quortest::FreshDir("rich");
+  std::string path = dir + "/rich.dxf", out;
+  ASSERT_EQ(quortest::RunPython(R"(
+import sys, ezdxf
+doc = ezdxf.new("R2018", setup=True)
+msp = doc.modelspace()
+x0, y0 = 512345.0, 4012345.0
+msp.add_linear_dim(base=(x0, y0 + 5), p1=(x0, y0), p2=(x0 + 30, y0)).render()
+h = msp.add_hatch(color=3)
+path = h.paths.add_edge_path()
+path.add_line((x0, y0), (x0 + 10, y0))
+path.add_arc((x0 + 10, y0 + 5), radius=5, start_angle=-90, end_angle=90)
+path.add_line((x0 + 10, y0 + 10), (x0, y0 + 10))
+path.add_line((x0, y0 + 10), (x0, y0))
+h2 = msp.add_hatch()
+h2.paths.add_polyline_path([(x0, y0, 0), (x0 + 4, y0, 0.5), (x0 + 4, y0 + 4, 0)], is_closed=True)
+pf = msp.add_polyface()
+pf.append_face([(x0, y0, 0), (x0 + 1, y0, 0), (x0 + 1, y0 + 1, 1)])
+pf.append_face([(x0, y0, 0), (x0 + 1, y0 + 1, 1), (x0, y0 + 1, 0)])
+msp.add_ellipse((x0, y0), major_axis=(3, 0), ratio=0.5)
+msp.add_spline([(x0, y0), (x0 + 5, y0 + 3), (x0 + 10, y0), (x0 + 15, y0 + 2)])
+msp.add_mtext("Zeile 1\\PZeile 2", dxfattribs={"insert": (x0, y0 + 20), "char_height": 2.5})
+doc.layout("Layout1").add_line((0, 0), (100, 0))
+doc.saveas(sys.argv[1])
+)",
+                                {path}, out),
+            0)
+      << out;
+  AcDbDatabase db(false);
+  ASSERT_EQ(db.readDxfFile(path.c_str()), Acad::eOk) << db.lastFileError();
+  std::map<std::string, int> kinds;
+  AcDbBlockTableRecord* ms = nullptr;
+  ASSERT_EQ(acdbOpenObject(ms, db.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+  for (AcDbObjectId id : ms->entityIds()) {
+    AcDbEntity* e = nullptr;
+    ASSERT_EQ(acdbOpenObject(e, id, AcDb::kForRead), Acad::eOk);
+    ++kinds[AcDbProxyEntity::cast(e) ? std::string("proxy:") + AcDbProxyEntity::cast(e)->originalDxfName()
+                                     : std::string(e->isA()->name())];
+    if (auto* d = AcDbRotatedDimension::cast(e)) {
+      double v = 0;
+      d->measurement(v);
+      EXPECT_NEAR(v, 30, 1e-9);
+    }
+    if (auto* h = AcDbHatch::cast(e)) {
+      double area = 0;
+      h->getArea(area);
+      if (h->numLoops() == 1 && h->isSolidFill()) {
+        // The edge path: a 10 x 10 square with a half disc on its right.
+        if (area > 50) EXPECT_NEAR(area, 100 + M_PI * 25 / 2, 1e-6);
+        else EXPECT_NEAR(area, 8 + 0.5 * 6.25 * (4 * std::atan(0.5) - 0.96), 1e-6);  // with its bulge
+      }
+    }
+    if (auto* pf = AcDbPolyFaceMesh::cast(e)) {
+      EXPECT_EQ(pf->numFaces(), 2);
+      EXPECT_EQ(pf->numVertices(), 4);
+    }
+    if (auto* m = AcDbMText::cast(e)) EXPECT_EQ(m->text(), "Zeile 1\nZeile 2");
+    e->close();
+  }
+  ms->close();
+  EXPECT_EQ(kinds["AcDbRotatedDimension"], 1);
+  EXPECT_EQ(kinds["AcDbHatch"], 2);
+  EXPECT_EQ(kinds["AcDbPolyFaceMesh"], 1);
+  EXPECT_EQ(kinds["AcDbSpline"], 1);
+  EXPECT_EQ(kinds["AcDbMText"], 1);
+  EXPECT_EQ(kinds["proxy:ELLIPSE"], 1);  // kept as read
+  AcDbBlockTableRecord* ps = nullptr;
+  ASSERT_EQ(acdbOpenObject(ps, db.paperSpaceId(), AcDb::kForRead), Acad::eOk);
+  EXPECT_GE(ps->numEntities(), 1);
+  ps->close();
+
+  // Written back, ezdxf audits it clean and finds the same kinds.
+  ASSERT_EQ(db.saveAs((dir + "/back.dxf").c_str()), Acad::eOk);
+  ASSERT_EQ(quortest::RunPython(R"(
+import sys, ezdxf
+from collections import Counter
+doc = ezdxf.readfile(sys.argv[1])
+auditor = doc.audit()
+print("errors", len(auditor.errors))
+print(sorted(Counter(e.dxftype() for e in doc.modelspace()).items()))
+e = doc.modelspace().query("ELLIPSE")[0]
+print("ellipse", round(e.dxf.ratio, 3), round(e.dxf.major_axis.x, 3))
+)",
+                                {dir + "/back.dxf"}, out),
+            0)
+      << out;
+  EXPECT_NE(out.find("errors 0"), std::string::npos) << out;
+  EXPECT_NE(out.find("('DIMENSION', 1)"), std::string::npos) << out;
+  EXPECT_NE(out.find("('HATCH', 2)"), std::string::npos) << out;
+  EXPECT_NE(out.find("('POLYLINE', 1)"), std::string::npos) << out;
+  EXPECT_NE(out.find("ellipse 0.5 3.0"), std::string::npos) << out;
 }
