@@ -225,6 +225,7 @@ TEST(EntityFile, EveryKindReadsBackAsItWasSaved) {
   ASSERT_EQ(quortest::RunPython(R"(
 import sys, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
+print("errors", len(doc.audit().errors))
 for e in doc.modelspace():
     t = e.dxftype()
     if t == "ARC":
@@ -256,7 +257,7 @@ for e in doc.modelspace():
             0)
       << out;
   for (const char* expected :
-       {"ARC 15.0 28.6479 143.2394", "LWPOLYLINE 3 True [0.5, 0.0, -0.25]", "POINT", "POLYLINE 2d 4 False",
+       {"errors 0", "ARC 15.0 28.6479 143.2394", "LWPOLYLINE 3 True [0.5, 0.0, -0.25]", "POINT", "POLYLINE 2d 4 False",
         "POLYLINE 3d 5 True", "3DFACE 2", "SOLID", "TRACE", "MTEXT", "True True", "SPLINE 3 6 10", "DIMENSION 0",
         "DIMENSION 1", "DIMENSION 2", "DIMENSION 3", "DIMENSION 4", "DIMENSION 5",
         "HATCH ANSI31 2 2.0 45.0", "REGION", "3DSOLID", "POLYFACE 2", "POLYMESH 3 4"})
