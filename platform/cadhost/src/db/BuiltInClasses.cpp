@@ -1,0 +1,105 @@
+// The host's own classes, registered once before the first class look-up. Their DXF
+// names are the drawing format's entity and object names.
+#include "cadhost/AcDb2dPolyline.h"
+#include "cadhost/AcDb3dSolid.h"
+#include "cadhost/AcDbArc.h"
+#include "cadhost/AcDbBlockReference.h"
+#include "cadhost/AcDbBlockTableRecord.h"
+#include "cadhost/AcDbCircle.h"
+#include "cadhost/AcDbDatabase.h"
+#include "cadhost/AcDbDictionary.h"
+#include "cadhost/AcDbDimension.h"
+#include "cadhost/AcDbFace.h"
+#include "cadhost/AcDbHatch.h"
+#include "cadhost/AcDbMText.h"
+#include "cadhost/AcDbSpline.h"
+#include "cadhost/AcDbGroup.h"
+#include "cadhost/AcDbLine.h"
+#include "cadhost/AcDbPoint.h"
+#include "cadhost/AcDbPolyFaceMesh.h"
+#include "cadhost/AcDbPolyline.h"
+#include "cadhost/AcDbProxyEntity.h"
+#include "cadhost/AcDbSymbolTableRecords.h"
+#include "cadhost/AcDbXrecord.h"
+
+AcRxClass* cadhostNewClass(const ACHAR* name, const ACHAR* parentName, int dwgVersion, int maintenanceVersion,
+                           int proxyFlags, AcRxCreateFunc creator, const ACHAR* dxfName, const ACHAR* appName,
+                           bool custom);
+
+void cadhostRegisterBuiltInClasses() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  auto reg = [](const char* name, const char* parent, AcRxCreateFunc create, const char* dxf) {
+    cadhostNewClass(name, parent, 0, 0, 0, create, dxf, "", false);
+  };
+  reg("AcRxObject", nullptr, nullptr, "");
+  reg("AcRxClass", "AcRxObject", nullptr, "");
+  reg("AcDbDatabase", "AcRxObject", nullptr, "");
+  reg("AcDbObject", "AcRxObject", nullptr, "");
+  reg("AcDbDictionary", "AcDbObject", &AcDbDictionary::cadhostCreate, "DICTIONARY");
+  reg("AcDbXrecord", "AcDbObject", &AcDbXrecord::cadhostCreate, "XRECORD");
+  reg("AcDbGroup", "AcDbObject", &AcDbGroup::cadhostCreate, "GROUP");
+  reg("AcDbSymbolTable", "AcDbObject", nullptr, "");
+#define TABLE(T, DXF) reg(#T, "AcDbSymbolTable", &T::cadhostCreate, DXF);
+  TABLE(AcDbBlockTable, "BLOCK_RECORD_TABLE")
+  TABLE(AcDbLayerTable, "LAYER_TABLE")
+  TABLE(AcDbTextStyleTable, "STYLE_TABLE")
+  TABLE(AcDbLinetypeTable, "LTYPE_TABLE")
+  TABLE(AcDbDimStyleTable, "DIMSTYLE_TABLE")
+  TABLE(AcDbViewTable, "VIEW_TABLE")
+  TABLE(AcDbUCSTable, "UCS_TABLE")
+  TABLE(AcDbRegAppTable, "APPID_TABLE")
+  TABLE(AcDbViewportTable, "VPORT_TABLE")
+#undef TABLE
+  reg("AcDbSymbolTableRecord", "AcDbObject", nullptr, "");
+  reg("AcDbBlockTableRecord", "AcDbSymbolTableRecord", &AcDbBlockTableRecord::cadhostCreate, "BLOCK_RECORD");
+  reg("AcDbLayerTableRecord", "AcDbSymbolTableRecord", &AcDbLayerTableRecord::cadhostCreate, "LAYER");
+  reg("AcDbTextStyleTableRecord", "AcDbSymbolTableRecord", &AcDbTextStyleTableRecord::cadhostCreate, "STYLE");
+  reg("AcDbLinetypeTableRecord", "AcDbSymbolTableRecord", &AcDbLinetypeTableRecord::cadhostCreate, "LTYPE");
+  reg("AcDbDimStyleTableRecord", "AcDbSymbolTableRecord", &AcDbDimStyleTableRecord::cadhostCreate, "DIMSTYLE");
+  reg("AcDbAbstractViewTableRecord", "AcDbSymbolTableRecord", nullptr, "");
+  reg("AcDbViewTableRecord", "AcDbAbstractViewTableRecord", &AcDbViewTableRecord::cadhostCreate, "VIEW");
+  reg("AcDbViewportTableRecord", "AcDbAbstractViewTableRecord", &AcDbViewportTableRecord::cadhostCreate, "VPORT");
+  reg("AcDbUCSTableRecord", "AcDbSymbolTableRecord", &AcDbUCSTableRecord::cadhostCreate, "UCS");
+  reg("AcDbRegAppTableRecord", "AcDbSymbolTableRecord", &AcDbRegAppTableRecord::cadhostCreate, "APPID");
+  reg("AcDbEntity", "AcDbObject", nullptr, "");
+  reg("AcDbCurve", "AcDbEntity", nullptr, "");
+  reg("AcDbLine", "AcDbCurve", &AcDbLine::cadhostCreate, "LINE");
+  reg("AcDbCircle", "AcDbCurve", &AcDbCircle::cadhostCreate, "CIRCLE");
+  reg("AcDbArc", "AcDbCurve", &AcDbArc::cadhostCreate, "ARC");
+  reg("AcDbPolyline", "AcDbCurve", &AcDbPolyline::cadhostCreate, "LWPOLYLINE");
+  reg("AcDbPoint", "AcDbEntity", &AcDbPoint::cadhostCreate, "POINT");
+  reg("AcDbVertex", "AcDbEntity", nullptr, "");
+  reg("AcDb2dVertex", "AcDbVertex", &AcDb2dVertex::cadhostCreate, "VERTEX");
+  reg("AcDb3dPolylineVertex", "AcDbVertex", &AcDb3dPolylineVertex::cadhostCreate, "VERTEX");
+  reg("AcDb2dPolyline", "AcDbCurve", &AcDb2dPolyline::cadhostCreate, "POLYLINE");
+  reg("AcDb3dPolyline", "AcDbCurve", &AcDb3dPolyline::cadhostCreate, "POLYLINE");
+  // Meshes are entities, not curves, whatever they share with the polylines.
+  reg("AcDbPolyFaceMeshVertex", "AcDbVertex", &AcDbPolyFaceMeshVertex::cadhostCreate, "VERTEX");
+  reg("AcDbFaceRecord", "AcDbVertex", &AcDbFaceRecord::cadhostCreate, "VERTEX");
+  reg("AcDbPolygonMeshVertex", "AcDbVertex", &AcDbPolygonMeshVertex::cadhostCreate, "VERTEX");
+  reg("AcDbPolyFaceMesh", "AcDbEntity", &AcDbPolyFaceMesh::cadhostCreate, "POLYLINE");
+  reg("AcDbPolygonMesh", "AcDbEntity", &AcDbPolygonMesh::cadhostCreate, "POLYLINE");
+  reg("AcDbSpline", "AcDbCurve", &AcDbSpline::cadhostCreate, "SPLINE");
+  reg("AcDbFace", "AcDbEntity", &AcDbFace::cadhostCreate, "3DFACE");
+  reg("AcDbSolid", "AcDbEntity", &AcDbSolid::cadhostCreate, "SOLID");
+  reg("AcDbTrace", "AcDbSolid", &AcDbTrace::cadhostCreate, "TRACE");
+  reg("AcDbMText", "AcDbEntity", &AcDbMText::cadhostCreate, "MTEXT");
+  reg("AcDbHatch", "AcDbEntity", &AcDbHatch::cadhostCreate, "HATCH");
+  reg("AcDbRegion", "AcDbEntity", &AcDbRegion::cadhostCreate, "REGION");
+  reg("AcDb3dSolid", "AcDbEntity", &AcDb3dSolid::cadhostCreate, "3DSOLID");
+  reg("AcDbDimension", "AcDbEntity", nullptr, "");
+  reg("AcDbRotatedDimension", "AcDbDimension", &AcDbRotatedDimension::cadhostCreate, "DIMENSION");
+  reg("AcDbAlignedDimension", "AcDbDimension", &AcDbAlignedDimension::cadhostCreate, "DIMENSION");
+  reg("AcDbRadialDimension", "AcDbDimension", &AcDbRadialDimension::cadhostCreate, "DIMENSION");
+  reg("AcDbDiametricDimension", "AcDbDimension", &AcDbDiametricDimension::cadhostCreate, "DIMENSION");
+  reg("AcDb3PointAngularDimension", "AcDbDimension", &AcDb3PointAngularDimension::cadhostCreate, "DIMENSION");
+  reg("AcDb2LineAngularDimension", "AcDbDimension", &AcDb2LineAngularDimension::cadhostCreate, "DIMENSION");
+  reg("AcDbText", "AcDbEntity", &AcDbText::cadhostCreate, "TEXT");
+  reg("AcDbAttribute", "AcDbText", &AcDbAttribute::cadhostCreate, "ATTRIB");
+  reg("AcDbAttributeDefinition", "AcDbText", &AcDbAttributeDefinition::cadhostCreate, "ATTDEF");
+  reg("AcDbBlockReference", "AcDbEntity", &AcDbBlockReference::cadhostCreate, "INSERT");
+  reg("AcDbProxyEntity", "AcDbEntity", &AcDbProxyEntity::cadhostCreate, "ACAD_PROXY_ENTITY");
+  reg("AcDbProxyObject", "AcDbObject", &AcDbProxyObject::cadhostCreate, "ACAD_PROXY_OBJECT");
+}
