@@ -1,0 +1,26 @@
+# Plug-in modules the tests load into the host. Their sources end in .cc so that the
+# topic test programs, which collect tests/<topic>/*.cpp, do not take them in.
+set(CADHOST_TEST_MODULE_DIR ${CMAKE_BINARY_DIR}/tests/cadhost-modules)
+function(cadhost_test_module name source)
+  cmake_parse_arguments(ARG "NOPREFIX" "" "" ${ARGN})
+  add_library(${name} MODULE ${CMAKE_CURRENT_SOURCE_DIR}/tests/modules/${source})
+  target_link_libraries(${name} PRIVATE cadhost)
+  set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CADHOST_TEST_MODULE_DIR})
+  if(ARG_NOPREFIX)
+    set_target_properties(${name} PROPERTIES PREFIX "")
+  endif()
+  set(CADHOST_TEST_MODULES ${CADHOST_TEST_MODULES} ${name} PARENT_SCOPE)
+endfunction()
+
+set(CADHOST_TEST_MODULES "")
+cadhost_test_module(HostTestPlugin HostTestPlugin.cc NOPREFIX)   # HostTestPlugin.arx -> HostTestPlugin.so
+cadhost_test_module(HostTestPrefixed HostTestPrefixed.cc)        # HostTestPrefixed.arx -> libHostTestPrefixed.so
+cadhost_test_module(HostTestNoEntry HostTestNoEntry.cc NOPREFIX)
+cadhost_test_module(HostTestFailInit HostTestFailInit.cc NOPREFIX)
+
+foreach(t cadhost_linker_tests cadhost_host_tests)
+  if(TARGET ${t})
+    add_dependencies(${t} ${CADHOST_TEST_MODULES})
+    target_compile_definitions(${t} PRIVATE CADHOST_TEST_MODULE_DIR="${CADHOST_TEST_MODULE_DIR}")
+  endif()
+endforeach()

@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "QuorTestUtil.h"
+#include "cadhost/CadHost.h"
+#include "cadhost/acedads.h"
+
+namespace {
+
+using cadhost::Host;
+namespace fs = std::filesystem;
+
+const std::string kModules = CADHOST_TEST_MODULE_DIR;
+
+class LinkerTest : public ::testing::Test {
+ protected:
+  Host host;
+};
+
+TEST_F(LinkerTest, ArxNamesLoadTheModuleFileAndItsCommandsGoWithIt) {
+  AcRxDynamicLinker& l = host.Linker();
+  l.searchPath = {kModules};
+  ASSERT_TRUE(acrxLoadModule("HostTestPlugin.arx", false)) << (host.Messages().empty() ? "" : host.Messages().back());
+  EXPECT_TRUE(l.isLoaded("hosttestplugin.ARX")) << "loaded applications compare without case";
+  EXPECT_EQ(l.loadedApps(), (std::vector<std::string>{"HostTestPlugin.arx"}));
+  // The entry point learnt its own file while it started.
+  EXPECT_NE(host.Output().find("init " + kModules + "/HostTestPlugin.so"), std::string::npos) << host.Output();
+  ASSERT_NE(host.Commands().lookupGlobalCmd("HELLO"), nullptr);
+  EXPECT_EQ(host.Commands().lookupGlobalCmd("HELLO")->commandFlags(), 3);
+
+  // Loading again changes nothing.
+  EXPECT_TRUE(acrxLoadModule("HostTestPlugin.arx", false));
+  EXPECT_EQ(l.loadedApps().size(), 1u);
+
+  host.Input().AddScriptLines({"HELLO", "500000.5,4000000.25"});
+  host.RunUntilIdle();
+  EXPECT_NE(host.Output().find("hello 500000.500,4000000.250"), std::string::npos);
+
+  ASSERT_TRUE(acrxUnloadModule("HostTestPlugin.arx"));
+  EXPECT_NE(host.Output().find("unload"), std::string::npos);
+  EXPECT_EQ(host.Commands().lookupGlobalCmd("HELLO"), nullptr);
+  EXPECT_EQ(host.Commands().lookupGlobalCmd("FORGOTTEN"), nullptr) << "the host removes what the module left";
+  EXPECT_FALSE(l.isLoaded("HostTestPlugin.arx"));
+  EXPECT_FALSE(acrxUnloadModule("HostTestPlugin.arx")) << "not loaded any more";
+}
+
+TEST_F(LinkerTest, FullPathsPrefixedFilesAndLockedModules) {
+  // A full path in another case still finds the file (paths compare without case).
+  const std::string path = kModules + "/hosttestprefixed.ARX";
+  ASSERT_TRUE(acrxLoadModule(path.c_str(), false)) << (host.Messages().empty() ? "" : host.Messages().back());
+  EXPECT_NE(host.Commands().lookupGlobalCmd("PREFIXED"), nullptr);
+  EXPECT_FALSE(acrxUnloadModule("hosttestprefixed.arx")) << "it never unlocked itself";
+  EXPECT_NE(host.Messages().back().find("locked"), std::string::npos);
+  EXPECT_TRUE(host.Linker().isLoaded("hosttestprefixed.arx"));
+}
+
+TEST_F(LinkerTest, ModulesThatCannotLoadLeaveNothingBehind) {
+  host.Linker().searchPath = {kModules};
+  const std::string garbage = quortest::FreshDir("mods") + "/Garbage.arx";
+  std::ofstream(fs::path(garbage).replace_extension(".so")) << "not an object file";
+  struct Case {
+    std::string name, reason;
+  };
+  const Case cases[] = {
+      {"Missing.arx", "no such module file"},
+      {"HostTestNoEntry.arx", "no acrxEntryPoint"},
+      {"HostTestFailInit.arx", "initialisation failed"},
+      {garbage, "Unable to load"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_FALSE(acrxLoadModule(c.name.c_str(), true));
+    ASSERT_FALSE(host.Messages().empty());
+    EXPECT_NE(host.Messages().back().find(c.reason), std::string::npos) << host.Messages().back();
+    EXPECT_NE(host.Output().find(host.Messages().back()), std::string::npos) << "printit shows it too";
+  }
+  EXPECT_TRUE(host.Linker().loadedApps().empty());
+  EXPECT_EQ(host.Commands().lookupGlobalCmd("HALFDONE"), nullptr);
+}
+
+TEST_F(LinkerTest, ArxAndApploadCommandsFromAScript) {
+  host.Linker().searchPath = {kModules};
+  host.Input().AddScriptLines({"ARX", "Load", "HostTestPlugin.arx", "HELLO", "1,2", "ARX", "?", "ARX", "U",
+                               "HostTestPlugin.arx", "APPLOAD", "\"" + kModules + "/Other Tools.dvb\""});
+  host.RunUntilIdle();
+  const std::string& out = host.Output();
+  EXPECT_NE(out.find("hello 1.000,2.000"), std::string::npos);
+  EXPECT_NE(out.find("\nHostTestPlugin.arx\n"), std::string::npos) << "ARX ? lists the module";
+  EXPECT_NE(out.find("unloaded"), std::string::npos);
+  ASSERT_EQ(host.RefusedLoads().size(), 1u);
+  EXPECT_EQ(host.RefusedLoads()[0], "VBA project: " + kModules + "/Other Tools.dvb");
+  EXPECT_EQ(host.Failures(), 1) << "the refused load is the run's only failure";
+}
+
+}  // namespace
