@@ -3,7 +3,7 @@
 set(CADHOST_TEST_MODULE_DIR ${CMAKE_BINARY_DIR}/tests/cadhost-modules)
 function(cadhost_test_module name source)
   cmake_parse_arguments(ARG "NOPREFIX" "" "" ${ARGN})
-  add_library(${name} MODULE ${CMAKE_CURRENT_SOURCE_DIR}/tests/modules/${source})
+  add_library(${name} MODULE ${CMAKE_CURRENT_LIST_DIR}/tests/modules/${source})
   target_link_libraries(${name} PRIVATE cadhost)
   set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CADHOST_TEST_MODULE_DIR})
   if(ARG_NOPREFIX)
@@ -24,3 +24,14 @@ foreach(t cadhost_linker_tests cadhost_host_tests)
     target_compile_definitions(${t} PRIVATE CADHOST_TEST_MODULE_DIR="${CADHOST_TEST_MODULE_DIR}")
   endif()
 endforeach()
+
+# The host program.
+add_executable(QuorHost ${CMAKE_CURRENT_LIST_DIR}/QuorHost/main.cpp)
+target_link_libraries(QuorHost PRIVATE cadhost QuorStd)
+install(TARGETS QuorHost RUNTIME DESTINATION bin)
+if(TARGET cadhost_host_tests)
+  add_dependencies(cadhost_host_tests QuorHost)
+endif()
+
+# The dynamic linker opens plug-in modules.
+target_link_libraries(cadhost PRIVATE ${CMAKE_DL_LIBS})

@@ -96,6 +96,7 @@ enum ErrorStatus {
   eNotNewlyCreated = 114,
   eLongTransReferenceError = 115,
   eNoWorkSet = 116,
+  eRegappIdNotFound = 119,
   eNotInGroup = 120,
   eAlreadyInGroup = 121,
   eWasNotErased = 122,

@@ -5,15 +5,19 @@
 // the current host. Tests make a host of their own on the stack; it is current for its
 // lifetime and restores the one before it.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "cadhost/AcApDocManager.h"
 #include "cadhost/AcEdCommandStack.h"
 #include "cadhost/AcRxDynamicLinker.h"
 #include "cadhost/InputQueue.h"
 #include "cadhost/SysVars.h"
 
 namespace cadhost {
+
+struct EditorState;  // selection sets and pick settings (src/editor)
 
 class CADHOST_EXPORT Host {
  public:
@@ -29,6 +33,8 @@ class CADHOST_EXPORT Host {
   AcEdCommandStack& Commands() { return cmds_; }
   InputQueue& Input() { return input_; }
   AcRxDynamicLinker& Linker() { return linker_; }
+  AcApDocManager& Documents() { return *docs_; }
+  EditorState& Editor() { return *editor_; }
 
   // Command-line text: kept in Output() and handed to the print sink as it is printed.
   void Print(const std::string& text);
@@ -102,6 +108,8 @@ class CADHOST_EXPORT Host {
   double ucsOrg_[3] = {0, 0, 0}, ucsX_[3] = {1, 0, 0}, ucsY_[3] = {0, 1, 0};
   double viewDir_[3] = {0, 0, 1}, viewTarget_[3] = {0, 0, 0}, viewTwist_ = 0;
   Host* previous_ = nullptr;
+  std::unique_ptr<EditorState> editor_;
+  std::unique_ptr<AcApDocManager> docs_;
   // Last: modules unload while everything they use still exists.
   AcRxDynamicLinker linker_;
 };

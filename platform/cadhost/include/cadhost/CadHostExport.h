@@ -1,4 +1,7 @@
 #pragma once
-// Classes and functions of the CAD host library are exported whole; plug-in modules
-// link against them by name.
+// Export macro of the CAD host library; the plug-ins link against these classes.
+#if defined(CADHOST_BUILDING)
 #define CADHOST_EXPORT __attribute__((visibility("default")))
+#else
+#define CADHOST_EXPORT __attribute__((visibility("default")))
+#endif

@@ -32,6 +32,7 @@ class CADHOST_EXPORT SysVars {
     bool readOnly = false;
     int minValue = -32768, maxValue = 32767;  // for shorts
     std::function<SysVarValue()> compute;      // computed variables are read only
+    std::function<int(const SysVarValue&)> store;  // bound variables: checked values go here
   };
 
   SysVars();  // every variable at its default
@@ -49,6 +50,11 @@ class CADHOST_EXPORT SysVars {
   void SetInternal(const std::string& name, const SysVarValue& value);
   // Gives a variable a computed value (read only from then on).
   void SetComputed(const std::string& name, std::function<SysVarValue()> compute);
+
+  // Binds a variable to state kept elsewhere (the working drawing): reads come from get,
+  // values that pass the type and range checks go to set, which answers RTNORM or RTREJ.
+  void SetBound(const std::string& name, std::function<SysVarValue()> get,
+                std::function<int(const SysVarValue&)> set);
 
   // Convenience for the host: the value of a short or text variable.
   int GetShort(const std::string& name, int fallback = 0) const;

@@ -9,6 +9,7 @@
 
 #include "cadhost/CadHost.h"
 #include "cadhost/acedads.h"
+#include "editor/EditorUtil.h"
 
 using cadhost::Host;
 using cadhost::InputQueue;
@@ -248,7 +249,7 @@ int GetPointWith(const InitGet& g, const ads_point base, const ACHAR* prompt, ad
     }
     double p[3];
     if (item.kind == InputQueue::Kind::Pick) {
-      for (int i = 0; i < 3; ++i) p[i] = item.point[i];
+      cadhost::WorldToUcs(item.point, p);
     } else if (item.kind == InputQueue::Kind::Token) {
       double last[3];
       LastPoint(last);
@@ -301,8 +302,7 @@ int GetAngleImpl(const ads_point base, const ACHAR* prompt, ads_real* result, bo
       a = AngleFromInput(a) + angbase;
     } else if ((item.kind == InputQueue::Kind::Pick ||
                 (item.kind == InputQueue::Kind::Token && ParsePoint(item.text, last, p)))) {
-      if (item.kind == InputQueue::Kind::Pick)
-        for (int i = 0; i < 3; ++i) p[i] = item.point[i];
+      if (item.kind == InputQueue::Kind::Pick) cadhost::WorldToUcs(item.point, p);
       double from[3];
       if (base) {
         for (int i = 0; i < 3; ++i) from[i] = base[i];
@@ -396,32 +396,6 @@ bool FrameOf(const resbuf* rb, Frame& f) {
 
 }  // namespace
 
-int acutPrintf(const ACHAR* format, ...) {
-  if (!format) return 0;
-  va_list ap;
-  va_start(ap, format);
-  char small[1024];
-  va_list ap2;
-  va_copy(ap2, ap);
-  const int n = std::vsnprintf(small, sizeof small, format, ap);
-  va_end(ap);
-  std::string text;
-  if (n < 0) {
-    va_end(ap2);
-    return 0;
-  }
-  if (static_cast<std::size_t>(n) < sizeof small) {
-    text.assign(small, n);
-  } else {
-    text.resize(n + 1);
-    std::vsnprintf(text.data(), text.size(), format, ap2);
-    text.resize(n);
-  }
-  va_end(ap2);
-  Host::Current().Print(text);
-  return n;
-}
-
 int acedGetVar(const ACHAR* name, resbuf* result) {
   if (!name || !result) return RTERROR;
   cadhost::SysVarValue v;
@@ -495,8 +469,7 @@ int acedGetDist(const ads_point base, const ACHAR* prompt, ads_real* result) {
       // a typed distance
     } else if (got == Got::Value && (item.kind == InputQueue::Kind::Pick ||
                                      (item.kind == InputQueue::Kind::Token && ParsePoint(item.text, last, p)))) {
-      if (item.kind == InputQueue::Kind::Pick)
-        for (int i = 0; i < 3; ++i) p[i] = item.point[i];
+      if (item.kind == InputQueue::Kind::Pick) cadhost::WorldToUcs(item.point, p);
       if (base) {
         d = Dist(base, p, flat);
       } else {
@@ -740,3 +713,27 @@ ads_real acutAngle(const ads_point a, const ads_point b) {
   if (r < 0) r += 2 * kPi;
   return r;
 }
+
+namespace cadhost {
+
+namespace {
+
+void Convert(int from, int to, const ads_point in, ads_point out) {
+  resbuf a{}, b{};
+  a.restype = b.restype = RTSHORT;
+  a.resval.rint = static_cast<short>(from);
+  b.resval.rint = static_cast<short>(to);
+  acedTrans(in, &a, &b, 0, out);
+}
+
+}  // namespace
+
+void UcsToWorld(const ads_point in, ads_point out) { Convert(1, 0, in, out); }
+void WorldToUcs(const ads_point in, ads_point out) { Convert(0, 1, in, out); }
+void WorldToDisplay(const ads_point in, ads_point out) { Convert(0, 2, in, out); }
+bool ParsePointText(const std::string& text, const double last[3], double out[3]) {
+  return ParsePoint(text, last, out);
+}
+void LastPointUcs(double p[3]) { LastPoint(p); }
+
+}  // namespace cadhost

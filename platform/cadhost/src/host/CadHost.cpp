@@ -4,7 +4,10 @@
 #include <exception>
 #include <memory>
 
+#include "cadhost/AcDbEntity.h"
 #include "cadhost/acedads.h"
+#include "editor/EditorState.h"
+#include "host/HostInternal.h"
 
 namespace cadhost {
 
@@ -36,9 +39,12 @@ std::string CommandNameOf(const std::string& token) {
   return name;
 }
 
-Host::Host() {
+Host::Host() : editor_(std::make_unique<EditorState>()) {
   previous_ = g_current;
   g_current = this;
+  docs_ = std::make_unique<AcApDocManager>();
+  // The database's command-line text goes where the host's goes.
+  cadhostSetPrintHook([](const char* text) { Host::Current().Print(text ? text : ""); });
   vars_.SetComputed("CMDACTIVE", [this] {
     int v = 0;
     if (!active_.empty()) v |= 1;
@@ -58,6 +64,8 @@ Host::Host() {
   vars_.SetComputed("TARGET", [this] { return SysVarValue::Point3(viewTarget_[0], viewTarget_[1], viewTarget_[2]); });
   vars_.SetComputed("VIEWTWIST", [this] { return SysVarValue::Real(viewTwist_); });
   RegisterBuiltins();
+  RegisterDrawingCommands(cmds_);
+  BindDrawingVariables(vars_);
 }
 
 Host::~Host() {
@@ -65,6 +73,7 @@ Host::~Host() {
   Host* const before = g_current;
   g_current = this;
   linker_.unloadAll();
+  docs_.reset();
   g_current = before == this ? previous_ : before;
 }
 

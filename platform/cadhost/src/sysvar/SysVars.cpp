@@ -166,7 +166,7 @@ int SysVars::Set(const std::string& name, const SysVarValue& v) {
   auto it = defs_.find(key);
   if (it == defs_.end()) return RTERROR;
   const Def& d = it->second;
-  if (d.readOnly || d.compute) return RTREJ;
+  if (d.readOnly || (d.compute && !d.store)) return RTREJ;
   SysVarValue stored = d.initial;
   switch (d.initial.type) {
     case RTSHORT: {
@@ -203,8 +203,17 @@ int SysVars::Set(const std::string& name, const SysVarValue& v) {
     default:
       return RTREJ;
   }
+  if (d.store) return d.store(stored);
   values_[key] = stored;
   return RTNORM;
+}
+
+void SysVars::SetBound(const std::string& name, std::function<SysVarValue()> get,
+                       std::function<int(const SysVarValue&)> set) {
+  auto it = defs_.find(Upper(name));
+  if (it == defs_.end()) return;
+  it->second.compute = std::move(get);
+  it->second.store = std::move(set);
 }
 
 void SysVars::SetInternal(const std::string& name, const SysVarValue& v) {

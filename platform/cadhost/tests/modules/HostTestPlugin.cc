@@ -1,6 +1,9 @@
 // A plug-in as the suite's plug-ins are built: it registers a command group when the
 // host starts it and removes the group when it is unloaded; one command in a second
 // group it leaves for the host to take away.
+#include "cadhost/AcDbBlockTableRecord.h"
+#include "cadhost/AcDbDatabase.h"
+#include "cadhost/AcDbLine.h"
 #include "cadhost/AcEdCommandStack.h"
 #include "cadhost/AcRxDynamicLinker.h"
 #include "cadhost/acedads.h"
@@ -14,6 +17,37 @@ void Hello() {
 
 void Forgotten() { acutPrintf("forgotten ran\n"); }
 
+// Asks two points and draws a line between them on layer "0" with extended data, the
+// way the suite's drawing operations append entities.
+void DrawTestLine() {
+  ads_point a, b;
+  if (acedGetPoint(nullptr, "\nFrom: ", a) != RTNORM) return;
+  if (acedGetPoint(a, "\nTo: ", b) != RTNORM) return;
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  resbuf from{}, to{};
+  from.restype = to.restype = RTSHORT;
+  from.resval.rint = 1;
+  to.resval.rint = 0;
+  ads_point wa, wb;
+  acedTrans(a, &from, &to, 0, wa);
+  acedTrans(b, &from, &to, 0, wb);
+  auto* line = new AcDbLine(AcGePoint3d(wa[0], wa[1], wa[2]), AcGePoint3d(wb[0], wb[1], wb[2]));
+  line->setDatabaseDefaults(db);
+  db->registerApplication("HOSTTEST");
+  resbuf* xd = acutBuildList(1001, "HOSTTEST", 1000, "drawn by the test plug-in", RTNONE);
+  line->setXData(xd);
+  acutRelRb(xd);
+  AcDbBlockTableRecord* space = nullptr;
+  if (acdbOpenObject(space, db->currentSpaceId(), AcDb::kForWrite) != Acad::eOk) {
+    delete line;
+    return;
+  }
+  space->appendAcDbEntity(line);
+  space->close();
+  line->close();
+  acutPrintf("line drawn\n");
+}
+
 }  // namespace
 
 ACRX_ENTRY_POINT(AcRx::AppMsgCode msg, void* appId) {
@@ -22,6 +56,7 @@ ACRX_ENTRY_POINT(AcRx::AppMsgCode msg, void* appId) {
       acrxUnlockApplication(appId);
       acrxRegisterAppMDIAware(appId);
       acedRegCmds->addCommand("HOSTTEST", "HELLO", "HELLO", ACRX_CMD_TRANSPARENT | ACRX_CMD_USEPICKSET, Hello);
+      acedRegCmds->addCommand("HOSTTEST", "DRAWTESTLINE", "DRAWTESTLINE", ACRX_CMD_MODAL, DrawTestLine);
       acedRegCmds->addCommand("HOSTTEST_EXTRA", "FORGOTTEN", "FORGOTTEN", ACRX_CMD_MODAL, Forgotten);
       acutPrintf("init %s\n", acedGetAppName());
       break;

@@ -23,7 +23,7 @@ class SysVarsTest : public ::testing::Test {
 TEST_F(SysVarsTest, DefaultsHaveTheirTypes) {
   const VarCase cases[] = {
       {"FILEDIA", RTSHORT, 1, nullptr},   {"CMDECHO", RTSHORT, 1, nullptr},  {"CMDACTIVE", RTSHORT, 0, nullptr},
-      {"TILEMODE", RTSHORT, 1, nullptr},  {"PICKSTYLE", RTSHORT, 1, nullptr}, {"LTSCALE", RTREAL, 1, nullptr},
+      {"TILEMODE", RTSHORT, 1, nullptr},  {"PICKSTYLE", RTSHORT, 1, nullptr}, {"TEXTSIZE", RTREAL, 2.5, nullptr},
       {"TRUSTEDPATHS", RTSTR, 0, ""},     {"CLAYER", RTSTR, 0, "0"},         {"ACADVER", RTSTR, 0, "24.1"},
       {"cmdnames", RTSTR, 0, ""},         {"VIEWTWIST", RTREAL, 0, nullptr},
   };
@@ -76,7 +76,7 @@ TEST_F(SysVarsTest, SetRulesAndStatusCodes) {
   resbuf r{};
   r.restype = RTREAL;
   r.resval.rreal = 2.5;
-  EXPECT_EQ(acedSetVar("LTSCALE", &r), RTNORM);
+  EXPECT_EQ(acedSetVar("TEXTSIZE", &r), RTNORM);
   EXPECT_EQ(acedSetVar("FILEDIA", &r), RTREJ) << "a fraction for a short";
   r.resval.rreal = 1.0;
   EXPECT_EQ(acedSetVar("FILEDIA", &r), RTNORM) << "a whole real is a short";

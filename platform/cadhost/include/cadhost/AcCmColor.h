@@ -1,0 +1,38 @@
+#pragma once
+// An entity or layer colour: by layer, by block, a colour index (1..255) or a true
+// colour (red, green, blue).
+#include <cstdint>
+#include "cadhost/AcadErrorStatus.h"
+#include "cadhost/CadHostExport.h"
+
+class CADHOST_EXPORT AcCmColor {
+ public:
+  enum ColorMethod { kByLayer = 0xC0, kByBlock = 0xC1, kByColor = 0xC2, kByACI = 0xC3 };
+  AcCmColor() = default;
+  ColorMethod colorMethod() const { return m_method; }
+  // 256 by layer, 0 by block, the index for an index colour, the nearest index for
+  // a true colour.
+  int16_t colorIndex() const;
+  Acad::ErrorStatus setColorIndex(int16_t index);
+  Acad::ErrorStatus setRGB(uint8_t r, uint8_t g, uint8_t b);
+  Acad::ErrorStatus setColorMethod(ColorMethod m) { m_method = m; return Acad::eOk; }
+  uint8_t red() const { return (m_rgb >> 16) & 0xFF; }
+  uint8_t green() const { return (m_rgb >> 8) & 0xFF; }
+  uint8_t blue() const { return m_rgb & 0xFF; }
+  bool isByLayer() const { return m_method == kByLayer; }
+  bool isByBlock() const { return m_method == kByBlock; }
+  bool isByColor() const { return m_method == kByColor; }
+  bool isByACI() const { return m_method == kByACI; }
+  // The DXF true-colour word (group 420): 0xRRGGBB.
+  uint32_t rgb() const { return m_rgb; }
+  bool operator==(const AcCmColor& o) const { return m_method == o.m_method && m_index == o.m_index && m_rgb == o.m_rgb; }
+  bool operator!=(const AcCmColor& o) const { return !(*this == o); }
+  // The RGB of a colour index of the standard palette.
+  static uint32_t indexToRgb(int index);
+
+ private:
+  ColorMethod m_method = kByLayer;
+  int16_t m_index = 256;
+  uint32_t m_rgb = 0;
+};
+typedef AcCmColor AcCmEntityColor;

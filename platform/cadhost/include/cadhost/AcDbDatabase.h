@@ -1,0 +1,228 @@
+#pragma once
+// A drawing: its objects by id and handle, the named tables, the named-object
+// dictionary, header settings, transactions and undo groups. Its file is DXF.
+#include <deque>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include "cadhost/AcArray.h"
+#include "cadhost/AcDbIdMapping.h"
+#include "cadhost/AcDbSymbolTable.h"
+
+class AcDbBlockTableRecord;
+class AcDbDictionary;
+class AcDbTransactionManager;
+class AcDbUndoRecorder;
+
+class CADHOST_EXPORT AcDbDatabase : public AcRxObject {
+ public:
+  enum OpenMode { kForReadAndReadShare = 1, kForReadAndWriteNoShare = 2, kForReadAndAllShare = 3,
+                  kTryForReadShare = 4 };
+  // With buildDefaultDrawing the tables, the model and paper spaces, layer "0",
+  // Standard styles and the named-object dictionary exist; without it the database
+  // is empty until a file is read into it.
+  explicit AcDbDatabase(bool buildDefaultDrawing = true, bool noDocument = false);
+  ~AcDbDatabase() override;
+  AcDbDatabase(const AcDbDatabase&) = delete;
+  AcDbDatabase& operator=(const AcDbDatabase&) = delete;
+  static AcRxClass* desc();
+  AcRxClass* isA() const override;
+
+  // ---- objects ----
+  // Adds an object in no database (it stays open for write; the caller closes it).
+  Acad::ErrorStatus addAcDbObject(AcDbObject* obj);
+  Acad::ErrorStatus addAcDbObject(AcDbObjectId& id, AcDbObject* obj);
+  // The id of a handle; with createIfNotFound a placeholder id for a handle not yet
+  // read (filled when its object arrives).
+  Acad::ErrorStatus getAcDbObjectId(AcDbObjectId& id, bool createIfNotFound, const AcDbHandle& h,
+                                    uint32_t reserved = 0);
+  AcDbHandle handseed() const { return m_handseed; }
+  // Number of objects that are in the database and not erased.
+  int32_t approxNumObjects() const;
+
+  // ---- tables and dictionaries ----
+  Acad::ErrorStatus getBlockTable(AcDbBlockTable*& t, AcDb::OpenMode mode = AcDb::kForRead);
+  Acad::ErrorStatus getLayerTable(AcDbLayerTable*& t, AcDb::OpenMode mode = AcDb::kForRead);
+  Acad::ErrorStatus getTextStyleTable(AcDbTextStyleTable*& t, AcDb::OpenMode mode = AcDb::kForRead);
+  Acad::ErrorStatus getLinetypeTable(AcDbLinetypeTable*& t, AcDb::OpenMode mode = AcDb::kForRead);
+  Acad::ErrorStatus getDimStyleTable(AcDbDimStyleTable*& t, AcDb::OpenMode mode = AcDb::kForRead);
+  Acad::ErrorStatus getViewTable(AcDbViewTable*& t, AcDb::OpenMode mode = AcDb::kForRead);
+  Acad::ErrorStatus getUCSTable(AcDbUCSTable*& t, AcDb::OpenMode mode = AcDb::kForRead);
+  Acad::ErrorStatus getRegAppTable(AcDbRegAppTable*& t, AcDb::OpenMode mode = AcDb::kForRead);
+  Acad::ErrorStatus getViewportTable(AcDbViewportTable*& t, AcDb::OpenMode mode = AcDb::kForRead);
+  Acad::ErrorStatus getSymbolTable(AcDbBlockTable*& t, AcDb::OpenMode mode) { return getBlockTable(t, mode); }
+  Acad::ErrorStatus getSymbolTable(AcDbLayerTable*& t, AcDb::OpenMode mode) { return getLayerTable(t, mode); }
+  Acad::ErrorStatus getSymbolTable(AcDbTextStyleTable*& t, AcDb::OpenMode mode) { return getTextStyleTable(t, mode); }
+  Acad::ErrorStatus getSymbolTable(AcDbLinetypeTable*& t, AcDb::OpenMode mode) { return getLinetypeTable(t, mode); }
+  Acad::ErrorStatus getSymbolTable(AcDbDimStyleTable*& t, AcDb::OpenMode mode) { return getDimStyleTable(t, mode); }
+  Acad::ErrorStatus getSymbolTable(AcDbViewTable*& t, AcDb::OpenMode mode) { return getViewTable(t, mode); }
+  Acad::ErrorStatus getSymbolTable(AcDbUCSTable*& t, AcDb::OpenMode mode) { return getUCSTable(t, mode); }
+  Acad::ErrorStatus getSymbolTable(AcDbRegAppTable*& t, AcDb::OpenMode mode) { return getRegAppTable(t, mode); }
+  Acad::ErrorStatus getSymbolTable(AcDbViewportTable*& t, AcDb::OpenMode mode) { return getViewportTable(t, mode); }
+  AcDbObjectId blockTableId() const { return m_tables[kBlock]; }
+  AcDbObjectId layerTableId() const { return m_tables[kLayer]; }
+  AcDbObjectId textStyleTableId() const { return m_tables[kStyle]; }
+  AcDbObjectId linetypeTableId() const { return m_tables[kLtype]; }
+  AcDbObjectId dimStyleTableId() const { return m_tables[kDimStyle]; }
+  AcDbObjectId viewTableId() const { return m_tables[kView]; }
+  AcDbObjectId UCSTableId() const { return m_tables[kUcs]; }
+  AcDbObjectId regAppTableId() const { return m_tables[kAppId]; }
+  AcDbObjectId viewportTableId() const { return m_tables[kVport]; }
+  Acad::ErrorStatus getNamedObjectsDictionary(AcDbDictionary*& d, AcDb::OpenMode mode = AcDb::kForRead);
+  AcDbObjectId namedObjectsDictionaryId() const { return m_nod; }
+  // "ACAD_GROUP" of the named-object dictionary.
+  Acad::ErrorStatus getGroupDictionary(AcDbDictionary*& d, AcDb::OpenMode mode = AcDb::kForRead);
+  AcDbObjectId groupDictionaryId() const;
+  // "ACAD_MATERIAL" (made when missing and the mode is write).
+  Acad::ErrorStatus getMaterialDictionary(AcDbDictionary*& d, AcDb::OpenMode mode = AcDb::kForRead);
+  AcDbObjectId modelSpaceId() const;
+  AcDbObjectId paperSpaceId() const;
+  // Model space when TILEMODE is on, else paper space.
+  AcDbObjectId currentSpaceId() const;
+  // Registers an application name for extended data (nothing when it exists).
+  Acad::ErrorStatus registerApplication(const ACHAR* name);
+
+  // ---- header settings ----
+  AcDbObjectId clayer() const { return m_clayer; }
+  Acad::ErrorStatus setClayer(AcDbObjectId id);
+  AcDbObjectId textstyle() const { return m_textstyle; }
+  Acad::ErrorStatus setTextstyle(AcDbObjectId id);
+  AcDbObjectId dimstyle() const { return m_dimstyle; }
+  Acad::ErrorStatus setDimstyle(AcDbObjectId id);
+  AcDbObjectId celtype() const { return m_celtype; }
+  Acad::ErrorStatus setCeltype(AcDbObjectId id);
+  bool tilemode() const { return m_tilemode; }
+  Acad::ErrorStatus setTilemode(bool on);
+  double ltscale() const { return m_ltscale; }
+  Acad::ErrorStatus setLtscale(double s);
+  AcGePoint3d insbase() const { return m_insbase; }
+  Acad::ErrorStatus setInsbase(const AcGePoint3d& p);
+  AcGePoint3d extmin() const { return m_extmin; }
+  AcGePoint3d extmax() const { return m_extmax; }
+  // Recomputes the drawing extents from the model space entities.
+  Acad::ErrorStatus updateExt(bool bestFit = false);
+  int16_t insunits() const { return m_insunits; }
+  void setInsunits(int16_t u) { m_insunits = u; }
+  // The UCS of model space (origin and axes), which the editor sets.
+  AcGePoint3d ucsorg() const { return m_ucsorg; }
+  AcGeVector3d ucsxdir() const { return m_ucsx; }
+  AcGeVector3d ucsydir() const { return m_ucsy; }
+  void setUcs(const AcGePoint3d& origin, const AcGeVector3d& x, const AcGeVector3d& y);
+
+  // ---- files ----
+  // Reads a DXF drawing. A damaged file gives eDxfReadAborted (with the reason in
+  // lastFileError()) and leaves the database as it was.
+  Acad::ErrorStatus readDxfFile(const ACHAR* path);
+  // The host's drawing file is DXF; readDwgFile reads it.
+  Acad::ErrorStatus readDwgFile(const ACHAR* path, OpenMode mode = kForReadAndReadShare,
+                                bool allowCPConversion = false, const ACHAR* password = nullptr);
+  // Writes the DXF file (to a temporary name beside it, then renamed over the old).
+  Acad::ErrorStatus dxfOut(const ACHAR* path, int precision = 16, bool saveThumbnail = false);
+  Acad::ErrorStatus saveAs(const ACHAR* path, bool bBakAndRename = true);
+  Acad::ErrorStatus save();
+  const ACHAR* filename() const { return m_filename.c_str(); }
+  Acad::ErrorStatus getFilename(const ACHAR*& name) const { name = m_filename.c_str(); return Acad::eOk; }
+  const std::string& lastFileError() const { return m_fileError; }
+  void setLastFileError(const std::string& e) { m_fileError = e; }
+
+  // ---- copying between databases ----
+  // Clones the objects (and what they own) into the owner, in the given order.
+  Acad::ErrorStatus deepCloneObjects(const AcDbObjectIdArray& ids, AcDbObjectId owner, AcDbIdMapping& map,
+                                     bool deferXlation = false);
+  // Clones into another database; the records the objects use (layers, styles, line
+  // types, blocks) come along, merged by name as the cloning rule says.
+  Acad::ErrorStatus wblockCloneObjects(const AcDbObjectIdArray& ids, AcDbObjectId owner, AcDbIdMapping& map,
+                                       AcDb::DuplicateRecordCloning drc, bool deferXlation = false);
+  // A new database whose model space holds copies of the entities, placed so that
+  // basePoint becomes its insertion base.
+  Acad::ErrorStatus wblock(AcDbDatabase*& out, const AcDbObjectIdArray& ids, const AcGePoint3d& basePoint);
+  // A new database from one block's entities (model space for the model space id).
+  Acad::ErrorStatus wblock(AcDbDatabase*& out, AcDbObjectId blockId);
+  // A copy of the whole drawing.
+  Acad::ErrorStatus wblock(AcDbDatabase*& out);
+  // Defines a block of the name from the source's model space (the source's tables
+  // merged in, existing records kept); the id of the new record.
+  Acad::ErrorStatus insert(AcDbObjectId& blockId, const ACHAR* name, AcDbDatabase* source,
+                           bool preserveSource = true);
+  // Copies the source's model space into this model space, transformed.
+  Acad::ErrorStatus insert(const AcGeMatrix3d& xform, AcDbDatabase* source, bool preserveSource = true);
+  // Leaves in ids only the objects nothing refers to (so they may be erased).
+  Acad::ErrorStatus purge(AcDbObjectIdArray& ids);
+  // Loads a line type from a .lin file found beside the host's support files.
+  Acad::ErrorStatus loadLineTypeFile(const ACHAR* name, const ACHAR* filename);
+
+  // ---- transactions and undo ----
+  AcDbTransactionManager* transactionManager() const { return m_tm.get(); }
+  // An undo group: everything changed until its end is taken back by undoGroup().
+  void beginUndoGroup();
+  void endUndoGroup();
+  // Takes back the last closed undo group; false when there is none.
+  bool undoGroup();
+  int undoGroupCount() const;
+  void setUndoRecording(bool on) { m_undoOn = on; }
+  bool undoRecording() const { return m_undoOn; }
+
+  // ---- host internals ----
+  enum TableIndex { kBlock, kLayer, kStyle, kLtype, kDimStyle, kView, kUcs, kAppId, kVport, kTableCount };
+  AcDbObjectId cadhostTableId(int i) const { return m_tables[i]; }
+  void cadhostSetTableId(int i, AcDbObjectId id) { m_tables[i] = id; }
+  void cadhostSetNod(AcDbObjectId id) { m_nod = id; }
+  // Adds an object under a given handle (files); eHandleInUse when taken.
+  Acad::ErrorStatus cadhostAddWithHandle(AcDbObject* obj, AcDbHandle h, AcDbObjectId& id);
+  AcDbStub* cadhostNewStub(AcDbHandle h);
+  void cadhostSetHandseed(AcDbHandle h) { m_handseed = h; }
+  // Called when an object is opened for write or created: the undo and transaction
+  // recorders keep its state before the change.
+  void cadhostBeforeChange(AcDbObject* obj);
+  void cadhostCreated(AcDbObject* obj);
+  AcDbUndoRecorder* cadhostRecorder() const { return m_recorder.get(); }
+  // Takes an object out (rolled back): its handle is free again, its id stays gone.
+  void cadhostRemoveObject(AcDbStub* stub);
+  // Every stub in handle-creation order.
+  const std::deque<AcDbStub>& cadhostStubs() const { return m_stubs; }
+  void cadhostSetFilename(const std::string& f) { m_filename = f; }
+  // Swaps the whole contents with another database (reading a file into a fresh
+  // database and taking its contents only when the read succeeded).
+  void cadhostSwapContents(AcDbDatabase& other);
+  void cadhostSetHeader(AcDbObjectId clayer, AcDbObjectId textstyle, AcDbObjectId dimstyle, AcDbObjectId celtype);
+  void cadhostSetExtents(const AcGePoint3d& mn, const AcGePoint3d& mx) { m_extmin = mn; m_extmax = mx; }
+
+ private:
+  void buildDefaultDrawing();
+  std::deque<AcDbStub> m_stubs;
+  std::unordered_map<uint64_t, AcDbStub*> m_byHandle;
+  AcDbHandle m_handseed = 1;
+  AcDbObjectId m_tables[kTableCount];
+  AcDbObjectId m_nod;
+  AcDbObjectId m_clayer, m_textstyle, m_dimstyle, m_celtype;
+  bool m_tilemode = true;
+  double m_ltscale = 1;
+  int16_t m_insunits = 6;
+  AcGePoint3d m_insbase, m_extmin{1e20, 1e20, 1e20}, m_extmax{-1e20, -1e20, -1e20};
+  AcGePoint3d m_ucsorg;
+  AcGeVector3d m_ucsx = AcGeVector3d::kXAxis, m_ucsy = AcGeVector3d::kYAxis;
+  std::string m_filename, m_fileError;
+  std::unique_ptr<AcDbTransactionManager> m_tm;
+  std::unique_ptr<AcDbUndoRecorder> m_recorder;
+  bool m_undoOn = true;
+};
+
+// The application services the database asks: the working database (the document
+// manager keeps it on the current document) and file search.
+class CADHOST_EXPORT AcDbHostApplicationServices {
+ public:
+  virtual ~AcDbHostApplicationServices() = default;
+  AcDbDatabase* workingDatabase() const { return m_working; }
+  void setWorkingDatabase(AcDbDatabase* db) { m_working = db; }
+  // Finds a file by name: as given, then in the support folders.
+  virtual Acad::ErrorStatus findFile(std::string& found, const ACHAR* name, AcDbDatabase* db = nullptr) const;
+  void setSupportPaths(const std::vector<std::string>& paths) { m_support = paths; }
+  const std::vector<std::string>& supportPaths() const { return m_support; }
+
+ private:
+  AcDbDatabase* m_working = nullptr;
+  std::vector<std::string> m_support;
+};
+CADHOST_EXPORT AcDbHostApplicationServices* acdbHostApplicationServices();
+// Replaces the services object (the host program installs its own); null restores the default.
+CADHOST_EXPORT void acdbSetHostApplicationServices(AcDbHostApplicationServices* services);

@@ -1,0 +1,157 @@
+#pragma once
+// Base of every database object. An object in a database is reached through its id
+// and opened for read, write or notify; it is changed only while open for write and
+// closed on every path out. Erasing only flags it, so it can be unerased. Objects not
+// yet in a database belong to their creator and are deleted by it.
+#include <string>
+#include <vector>
+#include "cadhost/AcDbDwgFiler.h"
+#include "cadhost/AcDbDxfFiler.h"
+#include "cadhost/AcDbEnums.h"
+#include "cadhost/AcDbObjectId.h"
+#include "cadhost/AcRxClass.h"
+
+class AcDbDatabase;
+class AcDbIdMapping;
+class AcGeMatrix3d;
+
+// The database's record of one object: what its id points at. Owned by the database
+// and kept for its whole life, so ids never dangle while the database lives.
+struct CADHOST_EXPORT AcDbStub {
+  AcDbDatabase* db = nullptr;
+  AcDbHandle handle;
+  AcDbObject* object = nullptr;
+  // The object was rolled back out of the database (its handle is free again).
+  bool gone = false;
+};
+
+class CADHOST_EXPORT AcDbObject : public AcRxObject {
+  ACRX_DECLARE_MEMBERS(AcDbObject)
+ public:
+  AcDbObject();
+  ~AcDbObject() override;
+  AcDbObject(const AcDbObject&) = delete;
+  AcDbObject& operator=(const AcDbObject&) = delete;
+
+  AcDbObjectId objectId() const { return m_id; }
+  AcDbObjectId id() const { return m_id; }
+  AcDbObjectId ownerId() const { return m_ownerId; }
+  virtual Acad::ErrorStatus setOwnerId(AcDbObjectId owner);
+  // The database of a resident object; null for one in no database.
+  AcDbDatabase* database() const;
+  void getAcDbHandle(AcDbHandle& h) const { h = handle(); }
+  AcDbHandle handle() const;
+
+  // Ends this opening: a writer releases the object, a reader drops one read count.
+  // An object in no database is left as it is (its creator deletes it).
+  Acad::ErrorStatus close();
+  Acad::ErrorStatus upgradeOpen();
+  Acad::ErrorStatus downgradeOpen();
+  bool isReadEnabled() const;
+  bool isWriteEnabled() const;
+  bool isNotifyEnabled() const { return m_notifiers > 0; }
+  bool isNewObject() const { return m_newObject; }
+  bool isModified() const { return m_modified; }
+  bool isErased() const { return m_erased; }
+  // eOk when the object may be read (open in any mode, or in no database).
+  Acad::ErrorStatus assertReadEnabled() const;
+  // eOk when it may be changed (open for write, or in no database); marks it modified.
+  Acad::ErrorStatus assertWriteEnabled();
+  void assertNotifyEnabled() const {}
+
+  // Flags (or unflags) the object as erased; it must be open for write.
+  Acad::ErrorStatus erase(bool erasing = true);
+
+  // Extended data: a chain of 1001 application groups with their items. With a name,
+  // only that application's part; null when none. The caller frees the chain.
+  resbuf* xData(const ACHAR* regappName = nullptr) const;
+  // Replaces the data of each application named in the chain (an application given
+  // with no items loses its data). Every application must be registered.
+  Acad::ErrorStatus setXData(const resbuf* xdata);
+  // Moves the world points, displacements, distances and scale factors of the data.
+  Acad::ErrorStatus xDataTransformBy(const AcGeMatrix3d& m);
+  // Registered applications that have data on the object, in order.
+  std::vector<std::string> xDataApplications() const;
+
+  AcDbObjectId extensionDictionary() const { return m_extDict; }
+  // Creates the extension dictionary (the object must be open for write and in a
+  // database); eAlreadyInDb when it has one.
+  Acad::ErrorStatus createExtensionDictionary();
+  // Erases an empty extension dictionary; eContainerNotEmpty otherwise.
+  Acad::ErrorStatus releaseExtensionDictionary();
+
+  virtual Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer);
+  virtual Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const;
+  virtual Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer);
+  virtual Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const;
+
+  // A copy in no database, made through the binary form (custom data included).
+  virtual AcRxObject* clone() const;
+  Acad::ErrorStatus deepClone(AcDbObject* owner, AcDbObject*& clone, AcDbIdMapping& map, bool primary = true) const;
+  Acad::ErrorStatus wblockClone(AcRxObject* owner, AcDbObject*& clone, AcDbIdMapping& map, bool primary = true) const;
+
+  // ---- host internals (used by the database, tables and filers) ----
+  void cadhostAttach(AcDbStub* stub, AcDbObjectId owner);
+  void cadhostSetId(AcDbObjectId id) { m_id = id; }
+  void cadhostSetErased(bool e) { m_erased = e; }
+  void cadhostSetNew(bool n) { m_newObject = n; }
+  // Open bookkeeping for acdbOpenObject and the transactions.
+  Acad::ErrorStatus cadhostOpen(AcDb::OpenMode mode);
+  // Forgets every opening (a rollback puts the object back closed).
+  void cadhostResetOpen() { m_readers = 0; m_notifiers = 0; m_writer = false; }
+  int cadhostReaders() const { return m_readers; }
+  bool cadhostWriter() const { return m_writer; }
+  // The xdata as groups (1001 app, then items).
+  const std::vector<AcDbDxfGroup>& cadhostXData() const { return m_xdata; }
+  void cadhostSetXDataGroups(std::vector<AcDbDxfGroup> groups) { m_xdata = std::move(groups); }
+  void cadhostSetExtDict(AcDbObjectId id) { m_extDict = id; }
+
+ protected:
+  virtual Acad::ErrorStatus subErase(bool erasing);
+  virtual Acad::ErrorStatus subClose();
+  virtual Acad::ErrorStatus subDeepClone(AcDbObject* owner, AcDbObject*& clone, AcDbIdMapping& map,
+                                         bool primary) const;
+  virtual Acad::ErrorStatus subWblockClone(AcRxObject* owner, AcDbObject*& clone, AcDbIdMapping& map,
+                                           bool primary) const;
+
+ private:
+  AcDbObjectId m_id;
+  AcDbObjectId m_ownerId;
+  AcDbObjectId m_extDict;
+  std::vector<AcDbDxfGroup> m_xdata;
+  int m_readers = 0;
+  int m_notifiers = 0;
+  bool m_writer = false;
+  bool m_erased = false;
+  bool m_newObject = true;
+  bool m_modified = false;
+};
+
+// Opens the object of the id in the mode. Fails with eNullObjectId, eWasErased (unless
+// openErased), eWasOpenForWrite (any opening while a writer holds it),
+// eWasOpenForRead (write while readers hold it), eAtMaxReaders (256 readers), or
+// eNotThatKindOfClass when the object is not of the pointer's class.
+CADHOST_EXPORT Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode,
+                                                    bool openErased = false);
+template <class T>
+inline Acad::ErrorStatus acdbOpenObject(T*& obj, AcDbObjectId id, AcDb::OpenMode mode, bool openErased = false) {
+  AcDbObject* p = nullptr;
+  obj = nullptr;
+  Acad::ErrorStatus es = acdbOpenAcDbObject(p, id, mode, openErased);
+  if (es != Acad::eOk) return es;
+  T* t = T::cast(p);
+  if (!t) {
+    p->close();
+    return Acad::eNotThatKindOfClass;
+  }
+  obj = t;
+  return Acad::eOk;
+}
+// acdbOpenObject for a plain AcDbObject*.
+template <>
+inline Acad::ErrorStatus acdbOpenObject<AcDbObject>(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode,
+                                                    bool openErased) {
+  return acdbOpenAcDbObject(obj, id, mode, openErased);
+}
+CADHOST_EXPORT Acad::ErrorStatus acdbGetObjectId(AcDbObjectId& id, const ads_name name);
+CADHOST_EXPORT Acad::ErrorStatus acdbGetAdsName(ads_name name, AcDbObjectId id);

@@ -1,0 +1,71 @@
+#pragma once
+// Single-line text: position, alignment point, height, width factor, rotation, style
+// and the horizontal and vertical alignment modes.
+#include <string>
+#include "cadhost/AcDbEntity.h"
+
+class CADHOST_EXPORT AcDbText : public AcDbEntity {
+  ACRX_DECLARE_MEMBERS(AcDbText)
+ public:
+  AcDbText() = default;
+  AcDbText(const AcGePoint3d& position, const ACHAR* text, AcDbObjectId style = AcDbObjectId::kNull,
+           double height = 0, double rotation = 0);
+  AcGePoint3d position() const { return m_position; }
+  Acad::ErrorStatus setPosition(const AcGePoint3d& p);
+  AcGePoint3d alignmentPoint() const { return m_alignment; }
+  Acad::ErrorStatus setAlignmentPoint(const AcGePoint3d& p);
+  bool isDefaultAlignment() const { return m_horz == AcDb::kTextLeft && m_vert == AcDb::kTextBase; }
+  const ACHAR* textStringConst() const { return m_text.c_str(); }
+  // A heap copy (free with acutDelString).
+  ACHAR* textString() const { return acutNewString(m_text.c_str()); }
+  Acad::ErrorStatus setTextString(const ACHAR* text);
+  AcDbObjectId textStyle() const { return m_style; }
+  Acad::ErrorStatus setTextStyle(AcDbObjectId id);
+  double height() const { return m_height; }
+  Acad::ErrorStatus setHeight(double h);
+  double widthFactor() const { return m_widthFactor; }
+  Acad::ErrorStatus setWidthFactor(double w);
+  double rotation() const { return m_rotation; }
+  Acad::ErrorStatus setRotation(double r);
+  double oblique() const { return m_oblique; }
+  Acad::ErrorStatus setOblique(double a);
+  AcDb::TextHorzMode horizontalMode() const { return m_horz; }
+  Acad::ErrorStatus setHorizontalMode(AcDb::TextHorzMode m);
+  AcDb::TextVertMode verticalMode() const { return m_vert; }
+  Acad::ErrorStatus setVerticalMode(AcDb::TextVertMode m);
+  AcGeVector3d normal() const { return m_normal; }
+  Acad::ErrorStatus setNormal(const AcGeVector3d& n);
+  double thickness() const { return m_thickness; }
+  Acad::ErrorStatus setThickness(double t);
+  bool isMirroredInX() const { return m_generation & 2; }
+  bool isMirroredInY() const { return m_generation & 4; }
+  // The text's corner points in world coordinates, from a width estimate of
+  // 1 height per character times the width factor (the display measures real fonts).
+  Acad::ErrorStatus getBoundingPoints(AcGePoint3dArray& points) const;
+
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+
+ protected:
+  Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& m) override;
+  Acad::ErrorStatus subGetGeomExtents(AcDbExtents& e) const override;
+  Acad::ErrorStatus subGetGripPoints(AcGePoint3dArray& points, AcDbIntArray& osnapModes,
+                                     AcDbIntArray& geomIds) const override;
+  bool subWorldDraw(AcGiWorldDraw* draw) override;
+  Acad::ErrorStatus subSetDatabaseDefaults(AcDbDatabase* db) override;
+  // The DXF groups of the text part (shared with attributes, which add their own).
+  void dxfOutText(AcDbDxfFiler* f, const char* subclass) const;
+  bool dxfInTextGroup(const AcDbDxfGroup& g);
+
+ private:
+  AcGePoint3d m_position, m_alignment;
+  std::string m_text;
+  AcDbObjectId m_style;
+  double m_height = 0, m_widthFactor = 1, m_rotation = 0, m_oblique = 0, m_thickness = 0;
+  AcDb::TextHorzMode m_horz = AcDb::kTextLeft;
+  AcDb::TextVertMode m_vert = AcDb::kTextBase;
+  AcGeVector3d m_normal = AcGeVector3d::kZAxis;
+  int m_generation = 0;
+};

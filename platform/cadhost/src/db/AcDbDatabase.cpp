@@ -1,0 +1,466 @@
+#include <cstdio>
+#include <sys/stat.h>
+#include "DatabaseFiles.h"
+#include "UndoRecorder.h"
+#include "cadhost/AcDbBlockTableRecord.h"
+#include "cadhost/AcDbDatabase.h"
+#include "cadhost/AcDbDictionary.h"
+#include "cadhost/AcDbEntity.h"
+#include "cadhost/AcDbSymbolTableRecords.h"
+#include "cadhost/AcDbTransactionManager.h"
+
+AcRxClass* AcDbDatabase::desc() { return acrxFindClass("AcDbDatabase"); }
+AcRxClass* AcDbDatabase::isA() const { return desc(); }
+
+AcDbDatabase::AcDbDatabase(bool buildDefault, bool)
+    : m_tm(std::make_unique<AcDbTransactionManager>(this)), m_recorder(std::make_unique<AcDbUndoRecorder>(this)) {
+  if (buildDefault) buildDefaultDrawing();
+}
+
+AcDbDatabase::~AcDbDatabase() {
+  for (AcDbStub& s : m_stubs) {
+    delete s.object;
+    s.object = nullptr;
+    s.gone = true;
+  }
+}
+
+AcDbStub* AcDbDatabase::cadhostNewStub(AcDbHandle h) {
+  m_stubs.emplace_back();
+  AcDbStub* s = &m_stubs.back();
+  s->db = this;
+  s->handle = h;
+  m_byHandle[h.value()] = s;
+  if (!(h < m_handseed)) m_handseed = AcDbHandle(h.value() + 1);
+  return s;
+}
+
+Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& id, AcDbObject* obj) {
+  if (!obj) return Acad::eNullObjectPointer;
+  if (obj->database()) return Acad::eAlreadyInDb;
+  AcDbStub* s = cadhostNewStub(m_handseed);
+  s->object = obj;
+  obj->cadhostAttach(s, obj->ownerId());
+  if (m_recorder->recording()) m_recorder->created(obj);
+  obj->cadhostResetOpen();
+  obj->cadhostOpen(AcDb::kForWrite);
+  id = AcDbObjectId(s);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObject* obj) {
+  AcDbObjectId id;
+  return addAcDbObject(id, obj);
+}
+
+Acad::ErrorStatus AcDbDatabase::cadhostAddWithHandle(AcDbObject* obj, AcDbHandle h, AcDbObjectId& id) {
+  if (!obj) return Acad::eNullObjectPointer;
+  if (h.isNull()) return addAcDbObject(id, obj);
+  AcDbStub* s = nullptr;
+  auto it = m_byHandle.find(h.value());
+  if (it != m_byHandle.end()) {
+    s = it->second;
+    if (s->object) return Acad::eHandleInUse;
+    s->gone = false;
+  } else {
+    s = cadhostNewStub(h);
+  }
+  s->object = obj;
+  obj->cadhostAttach(s, obj->ownerId());
+  if (m_recorder->recording()) m_recorder->created(obj);
+  obj->cadhostResetOpen();
+  obj->cadhostOpen(AcDb::kForWrite);
+  id = AcDbObjectId(s);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& id, bool create, const AcDbHandle& h, uint32_t) {
+  id = AcDbObjectId::kNull;
+  if (h.isNull()) return Acad::eNullHandle;
+  auto it = m_byHandle.find(h.value());
+  if (it != m_byHandle.end()) {
+    id = AcDbObjectId(it->second);
+    return Acad::eOk;
+  }
+  if (!create) return Acad::eUnknownHandle;
+  AcDbStub* s = cadhostNewStub(h);
+  id = AcDbObjectId(s);
+  return Acad::eOk;
+}
+
+void AcDbDatabase::cadhostRemoveObject(AcDbStub* s) {
+  if (!s) return;
+  delete s->object;
+  s->object = nullptr;
+  s->gone = true;
+  m_byHandle.erase(s->handle.value());
+}
+
+int32_t AcDbDatabase::approxNumObjects() const {
+  int32_t n = 0;
+  for (const AcDbStub& s : m_stubs)
+    if (s.object && !s.object->isErased()) ++n;
+  return n;
+}
+
+void AcDbDatabase::cadhostBeforeChange(AcDbObject* obj) {
+  if (m_recorder->recording()) m_recorder->beforeChange(obj);
+}
+void AcDbDatabase::cadhostCreated(AcDbObject* obj) {
+  if (m_recorder->recording()) m_recorder->created(obj);
+}
+
+// ---- default drawing ----
+
+namespace {
+template <class Table>
+AcDbObjectId makeTable(AcDbDatabase* db, AcDbObjectId nod) {
+  auto* t = new Table;
+  AcDbObjectId id;
+  db->addAcDbObject(id, t);
+  t->setOwnerId(nod.isNull() ? AcDbObjectId::kNull : AcDbObjectId::kNull);
+  t->close();
+  return id;
+}
+
+template <class Table, class Record>
+AcDbObjectId addRecord(AcDbObjectId tableId, Record* rec, const char* name) {
+  Table* t = nullptr;
+  AcDbObjectId id;
+  if (acdbOpenObject(t, tableId, AcDb::kForWrite) != Acad::eOk) {
+    delete rec;
+    return id;
+  }
+  rec->setName(name);
+  if (t->add(id, rec) == Acad::eOk) rec->close();
+  else delete rec;
+  t->close();
+  return id;
+}
+}  // namespace
+
+void AcDbDatabase::buildDefaultDrawing() {
+  bool undo = m_undoOn;
+  m_undoOn = false;
+  m_tables[kBlock] = makeTable<AcDbBlockTable>(this, {});
+  m_tables[kLayer] = makeTable<AcDbLayerTable>(this, {});
+  m_tables[kStyle] = makeTable<AcDbTextStyleTable>(this, {});
+  m_tables[kLtype] = makeTable<AcDbLinetypeTable>(this, {});
+  m_tables[kView] = makeTable<AcDbViewTable>(this, {});
+  m_tables[kUcs] = makeTable<AcDbUCSTable>(this, {});
+  m_tables[kVport] = makeTable<AcDbViewportTable>(this, {});
+  m_tables[kAppId] = makeTable<AcDbRegAppTable>(this, {});
+  m_tables[kDimStyle] = makeTable<AcDbDimStyleTable>(this, {});
+
+  auto* nod = new AcDbDictionary;
+  addAcDbObject(m_nod, nod);
+  nod->close();
+  AcDbDictionary* d = nullptr;
+  if (acdbOpenObject(d, m_nod, AcDb::kForWrite) == Acad::eOk) {
+    AcDbObjectId gid;
+    auto* groups = new AcDbDictionary;
+    d->setAt("ACAD_GROUP", groups, gid);
+    groups->close();
+    d->close();
+  }
+
+  addRecord<AcDbBlockTable>(m_tables[kBlock], new AcDbBlockTableRecord, ACDB_MODEL_SPACE);
+  addRecord<AcDbBlockTable>(m_tables[kBlock], new AcDbBlockTableRecord, ACDB_PAPER_SPACE);
+  AcDbObjectId byBlock = addRecord<AcDbLinetypeTable>(m_tables[kLtype], new AcDbLinetypeTableRecord, "ByBlock");
+  AcDbObjectId byLayer = addRecord<AcDbLinetypeTable>(m_tables[kLtype], new AcDbLinetypeTableRecord, "ByLayer");
+  auto* cont = new AcDbLinetypeTableRecord;
+  cont->setComments("Solid line");
+  AcDbObjectId continuous = addRecord<AcDbLinetypeTable>(m_tables[kLtype], cont, "Continuous");
+  (void)byBlock;
+  auto* layer0 = new AcDbLayerTableRecord;
+  AcCmColor white;
+  white.setColorIndex(7);
+  layer0->setColor(white);
+  layer0->setLinetypeObjectId(continuous);
+  m_clayer = addRecord<AcDbLayerTable>(m_tables[kLayer], layer0, "0");
+  auto* standard = new AcDbTextStyleTableRecord;
+  m_textstyle = addRecord<AcDbTextStyleTable>(m_tables[kStyle], standard, "Standard");
+  auto* dimStandard = new AcDbDimStyleTableRecord;
+  m_dimstyle = addRecord<AcDbDimStyleTable>(m_tables[kDimStyle], dimStandard, "Standard");
+  addRecord<AcDbRegAppTable>(m_tables[kAppId], new AcDbRegAppTableRecord, "ACAD");
+  addRecord<AcDbViewportTable>(m_tables[kVport], new AcDbViewportTableRecord, "*Active");
+  m_celtype = byLayer;
+  m_undoOn = undo;
+}
+
+// ---- tables ----
+
+namespace {
+template <class T>
+Acad::ErrorStatus openTable(AcDbObjectId id, T*& t, AcDb::OpenMode mode) {
+  t = nullptr;
+  if (id.isNull()) return Acad::eNullObjectId;
+  return acdbOpenObject(t, id, mode);
+}
+}  // namespace
+
+Acad::ErrorStatus AcDbDatabase::getBlockTable(AcDbBlockTable*& t, AcDb::OpenMode m) { return openTable(m_tables[kBlock], t, m); }
+Acad::ErrorStatus AcDbDatabase::getLayerTable(AcDbLayerTable*& t, AcDb::OpenMode m) { return openTable(m_tables[kLayer], t, m); }
+Acad::ErrorStatus AcDbDatabase::getTextStyleTable(AcDbTextStyleTable*& t, AcDb::OpenMode m) { return openTable(m_tables[kStyle], t, m); }
+Acad::ErrorStatus AcDbDatabase::getLinetypeTable(AcDbLinetypeTable*& t, AcDb::OpenMode m) { return openTable(m_tables[kLtype], t, m); }
+Acad::ErrorStatus AcDbDatabase::getDimStyleTable(AcDbDimStyleTable*& t, AcDb::OpenMode m) { return openTable(m_tables[kDimStyle], t, m); }
+Acad::ErrorStatus AcDbDatabase::getViewTable(AcDbViewTable*& t, AcDb::OpenMode m) { return openTable(m_tables[kView], t, m); }
+Acad::ErrorStatus AcDbDatabase::getUCSTable(AcDbUCSTable*& t, AcDb::OpenMode m) { return openTable(m_tables[kUcs], t, m); }
+Acad::ErrorStatus AcDbDatabase::getRegAppTable(AcDbRegAppTable*& t, AcDb::OpenMode m) { return openTable(m_tables[kAppId], t, m); }
+Acad::ErrorStatus AcDbDatabase::getViewportTable(AcDbViewportTable*& t, AcDb::OpenMode m) { return openTable(m_tables[kVport], t, m); }
+
+Acad::ErrorStatus AcDbDatabase::getNamedObjectsDictionary(AcDbDictionary*& d, AcDb::OpenMode mode) {
+  return openTable(m_nod, d, mode);
+}
+
+AcDbObjectId AcDbDatabase::groupDictionaryId() const {
+  AcDbDictionary* nod = nullptr;
+  AcDbObjectId id;
+  if (acdbOpenObject(nod, m_nod, AcDb::kForRead) != Acad::eOk) return id;
+  nod->getAt("ACAD_GROUP", id);
+  nod->close();
+  return id;
+}
+
+Acad::ErrorStatus AcDbDatabase::getGroupDictionary(AcDbDictionary*& d, AcDb::OpenMode mode) {
+  return openTable(groupDictionaryId(), d, mode);
+}
+
+Acad::ErrorStatus AcDbDatabase::getMaterialDictionary(AcDbDictionary*& d, AcDb::OpenMode mode) {
+  d = nullptr;
+  AcDbDictionary* nod = nullptr;
+  Acad::ErrorStatus es = acdbOpenObject(nod, m_nod, mode == AcDb::kForWrite ? AcDb::kForWrite : AcDb::kForRead);
+  if (es != Acad::eOk) return es;
+  AcDbObjectId id;
+  if (nod->getAt("ACAD_MATERIAL", id) != Acad::eOk) {
+    if (mode != AcDb::kForWrite) {
+      nod->close();
+      return Acad::eKeyNotFound;
+    }
+    auto* mats = new AcDbDictionary;
+    nod->setAt("ACAD_MATERIAL", mats, id);
+    mats->close();
+  }
+  nod->close();
+  return acdbOpenObject(d, id, mode);
+}
+
+AcDbObjectId AcDbDatabase::modelSpaceId() const {
+  AcDbBlockTable* t = nullptr;
+  AcDbObjectId id;
+  if (acdbOpenObject(t, m_tables[kBlock], AcDb::kForRead) != Acad::eOk) return id;
+  t->getAt(ACDB_MODEL_SPACE, id);
+  t->close();
+  return id;
+}
+
+AcDbObjectId AcDbDatabase::paperSpaceId() const {
+  AcDbBlockTable* t = nullptr;
+  AcDbObjectId id;
+  if (acdbOpenObject(t, m_tables[kBlock], AcDb::kForRead) != Acad::eOk) return id;
+  t->getAt(ACDB_PAPER_SPACE, id);
+  t->close();
+  return id;
+}
+
+AcDbObjectId AcDbDatabase::currentSpaceId() const { return m_tilemode ? modelSpaceId() : paperSpaceId(); }
+
+Acad::ErrorStatus AcDbDatabase::registerApplication(const ACHAR* name) {
+  AcDbRegAppTable* t = nullptr;
+  Acad::ErrorStatus es = getRegAppTable(t, AcDb::kForRead);
+  if (es != Acad::eOk) return es;
+  if (t->has(name)) {
+    t->close();
+    return Acad::eOk;
+  }
+  es = t->upgradeOpen();
+  if (es == Acad::eOk) {
+    auto* rec = new AcDbRegAppTableRecord;
+    es = rec->setName(name);
+    if (es == Acad::eOk) es = t->add(rec);
+    if (es == Acad::eOk) rec->close();
+    else delete rec;
+  }
+  t->close();
+  return es;
+}
+
+// ---- header settings ----
+
+Acad::ErrorStatus AcDbDatabase::setClayer(AcDbObjectId id) {
+  if (!AcDbObjectId(id).isValid() || id.database() != this) return Acad::eInvalidInput;
+  m_clayer = id;
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbDatabase::setTextstyle(AcDbObjectId id) {
+  if (!id.isValid() || id.database() != this) return Acad::eInvalidInput;
+  m_textstyle = id;
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbDatabase::setDimstyle(AcDbObjectId id) {
+  if (!id.isValid() || id.database() != this) return Acad::eInvalidInput;
+  m_dimstyle = id;
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbDatabase::setCeltype(AcDbObjectId id) {
+  if (!id.isValid() || id.database() != this) return Acad::eInvalidInput;
+  m_celtype = id;
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbDatabase::setTilemode(bool on) {
+  m_tilemode = on;
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbDatabase::setLtscale(double s) {
+  if (!(s > 0)) return Acad::eInvalidInput;
+  m_ltscale = s;
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbDatabase::setInsbase(const AcGePoint3d& p) {
+  m_insbase = p;
+  return Acad::eOk;
+}
+void AcDbDatabase::setUcs(const AcGePoint3d& o, const AcGeVector3d& x, const AcGeVector3d& y) {
+  m_ucsorg = o;
+  m_ucsx = x.normal();
+  m_ucsy = y.normal();
+}
+void AcDbDatabase::cadhostSetHeader(AcDbObjectId clayer, AcDbObjectId textstyle, AcDbObjectId dimstyle,
+                                    AcDbObjectId celtype) {
+  if (!clayer.isNull()) m_clayer = clayer;
+  if (!textstyle.isNull()) m_textstyle = textstyle;
+  if (!dimstyle.isNull()) m_dimstyle = dimstyle;
+  if (!celtype.isNull()) m_celtype = celtype;
+}
+
+Acad::ErrorStatus AcDbDatabase::updateExt(bool) {
+  AcDbBlockTableRecord* ms = nullptr;
+  Acad::ErrorStatus es = acdbOpenObject(ms, modelSpaceId(), AcDb::kForRead);
+  if (es != Acad::eOk) return es;
+  AcDbExtents all;
+  for (AcDbObjectId id : ms->entityIds()) {
+    AcDbEntity* e = nullptr;
+    if (acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) continue;
+    AcDbExtents x;
+    if (e->getGeomExtents(x) == Acad::eOk) all.addExt(x);
+    e->close();
+  }
+  ms->close();
+  if (all.isValid()) {
+    m_extmin = all.minPoint();
+    m_extmax = all.maxPoint();
+  }
+  return Acad::eOk;
+}
+
+// ---- files ----
+
+void AcDbDatabase::cadhostSwapContents(AcDbDatabase& o) {
+  std::swap(m_stubs, o.m_stubs);
+  std::swap(m_byHandle, o.m_byHandle);
+  for (AcDbStub& s : m_stubs) s.db = this;
+  for (AcDbStub& s : o.m_stubs) s.db = &o;
+  std::swap(m_handseed, o.m_handseed);
+  for (int i = 0; i < kTableCount; ++i) std::swap(m_tables[i], o.m_tables[i]);
+  std::swap(m_nod, o.m_nod);
+  std::swap(m_clayer, o.m_clayer);
+  std::swap(m_textstyle, o.m_textstyle);
+  std::swap(m_dimstyle, o.m_dimstyle);
+  std::swap(m_celtype, o.m_celtype);
+  std::swap(m_tilemode, o.m_tilemode);
+  std::swap(m_ltscale, o.m_ltscale);
+  std::swap(m_insunits, o.m_insunits);
+  std::swap(m_insbase, o.m_insbase);
+  std::swap(m_extmin, o.m_extmin);
+  std::swap(m_extmax, o.m_extmax);
+  std::swap(m_ucsorg, o.m_ucsorg);
+  std::swap(m_ucsx, o.m_ucsx);
+  std::swap(m_ucsy, o.m_ucsy);
+  std::swap(m_filename, o.m_filename);
+}
+
+Acad::ErrorStatus AcDbDatabase::readDxfFile(const ACHAR* path) {
+  if (!path) return Acad::eInvalidInput;
+  if (m_tm->numActiveTransactions() > 0 || m_recorder->depth() > 0) return Acad::eInvalidOpenState;
+  // Read into a fresh database and take its contents only when the whole file read.
+  AcDbDatabase fresh(false, true);
+  std::string error;
+  Acad::ErrorStatus es = cadhostReadDxf(&fresh, path, error);
+  if (es != Acad::eOk) {
+    m_fileError = error;
+    return es;
+  }
+  cadhostSwapContents(fresh);
+  m_filename = path;
+  m_fileError.clear();
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbDatabase::readDwgFile(const ACHAR* path, OpenMode, bool, const ACHAR*) {
+  return readDxfFile(path);
+}
+
+Acad::ErrorStatus AcDbDatabase::dxfOut(const ACHAR* path, int, bool) {
+  if (!path) return Acad::eInvalidInput;
+  std::string error;
+  Acad::ErrorStatus es = cadhostWriteDxf(this, path, error);
+  m_fileError = es == Acad::eOk ? std::string() : error;
+  return es;
+}
+
+Acad::ErrorStatus AcDbDatabase::saveAs(const ACHAR* path, bool) {
+  Acad::ErrorStatus es = dxfOut(path);
+  if (es == Acad::eOk) m_filename = path;
+  return es;
+}
+
+Acad::ErrorStatus AcDbDatabase::save() {
+  if (m_filename.empty()) return Acad::eFileNotFound;
+  return dxfOut(m_filename.c_str());
+}
+
+// ---- undo groups ----
+
+void AcDbDatabase::beginUndoGroup() {
+  if (m_undoOn) m_recorder->push(true);
+}
+void AcDbDatabase::endUndoGroup() {
+  if (m_recorder->topIsUndoGroup()) m_recorder->closeTopGroup();
+}
+bool AcDbDatabase::undoGroup() { return m_recorder->undoLastGroup(); }
+int AcDbDatabase::undoGroupCount() const { return m_recorder->closedGroups(); }
+
+// ---- application services ----
+
+namespace {
+AcDbHostApplicationServices& defaultServices() {
+  static AcDbHostApplicationServices s;
+  return s;
+}
+AcDbHostApplicationServices* gServices = nullptr;
+}  // namespace
+
+AcDbHostApplicationServices* acdbHostApplicationServices() { return gServices ? gServices : &defaultServices(); }
+void acdbSetHostApplicationServices(AcDbHostApplicationServices* s) { gServices = s; }
+
+Acad::ErrorStatus AcDbHostApplicationServices::findFile(std::string& found, const ACHAR* name, AcDbDatabase*) const {
+  found.clear();
+  if (!name || !*name) return Acad::eInvalidInput;
+  struct stat st;
+  std::string n(name);
+  for (char& c : n)
+    if (c == '\\') c = '/';
+  if (::stat(n.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    found = n;
+    return Acad::eOk;
+  }
+  std::string base = n.substr(n.find_last_of('/') == std::string::npos ? 0 : n.find_last_of('/') + 1);
+  for (const std::string& dir : m_support) {
+    std::string p = dir + "/" + base;
+    if (::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+      found = p;
+      return Acad::eOk;
+    }
+  }
+  return Acad::eFileNotFound;
+}

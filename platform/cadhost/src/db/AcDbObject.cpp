@@ -1,0 +1,377 @@
+#include <cstring>
+#include "cadhost/AcDbDatabase.h"
+#include "cadhost/AcDbDictionary.h"
+#include "cadhost/AcDbIdMapping.h"
+#include "cadhost/AcDbObject.h"
+#include "cadhost/AcDbSymbolTableRecords.h"
+#include "cadhost/AcGeMatrix3d.h"
+
+ACRX_NO_CONS_DEFINE_MEMBERS(AcDbObject, AcRxObject)
+
+namespace {
+constexpr int kMaxReaders = 256;
+}
+
+AcDbObject::AcDbObject() = default;
+AcDbObject::~AcDbObject() = default;
+
+Acad::ErrorStatus AcDbObject::setOwnerId(AcDbObjectId owner) {
+  m_ownerId = owner;
+  return Acad::eOk;
+}
+
+AcDbDatabase* AcDbObject::database() const { return m_id.stub() ? m_id.stub()->db : nullptr; }
+AcDbHandle AcDbObject::handle() const { return m_id.handle(); }
+
+void AcDbObject::cadhostAttach(AcDbStub* stub, AcDbObjectId owner) {
+  m_id = AcDbObjectId(stub);
+  m_ownerId = owner;
+}
+
+Acad::ErrorStatus AcDbObject::cadhostOpen(AcDb::OpenMode mode) {
+  switch (mode) {
+    case AcDb::kForRead:
+      if (m_writer) return Acad::eWasOpenForWrite;
+      if (m_readers >= kMaxReaders) return Acad::eAtMaxReaders;
+      ++m_readers;
+      return Acad::eOk;
+    case AcDb::kForWrite:
+      if (m_writer) return Acad::eWasOpenForWrite;
+      if (m_readers > 0) return Acad::eWasOpenForRead;
+      if (AcDbDatabase* db = database()) db->cadhostBeforeChange(this);
+      m_writer = true;
+      return Acad::eOk;
+    case AcDb::kForNotify:
+      if (m_writer) return Acad::eWasOpenForWrite;
+      ++m_notifiers;
+      return Acad::eOk;
+  }
+  return Acad::eInvalidOpenState;
+}
+
+Acad::ErrorStatus AcDbObject::close() {
+  if (!database()) return Acad::eOk;
+  if (m_writer) {
+    m_writer = false;
+    m_newObject = false;
+    return subClose();
+  }
+  if (m_readers > 0) {
+    --m_readers;
+    return subClose();
+  }
+  if (m_notifiers > 0) {
+    --m_notifiers;
+    return Acad::eOk;
+  }
+  return Acad::eNotOpenForRead;
+}
+
+Acad::ErrorStatus AcDbObject::subClose() { return Acad::eOk; }
+
+Acad::ErrorStatus AcDbObject::upgradeOpen() {
+  if (!database() || m_writer) return Acad::eOk;
+  if (m_readers == 0) return Acad::eNotOpenForRead;
+  if (m_readers > 1) return Acad::eHadMultipleReaders;
+  if (AcDbDatabase* db = database()) db->cadhostBeforeChange(this);
+  m_readers = 0;
+  m_writer = true;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbObject::downgradeOpen() {
+  if (!database()) return Acad::eOk;
+  if (!m_writer) return Acad::eNotOpenForWrite;
+  m_writer = false;
+  m_readers = 1;
+  return Acad::eOk;
+}
+
+bool AcDbObject::isReadEnabled() const { return !database() || m_writer || m_readers > 0 || m_notifiers > 0; }
+bool AcDbObject::isWriteEnabled() const { return !database() || m_writer; }
+
+Acad::ErrorStatus AcDbObject::assertReadEnabled() const {
+  return isReadEnabled() ? Acad::eOk : Acad::eNotOpenForRead;
+}
+
+Acad::ErrorStatus AcDbObject::assertWriteEnabled() {
+  if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+  m_modified = true;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbObject::erase(bool erasing) {
+  if (!database()) return Acad::eNotInDatabase;
+  if (!m_writer) return Acad::eNotOpenForWrite;
+  if (erasing == m_erased) return erasing ? Acad::eWasErased : Acad::eWasNotErased;
+  Acad::ErrorStatus es = subErase(erasing);
+  if (es != Acad::eOk) return es;
+  m_erased = erasing;
+  m_modified = true;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbObject::subErase(bool) { return Acad::eOk; }
+
+// ---- extended data ----
+
+namespace {
+resbuf* groupToRb(const AcDbDxfGroup& g) {
+  resbuf* rb = acutNewRb(g.code);
+  switch (acdbGroupCodeToType(g.code)) {
+    case RTSTR: rb->resval.rstring = acutNewString(g.text.c_str()); break;
+    case RTREAL: rb->resval.rreal = g.real; break;
+    case RT3DPOINT:
+      rb->resval.rpoint[0] = g.point.x;
+      rb->resval.rpoint[1] = g.point.y;
+      rb->resval.rpoint[2] = g.point.z;
+      break;
+    case RTSHORT: rb->resval.rint = static_cast<short>(g.integer); break;
+    case RTLONG: rb->resval.rlong = static_cast<int32_t>(g.integer); break;
+    case RTINT64: rb->resval.mnInt64 = g.integer; break;
+    case RTDXF0:
+      rb->resval.rbinary.clen = static_cast<short>(g.binary.size());
+      rb->resval.rbinary.buf = static_cast<char*>(std::malloc(g.binary.size() + 1));
+      if (!g.binary.empty()) std::memcpy(rb->resval.rbinary.buf, g.binary.data(), g.binary.size());
+      break;
+    default: break;
+  }
+  return rb;
+}
+
+bool rbToGroup(const resbuf* rb, AcDbDxfGroup& g) {
+  g = AcDbDxfGroup();
+  g.code = rb->restype;
+  switch (acdbGroupCodeToType(rb->restype)) {
+    case RTSTR: g.text = rb->resval.rstring ? rb->resval.rstring : ""; return true;
+    case RTREAL: g.real = rb->resval.rreal; return true;
+    case RT3DPOINT: g.point = AcGePoint3d(rb->resval.rpoint[0], rb->resval.rpoint[1], rb->resval.rpoint[2]); return true;
+    case RTSHORT: g.integer = rb->resval.rint; return true;
+    case RTLONG: g.integer = rb->resval.rlong; return true;
+    case RTINT64: g.integer = rb->resval.mnInt64; return true;
+    case RTDXF0:
+      if (rb->resval.rbinary.clen > 0)
+        g.binary.assign(rb->resval.rbinary.buf, rb->resval.rbinary.buf + rb->resval.rbinary.clen);
+      return true;
+    default: return false;
+  }
+}
+
+bool sameName(const std::string& a, const char* b) { return AcDbSymbolTable::foldName(a) == AcDbSymbolTable::foldName(b); }
+}  // namespace
+
+resbuf* AcDbObject::xData(const ACHAR* app) const {
+  resbuf *head = nullptr, *tail = nullptr;
+  bool in = false;
+  for (const AcDbDxfGroup& g : m_xdata) {
+    if (g.code == 1001) in = !app || sameName(g.text, app);
+    if (!in) continue;
+    resbuf* rb = groupToRb(g);
+    (head ? tail->rbnext : head) = rb;
+    tail = rb;
+  }
+  return head;
+}
+
+Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
+  Acad::ErrorStatus es = assertWriteEnabled();
+  if (es != Acad::eOk) return es;
+  // Split the new chain into applications.
+  std::vector<std::pair<std::string, std::vector<AcDbDxfGroup>>> apps;
+  for (const resbuf* rb = xdata; rb; rb = rb->rbnext) {
+    AcDbDxfGroup g;
+    if (!rbToGroup(rb, g)) return Acad::eInvalidResBuf;
+    if (g.code == 1001) {
+      apps.push_back({g.text, {g}});
+      continue;
+    }
+    if (apps.empty() || g.code < 1000) return Acad::eInvalidInput;
+    apps.back().second.push_back(g);
+  }
+  AcDbDatabase* db = database();
+  if (!db) db = acdbHostApplicationServices()->workingDatabase();
+  if (db) {
+    AcDbRegAppTable* t = nullptr;
+    if (db->getRegAppTable(t, AcDb::kForRead) == Acad::eOk) {
+      bool ok = true;
+      for (auto& a : apps) ok = ok && t->has(a.first.c_str());
+      t->close();
+      if (!ok) return Acad::eRegappIdNotFound;
+    }
+  }
+  // Size limit of the drawing format for one object's extended data.
+  for (auto& a : apps) {
+    std::vector<AcDbDxfGroup> kept;
+    bool in = false;
+    for (const AcDbDxfGroup& g : m_xdata) {
+      if (g.code == 1001) in = sameName(g.text, a.first.c_str());
+      if (!in) kept.push_back(g);
+    }
+    if (a.second.size() > 1) kept.insert(kept.end(), a.second.begin(), a.second.end());
+    m_xdata = std::move(kept);
+  }
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbObject::xDataTransformBy(const AcGeMatrix3d& m) {
+  Acad::ErrorStatus es = assertWriteEnabled();
+  if (es != Acad::eOk) return es;
+  double s = m.scale();
+  for (AcDbDxfGroup& g : m_xdata) {
+    if (g.code == 1011) g.point = m * g.point;
+    else if (g.code == 1012 || g.code == 1013) {
+      AcGeVector3d v = g.point.asVector();
+      v.transformBy(m);
+      g.point = AcGePoint3d(v.x, v.y, v.z);
+    } else if (g.code == 1041 || g.code == 1042)
+      g.real *= s;
+  }
+  return Acad::eOk;
+}
+
+std::vector<std::string> AcDbObject::xDataApplications() const {
+  std::vector<std::string> r;
+  for (const AcDbDxfGroup& g : m_xdata)
+    if (g.code == 1001) r.push_back(g.text);
+  return r;
+}
+
+// ---- extension dictionary ----
+
+Acad::ErrorStatus AcDbObject::createExtensionDictionary() {
+  AcDbDatabase* db = database();
+  if (!db) return Acad::eNoDatabase;
+  if (!m_writer) return Acad::eNotOpenForWrite;
+  if (!m_extDict.isNull() && !m_extDict.isErased()) return Acad::eAlreadyInDb;
+  auto* dict = new AcDbDictionary;
+  AcDbObjectId id;
+  Acad::ErrorStatus es = db->addAcDbObject(id, dict);
+  if (es != Acad::eOk) {
+    delete dict;
+    return es;
+  }
+  dict->setOwnerId(m_id);
+  dict->close();
+  m_extDict = id;
+  m_modified = true;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbObject::releaseExtensionDictionary() {
+  if (!m_writer) return Acad::eNotOpenForWrite;
+  if (m_extDict.isNull()) return Acad::eOk;
+  AcDbDictionary* dict = nullptr;
+  Acad::ErrorStatus es = acdbOpenObject(dict, m_extDict, AcDb::kForWrite);
+  if (es != Acad::eOk) return es;
+  if (dict->numEntries() > 0) {
+    dict->close();
+    return Acad::eContainerNotEmpty;
+  }
+  dict->erase();
+  dict->close();
+  m_extDict = AcDbObjectId::kNull;
+  return Acad::eOk;
+}
+
+// ---- filing ----
+
+Acad::ErrorStatus AcDbObject::dwgOutFields(AcDbDwgFiler* f) const {
+  f->writeSoftPointerId(m_ownerId);
+  f->writeHardOwnershipId(m_extDict);
+  f->writeUInt32(static_cast<uint32_t>(m_xdata.size()));
+  for (const AcDbDxfGroup& g : m_xdata) {
+    f->writeInt16(static_cast<int16_t>(g.code));
+    switch (acdbGroupCodeToType(g.code)) {
+      case RTSTR: f->writeString(g.text); break;
+      case RTREAL: f->writeDouble(g.real); break;
+      case RT3DPOINT: f->writePoint3d(g.point); break;
+      case RTDXF0: f->writeBinary(g.binary); break;
+      default: f->writeInt64(g.integer); break;
+    }
+  }
+  return f->filerStatus();
+}
+
+Acad::ErrorStatus AcDbObject::dwgInFields(AcDbDwgFiler* f) {
+  AcDbObjectId owner;
+  f->readSoftPointerId(&owner);
+  // A kept copy of an object has no owner of its own; a resident object keeps the one
+  // its container gave it.
+  if (f->filerType() == AcDb::kFileFiler || f->filerType() == AcDb::kUndoFiler) m_ownerId = owner;
+  f->readHardOwnershipId(&m_extDict);
+  uint32_t n = 0;
+  if (f->readCount(&n, 3) != Acad::eOk) return f->filerStatus();
+  m_xdata.clear();
+  for (uint32_t i = 0; i < n && f->filerStatus() == Acad::eOk; ++i) {
+    AcDbDxfGroup g;
+    int16_t code = 0;
+    f->readInt16(&code);
+    g.code = code;
+    switch (acdbGroupCodeToType(g.code)) {
+      case RTSTR: f->readString(g.text); break;
+      case RTREAL: f->readDouble(&g.real); break;
+      case RT3DPOINT: f->readPoint3d(&g.point); break;
+      case RTDXF0: f->readBinary(g.binary); break;
+      default: f->readInt64(&g.integer); break;
+    }
+    m_xdata.push_back(std::move(g));
+  }
+  return f->filerStatus();
+}
+
+Acad::ErrorStatus AcDbObject::dxfOutFields(AcDbDxfFiler*) const { return Acad::eOk; }
+Acad::ErrorStatus AcDbObject::dxfInFields(AcDbDxfFiler*) { return Acad::eOk; }
+
+AcRxObject* AcDbObject::clone() const {
+  AcRxClass* cls = isA();
+  AcRxObject* o = cls ? cls->create() : nullptr;
+  auto* copy = AcDbObject::cast(o);
+  if (!copy) {
+    delete o;
+    return nullptr;
+  }
+  AcDbMemoryDwgFiler f(database(), AcDb::kCopyFiler);
+  dwgOutFields(&f);
+  f.rewind();
+  if (copy->dwgInFields(&f) != Acad::eOk) {
+    delete copy;
+    return nullptr;
+  }
+  copy->m_ownerId = AcDbObjectId::kNull;
+  // A copy owns no extension dictionary: deep cloning copies that separately.
+  copy->m_extDict = AcDbObjectId::kNull;
+  return copy;
+}
+
+Acad::ErrorStatus AcDbObject::deepClone(AcDbObject* owner, AcDbObject*& clone, AcDbIdMapping& map,
+                                        bool primary) const {
+  return subDeepClone(owner, clone, map, primary);
+}
+
+Acad::ErrorStatus AcDbObject::wblockClone(AcRxObject* owner, AcDbObject*& clone, AcDbIdMapping& map,
+                                          bool primary) const {
+  return subWblockClone(owner, clone, map, primary);
+}
+
+Acad::ErrorStatus AcDbObject::subDeepClone(AcDbObject*, AcDbObject*& clone, AcDbIdMapping&, bool) const {
+  clone = AcDbObject::cast(this->clone());
+  return clone ? Acad::eOk : Acad::eNotApplicable;
+}
+
+Acad::ErrorStatus AcDbObject::subWblockClone(AcRxObject*, AcDbObject*& clone, AcDbIdMapping&, bool) const {
+  clone = AcDbObject::cast(this->clone());
+  return clone ? Acad::eOk : Acad::eNotApplicable;
+}
+
+Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode, bool openErased) {
+  obj = nullptr;
+  if (id.isNull()) return Acad::eNullObjectId;
+  AcDbStub* s = id.stub();
+  if (s->gone) return Acad::ePermanentlyErased;
+  if (!s->object) return Acad::eUnknownHandle;
+  if (s->object->isErased() && !openErased) return Acad::eWasErased;
+  Acad::ErrorStatus es = s->object->cadhostOpen(mode);
+  if (es != Acad::eOk) return es;
+  obj = s->object;
+  return Acad::eOk;
+}

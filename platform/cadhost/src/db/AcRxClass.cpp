@@ -1,0 +1,120 @@
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <strings.h>
+#include "cadhost/AcRxClass.h"
+
+namespace {
+struct Registry {
+  std::map<std::string, AcRxClass*> byName;
+  std::vector<AcRxClass*> order;
+};
+Registry& registry() {
+  static Registry* r = new Registry;  // lives to process exit: classes outlast static objects
+  return *r;
+}
+}  // namespace
+
+AcRxClass::AcRxClass(const std::string& name, AcRxClass* parent, int dwgVersion, int maintenanceVersion,
+                     int proxyFlags, AcRxCreateFunc creator, const std::string& dxfName, const std::string& appName)
+    : m_name(name), m_dxfName(dxfName), m_appName(appName), m_parent(parent), m_dwgVersion(dwgVersion),
+      m_maintenanceVersion(maintenanceVersion), m_proxyFlags(proxyFlags), m_creator(creator) {}
+
+bool AcRxClass::isDerivedFrom(const AcRxClass* other) const {
+  for (const AcRxClass* c = this; c; c = c->m_parent)
+    if (c == other) return true;
+  return false;
+}
+
+AcRxClass* AcRxClass::isA() const { return acrxFindClass("AcRxClass"); }
+
+AcRxClass* AcRxObject::desc() {
+  static AcRxClass* cls = nullptr;
+  if (!cls) cls = acrxFindClass("AcRxObject");
+  return cls;
+}
+AcRxClass* AcRxObject::isA() const { return AcRxObject::desc(); }
+bool AcRxObject::isKindOf(const AcRxClass* cls) const {
+  AcRxClass* mine = isA();
+  return mine && cls && mine->isDerivedFrom(cls);
+}
+
+AcRxObject* AcRxDictionary::at(const ACHAR* key) const { return acrxFindClass(key); }
+int AcRxDictionary::numEntries() const { return static_cast<int>(registry().order.size()); }
+std::vector<AcRxClass*> AcRxDictionary::classes() const { return registry().order; }
+AcRxDictionary* acrxClassDictionaryPtr() {
+  static AcRxDictionary d;
+  return &d;
+}
+
+void cadhostRegisterBuiltInClasses();
+
+AcRxClass* acrxFindClass(const ACHAR* name) {
+  cadhostRegisterBuiltInClasses();
+  if (!name) return nullptr;
+  auto it = registry().byName.find(name);
+  return it == registry().byName.end() ? nullptr : it->second;
+}
+
+AcRxClass* acrxFindClassByDxfName(const ACHAR* dxfName) {
+  cadhostRegisterBuiltInClasses();
+  if (!dxfName || !*dxfName) return nullptr;
+  for (AcRxClass* c : registry().order)
+    if (strcasecmp(c->dxfName(), dxfName) == 0) return c;
+  return nullptr;
+}
+
+// Registration without the built-in bootstrap (used by it).
+AcRxClass* cadhostNewClass(const ACHAR* name, const ACHAR* parentName, int dwgVersion, int maintenanceVersion,
+                           int proxyFlags, AcRxCreateFunc creator, const ACHAR* dxfName, const ACHAR* appName,
+                           bool custom) {
+  Registry& r = registry();
+  auto it = r.byName.find(name);
+  if (it != r.byName.end()) {
+    if (it->second->creator() != creator) acrx_abort("Class mismatch");
+    return it->second;
+  }
+  AcRxClass* parent = nullptr;
+  if (parentName && *parentName) {
+    auto p = r.byName.find(parentName);
+    if (p != r.byName.end()) parent = p->second;
+  }
+  auto* cls = new AcRxClass(name, parent, dwgVersion, maintenanceVersion, proxyFlags, creator,
+                            dxfName ? dxfName : "", appName ? appName : "");
+  cls->setCustom(custom);
+  r.byName[name] = cls;
+  r.order.push_back(cls);
+  return cls;
+}
+
+AcRxClass* newAcRxClass(const ACHAR* name, const ACHAR* parentName, int dwgVersion, int maintenanceVersion,
+                        int proxyFlags, AcRxCreateFunc creator, const ACHAR* dxfName, const ACHAR* appName) {
+  cadhostRegisterBuiltInClasses();
+  return cadhostNewClass(name, parentName, dwgVersion, maintenanceVersion, proxyFlags, creator, dxfName, appName,
+                         true);
+}
+
+void deleteAcRxClass(AcRxClass* cls) {
+  if (!cls || !cls->isCustom()) return;
+  Registry& r = registry();
+  r.byName.erase(cls->name());
+  for (auto it = r.order.begin(); it != r.order.end(); ++it)
+    if (*it == cls) {
+      r.order.erase(it);
+      break;
+    }
+  // The class object itself is kept: objects of it may still be alive and ask isA().
+}
+
+void acrxBuildClassHierarchy() {}
+
+void acrx_abort(const ACHAR* format, ...) {
+  va_list ap;
+  va_start(ap, format);
+  std::fputs("fatal: ", stderr);
+  std::vfprintf(stderr, format, ap);
+  std::fputc('\n', stderr);
+  va_end(ap);
+  std::abort();
+}

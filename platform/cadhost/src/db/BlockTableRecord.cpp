@@ -1,0 +1,182 @@
+#include <algorithm>
+#include "cadhost/AcDbBlockReference.h"
+#include "cadhost/AcDbBlockTableRecord.h"
+#include "cadhost/AcDbDatabase.h"
+
+ACRX_DXF_DEFINE_MEMBERS(AcDbBlockTableRecord, AcDbSymbolTableRecord, 0, 0, 0, BLOCK_RECORD, "")
+
+AcDbBlockTableRecord::AcDbBlockTableRecord() = default;
+
+Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& id, AcDbEntity* ent) {
+  id = AcDbObjectId::kNull;
+  if (!ent) return Acad::eNullEntityPointer;
+  if (!database()) return Acad::eNoDatabase;
+  if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
+  if (ent->database()) return Acad::eAlreadyInDb;
+  Acad::ErrorStatus es = database()->addAcDbObject(id, ent);
+  if (es != Acad::eOk) return es;
+  ent->setOwnerId(objectId());
+  if (ent->layerId().isNull() || ent->layerId().database() != database()) ent->setDatabaseDefaults(database());
+  m_entities.push_back(id);
+  assertWriteEnabled();
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbEntity* ent) {
+  AcDbObjectId id;
+  return appendAcDbEntity(id, ent);
+}
+
+Acad::ErrorStatus AcDbBlockTableRecord::newIterator(AcDbBlockTableRecordIterator*& it, bool atBeginning,
+                                                    bool skipDeleted) const {
+  it = new AcDbBlockTableRecordIterator(this, atBeginning, skipDeleted);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbBlockTableRecord::setOrigin(const AcGePoint3d& p) {
+  Acad::ErrorStatus es = assertWriteEnabled();
+  if (es == Acad::eOk) m_origin = p;
+  return es;
+}
+Acad::ErrorStatus AcDbBlockTableRecord::setComments(const ACHAR* t) {
+  Acad::ErrorStatus es = assertWriteEnabled();
+  if (es == Acad::eOk) m_comments = t ? t : "";
+  return es;
+}
+Acad::ErrorStatus AcDbBlockTableRecord::setPathName(const ACHAR* t) {
+  Acad::ErrorStatus es = assertWriteEnabled();
+  if (es == Acad::eOk) m_path = t ? t : "";
+  return es;
+}
+
+bool AcDbBlockTableRecord::isAnonymous() const {
+  const std::string& n = name();
+  return n.size() >= 2 && n[0] == '*' && (n[1] == 'U' || n[1] == 'u');
+}
+
+bool AcDbBlockTableRecord::isLayout() const {
+  std::string n = AcDbSymbolTable::foldName(name());
+  return n == "*MODEL_SPACE" || n.rfind("*PAPER_SPACE", 0) == 0;
+}
+
+bool AcDbBlockTableRecord::hasAttributeDefinitions() const {
+  for (AcDbObjectId id : m_entities) {
+    AcDbStub* s = id.stub();
+    if (s && s->object && !s->object->isErased() && s->object->isKindOf(AcDbAttributeDefinition::desc())) return true;
+  }
+  return false;
+}
+
+int AcDbBlockTableRecord::numEntities(bool skipErased) const {
+  int n = 0;
+  for (AcDbObjectId id : m_entities)
+    if (!skipErased || !id.isErased()) ++n;
+  return n;
+}
+
+namespace {
+void collectReferences(const AcDbBlockTableRecord* rec, AcDbObjectIdArray& ids, bool erased) {
+  AcDbDatabase* db = rec->database();
+  if (!db) return;
+  for (const AcDbStub& s : db->cadhostStubs()) {
+    auto* ref = s.object ? AcDbBlockReference::cast(s.object) : nullptr;
+    if (!ref || ref->blockTableRecord() != rec->objectId()) continue;
+    if (ref->isErased() == erased) ids.append(ref->objectId());
+  }
+}
+}  // namespace
+
+Acad::ErrorStatus AcDbBlockTableRecord::getBlockReferenceIds(AcDbObjectIdArray& ids, bool, bool) const {
+  collectReferences(this, ids, false);
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbBlockTableRecord::getErasedBlockReferenceIds(AcDbObjectIdArray& ids) const {
+  collectReferences(this, ids, true);
+  return Acad::eOk;
+}
+
+void AcDbBlockTableRecord::cadhostRemove(AcDbObjectId id) {
+  m_entities.erase(std::remove(m_entities.begin(), m_entities.end(), id), m_entities.end());
+}
+
+void AcDbBlockTableRecord::cadhostMoveToEnd(AcDbObjectId id, bool toBottom) {
+  auto it = std::find(m_entities.begin(), m_entities.end(), id);
+  if (it == m_entities.end()) return;
+  m_entities.erase(it);
+  if (toBottom) m_entities.insert(m_entities.begin(), id);
+  else m_entities.push_back(id);
+}
+
+Acad::ErrorStatus AcDbBlockTableRecord::dwgOutFields(AcDbDwgFiler* f) const {
+  AcDbSymbolTableRecord::dwgOutFields(f);
+  f->writePoint3d(m_origin);
+  f->writeString(m_comments);
+  f->writeString(m_path);
+  f->writeUInt32(static_cast<uint32_t>(m_entities.size()));
+  for (AcDbObjectId id : m_entities) f->writeHardOwnershipId(id);
+  return f->filerStatus();
+}
+
+Acad::ErrorStatus AcDbBlockTableRecord::dwgInFields(AcDbDwgFiler* f) {
+  AcDbSymbolTableRecord::dwgInFields(f);
+  f->readPoint3d(&m_origin);
+  f->readString(m_comments);
+  f->readString(m_path);
+  uint32_t n = 0;
+  if (f->readCount(&n, 8) != Acad::eOk) return f->filerStatus();
+  m_entities.assign(n, AcDbObjectId());
+  for (AcDbObjectId& id : m_entities) f->readHardOwnershipId(&id);
+  return f->filerStatus();
+}
+
+Acad::ErrorStatus AcDbBlockTableRecord::dxfOutFields(AcDbDxfFiler* f) const {
+  f->writeString(100, "AcDbBlockTableRecord");
+  f->writeString(2, name());
+  return f->filerStatus();
+}
+
+Acad::ErrorStatus AcDbBlockTableRecord::dxfInFields(AcDbDxfFiler* f) {
+  AcDbDxfGroup g;
+  while (f->readItem(g) == Acad::eOk)
+    if (g.code == 2) cadhostSetName(g.text);
+  return Acad::eOk;
+}
+
+// ---- iterator ----
+
+AcDbBlockTableRecordIterator::AcDbBlockTableRecordIterator(const AcDbBlockTableRecord* rec, bool atBeginning,
+                                                           bool skipDeleted)
+    : m_ids(rec->entityIds()) {
+  start(atBeginning, skipDeleted);
+}
+void AcDbBlockTableRecordIterator::skip(bool forward, bool skipDeleted) {
+  if (!skipDeleted) return;
+  while (!done() && m_ids[m_pos].isErased()) m_pos += forward ? 1 : -1;
+}
+void AcDbBlockTableRecordIterator::start(bool atBeginning, bool skipDeleted) {
+  m_pos = atBeginning ? 0 : static_cast<int>(m_ids.size()) - 1;
+  skip(atBeginning, skipDeleted);
+}
+bool AcDbBlockTableRecordIterator::done() const { return m_pos < 0 || m_pos >= static_cast<int>(m_ids.size()); }
+void AcDbBlockTableRecordIterator::step(bool forward, bool skipDeleted) {
+  m_pos += forward ? 1 : -1;
+  skip(forward, skipDeleted);
+}
+Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntityId(AcDbObjectId& id) const {
+  if (done()) return Acad::eInvalidIndex;
+  id = m_ids[m_pos];
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbBlockTableRecordIterator::getEntity(AcDbEntity*& ent, AcDb::OpenMode mode, bool openErased) const {
+  ent = nullptr;
+  if (done()) return Acad::eInvalidIndex;
+  return acdbOpenObject(ent, m_ids[m_pos], mode, openErased);
+}
+Acad::ErrorStatus AcDbBlockTableRecordIterator::seek(AcDbObjectId id) {
+  for (size_t i = 0; i < m_ids.size(); ++i)
+    if (m_ids[i] == id) {
+      m_pos = static_cast<int>(i);
+      return Acad::eOk;
+    }
+  return Acad::eKeyNotFound;
+}

@@ -1,0 +1,65 @@
+// The host's own classes, registered once before the first class look-up. Their DXF
+// names are the drawing format's entity and object names.
+#include "cadhost/AcDbBlockReference.h"
+#include "cadhost/AcDbBlockTableRecord.h"
+#include "cadhost/AcDbCircle.h"
+#include "cadhost/AcDbDatabase.h"
+#include "cadhost/AcDbDictionary.h"
+#include "cadhost/AcDbGroup.h"
+#include "cadhost/AcDbLine.h"
+#include "cadhost/AcDbProxyEntity.h"
+#include "cadhost/AcDbSymbolTableRecords.h"
+#include "cadhost/AcDbXrecord.h"
+
+AcRxClass* cadhostNewClass(const ACHAR* name, const ACHAR* parentName, int dwgVersion, int maintenanceVersion,
+                           int proxyFlags, AcRxCreateFunc creator, const ACHAR* dxfName, const ACHAR* appName,
+                           bool custom);
+
+void cadhostRegisterBuiltInClasses() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  auto reg = [](const char* name, const char* parent, AcRxCreateFunc create, const char* dxf) {
+    cadhostNewClass(name, parent, 0, 0, 0, create, dxf, "", false);
+  };
+  reg("AcRxObject", nullptr, nullptr, "");
+  reg("AcRxClass", "AcRxObject", nullptr, "");
+  reg("AcDbDatabase", "AcRxObject", nullptr, "");
+  reg("AcDbObject", "AcRxObject", nullptr, "");
+  reg("AcDbDictionary", "AcDbObject", &AcDbDictionary::cadhostCreate, "DICTIONARY");
+  reg("AcDbXrecord", "AcDbObject", &AcDbXrecord::cadhostCreate, "XRECORD");
+  reg("AcDbGroup", "AcDbObject", &AcDbGroup::cadhostCreate, "GROUP");
+  reg("AcDbSymbolTable", "AcDbObject", nullptr, "");
+#define TABLE(T, DXF) reg(#T, "AcDbSymbolTable", &T::cadhostCreate, DXF);
+  TABLE(AcDbBlockTable, "BLOCK_RECORD_TABLE")
+  TABLE(AcDbLayerTable, "LAYER_TABLE")
+  TABLE(AcDbTextStyleTable, "STYLE_TABLE")
+  TABLE(AcDbLinetypeTable, "LTYPE_TABLE")
+  TABLE(AcDbDimStyleTable, "DIMSTYLE_TABLE")
+  TABLE(AcDbViewTable, "VIEW_TABLE")
+  TABLE(AcDbUCSTable, "UCS_TABLE")
+  TABLE(AcDbRegAppTable, "APPID_TABLE")
+  TABLE(AcDbViewportTable, "VPORT_TABLE")
+#undef TABLE
+  reg("AcDbSymbolTableRecord", "AcDbObject", nullptr, "");
+  reg("AcDbBlockTableRecord", "AcDbSymbolTableRecord", &AcDbBlockTableRecord::cadhostCreate, "BLOCK_RECORD");
+  reg("AcDbLayerTableRecord", "AcDbSymbolTableRecord", &AcDbLayerTableRecord::cadhostCreate, "LAYER");
+  reg("AcDbTextStyleTableRecord", "AcDbSymbolTableRecord", &AcDbTextStyleTableRecord::cadhostCreate, "STYLE");
+  reg("AcDbLinetypeTableRecord", "AcDbSymbolTableRecord", &AcDbLinetypeTableRecord::cadhostCreate, "LTYPE");
+  reg("AcDbDimStyleTableRecord", "AcDbSymbolTableRecord", &AcDbDimStyleTableRecord::cadhostCreate, "DIMSTYLE");
+  reg("AcDbAbstractViewTableRecord", "AcDbSymbolTableRecord", nullptr, "");
+  reg("AcDbViewTableRecord", "AcDbAbstractViewTableRecord", &AcDbViewTableRecord::cadhostCreate, "VIEW");
+  reg("AcDbViewportTableRecord", "AcDbAbstractViewTableRecord", &AcDbViewportTableRecord::cadhostCreate, "VPORT");
+  reg("AcDbUCSTableRecord", "AcDbSymbolTableRecord", &AcDbUCSTableRecord::cadhostCreate, "UCS");
+  reg("AcDbRegAppTableRecord", "AcDbSymbolTableRecord", &AcDbRegAppTableRecord::cadhostCreate, "APPID");
+  reg("AcDbEntity", "AcDbObject", nullptr, "");
+  reg("AcDbCurve", "AcDbEntity", nullptr, "");
+  reg("AcDbLine", "AcDbCurve", &AcDbLine::cadhostCreate, "LINE");
+  reg("AcDbCircle", "AcDbCurve", &AcDbCircle::cadhostCreate, "CIRCLE");
+  reg("AcDbText", "AcDbEntity", &AcDbText::cadhostCreate, "TEXT");
+  reg("AcDbAttribute", "AcDbText", &AcDbAttribute::cadhostCreate, "ATTRIB");
+  reg("AcDbAttributeDefinition", "AcDbText", &AcDbAttributeDefinition::cadhostCreate, "ATTDEF");
+  reg("AcDbBlockReference", "AcDbEntity", &AcDbBlockReference::cadhostCreate, "INSERT");
+  reg("AcDbProxyEntity", "AcDbEntity", &AcDbProxyEntity::cadhostCreate, "ACAD_PROXY_ENTITY");
+  reg("AcDbProxyObject", "AcDbObject", &AcDbProxyObject::cadhostCreate, "ACAD_PROXY_OBJECT");
+}

@@ -1,0 +1,78 @@
+#include "cadhost/AcDbProxyEntity.h"
+
+ACRX_DXF_DEFINE_MEMBERS(AcDbProxyEntity, AcDbEntity, 0, 0, 0, ACAD_PROXY_ENTITY, "")
+ACRX_DXF_DEFINE_MEMBERS(AcDbProxyObject, AcDbObject, 0, 0, 0, ACAD_PROXY_OBJECT, "")
+
+void cadhostWriteGroups(AcDbDwgFiler* f, const std::vector<AcDbDxfGroup>& groups) {
+  f->writeUInt32(static_cast<uint32_t>(groups.size()));
+  for (const AcDbDxfGroup& g : groups) {
+    f->writeInt16(static_cast<int16_t>(g.code));
+    f->writeString(g.text);
+    f->writeDouble(g.real);
+    f->writePoint3d(g.point);
+    f->writeBool(g.twoD);
+    f->writeInt64(g.integer);
+    f->writeBinary(g.binary);
+    f->writeSoftPointerId(g.id);
+  }
+}
+
+void cadhostReadGroups(AcDbDwgFiler* f, std::vector<AcDbDxfGroup>& groups) {
+  uint32_t n = 0;
+  groups.clear();
+  if (f->readCount(&n, 60) != Acad::eOk) return;
+  groups.resize(n);
+  for (AcDbDxfGroup& g : groups) {
+    int16_t code = 0;
+    f->readInt16(&code);
+    g.code = code;
+    f->readString(g.text);
+    f->readDouble(&g.real);
+    f->readPoint3d(&g.point);
+    f->readBool(&g.twoD);
+    f->readInt64(&g.integer);
+    f->readBinary(g.binary);
+    f->readSoftPointerId(&g.id);
+  }
+}
+
+Acad::ErrorStatus AcDbProxyEntity::dwgOutFields(AcDbDwgFiler* f) const {
+  AcDbEntity::dwgOutFields(f);
+  f->writeString(m_dxfName);
+  f->writeString(m_className);
+  f->writeInt32(m_proxyFlags);
+  cadhostWriteGroups(f, m_groups);
+  return f->filerStatus();
+}
+Acad::ErrorStatus AcDbProxyEntity::dwgInFields(AcDbDwgFiler* f) {
+  AcDbEntity::dwgInFields(f);
+  int32_t flags = 0;
+  f->readString(m_dxfName);
+  f->readString(m_className);
+  f->readInt32(&flags);
+  m_proxyFlags = flags;
+  cadhostReadGroups(f, m_groups);
+  return f->filerStatus();
+}
+Acad::ErrorStatus AcDbProxyEntity::subGetGeomExtents(AcDbExtents& e) const {
+  // The points it was read with stand for its shape.
+  e = AcDbExtents();
+  for (const AcDbDxfGroup& g : m_groups)
+    if (g.code >= 10 && g.code <= 18) e.addPoint(g.point);
+  return e.isValid() ? Acad::eOk : Acad::eInvalidExtents;
+}
+
+Acad::ErrorStatus AcDbProxyObject::dwgOutFields(AcDbDwgFiler* f) const {
+  AcDbObject::dwgOutFields(f);
+  f->writeString(m_dxfName);
+  f->writeString(m_className);
+  cadhostWriteGroups(f, m_groups);
+  return f->filerStatus();
+}
+Acad::ErrorStatus AcDbProxyObject::dwgInFields(AcDbDwgFiler* f) {
+  AcDbObject::dwgInFields(f);
+  f->readString(m_dxfName);
+  f->readString(m_className);
+  cadhostReadGroups(f, m_groups);
+  return f->filerStatus();
+}

@@ -1,0 +1,361 @@
+// The drawing file: DXF (R2000 layout) with the database's handles, tables, blocks,
+// entities, dictionaries and extended data. A plug-in class's object also carries its
+// whole binary stream (group 310 chunks), so nothing of it depends on its DXF groups;
+// proxies are written back with the groups they were read with.
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <unistd.h>
+#include "../db/DatabaseFiles.h"
+#include "cadhost/AcDbBlockReference.h"
+#include "cadhost/AcDbBlockTableRecord.h"
+#include "cadhost/AcDbDictionary.h"
+#include "cadhost/AcDbProxyEntity.h"
+#include "cadhost/AcDbSymbolTableRecords.h"
+
+bool isKindOfDim(const AcDbObject* obj);
+
+namespace {
+const char* kBinaryMarker = "AcDbQuorHostFiler";
+
+class Out {
+ public:
+  explicit Out(AcDbDatabase* db) : m_db(db), m_next(db->handseed().value()) {}
+  void code(int c) {
+    char b[16];
+    std::snprintf(b, sizeof b, "%3d\n", c);
+    m_s += b;
+  }
+  void str(int c, const std::string& v) {
+    code(c);
+    m_s += v;
+    m_s += '\n';
+  }
+  void real(int c, double v) {
+    char b[40];
+    std::snprintf(b, sizeof b, "%.17g", v);
+    str(c, b);
+  }
+  void integer(int c, int64_t v) { str(c, std::to_string(v)); }
+  void handle(int c, AcDbHandle h) { str(c, h.asString()); }
+  void id(int c, AcDbObjectId i) { str(c, i.isNull() || i.isErased() ? std::string("0") : i.handle().asString()); }
+  AcDbHandle fresh() { return AcDbHandle(m_next++); }
+  uint64_t nextHandle() const { return m_next; }
+  void group(const AcDbDxfGroup& g) {
+    int kind = acdbGroupCodeToType(g.code);
+    if (g.code == -6) {  // a line type by id, written by name
+      AcDbStub* s = g.id.stub();
+      auto* r = s && s->object ? AcDbSymbolTableRecord::cast(s->object) : nullptr;
+      str(6, r ? r->name() : std::string("Continuous"));
+      return;
+    }
+    switch (kind) {
+      case RTSTR: str(g.code, g.text); break;
+      case RTREAL: real(g.code, g.real); break;
+      case RT3DPOINT:
+        real(g.code, g.point.x);
+        real(g.code + 10, g.point.y);
+        if (!g.twoD) real(g.code + 20, g.point.z);
+        break;
+      case RTSHORT: case RTLONG: case RTINT64: integer(g.code, g.integer); break;
+      case RTENAME:
+        if (!g.text.empty() && g.id.isNull()) str(g.code, g.text);
+        else id(g.code, g.id);
+        break;
+      case RTDXF0: {
+        static const char* hex = "0123456789ABCDEF";
+        std::string h;
+        for (unsigned char c : g.binary) h += hex[c >> 4], h += hex[c & 15];
+        str(g.code, h);
+        break;
+      }
+      default: str(g.code, g.text); break;
+    }
+  }
+  void groups(const std::vector<AcDbDxfGroup>& gs) {
+    for (const AcDbDxfGroup& g : gs) group(g);
+  }
+  std::string& text() { return m_s; }
+
+ private:
+  AcDbDatabase* m_db;
+  uint64_t m_next;
+  std::string m_s;
+};
+
+std::string recordName(AcDbObjectId id) {
+  AcDbStub* s = id.stub();
+  auto* r = s && s->object ? AcDbSymbolTableRecord::cast(s->object) : nullptr;
+  return r ? r->name() : std::string();
+}
+
+AcDbObject* objectOf(AcDbObjectId id) {
+  AcDbStub* s = id.stub();
+  return s && !s->gone ? s->object : nullptr;
+}
+
+// Start of an object: type, handle, extension dictionary, owner.
+void head(Out& o, const AcDbObject* obj, const std::string& dxfName, AcDbObjectId owner) {
+  o.str(0, dxfName);
+  o.handle(isKindOfDim(obj) ? 105 : 5, obj->handle());
+  if (!obj->extensionDictionary().isNull() && !obj->extensionDictionary().isErased()) {
+    o.str(102, "{ACAD_XDICTIONARY");
+    o.id(360, obj->extensionDictionary());
+    o.str(102, "}");
+  }
+  o.id(330, owner);
+}
+}  // namespace
+
+// Dimension style records use group 105 for their handle.
+bool isKindOfDim(const AcDbObject* obj) { return obj->isKindOf(AcDbDimStyleTableRecord::desc()); }
+
+namespace {
+void body(Out& o, AcDbDatabase* db, const AcDbObject* obj) {
+  AcDbDxfFiler f(db);
+  obj->dxfOutFields(&f);
+  o.groups(f.groups());
+  AcRxClass* cls = obj->isA();
+  if (cls && cls->isCustom()) {
+    AcDbMemoryDwgFiler bin(db, AcDb::kFileFiler);
+    obj->dwgOutFields(&bin);
+    const auto& data = bin.data();
+    o.str(100, kBinaryMarker);
+    o.integer(90, static_cast<int64_t>(data.size()));
+    for (size_t i = 0; i < data.size(); i += 127) {
+      AcDbDxfGroup g;
+      g.code = 310;
+      g.binary.assign(data.begin() + i, data.begin() + std::min(data.size(), i + 127));
+      o.group(g);
+    }
+  }
+  o.groups(obj->cadhostXData());
+}
+
+void entity(Out& o, AcDbDatabase* db, AcDbEntity* e) {
+  if (auto* proxy = AcDbProxyEntity::cast(e)) {
+    head(o, e, proxy->originalDxfName(), e->ownerId());
+    o.groups(proxy->cadhostGroups());
+    o.groups(e->cadhostXData());
+    return;
+  }
+  AcRxClass* cls = e->isA();
+  head(o, e, cls->dxfName(), e->ownerId());
+  body(o, db, e);
+  if (auto* ref = AcDbBlockReference::cast(e)) {
+    bool any = false;
+    for (AcDbObjectId a : ref->attributeIds()) {
+      AcDbObject* ao = objectOf(a);
+      if (!ao || ao->isErased()) continue;
+      head(o, ao, "ATTRIB", e->objectId());
+      body(o, db, ao);
+      any = true;
+    }
+    if (any) {
+      o.str(0, "SEQEND");
+      o.handle(5, o.fresh());
+      o.id(330, e->objectId());
+      o.str(100, "AcDbEntity");
+      o.str(8, e->layer());
+    }
+  }
+}
+
+template <class F>
+void eachEntity(AcDbBlockTableRecord* btr, F f) {
+  for (AcDbObjectId id : btr->entityIds()) {
+    AcDbObject* obj = objectOf(id);
+    auto* e = obj ? AcDbEntity::cast(obj) : nullptr;
+    if (e && !e->isErased()) f(e);
+  }
+}
+
+void writeHeader(Out& o, AcDbDatabase* db, uint64_t handseed) {
+  o.str(0, "SECTION");
+  o.str(2, "HEADER");
+  o.str(9, "$ACADVER");
+  o.str(1, "AC1015");
+  o.str(9, "$HANDSEED");
+  o.handle(5, AcDbHandle(handseed));
+  o.str(9, "$INSBASE");
+  o.real(10, db->insbase().x), o.real(20, db->insbase().y), o.real(30, db->insbase().z);
+  o.str(9, "$EXTMIN");
+  o.real(10, db->extmin().x), o.real(20, db->extmin().y), o.real(30, db->extmin().z);
+  o.str(9, "$EXTMAX");
+  o.real(10, db->extmax().x), o.real(20, db->extmax().y), o.real(30, db->extmax().z);
+  o.str(9, "$CLAYER");
+  o.str(8, recordName(db->clayer()).empty() ? "0" : recordName(db->clayer()));
+  o.str(9, "$TEXTSTYLE");
+  o.str(7, recordName(db->textstyle()).empty() ? "Standard" : recordName(db->textstyle()));
+  o.str(9, "$DIMSTYLE");
+  o.str(2, recordName(db->dimstyle()).empty() ? "Standard" : recordName(db->dimstyle()));
+  o.str(9, "$CELTYPE");
+  o.str(6, recordName(db->celtype()).empty() ? "ByLayer" : recordName(db->celtype()));
+  o.str(9, "$TILEMODE");
+  o.integer(70, db->tilemode() ? 1 : 0);
+  o.str(9, "$LTSCALE");
+  o.real(40, db->ltscale());
+  o.str(9, "$INSUNITS");
+  o.integer(70, db->insunits());
+  o.str(0, "ENDSEC");
+}
+
+std::string writeAll(AcDbDatabase* db) {
+  // First pass for the handles the file itself needs (block begin/end, sequence
+  // ends); the header's seed is written past them.
+  Out body(db);
+  // ---- classes of plug-ins in use ----
+  std::vector<AcRxClass*> used;
+  for (const AcDbStub& s : db->cadhostStubs()) {
+    if (!s.object || s.object->isErased()) continue;
+    AcRxClass* c = s.object->isA();
+    if (c && c->isCustom() && std::find(used.begin(), used.end(), c) == used.end()) used.push_back(c);
+  }
+  body.str(0, "SECTION");
+  body.str(2, "CLASSES");
+  for (AcRxClass* c : used) {
+    body.str(0, "CLASS");
+    body.str(1, c->dxfName());
+    body.str(2, c->name());
+    body.str(3, c->appName());
+    body.integer(90, c->proxyFlags());
+    body.integer(91, 0);
+    body.integer(280, 0);
+    body.integer(281, c->isDerivedFrom(AcDbEntity::desc()) ? 1 : 0);
+  }
+  body.str(0, "ENDSEC");
+  // ---- tables ----
+  static const struct {
+    int index;
+    const char* name;
+  } order[] = {{AcDbDatabase::kVport, "VPORT"}, {AcDbDatabase::kLtype, "LTYPE"},   {AcDbDatabase::kLayer, "LAYER"},
+               {AcDbDatabase::kStyle, "STYLE"}, {AcDbDatabase::kView, "VIEW"},     {AcDbDatabase::kUcs, "UCS"},
+               {AcDbDatabase::kAppId, "APPID"}, {AcDbDatabase::kDimStyle, "DIMSTYLE"},
+               {AcDbDatabase::kBlock, "BLOCK_RECORD"}};
+  body.str(0, "SECTION");
+  body.str(2, "TABLES");
+  for (const auto& t : order) {
+    AcDbObject* to = objectOf(db->cadhostTableId(t.index));
+    auto* table = to ? AcDbSymbolTable::cast(to) : nullptr;
+    if (!table) continue;
+    std::vector<AcDbSymbolTableRecord*> recs;
+    for (AcDbObjectId id : table->recordIds()) {
+      AcDbObject* ro = objectOf(id);
+      if (ro && !ro->isErased()) recs.push_back(AcDbSymbolTableRecord::cast(ro));
+    }
+    body.str(0, "TABLE");
+    body.str(2, t.name);
+    body.handle(5, table->handle());
+    body.str(330, "0");
+    body.str(100, "AcDbSymbolTable");
+    body.integer(70, static_cast<int64_t>(recs.size()));
+    if (t.index == AcDbDatabase::kDimStyle) body.str(100, "AcDbDimStyleTable");
+    for (AcDbSymbolTableRecord* r : recs) {
+      head(body, r, t.name, table->objectId());
+      body.str(100, "AcDbSymbolTableRecord");
+      ::body(body, db, r);
+    }
+    body.str(0, "ENDTAB");
+  }
+  body.str(0, "ENDSEC");
+  // ---- blocks ----
+  body.str(0, "SECTION");
+  body.str(2, "BLOCKS");
+  AcDbObject* bto = objectOf(db->blockTableId());
+  auto* bt = bto ? AcDbBlockTable::cast(bto) : nullptr;
+  AcDbObjectId ms = db->modelSpaceId();
+  if (bt) {
+    for (AcDbObjectId id : bt->recordIds()) {
+      AcDbObject* ro = objectOf(id);
+      auto* btr = ro ? AcDbBlockTableRecord::cast(ro) : nullptr;
+      if (!btr || btr->isErased()) continue;
+      body.str(0, "BLOCK");
+      body.handle(5, body.fresh());
+      body.id(330, id);
+      body.str(100, "AcDbEntity");
+      body.str(8, "0");
+      body.str(100, "AcDbBlockBegin");
+      body.str(2, btr->name());
+      body.integer(70, (btr->isAnonymous() ? 1 : 0) | (btr->hasAttributeDefinitions() ? 2 : 0));
+      body.real(10, btr->origin().x), body.real(20, btr->origin().y), body.real(30, btr->origin().z);
+      body.str(3, btr->name());
+      const ACHAR* path = "";
+      btr->pathName(path);
+      body.str(1, path);
+      if (id != ms) eachEntity(btr, [&](AcDbEntity* e) { entity(body, db, e); });
+      body.str(0, "ENDBLK");
+      body.handle(5, body.fresh());
+      body.id(330, id);
+      body.str(100, "AcDbEntity");
+      body.str(8, "0");
+      body.str(100, "AcDbBlockEnd");
+    }
+  }
+  body.str(0, "ENDSEC");
+  // ---- entities of model space ----
+  body.str(0, "SECTION");
+  body.str(2, "ENTITIES");
+  if (AcDbObject* mso = objectOf(ms))
+    if (auto* btr = AcDbBlockTableRecord::cast(mso)) eachEntity(btr, [&](AcDbEntity* e) { entity(body, db, e); });
+  body.str(0, "ENDSEC");
+  // ---- objects: the named-object dictionary first, then the rest by handle ----
+  body.str(0, "SECTION");
+  body.str(2, "OBJECTS");
+  auto writeObject = [&](AcDbObject* obj) {
+    if (auto* p = AcDbProxyObject::cast(obj)) {
+      head(body, obj, p->originalDxfName(), obj->ownerId());
+      body.groups(p->cadhostGroups());
+      body.groups(obj->cadhostXData());
+      return;
+    }
+    head(body, obj, obj->isA()->dxfName(), obj->ownerId());
+    ::body(body, db, obj);
+  };
+  if (AcDbObject* nod = objectOf(db->namedObjectsDictionaryId())) writeObject(nod);
+  for (const AcDbStub& s : db->cadhostStubs()) {
+    AcDbObject* obj = s.object;
+    if (!obj || obj->isErased() || obj->objectId() == db->namedObjectsDictionaryId()) continue;
+    if (obj->isKindOf(AcDbEntity::desc()) || obj->isKindOf(AcDbSymbolTable::desc()) ||
+        obj->isKindOf(AcDbSymbolTableRecord::desc()))
+      continue;
+    writeObject(obj);
+  }
+  body.str(0, "ENDSEC");
+  body.str(0, "EOF");
+
+  Out header(db);
+  writeHeader(header, db, body.nextHandle());
+  return header.text() + body.text();
+}
+}  // namespace
+
+std::string cadhostDxfText(AcDbDatabase* db) { return writeAll(db); }
+
+Acad::ErrorStatus cadhostWriteDxf(AcDbDatabase* db, const std::string& path, std::string& error) {
+  std::string text = writeAll(db);
+  // A temporary name beside the file, renamed over it once complete.
+  std::string tmp = path + ".tmp" + std::to_string(::getpid());
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) {
+      error = "cannot write " + path;
+      return Acad::eFileAccessErr;
+    }
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    out.flush();
+    if (!out) {
+      out.close();
+      std::remove(tmp.c_str());
+      error = "cannot write " + path;
+      return Acad::eFileAccessErr;
+    }
+  }
+  if (std::rename(tmp.c_str(), path.c_str()) != 0) {
+    std::remove(tmp.c_str());
+    error = "cannot replace " + path;
+    return Acad::eFileAccessErr;
+  }
+  return Acad::eOk;
+}

@@ -1,0 +1,177 @@
+#include <cmath>
+#include "cadhost/AcDbDatabase.h"
+#include "cadhost/AcDbText.h"
+#include "cadhost/AcGiWorldDraw.h"
+
+ACRX_DXF_DEFINE_MEMBERS(AcDbText, AcDbEntity, 0, 0, 0, TEXT, "")
+
+#define CHECK_WRITE                             \
+  Acad::ErrorStatus es_ = assertWriteEnabled(); \
+  if (es_ != Acad::eOk) return es_;
+
+AcDbText::AcDbText(const AcGePoint3d& p, const ACHAR* text, AcDbObjectId style, double height, double rotation)
+    : m_position(p), m_alignment(p), m_text(text ? text : ""), m_style(style), m_height(height), m_rotation(rotation) {}
+
+Acad::ErrorStatus AcDbText::setPosition(const AcGePoint3d& p) { CHECK_WRITE m_position = p; return Acad::eOk; }
+Acad::ErrorStatus AcDbText::setAlignmentPoint(const AcGePoint3d& p) { CHECK_WRITE m_alignment = p; return Acad::eOk; }
+Acad::ErrorStatus AcDbText::setTextString(const ACHAR* t) { CHECK_WRITE m_text = t ? t : ""; return Acad::eOk; }
+Acad::ErrorStatus AcDbText::setTextStyle(AcDbObjectId id) { CHECK_WRITE m_style = id; return Acad::eOk; }
+Acad::ErrorStatus AcDbText::setHeight(double h) {
+  CHECK_WRITE
+  if (!(h > 0)) return Acad::eInvalidInput;
+  m_height = h;
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbText::setWidthFactor(double w) {
+  CHECK_WRITE
+  if (!(w > 0)) return Acad::eInvalidInput;
+  m_widthFactor = w;
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbText::setRotation(double r) { CHECK_WRITE m_rotation = r; return Acad::eOk; }
+Acad::ErrorStatus AcDbText::setOblique(double a) { CHECK_WRITE m_oblique = a; return Acad::eOk; }
+Acad::ErrorStatus AcDbText::setHorizontalMode(AcDb::TextHorzMode m) { CHECK_WRITE m_horz = m; return Acad::eOk; }
+Acad::ErrorStatus AcDbText::setVerticalMode(AcDb::TextVertMode m) { CHECK_WRITE m_vert = m; return Acad::eOk; }
+Acad::ErrorStatus AcDbText::setNormal(const AcGeVector3d& n) { CHECK_WRITE m_normal = n.normal(); return Acad::eOk; }
+Acad::ErrorStatus AcDbText::setThickness(double t) { CHECK_WRITE m_thickness = t; return Acad::eOk; }
+
+Acad::ErrorStatus AcDbText::subSetDatabaseDefaults(AcDbDatabase* db) {
+  if (db && (m_style.isNull() || m_style.database() != db)) m_style = db->textstyle();
+  if (m_height <= 0) m_height = 2.5;
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbText::getBoundingPoints(AcGePoint3dArray& pts) const {
+  // Width estimate: code points times height times the width factor.
+  size_t chars = 0;
+  for (unsigned char c : m_text)
+    if ((c & 0xC0) != 0x80) ++chars;
+  double w = chars * m_height * m_widthFactor, h = m_height;
+  AcGeMatrix3d rot = AcGeMatrix3d::rotation(m_rotation, m_normal, m_position);
+  AcGePoint3d corners[4] = {m_position, m_position + AcGeVector3d(w, 0, 0), m_position + AcGeVector3d(0, h, 0),
+                            m_position + AcGeVector3d(w, h, 0)};
+  for (const AcGePoint3d& c : corners) pts.append(rot * c);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbText::subTransformBy(const AcGeMatrix3d& m) {
+  AcGeVector3d dir(std::cos(m_rotation), std::sin(m_rotation), 0);
+  dir.transformBy(m);
+  double s = m.scale();
+  m_position = m * m_position;
+  m_alignment = m * m_alignment;
+  m_normal.transformBy(m).normalize();
+  m_height *= s;
+  m_rotation = std::atan2(dir.y, dir.x);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbText::subGetGeomExtents(AcDbExtents& e) const {
+  AcGePoint3dArray pts;
+  getBoundingPoints(pts);
+  e = AcDbExtents();
+  for (const AcGePoint3d& p : pts) e.addPoint(p);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbText::subGetGripPoints(AcGePoint3dArray& p, AcDbIntArray&, AcDbIntArray&) const {
+  p.append(m_position);
+  if (!isDefaultAlignment()) p.append(m_alignment);
+  return Acad::eOk;
+}
+
+bool AcDbText::subWorldDraw(AcGiWorldDraw* d) {
+  AcGeVector3d dir(std::cos(m_rotation), std::sin(m_rotation), 0);
+  d->geometry().text(isDefaultAlignment() ? m_position : m_alignment, m_normal, dir, m_height, m_widthFactor,
+                     m_oblique, m_text.c_str());
+  return true;
+}
+
+Acad::ErrorStatus AcDbText::dwgOutFields(AcDbDwgFiler* f) const {
+  AcDbEntity::dwgOutFields(f);
+  f->writePoint3d(m_position), f->writePoint3d(m_alignment), f->writeString(m_text);
+  f->writeHardPointerId(m_style);
+  f->writeDouble(m_height), f->writeDouble(m_widthFactor), f->writeDouble(m_rotation);
+  f->writeDouble(m_oblique), f->writeDouble(m_thickness);
+  f->writeInt16(static_cast<int16_t>(m_horz)), f->writeInt16(static_cast<int16_t>(m_vert));
+  f->writeVector3d(m_normal), f->writeInt16(static_cast<int16_t>(m_generation));
+  return f->filerStatus();
+}
+
+Acad::ErrorStatus AcDbText::dwgInFields(AcDbDwgFiler* f) {
+  AcDbEntity::dwgInFields(f);
+  f->readPoint3d(&m_position), f->readPoint3d(&m_alignment), f->readString(m_text);
+  f->readHardPointerId(&m_style);
+  f->readDouble(&m_height), f->readDouble(&m_widthFactor), f->readDouble(&m_rotation);
+  f->readDouble(&m_oblique), f->readDouble(&m_thickness);
+  int16_t h = 0, v = 0, g = 0;
+  f->readInt16(&h), f->readInt16(&v);
+  f->readVector3d(&m_normal), f->readInt16(&g);
+  m_horz = static_cast<AcDb::TextHorzMode>(h), m_vert = static_cast<AcDb::TextVertMode>(v), m_generation = g;
+  return f->filerStatus();
+}
+
+void AcDbText::dxfOutText(AcDbDxfFiler* f, const char* subclass) const {
+  f->writeString(100, "AcDbText");
+  if (m_thickness != 0) f->writeDouble(39, m_thickness);
+  f->writePoint3d(10, m_position);
+  f->writeDouble(40, m_height);
+  f->writeString(1, m_text);
+  if (m_rotation != 0) f->writeDouble(50, m_rotation * 180 / M_PI);
+  if (m_widthFactor != 1) f->writeDouble(41, m_widthFactor);
+  if (m_oblique != 0) f->writeDouble(51, m_oblique * 180 / M_PI);
+  AcDbStub* s = m_style.stub();
+  if (s && s->object)
+    if (auto* r = AcDbSymbolTableRecord::cast(s->object)) f->writeString(7, r->name());
+  if (m_generation) f->writeInt16(71, static_cast<int16_t>(m_generation));
+  if (m_horz != AcDb::kTextLeft) f->writeInt16(72, static_cast<int16_t>(m_horz));
+  if (!isDefaultAlignment()) f->writePoint3d(11, m_alignment);
+  if (m_normal != AcGeVector3d::kZAxis) f->writeVector3d(210, m_normal);
+  if (subclass) f->writeString(100, subclass);
+}
+
+bool AcDbText::dxfInTextGroup(const AcDbDxfGroup& g) {
+  switch (g.code) {
+    case 10: m_position = g.point; return true;
+    case 11: m_alignment = g.point; return true;
+    case 40: m_height = g.real; return true;
+    case 1: m_text = g.text; return true;
+    case 50: m_rotation = g.real * M_PI / 180; return true;
+    case 41: m_widthFactor = g.real; return true;
+    case 51: m_oblique = g.real * M_PI / 180; return true;
+    case 39: m_thickness = g.real; return true;
+    case 71: m_generation = static_cast<int>(g.integer); return true;
+    case 72: m_horz = static_cast<AcDb::TextHorzMode>(g.integer); return true;
+    case 73: m_vert = static_cast<AcDb::TextVertMode>(g.integer); return true;
+    case 210: m_normal = g.point.asVector(); return true;
+    default: return false;
+  }
+}
+
+Acad::ErrorStatus AcDbText::dxfOutFields(AcDbDxfFiler* f) const {
+  AcDbEntity::dxfOutFields(f);
+  dxfOutText(f, "AcDbText");
+  if (m_vert != AcDb::kTextBase) f->writeInt16(73, static_cast<int16_t>(m_vert));
+  return f->filerStatus();
+}
+
+Acad::ErrorStatus AcDbText::dxfInFields(AcDbDxfFiler* f) {
+  AcDbEntity::dxfInFields(f);
+  AcDbDxfGroup g;
+  bool alignGiven = false;
+  while (f->readItem(g) == Acad::eOk) {
+    if (g.code == 7) {
+      AcDbTextStyleTable* t = nullptr;
+      if (f->database() && f->database()->getTextStyleTable(t, AcDb::kForRead) == Acad::eOk) {
+        AcDbObjectId id;
+        if (t->getAt(g.text.c_str(), id) == Acad::eOk) m_style = id;
+        t->close();
+      }
+    } else {
+      if (g.code == 11) alignGiven = true;
+      dxfInTextGroup(g);
+    }
+  }
+  if (!alignGiven) m_alignment = m_position;
+  return Acad::eOk;
+}

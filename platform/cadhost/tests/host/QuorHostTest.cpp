@@ -1,0 +1,134 @@
+// QuorHost as a user runs it: a command script on a drawing, the saved drawing read
+// back by a peer reader.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "QuorProgramRun.h"
+#include "QuorPython.h"
+#include "QuorTestUtil.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using quortest::ProgramResult;
+
+const std::string kModules = CADHOST_TEST_MODULE_DIR;
+
+std::string Program() { return (quortest::StageDir() / "bin" / "QuorHost").string(); }
+
+std::string Slurp(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+TEST(QuorHostTest, HelpAndWrongCommandLines) {
+  ProgramResult help = quortest::RunArgv({Program(), "--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("usage: QuorHost --script"), std::string::npos);
+  EXPECT_TRUE(help.err.empty());
+
+  ProgramResult none = quortest::RunArgv({Program()});
+  EXPECT_EQ(none.status, 2);
+  EXPECT_NE(none.err.find("--script"), std::string::npos);
+  ProgramResult bad = quortest::RunArgv({Program(), "--frobnicate"});
+  EXPECT_EQ(bad.status, 2);
+  ProgramResult missing = quortest::RunArgv({Program(), "--script", "/nonexistent/run.scr"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("cannot read the command script"), std::string::npos);
+}
+
+TEST(QuorHostTest, APluginDrawsThroughAScriptAndThePeerReadsTheSavedDrawing) {
+  const std::string dir = quortest::FreshDir("hostrun");
+  const std::string dxf = dir + "/site plan.dxf";
+  const std::string scr = dir + "/draw.scr";
+  Write(scr,
+        "ARX\nLoad\n\"" + kModules + "/HostTestPlugin.arx\"\n"
+        "DRAWTESTLINE\n500010,4000020\n@30,40\n"
+        "CIRCLE 500050,4000050 2.5\n"
+        "LINE\n500000,4000100\n500010,4000100\n500010,4000110\n\n");
+  ProgramResult r = quortest::RunArgv({Program(), "--script", scr, dxf}, dir);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("line drawn"), std::string::npos) << "printed text goes to standard output";
+  EXPECT_TRUE(r.err.empty()) << r.err;
+
+  std::string out;
+  const int rc = quortest::RunPython(
+      "import sys, ezdxf\n"
+      "doc = ezdxf.readfile(sys.argv[1])\n"
+      "msp = doc.modelspace()\n"
+      "for e in msp:\n"
+      "    t = e.dxftype()\n"
+      "    if t == 'LINE':\n"
+      "        s, f = e.dxf.start, e.dxf.end\n"
+      "        xd = e.get_xdata('HOSTTEST') if e.has_xdata('HOSTTEST') else []\n"
+      "        print('LINE %.4f %.4f %.4f %.4f %s' % (s.x, s.y, f.x, f.y, '|'.join(str(v) for c, v in xd)))\n"
+      "    elif t == 'CIRCLE':\n"
+      "        c = e.dxf.center\n"
+      "        print('CIRCLE %.4f %.4f %.4f' % (c.x, c.y, e.dxf.radius))\n",
+      {dxf}, out);
+  ASSERT_EQ(rc, 0) << out;
+  // The plug-in's line, the circle and the two LINE segments, in drawing order.
+  EXPECT_EQ(out,
+            "LINE 500010.0000 4000020.0000 500040.0000 4000060.0000 drawn by the test plug-in\n"
+            "CIRCLE 500050.0000 4000050.0000 2.5000\n"
+            "LINE 500000.0000 4000100.0000 500010.0000 4000100.0000 \n"
+            "LINE 500010.0000 4000100.0000 500010.0000 4000110.0000 \n");
+}
+
+TEST(QuorHostTest, FailuresSaveNothingAndExitNonZero) {
+  const std::string dir = quortest::FreshDir("hostfail");
+  const std::string dxf = dir + "/plan.dxf";
+  struct Case {
+    std::string script, message;
+  };
+  const Case cases[] = {
+      {"LINE\n0,0\n1,1\n\nNOSUCHCOMMAND\nLINE\n2,2\n3,3\n\n", "Unknown command \"NOSUCHCOMMAND\""},
+      {"ARX\nLoad\n" + kModules + "/HostTestNoEntry.arx\n", "no acrxEntryPoint"},
+      {"APPLOAD\n\"" + dir + "/tools.lsp\"\n", "LISP is not supported"},
+      {"NETLOAD\n" + dir + "/tools.dll\n", ".NET assembly is not supported"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    Write(dir + "/fail.scr", c.script);
+    ProgramResult r = quortest::RunArgv({Program(), "--script", dir + "/fail.scr", dxf}, dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("was not saved"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dxf)) << "a failed run saves nothing";
+  }
+  // A damaged drawing: a clear message and the file as it was.
+  const std::string damaged = dir + "/damaged.dxf";
+  Write(damaged, "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nnot a number\n");
+  const std::string damagedBefore = Slurp(damaged);
+  Write(dir + "/ok.scr", "LINE\n0,0\n1,1\n\n");
+  ProgramResult r = quortest::RunArgv({Program(), "--script", dir + "/ok.scr", damaged}, dir);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Cannot open"), std::string::npos) << r.err;
+  EXPECT_EQ(Slurp(damaged), damagedBefore);
+}
+
+TEST(QuorHostTest, ANewDrawingIsMadeUnderAMissingName) {
+  const std::string dir = quortest::FreshDir("hostnew");
+  Write(dir + "/c.scr", "CIRCLE\n39000000.5,4000000.25\n10\n");
+  const std::string dxf = dir + "/new drawing.dxf";
+  ProgramResult r = quortest::RunArgv({Program(), "--script", dir + "/c.scr", dxf}, dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string out;
+  ASSERT_EQ(quortest::RunPython("import sys, ezdxf\n"
+                                "c = ezdxf.readfile(sys.argv[1]).modelspace().query('CIRCLE')[0]\n"
+                                "print('%.3f %.3f %.3f' % (c.dxf.center.x, c.dxf.center.y, c.dxf.radius))\n",
+                                {dxf}, out),
+            0)
+      << out;
+  EXPECT_EQ(out, "39000000.500 4000000.250 10.000\n");
+}
+
+}  // namespace
