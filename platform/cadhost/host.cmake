@@ -35,3 +35,14 @@ endif()
 
 # The dynamic linker opens plug-in modules.
 target_link_libraries(cadhost PRIVATE ${CMAKE_DL_LIBS})
+
+# The window library: the host's window with its plan view and command line. Only a
+# window session loads it.
+quor_collect_ui_sources(${CMAKE_CURRENT_LIST_DIR} CADHOSTUI_SOURCES)
+add_library(cadhostui SHARED ${CADHOSTUI_SOURCES})
+target_include_directories(cadhostui PUBLIC ${CMAKE_CURRENT_LIST_DIR}/include)
+target_link_libraries(cadhostui PUBLIC cadhost Qt6::Widgets PRIVATE QuorDrawQt)
+quor_enable_moc(cadhostui ${CMAKE_CURRENT_LIST_DIR}/include/cadhost/ui)
+install(TARGETS cadhostui LIBRARY DESTINATION bin)
+quor_add_topic_tests(${CMAKE_CURRENT_LIST_DIR} cadhost_w TESTDIR wtests LABEL window
+                     LIBS cadhostui cadhost Qt6::Widgets Qt6::Test)

@@ -59,6 +59,11 @@ class CADHOST_EXPORT Host {
   // Text typed into the command line; it runs when the host next reads input.
   void SendString(const std::string& text) { input_.Type(text); }
 
+  // Called when a running command needs input and none is queued (a window session
+  // waits for the user there); true when input may have come. Without one, or when it
+  // answers false, the request is cancelled.
+  void SetInputWaiter(std::function<bool()> waiter) { waiter_ = std::move(waiter); }
+
   // For the editor: the next answer of the running command, with transparent commands
   // ("'NAME") run in between; End and Cancel both come back as Cancel.
   InputQueue::Item ReadAnswer(bool spacesAllowed);
@@ -99,6 +104,7 @@ class CADHOST_EXPORT Host {
   std::string out_;
   std::vector<std::string> messages_;
   std::function<void(const std::string&)> printSink_, messageSink_;
+  std::function<bool()> waiter_;
   std::vector<std::string> active_;
   std::vector<std::string> refused_;
   std::string lastPrompt_;

@@ -217,6 +217,7 @@ int Host::RunCommandList(std::vector<InputQueue::Item> items) {
 InputQueue::Item Host::ReadAnswer(bool spacesAllowed) {
   for (;;) {
     InputQueue::Item it = input_.Next(spacesAllowed);
+    if (it.kind == InputQueue::Kind::End && !input_.InList() && waiter_ && waiter_()) continue;
     if (it.kind == InputQueue::Kind::End) {
       if (input_.InList()) listRanDry_ = true;
       it.kind = InputQueue::Kind::Cancel;
