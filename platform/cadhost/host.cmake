@@ -46,3 +46,5 @@ quor_enable_moc(cadhostui ${CMAKE_CURRENT_LIST_DIR}/include/cadhost/ui)
 install(TARGETS cadhostui LIBRARY DESTINATION bin)
 quor_add_topic_tests(${CMAKE_CURRENT_LIST_DIR} cadhost_w TESTDIR wtests LABEL window
                      LIBS cadhostui cadhost Qt6::Widgets Qt6::Test)
+# QuorHost opens its window through the window library, which it does not link.
+add_dependencies(QuorHost cadhostui)

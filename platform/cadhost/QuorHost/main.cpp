@@ -1,6 +1,7 @@
 // QuorHost: the CAD host as a program. Without a window it runs a command script on a
 // drawing and saves the drawing, as a Unix tool: printed text on standard output,
 // messages on standard error, a non-zero exit status when anything failed.
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,12 +14,14 @@
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/CadHost.h"
+#include "cadhost/ui/CadHostWindowMain.h"
 #include "platform/Folders.h"
 
 namespace {
 
 const char kUsage[] =
     "usage: QuorHost --script COMMANDS.scr [DRAWING.dxf]\n"
+    "       QuorHost [DRAWING.dxf]          (opens the host window)\n"
     "       QuorHost --help\n"
     "\n"
     "Runs the command script on the drawing without a window and saves the drawing\n"
@@ -35,7 +38,8 @@ const char kUsage[] =
     "\n"
     "Exit status: 0 when the script ran and the drawing was saved, 1 when a command\n"
     "was unknown or failed, a load was refused, the drawing could not be read or\n"
-    "saved (the drawing file is then left as it was), 2 for a wrong command line.\n";
+    "saved (the drawing file is then left as it was), 2 for a wrong command line,\n"
+    "3 when a window was asked for and none can be opened.\n";
 
 bool Exists(const std::string& p) {
   struct stat st;
@@ -93,8 +97,18 @@ int main(int argc, char** argv) {
     }
   }
   if (script.empty()) {
-    // The host window is a separate library; this program runs scripts only.
-    return UsageError("give a command script with --script (the host window is not part of this program)");
+    // The window library brings the widget libraries: loaded only for a window.
+    const std::string module = Folder(plat::ProgramFile()) + "/" CADHOST_WINDOW_MODULE;
+    void* handle = ::dlopen(module.c_str(), RTLD_NOW | RTLD_GLOBAL);
+    auto run = handle ? reinterpret_cast<CadHostWindowMainFn>(::dlsym(handle, CADHOST_WINDOW_MAIN)) : nullptr;
+    if (!run) {
+      const char* why = ::dlerror();
+      std::fprintf(stderr, "QuorHost: cannot open a window: the window library cannot be loaded (%s)\n",
+                   why ? why : module.c_str());
+      return 3;
+    }
+    const std::string path = drawing.empty() ? std::string() : Absolute(drawing);
+    return run(argc, argv, path.c_str());
   }
   PrivateFolders();
 

@@ -35,9 +35,16 @@ TEST(QuorHostTest, HelpAndWrongCommandLines) {
   EXPECT_NE(help.out.find("usage: QuorHost --script"), std::string::npos);
   EXPECT_TRUE(help.err.empty());
 
-  ProgramResult none = quortest::RunArgv({Program()});
-  EXPECT_EQ(none.status, 2);
-  EXPECT_NE(none.err.find("--script"), std::string::npos);
+  // Without a script it opens the host window: without a display it says so.
+  ProgramResult none =
+      quortest::RunArgv({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM=", Program()});
+  EXPECT_EQ(none.status, 3);
+  EXPECT_NE(none.err.find("cannot open a window"), std::string::npos) << none.err;
+  // A run with a script loads no widget library.
+  ProgramResult ldd = quortest::RunArgv({"ldd", Program()});
+  ASSERT_EQ(ldd.status, 0);
+  EXPECT_EQ(ldd.out.find("libQt6Widgets"), std::string::npos);
+  EXPECT_EQ(ldd.out.find("libcadhostui"), std::string::npos);
   ProgramResult bad = quortest::RunArgv({Program(), "--frobnicate"});
   EXPECT_EQ(bad.status, 2);
   ProgramResult missing = quortest::RunArgv({Program(), "--script", "/nonexistent/run.scr"});

@@ -1,0 +1,41 @@
+#include "cadhost/ui/CadHostWindowMain.h"
+
+#include <QApplication>
+
+#include <cstdio>
+#include <string>
+
+#include "cadhost/AcApDocManager.h"
+#include "cadhost/CadHost.h"
+#include "cadhost/ui/CadHostWindow.h"
+#include "platform/Display.h"
+#include "platform/Folders.h"
+#include "platform/NumText.h"
+
+extern "C" CADHOSTUI_EXPORT int CadHostWindowMain(int argc, char** argv, const char* drawing) {
+  std::string why;
+  if (!plat::DisplayAvailable(why)) {
+    std::fprintf(stderr, "QuorHost: cannot open a window: %s\n", why.c_str());
+    return 3;
+  }
+  static int qtArgc = 1;
+  static char* qtArgv[] = {argc > 0 ? argv[0] : const_cast<char*>("QuorHost"), nullptr};
+  // Never destroyed: the libraries' exit handlers may still reach the platform.
+  auto* app = new QApplication(qtArgc, qtArgv);
+  plat::KeepNumericC();
+  QApplication::setApplicationName(QStringLiteral("QuorHost"));
+
+  cadhost::Host host;
+  host.SetMessageSink([](const std::string& s) { std::fprintf(stderr, "QuorHost: %s\n", s.c_str()); });
+  host.Linker().searchPath = {plat::ProgramFile().substr(0, plat::ProgramFile().find_last_of('/'))};
+  const std::string path = drawing ? drawing : "";
+  if (path.empty() || acDocManager->appContextOpenDocument(path.c_str()) != Acad::eOk) {
+    if (acDocManager->appContextNewDocument() != Acad::eOk) return 1;
+    if (!path.empty()) acDocManager->curDocument()->cadhostSetFileName(path);
+  }
+  cadhost::CadHostWindow win(host);
+  win.setWindowTitle(QStringLiteral("QuorHost - ") + QString::fromStdString(acDocManager->curDocument()->docTitle()));
+  win.show();
+  win.View()->ZoomExtents();
+  return app->exec();
+}
