@@ -1,12 +1,16 @@
 #include "cadhost/ui/CadHostWindowMain.h"
 
 #include <QApplication>
+#include <QTimer>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <string>
 
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/CadHost.h"
+#include "cadhost/HostAutomation.h"
 #include "cadhost/ui/CadHostWindow.h"
 #include "platform/Display.h"
 #include "platform/Folders.h"
@@ -29,13 +33,25 @@ extern "C" CADHOSTUI_EXPORT int CadHostWindowMain(int argc, char** argv, const c
   host.SetMessageSink([](const std::string& s) { std::fprintf(stderr, "QuorHost: %s\n", s.c_str()); });
   host.Linker().searchPath = {plat::ProgramFile().substr(0, plat::ProgramFile().find_last_of('/'))};
   const std::string path = drawing ? drawing : "";
-  if (path.empty() || acDocManager->appContextOpenDocument(path.c_str()) != Acad::eOk) {
+  // A drawing that does not exist yet is made under its name; one that cannot be read
+  // is said on standard error and a new drawing opens instead (the file is left alone).
+  const bool exists = !path.empty() && ::access(path.c_str(), F_OK) == 0;
+  if (!exists || acDocManager->appContextOpenDocument(path.c_str()) != Acad::eOk) {
     if (acDocManager->appContextNewDocument() != Acad::eOk) return 1;
-    if (!path.empty()) acDocManager->curDocument()->cadhostSetFileName(path);
+    if (!path.empty() && !exists) acDocManager->curDocument()->cadhostSetFileName(path);
   }
   cadhost::CadHostWindow win(host);
   win.setWindowTitle(QStringLiteral("QuorHost - ") + QString::fromStdString(acDocManager->curDocument()->docTitle()));
   win.show();
   win.View()->ZoomExtents();
+  // Other programs of the user find this host by its mutex and send it command lines.
+  cadhost::AutomationServer automation(host);
+  std::string busy;
+  if (!automation.Start(&busy)) std::fprintf(stderr, "QuorHost: not reachable by other programs: %s\n", busy.c_str());
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, &win, [&] {
+    if (automation.Poll() > 0) win.RunPending();
+  });
+  poll.start(50);
   return app->exec();
 }
