@@ -108,7 +108,7 @@ class CADHOST_EXPORT AcApDocManager {
   Acad::ErrorStatus setCurDocument(AcApDocument* doc, AcAp::DocLockMode mode = AcAp::kNone, bool activate = false);
   Acad::ErrorStatus activateDocument(AcApDocument* doc, bool bPassScript = false);
 
-  // eOtherObjectsBusy when an exclusive write lock is held and another is asked, or an
+  // eLockViolation when an exclusive write lock is held and another is asked, or an
   // exclusive one is asked while any is held.
   Acad::ErrorStatus lockDocument(AcApDocument* doc, AcAp::DocLockMode mode = AcAp::kWrite,
                                  const ACHAR* globalCmdName = nullptr, const ACHAR* localCmdName = nullptr,

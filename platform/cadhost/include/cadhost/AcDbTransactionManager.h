@@ -44,6 +44,10 @@ class CADHOST_EXPORT AcDbTransactionManager {
   // (add false takes it back).
   Acad::ErrorStatus addNewlyCreatedDBRObject(AcDbObject* obj, bool add = true);
   AcDbDatabase* database() const { return m_db; }
+  // The database keeps no display of its own: the host's view redraws from the
+  // database when the command returns, so these only keep the plug-ins' calls valid.
+  void queueForGraphicsFlush() {}
+  void flushGraphics() {}
 
  private:
   AcDbDatabase* m_db;

@@ -105,6 +105,8 @@ enum ErrorStatus {
   eNotOnCurve = 141,
   eGeneralModelingFailure = 150,
   eCannotBeErasedByCaller = 160,
+  eLockViolation = 170,
+  eNoDocument = 171,
   eMakeMeProxy = 301,
 };
 }  // namespace Acad

@@ -5,7 +5,12 @@
 
 int acdbGroupCodeToType(int code) {
   if (code >= 5000) return code;  // already an RT kind
-  if (code < 0) return code == -1 || code == -2 ? RTENAME : RTSHORT;
+  if (code < 0) {
+    if (code == -1 || code == -2) return RTENAME;
+    if (code == -4 || code == -5) return RTSTR;  // filter operators and the persistent reactor chain
+    if (code == -3) return RTNONE;               // the extended-data marker holds no value
+    return RTSHORT;
+  }
   if (code <= 9 || (code >= 100 && code <= 102) || code == 105 || (code >= 300 && code <= 309) ||
       (code >= 410 && code <= 419) || (code >= 430 && code <= 439) || (code >= 470 && code <= 479) ||
       (code >= 999 && code <= 1009))
@@ -32,9 +37,9 @@ resbuf* acutNewRb(int code) {
   return rb;
 }
 
+// RTDXF0 as a result type holds the text of a group 0 (entity type filter).
 static bool holdsString(int type) {
-  int kind = acdbGroupCodeToType(type);
-  return kind == RTSTR;
+  return type == RTDXF0 || acdbGroupCodeToType(type) == RTSTR;
 }
 
 int acutRelRb(resbuf* rb) {
@@ -86,8 +91,8 @@ resbuf* acutBuildList(int code, ...) {
   while (code != 0 && code != RTNONE) {
     resbuf* rb = acutNewRb(code);
     int kind = acdbGroupCodeToType(code);
-    if (code == RTLB || code == RTLE || code == RTDOTE || code == RTNIL || code == RTT) {
-    } else if (kind == RTSTR) {
+    if (code == RTLB || code == RTLE || code == RTDOTE || code == RTNIL || code == RTT || code == -3) {
+    } else if (kind == RTSTR || code == RTDXF0) {
       rb->resval.rstring = acutNewString(va_arg(ap, const char*));
     } else if (kind == RTREAL || kind == RTANG) {
       rb->resval.rreal = va_arg(ap, double);

@@ -53,6 +53,10 @@ bool AcDbObjectId::operator<(const AcDbObjectId& o) const {
 }
 
 Acad::ErrorStatus acdbGetObjectId(AcDbObjectId& id, const ads_name name) {
+  // Entity names always carry 0 in their second word; anything else (a selection set's
+  // name, say) holds no stub pointer and must not be followed.
+  id = AcDbObjectId();
+  if (name[1] != 0) return Acad::eInvalidAdsName;
   id = AcDbObjectId(reinterpret_cast<AcDbStub*>(static_cast<uintptr_t>(name[0])));
   if (id.isNull()) return Acad::eNullObjectId;
   return id.isValid() ? Acad::eOk : Acad::eInvalidAdsName;

@@ -172,7 +172,7 @@ Acad::ErrorStatus AcApDocManager::lockDocument(AcApDocument* doc, AcAp::DocLockM
   if (mode == AcAp::kNone || mode == AcAp::kNotLocked) return Acad::eInvalidInput;
   const AcAp::DocLockMode before = doc->lockMode();
   // Everything runs on the command thread, so a lock only conflicts with an exclusive one.
-  if (!doc->locks_.empty() && (mode == AcAp::kXWrite || before == AcAp::kXWrite)) return Acad::eOtherObjectsBusy;
+  if (!doc->locks_.empty() && (mode == AcAp::kXWrite || before == AcAp::kXWrite)) return Acad::eLockViolation;
   doc->locks_.push_back(mode);
   for (auto* r : std::vector<AcApDocManagerReactor*>(reactors_))
     r->documentLockModeChanged(doc, before, mode, doc->lockMode(), globalCmd ? globalCmd : "");
@@ -213,7 +213,7 @@ AcApDocument* curDoc() { return acDocManager->curDocument(); }
 
 AcAxDocLock::AcAxDocLock() {
   doc_ = acDocManager->curDocument();
-  status_ = doc_ ? acDocManager->lockDocument(doc_, AcAp::kWrite) : Acad::eNoDatabase;
+  status_ = doc_ ? acDocManager->lockDocument(doc_, AcAp::kWrite) : Acad::eNoDocument;
   if (status_ != Acad::eOk) doc_ = nullptr;
   db_ = doc_ ? doc_->database() : nullptr;
 }
@@ -221,7 +221,7 @@ AcAxDocLock::AcAxDocLock() {
 AcAxDocLock::AcAxDocLock(AcDbDatabase* db, DocLockType type) {
   doc_ = acDocManager->document(db);
   if (!doc_) {
-    status_ = Acad::eNoDatabase;
+    status_ = Acad::eNoDocument;
     return;
   }
   if (type == kCurDocSwitch) acDocManager->setCurDocument(doc_);

@@ -37,13 +37,20 @@ std::string recordName(AcDbObjectId id) {
 }  // namespace
 
 int acutPrintf(const ACHAR* format, ...) {
-  char buf[4096];
-  va_list ap;
+  va_list ap, again;
   va_start(ap, format);
-  int n = std::vsnprintf(buf, sizeof buf, format, ap);
+  va_copy(again, ap);
+  int n = std::vsnprintf(nullptr, 0, format, ap);
   va_end(ap);
-  if (gPrint) gPrint(buf);
-  else std::fputs(buf, stdout);
+  if (n < 0) {
+    va_end(again);
+    return n;
+  }
+  std::string text(static_cast<size_t>(n), '\0');
+  std::vsnprintf(text.data(), text.size() + 1, format, again);
+  va_end(again);
+  if (gPrint) gPrint(text.c_str());
+  else std::fputs(text.c_str(), stdout);
   return n;
 }
 void cadhostSetPrintHook(AcutPrintHook hook) { gPrint = hook; }

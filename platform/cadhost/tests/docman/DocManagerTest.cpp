@@ -69,11 +69,11 @@ TEST_F(DocManagerTest, LocksAreReentrantAndExclusiveWriteRefusesOthers) {
       EXPECT_EQ(d->lockMode(), AcAp::kWrite);
     }
     EXPECT_EQ(d->lockMode(), AcAp::kWrite) << "the outer lock still holds";
-    EXPECT_EQ(acDocManager->lockDocument(d, AcAp::kXWrite), Acad::eOtherObjectsBusy);
+    EXPECT_EQ(acDocManager->lockDocument(d, AcAp::kXWrite), Acad::eLockViolation);
   }
   EXPECT_EQ(d->lockMode(), AcAp::kNotLocked);
   EXPECT_EQ(acDocManager->lockDocument(d, AcAp::kXWrite), Acad::eOk);
-  EXPECT_EQ(acDocManager->lockDocument(d, AcAp::kRead), Acad::eOtherObjectsBusy);
+  EXPECT_EQ(acDocManager->lockDocument(d, AcAp::kRead), Acad::eLockViolation);
   EXPECT_EQ(acDocManager->unlockDocument(d), Acad::eOk);
   EXPECT_EQ(acDocManager->unlockDocument(d), Acad::eNotApplicable) << "more unlocks than locks";
 }

@@ -159,6 +159,13 @@ TEST_P(SelectionTest, WindowCrossingFencePreviousLastAndFilters) {
     EXPECT_EQ(Ids(ss), c.expected);
     acedSSFree(ss);
   }
+  // The plug-ins build their type filters with acutBuildList and RTDXF0.
+  resbuf* built = acutBuildList(RTDXF0, "LINE,CIRCLE", RTNONE);
+  ASSERT_NE(built, nullptr);
+  ASSERT_EQ(acedSSGet("X", nullptr, nullptr, built, ss), RTNORM);
+  acutRelRb(built);
+  EXPECT_EQ(Ids(ss).size(), 4u);
+  acedSSFree(ss);
   EXPECT_EQ(acedSSGet("X", nullptr, nullptr, Filter({{0, "HATCH"}}).chain(), ss), RTERROR) << "nothing selected";
   EXPECT_EQ(acedSSGet("X", nullptr, nullptr, Filter({{-4, "<OR"}, {0, "LINE"}}).chain(), ss), RTERROR);
   EXPECT_EQ(acedSSGet("X", nullptr, nullptr, Filter({{2, "BLOCKNAME"}}).chain(), ss), RTERROR);
