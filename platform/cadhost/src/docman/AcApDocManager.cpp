@@ -83,6 +83,8 @@ AcApDocument* AcApDocManager::Add(std::unique_ptr<AcApDocument> doc) {
   docs_.push_back(std::move(doc));
   setCurDocument(d);
   for (auto* r : std::vector<AcApDocManagerReactor*>(reactors_)) r->documentCreated(d);
+  // Loaded modules hear of every drawing that opens, with it current.
+  cadhost::Host::Current().Linker().broadcast(AcRx::kLoadDwgMsg);
   return d;
 }
 
@@ -122,12 +124,17 @@ Acad::ErrorStatus AcApDocManager::closeDocument(AcApDocument* doc) {
   auto it = std::find_if(docs_.begin(), docs_.end(), [&](const auto& d) { return d.get() == doc; });
   if (it == docs_.end()) return Acad::eInvalidInput;
   for (auto* r : std::vector<AcApDocManagerReactor*>(reactors_)) r->documentToBeDestroyed(doc);
+  AcApDocument* const before = cur_;
+  if (cur_ != doc) setCurDocument(doc);
+  cadhost::Host::Current().Linker().broadcast(AcRx::kUnloadDwgMsg);
   const std::string name = doc->fileName();
   std::unique_ptr<AcApDocument> owned = std::move(*it);
   docs_.erase(it);
   if (cur_ == doc) {
     cur_ = nullptr;
-    if (!docs_.empty())
+    if (before && before != doc)
+      setCurDocument(before);  // closing another drawing leaves the current one current
+    else if (!docs_.empty())
       setCurDocument(docs_.back().get());
     else
       acdbHostApplicationServices()->setWorkingDatabase(nullptr);

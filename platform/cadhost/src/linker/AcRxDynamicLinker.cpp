@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <exception>
+#include <memory>
 
 #include "cadhost/CadHost.h"
 
@@ -198,6 +199,20 @@ bool AcRxDynamicLinker::loadModule(const ACHAR* fileName, bool printit, bool) {
     Report(std::string("Unable to load ") + fileName + ": its initialisation failed.", printit);
     return false;
   }
+  // A module loaded while drawings are open hears of each, as if it had been there.
+  AcApDocManager& docs = host.Documents();
+  AcApDocument* const current = docs.curDocument();
+  std::unique_ptr<AcApDocumentIterator> it(docs.newAcApDocumentIterator());
+  for (; !it->done(); it->step()) {
+    docs.setCurDocument(it->document());
+    current_ = m;
+    try {
+      entry(AcRx::kLoadDwgMsg, m);
+    } catch (...) {
+    }
+    current_ = prevCur;
+  }
+  if (current) docs.setCurDocument(current);
   return true;
 }
 

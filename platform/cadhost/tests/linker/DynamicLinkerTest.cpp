@@ -47,6 +47,25 @@ TEST_F(LinkerTest, ArxNamesLoadTheModuleFileAndItsCommandsGoWithIt) {
   EXPECT_FALSE(acrxUnloadModule("HostTestPlugin.arx")) << "not loaded any more";
 }
 
+TEST_F(LinkerTest, ModulesHearOfEveryDrawingWithItCurrent) {
+  host.Linker().searchPath = {kModules};
+  ASSERT_EQ(acDocManager->appContextNewDocument(), Acad::eOk);
+  ASSERT_EQ(acDocManager->appContextNewDocument(), Acad::eOk);
+  ASSERT_TRUE(acrxLoadModule("HostTestPlugin.arx", false));
+  EXPECT_NE(host.Output().find("load dwg Drawing1.dxf\nload dwg Drawing2.dxf\n"), std::string::npos) << host.Output();
+  EXPECT_STREQ(acDocManager->curDocument()->docTitle(), "Drawing2.dxf") << "the current drawing stays current";
+  host.ClearOutput();
+  ASSERT_EQ(acDocManager->appContextNewDocument(), Acad::eOk);
+  EXPECT_EQ(host.Output(), "load dwg Drawing3.dxf\n");
+  host.ClearOutput();
+  AcApDocumentIterator* it = acDocManager->newAcApDocumentIterator();
+  AcApDocument* first = it->document();
+  delete it;
+  ASSERT_EQ(acDocManager->closeDocument(first), Acad::eOk);
+  EXPECT_EQ(host.Output(), "unload dwg Drawing1.dxf\n");
+  EXPECT_STREQ(acDocManager->curDocument()->docTitle(), "Drawing3.dxf") << "closing another drawing keeps this one";
+}
+
 TEST_F(LinkerTest, FullPathsPrefixedFilesAndLockedModules) {
   // A full path in another case still finds the file (paths compare without case).
   const std::string path = kModules + "/hosttestprefixed.ARX";

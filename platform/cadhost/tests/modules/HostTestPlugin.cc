@@ -1,6 +1,7 @@
 // A plug-in as the suite's plug-ins are built: it registers a command group when the
 // host starts it and removes the group when it is unloaded; one command in a second
 // group it leaves for the host to take away.
+#include "cadhost/AcApDocManager.h"
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcDbLine.h"
@@ -59,6 +60,12 @@ ACRX_ENTRY_POINT(AcRx::AppMsgCode msg, void* appId) {
       acedRegCmds->addCommand("HOSTTEST", "DRAWTESTLINE", "DRAWTESTLINE", ACRX_CMD_MODAL, DrawTestLine);
       acedRegCmds->addCommand("HOSTTEST_EXTRA", "FORGOTTEN", "FORGOTTEN", ACRX_CMD_MODAL, Forgotten);
       acutPrintf("init %s\n", acedGetAppName());
+      break;
+    case AcRx::kLoadDwgMsg:
+      acutPrintf("load dwg %s\n", acDocManager->curDocument()->docTitle());
+      break;
+    case AcRx::kUnloadDwgMsg:
+      acutPrintf("unload dwg %s\n", acDocManager->curDocument()->docTitle());
       break;
     case AcRx::kUnloadAppMsg:
       acedRegCmds->removeGroup("HOSTTEST");
