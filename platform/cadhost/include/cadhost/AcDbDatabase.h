@@ -185,6 +185,8 @@ class CADHOST_EXPORT AcDbDatabase : public AcRxObject {
   // database and taking its contents only when the read succeeded).
   void cadhostSwapContents(AcDbDatabase& other);
   void cadhostSetHeader(AcDbObjectId clayer, AcDbObjectId textstyle, AcDbObjectId dimstyle, AcDbObjectId celtype);
+  // Adds the tables, dictionaries and standard records a drawing must have (a read file may lack them).
+  void cadhostCompleteDrawing();
   void cadhostSetExtents(const AcGePoint3d& mn, const AcGePoint3d& mx) { m_extmin = mn; m_extmax = mx; }
 
  private:

@@ -2,6 +2,7 @@
 // Which object became which in a deep clone, wblock or insert. Pairs are kept in the
 // order they were made: the given ids in their order, then the objects they own or
 // need, as met.
+#include <unordered_map>
 #include <vector>
 #include "cadhost/AcDbEnums.h"
 #include "cadhost/AcadErrorStatus.h"
@@ -50,6 +51,7 @@ class CADHOST_EXPORT AcDbIdMapping {
 
  private:
   std::vector<AcDbIdPair> m_pairs;
+  std::unordered_map<const AcDbStub*, size_t> m_index;  // key -> place in m_pairs
   AcDb::DeepCloneType m_context = AcDb::kDcCopy;
   AcDb::DuplicateRecordCloning m_drc = AcDb::kDrcIgnore;
   AcDbDatabase* m_dest = nullptr;

@@ -16,6 +16,9 @@ class CADHOST_EXPORT AcDbProxyEntity : public AcDbEntity {
                           std::vector<AcDbDxfGroup> groups) {
     m_dxfName = dxfName, m_className = className, m_proxyFlags = flags, m_groups = std::move(groups);
   }
+  // The application and flags of the class record it was read with (written back).
+  const ACHAR* originalAppName() const { return m_appName.c_str(); }
+  void cadhostSetAppName(const std::string& app) { m_appName = app; }
   // The groups after the common entity part, as read.
   const std::vector<AcDbDxfGroup>& cadhostGroups() const { return m_groups; }
 
@@ -26,7 +29,7 @@ class CADHOST_EXPORT AcDbProxyEntity : public AcDbEntity {
   Acad::ErrorStatus subGetGeomExtents(AcDbExtents& e) const override;
 
  private:
-  std::string m_dxfName, m_className;
+  std::string m_dxfName, m_className, m_appName;
   int m_proxyFlags = 0;
   std::vector<AcDbDxfGroup> m_groups;
 };
@@ -40,10 +43,14 @@ class CADHOST_EXPORT AcDbProxyObject : public AcDbObject {
     m_dxfName = dxfName, m_className = className, m_groups = std::move(groups);
   }
   const std::vector<AcDbDxfGroup>& cadhostGroups() const { return m_groups; }
+  const ACHAR* originalAppName() const { return m_appName.c_str(); }
+  int proxyFlags() const { return m_proxyFlags; }
+  void cadhostSetAppName(const std::string& app, int flags) { m_appName = app, m_proxyFlags = flags; }
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
 
  private:
-  std::string m_dxfName, m_className;
+  std::string m_dxfName, m_className, m_appName;
+  int m_proxyFlags = 0;
   std::vector<AcDbDxfGroup> m_groups;
 };

@@ -57,7 +57,8 @@ class CADHOST_EXPORT AcDbText : public AcDbEntity {
   Acad::ErrorStatus subSetDatabaseDefaults(AcDbDatabase* db) override;
   // The DXF groups of the text part (shared with attributes, which add their own).
   void dxfOutText(AcDbDxfFiler* f, const char* subclass) const;
-  bool dxfInTextGroup(const AcDbDxfGroup& g);
+  // One text group; with a database, group 7 finds the style by name there.
+  bool dxfInTextGroup(const AcDbDxfGroup& g, AcDbDatabase* db = nullptr);
 
  private:
   AcGePoint3d m_position, m_alignment;

@@ -139,52 +139,86 @@ AcDbObjectId addRecord(AcDbObjectId tableId, Record* rec, const char* name) {
 }
 }  // namespace
 
-void AcDbDatabase::buildDefaultDrawing() {
+void AcDbDatabase::buildDefaultDrawing() { cadhostCompleteDrawing(); }
+
+namespace {
+template <class Table>
+AcDbObjectId existing(AcDbObjectId tableId, const char* name) {
+  Table* t = nullptr;
+  AcDbObjectId id;
+  if (acdbOpenObject(t, tableId, AcDb::kForRead) != Acad::eOk) return id;
+  t->getAt(name, id);
+  t->close();
+  return id;
+}
+
+template <class Table, class Make>
+AcDbObjectId ensureRecord(AcDbObjectId tableId, const char* name, Make make) {
+  AcDbObjectId id = existing<Table>(tableId, name);
+  return id.isNull() ? addRecord<Table>(tableId, make(), name) : id;
+}
+}  // namespace
+
+// Adds what every drawing has and a file may lack: the tables, the named-object and
+// group dictionaries, the spaces, layer "0", the standard line types and styles.
+void AcDbDatabase::cadhostCompleteDrawing() {
   bool undo = m_undoOn;
   m_undoOn = false;
-  m_tables[kBlock] = makeTable<AcDbBlockTable>(this, {});
-  m_tables[kLayer] = makeTable<AcDbLayerTable>(this, {});
-  m_tables[kStyle] = makeTable<AcDbTextStyleTable>(this, {});
-  m_tables[kLtype] = makeTable<AcDbLinetypeTable>(this, {});
-  m_tables[kView] = makeTable<AcDbViewTable>(this, {});
-  m_tables[kUcs] = makeTable<AcDbUCSTable>(this, {});
-  m_tables[kVport] = makeTable<AcDbViewportTable>(this, {});
-  m_tables[kAppId] = makeTable<AcDbRegAppTable>(this, {});
-  m_tables[kDimStyle] = makeTable<AcDbDimStyleTable>(this, {});
+  if (m_tables[kBlock].isNull()) m_tables[kBlock] = makeTable<AcDbBlockTable>(this, {});
+  if (m_tables[kLayer].isNull()) m_tables[kLayer] = makeTable<AcDbLayerTable>(this, {});
+  if (m_tables[kStyle].isNull()) m_tables[kStyle] = makeTable<AcDbTextStyleTable>(this, {});
+  if (m_tables[kLtype].isNull()) m_tables[kLtype] = makeTable<AcDbLinetypeTable>(this, {});
+  if (m_tables[kView].isNull()) m_tables[kView] = makeTable<AcDbViewTable>(this, {});
+  if (m_tables[kUcs].isNull()) m_tables[kUcs] = makeTable<AcDbUCSTable>(this, {});
+  if (m_tables[kVport].isNull()) m_tables[kVport] = makeTable<AcDbViewportTable>(this, {});
+  if (m_tables[kAppId].isNull()) m_tables[kAppId] = makeTable<AcDbRegAppTable>(this, {});
+  if (m_tables[kDimStyle].isNull()) m_tables[kDimStyle] = makeTable<AcDbDimStyleTable>(this, {});
 
-  auto* nod = new AcDbDictionary;
-  addAcDbObject(m_nod, nod);
-  nod->close();
+  if (m_nod.isNull() || !m_nod.isResident()) {
+    auto* nod = new AcDbDictionary;
+    addAcDbObject(m_nod, nod);
+    nod->close();
+  }
   AcDbDictionary* d = nullptr;
   if (acdbOpenObject(d, m_nod, AcDb::kForWrite) == Acad::eOk) {
-    AcDbObjectId gid;
-    auto* groups = new AcDbDictionary;
-    d->setAt("ACAD_GROUP", groups, gid);
-    groups->close();
+    if (!d->has("ACAD_GROUP")) {
+      AcDbObjectId gid;
+      auto* groups = new AcDbDictionary;
+      d->setAt("ACAD_GROUP", groups, gid);
+      groups->close();
+    }
     d->close();
   }
 
-  addRecord<AcDbBlockTable>(m_tables[kBlock], new AcDbBlockTableRecord, ACDB_MODEL_SPACE);
-  addRecord<AcDbBlockTable>(m_tables[kBlock], new AcDbBlockTableRecord, ACDB_PAPER_SPACE);
-  AcDbObjectId byBlock = addRecord<AcDbLinetypeTable>(m_tables[kLtype], new AcDbLinetypeTableRecord, "ByBlock");
-  AcDbObjectId byLayer = addRecord<AcDbLinetypeTable>(m_tables[kLtype], new AcDbLinetypeTableRecord, "ByLayer");
-  auto* cont = new AcDbLinetypeTableRecord;
-  cont->setComments("Solid line");
-  AcDbObjectId continuous = addRecord<AcDbLinetypeTable>(m_tables[kLtype], cont, "Continuous");
-  (void)byBlock;
-  auto* layer0 = new AcDbLayerTableRecord;
-  AcCmColor white;
-  white.setColorIndex(7);
-  layer0->setColor(white);
-  layer0->setLinetypeObjectId(continuous);
-  m_clayer = addRecord<AcDbLayerTable>(m_tables[kLayer], layer0, "0");
-  auto* standard = new AcDbTextStyleTableRecord;
-  m_textstyle = addRecord<AcDbTextStyleTable>(m_tables[kStyle], standard, "Standard");
-  auto* dimStandard = new AcDbDimStyleTableRecord;
-  m_dimstyle = addRecord<AcDbDimStyleTable>(m_tables[kDimStyle], dimStandard, "Standard");
-  addRecord<AcDbRegAppTable>(m_tables[kAppId], new AcDbRegAppTableRecord, "ACAD");
-  addRecord<AcDbViewportTable>(m_tables[kVport], new AcDbViewportTableRecord, "*Active");
-  m_celtype = byLayer;
+  ensureRecord<AcDbBlockTable>(m_tables[kBlock], ACDB_MODEL_SPACE, [] { return new AcDbBlockTableRecord; });
+  ensureRecord<AcDbBlockTable>(m_tables[kBlock], ACDB_PAPER_SPACE, [] { return new AcDbBlockTableRecord; });
+  ensureRecord<AcDbLinetypeTable>(m_tables[kLtype], "ByBlock", [] { return new AcDbLinetypeTableRecord; });
+  AcDbObjectId byLayer =
+      ensureRecord<AcDbLinetypeTable>(m_tables[kLtype], "ByLayer", [] { return new AcDbLinetypeTableRecord; });
+  AcDbObjectId continuous = ensureRecord<AcDbLinetypeTable>(m_tables[kLtype], "Continuous", [] {
+    auto* cont = new AcDbLinetypeTableRecord;
+    cont->setComments("Solid line");
+    return cont;
+  });
+  AcDbObjectId layer0 = existing<AcDbLayerTable>(m_tables[kLayer], "0");
+  if (layer0.isNull()) {
+    auto* rec = new AcDbLayerTableRecord;
+    AcCmColor white;
+    white.setColorIndex(7);
+    rec->setColor(white);
+    rec->setLinetypeObjectId(continuous);
+    layer0 = addRecord<AcDbLayerTable>(m_tables[kLayer], rec, "0");
+  }
+  AcDbObjectId standard =
+      ensureRecord<AcDbTextStyleTable>(m_tables[kStyle], "Standard", [] { return new AcDbTextStyleTableRecord; });
+  AcDbObjectId dimStandard =
+      ensureRecord<AcDbDimStyleTable>(m_tables[kDimStyle], "Standard", [] { return new AcDbDimStyleTableRecord; });
+  ensureRecord<AcDbRegAppTable>(m_tables[kAppId], "ACAD", [] { return new AcDbRegAppTableRecord; });
+  ensureRecord<AcDbViewportTable>(m_tables[kVport], "*Active", [] { return new AcDbViewportTableRecord; });
+  if (!m_clayer.isResident()) m_clayer = layer0;
+  if (!m_textstyle.isResident()) m_textstyle = standard;
+  if (!m_dimstyle.isResident()) m_dimstyle = dimStandard;
+  if (!m_celtype.isResident()) m_celtype = byLayer;
   m_undoOn = undo;
 }
 
@@ -391,6 +425,7 @@ Acad::ErrorStatus AcDbDatabase::readDxfFile(const ACHAR* path) {
     return es;
   }
   cadhostSwapContents(fresh);
+  m_recorder->clearHistory();
   m_filename = path;
   m_fileError.clear();
   return Acad::eOk;

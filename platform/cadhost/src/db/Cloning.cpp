@@ -130,7 +130,8 @@ struct Cloner {
   }
 
   // Copies one object into dest under the owner.
-  AcDbObjectId cloneOne(AcDbObjectId id, AcDbObjectId ownerInDest, bool primary, bool appendToOwner) {
+  AcDbObjectId cloneOne(AcDbObjectId id, AcDbObjectId ownerInDest, bool primary, bool appendToOwner,
+                        bool followNow = true) {
     if (mapped(id)) return index[id.stub()];
     AcDbObject* o = nullptr;
     if (acdbOpenAcDbObject(o, id, AcDb::kForRead) != Acad::eOk) return AcDbObjectId::kNull;
@@ -154,8 +155,19 @@ struct Cloner {
         btr->close();
       }
     }
-    follow(id, newId);
+    if (followNow) follow(id, newId);
     return newId;
+  }
+
+  // The given objects first, in their order, then what each owns or needs.
+  void clonePrimaries(const AcDbObjectIdArray& ids, AcDbObjectId owner, bool toBlock) {
+    std::vector<std::pair<AcDbObjectId, AcDbObjectId>> made;
+    for (const AcDbObjectId& id : ids) {
+      bool fresh = !mapped(id);
+      AcDbObjectId copy = cloneOne(id, owner, true, toBlock, false);
+      if (fresh && !copy.isNull()) made.push_back({id, copy});
+    }
+    for (auto& [id, copy] : made) follow(id, copy);
   }
 
   void follow(AcDbObjectId id, AcDbObjectId newId) {
@@ -212,10 +224,9 @@ Acad::ErrorStatus AcDbDatabase::deepCloneObjects(const AcDbObjectIdArray& ids, A
   map.setDeepCloneContext(AcDb::kDcCopy);
   Cloner c{this, this, false, map, {}, {}, {}, {}};
   bool toBlock = owner.stub() && owner.stub()->object && AcDbBlockTableRecord::cast(owner.stub()->object);
-  for (const AcDbObjectId& id : ids) {
+  for (const AcDbObjectId& id : ids)
     if (id.database() != this) return Acad::eWrongDatabase;
-    c.cloneOne(id, owner, true, toBlock);
-  }
+  c.clonePrimaries(ids, owner, toBlock);
   c.translate();
   return Acad::eOk;
 }
@@ -231,10 +242,9 @@ Acad::ErrorStatus AcDbDatabase::wblockCloneObjects(const AcDbObjectIdArray& ids,
   Cloner c{this, dest, true, map, {}, {}, {}, {}};
   // Records that already match by name are kept (the ignore rule).
   bool toBlock = owner.stub() && owner.stub()->object && AcDbBlockTableRecord::cast(owner.stub()->object);
-  for (const AcDbObjectId& id : ids) {
+  for (const AcDbObjectId& id : ids)
     if (id.database() != this) return Acad::eWrongDatabase;
-    c.cloneOne(id, owner, true, toBlock);
-  }
+  c.clonePrimaries(ids, owner, toBlock);
   c.translate();
   return Acad::eOk;
 }

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcDbDictionary.h"
+#include "cadhost/AcDbEntity.h"
 #include "cadhost/AcDbGroup.h"
 #include "cadhost/AcDbXrecord.h"
 
@@ -291,7 +292,8 @@ Acad::ErrorStatus AcDbXrecord::dxfInFields(AcDbDxfFiler* f) {
   m_groups.clear();
   bool first = true;
   while (f->readItem(g) == Acad::eOk) {
-    if (first && g.code == 280) {
+    if (first && g.code == 100 && g.text == "AcDbXrecord") continue;
+    if (first && g.code == 280) {  // the cloning rule, not data
       first = false;
       continue;
     }
@@ -348,6 +350,8 @@ Acad::ErrorStatus AcDbGroup::insertAt(uint32_t index, AcDbObjectId id) {
   if (es != Acad::eOk) return es;
   if (id.isNull()) return Acad::eNullObjectId;
   if (database() && id.database() != database()) return Acad::eWrongDatabase;
+  AcDbStub* s = id.stub();
+  if (s && s->object && !AcDbEntity::cast(s->object)) return Acad::eNotAnEntity;
   if (std::find(m_members.begin(), m_members.end(), id) != m_members.end()) return Acad::eAlreadyInGroup;
   if (index > m_members.size()) return Acad::eInvalidIndex;
   m_members.insert(m_members.begin() + index, id);

@@ -41,6 +41,7 @@ Acad::ErrorStatus AcDbProxyEntity::dwgOutFields(AcDbDwgFiler* f) const {
   f->writeString(m_dxfName);
   f->writeString(m_className);
   f->writeInt32(m_proxyFlags);
+  f->writeString(m_appName);
   cadhostWriteGroups(f, m_groups);
   return f->filerStatus();
 }
@@ -51,6 +52,7 @@ Acad::ErrorStatus AcDbProxyEntity::dwgInFields(AcDbDwgFiler* f) {
   f->readString(m_className);
   f->readInt32(&flags);
   m_proxyFlags = flags;
+  f->readString(m_appName);
   cadhostReadGroups(f, m_groups);
   return f->filerStatus();
 }
@@ -66,6 +68,8 @@ Acad::ErrorStatus AcDbProxyObject::dwgOutFields(AcDbDwgFiler* f) const {
   AcDbObject::dwgOutFields(f);
   f->writeString(m_dxfName);
   f->writeString(m_className);
+  f->writeString(m_appName);
+  f->writeInt32(m_proxyFlags);
   cadhostWriteGroups(f, m_groups);
   return f->filerStatus();
 }
@@ -73,6 +77,10 @@ Acad::ErrorStatus AcDbProxyObject::dwgInFields(AcDbDwgFiler* f) {
   AcDbObject::dwgInFields(f);
   f->readString(m_dxfName);
   f->readString(m_className);
+  f->readString(m_appName);
+  int32_t flags = 0;
+  f->readInt32(&flags);
+  m_proxyFlags = flags;
   cadhostReadGroups(f, m_groups);
   return f->filerStatus();
 }

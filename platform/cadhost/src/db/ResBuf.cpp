@@ -15,8 +15,9 @@ int acdbGroupCodeToType(int code) {
       (code >= 410 && code <= 419) || (code >= 430 && code <= 439) || (code >= 470 && code <= 479) ||
       (code >= 999 && code <= 1009))
     return (code == 1004) ? RTDXF0 : RTSTR;
-  if ((code >= 10 && code <= 18) || (code >= 110 && code <= 112) || (code >= 1010 && code <= 1013)) return RT3DPOINT;
-  if ((code >= 38 && code <= 59) || (code >= 140 && code <= 149) || (code >= 210 && code <= 239) ||
+  if ((code >= 10 && code <= 18) || (code >= 110 && code <= 112) || code == 210 || (code >= 1010 && code <= 1013))
+    return RT3DPOINT;
+  if ((code >= 38 && code <= 59) || (code >= 140 && code <= 149) || (code >= 211 && code <= 239) ||
       (code >= 460 && code <= 469) || (code >= 1014 && code <= 1059))
     return RTREAL;
   if ((code >= 60 && code <= 79) || (code >= 170 && code <= 179) || (code >= 270 && code <= 289) ||

@@ -35,6 +35,8 @@ class AcDbUndoRecorder {
   void closeTopGroup();
   bool undoLastGroup();
   int closedGroups() const { return static_cast<int>(m_history.size()); }
+  // Forgets the closed groups (their objects are gone when a file replaces the drawing).
+  void clearHistory() { m_history.clear(); }
   bool topIsUndoGroup() const { return !m_levels.empty() && m_levels.back().isUndoGroup; }
   int depth() const { return static_cast<int>(m_levels.size()); }
   void beforeChange(AcDbObject* obj);

@@ -175,37 +175,30 @@ bool AcDbExtents::contains(const AcGePoint3d& p) const {
 // ---- id mapping ----
 
 Acad::ErrorStatus AcDbIdMapping::assign(const AcDbIdPair& pair) {
-  for (auto& p : m_pairs)
-    if (p.key() == pair.key()) {
-      p = pair;
-      return Acad::eOk;
-    }
-  m_pairs.push_back(pair);
+  auto [it, added] = m_index.emplace(pair.key().stub(), m_pairs.size());
+  if (added) m_pairs.push_back(pair);
+  else m_pairs[it->second] = pair;
   return Acad::eOk;
 }
 bool AcDbIdMapping::compute(AcDbIdPair& pair) const {
-  for (const auto& p : m_pairs)
-    if (p.key() == pair.key()) {
-      pair = p;
-      return true;
-    }
-  return false;
+  auto it = m_index.find(pair.key().stub());
+  if (it == m_index.end()) return false;
+  pair = m_pairs[it->second];
+  return true;
 }
 bool AcDbIdMapping::change(const AcDbIdPair& pair) {
-  for (auto& p : m_pairs)
-    if (p.key() == pair.key()) {
-      p = pair;
-      return true;
-    }
-  return false;
+  auto it = m_index.find(pair.key().stub());
+  if (it == m_index.end()) return false;
+  m_pairs[it->second] = pair;
+  return true;
 }
 bool AcDbIdMapping::del(AcDbObjectId key) {
-  for (auto it = m_pairs.begin(); it != m_pairs.end(); ++it)
-    if (it->key() == key) {
-      m_pairs.erase(it);
-      return true;
-    }
-  return false;
+  auto it = m_index.find(key.stub());
+  if (it == m_index.end()) return false;
+  m_pairs.erase(m_pairs.begin() + static_cast<long>(it->second));
+  m_index.clear();
+  for (size_t i = 0; i < m_pairs.size(); ++i) m_index.emplace(m_pairs[i].key().stub(), i);
+  return true;
 }
 bool AcDbIdMappingIter::getMap(AcDbIdPair& pair) const {
   if (done()) return false;

@@ -1,8 +1,1002 @@
+// Reading the DXF drawing file (text form, R12 to R2018) into an empty database.
+// Objects keep the handles of the file; references to handles not yet read become
+// placeholders filled when their object arrives. A plug-in class's object is read back
+// from the binary stream its 310 chunks carry; an object whose class is not loaded is
+// kept as a proxy with every group it was read with. Any damage stops the read with
+// the line it was found on, and the caller keeps its database unchanged.
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 #include "../db/DatabaseFiles.h"
+#include "cadhost/AcDbBlockReference.h"
+#include "cadhost/AcDbBlockTableRecord.h"
+#include "cadhost/AcDbDictionary.h"
+#include "cadhost/AcDbProxyEntity.h"
+#include "cadhost/AcDbSymbolTableRecords.h"
 
-// Reading the drawing file is not built yet: it refuses every file, so a caller never
-// takes an empty database for the drawing.
-Acad::ErrorStatus cadhostReadDxf(AcDbDatabase*, const std::string& path, std::string& error) {
-  error = "reading drawing files is not available yet: " + path;
-  return Acad::eNotImplementedYet;
+namespace {
+const char* kBinaryMarker = "AcDbQuorHostFiler";
+
+struct Raw {
+  int code;
+  std::string_view value;
+  int line;
+};
+
+struct Record {
+  std::string_view type;
+  const Raw* begin;  // the groups after the type group
+  const Raw* end;
+  int line;
+};
+
+struct ClassInfo {
+  std::string cppName, appName;
+  int flags = 0;
+  bool isEntity = false;
+};
+
+struct Failure {
+  std::string message;
+};
+
+[[noreturn]] void fail(int line, const std::string& what) {
+  throw Failure{line > 0 ? "line " + std::to_string(line) + ": " + what : what};
+}
+
+std::string_view trim(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+bool validUtf8(const std::string& s) {
+  size_t i = 0, n = s.size();
+  while (i < n) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t more = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 9;
+    if (more == 9 || i + more >= n + (more == 0 ? 1 : 0)) return false;
+    for (size_t k = 1; k <= more; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return false;
+    i += more + 1;
+  }
+  return true;
+}
+
+void appendUtf8(std::string& out, uint32_t cp) {
+  if (cp < 0x80) {
+    out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    out += static_cast<char>(0xC0 | (cp >> 6));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    out += static_cast<char>(0xE0 | (cp >> 12));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (cp >> 18));
+    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+// Files before R2007 are in a code page; the one every writer here uses is 1252.
+std::string fromCp1252(const std::string& s) {
+  static const uint16_t high[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
+                                    0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
+  std::string out;
+  out.reserve(s.size() + s.size() / 8);
+  for (unsigned char c : s) {
+    if (c < 0x80) out += static_cast<char>(c);
+    else if (c < 0xA0) appendUtf8(out, high[c - 0x80]);
+    else appendUtf8(out, c);
+  }
+  return out;
+}
+
+int hexDigit(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// "\U+00DF" escapes of texts in files before R2007 (surrogate pairs joined).
+std::string decodeEscapes(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '\\' && i + 6 < s.size() && (s[i + 1] == 'U' || s[i + 1] == 'u') && s[i + 2] == '+') {
+      uint32_t cp = 0;
+      bool ok = true;
+      for (size_t k = 0; k < 4; ++k) {
+        int d = hexDigit(s[i + 3 + k]);
+        if (d < 0) ok = false;
+        cp = cp * 16 + static_cast<uint32_t>(d < 0 ? 0 : d);
+      }
+      if (ok) {
+        i += 6;
+        if (cp >= 0xD800 && cp < 0xDC00 && i + 7 < s.size() && s[i + 1] == '\\' && s[i + 3] == '+') {
+          uint32_t lo = 0;
+          bool okLo = true;
+          for (size_t k = 0; k < 4; ++k) {
+            int d = hexDigit(s[i + 4 + k]);
+            if (d < 0) okLo = false;
+            lo = lo * 16 + static_cast<uint32_t>(d < 0 ? 0 : d);
+          }
+          if (okLo && lo >= 0xDC00 && lo < 0xE000) {
+            cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
+            i += 7;
+          }
+        }
+        appendUtf8(out, cp);
+        continue;
+      }
+    }
+    out += s[i];
+  }
+  return out;
+}
+
+bool isPointX(int code) {
+  return (code >= 10 && code <= 18) || (code >= 110 && code <= 112) || code == 210 || (code >= 1010 && code <= 1013);
+}
+bool isHandleCode(int code) {
+  return (code >= 320 && code <= 369) || (code >= 390 && code <= 399) || (code >= 480 && code <= 481) || code == 1005;
+}
+bool isRealCode(int code) {
+  return (code >= 10 && code <= 59) || (code >= 110 && code <= 149) || (code >= 210 && code <= 239) ||
+         (code >= 460 && code <= 469) || (code >= 1010 && code <= 1059);
+}
+bool isIntCode(int code) {
+  return (code >= 60 && code <= 99) || (code >= 160 && code <= 179) || (code >= 270 && code <= 299) ||
+         (code >= 370 && code <= 389) || (code >= 400 && code <= 409) || (code >= 420 && code <= 429) ||
+         (code >= 440 && code <= 459) || (code >= 1060 && code <= 1071);
+}
+bool isBinaryCode(int code) { return (code >= 310 && code <= 319) || code == 1004; }
+
+class Reader {
+ public:
+  Reader(AcDbDatabase* db, std::string text) : m_db(db), m_text(std::move(text)) {}
+
+  void run() {
+    tokenize();
+    sections();
+    prepareText();
+    reserveHandles();
+    readHeader();
+    readClasses();
+    readTables();
+    readBlocks();
+    readEntities(m_sections["ENTITIES"], AcDbObjectId::kNull);
+    readObjects();
+    finish();
+  }
+
+ private:
+  // ---- the group pairs ----
+  void tokenize() {
+    if (m_text.compare(0, 22, "AutoCAD Binary DXF\r\n\x1a") == 0 || m_text.compare(0, 18, "AutoCAD Binary DXF") == 0)
+      fail(0, "binary DXF files are not read; save the drawing as text DXF");
+    if (m_text.size() >= 3 && m_text.compare(0, 3, "\xEF\xBB\xBF") == 0) m_text.erase(0, 3);
+    std::string_view all(m_text);
+    size_t pos = 0;
+    int line = 0;
+    auto nextLine = [&](std::string_view& out) {
+      if (pos >= all.size()) return false;
+      size_t nl = all.find('\n', pos);
+      if (nl == std::string_view::npos) nl = all.size();
+      out = all.substr(pos, nl - pos);
+      if (!out.empty() && out.back() == '\r') out.remove_suffix(1);
+      pos = nl + 1;
+      ++line;
+      return true;
+    };
+    std::string_view codeText, value;
+    m_raw.reserve(m_text.size() / 12);
+    while (nextLine(codeText)) {
+      int codeLine = line;
+      std::string_view c = trim(codeText);
+      if (c.empty() && pos >= all.size()) break;
+      int code = 0;
+      auto r = std::from_chars(c.data(), c.data() + c.size(), code);
+      if (c.empty() || r.ec != std::errc() || r.ptr != c.data() + c.size())
+        fail(codeLine, "a group code was expected, found \"" + std::string(c.substr(0, 40)) + "\"");
+      if (!nextLine(value)) fail(codeLine, "the file ends after group code " + std::to_string(code));
+      if (code == 999) continue;  // comments
+      m_raw.push_back({code, value, codeLine});
+    }
+  }
+
+  void sections() {
+    size_t i = 0, n = m_raw.size();
+    bool eof = false;
+    while (i < n) {
+      const Raw& g = m_raw[i];
+      if (g.code != 0) fail(g.line, "group 0 (SECTION or EOF) was expected");
+      std::string_view v = trim(g.value);
+      if (v == "EOF") {
+        eof = true;
+        break;
+      }
+      if (v != "SECTION") fail(g.line, "SECTION was expected, found \"" + std::string(v) + "\"");
+      if (i + 1 >= n || m_raw[i + 1].code != 2) fail(g.line, "a section without its name");
+      std::string name(trim(m_raw[i + 1].value));
+      if (m_sections.count(name)) fail(g.line, "section " + name + " appears twice");
+      i += 2;
+      std::vector<Record>& recs = m_sections[name];
+      bool closed = false;
+      // The header's variables come without a group 0 of their own.
+      if (i < n && m_raw[i].code != 0) {
+        size_t j = i;
+        while (j < n && m_raw[j].code != 0) ++j;
+        recs.push_back({std::string_view(), m_raw.data() + i, m_raw.data() + j, m_raw[i].line});
+        i = j;
+      }
+      while (i < n) {
+        const Raw& t = m_raw[i];
+        if (t.code != 0) fail(t.line, "group 0 was expected in section " + name);
+        std::string_view type = trim(t.value);
+        size_t j = i + 1;
+        while (j < n && m_raw[j].code != 0) ++j;
+        if (type == "ENDSEC") {
+          closed = true;
+          i = j;
+          break;
+        }
+        if (type == "EOF" || type == "SECTION") fail(t.line, "section " + name + " is not closed");
+        recs.push_back({type, m_raw.data() + i + 1, m_raw.data() + j, t.line});
+        i = j;
+      }
+      if (!closed) fail(m_raw.empty() ? 0 : m_raw.back().line, "the file ends inside section " + name);
+    }
+    if (!eof) fail(m_raw.empty() ? 0 : m_raw.back().line, "the file ends without EOF (it is truncated)");
+  }
+
+  // The header tells how texts are encoded.
+  void prepareText() {
+    auto it = m_sections.find("HEADER");
+    if (it != m_sections.end() && !it->second.empty()) {
+      const Record& h = it->second.front();
+      for (const Raw* g = h.begin; g != h.end; ++g)
+        if (g->code == 9 && trim(g->value) == "$ACADVER" && g + 1 != h.end) m_version = std::string(trim(g[1].value));
+    }
+    m_utf8 = m_version >= "AC1021" || validUtf8(m_text);
+  }
+
+  std::string text(std::string_view v) {
+    std::string s;
+    if (m_utf8) s.assign(v);
+    else s = fromCp1252(std::string(v));
+    if (s.find('\\') != std::string::npos && m_version < "AC1021") return decodeEscapes(s);
+    return s;
+  }
+
+  // Objects without a handle (R12 files may have none) get numbers past every handle
+  // the file uses.
+  void reserveHandles() {
+    uint64_t top = 0;
+    for (auto& [name, recs] : m_sections) {
+      for (const Record& r : recs)
+        for (const Raw* g = r.begin; g != r.end; ++g)
+          if (g->code == 5 || g->code == 105 || isHandleCode(g->code)) {
+            AcDbHandle h;
+            if (AcDbHandle::fromString(std::string(trim(g->value)), h)) top = std::max(top, h.value());
+          }
+    }
+    m_db->cadhostSetHandseed(AcDbHandle(top + 1));
+  }
+
+  AcDbObjectId idOf(std::string_view hex, int line) {
+    AcDbHandle h;
+    std::string t(trim(hex));
+    if (t.empty() || t == "0") return AcDbObjectId::kNull;
+    if (!AcDbHandle::fromString(t, h)) fail(line, "\"" + t + "\" is not a handle");
+    AcDbObjectId id;
+    m_db->getAcDbObjectId(id, true, h);
+    return id;
+  }
+
+  double real(const Raw& g) {
+    std::string_view v = trim(g.value);
+    double d = 0;
+    auto r = std::from_chars(v.data(), v.data() + v.size(), d);
+    if (v.empty() || r.ec != std::errc() || r.ptr != v.data() + v.size())
+      fail(g.line, "group " + std::to_string(g.code) + " needs a number, found \"" + std::string(v.substr(0, 40)) + "\"");
+    return d;
+  }
+  int64_t integer(const Raw& g) {
+    std::string_view v = trim(g.value);
+    int64_t k = 0;
+    auto r = std::from_chars(v.data(), v.data() + v.size(), k);
+    if (v.empty() || r.ec != std::errc() || r.ptr != v.data() + v.size()) {
+      // Some writers put reals in integer groups ("1.0").
+      double d = 0;
+      auto rd = std::from_chars(v.data(), v.data() + v.size(), d);
+      if (v.empty() || rd.ec != std::errc() || rd.ptr != v.data() + v.size() || d != static_cast<int64_t>(d))
+        fail(g.line, "group " + std::to_string(g.code) + " needs a whole number, found \"" +
+                         std::string(v.substr(0, 40)) + "\"");
+      k = static_cast<int64_t>(d);
+    }
+    return k;
+  }
+
+  // Groups as the filers take them: points folded, handles resolved, binary decoded.
+  void convert(const Raw* b, const Raw* e, std::vector<AcDbDxfGroup>& out) {
+    for (const Raw* g = b; g != e; ++g) {
+      AcDbDxfGroup d;
+      d.code = g->code;
+      int c = g->code;
+      if (isPointX(c)) {
+        d.point.x = real(*g);
+        if (g + 1 != e && g[1].code == c + 10) {
+          ++g;
+          d.point.y = real(*g);
+          if (g + 1 != e && g[1].code == c + 20) {
+            ++g;
+            d.point.z = real(*g);
+          } else {
+            d.twoD = true;
+          }
+        } else {
+          d.twoD = true;
+        }
+      } else if (isHandleCode(c)) {
+        d.text = std::string(trim(g->value));
+        if (c != 1005) d.id = idOf(g->value, g->line);
+      } else if (isBinaryCode(c)) {
+        std::string_view v = trim(g->value);
+        if (v.size() % 2) fail(g->line, "binary group " + std::to_string(c) + " has an odd number of digits");
+        d.binary.resize(v.size() / 2);
+        for (size_t k = 0; k < d.binary.size(); ++k) {
+          int hi = hexDigit(v[2 * k]), lo = hexDigit(v[2 * k + 1]);
+          if (hi < 0 || lo < 0) fail(g->line, "binary group " + std::to_string(c) + " holds a non-hexadecimal digit");
+          d.binary[k] = static_cast<unsigned char>(hi * 16 + lo);
+        }
+      } else if (isRealCode(c)) {
+        d.real = real(*g);
+      } else if (isIntCode(c)) {
+        d.integer = integer(*g);
+      } else {
+        d.text = text(g->value);
+      }
+      out.push_back(std::move(d));
+    }
+  }
+
+  // ---- header ----
+  void readHeader() {
+    auto it = m_sections.find("HEADER");
+    if (it == m_sections.end() || it->second.empty()) return;
+    const Record& h = it->second.front();
+    std::vector<AcDbDxfGroup> gs;
+    convert(h.begin, h.end, gs);
+    std::string var;
+    for (const AcDbDxfGroup& g : gs) {
+      if (g.code == 9) {
+        var = g.text;
+        continue;
+      }
+      if (var == "$HANDSEED") {
+        AcDbHandle seed;
+        if (AcDbHandle::fromString(g.text, seed) && m_db->handseed() < seed) m_db->cadhostSetHandseed(seed);
+      } else if (var == "$INSBASE") {
+        m_db->setInsbase(g.point);
+      } else if (var == "$EXTMIN") {
+        m_extmin = g.point;
+      } else if (var == "$EXTMAX") {
+        m_extmax = g.point;
+      } else if (var == "$CLAYER") {
+        m_clayer = g.text;
+      } else if (var == "$TEXTSTYLE") {
+        m_textstyle = g.text;
+      } else if (var == "$DIMSTYLE") {
+        m_dimstyle = g.text;
+      } else if (var == "$CELTYPE") {
+        m_celtype = g.text;
+      } else if (var == "$TILEMODE") {
+        m_db->setTilemode(g.integer != 0);
+      } else if (var == "$LTSCALE") {
+        if (g.real > 0) m_db->setLtscale(g.real);
+      } else if (var == "$INSUNITS") {
+        m_db->setInsunits(static_cast<int16_t>(g.integer));
+      }
+    }
+  }
+
+  // ---- classes ----
+  void readClasses() {
+    for (const Record& r : m_sections["CLASSES"]) {
+      if (r.type != "CLASS") fail(r.line, "CLASS was expected in the classes section");
+      std::vector<AcDbDxfGroup> gs;
+      convert(r.begin, r.end, gs);
+      std::string dxf;
+      ClassInfo info;
+      for (const AcDbDxfGroup& g : gs) {
+        if (g.code == 1) dxf = g.text;
+        else if (g.code == 2) info.cppName = g.text;
+        else if (g.code == 3) info.appName = g.text;
+        else if (g.code == 90) info.flags = static_cast<int>(g.integer);
+        else if (g.code == 281) info.isEntity = g.integer != 0;
+      }
+      if (dxf.empty()) fail(r.line, "a class without its DXF name");
+      m_classes[dxf] = info;
+    }
+  }
+
+  // ---- the common start of every object ----
+  struct Head {
+    AcDbHandle handle;
+    AcDbObjectId owner, extDict;
+    bool ownerGiven = false;
+    const Raw* body = nullptr;   // first group after the head
+    const Raw* xdata = nullptr;  // first 1001 group (or the end)
+  };
+
+  Head head(const Record& r) {
+    Head h;
+    const Raw* g = r.begin;
+    bool handleSeen = false;
+    while (g != r.end) {
+      if ((g->code == 5 || g->code == 105) && !handleSeen) {
+        handleSeen = true;
+        std::string t(trim(g->value));
+        if (!AcDbHandle::fromString(t, h.handle) && t != "0") fail(g->line, "\"" + t + "\" is not a handle");
+        ++g;
+      } else if (g->code == 102 && trim(g->value).size() > 1 && trim(g->value)[0] == '{') {
+        bool xdict = trim(g->value) == "{ACAD_XDICTIONARY";
+        int line = g->line;
+        ++g;
+        while (g != r.end && !(g->code == 102 && trim(g->value) == "}")) {
+          if (xdict && g->code == 360) h.extDict = idOf(g->value, g->line);
+          ++g;
+        }
+        if (g == r.end) fail(line, "an application group ({...}) is not closed");
+        ++g;
+      } else if (g->code == 330 && !h.ownerGiven) {
+        h.ownerGiven = true;
+        h.owner = idOf(g->value, g->line);
+        ++g;
+      } else {
+        break;
+      }
+    }
+    h.body = g;
+    h.xdata = g;
+    while (h.xdata != r.end && h.xdata->code != 1001) ++h.xdata;
+    // Extended data is last; a group of the object after it means damage.
+    for (const Raw* x = h.xdata; x != r.end; ++x)
+      if (x->code < 1000) fail(x->line, "group " + std::to_string(x->code) + " after the extended data");
+    return h;
+  }
+
+  // Adds the object under the file's handle (a fresh one when the file gave none).
+  AcDbObjectId add(AcDbObject* obj, const Head& h, AcDbObjectId owner, int line) {
+    obj->setOwnerId(owner);
+    AcDbObjectId id;
+    Acad::ErrorStatus es = m_db->cadhostAddWithHandle(obj, h.handle, id);
+    if (es == Acad::eHandleInUse) {
+      delete obj;
+      fail(line, "handle " + h.handle.asString() + " is used by two objects");
+    }
+    if (es != Acad::eOk) {
+      delete obj;
+      fail(line, "the object could not be added");
+    }
+    if (!h.extDict.isNull()) obj->cadhostSetExtDict(h.extDict);
+    return id;
+  }
+
+  void setXData(AcDbObject* obj, const Head& h, const Record& r) {
+    if (h.xdata == r.end) return;
+    std::vector<AcDbDxfGroup> x;
+    convert(h.xdata, r.end, x);
+    for (const AcDbDxfGroup& g : x)
+      if (g.code == 1001) ensureRegApp(g.text);
+    obj->cadhostSetXDataGroups(std::move(x));
+  }
+
+  // Reads the object's own groups; a plug-in class reads its binary stream.
+  void fill(AcDbObject* obj, std::vector<AcDbDxfGroup>& groups, const Record& r) {
+    size_t marker = groups.size();
+    for (size_t i = 0; i < groups.size(); ++i)
+      if (groups[i].code == 100 && groups[i].text == kBinaryMarker) marker = i;
+    if (marker < groups.size()) {
+      std::vector<unsigned char> data;
+      int64_t size = -1;
+      for (size_t i = marker + 1; i < groups.size(); ++i) {
+        if (groups[i].code == 90 && size < 0) size = groups[i].integer;
+        else if (groups[i].code == 310) data.insert(data.end(), groups[i].binary.begin(), groups[i].binary.end());
+      }
+      if (size < 0 || static_cast<uint64_t>(size) != data.size())
+        fail(r.line, std::string(r.type) + " " + obj->handle().asString() + ": its binary data is incomplete");
+      AcDbMemoryDwgFiler f(m_db, AcDb::kFileFiler, std::move(data));
+      AcDbObjectId owner = obj->ownerId(), xdict = obj->extensionDictionary();
+      Acad::ErrorStatus es = obj->dwgInFields(&f);
+      if (es != Acad::eOk || f.remaining() != 0)
+        fail(r.line, std::string(r.type) + " " + obj->handle().asString() + ": its binary data does not read (" +
+                         std::to_string(static_cast<int>(es)) + ")");
+      // The file's owner and extension dictionary stand.
+      obj->setOwnerId(owner);
+      obj->cadhostSetExtDict(xdict);
+      return;
+    }
+    AcDbDxfFiler f(m_db, std::move(groups));
+    Acad::ErrorStatus es = obj->dxfInFields(&f);
+    if (es != Acad::eOk && es != Acad::eEndOfFile)
+      fail(r.line, std::string(r.type) + ": " + (f.errorMessage().empty() ? "its groups do not read" : f.errorMessage()));
+  }
+
+  // ---- tables ----
+  struct TableKind {
+    const char* name;
+    const char* recordType;
+    int index;
+    int order;  // line types before layers, which name them
+  };
+  static const TableKind* tableKind(std::string_view name) {
+    static const TableKind kinds[] = {
+        {"APPID", "APPID", AcDbDatabase::kAppId, 0},       {"LTYPE", "LTYPE", AcDbDatabase::kLtype, 1},
+        {"STYLE", "STYLE", AcDbDatabase::kStyle, 2},       {"LAYER", "LAYER", AcDbDatabase::kLayer, 3},
+        {"DIMSTYLE", "DIMSTYLE", AcDbDatabase::kDimStyle, 4}, {"VIEW", "VIEW", AcDbDatabase::kView, 5},
+        {"UCS", "UCS", AcDbDatabase::kUcs, 6},             {"VPORT", "VPORT", AcDbDatabase::kVport, 7},
+        {"BLOCK_RECORD", "BLOCK_RECORD", AcDbDatabase::kBlock, 8}};
+    for (const TableKind& k : kinds)
+      if (name == k.name) return &k;
+    return nullptr;
+  }
+
+  static AcDbSymbolTable* newTable(int index) {
+    switch (index) {
+      case AcDbDatabase::kBlock: return new AcDbBlockTable;
+      case AcDbDatabase::kLayer: return new AcDbLayerTable;
+      case AcDbDatabase::kStyle: return new AcDbTextStyleTable;
+      case AcDbDatabase::kLtype: return new AcDbLinetypeTable;
+      case AcDbDatabase::kDimStyle: return new AcDbDimStyleTable;
+      case AcDbDatabase::kView: return new AcDbViewTable;
+      case AcDbDatabase::kUcs: return new AcDbUCSTable;
+      case AcDbDatabase::kAppId: return new AcDbRegAppTable;
+      default: return new AcDbViewportTable;
+    }
+  }
+  static AcDbSymbolTableRecord* newRecord(int index) {
+    switch (index) {
+      case AcDbDatabase::kBlock: return new AcDbBlockTableRecord;
+      case AcDbDatabase::kLayer: return new AcDbLayerTableRecord;
+      case AcDbDatabase::kStyle: return new AcDbTextStyleTableRecord;
+      case AcDbDatabase::kLtype: return new AcDbLinetypeTableRecord;
+      case AcDbDatabase::kDimStyle: return new AcDbDimStyleTableRecord;
+      case AcDbDatabase::kView: return new AcDbViewTableRecord;
+      case AcDbDatabase::kUcs: return new AcDbUCSTableRecord;
+      case AcDbDatabase::kAppId: return new AcDbRegAppTableRecord;
+      default: return new AcDbViewportTableRecord;
+    }
+  }
+
+  AcDbSymbolTable* table(int index) {
+    AcDbStub* s = m_db->cadhostTableId(index).stub();
+    return s && s->object ? AcDbSymbolTable::cast(s->object) : nullptr;
+  }
+
+  AcDbObjectId ensureTable(int index) {
+    AcDbObjectId id = m_db->cadhostTableId(index);
+    if (!id.isNull()) return id;
+    AcDbSymbolTable* t = newTable(index);
+    m_db->addAcDbObject(id, t);
+    t->close();
+    m_db->cadhostSetTableId(index, id);
+    return id;
+  }
+
+  AcDbObjectId recordId(int index, const std::string& name) {
+    AcDbSymbolTable* t = table(index);
+    AcDbObjectId id;
+    if (t) t->getAt(name.c_str(), id);
+    return id;
+  }
+
+  // A record the drawing names without defining it (a layer of an entity, say).
+  AcDbObjectId ensureRecord(int index, const std::string& name) {
+    AcDbObjectId id = recordId(index, name);
+    if (!id.isNull() || name.empty()) return id;
+    AcDbSymbolTableRecord* rec = newRecord(index);
+    rec->cadhostSetName(name);
+    rec->setOwnerId(ensureTable(index));
+    m_db->addAcDbObject(id, rec);
+    if (index == AcDbDatabase::kLayer) {
+      auto* layer = AcDbLayerTableRecord::cast(rec);
+      AcCmColor white;
+      white.setColorIndex(7);
+      layer->setColor(white);
+      AcDbObjectId cont = recordId(AcDbDatabase::kLtype, "Continuous");
+      if (!cont.isNull()) layer->setLinetypeObjectId(cont);
+    }
+    rec->close();
+    table(index)->cadhostAppendRecord(id, name);
+    return id;
+  }
+  void ensureRegApp(const std::string& name) { ensureRecord(AcDbDatabase::kAppId, name); }
+
+  void readTables() {
+    struct Span {
+      const TableKind* kind;
+      size_t first, last;  // records of the table (the TABLE record itself at first - 1)
+    };
+    std::vector<Span> spans;
+    std::vector<Record>& recs = m_sections["TABLES"];
+    for (size_t i = 0; i < recs.size(); ++i) {
+      if (recs[i].type != "TABLE") fail(recs[i].line, "TABLE was expected, found " + std::string(recs[i].type));
+      std::string name;
+      for (const Raw* g = recs[i].begin; g != recs[i].end; ++g)
+        if (g->code == 2) {
+          name = std::string(trim(g->value));
+          break;
+        }
+      size_t j = i + 1;
+      while (j < recs.size() && recs[j].type != "ENDTAB") {
+        if (recs[j].type == "TABLE") fail(recs[j].line, "table " + name + " is not closed");
+        ++j;
+      }
+      if (j == recs.size()) fail(recs[i].line, "table " + name + " is not closed");
+      const TableKind* kind = tableKind(name);
+      if (kind) spans.push_back({kind, i + 1, j});
+      i = j;
+    }
+    std::stable_sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.kind->order < b.kind->order; });
+    for (const Span& s : spans) {
+      const Record& t = recs[s.first - 1];
+      if (!m_db->cadhostTableId(s.kind->index).isNull()) fail(t.line, std::string("table ") + s.kind->name + " appears twice");
+      Head th = head(t);
+      for (const Raw* g = t.begin; g != t.end && th.handle.isNull(); ++g)
+        if (g->code == 5) {
+          std::string hex(trim(g->value));
+          if (!AcDbHandle::fromString(hex, th.handle) && hex != "0") fail(g->line, "\"" + hex + "\" is not a handle");
+        }
+      AcDbSymbolTable* tableObj = newTable(s.kind->index);
+      AcDbObjectId tid = add(tableObj, th, AcDbObjectId::kNull, t.line);
+      setXData(tableObj, th, t);
+      tableObj->close();
+      m_db->cadhostSetTableId(s.kind->index, tid);
+      for (size_t k = s.first; k < s.last; ++k) readRecord(recs[k], s.kind, tid);
+    }
+  }
+
+  void readRecord(const Record& r, const TableKind* kind, AcDbObjectId tableId) {
+    if (r.type != kind->recordType)
+      fail(r.line, std::string(r.type) + " found in table " + kind->name);
+    Head h = head(r);
+    std::vector<AcDbDxfGroup> gs;
+    convert(h.body, h.xdata, gs);
+    if (kind->index == AcDbDatabase::kLayer) {
+      // The layer names its line type.
+      for (AcDbDxfGroup& g : gs)
+        if (g.code == 6) {
+          g.code = -6;
+          g.id = recordId(AcDbDatabase::kLtype, g.text);
+        }
+    }
+    std::string name;
+    for (const AcDbDxfGroup& g : gs)
+      if (g.code == 2) {
+        name = g.text;
+        break;
+      }
+    if (name.empty()) fail(r.line, std::string(kind->recordType) + " record without a name");
+    if (kind->index == AcDbDatabase::kBlock) name = spaceName(name);
+    if (!recordId(kind->index, name).isNull()) fail(r.line, std::string(kind->name) + " " + name + " is defined twice");
+    AcDbSymbolTableRecord* rec = newRecord(kind->index);
+    AcDbObjectId id = add(rec, h, tableId, r.line);
+    fill(rec, gs, r);
+    rec->cadhostSetName(name);
+    setXData(rec, h, r);
+    if (kind->index == AcDbDatabase::kStyle) {
+      // The style's typeface travels as the ACAD application's data, which the record
+      // reads and writes itself.
+      std::vector<AcDbDxfGroup> x = rec->cadhostXData(), mine, rest;
+      bool acad = false;
+      for (AcDbDxfGroup& g : x) {
+        if (g.code == 1001) acad = g.text == "ACAD";
+        (acad ? mine : rest).push_back(std::move(g));
+      }
+      if (!mine.empty()) {
+        AcDbDxfFiler f(m_db, std::move(mine));
+        rec->dxfInFields(&f);
+        rec->cadhostSetXDataGroups(std::move(rest));
+      }
+    }
+    rec->close();
+    table(kind->index)->cadhostAppendRecord(id, name);
+  }
+
+  // R12 files name the spaces "$MODEL_SPACE" and "$PAPER_SPACE".
+  static std::string spaceName(const std::string& name) {
+    std::string f = AcDbSymbolTable::foldName(name);
+    if (f == AcDbSymbolTable::foldName("$MODEL_SPACE") || f == AcDbSymbolTable::foldName(ACDB_MODEL_SPACE))
+      return ACDB_MODEL_SPACE;
+    if (f == AcDbSymbolTable::foldName("$PAPER_SPACE") || f == AcDbSymbolTable::foldName(ACDB_PAPER_SPACE))
+      return ACDB_PAPER_SPACE;
+    return name;
+  }
+
+  AcDbBlockTableRecord* block(AcDbObjectId id) {
+    AcDbStub* s = id.stub();
+    return s && s->object ? AcDbBlockTableRecord::cast(s->object) : nullptr;
+  }
+
+  // ---- blocks ----
+  void readBlocks() {
+    std::vector<Record>& recs = m_sections["BLOCKS"];
+    ensureTable(AcDbDatabase::kBlock);
+    // Every block exists before any entity is read, so references find blocks
+    // defined further down.
+    struct Def {
+      AcDbObjectId btr;
+      size_t first, last;
+    };
+    std::vector<Def> defs;
+    for (size_t i = 0; i < recs.size(); ++i) {
+      if (recs[i].type != "BLOCK") fail(recs[i].line, "BLOCK was expected, found " + std::string(recs[i].type));
+      size_t j = i + 1;
+      while (j < recs.size() && recs[j].type != "ENDBLK") {
+        if (recs[j].type == "BLOCK") fail(recs[j].line, "a block inside a block (ENDBLK missing)");
+        ++j;
+      }
+      if (j == recs.size()) fail(recs[i].line, "the block is not closed (ENDBLK missing)");
+      const Record& b = recs[i];
+      Head h = head(b);
+      std::vector<AcDbDxfGroup> gs;
+      convert(h.body, h.xdata, gs);
+      std::string name, path, comments;
+      AcGePoint3d origin;
+      for (const AcDbDxfGroup& g : gs) {
+        if (g.code == 2 && name.empty()) name = g.text;
+        else if (g.code == 10) origin = g.point;
+        else if (g.code == 1) path = g.text;
+        else if (g.code == 4) comments = g.text;
+      }
+      if (name.empty()) fail(b.line, "a block without its name");
+      name = spaceName(name);
+      AcDbObjectId id = recordId(AcDbDatabase::kBlock, name);
+      if (id.isNull()) {
+        // Files without a block record table (R12) define blocks here only.
+        auto* rec = new AcDbBlockTableRecord;
+        rec->cadhostSetName(name);
+        Head none;
+        id = add(rec, none, m_db->cadhostTableId(AcDbDatabase::kBlock), b.line);
+        rec->close();
+        table(AcDbDatabase::kBlock)->cadhostAppendRecord(id, name);
+      } else if (std::any_of(defs.begin(), defs.end(), [&](const Def& d) { return d.btr == id; })) {
+        fail(b.line, "block " + name + " is defined twice");
+      }
+      AcDbBlockTableRecord* rec = block(id);
+      rec->setOrigin(origin);
+      if (!path.empty()) rec->setPathName(path.c_str());
+      if (!comments.empty()) rec->setComments(comments.c_str());
+      defs.push_back({id, i + 1, j});
+      i = j;
+    }
+    for (const Def& d : defs) {
+      std::vector<Record> inner(recs.begin() + static_cast<long>(d.first), recs.begin() + static_cast<long>(d.last));
+      readEntities(inner, d.btr);
+    }
+  }
+
+  // ---- entities ----
+  AcRxClass* classOf(std::string_view type) {
+    std::string key(type);
+    auto it = m_classCache.find(key);
+    if (it != m_classCache.end()) return it->second;
+    AcRxClass* cls = acrxFindClassByDxfName(key.c_str());
+    auto info = m_classes.find(key);
+    if (info != m_classes.end() && !info->second.cppName.empty()) {
+      AcRxClass* byName = acrxFindClass(info->second.cppName.c_str());
+      if (byName) cls = byName;
+      else if (cls && cls->isCustom()) cls = nullptr;  // another plug-in's class of that DXF name
+    }
+    m_classCache.emplace(key, cls);
+    return cls;
+  }
+
+  // Model space, or paper space for entities flagged so (group 67), unless the file
+  // names a block as the owner.
+  AcDbObjectId spaceOf(const Head& h, const Record& r) {
+    if (!h.owner.isNull() && block(h.owner)) return h.owner;
+    for (const Raw* g = h.body; g != h.xdata; ++g)
+      if (g->code == 67 && integer(*g) == 1) return recordId(AcDbDatabase::kBlock, ACDB_PAPER_SPACE);
+    (void)r;
+    return recordId(AcDbDatabase::kBlock, ACDB_MODEL_SPACE);
+  }
+
+  void readEntities(const std::vector<Record>& recs, AcDbObjectId owner) {
+    if (owner.isNull()) {
+      ensureRecord(AcDbDatabase::kBlock, ACDB_MODEL_SPACE);
+      ensureRecord(AcDbDatabase::kBlock, ACDB_PAPER_SPACE);
+    }
+    for (size_t i = 0; i < recs.size(); ++i) {
+      const Record& r = recs[i];
+      if (r.type == "SEQEND" || r.type == "ATTRIB" || r.type == "VERTEX")
+        fail(r.line, std::string(r.type) + " without the entity it belongs to");
+      // Attributes and vertices follow their entity up to a SEQEND.
+      size_t j = i + 1;
+      bool complex = false;
+      // Only references, polylines and entities kept as read own following records.
+      bool owns = r.type == "INSERT" || r.type == "POLYLINE" || !classOf(r.type);
+      while (owns && j < recs.size() && (recs[j].type == "ATTRIB" || recs[j].type == "VERTEX")) ++j;
+      if (j > i + 1 || r.type == "POLYLINE") {
+        if (j == recs.size() || recs[j].type != "SEQEND")
+          fail(r.line, std::string(r.type) + " is not closed by SEQEND");
+        complex = true;
+      } else if (r.type == "INSERT") {
+        for (const Raw* g = r.begin; g != r.end; ++g)
+          if (g->code == 66 && integer(*g) == 1 && j < recs.size() && recs[j].type == "SEQEND") complex = true;
+      }
+      readEntity(r, owner, recs.data() + i + 1, recs.data() + j);
+      i = complex ? j : i;
+    }
+  }
+
+  void prepareEntityGroups(std::vector<AcDbDxfGroup>& gs) {
+    for (const AcDbDxfGroup& g : gs)
+      if (g.code == 8 && !g.text.empty()) ensureRecord(AcDbDatabase::kLayer, g.text);
+  }
+
+  void readEntity(const Record& r, AcDbObjectId owner, const Record* subBegin, const Record* subEnd) {
+    Head h = head(r);
+    AcDbObjectId space = owner.isNull() ? spaceOf(h, r) : owner;
+    std::vector<AcDbDxfGroup> gs;
+    convert(h.body, h.xdata, gs);
+    prepareEntityGroups(gs);
+    AcRxClass* cls = classOf(r.type);
+    AcRxObject* made = cls ? cls->create() : nullptr;
+    AcDbEntity* e = made ? AcDbEntity::cast(made) : nullptr;
+    if (made && !e) delete made;
+    AcDbObjectId id;
+    if (!e) {
+      // Kept as read: the groups of the entity and of what follows it.
+      auto* proxy = new AcDbProxyEntity;
+      id = add(proxy, h, space, r.line);
+      {
+        AcDbDxfFiler f(m_db, gs);
+        proxy->AcDbEntity::dxfInFields(&f);
+      }
+      for (const Record* s = subBegin; s != subEnd; ++s) appendRaw(gs, *s);
+      if (subBegin != subEnd || std::string_view(r.type) == "POLYLINE") {
+        const Record& seqend = *subEnd;
+        appendRaw(gs, seqend);
+      }
+      auto info = m_classes.find(std::string(r.type));
+      std::string cppName = info != m_classes.end() ? info->second.cppName : std::string(r.type);
+      int flags = info != m_classes.end() ? info->second.flags : 0;
+      proxy->cadhostSetOriginal(std::string(r.type), cppName, flags, std::move(gs));
+      if (info != m_classes.end()) proxy->cadhostSetAppName(info->second.appName);
+      setXData(proxy, h, r);
+      proxy->close();
+      block(space)->cadhostAdd(id);
+      return;
+    }
+    id = add(e, h, space, r.line);
+    fill(e, gs, r);
+    setXData(e, h, r);
+    if (auto* ref = AcDbBlockReference::cast(e)) {
+      for (const Record* s = subBegin; s != subEnd; ++s) {
+        if (s->type != "ATTRIB") fail(s->line, std::string(s->type) + " inside a block reference");
+        Head ah = head(*s);
+        std::vector<AcDbDxfGroup> ags;
+        convert(ah.body, ah.xdata, ags);
+        prepareEntityGroups(ags);
+        auto* att = new AcDbAttribute;
+        AcDbObjectId aid = add(att, ah, id, s->line);
+        fill(att, ags, *s);
+        setXData(att, ah, *s);
+        att->close();
+        ref->cadhostAddAttributeId(aid);
+      }
+    }
+    e->close();
+    block(space)->cadhostAdd(id);
+  }
+
+  // A following record kept verbatim inside a proxy: its type, then its groups.
+  void appendRaw(std::vector<AcDbDxfGroup>& gs, const Record& s) {
+    AcDbDxfGroup t;
+    t.code = 0;
+    t.text = std::string(s.type);
+    gs.push_back(std::move(t));
+    convert(s.begin, s.end, gs);
+  }
+
+  // ---- objects ----
+  void readObjects() {
+    bool first = true;
+    for (const Record& r : m_sections["OBJECTS"]) {
+      Head h = head(r);
+      std::vector<AcDbDxfGroup> gs;
+      convert(h.body, h.xdata, gs);
+      AcRxClass* cls = classOf(r.type);
+      AcRxObject* made = cls ? cls->create() : nullptr;
+      AcDbObject* obj = made ? AcDbObject::cast(made) : nullptr;
+      if (obj && AcDbEntity::cast(obj)) {
+        delete obj;
+        fail(r.line, std::string(r.type) + " is an entity, found among the objects");
+      }
+      if (made && !obj) delete made;
+      if (!obj) {
+        auto* proxy = new AcDbProxyObject;
+        AcDbObjectId id = add(proxy, h, h.owner, r.line);
+        auto info = m_classes.find(std::string(r.type));
+        proxy->cadhostSetOriginal(std::string(r.type),
+                                  info != m_classes.end() ? info->second.cppName : std::string(r.type), std::move(gs));
+        if (info != m_classes.end()) proxy->cadhostSetAppName(info->second.appName, info->second.flags);
+        setXData(proxy, h, r);
+        proxy->close();
+        (void)id;
+        first = false;
+        continue;
+      }
+      AcDbObjectId id = add(obj, h, h.owner, r.line);
+      fill(obj, gs, r);
+      setXData(obj, h, r);
+      obj->close();
+      // The named-object dictionary comes first and is owned by nothing.
+      if (first && AcDbDictionary::cast(obj) && h.owner.isNull()) m_db->cadhostSetNod(id);
+      first = false;
+    }
+  }
+
+  // ---- what a drawing must have ----
+  void finish() {
+    m_db->cadhostCompleteDrawing();
+    auto pick = [&](int index, const std::string& name) { return name.empty() ? AcDbObjectId() : recordId(index, name); };
+    m_db->cadhostSetHeader(pick(AcDbDatabase::kLayer, m_clayer), pick(AcDbDatabase::kStyle, m_textstyle),
+                           pick(AcDbDatabase::kDimStyle, m_dimstyle), pick(AcDbDatabase::kLtype, m_celtype));
+    m_db->cadhostCompleteDrawing();
+    m_db->cadhostSetExtents(m_extmin, m_extmax);
+  }
+
+  AcDbDatabase* m_db;
+  std::string m_text;
+  std::vector<Raw> m_raw;
+  std::map<std::string, std::vector<Record>> m_sections;
+  std::map<std::string, ClassInfo> m_classes;
+  std::unordered_map<std::string, AcRxClass*> m_classCache;
+  std::string m_version = "AC1009";
+  bool m_utf8 = true;
+  std::string m_clayer, m_textstyle, m_dimstyle, m_celtype;
+  AcGePoint3d m_extmin{1e20, 1e20, 1e20}, m_extmax{-1e20, -1e20, -1e20};
+};
+}  // namespace
+
+Acad::ErrorStatus cadhostReadDxfText(AcDbDatabase* db, const std::string& text, std::string& error) {
+  try {
+    Reader(db, text).run();
+  } catch (const Failure& f) {
+    error = f.message;
+    return Acad::eDxfReadAborted;
+  }
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus cadhostReadDxf(AcDbDatabase* db, const std::string& path, std::string& error) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    error = "cannot open " + path;
+    return Acad::eFileNotFound;
+  }
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    error = "cannot read " + path;
+    return Acad::eFileAccessErr;
+  }
+  Acad::ErrorStatus es = cadhostReadDxfText(db, text, error);
+  if (es != Acad::eOk) error = path + ": " + error;
+  return es;
 }

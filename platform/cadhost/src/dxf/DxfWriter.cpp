@@ -28,10 +28,49 @@ class Out {
     std::snprintf(b, sizeof b, "%3d\n", c);
     m_s += b;
   }
+  // The byte of the character in code page 1252; -1 when it has none.
+  static int cp1252(uint32_t cp) {
+    static const uint16_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
+                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
+    for (int i = 0; i < 32; ++i)
+      if (high[i] && high[i] == cp) return 0x80 + i;
+    return -1;
+  }
+  // Files of this version are in code page 1252: other characters go as \U+XXXX.
   void str(int c, const std::string& v) {
     code(c);
-    m_s += v;
+    bool ascii = true;
+    for (unsigned char ch : v) ascii = ascii && ch < 0x80 && ch != '\n' && ch != '\r';
+    if (ascii) m_s += v;
+    else escape(v);
     m_s += '\n';
+  }
+  void escape(const std::string& v) {
+    char b[16];
+    for (size_t i = 0; i < v.size();) {
+      unsigned char c = static_cast<unsigned char>(v[i]);
+      uint32_t cp = c;
+      size_t len = 1;
+      if (c >= 0xF0 && i + 3 < v.size()) cp = ((c & 7u) << 18) | ((v[i + 1] & 0x3Fu) << 12) | ((v[i + 2] & 0x3Fu) << 6) | (v[i + 3] & 0x3Fu), len = 4;
+      else if (c >= 0xE0 && i + 2 < v.size()) cp = ((c & 15u) << 12) | ((v[i + 1] & 0x3Fu) << 6) | (v[i + 2] & 0x3Fu), len = 3;
+      else if (c >= 0xC0 && i + 1 < v.size()) cp = ((c & 31u) << 6) | (v[i + 1] & 0x3Fu), len = 2;
+      i += len;
+      if (cp == '\n' || cp == '\r') {
+        m_s += ' ';  // a line break would end the group
+      } else if (int b1252 = cp1252(cp); b1252 >= 0) {
+        m_s += static_cast<char>(b1252);
+      } else if (cp < 0x10000) {
+        std::snprintf(b, sizeof b, "\\U+%04X", cp);
+        m_s += b;
+      } else {
+        cp -= 0x10000;
+        std::snprintf(b, sizeof b, "\\U+%04X\\U+%04X", 0xD800 + (cp >> 10), 0xDC00 + (cp & 0x3FF));
+        m_s += b;
+      }
+    }
   }
   void real(int c, double v) {
     char b[40];
@@ -177,6 +216,8 @@ void writeHeader(Out& o, AcDbDatabase* db, uint64_t handseed) {
   o.str(2, "HEADER");
   o.str(9, "$ACADVER");
   o.str(1, "AC1015");
+  o.str(9, "$DWGCODEPAGE");
+  o.str(3, "ANSI_1252");
   o.str(9, "$HANDSEED");
   o.handle(5, AcDbHandle(handseed));
   o.str(9, "$INSBASE");
@@ -224,6 +265,29 @@ std::string writeAll(AcDbDatabase* db) {
     body.integer(91, 0);
     body.integer(280, 0);
     body.integer(281, c->isDerivedFrom(AcDbEntity::desc()) ? 1 : 0);
+  }
+  // Classes of objects kept as proxies go back as they were read.
+  std::vector<std::string> proxyClasses;
+  auto proxyClass = [&](const std::string& dxf, const std::string& cpp, const std::string& app, int flags, bool entity) {
+    if (app.empty() || std::find(proxyClasses.begin(), proxyClasses.end(), dxf) != proxyClasses.end()) return;
+    for (AcRxClass* c : used)
+      if (dxf == c->dxfName()) return;
+    proxyClasses.push_back(dxf);
+    body.str(0, "CLASS");
+    body.str(1, dxf);
+    body.str(2, cpp);
+    body.str(3, app);
+    body.integer(90, flags);
+    body.integer(91, 0);
+    body.integer(280, 0);
+    body.integer(281, entity ? 1 : 0);
+  };
+  for (const AcDbStub& s : db->cadhostStubs()) {
+    if (!s.object || s.object->isErased()) continue;
+    if (auto* p = AcDbProxyEntity::cast(s.object))
+      proxyClass(p->originalDxfName(), p->originalClassName(), p->originalAppName(), p->proxyFlags(), true);
+    else if (auto* o = AcDbProxyObject::cast(s.object))
+      proxyClass(o->originalDxfName(), o->originalClassName(), o->originalAppName(), o->proxyFlags(), false);
   }
   body.str(0, "ENDSEC");
   // ---- tables ----
@@ -314,14 +378,17 @@ std::string writeAll(AcDbDatabase* db) {
     ::body(body, db, obj);
   };
   if (AcDbObject* nod = objectOf(db->namedObjectsDictionaryId())) writeObject(nod);
+  std::vector<AcDbObject*> objects;
   for (const AcDbStub& s : db->cadhostStubs()) {
     AcDbObject* obj = s.object;
     if (!obj || obj->isErased() || obj->objectId() == db->namedObjectsDictionaryId()) continue;
     if (obj->isKindOf(AcDbEntity::desc()) || obj->isKindOf(AcDbSymbolTable::desc()) ||
         obj->isKindOf(AcDbSymbolTableRecord::desc()))
       continue;
-    writeObject(obj);
+    objects.push_back(obj);
   }
+  std::sort(objects.begin(), objects.end(), [](AcDbObject* a, AcDbObject* b) { return a->handle() < b->handle(); });
+  for (AcDbObject* obj : objects) writeObject(obj);
   body.str(0, "ENDSEC");
   body.str(0, "EOF");
 

@@ -316,7 +316,13 @@ Acad::ErrorStatus AcDbEntity::dxfInFields(AcDbDxfFiler* f) {
           return Acad::eOk;
         }
         break;
-      default: break;
+      // Common groups this database keeps elsewhere or not at all.
+      case 67: case 410: case 347: case 348: case 390: case 284: case 92: case 440: case 430:
+        break;
+      default:
+        // Files without subclass markers (R12) go straight on with the entity's own groups.
+        f->pushBackItem();
+        return Acad::eOk;
     }
   }
   return Acad::eOk;

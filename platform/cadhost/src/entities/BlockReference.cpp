@@ -70,7 +70,7 @@ Acad::ErrorStatus AcDbAttribute::dxfInFields(AcDbDxfFiler* f) {
       dxfInTextGroup(v);
     } else if (g.code != 73) {
       if (g.code == 11) alignGiven = true;
-      dxfInTextGroup(g);
+      dxfInTextGroup(g, f->database());
     }
   }
   if (!alignGiven) setAlignmentPoint(position());
@@ -136,7 +136,7 @@ Acad::ErrorStatus AcDbAttributeDefinition::dxfInFields(AcDbDxfFiler* f) {
       dxfInTextGroup(v);
     } else if (g.code != 73) {
       if (g.code == 11) alignGiven = true;
-      dxfInTextGroup(g);
+      dxfInTextGroup(g, f->database());
     }
   }
   if (!alignGiven) setAlignmentPoint(position());

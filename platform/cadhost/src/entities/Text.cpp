@@ -130,8 +130,16 @@ void AcDbText::dxfOutText(AcDbDxfFiler* f, const char* subclass) const {
   if (subclass) f->writeString(100, subclass);
 }
 
-bool AcDbText::dxfInTextGroup(const AcDbDxfGroup& g) {
+bool AcDbText::dxfInTextGroup(const AcDbDxfGroup& g, AcDbDatabase* db) {
   switch (g.code) {
+    case 7: {
+      AcDbTextStyleTable* t = nullptr;
+      if (!db || db->getTextStyleTable(t, AcDb::kForRead) != Acad::eOk) return false;
+      AcDbObjectId id;
+      if (t->getAt(g.text.c_str(), id) == Acad::eOk) m_style = id;
+      t->close();
+      return true;
+    }
     case 10: m_position = g.point; return true;
     case 11: m_alignment = g.point; return true;
     case 40: m_height = g.real; return true;
@@ -160,17 +168,8 @@ Acad::ErrorStatus AcDbText::dxfInFields(AcDbDxfFiler* f) {
   AcDbDxfGroup g;
   bool alignGiven = false;
   while (f->readItem(g) == Acad::eOk) {
-    if (g.code == 7) {
-      AcDbTextStyleTable* t = nullptr;
-      if (f->database() && f->database()->getTextStyleTable(t, AcDb::kForRead) == Acad::eOk) {
-        AcDbObjectId id;
-        if (t->getAt(g.text.c_str(), id) == Acad::eOk) m_style = id;
-        t->close();
-      }
-    } else {
-      if (g.code == 11) alignGiven = true;
-      dxfInTextGroup(g);
-    }
+    if (g.code == 11) alignGiven = true;
+    dxfInTextGroup(g, f->database());
   }
   if (!alignGiven) m_alignment = m_position;
   return Acad::eOk;

@@ -1,0 +1,217 @@
+// Extended data, extension dictionaries, Xrecords and groups.
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include "QuorTestUtil.h"
+#include "cadhost/AcDbBlockTableRecord.h"
+#include "cadhost/AcDbDatabase.h"
+#include "cadhost/AcDbDictionary.h"
+#include "cadhost/AcDbGroup.h"
+#include "cadhost/AcDbLine.h"
+#include "cadhost/AcDbXrecord.h"
+
+namespace {
+const AcGePoint3d kSite(39512345.5, 4012345.25, 88.0);  // zone-prefixed easting
+
+AcDbObjectId addLine(AcDbDatabase& db, double dx) {
+  AcDbBlockTableRecord* ms = nullptr;
+  EXPECT_EQ(acdbOpenObject(ms, db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+  AcDbObjectId id;
+  auto* line = new AcDbLine(kSite, kSite + AcGeVector3d(dx, 1, 0));
+  EXPECT_EQ(ms->appendAcDbEntity(id, line), Acad::eOk);
+  line->close();
+  ms->close();
+  return id;
+}
+
+std::vector<int> codes(const resbuf* rb) {
+  std::vector<int> out;
+  for (; rb; rb = rb->rbnext) out.push_back(rb->restype);
+  return out;
+}
+}  // namespace
+
+TEST(ExtendedData, EachApplicationKeepsItsOwnPart) {
+  AcDbDatabase db;
+  AcDbObjectId id = addLine(db, 10);
+  AcDbLine* line = nullptr;
+  ASSERT_EQ(acdbOpenObject(line, id, AcDb::kForWrite), Acad::eOk);
+  resbuf* unknown = acutBuildList(1001, "NOT_REGISTERED", 1000, "x", RTNONE);
+  EXPECT_EQ(line->setXData(unknown), Acad::eRegappIdNotFound);
+  acutRelRb(unknown);
+  EXPECT_EQ(line->xData(), nullptr);
+
+  ASSERT_EQ(db.registerApplication("QUOR_A"), Acad::eOk);
+  ASSERT_EQ(db.registerApplication("QUOR_B"), Acad::eOk);
+  resbuf* both = acutBuildList(1001, "QUOR_A", 1000, "first", 1001, "QUOR_B", 1070, 2, 1040, 0.5, RTNONE);
+  ASSERT_EQ(line->setXData(both), Acad::eOk);
+  acutRelRb(both);
+  // Replacing one application's data leaves the other's; a bare name removes it.
+  resbuf* newA = acutBuildList(1001, "quor_a", 1000, "second", 1000, "third", RTNONE);
+  ASSERT_EQ(line->setXData(newA), Acad::eOk);
+  acutRelRb(newA);
+  resbuf* b = line->xData("QUOR_B");
+  EXPECT_EQ(codes(b), (std::vector<int>{1001, 1070, 1040}));
+  acutRelRb(b);
+  resbuf* a = line->xData("QUOR_A");
+  ASSERT_EQ(codes(a), (std::vector<int>{1001, 1000, 1000}));
+  EXPECT_STREQ(a->rbnext->resval.rstring, "second");
+  acutRelRb(a);
+  resbuf* dropB = acutBuildList(1001, "QUOR_B", RTNONE);
+  ASSERT_EQ(line->setXData(dropB), Acad::eOk);
+  acutRelRb(dropB);
+  EXPECT_EQ(line->xData("QUOR_B"), nullptr);
+  EXPECT_EQ(line->xDataApplications(), (std::vector<std::string>{"quor_a"}));
+  // Items before any application name are refused and change nothing.
+  resbuf* orphan = acutBuildList(1000, "lost", RTNONE);
+  EXPECT_NE(line->setXData(orphan), Acad::eOk);
+  acutRelRb(orphan);
+  EXPECT_EQ(line->xDataApplications().size(), 1u);
+  line->close();
+  // Not open for write: no change.
+  ASSERT_EQ(acdbOpenObject(line, id, AcDb::kForRead), Acad::eOk);
+  resbuf* again = acutBuildList(1001, "QUOR_B", 1000, "late", RTNONE);
+  EXPECT_EQ(line->setXData(again), Acad::eNotOpenForWrite);
+  acutRelRb(again);
+  line->close();
+}
+
+TEST(ExtendedData, WorldPointsDirectionsAndDistancesFollowTheEntity) {
+  AcDbDatabase db;
+  ASSERT_EQ(db.registerApplication("QUOR_A"), Acad::eOk);
+  AcDbObjectId id = addLine(db, 10);
+  AcDbLine* line = nullptr;
+  ASSERT_EQ(acdbOpenObject(line, id, AcDb::kForWrite), Acad::eOk);
+  double pos[3] = {kSite.x + 2, kSite.y, kSite.z}, dir[3] = {1, 0, 0}, plain[3] = {kSite.x, kSite.y, 0};
+  resbuf* xd = acutBuildList(1001, "QUOR_A", 1010, plain, 1011, pos, 1013, dir, 1041, 4.0, 1042, 1.5, 1040, 7.0, RTNONE);
+  ASSERT_EQ(line->setXData(xd), Acad::eOk);
+  acutRelRb(xd);
+  // Rotate a quarter turn about the site point and scale by 2.
+  AcGeMatrix3d m = AcGeMatrix3d::scaling(2.0, kSite) * AcGeMatrix3d::rotation(M_PI / 2, AcGeVector3d::kZAxis, kSite);
+  ASSERT_EQ(line->xDataTransformBy(m), Acad::eOk);
+  resbuf* r = line->xData("QUOR_A");
+  line->close();
+  ASSERT_EQ(codes(r), (std::vector<int>{1001, 1010, 1011, 1013, 1041, 1042, 1040}));
+  const resbuf* p = r->rbnext;
+  EXPECT_EQ(p->resval.rpoint[0], kSite.x);  // a plain point stays
+  p = p->rbnext;
+  double tol = 1e-9 * kSite.asVector().length();
+  EXPECT_NEAR(p->resval.rpoint[0], kSite.x, tol);
+  EXPECT_NEAR(p->resval.rpoint[1], kSite.y + 4, tol);
+  p = p->rbnext;
+  EXPECT_NEAR(p->resval.rpoint[0], 0, 1e-12);
+  EXPECT_NEAR(p->resval.rpoint[1], 2, 1e-12);
+  p = p->rbnext;
+  EXPECT_DOUBLE_EQ(p->resval.rreal, 8.0);
+  EXPECT_DOUBLE_EQ(p->rbnext->resval.rreal, 3.0);
+  EXPECT_DOUBLE_EQ(p->rbnext->rbnext->resval.rreal, 7.0);
+  acutRelRb(r);
+}
+
+TEST(ExtensionDictionary, HoldsXrecordsAndGoesOnlyWhenEmpty) {
+  AcDbDatabase db;
+  AcDbObjectId id = addLine(db, 5);
+  AcDbLine* line = nullptr;
+  ASSERT_EQ(acdbOpenObject(line, id, AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(line->createExtensionDictionary(), Acad::eNotOpenForWrite);
+  ASSERT_EQ(line->upgradeOpen(), Acad::eOk);
+  ASSERT_EQ(line->createExtensionDictionary(), Acad::eOk);
+  EXPECT_EQ(line->createExtensionDictionary(), Acad::eAlreadyInDb);
+  AcDbObjectId dictId = line->extensionDictionary();
+  line->close();
+
+  AcDbDictionary* dict = nullptr;
+  ASSERT_EQ(acdbOpenObject(dict, dictId, AcDb::kForWrite), Acad::eOk);
+  EXPECT_EQ(dict->ownerId(), id);
+  auto* xr = new AcDbXrecord;
+  double pt[3] = {kSite.x, kSite.y, kSite.z};
+  ads_name self;  // a reference to the line itself
+  acdbGetAdsName(self, id);
+  resbuf* data = acutBuildList(1, "kerb", 10, pt, 40, 0.15, 90, 70000, 330, self, RTNONE);
+  ASSERT_NE(data, nullptr);
+  ASSERT_EQ(xr->setFromRbChain(*data), Acad::eOk);
+  acutRelRb(data);
+  AcDbObjectId xrId;
+  ASSERT_EQ(dict->setAt("QUOR_KERB", xr, xrId), Acad::eOk);
+  xr->close();
+  dict->close();
+
+  ASSERT_EQ(acdbOpenObject(xr, xrId, AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(xr->ownerId(), dictId);
+  resbuf* chain = nullptr;
+  ASSERT_EQ(xr->rbChain(&chain), Acad::eOk);
+  xr->close();
+  EXPECT_EQ(codes(chain), (std::vector<int>{1, 10, 40, 90, 330}));
+  EXPECT_EQ(chain->rbnext->resval.rpoint[0], kSite.x);
+  EXPECT_EQ(chain->rbnext->rbnext->rbnext->resval.rlong, 70000);
+  AcDbObjectId back;
+  EXPECT_EQ(acdbGetObjectId(back, chain->rbnext->rbnext->rbnext->rbnext->resval.rlname), Acad::eOk);
+  EXPECT_EQ(back, id);
+  acutRelRb(chain);
+
+  ASSERT_EQ(acdbOpenObject(line, id, AcDb::kForWrite), Acad::eOk);
+  EXPECT_EQ(line->releaseExtensionDictionary(), Acad::eContainerNotEmpty);
+  line->close();
+  ASSERT_EQ(acdbOpenObject(dict, dictId, AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(dict->remove("QUOR_KERB"), Acad::eOk);
+  dict->close();
+  ASSERT_EQ(acdbOpenObject(line, id, AcDb::kForWrite), Acad::eOk);
+  EXPECT_EQ(line->releaseExtensionDictionary(), Acad::eOk);
+  EXPECT_TRUE(line->extensionDictionary().isNull());
+  line->close();
+  EXPECT_TRUE(dictId.isErased());
+}
+
+TEST(Group, MembersInOrderWithoutRepeatsAndThroughTheFile) {
+  AcDbDatabase db;
+  AcDbObjectId a = addLine(db, 1), b = addLine(db, 2), c = addLine(db, 3);
+  AcDbDatabase other;
+  AcDbObjectId foreign = addLine(other, 4);
+
+  AcDbDictionary* groups = nullptr;
+  ASSERT_EQ(db.getGroupDictionary(groups, AcDb::kForWrite), Acad::eOk);
+  auto* g = new AcDbGroup("manholes of road 7");
+  AcDbObjectId gid;
+  ASSERT_EQ(groups->setAt("ROAD7", g, gid), Acad::eOk);
+  groups->close();
+  EXPECT_EQ(g->append(b), Acad::eOk);
+  EXPECT_EQ(g->append(c), Acad::eOk);
+  EXPECT_EQ(g->prepend(a), Acad::eOk);
+  EXPECT_EQ(g->append(b), Acad::eAlreadyInGroup);
+  EXPECT_NE(g->append(foreign), Acad::eOk);
+  EXPECT_NE(g->append(gid), Acad::eOk);  // not an entity
+  EXPECT_EQ(g->name(), "ROAD7");
+  g->close();
+
+  // An erased member stays in the list but no longer counts.
+  AcDbLine* lb = nullptr;
+  ASSERT_EQ(acdbOpenObject(lb, b, AcDb::kForWrite), Acad::eOk);
+  lb->erase();
+  lb->close();
+  ASSERT_EQ(acdbOpenObject(g, gid, AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(g->numEntities(), 2u);
+  AcDbObjectIdArray ids;
+  g->allEntityIds(ids);
+  g->close();
+  ASSERT_EQ(ids.length(), 2);
+  EXPECT_EQ(ids[0], a);
+  EXPECT_EQ(ids[1], c);
+
+  // Saved and read, the group keeps its name, description and members.
+  std::string path = quortest::FreshDir("group") + "/g.dxf";
+  ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
+  AcDbDatabase back(false);
+  ASSERT_EQ(back.readDxfFile(path.c_str()), Acad::eOk) << back.lastFileError();
+  ASSERT_EQ(back.getGroupDictionary(groups, AcDb::kForRead), Acad::eOk);
+  AcDbObjectId gBack;
+  EXPECT_EQ(groups->getAt("ROAD7", gBack), Acad::eOk);
+  groups->close();
+  ASSERT_EQ(acdbOpenObject(g, gBack, AcDb::kForRead), Acad::eOk);
+  EXPECT_STREQ(g->description(), "manholes of road 7");
+  AcDbObjectIdArray backIds;
+  g->allEntityIds(backIds);
+  g->close();
+  ASSERT_EQ(backIds.length(), 2);
+  EXPECT_EQ(backIds[0].handle(), a.handle());
+  EXPECT_EQ(backIds[1].handle(), c.handle());
+}
