@@ -84,11 +84,6 @@ TEST_F(DocManagerTest, OpeningFilesAndDamagedFiles) {
   AcApDocument* first = acDocManager->curDocument();
   const std::string path = dir + "/Plan A.dxf";
   ASSERT_EQ(first->database()->dxfOut(path.c_str()), Acad::eOk);
-
-  {
-    AcDbDatabase probe(false, true);
-    if (probe.readDxfFile(path.c_str()) != Acad::eOk) GTEST_SKIP() << "the drawing reader is not in yet";
-  }
   ASSERT_EQ(acDocManager->appContextOpenDocument(path.c_str()), Acad::eOk);
   AcApDocument* opened = acDocManager->curDocument();
   EXPECT_STREQ(opened->docTitle(), "Plan A.dxf");

@@ -122,6 +122,99 @@ TEST(QuorHostTest, FailuresSaveNothingAndExitNonZero) {
   EXPECT_EQ(Slurp(damaged), damagedBefore);
 }
 
+// A drawing written by the peer at survey coordinates: a layer with its colour, a block
+// with a reference, a text, a light polyline, and a circle the script erases.
+const char kPeerDrawing[] =
+    "import sys, ezdxf\n"
+    "doc = ezdxf.new('R2010')\n"
+    "doc.layers.add('SITE', color=3)\n"
+    "msp = doc.modelspace()\n"
+    "msp.add_line((500000, 4000000), (500100, 4000050), dxfattribs={'layer': 'SITE'})\n"
+    "msp.add_circle((500050, 4000025), 5)\n"
+    "msp.add_text('Plot 12', dxfattribs={'insert': (500010, 4000010), 'height': 2.5})\n"
+    "b = doc.blocks.new('MARK')\n"
+    "b.add_line((0, 0), (1, 1))\n"
+    "msp.add_blockref('MARK', (500020, 4000020))\n"
+    "msp.add_lwpolyline([(500000, 4000000), (500010, 4000000), (500010, 4000010)])\n"
+    "doc.saveas(sys.argv[1])\n";
+
+const char kPeerListing[] =
+    "import sys, ezdxf\n"
+    "doc = ezdxf.readfile(sys.argv[1])\n"
+    "for e in doc.modelspace():\n"
+    "    t = e.dxftype()\n"
+    "    if t == 'LINE':\n"
+    "        print('LINE %s %.3f %.3f %.3f %.3f' % (e.dxf.layer, e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y))\n"
+    "    elif t == 'CIRCLE':\n"
+    "        print('CIRCLE %.3f %.3f %.3f' % (e.dxf.center.x, e.dxf.center.y, e.dxf.radius))\n"
+    "    elif t == 'TEXT':\n"
+    "        print('TEXT %s %.3f' % (e.dxf.text, e.dxf.height))\n"
+    "    elif t == 'INSERT':\n"
+    "        print('INSERT %s %.3f %.3f %d' % (e.dxf.name, e.dxf.insert.x, e.dxf.insert.y, len(e.block())))\n"
+    "    elif t == 'LWPOLYLINE':\n"
+    "        print('LWPOLYLINE %d' % len(e))\n"
+    "    else:\n"
+    "        print(t)\n"
+    "print('SITE colour %d' % doc.layers.get('SITE').dxf.color)\n";
+
+TEST(QuorHostTest, AScriptEditsADrawingThePeerWroteAndThePeerReadsItBack) {
+  const std::string dir = quortest::FreshDir("hostpeer");
+  const std::string dxf = dir + "/peer plan.dxf";
+  std::string out;
+  ASSERT_EQ(quortest::RunPython(kPeerDrawing, {dxf}, out), 0) << out;
+  // Erase the circle by a window around it and draw a line.
+  Write(dir + "/edit.scr",
+        "ERASE\nW\n500044,4000019\n500056,4000031\n\n"
+        "LINE\n500000,4000200\n500010,4000210\n\n");
+  ProgramResult r = quortest::RunArgv({Program(), "--script", dir + "/edit.scr", dxf}, dir);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("1 erased"), std::string::npos) << r.out;
+
+  ASSERT_EQ(quortest::RunPython(kPeerListing, {dxf}, out), 0) << out;
+  EXPECT_EQ(out,
+            "LINE SITE 500000.000 4000000.000 500100.000 4000050.000\n"
+            "TEXT Plot 12 2.500\n"
+            "INSERT MARK 500020.000 4000020.000 1\n"
+            "LWPOLYLINE 3\n"
+            "LINE 0 500000.000 4000200.000 500010.000 4000210.000\n"
+            "SITE colour 3\n");
+}
+
+TEST(QuorHostTest, UnknownCommandsAndDamagedPeerDrawingsLeaveTheFileAsItWas) {
+  const std::string dir = quortest::FreshDir("hostpeerbad");
+  const std::string dxf = dir + "/plan.dxf";
+  std::string out;
+  ASSERT_EQ(quortest::RunPython(kPeerDrawing, {dxf}, out), 0) << out;
+  const std::string before = Slurp(dxf);
+
+  // The commands before the unknown one ran, but nothing is saved.
+  Write(dir + "/bad.scr", "ERASE\nW\n500044,4000019\n500056,4000031\n\nFROBNICATE\nLINE\n0,0\n1,1\n\n");
+  ProgramResult r = quortest::RunArgv({Program(), "--script", dir + "/bad.scr", dxf}, dir);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Unknown command \"FROBNICATE\""), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("the drawing " + dxf + " was not saved"), std::string::npos) << r.err;
+  EXPECT_EQ(Slurp(dxf), before);
+
+  // The peer's file cut in the middle of its entities, and one with a value that is no
+  // number: each is refused with where it went wrong, and stays as it was.
+  const std::size_t cut = before.find("AcDbCircle");
+  ASSERT_NE(cut, std::string::npos);
+  std::string badNumber = before;
+  const std::size_t radius = badNumber.find("\n 40\n", cut);
+  ASSERT_NE(radius, std::string::npos);
+  badNumber.insert(radius + 5, "x");
+  const std::string damaged[] = {before.substr(0, cut), badNumber};
+  Write(dir + "/ok.scr", "LINE\n0,0\n1,1\n\nQSAVE\n");
+  for (const std::string& text : damaged) {
+    Write(dxf, text);
+    ProgramResult d = quortest::RunArgv({Program(), "--script", dir + "/ok.scr", dxf}, dir);
+    EXPECT_EQ(d.status, 1);
+    EXPECT_NE(d.err.find("Cannot open " + dxf), std::string::npos) << d.err;
+    EXPECT_NE(d.err.find("was not changed"), std::string::npos) << d.err;
+    EXPECT_EQ(Slurp(dxf), text);
+  }
+}
+
 TEST(QuorHostTest, ANewDrawingIsMadeUnderAMissingName) {
   const std::string dir = quortest::FreshDir("hostnew");
   Write(dir + "/c.scr", "CIRCLE\n39000000.5,4000000.25\n10\n");
