@@ -2,9 +2,12 @@
 # topic test programs, which collect tests/<topic>/*.cpp, do not take them in.
 set(CADHOST_TEST_MODULE_DIR ${CMAKE_BINARY_DIR}/tests/cadhost-modules)
 function(cadhost_test_module name source)
-  cmake_parse_arguments(ARG "NOPREFIX" "" "" ${ARGN})
+  cmake_parse_arguments(ARG "NOPREFIX" "" "DEFINES" ${ARGN})
   add_library(${name} MODULE ${CMAKE_CURRENT_LIST_DIR}/tests/modules/${source})
   target_link_libraries(${name} PRIVATE cadhost)
+  if(ARG_DEFINES)
+    target_compile_definitions(${name} PRIVATE ${ARG_DEFINES})
+  endif()
   set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CADHOST_TEST_MODULE_DIR})
   if(ARG_NOPREFIX)
     set_target_properties(${name} PROPERTIES PREFIX "")
@@ -17,6 +20,8 @@ cadhost_test_module(HostTestPlugin HostTestPlugin.cc NOPREFIX)   # HostTestPlugi
 cadhost_test_module(HostTestPrefixed HostTestPrefixed.cc)        # HostTestPrefixed.arx -> libHostTestPrefixed.so
 cadhost_test_module(HostTestNoEntry HostTestNoEntry.cc NOPREFIX)
 cadhost_test_module(HostTestFailInit HostTestFailInit.cc NOPREFIX)
+cadhost_test_module(HostTestFunctionsA HostTestFunctions.cc NOPREFIX DEFINES HOSTTEST_TAG="A")
+cadhost_test_module(HostTestFunctionsB HostTestFunctions.cc NOPREFIX DEFINES HOSTTEST_TAG="B")
 
 foreach(t cadhost_linker_tests cadhost_host_tests)
   if(TARGET ${t})

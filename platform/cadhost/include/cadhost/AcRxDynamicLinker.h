@@ -1,7 +1,8 @@
 #pragma once
 // The dynamic linker: loads plug-in modules (shared objects) by the names a load list
 // or the user gives, sends their entry point the host's messages, and unloads them,
-// taking their registered commands along. A ".arx" or ".dbx" name stands for this
+// taking their registered commands along and restoring the suite functions they
+// replaced. A ".arx" or ".dbx" name stands for this
 // platform's module file of the same base name ("X.arx" -> "X.so" or "libX.so").
 #include <string>
 #include <vector>
@@ -43,6 +44,14 @@ class CADHOST_EXPORT AcRxDynamicLinker {
     void* handle = nullptr;
     bool locked = true;   // a module unlocks itself to allow unloading
     bool mdiAware = false;
+    // Suite functions (the registry of QuorStd) the module added, replaced or removed
+    // while its entry point started it: restored to the previous entries at unload.
+    struct FunctionChange {
+      std::string name;
+      void (*previous)() = nullptr;  // null: the name was not registered before
+      void (*mine)() = nullptr;      // null: the module removed the name
+    };
+    std::vector<FunctionChange> functions;
   };
 
   AcRxDynamicLinker();
@@ -80,6 +89,7 @@ class CADHOST_EXPORT AcRxDynamicLinker {
 
  private:
   bool Unload(std::size_t index);
+  void RestoreFunctions(Module* m);
   std::vector<Module*> modules_;
   const Module* current_ = nullptr;
 };

@@ -8,7 +8,9 @@
 
 #include <exception>
 #include <memory>
+#include <unordered_map>
 
+#include "QuorStd/CSTDGlobeInfo.h"
 #include "cadhost/CadHost.h"
 
 namespace {
@@ -83,6 +85,43 @@ void Report(const std::string& text, bool printit) {
   h.Message(text);
   if (printit) h.Print("\n" + text + "\n");
 }
+
+using SuiteFunction = CFunctionRegistry::Function;
+using FunctionTable = std::unordered_map<std::string, SuiteFunction>;
+
+FunctionTable SuiteFunctions() {
+  CSTDGlobeInfo* g = STDGlobeInfo();
+  std::vector<std::string> names;
+  g->GetAllFunction(names);
+  FunctionTable t;
+  t.reserve(names.size());
+  for (const std::string& n : names) t.emplace(n, g->FindFunction(n));
+  return t;
+}
+
+// What changed in the suite's function registry between two looks at it.
+std::vector<Module::FunctionChange> Changes(const FunctionTable& before, const FunctionTable& after) {
+  std::vector<Module::FunctionChange> out;
+  for (const auto& [name, fn] : after) {
+    const auto it = before.find(name);
+    if (it == before.end())
+      out.push_back({name, nullptr, fn});
+    else if (it->second != fn)
+      out.push_back({name, it->second, fn});
+  }
+  for (const auto& [name, fn] : before)
+    if (!after.count(name)) out.push_back({name, fn, nullptr});
+  return out;
+}
+
+// The base address of the loaded object that holds the code at addr (null if none).
+const void* ObjectBase(const void* addr) {
+  Dl_info info{};
+  if (!addr || !::dladdr(addr, &info)) return nullptr;
+  return info.dli_fbase;
+}
+
+const void* FunctionAddress(SuiteFunction f) { return reinterpret_cast<const void*>(f); }
 
 }  // namespace
 
@@ -181,6 +220,8 @@ bool AcRxDynamicLinker::loadModule(const ACHAR* fileName, bool printit, bool) {
   cmds.setRegisteringApp(m);
   current_ = m;
   AcRx::AppRetCode rc = AcRx::kRetError;
+  const unsigned long long generation = STDGlobeInfo()->GetFunctionGeneration();
+  const FunctionTable before = SuiteFunctions();
   try {
     rc = entry(AcRx::kInitAppMsg, m);
   } catch (const std::exception& e) {
@@ -190,9 +231,11 @@ bool AcRxDynamicLinker::loadModule(const ACHAR* fileName, bool printit, bool) {
   }
   cmds.setRegisteringApp(prevApp);
   current_ = prevCur;
+  if (STDGlobeInfo()->GetFunctionGeneration() != generation) m->functions = Changes(before, SuiteFunctions());
   if (rc != AcRx::kRetOK) {
     // A module that refused to start leaves nothing behind.
     cmds.removeCommandsOfApp(m);
+    RestoreFunctions(m);
     modules_.pop_back();
     ::dlclose(handle);
     delete m;
@@ -233,10 +276,45 @@ bool AcRxDynamicLinker::Unload(std::size_t index) {
   current_ = prevCur;
   // Commands the module did not remove itself would point into unmapped code.
   cadhost::Host::Current().Commands().removeCommandsOfApp(m);
+  RestoreFunctions(m);
   modules_.erase(modules_.begin() + static_cast<long>(index));
   ::dlclose(m->handle);
   delete m;
   return true;
+}
+
+void AcRxDynamicLinker::RestoreFunctions(Module* m) {
+  CSTDGlobeInfo* g = STDGlobeInfo();
+  const void* base = ObjectBase(::dlsym(m->handle, "acrxEntryPoint"));
+  auto inModule = [&](SuiteFunction f) { return f && base && ObjectBase(FunctionAddress(f)) == base; };
+  for (const Module::FunctionChange& c : m->functions) {
+    const SuiteFunction now = g->FindFunction(c.name);
+    if (now == c.mine || (!now && c.mine)) {
+      // Still the module's entry (or the module took it away at unload): the one before
+      // comes back.
+      if (c.previous)
+        g->AddFunction(c.name, c.previous, 0);
+      else if (now)
+        g->DelFunction(c.name, 0);
+    } else {
+      // A module loaded later replaced it again: when that one unloads, it restores what
+      // this module had replaced, not this module's function.
+      for (Module* later : modules_)
+        for (Module::FunctionChange& lc : later->functions)
+          if (later != m && lc.name == c.name && lc.previous == c.mine) lc.previous = c.previous;
+    }
+  }
+  m->functions.clear();
+  if (!base) return;
+  // Whatever else still points into the module's code would run unmapped code.
+  std::vector<std::string> names;
+  g->GetAllFunction(names);
+  for (const std::string& n : names)
+    if (inModule(g->FindFunction(n))) g->DelFunction(n, 0);
+  for (Module* other : modules_)
+    if (other != m)
+      for (Module::FunctionChange& c : other->functions)
+        if (inModule(c.previous)) c.previous = nullptr;
 }
 
 bool AcRxDynamicLinker::unloadModule(const ACHAR* fileName, bool) {

@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
 #include "cadhost/CadHost.h"
 #include "cadhost/acedads.h"
@@ -112,6 +113,75 @@ TEST_F(LinkerTest, ArxAndApploadCommandsFromAScript) {
   ASSERT_EQ(host.RefusedLoads().size(), 1u);
   EXPECT_EQ(host.RefusedLoads()[0], "VBA project: " + kModules + "/Other Tools.dvb");
   EXPECT_EQ(host.Failures(), 1) << "the refused load is the run's only failure";
+}
+
+// What a suite function answers now: its result, "missing" when the name is not registered.
+std::string Call(const std::string& name) {
+  CSTDGlobeInfo* g = STDGlobeInfo();
+  if (!g->FindFunction(name)) return "missing";
+  g->RunFunction(name);
+  return g->GetResult(0);
+}
+
+class SuiteFunctionsTest : public LinkerTest {
+ protected:
+  void SetUp() override {
+    host.Linker().searchPath = {kModules};
+    CSTDGlobeInfo* g = STDGlobeInfo();
+    g->AddFunction("HOSTTEST_SHARED", [] { STDGlobeInfo()->SetResult("the suite's own"); }, 0);
+    g->AddFunction("HOSTTEST_DOOMED", [] { STDGlobeInfo()->SetResult("doomed"); }, 0);
+  }
+  void TearDown() override {
+    STDGlobeInfo()->DelFunction(std::vector<std::string>{"HOSTTEST_"}, 1);
+  }
+};
+
+TEST_F(SuiteFunctionsTest, AModulesReplacementsAreUndoneWhenItUnloads) {
+  ASSERT_TRUE(acrxLoadModule("HostTestFunctionsA.arx", false));
+  EXPECT_EQ(Call("HOSTTEST_SHARED"), "shared from A");
+  EXPECT_EQ(Call("HOSTTEST_OWN_A"), "own A");
+  EXPECT_EQ(Call("HOSTTEST_DOOMED"), "missing");
+  // A function the module registers later, from one of its commands.
+  host.Input().AddScriptLines({"REGLATEA"});
+  host.RunUntilIdle();
+  EXPECT_EQ(Call("HOSTTEST_LATE_A"), "late A");
+
+  ASSERT_TRUE(acrxUnloadModule("HostTestFunctionsA.arx"));
+  EXPECT_EQ(Call("HOSTTEST_SHARED"), "the suite's own");
+  EXPECT_EQ(Call("HOSTTEST_DOOMED"), "doomed") << "what the module removed comes back";
+  EXPECT_EQ(Call("HOSTTEST_OWN_A"), "missing");
+  EXPECT_EQ(Call("HOSTTEST_LATE_A"), "missing") << "nothing may point into the unloaded code";
+}
+
+TEST_F(SuiteFunctionsTest, TwoModulesReplacingOneNameUnloadInEitherOrder) {
+  struct Case {
+    const char* first;
+    const char* second;
+    const char* afterFirst;  // what the shared name answers once `first` is unloaded
+  };
+  // Loaded A then B; unloaded in load order, then in reverse.
+  const Case cases[] = {
+      {"HostTestFunctionsA.arx", "HostTestFunctionsB.arx", "shared from B"},
+      {"HostTestFunctionsB.arx", "HostTestFunctionsA.arx", "shared from A"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.first);
+    ASSERT_TRUE(acrxLoadModule("HostTestFunctionsA.arx", false));
+    ASSERT_TRUE(acrxLoadModule("HostTestFunctionsB.arx", false));
+    EXPECT_EQ(Call("HOSTTEST_SHARED"), "shared from B");
+    ASSERT_TRUE(acrxUnloadModule(c.first));
+    EXPECT_EQ(Call("HOSTTEST_SHARED"), c.afterFirst);
+    ASSERT_TRUE(acrxUnloadModule(c.second));
+    EXPECT_EQ(Call("HOSTTEST_SHARED"), "the suite's own");
+    EXPECT_EQ(Call("HOSTTEST_DOOMED"), "doomed");
+    EXPECT_EQ(Call("HOSTTEST_OWN_A"), "missing");
+    EXPECT_EQ(Call("HOSTTEST_OWN_B"), "missing");
+  }
+}
+
+TEST_F(SuiteFunctionsTest, AModuleThatFailsToStartLeavesTheRegistryAsItWas) {
+  EXPECT_FALSE(acrxLoadModule("HostTestFailInit.arx", false));
+  EXPECT_EQ(Call("HOSTTEST_SHARED"), "the suite's own");
 }
 
 }  // namespace
