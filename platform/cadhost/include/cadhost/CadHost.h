@@ -6,6 +6,7 @@
 // lifetime and restores the one before it.
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -47,7 +48,7 @@ class CADHOST_EXPORT Host {
   void SetMessageSink(std::function<void(const std::string&)> sink) { messageSink_ = std::move(sink); }
 
   // Reads input and runs commands until nothing is left to read or QUIT ran. An
-  // unknown command or a refused load stops the run: the rest of the input is dropped.
+  // unknown command or a refused load stops this run: the rest of its input is dropped.
   void RunUntilIdle();
   // Runs one command by name now (prefixes "_", "." and "'" allowed); false when the
   // name is unknown.
@@ -88,6 +89,10 @@ class CADHOST_EXPORT Host {
   void GetUcs(double origin[3], double xAxis[3], double yAxis[3]) const;
   void SetView(const double direction[3], const double target[3], double twist);
   void GetView(double direction[3], double target[3], double& twist) const;
+
+  // Scripts kept in drawings that the person declined to run in this session (keys of
+  // drawing and script): not asked about again.
+  std::set<std::string> declinedDrawingScripts;
 
   // The pending acedInitGet settings, used by and cleared after the next input call.
   int initFlags = 0;

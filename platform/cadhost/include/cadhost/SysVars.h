@@ -10,7 +10,7 @@
 
 namespace cadhost {
 
-struct SysVarValue {
+struct CADHOST_EXPORT SysVarValue {
   int type = RTSHORT;  // RTSHORT, RTLONG, RTREAL, RTSTR, RTPOINT (2-D) or RT3DPOINT
   double real = 0;
   double point[3] = {0, 0, 0};

@@ -153,6 +153,7 @@ bool Host::Dispatch(const std::string& token, bool transparent) {
 bool Host::RunCommand(const std::string& name) { return Dispatch(name, !active_.empty()); }
 
 void Host::RunUntilIdle() {
+  const int before = failures_;
   while (!quit_) {
     InputQueue::Item it = input_.Next(false);
     if (it.kind == InputQueue::Kind::End) break;
@@ -167,7 +168,7 @@ void Host::RunUntilIdle() {
       Print(it.text + "\n");
       if (!Dispatch(it.text, false)) Fail("Unknown command \"" + CommandNameOf(it.text) + "\".");
     }
-    if (failures_ > 0) {
+    if (failures_ > before) {
       // What follows a failure would answer the wrong prompts: drop it.
       input_.Clear();
       break;

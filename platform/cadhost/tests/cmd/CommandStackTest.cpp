@@ -137,6 +137,10 @@ TEST_F(CommandTest, UnknownCommandsAndRefusedLoadsStopTheRun) {
   ASSERT_FALSE(host.Messages().empty());
   EXPECT_EQ(host.Messages().back(), "Unknown command \"NOSUCHCMD\".");
   EXPECT_TRUE(host.Input().Empty());
+  // The failure ended that run only: what is typed afterwards runs whole.
+  host.Input().AddScriptLines({"A", "A"});
+  host.RunUntilIdle();
+  EXPECT_EQ(g_log, (std::vector<std::string>{"A", "A", "A"}));
 
   struct Case {
     std::string line, kind;
