@@ -23,7 +23,7 @@ cadhost_test_module(HostTestFailInit HostTestFailInit.cc NOPREFIX)
 cadhost_test_module(HostTestFunctionsA HostTestFunctions.cc NOPREFIX DEFINES HOSTTEST_TAG="A")
 cadhost_test_module(HostTestFunctionsB HostTestFunctions.cc NOPREFIX DEFINES HOSTTEST_TAG="B")
 
-foreach(t cadhost_linker_tests cadhost_host_tests)
+foreach(t cadhost_linker_tests cadhost_host_tests cadhost_automation_tests)
   if(TARGET ${t})
     add_dependencies(${t} ${CADHOST_TEST_MODULES})
     target_compile_definitions(${t} PRIVATE CADHOST_TEST_MODULE_DIR="${CADHOST_TEST_MODULE_DIR}")

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "cadhost/AcApDocManager.h"
+#include "cadhost/AcadApplication.h"
 #include "cadhost/AcEdCommandStack.h"
 #include "cadhost/AcRxDynamicLinker.h"
 #include "cadhost/InputQueue.h"
@@ -36,6 +37,11 @@ class CADHOST_EXPORT Host {
   AcRxDynamicLinker& Linker() { return linker_; }
   AcApDocManager& Documents() { return *docs_; }
   EditorState& Editor() { return *editor_; }
+  // The automation object model: menu groups, tool bars, menus, preferences.
+  IAcadApplication& Application() { return *app_; }
+  // The module acting now: the one whose entry point runs, else the one whose command
+  // runs (innermost first); null for the host itself.
+  const void* ActiveModule() const;
 
   // Command-line text: kept in Output() and handed to the print sink as it is printed.
   void Print(const std::string& text);
@@ -111,6 +117,7 @@ class CADHOST_EXPORT Host {
   std::function<void(const std::string&)> printSink_, messageSink_;
   std::function<bool()> waiter_;
   std::vector<std::string> active_;
+  std::vector<const void*> activeApps_;
   std::vector<std::string> refused_;
   std::string lastPrompt_;
   int failures_ = 0;
@@ -121,6 +128,7 @@ class CADHOST_EXPORT Host {
   Host* previous_ = nullptr;
   std::unique_ptr<EditorState> editor_;
   std::unique_ptr<AcApDocManager> docs_;
+  std::unique_ptr<IAcadApplication> app_;
   // Last: modules unload while everything they use still exists.
   AcRxDynamicLinker linker_;
 };

@@ -39,7 +39,7 @@ std::string CommandNameOf(const std::string& token) {
   return name;
 }
 
-Host::Host() : editor_(std::make_unique<EditorState>()) {
+Host::Host() : editor_(std::make_unique<EditorState>()), app_(std::make_unique<IAcadApplication>()) {
   previous_ = g_current;
   g_current = this;
   docs_ = std::make_unique<AcApDocManager>();
@@ -80,6 +80,13 @@ Host::~Host() {
 Host& Host::Current() {
   if (!g_current) g_fallback = std::make_unique<Host>();
   return *g_current;
+}
+
+const void* Host::ActiveModule() const {
+  if (const void* m = linker_.current()) return m;
+  for (auto it = activeApps_.rbegin(); it != activeApps_.rend(); ++it)
+    if (*it) return *it;
+  return nullptr;
 }
 
 void Host::Print(const std::string& text) {
@@ -128,6 +135,7 @@ bool Host::Dispatch(const std::string& token, bool transparent) {
   // The command may remove itself (a module unloading its own group): keep what we need.
   const AcRxFunctionPtr fn = cmd->functionAddr();
   active_.push_back(cmd->globalName());
+  activeApps_.push_back(cmd->commandApp());
   const int savedFlags = initFlags;
   const std::string savedKw = initKeywords;
   initFlags = 0;
@@ -140,6 +148,7 @@ bool Host::Dispatch(const std::string& token, bool transparent) {
     Fail("Command " + name + " failed.");
   }
   active_.pop_back();
+  activeApps_.pop_back();
   if (transparent) {
     initFlags = savedFlags;
     initKeywords = savedKw;

@@ -236,6 +236,7 @@ bool AcRxDynamicLinker::loadModule(const ACHAR* fileName, bool printit, bool) {
     // A module that refused to start leaves nothing behind.
     cmds.removeCommandsOfApp(m);
     RestoreFunctions(m);
+    host.Application().RemoveItemsOf(m);
     modules_.pop_back();
     ::dlclose(handle);
     delete m;
@@ -277,6 +278,8 @@ bool AcRxDynamicLinker::Unload(std::size_t index) {
   // Commands the module did not remove itself would point into unmapped code.
   cadhost::Host::Current().Commands().removeCommandsOfApp(m);
   RestoreFunctions(m);
+  // Tool bars, buttons and menus whose macros would name commands that are gone.
+  cadhost::Host::Current().Application().RemoveItemsOf(m);
   modules_.erase(modules_.begin() + static_cast<long>(index));
   ::dlclose(m->handle);
   delete m;

@@ -7,6 +7,7 @@
 #include "cadhost/AcDbLine.h"
 #include "cadhost/AcEdCommandStack.h"
 #include "cadhost/AcRxDynamicLinker.h"
+#include "cadhost/AcadApplication.h"
 #include "cadhost/acedads.h"
 
 namespace {
@@ -17,6 +18,30 @@ void Hello() {
 }
 
 void Forgotten() { acutPrintf("forgotten ran\n"); }
+
+IAcadMenuGroup* HostGroup() { return acedGetAcadApplication()->MenuGroups()->Find("acad"); }
+
+IAcadPopupMenu* MenuNamed(const char* name) {
+  IAcadPopupMenus* menus = HostGroup()->Menus();
+  for (int i = 0; i < menus->Count(); ++i)
+    if (menus->Item(i)->NameNoMnemonic() == name) return menus->Item(i);
+  return nullptr;
+}
+
+// The plug-in's bar and menu entries, as a plug-in builds them when it starts.
+void AddUserInterface() {
+  IAcadMenuGroup* g = HostGroup();
+  IAcadToolbar* bar = g->Toolbars()->Add("HostTest");
+  bar->AddToolbarButton(0, "Hello", "Says hello", "HELLO ");
+  bar->Dock(acToolbarDockRight);
+  g->Toolbars()->Find("Standard")->AddToolbarButton(0, "Test line", "Draws a test line", "DRAWTESTLINE ");
+  MenuNamed("Tools")->AddMenuItem(0, "Hello", "HELLO ");
+  g->Menus()->Add("Host&Test")->AddSubMenu(0, "Draw")->AddMenuItem(0, "Line", "DRAWTESTLINE ");
+  g->Save(acMenuFileSource);
+}
+
+// A button added later, from a command of the plug-in.
+void AddButton() { HostGroup()->Toolbars()->Find("Draw")->AddToolbarButton(0, "Late", "", "FORGOTTEN "); }
 
 // Asks two points and draws a line between them on layer "0" with extended data, the
 // way the suite's drawing operations append entities.
@@ -59,6 +84,8 @@ ACRX_ENTRY_POINT(AcRx::AppMsgCode msg, void* appId) {
       acedRegCmds->addCommand("HOSTTEST", "HELLO", "HELLO", ACRX_CMD_TRANSPARENT | ACRX_CMD_USEPICKSET, Hello);
       acedRegCmds->addCommand("HOSTTEST", "DRAWTESTLINE", "DRAWTESTLINE", ACRX_CMD_MODAL, DrawTestLine);
       acedRegCmds->addCommand("HOSTTEST_EXTRA", "FORGOTTEN", "FORGOTTEN", ACRX_CMD_MODAL, Forgotten);
+      acedRegCmds->addCommand("HOSTTEST_EXTRA", "ADDBUTTON", "ADDBUTTON", ACRX_CMD_MODAL, AddButton);
+      AddUserInterface();
       acutPrintf("init %s\n", acedGetAppName());
       break;
     case AcRx::kLoadDwgMsg:
