@@ -53,3 +53,14 @@ quor_add_topic_tests(${CMAKE_CURRENT_LIST_DIR} cadhost_w TESTDIR wtests LABEL wi
                      LIBS cadhostui cadhost Qt6::Widgets Qt6::Test)
 # QuorHost opens its window through the window library, which it does not link.
 add_dependencies(QuorHost cadhostui)
+
+# The window framework's CAD host starter reaches QuorHost through this adapter; the
+# main application installs it. Its tests start QuorHost with a window.
+add_library(cadhoststarter SHARED ${CMAKE_CURRENT_LIST_DIR}/starter/HostStarter.cpp)
+target_link_libraries(cadhoststarter PUBLIC cadhost QuorCtrl)
+install(TARGETS cadhoststarter LIBRARY DESTINATION bin)
+quor_add_topic_tests(${CMAKE_CURRENT_LIST_DIR} cadhost_s TESTDIR stests LABEL window
+                     LIBS cadhoststarter cadhost QuorCtrl Qt6::Widgets)
+if(TARGET cadhost_s_starter_tests)
+  add_dependencies(cadhost_s_starter_tests QuorHost cadhostui)
+endif()

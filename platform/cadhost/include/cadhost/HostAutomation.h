@@ -3,7 +3,8 @@
 // runs and serves a local socket beside the lock files (a folder only its user can
 // enter; peers of another user are refused). Requests are lines: a command line for the
 // current drawing (typed, so it runs when the host next reads input), the number of
-// open drawings, a new drawing.
+// open drawings, a new drawing, and the main window (shown, maximised, raised, where).
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -32,6 +33,16 @@ class CADHOST_EXPORT AutomationServer {
 
   static std::string SocketPath();
 
+  // What the host's window does for other programs; a host without a window leaves it
+  // empty and answers that it has none.
+  struct WindowControl {
+    std::function<bool(int& x, int& y, int& w, int& h)> rect;  // screen rectangle
+    std::function<void(bool visible)> show;
+    std::function<void(int state)> setState;  // 1 normal, 2 minimised, 3 maximised
+    std::function<void()> raise;
+  };
+  void SetWindowControl(WindowControl control) { window_ = std::move(control); }
+
  private:
   struct Conn;
   std::string Answer(const std::string& request);
@@ -39,6 +50,7 @@ class CADHOST_EXPORT AutomationServer {
   int listen_ = -1;
   std::unique_ptr<MutexHolder> mutex_;
   std::unique_ptr<std::vector<Conn>> conns_;
+  WindowControl window_;
 };
 
 class CADHOST_EXPORT AutomationClient {
@@ -58,6 +70,11 @@ class CADHOST_EXPORT AutomationClient {
   // Open drawings; -1 when the host does not answer.
   int DocumentCount();
   bool AddDocument(const std::string& templateName = std::string());
+  // The host's main window; false when it has none (or does not answer).
+  bool MainWindowRect(int& x, int& y, int& w, int& h);
+  bool SetVisible(bool visible);
+  bool SetWindowState(int state);
+  bool BringToFront();
   void Detach();
   // How long to wait for an answer (milliseconds).
   int timeoutMs = 10000;

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -123,6 +124,26 @@ std::string AutomationServer::Answer(const std::string& req) {
     // Typed into the current drawing's command line: it runs when the host next reads
     // input, like text the user types.
     docs.sendStringToExecute(docs.curDocument(), line.c_str());
+    return "OK";
+  }
+  if (req == "WINDOW") {
+    int x = 0, y = 0, w = 0, h = 0;
+    if (!window_.rect || !window_.rect(x, y, w, h)) return "ERR no window";
+    return "OK " + std::to_string(x) + " " + std::to_string(y) + " " + std::to_string(w) + " " + std::to_string(h);
+  }
+  if (req == "SHOW 0" || req == "SHOW 1") {
+    if (!window_.show) return "ERR no window";
+    window_.show(req == "SHOW 1");
+    return "OK";
+  }
+  if (req.size() == 7 && req.rfind("STATE ", 0) == 0 && req[6] >= '1' && req[6] <= '3') {
+    if (!window_.setState) return "ERR no window";
+    window_.setState(req[6] - '0');
+    return "OK";
+  }
+  if (req == "FRONT") {
+    if (!window_.raise) return "ERR no window";
+    window_.raise();
     return "OK";
   }
   return "ERR unknown request";
@@ -243,6 +264,27 @@ bool AutomationClient::AddDocument(const std::string& templateName) {
   if (HasControl(templateName)) return false;
   std::string a;
   return Request(templateName.empty() ? "NEW" : "NEW " + templateName, a) && a == "OK";
+}
+
+bool AutomationClient::MainWindowRect(int& x, int& y, int& w, int& h) {
+  std::string a;
+  if (!Request("WINDOW", a) || a.rfind("OK ", 0) != 0) return false;
+  return std::sscanf(a.c_str() + 3, "%d %d %d %d", &x, &y, &w, &h) == 4;
+}
+
+bool AutomationClient::SetVisible(bool visible) {
+  std::string a;
+  return Request(visible ? "SHOW 1" : "SHOW 0", a) && a == "OK";
+}
+
+bool AutomationClient::SetWindowState(int state) {
+  std::string a;
+  return state >= 1 && state <= 3 && Request("STATE " + std::to_string(state), a) && a == "OK";
+}
+
+bool AutomationClient::BringToFront() {
+  std::string a;
+  return Request("FRONT", a) && a == "OK";
 }
 
 }  // namespace cadhost

@@ -46,6 +46,29 @@ extern "C" CADHOSTUI_EXPORT int CadHostWindowMain(int argc, char** argv, const c
   win.View()->ZoomExtents();
   // Other programs of the user find this host by its mutex and send it command lines.
   cadhost::AutomationServer automation(host);
+  cadhost::AutomationServer::WindowControl control;
+  control.rect = [&win](int& x, int& y, int& w, int& h) {
+    const QRect r = win.frameGeometry();
+    x = r.x();
+    y = r.y();
+    w = r.width();
+    h = r.height();
+    return true;
+  };
+  control.show = [&win](bool visible) { win.setVisible(visible); };
+  control.setState = [&win](int state) {
+    if (state == 3)
+      win.showMaximized();
+    else if (state == 2)
+      win.showMinimized();
+    else
+      win.showNormal();
+  };
+  control.raise = [&win] {
+    win.raise();
+    win.activateWindow();
+  };
+  automation.SetWindowControl(control);
   std::string busy;
   if (!automation.Start(&busy)) std::fprintf(stderr, "QuorHost: not reachable by other programs: %s\n", busy.c_str());
   QTimer poll;
