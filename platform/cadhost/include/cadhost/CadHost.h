@@ -55,6 +55,7 @@ class CADHOST_EXPORT Host {
 
   // Reads input and runs commands until nothing is left to read or QUIT ran. An
   // unknown command or a refused load stops this run: the rest of its input is dropped.
+  // Enter at the command prompt runs the last command read there again.
   void RunUntilIdle();
   // Runs one command by name now (prefixes "_", "." and "'" allowed); false when the
   // name is unknown.
@@ -120,6 +121,7 @@ class CADHOST_EXPORT Host {
   std::vector<const void*> activeApps_;
   std::vector<std::string> refused_;
   std::string lastPrompt_;
+  std::string lastCommand_;  // what Enter at the command prompt runs again
   int failures_ = 0;
   bool quit_ = false;
   bool listRanDry_ = false;

@@ -11,7 +11,10 @@ void InputQueue::Type(const std::string& chars) {
 }
 
 void InputQueue::AddScriptLines(const std::vector<std::string>& lines) {
-  for (const std::string& l : lines) script_.push_back({Kind::Token, l + "\n", {0, 0, 0}});
+  // A line that ends in Esc is ended by it: no Enter follows, which at the command
+  // prompt would repeat the command just cancelled.
+  for (const std::string& l : lines)
+    script_.push_back({Kind::Token, !l.empty() && l.back() == '\x1b' ? l : l + "\n", {0, 0, 0}});
 }
 
 void InputQueue::AddScriptText(const std::string& text) {

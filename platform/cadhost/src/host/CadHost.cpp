@@ -166,8 +166,13 @@ void Host::RunUntilIdle() {
   while (!quit_) {
     InputQueue::Item it = input_.Next(false);
     if (it.kind == InputQueue::Kind::End) break;
-    if (it.kind != InputQueue::Kind::Token || it.text.empty()) continue;  // Enter, Esc, pointer: nothing to run
-    if (it.text[0] == '(') {
+    if (it.kind != InputQueue::Kind::Token) continue;  // Esc, pointer: nothing to run
+    if (it.text.empty()) {
+      // Enter at the command prompt repeats the last command.
+      if (lastCommand_.empty()) continue;
+      Print(lastCommand_ + "\n");
+      Dispatch(lastCommand_, false);
+    } else if (it.text[0] == '(') {
       // A LISP expression runs to the end of its line.
       InputQueue::Item rest = input_.Next(true);
       std::string expr = it.text;
@@ -175,7 +180,10 @@ void Host::RunUntilIdle() {
       RunLisp(expr);
     } else {
       Print(it.text + "\n");
-      if (!Dispatch(it.text, false)) Fail("Unknown command \"" + CommandNameOf(it.text) + "\".");
+      if (Dispatch(it.text, false))
+        lastCommand_ = it.text;
+      else
+        Fail("Unknown command \"" + CommandNameOf(it.text) + "\".");
     }
     if (failures_ > before) {
       // What follows a failure would answer the wrong prompts: drop it.

@@ -128,6 +128,18 @@ TEST_F(CommandTest, CommandListsRunNowAndNeverReadTheScript) {
       << "the script's next line was not taken by the listed command";
 }
 
+TEST_F(CommandTest, EnterAtTheCommandPromptRepeatsTheLastCommand) {
+  host.Commands().addCommand("G", "A", "A", 0, CmdA);
+  host.Commands().addCommand("G", "ASK", "ASK", 0, CmdAsk);
+  host.Commands().addCommand("G", "B", "B", ACRX_CMD_TRANSPARENT, CmdB);
+  // Enter before any command does nothing; inside a command it answers the prompt.
+  host.Input().AddScriptLines({"", "A", "", "ASK", "'B", "", "", "x"});
+  host.RunUntilIdle();
+  // The second Enter at the prompt repeats ASK, not the transparent B run inside it.
+  EXPECT_EQ(g_log, (std::vector<std::string>{"A", "A", "B", "ask:", "ask:x"}));
+  EXPECT_EQ(host.Failures(), 0);
+}
+
 TEST_F(CommandTest, UnknownCommandsAndRefusedLoadsStopTheRun) {
   host.Commands().addCommand("G", "A", "A", 0, CmdA);
   host.Input().AddScriptLines({"A", "NOSUCHCMD", "A"});
