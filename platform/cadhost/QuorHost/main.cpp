@@ -14,6 +14,7 @@
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/CadHost.h"
+#include "cadhost/SessionSettings.h"
 #include "cadhost/ui/CadHostWindowMain.h"
 #include "platform/Folders.h"
 
@@ -126,6 +127,12 @@ int main(int argc, char** argv) {
   });
   host.SetMessageSink([](const std::string& s) { std::fprintf(stderr, "QuorHost: %s\n", s.c_str()); });
   host.Linker().searchPath = {Absolute(Folder(script)), Folder(plat::ProgramFile())};
+  cadhost::LoadSessionSettings(host);
+  // The user's variables are kept however the run ends.
+  struct KeepSettings {
+    cadhost::Host& h;
+    ~KeepSettings() { cadhost::SaveSessionSettings(h); }
+  } keep{host};
 
   if (!drawing.empty()) {
     drawing = Absolute(drawing);

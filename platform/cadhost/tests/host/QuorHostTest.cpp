@@ -215,6 +215,21 @@ TEST(QuorHostTest, UnknownCommandsAndDamagedPeerDrawingsLeaveTheFileAsItWas) {
   }
 }
 
+TEST(QuorHostTest, TheUsersVariablesAreReadAndKeptInTheSettingsFolderGiven) {
+  const std::string dir = quortest::FreshDir("hostsession");
+  fs::create_directories(dir + "/config/cadhost");
+  Write(dir + "/config/cadhost/session.ini", "[Variables]\nPICKBOX=9\nTRUSTEDPATHS=/srv/trusted\nUSERS1=x\n");
+  Write(dir + "/c.scr", "CIRCLE\n500000,4000000\n1\n");
+  ProgramResult r = quortest::RunArgv({"/usr/bin/env", "QUORVID_CONFIG_DIR=" + dir + "/config", Program(), "--script",
+                                       dir + "/c.scr"},
+                                      dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string kept = Slurp(dir + "/config/cadhost/session.ini");
+  EXPECT_NE(kept.find("PICKBOX=9\n"), std::string::npos) << kept;
+  EXPECT_NE(kept.find("TRUSTEDPATHS=/srv/trusted\n"), std::string::npos) << kept;
+  EXPECT_EQ(kept.find("USERS1"), std::string::npos) << kept;
+}
+
 TEST(QuorHostTest, ANewDrawingIsMadeUnderAMissingName) {
   const std::string dir = quortest::FreshDir("hostnew");
   Write(dir + "/c.scr", "CIRCLE\n39000000.5,4000000.25\n10\n");

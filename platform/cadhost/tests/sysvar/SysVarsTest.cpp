@@ -3,8 +3,11 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "QuorTestUtil.h"
 #include "cadhost/CadHost.h"
+#include "cadhost/SessionSettings.h"
 #include "cadhost/acedads.h"
+#include "platform/Folders.h"
 
 namespace {
 
@@ -114,6 +117,45 @@ TEST_F(SysVarsTest, ComputedVariablesFollowTheHost) {
   cadhost::SysVarValue org;
   ASSERT_EQ(host.Vars().Get("UCSORG", org), RTNORM);
   EXPECT_EQ(org.point[1], 20);
+}
+
+}  // namespace
+
+
+namespace {
+
+TEST(SessionSettingsTest, TheUsersVariablesAndSupportPathOutliveTheSession) {
+  const std::string file = quortest::FreshDir("session") + "/cadhost/session.ini";
+  {
+    cadhost::Host host;
+    EXPECT_FALSE(cadhost::LoadSessionSettings(host, file)) << "a first session has nothing to read";
+    host.Vars().Set("PICKBOX", cadhost::SysVarValue::Short(9));
+    host.Vars().Set("TRUSTEDPATHS", cadhost::SysVarValue::Text("/opt/quorvid/sys;/srv/drawings..."));
+    host.Vars().Set("USERS1", cadhost::SysVarValue::Text("per session only"));
+    host.Application().Preferences()->Files()->SetSupportPath("/opt/quorvid/support;/srv/fonts");
+    ASSERT_TRUE(cadhost::SaveSessionSettings(host, file));
+  }
+  cadhost::Host host;
+  ASSERT_TRUE(cadhost::LoadSessionSettings(host, file));
+  EXPECT_EQ(host.Vars().GetShort("PICKBOX"), 9);
+  EXPECT_EQ(host.Vars().GetText("TRUSTEDPATHS"), "/opt/quorvid/sys;/srv/drawings...");
+  EXPECT_EQ(host.Vars().GetText("USERS1"), "") << "not a variable the host keeps";
+  EXPECT_EQ(host.Application().Preferences()->Files()->SupportPath(), "/opt/quorvid/support;/srv/fonts");
+}
+
+TEST(SessionSettingsTest, ValuesThatFailTheirChecksKeepTheDefaults) {
+  const std::string file = quortest::FreshDir("sessionbad") + "/session.ini";
+  std::string text =
+      "[Variables]\nPICKBOX=500\nFILEDIA=zero\nOSMODE=\nPICKFIRST=0\nCMDACTIVE=1\nNOSUCH=1\nno equals sign\n"
+      "USERI1=7\r\n";
+  ASSERT_TRUE(plat::WriteFileAtomic(file, text));
+  cadhost::Host host;
+  ASSERT_TRUE(cadhost::LoadSessionSettings(host, file));
+  EXPECT_EQ(host.Vars().GetShort("PICKBOX"), 3) << "out of range";
+  EXPECT_EQ(host.Vars().GetShort("FILEDIA"), 1) << "not a number";
+  EXPECT_EQ(host.Vars().GetShort("OSMODE"), 0);
+  EXPECT_EQ(host.Vars().GetShort("PICKFIRST"), 0) << "the one good value is taken";
+  EXPECT_EQ(host.Vars().GetShort("USERI1"), 0);
 }
 
 }  // namespace

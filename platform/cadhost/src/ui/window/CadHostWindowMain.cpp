@@ -11,6 +11,7 @@
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/CadHost.h"
 #include "cadhost/HostAutomation.h"
+#include "cadhost/SessionSettings.h"
 #include "cadhost/ui/CadHostWindow.h"
 #include "platform/Display.h"
 #include "platform/Folders.h"
@@ -32,6 +33,7 @@ extern "C" CADHOSTUI_EXPORT int CadHostWindowMain(int argc, char** argv, const c
   cadhost::Host host;
   host.SetMessageSink([](const std::string& s) { std::fprintf(stderr, "QuorHost: %s\n", s.c_str()); });
   host.Linker().searchPath = {plat::ProgramFile().substr(0, plat::ProgramFile().find_last_of('/'))};
+  cadhost::LoadSessionSettings(host);
   const std::string path = drawing ? drawing : "";
   // A drawing that does not exist yet is made under its name; one that cannot be read
   // is said on standard error and a new drawing opens instead (the file is left alone).
@@ -76,5 +78,7 @@ extern "C" CADHOSTUI_EXPORT int CadHostWindowMain(int argc, char** argv, const c
     if (automation.Poll() > 0) win.RunPending();
   });
   poll.start(50);
-  return app->exec();
+  const int status = app->exec();
+  cadhost::SaveSessionSettings(host);
+  return status;
 }
