@@ -119,6 +119,10 @@ class CADHOST_EXPORT AcDbBlockReference : public AcDbEntity {
 class CADHOST_EXPORT AcDbObjectIterator {
  public:
   explicit AcDbObjectIterator(std::vector<AcDbObjectId> ids) : m_ids(std::move(ids)) {}
+  // Over entities that are in no database (a polyline's vertices before it is added):
+  // entity() gives each, objectId() the null id.
+  explicit AcDbObjectIterator(std::vector<AcDbEntity*> entities)
+      : m_ids(entities.size()), m_entities(std::move(entities)) {}
   void start(bool atEnd = false) { m_pos = atEnd ? static_cast<int>(m_ids.size()) - 1 : 0; }
   bool done() const { return m_pos < 0 || m_pos >= static_cast<int>(m_ids.size()); }
   void step(bool backwards = false, bool skipErased = true);
@@ -127,5 +131,6 @@ class CADHOST_EXPORT AcDbObjectIterator {
 
  private:
   std::vector<AcDbObjectId> m_ids;
+  std::vector<AcDbEntity*> m_entities;
   int m_pos = 0;
 };

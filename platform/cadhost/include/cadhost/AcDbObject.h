@@ -105,6 +105,9 @@ class CADHOST_EXPORT AcDbObject : public AcRxObject {
   const std::vector<AcDbDxfGroup>& cadhostXData() const { return m_xdata; }
   void cadhostSetXDataGroups(std::vector<AcDbDxfGroup> groups) { m_xdata = std::move(groups); }
   void cadhostSetExtDict(AcDbObjectId id) { m_extDict = id; }
+  // Called once the object has been added to a database (open for write): objects it
+  // kept while in none (a polyline's vertices) follow it in.
+  virtual void cadhostAddedToDatabase() {}
 
  protected:
   virtual Acad::ErrorStatus subErase(bool erasing);

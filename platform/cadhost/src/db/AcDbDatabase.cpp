@@ -45,6 +45,7 @@ Acad::ErrorStatus AcDbDatabase::addAcDbObject(AcDbObjectId& id, AcDbObject* obj)
   obj->cadhostResetOpen();
   obj->cadhostOpen(AcDb::kForWrite);
   id = AcDbObjectId(s);
+  obj->cadhostAddedToDatabase();
   return Acad::eOk;
 }
 

@@ -1,12 +1,20 @@
 // The host's own classes, registered once before the first class look-up. Their DXF
 // names are the drawing format's entity and object names.
+#include "cadhost/AcDb2dPolyline.h"
+#include "cadhost/AcDbArc.h"
 #include "cadhost/AcDbBlockReference.h"
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbCircle.h"
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcDbDictionary.h"
+#include "cadhost/AcDbDimension.h"
+#include "cadhost/AcDbFace.h"
+#include "cadhost/AcDbMText.h"
+#include "cadhost/AcDbSpline.h"
 #include "cadhost/AcDbGroup.h"
 #include "cadhost/AcDbLine.h"
+#include "cadhost/AcDbPoint.h"
+#include "cadhost/AcDbPolyline.h"
 #include "cadhost/AcDbProxyEntity.h"
 #include "cadhost/AcDbSymbolTableRecords.h"
 #include "cadhost/AcDbXrecord.h"
@@ -56,6 +64,26 @@ void cadhostRegisterBuiltInClasses() {
   reg("AcDbCurve", "AcDbEntity", nullptr, "");
   reg("AcDbLine", "AcDbCurve", &AcDbLine::cadhostCreate, "LINE");
   reg("AcDbCircle", "AcDbCurve", &AcDbCircle::cadhostCreate, "CIRCLE");
+  reg("AcDbArc", "AcDbCurve", &AcDbArc::cadhostCreate, "ARC");
+  reg("AcDbPolyline", "AcDbCurve", &AcDbPolyline::cadhostCreate, "LWPOLYLINE");
+  reg("AcDbPoint", "AcDbEntity", &AcDbPoint::cadhostCreate, "POINT");
+  reg("AcDbVertex", "AcDbEntity", nullptr, "");
+  reg("AcDb2dVertex", "AcDbVertex", &AcDb2dVertex::cadhostCreate, "VERTEX");
+  reg("AcDb3dPolylineVertex", "AcDbVertex", &AcDb3dPolylineVertex::cadhostCreate, "VERTEX");
+  reg("AcDb2dPolyline", "AcDbCurve", &AcDb2dPolyline::cadhostCreate, "POLYLINE");
+  reg("AcDb3dPolyline", "AcDbCurve", &AcDb3dPolyline::cadhostCreate, "POLYLINE");
+  reg("AcDbSpline", "AcDbCurve", &AcDbSpline::cadhostCreate, "SPLINE");
+  reg("AcDbFace", "AcDbEntity", &AcDbFace::cadhostCreate, "3DFACE");
+  reg("AcDbSolid", "AcDbEntity", &AcDbSolid::cadhostCreate, "SOLID");
+  reg("AcDbTrace", "AcDbSolid", &AcDbTrace::cadhostCreate, "TRACE");
+  reg("AcDbMText", "AcDbEntity", &AcDbMText::cadhostCreate, "MTEXT");
+  reg("AcDbDimension", "AcDbEntity", nullptr, "");
+  reg("AcDbRotatedDimension", "AcDbDimension", &AcDbRotatedDimension::cadhostCreate, "DIMENSION");
+  reg("AcDbAlignedDimension", "AcDbDimension", &AcDbAlignedDimension::cadhostCreate, "DIMENSION");
+  reg("AcDbRadialDimension", "AcDbDimension", &AcDbRadialDimension::cadhostCreate, "DIMENSION");
+  reg("AcDbDiametricDimension", "AcDbDimension", &AcDbDiametricDimension::cadhostCreate, "DIMENSION");
+  reg("AcDb3PointAngularDimension", "AcDbDimension", &AcDb3PointAngularDimension::cadhostCreate, "DIMENSION");
+  reg("AcDb2LineAngularDimension", "AcDbDimension", &AcDb2LineAngularDimension::cadhostCreate, "DIMENSION");
   reg("AcDbText", "AcDbEntity", &AcDbText::cadhostCreate, "TEXT");
   reg("AcDbAttribute", "AcDbText", &AcDbAttribute::cadhostCreate, "ATTRIB");
   reg("AcDbAttributeDefinition", "AcDbText", &AcDbAttributeDefinition::cadhostCreate, "ATTDEF");

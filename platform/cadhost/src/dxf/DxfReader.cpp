@@ -14,11 +14,15 @@
 #include <unordered_map>
 #include <vector>
 #include "../db/DatabaseFiles.h"
+#include "cadhost/AcDb2dPolyline.h"
 #include "cadhost/AcDbBlockReference.h"
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbDictionary.h"
+#include "cadhost/AcDbDimension.h"
 #include "cadhost/AcDbProxyEntity.h"
 #include "cadhost/AcDbSymbolTableRecords.h"
+
+AcDbDimension* cadhostNewDimension(int type);
 
 namespace {
 const char* kBinaryMarker = "AcDbQuorHostFiler";
@@ -856,7 +860,20 @@ class Reader {
     convert(h.body, h.xdata, gs);
     prepareEntityGroups(gs);
     AcRxClass* cls = classOf(r.type);
-    AcRxObject* made = cls ? cls->create() : nullptr;
+    AcRxObject* made = nullptr;
+    if (r.type == "DIMENSION") {
+      // One DXF name for every kind: group 70 tells which.
+      for (const AcDbDxfGroup& g : gs)
+        if (g.code == 70) made = cadhostNewDimension(static_cast<int>(g.integer));
+    } else if (r.type == "POLYLINE") {
+      // 2-D or 3-D by group 70; meshes are kept as read.
+      int flags = 0;
+      for (const AcDbDxfGroup& g : gs)
+        if (g.code == 70) flags = static_cast<int>(g.integer);
+      if (!(flags & (16 | 64))) made = flags & 8 ? static_cast<AcRxObject*>(new AcDb3dPolyline) : new AcDb2dPolyline;
+    } else if (cls) {
+      made = cls->create();
+    }
     AcDbEntity* e = made ? AcDbEntity::cast(made) : nullptr;
     if (made && !e) delete made;
     AcDbObjectId id;
@@ -886,6 +903,22 @@ class Reader {
     id = add(e, h, space, r.line);
     fill(e, gs, r);
     setXData(e, h, r);
+    if (auto* pl = dynamic_cast<AcDbVertexedPolyline*>(e)) {
+      bool threeD = AcDb3dPolyline::cast(e) != nullptr;
+      for (const Record* s = subBegin; s != subEnd; ++s) {
+        if (s->type != "VERTEX") fail(s->line, std::string(s->type) + " inside a polyline");
+        Head vh = head(*s);
+        std::vector<AcDbDxfGroup> vgs;
+        convert(vh.body, vh.xdata, vgs);
+        prepareEntityGroups(vgs);
+        AcDbVertex* v = threeD ? static_cast<AcDbVertex*>(new AcDb3dPolylineVertex) : new AcDb2dVertex;
+        AcDbObjectId vid = add(v, vh, id, s->line);
+        fill(v, vgs, *s);
+        setXData(v, vh, *s);
+        v->close();
+        pl->cadhostAppendVertexId(vid);
+      }
+    }
     if (auto* ref = AcDbBlockReference::cast(e)) {
       for (const Record* s = subBegin; s != subEnd; ++s) {
         if (s->type != "ATTRIB") fail(s->line, std::string(s->type) + " inside a block reference");

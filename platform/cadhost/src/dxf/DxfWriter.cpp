@@ -9,6 +9,7 @@
 #include <string>
 #include <unistd.h>
 #include "../db/DatabaseFiles.h"
+#include "cadhost/AcDb2dPolyline.h"
 #include "cadhost/AcDbBlockReference.h"
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbDictionary.h"
@@ -183,6 +184,19 @@ void entity(Out& o, AcDbDatabase* db, AcDbEntity* e) {
   AcRxClass* cls = e->isA();
   head(o, e, cls->dxfName(), e->ownerId());
   body(o, db, e);
+  if (auto* pl = dynamic_cast<AcDbVertexedPolyline*>(e)) {
+    for (AcDbObjectId v : pl->cadhostVertexIds()) {
+      AcDbObject* vo = objectOf(v);
+      if (!vo || vo->isErased()) continue;
+      head(o, vo, "VERTEX", e->objectId());
+      body(o, db, vo);
+    }
+    o.str(0, "SEQEND");
+    o.handle(5, o.fresh());
+    o.id(330, e->objectId());
+    o.str(100, "AcDbEntity");
+    o.str(8, e->layer());
+  }
   if (auto* ref = AcDbBlockReference::cast(e)) {
     bool any = false;
     for (AcDbObjectId a : ref->attributeIds()) {

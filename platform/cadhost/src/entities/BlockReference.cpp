@@ -396,10 +396,11 @@ Acad::ErrorStatus AcDbBlockReference::dxfInFields(AcDbDxfFiler* f) {
 void AcDbObjectIterator::step(bool backwards, bool skipErased) {
   do {
     m_pos += backwards ? -1 : 1;
-  } while (skipErased && !done() && m_ids[m_pos].isErased());
+  } while (skipErased && m_entities.empty() && !done() && m_ids[m_pos].isErased());
 }
 
 AcDbEntity* AcDbObjectIterator::entity() const {
+  if (!m_entities.empty()) return done() ? nullptr : m_entities[m_pos];
   AcDbStub* s = done() ? nullptr : m_ids[m_pos].stub();
   return s && s->object ? AcDbEntity::cast(s->object) : nullptr;
 }

@@ -1,30 +1,65 @@
 // Intersections of curves, exact in 3-D: two curves that cross in plan but pass at
-// different heights do not meet. Tolerances are relative to the curves' own size.
+// different heights do not meet. Every curve is taken as straight and circular pieces
+// (a polyline's segments); tolerances are relative to the pieces' own size.
 #include <algorithm>
 #include <cmath>
+#include <vector>
+#include "Geom.h"
+#include "cadhost/AcDbArc.h"
 #include "cadhost/AcDbCircle.h"
 #include "cadhost/AcDbLine.h"
+#include "cadhost/AcDbPolyline.h"
+
+using namespace cadgeom;
 
 namespace {
-struct Seg {
-  AcGePoint3d a, b;
-};
-struct Circ {
-  AcGePoint3d c;
-  AcGeVector3d n;
-  double r;
+struct Piece {
+  bool arc = false;
+  AcGePoint3d a, b;  // a straight piece
+  AcGePoint3d c;     // a circular piece: counter-clockwise about n from u by sweep
+  AcGeVector3d n, u;
+  double r = 0, sweep = 0;
 };
 
-bool asSeg(const AcDbEntity* e, Seg& s) {
+double pieceSize(const Piece& p) { return p.arc ? p.r : p.a.distanceTo(p.b); }
+
+bool piecesOf(const AcDbEntity* e, std::vector<Piece>& out) {
   if (auto* l = AcDbLine::cast(e)) {
-    s = {l->startPoint(), l->endPoint()};
+    Piece p;
+    p.a = l->startPoint(), p.b = l->endPoint();
+    out.push_back(p);
     return true;
   }
-  return false;
-}
-bool asCirc(const AcDbEntity* e, Circ& c) {
   if (auto* k = AcDbCircle::cast(e)) {
-    c = {k->center(), k->normal(), k->radius()};
+    Piece p;
+    p.arc = true, p.c = k->center(), p.n = k->normal(), p.r = k->radius(), p.u = planeX(k->normal());
+    p.sweep = 2 * M_PI;
+    out.push_back(p);
+    return true;
+  }
+  if (auto* a = AcDbArc::cast(e)) {
+    Piece p;
+    p.arc = true, p.c = a->center(), p.n = a->normal(), p.r = a->radius();
+    p.u = (circlePoint(a->center(), a->normal(), 1, a->startAngle()) - a->center()).normal();
+    p.sweep = a->sweep();
+    out.push_back(p);
+    return true;
+  }
+  if (auto* pl = AcDbPolyline::cast(e)) {
+    for (unsigned int i = 0; i < pl->numSegments(); ++i) {
+      Piece p;
+      if (pl->segType(i) == AcDbPolyline::kLine) {
+        AcGeLineSeg3d s;
+        pl->getLineSegAt(i, s);
+        p.a = s.startPoint(), p.b = s.endPoint();
+        out.push_back(p);
+      } else if (pl->segType(i) == AcDbPolyline::kArc) {
+        AcGeCircArc3d s;
+        pl->getArcSegAt(i, s);
+        p.arc = true, p.c = s.center(), p.n = s.normal(), p.u = s.refVec(), p.r = s.radius(), p.sweep = s.endAng();
+        out.push_back(p);
+      }
+    }
     return true;
   }
   return false;
@@ -32,13 +67,22 @@ bool asCirc(const AcDbEntity* e, Circ& c) {
 
 bool within(double t, bool extend) { return extend || (t >= -1e-12 && t <= 1 + 1e-12); }
 
+// On the circular piece's angular range (any angle when extended to its circle).
+bool onArc(const Piece& p, const AcGePoint3d& q, bool extend) {
+  if (extend || p.sweep >= 2 * M_PI - 1e-12) return true;
+  AcGeVector3d v = q - p.c, y = p.n.crossProduct(p.u);
+  double rel = normalizeAngle(std::atan2(v.dotProduct(y), v.dotProduct(p.u)));
+  double tol = 1e-9;
+  return rel <= p.sweep + tol || rel >= 2 * M_PI - tol;
+}
+
 void addUnique(AcGePoint3dArray& pts, const AcGePoint3d& p) {
   for (const AcGePoint3d& q : pts)
     if (q.isEqualTo(p)) return;
   pts.append(p);
 }
 
-void lineLine(const Seg& s1, bool ext1, const Seg& s2, bool ext2, AcGePoint3dArray& out) {
+void lineLine(const Piece& s1, bool ext1, const Piece& s2, bool ext2, AcGePoint3dArray& out) {
   AcGeVector3d d1 = s1.b - s1.a, d2 = s2.b - s2.a, w = s1.a - s2.a;
   double size = std::max(d1.length(), d2.length());
   AcGeVector3d n = d1.crossProduct(d2);
@@ -52,7 +96,8 @@ void lineLine(const Seg& s1, bool ext1, const Seg& s2, bool ext2, AcGePoint3dArr
   if (within(t1, ext1) && within(t2, ext2)) addUnique(out, s1.a + d1 * t1);
 }
 
-void lineCircle(const Seg& s, bool extS, const Circ& c, AcGePoint3dArray& out) {
+// Points of the straight piece on the circle of the circular piece.
+void lineCircle(const Piece& s, bool extS, const Piece& c, AcGePoint3dArray& out) {
   AcGeVector3d d = s.b - s.a;
   double len = d.length();
   if (len <= 0) return;
@@ -80,18 +125,19 @@ void lineCircle(const Seg& s, bool extS, const Circ& c, AcGePoint3dArray& out) {
   tryPoint((-B + std::sqrt(disc)) / (2 * A));
 }
 
-void circleCircle(const Circ& a, const Circ& b, AcGePoint3dArray& out) {
+// Points on both circles.
+void circleCircle(const Piece& a, const Piece& b, AcGePoint3dArray& out) {
   double size = std::max(a.r, b.r);
   double tol = 1e-9 * size;
   if (!a.n.isParallelTo(b.n) || std::fabs((b.c - a.c).dotProduct(a.n)) > tol) {
     // Different planes: the points lie on both planes' line; test that line against each.
     AcGeVector3d dir = a.n.crossProduct(b.n);
     if (dir.isZeroLength()) return;
-    // A point on both planes.
     double d1 = a.n.dotProduct(a.c.asVector()), d2 = b.n.dotProduct(b.c.asVector());
     AcGeVector3d p = (b.n.crossProduct(dir) * d1 + dir.crossProduct(a.n) * d2) / dir.lengthSqrd();
     AcGePoint3d o(p.x, p.y, p.z);
-    Seg line{o, o + dir.normal() * size};
+    Piece line;
+    line.a = o, line.b = o + dir.normal() * size;
     AcGePoint3dArray onA;
     lineCircle(line, true, a, onA);
     for (const AcGePoint3d& q : onA) {
@@ -111,29 +157,46 @@ void circleCircle(const Circ& a, const Circ& b, AcGePoint3dArray& out) {
   addUnique(out, a.c + u * x - v * h);
 }
 
-AcDbEntity* projected(const AcDbEntity* e, const AcGePlane& plane) {
-  // Projection onto the plane along its normal.
-  AcGeVector3d n = plane.normal();
-  AcGeMatrix3d m;
-  double d = plane.pointOnPlane().asVector().dotProduct(n);
-  double nn[3] = {n.x, n.y, n.z};
-  for (int r = 0; r < 3; ++r) {
-    for (int c = 0; c < 3; ++c) m.entry[r][c] = (r == c ? 1 : 0) - nn[r] * nn[c];
-    m.entry[r][3] = d * nn[r];
+void meet(const Piece& p, bool extP, const Piece& q, bool extQ, AcGePoint3dArray& out) {
+  AcGePoint3dArray cand;
+  if (!p.arc && !q.arc) {
+    lineLine(p, extP, q, extQ, out);
+    return;
   }
+  if (!p.arc) lineCircle(p, extP, q, cand);
+  else if (!q.arc) lineCircle(q, extQ, p, cand);
+  else circleCircle(p, q, cand);
+  for (const AcGePoint3d& c : cand)
+    if ((!p.arc || onArc(p, c, extP)) && (!q.arc || onArc(q, c, extQ))) addUnique(out, c);
+}
+
+// The curve projected along the plane's normal onto it: lines always; planar curves
+// only when they lie parallel to the plane (others would become ellipses).
+AcDbEntity* projected(const AcDbEntity* e, const AcGePlane& plane) {
+  AcGeVector3d n = plane.normal();
+  AcGePoint3d o = plane.pointOnPlane();
+  auto drop = [&](const AcGePoint3d& p) { return p - n * (p - o).dotProduct(n); };
   AcDbEntity* copy = AcDbEntity::cast(e->clone());
   if (!copy) return nullptr;
+  AcGeVector3d normal;
+  AcGePoint3d any;
   if (auto* l = AcDbLine::cast(copy)) {
-    l->setStartPoint(m * l->startPoint());
-    l->setEndPoint(m * l->endPoint());
+    l->setStartPoint(drop(l->startPoint()));
+    l->setEndPoint(drop(l->endPoint()));
+    return copy;
   } else if (auto* c = AcDbCircle::cast(copy)) {
-    // A circle seen along a normal other than its own would be an ellipse.
-    if (!c->normal().isParallelTo(n)) {
-      delete copy;
-      return nullptr;
-    }
-    c->setCenter(m * c->center());
+    normal = c->normal(), any = c->center();
+  } else if (auto* a = AcDbArc::cast(copy)) {
+    normal = a->normal(), any = a->center();
+  } else if (auto* p = AcDbPolyline::cast(copy)) {
+    normal = p->normal();
+    if (p->getPointAt(0, any) != Acad::eOk) normal = AcGeVector3d();
   }
+  if (normal.isZeroLength() || !normal.isParallelTo(n)) {
+    delete copy;
+    return nullptr;
+  }
+  copy->transformBy(AcGeMatrix3d::translation(drop(any) - any));
   return copy;
 }
 }  // namespace
@@ -149,15 +212,15 @@ Acad::ErrorStatus cadhostIntersect(const AcDbEntity* a, const AcDbEntity* b, AcD
     delete pb;
     return es;
   }
-  bool extA = type == AcDb::kExtendThis || type == AcDb::kExtendBoth;
-  bool extB = type == AcDb::kExtendArg || type == AcDb::kExtendBoth;
-  Seg sa, sb;
-  Circ ca, cb;
-  bool isSa = asSeg(a, sa), isSb = asSeg(b, sb), isCa = asCirc(a, ca), isCb = asCirc(b, cb);
-  if (isSa && isSb) lineLine(sa, extA, sb, extB, points);
-  else if (isSa && isCb) lineCircle(sa, extA, cb, points);
-  else if (isCa && isSb) lineCircle(sb, extB, ca, points);
-  else if (isCa && isCb) circleCircle(ca, cb, points);
-  else return Acad::eNotImplementedYet;
+  std::vector<Piece> pa, pb;
+  if (!piecesOf(a, pa) || !piecesOf(b, pb)) return Acad::eNotImplementedYet;
+  // Extending applies to single-piece curves (lines to their lines, arcs to circles).
+  bool extA = (type == AcDb::kExtendThis || type == AcDb::kExtendBoth) && pa.size() == 1;
+  bool extB = (type == AcDb::kExtendArg || type == AcDb::kExtendBoth) && pb.size() == 1;
+  for (const Piece& p : pa)
+    for (const Piece& q : pb) {
+      if (pieceSize(p) <= 0 || pieceSize(q) <= 0) continue;
+      meet(p, extA, q, extB, points);
+    }
   return Acad::eOk;
 }

@@ -1,0 +1,60 @@
+#pragma once
+#include "cadhost/AcDbCurve.h"
+
+// A circular arc in the plane of its normal, counter-clockwise from the start angle to
+// the end angle (angles from the plane's X axis, arbitrary-axis rule); the parameter
+// is the angle.
+class CADHOST_EXPORT AcDbArc : public AcDbCurve {
+  ACRX_DECLARE_MEMBERS(AcDbArc)
+ public:
+  AcDbArc() = default;
+  AcDbArc(const AcGePoint3d& center, double radius, double startAngle, double endAngle);
+  AcDbArc(const AcGePoint3d& center, const AcGeVector3d& normal, double radius, double startAngle, double endAngle);
+  AcGePoint3d center() const { return m_center; }
+  Acad::ErrorStatus setCenter(const AcGePoint3d& c);
+  double radius() const { return m_radius; }
+  Acad::ErrorStatus setRadius(double r);
+  double startAngle() const { return m_start; }
+  Acad::ErrorStatus setStartAngle(double a);
+  double endAngle() const { return m_end; }
+  Acad::ErrorStatus setEndAngle(double a);
+  AcGeVector3d normal() const { return m_normal; }
+  Acad::ErrorStatus setNormal(const AcGeVector3d& n);
+  double thickness() const { return m_thickness; }
+  Acad::ErrorStatus setThickness(double t);
+  // The swept angle, in (0, 2 pi].
+  double sweep() const;
+  double length() const { return m_radius * sweep(); }
+
+  Acad::ErrorStatus getStartParam(double& p) const override;
+  Acad::ErrorStatus getEndParam(double& p) const override;
+  Acad::ErrorStatus getPointAtParam(double param, AcGePoint3d& p) const override;
+  Acad::ErrorStatus getParamAtPoint(const AcGePoint3d& p, double& param) const override;
+  Acad::ErrorStatus getDistAtParam(double param, double& dist) const override;
+  Acad::ErrorStatus getParamAtDist(double dist, double& param) const override;
+  Acad::ErrorStatus getFirstDeriv(double param, AcGeVector3d& d) const override;
+  Acad::ErrorStatus getClosestPointTo(const AcGePoint3d& given, AcGePoint3d& closest,
+                                      bool extend = false) const override;
+  // The area between the arc and its chord.
+  Acad::ErrorStatus getArea(double& area) const override;
+  using AcDbCurve::getSplitCurves;
+  Acad::ErrorStatus getSplitCurves(const AcGeDoubleArray& params, AcDbVoidPtrArray& curves) const override;
+  Acad::ErrorStatus getSamplePoints(int perArc, AcGePoint3dArray& points) const override;
+
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+  Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
+  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
+
+ protected:
+  Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& m) override;
+  Acad::ErrorStatus subGetGeomExtents(AcDbExtents& e) const override;
+  Acad::ErrorStatus subGetGripPoints(AcGePoint3dArray& points, AcDbIntArray& osnapModes,
+                                     AcDbIntArray& geomIds) const override;
+  bool subWorldDraw(AcGiWorldDraw* draw) override;
+
+ private:
+  AcGePoint3d m_center;
+  AcGeVector3d m_normal = AcGeVector3d::kZAxis;
+  double m_radius = 0, m_start = 0, m_end = 0, m_thickness = 0;
+};

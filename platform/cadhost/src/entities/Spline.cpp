@@ -1,0 +1,374 @@
+#include <algorithm>
+#include <cmath>
+#include "Geom.h"
+#include "cadhost/AcDbSpline.h"
+#include "cadhost/AcGiWorldDraw.h"
+
+ACRX_DXF_DEFINE_MEMBERS(AcDbSpline, AcDbCurve, 0, 0, 0, SPLINE, "")
+
+#define CHECK_WRITE                             \
+  Acad::ErrorStatus es_ = assertWriteEnabled(); \
+  if (es_ != Acad::eOk) return es_;
+
+namespace {
+// Clamped uniform knots for n control points of the degree.
+std::vector<double> clampedKnots(int n, int degree) {
+  std::vector<double> k;
+  int spans = std::max(1, n - degree);
+  for (int i = 0; i <= degree; ++i) k.push_back(0);
+  for (int i = 1; i < spans; ++i) k.push_back(i);
+  for (int i = 0; i <= degree; ++i) k.push_back(spans);
+  return k;
+}
+}  // namespace
+
+AcDbSpline::AcDbSpline(int degree, bool rational, bool closed, bool periodic, const AcGePoint3dArray& ctrl,
+                       const AcGeDoubleArray& knots, const AcGeDoubleArray& weights, double ctrlTol, double knotTol) {
+  m_degree = degree;
+  m_rational = rational;
+  m_closed = closed;
+  m_periodic = periodic;
+  m_ctrl.assign(ctrl.begin(), ctrl.end());
+  m_knots.assign(knots.begin(), knots.end());
+  m_weights.assign(weights.begin(), weights.end());
+  if (m_knots.empty()) m_knots = clampedKnots(static_cast<int>(m_ctrl.size()), m_degree);
+  m_ctrlTol = ctrlTol, m_knotTol = knotTol;
+}
+
+bool AcDbSpline::valid() const {
+  return m_degree >= 1 && static_cast<int>(m_ctrl.size()) > m_degree &&
+         m_knots.size() == m_ctrl.size() + m_degree + 1 && (!m_rational || m_weights.size() == m_ctrl.size());
+}
+Acad::ErrorStatus AcDbSpline::getNurbsData(int& degree, bool& rational, bool& closed, bool& periodic,
+                                           AcGePoint3dArray& ctrl, AcGeDoubleArray& knots, AcGeDoubleArray& weights,
+                                           double& ctrlTol, double& knotTol) const {
+  if (!valid()) return Acad::eDegenerateGeometry;
+  degree = m_degree, rational = m_rational, closed = m_closed, periodic = m_periodic;
+  ctrl.setLogicalLength(0);
+  for (const AcGePoint3d& p : m_ctrl) ctrl.append(p);
+  knots.setLogicalLength(0);
+  for (double k : m_knots) knots.append(k);
+  weights.setLogicalLength(0);
+  for (double w : m_weights) weights.append(w);
+  ctrlTol = m_ctrlTol, knotTol = m_knotTol;
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbSpline::setNurbsData(int degree, bool rational, bool closed, bool periodic,
+                                           const AcGePoint3dArray& ctrl, const AcGeDoubleArray& knots,
+                                           const AcGeDoubleArray& weights, double ctrlTol, double knotTol) {
+  CHECK_WRITE
+  AcDbSpline probe(degree, rational, closed, periodic, ctrl, knots, weights, ctrlTol, knotTol);
+  if (!probe.valid()) return Acad::eInvalidInput;
+  m_degree = probe.m_degree, m_rational = rational, m_closed = closed, m_periodic = periodic;
+  m_ctrl = probe.m_ctrl, m_knots = probe.m_knots, m_weights = probe.m_weights;
+  m_ctrlTol = ctrlTol, m_knotTol = knotTol;
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbSpline::getControlPointAt(int i, AcGePoint3d& p) const {
+  if (i < 0 || i >= numControlPoints()) return Acad::eInvalidIndex;
+  p = m_ctrl[i];
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbSpline::getFitPointAt(int i, AcGePoint3d& p) const {
+  if (i < 0 || i >= numFitPoints()) return Acad::eInvalidIndex;
+  p = m_fit[i];
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbSpline::setFitPoints(const AcGePoint3dArray& pts) {
+  CHECK_WRITE
+  m_fit.assign(pts.begin(), pts.end());
+  return Acad::eOk;
+}
+double AcDbSpline::weightAt(int i) const {
+  return m_rational && i >= 0 && i < static_cast<int>(m_weights.size()) ? m_weights[i] : 1.0;
+}
+Acad::ErrorStatus AcDbSpline::getStartParam(double& p) const {
+  if (!valid()) return Acad::eDegenerateGeometry;
+  p = m_knots[m_degree];
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbSpline::getEndParam(double& p) const {
+  if (!valid()) return Acad::eDegenerateGeometry;
+  p = m_knots[m_ctrl.size()];
+  return Acad::eOk;
+}
+// de Boor's rule in homogeneous coordinates, about a local origin so that points far
+// from the world origin keep their precision.
+Acad::ErrorStatus AcDbSpline::evaluate(double t, const AcGePoint3d& origin, AcGeVector3d& out) const {
+  if (!valid()) return Acad::eDegenerateGeometry;
+  double lo = m_knots[m_degree], hi = m_knots[m_ctrl.size()];
+  double span = hi - lo;
+  if (t < lo - 1e-12 * std::max(1.0, span) || t > hi + 1e-12 * std::max(1.0, span)) return Acad::eInvalidInput;
+  t = std::clamp(t, lo, hi);
+  int p = m_degree;
+  int k = p;
+  while (k < static_cast<int>(m_ctrl.size()) - 1 && t >= m_knots[k + 1]) ++k;
+  std::vector<double> x(p + 1), y(p + 1), z(p + 1), w(p + 1);
+  for (int j = 0; j <= p; ++j) {
+    int i = k - p + j;
+    double wi = weightAt(i);
+    AcGeVector3d v = m_ctrl[i] - origin;
+    x[j] = v.x * wi, y[j] = v.y * wi, z[j] = v.z * wi, w[j] = wi;
+  }
+  for (int r = 1; r <= p; ++r)
+    for (int j = p; j >= r; --j) {
+      int i = k - p + j;
+      double den = m_knots[i + p - r + 1] - m_knots[i];
+      double a = den > 0 ? (t - m_knots[i]) / den : 0;
+      x[j] = (1 - a) * x[j - 1] + a * x[j];
+      y[j] = (1 - a) * y[j - 1] + a * y[j];
+      z[j] = (1 - a) * z[j - 1] + a * z[j];
+      w[j] = (1 - a) * w[j - 1] + a * w[j];
+    }
+  if (w[p] == 0) return Acad::eDegenerateGeometry;
+  out = AcGeVector3d(x[p] / w[p], y[p] / w[p], z[p] / w[p]);
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbSpline::getPointAtParam(double t, AcGePoint3d& out) const {
+  if (!valid()) return Acad::eDegenerateGeometry;
+  AcGeVector3d v;
+  Acad::ErrorStatus es = evaluate(t, m_ctrl[0], v);
+  if (es == Acad::eOk) out = m_ctrl[0] + v;
+  return es;
+}
+void AcDbSpline::polyline(std::vector<double>& params, std::vector<AcGePoint3d>& points) const {
+  params.clear();
+  points.clear();
+  if (!valid()) return;
+  const int perSpan = 64;
+  for (size_t s = m_degree; s < m_ctrl.size(); ++s) {
+    double a = m_knots[s], b = m_knots[s + 1];
+    if (b <= a) continue;
+    for (int i = params.empty() ? 0 : 1; i <= perSpan; ++i) {
+      double t = a + (b - a) * i / perSpan;
+      AcGePoint3d p;
+      getPointAtParam(t, p);
+      params.push_back(t);
+      points.push_back(p);
+    }
+  }
+}
+// Chord lengths at two sample densities combined (Richardson): the error falls with
+// the fourth power of the step instead of the second.
+Acad::ErrorStatus AcDbSpline::getDistAtParam(double t, double& d) const {
+  if (!valid()) return Acad::eDegenerateGeometry;
+  double lo = m_knots[m_degree];
+  auto chords = [&](int perSpan) {
+    double sum = 0;
+    for (size_t s = m_degree; s < m_ctrl.size(); ++s) {
+      double a = std::max(m_knots[s], lo), b = std::min(m_knots[s + 1], t);
+      if (b <= a) continue;
+      AcGePoint3d prev;
+      getPointAtParam(a, prev);
+      for (int i = 1; i <= perSpan; ++i) {
+        AcGePoint3d p;
+        getPointAtParam(a + (b - a) * i / perSpan, p);
+        sum += prev.distanceTo(p);
+        prev = p;
+      }
+    }
+    return sum;
+  };
+  double coarse = chords(64), fine = chords(128);
+  d = fine + (fine - coarse) / 3;
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbSpline::getParamAtDist(double d, double& t) const {
+  double lo = 0, hi = 0, total = 0;
+  if (getStartParam(lo) != Acad::eOk || getEndParam(hi) != Acad::eOk) return Acad::eDegenerateGeometry;
+  getDistAtParam(hi, total);
+  if (d < 0 || d > total * (1 + 1e-12)) return Acad::eInvalidInput;
+  double a = lo, b = hi;
+  for (int i = 0; i < 60; ++i) {
+    double m = (a + b) / 2, dm = 0;
+    getDistAtParam(m, dm);
+    (dm < d ? a : b) = m;
+  }
+  t = (a + b) / 2;
+  return Acad::eOk;
+}
+namespace {
+// The parameter in [a, b] where the distance to g is least: bisection on the sign of
+// (P(t) - g) . P'(t), which stays linear near the answer even far from the origin.
+template <class Eval>
+double refine(const Eval& local, double a, double b, double lo, double hi) {
+  double h = (hi - lo) * 1e-6;
+  auto slope = [&](double t) {
+    AcGeVector3d p = local(t), p0 = local(std::max(lo, t - h)), p1 = local(std::min(hi, t + h));
+    return p.dotProduct(p1 - p0);
+  };
+  double fa = slope(a), fb = slope(b);
+  if (fa >= 0 && fb >= 0) return a;  // moving away all along
+  if (fa <= 0 && fb <= 0) return b;
+  for (int i = 0; i < 80; ++i) {
+    double m = (a + b) / 2, fm = slope(m);
+    if ((fm < 0) == (fa < 0)) a = m, fa = fm;
+    else b = m;
+  }
+  return (a + b) / 2;
+}
+}  // namespace
+
+Acad::ErrorStatus AcDbSpline::getClosestPointTo(const AcGePoint3d& g, AcGePoint3d& c, bool) const {
+  std::vector<double> ts;
+  std::vector<AcGePoint3d> ps;
+  polyline(ts, ps);
+  if (ps.empty()) return Acad::eDegenerateGeometry;
+  size_t best = 0;
+  for (size_t i = 1; i < ps.size(); ++i)
+    if (ps[i].distanceTo(g) < ps[best].distanceTo(g)) best = i;
+  auto local = [&](double t) {
+    AcGeVector3d v;
+    evaluate(t, g, v);
+    return v;
+  };
+  double t = refine(local, ts[best > 0 ? best - 1 : 0], ts[std::min(best + 1, ts.size() - 1)], ts.front(), ts.back());
+  c = g + local(t);
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbSpline::getParamAtPoint(const AcGePoint3d& p, double& t) const {
+  std::vector<double> ts;
+  std::vector<AcGePoint3d> ps;
+  polyline(ts, ps);
+  if (ps.empty()) return Acad::eDegenerateGeometry;
+  size_t best = 0;
+  for (size_t i = 1; i < ps.size(); ++i)
+    if (ps[i].distanceTo(p) < ps[best].distanceTo(p)) best = i;
+  auto local = [&](double x) {
+    AcGeVector3d v;
+    evaluate(x, p, v);
+    return v;
+  };
+  double found = refine(local, ts[best > 0 ? best - 1 : 0], ts[std::min(best + 1, ts.size() - 1)], ts.front(), ts.back());
+  if (local(found).length() > 1e-9 * std::max(1.0, p.asVector().length())) return Acad::eNotOnCurve;
+  t = found;
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbSpline::getSamplePoints(int, AcGePoint3dArray& points) const {
+  std::vector<double> ts;
+  std::vector<AcGePoint3d> ps;
+  polyline(ts, ps);
+  if (ps.empty()) return Acad::eDegenerateGeometry;
+  for (const AcGePoint3d& p : ps) points.append(p);
+  return Acad::eOk;
+}
+// Affine maps move a NURBS curve by its control points.
+Acad::ErrorStatus AcDbSpline::subTransformBy(const AcGeMatrix3d& m) {
+  for (AcGePoint3d& p : m_ctrl) p = m * p;
+  for (AcGePoint3d& p : m_fit) p = m * p;
+  if (!m_normal.isZeroLength()) m_normal.transformBy(m).normalize();
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbSpline::subGetGeomExtents(AcDbExtents& e) const {
+  std::vector<double> ts;
+  std::vector<AcGePoint3d> ps;
+  polyline(ts, ps);
+  e = AcDbExtents();
+  for (const AcGePoint3d& p : ps) e.addPoint(p);
+  return ps.empty() ? Acad::eInvalidExtents : Acad::eOk;
+}
+Acad::ErrorStatus AcDbSpline::subGetGripPoints(AcGePoint3dArray& pts, AcDbIntArray&, AcDbIntArray&) const {
+  for (const AcGePoint3d& p : (m_fit.empty() ? m_ctrl : m_fit)) pts.append(p);
+  return Acad::eOk;
+}
+bool AcDbSpline::subWorldDraw(AcGiWorldDraw* d) {
+  AcGePoint3dArray pts;
+  if (getSamplePoints(0, pts) == Acad::eOk && pts.length() > 1)
+    d->geometry().polyline(static_cast<uint32_t>(pts.length()), pts.asArrayPtr());
+  return true;
+}
+Acad::ErrorStatus AcDbSpline::dwgOutFields(AcDbDwgFiler* f) const {
+  AcDbCurve::dwgOutFields(f);
+  f->writeInt32(m_degree);
+  f->writeUInt8(static_cast<uint8_t>((m_rational ? 1 : 0) | (m_closed ? 2 : 0) | (m_periodic ? 4 : 0)));
+  f->writeDouble(m_ctrlTol);
+  f->writeDouble(m_knotTol);
+  f->writeDouble(m_fitTol);
+  f->writeVector3d(m_normal);
+  auto points = [&](const std::vector<AcGePoint3d>& v) {
+    f->writeUInt32(static_cast<uint32_t>(v.size()));
+    for (const AcGePoint3d& p : v) f->writePoint3d(p);
+  };
+  auto reals = [&](const std::vector<double>& v) {
+    f->writeUInt32(static_cast<uint32_t>(v.size()));
+    for (double x : v) f->writeDouble(x);
+  };
+  points(m_ctrl);
+  points(m_fit);
+  reals(m_knots);
+  reals(m_weights);
+  return f->filerStatus();
+}
+Acad::ErrorStatus AcDbSpline::dwgInFields(AcDbDwgFiler* f) {
+  AcDbCurve::dwgInFields(f);
+  int32_t deg = 3;
+  uint8_t flags = 0;
+  f->readInt32(&deg);
+  f->readUInt8(&flags);
+  m_degree = deg, m_rational = flags & 1, m_closed = flags & 2, m_periodic = flags & 4;
+  f->readDouble(&m_ctrlTol);
+  f->readDouble(&m_knotTol);
+  f->readDouble(&m_fitTol);
+  f->readVector3d(&m_normal);
+  auto points = [&](std::vector<AcGePoint3d>& v) {
+    uint32_t n = 0;
+    if (f->readCount(&n, 24) != Acad::eOk) return;
+    v.assign(n, AcGePoint3d());
+    for (AcGePoint3d& p : v) f->readPoint3d(&p);
+  };
+  auto reals = [&](std::vector<double>& v) {
+    uint32_t n = 0;
+    if (f->readCount(&n, 8) != Acad::eOk) return;
+    v.assign(n, 0.0);
+    for (double& x : v) f->readDouble(&x);
+  };
+  points(m_ctrl);
+  points(m_fit);
+  reals(m_knots);
+  reals(m_weights);
+  return f->filerStatus();
+}
+Acad::ErrorStatus AcDbSpline::dxfOutFields(AcDbDxfFiler* f) const {
+  AcDbCurve::dxfOutFields(f);
+  f->writeString(100, "AcDbSpline");
+  if (!m_normal.isZeroLength()) f->writeVector3d(210, m_normal);
+  f->writeInt16(70, static_cast<int16_t>((m_closed ? 1 : 0) | (m_periodic ? 2 : 0) | (m_rational ? 4 : 0) |
+                                         (m_normal.isZeroLength() ? 0 : 8)));
+  f->writeInt16(71, static_cast<int16_t>(m_degree));
+  f->writeInt16(72, static_cast<int16_t>(m_knots.size()));
+  f->writeInt16(73, static_cast<int16_t>(m_ctrl.size()));
+  f->writeInt16(74, static_cast<int16_t>(m_fit.size()));
+  f->writeDouble(42, m_knotTol);
+  f->writeDouble(43, m_ctrlTol);
+  f->writeDouble(44, m_fitTol);
+  for (double k : m_knots) f->writeDouble(40, k);
+  if (m_rational)
+    for (double w : m_weights) f->writeDouble(41, w);
+  for (const AcGePoint3d& p : m_ctrl) f->writePoint3d(10, p);
+  for (const AcGePoint3d& p : m_fit) f->writePoint3d(11, p);
+  return f->filerStatus();
+}
+Acad::ErrorStatus AcDbSpline::dxfInFields(AcDbDxfFiler* f) {
+  AcDbCurve::dxfInFields(f);
+  AcDbDxfGroup g;
+  m_ctrl.clear(), m_fit.clear(), m_knots.clear(), m_weights.clear();
+  while (f->readItem(g) == Acad::eOk) {
+    switch (g.code) {
+      case 70: m_closed = g.integer & 1, m_periodic = g.integer & 2, m_rational = g.integer & 4; break;
+      case 71: m_degree = static_cast<int>(g.integer); break;
+      case 42: m_knotTol = g.real; break;
+      case 43: m_ctrlTol = g.real; break;
+      case 44: m_fitTol = g.real; break;
+      case 40: m_knots.push_back(g.real); break;
+      case 41: m_weights.push_back(g.real); break;
+      case 10: m_ctrl.push_back(g.point); break;
+      case 11: m_fit.push_back(g.point); break;
+      case 210: m_normal = g.point.asVector(); break;
+      default: break;
+    }
+  }
+  // Weights all 1 are the same as none.
+  if (!m_weights.empty() && m_weights.size() != m_ctrl.size()) m_weights.clear();
+  if (m_weights.empty()) m_rational = false;
+  return Acad::eOk;
+}
