@@ -1,0 +1,61 @@
+// Selection by window and by crossing window over a drawing of 10^6 lines at survey
+// coordinates, through the host's acedSSGet as the plug-ins call it.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "cadhost/AcApDocManager.h"
+#include "cadhost/AcDbBlockTableRecord.h"
+#include "cadhost/AcDbDatabase.h"
+#include "cadhost/AcDbLine.h"
+#include "cadhost/CadHost.h"
+#include "cadhost/acedads.h"
+
+namespace {
+
+constexpr int kSide = 1000;  // kSide x kSide short lines, 10 m apart
+
+cadhost::Host& Drawing() {
+  static std::unique_ptr<cadhost::Host> host;
+  if (host) return *host;
+  host = std::make_unique<cadhost::Host>();
+  acDocManager->appContextNewDocument();
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  db->setUndoRecording(false);
+  AcDbBlockTableRecord* ms = nullptr;
+  acdbOpenObject(ms, db->modelSpaceId(), AcDb::kForWrite);
+  for (int i = 0; i < kSide; ++i)
+    for (int j = 0; j < kSide; ++j) {
+      const double x = 500000 + 10.0 * i, y = 4000000 + 10.0 * j;
+      auto* l = new AcDbLine(AcGePoint3d(x, y, 0), AcGePoint3d(x + 4, y + 3, 0));
+      l->setDatabaseDefaults(db);
+      ms->appendAcDbEntity(l);
+      l->close();
+    }
+  ms->close();
+  return *host;
+}
+
+void Select(benchmark::State& state, const char* mode) {
+  Drawing();
+  // A window over a quarter of the drawing, its edges through rows of lines.
+  const ads_point a = {500000 + 2500 + 2, 4000000 + 2500 + 1, 0};
+  const ads_point b = {500000 + 7500 + 2, 4000000 + 7500 + 1, 0};
+  int32_t n = 0;
+  for (auto _ : state) {
+    ads_name ss;
+    if (acedSSGet(mode, a, b, nullptr, ss) != RTNORM) state.SkipWithError("nothing selected");
+    acedSSLength(ss, &n);
+    acedSSFree(ss);
+  }
+  state.counters["selected"] = n;
+  state.counters["entities"] = static_cast<double>(kSide) * kSide;
+}
+
+void BM_SelectWindow(benchmark::State& state) { Select(state, "W"); }
+void BM_SelectCrossing(benchmark::State& state) { Select(state, "C"); }
+
+BENCHMARK(BM_SelectWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SelectCrossing)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

@@ -1,0 +1,66 @@
+# Plug-in modules the tests load into the host. Their sources end in .cc so that the
+# topic test programs, which collect tests/<topic>/*.cpp, do not take them in.
+set(CADHOST_TEST_MODULE_DIR ${CMAKE_BINARY_DIR}/tests/cadhost-modules)
+function(cadhost_test_module name source)
+  cmake_parse_arguments(ARG "NOPREFIX" "" "DEFINES" ${ARGN})
+  add_library(${name} MODULE ${CMAKE_CURRENT_LIST_DIR}/tests/modules/${source})
+  target_link_libraries(${name} PRIVATE cadhost)
+  if(ARG_DEFINES)
+    target_compile_definitions(${name} PRIVATE ${ARG_DEFINES})
+  endif()
+  set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CADHOST_TEST_MODULE_DIR})
+  if(ARG_NOPREFIX)
+    set_target_properties(${name} PROPERTIES PREFIX "")
+  endif()
+  set(CADHOST_TEST_MODULES ${CADHOST_TEST_MODULES} ${name} PARENT_SCOPE)
+endfunction()
+
+set(CADHOST_TEST_MODULES "")
+cadhost_test_module(HostTestPlugin HostTestPlugin.cc NOPREFIX)   # HostTestPlugin.arx -> HostTestPlugin.so
+cadhost_test_module(HostTestPrefixed HostTestPrefixed.cc)        # HostTestPrefixed.arx -> libHostTestPrefixed.so
+cadhost_test_module(HostTestNoEntry HostTestNoEntry.cc NOPREFIX)
+cadhost_test_module(HostTestFailInit HostTestFailInit.cc NOPREFIX)
+cadhost_test_module(HostTestFunctionsA HostTestFunctions.cc NOPREFIX DEFINES HOSTTEST_TAG="A")
+cadhost_test_module(HostTestFunctionsB HostTestFunctions.cc NOPREFIX DEFINES HOSTTEST_TAG="B")
+
+foreach(t cadhost_linker_tests cadhost_host_tests cadhost_automation_tests)
+  if(TARGET ${t})
+    add_dependencies(${t} ${CADHOST_TEST_MODULES})
+    target_compile_definitions(${t} PRIVATE CADHOST_TEST_MODULE_DIR="${CADHOST_TEST_MODULE_DIR}")
+  endif()
+endforeach()
+
+# The host program.
+add_executable(QuorHost ${CMAKE_CURRENT_LIST_DIR}/QuorHost/main.cpp)
+target_link_libraries(QuorHost PRIVATE cadhost QuorStd)
+install(TARGETS QuorHost RUNTIME DESTINATION bin)
+if(TARGET cadhost_host_tests)
+  add_dependencies(cadhost_host_tests QuorHost)
+endif()
+
+# The dynamic linker opens plug-in modules.
+target_link_libraries(cadhost PRIVATE ${CMAKE_DL_LIBS})
+
+# The window library: the host's window with its plan view and command line. Only a
+# window session loads it.
+quor_collect_ui_sources(${CMAKE_CURRENT_LIST_DIR} CADHOSTUI_SOURCES)
+add_library(cadhostui SHARED ${CADHOSTUI_SOURCES})
+target_include_directories(cadhostui PUBLIC ${CMAKE_CURRENT_LIST_DIR}/include)
+target_link_libraries(cadhostui PUBLIC cadhost Qt6::Widgets PRIVATE QuorDrawQt)
+quor_enable_moc(cadhostui ${CMAKE_CURRENT_LIST_DIR}/include/cadhost/ui)
+install(TARGETS cadhostui LIBRARY DESTINATION bin)
+quor_add_topic_tests(${CMAKE_CURRENT_LIST_DIR} cadhost_w TESTDIR wtests LABEL window
+                     LIBS cadhostui cadhost Qt6::Widgets Qt6::Test)
+# QuorHost opens its window through the window library, which it does not link.
+add_dependencies(QuorHost cadhostui)
+
+# The window framework's CAD host starter reaches QuorHost through this adapter; the
+# main application installs it. Its tests start QuorHost with a window.
+add_library(cadhoststarter SHARED ${CMAKE_CURRENT_LIST_DIR}/starter/HostStarter.cpp)
+target_link_libraries(cadhoststarter PUBLIC cadhost QuorCtrl)
+install(TARGETS cadhoststarter LIBRARY DESTINATION bin)
+quor_add_topic_tests(${CMAKE_CURRENT_LIST_DIR} cadhost_s TESTDIR stests LABEL window
+                     LIBS cadhoststarter cadhost QuorCtrl Qt6::Widgets)
+if(TARGET cadhost_s_starter_tests)
+  add_dependencies(cadhost_s_starter_tests QuorHost cadhostui)
+endif()

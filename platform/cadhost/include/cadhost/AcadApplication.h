@@ -1,0 +1,236 @@
+#pragma once
+// The host's automation object model, as the plug-ins reach the host's user interface:
+// the application, its menu groups with their tool bars and pull-down menus, and the
+// preferences with the support file search path. Collections are asked for by a
+// zero-based index; names compare without case. Every tool bar, button, menu and menu
+// item remembers the module that added it (the module whose entry point or command was
+// running), and the host removes what a module added when it unloads.
+//
+// Objects belong to the host. A pointer handed out stays valid until the object is
+// deleted (Delete, or its module unloading).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cadhost/CadHostExport.h"
+
+namespace cadhost {
+class Host;
+}
+
+class IAcadToolbar;
+class IAcadPopupMenu;
+
+// Dock sides of a tool bar.
+enum AcToolbarDockStatus { acToolbarDockTop = 0, acToolbarDockBottom = 1, acToolbarDockLeft = 2,
+                           acToolbarDockRight = 3, acToolbarFloating = 4 };
+// Menu file types of IAcadMenuGroup::Save.
+enum AcMenuFileType { acMenuFileCompiled = 0, acMenuFileSource = 1 };
+
+class CADHOST_EXPORT IAcadToolbarItem {
+ public:
+  const std::string& Name() const { return name_; }
+  void SetName(const std::string& v) { name_ = v; }
+  const std::string& HelpString() const { return help_; }
+  void SetHelpString(const std::string& v) { help_ = v; }
+  // The command text the button types into the command line.
+  const std::string& Macro() const { return macro_; }
+  void SetMacro(const std::string& v) { macro_ = v; }
+  void SetBitmaps(const std::string& smallIcon, const std::string& largeIcon) {
+    small_ = smallIcon;
+    large_ = largeIcon;
+  }
+  void GetBitmaps(std::string& smallIcon, std::string& largeIcon) const {
+    smallIcon = small_;
+    largeIcon = large_;
+  }
+  bool IsFlyout() const { return flyout_; }
+  IAcadToolbar* Parent() const { return parent_; }
+  const void* Owner() const { return owner_; }
+  // Removes the button from its tool bar; the object is gone afterwards.
+  void Delete();
+
+ private:
+  friend class IAcadToolbar;
+  std::string name_, help_, macro_, small_, large_;
+  bool flyout_ = false;
+  IAcadToolbar* parent_ = nullptr;
+  const void* owner_ = nullptr;
+};
+
+class IAcadToolbars;
+
+class CADHOST_EXPORT IAcadToolbar {
+ public:
+  ~IAcadToolbar();
+  const std::string& Name() const { return name_; }
+  bool Visible() const { return visible_; }
+  void SetVisible(bool v) { visible_ = v; }
+  int Count() const { return static_cast<int>(items_.size()); }
+  IAcadToolbarItem* Item(int index) const;
+  // A new button at the index (0..Count); null for an index outside that range.
+  IAcadToolbarItem* AddToolbarButton(int index, const std::string& name, const std::string& help,
+                                     const std::string& macro, bool flyout = false);
+  void Dock(AcToolbarDockStatus side) { dock_ = side; }
+  void Float() { dock_ = acToolbarFloating; }
+  AcToolbarDockStatus DockStatus() const { return dock_; }
+  const void* Owner() const { return owner_; }
+  // Removes the tool bar from its menu group; the object is gone afterwards.
+  void Delete();
+
+ private:
+  friend class IAcadToolbars;
+  friend class IAcadToolbarItem;
+  friend class IAcadApplication;
+  void Remove(IAcadToolbarItem* item);
+  std::string name_;
+  bool visible_ = true;
+  AcToolbarDockStatus dock_ = acToolbarFloating;
+  std::vector<std::unique_ptr<IAcadToolbarItem>> items_;
+  IAcadToolbars* parent_ = nullptr;
+  const void* owner_ = nullptr;
+};
+
+class CADHOST_EXPORT IAcadToolbars {
+ public:
+  int Count() const { return static_cast<int>(bars_.size()); }
+  IAcadToolbar* Item(int index) const;
+  // The tool bar of that name, or null.
+  IAcadToolbar* Find(const std::string& name) const;
+  // A new, visible, floating tool bar; null for an empty name or one already used.
+  IAcadToolbar* Add(const std::string& name);
+
+ private:
+  friend class IAcadToolbar;
+  friend class IAcadApplication;
+  std::vector<std::unique_ptr<IAcadToolbar>> bars_;
+};
+
+class CADHOST_EXPORT IAcadPopupMenuItem {
+ public:
+  ~IAcadPopupMenuItem();
+  const std::string& Label() const { return label_; }
+  void SetLabel(const std::string& v) { label_ = v; }
+  const std::string& Macro() const { return macro_; }
+  void SetMacro(const std::string& v) { macro_ = v; }
+  // The submenu this item opens; null for a plain item.
+  IAcadPopupMenu* SubMenu() const { return sub_.get(); }
+  IAcadPopupMenu* Parent() const { return parent_; }
+  const void* Owner() const { return owner_; }
+  void Delete();
+
+ private:
+  friend class IAcadPopupMenu;
+  friend class IAcadApplication;
+  std::string label_, macro_;
+  std::unique_ptr<IAcadPopupMenu> sub_;
+  IAcadPopupMenu* parent_ = nullptr;
+  const void* owner_ = nullptr;
+};
+
+class CADHOST_EXPORT IAcadPopupMenu {
+ public:
+  ~IAcadPopupMenu();
+  // The name with its mnemonic marker ("&Draw"), and without it ("Draw").
+  const std::string& Name() const { return name_; }
+  std::string NameNoMnemonic() const;
+  int Count() const { return static_cast<int>(items_.size()); }
+  IAcadPopupMenuItem* Item(int index) const;
+  // New entries at the index (0..Count; a larger index appends); null for an empty label.
+  IAcadPopupMenuItem* AddMenuItem(int index, const std::string& label, const std::string& macro);
+  IAcadPopupMenu* AddSubMenu(int index, const std::string& label);
+
+ private:
+  friend class IAcadPopupMenuItem;
+  friend class IAcadPopupMenus;
+  friend class IAcadApplication;
+  IAcadPopupMenuItem* Insert(int index, std::unique_ptr<IAcadPopupMenuItem> item);
+  std::string name_;
+  std::vector<std::unique_ptr<IAcadPopupMenuItem>> items_;
+};
+
+class CADHOST_EXPORT IAcadPopupMenus {
+ public:
+  int Count() const { return static_cast<int>(menus_.size()); }
+  IAcadPopupMenu* Item(int index) const;
+  // The menu of that name (with its mnemonic marker, any case), or null.
+  IAcadPopupMenu* Find(const std::string& name) const;
+  // A new pull-down menu; null for an empty name or one already used.
+  IAcadPopupMenu* Add(const std::string& name);
+
+ private:
+  friend class IAcadApplication;
+  std::vector<std::unique_ptr<IAcadPopupMenu>> menus_;
+  std::vector<const void*> owners_;
+};
+
+class CADHOST_EXPORT IAcadMenuGroup {
+ public:
+  const std::string& Name() const { return name_; }
+  IAcadToolbars* Toolbars() { return &toolbars_; }
+  IAcadPopupMenus* Menus() { return &menus_; }
+  // Keeps the group's changes; this host holds menus in memory only, so it counts.
+  bool Save(AcMenuFileType type) {
+    (void)type;
+    ++saves_;
+    return true;
+  }
+  int SaveCount() const { return saves_; }
+
+ private:
+  friend class IAcadApplication;
+  friend class IAcadMenuGroups;
+  std::string name_;
+  IAcadToolbars toolbars_;
+  IAcadPopupMenus menus_;
+  int saves_ = 0;
+};
+
+class CADHOST_EXPORT IAcadMenuGroups {
+ public:
+  int Count() const { return static_cast<int>(groups_.size()); }
+  IAcadMenuGroup* Item(int index) const;
+  IAcadMenuGroup* Find(const std::string& name) const;
+
+ private:
+  friend class IAcadApplication;
+  std::vector<std::unique_ptr<IAcadMenuGroup>> groups_;
+};
+
+// The support file search path: folders separated by ";". Setting it changes where
+// acedFindFile and the database's file search look.
+class CADHOST_EXPORT IAcadPreferencesFiles {
+ public:
+  std::string SupportPath() const;
+  void SetSupportPath(const std::string& text);
+};
+
+class CADHOST_EXPORT IAcadPreferences {
+ public:
+  IAcadPreferencesFiles* Files() { return &files_; }
+
+ private:
+  IAcadPreferencesFiles files_;
+};
+
+class CADHOST_EXPORT IAcadApplication {
+ public:
+  // The host's own menu group "ACAD" with its tool bars and pull-down menus.
+  IAcadApplication();
+  ~IAcadApplication();
+  IAcadMenuGroups* MenuGroups() { return &groups_; }
+  IAcadPreferences* Preferences() { return &prefs_; }
+
+  // What the module added (tool bars, buttons, menus, menu items), one text each:
+  // "toolbar NAME", "button TOOLBAR/NAME", "menu NAME", "menu item MENU/LABEL".
+  std::vector<std::string> ItemsOf(const void* module) const;
+  // Removes everything the module added; the number of entries removed.
+  int RemoveItemsOf(const void* module);
+
+ private:
+  IAcadMenuGroups groups_;
+  IAcadPreferences prefs_;
+};
+
+// The application object of the running host (never null).
+CADHOST_EXPORT IAcadApplication* acedGetAcadApplication();

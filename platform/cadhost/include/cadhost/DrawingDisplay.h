@@ -1,0 +1,39 @@
+#pragma once
+// The host's 2-D display of a drawing: the entities of the current space draw
+// themselves (worldDraw) through the suite's drawing device, seen from above, in a view
+// given by its centre (world coordinates) and its scale. Coordinates are taken relative
+// to the view centre before they are scaled, so survey coordinates keep their precision.
+#include "cadhost/CadHostExport.h"
+#include "platform/DrawDevice.h"
+
+class AcDbDatabase;
+
+namespace cadhost {
+
+class CADHOST_EXPORT DrawingDisplay {
+ public:
+  // The device area drawn into (pixels).
+  void SetDeviceSize(double width, double height);
+  // The view: the world point at the centre of the device and the device units per
+  // drawing unit.
+  void SetView(double centerX, double centerY, double scale);
+  double CenterX() const { return cx_; }
+  double CenterY() const { return cy_; }
+  double Scale() const { return scale_; }
+  // Fits the extents of the current space into the device with a margin; false when the
+  // drawing has no extents (then the view is unchanged).
+  bool ZoomExtents(AcDbDatabase* db);
+
+  // Fills the background white and draws every visible entity of the current space.
+  void Draw(AcDbDatabase* db, plat::CDC& dc) const;
+
+  // Device <-> world (the plan of world X and Y).
+  void ToDevice(double x, double y, double& dx, double& dy) const;
+  void ToWorld(double dx, double dy, double& x, double& y) const;
+
+ private:
+  double width_ = 800, height_ = 600;
+  double cx_ = 0, cy_ = 0, scale_ = 1;
+};
+
+}  // namespace cadhost

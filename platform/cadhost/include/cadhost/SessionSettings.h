@@ -1,0 +1,26 @@
+#pragma once
+// What the host keeps between sessions in the per-user settings folder: the system
+// variables that belong to the user rather than to a drawing (dialogs, picking, object
+// snaps, trusted folders) and the support file search path. The host program reads
+// them when it starts and writes them when it ends; a host made in-process (tests, the
+// library alone) starts from the defaults.
+#include <string>
+#include <vector>
+
+#include "cadhost/CadHostExport.h"
+
+namespace cadhost {
+
+class Host;
+
+// <settings folder>/cadhost/session.ini
+CADHOST_EXPORT std::string SessionSettingsFile();
+// The names of the kept variables.
+CADHOST_EXPORT const std::vector<std::string>& KeptVariables();
+// Values that no longer pass the variable's checks, and unknown names, are skipped.
+// False when the file cannot be read (a first session: nothing changes).
+CADHOST_EXPORT bool LoadSessionSettings(Host& host, const std::string& file = SessionSettingsFile());
+// Replaces the file whole; false when it cannot be written.
+CADHOST_EXPORT bool SaveSessionSettings(Host& host, const std::string& file = SessionSettingsFile());
+
+}  // namespace cadhost

@@ -1,0 +1,38 @@
+#pragma once
+// Host services beside the command line: file search on the support path, the host's
+// own settings, the status-bar progress meter, the current user coordinate system and
+// view, and the palette.
+#include <cstddef>
+
+#include "cadhost/AcGeMatrix3d.h"
+#include "cadhost/adsdef.h"
+
+class AcDbDatabase;
+class AcDbViewTableRecord;
+class AcDbViewport;
+
+// Finds a file as given (absolute, or from the current folder), then beside the current
+// drawing, then in the support folders (names compare without case). RTNORM with the
+// full path, RTERROR when none is found or it does not fit.
+CADHOST_EXPORT int acedFindFile(const ACHAR* name, ACHAR* result, std::size_t bufLen = 512);
+
+// The host's settings (kept for the session), falling back to the process environment.
+CADHOST_EXPORT int acedGetEnv(const ACHAR* name, ACHAR* value, std::size_t bufLen = 512);
+CADHOST_EXPORT int acedSetEnv(const ACHAR* name, const ACHAR* value);
+
+// The progress meter of long operations, through the suite's progress hook.
+CADHOST_EXPORT int acedSetStatusBarProgressMeter(const ACHAR* label, int minPos, int maxPos);
+CADHOST_EXPORT int acedSetStatusBarProgressMeterPos(int pos);
+CADHOST_EXPORT void acedRestoreStatusBar();
+
+// The current user coordinate system as the matrix from it to world coordinates.
+CADHOST_EXPORT Acad::ErrorStatus acedGetCurrentUCS(AcGeMatrix3d& mat);
+CADHOST_EXPORT Acad::ErrorStatus acedSetCurrentUCS(const AcGeMatrix3d& mat);
+// The same for a database (the current one when null): its model-space UCS.
+CADHOST_EXPORT bool acdbUcsMatrix(AcGeMatrix3d& mat, AcDbDatabase* db = nullptr);
+
+// Makes the view current: its centre, height, direction, target and twist.
+CADHOST_EXPORT Acad::ErrorStatus acedSetCurrentView(AcDbViewTableRecord* view, AcDbViewport* viewport);
+
+// The palette colour of an index as 0x00BBGGRR (red in the low byte).
+CADHOST_EXPORT int32_t acedGetRGB(int colorIndex);

@@ -1,0 +1,80 @@
+#pragma once
+// The host's window: the plan view of the current drawing, the command line with the
+// text the host prints, and docking room around them for the plug-ins' bars. What is
+// typed into the command line (and picked in the view) goes to the host's input queue;
+// a command that waits for more input keeps the window responsive while it waits.
+#include <QMainWindow>
+#include <QWidget>
+
+#include "cadhost/DrawingDisplay.h"
+#include "cadhost/ui/CadHostUiExport.h"
+
+class QDockWidget;
+class QLineEdit;
+class QPlainTextEdit;
+class QEventLoop;
+
+namespace cadhost {
+
+class Host;
+
+class CADHOSTUI_EXPORT DrawingView : public QWidget {
+  Q_OBJECT
+ public:
+  explicit DrawingView(Host& host, QWidget* parent = nullptr);
+  DrawingDisplay& Display() { return display_; }
+  // Fits the current drawing into the view; false when it is empty.
+  bool ZoomExtents();
+
+ signals:
+  void inputGiven();
+
+ protected:
+  void paintEvent(QPaintEvent* e) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+
+ private:
+  Host& host_;
+  DrawingDisplay display_;
+};
+
+class CADHOSTUI_EXPORT CadHostWindow : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit CadHostWindow(Host& host, QWidget* parent = nullptr);
+  ~CadHostWindow() override;
+
+  DrawingView* View() const { return view_; }
+  QLineEdit* CommandLine() const { return line_; }
+  QPlainTextEdit* History() const { return history_; }
+  // Docks a plug-in's bar (the window does not own its contents' logic).
+  void AddBar(QDockWidget* bar, Qt::DockWidgetArea area = Qt::RightDockWidgetArea);
+
+ public slots:
+  // Runs what the input queue holds (later, from the event loop); while a command waits
+  // for input, it resumes that command instead.
+  void RunPending();
+
+ protected:
+  void closeEvent(QCloseEvent* e) override;
+
+ private slots:
+  void OnReturn();
+  void InputGiven();
+
+ private:
+  bool WaitForInput();
+  Host& host_;
+  DrawingView* view_ = nullptr;
+  QLineEdit* line_ = nullptr;
+  QPlainTextEdit* history_ = nullptr;
+  QEventLoop* wait_ = nullptr;
+  bool running_ = false;
+  bool closing_ = false;
+  bool zoomed_ = false;
+};
+
+}  // namespace cadhost

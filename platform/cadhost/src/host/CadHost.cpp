@@ -1,0 +1,376 @@
+#include "cadhost/CadHost.h"
+
+#include <cmath>
+#include <exception>
+#include <memory>
+
+#include "cadhost/AcDbEntity.h"
+#include "cadhost/acedads.h"
+#include "editor/EditorState.h"
+#include "host/HostInternal.h"
+
+namespace cadhost {
+
+namespace {
+
+Host* g_current = nullptr;
+std::unique_ptr<Host> g_fallback;
+
+std::string JoinNames(const std::vector<std::string>& names) {
+  std::string s;
+  for (const auto& n : names) s += (s.empty() ? "" : "'") + n;
+  return s;
+}
+
+void Normalize(double v[3]) {
+  const double n = std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+  if (n > 0)
+    for (int i = 0; i < 3; ++i) v[i] /= n;
+}
+
+}  // namespace
+
+std::string CommandNameOf(const std::string& token) {
+  std::size_t i = 0;
+  while (i < token.size() && (token[i] == '_' || token[i] == '.' || token[i] == '\'')) ++i;
+  std::string name = token.substr(i);
+  for (char& c : name)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return name;
+}
+
+Host::Host() : editor_(std::make_unique<EditorState>()), app_(std::make_unique<IAcadApplication>()) {
+  previous_ = g_current;
+  g_current = this;
+  docs_ = std::make_unique<AcApDocManager>();
+  // The database's command-line text goes where the host's goes.
+  cadhostSetPrintHook([](const char* text) { Host::Current().Print(text ? text : ""); });
+  vars_.SetComputed("CMDACTIVE", [this] {
+    int v = 0;
+    if (!active_.empty()) v |= 1;
+    if (active_.size() > 1) v |= 2;
+    return SysVarValue::Short(v);
+  });
+  vars_.SetComputed("CMDNAMES", [this] { return SysVarValue::Text(JoinNames(active_)); });
+  vars_.SetComputed("UCSORG", [this] { return SysVarValue::Point3(ucsOrg_[0], ucsOrg_[1], ucsOrg_[2]); });
+  vars_.SetComputed("UCSXDIR", [this] { return SysVarValue::Point3(ucsX_[0], ucsX_[1], ucsX_[2]); });
+  vars_.SetComputed("UCSYDIR", [this] { return SysVarValue::Point3(ucsY_[0], ucsY_[1], ucsY_[2]); });
+  vars_.SetComputed("WORLDUCS", [this] {
+    const bool world = ucsOrg_[0] == 0 && ucsOrg_[1] == 0 && ucsOrg_[2] == 0 && ucsX_[0] == 1 && ucsX_[1] == 0 &&
+                       ucsX_[2] == 0 && ucsY_[0] == 0 && ucsY_[1] == 1 && ucsY_[2] == 0;
+    return SysVarValue::Short(world ? 1 : 0);
+  });
+  vars_.SetComputed("VIEWDIR", [this] { return SysVarValue::Point3(viewDir_[0], viewDir_[1], viewDir_[2]); });
+  vars_.SetComputed("TARGET", [this] { return SysVarValue::Point3(viewTarget_[0], viewTarget_[1], viewTarget_[2]); });
+  vars_.SetComputed("VIEWTWIST", [this] { return SysVarValue::Real(viewTwist_); });
+  RegisterBuiltins();
+  RegisterDrawingCommands(cmds_);
+  BindDrawingVariables(vars_);
+}
+
+Host::~Host() {
+  // Modules get their unload message while this host is still the current one.
+  Host* const before = g_current;
+  g_current = this;
+  linker_.unloadAll();
+  docs_.reset();
+  g_current = before == this ? previous_ : before;
+}
+
+Host& Host::Current() {
+  if (!g_current) g_fallback = std::make_unique<Host>();
+  return *g_current;
+}
+
+const void* Host::ActiveModule() const {
+  if (const void* m = linker_.current()) return m;
+  for (auto it = activeApps_.rbegin(); it != activeApps_.rend(); ++it)
+    if (*it) return *it;
+  return nullptr;
+}
+
+void Host::Print(const std::string& text) {
+  out_ += text;
+  if (printSink_) printSink_(text);
+}
+
+void Host::Message(const std::string& text) {
+  messages_.push_back(text);
+  if (messageSink_) messageSink_(text);
+}
+
+void Host::Fail(const std::string& message) {
+  ++failures_;
+  Message(message);
+}
+
+void Host::RefuseLoad(const std::string& kind, const std::string& what) {
+  refused_.push_back(kind + ": " + what);
+  Fail(kind + " is not supported by this host; not loaded: " + what);
+}
+
+void Host::Prompt(const std::string& text) {
+  lastPrompt_ = text;
+  Print(text);
+}
+
+void Host::RunLisp(const std::string& expr) {
+  // The loader queues LISP loads and NETLOAD commands as expressions; this host runs no
+  // LISP, so each one is refused by name, the .NET load among them.
+  if (expr.find("netload") != std::string::npos || expr.find("NETLOAD") != std::string::npos)
+    RefuseLoad(".NET assembly", expr);
+  else
+    RefuseLoad("LISP", expr);
+}
+
+bool Host::Dispatch(const std::string& token, bool transparent) {
+  const std::string name = CommandNameOf(token);
+  AcEdCommand* cmd = cmds_.lookupGlobalCmd(name.c_str());
+  if (!cmd) cmd = cmds_.lookupLocalCmd(name.c_str());
+  if (!cmd) return false;
+  if (transparent && !(cmd->commandFlags() & ACRX_CMD_TRANSPARENT)) {
+    Print("\n** That command may not be invoked transparently **\n");
+    return true;
+  }
+  // The command may remove itself (a module unloading its own group): keep what we need.
+  const AcRxFunctionPtr fn = cmd->functionAddr();
+  active_.push_back(cmd->globalName());
+  activeApps_.push_back(cmd->commandApp());
+  const int savedFlags = initFlags;
+  const std::string savedKw = initKeywords;
+  initFlags = 0;
+  initKeywords.clear();
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    Fail(std::string("Command ") + name + " failed: " + e.what());
+  } catch (...) {
+    Fail("Command " + name + " failed.");
+  }
+  active_.pop_back();
+  activeApps_.pop_back();
+  if (transparent) {
+    initFlags = savedFlags;
+    initKeywords = savedKw;
+  } else {
+    initFlags = 0;
+    initKeywords.clear();
+  }
+  return true;
+}
+
+bool Host::RunCommand(const std::string& name) { return Dispatch(name, !active_.empty()); }
+
+void Host::RunUntilIdle() {
+  const int before = failures_;
+  while (!quit_) {
+    InputQueue::Item it = input_.Next(false);
+    if (it.kind == InputQueue::Kind::End) break;
+    if (it.kind != InputQueue::Kind::Token) continue;  // Esc, pointer: nothing to run
+    if (it.text.empty()) {
+      // Enter at the command prompt repeats the last command.
+      if (lastCommand_.empty()) continue;
+      Print(lastCommand_ + "\n");
+      Dispatch(lastCommand_, false);
+    } else if (it.text[0] == '(') {
+      // A LISP expression runs to the end of its line.
+      InputQueue::Item rest = input_.Next(true);
+      std::string expr = it.text;
+      if (rest.kind == InputQueue::Kind::Token && !rest.text.empty()) expr += " " + rest.text;
+      RunLisp(expr);
+    } else {
+      Print(it.text + "\n");
+      if (Dispatch(it.text, false))
+        lastCommand_ = it.text;
+      else
+        Fail("Unknown command \"" + CommandNameOf(it.text) + "\".");
+    }
+    if (failures_ > before) {
+      // What follows a failure would answer the wrong prompts: drop it.
+      input_.Clear();
+      break;
+    }
+  }
+}
+
+int Host::RunCommandList(std::vector<InputQueue::Item> items) {
+  if (items.empty() || items[0].kind != InputQueue::Kind::Token) return RTERROR;
+  const std::string name = items[0].text;
+  items.erase(items.begin());
+  input_.PushList(std::move(items));
+  const int before = failures_;
+  const bool dryBefore = listRanDry_;
+  listRanDry_ = false;
+  bool found = false;
+  bool cancelled = false;
+  // Remaining items after the first command name further commands, as typed input would.
+  std::string next = name;
+  for (;;) {
+    const std::string n = CommandNameOf(next);
+    AcEdCommand* cmd = cmds_.lookupGlobalCmd(n.c_str());
+    if (!cmd) cmd = cmds_.lookupLocalCmd(n.c_str());
+    if (!cmd) {
+      if (!found) break;
+      cancelled = true;
+      break;
+    }
+    found = true;
+    Dispatch(next, false);
+    InputQueue::Item it = input_.Next(false);
+    if (it.kind == InputQueue::Kind::End) break;
+    if (it.kind != InputQueue::Kind::Token || it.text.empty()) break;
+    next = it.text;
+  }
+  input_.PopList();
+  if (listRanDry_) cancelled = true;
+  listRanDry_ = dryBefore;
+  if (!found) {
+    Message("Unknown command \"" + CommandNameOf(name) + "\".");
+    return RTERROR;
+  }
+  if (cancelled || failures_ > before) return RTCAN;
+  return RTNORM;
+}
+
+InputQueue::Item Host::ReadAnswer(bool spacesAllowed) {
+  for (;;) {
+    InputQueue::Item it = input_.Next(spacesAllowed);
+    if (it.kind == InputQueue::Kind::End && !input_.InList() && waiter_ && waiter_()) continue;
+    if (it.kind == InputQueue::Kind::End) {
+      if (input_.InList()) listRanDry_ = true;
+      it.kind = InputQueue::Kind::Cancel;
+      return it;
+    }
+    if (it.kind == InputQueue::Kind::Token && it.text.size() > 1 && it.text[0] == '\'' && !input_.InList()) {
+      const std::string prompt = lastPrompt_;
+      if (Dispatch(it.text, true)) {
+        Prompt(prompt);
+        continue;
+      }
+    }
+    if (it.kind == InputQueue::Kind::Token) Print(it.text + "\n");
+    return it;
+  }
+}
+
+void Host::SetUcs(const double origin[3], const double xAxis[3], const double yAxis[3]) {
+  for (int i = 0; i < 3; ++i) {
+    ucsOrg_[i] = origin[i];
+    ucsX_[i] = xAxis[i];
+    ucsY_[i] = yAxis[i];
+  }
+  Normalize(ucsX_);
+  // Keep the axes orthogonal: y loses its part along x.
+  const double d = ucsY_[0] * ucsX_[0] + ucsY_[1] * ucsX_[1] + ucsY_[2] * ucsX_[2];
+  for (int i = 0; i < 3; ++i) ucsY_[i] -= d * ucsX_[i];
+  Normalize(ucsY_);
+}
+
+void Host::GetUcs(double origin[3], double xAxis[3], double yAxis[3]) const {
+  for (int i = 0; i < 3; ++i) {
+    origin[i] = ucsOrg_[i];
+    xAxis[i] = ucsX_[i];
+    yAxis[i] = ucsY_[i];
+  }
+}
+
+void Host::SetView(const double direction[3], const double target[3], double twist) {
+  for (int i = 0; i < 3; ++i) {
+    viewDir_[i] = direction[i];
+    viewTarget_[i] = target[i];
+  }
+  viewTwist_ = twist;
+}
+
+void Host::GetView(double direction[3], double target[3], double& twist) const {
+  for (int i = 0; i < 3; ++i) {
+    direction[i] = viewDir_[i];
+    target[i] = viewTarget_[i];
+  }
+  twist = viewTwist_;
+}
+
+namespace {
+
+void CmdQuit() { Host::Current().RequestQuit(); }
+
+void CmdNetload() {
+  ACHAR path[1024];
+  if (acedGetString(0, "\nAssembly file name: ", path, sizeof path) != RTNORM) return;
+  Host::Current().RefuseLoad(".NET assembly", path);
+}
+
+void CmdVbaload() {
+  ACHAR path[1024];
+  if (acedGetString(0, "\nOpen VBA project: ", path, sizeof path) != RTNORM) return;
+  Host::Current().RefuseLoad("VBA project", path);
+}
+
+std::string Ext(const std::string& p) {
+  const std::size_t dot = p.find_last_of('.');
+  const std::size_t slash = p.find_last_of('/');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return std::string();
+  std::string e = p.substr(dot);
+  for (char& c : e)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return e;
+}
+
+// Loads a file by its kind, as the application loader does.
+void LoadByKind(const std::string& path) {
+  Host& h = Host::Current();
+  const std::string e = Ext(path);
+  if (e == ".dll") {
+    h.RefuseLoad(".NET assembly", path);
+  } else if (e == ".dvb") {
+    h.RefuseLoad("VBA project", path);
+  } else if (e == ".lsp" || e == ".fas" || e == ".vlx" || e == ".mnl" || e == ".scr") {
+    h.RefuseLoad("LISP", path);
+  } else if (!h.Linker().loadModule(path.c_str(), true)) {
+    h.Fail("\"" + path + "\" was not loaded.");
+  } else {
+    h.Print("\"" + path + "\" loaded.\n");
+  }
+}
+
+void CmdArx() {
+  ACHAR opt[64];
+  acedInitGet(0, "? Load Unload");
+  const int st = acedGetKword("\nEnter an option [?/Load/Unload]: ", opt, sizeof opt);
+  if (st != RTNORM) return;
+  Host& h = Host::Current();
+  if (std::string(opt) == "?") {
+    for (const auto& n : h.Linker().loadedApps()) h.Print(n + "\n");
+    return;
+  }
+  ACHAR path[4096];
+  if (acedGetString(0, std::string(opt) == "Load" ? "\nModule file to load: " : "\nModule to unload: ", path,
+                    sizeof path) != RTNORM)
+    return;
+  if (std::string(opt) == "Load") {
+    LoadByKind(path);
+  } else if (!h.Linker().unloadModule(path)) {
+    h.Fail(std::string("\"") + path + "\" was not unloaded.");
+  } else {
+    h.Print(std::string("\"") + path + "\" unloaded.\n");
+  }
+}
+
+void CmdAppload() {
+  ACHAR path[4096];
+  if (acedGetString(0, "\nFile to load: ", path, sizeof path) != RTNORM) return;
+  LoadByKind(path);
+}
+
+}  // namespace
+
+void Host::RegisterBuiltins() {
+  cmds_.addCommand("HOST_BUILTIN", "ARX", "ARX", ACRX_CMD_MODAL, CmdArx);
+  cmds_.addCommand("HOST_BUILTIN", "APPLOAD", "APPLOAD", ACRX_CMD_MODAL, CmdAppload);
+  cmds_.addCommand("HOST_BUILTIN", "QUIT", "QUIT", ACRX_CMD_MODAL, CmdQuit);
+  cmds_.addCommand("HOST_BUILTIN", "EXIT", "EXIT", ACRX_CMD_MODAL, CmdQuit);
+  cmds_.addCommand("HOST_BUILTIN", "NETLOAD", "NETLOAD", ACRX_CMD_MODAL, CmdNetload);
+  cmds_.addCommand("HOST_BUILTIN", "VBALOAD", "VBALOAD", ACRX_CMD_MODAL, CmdVbaload);
+}
+
+}  // namespace cadhost

@@ -1,0 +1,11 @@
+#pragma once
+// What the host's parts register with it when it starts.
+#include "cadhost/AcEdCommandStack.h"
+#include "cadhost/SysVars.h"
+
+namespace cadhost {
+
+void RegisterDrawingCommands(AcEdCommandStack& stack);
+void BindDrawingVariables(SysVars& vars);
+
+}  // namespace cadhost

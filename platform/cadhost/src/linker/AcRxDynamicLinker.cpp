@@ -1,0 +1,394 @@
+#include "cadhost/AcRxDynamicLinker.h"
+
+#include <dirent.h>
+#include <dlfcn.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <exception>
+#include <memory>
+#include <unordered_map>
+
+#include "QuorStd/CSTDGlobeInfo.h"
+#include "cadhost/CadHost.h"
+
+namespace {
+
+using Module = AcRxDynamicLinker::Module;
+
+bool IsFile(const std::string& p) {
+  struct stat st;
+  return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string Lower(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return s;
+}
+
+std::string BaseName(const std::string& p) {
+  const std::size_t s = p.find_last_of('/');
+  return s == std::string::npos ? p : p.substr(s + 1);
+}
+
+// A file of that name in dir: the exact name first, then one that differs only in case.
+std::string FindInDir(const std::string& dir, const std::string& name) {
+  const std::string exact = (dir.empty() ? std::string() : dir + "/") + name;
+  if (IsFile(exact)) return exact;
+  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+  if (!d) return std::string();
+  std::string found;
+  while (dirent* e = ::readdir(d)) {
+    if (::strcasecmp(e->d_name, name.c_str()) == 0) {
+      const std::string p = (dir.empty() ? std::string() : dir + "/") + e->d_name;
+      if (IsFile(p)) {
+        found = p;
+        break;
+      }
+    }
+  }
+  ::closedir(d);
+  return found;
+}
+
+// The module files a name may stand for, in the order they are tried.
+std::vector<std::string> CandidateNames(const std::string& name) {
+  std::vector<std::string> out;
+  const std::size_t dot = name.find_last_of('.');
+  const std::string ext = dot == std::string::npos ? std::string() : Lower(name.substr(dot));
+  if (ext == ".arx" || ext == ".dbx" || ext == ".crx") {
+    const std::string base = name.substr(0, dot);
+    out.push_back(base + ".so");
+    out.push_back("lib" + base + ".so");
+    out.push_back(name);
+  } else {
+    out.push_back(name);
+    if (ext != ".so") {
+      out.push_back(name + ".so");
+      out.push_back("lib" + name + ".so");
+    }
+  }
+  return out;
+}
+
+std::string Absolute(const std::string& p) {
+  if (!p.empty() && p[0] == '/') return p;
+  char buf[4096];
+  if (!::getcwd(buf, sizeof buf)) return p;
+  return std::string(buf) + "/" + p;
+}
+
+void Report(const std::string& text, bool printit) {
+  cadhost::Host& h = cadhost::Host::Current();
+  h.Message(text);
+  if (printit) h.Print("\n" + text + "\n");
+}
+
+using SuiteFunction = CFunctionRegistry::Function;
+using FunctionTable = std::unordered_map<std::string, SuiteFunction>;
+
+FunctionTable SuiteFunctions() {
+  CSTDGlobeInfo* g = STDGlobeInfo();
+  std::vector<std::string> names;
+  g->GetAllFunction(names);
+  FunctionTable t;
+  t.reserve(names.size());
+  for (const std::string& n : names) t.emplace(n, g->FindFunction(n));
+  return t;
+}
+
+// What changed in the suite's function registry between two looks at it.
+std::vector<Module::FunctionChange> Changes(const FunctionTable& before, const FunctionTable& after) {
+  std::vector<Module::FunctionChange> out;
+  for (const auto& [name, fn] : after) {
+    const auto it = before.find(name);
+    if (it == before.end())
+      out.push_back({name, nullptr, fn});
+    else if (it->second != fn)
+      out.push_back({name, it->second, fn});
+  }
+  for (const auto& [name, fn] : before)
+    if (!after.count(name)) out.push_back({name, fn, nullptr});
+  return out;
+}
+
+// The base address of the loaded object that holds the code at addr (null if none).
+const void* ObjectBase(const void* addr) {
+  Dl_info info{};
+  if (!addr || !::dladdr(addr, &info)) return nullptr;
+  return info.dli_fbase;
+}
+
+const void* FunctionAddress(SuiteFunction f) { return reinterpret_cast<const void*>(f); }
+
+}  // namespace
+
+AcRxDynamicLinker::AcRxDynamicLinker() = default;
+
+AcRxDynamicLinker::~AcRxDynamicLinker() { unloadAll(); }
+
+void AcRxDynamicLinker::unloadAll() {
+  while (!modules_.empty()) {
+    // Unload regardless of the lock: the host is going away.
+    modules_.back()->locked = false;
+    Unload(modules_.size() - 1);
+  }
+}
+
+std::string AcRxDynamicLinker::resolve(const std::string& fileNameIn) const {
+  std::string fileName = fileNameIn;
+  for (char& c : fileName)
+    if (c == '\\') c = '/';
+  const std::size_t slash = fileName.find_last_of('/');
+  std::vector<std::string> dirs;
+  std::string name = fileName;
+  if (slash != std::string::npos) {
+    dirs.push_back(fileName.substr(0, slash == 0 ? 1 : slash));
+    name = fileName.substr(slash + 1);
+  } else {
+    dirs.push_back(std::string());
+    for (const auto& d : searchPath) dirs.push_back(d);
+  }
+  for (const auto& dir : dirs)
+    for (const auto& cand : CandidateNames(name)) {
+      const std::string p = FindInDir(dir, cand);
+      if (!p.empty()) return Absolute(p);
+    }
+  return std::string();
+}
+
+const Module* AcRxDynamicLinker::find(const ACHAR* nameOrPath) const {
+  if (!nameOrPath) return nullptr;
+  const std::string n = nameOrPath;
+  for (const Module* m : modules_)
+    if (::strcasecmp(m->appName.c_str(), BaseName(n).c_str()) == 0 || m->path == n) return m;
+  const std::string resolved = resolve(n);
+  if (!resolved.empty())
+    for (const Module* m : modules_)
+      if (m->path == resolved) return m;
+  return nullptr;
+}
+
+const Module* AcRxDynamicLinker::findByAppId(const void* appId) const {
+  for (const Module* m : modules_)
+    if (m == appId) return m;
+  return nullptr;
+}
+
+bool AcRxDynamicLinker::isLoaded(const ACHAR* appName) const { return find(appName) != nullptr; }
+
+std::vector<std::string> AcRxDynamicLinker::loadedApps() const {
+  std::vector<std::string> out;
+  for (const Module* m : modules_) out.push_back(m->appName);
+  return out;
+}
+
+bool AcRxDynamicLinker::loadModule(const ACHAR* fileName, bool printit, bool) {
+  if (!fileName || !*fileName) return false;
+  if (find(fileName)) return true;
+  const std::string path = resolve(fileName);
+  if (path.empty()) {
+    Report(std::string("Unable to load ") + fileName + ": no such module file.", printit);
+    return false;
+  }
+  for (const Module* m : modules_)
+    if (m->path == path) return true;
+  void* handle = ::dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!handle) {
+    const char* err = ::dlerror();
+    Report(std::string("Unable to load ") + fileName + ": " + (err ? err : "unknown error"), printit);
+    return false;
+  }
+  auto entry = reinterpret_cast<AcRxEntryPointFn>(::dlsym(handle, "acrxEntryPoint"));
+  if (!entry) {
+    ::dlclose(handle);
+    Report(std::string("Unable to load ") + fileName + ": it has no acrxEntryPoint.", printit);
+    return false;
+  }
+  auto* m = new Module;
+  m->appName = BaseName(fileName);
+  m->path = path;
+  m->handle = handle;
+  modules_.push_back(m);
+
+  cadhost::Host& host = cadhost::Host::Current();
+  AcEdCommandStack& cmds = host.Commands();
+  void* prevApp = cmds.registeringApp();
+  const Module* prevCur = current_;
+  cmds.setRegisteringApp(m);
+  current_ = m;
+  AcRx::AppRetCode rc = AcRx::kRetError;
+  const unsigned long long generation = STDGlobeInfo()->GetFunctionGeneration();
+  const FunctionTable before = SuiteFunctions();
+  try {
+    rc = entry(AcRx::kInitAppMsg, m);
+  } catch (const std::exception& e) {
+    Report(std::string("Initialisation of ") + fileName + " failed: " + e.what(), printit);
+  } catch (...) {
+    Report(std::string("Initialisation of ") + fileName + " failed.", printit);
+  }
+  cmds.setRegisteringApp(prevApp);
+  current_ = prevCur;
+  if (STDGlobeInfo()->GetFunctionGeneration() != generation) m->functions = Changes(before, SuiteFunctions());
+  if (rc != AcRx::kRetOK) {
+    // A module that refused to start leaves nothing behind.
+    cmds.removeCommandsOfApp(m);
+    RestoreFunctions(m);
+    host.Application().RemoveItemsOf(m);
+    modules_.pop_back();
+    ::dlclose(handle);
+    delete m;
+    Report(std::string("Unable to load ") + fileName + ": its initialisation failed.", printit);
+    return false;
+  }
+  // A module loaded while drawings are open hears of each, as if it had been there.
+  AcApDocManager& docs = host.Documents();
+  AcApDocument* const current = docs.curDocument();
+  std::unique_ptr<AcApDocumentIterator> it(docs.newAcApDocumentIterator());
+  for (; !it->done(); it->step()) {
+    docs.setCurDocument(it->document());
+    current_ = m;
+    try {
+      entry(AcRx::kLoadDwgMsg, m);
+    } catch (...) {
+    }
+    current_ = prevCur;
+  }
+  if (current) docs.setCurDocument(current);
+  return true;
+}
+
+bool AcRxDynamicLinker::Unload(std::size_t index) {
+  Module* m = modules_[index];
+  if (m->locked) {
+    cadhost::Host::Current().Message("Cannot unload " + m->appName + ": the application is locked.");
+    return false;
+  }
+  auto entry = reinterpret_cast<AcRxEntryPointFn>(::dlsym(m->handle, "acrxEntryPoint"));
+  const Module* prevCur = current_;
+  current_ = m;
+  try {
+    if (entry) entry(AcRx::kUnloadAppMsg, m);
+  } catch (...) {
+    cadhost::Host::Current().Message("Unloading " + m->appName + " raised an error.");
+  }
+  current_ = prevCur;
+  // Commands the module did not remove itself would point into unmapped code.
+  cadhost::Host::Current().Commands().removeCommandsOfApp(m);
+  RestoreFunctions(m);
+  // Tool bars, buttons and menus whose macros would name commands that are gone.
+  cadhost::Host::Current().Application().RemoveItemsOf(m);
+  modules_.erase(modules_.begin() + static_cast<long>(index));
+  ::dlclose(m->handle);
+  delete m;
+  return true;
+}
+
+void AcRxDynamicLinker::RestoreFunctions(Module* m) {
+  CSTDGlobeInfo* g = STDGlobeInfo();
+  const void* base = ObjectBase(::dlsym(m->handle, "acrxEntryPoint"));
+  auto inModule = [&](SuiteFunction f) { return f && base && ObjectBase(FunctionAddress(f)) == base; };
+  for (const Module::FunctionChange& c : m->functions) {
+    const SuiteFunction now = g->FindFunction(c.name);
+    if (now == c.mine || (!now && c.mine)) {
+      // Still the module's entry (or the module took it away at unload): the one before
+      // comes back.
+      if (c.previous)
+        g->AddFunction(c.name, c.previous, 0);
+      else if (now)
+        g->DelFunction(c.name, 0);
+    } else {
+      // A module loaded later replaced it again: when that one unloads, it restores what
+      // this module had replaced, not this module's function.
+      for (Module* later : modules_)
+        for (Module::FunctionChange& lc : later->functions)
+          if (later != m && lc.name == c.name && lc.previous == c.mine) lc.previous = c.previous;
+    }
+  }
+  m->functions.clear();
+  if (!base) return;
+  // Whatever else still points into the module's code would run unmapped code.
+  std::vector<std::string> names;
+  g->GetAllFunction(names);
+  for (const std::string& n : names)
+    if (inModule(g->FindFunction(n))) g->DelFunction(n, 0);
+  for (Module* other : modules_)
+    if (other != m)
+      for (Module::FunctionChange& c : other->functions)
+        if (inModule(c.previous)) c.previous = nullptr;
+}
+
+bool AcRxDynamicLinker::unloadModule(const ACHAR* fileName, bool) {
+  const Module* m = find(fileName);
+  if (!m) return false;
+  for (std::size_t i = 0; i < modules_.size(); ++i)
+    if (modules_[i] == m) return Unload(i);
+  return false;
+}
+
+void AcRxDynamicLinker::broadcast(AcRx::AppMsgCode msg, void* pkt) {
+  const std::vector<Module*> mods = modules_;
+  for (Module* m : mods) {
+    auto entry = reinterpret_cast<AcRxEntryPointFn>(::dlsym(m->handle, "acrxEntryPoint"));
+    if (!entry) continue;
+    const Module* prevCur = current_;
+    current_ = m;
+    try {
+      entry(msg, pkt ? pkt : m);
+    } catch (...) {
+    }
+    current_ = prevCur;
+  }
+}
+
+bool AcRxDynamicLinker::unlockApplication(void* appId) {
+  for (Module* m : modules_)
+    if (m == appId) {
+      m->locked = false;
+      return true;
+    }
+  return false;
+}
+
+bool AcRxDynamicLinker::lockApplication(void* appId) {
+  for (Module* m : modules_)
+    if (m == appId) {
+      m->locked = true;
+      return true;
+    }
+  return false;
+}
+
+bool AcRxDynamicLinker::registerAppMDIAware(void* appId) {
+  for (Module* m : modules_)
+    if (m == appId) {
+      m->mdiAware = true;
+      return true;
+    }
+  return false;
+}
+
+AcRxDynamicLinker* acrxDynamicLinkerPtr() { return &cadhost::Host::Current().Linker(); }
+
+bool acrxLoadModule(const ACHAR* moduleName, bool printit, bool asCmd) {
+  return acrxDynamicLinker->loadModule(moduleName, printit, asCmd);
+}
+bool acrxUnloadModule(const ACHAR* moduleName, bool asCmd) {
+  return acrxDynamicLinker->unloadModule(moduleName, asCmd);
+}
+bool acrxUnlockApplication(void* appId) { return acrxDynamicLinker->unlockApplication(appId); }
+bool acrxLockApplication(void* appId) { return acrxDynamicLinker->lockApplication(appId); }
+bool acrxRegisterAppMDIAware(void* appId) { return acrxDynamicLinker->registerAppMDIAware(appId); }
+bool acrxRegisterAppNotMDIAware(void* appId) { return acrxDynamicLinker->findByAppId(appId) != nullptr; }
+
+const ACHAR* acedGetAppName() {
+  const AcRxDynamicLinker::Module* m = acrxDynamicLinker->current();
+  return m ? m->path.c_str() : "";
+}
+
+const ACHAR* acrxAppPath(const void* appId) {
+  const AcRxDynamicLinker::Module* m = acrxDynamicLinker->findByAppId(appId);
+  return m ? m->path.c_str() : "";
+}

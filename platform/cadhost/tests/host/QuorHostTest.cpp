@@ -1,0 +1,249 @@
+// QuorHost as a user runs it: a command script on a drawing, the saved drawing read
+// back by a peer reader.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "QuorProgramRun.h"
+#include "QuorPython.h"
+#include "QuorTestUtil.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using quortest::ProgramResult;
+
+const std::string kModules = CADHOST_TEST_MODULE_DIR;
+
+std::string Program() { return (quortest::StageDir() / "bin" / "QuorHost").string(); }
+
+std::string Slurp(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+void Write(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
+
+TEST(QuorHostTest, HelpAndWrongCommandLines) {
+  ProgramResult help = quortest::RunArgv({Program(), "--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("usage: QuorHost --script"), std::string::npos);
+  EXPECT_TRUE(help.err.empty());
+
+  // Without a script it opens the host window: without a display it says so.
+  ProgramResult none =
+      quortest::RunArgv({"/usr/bin/env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM=", Program()});
+  EXPECT_EQ(none.status, 3);
+  EXPECT_NE(none.err.find("cannot open a window"), std::string::npos) << none.err;
+  // A run with a script loads no widget library.
+  ProgramResult ldd = quortest::RunArgv({"ldd", Program()});
+  ASSERT_EQ(ldd.status, 0);
+  EXPECT_EQ(ldd.out.find("libQt6Widgets"), std::string::npos);
+  EXPECT_EQ(ldd.out.find("libcadhostui"), std::string::npos);
+  ProgramResult bad = quortest::RunArgv({Program(), "--frobnicate"});
+  EXPECT_EQ(bad.status, 2);
+  ProgramResult missing = quortest::RunArgv({Program(), "--script", "/nonexistent/run.scr"});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("cannot read the command script"), std::string::npos);
+}
+
+TEST(QuorHostTest, APluginDrawsThroughAScriptAndThePeerReadsTheSavedDrawing) {
+  const std::string dir = quortest::FreshDir("hostrun");
+  const std::string dxf = dir + "/site plan.dxf";
+  const std::string scr = dir + "/draw.scr";
+  Write(scr,
+        "ARX\nLoad\n\"" + kModules + "/HostTestPlugin.arx\"\n"
+        "DRAWTESTLINE\n500010,4000020\n@30,40\n"
+        "CIRCLE 500050,4000050 2.5\n"
+        "LINE\n500000,4000100\n500010,4000100\n500010,4000110\n\n");
+  ProgramResult r = quortest::RunArgv({Program(), "--script", scr, dxf}, dir);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("line drawn"), std::string::npos) << "printed text goes to standard output";
+  EXPECT_TRUE(r.err.empty()) << r.err;
+
+  std::string out;
+  const int rc = quortest::RunPython(
+      "import sys, ezdxf\n"
+      "doc = ezdxf.readfile(sys.argv[1])\n"
+      "msp = doc.modelspace()\n"
+      "for e in msp:\n"
+      "    t = e.dxftype()\n"
+      "    if t == 'LINE':\n"
+      "        s, f = e.dxf.start, e.dxf.end\n"
+      "        xd = e.get_xdata('HOSTTEST') if e.has_xdata('HOSTTEST') else []\n"
+      "        print('LINE %.4f %.4f %.4f %.4f %s' % (s.x, s.y, f.x, f.y, '|'.join(str(v) for c, v in xd)))\n"
+      "    elif t == 'CIRCLE':\n"
+      "        c = e.dxf.center\n"
+      "        print('CIRCLE %.4f %.4f %.4f' % (c.x, c.y, e.dxf.radius))\n",
+      {dxf}, out);
+  ASSERT_EQ(rc, 0) << out;
+  // The plug-in's line, the circle and the two LINE segments, in drawing order.
+  EXPECT_EQ(out,
+            "LINE 500010.0000 4000020.0000 500040.0000 4000060.0000 drawn by the test plug-in\n"
+            "CIRCLE 500050.0000 4000050.0000 2.5000\n"
+            "LINE 500000.0000 4000100.0000 500010.0000 4000100.0000 \n"
+            "LINE 500010.0000 4000100.0000 500010.0000 4000110.0000 \n");
+}
+
+TEST(QuorHostTest, FailuresSaveNothingAndExitNonZero) {
+  const std::string dir = quortest::FreshDir("hostfail");
+  const std::string dxf = dir + "/plan.dxf";
+  struct Case {
+    std::string script, message;
+  };
+  const Case cases[] = {
+      {"LINE\n0,0\n1,1\n\nNOSUCHCOMMAND\nLINE\n2,2\n3,3\n\n", "Unknown command \"NOSUCHCOMMAND\""},
+      {"ARX\nLoad\n" + kModules + "/HostTestNoEntry.arx\n", "no acrxEntryPoint"},
+      {"APPLOAD\n\"" + dir + "/tools.lsp\"\n", "LISP is not supported"},
+      {"NETLOAD\n" + dir + "/tools.dll\n", ".NET assembly is not supported"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    Write(dir + "/fail.scr", c.script);
+    ProgramResult r = quortest::RunArgv({Program(), "--script", dir + "/fail.scr", dxf}, dir);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("was not saved"), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dxf)) << "a failed run saves nothing";
+  }
+  // A damaged drawing: a clear message and the file as it was.
+  const std::string damaged = dir + "/damaged.dxf";
+  Write(damaged, "0\nSECTION\n2\nENTITIES\n0\nLINE\n10\nnot a number\n");
+  const std::string damagedBefore = Slurp(damaged);
+  Write(dir + "/ok.scr", "LINE\n0,0\n1,1\n\n");
+  ProgramResult r = quortest::RunArgv({Program(), "--script", dir + "/ok.scr", damaged}, dir);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Cannot open"), std::string::npos) << r.err;
+  EXPECT_EQ(Slurp(damaged), damagedBefore);
+}
+
+// A drawing written by the peer at survey coordinates: a layer with its colour, a block
+// with a reference, a text, a light polyline, and a circle the script erases.
+const char kPeerDrawing[] =
+    "import sys, ezdxf\n"
+    "doc = ezdxf.new('R2010')\n"
+    "doc.layers.add('SITE', color=3)\n"
+    "msp = doc.modelspace()\n"
+    "msp.add_line((500000, 4000000), (500100, 4000050), dxfattribs={'layer': 'SITE'})\n"
+    "msp.add_circle((500050, 4000025), 5)\n"
+    "msp.add_text('Plot 12', dxfattribs={'insert': (500010, 4000010), 'height': 2.5})\n"
+    "b = doc.blocks.new('MARK')\n"
+    "b.add_line((0, 0), (1, 1))\n"
+    "msp.add_blockref('MARK', (500020, 4000020))\n"
+    "msp.add_lwpolyline([(500000, 4000000), (500010, 4000000), (500010, 4000010)])\n"
+    "doc.saveas(sys.argv[1])\n";
+
+const char kPeerListing[] =
+    "import sys, ezdxf\n"
+    "doc = ezdxf.readfile(sys.argv[1])\n"
+    "for e in doc.modelspace():\n"
+    "    t = e.dxftype()\n"
+    "    if t == 'LINE':\n"
+    "        print('LINE %s %.3f %.3f %.3f %.3f' % (e.dxf.layer, e.dxf.start.x, e.dxf.start.y, e.dxf.end.x, e.dxf.end.y))\n"
+    "    elif t == 'CIRCLE':\n"
+    "        print('CIRCLE %.3f %.3f %.3f' % (e.dxf.center.x, e.dxf.center.y, e.dxf.radius))\n"
+    "    elif t == 'TEXT':\n"
+    "        print('TEXT %s %.3f' % (e.dxf.text, e.dxf.height))\n"
+    "    elif t == 'INSERT':\n"
+    "        print('INSERT %s %.3f %.3f %d' % (e.dxf.name, e.dxf.insert.x, e.dxf.insert.y, len(e.block())))\n"
+    "    elif t == 'LWPOLYLINE':\n"
+    "        print('LWPOLYLINE %d' % len(e))\n"
+    "    else:\n"
+    "        print(t)\n"
+    "print('SITE colour %d' % doc.layers.get('SITE').dxf.color)\n";
+
+TEST(QuorHostTest, AScriptEditsADrawingThePeerWroteAndThePeerReadsItBack) {
+  const std::string dir = quortest::FreshDir("hostpeer");
+  const std::string dxf = dir + "/peer plan.dxf";
+  std::string out;
+  ASSERT_EQ(quortest::RunPython(kPeerDrawing, {dxf}, out), 0) << out;
+  // Erase the circle by a window around it and draw a line.
+  Write(dir + "/edit.scr",
+        "ERASE\nW\n500044,4000019\n500056,4000031\n\n"
+        "LINE\n500000,4000200\n500010,4000210\n\n");
+  ProgramResult r = quortest::RunArgv({Program(), "--script", dir + "/edit.scr", dxf}, dir);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("1 erased"), std::string::npos) << r.out;
+
+  ASSERT_EQ(quortest::RunPython(kPeerListing, {dxf}, out), 0) << out;
+  EXPECT_EQ(out,
+            "LINE SITE 500000.000 4000000.000 500100.000 4000050.000\n"
+            "TEXT Plot 12 2.500\n"
+            "INSERT MARK 500020.000 4000020.000 1\n"
+            "LWPOLYLINE 3\n"
+            "LINE 0 500000.000 4000200.000 500010.000 4000210.000\n"
+            "SITE colour 3\n");
+}
+
+TEST(QuorHostTest, UnknownCommandsAndDamagedPeerDrawingsLeaveTheFileAsItWas) {
+  const std::string dir = quortest::FreshDir("hostpeerbad");
+  const std::string dxf = dir + "/plan.dxf";
+  std::string out;
+  ASSERT_EQ(quortest::RunPython(kPeerDrawing, {dxf}, out), 0) << out;
+  const std::string before = Slurp(dxf);
+
+  // The commands before the unknown one ran, but nothing is saved.
+  Write(dir + "/bad.scr", "ERASE\nW\n500044,4000019\n500056,4000031\n\nFROBNICATE\nLINE\n0,0\n1,1\n\n");
+  ProgramResult r = quortest::RunArgv({Program(), "--script", dir + "/bad.scr", dxf}, dir);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Unknown command \"FROBNICATE\""), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("the drawing " + dxf + " was not saved"), std::string::npos) << r.err;
+  EXPECT_EQ(Slurp(dxf), before);
+
+  // The peer's file cut in the middle of its entities, and one with a value that is no
+  // number: each is refused with where it went wrong, and stays as it was.
+  const std::size_t cut = before.find("AcDbCircle");
+  ASSERT_NE(cut, std::string::npos);
+  std::string badNumber = before;
+  const std::size_t radius = badNumber.find("\n 40\n", cut);
+  ASSERT_NE(radius, std::string::npos);
+  badNumber.insert(radius + 5, "x");
+  const std::string damaged[] = {before.substr(0, cut), badNumber};
+  Write(dir + "/ok.scr", "LINE\n0,0\n1,1\n\nQSAVE\n");
+  for (const std::string& text : damaged) {
+    Write(dxf, text);
+    ProgramResult d = quortest::RunArgv({Program(), "--script", dir + "/ok.scr", dxf}, dir);
+    EXPECT_EQ(d.status, 1);
+    EXPECT_NE(d.err.find("Cannot open " + dxf), std::string::npos) << d.err;
+    EXPECT_NE(d.err.find("was not changed"), std::string::npos) << d.err;
+    EXPECT_EQ(Slurp(dxf), text);
+  }
+}
+
+TEST(QuorHostTest, TheUsersVariablesAreReadAndKeptInTheSettingsFolderGiven) {
+  const std::string dir = quortest::FreshDir("hostsession");
+  fs::create_directories(dir + "/config/cadhost");
+  Write(dir + "/config/cadhost/session.ini", "[Variables]\nPICKBOX=9\nTRUSTEDPATHS=/srv/trusted\nUSERS1=x\n");
+  Write(dir + "/c.scr", "CIRCLE\n500000,4000000\n1\n");
+  ProgramResult r = quortest::RunArgv({"/usr/bin/env", "QUORVID_CONFIG_DIR=" + dir + "/config", Program(), "--script",
+                                       dir + "/c.scr"},
+                                      dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  const std::string kept = Slurp(dir + "/config/cadhost/session.ini");
+  EXPECT_NE(kept.find("PICKBOX=9\n"), std::string::npos) << kept;
+  EXPECT_NE(kept.find("TRUSTEDPATHS=/srv/trusted\n"), std::string::npos) << kept;
+  EXPECT_EQ(kept.find("USERS1"), std::string::npos) << kept;
+}
+
+TEST(QuorHostTest, ANewDrawingIsMadeUnderAMissingName) {
+  const std::string dir = quortest::FreshDir("hostnew");
+  Write(dir + "/c.scr", "CIRCLE\n39000000.5,4000000.25\n10\n");
+  const std::string dxf = dir + "/new drawing.dxf";
+  ProgramResult r = quortest::RunArgv({Program(), "--script", dir + "/c.scr", dxf}, dir);
+  ASSERT_EQ(r.status, 0) << r.err;
+  std::string out;
+  ASSERT_EQ(quortest::RunPython("import sys, ezdxf\n"
+                                "c = ezdxf.readfile(sys.argv[1]).modelspace().query('CIRCLE')[0]\n"
+                                "print('%.3f %.3f %.3f' % (c.dxf.center.x, c.dxf.center.y, c.dxf.radius))\n",
+                                {dxf}, out),
+            0)
+      << out;
+  EXPECT_EQ(out, "39000000.500 4000000.250 10.000\n");
+}
+
+}  // namespace

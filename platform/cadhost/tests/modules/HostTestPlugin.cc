@@ -1,0 +1,105 @@
+// A plug-in as the suite's plug-ins are built: it registers a command group when the
+// host starts it and removes the group when it is unloaded; one command in a second
+// group it leaves for the host to take away.
+#include "cadhost/AcApDocManager.h"
+#include "cadhost/AcDbBlockTableRecord.h"
+#include "cadhost/AcDbDatabase.h"
+#include "cadhost/AcDbLine.h"
+#include "cadhost/AcEdCommandStack.h"
+#include "cadhost/AcRxDynamicLinker.h"
+#include "cadhost/AcadApplication.h"
+#include "cadhost/acedads.h"
+
+namespace {
+
+void Hello() {
+  ads_point p;
+  if (acedGetPoint(nullptr, "\nPoint: ", p) == RTNORM) acutPrintf("hello %.3f,%.3f\n", p[0], p[1]);
+}
+
+void Forgotten() { acutPrintf("forgotten ran\n"); }
+
+IAcadMenuGroup* HostGroup() { return acedGetAcadApplication()->MenuGroups()->Find("acad"); }
+
+IAcadPopupMenu* MenuNamed(const char* name) {
+  IAcadPopupMenus* menus = HostGroup()->Menus();
+  for (int i = 0; i < menus->Count(); ++i)
+    if (menus->Item(i)->NameNoMnemonic() == name) return menus->Item(i);
+  return nullptr;
+}
+
+// The plug-in's bar and menu entries, as a plug-in builds them when it starts.
+void AddUserInterface() {
+  IAcadMenuGroup* g = HostGroup();
+  IAcadToolbar* bar = g->Toolbars()->Add("HostTest");
+  bar->AddToolbarButton(0, "Hello", "Says hello", "HELLO ");
+  bar->Dock(acToolbarDockRight);
+  g->Toolbars()->Find("Standard")->AddToolbarButton(0, "Test line", "Draws a test line", "DRAWTESTLINE ");
+  MenuNamed("Tools")->AddMenuItem(0, "Hello", "HELLO ");
+  g->Menus()->Add("Host&Test")->AddSubMenu(0, "Draw")->AddMenuItem(0, "Line", "DRAWTESTLINE ");
+  g->Save(acMenuFileSource);
+}
+
+// A button added later, from a command of the plug-in.
+void AddButton() { HostGroup()->Toolbars()->Find("Draw")->AddToolbarButton(0, "Late", "", "FORGOTTEN "); }
+
+// Asks two points and draws a line between them on layer "0" with extended data, the
+// way the suite's drawing operations append entities.
+void DrawTestLine() {
+  ads_point a, b;
+  if (acedGetPoint(nullptr, "\nFrom: ", a) != RTNORM) return;
+  if (acedGetPoint(a, "\nTo: ", b) != RTNORM) return;
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  resbuf from{}, to{};
+  from.restype = to.restype = RTSHORT;
+  from.resval.rint = 1;
+  to.resval.rint = 0;
+  ads_point wa, wb;
+  acedTrans(a, &from, &to, 0, wa);
+  acedTrans(b, &from, &to, 0, wb);
+  auto* line = new AcDbLine(AcGePoint3d(wa[0], wa[1], wa[2]), AcGePoint3d(wb[0], wb[1], wb[2]));
+  line->setDatabaseDefaults(db);
+  db->registerApplication("HOSTTEST");
+  resbuf* xd = acutBuildList(1001, "HOSTTEST", 1000, "drawn by the test plug-in", RTNONE);
+  line->setXData(xd);
+  acutRelRb(xd);
+  AcDbBlockTableRecord* space = nullptr;
+  if (acdbOpenObject(space, db->currentSpaceId(), AcDb::kForWrite) != Acad::eOk) {
+    delete line;
+    return;
+  }
+  space->appendAcDbEntity(line);
+  space->close();
+  line->close();
+  acutPrintf("line drawn\n");
+}
+
+}  // namespace
+
+ACRX_ENTRY_POINT(AcRx::AppMsgCode msg, void* appId) {
+  switch (msg) {
+    case AcRx::kInitAppMsg:
+      acrxUnlockApplication(appId);
+      acrxRegisterAppMDIAware(appId);
+      acedRegCmds->addCommand("HOSTTEST", "HELLO", "HELLO", ACRX_CMD_TRANSPARENT | ACRX_CMD_USEPICKSET, Hello);
+      acedRegCmds->addCommand("HOSTTEST", "DRAWTESTLINE", "DRAWTESTLINE", ACRX_CMD_MODAL, DrawTestLine);
+      acedRegCmds->addCommand("HOSTTEST_EXTRA", "FORGOTTEN", "FORGOTTEN", ACRX_CMD_MODAL, Forgotten);
+      acedRegCmds->addCommand("HOSTTEST_EXTRA", "ADDBUTTON", "ADDBUTTON", ACRX_CMD_MODAL, AddButton);
+      AddUserInterface();
+      acutPrintf("init %s\n", acedGetAppName());
+      break;
+    case AcRx::kLoadDwgMsg:
+      acutPrintf("load dwg %s\n", acDocManager->curDocument()->docTitle());
+      break;
+    case AcRx::kUnloadDwgMsg:
+      acutPrintf("unload dwg %s\n", acDocManager->curDocument()->docTitle());
+      break;
+    case AcRx::kUnloadAppMsg:
+      acedRegCmds->removeGroup("HOSTTEST");
+      acutPrintf("unload\n");
+      break;
+    default:
+      break;
+  }
+  return AcRx::kRetOK;
+}
