@@ -322,7 +322,9 @@ TEST_F(UserFlow, TheSampleSiteDesignsDrawsAndComesBack) {
   const QImage plan2 = planShot("plan-2");
   EXPECT_GT(DrawnPixels(plan2), 2000);
   EXPECT_NE(plan2, plan1) << "the new slope changed the plan";
-  if (hasGL) EXPECT_NE(modelShot("model-2"), model1) << "the new slope changed the model";
+  if (hasGL) {
+    EXPECT_NE(modelShot("model-2"), model1) << "the new slope changed the model";
+  }
   std::vector<std::string> listing;
   for (const auto& e : fs::directory_iterator(mine)) listing.push_back(e.path().filename().string());
   std::sort(listing.begin(), listing.end());

@@ -214,7 +214,9 @@ TEST(EntityFile, EveryKindReadsBackAsItWasSaved) {
     ASSERT_EQ(acdbOpenObject(v, it->objectId(), AcDb::kForRead), Acad::eOk);
     EXPECT_EQ(v->ownerId(), plId);
     EXPECT_DOUBLE_EQ(v->startWidth(), 0.5);
-    if (n == 1) EXPECT_DOUBLE_EQ(v->bulge(), 0.3);
+    if (n == 1) {
+      EXPECT_DOUBLE_EQ(v->bulge(), 0.3);
+    }
     v->close();
   }
   pl->close();
@@ -370,7 +372,9 @@ doc.saveas(sys.argv[1])
       EXPECT_EQ(pf->numFaces(), 2);
       EXPECT_EQ(pf->numVertices(), 4);
     }
-    if (auto* m = AcDbMText::cast(e)) EXPECT_EQ(m->text(), "Zeile 1\nZeile 2");
+    if (auto* m = AcDbMText::cast(e)) {
+      EXPECT_EQ(m->text(), "Zeile 1\nZeile 2");
+    }
     e->close();
   }
   ms->close();
