@@ -114,13 +114,13 @@ std::string CScriptPreviewCache::PictureFor(const std::string& scriptPath, int w
   if (viewState < -1 || viewState > 3) viewState = -1;
   const std::string key = KeyOf(scriptPath);
   if (key.empty()) return std::string();
-  const std::string plan = PreviewDir() + "/" + key + "-" + std::to_string(width) + "x" +
+  const std::string stem = PreviewDir() + "/" + key + "-" + std::to_string(width) + "x" +
                            std::to_string(height) +
                            (viewState >= 0 ? "-s" + std::to_string(viewState) : std::string());
   // Pictures made where the 3-D renderer exists have names of their own, so that a plan
   // picture cached by a run without a window is not shown in its place.
   const bool render3d = shaded && PreviewSnapshot::Available();
-  const std::string out = plan + (render3d ? "-3d" : "") + ".png";
+  const std::string out = stem + (render3d ? "-3d" : "") + ".png";
   if (fs::is_regular_file(out)) return out;
 
   JScript script;
@@ -154,7 +154,7 @@ std::string CScriptPreviewCache::PictureFor(const std::string& scriptPath, int w
                                                                                  : std::string();
     // The renderer failed (no OpenGL context could be made): the plan picture stands in,
     // under the plan picture's name.
-    const std::string planFile = plan + ".png";
+    const std::string planFile = stem + ".png";
     if (fs::is_regular_file(planFile)) return planFile;
     return DrawPlan(script, scriptPath, width, height, viewState, planFile);
   }

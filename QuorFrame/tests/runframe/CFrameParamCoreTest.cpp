@@ -334,6 +334,12 @@ TEST(ScriptPreviewCache, PicturesComeFromTheCacheFolderAndNeverFromAWrite) {
   EXPECT_FALSE(fs::exists(a));
 }
 
+int g_failedSnapshots = 0;
+void FailingSnapshot() {
+  ++g_failedSnapshots;
+  STDGlobeInfo()->SetResult("0");
+}
+
 TEST(ScriptPreviewCache, WithoutThe3DRendererAMenuDrawsItsDrawingsInPlan) {
   OffscreenGuiApp();
   // No window library is loaded here, so there is no 3-D preview renderer.
@@ -376,6 +382,16 @@ TEST(ScriptPreviewCache, WithoutThe3DRendererAMenuDrawsItsDrawingsInPlan) {
   const std::string plan = CScriptPreviewCache::PictureFor(path, 80, 80, 0, 0);
   EXPECT_EQ(CScriptPreviewCache::PictureFor(path, 80, 80, 0, 1), plan);
   EXPECT_EQ(plan.find("-3d"), std::string::npos);
+
+  // A renderer that fails (no OpenGL context) leaves the plan picture in its place and
+  // caches nothing under the rendered picture's name.
+  STDGlobeInfo()->AddFunction(PreviewSnapshot::kFunction, &FailingSnapshot, 0);
+  EXPECT_EQ(CScriptPreviewCache::PictureFor(path, 80, 80, 0, 1), plan);
+  EXPECT_EQ(CScriptPreviewCache::PictureFor(path, 80, 80, 1, 1).find("-3d"), std::string::npos);
+  EXPECT_EQ(g_failedSnapshots, 2);
+  STDGlobeInfo()->DelFunction(PreviewSnapshot::kFunction, 0);
+  for (const auto& e : fs::directory_iterator(CScriptPreviewCache::CacheRoot() + "/previews"))
+    EXPECT_EQ(e.path().filename().string().find("-3d"), std::string::npos) << e.path();
   EXPECT_EQ(quortest::ReadFile(path), bytes);
 }
 
