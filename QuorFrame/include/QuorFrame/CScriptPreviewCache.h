@@ -16,9 +16,11 @@ class QUORFRAME_EXPORT CScriptPreviewCache {
   // fit, its drawing rendered, or a name card of its file name. Made on first use and
   // whenever the script changed; empty when the script cannot be read. viewState 0..3
   // (colour on black, colour on white, black-and-white on black, on white) draws it so;
-  // -1 keeps the script's own look.
+  // -1 keeps the script's own look. shaded 1 renders a drawing with the 3-D preview's
+  // off-screen renderer where a window session has one (else, and when it fails, the
+  // drawing is drawn in plan); 0 always draws in plan.
   static std::string PictureFor(const std::string& scriptPath, int width, int height,
-                                int viewState = -1);
+                                int viewState = -1, int shaded = 0);
   // 1 when the script has variables, 0 when not or when it cannot be read.
   static int HasVariables(const std::string& scriptPath);
   // Forgets what is cached for the script (after the frame rewrote it).

@@ -39,11 +39,12 @@ class QUORFRAME_EXPORT JImgMenuItem {
   int FindImgMenuByIndex(std::string& path, int index) const;
 
   // Rebuilds the picture of every button at the group's cell size. Pictures come from
-  // the user's cache folder (made there from the script when it changed); no file a
-  // button names is ever written. Only ".qcf" files are read; a button of any other
-  // file, or of a script that cannot be read, gets a card with its tip (none without a
-  // Gui application). reread 0 keeps the list and only remakes pictures (after a size
-  // change).
+  // the user's cache folder (made there from the script when it changed: a drawing
+  // through the 3-D preview's off-screen renderer in a window session, in plan without
+  // one); no file a button names is ever written. Only ".qcf" files are read; a button
+  // of any other file, or of a script that cannot be read, gets a card with its tip
+  // (none without a Gui application). reread 0 keeps the list and only remakes pictures
+  // (after a size change).
   void GetAllPreview(int reread);
   // Draws the name card of a file without a drawing into an empty preview item: its
   // m_sDwgName as text over a thick and a thin underline, all in colour 5.

@@ -154,10 +154,13 @@ void JImgMenuItem::MakePicture(ImageSetup& item, const CJButtonParam& b) const {
   // Only scripts have pictures; the script is read, never written: a picture made from
   // it lives in the cache folder, keyed by the script's path, size and time.
   std::string bytes;
-  // The group's colour and background choose how the script's picture is drawn.
+  // The group's colour and background choose how the script's picture is drawn; a
+  // drawing is rendered as the 3-D preview shows it wherever a window session has that
+  // renderer, and in plan elsewhere.
   const int state = m_nColorful ? (m_nBlackBack ? 0 : 1) : (m_nBlackBack ? 2 : 3);
-  const std::string png =
-      IsScript(b.m_sName) ? CScriptPreviewCache::PictureFor(b.m_sName, w, h, state) : std::string();
+  const std::string png = IsScript(b.m_sName)
+                              ? CScriptPreviewCache::PictureFor(b.m_sName, w, h, state, 1)
+                              : std::string();
   if (png.empty() || !plat::ReadWholeFile(png, bytes)) {
     bytes = NameCard(b.m_sCaption, w, h, m_nBlackBack == 1);
     if (bytes.empty()) return;

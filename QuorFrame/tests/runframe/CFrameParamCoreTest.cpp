@@ -8,14 +8,16 @@
 #include "QuorFrame/FrameOpeners.h"
 #include "QuorFrame/JImgMenuArray.h"
 #include "QuorFrame/JScript.h"
+#include "QuorGuiTestApp.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CWndRegistry.h"
-#include "QuorGuiTestApp.h"
 #include "QuorTestUtil.h"
 #include "QuorView/JCamera.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JLine.h"
+#include "QuorView/JSolid.h"
 #include "QuorView/JText.h"
+#include "QuorView/PreviewSnapshot.h"
 #include "UiRecorder.h"
 #include "platform/Encoding.h"
 #include "platform/Profile.h"
@@ -283,11 +285,16 @@ TEST_F(IndexMenu, AFolderGivesItsImageMenusBeforeItsScripts) {
         << files[i];
 }
 
-TEST(ScriptPreviewCache, PicturesComeFromTheCacheFolderAndNeverFromAWrite) {
+// Pictures need a Gui application, here on the offscreen platform: no display.
+void OffscreenGuiApp() {
   // An empty value (as the test script exports it) means no platform was chosen.
   if (!std::getenv("QT_QPA_PLATFORM") || !*std::getenv("QT_QPA_PLATFORM"))
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
   quortest::GuiApp();
+}
+
+TEST(ScriptPreviewCache, PicturesComeFromTheCacheFolderAndNeverFromAWrite) {
+  OffscreenGuiApp();
   const std::string dir = quortest::FreshDir("previewcache");
   JScript pic;
   pic.m_preview.m_arImage.clear();
@@ -325,6 +332,67 @@ TEST(ScriptPreviewCache, PicturesComeFromTheCacheFolderAndNeverFromAWrite) {
 
   CScriptPreviewCache::Forget(dir + "/pic.qcf");
   EXPECT_FALSE(fs::exists(a));
+}
+
+int g_failedSnapshots = 0;
+void FailingSnapshot() {
+  ++g_failedSnapshots;
+  STDGlobeInfo()->SetResult("0");
+}
+
+TEST(ScriptPreviewCache, WithoutThe3DRendererAMenuDrawsItsDrawingsInPlan) {
+  OffscreenGuiApp();
+  // No window library is loaded here, so there is no 3-D preview renderer.
+  ASSERT_FALSE(PreviewSnapshot::Available());
+  const std::string dir = quortest::FreshDir("planpicture");
+  const std::string path = dir + "/box.qcf";
+  {
+    JScript s;
+    JAction a;
+    s.m_actions.Add(a);
+    s.SetCurrentAction(0);
+    auto* box = new JSolid();
+    box->CreateBox(40, 10, 30, 0);  // a wide plan: ground above and below it
+    box->m_ptPosition = JPoint3d(5e5 + 20, 4e6 + 20, 15);
+    box->TransFace2Position();
+    box->m_nColor = 1;
+    s.m_preview.m_Database.AddImgToDb(box);
+    ASSERT_EQ(s.SaveFile(path, 0), 1);
+  }
+  const std::string bytes = quortest::ReadFile(path);
+
+  JImgMenuItem group;
+  group.m_dCellWidth = group.m_dCellHeight = 80;
+  group.m_nBlackBack = 1;
+  group.m_nColorful = 1;
+  group.m_aButtons.push_back(CJButtonParam(path, "体", "", "0", "0", ""));
+  group.GetAllPreview(1);
+  ASSERT_EQ(group.m_aPreviews.GetSize(), 1);
+  QImage pic;
+  const ImageSetup& item = group.m_aPreviews[0];
+  ASSERT_TRUE(pic.loadFromData(item.m_arImage.data(), static_cast<int>(item.m_arImage.size())));
+  pic = pic.convertToFormat(QImage::Format_RGB32);
+  ASSERT_EQ(pic.size(), QSize(80, 80));
+  // The box's plan, filled in its colour across the middle, on the group's black ground.
+  EXPECT_EQ(pic.pixel(1, 1), qRgb(0, 0, 0));
+  EXPECT_EQ(pic.pixel(78, 78), qRgb(0, 0, 0));
+  EXPECT_EQ(pic.pixel(40, 40), qRgb(255, 0, 0));
+  EXPECT_EQ(pic.pixel(5, 40), qRgb(255, 0, 0));
+  // The plan picture is the one cached for plan drawing.
+  const std::string plan = CScriptPreviewCache::PictureFor(path, 80, 80, 0, 0);
+  EXPECT_EQ(CScriptPreviewCache::PictureFor(path, 80, 80, 0, 1), plan);
+  EXPECT_EQ(plan.find("-3d"), std::string::npos);
+
+  // A renderer that fails (no OpenGL context) leaves the plan picture in its place and
+  // caches nothing under the rendered picture's name.
+  STDGlobeInfo()->AddFunction(PreviewSnapshot::kFunction, &FailingSnapshot, 0);
+  EXPECT_EQ(CScriptPreviewCache::PictureFor(path, 80, 80, 0, 1), plan);
+  EXPECT_EQ(CScriptPreviewCache::PictureFor(path, 80, 80, 1, 1).find("-3d"), std::string::npos);
+  EXPECT_EQ(g_failedSnapshots, 2);
+  STDGlobeInfo()->DelFunction(PreviewSnapshot::kFunction, 0);
+  for (const auto& e : fs::directory_iterator(CScriptPreviewCache::CacheRoot() + "/previews"))
+    EXPECT_EQ(e.path().filename().string().find("-3d"), std::string::npos) << e.path();
+  EXPECT_EQ(quortest::ReadFile(path), bytes);
 }
 
 }  // namespace

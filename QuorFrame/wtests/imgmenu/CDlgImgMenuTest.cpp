@@ -11,13 +11,17 @@
 #include <QTimer>
 #include <QToolButton>
 #include <filesystem>
+#include <map>
 
+#include "QuorFrame/CScriptPreviewCache.h"
 #include "QuorFrame/JScript.h"
 #include "QuorFrame/ui/CDlgImgMenu.h"
 #include "QuorGLTestApp.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
 #include "QuorView/JLine.h"
+#include "QuorView/JSolid.h"
+#include "QuorView/PreviewSnapshot.h"
 #include "UiRecorder.h"
 #include "platform/Encoding.h"
 
@@ -46,6 +50,39 @@ void SavePictureScript(const std::string& path, Qt::GlobalColor colour) {
   s.m_preview.m_arImage.assign(bytes.begin(), bytes.end());
   ASSERT_EQ(s.SaveFile(path, 0), 1);
 }
+
+// A script whose drawing is a red box of 30 m standing at survey coordinates.
+void SaveSolidScript(const std::string& path) {
+  JScript s;
+  JAction a;
+  s.m_actions.Add(a);
+  s.SetCurrentAction(0);
+  auto* box = new JSolid();
+  box->CreateBox(30, 30, 30, 0);
+  box->m_ptPosition = JPoint3d(5e5 + 20, 4e6 + 20, 15);
+  box->TransFace2Position();
+  box->m_nColor = 1;
+  s.m_preview.m_Database.AddImgToDb(box);
+  ASSERT_EQ(s.SaveFile(path, 0), 1);
+}
+
+// The cached pictures of a script, by name, with their modification times.
+std::map<std::string, fs::file_time_type> CachedPictures(const std::string& script) {
+  std::map<std::string, fs::file_time_type> found;
+  const std::string key = CScriptPreviewCache::KeyOf(script);
+  for (const auto& e : fs::directory_iterator(CScriptPreviewCache::CacheRoot() + "/previews"))
+    if (e.path().filename().string().rfind(key, 0) == 0)
+      found[e.path().filename().string()] = fs::last_write_time(e.path());
+  return found;
+}
+
+QImage PictureOf(const ImageSetup& item) {
+  QImage img;
+  img.loadFromData(item.m_arImage.data(), static_cast<int>(item.m_arImage.size()));
+  return img.convertToFormat(QImage::Format_RGB32);
+}
+
+bool Reddish(QRgb c) { return qRed(c) > 80 && qRed(c) > qGreen(c) + 50 && qRed(c) > qBlue(c) + 50; }
 
 class ImgMenuWindow : public ::testing::Test {
  protected:
@@ -404,6 +441,96 @@ TEST_F(ImgMenuWindow, ModalMenuGivesTheChosenButtonAsResultAndABadGroupShowsTheF
   EXPECT_TRUE(g_calls.size() == 1u && g_calls[0].rfind("run " + dir + "/roads/red.qcf|", 0) == 0);
   EXPECT_EQ(STDGlobeInfo()->GetResult(0), dir + "/roads/red.qcf");
   EXPECT_EQ(STDGlobeInfo()->GetResult(1), dir + "/roads/red.qcf");
+}
+
+TEST_F(ImgMenuWindow, DrawingsAreRenderedAsThe3DPreviewShowsThemAndTheCacheIsKept) {
+  const std::string solid = dir + "/solid/box.qcf";
+  fs::create_directories(dir + "/solid");
+  SaveSolidScript(solid);
+  files.push_back(solid);
+  stamps.emplace_back(quortest::ReadFile(solid), fs::last_write_time(solid));
+  const std::string path = dir + "/solid.mni";
+  quortest::WriteFile(
+      path, plat::Utf8ToGbk("立体,0\r\n***黑|t|1|1|80|80|0|1|1|1\r\nsolid/box.qcf|体||0|0\r\n"
+                            "***白|t|1|1|80|80|0|0|1|1\r\nsolid/box.qcf|体||0|0\r\n"));
+  ASSERT_TRUE(PreviewSnapshot::Available());
+  const auto open = [&]() {
+    CDlgImgMenu* dlg = CDlgImgMenu::OpenDlgDoNoModal(nullptr, path, 0);
+    EXPECT_TRUE(dlg && QTest::qWaitForWindowExposed(dlg));
+    return dlg;
+  };
+  const auto close = [](CDlgImgMenu* dlg) {
+    dlg->close();
+    quortest::SettleRounds();
+  };
+
+  // Where the renderer is missing the drawing is drawn in plan, and cached as such.
+  QImage plan;
+  {
+    // The renderer comes back however this part ends.
+    struct Unregistered {
+      CFunctionRegistry::Function renderer =
+          STDGlobeInfo()->FindFunction(PreviewSnapshot::kFunction);
+      Unregistered() { STDGlobeInfo()->DelFunction(PreviewSnapshot::kFunction, 0); }
+      ~Unregistered() { STDGlobeInfo()->AddFunction(PreviewSnapshot::kFunction, renderer, 0); }
+    } unregistered;
+    ASSERT_TRUE(unregistered.renderer);
+    CDlgImgMenu* dlg = open();
+    ASSERT_TRUE(dlg);
+    plan = PictureOf(dlg->m_menu[0].m_aPreviews[0]);
+    close(dlg);
+  }
+  const auto planFiles = CachedPictures(solid);
+  EXPECT_EQ(planFiles.size(), 2u);
+  for (const auto& [name, time] : planFiles) EXPECT_EQ(name.find("-3d"), std::string::npos) << name;
+
+  // With the renderer the plan pictures are not taken for its own: the box is shaded, in
+  // the group's ground, filling the middle of the cell.
+  CDlgImgMenu* dlg = open();
+  ASSERT_TRUE(dlg);
+  std::vector<QImage> first;
+  for (int g : {0, 1}) {
+    const QRgb ground = g == 0 ? qRgb(0, 0, 0) : qRgb(255, 255, 255);
+    const ImageSetup& item = dlg->m_menu[g].m_aPreviews[0];
+    const QImage pic = PictureOf(item);
+    ASSERT_EQ(pic.size(), QSize(80, 80)) << g;
+    EXPECT_DOUBLE_EQ(item.m_rcImage.Width(), 80);
+    for (const QPoint corner : {QPoint(1, 1), QPoint(78, 1), QPoint(1, 78), QPoint(78, 78)})
+      EXPECT_EQ(pic.pixel(corner), ground) << g << " " << corner.x() << "," << corner.y();
+    EXPECT_TRUE(Reddish(pic.pixel(40, 40))) << g << " " << std::hex << pic.pixel(40, 40);
+    int red = 0;
+    std::map<QRgb, int> shades;
+    for (int y = 0; y < 80; ++y)
+      for (int x = 0; x < 80; ++x)
+        if (Reddish(pic.pixel(x, y))) ++red, ++shades[pic.pixel(x, y)];
+    EXPECT_GT(red, 80 * 80 / 4) << g;
+    // Faces lit differently, each a good part of the cell: not one flat fill.
+    int faces = 0;
+    for (const auto& [shade, count] : shades) faces += count >= 80 * 80 / 20;
+    EXPECT_GE(faces, 2) << g;
+    EXPECT_NE(pic, plan) << g;
+    first.push_back(pic);
+  }
+  // The window shows the rendered picture in the cell.
+  {
+    QRect r;
+    ASSERT_TRUE(dlg->m_grid.GetCellRect(0, 0, &r));
+    const QImage shown = dlg->m_grid.viewport()->grab().toImage();
+    EXPECT_TRUE(Reddish(shown.pixel(r.center()))) << std::hex << shown.pixel(r.center());
+  }
+  close(dlg);
+  const auto made = CachedPictures(solid);
+  std::vector<std::string> rendered;
+  for (const auto& [name, time] : made)
+    if (name.find("-3d.png") != std::string::npos) rendered.push_back(name);
+  EXPECT_EQ(rendered.size(), 2u);
+
+  // A second opening takes the cached pictures: nothing is made or rewritten.
+  dlg = open();
+  ASSERT_TRUE(dlg);
+  for (int g : {0, 1}) EXPECT_EQ(PictureOf(dlg->m_menu[g].m_aPreviews[0]), first[g]) << g;
+  close(dlg);
+  EXPECT_EQ(CachedPictures(solid), made);
 }
 
 }  // namespace

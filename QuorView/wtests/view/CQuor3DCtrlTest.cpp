@@ -10,15 +10,16 @@
 #include <set>
 #include <string>
 
-#include "QuorTestUtil.h"
+#include "QuorGLTestApp.h"
 #include "QuorStd/CDataFile.h"
 #include "QuorStd/CSTDGlobeInfo.h"
+#include "QuorTestUtil.h"
 #include "QuorView/CStlFileReader.h"
 #include "QuorView/JSolid.h"
+#include "QuorView/PreviewSnapshot.h"
 #include "QuorView/ViewGlobeInfo.h"
 #include "QuorView/ui/CQuor3DCtrl.h"
 #include "UiRecorder.h"
-#include "QuorGLTestApp.h"
 #include "platform/Folders.h"
 
 namespace {
@@ -406,6 +407,29 @@ TEST_F(Ctrl3DTest, SnapshotsOfTheControlAndOfAPreviewItem) {
   EXPECT_EQ(item.m_arImage, kept);
   // A file that cannot be written is reported.
   EXPECT_EQ(CQuor3DCtrl::SaveBitmap(item, plat::ProcessTempDir() + "/none/x.png", rect, nullptr), 0);
+}
+
+TEST_F(Ctrl3DTest, TheCoresReachTheSnapshotOfAPreviewItemByName) {
+  ASSERT_TRUE(PreviewSnapshot::Available());
+  ImageSetup item;
+  item.m_Database.m_ImageArray.Add(Box(5e5, 4e6, 0, 20));
+  item.m_bColor = 1, item.m_bBlack = 1;
+  ImageSetup direct = item;
+  JRect rect(0, 0, 72, 56);
+  ASSERT_EQ(CQuor3DCtrl::SaveBitmap(direct, "", rect, nullptr), 1);
+  // The same renderer: the very same picture, at the size asked for.
+  ASSERT_EQ(PreviewSnapshot::Render(item, 72, 56), 1);
+  EXPECT_EQ(item.m_arImage, direct.m_arImage);
+  EXPECT_DOUBLE_EQ(item.m_rcImage.Width(), 72);
+  EXPECT_DOUBLE_EQ(item.m_rcImage.Height(), 56);
+  QImage pic;
+  ASSERT_TRUE(pic.loadFromData(item.m_arImage.data(), static_cast<int>(item.m_arImage.size())));
+  EXPECT_TRUE(IsBackground(pic.pixel(1, 1)));
+  EXPECT_FALSE(IsBackground(pic.pixel(36, 28)));
+  // Nothing to draw into: refused, the item keeps its picture.
+  const std::vector<std::uint8_t> kept = item.m_arImage;
+  EXPECT_EQ(PreviewSnapshot::Render(item, 0, 56), 0);
+  EXPECT_EQ(item.m_arImage, kept);
 }
 
 TEST_F(Ctrl3DTest, LargeTerrainIsDrawnAndALoweredFaceLimitIsShownInTheView) {
