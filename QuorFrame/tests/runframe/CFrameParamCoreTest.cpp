@@ -218,8 +218,11 @@ TEST_F(IndexMenu, TheFileIsWrittenInTheFolderAsTheMenuFormatHasIt) {
             std::string::npos)
       << text;
   // Nothing but CR LF ends a line.
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (text[i] == '\n') ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << i;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\n') {
+      ASSERT_TRUE(i > 0 && text[i - 1] == '\r') << i;
+    }
+  }
 }
 
 TEST_F(IndexMenu, BuildingNeverWritesAScriptAndRereadsOnlyChangedOnes) {

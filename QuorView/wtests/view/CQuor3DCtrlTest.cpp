@@ -15,6 +15,7 @@
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
 #include "QuorView/CStlFileReader.h"
+#include "QuorView/JGLRenderer.h"
 #include "QuorView/JSolid.h"
 #include "QuorView/PreviewSnapshot.h"
 #include "QuorView/ViewGlobeInfo.h"
@@ -430,6 +431,17 @@ TEST_F(Ctrl3DTest, TheCoresReachTheSnapshotOfAPreviewItemByName) {
   const std::vector<std::uint8_t> kept = item.m_arImage;
   EXPECT_EQ(PreviewSnapshot::Render(item, 0, 56), 0);
   EXPECT_EQ(item.m_arImage, kept);
+}
+
+// The cores' 3-D snapshots (a run's shaded bitmaps) get their off-screen target from this
+// library once a window session runs; without it they fall back to plan pictures.
+TEST_F(Ctrl3DTest, TheCoresSnapshotsHaveAnOffscreenTarget) {
+  std::unique_ptr<JOffscreenGL> target = JGLRenderer::CreateOffscreen();
+  ASSERT_TRUE(target);
+  std::vector<std::uint8_t> rgba;
+  ASSERT_TRUE(target->Begin(8, 8));
+  EXPECT_TRUE(target->End(rgba));
+  EXPECT_EQ(rgba.size(), 8u * 8u * 4u);
 }
 
 TEST_F(Ctrl3DTest, LargeTerrainIsDrawnAndALoweredFaceLimitIsShownInTheView) {

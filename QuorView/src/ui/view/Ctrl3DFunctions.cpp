@@ -1,14 +1,18 @@
 // The 3-D preview control's off-screen pictures, registered by name for the cores (the
-// image menu's button pictures): they exist only where this library is loaded.
+// image menu's button pictures), and the off-screen OpenGL target of the cores' 3-D
+// snapshots (the run's shaded bitmaps): they exist only where this library is loaded.
 #include <QGuiApplication>
 #include <cstdlib>
+#include <memory>
 
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/STDStartUp.h"
 #include "QuorView/ImageSetup.h"
+#include "QuorView/JGLRenderer.h"
 #include "QuorView/JRect.h"
 #include "QuorView/PreviewSnapshot.h"
 #include "QuorView/ui/CQuor3DCtrl.h"
+#include "platform/QtOffscreenGL.h"
 
 namespace {
 
@@ -26,8 +30,24 @@ void SavePreviewBitmap() {
   g->SetResult(CQuor3DCtrl::SaveBitmap(*item, std::string(), rect, nullptr) ? "1" : "0");
 }
 
+class QtOffscreenTarget : public JOffscreenGL {
+ public:
+  bool Begin(int w, int h) override { return gl_.Begin(w, h); }
+  bool End(std::vector<std::uint8_t>& rgba) override { return gl_.End(rgba); }
+
+ private:
+  plat::CQtOffscreenGL gl_;
+};
+
+// Only a window session's application can make an off-screen context.
+std::unique_ptr<JOffscreenGL> MakeOffscreen() {
+  if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return nullptr;
+  return std::make_unique<QtOffscreenTarget>();
+}
+
 void RegisterCtrl3DFunctions() {
   STDGlobeInfo()->AddFunction(PreviewSnapshot::kFunction, &SavePreviewBitmap, 0);
+  JGLRenderer::SetOffscreenFactory(&MakeOffscreen);
 }
 
 struct StartUp {
