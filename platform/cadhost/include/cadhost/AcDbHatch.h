@@ -2,6 +2,10 @@
 // A hatch or solid fill in a plane: loops of 2-D vertices with bulges in the plane's
 // coordinates (at the elevation along the normal), a pattern by name, its angle and
 // scale. Loops made from entities keep those entities' ids (associative hatches).
+// A pattern is a set of line families read from a pattern file (predefined patterns from
+// the file the host ships, custom ones from "<name>.pat" on the support paths, a
+// user-defined one from the angle, space and double flag); evaluateHatch cuts its lines
+// to the loops, and the display draws and explode gives those lines.
 #include <string>
 #include <vector>
 #include "cadhost/AcDbEntity.h"
@@ -37,6 +41,8 @@ class CADHOST_EXPORT AcDbHatch : public AcDbEntity {
 
   HatchPatternType patternType() const { return m_patternType; }
   const ACHAR* patternName() const { return m_pattern.c_str(); }
+  // Takes the pattern's lines from its file. A name the host does not know is kept (the
+  // hatch then has no pattern lines) and answered eInvalidInput.
   Acad::ErrorStatus setPattern(HatchPatternType type, const ACHAR* name);
   double patternAngle() const { return m_angle; }
   Acad::ErrorStatus setPatternAngle(double a);
@@ -49,9 +55,20 @@ class CADHOST_EXPORT AcDbHatch : public AcDbEntity {
   HatchStyle hatchStyle() const { return m_style; }
   Acad::ErrorStatus setHatchStyle(HatchStyle s);
   bool isSolidFill() const;
-  // Checks the loops (each needs at least two vertices, or three without arcs); the
-  // display fills or patterns them from the loops themselves.
+  // The pattern's line families as they lie in the hatch plane: scaled and turned by the
+  // pattern scale and angle; the offset is the step from one line to the next.
+  int numPatternDefinitions() const;
+  Acad::ErrorStatus getPatternDefinitionAt(int index, double& angle, double& baseX, double& baseY,
+                                           double& offsetX, double& offsetY, AcGeDoubleArray& dashes) const;
+  // Checks the loops (each needs at least two vertices, or three without arcs) and cuts
+  // the pattern's lines to them (plane coordinates). A pattern that would give more
+  // lines than a drawing can hold answers eInvalidInput and leaves none.
   Acad::ErrorStatus evaluateHatch(bool underEstimateNumLines = false);
+  // The pattern lines of the last evaluateHatch (a dot has equal ends); changing the
+  // loops or the pattern drops them until the hatch is evaluated again.
+  int numHatchLines() const { return static_cast<int>(m_lines.size() / 2); }
+  Acad::ErrorStatus getHatchLineDataAt(int index, AcGePoint2d& startPt, AcGePoint2d& endPt) const;
+  Acad::ErrorStatus getHatchLinesData(AcGePoint2dArray& startPts, AcGePoint2dArray& endPts) const;
   // The filled area: outer loops less the loops inside them (even-odd).
   Acad::ErrorStatus getArea(double& area) const;
 
@@ -74,6 +91,16 @@ class CADHOST_EXPORT AcDbHatch : public AcDbEntity {
     std::vector<AcDbObjectId> sources;
   };
   class AcDbPolyline* loopAsPolyline(const Loop& l) const;
+  // The pattern lines cut to the loops that the hatch style fills, as start/end pairs.
+  Acad::ErrorStatus computeLines(std::vector<AcGePoint2d>& segments) const;
+  // Scaled and turned pattern lines, each {angle, base x, base y, offset x, offset y, dashes...}.
+  std::vector<std::vector<double>> placedPattern() const;
+  void setPlacedPattern(const std::vector<std::vector<double>>& placed);
+  void loadPattern();
+  // The pattern file's lines at scale 1 and angle 0: {angle, base x, base y, shift,
+  // spacing, dashes...}.
+  std::vector<std::vector<double>> m_patternLines;
+  std::vector<AcGePoint2d> m_lines;
   std::vector<Loop> m_loops;
   AcGeVector3d m_normal = AcGeVector3d::kZAxis;
   double m_elevation = 0, m_angle = 0, m_scale = 1, m_space = 1;

@@ -2,11 +2,13 @@
 #include <cmath>
 #include <memory>
 #include "Geom.h"
+#include "HatchPatterns.h"
 #include "cadhost/AcDb2dPolyline.h"
 #include "cadhost/AcDbArc.h"
 #include "cadhost/AcDbCircle.h"
 #include "cadhost/AcDbHatch.h"
 #include "cadhost/AcDbLine.h"
+#include "cadhost/AcDbPoint.h"
 #include "cadhost/AcDbPolyline.h"
 #include "cadhost/AcDbSymbolTable.h"
 #include "cadhost/AcGiWorldDraw.h"
@@ -40,6 +42,7 @@ Acad::ErrorStatus AcDbHatch::appendLoop(int type, const AcGePoint2dArray& v, con
     l.bulges.pop_back();
   }
   m_loops.push_back(std::move(l));
+  m_lines.clear();
   return Acad::eOk;
 }
 Acad::ErrorStatus AcDbHatch::appendLoop(int type, const AcDbObjectIdArray& ids) {
@@ -90,6 +93,7 @@ Acad::ErrorStatus AcDbHatch::appendLoop(int type, const AcDbObjectIdArray& ids) 
   }
   if (l.pts.size() < 2) return Acad::eInvalidInput;
   m_loops.push_back(std::move(l));
+  m_lines.clear();
   return Acad::eOk;
 }
 int AcDbHatch::loopTypeAt(int i) const { return i >= 0 && i < numLoops() ? m_loops[i].type : 0; }
@@ -106,6 +110,7 @@ Acad::ErrorStatus AcDbHatch::removeLoopAt(int i) {
   CHECK_WRITE
   if (i < 0 || i >= numLoops()) return Acad::eInvalidIndex;
   m_loops.erase(m_loops.begin() + i);
+  m_lines.clear();
   return Acad::eOk;
 }
 Acad::ErrorStatus AcDbHatch::getAssocObjIdsAt(int i, AcDbObjectIdArray& ids) const {
@@ -118,29 +123,296 @@ Acad::ErrorStatus AcDbHatch::setPattern(HatchPatternType type, const ACHAR* name
   if (!name || !*name) return Acad::eInvalidInput;
   m_patternType = type;
   m_pattern = name;
+  loadPattern();
+  return isSolidFill() || !m_patternLines.empty() ? Acad::eOk : Acad::eInvalidInput;
+}
+void AcDbHatch::loadPattern() {
+  m_lines.clear();
+  m_patternLines.clear();
+  if (isSolidFill()) return;
+  std::vector<cadhatch::PatternLine> lines;
+  if (m_patternType == kUserDefined) {
+    // One family at the pattern angle and space; crossed at a right angle when doubled.
+    lines.resize(m_double ? 2 : 1);
+    lines[0].spacing = m_space;
+    if (m_double) lines[1].angle = M_PI / 2, lines[1].spacing = m_space;
+  } else if (!(m_patternType == kCustomDefined ? cadhatch::FindCustom(m_pattern, lines)
+                                                : cadhatch::FindPredefined(m_pattern, lines))) {
+    return;
+  }
+  for (const cadhatch::PatternLine& l : lines) {
+    std::vector<double> v{l.angle, l.baseX, l.baseY, l.shift, l.spacing};
+    v.insert(v.end(), l.dashes.begin(), l.dashes.end());
+    m_patternLines.push_back(std::move(v));
+  }
+}
+// A user-defined pattern is sized by its space, not by the scale.
+std::vector<std::vector<double>> AcDbHatch::placedPattern() const {
+  const double s = m_patternType == kUserDefined ? 1.0 : m_scale;
+  std::vector<std::vector<double>> out;
+  for (const std::vector<double>& r : m_patternLines) {
+    const double a = r[0] + m_angle, ca = std::cos(m_angle), sa = std::sin(m_angle);
+    const double cl = std::cos(a), sl = std::sin(a);
+    std::vector<double> v{a, s * (r[1] * ca - r[2] * sa), s * (r[1] * sa + r[2] * ca),
+                          s * (r[3] * cl - r[4] * sl), s * (r[3] * sl + r[4] * cl)};
+    for (size_t i = 5; i < r.size(); ++i) v.push_back(r[i] * s);
+    out.push_back(std::move(v));
+  }
+  return out;
+}
+// The inverse of placedPattern, for lines read from a drawing file.
+void AcDbHatch::setPlacedPattern(const std::vector<std::vector<double>>& placed) {
+  const double s = m_patternType == kUserDefined || !(m_scale > 0) ? 1.0 : m_scale;
+  m_patternLines.clear();
+  for (const std::vector<double>& p : placed) {
+    if (p.size() < 5) continue;
+    const double a = p[0], ca = std::cos(-m_angle), sa = std::sin(-m_angle);
+    const double cl = std::cos(-a), sl = std::sin(-a);
+    std::vector<double> v{a - m_angle, (p[1] * ca - p[2] * sa) / s, (p[1] * sa + p[2] * ca) / s,
+                          (p[3] * cl - p[4] * sl) / s, (p[3] * sl + p[4] * cl) / s};
+    if (std::fabs(v[4]) < 1e-12) continue;
+    for (size_t i = 5; i < p.size(); ++i) v.push_back(p[i] / s);
+    m_patternLines.push_back(std::move(v));
+  }
+}
+int AcDbHatch::numPatternDefinitions() const { return static_cast<int>(m_patternLines.size()); }
+Acad::ErrorStatus AcDbHatch::getPatternDefinitionAt(int i, double& angle, double& baseX, double& baseY,
+                                                    double& offsetX, double& offsetY, AcGeDoubleArray& dashes) const {
+  if (i < 0 || i >= numPatternDefinitions()) return Acad::eInvalidIndex;
+  const std::vector<double> p = placedPattern()[i];
+  angle = p[0], baseX = p[1], baseY = p[2], offsetX = p[3], offsetY = p[4];
+  dashes.setLogicalLength(0);
+  for (size_t k = 5; k < p.size(); ++k) dashes.append(p[k]);
   return Acad::eOk;
 }
-Acad::ErrorStatus AcDbHatch::setPatternAngle(double a) { CHECK_WRITE m_angle = a; return Acad::eOk; }
+Acad::ErrorStatus AcDbHatch::setPatternAngle(double a) { CHECK_WRITE m_angle = a; m_lines.clear(); return Acad::eOk; }
 Acad::ErrorStatus AcDbHatch::setPatternScale(double s) {
   CHECK_WRITE
   if (!(s > 0)) return Acad::eInvalidInput;
   m_scale = s;
+  m_lines.clear();
   return Acad::eOk;
 }
 Acad::ErrorStatus AcDbHatch::setPatternSpace(double s) {
   CHECK_WRITE
   if (!(s > 0)) return Acad::eInvalidInput;
   m_space = s;
+  if (m_patternType == kUserDefined) loadPattern();
   return Acad::eOk;
 }
-Acad::ErrorStatus AcDbHatch::setPatternDouble(bool on) { CHECK_WRITE m_double = on; return Acad::eOk; }
-Acad::ErrorStatus AcDbHatch::setHatchStyle(HatchStyle s) { CHECK_WRITE m_style = s; return Acad::eOk; }
+Acad::ErrorStatus AcDbHatch::setPatternDouble(bool on) {
+  CHECK_WRITE
+  m_double = on;
+  if (m_patternType == kUserDefined) loadPattern();
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbHatch::setHatchStyle(HatchStyle s) { CHECK_WRITE m_style = s; m_lines.clear(); return Acad::eOk; }
 bool AcDbHatch::isSolidFill() const { return AcDbSymbolTable::foldName(m_pattern) == "SOLID"; }
 Acad::ErrorStatus AcDbHatch::evaluateHatch(bool) {
+  CHECK_WRITE
+  m_lines.clear();
   if (m_loops.empty()) return Acad::eInvalidInput;
   for (const Loop& l : m_loops) {
     bool arcs = std::any_of(l.bulges.begin(), l.bulges.end(), [](double b) { return b != 0; });
     if (l.pts.size() < (arcs ? 2u : 3u)) return Acad::eDegenerateGeometry;
+  }
+  if (isSolidFill()) return Acad::eOk;
+  std::vector<AcGePoint2d> segs;
+  Acad::ErrorStatus es = computeLines(segs);
+  if (es == Acad::eOk) m_lines = std::move(segs);
+  return es;
+}
+Acad::ErrorStatus AcDbHatch::getHatchLineDataAt(int i, AcGePoint2d& a, AcGePoint2d& b) const {
+  if (i < 0 || i >= numHatchLines()) return Acad::eInvalidIndex;
+  a = m_lines[2 * i], b = m_lines[2 * i + 1];
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbHatch::getHatchLinesData(AcGePoint2dArray& a, AcGePoint2dArray& b) const {
+  a.setLogicalLength(0);
+  b.setLogicalLength(0);
+  for (size_t i = 0; i + 1 < m_lines.size(); i += 2) a.append(m_lines[i]), b.append(m_lines[i + 1]);
+  return Acad::eOk;
+}
+
+namespace {
+
+// A boundary piece: a segment (bulge 0) or an arc.
+struct Edge {
+  AcGePoint2d a, b;
+  double bulge = 0;
+};
+
+// Loops deeper than the hatch style fills are left out: normal fills by parity at any
+// depth, outer down to the first islands, ignore only the outermost loops.
+int depthOf(const std::vector<AcGePoint2d>& probeLoop, const std::vector<std::vector<AcGePoint2d>>& loops, size_t self) {
+  const AcGePoint2d& probe = probeLoop[0];
+  int depth = 0;
+  for (size_t j = 0; j < loops.size(); ++j) {
+    if (j == self) continue;
+    const std::vector<AcGePoint2d>& q = loops[j];
+    bool in = false;
+    for (size_t k = 0, m = q.size() - 1; k < q.size(); m = k++)
+      if ((q[k].y > probe.y) != (q[m].y > probe.y) &&
+          probe.x < (q[m].x - q[k].x) * (probe.y - q[k].y) / (q[m].y - q[k].y) + q[k].x)
+        in = !in;
+    depth += in;
+  }
+  return depth;
+}
+
+// Splits an arc where its distance along n turns, so that each piece crosses a line
+// across n at most once and the crossing rule of straight edges holds for it too.
+void addArcPieces(const Edge& e, const AcGeVector2d& n, std::vector<Edge>& out) {
+  cadgeom::BulgeArc arc = cadgeom::bulgeArc(e.a, e.b, e.bulge);
+  const double turn = std::atan2(n.y, n.x);  // the angles where the arc is farthest along n
+  std::vector<double> cuts;
+  for (double t : {turn, turn + M_PI}) {
+    double rel = arc.sweep > 0 ? cadgeom::normalizeAngle(t - arc.start) : cadgeom::normalizeAngle(arc.start - t);
+    if (rel > 1e-12 && rel < std::fabs(arc.sweep) - 1e-12) cuts.push_back(rel);
+  }
+  std::sort(cuts.begin(), cuts.end());
+  const double dir = arc.sweep > 0 ? 1 : -1;
+  auto at = [&](double rel) {
+    const double t = arc.start + dir * rel;
+    return AcGePoint2d(arc.center.x + arc.radius * std::cos(t), arc.center.y + arc.radius * std::sin(t));
+  };
+  double from = 0;
+  AcGePoint2d p = e.a;
+  cuts.push_back(std::fabs(arc.sweep));
+  for (double c : cuts) {
+    AcGePoint2d q = c == cuts.back() ? e.b : at(c);
+    out.push_back(Edge{p, q, dir * std::tan((c - from) / 4)});
+    p = q, from = c;
+  }
+}
+
+}  // namespace
+
+Acad::ErrorStatus AcDbHatch::computeLines(std::vector<AcGePoint2d>& segs) const {
+  segs.clear();
+  if (isSolidFill() || m_loops.empty()) return Acad::eOk;
+  // The loops the style fills.
+  std::vector<std::vector<AcGePoint2d>> polys;
+  for (const Loop& l : m_loops) polys.push_back(l.pts);
+  std::vector<const Loop*> used;
+  for (size_t i = 0; i < m_loops.size(); ++i) {
+    if (m_loops[i].pts.size() < 2) continue;
+    int depth = m_style == kNormal ? 0 : depthOf(polys[i], polys, i);
+    if ((m_style == kOuter && depth > 1) || (m_style == kIgnore && depth > 0)) continue;
+    used.push_back(&m_loops[i]);
+  }
+  std::vector<Edge> edges;
+  AcDbExtents box;
+  for (const Loop* l : used) {
+    const size_t n = l->pts.size();
+    for (size_t i = 0; i < n; ++i) {
+      Edge e{l->pts[i], l->pts[(i + 1) % n], l->bulges[i]};
+      if (e.a.isEqualTo(e.b) && e.bulge == 0) continue;
+      edges.push_back(e);
+      box.addPoint(AcGePoint3d(e.a.x, e.a.y, 0));
+      if (e.bulge != 0) {
+        cadgeom::BulgeArc arc = cadgeom::bulgeArc(e.a, e.b, e.bulge);
+        double a0 = arc.sweep > 0 ? arc.start : arc.start + arc.sweep;
+        cadgeom::addArc(box, AcGePoint3d(arc.center.x, arc.center.y, 0), AcGeVector3d::kXAxis, AcGeVector3d::kYAxis,
+                        arc.radius, a0, std::fabs(arc.sweep));
+      }
+    }
+  }
+  if (edges.empty() || !box.isValid()) return Acad::eOk;
+  const AcGePoint3d lo = box.minPoint(), hi = box.maxPoint();
+  const double size = std::max(hi.x - lo.x, hi.y - lo.y);
+  // Past this many pieces a pattern is too dense to be meant (a wrong scale).
+  const double kMaxPieces = 2e6;
+  double pieces = 0;
+  const std::vector<std::vector<double>> placed = placedPattern();
+  struct Family {
+    AcGeVector2d u, n;
+    AcGePoint2d base;
+    AcGeVector2d offset;
+    long long k0 = 0, k1 = -1;
+    std::vector<double> dashes;
+    double period = 0;
+    std::vector<Edge> edges;
+  };
+  std::vector<Family> families;
+  for (const std::vector<double>& p : placed) {
+    Family f;
+    f.u = AcGeVector2d(std::cos(p[0]), std::sin(p[0]));
+    f.n = AcGeVector2d(-f.u.y, f.u.x);
+    f.base = AcGePoint2d(p[1], p[2]);
+    f.offset = AcGeVector2d(p[3], p[4]);
+    double step = f.offset.x * f.n.x + f.offset.y * f.n.y;
+    if (std::fabs(step) < 1e-12 * std::max(1.0, size)) continue;
+    if (step < 0) f.offset = -f.offset, step = -step;
+    const double b = f.base.x * f.n.x + f.base.y * f.n.y;
+    double smin = HUGE_VAL, smax = -HUGE_VAL;
+    for (double x : {lo.x, hi.x})
+      for (double y : {lo.y, hi.y}) smin = std::min(smin, x * f.n.x + y * f.n.y), smax = std::max(smax, x * f.n.x + y * f.n.y);
+    const double count = (smax - smin) / step + 1;
+    if (count > kMaxPieces) return Acad::eInvalidInput;
+    f.k0 = static_cast<long long>(std::ceil((smin - b) / step));
+    f.k1 = static_cast<long long>(std::floor((smax - b) / step));
+    f.dashes.assign(p.begin() + 5, p.end());
+    for (double d : f.dashes) f.period += std::fabs(d);
+    if (f.period < 1e-12 * std::max(1.0, size)) f.dashes.clear(), f.period = 0;
+    pieces += count * (f.dashes.empty() ? 1.0 : f.dashes.size() * (size * 1.5 / f.period + 1));
+    if (pieces > kMaxPieces) return Acad::eInvalidInput;
+    for (const Edge& e : edges) {
+      if (e.bulge == 0) f.edges.push_back(e);
+      else addArcPieces(e, f.n, f.edges);
+    }
+    families.push_back(std::move(f));
+  }
+  std::vector<double> ts;
+  for (const Family& f : families) {
+    for (long long k = f.k0; k <= f.k1; ++k) {
+      const AcGePoint2d P(f.base.x + f.offset.x * k, f.base.y + f.offset.y * k);
+      auto across = [&](const AcGePoint2d& q) { return (q.x - P.x) * f.n.x + (q.y - P.y) * f.n.y; };
+      auto along = [&](const AcGePoint2d& q) { return (q.x - P.x) * f.u.x + (q.y - P.y) * f.u.y; };
+      ts.clear();
+      for (const Edge& e : f.edges) {
+        const double sa = across(e.a), sb = across(e.b);
+        // Half-open: a vertex on the line counts to the side it leaves to, so a line
+        // through a corner crosses once or not at all.
+        if ((sa > 0) == (sb > 0)) continue;
+        if (e.bulge == 0) {
+          ts.push_back(along(e.a) + sa / (sa - sb) * (along(e.b) - along(e.a)));
+          continue;
+        }
+        cadgeom::BulgeArc arc = cadgeom::bulgeArc(e.a, e.b, e.bulge);
+        const double h = across(arc.center), c = along(arc.center);
+        const double r = std::sqrt(std::max(0.0, arc.radius * arc.radius - h * h));
+        // The piece is monotonic across the line, so it lies on one side of the
+        // diameter along n: its middle tells which root is on it.
+        const double mid = arc.start + arc.sweep / 2;
+        const AcGePoint2d m(arc.center.x + arc.radius * std::cos(mid), arc.center.y + arc.radius * std::sin(mid));
+        ts.push_back(along(m) < c ? c - r : c + r);
+      }
+      std::sort(ts.begin(), ts.end());
+      for (size_t i = 0; i + 1 < ts.size(); i += 2) {
+        const double t0 = ts[i], t1 = ts[i + 1];
+        auto point = [&](double t) { return AcGePoint2d(P.x + f.u.x * t, P.y + f.u.y * t); };
+        if (f.dashes.empty()) {
+          segs.push_back(point(t0)), segs.push_back(point(t1));
+          continue;
+        }
+        // Dashes run from the line's own origin, so neighbouring areas line up.
+        for (long long m = static_cast<long long>(std::floor(t0 / f.period)); m * f.period <= t1; ++m) {
+          double o = m * f.period;
+          for (double d : f.dashes) {
+            const double s0 = o, s1 = o + std::fabs(d);
+            o = s1;
+            if (d < 0) continue;
+            if (d == 0) {
+              if (s0 >= t0 && s0 <= t1) segs.push_back(point(s0)), segs.push_back(point(s0));
+              continue;
+            }
+            const double c0 = std::max(s0, t0), c1 = std::min(s1, t1);
+            if (c1 > c0) segs.push_back(point(c0)), segs.push_back(point(c1));
+          }
+        }
+      }
+    }
   }
   return Acad::eOk;
 }
@@ -200,10 +472,31 @@ Acad::ErrorStatus AcDbHatch::subTransformBy(const AcGeMatrix3d& m) {
   AcGeVector3d x = u;
   m_angle += std::atan2(x.dotProduct(planeY(m_normal)), x.dotProduct(planeX(m_normal)));
   if (m.isUniScaledOrtho()) m_scale *= m.scale();
+  if (m.isUniScaledOrtho() && m_patternType == kUserDefined) m_space *= m.scale(), loadPattern();
+  m_lines.clear();
   return Acad::eOk;
 }
-// The loops as closed light polylines.
+// A patterned hatch breaks into its pattern lines (dots into points); a fill into its
+// loops as closed light polylines.
 Acad::ErrorStatus AcDbHatch::subExplode(AcDbVoidPtrArray& out) const {
+  if (!isSolidFill()) {
+    std::vector<AcGePoint2d> segs;
+    const std::vector<AcGePoint2d>* lines = &m_lines;
+    if (m_lines.empty()) {
+      Acad::ErrorStatus es = computeLines(segs);
+      if (es != Acad::eOk) return es;
+      lines = &segs;
+    }
+    AcGeMatrix3d toWorld = AcGeMatrix3d::planeToWorld(m_normal);
+    for (size_t i = 0; i + 1 < lines->size(); i += 2) {
+      const AcGePoint2d &a = (*lines)[i], &b = (*lines)[i + 1];
+      AcGePoint3d p = toWorld * AcGePoint3d(a.x, a.y, m_elevation), q = toWorld * AcGePoint3d(b.x, b.y, m_elevation);
+      AcDbEntity* e = a.isEqualTo(b) ? static_cast<AcDbEntity*>(new AcDbPoint(p)) : new AcDbLine(p, q);
+      e->setPropertiesFrom(this);
+      out.append(e);
+    }
+    return Acad::eOk;
+  }
   for (const Loop& l : m_loops) {
     AcDbPolyline* p = loopAsPolyline(l);
     p->setPropertiesFrom(this);
@@ -229,6 +522,17 @@ bool AcDbHatch::subWorldDraw(AcGiWorldDraw* d) {
     if (isSolidFill()) d->geometry().polygon(static_cast<uint32_t>(pts.length()), pts.asArrayPtr());
     else d->geometry().polyline(static_cast<uint32_t>(pts.length()), pts.asArrayPtr(), &m_normal);
   }
+  if (isSolidFill()) return true;
+  std::vector<AcGePoint2d> segs;
+  if (m_lines.empty() && computeLines(segs) != Acad::eOk) return true;
+  const std::vector<AcGePoint2d>& lines = m_lines.empty() ? segs : m_lines;
+  AcGeMatrix3d toWorld = AcGeMatrix3d::planeToWorld(m_normal);
+  for (size_t i = 0; i + 1 < lines.size(); i += 2) {
+    if (d->regenAbort()) break;
+    AcGePoint3d seg[2] = {toWorld * AcGePoint3d(lines[i].x, lines[i].y, m_elevation),
+                          toWorld * AcGePoint3d(lines[i + 1].x, lines[i + 1].y, m_elevation)};
+    d->geometry().polyline(2, seg, &m_normal);
+  }
   return true;
 }
 Acad::ErrorStatus AcDbHatch::dwgOutFields(AcDbDwgFiler* f) const {
@@ -253,6 +557,11 @@ Acad::ErrorStatus AcDbHatch::dwgOutFields(AcDbDwgFiler* f) const {
     }
     f->writeUInt32(static_cast<uint32_t>(l.sources.size()));
     for (AcDbObjectId id : l.sources) f->writeSoftPointerId(id);
+  }
+  f->writeUInt32(static_cast<uint32_t>(m_patternLines.size()));
+  for (const std::vector<double>& l : m_patternLines) {
+    f->writeUInt32(static_cast<uint32_t>(l.size()));
+    for (double v : l) f->writeDouble(v);
   }
   return f->filerStatus();
 }
@@ -290,6 +599,19 @@ Acad::ErrorStatus AcDbHatch::dwgInFields(AcDbDwgFiler* f) {
     l.sources.resize(k);
     for (AcDbObjectId& id : l.sources) f->readSoftPointerId(&id);
   }
+  m_lines.clear();
+  if (f->readCount(&n, 4) != Acad::eOk) return f->filerStatus();
+  m_patternLines.assign(n, {});
+  for (std::vector<double>& l : m_patternLines) {
+    uint32_t k = 0;
+    if (f->readCount(&k, 8) != Acad::eOk) return f->filerStatus();
+    l.resize(k);
+    for (double& v : l) f->readDouble(&v);
+    if (k < 5) {
+      m_patternLines.clear();
+      return Acad::eFilerError;
+    }
+  }
   return f->filerStatus();
 }
 // Loops as polyline boundaries (group 92 bit 2) with their bulges and source ids.
@@ -321,7 +643,17 @@ Acad::ErrorStatus AcDbHatch::dxfOutFields(AcDbDxfFiler* f) const {
     f->writeDouble(52, m_angle * 180 / M_PI);
     f->writeDouble(41, m_scale);
     f->writeInt16(77, m_double ? 1 : 0);
-    f->writeInt16(78, 0);
+    const std::vector<std::vector<double>> placed = placedPattern();
+    f->writeInt16(78, static_cast<int16_t>(placed.size()));
+    for (const std::vector<double>& l : placed) {
+      f->writeDouble(53, l[0] * 180 / M_PI);
+      f->writeDouble(43, l[1]);
+      f->writeDouble(44, l[2]);
+      f->writeDouble(45, l[3]);
+      f->writeDouble(46, l[4]);
+      f->writeInt16(79, static_cast<int16_t>(l.size() - 5));
+      for (size_t i = 5; i < l.size(); ++i) f->writeDouble(49, l[i]);
+    }
   }
   f->writeInt32(98, 0);
   return f->filerStatus();
@@ -337,6 +669,7 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* f) {
   AcGePoint3d arcCenter;
   double arcRadius = 0, arcStart = 0;
   bool arcCcw = true;
+  std::vector<std::vector<double>> placed;
   while (f->readItem(g) == Acad::eOk) {
     switch (g.code) {
       case 10:
@@ -391,6 +724,12 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* f) {
       case 52: m_angle = g.real * M_PI / 180; break;
       case 41: m_scale = g.real; break;
       case 77: m_double = g.integer != 0; break;
+      // Pattern lines as the file places them (scaled and turned).
+      case 53: placed.push_back({g.real * M_PI / 180, 0, 0, 0, 0}); break;
+      case 43: case 44: case 45: case 46:
+        if (!placed.empty()) placed.back()[g.code - 42] = g.real;
+        break;
+      case 49: if (!placed.empty() && placed.back().size() < 5 + 64) placed.back().push_back(g.real); break;
       case 98: seedsNext = true; break;
       default: break;
     }
@@ -399,5 +738,10 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* f) {
   // drop loops that gathered nothing.
   m_loops.erase(std::remove_if(m_loops.begin(), m_loops.end(), [](const Loop& l) { return l.pts.size() < 2; }),
                 m_loops.end());
+  // A file without the lines gets them from the pattern's name.
+  m_lines.clear();
+  if (isSolidFill()) m_patternLines.clear();
+  else if (!placed.empty()) setPlacedPattern(placed);
+  else loadPattern();
   return Acad::eOk;
 }
