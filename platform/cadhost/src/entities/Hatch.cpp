@@ -242,24 +242,6 @@ struct Edge {
   double bulge = 0;
 };
 
-// Loops deeper than the hatch style fills are left out: normal fills by parity at any
-// depth, outer down to the first islands, ignore only the outermost loops.
-int depthOf(const std::vector<AcGePoint2d>& probeLoop, const std::vector<std::vector<AcGePoint2d>>& loops, size_t self) {
-  const AcGePoint2d& probe = probeLoop[0];
-  int depth = 0;
-  for (size_t j = 0; j < loops.size(); ++j) {
-    if (j == self) continue;
-    const std::vector<AcGePoint2d>& q = loops[j];
-    bool in = false;
-    for (size_t k = 0, m = q.size() - 1; k < q.size(); m = k++)
-      if ((q[k].y > probe.y) != (q[m].y > probe.y) &&
-          probe.x < (q[m].x - q[k].x) * (probe.y - q[k].y) / (q[m].y - q[k].y) + q[k].x)
-        in = !in;
-    depth += in;
-  }
-  return depth;
-}
-
 // Splits an arc where its distance along n turns, so that each piece crosses a line
 // across n at most once and the crossing rule of straight edges holds for it too.
 void addArcPieces(const Edge& e, const AcGeVector2d& n, std::vector<Edge>& out) {
@@ -286,28 +268,81 @@ void addArcPieces(const Edge& e, const AcGeVector2d& n, std::vector<Edge>& out) 
   }
 }
 
+// Where the line P + t u crosses the pieces (arcs already split across n), as values of t.
+void crossings(const std::vector<Edge>& pieces, const AcGePoint2d& P, const AcGeVector2d& u, const AcGeVector2d& n,
+               std::vector<double>& ts) {
+  auto across = [&](const AcGePoint2d& q) { return (q.x - P.x) * n.x + (q.y - P.y) * n.y; };
+  auto along = [&](const AcGePoint2d& q) { return (q.x - P.x) * u.x + (q.y - P.y) * u.y; };
+  ts.clear();
+  for (const Edge& e : pieces) {
+    const double sa = across(e.a), sb = across(e.b);
+    // Half-open: a vertex on the line counts to the side it leaves to, so a line
+    // through a corner crosses once or not at all.
+    if ((sa > 0) == (sb > 0)) continue;
+    if (e.bulge == 0) {
+      ts.push_back(along(e.a) + sa / (sa - sb) * (along(e.b) - along(e.a)));
+      continue;
+    }
+    cadgeom::BulgeArc arc = cadgeom::bulgeArc(e.a, e.b, e.bulge);
+    const double h = across(arc.center), c = along(arc.center);
+    const double r = std::sqrt(std::max(0.0, arc.radius * arc.radius - h * h));
+    // The piece is monotonic across the line, so it lies on one side of the diameter
+    // along n: its middle tells which root is on it.
+    const double mid = arc.start + arc.sweep / 2;
+    const AcGePoint2d m(arc.center.x + arc.radius * std::cos(mid), arc.center.y + arc.radius * std::sin(mid));
+    ts.push_back(along(m) < c ? c - r : c + r);
+  }
+  std::sort(ts.begin(), ts.end());
+}
+
+std::vector<Edge> edgesOf(const std::vector<AcGePoint2d>& pts, const std::vector<double>& bulges) {
+  std::vector<Edge> out;
+  for (size_t i = 0; i < pts.size(); ++i) {
+    Edge e{pts[i], pts[(i + 1) % pts.size()], bulges[i]};
+    if (!(e.a.isEqualTo(e.b) && e.bulge == 0)) out.push_back(e);
+  }
+  return out;
+}
+
+std::vector<Edge> piecesAcross(const std::vector<Edge>& edges, const AcGeVector2d& n) {
+  std::vector<Edge> out;
+  for (const Edge& e : edges) {
+    if (e.bulge == 0) out.push_back(e);
+    else addArcPieces(e, n, out);
+  }
+  return out;
+}
+
+// How many of the other loops hold a loop (its first vertex, arcs counted as arcs).
+int depthOf(size_t self, const std::vector<std::vector<Edge>>& loops) {
+  if (loops[self].empty()) return 0;
+  const AcGePoint2d probe = loops[self][0].a;
+  const AcGeVector2d u(1, 0), n(0, 1);
+  int depth = 0;
+  std::vector<double> ts;
+  for (size_t j = 0; j < loops.size(); ++j) {
+    if (j == self) continue;
+    crossings(piecesAcross(loops[j], n), probe, u, n, ts);
+    depth += std::count_if(ts.begin(), ts.end(), [](double t) { return t > 0; }) % 2;
+  }
+  return depth;
+}
+
 }  // namespace
 
 Acad::ErrorStatus AcDbHatch::computeLines(std::vector<AcGePoint2d>& segs) const {
   segs.clear();
   if (isSolidFill() || m_loops.empty()) return Acad::eOk;
-  // The loops the style fills.
-  std::vector<std::vector<AcGePoint2d>> polys;
-  for (const Loop& l : m_loops) polys.push_back(l.pts);
-  std::vector<const Loop*> used;
-  for (size_t i = 0; i < m_loops.size(); ++i) {
-    if (m_loops[i].pts.size() < 2) continue;
-    int depth = m_style == kNormal ? 0 : depthOf(polys[i], polys, i);
-    if ((m_style == kOuter && depth > 1) || (m_style == kIgnore && depth > 0)) continue;
-    used.push_back(&m_loops[i]);
-  }
+  // The loops the style fills: normal by parity at any depth, outer down to the first
+  // islands, ignore only the outermost loops.
+  std::vector<std::vector<Edge>> loops;
+  for (const Loop& l : m_loops) loops.push_back(edgesOf(l.pts, l.bulges));
   std::vector<Edge> edges;
   AcDbExtents box;
-  for (const Loop* l : used) {
-    const size_t n = l->pts.size();
-    for (size_t i = 0; i < n; ++i) {
-      Edge e{l->pts[i], l->pts[(i + 1) % n], l->bulges[i]};
-      if (e.a.isEqualTo(e.b) && e.bulge == 0) continue;
+  for (size_t i = 0; i < loops.size(); ++i) {
+    const int depth = m_style == kNormal ? 0 : depthOf(i, loops);
+    if ((m_style == kOuter && depth > 1) || (m_style == kIgnore && depth > 0)) continue;
+    for (const Edge& e : loops[i]) {
       edges.push_back(e);
       box.addPoint(AcGePoint3d(e.a.x, e.a.y, 0));
       if (e.bulge != 0) {
@@ -357,40 +392,18 @@ Acad::ErrorStatus AcDbHatch::computeLines(std::vector<AcGePoint2d>& segs) const 
     if (f.period < 1e-12 * std::max(1.0, size)) f.dashes.clear(), f.period = 0;
     pieces += count * (f.dashes.empty() ? 1.0 : f.dashes.size() * (size * 1.5 / f.period + 1));
     if (pieces > kMaxPieces) return Acad::eInvalidInput;
-    for (const Edge& e : edges) {
-      if (e.bulge == 0) f.edges.push_back(e);
-      else addArcPieces(e, f.n, f.edges);
-    }
+    f.edges = piecesAcross(edges, f.n);
     families.push_back(std::move(f));
   }
   std::vector<double> ts;
   for (const Family& f : families) {
     for (long long k = f.k0; k <= f.k1; ++k) {
       const AcGePoint2d P(f.base.x + f.offset.x * k, f.base.y + f.offset.y * k);
-      auto across = [&](const AcGePoint2d& q) { return (q.x - P.x) * f.n.x + (q.y - P.y) * f.n.y; };
-      auto along = [&](const AcGePoint2d& q) { return (q.x - P.x) * f.u.x + (q.y - P.y) * f.u.y; };
-      ts.clear();
-      for (const Edge& e : f.edges) {
-        const double sa = across(e.a), sb = across(e.b);
-        // Half-open: a vertex on the line counts to the side it leaves to, so a line
-        // through a corner crosses once or not at all.
-        if ((sa > 0) == (sb > 0)) continue;
-        if (e.bulge == 0) {
-          ts.push_back(along(e.a) + sa / (sa - sb) * (along(e.b) - along(e.a)));
-          continue;
-        }
-        cadgeom::BulgeArc arc = cadgeom::bulgeArc(e.a, e.b, e.bulge);
-        const double h = across(arc.center), c = along(arc.center);
-        const double r = std::sqrt(std::max(0.0, arc.radius * arc.radius - h * h));
-        // The piece is monotonic across the line, so it lies on one side of the
-        // diameter along n: its middle tells which root is on it.
-        const double mid = arc.start + arc.sweep / 2;
-        const AcGePoint2d m(arc.center.x + arc.radius * std::cos(mid), arc.center.y + arc.radius * std::sin(mid));
-        ts.push_back(along(m) < c ? c - r : c + r);
-      }
-      std::sort(ts.begin(), ts.end());
+      crossings(f.edges, P, f.u, f.n, ts);
       for (size_t i = 0; i + 1 < ts.size(); i += 2) {
         const double t0 = ts[i], t1 = ts[i + 1];
+        // A line that only touches the boundary.
+        if (t1 - t0 <= 1e-9 * size) continue;
         auto point = [&](double t) { return AcGePoint2d(P.x + f.u.x * t, P.y + f.u.y * t); };
         if (f.dashes.empty()) {
           segs.push_back(point(t0)), segs.push_back(point(t1));
@@ -425,26 +438,16 @@ AcDbPolyline* AcDbHatch::loopAsPolyline(const Loop& l) const {
   return p;
 }
 Acad::ErrorStatus AcDbHatch::getArea(double& area) const {
-  // Even-odd: a loop inside an odd number of others is a hole.
+  // Even-odd: a loop inside an odd number of others is a hole (arcs held as arcs, so a
+  // circle of two half circles holds its islands).
   area = 0;
+  std::vector<std::vector<Edge>> loops;
+  for (const Loop& l : m_loops) loops.push_back(edgesOf(l.pts, l.bulges));
   for (size_t i = 0; i < m_loops.size(); ++i) {
     std::unique_ptr<AcDbPolyline> p(loopAsPolyline(m_loops[i]));
     double a = 0;
     p->getArea(a);
-    int depth = 0;
-    const AcGePoint2d& probe = m_loops[i].pts[0];
-    for (size_t j = 0; j < m_loops.size(); ++j) {
-      if (j == i) continue;
-      // Point in polygon of loop j (its vertices; arcs taken as chords).
-      const std::vector<AcGePoint2d>& q = m_loops[j].pts;
-      bool in = false;
-      for (size_t k = 0, m = q.size() - 1; k < q.size(); m = k++)
-        if ((q[k].y > probe.y) != (q[m].y > probe.y) &&
-            probe.x < (q[m].x - q[k].x) * (probe.y - q[k].y) / (q[m].y - q[k].y) + q[k].x)
-          in = !in;
-      depth += in;
-    }
-    area += depth % 2 ? -a : a;
+    area += depthOf(i, loops) % 2 ? -std::fabs(a) : std::fabs(a);
   }
   area = std::fabs(area);
   return Acad::eOk;
