@@ -2,7 +2,26 @@
 // Paragraph text: contents with inline format codes (\P paragraph breaks, {\...;}
 // groups), placed at its attachment point, wrapped to the reference width.
 #include <string>
+#include <vector>
 #include "cadhost/AcDbEntity.h"
+
+// One piece of a laid-out paragraph text: a run of one format on one line, with the
+// left end of its baseline in world coordinates and its size (advance width, height).
+struct AcDbMTextFragment {
+  AcGePoint3d location;
+  AcGeVector3d normal, direction;
+  std::string text;
+  // The TrueType face or shape font file it is measured in, and the big font.
+  std::string font, bigfont;
+  AcGePoint2d extents;
+  double capsHeight = 0, widthFactor = 1, obliqueAngle = 0;
+  bool underlined = false, overlined = false;
+  // A stacked fraction keeps its parts here (its text is top/bottom).
+  std::string stackTop, stackBottom;
+  int line = 0, paragraph = 0;
+};
+// Called for each fragment in reading order; answering 0 stops the walk.
+typedef int (*AcDbMTextEnum)(AcDbMTextFragment* fragment, void* param);
 
 class CADHOST_EXPORT AcDbMText : public AcDbEntity {
   ACRX_DECLARE_MEMBERS(AcDbMText)
@@ -38,9 +57,17 @@ class CADHOST_EXPORT AcDbMText : public AcDbEntity {
   int setContents(const ACHAR* text);
   // The plain text: format codes removed, paragraph breaks as new lines.
   std::string text() const;
-  // Height of the laid-out text (lines times height and spacing).
+  // The laid-out text: paragraphs wrapped at the width (when it is above 0) between
+  // words, or after any ideograph, measured in the fonts of the style and of \f/\F
+  // codes at the heights of \H codes; lines aligned in the width by the attachment.
+  // Height: from the top of the first line to the baseline of the last.
   double actualHeight() const;
+  // The widest line.
   double actualWidth() const;
+  // The text's box in world coordinates: top left, top right, bottom left, bottom right.
+  Acad::ErrorStatus getBoundingPoints(AcGePoint3dArray& points) const;
+  // Walks the fragments of the layout.
+  void explodeFragments(AcDbMTextEnum enumFunc, void* param, AcGiWorldDraw* context = nullptr) const;
 
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
@@ -57,8 +84,13 @@ class CADHOST_EXPORT AcDbMText : public AcDbEntity {
   Acad::ErrorStatus subSetDatabaseDefaults(AcDbDatabase* db) override;
 
  private:
-  // The corner of the text box's first line start, and the plane axes.
-  void layout(AcGePoint3d& topLeft, AcGeVector3d& x, AcGeVector3d& y) const;
+  struct Layout {
+    AcGePoint3d topLeft;  // of the frame: the width, or the widest line
+    AcGeVector3d x, y;
+    double width = 0, height = 0, left = 0, right = 0;  // lines' span along x from topLeft
+    std::vector<AcDbMTextFragment> fragments;
+  };
+  Layout layout() const;
   AcGePoint3d m_location;
   AcGeVector3d m_normal = AcGeVector3d::kZAxis;
   double m_rotation = 0, m_height = 2.5, m_width = 0, m_spacing = 1.0;

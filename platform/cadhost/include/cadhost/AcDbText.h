@@ -39,9 +39,15 @@ class CADHOST_EXPORT AcDbText : public AcDbEntity {
   Acad::ErrorStatus setThickness(double t);
   bool isMirroredInX() const { return m_generation & 2; }
   bool isMirroredInY() const { return m_generation & 4; }
-  // The text's corner points in world coordinates, from a width estimate of
-  // 1 height per character times the width factor (the display measures real fonts).
+  // The corners of the text's ink in world coordinates (lower left, lower right, upper
+  // left, upper right), from the glyphs of its style's font; when the font cannot be
+  // read, from an estimate of one height per character times the width factor.
+  // Justified texts are placed about their alignment point; aligned and fitted ones
+  // between the position and the alignment point.
   Acad::ErrorStatus getBoundingPoints(AcGePoint3dArray& points) const;
+  // Moves the position (the left end of the baseline) to where the alignment point and
+  // the justification put it; a left-aligned text on its baseline keeps its position.
+  Acad::ErrorStatus adjustAlignment(const AcDbDatabase* db = nullptr);
 
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
@@ -59,6 +65,15 @@ class CADHOST_EXPORT AcDbText : public AcDbEntity {
   void dxfOutText(AcDbDxfFiler* f, const char* subclass) const;
   // One text group; with a database, group 7 finds the style by name there.
   bool dxfInTextGroup(const AcDbDxfGroup& g, AcDbDatabase* db = nullptr);
+  // Where the text is drawn: the left end of its baseline, its direction and the height
+  // and width factor it is drawn with, and its ink box (unrotated, from that end).
+  struct Placement {
+    AcGePoint3d origin;
+    AcGeVector3d x, y;
+    double height = 0, widthFactor = 1;
+    double left = 0, bottom = 0, right = 0, top = 0;
+  };
+  Placement placement() const;
 
  private:
   AcGePoint3d m_position, m_alignment;

@@ -1,9 +1,13 @@
+#include <map>
 #include <sstream>
+#include <tuple>
 #include "Geom.h"
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcDbMText.h"
+#include "cadhost/AcDbSymbolTableRecords.h"
 #include "cadhost/AcDbText.h"
 #include "cadhost/AcGiWorldDraw.h"
+#include "cadhost/TextMetrics.h"
 
 ACRX_DXF_DEFINE_MEMBERS(AcDbMText, AcDbEntity, 0, 0, 0, MTEXT, "")
 
@@ -102,39 +106,297 @@ std::string AcDbMText::text() const {
 }
 
 namespace {
-std::vector<std::string> lines(const std::string& t) {
-  std::vector<std::string> out;
-  std::string l;
-  std::istringstream in(t);
-  while (std::getline(in, l)) out.push_back(l);
-  if (out.empty()) out.push_back("");
-  return out;
-}
-// A character's advance as a share of the height (the host's text metrics come later
-// from the display's fonts; this keeps boxes of plain text about right).
+
+// A character's advance as a share of the height, for fonts that cannot be read.
 const double kAdvance = 0.6;
+
+struct Format {
+  std::string face, shx, big;
+  double height = 0, widthFactor = 1, oblique = 0;
+  bool underlined = false, overlined = false;
+  bool operator==(const Format& o) const {
+    return std::tie(face, shx, big, height, widthFactor, oblique, underlined, overlined) ==
+           std::tie(o.face, o.shx, o.big, o.height, o.widthFactor, o.oblique, o.underlined, o.overlined);
+  }
+};
+
+// A piece of a paragraph that wrapping never splits: a word with the spaces after it, a
+// single ideograph, or a stacked fraction.
+struct Word {
+  std::string text, top, bottom;
+  Format format;
+  bool stacked = false;
+  int trailingSpaces = 0;
+};
+
+size_t codePoints(const std::string& s) {
+  size_t n = 0;
+  for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+  return n;
+}
+
+// Ideographs and kana break anywhere.
+bool breaksAnywhere(const std::string& s, size_t i, size_t& len) {
+  unsigned char c = s[i];
+  len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+  if (i + len > s.size()) len = s.size() - i;
+  if (len < 3) return false;
+  unsigned cp = c < 0xF0 ? (c & 0x0F) << 12 | (s[i + 1] & 0x3F) << 6 | (s[i + 2] & 0x3F) : 0x20000;
+  return cp >= 0x2E80;
+}
+
+// Measures texts in one font at one height; advances come from the ink end of the text
+// followed by a mark, less the mark's own ink end, so spaces count.
+class Measure {
+ public:
+  double advance(const std::string& text, const Format& f) {
+    if (text.empty()) return 0;
+    cadhost::TextBox with, mark;
+    if (cadhost::MeasureTextLine(text + "H", f.face, f.shx, f.big, f.height, f.widthFactor, with) &&
+        markBox(f, mark))
+      return std::max(0.0, with.right - mark.right);
+    return codePoints(text) * f.height * f.widthFactor * kAdvance;
+  }
+  // Ink of a text from its pen start: left and right along the baseline.
+  void ink(const std::string& text, const Format& f, double& left, double& right) {
+    cadhost::TextBox b;
+    if (cadhost::MeasureTextLine(text, f.face, f.shx, f.big, f.height, f.widthFactor, b)) {
+      left = b.left, right = b.right;
+    } else {
+      left = 0, right = codePoints(text) * f.height * f.widthFactor * kAdvance;
+    }
+  }
+
+ private:
+  bool markBox(const Format& f, cadhost::TextBox& b) {
+    auto key = std::make_tuple(f.face, f.shx, f.big, f.height, f.widthFactor);
+    auto it = m_marks.find(key);
+    if (it == m_marks.end()) {
+      cadhost::TextBox box;
+      bool ok = cadhost::MeasureTextLine("H", f.face, f.shx, f.big, f.height, f.widthFactor, box);
+      it = m_marks.emplace(key, std::make_pair(ok, box)).first;
+    }
+    b = it->second.second;
+    return it->second.first;
+  }
+  std::map<std::tuple<std::string, std::string, std::string, double, double>, std::pair<bool, cadhost::TextBox>>
+      m_marks;
+};
+
+// The words of each paragraph, with the formats the codes give them.
+std::vector<std::vector<Word>> parse(const std::string& s, const Format& base) {
+  std::vector<std::vector<Word>> paras(1);
+  std::vector<Format> stack{base};
+  Word word;
+  word.format = base;
+  auto flush = [&]() {
+    if (!word.text.empty() || word.stacked) paras.back().push_back(word);
+    word = Word();
+    word.format = stack.back();
+  };
+  auto add = [&](const std::string& ch, bool space) {
+    if (!(word.format == stack.back()) || (!space && word.trailingSpaces > 0)) flush();
+    word.text += ch;
+    if (space) ++word.trailingSpaces;
+  };
+  auto argument = [&](size_t& i) {
+    size_t end = s.find(';', i + 1);
+    std::string a = s.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
+    i = end == std::string::npos ? s.size() : end;
+    return a;
+  };
+  auto scaled = [](const std::string& a, double current) {
+    if (a.empty()) return current;
+    char* end = nullptr;
+    double v = std::strtod(a.c_str(), &end);
+    if (!(v > 0) || !std::isfinite(v)) return current;
+    return end && (*end == 'x' || *end == 'X') ? current * v : v;
+  };
+  for (size_t i = 0; i < s.size(); ++i) {
+    char c = s[i];
+    if (c == '{') { flush(); stack.push_back(stack.back()); word.format = stack.back(); continue; }
+    if (c == '}') { if (stack.size() > 1) { flush(); stack.pop_back(); word.format = stack.back(); } continue; }
+    if (c == '\n') { flush(); paras.emplace_back(); continue; }
+    if (c == ' ') { add(" ", true); continue; }
+    if (c != '\\' || i + 1 >= s.size()) {
+      size_t len = 1;
+      if (breaksAnywhere(s, i, len)) {
+        flush();
+        add(s.substr(i, len), false);
+        flush();
+      } else {
+        add(s.substr(i, len), false);
+      }
+      i += len - 1;
+      continue;
+    }
+    char k = s[++i];
+    Format& f = stack.back();
+    switch (k) {
+      case 'P': flush(); paras.emplace_back(); break;
+      case '~': add(" ", false); break;  // a space that does not break
+      case '\\': case '{': case '}': add(std::string(1, k), false); break;
+      case 'L': flush(); f.underlined = true; break;
+      case 'l': flush(); f.underlined = false; break;
+      case 'O': flush(); f.overlined = true; break;
+      case 'o': flush(); f.overlined = false; break;
+      case 'K': case 'k': break;
+      case 'H': flush(); f.height = scaled(argument(i), f.height); break;
+      case 'W': flush(); f.widthFactor = scaled(argument(i), f.widthFactor); break;
+      case 'Q': flush(); f.oblique = std::strtod(argument(i).c_str(), nullptr) * M_PI / 180; break;
+      case 'f': {
+        flush();
+        std::string a = argument(i);
+        f.face = a.substr(0, a.find('|'));
+        f.shx.clear(), f.big.clear();
+        break;
+      }
+      case 'F': {
+        flush();
+        std::string a = argument(i);
+        size_t comma = a.find(',');
+        f.face.clear();
+        f.shx = a.substr(0, comma);
+        f.big = comma == std::string::npos ? "" : a.substr(comma + 1);
+        break;
+      }
+      case 'S': {
+        flush();
+        std::string a = argument(i);
+        size_t sep = a.find_first_of("^#/");
+        word.stacked = true;
+        word.top = a.substr(0, sep);
+        word.bottom = sep == std::string::npos ? "" : a.substr(sep + 1);
+        word.text = word.top + "/" + word.bottom;
+        flush();
+        break;
+      }
+      default: argument(i); break;  // \A \C \c \T \p and the like: no effect on the layout
+    }
+  }
+  flush();
+  return paras;
+}
+
 }  // namespace
 
-double AcDbMText::actualHeight() const {
-  size_t n = lines(text()).size();
-  return m_height * (1 + (n - 1) * 1.6667 * m_spacing);
-}
-double AcDbMText::actualWidth() const {
-  size_t widest = 0;
-  for (const std::string& l : lines(text())) {
-    size_t chars = 0;
-    for (unsigned char c : l) chars += (c & 0xC0) != 0x80;
-    widest = std::max(widest, chars);
+AcDbMText::Layout AcDbMText::layout() const {
+  Layout out;
+  out.x = direction();
+  out.y = m_normal.crossProduct(out.x).normal();
+  // The style's font and the text height.
+  Format base;
+  base.height = m_height;
+  base.shx = "txt";
+  AcDbTextStyleTableRecord* style = nullptr;
+  if (acdbOpenObject(style, m_style, AcDb::kForRead) == Acad::eOk) {
+    bool bold = false, italic = false;
+    int charset = 0, pitch = 0;
+    style->font(base.face, bold, italic, charset, pitch);
+    const ACHAR* f = nullptr;
+    style->fileName(f);
+    base.shx = base.face.empty() && f ? f : "";
+    style->bigFontFileName(f);
+    base.big = base.face.empty() && f ? f : "";
+    if (style->xScale() > 0) base.widthFactor = style->xScale();
+    style->close();
   }
-  double w = widest * m_height * kAdvance;
-  return m_width > 0 ? std::min(w, m_width) : w;
+  Measure measure;
+  struct Line {
+    std::vector<Word> words;
+    double width = 0, height = 0;
+  };
+  std::vector<std::pair<Line, int>> lines;  // with their paragraph
+  std::vector<std::vector<Word>> paras = parse(m_contents, base);
+  for (size_t p = 0; p < paras.size(); ++p) {
+    Line line;
+    double pending = 0;  // advance of the spaces after the last word so far
+    for (const Word& w : paras[p]) {
+      const std::string body = w.text.substr(0, w.text.size() - w.trailingSpaces);
+      const double wBody = measure.advance(body, w.format);
+      const double wAll = w.trailingSpaces ? measure.advance(w.text, w.format) : wBody;
+      if (m_width > 0 && !line.words.empty() && line.width + pending + wBody > m_width * (1 + 1e-9)) {
+        lines.emplace_back(line, static_cast<int>(p));
+        line = Line();
+        pending = 0;
+      }
+      line.width += pending + wBody;
+      pending = wAll - wBody;
+      line.height = std::max(line.height, w.format.height);
+      line.words.push_back(w);
+    }
+    if (line.height == 0) line.height = m_height;
+    lines.emplace_back(line, static_cast<int>(p));
+  }
+  double widest = 0;
+  for (const auto& l : lines) widest = std::max(widest, l.first.width);
+  out.width = m_width > 0 ? m_width : widest;
+  // Baselines: the first a line height under the top, then 5/3 of each line's height
+  // times the spacing factor.
+  std::vector<double> baselines;
+  double y = 0;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    y += i == 0 ? lines[i].first.height : lines[i].first.height * 1.6667 * m_spacing;
+    baselines.push_back(y);
+  }
+  out.height = y;
+  const int col = (m_attachment - 1) % 3, row = (m_attachment - 1) / 3;
+  out.topLeft = m_location - out.x * (out.width * col / 2.0) + out.y * (out.height * row / 2.0);
+  out.left = HUGE_VAL, out.right = -HUGE_VAL;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    const Line& l = lines[i].first;
+    double x = (out.width - l.width) * col / 2.0;
+    out.left = std::min(out.left, x);
+    out.right = std::max(out.right, x + l.width);
+    // Fragments: runs of one format along the line.
+    for (size_t k = 0; k < l.words.size();) {
+      AcDbMTextFragment frag;
+      const Format& f = l.words[k].format;
+      frag.location = out.topLeft + out.x * x - out.y * baselines[i];
+      frag.normal = m_normal, frag.direction = out.x;
+      frag.font = f.face.empty() ? f.shx : f.face;
+      frag.bigfont = f.big;
+      frag.capsHeight = f.height, frag.widthFactor = f.widthFactor, frag.obliqueAngle = f.oblique;
+      frag.underlined = f.underlined, frag.overlined = f.overlined;
+      frag.line = static_cast<int>(i), frag.paragraph = lines[i].second;
+      if (l.words[k].stacked) {
+        frag.text = l.words[k].text, frag.stackTop = l.words[k].top, frag.stackBottom = l.words[k].bottom;
+        ++k;
+      } else {
+        for (; k < l.words.size() && !l.words[k].stacked && l.words[k].format == f; ++k) frag.text += l.words[k].text;
+      }
+      // The spaces that end a line take no room.
+      const bool last = k == l.words.size();
+      std::string shown = frag.text;
+      if (last)
+        while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+      const double adv = measure.advance(shown, f);
+      frag.extents = AcGePoint2d(adv, f.height);
+      x += last ? adv : measure.advance(frag.text, f);
+      if (!frag.text.empty()) out.fragments.push_back(std::move(frag));
+    }
+  }
+  if (out.left > out.right) out.left = out.right = 0;
+  return out;
 }
-void AcDbMText::layout(AcGePoint3d& topLeft, AcGeVector3d& x, AcGeVector3d& y) const {
-  x = direction();
-  y = m_normal.crossProduct(x).normal();
-  double w = m_width > 0 ? m_width : actualWidth(), h = actualHeight();
-  int col = (m_attachment - 1) % 3, row = (m_attachment - 1) / 3;
-  topLeft = m_location - x * (w * col / 2.0) + y * (h * row / 2.0);
+
+double AcDbMText::actualHeight() const { return layout().height; }
+double AcDbMText::actualWidth() const {
+  const Layout l = layout();
+  return l.right - l.left;
+}
+Acad::ErrorStatus AcDbMText::getBoundingPoints(AcGePoint3dArray& pts) const {
+  const Layout l = layout();
+  const AcGePoint3d tl = l.topLeft + l.x * l.left;
+  const AcGeVector3d w = l.x * (l.right - l.left), h = l.y * l.height;
+  pts.append(tl), pts.append(tl + w), pts.append(tl - h), pts.append(tl + w - h);
+  return Acad::eOk;
+}
+void AcDbMText::explodeFragments(AcDbMTextEnum enumFunc, void* param, AcGiWorldDraw*) const {
+  if (!enumFunc) return;
+  Layout l = layout();
+  for (AcDbMTextFragment& f : l.fragments)
+    if (!enumFunc(&f, param)) break;
 }
 Acad::ErrorStatus AcDbMText::subTransformBy(const AcGeMatrix3d& m) {
   AcGeVector3d dir = direction();
@@ -152,31 +414,37 @@ Acad::ErrorStatus AcDbMText::subTransformBy(const AcGeMatrix3d& m) {
   m_rotation = std::atan2(dir.dotProduct(planeY(m_normal)), dir.dotProduct(planeX(m_normal)));
   return Acad::eOk;
 }
-// One text per line, placed top to bottom.
+// One text per line, or per run of one height and width on it, in the text's style
+// (a text entity holds one font, so face changes within a line stay in one text).
 Acad::ErrorStatus AcDbMText::subExplode(AcDbVoidPtrArray& out) const {
-  AcGePoint3d topLeft;
-  AcGeVector3d x, y;
-  layout(topLeft, x, y);
-  std::vector<std::string> ls = lines(text());
-  for (size_t i = 0; i < ls.size(); ++i) {
-    AcGePoint3d base = topLeft - y * (m_height * (1 + i * 1.6667 * m_spacing));
-    auto* t = new AcDbText(base, ls[i].c_str(), m_style, m_height, m_rotation);
+  const Layout l = layout();
+  const double angle = m_rotation;
+  std::vector<AcDbMTextFragment> runs;
+  for (const AcDbMTextFragment& f : l.fragments) {
+    if (!runs.empty() && runs.back().line == f.line && runs.back().capsHeight == f.capsHeight &&
+        runs.back().widthFactor == f.widthFactor && runs.back().obliqueAngle == f.obliqueAngle)
+      runs.back().text += f.text;
+    else
+      runs.push_back(f);
+  }
+  for (const AcDbMTextFragment& f : runs) {
+    std::string shown = f.text;
+    while (!shown.empty() && shown.back() == ' ') shown.pop_back();
+    if (shown.empty()) continue;
+    auto* t = new AcDbText(f.location, shown.c_str(), m_style, f.capsHeight, angle);
     t->setPropertiesFrom(this);
     t->setNormal(m_normal);
+    t->setWidthFactor(f.widthFactor);
+    if (f.obliqueAngle != 0) t->setOblique(f.obliqueAngle);
     out.append(t);
   }
   return Acad::eOk;
 }
 Acad::ErrorStatus AcDbMText::subGetGeomExtents(AcDbExtents& e) const {
-  AcGePoint3d topLeft;
-  AcGeVector3d x, y;
-  layout(topLeft, x, y);
-  double w = actualWidth(), h = actualHeight();
+  AcGePoint3dArray pts;
+  getBoundingPoints(pts);
   e = AcDbExtents();
-  e.addPoint(topLeft);
-  e.addPoint(topLeft + x * w);
-  e.addPoint(topLeft - y * h);
-  e.addPoint(topLeft + x * w - y * h);
+  for (const AcGePoint3d& p : pts) e.addPoint(p);
   return Acad::eOk;
 }
 Acad::ErrorStatus AcDbMText::subGetGripPoints(AcGePoint3dArray& p, AcDbIntArray&, AcDbIntArray&) const {
@@ -184,14 +452,9 @@ Acad::ErrorStatus AcDbMText::subGetGripPoints(AcGePoint3dArray& p, AcDbIntArray&
   return Acad::eOk;
 }
 bool AcDbMText::subWorldDraw(AcGiWorldDraw* d) {
-  AcGePoint3d topLeft;
-  AcGeVector3d x, y;
-  layout(topLeft, x, y);
-  std::vector<std::string> ls = lines(text());
-  for (size_t i = 0; i < ls.size(); ++i) {
-    AcGePoint3d base = topLeft - y * (m_height * (1 + i * 1.6667 * m_spacing));
-    d->geometry().text(base, m_normal, x, m_height, 1.0, 0.0, ls[i].c_str());
-  }
+  const Layout l = layout();
+  for (const AcDbMTextFragment& f : l.fragments)
+    d->geometry().text(f.location, m_normal, f.direction, f.capsHeight, f.widthFactor, f.obliqueAngle, f.text.c_str());
   return true;
 }
 Acad::ErrorStatus AcDbMText::subSetDatabaseDefaults(AcDbDatabase* db) {

@@ -1,7 +1,9 @@
 #include <cmath>
+#include "Geom.h"
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcDbText.h"
 #include "cadhost/AcGiWorldDraw.h"
+#include "cadhost/TextMetrics.h"
 
 ACRX_DXF_DEFINE_MEMBERS(AcDbText, AcDbEntity, 0, 0, 0, TEXT, "")
 
@@ -41,16 +43,66 @@ Acad::ErrorStatus AcDbText::subSetDatabaseDefaults(AcDbDatabase* db) {
   return Acad::eOk;
 }
 
+AcDbText::Placement AcDbText::placement() const {
+  Placement p;
+  p.height = m_height;
+  p.widthFactor = m_widthFactor;
+  cadhost::TextBox box;
+  if (!cadhost::MeasureText(this, box)) {
+    // No font to measure with: code points times height times the width factor.
+    size_t chars = 0;
+    for (unsigned char c : m_text)
+      if ((c & 0xC0) != 0x80) ++chars;
+    box.left = 0, box.right = chars * m_height * m_widthFactor, box.bottom = 0, box.top = m_height;
+  }
+  const AcGeVector3d ax = cadgeom::planeX(m_normal), ay = cadgeom::planeY(m_normal);
+  double angle = m_rotation;
+  if (m_horz == AcDb::kTextAlign || m_horz == AcDb::kTextFit) {
+    // Between the two points: aligned texts grow in height, fitted ones in width.
+    const AcGeVector3d d = m_alignment - m_position;
+    const double dx = d.dotProduct(ax), dy = d.dotProduct(ay), dist = std::hypot(dx, dy);
+    if (dist > 0 && box.right > 0) {
+      angle = std::atan2(dy, dx);
+      const double f = dist / box.right;
+      box.left *= f, box.right *= f;
+      if (m_horz == AcDb::kTextAlign) p.height *= f, box.bottom *= f, box.top *= f;
+      else p.widthFactor *= f;
+    }
+  }
+  p.x = ax * std::cos(angle) + ay * std::sin(angle);
+  p.y = m_normal.crossProduct(p.x).normal();
+  p.left = box.left, p.right = box.right, p.bottom = box.bottom, p.top = box.top;
+  if (isDefaultAlignment() || m_horz == AcDb::kTextAlign || m_horz == AcDb::kTextFit) {
+    p.origin = m_position;
+    return p;
+  }
+  // The point of the box that sits on the alignment point: middle heights are those of
+  // the text height (capitals), bottom the lowest ink.
+  double u = 0, v = 0;
+  if (m_horz == AcDb::kTextCenter || m_horz == AcDb::kTextMid) u = (box.left + box.right) / 2;
+  else if (m_horz == AcDb::kTextRight) u = box.right;
+  if (m_horz == AcDb::kTextMid || m_vert == AcDb::kTextVertMid) v = p.height / 2;
+  else if (m_vert == AcDb::kTextBottom) v = box.bottom;
+  else if (m_vert == AcDb::kTextTop) v = p.height;
+  p.origin = m_alignment - p.x * u - p.y * v;
+  return p;
+}
+
 Acad::ErrorStatus AcDbText::getBoundingPoints(AcGePoint3dArray& pts) const {
-  // Width estimate: code points times height times the width factor.
-  size_t chars = 0;
-  for (unsigned char c : m_text)
-    if ((c & 0xC0) != 0x80) ++chars;
-  double w = chars * m_height * m_widthFactor, h = m_height;
-  AcGeMatrix3d rot = AcGeMatrix3d::rotation(m_rotation, m_normal, m_position);
-  AcGePoint3d corners[4] = {m_position, m_position + AcGeVector3d(w, 0, 0), m_position + AcGeVector3d(0, h, 0),
-                            m_position + AcGeVector3d(w, h, 0)};
-  for (const AcGePoint3d& c : corners) pts.append(rot * c);
+  const Placement p = placement();
+  const double slant = std::tan(m_oblique);
+  auto corner = [&](double u, double v) { return p.origin + p.x * (u + v * slant) + p.y * v; };
+  pts.append(corner(p.left, p.bottom));
+  pts.append(corner(p.right, p.bottom));
+  pts.append(corner(p.left, p.top));
+  pts.append(corner(p.right, p.top));
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbText::adjustAlignment(const AcDbDatabase*) {
+  CHECK_WRITE
+  if (isDefaultAlignment() || m_horz == AcDb::kTextAlign || m_horz == AcDb::kTextFit) return Acad::eOk;
+  m_position = placement().origin;
   return Acad::eOk;
 }
 
@@ -81,9 +133,8 @@ Acad::ErrorStatus AcDbText::subGetGripPoints(AcGePoint3dArray& p, AcDbIntArray&,
 }
 
 bool AcDbText::subWorldDraw(AcGiWorldDraw* d) {
-  AcGeVector3d dir(std::cos(m_rotation), std::sin(m_rotation), 0);
-  d->geometry().text(isDefaultAlignment() ? m_position : m_alignment, m_normal, dir, m_height, m_widthFactor,
-                     m_oblique, m_text.c_str());
+  const Placement p = placement();
+  d->geometry().text(p.origin, m_normal, p.x, p.height, p.widthFactor, m_oblique, m_text.c_str());
   return true;
 }
 
