@@ -1,0 +1,303 @@
+// Geometry of texts from font metrics: single-line justification and alignment, the
+// measuring text style, and paragraph text wrapped at its width.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "cadhost/AcApDocManager.h"
+#include "cadhost/AcDbDatabase.h"
+#include "cadhost/AcDbMText.h"
+#include "cadhost/AcDbSymbolTable.h"
+#include "cadhost/AcDbSymbolTableRecords.h"
+#include "cadhost/AcDbText.h"
+#include "cadhost/AcGiTextStyle.h"
+#include "cadhost/CadHost.h"
+#include "cadhost/TextMetrics.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+const AcGePoint3d kSite(500123.25, 4000456.5, 12.0);
+const double kTol = 1e-9 * 4e6;
+
+class TextGeometryTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(acDocManager->appContextNewDocument(), Acad::eOk);
+    db = acdbHostApplicationServices()->workingDatabase();
+    AcDbTextStyleTable* table = nullptr;
+    ASSERT_EQ(db->getTextStyleTable(table, AcDb::kForWrite), Acad::eOk);
+    auto* rec = new AcDbTextStyleTableRecord;
+    rec->setName("Sans");
+    rec->setFont("DejaVu Sans", false, false, 0, 0);
+    ASSERT_EQ(table->add(sans, rec), Acad::eOk);
+    rec->close();
+    table->close();
+  }
+  cadhost::Host host;
+  AcDbDatabase* db = nullptr;
+  AcDbObjectId sans;
+};
+
+// The corners relative to a point, in the text's frame (along, across).
+std::vector<AcGePoint2d> frame(const AcGePoint3dArray& pts, const AcGePoint3d& at, double angle) {
+  const AcGeVector3d x(std::cos(angle), std::sin(angle), 0), y(-std::sin(angle), std::cos(angle), 0);
+  std::vector<AcGePoint2d> out;
+  for (const AcGePoint3d& p : pts) out.emplace_back((p - at).dotProduct(x), (p - at).dotProduct(y));
+  return out;
+}
+
+}  // namespace
+
+TEST_F(TextGeometryTest, JustifiedTextsSitOnTheirAlignmentPointWithTheBoxOfTheirGlyphs) {
+  const double h = 2.5, angle = 30 * kPi / 180;
+  const char* s = "Plot 12 Wg";
+  // The box of the left-aligned text, from its position.
+  AcDbText plain(kSite, s, sans, h, angle);
+  AcGePoint3dArray pts;
+  ASSERT_EQ(plain.getBoundingPoints(pts), Acad::eOk);
+  ASSERT_EQ(pts.length(), 4);
+  const std::vector<AcGePoint2d> b = frame(pts, kSite, angle);
+  const double left = b[0].x, right = b[1].x, bottom = b[0].y, top = b[2].y;
+  EXPECT_LT(bottom, 0) << "the g reaches below the baseline";
+  EXPECT_NEAR(top, h, 0.15 * h);
+  EXPECT_NEAR(b[3].x, right, kTol);
+  EXPECT_NEAR(b[3].y, top, kTol);
+
+  struct Case {
+    AcDb::TextHorzMode horz;
+    AcDb::TextVertMode vert;
+    double u, v;  // the point of the plain box that lands on the alignment point
+  };
+  const double mid = (left + right) / 2;
+  for (const Case& c : {Case{AcDb::kTextCenter, AcDb::kTextBase, mid, 0},
+                        Case{AcDb::kTextRight, AcDb::kTextBase, right, 0},
+                        Case{AcDb::kTextLeft, AcDb::kTextTop, 0, h},
+                        Case{AcDb::kTextCenter, AcDb::kTextVertMid, mid, h / 2},
+                        Case{AcDb::kTextRight, AcDb::kTextBottom, right, bottom},
+                        Case{AcDb::kTextMid, AcDb::kTextBase, mid, h / 2}}) {
+    SCOPED_TRACE(std::to_string(c.horz) + "/" + std::to_string(c.vert));
+    const AcGePoint3d at = kSite + AcGeVector3d(40, -25, 0);
+    AcDbText t(kSite, s, sans, h, angle);
+    t.setHorizontalMode(c.horz);
+    t.setVerticalMode(c.vert);
+    t.setAlignmentPoint(at);
+    AcGePoint3dArray q;
+    ASSERT_EQ(t.getBoundingPoints(q), Acad::eOk);
+    const std::vector<AcGePoint2d> j = frame(q, at, angle);
+    for (int i = 0; i < 4; ++i) {
+      EXPECT_NEAR(j[i].x, b[i].x - c.u, kTol);
+      EXPECT_NEAR(j[i].y, b[i].y - c.v, kTol);
+    }
+    // The position follows once the alignment is adjusted: the same text left-aligned at
+    // that position has the same box.
+    ASSERT_EQ(t.adjustAlignment(db), Acad::eOk);
+    AcDbText again(t.position(), s, sans, h, angle);
+    AcGePoint3dArray r;
+    again.getBoundingPoints(r);
+    for (int i = 0; i < 4; ++i) EXPECT_LE(r[i].distanceTo(q[i]), kTol);
+    AcDbExtents e;
+    ASSERT_EQ(t.getGeomExtents(e), Acad::eOk);
+    for (const AcGePoint3d& p : q) {
+      EXPECT_GE(p.x, e.minPoint().x - kTol);
+      EXPECT_LE(p.x, e.maxPoint().x + kTol);
+    }
+  }
+
+  // Widths come from the glyphs, not from a count of characters.
+  AcDbText wide(kSite, "WWWW", sans, h, 0), narrow(kSite, "IIII", sans, h, 0);
+  AcDbExtents ew, en;
+  ASSERT_EQ(wide.getGeomExtents(ew), Acad::eOk);
+  ASSERT_EQ(narrow.getGeomExtents(en), Acad::eOk);
+  EXPECT_GT(ew.maxPoint().x - ew.minPoint().x, 2.5 * (en.maxPoint().x - en.minPoint().x));
+}
+
+TEST_F(TextGeometryTest, AlignedAndFittedTextsSpanTheirTwoPoints) {
+  const AcGePoint3d p = kSite, q = kSite + AcGeVector3d(30, 40, 0);  // 50 apart at atan(4/3)
+  const double angle = std::atan2(40.0, 30.0);
+  AcDbText plain(p, "Boundary", sans, 2.5, angle);
+  AcGePoint3dArray base;
+  plain.getBoundingPoints(base);
+  const std::vector<AcGePoint2d> b = frame(base, p, angle);
+  for (AcDb::TextHorzMode mode : {AcDb::kTextAlign, AcDb::kTextFit}) {
+    SCOPED_TRACE(mode);
+    AcDbText t(p, "Boundary", sans, 2.5, 0.7 /* replaced by the direction p to q */);
+    t.setHorizontalMode(mode);
+    t.setAlignmentPoint(q);
+    AcGePoint3dArray pts;
+    ASSERT_EQ(t.getBoundingPoints(pts), Acad::eOk);
+    const std::vector<AcGePoint2d> f = frame(pts, p, angle);
+    EXPECT_NEAR(f[1].x, 50, kTol) << "the ink ends at the second point";
+    const double k = 50 / b[1].x;
+    EXPECT_NEAR(f[0].x, b[0].x * k, kTol);
+    // Aligned texts grow in height with the width; fitted ones keep their height.
+    const double ky = mode == AcDb::kTextAlign ? k : 1.0;
+    EXPECT_NEAR(f[2].y, b[2].y * ky, kTol);
+    EXPECT_NEAR(f[0].y, b[0].y * ky, kTol);
+    ASSERT_EQ(t.adjustAlignment(db), Acad::eOk);
+    EXPECT_LE(t.position().distanceTo(p), kTol) << "the first point stays";
+  }
+}
+
+TEST_F(TextGeometryTest, TheMeasuringStyleGivesTheSizeOfATextInItsFont) {
+  AcGiTextStyle style("DejaVu Sans", "", 2.5, 1.0, 0.0, 0.0, false, false, false, false, false);
+  cadhost::TextBox box;
+  ASSERT_TRUE(cadhost::MeasureTextLine("Plot 12", "DejaVu Sans", "", "", 2.5, 1.0, box));
+  AcGePoint2d e = style.extents("Plot 12", false);
+  EXPECT_NEAR(e.x, box.Width(), 1e-9);
+  EXPECT_NEAR(e.y, box.top - std::min(0.0, box.bottom), 1e-9);
+  EXPECT_EQ(style.loadStyleRec(), 0);
+
+  // With pen-ups the leading space counts; len takes the first bytes; raw keeps %% codes
+  // as written (three characters instead of one degree sign).
+  EXPECT_GT(style.extents(" Plot 12", true).x, e.x + 0.2);
+  EXPECT_NEAR(style.extents(" Plot 12", false).x, e.x, 1e-9);
+  EXPECT_NEAR(style.extents("Plot 12 and more", false, 7).x, e.x, 1e-9);
+  EXPECT_GT(style.extents("45%%d", false, -1, true).x, style.extents("45%%d", false).x + 2.5);
+  EXPECT_EQ(style.extents("", true).x, 0);
+
+  // Size, width factor and obliquing scale the box as they scale the glyphs.
+  AcGiTextStyle big = style;
+  big.setTextSize(5.0);
+  EXPECT_NEAR(big.extents("Plot 12", false).x, 2 * e.x, 1e-9);
+  AcGiTextStyle narrow = style;
+  narrow.setXScale(0.5);
+  EXPECT_NEAR(narrow.extents("Plot 12", false).x, 0.5 * e.x, 0.03 * e.x);
+  AcGiTextStyle slanted = style;
+  slanted.setObliquingAngle(15 * kPi / 180);
+  EXPECT_NEAR(slanted.extents("Plot 12", false).x, e.x + e.y * std::tan(15 * kPi / 180), 1e-9);
+  // A typeface set by name takes the place of the file.
+  AcGiTextStyle byFace("no-such-file.shx", "", 2.5, 1.0, 0.0, 0.0, false, false, false, false, false);
+  byFace.setFont("DejaVu Sans", false, false, 0, 0);
+  EXPECT_NEAR(byFace.extents("Plot 12", false).x, e.x, 1e-9);
+}
+
+namespace {
+
+struct Collected {
+  std::vector<AcDbMTextFragment> fragments;
+  int stopAfter = -1;
+};
+int collect(AcDbMTextFragment* f, void* param) {
+  auto* c = static_cast<Collected*>(param);
+  c->fragments.push_back(*f);
+  return c->stopAfter < 0 || static_cast<int>(c->fragments.size()) < c->stopAfter;
+}
+
+std::string trimmed(std::string s) {
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  return s;
+}
+
+}  // namespace
+
+TEST_F(TextGeometryTest, ParagraphTextWrapsBetweenWordsAtItsWidthAndBreaksAtParagraphs) {
+  const std::string words = "The survey pegs of plot twelve stand along the northern boundary fence";
+  const double h = 2.5, width = 40;
+  AcDbMText t;
+  t.setLocation(kSite);
+  t.setTextStyle(sans);
+  t.setTextHeight(h);
+  t.setWidth(width);
+  t.setAttachment(AcDbMText::kMiddleCenter);
+  t.setContents((words + "\\PNext paragraph").c_str());
+  Collected c;
+  t.explodeFragments(collect, &c);
+  ASSERT_GE(c.fragments.size(), 4u);
+  // The lines read the words in order; each fits the width, and none could take the
+  // first word of the next line.
+  std::vector<std::string> lines;
+  std::vector<double> widths;
+  for (const AcDbMTextFragment& f : c.fragments) {
+    if (f.line >= static_cast<int>(lines.size())) lines.emplace_back(), widths.push_back(0);
+    lines[f.line] += f.text;
+    widths[f.line] += f.extents.x;
+    EXPECT_NEAR(f.capsHeight, h, 1e-12);
+  }
+  ASSERT_GE(lines.size(), 4u);
+  std::string joined;
+  for (size_t i = 0; i + 1 < lines.size(); ++i) joined += trimmed(lines[i]) + (i + 2 < lines.size() ? " " : "");
+  EXPECT_EQ(joined, words);
+  EXPECT_EQ(trimmed(lines.back()), "Next paragraph");
+  EXPECT_EQ(c.fragments.back().paragraph, 1);
+  AcGiTextStyle measure("DejaVu Sans", "", h, 1.0, 0.0, 0.0, false, false, false, false, false);
+  for (size_t i = 0; i + 2 < lines.size(); ++i) {
+    SCOPED_TRACE(lines[i]);
+    EXPECT_LE(widths[i], width + 1e-9);
+    const std::string next = lines[i + 1].substr(0, lines[i + 1].find(' '));
+    EXPECT_GT(measure.extents((trimmed(lines[i]) + " " + next).c_str(), true).x, width - 0.1 * h);
+  }
+  // Baselines step 5/3 of the height down the lines, from one height under the top.
+  const double height = h + (lines.size() - 1) * h * 1.6667;
+  EXPECT_NEAR(t.actualHeight(), height, 1e-9);
+  AcGePoint3dArray box;
+  ASSERT_EQ(t.getBoundingPoints(box), Acad::eOk);
+  const AcGePoint3d centre = box[0] + (box[3] - box[0]) * 0.5;
+  EXPECT_LE(centre.distanceTo(kSite), kTol) << "attached at its middle centre";
+  EXPECT_NEAR(box[0].y - box[2].y, height, 1e-9);
+  EXPECT_LE(box[1].x - box[0].x, width + 1e-9);
+  EXPECT_NEAR(c.fragments[0].location.y, box[0].y - h, 1e-9);
+  // The walk stops when asked.
+  Collected first;
+  first.stopAfter = 2;
+  t.explodeFragments(collect, &first);
+  EXPECT_EQ(first.fragments.size(), 2u);
+
+  // Without a width a paragraph stays on one line.
+  AcDbMText unbounded;
+  unbounded.setTextStyle(sans);
+  unbounded.setTextHeight(h);
+  unbounded.setContents(words.c_str());
+  Collected one;
+  unbounded.explodeFragments(collect, &one);
+  ASSERT_EQ(one.fragments.size(), 1u);
+  EXPECT_NEAR(unbounded.actualWidth(), measure.extents(words.c_str(), true).x, 0.1 * h);
+}
+
+TEST_F(TextGeometryTest, FormatCodesMakeFragmentsAndExplodeKeepsTheirHeights) {
+  AcDbMText t;
+  t.setLocation(kSite);
+  t.setTextStyle(sans);
+  t.setTextHeight(2.0);
+  t.setAttachment(AcDbMText::kTopLeft);
+  t.setContents("{\\fDejaVu Serif|b1;Flur}st\\L\xC3\xBC\\lck {\\H0.5x;12}\\P\\C1;\\A1;m{\\H0.7x;\\S2^;}");
+  Collected c;
+  t.explodeFragments(collect, &c);
+  std::string all;
+  for (const AcDbMTextFragment& f : c.fragments) all += f.text;
+  EXPECT_EQ(all, "Flurst\xC3\xBC" "ck 12m2/");
+  ASSERT_GE(c.fragments.size(), 6u);
+  EXPECT_EQ(c.fragments[0].font, "DejaVu Serif");
+  EXPECT_EQ(c.fragments[1].font, "DejaVu Sans");
+  EXPECT_TRUE(c.fragments[2].underlined);
+  const AcDbMTextFragment& small = c.fragments[4];
+  EXPECT_EQ(small.text, "12");
+  EXPECT_NEAR(small.capsHeight, 1.0, 1e-12);
+  // Fragments on a line follow each other along the baseline.
+  for (size_t i = 1; i < 5; ++i) {
+    EXPECT_NEAR(c.fragments[i].location.y, c.fragments[0].location.y, 1e-9);
+    EXPECT_NEAR(c.fragments[i].location.x, c.fragments[i - 1].location.x + c.fragments[i - 1].extents.x, 1e-9);
+  }
+  const AcDbMTextFragment& stacked = c.fragments.back();
+  EXPECT_EQ(stacked.stackTop, "2");
+  EXPECT_EQ(stacked.stackBottom, "");
+  EXPECT_NEAR(stacked.capsHeight, 1.4, 1e-12);
+  EXPECT_EQ(stacked.line, 1);
+
+  // Explode: one text for each height on a line, at its fragment's baseline.
+  AcDbVoidPtrArray parts;
+  ASSERT_EQ(t.explode(parts), Acad::eOk);
+  std::vector<std::string> texts;
+  for (void* p : parts) {
+    auto* e = static_cast<AcDbText*>(p);
+    texts.push_back(e->textStringConst());
+    if (texts.back() == "12") {
+      EXPECT_NEAR(e->height(), 1.0, 1e-12);
+      EXPECT_LE(e->position().distanceTo(small.location), kTol);
+    }
+    delete e;
+  }
+  EXPECT_EQ(texts, (std::vector<std::string>{"Flurst\xC3\xBC" "ck", "12", "m", "2/"}));
+}
