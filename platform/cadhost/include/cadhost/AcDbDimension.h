@@ -56,6 +56,10 @@ class CADHOST_EXPORT AcDbDimension : public AcDbEntity {
   virtual void lines(AcGePoint3dArray& pairs) const = 0;
   virtual AcGePoint3d defaultTextPosition() const = 0;
   double textHeight() const;
+  // The shown text as a text entity, justified about the text position: centred over the
+  // dimension line (along it, readable) or beside a leader's end; and the arrowheads.
+  class AcDbText* cadhostTextEntity() const;
+  void cadhostArrows(AcDbVoidPtrArray& out) const;
 
   AcDbObjectId m_style;
   std::string m_text;

@@ -1,7 +1,9 @@
 #include <cstdio>
+#include <memory>
 #include "Geom.h"
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcDbDimension.h"
+#include "cadhost/AcDbFace.h"
 #include "cadhost/AcDbLine.h"
 #include "cadhost/AcDbSymbolTableRecords.h"
 #include "cadhost/AcDbText.h"
@@ -96,7 +98,17 @@ Acad::ErrorStatus AcDbDimension::subGetGeomExtents(AcDbExtents& e) const {
   lines(pairs);
   e = AcDbExtents();
   for (const AcGePoint3d& p : pairs) e.addPoint(p);
-  e.addPoint(m_defaultTextPos ? defaultTextPosition() : m_textPos);
+  std::unique_ptr<AcDbText> t(cadhostTextEntity());
+  AcGePoint3dArray box;
+  if (!t->textStringConst()[0] || t->getBoundingPoints(box) != Acad::eOk) box.append(t->alignmentPoint());
+  for (const AcGePoint3d& p : box) e.addPoint(p);
+  AcDbVoidPtrArray arrows;
+  cadhostArrows(arrows);
+  for (void* a : arrows) {
+    AcDbExtents ae;
+    if (static_cast<AcDbEntity*>(a)->getGeomExtents(ae) == Acad::eOk) e.addExt(ae);
+    delete static_cast<AcDbEntity*>(a);
+  }
   return Acad::eOk;
 }
 Acad::ErrorStatus AcDbDimension::subGetGripPoints(AcGePoint3dArray& pts, AcDbIntArray&, AcDbIntArray&) const {
@@ -106,7 +118,79 @@ Acad::ErrorStatus AcDbDimension::subGetGripPoints(AcGePoint3dArray& pts, AcDbInt
   pts.append(m_defaultTextPos ? defaultTextPosition() : m_textPos);
   return Acad::eOk;
 }
-// Lines and the text, as a block of the dimension's graphics would hold them.
+AcDbText* AcDbDimension::cadhostTextEntity() const {
+  AcDbDimStyleTableRecord* st = styleOf(m_style);
+  const AcGePoint3d at = m_defaultTextPos ? defaultTextPosition() : m_textPos;
+  const double scale = st ? st->dimscale() : 1.0, gap = (st ? st->dimgap() : 0.625) * scale;
+  AcDbObjectId textStyle = st ? st->dimtxsty() : AcDbObjectId::kNull;
+  if (textStyle.isNull() && database()) textStyle = database()->textstyle();
+  const int kind = cadhostDimType();
+  AcGePoint3dArray pairs;
+  lines(pairs);
+  double angle = m_textRotation;
+  AcDb::TextHorzMode horz = AcDb::kTextMid;
+  AcDb::TextVertMode vert = AcDb::kTextBase;
+  AcGePoint3d anchor = at;
+  if ((kind == 0 || kind == 1) && pairs.length() >= 2) {
+    const AcGeVector3d along = pairs[1] - pairs[0];
+    if (m_textRotation == 0 && !along.isZeroLength()) {
+      angle = std::atan2(along.y, along.x);
+      // Read from below or from the right, never upside down.
+      if (angle > M_PI / 2 + 1e-9) angle -= M_PI;
+      else if (angle <= -M_PI / 2 + 1e-9) angle += M_PI;
+    }
+    if (!st || st->dimtad() != 0) {
+      // Above the line, a gap clear of it.
+      horz = AcDb::kTextCenter, vert = AcDb::kTextBottom;
+      anchor = at + AcGeVector3d(-std::sin(angle), std::cos(angle), 0) * gap;
+    }
+  } else if ((kind == 3 || kind == 4) && pairs.length() >= 2) {
+    // Beside the leader's end, on the side it points to.
+    const AcGeVector3d lead = pairs[1] - pairs[0];
+    const bool right = lead.x >= 0;
+    horz = right ? AcDb::kTextLeft : AcDb::kTextRight, vert = AcDb::kTextVertMid;
+    anchor = at + AcGeVector3d(std::cos(angle), std::sin(angle), 0) * (right ? gap : -gap);
+  }
+  auto* t = new AcDbText(at, formattedText().c_str(), textStyle, textHeight(), angle);
+  t->setPropertiesFrom(this);
+  t->setNormal(m_normal);
+  t->setHorizontalMode(horz);
+  t->setVerticalMode(vert);
+  t->setAlignmentPoint(anchor);
+  t->adjustAlignment(database());
+  return t;
+}
+// Closed filled arrowheads at the ends of the dimension line or at the leader's chord
+// point; angular dimensions draw none.
+void AcDbDimension::cadhostArrows(AcDbVoidPtrArray& out) const {
+  AcDbDimStyleTableRecord* st = styleOf(m_style);
+  const double size = (st ? st->dimasz() : 2.5) * (st ? st->dimscale() : 1.0);
+  if (!(size > 0)) return;
+  auto arrow = [&](const AcGePoint3d& tip, const AcGeVector3d& toward) {
+    if (toward.isZeroLength()) return;
+    const AcGeVector3d d = toward.normal(), side = m_normal.crossProduct(d).normal() * (size / 6);
+    const AcGePoint3d base = tip - d * size;
+    auto* s = new AcDbSolid(tip, base + side, base - side);
+    s->setPropertiesFrom(this);
+    out.append(s);
+  };
+  AcGePoint3d p[5];
+  cadhostPoints(p);
+  switch (cadhostDimType()) {
+    case 0: case 1: {
+      AcGePoint3dArray pairs;
+      lines(pairs);
+      if (pairs.length() < 2 || pairs[0].isEqualTo(pairs[1])) return;
+      arrow(pairs[0], pairs[0] - pairs[1]);
+      arrow(pairs[1], pairs[1] - pairs[0]);
+      break;
+    }
+    case 4: arrow(p[3], p[3] - p[0]); break;  // radius: at the circle, pointing out
+    case 3: arrow(p[3], p[3] - p[0]), arrow(p[0], p[0] - p[3]); break;
+    default: break;
+  }
+}
+// Lines, arrowheads and the text, as a block of the dimension's graphics would hold them.
 Acad::ErrorStatus AcDbDimension::subExplode(AcDbVoidPtrArray& out) const {
   AcGePoint3dArray pairs;
   lines(pairs);
@@ -115,10 +199,8 @@ Acad::ErrorStatus AcDbDimension::subExplode(AcDbVoidPtrArray& out) const {
     l->setPropertiesFrom(this);
     out.append(l);
   }
-  auto* t = new AcDbText(m_defaultTextPos ? defaultTextPosition() : m_textPos, formattedText().c_str(),
-                         AcDbObjectId::kNull, textHeight(), m_textRotation);
-  t->setPropertiesFrom(this);
-  out.append(t);
+  cadhostArrows(out);
+  out.append(cadhostTextEntity());
   return Acad::eOk;
 }
 bool AcDbDimension::subWorldDraw(AcGiWorldDraw* d) {
@@ -128,11 +210,16 @@ bool AcDbDimension::subWorldDraw(AcGiWorldDraw* d) {
     AcGePoint3d seg[2] = {pairs[i], pairs[i + 1]};
     d->geometry().polyline(2, seg);
   }
-  AcGeVector3d dir(std::cos(m_textRotation), std::sin(m_textRotation), 0);
-  d->geometry().text(m_defaultTextPos ? defaultTextPosition() : m_textPos, m_normal, dir, textHeight(), 1.0, 0.0,
-                     formattedText().c_str());
+  AcDbVoidPtrArray parts;
+  cadhostArrows(parts);
+  parts.append(cadhostTextEntity());
+  for (void* p : parts) {
+    static_cast<AcDbEntity*>(p)->worldDraw(d);
+    delete static_cast<AcDbEntity*>(p);
+  }
   return true;
 }
+
 Acad::ErrorStatus AcDbDimension::dwgOutFields(AcDbDwgFiler* f) const {
   AcDbEntity::dwgOutFields(f);
   f->writeHardPointerId(m_style);
