@@ -36,11 +36,8 @@ Acad::ErrorStatus AcDbHatch::appendLoop(int type, const AcGePoint2dArray& v, con
   l.type = type | kPolyline;
   l.pts.assign(v.begin(), v.end());
   for (int i = 0; i < v.length(); ++i) l.bulges.push_back(i < b.length() ? b[i] : 0);
-  // A closing vertex equal to the first is implied by the loop being closed.
-  if (l.pts.size() > 2 && l.pts.front().isEqualTo(l.pts.back())) {
-    l.pts.pop_back();
-    l.bulges.pop_back();
-  }
+  // The vertices stay as given: callers close loops by repeating the first vertex and
+  // read them back so (the closing edge has no length).
   m_loops.push_back(std::move(l));
   m_lines.clear();
   return Acad::eOk;

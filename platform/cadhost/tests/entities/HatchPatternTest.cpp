@@ -408,3 +408,39 @@ doc2.saveas(sys.argv[2])
   EXPECT_GT(eh->numHatchLines(), 20);
   eh->close();
 }
+
+TEST(HatchPattern, ALoopClosedByItsFirstVertexReadsBackAsGivenAndHatchesAsAClosedOne) {
+  // As a caller lays a triangle: its three corners, then the first again.
+  AcGePoint2dArray pts;
+  pts.append(AcGePoint2d(kX, kY)), pts.append(AcGePoint2d(kX + 60, kY)), pts.append(AcGePoint2d(kX, kY + 40));
+  pts.append(AcGePoint2d(kX, kY));
+  AcGeDoubleArray bulges;
+  bulges.append(0.5);
+  AcDbHatch h;
+  ASSERT_EQ(h.appendLoop(AcDbHatch::kDefault, pts, bulges), Acad::eOk);
+  int type = 0;
+  AcGePoint2dArray v;
+  AcGeDoubleArray b;
+  ASSERT_EQ(h.getLoopAt(0, type, v, b), Acad::eOk);
+  ASSERT_EQ(v.length(), 4);
+  EXPECT_TRUE(v[3].isEqualTo(v[0]));
+  ASSERT_EQ(b.length(), 4);
+  EXPECT_EQ(b[0], 0.5);
+  EXPECT_EQ(b[3], 0.0);
+
+  // Without the arc: the triangle's area, and its lines as for any closed loop.
+  AcDbHatch flat;
+  ASSERT_EQ(flat.appendLoop(AcDbHatch::kDefault, pts, AcGeDoubleArray()), Acad::eOk);
+  double area = 0;
+  ASSERT_EQ(flat.getArea(area), Acad::eOk);
+  EXPECT_NEAR(area, 1200, 1e-6);
+  ASSERT_EQ(flat.setPattern(AcDbHatch::kPreDefined, "LINE"), Acad::eOk);
+  ASSERT_EQ(flat.evaluateHatch(), Acad::eOk);
+  std::vector<Seg> segs = linesOf(flat);
+  ASSERT_FALSE(segs.empty());
+  for (const Seg& s : segs) {
+    EXPECT_GE(s.a.x, kX - 1e-6);
+    EXPECT_LE(s.b.x, kX + 60 - 60 * (s.b.y - kY) / 40 + 1e-6);
+  }
+  EXPECT_NEAR(totalLength(segs), 1200 / 3.175, 60);
+}
