@@ -165,7 +165,10 @@ Acad::ErrorStatus AcDbText::dwgInFields(AcDbDwgFiler* f) {
 void AcDbText::dxfOutText(AcDbDxfFiler* f, const char* subclass) const {
   f->writeString(100, "AcDbText");
   if (m_thickness != 0) f->writeDouble(39, m_thickness);
-  f->writePoint3d(10, m_position);
+  // Readers that do not justify texts themselves draw from group 10: the left end of the
+  // baseline where the justification puts it, adjusted or not.
+  const bool justified = !isDefaultAlignment() && m_horz != AcDb::kTextAlign && m_horz != AcDb::kTextFit;
+  f->writePoint3d(10, justified ? placement().origin : m_position);
   f->writeDouble(40, m_height);
   f->writeString(1, m_text);
   if (m_rotation != 0) f->writeDouble(50, m_rotation * 180 / M_PI);

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "QuorPython.h"
+#include "QuorTestUtil.h"
 #include "cadhost/AcApDocManager.h"
+#include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcDbMText.h"
 #include "cadhost/AcDbSymbolTable.h"
@@ -300,4 +304,57 @@ TEST_F(TextGeometryTest, FormatCodesMakeFragmentsAndExplodeKeepsTheirHeights) {
     delete e;
   }
   EXPECT_EQ(texts, (std::vector<std::string>{"Flurst\xC3\xBC" "ck", "12", "m", "2/"}));
+}
+
+TEST_F(TextGeometryTest, AJustifiedTextIsSavedFromWhereItsJustificationPutsIt) {
+  const std::string dir = quortest::FreshDir("textfile");
+  const AcGePoint3d at = kSite + AcGeVector3d(5, 5, 0);
+  auto* t = new AcDbText(kSite, "Plot 12", sans, 3.0, 0.25);
+  t->setHorizontalMode(AcDb::kTextRight);
+  t->setVerticalMode(AcDb::kTextVertMid);
+  t->setAlignmentPoint(at);  // not adjusted: the file still gets the justified position
+  AcGePoint3dArray before;
+  t->getBoundingPoints(before);
+  AcDbText adjusted(kSite, "Plot 12", sans, 3.0, 0.25);
+  adjusted.setHorizontalMode(AcDb::kTextRight);
+  adjusted.setVerticalMode(AcDb::kTextVertMid);
+  adjusted.setAlignmentPoint(at);
+  adjusted.adjustAlignment(db);
+  AcDbBlockTableRecord* ms = nullptr;
+  ASSERT_EQ(acdbOpenObject(ms, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+  AcDbObjectId id;
+  ASSERT_EQ(ms->appendAcDbEntity(id, t), Acad::eOk);
+  t->close();
+  ms->close();
+  ASSERT_EQ(db->saveAs((dir + "/text.dxf").c_str()), Acad::eOk);
+
+  std::string out;
+  ASSERT_EQ(quortest::RunPython(R"(
+import sys, ezdxf
+t = ezdxf.readfile(sys.argv[1]).modelspace().query("TEXT")[0]
+print("insert %.6f %.6f" % (t.dxf.insert[0], t.dxf.insert[1]))
+print("align %.6f %.6f" % (t.dxf.align_point[0], t.dxf.align_point[1]))
+print("modes", t.dxf.halign, t.dxf.valign, t.dxf.style)
+)",
+                                {dir + "/text.dxf"}, out),
+            0)
+      << out;
+  char expect[128];
+  std::snprintf(expect, sizeof expect, "insert %.6f %.6f", adjusted.position().x, adjusted.position().y);
+  EXPECT_NE(out.find(expect), std::string::npos) << expect << "\n" << out;
+  std::snprintf(expect, sizeof expect, "align %.6f %.6f", at.x, at.y);
+  EXPECT_NE(out.find(expect), std::string::npos) << expect << "\n" << out;
+  EXPECT_NE(out.find("modes 2 2 Sans"), std::string::npos) << out;
+
+  AcDbDatabase back(false);
+  ASSERT_EQ(back.readDxfFile((dir + "/text.dxf").c_str()), Acad::eOk);
+  AcDbObjectId backId;
+  ASSERT_EQ(back.getAcDbObjectId(backId, false, id.handle()), Acad::eOk);
+  AcDbText* read = nullptr;
+  ASSERT_EQ(acdbOpenObject(read, backId, AcDb::kForRead), Acad::eOk);
+  AcGePoint3dArray after;
+  read->getBoundingPoints(after);
+  read->close();
+  ASSERT_EQ(after.length(), 4);
+  for (int i = 0; i < 4; ++i) EXPECT_LE(after[i].distanceTo(before[i]), kTol);
 }
