@@ -658,6 +658,36 @@ Acad::ErrorStatus AcDbHatch::dxfOutFields(AcDbDxfFiler* f) const {
   f->writeInt32(98, 0);
   return f->filerStatus();
 }
+namespace {
+
+// A point of a (rational) B-spline by de Boor's scheme; false when the knots do not
+// fit the control points.
+bool splinePoint(int p, const std::vector<double>& t, const std::vector<AcGePoint2d>& c,
+                 const std::vector<double>& w, double u, AcGePoint2d& out) {
+  const int n = static_cast<int>(c.size()) - 1;
+  if (p < 1 || n < p || static_cast<int>(t.size()) != n + p + 2) return false;
+  int k = p;
+  while (k < n && u >= t[k + 1]) ++k;
+  std::vector<double> x(p + 1), y(p + 1), h(p + 1);
+  for (int j = 0; j <= p; ++j) {
+    const int i = k - p + j;
+    const double wi = static_cast<int>(w.size()) == n + 1 && w[i] > 0 ? w[i] : 1.0;
+    x[j] = c[i].x * wi, y[j] = c[i].y * wi, h[j] = wi;
+  }
+  for (int r = 1; r <= p; ++r)
+    for (int j = p; j >= r; --j) {
+      const int i = k - p + j;
+      const double den = t[i + p + 1 - r] - t[i];
+      const double a = den > 0 ? (u - t[i]) / den : 0;
+      x[j] = (1 - a) * x[j - 1] + a * x[j], y[j] = (1 - a) * y[j - 1] + a * y[j], h[j] = (1 - a) * h[j - 1] + a * h[j];
+    }
+  if (!(h[p] != 0)) return false;
+  out = AcGePoint2d(x[p] / h[p], y[p] / h[p]);
+  return true;
+}
+
+}  // namespace
+
 Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* f) {
   AcDbEntity::dxfInFields(f);
   AcDbDxfGroup g;
@@ -667,41 +697,79 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* f) {
   int edgeType = 0;
   bool edgeBoundary = false, seedsNext = false;
   AcGePoint3d arcCenter;
-  double arcRadius = 0, arcStart = 0;
+  double arcRadius = 0, arcStart = 0, arcEnd = 0;
   bool arcCcw = true;
+  // Ellipse and spline edges become vertices along them (the next edge gives the end).
+  AcGePoint2d ellCenter, ellMajor;
+  double ellRatio = 1;
+  int degree = 0;
+  std::vector<double> knots, weights;
+  std::vector<AcGePoint2d> controls;
+  auto vertex = [&](const AcGePoint2d& p) {
+    cur->pts.push_back(p);
+    cur->bulges.push_back(0);
+  };
+  auto flushSpline = [&]() {
+    if (cur && edgeBoundary && edgeType == 4 && !controls.empty()) {
+      const int n = static_cast<int>(controls.size()) - 1;
+      AcGePoint2d q;
+      if (degree >= 1 && splinePoint(degree, knots, controls, weights, knots.empty() ? 0 : knots[degree], q)) {
+        const double u0 = knots[degree], u1 = knots[n + 1];
+        const int steps = std::clamp(8 * (n + 1), 16, 512);
+        for (int i = 0; i < steps; ++i)
+          if (splinePoint(degree, knots, controls, weights, u0 + (u1 - u0) * i / steps, q)) vertex(q);
+      } else {
+        for (int i = 0; i < n; ++i) vertex(controls[i]);  // knots that do not fit: the control polygon
+      }
+    }
+    controls.clear(), knots.clear(), weights.clear(), degree = 0;
+  };
   std::vector<std::vector<double>> placed;
   while (f->readItem(g) == Acad::eOk) {
     switch (g.code) {
       case 10:
         if (!inLoops) m_elevation = g.point.z;
         else if (cur && !seedsNext) {
-          if (edgeBoundary && edgeType == 2) {
-            arcCenter = g.point;
-          } else {
-            cur->pts.push_back(AcGePoint2d(g.point.x, g.point.y));
-            cur->bulges.push_back(0);
-          }
+          const AcGePoint2d p(g.point.x, g.point.y);
+          if (!edgeBoundary) vertex(p);
+          else if (edgeType == 2) arcCenter = g.point;
+          else if (edgeType == 3) ellCenter = p;
+          else if (edgeType == 4) { if (controls.size() < 100000) controls.push_back(p); }
+          else vertex(p);  // a line's start
         }
         break;
+      case 11: if (cur && edgeBoundary && edgeType == 3) ellMajor = AcGePoint2d(g.point.x, g.point.y); break;
       case 210: m_normal = g.point.asVector().normal(); break;
       case 2: m_pattern = g.text; break;
       case 71: m_associative = g.integer != 0; break;
       case 91: inLoops = true; break;
       case 92:
+        flushSpline();
         m_loops.emplace_back();
         cur = &m_loops.back();
         cur->type = static_cast<int>(g.integer) & ~kPolyline;
         edgeBoundary = !(g.integer & kPolyline);
         break;
-      case 72: edgeType = static_cast<int>(g.integer); break;
-      case 42: if (cur && !cur->bulges.empty()) cur->bulges.back() = g.real; break;
+      case 72:
+        flushSpline();
+        edgeType = static_cast<int>(g.integer);
+        break;
+      case 94: if (edgeBoundary && edgeType == 4) degree = static_cast<int>(g.integer); break;
+      case 42:
+        if (edgeBoundary) { if (edgeType == 4 && weights.size() < 100000) weights.push_back(g.real); }
+        else if (cur && !cur->bulges.empty()) cur->bulges.back() = g.real;
+        break;
       // Edge boundaries: arcs become bulged vertices, lines their start points.
-      case 40: arcRadius = g.real; break;
+      case 40:
+        arcRadius = g.real;
+        if (edgeBoundary && edgeType == 3) ellRatio = g.real;
+        if (edgeBoundary && edgeType == 4 && knots.size() < 100000) knots.push_back(g.real);
+        break;
       case 50: arcStart = g.real * M_PI / 180; break;
       case 51:
+        arcEnd = g.real * M_PI / 180;
         if (cur && edgeBoundary && edgeType == 2) {
-          double end = g.real * M_PI / 180;
-          double sweep = normalizeAngle(end - arcStart);
+          double sweep = normalizeAngle(arcEnd - arcStart);
           if (sweep == 0) sweep = 2 * M_PI;
           cur->pts.push_back(AcGePoint2d(arcCenter.x + arcRadius * std::cos(arcCcw ? arcStart : -arcStart),
                                          arcCenter.y + arcRadius * std::sin(arcCcw ? arcStart : -arcStart)));
@@ -716,10 +784,28 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* f) {
           // Clockwise arcs have their angles mirrored; recompute the start point.
           cur->pts.back() = AcGePoint2d(arcCenter.x + arcRadius * std::cos(-arcStart),
                                         arcCenter.y + arcRadius * std::sin(-arcStart));
+        } else if (cur && edgeBoundary && edgeType == 3) {
+          // The last group of an ellipse edge. Its angles are those of points on it (not
+          // parameters), mirrored for a clockwise edge as an arc's are.
+          const bool ccw = g.integer != 0;
+          const double major = std::hypot(ellMajor.x, ellMajor.y), rot = std::atan2(ellMajor.y, ellMajor.x);
+          const double ratio = ellRatio > 0 ? ellRatio : 1;
+          auto param = [&](double a) { return std::atan2(std::sin(a) / ratio, std::cos(a)); };
+          double t0 = param(ccw ? arcStart : -arcStart), t1 = param(ccw ? arcEnd : -arcEnd);
+          double sweep = ccw ? normalizeAngle(t1 - t0) : -normalizeAngle(t0 - t1);
+          if (sweep == 0) sweep = ccw ? 2 * M_PI : -2 * M_PI;
+          const int steps = std::max(8, static_cast<int>(std::ceil(std::fabs(sweep) / (2 * M_PI) * 64)));
+          if (major > 0)
+            for (int i = 0; i < steps; ++i) {
+              const double t = t0 + sweep * i / steps, u = major * std::cos(t), v = major * ratio * std::sin(t);
+              vertex(AcGePoint2d(ellCenter.x + u * std::cos(rot) - v * std::sin(rot),
+                                 ellCenter.y + u * std::sin(rot) + v * std::cos(rot)));
+            }
         }
         break;
+      case 97: flushSpline(); break;
       case 330: if (cur && !g.id.isNull()) cur->sources.push_back(g.id); break;
-      case 75: m_style = static_cast<HatchStyle>(g.integer); inLoops = false; cur = nullptr; break;
+      case 75: flushSpline(); m_style = static_cast<HatchStyle>(g.integer); inLoops = false; cur = nullptr; break;
       case 76: m_patternType = static_cast<HatchPatternType>(g.integer); break;
       case 52: m_angle = g.real * M_PI / 180; break;
       case 41: m_scale = g.real; break;
@@ -734,6 +820,7 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* f) {
       default: break;
     }
   }
+  flushSpline();
   // An edge boundary's line edges each give their start point (groups 10 then 11);
   // drop loops that gathered nothing.
   m_loops.erase(std::remove_if(m_loops.begin(), m_loops.end(), [](const Loop& l) { return l.pts.size() < 2; }),

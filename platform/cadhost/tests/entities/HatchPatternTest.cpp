@@ -4,7 +4,9 @@
 
 #include <cmath>
 #include <memory>
+#include <algorithm>
 #include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -443,4 +445,96 @@ TEST(HatchPattern, ALoopClosedByItsFirstVertexReadsBackAsGivenAndHatchesAsAClose
     EXPECT_LE(s.b.x, kX + 60 - 60 * (s.b.y - kY) / 40 + 1e-6);
   }
   EXPECT_NEAR(totalLength(segs), 1200 / 3.175, 60);
+}
+
+TEST(HatchPattern, EllipseAndSplineEdgesOfAnotherProgramsHatchAreFollowed) {
+  const std::string dir = quortest::FreshDir("edges");
+  std::string out;
+  ASSERT_EQ(quortest::RunPython(R"(
+import sys, ezdxf, math
+from ezdxf.math import BSpline
+doc = ezdxf.new("R2010")
+h = doc.modelspace().add_hatch()
+h.set_pattern_fill("ANSI31", scale=0.5)
+# An ellipse turned 30 degrees: half axes 8 and 4.
+e = h.paths.add_edge_path()
+e.add_ellipse((500010, 4000010), major_axis=(8 * math.cos(math.pi / 6), 8 * math.sin(math.pi / 6)), ratio=0.5)
+# A rational cubic spline from (500040, 4000000) to (500060, 4000000) over a bump, closed by a line.
+ctrl = [(500040, 4000000), (500045, 4000012), (500055, 4000012), (500060, 4000000)]
+knots = [0, 0, 0, 0, 1, 1, 1, 1]
+weights = [1, 2, 2, 1]
+s = h.paths.add_edge_path()
+s.add_spline(control_points=ctrl, knot_values=knots, weights=weights, degree=3)
+s.add_line((500060, 4000000), (500040, 4000000))
+doc.saveas(sys.argv[1])
+for p in BSpline(ctrl, order=4, knots=knots, weights=weights).approximate(400):
+    print("s %.9f %.9f" % (p[0], p[1]))
+)",
+                                {dir + "/edges.dxf"}, out),
+            0)
+      << out;
+  std::vector<AcGePoint2d> ref;
+  std::istringstream lines(out);
+  std::string tag;
+  double x = 0, y = 0;
+  while (lines >> tag >> x >> y)
+    if (tag == "s") ref.emplace_back(x, y);
+  ASSERT_EQ(ref.size(), 401u) << out;
+
+  AcDbDatabase db(false);
+  ASSERT_EQ(db.readDxfFile((dir + "/edges.dxf").c_str()), Acad::eOk) << db.lastFileError();
+  AcDbBlockTableRecord* ms = nullptr;
+  ASSERT_EQ(acdbOpenObject(ms, db.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+  AcDbBlockTableRecordIterator* it = nullptr;
+  ms->newIterator(it);
+  AcDbHatch* h = nullptr;
+  for (; !it->done() && !h; it->step()) {
+    AcDbEntity* e = nullptr;
+    it->getEntity(e, AcDb::kForWrite);
+    if (!(h = AcDbHatch::cast(e)) && e) e->close();
+  }
+  delete it;
+  ms->close();
+  ASSERT_NE(h, nullptr);
+  ASSERT_EQ(h->numLoops(), 2);
+  int type = 0;
+  AcGePoint2dArray v;
+  AcGeDoubleArray b;
+  // The ellipse: every vertex on it, all the way round.
+  ASSERT_EQ(h->getLoopAt(0, type, v, b), Acad::eOk);
+  ASSERT_GE(v.length(), 32);
+  const double c = std::cos(kPi / 6), s = std::sin(kPi / 6);
+  double turned = 0;
+  for (int i = 0; i < v.length(); ++i) {
+    const double dx = v[i].x - 500010, dy = v[i].y - 4000010;
+    const double u = dx * c + dy * s, w = -dx * s + dy * c;
+    EXPECT_NEAR(u * u / 64 + w * w / 16, 1, 1e-9);
+    const AcGePoint2d& n = v[(i + 1) % v.length()];
+    turned += std::remainder(std::atan2(n.y - 4000010, n.x - 500010) - std::atan2(dy, dx), 2 * kPi);
+  }
+  EXPECT_NEAR(turned, 2 * kPi, 1e-9) << "once round, counter-clockwise";
+  // The spline: its vertices on the curve ezdxf evaluates, from its start to its end.
+  ASSERT_EQ(h->getLoopAt(1, type, v, b), Acad::eOk);
+  ASSERT_GE(v.length(), 10);
+  EXPECT_LE(v[0].distanceTo(AcGePoint2d(500040, 4000000)), 1e-6);
+  for (int i = 0; i < v.length(); ++i) {
+    double best = 1e9;
+    for (size_t k = 0; k + 1 < ref.size(); ++k) {
+      const AcGeVector2d d = ref[k + 1] - ref[k], q = v[i] - ref[k];
+      const double t = std::clamp((q.x * d.x + q.y * d.y) / (d.x * d.x + d.y * d.y), 0.0, 1.0);
+      best = std::min(best, v[i].distanceTo(AcGePoint2d(ref[k].x + d.x * t, ref[k].y + d.y * t)));
+    }
+    EXPECT_LE(best, 1e-3) << i << ": " << v[i].x << " " << v[i].y;
+  }
+  for (int i = 0; i < b.length(); ++i) EXPECT_EQ(b[i], 0.0) << "weights are not bulges";
+  // The ellipse's area, less what its chords cut off.
+  double area = 0;
+  AcDbHatch ellipseOnly;
+  ASSERT_EQ(h->getLoopAt(0, type, v, b), Acad::eOk);
+  ASSERT_EQ(ellipseOnly.appendLoop(AcDbHatch::kExternal, v, b), Acad::eOk);
+  ASSERT_EQ(ellipseOnly.getArea(area), Acad::eOk);
+  EXPECT_NEAR(area, kPi * 8 * 4, 0.005 * kPi * 32);
+  ASSERT_EQ(h->evaluateHatch(), Acad::eOk);
+  EXPECT_GT(h->numHatchLines(), 10);
+  h->close();
 }
