@@ -86,12 +86,12 @@ std::string AcDbMText::text() const {
       case '~': out += ' '; break;
       case '\\': case '{': case '}': out += k; break;
       case 'L': case 'l': case 'O': case 'o': case 'K': case 'k': break;
-      case 'S': {  // stacked text a^b: both parts, a slash between
+      case 'S': {  // stacked text a^b: both parts, a slash between (a superscript a^ alone)
         size_t end = s.find(';', i);
         std::string part = s.substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1);
-        for (char& ch : part)
-          if (ch == '^' || ch == '#') ch = '/';
-        out += part;
+        size_t sep = part.find_first_of("^#/");
+        out += part.substr(0, sep);
+        if (sep != std::string::npos && sep + 1 < part.size()) out += "/" + part.substr(sep + 1);
         i = end == std::string::npos ? s.size() : end;
         break;
       }
@@ -127,6 +127,7 @@ struct Word {
   Format format;
   bool stacked = false;
   int trailingSpaces = 0;
+  double body = 0, all = 0;  // advances without and with the trailing spaces
 };
 
 size_t codePoints(const std::string& s) {
@@ -149,6 +150,18 @@ bool breaksAnywhere(const std::string& s, size_t i, size_t& len) {
 // followed by a mark, less the mark's own ink end, so spaces count.
 class Measure {
  public:
+  // The advance of a word and of the spaces after it (one space measured per font).
+  void measure(Word& w) {
+    const std::string body = w.text.substr(0, w.text.size() - w.trailingSpaces);
+    w.body = advance(body, w.format);
+    w.all = w.body;
+    if (w.trailingSpaces) {
+      auto key = std::make_tuple(w.format.face, w.format.shx, w.format.big, w.format.height, w.format.widthFactor);
+      auto it = m_spaces.find(key);
+      if (it == m_spaces.end()) it = m_spaces.emplace(key, advance(" ", w.format)).first;
+      w.all += it->second * w.trailingSpaces;
+    }
+  }
   double advance(const std::string& text, const Format& f) {
     if (text.empty()) return 0;
     cadhost::TextBox with, mark;
@@ -181,6 +194,7 @@ class Measure {
   }
   std::map<std::tuple<std::string, std::string, std::string, double, double>, std::pair<bool, cadhost::TextBox>>
       m_marks;
+  std::map<std::tuple<std::string, std::string, std::string, double, double>, double> m_spaces;
 };
 
 // The words of each paragraph, with the formats the codes give them.
@@ -267,7 +281,7 @@ std::vector<std::vector<Word>> parse(const std::string& s, const Format& base) {
         word.stacked = true;
         word.top = a.substr(0, sep);
         word.bottom = sep == std::string::npos ? "" : a.substr(sep + 1);
-        word.text = word.top + "/" + word.bottom;
+        word.text = word.bottom.empty() ? word.top : word.top + "/" + word.bottom;
         flush();
         break;
       }
@@ -311,10 +325,9 @@ AcDbMText::Layout AcDbMText::layout() const {
   for (size_t p = 0; p < paras.size(); ++p) {
     Line line;
     double pending = 0;  // advance of the spaces after the last word so far
-    for (const Word& w : paras[p]) {
-      const std::string body = w.text.substr(0, w.text.size() - w.trailingSpaces);
-      const double wBody = measure.advance(body, w.format);
-      const double wAll = w.trailingSpaces ? measure.advance(w.text, w.format) : wBody;
+    for (Word& w : paras[p]) {
+      measure.measure(w);
+      const double wBody = w.body, wAll = w.all;
       if (m_width > 0 && !line.words.empty() && line.width + pending + wBody > m_width * (1 + 1e-9)) {
         lines.emplace_back(line, static_cast<int>(p));
         line = Line();
@@ -359,20 +372,19 @@ AcDbMText::Layout AcDbMText::layout() const {
       frag.capsHeight = f.height, frag.widthFactor = f.widthFactor, frag.obliqueAngle = f.oblique;
       frag.underlined = f.underlined, frag.overlined = f.overlined;
       frag.line = static_cast<int>(i), frag.paragraph = lines[i].second;
+      // The words' own advances, so that the line is as long as wrapping measured it;
+      // the spaces that end a line take no room.
+      double adv = 0;
+      const size_t from = k;
       if (l.words[k].stacked) {
         frag.text = l.words[k].text, frag.stackTop = l.words[k].top, frag.stackBottom = l.words[k].bottom;
         ++k;
       } else {
         for (; k < l.words.size() && !l.words[k].stacked && l.words[k].format == f; ++k) frag.text += l.words[k].text;
       }
-      // The spaces that end a line take no room.
-      const bool last = k == l.words.size();
-      std::string shown = frag.text;
-      if (last)
-        while (!shown.empty() && shown.back() == ' ') shown.pop_back();
-      const double adv = measure.advance(shown, f);
+      for (size_t w = from; w < k; ++w) adv += w + 1 == l.words.size() ? l.words[w].body : l.words[w].all;
       frag.extents = AcGePoint2d(adv, f.height);
-      x += last ? adv : measure.advance(frag.text, f);
+      x += adv;
       if (!frag.text.empty()) out.fragments.push_back(std::move(frag));
     }
   }

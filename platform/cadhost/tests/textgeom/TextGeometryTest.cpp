@@ -271,7 +271,8 @@ TEST_F(TextGeometryTest, FormatCodesMakeFragmentsAndExplodeKeepsTheirHeights) {
   t.explodeFragments(collect, &c);
   std::string all;
   for (const AcDbMTextFragment& f : c.fragments) all += f.text;
-  EXPECT_EQ(all, "Flurst\xC3\xBC" "ck 12m2/");
+  EXPECT_EQ(all, "Flurst\xC3\xBC" "ck 12m2");
+  EXPECT_EQ(t.text(), "Flurst\xC3\xBC" "ck 12\nm2") << "a superscript reads as its digits";
   ASSERT_GE(c.fragments.size(), 6u);
   EXPECT_EQ(c.fragments[0].font, "DejaVu Serif");
   EXPECT_EQ(c.fragments[1].font, "DejaVu Sans");
@@ -303,7 +304,7 @@ TEST_F(TextGeometryTest, FormatCodesMakeFragmentsAndExplodeKeepsTheirHeights) {
     }
     delete e;
   }
-  EXPECT_EQ(texts, (std::vector<std::string>{"Flurst\xC3\xBC" "ck", "12", "m", "2/"}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"Flurst\xC3\xBC" "ck", "12", "m", "2"}));
 }
 
 TEST_F(TextGeometryTest, AJustifiedTextIsSavedFromWhereItsJustificationPutsIt) {
