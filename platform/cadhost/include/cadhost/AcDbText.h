@@ -65,6 +65,9 @@ class CADHOST_EXPORT AcDbText : public AcDbEntity {
   void dxfOutText(AcDbDxfFiler* f, const char* subclass) const;
   // One text group; with a database, group 7 finds the style by name there.
   bool dxfInTextGroup(const AcDbDxfGroup& g, AcDbDatabase* db = nullptr);
+  // The file holds the two points in the text's own plane (its normal's coordinate
+  // system); after the groups are read they are turned into world coordinates.
+  void cadhostTextFromOcs();
   // Where the text is drawn: the left end of its baseline, its direction and the height
   // and width factor it is drawn with, and its ink box (unrotated, from that end).
   struct Placement {

@@ -73,6 +73,7 @@ Acad::ErrorStatus AcDbAttribute::dxfInFields(AcDbDxfFiler* f) {
       dxfInTextGroup(g, f->database());
     }
   }
+  cadhostTextFromOcs();
   if (!alignGiven) setAlignmentPoint(position());
   return Acad::eOk;
 }
@@ -139,6 +140,7 @@ Acad::ErrorStatus AcDbAttributeDefinition::dxfInFields(AcDbDxfFiler* f) {
       dxfInTextGroup(g, f->database());
     }
   }
+  cadhostTextFromOcs();
   if (!alignGiven) setAlignmentPoint(position());
   return Acad::eOk;
 }

@@ -168,7 +168,10 @@ void AcDbText::dxfOutText(AcDbDxfFiler* f, const char* subclass) const {
   // Readers that do not justify texts themselves draw from group 10: the left end of the
   // baseline where the justification puts it, adjusted or not.
   const bool justified = !isDefaultAlignment() && m_horz != AcDb::kTextAlign && m_horz != AcDb::kTextFit;
-  f->writePoint3d(10, justified ? placement().origin : m_position);
+  // Points in the text's plane, as the file keeps them.
+  const bool flat = m_normal == AcGeVector3d::kZAxis;
+  const AcGeMatrix3d toOcs = flat ? AcGeMatrix3d() : AcGeMatrix3d::worldToPlane(m_normal);
+  f->writePoint3d(10, toOcs * (justified ? placement().origin : m_position));
   f->writeDouble(40, m_height);
   f->writeString(1, m_text);
   if (m_rotation != 0) f->writeDouble(50, m_rotation * 180 / M_PI);
@@ -179,7 +182,7 @@ void AcDbText::dxfOutText(AcDbDxfFiler* f, const char* subclass) const {
     if (auto* r = AcDbSymbolTableRecord::cast(s->object)) f->writeString(7, r->name());
   if (m_generation) f->writeInt16(71, static_cast<int16_t>(m_generation));
   if (m_horz != AcDb::kTextLeft) f->writeInt16(72, static_cast<int16_t>(m_horz));
-  if (!isDefaultAlignment()) f->writePoint3d(11, m_alignment);
+  if (!isDefaultAlignment()) f->writePoint3d(11, toOcs * m_alignment);
   if (m_normal != AcGeVector3d::kZAxis) f->writeVector3d(210, m_normal);
   if (subclass) f->writeString(100, subclass);
 }
@@ -225,6 +228,14 @@ Acad::ErrorStatus AcDbText::dxfInFields(AcDbDxfFiler* f) {
     if (g.code == 11) alignGiven = true;
     dxfInTextGroup(g, f->database());
   }
+  cadhostTextFromOcs();
   if (!alignGiven) m_alignment = m_position;
   return Acad::eOk;
+}
+
+void AcDbText::cadhostTextFromOcs() {
+  if (m_normal == AcGeVector3d::kZAxis || m_normal.isZeroLength()) return;
+  const AcGeMatrix3d toWorld = AcGeMatrix3d::planeToWorld(m_normal);
+  m_position = toWorld * m_position;
+  m_alignment = toWorld * m_alignment;
 }

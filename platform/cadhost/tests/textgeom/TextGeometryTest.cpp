@@ -359,3 +359,52 @@ print("modes", t.dxf.halign, t.dxf.valign, t.dxf.style)
   ASSERT_EQ(after.length(), 4);
   for (int i = 0; i < 4; ++i) EXPECT_LE(after[i].distanceTo(before[i]), kTol);
 }
+
+TEST_F(TextGeometryTest, TextsOutOfThePlanKeepTheirPlaceThroughTheFile) {
+  // A text of a mirrored block and one on a sloped face: the file keeps their points in
+  // the texts' own planes.
+  const std::string dir = quortest::FreshDir("ocstext");
+  const AcGeVector3d normals[] = {AcGeVector3d(0, 0, -1), AcGeVector3d(0.6, 0, 0.8)};
+  AcDbObjectId ids[2];
+  AcGePoint3d where[2];
+  AcDbBlockTableRecord* ms = nullptr;
+  ASSERT_EQ(acdbOpenObject(ms, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+  for (int i = 0; i < 2; ++i) {
+    where[i] = kSite + AcGeVector3d(10.0 * i, 3, 1.5);
+    auto* t = new AcDbText(where[i], "Peg", sans, 2.0, 0.3);
+    t->setNormal(normals[i]);
+    t->setHorizontalMode(AcDb::kTextCenter);
+    t->setAlignmentPoint(where[i]);
+    ASSERT_EQ(ms->appendAcDbEntity(ids[i], t), Acad::eOk);
+    t->close();
+  }
+  ms->close();
+  ASSERT_EQ(db->saveAs((dir + "/ocs.dxf").c_str()), Acad::eOk);
+  std::string out;
+  ASSERT_EQ(quortest::RunPython(R"(
+import sys, ezdxf
+from ezdxf.math import OCS
+for t in ezdxf.readfile(sys.argv[1]).modelspace().query("TEXT"):
+    p = OCS(t.dxf.extrusion).to_wcs(t.dxf.align_point)
+    print("align %.6f %.6f %.6f" % (p[0], p[1], p[2]))
+)",
+                                {dir + "/ocs.dxf"}, out),
+            0)
+      << out;
+  for (int i = 0; i < 2; ++i) {
+    char expect[128];
+    std::snprintf(expect, sizeof expect, "align %.6f %.6f %.6f", where[i].x, where[i].y, where[i].z);
+    EXPECT_NE(out.find(expect), std::string::npos) << expect << "\n" << out;
+  }
+  AcDbDatabase back(false);
+  ASSERT_EQ(back.readDxfFile((dir + "/ocs.dxf").c_str()), Acad::eOk);
+  for (int i = 0; i < 2; ++i) {
+    AcDbObjectId id;
+    ASSERT_EQ(back.getAcDbObjectId(id, false, ids[i].handle()), Acad::eOk);
+    AcDbText* t = nullptr;
+    ASSERT_EQ(acdbOpenObject(t, id, AcDb::kForRead), Acad::eOk);
+    EXPECT_LE(t->alignmentPoint().distanceTo(where[i]), kTol);
+    EXPECT_LE((t->normal() - normals[i]).length(), 1e-12);
+    t->close();
+  }
+}
