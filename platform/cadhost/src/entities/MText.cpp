@@ -1,5 +1,4 @@
 #include <map>
-#include <sstream>
 #include <tuple>
 #include "Geom.h"
 #include "cadhost/AcDbDatabase.h"
@@ -169,15 +168,6 @@ class Measure {
         markBox(f, mark))
       return std::max(0.0, with.right - mark.right);
     return codePoints(text) * f.height * f.widthFactor * kAdvance;
-  }
-  // Ink of a text from its pen start: left and right along the baseline.
-  void ink(const std::string& text, const Format& f, double& left, double& right) {
-    cadhost::TextBox b;
-    if (cadhost::MeasureTextLine(text, f.face, f.shx, f.big, f.height, f.widthFactor, b)) {
-      left = b.left, right = b.right;
-    } else {
-      left = 0, right = codePoints(text) * f.height * f.widthFactor * kAdvance;
-    }
   }
 
  private:
