@@ -3,6 +3,8 @@
 #include "cadhost/AcDb2dPolyline.h"
 #include "cadhost/AcDb3dSolid.h"
 #include "cadhost/AcDbArc.h"
+#include "cadhost/AcDbBody.h"
+#include "cadhost/AcDbSubDMesh.h"
 #include "cadhost/AcDbBlockReference.h"
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbCircle.h"
@@ -89,6 +91,10 @@ void cadhostRegisterBuiltInClasses() {
   reg("AcDbHatch", "AcDbEntity", &AcDbHatch::cadhostCreate, "HATCH");
   reg("AcDbRegion", "AcDbEntity", &AcDbRegion::cadhostCreate, "REGION");
   reg("AcDb3dSolid", "AcDbEntity", &AcDb3dSolid::cadhostCreate, "3DSOLID");
+  reg("AcDbBody", "AcDbEntity", &AcDbBody::cadhostCreate, "BODY");
+  reg("AcDbSurface", "AcDbEntity", &AcDbSurface::cadhostCreate, "SURFACE");
+  reg("AcDbLoftedSurface", "AcDbSurface", &AcDbLoftedSurface::cadhostCreate, "LOFTEDSURFACE");
+  reg("AcDbSubDMesh", "AcDbEntity", &AcDbSubDMesh::cadhostCreate, "MESH");
   reg("AcDbDimension", "AcDbEntity", nullptr, "");
   reg("AcDbRotatedDimension", "AcDbDimension", &AcDbRotatedDimension::cadhostCreate, "DIMENSION");
   reg("AcDbAlignedDimension", "AcDbDimension", &AcDbAlignedDimension::cadhostCreate, "DIMENSION");
