@@ -236,7 +236,7 @@ Acad::ErrorStatus AcDbRegion::createFromCurves(const AcDbVoidPtrArray& curves, A
     auto* c = AcDbCurve::cast(static_cast<AcRxObject*>(p));
     if (!c) continue;
     AcGePoint3dArray pts;
-    if (c->getSamplePoints(128, pts) != Acad::eOk || pts.isEmpty()) continue;
+    if (curvePoints(c, 128, pts) != Acad::eOk || pts.isEmpty()) continue;
     AcGeVector3d n;
     if (auto* pl = AcDbPolyline::cast(c)) n = pl->normal();
     AcGePoint3d s, e;

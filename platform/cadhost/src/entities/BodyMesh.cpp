@@ -4,11 +4,28 @@
 #include <memory>
 #include <set>
 #include "QuorView/BoolOperator.h"
+#include "cadhost/AcDbLine.h"
 #include "QuorView/CGeometry3D.h"
 #include "QuorView/JFace3dArray.h"
 #include "QuorView/JSolid.h"
 
 namespace cadbody {
+
+Acad::ErrorStatus curvePoints(const AcDbCurve* c, int perTurn, AcGePoint3dArray& points) {
+  points.removeAll();
+  Acad::ErrorStatus es = c->getSamplePoints(perTurn, points);
+  if ((es == Acad::eOk && points.length() > 2) || AcDbLine::cast(c)) return es;
+  double s = 0, e = 0;
+  if (c->getStartParam(s) != Acad::eOk || c->getEndParam(e) != Acad::eOk || !(e > s)) return es;
+  AcGePoint3dArray along;
+  for (int i = 0; i <= perTurn; ++i) {
+    AcGePoint3d p;
+    if (c->getPointAtParam(s + (e - s) * i / perTurn, p) != Acad::eOk) return es;
+    along.append(p);
+  }
+  points = along;
+  return Acad::eOk;
+}
 
 int32_t MeshBuilder::at(const AcGePoint3d& p) {
   auto key = std::make_tuple(p.x, p.y, p.z);

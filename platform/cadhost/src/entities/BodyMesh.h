@@ -15,6 +15,7 @@
 #include "cadhost/AcGePoint3d.h"
 
 class JSolid;
+class AcDbCurve;
 class AcDbEntity;
 class AcDbLoftOptions;
 
@@ -32,6 +33,10 @@ struct MeshBuilder {
     tri(a, c, d);
   }
 };
+
+// Points along a curve: its own sample points, or for a curve class that offers none
+// (two points only) points at evenly spaced parameters.
+Acad::ErrorStatus curvePoints(const AcDbCurve* c, int perTurn, AcGePoint3dArray& points);
 
 // Newell's normal of a closed outline (its length is twice the area).
 AcGeVector3d newell(const std::vector<AcGePoint3d>& p);

@@ -171,7 +171,7 @@ Acad::ErrorStatus AcDb3dSolid::extrudeAlongPath(const AcDbRegion* region, const 
   CHECK_WRITE
   if (!region || region->isNull() || !path || taper != 0) return Acad::eInvalidInput;
   AcGePoint3dArray samples;
-  if (path->getSamplePoints(64, samples) != Acad::eOk) return Acad::eInvalidInput;
+  if (curvePoints(path, 64, samples) != Acad::eOk) return Acad::eInvalidInput;
   std::vector<AcGePoint3d> pts;
   for (const AcGePoint3d& p : samples)
     if (pts.empty() || !pts.back().isEqualTo(p)) pts.push_back(p);

@@ -62,7 +62,7 @@ Acad::ErrorStatus loftMesh(AcArray<AcDbEntity*>& sections, const AcDbLoftOptions
       closed = true;
     } else if (auto* c = AcDbCurve::cast(e)) {
       AcGePoint3dArray s;
-      if (c->getSamplePoints(128, s) != Acad::eOk) return Acad::eInvalidInput;
+      if (curvePoints(c, 128, s) != Acad::eOk) return Acad::eInvalidInput;
       for (const AcGePoint3d& p : s)
         if (pts.empty() || !pts.back().isEqualTo(p)) pts.push_back(p);
       closed = c->isClosed() || (pts.size() > 2 && pts.front().isEqualTo(pts.back()));

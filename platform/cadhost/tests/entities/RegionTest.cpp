@@ -128,3 +128,30 @@ TEST(Region, AreaPropertiesAboutTheGivenAxes) {
                            axes, gyr, lo, hi),
             Acad::eInvalidInput);
 }
+
+namespace {
+// A closed curve that offers only its parameters, as a curve class of another
+// library may: an ellipse with semi-axes 6 and 3.
+class ParamEllipse : public AcDbCurve {
+ public:
+  bool isClosed() const override { return true; }
+  Acad::ErrorStatus getStartParam(double& p) const override { return p = 0, Acad::eOk; }
+  Acad::ErrorStatus getEndParam(double& p) const override { return p = 2 * M_PI, Acad::eOk; }
+  Acad::ErrorStatus getPointAtParam(double t, AcGePoint3d& p) const override {
+    p = kSite + AcGeVector3d(6 * std::cos(t), 3 * std::sin(t), 0);
+    return Acad::eOk;
+  }
+  Acad::ErrorStatus getStartPoint(AcGePoint3d& p) const override { return getPointAtParam(0, p); }
+  Acad::ErrorStatus getEndPoint(AcGePoint3d& p) const override { return getPointAtParam(2 * M_PI, p); }
+};
+}  // namespace
+
+TEST(Region, FromACurveKnownOnlyByItsParameters) {
+  auto r = regionOf(new ParamEllipse);
+  ASSERT_NE(r, nullptr);
+  // The inscribed 128-gon of the ellipse has the circle's n-gon area scaled by 6 * 3.
+  EXPECT_NEAR(area(*r), ngonArea(1, 128) * 18, 1e-6);
+  AcDb3dSolid post;
+  ASSERT_EQ(post.extrude(r.get(), 4), Acad::eOk);
+  EXPECT_NEAR(volume(post), ngonArea(1, 128) * 72, 1e-6);
+}
