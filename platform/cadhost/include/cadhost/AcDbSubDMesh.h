@@ -31,6 +31,8 @@ class CADHOST_EXPORT AcDbSubDMesh : public AcDbMeshBody {
 
  protected:
   Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& m) override;
+  // One 3-D face per face of three or four corners, triangles of larger ones.
+  Acad::ErrorStatus subExplode(AcDbVoidPtrArray& entities) const override;
   const char* subclassName() const override { return "AcDbSubDMesh"; }
 
  private:

@@ -17,6 +17,9 @@ class CADHOST_EXPORT AcDbSurface : public AcDbMeshBody {
   // New regions (owned by the caller), one per face of the surface.
   Acad::ErrorStatus convertToRegion(AcArray<AcDbEntity*>& regions);
 
+  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
+  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
+
  protected:
   Acad::ErrorStatus subExplode(AcDbVoidPtrArray& entities) const override;
   const char* subclassName() const override { return "AcDbSurface"; }

@@ -4,6 +4,7 @@
 #include "cadhost/AcDbBody.h"
 #include "cadhost/AcDbDwgFiler.h"
 #include "cadhost/AcDbDxfFiler.h"
+#include "cadhost/AcDbFace.h"
 #include "cadhost/AcDbSubDMesh.h"
 #include "cadhost/AcDbSurface.h"
 
@@ -204,6 +205,19 @@ Acad::ErrorStatus AcDbSurface::convertToRegion(AcArray<AcDbEntity*>& regions) {
   return es;
 }
 Acad::ErrorStatus AcDbSurface::subExplode(AcDbVoidPtrArray& out) const { return explodeToRegions(out); }
+Acad::ErrorStatus AcDbSurface::dwgOutFields(AcDbDwgFiler* f) const {
+  AcDbMeshBody::dwgOutFields(f);
+  f->writeUInt16(m_uIsolines);
+  f->writeUInt16(m_vIsolines);
+  return f->filerStatus();
+}
+Acad::ErrorStatus AcDbSurface::dwgInFields(AcDbDwgFiler* f) {
+  Acad::ErrorStatus es = AcDbMeshBody::dwgInFields(f);
+  if (es != Acad::eOk) return es;
+  f->readUInt16(&m_uIsolines);
+  f->readUInt16(&m_vIsolines);
+  return f->filerStatus();
+}
 void AcDbSurface::dxfOutTail(AcDbDxfFiler* f) const {
   f->writeInt16(71, static_cast<int16_t>(m_uIsolines));
   f->writeInt16(72, static_cast<int16_t>(m_vIsolines));
@@ -350,6 +364,25 @@ Acad::ErrorStatus AcDbSubDMesh::subTransformBy(const AcGeMatrix3d& m) {
   if (m.det() < 0)
     for (size_t i = 0; i < m_faces.size(); i += m_faces[i] + 1) std::reverse(m_faces.begin() + i + 1, m_faces.begin() + i + 1 + m_faces[i]);
   triangulate();
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbSubDMesh::subExplode(AcDbVoidPtrArray& out) const {
+  for (size_t i = 0; i < m_faces.size(); i += m_faces[i] + 1) {
+    int32_t n = m_faces[i];
+    const int32_t* c = &m_faces[i + 1];
+    if (n == 3 || n == 4) {
+      auto* f = n == 3 ? new AcDbFace(m_points[c[0]], m_points[c[1]], m_points[c[2]])
+                       : new AcDbFace(m_points[c[0]], m_points[c[1]], m_points[c[2]], m_points[c[3]]);
+      f->setPropertiesFrom(this);
+      out.append(f);
+      continue;
+    }
+    for (int32_t k = 1; k + 1 < n; ++k) {
+      auto* f = new AcDbFace(m_points[c[0]], m_points[c[k]], m_points[c[k + 1]]);
+      f->setPropertiesFrom(this);
+      out.append(f);
+    }
+  }
   return Acad::eOk;
 }
 Acad::ErrorStatus AcDbSubDMesh::dwgOutFields(AcDbDwgFiler* f) const {

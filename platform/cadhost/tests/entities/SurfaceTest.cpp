@@ -73,6 +73,10 @@ TEST(Surface, ATubeThroughCirclesThickensClosedAndIsOpenAtItsEnds) {
   ASSERT_EQ(tube.setUIsolineDensity(0), Acad::eOk);
   ASSERT_EQ(tube.setVIsolineDensity(7), Acad::eOk);
   EXPECT_EQ(tube.vIsolineDensity(), 7);
+  std::unique_ptr<AcDbLoftedSurface> copy(AcDbLoftedSurface::cast(tube.clone()));
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(copy->vIsolineDensity(), 7);
+  EXPECT_NEAR(area(*copy), side, 1e-6 * side);
 }
 
 namespace {
@@ -114,6 +118,17 @@ TEST(SubDMesh, AClosedMeshBecomesASolidAnOpenOneASurface) {
   EXPECT_TRUE(closedMesh(*cube));
   EXPECT_NEAR(volume(*cube), 1000, 1e-6);
   EXPECT_EQ(cube->colorIndex(), 5);
+  // A copy keeps the normals and texture points; exploded, one 3-D face per face.
+  std::unique_ptr<AcDbSubDMesh> copy(AcDbSubDMesh::cast(mesh.clone()));
+  ASSERT_NE(copy, nullptr);
+  AcGePoint3dArray copied;
+  ASSERT_EQ(copy->getVertexTextureArray(copied), Acad::eOk);
+  ASSERT_EQ(copied.length(), 24);
+  EXPECT_DOUBLE_EQ(copied[23].x, 23);
+  AcDbVoidPtrArray parts;
+  ASSERT_EQ(copy->explode(parts), Acad::eOk);
+  EXPECT_EQ(parts.length(), 6);
+  for (void* p : parts) delete static_cast<AcDbEntity*>(p);
 
   AcGePoint3dArray openPoints;
   AcArray<int32_t> openFaces;
