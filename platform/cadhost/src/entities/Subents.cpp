@@ -37,6 +37,19 @@ std::shared_ptr<const BrepData> makeBrep(const std::vector<AcGePoint3d>& v, cons
   d->v = v;
   d->t = t;
   d->faces = planarFaces(v, t);
+  // Corners a cut left in the middle of a straight edge are no vertices of the faces.
+  for (PlanarFace& f : d->faces)
+    for (auto& loop : f.loops) {
+      std::vector<int32_t> kept;
+      size_t k = loop.size();
+      for (size_t i = 0; i < k; ++i) {
+        AcGeVector3d in = v[loop[i]] - v[loop[(i + k - 1) % k]], out = v[loop[(i + 1) % k]] - v[loop[i]];
+        double scale = in.length() * out.length();
+        if (scale > 0 && in.crossProduct(out).length() <= 1e-12 * scale && in.dotProduct(out) > 0) continue;
+        kept.push_back(loop[i]);
+      }
+      if (kept.size() >= 3) loop = std::move(kept);
+    }
   d->closed = isClosed(t);
   d->size = sizeOf(v);
   double far = 0;

@@ -156,6 +156,51 @@ TEST(AcBrBrep, FacesLoopsEdgesAndVerticesOfABody) {
   EXPECT_EQ(loops, 2);
 }
 
+// A notch cut out of a corner: the top face is an L of six straight edges, whatever
+// corners the cut left along them.
+TEST(AcBrBrep, ACutFaceHasItsStraightEdgesWhole) {
+  auto box = siteBox();
+  AcDb3dSolid notch;
+  notch.createBox(6, 6, 20);
+  notch.transformBy(AcGeMatrix3d::translation(kSite.asVector() + AcGeVector3d(5, 5, 0)));
+  ASSERT_EQ(box->booleanOper(AcDb::kBoolSubtract, &notch), Acad::eOk);
+  AcBrBrep brep;
+  ASSERT_EQ(brep.set(*box), AcBr::eOk);
+  AcBrBrepFaceTraverser faces;
+  faces.setBrep(brep);
+  int tops = 0, faceCount = 0;
+  for (; !faces.done(); faces.next(), ++faceCount) {
+    AcBrFace face;
+    faces.getFace(face);
+    AcGePlane plane;
+    face.getPlane(plane);
+    if (plane.normal().z < 1 - 1e-9) continue;
+    ++tops;
+    double a = 0;
+    face.getSurfaceArea(a);
+    EXPECT_NEAR(a, 100 - 9, 1e-6);
+    AcBrFaceLoopTraverser lt;
+    lt.setFace(face);
+    AcBrLoop loop;
+    ASSERT_EQ(lt.getLoop(loop), AcBr::eOk);
+    AcBrLoopEdgeTraverser et;
+    et.setLoop(loop);
+    int edges = 0;
+    double length = 0;
+    for (; !et.done(); et.next(), ++edges) {
+      AcBrEdge e;
+      et.getEdge(e);
+      double l = 0;
+      e.getLength(l);
+      length += l;
+    }
+    EXPECT_EQ(edges, 6);
+    EXPECT_NEAR(length, 40, 1e-6);
+  }
+  EXPECT_EQ(tops, 1);
+  EXPECT_EQ(faceCount, 8);
+}
+
 // As a model converter walks it: default controls, triangles, node by node.
 TEST(AcBrMesh2d, TrianglesCoverEveryFace) {
   for (int which = 0; which < 2; ++which) {
