@@ -6,6 +6,7 @@
 // its edge-connected sets of coplanar triangles: what sub-entity paths, explode and
 // the boundary representation hand out.
 #include <memory>
+#include <string>
 #include <vector>
 #include "cadhost/AcDbCurve.h"
 #include "cadhost/AcDbEntity.h"
@@ -50,6 +51,11 @@ class CADHOST_EXPORT AcDbMeshBody : public AcDbEntity {
   // Groups after the class's subclass marker, and their reading.
   virtual void dxfOutTail(AcDbDxfFiler*) const {}
   virtual void dxfInTail(const AcDbDxfGroup&) {}
+  // Lines of the mesh text besides corners and triangles, and their reading.
+  virtual void meshTextOut(std::vector<std::string>&) const {}
+  virtual void meshTextIn(const std::string&) {}
+  // How far the true boundary may lie from the mesh's (curves taken as chords).
+  virtual double boundaryBand() const { return 0; }
   // After the mesh was replaced (read, transformed, rebuilt).
   virtual void meshChanged() {}
   // One region per face, with the body's properties.
@@ -102,12 +108,16 @@ class CADHOST_EXPORT AcDbRegion : public AcDbMeshBody {
   Acad::ErrorStatus subExplode(AcDbVoidPtrArray& entities) const override;
   const char* subclassName() const override { return "AcDbRegion"; }
   void meshChanged() override;
+  void meshTextOut(std::vector<std::string>& lines) const override;
+  void meshTextIn(const std::string& line) override;
+  double boundaryBand() const override { return m_band; }
 
  private:
   friend class AcDb3dSolid;
   bool build(std::vector<AcGePoint3d> outline, const AcGeVector3d& normalHint);
   std::vector<std::vector<AcGePoint3d>> m_loops;
   AcGeVector3d m_normal = AcGeVector3d::kZAxis;
+  double m_band = 0;
 };
 
 class CADHOST_EXPORT AcDb3dSolid : public AcDbMeshBody {

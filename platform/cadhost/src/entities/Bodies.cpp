@@ -115,6 +115,9 @@ Acad::ErrorStatus AcDbMeshBody::dxfOutFields(AcDbDxfFiler* f) const {
     std::snprintf(buf, sizeof buf, "t %d %d %d", m_triangles[i], m_triangles[i + 1], m_triangles[i + 2]);
     f->writeString(1, buf);
   }
+  std::vector<std::string> more;
+  meshTextOut(more);
+  for (const std::string& l : more) f->writeString(1, l);
   f->writeString(100, subclassName());
   dxfOutTail(f);
   return f->filerStatus();
@@ -146,6 +149,8 @@ Acad::ErrorStatus AcDbMeshBody::dxfInFields(AcDbDxfFiler* f) {
       int32_t a = 0, b = 0, c = 0;
       in >> a >> b >> c;
       m_triangles.push_back(a), m_triangles.push_back(b), m_triangles.push_back(c);
+    } else {
+      meshTextIn(g.text);
     }
   }
   for (int32_t i : m_triangles)
@@ -195,6 +200,7 @@ bool AcDbRegion::cadhostSetFace(std::vector<AcGePoint3d> v, std::vector<int32_t>
   for (size_t i = 0; i + 2 < t.size(); i += 3) m.tri(v[t[i]], v[t[i + 1]], v[t[i + 2]]);
   if (m.t.empty()) return false;
   m_normal = normal.isZeroLength() ? m_normal : normal.normal();
+  m_band = 0;
   m_vertices = std::move(m.v);
   m_triangles = std::move(m.t);
   meshChanged();
@@ -222,8 +228,10 @@ Acad::ErrorStatus AcDbRegion::createFromCurves(const AcDbVoidPtrArray& curves, A
   std::vector<AcGePoint3d> chain;
   AcGeVector3d hint;
   int made = 0;
-  auto finish = [&](std::vector<AcGePoint3d>& pts, const AcGeVector3d& h) {
+  double chainBand = 0;
+  auto finish = [&](std::vector<AcGePoint3d>& pts, const AcGeVector3d& h, double band) {
     auto* r = new AcDbRegion;
+    r->m_band = band;
     if (r->build(pts, h)) {
       regions.append(r);
       ++made;
@@ -237,6 +245,13 @@ Acad::ErrorStatus AcDbRegion::createFromCurves(const AcDbVoidPtrArray& curves, A
     if (!c) continue;
     AcGePoint3dArray pts;
     if (curvePoints(c, 128, pts) != Acad::eOk || pts.isEmpty()) continue;
+    // The chords' greatest distance from the curve.
+    double band = 0;
+    if (!AcDbLine::cast(c))
+      for (int i = 0; i + 1 < pts.length(); ++i) {
+        AcGePoint3d mid = pts[i] + (pts[i + 1] - pts[i]) / 2, on;
+        if (c->getClosestPointTo(mid, on) == Acad::eOk) band = std::max(band, mid.distanceTo(on));
+      }
     AcGeVector3d n;
     if (auto* pl = AcDbPolyline::cast(c)) n = pl->normal();
     AcGePoint3d s, e;
@@ -244,19 +259,20 @@ Acad::ErrorStatus AcDbRegion::createFromCurves(const AcDbVoidPtrArray& curves, A
     c->getEndPoint(e);
     if (c->isClosed() || s.isEqualTo(e)) {
       std::vector<AcGePoint3d> own(pts.begin(), pts.end());
-      finish(own, n);
+      finish(own, n, band);
       continue;
     }
     // Open pieces join a chain when they start where it ends (or end where it ends).
     std::vector<AcGePoint3d> piece(pts.begin(), pts.end());
     if (!chain.empty() && !chain.back().isEqualTo(piece.front())) {
       if (chain.back().isEqualTo(piece.back())) std::reverse(piece.begin(), piece.end());
-      else chain.clear();
+      else chain.clear(), chainBand = 0;
     }
     if (!chain.empty()) chain.pop_back();
     chain.insert(chain.end(), piece.begin(), piece.end());
     if (!n.isZeroLength()) hint = n;
-    if (chain.size() > 2 && chain.front().isEqualTo(chain.back())) finish(chain, hint);
+    chainBand = std::max(chainBand, band);
+    if (chain.size() > 2 && chain.front().isEqualTo(chain.back())) finish(chain, hint, chainBand), chainBand = 0;
   }
   return made > 0 ? Acad::eOk : Acad::eInvalidInput;
 }
@@ -364,6 +380,7 @@ Acad::ErrorStatus AcDbRegion::booleanOper(AcDb::BoolOperType op, AcDbRegion* oth
   if (isNull()) {
     if (op == AcDb::kBoolUnite) {
       m_normal = other->m_normal;
+      m_band = other->m_band;
       cadhostSetMesh(other->m_vertices, other->m_triangles);
     }
     other->cadhostSetMesh({}, {});
@@ -401,12 +418,26 @@ Acad::ErrorStatus AcDbRegion::booleanOper(AcDb::BoolOperType op, AcDbRegion* oth
   }
   m_vertices = std::move(m.v);
   m_triangles = std::move(m.t);
+  m_band = std::max(m_band, other->m_band);
   meshChanged();
   other->cadhostSetMesh({}, {});
   return Acad::eOk;
 }
 Acad::ErrorStatus AcDbRegion::subTransformBy(const AcGeMatrix3d& m) {
+  m_band *= m.scale();
   return AcDbMeshBody::subTransformBy(m);
+}
+void AcDbRegion::meshTextOut(std::vector<std::string>& lines) const {
+  if (m_band <= 0) return;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "d %.17g", m_band);
+  lines.push_back(buf);
+}
+void AcDbRegion::meshTextIn(const std::string& line) {
+  std::istringstream in(line);
+  char kind = 0;
+  double band = 0;
+  if (in >> kind >> band && kind == 'd' && std::isfinite(band) && band >= 0) m_band = band;
 }
 // The edges as lines, one per straight run of a loop.
 Acad::ErrorStatus AcDbRegion::subExplode(AcDbVoidPtrArray& out) const {
@@ -431,6 +462,7 @@ Acad::ErrorStatus AcDbRegion::subExplode(AcDbVoidPtrArray& out) const {
 Acad::ErrorStatus AcDbRegion::dwgOutFields(AcDbDwgFiler* f) const {
   AcDbMeshBody::dwgOutFields(f);
   f->writeVector3d(m_normal);
+  f->writeDouble(m_band);
   return f->filerStatus();
 }
 Acad::ErrorStatus AcDbRegion::dwgInFields(AcDbDwgFiler* f) {
@@ -438,6 +470,8 @@ Acad::ErrorStatus AcDbRegion::dwgInFields(AcDbDwgFiler* f) {
   Acad::ErrorStatus es = AcDbMeshBody::dwgInFields(f);
   AcGeVector3d n;
   if (f->readVector3d(&n) == Acad::eOk && !n.isZeroLength()) m_normal = n;
+  double band = 0;
+  if (f->readDouble(&band) == Acad::eOk && std::isfinite(band) && band >= 0) m_band = band;
   meshChanged();
   return es != Acad::eOk ? es : f->filerStatus();
 }

@@ -82,9 +82,11 @@ struct BrepData {
   std::vector<std::pair<int32_t, int32_t>> edges;  // each face-loop edge once, in face order
   std::vector<std::vector<int32_t>> boundary;     // loops of the whole mesh (none when closed)
   bool closed = false;
-  double size = 1, tol = 0;
+  double size = 1, tol = 0, band = 0;
 };
-std::shared_ptr<const BrepData> makeBrep(const std::vector<AcGePoint3d>& v, const std::vector<int32_t>& t);
+// band widens the boundary tolerance (a region's chords against its curves).
+std::shared_ptr<const BrepData> makeBrep(const std::vector<AcGePoint3d>& v, const std::vector<int32_t>& t,
+                                         double band = 0);
 
 // The mesh through the cross-sections (closed curves or regions for a solid, which
 // then gets caps; open or closed curves for a surface).

@@ -32,7 +32,7 @@ Acad::ErrorStatus AcDbEntity::subGetSubentPathsAtGsMarker(AcDb::SubentType, intp
 AcDbEntity* AcDbEntity::subSubentPtr(const AcDbFullSubentPath&) const { return nullptr; }
 
 namespace cadbody {
-std::shared_ptr<const BrepData> makeBrep(const std::vector<AcGePoint3d>& v, const std::vector<int32_t>& t) {
+std::shared_ptr<const BrepData> makeBrep(const std::vector<AcGePoint3d>& v, const std::vector<int32_t>& t, double band) {
   auto d = std::make_shared<BrepData>();
   d->v = v;
   d->t = t;
@@ -54,7 +54,8 @@ std::shared_ptr<const BrepData> makeBrep(const std::vector<AcGePoint3d>& v, cons
   d->size = sizeOf(v);
   double far = 0;
   for (const AcGePoint3d& p : v) far = std::max({far, std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
-  d->tol = std::max(1e-9 * d->size, 4e-16 * far);
+  d->band = band;
+  d->tol = std::max({1e-9 * d->size, 4e-16 * far, band});
   std::set<std::pair<int32_t, int32_t>> seen;
   for (const PlanarFace& f : d->faces)
     for (const auto& loop : f.loops)
@@ -72,7 +73,8 @@ std::shared_ptr<const BrepData> makeBrep(const std::vector<AcGePoint3d>& v, cons
 }  // namespace cadbody
 
 std::shared_ptr<const BrepData> AcDbMeshBody::cadhostBrep() const {
-  if (!m_brep || m_brep->v != m_vertices || m_brep->t != m_triangles) m_brep = makeBrep(m_vertices, m_triangles);
+  if (!m_brep || m_brep->band != boundaryBand() || m_brep->v != m_vertices || m_brep->t != m_triangles)
+    m_brep = makeBrep(m_vertices, m_triangles, boundaryBand());
   return m_brep;
 }
 

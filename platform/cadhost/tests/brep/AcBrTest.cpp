@@ -94,6 +94,31 @@ TEST(AcBrBrep, PointsAgainstARegionWithAHoleAndAgainstASolid) {
   EXPECT_EQ(r, AcBr::kUnknown);
 }
 
+// A region made of a circle keeps the circle as its boundary: points on the circle
+// between the chords' corners lie on it, points a little off it on either side do not.
+TEST(AcBrBrep, ARoundRegionsBoundaryIsItsCircle) {
+  AcDbCircle well(kSite, AcGeVector3d::kZAxis, 10);
+  AcDbVoidPtrArray curves, regions;
+  curves.append(&well);
+  ASSERT_EQ(AcDbRegion::createFromCurves(curves, regions), Acad::eOk);
+  std::unique_ptr<AcDbRegion> disc(static_cast<AcDbRegion*>(regions[0]));
+  auto at = [](double r, double degrees) {
+    double a = degrees * M_PI / 180;
+    return kSite + AcGeVector3d(r * std::cos(a), r * std::sin(a), 0);
+  };
+  for (int pass = 0; pass < 2; ++pass) {
+    AcBrBrep brep;
+    ASSERT_EQ(brep.set(*disc), AcBr::eOk);
+    EXPECT_EQ(relation(brep, at(10, 1.4)), AcBr::kBoundary);
+    EXPECT_EQ(relation(brep, at(10, 91.4)), AcBr::kBoundary);
+    EXPECT_EQ(relation(brep, at(9.99, 1.4)), AcBr::kInside);
+    EXPECT_EQ(relation(brep, at(10.01, 1.4)), AcBr::kOutside);
+    // A copy, as a kept entity is filed, knows the same.
+    disc.reset(AcDbRegion::cast(disc->clone()));
+    ASSERT_NE(disc, nullptr);
+  }
+}
+
 TEST(AcBrBrep, FacesLoopsEdgesAndVerticesOfABody) {
   auto box = siteBox();
   AcBrBrep brep;

@@ -8,6 +8,7 @@
 #include "cadhost/AcBrBrep.h"
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbBody.h"
+#include "cadhost/AcDbCircle.h"
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcDbLine.h"
 #include "cadhost/AcDbSubDMesh.h"
@@ -41,6 +42,7 @@ TEST(BodyFile, EveryBodyKindReadsBackAsItWasSaved) {
   auto pond = regionOf(rectangle(10, 10, 20, 20));
   ASSERT_EQ(plot->booleanOper(AcDb::kBoolSubtract, pond.get()), Acad::eOk);
   AcDbObjectId regionId = append(db, plot.release());
+  AcDbObjectId discId = append(db, regionOf(new AcDbCircle(kSite + AcGeVector3d(0, 50, 0), AcGeVector3d::kZAxis, 10)).release());
 
   auto* wedge = new AcDb3dSolid;
   wedge->createWedge(4, 3, 2);
@@ -95,6 +97,18 @@ TEST(BodyFile, EveryBodyKindReadsBackAsItWasSaved) {
     r->close();
   } else {
     ADD_FAILURE() << "no region";
+  }
+  if (auto* r = openBack<AcDbRegion>(back, discId)) {
+    // Its boundary is still the circle, not the chords.
+    AcBrBrep brep;
+    ASSERT_EQ(brep.set(*r), AcBr::eOk);
+    AcBr::Relation rel = AcBr::kUnknown;
+    double a = 1.4 * M_PI / 180;
+    brep.getPointRelationToBrep(kSite + AcGeVector3d(10 * std::cos(a), 50 + 10 * std::sin(a), 0), rel);
+    EXPECT_EQ(rel, AcBr::kBoundary);
+    r->close();
+  } else {
+    ADD_FAILURE() << "no disc";
   }
   if (auto* s = openBack<AcDb3dSolid>(back, solidId)) {
     EXPECT_NEAR(volume(*s), 12, 1e-9);
