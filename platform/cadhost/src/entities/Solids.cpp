@@ -44,8 +44,10 @@ void sweep(const std::vector<int32_t>& regionTris, bool forward, const std::vect
     walls(m, a, b);
   }
 }
+// The built mesh becomes the solid's unless it fails to close (a taper that swallows a
+// face, a path that folds back): the solid is left as it was then.
 Acad::ErrorStatus take(MeshBuilder& m, std::vector<AcGePoint3d>& v, std::vector<int32_t>& t) {
-  if (m.t.empty()) return Acad::eGeneralModelingFailure;
+  if (m.t.empty() || !isClosed(m.t)) return Acad::eGeneralModelingFailure;
   v = std::move(m.v);
   t = std::move(m.t);
   return Acad::eOk;
@@ -220,6 +222,14 @@ Acad::ErrorStatus AcDb3dSolid::revolve(const AcDbRegion* region, const AcGePoint
   AcGePoint3d centre = v[0] + c / static_cast<double>(v.size());
   AcGeVector3d sweepDir = axisDir.normal().crossProduct(centre - axisPoint) * (angle > 0 ? 1 : -1);
   if (sweepDir.isZeroLength()) return Acad::eInvalidInput;
+  // Corners on the axis stay where they are, so the walls close there.
+  AcGeVector3d axis = axisDir.normal();
+  double tol = 1e-9 * sizeOf(v);
+  std::vector<bool> onAxis(v.size());
+  for (size_t i = 0; i < v.size(); ++i) {
+    AcGeVector3d d = v[i] - axisPoint;
+    onAxis[i] = (d - axis * d.dotProduct(axis)).length() <= tol;
+  }
   std::vector<std::vector<AcGePoint3d>> stages;
   for (int s = 0; s <= steps; ++s) {
     if (full && s == steps) {
@@ -228,7 +238,7 @@ Acad::ErrorStatus AcDb3dSolid::revolve(const AcDbRegion* region, const AcGePoint
     }
     AcGeMatrix3d r = AcGeMatrix3d::rotation(angle * s / steps, axisDir.normal(), axisPoint);
     std::vector<AcGePoint3d> ring(v.size());
-    for (size_t i = 0; i < v.size(); ++i) ring[i] = r * v[i];
+    for (size_t i = 0; i < v.size(); ++i) ring[i] = onAxis[i] ? v[i] : r * v[i];
     stages.push_back(std::move(ring));
   }
   MeshBuilder m;

@@ -154,3 +154,54 @@ TEST(Solid3d, ExplodesIntoOneRegionPerFace) {
   }
   EXPECT_TRUE(sum.isZeroLength());
 }
+
+TEST(Solid3d, RegionsWithHolesExtrudeTaperedAndRevolve) {
+  // A 10 x 10 square with a 2 x 2 hole in its middle.
+  auto holed = [] {
+    auto r = regionOf(rectangle(0, 0, 10, 10));
+    auto hole = regionOf(rectangle(4, 4, 6, 6));
+    EXPECT_EQ(r->booleanOper(AcDb::kBoolSubtract, hole.get()), Acad::eOk);
+    return r;
+  };
+  // Tapered so that every side moves 1 into the material over the height 4: the
+  // outside shrinks to 8 x 8 while the hole widens to 4 x 4, a frustum less an
+  // upturned one.
+  auto plate = holed();
+  AcDb3dSolid hopper;
+  ASSERT_EQ(hopper.extrude(plate.get(), 4, std::atan(0.25)), Acad::eOk);
+  EXPECT_TRUE(closedMesh(hopper));
+  EXPECT_NEAR(volume(hopper), 4.0 / 3 * (100 + 64 + 80) - 4.0 / 3 * (4 + 16 + 8), 1e-6);
+
+  // Turned a full turn about a line 10 west of it: by Pappus, area times the path of
+  // its centroid (the 64 facets fall short of the circle by a little).
+  auto section = holed();
+  AcDb3dSolid ring;
+  ASSERT_EQ(ring.revolve(section.get(), kSite - AcGeVector3d(10, 0, 0), AcGeVector3d::kYAxis, 2 * M_PI), Acad::eOk);
+  EXPECT_TRUE(closedMesh(ring));
+  double pappus = 96 * 2 * M_PI * 15;
+  EXPECT_NEAR(volume(ring), pappus * 64 / (2 * M_PI) * std::sin(2 * M_PI / 64), 1e-3 * pappus);
+}
+
+TEST(Solid3d, ShapesThatDoNotCloseAreRefused) {
+  // A taper that closes a square ring up: the outside shrinks onto the widening hole,
+  // no top is left. A square tapered to a point is a pyramid, though.
+  auto ring = regionOf(rectangle(0, 0, 10, 10));
+  auto hole = regionOf(rectangle(4, 4, 6, 6));
+  ASSERT_EQ(ring->booleanOper(AcDb::kBoolSubtract, hole.get()), Acad::eOk);
+  AcDb3dSolid solid;
+  solid.createBox(1, 1, 1);
+  EXPECT_EQ(solid.extrude(ring.get(), 4, std::atan(0.5)), Acad::eGeneralModelingFailure);
+  EXPECT_NEAR(volume(solid), 1, 1e-12);  // left as it was
+  auto square = regionOf(rectangle(0, 0, 10, 10));
+  ASSERT_EQ(solid.extrude(square.get(), 5, std::atan(1.0)), Acad::eOk);
+  EXPECT_TRUE(closedMesh(solid));
+  EXPECT_NEAR(volume(solid), 100 * 5 / 3.0, 1e-6);
+
+  // A triangle with one side on the axis turns into a cone that closes at its tip.
+  auto profile = regionOf(outline({{0, 0}, {3, 0}, {0, 4}}));
+  AcDb3dSolid cone;
+  ASSERT_EQ(cone.revolve(profile.get(), kSite, AcGeVector3d::kYAxis, 2 * M_PI), Acad::eOk);
+  EXPECT_TRUE(closedMesh(cone));
+  double exact = M_PI * 9 * 4 / 3;
+  EXPECT_NEAR(volume(cone), exact * 64 / (2 * M_PI) * std::sin(2 * M_PI / 64), 1e-9 * exact);
+}
