@@ -14,6 +14,7 @@ CADHOST_EXPORT resbuf* acdbEntGet(const ads_name ent);
 CADHOST_EXPORT resbuf* acdbEntGetX(const ads_name ent, const resbuf* apps);
 // Writes a list back to the entity its -1 group names. A list with subclass markers
 // (100) is the whole entity; one without them changes only the groups it gives.
+// The type may be given as group 0 or, as acutBuildList makes it, RTDXF0.
 // Extended data after -3 replaces that of the applications named. The entity is left
 // as it was when anything in the list is refused.
 CADHOST_EXPORT int acdbEntMod(const resbuf* list);

@@ -189,7 +189,8 @@ bool bodyFromList(const resbuf* list, const AcDbObject* obj, std::vector<AcDbDxf
       continue;
     }
     // The head: name, type, handle, application groups and the owner.
-    if (rb->restype == -1 || rb->restype == 0 || rb->restype == 5 || rb->restype == 105) continue;
+    if (rb->restype == -1 || rb->restype == 0 || rb->restype == RTDXF0 || rb->restype == 5 || rb->restype == 105)
+      continue;
     if (rb->restype == 102) {
       inApp = rb->resval.rstring && rb->resval.rstring[0] == '{';
       continue;
@@ -362,7 +363,7 @@ int acdbEntMod(const resbuf* list) {
   AcDbDatabase* db = target->database();
   if (!db) return RTERROR;
   for (const resbuf* rb = list; rb; rb = rb->rbnext)
-    if (rb->restype == 0 && (!rb->resval.rstring || strcasecmp(rb->resval.rstring, typeName(target)) != 0))
+    if ((rb->restype == 0 || rb->restype == RTDXF0) && (!rb->resval.rstring || strcasecmp(rb->resval.rstring, typeName(target)) != 0))
       return RTERROR;  // a list cannot change what the entity is
   std::vector<AcDbDxfGroup> body, xdata;
   bool xdataGiven = false;
