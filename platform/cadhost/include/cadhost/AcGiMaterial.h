@@ -27,7 +27,7 @@ class CADHOST_EXPORT AcGiMaterialColor {
 
 class CADHOST_EXPORT AcGiMaterialMap {
  public:
-  // kScene: no map (the scene's colour); kFile: an image file.
+  // kScene: the scene's colour; kFile: an image file (no file name: no map).
   enum Source { kScene = 0, kFile = 1, kProcedural = 2 };
   AcGiMaterialMap() = default;
   Source source() const { return m_source; }
@@ -39,7 +39,7 @@ class CADHOST_EXPORT AcGiMaterialMap {
   bool operator==(const AcGiMaterialMap&) const = default;
 
  private:
-  Source m_source = kScene;
+  Source m_source = kFile;
   std::string m_file;
   double m_blend = 1.0;
 };

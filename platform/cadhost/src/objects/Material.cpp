@@ -88,7 +88,7 @@ Acad::ErrorStatus AcDbMaterial::dxfOutFields(AcDbDxfFiler* f) const {
     f->writeInt32(91, static_cast<int32_t>(rawColor(m_diffuse.color())));
   f->writeDouble(42, m_diffuseMap.blendFactor());
   f->writeInt16(72, static_cast<int16_t>(m_diffuseMap.source()));
-  if (m_diffuseMap.source() == AcGiMaterialMap::kFile) f->writeString(3, m_diffuseMap.sourceFileName());
+  if (*m_diffuseMap.sourceFileName()) f->writeString(3, m_diffuseMap.sourceFileName());
   return f->filerStatus();
 }
 
