@@ -165,6 +165,26 @@ inline Acad::ErrorStatus acdbOpenObject(T*& obj, AcDbObjectId id, AcDb::OpenMode
   obj = t;
   return Acad::eOk;
 }
+// The same, failing with eNotThatKindOfClass unless the object is of the class given.
+template <class T>
+inline Acad::ErrorStatus acdbOpenObject(T*& obj, AcDbObjectId id, AcDb::OpenMode mode, bool openErased,
+                                        const AcRxClass* cls) {
+  obj = nullptr;
+  AcDbObject* p = nullptr;
+  Acad::ErrorStatus es = acdbOpenAcDbObject(p, id, mode, openErased);
+  if (es != Acad::eOk) return es;
+  if (cls && !p->isKindOf(cls)) {
+    p->close();
+    return Acad::eNotThatKindOfClass;
+  }
+  T* t = T::cast(p);
+  if (!t) {
+    p->close();
+    return Acad::eNotThatKindOfClass;
+  }
+  obj = t;
+  return Acad::eOk;
+}
 // acdbOpenObject for a plain AcDbObject*.
 template <>
 inline Acad::ErrorStatus acdbOpenObject<AcDbObject>(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode,

@@ -62,7 +62,9 @@ Acad::ErrorStatus AcDbDictionary::setAt(const ACHAR* keyIn, AcDbObject* obj, AcD
   if (!database()) return Acad::eNoDatabase;
   if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
   std::string key = keyIn;
-  if (key == "*") {
+  // "*" and the anonymous-group key "*A" each get a free "*A<n>", so a second anonymous
+  // entry never replaces the first.
+  if (key == "*" || key == "*A" || key == "*a") {
     for (int n = 1;; ++n) {
       key = "*A" + std::to_string(n);
       if (find(key) < 0) break;

@@ -55,8 +55,13 @@ TEST(ClipFilter, DefinitionRefusesWhatCannotClip) {
 TEST(ClipFilter, AttachedToTheReferenceAndKeptInTheFile) {
   AcDbDatabase db;
   dxftest::Site s = dxftest::buildSite(db, false);
+  // Opening by class: a line is no block reference.
+  AcDbEntity* asRef = nullptr;
+  EXPECT_EQ(acdbOpenObject(asRef, s.line, AcDb::kForWrite, false, AcDbBlockReference::desc()),
+            Acad::eNotThatKindOfClass);
+  EXPECT_EQ(asRef, nullptr);
   AcDbBlockReference* ref = nullptr;
-  ASSERT_EQ(acdbOpenObject(ref, s.reference, AcDb::kForRead), Acad::eOk);
+  ASSERT_EQ(acdbOpenObject(ref, s.reference, AcDb::kForRead, false, AcDbBlockReference::desc()), Acad::eOk);
   auto* first = new AcDbSpatialFilter;
   ASSERT_EQ(first->setDefinition(points({{-2, -2}, {2, 2}}), AcGeVector3d::kZAxis, 0, 1e300, -1e300, true),
             Acad::eOk);

@@ -79,6 +79,28 @@ TEST(GroupReactors, MembersNameTheirGroupsWhicheverWayTheyJoin) {
   l->close();
 }
 
+// Anonymous groups all go under "*A": each gets a key of its own, none replaces another.
+TEST(GroupReactors, AnonymousGroupsKeepApart) {
+  AcDbDatabase db;
+  dxftest::Site s = dxftest::buildSite(db, false);
+  AcDbObjectId first = addGroup(db, "*A", {s.line}, false);
+  AcDbObjectId second = addGroup(db, "*A", {s.circle}, false);
+  EXPECT_NE(first, second);
+  EXPECT_FALSE(first.isErased());
+  AcDbGroup* g = nullptr;
+  ASSERT_EQ(acdbOpenObject(g, first, AcDb::kForRead), Acad::eOk);
+  std::string firstKey = g->name();
+  g->close();
+  ASSERT_EQ(acdbOpenObject(g, second, AcDb::kForRead), Acad::eOk);
+  std::string secondKey = g->name();
+  g->close();
+  EXPECT_EQ(firstKey.rfind("*A", 0), 0u) << firstKey;
+  EXPECT_EQ(secondKey.rfind("*A", 0), 0u) << secondKey;
+  EXPECT_NE(firstKey, secondKey);
+  EXPECT_EQ(persistentReactors(s.line), std::vector<AcDbObjectId>{first});
+  EXPECT_EQ(persistentReactors(s.circle), std::vector<AcDbObjectId>{second});
+}
+
 TEST(GroupReactors, AbortedTransactionTakesTheReactorsBack) {
   AcDbDatabase db;
   dxftest::Site s = dxftest::buildSite(db, false);
