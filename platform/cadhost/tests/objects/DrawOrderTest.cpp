@@ -129,6 +129,16 @@ TEST(DrawOrder, CommandReordersAndTheDisplayAndFileFollow) {
   acdbGetAdsName(n, blue);
   ASSERT_EQ(acedCommandS(RTSTR, "._draworder", RTENAME, n, RTSTR, "", RTSTR, "_b", RTNONE), RTNORM);
   EXPECT_EQ(order(*db), (std::vector<AcDbObjectId>{blue, green, red}));
+  // Above other objects, then back under them.
+  ads_name ref;
+  acdbGetAdsName(n, blue);
+  acdbGetAdsName(ref, green);
+  ASSERT_EQ(acedCommandS(RTSTR, "._draworder", RTENAME, n, RTSTR, "", RTSTR, "_a", RTENAME, ref, RTSTR, "", RTNONE),
+            RTNORM);
+  EXPECT_EQ(order(*db), (std::vector<AcDbObjectId>{green, blue, red}));
+  ASSERT_EQ(acedCommandS(RTSTR, "._draworder", RTENAME, n, RTSTR, "", RTSTR, "_u", RTENAME, ref, RTSTR, "", RTNONE),
+            RTNORM);
+  EXPECT_EQ(order(*db), (std::vector<AcDbObjectId>{blue, green, red}));
 
   // The display draws in that order.
   cadhost::DrawingDisplay view;

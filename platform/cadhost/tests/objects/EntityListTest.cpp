@@ -151,7 +151,17 @@ TEST(EntityList, EveryKindSurvivesItsOwnListWrittenBack) {
   ids.push_back(dxftest::append(db, hatch));
   ids.push_back(dxftest::append(db, new AcDbRotatedDimension(0.2, kSite, kSite + AcGeVector3d(25, 3, 0),
                                                              kSite + AcGeVector3d(10, 8, 0))));
-  ids.push_back(addVertexPolyline(db));
+  AcDbObjectId plId = addVertexPolyline(db);
+  ids.push_back(plId);
+  // Vertices and attributes have lists of their own.
+  AcDb2dPolyline* pl2 = nullptr;
+  ASSERT_EQ(acdbOpenObject(pl2, plId, AcDb::kForRead), Acad::eOk);
+  ids.push_back(pl2->cadhostVertexIds().at(1));
+  pl2->close();
+  AcDbBlockReference* ref = nullptr;
+  ASSERT_EQ(acdbOpenObject(ref, s.reference, AcDb::kForRead), Acad::eOk);
+  ids.push_back(ref->attributeIds().at(0));
+  ref->close();
   // Objects and records too.
   ids.push_back(db.namedObjectsDictionaryId());
   AcDbLayerTable* lt = nullptr;
