@@ -23,6 +23,12 @@
 #include "cadhost/AcDbProxyEntity.h"
 #include "cadhost/AcDbSymbolTableRecords.h"
 #include "cadhost/AcDbXrecord.h"
+#include "cadhost/AcDbDoubleClickEdit.h"
+#include "cadhost/AcDbMaterial.h"
+#include "cadhost/AcDbRasterImage.h"
+#include "cadhost/AcDbSortentsTable.h"
+#include "cadhost/AcDbSpatialFilter.h"
+#include "cadhost/AcDbWipeoutVariables.h"
 
 AcRxClass* cadhostNewClass(const ACHAR* name, const ACHAR* parentName, int dwgVersion, int maintenanceVersion,
                            int proxyFlags, AcRxCreateFunc creator, const ACHAR* dxfName, const ACHAR* appName,
@@ -108,4 +114,13 @@ void cadhostRegisterBuiltInClasses() {
   reg("AcDbBlockReference", "AcDbEntity", &AcDbBlockReference::cadhostCreate, "INSERT");
   reg("AcDbProxyEntity", "AcDbEntity", &AcDbProxyEntity::cadhostCreate, "ACAD_PROXY_ENTITY");
   reg("AcDbProxyObject", "AcDbObject", &AcDbProxyObject::cadhostCreate, "ACAD_PROXY_OBJECT");
+  reg("AcRxDictionary", "AcRxObject", nullptr, "");
+  reg("AcDbDoubleClickEdit", "AcRxObject", nullptr, "");
+  reg("AcDbWipeoutVariables", "AcDbObject", &AcDbWipeoutVariables::cadhostCreate, "WIPEOUTVARIABLES");
+  reg("AcDbSortentsTable", "AcDbObject", &AcDbSortentsTable::cadhostCreate, "SORTENTSTABLE");
+  reg("AcDbRasterImageDef", "AcDbObject", &AcDbRasterImageDef::cadhostCreate, "IMAGEDEF");
+  reg("AcDbRasterImage", "AcDbEntity", &AcDbRasterImage::cadhostCreate, "IMAGE");
+  reg("AcDbFilter", "AcDbObject", nullptr, "");
+  reg("AcDbSpatialFilter", "AcDbFilter", &AcDbSpatialFilter::cadhostCreate, "SPATIAL_FILTER");
+  reg("AcDbMaterial", "AcDbObject", &AcDbMaterial::cadhostCreate, "MATERIAL");
 }
