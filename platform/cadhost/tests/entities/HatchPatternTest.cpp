@@ -306,6 +306,17 @@ TEST(HatchPattern, UnknownTooDenseAndCustomPatterns) {
   ASSERT_EQ(custom.getPatternDefinitionAt(1, a, bx, by, ox, oy, dashes), Acad::eOk);
   EXPECT_NEAR(a, kPi / 2, 1e-12);
   EXPECT_NEAR(bx, 2, 1e-12);
+  // A copy keeps the pattern's lines although its file is no longer on the paths.
+  acdbHostApplicationServices()->setSupportPaths(saved);
+  std::unique_ptr<AcDbHatch> copy(AcDbHatch::cast(custom.clone()));
+  ASSERT_NE(copy, nullptr);
+  ASSERT_EQ(copy->numPatternDefinitions(), 2);
+  ASSERT_EQ(copy->getPatternDefinitionAt(1, a, bx, by, ox, oy, dashes), Acad::eOk);
+  EXPECT_NEAR(bx, 2, 1e-12);
+  ASSERT_EQ(custom.evaluateHatch(), Acad::eOk);
+  ASSERT_EQ(copy->evaluateHatch(), Acad::eOk);
+  EXPECT_EQ(copy->numHatchLines(), custom.numHatchLines());
+  acdbHostApplicationServices()->setSupportPaths({dir});
   // A name is a file name on the paths, never a way out of them.
   EXPECT_EQ(custom.setPattern(AcDbHatch::kCustomDefined, "../pattern-1/STRIPES"), Acad::eInvalidInput);
   EXPECT_EQ(custom.numPatternDefinitions(), 0);
