@@ -59,7 +59,7 @@ class CADHOST_EXPORT AcDbPolyline : public AcDbCurve {
   // The outline offset by the distance: positive to the right of the direction of
   // travel (outwards for a counter-clockwise closed outline), joints mitred; one new
   // polyline in no database. eInvalidInput when an arc would shrink to nothing.
-  Acad::ErrorStatus getOffsetCurves(double distance, AcDbVoidPtrArray& curves) const;
+  Acad::ErrorStatus getOffsetCurves(double distance, AcDbVoidPtrArray& curves) const override;
 
   Acad::ErrorStatus getStartParam(double& p) const override;
   Acad::ErrorStatus getEndParam(double& p) const override;

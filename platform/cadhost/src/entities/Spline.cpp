@@ -2,6 +2,7 @@
 #include <cmath>
 #include "Geom.h"
 #include "cadhost/AcDbSpline.h"
+#include "cadhost/AcGeNurbCurve3d.h"
 #include "cadhost/AcGiWorldDraw.h"
 
 ACRX_DXF_DEFINE_MEMBERS(AcDbSpline, AcDbCurve, 0, 0, 0, SPLINE, "")
@@ -78,6 +79,50 @@ Acad::ErrorStatus AcDbSpline::setFitPoints(const AcGePoint3dArray& pts) {
   CHECK_WRITE
   m_fit.assign(pts.begin(), pts.end());
   return Acad::eOk;
+}
+bool AcDbSpline::isNull() const { return !valid() && m_fit.size() < 2; }
+Acad::ErrorStatus AcDbSpline::getFitData(AcGePoint3dArray& fit, int& degree, double& tol, bool& tangents,
+                                         AcGeVector3d& st, AcGeVector3d& et) const {
+  if (m_fit.empty()) return Acad::eNotApplicable;
+  fit.setLogicalLength(0);
+  for (const AcGePoint3d& p : m_fit) fit.append(p);
+  degree = m_degree, tol = m_fitTol, st = m_startTan, et = m_endTan;
+  tangents = !st.isZeroLength() || !et.isZeroLength();
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbSpline::setFitData(const AcGePoint3dArray& fit, int degree, double tol, const AcGeVector3d& st,
+                                         const AcGeVector3d& et) {
+  CHECK_WRITE
+  if (fit.length() < 2 || degree < 1) return Acad::eInvalidInput;
+  AcDbSpline probe;
+  probe.m_fit.assign(fit.begin(), fit.end());
+  probe.m_degree = degree, probe.m_startTan = st, probe.m_endTan = et;
+  if (!probe.fitCurve()) return Acad::eInvalidInput;
+  m_fit = probe.m_fit, m_ctrl = probe.m_ctrl, m_knots = probe.m_knots, m_weights.clear();
+  m_degree = probe.m_degree, m_rational = false, m_periodic = false;
+  m_startTan = st, m_endTan = et, m_fitTol = tol;
+  m_closed = m_fit.front().isEqualTo(m_fit.back());
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbSpline::purgeFitData() {
+  CHECK_WRITE
+  m_fit.clear();
+  m_startTan = m_endTan = AcGeVector3d();
+  return Acad::eOk;
+}
+bool AcDbSpline::fitCurve() {
+  AcGePoint3dArray pts;
+  for (const AcGePoint3d& p : m_fit) pts.append(p);
+  AcGeNurbCurve3d c;
+  bool ok = (m_startTan.isZeroLength() && m_endTan.isZeroLength() && m_degree != 3)
+                ? c.setFitData(m_degree, pts)
+                : c.setFitData(pts, m_startTan, m_endTan);
+  if (!ok || !c.isValid()) return false;
+  m_degree = c.degree();
+  m_ctrl.clear();
+  for (int i = 0; i < c.numControlPoints(); ++i) m_ctrl.push_back(c.controlPointAt(i));
+  m_knots = c.knots().values();
+  return true;
 }
 double AcDbSpline::weightAt(int i) const {
   return m_rational && i >= 0 && i < static_cast<int>(m_weights.size()) ? m_weights[i] : 1.0;
@@ -244,6 +289,27 @@ Acad::ErrorStatus AcDbSpline::getParamAtPoint(const AcGePoint3d& p, double& t) c
   t = found;
   return Acad::eOk;
 }
+Acad::ErrorStatus AcDbSpline::getFirstDeriv(double t, AcGeVector3d& d) const {
+  if (!valid()) return Acad::eDegenerateGeometry;
+  AcGeNurbCurve3d c(m_degree, AcGeKnotVector(static_cast<int>(m_knots.size()), m_knots.data()),
+                    [&] {
+                      AcGePoint3dArray a;
+                      for (const AcGePoint3d& p : m_ctrl) a.append(p);
+                      return a;
+                    }(),
+                    [&] {
+                      AcGeDoubleArray w;
+                      if (m_rational)
+                        for (double x : m_weights) w.append(x);
+                      return w;
+                    }(),
+                    m_periodic);
+  AcGeInterval r;
+  c.getInterval(r);
+  if (!r.contains(t, 1e-12 * std::max(1.0, r.length()))) return Acad::eInvalidInput;
+  d = c.firstDeriv(t);
+  return Acad::eOk;
+}
 Acad::ErrorStatus AcDbSpline::getSamplePoints(int, AcGePoint3dArray& points) const {
   std::vector<double> ts;
   std::vector<AcGePoint3d> ps;
@@ -256,6 +322,8 @@ Acad::ErrorStatus AcDbSpline::getSamplePoints(int, AcGePoint3dArray& points) con
 Acad::ErrorStatus AcDbSpline::subTransformBy(const AcGeMatrix3d& m) {
   for (AcGePoint3d& p : m_ctrl) p = m * p;
   for (AcGePoint3d& p : m_fit) p = m * p;
+  m_startTan.transformBy(m);
+  m_endTan.transformBy(m);
   if (!m_normal.isZeroLength()) m_normal.transformBy(m).normalize();
   return Acad::eOk;
 }
@@ -297,6 +365,8 @@ Acad::ErrorStatus AcDbSpline::dwgOutFields(AcDbDwgFiler* f) const {
   points(m_fit);
   reals(m_knots);
   reals(m_weights);
+  f->writeVector3d(m_startTan);
+  f->writeVector3d(m_endTan);
   return f->filerStatus();
 }
 Acad::ErrorStatus AcDbSpline::dwgInFields(AcDbDwgFiler* f) {
@@ -326,6 +396,8 @@ Acad::ErrorStatus AcDbSpline::dwgInFields(AcDbDwgFiler* f) {
   points(m_fit);
   reals(m_knots);
   reals(m_weights);
+  f->readVector3d(&m_startTan);
+  f->readVector3d(&m_endTan);
   return f->filerStatus();
 }
 Acad::ErrorStatus AcDbSpline::dxfOutFields(AcDbDxfFiler* f) const {
@@ -346,12 +418,15 @@ Acad::ErrorStatus AcDbSpline::dxfOutFields(AcDbDxfFiler* f) const {
     for (double w : m_weights) f->writeDouble(41, w);
   for (const AcGePoint3d& p : m_ctrl) f->writePoint3d(10, p);
   for (const AcGePoint3d& p : m_fit) f->writePoint3d(11, p);
+  if (!m_fit.empty() && !m_startTan.isZeroLength()) f->writeVector3d(12, m_startTan);
+  if (!m_fit.empty() && !m_endTan.isZeroLength()) f->writeVector3d(13, m_endTan);
   return f->filerStatus();
 }
 Acad::ErrorStatus AcDbSpline::dxfInFields(AcDbDxfFiler* f) {
   AcDbCurve::dxfInFields(f);
   AcDbDxfGroup g;
   m_ctrl.clear(), m_fit.clear(), m_knots.clear(), m_weights.clear();
+  m_startTan = m_endTan = AcGeVector3d();
   while (f->readItem(g) == Acad::eOk) {
     switch (g.code) {
       case 70: m_closed = g.integer & 1, m_periodic = g.integer & 2, m_rational = g.integer & 4; break;
@@ -364,8 +439,16 @@ Acad::ErrorStatus AcDbSpline::dxfInFields(AcDbDxfFiler* f) {
       case 10: m_ctrl.push_back(g.point); break;
       case 11: m_fit.push_back(g.point); break;
       case 210: m_normal = g.point.asVector(); break;
+      case 12: m_startTan = g.point.asVector(); break;
+      case 13: m_endTan = g.point.asVector(); break;
       default: break;
     }
+  }
+  // A spline given by its fit points alone gets its control points from them.
+  if (m_ctrl.empty() && m_fit.size() >= 2) {
+    m_knots.clear(), m_weights.clear();
+    m_rational = false;
+    if (!fitCurve()) m_ctrl.clear(), m_knots.clear();
   }
   // Weights all 1 are the same as none.
   if (!m_weights.empty() && m_weights.size() != m_ctrl.size()) m_weights.clear();
