@@ -223,6 +223,7 @@ Acad::ErrorStatus sampledIntersect(const AcGeCurve3d& ca, const AcGeCurve3d& cb,
   double coord = std::max({std::fabs(pa[0].x), std::fabs(pa[0].y), std::fabs(pa[0].z)});
   double accept = 1e-9 * size + 1e-14 * coord;
   double near = 4e-3 * size;  // both chord deviations and a margin
+  std::vector<std::pair<double, double>> found;
   for (int i = 0; i + 1 < pa.length(); ++i)
     for (int j = 0; j + 1 < pb.length(); ++j) {
       double fs, ft;
@@ -245,10 +246,17 @@ Acad::ErrorStatus sampledIntersect(const AcGeCurve3d& ca, const AcGeCurve3d& cb,
       }
       AcGePoint3d p = ca.evalPoint(s), q = cb.evalPoint(t);
       if (p.distanceTo(q) > accept) continue;
-      AcGePoint3d m = p + (q - p) * 0.5;
+      // One contact found from several chords: the curves stay together between the
+      // two answers (a touch), where two crossings part between them.
       bool seen = false;
-      for (const AcGePoint3d& o : out) seen = seen || o.distanceTo(m) <= 1e-6 * size;
-      if (!seen) out.append(m);
+      for (const auto& [fs0, ft0] : found) {
+        if (ca.evalPoint(fs0).distanceTo(p) > 1e-3 * size) continue;
+        double ms = (s + fs0) / 2, mt = (t + ft0) / 2;
+        if (ca.evalPoint(ms).distanceTo(cb.evalPoint(mt)) <= 10 * accept + 1e-9 * size) seen = true;
+      }
+      if (seen) continue;
+      found.emplace_back(s, t);
+      out.append(p + (q - p) * 0.5);
     }
   return Acad::eOk;
 }

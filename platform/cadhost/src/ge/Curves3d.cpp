@@ -141,7 +141,27 @@ double AcGeCurve3d::paramOf(const AcGePoint3d& p, const AcGeTol&) const {
     else a = c, c = d, fc = fd, d = a + g * (b - a), fd = evalPoint(d).distanceTo(p);
   }
   double t = (a + b) / 2;
-  return evalPoint(t).distanceTo(p) <= bestD ? t : best;
+  if (evalPoint(t).distanceTo(p) > bestD) t = best;
+  // Distances far from the origin are too coarse to place a flat minimum; the root of
+  // (P(t) - p) . P'(t) is not, so bisect on its sign where it changes near t.
+  auto slope = [&](double u) { return (evalPoint(u) - p).dotProduct(firstDeriv(u)); };
+  double lo = std::max(r.lowerBound(), t - step), hi = std::min(r.upperBound(), t + step);
+  double glo = slope(lo), ghi = slope(hi);
+  if (glo < 0 && ghi > 0) {
+    for (int i = 0; i < 100 && hi - lo > 1e-16 * std::max(1.0, std::fabs(t)); ++i) {
+      double m = (lo + hi) / 2;
+      (slope(m) < 0 ? lo : hi) = m;
+    }
+    double u = (lo + hi) / 2;
+    if (evalPoint(u).distanceTo(p) <= evalPoint(t).distanceTo(p) + 1e-9 * std::max(1.0, sizeHint())) t = u;
+  } else {
+    // Moving away from an end of the interval all along: that end is the answer.
+    double noise = 1e-9 * std::max(1.0, sizeHint());
+    if (glo >= 0 && lo == r.lowerBound() && evalPoint(lo).distanceTo(p) <= evalPoint(t).distanceTo(p) + noise) t = lo;
+    else if (ghi <= 0 && hi == r.upperBound() && evalPoint(hi).distanceTo(p) <= evalPoint(t).distanceTo(p) + noise)
+      t = hi;
+  }
+  return t;
 }
 AcGePoint3d AcGeCurve3d::closestPointTo(const AcGePoint3d& p, const AcGeTol& tol) const {
   return evalPoint(paramOf(p, tol));
