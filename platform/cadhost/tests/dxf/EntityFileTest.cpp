@@ -383,7 +383,7 @@ doc.saveas(sys.argv[1])
   EXPECT_EQ(kinds["AcDbPolyFaceMesh"], 1);
   EXPECT_EQ(kinds["AcDbSpline"], 1);
   EXPECT_EQ(kinds["AcDbMText"], 1);
-  EXPECT_EQ(kinds["proxy:ELLIPSE"], 1);  // kept as read
+  EXPECT_EQ(kinds["AcDbEllipse"], 1);
   AcDbBlockTableRecord* ps = nullptr;
   ASSERT_EQ(acdbOpenObject(ps, db.paperSpaceId(), AcDb::kForRead), Acad::eOk);
   EXPECT_GE(ps->numEntities(), 1);
