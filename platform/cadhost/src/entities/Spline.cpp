@@ -223,13 +223,24 @@ Acad::ErrorStatus AcDbSpline::getParamAtDist(double d, double& t) const {
   if (getStartParam(lo) != Acad::eOk || getEndParam(hi) != Acad::eOk) return Acad::eDegenerateGeometry;
   getDistAtParam(hi, total);
   if (d < 0 || d > total * (1 + 1e-12)) return Acad::eInvalidInput;
+  // Newton on the length (its derivative is the speed) inside a bisection bracket: a
+  // few length evaluations per call, which sampling a long spline needs.
   double a = lo, b = hi;
+  double x = total > 0 ? lo + (hi - lo) * d / total : lo;
   for (int i = 0; i < 60; ++i) {
-    double m = (a + b) / 2, dm = 0;
-    getDistAtParam(m, dm);
-    (dm < d ? a : b) = m;
+    double dx = 0;
+    getDistAtParam(x, dx);
+    double err = dx - d;
+    if (std::fabs(err) <= 1e-12 * std::max(1.0, total)) break;
+    (err < 0 ? a : b) = x;
+    AcGeVector3d v;
+    double speed = getFirstDeriv(x, v) == Acad::eOk ? v.length() : 0;
+    double next = speed > 0 ? x - err / speed : (a + b) / 2;
+    if (!(next > a && next < b)) next = (a + b) / 2;
+    if (b - a <= 1e-15 * std::max(1.0, hi - lo)) break;
+    x = next;
   }
-  t = (a + b) / 2;
+  t = x;
   return Acad::eOk;
 }
 namespace {

@@ -53,8 +53,24 @@ AcGePoint2d AcGeCurve2d::closestPointTo(const AcGePoint2d& p, const AcGeTol&) co
     if (evalPoint(c).distanceTo(p) < evalPoint(d).distanceTo(p)) b = d;
     else a = c;
   }
-  AcGePoint2d q = evalPoint((a + b) / 2);
-  return q.distanceTo(p) <= bestD ? q : evalPoint(best);
+  double t = (a + b) / 2;
+  if (evalPoint(t).distanceTo(p) > bestD) t = best;
+  // Far from the origin the distance is too coarse to place a flat minimum; the sign
+  // of (P(t) - p) . P'(t) is not.
+  double h = std::max(std::fabs(r.length()), 1e-12) * 1e-7;
+  auto slope = [&](double u) {
+    AcGeVector2d d = evalPoint(std::min(r.upperBound(), u + h)) - evalPoint(std::max(r.lowerBound(), u - h));
+    return (evalPoint(u) - p).dotProduct(d);
+  };
+  double lo = std::max(r.lowerBound(), t - step), hi = std::min(r.upperBound(), t + step);
+  if (slope(lo) < 0 && slope(hi) > 0) {
+    for (int i = 0; i < 100 && hi - lo > 1e-16 * std::max(1.0, std::fabs(t)); ++i) {
+      double m = (lo + hi) / 2;
+      (slope(m) < 0 ? lo : hi) = m;
+    }
+    t = (lo + hi) / 2;
+  }
+  return evalPoint(t);
 }
 
 // ---- straight ----

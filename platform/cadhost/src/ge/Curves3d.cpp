@@ -108,16 +108,23 @@ double AcGeCurve3d::paramAtLength(double datum, double len, bool pos, double tol
   if (len <= 0) return datum;
   double total = length(lo, hi, tol);
   if (len >= total) return pos ? hi : lo;
-  // Bisection on the monotone length, then the answer is good to the parameter's
-  // resolution whatever the speed along the curve.
+  // Newton on the monotone length (its derivative is the speed), kept inside a
+  // bracket that bisection narrows whenever a step would leave it.
   double a = lo, b = hi;
-  for (int i = 0; i < 100 && b - a > 1e-15 * std::max(1.0, std::fabs(hi - lo)); ++i) {
-    double m = (a + b) / 2;
-    double got = pos ? length(datum, m, tol) : length(m, datum, tol);
-    if ((got < len) == pos) a = m;
-    else b = m;
+  double t = pos ? lo + (hi - lo) * len / total : hi - (hi - lo) * len / total;
+  for (int i = 0; i < 100; ++i) {
+    double got = pos ? length(datum, t, tol) : length(t, datum, tol);
+    double err = got - len;
+    if (std::fabs(err) <= std::max(tol, 1e-14) * std::max(1.0, total)) break;
+    if ((err < 0) == pos) a = t;
+    else b = t;
+    double speed = firstDeriv(t).length();
+    double next = speed > 0 ? t - (pos ? err : -err) / speed : (a + b) / 2;
+    if (!(next > a && next < b)) next = (a + b) / 2;
+    if (b - a <= 1e-15 * std::max(1.0, std::fabs(hi - lo))) break;
+    t = next;
   }
-  return (a + b) / 2;
+  return t;
 }
 
 double AcGeCurve3d::paramOf(const AcGePoint3d& p, const AcGeTol&) const {
