@@ -1,10 +1,9 @@
 #pragma once
 // A plane NURBS curve from its degree, knots, control points and weights.
 #include <vector>
-#include "cadhost/AcGeCurve2d.h"
-#include "cadhost/AcGeKnotVector.h"
+#include "cadhost/AcGeSplineEnt2d.h"
 
-class CADHOST_EXPORT AcGeNurbCurve2d : public AcGeCurve2d {
+class CADHOST_EXPORT AcGeNurbCurve2d : public AcGeSplineEnt2d {
  public:
   AcGeNurbCurve2d() = default;
   AcGeNurbCurve2d(int degree, const AcGeKnotVector& knots, const AcGePoint2dArray& controlPoints,
@@ -13,16 +12,18 @@ class CADHOST_EXPORT AcGeNurbCurve2d : public AcGeCurve2d {
                   const AcGeDoubleArray& weights, bool isPeriodic = false);
   AcGe::EntityId type() const override { return AcGe::kNurbCurve2d; }
   bool isKindOf(AcGe::EntityId id) const override {
-    return id == AcGe::kNurbCurve2d || id == AcGe::kSplineEnt2d || AcGeCurve2d::isKindOf(id);
+    return id == AcGe::kNurbCurve2d || AcGeSplineEnt2d::isKindOf(id);
   }
   AcGeCurve2d* copy() const override { return new AcGeNurbCurve2d(*this); }
-  int degree() const { return m_degree; }
-  bool isRational() const { return !m_weights.empty(); }
+  int degree() const override { return m_degree; }
+  bool isRational() const override { return !m_weights.empty(); }
   bool isPeriodic() const { return m_periodic; }
-  int numControlPoints() const { return static_cast<int>(m_ctrl.size()); }
-  AcGePoint2d controlPointAt(int index) const { return m_ctrl.at(index); }
+  int numControlPoints() const override { return static_cast<int>(m_ctrl.size()); }
+  AcGePoint2d controlPointAt(int index) const override { return m_ctrl.at(index); }
   double weightAt(int index) const { return m_weights.empty() ? 1.0 : m_weights.at(index); }
-  const AcGeKnotVector& knots() const { return m_knots; }
+  const AcGeKnotVector& knots() const override { return m_knots; }
+  int numKnots() const override { return m_knots.length(); }
+  double knotAt(int index) const override { return m_knots[index]; }
   bool isValid() const;
   void getInterval(AcGeInterval& r) const override;
   AcGePoint2d evalPoint(double t) const override;

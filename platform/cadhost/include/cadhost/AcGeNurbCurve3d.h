@@ -3,11 +3,10 @@
 // fit data it was interpolated from when it has any. Evaluated by de Boor's rule about
 // the first control point, so curves at survey coordinates keep their precision.
 #include <vector>
-#include "cadhost/AcGeCurve3d.h"
 #include "cadhost/AcGeEllipArc3d.h"
-#include "cadhost/AcGeKnotVector.h"
+#include "cadhost/AcGeSplineEnt3d.h"
 
-class CADHOST_EXPORT AcGeNurbCurve3d : public AcGeCurve3d {
+class CADHOST_EXPORT AcGeNurbCurve3d : public AcGeSplineEnt3d {
  public:
   AcGeNurbCurve3d() = default;
   AcGeNurbCurve3d(int degree, const AcGeKnotVector& knots, const AcGePoint3dArray& controlPoints,
@@ -24,21 +23,21 @@ class CADHOST_EXPORT AcGeNurbCurve3d : public AcGeCurve3d {
 
   AcGe::EntityId type() const override { return AcGe::kNurbCurve3d; }
   bool isKindOf(AcGe::EntityId id) const override {
-    return id == AcGe::kNurbCurve3d || id == AcGe::kSplineEnt3d || AcGeCurve3d::isKindOf(id);
+    return id == AcGe::kNurbCurve3d || AcGeSplineEnt3d::isKindOf(id);
   }
   AcGeCurve3d* copy() const override { return new AcGeNurbCurve3d(*this); }
   AcGeCurve3d& transformBy(const AcGeMatrix3d& m) override;
 
-  int degree() const { return m_degree; }
-  bool isRational() const { return !m_weights.empty(); }
+  int degree() const override { return m_degree; }
+  bool isRational() const override { return !m_weights.empty(); }
   bool isPeriodic() const { return m_periodic; }
-  int numControlPoints() const { return static_cast<int>(m_ctrl.size()); }
-  AcGePoint3d controlPointAt(int index) const { return m_ctrl.at(index); }
+  int numControlPoints() const override { return static_cast<int>(m_ctrl.size()); }
+  AcGePoint3d controlPointAt(int index) const override { return m_ctrl.at(index); }
   AcGeNurbCurve3d& setControlPointAt(int index, const AcGePoint3d& p) { m_ctrl.at(index) = p; return *this; }
   double weightAt(int index) const { return m_weights.empty() ? 1.0 : m_weights.at(index); }
-  int numKnots() const { return m_knots.length(); }
-  double knotAt(int index) const { return m_knots[index]; }
-  const AcGeKnotVector& knots() const { return m_knots; }
+  int numKnots() const override { return m_knots.length(); }
+  double knotAt(int index) const override { return m_knots[index]; }
+  const AcGeKnotVector& knots() const override { return m_knots; }
   void getDefinitionData(int& degree, bool& rational, bool& periodic, AcGeKnotVector& knots,
                          AcGePoint3dArray& controlPoints, AcGeDoubleArray& weights) const;
   // Whether the data make a curve (enough control points, knots and weights).
@@ -53,7 +52,8 @@ class CADHOST_EXPORT AcGeNurbCurve3d : public AcGeCurve3d {
   bool getFitTangents(AcGeVector3d& startTangent, AcGeVector3d& endTangent) const;
   bool getFitData(AcGePoint3dArray& fitPoints, AcGeTol& fitTol, bool& tangentsExist, AcGeVector3d& startTangent,
                   AcGeVector3d& endTangent) const;
-  // Interpolates the fit points again and keeps them as the curve's fit data.
+  // Interpolates the fit points again and keeps them as the curve's fit data; a curve
+  // that was closed stays closed (the first point ends it again).
   bool setFitData(const AcGePoint3dArray& fitPoints, const AcGeVector3d& startTangent,
                   const AcGeVector3d& endTangent, const AcGeTol& fitTol = AcGeContext::gTol);
   bool setFitData(int degree, const AcGePoint3dArray& fitPoints, const AcGeTol& fitTol = AcGeContext::gTol);

@@ -243,17 +243,29 @@ bool AcGeNurbCurve3d::getFitData(AcGePoint3dArray& fit, AcGeTol& tol, bool& tang
   tangentsExist = getFitTangents(st, et);
   return true;
 }
+namespace {
+// The points to interpolate: a closed curve's fit points end at their first again.
+std::vector<AcGePoint3d> closedIfNeeded(const AcGePoint3dArray& fit, bool closed) {
+  std::vector<AcGePoint3d> pts(fit.begin(), fit.end());
+  if (closed && pts.size() >= 3 && !pts.front().isEqualTo(pts.back())) pts.push_back(pts.front());
+  return pts;
+}
+}  // namespace
 bool AcGeNurbCurve3d::setFitData(const AcGePoint3dArray& fit, const AcGeVector3d& st, const AcGeVector3d& et,
                                  const AcGeTol& tol) {
-  std::vector<AcGePoint3d> pts(fit.begin(), fit.end());
-  if (!interpolate(3, pts, st.isZeroLength() ? nullptr : &st, et.isZeroLength() ? nullptr : &et)) return false;
-  m_fit = pts, m_startTan = st, m_endTan = et, m_fitTol = tol;
+  bool closed = isValid() && isClosed();
+  if (!interpolate(3, closedIfNeeded(fit, closed), st.isZeroLength() ? nullptr : &st,
+                   et.isZeroLength() ? nullptr : &et))
+    return false;
+  m_fit.assign(fit.begin(), fit.end());
+  m_startTan = st, m_endTan = et, m_fitTol = tol;
   return true;
 }
 bool AcGeNurbCurve3d::setFitData(int degree, const AcGePoint3dArray& fit, const AcGeTol& tol) {
-  std::vector<AcGePoint3d> pts(fit.begin(), fit.end());
-  if (!interpolate(degree, pts, nullptr, nullptr)) return false;
-  m_fit = pts, m_startTan = AcGeVector3d(), m_endTan = AcGeVector3d(), m_fitTol = tol;
+  bool closed = isValid() && isClosed();
+  if (!interpolate(degree, closedIfNeeded(fit, closed), nullptr, nullptr)) return false;
+  m_fit.assign(fit.begin(), fit.end());
+  m_startTan = AcGeVector3d(), m_endTan = AcGeVector3d(), m_fitTol = tol;
   return true;
 }
 bool AcGeNurbCurve3d::purgeFitData() {

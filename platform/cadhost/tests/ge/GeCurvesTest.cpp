@@ -248,3 +248,44 @@ TEST(GeMatrix3d, MirroringInALineIsTheHalfTurnAboutIt) {
   EXPECT_LE(p.distanceTo(o + AcGeVector3d(0, 2, -3)), tolAt(o));
 }
 }  // namespace
+
+namespace {
+// A drawing spline taken into the geometry library as the plug-ins do it: its NURBS
+// data, closed when it was, then its fit data laid on again.
+TEST(GeNurbCurve3d, AClosedCurveKeepsClosedWhenItsFitDataIsSetAgain) {
+  AcGePoint3d o = kOrigins[1];
+  AcGePoint3dArray fit;
+  for (int i = 0; i < 6; ++i)
+    fit.append(o + AcGeVector3d(20 * std::cos(i * M_PI / 3), 12 * std::sin(i * M_PI / 3), 0));
+  AcGePoint3dArray ring = fit;
+  ring.append(fit[0]);
+  AcGeNurbCurve3d source(ring);  // interpolated through the ring: closed
+  ASSERT_TRUE(source.isClosed());
+  int degree;
+  bool rational, periodic;
+  AcGeKnotVector knots;
+  AcGePoint3dArray ctrl;
+  AcGeDoubleArray weights;
+  source.getDefinitionData(degree, rational, periodic, knots, ctrl, weights);
+  AcGeNurbCurve3d c(degree, AcGeKnotVector(knots.asArray(), AcGeKnotVector::globalKnotTolerance), ctrl, periodic);
+  c.makeClosed();
+  AcGeTol tol;
+  tol.setEqualPoint(0.001);
+  ASSERT_TRUE(c.setFitData(degree, fit, tol));  // the six points, without the first again
+  EXPECT_TRUE(c.isClosed());
+  EXPECT_TRUE(c.hasFitData());
+  EXPECT_EQ(c.numFitPoints(), 6);
+  for (const AcGePoint3d& p : fit) EXPECT_LE(c.distanceTo(p), 1e-7);
+  // An open curve given the same points stays open.
+  AcGeNurbCurve3d open(fit);
+  ASSERT_TRUE(open.setFitData(3, fit));
+  EXPECT_FALSE(open.isClosed());
+}
+
+TEST(GePlane, ThreePointsGiveTheAxesAndTheNormal) {
+  AcGePoint3d o = kOrigins[1];
+  AcGePlane p(o + AcGeVector3d(3, 0, 0), o, o + AcGeVector3d(0, 0, -2));
+  EXPECT_TRUE(p.normal().isEqualTo(AcGeVector3d(0, 1, 0)));
+  EXPECT_NEAR(p.signedDistanceTo(o + AcGeVector3d(5, 7, 1)), 7, tolAt(o));
+}
+}  // namespace
