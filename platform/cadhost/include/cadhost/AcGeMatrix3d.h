@@ -33,6 +33,8 @@ class CADHOST_EXPORT AcGeMatrix3d {
   // The transform from world coordinates into the plane's coordinate system (arbitrary
   // axis rule for the X direction) and back.
   static AcGeMatrix3d worldToPlane(const AcGeVector3d& normal);
+  AcGeMatrix3d& setToWorldToPlane(const AcGeVector3d& normal) { return *this = worldToPlane(normal); }
+  AcGeMatrix3d& setToPlaneToWorld(const AcGeVector3d& normal) { return *this = planeToWorld(normal); }
   static AcGeMatrix3d planeToWorld(const AcGeVector3d& normal);
   AcGeMatrix3d inverse() const;
   AcGeMatrix3d& invert() { return *this = inverse(); }

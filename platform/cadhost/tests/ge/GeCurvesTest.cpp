@@ -246,6 +246,14 @@ TEST(GeMatrix3d, MirroringInALineIsTheHalfTurnAboutIt) {
   m.setToMirroring(AcGeLine3d(o, o + AcGeVector3d(1, 1, 0)));
   AcGePoint3d p = m * (o + AcGeVector3d(2, 0, 3));
   EXPECT_LE(p.distanceTo(o + AcGeVector3d(0, 2, -3)), tolAt(o));
+  // Into a tilted plane's own coordinates: its points share one height, and back.
+  AcGeVector3d n = AcGeVector3d(0.3, -0.4, 1).normal();
+  AcGeMatrix3d in, out;
+  in.setToWorldToPlane(n);
+  out.setToPlaneToWorld(n);
+  AcGePoint3d a = in * (o + n.perpVector() * 7), b = in * (o + n.crossProduct(n.perpVector()) * 3);
+  EXPECT_NEAR(a.z, b.z, tolAt(o));
+  EXPECT_LE((out * a).distanceTo(o + n.perpVector() * 7), tolAt(o));
 }
 }  // namespace
 
