@@ -113,6 +113,8 @@ Acad::ErrorStatus AcDbSpline::purgeFitData() {
 bool AcDbSpline::fitCurve() {
   AcGePoint3dArray pts;
   for (const AcGePoint3d& p : m_fit) pts.append(p);
+  // A closed spline's fit points do not repeat the first; the curve comes back to it.
+  if (m_closed && pts.length() >= 3 && !pts.first().isEqualTo(pts.last())) pts.append(pts.first());
   AcGeNurbCurve3d c;
   bool ok = (m_startTan.isZeroLength() && m_endTan.isZeroLength() && m_degree != 3)
                 ? c.setFitData(m_degree, pts)

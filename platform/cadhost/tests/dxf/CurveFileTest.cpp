@@ -166,13 +166,16 @@ msp = doc.modelspace()
 msp.add_ellipse((x0, y0, 5), major_axis=(0, 12, 0), ratio=0.25, start_param=1.0, end_param=2.5)
 s = msp.add_spline()
 s.fit_points = [(x0, y0, 0), (x0 + 5, y0 + 3, 0), (x0 + 10, y0, 0), (x0 + 15, y0 + 2, 0)]
+r = msp.add_spline()
+r.fit_points = [(x0, y0 + 50, 0), (x0 + 10, y0 + 50, 0), (x0 + 10, y0 + 60, 0), (x0, y0 + 60, 0)]
+r.closed = True
 doc.saveas(sys.argv[1])
-print("controls", len(s.control_points))
+print("controls", len(s.control_points), len(r.control_points))
 )",
                                 {path}, out),
             0)
       << out;
-  ASSERT_NE(out.find("controls 0"), std::string::npos) << out;  // fit points only
+  ASSERT_NE(out.find("controls 0 0"), std::string::npos) << out;  // fit points only
   AcDbDatabase db(false);
   ASSERT_EQ(db.readDxfFile(path.c_str()), Acad::eOk) << db.lastFileError();
   auto ellipses = openAll<AcDbEllipse>(db);
@@ -187,17 +190,26 @@ print("controls", len(s.control_points))
   EXPECT_LE(p.distanceTo(expected), 1e-8);
   e->close();
   auto splines = openAll<AcDbSpline>(db);
-  ASSERT_EQ(splines.size(), 1u);
-  AcDbSpline* s = splines[0];
-  EXPECT_FALSE(s->isNull());
-  EXPECT_GT(s->numControlPoints(), 0);
-  for (int i = 0; i < s->numFitPoints(); ++i) {
-    AcGePoint3d f, c;
-    s->getFitPointAt(i, f);
-    ASSERT_EQ(s->getClosestPointTo(f, c), Acad::eOk);
-    EXPECT_LE(c.distanceTo(f), 1e-7) << i;
+  ASSERT_EQ(splines.size(), 2u);
+  int closed = 0;
+  for (AcDbSpline* s : splines) {
+    closed += s->isClosed() ? 1 : 0;
+    EXPECT_FALSE(s->isNull());
+    EXPECT_GT(s->numControlPoints(), 0);
+    for (int i = 0; i < s->numFitPoints(); ++i) {
+      AcGePoint3d f, c;
+      s->getFitPointAt(i, f);
+      ASSERT_EQ(s->getClosestPointTo(f, c), Acad::eOk);
+      EXPECT_LE(c.distanceTo(f), 1e-7) << i;
+    }
+    // The closed one comes back to its first fit point.
+    AcGePoint3d a, b;
+    s->getStartPoint(a);
+    s->getEndPoint(b);
+    EXPECT_EQ(a.isEqualTo(b), s->isClosed());
+    s->close();
   }
-  s->close();
+  EXPECT_EQ(closed, 1);
 }
 
 TEST(CurveFile, AHandLaidEllipseWithABadRatioIsKeptButAnswersNothing) {
