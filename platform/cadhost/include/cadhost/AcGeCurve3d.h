@@ -45,4 +45,6 @@ class CADHOST_EXPORT AcGeCurve3d {
  protected:
   // A size for relative tolerances: the box of coarse samples.
   double sizeHint() const;
+  // How many even samples find the nearest point's neighbourhood.
+  virtual int searchSamples() const { return 256; }
 };

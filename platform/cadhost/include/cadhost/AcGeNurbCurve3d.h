@@ -2,6 +2,7 @@
 // A NURBS curve: degree, knots, control points and (when rational) weights, with the
 // fit data it was interpolated from when it has any. Evaluated by de Boor's rule about
 // the first control point, so curves at survey coordinates keep their precision.
+#include <algorithm>
 #include <vector>
 #include "cadhost/AcGeEllipArc3d.h"
 #include "cadhost/AcGeSplineEnt3d.h"
@@ -67,10 +68,14 @@ class CADHOST_EXPORT AcGeNurbCurve3d : public AcGeSplineEnt3d {
                        AcGeDoubleArray& params) const override;
   using AcGeCurve3d::getSamplePoints;
 
+ protected:
+  // A few samples in every span, so long splines are searched all along.
+  int searchSamples() const override { return std::max(256, 8 * std::max(1, numControlPoints() - m_degree)); }
+
  private:
   // The point relative to origin (precision far from the world origin).
   AcGeVector3d evalLocal(double t, const AcGePoint3d& origin) const;
-  bool interpolate(int degree, const std::vector<AcGePoint3d>& pts, const AcGeVector3d* startTan,
+  bool interpolate(int degree, const std::vector<AcGePoint3d>& given, const AcGeVector3d* startTan,
                    const AcGeVector3d* endTan);
   int m_degree = 3;
   bool m_periodic = false;

@@ -132,7 +132,7 @@ double AcGeCurve3d::paramOf(const AcGePoint3d& p, const AcGeTol&) const {
   getInterval(r);
   // Coarse samples find the basin, then golden-section search on the squared distance
   // computed relative to p.
-  const int n = 256;
+  const int n = searchSamples();
   double best = r.lowerBound(), bestD = evalPoint(best).distanceTo(p);
   for (int i = 1; i <= n; ++i) {
     double t = r.lowerBound() + r.length() * i / n, d = evalPoint(t).distanceTo(p);

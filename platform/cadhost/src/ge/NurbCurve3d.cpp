@@ -36,28 +36,34 @@ AcGeDoubleArray AcGeKnotVector::asArray() const {
 }
 
 namespace {
-// Solves the dense system a x = b (rows of the interpolation matrix) by Gaussian
-// elimination with partial pivoting; b holds three right-hand sides.
-bool solve(std::vector<std::vector<double>>& a, std::vector<AcGeVector3d>& b) {
-  int n = static_cast<int>(a.size());
+// The collocation matrix of B-spline interpolation is banded: each row holds at most
+// degree + 1 neighbours of its diagonal. It is kept as rows of 2w + 1 entries about
+// the diagonal and solved by elimination without pivoting (stable for these totally
+// positive systems), so thousands of fit points cost linear time and memory.
+struct Band {
+  int n, w;
+  std::vector<double> v;
+  Band(int size, int width) : n(size), w(width), v(static_cast<size_t>(size) * (2 * width + 1), 0.0) {}
+  bool inBand(int r, int c) const { return c >= r - w && c <= r + w; }
+  double& at(int r, int c) { return v[static_cast<size_t>(r) * (2 * w + 1) + (c - r + w)]; }
+};
+bool solve(Band& a, std::vector<AcGeVector3d>& b) {
+  int n = a.n;
   for (int c = 0; c < n; ++c) {
-    int piv = c;
-    for (int r = c + 1; r < n; ++r)
-      if (std::fabs(a[r][c]) > std::fabs(a[piv][c])) piv = r;
-    if (std::fabs(a[piv][c]) < 1e-14) return false;
-    std::swap(a[c], a[piv]);
-    std::swap(b[c], b[piv]);
-    for (int r = c + 1; r < n; ++r) {
-      double f = a[r][c] / a[c][c];
+    double piv = a.at(c, c);
+    if (std::fabs(piv) < 1e-14) return false;
+    for (int r = c + 1; r < std::min(n, c + a.w + 1); ++r) {
+      double f = a.at(r, c) / piv;
       if (f == 0) continue;
-      for (int k = c; k < n; ++k) a[r][k] -= f * a[c][k];
+      for (int k = c; k < std::min(n, c + a.w + 1); ++k)
+        if (a.inBand(r, k)) a.at(r, k) -= f * a.at(c, k);
       b[r] = b[r] - b[c] * f;
     }
   }
   for (int r = n - 1; r >= 0; --r) {
     AcGeVector3d s = b[r];
-    for (int k = r + 1; k < n; ++k) s = s - b[k] * a[r][k];
-    b[r] = s / a[r][r];
+    for (int k = r + 1; k < std::min(n, r + a.w + 1); ++k) s = s - b[k] * a.at(r, k);
+    b[r] = s / a.at(r, r);
   }
   return true;
 }
@@ -277,8 +283,12 @@ bool AcGeNurbCurve3d::purgeFitData() {
 
 // Global interpolation: chord-length parameters, knots by averaging; end tangents add
 // one equation each (the derivative at the end, scaled to the parameter range).
-bool AcGeNurbCurve3d::interpolate(int degree, const std::vector<AcGePoint3d>& pts, const AcGeVector3d* st,
+bool AcGeNurbCurve3d::interpolate(int degree, const std::vector<AcGePoint3d>& given, const AcGeVector3d* st,
                                   const AcGeVector3d* et) {
+  // Repeated neighbours would give two equations at one parameter.
+  std::vector<AcGePoint3d> pts;
+  for (const AcGePoint3d& q : given)
+    if (pts.empty() || !pts.back().isEqualTo(q)) pts.push_back(q);
   int m = static_cast<int>(pts.size());
   if (m < 2 || degree < 1) return false;
   std::vector<double> u(m, 0.0);
@@ -305,25 +315,29 @@ bool AcGeNurbCurve3d::interpolate(int degree, const std::vector<AcGePoint3d>& pt
     U[j + p] = s / p;
   }
   AcGePoint3d origin = pts.front();
-  std::vector<std::vector<double>> A(n, std::vector<double>(n, 0.0));
+  Band A(n, 2 * p + 2);
   std::vector<AcGeVector3d> B(n);
   int row = 0;
   std::vector<double> N;
   for (int i = 0; i < m; ++i) {
+    // The end tangent's row comes before the last point's, keeping the diagonal full.
+    if (i == m - 1 && et) {
+      double f = p / (1 - U[n - 1]);
+      A.at(row, n - 2) = -f, A.at(row, n - 1) = f;
+      B[row++] = et->normal() * total;
+    }
     int span = findSpan(U, n - 1, p, u[i]);
     basis(U, span, p, u[i], N);
-    for (int j = 0; j <= p; ++j) A[row][span - p + j] = N[j];
+    for (int j = 0; j <= p; ++j) {
+      if (!A.inBand(row, span - p + j)) return false;
+      A.at(row, span - p + j) = N[j];
+    }
     B[row++] = pts[i] - origin;
     if (i == 0 && st) {
       // P'(0) = p / U[p+1] (P1 - P0), the tangent scaled to the whole chord length.
       double f = p / U[p + 1];
-      A[row][0] = -f, A[row][1] = f;
+      A.at(row, 0) = -f, A.at(row, 1) = f;
       B[row++] = st->normal() * total;
-    }
-    if (i == m - 1 && et) {
-      double f = p / (1 - U[n - 1]);
-      A[row][n - 2] = -f, A[row][n - 1] = f;
-      B[row++] = et->normal() * total;
     }
   }
   if (!solve(A, B)) return false;

@@ -297,3 +297,26 @@ TEST(GePlane, ThreePointsGiveTheAxesAndTheNormal) {
   EXPECT_NEAR(p.signedDistanceTo(o + AcGeVector3d(5, 7, 1)), 7, tolAt(o));
 }
 }  // namespace
+
+namespace {
+// A surveyed contour of thousands of points, one of them taken twice: the curve runs
+// through every point (the system is solved in its band, not as a dense matrix).
+TEST(GeNurbCurve3d, ALongContourInterpolatesThroughEveryPoint) {
+  AcGePoint3d o = kOrigins[1];
+  AcGePoint3dArray fit;
+  const int n = 4000;
+  for (int i = 0; i < n; ++i) {
+    double t = i * 0.05;
+    fit.append(o + AcGeVector3d(t * 10, 15 * std::sin(t) + 3 * std::cos(3.1 * t), 0));
+    if (i == 1234) fit.append(fit.last());
+  }
+  AcGeNurbCurve3d c;
+  ASSERT_TRUE(c.setFitData(3, fit));
+  EXPECT_EQ(c.numControlPoints(), n);
+  EXPECT_EQ(c.numFitPoints(), n + 1);
+  for (int i = 0; i < n; i += 97) {
+    const AcGePoint3d& p = fit[i];
+    EXPECT_LE(c.distanceTo(p), 1e-6) << i;
+  }
+}
+}  // namespace
