@@ -1,6 +1,7 @@
 #pragma once
 // A NURBS curve kept as its data (degree, knots, control points, weights, fit points);
 // evaluated by de Boor's rule for points, lengths and extents.
+#include <memory>
 #include <vector>
 #include "cadhost/AcDbCurve.h"
 
@@ -80,4 +81,9 @@ class CADHOST_EXPORT AcDbSpline : public AcDbCurve {
   double m_ctrlTol = 1e-10, m_knotTol = 1e-10, m_fitTol = 0;
   AcGeVector3d m_normal;
   AcGeVector3d m_startTan, m_endTan;
+  // Span lengths, kept while the curve's data stay the same (long splines are sampled
+  // by distance many thousand times).
+  struct Lengths;
+  const Lengths* lengths() const;
+  mutable std::shared_ptr<Lengths> m_lengths;
 };

@@ -195,51 +195,78 @@ void AcDbSpline::polyline(std::vector<double>& params, std::vector<AcGePoint3d>&
     }
   }
 }
-// Chord lengths at two sample densities combined (Richardson): the error falls with
-// the fourth power of the step instead of the second.
+struct AcDbSpline::Lengths {
+  int degree = 0;
+  std::vector<AcGePoint3d> ctrl;
+  std::vector<double> knots, weights;
+  AcGeNurbCurve3d curve;
+  std::vector<double> before;  // length up to the start of span degree + i
+  bool same(const AcDbSpline& s) const {
+    if (degree != s.m_degree || knots != s.m_knots || ctrl.size() != s.m_ctrl.size()) return false;
+    if (weights != (s.m_rational ? s.m_weights : std::vector<double>())) return false;
+    for (size_t i = 0; i < ctrl.size(); ++i)
+      if (ctrl[i].x != s.m_ctrl[i].x || ctrl[i].y != s.m_ctrl[i].y || ctrl[i].z != s.m_ctrl[i].z) return false;
+    return true;
+  }
+};
+
+const AcDbSpline::Lengths* AcDbSpline::lengths() const {
+  if (!valid()) return nullptr;
+  if (m_lengths && m_lengths->same(*this)) return m_lengths.get();
+  auto l = std::make_shared<Lengths>();
+  l->degree = m_degree, l->ctrl = m_ctrl, l->knots = m_knots;
+  if (m_rational) l->weights = m_weights;
+  AcGePoint3dArray pts;
+  for (const AcGePoint3d& p : m_ctrl) pts.append(p);
+  AcGeDoubleArray w;
+  for (double x : l->weights) w.append(x);
+  l->curve = AcGeNurbCurve3d(m_degree, AcGeKnotVector(static_cast<int>(m_knots.size()), m_knots.data()), pts, w,
+                             m_periodic);
+  double sum = 0;
+  for (size_t s = m_degree; s < m_ctrl.size(); ++s) {
+    l->before.push_back(sum);
+    if (m_knots[s + 1] > m_knots[s]) sum += l->curve.length(m_knots[s], m_knots[s + 1]);
+  }
+  l->before.push_back(sum);
+  m_lengths = l;
+  return l.get();
+}
+
+// Gauss-Legendre lengths span by span, the spans before the parameter taken from the
+// kept table.
 Acad::ErrorStatus AcDbSpline::getDistAtParam(double t, double& d) const {
-  if (!valid()) return Acad::eDegenerateGeometry;
-  double lo = m_knots[m_degree];
-  auto chords = [&](int perSpan) {
-    double sum = 0;
-    for (size_t s = m_degree; s < m_ctrl.size(); ++s) {
-      double a = std::max(m_knots[s], lo), b = std::min(m_knots[s + 1], t);
-      if (b <= a) continue;
-      AcGePoint3d prev;
-      getPointAtParam(a, prev);
-      for (int i = 1; i <= perSpan; ++i) {
-        AcGePoint3d p;
-        getPointAtParam(a + (b - a) * i / perSpan, p);
-        sum += prev.distanceTo(p);
-        prev = p;
-      }
-    }
-    return sum;
-  };
-  double coarse = chords(64), fine = chords(128);
-  d = fine + (fine - coarse) / 3;
+  const Lengths* l = lengths();
+  if (!l) return Acad::eDegenerateGeometry;
+  double lo = m_knots[m_degree], hi = m_knots[m_ctrl.size()];
+  if (t < lo - 1e-12 * std::max(1.0, hi - lo) || t > hi + 1e-12 * std::max(1.0, hi - lo)) return Acad::eInvalidInput;
+  t = std::clamp(t, lo, hi);
+  size_t s = std::upper_bound(m_knots.begin() + m_degree, m_knots.begin() + m_ctrl.size(), t) - m_knots.begin();
+  s = std::max<size_t>(m_degree, std::min(s, m_ctrl.size()) - 1);
+  d = l->before[s - m_degree] + (t > m_knots[s] ? l->curve.length(m_knots[s], t) : 0.0);
   return Acad::eOk;
 }
 Acad::ErrorStatus AcDbSpline::getParamAtDist(double d, double& t) const {
-  double lo = 0, hi = 0, total = 0;
-  if (getStartParam(lo) != Acad::eOk || getEndParam(hi) != Acad::eOk) return Acad::eDegenerateGeometry;
-  getDistAtParam(hi, total);
-  if (d < 0 || d > total * (1 + 1e-12)) return Acad::eInvalidInput;
-  // Newton on the length (its derivative is the speed) inside a bisection bracket: a
-  // few length evaluations per call, which sampling a long spline needs.
-  double a = lo, b = hi;
-  double x = total > 0 ? lo + (hi - lo) * d / total : lo;
-  for (int i = 0; i < 60; ++i) {
-    double dx = 0;
-    getDistAtParam(x, dx);
-    double err = dx - d;
+  const Lengths* l = lengths();
+  if (!l) return Acad::eDegenerateGeometry;
+  double total = l->before.back();
+  if (d < 0 || d > total * (1 + 1e-12) + 1e-12) return Acad::eInvalidInput;
+  d = std::min(d, total);
+  // The span holding the distance, then Newton on the length inside it (its
+  // derivative is the speed), kept in the span by bisection.
+  size_t i = std::upper_bound(l->before.begin(), l->before.end() - 1, d) - l->before.begin();
+  i = i == 0 ? 0 : i - 1;
+  while (i + 1 < l->before.size() - 1 && m_knots[m_degree + i + 1] <= m_knots[m_degree + i]) ++i;
+  double a = m_knots[m_degree + i], b = m_knots[m_degree + i + 1], want = d - l->before[i];
+  double spanLen = l->before[i + 1] - l->before[i];
+  double x = spanLen > 0 ? a + (b - a) * want / spanLen : a;
+  for (int k = 0; k < 60 && b > a; ++k) {
+    double err = l->curve.length(m_knots[m_degree + i], x) - want;
     if (std::fabs(err) <= 1e-12 * std::max(1.0, total)) break;
     (err < 0 ? a : b) = x;
-    AcGeVector3d v;
-    double speed = getFirstDeriv(x, v) == Acad::eOk ? v.length() : 0;
+    double speed = l->curve.firstDeriv(x).length();
     double next = speed > 0 ? x - err / speed : (a + b) / 2;
     if (!(next > a && next < b)) next = (a + b) / 2;
-    if (b - a <= 1e-15 * std::max(1.0, hi - lo)) break;
+    if (b - a <= 1e-15 * std::max(1.0, std::fabs(b))) break;
     x = next;
   }
   t = x;

@@ -9,6 +9,7 @@
 #include "cadhost/AcDbLine.h"
 #include "cadhost/AcDbPolyline.h"
 #include "cadhost/AcDbSpline.h"
+#include "cadhost/AcGeNurbCurve3d.h"
 
 namespace {
 const AcGePoint3d kSite(512000.0, 4012000.0, 95.0);
@@ -336,4 +337,35 @@ TEST(Polyline, PlaneSegmentsForThePlaneIntersections) {
   AcGePoint3d mid;
   p.getPointAtParam(1.5, mid);
   EXPECT_NEAR(mid.y - kSite.y, 5, 1e-6);  // the entity agrees
+}
+
+TEST(Spline, LengthsOfAnExactEllipseAndDistancesAlongIt) {
+  // The 40 x 25 ellipse as a rational spline: its length is the ellipse's perimeter.
+  AcGeNurbCurve3d exact(AcGeEllipArc3d(kSite, AcGeVector3d::kXAxis, AcGeVector3d::kYAxis, 40, 25));
+  int degree;
+  bool rational, periodic;
+  AcGeKnotVector kv;
+  AcGePoint3dArray ctrl;
+  AcGeDoubleArray weights;
+  exact.getDefinitionData(degree, rational, periodic, kv, ctrl, weights);
+  AcDbSpline s(degree, rational, true, periodic, ctrl, kv.asArray(), weights);
+  double end = 0, len = 0, t = 0;
+  s.getEndParam(end);
+  ASSERT_EQ(s.getDistAtParam(end, len), Acad::eOk);
+  EXPECT_NEAR(len, kPerimeter, 1e-7);
+  // Halfway round is the opposite major vertex; a quarter is the minor vertex.
+  AcGePoint3d p;
+  ASSERT_EQ(s.getPointAtDist(kPerimeter / 2, p), Acad::eOk);
+  expectNear(p, at(-40, 0), 1e-6);
+  ASSERT_EQ(s.getPointAtDist(kPerimeter / 4, p), Acad::eOk);
+  expectNear(p, at(0, 25), 1e-6);
+  ASSERT_EQ(s.getParamAtDist(kPerimeter / 8, t), Acad::eOk);
+  double back = 0;
+  s.getDistAtParam(t, back);
+  EXPECT_NEAR(back, kPerimeter / 8, 1e-8);
+  EXPECT_EQ(s.getParamAtDist(kPerimeter * 1.01, t), Acad::eInvalidInput);
+  // After a change the lengths follow the new curve.
+  ASSERT_EQ(s.transformBy(AcGeMatrix3d::scaling(2, kSite)), Acad::eOk);
+  s.getDistAtParam(end, len);
+  EXPECT_NEAR(len, 2 * kPerimeter, 2e-7);
 }
