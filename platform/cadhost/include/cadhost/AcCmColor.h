@@ -16,6 +16,10 @@ class CADHOST_EXPORT AcCmColor {
   Acad::ErrorStatus setColorIndex(int16_t index);
   Acad::ErrorStatus setRGB(uint8_t r, uint8_t g, uint8_t b);
   Acad::ErrorStatus setColorMethod(ColorMethod m) { m_method = m; return Acad::eOk; }
+  // One channel of a true colour (the method becomes kByColor).
+  void setRed(uint8_t v) { m_rgb = (m_rgb & 0x00FFFFu) | (uint32_t{v} << 16), m_method = kByColor; }
+  void setGreen(uint8_t v) { m_rgb = (m_rgb & 0xFF00FFu) | (uint32_t{v} << 8), m_method = kByColor; }
+  void setBlue(uint8_t v) { m_rgb = (m_rgb & 0xFFFF00u) | v, m_method = kByColor; }
   uint8_t red() const { return (m_rgb >> 16) & 0xFF; }
   uint8_t green() const { return (m_rgb >> 8) & 0xFF; }
   uint8_t blue() const { return m_rgb & 0xFF; }

@@ -1,10 +1,19 @@
 #pragma once
 // Regions and 3-D solids as triangle meshes (the suite's solid kernel does their
-// boolean operations). A region is one planar outline and its triangles; a solid is a
-// closed mesh facing outwards. Their DXF keeps the mesh as text lines where an ACIS
-// body would stand.
+// boolean operations). A region is a planar set of triangles whose boundary edges are
+// its loops (outer loops and holes); a solid is a closed mesh facing outwards. Their
+// DXF keeps the mesh as text lines where an ACIS body would stand. Faces of a body are
+// its edge-connected sets of coplanar triangles: what sub-entity paths, explode and
+// the boundary representation hand out.
+#include <memory>
+#include <string>
 #include <vector>
+#include "cadhost/AcDbCurve.h"
 #include "cadhost/AcDbEntity.h"
+#include "cadhost/AcDbLoftOptions.h"
+
+struct AcDbDxfGroup;
+namespace cadbody { struct BrepData; }
 
 class CADHOST_EXPORT AcDbMeshBody : public AcDbEntity {
  public:
@@ -16,7 +25,10 @@ class CADHOST_EXPORT AcDbMeshBody : public AcDbEntity {
   const std::vector<int32_t>& cadhostTriangles() const { return m_triangles; }
   void cadhostSetMesh(std::vector<AcGePoint3d> vertices, std::vector<int32_t> triangles) {
     m_vertices = std::move(vertices), m_triangles = std::move(triangles);
+    meshChanged();
   }
+  // Faces, loops and edges of the mesh as it is now (kept until the mesh changes).
+  std::shared_ptr<const cadbody::BrepData> cadhostBrep() const;
 
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
@@ -27,15 +39,33 @@ class CADHOST_EXPORT AcDbMeshBody : public AcDbEntity {
   AcDbMeshBody() = default;
   Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& m) override;
   Acad::ErrorStatus subGetGeomExtents(AcDbExtents& e) const override;
+  // One 3-D face per triangle.
   Acad::ErrorStatus subExplode(AcDbVoidPtrArray& entities) const override;
   bool subWorldDraw(AcGiWorldDraw* draw) override;
+  // Face n (counted from 1) has the selection marker n; asked for edges or vertices, a
+  // face marker gives those of the face.
+  Acad::ErrorStatus subGetSubentPathsAtGsMarker(AcDb::SubentType type, intptr_t gsMark, int& numPaths,
+                                                AcDbFullSubentPath*& subentPaths) const override;
+  AcDbEntity* subSubentPtr(const AcDbFullSubentPath& path) const override;
   virtual const char* subclassName() const = 0;
-  // Extra lines of the DXF text (the region's outline).
-  virtual void extraLines(std::vector<std::string>&) const {}
-  virtual void readExtraLine(const std::string&) {}
+  // Groups after the class's subclass marker, and their reading.
+  virtual void dxfOutTail(AcDbDxfFiler*) const {}
+  virtual void dxfInTail(const AcDbDxfGroup&) {}
+  // Lines of the mesh text besides corners and triangles, and their reading.
+  virtual void meshTextOut(std::vector<std::string>&) const {}
+  virtual void meshTextIn(const std::string&) {}
+  // How far the true boundary may lie from the mesh's (curves taken as chords).
+  virtual double boundaryBand() const { return 0; }
+  // After the mesh was replaced (read, transformed, rebuilt).
+  virtual void meshChanged() {}
+  // One region per face, with the body's properties.
+  Acad::ErrorStatus explodeToRegions(AcDbVoidPtrArray& entities) const;
 
   std::vector<AcGePoint3d> m_vertices;
   std::vector<int32_t> m_triangles;
+
+ private:
+  mutable std::shared_ptr<const cadbody::BrepData> m_brep;
 };
 
 class CADHOST_EXPORT AcDbRegion : public AcDbMeshBody {
@@ -43,30 +73,51 @@ class CADHOST_EXPORT AcDbRegion : public AcDbMeshBody {
  public:
   AcDbRegion() = default;
   // One region for each closed curve (closed polylines, circles, closed 2-D and 3-D
-  // polylines, splines) and for each chain of curves that meet end to start and
-  // close; curves that form none are left out. eInvalidInput when none is made.
+  // polylines, splines, ellipses; curves are taken as their sample points) and for
+  // each chain of curves that meet end to start and close; curves that form none are
+  // left out. eInvalidInput when none is made.
   static Acad::ErrorStatus createFromCurves(const AcDbVoidPtrArray& curveSegments, AcDbVoidPtrArray& regions);
   Acad::ErrorStatus getPerimeter(double& perimeter) const;
   Acad::ErrorStatus getNormal(AcGeVector3d& normal) const;
   Acad::ErrorStatus getPlane(AcGePlane& plane) const;
-  // The outline, counter-clockwise about the normal.
-  const std::vector<AcGePoint3d>& outline() const { return m_outline; }
+  // Area properties in the plane given by origin and axes (which must lie in the
+  // region's plane): centroid, second moments about the axes, product of inertia,
+  // principal moments and axes, radii of gyration, and the extents in those axes.
+  Acad::ErrorStatus getAreaProp(const AcGePoint3d& origin, const AcGeVector3d& xAxis, const AcGeVector3d& yAxis,
+                                double& perimeter, double& area, AcGePoint2d& centroid, double momInertia[2],
+                                double& prodInertia, double prinMoments[2], AcGeVector2d prinAxes[2],
+                                double radiiGyration[2], AcGePoint2d& extentsLow, AcGePoint2d& extentsHigh) const;
+  // Unites, intersects or subtracts the other region (in the same plane) into this one;
+  // the other is left empty. eNotApplicable for regions in different planes; on
+  // failure both stay as they were.
+  Acad::ErrorStatus booleanOper(AcDb::BoolOperType operation, AcDbRegion* other);
+  // The first outer loop, counter-clockwise about the normal.
+  const std::vector<AcGePoint3d>& outline() const;
+  // Every loop: outer loops counter-clockwise about the normal, holes clockwise.
+  const std::vector<std::vector<AcGePoint3d>>& loops() const { return m_loops; }
+  // ---- host internals ----
+  // A region of planar triangles facing along the normal; false when they make none.
+  bool cadhostSetFace(std::vector<AcGePoint3d> vertices, std::vector<int32_t> triangles, const AcGeVector3d& normal);
 
   Acad::ErrorStatus dwgInFields(AcDbDwgFiler* filer) override;
   Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* filer) const override;
 
  protected:
   Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& m) override;
+  // The edges as lines (straight runs of a loop make one line).
   Acad::ErrorStatus subExplode(AcDbVoidPtrArray& entities) const override;
   const char* subclassName() const override { return "AcDbRegion"; }
-  void extraLines(std::vector<std::string>& lines) const override;
-  void readExtraLine(const std::string& line) override;
+  void meshChanged() override;
+  void meshTextOut(std::vector<std::string>& lines) const override;
+  void meshTextIn(const std::string& line) override;
+  double boundaryBand() const override { return m_band; }
 
  private:
   friend class AcDb3dSolid;
   bool build(std::vector<AcGePoint3d> outline, const AcGeVector3d& normalHint);
-  std::vector<AcGePoint3d> m_outline;
+  std::vector<std::vector<AcGePoint3d>> m_loops;
   AcGeVector3d m_normal = AcGeVector3d::kZAxis;
+  double m_band = 0;
 };
 
 class CADHOST_EXPORT AcDb3dSolid : public AcDbMeshBody {
@@ -74,20 +125,36 @@ class CADHOST_EXPORT AcDb3dSolid : public AcDbMeshBody {
  public:
   AcDb3dSolid() = default;
   // Primitives about the origin (transform them into place): a box of the sizes, a
-  // frustum along Z with the base and top radii, a sphere.
+  // frustum along Z with the base and top radii, a sphere, a torus about Z, a wedge in
+  // the box of the sizes whose top slopes from the -X edge down to the +X edge.
   Acad::ErrorStatus createBox(double xLen, double yLen, double zLen);
   Acad::ErrorStatus createFrustum(double height, double xRadius, double yRadius, double topXRadius);
   Acad::ErrorStatus createSphere(double radius);
+  Acad::ErrorStatus createTorus(double majorRadius, double minorRadius);
+  Acad::ErrorStatus createWedge(double xLen, double yLen, double zLen);
   // The region moved along its normal by the height (negative: the other way), its
   // sides drawn in by the taper angle.
   Acad::ErrorStatus extrude(const AcDbRegion* region, double height, double taperAngle = 0);
+  // The region swept where it lies along the shape of the path, with mitred joints at
+  // the path's corners. The path must leave the region's plane; no taper (only 0).
+  Acad::ErrorStatus extrudeAlongPath(const AcDbRegion* region, const AcDbCurve* path, double taperAngle = 0);
   // The region turned about the axis by the angle (2 pi: a full turn).
   Acad::ErrorStatus revolve(const AcDbRegion* region, const AcGePoint3d& axisPoint, const AcGeVector3d& axisDir,
                             double angle);
+  // A solid through closed cross-sections (closed curves or regions) in order; guides
+  // and a path are not supported (eNotApplicable).
+  Acad::ErrorStatus createLoftedSolid(AcArray<AcDbEntity*>& crossSections, AcArray<AcDbEntity*>& guides,
+                                      AcDbEntity* path, AcDbLoftOptions& options);
   // Unites, intersects or subtracts the other solid into this one; the other is left
   // empty. On failure both stay as they were.
   Acad::ErrorStatus booleanOper(AcDb::BoolOperType operation, AcDb3dSolid* other);
+  // Keeps the part on the normal's side of the plane; the other part, when asked for,
+  // becomes a new solid (owned by the caller). eInvalidInput, nothing changed, when the
+  // plane does not cut the solid.
+  Acad::ErrorStatus getSlice(const AcGePlane& plane, bool getNegHalfToo, AcDb3dSolid*& negHalfSolid);
 
  protected:
+  // One region per face.
+  Acad::ErrorStatus subExplode(AcDbVoidPtrArray& entities) const override;
   const char* subclassName() const override { return "AcDb3dSolid"; }
 };

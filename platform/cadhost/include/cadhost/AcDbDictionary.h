@@ -20,7 +20,8 @@ class CADHOST_EXPORT AcDbDictionary : public AcDbObject {
   uint32_t numEntries() const;
   // Stores the object under the key (the dictionary open for write). An object in no
   // database is added to the dictionary's database and owned by it; an existing entry
-  // of that key is erased and replaced. The key "*" gets a free anonymous key "*A<n>".
+  // of that key is erased and replaced. The keys "*" and "*A" get a free anonymous key
+  // "*A<n>".
   Acad::ErrorStatus setAt(const ACHAR* key, AcDbObject* obj, AcDbObjectId& id);
   // Takes the entry out (the object stays, owned by no one) without erasing it.
   Acad::ErrorStatus remove(const ACHAR* key);

@@ -12,6 +12,7 @@
 #include "cadhost/AcGePlane.h"
 
 class AcGiWorldDraw;
+class AcDbFullSubentPath;
 
 class CADHOST_EXPORT AcDbEntity : public AcDbObject {
   ACRX_DECLARE_MEMBERS(AcDbEntity)
@@ -70,6 +71,14 @@ class CADHOST_EXPORT AcDbEntity : public AcDbObject {
   Acad::ErrorStatus getOsnapPoints(int osnapMode, intptr_t gsMarker, const AcGePoint3d& pick,
                                    const AcGePoint3d& last, const AcGeMatrix3d& view,
                                    AcGePoint3dArray& points, AcDbIntArray& geomIds) const;
+  // Paths of the faces, edges or vertices drawn under a selection marker (an array the
+  // caller frees with delete[]); the entity's own parts only.
+  Acad::ErrorStatus getSubentPathsAtGsMarker(AcDb::SubentType type, intptr_t gsMark, const AcGePoint3d& pickPoint,
+                                             const AcGeMatrix3d& viewXform, int& numPaths,
+                                             AcDbFullSubentPath*& subentPaths, int numInserts = 0,
+                                             AcDbObjectId* entAndInsertStack = nullptr) const;
+  // A new entity (in no database, owned by the caller) for the part, or null.
+  AcDbEntity* subentPtr(const AcDbFullSubentPath& path) const;
   // Draws into the host display; false when nothing more needs drawing.
   bool worldDraw(AcGiWorldDraw* draw);
   // Prints the entity's description to the host's command line.
@@ -103,6 +112,9 @@ class CADHOST_EXPORT AcDbEntity : public AcDbObject {
                                               const AcGePoint3d& last, const AcGeMatrix3d& view,
                                               AcGePoint3dArray& points, AcDbIntArray& geomIds) const;
   virtual bool subWorldDraw(AcGiWorldDraw* draw);
+  virtual Acad::ErrorStatus subGetSubentPathsAtGsMarker(AcDb::SubentType type, intptr_t gsMark,
+                                                        int& numPaths, AcDbFullSubentPath*& subentPaths) const;
+  virtual AcDbEntity* subSubentPtr(const AcDbFullSubentPath& path) const;
   virtual void subList() const;
   virtual Acad::ErrorStatus subSetDatabaseDefaults(AcDbDatabase* db);
 

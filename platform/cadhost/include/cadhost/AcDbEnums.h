@@ -28,6 +28,7 @@ enum LineWeight {
 };
 enum Visibility { kVisible = 0, kInvisible = 1 };
 enum BoolOperType { kBoolUnite = 0, kBoolIntersect = 1, kBoolSubtract = 2 };
+enum SubentType { kNullSubentType = 0, kFaceSubentType = 1, kEdgeSubentType = 2, kVertexSubentType = 3 };
 enum AcDbDwgVersion { kDHL_CURRENT = 31, kDHL_1015 = 23, kDHL_1021 = 31 };
 enum MaintenanceReleaseVersion { kMReleaseCurrent = 125 };
 enum SaveType { kDwg = 0, kDxf = 1 };

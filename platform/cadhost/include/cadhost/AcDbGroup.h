@@ -39,6 +39,11 @@ class CADHOST_EXPORT AcDbGroup : public AcDbObject {
   Acad::ErrorStatus dxfInFields(AcDbDxfFiler* filer) override;
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
+  // ---- host internals ----
+  void cadhostAddedToDatabase() override;
+  // Gives every member the group's reactor (a file may lack them).
+  void cadhostMarkMembers();
+
  private:
   std::string m_description;
   bool m_selectable = true;

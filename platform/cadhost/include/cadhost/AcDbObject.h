@@ -5,6 +5,7 @@
 // yet in a database belong to their creator and are deleted by it.
 #include <string>
 #include <vector>
+#include "cadhost/AcArray.h"
 #include "cadhost/AcDbDwgFiler.h"
 #include "cadhost/AcDbDxfFiler.h"
 #include "cadhost/AcDbEnums.h"
@@ -90,7 +91,19 @@ class CADHOST_EXPORT AcDbObject : public AcRxObject {
   Acad::ErrorStatus deepClone(AcDbObject* owner, AcDbObject*& clone, AcDbIdMapping& map, bool primary = true) const;
   Acad::ErrorStatus wblockClone(AcRxObject* owner, AcDbObject*& clone, AcDbIdMapping& map, bool primary = true) const;
 
+  // Persistent reactors: objects told of this one's changes and filed with it (a group
+  // on each of its members). reactors() is null while there are none; its items are
+  // told apart with acdbIsPersistentReactor and named by acdbPersistentReactorObjectId.
+  const AcArray<void*>* reactors() const;
+  // The object must be open for write; adding one already there does nothing.
+  Acad::ErrorStatus addPersistentReactor(AcDbObjectId reactor);
+  Acad::ErrorStatus removePersistentReactor(AcDbObjectId reactor);
+  bool hasPersistentReactor(AcDbObjectId reactor) const;
+
   // ---- host internals (used by the database, tables and filers) ----
+  const std::vector<AcDbObjectId>& cadhostReactors() const { return m_reactors; }
+  // Sets the list without an opening (files, undo, a group keeping its members).
+  void cadhostSetReactors(std::vector<AcDbObjectId> ids);
   void cadhostAttach(AcDbStub* stub, AcDbObjectId owner);
   void cadhostSetId(AcDbObjectId id) { m_id = id; }
   void cadhostSetErased(bool e) { m_erased = e; }
@@ -122,6 +135,8 @@ class CADHOST_EXPORT AcDbObject : public AcRxObject {
   AcDbObjectId m_ownerId;
   AcDbObjectId m_extDict;
   std::vector<AcDbDxfGroup> m_xdata;
+  std::vector<AcDbObjectId> m_reactors;
+  mutable AcArray<void*> m_reactorItems;
   int m_readers = 0;
   int m_notifiers = 0;
   bool m_writer = false;
@@ -150,11 +165,35 @@ inline Acad::ErrorStatus acdbOpenObject(T*& obj, AcDbObjectId id, AcDb::OpenMode
   obj = t;
   return Acad::eOk;
 }
+// The same, failing with eNotThatKindOfClass unless the object is of the class given.
+template <class T>
+inline Acad::ErrorStatus acdbOpenObject(T*& obj, AcDbObjectId id, AcDb::OpenMode mode, bool openErased,
+                                        const AcRxClass* cls) {
+  obj = nullptr;
+  AcDbObject* p = nullptr;
+  Acad::ErrorStatus es = acdbOpenAcDbObject(p, id, mode, openErased);
+  if (es != Acad::eOk) return es;
+  if (cls && !p->isKindOf(cls)) {
+    p->close();
+    return Acad::eNotThatKindOfClass;
+  }
+  T* t = T::cast(p);
+  if (!t) {
+    p->close();
+    return Acad::eNotThatKindOfClass;
+  }
+  obj = t;
+  return Acad::eOk;
+}
 // acdbOpenObject for a plain AcDbObject*.
 template <>
 inline Acad::ErrorStatus acdbOpenObject<AcDbObject>(AcDbObject*& obj, AcDbObjectId id, AcDb::OpenMode mode,
                                                     bool openErased) {
   return acdbOpenAcDbObject(obj, id, mode, openErased);
 }
+// Items of reactors(): a persistent reactor names an object; a transient one would be a
+// pointer to a live reactor object (the host keeps none in the list).
+CADHOST_EXPORT bool acdbIsPersistentReactor(const void* item);
+CADHOST_EXPORT AcDbObjectId acdbPersistentReactorObjectId(const void* item);
 CADHOST_EXPORT Acad::ErrorStatus acdbGetObjectId(AcDbObjectId& id, const ads_name name);
 CADHOST_EXPORT Acad::ErrorStatus acdbGetAdsName(ads_name name, AcDbObjectId id);

@@ -16,6 +16,8 @@ class CADHOST_EXPORT AcRxObject {
   virtual AcRxClass* isA() const;
   bool isKindOf(const AcRxClass* cls) const;
   static AcRxObject* cast(const AcRxObject* p) { return const_cast<AcRxObject*>(p); }
+  // The protocol extension of class pe for this object's class (queryX).
+  AcRxObject* x(const AcRxClass* pe) const;
 };
 
 typedef AcRxObject* (*AcRxCreateFunc)();
@@ -39,24 +41,54 @@ class CADHOST_EXPORT AcRxClass : public AcRxObject {
   bool isCustom() const { return m_custom; }
   void setCustom(bool c) { m_custom = c; }
   AcRxClass* isA() const override;
+  static AcRxClass* cast(const AcRxObject* p);
+
+  // Protocol extensions: an object of the extension class pe attached to this class
+  // (not owned). addX gives the one it replaces, delX the one it takes off; getX looks
+  // at this class only, queryX up the tree too.
+  AcRxObject* addX(AcRxClass* pe, AcRxObject* obj);
+  AcRxObject* delX(AcRxClass* pe);
+  AcRxObject* getX(const AcRxClass* pe) const;
+  AcRxObject* queryX(const AcRxClass* pe) const;
 
  private:
   std::string m_name, m_dxfName, m_appName;
   AcRxClass* m_parent;
   int m_dwgVersion, m_maintenanceVersion, m_proxyFlags;
   AcRxCreateFunc m_creator;
+  std::vector<std::pair<AcRxClass*, AcRxObject*>> m_x;
   bool m_custom = false;
 };
 
-// The class dictionary ("ClassDictionary"): classes by name.
-class CADHOST_EXPORT AcRxDictionary {
+// A dictionary of host objects by name. The system registry (acrxSysRegistry) is one:
+// its entry "ClassDictionary" is the dictionary of every class by name.
+class CADHOST_EXPORT AcRxDictionary : public AcRxObject {
  public:
+  AcRxDictionary() = default;
+  ~AcRxDictionary() override = default;
+  static AcRxClass* desc();
+  AcRxClass* isA() const override;
+  static AcRxDictionary* cast(const AcRxObject* p) {
+    return p && p->isKindOf(AcRxDictionary::desc()) ? (AcRxDictionary*)(p) : nullptr;
+  }
   AcRxObject* at(const ACHAR* key) const;
   bool has(const ACHAR* key) const { return at(key) != nullptr; }
   int numEntries() const;
-  // Every class, in registration order.
+  // Stores the object under the key (not owned); the object it replaces, or null.
+  // The class dictionary takes no entries this way: classes come from newAcRxClass.
+  AcRxObject* atPut(const ACHAR* key, AcRxObject* obj);
+  AcRxObject* remove(const ACHAR* key);
+  // Every class, in registration order (the class dictionary).
   std::vector<AcRxClass*> classes() const;
+
+  // ---- host internals ----
+  void cadhostMakeClassDictionary() { m_classes = true; }
+
+ private:
+  std::vector<std::pair<std::string, AcRxObject*>> m_entries;
+  bool m_classes = false;
 };
+CADHOST_EXPORT AcRxDictionary* acrxSysRegistry();
 CADHOST_EXPORT AcRxDictionary* acrxClassDictionaryPtr();
 #define acrxClassDictionary (acrxClassDictionaryPtr())
 

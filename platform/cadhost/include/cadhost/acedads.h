@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "cadhost/AcDbEntity.h"  // acutPrintf
+#include "cadhost/acdbads.h"
 #include "cadhost/adsdef.h"
 
 // acedInitGet flags.

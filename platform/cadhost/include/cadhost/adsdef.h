@@ -81,3 +81,5 @@ CADHOST_EXPORT resbuf* acutDuplicateRb(const resbuf* rb);
 // A heap copy of text (free with acutDelString); null stays null.
 CADHOST_EXPORT ACHAR* acutNewString(const ACHAR* text);
 CADHOST_EXPORT void acutDelString(ACHAR*& text);
+// Frees a buffer the host handed out (a tag or text copy) and nulls the pointer.
+CADHOST_EXPORT void acutDelBuffer(ACHAR*& buffer);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcDbDictionary.h"
@@ -375,3 +376,48 @@ Acad::ErrorStatus acdbOpenAcDbObject(AcDbObject*& obj, AcDbObjectId id, AcDb::Op
   obj = s->object;
   return Acad::eOk;
 }
+
+// ---- persistent reactors ----
+
+namespace {
+// A persistent reactor's item is its stub with the low bit set (stubs are aligned), so it
+// is never mistaken for a pointer to a reactor object.
+void* reactorItem(AcDbObjectId id) { return reinterpret_cast<void*>(reinterpret_cast<uintptr_t>(id.stub()) | 1u); }
+}  // namespace
+
+bool acdbIsPersistentReactor(const void* item) { return (reinterpret_cast<uintptr_t>(item) & 1u) != 0; }
+
+AcDbObjectId acdbPersistentReactorObjectId(const void* item) {
+  if (!acdbIsPersistentReactor(item)) return AcDbObjectId::kNull;
+  return AcDbObjectId(reinterpret_cast<AcDbStub*>(reinterpret_cast<uintptr_t>(item) & ~uintptr_t{1}));
+}
+
+const AcArray<void*>* AcDbObject::reactors() const {
+  if (m_reactors.empty()) return nullptr;
+  m_reactorItems.removeAll();
+  for (AcDbObjectId id : m_reactors) m_reactorItems.append(reactorItem(id));
+  return &m_reactorItems;
+}
+
+bool AcDbObject::hasPersistentReactor(AcDbObjectId id) const {
+  return std::find(m_reactors.begin(), m_reactors.end(), id) != m_reactors.end();
+}
+
+Acad::ErrorStatus AcDbObject::addPersistentReactor(AcDbObjectId id) {
+  if (id.isNull()) return Acad::eNullObjectId;
+  Acad::ErrorStatus es = assertWriteEnabled();
+  if (es != Acad::eOk) return es;
+  if (!hasPersistentReactor(id)) m_reactors.push_back(id);
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbObject::removePersistentReactor(AcDbObjectId id) {
+  Acad::ErrorStatus es = assertWriteEnabled();
+  if (es != Acad::eOk) return es;
+  auto it = std::find(m_reactors.begin(), m_reactors.end(), id);
+  if (it == m_reactors.end()) return Acad::eKeyNotFound;
+  m_reactors.erase(it);
+  return Acad::eOk;
+}
+
+void AcDbObject::cadhostSetReactors(std::vector<AcDbObjectId> ids) { m_reactors = std::move(ids); }

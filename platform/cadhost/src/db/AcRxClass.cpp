@@ -40,12 +40,103 @@ bool AcRxObject::isKindOf(const AcRxClass* cls) const {
   return mine && cls && mine->isDerivedFrom(cls);
 }
 
-AcRxObject* AcRxDictionary::at(const ACHAR* key) const { return acrxFindClass(key); }
-int AcRxDictionary::numEntries() const { return static_cast<int>(registry().order.size()); }
+AcRxClass* AcRxClass::cast(const AcRxObject* p) {
+  return p && p->isKindOf(acrxFindClass("AcRxClass")) ? static_cast<AcRxClass*>(const_cast<AcRxObject*>(p)) : nullptr;
+}
+
+AcRxObject* AcRxClass::addX(AcRxClass* pe, AcRxObject* obj) {
+  if (!pe) return nullptr;
+  for (auto& e : m_x)
+    if (e.first == pe) {
+      AcRxObject* old = e.second;
+      e.second = obj;
+      return old;
+    }
+  m_x.push_back({pe, obj});
+  return nullptr;
+}
+
+AcRxObject* AcRxClass::delX(AcRxClass* pe) {
+  for (auto it = m_x.begin(); it != m_x.end(); ++it)
+    if (it->first == pe) {
+      AcRxObject* old = it->second;
+      m_x.erase(it);
+      return old;
+    }
+  return nullptr;
+}
+
+AcRxObject* AcRxClass::getX(const AcRxClass* pe) const {
+  for (const auto& e : m_x)
+    if (e.first == pe) return e.second;
+  return nullptr;
+}
+
+AcRxObject* AcRxClass::queryX(const AcRxClass* pe) const {
+  for (const AcRxClass* c = this; c; c = c->m_parent)
+    if (AcRxObject* o = c->getX(pe)) return o;
+  return nullptr;
+}
+
+AcRxObject* AcRxObject::x(const AcRxClass* pe) const {
+  AcRxClass* c = isA();
+  return c ? c->queryX(pe) : nullptr;
+}
+
+AcRxClass* AcRxDictionary::desc() {
+  static AcRxClass* cls = nullptr;
+  if (!cls) cls = acrxFindClass("AcRxDictionary");
+  return cls;
+}
+AcRxClass* AcRxDictionary::isA() const { return AcRxDictionary::desc(); }
+
+AcRxObject* AcRxDictionary::at(const ACHAR* key) const {
+  if (!key) return nullptr;
+  if (m_classes) return acrxFindClass(key);
+  for (const auto& e : m_entries)
+    if (e.first == key) return e.second;
+  return nullptr;
+}
+int AcRxDictionary::numEntries() const {
+  return m_classes ? static_cast<int>(registry().order.size()) : static_cast<int>(m_entries.size());
+}
+AcRxObject* AcRxDictionary::atPut(const ACHAR* key, AcRxObject* obj) {
+  if (!key || m_classes) return nullptr;
+  for (auto& e : m_entries)
+    if (e.first == key) {
+      AcRxObject* old = e.second;
+      e.second = obj;
+      return old;
+    }
+  m_entries.push_back({key, obj});
+  return nullptr;
+}
+AcRxObject* AcRxDictionary::remove(const ACHAR* key) {
+  if (!key || m_classes) return nullptr;
+  for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
+    if (it->first == key) {
+      AcRxObject* old = it->second;
+      m_entries.erase(it);
+      return old;
+    }
+  return nullptr;
+}
 std::vector<AcRxClass*> AcRxDictionary::classes() const { return registry().order; }
 AcRxDictionary* acrxClassDictionaryPtr() {
-  static AcRxDictionary d;
-  return &d;
+  static AcRxDictionary* d = [] {
+    auto* dict = new AcRxDictionary;  // lives to process exit, as the classes do
+    dict->cadhostMakeClassDictionary();
+    return dict;
+  }();
+  return d;
+}
+AcRxDictionary* acrxSysRegistry() {
+  static AcRxDictionary* r = [] {
+    auto* reg = new AcRxDictionary;
+    reg->atPut("ClassDictionary", acrxClassDictionaryPtr());
+    return reg;
+  }();
+  return r;
 }
 
 void cadhostRegisterBuiltInClasses();

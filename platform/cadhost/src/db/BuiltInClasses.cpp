@@ -3,6 +3,8 @@
 #include "cadhost/AcDb2dPolyline.h"
 #include "cadhost/AcDb3dSolid.h"
 #include "cadhost/AcDbArc.h"
+#include "cadhost/AcDbBody.h"
+#include "cadhost/AcDbSubDMesh.h"
 #include "cadhost/AcDbBlockReference.h"
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbCircle.h"
@@ -22,6 +24,12 @@
 #include "cadhost/AcDbProxyEntity.h"
 #include "cadhost/AcDbSymbolTableRecords.h"
 #include "cadhost/AcDbXrecord.h"
+#include "cadhost/AcDbDoubleClickEdit.h"
+#include "cadhost/AcDbMaterial.h"
+#include "cadhost/AcDbRasterImage.h"
+#include "cadhost/AcDbSortentsTable.h"
+#include "cadhost/AcDbSpatialFilter.h"
+#include "cadhost/AcDbWipeoutVariables.h"
 
 AcRxClass* cadhostNewClass(const ACHAR* name, const ACHAR* parentName, int dwgVersion, int maintenanceVersion,
                            int proxyFlags, AcRxCreateFunc creator, const ACHAR* dxfName, const ACHAR* appName,
@@ -91,6 +99,10 @@ void cadhostRegisterBuiltInClasses() {
   reg("AcDbHatch", "AcDbEntity", &AcDbHatch::cadhostCreate, "HATCH");
   reg("AcDbRegion", "AcDbEntity", &AcDbRegion::cadhostCreate, "REGION");
   reg("AcDb3dSolid", "AcDbEntity", &AcDb3dSolid::cadhostCreate, "3DSOLID");
+  reg("AcDbBody", "AcDbEntity", &AcDbBody::cadhostCreate, "BODY");
+  reg("AcDbSurface", "AcDbEntity", &AcDbSurface::cadhostCreate, "SURFACE");
+  reg("AcDbLoftedSurface", "AcDbSurface", &AcDbLoftedSurface::cadhostCreate, "LOFTEDSURFACE");
+  reg("AcDbSubDMesh", "AcDbEntity", &AcDbSubDMesh::cadhostCreate, "MESH");
   reg("AcDbDimension", "AcDbEntity", nullptr, "");
   reg("AcDbRotatedDimension", "AcDbDimension", &AcDbRotatedDimension::cadhostCreate, "DIMENSION");
   reg("AcDbAlignedDimension", "AcDbDimension", &AcDbAlignedDimension::cadhostCreate, "DIMENSION");
@@ -104,4 +116,13 @@ void cadhostRegisterBuiltInClasses() {
   reg("AcDbBlockReference", "AcDbEntity", &AcDbBlockReference::cadhostCreate, "INSERT");
   reg("AcDbProxyEntity", "AcDbEntity", &AcDbProxyEntity::cadhostCreate, "ACAD_PROXY_ENTITY");
   reg("AcDbProxyObject", "AcDbObject", &AcDbProxyObject::cadhostCreate, "ACAD_PROXY_OBJECT");
+  reg("AcRxDictionary", "AcRxObject", nullptr, "");
+  reg("AcDbDoubleClickEdit", "AcRxObject", nullptr, "");
+  reg("AcDbWipeoutVariables", "AcDbObject", &AcDbWipeoutVariables::cadhostCreate, "WIPEOUTVARIABLES");
+  reg("AcDbSortentsTable", "AcDbObject", &AcDbSortentsTable::cadhostCreate, "SORTENTSTABLE");
+  reg("AcDbRasterImageDef", "AcDbObject", &AcDbRasterImageDef::cadhostCreate, "IMAGEDEF");
+  reg("AcDbRasterImage", "AcDbEntity", &AcDbRasterImage::cadhostCreate, "IMAGE");
+  reg("AcDbFilter", "AcDbObject", nullptr, "");
+  reg("AcDbSpatialFilter", "AcDbFilter", &AcDbSpatialFilter::cadhostCreate, "SPATIAL_FILTER");
+  reg("AcDbMaterial", "AcDbObject", &AcDbMaterial::cadhostCreate, "MATERIAL");
 }

@@ -62,7 +62,9 @@ Acad::ErrorStatus AcDbDictionary::setAt(const ACHAR* keyIn, AcDbObject* obj, AcD
   if (!database()) return Acad::eNoDatabase;
   if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
   std::string key = keyIn;
-  if (key == "*") {
+  // "*" and the anonymous-group key "*A" each get a free "*A<n>", so a second anonymous
+  // entry never replaces the first.
+  if (key == "*" || key == "*A" || key == "*a") {
     for (int n = 1;; ++n) {
       key = "*A" + std::to_string(n);
       if (find(key) < 0) break;
@@ -305,6 +307,31 @@ Acad::ErrorStatus AcDbXrecord::dxfInFields(AcDbDxfFiler* f) {
 
 // ---- group ----
 
+namespace {
+// Each member names its group among its persistent reactors, so a member finds its
+// groups without searching the group dictionary.
+void markMember(const AcDbGroup* group, AcDbObjectId member, bool add) {
+  AcDbStub* s = member.stub();
+  AcDbDatabase* db = group->database();
+  if (!db || !s || !s->object || s->db != db) return;
+  AcDbObject* m = s->object;
+  if (m->hasPersistentReactor(group->objectId()) == add) return;
+  db->cadhostBeforeChange(m);
+  std::vector<AcDbObjectId> ids = m->cadhostReactors();
+  if (add) ids.push_back(group->objectId());
+  else ids.erase(std::find(ids.begin(), ids.end(), group->objectId()));
+  m->cadhostSetReactors(std::move(ids));
+}
+}  // namespace
+
+void AcDbGroup::cadhostAddedToDatabase() {
+  for (AcDbObjectId id : m_members) markMember(this, id, true);
+}
+
+void AcDbGroup::cadhostMarkMembers() {
+  for (AcDbObjectId id : m_members) markMember(this, id, true);
+}
+
 AcDbGroup::AcDbGroup(const ACHAR* description, bool selectable)
     : m_description(description ? description : ""), m_selectable(selectable) {}
 
@@ -355,6 +382,7 @@ Acad::ErrorStatus AcDbGroup::insertAt(uint32_t index, AcDbObjectId id) {
   if (std::find(m_members.begin(), m_members.end(), id) != m_members.end()) return Acad::eAlreadyInGroup;
   if (index > m_members.size()) return Acad::eInvalidIndex;
   m_members.insert(m_members.begin() + index, id);
+  markMember(this, id, true);
   return Acad::eOk;
 }
 Acad::ErrorStatus AcDbGroup::append(AcDbObjectId id) { return insertAt(static_cast<uint32_t>(m_members.size()), id); }
@@ -372,18 +400,23 @@ Acad::ErrorStatus AcDbGroup::remove(AcDbObjectId id) {
   auto it = std::find(m_members.begin(), m_members.end(), id);
   if (it == m_members.end()) return Acad::eNotInGroup;
   m_members.erase(it);
+  markMember(this, id, false);
   return Acad::eOk;
 }
 Acad::ErrorStatus AcDbGroup::removeAt(uint32_t index) {
   Acad::ErrorStatus es = assertWriteEnabled();
   if (es != Acad::eOk) return es;
   if (index >= m_members.size()) return Acad::eInvalidIndex;
+  AcDbObjectId id = m_members[index];
   m_members.erase(m_members.begin() + index);
+  markMember(this, id, false);
   return Acad::eOk;
 }
 Acad::ErrorStatus AcDbGroup::clear() {
   Acad::ErrorStatus es = assertWriteEnabled();
-  if (es == Acad::eOk) m_members.clear();
+  if (es != Acad::eOk) return es;
+  for (AcDbObjectId id : m_members) markMember(this, id, false);
+  m_members.clear();
   return es;
 }
 bool AcDbGroup::has(AcDbObjectId id) const {

@@ -68,6 +68,11 @@ void acutDelString(ACHAR*& text) {
   text = nullptr;
 }
 
+void acutDelBuffer(ACHAR*& buffer) {
+  std::free(buffer);
+  buffer = nullptr;
+}
+
 resbuf* acutDuplicateRb(const resbuf* rb) {
   resbuf *head = nullptr, *tail = nullptr;
   for (; rb; rb = rb->rbnext) {

@@ -18,6 +18,7 @@ void AcDbUndoRecorder::beforeChange(AcDbObject* obj) {
   obj->dwgOutFields(&f);
   snap.fields = f.takeData();
   snap.owner = obj->ownerId();
+  snap.reactors = obj->cadhostReactors();
   snap.erased = obj->isErased();
   top.before.emplace(s, std::move(snap));
   top.changed.push_back(s);
@@ -57,6 +58,7 @@ void AcDbUndoRecorder::rollback(AcDbUndoLevel& level) {
     AcDbMemoryDwgFiler f(m_db, AcDb::kUndoFiler, snap.fields);
     obj->dwgInFields(&f);
     obj->cadhostAttach(s, snap.owner);
+    obj->cadhostSetReactors(snap.reactors);
     obj->cadhostSetErased(snap.erased);
     obj->cadhostSetNew(false);
     obj->cadhostResetOpen();

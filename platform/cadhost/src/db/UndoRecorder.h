@@ -10,6 +10,7 @@
 struct AcDbObjectSnapshot {
   std::vector<unsigned char> fields;
   AcDbObjectId owner;
+  std::vector<AcDbObjectId> reactors;
   bool erased = false;
 };
 

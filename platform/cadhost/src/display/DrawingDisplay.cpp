@@ -1,4 +1,5 @@
 #include "cadhost/DrawingDisplay.h"
+#include "cadhost/AcDbSortentsTable.h"
 
 #include <algorithm>
 #include <cmath>
@@ -241,7 +242,7 @@ void DrawingDisplay::Draw(AcDbDatabase* db, plat::CDC& dc) const {
   if (!db) return;
   AcDbBlockTableRecord* space = nullptr;
   if (acdbOpenObject(space, db->currentSpaceId(), AcDb::kForRead) != Acad::eOk) return;
-  const std::vector<AcDbObjectId> ids = space->entityIds();
+  const std::vector<AcDbObjectId> ids = cadhostDrawOrder(space);
   space->close();
   PlanDraw draw(*this, dc, db);
   for (const AcDbObjectId& id : ids) {

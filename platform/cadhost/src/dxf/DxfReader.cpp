@@ -20,6 +20,7 @@
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbDictionary.h"
 #include "cadhost/AcDbDimension.h"
+#include "cadhost/AcDbGroup.h"
 #include "cadhost/AcDbProxyEntity.h"
 #include "cadhost/AcDbSymbolTableRecords.h"
 
@@ -443,6 +444,7 @@ class Reader {
   struct Head {
     AcDbHandle handle;
     AcDbObjectId owner, extDict;
+    std::vector<AcDbObjectId> reactors;
     bool ownerGiven = false;
     const Raw* body = nullptr;   // first group after the head
     const Raw* xdata = nullptr;  // first 1001 group (or the end)
@@ -460,10 +462,13 @@ class Reader {
         ++g;
       } else if (g->code == 102 && trim(g->value).size() > 1 && trim(g->value)[0] == '{') {
         bool xdict = trim(g->value) == "{ACAD_XDICTIONARY";
+        bool reactors = trim(g->value) == "{ACAD_REACTORS";
         int line = g->line;
         ++g;
         while (g != r.end && !(g->code == 102 && trim(g->value) == "}")) {
           if (xdict && g->code == 360) h.extDict = idOf(g->value, g->line);
+          if (reactors && g->code == 330)
+            if (AcDbObjectId id = idOf(g->value, g->line); !id.isNull()) h.reactors.push_back(id);
           ++g;
         }
         if (g == r.end) fail(line, "an application group ({...}) is not closed");
@@ -499,6 +504,7 @@ class Reader {
       fail(line, "the object could not be added");
     }
     if (!h.extDict.isNull()) obj->cadhostSetExtDict(h.extDict);
+    if (!h.reactors.empty()) obj->cadhostSetReactors(h.reactors);
     return id;
   }
 
@@ -1005,6 +1011,8 @@ class Reader {
 
   // ---- what a drawing must have ----
   void finish() {
+    for (const AcDbStub& s : m_db->cadhostStubs())
+      if (auto* g = s.object ? AcDbGroup::cast(s.object) : nullptr) g->cadhostMarkMembers();
     m_db->cadhostCompleteDrawing();
     auto pick = [&](int index, const std::string& name) { return name.empty() ? AcDbObjectId() : recordId(index, name); };
     m_db->cadhostSetHeader(pick(AcDbDatabase::kLayer, m_clayer), pick(AcDbDatabase::kStyle, m_textstyle),

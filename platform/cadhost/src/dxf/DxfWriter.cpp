@@ -144,6 +144,14 @@ AcDbObject* objectOf(AcDbObjectId id) {
 void head(Out& o, const AcDbObject* obj, const std::string& dxfName, AcDbObjectId owner) {
   o.str(0, dxfName);
   o.handle(isKindOfDim(obj) ? 105 : 5, obj->handle());
+  bool reactors = false;
+  for (AcDbObjectId r : obj->cadhostReactors())
+    if (!r.isNull() && !r.isErased()) {
+      if (!reactors) o.str(102, "{ACAD_REACTORS");
+      reactors = true;
+      o.id(330, r);
+    }
+  if (reactors) o.str(102, "}");
   if (!obj->extensionDictionary().isNull() && !obj->extensionDictionary().isErased()) {
     o.str(102, "{ACAD_XDICTIONARY");
     o.id(360, obj->extensionDictionary());

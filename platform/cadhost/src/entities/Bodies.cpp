@@ -1,113 +1,30 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <map>
+#include <numeric>
 #include <sstream>
-#include "Geom.h"
-#include "QuorView/BoolOperator.h"
-#include "QuorView/CGeometry3D.h"
-#include "QuorView/JFace3dArray.h"
-#include "QuorView/JSolid.h"
+#include "BodyMesh.h"
 #include "cadhost/AcDb3dSolid.h"
 #include "cadhost/AcDbCurve.h"
+#include "cadhost/AcDbDwgFiler.h"
+#include "cadhost/AcDbDxfFiler.h"
 #include "cadhost/AcDbFace.h"
+#include "cadhost/AcDbLine.h"
 #include "cadhost/AcDbPolyline.h"
 #include "cadhost/AcGiWorldDraw.h"
 
 ACRX_DXF_DEFINE_MEMBERS(AcDbRegion, AcDbEntity, 0, 0, 0, REGION, "")
-ACRX_DXF_DEFINE_MEMBERS(AcDb3dSolid, AcDbEntity, 0, 0, 0, 3DSOLID, "")
 
 #define CHECK_WRITE                             \
   Acad::ErrorStatus es_ = assertWriteEnabled(); \
   if (es_ != Acad::eOk) return es_;
 
-using namespace cadgeom;
-
-namespace {
-// A mesh under construction with its corners welded by exact position.
-struct MeshBuilder {
-  std::vector<AcGePoint3d> v;
-  std::vector<int32_t> t;
-  std::map<std::tuple<double, double, double>, int32_t> index;
-  int32_t at(const AcGePoint3d& p) {
-    auto key = std::make_tuple(p.x, p.y, p.z);
-    auto it = index.find(key);
-    if (it != index.end()) return it->second;
-    v.push_back(p);
-    index.emplace(key, static_cast<int32_t>(v.size() - 1));
-    return static_cast<int32_t>(v.size() - 1);
-  }
-  void tri(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& c) {
-    if ((b - a).crossProduct(c - a).isZeroLength()) return;
-    t.push_back(at(a)), t.push_back(at(b)), t.push_back(at(c));
-  }
-  void quad(const AcGePoint3d& a, const AcGePoint3d& b, const AcGePoint3d& c, const AcGePoint3d& d) {
-    tri(a, b, c);
-    tri(a, c, d);
-  }
-};
-
-// Triangles of a planar outline, counter-clockwise about n (the suite's ear clipping).
-std::vector<std::array<AcGePoint3d, 3>> capTriangles(const std::vector<AcGePoint3d>& outline, const AcGeVector3d& n) {
-  std::vector<std::array<AcGePoint3d, 3>> out;
-  JPoint3dArray contour;
-  for (const AcGePoint3d& p : outline) contour.Add(JPoint3d(p.x, p.y, p.z));
-  JFace3dArray faces = CGeometry3D::TriangleProcess(contour, JVector(n.x, n.y, n.z));
-  for (int i = 0; i < faces.GetSize(); ++i) {
-    const JVertexArray& vs = faces[i].m_aVertex;
-    for (int k = 1; k + 1 < vs.GetSize(); ++k) {
-      std::array<AcGePoint3d, 3> tr{AcGePoint3d(vs[0].m_ptPos.x, vs[0].m_ptPos.y, vs[0].m_ptPos.z),
-                                    AcGePoint3d(vs[k].m_ptPos.x, vs[k].m_ptPos.y, vs[k].m_ptPos.z),
-                                    AcGePoint3d(vs[k + 1].m_ptPos.x, vs[k + 1].m_ptPos.y, vs[k + 1].m_ptPos.z)};
-      if ((tr[1] - tr[0]).crossProduct(tr[2] - tr[0]).dotProduct(n) < 0) std::swap(tr[1], tr[2]);
-      out.push_back(tr);
-    }
-  }
-  return out;
-}
-
-// Newell's normal of a closed outline (its length is twice the area).
-AcGeVector3d newell(const std::vector<AcGePoint3d>& p) {
-  AcGeVector3d n;
-  if (p.empty()) return n;
-  AcGePoint3d o = p[0];
-  for (size_t i = 0; i < p.size(); ++i) {
-    AcGeVector3d a = p[i] - o, b = p[(i + 1) % p.size()] - o;
-    n += a.crossProduct(b);
-  }
-  return n;
-}
-
-JSolid* toKernel(const std::vector<AcGePoint3d>& v, const std::vector<int32_t>& t) {
-  JFace3dArray faces;
-  for (size_t i = 0; i + 2 < t.size(); i += 3) {
-    const AcGePoint3d &a = v[t[i]], &b = v[t[i + 1]], &c = v[t[i + 2]];
-    faces.Add(JFace3d(JPoint3d(a.x, a.y, a.z), JPoint3d(b.x, b.y, b.z), JPoint3d(c.x, c.y, c.z)));
-  }
-  return new JSolid(faces);
-}
-void fromKernel(JSolid& s, std::vector<AcGePoint3d>& v, std::vector<int32_t>& t) {
-  MeshBuilder m;
-  for (int i = 0; i < s.m_Faces.GetSize(); ++i) {
-    const JVertexArray& vs = s.m_Faces[i].m_aVertex;
-    for (int k = 1; k + 1 < vs.GetSize(); ++k)
-      m.tri(AcGePoint3d(vs[0].m_ptPos.x, vs[0].m_ptPos.y, vs[0].m_ptPos.z),
-            AcGePoint3d(vs[k].m_ptPos.x, vs[k].m_ptPos.y, vs[k].m_ptPos.z),
-            AcGePoint3d(vs[k + 1].m_ptPos.x, vs[k + 1].m_ptPos.y, vs[k + 1].m_ptPos.z));
-  }
-  v = std::move(m.v);
-  t = std::move(m.t);
-}
-}  // namespace
+using namespace cadbody;
 
 // ---- the shared mesh ----
 
 Acad::ErrorStatus AcDbMeshBody::getArea(double& area) const {
-  area = 0;
-  for (size_t i = 0; i + 2 < m_triangles.size(); i += 3) {
-    const AcGePoint3d &a = m_vertices[m_triangles[i]], &b = m_vertices[m_triangles[i + 1]],
-                      &c = m_vertices[m_triangles[i + 2]];
-    area += 0.5 * (b - a).crossProduct(c - a).length();
-  }
+  area = areaOf(m_vertices, m_triangles);
   return Acad::eOk;
 }
 Acad::ErrorStatus AcDbMeshBody::subTransformBy(const AcGeMatrix3d& m) {
@@ -115,6 +32,7 @@ Acad::ErrorStatus AcDbMeshBody::subTransformBy(const AcGeMatrix3d& m) {
   // A mirror turns every triangle inside out: put the winding back.
   if (m.det() < 0)
     for (size_t i = 0; i + 2 < m_triangles.size(); i += 3) std::swap(m_triangles[i + 1], m_triangles[i + 2]);
+  meshChanged();
   return Acad::eOk;
 }
 Acad::ErrorStatus AcDbMeshBody::subGetGeomExtents(AcDbExtents& e) const {
@@ -122,12 +40,27 @@ Acad::ErrorStatus AcDbMeshBody::subGetGeomExtents(AcDbExtents& e) const {
   for (const AcGePoint3d& p : m_vertices) e.addPoint(p);
   return m_vertices.empty() ? Acad::eInvalidExtents : Acad::eOk;
 }
-// One 3-D face per triangle.
 Acad::ErrorStatus AcDbMeshBody::subExplode(AcDbVoidPtrArray& out) const {
   for (size_t i = 0; i + 2 < m_triangles.size(); i += 3) {
     auto* f = new AcDbFace(m_vertices[m_triangles[i]], m_vertices[m_triangles[i + 1]], m_vertices[m_triangles[i + 2]]);
     f->setPropertiesFrom(this);
     out.append(f);
+  }
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbMeshBody::explodeToRegions(AcDbVoidPtrArray& out) const {
+  if (m_triangles.empty()) return Acad::eDegenerateGeometry;
+  for (const PlanarFace& face : planarFaces(m_vertices, m_triangles)) {
+    std::vector<int32_t> t;
+    for (int f : face.tris)
+      for (int k = 0; k < 3; ++k) t.push_back(m_triangles[3 * f + k]);
+    auto* r = new AcDbRegion;
+    if (!r->cadhostSetFace(m_vertices, std::move(t), face.normal)) {
+      delete r;
+      continue;
+    }
+    r->setPropertiesFrom(this);
+    out.append(r);
   }
   return Acad::eOk;
 }
@@ -152,16 +85,22 @@ Acad::ErrorStatus AcDbMeshBody::dwgInFields(AcDbDwgFiler* f) {
   m_vertices.assign(n, AcGePoint3d());
   for (AcGePoint3d& p : m_vertices) f->readPoint3d(&p);
   if (f->readCount(&n, 4) != Acad::eOk) return f->filerStatus();
-  m_triangles.assign(n, 0);
+  m_triangles.assign(n - n % 3, 0);
   for (int32_t& i : m_triangles) f->readInt32(&i);
+  for (uint32_t k = m_triangles.size(); k < n; ++k) {
+    int32_t skip = 0;
+    f->readInt32(&skip);
+  }
   for (int32_t i : m_triangles)
     if (i < 0 || static_cast<size_t>(i) >= m_vertices.size()) {
       f->setFilerStatus(Acad::eInvalidMeshVertexIndex);
+      m_triangles.clear();
       break;
     }
+  meshChanged();
   return f->filerStatus();
 }
-// Lines "v x y z", "t a b c" (and the region's "o x y z" outline) in group 1.
+// Lines "v x y z" and "t a b c" in group 1.
 Acad::ErrorStatus AcDbMeshBody::dxfOutFields(AcDbDxfFiler* f) const {
   AcDbEntity::dxfOutFields(f);
   f->writeString(100, "AcDbModelerGeometry");
@@ -176,10 +115,11 @@ Acad::ErrorStatus AcDbMeshBody::dxfOutFields(AcDbDxfFiler* f) const {
     std::snprintf(buf, sizeof buf, "t %d %d %d", m_triangles[i], m_triangles[i + 1], m_triangles[i + 2]);
     f->writeString(1, buf);
   }
-  std::vector<std::string> extra;
-  extraLines(extra);
-  for (const std::string& l : extra) f->writeString(1, l);
+  std::vector<std::string> more;
+  meshTextOut(more);
+  for (const std::string& l : more) f->writeString(1, l);
   f->writeString(100, subclassName());
+  dxfOutTail(f);
   return f->filerStatus();
 }
 Acad::ErrorStatus AcDbMeshBody::dxfInFields(AcDbDxfFiler* f) {
@@ -189,7 +129,10 @@ Acad::ErrorStatus AcDbMeshBody::dxfInFields(AcDbDxfFiler* f) {
   m_triangles.clear();
   bool ours = false;
   while (f->readItem(g) == Acad::eOk) {
-    if (g.code != 1 && g.code != 3) continue;
+    if (g.code != 1 && g.code != 3) {
+      dxfInTail(g);
+      continue;
+    }
     if (g.text.rfind("QUORMESH", 0) == 0) {
       ours = true;
       continue;
@@ -207,20 +150,62 @@ Acad::ErrorStatus AcDbMeshBody::dxfInFields(AcDbDxfFiler* f) {
       in >> a >> b >> c;
       m_triangles.push_back(a), m_triangles.push_back(b), m_triangles.push_back(c);
     } else {
-      readExtraLine(g.text);
+      meshTextIn(g.text);
     }
   }
   for (int32_t i : m_triangles)
     if (i < 0 || static_cast<size_t>(i) >= m_vertices.size()) {
       f->setError(Acad::eInvalidMeshVertexIndex, "a triangle names corner %d of %zu", i, m_vertices.size());
       m_triangles.clear();
+      meshChanged();
       return Acad::eInvalidMeshVertexIndex;
     }
+  meshChanged();
   return Acad::eOk;
 }
 
 // ---- region ----
 
+void AcDbRegion::meshChanged() {
+  m_loops.clear();
+  if (m_triangles.empty()) return;
+  AcGeVector3d n;
+  for (size_t i = 0; i + 2 < m_triangles.size(); i += 3) {
+    const AcGePoint3d& a = m_vertices[m_triangles[i]];
+    n += (m_vertices[m_triangles[i + 1]] - a).crossProduct(m_vertices[m_triangles[i + 2]] - a);
+  }
+  if (!n.isZeroLength()) m_normal = n.normal();
+  std::vector<int> all(m_triangles.size() / 3);
+  std::iota(all.begin(), all.end(), 0);
+  std::vector<std::pair<double, std::vector<AcGePoint3d>>> loops;
+  for (const auto& loop : boundaryLoops(m_triangles, all)) {
+    std::vector<AcGePoint3d> pts;
+    for (int32_t i : loop) pts.push_back(m_vertices[i]);
+    loops.emplace_back(newell(pts).dotProduct(m_normal), std::move(pts));
+  }
+  // Outer loops first, the largest first.
+  std::stable_sort(loops.begin(), loops.end(), [](const auto& a, const auto& b) {
+    if ((a.first > 0) != (b.first > 0)) return a.first > 0;
+    return std::fabs(a.first) > std::fabs(b.first);
+  });
+  for (auto& l : loops) m_loops.push_back(std::move(l.second));
+}
+const std::vector<AcGePoint3d>& AcDbRegion::outline() const {
+  static const std::vector<AcGePoint3d> none;
+  return m_loops.empty() ? none : m_loops[0];
+}
+bool AcDbRegion::cadhostSetFace(std::vector<AcGePoint3d> v, std::vector<int32_t> t, const AcGeVector3d& normal) {
+  // Keep only the corners the triangles use.
+  MeshBuilder m;
+  for (size_t i = 0; i + 2 < t.size(); i += 3) m.tri(v[t[i]], v[t[i + 1]], v[t[i + 2]]);
+  if (m.t.empty()) return false;
+  m_normal = normal.isZeroLength() ? m_normal : normal.normal();
+  m_band = 0;
+  m_vertices = std::move(m.v);
+  m_triangles = std::move(m.t);
+  meshChanged();
+  return true;
+}
 bool AcDbRegion::build(std::vector<AcGePoint3d> outline, const AcGeVector3d& hint) {
   if (outline.size() > 1 && outline.front().isEqualTo(outline.back())) outline.pop_back();
   if (outline.size() < 3) return false;
@@ -228,13 +213,14 @@ bool AcDbRegion::build(std::vector<AcGePoint3d> outline, const AcGeVector3d& hin
   if (n.isZeroLength()) return false;
   // Counter-clockwise about the normal, the normal on the side of the hint.
   if (!hint.isZeroLength() && n.dotProduct(hint) < 0) std::reverse(outline.begin(), outline.end());
-  m_normal = newell(outline).normal();
+  AcGeVector3d normal = newell(outline).normal();
   MeshBuilder m;
-  for (auto& tr : capTriangles(outline, m_normal)) m.tri(tr[0], tr[1], tr[2]);
+  for (auto& tr : capTriangles(outline, normal)) m.tri(tr[0], tr[1], tr[2]);
   if (m.t.empty()) return false;
-  m_outline = std::move(outline);
+  m_normal = normal;
   m_vertices = std::move(m.v);
   m_triangles = std::move(m.t);
+  meshChanged();
   return true;
 }
 
@@ -242,8 +228,10 @@ Acad::ErrorStatus AcDbRegion::createFromCurves(const AcDbVoidPtrArray& curves, A
   std::vector<AcGePoint3d> chain;
   AcGeVector3d hint;
   int made = 0;
-  auto finish = [&](std::vector<AcGePoint3d>& pts, const AcGeVector3d& h) {
+  double chainBand = 0;
+  auto finish = [&](std::vector<AcGePoint3d>& pts, const AcGeVector3d& h, double band) {
     auto* r = new AcDbRegion;
+    r->m_band = band;
     if (r->build(pts, h)) {
       regions.append(r);
       ++made;
@@ -256,7 +244,14 @@ Acad::ErrorStatus AcDbRegion::createFromCurves(const AcDbVoidPtrArray& curves, A
     auto* c = AcDbCurve::cast(static_cast<AcRxObject*>(p));
     if (!c) continue;
     AcGePoint3dArray pts;
-    if (c->getSamplePoints(64, pts) != Acad::eOk || pts.isEmpty()) continue;
+    if (curvePoints(c, 128, pts) != Acad::eOk || pts.isEmpty()) continue;
+    // The chords' greatest distance from the curve.
+    double band = 0;
+    if (!AcDbLine::cast(c))
+      for (int i = 0; i + 1 < pts.length(); ++i) {
+        AcGePoint3d mid = pts[i] + (pts[i + 1] - pts[i]) / 2, on;
+        if (c->getClosestPointTo(mid, on) == Acad::eOk) band = std::max(band, mid.distanceTo(on));
+      }
     AcGeVector3d n;
     if (auto* pl = AcDbPolyline::cast(c)) n = pl->normal();
     AcGePoint3d s, e;
@@ -264,224 +259,219 @@ Acad::ErrorStatus AcDbRegion::createFromCurves(const AcDbVoidPtrArray& curves, A
     c->getEndPoint(e);
     if (c->isClosed() || s.isEqualTo(e)) {
       std::vector<AcGePoint3d> own(pts.begin(), pts.end());
-      finish(own, n);
+      finish(own, n, band);
       continue;
     }
     // Open pieces join a chain when they start where it ends (or end where it ends).
     std::vector<AcGePoint3d> piece(pts.begin(), pts.end());
     if (!chain.empty() && !chain.back().isEqualTo(piece.front())) {
       if (chain.back().isEqualTo(piece.back())) std::reverse(piece.begin(), piece.end());
-      else chain.clear();
+      else chain.clear(), chainBand = 0;
     }
     if (!chain.empty()) chain.pop_back();
     chain.insert(chain.end(), piece.begin(), piece.end());
     if (!n.isZeroLength()) hint = n;
-    if (chain.size() > 2 && chain.front().isEqualTo(chain.back())) finish(chain, hint);
+    chainBand = std::max(chainBand, band);
+    if (chain.size() > 2 && chain.front().isEqualTo(chain.back())) finish(chain, hint, chainBand), chainBand = 0;
   }
   return made > 0 ? Acad::eOk : Acad::eInvalidInput;
 }
 Acad::ErrorStatus AcDbRegion::getPerimeter(double& p) const {
   p = 0;
-  for (size_t i = 0; i < m_outline.size(); ++i) p += m_outline[i].distanceTo(m_outline[(i + 1) % m_outline.size()]);
+  for (const auto& loop : m_loops)
+    for (size_t i = 0; i < loop.size(); ++i) p += loop[i].distanceTo(loop[(i + 1) % loop.size()]);
   return Acad::eOk;
 }
 Acad::ErrorStatus AcDbRegion::getNormal(AcGeVector3d& n) const {
   n = m_normal;
-  return m_outline.empty() ? Acad::eDegenerateGeometry : Acad::eOk;
+  return m_loops.empty() ? Acad::eDegenerateGeometry : Acad::eOk;
 }
 Acad::ErrorStatus AcDbRegion::getPlane(AcGePlane& plane) const {
-  if (m_outline.empty()) return Acad::eDegenerateGeometry;
-  plane = AcGePlane(m_outline[0], m_normal);
+  if (m_loops.empty()) return Acad::eDegenerateGeometry;
+  plane = AcGePlane(m_loops[0][0], m_normal);
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbRegion::getAreaProp(const AcGePoint3d& origin, const AcGeVector3d& xAxis,
+                                          const AcGeVector3d& yAxis, double& perimeter, double& area,
+                                          AcGePoint2d& centroid, double mom[2], double& prod, double prin[2],
+                                          AcGeVector2d prinAxes[2], double gyr[2], AcGePoint2d& lo,
+                                          AcGePoint2d& hi) const {
+  if (m_triangles.empty()) return Acad::eDegenerateGeometry;
+  if (xAxis.isZeroLength() || yAxis.isZeroLength()) return Acad::eInvalidInput;
+  AcGeVector3d x = xAxis.normal(), y = yAxis.normal();
+  double size = sizeOf(m_vertices);
+  if (std::fabs(x.dotProduct(y)) > 1e-9 || std::fabs(x.dotProduct(m_normal)) > 1e-9 ||
+      std::fabs(y.dotProduct(m_normal)) > 1e-9 || std::fabs((origin - m_vertices[0]).dotProduct(m_normal)) > 1e-9 * size)
+    return Acad::eInvalidInput;
+  double sign = x.crossProduct(y).dotProduct(m_normal) < 0 ? -1 : 1;
+  double a = 0, su = 0, sv = 0, suu = 0, svv = 0, suv = 0;
+  bool first = true;
+  for (size_t i = 0; i + 2 < m_triangles.size(); i += 3) {
+    double u[3], v[3];
+    for (int k = 0; k < 3; ++k) {
+      AcGeVector3d d = m_vertices[m_triangles[i + k]] - origin;
+      u[k] = d.dotProduct(x), v[k] = d.dotProduct(y);
+      if (first) lo = hi = AcGePoint2d(u[k], v[k]), first = false;
+      lo.x = std::min(lo.x, u[k]), lo.y = std::min(lo.y, v[k]);
+      hi.x = std::max(hi.x, u[k]), hi.y = std::max(hi.y, v[k]);
+    }
+    double t = sign * 0.5 * ((u[1] - u[0]) * (v[2] - v[0]) - (u[2] - u[0]) * (v[1] - v[0]));
+    a += t;
+    su += t * (u[0] + u[1] + u[2]) / 3, sv += t * (v[0] + v[1] + v[2]) / 3;
+    suu += t / 6 * (u[0] * u[0] + u[1] * u[1] + u[2] * u[2] + u[0] * u[1] + u[1] * u[2] + u[2] * u[0]);
+    svv += t / 6 * (v[0] * v[0] + v[1] * v[1] + v[2] * v[2] + v[0] * v[1] + v[1] * v[2] + v[2] * v[0]);
+    suv += t / 12 * (2 * (u[0] * v[0] + u[1] * v[1] + u[2] * v[2]) + u[0] * v[1] + u[1] * v[0] + u[0] * v[2] +
+                     u[2] * v[0] + u[1] * v[2] + u[2] * v[1]);
+  }
+  if (!(a > 0)) return Acad::eDegenerateGeometry;
+  getPerimeter(perimeter);
+  area = a;
+  centroid = AcGePoint2d(su / a, sv / a);
+  mom[0] = svv, mom[1] = suu, prod = suv;
+  gyr[0] = std::sqrt(svv / a), gyr[1] = std::sqrt(suu / a);
+  // Principal moments about the centroid.
+  double ix = svv - a * centroid.y * centroid.y, iy = suu - a * centroid.x * centroid.x,
+         ixy = suv - a * centroid.x * centroid.y;
+  double mid = (ix + iy) / 2, r = std::sqrt((ix - iy) * (ix - iy) / 4 + ixy * ixy);
+  prin[0] = mid - r, prin[1] = mid + r;
+  double ang = 0.5 * std::atan2(-2 * ixy, iy - ix);
+  prinAxes[0] = AcGeVector2d(std::cos(ang), std::sin(ang));
+  prinAxes[1] = AcGeVector2d(-std::sin(ang), std::cos(ang));
+  return Acad::eOk;
+}
+
+namespace {
+// The region as a prism from lo to hi along n (from the plane through base).
+void prism(const std::vector<AcGePoint3d>& v, const std::vector<int32_t>& t, bool flip, const AcGeVector3d& n,
+           double lo, double hi, std::vector<AcGePoint3d>& pv, std::vector<int32_t>& pt) {
+  std::vector<int32_t> tt = t;
+  if (flip)
+    for (size_t i = 0; i + 2 < tt.size(); i += 3) std::swap(tt[i + 1], tt[i + 2]);
+  MeshBuilder m;
+  auto lift = [&](int32_t i, double h) { return v[i] + n * h; };
+  for (size_t i = 0; i + 2 < tt.size(); i += 3) {
+    m.tri(lift(tt[i], lo), lift(tt[i + 2], lo), lift(tt[i + 1], lo));
+    m.tri(lift(tt[i], hi), lift(tt[i + 1], hi), lift(tt[i + 2], hi));
+  }
+  std::vector<int> all(tt.size() / 3);
+  std::iota(all.begin(), all.end(), 0);
+  std::vector<std::vector<AcGePoint3d>> bottom, top;
+  for (const auto& loop : boundaryLoops(tt, all)) {
+    bottom.emplace_back(), top.emplace_back();
+    for (int32_t i : loop) bottom.back().push_back(lift(i, lo)), top.back().push_back(lift(i, hi));
+  }
+  walls(m, bottom, top);
+  pv = std::move(m.v);
+  pt = std::move(m.t);
+}
+}  // namespace
+
+// Both regions become prisms over their common plane; the kernel's boolean of the
+// prisms has the answer on its top face.
+Acad::ErrorStatus AcDbRegion::booleanOper(AcDb::BoolOperType op, AcDbRegion* other) {
+  CHECK_WRITE
+  if (!other || other == this) return Acad::eInvalidInput;
+  Acad::ErrorStatus es = other->assertWriteEnabled();
+  if (es != Acad::eOk) return es;
+  if (other->isNull()) {
+    if (op == AcDb::kBoolIntersect) cadhostSetMesh({}, {});
+    return Acad::eOk;
+  }
+  if (isNull()) {
+    if (op == AcDb::kBoolUnite) {
+      m_normal = other->m_normal;
+      m_band = other->m_band;
+      cadhostSetMesh(other->m_vertices, other->m_triangles);
+    }
+    other->cadhostSetMesh({}, {});
+    return Acad::eOk;
+  }
+  std::vector<AcGePoint3d> both = m_vertices;
+  both.insert(both.end(), other->m_vertices.begin(), other->m_vertices.end());
+  double size = sizeOf(both), tol = 1e-9 * size;
+  const AcGePoint3d base = m_vertices[0];
+  const AcGeVector3d n = m_normal;
+  double dot = n.dotProduct(other->m_normal);
+  if (std::fabs(dot) < 1 - 1e-9) return Acad::eNotApplicable;
+  for (const AcGePoint3d& p : other->m_vertices)
+    if (std::fabs((p - base).dotProduct(n)) > tol) return Acad::eNotApplicable;
+  double h = size;
+  std::vector<AcGePoint3d> av, bv;
+  std::vector<int32_t> at, bt;
+  prism(m_vertices, m_triangles, false, n, 0, h, av, at);
+  // The tool reaches past both caps unless the union needs them flush.
+  if (op == AcDb::kBoolUnite)
+    prism(other->m_vertices, other->m_triangles, dot < 0, n, 0, h, bv, bt);
+  else
+    prism(other->m_vertices, other->m_triangles, dot < 0, n, -h, 2 * h, bv, bt);
+  if (!meshBoolean(op, av, at, bv, bt)) return Acad::eGeneralModelingFailure;
+  MeshBuilder m;
+  auto drop = [&](const AcGePoint3d& p) { return p - n * (p - base).dotProduct(n); };
+  for (size_t i = 0; i + 2 < at.size(); i += 3) {
+    const AcGePoint3d &a = av[at[i]], &b = av[at[i + 1]], &c = av[at[i + 2]];
+    AcGeVector3d cr = (b - a).crossProduct(c - a);
+    if (cr.isZeroLength() || cr.normal().dotProduct(n) < 1 - 1e-6) continue;
+    bool onTop = true;
+    for (const AcGePoint3d* p : {&a, &b, &c})
+      if (std::fabs((*p - base).dotProduct(n) - h) > 1e-6 * size) onTop = false;
+    if (onTop) m.tri(drop(a), drop(b), drop(c));
+  }
+  m_vertices = std::move(m.v);
+  m_triangles = std::move(m.t);
+  m_band = std::max(m_band, other->m_band);
+  meshChanged();
+  other->cadhostSetMesh({}, {});
   return Acad::eOk;
 }
 Acad::ErrorStatus AcDbRegion::subTransformBy(const AcGeMatrix3d& m) {
-  AcDbMeshBody::subTransformBy(m);
-  for (AcGePoint3d& p : m_outline) p = m * p;
-  if (m.det() < 0) std::reverse(m_outline.begin(), m_outline.end());
-  m_normal = newell(m_outline).normal();
-  return Acad::eOk;
+  m_band *= m.scale();
+  return AcDbMeshBody::subTransformBy(m);
 }
-// The outline as a closed light polyline.
-Acad::ErrorStatus AcDbRegion::subExplode(AcDbVoidPtrArray& out) const {
-  if (m_outline.empty()) return Acad::eDegenerateGeometry;
-  auto* p = new AcDbPolyline;
-  p->setNormal(m_normal);
-  AcGeMatrix3d toPlane = AcGeMatrix3d::worldToPlane(m_normal);
-  for (const AcGePoint3d& q : m_outline) {
-    AcGePoint3d l = toPlane * q;
-    p->addVertexAt(p->numVerts(), AcGePoint2d(l.x, l.y));
-    p->setElevation(l.z);
-  }
-  p->setClosed(true);
-  p->setPropertiesFrom(this);
-  out.append(p);
-  return Acad::eOk;
+void AcDbRegion::meshTextOut(std::vector<std::string>& lines) const {
+  if (m_band <= 0) return;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "d %.17g", m_band);
+  lines.push_back(buf);
 }
-void AcDbRegion::extraLines(std::vector<std::string>& lines) const {
-  char buf[128];
-  for (const AcGePoint3d& p : m_outline) {
-    std::snprintf(buf, sizeof buf, "o %.17g %.17g %.17g", p.x, p.y, p.z);
-    lines.push_back(buf);
-  }
-}
-void AcDbRegion::readExtraLine(const std::string& line) {
+void AcDbRegion::meshTextIn(const std::string& line) {
   std::istringstream in(line);
   char kind = 0;
-  AcGePoint3d p;
-  if (in >> kind >> p.x >> p.y >> p.z && kind == 'o') m_outline.push_back(p);
-  m_normal = newell(m_outline).isZeroLength() ? m_normal : newell(m_outline).normal();
+  double band = 0;
+  if (in >> kind >> band && kind == 'd' && std::isfinite(band) && band >= 0) m_band = band;
+}
+// The edges as lines, one per straight run of a loop.
+Acad::ErrorStatus AcDbRegion::subExplode(AcDbVoidPtrArray& out) const {
+  if (m_loops.empty()) return Acad::eDegenerateGeometry;
+  for (const auto& loop : m_loops) {
+    size_t k = loop.size();
+    std::vector<AcGePoint3d> corners;
+    for (size_t i = 0; i < k; ++i) {
+      AcGeVector3d in = loop[i] - loop[(i + k - 1) % k], outv = loop[(i + 1) % k] - loop[i];
+      double scale = in.length() * outv.length();
+      if (scale > 0 && in.crossProduct(outv).length() <= 1e-12 * scale && in.dotProduct(outv) > 0) continue;
+      corners.push_back(loop[i]);
+    }
+    for (size_t i = 0; i < corners.size(); ++i) {
+      auto* l = new AcDbLine(corners[i], corners[(i + 1) % corners.size()]);
+      l->setPropertiesFrom(this);
+      out.append(l);
+    }
+  }
+  return Acad::eOk;
 }
 Acad::ErrorStatus AcDbRegion::dwgOutFields(AcDbDwgFiler* f) const {
   AcDbMeshBody::dwgOutFields(f);
   f->writeVector3d(m_normal);
-  f->writeUInt32(static_cast<uint32_t>(m_outline.size()));
-  for (const AcGePoint3d& p : m_outline) f->writePoint3d(p);
+  f->writeDouble(m_band);
   return f->filerStatus();
 }
 Acad::ErrorStatus AcDbRegion::dwgInFields(AcDbDwgFiler* f) {
-  AcDbMeshBody::dwgInFields(f);
-  f->readVector3d(&m_normal);
-  uint32_t n = 0;
-  if (f->readCount(&n, 24) != Acad::eOk) return f->filerStatus();
-  m_outline.assign(n, AcGePoint3d());
-  for (AcGePoint3d& p : m_outline) f->readPoint3d(&p);
-  return f->filerStatus();
-}
-
-// ---- 3-D solid ----
-
-Acad::ErrorStatus AcDb3dSolid::createBox(double x, double y, double z) {
-  CHECK_WRITE
-  if (!(x > 0 && y > 0 && z > 0)) return Acad::eInvalidInput;
-  AcGePoint3d c[8];
-  for (int i = 0; i < 8; ++i) c[i] = AcGePoint3d((i & 1 ? 0.5 : -0.5) * x, (i & 2 ? 0.5 : -0.5) * y, (i & 4 ? 0.5 : -0.5) * z);
-  MeshBuilder m;
-  m.quad(c[0], c[2], c[3], c[1]);  // bottom (-z)
-  m.quad(c[4], c[5], c[7], c[6]);  // top
-  m.quad(c[0], c[1], c[5], c[4]);  // -y
-  m.quad(c[2], c[6], c[7], c[3]);  // +y
-  m.quad(c[0], c[4], c[6], c[2]);  // -x
-  m.quad(c[1], c[3], c[7], c[5]);  // +x
-  m_vertices = std::move(m.v);
-  m_triangles = std::move(m.t);
-  return Acad::eOk;
-}
-Acad::ErrorStatus AcDb3dSolid::createFrustum(double h, double rx, double ry, double topRx) {
-  CHECK_WRITE
-  if (!(h > 0 && rx > 0 && ry > 0 && topRx >= 0)) return Acad::eInvalidInput;
-  const int n = 64;
-  double k = topRx / rx;
-  MeshBuilder m;
-  AcGePoint3d b0(0, 0, -h / 2), t0(0, 0, h / 2);
-  for (int i = 0; i < n; ++i) {
-    double a0 = 2 * M_PI * i / n, a1 = 2 * M_PI * ((i + 1) % n) / n;  // the ring closes exactly
-    AcGePoint3d p0(rx * std::cos(a0), ry * std::sin(a0), -h / 2), p1(rx * std::cos(a1), ry * std::sin(a1), -h / 2);
-    AcGePoint3d q0(k * p0.x, k * p0.y, h / 2), q1(k * p1.x, k * p1.y, h / 2);
-    m.tri(b0, p1, p0);
-    if (k > 0) {
-      m.tri(t0, q0, q1);
-      m.quad(p0, p1, q1, q0);
-    } else {
-      m.tri(p0, p1, t0);
-    }
-  }
-  m_vertices = std::move(m.v);
-  m_triangles = std::move(m.t);
-  return Acad::eOk;
-}
-Acad::ErrorStatus AcDb3dSolid::createSphere(double r) {
-  CHECK_WRITE
-  if (!(r > 0)) return Acad::eInvalidInput;
-  const int lat = 32, lon = 64;
-  MeshBuilder m;
-  auto at = [&](int i, int j) {
-    if (i == 0) return AcGePoint3d(0, 0, -r);
-    if (i == lat) return AcGePoint3d(0, 0, r);
-    double th = -M_PI / 2 + M_PI * i / lat, ph = 2 * M_PI * (j % lon) / lon;
-    return AcGePoint3d(r * std::cos(th) * std::cos(ph), r * std::cos(th) * std::sin(ph), r * std::sin(th));
-  };
-  for (int i = 0; i < lat; ++i)
-    for (int j = 0; j < lon; ++j) m.quad(at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i + 1, j));
-  m_vertices = std::move(m.v);
-  m_triangles = std::move(m.t);
-  return Acad::eOk;
-}
-Acad::ErrorStatus AcDb3dSolid::extrude(const AcDbRegion* region, double h, double taper) {
-  CHECK_WRITE
-  if (!region || region->outline().size() < 3 || h == 0 || std::fabs(taper) >= M_PI / 2) return Acad::eInvalidInput;
-  std::vector<AcGePoint3d> base = region->outline();
-  AcGeVector3d n = region->m_normal;
-  if (h < 0) {
-    n = -n, h = -h;
-    std::reverse(base.begin(), base.end());
-  }
-  // The top outline: every edge moved inwards by h tan(taper), corners along their bisectors.
-  size_t k = base.size();
-  double inset = h * std::tan(taper);
-  std::vector<AcGePoint3d> top(k);
-  for (size_t i = 0; i < k; ++i) {
-    AcGeVector3d ein = (base[i] - base[(i + k - 1) % k]).normal(), eout = (base[(i + 1) % k] - base[i]).normal();
-    AcGeVector3d nin = n.crossProduct(ein), nout = n.crossProduct(eout);  // inward normals
-    AcGeVector3d bis = nin + nout;
-    double c = bis.isZeroLength() ? 0 : nin.dotProduct(bis.normal());
-    AcGeVector3d move = c > 1e-9 ? bis.normal() * (inset / c) : AcGeVector3d();
-    top[i] = base[i] + move + n * h;
-  }
-  MeshBuilder m;
-  for (auto& tr : capTriangles(base, n)) m.tri(tr[0], tr[2], tr[1]);  // bottom faces away from n
-  for (auto& tr : capTriangles(top, n)) m.tri(tr[0], tr[1], tr[2]);
-  for (size_t i = 0; i < k; ++i) m.quad(base[i], base[(i + 1) % k], top[(i + 1) % k], top[i]);
-  m_vertices = std::move(m.v);
-  m_triangles = std::move(m.t);
-  return Acad::eOk;
-}
-Acad::ErrorStatus AcDb3dSolid::revolve(const AcDbRegion* region, const AcGePoint3d& axisPoint,
-                                       const AcGeVector3d& axisDir, double angle) {
-  CHECK_WRITE
-  if (!region || region->outline().size() < 3 || axisDir.isZeroLength() || angle == 0) return Acad::eInvalidInput;
-  bool full = std::fabs(angle) >= 2 * M_PI - 1e-12;
-  int steps = std::max(8, static_cast<int>(std::ceil(64 * std::fabs(angle) / (2 * M_PI))));
-  std::vector<AcGePoint3d> prof = region->outline();
-  // With the outline's normal along the sweep the walls face out.
-  AcGeVector3d sweepDir = axisDir.normal().crossProduct(prof[0] - axisPoint) * (angle > 0 ? 1 : -1);
-  if (sweepDir.dotProduct(region->m_normal) < 0) std::reverse(prof.begin(), prof.end());
-  size_t k = prof.size();
-  auto ring = [&](int s) {
-    AcGeMatrix3d r = AcGeMatrix3d::rotation(angle * s / steps, axisDir.normal(), axisPoint);
-    std::vector<AcGePoint3d> out(k);
-    for (size_t i = 0; i < k; ++i) out[i] = r * prof[i];
-    return out;
-  };
-  MeshBuilder m;
-  std::vector<AcGePoint3d> prev = ring(0);
-  for (int s = 1; s <= steps; ++s) {
-    std::vector<AcGePoint3d> next = full && s == steps ? ring(0) : ring(s);
-    for (size_t i = 0; i < k; ++i) m.quad(prev[i], prev[(i + 1) % k], next[(i + 1) % k], next[i]);
-    prev = std::move(next);
-  }
-  if (!full) {
-    std::vector<AcGePoint3d> first = ring(0), last = ring(steps);
-    AcGeVector3d n0 = newell(first).normal(), n1 = newell(last).normal();
-    for (auto& tr : capTriangles(first, n0)) m.tri(tr[0], tr[2], tr[1]);  // faces back along the sweep
-    for (auto& tr : capTriangles(last, n1)) m.tri(tr[0], tr[1], tr[2]);
-  }
-  m_vertices = std::move(m.v);
-  m_triangles = std::move(m.t);
-  return Acad::eOk;
-}
-Acad::ErrorStatus AcDb3dSolid::booleanOper(AcDb::BoolOperType op, AcDb3dSolid* other) {
-  CHECK_WRITE
-  if (!other || other == this) return Acad::eInvalidInput;
-  if (other->isNull()) return op == AcDb::kBoolIntersect ? Acad::eInvalidInput : Acad::eOk;
-  Acad::ErrorStatus es = other->assertWriteEnabled();
-  if (es != Acad::eOk) return es;
-  std::unique_ptr<JSolid> a(toKernel(m_vertices, m_triangles)), b(toKernel(other->m_vertices, other->m_triangles));
-  BspTree::Method method = op == AcDb::kBoolUnite ? BspTree::Union
-                           : op == AcDb::kBoolIntersect ? BspTree::Intersection : BspTree::Difference;
-  std::string why;
-  if (!BoolOperator::booleanOper(method, a.get(), b.get(), &why)) return Acad::eGeneralModelingFailure;
-  fromKernel(*a, m_vertices, m_triangles);
-  other->m_vertices.clear();
-  other->m_triangles.clear();
-  return Acad::eOk;
+  // The normal first, so that the loops found from the triangles face its way.
+  Acad::ErrorStatus es = AcDbMeshBody::dwgInFields(f);
+  AcGeVector3d n;
+  if (f->readVector3d(&n) == Acad::eOk && !n.isZeroLength()) m_normal = n;
+  double band = 0;
+  if (f->readDouble(&band) == Acad::eOk && std::isfinite(band) && band >= 0) m_band = band;
+  meshChanged();
+  return es != Acad::eOk ? es : f->filerStatus();
 }

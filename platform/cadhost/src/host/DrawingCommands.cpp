@@ -14,6 +14,8 @@
 #include "editor/EditorUtil.h"
 #include "host/HostInternal.h"
 
+void cadhostCmdDrawOrder();
+
 namespace cadhost {
 
 namespace {
@@ -227,6 +229,7 @@ void RegisterDrawingCommands(AcEdCommandStack& s) {
   s.addCommand(g, "UNDO", "UNDO", ACRX_CMD_MODAL, CmdUndo);
   s.addCommand(g, "U", "U", ACRX_CMD_MODAL, CmdU);
   s.addCommand(g, "REGEN", "REGEN", ACRX_CMD_MODAL, CmdRegen);
+  s.addCommand(g, "DRAWORDER", "DRAWORDER", ACRX_CMD_MODAL | ACRX_CMD_USEPICKSET, cadhostCmdDrawOrder);
 }
 
 void BindDrawingVariables(SysVars& v) {
