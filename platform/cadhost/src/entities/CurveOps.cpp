@@ -137,11 +137,10 @@ Acad::ErrorStatus AcDbCurve::getProjectedCurve(const AcGePlane& plane, const AcG
     return Acad::eOk;
   }
   // Plane polylines in a plane parallel to the target move as a whole.
-  auto translated = [&](const AcGeVector3d& normal, const AcGePoint3d& any) -> Acad::ErrorStatus {
+  auto translated = [&](const AcGePoint3d& any) -> Acad::ErrorStatus {
     std::unique_ptr<AcDbEntity> c(AcDbEntity::cast(clone()));
     if (!c) return Acad::eOutOfMemory;
     c->transformBy(AcGeMatrix3d::translation(m * any - any));
-    (void)normal;
     out = AcDbCurve::cast(c.release());
     return Acad::eOk;
   };
@@ -165,14 +164,14 @@ Acad::ErrorStatus AcDbCurve::getProjectedCurve(const AcGePlane& plane, const AcG
   if (auto* pl = AcDbPolyline::cast(this)) {
     AcGePoint3d any;
     if (pl->numVerts() == 0 || pl->getPointAt(0, any) != Acad::eOk) return Acad::eDegenerateGeometry;
-    if (pl->normal().isParallelTo(n)) return translated(pl->normal(), any);
+    if (pl->normal().isParallelTo(n)) return translated(any);
     if (pl->isOnlyLines()) return byVertices(pl->isClosed());
     return Acad::eNotApplicable;
   }
   if (auto* p2 = AcDb2dPolyline::cast(this)) {
     AcGePoint3d any;
     if (getStartPoint(any) != Acad::eOk) return Acad::eDegenerateGeometry;
-    if (p2->normal().isParallelTo(n)) return translated(p2->normal(), any);
+    if (p2->normal().isParallelTo(n)) return translated(any);
     return Acad::eNotApplicable;
   }
   if (auto* p3 = AcDb3dPolyline::cast(this)) return byVertices(p3->isClosed());

@@ -193,14 +193,12 @@ bool AcGeCircArc2d::intersectWith(const AcGeCircArc2d& o, int& num, AcGePoint2d&
   double h2 = m_radius * m_radius - x * x;
   double h = h2 > 0 ? std::sqrt(h2) : 0;
   AcGeVector2d u = d * (1 / dist), v(-u.y, u.x);
-  double angTol = eps / std::max(m_radius, o.m_radius);
   auto tryAt = [&](double side) {
     AcGePoint2d q = m_center + u * x + v * side;
     if (!isInSweep(q, eps / m_radius) || !o.isInSweep(q, eps / o.m_radius)) return;
     (num == 0 ? p1 : p2) = q;
     ++num;
   };
-  (void)angTol;
   if (h <= eps) tryAt(0);
   else tryAt(h), tryAt(-h);
   return num > 0;
