@@ -2,6 +2,7 @@
 // each kind keeps its own file to its own geometry.
 #include <cmath>
 #include <memory>
+#include "GeCurves.h"
 #include "Geom.h"
 #include "cadhost/AcDb2dPolyline.h"
 #include "cadhost/AcDbArc.h"
@@ -64,9 +65,11 @@ AcGePoint3d project(const AcGeMatrix3d& m, const AcGePoint3d& p, const AcGePoint
   return refImage + v;
 }
 
-// A circle or arc seen at a slant, or an ellipse: the projected ellipse, a circle or
-// arc again when it stays round.
-AcDbCurve* projectedConic(const AcDbCurve* src, AcGeEllipArc3d e, const AcGeMatrix3d& m, bool full) {
+}  // namespace
+
+// A circle, arc or ellipse under an affine map (a slanted projection, a non-uniform
+// scale): an ellipse, or a circle or arc again when it stays round.
+AcDbCurve* cadgeom::conicImage(const AcDbCurve* src, AcGeEllipArc3d e, const AcGeMatrix3d& m, bool full) {
   AcGePoint3d c0 = e.center(), c1 = m * c0;
   // The map's linear part about the centre.
   AcGeMatrix3d lin = m;
@@ -96,7 +99,6 @@ AcDbCurve* projectedConic(const AcDbCurve* src, AcGeEllipArc3d e, const AcGeMatr
   el->setPropertiesFrom(src);
   return el;
 }
-}  // namespace
 
 Acad::ErrorStatus AcDbCurve::getProjectedCurve(const AcGePlane& plane, const AcGeVector3d& dir,
                                                AcDbCurve*& out) const {
@@ -115,18 +117,18 @@ Acad::ErrorStatus AcDbCurve::getProjectedCurve(const AcGePlane& plane, const AcG
   }
   if (auto* k = AcDbCircle::cast(this)) {
     AcGeEllipArc3d e(k->center(), planeX(k->normal()), planeY(k->normal()), k->radius(), k->radius());
-    out = projectedConic(this, e, m, true);
+    out = conicImage(this, e, m, true);
     return out ? Acad::eOk : Acad::eNotApplicable;
   }
   if (auto* a = AcDbArc::cast(this)) {
     AcGeEllipArc3d e(a->center(), planeX(a->normal()), planeY(a->normal()), a->radius(), a->radius(), a->startAngle(),
                      a->startAngle() + a->sweep());
-    out = projectedConic(this, e, m, false);
+    out = conicImage(this, e, m, false);
     return out ? Acad::eOk : Acad::eNotApplicable;
   }
   if (auto* el = AcDbEllipse::cast(this)) {
     if (el->isNull()) return Acad::eDegenerateGeometry;
-    out = projectedConic(this, el->geCurve(), m, el->isClosed());
+    out = conicImage(this, el->geCurve(), m, el->isClosed());
     return out ? Acad::eOk : Acad::eNotApplicable;
   }
   if (AcDbSpline::cast(this)) {
@@ -176,4 +178,18 @@ Acad::ErrorStatus AcDbCurve::getProjectedCurve(const AcGePlane& plane, const AcG
   }
   if (auto* p3 = AcDb3dPolyline::cast(this)) return byVertices(p3->isClosed());
   return Acad::eNotApplicable;
+}
+
+Acad::ErrorStatus AcDbCircle::subGetTransformedCopy(const AcGeMatrix3d& m, AcDbEntity*& copy) const {
+  if (m.isUniScaledOrtho()) return AcDbCurve::subGetTransformedCopy(m, copy);
+  copy = conicImage(this, AcGeEllipArc3d(m_center, planeX(m_normal), planeY(m_normal), m_radius, m_radius), m, true);
+  return copy ? Acad::eOk : Acad::eNotApplicable;
+}
+Acad::ErrorStatus AcDbArc::subGetTransformedCopy(const AcGeMatrix3d& m, AcDbEntity*& copy) const {
+  if (m.isUniScaledOrtho()) return AcDbCurve::subGetTransformedCopy(m, copy);
+  copy = conicImage(this,
+                    AcGeEllipArc3d(m_center, planeX(m_normal), planeY(m_normal), m_radius, m_radius, m_start,
+                                   m_start + sweep()),
+                    m, false);
+  return copy ? Acad::eOk : Acad::eNotApplicable;
 }

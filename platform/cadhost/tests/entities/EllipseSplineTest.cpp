@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include "cadhost/AcDb2dPolyline.h"
+#include "cadhost/AcDbArc.h"
 #include "cadhost/AcDbCircle.h"
 #include "cadhost/AcDbEllipse.h"
 #include "cadhost/AcDbLine.h"
@@ -368,4 +369,35 @@ TEST(Spline, LengthsOfAnExactEllipseAndDistancesAlongIt) {
   ASSERT_EQ(s.transformBy(AcGeMatrix3d::scaling(2, kSite)), Acad::eOk);
   s.getDistAtParam(end, len);
   EXPECT_NEAR(len, 2 * kPerimeter, 2e-7);
+}
+
+TEST(Ellipse, CirclesAndArcsStretchedUnevenlyBecomeEllipses) {
+  AcGeMatrix3d stretch;  // twice as wide about the site, as a block inserted at x scale 2
+  stretch(0, 0) = 2.0;
+  stretch = AcGeMatrix3d::translation(kSite.asVector()) * stretch * AcGeMatrix3d::translation(-kSite.asVector());
+  AcDbCircle circle(at(10, 0), AcGeVector3d::kZAxis, 5);
+  AcDbEntity* copy = nullptr;
+  ASSERT_EQ(circle.getTransformedCopy(stretch, copy), Acad::eOk);
+  std::unique_ptr<AcDbEntity> keep(copy);
+  auto* e = AcDbEllipse::cast(copy);
+  ASSERT_NE(e, nullptr);
+  expectNear(e->center(), at(20, 0));
+  EXPECT_NEAR(e->majorRadius(), 10, 1e-9);
+  EXPECT_NEAR(e->minorRadius(), 5, 1e-9);
+  EXPECT_TRUE(e->isClosed());
+  AcDbArc arc(at(0, 0), AcGeVector3d::kZAxis, 5, 0.3, 2.0);
+  ASSERT_EQ(arc.getTransformedCopy(stretch, copy), Acad::eOk);
+  std::unique_ptr<AcDbEntity> keep2(copy);
+  auto* ea = AcDbEllipse::cast(copy);
+  ASSERT_NE(ea, nullptr);
+  AcGePoint3d a, b;
+  arc.getStartPoint(a), ea->getStartPoint(b);
+  expectNear(b, stretch * a, 1e-8);
+  arc.getEndPoint(a), ea->getEndPoint(b);
+  expectNear(b, stretch * a, 1e-8);
+  // A uniform scale keeps the circle a circle.
+  ASSERT_EQ(circle.getTransformedCopy(AcGeMatrix3d::scaling(3, kSite), copy), Acad::eOk);
+  std::unique_ptr<AcDbEntity> keep3(copy);
+  ASSERT_TRUE(AcDbCircle::cast(copy));
+  EXPECT_NEAR(AcDbCircle::cast(copy)->radius(), 15, 1e-12);
 }
