@@ -43,8 +43,8 @@ class CADHOST_EXPORT AcGeCurve3d {
                                AcGeDoubleArray& params) const;
 
  protected:
-  // A size for relative tolerances: the box of coarse samples.
-  double sizeHint() const;
+  // A size for relative tolerances: the reach of coarse samples.
+  virtual double sizeHint() const;
   // How many even samples find the nearest point's neighbourhood.
   virtual int searchSamples() const { return 256; }
 };

@@ -38,4 +38,8 @@ class CADHOST_EXPORT AcGeLine3d : public AcGeLinearEnt3d {
   AcGePoint3d closestPointTo(const AcGePoint3d& p, const AcGeTol& tol = AcGeContext::gTol) const override;
   double paramOf(const AcGePoint3d& p, const AcGeTol& tol = AcGeContext::gTol) const override;
   AcGeLine3d& set(const AcGePoint3d& a, const AcGePoint3d& b) { m_a = a, m_b = b; return *this; }
+
+ protected:
+  // Unbounded: its two defining points set the scale.
+  double sizeHint() const override { return m_a.distanceTo(m_b); }
 };

@@ -75,7 +75,12 @@ double AcDbEllipse::angleAtParam(double t) const {
   double turns = std::floor(t / (2 * M_PI));
   return normalizeAngle(a) + 2 * M_PI * turns;
 }
-bool AcDbEllipse::isNull() const { return m_major.isZeroLength() || m_ratio <= 0; }
+// Data that make no ellipse (as a damaged file may hold) answer no queries rather
+// than wrong ones.
+bool AcDbEllipse::isNull() const {
+  return m_major.isZeroLength() || !(m_ratio > 0) || m_normal.isZeroLength() ||
+         std::fabs(m_normal.normal().dotProduct(m_major.normal())) > 1e-6;
+}
 bool AcDbEllipse::isClosed() const { return m_endParam - m_startParam >= 2 * M_PI - 1e-12; }
 AcGeEllipArc3d AcDbEllipse::geCurve() const {
   return AcGeEllipArc3d(m_center, m_major.normal(), m_normal.crossProduct(m_major).normal(), majorRadius(),

@@ -182,7 +182,9 @@ bool AcGeCurve3d::isOn(const AcGePoint3d& p, const AcGeTol& tol) const {
 }
 bool AcGeCurve3d::isOn(const AcGePoint3d& p, double& t, const AcGeTol& tol) const {
   double u = paramOf(p, tol);
-  if (evalPoint(u).distanceTo(p) > tol.equalPoint() * std::max(1.0, sizeHint())) return false;
+  // Relative to the curve's size, plus what the coordinates themselves can resolve.
+  double coord = std::max({std::fabs(p.x), std::fabs(p.y), std::fabs(p.z)});
+  if (evalPoint(u).distanceTo(p) > tol.equalPoint() * std::max(1.0, sizeHint()) + 1e-15 * coord) return false;
   t = u;
   return true;
 }

@@ -212,7 +212,7 @@ print("controls", len(s.control_points), len(r.control_points))
   EXPECT_EQ(closed, 1);
 }
 
-TEST(CurveFile, AHandLaidEllipseWithABadRatioIsKeptButAnswersNothing) {
+TEST(CurveFile, HandLaidEllipsesThatMakeNoEllipseAreKeptButAnswerNothing) {
   std::string dir = quortest::FreshDir("handellipse");
   std::string path = dir + "/hand.dxf";
   std::ofstream(path) << "0\nSECTION\n2\nENTITIES\n"
@@ -220,16 +220,19 @@ TEST(CurveFile, AHandLaidEllipseWithABadRatioIsKeptButAnswersNothing) {
                          "10\n100.0\n20\n200.0\n30\n0.0\n11\n10.0\n21\n0.0\n31\n0.0\n40\n0.5\n41\n0.0\n42\n6.283185307179586\n"
                          "0\nELLIPSE\n5\n2B\n8\n0\n100\nAcDbEntity\n100\nAcDbEllipse\n"
                          "10\n0.0\n20\n0.0\n30\n0.0\n11\n10.0\n21\n0.0\n31\n0.0\n40\n7.0\n41\n0.0\n42\n1.0\n"
+                         "0\nELLIPSE\n5\n2C\n8\n0\n100\nAcDbEntity\n100\nAcDbEllipse\n"
+                         "10\n0.0\n20\n0.0\n30\n0.0\n11\n0.0\n21\n0.0\n31\n10.0\n40\n0.5\n41\n0.0\n42\n1.0\n"
                          "0\nENDSEC\n0\nEOF\n";
   AcDbDatabase db(false);
   ASSERT_EQ(db.readDxfFile(path.c_str()), Acad::eOk) << db.lastFileError();
   auto ellipses = openAll<AcDbEllipse>(db);
-  ASSERT_EQ(ellipses.size(), 2u);
+  ASSERT_EQ(ellipses.size(), 3u);
   double area = 0, d = 0;
   EXPECT_FALSE(ellipses[0]->isNull());
   EXPECT_EQ(ellipses[0]->getArea(area), Acad::eOk);
   EXPECT_NEAR(area, M_PI * 10 * 5, 1e-9);
   EXPECT_TRUE(ellipses[1]->isNull());
   EXPECT_EQ(ellipses[1]->getDistAtParam(0.5, d), Acad::eDegenerateGeometry);
+  EXPECT_TRUE(ellipses[2]->isNull());  // its major axis runs along its normal
   for (AcDbEllipse* e : ellipses) e->close();
 }

@@ -244,6 +244,9 @@ TEST(GeMatrix3d, MirroringInALineIsTheHalfTurnAboutIt) {
   AcGePoint3d o = kOrigins[1];
   AcGeMatrix3d m;
   m.setToMirroring(AcGeLine3d(o, o + AcGeVector3d(1, 1, 0)));
+  AcGeLine3d axis(o, o + AcGeVector3d(1, 1, 0));
+  EXPECT_TRUE(axis.isOn(o + AcGeVector3d(-50.3, -50.3, 0)));  // beyond its defining points
+  EXPECT_FALSE(axis.isOn(o + AcGeVector3d(-50.3, -50.29, 0)));
   AcGePoint3d p = m * (o + AcGeVector3d(2, 0, 3));
   EXPECT_LE(p.distanceTo(o + AcGeVector3d(0, 2, -3)), tolAt(o));
   // Into a tilted plane's own coordinates: its points share one height, and back.
