@@ -164,7 +164,7 @@ TEST(Ellipse, TransformsKeepEveryPoint) {
   EXPECT_TRUE(moved->center().isEqualTo(kSite));
 }
 
-TEST(Ellipse, IntersectionsWithLinesCirclesAndItself) {
+TEST(Ellipse, IntersectionsWithLinesAndCirclesAtTheirHeights) {
   // Axis-aligned: the line y = 15 meets x^2/1600 + y^2/625 = 1 at x = +-32.
   AcDbEllipse e(kSite, AcGeVector3d::kZAxis, AcGeVector3d(40, 0, 0), 25.0 / 40);
   AcDbLine line(at(-50, 15), at(50, 15));
