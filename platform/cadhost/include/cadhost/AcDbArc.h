@@ -48,6 +48,8 @@ class CADHOST_EXPORT AcDbArc : public AcDbCurve {
 
  protected:
   Acad::ErrorStatus subTransformBy(const AcGeMatrix3d& m) override;
+  // Under a non-uniform scale the copy is an ellipse.
+  Acad::ErrorStatus subGetTransformedCopy(const AcGeMatrix3d& m, AcDbEntity*& copy) const override;
   Acad::ErrorStatus subGetGeomExtents(AcDbExtents& e) const override;
   Acad::ErrorStatus subGetGripPoints(AcGePoint3dArray& points, AcDbIntArray& osnapModes,
                                      AcDbIntArray& geomIds) const override;

@@ -29,4 +29,17 @@ class CADHOST_EXPORT AcDbCurve : public AcDbEntity {
   // The curve as plane pieces for the geometry kernel: sample points along it (arcs
   // subdivided to the chord deviation relative to their radius).
   virtual Acad::ErrorStatus getSamplePoints(int perArc, AcGePoint3dArray& points) const;
+  // New curves (in no database, owned by the caller) at the distance: positive to the
+  // right of the direction of travel in the curve's plane (outwards for circles and
+  // arcs). Lines, arcs, circles and light polylines; eNotApplicable for the others.
+  virtual Acad::ErrorStatus getOffsetCurves(double distance, AcDbVoidPtrArray& curves) const;
+  // The curve projected onto the plane along the direction, as a new curve in no
+  // database: lines stay lines, circles and arcs become ellipses unless seen square on,
+  // splines and vertex polylines keep their kind. eNotApplicable when the image is not
+  // a curve of a kind the host has (a light polyline with arcs seen at a slant).
+  virtual Acad::ErrorStatus getProjectedCurve(const AcGePlane& plane, const AcGeVector3d& projDir,
+                                              AcDbCurve*& projCrv) const;
+  Acad::ErrorStatus getOrthoProjectedCurve(const AcGePlane& plane, AcDbCurve*& projCrv) const {
+    return getProjectedCurve(plane, plane.normal(), projCrv);
+  }
 };

@@ -5,7 +5,10 @@
 // along the segment.
 #include <vector>
 #include "cadhost/AcDbCurve.h"
-#include "cadhost/AcGeCurve3d.h"
+#include "cadhost/AcGeCircArc2d.h"
+#include "cadhost/AcGeCircArc3d.h"
+#include "cadhost/AcGeLineSeg2d.h"
+#include "cadhost/AcGeLineSeg3d.h"
 
 class AcDb2dPolyline;
 
@@ -46,6 +49,9 @@ class CADHOST_EXPORT AcDbPolyline : public AcDbCurve {
   SegType segType(unsigned int index) const;
   Acad::ErrorStatus getLineSegAt(unsigned int index, AcGeLineSeg3d& seg) const;
   Acad::ErrorStatus getArcSegAt(unsigned int index, AcGeCircArc3d& arc) const;
+  // The same in the polyline's own plane coordinates.
+  Acad::ErrorStatus getLineSegAt(unsigned int index, AcGeLineSeg2d& seg) const;
+  Acad::ErrorStatus getArcSegAt(unsigned int index, AcGeCircArc2d& arc) const;
   Acad::ErrorStatus reset(bool reuse, unsigned int vertices);
   // Takes the vertices, bulges, widths and properties of a 2-D polyline. Only without
   // the id transfer when the source is in a database (it stays there unchanged).
@@ -53,7 +59,7 @@ class CADHOST_EXPORT AcDbPolyline : public AcDbCurve {
   // The outline offset by the distance: positive to the right of the direction of
   // travel (outwards for a counter-clockwise closed outline), joints mitred; one new
   // polyline in no database. eInvalidInput when an arc would shrink to nothing.
-  Acad::ErrorStatus getOffsetCurves(double distance, AcDbVoidPtrArray& curves) const;
+  Acad::ErrorStatus getOffsetCurves(double distance, AcDbVoidPtrArray& curves) const override;
 
   Acad::ErrorStatus getStartParam(double& p) const override;
   Acad::ErrorStatus getEndParam(double& p) const override;

@@ -1,6 +1,7 @@
 #pragma once
 // A NURBS curve kept as its data (degree, knots, control points, weights, fit points);
 // evaluated by de Boor's rule for points, lengths and extents.
+#include <memory>
 #include <vector>
 #include "cadhost/AcDbCurve.h"
 
@@ -27,7 +28,20 @@ class CADHOST_EXPORT AcDbSpline : public AcDbCurve {
   Acad::ErrorStatus getControlPointAt(int index, AcGePoint3d& p) const;
   int numFitPoints() const { return static_cast<int>(m_fit.size()); }
   Acad::ErrorStatus getFitPointAt(int index, AcGePoint3d& p) const;
+  // Keeps the points as fit data without changing the curve.
   Acad::ErrorStatus setFitPoints(const AcGePoint3dArray& points);
+  // No curve: neither control points that make one nor fit points to make it from.
+  bool isNull() const;
+  bool hasFitData() const { return !m_fit.empty(); }
+  // eNotApplicable when the spline has no fit data. Tangents exist when either is set.
+  Acad::ErrorStatus getFitData(AcGePoint3dArray& fitPoints, int& degree, double& fitTolerance, bool& tangentsExist,
+                               AcGeVector3d& startTangent, AcGeVector3d& endTangent) const;
+  // The curve through the fit points (cubic unless the degree says otherwise); zero
+  // tangents leave the ends free.
+  Acad::ErrorStatus setFitData(const AcGePoint3dArray& fitPoints, int degree, double fitTolerance,
+                               const AcGeVector3d& startTangent, const AcGeVector3d& endTangent);
+  Acad::ErrorStatus purgeFitData();
+  double fitTolerance() const { return m_fitTol; }
   double weightAt(int index) const;
 
   Acad::ErrorStatus getStartParam(double& p) const override;
@@ -36,6 +50,7 @@ class CADHOST_EXPORT AcDbSpline : public AcDbCurve {
   Acad::ErrorStatus getParamAtPoint(const AcGePoint3d& p, double& param) const override;
   Acad::ErrorStatus getDistAtParam(double param, double& dist) const override;
   Acad::ErrorStatus getParamAtDist(double dist, double& param) const override;
+  Acad::ErrorStatus getFirstDeriv(double param, AcGeVector3d& d) const override;
   Acad::ErrorStatus getClosestPointTo(const AcGePoint3d& given, AcGePoint3d& closest,
                                       bool extend = false) const override;
   Acad::ErrorStatus getSamplePoints(int perArc, AcGePoint3dArray& points) const override;
@@ -54,6 +69,8 @@ class CADHOST_EXPORT AcDbSpline : public AcDbCurve {
 
  private:
   bool valid() const;
+  // Control points and knots interpolated from the fit data.
+  bool fitCurve();
   Acad::ErrorStatus evaluate(double t, const AcGePoint3d& origin, AcGeVector3d& out) const;
   // Dense samples with their parameters (for lengths and closest points).
   void polyline(std::vector<double>& params, std::vector<AcGePoint3d>& points) const;
@@ -63,4 +80,10 @@ class CADHOST_EXPORT AcDbSpline : public AcDbCurve {
   std::vector<double> m_knots, m_weights;
   double m_ctrlTol = 1e-10, m_knotTol = 1e-10, m_fitTol = 0;
   AcGeVector3d m_normal;
+  AcGeVector3d m_startTan, m_endTan;
+  // Span lengths, kept while the curve's data stay the same (long splines are sampled
+  // by distance many thousand times).
+  struct Lengths;
+  const Lengths* lengths() const;
+  mutable std::shared_ptr<Lengths> m_lengths;
 };

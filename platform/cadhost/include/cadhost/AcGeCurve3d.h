@@ -1,48 +1,50 @@
 #pragma once
-// Plain geometric pieces a plug-in gets from a polyline's segments: a straight
-// segment and a circular arc (angles from the reference vector about the normal).
-#include <cmath>
-#include "cadhost/AcGePoint3d.h"
-#include "cadhost/AcGeVector3d.h"
+// Base of the free-standing 3-D curves of the geometry library. A curve maps its
+// parameter interval to points; the base answers lengths, closest points and samples
+// from evalPoint, and each kind overrides what it knows exactly.
+#include "cadhost/AcGe.h"
+#include "cadhost/AcGeInterval.h"
+#include "cadhost/AcGeMatrix3d.h"
 
-class CADHOST_EXPORT AcGeLineSeg3d {
+class CADHOST_EXPORT AcGeCurve3d {
  public:
-  AcGeLineSeg3d() = default;
-  AcGeLineSeg3d(const AcGePoint3d& a, const AcGePoint3d& b) : m_a(a), m_b(b) {}
-  AcGePoint3d startPoint() const { return m_a; }
-  AcGePoint3d endPoint() const { return m_b; }
-  AcGePoint3d midPoint() const { return m_a + (m_b - m_a) * 0.5; }
-  double length() const { return m_a.distanceTo(m_b); }
-  AcGeVector3d direction() const { return (m_b - m_a).normal(); }
-  AcGeLineSeg3d& set(const AcGePoint3d& a, const AcGePoint3d& b) { m_a = a, m_b = b; return *this; }
+  virtual ~AcGeCurve3d() = default;
+  virtual AcGe::EntityId type() const = 0;
+  virtual bool isKindOf(AcGe::EntityId id) const { return id == AcGe::kEntity3d || id == AcGe::kCurve3d; }
+  // A new curve of the same kind, owned by the caller.
+  virtual AcGeCurve3d* copy() const = 0;
+  virtual AcGeCurve3d& transformBy(const AcGeMatrix3d& m) = 0;
 
- private:
-  AcGePoint3d m_a, m_b;
-};
+  virtual void getInterval(AcGeInterval& range) const = 0;
+  virtual AcGePoint3d evalPoint(double param) const = 0;
+  // The point and its first numDeriv derivatives (up to 2).
+  AcGePoint3d evalPoint(double param, int numDeriv, AcGeVector3dArray& derivs) const;
+  virtual AcGeVector3d firstDeriv(double param) const;
+  bool hasStartPoint(AcGePoint3d& p) const;
+  bool hasEndPoint(AcGePoint3d& p) const;
+  virtual bool isClosed(const AcGeTol& tol = AcGeContext::gTol) const;
+  // Arc length between two parameters (the whole curve without arguments).
+  virtual double length(double fromParam, double toParam, double tol = 1e-10) const;
+  double length() const;
+  // The parameter a distance along the curve from the datum parameter.
+  virtual double paramAtLength(double datumParam, double length, bool posParamDir = true,
+                               double tol = 1e-10) const;
+  // The nearest point of the curve (its parameter through paramOf).
+  virtual AcGePoint3d closestPointTo(const AcGePoint3d& p, const AcGeTol& tol = AcGeContext::gTol) const;
+  double distanceTo(const AcGePoint3d& p, const AcGeTol& tol = AcGeContext::gTol) const;
+  virtual double paramOf(const AcGePoint3d& p, const AcGeTol& tol = AcGeContext::gTol) const;
+  // On the curve within the tolerance (scaled by the curve's size); the parameter too.
+  bool isOn(const AcGePoint3d& p, const AcGeTol& tol = AcGeContext::gTol) const;
+  bool isOn(const AcGePoint3d& p, double& param, const AcGeTol& tol = AcGeContext::gTol) const;
+  // numSample points evenly spaced in parameter (at least 2).
+  void getSamplePoints(int numSample, AcGePoint3dArray& points) const;
+  // Points spaced so that the chord leaves the curve by at most approxEps.
+  virtual void getSamplePoints(double fromParam, double toParam, double approxEps, AcGePoint3dArray& points,
+                               AcGeDoubleArray& params) const;
 
-class CADHOST_EXPORT AcGeCircArc3d {
- public:
-  AcGeCircArc3d() = default;
-  AcGeCircArc3d(const AcGePoint3d& center, const AcGeVector3d& normal, const AcGeVector3d& refVec, double radius,
-                double startAngle, double endAngle)
-      : m_center(center), m_normal(normal.normal()), m_ref(refVec.normal()), m_radius(radius),
-        m_start(startAngle), m_end(endAngle) {}
-  AcGePoint3d center() const { return m_center; }
-  AcGeVector3d normal() const { return m_normal; }
-  AcGeVector3d refVec() const { return m_ref; }
-  double radius() const { return m_radius; }
-  double startAng() const { return m_start; }
-  double endAng() const { return m_end; }
-  AcGePoint3d pointAt(double angle) const {
-    AcGeVector3d y = m_normal.crossProduct(m_ref);
-    return m_center + m_ref * (m_radius * std::cos(angle)) + y * (m_radius * std::sin(angle));
-  }
-  AcGePoint3d startPoint() const { return pointAt(m_start); }
-  AcGePoint3d endPoint() const { return pointAt(m_end); }
-  double length() const { return m_radius * (m_end - m_start); }
-
- private:
-  AcGePoint3d m_center;
-  AcGeVector3d m_normal = AcGeVector3d::kZAxis, m_ref = AcGeVector3d::kXAxis;
-  double m_radius = 0, m_start = 0, m_end = 0;
+ protected:
+  // A size for relative tolerances: the reach of coarse samples.
+  virtual double sizeHint() const;
+  // How many even samples find the nearest point's neighbourhood.
+  virtual int searchSamples() const { return 256; }
 };

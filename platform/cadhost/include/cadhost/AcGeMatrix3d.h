@@ -2,6 +2,7 @@
 #include "cadhost/AcGePoint3d.h"
 
 class AcGePlane;
+class AcGeLine3d;
 
 // 4x4 affine transform acting on column vectors: p' = M p.
 class CADHOST_EXPORT AcGeMatrix3d {
@@ -20,6 +21,8 @@ class CADHOST_EXPORT AcGeMatrix3d {
   AcGeMatrix3d& setToScaling(double scale, const AcGePoint3d& center = AcGePoint3d::kOrigin);
   AcGeMatrix3d& setToMirroring(const AcGePlane& plane);
   AcGeMatrix3d& setToMirroring(const AcGePoint3d& point);
+  // Mirroring in a line: the half turn about it.
+  AcGeMatrix3d& setToMirroring(const AcGeLine3d& line);
   // Maps the world axes onto the given coordinate system.
   AcGeMatrix3d& setCoordSystem(const AcGePoint3d& origin, const AcGeVector3d& x, const AcGeVector3d& y,
                                const AcGeVector3d& z);
@@ -30,6 +33,8 @@ class CADHOST_EXPORT AcGeMatrix3d {
   // The transform from world coordinates into the plane's coordinate system (arbitrary
   // axis rule for the X direction) and back.
   static AcGeMatrix3d worldToPlane(const AcGeVector3d& normal);
+  AcGeMatrix3d& setToWorldToPlane(const AcGeVector3d& normal) { return *this = worldToPlane(normal); }
+  AcGeMatrix3d& setToPlaneToWorld(const AcGeVector3d& normal) { return *this = planeToWorld(normal); }
   static AcGeMatrix3d planeToWorld(const AcGeVector3d& normal);
   AcGeMatrix3d inverse() const;
   AcGeMatrix3d& invert() { return *this = inverse(); }

@@ -11,6 +11,7 @@
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcDbDictionary.h"
 #include "cadhost/AcDbDimension.h"
+#include "cadhost/AcDbEllipse.h"
 #include "cadhost/AcDbFace.h"
 #include "cadhost/AcDbHatch.h"
 #include "cadhost/AcDbMText.h"
@@ -90,6 +91,7 @@ void cadhostRegisterBuiltInClasses() {
   reg("AcDbPolyFaceMesh", "AcDbEntity", &AcDbPolyFaceMesh::cadhostCreate, "POLYLINE");
   reg("AcDbPolygonMesh", "AcDbEntity", &AcDbPolygonMesh::cadhostCreate, "POLYLINE");
   reg("AcDbSpline", "AcDbCurve", &AcDbSpline::cadhostCreate, "SPLINE");
+  reg("AcDbEllipse", "AcDbCurve", &AcDbEllipse::cadhostCreate, "ELLIPSE");
   reg("AcDbFace", "AcDbEntity", &AcDbFace::cadhostCreate, "3DFACE");
   reg("AcDbSolid", "AcDbEntity", &AcDbSolid::cadhostCreate, "SOLID");
   reg("AcDbTrace", "AcDbSolid", &AcDbTrace::cadhostCreate, "TRACE");

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
+#include "GeCurves.h"
 #include "Geom.h"
+#include "cadhost/AcDb2dPolyline.h"
 #include "cadhost/AcDbArc.h"
 #include "cadhost/AcDbCircle.h"
 #include "cadhost/AcDbLine.h"
@@ -59,6 +61,17 @@ bool piecesOf(const AcDbEntity* e, std::vector<Piece>& out) {
         p.arc = true, p.c = s.center(), p.n = s.normal(), p.u = s.refVec(), p.r = s.radius(), p.sweep = s.endAng();
         out.push_back(p);
       }
+    }
+    return true;
+  }
+  if (auto* p3 = AcDb3dPolyline::cast(e)) {
+    double end = 0;
+    if (p3->getEndParam(end) != Acad::eOk) return false;
+    for (long i = 0; i < std::lround(end); ++i) {
+      Piece p;
+      p3->getPointAtParam(static_cast<double>(i), p.a);
+      p3->getPointAtParam(static_cast<double>(i + 1), p.b);
+      out.push_back(p);
     }
     return true;
   }
@@ -170,6 +183,84 @@ void meet(const Piece& p, bool extP, const Piece& q, bool extQ, AcGePoint3dArray
     if ((!p.arc || onArc(p, c, extP)) && (!q.arc || onArc(q, c, extQ))) addUnique(out, c);
 }
 
+// Curves without straight and circular pieces (ellipses, splines) against any curve:
+// crossings of fine chord polylines, each refined by Gauss-Newton on the two exact
+// curves. A candidate counts when the curves come within a tolerance relative to their
+// size.
+double curveSize(const AcGeCurve3d& c, AcGePoint3dArray& pts, AcGeDoubleArray& params) {
+  AcGeInterval r;
+  c.getInterval(r);
+  AcDbExtents box;
+  AcGePoint3dArray coarse;
+  c.getSamplePoints(33, coarse);
+  for (const AcGePoint3d& p : coarse) box.addPoint(p);
+  double size = box.minPoint().distanceTo(box.maxPoint());
+  c.getSamplePoints(r.lowerBound(), r.upperBound(), 1e-3 * std::max(size, 1e-12), pts, params);
+  return size;
+}
+
+// The nearest points of two segments, as fractions along each.
+void segmentFractions(const AcGePoint3d& a0, const AcGePoint3d& a1, const AcGePoint3d& b0, const AcGePoint3d& b1,
+                      double& s, double& t) {
+  AcGeVector3d d1 = a1 - a0, d2 = b1 - b0, r = a0 - b0;
+  double a = d1.dotProduct(d1), e = d2.dotProduct(d2), f = d2.dotProduct(r);
+  double c = d1.dotProduct(r), b = d1.dotProduct(d2), den = a * e - b * b;
+  s = den > 1e-300 ? std::clamp((b * f - c * e) / den, 0.0, 1.0) : 0.0;
+  t = e > 0 ? (b * s + f) / e : 0.0;
+  if (t < 0) t = 0, s = a > 0 ? std::clamp(-c / a, 0.0, 1.0) : 0.0;
+  else if (t > 1) t = 1, s = a > 0 ? std::clamp((b - c) / a, 0.0, 1.0) : 0.0;
+}
+
+Acad::ErrorStatus sampledIntersect(const AcGeCurve3d& ca, const AcGeCurve3d& cb, AcGePoint3dArray& out) {
+  AcGePoint3dArray pa, pb;
+  AcGeDoubleArray ta, tb;
+  double sa = curveSize(ca, pa, ta), sb = curveSize(cb, pb, tb);
+  double size = std::max(sa, sb);
+  if (pa.length() < 2 || pb.length() < 2 || size <= 0) return Acad::eOk;
+  AcGeInterval ra, rb;
+  ca.getInterval(ra);
+  cb.getInterval(rb);
+  double coord = std::max({std::fabs(pa[0].x), std::fabs(pa[0].y), std::fabs(pa[0].z)});
+  double accept = 1e-9 * size + 1e-14 * coord;
+  double near = 4e-3 * size;  // both chord deviations and a margin
+  std::vector<std::pair<double, double>> found;
+  for (int i = 0; i + 1 < pa.length(); ++i)
+    for (int j = 0; j + 1 < pb.length(); ++j) {
+      double fs, ft;
+      segmentFractions(pa[i], pa[i + 1], pb[j], pb[j + 1], fs, ft);
+      AcGePoint3d qa = pa[i] + (pa[i + 1] - pa[i]) * fs, qb = pb[j] + (pb[j + 1] - pb[j]) * ft;
+      if (qa.distanceTo(qb) > near) continue;
+      double s = ta[i] + (ta[i + 1] - ta[i]) * fs, t = tb[j] + (tb[j + 1] - tb[j]) * ft;
+      for (int it = 0; it < 60; ++it) {
+        AcGeVector3d f = ca.evalPoint(s) - cb.evalPoint(t);
+        AcGeVector3d du = ca.firstDeriv(s), dv = -cb.firstDeriv(t);
+        double a11 = du.dotProduct(du), a12 = du.dotProduct(dv), a22 = dv.dotProduct(dv);
+        double g1 = -du.dotProduct(f), g2 = -dv.dotProduct(f);
+        double det = a11 * a22 - a12 * a12;
+        if (std::fabs(det) <= 1e-300) break;
+        double ds = (g1 * a22 - g2 * a12) / det, dt = (a11 * g2 - a12 * g1) / det;
+        s = std::clamp(s + ds, ra.lowerBound(), ra.upperBound());
+        t = std::clamp(t + dt, rb.lowerBound(), rb.upperBound());
+        if (std::fabs(ds) <= 1e-15 * std::max(1.0, ra.length()) && std::fabs(dt) <= 1e-15 * std::max(1.0, rb.length()))
+          break;
+      }
+      AcGePoint3d p = ca.evalPoint(s), q = cb.evalPoint(t);
+      if (p.distanceTo(q) > accept) continue;
+      // One contact found from several chords: the curves stay together between the
+      // two answers (a touch), where two crossings part between them.
+      bool seen = false;
+      for (const auto& [fs0, ft0] : found) {
+        if (ca.evalPoint(fs0).distanceTo(p) > 1e-3 * size) continue;
+        double ms = (s + fs0) / 2, mt = (t + ft0) / 2;
+        if (ca.evalPoint(ms).distanceTo(cb.evalPoint(mt)) <= 10 * accept + 1e-9 * size) seen = true;
+      }
+      if (seen) continue;
+      found.emplace_back(s, t);
+      out.append(p + (q - p) * 0.5);
+    }
+  return Acad::eOk;
+}
+
 // The curve projected along the plane's normal onto it: lines always; planar curves
 // only when they lie parallel to the plane (others would become ellipses).
 AcDbEntity* projected(const AcDbEntity* e, const AcGePlane& plane) {
@@ -213,7 +304,11 @@ Acad::ErrorStatus cadhostIntersect(const AcDbEntity* a, const AcDbEntity* b, AcD
     return es;
   }
   std::vector<Piece> pa, pb;
-  if (!piecesOf(a, pa) || !piecesOf(b, pb)) return Acad::eNotImplementedYet;
+  if (!piecesOf(a, pa) || !piecesOf(b, pb)) {
+    std::unique_ptr<AcGeCurve3d> ga = geCurveOf(a), gb = geCurveOf(b);
+    if (!ga || !gb) return Acad::eNotImplementedYet;
+    return sampledIntersect(*ga, *gb, points);
+  }
   // Extending applies to single-piece curves (lines to their lines, arcs to circles).
   bool extA = (type == AcDb::kExtendThis || type == AcDb::kExtendBoth) && pa.size() == 1;
   bool extB = (type == AcDb::kExtendArg || type == AcDb::kExtendBoth) && pb.size() == 1;

@@ -154,6 +154,19 @@ Acad::ErrorStatus AcDbPolyline::getArcSegAt(unsigned int i, AcGeCircArc3d& arc) 
   arc = AcGeCircArc3d(c, n, ref, b.radius, 0, std::fabs(b.sweep));
   return Acad::eOk;
 }
+Acad::ErrorStatus AcDbPolyline::getLineSegAt(unsigned int i, AcGeLineSeg2d& seg) const {
+  SegType t = segType(i);
+  if (t != kLine && t != kCoincident) return Acad::eInvalidIndex;
+  seg.set(m_verts[i].pt, m_verts[(i + 1) % m_verts.size()].pt);
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbPolyline::getArcSegAt(unsigned int i, AcGeCircArc2d& arc) const {
+  if (segType(i) != kArc) return Acad::eInvalidIndex;
+  const AcGePoint2d& a = m_verts[i].pt;
+  BulgeArc b = bulgeArc(a, m_verts[(i + 1) % m_verts.size()].pt, m_verts[i].bulge);
+  arc.set(b.center, b.radius, 0, std::fabs(b.sweep), (a - b.center).normal(), b.sweep < 0);
+  return Acad::eOk;
+}
 Acad::ErrorStatus AcDbPolyline::reset(bool reuse, unsigned int n) {
   CHECK_WRITE
   if (!reuse) m_verts.clear();

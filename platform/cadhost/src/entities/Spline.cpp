@@ -2,6 +2,7 @@
 #include <cmath>
 #include "Geom.h"
 #include "cadhost/AcDbSpline.h"
+#include "cadhost/AcGeNurbCurve3d.h"
 #include "cadhost/AcGiWorldDraw.h"
 
 ACRX_DXF_DEFINE_MEMBERS(AcDbSpline, AcDbCurve, 0, 0, 0, SPLINE, "")
@@ -79,6 +80,52 @@ Acad::ErrorStatus AcDbSpline::setFitPoints(const AcGePoint3dArray& pts) {
   m_fit.assign(pts.begin(), pts.end());
   return Acad::eOk;
 }
+bool AcDbSpline::isNull() const { return !valid() && m_fit.size() < 2; }
+Acad::ErrorStatus AcDbSpline::getFitData(AcGePoint3dArray& fit, int& degree, double& tol, bool& tangents,
+                                         AcGeVector3d& st, AcGeVector3d& et) const {
+  if (m_fit.empty()) return Acad::eNotApplicable;
+  fit.setLogicalLength(0);
+  for (const AcGePoint3d& p : m_fit) fit.append(p);
+  degree = m_degree, tol = m_fitTol, st = m_startTan, et = m_endTan;
+  tangents = !st.isZeroLength() || !et.isZeroLength();
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbSpline::setFitData(const AcGePoint3dArray& fit, int degree, double tol, const AcGeVector3d& st,
+                                         const AcGeVector3d& et) {
+  CHECK_WRITE
+  if (fit.length() < 2 || degree < 1) return Acad::eInvalidInput;
+  AcDbSpline probe;
+  probe.m_fit.assign(fit.begin(), fit.end());
+  probe.m_degree = degree, probe.m_startTan = st, probe.m_endTan = et;
+  if (!probe.fitCurve()) return Acad::eInvalidInput;
+  m_fit = probe.m_fit, m_ctrl = probe.m_ctrl, m_knots = probe.m_knots, m_weights.clear();
+  m_degree = probe.m_degree, m_rational = false, m_periodic = false;
+  m_startTan = st, m_endTan = et, m_fitTol = tol;
+  m_closed = m_fit.front().isEqualTo(m_fit.back());
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbSpline::purgeFitData() {
+  CHECK_WRITE
+  m_fit.clear();
+  m_startTan = m_endTan = AcGeVector3d();
+  return Acad::eOk;
+}
+bool AcDbSpline::fitCurve() {
+  AcGePoint3dArray pts;
+  for (const AcGePoint3d& p : m_fit) pts.append(p);
+  // A closed spline's fit points do not repeat the first; the curve comes back to it.
+  if (m_closed && pts.length() >= 3 && !pts.first().isEqualTo(pts.last())) pts.append(pts.first());
+  AcGeNurbCurve3d c;
+  bool ok = (m_startTan.isZeroLength() && m_endTan.isZeroLength() && m_degree != 3)
+                ? c.setFitData(m_degree, pts)
+                : c.setFitData(pts, m_startTan, m_endTan);
+  if (!ok || !c.isValid()) return false;
+  m_degree = c.degree();
+  m_ctrl.clear();
+  for (int i = 0; i < c.numControlPoints(); ++i) m_ctrl.push_back(c.controlPointAt(i));
+  m_knots = c.knots().values();
+  return true;
+}
 double AcDbSpline::weightAt(int i) const {
   return m_rational && i >= 0 && i < static_cast<int>(m_weights.size()) ? m_weights[i] : 1.0;
 }
@@ -148,43 +195,81 @@ void AcDbSpline::polyline(std::vector<double>& params, std::vector<AcGePoint3d>&
     }
   }
 }
-// Chord lengths at two sample densities combined (Richardson): the error falls with
-// the fourth power of the step instead of the second.
+struct AcDbSpline::Lengths {
+  int degree = 0;
+  std::vector<AcGePoint3d> ctrl;
+  std::vector<double> knots, weights;
+  AcGeNurbCurve3d curve;
+  std::vector<double> before;  // length up to the start of span degree + i
+  bool same(const AcDbSpline& s) const {
+    if (degree != s.m_degree || knots != s.m_knots || ctrl.size() != s.m_ctrl.size()) return false;
+    if (weights != (s.m_rational ? s.m_weights : std::vector<double>())) return false;
+    for (size_t i = 0; i < ctrl.size(); ++i)
+      if (ctrl[i].x != s.m_ctrl[i].x || ctrl[i].y != s.m_ctrl[i].y || ctrl[i].z != s.m_ctrl[i].z) return false;
+    return true;
+  }
+};
+
+const AcDbSpline::Lengths* AcDbSpline::lengths() const {
+  if (!valid()) return nullptr;
+  if (m_lengths && m_lengths->same(*this)) return m_lengths.get();
+  auto l = std::make_shared<Lengths>();
+  l->degree = m_degree, l->ctrl = m_ctrl, l->knots = m_knots;
+  if (m_rational) l->weights = m_weights;
+  AcGePoint3dArray pts;
+  for (const AcGePoint3d& p : m_ctrl) pts.append(p);
+  AcGeDoubleArray w;
+  for (double x : l->weights) w.append(x);
+  l->curve = AcGeNurbCurve3d(m_degree, AcGeKnotVector(static_cast<int>(m_knots.size()), m_knots.data()), pts, w,
+                             m_periodic);
+  double sum = 0;
+  for (size_t s = m_degree; s < m_ctrl.size(); ++s) {
+    l->before.push_back(sum);
+    if (m_knots[s + 1] > m_knots[s]) sum += l->curve.length(m_knots[s], m_knots[s + 1]);
+  }
+  l->before.push_back(sum);
+  m_lengths = l;
+  return l.get();
+}
+
+// Gauss-Legendre lengths span by span, the spans before the parameter taken from the
+// kept table.
 Acad::ErrorStatus AcDbSpline::getDistAtParam(double t, double& d) const {
-  if (!valid()) return Acad::eDegenerateGeometry;
-  double lo = m_knots[m_degree];
-  auto chords = [&](int perSpan) {
-    double sum = 0;
-    for (size_t s = m_degree; s < m_ctrl.size(); ++s) {
-      double a = std::max(m_knots[s], lo), b = std::min(m_knots[s + 1], t);
-      if (b <= a) continue;
-      AcGePoint3d prev;
-      getPointAtParam(a, prev);
-      for (int i = 1; i <= perSpan; ++i) {
-        AcGePoint3d p;
-        getPointAtParam(a + (b - a) * i / perSpan, p);
-        sum += prev.distanceTo(p);
-        prev = p;
-      }
-    }
-    return sum;
-  };
-  double coarse = chords(64), fine = chords(128);
-  d = fine + (fine - coarse) / 3;
+  const Lengths* l = lengths();
+  if (!l) return Acad::eDegenerateGeometry;
+  double lo = m_knots[m_degree], hi = m_knots[m_ctrl.size()];
+  if (t < lo - 1e-12 * std::max(1.0, hi - lo) || t > hi + 1e-12 * std::max(1.0, hi - lo)) return Acad::eInvalidInput;
+  t = std::clamp(t, lo, hi);
+  size_t s = std::upper_bound(m_knots.begin() + m_degree, m_knots.begin() + m_ctrl.size(), t) - m_knots.begin();
+  s = std::max<size_t>(m_degree, std::min(s, m_ctrl.size()) - 1);
+  d = l->before[s - m_degree] + (t > m_knots[s] ? l->curve.length(m_knots[s], t) : 0.0);
   return Acad::eOk;
 }
 Acad::ErrorStatus AcDbSpline::getParamAtDist(double d, double& t) const {
-  double lo = 0, hi = 0, total = 0;
-  if (getStartParam(lo) != Acad::eOk || getEndParam(hi) != Acad::eOk) return Acad::eDegenerateGeometry;
-  getDistAtParam(hi, total);
-  if (d < 0 || d > total * (1 + 1e-12)) return Acad::eInvalidInput;
-  double a = lo, b = hi;
-  for (int i = 0; i < 60; ++i) {
-    double m = (a + b) / 2, dm = 0;
-    getDistAtParam(m, dm);
-    (dm < d ? a : b) = m;
+  const Lengths* l = lengths();
+  if (!l) return Acad::eDegenerateGeometry;
+  double total = l->before.back();
+  if (d < 0 || d > total * (1 + 1e-12) + 1e-12) return Acad::eInvalidInput;
+  d = std::min(d, total);
+  // The span holding the distance, then Newton on the length inside it (its
+  // derivative is the speed), kept in the span by bisection.
+  size_t i = std::upper_bound(l->before.begin(), l->before.end() - 1, d) - l->before.begin();
+  i = i == 0 ? 0 : i - 1;
+  while (i + 1 < l->before.size() - 1 && m_knots[m_degree + i + 1] <= m_knots[m_degree + i]) ++i;
+  double a = m_knots[m_degree + i], b = m_knots[m_degree + i + 1], want = d - l->before[i];
+  double spanLen = l->before[i + 1] - l->before[i];
+  double x = spanLen > 0 ? a + (b - a) * want / spanLen : a;
+  for (int k = 0; k < 60 && b > a; ++k) {
+    double err = l->curve.length(m_knots[m_degree + i], x) - want;
+    if (std::fabs(err) <= 1e-12 * std::max(1.0, total)) break;
+    (err < 0 ? a : b) = x;
+    double speed = l->curve.firstDeriv(x).length();
+    double next = speed > 0 ? x - err / speed : (a + b) / 2;
+    if (!(next > a && next < b)) next = (a + b) / 2;
+    if (b - a <= 1e-15 * std::max(1.0, std::fabs(b))) break;
+    x = next;
   }
-  t = (a + b) / 2;
+  t = x;
   return Acad::eOk;
 }
 namespace {
@@ -244,6 +329,27 @@ Acad::ErrorStatus AcDbSpline::getParamAtPoint(const AcGePoint3d& p, double& t) c
   t = found;
   return Acad::eOk;
 }
+Acad::ErrorStatus AcDbSpline::getFirstDeriv(double t, AcGeVector3d& d) const {
+  if (!valid()) return Acad::eDegenerateGeometry;
+  AcGeNurbCurve3d c(m_degree, AcGeKnotVector(static_cast<int>(m_knots.size()), m_knots.data()),
+                    [&] {
+                      AcGePoint3dArray a;
+                      for (const AcGePoint3d& p : m_ctrl) a.append(p);
+                      return a;
+                    }(),
+                    [&] {
+                      AcGeDoubleArray w;
+                      if (m_rational)
+                        for (double x : m_weights) w.append(x);
+                      return w;
+                    }(),
+                    m_periodic);
+  AcGeInterval r;
+  c.getInterval(r);
+  if (!r.contains(t, 1e-12 * std::max(1.0, r.length()))) return Acad::eInvalidInput;
+  d = c.firstDeriv(t);
+  return Acad::eOk;
+}
 Acad::ErrorStatus AcDbSpline::getSamplePoints(int, AcGePoint3dArray& points) const {
   std::vector<double> ts;
   std::vector<AcGePoint3d> ps;
@@ -256,6 +362,8 @@ Acad::ErrorStatus AcDbSpline::getSamplePoints(int, AcGePoint3dArray& points) con
 Acad::ErrorStatus AcDbSpline::subTransformBy(const AcGeMatrix3d& m) {
   for (AcGePoint3d& p : m_ctrl) p = m * p;
   for (AcGePoint3d& p : m_fit) p = m * p;
+  m_startTan.transformBy(m);
+  m_endTan.transformBy(m);
   if (!m_normal.isZeroLength()) m_normal.transformBy(m).normalize();
   return Acad::eOk;
 }
@@ -297,6 +405,8 @@ Acad::ErrorStatus AcDbSpline::dwgOutFields(AcDbDwgFiler* f) const {
   points(m_fit);
   reals(m_knots);
   reals(m_weights);
+  f->writeVector3d(m_startTan);
+  f->writeVector3d(m_endTan);
   return f->filerStatus();
 }
 Acad::ErrorStatus AcDbSpline::dwgInFields(AcDbDwgFiler* f) {
@@ -326,6 +436,8 @@ Acad::ErrorStatus AcDbSpline::dwgInFields(AcDbDwgFiler* f) {
   points(m_fit);
   reals(m_knots);
   reals(m_weights);
+  f->readVector3d(&m_startTan);
+  f->readVector3d(&m_endTan);
   return f->filerStatus();
 }
 Acad::ErrorStatus AcDbSpline::dxfOutFields(AcDbDxfFiler* f) const {
@@ -346,12 +458,15 @@ Acad::ErrorStatus AcDbSpline::dxfOutFields(AcDbDxfFiler* f) const {
     for (double w : m_weights) f->writeDouble(41, w);
   for (const AcGePoint3d& p : m_ctrl) f->writePoint3d(10, p);
   for (const AcGePoint3d& p : m_fit) f->writePoint3d(11, p);
+  if (!m_fit.empty() && !m_startTan.isZeroLength()) f->writeVector3d(12, m_startTan);
+  if (!m_fit.empty() && !m_endTan.isZeroLength()) f->writeVector3d(13, m_endTan);
   return f->filerStatus();
 }
 Acad::ErrorStatus AcDbSpline::dxfInFields(AcDbDxfFiler* f) {
   AcDbCurve::dxfInFields(f);
   AcDbDxfGroup g;
   m_ctrl.clear(), m_fit.clear(), m_knots.clear(), m_weights.clear();
+  m_startTan = m_endTan = AcGeVector3d();
   while (f->readItem(g) == Acad::eOk) {
     switch (g.code) {
       case 70: m_closed = g.integer & 1, m_periodic = g.integer & 2, m_rational = g.integer & 4; break;
@@ -364,8 +479,16 @@ Acad::ErrorStatus AcDbSpline::dxfInFields(AcDbDxfFiler* f) {
       case 10: m_ctrl.push_back(g.point); break;
       case 11: m_fit.push_back(g.point); break;
       case 210: m_normal = g.point.asVector(); break;
+      case 12: m_startTan = g.point.asVector(); break;
+      case 13: m_endTan = g.point.asVector(); break;
       default: break;
     }
+  }
+  // A spline given by its fit points alone gets its control points from them.
+  if (m_ctrl.empty() && m_fit.size() >= 2) {
+    m_knots.clear(), m_weights.clear();
+    m_rational = false;
+    if (!fitCurve()) m_ctrl.clear(), m_knots.clear();
   }
   // Weights all 1 are the same as none.
   if (!m_weights.empty() && m_weights.size() != m_ctrl.size()) m_weights.clear();

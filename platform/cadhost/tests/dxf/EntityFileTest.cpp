@@ -17,6 +17,7 @@
 #include "cadhost/AcDbMText.h"
 #include "cadhost/AcDbPoint.h"
 #include "cadhost/AcDbPolyline.h"
+#include "cadhost/AcDbEllipse.h"
 #include "cadhost/AcDbSpline.h"
 
 using namespace dxftest;
@@ -65,6 +66,8 @@ std::vector<Made> everyKind(AcDbDatabase& db) {
   for (int i = 0; i < 6; ++i) ctrl.append(kSite + AcGeVector3d(i * 10.0, (i % 2) * 8.0, 0));
   AcGeDoubleArray knots, weights;
   add("SPLINE", new AcDbSpline(3, false, false, false, ctrl, knots, weights));
+  add("ELLIPSE", new AcDbEllipse(kSite + AcGeVector3d(0, 30, 0), AcGeVector3d(0.1, 0, 1).normal(),
+                                 AcGeVector3d(-1, 20, 0.1), 0.3, 1.0, 5.0));
   AcGePoint3d a = kSite, b = kSite + AcGeVector3d(30, 40, 0);
   add("DIMENSION0", new AcDbRotatedDimension(0.3, a, b, kSite + AcGeVector3d(0, -10, 0), "<> m"));
   add("DIMENSION1", new AcDbAlignedDimension(a, b, kSite + AcGeVector3d(-8, 6, 0)));
@@ -248,6 +251,8 @@ for e in doc.modelspace():
         print("SPLINE", e.dxf.degree, len(e.control_points), len(e.knots))
     elif t == "DIMENSION":
         print("DIMENSION", e.dimtype & 7)
+    elif t == "ELLIPSE":
+        print("ELLIPSE", round(e.dxf.ratio, 6), round(e.dxf.major_axis.magnitude, 6))
     elif t == "HATCH":
         print("HATCH", e.dxf.pattern_name, len(e.paths), round(e.dxf.pattern_scale, 3), round(e.dxf.pattern_angle, 3))
     elif t == "3DFACE":
@@ -260,7 +265,7 @@ for e in doc.modelspace():
       << out;
   for (const char* expected :
        {"errors 0", "ARC 15.0 28.6479 143.2394", "LWPOLYLINE 3 True [0.5, 0.0, -0.25]", "POINT", "POLYLINE 2d 4 False",
-        "POLYLINE 3d 5 True", "3DFACE 2", "SOLID", "TRACE", "MTEXT", "True True", "SPLINE 3 6 10", "DIMENSION 0",
+        "POLYLINE 3d 5 True", "3DFACE 2", "SOLID", "TRACE", "MTEXT", "True True", "SPLINE 3 6 10", "ELLIPSE 0.3 20.025234", "DIMENSION 0",
         "DIMENSION 1", "DIMENSION 2", "DIMENSION 3", "DIMENSION 4", "DIMENSION 5",
         "HATCH ANSI31 2 2.0 45.0", "REGION", "3DSOLID", "POLYFACE 2", "POLYMESH 3 4"})
     EXPECT_NE(out.find(expected), std::string::npos) << expected << "\n" << out;
@@ -383,7 +388,7 @@ doc.saveas(sys.argv[1])
   EXPECT_EQ(kinds["AcDbPolyFaceMesh"], 1);
   EXPECT_EQ(kinds["AcDbSpline"], 1);
   EXPECT_EQ(kinds["AcDbMText"], 1);
-  EXPECT_EQ(kinds["proxy:ELLIPSE"], 1);  // kept as read
+  EXPECT_EQ(kinds["AcDbEllipse"], 1);
   AcDbBlockTableRecord* ps = nullptr;
   ASSERT_EQ(acdbOpenObject(ps, db.paperSpaceId(), AcDb::kForRead), Acad::eOk);
   EXPECT_GE(ps->numEntities(), 1);
