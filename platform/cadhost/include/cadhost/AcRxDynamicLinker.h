@@ -74,7 +74,8 @@ class CADHOST_EXPORT AcRxDynamicLinker {
   // The module file a name resolves to, or "" when none exists.
   std::string resolve(const std::string& fileName) const;
 
-  // Folders searched for a name without folder, after the current folder.
+  // Folders searched for a name without folder, after the current folder; the folder
+  // of the host's own library (with the modules it ships) comes last.
   std::vector<std::string> searchPath;
 
   // Sends a message to every loaded module (documents opening and closing).

@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "QuorStd/CSTDGlobeInfo.h"
+#include "platform/Folders.h"
 #include "cadhost/CadHost.h"
 
 namespace {
@@ -150,6 +151,10 @@ std::string AcRxDynamicLinker::resolve(const std::string& fileNameIn) const {
   } else {
     dirs.push_back(std::string());
     for (const auto& d : searchPath) dirs.push_back(d);
+    // Last, the modules the host ships beside its own library.
+    const std::string lib = plat::ModuleFileOf(reinterpret_cast<const void*>(&acrxLoadModule));
+    const std::size_t s = lib.find_last_of('/');
+    if (s != std::string::npos) dirs.push_back(lib.substr(0, s));
   }
   for (const auto& dir : dirs)
     for (const auto& cand : CandidateNames(name)) {
