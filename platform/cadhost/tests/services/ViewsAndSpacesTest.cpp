@@ -174,6 +174,11 @@ TEST(ViewsTest, ViewsThatCannotBeShownAreRefusedAndChangeNothing) {
              {"negative width", 10, -1, AcGeVector3d::kZAxis},
              {"no direction", 10, 10, AcGeVector3d(0, 0, 0)}};
   const double before = Var("VIEWSIZE").real;
+  // Before any view is set the screen corners already frame the view, so the corners the
+  // plug-ins work out from them are finite.
+  const cadhost::SysVarValue lo = Var("VSMIN"), hi = Var("VSMAX");
+  EXPECT_DOUBLE_EQ(hi.point[1] - lo.point[1], before);
+  EXPECT_DOUBLE_EQ((hi.point[0] - lo.point[0]) / (hi.point[1] - lo.point[1]), 1024.0 / 768);
   for (const Bad& b : bad) {
     View w;
     w.rec->setHeight(b.height);
