@@ -704,12 +704,12 @@ void Descend(AcDbObjectId refId, const Region& r, int depth, NestedHit& hit) {
     if (att && !att->isInvisible() && HitsIn(a, outer, r)) attHit = a->objectId();
     a->close();
   }
-  hit.refs.insert(hit.refs.begin(), refId);
   if (!attHit.isNull()) {
-    // An attribute lies in the reference's own space.
+    // An attribute lies in the reference's own space, as a plain pick would see it.
     hit.entity = attHit;
     return;
   }
+  hit.refs.insert(hit.refs.begin(), refId);
   AcDbBlockTableRecord* rec = nullptr;
   if (acdbOpenObject(rec, block, AcDb::kForRead) != Acad::eOk) return;
   const std::vector<AcDbObjectId> ids = rec->entityIds();

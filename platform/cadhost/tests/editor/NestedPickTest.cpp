@@ -116,7 +116,7 @@ TEST(NestedPickTest, PicksReachTheInnermostEntityWithItsTransformAndReferences) 
       // The mark's line runs from (20, 0) to (30, 0) in the peg, so north of the site.
       {"a line of a block in a block", {0, 50, 0}, &Site::markLine, {&Site::markRef, &Site::pegRef}, 2},
       {"a line of the block", {-6, 0, 0}, &Site::postLine, {&Site::pegRef}, 1},
-      {"an attribute, in the reference's own space", {-4, 21, 0}, &Site::attribute, {&Site::pegRef}, 0},
+      {"an attribute, as a plain pick gives it", {-4, 21, 0}, &Site::attribute, {}, 0},
       {"inside the reference but on none of its pieces", {5, 30, 0}, &Site::pegRef, {}, 0},
       {"an entity in no block", {150, 100, 0}, &Site::loose, {}, 0},
   };
