@@ -54,10 +54,12 @@ void Apply(const ViewData& v) {
   vars.SetInternal("BACKZ", SysVarValue::Real(v.back));
   vars.SetInternal("VIEWMODE", SysVarValue::Short(v.mode));
 
-  // The drawing keeps the view in its active viewport, so it opens where it was left.
+  // The drawing keeps the model space view in its active viewport, so it opens where it
+  // was left; a layout's paper space view is not one of its viewports.
   AcDbDatabase* db = WorkingDb();
   AcDbViewportTable* table = nullptr;
-  if (!db || db->getViewportTable(table, AcDb::kForRead) != Acad::eOk) return;
+  if (!db || db->currentSpaceId() != db->modelSpaceId()) return;
+  if (db->getViewportTable(table, AcDb::kForRead) != Acad::eOk) return;
   AcDbObjectId id;
   const bool found = table->getAt("*Active", id) == Acad::eOk;
   table->close();

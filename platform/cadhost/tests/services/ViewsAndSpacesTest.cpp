@@ -275,6 +275,21 @@ TEST(SpacesTest, LayoutsSwitchBetweenPaperAndModelSpace) {
   EXPECT_EQ(mspace(), Acad::eOk);
   EXPECT_EQ(host.Vars().GetShort("CVPORT"), 2);
 
+  // A view made current in paper space is shown but not kept as the model space view.
+  ASSERT_EQ(acedPspace(), Acad::eOk);
+  View paper;
+  paper.rec->setCenterPoint(AcGePoint2d(210, 148.5));
+  paper.rec->setHeight(297);
+  ASSERT_EQ(acedSetCurrentView(paper.rec, nullptr), Acad::eOk);
+  EXPECT_DOUBLE_EQ(Var("VIEWSIZE").real, 297);
+  AcDbViewportTable* t = nullptr;
+  ASSERT_EQ(db->getViewportTable(t), Acad::eOk);
+  AcDbViewportTableRecord* active = nullptr;
+  ASSERT_EQ(t->getAt("*Active", active, AcDb::kForRead), Acad::eOk);
+  t->close();
+  EXPECT_NE(active->height(), 297);
+  active->close();
+
   rb.resval.rint = 1;
   ASSERT_EQ(acedSetVar("TILEMODE", &rb), RTNORM);
   EXPECT_EQ(host.Vars().GetShort("CVPORT"), 2);
