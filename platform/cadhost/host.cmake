@@ -30,6 +30,17 @@ foreach(t cadhost_linker_tests cadhost_host_tests cadhost_automation_tests)
   endif()
 endforeach()
 
+# Modules the host ships beside its library, loaded by plug-ins on demand.
+add_library(AcBlock MODULE ${CMAKE_CURRENT_LIST_DIR}/hostmodules/AcBlock.cc)
+target_link_libraries(AcBlock PRIVATE cadhost)
+set_target_properties(AcBlock PROPERTIES PREFIX "")
+foreach(t cadhost_linker_tests cadhost_services_tests)
+  if(TARGET ${t})
+    add_dependencies(${t} AcBlock)
+  endif()
+endforeach()
+install(TARGETS AcBlock LIBRARY DESTINATION bin)
+
 # The host program.
 add_executable(QuorHost ${CMAKE_CURRENT_LIST_DIR}/QuorHost/main.cpp)
 target_link_libraries(QuorHost PRIVATE cadhost QuorStd)

@@ -8,6 +8,7 @@
 #include <string>
 #include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "QuorStd/QuorStdExport.h"
@@ -33,6 +34,10 @@ class QUORSTD_EXPORT CFunctionRegistry {
   int DelFunction(const std::string& sName, int bPrefix = 0);
   int DelFunction(const std::vector<std::string>& aryName, int bPrefix = 0);
   void GetAllFunction(std::vector<std::string>& aryName) const;
+  // The command words (upper case) with the names they stand for; removing one answers
+  // 1 when it was there.
+  void GetAllCmd(std::vector<std::pair<std::string, std::string>>& aryCmd) const;
+  int DelCmd(const std::string& sCmd);
 
   // Text after each ">" in the name becomes the first parameters. Returns 1 when a
   // registered function ran, also when it was reached through a command word.

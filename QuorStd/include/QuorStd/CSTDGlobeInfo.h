@@ -189,6 +189,10 @@ class QUORSTD_EXPORT CSTDGlobeInfo {
   void GetAllFunction(std::vector<std::string>& aryName) const {
     m_funcRegistry.GetAllFunction(aryName);
   }
+  void GetAllCmd(std::vector<std::pair<std::string, std::string>>& aryCmd) const {
+    m_funcRegistry.GetAllCmd(aryCmd);
+  }
+  int DelCmd(const std::string& sCmd) { return m_funcRegistry.DelCmd(sCmd); }
   int RunFunction(const std::string& sName, const std::vector<std::string>& aryParam,
                   void* pObject = nullptr, int nDepth = 1) {
     return m_funcRegistry.RunFunction(sName, aryParam, pObject, nDepth);

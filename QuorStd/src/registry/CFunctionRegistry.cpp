@@ -78,6 +78,16 @@ void CFunctionRegistry::GetAllFunction(std::vector<std::string>& aryName) const 
   for (const auto& entry : m_mapFunc) aryName.push_back(entry.first);
 }
 
+void CFunctionRegistry::GetAllCmd(std::vector<std::pair<std::string, std::string>>& aryCmd) const {
+  aryCmd.reserve(aryCmd.size() + m_mapCmd.size());
+  for (const auto& entry : m_mapCmd) aryCmd.push_back(entry);
+}
+
+int CFunctionRegistry::DelCmd(const std::string& sCmd) {
+  ++m_nGeneration;
+  return m_mapCmd.erase(plat::AsciiUpper(sCmd)) ? 1 : 0;
+}
+
 // ---- running ----
 
 int CFunctionRegistry::RunFunction(const std::string& sName,

@@ -241,6 +241,23 @@ TEST_F(FunctionRegistryTest, GetAllFunctionAppends) {
   EXPECT_EQ(all, (Strings{"x", "A", "B"}));
 }
 
+TEST_F(FunctionRegistryTest, CommandWordsAreListedAndRemovedWithoutCase) {
+  reg->AddFunction("F", AnswerOk);
+  reg->AddCmd("qc_open", "F>t");
+  reg->AddCmd("QC_RUN", "F");
+  std::vector<std::pair<std::string, std::string>> words{{"kept", "x"}};
+  reg->GetAllCmd(words);
+  std::sort(words.begin() + 1, words.end());
+  EXPECT_EQ(words, (std::vector<std::pair<std::string, std::string>>{{"kept", "x"}, {"QC_OPEN", "F>t"}, {"QC_RUN", "F"}}));
+
+  const unsigned long long before = reg->GetGeneration();
+  EXPECT_EQ(reg->DelCmd("Qc_Open"), 1);
+  EXPECT_NE(reg->GetGeneration(), before) << "cached look-ups must notice";
+  EXPECT_EQ(reg->DelCmd("QC_OPEN"), 0);
+  EXPECT_EQ(reg->RunFunction("QC_OPEN", Strings{}), 0);
+  EXPECT_EQ(reg->RunFunction("QC_RUN", Strings{}), 1);
+}
+
 TEST_F(FunctionRegistryTest, ParameterAndResultIndexes) {
   reg->AddParameter("a", 0);  // empty list: appends
   reg->AddParameter("b", 5);

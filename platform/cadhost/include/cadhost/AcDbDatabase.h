@@ -77,7 +77,8 @@ class CADHOST_EXPORT AcDbDatabase : public AcRxObject {
   Acad::ErrorStatus getMaterialDictionary(AcDbDictionary*& d, AcDb::OpenMode mode = AcDb::kForRead);
   AcDbObjectId modelSpaceId() const;
   AcDbObjectId paperSpaceId() const;
-  // Model space when TILEMODE is on, else paper space.
+  // Model space when TILEMODE is on or a layout works in model space (acedMspace), else
+  // paper space.
   AcDbObjectId currentSpaceId() const;
   // Registers an application name for extended data (nothing when it exists).
   Acad::ErrorStatus registerApplication(const ACHAR* name);
@@ -123,6 +124,10 @@ class CADHOST_EXPORT AcDbDatabase : public AcRxObject {
   const ACHAR* filename() const { return m_filename.c_str(); }
   Acad::ErrorStatus getFilename(const ACHAR*& name) const { name = m_filename.c_str(); return Acad::eOk; }
   const std::string& lastFileError() const { return m_fileError; }
+  // The drawing's preview picture: a device-independent bitmap (its info header, then
+  // its rows), kept in the file's thumbnail section; empty when it has none.
+  const std::string& thumbnailDib() const { return m_thumbnail; }
+  void setThumbnailDib(std::string dib) { m_thumbnail = std::move(dib); }
   void setLastFileError(const std::string& e) { m_fileError = e; }
 
   // ---- copying between databases ----
@@ -188,6 +193,9 @@ class CADHOST_EXPORT AcDbDatabase : public AcRxObject {
   // Adds the tables, dictionaries and standard records a drawing must have (a read file may lack them).
   void cadhostCompleteDrawing();
   void cadhostSetExtents(const AcGePoint3d& mn, const AcGePoint3d& mx) { m_extmin = mn; m_extmax = mx; }
+  // With TILEMODE off: whether the layout works in its paper space (else in model space).
+  bool cadhostPaperSpaceActive() const { return m_pspaceActive; }
+  void cadhostSetPaperSpaceActive(bool on) { m_pspaceActive = on; }
 
  private:
   void buildDefaultDrawing();
@@ -198,12 +206,13 @@ class CADHOST_EXPORT AcDbDatabase : public AcRxObject {
   AcDbObjectId m_nod;
   AcDbObjectId m_clayer, m_textstyle, m_dimstyle, m_celtype;
   bool m_tilemode = true;
+  bool m_pspaceActive = true;
   double m_ltscale = 1;
   int16_t m_insunits = 6;
   AcGePoint3d m_insbase, m_extmin{1e20, 1e20, 1e20}, m_extmax{-1e20, -1e20, -1e20};
   AcGePoint3d m_ucsorg;
   AcGeVector3d m_ucsx = AcGeVector3d::kXAxis, m_ucsy = AcGeVector3d::kYAxis;
-  std::string m_filename, m_fileError;
+  std::string m_filename, m_fileError, m_thumbnail;
   std::unique_ptr<AcDbTransactionManager> m_tm;
   std::unique_ptr<AcDbUndoRecorder> m_recorder;
   bool m_undoOn = true;

@@ -168,16 +168,47 @@ class CADHOST_EXPORT AcDbAbstractViewTableRecord : public AcDbSymbolTableRecord 
   void setViewDirection(const AcGeVector3d& v) { if (assertWriteEnabled() == Acad::eOk) m_dir = v; }
   double viewTwist() const { return m_twist; }
   void setViewTwist(double v) { if (assertWriteEnabled() == Acad::eOk) m_twist = v; }
+  // Camera lens (millimetres) and clipping planes (distances from the target).
+  double lensLength() const { return m_lens; }
+  void setLensLength(double v) { if (assertWriteEnabled() == Acad::eOk) m_lens = v; }
+  double frontClipDistance() const { return m_front; }
+  void setFrontClipDistance(double v) { if (assertWriteEnabled() == Acad::eOk) m_front = v; }
+  double backClipDistance() const { return m_back; }
+  void setBackClipDistance(double v) { if (assertWriteEnabled() == Acad::eOk) m_back = v; }
+  bool perspectiveEnabled() const { return (m_mode & kPerspective) != 0; }
+  void setPerspectiveEnabled(bool on) { setModeBit(kPerspective, on); }
+  bool frontClipEnabled() const { return (m_mode & kFrontClip) != 0; }
+  void setFrontClipEnabled(bool on) { setModeBit(kFrontClip, on); }
+  bool backClipEnabled() const { return (m_mode & kBackClip) != 0; }
+  void setBackClipEnabled(bool on) { setModeBit(kBackClip, on); }
+  bool frontClipAtEye() const { return (m_mode & kFrontNotAtEye) == 0; }
+  void setFrontClipAtEye(bool atEye) { setModeBit(kFrontNotAtEye, !atEye); }
+  // The view-mode bits as the VIEWMODE variable and the files keep them.
+  int cadhostViewMode() const { return m_mode; }
   CADHOST_RECORD_FILING
+ protected:
+  enum { kPerspective = 1, kFrontClip = 2, kBackClip = 4, kFrontNotAtEye = 16 };
+  void setModeBit(int bit, bool on) {
+    if (assertWriteEnabled() == Acad::eOk) m_mode = on ? (m_mode | bit) : (m_mode & ~bit);
+  }
  private:
   AcGePoint2d m_center;
   double m_height = 1, m_width = 1, m_twist = 0;
   AcGePoint3d m_target;
   AcGeVector3d m_dir = AcGeVector3d::kZAxis;
+  double m_lens = 50, m_front = 0, m_back = 0;
+  int m_mode = 0;
 };
 
 class CADHOST_EXPORT AcDbViewTableRecord : public AcDbAbstractViewTableRecord {
   ACRX_DECLARE_MEMBERS(AcDbViewTableRecord)
+ public:
+  // A view of paper space (else of model space).
+  bool isPaperspaceView() const { return m_paper; }
+  void setIsPaperspaceView(bool on) { if (assertWriteEnabled() == Acad::eOk) m_paper = on; }
+ private:
+  friend class AcDbAbstractViewTableRecord;  // files the flag with the rest of the view
+  bool m_paper = false;
 };
 
 class CADHOST_EXPORT AcDbViewportTableRecord : public AcDbAbstractViewTableRecord {

@@ -52,6 +52,14 @@ class CADHOST_EXPORT AcRxDynamicLinker {
       void (*mine)() = nullptr;      // null: the module removed the name
     };
     std::vector<FunctionChange> functions;
+    // Command words of the same registry (a word and the function name it stands for),
+    // likewise restored at unload.
+    struct WordChange {
+      std::string word;
+      std::string previous;  // empty: the word was not there before
+      std::string mine;      // empty: the module removed the word
+    };
+    std::vector<WordChange> words;
   };
 
   AcRxDynamicLinker();
@@ -74,7 +82,8 @@ class CADHOST_EXPORT AcRxDynamicLinker {
   // The module file a name resolves to, or "" when none exists.
   std::string resolve(const std::string& fileName) const;
 
-  // Folders searched for a name without folder, after the current folder.
+  // Folders searched for a name without folder, after the current folder; the folder
+  // of the host's own library (with the modules it ships) comes last.
   std::vector<std::string> searchPath;
 
   // Sends a message to every loaded module (documents opening and closing).
@@ -90,6 +99,7 @@ class CADHOST_EXPORT AcRxDynamicLinker {
  private:
   bool Unload(std::size_t index);
   void RestoreFunctions(Module* m);
+  void RestoreWords(Module* m);
   std::vector<Module*> modules_;
   const Module* current_ = nullptr;
 };

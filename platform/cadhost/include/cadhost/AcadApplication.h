@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "cadhost/CadHostExport.h"
+#include "platform/Automation.h"
 
 namespace cadhost {
 class Host;
@@ -213,13 +214,49 @@ class CADHOST_EXPORT IAcadPreferences {
   IAcadPreferencesFiles files_;
 };
 
-class CADHOST_EXPORT IAcadApplication {
+// The host's main window as plug-ins see it: the parent of their dialogs and progress
+// windows. The window library fills it while the host's window exists; in a run without
+// a window it has no widget.
+class CADHOST_EXPORT AcadMainFrame {
  public:
+  // The window's widget (a QWidget*), or null.
+  void* GetSafeHwnd() const { return widget_; }
+  bool HasWindow() const { return widget_ != nullptr; }
+  const std::string& Caption() const { return caption_; }
+  // For the window library.
+  void Attach(void* widget, const std::string& caption) {
+    widget_ = widget;
+    caption_ = caption;
+  }
+  void Detach(void* widget) {
+    if (widget_ == widget) Attach(nullptr, std::string());
+  }
+
+ private:
+  void* widget_ = nullptr;
+  std::string caption_;
+};
+
+// The application as an automation object: its dispatch interface answers for
+// IAcadApplication, IDispatch and IUnknown. The host owns it; references only count who
+// holds it.
+class CADHOST_EXPORT IAcadApplication : public plat::IDispatch {
+ public:
+  static constexpr const char* kIid = "IAcadApplication";
   // The host's own menu group "ACAD" with its tool bars and pull-down menus.
   IAcadApplication();
-  ~IAcadApplication();
+  virtual ~IAcadApplication();
+  IAcadApplication(const IAcadApplication&) = delete;
+  IAcadApplication& operator=(const IAcadApplication&) = delete;
   IAcadMenuGroups* MenuGroups() { return &groups_; }
   IAcadPreferences* Preferences() { return &prefs_; }
+  AcadMainFrame* MainFrame() { return &frame_; }
+
+  plat::HRESULT QueryInterface(plat::REFIID iid, void** out) override;
+  std::uint32_t AddRef() override { return ++refs_; }
+  std::uint32_t Release() override { return refs_ > 0 ? --refs_ : 0; }
+  // References handed out and not released.
+  std::uint32_t ReferenceCount() const { return refs_; }
 
   // What the module added (tool bars, buttons, menus, menu items), one text each:
   // "toolbar NAME", "button TOOLBAR/NAME", "menu NAME", "menu item MENU/LABEL".
@@ -230,7 +267,20 @@ class CADHOST_EXPORT IAcadApplication {
  private:
   IAcadMenuGroups groups_;
   IAcadPreferences prefs_;
+  AcadMainFrame frame_;
+  std::uint32_t refs_ = 0;
 };
 
 // The application object of the running host (never null).
 CADHOST_EXPORT IAcadApplication* acedGetAcadApplication();
+
+// The host program as plug-ins reach it: its application object's dispatch interface.
+class CADHOST_EXPORT AcadWinApp {
+ public:
+  // The running host's application object; with addRef a reference is added for the
+  // caller, who releases it.
+  plat::IDispatch* GetIDispatch(bool addRef);
+};
+CADHOST_EXPORT AcadWinApp* acedGetAcadWinApp();
+// The running host's main window (never null; without a window it has no widget).
+CADHOST_EXPORT AcadMainFrame* acedGetAcadFrame();

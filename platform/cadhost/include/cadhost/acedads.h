@@ -77,10 +77,20 @@ CADHOST_EXPORT ads_real acutAngle(const ads_point a, const ads_point b);
 // entity within the pick box around it). RTNORM, RTNONE for Enter, RTCAN, RTERROR when
 // nothing is at the point.
 CADHOST_EXPORT int acedEntSel(const ACHAR* prompt, ads_name entity, ads_point pickPoint);
-// The same; the innermost entity when the pick falls on a block reference (with its
-// transform in xform and the containing references in refstk, which the caller frees).
+// The same, going into block references: the innermost entity under the pick, xform
+// the transform from
+// the block that holds it to world coordinates (translation in the last column; the
+// identity outside blocks) and refstk the RTENAME list of the block references around
+// it, innermost first (null outside blocks; the caller frees it with acutRelRb). An
+// attribute of a reference is on top of the block's entities and comes back as a plain
+// pick would give it (identity, no references). With pickFlag non-zero pickPoint is the
+// pick, nothing is asked.
 CADHOST_EXPORT int acedNEntSelP(const ACHAR* prompt, ads_name entity, ads_point pickPoint, int pickFlag,
                                 ads_matrix xform, resbuf** refstk);
+// The same, always asking; xform holds the block's X, Y and Z axes and its origin (world
+// coordinates) as its four rows.
+CADHOST_EXPORT int acedNEntSel(const ACHAR* prompt, ads_name entity, ads_point pickPoint, ads_point xform[4],
+                               resbuf** refstk);
 // Modes: null (ask the user), "W" and "C" with two corners (user coordinates), "F" with
 // a result-buffer list of points as pt1, "P" previous, "L" last, "X" all (with the
 // filter), "I" the pickfirst set. Filters: group 0 type names, 8 layer, 6 line type

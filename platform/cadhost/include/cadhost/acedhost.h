@@ -31,8 +31,20 @@ CADHOST_EXPORT Acad::ErrorStatus acedSetCurrentUCS(const AcGeMatrix3d& mat);
 // The same for a database (the current one when null): its model-space UCS.
 CADHOST_EXPORT bool acdbUcsMatrix(AcGeMatrix3d& mat, AcDbDatabase* db = nullptr);
 
-// Makes the view current: its centre, height, direction, target and twist.
+// Makes the view current in the current viewport (this host has one viewport a space;
+// the viewport argument is not looked at): its centre, height and width (fitted into the
+// screen), direction, target, twist, lens, clipping and perspective, kept in the view
+// variables and the drawing's active viewport. eNullObjectPointer, eInvalidInput for a
+// height that is not positive or a direction of zero length, eNoDatabase without a
+// working drawing.
 CADHOST_EXPORT Acad::ErrorStatus acedSetCurrentView(AcDbViewTableRecord* view, AcDbViewport* viewport);
+
+// With TILEMODE off, switch the layout to work in its model space or in its paper space
+// (CVPORT 2 or 1). eNotApplicable when TILEMODE is on, eNoDatabase without a working
+// drawing. Exported under their plain names, so that plug-ins can look them up in the
+// host program by name.
+extern "C" CADHOST_EXPORT Acad::ErrorStatus acedMspace();
+extern "C" CADHOST_EXPORT Acad::ErrorStatus acedPspace();
 
 // The palette colour of an index as 0x00BBGGRR (red in the low byte).
 CADHOST_EXPORT int32_t acedGetRGB(int colorIndex);

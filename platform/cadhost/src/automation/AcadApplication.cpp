@@ -271,3 +271,34 @@ int IAcadApplication::RemoveItemsOf(const void* module) {
 }
 
 IAcadApplication* acedGetAcadApplication() { return &cadhost::Host::Current().Application(); }
+
+plat::HRESULT IAcadApplication::QueryInterface(plat::REFIID iid, void** out) {
+  if (!out) return plat::E_POINTER;
+  *out = nullptr;
+  if (!iid) return plat::E_NOINTERFACE;
+  const std::string name = iid;
+  if (name == IAcadApplication::kIid)
+    *out = this;
+  else if (name == plat::IDispatch::kIid)
+    *out = static_cast<plat::IDispatch*>(this);
+  else if (name == plat::IUnknown::kIid)
+    *out = static_cast<plat::IUnknown*>(this);
+  else
+    return plat::E_NOINTERFACE;
+  AddRef();
+  return plat::S_OK;
+}
+
+plat::IDispatch* AcadWinApp::GetIDispatch(bool addRef) {
+  IAcadApplication& app = cadhost::Host::Current().Application();
+  if (addRef) app.AddRef();
+  return &app;
+}
+
+AcadWinApp* acedGetAcadWinApp() {
+  // It holds nothing: every call reaches the host that is current then.
+  static AcadWinApp app;
+  return &app;
+}
+
+AcadMainFrame* acedGetAcadFrame() { return cadhost::Host::Current().Application().MainFrame(); }

@@ -298,7 +298,9 @@ AcDbObjectId AcDbDatabase::paperSpaceId() const {
   return id;
 }
 
-AcDbObjectId AcDbDatabase::currentSpaceId() const { return m_tilemode ? modelSpaceId() : paperSpaceId(); }
+AcDbObjectId AcDbDatabase::currentSpaceId() const {
+  return m_tilemode || !m_pspaceActive ? modelSpaceId() : paperSpaceId();
+}
 
 Acad::ErrorStatus AcDbDatabase::registerApplication(const ACHAR* name) {
   AcDbRegAppTable* t = nullptr;
@@ -343,6 +345,8 @@ Acad::ErrorStatus AcDbDatabase::setCeltype(AcDbObjectId id) {
   return Acad::eOk;
 }
 Acad::ErrorStatus AcDbDatabase::setTilemode(bool on) {
+  // A layout is entered in its paper space.
+  if (m_tilemode && !on) m_pspaceActive = true;
   m_tilemode = on;
   return Acad::eOk;
 }
@@ -403,6 +407,8 @@ void AcDbDatabase::cadhostSwapContents(AcDbDatabase& o) {
   std::swap(m_dimstyle, o.m_dimstyle);
   std::swap(m_celtype, o.m_celtype);
   std::swap(m_tilemode, o.m_tilemode);
+  std::swap(m_pspaceActive, o.m_pspaceActive);
+  std::swap(m_thumbnail, o.m_thumbnail);
   std::swap(m_ltscale, o.m_ltscale);
   std::swap(m_insunits, o.m_insunits);
   std::swap(m_insbase, o.m_insbase);

@@ -354,19 +354,29 @@ Acad::ErrorStatus AcDbAbstractViewTableRecord::dwgOutFields(AcDbDwgFiler* f) con
   AcDbSymbolTableRecord::dwgOutFields(f);
   f->writePoint2d(m_center), f->writeDouble(m_height), f->writeDouble(m_width), f->writeDouble(m_twist);
   f->writePoint3d(m_target), f->writeVector3d(m_dir);
+  f->writeDouble(m_lens), f->writeDouble(m_front), f->writeDouble(m_back), f->writeInt16(static_cast<int16_t>(m_mode));
+  const AcDbViewTableRecord* v = AcDbViewTableRecord::cast(this);
+  f->writeBool(v && v->m_paper);
   return f->filerStatus();
 }
 Acad::ErrorStatus AcDbAbstractViewTableRecord::dwgInFields(AcDbDwgFiler* f) {
   AcDbSymbolTableRecord::dwgInFields(f);
   f->readPoint2d(&m_center), f->readDouble(&m_height), f->readDouble(&m_width), f->readDouble(&m_twist);
   f->readPoint3d(&m_target), f->readVector3d(&m_dir);
+  int16_t mode = 0;
+  f->readDouble(&m_lens), f->readDouble(&m_front), f->readDouble(&m_back), f->readInt16(&mode);
+  m_mode = mode;
+  bool paper = false;
+  f->readBool(&paper);
+  if (AcDbViewTableRecord* v = AcDbViewTableRecord::cast(this)) v->m_paper = paper;
   return f->filerStatus();
 }
 Acad::ErrorStatus AcDbAbstractViewTableRecord::dxfOutFields(AcDbDxfFiler* f) const {
   bool vport = isKindOf(AcDbViewportTableRecord::desc());
   f->writeString(100, vport ? "AcDbViewportTableRecord" : "AcDbViewTableRecord");
   f->writeString(2, name());
-  f->writeInt16(70, 0);
+  const AcDbViewTableRecord* view = AcDbViewTableRecord::cast(this);
+  f->writeInt16(70, view && view->m_paper ? 1 : 0);
   if (vport) {
     f->writePoint2d(10, AcGePoint2d(0, 0));
     f->writePoint2d(11, AcGePoint2d(1, 1));
@@ -375,14 +385,22 @@ Acad::ErrorStatus AcDbAbstractViewTableRecord::dxfOutFields(AcDbDxfFiler* f) con
     f->writePoint3d(17, m_target);
     f->writeDouble(40, m_height);
     f->writeDouble(41, m_height > 0 ? m_width / m_height : 1);
+    f->writeDouble(42, m_lens);
+    f->writeDouble(43, m_front);
+    f->writeDouble(44, m_back);
     f->writeDouble(51, m_twist * 180 / M_PI);
+    f->writeInt16(71, static_cast<int16_t>(m_mode));
   } else {
     f->writeDouble(40, m_height);
     f->writePoint2d(10, m_center);
     f->writeDouble(41, m_width);
     f->writePoint3d(11, AcGePoint3d(m_dir.x, m_dir.y, m_dir.z));
     f->writePoint3d(12, m_target);
+    f->writeDouble(42, m_lens);
+    f->writeDouble(43, m_front);
+    f->writeDouble(44, m_back);
     f->writeDouble(50, m_twist * 180 / M_PI);
+    f->writeInt16(71, static_cast<int16_t>(m_mode));
   }
   return f->filerStatus();
 }
@@ -393,7 +411,13 @@ Acad::ErrorStatus AcDbAbstractViewTableRecord::dxfInFields(AcDbDxfFiler* f) {
   while (f->readItem(g) == Acad::eOk) {
     if (g.code == 2) cadhostSetName(g.text);
     else if (g.code == 40) m_height = g.real;
-    else if (vport) {
+    else if (g.code == 42) m_lens = g.real;
+    else if (g.code == 43) m_front = g.real;
+    else if (g.code == 44) m_back = g.real;
+    else if (g.code == 71) m_mode = g.integer;
+    else if (g.code == 70 && !vport) {
+      if (auto* v = AcDbViewTableRecord::cast(this)) v->m_paper = (g.integer & 1) != 0;
+    } else if (vport) {
       if (g.code == 12) m_center = g.point.convert2d();
       else if (g.code == 16) m_dir = g.point.asVector();
       else if (g.code == 17) m_target = g.point;

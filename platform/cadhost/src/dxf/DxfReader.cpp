@@ -6,6 +6,7 @@
 // the line it was found on, and the caller keeps its database unchanged.
 #include <algorithm>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -187,6 +188,7 @@ class Reader {
     readEntities(m_sections["ENTITIES"], AcDbObjectId::kNull);
     readObjects();
     finish();
+    readThumbnail();
   }
 
  private:
@@ -1007,6 +1009,36 @@ class Reader {
       if (first && AcDbDictionary::cast(obj) && h.owner.isNull()) m_db->cadhostSetNod(id);
       first = false;
     }
+  }
+
+  // ---- the preview picture ----
+  // A damaged picture is dropped; the drawing itself does not depend on it.
+  void readThumbnail() {
+    auto it = m_sections.find("THUMBNAILIMAGE");
+    if (it == m_sections.end() || it->second.empty()) return;
+    const Record& r = it->second.front();
+    long long declared = -1;
+    std::string dib;
+    auto digit = [](char c) {
+      return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    };
+    for (const Raw* g = r.begin; g != r.end; ++g) {
+      const std::string_view v = trim(g->value);
+      if (g->code == 90) {
+        declared = std::atoll(std::string(v).c_str());
+        if (declared < 0 || static_cast<unsigned long long>(declared) > m_text.size() / 2) return;
+        dib.reserve(static_cast<size_t>(declared));
+      } else if (g->code == 310) {
+        if (v.size() % 2) return;
+        for (size_t i = 0; i < v.size(); i += 2) {
+          const int hi = digit(v[i]), lo = digit(v[i + 1]);
+          if (hi < 0 || lo < 0) return;
+          dib.push_back(static_cast<char>(hi << 4 | lo));
+        }
+      }
+    }
+    if (dib.size() < 40 || (declared >= 0 && static_cast<size_t>(declared) != dib.size())) return;
+    m_db->setThumbnailDib(std::move(dib));
   }
 
   // ---- what a drawing must have ----

@@ -491,6 +491,23 @@ std::string writeAll(AcDbDatabase* db) {
   std::sort(objects.begin(), objects.end(), [](AcDbObject* a, AcDbObject* b) { return a->handle() < b->handle(); });
   for (AcDbObject* obj : objects) writeObject(obj);
   body.str(0, "ENDSEC");
+  if (!db->thumbnailDib().empty()) {
+    const std::string& dib = db->thumbnailDib();
+    static const char* hex = "0123456789ABCDEF";
+    body.str(0, "SECTION");
+    body.str(2, "THUMBNAILIMAGE");
+    body.integer(90, static_cast<int64_t>(dib.size()));
+    for (size_t i = 0; i < dib.size(); i += 127) {
+      std::string chunk;
+      for (size_t j = i; j < dib.size() && j < i + 127; ++j) {
+        const unsigned char c = static_cast<unsigned char>(dib[j]);
+        chunk += hex[c >> 4];
+        chunk += hex[c & 15];
+      }
+      body.str(310, chunk);
+    }
+    body.str(0, "ENDSEC");
+  }
   body.str(0, "EOF");
 
   Out header(db);

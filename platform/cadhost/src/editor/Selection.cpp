@@ -6,9 +6,11 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "cadhost/AcDbBlockReference.h"
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbCurve.h"
 #include "cadhost/AcDbDatabase.h"
@@ -665,21 +667,143 @@ int acedEntSel(const ACHAR* prompt, ads_name entity, ads_point pickPoint) {
   }
 }
 
+namespace {
+
+// What a nested pick found: the innermost entity, the transform from the block it lies
+// in to world coordinates, and the block references around it, innermost first.
+struct NestedHit {
+  AcDbObjectId entity;
+  AcGeMatrix3d xform;
+  std::vector<AcDbObjectId> refs;
+};
+
+// Hit test of an entity kept in block coordinates: a copy in world coordinates is tested.
+bool HitsIn(const AcDbEntity* e, const AcGeMatrix3d& toWorld, const Region& r) {
+  if (toWorld.isEqualTo(AcGeMatrix3d::kIdentity)) return Hits(e, r);
+  std::unique_ptr<AcDbEntity> copy(AcDbEntity::cast(e->clone()));
+  if (!copy || copy->transformBy(toWorld) != Acad::eOk) return false;
+  return Hits(copy.get(), r);
+}
+
+// Goes into the picked block reference: its attributes are on top of its block's
+// entities, the topmost entity of the block that the pick takes is the answer, and a
+// block reference there is gone into in turn. Nesting is bounded.
+void Descend(AcDbObjectId refId, const Region& r, int depth, NestedHit& hit) {
+  AcDbBlockReference* ref = nullptr;
+  if (depth > 64 || acdbOpenObject(ref, refId, AcDb::kForRead) != Acad::eOk) return;
+  const AcGeMatrix3d outer = hit.xform;
+  const AcGeMatrix3d inner = outer * ref->blockTransform();
+  const AcDbObjectId block = ref->blockTableRecord();
+  std::unique_ptr<AcDbObjectIterator> atts(ref->attributeIterator());
+  ref->close();
+  AcDbObjectId attHit;
+  for (; atts && !atts->done(); atts->step()) {
+    AcDbEntity* a = nullptr;
+    if (acdbOpenObject(a, atts->objectId(), AcDb::kForRead) != Acad::eOk) continue;
+    const AcDbAttribute* att = AcDbAttribute::cast(a);
+    if (att && !att->isInvisible() && HitsIn(a, outer, r)) attHit = a->objectId();
+    a->close();
+  }
+  if (!attHit.isNull()) {
+    // An attribute lies in the reference's own space, as a plain pick would see it.
+    hit.entity = attHit;
+    return;
+  }
+  hit.refs.insert(hit.refs.begin(), refId);
+  AcDbBlockTableRecord* rec = nullptr;
+  if (acdbOpenObject(rec, block, AcDb::kForRead) != Acad::eOk) return;
+  const std::vector<AcDbObjectId> ids = rec->entityIds();
+  rec->close();
+  AcDbObjectId top;
+  bool topIsRef = false;
+  for (const AcDbObjectId& id : ids) {
+    AcDbEntity* e = nullptr;
+    if (acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) continue;
+    if (e->visibility() == AcDb::kVisible && !AcDbAttributeDefinition::cast(e) && HitsIn(e, inner, r)) {
+      top = id;
+      topIsRef = AcDbBlockReference::cast(e) != nullptr;
+    }
+    e->close();
+  }
+  if (top.isNull()) {
+    // Inside the reference's extents but on none of its pieces: the reference itself.
+    hit.refs.erase(hit.refs.begin());
+    return;
+  }
+  hit.entity = top;
+  hit.xform = inner;
+  if (topIsRef) Descend(top, r, depth + 1, hit);
+}
+
+int NestedPick(const ACHAR* prompt, ads_name entity, ads_point pickPoint, bool given, NestedHit& hit) {
+  if (!entity) return RTERROR;
+  ads_point p;
+  if (given) {
+    if (!pickPoint) return RTERROR;
+    for (int i = 0; i < 3; ++i) p[i] = pickPoint[i];
+  } else {
+    Host& h = Host::Current();
+    h.initFlags = 0;
+    const int st = acedGetPoint(nullptr, prompt ? prompt : "\nSelect object: ", p);
+    if (st != RTNORM) return st;
+    if (pickPoint)
+      for (int i = 0; i < 3; ++i) pickPoint[i] = p[i];
+  }
+  std::vector<AcDbObjectId> got;
+  const Region r = PointRegion(p);
+  Collect(&r, nullptr, got, true);
+  if (got.empty()) {
+    if (!given) Host::Current().Print("\nNothing selected.");
+    return RTERROR;
+  }
+  hit.entity = got.back();
+  hit.xform = AcGeMatrix3d::kIdentity;
+  AcDbEntity* e = nullptr;
+  bool isRef = false;
+  if (acdbOpenObject(e, hit.entity, AcDb::kForRead) == Acad::eOk) {
+    isRef = AcDbBlockReference::cast(e) != nullptr;
+    e->close();
+  }
+  if (isRef) Descend(hit.entity, r, 0, hit);
+  acdbGetAdsName(entity, hit.entity);
+  return RTNORM;
+}
+
+resbuf* RefList(const std::vector<AcDbObjectId>& refs) {
+  resbuf* head = nullptr;
+  resbuf** tail = &head;
+  for (const AcDbObjectId& id : refs) {
+    *tail = acutNewRb(RTENAME);
+    acdbGetAdsName((*tail)->resval.rlname, id);
+    tail = &(*tail)->rbnext;
+  }
+  return head;
+}
+
+}  // namespace
+
 int acedNEntSelP(const ACHAR* prompt, ads_name entity, ads_point pickPoint, int pickFlag, ads_matrix xform,
                  resbuf** refstk) {
   if (refstk) *refstk = nullptr;
-  int st = RTNORM;
-  if (pickFlag && pickPoint) {
-    std::vector<AcDbObjectId> got;
-    const Region r = PointRegion(pickPoint);
-    Collect(&r, nullptr, got, true);
-    if (got.empty()) return RTERROR;
-    acdbGetAdsName(entity, got.back());
-  } else {
-    st = acedEntSel(prompt, entity, pickPoint);
-  }
-  if (st == RTNORM && xform)
+  NestedHit hit;
+  const int st = NestedPick(prompt, entity, pickPoint, pickFlag != 0, hit);
+  if (st != RTNORM) return st;
+  if (xform)
     for (int i = 0; i < 4; ++i)
-      for (int j = 0; j < 4; ++j) xform[i][j] = i == j ? 1.0 : 0.0;
-  return st;
+      for (int j = 0; j < 4; ++j) xform[i][j] = hit.xform(i, j);
+  if (refstk) *refstk = RefList(hit.refs);
+  return RTNORM;
+}
+
+int acedNEntSel(const ACHAR* prompt, ads_name entity, ads_point pickPoint, ads_point xform[4], resbuf** refstk) {
+  if (refstk) *refstk = nullptr;
+  NestedHit hit;
+  const int st = NestedPick(prompt, entity, pickPoint, false, hit);
+  if (st != RTNORM) return st;
+  // Rows: the block's X, Y and Z axes in world coordinates, then its origin.
+  if (xform)
+    for (int i = 0; i < 4; ++i)
+      for (int j = 0; j < 3; ++j) xform[i][j] = hit.xform(j, i);
+  if (refstk) *refstk = RefList(hit.refs);
+  return RTNORM;
 }

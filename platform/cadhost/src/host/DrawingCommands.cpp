@@ -268,6 +268,16 @@ void BindDrawingVariables(SysVars& v) {
         return Db()->setTilemode(val.integer != 0) == Acad::eOk ? RTNORM : RTREJ;
       });
   v.SetBound(
+      "CVPORT",
+      [] { return SysVarValue::Short(Db() && !Db()->tilemode() && Db()->cadhostPaperSpaceActive() ? 1 : 2); },
+      [](const SysVarValue& val) {
+        AcDbDatabase* db = Db();
+        if (!db) return RTREJ;
+        if (db->tilemode()) return val.integer == 1 ? RTREJ : RTNORM;
+        db->cadhostSetPaperSpaceActive(val.integer == 1);
+        return RTNORM;
+      });
+  v.SetBound(
       "LTSCALE", [] { return SysVarValue::Real(Db() ? Db()->ltscale() : 1.0); },
       [](const SysVarValue& val) {
         if (!Db() || !(val.real > 0)) return RTREJ;

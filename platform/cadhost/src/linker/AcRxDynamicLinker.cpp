@@ -11,6 +11,7 @@
 #include <unordered_map>
 
 #include "QuorStd/CSTDGlobeInfo.h"
+#include "platform/Folders.h"
 #include "cadhost/CadHost.h"
 
 namespace {
@@ -114,6 +115,28 @@ std::vector<Module::FunctionChange> Changes(const FunctionTable& before, const F
   return out;
 }
 
+using WordTable = std::unordered_map<std::string, std::string>;
+
+WordTable SuiteWords() {
+  std::vector<std::pair<std::string, std::string>> words;
+  STDGlobeInfo()->GetAllCmd(words);
+  return WordTable(words.begin(), words.end());
+}
+
+std::vector<Module::WordChange> WordChanges(const WordTable& before, const WordTable& after) {
+  std::vector<Module::WordChange> out;
+  for (const auto& [word, target] : after) {
+    const auto it = before.find(word);
+    if (it == before.end())
+      out.push_back({word, std::string(), target});
+    else if (it->second != target)
+      out.push_back({word, it->second, target});
+  }
+  for (const auto& [word, target] : before)
+    if (!after.count(word)) out.push_back({word, target, std::string()});
+  return out;
+}
+
 // The base address of the loaded object that holds the code at addr (null if none).
 const void* ObjectBase(const void* addr) {
   Dl_info info{};
@@ -150,6 +173,10 @@ std::string AcRxDynamicLinker::resolve(const std::string& fileNameIn) const {
   } else {
     dirs.push_back(std::string());
     for (const auto& d : searchPath) dirs.push_back(d);
+    // Last, the modules the host ships beside its own library.
+    const std::string lib = plat::ModuleFileOf(reinterpret_cast<const void*>(&acrxLoadModule));
+    const std::size_t s = lib.find_last_of('/');
+    if (s != std::string::npos) dirs.push_back(lib.substr(0, s));
   }
   for (const auto& dir : dirs)
     for (const auto& cand : CandidateNames(name)) {
@@ -222,6 +249,7 @@ bool AcRxDynamicLinker::loadModule(const ACHAR* fileName, bool printit, bool) {
   AcRx::AppRetCode rc = AcRx::kRetError;
   const unsigned long long generation = STDGlobeInfo()->GetFunctionGeneration();
   const FunctionTable before = SuiteFunctions();
+  const WordTable wordsBefore = SuiteWords();
   try {
     rc = entry(AcRx::kInitAppMsg, m);
   } catch (const std::exception& e) {
@@ -231,11 +259,15 @@ bool AcRxDynamicLinker::loadModule(const ACHAR* fileName, bool printit, bool) {
   }
   cmds.setRegisteringApp(prevApp);
   current_ = prevCur;
-  if (STDGlobeInfo()->GetFunctionGeneration() != generation) m->functions = Changes(before, SuiteFunctions());
+  if (STDGlobeInfo()->GetFunctionGeneration() != generation) {
+    m->functions = Changes(before, SuiteFunctions());
+    m->words = WordChanges(wordsBefore, SuiteWords());
+  }
   if (rc != AcRx::kRetOK) {
     // A module that refused to start leaves nothing behind.
     cmds.removeCommandsOfApp(m);
     RestoreFunctions(m);
+    RestoreWords(m);
     host.Application().RemoveItemsOf(m);
     modules_.pop_back();
     ::dlclose(handle);
@@ -278,6 +310,7 @@ bool AcRxDynamicLinker::Unload(std::size_t index) {
   // Commands the module did not remove itself would point into unmapped code.
   cadhost::Host::Current().Commands().removeCommandsOfApp(m);
   RestoreFunctions(m);
+  RestoreWords(m);
   // Tool bars, buttons and menus whose macros would name commands that are gone.
   cadhost::Host::Current().Application().RemoveItemsOf(m);
   modules_.erase(modules_.begin() + static_cast<long>(index));
@@ -318,6 +351,28 @@ void AcRxDynamicLinker::RestoreFunctions(Module* m) {
     if (other != m)
       for (Module::FunctionChange& c : other->functions)
         if (inModule(c.previous)) c.previous = nullptr;
+}
+
+void AcRxDynamicLinker::RestoreWords(Module* m) {
+  CSTDGlobeInfo* g = STDGlobeInfo();
+  const WordTable now = SuiteWords();
+  for (const Module::WordChange& c : m->words) {
+    const auto it = now.find(c.word);
+    const std::string current = it == now.end() ? std::string() : it->second;
+    if (current == c.mine) {
+      // Still the module's word (or still removed by it): the one before comes back.
+      if (!c.previous.empty())
+        g->AddCmd(c.word, c.previous);
+      else if (!current.empty())
+        g->DelCmd(c.word);
+    } else {
+      // A module loaded later changed it again: that one restores what this one found.
+      for (Module* later : modules_)
+        for (Module::WordChange& lc : later->words)
+          if (later != m && lc.word == c.word && lc.previous == c.mine) lc.previous = c.previous;
+    }
+  }
+  m->words.clear();
 }
 
 bool AcRxDynamicLinker::unloadModule(const ACHAR* fileName, bool) {

@@ -162,19 +162,6 @@ bool acdbUcsMatrix(AcGeMatrix3d& mat, AcDbDatabase* db) {
   return true;
 }
 
-Acad::ErrorStatus acedSetCurrentView(AcDbViewTableRecord* view, AcDbViewport*) {
-  if (!view) return Acad::eNullObjectPointer;
-  if (!(view->height() > 0) || !std::isfinite(view->height())) return Acad::eInvalidInput;
-  cadhost::Host& h = cadhost::Host::Current();
-  const AcGePoint3d t = view->target();
-  const AcGeVector3d d = view->viewDirection();
-  const double dir[3] = {d.x, d.y, d.z}, target[3] = {t.x, t.y, t.z};
-  h.SetView(dir, target, view->viewTwist());
-  h.Vars().SetInternal("VIEWCTR", cadhost::SysVarValue::Point3(view->centerPoint().x, view->centerPoint().y, 0));
-  h.Vars().SetInternal("VIEWSIZE", cadhost::SysVarValue::Real(view->height()));
-  return Acad::eOk;
-}
-
 int32_t acedGetRGB(int colorIndex) {
   if (colorIndex < 0 || colorIndex > 255) return -1;
   return GetRGBByIndex(colorIndex, 0);

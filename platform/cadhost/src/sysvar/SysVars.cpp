@@ -109,8 +109,9 @@ std::vector<Row> DefaultRows() {
       {"VIEWMODE", V::Short(0), true, 0, 0},
       {"VIEWSIZE", V::Real(100), true, 0, 0},
       {"VIEWTWIST", V::Real(0), true, 0, 0},
-      {"VSMAX", V::Point3(0, 0, 0), true, 0, 0},
-      {"VSMIN", V::Point3(0, 0, 0), true, 0, 0},
+      // The screen around the default view (VIEWSIZE 100 on a 4:3 screen).
+      {"VSMAX", V::Point3(200.0 / 3, 50, 0), true, 0, 0},
+      {"VSMIN", V::Point3(-200.0 / 3, -50, 0), true, 0, 0},
       {"WMFBKGND", V::Short(1), false, 0, 1},
       {"WORLDUCS", V::Short(1), true, 0, 0},
   };

@@ -123,6 +123,12 @@ std::string Call(const std::string& name) {
   return g->GetResult(0);
 }
 
+// A command word, run as the registry runs a name that is no function.
+std::string CallWord(const std::string& word) {
+  CSTDGlobeInfo* g = STDGlobeInfo();
+  return g->RunFunction(word) ? g->GetResult(0) : "missing";
+}
+
 class SuiteFunctionsTest : public LinkerTest {
  protected:
   void SetUp() override {
@@ -130,9 +136,18 @@ class SuiteFunctionsTest : public LinkerTest {
     CSTDGlobeInfo* g = STDGlobeInfo();
     g->AddFunction("HOSTTEST_SHARED", [] { STDGlobeInfo()->SetResult("the suite's own"); }, 0);
     g->AddFunction("HOSTTEST_DOOMED", [] { STDGlobeInfo()->SetResult("doomed"); }, 0);
+    g->AddCmd("HOSTTESTWORD", "HOSTTEST_SHARED");
   }
   void TearDown() override {
     STDGlobeInfo()->DelFunction(std::vector<std::string>{"HOSTTEST_"}, 1);
+    for (const char* w : {"HOSTTESTWORD", "HOSTTESTWORDA", "HOSTTESTWORDB"}) STDGlobeInfo()->DelCmd(w);
+  }
+  static bool HasWord(const std::string& word) {
+    std::vector<std::pair<std::string, std::string>> words;
+    STDGlobeInfo()->GetAllCmd(words);
+    for (const auto& w : words)
+      if (w.first == word) return true;
+    return false;
   }
 };
 
@@ -146,8 +161,14 @@ TEST_F(SuiteFunctionsTest, AModulesReplacementsAreUndoneWhenItUnloads) {
   host.RunUntilIdle();
   EXPECT_EQ(Call("HOSTTEST_LATE_A"), "late A");
 
+  // Command words the module added or took over while it started.
+  EXPECT_EQ(CallWord("hosttestword"), "own A");
+  EXPECT_EQ(CallWord("HostTestWordA"), "own A");
+
   ASSERT_TRUE(acrxUnloadModule("HostTestFunctionsA.arx"));
   EXPECT_EQ(Call("HOSTTEST_SHARED"), "the suite's own");
+  EXPECT_EQ(CallWord("HostTestWord"), "the suite's own") << "the suite's word comes back";
+  EXPECT_FALSE(HasWord("HOSTTESTWORDA")) << "the module's own word goes with it";
   EXPECT_EQ(Call("HOSTTEST_DOOMED"), "doomed") << "what the module removed comes back";
   EXPECT_EQ(Call("HOSTTEST_OWN_A"), "missing");
   EXPECT_EQ(Call("HOSTTEST_LATE_A"), "missing") << "nothing may point into the unloaded code";
@@ -158,21 +179,27 @@ TEST_F(SuiteFunctionsTest, TwoModulesReplacingOneNameUnloadInEitherOrder) {
     const char* first;
     const char* second;
     const char* afterFirst;  // what the shared name answers once `first` is unloaded
+    const char* wordAfterFirst;  // and the shared command word
   };
   // Loaded A then B; unloaded in load order, then in reverse.
   const Case cases[] = {
-      {"HostTestFunctionsA.arx", "HostTestFunctionsB.arx", "shared from B"},
-      {"HostTestFunctionsB.arx", "HostTestFunctionsA.arx", "shared from A"},
+      {"HostTestFunctionsA.arx", "HostTestFunctionsB.arx", "shared from B", "own B"},
+      {"HostTestFunctionsB.arx", "HostTestFunctionsA.arx", "shared from A", "own A"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.first);
     ASSERT_TRUE(acrxLoadModule("HostTestFunctionsA.arx", false));
     ASSERT_TRUE(acrxLoadModule("HostTestFunctionsB.arx", false));
     EXPECT_EQ(Call("HOSTTEST_SHARED"), "shared from B");
+    EXPECT_EQ(CallWord("HOSTTESTWORD"), "own B");
     ASSERT_TRUE(acrxUnloadModule(c.first));
     EXPECT_EQ(Call("HOSTTEST_SHARED"), c.afterFirst);
+    EXPECT_EQ(CallWord("HOSTTESTWORD"), c.wordAfterFirst);
     ASSERT_TRUE(acrxUnloadModule(c.second));
     EXPECT_EQ(Call("HOSTTEST_SHARED"), "the suite's own");
+    EXPECT_EQ(CallWord("HOSTTESTWORD"), "the suite's own");
+    EXPECT_FALSE(HasWord("HOSTTESTWORDA"));
+    EXPECT_FALSE(HasWord("HOSTTESTWORDB"));
     EXPECT_EQ(Call("HOSTTEST_DOOMED"), "doomed");
     EXPECT_EQ(Call("HOSTTEST_OWN_A"), "missing");
     EXPECT_EQ(Call("HOSTTEST_OWN_B"), "missing");

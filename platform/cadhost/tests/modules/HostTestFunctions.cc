@@ -31,6 +31,9 @@ ACRX_ENTRY_POINT(AcRx::AppMsgCode msg, void* appId) {
     g->AddFunction("HOSTTEST_SHARED", Shared, 0);
     g->AddFunction("HOSTTEST_OWN_" + kTag, Own, 0);
     g->DelFunction("HOSTTEST_DOOMED", 0);
+    // A command word of the suite's taken over, and one of its own.
+    g->AddCmd("HostTestWord", "HOSTTEST_OWN_" + kTag);
+    g->AddCmd("HostTestWord" + kTag, "HOSTTEST_OWN_" + kTag);
     acedRegCmds->addCommand(("HOSTFN_" + kTag).c_str(), ("REGLATE" + kTag).c_str(), ("REGLATE" + kTag).c_str(),
                             ACRX_CMD_MODAL, RegisterLate);
   }

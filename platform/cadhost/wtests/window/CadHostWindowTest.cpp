@@ -16,7 +16,12 @@
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbDatabase.h"
+#include "cadhost/AcDbLine.h"
+#include "cadhost/AcDbSymbolTableRecords.h"
+#include "cadhost/AcEdCommandStack.h"
+#include "cadhost/AcadApplication.h"
 #include "cadhost/CadHost.h"
+#include "cadhost/acedhost.h"
 #include "cadhost/ui/CadHostWindow.h"
 
 namespace {
@@ -77,6 +82,65 @@ TEST(CadHostWindowTest, ALineTypedIntoTheCommandLineShowsInTheView) {
   EXPECT_TRUE(AnyDarkAround(img, static_cast<int>(dx), static_cast<int>(dy), 2));
   EXPECT_FALSE(AnyDarkAround(img, w / 4, h / 4, 3));
   EXPECT_FALSE(AnyDarkAround(img, 3 * w / 4, 3 * h / 4, 3));
+}
+
+void AddLine(const AcGePoint3d& a, const AcGePoint3d& b) {
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  auto* line = new AcDbLine(a, b);
+  line->setDatabaseDefaults(db);
+  AcDbBlockTableRecord* ms = nullptr;
+  ASSERT_EQ(acdbOpenObject(ms, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+  ms->appendAcDbEntity(line);
+  ms->close();
+  line->close();
+}
+
+// A plug-in command that zooms to a window around the far line.
+void ShowFarLine() {
+  AcDbViewTableRecord view;
+  view.setCenterPoint(AcGePoint2d(501050, 4001000));
+  view.setWidth(120);
+  view.setHeight(40);
+  acedSetCurrentView(&view, nullptr);
+}
+
+TEST(CadHostWindowTest, AViewAPlugInMakesCurrentShowsInTheWindow) {
+  quortest::GLApp();
+  cadhost::Host host;
+  ASSERT_EQ(acDocManager->appContextNewDocument(), Acad::eOk);
+  AddLine(AcGePoint3d(500000, 4000000, 0), AcGePoint3d(500100, 4000100, 0));
+  AddLine(AcGePoint3d(501000, 4001000, 0), AcGePoint3d(501100, 4001000, 0));
+  ASSERT_EQ(acedRegCmds->addCommand("WINTEST", "SHOWFAR", "SHOWFAR", ACRX_CMD_MODAL, ShowFarLine), Acad::eOk);
+  {
+    cadhost::CadHostWindow win(host);
+    win.resize(700, 560);
+    win.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&win));
+    // Plug-ins put their dialogs over the host's window.
+    EXPECT_EQ(acedGetAcadFrame()->GetSafeHwnd(), static_cast<void*>(static_cast<QWidget*>(&win)));
+
+    // The window's own zoom to the drawing is what the view variables say.
+    win.RunPending();
+    cadhost::SysVarValue size;
+    host.Vars().Get("VIEWSIZE", size);
+    EXPECT_NEAR(size.real, win.View()->height() / win.View()->Display().Scale(), 1e-6 * size.real);
+
+    QTest::keyClicks(win.CommandLine(), "SHOWFAR");
+    QTest::keyClick(win.CommandLine(), Qt::Key_Return);
+    for (int i = 0; i < 400 && !(host.Input().Empty() && host.ActiveCommands().empty()); ++i) QTest::qWait(5);
+    QTest::qWait(20);
+    const QImage img = win.View()->grab().toImage();
+    ASSERT_FALSE(img.isNull());
+    const int w = img.width(), h = img.height();
+    // The far line runs across the middle; the first line is out of sight.
+    EXPECT_TRUE(AnyDarkAround(img, w / 2, h / 2, 2));
+    EXPECT_TRUE(AnyDarkAround(img, w / 5, h / 2, 2));
+    EXPECT_FALSE(AnyDarkAround(img, w / 2, h / 4, 3));
+    EXPECT_FALSE(AnyDarkAround(img, w / 4, 3 * h / 4, 3));
+    // The window of 120 x 40 fits the view's width.
+    EXPECT_NEAR(w / win.View()->Display().Scale(), 120, 1e-6);
+  }
+  EXPECT_FALSE(acedGetAcadFrame()->HasWindow()) << "the frame forgets a window that is gone";
 }
 
 }  // namespace

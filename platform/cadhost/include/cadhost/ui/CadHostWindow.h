@@ -25,6 +25,9 @@ class CADHOSTUI_EXPORT DrawingView : public QWidget {
   DrawingDisplay& Display() { return display_; }
   // Fits the current drawing into the view; false when it is empty.
   bool ZoomExtents();
+  // Shows the host's current view when a command changed it since the view last looked
+  // (acedSetCurrentView); true when it did.
+  bool FollowHostView();
 
  signals:
   void inputGiven();
@@ -37,8 +40,11 @@ class CADHOSTUI_EXPORT DrawingView : public QWidget {
   void resizeEvent(QResizeEvent* e) override;
 
  private:
+  // Hands what the view shows to the host's view variables.
+  void PublishView();
   Host& host_;
   DrawingDisplay display_;
+  double seenX_ = 0, seenY_ = 0, seenSize_ = 0;  // the host's view as last seen
 };
 
 class CADHOSTUI_EXPORT CadHostWindow : public QMainWindow {

@@ -14,6 +14,7 @@
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/CadHost.h"
+#include "cadhost/HostViews.h"
 #include "platform/PainterDC.h"
 
 namespace cadhost {
@@ -31,13 +32,33 @@ DrawingView::DrawingView(Host& host, QWidget* parent) : QWidget(parent), host_(h
   setMouseTracking(true);
   setMinimumSize(200, 150);
   setAutoFillBackground(false);
+  CurrentPlanView(seenX_, seenY_, seenSize_);
 }
 
 bool DrawingView::ZoomExtents() {
   display_.SetDeviceSize(width(), height());
   const bool ok = display_.ZoomExtents(CurrentDb());
+  if (ok) PublishView();
   update();
   return ok;
+}
+
+bool DrawingView::FollowHostView() {
+  double x = 0, y = 0, size = 0;
+  CurrentPlanView(x, y, size);
+  if (x == seenX_ && y == seenY_ && size == seenSize_) return false;
+  seenX_ = x, seenY_ = y, seenSize_ = size;
+  if (!(size > 0) || height() <= 0) return false;
+  display_.SetDeviceSize(width(), height());
+  display_.SetView(x, y, height() / size);
+  update();
+  return true;
+}
+
+void DrawingView::PublishView() {
+  if (height() <= 0 || !(display_.Scale() > 0)) return;
+  SetPlanView(display_.CenterX(), display_.CenterY(), height() / display_.Scale());
+  CurrentPlanView(seenX_, seenY_, seenSize_);
 }
 
 void DrawingView::paintEvent(QPaintEvent*) {
@@ -48,7 +69,10 @@ void DrawingView::paintEvent(QPaintEvent*) {
   display_.Draw(CurrentDb(), dc);
 }
 
-void DrawingView::resizeEvent(QResizeEvent*) { display_.SetDeviceSize(width(), height()); }
+void DrawingView::resizeEvent(QResizeEvent*) {
+  display_.SetDeviceSize(width(), height());
+  if (width() > 0 && height() > 0) host_.Vars().SetInternal("SCREENSIZE", SysVarValue::Point2(width(), height()));
+}
 
 void DrawingView::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return;
@@ -76,6 +100,7 @@ void DrawingView::wheelEvent(QWheelEvent* e) {
   const double cx = x - (x - display_.CenterX()) / f;
   const double cy = y - (y - display_.CenterY()) / f;
   display_.SetView(cx, cy, s);
+  PublishView();
   update();
 }
 
@@ -109,6 +134,7 @@ CadHostWindow::CadHostWindow(Host& host, QWidget* parent) : QMainWindow(parent),
     history_->moveCursor(QTextCursor::End);
   });
   host_.SetInputWaiter([this] { return WaitForInput(); });
+  host_.Application().MainFrame()->Attach(static_cast<QWidget*>(this), "QuorHost");
   resize(900, 650);
 }
 
@@ -117,6 +143,7 @@ CadHostWindow::~CadHostWindow() {
   if (wait_) wait_->quit();
   host_.SetInputWaiter(nullptr);
   host_.SetPrintSink(nullptr);
+  host_.Application().MainFrame()->Detach(static_cast<QWidget*>(this));
 }
 
 void CadHostWindow::AddBar(QDockWidget* bar, Qt::DockWidgetArea area) {
@@ -142,6 +169,7 @@ void CadHostWindow::InputGiven() {
 
 bool CadHostWindow::WaitForInput() {
   if (closing_) return false;
+  view_->FollowHostView();
   view_->update();
   QEventLoop loop;
   wait_ = &loop;
@@ -159,7 +187,10 @@ void CadHostWindow::RunPending() {
   running_ = true;
   host_.RunUntilIdle();
   running_ = false;
-  if (!zoomed_) zoomed_ = view_->ZoomExtents();
+  if (view_->FollowHostView())
+    zoomed_ = true;
+  else if (!zoomed_)
+    zoomed_ = view_->ZoomExtents();
   view_->update();
   if (host_.QuitRequested()) close();
 }

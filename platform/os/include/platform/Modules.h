@@ -1,0 +1,30 @@
+#pragma once
+// Module handles and exported functions by name, for code that finds another module's
+// functions at run time. A name with a folder or without one matches a loaded module by
+// its file name, without regard to case; a plug-in name (".arx", ".crx", ".dbx", ".dll")
+// stands for this platform's shared object of the same base name ("X.dll" -> "X.so" or
+// "libX.so"), and a program name (".exe") or none stands for the running program, whose
+// look-ups search it and every library it was started with.
+#include <string>
+
+#include "platform/PlatformExport.h"
+
+namespace plat {
+
+using HMODULE = void*;
+using FARPROC = void (*)();
+
+// The handle of a module that is already loaded, or null; no reference is added.
+PLATFORM_EXPORT HMODULE GetModuleHandle(const char* name);
+PLATFORM_EXPORT HMODULE GetModuleHandleW(const wchar_t* name);
+// Loads the module (found as dlopen finds it, under the names above) and adds a
+// reference; null when it cannot be loaded.
+PLATFORM_EXPORT HMODULE LoadLibrary(const char* name);
+// Drops a reference taken by LoadLibrary; false for a null handle or a failure.
+PLATFORM_EXPORT bool FreeLibrary(HMODULE module);
+// The exported function of that name, or null.
+PLATFORM_EXPORT FARPROC GetProcAddress(HMODULE module, const char* name);
+// The file a handle stands for ("" when unknown).
+PLATFORM_EXPORT std::string ModuleFileName(HMODULE module);
+
+}  // namespace plat

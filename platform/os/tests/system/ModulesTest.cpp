@@ -1,0 +1,66 @@
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+#include "platform/Folders.h"
+#include "platform/Modules.h"
+
+namespace {
+
+// The suite library that holds this layer is loaded in every test program.
+std::string SuiteLibrary() { return plat::ModuleFileOf(reinterpret_cast<const void*>(&plat::ProgramFile)); }
+
+void* LoadedHandleOf(const std::string& path) {
+  void* h = ::dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+  if (h) ::dlclose(h);
+  return h;
+}
+
+TEST(Modules, ProgramNamesGiveTheRunningProgramWithItsLibraries) {
+  plat::HMODULE self = plat::GetModuleHandle(nullptr);
+  ASSERT_NE(self, nullptr);
+  for (const char* name : {"", "Host.EXE", "C:\\Program Files\\Suite\\host.exe", "/opt/x/prog.exe"})
+    EXPECT_EQ(plat::GetModuleHandle(name), self) << name;
+  EXPECT_EQ(plat::GetModuleHandleW(L"host.exe"), self);
+  EXPECT_EQ(plat::ModuleFileName(self), plat::ProgramFile());
+  // The program's look-ups reach the libraries it started with.
+  EXPECT_EQ(plat::GetProcAddress(self, "strlen"), reinterpret_cast<plat::FARPROC>(&std::strlen));
+  EXPECT_EQ(plat::GetProcAddress(self, "noSuchFunctionAnywhere"), nullptr);
+}
+
+TEST(Modules, PlugInNamesStandForTheSharedObjectOfTheirBaseName) {
+  const std::string file = SuiteLibrary();
+  ASSERT_FALSE(file.empty());
+  void* expected = LoadedHandleOf(file);
+  ASSERT_NE(expected, nullptr);
+  for (const char* name : {"QuorStd.dll", "QUORSTD.ARX", "C:\\bin\\quorstd.crx", "QuorStd.dbx", "libQuorStd.so",
+                           "QuorStd"})
+    EXPECT_EQ(plat::GetModuleHandle(name), expected) << name;
+  EXPECT_EQ(plat::GetModuleHandleW(L"QuorStd.dll"), expected);
+  EXPECT_EQ(plat::ModuleFileName(expected), file);
+  // Asking for a handle adds no reference: the module's own count is unchanged.
+  EXPECT_EQ(LoadedHandleOf(file), expected);
+}
+
+TEST(Modules, ModulesThatAreNotLoadedHaveNoHandle) {
+  EXPECT_EQ(plat::GetModuleHandle("NoSuchModule.arx"), nullptr);
+  EXPECT_EQ(plat::GetModuleHandle("QuorStdX.dll"), nullptr);
+  EXPECT_EQ(plat::GetProcAddress(nullptr, "strlen"), nullptr);
+  EXPECT_EQ(plat::GetProcAddress(plat::GetModuleHandle(nullptr), nullptr), nullptr);
+  EXPECT_EQ(plat::ModuleFileName(nullptr), "");
+}
+
+TEST(Modules, LoadLibraryTakesAReferenceThatFreeLibraryGivesBack) {
+  plat::HMODULE h = plat::LoadLibrary("QuorStd.dll");
+  ASSERT_NE(h, nullptr);
+  EXPECT_EQ(h, plat::GetModuleHandle("QuorStd.dll"));
+  EXPECT_TRUE(plat::FreeLibrary(h));
+  EXPECT_NE(plat::GetModuleHandle("QuorStd.dll"), nullptr);  // still held by the program
+
+  EXPECT_EQ(plat::LoadLibrary("NoSuchModule.dll"), nullptr);
+  EXPECT_FALSE(plat::FreeLibrary(nullptr));
+}
+
+}  // namespace
