@@ -82,30 +82,38 @@ std::string_view CheckedText(lua_State* L, int pos) {
 }
 
 // Splits at every "=|=" into the reused list; a text without it (also the empty text)
-// gives one parameter.
+// gives one parameter. The list mostly holds the same call's texts from an earlier run,
+// so a piece already in place is left as it is.
 void SplitParams(std::string_view text, std::vector<std::string>& out) {
-  static constexpr std::string_view kSep = "=|=";
   std::size_t n = 0;
-  std::size_t start = 0;
+  const char* piece = text.data();
+  const char* const end = piece + text.size();
   for (;;) {
-    const std::size_t hit = text.find(kSep, start);
-    const std::string_view piece =
-        text.substr(start, hit == std::string_view::npos ? std::string_view::npos : hit - start);
-    if (n < out.size())
-      out[n].assign(piece.data(), piece.size());
-    else
-      out.emplace_back(piece);
+    const char* hit = piece;
+    // Only a "=" with "|=" after it separates.
+    while ((hit = static_cast<const char*>(std::memchr(hit, '=', end - hit))) != nullptr &&
+           (end - hit < 3 || hit[1] != '|' || hit[2] != '='))
+      ++hit;
+    const std::string_view part(piece, (hit ? hit : end) - piece);
+    if (n < out.size()) {
+      std::string& slot = out[n];
+      if (slot.size() != part.size() || !SameText(part, slot.data())) slot.assign(part);
+    } else {
+      out.emplace_back(part);
+    }
     ++n;
-    if (hit == std::string_view::npos) break;
-    start = hit + kSep.size();
+    if (!hit) break;
+    piece = hit + 3;
   }
-  out.resize(n);
+  if (out.size() != n) out.resize(n);
 }
 
 // Runs a registry function; a C++ exception from it becomes a Lua error once the
 // exception object is gone. A found function runs without a second look-up.
-void CallRegistry(lua_State* L, CSTDGlobeInfo& globe, CSTDGlobeInfo::Function found,
-                  const std::string& name, std::vector<std::string>& params) {
+inline __attribute__((always_inline)) void CallRegistry(lua_State* L, CSTDGlobeInfo& globe,
+                                                         CSTDGlobeInfo::Function found,
+                                                         const std::string& name,
+                                                         std::vector<std::string>& params) {
   char failure[256];  // written only when the function threw
   try {
     if (found)
