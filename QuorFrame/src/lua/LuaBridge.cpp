@@ -81,6 +81,21 @@ std::string_view CheckedText(lua_State* L, int pos) {
   return std::string_view(s, n);
 }
 
+// The first "=|=" in [p, end), or null. Parameter texts are short: a byte loop is cheaper
+// there than a library call.
+const char* FindSeparator(const char* p, const char* end) {
+  if (end - p > 32) {
+    while ((p = static_cast<const char*>(std::memchr(p, '=', end - p))) != nullptr) {
+      if (end - p >= 3 && p[1] == '|' && p[2] == '=') return p;
+      ++p;
+    }
+    return nullptr;
+  }
+  for (; end - p >= 3; ++p)
+    if (p[0] == '=' && p[1] == '|' && p[2] == '=') return p;
+  return nullptr;
+}
+
 // Splits at every "=|=" into the reused list; a text without it (also the empty text)
 // gives one parameter. The list mostly holds the same call's texts from an earlier run,
 // so a piece already in place is left as it is.
@@ -89,11 +104,7 @@ void SplitParams(std::string_view text, std::vector<std::string>& out) {
   const char* piece = text.data();
   const char* const end = piece + text.size();
   for (;;) {
-    const char* hit = piece;
-    // Only a "=" with "|=" after it separates.
-    while ((hit = static_cast<const char*>(std::memchr(hit, '=', end - hit))) != nullptr &&
-           (end - hit < 3 || hit[1] != '|' || hit[2] != '='))
-      ++hit;
+    const char* const hit = FindSeparator(piece, end);
     const std::string_view part(piece, (hit ? hit : end) - piece);
     if (n < out.size()) {
       std::string& slot = out[n];

@@ -129,6 +129,7 @@ class QUORSTD_EXPORT CFunctionRegistry {
                            std::string::size_type nFirst,
                            const std::vector<std::string>* pExtra, void* pObject);
   QUORSTD_LOCAL Frame& NextFrame();
+  QUORSTD_LOCAL void AddFrame();
   QUORSTD_LOCAL int Call(Function pFunc, void* pObject);
   std::vector<std::string>& Params() { return m_aryFrame[m_nRunDepth].aryParam; }
   const std::vector<std::string>& Params() const { return m_aryFrame[m_nRunDepth].aryParam; }

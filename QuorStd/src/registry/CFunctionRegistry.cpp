@@ -94,6 +94,53 @@ int CFunctionRegistry::RunFunction(const std::string& sName, const std::string& 
   return Run(sName, &aryParam, nullptr, 1);
 }
 
+inline void CFunctionRegistry::ClearResults() {
+  m_nResult = 0;
+  // Spare texts are kept for the next answers, but not a long list of them.
+  if (m_aryResult.size() > 16) [[unlikely]]
+    m_aryResult.resize(16);
+}
+
+inline void CFunctionRegistry::AppendResult(const std::string& sText) {
+  if (m_nResult < m_aryResult.size()) [[likely]] {
+    std::string& sSlot = m_aryResult[m_nResult];
+    // A spare that once held a long answer gives its storage back.
+    if (sSlot.capacity() > 4096) [[unlikely]]
+      sSlot = std::string(sText);
+    else
+      sSlot.assign(sText);
+  } else {
+    m_aryResult.push_back(sText);
+  }
+  ++m_nResult;
+}
+
+inline CFunctionRegistry::Frame& CFunctionRegistry::NextFrame() {
+  if (m_nRunDepth + 1 == m_aryFrame.size()) [[unlikely]]
+    AddFrame();
+  return m_aryFrame[m_nRunDepth + 1];
+}
+
+void CFunctionRegistry::AddFrame() { m_aryFrame.emplace_back(); }
+
+inline int CFunctionRegistry::Call(Function pFunc, void* pObject) {
+  // The depth and object are put back after the run, also when the function unwinds (a
+  // Lua error raised inside a script function passes through here), so the caller and
+  // an outer function see their own parameters, object and name again.
+  struct Restore {
+    CFunctionRegistry& reg;
+    void* pObject;
+    ~Restore() {
+      reg.m_pObject = pObject;
+      --reg.m_nRunDepth;
+    }
+  } restore{*this, m_pObject};
+  m_pObject = pObject;
+  ++m_nRunDepth;
+  pFunc();
+  return 1;
+}
+
 int CFunctionRegistry::Run(const std::string& sName, const std::vector<std::string>* pExtra,
                            void* pObject, int nDepth) {
   if (nDepth > 3) return 0;
@@ -161,29 +208,6 @@ int CFunctionRegistry::Invoke(Function pFunc, const std::string& sName,
   aryArg.resize(nArg);
   frame.sRunFunction.assign(sName);
   return Call(pFunc, pObject);
-}
-
-CFunctionRegistry::Frame& CFunctionRegistry::NextFrame() {
-  if (m_nRunDepth + 1 == m_aryFrame.size()) m_aryFrame.emplace_back();
-  return m_aryFrame[m_nRunDepth + 1];
-}
-
-int CFunctionRegistry::Call(Function pFunc, void* pObject) {
-  // The depth and object are put back after the run, also when the function unwinds (a
-  // Lua error raised inside a script function passes through here), so the caller and
-  // an outer function see their own parameters, object and name again.
-  struct Restore {
-    CFunctionRegistry& reg;
-    void* pObject;
-    ~Restore() {
-      reg.m_pObject = pObject;
-      --reg.m_nRunDepth;
-    }
-  } restore{*this, m_pObject};
-  m_pObject = pObject;
-  ++m_nRunDepth;
-  pFunc();
-  return 1;
 }
 
 std::string CFunctionRegistry::MergeFunParam(const std::string& sName, const std::string& sParam,
@@ -254,26 +278,6 @@ int CFunctionRegistry::AddParameter(const std::string& sText, int nIndex) {
 const std::string& CFunctionRegistry::EmptyText() {
   static const std::string kEmpty;
   return kEmpty;
-}
-
-void CFunctionRegistry::ClearResults() {
-  m_nResult = 0;
-  // Spare texts are kept for the next answers, but not a long list of them.
-  if (m_aryResult.size() > 16) m_aryResult.resize(16);
-}
-
-void CFunctionRegistry::AppendResult(const std::string& sText) {
-  if (m_nResult == m_aryResult.size()) {
-    m_aryResult.push_back(sText);
-  } else {
-    std::string& sSlot = m_aryResult[m_nResult];
-    // A spare that once held a long answer gives its storage back.
-    if (sSlot.capacity() > 4096 && sText.size() < sSlot.capacity() / 4)
-      sSlot = std::string(sText);
-    else
-      sSlot.assign(sText);
-  }
-  ++m_nResult;
 }
 
 int CFunctionRegistry::SetResult(const std::string& sText) {
