@@ -81,31 +81,50 @@ std::string_view CheckedText(lua_State* L, int pos) {
   return std::string_view(s, n);
 }
 
-// Splits at every "=|=" into the reused list; a text without it (also the empty text)
-// gives one parameter.
-void SplitParams(std::string_view text, std::vector<std::string>& out) {
-  static constexpr std::string_view kSep = "=|=";
-  std::size_t n = 0;
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t hit = text.find(kSep, start);
-    const std::string_view piece =
-        text.substr(start, hit == std::string_view::npos ? std::string_view::npos : hit - start);
-    if (n < out.size())
-      out[n].assign(piece.data(), piece.size());
-    else
-      out.emplace_back(piece);
-    ++n;
-    if (hit == std::string_view::npos) break;
-    start = hit + kSep.size();
+// The first "=|=" in [p, end), or null. Parameter texts are short: a byte loop is cheaper
+// there than a library call.
+const char* FindSeparator(const char* p, const char* end) {
+  if (end - p > 32) {
+    while ((p = static_cast<const char*>(std::memchr(p, '=', end - p))) != nullptr) {
+      if (end - p >= 3 && p[1] == '|' && p[2] == '=') return p;
+      ++p;
+    }
+    return nullptr;
   }
-  out.resize(n);
+  for (; end - p >= 3; ++p)
+    if (p[0] == '=' && p[1] == '|' && p[2] == '=') return p;
+  return nullptr;
+}
+
+// Splits at every "=|=" into the reused list; a text without it (also the empty text)
+// gives one parameter. The list mostly holds the same call's texts from an earlier run,
+// so a piece already in place is left as it is.
+void SplitParams(std::string_view text, std::vector<std::string>& out) {
+  std::size_t n = 0;
+  const char* piece = text.data();
+  const char* const end = piece + text.size();
+  for (;;) {
+    const char* const hit = FindSeparator(piece, end);
+    const std::string_view part(piece, (hit ? hit : end) - piece);
+    if (n < out.size()) {
+      std::string& slot = out[n];
+      if (slot.size() != part.size() || !SameText(part, slot.data())) slot.assign(part);
+    } else {
+      out.emplace_back(part);
+    }
+    ++n;
+    if (!hit) break;
+    piece = hit + 3;
+  }
+  if (out.size() != n) out.resize(n);
 }
 
 // Runs a registry function; a C++ exception from it becomes a Lua error once the
 // exception object is gone. A found function runs without a second look-up.
-void CallRegistry(lua_State* L, CSTDGlobeInfo& globe, CSTDGlobeInfo::Function found,
-                  const std::string& name, std::vector<std::string>& params) {
+inline __attribute__((always_inline)) void CallRegistry(lua_State* L, CSTDGlobeInfo& globe,
+                                                         CSTDGlobeInfo::Function found,
+                                                         const std::string& name,
+                                                         std::vector<std::string>& params) {
   char failure[256];  // written only when the function threw
   try {
     if (found)

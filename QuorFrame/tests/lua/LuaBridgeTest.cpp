@@ -1,6 +1,9 @@
 
 #include <gtest/gtest.h>
 
+#include <lua.hpp>
+
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -189,6 +192,135 @@ TEST_F(LuaBridge, OutputReturnWithoutCollectorGivesItsArgumentBack) {
   ASSERT_TRUE(host.Init(""));
   ASSERT_TRUE(host.RunBuffer("assert(joutputreturn('LINE=|=x') == 'LINE=|=x')", ""))
       << host.ErrorMessage();
+}
+
+// ---- registered functions that run Lua again ----
+
+// The state a registered function calls back into, as functions that evaluate script
+// text or run called scripts do.
+lua_State* g_reenterState = nullptr;
+
+std::string Joined(const std::vector<std::string>& texts) {
+  return CStringOpr::MergeAryToStr(texts, ",", 0);
+}
+
+// Runs chunk on the calling state; with bProtected a Lua error stays inside, otherwise it
+// unwinds through this function into the script.
+std::string CallBack(const char* chunk, bool bProtected) {
+  lua_State* L = g_reenterState;
+  if (luaL_loadstring(L, chunk) != LUA_OK) return "load failed";
+  if (!bProtected) {
+    lua_call(L, 0, 1);
+  } else if (lua_pcall(L, 0, 1, 0) != LUA_OK) {
+    // Without the position, which names the chunk text.
+    std::string message = lua_tostring(L, -1);
+    lua_pop(L, 1);
+    const std::size_t at = message.find("QC_");
+    return "error: " + (at == std::string::npos ? message : message.substr(at));
+  }
+  std::string value = lua_isstring(L, -1) ? lua_tostring(L, -1) : "";
+  lua_pop(L, 1);
+  return value;
+}
+
+// Reports its own parameters and name as the function saw them before and after the
+// nested calls, and what the nested calls answered.
+void ReenterAndReport(const char* chunk, bool bProtected) {
+  CSTDGlobeInfo* globe = STDGlobeInfo();
+  std::vector<std::string> before;
+  globe->GetParameter(before);
+  const std::string nameBefore = globe->GetRunFunction();
+  const std::string inner = CallBack(chunk, bProtected);
+  std::vector<std::string> after;
+  globe->GetParameter(after);
+  globe->SetResult(Joined(before) + "|" + nameBefore + "|" + inner + "|" + Joined(after) + "|" +
+                   globe->GetRunFunction());
+}
+
+void ThrowsFromCpp() { throw std::runtime_error("boom"); }
+
+class LuaBridgeReentry : public LuaBridge {
+ protected:
+  static void SetUpTestSuite() {
+    LuaBridge::SetUpTestSuite();
+    CSTDGlobeInfo* globe = STDGlobeInfo();
+    globe->AddFunction("QC_TestThrows", &ThrowsFromCpp);
+    globe->AddFunction("QC_TestName", [] {
+      std::vector<std::string> own;
+      STDGlobeInfo()->GetParameter(own);
+      STDGlobeInfo()->SetResult(STDGlobeInfo()->GetRunFunction() + ":" + Joined(own));
+    });
+    // The nested calls use other names, the same names and other parameter texts of the
+    // same length, so cached names and reused parameter lists are both exercised.
+    globe->AddFunction("QC_TestReenter", [] {
+      ReenterAndReport("return JCallFunction('TestName', 'i1=|=i2=|=i3', 's') .. ' ' .. "
+                       "JCallFunction('TestName', 'j1=|=j2', 's') .. ' ' .. "
+                       "JCallFunction('TestReenterLeaf', 'o1=|=o9', 's')",
+                       true);
+    });
+    globe->AddFunction("QC_TestReenterLeaf", [] {
+      ReenterAndReport("return JCallFunction('TestName', 'leaf', 's')", true);
+    });
+    globe->AddFunction("QC_TestReenterCaught", [] {
+      ReenterAndReport("return JCallFunction('TestThrows', 'n1=|=n2', 's')", true);
+    });
+    globe->AddFunction("QC_TestReenterUncaught", [] {
+      ReenterAndReport("return JCallFunction('TestThrows', 'u1', 's')", false);
+    });
+  }
+  static void TearDownTestSuite() {
+    STDGlobeInfo()->DelFunction(std::vector<std::string>{
+        "QC_TestThrows", "QC_TestName", "QC_TestReenter", "QC_TestReenterLeaf",
+        "QC_TestReenterCaught", "QC_TestReenterUncaught"});
+  }
+  // Runs chunk in a host of its own and answers the global "out".
+  std::string RunAndRead(const std::string& chunk) {
+    CLuaScript host;
+    EXPECT_TRUE(host.Init(""));
+    g_reenterState = host.GetState();
+    const bool ok = host.RunBuffer(chunk, "");
+    g_reenterState = nullptr;
+    if (!ok) return "run failed: " + host.ErrorMessage();
+    lua_getglobal(host.GetState(), "out");
+    std::string value = lua_isstring(host.GetState(), -1) ? lua_tostring(host.GetState(), -1) : "";
+    lua_pop(host.GetState(), 1);
+    return value;
+  }
+};
+
+TEST_F(LuaBridgeReentry, EachLevelKeepsItsParametersNameAndAnswer) {
+  // Twice in a row: the second round runs on the lists and names the first one left.
+  const std::string got = RunAndRead(
+      "local t = {}\n"
+      "for i = 1, 2 do t[#t + 1] = JCallFunction('TestReenter', 'o1=|=o2', 's') end\n"
+      "t[#t + 1] = JCallFunction('TestName', 'o1=|=o2', 's')\n"
+      "out = table.concat(t, '\\n')");
+  const std::string round =
+      "o1,o2|QC_TestReenter|QC_TestName:i1,i2,i3 QC_TestName:j1,j2 "
+      "o1,o9|QC_TestReenterLeaf|QC_TestName:leaf|o1,o9|QC_TestReenterLeaf"
+      "|o1,o2|QC_TestReenter";
+  EXPECT_EQ(got, round + "\n" + round + "\nQC_TestName:o1,o2");
+  EXPECT_EQ(STDGlobeInfo()->GetRunFunction(), "");
+}
+
+TEST_F(LuaBridgeReentry, NestedErrorsLeaveTheOuterLevelsIntact) {
+  // Caught inside the outer function: it goes on with its own slots.
+  EXPECT_EQ(RunAndRead("out = JCallFunction('TestReenterCaught', 'c1=|=c2', 's')"),
+            "c1,c2|QC_TestReenterCaught|error: QC_TestThrows: boom|c1,c2|QC_TestReenterCaught");
+
+  // Unwinding through the outer function into the script, which catches it: the calls
+  // after it see their own parameters, name and answer, and the run ends at depth 0.
+  std::vector<std::string> outsideBefore;
+  STDGlobeInfo()->GetParameter(outsideBefore);
+  EXPECT_EQ(RunAndRead("local ok, e = pcall(JCallFunction, 'TestReenterUncaught', 'x', 's')\n"
+                       "out = tostring(ok) .. ' ' .. tostring(e):match('QC_TestThrows: boom') ..\n"
+                       "  ' ' .. JCallFunction('TestName', 'after1=|=after2', 's') ..\n"
+                       "  ' ' .. select('#', JCallFunction('TestName', 'q', ''))"),
+            "false QC_TestThrows: boom QC_TestName:after1,after2 0");
+  EXPECT_EQ(STDGlobeInfo()->GetRunFunction(), "");
+  std::vector<std::string> outside;
+  STDGlobeInfo()->GetParameter(outside);
+  EXPECT_EQ(outside, outsideBefore);
 }
 
 // ---- calling other scripts ----

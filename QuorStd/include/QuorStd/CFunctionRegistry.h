@@ -4,7 +4,6 @@
 // slots a run hands over, and named calculation objects left by one module for another.
 // The global settings object holds one registry and exposes these members unchanged.
 // Used from the user-interface thread only; it takes no lock.
-#include <deque>
 #include <string>
 #include <type_traits>
 #include <unordered_map>
@@ -55,7 +54,7 @@ class QUORSTD_EXPORT CFunctionRegistry {
   static std::string MergeFunParam(const std::string& sName,
                                    const std::vector<std::string>& aryParam,
                                    const std::string& sSep = ">");
-  std::string GetRunFunction() const { return m_sRunFunction; }
+  std::string GetRunFunction() const { return m_aryFrame[m_nRunDepth].sRunFunction; }
   // For callers that call one name many times: the function registered under exactly
   // that name (no command words, no ">" parts), or null; and a counter that changes
   // whenever a registration does, so that a caller's cached look-up can be checked.
@@ -80,8 +79,11 @@ class QUORSTD_EXPORT CFunctionRegistry {
   std::string GetResult(int nIndex) const;
   // The same result without a copy; an empty text when out of range. Valid until the
   // next run or result change.
-  const std::string& GetResultRef(int nIndex) const;
-  int GetResultCount() const { return static_cast<int>(m_aryResult.size()); }
+  const std::string& GetResultRef(int nIndex) const {
+    if (nIndex < 0 || static_cast<size_t>(nIndex) >= m_nResult) return EmptyText();
+    return m_aryResult[nIndex];
+  }
+  int GetResultCount() const { return static_cast<int>(m_nResult); }
 
   // ---- object slot and function items (never owned) ----
   void* GetObject() const { return m_pObject; }
@@ -118,27 +120,40 @@ class QUORSTD_EXPORT CFunctionRegistry {
     CalcDeleter pDeleter = nullptr;
   };
 
-  int Run(const std::string& sName, const std::vector<std::string>* pExtra, void* pObject,
-          int nDepth);
-  int Invoke(Function pFunc, const std::string& sName, std::string::size_type nFirst,
-             const std::vector<std::string>* pExtra, void* pObject,
-             std::vector<std::string>* pTaken = nullptr);
+  // The parameters and name of one run depth; the first is outside any run, where the
+  // name stays empty and the parameters are those a caller set before running.
+  struct Frame {
+    std::vector<std::string> aryParam;
+    std::string sRunFunction;
+  };
+
+  static const std::string& EmptyText();
+  QUORSTD_LOCAL int Run(const std::string& sName, const std::vector<std::string>* pExtra,
+                        void* pObject, int nDepth);
+  QUORSTD_LOCAL int Invoke(Function pFunc, const std::string& sName,
+                           std::string::size_type nFirst,
+                           const std::vector<std::string>* pExtra, void* pObject);
+  QUORSTD_LOCAL Frame& NextFrame();
+  QUORSTD_LOCAL void AddFrame();
+  QUORSTD_LOCAL int Call(Function pFunc, void* pObject);
+  std::vector<std::string>& Params() { return m_aryFrame[m_nRunDepth].aryParam; }
+  const std::vector<std::string>& Params() const { return m_aryFrame[m_nRunDepth].aryParam; }
+  QUORSTD_LOCAL void ClearResults();
+  QUORSTD_LOCAL void AppendResult(const std::string& sText);
   unsigned long long m_nGeneration = 0;
 
   std::unordered_map<std::string, Function> m_mapFunc;
   std::unordered_map<std::string, std::string> m_mapCmd;
-  std::vector<std::string> m_aryParam;
-  std::vector<std::string> m_aryResult;
-  void* m_pObject = nullptr;
-  std::string m_sRunFunction;
-  // Per run depth: the caller's parameters and name while a run has the shared slots.
-  // Kept between runs so that calls in a loop reuse their capacity.
-  struct SavedSlots {
-    std::vector<std::string> aryParam;
-    std::string sRunFunction;
-  };
-  std::deque<SavedSlots> m_arySaved;
+  // Each run fills the frame above the current one, so a nested run leaves its caller's
+  // frame as it was and nothing needs saving or putting back. Kept between runs so that
+  // calls in a loop reuse the texts' capacity.
+  std::vector<Frame> m_aryFrame = std::vector<Frame>(1);
   size_t m_nRunDepth = 0;
+  // The first m_nResult texts are the results; those after them are kept for their
+  // capacity.
+  std::vector<std::string> m_aryResult;
+  size_t m_nResult = 0;
+  void* m_pObject = nullptr;
   std::vector<void*> m_aryFunctionItem;
   std::unordered_map<std::string, CalcEntry> m_mapCalc;
 };

@@ -104,11 +104,58 @@ int CFunctionRegistry::RunFunction(const std::string& sName, const std::string& 
   return Run(sName, &aryParam, nullptr, 1);
 }
 
+inline void CFunctionRegistry::ClearResults() {
+  m_nResult = 0;
+  // Spare texts are kept for the next answers, but not a long list of them.
+  if (m_aryResult.size() > 16) [[unlikely]]
+    m_aryResult.resize(16);
+}
+
+inline void CFunctionRegistry::AppendResult(const std::string& sText) {
+  if (m_nResult < m_aryResult.size()) [[likely]] {
+    std::string& sSlot = m_aryResult[m_nResult];
+    // A spare that once held a long answer gives its storage back.
+    if (sSlot.capacity() > 4096) [[unlikely]]
+      sSlot = std::string(sText);
+    else
+      sSlot.assign(sText);
+  } else {
+    m_aryResult.push_back(sText);
+  }
+  ++m_nResult;
+}
+
+inline CFunctionRegistry::Frame& CFunctionRegistry::NextFrame() {
+  if (m_nRunDepth + 1 == m_aryFrame.size()) [[unlikely]]
+    AddFrame();
+  return m_aryFrame[m_nRunDepth + 1];
+}
+
+void CFunctionRegistry::AddFrame() { m_aryFrame.emplace_back(); }
+
+inline int CFunctionRegistry::Call(Function pFunc, void* pObject) {
+  // The depth and object are put back after the run, also when the function unwinds (a
+  // Lua error raised inside a script function passes through here), so the caller and
+  // an outer function see their own parameters, object and name again.
+  struct Restore {
+    CFunctionRegistry& reg;
+    void* pObject;
+    ~Restore() {
+      reg.m_pObject = pObject;
+      --reg.m_nRunDepth;
+    }
+  } restore{*this, m_pObject};
+  m_pObject = pObject;
+  ++m_nRunDepth;
+  pFunc();
+  return 1;
+}
+
 int CFunctionRegistry::Run(const std::string& sName, const std::vector<std::string>* pExtra,
                            void* pObject, int nDepth) {
   if (nDepth > 3) return 0;
   // A function that answers nothing must not hand back the previous run's answer.
-  m_aryResult.clear();
+  ClearResults();
   if (sName.empty()) return 0;
 
   const std::string::size_type nFirst = sName.find('>');
@@ -136,24 +183,25 @@ CFunctionRegistry::Function CFunctionRegistry::FindFunction(const std::string& s
 
 int CFunctionRegistry::RunFound(Function pFunc, const std::string& sName,
                                 std::vector<std::string>& aryParam) {
-  m_aryResult.clear();
+  ClearResults();
   if (!pFunc) return 0;
-  return Invoke(pFunc, sName, std::string::npos, nullptr, nullptr, &aryParam);
+  // Taken parameters trade places with the frame's old texts instead of being copied;
+  // the texts the caller gets back keep their storage for its next call.
+  Frame& frame = NextFrame();
+  frame.aryParam.swap(aryParam);
+  frame.sRunFunction.assign(sName);
+  return Call(pFunc, nullptr);
 }
 
 int CFunctionRegistry::Invoke(Function pFunc, const std::string& sName,
                               std::string::size_type nFirst,
-                              const std::vector<std::string>* pExtra, void* pObject,
-                              std::vector<std::string>* pTaken) {
-  const bool bParts = nFirst != std::string::npos;
-
-  // The arguments are built in the saved slot of this depth, whose strings keep their
-  // capacity from earlier runs, and then swapped with the shared slots.
-  if (m_nRunDepth == m_arySaved.size()) m_arySaved.emplace_back();
-  SavedSlots& saved = m_arySaved[m_nRunDepth];
-  std::vector<std::string>& aryArg = saved.aryParam;
+                              const std::vector<std::string>* pExtra, void* pObject) {
+  // The arguments are built in the frame of the new depth, whose strings keep their
+  // capacity from earlier runs.
+  Frame& frame = NextFrame();
+  std::vector<std::string>& aryArg = frame.aryParam;
   size_t nArg = 0;
-  if (bParts) {
+  if (nFirst != std::string::npos) {
     const std::vector<std::string> aryPart =
         quorstd_detail::SplitKeepEmpty(sName.substr(nFirst + 1), ">");
     // "F>" leaves one empty part, which the split of an empty text does not give.
@@ -167,35 +215,9 @@ int CFunctionRegistry::Invoke(Function pFunc, const std::string& sName,
     aryArg.resize(nArg + pExtra->size());
     for (const std::string& sParam : *pExtra) aryArg[nArg++].assign(sParam);
   }
-  // Taken parameters trade places with the slot's old texts instead of being copied;
-  // the texts the caller gets back keep their storage for its next call.
-  if (pTaken)
-    aryArg.swap(*pTaken);
-  else
-    aryArg.resize(nArg);
-  saved.sRunFunction.assign(sName);
-
-  // The shared slots are put back after the run, also when the function unwinds (a Lua
-  // error raised inside a script function passes through here), so the caller and an
-  // outer function see their own parameters, object and name again.
-  struct Restore {
-    CFunctionRegistry& reg;
-    SavedSlots& saved;
-    void* pObject;
-    ~Restore() {
-      reg.m_aryParam.swap(saved.aryParam);
-      reg.m_pObject = pObject;
-      reg.m_sRunFunction.swap(saved.sRunFunction);
-      --reg.m_nRunDepth;
-    }
-  } restore{*this, saved, pObject};
-  ++m_nRunDepth;
-  m_aryParam.swap(saved.aryParam);
-  std::swap(m_pObject, restore.pObject);
-  m_sRunFunction.swap(saved.sRunFunction);
-
-  pFunc();
-  return 1;
+  aryArg.resize(nArg);
+  frame.sRunFunction.assign(sName);
+  return Call(pFunc, pObject);
 }
 
 std::string CFunctionRegistry::MergeFunParam(const std::string& sName, const std::string& sParam,
@@ -227,77 +249,90 @@ std::string CFunctionRegistry::MergeFunParam(const std::string& sName,
 // ---- parameters ----
 
 std::string CFunctionRegistry::GetParameter(int nIndex) const {
-  if (nIndex < 0 || nIndex >= static_cast<int>(m_aryParam.size())) return std::string();
-  return m_aryParam[nIndex];
+  const std::vector<std::string>& aryParam = Params();
+  if (nIndex < 0 || nIndex >= static_cast<int>(aryParam.size())) return std::string();
+  return aryParam[nIndex];
 }
 
 void CFunctionRegistry::GetParameter(std::vector<std::string>& aryParam) const {
-  aryParam = m_aryParam;
+  aryParam = Params();
 }
 
 int CFunctionRegistry::SetParameter() {
-  m_aryParam.clear();
+  Params().clear();
   return 1;
 }
 
 int CFunctionRegistry::SetParameter(const std::string& sText, int nIndex) {
-  if (nIndex >= 0 && nIndex < static_cast<int>(m_aryParam.size())) {
-    m_aryParam[nIndex] = sText;
+  std::vector<std::string>& aryParam = Params();
+  if (nIndex >= 0 && nIndex < static_cast<int>(aryParam.size())) {
+    aryParam[nIndex] = sText;
   } else {
-    m_aryParam.push_back(sText);
+    aryParam.push_back(sText);
   }
   return 1;
 }
 
 int CFunctionRegistry::AddParameter(const std::string& sText, int nIndex) {
-  if (nIndex >= 0 && nIndex < static_cast<int>(m_aryParam.size())) {
-    m_aryParam.insert(m_aryParam.begin() + nIndex, sText);
+  std::vector<std::string>& aryParam = Params();
+  if (nIndex >= 0 && nIndex < static_cast<int>(aryParam.size())) {
+    aryParam.insert(aryParam.begin() + nIndex, sText);
   } else {
-    m_aryParam.push_back(sText);
+    aryParam.push_back(sText);
   }
   return 1;
 }
 
 // ---- results ----
 
+const std::string& CFunctionRegistry::EmptyText() {
+  static const std::string kEmpty;
+  return kEmpty;
+}
+
 int CFunctionRegistry::SetResult(const std::string& sText) {
-  m_aryResult.clear();
-  m_aryResult.push_back(sText);
+  // The text may be one of the results themselves.
+  if (m_nResult > 0 && &sText == &m_aryResult[0]) {
+    m_nResult = 1;
+    return 1;
+  }
+  m_nResult = 0;
+  AppendResult(sText);
   return 1;
 }
 
 int CFunctionRegistry::SetResult(const std::vector<std::string>& aryResult) {
-  m_aryResult = aryResult;
+  m_nResult = 0;
+  for (const std::string& sText : aryResult) AppendResult(sText);
   return 1;
 }
 
 int CFunctionRegistry::SetResult(const std::string& sText, int nIndex) {
   if (nIndex == -1) {
-    m_aryResult.push_back(sText);
+    AppendResult(sText);
   } else if (nIndex < -1) {
     SetResult(sText);
   } else {
-    if (static_cast<int>(m_aryResult.size()) <= nIndex) m_aryResult.resize(nIndex + 1);
-    m_aryResult[nIndex] = sText;
+    const size_t nAt = static_cast<size_t>(nIndex);
+    if (nAt >= m_nResult) {
+      // Copied first: growing the list may move the text it came from.
+      const std::string sCopy = sText;
+      const std::string sEmpty;
+      while (m_nResult < nAt) AppendResult(sEmpty);
+      AppendResult(sCopy);
+    } else {
+      m_aryResult[nAt] = sText;
+    }
   }
   return 1;
 }
 
 int CFunctionRegistry::AddResult(const std::string& sText) {
-  m_aryResult.push_back(sText);
+  AppendResult(sText);
   return 1;
 }
 
-const std::string& CFunctionRegistry::GetResultRef(int nIndex) const {
-  static const std::string kEmpty;
-  if (nIndex < 0 || nIndex >= static_cast<int>(m_aryResult.size())) return kEmpty;
-  return m_aryResult[nIndex];
-}
-
-std::string CFunctionRegistry::GetResult(int nIndex) const {
-  if (nIndex < 0 || nIndex >= static_cast<int>(m_aryResult.size())) return std::string();
-  return m_aryResult[nIndex];
-}
+std::string CFunctionRegistry::GetResult(int nIndex) const { return GetResultRef(nIndex); }
 
 // ---- function items ----
 

@@ -296,6 +296,36 @@ TEST_F(FunctionRegistryTest, ParameterAndResultIndexes) {
   EXPECT_EQ(reg->GetResult(-1), "");
 }
 
+// The registry keeps the storage of earlier answers for later ones: none of their texts
+// may show through a later, shorter answer.
+TEST_F(FunctionRegistryTest, EarlierAnswersNeverShowThroughLaterOnes) {
+  const std::string sLong(10000, 'L');
+  reg->AddFunction("Four", [] { g_reg->SetResult(Strings{"w", "x", "y", "z"}); });
+  reg->AddFunction("Long", [] { g_reg->SetResult(std::string(10000, 'L')); });
+  reg->AddFunction("AtTwo", [] { g_reg->SetResult("t", 2); });
+  reg->AddFunction("Added", [] { g_reg->AddResult("a"); });
+  reg->AddFunction("Again", [] {
+    g_reg->SetResult(Strings{"p", "q"});
+    g_reg->SetResult(g_reg->GetResultRef(1));
+    g_reg->AddResult(g_reg->GetResultRef(0));
+  });
+  struct Case {
+    const char* name;
+    Strings results;
+  } cases[] = {
+      {"AtTwo", {"", "", "t"}}, {"Added", {"a"}}, {"Long", {sLong}},
+      {"Added", {"a"}},         {"Again", {"q", "q"}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(reg->RunFunction("Four", Strings{}), 1);
+    ASSERT_EQ(reg->RunFunction(c.name, Strings{}), 1);
+    Strings got;
+    for (int i = 0; i < reg->GetResultCount(); ++i) got.push_back(reg->GetResult(i));
+    EXPECT_EQ(got, c.results) << c.name;
+    EXPECT_EQ(reg->GetResult(static_cast<int>(c.results.size())), "") << c.name;
+  }
+}
+
 TEST_F(FunctionRegistryTest, FunctionItemsAreUntouchedByRuns) {
   int a = 0, b = 0;
   EXPECT_EQ(reg->AddFunctionItem(&a), 0);
