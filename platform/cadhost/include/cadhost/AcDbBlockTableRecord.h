@@ -24,8 +24,11 @@ class CADHOST_EXPORT AcDbBlockTableRecord : public AcDbSymbolTableRecord {
   Acad::ErrorStatus setPathName(const ACHAR* text);
   // Names starting with "*U" (or "*u"); the block table numbers them on add.
   bool isAnonymous() const;
-  // "*Model_Space" and the "*Paper_Space" blocks.
+  // "*Model_Space" and the "*Paper_Space" blocks, and any block tied to a layout.
   bool isLayout() const;
+  // The layout object of a space (null for other blocks).
+  AcDbObjectId getLayoutId() const { return m_layout; }
+  Acad::ErrorStatus setLayoutId(AcDbObjectId id);
   bool isFromExternalReference() const { return !m_path.empty(); }
   bool hasAttributeDefinitions() const;
   // Ids of the block references that insert this record (erased ones too with
@@ -49,6 +52,7 @@ class CADHOST_EXPORT AcDbBlockTableRecord : public AcDbSymbolTableRecord {
 
  private:
   std::vector<AcDbObjectId> m_entities;
+  AcDbObjectId m_layout;
   AcGePoint3d m_origin;
   std::string m_comments, m_path;
 };

@@ -11,6 +11,7 @@
 
 class AcDbBlockTableRecord;
 class AcDbDictionary;
+class AcDbLayoutManager;
 class AcDbTransactionManager;
 class AcDbUndoRecorder;
 
@@ -73,6 +74,9 @@ class CADHOST_EXPORT AcDbDatabase : public AcRxObject {
   // "ACAD_GROUP" of the named-object dictionary.
   Acad::ErrorStatus getGroupDictionary(AcDbDictionary*& d, AcDb::OpenMode mode = AcDb::kForRead);
   AcDbObjectId groupDictionaryId() const;
+  // "ACAD_LAYOUT": the layouts by name.
+  Acad::ErrorStatus getLayoutDictionary(AcDbDictionary*& d, AcDb::OpenMode mode = AcDb::kForRead);
+  AcDbObjectId layoutDictionaryId() const;
   // "ACAD_MATERIAL" (made when missing and the mode is write).
   Acad::ErrorStatus getMaterialDictionary(AcDbDictionary*& d, AcDb::OpenMode mode = AcDb::kForRead);
   AcDbObjectId modelSpaceId() const;
@@ -109,6 +113,21 @@ class CADHOST_EXPORT AcDbDatabase : public AcRxObject {
   AcGeVector3d ucsxdir() const { return m_ucsx; }
   AcGeVector3d ucsydir() const { return m_ucsy; }
   void setUcs(const AcGePoint3d& origin, const AcGeVector3d& x, const AcGeVector3d& y);
+  // The same for paper space, and the current elevation of each space. An axis of no
+  // length is refused (eInvalidInput); axes are kept as unit vectors.
+  AcGePoint3d pucsorg() const { return m_pucsorg; }
+  AcGeVector3d pucsxdir() const { return m_pucsx; }
+  AcGeVector3d pucsydir() const { return m_pucsy; }
+  double elevation() const { return m_elevation; }
+  double pelevation() const { return m_pelevation; }
+  Acad::ErrorStatus setUcsorg(const AcGePoint3d& p);
+  Acad::ErrorStatus setUcsxdir(const AcGeVector3d& v);
+  Acad::ErrorStatus setUcsydir(const AcGeVector3d& v);
+  Acad::ErrorStatus setPucsorg(const AcGePoint3d& p);
+  Acad::ErrorStatus setPucsxdir(const AcGeVector3d& v);
+  Acad::ErrorStatus setPucsydir(const AcGeVector3d& v);
+  Acad::ErrorStatus setElevation(double z);
+  Acad::ErrorStatus setPelevation(double z);
 
   // ---- files ----
   // Reads a DXF drawing. A damaged file gives eDxfReadAborted (with the reason in
@@ -212,6 +231,9 @@ class CADHOST_EXPORT AcDbDatabase : public AcRxObject {
   AcGePoint3d m_insbase, m_extmin{1e20, 1e20, 1e20}, m_extmax{-1e20, -1e20, -1e20};
   AcGePoint3d m_ucsorg;
   AcGeVector3d m_ucsx = AcGeVector3d::kXAxis, m_ucsy = AcGeVector3d::kYAxis;
+  AcGePoint3d m_pucsorg;
+  AcGeVector3d m_pucsx = AcGeVector3d::kXAxis, m_pucsy = AcGeVector3d::kYAxis;
+  double m_elevation = 0, m_pelevation = 0;
   std::string m_filename, m_fileError, m_thumbnail;
   std::unique_ptr<AcDbTransactionManager> m_tm;
   std::unique_ptr<AcDbUndoRecorder> m_recorder;
@@ -228,6 +250,7 @@ class CADHOST_EXPORT AcDbHostApplicationServices {
   // Finds a file by name: as given, then in the support folders.
   virtual Acad::ErrorStatus findFile(std::string& found, const ACHAR* name, AcDbDatabase* db = nullptr) const;
   void setSupportPaths(const std::vector<std::string>& paths) { m_support = paths; }
+  AcDbLayoutManager* layoutManager() const;
   const std::vector<std::string>& supportPaths() const { return m_support; }
 
  private:

@@ -10,6 +10,7 @@
 #include "cadhost/AcDbObject.h"
 #include "cadhost/AcGeMatrix3d.h"
 #include "cadhost/AcGePlane.h"
+#include "cadhost/AcHeap.h"
 
 class AcGiWorldDraw;
 class AcDbFullSubentPath;

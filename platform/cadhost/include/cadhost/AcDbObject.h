@@ -87,7 +87,12 @@ class CADHOST_EXPORT AcDbObject : public AcRxObject {
   virtual Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const;
 
   // A copy in no database, made through the binary form (custom data included).
-  virtual AcRxObject* clone() const;
+  AcRxObject* clone() const override;
+  // Takes the filed contents of another object of the same class (eWrongObjectType
+  // otherwise); the id, owner and extension dictionary stay this object's.
+  Acad::ErrorStatus copyFrom(const AcRxObject* other) override;
+  // An object kept for a class that is not loaded (proxy entity or object).
+  bool isAProxy() const;
   Acad::ErrorStatus deepClone(AcDbObject* owner, AcDbObject*& clone, AcDbIdMapping& map, bool primary = true) const;
   Acad::ErrorStatus wblockClone(AcRxObject* owner, AcDbObject*& clone, AcDbIdMapping& map, bool primary = true) const;
 

@@ -107,7 +107,7 @@ class CADHOST_EXPORT AcDbLinetypeTableRecord : public AcDbSymbolTableRecord {
   X(dimdsep, Dimdsep, 278, int, 46) X(dimtmove, Dimtmove, 279, int, 0)                      \
   X(dimjust, Dimjust, 280, int, 0) X(dimsd1, Dimsd1, 281, int, 0) X(dimsd2, Dimsd2, 282, int, 0) \
   X(dimtolj, Dimtolj, 283, int, 0) X(dimtzin, Dimtzin, 284, int, 8) X(dimatfit, Dimatfit, 289, int, 3) \
-  X(dimlwd, Dimlwd, 371, int, -2) X(dimlwe, Dimlwe, 372, int, -2)
+  X(dimlwd, Dimlwd, 371, int, -2) X(dimlwe, Dimlwe, 372, int, -2) X(dimfit, Dimfit, 287, int, 3)
 #define CADHOST_DIMCOLORS(X) X(dimclrd, Dimclrd, 176) X(dimclre, Dimclre, 177) X(dimclrt, Dimclrt, 178)
 #define CADHOST_DIMIDS(X)                                                                    \
   X(dimtxsty, Dimtxsty, 340) X(dimldrblk, Dimldrblk, 341) X(dimblk, Dimblk, 342)             \
@@ -134,6 +134,11 @@ class CADHOST_EXPORT AcDbDimStyleTableRecord : public AcDbSymbolTableRecord {
   Acad::ErrorStatus set##Set(AcDbObjectId id);
   CADHOST_DIMIDS(CADHOST_DI_DECL)
 #undef CADHOST_DI_DECL
+  // The names of the arrow blocks ("" for the default closed filled arrow).
+  std::string getDimblk() const;
+  std::string getDimblk1() const;
+  std::string getDimblk2() const;
+  std::string getDimldrblk() const;
   // Arrow blocks by block name ("" for the default closed filled arrow).
   Acad::ErrorStatus setDimblk(const ACHAR* name);
   Acad::ErrorStatus setDimblk1(const ACHAR* name);

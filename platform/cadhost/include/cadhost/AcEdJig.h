@@ -5,14 +5,20 @@
 // reported as kNoChange by the samplers, and update() is skipped for them.
 #include <string>
 
+#include "cadhost/AcArray.h"
 #include "cadhost/AcGePoint3d.h"
+#include "cadhost/AcRxClass.h"
 #include "cadhost/adsdef.h"
 
 class AcDbEntity;
 class AcDbObjectId;
+class AcDbDimData;
+typedef AcArray<AcDbDimData*> AcDbDimDataPtrArray;
 
-class CADHOST_EXPORT AcEdJig {
+class CADHOST_EXPORT AcEdJig : public AcRxObject {
  public:
+  static AcRxClass* desc();
+  AcRxClass* isA() const override;
   enum DragStatus {
     kModeless = -17,
     kNoChange = -6,
@@ -62,13 +68,17 @@ class CADHOST_EXPORT AcEdJig {
   };
 
   AcEdJig();
-  virtual ~AcEdJig();
+  ~AcEdJig() override;
 
   // Runs the jig; the status that ended it.
   DragStatus drag();
   virtual DragStatus sampler() = 0;
   virtual bool update() = 0;
   virtual AcDbEntity* entity() const = 0;
+  // Dimensions a jig may show while it drags (none by default), and the value typed
+  // into one of them (refused by default: the jig has none).
+  virtual AcDbDimDataPtrArray* dimData(double dimScale);
+  virtual Acad::ErrorStatus setDimValue(const AcDbDimData* dimData, double dimValue);
   // Adds entity() to the current space of the working database and closes it.
   AcDbObjectId append();
 

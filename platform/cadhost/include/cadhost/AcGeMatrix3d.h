@@ -17,6 +17,11 @@ class CADHOST_EXPORT AcGeMatrix3d {
   bool isEqualTo(const AcGeMatrix3d& m, const AcGeTol& tol = AcGeContext::gTol) const;
   AcGeMatrix3d& setToIdentity();
   AcGeMatrix3d& setToTranslation(const AcGeVector3d& v);
+  // Replaces the translation part only; the linear part stays.
+  AcGeMatrix3d& setTranslation(const AcGeVector3d& v) {
+    entry[0][3] = v.x, entry[1][3] = v.y, entry[2][3] = v.z;
+    return *this;
+  }
   AcGeMatrix3d& setToRotation(double angle, const AcGeVector3d& axis, const AcGePoint3d& center = AcGePoint3d::kOrigin);
   AcGeMatrix3d& setToScaling(double scale, const AcGePoint3d& center = AcGePoint3d::kOrigin);
   AcGeMatrix3d& setToMirroring(const AcGePlane& plane);

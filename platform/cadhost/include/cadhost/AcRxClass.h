@@ -9,6 +9,10 @@
 
 class AcRxClass;
 
+namespace AcRx {
+enum Ordering { kLessThan = -1, kEqual = 0, kGreaterThan = 1, kNotOrderable = 2 };
+}  // namespace AcRx
+
 class CADHOST_EXPORT AcRxObject {
  public:
   virtual ~AcRxObject() = default;
@@ -16,8 +20,21 @@ class CADHOST_EXPORT AcRxObject {
   virtual AcRxClass* isA() const;
   bool isKindOf(const AcRxClass* cls) const;
   static AcRxObject* cast(const AcRxObject* p) { return const_cast<AcRxObject*>(p); }
-  // The protocol extension of class pe for this object's class (queryX).
-  AcRxObject* x(const AcRxClass* pe) const;
+  // A new object of the same class with this one's contents (copyFrom); null when the
+  // class makes no objects or cannot copy.
+  virtual AcRxObject* clone() const;
+  // Takes the contents of an object of the same class; eNotApplicable by default.
+  virtual Acad::ErrorStatus copyFrom(const AcRxObject* other);
+  // Equality and order of contents; by default an object equals only itself and
+  // has no order.
+  virtual bool isEqualTo(const AcRxObject* other) const;
+  virtual AcRx::Ordering comparedTo(const AcRxObject* other) const;
+  // The protocol extension of class pe for this object (its class's, up the tree).
+  AcRxObject* queryX(const AcRxClass* pe) const { return subQueryX(pe); }
+  AcRxObject* x(const AcRxClass* pe) const { return queryX(pe); }
+
+ protected:
+  virtual AcRxObject* subQueryX(const AcRxClass* pe) const;
 };
 
 typedef AcRxObject* (*AcRxCreateFunc)();

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstdio>
 #include <sys/stat.h>
 #include "DatabaseFiles.h"
@@ -160,6 +161,8 @@ AcDbObjectId ensureRecord(AcDbObjectId tableId, const char* name, Make make) {
 }
 }  // namespace
 
+void cadhostCompleteLayouts(AcDbDatabase* db);
+
 // Adds what every drawing has and a file may lack: the tables, the named-object and
 // group dictionaries, the spaces, layer "0", the standard line types and styles.
 void AcDbDatabase::cadhostCompleteDrawing() {
@@ -220,6 +223,7 @@ void AcDbDatabase::cadhostCompleteDrawing() {
   if (!m_textstyle.isResident()) m_textstyle = standard;
   if (!m_dimstyle.isResident()) m_dimstyle = dimStandard;
   if (!m_celtype.isResident()) m_celtype = byLayer;
+  cadhostCompleteLayouts(this);
   m_undoOn = undo;
 }
 
@@ -364,6 +368,36 @@ void AcDbDatabase::setUcs(const AcGePoint3d& o, const AcGeVector3d& x, const AcG
   m_ucsx = x.normal();
   m_ucsy = y.normal();
 }
+namespace {
+Acad::ErrorStatus setAxis(AcGeVector3d& axis, const AcGeVector3d& v) {
+  const double len = v.length();
+  if (!(len > 0) || !std::isfinite(len)) return Acad::eInvalidInput;
+  axis = v / len;
+  return Acad::eOk;
+}
+}  // namespace
+Acad::ErrorStatus AcDbDatabase::setUcsorg(const AcGePoint3d& p) {
+  m_ucsorg = p;
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbDatabase::setUcsxdir(const AcGeVector3d& v) { return setAxis(m_ucsx, v); }
+Acad::ErrorStatus AcDbDatabase::setUcsydir(const AcGeVector3d& v) { return setAxis(m_ucsy, v); }
+Acad::ErrorStatus AcDbDatabase::setPucsorg(const AcGePoint3d& p) {
+  m_pucsorg = p;
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbDatabase::setPucsxdir(const AcGeVector3d& v) { return setAxis(m_pucsx, v); }
+Acad::ErrorStatus AcDbDatabase::setPucsydir(const AcGeVector3d& v) { return setAxis(m_pucsy, v); }
+Acad::ErrorStatus AcDbDatabase::setElevation(double z) {
+  if (!std::isfinite(z)) return Acad::eInvalidInput;
+  m_elevation = z;
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbDatabase::setPelevation(double z) {
+  if (!std::isfinite(z)) return Acad::eInvalidInput;
+  m_pelevation = z;
+  return Acad::eOk;
+}
 void AcDbDatabase::cadhostSetHeader(AcDbObjectId clayer, AcDbObjectId textstyle, AcDbObjectId dimstyle,
                                     AcDbObjectId celtype) {
   if (!clayer.isNull()) m_clayer = clayer;
@@ -417,6 +451,11 @@ void AcDbDatabase::cadhostSwapContents(AcDbDatabase& o) {
   std::swap(m_ucsorg, o.m_ucsorg);
   std::swap(m_ucsx, o.m_ucsx);
   std::swap(m_ucsy, o.m_ucsy);
+  std::swap(m_pucsorg, o.m_pucsorg);
+  std::swap(m_pucsx, o.m_pucsx);
+  std::swap(m_pucsy, o.m_pucsy);
+  std::swap(m_elevation, o.m_elevation);
+  std::swap(m_pelevation, o.m_pelevation);
   std::swap(m_filename, o.m_filename);
 }
 

@@ -344,6 +344,26 @@ AcRxObject* AcDbObject::clone() const {
   return copy;
 }
 
+Acad::ErrorStatus AcDbObject::copyFrom(const AcRxObject* other) {
+  const auto* src = other ? AcDbObject::cast(other) : nullptr;
+  if (!src || src->isA() != isA()) return Acad::eWrongObjectType;
+  if (src == this) return Acad::eOk;
+  Acad::ErrorStatus es = assertWriteEnabled();
+  if (es != Acad::eOk) return es;
+  AcDbMemoryDwgFiler f(src->database(), AcDb::kCopyFiler);
+  src->dwgOutFields(&f);
+  f.rewind();
+  const AcDbObjectId owner = m_ownerId, xdict = m_extDict;
+  es = dwgInFields(&f);
+  m_ownerId = owner;
+  m_extDict = xdict;
+  return es;
+}
+
+bool AcDbObject::isAProxy() const {
+  return isKindOf(acrxFindClass("AcDbProxyEntity")) || isKindOf(acrxFindClass("AcDbProxyObject"));
+}
+
 Acad::ErrorStatus AcDbObject::deepClone(AcDbObject* owner, AcDbObject*& clone, AcDbIdMapping& map,
                                         bool primary) const {
   return subDeepClone(owner, clone, map, primary);

@@ -78,10 +78,24 @@ AcRxObject* AcRxClass::queryX(const AcRxClass* pe) const {
   return nullptr;
 }
 
-AcRxObject* AcRxObject::x(const AcRxClass* pe) const {
+AcRxObject* AcRxObject::subQueryX(const AcRxClass* pe) const {
   AcRxClass* c = isA();
   return c ? c->queryX(pe) : nullptr;
 }
+
+AcRxObject* AcRxObject::clone() const {
+  AcRxClass* c = isA();
+  AcRxObject* copy = c ? c->create() : nullptr;
+  if (copy && copy->copyFrom(this) != Acad::eOk) {
+    delete copy;
+    copy = nullptr;
+  }
+  return copy;
+}
+
+Acad::ErrorStatus AcRxObject::copyFrom(const AcRxObject*) { return Acad::eNotApplicable; }
+bool AcRxObject::isEqualTo(const AcRxObject* other) const { return other == this; }
+AcRx::Ordering AcRxObject::comparedTo(const AcRxObject*) const { return AcRx::kNotOrderable; }
 
 AcRxClass* AcRxDictionary::desc() {
   static AcRxClass* cls = nullptr;

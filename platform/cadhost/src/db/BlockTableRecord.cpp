@@ -54,7 +54,14 @@ bool AcDbBlockTableRecord::isAnonymous() const {
   return n.size() >= 2 && n[0] == '*' && (n[1] == 'U' || n[1] == 'u');
 }
 
+Acad::ErrorStatus AcDbBlockTableRecord::setLayoutId(AcDbObjectId id) {
+  Acad::ErrorStatus es = assertWriteEnabled();
+  if (es == Acad::eOk) m_layout = id;
+  return es;
+}
+
 bool AcDbBlockTableRecord::isLayout() const {
+  if (!m_layout.isNull()) return true;
   std::string n = AcDbSymbolTable::foldName(name());
   return n == "*MODEL_SPACE" || n.rfind("*PAPER_SPACE", 0) == 0;
 }
@@ -114,6 +121,7 @@ Acad::ErrorStatus AcDbBlockTableRecord::dwgOutFields(AcDbDwgFiler* f) const {
   f->writeString(m_path);
   f->writeUInt32(static_cast<uint32_t>(m_entities.size()));
   for (AcDbObjectId id : m_entities) f->writeHardOwnershipId(id);
+  f->writeSoftPointerId(m_layout);
   return f->filerStatus();
 }
 
@@ -126,19 +134,23 @@ Acad::ErrorStatus AcDbBlockTableRecord::dwgInFields(AcDbDwgFiler* f) {
   if (f->readCount(&n, 8) != Acad::eOk) return f->filerStatus();
   m_entities.assign(n, AcDbObjectId());
   for (AcDbObjectId& id : m_entities) f->readHardOwnershipId(&id);
+  f->readSoftPointerId(&m_layout);
   return f->filerStatus();
 }
 
 Acad::ErrorStatus AcDbBlockTableRecord::dxfOutFields(AcDbDxfFiler* f) const {
   f->writeString(100, "AcDbBlockTableRecord");
   f->writeString(2, name());
+  if (!m_layout.isNull() && !m_layout.isErased()) f->writeObjectId(340, m_layout);
   return f->filerStatus();
 }
 
 Acad::ErrorStatus AcDbBlockTableRecord::dxfInFields(AcDbDxfFiler* f) {
   AcDbDxfGroup g;
-  while (f->readItem(g) == Acad::eOk)
+  while (f->readItem(g) == Acad::eOk) {
     if (g.code == 2) cadhostSetName(g.text);
+    else if (g.code == 340) m_layout = g.id;
+  }
   return Acad::eOk;
 }
 

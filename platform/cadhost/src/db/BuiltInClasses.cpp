@@ -17,6 +17,7 @@
 #include "cadhost/AcDbMText.h"
 #include "cadhost/AcDbSpline.h"
 #include "cadhost/AcDbGroup.h"
+#include "cadhost/AcDbLayout.h"
 #include "cadhost/AcDbLine.h"
 #include "cadhost/AcDbPoint.h"
 #include "cadhost/AcDbPolyFaceMesh.h"
@@ -118,6 +119,8 @@ void cadhostRegisterBuiltInClasses() {
   reg("AcDbProxyObject", "AcDbObject", &AcDbProxyObject::cadhostCreate, "ACAD_PROXY_OBJECT");
   reg("AcRxDictionary", "AcRxObject", nullptr, "");
   reg("AcDbDoubleClickEdit", "AcRxObject", nullptr, "");
+  reg("AcEdJig", "AcRxObject", nullptr, "");
+  reg("AcDbLayout", "AcDbObject", &AcDbLayout::cadhostCreate, "LAYOUT");
   reg("AcDbWipeoutVariables", "AcDbObject", &AcDbWipeoutVariables::cadhostCreate, "WIPEOUTVARIABLES");
   reg("AcDbSortentsTable", "AcDbObject", &AcDbSortentsTable::cadhostCreate, "SORTENTSTABLE");
   reg("AcDbRasterImageDef", "AcDbObject", &AcDbRasterImageDef::cadhostCreate, "IMAGEDEF");

@@ -290,6 +290,17 @@ AcDbObjectId blockByName(AcDbDatabase* db, const ACHAR* name) {
   return id;
 }
 }  // namespace
+namespace {
+std::string blockName(AcDbObjectId id) {
+  AcDbStub* s = id.stub();
+  auto* b = s && !s->gone && s->object && !s->object->isErased() ? AcDbBlockTableRecord::cast(s->object) : nullptr;
+  return b ? b->name() : std::string();
+}
+}  // namespace
+std::string AcDbDimStyleTableRecord::getDimblk() const { return blockName(m_dimblk); }
+std::string AcDbDimStyleTableRecord::getDimblk1() const { return blockName(m_dimblk1); }
+std::string AcDbDimStyleTableRecord::getDimblk2() const { return blockName(m_dimblk2); }
+std::string AcDbDimStyleTableRecord::getDimldrblk() const { return blockName(m_dimldrblk); }
 Acad::ErrorStatus AcDbDimStyleTableRecord::setDimblk(const ACHAR* n) { return setDimblk(blockByName(database(), n)); }
 Acad::ErrorStatus AcDbDimStyleTableRecord::setDimblk1(const ACHAR* n) { return setDimblk1(blockByName(database(), n)); }
 Acad::ErrorStatus AcDbDimStyleTableRecord::setDimblk2(const ACHAR* n) { return setDimblk2(blockByName(database(), n)); }

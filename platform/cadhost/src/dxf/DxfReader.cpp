@@ -418,6 +418,22 @@ class Reader {
         if (g.real > 0) m_db->setLtscale(g.real);
       } else if (var == "$INSUNITS") {
         m_db->setInsunits(static_cast<int16_t>(g.integer));
+      } else if (var == "$ELEVATION") {
+        m_db->setElevation(g.real);
+      } else if (var == "$PELEVATION") {
+        m_db->setPelevation(g.real);
+      } else if (var == "$UCSORG") {
+        m_db->setUcsorg(g.point);
+      } else if (var == "$UCSXDIR") {
+        m_db->setUcsxdir(AcGeVector3d(g.point.x, g.point.y, g.point.z));
+      } else if (var == "$UCSYDIR") {
+        m_db->setUcsydir(AcGeVector3d(g.point.x, g.point.y, g.point.z));
+      } else if (var == "$PUCSORG") {
+        m_db->setPucsorg(g.point);
+      } else if (var == "$PUCSXDIR") {
+        m_db->setPucsxdir(AcGeVector3d(g.point.x, g.point.y, g.point.z));
+      } else if (var == "$PUCSYDIR") {
+        m_db->setPucsydir(AcGeVector3d(g.point.x, g.point.y, g.point.z));
       }
     }
   }

@@ -282,6 +282,20 @@ void writeHeader(Out& o, AcDbDatabase* db, uint64_t handseed) {
   o.real(40, db->ltscale());
   o.str(9, "$INSUNITS");
   o.integer(70, db->insunits());
+  auto point = [&](const char* var, double x, double y, double z) {
+    o.str(9, var);
+    o.real(10, x), o.real(20, y), o.real(30, z);
+  };
+  o.str(9, "$ELEVATION");
+  o.real(40, db->elevation());
+  o.str(9, "$PELEVATION");
+  o.real(40, db->pelevation());
+  point("$UCSORG", db->ucsorg().x, db->ucsorg().y, db->ucsorg().z);
+  point("$UCSXDIR", db->ucsxdir().x, db->ucsxdir().y, db->ucsxdir().z);
+  point("$UCSYDIR", db->ucsydir().x, db->ucsydir().y, db->ucsydir().z);
+  point("$PUCSORG", db->pucsorg().x, db->pucsorg().y, db->pucsorg().z);
+  point("$PUCSXDIR", db->pucsxdir().x, db->pucsxdir().y, db->pucsxdir().z);
+  point("$PUCSYDIR", db->pucsydir().x, db->pucsydir().y, db->pucsydir().z);
   o.str(0, "ENDSEC");
 }
 

@@ -70,6 +70,15 @@ bool Same(const double a[3], const double b[3]) {
 AcEdJig::AcEdJig() = default;
 AcEdJig::~AcEdJig() = default;
 
+AcRxClass* AcEdJig::desc() {
+  static AcRxClass* cls = nullptr;
+  if (!cls) cls = acrxFindClass("AcEdJig");
+  return cls;
+}
+AcRxClass* AcEdJig::isA() const { return AcEdJig::desc(); }
+AcDbDimDataPtrArray* AcEdJig::dimData(double) { return nullptr; }
+Acad::ErrorStatus AcEdJig::setDimValue(const AcDbDimData*, double) { return Acad::eNotApplicable; }
+
 void AcEdJig::setDispPrompt(const ACHAR* prompt, ...) {
   if (!prompt) {
     prompt_.clear();
