@@ -144,11 +144,20 @@ Acad::ErrorStatus acedSetCurrentUCS(const AcGeMatrix3d& m) {
   const double o[3] = {m.entry[0][3], m.entry[1][3], m.entry[2][3]};
   const double xa[3] = {x.x, x.y, x.z}, ya[3] = {y.x, y.y, y.z};
   cadhost::Host::Current().SetUcs(o, xa, ya);
-  // The drawing keeps its UCS too, so a saved drawing opens with it.
+  // The drawing keeps its UCS too, so a saved drawing opens with it: the paper
+  // space's own while a layout works in its paper space.
   if (AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase()) {
     double go[3], gx[3], gy[3];
     cadhost::Host::Current().GetUcs(go, gx, gy);
-    db->setUcs(AcGePoint3d(go[0], go[1], go[2]), AcGeVector3d(gx[0], gx[1], gx[2]), AcGeVector3d(gy[0], gy[1], gy[2]));
+    const AcGePoint3d org(go[0], go[1], go[2]);
+    const AcGeVector3d xd(gx[0], gx[1], gx[2]), yd(gy[0], gy[1], gy[2]);
+    if (!db->tilemode() && db->cadhostPaperSpaceActive()) {
+      db->setPucsorg(org);
+      db->setPucsxdir(xd);
+      db->setPucsydir(yd);
+    } else {
+      db->setUcs(org, xd, yd);
+    }
   }
   return Acad::eOk;
 }
