@@ -254,6 +254,23 @@ doc.saveas(sys.argv[1])
   const std::map<std::string, std::string> expected = {{ACDB_MODEL_SPACE, "Model"}, {ACDB_PAPER_SPACE, "Layout1"}};
   EXPECT_EQ(LayoutBlocks(db), expected);
   EXPECT_EQ(Layouts(db).size(), 2u);
+
+  // The layouts the host made are whole enough for ezdxf.
+  const std::string saved = dir + "/made.dxf";
+  ASSERT_EQ(db.saveAs(saved.c_str()), Acad::eOk) << db.lastFileError();
+  ASSERT_EQ(quortest::RunPython(R"(
+import sys, ezdxf
+doc = ezdxf.readfile(sys.argv[1])
+print("errors", len(doc.audit().errors))
+for name in doc.layouts.names_in_taborder():
+    layout = doc.layouts.get(name)
+    print("layout", name, layout.block_record.dxf.name, len(layout))
+)",
+                                {saved}, out),
+            0)
+      << out;
+  EXPECT_NE(out.find("errors 0"), std::string::npos) << out;
+  EXPECT_NE(out.find("layout Model *Model_Space 1\nlayout Layout1 *Paper_Space 0"), std::string::npos) << out;
 }
 
 TEST_F(Layouts_, ACopyOfALayoutKeepsItsNameAndBlock) {
