@@ -89,7 +89,8 @@ class CADHOST_EXPORT AcDbObject : public AcRxObject {
   // A copy in no database, made through the binary form (custom data included).
   AcRxObject* clone() const override;
   // Takes the filed contents of another object of the same class (eWrongObjectType
-  // otherwise); the id, owner and extension dictionary stay this object's.
+  // otherwise); the id, owner and extension dictionary stay this object's. An object
+  // that owns others (vertices, attributes, entries) is not copied: eNotApplicable.
   Acad::ErrorStatus copyFrom(const AcRxObject* other) override;
   // An object kept for a class that is not loaded (proxy entity or object).
   bool isAProxy() const;

@@ -344,10 +344,40 @@ AcRxObject* AcDbObject::clone() const {
   return copy;
 }
 
+namespace {
+// Counts the objects a stream owns besides the extension dictionary.
+class OwnershipProbe : public AcDbDwgFiler {
+ public:
+  OwnershipProbe(AcDbDatabase* db, AcDbObjectId xdict) : m_db(db), m_xdict(xdict) {}
+  AcDb::FilerType filerType() const override { return AcDb::kIdFiler; }
+  AcDbDatabase* database() const override { return m_db; }
+  Acad::ErrorStatus readBytes(void*, uint64_t) override { return Acad::eNotApplicable; }
+  Acad::ErrorStatus writeBytes(const void*, uint64_t) override { return Acad::eOk; }
+  Acad::ErrorStatus readId(AcDbObjectId*) override { return Acad::eNotApplicable; }
+  Acad::ErrorStatus writeId(const AcDbObjectId&) override { return Acad::eOk; }
+  Acad::ErrorStatus writeHardOwnershipId(const AcDbHardOwnershipId& id) override { return owned(id); }
+  Acad::ErrorStatus writeSoftOwnershipId(const AcDbSoftOwnershipId& id) override { return owned(id); }
+  int count = 0;
+
+ private:
+  Acad::ErrorStatus owned(const AcDbObjectId& id) {
+    if (!id.isNull() && id != m_xdict) ++count;
+    return Acad::eOk;
+  }
+  AcDbDatabase* m_db;
+  AcDbObjectId m_xdict;
+};
+}  // namespace
+
 Acad::ErrorStatus AcDbObject::copyFrom(const AcRxObject* other) {
   const auto* src = other ? AcDbObject::cast(other) : nullptr;
   if (!src || src->isA() != isA()) return Acad::eWrongObjectType;
   if (src == this) return Acad::eOk;
+  // Two objects cannot own the same vertices, attributes or entries: such objects are
+  // copied by deep cloning.
+  OwnershipProbe probe(src->database(), src->m_extDict);
+  src->dwgOutFields(&probe);
+  if (probe.count > 0) return Acad::eNotApplicable;
   Acad::ErrorStatus es = assertWriteEnabled();
   if (es != Acad::eOk) return es;
   AcDbMemoryDwgFiler f(src->database(), AcDb::kCopyFiler);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 #include "QuorTestUtil.h"
+#include "cadhost/AcDbBlockReference.h"
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbCircle.h"
 #include "cadhost/AcDbDatabase.h"
@@ -99,6 +100,32 @@ TEST(ObjectProtocol, CopyFromTakesTheContentsAndKeepsTheIdentity) {
   EXPECT_EQ(dst->ownerId(), db.modelSpaceId());
   dst->close();
   src->close();
+
+  // A block reference owning attributes is not copied over another: both would own them.
+  AcDbBlockTable* bt = nullptr;
+  ASSERT_EQ(db.getBlockTable(bt, AcDb::kForWrite), Acad::eOk);
+  auto* peg = new AcDbBlockTableRecord;
+  peg->setName("PEG");
+  AcDbObjectId pegId;
+  ASSERT_EQ(bt->add(pegId, peg), Acad::eOk);
+  peg->close();
+  bt->close();
+  AcDbBlockTableRecord* ms = nullptr;
+  ASSERT_EQ(acdbOpenObject(ms, db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+  auto* withAttribute = new AcDbBlockReference(kSite, pegId);
+  auto* plain = new AcDbBlockReference(kSite, pegId);
+  ASSERT_EQ(ms->appendAcDbEntity(withAttribute), Acad::eOk);
+  ASSERT_EQ(ms->appendAcDbEntity(plain), Acad::eOk);
+  ms->close();
+  auto* att = new AcDbAttribute;
+  att->setTag("NO");
+  att->setTextString("17");
+  ASSERT_EQ(withAttribute->appendAttribute(att), Acad::eOk);
+  att->close();
+  EXPECT_EQ(plain->copyFrom(withAttribute), Acad::eNotApplicable);
+  EXPECT_EQ(withAttribute->copyFrom(plain), Acad::eOk) << "nothing owned, nothing shared";
+  withAttribute->close();
+  plain->close();
 
   // Equality and order are identity by default: two lines with the same points differ.
   AcDbLine* a = nullptr;
