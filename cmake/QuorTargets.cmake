@@ -3,6 +3,31 @@
 # -fPIC (Qt asks for it) so that one precompiled header fits every test program.
 set(QUOR_TEST_COMPILE_OPTIONS -O0 -fPIC)
 
+# Precompiled headers (cmake/pch, testsupport): the standard and Qt headers are most of
+# what every library source and widget test parses. GCC falls back to the plain headers
+# (with a warning) when one does not fit; clang refuses, so it goes without.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(quor_pch_default ON)
+else()
+  set(quor_pch_default OFF)
+endif()
+option(QUOR_PCH "Precompile the standard and Qt headers for the libraries and widget tests"
+       ${quor_pch_default})
+
+# Libraries reuse one precompiled header of a kind: Std (no Qt) or Widgets (the window
+# libraries). A reused header must be built with the macros it is used with, so a
+# library takes Widgets only if it links Qt's widgets.
+function(quor_library_pch kind)
+  if(NOT QUOR_PCH)
+    return()
+  endif()
+  foreach(t IN LISTS ARGN)
+    if(TARGET ${t})
+      target_precompile_headers(${t} REUSE_FROM QuorPch${kind})
+    endif()
+  endforeach()
+endfunction()
+
 # Sources live in src/<topic>/ and tests in tests/<topic>/; "core" is always built.
 function(quor_topic_enabled topic out)
   if(QUOR_TOPICS STREQUAL "" OR topic STREQUAL "core" OR topic IN_LIST QUOR_TOPICS)
@@ -72,7 +97,13 @@ function(quor_add_topic_tests dir prefix)
     target_link_libraries(${target} PRIVATE QuorTestMain ${ARG_LIBS})
     target_compile_options(${target} PRIVATE ${QUOR_TEST_COMPILE_OPTIONS})
     set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
-    target_precompile_headers(${target} REUSE_FROM QuorTestPch)
+    # Widget tests reuse the header that also holds Qt's widget headers; it is built with
+    # Qt's macros, which only they define.
+    if(QUOR_PCH AND "Qt6::Widgets" IN_LIST ARG_LIBS)
+      target_precompile_headers(${target} REUSE_FROM QuorTestPchWidgets)
+    else()
+      target_precompile_headers(${target} REUSE_FROM QuorTestPch)
+    endif()
     # Tests read the staged data of the install tree.
     if(TARGET QuorStdData)
       add_dependencies(${target} QuorStdData)

@@ -1,0 +1,1 @@
+// Carries the libraries' precompiled headers; nothing is linked from it.
