@@ -8,6 +8,9 @@
 #include "cadhost/AcDbCircle.h"
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcDbDictionary.h"
+#include "cadhost/AcDbGroup.h"
+#include "cadhost/AcDbRasterImage.h"
+#include "cadhost/AcDbSortentsTable.h"
 #include "cadhost/AcDbLine.h"
 #include "cadhost/AcDbSymbolTableRecords.h"
 #include "cadhost/AcDbXrecord.h"
@@ -255,6 +258,199 @@ TEST(Wblock, NewDrawingsFromEntitiesAndBlocks) {
   ASSERT_NE(out, nullptr);
   EXPECT_EQ(count(*out), 1);  // the block's circle is the new drawing's model space
   delete out;
+}
+
+namespace {
+// The object under a path of keys from the named-object dictionary; null when missing.
+AcDbObjectId named(AcDbDatabase& db, std::initializer_list<const char*> keys) {
+  AcDbObjectId at = db.namedObjectsDictionaryId();
+  for (const char* k : keys) {
+    AcDbDictionary* d = nullptr;
+    if (acdbOpenObject(d, at, AcDb::kForRead) != Acad::eOk) return AcDbObjectId::kNull;
+    AcDbObjectId next;
+    d->getAt(k, next);
+    d->close();
+    if (next.isNull()) return next;
+    at = next;
+  }
+  return at;
+}
+
+std::vector<AcDbObjectId> groupMembers(AcDbObjectId group) {
+  AcDbGroup* g = nullptr;
+  std::vector<AcDbObjectId> out;
+  if (acdbOpenObject(g, group, AcDb::kForRead) != Acad::eOk) return out;
+  AcDbObjectIdArray ids;
+  g->allEntityIds(ids);
+  g->close();
+  out.assign(ids.begin(), ids.end());
+  return out;
+}
+
+AcDbGroup* newGroup(AcDbDatabase& db, const char* key, std::initializer_list<AcDbObjectId> members) {
+  AcDbDictionary* groups = nullptr;
+  EXPECT_EQ(db.getGroupDictionary(groups, AcDb::kForWrite), Acad::eOk);
+  auto* g = new AcDbGroup("pipes of stage 2");
+  AcDbObjectId id;
+  EXPECT_EQ(groups->setAt(key, g, id), Acad::eOk);
+  groups->close();
+  for (AcDbObjectId m : members) EXPECT_EQ(g->append(m), Acad::eOk);
+  return g;
+}
+}  // namespace
+
+TEST(Wblock, TheWholeDrawingKeepsItsNamedObjectsAndBothSpaces) {
+  AcDbDatabase src;
+  AcDbObjectId roads = addLayer(src, "ROADS", 1);
+  addLayer(src, "UNUSED", 4);
+  ASSERT_EQ(src.setClayer(roads), Acad::eOk);
+  AcDbObjectId a = lineOnLayer(src, "ROADS", 10);
+  AcDbObjectId b = lineOnLayer(src, "ROADS", 20);
+  AcDbObjectId loose = append(src, new AcDbCircle(kSite, AcGeVector3d::kZAxis, 3));
+  AcDbObjectId paper = append(src, new AcDbLine(AcGePoint3d(10, 10, 0), AcGePoint3d(200, 10, 0)), src.paperSpaceId());
+  newGroup(src, "PIPES", {a, b})->close();
+  newGroup(src, "*", {loose})->close();
+
+  // An image over its definition in the image dictionary.
+  AcDbObjectId imageDict;
+  ASSERT_EQ(AcDbRasterImageDef::createImageDictionary(&src, imageDict), Acad::eOk);
+  auto* def = new AcDbRasterImageDef;
+  ASSERT_EQ(def->setSourceFileName("scans/ortho-2.png"), Acad::eOk);
+  AcDbDictionary* d = nullptr;
+  ASSERT_EQ(acdbOpenObject(d, imageDict, AcDb::kForWrite), Acad::eOk);
+  AcDbObjectId defId;
+  ASSERT_EQ(d->setAt("ORTHO", def, defId), Acad::eOk);
+  def->close();
+  d->close();
+  auto* image = new AcDbRasterImage;
+  ASSERT_EQ(image->setImageDefId(defId), Acad::eOk);
+  ASSERT_EQ(image->setOrientation(kSite, AcGeVector3d(40, 0, 0), AcGeVector3d(0, 10, 0)), Acad::eOk);
+  AcDbObjectId imageId = append(src, image);
+
+  // A plug-in's own dictionary with a record naming an entity.
+  ASSERT_EQ(src.getNamedObjectsDictionary(d, AcDb::kForWrite), Acad::eOk);
+  auto* mine = new AcDbDictionary;
+  AcDbObjectId mineId;
+  ASSERT_EQ(d->setAt("QUOR_STAGES", mine, mineId), Acad::eOk);
+  d->close();
+  auto* xr = new AcDbXrecord;
+  ads_name en;
+  acdbGetAdsName(en, loose);
+  resbuf* data = acutBuildList(1, "stage 2", 40, 12.5, 340, en, RTNONE);
+  ASSERT_EQ(xr->setFromRbChain(*data), Acad::eOk);
+  acutRelRb(data);
+  AcDbObjectId xrId;
+  ASSERT_EQ(mine->setAt("S2", xr, xrId), Acad::eOk);
+  xr->close();
+  mine->close();
+
+  // The image drawn first, below the lines.
+  AcDbBlockTableRecord* ms = nullptr;
+  ASSERT_EQ(acdbOpenObject(ms, src.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(ms->createExtensionDictionary(), Acad::eOk);
+  AcDbObjectId msDict = ms->extensionDictionary();
+  ms->close();
+  ASSERT_EQ(acdbOpenObject(d, msDict, AcDb::kForWrite), Acad::eOk);
+  auto* sort = new AcDbSortentsTable;
+  AcDbObjectId sortId;
+  ASSERT_EQ(d->setAt("ACAD_SORTENTS", sort, sortId), Acad::eOk);
+  d->close();
+  ASSERT_EQ(sort->setBlockId(src.modelSpaceId()), Acad::eOk);
+  AcDbObjectIdArray bottom;
+  bottom.append(imageId);
+  ASSERT_EQ(sort->moveToBottom(bottom), Acad::eOk);
+  sort->close();
+
+  AcDbDatabase* outRaw = nullptr;
+  ASSERT_EQ(src.wblock(outRaw), Acad::eOk);
+  std::unique_ptr<AcDbDatabase> out(outRaw);
+  auto isCopy = [&](AcDbObjectId id) { return id.isResident() && id.database() == out.get(); };
+
+  EXPECT_EQ(count(*out), 4);
+  AcDbBlockTableRecord* ps = nullptr;
+  ASSERT_EQ(acdbOpenObject(ps, out->paperSpaceId(), AcDb::kForRead), Acad::eOk);
+  ASSERT_EQ(ps->numEntities(), 1) << "paper space comes along";
+  AcDbObjectId paperCopy = ps->entityIds()[0];
+  ps->close();
+  EXPECT_TRUE(isCopy(paperCopy));
+  EXPECT_NE(paperCopy, paper);
+  AcDbLayerTable* lt = nullptr;
+  ASSERT_EQ(out->getLayerTable(lt, AcDb::kForRead), Acad::eOk);
+  EXPECT_TRUE(lt->has("UNUSED"));
+  lt->close();
+  AcDbLayerTableRecord* cl = nullptr;
+  ASSERT_EQ(acdbOpenObject(cl, out->clayer(), AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(cl->name(), "ROADS");
+  cl->close();
+
+  // The groups hold the copies, which know their group.
+  AcDbObjectId pipes = named(*out, {"ACAD_GROUP", "PIPES"});
+  ASSERT_TRUE(isCopy(pipes));
+  std::vector<AcDbObjectId> members = groupMembers(pipes);
+  ASSERT_EQ(members.size(), 2u);
+  EXPECT_EQ(layerOf(members[0]), "ROADS");
+  for (AcDbObjectId m : members) {
+    EXPECT_TRUE(isCopy(m));
+    AcDbEntity* e = nullptr;
+    ASSERT_EQ(acdbOpenObject(e, m, AcDb::kForRead), Acad::eOk);
+    EXPECT_TRUE(e->hasPersistentReactor(pipes));
+    e->close();
+  }
+  AcDbGroup* g = nullptr;
+  ASSERT_EQ(acdbOpenObject(g, pipes, AcDb::kForRead), Acad::eOk);
+  EXPECT_STREQ(g->description(), "pipes of stage 2");
+  EXPECT_EQ(g->name(), "PIPES");
+  g->close();
+  AcDbDictionary* groups = nullptr;
+  ASSERT_EQ(out->getGroupDictionary(groups, AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(groups->numEntries(), 2u);
+  groups->close();
+
+  // The image's definition is the copy's, in the copy's image dictionary.
+  AcDbObjectId defCopy = named(*out, {"ACAD_IMAGE_DICT", "ORTHO"});
+  ASSERT_TRUE(isCopy(defCopy));
+  EXPECT_EQ(AcDbRasterImageDef::imageDictionary(out.get()), named(*out, {"ACAD_IMAGE_DICT"}));
+  AcDbRasterImageDef* dc = nullptr;
+  ASSERT_EQ(acdbOpenObject(dc, defCopy, AcDb::kForRead), Acad::eOk);
+  EXPECT_STREQ(dc->sourceFileName(), "scans/ortho-2.png");
+  dc->close();
+
+  // The plug-in's record, its entity name pointing at the copied circle.
+  AcDbObjectId xrCopy = named(*out, {"QUOR_STAGES", "S2"});
+  ASSERT_TRUE(isCopy(xrCopy));
+  AcDbXrecord* x = nullptr;
+  ASSERT_EQ(acdbOpenObject(x, xrCopy, AcDb::kForRead), Acad::eOk);
+  resbuf* chain = nullptr;
+  ASSERT_EQ(x->rbChain(&chain), Acad::eOk);
+  x->close();
+  ASSERT_NE(chain, nullptr);
+  EXPECT_STREQ(chain->resval.rstring, "stage 2");
+  ASSERT_NE(chain->rbnext, nullptr);
+  EXPECT_EQ(chain->rbnext->resval.rreal, 12.5);
+  ASSERT_NE(chain->rbnext->rbnext, nullptr);
+  AcDbObjectId named1;
+  EXPECT_EQ(acdbGetObjectId(named1, chain->rbnext->rbnext->resval.rlname), Acad::eOk);
+  acutRelRb(chain);
+  EXPECT_TRUE(isCopy(named1));
+  AcDbCircle* circ = nullptr;
+  ASSERT_EQ(acdbOpenObject(circ, named1, AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(circ->center(), kSite);
+  circ->close();
+
+  // Draw order: the image still first.
+  AcDbBlockTableRecord* oms = nullptr;
+  ASSERT_EQ(acdbOpenObject(oms, out->modelSpaceId(), AcDb::kForRead), Acad::eOk);
+  std::vector<AcDbObjectId> drawn = cadhostDrawOrder(oms);
+  oms->close();
+  ASSERT_EQ(drawn.size(), 4u);
+  AcDbRasterImage* first = nullptr;
+  ASSERT_EQ(acdbOpenObject(first, drawn[0], AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(first->imageDefId(), defCopy);
+  first->close();
+
+  // The source is untouched.
+  EXPECT_EQ(groupMembers(named(src, {"ACAD_GROUP", "PIPES"})), (std::vector<AcDbObjectId>{a, b}));
+  EXPECT_EQ(named(src, {"ACAD_IMAGE_DICT", "ORTHO"}), defId);
 }
 
 TEST(Insert, DrawingsAsBlocksAndTransformedIntoModelSpace) {
