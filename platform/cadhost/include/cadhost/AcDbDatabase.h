@@ -194,12 +194,19 @@ class CADHOST_EXPORT AcDbDatabase : public AcRxObject {
   void cadhostCompleteDrawing();
   void cadhostSetExtents(const AcGePoint3d& mn, const AcGePoint3d& mx) { m_extmin = mn; m_extmax = mx; }
   // With TILEMODE off: whether the layout works in its paper space (else in model space).
+  // A number no other database of the run has had; it goes with the contents when
+  // they are swapped. Entity names carry it with the stub's place in the list.
+  uint64_t cadhostSerial() const { return m_serial; }
+  // The stub of a name's serial and place; null when that database is gone or the
+  // place was never filled. Follows no pointer the name holds.
+  static AcDbStub* cadhostStubOf(uint64_t serial, uint64_t index);
   bool cadhostPaperSpaceActive() const { return m_pspaceActive; }
   void cadhostSetPaperSpaceActive(bool on) { m_pspaceActive = on; }
 
  private:
   void buildDefaultDrawing();
   std::deque<AcDbStub> m_stubs;
+  uint64_t m_serial = 0;
   std::unordered_map<uint64_t, AcDbStub*> m_byHandle;
   AcDbHandle m_handseed = 1;
   AcDbObjectId m_tables[kTableCount];

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <mutex>
 #include <sys/stat.h>
 #include "DatabaseFiles.h"
 #include "UndoRecorder.h"
@@ -12,12 +13,46 @@
 AcRxClass* AcDbDatabase::desc() { return acrxFindClass("AcDbDatabase"); }
 AcRxClass* AcDbDatabase::isA() const { return desc(); }
 
+namespace {
+// The live databases by serial, for entity names. Databases may be made on worker
+// threads (side databases), so the table is locked.
+struct Registry {
+  std::mutex lock;
+  std::unordered_map<uint64_t, AcDbDatabase*> live;
+  uint64_t next = 1;
+};
+Registry& registry() {
+  static Registry* r = new Registry;  // never destroyed: databases may outlive static teardown
+  return *r;
+}
+}  // namespace
+
 AcDbDatabase::AcDbDatabase(bool buildDefault, bool)
     : m_tm(std::make_unique<AcDbTransactionManager>(this)), m_recorder(std::make_unique<AcDbUndoRecorder>(this)) {
+  {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> g(r.lock);
+    m_serial = r.next++;
+    r.live[m_serial] = this;
+  }
   if (buildDefault) buildDefaultDrawing();
 }
 
+AcDbStub* AcDbDatabase::cadhostStubOf(uint64_t serial, uint64_t index) {
+  Registry& r = registry();
+  std::lock_guard<std::mutex> g(r.lock);
+  auto it = r.live.find(serial);
+  if (it == r.live.end()) return nullptr;
+  std::deque<AcDbStub>& stubs = it->second->m_stubs;
+  return index < stubs.size() ? &stubs[index] : nullptr;
+}
+
 AcDbDatabase::~AcDbDatabase() {
+  {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> g(r.lock);
+    r.live.erase(m_serial);
+  }
   for (AcDbStub& s : m_stubs) {
     delete s.object;
     s.object = nullptr;
@@ -28,6 +63,7 @@ AcDbDatabase::~AcDbDatabase() {
 AcDbStub* AcDbDatabase::cadhostNewStub(AcDbHandle h) {
   m_stubs.emplace_back();
   AcDbStub* s = &m_stubs.back();
+  s->index = m_stubs.size() - 1;
   s->db = this;
   s->handle = h;
   m_byHandle[h.value()] = s;
@@ -395,6 +431,14 @@ Acad::ErrorStatus AcDbDatabase::updateExt(bool) {
 // ---- files ----
 
 void AcDbDatabase::cadhostSwapContents(AcDbDatabase& o) {
+  {
+    // Names of the old contents must not find the new ones.
+    Registry& r = registry();
+    std::lock_guard<std::mutex> g(r.lock);
+    std::swap(m_serial, o.m_serial);
+    r.live[m_serial] = this;
+    r.live[o.m_serial] = &o;
+  }
   std::swap(m_stubs, o.m_stubs);
   std::swap(m_byHandle, o.m_byHandle);
   for (AcDbStub& s : m_stubs) s.db = this;
