@@ -54,6 +54,8 @@ bool splinePoint(int p, const std::vector<double>& t, const std::vector<AcGePoin
 }
 
 
+constexpr int kMaxSplineDegree = 64;
+
 int edgeTypeOf(const AcGeCurve2d& c) {
   switch (c.type()) {
     case AcGe::kLineSeg2d: return AcDbHatch::kLine;
@@ -80,8 +82,9 @@ void edgeVertices(const AcGeCurve2d& c, std::vector<AcGePoint2d>& pts, std::vect
     }
     case AcGe::kEllipArc2d: {
       const auto& e = static_cast<const AcGeEllipArc2d&>(c);
-      const double sweep = e.endAng() - e.startAng();
-      if (!(e.majorRadius() > 0)) break;
+      // Once round at most (a longer sweep only repeats it).
+      const double sweep = std::clamp(e.endAng() - e.startAng(), -2 * M_PI, 2 * M_PI);
+      if (!(e.majorRadius() > 0) || !std::isfinite(sweep)) break;
       const int steps = std::max(8, static_cast<int>(std::ceil(std::fabs(sweep) / (2 * M_PI) * 64)));
       for (int i = 0; i < steps; ++i) vertex(e.evalPoint(e.startAng() + sweep * i / steps), 0);
       break;
@@ -96,7 +99,8 @@ void edgeVertices(const AcGeCurve2d& c, std::vector<AcGePoint2d>& pts, std::vect
         for (int i = 0; i < count; ++i) w.push_back(s.weightAt(i));
       const int p = s.degree();
       AcGePoint2d q;
-      if (s.isValid() && splinePoint(p, t, ctrl, w, t[p], q)) {
+      // A degree no drawing uses (each point costs its square) is followed by its control polygon.
+      if (s.isValid() && p <= kMaxSplineDegree && splinePoint(p, t, ctrl, w, t[p], q)) {
         const double u0 = t[p], u1 = t[count];
         const int steps = std::clamp(8 * count, 16, 512);
         for (int i = 0; i < steps; ++i)

@@ -344,3 +344,38 @@ for p in h.paths:
   EXPECT_NE(out.find("ellipse 40.000000 5.000000 0.600000 0"), std::string::npos) << out;
   EXPECT_NE(out.find("spline 2 3"), std::string::npos) << out;
 }
+
+TEST(HatchEdges, ASplineEdgeOfADegreeNoDrawingUsesReadsAsItsControlPolygon) {
+  // Degree 3000 over 3001 control points: each point of the curve would cost millions
+  // of steps, so the loop follows the control polygon instead.
+  const int degree = 3000, count = degree + 1;
+  std::ostringstream dxf;
+  dxf.precision(17);
+  dxf << "0\nSECTION\n2\nENTITIES\n0\nHATCH\n5\n2A\n8\n0\n100\nAcDbEntity\n100\nAcDbHatch\n"
+      << "10\n0.0\n20\n0.0\n30\n0.0\n210\n0.0\n220\n0.0\n230\n1.0\n2\nSOLID\n70\n1\n71\n0\n91\n1\n"
+      << "92\n1\n93\n2\n72\n4\n94\n" << degree << "\n73\n0\n74\n0\n95\n" << 2 * count << "\n96\n" << count << "\n";
+  for (int i = 0; i < 2 * count; ++i) dxf << "40\n" << (i < count ? 0.0 : 1.0) << "\n";
+  for (int i = 0; i < count; ++i)
+    dxf << "10\n" << kX + 10.0 * i / degree << "\n20\n" << kY + (i % 2 ? 1.0 : 0.0) << "\n";
+  dxf << "72\n1\n10\n" << kX + 10 << "\n20\n" << kY + (degree % 2 ? 1.0 : 0.0) << "\n11\n" << kX << "\n21\n"
+      << kY << "\n97\n0\n75\n0\n76\n1\n98\n0\n0\nENDSEC\n0\nEOF\n";
+  const std::string path = quortest::FreshDir("highdegree") + "/spline.dxf";
+  quortest::WriteFile(path, dxf.str());
+  AcDbDatabase db(false);
+  ASSERT_EQ(db.readDxfFile(path.c_str()), Acad::eOk) << db.lastFileError();
+  AcDbHatch* h = firstHatch(db);
+  ASSERT_NE(h, nullptr);
+  ASSERT_EQ(h->numLoops(), 1);
+  int type = 0;
+  AcGePoint2dArray v;
+  AcGeDoubleArray b;
+  ASSERT_EQ(h->getLoopAt(0, type, v, b), Acad::eOk);
+  ASSERT_EQ(v.length(), count);  // the polygon less its last point, then the line's start
+  for (int i = 0; i < count; i += 500) EXPECT_LE(v[i].distanceTo(at(10.0 * i / degree, i % 2 ? 1.0 : 0.0)), kTol) << i;
+  Edges e;
+  ASSERT_EQ(h->getLoopAt(0, type, e.ptrs, e.types), Acad::eOk);
+  ASSERT_EQ(e.size(), 2);
+  EXPECT_EQ(e.types[0], AcDbHatch::kSpline);
+  EXPECT_EQ(static_cast<const AcGeNurbCurve2d&>(e.at(0)).numControlPoints(), count) << "kept whole";
+  h->close();
+}
