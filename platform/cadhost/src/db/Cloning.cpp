@@ -70,6 +70,9 @@ struct Cloner {
   std::vector<std::pair<AcDbObjectId, AcDbObjectId>> toTranslate;  // source, clone
   std::unordered_map<AcDbStub*, AcDbObjectId> owners;               // clone's owner
   std::unordered_set<AcDbStub*> recordNames;                        // clones whose name must stay
+  // A copy of a whole drawing: a record dest has by name (a fresh drawing's standard
+  // records) takes the source's contents; block records keep their own.
+  bool takeSameNamed = false;
 
   bool mapped(AcDbObjectId id) const { return index.count(id.stub()) > 0; }
   void assign(AcDbObjectId key, AcDbObjectId value, bool cloned, bool primary) {
@@ -109,8 +112,15 @@ struct Cloner {
     bool anonymous = AcDbBlockTableRecord::cast(rec) && AcDbBlockTableRecord::cast(rec)->isAnonymous();
     if (!anonymous && t->getAt(rec->name().c_str(), existing) == Acad::eOk) {
       t->close();
+      const bool take = takeSameNamed && !AcDbBlockTableRecord::cast(rec);
       o->close();
-      assign(id, existing, false, false);
+      assign(id, existing, take, false);
+      if (take) {
+        owners[existing.stub()] = tableId;
+        recordNames.insert(existing.stub());
+        toTranslate.push_back({id, existing});
+        follow(id, existing);
+      }
       return;
     }
     auto* copy = AcDbSymbolTableRecord::cast(rec->clone());
@@ -324,6 +334,7 @@ Acad::ErrorStatus AcDbDatabase::wblock(AcDbDatabase*& out) {
   map.setDeepCloneContext(AcDb::kDcWblock);
   map.setDuplicateRecordCloning(AcDb::kDrcIgnore);
   Cloner c{this, out, true, map, {}, {}, {}, {}};
+  c.takeSameNamed = true;
   // The containers every drawing has stand for themselves in the copy, so that what
   // points at them (owners, a layout's block, a draw order's space) lands on the copy's.
   for (int i = 0; i < kTableCount; ++i)

@@ -1,5 +1,6 @@
 // Deep clone, wblock and insert, and undo groups.
 #include <gtest/gtest.h>
+#include "QuorTestUtil.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -303,6 +304,20 @@ TEST(Wblock, TheWholeDrawingKeepsItsNamedObjectsAndBothSpaces) {
   AcDbDatabase src;
   AcDbObjectId roads = addLayer(src, "ROADS", 1);
   addLayer(src, "UNUSED", 4);
+  // The standard records as this drawing has them.
+  AcDbLayerTable* slt = nullptr;
+  ASSERT_EQ(src.getLayerTable(slt, AcDb::kForRead), Acad::eOk);
+  AcDbLayerTableRecord* zero = nullptr;
+  ASSERT_EQ(slt->getAt("0", zero, AcDb::kForWrite), Acad::eOk);
+  slt->close();
+  AcCmColor green;
+  green.setColorIndex(3);
+  zero->setColor(green);
+  zero->close();
+  AcDbTextStyleTableRecord* standard = nullptr;
+  ASSERT_EQ(acdbOpenObject(standard, src.textstyle(), AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(standard->setTextSize(2.5), Acad::eOk);
+  standard->close();
   ASSERT_EQ(src.setClayer(roads), Acad::eOk);
   AcDbObjectId a = lineOnLayer(src, "ROADS", 10);
   AcDbObjectId b = lineOnLayer(src, "ROADS", 20);
@@ -382,6 +397,19 @@ TEST(Wblock, TheWholeDrawingKeepsItsNamedObjectsAndBothSpaces) {
   ASSERT_EQ(acdbOpenObject(cl, out->clayer(), AcDb::kForRead), Acad::eOk);
   EXPECT_EQ(cl->name(), "ROADS");
   cl->close();
+  ASSERT_EQ(out->getLayerTable(lt, AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(lt->getAt("0", cl, AcDb::kForRead), Acad::eOk);
+  lt->close();
+  EXPECT_EQ(cl->color().colorIndex(), 3) << "layer 0 as the drawing had it";
+  EXPECT_EQ(cl->name(), "0");
+  EXPECT_EQ(cl->ownerId(), out->layerTableId());
+  EXPECT_TRUE(isCopy(cl->linetypeObjectId()));
+  cl->close();
+  AcDbTextStyleTableRecord* ts = nullptr;
+  ASSERT_EQ(acdbOpenObject(ts, out->textstyle(), AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(ts->textSize(), 2.5);
+  EXPECT_EQ(ts->name(), "Standard");
+  ts->close();
 
   // The groups hold the copies, which know their group.
   AcDbObjectId pipes = named(*out, {"ACAD_GROUP", "PIPES"});
@@ -447,6 +475,15 @@ TEST(Wblock, TheWholeDrawingKeepsItsNamedObjectsAndBothSpaces) {
   ASSERT_EQ(acdbOpenObject(first, drawn[0], AcDb::kForRead), Acad::eOk);
   EXPECT_EQ(first->imageDefId(), defCopy);
   first->close();
+
+  // The copy saves and reads back whole.
+  const std::string file = quortest::FreshDir("wblockall") + "/copy.dxf";
+  ASSERT_EQ(out->saveAs(file.c_str()), Acad::eOk) << out->lastFileError();
+  AcDbDatabase back(false);
+  ASSERT_EQ(back.readDxfFile(file.c_str()), Acad::eOk) << back.lastFileError();
+  EXPECT_EQ(groupMembers(named(back, {"ACAD_GROUP", "PIPES"})).size(), 2u);
+  EXPECT_FALSE(named(back, {"ACAD_IMAGE_DICT", "ORTHO"}).isNull());
+  EXPECT_FALSE(named(back, {"QUOR_STAGES", "S2"}).isNull());
 
   // The source is untouched.
   EXPECT_EQ(groupMembers(named(src, {"ACAD_GROUP", "PIPES"})), (std::vector<AcDbObjectId>{a, b}));
