@@ -3,7 +3,9 @@
 // plug-in makes over such a selection: each member's name turned into its object id.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <memory>
+#include <vector>
 
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/AcDbBlockTableRecord.h"
@@ -84,8 +86,36 @@ void BM_SelectionNamesToIds(benchmark::State& state) {
   state.counters["names_per_s"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// acdbGetObjectId alone, over the names of 10^6 lines taken beforehand.
+void BM_NamesToIds(benchmark::State& state) {
+  Drawing();
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  AcDbBlockTableRecord* ms = nullptr;
+  acdbOpenObject(ms, db->modelSpaceId(), AcDb::kForRead);
+  std::vector<std::array<int64_t, 2>> names;
+  for (AcDbObjectId id : ms->entityIds()) {
+    ads_name n;
+    acdbGetAdsName(n, id);
+    names.push_back({n[0], n[1]});
+  }
+  ms->close();
+  int64_t converted = 0;
+  for (auto _ : state) {
+    converted = 0;
+    for (const auto& n : names) {
+      AcDbObjectId id;
+      if (acdbGetObjectId(id, n.data()) == Acad::eOk) ++converted;
+    }
+    benchmark::DoNotOptimize(converted);
+  }
+  if (converted != static_cast<int64_t>(names.size())) state.SkipWithError("a name did not convert");
+  state.counters["names_per_s"] =
+      benchmark::Counter(static_cast<double>(names.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 BENCHMARK(BM_SelectWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SelectCrossing)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SelectionNamesToIds)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NamesToIds)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <sys/stat.h>
@@ -20,6 +21,8 @@ struct Registry {
   std::mutex lock;
   std::unordered_map<uint64_t, AcDbDatabase*> live;
   uint64_t next = 1;
+  // Bumped on every change, so a thread's cached look-up knows when it may be stale.
+  std::atomic<uint64_t> generation{1};
 };
 Registry& registry() {
   static Registry* r = new Registry;  // never destroyed: databases may outlive static teardown
@@ -34,16 +37,32 @@ AcDbDatabase::AcDbDatabase(bool buildDefault, bool)
     std::lock_guard<std::mutex> g(r.lock);
     m_serial = r.next++;
     r.live[m_serial] = this;
+    r.generation.fetch_add(1, std::memory_order_release);
   }
   if (buildDefault) buildDefaultDrawing();
 }
 
 AcDbStub* AcDbDatabase::cadhostStubOf(uint64_t serial, uint64_t index) {
+  // Names come in runs of one drawing: the last look-up is kept per thread and used
+  // while no database has come, gone or swapped since.
+  struct Last {
+    uint64_t generation = 0, serial = 0;
+    AcDbDatabase* db = nullptr;
+  };
+  thread_local Last last;
   Registry& r = registry();
-  std::lock_guard<std::mutex> g(r.lock);
-  auto it = r.live.find(serial);
-  if (it == r.live.end()) return nullptr;
-  std::deque<AcDbStub>& stubs = it->second->m_stubs;
+  const uint64_t now = r.generation.load(std::memory_order_acquire);
+  AcDbDatabase* db = nullptr;
+  if (last.generation == now && last.serial == serial) {
+    db = last.db;
+  } else {
+    std::lock_guard<std::mutex> g(r.lock);
+    auto it = r.live.find(serial);
+    db = it == r.live.end() ? nullptr : it->second;
+    last = Last{r.generation.load(std::memory_order_relaxed), serial, db};
+  }
+  if (!db) return nullptr;
+  std::deque<AcDbStub>& stubs = db->m_stubs;
   return index < stubs.size() ? &stubs[index] : nullptr;
 }
 
@@ -52,6 +71,7 @@ AcDbDatabase::~AcDbDatabase() {
     Registry& r = registry();
     std::lock_guard<std::mutex> g(r.lock);
     r.live.erase(m_serial);
+    r.generation.fetch_add(1, std::memory_order_release);
   }
   for (AcDbStub& s : m_stubs) {
     delete s.object;
@@ -438,6 +458,7 @@ void AcDbDatabase::cadhostSwapContents(AcDbDatabase& o) {
     std::swap(m_serial, o.m_serial);
     r.live[m_serial] = this;
     r.live[o.m_serial] = &o;
+    r.generation.fetch_add(1, std::memory_order_release);
   }
   std::swap(m_stubs, o.m_stubs);
   std::swap(m_byHandle, o.m_byHandle);
