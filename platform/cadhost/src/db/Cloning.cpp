@@ -140,6 +140,71 @@ struct Cloner {
     follow(id, newId);
   }
 
+  // The dictionary of dest at the place a source dictionary has under the named-object
+  // dictionary (made when missing); null when the source one hangs elsewhere.
+  AcDbObjectId destDictionaryFor(AcDbObjectId dict, int depth = 0) {
+    if (dict == src->namedObjectsDictionaryId()) return dest->namedObjectsDictionaryId();
+    if (mapped(dict)) return index[dict.stub()];
+    AcDbDictionary* d = nullptr;
+    if (depth > 32 || acdbOpenObject(d, dict, AcDb::kForRead) != Acad::eOk) return AcDbObjectId::kNull;
+    AcDbObjectId parent = d->ownerId();
+    bool hard = d->isTreatElementsAsHard();
+    AcDb::DuplicateRecordCloning merge = d->mergeStyle();
+    d->close();
+    std::string key;
+    AcDbDictionary* p = nullptr;
+    if (acdbOpenObject(p, parent, AcDb::kForRead) != Acad::eOk) return AcDbObjectId::kNull;
+    Acad::ErrorStatus named = p->nameAt(dict, key);
+    p->close();
+    AcDbObjectId destParent = named == Acad::eOk ? destDictionaryFor(parent, depth + 1) : AcDbObjectId::kNull;
+    if (destParent.isNull() || acdbOpenObject(p, destParent, AcDb::kForWrite) != Acad::eOk) return AcDbObjectId::kNull;
+    AcDbObjectId there;
+    if (p->getAt(key.c_str(), there) != Acad::eOk) {
+      auto* made = new AcDbDictionary;
+      made->setTreatElementsAsHard(hard);
+      made->setMergeStyle(merge);
+      if (p->setAt(key.c_str(), made, there) == Acad::eOk) {
+        made->close();
+      } else {
+        delete made;
+        there = AcDbObjectId::kNull;
+      }
+    }
+    p->close();
+    auto* e = there.stub() && there.stub()->object ? AcDbDictionary::cast(there.stub()->object) : nullptr;
+    if (!e) return AcDbObjectId::kNull;
+    assign(dict, there, false, false);
+    return there;
+  }
+
+  // An object a copied one needs that lives in a named dictionary (an image's
+  // definition, a material): dest's entry of that key when it has one, else a copy.
+  void carryNamedObject(AcDbObjectId id) {
+    AcDbObject* o = nullptr;
+    if (acdbOpenAcDbObject(o, id, AcDb::kForRead) != Acad::eOk) return;
+    AcDbObjectId owner = o->ownerId();
+    o->close();
+    AcDbDictionary* d = nullptr;
+    if (acdbOpenObject(d, owner, AcDb::kForRead) != Acad::eOk) return;
+    std::string key;
+    Acad::ErrorStatus named = d->nameAt(id, key);
+    d->close();
+    if (named != Acad::eOk) return;
+    AcDbObjectId to = destDictionaryFor(owner);
+    if (to.isNull() || acdbOpenObject(d, to, AcDb::kForRead) != Acad::eOk) return;
+    AcDbObjectId existing;
+    bool has = d->getAt(key.c_str(), existing) == Acad::eOk;
+    d->close();
+    if (has) {
+      assign(id, existing, false, false);
+      return;
+    }
+    AcDbObjectId copy = cloneOne(id, to, false, false);
+    if (copy.isNull() || acdbOpenObject(d, to, AcDb::kForWrite) != Acad::eOk) return;
+    d->cadhostAddEntry(key, copy);
+    d->close();
+  }
+
   // Copies one object into dest under the owner.
   AcDbObjectId cloneOne(AcDbObjectId id, AcDbObjectId ownerInDest, bool primary, bool appendToOwner,
                         bool followNow = true) {
@@ -194,6 +259,7 @@ struct Cloner {
       else if (kind == kHardPointer && wblock && ref.database() == src) {
         AcDbStub* s = ref.stub();
         if (s && s->object && AcDbSymbolTableRecord::cast(s->object)) carryRecord(ref);
+        else carryNamedObject(ref);
       }
     }
   }
@@ -206,18 +272,25 @@ struct Cloner {
     if (depth > 32 || acdbOpenObject(d, from, AcDb::kForRead) != Acad::eOk) return;
     std::vector<AcDbDictionary::Entry> entries = d->entries();
     d->close();
+    auto isDict = [](AcDbObjectId id) {
+      AcDbStub* s = id.stub();
+      return s && s->object && AcDbDictionary::cast(s->object);
+    };
     for (const AcDbDictionary::Entry& e : entries) {
-      if (e.id.isErased() || mapped(e.id)) continue;
+      if (e.id.isErased()) continue;
+      if (mapped(e.id)) {
+        // Made already for something copied earlier: the rest of its entries still come.
+        if (isDict(e.id) && isDict(index[e.id.stub()])) mergeDictionary(e.id, index[e.id.stub()], depth + 1);
+        continue;
+      }
       AcDbDictionary* target = nullptr;
       if (acdbOpenObject(target, to, AcDb::kForRead) != Acad::eOk) return;
       AcDbObjectId existing;
       bool has = target->getAt(e.key.c_str(), existing) == Acad::eOk;
       target->close();
       if (has) {
-        AcDbStub *s = e.id.stub(), *t = existing.stub();
-        bool dicts = s && s->object && t && t->object && AcDbDictionary::cast(s->object) && AcDbDictionary::cast(t->object);
         assign(e.id, existing, false, false);
-        if (dicts) mergeDictionary(e.id, existing, depth + 1);
+        if (isDict(e.id) && isDict(existing)) mergeDictionary(e.id, existing, depth + 1);
         continue;
       }
       AcDbObjectId copy = cloneOne(e.id, to, false, false);

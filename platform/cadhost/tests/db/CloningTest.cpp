@@ -523,6 +523,75 @@ TEST(Insert, DrawingsAsBlocksAndTransformedIntoModelSpace) {
   l->close();
 }
 
+namespace {
+// An image over a definition of that file under the key in the image dictionary.
+AcDbObjectId placeImage(AcDbDatabase& db, const char* key, const char* file) {
+  AcDbObjectId dict;
+  EXPECT_EQ(AcDbRasterImageDef::createImageDictionary(&db, dict), Acad::eOk);
+  AcDbDictionary* d = nullptr;
+  EXPECT_EQ(acdbOpenObject(d, dict, AcDb::kForWrite), Acad::eOk);
+  AcDbObjectId defId;
+  if (d->getAt(key, defId) != Acad::eOk) {
+    auto* def = new AcDbRasterImageDef;
+    def->setSourceFileName(file);
+    EXPECT_EQ(d->setAt(key, def, defId), Acad::eOk);
+    def->close();
+  }
+  d->close();
+  auto* image = new AcDbRasterImage;
+  EXPECT_EQ(image->setImageDefId(defId), Acad::eOk);
+  EXPECT_EQ(image->setOrientation(kSite, AcGeVector3d(40, 0, 0), AcGeVector3d(0, 10, 0)), Acad::eOk);
+  return append(db, image);
+}
+
+std::string sourceOf(AcDbObjectId imageId) {
+  AcDbRasterImage* img = nullptr;
+  if (acdbOpenObject(img, imageId, AcDb::kForRead) != Acad::eOk) return "?";
+  AcDbObjectId def = img->imageDefId();
+  img->close();
+  AcDbRasterImageDef* d = nullptr;
+  if (acdbOpenObject(d, def, AcDb::kForRead) != Acad::eOk) return "no definition";
+  std::string s = d->sourceFileName();
+  const bool here = def.database() == img->database();
+  d->close();
+  return here ? s : "definition of another drawing";
+}
+}  // namespace
+
+TEST(Insert, ImagesBringTheirDefinitionsAndReuseTheDrawingsOwn) {
+  AcDbDatabase part;
+  placeImage(part, "ORTHO", "scans/ortho-7.png");
+  placeImage(part, "PLAN", "scans/plan-7.png");
+
+  AcDbDatabase db;
+  placeImage(db, "PLAN", "plans/plan-here.png");  // kept: the drawing's own wins
+  ASSERT_EQ(db.insert(AcGeMatrix3d::translation(AcGeVector3d(0, 100, 0)), &part), Acad::eOk);
+  ASSERT_EQ(db.insert(AcGeMatrix3d::translation(AcGeVector3d(0, 200, 0)), &part), Acad::eOk);
+  AcDbBlockTableRecord* ms = nullptr;
+  ASSERT_EQ(acdbOpenObject(ms, db.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+  std::vector<AcDbObjectId> ids = ms->entityIds();
+  ms->close();
+  ASSERT_EQ(ids.size(), 5u);
+  EXPECT_EQ(sourceOf(ids[1]), "scans/ortho-7.png");
+  EXPECT_EQ(sourceOf(ids[2]), "plans/plan-here.png");
+  EXPECT_EQ(sourceOf(ids[3]), "scans/ortho-7.png");
+  AcDbDictionary* d = nullptr;
+  ASSERT_EQ(acdbOpenObject(d, AcDbRasterImageDef::imageDictionary(&db), AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(d->numEntries(), 2u) << "one definition per key, however often inserted";
+  d->close();
+
+  // As a block: the definitions come along the same way.
+  AcDbDatabase other;
+  AcDbObjectId block;
+  ASSERT_EQ(other.insert(block, "PART", &part), Acad::eOk);
+  AcDbBlockTableRecord* btr = nullptr;
+  ASSERT_EQ(acdbOpenObject(btr, block, AcDb::kForRead), Acad::eOk);
+  ASSERT_EQ(btr->numEntities(), 2);
+  AcDbObjectId first = btr->entityIds()[0];
+  btr->close();
+  EXPECT_EQ(sourceOf(first), "scans/ortho-7.png");
+}
+
 TEST(UndoGroup, TakesBackChangesCreationsAndErasuresInOrder) {
   AcDbDatabase db;
   AcDbObjectId kept = append(db, new AcDbLine(kSite, kSite + AcGeVector3d(1, 0, 0)));
