@@ -106,8 +106,9 @@ class CADHOST_EXPORT AcApDocManager {
   Acad::ErrorStatus appContextOpenDocument(const ACHAR* path);
   Acad::ErrorStatus closeDocument(AcApDocument* doc);
   // The application context: no document is running a command (or a callback handed
-  // to it is running). Closing from the application context is refused in a command.
+  // to it is running).
   bool isApplicationContext() const;
+  // Closes the document; eNotApplicable outside the application context.
   Acad::ErrorStatus appContextCloseDocument(AcApDocument* doc);
   // Runs the callback in the application context and returns once it has run.
   void executeInApplicationContext(void (*function)(void*), void* data);
