@@ -1,8 +1,11 @@
 // Selection by window and by crossing window over a drawing of 10^6 lines at survey
-// coordinates, through the host's acedSSGet as the plug-ins call it.
+// coordinates, through the host's acedSSGet as the plug-ins call it, and the walk a
+// plug-in makes over such a selection: each member's name turned into its object id.
 #include <benchmark/benchmark.h>
 
+#include <array>
 #include <memory>
+#include <vector>
 
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/AcDbBlockTableRecord.h"
@@ -55,7 +58,64 @@ void Select(benchmark::State& state, const char* mode) {
 void BM_SelectWindow(benchmark::State& state) { Select(state, "W"); }
 void BM_SelectCrossing(benchmark::State& state) { Select(state, "C"); }
 
+// acedSSName and acdbGetObjectId for every member of a selection of 10^6 lines.
+void BM_SelectionNamesToIds(benchmark::State& state) {
+  Drawing();
+  const ads_point a = {499990, 3999990, 0};
+  const ads_point b = {500000 + 10.0 * kSide, 4000000 + 10.0 * kSide, 0};
+  ads_name ss;
+  if (acedSSGet("W", a, b, nullptr, ss) != RTNORM) {
+    state.SkipWithError("nothing selected");
+    return;
+  }
+  int32_t n = 0;
+  acedSSLength(ss, &n);
+  int64_t converted = 0;
+  for (auto _ : state) {
+    converted = 0;
+    for (int32_t i = 0; i < n; ++i) {
+      ads_name e;
+      AcDbObjectId id;
+      if (acedSSName(ss, i, e) == RTNORM && acdbGetObjectId(id, e) == Acad::eOk) ++converted;
+    }
+    benchmark::DoNotOptimize(converted);
+  }
+  acedSSFree(ss);
+  if (converted != n) state.SkipWithError("a name did not convert");
+  state.counters["names"] = n;
+  state.counters["names_per_s"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// acdbGetObjectId alone, over the names of 10^6 lines taken beforehand.
+void BM_NamesToIds(benchmark::State& state) {
+  Drawing();
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  AcDbBlockTableRecord* ms = nullptr;
+  acdbOpenObject(ms, db->modelSpaceId(), AcDb::kForRead);
+  std::vector<std::array<int64_t, 2>> names;
+  for (AcDbObjectId id : ms->entityIds()) {
+    ads_name n;
+    acdbGetAdsName(n, id);
+    names.push_back({n[0], n[1]});
+  }
+  ms->close();
+  int64_t converted = 0;
+  for (auto _ : state) {
+    converted = 0;
+    for (const auto& n : names) {
+      AcDbObjectId id;
+      if (acdbGetObjectId(id, n.data()) == Acad::eOk) ++converted;
+    }
+    benchmark::DoNotOptimize(converted);
+  }
+  if (converted != static_cast<int64_t>(names.size())) state.SkipWithError("a name did not convert");
+  state.counters["names_per_s"] =
+      benchmark::Counter(static_cast<double>(names.size()), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 BENCHMARK(BM_SelectWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SelectCrossing)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SelectionNamesToIds)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NamesToIds)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

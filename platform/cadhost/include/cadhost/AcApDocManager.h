@@ -105,6 +105,13 @@ class CADHOST_EXPORT AcApDocManager {
   // instead of being opened twice. A damaged file gives eDxfReadAborted and no document.
   Acad::ErrorStatus appContextOpenDocument(const ACHAR* path);
   Acad::ErrorStatus closeDocument(AcApDocument* doc);
+  // The application context: no document is running a command (or a callback handed
+  // to it is running).
+  bool isApplicationContext() const;
+  // Closes the document; eNotApplicable outside the application context.
+  Acad::ErrorStatus appContextCloseDocument(AcApDocument* doc);
+  // Runs the callback in the application context and returns once it has run.
+  void executeInApplicationContext(void (*function)(void*), void* data);
   Acad::ErrorStatus setCurDocument(AcApDocument* doc, AcAp::DocLockMode mode = AcAp::kNone, bool activate = false);
   Acad::ErrorStatus activateDocument(AcApDocument* doc, bool bPassScript = false);
 
@@ -129,6 +136,7 @@ class CADHOST_EXPORT AcApDocManager {
   AcApDocument* cur_ = nullptr;
   std::vector<AcApDocManagerReactor*> reactors_;
   int untitled_ = 0;
+  int appContext_ = 0;  // callbacks of executeInApplicationContext running
 };
 
 CADHOST_EXPORT AcApDocManager* acDocManagerPtr();

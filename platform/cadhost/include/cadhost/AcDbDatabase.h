@@ -154,7 +154,8 @@ class CADHOST_EXPORT AcDbDatabase : public AcRxObject {
   Acad::ErrorStatus deepCloneObjects(const AcDbObjectIdArray& ids, AcDbObjectId owner, AcDbIdMapping& map,
                                      bool deferXlation = false);
   // Clones into another database; the records the objects use (layers, styles, line
-  // types, blocks) come along, merged by name as the cloning rule says.
+  // types, blocks) come along, merged by name as the cloning rule says, and so do the
+  // named objects they use (an image's definition), dest's own of that key kept.
   Acad::ErrorStatus wblockCloneObjects(const AcDbObjectIdArray& ids, AcDbObjectId owner, AcDbIdMapping& map,
                                        AcDb::DuplicateRecordCloning drc, bool deferXlation = false);
   // A new database whose model space holds copies of the entities, placed so that
@@ -162,7 +163,9 @@ class CADHOST_EXPORT AcDbDatabase : public AcRxObject {
   Acad::ErrorStatus wblock(AcDbDatabase*& out, const AcDbObjectIdArray& ids, const AcGePoint3d& basePoint);
   // A new database from one block's entities (model space for the model space id).
   Acad::ErrorStatus wblock(AcDbDatabase*& out, AcDbObjectId blockId);
-  // A copy of the whole drawing.
+  // A copy of the whole drawing: both spaces with their draw order, every record (the
+  // standard ones with this drawing's settings), the named-object dictionary (groups,
+  // image definitions, materials, what plug-ins keep there) and the header settings.
   Acad::ErrorStatus wblock(AcDbDatabase*& out);
   // Defines a block of the name from the source's model space (the source's tables
   // merged in, existing records kept); the id of the new record.
@@ -212,6 +215,12 @@ class CADHOST_EXPORT AcDbDatabase : public AcRxObject {
   // Adds the tables, dictionaries and standard records a drawing must have (a read file may lack them).
   void cadhostCompleteDrawing();
   void cadhostSetExtents(const AcGePoint3d& mn, const AcGePoint3d& mx) { m_extmin = mn; m_extmax = mx; }
+  // A number no other database of the run has had; it goes with the contents when
+  // they are swapped. Entity names carry it with the stub's place in the list.
+  uint64_t cadhostSerial() const { return m_serial; }
+  // The stub of a name's serial and place; null when that database is gone or the
+  // place was never filled. Follows no pointer the name holds.
+  static AcDbStub* cadhostStubOf(uint64_t serial, uint64_t index);
   // With TILEMODE off: whether the layout works in its paper space (else in model space).
   bool cadhostPaperSpaceActive() const { return m_pspaceActive; }
   void cadhostSetPaperSpaceActive(bool on) { m_pspaceActive = on; }
@@ -219,6 +228,7 @@ class CADHOST_EXPORT AcDbDatabase : public AcRxObject {
  private:
   void buildDefaultDrawing();
   std::deque<AcDbStub> m_stubs;
+  uint64_t m_serial = 0;
   std::unordered_map<uint64_t, AcDbStub*> m_byHandle;
   AcDbHandle m_handseed = 1;
   AcDbObjectId m_tables[kTableCount];

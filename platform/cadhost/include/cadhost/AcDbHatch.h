@@ -6,9 +6,13 @@
 // the file the host ships, custom ones from "<name>.pat" on the support paths, a
 // user-defined one from the angle, space and double flag); evaluateHatch cuts its lines
 // to the loops, and the display draws and explode gives those lines.
+#include <memory>
 #include <string>
 #include <vector>
 #include "cadhost/AcDbEntity.h"
+#include "cadhost/AcGe.h"
+
+class AcGeCurve2d;
 
 class CADHOST_EXPORT AcDbHatch : public AcDbEntity {
   ACRX_DECLARE_MEMBERS(AcDbHatch)
@@ -17,6 +21,9 @@ class CADHOST_EXPORT AcDbHatch : public AcDbEntity {
   enum HatchLoopType { kDefault = 0, kExternal = 1, kPolyline = 2, kDerived = 4, kTextbox = 8, kOutermost = 0x10,
                        kNotClosed = 0x20, kSelfIntersecting = 0x40 };
   enum HatchStyle { kNormal = 0, kOuter = 1, kIgnore = 2 };
+  // The curves of a loop of edges: AcGeLineSeg2d, AcGeCircArc2d, AcGeEllipArc2d and
+  // AcGeNurbCurve2d.
+  enum HatchEdgeType { kLine = 1, kCirArc = 2, kEllArc = 3, kSpline = 4 };
   AcDbHatch() = default;
   ~AcDbHatch() override = default;
 
@@ -33,9 +40,17 @@ class CADHOST_EXPORT AcDbHatch : public AcDbEntity {
   // A loop through closed entities (a light polyline, circle or 2-D polyline) or a
   // chain of lines and arcs, in the hatch's plane; their ids are kept.
   Acad::ErrorStatus appendLoop(int loopType, const AcDbObjectIdArray& ids);
+  // A loop of edges end to end in the plane's coordinates, each edge's curve with its
+  // type; the hatch keeps copies (the caller keeps the curves it passed).
+  Acad::ErrorStatus appendLoop(int loopType, const AcGeVoidPointerArray& edgePtrs, const AcGeIntArray& edgeTypes);
   int numLoops() const { return static_cast<int>(m_loops.size()); }
   int loopTypeAt(int index) const;
+  // The loop as vertices and bulges. A loop of edges gives vertices along them: a line's
+  // start, an arc's start with its bulge, points along ellipses and splines.
   Acad::ErrorStatus getLoopAt(int index, int& loopType, AcGePoint2dArray& vertices, AcGeDoubleArray& bulges) const;
+  // The loop as edges: new curves that the caller deletes. A loop of vertices gives its
+  // segments and arcs (a segment of no length gives none).
+  Acad::ErrorStatus getLoopAt(int index, int& loopType, AcGeVoidPointerArray& edgePtrs, AcGeIntArray& edgeTypes) const;
   Acad::ErrorStatus removeLoopAt(int index);
   Acad::ErrorStatus getAssocObjIdsAt(int index, AcDbObjectIdArray& ids) const;
 
@@ -89,7 +104,11 @@ class CADHOST_EXPORT AcDbHatch : public AcDbEntity {
     std::vector<AcGePoint2d> pts;
     std::vector<double> bulges;
     std::vector<AcDbObjectId> sources;
+    // A loop of edges keeps them; pts and bulges then follow them.
+    std::vector<std::shared_ptr<const AcGeCurve2d>> edges;
   };
+  static void followEdges(Loop& l);
+  static void dxfOutEdges(AcDbDxfFiler* f, const Loop& l);
   class AcDbPolyline* loopAsPolyline(const Loop& l) const;
   // The pattern lines cut to the loops that the hatch style fills, as start/end pairs.
   Acad::ErrorStatus computeLines(std::vector<AcGePoint2d>& segments) const;

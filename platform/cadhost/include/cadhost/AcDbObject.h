@@ -24,6 +24,8 @@ struct CADHOST_EXPORT AcDbStub {
   AcDbObject* object = nullptr;
   // The object was rolled back out of the database (its handle is free again).
   bool gone = false;
+  // Place in the database's stub list, which never shrinks (entity names carry it).
+  uint64_t index = 0;
 };
 
 class CADHOST_EXPORT AcDbObject : public AcRxObject {

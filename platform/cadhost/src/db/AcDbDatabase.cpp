@@ -1,5 +1,7 @@
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <mutex>
 #include <sys/stat.h>
 #include "DatabaseFiles.h"
 #include "UndoRecorder.h"
@@ -13,12 +15,65 @@
 AcRxClass* AcDbDatabase::desc() { return acrxFindClass("AcDbDatabase"); }
 AcRxClass* AcDbDatabase::isA() const { return desc(); }
 
+namespace {
+// The live databases by serial, for entity names. Databases may be made on worker
+// threads (side databases), so the table is locked.
+struct Registry {
+  std::mutex lock;
+  std::unordered_map<uint64_t, AcDbDatabase*> live;
+  uint64_t next = 1;
+  // Bumped on every change, so a thread's cached look-up knows when it may be stale.
+  std::atomic<uint64_t> generation{1};
+};
+Registry& registry() {
+  static Registry* r = new Registry;  // never destroyed: databases may outlive static teardown
+  return *r;
+}
+}  // namespace
+
 AcDbDatabase::AcDbDatabase(bool buildDefault, bool)
     : m_tm(std::make_unique<AcDbTransactionManager>(this)), m_recorder(std::make_unique<AcDbUndoRecorder>(this)) {
+  {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> g(r.lock);
+    m_serial = r.next++;
+    r.live[m_serial] = this;
+    r.generation.fetch_add(1, std::memory_order_release);
+  }
   if (buildDefault) buildDefaultDrawing();
 }
 
+AcDbStub* AcDbDatabase::cadhostStubOf(uint64_t serial, uint64_t index) {
+  // Names come in runs of one drawing: the last look-up is kept per thread and used
+  // while no database has come, gone or swapped since.
+  struct Last {
+    uint64_t generation = 0, serial = 0;
+    AcDbDatabase* db = nullptr;
+  };
+  thread_local Last last;
+  Registry& r = registry();
+  const uint64_t now = r.generation.load(std::memory_order_acquire);
+  AcDbDatabase* db = nullptr;
+  if (last.generation == now && last.serial == serial) {
+    db = last.db;
+  } else {
+    std::lock_guard<std::mutex> g(r.lock);
+    auto it = r.live.find(serial);
+    db = it == r.live.end() ? nullptr : it->second;
+    last = Last{r.generation.load(std::memory_order_relaxed), serial, db};
+  }
+  if (!db) return nullptr;
+  std::deque<AcDbStub>& stubs = db->m_stubs;
+  return index < stubs.size() ? &stubs[index] : nullptr;
+}
+
 AcDbDatabase::~AcDbDatabase() {
+  {
+    Registry& r = registry();
+    std::lock_guard<std::mutex> g(r.lock);
+    r.live.erase(m_serial);
+    r.generation.fetch_add(1, std::memory_order_release);
+  }
   for (AcDbStub& s : m_stubs) {
     delete s.object;
     s.object = nullptr;
@@ -29,6 +84,7 @@ AcDbDatabase::~AcDbDatabase() {
 AcDbStub* AcDbDatabase::cadhostNewStub(AcDbHandle h) {
   m_stubs.emplace_back();
   AcDbStub* s = &m_stubs.back();
+  s->index = m_stubs.size() - 1;
   s->db = this;
   s->handle = h;
   m_byHandle[h.value()] = s;
@@ -429,6 +485,15 @@ Acad::ErrorStatus AcDbDatabase::updateExt(bool) {
 // ---- files ----
 
 void AcDbDatabase::cadhostSwapContents(AcDbDatabase& o) {
+  {
+    // Names of the old contents must not find the new ones.
+    Registry& r = registry();
+    std::lock_guard<std::mutex> g(r.lock);
+    std::swap(m_serial, o.m_serial);
+    r.live[m_serial] = this;
+    r.live[o.m_serial] = &o;
+    r.generation.fetch_add(1, std::memory_order_release);
+  }
   std::swap(m_stubs, o.m_stubs);
   std::swap(m_byHandle, o.m_byHandle);
   for (AcDbStub& s : m_stubs) s.db = this;

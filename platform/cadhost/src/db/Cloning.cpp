@@ -10,6 +10,7 @@
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcDbDictionary.h"
+#include "cadhost/AcDbGroup.h"
 #include "cadhost/AcDbSymbolTableRecords.h"
 
 namespace {
@@ -69,6 +70,9 @@ struct Cloner {
   std::vector<std::pair<AcDbObjectId, AcDbObjectId>> toTranslate;  // source, clone
   std::unordered_map<AcDbStub*, AcDbObjectId> owners;               // clone's owner
   std::unordered_set<AcDbStub*> recordNames;                        // clones whose name must stay
+  // A copy of a whole drawing: a record dest has by name (a fresh drawing's standard
+  // records) takes the source's contents; block records keep their own.
+  bool takeSameNamed = false;
 
   bool mapped(AcDbObjectId id) const { return index.count(id.stub()) > 0; }
   void assign(AcDbObjectId key, AcDbObjectId value, bool cloned, bool primary) {
@@ -108,8 +112,15 @@ struct Cloner {
     bool anonymous = AcDbBlockTableRecord::cast(rec) && AcDbBlockTableRecord::cast(rec)->isAnonymous();
     if (!anonymous && t->getAt(rec->name().c_str(), existing) == Acad::eOk) {
       t->close();
+      const bool take = takeSameNamed && !AcDbBlockTableRecord::cast(rec);
       o->close();
-      assign(id, existing, false, false);
+      assign(id, existing, take, false);
+      if (take) {
+        owners[existing.stub()] = tableId;
+        recordNames.insert(existing.stub());
+        toTranslate.push_back({id, existing});
+        follow(id, existing);
+      }
       return;
     }
     auto* copy = AcDbSymbolTableRecord::cast(rec->clone());
@@ -127,6 +138,71 @@ struct Cloner {
     recordNames.insert(newId.stub());
     toTranslate.push_back({id, newId});
     follow(id, newId);
+  }
+
+  // The dictionary of dest at the place a source dictionary has under the named-object
+  // dictionary (made when missing); null when the source one hangs elsewhere.
+  AcDbObjectId destDictionaryFor(AcDbObjectId dict, int depth = 0) {
+    if (dict == src->namedObjectsDictionaryId()) return dest->namedObjectsDictionaryId();
+    if (mapped(dict)) return index[dict.stub()];
+    AcDbDictionary* d = nullptr;
+    if (depth > 32 || acdbOpenObject(d, dict, AcDb::kForRead) != Acad::eOk) return AcDbObjectId::kNull;
+    AcDbObjectId parent = d->ownerId();
+    bool hard = d->isTreatElementsAsHard();
+    AcDb::DuplicateRecordCloning merge = d->mergeStyle();
+    d->close();
+    std::string key;
+    AcDbDictionary* p = nullptr;
+    if (acdbOpenObject(p, parent, AcDb::kForRead) != Acad::eOk) return AcDbObjectId::kNull;
+    Acad::ErrorStatus named = p->nameAt(dict, key);
+    p->close();
+    AcDbObjectId destParent = named == Acad::eOk ? destDictionaryFor(parent, depth + 1) : AcDbObjectId::kNull;
+    if (destParent.isNull() || acdbOpenObject(p, destParent, AcDb::kForWrite) != Acad::eOk) return AcDbObjectId::kNull;
+    AcDbObjectId there;
+    if (p->getAt(key.c_str(), there) != Acad::eOk) {
+      auto* made = new AcDbDictionary;
+      made->setTreatElementsAsHard(hard);
+      made->setMergeStyle(merge);
+      if (p->setAt(key.c_str(), made, there) == Acad::eOk) {
+        made->close();
+      } else {
+        delete made;
+        there = AcDbObjectId::kNull;
+      }
+    }
+    p->close();
+    auto* e = there.stub() && there.stub()->object ? AcDbDictionary::cast(there.stub()->object) : nullptr;
+    if (!e) return AcDbObjectId::kNull;
+    assign(dict, there, false, false);
+    return there;
+  }
+
+  // An object a copied one needs that lives in a named dictionary (an image's
+  // definition, a material): dest's entry of that key when it has one, else a copy.
+  void carryNamedObject(AcDbObjectId id) {
+    AcDbObject* o = nullptr;
+    if (acdbOpenAcDbObject(o, id, AcDb::kForRead) != Acad::eOk) return;
+    AcDbObjectId owner = o->ownerId();
+    o->close();
+    AcDbDictionary* d = nullptr;
+    if (acdbOpenObject(d, owner, AcDb::kForRead) != Acad::eOk) return;
+    std::string key;
+    Acad::ErrorStatus named = d->nameAt(id, key);
+    d->close();
+    if (named != Acad::eOk) return;
+    AcDbObjectId to = destDictionaryFor(owner);
+    if (to.isNull() || acdbOpenObject(d, to, AcDb::kForRead) != Acad::eOk) return;
+    AcDbObjectId existing;
+    bool has = d->getAt(key.c_str(), existing) == Acad::eOk;
+    d->close();
+    if (has) {
+      assign(id, existing, false, false);
+      return;
+    }
+    AcDbObjectId copy = cloneOne(id, to, false, false);
+    if (copy.isNull() || acdbOpenObject(d, to, AcDb::kForWrite) != Acad::eOk) return;
+    d->cadhostAddEntry(key, copy);
+    d->close();
   }
 
   // Copies one object into dest under the owner.
@@ -183,7 +259,55 @@ struct Cloner {
       else if (kind == kHardPointer && wblock && ref.database() == src) {
         AcDbStub* s = ref.stub();
         if (s && s->object && AcDbSymbolTableRecord::cast(s->object)) carryRecord(ref);
+        else carryNamedObject(ref);
       }
+    }
+  }
+
+  // Copies the entries of a source dictionary into one of dest: a key dest lacks gets a
+  // copy of the entry (and all it owns); a key both have keeps dest's object, and two
+  // dictionaries under one key are merged the same way.
+  void mergeDictionary(AcDbObjectId from, AcDbObjectId to, int depth = 0) {
+    AcDbDictionary* d = nullptr;
+    if (depth > 32 || acdbOpenObject(d, from, AcDb::kForRead) != Acad::eOk) return;
+    std::vector<AcDbDictionary::Entry> entries = d->entries();
+    d->close();
+    auto isDict = [](AcDbObjectId id) {
+      AcDbStub* s = id.stub();
+      return s && s->object && AcDbDictionary::cast(s->object);
+    };
+    for (const AcDbDictionary::Entry& e : entries) {
+      if (e.id.isErased()) continue;
+      if (mapped(e.id)) {
+        // Made already for something copied earlier: the rest of its entries still come.
+        if (isDict(e.id) && isDict(index[e.id.stub()])) mergeDictionary(e.id, index[e.id.stub()], depth + 1);
+        continue;
+      }
+      AcDbDictionary* target = nullptr;
+      if (acdbOpenObject(target, to, AcDb::kForRead) != Acad::eOk) return;
+      AcDbObjectId existing;
+      bool has = target->getAt(e.key.c_str(), existing) == Acad::eOk;
+      target->close();
+      if (has) {
+        assign(e.id, existing, false, false);
+        if (isDict(e.id) && isDict(existing)) mergeDictionary(e.id, existing, depth + 1);
+        continue;
+      }
+      AcDbObjectId copy = cloneOne(e.id, to, false, false);
+      if (copy.isNull()) continue;
+      if (acdbOpenObject(target, to, AcDb::kForWrite) != Acad::eOk) continue;
+      target->cadhostAddEntry(e.key, copy);
+      target->close();
+    }
+  }
+
+  // Members name their groups among their reactors; the copies' groups tell theirs.
+  void markGroupMembers() {
+    for (auto& [from, to] : toTranslate) {
+      AcDbGroup* g = nullptr;
+      if (acdbOpenObject(g, to, AcDb::kForRead, true) != Acad::eOk) continue;
+      g->cadhostMarkMembers();
+      g->close();
     }
   }
 
@@ -276,31 +400,74 @@ Acad::ErrorStatus AcDbDatabase::wblock(AcDbDatabase*& out, AcDbObjectId blockId)
 }
 
 Acad::ErrorStatus AcDbDatabase::wblock(AcDbDatabase*& out) {
-  Acad::ErrorStatus es = wblock(out, modelSpaceId());
-  if (es != Acad::eOk) return es;
-  // Every named record comes along, used or not.
+  out = new AcDbDatabase(true, true);
   AcDbIdMapping map;
-  for (int i = 1; i < kTableCount; ++i) {
+  map.setOrigDb(this);
+  map.setDestDb(out);
+  map.setDeepCloneContext(AcDb::kDcWblock);
+  map.setDuplicateRecordCloning(AcDb::kDrcIgnore);
+  Cloner c{this, out, true, map, {}, {}, {}, {}};
+  c.takeSameNamed = true;
+  // The containers every drawing has stand for themselves in the copy, so that what
+  // points at them (owners, a layout's block, a draw order's space) lands on the copy's.
+  for (int i = 0; i < kTableCount; ++i)
+    if (!m_tables[i].isNull() && !out->m_tables[i].isNull()) c.assign(m_tables[i], out->m_tables[i], false, false);
+  c.assign(m_nod, out->m_nod, false, false);
+  const AcDbObjectId spaces[2] = {modelSpaceId(), paperSpaceId()};
+  const AcDbObjectId outSpaces[2] = {out->modelSpaceId(), out->paperSpaceId()};
+  for (int k = 0; k < 2; ++k)
+    if (!spaces[k].isNull() && !outSpaces[k].isNull()) c.assign(spaces[k], outSpaces[k], false, false);
+
+  // The entities of both spaces, in their order.
+  for (int k = 0; k < 2; ++k) {
+    AcDbBlockTableRecord* rec = nullptr;
+    if (acdbOpenObject(rec, spaces[k], AcDb::kForRead) != Acad::eOk) continue;
+    AcDbObjectIdArray ids;
+    for (AcDbObjectId id : rec->entityIds())
+      if (!id.isErased()) ids.append(id);
+    AcDbObjectId xdict = rec->extensionDictionary();
+    rec->close();
+    c.clonePrimaries(ids, outSpaces[k], true);
+    // The space's own dictionary (its draw order) when the copy has none yet.
+    AcDbBlockTableRecord* to = nullptr;
+    if (!xdict.isResident() || acdbOpenObject(to, outSpaces[k], AcDb::kForWrite) != Acad::eOk) continue;
+    if (to->extensionDictionary().isNull()) {
+      AcDbObjectId copy = c.cloneOne(xdict, outSpaces[k], false, false);
+      if (!copy.isNull()) to->cadhostSetExtDict(copy);
+    }
+    to->close();
+  }
+  // Every named record, used or not; blocks bring their entities.
+  for (int i = 0; i < kTableCount; ++i) {
     AcDbSymbolTable* t = nullptr;
     if (acdbOpenObject(t, m_tables[i], AcDb::kForRead) != Acad::eOk) continue;
-    AcDbObjectIdArray recs;
-    for (AcDbObjectId id : t->recordIds())
-      if (!id.isErased()) recs.append(id);
+    std::vector<AcDbObjectId> recs = t->recordIds();
     t->close();
-    AcDbSymbolTable* dt = nullptr;
-    if (acdbOpenObject(dt, out->m_tables[i], AcDb::kForRead) != Acad::eOk) continue;
-    AcDbObjectIdArray missing;
-    for (const AcDbObjectId& id : recs) {
-      auto* r = AcDbSymbolTableRecord::cast(id.stub()->object);
-      if (r && !dt->has(r->name().c_str())) missing.append(id);
-    }
-    dt->close();
-    for (const AcDbObjectId& id : missing) {
-      Cloner c{this, out, true, map, {}, {}, {}, {}};
-      c.carryRecord(id);
-      c.translate();
-    }
+    for (const AcDbObjectId& id : recs)
+      if (!id.isErased() && !c.mapped(id)) c.carryRecord(id);
   }
+  // The named objects: groups, images' definitions, materials, layouts and whatever a
+  // plug-in keeps there.
+  c.mergeDictionary(m_nod, out->m_nod);
+  c.translate();
+  c.markGroupMembers();
+
+  auto mappedOr = [&](AcDbObjectId id, AcDbObjectId fallback) {
+    auto it = c.index.find(id.stub());
+    return it != c.index.end() && it->second.isResident() ? it->second : fallback;
+  };
+  out->cadhostSetHeader(mappedOr(m_clayer, out->m_clayer), mappedOr(m_textstyle, out->m_textstyle),
+                        mappedOr(m_dimstyle, out->m_dimstyle), mappedOr(m_celtype, out->m_celtype));
+  out->m_insbase = m_insbase;
+  out->m_ltscale = m_ltscale;
+  out->m_insunits = m_insunits;
+  out->m_tilemode = m_tilemode;
+  out->m_pspaceActive = m_pspaceActive;
+  out->m_extmin = m_extmin;
+  out->m_extmax = m_extmax;
+  out->m_ucsorg = m_ucsorg;
+  out->m_ucsx = m_ucsx;
+  out->m_ucsy = m_ucsy;
   return Acad::eOk;
 }
 

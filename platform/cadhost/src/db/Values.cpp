@@ -52,20 +52,36 @@ bool AcDbObjectId::operator<(const AcDbObjectId& o) const {
   return std::less<const AcDbStub*>()(m_stub, o.m_stub);
 }
 
+// An entity name is the stub's place in its database's list (plus one, so a name is
+// never all zero) and the database's serial shifted clear of the selection-set mark in
+// the second word. A name is looked up, never followed, so a stale or made-up one
+// (kept across a drawing's close, say) is refused rather than read through.
+namespace {
+constexpr int kSerialShift = 16;
+}
+
 Acad::ErrorStatus acdbGetObjectId(AcDbObjectId& id, const ads_name name) {
-  // Entity names always carry 0 in their second word; anything else (a selection set's
-  // name, say) holds no stub pointer and must not be followed.
   id = AcDbObjectId();
-  if (name[1] != 0) return Acad::eInvalidAdsName;
-  id = AcDbObjectId(reinterpret_cast<AcDbStub*>(static_cast<uintptr_t>(name[0])));
-  if (id.isNull()) return Acad::eNullObjectId;
-  return id.isValid() ? Acad::eOk : Acad::eInvalidAdsName;
+  if (!name) return Acad::eInvalidAdsName;
+  if (name[0] == 0 && name[1] == 0) return Acad::eNullObjectId;
+  const uint64_t place = static_cast<uint64_t>(name[0]), word = static_cast<uint64_t>(name[1]);
+  if (place == 0 || (word & ((uint64_t{1} << kSerialShift) - 1)) != 0) return Acad::eInvalidAdsName;
+  AcDbStub* s = AcDbDatabase::cadhostStubOf(word >> kSerialShift, place - 1);
+  if (!s) return Acad::eInvalidAdsName;
+  id = AcDbObjectId(s);
+  if (id.isValid()) return Acad::eOk;
+  id = AcDbObjectId();
+  return Acad::eInvalidAdsName;
 }
 
 Acad::ErrorStatus acdbGetAdsName(ads_name name, AcDbObjectId id) {
-  name[0] = static_cast<int64_t>(reinterpret_cast<uintptr_t>(id.stub()));
-  name[1] = 0;
-  return id.isNull() ? Acad::eNullObjectId : Acad::eOk;
+  name[0] = name[1] = 0;
+  AcDbStub* s = id.stub();
+  if (!s) return Acad::eNullObjectId;
+  if (!s->db) return Acad::eInvalidAdsName;
+  name[0] = static_cast<int64_t>(s->index + 1);
+  name[1] = static_cast<int64_t>(s->db->cadhostSerial() << kSerialShift);
+  return Acad::eOk;
 }
 
 // ---- colours ----

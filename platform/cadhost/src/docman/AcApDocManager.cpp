@@ -146,6 +146,22 @@ Acad::ErrorStatus AcApDocManager::closeDocument(AcApDocument* doc) {
   return Acad::eOk;
 }
 
+bool AcApDocManager::isApplicationContext() const {
+  return appContext_ > 0 || cadhost::Host::Current().ActiveCommands().empty();
+}
+
+Acad::ErrorStatus AcApDocManager::appContextCloseDocument(AcApDocument* doc) {
+  if (!isApplicationContext()) return Acad::eNotApplicable;
+  return closeDocument(doc);
+}
+
+void AcApDocManager::executeInApplicationContext(void (*function)(void*), void* data) {
+  if (!function) return;
+  ++appContext_;
+  function(data);
+  --appContext_;
+}
+
 Acad::ErrorStatus AcApDocManager::setCurDocument(AcApDocument* doc, AcAp::DocLockMode mode, bool activate) {
   if (!doc || !document(doc->database())) return Acad::eInvalidInput;
   const bool changed = cur_ != doc;

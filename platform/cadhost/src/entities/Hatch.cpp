@@ -11,6 +11,10 @@
 #include "cadhost/AcDbPoint.h"
 #include "cadhost/AcDbPolyline.h"
 #include "cadhost/AcDbSymbolTable.h"
+#include "cadhost/AcGeCircArc2d.h"
+#include "cadhost/AcGeEllipArc2d.h"
+#include "cadhost/AcGeLineSeg2d.h"
+#include "cadhost/AcGeNurbCurve2d.h"
 #include "cadhost/AcGiWorldDraw.h"
 
 ACRX_DXF_DEFINE_MEMBERS(AcDbHatch, AcDbEntity, 0, 0, 0, HATCH, "")
@@ -20,6 +24,308 @@ ACRX_DXF_DEFINE_MEMBERS(AcDbHatch, AcDbEntity, 0, 0, 0, HATCH, "")
   if (es_ != Acad::eOk) return es_;
 
 using namespace cadgeom;
+
+namespace {
+
+// A point of a (rational) B-spline by de Boor's scheme; false when the knots do not
+// fit the control points.
+bool splinePoint(int p, const std::vector<double>& t, const std::vector<AcGePoint2d>& c,
+                 const std::vector<double>& w, double u, AcGePoint2d& out) {
+  const int n = static_cast<int>(c.size()) - 1;
+  if (p < 1 || n < p || static_cast<int>(t.size()) != n + p + 2) return false;
+  int k = p;
+  while (k < n && u >= t[k + 1]) ++k;
+  std::vector<double> x(p + 1), y(p + 1), h(p + 1);
+  for (int j = 0; j <= p; ++j) {
+    const int i = k - p + j;
+    const double wi = static_cast<int>(w.size()) == n + 1 && w[i] > 0 ? w[i] : 1.0;
+    x[j] = c[i].x * wi, y[j] = c[i].y * wi, h[j] = wi;
+  }
+  for (int r = 1; r <= p; ++r)
+    for (int j = p; j >= r; --j) {
+      const int i = k - p + j;
+      const double den = t[i + p + 1 - r] - t[i];
+      const double a = den > 0 ? (u - t[i]) / den : 0;
+      x[j] = (1 - a) * x[j - 1] + a * x[j], y[j] = (1 - a) * y[j - 1] + a * y[j], h[j] = (1 - a) * h[j - 1] + a * h[j];
+    }
+  if (!(h[p] != 0)) return false;
+  out = AcGePoint2d(x[p] / h[p], y[p] / h[p]);
+  return true;
+}
+
+
+constexpr int kMaxSplineDegree = 64;
+
+int edgeTypeOf(const AcGeCurve2d& c) {
+  switch (c.type()) {
+    case AcGe::kLineSeg2d: return AcDbHatch::kLine;
+    case AcGe::kCircArc2d: return AcDbHatch::kCirArc;
+    case AcGe::kEllipArc2d: return AcDbHatch::kEllArc;
+    case AcGe::kNurbCurve2d: return AcDbHatch::kSpline;
+    default: return 0;
+  }
+}
+
+bool curved(const AcGeCurve2d& c) { return c.type() == AcGe::kCircArc2d || c.type() == AcGe::kEllipArc2d; }
+
+// The vertices an edge adds to its loop's polyline form: its start and what lies along
+// it up to (not including) its end, which the next edge starts.
+void edgeVertices(const AcGeCurve2d& c, std::vector<AcGePoint2d>& pts, std::vector<double>& bulges) {
+  auto vertex = [&](const AcGePoint2d& p, double b) { pts.push_back(p), bulges.push_back(b); };
+  switch (c.type()) {
+    case AcGe::kLineSeg2d: vertex(static_cast<const AcGeLineSeg2d&>(c).startPoint(), 0); break;
+    case AcGe::kCircArc2d: {
+      const auto& a = static_cast<const AcGeCircArc2d&>(c);
+      const double b = std::tan((a.endAng() - a.startAng()) / 4);
+      vertex(a.startPoint(), a.isClockWise() ? -b : b);
+      break;
+    }
+    case AcGe::kEllipArc2d: {
+      const auto& e = static_cast<const AcGeEllipArc2d&>(c);
+      // Once round at most (a longer sweep only repeats it).
+      const double sweep = std::clamp(e.endAng() - e.startAng(), -2 * M_PI, 2 * M_PI);
+      if (!(e.majorRadius() > 0) || !std::isfinite(sweep)) break;
+      const int steps = std::max(8, static_cast<int>(std::ceil(std::fabs(sweep) / (2 * M_PI) * 64)));
+      for (int i = 0; i < steps; ++i) vertex(e.evalPoint(e.startAng() + sweep * i / steps), 0);
+      break;
+    }
+    case AcGe::kNurbCurve2d: {
+      const auto& s = static_cast<const AcGeNurbCurve2d&>(c);
+      const int count = s.numControlPoints();
+      std::vector<AcGePoint2d> ctrl;
+      std::vector<double> w, t(s.knots().values());
+      for (int i = 0; i < count; ++i) ctrl.push_back(s.controlPointAt(i));
+      if (s.isRational())
+        for (int i = 0; i < count; ++i) w.push_back(s.weightAt(i));
+      const int p = s.degree();
+      AcGePoint2d q;
+      // A degree no drawing uses (each point costs its square) is followed by its control polygon.
+      if (s.isValid() && p <= kMaxSplineDegree && splinePoint(p, t, ctrl, w, t[p], q)) {
+        const double u0 = t[p], u1 = t[count];
+        const int steps = std::clamp(8 * count, 16, 512);
+        for (int i = 0; i < steps; ++i)
+          if (splinePoint(p, t, ctrl, w, u0 + (u1 - u0) * i / steps, q)) vertex(q, 0);
+      } else {
+        for (int i = 0; i + 1 < count; ++i) vertex(ctrl[i], 0);  // knots that do not fit: the control polygon
+      }
+      break;
+    }
+    default: break;
+  }
+}
+
+// The edges of a loop of vertices: segments and arcs.
+std::vector<std::shared_ptr<const AcGeCurve2d>> edgesOfVertices(const std::vector<AcGePoint2d>& pts,
+                                                                const std::vector<double>& bulges) {
+  std::vector<std::shared_ptr<const AcGeCurve2d>> out;
+  for (size_t i = 0; i < pts.size(); ++i) {
+    const AcGePoint2d a = pts[i], b = pts[(i + 1) % pts.size()];
+    if (a.isEqualTo(b)) continue;
+    const double bulge = i < bulges.size() ? bulges[i] : 0;
+    if (bulge == 0) {
+      out.push_back(std::make_shared<AcGeLineSeg2d>(a, b));
+      continue;
+    }
+    cadgeom::BulgeArc arc = cadgeom::bulgeArc(a, b, bulge);
+    // Clockwise angles run the other way round from the reference direction.
+    const double start = arc.sweep > 0 ? arc.start : -arc.start;
+    out.push_back(std::make_shared<AcGeCircArc2d>(arc.center, arc.radius, start, start + std::fabs(arc.sweep),
+                                                  AcGeVector2d::kXAxis, arc.sweep < 0));
+  }
+  return out;
+}
+
+// An edge under a map of the plane onto itself (uniform scale, turn, mirror, shift for
+// arcs and ellipses; any affine map for segments and splines).
+// Points go through the whole map (site coordinates keep their digits), directions
+// through its linear part.
+template <class PointMap>
+std::shared_ptr<const AcGeCurve2d> mappedEdge(const AcGeCurve2d& c, PointMap pt, const AcGeVector2d& ax,
+                                              const AcGeVector2d& ay) {
+  auto vec = [&](const AcGeVector2d& v) { return ax * v.x + ay * v.y; };
+  const bool mirrored = ax.x * ay.y - ax.y * ay.x < 0;
+  switch (c.type()) {
+    case AcGe::kLineSeg2d: {
+      const auto& l = static_cast<const AcGeLineSeg2d&>(c);
+      return std::make_shared<AcGeLineSeg2d>(pt(l.startPoint()), pt(l.endPoint()));
+    }
+    case AcGe::kCircArc2d: {
+      const auto& a = static_cast<const AcGeCircArc2d&>(c);
+      const AcGeVector2d ref = vec(a.refVec());
+      return std::make_shared<AcGeCircArc2d>(pt(a.center()), a.radius() * ref.length() / a.refVec().length(),
+                                             a.startAng(), a.endAng(), ref, a.isClockWise() != mirrored);
+    }
+    case AcGe::kEllipArc2d: {
+      const auto& e = static_cast<const AcGeEllipArc2d&>(c);
+      const AcGeVector2d major = vec(e.majorAxis() * e.majorRadius()), minor = vec(e.minorAxis() * e.minorRadius());
+      return std::make_shared<AcGeEllipArc2d>(pt(e.center()), major, minor, major.length(), minor.length(),
+                                              e.startAng(), e.endAng());
+    }
+    case AcGe::kNurbCurve2d: {
+      const auto& s = static_cast<const AcGeNurbCurve2d&>(c);
+      AcGePoint2dArray ctrl;
+      AcGeDoubleArray w;
+      for (int i = 0; i < s.numControlPoints(); ++i) {
+        ctrl.append(pt(s.controlPointAt(i)));
+        if (s.isRational()) w.append(s.weightAt(i));
+      }
+      return s.isRational() ? std::make_shared<AcGeNurbCurve2d>(s.degree(), s.knots(), ctrl, w, s.isPeriodic())
+                            : std::make_shared<AcGeNurbCurve2d>(s.degree(), s.knots(), ctrl, s.isPeriodic());
+    }
+    default: return nullptr;
+  }
+}
+
+void writeEdge(AcDbDwgFiler* f, const AcGeCurve2d& c) {
+  f->writeInt16(static_cast<int16_t>(edgeTypeOf(c)));
+  switch (c.type()) {
+    case AcGe::kLineSeg2d: {
+      const auto& l = static_cast<const AcGeLineSeg2d&>(c);
+      f->writePoint2d(l.startPoint());
+      f->writePoint2d(l.endPoint());
+      break;
+    }
+    case AcGe::kCircArc2d: {
+      const auto& a = static_cast<const AcGeCircArc2d&>(c);
+      f->writePoint2d(a.center());
+      f->writeDouble(a.radius());
+      f->writeDouble(a.startAng());
+      f->writeDouble(a.endAng());
+      f->writeVector2d(a.refVec());
+      f->writeBool(a.isClockWise());
+      break;
+    }
+    case AcGe::kEllipArc2d: {
+      const auto& e = static_cast<const AcGeEllipArc2d&>(c);
+      f->writePoint2d(e.center());
+      f->writeVector2d(e.majorAxis());
+      f->writeVector2d(e.minorAxis());
+      f->writeDouble(e.majorRadius());
+      f->writeDouble(e.minorRadius());
+      f->writeDouble(e.startAng());
+      f->writeDouble(e.endAng());
+      break;
+    }
+    case AcGe::kNurbCurve2d: {
+      const auto& s = static_cast<const AcGeNurbCurve2d&>(c);
+      f->writeInt32(s.degree());
+      f->writeBool(s.isPeriodic());
+      f->writeUInt32(static_cast<uint32_t>(s.numKnots()));
+      for (int i = 0; i < s.numKnots(); ++i) f->writeDouble(s.knotAt(i));
+      f->writeUInt32(static_cast<uint32_t>(s.numControlPoints()));
+      for (int i = 0; i < s.numControlPoints(); ++i) f->writePoint2d(s.controlPointAt(i));
+      f->writeUInt32(s.isRational() ? static_cast<uint32_t>(s.numControlPoints()) : 0);
+      if (s.isRational())
+        for (int i = 0; i < s.numControlPoints(); ++i) f->writeDouble(s.weightAt(i));
+      break;
+    }
+    default: break;
+  }
+}
+
+std::shared_ptr<const AcGeCurve2d> readEdge(AcDbDwgFiler* f) {
+  int16_t kind = 0;
+  if (f->readInt16(&kind) != Acad::eOk) return nullptr;
+  AcGePoint2d p, q;
+  AcGeVector2d u, v;
+  double r = 0, s = 0, e = 0, r2 = 0;
+  bool flag = false;
+  switch (kind) {
+    case AcDbHatch::kLine:
+      f->readPoint2d(&p);
+      f->readPoint2d(&q);
+      return std::make_shared<AcGeLineSeg2d>(p, q);
+    case AcDbHatch::kCirArc:
+      f->readPoint2d(&p);
+      f->readDouble(&r);
+      f->readDouble(&s);
+      f->readDouble(&e);
+      f->readVector2d(&u);
+      f->readBool(&flag);
+      if (u.isZeroLength()) u = AcGeVector2d::kXAxis;
+      return std::make_shared<AcGeCircArc2d>(p, r, s, e, u, flag);
+    case AcDbHatch::kEllArc:
+      f->readPoint2d(&p);
+      f->readVector2d(&u);
+      f->readVector2d(&v);
+      f->readDouble(&r);
+      f->readDouble(&r2);
+      f->readDouble(&s);
+      f->readDouble(&e);
+      if (u.isZeroLength()) u = AcGeVector2d::kXAxis;
+      if (v.isZeroLength()) v = AcGeVector2d::kYAxis;
+      return std::make_shared<AcGeEllipArc2d>(p, u, v, r, r2, s, e);
+    case AcDbHatch::kSpline: {
+      int32_t degree = 0;
+      f->readInt32(&degree);
+      f->readBool(&flag);
+      uint32_t n = 0;
+      if (f->readCount(&n, 8) != Acad::eOk) return nullptr;
+      AcGeKnotVector knots;
+      for (uint32_t i = 0; i < n; ++i) {
+        double k = 0;
+        f->readDouble(&k);
+        knots.append(k);
+      }
+      if (f->readCount(&n, 16) != Acad::eOk) return nullptr;
+      AcGePoint2dArray ctrl;
+      for (uint32_t i = 0; i < n; ++i) {
+        f->readPoint2d(&p);
+        ctrl.append(p);
+      }
+      uint32_t weights = 0;
+      if (f->readCount(&weights, 8) != Acad::eOk) return nullptr;
+      if (weights == 0) return std::make_shared<AcGeNurbCurve2d>(degree, knots, ctrl, flag);
+      AcGeDoubleArray w;
+      for (uint32_t i = 0; i < weights; ++i) {
+        f->readDouble(&r);
+        w.append(r);
+      }
+      return std::make_shared<AcGeNurbCurve2d>(degree, knots, ctrl, w, flag);
+    }
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+void AcDbHatch::followEdges(Loop& l) {
+  if (l.edges.empty()) return;
+  l.pts.clear();
+  l.bulges.clear();
+  for (const auto& e : l.edges) edgeVertices(*e, l.pts, l.bulges);
+}
+
+Acad::ErrorStatus AcDbHatch::appendLoop(int type, const AcGeVoidPointerArray& edgePtrs, const AcGeIntArray& edgeTypes) {
+  CHECK_WRITE
+  if (edgePtrs.isEmpty() || edgePtrs.length() != edgeTypes.length()) return Acad::eInvalidInput;
+  Loop l;
+  l.type = type & ~kPolyline;
+  for (int i = 0; i < edgePtrs.length(); ++i) {
+    const auto* c = static_cast<const AcGeCurve2d*>(edgePtrs[i]);
+    if (!c || edgeTypeOf(*c) != edgeTypes[i]) return Acad::eInvalidInput;
+    l.edges.emplace_back(c->copy());
+  }
+  followEdges(l);
+  if (l.pts.size() < 2) return Acad::eInvalidInput;
+  m_loops.push_back(std::move(l));
+  m_lines.clear();
+  return Acad::eOk;
+}
+
+Acad::ErrorStatus AcDbHatch::getLoopAt(int i, int& type, AcGeVoidPointerArray& edgePtrs, AcGeIntArray& edgeTypes) const {
+  if (i < 0 || i >= numLoops()) return Acad::eInvalidIndex;
+  const Loop& l = m_loops[i];
+  type = l.type;
+  edgePtrs.setLogicalLength(0);
+  edgeTypes.setLogicalLength(0);
+  const auto edges = l.edges.empty() ? edgesOfVertices(l.pts, l.bulges) : l.edges;
+  for (const auto& e : edges) {
+    edgePtrs.append(e->copy());
+    edgeTypes.append(edgeTypeOf(*e));
+  }
+  return Acad::eOk;
+}
 
 Acad::ErrorStatus AcDbHatch::setNormal(const AcGeVector3d& n) {
   CHECK_WRITE
@@ -460,6 +766,29 @@ Acad::ErrorStatus AcDbHatch::subTransformBy(const AcGeMatrix3d& m) {
   AcGeVector3d n = u.crossProduct(v);
   if (n.isZeroLength()) return Acad::eDegenerateGeometry;
   AcGeMatrix3d toPlane = AcGeMatrix3d::worldToPlane(n.normal());
+  // The map of the old plane onto the new one, for the loops kept as edges.
+  auto onPlane = [&](double x, double y) {
+    AcGePoint3d q = toPlane * (m * (toWorld * AcGePoint3d(x, y, m_elevation)));
+    return AcGePoint2d(q.x, q.y);
+  };
+  auto onPlaneVec = [&](double x, double y) {
+    AcGeVector3d d(x, y, 0);
+    d.transformBy(toWorld);
+    d.transformBy(m);
+    d.transformBy(toPlane);
+    return AcGeVector2d(d.x, d.y);
+  };
+  const AcGeVector2d ax = onPlaneVec(1, 0), ay = onPlaneVec(0, 1);
+  auto mapPoint = [&](const AcGePoint2d& p) { return onPlane(p.x, p.y); };
+  for (Loop& l : m_loops) {
+    if (l.edges.empty()) continue;
+    for (const auto& e : l.edges)
+      if (curved(*e) && !m.isUniScaledOrtho()) return Acad::eNotApplicable;
+  }
+  for (Loop& l : m_loops) {
+    for (auto& e : l.edges) e = mappedEdge(*e, mapPoint, ax, ay);
+    l.edges.erase(std::remove(l.edges.begin(), l.edges.end(), nullptr), l.edges.end());
+  }
   bool first = true;
   for (Loop& l : m_loops)
     for (AcGePoint2d& p : l.pts) {
@@ -468,6 +797,7 @@ Acad::ErrorStatus AcDbHatch::subTransformBy(const AcGeMatrix3d& m) {
       if (first) m_elevation = q.z, first = false;
     }
   if (first) m_elevation = (toPlane * (m * (toWorld * AcGePoint3d(0, 0, m_elevation)))).z;
+  for (Loop& l : m_loops) followEdges(l);
   m_normal = n.normal();
   AcGeVector3d x = u;
   m_angle += std::atan2(x.dotProduct(planeY(m_normal)), x.dotProduct(planeX(m_normal)));
@@ -557,6 +887,8 @@ Acad::ErrorStatus AcDbHatch::dwgOutFields(AcDbDwgFiler* f) const {
     }
     f->writeUInt32(static_cast<uint32_t>(l.sources.size()));
     for (AcDbObjectId id : l.sources) f->writeSoftPointerId(id);
+    f->writeUInt32(static_cast<uint32_t>(l.edges.size()));
+    for (const auto& e : l.edges) writeEdge(f, *e);
   }
   f->writeUInt32(static_cast<uint32_t>(m_patternLines.size()));
   for (const std::vector<double>& l : m_patternLines) {
@@ -598,6 +930,15 @@ Acad::ErrorStatus AcDbHatch::dwgInFields(AcDbDwgFiler* f) {
     if (f->readCount(&k, 8) != Acad::eOk) return f->filerStatus();
     l.sources.resize(k);
     for (AcDbObjectId& id : l.sources) f->readSoftPointerId(&id);
+    if (f->readCount(&k, 18) != Acad::eOk) return f->filerStatus();
+    for (uint32_t i = 0; i < k; ++i) {
+      std::shared_ptr<const AcGeCurve2d> e = readEdge(f);
+      if (!e || f->filerStatus() != Acad::eOk) {
+        m_loops.clear();
+        return f->filerStatus() != Acad::eOk ? f->filerStatus() : Acad::eFilerError;
+      }
+      l.edges.push_back(std::move(e));
+    }
   }
   m_lines.clear();
   if (f->readCount(&n, 4) != Acad::eOk) return f->filerStatus();
@@ -614,7 +955,77 @@ Acad::ErrorStatus AcDbHatch::dwgInFields(AcDbDwgFiler* f) {
   }
   return f->filerStatus();
 }
-// Loops as polyline boundaries (group 92 bit 2) with their bulges and source ids.
+namespace {
+double degrees(double radians) { return radians * 180 / M_PI; }
+}  // namespace
+
+// A loop of edges as the file's edge boundary: arcs and ellipses by centre and angles
+// (a clockwise one's angles mirrored), splines by knots, control points and weights.
+void AcDbHatch::dxfOutEdges(AcDbDxfFiler* f, const Loop& l) {
+  f->writeInt32(92, l.type & ~kPolyline);
+  f->writeInt32(93, static_cast<int32_t>(l.edges.size()));
+  for (const auto& e : l.edges) {
+    f->writeInt16(72, static_cast<int16_t>(edgeTypeOf(*e)));
+    switch (e->type()) {
+      case AcGe::kLineSeg2d: {
+        const auto& s = static_cast<const AcGeLineSeg2d&>(*e);
+        f->writePoint2d(10, s.startPoint());
+        f->writePoint2d(11, s.endPoint());
+        break;
+      }
+      case AcGe::kCircArc2d: {
+        const auto& a = static_cast<const AcGeCircArc2d&>(*e);
+        const double ref = std::atan2(a.refVec().y, a.refVec().x), turn = a.isClockWise() ? -ref : ref;
+        f->writePoint2d(10, a.center());
+        f->writeDouble(40, a.radius());
+        if (a.isClosed()) {
+          f->writeDouble(50, 0);
+          f->writeDouble(51, 360);
+        } else {
+          f->writeDouble(50, degrees(a.startAng() + turn));
+          f->writeDouble(51, degrees(a.endAng() + turn));
+        }
+        f->writeInt16(73, a.isClockWise() ? 0 : 1);
+        break;
+      }
+      case AcGe::kEllipArc2d: {
+        const auto& a = static_cast<const AcGeEllipArc2d&>(*e);
+        const AcGeVector2d major = a.majorAxis(), minor = a.minorAxis();
+        const bool ccw = major.x * minor.y - major.y * minor.x >= 0;
+        const double ratio = a.majorRadius() > 0 ? a.minorRadius() / a.majorRadius() : 1;
+        auto angleOf = [&](double t) { return degrees(std::atan2(ratio * std::sin(t), std::cos(t))); };
+        f->writePoint2d(10, a.center());
+        f->writePoint2d(11, AcGePoint2d(major.x * a.majorRadius(), major.y * a.majorRadius()));
+        f->writeDouble(40, ratio);
+        f->writeDouble(50, a.isClosed() ? 0 : angleOf(a.startAng()));
+        f->writeDouble(51, a.isClosed() ? 360 : angleOf(a.endAng()));
+        f->writeInt16(73, ccw ? 1 : 0);
+        break;
+      }
+      case AcGe::kNurbCurve2d: {
+        const auto& s = static_cast<const AcGeNurbCurve2d&>(*e);
+        f->writeInt32(94, s.degree());
+        f->writeInt16(73, s.isRational() ? 1 : 0);
+        f->writeInt16(74, s.isPeriodic() ? 1 : 0);
+        f->writeInt32(95, s.numKnots());
+        f->writeInt32(96, s.numControlPoints());
+        for (int i = 0; i < s.numKnots(); ++i) f->writeDouble(40, s.knotAt(i));
+        for (int i = 0; i < s.numControlPoints(); ++i) {
+          f->writePoint2d(10, s.controlPointAt(i));
+          if (s.isRational()) f->writeDouble(42, s.weightAt(i));
+        }
+        f->writeInt32(97, 0);
+        break;
+      }
+      default: break;
+    }
+  }
+  f->writeInt32(97, static_cast<int32_t>(l.sources.size()));
+  for (AcDbObjectId id : l.sources) f->writeObjectId(330, id);
+}
+
+// Loops as polyline boundaries (group 92 bit 2) with their bulges and source ids, or as
+// edges when they were made of edges.
 Acad::ErrorStatus AcDbHatch::dxfOutFields(AcDbDxfFiler* f) const {
   AcDbEntity::dxfOutFields(f);
   f->writeString(100, "AcDbHatch");
@@ -625,6 +1036,10 @@ Acad::ErrorStatus AcDbHatch::dxfOutFields(AcDbDxfFiler* f) const {
   f->writeInt16(71, m_associative ? 1 : 0);
   f->writeInt32(91, static_cast<int32_t>(m_loops.size()));
   for (const Loop& l : m_loops) {
+    if (!l.edges.empty()) {
+      dxfOutEdges(f, l);
+      continue;
+    }
     f->writeInt32(92, l.type | kPolyline);
     bool arcs = std::any_of(l.bulges.begin(), l.bulges.end(), [](double b) { return b != 0; });
     f->writeInt16(72, arcs ? 1 : 0);
@@ -658,154 +1073,122 @@ Acad::ErrorStatus AcDbHatch::dxfOutFields(AcDbDxfFiler* f) const {
   f->writeInt32(98, 0);
   return f->filerStatus();
 }
-namespace {
-
-// A point of a (rational) B-spline by de Boor's scheme; false when the knots do not
-// fit the control points.
-bool splinePoint(int p, const std::vector<double>& t, const std::vector<AcGePoint2d>& c,
-                 const std::vector<double>& w, double u, AcGePoint2d& out) {
-  const int n = static_cast<int>(c.size()) - 1;
-  if (p < 1 || n < p || static_cast<int>(t.size()) != n + p + 2) return false;
-  int k = p;
-  while (k < n && u >= t[k + 1]) ++k;
-  std::vector<double> x(p + 1), y(p + 1), h(p + 1);
-  for (int j = 0; j <= p; ++j) {
-    const int i = k - p + j;
-    const double wi = static_cast<int>(w.size()) == n + 1 && w[i] > 0 ? w[i] : 1.0;
-    x[j] = c[i].x * wi, y[j] = c[i].y * wi, h[j] = wi;
-  }
-  for (int r = 1; r <= p; ++r)
-    for (int j = p; j >= r; --j) {
-      const int i = k - p + j;
-      const double den = t[i + p + 1 - r] - t[i];
-      const double a = den > 0 ? (u - t[i]) / den : 0;
-      x[j] = (1 - a) * x[j - 1] + a * x[j], y[j] = (1 - a) * y[j - 1] + a * y[j], h[j] = (1 - a) * h[j - 1] + a * h[j];
-    }
-  if (!(h[p] != 0)) return false;
-  out = AcGePoint2d(x[p] / h[p], y[p] / h[p]);
-  return true;
-}
-
-}  // namespace
-
 Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* f) {
   AcDbEntity::dxfInFields(f);
   AcDbDxfGroup g;
   m_loops.clear();
   bool inLoops = false;
   Loop* cur = nullptr;
-  int edgeType = 0;
   bool edgeBoundary = false, seedsNext = false;
-  AcGePoint3d arcCenter;
-  double arcRadius = 0, arcStart = 0, arcEnd = 0;
-  bool arcCcw = true;
-  // Ellipse and spline edges become vertices along them (the next edge gives the end).
-  AcGePoint2d ellCenter, ellMajor;
-  double ellRatio = 1;
-  int degree = 0;
-  std::vector<double> knots, weights;
-  std::vector<AcGePoint2d> controls;
-  auto vertex = [&](const AcGePoint2d& p) {
-    cur->pts.push_back(p);
-    cur->bulges.push_back(0);
-  };
-  auto flushSpline = [&]() {
-    if (cur && edgeBoundary && edgeType == 4 && !controls.empty()) {
-      const int n = static_cast<int>(controls.size()) - 1;
-      AcGePoint2d q;
-      if (degree >= 1 && splinePoint(degree, knots, controls, weights, knots.empty() ? 0 : knots[degree], q)) {
-        const double u0 = knots[degree], u1 = knots[n + 1];
-        const int steps = std::clamp(8 * (n + 1), 16, 512);
-        for (int i = 0; i < steps; ++i)
-          if (splinePoint(degree, knots, controls, weights, u0 + (u1 - u0) * i / steps, q)) vertex(q);
-      } else {
-        for (int i = 0; i < n; ++i) vertex(controls[i]);  // knots that do not fit: the control polygon
+  // The edge being read; it is made when the next edge, loop or section begins.
+  struct PendingEdge {
+    int type = 0;
+    AcGePoint2d p10, p11;
+    bool has10 = false, has11 = false, ccw = true;
+    double r40 = 0, a50 = 0, a51 = 0;
+    int degree = 0;
+    bool periodic = false;
+    std::vector<double> knots, weights;
+    std::vector<AcGePoint2d> controls;
+  } edge;
+  constexpr size_t kMaxItems = 100000;
+  auto flushEdge = [&]() {
+    const PendingEdge e = std::move(edge);
+    edge = PendingEdge();
+    if (!cur || !edgeBoundary) return;
+    switch (e.type) {
+      case kLine:
+        if (e.has10) cur->edges.push_back(std::make_shared<AcGeLineSeg2d>(e.p10, e.has11 ? e.p11 : e.p10));
+        break;
+      case kCirArc: {
+        // A clockwise arc's angles are stored mirrored, as its own angles run.
+        double sweep = normalizeAngle(e.a51 - e.a50);
+        if (sweep == 0) sweep = 2 * M_PI;
+        cur->edges.push_back(std::make_shared<AcGeCircArc2d>(e.p10, e.r40, e.a50, e.a50 + sweep, AcGeVector2d::kXAxis,
+                                                             !e.ccw));
+        break;
       }
+      case kEllArc: {
+        // Its angles are those of points on it (not parameters), mirrored for a
+        // clockwise edge as an arc's are; a clockwise one runs with its minor axis turned.
+        const AcGeVector2d axis(e.p11.x, e.p11.y);
+        const double major = axis.length(), ratio = e.r40 > 0 ? e.r40 : 1;
+        if (!(major > 0)) break;
+        auto param = [&](double a) { return std::atan2(std::sin(a) / ratio, std::cos(a)); };
+        const double t0 = param(e.a50);
+        double sweep = normalizeAngle(param(e.a51) - t0);
+        if (sweep == 0) sweep = 2 * M_PI;
+        const AcGeVector2d u = axis * (1 / major), v = e.ccw ? AcGeVector2d(-u.y, u.x) : AcGeVector2d(u.y, -u.x);
+        cur->edges.push_back(std::make_shared<AcGeEllipArc2d>(e.p10, u, v, major, major * ratio, t0, t0 + sweep));
+        break;
+      }
+      case kSpline: {
+        if (e.controls.empty()) break;
+        AcGeKnotVector knots;
+        for (double k : e.knots) knots.append(k);
+        AcGePoint2dArray ctrl;
+        for (const AcGePoint2d& c : e.controls) ctrl.append(c);
+        if (e.weights.size() == e.controls.size()) {
+          AcGeDoubleArray w;
+          for (double x : e.weights) w.append(x > 0 ? x : 1.0);
+          cur->edges.push_back(std::make_shared<AcGeNurbCurve2d>(e.degree, knots, ctrl, w, e.periodic));
+        } else {
+          cur->edges.push_back(std::make_shared<AcGeNurbCurve2d>(e.degree, knots, ctrl, e.periodic));
+        }
+        break;
+      }
+      default: break;
     }
-    controls.clear(), knots.clear(), weights.clear(), degree = 0;
   };
   std::vector<std::vector<double>> placed;
   while (f->readItem(g) == Acad::eOk) {
+    const bool inEdge = inLoops && cur && edgeBoundary && !seedsNext;
     switch (g.code) {
       case 10:
         if (!inLoops) m_elevation = g.point.z;
         else if (cur && !seedsNext) {
           const AcGePoint2d p(g.point.x, g.point.y);
-          if (!edgeBoundary) vertex(p);
-          else if (edgeType == 2) arcCenter = g.point;
-          else if (edgeType == 3) ellCenter = p;
-          else if (edgeType == 4) { if (controls.size() < 100000) controls.push_back(p); }
-          else vertex(p);  // a line's start
+          if (!edgeBoundary) cur->pts.push_back(p), cur->bulges.push_back(0);
+          else if (edge.type == kSpline) { if (edge.controls.size() < kMaxItems) edge.controls.push_back(p); }
+          else edge.p10 = p, edge.has10 = true;
         }
         break;
-      case 11: if (cur && edgeBoundary && edgeType == 3) ellMajor = AcGePoint2d(g.point.x, g.point.y); break;
+      case 11: if (inEdge && edge.type != kSpline) edge.p11 = AcGePoint2d(g.point.x, g.point.y), edge.has11 = true; break;
       case 210: m_normal = g.point.asVector().normal(); break;
       case 2: m_pattern = g.text; break;
       case 71: m_associative = g.integer != 0; break;
       case 91: inLoops = true; break;
       case 92:
-        flushSpline();
+        flushEdge();
         m_loops.emplace_back();
         cur = &m_loops.back();
         cur->type = static_cast<int>(g.integer) & ~kPolyline;
         edgeBoundary = !(g.integer & kPolyline);
         break;
       case 72:
-        flushSpline();
-        edgeType = static_cast<int>(g.integer);
+        if (inEdge) {
+          flushEdge();
+          edge.type = static_cast<int>(g.integer);
+        }
         break;
-      case 94: if (edgeBoundary && edgeType == 4) degree = static_cast<int>(g.integer); break;
+      case 73: if (inEdge && edge.type != kSpline) edge.ccw = g.integer != 0; break;
+      case 74: if (inEdge && edge.type == kSpline) edge.periodic = g.integer != 0; break;
+      case 94: if (inEdge && edge.type == kSpline) edge.degree = static_cast<int>(g.integer); break;
       case 42:
-        if (edgeBoundary) { if (edgeType == 4 && weights.size() < 100000) weights.push_back(g.real); }
-        else if (cur && !cur->bulges.empty()) cur->bulges.back() = g.real;
+        if (inEdge) { if (edge.type == kSpline && edge.weights.size() < kMaxItems) edge.weights.push_back(g.real); }
+        else if (cur && !edgeBoundary && !cur->bulges.empty()) cur->bulges.back() = g.real;
         break;
-      // Edge boundaries: arcs become bulged vertices, lines their start points.
       case 40:
-        arcRadius = g.real;
-        if (edgeBoundary && edgeType == 3) ellRatio = g.real;
-        if (edgeBoundary && edgeType == 4 && knots.size() < 100000) knots.push_back(g.real);
-        break;
-      case 50: arcStart = g.real * M_PI / 180; break;
-      case 51:
-        arcEnd = g.real * M_PI / 180;
-        if (cur && edgeBoundary && edgeType == 2) {
-          double sweep = normalizeAngle(arcEnd - arcStart);
-          if (sweep == 0) sweep = 2 * M_PI;
-          cur->pts.push_back(AcGePoint2d(arcCenter.x + arcRadius * std::cos(arcCcw ? arcStart : -arcStart),
-                                         arcCenter.y + arcRadius * std::sin(arcCcw ? arcStart : -arcStart)));
-          cur->bulges.push_back(0);
-          // The direction flag (73) follows; the bulge is set then.
-          cur->bulges.back() = std::tan(sweep / 4);
+        if (inEdge) {
+          if (edge.type == kSpline) { if (edge.knots.size() < kMaxItems) edge.knots.push_back(g.real); }
+          else edge.r40 = g.real;
         }
         break;
-      case 73:
-        if (cur && edgeBoundary && edgeType == 2 && !cur->bulges.empty() && g.integer == 0) {
-          cur->bulges.back() = -cur->bulges.back();
-          // Clockwise arcs have their angles mirrored; recompute the start point.
-          cur->pts.back() = AcGePoint2d(arcCenter.x + arcRadius * std::cos(-arcStart),
-                                        arcCenter.y + arcRadius * std::sin(-arcStart));
-        } else if (cur && edgeBoundary && edgeType == 3) {
-          // The last group of an ellipse edge. Its angles are those of points on it (not
-          // parameters), mirrored for a clockwise edge as an arc's are.
-          const bool ccw = g.integer != 0;
-          const double major = std::hypot(ellMajor.x, ellMajor.y), rot = std::atan2(ellMajor.y, ellMajor.x);
-          const double ratio = ellRatio > 0 ? ellRatio : 1;
-          auto param = [&](double a) { return std::atan2(std::sin(a) / ratio, std::cos(a)); };
-          double t0 = param(ccw ? arcStart : -arcStart), t1 = param(ccw ? arcEnd : -arcEnd);
-          double sweep = ccw ? normalizeAngle(t1 - t0) : -normalizeAngle(t0 - t1);
-          if (sweep == 0) sweep = ccw ? 2 * M_PI : -2 * M_PI;
-          const int steps = std::max(8, static_cast<int>(std::ceil(std::fabs(sweep) / (2 * M_PI) * 64)));
-          if (major > 0)
-            for (int i = 0; i < steps; ++i) {
-              const double t = t0 + sweep * i / steps, u = major * std::cos(t), v = major * ratio * std::sin(t);
-              vertex(AcGePoint2d(ellCenter.x + u * std::cos(rot) - v * std::sin(rot),
-                                 ellCenter.y + u * std::sin(rot) + v * std::cos(rot)));
-            }
-        }
-        break;
-      case 97: flushSpline(); break;
+      case 50: if (inEdge) edge.a50 = g.real * M_PI / 180; break;
+      case 51: if (inEdge) edge.a51 = g.real * M_PI / 180; break;
+      case 97: flushEdge(); break;
       case 330: if (cur && !g.id.isNull()) cur->sources.push_back(g.id); break;
-      case 75: flushSpline(); m_style = static_cast<HatchStyle>(g.integer); inLoops = false; cur = nullptr; break;
+      case 75: flushEdge(); m_style = static_cast<HatchStyle>(g.integer); inLoops = false; cur = nullptr; break;
       case 76: m_patternType = static_cast<HatchPatternType>(g.integer); break;
       case 52: m_angle = g.real * M_PI / 180; break;
       case 41: m_scale = g.real; break;
@@ -816,13 +1199,13 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* f) {
         if (!placed.empty()) placed.back()[g.code - 42] = g.real;
         break;
       case 49: if (!placed.empty() && placed.back().size() < 5 + 64) placed.back().push_back(g.real); break;
-      case 98: seedsNext = true; break;
+      case 98: flushEdge(); seedsNext = true; break;
       default: break;
     }
   }
-  flushSpline();
-  // An edge boundary's line edges each give their start point (groups 10 then 11);
-  // drop loops that gathered nothing.
+  flushEdge();
+  for (Loop& l : m_loops) followEdges(l);
+  // Drop loops that gathered nothing.
   m_loops.erase(std::remove_if(m_loops.begin(), m_loops.end(), [](const Loop& l) { return l.pts.size() < 2; }),
                 m_loops.end());
   // A file without the lines gets them from the pattern's name.

@@ -1,5 +1,6 @@
 // Deep clone, wblock and insert, and undo groups.
 #include <gtest/gtest.h>
+#include "QuorTestUtil.h"
 #include <memory>
 #include <string>
 #include <vector>
@@ -8,6 +9,9 @@
 #include "cadhost/AcDbCircle.h"
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcDbDictionary.h"
+#include "cadhost/AcDbGroup.h"
+#include "cadhost/AcDbRasterImage.h"
+#include "cadhost/AcDbSortentsTable.h"
 #include "cadhost/AcDbLine.h"
 #include "cadhost/AcDbSymbolTableRecords.h"
 #include "cadhost/AcDbXrecord.h"
@@ -257,6 +261,235 @@ TEST(Wblock, NewDrawingsFromEntitiesAndBlocks) {
   delete out;
 }
 
+namespace {
+// The object under a path of keys from the named-object dictionary; null when missing.
+AcDbObjectId named(AcDbDatabase& db, std::initializer_list<const char*> keys) {
+  AcDbObjectId at = db.namedObjectsDictionaryId();
+  for (const char* k : keys) {
+    AcDbDictionary* d = nullptr;
+    if (acdbOpenObject(d, at, AcDb::kForRead) != Acad::eOk) return AcDbObjectId::kNull;
+    AcDbObjectId next;
+    d->getAt(k, next);
+    d->close();
+    if (next.isNull()) return next;
+    at = next;
+  }
+  return at;
+}
+
+std::vector<AcDbObjectId> groupMembers(AcDbObjectId group) {
+  AcDbGroup* g = nullptr;
+  std::vector<AcDbObjectId> out;
+  if (acdbOpenObject(g, group, AcDb::kForRead) != Acad::eOk) return out;
+  AcDbObjectIdArray ids;
+  g->allEntityIds(ids);
+  g->close();
+  out.assign(ids.begin(), ids.end());
+  return out;
+}
+
+AcDbGroup* newGroup(AcDbDatabase& db, const char* key, std::initializer_list<AcDbObjectId> members) {
+  AcDbDictionary* groups = nullptr;
+  EXPECT_EQ(db.getGroupDictionary(groups, AcDb::kForWrite), Acad::eOk);
+  auto* g = new AcDbGroup("pipes of stage 2");
+  AcDbObjectId id;
+  EXPECT_EQ(groups->setAt(key, g, id), Acad::eOk);
+  groups->close();
+  for (AcDbObjectId m : members) EXPECT_EQ(g->append(m), Acad::eOk);
+  return g;
+}
+}  // namespace
+
+TEST(Wblock, TheWholeDrawingKeepsItsNamedObjectsAndBothSpaces) {
+  AcDbDatabase src;
+  AcDbObjectId roads = addLayer(src, "ROADS", 1);
+  addLayer(src, "UNUSED", 4);
+  // The standard records as this drawing has them.
+  AcDbLayerTable* slt = nullptr;
+  ASSERT_EQ(src.getLayerTable(slt, AcDb::kForRead), Acad::eOk);
+  AcDbLayerTableRecord* zero = nullptr;
+  ASSERT_EQ(slt->getAt("0", zero, AcDb::kForWrite), Acad::eOk);
+  slt->close();
+  AcCmColor green;
+  green.setColorIndex(3);
+  zero->setColor(green);
+  zero->close();
+  AcDbTextStyleTableRecord* standard = nullptr;
+  ASSERT_EQ(acdbOpenObject(standard, src.textstyle(), AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(standard->setTextSize(2.5), Acad::eOk);
+  standard->close();
+  ASSERT_EQ(src.setClayer(roads), Acad::eOk);
+  AcDbObjectId a = lineOnLayer(src, "ROADS", 10);
+  AcDbObjectId b = lineOnLayer(src, "ROADS", 20);
+  AcDbObjectId loose = append(src, new AcDbCircle(kSite, AcGeVector3d::kZAxis, 3));
+  AcDbObjectId paper = append(src, new AcDbLine(AcGePoint3d(10, 10, 0), AcGePoint3d(200, 10, 0)), src.paperSpaceId());
+  newGroup(src, "PIPES", {a, b})->close();
+  newGroup(src, "*", {loose})->close();
+
+  // An image over its definition in the image dictionary.
+  AcDbObjectId imageDict;
+  ASSERT_EQ(AcDbRasterImageDef::createImageDictionary(&src, imageDict), Acad::eOk);
+  auto* def = new AcDbRasterImageDef;
+  ASSERT_EQ(def->setSourceFileName("scans/ortho-2.png"), Acad::eOk);
+  AcDbDictionary* d = nullptr;
+  ASSERT_EQ(acdbOpenObject(d, imageDict, AcDb::kForWrite), Acad::eOk);
+  AcDbObjectId defId;
+  ASSERT_EQ(d->setAt("ORTHO", def, defId), Acad::eOk);
+  def->close();
+  d->close();
+  auto* image = new AcDbRasterImage;
+  ASSERT_EQ(image->setImageDefId(defId), Acad::eOk);
+  ASSERT_EQ(image->setOrientation(kSite, AcGeVector3d(40, 0, 0), AcGeVector3d(0, 10, 0)), Acad::eOk);
+  AcDbObjectId imageId = append(src, image);
+
+  // A plug-in's own dictionary with a record naming an entity.
+  ASSERT_EQ(src.getNamedObjectsDictionary(d, AcDb::kForWrite), Acad::eOk);
+  auto* mine = new AcDbDictionary;
+  AcDbObjectId mineId;
+  ASSERT_EQ(d->setAt("QUOR_STAGES", mine, mineId), Acad::eOk);
+  d->close();
+  auto* xr = new AcDbXrecord;
+  ads_name en;
+  acdbGetAdsName(en, loose);
+  resbuf* data = acutBuildList(1, "stage 2", 40, 12.5, 340, en, RTNONE);
+  ASSERT_EQ(xr->setFromRbChain(*data), Acad::eOk);
+  acutRelRb(data);
+  AcDbObjectId xrId;
+  ASSERT_EQ(mine->setAt("S2", xr, xrId), Acad::eOk);
+  xr->close();
+  mine->close();
+
+  // The image drawn first, below the lines.
+  AcDbBlockTableRecord* ms = nullptr;
+  ASSERT_EQ(acdbOpenObject(ms, src.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(ms->createExtensionDictionary(), Acad::eOk);
+  AcDbObjectId msDict = ms->extensionDictionary();
+  ms->close();
+  ASSERT_EQ(acdbOpenObject(d, msDict, AcDb::kForWrite), Acad::eOk);
+  auto* sort = new AcDbSortentsTable;
+  AcDbObjectId sortId;
+  ASSERT_EQ(d->setAt("ACAD_SORTENTS", sort, sortId), Acad::eOk);
+  d->close();
+  ASSERT_EQ(sort->setBlockId(src.modelSpaceId()), Acad::eOk);
+  AcDbObjectIdArray bottom;
+  bottom.append(imageId);
+  ASSERT_EQ(sort->moveToBottom(bottom), Acad::eOk);
+  sort->close();
+
+  AcDbDatabase* outRaw = nullptr;
+  ASSERT_EQ(src.wblock(outRaw), Acad::eOk);
+  std::unique_ptr<AcDbDatabase> out(outRaw);
+  auto isCopy = [&](AcDbObjectId id) { return id.isResident() && id.database() == out.get(); };
+
+  EXPECT_EQ(count(*out), 4);
+  AcDbBlockTableRecord* ps = nullptr;
+  ASSERT_EQ(acdbOpenObject(ps, out->paperSpaceId(), AcDb::kForRead), Acad::eOk);
+  ASSERT_EQ(ps->numEntities(), 1) << "paper space comes along";
+  AcDbObjectId paperCopy = ps->entityIds()[0];
+  ps->close();
+  EXPECT_TRUE(isCopy(paperCopy));
+  EXPECT_NE(paperCopy, paper);
+  AcDbLayerTable* lt = nullptr;
+  ASSERT_EQ(out->getLayerTable(lt, AcDb::kForRead), Acad::eOk);
+  EXPECT_TRUE(lt->has("UNUSED"));
+  lt->close();
+  AcDbLayerTableRecord* cl = nullptr;
+  ASSERT_EQ(acdbOpenObject(cl, out->clayer(), AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(cl->name(), "ROADS");
+  cl->close();
+  ASSERT_EQ(out->getLayerTable(lt, AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(lt->getAt("0", cl, AcDb::kForRead), Acad::eOk);
+  lt->close();
+  EXPECT_EQ(cl->color().colorIndex(), 3) << "layer 0 as the drawing had it";
+  EXPECT_EQ(cl->name(), "0");
+  EXPECT_EQ(cl->ownerId(), out->layerTableId());
+  EXPECT_TRUE(isCopy(cl->linetypeObjectId()));
+  cl->close();
+  AcDbTextStyleTableRecord* ts = nullptr;
+  ASSERT_EQ(acdbOpenObject(ts, out->textstyle(), AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(ts->textSize(), 2.5);
+  EXPECT_EQ(ts->name(), "Standard");
+  ts->close();
+
+  // The groups hold the copies, which know their group.
+  AcDbObjectId pipes = named(*out, {"ACAD_GROUP", "PIPES"});
+  ASSERT_TRUE(isCopy(pipes));
+  std::vector<AcDbObjectId> members = groupMembers(pipes);
+  ASSERT_EQ(members.size(), 2u);
+  EXPECT_EQ(layerOf(members[0]), "ROADS");
+  for (AcDbObjectId m : members) {
+    EXPECT_TRUE(isCopy(m));
+    AcDbEntity* e = nullptr;
+    ASSERT_EQ(acdbOpenObject(e, m, AcDb::kForRead), Acad::eOk);
+    EXPECT_TRUE(e->hasPersistentReactor(pipes));
+    e->close();
+  }
+  AcDbGroup* g = nullptr;
+  ASSERT_EQ(acdbOpenObject(g, pipes, AcDb::kForRead), Acad::eOk);
+  EXPECT_STREQ(g->description(), "pipes of stage 2");
+  EXPECT_EQ(g->name(), "PIPES");
+  g->close();
+  AcDbDictionary* groups = nullptr;
+  ASSERT_EQ(out->getGroupDictionary(groups, AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(groups->numEntries(), 2u);
+  groups->close();
+
+  // The image's definition is the copy's, in the copy's image dictionary.
+  AcDbObjectId defCopy = named(*out, {"ACAD_IMAGE_DICT", "ORTHO"});
+  ASSERT_TRUE(isCopy(defCopy));
+  EXPECT_EQ(AcDbRasterImageDef::imageDictionary(out.get()), named(*out, {"ACAD_IMAGE_DICT"}));
+  AcDbRasterImageDef* dc = nullptr;
+  ASSERT_EQ(acdbOpenObject(dc, defCopy, AcDb::kForRead), Acad::eOk);
+  EXPECT_STREQ(dc->sourceFileName(), "scans/ortho-2.png");
+  dc->close();
+
+  // The plug-in's record, its entity name pointing at the copied circle.
+  AcDbObjectId xrCopy = named(*out, {"QUOR_STAGES", "S2"});
+  ASSERT_TRUE(isCopy(xrCopy));
+  AcDbXrecord* x = nullptr;
+  ASSERT_EQ(acdbOpenObject(x, xrCopy, AcDb::kForRead), Acad::eOk);
+  resbuf* chain = nullptr;
+  ASSERT_EQ(x->rbChain(&chain), Acad::eOk);
+  x->close();
+  ASSERT_NE(chain, nullptr);
+  EXPECT_STREQ(chain->resval.rstring, "stage 2");
+  ASSERT_NE(chain->rbnext, nullptr);
+  EXPECT_EQ(chain->rbnext->resval.rreal, 12.5);
+  ASSERT_NE(chain->rbnext->rbnext, nullptr);
+  AcDbObjectId named1;
+  EXPECT_EQ(acdbGetObjectId(named1, chain->rbnext->rbnext->resval.rlname), Acad::eOk);
+  acutRelRb(chain);
+  EXPECT_TRUE(isCopy(named1));
+  AcDbCircle* circ = nullptr;
+  ASSERT_EQ(acdbOpenObject(circ, named1, AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(circ->center(), kSite);
+  circ->close();
+
+  // Draw order: the image still first.
+  AcDbBlockTableRecord* oms = nullptr;
+  ASSERT_EQ(acdbOpenObject(oms, out->modelSpaceId(), AcDb::kForRead), Acad::eOk);
+  std::vector<AcDbObjectId> drawn = cadhostDrawOrder(oms);
+  oms->close();
+  ASSERT_EQ(drawn.size(), 4u);
+  AcDbRasterImage* first = nullptr;
+  ASSERT_EQ(acdbOpenObject(first, drawn[0], AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(first->imageDefId(), defCopy);
+  first->close();
+
+  // The copy saves and reads back whole.
+  const std::string file = quortest::FreshDir("wblockall") + "/copy.dxf";
+  ASSERT_EQ(out->saveAs(file.c_str()), Acad::eOk) << out->lastFileError();
+  AcDbDatabase back(false);
+  ASSERT_EQ(back.readDxfFile(file.c_str()), Acad::eOk) << back.lastFileError();
+  EXPECT_EQ(groupMembers(named(back, {"ACAD_GROUP", "PIPES"})).size(), 2u);
+  EXPECT_FALSE(named(back, {"ACAD_IMAGE_DICT", "ORTHO"}).isNull());
+  EXPECT_FALSE(named(back, {"QUOR_STAGES", "S2"}).isNull());
+
+  // The source is untouched.
+  EXPECT_EQ(groupMembers(named(src, {"ACAD_GROUP", "PIPES"})), (std::vector<AcDbObjectId>{a, b}));
+  EXPECT_EQ(named(src, {"ACAD_IMAGE_DICT", "ORTHO"}), defId);
+}
+
 TEST(Insert, DrawingsAsBlocksAndTransformedIntoModelSpace) {
   AcDbDatabase part;
   addLayer(part, "KERB", 2);
@@ -288,6 +521,75 @@ TEST(Insert, DrawingsAsBlocksAndTransformedIntoModelSpace) {
   ASSERT_EQ(acdbOpenObject(l, moved, AcDb::kForRead), Acad::eOk);
   EXPECT_EQ(l->startPoint(), kSite + AcGeVector3d(100, -50, 0));
   l->close();
+}
+
+namespace {
+// An image over a definition of that file under the key in the image dictionary.
+AcDbObjectId placeImage(AcDbDatabase& db, const char* key, const char* file) {
+  AcDbObjectId dict;
+  EXPECT_EQ(AcDbRasterImageDef::createImageDictionary(&db, dict), Acad::eOk);
+  AcDbDictionary* d = nullptr;
+  EXPECT_EQ(acdbOpenObject(d, dict, AcDb::kForWrite), Acad::eOk);
+  AcDbObjectId defId;
+  if (d->getAt(key, defId) != Acad::eOk) {
+    auto* def = new AcDbRasterImageDef;
+    def->setSourceFileName(file);
+    EXPECT_EQ(d->setAt(key, def, defId), Acad::eOk);
+    def->close();
+  }
+  d->close();
+  auto* image = new AcDbRasterImage;
+  EXPECT_EQ(image->setImageDefId(defId), Acad::eOk);
+  EXPECT_EQ(image->setOrientation(kSite, AcGeVector3d(40, 0, 0), AcGeVector3d(0, 10, 0)), Acad::eOk);
+  return append(db, image);
+}
+
+std::string sourceOf(AcDbObjectId imageId) {
+  AcDbRasterImage* img = nullptr;
+  if (acdbOpenObject(img, imageId, AcDb::kForRead) != Acad::eOk) return "?";
+  AcDbObjectId def = img->imageDefId();
+  img->close();
+  AcDbRasterImageDef* d = nullptr;
+  if (acdbOpenObject(d, def, AcDb::kForRead) != Acad::eOk) return "no definition";
+  std::string s = d->sourceFileName();
+  const bool here = def.database() == img->database();
+  d->close();
+  return here ? s : "definition of another drawing";
+}
+}  // namespace
+
+TEST(Insert, ImagesBringTheirDefinitionsAndReuseTheDrawingsOwn) {
+  AcDbDatabase part;
+  placeImage(part, "ORTHO", "scans/ortho-7.png");
+  placeImage(part, "PLAN", "scans/plan-7.png");
+
+  AcDbDatabase db;
+  placeImage(db, "PLAN", "plans/plan-here.png");  // kept: the drawing's own wins
+  ASSERT_EQ(db.insert(AcGeMatrix3d::translation(AcGeVector3d(0, 100, 0)), &part), Acad::eOk);
+  ASSERT_EQ(db.insert(AcGeMatrix3d::translation(AcGeVector3d(0, 200, 0)), &part), Acad::eOk);
+  AcDbBlockTableRecord* ms = nullptr;
+  ASSERT_EQ(acdbOpenObject(ms, db.modelSpaceId(), AcDb::kForRead), Acad::eOk);
+  std::vector<AcDbObjectId> ids = ms->entityIds();
+  ms->close();
+  ASSERT_EQ(ids.size(), 5u);
+  EXPECT_EQ(sourceOf(ids[1]), "scans/ortho-7.png");
+  EXPECT_EQ(sourceOf(ids[2]), "plans/plan-here.png");
+  EXPECT_EQ(sourceOf(ids[3]), "scans/ortho-7.png");
+  AcDbDictionary* d = nullptr;
+  ASSERT_EQ(acdbOpenObject(d, AcDbRasterImageDef::imageDictionary(&db), AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(d->numEntries(), 2u) << "one definition per key, however often inserted";
+  d->close();
+
+  // As a block: the definitions come along the same way.
+  AcDbDatabase other;
+  AcDbObjectId block;
+  ASSERT_EQ(other.insert(block, "PART", &part), Acad::eOk);
+  AcDbBlockTableRecord* btr = nullptr;
+  ASSERT_EQ(acdbOpenObject(btr, block, AcDb::kForRead), Acad::eOk);
+  ASSERT_EQ(btr->numEntities(), 2);
+  AcDbObjectId first = btr->entityIds()[0];
+  btr->close();
+  EXPECT_EQ(sourceOf(first), "scans/ortho-7.png");
 }
 
 TEST(UndoGroup, TakesBackChangesCreationsAndErasuresInOrder) {

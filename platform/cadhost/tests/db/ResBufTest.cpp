@@ -1,6 +1,14 @@
 #include <gtest/gtest.h>
 #include <cstring>
+#include <memory>
 #include <string>
+#include "QuorTestUtil.h"
+#include "cadhost/AcDbBlockTableRecord.h"
+#include "cadhost/AcDbDatabase.h"
+#include "cadhost/AcDbLine.h"
+#include "cadhost/AcDbTransactionManager.h"
+#include "cadhost/acdbads.h"
+#include "cadhost/acedads.h"
 #include "cadhost/AcDbEntity.h"
 #include "cadhost/AcDbObject.h"
 #include "cadhost/adsdef.h"
@@ -65,4 +73,92 @@ TEST(ResBuf, SelectionSetNamesAreNoEntityNames) {
   AcDbObjectId id;
   EXPECT_EQ(acdbGetObjectId(id, ss), Acad::eInvalidAdsName);
   EXPECT_TRUE(id.isNull());
+}
+
+namespace {
+AcDbObjectId addLine(AcDbDatabase& db, double dx) {
+  const AcGePoint3d site(500120.25, 4000310.5, 12.0);
+  AcDbBlockTableRecord* ms = nullptr;
+  EXPECT_EQ(acdbOpenObject(ms, db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+  auto* l = new AcDbLine(site, site + AcGeVector3d(dx, 1, 0));
+  AcDbObjectId id;
+  EXPECT_EQ(ms->appendAcDbEntity(id, l), Acad::eOk);
+  l->close();
+  ms->close();
+  return id;
+}
+}  // namespace
+
+TEST(EntityName, LiveEntitiesConvertBothWays) {
+  AcDbDatabase a, b;
+  AcDbObjectId la = addLine(a, 3), lb = addLine(b, 4);
+  ads_name na, nb;
+  ASSERT_EQ(acdbGetAdsName(na, la), Acad::eOk);
+  ASSERT_EQ(acdbGetAdsName(nb, lb), Acad::eOk);
+  EXPECT_FALSE(na[0] == nb[0] && na[1] == nb[1]) << "two drawings never share a name";
+  AcDbObjectId back;
+  ASSERT_EQ(acdbGetObjectId(back, na), Acad::eOk);
+  EXPECT_EQ(back, la);
+  ASSERT_EQ(acdbGetObjectId(back, nb), Acad::eOk);
+  EXPECT_EQ(back, lb);
+  // The editor tells names from selection sets by the set's mark.
+  EXPECT_NE(na[1], 0x5353);
+  ads_name none;
+  EXPECT_EQ(acdbGetAdsName(none, AcDbObjectId::kNull), Acad::eNullObjectId);
+  EXPECT_EQ(acdbGetObjectId(back, none), Acad::eNullObjectId);
+}
+
+TEST(EntityName, StaleAndMadeUpNamesAreRefusedWithoutBeingFollowed) {
+  auto db = std::make_unique<AcDbDatabase>();
+  AcDbObjectId kept = addLine(*db, 2);
+  ads_name live;
+  ASSERT_EQ(acdbGetAdsName(live, kept), Acad::eOk);
+
+  // An entity whose creation was rolled back.
+  db->transactionManager()->startTransaction();
+  AcDbObjectId temp = addLine(*db, 5);
+  ads_name rolledBack;
+  ASSERT_EQ(acdbGetAdsName(rolledBack, temp), Acad::eOk);
+  db->transactionManager()->abortTransaction();
+
+  // Garbage a plug-in might hand over: pointers, counts, all bits set, a place past the
+  // end of a live drawing, a live place with the low word of the serial set.
+  struct Case {
+    int64_t first, second;
+  };
+  const Case junk[] = {
+      {0x10, 0},
+      {static_cast<int64_t>(reinterpret_cast<intptr_t>(&live)), 0},
+      {-1, -1},
+      {1, 1},
+      {live[0] + 1000000, live[1]},
+      {live[0], live[1] | 1},
+      {live[0], live[1] + (int64_t{1} << 40)},
+      {0, live[1]},
+      {rolledBack[0], rolledBack[1]},
+  };
+  for (const Case& c : junk) {
+    ads_name n = {c.first, c.second};
+    AcDbObjectId id = kept;
+    EXPECT_EQ(acdbGetObjectId(id, n), Acad::eInvalidAdsName) << c.first << " " << c.second;
+    EXPECT_TRUE(id.isNull());
+    EXPECT_EQ(acdbEntGet(n), nullptr);
+  }
+
+  // Reading a drawing into the database makes its old names stale...
+  const std::string file = quortest::FreshDir("entname") + "/site.dxf";
+  ASSERT_EQ(db->saveAs(file.c_str()), Acad::eOk) << db->lastFileError();
+  ASSERT_EQ(db->readDxfFile(file.c_str()), Acad::eOk) << db->lastFileError();
+  AcDbObjectId id;
+  EXPECT_EQ(acdbGetObjectId(id, live), Acad::eInvalidAdsName);
+  ASSERT_EQ(db->getAcDbObjectId(id, false, kept.handle()), Acad::eOk);
+  ads_name fresh;
+  ASSERT_EQ(acdbGetAdsName(fresh, id), Acad::eOk);
+  AcDbObjectId again;
+  EXPECT_EQ(acdbGetObjectId(again, fresh), Acad::eOk);
+  EXPECT_EQ(again, id);
+  // ...and so does closing it.
+  db.reset();
+  EXPECT_EQ(acdbGetObjectId(again, fresh), Acad::eInvalidAdsName);
+  EXPECT_TRUE(again.isNull());
 }

@@ -7,6 +7,7 @@
 #include "QuorTestUtil.h"
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/AcDbDatabase.h"
+#include "cadhost/AcEdCommandStack.h"
 #include "cadhost/CadHost.h"
 #include "cadhost/acedads.h"
 
@@ -141,3 +142,56 @@ TEST_F(DocManagerTest, DrawingVariablesReadAndWriteTheWorkingDatabase) {
 }
 
 }  // namespace
+
+namespace {
+// What a command sees of the application context, and a drawing it opens from there.
+struct ContextProbe {
+  std::string path;
+  std::vector<std::string> seen;
+};
+ContextProbe* gProbe = nullptr;
+
+void OpenFromAppContext(void* data) {
+  auto* p = static_cast<ContextProbe*>(data);
+  p->seen.push_back(acDocManager->isApplicationContext() ? "callback: app" : "callback: doc");
+  p->seen.push_back(acDocManager->appContextOpenDocument(p->path.c_str()) == Acad::eOk ? "opened" : "not opened");
+}
+
+void ContextCommand() {
+  ContextProbe& p = *gProbe;
+  p.seen.push_back(acDocManager->isApplicationContext() ? "command: app" : "command: doc");
+  const int before = acDocManager->documentCount();
+  p.seen.push_back(acDocManager->appContextCloseDocument(acDocManager->curDocument()) == Acad::eNotApplicable
+                       ? "close refused"
+                       : "closed");
+  acDocManager->executeInApplicationContext(OpenFromAppContext, &p);
+  p.seen.push_back(acDocManager->isApplicationContext() ? "after: app" : "after: doc");
+  p.seen.push_back("documents +" + std::to_string(acDocManager->documentCount() - before));
+}
+}  // namespace
+
+TEST_F(DocManagerTest, ACommandHandsWorkToTheApplicationContext) {
+  const std::string dir = quortest::FreshDir("appcontext");
+  ContextProbe probe;
+  probe.path = dir + "/plan.dxf";
+  {
+    AcDbDatabase side;
+    ASSERT_EQ(side.saveAs(probe.path.c_str()), Acad::eOk);
+  }
+  ASSERT_EQ(acDocManager->appContextNewDocument(), Acad::eOk);
+  EXPECT_TRUE(acDocManager->isApplicationContext());
+  gProbe = &probe;
+  ASSERT_EQ(acedRegCmds->addCommand("QTEST", "QCONTEXT", "QCONTEXT", 0, ContextCommand), Acad::eOk);
+  ASSERT_TRUE(host.RunCommand("QCONTEXT"));
+  gProbe = nullptr;
+  const std::vector<std::string> expected = {"command: doc", "close refused", "callback: app", "opened",
+                                             "after: doc",   "documents +1"};
+  EXPECT_EQ(probe.seen, expected);
+  ASSERT_NE(acDocManager->curDocument(), nullptr);
+  EXPECT_EQ(std::string(acDocManager->curDocument()->fileName()), probe.path);
+  // Outside any command every document closes.
+  EXPECT_TRUE(acDocManager->isApplicationContext());
+  while (acDocManager->documentCount() > 0)
+    ASSERT_EQ(acDocManager->appContextCloseDocument(acDocManager->curDocument()), Acad::eOk);
+  EXPECT_EQ(acDocManager->appContextCloseDocument(nullptr), Acad::eInvalidInput);
+}
