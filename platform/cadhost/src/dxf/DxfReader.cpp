@@ -4,6 +4,8 @@
 // from the binary stream its 310 chunks carry; an object whose class is not loaded is
 // kept as a proxy with every group it was read with. Any damage stops the read with
 // the line it was found on, and the caller keeps its database unchanged.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
@@ -1077,12 +1079,23 @@ Acad::ErrorStatus cadhostReadDxfText(AcDbDatabase* db, const std::string& text, 
 }
 
 Acad::ErrorStatus cadhostReadDxf(AcDbDatabase* db, const std::string& path, std::string& error) {
+  // A folder opens as a stream on Linux and only fails (by throwing) once read.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    error = path + " is not a drawing file";
+    return Acad::eFileAccessErr;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "cannot open " + path;
     return Acad::eFileNotFound;
   }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  try {
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::exception&) {
+    in.setstate(std::ios::badbit);
+  }
   if (in.bad()) {
     error = "cannot read " + path;
     return Acad::eFileAccessErr;
