@@ -80,9 +80,12 @@ resbuf* acutDuplicateRb(const resbuf* rb) {
     c->resval = rb->resval;
     int kind = acdbGroupCodeToType(rb->restype);
     if (holdsString(rb->restype)) c->resval.rstring = acutNewString(rb->resval.rstring);
-    if (kind == RTDXF0 && rb->restype != RTDXF0 && rb->resval.rbinary.clen > 0) {
-      c->resval.rbinary.buf = static_cast<char*>(std::malloc(rb->resval.rbinary.clen));
-      std::memcpy(c->resval.rbinary.buf, rb->resval.rbinary.buf, rb->resval.rbinary.clen);
+    // Every chunk gets its own buffer, an empty one too: the two chains are freed apart.
+    if (kind == RTDXF0 && rb->restype != RTDXF0) {
+      const short n = rb->resval.rbinary.clen > 0 && rb->resval.rbinary.buf ? rb->resval.rbinary.clen : 0;
+      c->resval.rbinary.clen = n;
+      c->resval.rbinary.buf = static_cast<char*>(std::malloc(n ? n : 1));
+      if (n) std::memcpy(c->resval.rbinary.buf, rb->resval.rbinary.buf, n);
     }
     (head ? tail->rbnext : head) = c;
     tail = c;

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <cstring>
 #include <string>
+#include <cstdlib>
+#include <vector>
+#include "cadhost/AcDbDwgFiler.h"
 #include "cadhost/AcDbEntity.h"
 #include "cadhost/AcDbObject.h"
 #include "cadhost/adsdef.h"
@@ -65,4 +68,42 @@ TEST(ResBuf, SelectionSetNamesAreNoEntityNames) {
   AcDbObjectId id;
   EXPECT_EQ(acdbGetObjectId(id, ss), Acad::eInvalidAdsName);
   EXPECT_TRUE(id.isNull());
+}
+
+// Binary chunks as filer streams hand them out (an empty one has a one-byte buffer):
+// a copy owns its buffers, so the original and the copy are freed apart.
+TEST(ResBuf, CopiedChunksOwnTheirBuffers) {
+  AcDbMemoryDwgFiler out(nullptr);
+  out.writeBinary({});
+  out.writeBinary({1, 2, 3});
+  AcDbMemoryDwgFiler in(nullptr, AcDb::kCopyFiler, out.takeData());
+  resbuf* empty = acutNewRb(310);
+  resbuf* three = acutNewRb(1004);
+  empty->rbnext = three;
+  ASSERT_EQ(in.readBChunk(&empty->resval.rbinary), Acad::eOk);
+  ASSERT_EQ(in.readBChunk(&three->resval.rbinary), Acad::eOk);
+  resbuf* copy = acutDuplicateRb(empty);
+  ASSERT_NE(copy, nullptr);
+  ASSERT_NE(copy->rbnext, nullptr);
+  EXPECT_EQ(copy->resval.rbinary.clen, 0);
+  EXPECT_NE(copy->resval.rbinary.buf, empty->resval.rbinary.buf);
+  EXPECT_NE(copy->rbnext->resval.rbinary.buf, three->resval.rbinary.buf);
+  acutRelRb(empty);
+  ASSERT_EQ(copy->rbnext->resval.rbinary.clen, 3);
+  EXPECT_EQ(std::memcmp(copy->rbnext->resval.rbinary.buf, "\1\2\3", 3), 0);
+  acutRelRb(copy);
+}
+
+// A chunk longer than a chunk's length can tell is refused, not handed out with a
+// wrapped length.
+TEST(ResBuf, AChunkTooLongForItsLengthIsRefused) {
+  AcDbMemoryDwgFiler out(nullptr);
+  out.writeBinary(std::vector<unsigned char>(40000, 7));
+  out.writeBinary({9});
+  AcDbMemoryDwgFiler in(nullptr, AcDb::kCopyFiler, out.takeData());
+  ads_binary chunk{};
+  EXPECT_NE(in.readBChunk(&chunk), Acad::eOk);
+  EXPECT_NE(in.filerStatus(), Acad::eOk);
+  EXPECT_EQ(chunk.clen, 0);
+  std::free(chunk.buf);
 }
