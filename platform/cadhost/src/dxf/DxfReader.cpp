@@ -1043,8 +1043,51 @@ class Reader {
     m_db->setThumbnailDib(std::move(dib));
   }
 
+  // A block that holds a reference to itself, directly or through other blocks, has
+  // no shape: drawing, extents and explode would never end.
+  void refuseBlockCycles() {
+    std::unordered_map<AcDbStub*, int> state;  // 1: on the path, 2: done
+    auto refs = [&](AcDbStub* b) {
+      std::vector<AcDbStub*> out;
+      auto* rec = b && b->object ? AcDbBlockTableRecord::cast(b->object) : nullptr;
+      if (!rec) return out;
+      for (AcDbObjectId id : rec->entityIds()) {
+        AcDbStub* s = id.stub();
+        auto* ref = s && s->object ? AcDbBlockReference::cast(s->object) : nullptr;
+        if (ref && ref->blockTableRecord().stub()) out.push_back(ref->blockTableRecord().stub());
+      }
+      return out;
+    };
+    for (const AcDbStub& root : m_db->cadhostStubs()) {
+      auto* start = const_cast<AcDbStub*>(&root);
+      if (!root.object || !AcDbBlockTableRecord::cast(root.object) || state[start]) continue;
+      std::vector<std::pair<AcDbStub*, std::vector<AcDbStub*>>> stack;
+      state[start] = 1;
+      stack.push_back({start, refs(start)});
+      while (!stack.empty()) {
+        if (stack.back().second.empty()) {
+          state[stack.back().first] = 2;
+          stack.pop_back();
+          continue;
+        }
+        AcDbStub* next = stack.back().second.back();
+        stack.back().second.pop_back();
+        int& st = state[next];
+        if (st == 1) {
+          auto* rec = AcDbBlockTableRecord::cast(next->object);
+          fail(0, "block " + std::string(rec ? rec->name() : "?") + " contains a reference to itself");
+        }
+        if (st == 0) {
+          st = 1;
+          stack.push_back({next, refs(next)});
+        }
+      }
+    }
+  }
+
   // ---- what a drawing must have ----
   void finish() {
+    refuseBlockCycles();
     for (const AcDbStub& s : m_db->cadhostStubs())
       if (auto* g = s.object ? AcDbGroup::cast(s.object) : nullptr) g->cadhostMarkMembers();
     m_db->cadhostCompleteDrawing();

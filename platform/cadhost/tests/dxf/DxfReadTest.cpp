@@ -419,6 +419,16 @@ TEST_F(DxfFile, DamagedFilesAreRefusedAndTheDrawingStays) {
     EXPECT_NE(at, std::string::npos) << from;
     return t.replace(at, from.size(), to);
   };
+  // Blocks each holding a reference to the next, and one reference to the first in
+  // model space at survey coordinates.
+  auto blocks = [](std::vector<std::pair<std::string, std::string>> holds) {
+    std::string t = "0\nSECTION\n2\nBLOCKS\n";
+    for (const auto& [name, inner] : holds)
+      t += "0\nBLOCK\n8\n0\n2\n" + name + "\n70\n0\n10\n0\n20\n0\n30\n0\n0\nINSERT\n8\n0\n2\n" + inner +
+           "\n10\n1\n20\n0\n30\n0\n0\nENDBLK\n8\n0\n";
+    return t + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\n" + holds.front().first +
+           "\n10\n500000.5\n20\n4000000.25\n30\n0\n0\nENDSEC\n0\nEOF\n";
+  };
   std::string lineHandle = site.line.handle().asString(), circleHandle = site.circle.handle().asString();
   struct Case {
     const char* name;
@@ -436,6 +446,8 @@ TEST_F(DxfFile, DamagedFilesAreRefusedAndTheDrawingStays) {
       {"binary stream cut short", replace("AcDbQuorHostFiler\n 90\n", "AcDbQuorHostFiler\n 90\n1"), "binary data"},
       {"an attribute without its reference", replace("\n  0\nINSERT\n", "\n  0\nATTRIB\n"), ""},
       {"a binary file", std::string("AutoCAD Binary DXF\r\n\x1a") + std::string(40, '\0'), "binary DXF"},
+      {"a block holding itself", blocks({{"LOOP", "LOOP"}}), "LOOP contains a reference to itself"},
+      {"blocks holding each other", blocks({{"A", "B"}, {"B", "C"}, {"C", "A"}}), "contains a reference to itself"},
       {"empty", "", "EOF"},
   };
   AcDbDatabase db;
