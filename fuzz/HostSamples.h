@@ -3,6 +3,7 @@
 // reference, extended data, an Xrecord and a group, placed at the given site origin.
 // The host's fuzz targets build their seeds and their starting drawings from it.
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 #include "cadhost/AcDb2dPolyline.h"
@@ -27,6 +28,13 @@
 #include "cadhost/adsdef.h"
 
 namespace hostfuzz {
+
+// Says what broke, for the one who reads the crash, and stops the run.
+[[noreturn]] inline void Fault(const std::string& what) {
+  std::fprintf(stderr, "fault: %s\n", what.c_str());
+  std::fflush(stderr);
+  __builtin_trap();
+}
 
 inline AcDbObjectId Append(AcDbDatabase& db, AcDbEntity* e, AcDbObjectId space = AcDbObjectId::kNull) {
   AcDbBlockTableRecord* btr = nullptr;

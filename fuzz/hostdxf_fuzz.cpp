@@ -84,7 +84,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string again = quorfuzz::ScratchDir() + "/again.dxf";
   if (db.dxfOut(again.c_str()) != Acad::eOk) return 0;  // a write may be refused, with a reason
   AcDbDatabase back(false, true);
-  if (back.readDxfFile(again.c_str()) != Acad::eOk) __builtin_trap();
+  if (back.readDxfFile(again.c_str()) != Acad::eOk)
+      hostfuzz::Fault("the host cannot read the drawing it wrote: " + back.lastFileError());
   if (EntityCount(back) != EntityCount(db)) __builtin_trap();
   return 0;
 }

@@ -137,11 +137,12 @@ std::string State(const ads_name name) {
 QUOR_FUZZ_SEEDS() {
   // Lists as acdbEntGet gives them would need the drawing's names; the seeds change a
   // layer, a colour, a point, a text and extended data of the first objects.
-  quorfuzz::Seed("layer", std::string("\x01\x09\x05ROADS", 8));
-  quorfuzz::Seed("point", std::string("\x02\x0a\x04\x05\x0e", 5));
-  quorfuzz::Seed("text", std::string("\x06\x03\x04abcd\x0d\x00\x04", 10));
-  quorfuzz::Seed("xdata", std::string("\x01\x00\x45\x0bQUOR_SURVEY\x43\x03abc\x4c\x02", 20));
-  quorfuzz::Seed("markers", std::string("\x03\x32\x0a" "AcDbEntity\x09\x01" "0\x32\x08" "AcDbLine\x0a\x04\x05\x00", 33));
+  using namespace std::string_literals;
+  quorfuzz::Seed("layer", "\x01\x09\x05ROADS"s);
+  quorfuzz::Seed("point", "\x02\x0a\x04\x05\x0e"s);
+  quorfuzz::Seed("text", "\x06\x03\x04" "abcd" "\x0d\x00\x04"s);
+  quorfuzz::Seed("xdata", "\x01\x00\x45\x0bQUOR_SURVEY\x43\x03" "abc" "\x4c\x02"s);
+  quorfuzz::Seed("markers", "\x03\x32\x0a" "AcDbEntity\x09\x01" "0\x32\x08" "AcDbLine\x0a\x04\x05\x00"s);
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
@@ -176,7 +177,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string path = quorfuzz::ScratchDir() + "/entmod.dxf";
     if (db.dxfOut(path.c_str()) == Acad::eOk) {
       AcDbDatabase back(false, true);
-      if (back.readDxfFile(path.c_str()) != Acad::eOk) __builtin_trap();
+      if (back.readDxfFile(path.c_str()) != Acad::eOk)
+      hostfuzz::Fault("the host cannot read the drawing it wrote: " + back.lastFileError());
     }
   }
   acutRelRb(copy);

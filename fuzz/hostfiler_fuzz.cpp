@@ -85,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     const std::string path = quorfuzz::ScratchDir() + "/filer.dxf";
     if (db.dxfOut(path.c_str()) != Acad::eOk) return 0;
     AcDbDatabase back(false, true);
-    if (back.readDxfFile(path.c_str()) != Acad::eOk) __builtin_trap();
+    if (back.readDxfFile(path.c_str()) != Acad::eOk)
+      hostfuzz::Fault("the host cannot read the drawing it wrote: " + back.lastFileError());
   }
   return 0;
 }

@@ -33,7 +33,9 @@ TEST(ResBuf, GroupCodeKinds) {
   } cases[] = {{-1, RTENAME}, {-2, RTENAME}, {-3, RTNONE}, {-4, RTSTR}, {-5, RTSTR},
                {0, RTSTR},    {8, RTSTR},    {10, RT3DPOINT}, {40, RTREAL}, {62, RTSHORT},
                {90, RTLONG},  {160, RTINT64}, {310, RTDXF0}, {330, RTENAME}, {1004, RTDXF0},
-               {1010, RT3DPOINT}, {1040, RTREAL}, {1070, RTSHORT}, {1071, RTLONG}};
+               {1010, RT3DPOINT}, {1040, RTREAL}, {1070, RTSHORT}, {1071, RTLONG},
+               // coordinates and integers given alone, as a file may hold them
+               {20, RTREAL}, {37, RTREAL}, {125, RTREAL}, {85, RTLONG}, {1065, RTLONG}};
   for (const Case& c : cases) EXPECT_EQ(acdbGroupCodeToType(c.code), c.kind) << c.code;
 }
 

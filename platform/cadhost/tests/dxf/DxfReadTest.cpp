@@ -511,3 +511,30 @@ TEST_F(DxfFile, EveryTruncationIsRefusedCleanly) {
   ASSERT_EQ(acdbOpenObject(line, mine.line, AcDb::kForRead), Acad::eOk);
   line->close();
 }
+
+// Groups of an unknown entity kept as read: a y or z coordinate or an integer of a
+// code the classes do not use, given alone, is written back with its value, so the
+// saved drawing opens again.
+TEST_F(DxfFile, GroupsKeptAsReadAreWrittenWithTheirValues) {
+  const std::string text =
+      "0\nSECTION\n2\nENTITIES\n0\nQUORMARKER\n5\n2A\n8\n0\n10\n500000.5\n20\n4000000.25\n30\n12.5\n"
+      "20\n4000001.75\n30\n13.25\n85\n7\n125\n2.5\n1001\nQUOR_SURVEY\n1065\n3\n0\nENDSEC\n0\nEOF\n";
+  quortest::WriteFile(dir + "/marker.dxf", text);
+  AcDbDatabase db(false);
+  ASSERT_EQ(db.readDxfFile((dir + "/marker.dxf").c_str()), Acad::eOk) << db.lastFileError();
+  savedText(db, dir, "marker-saved.dxf");
+  AcDbDatabase back(false);
+  ASSERT_EQ(back.readDxfFile((dir + "/marker-saved.dxf").c_str()), Acad::eOk) << back.lastFileError();
+  auto* proxy = openRead<AcDbProxyEntity>(byHandle(back, AcDbHandle(0x2A)));
+  ASSERT_NE(proxy, nullptr);
+  std::vector<std::string> got;
+  for (const AcDbDxfGroup& g : proxy->cadhostGroups()) {
+    if (g.code == 20 || g.code == 30 || g.code == 125) got.push_back(std::to_string(g.code) + "=" + std::to_string(g.real));
+    if (g.code == 85) got.push_back("85=" + std::to_string(g.integer));
+  }
+  bool xdataKept = false;
+  for (const AcDbDxfGroup& g : proxy->cadhostXData()) xdataKept = xdataKept || (g.code == 1065 && g.integer == 3);
+  proxy->close();
+  EXPECT_EQ(got, (std::vector<std::string>{"20=4000001.750000", "30=13.250000", "85=7", "125=2.500000"}));
+  EXPECT_TRUE(xdataKept);
+}
