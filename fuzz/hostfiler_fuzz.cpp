@@ -86,7 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (db.dxfOut(path.c_str()) != Acad::eOk) return 0;
     AcDbDatabase back(false, true);
     if (back.readDxfFile(path.c_str()) != Acad::eOk)
-      hostfuzz::Fault("the host cannot read the drawing it wrote: " + back.lastFileError());
+      hostfuzz::Fault(std::string(cls->name()) + ": the host cannot read the drawing it wrote: " + back.lastFileError());
   }
   return 0;
 }
