@@ -401,3 +401,35 @@ TEST(EntityList, WipeoutFrameSettingIsReadFromTheNamedObjectLists) {
   AcDbDatabase none;
   EXPECT_EQ(frameState(none), 1);
 }
+
+// A record renamed through its list follows the record's naming rules, and its table
+// finds it under the new name; a refused name leaves the record as it was.
+TEST(EntityList, RecordsRenamedByListKeepTheirTablesWhole) {
+  AcDbDatabase db;
+  Working w(&db);
+  AcDbObjectId roads = dxftest::addLayer(db, "ROADS", 1);
+  dxftest::addLayer(db, "KERBS", 2);
+  ads_name layer;
+  nameOf(roads, layer);
+  const std::string before = state(roads);
+  for (const char* bad : {"", "A<B", "KERBS", "kerbs"}) {
+    resbuf* list = acutBuildList(-1, layer, 2, bad, RTNONE);
+    EXPECT_EQ(acdbEntMod(list), RTERROR) << "\"" << bad << "\"";
+    acutRelRb(list);
+    EXPECT_EQ(state(roads), before) << bad;
+  }
+  resbuf* list = acutBuildList(-1, layer, 2, "STREETS", RTNONE);
+  EXPECT_EQ(acdbEntMod(list), RTNORM);
+  acutRelRb(list);
+  AcDbLayerTable* t = nullptr;
+  ASSERT_EQ(db.getLayerTable(t, AcDb::kForRead), Acad::eOk);
+  AcDbObjectId found;
+  EXPECT_EQ(t->getAt("STREETS", found), Acad::eOk);
+  EXPECT_EQ(found, roads);
+  EXPECT_FALSE(t->has("ROADS"));
+  t->close();
+  const std::string path = quortest::FreshDir("entmod-record") + "/renamed.dxf";
+  ASSERT_EQ(db.dxfOut(path.c_str()), Acad::eOk);
+  AcDbDatabase back(false);
+  ASSERT_EQ(back.readDxfFile(path.c_str()), Acad::eOk) << back.lastFileError();
+}
