@@ -165,14 +165,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   for (int n = 0; !b.empty() && n < 64; ++n) tail = tail->rbnext = Item(b, ids);
 
   resbuf* copy = acutDuplicateRb(head);
-  if (Dump(copy) != Dump(head)) __builtin_trap();
+  if (Dump(copy) != Dump(head)) hostfuzz::Fault("a copied chain differs: " + Dump(head) + " / " + Dump(copy));
   const std::string before = State(name);
   const int rc = acdbEntMod(head);
   if (rc != RTNORM) {
-    if (State(name) != before) __builtin_trap();
+    if (const std::string after = State(name); after != before)
+      hostfuzz::Fault("a refused list changed the object: " + Dump(head) + "\nbefore: " + before + "\nafter:  " + after);
   } else {
     resbuf* now = acdbEntGet(name);
-    if (!now) __builtin_trap();
+    if (!now) hostfuzz::Fault("an accepted list left no object: " + Dump(head));
     acutRelRb(now);
     const std::string path = quorfuzz::ScratchDir() + "/entmod.dxf";
     if (db.dxfOut(path.c_str()) == Acad::eOk) {

@@ -374,7 +374,9 @@ int acdbEntMod(const resbuf* list) {
       if (g.code == 6 && !hasLinetype(db, g.text)) return RTERROR;
     }
   }
-  if (xdataGiven && !registeredApps(db, xdata)) return RTERROR;
+  // Extended data is refused here, before anything changes, when it would be refused
+  // once the object is changed: each group belongs to the application named before it.
+  if (xdataGiven && ((!xdata.empty() && xdata.front().code != 1001) || !registeredApps(db, xdata))) return RTERROR;
 
   // Tried on a copy first, so a list the class refuses leaves the entity as it was.
   // A record's new name goes through the record's own rules (and its table's index).

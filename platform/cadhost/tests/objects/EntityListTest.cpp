@@ -433,3 +433,27 @@ TEST(EntityList, RecordsRenamedByListKeepTheirTablesWhole) {
   AcDbDatabase back(false);
   ASSERT_EQ(back.readDxfFile(path.c_str()), Acad::eOk) << back.lastFileError();
 }
+
+// Extended data without its application name is refused before anything of the list
+// is applied: the colour the list also gives is not taken either.
+TEST(EntityList, ARefusedListChangesNothingOfTheEntity) {
+  AcDbDatabase db;
+  Working w(&db);
+  dxftest::Site s = dxftest::buildSite(db, false);
+  ads_name line;
+  nameOf(s.line, line);
+  const std::string before = state(s.line);
+  struct Case {
+    const char* what;
+    resbuf* list;
+  } cases[] = {
+      {"a brace first", acutBuildList(-1, line, 62, 3, -3, 1002, "{", 1000, "x", 1002, "}", RTNONE)},
+      {"a text first", acutBuildList(-1, line, 420, 0x4C42, -3, 1000, "x", 1001, "QUOR_SURVEY", RTNONE)},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(c.list, nullptr) << c.what;
+    EXPECT_EQ(acdbEntMod(c.list), RTERROR) << c.what;
+    acutRelRb(c.list);
+    EXPECT_EQ(state(s.line), before) << c.what;
+  }
+}
