@@ -179,7 +179,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (db.dxfOut(path.c_str()) == Acad::eOk) {
       AcDbDatabase back(false, true);
       if (back.readDxfFile(path.c_str()) != Acad::eOk)
-      hostfuzz::Fault("the host cannot read the drawing it wrote: " + back.lastFileError());
+      hostfuzz::Fault("the host cannot read the drawing it wrote: " + back.lastFileError() + "\nlist: " + Dump(head) +
+                      "\nnow: " + State(name));
     }
   }
   acutRelRb(copy);
