@@ -62,7 +62,8 @@ resbuf* Item(Bytes& b, const std::vector<AcDbObjectId>& ids) {
   const uint8_t pick = b.u8();
   const int code = pick < sizeof kCodes / sizeof kCodes[0] ? kCodes[pick] : b.get<int16_t>();
   resbuf* rb = acutNewRb(code);
-  const int kind = code == -3 ? RTNONE : acdbGroupCodeToType(code);
+  // RTDXF0 as a list's type code holds the type's text.
+  const int kind = code == -3 ? RTNONE : code == RTDXF0 ? RTSTR : acdbGroupCodeToType(code);
   switch (kind) {
     case RTSTR:
       rb->resval.rstring = acutNewString(b.text().c_str());
