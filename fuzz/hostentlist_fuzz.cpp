@@ -106,7 +106,7 @@ std::string Dump(const resbuf* rb) {
   std::string s;
   char buf[160];
   for (; rb; rb = rb->rbnext) {
-    const int kind = acdbGroupCodeToType(rb->restype);
+    const int kind = rb->restype == RTDXF0 ? RTSTR : acdbGroupCodeToType(rb->restype);
     if (kind == RTSTR) std::snprintf(buf, sizeof buf, "%d:%s;", rb->restype, rb->resval.rstring ? rb->resval.rstring : "");
     else if (kind == RTREAL) std::snprintf(buf, sizeof buf, "%d:%.17g;", rb->restype, rb->resval.rreal);
     else if (kind == RT3DPOINT)
