@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -537,4 +539,32 @@ TEST_F(DxfFile, GroupsKeptAsReadAreWrittenWithTheirValues) {
   proxy->close();
   EXPECT_EQ(got, (std::vector<std::string>{"20=4000001.750000", "30=13.250000", "85=7", "125=2.500000"}));
   EXPECT_TRUE(xdataKept);
+}
+
+// Saving over a drawing keeps what the file system knows of it: a link stays a link
+// and the drawing it points to is the one saved, the permissions stay, and a drawing
+// the user may not write is not replaced.
+TEST_F(DxfFile, SavingKeepsLinksAndPermissions) {
+  AcDbDatabase db;
+  buildSite(db, false);
+  const std::string real = dir + "/real.dxf", link = dir + "/link.dxf";
+  quortest::WriteFile(real, "old");
+  ::chmod(real.c_str(), 0640);
+  ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
+  ASSERT_EQ(db.dxfOut(link.c_str()), Acad::eOk) << db.lastFileError();
+  struct stat st {};
+  ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(::stat(real.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  AcDbDatabase back(false);
+  EXPECT_EQ(back.readDxfFile(real.c_str()), Acad::eOk) << back.lastFileError();
+  if (::geteuid() != 0) {  // the superuser may write any file
+    const std::string locked = dir + "/locked.dxf";
+    quortest::WriteFile(locked, "kept");
+    ::chmod(locked.c_str(), 0444);
+    EXPECT_EQ(db.dxfOut(locked.c_str()), Acad::eFileAccessErr);
+    EXPECT_NE(db.lastFileError().find("read-only"), std::string::npos) << db.lastFileError();
+    EXPECT_EQ(quortest::ReadFile(locked), "kept");
+  }
 }
