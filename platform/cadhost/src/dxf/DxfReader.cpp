@@ -882,7 +882,7 @@ class Reader {
     if (r.type == "DIMENSION") {
       // One DXF name for every kind: group 70 tells which.
       for (const AcDbDxfGroup& g : gs)
-        if (g.code == 70) made = cadhostNewDimension(static_cast<int>(g.integer));
+        if (g.code == 70 && !made) made = cadhostNewDimension(static_cast<int>(g.integer));
     } else if (r.type == "POLYLINE") {
       // 2-D or 3-D by group 70; meshes are kept as read.
       int flags = 0;

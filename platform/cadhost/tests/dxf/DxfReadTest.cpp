@@ -7,6 +7,8 @@
 #include <sstream>
 #include "DxfFixture.h"
 #include "QuorPython.h"
+#include "cadhost/AcDbDimension.h"
+#include "cadhost/AcDbDwgFiler.h"
 #include "cadhost/AcDbExtents.h"
 
 using namespace dxftest;
@@ -567,4 +569,56 @@ TEST_F(DxfFile, SavingKeepsLinksAndPermissions) {
     EXPECT_NE(db.lastFileError().find("read-only"), std::string::npos) << db.lastFileError();
     EXPECT_EQ(quortest::ReadFile(locked), "kept");
   }
+}
+
+// A proxy read from a file's binary stream (a plug-in's kept data) must be one the
+// drawing file can hold again: a record type and groups of the file's codes.
+TEST_F(DxfFile, AProxyStreamTheFileCannotHoldDoesNotRead) {
+  AcDbDatabase db;
+  auto stream = [&](const std::string& type, std::vector<AcDbDxfGroup> groups) {
+    AcDbProxyEntity p;
+    p.cadhostSetOriginal(type, "QuorMarker", 0, std::move(groups));
+    AcDbMemoryDwgFiler out(&db, AcDb::kFileFiler);
+    p.dwgOutFields(&out);
+    return out.takeData();
+  };
+  auto group = [](int code, const std::string& text) {
+    AcDbDxfGroup g;
+    g.code = code, g.text = text;
+    return g;
+  };
+  AcDbDxfGroup at;
+  at.code = 10, at.point = kSite;
+  struct Case {
+    const char* what;
+    std::vector<unsigned char> data;
+    bool reads;
+  } cases[] = {
+      {"a marker with a following record", stream("QUORMARKER", {at, group(0, "SEQEND")}), true},
+      {"no type", stream("", {at}), false},
+      {"a type with a space", stream("QUOR MARKER", {at}), false},
+      {"the end of the file as type", stream("EOF", {at}), false},
+      {"an application name among the groups", stream("QUORMARKER", {at, group(1001, "QUOR")}), false},
+      {"a following record ending a section", stream("QUORMARKER", {at, group(0, "ENDSEC")}), false},
+      {"a comment", stream("QUORMARKER", {group(999, "note")}), false},
+  };
+  for (const Case& c : cases) {
+    AcDbProxyEntity back;
+    AcDbMemoryDwgFiler in(&db, AcDb::kFileFiler, c.data);
+    EXPECT_EQ(back.dwgInFields(&in) == Acad::eOk, c.reads) << c.what;
+  }
+}
+
+// A dimension whose record gives its kind twice is of the first kind given.
+TEST_F(DxfFile, ADimensionOfTwoKindsTakesTheFirst) {
+  const std::string text =
+      "0\nSECTION\n2\nENTITIES\n0\nDIMENSION\n5\n2B\n8\n0\n70\n1\n70\n0\n10\n500000.5\n20\n4000000.25\n30\n0\n"
+      "13\n500000.5\n23\n4000002.25\n33\n0\n14\n500030.5\n24\n4000002.25\n34\n0\n0\nENDSEC\n0\nEOF\n";
+  quortest::WriteFile(dir + "/dims.dxf", text);
+  AcDbDatabase db(false);
+  ASSERT_EQ(db.readDxfFile((dir + "/dims.dxf").c_str()), Acad::eOk) << db.lastFileError();
+  AcDbEntity* e = openRead<AcDbEntity>(byHandle(db, AcDbHandle(0x2B)));
+  ASSERT_NE(e, nullptr);
+  EXPECT_NE(AcDbAlignedDimension::cast(e), nullptr) << e->isA()->name();
+  e->close();
 }
