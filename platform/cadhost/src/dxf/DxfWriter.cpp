@@ -4,6 +4,7 @@
 // proxies are written back with the groups they were read with.
 #include <algorithm>
 #include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -521,6 +522,12 @@ std::string writeAll(AcDbDatabase* db) {
 std::string cadhostDxfText(AcDbDatabase* db) { return writeAll(db); }
 
 Acad::ErrorStatus cadhostWriteDxf(AcDbDatabase* db, const std::string& given, std::string& error) {
+  // The file gets new handles past the seed (dimension blocks and the like); a seed at
+  // the top of the handle space would wrap them onto handles in use.
+  if (db->handseed().value() > UINT64_MAX - (uint64_t{1} << 32)) {
+    error = "cannot write " + given + ": the drawing has no handles left for the file";
+    return Acad::eFileAccessErr;
+  }
   std::string text = writeAll(db);
   // A drawing reached through a link is saved where the link points, and a file
   // replaced keeps its permissions; one the user may not write is left alone.

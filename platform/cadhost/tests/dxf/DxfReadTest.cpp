@@ -622,3 +622,17 @@ TEST_F(DxfFile, ADimensionOfTwoKindsTakesTheFirst) {
   EXPECT_NE(AcDbAlignedDimension::cast(e), nullptr) << e->isA()->name();
   e->close();
 }
+
+// Handles read at the top of the handle space leave none for what the file adds: the
+// save is refused with the reason instead of writing handles twice.
+TEST_F(DxfFile, ADrawingWithoutHandlesLeftIsNotSaved) {
+  AcDbDatabase db;
+  buildSite(db, false);
+  AcDbObjectId far;
+  ASSERT_EQ(db.getAcDbObjectId(far, true, AcDbHandle(0xFFFFFFFFFFFFFFFEull)), Acad::eOk);
+  const std::string path = dir + "/full.dxf";
+  quortest::WriteFile(path, "kept");
+  EXPECT_EQ(db.dxfOut(path.c_str()), Acad::eFileAccessErr);
+  EXPECT_NE(db.lastFileError().find("no handles left"), std::string::npos) << db.lastFileError();
+  EXPECT_EQ(quortest::ReadFile(path), "kept");
+}
