@@ -60,6 +60,56 @@ def dxf_seeds(out):
         name = os.path.join(out, f"ezdxf-{version}.dxf")
         doc.saveas(name, encoding="gbk" if version in ("R12", "R2000", "R2004") else "utf8")
         written.append(name)
+    written += dxf_zone_seeds(ezdxf, out)
+    return written
+
+
+def dxf_zone_seeds(ezdxf, out):
+    """The kinds the first set lacks, at a zone-prefixed easting: solids and traces,
+    meshes of faces and grids, hatches bounded by edges, more dimension kinds, groups,
+    Xrecords and dictionaries, extended data."""
+    written = []
+    x0, y0 = 39500000.25, 4000000.5
+    for version in ("R12", "R2010", "R2018"):
+        doc = ezdxf.new(version, setup=True)
+        msp = doc.modelspace()
+        msp.add_solid([(x0, y0), (x0 + 2, y0), (x0, y0 + 2), (x0 + 2, y0 + 2)])
+        msp.add_trace([(x0, y0 + 5), (x0 + 2, y0 + 5), (x0, y0 + 6), (x0 + 2, y0 + 6)])
+        face = msp.add_polyface()
+        face.append_face([(x0, y0, 0), (x0 + 1, y0, 0), (x0 + 1, y0 + 1, 1)])
+        face.append_face([(x0, y0, 0), (x0 + 1, y0 + 1, 1), (x0, y0 + 1, 2)])
+        grid = msp.add_polymesh(size=(3, 3))
+        for m in range(3):
+            for n in range(3):
+                grid.set_mesh_vertex((m, n), (x0 + m, y0 + 10 + n, (m * n) % 2))
+        doc.appids.add("QUOR_SURVEY")
+        line = msp.add_line((x0, y0, 100), (x0 + 50, y0 + 20, 101))
+        line.set_xdata("QUOR_SURVEY", [(1000, "chainage 0+050"), (1040, 0.125), (1070, 3), (1010, (x0, y0, 100))])
+        if version != "R12":
+            hatch = msp.add_hatch(color=5)
+            edges = hatch.paths.add_edge_path()
+            edges.add_line((x0, y0), (x0 + 10, y0))
+            edges.add_arc((x0 + 10, y0 + 5), radius=5, start_angle=-90, end_angle=90)
+            edges.add_ellipse((x0 + 5, y0 + 10), major_axis=(5, 0), ratio=0.4, start_angle=0, end_angle=180)
+            edges.add_line((x0, y0 + 10), (x0, y0))
+            pattern = msp.add_hatch(color=3)
+            pattern.set_pattern_fill("ANSI31", scale=2.0, angle=15)
+            pattern.paths.add_polyline_path([(x0 + 20, y0), (x0 + 30, y0, 0.5), (x0 + 30, y0 + 8)], is_closed=True)
+            msp.add_aligned_dim(p1=(x0, y0 + 30), p2=(x0 + 40, y0 + 45), distance=3).render()
+            msp.add_radius_dim(center=(x0 + 60, y0), radius=8, angle=30).render()
+            msp.add_diameter_dim(center=(x0 + 80, y0), radius=6, angle=60).render()
+            msp.add_angular_dim_3p(base=(x0 + 100, y0 + 10), center=(x0 + 100, y0),
+                                   p1=(x0 + 110, y0), p2=(x0 + 100, y0 + 12)).render()
+            msp.add_xline((x0, y0), (1, 1))
+            msp.add_ray((x0, y0), (1, -1))
+            circle = msp.add_circle((x0 + 3, y0 + 3), 2.5)
+            group = doc.groups.new("KERB")
+            group.extend([line, circle])
+            xrec = doc.rootdict.add_xrecord("QUOR_NOTES")
+            xrec.reset([(1, "surveyed"), (40, 2.75), (70, 3), (10, (x0, y0, 0))])
+        name = os.path.join(out, f"ezdxf-zone-{version}.dxf")
+        doc.saveas(name)
+        written.append(name)
     return written
 
 

@@ -308,6 +308,12 @@ Acad::ErrorStatus AcDbObject::dwgInFields(AcDbDwgFiler* f) {
     int16_t code = 0;
     f->readInt16(&code);
     g.code = code;
+    // Extended data is groups 1000-1071, each application's after its name: a damaged
+    // stream must not give an object a drawing file cannot hold.
+    if (code < 1000 || code > 1071 || (m_xdata.empty() && code != 1001)) {
+      f->setFilerStatus(Acad::eInvalidInput);
+      break;
+    }
     switch (acdbGroupCodeToType(g.code)) {
       case RTSTR: f->readString(g.text); break;
       case RTREAL: f->readDouble(&g.real); break;

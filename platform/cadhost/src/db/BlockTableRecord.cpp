@@ -1,4 +1,5 @@
 #include <algorithm>
+#include "cadhost/AcDb2dPolyline.h"
 #include "cadhost/AcDbBlockReference.h"
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbDatabase.h"
@@ -13,6 +14,9 @@ Acad::ErrorStatus AcDbBlockTableRecord::appendAcDbEntity(AcDbObjectId& id, AcDbE
   if (!database()) return Acad::eNoDatabase;
   if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
   if (ent->database()) return Acad::eAlreadyInDb;
+  // Vertices and attributes live in their polyline or reference only; one standing in
+  // a block would make a drawing file that cannot be read again.
+  if (ent->isKindOf(AcDbVertex::desc()) || ent->isKindOf(AcDbAttribute::desc())) return Acad::eWrongObjectType;
   Acad::ErrorStatus es = database()->addAcDbObject(id, ent);
   if (es != Acad::eOk) return es;
   ent->setOwnerId(objectId());

@@ -256,12 +256,17 @@ Acad::ErrorStatus AcDbXrecord::rbChain(resbuf** chain, AcDbDatabase*) const {
   return Acad::eOk;
 }
 
+// Codes an Xrecord's data can hold in the drawing file: a 1001 would start extended
+// data there, a 999 is a comment, and 0 or a code outside the file's range would end
+// or break the object.
+static bool xrecordDataCode(int code) { return code > 0 && code <= 1071 && code != 999 && code != 1001; }
+
 Acad::ErrorStatus AcDbXrecord::setFromRbChain(const resbuf& chain, AcDbDatabase*) {
   Acad::ErrorStatus es = assertWriteEnabled();
   if (es != Acad::eOk) return es;
   AcDbDxfFiler f(database());
   for (const resbuf* rb = &chain; rb; rb = rb->rbnext)
-    if (f.writeItem(*rb) != Acad::eOk) return Acad::eInvalidResBuf;
+    if (!xrecordDataCode(rb->restype) || f.writeItem(*rb) != Acad::eOk) return Acad::eInvalidResBuf;
   m_groups = f.groups();
   return Acad::eOk;
 }
@@ -278,7 +283,13 @@ Acad::ErrorStatus AcDbXrecord::dwgInFields(AcDbDwgFiler* f) {
   uint32_t n = 0;
   if (f->readCount(&n, 3) != Acad::eOk) return f->filerStatus();
   m_groups.assign(n, AcDbDxfGroup());
-  for (AcDbDxfGroup& g : m_groups) readGroup(f, g);
+  for (AcDbDxfGroup& g : m_groups) {
+    readGroup(f, g);
+    if (!xrecordDataCode(g.code)) {
+      f->setFilerStatus(Acad::eInvalidInput);
+      break;
+    }
+  }
   return f->filerStatus();
 }
 
@@ -300,6 +311,10 @@ Acad::ErrorStatus AcDbXrecord::dxfInFields(AcDbDxfFiler* f) {
       continue;
     }
     first = false;
+    if (!xrecordDataCode(g.code)) {
+      f->setError(Acad::eInvalidInput, "group %d cannot be Xrecord data", g.code);
+      return Acad::eInvalidInput;
+    }
     m_groups.push_back(g);
   }
   return Acad::eOk;

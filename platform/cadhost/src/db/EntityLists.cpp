@@ -374,14 +374,20 @@ int acdbEntMod(const resbuf* list) {
       if (g.code == 6 && !hasLinetype(db, g.text)) return RTERROR;
     }
   }
-  if (xdataGiven && !registeredApps(db, xdata)) return RTERROR;
+  // Extended data is refused here, before anything changes, when it would be refused
+  // once the object is changed: each group belongs to the application named before it.
+  if (xdataGiven && ((!xdata.empty() && xdata.front().code != 1001) || !registeredApps(db, xdata))) return RTERROR;
 
   // Tried on a copy first, so a list the class refuses leaves the entity as it was.
+  // A record's new name goes through the record's own rules (and its table's index).
+  std::string newName;
+  auto* record = AcDbSymbolTableRecord::cast(target);
   {
     AcDbObject* probe = AcDbObject::cast(target->clone());
     if (!probe) return RTERROR;
     AcDbDxfFiler f(db, body);
     Acad::ErrorStatus es = probe->dxfInFields(&f);
+    if (record) newName = AcDbSymbolTableRecord::cast(probe)->name();
     delete probe;
     if ((es != Acad::eOk && es != Acad::eEndOfFile) || f.filerStatus() != Acad::eOk) return RTERROR;
   }
@@ -391,6 +397,11 @@ int acdbEntMod(const resbuf* list) {
 
   AcDbObject* obj = nullptr;
   if (acdbOpenObject(obj, id, AcDb::kForWrite) != Acad::eOk) return RTERROR;
+  if (record && newName != record->name() &&
+      AcDbSymbolTableRecord::cast(obj)->setName(newName.c_str()) != Acad::eOk) {
+    obj->close();
+    return RTERROR;
+  }
   obj->assertWriteEnabled();
   AcDbDxfFiler f(db, std::move(body));
   Acad::ErrorStatus es = obj->dxfInFields(&f);

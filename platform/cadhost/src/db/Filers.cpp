@@ -60,6 +60,12 @@ Acad::ErrorStatus AcDbDwgFiler::writeBinary(const std::vector<unsigned char>& da
 Acad::ErrorStatus AcDbDwgFiler::readBChunk(ads_binary* out) {
   std::vector<unsigned char> d;
   Acad::ErrorStatus es = readBinary(d);
+  // A chunk's length is a short: a longer one cannot be handed out whole.
+  if (d.size() > 32767) {
+    d.clear();
+    setFilerStatus(Acad::eBufferTooSmall);
+    es = Acad::eBufferTooSmall;
+  }
   out->clen = static_cast<short>(d.size());
   out->buf = static_cast<char*>(std::malloc(d.empty() ? 1 : d.size()));
   if (!d.empty()) std::memcpy(out->buf, d.data(), d.size());

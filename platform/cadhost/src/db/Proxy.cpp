@@ -1,5 +1,9 @@
 #include "cadhost/AcDbProxyEntity.h"
 
+#include <cctype>
+#include <string>
+#include <vector>
+
 ACRX_DXF_DEFINE_MEMBERS(AcDbProxyEntity, AcDbEntity, 0, 0, 0, ACAD_PROXY_ENTITY, "")
 ACRX_DXF_DEFINE_MEMBERS(AcDbProxyObject, AcDbObject, 0, 0, 0, ACAD_PROXY_OBJECT, "")
 
@@ -36,6 +40,33 @@ void cadhostReadGroups(AcDbDwgFiler* f, std::vector<AcDbDxfGroup>& groups) {
   }
 }
 
+namespace {
+
+// A name the drawing file can carry as a record type (and that does not stand for a
+// part of the file's own structure).
+bool recordName(const std::string& n) {
+  if (n.empty() || n.size() > 255) return false;
+  for (unsigned char c : n)
+    if (!(std::isalnum(c) || c == '_' || c == '$' || c == '*' || c == '-')) return false;
+  for (const char* part : {"SECTION", "ENDSEC", "EOF", "TABLE", "ENDTAB", "BLOCK", "ENDBLK", "CLASS"})
+    if (n == part) return false;
+  return true;
+}
+
+// What a proxy keeps, read from a file's stream, must write back as a file the host reads:
+// groups of the file's codes, no extended-data name among them, following records
+// under a record type.
+bool storable(const std::string& dxfName, const std::vector<AcDbDxfGroup>& groups) {
+  if (!recordName(dxfName)) return false;
+  for (const AcDbDxfGroup& g : groups) {
+    if (g.code < 0 || g.code > 1071 || g.code == 999 || g.code == 1001) return false;
+    if (g.code == 0 && !recordName(g.text)) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 Acad::ErrorStatus AcDbProxyEntity::dwgOutFields(AcDbDwgFiler* f) const {
   AcDbEntity::dwgOutFields(f);
   f->writeString(m_dxfName);
@@ -54,6 +85,8 @@ Acad::ErrorStatus AcDbProxyEntity::dwgInFields(AcDbDwgFiler* f) {
   m_proxyFlags = flags;
   f->readString(m_appName);
   cadhostReadGroups(f, m_groups);
+  if (f->filerType() == AcDb::kFileFiler && f->filerStatus() == Acad::eOk && !storable(m_dxfName, m_groups))
+    f->setFilerStatus(Acad::eInvalidInput);
   return f->filerStatus();
 }
 Acad::ErrorStatus AcDbProxyEntity::subGetGeomExtents(AcDbExtents& e) const {
@@ -82,5 +115,7 @@ Acad::ErrorStatus AcDbProxyObject::dwgInFields(AcDbDwgFiler* f) {
   f->readInt32(&flags);
   m_proxyFlags = flags;
   cadhostReadGroups(f, m_groups);
+  if (f->filerType() == AcDb::kFileFiler && f->filerStatus() == Acad::eOk && !storable(m_dxfName, m_groups))
+    f->setFilerStatus(Acad::eInvalidInput);
   return f->filerStatus();
 }

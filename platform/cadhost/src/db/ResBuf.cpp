@@ -17,13 +17,15 @@ int acdbGroupCodeToType(int code) {
     return (code == 1004) ? RTDXF0 : RTSTR;
   if ((code >= 10 && code <= 18) || (code >= 110 && code <= 112) || code == 210 || (code >= 1010 && code <= 1013))
     return RT3DPOINT;
-  if ((code >= 38 && code <= 59) || (code >= 140 && code <= 149) || (code >= 211 && code <= 239) ||
+  // A y or z coordinate given alone (19-37, 113-139) is a real as the file reader takes it.
+  if ((code >= 19 && code <= 59) || (code >= 113 && code <= 149) || (code >= 211 && code <= 239) ||
       (code >= 460 && code <= 469) || (code >= 1014 && code <= 1059))
     return RTREAL;
   if ((code >= 60 && code <= 79) || (code >= 170 && code <= 179) || (code >= 270 && code <= 289) ||
       (code >= 370 && code <= 389) || (code >= 400 && code <= 409) || code == 1060 || code == 1070)
     return RTSHORT;
-  if ((code >= 90 && code <= 99) || (code >= 420 && code <= 429) || (code >= 440 && code <= 459) || code == 1071)
+  if ((code >= 80 && code <= 99) || (code >= 420 && code <= 429) || (code >= 440 && code <= 459) ||
+      (code >= 1061 && code <= 1069) || code == 1071)
     return RTLONG;
   if ((code >= 160 && code <= 169) || code == 1064) return RTINT64;
   if (code >= 290 && code <= 299) return RTSHORT;
@@ -80,9 +82,12 @@ resbuf* acutDuplicateRb(const resbuf* rb) {
     c->resval = rb->resval;
     int kind = acdbGroupCodeToType(rb->restype);
     if (holdsString(rb->restype)) c->resval.rstring = acutNewString(rb->resval.rstring);
-    if (kind == RTDXF0 && rb->restype != RTDXF0 && rb->resval.rbinary.clen > 0) {
-      c->resval.rbinary.buf = static_cast<char*>(std::malloc(rb->resval.rbinary.clen));
-      std::memcpy(c->resval.rbinary.buf, rb->resval.rbinary.buf, rb->resval.rbinary.clen);
+    // Every chunk gets its own buffer, an empty one too: the two chains are freed apart.
+    if (kind == RTDXF0 && rb->restype != RTDXF0) {
+      const short n = rb->resval.rbinary.clen > 0 && rb->resval.rbinary.buf ? rb->resval.rbinary.clen : 0;
+      c->resval.rbinary.clen = n;
+      c->resval.rbinary.buf = static_cast<char*>(std::malloc(n ? n : 1));
+      if (n) std::memcpy(c->resval.rbinary.buf, rb->resval.rbinary.buf, n);
     }
     (head ? tail->rbnext : head) = c;
     tail = c;

@@ -4,6 +4,8 @@
 // from the binary stream its 310 chunks carry; an object whose class is not loaded is
 // kept as a proxy with every group it was read with. Any damage stops the read with
 // the line it was found on, and the caller keeps its database unchanged.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <charconv>
 #include <cstdlib>
@@ -896,7 +898,7 @@ class Reader {
     if (r.type == "DIMENSION") {
       // One DXF name for every kind: group 70 tells which.
       for (const AcDbDxfGroup& g : gs)
-        if (g.code == 70) made = cadhostNewDimension(static_cast<int>(g.integer));
+        if (g.code == 70 && !made) made = cadhostNewDimension(static_cast<int>(g.integer));
     } else if (r.type == "POLYLINE") {
       // 2-D or 3-D by group 70; meshes are kept as read.
       int flags = 0;
@@ -1057,8 +1059,51 @@ class Reader {
     m_db->setThumbnailDib(std::move(dib));
   }
 
+  // A block that holds a reference to itself, directly or through other blocks, has
+  // no shape: drawing, extents and explode would never end.
+  void refuseBlockCycles() {
+    std::unordered_map<AcDbStub*, int> state;  // 1: on the path, 2: done
+    auto refs = [&](AcDbStub* b) {
+      std::vector<AcDbStub*> out;
+      auto* rec = b && b->object ? AcDbBlockTableRecord::cast(b->object) : nullptr;
+      if (!rec) return out;
+      for (AcDbObjectId id : rec->entityIds()) {
+        AcDbStub* s = id.stub();
+        auto* ref = s && s->object ? AcDbBlockReference::cast(s->object) : nullptr;
+        if (ref && ref->blockTableRecord().stub()) out.push_back(ref->blockTableRecord().stub());
+      }
+      return out;
+    };
+    for (const AcDbStub& root : m_db->cadhostStubs()) {
+      auto* start = const_cast<AcDbStub*>(&root);
+      if (!root.object || !AcDbBlockTableRecord::cast(root.object) || state[start]) continue;
+      std::vector<std::pair<AcDbStub*, std::vector<AcDbStub*>>> stack;
+      state[start] = 1;
+      stack.push_back({start, refs(start)});
+      while (!stack.empty()) {
+        if (stack.back().second.empty()) {
+          state[stack.back().first] = 2;
+          stack.pop_back();
+          continue;
+        }
+        AcDbStub* next = stack.back().second.back();
+        stack.back().second.pop_back();
+        int& st = state[next];
+        if (st == 1) {
+          auto* rec = AcDbBlockTableRecord::cast(next->object);
+          fail(0, "block " + std::string(rec ? rec->name() : "?") + " contains a reference to itself");
+        }
+        if (st == 0) {
+          st = 1;
+          stack.push_back({next, refs(next)});
+        }
+      }
+    }
+  }
+
   // ---- what a drawing must have ----
   void finish() {
+    refuseBlockCycles();
     for (const AcDbStub& s : m_db->cadhostStubs())
       if (auto* g = s.object ? AcDbGroup::cast(s.object) : nullptr) g->cadhostMarkMembers();
     m_db->cadhostCompleteDrawing();
@@ -1093,12 +1138,23 @@ Acad::ErrorStatus cadhostReadDxfText(AcDbDatabase* db, const std::string& text, 
 }
 
 Acad::ErrorStatus cadhostReadDxf(AcDbDatabase* db, const std::string& path, std::string& error) {
+  // A folder opens as a stream on Linux and only fails (by throwing) once read.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    error = path + " is not a drawing file";
+    return Acad::eFileAccessErr;
+  }
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     error = "cannot open " + path;
     return Acad::eFileNotFound;
   }
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  try {
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  } catch (const std::exception&) {
+    in.setstate(std::ios::badbit);
+  }
   if (in.bad()) {
     error = "cannot read " + path;
     return Acad::eFileAccessErr;

@@ -4,11 +4,14 @@
 // proxies are written back with the groups they were read with.
 #include <algorithm>
 #include <cinttypes>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <unordered_map>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <cstdlib>
 #include "../db/DatabaseFiles.h"
 #include "cadhost/AcDb2dPolyline.h"
 #include "cadhost/AcDbBlockReference.h"
@@ -532,8 +535,29 @@ std::string writeAll(AcDbDatabase* db) {
 
 std::string cadhostDxfText(AcDbDatabase* db) { return writeAll(db); }
 
-Acad::ErrorStatus cadhostWriteDxf(AcDbDatabase* db, const std::string& path, std::string& error) {
+Acad::ErrorStatus cadhostWriteDxf(AcDbDatabase* db, const std::string& given, std::string& error) {
+  // The file gets new handles past the seed (dimension blocks and the like); a seed at
+  // the top of the handle space would wrap them onto handles in use.
+  if (db->handseed().value() > UINT64_MAX - (uint64_t{1} << 32)) {
+    error = "cannot write " + given + ": the drawing has no handles left for the file";
+    return Acad::eFileAccessErr;
+  }
   std::string text = writeAll(db);
+  // A drawing reached through a link is saved where the link points, and a file
+  // replaced keeps its permissions; one the user may not write is left alone.
+  std::string path = given;
+  struct stat st {};
+  const bool exists = ::stat(given.c_str(), &st) == 0;
+  if (exists) {
+    if (char* real = ::realpath(given.c_str(), nullptr)) {
+      path = real;
+      std::free(real);
+    }
+    if (::access(path.c_str(), W_OK) != 0) {
+      error = "cannot write " + given + ": it is read-only";
+      return Acad::eFileAccessErr;
+    }
+  }
   // A temporary name beside the file, renamed over it once complete.
   std::string tmp = path + ".tmp" + std::to_string(::getpid());
   {
@@ -551,6 +575,7 @@ Acad::ErrorStatus cadhostWriteDxf(AcDbDatabase* db, const std::string& path, std
       return Acad::eFileAccessErr;
     }
   }
+  if (exists) ::chmod(tmp.c_str(), st.st_mode & 07777);
   if (std::rename(tmp.c_str(), path.c_str()) != 0) {
     std::remove(tmp.c_str());
     error = "cannot replace " + path;

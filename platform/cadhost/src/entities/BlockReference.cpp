@@ -167,6 +167,8 @@ AcRxObject* AcDbBlockReference::clone() const {
 }
 
 void AcDbBlockReference::cadhostAddedToDatabase() {
+  // As for a polyline's vertices: only the attributes it brings along are its own.
+  m_attributes.clear();
   for (AcDbAttribute* a : m_pendingAttributes) {
     AcDbObjectId id;
     if (database()->addAcDbObject(id, a) != Acad::eOk) {

@@ -247,7 +247,12 @@ std::vector<std::vector<Word>> parse(const std::string& s, const Format& base) {
       case 'K': case 'k': break;
       case 'H': flush(); f.height = scaled(argument(i), f.height); break;
       case 'W': flush(); f.widthFactor = scaled(argument(i), f.widthFactor); break;
-      case 'Q': flush(); f.oblique = std::strtod(argument(i).c_str(), nullptr) * M_PI / 180; break;
+      case 'Q': {
+        flush();
+        const double a = std::strtod(argument(i).c_str(), nullptr);
+        if (std::isfinite(a)) f.oblique = a * M_PI / 180;
+        break;
+      }
       case 'f': {
         flush();
         std::string a = argument(i);
@@ -370,6 +375,8 @@ AcDbMText::Layout AcDbMText::layout() const {
         frag.text = l.words[k].text, frag.stackTop = l.words[k].top, frag.stackBottom = l.words[k].bottom;
         ++k;
       } else {
+        // The first word always, so the walk moves on whatever the formats compare as.
+        frag.text = l.words[k++].text;
         for (; k < l.words.size() && !l.words[k].stacked && l.words[k].format == f; ++k) frag.text += l.words[k].text;
       }
       for (size_t w = from; w < k; ++w) adv += w + 1 == l.words.size() ? l.words[w].body : l.words[w].all;

@@ -155,6 +155,9 @@ Acad::ErrorStatus AcDbVertexedPolyline::appendVertexImpl(AcDbObjectId& id, AcDbV
   return Acad::eOk;
 }
 void AcDbVertexedPolyline::cadhostAddedToDatabase() {
+  // Ids it came with (read from a stream, say) name vertices of another polyline or of
+  // nothing: a polyline joining a database owns only the vertices it brings along.
+  m_ids.clear();
   for (AcDbVertex* v : m_pending) {
     AcDbObjectId id;
     if (database()->addAcDbObject(id, v) != Acad::eOk) {

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <memory>
+#include "cadhost/AcDb2dPolyline.h"
+#include "cadhost/AcDbBlockReference.h"
 #include "cadhost/AcDbBlockTableRecord.h"
+#include "cadhost/AcDbPolyFaceMesh.h"
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcDbLine.h"
 #include "cadhost/AcDbTransactionManager.h"
@@ -104,4 +108,39 @@ TEST(AcDbLine, IntersectionsAreExactInSpace) {
   EXPECT_EQ(pts.length(), 0);
   a.intersectWith(&above, AcDb::kOnBothOperands, AcGePlane::kXYPlane, pts);
   EXPECT_EQ(pts.length(), 1);
+}
+
+// Vertices and attributes belong to their polyline or reference: a block does not take
+// them on their own, so no drawing holds one the file reader would refuse.
+TEST(AcDbDatabase, BlocksRefuseVerticesAndAttributesOnTheirOwn) {
+  const AcGePoint3d site(500000.5, 4000000.25, 12.0);
+  struct Case {
+    const char* what;
+    AcDbEntity* entity;
+  } cases[] = {
+      {"2-D vertex", new AcDb2dVertex(site)},
+      {"3-D vertex", new AcDb3dPolylineVertex(site)},
+      {"face record", new AcDbFaceRecord},
+      {"attribute", new AcDbAttribute},
+  };
+  AcDbDatabase db;
+  AcDbBlockTableRecord* ms = nullptr;
+  ASSERT_EQ(acdbOpenObject(ms, db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+  for (const Case& c : cases) {
+    std::unique_ptr<AcDbEntity> owned(c.entity);
+    AcDbObjectId id;
+    EXPECT_NE(ms->appendAcDbEntity(id, c.entity), Acad::eOk) << c.what;
+    EXPECT_TRUE(id.isNull()) << c.what;
+    EXPECT_EQ(c.entity->database(), nullptr) << c.what;
+  }
+  EXPECT_TRUE(ms->entityIds().empty());
+  // A whole polyline still takes its vertices.
+  auto* pl = new AcDb3dPolyline;
+  AcDbObjectId plId;
+  ASSERT_EQ(ms->appendAcDbEntity(plId, pl), Acad::eOk);
+  auto* v = new AcDb3dPolylineVertex(site);
+  EXPECT_EQ(pl->appendVertex(v), Acad::eOk);
+  v->close();
+  pl->close();
+  ms->close();
 }

@@ -6,6 +6,8 @@
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcDbDictionary.h"
+#include "cadhost/AcDbDwgFiler.h"
+#include "cadhost/AcDbDxfFiler.h"
 #include "cadhost/AcDbGroup.h"
 #include "cadhost/AcDbLine.h"
 #include "cadhost/AcDbXrecord.h"
@@ -214,4 +216,91 @@ TEST(Group, MembersInOrderWithoutRepeatsAndThroughTheFile) {
   ASSERT_EQ(backIds.length(), 2);
   EXPECT_EQ(backIds[0].handle(), a.handle());
   EXPECT_EQ(backIds[1].handle(), c.handle());
+}
+
+// Xrecord data holds only groups the drawing file can carry inside an object: a 1001
+// would start extended data there, a 0 would end the object, a 999 is a comment.
+TEST(Xrecord, DataTheDrawingFileCannotHoldIsRefused) {
+  AcDbDatabase db;
+  double pt[3] = {kSite.x, kSite.y, kSite.z};
+  struct Case {
+    const char* what;
+    resbuf* chain;
+  } refused[] = {
+      {"an application name", acutBuildList(1, "a", 1001, "QUOR_SURVEY", 1000, "x", RTNONE)},
+      {"a record type", acutNewRb(0)},
+      {"a comment", acutBuildList(999, "note", RTNONE)},
+      {"a negative code", acutBuildList(-4, "<OR", RTNONE)},
+  };
+  AcDbDictionary* nod = nullptr;
+  ASSERT_EQ(db.getNamedObjectsDictionary(nod, AcDb::kForWrite), Acad::eOk);
+  auto* xr = new AcDbXrecord;
+  AcDbObjectId xrId;
+  ASSERT_EQ(nod->setAt("QUOR_NOTES", xr, xrId), Acad::eOk);
+  nod->close();
+  refused[1].chain->resval.rstring = acutNewString("LINE");  // a chain cannot be built with a group 0
+  resbuf* good = acutBuildList(1, "surveyed", 10, pt, 1000, "kept", 1071, 7, RTNONE);
+  ASSERT_EQ(xr->setFromRbChain(*good), Acad::eOk);
+  for (const Case& c : refused) {
+    ASSERT_NE(c.chain, nullptr) << c.what;
+    EXPECT_NE(xr->setFromRbChain(*c.chain), Acad::eOk) << c.what;
+    acutRelRb(c.chain);
+  }
+  // Through the group filer as well, which the file reader and definition lists use.
+  std::vector<AcDbDxfGroup> groups(2);
+  groups[0].code = 1, groups[0].text = "a";
+  groups[1].code = 1001, groups[1].text = "QUOR_SURVEY";
+  AcDbDxfFiler f(&db, groups);
+  EXPECT_NE(xr->dxfInFields(&f), Acad::eOk);
+  ASSERT_EQ(xr->setFromRbChain(*good), Acad::eOk);
+  acutRelRb(good);
+  xr->close();
+
+  const std::string path = quortest::FreshDir("xrecord") + "/notes.dxf";
+  ASSERT_EQ(db.dxfOut(path.c_str()), Acad::eOk);
+  AcDbDatabase back(false);
+  ASSERT_EQ(back.readDxfFile(path.c_str()), Acad::eOk) << back.lastFileError();
+  AcDbDictionary* backNod = nullptr;
+  ASSERT_EQ(back.getNamedObjectsDictionary(backNod, AcDb::kForRead), Acad::eOk);
+  AcDbObject* found = nullptr;
+  ASSERT_EQ(backNod->getAt("QUOR_NOTES", found, AcDb::kForRead), Acad::eOk);
+  backNod->close();
+  auto* backXr = AcDbXrecord::cast(found);
+  ASSERT_NE(backXr, nullptr);
+  resbuf* data = nullptr;
+  ASSERT_EQ(backXr->rbChain(&data), Acad::eOk);
+  backXr->close();
+  std::vector<int> codes;
+  for (const resbuf* rb = data; rb; rb = rb->rbnext) codes.push_back(rb->restype);
+  acutRelRb(data);
+  EXPECT_EQ(codes, (std::vector<int>{1, 10, 1000, 1071}));
+}
+
+// A binary stream whose extended data does not start with an application name, or holds
+// a group that is no extended data, does not read.
+TEST(ExtendedData, ADamagedStreamDoesNotRead) {
+  AcDbDatabase db;
+  ASSERT_EQ(db.registerApplication("QUOR_SURVEY"), Acad::eOk);
+  AcDbLine line(kSite, kSite + AcGeVector3d(1, 2, 0));
+  resbuf* xd = acutBuildList(1001, "QUOR_SURVEY", 1000, "x", RTNONE);
+  ASSERT_EQ(line.setXData(xd), Acad::eOk);
+  acutRelRb(xd);
+  AcDbMemoryDwgFiler out(&db, AcDb::kFileFiler);
+  line.dwgOutFields(&out);
+  const std::vector<unsigned char> good = out.takeData();
+  // Owner and extension dictionary (8 bytes each), the count (4), then the first code.
+  ASSERT_GE(good.size(), 22u);
+  ASSERT_EQ(good[20] | good[21] << 8, 1001);
+  for (int code : {310, 1000, -3, 2000}) {
+    SCOPED_TRACE(code);
+    std::vector<unsigned char> bad = good;
+    bad[20] = static_cast<unsigned char>(code & 0xFF), bad[21] = static_cast<unsigned char>((code >> 8) & 0xFF);
+    AcDbLine copy;
+    AcDbMemoryDwgFiler in(&db, AcDb::kFileFiler, bad);
+    EXPECT_NE(copy.dwgInFields(&in), Acad::eOk);
+  }
+  AcDbLine copy;
+  AcDbMemoryDwgFiler in(&db, AcDb::kFileFiler, good);
+  EXPECT_EQ(copy.dwgInFields(&in), Acad::eOk);
+  EXPECT_EQ(in.remaining(), 0u);
 }

@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
 #include "DxfFixture.h"
 #include "QuorPython.h"
+#include "cadhost/AcDbDimension.h"
+#include "cadhost/AcDbDwgFiler.h"
 #include "cadhost/AcDbExtents.h"
 
 using namespace dxftest;
@@ -419,6 +423,16 @@ TEST_F(DxfFile, DamagedFilesAreRefusedAndTheDrawingStays) {
     EXPECT_NE(at, std::string::npos) << from;
     return t.replace(at, from.size(), to);
   };
+  // Blocks each holding a reference to the next, and one reference to the first in
+  // model space at survey coordinates.
+  auto blocks = [](std::vector<std::pair<std::string, std::string>> holds) {
+    std::string t = "0\nSECTION\n2\nBLOCKS\n";
+    for (const auto& [name, inner] : holds)
+      t += "0\nBLOCK\n8\n0\n2\n" + name + "\n70\n0\n10\n0\n20\n0\n30\n0\n0\nINSERT\n8\n0\n2\n" + inner +
+           "\n10\n1\n20\n0\n30\n0\n0\nENDBLK\n8\n0\n";
+    return t + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\n" + holds.front().first +
+           "\n10\n500000.5\n20\n4000000.25\n30\n0\n0\nENDSEC\n0\nEOF\n";
+  };
   std::string lineHandle = site.line.handle().asString(), circleHandle = site.circle.handle().asString();
   struct Case {
     const char* name;
@@ -436,6 +450,8 @@ TEST_F(DxfFile, DamagedFilesAreRefusedAndTheDrawingStays) {
       {"binary stream cut short", replace("AcDbQuorHostFiler\n 90\n", "AcDbQuorHostFiler\n 90\n1"), "binary data"},
       {"an attribute without its reference", replace("\n  0\nINSERT\n", "\n  0\nATTRIB\n"), ""},
       {"a binary file", std::string("AutoCAD Binary DXF\r\n\x1a") + std::string(40, '\0'), "binary DXF"},
+      {"a block holding itself", blocks({{"LOOP", "LOOP"}}), "LOOP contains a reference to itself"},
+      {"blocks holding each other", blocks({{"A", "B"}, {"B", "C"}, {"C", "A"}}), "contains a reference to itself"},
       {"empty", "", "EOF"},
   };
   AcDbDatabase db;
@@ -498,4 +514,125 @@ TEST_F(DxfFile, EveryTruncationIsRefusedCleanly) {
   AcDbLine* line = nullptr;
   ASSERT_EQ(acdbOpenObject(line, mine.line, AcDb::kForRead), Acad::eOk);
   line->close();
+}
+
+// Groups of an unknown entity kept as read: a y or z coordinate or an integer of a
+// code the classes do not use, given alone, is written back with its value, so the
+// saved drawing opens again.
+TEST_F(DxfFile, GroupsKeptAsReadAreWrittenWithTheirValues) {
+  const std::string text =
+      "0\nSECTION\n2\nENTITIES\n0\nQUORMARKER\n5\n2A\n8\n0\n10\n500000.5\n20\n4000000.25\n30\n12.5\n"
+      "20\n4000001.75\n30\n13.25\n85\n7\n125\n2.5\n1001\nQUOR_SURVEY\n1065\n3\n0\nENDSEC\n0\nEOF\n";
+  quortest::WriteFile(dir + "/marker.dxf", text);
+  AcDbDatabase db(false);
+  ASSERT_EQ(db.readDxfFile((dir + "/marker.dxf").c_str()), Acad::eOk) << db.lastFileError();
+  savedText(db, dir, "marker-saved.dxf");
+  AcDbDatabase back(false);
+  ASSERT_EQ(back.readDxfFile((dir + "/marker-saved.dxf").c_str()), Acad::eOk) << back.lastFileError();
+  auto* proxy = openRead<AcDbProxyEntity>(byHandle(back, AcDbHandle(0x2A)));
+  ASSERT_NE(proxy, nullptr);
+  std::vector<std::string> got;
+  for (const AcDbDxfGroup& g : proxy->cadhostGroups()) {
+    if (g.code == 20 || g.code == 30 || g.code == 125) got.push_back(std::to_string(g.code) + "=" + std::to_string(g.real));
+    if (g.code == 85) got.push_back("85=" + std::to_string(g.integer));
+  }
+  bool xdataKept = false;
+  for (const AcDbDxfGroup& g : proxy->cadhostXData()) xdataKept = xdataKept || (g.code == 1065 && g.integer == 3);
+  proxy->close();
+  EXPECT_EQ(got, (std::vector<std::string>{"20=4000001.750000", "30=13.250000", "85=7", "125=2.500000"}));
+  EXPECT_TRUE(xdataKept);
+}
+
+// Saving over a drawing keeps what the file system knows of it: a link stays a link
+// and the drawing it points to is the one saved, the permissions stay, and a drawing
+// the user may not write is not replaced.
+TEST_F(DxfFile, SavingKeepsLinksAndPermissions) {
+  AcDbDatabase db;
+  buildSite(db, false);
+  const std::string real = dir + "/real.dxf", link = dir + "/link.dxf";
+  quortest::WriteFile(real, "old");
+  ::chmod(real.c_str(), 0640);
+  ASSERT_EQ(::symlink(real.c_str(), link.c_str()), 0);
+  ASSERT_EQ(db.dxfOut(link.c_str()), Acad::eOk) << db.lastFileError();
+  struct stat st {};
+  ASSERT_EQ(::lstat(link.c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  ASSERT_EQ(::stat(real.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 07777, 0640u);
+  AcDbDatabase back(false);
+  EXPECT_EQ(back.readDxfFile(real.c_str()), Acad::eOk) << back.lastFileError();
+  if (::geteuid() != 0) {  // the superuser may write any file
+    const std::string locked = dir + "/locked.dxf";
+    quortest::WriteFile(locked, "kept");
+    ::chmod(locked.c_str(), 0444);
+    EXPECT_EQ(db.dxfOut(locked.c_str()), Acad::eFileAccessErr);
+    EXPECT_NE(db.lastFileError().find("read-only"), std::string::npos) << db.lastFileError();
+    EXPECT_EQ(quortest::ReadFile(locked), "kept");
+  }
+}
+
+// A proxy read from a file's binary stream (a plug-in's kept data) must be one the
+// drawing file can hold again: a record type and groups of the file's codes.
+TEST_F(DxfFile, AProxyStreamTheFileCannotHoldDoesNotRead) {
+  AcDbDatabase db;
+  auto stream = [&](const std::string& type, std::vector<AcDbDxfGroup> groups) {
+    AcDbProxyEntity p;
+    p.cadhostSetOriginal(type, "QuorMarker", 0, std::move(groups));
+    AcDbMemoryDwgFiler out(&db, AcDb::kFileFiler);
+    p.dwgOutFields(&out);
+    return out.takeData();
+  };
+  auto group = [](int code, const std::string& text) {
+    AcDbDxfGroup g;
+    g.code = code, g.text = text;
+    return g;
+  };
+  AcDbDxfGroup at;
+  at.code = 10, at.point = kSite;
+  struct Case {
+    const char* what;
+    std::vector<unsigned char> data;
+    bool reads;
+  } cases[] = {
+      {"a marker with a following record", stream("QUORMARKER", {at, group(0, "SEQEND")}), true},
+      {"no type", stream("", {at}), false},
+      {"a type with a space", stream("QUOR MARKER", {at}), false},
+      {"the end of the file as type", stream("EOF", {at}), false},
+      {"an application name among the groups", stream("QUORMARKER", {at, group(1001, "QUOR")}), false},
+      {"a following record ending a section", stream("QUORMARKER", {at, group(0, "ENDSEC")}), false},
+      {"a comment", stream("QUORMARKER", {group(999, "note")}), false},
+  };
+  for (const Case& c : cases) {
+    AcDbProxyEntity back;
+    AcDbMemoryDwgFiler in(&db, AcDb::kFileFiler, c.data);
+    EXPECT_EQ(back.dwgInFields(&in) == Acad::eOk, c.reads) << c.what;
+  }
+}
+
+// A dimension whose record gives its kind twice is of the first kind given.
+TEST_F(DxfFile, ADimensionOfTwoKindsTakesTheFirst) {
+  const std::string text =
+      "0\nSECTION\n2\nENTITIES\n0\nDIMENSION\n5\n2B\n8\n0\n70\n1\n70\n0\n10\n500000.5\n20\n4000000.25\n30\n0\n"
+      "13\n500000.5\n23\n4000002.25\n33\n0\n14\n500030.5\n24\n4000002.25\n34\n0\n0\nENDSEC\n0\nEOF\n";
+  quortest::WriteFile(dir + "/dims.dxf", text);
+  AcDbDatabase db(false);
+  ASSERT_EQ(db.readDxfFile((dir + "/dims.dxf").c_str()), Acad::eOk) << db.lastFileError();
+  AcDbEntity* e = openRead<AcDbEntity>(byHandle(db, AcDbHandle(0x2B)));
+  ASSERT_NE(e, nullptr);
+  EXPECT_NE(AcDbAlignedDimension::cast(e), nullptr) << e->isA()->name();
+  e->close();
+}
+
+// Handles read at the top of the handle space leave none for what the file adds: the
+// save is refused with the reason instead of writing handles twice.
+TEST_F(DxfFile, ADrawingWithoutHandlesLeftIsNotSaved) {
+  AcDbDatabase db;
+  buildSite(db, false);
+  AcDbObjectId far;
+  ASSERT_EQ(db.getAcDbObjectId(far, true, AcDbHandle(0xFFFFFFFFFFFFFFFEull)), Acad::eOk);
+  const std::string path = dir + "/full.dxf";
+  quortest::WriteFile(path, "kept");
+  EXPECT_EQ(db.dxfOut(path.c_str()), Acad::eFileAccessErr);
+  EXPECT_NE(db.lastFileError().find("no handles left"), std::string::npos) << db.lastFileError();
+  EXPECT_EQ(quortest::ReadFile(path), "kept");
 }

@@ -415,3 +415,46 @@ print("ellipse", round(e.dxf.ratio, 3), round(e.dxf.major_axis.x, 3))
   EXPECT_NE(out.find("('POLYLINE', 1)"), std::string::npos) << out;
   EXPECT_NE(out.find("ellipse 0.5 3.0"), std::string::npos) << out;
 }
+
+// A polyline or reference read from a stream names vertices and attributes by handle;
+// added to a drawing it does not take over those of another entity, so the saved
+// drawing has each object once and reads back.
+TEST(VertexPolyline, AnEntityReadFromAStreamOwnsOnlyWhatItBrings) {
+  const std::string dir = quortest::FreshDir("streamed");
+  AcDbDatabase db;
+  Site site = buildSite(db, false);
+  AcGePoint3dArray pts;
+  for (int i = 0; i < 3; ++i) pts.append(kSite + AcGeVector3d(i * 5.0, 0, i * 1.0));
+  AcDbObjectId plId = append(db, new AcDb3dPolyline(AcDb::k3dSimplePoly, pts, false));
+  for (AcDbObjectId source : {plId, site.reference}) {
+    AcDbEntity* e = nullptr;
+    ASSERT_EQ(acdbOpenObject(e, source, AcDb::kForRead), Acad::eOk);
+    AcDbMemoryDwgFiler out(&db, AcDb::kFileFiler);
+    ASSERT_EQ(e->dwgOutFields(&out), Acad::eOk);
+    auto* copy = AcDbEntity::cast(e->isA()->create());
+    e->close();
+    AcDbMemoryDwgFiler in(&db, AcDb::kFileFiler, out.takeData());
+    ASSERT_EQ(copy->dwgInFields(&in), Acad::eOk);
+    append(db, copy);
+  }
+  AcDb3dPolyline* pl = nullptr;
+  ASSERT_EQ(acdbOpenObject(pl, plId, AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(pl->numVertices(), 3);
+  const std::vector<AcDbObjectId> vertices = pl->cadhostVertexIds();
+  pl->close();
+  for (AcDbObjectId v : vertices) {
+    AcDbObject* vertex = nullptr;
+    ASSERT_EQ(acdbOpenObject(vertex, v, AcDb::kForRead), Acad::eOk);
+    EXPECT_EQ(vertex->ownerId(), plId);
+    vertex->close();
+  }
+  const std::string path = dir + "/streamed.dxf";
+  ASSERT_EQ(db.dxfOut(path.c_str()), Acad::eOk);
+  AcDbDatabase back(false);
+  ASSERT_EQ(back.readDxfFile(path.c_str()), Acad::eOk) << back.lastFileError();
+  AcDbObjectId backPl;
+  back.getAcDbObjectId(backPl, false, plId.handle());
+  ASSERT_EQ(acdbOpenObject(pl, backPl, AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(pl->numVertices(), 3);
+  pl->close();
+}

@@ -120,6 +120,16 @@ TEST(QuorHostTest, FailuresSaveNothingAndExitNonZero) {
   EXPECT_EQ(r.status, 1);
   EXPECT_NE(r.err.find("Cannot open"), std::string::npos) << r.err;
   EXPECT_EQ(Slurp(damaged), damagedBefore);
+  // A folder given as the drawing, on the command line or to OPEN, is refused, not read.
+  const std::string folder = dir + "/plans.dxf";
+  fs::create_directory(folder);
+  r = quortest::RunArgv({Program(), "--script", dir + "/ok.scr", folder}, dir);
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("is not a drawing file"), std::string::npos) << r.err;
+  Write(dir + "/open.scr", "OPEN\n" + folder + "\n");
+  r = quortest::RunArgv({Program(), "--script", dir + "/open.scr"}, dir);
+  EXPECT_EQ(r.status, 1) << r.err;
+  EXPECT_NE(r.err.find("is not a drawing file"), std::string::npos) << r.err;
 }
 
 // A drawing written by the peer at survey coordinates: a layer with its colour, a block

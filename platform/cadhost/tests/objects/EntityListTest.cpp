@@ -401,3 +401,59 @@ TEST(EntityList, WipeoutFrameSettingIsReadFromTheNamedObjectLists) {
   AcDbDatabase none;
   EXPECT_EQ(frameState(none), 1);
 }
+
+// A record renamed through its list follows the record's naming rules, and its table
+// finds it under the new name; a refused name leaves the record as it was.
+TEST(EntityList, RecordsRenamedByListKeepTheirTablesWhole) {
+  AcDbDatabase db;
+  Working w(&db);
+  AcDbObjectId roads = dxftest::addLayer(db, "ROADS", 1);
+  dxftest::addLayer(db, "KERBS", 2);
+  ads_name layer;
+  nameOf(roads, layer);
+  const std::string before = state(roads);
+  for (const char* bad : {"", "A<B", "KERBS", "kerbs"}) {
+    resbuf* list = acutBuildList(-1, layer, 2, bad, RTNONE);
+    EXPECT_EQ(acdbEntMod(list), RTERROR) << "\"" << bad << "\"";
+    acutRelRb(list);
+    EXPECT_EQ(state(roads), before) << bad;
+  }
+  resbuf* list = acutBuildList(-1, layer, 2, "STREETS", RTNONE);
+  EXPECT_EQ(acdbEntMod(list), RTNORM);
+  acutRelRb(list);
+  AcDbLayerTable* t = nullptr;
+  ASSERT_EQ(db.getLayerTable(t, AcDb::kForRead), Acad::eOk);
+  AcDbObjectId found;
+  EXPECT_EQ(t->getAt("STREETS", found), Acad::eOk);
+  EXPECT_EQ(found, roads);
+  EXPECT_FALSE(t->has("ROADS"));
+  t->close();
+  const std::string path = quortest::FreshDir("entmod-record") + "/renamed.dxf";
+  ASSERT_EQ(db.dxfOut(path.c_str()), Acad::eOk);
+  AcDbDatabase back(false);
+  ASSERT_EQ(back.readDxfFile(path.c_str()), Acad::eOk) << back.lastFileError();
+}
+
+// Extended data without its application name is refused before anything of the list
+// is applied: the colour the list also gives is not taken either.
+TEST(EntityList, ARefusedListChangesNothingOfTheEntity) {
+  AcDbDatabase db;
+  Working w(&db);
+  dxftest::Site s = dxftest::buildSite(db, false);
+  ads_name line;
+  nameOf(s.line, line);
+  const std::string before = state(s.line);
+  struct Case {
+    const char* what;
+    resbuf* list;
+  } cases[] = {
+      {"a brace first", acutBuildList(-1, line, 62, 3, -3, 1002, "{", 1000, "x", 1002, "}", RTNONE)},
+      {"a text first", acutBuildList(-1, line, 420, 0x4C42, -3, 1000, "x", 1001, "QUOR_SURVEY", RTNONE)},
+  };
+  for (const Case& c : cases) {
+    ASSERT_NE(c.list, nullptr) << c.what;
+    EXPECT_EQ(acdbEntMod(c.list), RTERROR) << c.what;
+    acutRelRb(c.list);
+    EXPECT_EQ(state(s.line), before) << c.what;
+  }
+}

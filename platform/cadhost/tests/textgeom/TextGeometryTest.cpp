@@ -408,3 +408,24 @@ for t in ezdxf.readfile(sys.argv[1]).modelspace().query("TEXT"):
     t->close();
   }
 }
+
+// Format codes whose number is none (as a damaged drawing or a plug-in may give them)
+// are passed over: the text still lays out, with finite extents.
+TEST_F(TextGeometryTest, FormatCodesWithoutANumberAreIgnored) {
+  for (const char* contents : {"{\\Qnan;two words} more", "\\Qinf;a b\\P{\\Q-inf;c}", "\\Qx;plain"}) {
+    SCOPED_TRACE(contents);
+    AcDbMText t;
+    t.setLocation(kSite);
+    t.setTextStyle(sans);
+    t.setTextHeight(2.0);
+    t.setContents(contents);
+    Collected c;
+    t.explodeFragments(collect, &c);
+    ASSERT_FALSE(c.fragments.empty());
+    for (const AcDbMTextFragment& f : c.fragments) EXPECT_TRUE(std::isfinite(f.obliqueAngle)) << f.text;
+    AcDbExtents ext;
+    ASSERT_EQ(t.getGeomExtents(ext), Acad::eOk);
+    EXPECT_TRUE(std::isfinite(ext.minPoint().x) && std::isfinite(ext.maxPoint().y));
+    EXPECT_LE(ext.minPoint().distanceTo(kSite), 100.0);
+  }
+}
