@@ -116,6 +116,7 @@ TEST(EntityName, LiveEntitiesConvertBothWays) {
 TEST(EntityName, StaleAndMadeUpNamesAreRefusedWithoutBeingFollowed) {
   auto db = std::make_unique<AcDbDatabase>();
   AcDbObjectId kept = addLine(*db, 2);
+  const AcDbHandle keptHandle = kept.handle();  // the id itself goes with the old contents
   ads_name live;
   ASSERT_EQ(acdbGetAdsName(live, kept), Acad::eOk);
 
@@ -156,7 +157,7 @@ TEST(EntityName, StaleAndMadeUpNamesAreRefusedWithoutBeingFollowed) {
   ASSERT_EQ(db->readDxfFile(file.c_str()), Acad::eOk) << db->lastFileError();
   AcDbObjectId id;
   EXPECT_EQ(acdbGetObjectId(id, live), Acad::eInvalidAdsName);
-  ASSERT_EQ(db->getAcDbObjectId(id, false, kept.handle()), Acad::eOk);
+  ASSERT_EQ(db->getAcDbObjectId(id, false, keptHandle), Acad::eOk);
   ads_name fresh;
   ASSERT_EQ(acdbGetAdsName(fresh, id), Acad::eOk);
   AcDbObjectId again;

@@ -325,7 +325,7 @@ TEST(HatchPattern, UnknownTooDenseAndCustomPatterns) {
 
 TEST(HatchPattern, PatternLinesGoThroughTheDrawingFileAndEzdxfReadsThem) {
   const std::string dir = quortest::FreshDir("hatchfile");
-  AcDbObjectId id;
+  AcDbHandle handle;  // kept apart: the id goes with its drawing
   int lines = 0;
   {
     AcDbDatabase db;
@@ -338,7 +338,9 @@ TEST(HatchPattern, PatternLinesGoThroughTheDrawingFileAndEzdxfReadsThem) {
     lines = h->numHatchLines();
     AcDbBlockTableRecord* ms = nullptr;
     ASSERT_EQ(acdbOpenObject(ms, db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+    AcDbObjectId id;
     ASSERT_EQ(ms->appendAcDbEntity(id, h), Acad::eOk);
+    handle = id.handle();
     h->close();
     ms->close();
     ASSERT_EQ(db.saveAs((dir + "/cross.dxf").c_str()), Acad::eOk);
@@ -382,7 +384,7 @@ doc2.saveas(sys.argv[2])
   AcDbDatabase back(false);
   ASSERT_EQ(back.readDxfFile((dir + "/cross.dxf").c_str()), Acad::eOk);
   AcDbObjectId backId;
-  ASSERT_EQ(back.getAcDbObjectId(backId, false, id.handle()), Acad::eOk);
+  ASSERT_EQ(back.getAcDbObjectId(backId, false, handle), Acad::eOk);
   AcDbHatch* h = nullptr;
   ASSERT_EQ(acdbOpenObject(h, backId, AcDb::kForWrite), Acad::eOk);
   ASSERT_EQ(h->numPatternDefinitions(), 2);
