@@ -7,13 +7,14 @@
 #include <filesystem>
 #include <system_error>
 
+#include "EditorText.h"
 #include "QuorCtrl/editor/CCrystalTextView.h"
 #include "platform/Encoding.h"
 #include "platform/Folders.h"
 
-namespace {
+using editortext::IsContinuation;
 
-bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+namespace {
 
 // Lines grow in 16-byte steps so that typing into a line rarely reallocates.
 void ReserveFor(std::string& s, std::size_t n) {

@@ -22,14 +22,13 @@
 #include "platform/NumText.h"
 #include "platform/UiHooks.h"
 
+using editortext::Before;
 using editortext::IsWordByte;
 
 namespace {
 
 constexpr const char* kFindSection = "CrystalEdit\\Find";
 constexpr const char* kPageSection = "CrystalEdit\\PageSetup";
-
-bool Before(const QPoint& a, const QPoint& b) { return a.y() < b.y() || (a.y() == b.y() && a.x() < b.x()); }
 
 // Case folding keeps byte offsets: ASCII letters only, other bytes compare as they are.
 void FoldAscii(std::string& s) {

@@ -19,16 +19,11 @@
 #include "QuorCtrl/editor/CCrystalTextView.h"
 #include "platform/NumText.h"
 
+using editortext::Before;
 using editortext::CellsOf;
 using editortext::IsContinuation;
 using editortext::IsSpaceByte;
 using editortext::IsWordByte;
-
-namespace {
-
-bool Before(const QPoint& a, const QPoint& b) { return a.y() < b.y() || (a.y() == b.y() && a.x() < b.x()); }
-
-}  // namespace
 
 // ---- Caret and selection -----------------------------------------------------------
 

@@ -3,6 +3,8 @@
 // multibyte characters are neither word characters nor white space.
 #include <cstdint>
 
+#include <QPoint>
+
 #include "platform/Encoding.h"
 
 namespace editortext {
@@ -23,5 +25,8 @@ inline bool IsWordByte(unsigned char c) {
 }
 
 inline bool IsSpaceByte(unsigned char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// Text positions (x the byte in the line, y the line) in reading order.
+inline bool Before(const QPoint& a, const QPoint& b) { return a.y() < b.y() || (a.y() == b.y() && a.x() < b.x()); }
 
 }  // namespace editortext

@@ -15,15 +15,9 @@
 #include <cmath>
 
 #include "QuorCtrl/window/CWndOpr.h"
+#include "window/WindowText.h"
 
-namespace {
-
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-  return s;
-}
-
-}  // namespace
+using wndtext::Lower;
 
 // --- combo boxes, lists, trees ---
 

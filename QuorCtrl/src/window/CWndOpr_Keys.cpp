@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "QuorCtrl/window/CWndOpr.h"
+#include "window/WindowText.h"
 
 namespace {
 
@@ -95,10 +96,7 @@ std::string Trim(const std::string& s) {
   return s.substr(b, e - b + 1);
 }
 
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
+using wndtext::Lower;
 
 }  // namespace
 

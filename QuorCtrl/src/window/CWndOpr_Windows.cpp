@@ -36,13 +36,11 @@
 
 #include "QuorCtrl/window/CWndOpr.h"
 #include "QuorStd/CStringOpr.h"
+#include "window/WindowText.h"
 
 namespace {
 
-std::string Lower(std::string s) {
-  std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-  return s;
-}
+using wndtext::Lower;
 
 bool SameNoCase(const std::string& a, const std::string& b) { return Lower(a) == Lower(b); }
 

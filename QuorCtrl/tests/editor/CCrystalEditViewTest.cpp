@@ -12,16 +12,13 @@
 #include "UiRecorder.h"
 #include "platform/Folders.h"
 
+using editortest::kZhong;
 using editortest::Lines;
-using Fixture = editortest::ViewFixture<>;
+using EditFixture = editortest::ViewFixture<>;
 using V = CCrystalTextView;
 
-namespace {
-const char* const kZhong = "\xE4\xB8\xAD";  // 中
-}
-
 TEST(CCrystalEditView, EnterCopiesIndentAsItsOwnUndoGroup) {
-  Fixture f({"\t  x = 1", "y"});
+  EditFixture f({"\t  x = 1", "y"});
   f.view->SetCursorPos(QPoint(8, 0));
   f.view->SetAnchor(QPoint(8, 0));
   f.Key(Qt::Key_Return);
@@ -37,7 +34,7 @@ TEST(CCrystalEditView, EnterCopiesIndentAsItsOwnUndoGroup) {
 }
 
 TEST(CCrystalEditView, OverwriteTypingAndEnter) {
-  Fixture f({std::string("ab") + kZhong + "c", "next"});
+  EditFixture f({std::string("ab") + kZhong + "c", "next"});
   f.view->SetCursorPos(QPoint(2, 0));
   f.Key(Qt::Key_Insert);
   EXPECT_TRUE(f.view->GetOverwriteMode());
@@ -52,7 +49,7 @@ TEST(CCrystalEditView, OverwriteTypingAndEnter) {
 }
 
 TEST(CCrystalEditView, DeleteAndBackspaceTakeWholeCharacters) {
-  Fixture f({std::string("a") + kZhong + "b", "c"});
+  EditFixture f({std::string("a") + kZhong + "b", "c"});
   f.Caret(QPoint(1, 0));
   f.Key(Qt::Key_Delete);
   EXPECT_EQ(f.buffer.GetLineString(0), "ab");
@@ -74,7 +71,7 @@ TEST(CCrystalEditView, DeleteAndBackspaceTakeWholeCharacters) {
 }
 
 TEST(CCrystalEditView, BlockIndentAndUnindent) {
-  Fixture f({"l0", "l1", "l2 middle", "l3", "l4", "l5", "     five"});
+  EditFixture f({"l0", "l1", "l2 middle", "l3", "l4", "l5", "     five"});
   f.Select(QPoint(3, 2), QPoint(0, 5));
   f.Key(Qt::Key_Tab);
   EXPECT_EQ(Lines(f.buffer),
@@ -95,7 +92,7 @@ TEST(CCrystalEditView, BlockIndentAndUnindent) {
 TEST(CCrystalEditView, PasteSplitsAtEveryLineEnd) {
   plat::UiRecorder ui;
   plat::ScopedUiHost host(&ui);
-  Fixture f({"<>"});
+  EditFixture f({"<>"});
   f.view->SetCursorPos(QPoint(1, 0));
   ui.SetClipboard({{plat::kClipText, "a\nb\r\nc\rd"}});
   EXPECT_TRUE(f.view->OnUpdateEditPaste());
@@ -115,7 +112,7 @@ TEST(CCrystalEditView, PasteSplitsAtEveryLineEnd) {
 }
 
 TEST(CCrystalEditView, UndoRedoMenuTexts) {
-  Fixture f({""});
+  EditFixture f({""});
   QAction undo, redo;
   f.view->UpdateAction(V::ID_EDIT_UNDO, &undo);
   f.view->UpdateAction(V::ID_EDIT_REDO, &redo);
@@ -134,7 +131,7 @@ TEST(CCrystalEditView, UndoRedoMenuTexts) {
 }
 
 TEST(CCrystalEditView, ReadOnlyBufferRefusesEveryEdit) {
-  Fixture f({"abc"});
+  EditFixture f({"abc"});
   f.buffer.SetReadOnly(true);
   f.view->SetCursorPos(QPoint(1, 0));
   f.Type("x");
@@ -147,7 +144,7 @@ TEST(CCrystalEditView, ReadOnlyBufferRefusesEveryEdit) {
 }
 
 TEST(CCrystalEditView, DroppedTextIsInsertedAndSelected) {
-  Fixture f({"hello world", "x"});
+  EditFixture f({"hello world", "x"});
   QMimeData data;
   data.setText("one\ntwo");
   const QPoint at = f.view->TextToClient(QPoint(6, 0));
@@ -174,7 +171,7 @@ class FileCommands : public ::testing::Test {
 TEST_F(FileCommands, OpenAsksBeforeDiscardingAndKeepsTextOnFailure) {
   plat::UiRecorder ui;
   plat::ScopedUiHost host(&ui);
-  Fixture f({"unsaved work"});
+  EditFixture f({"unsaved work"});
   f.Type("!");
   ASSERT_TRUE(f.buffer.IsModified());
   // Declined: nothing is asked for a file and the text stays.
@@ -205,7 +202,7 @@ TEST_F(FileCommands, OpenAsksBeforeDiscardingAndKeepsTextOnFailure) {
 TEST_F(FileCommands, SaveAsReportsFailure) {
   plat::UiRecorder ui;
   plat::ScopedUiHost host(&ui);
-  Fixture f({"x"});
+  EditFixture f({"x"});
   f.Type("y");
   ui.fileDialogAnswers = {{true, {dir + "/no/such/folder/out.qcf"}}};
   f.view->OnCommand(CCrystalEditView::ID_FILE_SAVE_AS);

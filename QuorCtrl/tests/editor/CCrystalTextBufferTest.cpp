@@ -26,7 +26,7 @@ std::string ReadAll(const std::string& path) {
   return data;
 }
 
-std::vector<std::string> Lines(const CCrystalTextBuffer& b) {
+std::vector<std::string> BufferLines(const CCrystalTextBuffer& b) {
   std::vector<std::string> out;
   for (int i = 0; i < b.GetLineCount(); ++i) out.push_back(b.GetLineString(i));
   return out;
@@ -69,7 +69,7 @@ TEST(CCrystalTextBuffer, LoadSplitsAtEveryLineEndAndDetectsTheStyle) {
     CCrystalTextBuffer b;
     ASSERT_TRUE(b.LoadFromFile(WriteTemp(c.bytes))) << c.bytes;
     EXPECT_EQ(b.GetCRLFMode(), c.style) << c.bytes;
-    EXPECT_EQ(Lines(b), c.lines) << c.bytes;
+    EXPECT_EQ(BufferLines(b), c.lines) << c.bytes;
     EXPECT_FALSE(b.IsModified());
     EXPECT_TRUE(b.IsInitialized());
   }
@@ -152,7 +152,7 @@ TEST(CCrystalTextBuffer, ByteOrderMarksAreReadAndWrittenBack) {
   const std::string utf16(std::string("\xFF\xFE" "a\0\r\0\n\0\x2D\x4E", 10));  // "a" CR LF "中"
   CCrystalTextBuffer w;
   ASSERT_TRUE(w.LoadFromFile(WriteTemp(utf16)));
-  EXPECT_EQ(Lines(w), (std::vector<std::string>{"a", "\xE4\xB8\xAD"}));
+  EXPECT_EQ(BufferLines(w), (std::vector<std::string>{"a", "\xE4\xB8\xAD"}));
   ASSERT_TRUE(w.SaveToFile(path));
   EXPECT_EQ(ReadAll(path), utf16);
 }
@@ -170,7 +170,7 @@ TEST(CCrystalTextBuffer, FailedLoadLeavesTextAndViewsUntouched) {
   EXPECT_FALSE(b.LoadFromFile(dir + "/missing.lua"));
   EXPECT_FALSE(b.LoadFromFile(dir));                                      // a folder
   EXPECT_FALSE(b.LoadFromFile(WriteTemp(std::string("bin\0ary", 7))));  // binary data
-  EXPECT_EQ(Lines(b), (std::vector<std::string>{"xkeep", "me"}));
+  EXPECT_EQ(BufferLines(b), (std::vector<std::string>{"xkeep", "me"}));
   EXPECT_TRUE(b.IsModified());
   EXPECT_TRUE(b.CanUndo());
   EXPECT_TRUE(view.calls.empty());
@@ -209,7 +209,7 @@ TEST(CCrystalTextBuffer, InsertedTextBreaksAtLfCrLfAndCr) {
     int el = 0, ec = 0;
     b.InsertText(nullptr, 0, 0, "12", el, ec, 0);
     ASSERT_TRUE(b.InsertText(nullptr, 0, 0, c.text, el, ec, 0)) << c.text;
-    EXPECT_EQ(Lines(b), c.lines) << c.text;
+    EXPECT_EQ(BufferLines(b), c.lines) << c.text;
     EXPECT_EQ(el, c.endLine) << c.text;
     EXPECT_EQ(ec, c.endChar) << c.text;
   }
@@ -220,13 +220,13 @@ TEST(CCrystalTextBuffer, StalePositionsAreRefusedOrClamped) {
   b.InitNew();
   int el = 0, ec = 0;
   ASSERT_TRUE(b.InsertText(nullptr, 0, 0, "ab\xE4\xB8\xAD" "c\nxyz", el, ec, 0));
-  const auto before = Lines(b);
+  const auto before = BufferLines(b);
   // Lines outside the text are refused.
   EXPECT_FALSE(b.InsertText(nullptr, 5, 0, "q", el, ec, 0));
   EXPECT_FALSE(b.InsertText(nullptr, -1, 0, "q", el, ec, 0));
   EXPECT_FALSE(b.DeleteText(nullptr, 0, 0, 7, 0, 0));
   EXPECT_FALSE(b.DeleteText(nullptr, 1, 0, 0, 0, 0));  // end before start
-  EXPECT_EQ(Lines(b), before);
+  EXPECT_EQ(BufferLines(b), before);
   // Offsets past the end are clamped; one inside a character moves to its start.
   ASSERT_TRUE(b.InsertText(nullptr, 1, 99, "!", el, ec, 0));
   EXPECT_EQ(b.GetLineString(1), "xyz!");

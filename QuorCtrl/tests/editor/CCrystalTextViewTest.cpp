@@ -17,14 +17,15 @@
 #include <string>
 #include <vector>
 
+#include "EditorViewFixture.h"
 #include "QuorCtrl/editor/CCrystalTextBuffer.h"
 #include "QuorWidgetTest.h"
 #include "UiRecorder.h"
 
 namespace {
 
-const char* const kZhong = "\xE4\xB8\xAD";  // 中, three bytes, two cells
-const char* const kWen = "\xE6\x96\x87";    // 文
+using editortest::kZhong;
+const char* const kWen = "\xE6\x96\x87";  // 文
 
 // Colours "local" as a keyword and "--" to the end of the line as a comment; a long
 // comment "--[[" carries on to the next lines through the cookie.
@@ -64,11 +65,11 @@ class LuaView : public CCrystalTextView {
   std::vector<Call> calls;
 };
 
-struct Fixture {
+struct LuaFixture {
   CCrystalTextBuffer buffer;
   std::unique_ptr<LuaView> view;
 
-  explicit Fixture(const std::vector<std::string>& lines, QSize size = QSize(480, 240)) {
+  explicit LuaFixture(const std::vector<std::string>& lines, QSize size = QSize(480, 240)) {
     quortest::WidgetApp();
     buffer.InitNew();
     buffer.Load(lines);
@@ -81,7 +82,7 @@ struct Fixture {
     EXPECT_TRUE(QTest::qWaitForWindowActive(view.get()));
     quortest::Settle(10);
   }
-  ~Fixture() { view->DetachFromBuffer(); }
+  ~LuaFixture() { view->DetachFromBuffer(); }
 
   QImage Grab() {
     view->viewport()->repaint();
@@ -108,7 +109,7 @@ int CountNear(const QImage& img, QRect area, QColor c, int tol = 60) {
 }  // namespace
 
 TEST(CCrystalTextView, ColumnsCountTabsAndWideCharacters) {
-  Fixture f({"ab\tc", "\t\tx", std::string(kZhong) + "a\t" + kWen, "   \tz"});
+  LuaFixture f({"ab\tc", "\t\tx", std::string(kZhong) + "a\t" + kWen, "   \tz"});
   auto& v = *f.view;
   // A tab at column 3 advances one column, at column 4 four.
   EXPECT_EQ(v.CalculateActualOffset(3, 4), 4);
@@ -160,7 +161,7 @@ TEST(CCrystalTextView, ColumnsCountTabsAndWideCharacters) {
 }
 
 TEST(CCrystalTextView, ArrowKeysCrossWideCharactersWhole) {
-  Fixture f({std::string(kZhong) + kWen + "ab", "x"});
+  LuaFixture f({std::string(kZhong) + kWen + "ab", "x"});
   auto& v = *f.view;
   const int cw = v.GetCharWidthW();
   const int margin = v.GetMarginWidth();
@@ -201,7 +202,7 @@ TEST(CCrystalTextView, ArrowKeysCrossWideCharactersWhole) {
 }
 
 TEST(CCrystalTextView, SelectionEndsNeverRestInsideACharacter) {
-  Fixture f({std::string("a") + kZhong + "b"});
+  LuaFixture f({std::string("a") + kZhong + "b"});
   auto& v = *f.view;
   QPoint s(2, 0), e(3, 0);
   v.SetSelection(s, e);
@@ -225,7 +226,7 @@ TEST(CCrystalTextView, SelectionEndsNeverRestInsideACharacter) {
 }
 
 TEST(CCrystalTextView, HomeDownAndWordMovesFollowTheRules) {
-  Fixture f({"    abc", "      ", "0123456789abcdef", "xyz", "0123456789abcdef", "foo_bar  = (x)"});
+  LuaFixture f({"    abc", "      ", "0123456789abcdef", "xyz", "0123456789abcdef", "foo_bar  = (x)"});
   auto& v = *f.view;
   v.SetCursorPos(QPoint(5, 0));
   f.Key(Qt::Key_Home);
@@ -273,7 +274,7 @@ TEST(CCrystalTextView, HomeDownAndWordMovesFollowTheRules) {
 }
 
 TEST(CCrystalTextView, ClicksLandOnCharacterBoundariesAndTheMarginSelectsLines) {
-  Fixture f({std::string("a") + kZhong + "b", "second", "third"});
+  LuaFixture f({std::string("a") + kZhong + "b", "second", "third"});
   auto& v = *f.view;
   const int cw = v.GetCharWidthW();
   const int lh = v.GetLineHeight();
@@ -314,7 +315,7 @@ TEST(CCrystalTextView, ClicksLandOnCharacterBoundariesAndTheMarginSelectsLines) 
 }
 
 TEST(CCrystalTextView, ColouredRunsFlaggedLinesAndTheSelectionAreDrawn) {
-  Fixture f({"local x = 1", "print(x) -- done", "", "err()"});
+  LuaFixture f({"local x = 1", "print(x) -- done", "", "err()"});
   auto& v = *f.view;
   f.buffer.SetLineFlag(3, CCrystalTextBuffer::LF_ERROR_LINE, true, false);
   const int cw = v.GetCharWidthW();
@@ -347,7 +348,7 @@ TEST(CCrystalTextView, ColouredRunsFlaggedLinesAndTheSelectionAreDrawn) {
 }
 
 TEST(CCrystalTextView, ParseCookiesRunFromLineZeroAndAreKeptPerLine) {
-  Fixture f({"--[[ start", "still comment", "]] done", "local y"});
+  LuaFixture f({"--[[ start", "still comment", "]] done", "local y"});
   auto& v = *f.view;
   v.ResetView();  // forget what painting already worked out
   v.calls.clear();
@@ -617,7 +618,7 @@ TEST(CCrystalTextView, AViewWithoutABufferShowsOneEmptyLine) {
 // drawn inside its own column, not under the fill that follows the line.
 TEST(CCrystalTextView, TheLastCharacterOfALongLineIsDrawnInItsColumn) {
   const std::string line = std::string(70, 'i') + "W";
-  Fixture f({line, "W"}, QSize(900, 120));
+  LuaFixture f({line, "W"}, QSize(900, 120));
   const QImage img = f.Grab();
   const QPoint last = f.Client(QPoint(70, 0));
   const QPoint first = f.Client(QPoint(0, 1));

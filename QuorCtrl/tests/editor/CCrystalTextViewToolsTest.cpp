@@ -15,7 +15,7 @@
 #include "platform/Folders.h"
 
 using V = CCrystalTextView;
-using Fixture = editortest::ViewFixture<CCrystalTextView>;
+using ToolsFixture = editortest::ViewFixture<CCrystalTextView>;
 
 namespace {
 
@@ -35,7 +35,7 @@ std::string WriteFile(const std::string& name, const std::string& text) {
 }  // namespace
 
 TEST(TextViewBookmarks, NumberedAndUnnumbered) {
-  Fixture f(Numbered(30));
+  ToolsFixture f(Numbered(30));
   auto& v = *f.view;
   // Numbered bookmark 3 moves with its toggle; Alt+3 goes there.
   v.SetCursorPos(QPoint(4, 10));
@@ -81,7 +81,7 @@ TEST(TextViewBookmarks, NumberedAndUnnumbered) {
 TEST(TextViewClipboard, CopyAndDragDataKeepTheBytes) {
   plat::UiRecorder ui;
   plat::ScopedUiHost host(&ui);
-  Fixture f({"ab\xE4\xB8\xAD", "cd"});
+  ToolsFixture f({"ab\xE4\xB8\xAD", "cd"});
   auto& v = *f.view;
   EXPECT_FALSE(v.OnUpdateEditCopy());
   v.SetAnchor(QPoint(1, 0));
@@ -98,7 +98,7 @@ TEST(TextViewClipboard, CopyAndDragDataKeepTheBytes) {
 }
 
 TEST(TextViewPrinting, PdfHasPagesAndFooters) {
-  Fixture f(Numbered(400));
+  ToolsFixture f(Numbered(400));
   auto& v = *f.view;
   const std::string pdf = plat::ProcessTempDir() + "/script.pdf";
   QPrinter printer(QPrinter::HighResolution);
@@ -169,7 +169,7 @@ TEST(KeywordHelp, FileFormat) {
 TEST(KeywordHelp, TipFollowsTheCaret) {
   const std::string file =
       WriteFile("tips/sub/lua.html", "<hr>\nprintf\nFormats\n<hr>\nprint\nWrites values\nSee <a href=\"file:///bin/sh\">sh</a>\n<hr>\n");
-  Fixture f({"PRINT(x)", "pri", "  ", "local a"});
+  ToolsFixture f({"PRINT(x)", "pri", "  ", "local a"});
   auto& v = *f.view;
   v.SetHelpFolder(std::filesystem::path(file).parent_path().parent_path().string());
   ASSERT_EQ(v.GetKeyWords().size(), 2u);

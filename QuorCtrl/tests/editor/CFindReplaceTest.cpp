@@ -35,14 +35,14 @@ class DrivenView : public CCrystalEditView {
     return dlg.result();
   }
 };
-using Fixture = editortest::ViewFixture<DrivenView>;
+using FindFixture = editortest::ViewFixture<DrivenView>;
 
 std::string Selected(CCrystalTextView& v) { return v.GetSelection(); }
 
 }  // namespace
 
 TEST(FindText, CaseWholeWordDirectionAndWrap) {
-  Fixture f({"xab ab AB", "Abc ab_x", "", "tail ab"});
+  FindFixture f({"xab ab AB", "Abc ab_x", "", "tail ab"});
   auto& v = *f.view;
   const uint32_t C = V::FIND_MATCH_CASE, W = V::FIND_WHOLE_WORD, U = V::FIND_DIRECTION_UP;
   const struct {
@@ -86,7 +86,7 @@ TEST(FindText, CaseWholeWordDirectionAndWrap) {
 }
 
 TEST(FindText, FindsWideCharactersByTheirBytes) {
-  Fixture f({"a \xE4\xB8\xAD\xE6\x96\x87 b"});
+  FindFixture f({"a \xE4\xB8\xAD\xE6\x96\x87 b"});
   ASSERT_TRUE(f.view->HighlightText(QPoint(2, 0), 6));
   QPoint at;
   ASSERT_TRUE(f.view->FindTextW("\xE6\x96\x87", QPoint(0, 0), 0, false, &at));
@@ -96,7 +96,7 @@ TEST(FindText, FindsWideCharactersByTheirBytes) {
 }
 
 TEST(FindDialog, FindNextThenRepeatAndPrevious) {
-  Fixture f({"Alpha beta", "alpha", "ALPHA alphabet", "alpha"});
+  FindFixture f({"Alpha beta", "alpha", "ALPHA alphabet", "alpha"});
   auto& v = *f.view;
   v.onFind = [](CFindTextDlg& dlg) {
     EXPECT_FALSE(dlg.m_pFindNext->isEnabled());  // nothing remembered yet
@@ -153,7 +153,7 @@ TEST(FindDialog, FindNextThenRepeatAndPrevious) {
 }
 
 TEST(ReplaceDialog, ReplaceAllIsOneUndoGroup) {
-  Fixture f({"foo bar foo", "Foo foofoo", "foo"});
+  FindFixture f({"foo bar foo", "Foo foofoo", "foo"});
   auto& v = *f.view;
   v.SetCursorPos(QPoint(0, 0));
   v.onReplace = [](CEditReplaceDlg& dlg) {
@@ -183,7 +183,7 @@ TEST(ReplaceDialog, ReplaceAllIsOneUndoGroup) {
 
 TEST(ReplaceDialog, StepsAndStopsAtFiveHundred) {
   std::vector<std::string> lines(600, "x x");
-  Fixture f(lines);
+  FindFixture f(lines);
   auto& v = *f.view;
   v.SetCursorPos(QPoint(0, 0));
   v.onReplace = [&](CEditReplaceDlg& dlg) {
@@ -208,7 +208,7 @@ TEST(ReplaceDialog, StepsAndStopsAtFiveHundred) {
 }
 
 TEST(ReplaceDialog, SelectionScopeFollowsLengthChanges) {
-  Fixture f({"ab ab ab ab"});
+  FindFixture f({"ab ab ab ab"});
   auto& v = *f.view;
   f.Select(QPoint(3, 0), QPoint(8, 0));  // "ab ab"
   v.onReplace = [&](CEditReplaceDlg& dlg) {

@@ -14,6 +14,9 @@
 
 namespace editortest {
 
+// One CJK character: three bytes, two cells.
+inline constexpr const char* kZhong = "\xE4\xB8\xAD";  // 中
+
 inline std::vector<std::string> Lines(const CCrystalTextBuffer& b) {
   std::vector<std::string> out;
   for (int i = 0; i < b.GetLineCount(); ++i) out.emplace_back(b.GetLineChars(i), b.GetLineLength(i));

@@ -6,6 +6,7 @@
 #include "QuorGrid/CTableOffice.h"
 #include "QuorGrid/CTableParam.h"
 #include "QuorView/JOfficeSet.h"
+#include "office/OfficeRound.h"
 #include "platform/NumText.h"
 #include "platform/UiHooks.h"
 
@@ -13,15 +14,15 @@ using namespace plat::office;
 
 namespace {
 
-constexpr const char* kTitle = "正在保存到 Excel...";
+constexpr const char* kExportTitle = "正在保存到 Excel...";
 
-struct ProgressWindow {
-  ProgressWindow() { plat::Ui().ProgressBegin(kTitle, plat::kProgressHint, 100); }
-  ~ProgressWindow() { plat::Ui().ProgressEnd(); }
+struct ExportProgress {
+  ExportProgress() { plat::Ui().ProgressBegin(kExportTitle, plat::kProgressHint, 100); }
+  ~ExportProgress() { plat::Ui().ProgressEnd(); }
   bool Step(long long pos, const std::string& text) { return plat::Ui().ProgressStep(pos, text); }
 };
 
-double Round(double v) { return std::trunc(v + 0.5); }
+using gridoffice::Round;
 
 long HorzConst(int code) { return code == 0 ? xlLeft : code == 1 ? xlCenter : code == 2 ? xlRight : xlGeneral; }
 long VertConst(int code) { return code == 0 ? xlTop : code == 1 ? xlCenter : code == 2 ? xlBottom : xlGeneral; }
@@ -36,9 +37,9 @@ bool Consistent(const CTableParam& t) {
   return true;
 }
 
-bool Merges(const CTableParam& t, Range& cells, ProgressWindow& progress) {
+bool Merges(const CTableParam& t, Range& cells, ExportProgress& progress) {
   const long long k = t.m_aHorUnion.GetSize(), l = t.m_aVerUnion.GetSize();
-  const std::string text = std::string(kTitle) + "合并单元格\n\n" + plat::kProgressHint;
+  const std::string text = std::string(kExportTitle) + "合并单元格\n\n" + plat::kProgressHint;
   for (long long i = 0; i < k; ++i) {
     if (!progress.Step(i * 10 / (k + l), text)) return false;
     const sUnion& u = t.m_aHorUnion[static_cast<int>(i)];
@@ -139,7 +140,7 @@ int CTableOffice::WriteExcelFile(CTableParam& table) {
     return 0;
   };
   try {
-    ProgressWindow progress;
+    ExportProgress progress;
     if (!Merges(table, cells, progress)) return abandon();
     const int N = table.m_nRow, M = table.m_nCol;
     for (int i = 0; i < N; ++i)
@@ -153,7 +154,7 @@ int CTableOffice::WriteExcelFile(CTableParam& table) {
         else
           PutText(r, cell.m_sText);
         if (!progress.Step(static_cast<long long>(i * M + j) * 80 / N / M + 20,
-                           plat::CFormat("%s第 %d 行, 第 %d 列\n\n%s", kTitle, i + 1, j + 1, plat::kProgressHint)))
+                           plat::CFormat("%s第 %d 行, 第 %d 列\n\n%s", kExportTitle, i + 1, j + 1, plat::kProgressHint)))
           return abandon();
       }
   } catch (const std::exception&) {
@@ -185,7 +186,7 @@ int CTableOffice::WriteExcelFile(CTableParam& table, Worksheet& sheet) {
   }
   Range cells = sheet.Cells();
   try {
-    ProgressWindow progress;
+    ExportProgress progress;
     if (!Merges(table, cells, progress)) return 0;
     // Body rows are formatted a run of equal formats at a time, per column.
     std::vector<int> runStart(static_cast<size_t>(M), -1);
@@ -218,7 +219,7 @@ int CTableOffice::WriteExcelFile(CTableParam& table, Worksheet& sheet) {
           PutText(r, cell.m_sText);
       }
       if (!progress.Step(static_cast<long long>(i) * 80 / N + 20,
-                         plat::CFormat("%s第 %d / %d 行\n\n%s", kTitle, i + 1, N, plat::kProgressHint)))
+                         plat::CFormat("%s第 %d / %d 行\n\n%s", kExportTitle, i + 1, N, plat::kProgressHint)))
         return 0;
     }
   } catch (const std::exception&) {

@@ -8,6 +8,7 @@
 #include "QuorGrid/CTableOffice.h"
 #include "QuorGrid/CTableParam.h"
 #include "QuorView/JOfficeSet.h"
+#include "office/OfficeRound.h"
 #include "platform/NumText.h"
 #include "platform/UiHooks.h"
 
@@ -15,21 +16,21 @@ using namespace plat::office;
 
 namespace {
 
-constexpr const char* kTitle = "正在读取 Excel...";
+constexpr const char* kImportTitle = "正在读取 Excel...";
 
-struct ProgressWindow {
+struct ImportProgress {
   bool open = false;
   void Begin() {
-    plat::Ui().ProgressBegin(kTitle, plat::kProgressHint, 100);
+    plat::Ui().ProgressBegin(kImportTitle, plat::kProgressHint, 100);
     open = true;
   }
   bool Step(long long pos, const std::string& text) { return plat::Ui().ProgressStep(pos, text); }
-  ~ProgressWindow() {
+  ~ImportProgress() {
     if (open) plat::Ui().ProgressEnd();
   }
 };
 
-std::string MergeText() { return std::string(kTitle) + "合并单元格\n\n" + plat::kProgressHint; }
+std::string MergeText() { return std::string(kImportTitle) + "合并单元格\n\n" + plat::kProgressHint; }
 
 // The cell's text, superscript runs as "{{up|...}}", line feeds as CR LF.
 std::string CellText(const Range& cell) {
@@ -62,7 +63,7 @@ std::string CellText(const Range& cell) {
   return out;
 }
 
-double Round(double v) { return std::trunc(v + 0.5); }
+using gridoffice::Round;
 
 int ReadRange(Application& app, CLinkExcelInfo& link, CTableParam& table) {
   const CExcelSetup setup = JOfficeSet::GetExcelSetup();
@@ -93,7 +94,7 @@ int ReadRange(Application& app, CLinkExcelInfo& link, CTableParam& table) {
   rows.reserve(static_cast<size_t>(N));
   CDoubleArray heights, widths;
   UnionArray hor, ver;
-  ProgressWindow progress;
+  ImportProgress progress;
   progress.Begin();
   Range cells = sheet.Cells();
   std::vector<signed char> merged(static_cast<size_t>(N) * static_cast<size_t>(M), 0);
@@ -136,7 +137,7 @@ int ReadRange(Application& app, CLinkExcelInfo& link, CTableParam& table) {
       cell.VAlign() = v.type == Variant::Number ? JOfficeSet::GetJVAlign(static_cast<long>(v.num)) : 1;
       const long long index = static_cast<long long>(i) * M + j;
       if (!progress.Step((index + 1) * 80 / N / M,
-                         plat::CFormat("%s第 %d 行, 第 %d 列\n\n%s", kTitle, r, c, plat::kProgressHint)))
+                         plat::CFormat("%s第 %d 行, 第 %d 列\n\n%s", kImportTitle, r, c, plat::kProgressHint)))
         return 0;
     }
   }

@@ -6,27 +6,20 @@
 #include "QuorGrid/CTableParam.h"
 #include "QuorGrid/CTableTitleParam.h"
 #include "QuorGrid/CJTableArray.h"
+#include "TableTestUtil.h"
+
+using tabletest::Sizes;
+using tabletest::TextsOf;
 
 namespace {
 
 // A table whose rows hold the given texts, counts taken from the rows.
-CTableParam TableOf(const std::vector<std::vector<std::string>>& rows) {
+CTableParam TableFromRows(const std::vector<std::vector<std::string>>& rows) {
   CTableParam t;
   for (std::size_t r = 0; r < rows.size(); ++r)
     for (std::size_t c = 0; c < rows[r].size(); ++c)
       t.InsertItem(static_cast<int>(r), static_cast<int>(c), sCellText(rows[r][c]));
   return t;
-}
-
-std::vector<double> Sizes(const CDoubleArray& a) { return std::vector<double>(a.begin(), a.end()); }
-
-std::vector<std::vector<std::string>> TextsOf(const CTableParam& t) {
-  std::vector<std::vector<std::string>> out;
-  for (const RowCell& row : t) {
-    out.emplace_back();
-    for (const sCellText& cell : row) out.back().push_back(cell.m_sText);
-  }
-  return out;
 }
 
 TEST(CTableParamAccess, GetItemPtrGrowsCountsSizesAndOnlyTheRowReached) {
@@ -75,7 +68,7 @@ TEST(CTableParamAccess, IndexesOutsideTheLimitsGiveNoCellAndLeaveTheTable) {
 }
 
 TEST(CTableParamAccess, GetItemCopiesWithoutGrowing) {
-  CTableParam t = TableOf({{"a", "b"}});
+  CTableParam t = TableFromRows({{"a", "b"}});
   sCellText out("unchanged");
   EXPECT_EQ(t.GetItem(0, 1, out), 1);
   EXPECT_EQ(out.m_sText, "b");
@@ -90,7 +83,7 @@ TEST(CTableParamAccess, GetItemCopiesWithoutGrowing) {
 }
 
 TEST(CTableParamAccess, InsertItemOverwritesWithoutShiftingAndRaisesCounts) {
-  CTableParam t = TableOf({{"a", "b", "c"}});
+  CTableParam t = TableFromRows({{"a", "b", "c"}});
   sCellText cell("B");
   cell.m_aOption = {"1", "2"};
   EXPECT_EQ(t.InsertItem(0, 1, cell), 1);
@@ -113,11 +106,11 @@ TEST(CTableParamAccess, InsertItemOverwritesWithoutShiftingAndRaisesCounts) {
 
 TEST(CTableParamAccess, MaxColIsTheWidestRow) {
   EXPECT_EQ(CTableParam().GetMaxCol(), 0);
-  EXPECT_EQ(TableOf({{"a"}, {"a", "b", "c"}, {"a", "b"}}).GetMaxCol(), 3);
+  EXPECT_EQ(TableFromRows({{"a"}, {"a", "b", "c"}, {"a", "b"}}).GetMaxCol(), 3);
 }
 
 TEST(CTableParamEquality, ComparesCountsAndCellsOnly) {
-  CTableParam a = TableOf({{"a", "b"}, {"c", "d"}});
+  CTableParam a = TableFromRows({{"a", "b"}, {"c", "d"}});
   CTableParam b = a;
   b.m_aColWidth = {1.0, 2.0};
   b.m_aRowHeight = {5.0};
@@ -155,7 +148,7 @@ TEST(CTableParamEquality, ComparesCountsAndCellsOnly) {
 }
 
 TEST(CTableParamCopy, CopiesEveryFieldDeeply) {
-  CTableParam a = TableOf({{"a"}});
+  CTableParam a = TableFromRows({{"a"}});
   a.m_sName = "n";
   a.m_aData = {9};
   a.m_nData = 4;
@@ -181,7 +174,7 @@ TEST(CTableParamCopy, CopiesEveryFieldDeeply) {
 }
 
 TEST(CTableParamReset, KeepsIntegerPointListsAndTitleAndClearsTheRest) {
-  CTableParam t = TableOf({{"a"}});
+  CTableParam t = TableFromRows({{"a"}});
   t.m_sName = "n";
   t.m_aData = {1};
   t.m_nData = 7;
@@ -208,7 +201,7 @@ TEST(CTableParamReset, KeepsIntegerPointListsAndTitleAndClearsTheRest) {
 }
 
 TEST(CTableParamRevise, BringsTheTableToItsDeclaredSize) {
-  CTableParam t = TableOf({{"a", "b", "c"}, {"d"}});
+  CTableParam t = TableFromRows({{"a", "b", "c"}, {"d"}});
   t.m_aRowHeight = {5.0, 6.0};
   t.m_aColWidth = {};
   t.m_sName = "kept";
@@ -254,7 +247,7 @@ TEST(CTableParamText, SavesAndLoadsWithCallerSeparatorsKeepingEmptyCellsAndRows)
   const std::string rowSep = "\r\r\n", cellSep = "\r\r\t";
   const std::vector<std::vector<std::string>> rows = {
       {"a", "", "c"}, {""}, {"", ""}, {"line1\r\nline2", "tab\there"}, {"last", ""}};
-  CTableParam t = TableOf(rows);
+  CTableParam t = TableFromRows(rows);
   std::string text;
   ASSERT_EQ(t.SaveString(text, rowSep, cellSep), 1);
   EXPECT_EQ(text, "a\r\r\t\r\r\tc\r\r\n\r\r\n\r\r\t\r\r\nline1\r\nline2\r\r\ttab\there\r\r\nlast\r\r\t");
@@ -272,7 +265,7 @@ TEST(CTableParamText, SavesAndLoadsWithCallerSeparatorsKeepingEmptyCellsAndRows)
 }
 
 TEST(CTableParamText, LoadStringEdgeCases) {
-  CTableParam t = TableOf({{"x"}});
+  CTableParam t = TableFromRows({{"x"}});
   t.LoadString("", "\n", ",");
   EXPECT_EQ(t.GetSize(), 0);
   EXPECT_EQ(t.m_nRow, 0);
@@ -287,7 +280,7 @@ TEST(CTableParamText, LoadStringEdgeCases) {
   EXPECT_EQ(TextsOf(t), (std::vector<std::vector<std::string>>{{"a", "b"}, {""}, {"c"}}));
 
   // A separator inside a text is quoted, so the text reads back whole.
-  CTableParam s = TableOf({{"1,2", "3"}});
+  CTableParam s = TableFromRows({{"1,2", "3"}});
   std::string text;
   s.SaveString(text, "\n", ",");
   EXPECT_EQ(text, "\"1,2\",3");

@@ -15,7 +15,7 @@ using quortest::Le32;
 
 namespace {
 
-std::vector<sUnion> U(std::initializer_list<sUnion> l) { return l; }
+std::vector<sUnion> UnionList(std::initializer_list<sUnion> l) { return l; }
 
 TEST(sCellTextTest, DefaultAndTextConstruction) {
   sCellText c("txt");
@@ -169,18 +169,18 @@ TEST(CTableTitleTest, ResetWithFlagShowsBothLabels) {
 TEST(UnionArrayTest, MergeAndUnMerge) {
   UnionArray a;
   a.Add(sUnion(0, 0, 6));
-  EXPECT_EQ(a.UnMerge(0, 0, 2, 3).Vector(), U({{0, 0, 1}, {0, 4, 6}}));
+  EXPECT_EQ(a.UnMerge(0, 0, 2, 3).Vector(), UnionList({{0, 0, 1}, {0, 4, 6}}));
   EXPECT_TRUE(a.UnMerge(0, 0, 1, 6).IsEmpty());  // 0..0 is one cell
   EXPECT_EQ(a.UnMerge(1, 2, 2, 3).Vector(), a.Vector());  // other places stay whole
 
   UnionArray hor, ver;
   hor.Merge(1, 2, 1, 3);
   ver.Merge(1, 3, 1, 2);
-  EXPECT_EQ(hor.Vector(), U({{1, 1, 3}, {2, 1, 3}}));
-  EXPECT_EQ(ver.Vector(), U({{1, 1, 2}, {2, 1, 2}, {3, 1, 2}}));
+  EXPECT_EQ(hor.Vector(), UnionList({{1, 1, 3}, {2, 1, 3}}));
+  EXPECT_EQ(ver.Vector(), UnionList({{1, 1, 2}, {2, 1, 2}, {3, 1, 2}}));
   // Merging over an existing merge replaces the overlapped part.
   hor.Merge(1, 1, 2, 5);
-  EXPECT_EQ(hor.Vector(), U({{2, 1, 3}, {1, 2, 5}}));
+  EXPECT_EQ(hor.Vector(), UnionList({{2, 1, 3}, {1, 2, 5}}));
 }
 
 TEST(UnionArrayTest, DeletingAndShifting) {
@@ -189,17 +189,17 @@ TEST(UnionArrayTest, DeletingAndShifting) {
   a.Add(sUnion(2, 0, 1));
   UnionArray b = a;
   b.DelSt2Ed(3);  // last column of 1..3
-  EXPECT_EQ(b.Vector(), U({{0, 1, 2}, {2, 0, 1}}));
+  EXPECT_EQ(b.Vector(), UnionList({{0, 1, 2}, {2, 0, 1}}));
   b.DelSt2Ed(0);  // 0..1 loses a cell and is gone
-  EXPECT_EQ(b.Vector(), U({{0, 0, 1}}));
+  EXPECT_EQ(b.Vector(), UnionList({{0, 0, 1}}));
   b = a;
   b.DelPlace(0);
-  EXPECT_EQ(b.Vector(), U({{1, 0, 1}}));
+  EXPECT_EQ(b.Vector(), UnionList({{1, 0, 1}}));
   b = a;
   b.AddPlace(2);
   b.AddSt2Ed(1);
-  EXPECT_EQ(b.Vector(), U({{2, 2, 4}, {4, 1, 2}}));
-  EXPECT_EQ(a.Sub(0, 1, 2, 3).Vector(), U({{0, 0, 1}}));
+  EXPECT_EQ(b.Vector(), UnionList({{2, 2, 4}, {4, 1, 2}}));
+  EXPECT_EQ(a.Sub(0, 1, 2, 3).Vector(), UnionList({{0, 0, 1}}));
   EXPECT_TRUE(a.Sub(0, 0, 3, 5).IsEmpty());
 
   sUnion n(-1, -2, 3);
@@ -225,18 +225,18 @@ TEST(UnionArrayTest, RecordDamageKeepsWhatIsThere) {
     EXPECT_THROW(quortest::LoadRecord(kept, Le32(0) + Le32(count) + records),
                  plat::CArchiveException)
         << count;
-    EXPECT_EQ(kept.Vector(), U({{7, 8, 9}})) << count;
+    EXPECT_EQ(kept.Vector(), UnionList({{7, 8, 9}})) << count;
   }
 
   UnionArray other;
   other.Add(sUnion(7, 8, 9));
   EXPECT_EQ(quortest::LoadRecord(other, Le32(1) + Le32(2) + records), 0);
-  EXPECT_EQ(other.Vector(), U({{7, 8, 9}}));
+  EXPECT_EQ(other.Vector(), UnionList({{7, 8, 9}}));
 
   std::string badSecond = bytes;
   badSecond.replace(8 + 16, 4, Le32(1));
   EXPECT_EQ(quortest::LoadRecord(other, badSecond), 0);
-  EXPECT_EQ(other.Vector(), U({{1, 2, 3}}));
+  EXPECT_EQ(other.Vector(), UnionList({{1, 2, 3}}));
 }
 
 }  // namespace

@@ -13,8 +13,8 @@
 
 namespace {
 
-std::vector<std::string> g_runs;
-void OwnerButtons() { g_runs.push_back(STDGlobeInfo()->GetParameter(0)); }
+std::vector<std::string> g_treeRuns;
+void TreeOwnerButtons() { g_treeRuns.push_back(STDGlobeInfo()->GetParameter(0)); }
 
 TEST(GridTreeBtnCell, MadeByClassNameAsTheOtherCells) {
   std::unique_ptr<plat::CObject> obj(plat::CRuntimeClass::CreateObject("CGridTreeBtnCell"));
@@ -61,14 +61,14 @@ TEST(GridTreeBtnCell, BoxFoldsButtonsRunTheOwnersFunction) {
   EXPECT_GE(text.left(), rect.left() + cell->GetTreeIndent());
   EXPECT_LE(text.right(), rect.right() - 40);
 
-  STDGlobeInfo()->AddFunction("TREEBTN_OWNER", &OwnerButtons);
-  g_runs.clear();
+  STDGlobeInfo()->AddFunction("TREEBTN_OWNER", &TreeOwnerButtons);
+  g_treeRuns.clear();
   grid->m_strBtnFunction = "TREEBTN_OWNER";
   const QPoint onButton(rect.right() - 15, rect.center().y());
   QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, onButton);
   quortest::Settle(30);
-  ASSERT_EQ(g_runs.size(), 1u);
-  EXPECT_EQ(g_runs[0], "TREE_CMD");
+  ASSERT_EQ(g_treeRuns.size(), 1u);
+  EXPECT_EQ(g_treeRuns[0], "TREE_CMD");
   EXPECT_FALSE(cell->GetDrawCtlState(0) & DFCS_PUSHED);
 
   // The box folds the two children; the buttons run nothing then.
@@ -78,7 +78,7 @@ TEST(GridTreeBtnCell, BoxFoldsButtonsRunTheOwnersFunction) {
   EXPECT_EQ(grid->GetRowHeight(2), 0);
   EXPECT_EQ(grid->GetRowHeight(3), 0);
   EXPECT_GT(grid->GetRowHeight(4), 0);
-  EXPECT_EQ(g_runs.size(), 1u);
+  EXPECT_EQ(g_treeRuns.size(), 1u);
   grid->m_strBtnFunction.clear();
   STDGlobeInfo()->DelFunction("TREEBTN_OWNER");
 }

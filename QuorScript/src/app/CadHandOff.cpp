@@ -8,29 +8,26 @@
 #include "QuorStd/CReg.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
+#include "app/AppText.h"
 #include "platform/UiHooks.h"
 
 namespace quorscript {
 
 namespace {
 
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
+using apptext::Lower;
 
 // Keeps the script reader's message box (meant for a window) off the console while a
 // file is only looked at.
-class QuietUi : public plat::HeadlessUiHost {
+class HandOffQuietUi : public plat::HeadlessUiHost {
  public:
-  QuietUi() : previous_(&plat::Ui()) {
+  HandOffQuietUi() : previous_(&plat::Ui()) {
     echo = false;
     plat::SetUiHost(this);
   }
-  ~QuietUi() override { plat::SetUiHost(previous_ == this ? nullptr : previous_); }
-  QuietUi(const QuietUi&) = delete;
-  QuietUi& operator=(const QuietUi&) = delete;
+  ~HandOffQuietUi() override { plat::SetUiHost(previous_ == this ? nullptr : previous_); }
+  HandOffQuietUi(const HandOffQuietUi&) = delete;
+  HandOffQuietUi& operator=(const HandOffQuietUi&) = delete;
 
  private:
   plat::UiHost* previous_;
@@ -55,7 +52,7 @@ int IsCadScript(const std::string& path, const std::string& root) {
     if (name.size() <= 3 || name.compare(0, 3, "sys") != 0) continue;
     JScript script;
     {
-      QuietUi quiet;
+      HandOffQuietUi quiet;
       if (!script.ReadFile(path, 0)) return 0;
     }
     return script.GetAction(-1).m_nKind == 0 ? 1 : 0;

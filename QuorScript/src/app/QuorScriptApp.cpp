@@ -31,6 +31,7 @@
 #include "platform/Folders.h"
 #include "platform/Process.h"
 #include "platform/UiHooks.h"
+#include "app/AppText.h"
 #include "app/CadHandOff.h"
 #include "app/WindowStart.h"
 
@@ -53,12 +54,7 @@ const char* const kUsage =
     "Exit status: 0 done; 1 a run failed or was cancelled; 2 a wrong command line;\n"
     "3 no window could be opened (no display); 4 a file named is missing or cannot be read.)\n";
 
-std::string Lower(std::string s) {
-  for (char& c : s) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  }
-  return s;
-}
+using apptext::Lower;
 
 // The switch word of an argument ("pt" for "/pt" or "-PT", "help" for the help
 // switches), or "" when it is none.

@@ -7,6 +7,7 @@
 
 #include "QuorStd/CStringOpr.h"
 #include "archive/ByteArrayKey.h"
+#include "core/StdText.h"
 #include "platform/Archive.h"
 #include "platform/Folders.h"
 
@@ -49,10 +50,7 @@ void Discard(plat::CArchive*& ar) {
   delete file;
 }
 
-bool IsRegularFile(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
+using quorstd_detail::IsRegularFile;
 
 int HexDigit(char c) {
   if (c >= '0' && c <= '9') return c - '0';

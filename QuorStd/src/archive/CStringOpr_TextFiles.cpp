@@ -5,6 +5,7 @@
 
 #include "QuorStd/CStdioFileEx.h"
 #include "QuorStd/CStringOpr.h"
+#include "core/StdText.h"
 #include "platform/ArchiveFile.h"
 #include "platform/Encoding.h"
 #include "platform/Folders.h"
@@ -12,10 +13,7 @@
 
 namespace {
 
-bool IsRegularFile(const std::string& path) {
-  struct stat st {};
-  return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
-}
+using quorstd_detail::IsRegularFile;
 
 }  // namespace
 

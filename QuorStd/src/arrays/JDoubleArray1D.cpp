@@ -5,7 +5,7 @@
 #include "arrays/TolerantSortedArray.h"
 
 namespace {
-double SortValue(const JDouble& e) { return e.m_dValue; }
+double SortValue1D(const JDouble& e) { return e.m_dValue; }
 }  // namespace
 
 JDoubleArray1D::~JDoubleArray1D() = default;
@@ -16,15 +16,15 @@ void JDoubleArray1D::Reset() {
 }
 
 int JDoubleArray1D::Find(int& bFound, double dValue, double dTol) const {
-  return quorstd_detail::TolerantFind(*this, SortValue, bFound, dValue, dTol);
+  return quorstd_detail::TolerantFind(*this, SortValue1D, bFound, dValue, dTol);
 }
 
 int JDoubleArray1D::Find(CIntArray& aryPos, double dValue, double dTol) const {
-  return quorstd_detail::TolerantFindAll(*this, SortValue, aryPos, dValue, dTol);
+  return quorstd_detail::TolerantFindAll(*this, SortValue1D, aryPos, dValue, dTol);
 }
 
 int JDoubleArray1D::AddValue(int& bFound, const JDouble& element, double dTol) {
-  return quorstd_detail::TolerantAdd(*this, SortValue, bFound, element, dTol);
+  return quorstd_detail::TolerantAdd(*this, SortValue1D, bFound, element, dTol);
 }
 
 // The array keeps its own key.

@@ -5,7 +5,7 @@
 #include "arrays/TolerantSortedArray.h"
 
 namespace {
-double SortValue(const JDoubleArray1D& e) { return e.m_dKey; }
+double SortValue2D(const JDoubleArray1D& e) { return e.m_dKey; }
 }  // namespace
 
 JDoubleArray2D::~JDoubleArray2D() = default;
@@ -16,15 +16,15 @@ void JDoubleArray2D::Reset() {
 }
 
 int JDoubleArray2D::Find(int& bFound, double dValue, double dTol) const {
-  return quorstd_detail::TolerantFind(*this, SortValue, bFound, dValue, dTol);
+  return quorstd_detail::TolerantFind(*this, SortValue2D, bFound, dValue, dTol);
 }
 
 int JDoubleArray2D::Find(CIntArray& aryPos, double dValue, double dTol) const {
-  return quorstd_detail::TolerantFindAll(*this, SortValue, aryPos, dValue, dTol);
+  return quorstd_detail::TolerantFindAll(*this, SortValue2D, aryPos, dValue, dTol);
 }
 
 int JDoubleArray2D::AddValue(int& bFound, const JDoubleArray1D& element, double dTol) {
-  return quorstd_detail::TolerantAdd(*this, SortValue, bFound, element, dTol);
+  return quorstd_detail::TolerantAdd(*this, SortValue2D, bFound, element, dTol);
 }
 
 // The array keeps its own key.

@@ -5,7 +5,7 @@
 #include "arrays/TolerantSortedArray.h"
 
 namespace {
-double SortValue(const JDoubleArray2D& e) { return e.m_dKey; }
+double SortValue3D(const JDoubleArray2D& e) { return e.m_dKey; }
 }  // namespace
 
 JDoubleArray3D::~JDoubleArray3D() = default;
@@ -13,15 +13,15 @@ JDoubleArray3D::~JDoubleArray3D() = default;
 void JDoubleArray3D::Reset() { clear(); }
 
 int JDoubleArray3D::Find(int& bFound, double dValue, double dTol) const {
-  return quorstd_detail::TolerantFind(*this, SortValue, bFound, dValue, dTol);
+  return quorstd_detail::TolerantFind(*this, SortValue3D, bFound, dValue, dTol);
 }
 
 int JDoubleArray3D::Find(CIntArray& aryPos, double dValue, double dTol) const {
-  return quorstd_detail::TolerantFindAll(*this, SortValue, aryPos, dValue, dTol);
+  return quorstd_detail::TolerantFindAll(*this, SortValue3D, aryPos, dValue, dTol);
 }
 
 int JDoubleArray3D::AddValue(int& bFound, const JDoubleArray2D& element, double dTol) {
-  return quorstd_detail::TolerantAdd(*this, SortValue, bFound, element, dTol);
+  return quorstd_detail::TolerantAdd(*this, SortValue3D, bFound, element, dTol);
 }
 
 // The array keeps its own key.

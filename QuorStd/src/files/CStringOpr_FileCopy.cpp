@@ -21,7 +21,6 @@ namespace fs = std::filesystem;
 namespace {
 
 const char* const kCopyTitle = "正在复制文件...";
-const char* const kListingTitle = "正在搜索文件...";
 
 // Owner access to a real folder inside a tree, so that its content can be removed.
 void MakeOwnerUsable(const std::string& dir) {

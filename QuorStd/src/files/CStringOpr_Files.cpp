@@ -14,8 +14,6 @@ using namespace quorfiles;
 
 namespace {
 
-const char* const kListingTitle = "正在搜索文件...";
-
 std::string Format1(const char* fmt, const std::string& arg) {
   int n = std::snprintf(nullptr, 0, fmt, arg.c_str());
   std::string out(static_cast<size_t>(n > 0 ? n : 0), '\0');

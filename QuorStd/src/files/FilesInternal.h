@@ -18,6 +18,8 @@ namespace quorfiles {
 inline constexpr size_t kMaxPathBytes = 4095;
 // Long runs open a progress window only after this many items.
 inline constexpr int64_t kProgressAfter = 200;
+// The progress title while a listing is gathered.
+inline constexpr const char* kListingTitle = "正在搜索文件...";
 
 // "\" becomes "/".
 std::string Slashes(std::string_view p);

@@ -7,6 +7,7 @@
 
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/QuorStdModule.h"
+#include "core/StdText.h"
 #include "platform/Encoding.h"
 #include "platform/Folders.h"
 #include "platform/Profile.h"
@@ -26,10 +27,7 @@ constexpr std::size_t kMaxText = 999;
 // The installation-wide setting lives in the base settings file.
 std::string BaseSettingsFile() { return STDGlobeInfo()->GetSettFile(); }
 
-std::string Slashes(std::string s) {
-  std::replace(s.begin(), s.end(), '\\', '/');
-  return s;
-}
+using quorstd_detail::Slashes;
 
 // A language name becomes a file name in the folder: it must stay a plain name.
 bool UsableName(const std::string& name) {
@@ -39,10 +37,7 @@ bool UsableName(const std::string& name) {
   return true;
 }
 
-bool IsRegularFile(const std::string& path) {
-  std::error_code ec;
-  return fs::is_regular_file(path, ec);
-}
+using quorstd_detail::IsRegularFile;
 
 bool IsIniName(const std::string& name) {
   return name.size() > 4 && plat::EqualsNoCase(name.substr(name.size() - 4), ".ini");
@@ -69,7 +64,7 @@ struct LanguageFile {
 };
 
 // The folder with "/" separators and one trailing "/"; empty when none is set.
-std::string FolderOf(const std::string& path) {
+std::string LanguageFolderOf(const std::string& path) {
   std::string folder = Slashes(path);
   if (!folder.empty() && folder.back() != '/') folder += '/';
   return folder;
@@ -165,12 +160,12 @@ int CLanguage::SetCurLanguage(const std::string& name) const {
 }
 
 std::string CLanguage::GetCurLanguagePath() const {
-  return FolderOf(m_sPath) + GetCurLanguage() + ".ini";
+  return LanguageFolderOf(m_sPath) + GetCurLanguage() + ".ini";
 }
 
 int CLanguage::LoadLanguage(const std::string& name) {
   std::string language = name.empty() ? GetCurLanguage() : name;
-  const std::string folder = FolderOf(m_sPath);
+  const std::string folder = LanguageFolderOf(m_sPath);
   bool found = false;
   for (const LanguageFile& f : WalkLanguageFiles(folder))
     if (f.declared == language) {
@@ -197,13 +192,13 @@ int CLanguage::LoadLanguage(const std::string& name) {
 
 void CLanguage::LoadAllLanguage(std::vector<std::string>& names, std::string& current) const {
   names.clear();
-  for (const LanguageFile& f : WalkLanguageFiles(FolderOf(m_sPath)))
+  for (const LanguageFile& f : WalkLanguageFiles(LanguageFolderOf(m_sPath)))
     if (!f.declared.empty()) names.push_back(f.declared);
   current = GetCurLanguage();
 }
 
 int CLanguage::LoadString(const std::string& key, std::string& text) const {
-  const std::string file = ReadablePath(FolderOf(m_sPath), GetCurLanguage() + ".ini");
+  const std::string file = ReadablePath(LanguageFolderOf(m_sPath), GetCurLanguage() + ".ini");
   std::string value = ReadText(file, key, text);
   std::string out;
   out.reserve(value.size());
@@ -226,7 +221,7 @@ std::string CLanguage::LoadString(const std::string& key) const {
 }
 
 void CLanguage::SetDialogStrings(Dialog& dialog, unsigned resourceId) const {
-  const std::string file = ReadablePath(FolderOf(m_sPath), GetCurLanguage() + ".ini");
+  const std::string file = ReadablePath(LanguageFolderOf(m_sPath), GetCurLanguage() + ".ini");
   char key[64];
   std::snprintf(key, sizeof key, "IDD%u_Title", resourceId);
   const std::string title = ReadText(file, key, {});
@@ -244,7 +239,7 @@ int CLanguage::MakeResource(int resourceId, const std::string& path) const {
                          : resourceId == kChineseResource ? "Chinese.ini"
                                                           : nullptr;
   if (!fileName) return 0;
-  const std::string shipped = ShippedFolderOf(FolderOf(m_sPath));
+  const std::string shipped = ShippedFolderOf(LanguageFolderOf(m_sPath));
   std::string data;
   if (shipped.empty() || !plat::ReadWholeFile(shipped + fileName, data)) return 0;
   return plat::WriteFileAtomic(Slashes(path), data) ? 1 : 0;

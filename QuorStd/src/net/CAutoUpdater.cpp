@@ -16,6 +16,7 @@
 #include <mutex>
 
 #include "QuorStd/CStringOpr.h"
+#include "core/StdText.h"
 #include "net/Sha256.h"
 #include "platform/Encoding.h"
 #include "platform/Entropy.h"
@@ -124,10 +125,7 @@ ReadResult ReadAll(CAutoUpdater::Request* r, std::string& out, std::size_t limit
   return CompletedWhole(r) ? ReadResult::kOk : ReadResult::kFailed;
 }
 
-std::string Slashes(std::string s) {
-  std::replace(s.begin(), s.end(), '\\', '/');
-  return s;
-}
+using quorstd_detail::Slashes;
 
 std::string TrimBlanks(const std::string& s) {
   const char* ws = " \t\r\n\v\f";
@@ -211,7 +209,7 @@ bool WriteAll(int fd, const char* p, std::size_t n) {
   return true;
 }
 
-std::string FolderOf(const std::string& path) {
+std::string ParentFolderOf(const std::string& path) {
   std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return std::string();
   return slash == 0 ? std::string("/") : path.substr(0, slash);
@@ -220,7 +218,7 @@ std::string FolderOf(const std::string& path) {
 // A new file beside path under a name nobody has, for content that replaces path once
 // it is complete.
 int OpenTempBeside(const std::string& path, std::string& temp) {
-  std::string folder = FolderOf(path);
+  std::string folder = ParentFolderOf(path);
   std::string name = path.substr(path.rfind('/') == std::string::npos ? 0 : path.rfind('/') + 1);
   for (int attempt = 0; attempt < 16; ++attempt) {
     char suffix[32];
@@ -537,7 +535,7 @@ bool CAutoUpdater::Switch(const std::string& program, const std::string& newFile
   if (::stat(prog.c_str(), &ps) != 0 || !S_ISREG(ps.st_mode)) return false;
   if (ns.st_dev == ps.st_dev && ns.st_ino == ps.st_ino) return false;
 
-  std::string folder = FolderOf(prog);
+  std::string folder = ParentFolderOf(prog);
   std::string backup = folder.empty()
                            ? std::string("OldExecutable.bak")
                            : (folder == "/" ? folder : folder + "/") + "OldExecutable.bak";

@@ -14,6 +14,7 @@
 
 #include "QuorStd/CReg.h"
 #include "QuorStd/CSTDGlobeInfo.h"
+#include "core/StdText.h"
 #include "platform/Encoding.h"
 #include "platform/Folders.h"
 #include "platform/Process.h"
@@ -42,10 +43,7 @@ bool ValidProgram(const std::string& program) {
   return !program.empty() && !HasControl(program) && program.find('"') == std::string::npos;
 }
 
-std::string Slashes(std::string s) {
-  std::replace(s.begin(), s.end(), '\\', '/');
-  return s;
-}
+using quorstd_detail::Slashes;
 
 std::string Quoted(const std::string& s) { return "\"" + s + "\""; }
 

@@ -7,16 +7,13 @@
 #include "platform/Encoding.h"
 
 using quorpaths::IsSep;
+using quorpaths::StripTrailingSeps;
 using quorpaths::ToSlash;
 
 namespace {
 
 // Forbidden in file names on the suite's other platform, so names stay portable.
 constexpr char kForbidden[] = {'\\', '/', ':', '*', '?', '"', '<', '>', '|'};
-
-void StripTrailingSeps(std::string& s) {
-  while (!s.empty() && IsSep(s.back())) s.pop_back();
-}
 
 }  // namespace
 

@@ -1,13 +1,7 @@
 #include "QuorStd/CStringOpr.h"
 #include "paths/PathText.h"
 
-namespace {
-
-void StripTrailingSeps(std::string& s) {
-  while (!s.empty() && quorpaths::IsSep(s.back())) s.pop_back();
-}
-
-}  // namespace
+using quorpaths::StripTrailingSeps;
 
 std::string CStringOpr::GetFilePath(const std::string& folder, const std::string& name,
                                     const std::string& ext, int bUnique,

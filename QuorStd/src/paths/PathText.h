@@ -7,6 +7,11 @@ namespace quorpaths {
 
 inline bool IsSep(char c) { return c == '/' || c == '\\'; }
 
+// Every trailing "/" or "\" removed, a lone root included.
+inline void StripTrailingSeps(std::string& s) {
+  while (!s.empty() && IsSep(s.back())) s.pop_back();
+}
+
 // Every "\" turned into "/".
 std::string ToSlash(std::string s);
 

@@ -11,7 +11,7 @@ namespace {
 // Version word, four empty strings and two doubles.
 constexpr std::uint64_t kMinFontArchiveBytes = 4 + 4 + 16;
 
-const ListForms<JFont>& Forms() {
+const ListForms<JFont>& FontForms() {
   static const ListForms<JFont> forms{"FONT",        FontLine,     ApplyFontLine,
                                       SaveFontKeys,  LoadFontKeys, kMinFontArchiveBytes,
                                       FontKeyNames()};
@@ -92,22 +92,22 @@ void JFontArray::AddValue(const JFont& style) {
 
 int JFontArray::SaveAllData(const std::string& section, const std::string& keyPrefix,
                             const std::string& file) const {
-  return SaveListToProfile<JFont>(*this, Forms(), section, keyPrefix, file);
+  return SaveListToProfile<JFont>(*this, FontForms(), section, keyPrefix, file);
 }
 
 void JFontArray::LoadAllData(const std::string& section, const std::string& keyPrefix,
                              const std::string& file) {
-  LoadListFromProfile<JFont>(*this, Forms(), section, keyPrefix, file);
+  LoadListFromProfile<JFont>(*this, FontForms(), section, keyPrefix, file);
 }
 
 int JFontArray::SaveAllDataToXML(const std::string& section, const std::string& keyPrefix,
                                  CXMLFile xml) const {
-  return SaveListToXml<JFont>(*this, Forms(), section, keyPrefix, xml);
+  return SaveListToXml<JFont>(*this, FontForms(), section, keyPrefix, xml);
 }
 
 void JFontArray::LoadAllDataToXML(const std::string& section, const std::string& keyPrefix,
                                   CXMLFile xml) {
-  LoadListFromXml<JFont>(*this, Forms(), section, keyPrefix, xml);
+  LoadListFromXml<JFont>(*this, FontForms(), section, keyPrefix, xml);
 }
 
-int JFontArray::ESerialize(plat::CArchive& ar) { return SerializeList<JFont>(*this, Forms(), ar); }
+int JFontArray::ESerialize(plat::CArchive& ar) { return SerializeList<JFont>(*this, FontForms(), ar); }

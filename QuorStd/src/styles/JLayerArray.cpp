@@ -11,7 +11,7 @@ namespace {
 // Version word, five empty strings and the colour of a version-0 record.
 constexpr std::uint64_t kMinLayerArchiveBytes = 4 + 5 + 4;
 
-const ListForms<JLayer>& Forms() {
+const ListForms<JLayer>& LayerForms() {
   static const ListForms<JLayer> forms{"LAYER",        LayerLine,     ApplyLayerLine,
                                        SaveLayerKeys,  LoadLayerKeys, kMinLayerArchiveBytes,
                                        LayerKeyNames()};
@@ -109,24 +109,24 @@ JLayerArray JLayerArray::GetLineType() const {
 
 int JLayerArray::SaveAllData(const std::string& section, const std::string& keyPrefix,
                              const std::string& file) const {
-  return SaveListToProfile<JLayer>(*this, Forms(), section, keyPrefix, file);
+  return SaveListToProfile<JLayer>(*this, LayerForms(), section, keyPrefix, file);
 }
 
 void JLayerArray::LoadAllData(const std::string& section, const std::string& keyPrefix,
                               const std::string& file) {
-  LoadListFromProfile<JLayer>(*this, Forms(), section, keyPrefix, file);
+  LoadListFromProfile<JLayer>(*this, LayerForms(), section, keyPrefix, file);
 }
 
 int JLayerArray::SaveAllDataToXML(const std::string& section, const std::string& keyPrefix,
                                   CXMLFile xml) const {
-  return SaveListToXml<JLayer>(*this, Forms(), section, keyPrefix, xml);
+  return SaveListToXml<JLayer>(*this, LayerForms(), section, keyPrefix, xml);
 }
 
 void JLayerArray::LoadAllDataToXML(const std::string& section, const std::string& keyPrefix,
                                    CXMLFile xml) {
-  LoadListFromXml<JLayer>(*this, Forms(), section, keyPrefix, xml);
+  LoadListFromXml<JLayer>(*this, LayerForms(), section, keyPrefix, xml);
 }
 
 int JLayerArray::ESerialize(plat::CArchive& ar) {
-  return SerializeList<JLayer>(*this, Forms(), ar);
+  return SerializeList<JLayer>(*this, LayerForms(), ar);
 }

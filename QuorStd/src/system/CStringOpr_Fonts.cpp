@@ -9,6 +9,7 @@
 
 #include "QuorStd/CStringOpr.h"
 #include "QuorStd/QuorStdModule.h"
+#include "core/StdText.h"
 #include "platform/Encoding.h"
 #include "platform/Folders.h"
 
@@ -31,10 +32,7 @@ FontState& State() {
   return s;
 }
 
-std::string Slashes(std::string s) {
-  std::replace(s.begin(), s.end(), '\\', '/');
-  return s;
-}
+using quorstd_detail::Slashes;
 
 std::string Trim(const std::string& s) {
   size_t b = s.find_first_not_of(" \t\r\n");

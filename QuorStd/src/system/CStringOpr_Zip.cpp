@@ -7,17 +7,14 @@
 
 #include "QuorStd/CStringOpr.h"
 #include "QuorStd/ZipKit.h"
+#include "core/StdText.h"
 #include "platform/ArchiveFile.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string Slashes(std::string s) {
-  for (char& c : s)
-    if (c == '\\') c = '/';
-  return s;
-}
+using quorstd_detail::Slashes;
 
 // A fresh name beside path, so the final rename stays on one file system.
 std::string TempBeside(const std::string& path) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "QuorStd/CSTDGlobeInfo.h"
+#include "core/StdText.h"
 #include "platform/Entropy.h"
 #include "platform/Folders.h"
 #include "platform/NumText.h"
@@ -34,10 +35,7 @@ struct ZipKitHandle {
 
 namespace {
 
-std::string Slashes(std::string s) {
-  std::replace(s.begin(), s.end(), '\\', '/');
-  return s;
-}
+using quorstd_detail::Slashes;
 
 // A stored name: "/" separated, no leading "/".
 std::string EntryName(const std::string& name) {

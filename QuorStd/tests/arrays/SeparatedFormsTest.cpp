@@ -29,13 +29,13 @@ struct Case {
   std::string readBack;
 };
 
-std::string Doubles(const std::string& text, const std::string& sep) {
+std::string ParsedDoubles(const std::string& text, const std::string& sep) {
   CDoubleArray a;
   a.SetDataByString(text, sep);
   return a.GetDataToString(" ");
 }
 
-std::string Ints(const std::string& text, const std::string& sep) {
+std::string ParsedInts(const std::string& text, const std::string& sep) {
   CIntArray a;
   a.SetDataByString(text, sep);
   return a.GetDataToString(" ");
@@ -77,17 +77,17 @@ std::vector<Case> Cases() {
        [](int* n) {
          return CDoubleArray{1.5, 2}.GetDataToString(".", n);
        },
-       "15e-1.2", 0, [](const std::string& t) { return Doubles(t, "."); }, "1.5 2"},
+       "15e-1.2", 0, [](const std::string& t) { return ParsedDoubles(t, "."); }, "1.5 2"},
       {"doubles, signs and small values",
        [](int* n) {
          return CDoubleArray{-0.25, 3, 0.5}.GetDataToString(".", n);
        },
-       "-25e-2.3.5e-1", 0, [](const std::string& t) { return Doubles(t, "."); }, "-0.25 3 0.5"},
+       "-25e-2.3.5e-1", 0, [](const std::string& t) { return ParsedDoubles(t, "."); }, "-0.25 3 0.5"},
       {"doubles, minus as separator",
        [](int* n) {
          return CDoubleArray{1, -2}.GetDataToString("-", n);
        },
-       "1-2", 1, [](const std::string& t) { return Doubles(t, "-"); }, "1 2"},
+       "1-2", 1, [](const std::string& t) { return ParsedDoubles(t, "-"); }, "1 2"},
       {"doubles, no separator",
        [](int* n) {
          return CDoubleArray{1, 2}.GetDataToString("", n);
@@ -97,17 +97,17 @@ std::vector<Case> Cases() {
        [](int* n) {
          return CIntArray{1, -2}.GetDataToString("-", 0, n);
        },
-       "1-2", 1, [](const std::string& t) { return Ints(t, "-"); }, "1 2"},
+       "1-2", 1, [](const std::string& t) { return ParsedInts(t, "-"); }, "1 2"},
       {"ints, a digit as separator",
        [](int* n) {
          return CIntArray{12, 3}.GetDataToString("2", 0, n);
        },
-       "123", 1, [](const std::string& t) { return Ints(t, "2"); }, "1 3"},
+       "123", 1, [](const std::string& t) { return ParsedInts(t, "2"); }, "1 3"},
       {"ints, range mark as separator: the run is written value by value",
        [](int* n) {
          return CIntArray{1, 2, 5}.GetDataToString("~", 1, n);
        },
-       "1~2~5", 0, [](const std::string& t) { return Ints(t, "~"); }, "1 2 5"},
+       "1~2~5", 0, [](const std::string& t) { return ParsedInts(t, "~"); }, "1 2 5"},
       {"bill item, separator in the value",
        [](int* n) { return BillItem("a", "1,5", "x,y").GetValue(",", n); }, "a,15,x,y", 1,
        [](const std::string& t) { return Item(t, ","); }, "a/15/x,y"},

@@ -11,7 +11,7 @@
 
 namespace {
 
-BillRecord Make(std::initializer_list<BillItem> items, const std::string& caption = "") {
+BillRecord MakeRecord(std::initializer_list<BillItem> items, const std::string& caption = "") {
   BillRecord r;
   for (const BillItem& b : items) r.push_back(b);
   r.m_sName = caption;
@@ -31,7 +31,7 @@ void ExpectSame(const BillRecord& got, const BillRecord& want) {
 
 // Texts the settings-file and XML forms must carry unchanged.
 BillRecord Awkward() {
-  return Make({{"a", "1", ""},
+  return MakeRecord({{"a", "1", ""},
                {" padded ", "  two", "three  "},
                {"q", "\"quoted\"", "'single'"},
                {"eq", "x=y;z", "a,b|c"},
@@ -44,7 +44,7 @@ std::string IniPath(const std::string& name) { return quortest::FreshDir("bills"
 
 TEST(BillRecordIni, WritesTheKeysInOrder) {
   std::string path = IniPath("b.ini");
-  BillRecord r = Make({{"a", "1", "x"}, {"b", "2", ""}}, "cap");
+  BillRecord r = MakeRecord({{"a", "1", "x"}, {"b", "2", ""}}, "cap");
   ASSERT_EQ(r.SaveDataToINI("Bill", "P", path), 1);
   EXPECT_EQ(quortest::ReadFile(path),
             "[Bill]\r\nPm_sName=cap\r\nPnCount=2\r\n"
@@ -62,12 +62,12 @@ TEST(BillRecordIni, RoundTripKeepsEveryText) {
   std::string path = IniPath("round.ini");
   BillRecord r = Awkward();
   ASSERT_EQ(r.SaveDataToINI("S", "Bill", path), 1);
-  BillRecord back = Make({{"old", "", ""}}, "old");
+  BillRecord back = MakeRecord({{"old", "", ""}}, "old");
   back.LoadDataToINI("S", "Bill", path);
   ExpectSame(back, r);
 
   // Saving again over a longer bill updates the keys in place.
-  BillRecord shorter = Make({{"z", "26", ""}}, "short");
+  BillRecord shorter = MakeRecord({{"z", "26", ""}}, "short");
   ASSERT_EQ(shorter.SaveDataToINI("S", "Bill", path), 1);
   back.LoadDataToINI("S", "Bill", path);
   ExpectSame(back, shorter);
@@ -118,21 +118,21 @@ TEST(BillRecordIni, MissingOrDamagedCountsAndRefusedTexts) {
                       "[A]\nPm_sName=new\n"
                       "[B]\nPnCount=-1\nPm_sName=new\n"
                       "[C]\nPnCount=2000000000\nPItem0m_sName=only\n");
-  BillRecord kept = Make({{"a", "1", ""}}, "kept");
+  BillRecord kept = MakeRecord({{"a", "1", ""}}, "kept");
   for (const char* section : {"A", "B", "Nowhere"}) {
     kept.LoadDataToINI(section, "P", path);
-    ExpectSame(kept, Make({{"a", "1", ""}}, "kept"));
+    ExpectSame(kept, MakeRecord({{"a", "1", ""}}, "kept"));
   }
   kept.LoadDataToINI("A", "P", path + ".absent");
   EXPECT_EQ(kept.GetSize(), 1);
 
   // A count beyond any real bill is damage, not two billion items: nothing changes.
   kept.LoadDataToINI("C", "P", path);
-  ExpectSame(kept, Make({{"a", "1", ""}}, "kept"));
+  ExpectSame(kept, MakeRecord({{"a", "1", ""}}, "kept"));
 
   // A line break cannot be kept in a settings file: nothing is written.
   std::string before = quortest::ReadFile(path);
-  EXPECT_EQ(Make({{"a", "line\nbreak", ""}}).SaveDataToINI("A", "P", path), 0);
+  EXPECT_EQ(MakeRecord({{"a", "line\nbreak", ""}}).SaveDataToINI("A", "P", path), 0);
   EXPECT_EQ(BillItem("a", "", "x\r\ny").SaveDataToINI("A", "Q", path), 0);
   EXPECT_EQ(quortest::ReadFile(path), before);
 }
@@ -151,12 +151,12 @@ TEST(BillRecordXml, KeysRoundTripAndMissingCount) {
   std::string path = quortest::FreshDir("bills-xml") + "/b.xml";
   ASSERT_TRUE(xml.save(path));
   CXMLFile again(path);
-  BillRecord back = Make({{"old", "", ""}});
+  BillRecord back = MakeRecord({{"old", "", ""}});
   back.LoadAllDataToXML("Bills/Main", "P", again);
   ExpectSame(back, r);
 
   // Saving a shorter bill into the same document replaces the values.
-  BillRecord shorter = Make({{"z", "26", "i"}}, "s");
+  BillRecord shorter = MakeRecord({{"z", "26", "i"}}, "s");
   ASSERT_EQ(shorter.SaveAllDataToXML("Bills/Main", "P", again), 1);
   back.LoadAllDataToXML("Bills/Main", "P", again);
   ExpectSame(back, shorter);
@@ -164,7 +164,7 @@ TEST(BillRecordXml, KeysRoundTripAndMissingCount) {
   again.GetKeys("Bills/Main", names);
   EXPECT_EQ(std::count(names.begin(), names.end(), "PItem0m_sName"), 1);
 
-  BillRecord emptied = Make({{"a", "1", ""}}, "kept name");
+  BillRecord emptied = MakeRecord({{"a", "1", ""}}, "kept name");
   emptied.LoadAllDataToXML("Bills/Main", "NoSuchPrefix", again);
   EXPECT_TRUE(emptied.empty());
   EXPECT_EQ(emptied.m_sName, "kept name");
@@ -184,7 +184,7 @@ TEST(BillRecordXml, KeysRoundTripAndMissingCount) {
 TEST(BillRecordXml, PathsMatchTheDocumentsOwnKeys) {
   CXMLFile xml;
   xml.clear();
-  BillRecord r = Make({{"a", "1", "i"}}, "cap");
+  BillRecord r = MakeRecord({{"a", "1", "i"}}, "cap");
   ASSERT_EQ(r.SaveAllDataToXML("my bills", "Group/P q", xml), 1);
   EXPECT_EQ(xml.GetData("my_bills/Group", "P_q/m_sName", "?"), "cap");
   EXPECT_EQ(xml.GetData("my bills", "Group/P qItem0m_sInfo", "?"), "i");
@@ -213,8 +213,8 @@ TEST(BillRecordXml, PathsMatchTheDocumentsOwnKeys) {
 
 TEST(BillRecordArrayXml, RoundTripKeysAndMissingCount) {
   BillRecordArray list;
-  list.push_back(Make({{"a", "1", "x"}}, "first"));
-  list.push_back(Make({{"b", "2", ""}, {"c", "3", "y"}}, "second"));
+  list.push_back(MakeRecord({{"a", "1", "x"}}, "first"));
+  list.push_back(MakeRecord({{"b", "2", ""}, {"c", "3", "y"}}, "second"));
   list.m_nCurSel = 5;  // kept even beyond the last record
   CXMLFile xml;
   xml.clear();
@@ -226,7 +226,7 @@ TEST(BillRecordArrayXml, RoundTripKeysAndMissingCount) {
   EXPECT_EQ(xml.GetData("Pages", "PItem1Item1m_sInfo", "?"), "y");
 
   BillRecordArray back;
-  back.push_back(Make({{"stale", "", ""}}));
+  back.push_back(MakeRecord({{"stale", "", ""}}));
   back.LoadAllDataToXML("Pages", "P", xml);
   EXPECT_EQ(back, list);
   EXPECT_EQ(back.m_nCurSel, 5);

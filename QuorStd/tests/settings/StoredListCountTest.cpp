@@ -34,7 +34,7 @@ struct Reader {
   bool sysvar = false;  // the file is the CAD configuration file
 };
 
-std::string Xml(const std::string& body) { return "<xmlRoot>" + body + "</xmlRoot>"; }
+std::string InRoot(const std::string& body) { return "<xmlRoot>" + body + "</xmlRoot>"; }
 
 std::vector<Reader> Readers() {
   auto idx = [](int i) { return std::to_string(i); };
@@ -94,7 +94,7 @@ std::vector<Reader> Readers() {
       {"CXMLFile list",
        [=](const std::string& n, int last) {
          std::string item = "LItem" + idx(last);
-         return Xml("<S><LnCount>" + n + "</LnCount><" + item + ">d</" + item + "></S>");
+         return InRoot("<S><LnCount>" + n + "</LnCount><" + item + ">d</" + item + "></S>");
        },
        [](const std::string& path) {
          Texts list{"keep"};
@@ -106,7 +106,7 @@ std::vector<Reader> Readers() {
       {"JFontArray XML",
        [=](const std::string& n, int last) {
          std::string item = "PItem" + idx(last) + "TextTag";
-         return Xml("<Opt><P><nCount>" + n + "</nCount></P><" + item + ">d</" + item + "></Opt>");
+         return InRoot("<Opt><P><nCount>" + n + "</nCount></P><" + item + ">d</" + item + "></Opt>");
        },
        [](const std::string& path) {
          JFontArray fonts;
@@ -122,7 +122,7 @@ std::vector<Reader> Readers() {
       {"BillRecord XML",
        [=](const std::string& n, int last) {
          std::string item = "PItem" + idx(last) + "m_sName";
-         return Xml("<S><P><nCount>" + n + "</nCount></P><" + item + ">d</" + item + "></S>");
+         return InRoot("<S><P><nCount>" + n + "</nCount></P><" + item + ">d</" + item + "></S>");
        },
        [](const std::string& path) {
          BillRecord r;
@@ -137,7 +137,7 @@ std::vector<Reader> Readers() {
       {"BillRecordArray XML",
        [=](const std::string& n, int last) {
          std::string rec = "PItem" + idx(last);
-         return Xml("<S><P><nCount>" + n + "</nCount></P><" + rec + "><m_sName>d</m_sName></" +
+         return InRoot("<S><P><nCount>" + n + "</nCount></P><" + rec + "><m_sName>d</m_sName></" +
                     rec + "></S>");
        },
        [](const std::string& path) {

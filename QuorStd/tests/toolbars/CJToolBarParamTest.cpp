@@ -6,6 +6,7 @@
 
 #include "QuorStd/CJToolBarParam.h"
 #include "QuorTestUtil.h"
+#include "QuorToolBarTest.h"
 #include "platform/UiHooks.h"
 #include "UiRecorder.h"
 
@@ -34,15 +35,7 @@ CJToolBarParam LoadText(const std::string& content, std::string* pathOut = nullp
   return set;
 }
 
-JButtonArray MakeBar(const std::string& name, const std::string& group, const std::string& module,
-                     Names buttons) {
-  JButtonArray bar;
-  bar.m_sName = name;
-  bar.m_sGroup = group;
-  bar.m_sModule = module;
-  for (const std::string& b : buttons) bar.push_back(CJButtonParam(b, "", "cmd", "", "", ""));
-  return bar;
-}
+using quortest::MakeBar;
 
 }  // namespace
 

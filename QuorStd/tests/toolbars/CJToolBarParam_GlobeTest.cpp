@@ -7,20 +7,13 @@
 #include "QuorStd/CJToolBarParam.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
+#include "QuorToolBarTest.h"
 
 namespace {
 
 using Names = std::vector<std::string>;
 
-JButtonArray MakeBar(const std::string& name, const std::string& group, const std::string& module,
-                     Names buttons) {
-  JButtonArray bar;
-  bar.m_sName = name;
-  bar.m_sGroup = group;
-  bar.m_sModule = module;
-  for (const std::string& b : buttons) bar.push_back(CJButtonParam(b, "", "cmd", "", "", ""));
-  return bar;
-}
+using quortest::MakeBar;
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include "QuorGrid/grid/GridFont.h"
 #include "QuorGrid/grid/cells/CGridTreeBtnCell.h"
 #include "QuorGrid/grid/cells/CellEditorFactory.h"
+#include "grid/cells/CellAlign.h"
 
 PLAT_IMPLEMENT_SERIAL(CGridBtnCell, CGridBtnCellBase, 0xFFFF)
 PLAT_IMPLEMENT_SERIAL(CGridBtnCellCombo, CGridBtnCell, 0xFFFF)
@@ -35,7 +36,7 @@ struct RegisterButtonReader {
 };
 const RegisterButtonReader registerButtonReader;
 
-int EditAlign(uint32_t nFormat) { return (nFormat & DT_RIGHT) ? 2 : (nFormat & DT_CENTER) ? 1 : 0; }
+using gridcells::EditAlign;
 constexpr int kVK_SPACE = 0x20;
 constexpr int kVK_LBUTTON = 0x01;
 }  // namespace

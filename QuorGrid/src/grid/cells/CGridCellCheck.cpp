@@ -6,6 +6,7 @@
 #include "QuorGrid/grid/CGridModel.h"
 #include "QuorGrid/grid/cells/CGridBtnCell.h"
 #include "QuorGrid/grid/cells/CellEditorFactory.h"
+#include "grid/cells/CellAlign.h"
 
 PLAT_IMPLEMENT_SERIAL(CGridCellCheck, CGridCell, 0xFFFF)
 PLAT_IMPLEMENT_SERIAL(CGridCellNumeric, CGridCell, 0xFFFF)
@@ -16,7 +17,7 @@ int BoxSide(const CGridCellBase* cell) {
   const CGridModel* grid = cell->GetGrid();
   return grid ? grid->m_nHScrollBarHeight : 17;
 }
-int EditAlign(uint32_t nFormat) { return (nFormat & DT_RIGHT) ? 2 : (nFormat & DT_CENTER) ? 1 : 0; }
+using gridcells::EditAlign;
 }  // namespace
 
 // ---- check ----

@@ -43,7 +43,6 @@ namespace quorvid {
 
 namespace {
 
-constexpr const char* kCaption = "Quorvid软件";
 constexpr const char* kPlaceName = "Quorvid.QcfMainFramePlace";
 constexpr const char* kStateName = "Quorvid.QcfMainFrameState";
 constexpr const char* kFilter = "Quorvid 文件 (*.qcf)|*.qcf||";

@@ -19,6 +19,9 @@ namespace quorvid {
 
 class CMainFrame;
 
+// The caption of the program's windows and messages.
+inline constexpr const char* kCaption = "Quorvid软件";
+
 // A script document: the script, the file it came from (empty for a new one) and its
 // tab title.
 struct CQuorvidDoc {

@@ -28,7 +28,6 @@ namespace quorvid {
 namespace {
 
 constexpr const char* kSection = "ProjFrame";
-constexpr const char* kCaption = "Quorvid软件";
 CProjFrame* g_proj = nullptr;
 
 bool IsFolder(const std::string& p) {

@@ -61,7 +61,7 @@ Worksheet Range::Parent() const {
 
 Variant Range::Value() const {
   if (!sheet_) return Variant();
-  const CellData* cell = sheet_->Find(r1_, c1_);
+  const xl::CellData* cell = sheet_->Find(r1_, c1_);
   if (!cell) return Variant();
   switch (cell->kind) {
     case Variant::Number: return Variant::MakeNumber(cell->num);
@@ -74,7 +74,7 @@ Variant Range::Value() const {
 
 std::string Range::Formula() const {
   if (!sheet_) return std::string();
-  const CellData* cell = sheet_->Find(r1_, c1_);
+  const xl::CellData* cell = sheet_->Find(r1_, c1_);
   if (!cell) return std::string();
   if (!cell->Formula().empty()) return "=" + cell->Formula();
   switch (cell->kind) {
@@ -90,7 +90,7 @@ std::string Range::NumberFormat() const { return sheet_ ? sheet_->StyleOf(r1_, c
 
 std::string Range::Text() const {
   if (!sheet_) return std::string();
-  const CellData* cell = sheet_->Find(r1_, c1_);
+  const xl::CellData* cell = sheet_->Find(r1_, c1_);
   if (!cell) return std::string();
   switch (cell->kind) {
     case Variant::Number: {
@@ -108,7 +108,7 @@ void Range::SetValue(const Variant& v) {
   if (!sheet_) return;
   for (int r = r1_; r <= r2_; ++r)
     for (int c = c1_; c <= c2_; ++c) {
-      CellData& cell = sheet_->At(r, c);
+      xl::CellData& cell = sheet_->At(r, c);
       cell.ClearContent();
       cell.kind = v.type == Variant::Null ? Variant::Empty : v.type;
       cell.num = v.num;
@@ -123,7 +123,7 @@ void Range::SetFormula(const std::string& f) {
   if (f.size() > 1 && f[0] == '=') {
     for (int r = r1_; r <= r2_; ++r)
       for (int c = c1_; c <= c2_; ++c) {
-        CellData& cell = sheet_->At(r, c);
+        xl::CellData& cell = sheet_->At(r, c);
         const double num = cell.num;
         cell.ClearContent();
         cell.num = num;
@@ -144,14 +144,14 @@ void Range::SetFormula(const std::string& f) {
 }
 
 void Range::SetNumberFormat(const std::string& fmt) {
-  EditStyles(sheet_, r1_, c1_, r2_, c2_, [&](StyleData& st, CellData&) { st.numFmt = fmt.empty() ? "General" : fmt; });
+  EditStyles(sheet_, r1_, c1_, r2_, c2_, [&](StyleData& st, xl::CellData&) { st.numFmt = fmt.empty() ? "General" : fmt; });
 }
 
 void Range::ClearContents() {
   if (!sheet_) return;
   for (int r = r1_; r <= r2_; ++r)
     for (int c = c1_; c <= c2_; ++c)
-      if (CellData* cell = sheet_->Find(r, c)) {
+      if (xl::CellData* cell = sheet_->Find(r, c)) {
         const double num = cell->num;
         cell->ClearContent();
         cell->num = num;
@@ -284,14 +284,14 @@ Variant Range::VerticalAlignment() const {
   return Uniform(sheet_, r1_, c1_, r2_, c2_, [](const StyleData& st) { return st.vAlign; });
 }
 void Range::SetHorizontalAlignment(long a) {
-  EditStyles(sheet_, r1_, c1_, r2_, c2_, [&](StyleData& st, CellData&) { st.hAlign = a; });
+  EditStyles(sheet_, r1_, c1_, r2_, c2_, [&](StyleData& st, xl::CellData&) { st.hAlign = a; });
 }
 void Range::SetVerticalAlignment(long a) {
-  EditStyles(sheet_, r1_, c1_, r2_, c2_, [&](StyleData& st, CellData&) { st.vAlign = a; });
+  EditStyles(sheet_, r1_, c1_, r2_, c2_, [&](StyleData& st, xl::CellData&) { st.vAlign = a; });
 }
 bool Range::WrapText() const { return sheet_ && sheet_->StyleOf(r1_, c1_).wrap; }
 void Range::SetWrapText(bool on) {
-  EditStyles(sheet_, r1_, c1_, r2_, c2_, [&](StyleData& st, CellData&) { st.wrap = on; });
+  EditStyles(sheet_, r1_, c1_, r2_, c2_, [&](StyleData& st, xl::CellData&) { st.wrap = on; });
 }
 
 double Range::RowHeight() const { return sheet_ ? sheet_->RowHeightOf(r1_) : 0; }

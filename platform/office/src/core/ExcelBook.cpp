@@ -24,13 +24,13 @@ namespace {
 
 std::mutex g_rotMutex;
 // The instance that runs for the user; it runs until it quits, whoever holds it.
-std::shared_ptr<AppData> g_running;
+std::shared_ptr<xl::AppData> g_running;
 
-void Register(const std::shared_ptr<AppData>& app) {
+void Register(const std::shared_ptr<xl::AppData>& app) {
   std::lock_guard<std::mutex> lock(g_rotMutex);
   g_running = app;
 }
-void Unregister(const std::shared_ptr<AppData>& app) {
+void Unregister(const std::shared_ptr<xl::AppData>& app) {
   std::lock_guard<std::mutex> lock(g_rotMutex);
   if (g_running == app) g_running.reset();
 }
@@ -56,7 +56,7 @@ Worksheet Workbook::ActiveSheet() const {
 }
 
 namespace {
-void Fail(const std::shared_ptr<AppData>& app, const std::string& why) {
+void Fail(const std::shared_ptr<xl::AppData>& app, const std::string& why) {
   if (app) app->Fail(why);
 }
 
@@ -170,7 +170,7 @@ Range Window::RangeSelection() const {
 
 Application Application::Create() {
   Application a;
-  a.app_ = std::make_shared<AppData>();
+  a.app_ = std::make_shared<xl::AppData>();
   return a;
 }
 

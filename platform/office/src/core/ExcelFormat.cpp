@@ -32,13 +32,13 @@ long Font::Color() const { return sheet_ ? sheet_->StyleOf(r1_, c1_).font.color 
 namespace {
 // The vertical positions of the characters start..start+count-1 (1-based) of a cell.
 Variant VertOf(const SheetData& s, int r, int c, int start, int count, int which) {
-  const CellData* cell = s.Find(r, c);
+  const xl::CellData* cell = s.Find(r, c);
   const FontData& base = s.StyleOf(r, c).font;
   if (!cell || !cell->Runs()) return Variant::MakeBool(base.vert == which);
   bool any = false, all = true;
   int pos = 1;
   const int end = count < 0 ? 1 << 30 : start + count - 1;
-  for (const RunData& run : *cell->Runs()) {
+  for (const xl::RunData& run : *cell->Runs()) {
     int n = static_cast<int>(CodePoints(run.text).size());
     int a = std::max(pos, start), b = std::min(pos + n - 1, end);
     if (a <= b) {
@@ -73,17 +73,17 @@ namespace {
 // Applies f to the font of the characters of a cell, splitting its runs where needed.
 template <class F>
 void EditCharFonts(const std::shared_ptr<SheetData>& s, int r, int c, int start, int count, F f) {
-  CellData& cell = s->At(r, c);
+  xl::CellData& cell = s->At(r, c);
   const FontData base = s->styles->styles[static_cast<size_t>(cell.style)].font;
-  std::vector<RunData> runs;
+  std::vector<xl::RunData> runs;
   if (cell.Runs())
     runs = *cell.Runs();
   else
     runs.push_back({cell.kind == Variant::String ? cell.Str() : std::string(), base});
-  std::vector<RunData> out;
+  std::vector<xl::RunData> out;
   int pos = 1;
   const int end = count < 0 ? 1 << 30 : start + count - 1;
-  for (const RunData& run : runs) {
+  for (const xl::RunData& run : runs) {
     std::vector<size_t> off = CharOffsets(run.text);
     int n = static_cast<int>(off.size()) - 1;
     int a = std::max(pos, start), b = std::min(pos + n - 1, end);
@@ -92,7 +92,7 @@ void EditCharFonts(const std::shared_ptr<SheetData>& s, int r, int c, int start,
     } else {
       size_t ia = off[static_cast<size_t>(a - pos)], ib = off[static_cast<size_t>(b - pos + 1)];
       if (ia > 0) out.push_back({run.text.substr(0, ia), run.font});
-      RunData mid{run.text.substr(ia, ib - ia), run.font};
+      xl::RunData mid{run.text.substr(ia, ib - ia), run.font};
       f(mid.font);
       out.push_back(mid);
       if (ib < run.text.size()) out.push_back({run.text.substr(ib), run.font});
@@ -100,8 +100,8 @@ void EditCharFonts(const std::shared_ptr<SheetData>& s, int r, int c, int start,
     pos += n;
   }
   // Neighbours of one font become one run again.
-  std::vector<RunData> merged;
-  for (RunData& run : out) {
+  std::vector<xl::RunData> merged;
+  for (xl::RunData& run : out) {
     if (run.text.empty()) continue;
     if (!merged.empty() && merged.back().font == run.font)
       merged.back().text += run.text;
@@ -116,7 +116,7 @@ void EditCharFonts(const std::shared_ptr<SheetData>& s, int r, int c, int start,
       cell.style = s->styles->Intern(st);
     }
   } else {
-    cell.SetRuns(std::make_shared<std::vector<RunData>>(std::move(merged)));
+    cell.SetRuns(std::make_shared<std::vector<xl::RunData>>(std::move(merged)));
   }
   SetDirty(s);
 }
@@ -130,12 +130,12 @@ void EditCharFonts(const std::shared_ptr<SheetData>& s, int r, int c, int start,
                     [&](FontData& f) { f.field = v; });                                 \
       return;                                                                           \
     }                                                                                   \
-    EditStyles(sheet_, r1_, c1_, r2_, c2_, [&](StyleData& st, CellData& cell) {         \
+    EditStyles(sheet_, r1_, c1_, r2_, c2_, [&](StyleData& st, xl::CellData& cell) {     \
       st.font.field = v;                                                                \
       /* Runs may be shared with the other cells of a shared string: changed on a copy. */ \
       if (cell.Runs()) {                                                                \
-        auto runs = std::make_shared<std::vector<RunData>>(*cell.Runs());               \
-        for (RunData& run : *runs) run.font.field = v;                                  \
+        auto runs = std::make_shared<std::vector<xl::RunData>>(*cell.Runs());           \
+        for (xl::RunData& run : *runs) run.font.field = v;                              \
         cell.SetRuns(std::move(runs));                                                  \
       }                                                                                 \
     });                                                                                 \
@@ -175,7 +175,7 @@ void Font::SetSubscript(bool on) {
 
 int Characters::Count() const {
   if (!sheet_) return 0;
-  const CellData* cell = sheet_->Find(row_, col_);
+  const xl::CellData* cell = sheet_->Find(row_, col_);
   if (!cell || cell->kind != Variant::String) return 0;
   int n = static_cast<int>(CodePoints(cell->Str()).size());
   int avail = std::max(0, n - start_ + 1);
@@ -184,7 +184,7 @@ int Characters::Count() const {
 
 std::string Characters::Text() const {
   if (!sheet_) return std::string();
-  const CellData* cell = sheet_->Find(row_, col_);
+  const xl::CellData* cell = sheet_->Find(row_, col_);
   if (!cell || cell->kind != Variant::String) return std::string();
   std::vector<size_t> off = CharOffsets(cell->Str());
   int n = static_cast<int>(off.size()) - 1;
@@ -227,7 +227,7 @@ void Borders::SetWeight(long weight) {
         default: break;
       }
       if (!(e[0] || e[1] || e[2] || e[3])) continue;
-      CellData& cell = sheet_->At(r, c);
+      xl::CellData& cell = sheet_->At(r, c);
       StyleData st = sheet_->styles->styles[static_cast<size_t>(cell.style)];
       for (int k = 0; k < 4; ++k)
         if (e[k]) st.border[k] = weight;

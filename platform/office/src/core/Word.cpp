@@ -25,7 +25,7 @@ using namespace wd;
 namespace {
 
 std::mutex g_wordMutex;
-std::shared_ptr<AppData> g_wordRunning;  // runs until it quits
+std::shared_ptr<wd::AppData> g_wordRunning;  // runs until it quits
 
 void Dirty(const std::weak_ptr<DocData>& d) {
   if (auto doc = d.lock()) doc->saved = false;
@@ -174,13 +174,13 @@ bool WordTable::Merge(int r1, int c1, int r2, int c2) {
   if (!table_ || r1 < 1 || c1 < 1 || r2 > table_->rows || c2 > table_->cols || r1 > r2 || c1 > c2) return false;
   for (int r = r1; r <= r2; ++r)
     for (int c = c1; c <= c2; ++c) {
-      const CellData& cell = table_->At(r, c);
+      const wd::CellData& cell = table_->At(r, c);
       if (cell.r1 && (cell.r1 < r1 || cell.c1 < c1 || cell.r2 > r2 || cell.c2 > c2)) return false;
     }
   auto& top = table_->At(r1, c1).paras;
   for (int r = r1; r <= r2; ++r)
     for (int c = c1; c <= c2; ++c) {
-      CellData& cell = table_->At(r, c);
+      wd::CellData& cell = table_->At(r, c);
       if ((r != r1 || c != c1)) {
         for (auto& p : cell.paras)
           if (!p->runs.empty()) top.push_back(p);
@@ -196,7 +196,7 @@ bool WordTable::Merge(int r1, int c1, int r2, int c2) {
 void WordTable::MergeAreaOf(int row, int col, int& r1, int& c1, int& r2, int& c2) const {
   r1 = r2 = row, c1 = c2 = col;
   if (!table_ || row < 1 || col < 1 || row > table_->rows || col > table_->cols) return;
-  const CellData& cell = table_->At(row, col);
+  const wd::CellData& cell = table_->At(row, col);
   if (cell.r1) r1 = cell.r1, c1 = cell.c1, r2 = cell.r2, c2 = cell.c2;
 }
 void WordTable::SetColumnWidth(int col, double points) {
@@ -234,7 +234,7 @@ struct DocxWriter {
   std::string rels;
   int nextRel = 10, nextPic = 0;
 
-  std::string RunXml(const RunData& r) {
+  std::string RunXml(const wd::RunData& r) {
     if (r.pic) {
       ++nextPic;
       std::string name = CFormat("media/image%d.%s", nextPic, r.pic->kind.c_str());
@@ -308,7 +308,7 @@ struct DocxWriter {
     for (int r = 1; r <= t.rows; ++r) {
       x += "<w:tr>";
       for (int c = 1; c <= t.cols; ++c) {
-        const CellData& cell = t.At(r, c);
+        const wd::CellData& cell = t.At(r, c);
         if (cell.r1 && c != cell.c1) continue;  // covered by the span of its row's first cell
         int span = cell.r1 ? cell.c2 - cell.c1 + 1 : 1;
         double w = 0;
@@ -513,21 +513,21 @@ struct DocxReader {
         int span = std::clamp(Attr(Child(pr, "gridSpan"), "val").as_int(1), 1, cols - c + 1);
         pugi::xml_node vm = Child(pr, "vMerge");
         bool cont = vm && std::string(Attr(vm, "val").value()) != "restart";
-        CellData& cell = t->At(r, c);
+        wd::CellData& cell = t->At(r, c);
         for (pugi::xml_node pn : Children(tc, "p")) cell.paras.push_back(ReadPara(pn));
         if (cont && r > 1 && t->At(r - 1, c).r1) {
           // Continues the area above: grow it down.
-          CellData& above = t->At(r - 1, c);
+          wd::CellData& above = t->At(r - 1, c);
           int a1 = above.r1, b1 = above.c1, b2 = above.c2;
           cell.paras.clear();
           for (int rr = a1; rr <= r; ++rr)
             for (int cc = b1; cc <= b2 && cc <= cols; ++cc) {
-              CellData& k = t->At(rr, cc);
+              wd::CellData& k = t->At(rr, cc);
               k.r1 = a1, k.c1 = b1, k.r2 = r, k.c2 = b2;
             }
         } else if (span > 1 || (vm && !cont)) {
           for (int cc = c; cc < c + span; ++cc) {
-            CellData& k = t->At(r, cc);
+            wd::CellData& k = t->At(r, cc);
             k.r1 = r, k.c1 = c, k.r2 = r, k.c2 = c + span - 1;
           }
         }
@@ -579,7 +579,7 @@ bool ReadDocx(const std::string& path, DocData& doc, const std::shared_ptr<DocDa
   return true;
 }
 
-void Fail(const std::shared_ptr<AppData>& app, const std::string& why) {
+void Fail(const std::shared_ptr<wd::AppData>& app, const std::string& why) {
   if (app) app->Fail(why);
 }
 
@@ -777,7 +777,7 @@ void WordDocuments::Close() {
 
 WordApplication WordApplication::Create() {
   WordApplication a;
-  a.app_ = std::make_shared<AppData>();
+  a.app_ = std::make_shared<wd::AppData>();
   return a;
 }
 WordApplication WordApplication::GetActive() {

@@ -21,7 +21,7 @@ std::vector<size_t> FindIn(const ParaData& p, const std::string& find) {
   if (find.empty()) return at;
   std::string text;
   std::vector<size_t> pics;
-  for (const RunData& r : p.runs) {
+  for (const wd::RunData& r : p.runs) {
     if (r.pic)
       pics.push_back(text.size());
     else
@@ -48,11 +48,11 @@ std::vector<size_t> FindIn(const ParaData& p, const std::string& find) {
 size_t SplitAt(ParaData& p, size_t pos, bool picturesBefore) {
   size_t off = 0;
   for (size_t i = 0; i < p.runs.size(); ++i) {
-    RunData& r = p.runs[i];
+    wd::RunData& r = p.runs[i];
     const size_t len = r.pic ? 0 : r.text.size();
     if (off == pos && !(r.pic && picturesBefore)) return i;
     if (off < pos && pos < off + len) {
-      RunData tail = r;
+      wd::RunData tail = r;
       tail.text = r.text.substr(pos - off);
       r.text.resize(pos - off);
       p.runs.insert(p.runs.begin() + static_cast<long>(i) + 1, tail);
@@ -84,7 +84,7 @@ std::vector<std::shared_ptr<ParaData>> AllParas(const DocData& doc) {
   for (const Block& b : doc.body) {
     if (b.para) all.push_back(b.para);
     if (b.table)
-      for (const CellData& c : b.table->cells)
+      for (const wd::CellData& c : b.table->cells)
         for (const auto& p : c.paras) all.push_back(p);
   }
   return all;
@@ -104,7 +104,7 @@ std::vector<Block> CopyBlocks(const std::vector<Block>& body, const std::weak_pt
     } else if (b.table) {
       auto t = std::make_shared<TableData>(*b.table);
       t->doc = doc;
-      for (CellData& c : t->cells)
+      for (wd::CellData& c : t->cells)
         for (auto& p : c.paras) p = CopyPara(*p, doc);
       out.push_back({nullptr, t});
     }
@@ -138,11 +138,11 @@ void Splice(DocData& doc, ParaData& target, size_t at, std::vector<Block> blocks
         blocks.end());
   }
   if (blocks.empty()) return;
-  std::vector<RunData> after(target.runs.begin() + static_cast<long>(at), target.runs.end());
+  std::vector<wd::RunData> after(target.runs.begin() + static_cast<long>(at), target.runs.end());
   target.runs.resize(at);
   size_t from = 0;
   if (blocks.front().para) {
-    for (const RunData& r : blocks.front().para->runs) target.runs.push_back(r);
+    for (const wd::RunData& r : blocks.front().para->runs) target.runs.push_back(r);
     from = 1;
   }
   std::vector<Block> middle(blocks.begin() + static_cast<long>(from), blocks.end());
@@ -178,7 +178,7 @@ void Splice(DocData& doc, ParaData& target, size_t at, std::vector<Block> blocks
 std::vector<std::shared_ptr<ParaData>>* CellOf(DocData& doc, const ParaData* p) {
   for (Block& b : doc.body)
     if (b.table)
-      for (CellData& c : b.table->cells)
+      for (wd::CellData& c : b.table->cells)
         for (const auto& q : c.paras)
           if (q.get() == p) return &c.paras;
   return nullptr;
@@ -228,7 +228,7 @@ int WordDocument::ReplaceText(const std::string& find, const std::string& with) 
       p->runs.erase(p->runs.begin() + static_cast<long>(first),
                     p->runs.begin() + static_cast<long>(last));
       if (!with.empty())
-        p->runs.insert(p->runs.begin() + static_cast<long>(first), RunData{with, font, nullptr});
+        p->runs.insert(p->runs.begin() + static_cast<long>(first), wd::RunData{with, font, nullptr});
       ++n;
     }
   }
@@ -306,7 +306,7 @@ int WordDocument::ReplaceWithPicture(const std::string& marker, const std::vecto
       p->runs.erase(p->runs.begin() + static_cast<long>(first),
                     p->runs.begin() + static_cast<long>(last));
       p->runs.insert(p->runs.begin() + static_cast<long>(first),
-                     RunData{std::string(), WordFont(), pic});
+                     wd::RunData{std::string(), WordFont(), pic});
       ++n;
     }
   }

@@ -57,7 +57,7 @@ std::string EscapeText(const std::string& s) {
   return out;
 }
 
-struct RtfWriter {
+struct WordRtfWriter {
   std::map<std::string, int> fonts;
   std::map<long, int> colors;  // 0x00BBGGRR -> index from 1
   std::string body;
@@ -105,7 +105,7 @@ struct RtfWriter {
   }
 
   void Runs(const ParaData& p) {
-    for (const RunData& r : p.runs) {
+    for (const wd::RunData& r : p.runs) {
       if (r.pic) {
         Picture(*r.pic);
         continue;
@@ -149,7 +149,7 @@ struct RtfWriter {
       body += "\\trowd\\trgaph108";
       double x = 0;
       for (int c = 1; c <= t.cols; ++c) {
-        const CellData& cell = t.At(r, c);
+        const wd::CellData& cell = t.At(r, c);
         if (cell.r1) {
           if (cell.c1 < c)
             body += "\\clmrg";
@@ -166,7 +166,7 @@ struct RtfWriter {
       }
       body += "\n";
       for (int c = 1; c <= t.cols; ++c) {
-        const CellData& cell = t.At(r, c);
+        const wd::CellData& cell = t.At(r, c);
         body += "\\pard\\intbl ";
         for (size_t i = 0; i < cell.paras.size(); ++i) {
           if (i) body += "\\par ";
@@ -185,7 +185,7 @@ struct RtfWriter {
 }  // namespace
 
 std::string WordDocument::ToRtf() const {
-  RtfWriter w;
+  WordRtfWriter w;
   w.FontIndex("Calibri");
   if (doc_)
     for (const Block& b : doc_->body) {

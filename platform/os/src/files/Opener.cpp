@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "core/OsText.h"
 #include "platform/UiHooks.h"
 
 extern char** environ;
@@ -22,10 +23,7 @@ namespace fs = std::filesystem;
 namespace plat {
 namespace {
 
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v && *v ? std::string(v) : std::string();
-}
+using detail::Env;
 
 bool HasControl(const std::string& s) {
   for (unsigned char c : s)

@@ -170,11 +170,11 @@ struct CacheEntry {
   DocPtr doc;
 };
 
-std::mutex g_mutex;
+std::mutex g_profileMutex;
 std::unordered_map<std::string, CacheEntry> g_cache;
 constexpr std::size_t kMaxCachedFiles = 64;
 
-// Under g_mutex. nullptr when the file exists but cannot be read.
+// Under g_profileMutex. nullptr when the file exists but cannot be read.
 DocPtr LoadLocked(const std::string& path) {
   if (g_cache.size() > kMaxCachedFiles && !g_cache.count(path)) g_cache.clear();
   CacheEntry& e = g_cache[path];
@@ -209,7 +209,7 @@ bool StoreLocked(const std::string& path, Doc& d) {
 }
 
 DocPtr Load(const std::string& path) {
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_profileMutex);
   return LoadLocked(path);
 }
 
@@ -378,7 +378,7 @@ int WriteEntries(const std::string& file, std::string_view section,
                  const std::vector<std::pair<std::string, std::string>>& entries) {
   std::string path = ProfilePath(file);
   if (path.empty()) return 0;
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_profileMutex);
   DocPtr cur = LoadLocked(path);
   if (!cur) return 0;
   Doc d = *cur;
@@ -390,7 +390,7 @@ int WriteEntries(const std::string& file, std::string_view section,
 int Remove(const std::string& file, std::string_view section, const char* key, bool firstOnly) {
   std::string path = ProfilePath(file);
   if (path.empty()) return -1;
-  std::lock_guard<std::mutex> lock(g_mutex);
+  std::lock_guard<std::mutex> lock(g_profileMutex);
   DocPtr cur = LoadLocked(path);
   if (!cur) return -1;
   if (!cur->exists) return -2;
@@ -459,7 +459,7 @@ int WritePrivateProfileString(const char* section, const char* key, const char* 
                               const char* file) {
   if (!section) {
     if (key || value) return 0;
-    std::lock_guard<std::mutex> lock(g_mutex);
+    std::lock_guard<std::mutex> lock(g_profileMutex);
     if (file && *file)
       g_cache.erase(ProfilePath(file));
     else

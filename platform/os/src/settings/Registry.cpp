@@ -230,13 +230,13 @@ bool Parse(const std::string& bytes, Db& db) {
 
 // ---- process state ----
 
-std::mutex g_mutex;
+std::mutex g_registryMutex;
 std::set<RegKeyHandle*> g_handles;
 std::string g_path;  // the file the cache belongs to
 detail::FileSnapshot g_snap;
 std::unique_ptr<Db> g_db;
 
-// Under g_mutex: brings the cached tree up to date with the file.
+// Under g_registryMutex: brings the cached tree up to date with the file.
 std::int32_t LoadLocked() {
   std::string path = RegistryFilePath();
   if (path != g_path) {
@@ -296,7 +296,7 @@ class FileLock {
 // Runs change on an up-to-date tree under both locks and writes the file when it
 // reports a change. change returns a status and sets changed.
 std::int32_t Mutate(const std::function<std::int32_t(Db&, bool& changed)>& change) {
-  std::lock_guard<std::mutex> guard(g_mutex);
+  std::lock_guard<std::mutex> guard(g_registryMutex);
   std::string path = RegistryFilePath();
   std::string dir = path.substr(0, path.rfind('/'));
   if (!MakeDirs(dir)) return ERROR_ACCESS_DENIED;
@@ -325,7 +325,7 @@ int HiveIndex(HKEY k) {
   return kHiveNames[i] ? i : -1;
 }
 
-// The hive, path and rights a handle stands for. Under g_mutex.
+// The hive, path and rights a handle stands for. Under g_registryMutex.
 bool Resolve(HKEY k, RegKeyHandle& out) {
   int hive = HiveIndex(k);
   if (hive >= 0) {
@@ -398,7 +398,7 @@ std::int32_t RegCreateKeyEx(HKEY root, const char* subKey, std::uint32_t /*optio
   if (!SplitPath(subKey, names)) return ERROR_INVALID_PARAMETER;
   RegKeyHandle base;
   {
-    std::lock_guard<std::mutex> guard(g_mutex);
+    std::lock_guard<std::mutex> guard(g_registryMutex);
     if (!Resolve(root, base)) return ERROR_INVALID_HANDLE;
   }
   if (base.path.size() + names.size() > kMaxDepth) return ERROR_INVALID_PARAMETER;
@@ -421,7 +421,7 @@ std::int32_t RegCreateKeyEx(HKEY root, const char* subKey, std::uint32_t /*optio
     return ERROR_SUCCESS;
   });
   if (st != ERROR_SUCCESS) return st;
-  std::lock_guard<std::mutex> guard(g_mutex);
+  std::lock_guard<std::mutex> guard(g_registryMutex);
   *result = NewHandle(base, names, access);
   if (disposition) *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
   return ERROR_SUCCESS;
@@ -432,7 +432,7 @@ std::int32_t RegOpenKeyEx(HKEY root, const char* subKey, std::uint32_t /*options
   if (!result) return ERROR_INVALID_PARAMETER;
   std::vector<std::string> names;
   if (!SplitPath(subKey, names)) return ERROR_INVALID_PARAMETER;
-  std::lock_guard<std::mutex> guard(g_mutex);
+  std::lock_guard<std::mutex> guard(g_registryMutex);
   RegKeyHandle base;
   if (!Resolve(root, base)) return ERROR_INVALID_HANDLE;
   std::int32_t st = LoadLocked();
@@ -450,7 +450,7 @@ std::int32_t RegOpenKeyEx(HKEY root, const char* subKey, std::uint32_t /*options
 
 std::int32_t RegCloseKey(HKEY key) {
   if (HiveIndex(key) >= 0) return ERROR_SUCCESS;
-  std::lock_guard<std::mutex> guard(g_mutex);
+  std::lock_guard<std::mutex> guard(g_registryMutex);
   if (!key || !g_handles.erase(key)) return ERROR_INVALID_HANDLE;
   delete key;
   return ERROR_SUCCESS;
@@ -464,7 +464,7 @@ std::int32_t RegSetValueEx(HKEY key, const char* name, std::uint32_t type, const
   if (type == REG_QWORD && size != 8) return ERROR_INVALID_PARAMETER;
   RegKeyHandle h;
   {
-    std::lock_guard<std::mutex> guard(g_mutex);
+    std::lock_guard<std::mutex> guard(g_registryMutex);
     if (!Resolve(key, h)) return ERROR_INVALID_HANDLE;
   }
   if (!(h.access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
@@ -487,7 +487,7 @@ std::int32_t RegSetValueEx(HKEY key, const char* name, std::uint32_t type, const
 std::int32_t RegQueryValueEx(HKEY key, const char* name, std::uint32_t* type, void* data,
                              std::uint32_t* size) {
   if (data && !size) return ERROR_INVALID_PARAMETER;
-  std::lock_guard<std::mutex> guard(g_mutex);
+  std::lock_guard<std::mutex> guard(g_registryMutex);
   RegKeyHandle h;
   if (!Resolve(key, h)) return ERROR_INVALID_HANDLE;
   if (!(h.access & KEY_QUERY_VALUE)) return ERROR_ACCESS_DENIED;
@@ -511,7 +511,7 @@ std::int32_t RegQueryValueEx(HKEY key, const char* name, std::uint32_t* type, vo
 std::int32_t RegDeleteValue(HKEY key, const char* name) {
   RegKeyHandle h;
   {
-    std::lock_guard<std::mutex> guard(g_mutex);
+    std::lock_guard<std::mutex> guard(g_registryMutex);
     if (!Resolve(key, h)) return ERROR_INVALID_HANDLE;
   }
   if (!(h.access & KEY_SET_VALUE)) return ERROR_ACCESS_DENIED;
@@ -528,7 +528,7 @@ std::int32_t RegDeleteValue(HKEY key, const char* name) {
 
 std::int32_t RegEnumKeyEx(HKEY key, std::uint32_t index, char* name, std::uint32_t* nameSize) {
   if (!name || !nameSize) return ERROR_INVALID_PARAMETER;
-  std::lock_guard<std::mutex> guard(g_mutex);
+  std::lock_guard<std::mutex> guard(g_registryMutex);
   RegKeyHandle h;
   if (!Resolve(key, h)) return ERROR_INVALID_HANDLE;
   if (!(h.access & KEY_ENUMERATE_SUB_KEYS)) return ERROR_ACCESS_DENIED;
@@ -552,7 +552,7 @@ std::int32_t RegDeleteKey(HKEY key, const char* subKey) {
   if (!SplitPath(subKey, names)) return ERROR_INVALID_PARAMETER;
   RegKeyHandle h;
   {
-    std::lock_guard<std::mutex> guard(g_mutex);
+    std::lock_guard<std::mutex> guard(g_registryMutex);
     if (!Resolve(key, h)) return ERROR_INVALID_HANDLE;
   }
   std::vector<std::string> path = h.path;

@@ -2,14 +2,11 @@
 
 #include <cstdlib>
 
+#include "core/OsText.h"
+
 namespace plat {
 
-namespace {
-std::string Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? std::string(v) : std::string();
-}
-}  // namespace
+using detail::Env;
 
 bool DisplayAvailable(std::string& why) {
   const std::string platform = Env("QT_QPA_PLATFORM");

@@ -11,12 +11,14 @@
 #include <cerrno>
 #include <chrono>
 
+#include "core/OsText.h"
+
 extern char** environ;
 
 namespace plat {
 namespace {
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+using detail::IsBlank;
 
 // Bytes read from one pipe per call, so a caller that pumps messages between reads
 // stays responsive while a chatty child is drained.

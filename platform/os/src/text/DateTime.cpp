@@ -5,6 +5,7 @@
 #include <ctime>
 #include <vector>
 
+#include "core/OsText.h"
 #include "platform/Entropy.h"
 
 namespace plat {
@@ -118,7 +119,7 @@ bool ParseTime(std::string_view t, int& h, int& m, int& s) {
   return ReadNumber(t, pos, 2, s) && pos == t.size();
 }
 
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
+using detail::IsBlank;
 
 }  // namespace
 
