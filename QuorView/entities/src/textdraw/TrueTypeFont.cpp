@@ -414,19 +414,19 @@ bool HasFontExtension(const std::string& s) {
 std::string UserFontFolder() { return STDGlobeInfo()->GetUserDataRoot() + "Support/Fonts/"; }
 
 // Everything that decides where faces are found; a change lets failed faces be tried again.
-std::string SettingsKey() { return CStringOpr::GetFontFolder() + "\n" + UserFontFolder(); }
+std::string FaceSettingsKey() { return CStringOpr::GetFontFolder() + "\n" + UserFontFolder(); }
 
-struct CacheEntry {
+struct FaceCacheEntry {
   std::shared_ptr<const TrueTypeFont> font;  // null: the face could not be used
   std::string key;                           // settings under which a failure was found
 };
 
 struct FaceCache {
   std::mutex mutex;
-  std::map<std::string, CacheEntry> faces;
+  std::map<std::string, FaceCacheEntry> faces;
 };
 
-FaceCache& Cache() {
+FaceCache& GlobalFaceCache() {
   static FaceCache cache;
   return cache;
 }
@@ -438,7 +438,7 @@ std::shared_ptr<const TrueTypeFont> FaceLocked(FaceCache& cache, const std::stri
   if (it != cache.faces.end() && (it->second.font || it->second.key == key)) return it->second.font;
   std::shared_ptr<const TrueTypeFont> font =
       TrueTypeFont::LoadFile(TrueTypeFontCache::ResolveFacePath(face));
-  cache.faces[face] = CacheEntry{font, key};
+  cache.faces[face] = FaceCacheEntry{font, key};
   return font;
 }
 
@@ -477,8 +477,8 @@ std::string TrueTypeFontCache::ResolveFacePath(const std::string& sFace) {
 }
 
 std::shared_ptr<const TrueTypeFont> TrueTypeFontCache::Find(const std::string& sFace) {
-  FaceCache& cache = Cache();
-  const std::string key = SettingsKey();
+  FaceCache& cache = GlobalFaceCache();
+  const std::string key = FaceSettingsKey();
   std::lock_guard<std::mutex> lock(cache.mutex);
   if (!sFace.empty()) {
     if (auto font = FaceLocked(cache, sFace, key)) return font;
@@ -487,13 +487,13 @@ std::shared_ptr<const TrueTypeFont> TrueTypeFontCache::Find(const std::string& s
 }
 
 void TrueTypeFontCache::Reset() {
-  FaceCache& cache = Cache();
+  FaceCache& cache = GlobalFaceCache();
   std::lock_guard<std::mutex> lock(cache.mutex);
   cache.faces.clear();
 }
 
 int TrueTypeFontCache::CachedFaceCount() {
-  FaceCache& cache = Cache();
+  FaceCache& cache = GlobalFaceCache();
   std::lock_guard<std::mutex> lock(cache.mutex);
   return static_cast<int>(cache.faces.size());
 }

@@ -35,6 +35,7 @@
 #include "QuorView/JText.h"
 #include "QuorView/JVertexArray.h"
 #include "QuorView/Tessellation.h"
+#include "core/AngleConst.h"
 #include "platform/Encoding.h"
 #include "platform/Folders.h"
 #include "platform/NumText.h"
@@ -42,7 +43,7 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using quorview::kPi;
 
 std::string_view Trim(std::string_view s) {
   std::size_t a = 0, b = s.size();

@@ -8,6 +8,7 @@
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/CGeometry3D.h"
 #include "core/AngleConst.h"
+#include "point/PointMath.h"
 
 namespace {
 
@@ -17,9 +18,7 @@ using quorview::kPi;
 
 using G = CGeometry3D;
 
-bool FinitePoint(const JPoint3d& p) {
-  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
+using quorview::FinitePoint;
 
 // Degrees, minutes and seconds of an angle in radians, to the nearest second.
 std::string DegreeText(double radians) {
