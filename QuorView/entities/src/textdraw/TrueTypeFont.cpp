@@ -40,11 +40,19 @@ namespace {
 constexpr int kMaxComponentDepth = 8;
 constexpr int kMaxComponentVisits = 4096;
 
-struct Span {
+}  // namespace
+
+// Outside the unnamed namespace: TrueTypeFont::Impl holds them.
+namespace textdraw {
+// Where one table of the font file lies.
+struct TableSpan {
   std::uint32_t offset = 0, length = 0;
   bool present() const { return length != 0 || offset != 0; }
 };
+}  // namespace textdraw
 
+namespace {
+using Span = textdraw::TableSpan;
 }  // namespace
 
 struct TrueTypeFont::Impl {

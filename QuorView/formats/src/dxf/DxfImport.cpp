@@ -135,8 +135,6 @@ bool AddFace(JFace3dArray& faces, const std::vector<JPoint3d>& corners) {
   return true;
 }
 
-}  // namespace
-
 // The callback object of one import. Entities go to the database's list, or to the
 // list of the block definition being read; a polyline or a run of 3DFACEs is kept
 // pending until it is complete, so that lists learn its full extent.
@@ -1050,8 +1048,6 @@ class JDxf_CreationClass : public DL_CreationAdapter {
   JPoint3d m_SplineTangents[2];
   std::vector<std::string> m_DimBlocksToFind;
 };
-
-namespace {
 
 // Checks the group structure before dxflib sees the text: every code line a number,
 // no line longer than the parser takes whole, no element count that the rest of the

@@ -74,12 +74,21 @@ void ConvexTriangles(const JPoint3dArray& piece, std::vector<JPoint3dArray>& out
   }
 }
 
+}  // namespace
+
+// Outside the unnamed namespace: BoolOperator::Operands holds two of them.
+namespace quorbsp {
 // An operand as welded corners and triangles over them, in the local frame: flat
 // arrays, no object per face.
 struct FlatMesh {
   std::vector<JPoint3d> pts;
   std::vector<std::array<int, 3>> tris;
 };
+}  // namespace quorbsp
+
+namespace {
+
+using quorbsp::FlatMesh;
 
 struct Box3 {
   double lo[3], hi[3];
