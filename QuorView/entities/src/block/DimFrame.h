@@ -4,6 +4,7 @@
 // dimension and the rotations into and out of it.
 #include <string>
 
+#include "QuorView/CGeometry3D.h"
 #include "QuorView/JDimLinear.h"
 #include "QuorView/JMatrix.h"
 
@@ -17,3 +18,12 @@ struct JDimLinear::Frame {
   JMatrix M1, M2;   // normal onto +Z, and back
   std::string blk;  // arrow block name, upper case
 };
+
+namespace quorblock {
+
+// Distance in space.
+inline double Dist3(const JPoint3d& a, const JPoint3d& b) {
+  return CGeometry3D::GetLength(a, b, 1);
+}
+
+}  // namespace quorblock

@@ -471,6 +471,6 @@ void JBlock::MoveHandleTo(int i, JPoint3d p) {
 
 namespace {
 
-const JEntityType g_entityType(JBlock::desc(), &JBlock::RxInit, JEntityType::kDrawnUnmeasured);
+const JEntityType g_blockEntityType(JBlock::desc(), &JBlock::RxInit, JEntityType::kDrawnUnmeasured);
 
 }  // namespace

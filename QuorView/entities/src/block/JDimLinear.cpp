@@ -23,7 +23,7 @@ namespace {
 
 JImage* NewDim() { return new JDimLinear; }
 
-double Dist3(const JPoint3d& a, const JPoint3d& b) { return CGeometry3D::GetLength(a, b, 1); }
+using quorblock::Dist3;
 
 // The stored normal as a unit vector; +Z for a zero or broken one.
 JPoint3d UnitNormal(const JPoint3d& n) {
@@ -408,6 +408,7 @@ int JDimLinear::Intersects(const JRect& r) {
 
 namespace {
 
-const JEntityType g_entityType(JDimLinear::desc(), &JDimLinear::RxInit, JEntityType::kDrawnUnmeasured);
+const JEntityType g_dimLinearEntityType(JDimLinear::desc(), &JDimLinear::RxInit,
+                                        JEntityType::kDrawnUnmeasured);
 
 }  // namespace

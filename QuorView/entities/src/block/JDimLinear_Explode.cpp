@@ -17,19 +17,20 @@
 #include "QuorView/JText.h"
 #include "QuorView/JVector.h"
 #include "RenderParts.h"
+#include "core/AngleConst.h"
 #include "platform/NumText.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kTwoPi = 2 * kPi;
+using quorview::k2Pi;
+using quorview::kPi;
 
 JPoint3d Moved(JPoint3d p, double dist, double angle, const JPoint3d& n) {
   CGeometry3D::MovePtTo(p, dist, angle, n);
   return p;
 }
 
-double Dist3(const JPoint3d& a, const JPoint3d& b) { return CGeometry3D::GetLength(a, b, 1); }
+using quorblock::Dist3;
 
 JPoint3d Apply(const JMatrix& m, const JPoint3d& p) {
   JPoint3d out = p;
@@ -53,8 +54,8 @@ std::string Upper(std::string s) {
 
 // 1 when direction a lies on the counter-clockwise sweep from start to end.
 bool OnSweep(double a, double start, double end) {
-  const double sweep = std::fmod(end - start + 2 * kTwoPi, kTwoPi);
-  const double d = std::fmod(a - start + 2 * kTwoPi, kTwoPi);
+  const double sweep = std::fmod(end - start + 2 * k2Pi, k2Pi);
+  const double d = std::fmod(a - start + 2 * k2Pi, k2Pi);
   return d <= sweep + 1e-12;
 }
 
@@ -88,7 +89,7 @@ struct Builder {
   }
   void Dot(const JPoint3d& P, double size, int fill) {
     JPoint3dArray pts;
-    for (int i = 0; i < 24; ++i) pts.Add(Moved(P, size / 2, kTwoPi * i / 24, n));
+    for (int i = 0; i < 24; ++i) pts.Add(Moved(P, size / 2, k2Pi * i / 24, n));
     // A hollow dot closes its outline itself: the polyline is not marked closed.
     if (!fill) pts.Add(pts[0]);
     Poly(pts, fill);
@@ -299,7 +300,7 @@ JImageArray JDimLinear::explode() {
       R.add(S2);
       // The sweep is taken before the ends are pushed out, so a wrapping arc keeps
       // its middle where the dimension point is.
-      const double sweep = std::fmod(e - s + 2 * kTwoPi, kTwoPi);
+      const double sweep = std::fmod(e - s + 2 * k2Pi, k2Pi);
       s -= f.X / rho;
       e = s + sweep + 2 * f.X / rho;
       auto* arc = new JArc(O, rho, s, e, 0, m_sLayer);

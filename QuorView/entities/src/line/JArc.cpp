@@ -16,6 +16,7 @@
 #include "QuorView/JGLOpr.h"
 #include "QuorView/JImageArray.h"
 #include "QuorView/Tessellation.h"
+#include "core/AngleConst.h"
 #include "line/CurveCommon.h"
 #include "platform/Archive.h"
 #include "platform/DrawDevice.h"
@@ -27,8 +28,8 @@ PLAT_IMPLEMENT_SERIAL(JArc, JCurve, 1)
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double k2Pi = 2 * kPi;
+using quorview::k2Pi;
+using quorview::kPi;
 
 bool SameWord(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
 
@@ -510,6 +511,6 @@ int JArc::ESerialize(plat::CArchive& ar) {
 
 namespace {
 
-const JEntityType g_entityType(JArc::desc(), &JArc::RxInit);
+const JEntityType g_arcEntityType(JArc::desc(), &JArc::RxInit);
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "QuorView/JGLOpr.h"
 #include "QuorView/JImageArray.h"
 #include "QuorView/Tessellation.h"
+#include "core/AngleConst.h"
 #include "line/CurveCommon.h"
 #include "platform/Archive.h"
 #include "platform/DrawDevice.h"
@@ -22,10 +23,10 @@ using G = CGeometry3D;
 PLAT_IMPLEMENT_SERIAL(JCircle, JCurve, 1)
 
 namespace {
-constexpr double k2Pi = 6.28318530717958647692;
+using quorview::k2Pi;
 
 // The circle's normal as a unit vector (+Z when it has no direction).
-JVector UnitNormal(const JPoint3d& n) {
+JVector UnitNormalVector(const JPoint3d& n) {
   JVector v(n.x, n.y, n.z, 0);
   if (!v.Normalize()) v = JVector(0, 0, 1, 0);
   return v;
@@ -73,7 +74,7 @@ int JCircle::GetSmoothPreAng(double& step, double radius, double a0, double a1, 
 JBoundingBox JCircle::GetBox() {
   // The circle in its own plane: along each world axis it reaches r * sqrt(1 - n_i^2)
   // from the centre (n the unit normal), at the centre's height for a flat circle.
-  const JVector n = UnitNormal(m_ptCircleNormal);
+  const JVector n = UnitNormalVector(m_ptCircleNormal);
   const double r = std::fabs(m_dRadius);
   const double ex = r * std::sqrt(std::fmax(0.0, 1 - n.x * n.x));
   const double ey = r * std::sqrt(std::fmax(0.0, 1 - n.y * n.y));
@@ -281,6 +282,6 @@ int JCircle::ESerialize(plat::CArchive& ar) {
 
 namespace {
 
-const JEntityType g_entityType(JCircle::desc(), &JCircle::RxInit);
+const JEntityType g_circleEntityType(JCircle::desc(), &JCircle::RxInit);
 
 }  // namespace

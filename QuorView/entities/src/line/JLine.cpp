@@ -368,6 +368,6 @@ JPoint3dArray JLine::Inter(JImage* other, int mode) {
 
 namespace {
 
-const JEntityType g_entityType(JLine::desc(), &JLine::RxInit);
+const JEntityType g_lineEntityType(JLine::desc(), &JLine::RxInit);
 
 }  // namespace

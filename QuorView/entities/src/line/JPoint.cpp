@@ -200,6 +200,6 @@ int JPoint::ESerialize(plat::CArchive& ar) {
 
 namespace {
 
-const JEntityType g_entityType(JPoint::desc(), &JPoint::RxInit);
+const JEntityType g_pointEntityType(JPoint::desc(), &JPoint::RxInit);
 
 }  // namespace

@@ -20,23 +20,21 @@
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JVector.h"
 #include "QuorView/Tessellation.h"
+#include "core/AngleConst.h"
+#include "point/PointMath.h"
+#include "polyedit/PolyEditCommon.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kTwoPi = 2 * kPi;
-constexpr double kTol = 1e-5;
+using quorview::k2Pi;
+using quorview::kPi;
+constexpr double kEditTol = 1e-5;
 
-double Dist2(const JPoint3d& a, const JPoint3d& b) {
-  const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-  return dx * dx + dy * dy + dz * dz;
-}
+using quorview::Dist2;
 
 double Dist(const JPoint3d& a, const JPoint3d& b) { return std::sqrt(Dist2(a, b)); }
 
-bool FinitePoint(const JPoint3d& p) {
-  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
+using quorview::FinitePoint;
 
 // Turns between the polyline's plane and the XY plane. A normal that defines no plane
 // counts as +Z, as the arcs of the polyline are then built in plan.
@@ -111,8 +109,8 @@ JPoint3d PointAt(const Segment& s, double t) {
 
 // Angle into [0, 2pi).
 double Norm2Pi(double a) {
-  a = std::fmod(a, kTwoPi);
-  if (a < 0) a += kTwoPi;
+  a = std::fmod(a, k2Pi);
+  if (a < 0) a += k2Pi;
   return a;
 }
 
@@ -133,7 +131,7 @@ double ClosestOnSegment(const Segment& s, const JPoint3d& q, JPoint3d& at) {
       t = along / span;
     } else {
       // Off the arc: the nearer end (measured round the circle).
-      t = (along - span) < (kTwoPi - along) ? 1.0 : 0.0;
+      t = (along - span) < (k2Pi - along) ? 1.0 : 0.0;
     }
   }
   at = PointAt(s, t);
@@ -170,12 +168,7 @@ void CopyBase(JImage& dst, const JImage& src) {
   dst.ResetPlatform();
 }
 
-// The geometry changed: cached extents and the compiled list are stale.
-void GeometryChanged(JPolyLine& pl) {
-  pl.ReleaseDisplayList();
-  pl.m_Box.clear();
-  pl.m_Rect.clear();
-}
+using quorpolyedit::GeometryChanged;
 
 // ---------------------------------------------------------------------------------
 // Offset pieces
@@ -302,8 +295,8 @@ double ArcBulge(const Piece& p) {
   const double as = std::atan2(p.Start().y - p.centre.y, p.Start().x - p.centre.x);
   const double ae = std::atan2(p.End().y - p.centre.y, p.End().x - p.centre.x);
   double sweep = ae - as;
-  while (sweep - p.sweep > kPi) sweep -= kTwoPi;
-  while (sweep - p.sweep <= -kPi) sweep += kTwoPi;
+  while (sweep - p.sweep > kPi) sweep -= k2Pi;
+  while (sweep - p.sweep <= -kPi) sweep += k2Pi;
   return std::tan(sweep / 4);
 }
 
@@ -353,14 +346,14 @@ int JPolyLine::BreakPline(JImageArray& out, JPoint3dArray& points) {
     c.at = frame.Out(c.at);
     // A cut on a vertex is the vertex itself.
     const int j = static_cast<int>(std::floor(c.param));
-    if (Dist(c.at, vertexAt(j)) < kTol) {
+    if (Dist(c.at, vertexAt(j)) < kEditTol) {
       c.param = j;
       c.at = vertexAt(j);
-    } else if (Dist(c.at, vertexAt(j + 1)) < kTol) {
+    } else if (Dist(c.at, vertexAt(j + 1)) < kEditTol) {
       c.param = j + 1;
       c.at = vertexAt(j + 1);
     }
-    if (ring && c.param > endParam - kTol) c.param = 0;  // the end of a ring is its start
+    if (ring && c.param > endParam - kEditTol) c.param = 0;  // the end of a ring is its start
     cuts.push_back(c);
   }
   std::stable_sort(cuts.begin(), cuts.end(),
@@ -370,7 +363,7 @@ int JPolyLine::BreakPline(JImageArray& out, JPoint3dArray& points) {
     for (const Cut& c : cuts) sorted.Add(points[c.source]);
     points = sorted;
   }
-  const int atStart = points.FindPoint(m_Points[0], kTol);
+  const int atStart = points.FindPoint(m_Points[0], kEditTol);
   if (atStart >= 0) points.RemoveAt(atStart);
   const bool wrap = ring && atStart < 0;
 
@@ -379,7 +372,7 @@ int JPolyLine::BreakPline(JImageArray& out, JPoint3dArray& points) {
     CDoubleArray bulges;
   };
   std::vector<Run> runs;
-  auto emit = [&](double u, const JPoint3d& uPt, double v, const JPoint3d& vPt) {
+  auto emitRun = [&](double u, const JPoint3d& uPt, double v, const JPoint3d& vPt) {
     std::vector<double> params{u};
     Run r;
     r.pts.Add(uPt);
@@ -388,7 +381,7 @@ int JPolyLine::BreakPline(JImageArray& out, JPoint3dArray& points) {
       r.pts.Add(vertexAt(j));
       params.push_back(j);
     }
-    if (r.pts.GetSize() == 1 || Dist(r.pts.last(), vPt) >= kTol) {
+    if (r.pts.GetSize() == 1 || Dist(r.pts.last(), vPt) >= kEditTol) {
       r.pts.Add(vPt);
       params.push_back(v);
     } else {
@@ -410,12 +403,14 @@ int JPolyLine::BreakPline(JImageArray& out, JPoint3dArray& points) {
   double prev = 0;
   JPoint3d prevPt = m_Points[0];
   for (const Cut& c : cuts) {
-    if (c.param < kTol || std::fabs(c.param - prev) < kTol || c.param > endParam - kTol) continue;
-    emit(prev, prevPt, c.param, c.at);
+    if (c.param < kEditTol || std::fabs(c.param - prev) < kEditTol || c.param > endParam - kEditTol)
+      continue;
+    emitRun(prev, prevPt, c.param, c.at);
     prev = c.param;
     prevPt = c.at;
   }
-  if (endParam - prev >= kTol) emit(prev, prevPt, endParam, vertexAt(static_cast<int>(endParam)));
+  if (endParam - prev >= kEditTol)
+    emitRun(prev, prevPt, endParam, vertexAt(static_cast<int>(endParam)));
 
   if (wrap && runs.size() > 1) {
     // The last piece runs on through the start into the first one.
@@ -446,7 +441,7 @@ int JPolyLine::BreakPline(JImageArray& out, JPoint3dArray& points) {
 JPoint3dArray JPolyLine::GetSmoothPoint(double count, double length) const {
   if (m_Points.GetSize() < 2) return m_Points;
   JPoint3dArray pts = m_Points;
-  if ((m_bClosed || m_bFill) && CGeometry3D::GetLength(pts.last(), pts.first(), 1) > kTol)
+  if ((m_bClosed || m_bFill) && CGeometry3D::GetLength(pts.last(), pts.first(), 1) > kEditTol)
     pts.Add(pts[0]);
   const PlaneFrame frame(m_Normal);
   JPoint3dArray out;
@@ -457,8 +452,8 @@ JPoint3dArray JPolyLine::GetSmoothPoint(double count, double length) const {
     p1.SetID(id);
     p2.SetID(std::to_string(i));
     const double b = getBulgeAt(i - 1);
-    const Segment s = std::fabs(b) < kTol ? Segment() : MakeSegment(i - 1, frame.In(p1),
-                                                                     frame.In(p2), b);
+    const Segment s =
+        std::fabs(b) < kEditTol ? Segment() : MakeSegment(i - 1, frame.In(p1), frame.In(p2), b);
     if (!s.arc) {
       out.Add(p1);
       if (i == m - 1) out.Add(p2);
@@ -514,8 +509,9 @@ void JPolyLine::MergeSmoothPoint(double maxLength) {
     // The end of an arc is kept too: dropping it would stretch the arc's bulge over
     // the following straight run.
     const double bPrev = i > 0 ? getBulgeAt(i - 1) : 0.0;
-    const bool keep = acc > maxLength || next > maxLength || std::fabs(b) > kTol ||
-                      std::fabs(bNext) > kTol || std::fabs(bPrev) > kTol || i == 0 || i == n - 1;
+    const bool keep = acc > maxLength || next > maxLength || std::fabs(b) > kEditTol ||
+                      std::fabs(bNext) > kEditTol || std::fabs(bPrev) > kEditTol || i == 0 ||
+                      i == n - 1;
     if (!keep) continue;
     pts.Add(m_Points[i]);
     bulges.push_back(b);
@@ -574,7 +570,7 @@ bool OffsetSegments(JPolyLine& pl, const std::function<void(int, double&, double
     p.segment = s.index;
     p.centre = s.centre;
     p.sweep = s.sweep;
-    if (std::fabs(ds - de) < kTol) {
+    if (std::fabs(ds - de) < kEditTol) {
       const double r = s.radius + side * ds;
       // An arc offset onto or past its centre is gone.
       if (!(r > 1e-9 * std::max(1.0, s.radius))) continue;
@@ -705,7 +701,7 @@ int JPolyLine::LinkCurve(JImageArray& pieces, CDoubleArray& startValues,
     const std::size_t iu = static_cast<std::size_t>(i), nu = static_cast<std::size_t>(next);
     const double endValue = iu < endValues.size() ? endValues[iu] : 0.0;
     const double startValue = nu < startValues.size() ? startValues[nu] : 0.0;
-    if (std::fabs(endValue - startValue) <= kTol) {
+    if (std::fabs(endValue - startValue) <= kEditTol) {
       const JPoint3dArray xs = a->Inter(b, 1);
       int best = -1;
       double bestSum = 0;

@@ -17,15 +17,14 @@
 
 #include "QuorView/JImageArray.h"
 #include "QuorView/JPolyLine.h"
+#include "point/PointMath.h"
+#include "polyedit/PolyEditCommon.h"
 
 namespace {
 
-double Dist2(const JPoint3d& a, const JPoint3d& b) {
-  const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-  return dx * dx + dy * dy + dz * dz;
-}
+using quorview::Dist2;
 
-bool FinitePoint(const JPoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+using quorview::FinitePoint;
 
 // Free ends of the open polylines, in cells at least twice the tolerance wide: two ends
 // that meet lie in the same or neighbouring cells. Ends that cannot be placed in a cell
@@ -250,12 +249,7 @@ class Chain {
   int count_ = 0;
 };
 
-// The cached extents and the compiled drawing no longer match the vertices.
-void GeometryChanged(JPolyLine& pl) {
-  pl.ReleaseDisplayList();
-  pl.m_Box.clear();
-  pl.m_Rect.clear();
-}
+using quorpolyedit::GeometryChanged;
 
 }  // namespace
 

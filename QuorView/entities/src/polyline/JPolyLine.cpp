@@ -383,6 +383,7 @@ int JPolyLine::ESerialize(plat::CArchive& ar) {
 
 namespace {
 
-const JEntityType g_entityType(JPolyLine::desc(), &JPolyLine::RxInit, JEntityType::kOpaqueWhenFilled);
+const JEntityType g_polyLineEntityType(JPolyLine::desc(), &JPolyLine::RxInit,
+                                       JEntityType::kOpaqueWhenFilled);
 
 }  // namespace

@@ -121,6 +121,6 @@ void JShape::MoveHandleTo(int, JPoint3d) {}
 
 namespace {
 
-const JEntityType g_entityType(JShape::desc(), &JShape::RxInit);
+const JEntityType g_shapeEntityType(JShape::desc(), &JShape::RxInit);
 
 }  // namespace

@@ -488,6 +488,6 @@ int JSolid::getVertexAt(int face, int vertex, JPoint3d& out, int which) const {
 
 namespace {
 
-const JEntityType g_entityType(JSolid::desc(), &JSolid::RxInit, JEntityType::kRenderedPlaced);
+const JEntityType g_solidEntityType(JSolid::desc(), &JSolid::RxInit, JEntityType::kRenderedPlaced);
 
 }  // namespace

@@ -2,11 +2,12 @@
 // of the primitive a mesh approximates. The format strings fix field order and
 // conversions; numbers are written in the "C" locale.
 #include "QuorView/JSolid.h"
+#include "block/EntityText.h"
 #include "platform/NumText.h"
 
 namespace {
 
-constexpr const char* kSep = "=|=";
+using quorblock::kSep;
 
 std::string Pt(const JPoint3d& p) { return p.GetDataToString(","); }
 std::string Dir(const JVector& v) { return Pt(JPoint3d(v.x, v.y, v.z)); }

@@ -15,17 +15,17 @@
 #include "QuorView/JSolid.h"
 #include "QuorView/JVertex.h"
 #include "QuorView/Tessellation.h"
+#include "point/PointMath.h"
+#include "solid/SolidTol.h"
 
 namespace {
 
-constexpr double kTol = 1e-5;
+using quorsolid::kTol;
 constexpr double kNoStep = 1e-10;
 
-bool Finite(const JPoint3d& p) {
-  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
+using quorview::FinitePoint;
 
-std::string Num(double v) { return CStringOpr::TrimZero(v, -1, 1); }
+std::string TrimmedNum(double v) { return CStringOpr::TrimZero(v, -1, 1); }
 
 // Newell normal of a ring: its length is twice the area, zero when the points span no
 // plane.
@@ -115,7 +115,7 @@ class EdgeIndex {
     for (int i = 0; i + 1 < edges_.GetSize(); i += 2) Insert(i);
   }
   bool Has(const JPoint3d& a, const JPoint3d& b) const {
-    if (!Finite(a)) return false;  // a NaN end never equals anything
+    if (!FinitePoint(a)) return false;  // a NaN end never equals anything
     const Key k = KeyOf(a);
     for (long long dx = -1; dx <= 1; ++dx)
       for (long long dy = -1; dy <= 1; ++dy)
@@ -129,7 +129,7 @@ class EdgeIndex {
   }
   // The segment that starts at index i of the edge points.
   void Insert(int i) {
-    if (Finite(edges_[i])) cells_[KeyOf(edges_[i])].push_back(i);
+    if (FinitePoint(edges_[i])) cells_[KeyOf(edges_[i])].push_back(i);
   }
 
  private:
@@ -230,13 +230,13 @@ void ZipFaces(JSolid& s, const JPoint3dArray& a, const JPoint3dArray& b, bool re
 
   GrowFor(s.m_Faces, ma + mb);
   EdgeIndex ribs(s.m_EdgePoints);
-  auto emit = [&](JPoint3d p, JPoint3d q, JPoint3d r, int seg, const char* tag) {
+  auto emitTriangle = [&](JPoint3d p, JPoint3d q, JPoint3d r, int seg, const char* tag) {
     if (p == q || q == r || r == p) return;
     JPoint3dArray tri(p, q, r);
     if (reverse) tri.reverse();
     JFace3dArray made = s.AddFace(tri, 0);
     for (int f = 0; f < made.GetSize(); ++f) {
-      made[f].SetPos(text1, Num(seg), text2, tag);
+      made[f].SetPos(text1, TrimmedNum(seg), text2, tag);
       s.AddFace(made[f]);
     }
   };
@@ -251,10 +251,10 @@ void ZipFaces(JSolid& s, const JPoint3dArray& a, const JPoint3dArray& b, bool re
         s.m_EdgePoints.Add(b1);
         ribs.Insert(s.m_EdgePoints.GetSize() - 2);
       }
-      emit(B(j), A(i + 1), A(i), i, "1");
+      emitTriangle(B(j), A(i + 1), A(i), i, "1");
       ++i;
     } else {
-      emit(A(i), B(j), B(j + 1), std::min(i, ma - 1), "0");
+      emitTriangle(A(i), B(j), B(j + 1), std::min(i, ma - 1), "0");
       ++j;
     }
   }
@@ -301,7 +301,7 @@ int JSolid::CreatePlane(JPolyLine* outline, double smooth, double smoothLen) {
   if (!outline) return 0;
   const JPoint3dArray points = outline->GetSmoothPoint(smooth, smoothLen);
   for (int i = 0; i < points.GetSize(); ++i)
-    if (!Finite(points[i])) return 0;
+    if (!FinitePoint(points[i])) return 0;
   // A region needs three corners that span a plane.
   const JPoint3dArray ring = OpenRing(points);
   if (ring.GetSize() < 3 || RingNormal(ring).length2() < 1e-20) return 0;
@@ -454,10 +454,10 @@ JFace3dArray JSolid::AddFace(double u0, double u1, double v0, double v1, double 
       upper.m_ptTexture = JPoint3d(tex(u, spanU), tex(v + height, spanV), 0);
       if (std::fabs(u - u0) >= kTol) {
         JFace3d t0(JVertexArray(prevUpper, prevLower, lower, 0));
-        t0.SetPos(name, Num(u), Num(v), "0");
+        t0.SetPos(name, TrimmedNum(u), TrimmedNum(v), "0");
         faces.Add(t0);
         JFace3d t1(JVertexArray(lower, upper, prevUpper, 0));
-        t1.SetPos(name, Num(u), Num(v), "1");
+        t1.SetPos(name, TrimmedNum(u), TrimmedNum(v), "1");
         faces.Add(t1);
       }
       prevLower = lower;
@@ -590,7 +590,7 @@ void JSolid::LinkFace(const JPoint3dArray& a, const JPoint3dArray& b, int neares
       for (int k = 0; k < 2; ++k) {
         JFace3dArray made = AddFace(*tri[k], 0);
         for (int f = 0; f < made.GetSize(); ++f) {
-          made[f].SetPos(text1, Num(i - 1), text2, tag[k]);
+          made[f].SetPos(text1, TrimmedNum(i - 1), text2, tag[k]);
           AddFace(made[f]);
         }
       }
@@ -648,7 +648,7 @@ int JSolid::Lofted(JImageArray& sections, double smooth, double smoothLen, int n
     // Walls are always built: the nearest-partner search is indexed, so large
     // sections cost no more than a sort.
     JSolid wall;
-    wall.LinkFace(ps, pt, nearest, "wall", Num(k - 1));
+    wall.LinkFace(ps, pt, nearest, "wall", TrimmedNum(k - 1));
     AddSolid(&wall);
     if (k == count - 1) {
       JSolid cap;

@@ -13,11 +13,13 @@
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JSolid.h"
 #include "QuorView/JVertex.h"
+#include "core/AngleConst.h"
+#include "solid/SolidTol.h"
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kTol = 1e-5;
+using quorsolid::kTol;
+using quorview::k2Pi;
 
 bool AllFinite(std::initializer_list<double> values) {
   for (double v : values)
@@ -28,7 +30,7 @@ bool AllFinite(std::initializer_list<double> values) {
 // Pieces of a full turn at radius r for the smoothing pair; 0 when none can be had.
 int TurnCount(double r, double smooth, double smoothLen) {
   double step = 0;
-  const int n = JCircle::GetSmoothPreAng(step, r, 0, kTwoPi, smooth, smoothLen);
+  const int n = JCircle::GetSmoothPreAng(step, r, 0, k2Pi, smooth, smoothLen);
   return n > 0 ? n : 0;
 }
 
@@ -163,7 +165,7 @@ int JSolid::CreateCircle(double r, double smooth, double smoothLen) {
   if (count <= 0) return 0;
   m_Faces.RemoveAll();
   m_nKind = 1;
-  const std::vector<double> us = Steps(0.0, kTwoPi, count);
+  const std::vector<double> us = Steps(0.0, k2Pi, count);
   Cap(*this, us, Ring(us, r, r, 0));
   TransFace2Position();
   return 1;
@@ -179,7 +181,7 @@ int JSolid::CreateSphere(double r, double smooth, double smoothLen) {
   m_Faces.RemoveAll();
   // Every grid point computed once and shared by the cells round it: the seam meets
   // itself exactly and each pole is a single point, so the mesh closes.
-  const std::vector<double> us = Steps(0.0, kTwoPi, count);
+  const std::vector<double> us = Steps(0.0, k2Pi, count);
   const std::vector<double> vs = Steps(-M_PI / 2, M_PI / 2, count);
   std::vector<std::vector<JPoint3d>> rows;
   for (std::size_t i = 0; i < vs.size(); ++i) {
@@ -212,7 +214,7 @@ int JSolid::CreateCylinder(double r, double h, double smooth, double smoothLen) 
   };
   // The caps and the wall share their rim points, so each cap lies exactly in its
   // plane and meets the wall without a seam.
-  const std::vector<double> us = Steps(0.0, kTwoPi, count);
+  const std::vector<double> us = Steps(0.0, k2Pi, count);
   const std::vector<JPoint3d> bottomRim = Ring(us, r, r, 0);
   const std::vector<JPoint3d> topRim = Ring(us, r, r, h);
 
@@ -254,7 +256,7 @@ int JSolid::CreateCone(double h, double r0x, double r0y, double r1x, double r1y,
 
   // Rims shared by caps and wall; an end without radius is one apex point, where the
   // wall's cells are single triangles.
-  const std::vector<double> us = Steps(0.0, kTwoPi, count);
+  const std::vector<double> us = Steps(0.0, k2Pi, count);
   const std::vector<JPoint3d> bottomRim = Ring(us, r0x, r0y, 0);
   const std::vector<JPoint3d> topRim = Ring(us, r1x, r1y, h);
 

@@ -12,19 +12,20 @@
 #include "QuorView/JImageArray.h"
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JSolid.h"
+#include "core/AngleConst.h"
+#include "point/PointMath.h"
+#include "solid/SolidTol.h"
 
 namespace {
 
-constexpr double kTol = 1e-5;
-constexpr double kTwoPi = 6.283185307179586;
+using quorsolid::kTol;
+using quorview::k2Pi;
 
-bool Finite(const JPoint3d& p) {
-  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
+using quorview::FinitePoint;
 
 bool AllFinite(const JPoint3dArray& pts) {
   for (int i = 0; i < pts.GetSize(); ++i)
-    if (!Finite(pts[i])) return false;
+    if (!FinitePoint(pts[i])) return false;
   return true;
 }
 
@@ -164,7 +165,7 @@ int JSolid::LineInter(JPoint3d& out, const JPoint3d& p1, const JVector& d1, cons
   if (!(std::fabs(w.Dot(c)) < static_cast<double>(0.001f))) return 0;
   const double t = w.Cross(u2).Dot(c) / c.length2();
   out = p1 + AsPoint(u1 * t);
-  return Finite(out) ? 1 : 0;
+  return FinitePoint(out) ? 1 : 0;
 }
 
 int JSolid::CreateExtrude(JPolyLine* profile, double h, double angle, double smooth,
@@ -300,7 +301,7 @@ int JSolid::CreateExtrude(JPolyLine* profile, JPolyLine* pathLine, double angle,
 int JSolid::revolve(JPolyLine* profile, JPoint3d A, JVector D, double sweep, double smooth,
                     double smoothLen) {
   if (!profile) return 0;
-  if (!std::isfinite(sweep) || !Finite(A) || !std::isfinite(D.x) || !std::isfinite(D.y) ||
+  if (!std::isfinite(sweep) || !FinitePoint(A) || !std::isfinite(D.x) || !std::isfinite(D.y) ||
       !std::isfinite(D.z))
     return 0;
   JPoint3dArray pts = profile->GetSmoothPoint(smooth, smoothLen);
@@ -318,9 +319,9 @@ int JSolid::revolve(JPolyLine* profile, JPoint3d A, JVector D, double sweep, dou
   // A sweep of no angle (or of whole turns that bring it back to nothing) is no body.
   if (std::fabs(sweep) < kTol) return 0;
   CGeometry3D::ValidAngle(sweep, 0);
-  if (std::fabs(sweep) < kTol) sweep = kTwoPi;
-  const bool full = std::fabs(sweep - kTwoPi) < kTol;
-  if (full) sweep = kTwoPi;
+  if (std::fabs(sweep) < kTol) sweep = k2Pi;
+  const bool full = std::fabs(sweep - k2Pi) < kTol;
+  if (full) sweep = k2Pi;
 
   // Offsets from the axis point; a point whose distance from the axis is lost in the
   // outline's size lies on the axis and stays one point in every section.

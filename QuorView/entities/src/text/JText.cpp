@@ -3,13 +3,14 @@
 // belong to the text outline code.
 #include "QuorView/JText.h"
 
+#include <strings.h>
+
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <strings.h>
 
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/ArchiveText.h"
@@ -17,17 +18,19 @@
 #include "QuorView/JDatabase.h"
 #include "QuorView/JEntityType.h"
 #include "QuorView/JVector.h"
+#include "block/EntityText.h"
+#include "core/AngleConst.h"
 #include "core/NumberText.h"
-#include "point/PointText.h"
 #include "platform/Archive.h"
 #include "platform/Encoding.h"
+#include "point/PointText.h"
 
 PLAT_IMPLEMENT_SERIAL(JText, JImage, 1)
 
 namespace {
 
-constexpr const char* kSep = "=|=";
-constexpr double kPi = 3.14159265358979323846;
+using quorblock::kSep;
+using quorview::kPi;
 
 std::string Num(double v) { return quorview::NumText(v); }
 
@@ -533,6 +536,6 @@ std::string JText::DecodeText(const std::string& text) {
 
 namespace {
 
-const JEntityType g_entityType(JText::desc(), &JText::RxInit, JEntityType::kDrawnUnmeasured);
+const JEntityType g_textEntityType(JText::desc(), &JText::RxInit, JEntityType::kDrawnUnmeasured);
 
 }  // namespace

@@ -16,12 +16,13 @@
 #include "QuorView/JText.h"
 #include "QuorView/JVector.h"
 #include "QuorView/TrueTypeFont.h"
+#include "core/AngleConst.h"
 #include "platform/DrawDevice.h"
 #include "textdraw/FaceMeasureDC.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using quorview::kPi;
 constexpr double kLeastHeight = 1e-5;
 constexpr double kDescent = 0.17;
 constexpr double kAscent = 0.83;

@@ -11,6 +11,7 @@
 #include "QuorView/CShpFile.h"
 #include "QuorView/JImageArray.h"
 #include "QuorView/JLine.h"
+#include "core/AngleConst.h"
 #include "platform/Encoding.h"
 #include "platform/UiHooks.h"
 
@@ -18,7 +19,7 @@ namespace shxdraw {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using quorview::kPi;
 // Positions a code-5 stack may hold; further pushes are ignored.
 constexpr std::size_t kMaxStack = 256;
 

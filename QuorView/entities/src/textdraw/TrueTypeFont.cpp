@@ -40,11 +40,19 @@ namespace {
 constexpr int kMaxComponentDepth = 8;
 constexpr int kMaxComponentVisits = 4096;
 
-struct Span {
+}  // namespace
+
+// Outside the unnamed namespace: TrueTypeFont::Impl holds them.
+namespace textdraw {
+// Where one table of the font file lies.
+struct TableSpan {
   std::uint32_t offset = 0, length = 0;
   bool present() const { return length != 0 || offset != 0; }
 };
+}  // namespace textdraw
 
+namespace {
+using Span = textdraw::TableSpan;
 }  // namespace
 
 struct TrueTypeFont::Impl {
@@ -414,19 +422,19 @@ bool HasFontExtension(const std::string& s) {
 std::string UserFontFolder() { return STDGlobeInfo()->GetUserDataRoot() + "Support/Fonts/"; }
 
 // Everything that decides where faces are found; a change lets failed faces be tried again.
-std::string SettingsKey() { return CStringOpr::GetFontFolder() + "\n" + UserFontFolder(); }
+std::string FaceSettingsKey() { return CStringOpr::GetFontFolder() + "\n" + UserFontFolder(); }
 
-struct CacheEntry {
+struct FaceCacheEntry {
   std::shared_ptr<const TrueTypeFont> font;  // null: the face could not be used
   std::string key;                           // settings under which a failure was found
 };
 
 struct FaceCache {
   std::mutex mutex;
-  std::map<std::string, CacheEntry> faces;
+  std::map<std::string, FaceCacheEntry> faces;
 };
 
-FaceCache& Cache() {
+FaceCache& GlobalFaceCache() {
   static FaceCache cache;
   return cache;
 }
@@ -438,7 +446,7 @@ std::shared_ptr<const TrueTypeFont> FaceLocked(FaceCache& cache, const std::stri
   if (it != cache.faces.end() && (it->second.font || it->second.key == key)) return it->second.font;
   std::shared_ptr<const TrueTypeFont> font =
       TrueTypeFont::LoadFile(TrueTypeFontCache::ResolveFacePath(face));
-  cache.faces[face] = CacheEntry{font, key};
+  cache.faces[face] = FaceCacheEntry{font, key};
   return font;
 }
 
@@ -477,8 +485,8 @@ std::string TrueTypeFontCache::ResolveFacePath(const std::string& sFace) {
 }
 
 std::shared_ptr<const TrueTypeFont> TrueTypeFontCache::Find(const std::string& sFace) {
-  FaceCache& cache = Cache();
-  const std::string key = SettingsKey();
+  FaceCache& cache = GlobalFaceCache();
+  const std::string key = FaceSettingsKey();
   std::lock_guard<std::mutex> lock(cache.mutex);
   if (!sFace.empty()) {
     if (auto font = FaceLocked(cache, sFace, key)) return font;
@@ -487,13 +495,13 @@ std::shared_ptr<const TrueTypeFont> TrueTypeFontCache::Find(const std::string& s
 }
 
 void TrueTypeFontCache::Reset() {
-  FaceCache& cache = Cache();
+  FaceCache& cache = GlobalFaceCache();
   std::lock_guard<std::mutex> lock(cache.mutex);
   cache.faces.clear();
 }
 
 int TrueTypeFontCache::CachedFaceCount() {
-  FaceCache& cache = Cache();
+  FaceCache& cache = GlobalFaceCache();
   std::lock_guard<std::mutex> lock(cache.mutex);
   return static_cast<int>(cache.faces.size());
 }

@@ -36,22 +36,22 @@
 #include "QuorView/JSolid.h"
 #include "QuorView/JText.h"
 #include "QuorView/MeshTriangles.h"
+#include "core/AngleConst.h"
 #include "platform/Encoding.h"
 #include "platform/NumText.h"
 #include "platform/UiHooks.h"
+#include "point/PointMath.h"
 
 namespace quordxf {
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using quorview::kPi;
 constexpr unsigned long kModelSpaceRecord = 0x1F;  // dxflib's model-space block record
 constexpr unsigned long kPaperSpaceRecord = 0x1E;  // and its paper-space one
 constexpr unsigned long kStandardStyle = 0x11;
 
-bool Finite(const JPoint3d& p) {
-  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
+using quorview::FinitePoint;
 
 // An entity as it is exported. A solid's faces (a terrain has millions) are lent to its
 // view rather than copied, and go back to the solid when the view goes.
@@ -549,7 +549,7 @@ void DxfExporter::Thickness(const JImage* e) {
 }
 
 void DxfExporter::Extrusion(const JPoint3d& n) {
-  if (!IsWorldZ(n) && Finite(n)) m_w.coord(210, n.x, n.y, n.z);
+  if (!IsWorldZ(n) && FinitePoint(n)) m_w.coord(210, n.x, n.y, n.z);
 }
 
 void DxfExporter::WriteEntity(JImage* e, unsigned long owner) {
@@ -560,7 +560,7 @@ void DxfExporter::WriteEntity(JImage* e, unsigned long owner) {
     const JPoint3dArray marks = static_cast<JPoint*>(e)->MarkedPoints();
     for (int i = 0; i < marks.GetSize(); ++i) {
       const JPoint3d& p = marks[i];
-      if (!Finite(p)) continue;
+      if (!FinitePoint(p)) continue;
       Head("POINT", e, owner);
       m_w.dxfString(100, "AcDbPoint");
       m_w.coord(10, p.x, p.y, p.z);
@@ -767,7 +767,7 @@ void DxfExporter::WriteDimension(JDimLinear* d, unsigned long owner) {
 void DxfExporter::WriteFace(const JImage* e, unsigned long owner, const JPoint3d c[4],
                             const std::string& layer, const std::string& linetype) {
   for (int i = 0; i < 4; ++i)
-    if (!Finite(c[i])) return;
+    if (!FinitePoint(c[i])) return;
   Head("3DFACE", e, owner, layer, linetype);
   m_w.dxfString(100, "AcDbFace");
   for (int i = 0; i < 4; ++i) m_w.coord(10 + i, c[i].x, c[i].y, c[i].z);

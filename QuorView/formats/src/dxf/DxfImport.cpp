@@ -35,6 +35,7 @@
 #include "QuorView/JText.h"
 #include "QuorView/JVertexArray.h"
 #include "QuorView/Tessellation.h"
+#include "core/AngleConst.h"
 #include "platform/Encoding.h"
 #include "platform/Folders.h"
 #include "platform/NumText.h"
@@ -42,7 +43,7 @@
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using quorview::kPi;
 
 std::string_view Trim(std::string_view s) {
   std::size_t a = 0, b = s.size();
@@ -133,8 +134,6 @@ bool AddFace(JFace3dArray& faces, const std::vector<JPoint3d>& corners) {
   faces.Add(JFace3d(JVertexArray(pts)));
   return true;
 }
-
-}  // namespace
 
 // The callback object of one import. Entities go to the database's list, or to the
 // list of the block definition being read; a polyline or a run of 3DFACEs is kept
@@ -1049,8 +1048,6 @@ class JDxf_CreationClass : public DL_CreationAdapter {
   JPoint3d m_SplineTangents[2];
   std::vector<std::string> m_DimBlocksToFind;
 };
-
-namespace {
 
 // Checks the group structure before dxflib sees the text: every code line a number,
 // no line longer than the parser takes whole, no element count that the rest of the

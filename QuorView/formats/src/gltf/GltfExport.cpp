@@ -33,6 +33,7 @@
 #include "platform/Folders.h"
 #include "platform/NumText.h"
 #include "platform/UiHooks.h"
+#include "point/PointMath.h"
 
 namespace quor::gltf {
 
@@ -72,9 +73,7 @@ struct Corner {
   float tex[2];
 };
 
-bool Finite(const JPoint3d& p) {
-  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
+using quorview::FinitePoint;
 
 // The corners of every face's triangles, in face order, turned to Y-up when asked, each
 // handed to visit. Called once to measure a mesh and once to write it, so that a terrain's
@@ -91,7 +90,7 @@ void ForEachCorner(const JFace3dArray& faces, int z2y, Fn&& visit) {
       bool ok = true;
       for (int k = 0; k < 3; ++k) {
         p[k] = face.m_aVertex[t[k]].m_ptPos;
-        ok = ok && Finite(p[k]);
+        ok = ok && FinitePoint(p[k]);
       }
       if (!ok) continue;
       // Normals must be unit vectors; a missing one takes the triangle's own.
@@ -103,7 +102,7 @@ void ForEachCorner(const JFace3dArray& faces, int z2y, Fn&& visit) {
         const JVertex& v = face.m_aVertex[t[k]];
         JPoint3d pos = v.m_ptPos;
         JPoint3d n = v.m_ptNormal;
-        const double nl = Finite(n) ? n.length() : 0.0;
+        const double nl = FinitePoint(n) ? n.length() : 0.0;
         n = nl > 1e-12 ? JPoint3d(n.x / nl, n.y / nl, n.z / nl) : fn;
         if (z2y) {
           pos.Z2YUp();

@@ -296,8 +296,8 @@ JMaterial BuildMaterial(const tinygltf::Model& model, const tinygltf::Material& 
   for (std::size_t k = 0; k < f.size() && k < 4; ++k) *rgba[k] = static_cast<float>(f[k]);
   m.m_fDiffuseCoeff = m.m_Diffuse.m_fAlpha;
   const std::vector<double>& e = gm.emissiveFactor;
-  float* emit[3] = {&m.m_Emission.m_fRed, &m.m_Emission.m_fGreen, &m.m_Emission.m_fBlue};
-  for (std::size_t k = 0; k < e.size() && k < 3; ++k) *emit[k] = static_cast<float>(e[k]);
+  float* emission[3] = {&m.m_Emission.m_fRed, &m.m_Emission.m_fGreen, &m.m_Emission.m_fBlue};
+  for (std::size_t k = 0; k < e.size() && k < 3; ++k) *emission[k] = static_cast<float>(e[k]);
   const int t = gm.pbrMetallicRoughness.baseColorTexture.index;
   if (t >= 0 && t < static_cast<int>(model.textures.size())) {
     const int src = model.textures[static_cast<std::size_t>(t)].source;

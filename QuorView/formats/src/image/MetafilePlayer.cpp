@@ -12,13 +12,14 @@
 #include <vector>
 
 #include "QuorView/CDibData.h"
+#include "core/AngleConst.h"
 #include "platform/DrawDevice.h"
 #include "platform/Encoding.h"
 
 namespace quor {
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using quorview::kPi;
 constexpr std::size_t kMaxObjects = 65535;
 constexpr std::size_t kMaxSavedStates = 1024;
 constexpr double kMaxGlyph = 4096;

@@ -71,7 +71,7 @@ std::string Pinyin(const std::string& text) {
   return letters.empty() ? text : letters;
 }
 
-std::string Lower(std::string s) {
+std::string LowerCase(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return s;
@@ -90,7 +90,7 @@ std::string WriteImage(const JTexture& t, const std::string& mapFolder,
   std::string key;
   if (written) {
     const std::string_view bytes(reinterpret_cast<const char*>(t.m_aData.data()), t.m_aData.size());
-    key = Lower(base) + "\n" + std::to_string(bytes.size()) + "\n" +
+    key = LowerCase(base) + "\n" + std::to_string(bytes.size()) + "\n" +
           std::to_string(std::hash<std::string_view>()(bytes));
     auto it = written->find(key);
     if (it != written->end()) return it->second;
@@ -395,7 +395,7 @@ int J3DFile::ObjSaveFile(const std::string& path, CIntArray& ids, JDatabase& db,
   std::vector<std::string> items;
   CStringOpr::SpliteStrToAry(options, "&", items);
   for (const std::string& raw : items) {
-    const std::string item = Lower(raw);
+    const std::string item = LowerCase(raw);
     if (item == "files") perEntity = true;
     else if (item == "progress") progress = true;
     // "center=x,y,z" and "top" are accepted; the files are written the same either way.
@@ -408,7 +408,7 @@ int J3DFile::ObjSaveFile(const std::string& path, CIntArray& ids, JDatabase& db,
   std::string title = Pinyin(CStringOpr::getNameWithoutPath(path));
   const std::string ext = CStringOpr::getExt(path);
   std::string target = path;
-  if (Lower(ext) == ".obj") target = out.folder + title + ext;
+  if (LowerCase(ext) == ".obj") target = out.folder + title + ext;
   out.title = SafeToken(title);
 
   if (!out.folder.empty() && !CStringOpr::CreateFolderChain(out.folder)) {

@@ -7,18 +7,18 @@
 #include "AlignmentText.h"
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/CGeometry3D.h"
+#include "core/AngleConst.h"
+#include "point/PointMath.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kHalfPi = 1.5707963267948966;
-constexpr double kTwoPi = 6.283185307179586;
+using quorview::k2Pi;
+using quorview::kHalfPi;
+using quorview::kPi;
 
 using G = CGeometry3D;
 
-bool FinitePoint(const JPoint3d& p) {
-  return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-}
+using quorview::FinitePoint;
 
 // Degrees, minutes and seconds of an angle in radians, to the nearest second.
 std::string DegreeText(double radians) {
@@ -143,8 +143,7 @@ void JGeoJD::Calc() {
   const double aBack = G::GetAngle(P2, P1, 1);
   double delta = aIn - aBack;
   G::FixAngle(delta);
-  if (std::fabs(delta) < 1e-10 || std::fabs(delta - kTwoPi) < 1e-10 ||
-      std::fabs(delta - kPi) < 1e-5)
+  if (std::fabs(delta) < 1e-10 || std::fabs(delta - k2Pi) < 1e-10 || std::fabs(delta - kPi) < 1e-5)
     return;
 
   int turn = -1;
@@ -216,8 +215,8 @@ void JGeoJD::Calc() {
     m_dArcStart = G::GetAngle(m_ptCenter, m_ptSC, 1);
     m_dArcEnd = G::GetAngle(m_ptCenter, m_ptCS, 1);
     double sweep = m_dArcEnd - m_dArcStart;
-    if (sweep < -kPi) sweep += kTwoPi;
-    if (sweep > kPi) sweep -= kTwoPi;
+    if (sweep < -kPi) sweep += k2Pi;
+    if (sweep > kPi) sweep -= k2Pi;
     m_dBulge = std::tan(sweep / 4);
   }
 
@@ -249,7 +248,7 @@ double JGeoJD::Sweep(double dir) const {
 double JGeoJD::ArcSpan() const {
   double span = Sweep(m_dArcEnd);
   // Equal end directions with a length are a full turn.
-  if (m_dArcLen > 0 && span < 1e-9) span = kTwoPi;
+  if (m_dArcLen > 0 && span < 1e-9) span = k2Pi;
   return span;
 }
 
@@ -452,7 +451,7 @@ JPoint3d JGeoJD::Inter(JPoint3d a, JPoint3d b, double& s, int* status) const {
       for (double u : {-bq - sq, -bq + sq}) {
         JPoint3d c(a.x + u * ux / ulen, a.y + u * uy / ulen, 0);
         double sweep = Sweep(G::GetAngle(m_ptCenter, c, 1));
-        if (sweep > kTwoPi - 1e-9) sweep = 0;
+        if (sweep > k2Pi - 1e-9) sweep = 0;
         if (sweep <= span + 1e-9) offer(c, acc + m_dR * sweep);
         if (sq == 0) break;
       }

@@ -6,12 +6,13 @@
 
 #include "AlignmentText.h"
 #include "QuorView/CGeometry3D.h"
+#include "core/AngleConst.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kHalfPi = 1.5707963267948966;
-constexpr double kTwoPi = 6.283185307179586;
+using quorview::k2Pi;
+using quorview::kHalfPi;
+using quorview::kPi;
 
 using G = CGeometry3D;
 
@@ -377,7 +378,7 @@ JPoint3d JGeoRR::ArcUpright(JPoint3d pt, double& d) const {
   const double vy = local.y - m_ptLocalStart.y - r;
   const double sr = r < 0 ? -1.0 : 1.0;
   // Parameter of the circle point towards pt, counted from the start in the turn.
-  const double circ = kTwoPi * std::fabs(r);
+  const double circ = k2Pi * std::fabs(r);
   double t = std::atan2(sr * vx, -sr * vy) * r;
   const double L = m_dSharpLs;
   if (L >= 0) {
@@ -586,7 +587,7 @@ JPoint3d JGeoRR::LineArcInter(JPoint3d a, JPoint3d b, double& d, int* status) co
     }
     const double sq = std::sqrt(disc);
     const double sr = r < 0 ? -1.0 : 1.0;
-    const double circ = kTwoPi * std::fabs(r);
+    const double circ = k2Pi * std::fabs(r);
     for (double u : {-bq - sq, -bq + sq}) {
       const double vx = wx + u * ux;
       const double vy = wy + u * uy;

@@ -3,12 +3,13 @@
 #include <cmath>
 
 #include "QuorView/JPoint3d.h"
+#include "core/AngleConst.h"
 
 namespace arcs {
 
-inline constexpr double kPi = 3.141592653589793;
-inline constexpr double k2Pi = 6.283185307179586;
-inline constexpr double kHalfPi = 1.5707963267948966;
+using quorview::k2Pi;
+using quorview::kHalfPi;
+using quorview::kPi;
 // Angles and distances closer than this are equal.
 inline constexpr double kTol = 1e-5;
 

@@ -9,8 +9,6 @@
 #include "QuorView/JRect.h"
 #include "platform/Archive.h"
 
-using quorview_matrix::Finite;
-
 namespace {
 constexpr double kFar = 1e30;      // beyond this a box is taken as unset
 constexpr double kSeed = 1e-10;    // half the side of the box around a first point
@@ -21,7 +19,10 @@ JPoint3d MinOf(const JPoint3d& a, const JPoint3d& b) {
 JPoint3d MaxOf(const JPoint3d& a, const JPoint3d& b) {
   return JPoint3d(std::max(a.x, b.x), std::max(a.y, b.y), std::max(a.z, b.z));
 }
-JPoint3d FiniteCopy(const JPoint3d& p) { return JPoint3d(Finite(p.x), Finite(p.y), Finite(p.z)); }
+JPoint3d FiniteCopy(const JPoint3d& p) {
+  return JPoint3d(quorview_matrix::Finite(p.x), quorview_matrix::Finite(p.y),
+                  quorview_matrix::Finite(p.z));
+}
 // isValid(0): within the far limits and with extent along some axis.
 inline bool SetBox(const JPoint3d& mn, const JPoint3d& mx) {
   if (mn.x < -kFar || mn.y < -kFar || mn.z < -kFar) return false;

@@ -14,9 +14,6 @@
 #include "platform/Archive.h"
 #include "core/ListArchive.h"
 
-using quorview_matrix::Finite;
-using quorview_matrix::ReadNumber;
-
 namespace {
 
 int Clamp03(int i) { return std::clamp(i, 0, 3); }
@@ -119,7 +116,7 @@ std::string JMatrix::GetDataToString(const std::string& sep) const {
   const std::string s = sep.empty() ? std::string(",") : sep;
   std::string text;
   for (const auto& row : m)
-    for (double v : row) text += quorview::FixedText(Finite(v), 12) + s;
+    for (double v : row) text += quorview::FixedText(quorview_matrix::Finite(v), 12) + s;
   // Trailing characters that belong to the separator go, as a right trim by a set.
   while (!text.empty() && s.find(text.back()) != std::string::npos) text.pop_back();
   return text;
@@ -129,7 +126,7 @@ int JMatrix::SetDataByString(const std::string& text, const std::string& sep) {
   std::vector<std::string> parts;
   CStringOpr::SpliteStrToAry(text, sep.empty() ? std::string(",") : sep, parts);
   const std::size_t n = std::min<std::size_t>(parts.size(), 16);
-  for (std::size_t i = 0; i < n; ++i) m[i / 4][i % 4] = ReadNumber(parts[i]);
+  for (std::size_t i = 0; i < n; ++i) m[i / 4][i % 4] = quorview_matrix::ReadNumber(parts[i]);
   return 1;
 }
 
@@ -137,7 +134,7 @@ int JMatrix::ESerialize(plat::CArchive& ar) {
   if (ar.IsStoring()) {
     ar << int32_t{0};
     for (const auto& row : m)
-      for (double v : row) ar << Finite(v);
+      for (double v : row) ar << quorview_matrix::Finite(v);
     return 1;
   }
   int32_t version = 0;

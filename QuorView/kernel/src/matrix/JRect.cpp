@@ -14,9 +14,6 @@
 #include "platform/Archive.h"
 #include "platform/NumText.h"
 
-using quorview_matrix::Finite;
-using quorview_matrix::ReadNumber;
-
 namespace {
 constexpr double kHalfTiny = 5e-6;  // half the side of the smallest rectangle
 constexpr double kTiny = 1e-5;
@@ -206,7 +203,9 @@ int JRect::operator!=(const JRect& r) const { return *this == r ? 0 : 1; }
 
 std::string JRect::GetDataToString() const {
   char buf[512];
-  plat::CSnprintf(buf, sizeof buf, "%f,%f,%f,%f", Finite(left), Finite(top), Finite(right), Finite(bottom));
+  plat::CSnprintf(buf, sizeof buf, "%f,%f,%f,%f", quorview_matrix::Finite(left),
+                  quorview_matrix::Finite(top), quorview_matrix::Finite(right),
+                  quorview_matrix::Finite(bottom));
   return buf;
 }
 
@@ -214,15 +213,16 @@ int JRect::SetDataByString(const std::string& text) {
   std::vector<std::string> parts;
   CStringOpr::SpliteStrToAry(text, ",", parts);
   double* fields[4] = {&left, &top, &right, &bottom};
-  for (std::size_t i = 0; i < parts.size() && i < 4; ++i) *fields[i] = ReadNumber(parts[i]);
+  for (std::size_t i = 0; i < parts.size() && i < 4; ++i)
+    *fields[i] = quorview_matrix::ReadNumber(parts[i]);
   return 1;
 }
 
 void JRect::SaveAllDataToXML(const std::string& section, const std::string& prefix, CXMLFile xml) const {
-  xml.SetData(section, prefix + "l", Finite(left));
-  xml.SetData(section, prefix + "t", Finite(top));
-  xml.SetData(section, prefix + "r", Finite(right));
-  xml.SetData(section, prefix + "b", Finite(bottom));
+  xml.SetData(section, prefix + "l", quorview_matrix::Finite(left));
+  xml.SetData(section, prefix + "t", quorview_matrix::Finite(top));
+  xml.SetData(section, prefix + "r", quorview_matrix::Finite(right));
+  xml.SetData(section, prefix + "b", quorview_matrix::Finite(bottom));
 }
 
 void JRect::LoadAllDataToXML(const std::string& section, const std::string& prefix, CXMLFile xml) {
@@ -237,7 +237,8 @@ void JRect::LoadAllDataToXML(const std::string& section, const std::string& pref
 
 int JRect::ESerialize(plat::CArchive& ar) {
   if (ar.IsStoring()) {
-    ar << int32_t{0} << Finite(left) << Finite(top) << Finite(right) << Finite(bottom);
+    ar << int32_t{0} << quorview_matrix::Finite(left) << quorview_matrix::Finite(top)
+       << quorview_matrix::Finite(right) << quorview_matrix::Finite(bottom);
     return 1;
   }
   int32_t version = 0;

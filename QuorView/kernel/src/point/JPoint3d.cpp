@@ -11,9 +11,6 @@
 #include "platform/Archive.h"
 #include "point/PointText.h"
 
-using quorview_point::ReadNumber;
-using quorview_point::SplitParts;
-
 JPoint3d::JPoint3d(const std::string& text) { JPoint3d::SetDataByString(text, ","); }
 
 const std::string& JPoint3d::EmptyText() {
@@ -35,10 +32,10 @@ std::string JPoint3d::GetDataToString(const std::string& sSep, int b2D,
 }
 
 int JPoint3d::SetDataByString(const std::string& text, const std::string& sSep) {
-  const std::vector<std::string> parts = SplitParts(text, sSep);
-  if (parts.size() > 0) x = ReadNumber(parts[0]);
-  if (parts.size() > 1) y = ReadNumber(parts[1]);
-  if (parts.size() > 2) z = ReadNumber(parts[2]);
+  const std::vector<std::string> parts = quorview_point::SplitParts(text, sSep);
+  if (parts.size() > 0) x = quorview_point::ReadNumber(parts[0]);
+  if (parts.size() > 1) y = quorview_point::ReadNumber(parts[1]);
+  if (parts.size() > 2) z = quorview_point::ReadNumber(parts[2]);
   return 1;
 }
 
@@ -77,7 +74,7 @@ void JPoint3d::setAxis(int i, double v) {
 
 void JPoint3d::setAxis(const std::string& text, int i) {
   if (i >= 0 && i <= 2)
-    setAxis(i, ReadNumber(text));
+    setAxis(i, quorview_point::ReadNumber(text));
   else
     SetDataByString(text, ",");
 }

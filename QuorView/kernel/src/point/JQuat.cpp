@@ -7,10 +7,6 @@
 #include "platform/Archive.h"
 #include "point/PointText.h"
 
-using quorview_point::NumberText;
-using quorview_point::ReadNumber;
-using quorview_point::SplitParts;
-
 JQuat::JQuat() : m_v{0, 0, 0, 1} {}
 
 JQuat::JQuat(double x_, double y_, double z_, double w_) : m_v{x_, y_, z_, w_} {}
@@ -265,12 +261,13 @@ int JQuat::ESerialize(plat::CArchive& ar) {
 
 std::string JQuat::GetDataToString(const std::string& sep) const {
   const std::string s = sep.empty() ? std::string(",") : sep;
-  return NumberText(m_v[0]) + s + NumberText(m_v[1]) + s + NumberText(m_v[2]) + s +
-         NumberText(m_v[3]);
+  return quorview_point::NumberText(m_v[0]) + s + quorview_point::NumberText(m_v[1]) + s +
+         quorview_point::NumberText(m_v[2]) + s + quorview_point::NumberText(m_v[3]);
 }
 
 int JQuat::SetDataByString(const std::string& text, const std::string& sep) {
-  const std::vector<std::string> parts = SplitParts(text, sep);
-  for (std::size_t i = 0; i < parts.size() && i < 4; ++i) m_v[i] = ReadNumber(parts[i]);
+  const std::vector<std::string> parts = quorview_point::SplitParts(text, sep);
+  for (std::size_t i = 0; i < parts.size() && i < 4; ++i)
+    m_v[i] = quorview_point::ReadNumber(parts[i]);
   return 1;
 }

@@ -8,10 +8,6 @@
 #include "platform/Archive.h"
 #include "point/PointText.h"
 
-using quorview_point::NumberText;
-using quorview_point::ReadNumber;
-using quorview_point::SplitParts;
-
 JVector::JVector(double x_, double y_, double z_, double w_) : x(x_), y(y_), z(z_), w(w_) {}
 
 JVector::JVector(const JPoint3d& p) : x(p.x), y(p.y), z(p.z), w(0) {}
@@ -183,27 +179,31 @@ int JVector::ESerialize(plat::CArchive& ar) {
 
 std::string JVector::GetDataToString(const std::string& sep, int noW) const {
   const std::string s = sep.empty() ? std::string(",") : sep;
-  std::string text = NumberText(x) + s + NumberText(y) + s + NumberText(z);
-  if (!noW) text += s + NumberText(w);
+  std::string text = quorview_point::NumberText(x) + s + quorview_point::NumberText(y) + s +
+                     quorview_point::NumberText(z);
+  if (!noW) text += s + quorview_point::NumberText(w);
   return text;
 }
 
 int JVector::SetDataByString(const std::string& text, const std::string& sep) {
-  const std::vector<std::string> parts = SplitParts(text, sep);
+  const std::vector<std::string> parts = quorview_point::SplitParts(text, sep);
   double* fields[4] = {&x, &y, &z, &w};
-  for (std::size_t i = 0; i < parts.size() && i < 4; ++i) *fields[i] = ReadNumber(parts[i]);
+  for (std::size_t i = 0; i < parts.size() && i < 4; ++i)
+    *fields[i] = quorview_point::ReadNumber(parts[i]);
   return 1;
 }
 
 std::string JVector::GetRotateData(const std::string& sep) const {
   const std::string s = sep.empty() ? std::string(",") : sep;
-  return NumberText(w) + s + NumberText(x) + s + NumberText(y) + s + NumberText(z);
+  return quorview_point::NumberText(w) + s + quorview_point::NumberText(x) + s +
+         quorview_point::NumberText(y) + s + quorview_point::NumberText(z);
 }
 
 int JVector::SetRotateData(const std::string& text, const std::string& sep) {
   *this = JVector();
-  const std::vector<std::string> parts = SplitParts(text, sep);
+  const std::vector<std::string> parts = quorview_point::SplitParts(text, sep);
   double* fields[4] = {&w, &x, &y, &z};
-  for (std::size_t i = 0; i < parts.size() && i < 4; ++i) *fields[i] = ReadNumber(parts[i]);
+  for (std::size_t i = 0; i < parts.size() && i < 4; ++i)
+    *fields[i] = quorview_point::ReadNumber(parts[i]);
   return 1;
 }

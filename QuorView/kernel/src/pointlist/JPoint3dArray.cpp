@@ -12,12 +12,13 @@
 #include "QuorView/JRect.h"
 #include "QuorView/JVector.h"
 #include "QuorView/Octree.h"
-#include "platform/Archive.h"
+#include "core/AngleConst.h"
 #include "core/ListArchive.h"
+#include "platform/Archive.h"
 
 namespace {
 
-constexpr double kTwoPi = 6.283185307179586;
+using quorview::k2Pi;
 // Most points a settings document may announce; each needs entries of its own.
 constexpr int kMaxSettingsCount = 1 << 20;
 
@@ -301,7 +302,7 @@ void JPoint3dArray::SortPtInArc(JPoint3d centre, double a0, double a1) {
   keys.reserve(data_.size());
   for (const auto& p : data_) {
     double a = CGeometry3D::GetAngle(centre, p, 1);
-    if (crossesZero && a < a0) a += kTwoPi;
+    if (crossesZero && a < a0) a += k2Pi;
     keys.push_back(a);
   }
   ExchangeSort(data_, keys);

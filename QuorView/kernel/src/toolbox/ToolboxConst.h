@@ -5,12 +5,13 @@
 #include <cmath>
 
 #include "QuorView/JPoint3d.h"
+#include "core/AngleConst.h"
 
 namespace toolbox {
 
-inline constexpr double kPi = 3.141592653589793;
-inline constexpr double k2Pi = 6.283185307179586;
-inline constexpr double kHalfPi = 1.5707963267948966;
+using quorview::k2Pi;
+using quorview::kHalfPi;
+using quorview::kPi;
 inline constexpr double k3HalfPi = 4.71238898038469;
 
 inline bool Finite(const JPoint3d& p) {

@@ -1,5 +1,5 @@
 #pragma once
-// Number and point texts of the block and dimension text forms.
+// Number and point texts of the entities' text forms, and the mark between their fields.
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -13,6 +13,8 @@
 #include "point/PointText.h"
 
 namespace quorblock {
+
+inline constexpr const char* kSep = "=|=";
 
 inline std::string Num(double v) { return quorview::NumText(v); }
 inline std::string Pt(const JPoint3d& p) { return quorview::PointText(p); }

@@ -111,6 +111,6 @@ void JBlockTable::MoveHandleTo(int, JPoint3d) {}
 
 namespace {
 
-const JEntityType g_entityType(JBlockTable::desc(), &JBlockTable::RxInit);
+const JEntityType g_blockTableEntityType(JBlockTable::desc(), &JBlockTable::RxInit);
 
 }  // namespace

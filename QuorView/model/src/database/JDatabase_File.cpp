@@ -14,6 +14,7 @@
 #include "QuorView/JDatabaseArray.h"
 #include "QuorView/JVector.h"
 #include "QuorView/ViewGlobeInfo.h"
+#include "core/AngleConst.h"
 #include "platform/Archive.h"
 #include "platform/NumText.h"
 #include "platform/UiHooks.h"
@@ -25,7 +26,7 @@ constexpr uint8_t kHeaderKind = 0x58;  // 'X'
 constexpr uint8_t kHeaderFormat[5] = {0x23, 0x23, 0x19, 0x19, 0x19};
 constexpr int32_t kFormatTail = 20000;
 constexpr int kOldestFormat = 10;
-constexpr double kPi = 3.141592653589793;
+using quorview::kPi;
 
 std::atomic<uint64_t> g_maxUnzipped{uint64_t{1} << 30};
 

@@ -9,10 +9,12 @@
 #include <utility>
 #include <vector>
 
+#include "MeshSeal.h"
 #include "QuorView/JGeo.h"
 #include "QuorView/JSolid.h"
 #include "QuorView/MeshTriangles.h"
-#include "MeshSeal.h"
+#include "bsp/BspGeom.h"
+#include "point/PointMath.h"
 
 namespace {
 
@@ -23,22 +25,11 @@ constexpr double kWeld = 1e-4;
 // Corners this close are the same corner written twice.
 constexpr double kExact = 1e-9;
 
-bool Finite(const JPoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+using quorview::FinitePoint;
 
-JVector V(const JPoint3d& p) { return JVector(p.x, p.y, p.z, 0); }
+using quorbsp::V;
 
-JVector Newell(const JPoint3dArray& pts) {
-  double x = 0, y = 0, z = 0;
-  const int n = pts.GetSize();
-  for (int i = 0; i < n; ++i) {
-    const JPoint3d& p = pts[i];
-    const JPoint3d& q = pts[(i + 1) % n];
-    x += (p.y - q.y) * (p.z + q.z);
-    y += (p.z - q.z) * (p.x + q.x);
-    z += (p.x - q.x) * (p.y + q.y);
-  }
-  return JVector(x, y, z, 0);
-}
+using quorbsp::Newell;
 
 // Triangles of a convex piece (corners on its edges kept where they can be): each
 // step cuts off a corner that really turns; what is left when every remaining corner
@@ -83,12 +74,21 @@ void ConvexTriangles(const JPoint3dArray& piece, std::vector<JPoint3dArray>& out
   }
 }
 
+}  // namespace
+
+// Outside the unnamed namespace: BoolOperator::Operands holds two of them.
+namespace quorbsp {
 // An operand as welded corners and triangles over them, in the local frame: flat
 // arrays, no object per face.
 struct FlatMesh {
   std::vector<JPoint3d> pts;
   std::vector<std::array<int, 3>> tris;
 };
+}  // namespace quorbsp
+
+namespace {
+
+using quorbsp::FlatMesh;
 
 struct Box3 {
   double lo[3], hi[3];
@@ -466,7 +466,7 @@ bool ReadSolid(const JSolid* solid, const JPoint3d& origin, double scale, int ta
   for (int f = 0; f < solid->m_Faces.GetSize(); ++f) {
     const JVertexArray& v = solid->m_Faces[f].m_aVertex;
     for (int k = 0; k < v.GetSize(); ++k) {
-      if (!Finite(v[k].m_ptPos)) {
+      if (!FinitePoint(v[k].m_ptPos)) {
         why = which + " has a corner that is not a finite number";
         return false;
       }
@@ -598,7 +598,7 @@ void BoolOperator::setFrame(const JSolid* a, const JSolid* b) {
       const JVertexArray& v = s->m_Faces[f].m_aVertex;
       for (int k = 0; k < v.GetSize(); ++k) {
         const JPoint3d& p = v[k].m_ptPos;
-        if (!Finite(p)) continue;
+        if (!FinitePoint(p)) continue;
         const double c[3] = {p.x, p.y, p.z};
         for (int i = 0; i < 3; ++i) {
           lo[i] = std::min(lo[i], c[i]);

@@ -2,13 +2,15 @@
 
 #include <algorithm>
 #include <array>
-#include <map>
 #include <cmath>
+#include <map>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
 #include "QuorView/JGeo.h"
+#include "bsp/BspGeom.h"
+#include "point/PointMath.h"
 
 namespace {
 
@@ -26,26 +28,11 @@ constexpr double kSamePoint = 1e-5;
 constexpr double kOnPlane = kSamePoint;
 constexpr int kMaxCellDepth = 48;
 
-JVector V(const JPoint3d& p) { return JVector(p.x, p.y, p.z, 0); }
+using quorbsp::V;
 
-double Dist2(const JPoint3d& a, const JPoint3d& b) {
-  const double dx = a.x - b.x, dy = a.y - b.y, dz = a.z - b.z;
-  return dx * dx + dy * dy + dz * dz;
-}
+using quorview::Dist2;
 
-// Newell normal (twice the vector area) of a polygon.
-JVector Newell(const JPoint3dArray& pts) {
-  double x = 0, y = 0, z = 0;
-  const int n = pts.GetSize();
-  for (int i = 0; i < n; ++i) {
-    const JPoint3d& p = pts[i];
-    const JPoint3d& q = pts[(i + 1) % n];
-    x += (p.y - q.y) * (p.z + q.z);
-    y += (p.z - q.z) * (p.x + q.x);
-    z += (p.x - q.x) * (p.y + q.y);
-  }
-  return JVector(x, y, z, 0);
-}
+using quorbsp::Newell;
 
 // Where the edge p-q (p and q at signed distances sp and sq, of opposite signs)
 // crosses the plane. Computed from the endpoints in a fixed order, so that the two

@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "core/AngleConst.h"
+
 namespace {
 
-constexpr double kHalfPi = 1.5707963267948966;
+using quorview::kHalfPi;
 
 JVector Vec3(double x, double y, double z) { return JVector(x, y, z, 0); }
 

@@ -136,7 +136,7 @@ JPoint3d At(const JPoint3d& x, const JPoint3d& y, double h) {
   return x + (y - x) * ((h - x.z) / (y.z - x.z));
 }
 
-struct Split {
+struct FaceSplit {
   int apex;      // corner index of the apex
   int a0, a1;    // A on edge a0 -> a1
   int b0, b1;    // B on edge b0 -> b1
@@ -144,13 +144,13 @@ struct Split {
   int f1, f2;    // faces (A, B, f1), (A, f1, f2), (A, B, apex)
 };
 
-const Split kSplits[7] = {{},
-                          {2, 2, 0, 2, 1, 0, 1, 1, 0},
-                          {0, 0, 2, 0, 1, 2, 1, 1, 2},
-                          {1, 1, 2, 1, 0, 0, 2, 2, 0},
-                          {0, 2, 0, 1, 0, 2, 1, 1, 2},
-                          {2, 0, 2, 1, 2, 0, 1, 1, 0},
-                          {1, 0, 1, 2, 1, 0, 2, 2, 0}};
+const FaceSplit kSplits[7] = {{},
+                              {2, 2, 0, 2, 1, 0, 1, 1, 0},
+                              {0, 0, 2, 0, 1, 2, 1, 1, 2},
+                              {1, 1, 2, 1, 0, 0, 2, 2, 0},
+                              {0, 2, 0, 1, 0, 2, 1, 1, 2},
+                              {2, 0, 2, 1, 2, 0, 1, 1, 0},
+                              {1, 0, 1, 2, 1, 0, 2, 2, 0}};
 
 }  // namespace
 
@@ -159,7 +159,7 @@ int CTriangle::SplitFace1(JFace3dArray& out, JFace3d& face, double h) {
   for (int k = 0; k < 3; ++k) face.getVertexAt(k, p[k], 0);
   const int c = SplitCase(p[0].z, p[1].z, p[2].z, h);
   if (c < 0) return 0;
-  const Split& s = kSplits[c];
+  const FaceSplit& s = kSplits[c];
   JPoint3d A = At(p[s.a0], p[s.a1], h), B = At(p[s.b0], p[s.b1], h);
   JPoint3d x;
   if (CGeometry3D::GetLineIntersect(A.get2d(), p[s.ta].get2d(), B.get2d(), p[s.tb].get2d(), x) == 1)
@@ -175,7 +175,7 @@ JPolyLine* CTriangle::SplitFace2(JFace3d& face, double h) {
   for (int k = 0; k < 3; ++k) face.getVertexAt(k, p[k], 0);
   const int c = SplitCase(p[0].z, p[1].z, p[2].z, h);
   if (c < 0) return nullptr;
-  const Split& s = kSplits[c];
+  const FaceSplit& s = kSplits[c];
   const JPoint3d A = At(p[s.a0], p[s.a1], h), B = At(p[s.b0], p[s.b1], h);
   auto* pl = new JPolyLine();
   pl->m_Points.Add(JPoint3d(A.x, A.y, h));

@@ -7,9 +7,10 @@
 #include <cmath>
 
 #include "QuorView/CGeometry3D.h"
+#include "core/AngleConst.h"
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
+using quorview::kPi;
 }
 
 CCamera::CCamera() { Init(); }

@@ -4,10 +4,11 @@
 #include <cmath>
 
 #include "QuorView/JRenderer.h"
+#include "core/AngleConst.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using quorview::kPi;
 
 // A point of a unit frame: u along the axis, (a, b) across it.
 struct Frame {

@@ -12,10 +12,11 @@
 #include "QuorView/JSolid.h"
 #include "platform/Folders.h"
 #include "platform/NumText.h"
+#include "point/PointMath.h"
 
 namespace {
 
-bool Finite(const JPoint3d& p) { return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z); }
+using quorview::FinitePoint;
 
 float ReadF32(const unsigned char* p) {
   std::uint32_t bits = static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
@@ -34,7 +35,8 @@ bool ReadBinary(const std::string& data, JFace3dArray& faces) {
     JPoint3d v[3];
     for (int k = 0; k < 3; ++k)
       v[k] = JPoint3d(ReadF32(t + 12 * k), ReadF32(t + 12 * k + 4), ReadF32(t + 12 * k + 8));
-    if (Finite(v[0]) && Finite(v[1]) && Finite(v[2])) faces.Add(JFace3d(v[0], v[1], v[2]));
+    if (FinitePoint(v[0]) && FinitePoint(v[1]) && FinitePoint(v[2]))
+      faces.Add(JFace3d(v[0], v[1], v[2]));
   }
   return true;
 }
@@ -68,7 +70,8 @@ bool ReadAscii(const std::string& data, JFace3dArray& faces, std::string& error)
       if (n < 3) v[n] = JPoint3d(c[0], c[1], c[2]);
       ++n;
     } else if (line.compare(0, 7, "endloop") == 0) {
-      if (n == 3 && Finite(v[0]) && Finite(v[1]) && Finite(v[2])) faces.Add(JFace3d(v[0], v[1], v[2]));
+      if (n == 3 && FinitePoint(v[0]) && FinitePoint(v[1]) && FinitePoint(v[2]))
+        faces.Add(JFace3d(v[0], v[1], v[2]));
       n = 0;
     }
   }
