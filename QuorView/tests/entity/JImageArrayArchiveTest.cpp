@@ -55,7 +55,7 @@ std::string ProbeRecord(double x) {
   return quortest::StoreRecord(p);
 }
 
-double XOf(JImage* e) { return e ? static_cast<Probe*>(e)->x() : -1; }
+using entitytest::XOf;
 
 }  // namespace
 
