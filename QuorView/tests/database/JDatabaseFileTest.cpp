@@ -63,8 +63,6 @@ class JifFile : public ::testing::Test {
   std::string dir = quortest::FreshDir("jif");
 };
 
-}  // namespace
-
 TEST_F(JifFile, PlainFileIsHeaderWordsAndRecord) {
   JDatabase db;
   db.m_sGUID = "G";
@@ -312,3 +310,5 @@ TEST(JifText, RecordTravelsAsArchiveText) {
     EXPECT_EQ(kept.m_ImageArray.GetSize(), 2);
   }
 }
+
+}  // namespace

@@ -57,8 +57,6 @@ std::string ProbeRecord(double x) {
 
 using entitytest::XOf;
 
-}  // namespace
-
 TEST_F(ListArchive, EmptyListAndItsFile) {
   JImageArray list;
   const std::string bytes = Store(list);
@@ -347,3 +345,5 @@ TEST_F(ListArchive, TextFormOneLinePerEntity) {
   EXPECT_EQ(XOf(back[0]), 1.5);
   EXPECT_EQ(XOf(back[1]), -2);
 }
+
+}  // namespace
