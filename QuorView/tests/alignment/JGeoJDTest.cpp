@@ -9,11 +9,12 @@
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/CGeometry3D.h"
 #include "QuorView/JGeoJD.h"
+#include "QuorViewTestGeom.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
+using quortest::viewgeom::k2Pi;
+using quortest::viewgeom::kPi;
 
 #define EXPECT_PT(p, ex, ey, tol) \
   do {                            \
@@ -21,12 +22,7 @@ constexpr double kTwoPi = 6.283185307179586;
     EXPECT_NEAR((p).y, ey, tol);  \
   } while (0)
 
-double AngleDiff(double a, double b) {
-  double d = std::fmod(a - b, kTwoPi);
-  if (d > kPi) d -= kTwoPi;
-  if (d < -kPi) d += kTwoPi;
-  return std::fabs(d);
-}
+using quortest::viewgeom::AngleDiff;
 
 // A left turn of 60 degrees, radius 100, clothoids of 40 on both sides. With A^2 = 4000:
 // shift p = 40^2/(24*100) - 40^4/(2688*100^3) = 0.665715, q = 20 - 40^3/(240*100^2) +
@@ -197,7 +193,7 @@ TEST(JGeoJDTest, PointAtChainage) {
     EXPECT_PT(p, c.x, c.y, 1e-5);
     EXPECT_LT(AngleDiff(az, c.az), 1e-5);
     EXPECT_GE(az, 0);
-    EXPECT_LT(az, kTwoPi);
+    EXPECT_LT(az, k2Pi);
     EXPECT_EQ(code, c.code);
     // Counted from the previous point every chainage moves on by |P0 TS|.
     JPoint3d q;
@@ -440,3 +436,5 @@ TEST(JGeoJDTest, TextFormRoundTrip) {
 }
 
 }  // namespace
+
+#undef EXPECT_PT

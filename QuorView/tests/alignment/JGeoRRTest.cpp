@@ -6,19 +6,14 @@
 
 #include "QuorView/CGeometry3D.h"
 #include "QuorView/JGeoRR.h"
+#include "QuorViewTestGeom.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
+using quortest::viewgeom::k2Pi;
+using quortest::viewgeom::kPi;
 
-// Angles compared modulo a full turn.
-double AngleDiff(double a, double b) {
-  double d = std::fmod(a - b, kTwoPi);
-  if (d > kPi) d -= kTwoPi;
-  if (d < -kPi) d += kTwoPi;
-  return std::fabs(d);
-}
+using quortest::viewgeom::AngleDiff;
 
 #define EXPECT_PT(p, ex, ey, tol) \
   do {                            \
@@ -166,7 +161,7 @@ TEST(JGeoRRTest, TransitionVariants) {
   } cases[] = {
       {"placed and turned", JPoint3d(100, 50, 0), 1.0, 40, 0, 100, 1, 119.288284, 84.961148, 1.2,
        0.2},
-      {"mirrored", JPoint3d(0, 0, 0), 0, 40, 0, -100, -1, 39.840296, -2.659057, kTwoPi - 0.2, -0.2},
+      {"mirrored", JPoint3d(0, 0, 0), 0, 40, 0, -100, -1, 39.840296, -2.659057, k2Pi - 0.2, -0.2},
       {"curvature falling", JPoint3d(0, 0, 0), 0, 40, 100, 0, 1, 39.574416, 5.308992, 0.2, -0.2},
       // Curvature 1/200 -> 1/100 over 30: heading 30 * (1/200 + 1/100) / 2.
       {"between radii", JPoint3d(0, 0, 0), 0, 30, 200, 100, 1, 29.786771, 2.988327, 0.225, 0.225},
@@ -336,3 +331,5 @@ TEST(JGeoRRTest, TextFormRoundTrip) {
 }
 
 }  // namespace
+
+#undef EXPECT_PT

@@ -5,11 +5,12 @@
 
 #include "QuorView/CGeometry3D.h"
 #include "QuorView/JPoint3d.h"
+#include "QuorViewTestGeom.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double k2Pi = 6.283185307179586;
+using quortest::viewgeom::k2Pi;
+using quortest::viewgeom::kPi;
 
 TEST(ArcRanges, ValidAngleBringsAnglesIntoTheirRanges) {
   struct Case {

@@ -3,21 +3,19 @@
 #include <cmath>
 #include <string>
 
+#include "ArcsTestSupport.h"
 #include "QuorStd/CIntArray.h"
 #include "QuorView/CGeometry3D.h"
 #include "QuorView/JPoint3d.h"
 #include "QuorView/JPoint3dArray.h"
+#include "QuorViewTestGeom.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using quortest::viewgeom::kPi;
 const double kH = std::sqrt(0.75);
 
-void ExpectAt(const JPoint3d& p, double x, double y, double z, const std::string& what) {
-  EXPECT_NEAR(p.x, x, 1e-9) << what;
-  EXPECT_NEAR(p.y, y, 1e-9) << what;
-  EXPECT_NEAR(p.z, z, 1e-9) << what;
-}
+using arcstest::ExpectAt;
 
 TEST(CircleCircle, ClassifiesThePairAndBuildsThePoints) {
   struct Case {

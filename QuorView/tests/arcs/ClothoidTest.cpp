@@ -4,10 +4,11 @@
 
 #include "QuorView/CGeometry3D.h"
 #include "QuorView/JPoint3d.h"
+#include "QuorViewTestGeom.h"
 
 namespace {
 
-constexpr double k2Pi = 6.283185307179586;
+using quortest::viewgeom::k2Pi;
 
 TEST(Clothoid, LocalPointsAndCircleShifts) {
   struct Pt {

@@ -3,18 +3,16 @@
 #include <cmath>
 #include <string>
 
+#include "ArcsTestSupport.h"
 #include "QuorView/CGeometry3D.h"
 #include "QuorView/JPoint3d.h"
+#include "QuorViewTestGeom.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using quortest::viewgeom::kPi;
 
-void ExpectAt(const JPoint3d& p, double x, double y, double z, const std::string& what) {
-  EXPECT_NEAR(p.x, x, 1e-9) << what;
-  EXPECT_NEAR(p.y, y, 1e-9) << what;
-  EXPECT_NEAR(p.z, z, 1e-9) << what;
-}
+using arcstest::ExpectAt;
 
 double PlanDist(const JPoint3d& a, const JPoint3d& b) { return std::hypot(a.x - b.x, a.y - b.y); }
 

@@ -3,20 +3,18 @@
 #include <cmath>
 #include <string>
 
+#include "ArcsTestSupport.h"
 #include "QuorView/CGeometry3D.h"
 #include "QuorView/JPoint3d.h"
+#include "QuorViewTestGeom.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using quortest::viewgeom::kPi;
 const double kS = std::sqrt(0.75);  // half chord of the unit circle at y = +-0.5
 const double kR = std::sqrt(0.5);
 
-void ExpectAt(const JPoint3d& p, double x, double y, double z, const std::string& what) {
-  EXPECT_NEAR(p.x, x, 1e-9) << what;
-  EXPECT_NEAR(p.y, y, 1e-9) << what;
-  EXPECT_NEAR(p.z, z, 1e-9) << what;
-}
+using arcstest::ExpectAt;
 
 // Segment and unit circle at the origin, all lifted to the height of the run.
 struct Case {

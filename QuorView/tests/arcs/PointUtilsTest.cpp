@@ -5,12 +5,13 @@
 
 #include "QuorView/CGeometry3D.h"
 #include "QuorView/JPoint3d.h"
+#include "QuorViewTestGeom.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using quortest::viewgeom::kPi;
 
-void ExpectAt(const JPoint3d& p, double x, double y, double z, const std::string& what) {
+void ExpectAtTight(const JPoint3d& p, double x, double y, double z, const std::string& what) {
   EXPECT_NEAR(p.x, x, 1e-12) << what;
   EXPECT_NEAR(p.y, y, 1e-12) << what;
   EXPECT_NEAR(p.z, z, 1e-12) << what;
@@ -23,19 +24,20 @@ TEST(PointUtils, WeightedPointsOnASegment) {
   } cases[] = {{3, 1, 2.5, 1}, {1, 3, 7.5, 3}, {1, 1, 5, 2},
                {1, 0, 0, 0},   {0, 1, 10, 4},  {-1, 2, 20, 8}};
   for (const Case& c : cases) {
-    ExpectAt(CGeometry3D::GetLinePartPoint(p1, p2, c.m, c.n), c.x, 0, c.z, "double weights");
-    ExpectAt(CGeometry3D::GetLinePartPoint(p1, p2, static_cast<int>(c.m), static_cast<int>(c.n)),
-             c.x, 0, c.z, "int weights");
+    ExpectAtTight(CGeometry3D::GetLinePartPoint(p1, p2, c.m, c.n), c.x, 0, c.z, "double weights");
+    ExpectAtTight(
+        CGeometry3D::GetLinePartPoint(p1, p2, static_cast<int>(c.m), static_cast<int>(c.n)), c.x, 0,
+        c.z, "int weights");
   }
   // Weights summing to zero have no point between: p1, not infinities.
   JPoint3d f(3, 4, 5);
   f.SetFormulaX("X");
   const JPoint3d z = CGeometry3D::GetLinePartPoint(f, p2, 2, -2);
-  ExpectAt(z, 3, 4, 5, "int zero sum");
+  ExpectAtTight(z, 3, 4, 5, "int zero sum");
   EXPECT_EQ(z.sFormulaX(), "");
-  ExpectAt(CGeometry3D::GetLinePartPoint(f, p2, 0.5, -0.5), 3, 4, 5, "double zero sum");
+  ExpectAtTight(CGeometry3D::GetLinePartPoint(f, p2, 0.5, -0.5), 3, 4, 5, "double zero sum");
   // Large integer weights are summed without overflow.
-  ExpectAt(CGeometry3D::GetLinePartPoint(p1, p2, 2147483647, 2147483647), 5, 0, 2, "large");
+  ExpectAtTight(CGeometry3D::GetLinePartPoint(p1, p2, 2147483647, 2147483647), 5, 0, 2, "large");
 }
 
 TEST(PointUtils, RotationTurnsThePlanOffsetAndKeepsTheRest) {
@@ -58,7 +60,7 @@ TEST(PointUtils, RotationTurnsThePlanOffsetAndKeepsTheRest) {
     p.SetFormulaY("keep");
     p.SetID("7");
     CGeometry3D::RotatePoint(c.center, p, c.angle);
-    ExpectAt(p, c.x, c.y, c.z, c.name);
+    ExpectAtTight(p, c.x, c.y, c.z, c.name);
     EXPECT_EQ(p.sFormulaY(), "keep") << c.name;
     EXPECT_EQ(p.sID(), "7") << c.name;
   }
@@ -97,8 +99,8 @@ TEST(PointUtils, SwapSortAndMidPoint) {
   a.SetFormulaX("A");
   b.SetID("B");
   CGeometry3D::SwapPoint(a, b);
-  ExpectAt(a, 4, 5, 6, "swapped a");
-  ExpectAt(b, 1, 2, 3, "swapped b");
+  ExpectAtTight(a, 4, 5, 6, "swapped a");
+  ExpectAtTight(b, 1, 2, 3, "swapped b");
   EXPECT_EQ(a.sID(), "B");
   EXPECT_EQ(b.sFormulaX(), "A");
 
@@ -135,7 +137,7 @@ TEST(PointUtils, SwapSortAndMidPoint) {
   // Halves are taken first, so values near the largest double do not overflow.
   const double big = 1.5e308;
   JPoint3d m = CGeometry3D::GetMidPoint(JPoint3d(big, 2, -4), JPoint3d(big, 4, 10));
-  ExpectAt(JPoint3d(m.x / big, m.y, m.z), 1, 3, 3, "mid point");
+  ExpectAtTight(JPoint3d(m.x / big, m.y, m.z), 1, 3, 3, "mid point");
 }
 
 }  // namespace

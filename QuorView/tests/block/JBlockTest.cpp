@@ -11,19 +11,16 @@
 #include "QuorView/JDatabase.h"
 #include "QuorView/JLine.h"
 #include "QuorView/JRecordRenderer.h"
+#include "QuorViewTestGeom.h"
+#include "UiRecorder.h"
 #include "platform/DrawDevice.h"
 #include "platform/UiHooks.h"
-#include "UiRecorder.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using quortest::viewgeom::kPi;
 
-void ExpectPoint(const JPoint3d& p, double x, double y, double z, double tol = 1e-9) {
-  EXPECT_NEAR(p.x, x, tol);
-  EXPECT_NEAR(p.y, y, tol);
-  EXPECT_NEAR(p.z, z, tol);
-}
+using quortest::viewgeom::ExpectPoint;
 
 // A definition holding one line from a to b.
 JBlockTable* LineBlock(const std::string& name, JPoint3d a, JPoint3d b, JPoint3d base = {}) {

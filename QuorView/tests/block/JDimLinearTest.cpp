@@ -16,17 +16,14 @@
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JRecordRenderer.h"
 #include "QuorView/JText.h"
+#include "QuorViewTestGeom.h"
 #include "platform/DrawDevice.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using quortest::viewgeom::kPi;
 
-void ExpectPoint(const JPoint3d& p, double x, double y, double z = 0, double tol = 1e-9) {
-  EXPECT_NEAR(p.x, x, tol);
-  EXPECT_NEAR(p.y, y, tol);
-  EXPECT_NEAR(p.z, z, tol);
-}
+using quortest::viewgeom::ExpectPoint;
 
 std::vector<JImage*> OfType(JImageArray& parts, const std::string& type) {
   std::vector<JImage*> out;

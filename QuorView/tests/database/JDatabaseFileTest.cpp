@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "EntityRecordBytes.h"
 #include "QuorArchiveTest.h"
 #include "QuorFullDisk.h"
 #include "QuorStd/CStringOpr.h"
@@ -19,11 +20,7 @@ using quortest::Le32;
 
 namespace {
 
-std::string Wide(const std::string& ascii) {
-  std::string s = Bytes({0xFF, 0xFE, 0xFF, static_cast<int>(ascii.size())});
-  for (char c : ascii) s += std::string(1, c) + std::string(1, '\0');
-  return s;
-}
+using quortest::Wide;
 
 std::string Record(JDatabase& db) {
   plat::CMemFile file;
@@ -65,8 +62,6 @@ class JifFile : public ::testing::Test {
   plat::ScopedUiHost host{&ui};
   std::string dir = quortest::FreshDir("jif");
 };
-
-}  // namespace
 
 TEST_F(JifFile, PlainFileIsHeaderWordsAndRecord) {
   JDatabase db;
@@ -315,3 +310,5 @@ TEST(JifText, RecordTravelsAsArchiveText) {
     EXPECT_EQ(kept.m_ImageArray.GetSize(), 2);
   }
 }
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "EntityRecordBytes.h"
 #include "QuorArchiveTest.h"
 #include "QuorView/JDatabase.h"
 
@@ -8,11 +9,7 @@ using quortest::Le32;
 
 namespace {
 
-std::string Wide(const std::string& ascii) {
-  std::string s = Bytes({0xFF, 0xFE, 0xFF, static_cast<int>(ascii.size())});
-  for (char c : ascii) s += std::string(1, c) + std::string(1, '\0');
-  return s;
-}
+using quortest::Wide;
 
 // An entity that carries a whole drawing, as preview-carrying entities do: its record is
 // a flag and, when set, a database record.

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "EntityRecordBytes.h"
 #include "QuorArchiveTest.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JLine.h"
@@ -12,11 +13,7 @@ using quortest::Le32;
 
 namespace {
 
-std::string Wide(const std::string& ascii) {
-  std::string s = Bytes({0xFF, 0xFE, 0xFF, static_cast<int>(ascii.size())});
-  for (char c : ascii) s += std::string(1, c) + std::string(1, '\0');
-  return s;
-}
+using quortest::Wide;
 
 std::string Store(JDatabase& db) {
   plat::CMemFile file;

@@ -56,8 +56,6 @@ class XRefLoad : public ::testing::Test {
   void SetUp() override { std::filesystem::create_directories(folder); }
 };
 
-}  // namespace
-
 TEST_F(XRefLoad, ReferencedDrawingsArePlacedTaggedAndNotStored) {
   WriteModel(folder, "hill");
   JDatabase site;
@@ -199,3 +197,5 @@ TEST_F(XRefLoad, ADamagedReferencedDrawingIsSkipped) {
   EXPECT_EQ(read.m_ImageArray.GetSize(), 1);
   EXPECT_EQ(ui.diagnostics.size(), 1u);
 }
+
+}  // namespace

@@ -19,8 +19,6 @@ JXRef Named(const std::string& name, const std::string& file = "m.obj") {
   return r;
 }
 
-}  // namespace
-
 TEST(JXRef, KindsAndPaths) {
   struct {
     const char* file;
@@ -148,8 +146,6 @@ TEST(JXRef, Description) {
       << info;
 }
 
-namespace {
-
 class XRefFolder : public ::testing::Test {
  protected:
   plat::UiRecorder ui;
@@ -159,8 +155,6 @@ class XRefFolder : public ::testing::Test {
   JXRefArray refs;
   void SetUp() override { refs.m_sFolder = folder; }
 };
-
-}  // namespace
 
 TEST_F(XRefFolder, PreparedModelsAreListedByKind) {
   for (const char* f : {"a.Jif", "b.JIF", "c.Jif", "b.txt", "c.qcf", "d.txt"}) quortest::WriteFile(folder + f, "x");
@@ -252,3 +246,5 @@ TEST_F(XRefFolder, ObjModelsArePreparedThroughTheObjImport) {
   EXPECT_GT(faces, 0);
   EXPECT_EQ(refs[0].m_nFaceCount, faces);
 }
+
+}  // namespace

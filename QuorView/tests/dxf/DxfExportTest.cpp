@@ -9,6 +9,7 @@
 #include <string>
 
 #include "DxfTestSupport.h"
+#include "QuorFullDisk.h"
 #include "QuorStd/JFont.h"
 #include "QuorStd/JLayer.h"
 #include "QuorView/JArc.h"
@@ -20,18 +21,18 @@
 #include "QuorView/JDimLinear.h"
 #include "QuorView/JFace3d.h"
 #include "QuorView/JLine.h"
-#include "QuorView/JPoint3dArray.h"
 #include "QuorView/JPoint.h"
+#include "QuorView/JPoint3dArray.h"
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JSolid.h"
 #include "QuorView/JText.h"
 #include "QuorView/JVertexArray.h"
-#include "QuorFullDisk.h"
+#include "QuorViewTestGeom.h"
 #include "UiRecorder.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using quortest::viewgeom::kPi;
 constexpr int kModelRed = 0x0000FF + 257;  // the model keeps red in the lowest byte
 
 JSolid* Cube() {
@@ -346,7 +347,7 @@ TEST(DxfExport, AFullDiskFailsTheSaveAndKeepsTheOldFile) {
 
 namespace {
 
-constexpr auto& Peer = dxftest::RunPeerScript;
+using dxftest::Peer;
 constexpr auto& Lines = dxftest::PeerLines;
 
 JDimLinear* Dim(double ox, double oy) {

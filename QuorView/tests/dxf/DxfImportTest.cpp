@@ -1,8 +1,6 @@
 // The DXF reader, on files written by ezdxf and on small hand-made files.
 #include <gtest/gtest.h>
 
-#include "QuorTestUtil.h"
-
 #include <cmath>
 #include <fstream>
 #include <initializer_list>
@@ -13,6 +11,7 @@
 #include "DxfTestSupport.h"
 #include "QuorLocaleTest.h"
 #include "QuorStd/JLayer.h"
+#include "QuorTestUtil.h"
 #include "QuorView/JBlock.h"
 #include "QuorView/JBlockTable.h"
 #include "QuorView/JDatabase.h"
@@ -22,12 +21,13 @@
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JSolid.h"
 #include "QuorView/JText.h"
+#include "QuorViewTestGeom.h"
 #include "UiRecorder.h"
 #include "platform/NumText.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using quortest::viewgeom::kPi;
 
 const char* kMakePeerFile = R"PY(
 import sys, ezdxf

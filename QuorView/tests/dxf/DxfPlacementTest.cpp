@@ -36,13 +36,7 @@ struct Seg {
   double x1, y1, x2, y2;
 };
 
-// Runs a peer script with argv[1..] and returns its standard output.
-std::string Peer(const std::string& script, const std::vector<std::string>& args) {
-  std::string out;
-  const int rc = quortest::RunPython(script, args, out);
-  EXPECT_EQ(rc, 0) << "ezdxf (python3-ezdxf, installed by scripts/setup) failed:\n" << out;
-  return out;
-}
+using dxftest::Peer;
 
 std::string Num(double v) {
   char buf[64];

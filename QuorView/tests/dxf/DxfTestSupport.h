@@ -27,6 +27,7 @@ inline std::string RunPeerScript(const std::string& script, const std::vector<st
   EXPECT_EQ(rc, 0) << "ezdxf (python3-ezdxf, installed by scripts/setup) failed:\n" << out;
   return out;
 }
+inline constexpr auto& Peer = RunPeerScript;
 
 // The lines of "key value" a peer script printed, without the key.
 inline std::vector<std::string> PeerLines(const std::string& out, const std::string& key) {

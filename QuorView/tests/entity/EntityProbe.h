@@ -66,4 +66,7 @@ class Nest : public JImage {
   JImageArray inner;
 };
 
+// The x of a probe, or -1 when there is no entity.
+inline double XOf(JImage* e) { return e ? static_cast<Probe*>(e)->x() : -1; }
+
 }  // namespace entitytest

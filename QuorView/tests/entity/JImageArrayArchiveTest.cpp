@@ -55,9 +55,7 @@ std::string ProbeRecord(double x) {
   return quortest::StoreRecord(p);
 }
 
-double XOf(JImage* e) { return e ? static_cast<Probe*>(e)->x() : -1; }
-
-}  // namespace
+using entitytest::XOf;
 
 TEST_F(ListArchive, EmptyListAndItsFile) {
   JImageArray list;
@@ -347,3 +345,5 @@ TEST_F(ListArchive, TextFormOneLinePerEntity) {
   EXPECT_EQ(XOf(back[0]), 1.5);
   EXPECT_EQ(XOf(back[1]), -2);
 }
+
+}  // namespace

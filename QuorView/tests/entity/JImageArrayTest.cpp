@@ -18,7 +18,7 @@ void Fill(JDatabase& db, int n) {
   for (int i = 0; i < n; ++i) db.AddImgToDb(new Probe(10.0 * i));
 }
 
-double XOf(JImage* e) { return e ? static_cast<Probe*>(e)->x() : -1; }
+using entitytest::XOf;
 
 // Records the texts of progress steps too.
 struct TextRecorder : plat::UiRecorder {

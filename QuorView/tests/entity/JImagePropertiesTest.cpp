@@ -148,8 +148,6 @@ class PlatformProperties : public ::testing::Test {
   JImage e;
 };
 
-}  // namespace
-
 TEST_F(PlatformProperties, BaseEntitiesAskTheirPlatform) {
   EXPECT_EQ(e.GetEnt("COLOR"), "ans:GETDXF=|=");
   EXPECT_EQ(e.GetEnt("8"), "ans:GETDXF=|=");
@@ -211,3 +209,5 @@ TEST(JImageCommands, CommandTexts) {
   back.SetDataByString(t.substr(std::string("TRANFORMBY=|=1:2=|=").size()), ",");
   EXPECT_TRUE(back == JMatrix());
 }
+
+}  // namespace

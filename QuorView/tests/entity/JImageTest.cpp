@@ -45,8 +45,6 @@ std::string OldRecord(int version, int displayMode) {
   return r;
 }
 
-}  // namespace
-
 TEST(JImageRecord, EveryStoredMemberSurvivesAndUnstoredOnesDoNot) {
   JImage a;
   a.m_sLayer = "墙体";
@@ -345,8 +343,6 @@ TEST(JImageDisplayModes, NamesAndBits) {
   EXPECT_EQ(JImage().m_nDisplayMode, 257);
 }
 
-namespace {
-
 struct PlatformCall {
   std::string function, operation;
   std::vector<std::string> params;
@@ -382,8 +378,6 @@ class PlatformLink : public ::testing::Test {
     STDGlobeInfo()->DelFunction("TstEntityOperation");
   }
 };
-
-}  // namespace
 
 TEST_F(PlatformLink, TextAndTransformGoToThePlatformWithTheEntityAsObject) {
   JImage e;
@@ -440,3 +434,5 @@ TEST(JImageDisplayList, ListsGoBackToTheRendererWhenChangedOrGone) {
   inner.transformBy(JMatrix());
   EXPECT_EQ(inner.m_nDisplayList, -100);
 }
+
+}  // namespace

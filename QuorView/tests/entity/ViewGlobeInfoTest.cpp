@@ -26,8 +26,6 @@ class Progress : public ::testing::Test {
   }
 };
 
-}  // namespace
-
 TEST_F(Progress, SettingsFileLivesInTheUsersSettingsFolder) {
   EXPECT_EQ(info->GetSettFile(), STDGlobeInfo()->GetLocaPath() + "PreView.ini");
 }
@@ -120,3 +118,5 @@ TEST_F(Progress, CancelHoldsUntilTheDisplayCloses) {
   info->ProgressKill();
   EXPECT_EQ(info->ProgressCancelled(), 0);
 }
+
+}  // namespace

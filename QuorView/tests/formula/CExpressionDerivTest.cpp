@@ -37,8 +37,6 @@ class Deriv : public ::testing::Test {
   CVariableLib lib;
 };
 
-}  // namespace
-
 TEST_F(Deriv, PrintedForms) {
   EXPECT_EQ(D("t ^ 2"), "2*t^1");
   EXPECT_EQ(D("sin(t)"), "cos(t)");
@@ -191,3 +189,5 @@ TEST_F(Deriv, AgreeWithSympy) {
         << c.ours << " at " << c.at;
   }
 }
+
+}  // namespace

@@ -32,8 +32,6 @@ class Formula : public ::testing::Test {
   CVariableLib lib;
 };
 
-}  // namespace
-
 TEST_F(Formula, ValuesFollowPrecedenceAndAssociativity) {
   const struct {
     const char* text;
@@ -358,3 +356,5 @@ TEST_F(Formula, ProcessWideLibraryIsTheDefault) {
   EXPECT_EQ(v, 8);
   global->Initialize();
 }
+
+}  // namespace

@@ -1,5 +1,3 @@
-#include "QuorView/CDibData.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -9,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ImageTestSupport.h"
+#include "QuorView/CDibData.h"
 #include "QuorView/CQuantizer.h"
 #include "platform/Folders.h"
 
@@ -20,9 +20,7 @@ void Put32(std::vector<std::uint8_t>& b, std::size_t at, std::uint32_t v) {
 void Put16(std::vector<std::uint8_t>& b, std::size_t at, std::uint16_t v) {
   b[at] = static_cast<std::uint8_t>(v), b[at + 1] = static_cast<std::uint8_t>(v >> 8);
 }
-std::uint32_t Get32(const std::vector<std::uint8_t>& b, std::size_t at) {
-  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | std::uint32_t(b[at + 3]) << 24;
-}
+using imagetest::Get32;
 
 // A packed DIB: 40-byte header (or headerSize), masks, colour table, zeroed pixels.
 std::vector<std::uint8_t> Packed(int w, int h, int bits, std::uint32_t compression = 0,
@@ -57,10 +55,7 @@ void WriteBytes(const std::string& path, const std::vector<std::uint8_t>& b) {
   std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(b.data()), b.size());
 }
 
-std::vector<std::uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using imagetest::ReadBytes;
 
 TEST(CDibDataTest, PixelValuesOfEveryDepthLandInTheirBits) {
   CDibData one;

@@ -1,34 +1,28 @@
-#include "QuorView/JImageOpr.h"
-
 #include <gtest/gtest.h>
 
+#include <QImageWriter>
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "ImageTestSupport.h"
 #include "QuorStd/CRedirect.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CWndRegistry.h"
-#include <QImageWriter>
-
 #include "QuorView/CDibData.h"
 #include "QuorView/ImageLimits.h"
 #include "QuorView/JGLOpr.h"
+#include "QuorView/JImageOpr.h"
 #include "platform/Folders.h"
 
 namespace {
 
-std::string Temp(const std::string& name) { return plat::ProcessTempDir() + "/" + name; }
+using imagetest::Temp;
 
-std::vector<std::uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-std::uint32_t Get32(const std::vector<std::uint8_t>& b, std::size_t at) {
-  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | std::uint32_t(b[at + 3]) << 24;
-}
+using imagetest::Get32;
+using imagetest::ReadBytes;
 
 QImage Tile(int w, int h, QRgb colour) {
   QImage img(w, h, QImage::Format_RGB32);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "ImageTestSupport.h"
 #include "QuorView/CEmfDC.h"
 #include "QuorView/CMetaFile.h"
 #include "QuorView/MetafilePlayer.h"
@@ -27,9 +28,7 @@ void Put16(Bytes& b, int v) {
 void Put32(Bytes& b, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) b.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
 }
-std::uint32_t Get32(const Bytes& b, std::size_t at) {
-  return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | std::uint32_t(b[at + 3]) << 24;
-}
+using imagetest::Get32;
 
 // A hand-made WMF: records of 16-bit parameters, the header counting them.
 struct Wmf {
@@ -109,7 +108,7 @@ QImage Show(const CMetaFile& mf, int w, int h, MetaBox rect, int align) {
   return img;
 }
 
-std::string Temp(const std::string& name) { return plat::ProcessTempDir() + "/" + name; }
+using imagetest::Temp;
 
 // The types of an EMF's records, checking that each record lies inside the file.
 std::vector<std::uint32_t> RecordTypes(const Bytes& emf) {

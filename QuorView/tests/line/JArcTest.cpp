@@ -12,6 +12,7 @@
 #include "QuorView/JCircle.h"
 #include "QuorView/JLine.h"
 #include "QuorView/Tessellation.h"
+#include "QuorViewTestGeom.h"
 #include "RenderRecord.h"
 #include "platform/DrawDevice.h"
 
@@ -23,7 +24,7 @@ using linetest::Primitives;
 
 namespace {
 
-constexpr double kPi = M_PI;
+using quortest::viewgeom::kPi;
 
 JArc Quarter(int reverse = 0) { return JArc(JPoint3d(0, 0, 0), 2, 0.0, kPi / 2, reverse, "0"); }
 

@@ -10,6 +10,7 @@
 #include "QuorView/ArchiveText.h"
 #include "QuorView/JCircle.h"
 #include "QuorView/Tessellation.h"
+#include "QuorViewTestGeom.h"
 #include "RenderRecord.h"
 #include "platform/DrawDevice.h"
 
@@ -20,7 +21,7 @@ using linetest::InList;
 
 namespace {
 
-constexpr double kPi = M_PI;
+using quortest::viewgeom::kPi;
 
 }  // namespace
 

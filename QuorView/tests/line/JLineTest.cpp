@@ -1,15 +1,15 @@
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <string>
 #include <vector>
 
+#include "EntityRecordBytes.h"
+#include "LineTestSupport.h"
 #include "QuorArchiveTest.h"
 #include "QuorView/JArc.h"
 #include "QuorView/JCircle.h"
 #include "QuorView/JLine.h"
-#include "LineTestSupport.h"
 #include "RenderRecord.h"
 #include "platform/DrawDevice.h"
 
@@ -21,10 +21,8 @@ using linetest::Primitives;
 
 namespace {
 
-std::string F64(double v) { return quortest::F64Bits(std::bit_cast<uint64_t>(v)); }
-std::string PointRecord(double x, double y, double z) {
-  return quortest::Le32(1) + F64(x) + F64(y) + F64(z);
-}
+using quortest::F64;
+using quortest::PointRecord;
 
 }  // namespace
 

@@ -4,14 +4,11 @@
 
 #include "QuorView/JPoint3d.h"
 #include "QuorView/JRect.h"
+#include "QuorViewTestGeom.h"
 
 namespace linetest {
 
-inline void ExpectPoint(const JPoint3d& p, double x, double y, double z, double tol = 1e-9) {
-  EXPECT_NEAR(p.x, x, tol);
-  EXPECT_NEAR(p.y, y, tol);
-  EXPECT_NEAR(p.z, z, tol);
-}
+using quortest::viewgeom::ExpectPoint;
 
 // A selection rectangle as the mouse dragged it: the corners stay in the order given,
 // where the four-number constructor would sort them (and so lose a crossing drag).

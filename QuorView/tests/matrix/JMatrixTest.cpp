@@ -1,5 +1,3 @@
-#include "QuorView/JMatrix.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,27 +6,20 @@
 #include <vector>
 
 #include "MatrixTestUtil.h"
+#include "QuorView/JMatrix.h"
 #include "QuorView/JPoint3d.h"
 #include "QuorView/JQuat.h"
 #include "QuorView/JVector.h"
 #include "QuorView/JVectorTriple.h"
+#include "QuorViewTestGeom.h"
 
 using namespace matrixtest;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using quortest::viewgeom::kPi;
 
-void ExpectPoint(const JPoint3d& p, double x, double y, double z, double tol = 1e-9) {
-  EXPECT_NEAR(p.x, x, tol);
-  EXPECT_NEAR(p.y, y, tol);
-  EXPECT_NEAR(p.z, z, tol);
-}
-
-JPoint3d Apply(const JMatrix& m, JPoint3d p) {
-  m.Transform(p);
-  return p;
-}
+using quortest::viewgeom::ExpectPoint;
 
 // A general affine matrix of this convention: a rotation about a skew axis, an uneven
 // scale and a translation.

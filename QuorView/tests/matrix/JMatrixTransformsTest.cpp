@@ -3,20 +3,19 @@
 #include <cmath>
 #include <numbers>
 
+#include "MatrixTestUtil.h"
 #include "QuorView/JMatrix.h"
 #include "QuorView/JPoint3d.h"
 #include "QuorView/JPoint3dArray.h"
 #include "QuorView/JRect.h"
 #include "QuorView/JVector.h"
+#include "QuorViewTestGeom.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using quortest::viewgeom::kPi;
 
-JPoint3d Apply(const JMatrix& m, JPoint3d p) {
-  m.Transform(p);
-  return p;
-}
+using matrixtest::Apply;
 
 TEST(JMatrixMirror, ExamplesOfTheTwoAxes) {
   JMatrix m;

@@ -1,5 +1,3 @@
-#include "QuorView/JPlane.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,12 +6,14 @@
 
 #include "QuorView/JBoundingBox.h"
 #include "QuorView/JMatrix.h"
+#include "QuorView/JPlane.h"
 #include "QuorView/JPoint3d.h"
 #include "QuorView/JVector.h"
+#include "QuorViewTestGeom.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using quortest::viewgeom::kPi;
 
 void ExpectPlane(const JPlane& p, double a, double b, double c, double d, double tol = 1e-12) {
   EXPECT_NEAR(p.a, a, tol);

@@ -8,6 +8,8 @@
 #include <string>
 
 #include "QuorArchiveTest.h"
+#include "QuorView/JMatrix.h"
+#include "QuorView/JPoint3d.h"
 #include "platform/Archive.h"
 
 namespace matrixtest {
@@ -32,5 +34,11 @@ inline std::string D4() { return Bytes({0, 0, 0, 0, 0, 0, 0x10, 0x40}); }
 inline std::string DMinus1() { return Bytes({0, 0, 0, 0, 0, 0, 0xF0, 0xBF}); }
 inline std::string DHalf() { return Bytes({0, 0, 0, 0, 0, 0, 0xE0, 0x3F}); }
 inline std::string I32(int v) { return quortest::Le32(v); }
+
+// The point as the matrix moves it.
+inline JPoint3d Apply(const JMatrix& m, JPoint3d p) {
+  m.Transform(p);
+  return p;
+}
 
 }  // namespace matrixtest

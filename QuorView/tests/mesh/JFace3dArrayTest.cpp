@@ -10,16 +10,13 @@
 #include "QuorView/JMatrix.h"
 #include "QuorView/JPoint3dArray.h"
 #include "QuorView/JRect.h"
+#include "QuorViewTestGeom.h"
 
 using namespace meshtest;
 
 namespace {
 
-void ExpectPoint(const JPoint3d& p, double x, double y, double z, double tol = 1e-9) {
-  EXPECT_NEAR(p.x, x, tol);
-  EXPECT_NEAR(p.y, y, tol);
-  EXPECT_NEAR(p.z, z, tol);
-}
+using quortest::viewgeom::ExpectPoint;
 
 JFace3d Labelled(const std::string& label, double x = 0) {
   JFace3d f(JPoint3d(x, 0, 0), JPoint3d(x + 1, 0, 0), JPoint3d(x, 1, 0));

@@ -13,12 +13,6 @@ using namespace meshtest;
 
 namespace {
 
-void ExpectPoint(const JPoint3d& p, double x, double y, double z) {
-  EXPECT_NEAR(p.x, x, 1e-12);
-  EXPECT_NEAR(p.y, y, 1e-12);
-  EXPECT_NEAR(p.z, z, 1e-12);
-}
-
 JFace3d Square(double normalZ) {
   JVertexArray v;
   const JPoint3d n(0, 0, normalZ);
@@ -37,7 +31,7 @@ TEST(JFace3d, NewFacesHaveNoAttributeAndNoLabel) {
     EXPECT_TRUE(f.m_sPos.empty());
   }
   EXPECT_EQ(faces[2].m_aVertex.GetSize(), 3);
-  ExpectPoint(faces[2].m_aVertex[1].m_ptNormal, 0, 0, 1);
+  ExpectPointTight(faces[2].m_aVertex[1].m_ptNormal, 0, 0, 1);
 }
 
 TEST(JFace3d, CopiesCarryEverythingButEqualityLooksAtVerticesOnly) {
@@ -62,11 +56,11 @@ TEST(JFace3d, VertexAccessIsRangeChecked) {
   JPoint3d out(9, 9, 9);
   EXPECT_EQ(f.getVertexAt(4, out, 0), 0);
   EXPECT_EQ(f.getVertexAt(-1, out, 0), 0);
-  ExpectPoint(out, 9, 9, 9);
+  ExpectPointTight(out, 9, 9, 9);
   EXPECT_EQ(f.getVertexAt(2, out, 0), 1);
-  ExpectPoint(out, 1, 1, 0);
+  ExpectPointTight(out, 1, 1, 0);
   EXPECT_EQ(f.getVertexAt(2, out, 1), 1);
-  ExpectPoint(out, 0, 0, -1);
+  ExpectPointTight(out, 0, 0, -1);
 }
 
 TEST(JFace3d, LabelPartsGoOnlyWhereTheyExist) {
@@ -97,14 +91,14 @@ TEST(JFace3d, SortVertexByVectorTurnsTheWindingToTheNormals) {
   // outline: the order is reversed, the normals stay.
   JFace3d against = Square(-1);
   EXPECT_EQ(against.SortVertexByVector(), 1);
-  ExpectPoint(against.m_aVertex[0].m_ptPos, 0, 1, 0);
-  ExpectPoint(against.m_aVertex[3].m_ptPos, 0, 0, 0);
-  ExpectPoint(against.m_aVertex[0].m_ptNormal, 0, 0, -1);
+  ExpectPointTight(against.m_aVertex[0].m_ptPos, 0, 1, 0);
+  ExpectPointTight(against.m_aVertex[3].m_ptPos, 0, 0, 0);
+  ExpectPointTight(against.m_aVertex[0].m_ptNormal, 0, 0, -1);
 
   JFace3d flipped = Square(1);
   flipped.reverseNormal();
-  ExpectPoint(flipped.m_aVertex[0].m_ptPos, 0, 1, 0);
-  ExpectPoint(flipped.m_aVertex[0].m_ptNormal, 0, 0, -1);
+  ExpectPointTight(flipped.m_aVertex[0].m_ptPos, 0, 1, 0);
+  ExpectPointTight(flipped.m_aVertex[0].m_ptNormal, 0, 0, -1);
 }
 
 TEST(JFace3d, BoxTransformAndList) {

@@ -16,12 +16,6 @@ using namespace meshtest;
 
 namespace {
 
-void ExpectPoint(const JPoint3d& p, double x, double y, double z) {
-  EXPECT_NEAR(p.x, x, 1e-12);
-  EXPECT_NEAR(p.y, y, 1e-12);
-  EXPECT_NEAR(p.z, z, 1e-12);
-}
-
 JPoint3dArray Points(std::initializer_list<JPoint3d> pts) {
   JPoint3dArray a;
   for (const JPoint3d& p : pts) a.Add(p);
@@ -39,47 +33,47 @@ TEST(JVertexArray, PointListNeedsThreePointsAndTakesTheNormalFromThem) {
       Points({JPoint3d(0, 0, 0), JPoint3d(2, 0, 0), JPoint3d(0, 2, 0), JPoint3d(5, 5, 9)}));
   ASSERT_EQ(v.GetSize(), 4);
   for (const JVertex& vertex : v) {
-    ExpectPoint(vertex.m_ptNormal, 0, 0, 1);
-    ExpectPoint(vertex.m_ptTexture, 0, 0, 0);
+    ExpectPointTight(vertex.m_ptNormal, 0, 0, 1);
+    ExpectPointTight(vertex.m_ptTexture, 0, 0, 0);
   }
-  ExpectPoint(v[3].m_ptPos, 5, 5, 9);
+  ExpectPointTight(v[3].m_ptPos, 5, 5, 9);
 }
 
 TEST(JVertexArray, PointConstructorsAndNormals) {
   const JPoint3d a(0, 0, 0), b(0, 1, 0), c(1, 0, 0), d(7, 7, 7);
   const JVertexArray three(a, b, c);
   ASSERT_EQ(three.GetSize(), 3);
-  ExpectPoint(three[2].m_ptNormal, 0, 0, -1);
+  ExpectPointTight(three[2].m_ptNormal, 0, 0, -1);
   const JVertexArray four(a, b, c, d);
   ASSERT_EQ(four.GetSize(), 4);
-  ExpectPoint(four[3].m_ptPos, 7, 7, 7);
-  ExpectPoint(four[3].m_ptNormal, 0, 0, -1);
+  ExpectPointTight(four[3].m_ptPos, 7, 7, 7);
+  ExpectPointTight(four[3].m_ptNormal, 0, 0, -1);
 
   JVertex va(a, JPoint3d(1, 0, 0)), vb(c, JPoint3d(1, 0, 0)), vc(JPoint3d(0, 1, 0));
   const JVertexArray kept(va, vb, vc, 0);
-  ExpectPoint(kept[0].m_ptNormal, 1, 0, 0);
-  ExpectPoint(kept[2].m_ptNormal, 0, 0, 1);
+  ExpectPointTight(kept[0].m_ptNormal, 1, 0, 0);
+  ExpectPointTight(kept[2].m_ptNormal, 0, 0, 1);
   const JVertexArray renewed(va, vb, vc, 1);
-  for (const JVertex& v : renewed) ExpectPoint(v.m_ptNormal, 0, 0, 1);
+  for (const JVertex& v : renewed) ExpectPointTight(v.m_ptNormal, 0, 0, 1);
 
   const JVertexArray shared(Points({a, b}), JPoint3d(0, 1, 0), JPoint3d(0.5, 0.5, 0));
   ASSERT_EQ(shared.GetSize(), 2);
-  ExpectPoint(shared[1].m_ptNormal, 0, 1, 0);
-  ExpectPoint(shared[1].m_ptTexture, 0.5, 0.5, 0);
+  ExpectPointTight(shared[1].m_ptNormal, 0, 1, 0);
+  ExpectPointTight(shared[1].m_ptTexture, 0.5, 0.5, 0);
 }
 
 TEST(JVertexArray, PartialNormalAndTextureListsLeaveDefaults) {
   const JPoint3dArray pts = Points({JPoint3d(0, 0, 0), JPoint3d(1, 0, 0), JPoint3d(2, 0, 0)});
   const JVertexArray n(pts, Points({JPoint3d(1, 0, 0)}));
   ASSERT_EQ(n.GetSize(), 3);
-  ExpectPoint(n[0].m_ptNormal, 1, 0, 0);
-  ExpectPoint(n[1].m_ptNormal, 0, 0, 1);
+  ExpectPointTight(n[0].m_ptNormal, 1, 0, 0);
+  ExpectPointTight(n[1].m_ptNormal, 0, 0, 1);
   const JVertexArray nt(pts, Points({JPoint3d(1, 0, 0), JPoint3d(0, 1, 0)}),
                         Points({JPoint3d(0.25, 0.75, 0)}));
-  ExpectPoint(nt[1].m_ptNormal, 0, 1, 0);
-  ExpectPoint(nt[2].m_ptNormal, 0, 0, 1);
-  ExpectPoint(nt[0].m_ptTexture, 0.25, 0.75, 0);
-  ExpectPoint(nt[1].m_ptTexture, 0, 0, 0);
+  ExpectPointTight(nt[1].m_ptNormal, 0, 1, 0);
+  ExpectPointTight(nt[2].m_ptNormal, 0, 0, 1);
+  ExpectPointTight(nt[0].m_ptTexture, 0.25, 0.75, 0);
+  ExpectPointTight(nt[1].m_ptTexture, 0, 0, 0);
 }
 
 TEST(JVertexArray, SetPointResizesAndKeepsTheOtherPoints) {
@@ -89,19 +83,19 @@ TEST(JVertexArray, SetPointResizesAndKeepsTheOtherPoints) {
   JPoint3dArray three = Points({JPoint3d(9, 0, 0), JPoint3d(9, 1, 0), JPoint3d(9, 2, 0)});
   EXPECT_EQ(v.SetPoint(0, three), 3);
   ASSERT_EQ(v.GetSize(), 3);
-  ExpectPoint(v[2].m_ptPos, 9, 2, 0);
-  ExpectPoint(v[2].m_ptNormal, 0, 1, 0);
-  ExpectPoint(v[2].m_ptTexture, 2, 2, 0);
+  ExpectPointTight(v[2].m_ptPos, 9, 2, 0);
+  ExpectPointTight(v[2].m_ptNormal, 0, 1, 0);
+  ExpectPointTight(v[2].m_ptTexture, 2, 2, 0);
 
   JPoint3dArray seven;
   for (int i = 0; i < 7; ++i) seven.Add(JPoint3d(0, 0, i));
   EXPECT_EQ(v.SetPoint(2, seven), 7);
   ASSERT_EQ(v.GetSize(), 7);
-  ExpectPoint(v[6].m_ptTexture, 0, 0, 6);
-  ExpectPoint(v[6].m_ptNormal, 0, 0, 0);  // new vertices are default vertices
-  ExpectPoint(v[0].m_ptPos, 9, 0, 0);
+  ExpectPointTight(v[6].m_ptTexture, 0, 0, 6);
+  ExpectPointTight(v[6].m_ptNormal, 0, 0, 0);  // new vertices are default vertices
+  ExpectPointTight(v[0].m_ptPos, 9, 0, 0);
   EXPECT_EQ(v.GetPoint(2).GetSize(), 7);
-  ExpectPoint(v.GetPoint(1)[1], 0, 1, 0);
+  ExpectPointTight(v.GetPoint(1)[1], 0, 1, 0);
 }
 
 TEST(JVertexArray, FaceVectorIncludesTheUpwardStart) {
@@ -153,12 +147,12 @@ TEST(JVertexArray, RectBoxAndOrder) {
 
   JVertexArray r(v);
   r.reverse();
-  ExpectPoint(r[0].m_ptPos, 4, 2, 3);
-  ExpectPoint(r[0].m_ptNormal, 0, 0, -1);
+  ExpectPointTight(r[0].m_ptPos, 4, 2, 3);
+  ExpectPointTight(r[0].m_ptNormal, 0, 0, -1);
   r.reverseNormal();
-  ExpectPoint(r[0].m_ptPos, 0, 0, 1);
-  ExpectPoint(r[0].m_ptNormal, 0, 0, -1);
-  ExpectPoint(r[1].m_ptNormal, 0, 0, 1);
+  ExpectPointTight(r[0].m_ptPos, 0, 0, 1);
+  ExpectPointTight(r[0].m_ptNormal, 0, 0, -1);
+  ExpectPointTight(r[1].m_ptNormal, 0, 0, 1);
   EXPECT_TRUE(r != v);
   r.reverseNormal();
   r.reverse();
@@ -167,8 +161,8 @@ TEST(JVertexArray, RectBoxAndOrder) {
   JMatrix move;
   move.Translation(1, 1, 1);
   EXPECT_EQ(r.transformBy(move), 0);
-  ExpectPoint(r[1].m_ptPos, 5, 3, 4);
-  ExpectPoint(r[1].m_ptNormal, 0, 0, -1);
+  ExpectPointTight(r[1].m_ptPos, 5, 3, 4);
+  ExpectPointTight(r[1].m_ptNormal, 0, 0, -1);
 }
 
 TEST(JVertexArray, ListAndAssignment) {
@@ -227,7 +221,7 @@ TEST(JVertexArray, ArchiveRefusesBadVersionsCountsAndRecords) {
   const std::string bad = Word(2) + std::string(72, '\0');
   EXPECT_EQ(Load(v, Word(0) + Word(3) + good + bad + good), 0);
   ASSERT_EQ(v.GetSize(), 1);
-  ExpectPoint(v[0].m_ptPos, 1, 0, 0);
+  ExpectPointTight(v[0].m_ptPos, 1, 0, 0);
 }
 
 }  // namespace

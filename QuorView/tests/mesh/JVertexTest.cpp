@@ -11,7 +11,7 @@ using namespace meshtest;
 
 namespace {
 
-void ExpectPoint(const JPoint3d& p, double x, double y, double z) {
+void ExpectPointEq(const JPoint3d& p, double x, double y, double z) {
   EXPECT_DOUBLE_EQ(p.x, x);
   EXPECT_DOUBLE_EQ(p.y, y);
   EXPECT_DOUBLE_EQ(p.z, z);
@@ -32,9 +32,9 @@ TEST(JVertex, ConstructorsSetDefaultNormalOnlyWithAPosition) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    ExpectPoint(c.v.m_ptPos, c.pos.x, c.pos.y, c.pos.z);
-    ExpectPoint(c.v.m_ptNormal, c.normal.x, c.normal.y, c.normal.z);
-    ExpectPoint(c.v.m_ptTexture, c.texture.x, c.texture.y, c.texture.z);
+    ExpectPointEq(c.v.m_ptPos, c.pos.x, c.pos.y, c.pos.z);
+    ExpectPointEq(c.v.m_ptNormal, c.normal.x, c.normal.y, c.normal.z);
+    ExpectPointEq(c.v.m_ptTexture, c.texture.x, c.texture.y, c.texture.z);
     EXPECT_TRUE(c.v.m_sText.empty());
   }
 }
@@ -51,7 +51,7 @@ TEST(JVertex, CarriedTextIsNeverCopiedNorCompared) {
   target = a;
   EXPECT_EQ(target.m_sText, "own");
   EXPECT_TRUE(target == a);
-  ExpectPoint(target.m_ptTexture, 4, 5, 6);
+  ExpectPointEq(target.m_ptTexture, 4, 5, 6);
 
   // Each of the three points counts, within the point tolerance.
   JVertex b(a);
@@ -66,22 +66,22 @@ TEST(JVertex, CarriedTextIsNeverCopiedNorCompared) {
 
 TEST(JVertex, PointSelectorFallsBackToPosition) {
   JVertex v(JPoint3d(1, 2, 3), JPoint3d(0, 0, 1), JPoint3d(7, 8, 9));
-  ExpectPoint(v.GetPoint(1), 0, 0, 1);
-  ExpectPoint(v.GetPoint(2), 7, 8, 9);
-  ExpectPoint(v.GetPoint(7), 1, 2, 3);
-  ExpectPoint(v.GetPoint(0), 1, 2, 3);
+  ExpectPointEq(v.GetPoint(1), 0, 0, 1);
+  ExpectPointEq(v.GetPoint(2), 7, 8, 9);
+  ExpectPointEq(v.GetPoint(7), 1, 2, 3);
+  ExpectPointEq(v.GetPoint(0), 1, 2, 3);
 
   v.SetPoint(JPoint3d(5, 5, 5), -1);
-  ExpectPoint(v.m_ptPos, 5, 5, 5);
+  ExpectPointEq(v.m_ptPos, 5, 5, 5);
   v.SetPoint(JPoint3d(0, 1, 0), 1);
-  ExpectPoint(v.m_ptNormal, 0, 1, 0);
+  ExpectPointEq(v.m_ptNormal, 0, 1, 0);
   v.SetPoint("2.5", 2, 1);  // one axis of the texture coordinate
-  ExpectPoint(v.m_ptTexture, 7, 2.5, 9);
+  ExpectPointEq(v.m_ptTexture, 7, 2.5, 9);
   v.SetPoint("4,5,6", 0, 9);  // a whole point
-  ExpectPoint(v.m_ptPos, 4, 5, 6);
+  ExpectPointEq(v.m_ptPos, 4, 5, 6);
 
   v.reverseNormal();
-  ExpectPoint(v.m_ptNormal, 0, -1, 0);
+  ExpectPointEq(v.m_ptNormal, 0, -1, 0);
 }
 
 TEST(JVertex, TransformCarriesTheNormalTipWithThePosition) {
@@ -89,16 +89,16 @@ TEST(JVertex, TransformCarriesTheNormalTipWithThePosition) {
   move.Translation(5, 5, 5);
   JVertex v(JPoint3d(1, 0, 0), JPoint3d(0, 0, 1), JPoint3d(0.5, 0.5, 0));
   EXPECT_EQ(v.transformBy(move), 0);
-  ExpectPoint(v.m_ptPos, 6, 5, 5);
-  ExpectPoint(v.m_ptNormal, 0, 0, 1);
-  ExpectPoint(v.m_ptTexture, 0.5, 0.5, 0);
+  ExpectPointEq(v.m_ptPos, 6, 5, 5);
+  ExpectPointEq(v.m_ptNormal, 0, 0, 1);
+  ExpectPointEq(v.m_ptTexture, 0.5, 0.5, 0);
 
   JMatrix scale;
   scale.Scaling(2, 2, 2);
   JVertex s(JPoint3d(1, 0, 0), JPoint3d(0, 0, 1));
   s.transformBy(scale);
-  ExpectPoint(s.m_ptPos, 2, 0, 0);
-  ExpectPoint(s.m_ptNormal, 0, 0, 2);  // not renormalised
+  ExpectPointEq(s.m_ptPos, 2, 0, 0);
+  ExpectPointEq(s.m_ptNormal, 0, 0, 2);  // not renormalised
 }
 
 TEST(JVertex, ListWritesOneTabSeparatedLine) {
@@ -130,9 +130,9 @@ TEST(JVertex, ArchiveReadsVersionZeroPointRecords) {
                             Bits(kOne) + Word(1) + Bits(kHalf) + Bits(kHalf) + Bits(kZero);
   JVertex v;
   EXPECT_EQ(Load(v, bytes), 1);
-  ExpectPoint(v.m_ptPos, 1, 1, 1);
-  ExpectPoint(v.m_ptNormal, 0, 0, 1);
-  ExpectPoint(v.m_ptTexture, 0.5, 0.5, 0);
+  ExpectPointEq(v.m_ptPos, 1, 1, 1);
+  ExpectPointEq(v.m_ptNormal, 0, 0, 1);
+  ExpectPointEq(v.m_ptTexture, 0.5, 0.5, 0);
 
   // A failing point record stops the vertex.
   JVertex bad(JPoint3d(9, 9, 9));
@@ -144,7 +144,7 @@ TEST(JVertex, ArchiveRefusesUnknownVersions) {
     JVertex v(JPoint3d(4, 5, 6));
     const std::string body = Bits(kOne) + Bits(kOne) + Bits(kOne);
     EXPECT_EQ(Load(v, Word(version) + body + body + body), 0) << version;
-    ExpectPoint(v.m_ptPos, 4, 5, 6);
+    ExpectPointEq(v.m_ptPos, 4, 5, 6);
   }
 }
 

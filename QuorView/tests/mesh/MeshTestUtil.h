@@ -1,11 +1,14 @@
 #pragma once
 // Archive helpers for the mesh tests: stores and loads through memory files and
 // spells fixture bytes out as little-endian words and IEEE bit patterns.
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <initializer_list>
 #include <string>
 
 #include "QuorArchiveTest.h"
+#include "QuorView/JPoint3d.h"
 #include "platform/Archive.h"
 
 namespace meshtest {
@@ -35,5 +38,12 @@ inline const uint64_t kOne = 0x3FF0000000000000ull;
 inline const uint64_t kTwo = 0x4000000000000000ull;
 inline const uint64_t kThree = 0x4008000000000000ull;
 inline const uint64_t kMinusOne = 0xBFF0000000000000ull;
+
+// Points the mesh code copies or computes exactly, within rounding.
+inline void ExpectPointTight(const JPoint3d& p, double x, double y, double z) {
+  EXPECT_NEAR(p.x, x, 1e-12);
+  EXPECT_NEAR(p.y, y, 1e-12);
+  EXPECT_NEAR(p.z, z, 1e-12);
+}
 
 }  // namespace meshtest

@@ -6,13 +6,14 @@
 
 #include "ArchiveBytes.h"
 #include "QuorView/JQuat.h"
+#include "QuorViewTestGeom.h"
 
 using namespace pointtest;
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using quortest::viewgeom::kNaN;
+using quortest::viewgeom::kPi;
 
 void ExpectQ(const JQuat& q, double x, double y, double z, double w, double tol = 1e-12) {
   EXPECT_NEAR(q.x(), x, tol);
@@ -21,7 +22,7 @@ void ExpectQ(const JQuat& q, double x, double y, double z, double w, double tol 
   EXPECT_NEAR(q.w(), w, tol);
 }
 
-void ExpectV(const JVector& v, double x, double y, double z, double w, double tol = 1e-12) {
+void ExpectVWithin(const JVector& v, double x, double y, double z, double w, double tol = 1e-12) {
   EXPECT_NEAR(v.x, x, tol);
   EXPECT_NEAR(v.y, y, tol);
   EXPECT_NEAR(v.z, z, tol);
@@ -32,7 +33,7 @@ void ExpectSameDirection(const JVector& a, const JVector& b) {
   JVector u(a), v(b);
   ASSERT_TRUE(u.Normalize());
   ASSERT_TRUE(v.Normalize());
-  ExpectV(u, v.x, v.y, v.z, v.w, 1e-9);
+  ExpectVWithin(u, v.x, v.y, v.z, v.w, 1e-9);
 }
 
 }  // namespace
@@ -47,8 +48,8 @@ TEST(JQuatBasics, ComponentsAccessAndComparison) {
   q[2] = 7;
   q.w() = 8;
   EXPECT_EQ(q[0] + q[1] * 10 + q.z() * 100 + q[3] * 1000, 8721);
-  ExpectV(q.asVec4(), 1, 2, 7, 8, 0);
-  ExpectV(q.asVec3(), 1, 2, 7, 0, 0);
+  ExpectVWithin(q.asVec4(), 1, 2, 7, 8, 0);
+  ExpectVWithin(q.asVec3(), 1, 2, 7, 0, 0);
   ExpectQ(JQuat(JVector(1, 2, 3, 4)), 1, 2, 3, 4, 0);
   q.set(JVector(5, 6, 7, 8));
   ExpectQ(q, 5, 6, 7, 8, 0);
@@ -91,12 +92,12 @@ TEST(JQuatBasics, ComponentWiseArithmeticConjugateAndInverse) {
 
 TEST(JQuatRotate, AxisAngleRotatesCounterClockwise) {
   const JQuat q(kPi / 2, JVector(0, 0, 1, 0));
-  ExpectV(q * JVector(1, 0, 0, 0), 0, 1, 0, 0);
-  ExpectV(q * JVector(1, 0, 0, 5), 0, 1, 0, 5);
+  ExpectVWithin(q * JVector(1, 0, 0, 0), 0, 1, 0, 0);
+  ExpectVWithin(q * JVector(1, 0, 0, 5), 0, 1, 0, 5);
   // The axis need not be a unit vector.
   JQuat r;
   r.makeRotate(kPi, 0, 3, 0);
-  ExpectV(r * JVector(1, 2, 3, 0), -1, 2, -3, 0);
+  ExpectVWithin(r * JVector(1, 2, 3, 0), -1, 2, -3, 0);
 
   // A tiny or non-finite axis, or a NaN angle, gives the identity.
   const JQuat failures[] = {JQuat(1, JVector(0, 0, 1e-8, 0)), JQuat(1, JVector(kNaN, 0, 1, 0)),
@@ -112,14 +113,14 @@ TEST(JQuatRotate, ProductIsFirstThenSecond) {
   for (const JVector& v : vs) {
     const JVector stepwise = q2 * (q1 * v);
     const JVector combined = (q1 * q2) * v;
-    ExpectV(combined, stepwise.x, stepwise.y, stepwise.z, stepwise.w);
+    ExpectVWithin(combined, stepwise.x, stepwise.y, stepwise.z, stepwise.w);
     JQuat acc = q1;
     acc *= q2;
-    ExpectV(acc * v, stepwise.x, stepwise.y, stepwise.z, stepwise.w);
+    ExpectVWithin(acc * v, stepwise.x, stepwise.y, stepwise.z, stepwise.w);
   }
   // The order matters: (0,1,0) goes to (0,0,1) one way and (-1,0,0) the other.
-  ExpectV((q1 * q2) * JVector(0, 1, 0, 0), 0, 0, 1, 0);
-  ExpectV((q2 * q1) * JVector(0, 1, 0, 0), -1, 0, 0, 0);
+  ExpectVWithin((q1 * q2) * JVector(0, 1, 0, 0), 0, 0, 1, 0);
+  ExpectVWithin((q2 * q1) * JVector(0, 1, 0, 0), -1, 0, 0, 0);
 
   JQuat three;
   three.makeRotate(0.3, JVector(1, 0, 0, 0), 0.5, JVector(0, 1, 0, 0), 0.7, JVector(0, 0, 1, 0));
@@ -208,7 +209,7 @@ TEST(JQuatRotate, AxisAndAngleReadBack) {
   JVector axis(0, 0, 0, 9);
   JQuat(-kPi / 2, JVector(0, 0, 1, 0)).getRotate(angle, axis);
   EXPECT_NEAR(angle, kPi / 2, 1e-12);
-  ExpectV(axis, 0, 0, -1, 9);
+  ExpectVWithin(axis, 0, 0, -1, 9);
 }
 
 TEST(JQuatRotate, SlerpTakesTheShortWay) {

@@ -7,6 +7,7 @@
 
 #include "ArchiveBytes.h"
 #include "QuorView/JVector.h"
+#include "QuorViewTestGeom.h"
 
 using namespace pointtest;
 
@@ -19,8 +20,8 @@ void ExpectV(const JVector& v, double x, double y, double z, double w) {
   EXPECT_NEAR(v.w, w, 1e-12);
 }
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using quortest::viewgeom::kInf;
+using quortest::viewgeom::kNaN;
 
 }  // namespace
 

@@ -1,5 +1,3 @@
-#include "QuorView/JArray.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -7,7 +5,9 @@
 #include <filesystem>
 #include <string>
 
+#include "PointListTestBytes.h"
 #include "QuorTestUtil.h"
+#include "QuorView/JArray.h"
 #include "QuorView/JPoint3dTable.h"
 #include "platform/Archive.h"
 #include "platform/ArchiveFile.h"
@@ -52,15 +52,9 @@ std::string Header() {
   return h;
 }
 
-std::string Le32(uint32_t v) {
-  return Bytes({int(v & 0xFF), int((v >> 8) & 0xFF), int((v >> 16) & 0xFF), int(v >> 24)});
-}
+using pointlisttest::Le32;
 
-std::string Dbl(double d) {
-  std::string s(8, '\0');
-  std::memcpy(s.data(), &d, 8);
-  return s;
-}
+using pointlisttest::Dbl;
 
 const std::string kEmptyWide = Bytes({0xFF, 0xFE, 0xFF, 0x00});
 

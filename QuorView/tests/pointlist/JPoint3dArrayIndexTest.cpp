@@ -12,7 +12,7 @@
 
 namespace {
 
-std::string Show(const JPoint3dArray& a) { return a.GetDataToString(" ", ""); }
+std::string Joined(const JPoint3dArray& a) { return a.GetDataToString(" ", ""); }
 
 CIntArray Sorted(CIntArray a) {
   std::sort(a.begin(), a.end());
@@ -33,7 +33,7 @@ TEST(JPoint3dArrayIndex, AddPointDetectsCoincidentPoints) {
   EXPECT_EQ(idx, 0);
   EXPECT_EQ(a.AddPoint8(JPoint3d(2, 2, 2.0000005), idx, 0), -1);
   EXPECT_EQ(idx, 1);
-  EXPECT_EQ(Show(a), "1,1,1 2,2,2");
+  EXPECT_EQ(Joined(a), "1,1,1 2,2,2");
 }
 
 // A list's own point added back through the index while the list grows: the point is
@@ -90,7 +90,7 @@ TEST(JPoint3dArrayIndex, AddingAListGivesEachPointsPosition) {
   other.Add(A);
   other.Add(C);
   EXPECT_EQ(a.AddPoint(other, 1e-5), (CIntArray{1, 2, 1, 0}));
-  EXPECT_EQ(Show(a), "1,2,3 0,0,0 5,5,5");
+  EXPECT_EQ(Joined(a), "1,2,3 0,0,0 5,5,5");
   // Adding a list to itself finds every point.
   EXPECT_EQ(a.AddPoint(a, 1e-5), (CIntArray{0, 1, 2}));
   EXPECT_EQ(a.GetSize(), 3);
@@ -103,7 +103,7 @@ TEST(JPoint3dArrayIndex, PlanIndexMergesPointsAboveEachOther) {
   int idx = -1;
   EXPECT_EQ(a.AddPoint(JPoint3d(1, 2, 7), idx, 1e-5), -1);
   EXPECT_EQ(idx, 0);
-  EXPECT_EQ(Show(a), "1,2,3");  // the list keeps the height
+  EXPECT_EQ(Joined(a), "1,2,3");  // the list keeps the height
 }
 
 TEST(JPoint3dArrayIndex, ListsWithoutIndexAnswerEmpty) {
@@ -221,7 +221,7 @@ TEST(JPoint3dArrayIndex, RebuildDropsCoincidentPointsAndIsThreeDimensional) {
   a.Add(JPoint3d(0, 0, 1e-7));
   a.m_aData3D.resize(1);
   a.RebuildTree(1e-5);
-  EXPECT_EQ(Show(a), "0,0,0 0,0,5");
+  EXPECT_EQ(Joined(a), "0,0,0 0,0,5");
   EXPECT_TRUE(a.m_aData3D.empty());
   ASSERT_NE(a.m_pTree, nullptr);
   EXPECT_EQ(a.m_pTree->Is3D(), 1);

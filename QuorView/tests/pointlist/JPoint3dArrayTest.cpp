@@ -1,5 +1,3 @@
-#include "QuorView/JPoint3dArray.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -7,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "PointListTestBytes.h"
 #include "QuorStd/CXMLFile.h"
 #include "QuorTestUtil.h"
 #include "QuorView/JBoundingBox.h"
+#include "QuorView/JPoint3dArray.h"
 #include "QuorView/JRect.h"
 #include "platform/Archive.h"
 #include "platform/ArchiveFile.h"
@@ -41,17 +41,9 @@ JPoint3d Named(double x, double y, double z, const char* id) {
   return p;
 }
 
-std::string Le32(uint32_t v) {
-  std::string s(4, '\0');
-  std::memcpy(s.data(), &v, 4);
-  return s;
-}
+using pointlisttest::Le32;
 
-std::string Dbl(double d) {
-  std::string s(8, '\0');
-  std::memcpy(s.data(), &d, 8);
-  return s;
-}
+using pointlisttest::Dbl;
 
 std::string PointRecord(double x, double y, double z) { return Le32(1) + Dbl(x) + Dbl(y) + Dbl(z); }
 

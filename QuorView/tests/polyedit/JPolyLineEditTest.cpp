@@ -10,12 +10,13 @@
 #include "QuorView/JLine.h"
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JSolid.h"
+#include "QuorViewTestGeom.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-JPoint3d P(double x, double y, double z = 0) { return JPoint3d(x, y, z); }
+using quortest::viewgeom::P;
 
 JPolyLine* Poly(std::vector<JPoint3d> pts, std::vector<double> bulges = {}, int closed = 0) {
   auto* pl = new JPolyLine();

@@ -14,11 +14,12 @@
 #include "QuorView/JLine.h"
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JSolid.h"
+#include "QuorViewTestGeom.h"
 #include "platform/NumText.h"
 
 namespace {
 
-JPoint3d P(double x, double y, double z = 0) { return JPoint3d(x, y, z); }
+using quortest::viewgeom::P;
 
 // The plain scan, as merging has always worked: quadratic and more, but obviously so.
 void ReferenceMerge(JImageArray& list, double tolerance, int keepErased) {

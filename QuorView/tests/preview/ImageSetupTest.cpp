@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "CameraRecordBytes.h"
 #include "QuorArchiveTest.h"
 #include "QuorStd/CXMLFile.h"
 #include "QuorTestUtil.h"
@@ -17,29 +18,16 @@ using quortest::Le32;
 
 namespace {
 
-std::string F64(double v) {
-  uint64_t bits = 0;
-  std::memcpy(&bits, &v, 8);
-  return F64Bits(bits);
-}
+using quortest::F64;
 
-// The wide archive text of a plain ASCII text.
-std::string Wide(const std::string& ascii) {
-  std::string s = Bytes({0xFF, 0xFE, 0xFF, static_cast<int>(ascii.size())});
-  for (char c : ascii) s += std::string(1, c) + std::string(1, '\0');
-  return s;
-}
+using quortest::Wide;
 const std::string kEmptyText = Bytes({0xFF, 0xFE, 0xFF, 0x00});
 
 std::string RectBytes(double l, double t, double r, double b) {
   return Le32(0) + F64(l) + F64(t) + F64(r) + F64(b);
 }
 
-std::string DefaultCameraBytes() {
-  return Le32(1) + Le32(1) + F64(0) + F64(0) + F64(0) + F64(1000) + Le32(1) + F64(-45) +
-         F64(-45) + F64(0) + F64(0) + Le32(1) + F64(0) + F64(0) + F64(0) + F64(0) + Le32(0) +
-         Le32(1) + Le32(0);
-}
+using previewtest::DefaultCameraBytes;
 
 std::string Store(ImageSetup& item) {
   plat::CMemFile file;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "CameraRecordBytes.h"
 #include "QuorArchiveTest.h"
 #include "QuorView/JBoundingBox.h"
 #include "QuorView/JCamera.h"
@@ -10,20 +11,9 @@ using quortest::Le32;
 
 namespace {
 
-std::string F64(double v) {
-  uint64_t bits = 0;
-  std::memcpy(&bits, &v, 8);
-  return F64Bits(bits);
-}
+using quortest::F64;
 
-// The default camera's record, spelled out field by field.
-std::string DefaultCameraBytes() {
-  return Le32(1) + Le32(1) + F64(0) + F64(0) + F64(0)  // target
-         + F64(1000)                                   // distance
-         + Le32(1) + F64(-45) + F64(-45) + F64(0) + F64(0)  // rotation
-         + Le32(1) + F64(0) + F64(0) + F64(0) + F64(0)      // pan
-         + Le32(0) + Le32(1) + Le32(0);                     // action, anti-aliasing, option
-}
+using previewtest::DefaultCameraBytes;
 
 }  // namespace
 

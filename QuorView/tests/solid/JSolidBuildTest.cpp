@@ -5,8 +5,8 @@
 #include <cmath>
 #include <functional>
 #include <map>
-#include <tuple>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "QuorStd/CStringOpr.h"
@@ -15,12 +15,13 @@
 #include "QuorView/JSolid.h"
 #include "QuorView/JVertex.h"
 #include "QuorView/MeshTriangles.h"
+#include "QuorViewTestGeom.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using quortest::viewgeom::kPi;
 
-JPoint3d P(double x, double y, double z = 0) { return JPoint3d(x, y, z); }
+using quortest::viewgeom::P;
 
 JPolyLine* Poly(std::vector<JPoint3d> pts, int closed = 1) {
   auto* pl = new JPolyLine();

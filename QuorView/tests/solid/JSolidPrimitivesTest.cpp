@@ -8,12 +8,13 @@
 
 #include "QuorMeshCheck.h"
 #include "QuorView/JSolid.h"
+#include "QuorViewTestGeom.h"
 
 namespace mesh = quortest::mesh;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using quortest::viewgeom::kPi;
 
 // Area of the regular n-gon inscribed in a circle of radius r.
 double Gon(int n, double r) { return n / 2.0 * r * r * std::sin(2 * kPi / n); }

@@ -13,17 +13,18 @@
 #include "QuorView/JImageArray.h"
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JSolid.h"
+#include "QuorViewTestGeom.h"
 
 namespace mesh = quortest::mesh;
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
+using quortest::viewgeom::kPi;
 
-JPoint3d P(double x, double y, double z = 0) { return JPoint3d(x, y, z); }
+using quortest::viewgeom::P;
 
-std::unique_ptr<JPolyLine> Poly(const std::vector<JPoint3d>& pts, int closed,
-                                const std::vector<double>& bulges = {}) {
+std::unique_ptr<JPolyLine> BulgedPoly(const std::vector<JPoint3d>& pts, int closed,
+                                      const std::vector<double>& bulges = {}) {
   auto pl = std::make_unique<JPolyLine>();
   for (std::size_t i = 0; i < pts.size(); ++i)
     pl->addVertexAt(pts[i], i < bulges.size() ? bulges[i] : 0.0);
@@ -62,7 +63,7 @@ void ExpectClosedSolid(const JSolid& s, double volume) {
 TEST(SolidSweepShapes, PlanSectionsLieFlatAndMitreOnEveryPath) {
   // A 10 x 0.5 slab drawn in plan about the origin; its centroid rides on the path,
   // so a mitred sweep holds section area x path length.
-  const auto slab = Poly({P(-5, -0.25), P(5, -0.25), P(5, 0.25), P(-5, 0.25)}, 1);
+  const auto slab = BulgedPoly({P(-5, -0.25), P(5, -0.25), P(5, 0.25), P(-5, 0.25)}, 1);
   // The quarter arc smooths to 24 * (1/4) = 6 chords of radius 20.
   const double chord = 2 * 20 * std::sin(kPi / 4 / 6);
   struct Path {
@@ -87,7 +88,7 @@ TEST(SolidSweepShapes, PlanSectionsLieFlatAndMitreOnEveryPath) {
       SCOPED_TRACE(std::string(p.what) + (at.x == 0 ? " at the origin" : " far out"));
       std::vector<JPoint3d> pts;
       for (const JPoint3d& q : p.pts) pts.push_back(P(q.x + at.x, q.y + at.y, q.z + at.z));
-      const auto path = Poly(pts, 0, p.bulges);
+      const auto path = BulgedPoly(pts, 0, p.bulges);
       JSolid s;
       ASSERT_EQ(s.CreateExtrude(slab.get(), path.get(), 0, 24, 1000), 1);
       ExpectClosedSolid(s, 10 * 0.5 * p.length);
@@ -112,7 +113,7 @@ TEST(SolidSweepShapes, PrismCapsLieExactlyInTheirPlanes) {
   for (int i = 0; i < 5; ++i)
     pts.push_back(
         P(500000.3 + 3 * std::cos(2 * kPi * i / 5), 4000000.9 + 3 * std::sin(2 * kPi * i / 5), z0));
-  const auto pentagon = Poly(pts, 1);
+  const auto pentagon = BulgedPoly(pts, 1);
   JSolid s;
   ASSERT_EQ(s.CreateExtrude(pentagon.get(), h, 0, 24, 1000), 1);
   std::set<double> heights;
@@ -128,7 +129,7 @@ TEST(SolidSweepShapes, PrismCapsLieExactlyInTheirPlanes) {
 TEST(SolidSweepShapes, SectionYIsUpAndXIsToTheRight) {
   // A profile drawn above and right of the origin, swept along +x and along -y: it
   // rides above the path on its right-hand side both times.
-  const auto kerb = Poly({P(1, 0), P(2, 0), P(2, 0.5), P(1, 0.5)}, 1);
+  const auto kerb = BulgedPoly({P(1, 0), P(2, 0), P(2, 0.5), P(1, 0.5)}, 1);
   auto extent = [](const JSolid& s, double JPoint3d::*axis) {
     Span span;
     for (int f = 0; f < s.m_Faces.GetSize(); ++f)
@@ -136,14 +137,14 @@ TEST(SolidSweepShapes, SectionYIsUpAndXIsToTheRight) {
         span.Add(s.m_Faces[f].m_aVertex[k].m_ptPos.*axis);
     return span;
   };
-  const auto east = Poly({P(0, 0), P(10, 0)}, 0);
+  const auto east = BulgedPoly({P(0, 0), P(10, 0)}, 0);
   JSolid e;
   ASSERT_EQ(e.CreateExtrude(kerb.get(), east.get(), 0, 24, 1000), 1);
   EXPECT_NEAR(extent(e, &JPoint3d::z).lo, 0, 1e-12);
   EXPECT_NEAR(extent(e, &JPoint3d::z).hi, 0.5, 1e-12);
   EXPECT_NEAR(extent(e, &JPoint3d::y).lo, -2, 1e-12);  // right of a path heading east is -y
   EXPECT_NEAR(extent(e, &JPoint3d::y).hi, -1, 1e-12);
-  const auto south = Poly({P(0, 0), P(0, -10)}, 0);
+  const auto south = BulgedPoly({P(0, 0), P(0, -10)}, 0);
   JSolid s;
   ASSERT_EQ(s.CreateExtrude(kerb.get(), south.get(), 0, 24, 1000), 1);
   EXPECT_NEAR(extent(s, &JPoint3d::z).lo, 0, 1e-12);
@@ -154,10 +155,10 @@ TEST(SolidSweepShapes, SectionYIsUpAndXIsToTheRight) {
 
 TEST(SolidSweepShapes, RoundPipeAlongAnLPathIsClosed) {
   // A circle of radius 0.5 drawn as two half arcs smooths to a 24-gon.
-  const auto pipe = Poly({P(0.5, 0), P(-0.5, 0)}, 1, {1, 1});
+  const auto pipe = BulgedPoly({P(0.5, 0), P(-0.5, 0)}, 1, {1, 1});
   for (const JPoint3d& at : {P(0, 0, 0), P(39000000, 4000000, 80)}) {
-    const auto path =
-        Poly({P(at.x, at.y, at.z), P(at.x + 12, at.y, at.z), P(at.x + 12, at.y + 7, at.z)}, 0);
+    const auto path = BulgedPoly(
+        {P(at.x, at.y, at.z), P(at.x + 12, at.y, at.z), P(at.x + 12, at.y + 7, at.z)}, 0);
     JSolid s;
     ASSERT_EQ(s.CreateExtrude(pipe.get(), path.get(), 0, 24, 1000), 1);
     ExpectClosedSolid(s, 12 * 0.25 * std::sin(2 * kPi / 24) * 19);
@@ -166,11 +167,11 @@ TEST(SolidSweepShapes, RoundPipeAlongAnLPathIsClosed) {
 
 TEST(SolidSweepShapes, ClosedPathMakesARingWithoutCaps) {
   // A 2 x 1 section round a 20 x 20 square: four mitred legs, no ends.
-  const auto section = Poly({P(-1, -0.5), P(1, -0.5), P(1, 0.5), P(-1, 0.5)}, 1);
+  const auto section = BulgedPoly({P(-1, -0.5), P(1, -0.5), P(1, 0.5), P(-1, 0.5)}, 1);
   for (const JPoint3d& at : {P(0, 0, 0), P(500000, 4000000, 30)}) {
-    const auto ring = Poly({P(at.x, at.y, at.z), P(at.x + 20, at.y, at.z),
-                            P(at.x + 20, at.y + 20, at.z), P(at.x, at.y + 20, at.z)},
-                           1);
+    const auto ring = BulgedPoly({P(at.x, at.y, at.z), P(at.x + 20, at.y, at.z),
+                                  P(at.x + 20, at.y + 20, at.z), P(at.x, at.y + 20, at.z)},
+                                 1);
     JSolid s;
     ASSERT_EQ(s.CreateExtrude(section.get(), ring.get(), 0, 24, 1000), 1);
     int caps = 0;
@@ -234,7 +235,7 @@ TEST(SolidSweepShapes, RevolutionsAreExactAboutTheirAxis) {
       for (const JPoint3d& q : c.profile) pts.push_back(P(q.x + at.x, q.y + at.y, q.z + at.z));
       for (int dir = 0; dir < 2; ++dir) {  // either way round
         if (dir) std::reverse(pts.begin(), pts.end());
-        const auto prof = Poly(pts, 1);
+        const auto prof = BulgedPoly(pts, 1);
         JSolid s;
         ASSERT_EQ(s.revolve(prof.get(), at, c.axis, c.sweep, 64, 1000), 1);
         ExpectClosedSolid(s, c.volume);

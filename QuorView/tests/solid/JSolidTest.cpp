@@ -3,23 +3,24 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
 #include <memory>
+#include <vector>
 
 #include "QuorArchiveTest.h"
 #include "QuorStd/BillRecord.h"
 #include "QuorStd/CIntArray.h"
-#include "QuorView/JFace3dArray.h"
 #include "QuorView/JDatabase.h"
+#include "QuorView/JFace3dArray.h"
 #include "QuorView/JImage.h"
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JRecordRenderer.h"
 #include "QuorView/JSolid.h"
+#include "QuorViewTestGeom.h"
 #include "platform/DrawDevice.h"
 
 namespace {
 
-JPoint3d P(double x, double y, double z = 0) { return JPoint3d(x, y, z); }
+using quortest::viewgeom::P;
 
 std::unique_ptr<JPolyLine> Outline(std::vector<JPoint3d> pts) {
   auto pl = std::make_unique<JPolyLine>();

@@ -10,12 +10,13 @@
 #include "QuorView/JLine.h"
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JTessellator.h"
+#include "QuorViewTestGeom.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using quortest::viewgeom::kPi;
 
-JPoint3d P(double x, double y, double z = 0) { return JPoint3d(x, y, z); }
+using quortest::viewgeom::P;
 
 JPoint3dArray Loop(std::vector<JPoint3d> pts) {
   JPoint3dArray a;
@@ -172,7 +173,7 @@ TEST(Tessellator, ContoursComeBackAsClosedPolylinesOfTheModel) {
 
 namespace {
 
-JPolyLine* Outline(std::initializer_list<JPoint3d> pts) {
+JPolyLine* OutlinePtr(std::initializer_list<JPoint3d> pts) {
   auto* pl = new JPolyLine();
   for (const auto& p : pts) pl->m_Points.Add(p);
   pl->m_bClosed = 1;
@@ -191,8 +192,8 @@ TEST(Tessellator, GluAnswerIsRecordedByVertexNumber) {
   // A square ring: the odd rule covers the ring, not the hole; the input vertices keep
   // their numbers.
   JImageArray ring;
-  ring.Add(Outline({P(0, 0), P(10, 0), P(10, 10), P(0, 10)}));
-  ring.Add(Outline({P(3, 3), P(7, 3), P(7, 7), P(3, 7)}));
+  ring.Add(OutlinePtr({P(0, 0), P(10, 0), P(10, 10), P(0, 10)}));
+  ring.Add(OutlinePtr({P(3, 3), P(7, 3), P(7, 7), P(3, 7)}));
   JTessellator t;
   EXPECT_EQ(t.m_dWindingRule, 100130);
   t.Tess(ring, JVector(0, 0, 1, 0));
@@ -204,7 +205,7 @@ TEST(Tessellator, GluAnswerIsRecordedByVertexNumber) {
 
   // A bow tie crosses itself: GLU's new vertex comes after every input vertex.
   JImageArray bow;
-  bow.Add(Outline({P(0, 0), P(4, 4), P(4, 0), P(0, 4)}));
+  bow.Add(OutlinePtr({P(0, 0), P(4, 4), P(4, 0), P(0, 4)}));
   JTessellator b;
   b.Tess(bow, JVector(0, 0, 1, 0));
   const int inputs = static_cast<JPolyLine*>(bow[0])->GetSmoothPoint(64.0, 0.5).GetSize();

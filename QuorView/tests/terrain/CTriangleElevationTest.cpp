@@ -17,12 +17,7 @@
 
 namespace {
 
-CTriangle Square() {
-  JPoint3dArray sq(JPoint3d(0, 0, 1), JPoint3d(10, 0, 2), JPoint3d(10, 10, 3), JPoint3d(0, 10, 4));
-  CTriangle m(sq);
-  m.Calculate();
-  return m;
-}
+using terrainfix::Square;
 
 // The three survey origins every look-up case runs at, with the same expected answers.
 const JPoint3d kOrigins[] = {JPoint3d(0, 0, 0), JPoint3d(500000, 4000000, 0),

@@ -9,21 +9,15 @@
 #include "QuorView/JArc.h"
 #include "QuorView/JLine.h"
 #include "QuorView/JPolyLine.h"
-#include "platform/NumText.h"
+#include "TerrainFixtures.h"
 #include "UiRecorder.h"
+#include "platform/NumText.h"
 
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
-// Two faces over a square whose corners do not lie in one plane, so the elevation on
-// the diagonal depends on which faces are meant.
-CTriangle Square() {
-  JPoint3dArray sq(JPoint3d(0, 0, 1), JPoint3d(10, 0, 2), JPoint3d(10, 10, 3), JPoint3d(0, 10, 4));
-  CTriangle m(sq);
-  m.Calculate();
-  return m;
-}
+using terrainfix::Square;
 
 // Every profile point lies on the surface: its z is the surface elevation there.
 void ExpectOnSurface(CTriangle& m, const JPoint3dArray& pts) {

@@ -8,16 +8,12 @@
 #include "QuorView/JLine.h"
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JSolid.h"
+#include "TerrainFixtures.h"
 #include "UiRecorder.h"
 
 namespace {
 
-CTriangle Square() {
-  JPoint3dArray sq(JPoint3d(0, 0, 1), JPoint3d(10, 0, 2), JPoint3d(10, 10, 3), JPoint3d(0, 10, 4));
-  CTriangle m(sq);
-  m.Calculate();
-  return m;
-}
+using terrainfix::Square;
 
 TEST(CTriangleResults, SlotsAreMadeOnDemandAndUnknownTypesGiveNull) {
   CTriangle m = Square();

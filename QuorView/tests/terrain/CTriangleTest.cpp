@@ -409,7 +409,7 @@ void ExpectDelaunayOfOutline(const std::vector<JPoint3d>& pts, const std::vector
   EXPECT_NEAR(area, hull, hull * 1e-9);
 }
 
-const double kOrigins[][2] = {{0, 0}, {500000, 4000000}, {39500000, 4000000}};
+const double kReplayOrigins[][2] = {{0, 0}, {500000, 4000000}, {39500000, 4000000}};
 
 // The fast insertion against the procedure that tests every face for every point: the
 // same faces, corners in the same order, in the same slots, for scattered points, grid
@@ -427,7 +427,7 @@ TEST(CTriangleCalculate, ReplaysTheLiteralProcedureFaceByFaceAtEveryOrigin) {
     cases.push_back({rimFirst ? "rimFirst" : "rimLast", all});
   }
   for (const Case& c : cases) {
-    for (const auto& o : kOrigins) {
+    for (const auto& o : kReplayOrigins) {
       SCOPED_TRACE(testing::Message() << c.name << " about " << o[0] << ", " << o[1]);
       std::vector<JPoint3d> pts = c.pts;
       for (auto& p : pts) p.x += o[0], p.y += o[1];
@@ -453,7 +453,7 @@ TEST(CTriangleCalculate, RimOnOneCircleGivesTheDelaunayMeshAtEveryOrigin) {
   const std::pair<int, bool> cases[] = {{100, false}, {360, false}, {700, false}, {360, true}};
   for (const auto& [rim, first] : cases) {
     std::vector<Tri> atOrigin;
-    for (const auto& o : kOrigins) {
+    for (const auto& o : kReplayOrigins) {
       SCOPED_TRACE(testing::Message() << rim << (first ? " rim first" : " rim last") << " about "
                                       << o[0] << ", " << o[1]);
       const std::vector<JPoint3d> pts = RimInScatter(rim, first, o[0], o[1]);
@@ -494,7 +494,7 @@ TEST(CTriangleCalculate, RimAloneAndThePointTriangulation) {
 TEST(CTriangleCalculate, GridsGiveTheDelaunayMeshAtEveryOrigin) {
   for (const bool shuffled : {false, true}) {
     std::vector<Tri> atOrigin;
-    for (const auto& o : kOrigins) {
+    for (const auto& o : kReplayOrigins) {
       SCOPED_TRACE(testing::Message() << (shuffled ? "shuffled" : "rows") << " about " << o[0]);
       std::vector<JPoint3d> g = terrainfix::GridPoints(70, 55, 2.5);
       if (shuffled) std::shuffle(g.begin(), g.end(), std::mt19937(9));
@@ -520,7 +520,7 @@ TEST(CTriangleCalculate, FacesLostWithTheFrameAreRefilledDelaunay) {
   const double hair = std::ldexp(1.0, -9);
   for (const bool mirror : {false, true}) {
     std::vector<Tri> atOrigin;
-    for (const auto& o : kOrigins) {
+    for (const auto& o : kReplayOrigins) {
       SCOPED_TRACE(testing::Message() << (mirror ? "mirrored" : "as drawn") << " about " << o[0]);
       std::vector<JPoint3d> pts;
       for (const auto& [x, y] : {std::pair{0.0, 0.0}, std::pair{100.0, 0.0}, std::pair{0.0, 60.0},
@@ -561,7 +561,7 @@ TEST(CTriangleCalculate, CoordinatesBeyondExactRangeFailWithAReason) {
 }
 
 TEST(CTriangleCalculate, InCircleCountsThePointOnTheCircleAsInside) {
-  for (const auto& o : kOrigins) {
+  for (const auto& o : kReplayOrigins) {
     SCOPED_TRACE(o[0]);
     const double x = o[0], y = o[1];
     double xc = -1, yc = -1, r = -1;

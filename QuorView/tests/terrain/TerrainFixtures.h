@@ -15,6 +15,15 @@ namespace terrainfix {
 
 using quor::terrain::Tri;
 
+// Two faces over a square whose corners do not lie in one plane, so the elevation on
+// the diagonal depends on which faces are meant.
+inline CTriangle Square() {
+  JPoint3dArray sq(JPoint3d(0, 0, 1), JPoint3d(10, 0, 2), JPoint3d(10, 10, 3), JPoint3d(0, 10, 4));
+  CTriangle m(sq);
+  m.Calculate();
+  return m;
+}
+
 // Deterministic coordinates: whole multiples of 0.01 from a fixed generator.
 inline std::vector<JPoint3d> RandomPoints(int n, uint32_t seed, double size = 1000.0) {
   std::mt19937 rng(seed);

@@ -13,12 +13,13 @@
 #include "QuorView/JRecordRenderer.h"
 #include "QuorView/JRenderer.h"
 #include "QuorView/JText.h"
+#include "QuorViewTestGeom.h"
 #include "TextFonts.h"
 #include "platform/DrawDevice.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using quortest::viewgeom::kPi;
 
 using texttest::TextFontTest;
 

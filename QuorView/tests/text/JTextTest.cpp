@@ -1,13 +1,11 @@
 // The text entity: properties by key, record, text form, control sequences, handles,
 // transformation and the outline cache's dirty flag.
-#include "QuorView/JText.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <functional>
-#include <memory>
 #include <limits>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,22 +14,20 @@
 #include "QuorView/JDatabase.h"
 #include "QuorView/JLine.h"
 #include "QuorView/JMatrix.h"
-#include "QuorView/JVector.h"
 #include "QuorView/JRecordRenderer.h"
 #include "QuorView/JRenderer.h"
+#include "QuorView/JText.h"
+#include "QuorView/JVector.h"
+#include "QuorViewTestGeom.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using quortest::viewgeom::kPi;
 
 // A TrueType style: a tag keeps GetFont from substituting the shape-font defaults.
 JFont SansStyle() { return JFont("T", "Sans", "DejaVu Sans", "", 2.0, 1.0); }
 
-void ExpectPoint(const JPoint3d& p, double x, double y, double z, double tol = 1e-9) {
-  EXPECT_NEAR(p.x, x, tol);
-  EXPECT_NEAR(p.y, y, tol);
-  EXPECT_NEAR(p.z, z, tol);
-}
+using quortest::viewgeom::ExpectPoint;
 
 }  // namespace
 

@@ -58,8 +58,6 @@ class ShxText : public ::testing::Test {
 
 const std::vector<Stroke> kA = {{0, 0, 8, 0, "0"}, {8, 0, 8, 4, "0"}};
 
-}  // namespace
-
 TEST_F(ShxText, CharactersAdvanceByTheirStrokesAndCarryTheirOrdinal) {
   // "A" spans 8 units, so "B" starts 8 right; "B" spans nothing, so the next starts on it.
   EXPECT_EQ(Text("ABA"), (std::vector<Stroke>{{0, 0, 8, 0, "0"},
@@ -226,8 +224,6 @@ TEST_F(ShxText, FontsLoadOnceAndServeManyThreads) {
   EXPECT_EQ(IShxDraw::CachedFontCount(), 2);
 }
 
-namespace {
-
 // A hostile normal font made by hand: "A" runs body and then calls itself four times,
 // so every level of subshapes quadruples the work until the depth limit.
 std::string SelfCallingFont(const std::string& body) {
@@ -247,8 +243,6 @@ std::string SelfCallingFont(const std::string& body) {
   shxfonts::Put16(s, static_cast<unsigned>(a.size()));
   return s + info + a;
 }
-
-}  // namespace
 
 TEST_F(ShxText, OneTextDrawsWithinItsBudgetWhateverTheFontAsks) {
   // A full circle (an arc drawn as 32 lines) per call; and the same calls with the pen
@@ -299,3 +293,5 @@ TEST(ShxDrawer, CreateAndDestroyThroughPlainCNames) {
   EXPECT_EQ(d, nullptr);
   DestroyShxDrawer(nullptr);
 }
+
+}  // namespace

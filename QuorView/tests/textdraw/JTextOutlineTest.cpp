@@ -72,8 +72,6 @@ class TextOutline : public ::testing::Test {
   }
 };
 
-}  // namespace
-
 TEST_F(TextOutline, ShxTextsExplodeIntoPlacedStrokeLines) {
   JText t;
   t.m_sText = "AB";
@@ -444,3 +442,5 @@ TEST_F(TextOutline, MeasuredExtentIsThatOfTheOutlines) {
     }
   }
 }
+
+}  // namespace

@@ -6,12 +6,13 @@
 #include "QuorView/CGeometry3D.h"
 #include "QuorView/JPoint3d.h"
 #include "QuorView/JVector.h"
+#include "QuorViewTestGeom.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using quortest::viewgeom::kInf;
+using quortest::viewgeom::kNaN;
+using quortest::viewgeom::kPi;
 
 using P = JPoint3d;
 

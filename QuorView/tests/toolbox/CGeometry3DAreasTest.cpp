@@ -9,17 +9,15 @@
 #include "QuorView/JPoint3d.h"
 #include "QuorView/JPoint3dArray.h"
 #include "QuorView/JVector.h"
+#include "QuorViewTestGeom.h"
+#include "ToolboxTestSupport.h"
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using quortest::viewgeom::kNaN;
 using P = JPoint3d;
 
-JPoint3dArray List(std::initializer_list<P> pts) {
-  JPoint3dArray a;
-  for (const P& p : pts) a.Add(p);
-  return a;
-}
+using toolboxtest::List;
 
 TEST(CGeometry3DAreas, SignedPolygonArea) {
   EXPECT_EQ(CGeometry3D::Area(List({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}})), 1);

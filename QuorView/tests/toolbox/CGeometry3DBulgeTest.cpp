@@ -5,18 +5,16 @@
 
 #include "QuorView/CGeometry3D.h"
 #include "QuorView/JPoint3d.h"
+#include "QuorViewTestGeom.h"
+#include "ToolboxTestSupport.h"
 
 namespace {
 
-constexpr double kPi = 3.141592653589793;
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using quortest::viewgeom::kNaN;
+using quortest::viewgeom::kPi;
 using P = JPoint3d;
 
-void ExpectPoint(const JPoint3d& got, double x, double y, double z, double tol = 1e-9) {
-  EXPECT_NEAR(got.x, x, tol);
-  EXPECT_NEAR(got.y, y, tol);
-  EXPECT_NEAR(got.z, z, tol);
-}
+using toolboxtest::ExpectPoint;
 
 TEST(CGeometry3DBulge, ArcToBulge) {
   struct {

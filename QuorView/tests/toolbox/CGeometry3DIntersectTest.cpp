@@ -5,11 +5,12 @@
 
 #include "QuorView/CGeometry3D.h"
 #include "QuorView/JPoint3d.h"
+#include "QuorViewTestGeom.h"
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+using quortest::viewgeom::kInf;
+using quortest::viewgeom::kNaN;
 using P = JPoint3d;
 
 P At(double x, double y, double z) { return P(x, y, z); }

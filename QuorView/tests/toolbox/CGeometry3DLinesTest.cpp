@@ -5,17 +5,15 @@
 
 #include "QuorView/CGeometry3D.h"
 #include "QuorView/JPoint3d.h"
+#include "QuorViewTestGeom.h"
+#include "ToolboxTestSupport.h"
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using quortest::viewgeom::kNaN;
 using P = JPoint3d;
 
-void ExpectPoint(const JPoint3d& got, double x, double y, double z, double tol = 1e-9) {
-  EXPECT_NEAR(got.x, x, tol);
-  EXPECT_NEAR(got.y, y, tol);
-  EXPECT_NEAR(got.z, z, tol);
-}
+using toolboxtest::ExpectPoint;
 
 TEST(CGeometry3DLines, PointOnSegment) {
   const P a(0, 0, 0), b(10, 0, 0);

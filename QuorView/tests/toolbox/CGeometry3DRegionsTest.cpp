@@ -6,17 +6,15 @@
 #include "QuorView/CGeometry3D.h"
 #include "QuorView/JPoint3d.h"
 #include "QuorView/JPoint3dArray.h"
+#include "QuorViewTestGeom.h"
+#include "ToolboxTestSupport.h"
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+using quortest::viewgeom::kNaN;
 using P = JPoint3d;
 
-JPoint3dArray List(const std::vector<P>& pts) {
-  JPoint3dArray a;
-  for (const P& p : pts) a.Add(p);
-  return a;
-}
+using toolboxtest::List;
 
 JPoint3dArray Reversed(const JPoint3dArray& a) {
   JPoint3dArray r;

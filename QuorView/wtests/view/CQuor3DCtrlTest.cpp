@@ -106,8 +106,6 @@ class Ctrl3DTest : public ::testing::Test {
   CQuor3DCtrl ctrl;
 };
 
-}  // namespace
-
 TEST_F(Ctrl3DTest, DrawsTheModelTheCubeAndTheButtons) {
   ShowBox();
   QImage img = Frame();
@@ -585,3 +583,5 @@ TEST_F(Ctrl3DTest, ClickTakesTheFrontEntityAndABandTakesAll) {
     EXPECT_EQ(entities, (std::set<int>{1, 3}));
   }
 }
+
+}  // namespace

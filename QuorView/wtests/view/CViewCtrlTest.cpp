@@ -36,8 +36,6 @@ class ViewCtrlTest : public ::testing::Test {
   std::vector<Sent> sent;
 };
 
-}  // namespace
-
 TEST(CViewCtrlStates, ViewStateTable) {
   struct Case {
     int colour, black, state;
@@ -144,3 +142,5 @@ TEST_F(ViewCtrlTest, PaintsTheItemOnItsBackground) {
   QImage black = ctrl.grab().toImage().convertToFormat(QImage::Format_RGB32);
   EXPECT_EQ(black.pixel(2, 2), qRgb(0, 0, 0));
 }
+
+}  // namespace
