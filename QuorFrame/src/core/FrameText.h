@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "QuorStd/CStringOpr.h"
+#include "platform/Encoding.h"
 
 namespace frametext {
 
@@ -28,6 +29,14 @@ inline std::vector<std::string> SplitKeepEmpty(const std::string& text, const st
   return out;
 }
 
+// Backslashes read as slashes and trailing slashes dropped (a lone "/" kept).
+inline std::string SlashPath(std::string p) {
+  for (char& c : p)
+    if (c == '\\') c = '/';
+  while (p.size() > 1 && p.back() == '/') p.pop_back();
+  return p;
+}
+
 // Whole-text comparison, case folded through std::tolower.
 inline bool EqualNoCase(const std::string& a, const char* b) {
   std::size_t i = 0;
@@ -37,5 +46,8 @@ inline bool EqualNoCase(const std::string& a, const char* b) {
       return false;
   return i == a.size() && !b[i];
 }
+
+// Whole-text comparison without regard to case, as the platform compares.
+inline bool NoCase(const std::string& a, const char* b) { return plat::CompareNoCase(a, b) == 0; }
 
 }  // namespace frametext

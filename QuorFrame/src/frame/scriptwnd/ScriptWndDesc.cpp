@@ -19,7 +19,7 @@ constexpr ScriptWndDesc::Kind kKinds[] = {
     {"tab", 1212, "0,0,0,0,0,0,3", 8},
 };
 
-bool NoCase(const std::string& a, const char* b) { return plat::CompareNoCase(a, b) == 0; }
+using frametext::NoCase;
 
 }  // namespace
 

@@ -19,18 +19,17 @@
 #include "QuorStd/CDataFile.h"
 #include "platform/UiHooks.h"
 #include "core/FrameText.h"
+#include "ui/dwglib/DwgLibUi.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kPathRole = Qt::UserRole + 1;
+using dwglibui::kPathRole;
 constexpr int kFolderRole = Qt::UserRole + 2;
 constexpr int kFilledRole = Qt::UserRole + 3;
 
-void Warn(const std::string& text) {
-  plat::Ui().MessageBox(text, CViewBmp::kCaption, plat::MB_OK | plat::MB_ICONWARNING);
-}
+using dwglibui::Warn;
 
 }  // namespace
 

@@ -23,7 +23,7 @@
 
 namespace {
 
-ScriptPaneRegistrar s_register("input", [](CDlgScriptWindow* w) -> CDlgScriptWnd* {
+ScriptPaneRegistrar s_inputPane("input", [](CDlgScriptWindow* w) -> CDlgScriptWnd* {
   return new CScWndInput(w);
 });
 
