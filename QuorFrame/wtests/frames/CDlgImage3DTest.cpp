@@ -12,6 +12,7 @@
 
 #include "../../uitests/frames/PreviewFileCheck.h"
 #include "QuorGLTestApp.h"
+#include "SceneSolids.h"
 #include "QuorFrame/ui/CDlgImage3D.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
@@ -22,16 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-JSolid* Box(const JPoint3d& at, double size) {
-  auto* s = new JSolid();
-  s->CreateBox(size, size, size, 0);
-  s->m_ptPosition = at;
-  s->TransFace2Position();
-  s->m_nColor = 1;
-  return s;
-}
-
-bool IsBackground(QRgb c) { return qRed(c) < 8 && qGreen(c) < 8 && qBlue(c) < 8; }
+using framestest::Box;
+using framestest::IsBackground;
 
 class DlgImage3DTest : public ::testing::Test {
  protected:

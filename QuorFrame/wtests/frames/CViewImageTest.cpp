@@ -6,23 +6,15 @@
 #include <QOpenGLContext>
 
 #include "QuorGLTestApp.h"
+#include "SceneSolids.h"
 #include "QuorFrame/ui/CViewImage.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JSolid.h"
 
 namespace {
 
-JSolid* Box(const JPoint3d& at, double size, int erased = 0) {
-  auto* s = new JSolid();
-  s->CreateBox(size, size, size, 0);
-  s->m_ptPosition = at;
-  s->TransFace2Position();
-  s->m_nColor = 1;
-  s->m_bErase = erased;
-  return s;
-}
-
-bool IsBackground(QRgb c) { return qRed(c) < 8 && qGreen(c) < 8 && qBlue(c) < 8; }
+using framestest::Box;
+using framestest::IsBackground;
 
 class ViewImageTest : public ::testing::TestWithParam<JPoint3d> {
  protected:
