@@ -62,8 +62,6 @@ class DlgImage3DTest : public ::testing::Test {
   CDlgImage3D* dlg = nullptr;
 };
 
-}  // namespace
-
 TEST_F(DlgImage3DTest, OneNonModalDialogPerKeyAndItsCaption) {
   int bNew = -1;
   EXPECT_EQ(CDlgImage3D::OpenDlgDoNoModal(nullptr, 0, "", &bNew), dlg);
@@ -151,3 +149,5 @@ TEST_F(DlgImage3DTest, SavesTheFormatTheNameAsksFor) {
     EXPECT_TRUE(IsBackground(back.pixel(2, 2)));
   }
 }
+
+}  // namespace

@@ -40,8 +40,6 @@ class ViewImageTest : public ::testing::TestWithParam<JPoint3d> {
   JDatabase db;
 };
 
-}  // namespace
-
 TEST_P(ViewImageTest, ControlFillsTheViewInPlan) {
   EXPECT_EQ(view.Get3DCtrl(), &view.m_3DCtrl);
   EXPECT_EQ(view.m_3DCtrl.geometry(), QRect(0, 0, 300, 200));
@@ -133,3 +131,5 @@ TEST_P(ViewImageTest, PreviewFileIsKeptForTheOwner) {
 
 INSTANTIATE_TEST_SUITE_P(OriginAndSurvey, ViewImageTest,
                          ::testing::Values(JPoint3d(0, 0, 0), JPoint3d(500000, 4000000, 0)));
+
+}  // namespace
