@@ -3,13 +3,9 @@
 #include <cctype>
 
 #include "QuorStd/CStringOpr.h"
+#include "core/FrameText.h"
 
 namespace {
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 std::string StripTrailing(std::string p) {
   while (p.size() > 1 && (p.back() == '/' || p.back() == '\\')) p.pop_back();
@@ -31,7 +27,7 @@ std::string CBrowseNames::CheckNewName(const std::string& name) {
 }
 
 std::string CBrowseNames::DefaultNewName(const std::string& ext) {
-  const std::string e = Lower(ext);
+  const std::string e = frametext::CLower(ext);
   if (e == ".qcf") return "模型1";
   if (e == ".txt") return "文本1";
   if (e == ".lua") return "脚本1";
@@ -56,9 +52,9 @@ std::string CBrowseNames::NewPath(const std::string& folder, const std::string& 
 }
 
 int CBrowseNames::IsFile(const std::string& path, const std::vector<std::string>& exts) {
-  const std::string p = Lower(path);
+  const std::string p = frametext::CLower(path);
   for (const std::string& ext : exts) {
-    const std::string e = Lower(ext);
+    const std::string e = frametext::CLower(ext);
     if (!e.empty() && p.size() > e.size() && p.compare(p.size() - e.size(), e.size(), e) == 0)
       return 1;
   }

@@ -118,7 +118,7 @@ bool StartsWithNoCase(const std::string& s, const char* prefix) {
   return s.size() >= n && strncasecmp(s.c_str(), prefix, n) == 0;
 }
 
-std::string Trim(const std::string& s) {
+std::string TrimHeaderText(const std::string& s) {
   const char* ws = " \t\r\n\v\f";
   const size_t a = s.find_first_not_of(ws);
   if (a == std::string::npos) return std::string();
@@ -156,7 +156,7 @@ struct CHttpFetch::Impl {
   // Runs url into sink; fills everything of r but ok.
   void Perform(const DownloadOptions& o, const std::string& address, Sink& sink, Result& r) {
     r = Result();
-    const std::string url = Trim(address);
+    const std::string url = TrimHeaderText(address);
     bool https = StartsWithNoCase(url, "https://");
     if (!https && !StartsWithNoCase(url, "http://")) {
       r.error = "not an http or https address";

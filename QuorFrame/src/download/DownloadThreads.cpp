@@ -63,8 +63,8 @@ std::string Confined(const std::string& root, const std::string& file, std::stri
 // One batch: its slots, its workers and the messages they leave for the calling thread.
 class Batch {
  public:
-  Batch(int slots, const DownloadOptions& options, const std::atomic<bool>* cancel)
-      : options_(options), cancel_(cancel), slots_(static_cast<size_t>(slots)) {}
+  Batch(int slotCount, const DownloadOptions& options, const std::atomic<bool>* cancel)
+      : options_(options), cancel_(cancel), slots_(static_cast<size_t>(slotCount)) {}
 
   ~Batch() {
     {

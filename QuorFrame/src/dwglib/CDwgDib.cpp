@@ -2,17 +2,14 @@
 
 #include <cstring>
 
+#include "dwglib/DwgFail.h"
+
 namespace {
 
 uint32_t U32(const uint8_t* p) {
   return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 uint16_t U16(const uint8_t* p) { return uint16_t(p[0] | p[1] << 8); }
-
-bool Fail(std::string* err, const char* why) {
-  if (err) *err = why;
-  return false;
-}
 
 }  // namespace
 
@@ -32,42 +29,42 @@ bool CDwgDib::IndexedToPicture(const uint8_t* data, size_t size, DwgPicture& out
 bool CDwgDib::Convert(const uint8_t* data, size_t size, DwgPicture& out, std::string* err,
                       bool thumbnailColours) {
   out = DwgPicture();
-  if (!data || size < 40) return Fail(err, "bitmap header truncated");
+  if (!data || size < 40) return dwglib::Fail(err, "bitmap header truncated");
   const uint32_t headerSize = U32(data);
-  if (headerSize < 40 || headerSize > size) return Fail(err, "bitmap header size out of range");
+  if (headerSize < 40 || headerSize > size) return dwglib::Fail(err, "bitmap header size out of range");
   const int32_t width = static_cast<int32_t>(U32(data + 4));
   const int32_t rawHeight = static_cast<int32_t>(U32(data + 8));
   const uint16_t planes = U16(data + 12);
   const uint16_t bits = U16(data + 14);
   const uint32_t compression = U32(data + 16);
   const uint32_t clrUsed = U32(data + 32);
-  if (planes != 1) return Fail(err, "bitmap plane count not 1");
+  if (planes != 1) return dwglib::Fail(err, "bitmap plane count not 1");
   if (width <= 0 || width > kMaxSide || rawHeight == 0 || rawHeight == INT32_MIN ||
       (rawHeight < 0 ? -rawHeight : rawHeight) > kMaxSide)
-    return Fail(err, "bitmap size out of range");
-  if (compression != 0) return Fail(err, "compressed bitmaps are not supported");
+    return dwglib::Fail(err, "bitmap size out of range");
+  if (compression != 0) return dwglib::Fail(err, "compressed bitmaps are not supported");
   if (bits != 1 && bits != 4 && bits != 8 && bits != 24 && bits != 32)
-    return Fail(err, "bitmap depth not supported");
-  if (thumbnailColours && bits != 8) return Fail(err, "bitmap is not 8-bit indexed");
+    return dwglib::Fail(err, "bitmap depth not supported");
+  if (thumbnailColours && bits != 8) return dwglib::Fail(err, "bitmap is not 8-bit indexed");
   const bool bottomUp = rawHeight > 0;
   const int height = bottomUp ? rawHeight : -rawHeight;
 
   size_t tableEntries = 0;
   if (bits <= 8) {
     const size_t maxEntries = size_t(1) << bits;
-    if (clrUsed > maxEntries) return Fail(err, "colour table larger than the depth allows");
+    if (clrUsed > maxEntries) return dwglib::Fail(err, "colour table larger than the depth allows");
     tableEntries = clrUsed ? clrUsed : maxEntries;
   } else if (clrUsed > 256) {
-    return Fail(err, "colour table too large");
+    return dwglib::Fail(err, "colour table too large");
   } else {
     tableEntries = clrUsed;  // an optional table that direct colours skip
   }
   const size_t tableOffset = headerSize;
-  if (tableEntries * 4 > size - tableOffset) return Fail(err, "colour table truncated");
+  if (tableEntries * 4 > size - tableOffset) return dwglib::Fail(err, "colour table truncated");
   const size_t pixelOffset = tableOffset + tableEntries * 4;
   const size_t stride = RowStride(width, bits);
   if (stride * static_cast<size_t>(height) > size - pixelOffset)
-    return Fail(err, "bitmap pixels truncated");
+    return dwglib::Fail(err, "bitmap pixels truncated");
 
   const uint8_t* table = data + tableOffset;
   auto tableColour = [&](unsigned index) -> uint32_t {

@@ -11,23 +11,18 @@
 #include <filesystem>
 
 #include "platform/Folders.h"
+#include "core/FrameText.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
 
 int Fail(std::string* err, int code, const std::string& why) {
   if (err) *err = why;
   return code;
 }
 
-std::string Trim(const std::string& path) {
+std::string TrimDwgPath(const std::string& path) {
   std::string p = path;
   std::replace(p.begin(), p.end(), '\\', '/');
   while (p.size() > 1 && p.back() == '/') p.pop_back();
@@ -44,14 +39,14 @@ bool CDwgFileOps::IsValidName(const std::string& name) {
 }
 
 bool CDwgFileOps::IsDwgFile(const std::string& path) {
-  const std::string p = Trim(path);
-  if (p.size() <= 4 || Lower(p.substr(p.size() - 4)) != kExt) return false;
+  const std::string p = TrimDwgPath(path);
+  if (p.size() <= 4 || frametext::AsciiLower(p.substr(p.size() - 4)) != kExt) return false;
   std::error_code ec;
   return !fs::is_directory(p, ec);
 }
 
 std::string CDwgFileOps::FolderOf(const std::string& path) {
-  const std::string p = Trim(path);
+  const std::string p = TrimDwgPath(path);
   if (!IsDwgFile(p)) return p;
   const size_t slash = p.rfind('/');
   if (slash == std::string::npos) return std::string();
@@ -59,14 +54,14 @@ std::string CDwgFileOps::FolderOf(const std::string& path) {
 }
 
 std::string CDwgFileOps::Join(const std::string& folder, const std::string& name) {
-  std::string f = Trim(folder);
+  std::string f = TrimDwgPath(folder);
   if (f.empty()) return name;
   if (f.back() != '/') f += '/';
   return f + name;
 }
 
 std::string CDwgFileOps::FileNameOf(const std::string& path) {
-  const std::string p = Trim(path);
+  const std::string p = TrimDwgPath(path);
   const size_t slash = p.rfind('/');
   return slash == std::string::npos ? p : p.substr(slash + 1);
 }
@@ -75,12 +70,12 @@ bool CDwgFileOps::ListFolder(const std::string& folder, std::vector<DwgFileEntry
                              std::string* err) {
   out.clear();
   std::error_code ec;
-  fs::directory_iterator it(Trim(folder), ec);
+  fs::directory_iterator it(TrimDwgPath(folder), ec);
   if (ec) return Fail(err, 0, ec.message()) != 0;
   for (fs::directory_iterator end; it != end; it.increment(ec)) {
     if (ec) break;
     const std::string name = it->path().filename().string();
-    if (name.size() <= 4 || Lower(name.substr(name.size() - 4)) != kExt) continue;
+    if (name.size() <= 4 || frametext::AsciiLower(name.substr(name.size() - 4)) != kExt) continue;
     struct stat st {};
     if (::stat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     DwgFileEntry e;
@@ -91,7 +86,7 @@ bool CDwgFileOps::ListFolder(const std::string& folder, std::vector<DwgFileEntry
     out.push_back(std::move(e));
   }
   std::sort(out.begin(), out.end(), [](const DwgFileEntry& a, const DwgFileEntry& b) {
-    const std::string la = Lower(a.name), lb = Lower(b.name);
+    const std::string la = frametext::AsciiLower(a.name), lb = frametext::AsciiLower(b.name);
     return la != lb ? la < lb : a.name < b.name;
   });
   if (ec) return Fail(err, 0, ec.message()) != 0;
@@ -245,7 +240,7 @@ int CDwgFileOps::NewFolder(const std::string& parent, const std::string& name, s
 }
 
 int CDwgFileOps::RemoveEmptyFolder(const std::string& folder, std::string* err) {
-  if (::rmdir(Trim(folder).c_str()) != 0) {
+  if (::rmdir(TrimDwgPath(folder).c_str()) != 0) {
     if (errno == ENOTEMPTY || errno == EEXIST) return Fail(err, kExists, "目录不是空的：" + folder);
     return Fail(err, kFailed, std::string("无法删除目录：") + std::strerror(errno));
   }

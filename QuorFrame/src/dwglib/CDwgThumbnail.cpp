@@ -14,15 +14,11 @@
 
 #include "QuorFrame/CDwgFileOps.h"
 #include "platform/Folders.h"
+#include "dwglib/DwgFail.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-bool Fail(std::string* err, const char* why) {
-  if (err) *err = why;
-  return false;
-}
 
 uint32_t U32(const std::string& d, size_t at) {
   const auto* p = reinterpret_cast<const unsigned char*>(d.data() + at);
@@ -129,25 +125,25 @@ bool CDwgThumbnail::DecodeImage(const std::string& bytes, DwgPicture& out) {
 }
 
 bool CDwgThumbnail::ReadBinaryPreview(const std::string& d, DwgPicture& out, std::string* err) {
-  if (d.size() < 0x11 || d.compare(0, 4, "AC10") != 0) return Fail(err, "not a binary drawing");
+  if (d.size() < 0x11 || d.compare(0, 4, "AC10") != 0) return dwglib::Fail(err, "not a binary drawing");
   const uint64_t addr = U32(d, 0x0D);
   // A sentinel of 16 bytes, the overall size and the entry count.
-  if (addr == 0 || addr + 21 > d.size()) return Fail(err, "no preview in the drawing");
+  if (addr == 0 || addr + 21 > d.size()) return dwglib::Fail(err, "no preview in the drawing");
   size_t at = static_cast<size_t>(addr) + 20;
   const unsigned count = static_cast<unsigned char>(d[at++]);
   std::string png, bmp;
   for (unsigned i = 0; i < count; ++i, at += 9) {
-    if (at + 9 > d.size()) return Fail(err, "preview directory truncated");
+    if (at + 9 > d.size()) return dwglib::Fail(err, "preview directory truncated");
     const int code = static_cast<unsigned char>(d[at]);
     const uint64_t start = U32(d, at + 1), size = U32(d, at + 5);
-    if (start > d.size() || size > d.size() - start) return Fail(err, "preview entry out of range");
+    if (start > d.size() || size > d.size() - start) return dwglib::Fail(err, "preview entry out of range");
     if (code == 6 && png.empty()) png = d.substr(start, size);
     if (code == 2 && bmp.empty()) bmp = d.substr(start, size);
   }
   if (!png.empty() && DecodeImage(png, out)) return true;
   if (!bmp.empty())
     return CDwgDib::DibToPicture(reinterpret_cast<const uint8_t*>(bmp.data()), bmp.size(), out, err);
-  return Fail(err, png.empty() ? "no preview in the drawing" : "damaged preview picture");
+  return dwglib::Fail(err, png.empty() ? "no preview in the drawing" : "damaged preview picture");
 }
 
 bool CDwgThumbnail::ReadTextPreview(const std::string& d, DwgPicture& out, std::string* err) {
@@ -177,19 +173,19 @@ bool CDwgThumbnail::ReadTextPreview(const std::string& d, DwgPicture& out, std::
     if (code == "90") {
       declared = std::atoll(value.c_str());
       if (declared < 0 || static_cast<unsigned long long>(declared) > d.size())
-        return Fail(err, "thumbnail size out of range");
+        return dwglib::Fail(err, "thumbnail size out of range");
     } else if (code == "310") {
-      if (value.size() % 2) return Fail(err, "thumbnail data damaged");
+      if (value.size() % 2) return dwglib::Fail(err, "thumbnail data damaged");
       for (size_t i = 0; i < value.size(); i += 2) {
         const int hi = HexDigit(value[i]), lo = HexDigit(value[i + 1]);
-        if (hi < 0 || lo < 0) return Fail(err, "thumbnail data damaged");
+        if (hi < 0 || lo < 0) return dwglib::Fail(err, "thumbnail data damaged");
         bytes.push_back(static_cast<char>(hi << 4 | lo));
       }
     }
   }
-  if (!inSection || bytes.empty()) return Fail(err, "no thumbnail in the drawing");
+  if (!inSection || bytes.empty()) return dwglib::Fail(err, "no thumbnail in the drawing");
   if (declared >= 0 && static_cast<size_t>(declared) != bytes.size())
-    return Fail(err, "thumbnail size does not match its data");
+    return dwglib::Fail(err, "thumbnail size does not match its data");
   size_t skip = 0;
   if (bytes.size() > 14 && bytes[0] == 'B' && bytes[1] == 'M') skip = 14;  // a file header
   return CDwgDib::DibToPicture(reinterpret_cast<const uint8_t*>(bytes.data()) + skip,
@@ -212,7 +208,7 @@ bool CDwgThumbnail::ReadPicture(const std::string& file, DwgPicture& out, std::s
   const std::string beside = PictureBeside(file);
   std::string bytes;
   if (!beside.empty() && plat::ReadWholeFile(beside, bytes) && DecodeImage(bytes, out)) return true;
-  return Fail(err, why.c_str());
+  return dwglib::Fail(err, why.c_str());
 }
 
 DwgPicture CDwgThumbnail::Fit(const DwgPicture& pic, int width, int height) {

@@ -28,7 +28,7 @@ CEditRun* g_current = nullptr;
 bool g_compiling = false;
 bool g_menuGuard = false;
 
-std::string Format(const char* fmt, const std::string& a) {
+std::string FormatRunText(const char* fmt, const std::string& a) {
   std::vector<char> buf(std::char_traits<char>::length(fmt) + a.size() + 1);
   std::snprintf(buf.data(), buf.size(), fmt, a.c_str());
   return buf.data();
@@ -242,7 +242,7 @@ void CEditRun::WriteOutput(bool ok, bool cancelled, const std::string& runText) 
     for (const std::string& n : named) seen = seen || n == rec.m_sPath;
     if (seen) continue;
     named.push_back(rec.m_sPath);
-    errors += Format(kCalledFailed, rec.m_sPath);
+    errors += FormatRunText(kCalledFailed, rec.m_sPath);
   }
   if (!named.empty() && m_sink.frame) m_sink.frame->SetStatusText(1, kRebuildHint);
 

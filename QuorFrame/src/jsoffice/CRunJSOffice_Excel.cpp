@@ -19,7 +19,6 @@ namespace xo = plat::office;
 
 namespace {
 
-constexpr double kTiny = 1e-5;
 
 bool SameName(const std::string& a, const std::string& b) { return xo::SamePath(a, b); }
 

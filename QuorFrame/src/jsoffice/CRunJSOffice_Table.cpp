@@ -11,6 +11,7 @@
 #include "QuorFrame/JVariableArray.h"
 #include "QuorGrid/CTableCompose.h"
 #include "QuorGrid/CTableParam.h"
+#include "core/FrameText.h"
 
 using namespace officecall;
 
@@ -30,12 +31,6 @@ const sCellText* Peek(const CTableParam& t, int row, int col) {
 
 bool InCap(int row, int col) {
   return row >= 0 && col >= 0 && row < kMaxTableIndex && col < kMaxTableIndex;
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
 }
 
 // Cell properties a script reads and writes by key.
@@ -62,7 +57,7 @@ Key KeyOf(const std::string& key) {
       {"dec", Key::Dec},           {"int", Key::Int},       {"options", Key::Options},
       {"readonly", Key::ReadOnly}, {"bk", Key::Bk},         {"fg", Key::Fg},
   };
-  const std::string k = Lower(key);
+  const std::string k = frametext::AsciiLower(key);
   for (const auto& [name, id] : keys)
     if (k == name) return id;
   return Key::None;
@@ -265,7 +260,7 @@ void CRunJSOffice::tableSetV() {
     const int row = Int(Param(2)), col = Int(Param(3));
     CTableParam* t = GetOutTable(Param(4));
     if (!t) return false;
-    if (Lower(key) == "merge") {
+    if (frametext::AsciiLower(key) == "merge") {
       std::vector<int> r = RangeParts(value);
       return MergeRange(*t, r[0], r[1], r[2], r[3], true);
     }
@@ -281,7 +276,7 @@ void CRunJSOffice::tableSetV() {
 
 void CRunJSOffice::tableGetV() {
   Get("tableGetV", [] {
-    const std::string key = Lower(Param(0));
+    const std::string key = frametext::AsciiLower(Param(0));
     const int row = Int(Param(1)), col = Int(Param(2));
     CTableParam* t = GetOutTable(Param(3));
     if (!t) return false;

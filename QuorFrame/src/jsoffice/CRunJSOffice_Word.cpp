@@ -24,7 +24,6 @@ using plat::office::WordFont;
 
 namespace {
 
-constexpr double kTiny = 1e-5;
 constexpr double kMaxAspect = 3.0;
 constexpr int kMaxFontRounds = 100;
 

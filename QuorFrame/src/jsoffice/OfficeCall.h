@@ -12,10 +12,14 @@
 #include "QuorStd/CStringOpr.h"
 #include "platform/NumText.h"
 #include "platform/UiHooks.h"
+#include "qcfunc/QcFuncUtil.h"
 
 namespace officecall {
 
-inline std::string Param(int i) { return STDGlobeInfo()->GetParameter(i); }
+// Picture sizes at or below this are no size at all.
+constexpr double kTiny = 1e-5;
+
+using qcfunc::Param;
 
 // A decimal text as a number; what does not begin with one reads as 0.
 inline double Num(const std::string& s) {

@@ -26,8 +26,6 @@ using namespace luaglobals;
 
 namespace {
 
-void PushText(lua_State* L, const std::string& s) { lua_pushlstring(L, s.data(), s.size()); }
-
 // The "require" lines every chunk starts with: cinc.lua (only when it exists) before
 // script.lua, both from the system Lua folder.
 std::vector<std::string> RequireLines() {

@@ -28,7 +28,7 @@ namespace {
 // Deeper tables than this are refused (they would only exhaust the C stack).
 constexpr int kMaxDepth = 200;
 
-struct Entry {
+struct TableEntry {
   int keyType = LUA_TNIL;
   bool intKey = false;
   lua_Integer ikey = 0;
@@ -79,10 +79,10 @@ void TableToList(lua_State* L, int idx, JsonVarArray& out, std::unordered_set<co
   if (!open.insert(self).second) luaL_error(L, "'readTable' cannot store a table that contains itself");
   luaL_checkstack(L, 4, "readTable");
 
-  std::vector<Entry> entries;
+  std::vector<TableEntry> entries;
   lua_pushnil(L);
   while (lua_next(L, idx) != 0) {
-    Entry e;
+    TableEntry e;
     e.keyType = lua_type(L, -2);
     if (e.keyType == LUA_TNUMBER) {
       e.intKey = lua_isinteger(L, -2) != 0;
@@ -99,7 +99,7 @@ void TableToList(lua_State* L, int idx, JsonVarArray& out, std::unordered_set<co
   }
   open.erase(self);
 
-  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+  std::stable_sort(entries.begin(), entries.end(), [](const TableEntry& a, const TableEntry& b) {
     const int ra = a.keyType == LUA_TNUMBER ? 0 : a.keyType == LUA_TSTRING ? 1 : 2;
     const int rb = b.keyType == LUA_TNUMBER ? 0 : b.keyType == LUA_TSTRING ? 1 : 2;
     if (ra != rb) return ra < rb;
@@ -108,7 +108,7 @@ void TableToList(lua_State* L, int idx, JsonVarArray& out, std::unordered_set<co
     return false;
   });
 
-  for (Entry& e : entries) {
+  for (TableEntry& e : entries) {
     JsonVar& v = e.var;
     if (e.keyType == LUA_TNUMBER) {
       v.m_sName = e.intKey ? std::to_string(e.ikey) : IntegerPartText(e.nkey);

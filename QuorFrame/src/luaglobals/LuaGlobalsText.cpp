@@ -48,8 +48,6 @@ void PushUnits(lua_State* L, const std::u16string& units) {
   lua_pushlstring(L, bytes.data(), bytes.size());
 }
 
-void PushText(lua_State* L, const std::string& s) { lua_pushlstring(L, s.data(), s.size()); }
-
 std::string TopPath(lua_State* L) {
   std::string path = TopText(L);
   for (char& c : path)
@@ -82,7 +80,7 @@ int Lua_a2u(lua_State* L) {
 }
 
 int Lua_u2a(lua_State* L) {
-  PushText(L, plat::Utf16ToUtf8(TopUnits(L)));
+  luaglobals::PushText(L, plat::Utf16ToUtf8(TopUnits(L)));
   return 1;
 }
 
@@ -91,7 +89,7 @@ int Lua_u2u8(lua_State* L) { return Lua_u2a(L); }
 int Lua_u82u(lua_State* L) { return Lua_a2u(L); }
 
 int Lua_a2u8(lua_State* L) {
-  PushText(L, plat::Utf16ToUtf8(plat::Utf8ToUtf16(TopText(L))));
+  luaglobals::PushText(L, plat::Utf16ToUtf8(plat::Utf8ToUtf16(TopText(L))));
   return 1;
 }
 

@@ -19,5 +19,7 @@ int TruncInt(double v);
 [[noreturn]] void RaiseAbort(lua_State* L);
 // Pushes a number as an integer when it is one exactly (within 2^53), else as a float.
 void PushNumber(lua_State* L, double v);
+// Pushes the text with its bytes as they are (zeros included).
+inline void PushText(lua_State* L, const std::string& s) { lua_pushlstring(L, s.data(), s.size()); }
 
 }  // namespace luaglobals

@@ -15,6 +15,7 @@
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JSolid.h"
 #include "qccurve/CurveArgs.h"
+#include "core/FrameText.h"
 
 using namespace qccurve;
 
@@ -27,12 +28,7 @@ std::unique_ptr<JPolyLine> PolylineOf(JCurve* c) {
   return std::make_unique<JPolyLine>(c);
 }
 
-std::string Lower(std::string s) {
-  for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  return s;
-}
-
-std::string Trim(const std::string& s) {
+std::string TrimCurveArg(const std::string& s) {
   const auto b = s.find_first_not_of(" \t\r\n");
   if (b == std::string::npos) return std::string();
   return s.substr(b, s.find_last_not_of(" \t\r\n") - b + 1);
@@ -192,11 +188,11 @@ void CRunJImage::Face2Hatch() {
 void CRunJImage::SelectDb() {
   const std::string filter = P(0);
   std::set<std::string> kinds;
-  bool all = Trim(filter).empty();
+  bool all = TrimCurveArg(filter).empty();
   bool erased = false;
   std::stringstream in(filter);
   for (std::string w; std::getline(in, w, ',');) {
-    w = Lower(Trim(w));
+    w = frametext::CLower(TrimCurveArg(w));
     if (w == "all")
       all = true;
     else if (w == "erase")
@@ -212,7 +208,7 @@ void CRunJImage::SelectDb() {
       JImage* e = list[i];
       if (!e) continue;
       if (e->m_bErase && !erased) continue;
-      if (all || kinds.count(Lower(e->IsA()))) found.insert(e->m_nId >= 0 ? e->m_nId : i);
+      if (all || kinds.count(frametext::CLower(e->IsA()))) found.insert(e->m_nId >= 0 ? e->m_nId : i);
     }
   }
   CIntArray ids;

@@ -2,15 +2,11 @@
 // transition curves, alignments.
 #include "QuorFrame/CRunJImage.h"
 #include "QuorStd/CSTDGlobeInfo.h"
+#include "qcfunc/FunctionEntry.h"
 
 namespace {
 
-struct Entry {
-  const char* name;
-  void (*handler)();
-};
-
-const Entry kEntries[] = {
+const qcfunc::FunctionEntry kCurveFunctions[] = {
     {"QC_CurveDistAtPoint", &CRunJImage::CurveDistAtPoint},
     {"QC_CurveClosestPoint", &CRunJImage::CurveClosestPoint},
     {"QC_CurvePointAtDist", &CRunJImage::CurvePointAtDist},
@@ -49,6 +45,6 @@ const Entry kEntries[] = {
 }  // namespace
 
 void CRunJImage::InitCurveFunctions(std::vector<std::string>& names) {
-  for (const Entry& e : kEntries)
+  for (const qcfunc::FunctionEntry& e : kCurveFunctions)
     names.push_back(STDGlobeInfo()->AddFunction(e.name, e.handler, 0));
 }

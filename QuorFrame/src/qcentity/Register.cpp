@@ -2,15 +2,11 @@
 // extended data, progress and time.
 #include "QuorFrame/CRunJImage.h"
 #include "QuorStd/CSTDGlobeInfo.h"
+#include "qcfunc/FunctionEntry.h"
 
 namespace {
 
-struct Entry {
-  const char* name;
-  void (*handler)();
-};
-
-const Entry kEntries[] = {
+const qcfunc::FunctionEntry kEntityFunctions[] = {
     {"QC_Time", &CRunJImage::Time},
     {"QC_CurTime", &CRunJImage::CurTime},
     {"QC_JsSleep", &CRunJImage::JsSleep},
@@ -34,7 +30,7 @@ const Entry kEntries[] = {
 }  // namespace
 
 void CRunJImage::InitEntityDataFunctions(std::vector<std::string>& names) {
-  for (const Entry& e : kEntries) {
+  for (const qcfunc::FunctionEntry& e : kEntityFunctions) {
     STDGlobeInfo()->AddFunction(e.name, e.handler, 0);
     names.emplace_back(e.name);
   }

@@ -1,16 +1,12 @@
 // Registration of the script functions on archives, folders, console, settings files, file dialogs, tables as JSON.
 #include "QuorFrame/CRunJImage.h"
 #include "QuorStd/CSTDGlobeInfo.h"
+#include "qcfunc/FunctionEntry.h"
 
 namespace {
 
-struct Entry {
-  const char* name;
-  void (*handler)();
-};
-
 // In the order of the library's registration table.
-const Entry kEntries[] = {
+const qcfunc::FunctionEntry kFileFunctions[] = {
     {"QC_ShellExecute", &CRunJImage::ShellExecuteW},
     {"QC_OpenDir", &CRunJImage::OpenDir},
     {"QC_OpenX", &CRunJImage::OpenX},
@@ -42,5 +38,5 @@ const Entry kEntries[] = {
 }  // namespace
 
 void CRunJImage::InitFileFunctions(std::vector<std::string>& names) {
-  for (const Entry& e : kEntries) names.push_back(STDGlobeInfo()->AddFunction(e.name, e.handler, 0));
+  for (const qcfunc::FunctionEntry& e : kFileFunctions) names.push_back(STDGlobeInfo()->AddFunction(e.name, e.handler, 0));
 }

@@ -143,9 +143,9 @@ void FrameLibraryStartUp() {
   CRunJImage::init();
 }
 
-struct StartUp {
-  StartUp() { STDAddStartUpStep(&FrameLibraryStartUp); }
-} g_startUp;
+struct RegistrationStartUp {
+  RegistrationStartUp() { STDAddStartUpStep(&FrameLibraryStartUp); }
+} g_registrationStartUp;
 
 // A point file: one point a line, coordinates separated by blanks or commas; lines with
 // fewer than three numbers are skipped.

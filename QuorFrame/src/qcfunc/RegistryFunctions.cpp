@@ -66,7 +66,7 @@ int GetRegRootKey(const std::string& path, plat::HKEY& root, std::string& subKey
 }
 
 // The status a refused key path answers where the answer is a status number.
-constexpr std::int32_t kRefused = plat::ERROR_BAD_PATHNAME;
+constexpr std::int32_t kRegistryRefused = plat::ERROR_BAD_PATHNAME;
 
 }  // namespace
 
@@ -98,7 +98,7 @@ void CRunJImage::regWrite() {
   plat::HKEY root = nullptr;
   std::string sub;
   if (!GetRegRootKey(Param(0), root, sub)) {
-    Answer(Num(kRefused));
+    Answer(Num(kRegistryRefused));
     return;
   }
   const std::string name = Param(1);
@@ -117,7 +117,7 @@ void CRunJImage::regDel() {
   plat::HKEY root = nullptr;
   std::string sub;
   if (!GetRegRootKey(Param(0), root, sub)) {
-    Answer(Num(kRefused));
+    Answer(Num(kRegistryRefused));
     return;
   }
   // Deleting never creates the key; a missing key or value answers "not found".

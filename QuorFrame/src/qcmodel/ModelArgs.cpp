@@ -120,8 +120,6 @@ void AppendTableVariable(JPoint3dTable& table, const JVariable* var) {
 
 }  // namespace
 
-std::string Param(int i) { return STDGlobeInfo()->GetParameter(i); }
-
 bool LeadingInt(const std::string& text, int& out) {
   bool found = false;
   const int v = plat::CLeadingInt(text, &found);
@@ -135,8 +133,6 @@ int ParamInt(int i) {
 }
 
 double ParamNum(int i) { return plat::CAtof(Param(i).c_str()); }
-
-std::string Num(double value) { return CStringOpr::TrimZero(value, -1, 1); }
 
 CRunJScriptOut* Out() { return RunningScript()->m_pOut; }
 

@@ -4,6 +4,8 @@
 // readers through which a script passes points as a file, a variable or literal text.
 #include <string>
 
+#include "qcfunc/QcFuncUtil.h"
+
 class CRunJScriptOut;
 class JDatabase;
 class JPoint3dArray;
@@ -11,8 +13,12 @@ class JPoint3dTable;
 
 namespace qcmodel {
 
-// Parameter i of the call in progress; "" beyond the list.
-std::string Param(int i);
+// Parameter i of the call in progress ("" beyond the list), a number as the functions
+// answer it, and one text answered as result 0: the same as every script function's.
+using qcfunc::Answer;
+using qcfunc::Num;
+using qcfunc::Param;
+
 // The leading decimal integer of parameter i (blanks skipped, clamped to int); 0 when
 // there is none.
 int ParamInt(int i);
@@ -20,8 +26,6 @@ int ParamInt(int i);
 double ParamNum(int i);
 // True when the text starts (after blanks) with a decimal integer, which goes to out.
 bool LeadingInt(const std::string& text, int& out);
-// A number as the script functions answer it: six decimals, trailing zeros dropped.
-std::string Num(double value);
 
 // The collector of the run in progress, or null outside a run.
 CRunJScriptOut* Out();

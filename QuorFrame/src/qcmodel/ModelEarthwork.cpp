@@ -22,6 +22,7 @@
 #include "QuorView/ViewGlobeInfo.h"
 #include "qcmodel/ModelArgs.h"
 
+using qcmodel::Answer;
 using qcmodel::Param;
 using qcmodel::ParamInt;
 using qcmodel::ParamNum;
@@ -30,8 +31,6 @@ namespace {
 
 constexpr double kSamePoint = 0.00001;  // profile points this close in plan are one point
 constexpr double kBorderTol = 0.01;     // a face corner this far outside a border still counts
-
-void Answer(const std::string& v) { STDGlobeInfo()->SetResult(v); }
 
 std::vector<std::string> SplitAt(const std::string& text, char sep) {
   std::vector<std::string> parts;

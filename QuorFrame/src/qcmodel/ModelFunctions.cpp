@@ -2,16 +2,12 @@
 // registration in the function registry.
 #include "QuorFrame/CRunJImage.h"
 #include "QuorStd/CSTDGlobeInfo.h"
+#include "qcfunc/FunctionEntry.h"
 
 namespace {
 
-struct Entry {
-  const char* name;
-  void (*handler)();
-};
-
 // In the order of the library's registration table.
-const Entry kEntries[] = {
+const qcfunc::FunctionEntry kModelFunctions[] = {
     {"QC_Triangle", static_cast<void (*)()>(&CRunJImage::Triangle)},
     {"QC_AddMesh", &CRunJImage::AddMesh},
     {"QC_AddFace", &CRunJImage::AddFace},
@@ -34,12 +30,12 @@ const Entry kEntries[] = {
 const std::vector<std::string>& CRunJImage::ModelFunctionNames() {
   static const std::vector<std::string> names = [] {
     std::vector<std::string> v;
-    for (const Entry& e : kEntries) v.emplace_back(e.name);
+    for (const qcfunc::FunctionEntry& e : kModelFunctions) v.emplace_back(e.name);
     return v;
   }();
   return names;
 }
 
 void CRunJImage::InitModelFunctions() {
-  for (const Entry& e : kEntries) STDGlobeInfo()->AddFunction(e.name, e.handler, 0);
+  for (const qcfunc::FunctionEntry& e : kModelFunctions) STDGlobeInfo()->AddFunction(e.name, e.handler, 0);
 }

@@ -21,6 +21,7 @@
 #include "qcmodel/ModelArgs.h"
 #include "qcmodel/ModelMeshUtil.h"
 
+using qcmodel::Answer;
 using qcmodel::Num;
 using qcmodel::Param;
 using qcmodel::ParamInt;
@@ -32,8 +33,6 @@ constexpr const char* kRefused = "-1";
 // Where a face or vertex index may reach past the current end: further would let one
 // call of a script allocate without bound.
 constexpr int kMaxIndexGrowth = 4096;
-
-void Answer(const std::string& text) { STDGlobeInfo()->SetResult(text); }
 
 // A terrain's faces each keep their corners in a block of their own: a scan over
 // millions of them asks for the corners of a face some way ahead, so that the loads

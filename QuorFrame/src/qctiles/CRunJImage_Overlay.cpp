@@ -21,12 +21,7 @@ using qcfunc::ReadNum;
 namespace {
 
 // Larger pictures are refused rather than allocated.
-constexpr double kMaxPixels = 400.0e6;
-
-int Edge(double v) {
-  const double t = std::trunc(v + 0.5);
-  return static_cast<int>(t < -1.0e9 ? -1.0e9 : (t > 1.0e9 ? 1.0e9 : t));
-}
+constexpr double kMaxOverlayPixels = 400.0e6;
 
 }  // namespace
 
@@ -49,7 +44,7 @@ void CRunJImage::OverlayBitmap() {
   // Resampled in memory: the file is written once, after drawing.
   if (std::fabs(scale - 1) > 0.00001) {
     const double w = std::trunc(image.width() * scale), h = std::trunc(image.height() * scale);
-    if (!(w >= 1 && h >= 1) || w * h > kMaxPixels) return;
+    if (!(w >= 1 && h >= 1) || w * h > kMaxOverlayPixels) return;
     image = image.scaled(static_cast<int>(w), static_cast<int>(h), Qt::IgnoreAspectRatio,
                          Qt::SmoothTransformation);
     if (image.isNull()) return;
@@ -67,10 +62,10 @@ void CRunJImage::OverlayBitmap() {
   // No scale from drawing units to pixels exists for an extent without area.
   if (!(wd > 0.00001) || !(hd > 0.00001)) return;
   MetaBox box;
-  box.left = Edge((a.x - p2.x) / wd * w2);
-  box.right = Edge((b.x - p2.x) / wd * w2);
-  box.top = Edge((p3.y - b.y) / hd * h2);
-  box.bottom = Edge((p3.y - a.y) / hd * h2);
+  box.left = qctiles::Edge((a.x - p2.x) / wd * w2);
+  box.right = qctiles::Edge((b.x - p2.x) / wd * w2);
+  box.top = qctiles::Edge((p3.y - b.y) / hd * h2);
+  box.bottom = qctiles::Edge((p3.y - a.y) / hd * h2);
 
   // Indexed and grey pictures are drawn on in full colour and keep it when saved.
   if (image.format() == QImage::Format_Indexed8 || image.format() == QImage::Format_Mono ||

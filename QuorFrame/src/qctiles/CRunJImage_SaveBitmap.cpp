@@ -39,7 +39,7 @@ namespace {
 
 // Largest side and area of a picture these functions draw.
 constexpr int kMaxSide = 16384;
-constexpr double kMaxPixels = 200.0e6;
+constexpr double kMaxBitmapPixels = 200.0e6;
 
 JDatabase* OutputDb() {
   CRunJScriptOut* out = RunningScript()->m_pOut;
@@ -74,7 +74,7 @@ int StateOf(const std::string& text) {
 
 bool SizeOk(int w, int h) {
   return w >= 1 && h >= 1 && w <= kMaxSide && h <= kMaxSide &&
-         static_cast<double>(w) * h <= kMaxPixels;
+         static_cast<double>(w) * h <= kMaxBitmapPixels;
 }
 
 // A plan picture of the copies: view is the drawing rectangle shown over the whole

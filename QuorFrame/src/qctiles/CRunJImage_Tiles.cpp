@@ -47,13 +47,6 @@ bool DirExists(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-// A pixel edge: + 0.5 truncated toward zero, kept far inside the int range (a picture
-// much larger than the world still plays, clipped to the tile).
-int Edge(double v) {
-  const double t = std::trunc(v + 0.5);
-  return static_cast<int>(std::clamp(t, -1.0e9, 1.0e9));
-}
-
 // The progress texts of one tile run: standard output without a window session, else
 // the CAD command line (when a plug-in registered it) and the batch window in bold.
 class TileLog {
@@ -272,10 +265,10 @@ void CRunJImage::SpliteBitmap() {
         job.format = format;
         job.png = png;
         job.blankTest = useB && threshold > 0;
-        job.dest.left = Edge((n * e.west - c) * kTile);
-        job.dest.top = Edge((n * e.north - r) * kTile);
-        job.dest.right = Edge((n * e.east - c) * kTile);
-        job.dest.bottom = Edge((n * e.south - r) * kTile);
+        job.dest.left = qctiles::Edge((n * e.west - c) * kTile);
+        job.dest.top = qctiles::Edge((n * e.north - r) * kTile);
+        job.dest.right = qctiles::Edge((n * e.east - c) * kTile);
+        job.dest.bottom = qctiles::Edge((n * e.south - r) * kTile);
         JThreadInfo info;
         info.m_pfnRun = [shared, job](std::vector<std::string>*, std::vector<std::string>*) {
           RenderTile(*shared, job);

@@ -1,6 +1,8 @@
 #pragma once
 // Picture helpers of the map-tile functions: encoding by extension with an atomic
 // write, the blank test on pixels, and the batch progress window they report into.
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include <QImage>
@@ -23,5 +25,11 @@ QImage LoadPicture(const std::string& path);
 CBatchProgressWnd* ProgressWindow(bool create);
 // Backslashes read as slashes.
 std::string Slashes(std::string path);
+// A pixel edge: + 0.5 truncated toward zero, kept far inside the int range (a picture
+// much larger than the world still plays, clipped to the tile).
+inline int Edge(double v) {
+  const double t = std::trunc(v + 0.5);
+  return static_cast<int>(std::clamp(t, -1.0e9, 1.0e9));
+}
 
 }  // namespace qctiles

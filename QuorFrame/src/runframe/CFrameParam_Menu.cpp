@@ -9,15 +9,11 @@
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
 #include "platform/UiHooks.h"
+#include "core/FrameText.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 
 std::string TrimSlash(std::string folder) {
   for (char& c : folder)
@@ -35,12 +31,12 @@ std::vector<std::string> ListFiles(const std::string& folder, const std::string&
   fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
   for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
     std::error_code fec;
-    if (Lower(it->path().extension().string()) == ext && it->is_regular_file(fec))
+    if (frametext::CLower(it->path().extension().string()) == ext && it->is_regular_file(fec))
       files.push_back(it->path().string());
   }
   const auto key = [](const std::string& p) {
     const fs::path f(p);
-    return std::make_pair(Lower(f.parent_path().string()), Lower(f.filename().string()));
+    return std::make_pair(frametext::CLower(f.parent_path().string()), frametext::CLower(f.filename().string()));
   };
   std::stable_sort(files.begin(), files.end(),
                    [&](const std::string& a, const std::string& b) { return key(a) < key(b); });

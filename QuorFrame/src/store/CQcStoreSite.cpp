@@ -9,10 +9,12 @@
 #include "platform/Encoding.h"
 #include "platform/Profile.h"
 #include "platform/UiHooks.h"
+#include "core/FrameText.h"
+#include "store/StoreCaption.h"
 
 namespace {
 
-constexpr const char* kCaption = "QuorvidQuorcode商店";
+using qcstore::kCaption;
 
 std::string Setting(const char* section, const std::string& key, const std::string& def) {
   std::string value = def;
@@ -20,17 +22,11 @@ std::string Setting(const char* section, const std::string& key, const std::stri
   return value;
 }
 
-std::string Trim(const std::string& s) {
+std::string TrimSiteText(const std::string& s) {
   const char* ws = " \t\r\n";
   const std::size_t a = s.find_first_not_of(ws);
   if (a == std::string::npos) return std::string();
   return s.substr(a, s.find_last_not_of(ws) - a + 1);
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
 }
 
 struct Origin {
@@ -42,7 +38,7 @@ struct Origin {
 bool OriginOf(const std::string& url, Origin& o) {
   const std::size_t sep = url.find("://");
   if (sep == std::string::npos) return false;
-  o.scheme = Lower(url.substr(0, sep));
+  o.scheme = frametext::AsciiLower(url.substr(0, sep));
   if (o.scheme != "http" && o.scheme != "https") return false;
   const std::size_t end = url.find_first_of("/?#\\", sep + 3);
   std::string authority =
@@ -69,7 +65,7 @@ bool OriginOf(const std::string& url, Origin& o) {
       if (c < '0' || c > '9') return false;
   }
   if (port.empty()) port = o.scheme == "https" ? "443" : "80";
-  o.host = Lower(host);
+  o.host = frametext::AsciiLower(host);
   o.port = std::to_string(std::atoi(port.c_str()));
   return !o.host.empty();
 }
@@ -81,7 +77,7 @@ bool IsLoopback(const std::string& host) {
 }  // namespace
 
 std::string CQcStoreSite::Server() {
-  std::string s = Trim(Setting(kSection, kServerKey, kDefaultServer));
+  std::string s = TrimSiteText(Setting(kSection, kServerKey, kDefaultServer));
   while (!s.empty() && s.back() == '/') s.pop_back();
   return s;
 }
@@ -163,7 +159,7 @@ bool CQcStoreSite::IsValidZipName(const std::string& name) {
 
 bool CQcStoreSite::ConfirmRun(const QcsItem& item, const std::string& file) {
   const std::string sett = FrameGlobeInfo()->GetSettFile();
-  if (Trim(Setting(kSection, kTrustAllKey, "0")) == "1") return true;
+  if (TrimSiteText(Setting(kSection, kTrustAllKey, "0")) == "1") return true;
   // The group key is the catalogue's text: only a bare name may become a settings key.
   std::string group = IsValidKey(item.m_sGuid) ? item.m_sGuid : item.m_sID;
   if (!IsValidKey(group)) group.clear();

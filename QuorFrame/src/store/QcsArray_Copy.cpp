@@ -7,6 +7,7 @@
 #include "QuorFrame/QcsArray.h"
 #include "QuorStd/ZipKit.h"
 #include "platform/Encoding.h"
+#include "core/FrameText.h"
 
 namespace fs = std::filesystem;
 
@@ -22,12 +23,6 @@ bool CopyOver(const std::string& from, const std::string& to) {
   std::error_code ec;
   if (fs::is_symlink(fs::symlink_status(to, ec))) fs::remove(to, ec);
   return fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec) && !ec;
-}
-
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
 }
 
 }  // namespace
@@ -98,11 +93,11 @@ int QcsArray::CopyBackupFile(std::vector<std::string>& failed, std::vector<std::
   for (const std::string& d : folders) {
     // A folder made here takes a lower-case name, as the suite's updates always did.
     std::string to = dst + d;
-    if (!fs::exists(to, ec)) to = dst + Lower(d);
+    if (!fs::exists(to, ec)) to = dst + frametext::AsciiLower(d);
     fs::create_directory(to, ec);
     std::string b;
     if (!backup.empty()) {
-      b = backup + Lower(d);
+      b = backup + frametext::AsciiLower(d);
       fs::create_directory(b, ec);
     }
     if (CopyBackupFile(failed, copied, src + d, to, b, mode, "*.*") == 0) return 0;

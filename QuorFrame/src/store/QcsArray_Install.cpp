@@ -23,12 +23,13 @@
 #include "platform/Encoding.h"
 #include "platform/Folders.h"
 #include "platform/UiHooks.h"
+#include "store/StoreCaption.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kCaption = "QuorvidQuorcode商店";
+using qcstore::kCaption;
 constexpr int kMaxEntries = 10000;
 
 void Tell(const std::string& text) {

@@ -24,11 +24,6 @@ constexpr const char* kNullCell = "{null}";
 // The script file whose lists are being read (ReadScope).
 thread_local std::string t_sReadScript;
 
-std::string CellAt(const CTableParam& table, int row, int col) {
-  if (row < 0 || row >= table.GetSize() || col < 0 || col >= table[row].GetSize()) return std::string();
-  return table[row][col].m_sText;
-}
-
 }  // namespace
 
 JVariableArray::JVariableArray() { Reset(); }

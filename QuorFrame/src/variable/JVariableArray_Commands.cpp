@@ -10,11 +10,6 @@ using namespace quorframe_variable;
 
 namespace {
 
-std::string CellAt(const CTableParam& table, int row, int col) {
-  if (row < 0 || row >= table.GetSize() || col < 0 || col >= table[row].GetSize()) return std::string();
-  return table[row][col].m_sText;
-}
-
 bool IsWord(const std::string& text, const char* word) { return Lower(text) == word; }
 
 }  // namespace

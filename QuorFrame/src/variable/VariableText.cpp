@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "QuorGrid/CTableParam.h"
 #include "QuorStd/CStringOpr.h"
 #include "platform/NumText.h"
 
@@ -60,6 +61,11 @@ std::size_t AfterFirstCodePoint(const std::string& text) {
   std::size_t i = 1;
   while (i < text.size() && (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80) ++i;
   return i;
+}
+
+std::string CellAt(const CTableParam& table, int row, int col) {
+  if (row < 0 || row >= table.GetSize() || col < 0 || col >= table[row].GetSize()) return std::string();
+  return table[row][col].m_sText;
 }
 
 }  // namespace quorframe_variable

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+class CTableParam;
+
 namespace quorframe_variable {
 
 // The leading decimal number of a text (strtod in the "C" locale); 0 when none.
@@ -21,6 +23,8 @@ std::string LuaNumberText(double value);
 // ASCII upper and lower case of a text (other bytes unchanged).
 std::string Upper(const std::string& text);
 std::string Lower(const std::string& text);
+// The text of a table cell; "" outside the table.
+std::string CellAt(const CTableParam& table, int row, int col);
 // Byte offset of the code point after the first one (0 for an empty text).
 std::size_t AfterFirstCodePoint(const std::string& text);
 

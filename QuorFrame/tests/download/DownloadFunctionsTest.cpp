@@ -55,8 +55,6 @@ class DownloadFunctions : public ::testing::Test {
   std::string cfg;
 };
 
-}  // namespace
-
 TEST_F(DownloadFunctions, MapTilesFillTheTreeInOrderedRanges) {
   TinyHttpServer server;
   ServeTiles(server, 3);
@@ -214,3 +212,5 @@ TEST_F(DownloadFunctions, OneCallQueuesAtMost100001Tiles) {
   EXPECT_TRUE(fs::is_directory(dir + "/10/97"));
   EXPECT_FALSE(fs::exists(dir + "/10/98"));
 }
+
+}  // namespace

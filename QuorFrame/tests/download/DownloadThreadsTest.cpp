@@ -14,7 +14,7 @@ using quortest::TinyHttpServer;
 
 namespace {
 
-DownloadOptions Fast() {
+DownloadOptions FastBatch() {
   DownloadOptions o;
   o.connectTimeoutMs = 2000;
   o.readTimeoutMs = 2000;
@@ -68,7 +68,7 @@ TEST(DownloadThreads, ParallelJobsAllArriveIntact) {
   }
   quortest::FakeBatchWindow wnd;
   DownloadThreads dl;
-  dl.m_options = Fast();
+  dl.m_options = FastBatch();
   EXPECT_EQ(dl.DownLoad(info, 0), 1);
   EXPECT_EQ(dl.GetWrittenCount(), n);
   EXPECT_EQ(dl.GetFailedCount(), 0);
@@ -102,7 +102,7 @@ TEST(DownloadThreads, FailedJobsAreErrorLinesAndNotCountedAsWritten) {
   info.Add(BillItem(server.Url("/ok"), "", ""));  // no partner file
   quortest::FakeBatchWindow wnd;
   DownloadThreads dl;
-  dl.m_options = Fast();
+  dl.m_options = FastBatch();
   EXPECT_EQ(dl.DownLoad(info, 0), 0);
   EXPECT_EQ(dl.GetWrittenCount(), 1);
   EXPECT_EQ(dl.GetFailedCount(), 3);
@@ -134,7 +134,7 @@ TEST(DownloadThreads, OneSlotRunsOneAfterAnother) {
   }
   quortest::FakeBatchWindow wnd;
   DownloadThreads dl;
-  dl.m_options = Fast();
+  dl.m_options = FastBatch();
   EXPECT_EQ(dl.DownLoad(info, 0), 1);
   EXPECT_EQ(Count(wnd.log, "开启进程[ 1 / 1 ]"), 5);
   EXPECT_EQ(wnd.Count("开启进程["), 5);
@@ -155,7 +155,7 @@ TEST(DownloadThreads, CancelStopsQueueingAndAbortsRunningTransfers) {
   // comes while the fourth job waits for a slot.
   wnd.cancelAfter = 3;
   DownloadThreads dl;
-  dl.m_options = Fast();
+  dl.m_options = FastBatch();
   dl.m_options.readTimeoutMs = 600000;
   EXPECT_EQ(dl.DownLoad(info, 0), 0);
   EXPECT_TRUE(dl.WasCancelled());
@@ -178,7 +178,7 @@ TEST(DownloadThreads, CancelFromAnotherThreadEndsTheWait) {
   for (int i = 0; i < 4; ++i)
     info.Add(BillItem(server.Url("/hang"), dir + "/h" + std::to_string(i), ""));
   DownloadThreads dl;
-  dl.m_options = Fast();
+  dl.m_options = FastBatch();
   dl.m_options.readTimeoutMs = 600000;
   std::thread presser([&] {
     while (server.RequestCount() < 4) std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -208,7 +208,7 @@ TEST(DownloadThreads, TargetsStayInsideTheRoot) {
   info.Add(BillItem(server.Url("/x"), root + "/a/b/inside.txt", ""));
   info.Add(BillItem(server.Url("/x"), "rel/inside.txt", ""));  // relative to the root
   DownloadThreads dl;
-  dl.m_options = Fast();
+  dl.m_options = FastBatch();
   dl.m_sRoot = root;
   EXPECT_EQ(dl.DownLoad(info, 0), 0);
   EXPECT_EQ(dl.GetFailedCount(), static_cast<int>(refused.size()));
@@ -240,7 +240,7 @@ TEST(DownloadThreads, BatchesOnTwoThreadsKeepTheirOwnState) {
   // One batch fails every job of its own; the other must not see those failures.
   b.Add(BillItem(server.Url("/none"), dir + "/none", ""));
   DownloadThreads da, db;
-  da.m_options = db.m_options = Fast();
+  da.m_options = db.m_options = FastBatch();
   int ra = -1, rb = -1;
   std::thread other([&] { rb = db.DownLoad(b, 0); });
   ra = da.DownLoad(a, 0);

@@ -49,8 +49,6 @@ std::vector<std::string> TextsOf(JImageArray& images) {
   return out;
 }
 
-}  // namespace
-
 TEST_F(TitleTemplates, TypesOnceNamesWithDuplicatesAndTheFirstTemplateOfAName) {
   Template("a.qst", "桥梁表头", "桥梁", "A1");
   Template("b.qst", "道路表头", "道路", "B1");
@@ -164,3 +162,5 @@ TEST(DimStylePreviewTest, ElevenEntitiesSizedByThePlotScale) {
 TEST(DimStylePreviewTest, TheSettingFileIsTheFrameSettingsFile) {
   EXPECT_EQ(CAcDlgVar::GetSettingFile(), FrameGlobeInfo()->GetSettFile());
 }
+
+}  // namespace

@@ -59,8 +59,6 @@ class DwgSettings : public ::testing::Test {
   std::string savedRoot;
 };
 
-}  // namespace
-
 TEST_F(DwgSettings, ANewUserGetsTheShippedDefaultsAndTheScalarDefaults) {
   ASSERT_FALSE(ShippedDefaults().empty());
   FrameGlobeInfo()->InitDwgSetting();
@@ -297,3 +295,5 @@ TEST_F(DwgSettings, TheShippedDefaultsAreTheRecordsDefaults) {
   ASSERT_EQ(JDimStyle().SaveAllData("S", dir + "/fresh.ini"), 1);
   EXPECT_EQ(quortest::ReadFile(dir + "/loaded.ini"), quortest::ReadFile(dir + "/fresh.ini"));
 }
+
+}  // namespace

@@ -92,8 +92,6 @@ class OpenXFile : public ::testing::Test {
   std::unique_ptr<plat::ScopedUiHost> host;
 };
 
-}  // namespace
-
 TEST_F(OpenXFile, DocumentsOpenProgramsNeverAndOtherFilesOnlyWhenThePersonAgrees) {
   struct Case {
     std::string path;
@@ -193,3 +191,5 @@ TEST_F(OpenXFile, TablesAndDrawingsAreReadAndHandedToTheirWindows) {
   EXPECT_EQ(CFrameGlobeInfo::OpenXFile(File("broken.jif"), 0, 0), 0);
   EXPECT_TRUE(ui.messages.empty());
 }
+
+}  // namespace

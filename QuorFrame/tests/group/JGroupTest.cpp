@@ -36,8 +36,6 @@ int CountKind(const std::vector<JRecordRenderer::Call>& calls, JRecordRenderer::
   return n;
 }
 
-}  // namespace
-
 // Every group kind answers "GROUP" from IsB and stands for itself: none of them gets a
 // placed copy in the render list, so none takes part in the box or selection.
 TEST_F(JGroupTest, RenderListLeavesOutChildrenOfEveryGroupKind) {
@@ -256,8 +254,6 @@ TEST_F(JGroupTest, EntityRecordIsMarkedAndBareBaseRecordsOfOlderFilesStillRead) 
   EXPECT_EQ(quortest::LoadRecord(bad, Le32(-2) + Le32(0)), 0);
 }
 
-namespace {
-
 // A group record laid out by hand: base record, version, then the fields of that
 // version, then a sentinel that shows where reading stopped.
 std::string GroupRecord(int version, bool retiredPoint, bool matrix, bool quats) {
@@ -284,8 +280,6 @@ int ReadGroupRecord(JGroup& g, const std::string& bytes, int32_t* sentinel) {
   if (ok) ar >> *sentinel;
   return ok;
 }
-
-}  // namespace
 
 TEST_F(JGroupTest, GroupRecordVersionsReadTheirOwnFields) {
   struct Case {
@@ -357,3 +351,5 @@ TEST_F(JGroupTest, TruncatedDrawingsWithGroupsAreRefused) {
     EXPECT_EQ(read.m_ImageArray.GetSize(), 1) << cut;
   }
 }
+
+}  // namespace

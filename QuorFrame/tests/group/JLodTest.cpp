@@ -23,8 +23,6 @@ class JLodTest : public ::testing::Test {
   void SetUp() override { grouptest::RegisterGroupTypes(); }
 };
 
-}  // namespace
-
 // A level-of-detail group has nothing but its children to show: they go with it into
 // the drawing file and come back.
 TEST_F(JLodTest, DrawingFileKeepsTextsNumberPlacementAndChildren) {
@@ -116,3 +114,5 @@ TEST_F(JLodTest, ValueKeys) {
   EXPECT_EQ(lod.SetEnt("", "x"), 0);
   EXPECT_EQ(lod.GetEnt("LAYER"), lod.JImage::GetEnt("LAYER"));
 }
+
+}  // namespace

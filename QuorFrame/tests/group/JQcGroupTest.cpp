@@ -66,8 +66,6 @@ JLine* OnlyLine(JGroup& g) {
   return dynamic_cast<JLine*>(g.m_aChildren.GetAt(0));
 }
 
-}  // namespace
-
 TEST_F(JQcGroupTest, ValueKeysReachVariablesValueSetsBillAndPlacement) {
   JQcGroup g;
   JVariableArray& vars = g.m_script.m_variables;
@@ -304,8 +302,6 @@ TEST_F(JQcGroupTest, FailingScriptSaysWhyAndKeepsTheGeometry) {
   EXPECT_TRUE(OnlyLine(g)->m_StartPoint == o);
 }
 
-namespace {
-
 // A model as a file would bring it: instance A draws at a, but its stored geometry is
 // at cachedA; instance B (inside a plain group) fails, its stored geometry at cachedB.
 struct Model {
@@ -342,8 +338,6 @@ constexpr const char* kQuestion =
     "运行这些脚本将重新生成它们的几何；只应运行可信文件中的脚本。\n"
     "是否运行？";
 constexpr const char* kNotRun = "未运行模型中 2 个Quorcode组的脚本，它们保留模型文件中存的几何。";
-
-}  // namespace
 
 // Opening a model never runs the scripts it carries unless the person agrees; without
 // a window the answer is no and the instances show what the file stored.
@@ -417,3 +411,5 @@ TEST_F(JQcGroupTest, InstancesInsideAnInstanceGoWithItsRun) {
   EXPECT_TRUE(ui.messages.empty());
   ASSERT_NE(OnlyLine(*outer), nullptr);
 }
+
+}  // namespace

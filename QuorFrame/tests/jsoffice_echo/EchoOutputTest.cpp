@@ -137,8 +137,6 @@ class EchoOutput : public quortest::ScriptRunBase {
   FakeFrame frame{IScriptVarWnd::kRunFrame};
 };
 
-}  // namespace
-
 TEST_F(EchoOutput, TextFormatReachesTheFirstRichView) {
   frame.word0.reported.szFaceName = "Arial";
   frame.word0.reported.effects = RichCharFormat::kItalic | RichCharFormat::kStrikeOut;
@@ -253,7 +251,6 @@ TEST_F(EchoOutput, EchoOpenResolvesAgainstTheRunFolderFirst) {
   EXPECT_EQ(frame.word0.loaded, "{\\rtf1 script folder}");
 }
 
-namespace {
 int g_bitmapCalls = 0;
 std::string g_bitmapAnswer;
 std::vector<std::string> g_bitmapParams;
@@ -264,8 +261,6 @@ void FakeSaveBitmap() {
   if (g_bitmapAnswer == "1") std::ofstream(g_bitmapParams[1]) << "PNGDATA";
   if (!g_bitmapAnswer.empty()) STDGlobeInfo()->SetResult(g_bitmapAnswer);
 }
-}  // namespace
-
 TEST_F(EchoOutput, EchoImageEmbedsOnlyAPictureThatWasMade) {
   const std::string dir = quortest::FreshDir("echo_image");
   {
@@ -324,3 +319,5 @@ TEST_F(EchoOutput, Add3DFileLoadsObjIntoTheOutputDatabase) {
   EXPECT_EQ(lines[lines.size() - 2], "[]");
   EXPECT_EQ(lines[lines.size() - 1], "[]");  // ConvertFile sets nothing; the last result was empty
 }
+
+}  // namespace

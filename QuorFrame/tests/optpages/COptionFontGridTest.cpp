@@ -38,8 +38,6 @@ struct FontSys : ::testing::Test {
   bool ReadOnly(int row, int col) { return (sys.grid.GetItemState(row, col) & GVS_READONLY) != 0; }
 };
 
-}  // namespace
-
 TEST(COptionFontGrid, UserPagePlaceholderGrowsOnlyForRealData) {
   FontPage page(1, 0);
   page.UpdateViewFromData(page.m_arFont, -1);
@@ -138,3 +136,5 @@ TEST_F(FontSys, SwitchingLogicFollowsAndBackKeepsOwnValues) {
   ASSERT_TRUE(sys.grid.ValidateAndModifyCellContents(2, 1, "<<自定样式>>"));
   EXPECT_EQ(Shown(2), (std::vector<std::string>{"QR_DIM", "txt.shx", "hztxt.shx", "2.5", "0.75"}));
 }
+
+}  // namespace

@@ -51,8 +51,6 @@ struct SysFixture : ::testing::Test {
   bool ReadOnly(int row, int col) { return (sys.grid.GetItemState(row, col) & GVS_READONLY) != 0; }
 };
 
-}  // namespace
-
 TEST(COptionLayerGrid, EmptyUserPageShowsTitleAndPlaceholder) {
   LayerPage page(1, 0);
   page.UpdateViewFromData(page.m_arLayer, -1, 1);
@@ -244,3 +242,5 @@ TEST(COptionLayerGrid, RowsWithoutMeaningOrNameDisappearAndBadColourReadsZero) {
   EXPECT_EQ(page.grid.GetRowCount(), 4);
   EXPECT_EQ(page.grid.GetItemText(3, 0), "<新建图层>");
 }
+
+}  // namespace

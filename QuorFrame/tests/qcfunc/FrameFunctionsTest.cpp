@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "FakeEditorFrame.h"
 #include "QcFuncTestRun.h"
 #include "QuorFrame/IScriptEditorFrame.h"
 #include "QuorTestUtil.h"
@@ -124,14 +125,7 @@ TEST_F(FrameFunctions, EditorsMenusAndTheStoreOpenThroughTheWindowSession) {
   EXPECT_EQ(session.calls[3].params[0], dir + "/menu.mni");
 }
 
-class FakeEditor : public IScriptEditorFrame {
- public:
-  void SetVarArray(const JVariableArray&) override {}
-  void RefreshVariables(int) override {}
-  void SetAutoName(const std::string&) override {}
-  bool HasWindow() const override { return true; }
-  void DestroyWindow() override {}
-};
+using qctest::FakeEditor;
 
 TEST_F(FrameFunctions, AFileOpensInTheEditorFrameItsKeyNames) {
   WindowSessionRecorder session;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "FakeEditorFrame.h"
 #include "QcFuncTestRun.h"
 #include "QuorFrame/CRunJImage.h"
 #include "QuorFrame/IScriptEditorFrame.h"
@@ -272,14 +273,7 @@ class FakeScriptWindow : public IScriptWindow {
   JScript m_script;
 };
 
-class FakeEditor : public IScriptEditorFrame {
- public:
-  void SetVarArray(const JVariableArray&) override {}
-  void RefreshVariables(int) override {}
-  void SetAutoName(const std::string&) override {}
-  bool HasWindow() const override { return true; }
-  void DestroyWindow() override {}
-};
+using qctest::FakeEditor;
 
 TEST(ScriptWindowLookUp, AScriptWindowGivesItsScriptOtherWindowsNothing) {
   FakeScriptWindow wnd;

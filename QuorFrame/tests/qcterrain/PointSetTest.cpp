@@ -10,7 +10,7 @@ namespace {
 using qcterraintest::TerrainRun;
 
 // "QC_TestPutList": a point list kept under parameter 0 the way other code keeps one.
-void PutList() {
+void PutEmptyList() {
   RunningScript()->m_pOut->AddCalc(STDGlobeInfo()->GetParameter(0), new JPoint3dArray(), 0);
 }
 
@@ -31,7 +31,7 @@ class PointSets : public TerrainRun {
  protected:
   static void SetUpTestSuite() {
     TerrainRun::SetUpTestSuite();
-    STDGlobeInfo()->AddFunction("QC_TestPutList", &PutList);
+    STDGlobeInfo()->AddFunction("QC_TestPutList", &PutEmptyList);
     STDGlobeInfo()->AddFunction("QC_TestVar", &VarPoints);
   }
   JPolyLine* PolyAt(int id) { return dynamic_cast<JPolyLine*>(out.m_db.OpenId(id)); }

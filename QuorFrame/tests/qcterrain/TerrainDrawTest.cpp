@@ -21,7 +21,7 @@ void AddSlope() {
 const char* const kModel = "'0,0,0\\n10,0,0\\n10,10,2\\n0,10,2\\nf\\n0,0,0\\n1,2,3\\n1,3,4'";
 
 // "QC_TestPutList": a point list kept under parameter 0 the way other code keeps one.
-void PutList() {
+void PutOnePointList() {
   auto* pts = new JPoint3dArray();
   pts->Add(JPoint3d(1, 2, 3));
   RunningScript()->m_pOut->AddCalc(STDGlobeInfo()->GetParameter(0), pts, 0);
@@ -32,7 +32,7 @@ class TerrainDraw : public TerrainRun {
   static void SetUpTestSuite() {
     TerrainRun::SetUpTestSuite();
     STDGlobeInfo()->AddFunction("QC_TestSlope", &AddSlope);
-    STDGlobeInfo()->AddFunction("QC_TestPutList", &PutList);
+    STDGlobeInfo()->AddFunction("QC_TestPutList", &PutOnePointList);
   }
   CTriangle* Model(const std::string& name) { return out.GetCalcAs<CTriangle>("DEM_" + name); }
 };

@@ -126,7 +126,7 @@ class MapTilesTest : public TempDirTest {
   }
 };
 
-constexpr QRgb kRed = 0xFFFF0000u, kBlue = 0xFF0000FFu;
+constexpr QRgb kBlue = 0xFF0000FFu;
 
 TEST_F(MapTilesTest, TilesLandOnTheGridAndShowThePictureNorthUp) {
   const std::string tiles = Path("tiles");

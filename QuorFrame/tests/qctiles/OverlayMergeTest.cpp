@@ -15,8 +15,6 @@ namespace {
 using namespace qctilestest;
 namespace fs = std::filesystem;
 
-constexpr QRgb kRed = 0xFFFF0000u;
-
 class OverlayTest : public TempDirTest {
  protected:
   void SetUp() override {

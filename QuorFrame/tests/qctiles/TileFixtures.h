@@ -10,12 +10,17 @@
 #include <string>
 #include <vector>
 
+#include <QColor>
+
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "platform/Folders.h"
 
 namespace qctilestest {
 
 using Bytes = std::vector<std::uint8_t>;
+
+// Opaque red as a decoded pixel reads it.
+constexpr QRgb kRed = 0xFFFF0000u;
 
 inline void Put16(Bytes& b, int v) {
   b.push_back(static_cast<std::uint8_t>(v));

@@ -80,8 +80,6 @@ class ScriptDocTest : public ::testing::Test {
   FakeViews views{doc};
 };
 
-}  // namespace
-
 TEST_F(ScriptDocTest, ShownPageBecomesCurrentUnlessItHoldsSharedOrBackgroundCode) {
   struct Case {
     int kind;
@@ -339,3 +337,5 @@ TEST_F(ScriptDocTest, AScriptWithoutCurrentActionIsNotChangedByBeingShown) {
   EXPECT_EQ(doc.m_bModified, 0);
   EXPECT_TRUE(ui.messages.empty());
 }
+
+}  // namespace

@@ -71,8 +71,6 @@ class CmdTreeTest : public ::testing::Test {
   QTreeWidgetItem *a = nullptr, *b = nullptr, *b1 = nullptr, *c = nullptr;
 };
 
-}  // namespace
-
 TEST_F(CmdTreeTest, RunModeZeroRunsEachSelectionOnceAndDoubleClicksExpand) {
   b->setExpanded(true);
   Click(b);
@@ -213,3 +211,5 @@ TEST(CViewCmdTree, SwatchesShowTheColourOfTheirIndexBetweenWhiteBands) {
     view.grab().save(QString::fromStdString(std::string(out) + "/cmdtree.png"));
   }
 }
+
+}  // namespace

@@ -302,18 +302,12 @@ TEST_F(DictFrame, SwitchingFilesAsksOnlyAboutRealChanges) {
   EXPECT_EQ(Text(2, 1), "(新建词)");
 }
 
-}  // namespace
-
-namespace {
-
 QAction* MenuEntry(QMenu& menu, const char* text) {
   for (QAction* a : menu.actions())
     if (a->text() == QString::fromUtf8(text)) return a;
   ADD_FAILURE() << "no menu entry " << text;
   return nullptr;
 }
-
-}  // namespace
 
 // A right click on the grid opens the view's menu, whose entries edit the grid as their
 // names say; without a file they are all disabled.
@@ -383,3 +377,5 @@ TEST_F(DictFrame, RightButtonMenuEditsTheEntries) {
   for (QAction* a : closed.actions())
     if (!a->isSeparator()) EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
 }
+
+}  // namespace

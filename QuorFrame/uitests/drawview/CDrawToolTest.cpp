@@ -32,8 +32,6 @@ class DrawToolTest : public DrawViewTest {
   double z = 1;
 };
 
-}  // namespace
-
 TEST_P(DrawToolTest, ClicksSelectAddAndClear) {
   Click(Pixel(100, 0));
   EXPECT_EQ(Selection(), std::vector<JImage*>{l1});
@@ -217,3 +215,5 @@ TEST(DrawToolList, OneToolOfEachShapeInConstructionOrder) {
 
 INSTANTIATE_TEST_SUITE_P(Sites, DrawToolTest, ::testing::ValuesIn(kSites),
                          [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace

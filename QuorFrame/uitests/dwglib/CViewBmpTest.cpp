@@ -57,8 +57,6 @@ class ViewBmpTest : public ::testing::Test {
   plat::ScopedUiHost host{&ui};
 };
 
-}  // namespace
-
 TEST_F(ViewBmpTest, ShowsTheDrawingsOfAFolderAndReadsTheirThumbnailsLater) {
   view.FormatList(dir);
   EXPECT_EQ(Names(), (std::vector<std::string>{"a.dwg", "b.dwg"}));
@@ -275,3 +273,5 @@ TEST_F(ViewBmpTest, DamagedBitmapsAddNothing) {
   EXPECT_EQ(qAlpha(img.pixel(10, img.height() / 2)), 0);
   EXPECT_EQ(img.pixel(img.width() - 10, img.height() / 2), qRgb(255, 255, 255));
 }
+
+}  // namespace

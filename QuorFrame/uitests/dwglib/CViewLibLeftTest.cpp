@@ -54,8 +54,6 @@ class LibLeftTest : public ::testing::Test {
   plat::ScopedUiHost host{&ui};
 };
 
-}  // namespace
-
 TEST_F(LibLeftTest, ListsFoldersThenDrawingsAndOpensDownToAPath) {
   CViewLibLeft view;
   EXPECT_EQ(view.m_sStartPath, root);
@@ -165,3 +163,5 @@ TEST_F(LibLeftTest, LoopsAndUnreadableFoldersDoNotStopTheTree) {
     fs::permissions(root + "/locked", fs::perms::owner_all);
   }
 }
+
+}  // namespace

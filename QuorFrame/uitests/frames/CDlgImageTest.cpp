@@ -59,8 +59,6 @@ class DlgImageTest : public ::testing::Test {
   plat::ScopedUiHost host{&ui};
 };
 
-}  // namespace
-
 TEST_F(DlgImageTest, OneNonModalDialogPerKeyUntilItIsClosed) {
   int bNew = -1;
   EXPECT_EQ(CDlgImage::OpenDlgDoNoModal(nullptr, 0, "", &bNew), nullptr);
@@ -288,3 +286,5 @@ TEST_F(DlgImageTest, PlacementComesBackWithTheNextDialog) {
   EXPECT_EQ(dlg->m_viewCtrl.size(), QSize(544, 346) + grown);
   EXPECT_EQ(dlg->m_btnClose.pos(), QPoint(464, 400) + QPoint(grown.width(), grown.height()));
 }
+
+}  // namespace

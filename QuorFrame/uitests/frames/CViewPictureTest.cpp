@@ -33,8 +33,6 @@ class ViewPictureTest : public ::testing::Test {
   CViewPicture view;
 };
 
-}  // namespace
-
 TEST_F(ViewPictureTest, StretchedPictureFillsTheView) {
   view.InitBitmap(Halves(20, 10), 1);
   EXPECT_EQ(view.m_stcPicture.pixmap().size(), QSize(300, 200));
@@ -74,3 +72,5 @@ TEST_F(ViewPictureTest, AnswersTheDrawingOperationsEmpty) {
   table.resize(50, 40);
   EXPECT_EQ(table.size(), QSize(50, 40));
 }
+
+}  // namespace

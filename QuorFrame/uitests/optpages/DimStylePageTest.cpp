@@ -85,8 +85,6 @@ std::string SampleName(CDlgDimStyle* dlg) {
   return std::string();
 }
 
-}  // namespace
-
 TEST_F(DimPage, SampleFollowsTheStyleAndTheSampleScales) {
   view->OnSetActive();
   JImageArray& images = dlg->m_wndPreview->m_image.m_Database.m_ImageArray;
@@ -235,3 +233,5 @@ TEST_F(DimPage, GridTakesTheWidthAndNothingCoversIt) {
     EXPECT_GT(grid.width(), 150) << width;
   }
 }
+
+}  // namespace

@@ -52,8 +52,6 @@ struct LayerPages : ::testing::Test {
   }
 };
 
-}  // namespace
-
 TEST_F(LayerPages, ColourPickedInTheGridReachesTableAndFile) {
   CGridCtrl& grid = *sys->m_pGrid;
   EXPECT_EQ(SwatchColour(grid, GrabGrid(grid), 1, sys->ColColor()), 0xFFFF00u);  // index 2, yellow
@@ -173,3 +171,5 @@ TEST(LayerPageWidths, ColumnWidthsComeBackWithTheNextPage) {
   auto second = make();
   EXPECT_EQ(second->m_pGrid->GetColumnWidth(1), before + 37);
 }
+
+}  // namespace

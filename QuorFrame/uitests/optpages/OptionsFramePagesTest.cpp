@@ -113,8 +113,6 @@ class PagesInFrame : public ::testing::Test {
   JLayerArray savedUser, savedSys;
 };
 
-}  // namespace
-
 TEST_F(PagesInFrame, BuildersAddTheirPages) {
   Open();
   std::vector<std::string> texts;
@@ -213,3 +211,5 @@ TEST_F(PagesInFrame, BoundPagesAreReadOnly) {
   ASSERT_NE(fonts, nullptr);
   EXPECT_FALSE(fonts->m_pGrid->isEnabled());
 }
+
+}  // namespace

@@ -68,8 +68,6 @@ class OutputWindow : public ::testing::Test {
   COutputRichView* view = nullptr;
 };
 
-}  // namespace
-
 TEST_F(OutputWindow, EchoTextShowsRedBoldCentredText) {
   Call("QC_echoText", "WWWWWW", "c=255,0,0/b/h=10/a=c");
   EXPECT_EQ(view->toPlainText().toStdString(), "WWWWWW");
@@ -139,3 +137,5 @@ TEST_F(OutputWindow, EchoImageEmbedsAnExistingPng) {
   Call("QC_echoImage", "1:2");
   EXPECT_EQ(view->PictureCount(), 1);
 }
+
+}  // namespace

@@ -555,8 +555,6 @@ TEST_F(DlgScriptParam, AddingARowToAGroupTableChangesItsCellAndIsThereAfterReope
   EXPECT_EQ(after.m_sets.GetItem(2, 1).m_sText, "7");
 }
 
-}  // namespace
-
 // F8 runs the current action for real and hands the result to the frame; the run leaves
 // no run window behind, and the dialog goes on taking keys.
 TEST_F(DlgScriptParam, F8RunsForRealAndTheDialogStaysUsable) {
@@ -621,3 +619,5 @@ TEST_F(DlgScriptParam, HelpKeyTellsTheFrameAndOpensTheHelp) {
   EXPECT_EQ(frame.helps, 1);
   EXPECT_EQ(opened(2), help + "\n" + help + "\n");
 }
+
+}  // namespace

@@ -396,10 +396,6 @@ TEST_F(TableFrame, OneFramePerNameAndNoneWithoutWindows) {
   EXPECT_FALSE(Registered("gamma"));
 }
 
-}  // namespace
-
-namespace {
-
 // A script's output of a million cells is more than one table holds: the view says so,
 // shows the first columns of every row, and takes an edit and a save.
 TEST_F(TableFrame, MillionCellTableIsCutWithAMessageAndStaysUsable) {
@@ -446,10 +442,6 @@ TEST_F(TableFrame, MillionCellTableIsCutWithAMessageAndStaysUsable) {
   EXPECT_EQ(ui.messages.size(), 1u);
   EXPECT_FALSE(Registered("big.qsf"));
 }
-
-}  // namespace
-
-namespace {
 
 // Insert columns on the left of a selection reaching into the heading column: as many
 // columns as selected table columns, with their widths; Undo takes them out again.
@@ -544,10 +536,6 @@ TEST_F(TableFrame, ZoomFromTheSettingsAndScaleOfAPicture) {
   view->m_dZoom = 1.0;
 }
 
-}  // namespace
-
-namespace {
-
 // Opening a file whose frame is open with unsaved edits offers them first; Cancel keeps
 // them, No reads the file again.
 TEST_F(TableFrame, OpeningTheSameFileAgainOffersTheEdits) {
@@ -566,10 +554,6 @@ TEST_F(TableFrame, OpeningTheSameFileAgainOffersTheEdits) {
   EXPECT_FALSE(f->GetTableView(0)->IsModified());
 }
 
-}  // namespace
-
-namespace {
-
 // The new-table dialog: OK adds a "新建" tab of the size chosen, Cancel adds nothing.
 TEST_F(TableFrame, NewTableComesFromTheInitialisationDialog) {
   CFrameTable* f = Open(WriteTable("new.qsf", 1, 1));
@@ -586,10 +570,6 @@ TEST_F(TableFrame, NewTableComesFromTheInitialisationDialog) {
   EXPECT_FALSE(f->GetActiveTableView()->IsModified());
 }
 
-}  // namespace
-
-namespace {
-
 // The view's Excel import opens the import window for the frame it sits in.
 TEST_F(TableFrame, ImportCommandOpensTheImportWindowForThisFrame) {
   CFrameTable* f = Open(WriteTable("imp.qsf", 1, 1));
@@ -604,10 +584,6 @@ TEST_F(TableFrame, ImportCommandOpensTheImportWindowForThisFrame) {
   quortest::Settle(5);
   EXPECT_EQ(STDGlobeInfo()->WndLookUp("", CDlgTableExcelImport::kRegKey), nullptr);
 }
-
-}  // namespace
-
-namespace {
 
 // A view placed by another owner (no table frame) offers its edits when it goes, only
 // when it has a file; Yes writes them there.
@@ -638,8 +614,6 @@ TEST_F(TableFrame, EmbeddedViewOffersEditsOfItsFileWhenItGoes) {
     EXPECT_EQ(Cell(path, 1, 1), "pane");
   }
 }
-
-}  // namespace
 
 // The fourth bar's format and function buttons carry drop-down arrows behind which the
 // whole frame menu is offered; its commands act on the active view.
@@ -739,3 +713,5 @@ TEST_F(TableFrame, HelpKeyOpensTheTableHelp) {
   QTest::keyClick(grid, Qt::Key_F1, Qt::ControlModifier);
   EXPECT_EQ(opened(2), help + "\n" + help + "\n");
 }
+
+}  // namespace

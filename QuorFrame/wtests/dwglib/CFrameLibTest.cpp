@@ -64,8 +64,6 @@ class BrokenFrame : public CFrameLib {
   int OnCreate() override { return -1; }
 };
 
-}  // namespace
-
 TEST_F(FrameLibTest, OneFramePerCallerPointerAndNoneAfterAFailedLoad) {
   frame = new BrokenFrame;
   QPointer<CFrameLib> guard(frame);
@@ -201,8 +199,6 @@ TEST_F(FrameLibTest, LooksComplete) {
   EXPECT_EQ(list->GetItemText(0, 1), "0KB");
 }
 
-namespace {
-
 bool HasRed(const QImage& img) {
   for (int y = 0; y < img.height(); ++y)
     for (int x = 0; x < img.width(); ++x)
@@ -224,8 +220,6 @@ bool AllThumbnailsRead(CViewBmp* list) {
   }
   return true;
 }
-
-}  // namespace
 
 // A folder of 1,000 scripts and 1,000 drawings: the list shows the drawings only, each
 // with its thumbnail once they are read, and again when the folder is opened a second
@@ -265,3 +259,4 @@ TEST_F(FrameLibTest, AFolderOfAThousandScriptsAndDrawingsShowsEveryThumbnail) {
   EXPECT_TRUE(HasRed(list->grab().toImage()));
 }
 
+}  // namespace

@@ -12,6 +12,7 @@
 
 #include "../../uitests/frames/PreviewFileCheck.h"
 #include "QuorGLTestApp.h"
+#include "SceneSolids.h"
 #include "QuorFrame/ui/CDlgImage3D.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
@@ -22,16 +23,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-JSolid* Box(const JPoint3d& at, double size) {
-  auto* s = new JSolid();
-  s->CreateBox(size, size, size, 0);
-  s->m_ptPosition = at;
-  s->TransFace2Position();
-  s->m_nColor = 1;
-  return s;
-}
-
-bool IsBackground(QRgb c) { return qRed(c) < 8 && qGreen(c) < 8 && qBlue(c) < 8; }
+using framestest::Box;
+using framestest::IsBackground;
 
 class DlgImage3DTest : public ::testing::Test {
  protected:
@@ -68,8 +61,6 @@ class DlgImage3DTest : public ::testing::Test {
   plat::ScopedUiHost host{&ui};
   CDlgImage3D* dlg = nullptr;
 };
-
-}  // namespace
 
 TEST_F(DlgImage3DTest, OneNonModalDialogPerKeyAndItsCaption) {
   int bNew = -1;
@@ -158,3 +149,5 @@ TEST_F(DlgImage3DTest, SavesTheFormatTheNameAsksFor) {
     EXPECT_TRUE(IsBackground(back.pixel(2, 2)));
   }
 }
+
+}  // namespace

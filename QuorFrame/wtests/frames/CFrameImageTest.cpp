@@ -56,8 +56,6 @@ class FrameImageTest : public ::testing::Test {
   }
 };
 
-}  // namespace
-
 TEST_F(FrameImageTest, OneFramePerTitleWithTheDefaultTabs) {
   CFrameImage* f = Open(kTitles[0]);
   ASSERT_NE(f, nullptr);
@@ -237,3 +235,5 @@ TEST_F(FrameImageTest, TwoDimensionalTabAndItsMenuCommands) {
   EXPECT_TRUE(watch.isNull());
   EXPECT_EQ(Registered(kTitles[1]), nullptr);
 }
+
+}  // namespace

@@ -6,23 +6,15 @@
 #include <QOpenGLContext>
 
 #include "QuorGLTestApp.h"
+#include "SceneSolids.h"
 #include "QuorFrame/ui/CViewImage.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JSolid.h"
 
 namespace {
 
-JSolid* Box(const JPoint3d& at, double size, int erased = 0) {
-  auto* s = new JSolid();
-  s->CreateBox(size, size, size, 0);
-  s->m_ptPosition = at;
-  s->TransFace2Position();
-  s->m_nColor = 1;
-  s->m_bErase = erased;
-  return s;
-}
-
-bool IsBackground(QRgb c) { return qRed(c) < 8 && qGreen(c) < 8 && qBlue(c) < 8; }
+using framestest::Box;
+using framestest::IsBackground;
 
 class ViewImageTest : public ::testing::TestWithParam<JPoint3d> {
  protected:
@@ -47,8 +39,6 @@ class ViewImageTest : public ::testing::TestWithParam<JPoint3d> {
   CViewImage view;
   JDatabase db;
 };
-
-}  // namespace
 
 TEST_P(ViewImageTest, ControlFillsTheViewInPlan) {
   EXPECT_EQ(view.Get3DCtrl(), &view.m_3DCtrl);
@@ -141,3 +131,5 @@ TEST_P(ViewImageTest, PreviewFileIsKeptForTheOwner) {
 
 INSTANTIATE_TEST_SUITE_P(OriginAndSurvey, ViewImageTest,
                          ::testing::Values(JPoint3d(0, 0, 0), JPoint3d(500000, 4000000, 0)));
+
+}  // namespace

@@ -135,8 +135,6 @@ class FrameScriptTest : public ::testing::Test {
   std::vector<QPointer<CFrameScript>> frames;
 };
 
-}  // namespace
-
 TEST_F(FrameScriptTest, EditSaveCloseReopenKeepsTheEdit) {
   CFrameScript* f = Open(qcf);
   ASSERT_NE(f, nullptr);
@@ -538,3 +536,5 @@ TEST_F(FrameScriptTest, CadCommandsReachTheHost) {
   f->CommandAction(CFrameScript::ID_SCRIPT_EDITIMAGE)->trigger();
   EXPECT_EQ(lines, (std::vector<std::string>{"QC_CODE ", "QC_SCRIPT_EDIT "}));
 }
+
+}  // namespace

@@ -13,7 +13,7 @@
 
 namespace {
 
-std::string Format(const char* fmt, const std::string& arg) {
+std::string FormatDefVar(const char* fmt, const std::string& arg) {
   std::vector<char> buf(arg.size() + 256);
   std::snprintf(buf.data(), buf.size(), fmt, arg.c_str());
   return buf.data();
@@ -388,7 +388,7 @@ std::string CDefVarEdit::GetDeleteQuestion() const {
     if (j > i) list += "~" + std::to_string(rows[j]);
     i = j + 1;
   }
-  return Format(kDeleteQuestion, list);
+  return FormatDefVar(kDeleteQuestion, list);
 }
 
 int CDefVarEdit::DeleteSelectedRows() {
@@ -470,7 +470,7 @@ int CDefVarEdit::ImportFile(const std::string& path) {
   bool use = !path.empty() && std::filesystem::is_regular_file(path, ec);
   if (use) {
     const int answer =
-        plat::Ui().Question(Format(kImportQuestion, path), kCaption,
+        plat::Ui().Question(FormatDefVar(kImportQuestion, path), kCaption,
                             plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION, plat::IDCANCEL);
     if (answer == plat::IDCANCEL) return 0;
     use = answer == plat::IDYES;
@@ -487,7 +487,7 @@ int CDefVarEdit::ImportFile(const std::string& path) {
   CTableParam table;
   if (!CDefVarTextFile::Load(file, table)) {
     // The grid keeps what the user has in it.
-    plat::Ui().MessageBox(Format("无法读入文件 %s", file), kCaption,
+    plat::Ui().MessageBox(FormatDefVar("无法读入文件 %s", file), kCaption,
                           plat::MB_OK | plat::MB_ICONWARNING);
     return 0;
   }
@@ -501,7 +501,7 @@ int CDefVarEdit::SaveFile(const std::string& path) {
   bool use = !path.empty() && std::filesystem::exists(path, ec);
   if (use) {
     const int answer =
-        plat::Ui().Question(Format(kSaveQuestion, path), kCaption,
+        plat::Ui().Question(FormatDefVar(kSaveQuestion, path), kCaption,
                             plat::MB_YESNOCANCEL | plat::MB_ICONQUESTION, plat::IDCANCEL);
     if (answer == plat::IDCANCEL) return 0;
     use = answer == plat::IDYES;

@@ -32,7 +32,7 @@ bool IsCountText(const std::string& text) {
   return n >= 0 && n <= CDataFile::kMaxListCount && n == static_cast<int>(n);
 }
 
-std::string Trim(std::string s) {
+std::string TrimDwgField(std::string s) {
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.pop_back();
   size_t i = 0;
   while (i < s.size() && (s[i] == ' ' || s[i] == '\t')) ++i;
@@ -80,13 +80,13 @@ bool CheckSection(const std::string& file, const std::string& section, const Sec
   while (pos <= text.size()) {
     size_t end = text.find('\n', pos);
     if (end == std::string::npos) end = text.size();
-    const std::string line = Trim(text.substr(pos, end - pos));
+    const std::string line = TrimDwgField(text.substr(pos, end - pos));
     pos = end + 1;
     ++lineNo;
     if (!line.empty() && line[0] == '[') {
       const size_t close = line.find(']');
       inside = close != std::string::npos &&
-               plat::EqualsNoCase(Trim(line.substr(1, close - 1)), section);
+               plat::EqualsNoCase(TrimDwgField(line.substr(1, close - 1)), section);
       continue;
     }
     if (!inside || line.empty() || line[0] == ';') continue;
@@ -95,8 +95,8 @@ bool CheckSection(const std::string& file, const std::string& section, const Sec
       report("line without a key: \"" + line + "\"");
       continue;
     }
-    const std::string key = Trim(line.substr(0, eq));
-    const std::string value = Trim(line.substr(eq + 1));
+    const std::string key = TrimDwgField(line.substr(0, eq));
+    const std::string value = TrimDwgField(line.substr(eq + 1));
     if (!rule.word) {
       if (!plat::EqualsNoCase(key, "Name") && !plat::EqualsNoCase(key, "blk") &&
           !IsNumberText(value))

@@ -19,7 +19,7 @@ std::string Decode(const std::string& bytes) {
   return plat::MultibyteToUtf8(bytes);
 }
 
-std::string Trim(const std::string& s) {
+std::string TrimOptionLine(const std::string& s) {
   const size_t a = s.find_first_not_of(" \t\r");
   if (a == std::string::npos) return std::string();
   const size_t e = s.find_last_not_of(" \t\r");
@@ -30,11 +30,11 @@ bool LineIsSound(const std::string& raw) {
   if (raw.find('\0') != std::string::npos) return false;
   for (unsigned char c : raw)
     if (c < 0x20 && c != '\t' && c != '\r') return false;
-  const std::string line = Trim(raw);
+  const std::string line = TrimOptionLine(raw);
   if (line.empty() || line[0] == ';' || line[0] == '#') return true;
   if (line[0] == '[') return line.size() > 2 && line.back() == ']';
   const size_t eq = line.find('=');
-  return eq != std::string::npos && !Trim(line.substr(0, eq)).empty();
+  return eq != std::string::npos && !TrimOptionLine(line.substr(0, eq)).empty();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/JDimStyle.h"
 #include "platform/NumText.h"
+#include "frame/optpages/OptionGridCells.h"
 
 namespace {
 
@@ -11,17 +12,10 @@ namespace {
 const char* const kArrowBlocks[] = {"_ARCHTICK", "_OBLIQUE", "", "_DOT"};
 const char* const kArrowNames[] = {"建筑标记", "倾斜", "实心闭合", "点"};
 
-constexpr uint32_t kDropDownList = 3;
+using optgrid::kDropDownList;
+using optgrid::ReadNumber;
 
 std::string Num(double v) { return CStringOpr::TrimZero(v, -1, 1); }
-
-double ReadNumber(const std::string& text) {
-  double v = 0;
-  const char* first = text.c_str();
-  while (*first == ' ') ++first;
-  if (!plat::CReadDouble(first, text.c_str() + text.size(), v)) return 0;
-  return v;
-}
 
 int ReadInt(const std::string& text) { return static_cast<int>(ReadNumber(text)); }
 

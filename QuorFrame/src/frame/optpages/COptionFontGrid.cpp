@@ -7,11 +7,12 @@
 #include "QuorStd/BillRecord.h"
 #include "QuorStd/CStringOpr.h"
 #include "platform/NumText.h"
+#include "frame/optpages/OptionGridCells.h"
 
 namespace {
 
-constexpr COLORREF kWhite = 0xFFFFFF;
-constexpr COLORREF kGrey = 0xE0E0E0;
+using optgrid::kGrey;
+using optgrid::kWhite;
 constexpr int kMainFont = 0;
 constexpr int kBigFont = 1;
 
@@ -29,14 +30,7 @@ std::vector<std::string> Tags(const JFontArray& list) {
   return tags;
 }
 
-// A number cell: text that is no number reads as 0.
-double ReadNumber(const std::string& text) {
-  double v = 0;
-  const char* first = text.c_str();
-  while (*first == ' ') ++first;
-  if (!plat::CReadDouble(first, text.c_str() + text.size(), v)) return 0;
-  return v;
-}
+using optgrid::ReadNumber;
 
 // A font cell showing exactly the style's font: the grid would put the list's first
 // font into an empty one, which would then be read back as the style's.

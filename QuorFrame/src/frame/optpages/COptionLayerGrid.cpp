@@ -6,11 +6,12 @@
 #include "QuorStd/BillRecord.h"
 #include "QuorStd/CStringOpr.h"
 #include "platform/NumText.h"
+#include "frame/optpages/OptionGridCells.h"
 
 namespace {
 
-constexpr COLORREF kWhite = 0xFFFFFF;
-constexpr COLORREF kGrey = 0xE0E0E0;
+using optgrid::kGrey;
+using optgrid::kWhite;
 
 // One flag for every layer page: redrawing a row from a handler must not re-enter.
 bool g_bLayerHandling = false;

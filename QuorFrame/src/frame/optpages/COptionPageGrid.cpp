@@ -5,10 +5,11 @@
 #include "QuorStd/BillItem.h"
 #include "QuorStd/BillRecord.h"
 #include "platform/NumText.h"
+#include "frame/optpages/OptionGridCells.h"
 
 namespace {
 
-constexpr uint32_t kDropDownList = 3;
+using optgrid::kDropDownList;
 
 }  // namespace
 

@@ -10,14 +10,9 @@
 #include "QuorFrame/JVariable.h"
 #include "QuorFrame/JVariableArray.h"
 #include "QuorStd/CStringOpr.h"
+#include "core/FrameText.h"
 
 namespace {
-
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
 
 std::vector<std::string> Split(const std::string& text, const std::string& sep) {
   std::vector<std::string> out;
@@ -25,7 +20,7 @@ std::vector<std::string> Split(const std::string& text, const std::string& sep) 
   return out;
 }
 
-std::string Trim(const std::string& s) {
+std::string TrimInputItem(const std::string& s) {
   std::size_t a = 0, b = s.size();
   while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
   while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
@@ -93,12 +88,12 @@ int CScInputCore::JustGridType(const CIntArray& shown, const JVariableArray& var
 // ---------------------------------------------------------------- options
 
 void CScInputCore::AddSizeItems(BillRecord& bill, const std::string& value) {
-  if (Lower(Trim(value)) == "auto") {
+  if (frametext::AsciiLower(TrimInputItem(value)) == "auto") {
     bill.Add(BillItem("auto", "", ""));
     return;
   }
   for (const std::string& piece : Split(value, ",")) {
-    const std::string p = Trim(piece);
+    const std::string p = TrimInputItem(piece);
     if (p.empty()) continue;
     char* end = nullptr;
     const double n = std::strtod(p.c_str(), &end);
@@ -132,7 +127,7 @@ CScInputCore::OptionEffects CScInputCore::ApplyOptions(std::string& text) {
   if (text.empty()) text = "cols=1|colw=auto";
   for (const std::string& item : Split(text, "|")) {
     const std::size_t eq = item.find('=');
-    const std::string key = Lower(Trim(item.substr(0, eq)));
+    const std::string key = frametext::AsciiLower(TrimInputItem(item.substr(0, eq)));
     const std::string value = eq == std::string::npos ? std::string() : item.substr(eq + 1);
     if (key == "save" || key == "clear") {
       const std::size_t comma = value.find(',');
@@ -169,7 +164,7 @@ std::vector<int> CScInputCore::ColumnWidths(const BillRecord& bill, int clientWi
                                             int gridType) {
   std::vector<int> out;
   if (count <= 0) return out;
-  if (bill.empty() || Lower(bill[0].m_sName) == "auto") {
+  if (bill.empty() || frametext::AsciiLower(bill[0].m_sName) == "auto") {
     if (gridType != ParamGrid) return out;
     const int pair = (clientWidth / count) * 2;
     for (int c = 0; c < count; ++c)
@@ -272,7 +267,7 @@ CScriptParamCore::GridPlan CScInputCore::PlanGrid(const JVariableArray& vars,
 // ---------------------------------------------------------------- style settings
 
 std::optional<int> CScInputCore::ParseCount(const std::string& text, int limit) {
-  const std::string t = Trim(text);
+  const std::string t = TrimInputItem(text);
   if (t.empty()) return std::nullopt;
   char* end = nullptr;
   errno = 0;
@@ -300,7 +295,7 @@ bool CScInputCore::IsOwnSetKey(const std::string& key) {
   static const char* const keys[] = {"row",      "col",      "fix",      "sel",    "merge",
                                      "unmerge",  "autosize", "fixexcel", "cell",   "cellalign",
                                      "celltxth", "cellimg",  "celljif",  "cellpic"};
-  const std::string k = Lower(key);
+  const std::string k = frametext::AsciiLower(key);
   return std::any_of(std::begin(keys), std::end(keys), [&k](const char* s) { return k == s; });
 }
 
@@ -308,7 +303,7 @@ bool CScInputCore::IsOwnGetKey(const std::string& key) {
   static const char* const keys[] = {"row",     "col",     "sel",      "selcell",
                                      "merge",   "excel",   "cell",     "cellimg",
                                      "celljif", "cellpic", "autosize", "unmerge"};
-  const std::string k = Lower(key);
+  const std::string k = frametext::AsciiLower(key);
   return std::any_of(std::begin(keys), std::end(keys), [&k](const char* s) { return k == s; });
 }
 

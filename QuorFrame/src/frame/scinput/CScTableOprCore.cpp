@@ -9,13 +9,9 @@
 #include "QuorStd/CIntArray.h"
 #include "QuorStd/CStringOpr.h"
 #include "platform/UiHooks.h"
+#include "core/FrameText.h"
 
 namespace {
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
 }  // namespace
 
 CScTableOprCore::CScTableOprCore() = default;
@@ -27,7 +23,7 @@ CScTableOprCore::OptionEffects CScTableOprCore::ApplyOptions(const std::string& 
   if (!text.empty()) CStringOpr::SpliteStrToAry(text, "|", items);
   for (const std::string& item : items) {
     const std::size_t eq = item.find('=');
-    const std::string key = Lower(item.substr(0, eq));
+    const std::string key = frametext::AsciiLower(item.substr(0, eq));
     const std::string value = eq == std::string::npos ? std::string() : item.substr(eq + 1);
     if (key == "name") {
       fx.hasName = true;

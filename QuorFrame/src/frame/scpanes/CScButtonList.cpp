@@ -7,23 +7,9 @@
 #include "QuorFrame/JAction.h"
 #include "QuorFrame/JScript.h"
 #include "QuorStd/CStringOpr.h"
+#include "core/FrameText.h"
 
 namespace {
-
-std::vector<std::string> Split(const std::string& text, const std::string& sep) {
-  std::vector<std::string> out;
-  // An empty text is one empty piece here.
-  if (!CStringOpr::SpliteStrToAry(text, sep, out)) out.emplace_back();
-  return out;
-}
-
-bool EqualNoCase(const std::string& a, const char* b) {
-  std::size_t i = 0;
-  for (; i < a.size() && b[i]; ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return i == a.size() && !b[i];
-}
 
 // A whole decimal integer, nothing else ("3", not "3;act::1").
 bool WholeInt(const std::string& text, long& value) {
@@ -42,11 +28,11 @@ std::size_t CharLen(const std::string& text, std::size_t i) {
 
 // The first command "act::n" without a view whose target is the current action.
 bool MarksAction(const std::string& commands, int nCurAct) {
-  for (const std::string& cmd : Split(commands, ";")) {
+  for (const std::string& cmd : frametext::SplitKeepEmpty(commands, ";")) {
     std::size_t colons = cmd.find("::");
     if (colons == std::string::npos) continue;  // a bare word is its own kind, never "act"
     std::string kind = cmd.substr(0, colons);
-    if (!kind.empty() && !EqualNoCase(kind, "act")) continue;
+    if (!kind.empty() && !frametext::EqualNoCase(kind, "act")) continue;
     std::string rest = cmd.substr(colons + 2);
     std::size_t arrow = rest.find(">>");
     if (arrow != std::string::npos) {
@@ -90,7 +76,7 @@ void CScButtonList::FromScript(const JScript& script, const std::vector<std::str
 
 void CScButtonList::FromDefinitions(const std::string& text, int bMarkCurAct, int nCurAct,
                                     JButtonArray& out) {
-  for (const std::string& piece : Split(text, "|")) {
+  for (const std::string& piece : frametext::SplitKeepEmpty(text, "|")) {
     CJButtonParam b;
     b.SetString(piece, ",");
     if (b.m_sName.empty()) b.m_sName = kDefaultCaption;

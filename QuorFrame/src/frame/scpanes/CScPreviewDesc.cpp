@@ -7,24 +7,9 @@
 #include "QuorFrame/JAction.h"
 #include "QuorFrame/JScript.h"
 #include "QuorStd/CStringOpr.h"
+#include "core/FrameText.h"
 
 namespace {
-
-bool EqualNoCase(const std::string& a, const char* b) {
-  std::size_t i = 0;
-  for (; i < a.size() && b[i]; ++i)
-    if (std::tolower(static_cast<unsigned char>(a[i])) !=
-        std::tolower(static_cast<unsigned char>(b[i])))
-      return false;
-  return i == a.size() && !b[i];
-}
-
-std::vector<std::string> Split(const std::string& text, const std::string& sep) {
-  std::vector<std::string> out;
-  // An empty text is one empty piece here.
-  if (!CStringOpr::SpliteStrToAry(text, sep, out)) out.emplace_back();
-  return out;
-}
 
 struct KeyName {
   const char* name;
@@ -103,19 +88,19 @@ const KeyName kQueryKeys[] = {
 template <std::size_t N>
 CScPreviewDesc::Key Lookup(const KeyName (&table)[N], const std::string& key) {
   for (const KeyName& k : table)
-    if (EqualNoCase(key, k.name)) return k.key;
+    if (frametext::EqualNoCase(key, k.name)) return k.key;
   return CScPreviewDesc::kKeyNone;
 }
 
 }  // namespace
 
 int CScPreviewDesc::ViewKindOf(const std::string& name) {
-  if (EqualNoCase(name, "2D")) return kView2D;
-  if (EqualNoCase(name, "3D")) return kView3D;
-  if (EqualNoCase(name, "word")) return kViewWord;
-  if (EqualNoCase(name, "table")) return kViewTable;
-  if (EqualNoCase(name, "web")) return kViewWeb;
-  if (EqualNoCase(name, "picture") || EqualNoCase(name, "pic")) return kViewPicture;
+  if (frametext::EqualNoCase(name, "2D")) return kView2D;
+  if (frametext::EqualNoCase(name, "3D")) return kView3D;
+  if (frametext::EqualNoCase(name, "word")) return kViewWord;
+  if (frametext::EqualNoCase(name, "table")) return kViewTable;
+  if (frametext::EqualNoCase(name, "web")) return kViewWeb;
+  if (frametext::EqualNoCase(name, "picture") || frametext::EqualNoCase(name, "pic")) return kViewPicture;
   return kNoView;
 }
 
@@ -148,7 +133,7 @@ void CScPreviewDesc::BuildDescriptions(const std::string& variable, const JScrip
     }
     return;
   }
-  for (const std::string& entry : Split(variable, ";")) {
+  for (const std::string& entry : frametext::SplitKeepEmpty(variable, ";")) {
     if (CStringOpr::TrimSpace(entry, 0).empty()) continue;
     BillItem d;
     d.SetValue(entry, ",");
@@ -164,8 +149,8 @@ void CScPreviewDesc::CompleteDescription(BillItem& d) {
 }
 
 bool CScPreviewDesc::HasFlag(const BillItem& d, const char* flag) {
-  for (const std::string& word : Split(d.m_sValue, "|"))
-    if (EqualNoCase(word, flag)) return true;
+  for (const std::string& word : frametext::SplitKeepEmpty(d.m_sValue, "|"))
+    if (frametext::EqualNoCase(word, flag)) return true;
   return false;
 }
 
@@ -174,11 +159,11 @@ bool CScPreviewDesc::SchematicFlag(const BillItem& d) {
 }
 
 int CScPreviewDesc::IsType(const BillItem& d, const std::string& kind) {
-  if (EqualNoCase(kind, "img") || EqualNoCase(kind, "image"))
-    return EqualNoCase(d.m_sName, "2D") || EqualNoCase(d.m_sName, "3D") ? 1 : 0;
-  if (EqualNoCase(kind, "pic") || EqualNoCase(kind, "picture"))
-    return EqualNoCase(d.m_sName, "pic") || EqualNoCase(d.m_sName, "picture") ? 1 : 0;
-  return EqualNoCase(d.m_sName, kind.c_str()) ? 1 : 0;
+  if (frametext::EqualNoCase(kind, "img") || frametext::EqualNoCase(kind, "image"))
+    return frametext::EqualNoCase(d.m_sName, "2D") || frametext::EqualNoCase(d.m_sName, "3D") ? 1 : 0;
+  if (frametext::EqualNoCase(kind, "pic") || frametext::EqualNoCase(kind, "picture"))
+    return frametext::EqualNoCase(d.m_sName, "pic") || frametext::EqualNoCase(d.m_sName, "picture") ? 1 : 0;
+  return frametext::EqualNoCase(d.m_sName, kind.c_str()) ? 1 : 0;
 }
 
 int CScPreviewDesc::FindView(const BillRecord& rec, int pos, const std::string& kind) {
@@ -197,7 +182,7 @@ CScPreviewDesc::Address CScPreviewDesc::ParseAddress(const std::string& name) {
     std::string head = after.substr(0, after.find(','));
     if (!CStringOpr::TrimSpace(head, 0).empty()) a.position = LeadingInt(after);
   }
-  std::vector<std::string> fields = Split(name, ",");
+  std::vector<std::string> fields = frametext::SplitKeepEmpty(name, ",");
   if (fields.size() > 1) a.row = LeadingInt(fields[1]);
   if (fields.size() > 2) a.col = LeadingInt(fields[2]);
   return a;
@@ -257,23 +242,23 @@ bool CScPreviewDesc::FixAddressesTable(const BillRecord& rec, const Address& a) 
 }
 
 CScPreviewDesc::ImgOp CScPreviewDesc::ImgOperation(const std::string& arg) {
-  if (EqualNoCase(arg, "reset") || EqualNoCase(arg, "clear") || EqualNoCase(arg, "null"))
+  if (frametext::EqualNoCase(arg, "reset") || frametext::EqualNoCase(arg, "clear") || frametext::EqualNoCase(arg, "null"))
     return kImgReset;
-  if (EqualNoCase(arg, "FitAll") || EqualNoCase(arg, "All") || EqualNoCase(arg, "ZoomAll"))
+  if (frametext::EqualNoCase(arg, "FitAll") || frametext::EqualNoCase(arg, "All") || frametext::EqualNoCase(arg, "ZoomAll"))
     return kImgFitAll;
   return kImgIds;
 }
 
 void CScPreviewDesc::ParseCellRange(const std::string& text, int& r1, int& c1, int& r2, int& c2) {
   int* fields[] = {&r1, &c1, &r2, &c2};
-  std::vector<std::string> parts = Split(text, ",");
+  std::vector<std::string> parts = frametext::SplitKeepEmpty(text, ",");
   for (std::size_t i = 0; i < 4; ++i)
     *fields[i] =
         i < parts.size() && !CStringOpr::TrimSpace(parts[i], 0).empty() ? LeadingInt(parts[i]) : -1;
 }
 
 void CScPreviewDesc::ParseCellAlign(const std::string& text, int& h, int& v) {
-  std::vector<std::string> parts = Split(text, ",");
+  std::vector<std::string> parts = frametext::SplitKeepEmpty(text, ",");
   h = LeadingInt(parts[0]);
   if (parts.size() > 1 && !CStringOpr::TrimSpace(parts[1], 0).empty()) v = LeadingInt(parts[1]);
 }

@@ -8,6 +8,7 @@
 #include "QuorStd/CStringOpr.h"
 #include "platform/Encoding.h"
 #include "platform/NumText.h"
+#include "core/FrameText.h"
 
 namespace {
 
@@ -18,16 +19,7 @@ constexpr ScriptWndDesc::Kind kKinds[] = {
     {"tab", 1212, "0,0,0,0,0,0,3", 8},
 };
 
-bool NoCase(const std::string& a, const char* b) { return plat::CompareNoCase(a, b) == 0; }
-
-std::vector<std::string> Split(const std::string& text, const std::string& sep) {
-  std::vector<std::string> out;
-  // An empty text is one empty piece here.
-  if (!CStringOpr::SpliteStrToAry(text, sep, out)) out.emplace_back();
-  return out;
-}
-
-int LeadingInt(const std::string& text) { return plat::CLeadingInt(text); }
+using frametext::NoCase;
 
 }  // namespace
 
@@ -43,7 +35,7 @@ std::vector<std::string> ScriptWndDesc::DefaultDescription() {
 
 std::vector<std::string> ScriptWndDesc::SplitLine(const std::string& sLine) {
   if (sLine.empty()) return {};
-  std::vector<std::string> fields = Split(sLine, kFieldSep);
+  std::vector<std::string> fields = frametext::SplitKeepEmpty(sLine, kFieldSep);
   if (fields.size() > 5) fields.resize(5);
   return fields;
 }
@@ -58,7 +50,7 @@ int ScriptWndDesc::SearchDlgID(const std::vector<std::string>& arDlg, int nIndex
     if (f.size() < 5) return 0;
     if (NoCase(f[0], "window")) return nIndex;
     if (!NoCase(f[0], "tab")) return 0;
-    nIndex = LeadingInt(f[4]);
+    nIndex = plat::CLeadingInt(f[4]);
   }
 }
 
@@ -74,7 +66,7 @@ std::vector<std::string> ScriptWndDesc::Problems(const std::vector<std::string>&
       continue;
     }
     if (f.size() < 5 || NoCase(f[0], "window")) continue;
-    const int parent = LeadingInt(f[4]);
+    const int parent = plat::CLeadingInt(f[4]);
     if (SearchDlgID(arDlg, parent) < 0) {
       std::snprintf(buf, sizeof buf, "第%d行：上级%d的\"tab\"行循环引用，该行不属于任何窗口", i,
                     parent);
@@ -100,16 +92,16 @@ bool ScriptWndDesc::LineBelongsTo(const std::vector<std::string>& arDlg, int nIn
   const std::vector<std::string> f = SplitLine(arDlg[static_cast<size_t>(nIndex)]);
   if (f.empty()) return false;
   if (f.size() < 5) return nDlgID == 0;
-  const int owner = NoCase(f[0], "window") ? nIndex : SearchDlgID(arDlg, LeadingInt(f[4]));
+  const int owner = NoCase(f[0], "window") ? nIndex : SearchDlgID(arDlg, plat::CLeadingInt(f[4]));
   return owner == nDlgID;
 }
 
 std::vector<int> ScriptWndDesc::RectNumbers(const std::string& sRect) {
   std::vector<int> a;
   if (sRect.empty()) return a;
-  for (const std::string& piece : Split(sRect, ",")) {
+  for (const std::string& piece : frametext::SplitKeepEmpty(sRect, ",")) {
     if (a.size() == 7) break;
-    a.push_back(LeadingInt(piece));
+    a.push_back(plat::CLeadingInt(piece));
   }
   return a;
 }
@@ -191,7 +183,7 @@ std::vector<std::pair<std::string, std::string>> ScriptWndDesc::OptionItems(
     const std::string& sText) {
   std::vector<std::pair<std::string, std::string>> items;
   if (sText.empty()) return items;
-  for (const std::string& piece : Split(sText, "|")) {
+  for (const std::string& piece : frametext::SplitKeepEmpty(sText, "|")) {
     const size_t eq = piece.find('=');
     if (eq == std::string::npos)
       items.emplace_back(piece, std::string());
@@ -247,8 +239,8 @@ ScriptWndDesc::Command ScriptWndDesc::ParseCommand(const std::string& sCommand) 
   if (view != std::string::npos) {
     const std::string tail = rest.substr(view + 2);
     const size_t sub = tail.find("##");
-    c.nView = LeadingInt(tail.substr(0, sub));
-    if (sub != std::string::npos) c.nSub = LeadingInt(tail.substr(sub + 2));
+    c.nView = plat::CLeadingInt(tail.substr(0, sub));
+    if (sub != std::string::npos) c.nSub = plat::CLeadingInt(tail.substr(sub + 2));
   }
   return c;
 }
@@ -256,7 +248,7 @@ ScriptWndDesc::Command ScriptWndDesc::ParseCommand(const std::string& sCommand) 
 std::vector<std::string> ScriptWndDesc::SplitList(const std::string& sList) {
   std::vector<std::string> out;
   if (sList.empty()) return out;
-  for (std::string& piece : Split(sList, ";"))
+  for (std::string& piece : frametext::SplitKeepEmpty(sList, ";"))
     if (!piece.empty()) out.push_back(std::move(piece));
   return out;
 }
@@ -299,7 +291,7 @@ void ScriptWndDesc::HotKeyLetters(std::vector<std::string>& ary, int nPerRow, in
 bool ScriptWndDesc::SplitPaneButton(const std::string& sValue, int& nPane, int& nButton) {
   const size_t dash = sValue.find('-');
   if (dash == std::string::npos) return false;
-  nPane = LeadingInt(sValue.substr(0, dash));
-  nButton = LeadingInt(sValue.substr(dash + 1));
+  nPane = plat::CLeadingInt(sValue.substr(0, dash));
+  nButton = plat::CLeadingInt(sValue.substr(dash + 1));
   return true;
 }

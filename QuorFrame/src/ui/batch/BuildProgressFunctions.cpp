@@ -34,8 +34,8 @@ void BuildProgressHook() {
 
 void RegisterBuildProgress() { STDGlobeInfo()->AddFunction(kBuildProgressHook, &BuildProgressHook, 0); }
 
-struct StartUp {
-  StartUp() { STDAddStartUpStep(&RegisterBuildProgress); }
-} g_startUp;
+struct BuildProgressFunctionsStartUp {
+  BuildProgressFunctionsStartUp() { STDAddStartUpStep(&RegisterBuildProgress); }
+} g_buildProgressFunctionsStartUp;
 
 }  // namespace

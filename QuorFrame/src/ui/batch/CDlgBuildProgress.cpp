@@ -23,6 +23,7 @@
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorCtrl/window/SuiteIcon.h"
 #include "platform/Profile.h"
+#include "ui/FrameUiShared.h"
 
 const char* const CDlgBuildProgress::kReportTitle = "报告";
 const char* const CDlgBuildProgress::kFindTitle = "查找 - Quorvid软件";
@@ -31,7 +32,7 @@ namespace {
 
 const char* const kPlaceSection = "WindowPlacement";
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using frameui::Q;
 
 QPushButton* MakeButton(QWidget* parent, const char* text, int id) {
   auto* b = new QPushButton(QString::fromUtf8(text), parent);

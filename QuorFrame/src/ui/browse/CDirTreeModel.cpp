@@ -7,15 +7,9 @@
 #include <QStyle>
 
 #include "platform/Encoding.h"
+#include "core/FrameText.h"
 
 namespace {
-
-std::string Norm(std::string p) {
-  for (char& c : p)
-    if (c == '\\') c = '/';
-  while (p.size() > 1 && p.back() == '/') p.pop_back();
-  return p;
-}
 
 // The order of the listing: folders first, then by name without regard to case.
 bool Less(const CDirTreeModel::Node& a, const CDirTreeModel::Node& b) {
@@ -52,7 +46,7 @@ void CDirTreeModel::SetRoot(const std::string& folder, const std::string& deskto
   if (folder.empty()) {
     auto d = std::make_unique<Node>();
     d->name = "桌面";
-    d->path = Norm(desktop);
+    d->path = frametext::SlashPath(desktop);
     d->real = CDirListing::RealPath(d->path);
     d->isDir = true;
     d->parent = &m_root;
@@ -60,7 +54,7 @@ void CDirTreeModel::SetRoot(const std::string& folder, const std::string& deskto
     m_root.path.clear();
     m_root.listed = true;
   } else {
-    m_root.path = Norm(folder);
+    m_root.path = frametext::SlashPath(folder);
     m_root.real = CDirListing::RealPath(m_root.path);
     m_root.children = Read(&m_root);
     m_root.listed = true;
@@ -114,7 +108,7 @@ std::vector<std::unique_ptr<CDirTreeModel::Node>> CDirTreeModel::Read(Node* node
     auto n = std::make_unique<Node>();
     n->key = plat::AsciiLower(e.name);
     n->name = std::move(e.name);
-    n->path = Norm(e.path);
+    n->path = frametext::SlashPath(e.path);
     n->isDir = e.isDir;
     n->isLink = e.isLink;
     n->isLoop = e.isLoop;
@@ -226,7 +220,7 @@ void CDirTreeModel::Merge(Node* node, std::vector<std::unique_ptr<Node>> fresh) 
 }
 
 QModelIndex CDirTreeModel::Find(const std::string& path, bool load) {
-  const std::string target = Norm(path);
+  const std::string target = frametext::SlashPath(path);
   if (target.empty()) return {};
   Node* cur = &m_root;
   for (;;) {

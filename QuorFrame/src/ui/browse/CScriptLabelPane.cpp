@@ -19,12 +19,13 @@
 #include "QuorStd/CStringOpr.h"
 #include "platform/Encoding.h"
 #include "platform/UiHooks.h"
+#include "ui/FrameUiShared.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kCaption = "Quorvid软件";
+using frameui::kCaption;
 constexpr const char* kSelectSection = "SELECTDIALOG";
 constexpr const char* kSelectKey = "FRAMEPARAMOPEN";
 

@@ -23,19 +23,14 @@
 #include "QuorStd/CStringOpr.h"
 #include "platform/UiHooks.h"
 #include "ui/browse/CDirTreeModel.h"
+#include "core/FrameText.h"
+#include "ui/FrameUiShared.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kCaption = "Quorvid软件";
-
-std::string Norm(std::string p) {
-  for (char& c : p)
-    if (c == '\\') c = '/';
-  while (p.size() > 1 && p.back() == '/') p.pop_back();
-  return p;
-}
+using frameui::kCaption;
 
 bool IsFolder(const std::string& path) {
   std::error_code ec;
@@ -95,7 +90,7 @@ std::string CViewDirTree::GetCurSelPath() const {
 
 void CViewDirTree::SetRootPath(const std::string& path) {
   m_bTreeFilled = true;
-  const std::string p = Norm(path);
+  const std::string p = frametext::SlashPath(path);
   m_sRootPath = IsFolder(p) ? p : std::string();
   {
     const QSignalBlocker quiet(selectionModel());
@@ -124,7 +119,7 @@ QModelIndex CViewDirTree::IndexOfPath(const std::string& path) {
   std::error_code ec;
   if (index.isValid() || path.empty() || !fs::exists(path, ec)) return index;
   // Made on disk after its folder was read: read the nearest shown folder again.
-  for (std::string up = Norm(path); !up.empty() && up != "/";) {
+  for (std::string up = frametext::SlashPath(path); !up.empty() && up != "/";) {
     const size_t cut = up.find_last_of('/');
     up = cut == std::string::npos ? std::string() : up.substr(0, cut == 0 ? 1 : cut);
     if (up.empty()) break;

@@ -12,10 +12,11 @@
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "platform/NumText.h"
 #include "platform/UiHooks.h"
+#include "ui/FrameUiShared.h"
 
 namespace {
 
-const char* const kCaption = "Quorvid软件";
+using frameui::kCaption;
 
 // Column titles after the number column, by kind.
 const std::vector<std::string>& Titles(int kind) {

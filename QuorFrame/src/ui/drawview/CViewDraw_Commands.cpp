@@ -16,10 +16,11 @@
 #include "platform/NumText.h"
 #include "platform/PainterDC.h"
 #include "platform/UiHooks.h"
+#include "ui/FrameUiShared.h"
 
 namespace {
 
-const char* const kCaption = "Quorvid软件";
+using frameui::kCaption;
 const char* const kDrawingFilter = "Quorsketch文件 (*.Jif)|*.Jif||";
 // Every clipboard entry holds at least a type name of one character with its length
 // byte and an entity record that starts with a 32-bit version word.

@@ -22,18 +22,17 @@
 #include "QuorFrame/ui/CViewLibLeft.h"
 #include "QuorCtrl/window/SuiteIcon.h"
 #include "platform/UiHooks.h"
+#include "ui/dwglib/DwgLibUi.h"
 
 std::string CViewBmp::m_strPathCurDwg;
 std::string CViewBmp::m_strFileCurDwg;
 
 namespace {
 
-constexpr int kPathRole = Qt::UserRole + 1;
+using dwglibui::kPathRole;
 constexpr int kImageRole = Qt::UserRole + 2;
 
-void Warn(const std::string& text) {
-  plat::Ui().MessageBox(text, CViewBmp::kCaption, plat::MB_OK | plat::MB_ICONWARNING);
-}
+using dwglibui::Warn;
 
 bool Confirm(const std::string& text) {
   return plat::Ui().Question(text, CViewBmp::kCaption,

@@ -18,24 +18,18 @@
 #include "QuorFrame/ui/CViewImage.h"
 #include "QuorStd/CDataFile.h"
 #include "platform/UiHooks.h"
+#include "core/FrameText.h"
+#include "ui/dwglib/DwgLibUi.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kPathRole = Qt::UserRole + 1;
+using dwglibui::kPathRole;
 constexpr int kFolderRole = Qt::UserRole + 2;
 constexpr int kFilledRole = Qt::UserRole + 3;
 
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
-void Warn(const std::string& text) {
-  plat::Ui().MessageBox(text, CViewBmp::kCaption, plat::MB_OK | plat::MB_ICONWARNING);
-}
+using dwglibui::Warn;
 
 }  // namespace
 
@@ -154,10 +148,10 @@ void CViewLibLeft::FillChildren(QTreeWidgetItem* item) {
     const std::string path = it->path().string();
     if (it->is_directory(e2))
       folders.push_back(path);
-    else if (Lower(it->path().extension().string()) == CDwgFileOps::kExt && it->is_regular_file(e2))
+    else if (frametext::AsciiLower(it->path().extension().string()) == CDwgFileOps::kExt && it->is_regular_file(e2))
       files.push_back(path);
   }
-  auto byName = [](const std::string& a, const std::string& b) { return Lower(a) < Lower(b); };
+  auto byName = [](const std::string& a, const std::string& b) { return frametext::AsciiLower(a) < frametext::AsciiLower(b); };
   std::sort(folders.begin(), folders.end(), byName);
   std::sort(files.begin(), files.end(), byName);
   for (const auto& f : folders) AddEntry(item, f, true);
@@ -182,9 +176,9 @@ QTreeWidgetItem* CViewLibLeft::ItemOfPath(const std::string& wanted) const {
   auto* self = const_cast<CViewLibLeft*>(this);
   auto match = [&](QTreeWidgetItem* item) -> int {  // 2 same, 1 below, 0 neither
     const std::string p = PathOf(item);
-    if (Lower(p) == Lower(path)) return 2;
+    if (frametext::AsciiLower(p) == frametext::AsciiLower(path)) return 2;
     const std::string prefix = p == "/" ? p : p + "/";
-    return Lower(path).rfind(Lower(prefix), 0) == 0 ? 1 : 0;
+    return frametext::AsciiLower(path).rfind(frametext::AsciiLower(prefix), 0) == 0 ? 1 : 0;
   };
   QTreeWidgetItem* found = nullptr;
   for (int i = 0; i < m_wndTree->topLevelItemCount() && !found; ++i) {

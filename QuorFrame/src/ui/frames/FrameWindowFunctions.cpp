@@ -31,8 +31,8 @@ void OpenImageFrame() {
 
 void RegisterFrameWindows() { STDGlobeInfo()->AddFunction(kOpenImageFrame, &OpenImageFrame, 0); }
 
-struct StartUp {
-  StartUp() { STDAddStartUpStep(&RegisterFrameWindows); }
-} g_startUp;
+struct FrameWindowFunctionsStartUp {
+  FrameWindowFunctionsStartUp() { STDAddStartUpStep(&RegisterFrameWindows); }
+} g_frameWindowFunctionsStartUp;
 
 }  // namespace

@@ -5,14 +5,11 @@
 
 #include "QuorStd/CStringOpr.h"
 #include "platform/UiHooks.h"
+#include "core/FrameText.h"
 
 namespace frames {
 
 namespace {
-std::string Lower(std::string s) {
-  for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return s;
-}
 std::string Upper(std::string s) {
   for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return s;
@@ -35,7 +32,7 @@ std::string FormatOfPath(std::string& path, const std::vector<PictureFormat>& fo
     path += "." + formats.front().ext;
     return formats.front().ext;
   }
-  const std::string asked = Lower(ext.substr(1));
+  const std::string asked = frametext::CLower(ext.substr(1));
   for (const PictureFormat& f : formats)
     if (f.ext == asked) return f.ext;
   std::string offered;

@@ -15,8 +15,8 @@ void OpenImgMenu() {
 
 void RegisterImgMenu() { STDGlobeInfo()->AddFunction(FrameOpeners::kOpenMniMenu, &OpenImgMenu, 0); }
 
-struct StartUp {
-  StartUp() { STDAddStartUpStep(&RegisterImgMenu); }
-} g_startUp;
+struct ImgMenuFunctionsStartUp {
+  ImgMenuFunctionsStartUp() { STDAddStartUpStep(&RegisterImgMenu); }
+} g_imgMenuFunctionsStartUp;
 
 }  // namespace

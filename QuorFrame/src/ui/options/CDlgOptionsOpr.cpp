@@ -23,10 +23,11 @@
 #include "platform/Opener.h"
 #include "platform/Profile.h"
 #include "platform/UiHooks.h"
+#include "ui/FrameUiShared.h"
 
 namespace {
 
-constexpr const char* kCaption = "Quorvid软件";
+using frameui::kCaption;
 
 QPushButton* Button(QWidget* parent, const char* text, int id, int x, int w) {
   auto* b = new QPushButton(QString::fromUtf8(text), parent);

@@ -50,9 +50,9 @@ void RegisterOptionsFunctions() {
   g->AddFunction(quorframe::kDestroyOptionsFrame, &DestroyOptionsFrame, 0);
 }
 
-struct StartUp {
-  StartUp() { STDAddStartUpStep(&RegisterOptionsFunctions); }
-} g_startUp;
+struct OptionsCommandsStartUp {
+  OptionsCommandsStartUp() { STDAddStartUpStep(&RegisterOptionsFunctions); }
+} g_optionsCommandsStartUp;
 
 }  // namespace
 

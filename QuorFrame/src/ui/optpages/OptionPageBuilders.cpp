@@ -76,8 +76,8 @@ void RegisterOptionPageBuilders() {
   std->AddFunction("OPTION_FRAME_ADD_DIMSTYLE", &AddDimStylePage, 1);
 }
 
-struct StartUp {
-  StartUp() { STDAddStartUpStep(&RegisterOptionPageBuilders); }
-} g_startUp;
+struct OptionPageBuildersStartUp {
+  OptionPageBuildersStartUp() { STDAddStartUpStep(&RegisterOptionPageBuilders); }
+} g_optionPageBuildersStartUp;
 
 }  // namespace

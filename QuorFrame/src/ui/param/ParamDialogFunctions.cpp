@@ -34,8 +34,8 @@ void RegisterParamDialogFunctions() {
   STDGlobeInfo()->AddFunction(CParamGridCells::kGroupEditorFunction, &EditGroupMembers, 0);
 }
 
-struct StartUp {
-  StartUp() { STDAddStartUpStep(&RegisterParamDialogFunctions); }
-} g_startUp;
+struct ParamDialogFunctionsStartUp {
+  ParamDialogFunctionsStartUp() { STDAddStartUpStep(&RegisterParamDialogFunctions); }
+} g_paramDialogFunctionsStartUp;
 
 }  // namespace

@@ -33,8 +33,8 @@ void OpenRunFrame() {
 
 void RegisterRunFrame() { STDGlobeInfo()->AddFunction(FrameOpeners::kOpenParam, &OpenRunFrame, 0); }
 
-struct StartUp {
-  StartUp() { STDAddStartUpStep(&RegisterRunFrame); }
-} g_startUp;
+struct RunFrameFunctionsStartUp {
+  RunFrameFunctionsStartUp() { STDAddStartUpStep(&RegisterRunFrame); }
+} g_runFrameFunctionsStartUp;
 
 }  // namespace

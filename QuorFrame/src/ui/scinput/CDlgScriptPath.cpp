@@ -8,13 +8,10 @@
 
 #include "QuorCtrl/window/CResizingDialog.h"
 #include "platform/UiHooks.h"
+#include "ui/FrameUiShared.h"
 
 namespace {
-QRect Dlu(const QWidget* w, int x, int y, int cx, int cy) {
-  const QFontMetrics fm(w->font());
-  const int bx = std::max(1, fm.averageCharWidth()), by = std::max(1, fm.height());
-  return QRect(x * bx / 4, y * by / 8, cx * bx / 4, cy * by / 8);
-}
+using frameui::Dlu;
 
 template <class W>
 W* Place(QWidget* parent, W* w, int id, int x, int y, int cx, int cy) {

@@ -11,14 +11,11 @@
 #include "QuorCtrl/window/CResizingDialog.h"
 #include "QuorCtrl/window/CWndOpr.h"
 #include "platform/UiHooks.h"
+#include "ui/FrameUiShared.h"
 
 namespace {
 // Dialog units of the template into pixels of the dialog's font.
-QRect Dlu(const QWidget* w, int x, int y, int cx, int cy) {
-  const QFontMetrics fm(w->font());
-  const int bx = std::max(1, fm.averageCharWidth()), by = std::max(1, fm.height());
-  return QRect(x * bx / 4, y * by / 8, cx * bx / 4, cy * by / 8);
-}
+using frameui::Dlu;
 }  // namespace
 
 CDlgTextInput::CDlgTextInput(QWidget* parent) : QDialog(parent), m_pParentWnd(parent) {

@@ -19,18 +19,13 @@
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/JRect.h"
 #include "platform/Folders.h"
+#include "core/FrameText.h"
 
 namespace {
 
-ScriptPaneRegistrar s_register("input", [](CDlgScriptWindow* w) -> CDlgScriptWnd* {
+ScriptPaneRegistrar s_inputPane("input", [](CDlgScriptWindow* w) -> CDlgScriptWnd* {
   return new CScWndInput(w);
 });
-
-std::string Lower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
 
 // "top,left,bottom,right"; a missing or empty number is -1.
 CCellRange RangeOf(const std::string& text) {
@@ -159,7 +154,7 @@ bool CScWndInput::GridCellOf(const std::string& name, CCellID& cell) const {
 void CScWndInput::SetCellStyle(const BillItem& item) {
   CCellID cell;
   if (!GridCellOf(item.m_sName, cell)) return;
-  const std::string key = Lower(item.m_sValue);
+  const std::string key = frametext::AsciiLower(item.m_sValue);
   const std::string& setting = item.m_sInfo;
   sCellText text;
   m_grid->UpdateDataFromView(cell, text);
@@ -204,7 +199,7 @@ void CScWndInput::SetCellStyle(const BillItem& item) {
 }
 
 void CScWndInput::SetStyle(BillItem& item) {
-  const std::string key = Lower(item.m_sValue);
+  const std::string key = frametext::AsciiLower(item.m_sValue);
   // Keys of the pane's own are applied, not stored: a script that sets cells in a loop
   // would otherwise grow the style bill without end.
   if (!IsOwnSetKey(key)) {
@@ -251,7 +246,7 @@ void CScWndInput::SetStyle(BillItem& item) {
 }
 
 void CScWndInput::GetStyle(BillItem& item) {
-  const std::string key = Lower(item.m_sValue);
+  const std::string key = frametext::AsciiLower(item.m_sValue);
   if (!IsOwnGetKey(key)) {
     CDlgScriptWnd::GetStyle(item);
     return;

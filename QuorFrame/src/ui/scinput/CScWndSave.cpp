@@ -13,18 +13,15 @@
 #include "QuorFrame/ui/CDlgScriptWindow.h"
 #include "QuorFrame/ui/ScriptPaneFactory.h"
 #include "platform/UiHooks.h"
+#include "ui/FrameUiShared.h"
 
 namespace {
 
-ScriptPaneRegistrar s_register("option", [](CDlgScriptWindow* w) -> CDlgScriptWnd* {
+ScriptPaneRegistrar s_optionPane("option", [](CDlgScriptWindow* w) -> CDlgScriptWnd* {
   return new CScWndSave(w);
 });
 
-QRect Dlu(const QWidget* w, int x, int y, int cx, int cy) {
-  const QFontMetrics fm(w->font());
-  const int bx = std::max(1, fm.averageCharWidth()), by = std::max(1, fm.height());
-  return QRect(x * bx / 4, y * by / 8, cx * bx / 4, cy * by / 8);
-}
+using frameui::Dlu;
 
 }  // namespace
 

@@ -17,18 +17,15 @@
 #include "QuorGrid/ui/CGridCtrl.h"
 #include "platform/UiHooks.h"
 #include "ui/tabledlg/SpinButtons.h"
+#include "ui/FrameUiShared.h"
 
 namespace {
 
-ScriptPaneRegistrar s_register("table_op", [](CDlgScriptWindow* w) -> CDlgScriptWnd* {
+ScriptPaneRegistrar s_tableOpPane("table_op", [](CDlgScriptWindow* w) -> CDlgScriptWnd* {
   return new CScWndTableOpr(w);
 });
 
-QRect Dlu(const QWidget* w, int x, int y, int cx, int cy) {
-  const QFontMetrics fm(w->font());
-  const int bx = std::max(1, fm.averageCharWidth()), by = std::max(1, fm.height());
-  return QRect(x * bx / 4, y * by / 8, cx * bx / 4, cy * by / 8);
-}
+using frameui::Dlu;
 
 }  // namespace
 

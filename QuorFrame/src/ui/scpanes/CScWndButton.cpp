@@ -7,7 +7,7 @@
 #include "QuorFrame/ui/ScriptPaneFactory.h"
 
 namespace {
-ScriptPaneRegistrar registrar("button", [](CDlgScriptWindow* w) -> CDlgScriptWnd* {
+ScriptPaneRegistrar s_buttonPane("button", [](CDlgScriptWindow* w) -> CDlgScriptWnd* {
   return new CScWndButton(w);
 });
 }  // namespace

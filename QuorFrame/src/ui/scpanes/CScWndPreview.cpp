@@ -31,7 +31,7 @@ namespace {
 
 using Desc = CScPreviewDesc;
 
-ScriptPaneRegistrar registrar("view", [](CDlgScriptWindow* w) -> CDlgScriptWnd* {
+ScriptPaneRegistrar s_viewPane("view", [](CDlgScriptWindow* w) -> CDlgScriptWnd* {
   return new CScWndPreview(w);
 });
 

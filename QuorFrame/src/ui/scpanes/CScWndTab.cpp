@@ -5,7 +5,7 @@
 #include "QuorFrame/ui/ScriptPaneFactory.h"
 
 namespace {
-ScriptPaneRegistrar registrar("tab", [](CDlgScriptWindow* w) -> CDlgScriptWnd* {
+ScriptPaneRegistrar s_tabPane("tab", [](CDlgScriptWindow* w) -> CDlgScriptWnd* {
   return new CScWndTab(w);
 });
 }  // namespace

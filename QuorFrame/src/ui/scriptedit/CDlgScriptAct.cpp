@@ -13,10 +13,11 @@
 #include <QVBoxLayout>
 
 #include "QuorFrame/CScriptActNames.h"
+#include "ui/FrameUiShared.h"
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using frameui::Q;
 
 // Check boxes in the order of the members they carry.
 constexpr int kCheckIds[8] = {CDlgScriptAct::IDC_DRAG_DRAW,  CDlgScriptAct::IDC_GRIPS,

@@ -25,10 +25,11 @@
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorView/ui/CGLView.h"
 #include "platform/UiHooks.h"
+#include "ui/FrameUiShared.h"
 
 namespace {
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+using frameui::Q;
 
 // Restores the cursor however the preview run ends.
 struct WaitCursor {

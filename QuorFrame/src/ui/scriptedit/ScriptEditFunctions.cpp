@@ -36,8 +36,8 @@ void RegisterScriptEditFunctions() {
   STDGlobeInfo()->AddFunction(CParamGridCells::kDefVarEditorFunction, &EditGroupTable, 0);
 }
 
-struct StartUp {
-  StartUp() { STDAddStartUpStep(&RegisterScriptEditFunctions); }
-} g_startUp;
+struct ScriptEditFunctionsStartUp {
+  ScriptEditFunctionsStartUp() { STDAddStartUpStep(&RegisterScriptEditFunctions); }
+} g_scriptEditFunctionsStartUp;
 
 }  // namespace

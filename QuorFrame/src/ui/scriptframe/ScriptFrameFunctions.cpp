@@ -44,8 +44,8 @@ void RegisterScriptFrame() {
   g->AddFunction(FrameOpeners::kScriptOpenFile, &ScriptOpenFile, 0);
 }
 
-struct StartUp {
-  StartUp() { STDAddStartUpStep(&RegisterScriptFrame); }
-} g_startUp;
+struct ScriptFrameFunctionsStartUp {
+  ScriptFrameFunctionsStartUp() { STDAddStartUpStep(&RegisterScriptFrame); }
+} g_scriptFrameFunctionsStartUp;
 
 }  // namespace

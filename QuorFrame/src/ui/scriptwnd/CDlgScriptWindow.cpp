@@ -27,13 +27,13 @@
 #include "platform/Encoding.h"
 #include "platform/NumText.h"
 #include "platform/UiHooks.h"
+#include "core/FrameText.h"
 
 const char* const CDlgScriptWindow::kRunningText = "正在运行，请按 ESC 停止后或稍后退出！";
 
 namespace {
 
-bool NoCase(const std::string& a, const char* b) { return plat::CompareNoCase(a, b) == 0; }
-int ReadInt(const std::string& s) { return plat::CLeadingInt(s); }
+using frametext::NoCase;
 
 QRect ToQRect(const JRect& r) {
   return QRect(static_cast<int>(r.left), static_cast<int>(r.top),
@@ -290,7 +290,7 @@ void CDlgScriptWindow::SetTitle(const std::string& sName, const std::string& sSu
 
 void CDlgScriptWindow::SetWndStyle() {
   for (const BillItem& style : std::vector<BillItem>(m_billStyle)) {
-    CDlgScriptWnd* pane = GetWndPtr(ReadInt(style.m_sName), std::string());
+    CDlgScriptWnd* pane = GetWndPtr(plat::CLeadingInt(style.m_sName), std::string());
     if (!pane) continue;
     BillItem item = style;
     pane->SetStyle(item);
@@ -413,7 +413,7 @@ void CDlgScriptWindow::paintEvent(QPaintEvent* e) {
     }
     const std::string id = std::to_string(pane->m_nWndId);
     for (const BillItem& it : pane->m_billStyle)
-      if (it.m_sName == id && it.m_sValue == "Visible" && ReadInt(it.m_sInfo) > 0) {
+      if (it.m_sName == id && it.m_sValue == "Visible" && plat::CLeadingInt(it.m_sInfo) > 0) {
         pane->show();
         break;
       }

@@ -22,8 +22,6 @@
 
 namespace {
 
-int ReadInt(const std::string& s) { return plat::CLeadingInt(s); }
-
 // Modal sub-windows a script can open inside one another before it is refused.
 constexpr int kMaxModalDepth = 16;
 int g_nModalDepth = 0;
@@ -85,7 +83,7 @@ int CDlgScriptWindow::OnRunWinScript(CJButtonParam& button) {
     const ScriptWndDesc::Command cmd = ScriptWndDesc::ParseCommand(commands[i]);
     if (cmd.sKind == "act") {
       const int previous = m_Script.m_nCurAction;
-      m_Script.SetCurrentAction(ReadInt(cmd.sTarget));
+      m_Script.SetCurrentAction(plat::CLeadingInt(cmd.sTarget));
       const int stop = RunScript(cmd.nView, cmd.nSub, zoom);
       if (!self || m_bDestroyed) return 1;
       if (stop) return 1;
@@ -126,7 +124,7 @@ int CDlgScriptWindow::OnRunWinScript(CJButtonParam& button) {
       STDGlobeInfo()->RunFunction("QC_OpenFrameParam", open.GetString("|"), "", "", "", "", "");
       return 1;
     } else if (cmd.sKind == "dlg") {
-      DoModalSubDlg(ReadInt(cmd.sTarget));
+      DoModalSubDlg(plat::CLeadingInt(cmd.sTarget));
       return 1;
     }
   }

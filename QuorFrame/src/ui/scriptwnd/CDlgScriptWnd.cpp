@@ -22,11 +22,11 @@
 #include "QuorView/JImageArray.h"
 #include "platform/Encoding.h"
 #include "platform/NumText.h"
+#include "core/FrameText.h"
 
 namespace {
 
-bool NoCase(const std::string& a, const char* b) { return plat::CompareNoCase(a, b) == 0; }
-int ReadInt(const std::string& s) { return plat::CLeadingInt(s); }
+using frametext::NoCase;
 
 // Key presses reach the focused control first; like a dialog's message pre-translation,
 // every pane between that control and its top window gets a look before it, innermost
@@ -173,9 +173,9 @@ void CDlgScriptWnd::SetStyle(BillItem& item) {
   } else if (NoCase(key, "Position")) {
     SetPosition(item.m_sInfo);
   } else if (NoCase(key, "Visible")) {
-    setVisible(ReadInt(item.m_sInfo) != 0);
+    setVisible(plat::CLeadingInt(item.m_sInfo) != 0);
   } else if (NoCase(key, "Enable")) {
-    setEnabled(ReadInt(item.m_sInfo) != 0);
+    setEnabled(plat::CLeadingInt(item.m_sInfo) != 0);
   } else {
     for (BillItem& it : m_billStyle)
       if (it.m_sName == item.m_sName && it.m_sValue == item.m_sValue) {
@@ -321,7 +321,7 @@ void CDlgScriptWnd::LoadImageArray(const std::string& sIds, JImageArray& list) {
   std::vector<std::string> ids;
   CStringOpr::SpliteStrToAry(sIds, ":", ids);
   for (const std::string& text : ids) {
-    const int id = ReadInt(text);
+    const int id = plat::CLeadingInt(text);
     if (!out->m_db.idValid(id)) continue;
     JImage* image = out->m_db.OpenId(id);
     if (!image) continue;
@@ -344,8 +344,8 @@ int CDlgScriptWnd::DrawWnd(QPainter& dc) {
   if (names.empty()) return 0;
   const std::vector<std::string> sizes = SplitBar(style("picSize"));
   const std::vector<std::string> stretch = SplitBar(style("stretch"));
-  const int fix = ReadInt(style("Fix"));
-  const int center = ReadInt(style("center"));
+  const int fix = plat::CLeadingInt(style("Fix"));
+  const int center = plat::CLeadingInt(style("center"));
 
   // The painter belongs to the owning window: the pane's rectangle in its coordinates.
   QRect R = rect();
@@ -370,7 +370,7 @@ int CDlgScriptWnd::DrawWnd(QPainter& dc) {
         if (v[3] < 0) v[3] += R.height();
         x = v[0], y = v[1], w = v[2], h = v[3];
       }
-      if (i >= stretch.size() || stretch[i].empty() || ReadInt(stretch[i]) == 0) {
+      if (i >= stretch.size() || stretch[i].empty() || plat::CLeadingInt(stretch[i]) == 0) {
         const double q = double(bmp.width()) / double(bmp.height());
         if (h < 1e-5 || q < 1e-5) return 0;
         const double cx = x + w / 2, cy = y + h / 2;

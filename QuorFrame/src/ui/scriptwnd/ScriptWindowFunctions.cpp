@@ -85,8 +85,8 @@ void RegisterScriptWindow() {
   g->AddFunction(kGridButtonName, &GridButton, 0);
 }
 
-struct StartUp {
-  StartUp() { STDAddStartUpStep(&RegisterScriptWindow); }
-} g_startUp;
+struct ScriptWindowFunctionsStartUp {
+  ScriptWindowFunctionsStartUp() { STDAddStartUpStep(&RegisterScriptWindow); }
+} g_scriptWindowFunctionsStartUp;
 
 }  // namespace

@@ -12,8 +12,8 @@ void OpenStore() {
 
 void RegisterStore() { STDGlobeInfo()->AddFunction(FrameOpeners::kOpenQcStore, &OpenStore, 0); }
 
-struct StartUp {
-  StartUp() { STDAddStartUpStep(&RegisterStore); }
-} g_startUp;
+struct StoreFunctionsStartUp {
+  StoreFunctionsStartUp() { STDAddStartUpStep(&RegisterStore); }
+} g_storeFunctionsStartUp;
 
 }  // namespace

@@ -50,8 +50,8 @@ void OpenTableFrame() {
 
 void RegisterTableWindows() { STDGlobeInfo()->AddFunction(kOpenTableFrame, &OpenTableFrame, 0); }
 
-struct StartUp {
-  StartUp() { STDAddStartUpStep(&RegisterTableWindows); }
-} g_startUp;
+struct TableWindowFunctionsStartUp {
+  TableWindowFunctionsStartUp() { STDAddStartUpStep(&RegisterTableWindows); }
+} g_tableWindowFunctionsStartUp;
 
 }  // namespace

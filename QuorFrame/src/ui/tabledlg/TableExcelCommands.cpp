@@ -53,8 +53,8 @@ void RegisterTableExcelCommands() {
   STDGlobeInfo()->AddFunction(CDlgTableExcelImport::kHandOver, &HandOverExcelImport, 0);
 }
 
-struct StartUp {
-  StartUp() { STDAddStartUpStep(&RegisterTableExcelCommands); }
-} g_startUp;
+struct TableExcelCommandsStartUp {
+  TableExcelCommandsStartUp() { STDAddStartUpStep(&RegisterTableExcelCommands); }
+} g_tableExcelCommandsStartUp;
 
 }  // namespace

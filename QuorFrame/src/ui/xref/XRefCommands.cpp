@@ -54,8 +54,8 @@ void RegisterXRefCommands() {
   STDGlobeInfo()->AddFunction("QR_OPEN_DLG_XREF_RE", &RefreshXRefDialog, 0);
 }
 
-struct StartUp {
-  StartUp() { STDAddStartUpStep(&RegisterXRefCommands); }
-} g_startUp;
+struct XRefCommandsStartUp {
+  XRefCommandsStartUp() { STDAddStartUpStep(&RegisterXRefCommands); }
+} g_xRefCommandsStartUp;
 
 }  // namespace
