@@ -7,8 +7,6 @@
 #include "cadhost/AcDb3dSolid.h"
 #include "cadhost/AcDbSubDMesh.h"
 
-using namespace cadbody;
-
 namespace {
 double segmentDistance(const AcGePoint3d& p, const AcGePoint3d& a, const AcGePoint3d& b) {
   AcGeVector3d ab = b - a, ap = p - a;
@@ -41,7 +39,7 @@ AcBr::ErrorStatus AcBrBrep::set(const AcDbEntity& entity) {
 AcBr::ErrorStatus AcBrBrep::getPointRelationToBrep(const AcGePoint3d& p, AcBr::Relation& relation) const {
   relation = AcBr::kUnknown;
   if (!m_data) return AcBr::eUninitialisedObject;
-  const BrepData& d = *m_data;
+  const cadbody::BrepData& d = *m_data;
   double nearest = HUGE_VAL;
   for (size_t i = 0; i + 2 < d.t.size(); i += 3)
     nearest = std::min(nearest, triangleDistance(p, d.v[d.t[i]], d.v[d.t[i + 1]], d.v[d.t[i + 2]]));
@@ -77,13 +75,13 @@ AcBr::ErrorStatus AcBrBrep::getPointRelationToBrep(const AcGePoint3d& p, AcBr::R
 }
 AcBr::ErrorStatus AcBrBrep::getSurfaceArea(double& area) const {
   if (!m_data) return AcBr::eUninitialisedObject;
-  area = areaOf(m_data->v, m_data->t);
+  area = cadbody::areaOf(m_data->v, m_data->t);
   return AcBr::eOk;
 }
 AcBr::ErrorStatus AcBrBrep::getVolume(double& volume) const {
   if (!m_data) return AcBr::eUninitialisedObject;
   if (!m_data->closed) return AcBr::eNotApplicable;
-  volume = volumeOf(m_data->v, m_data->t);
+  volume = cadbody::volumeOf(m_data->v, m_data->t);
   return AcBr::eOk;
 }
 
@@ -246,7 +244,7 @@ AcBr::ErrorStatus AcBrMesh2d::generate(const AcBrMesh2dFilter& filter) {
   if (filter.isNull()) return AcBr::eInvalidInput;
   for (const auto& [entity, control] : filter.cadhostItems()) {
     if (!entity || entity->isNull()) return AcBr::eInvalidInput;
-    const BrepData& d = *entity->cadhostData();
+    const cadbody::BrepData& d = *entity->cadhostData();
     auto* face = dynamic_cast<const AcBrFace*>(entity);
     for (size_t f = 0; f < d.faces.size(); ++f) {
       if (face && static_cast<int>(f) != face->cadhostFace()) continue;

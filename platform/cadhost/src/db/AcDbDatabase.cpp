@@ -18,15 +18,15 @@ AcRxClass* AcDbDatabase::isA() const { return desc(); }
 namespace {
 // The live databases by serial, for entity names. Databases may be made on worker
 // threads (side databases), so the table is locked.
-struct Registry {
+struct DatabaseRegistry {
   std::mutex lock;
   std::unordered_map<uint64_t, AcDbDatabase*> live;
   uint64_t next = 1;
   // Bumped on every change, so a thread's cached look-up knows when it may be stale.
   std::atomic<uint64_t> generation{1};
 };
-Registry& registry() {
-  static Registry* r = new Registry;  // never destroyed: databases may outlive static teardown
+DatabaseRegistry& databaseRegistry() {
+  static DatabaseRegistry* r = new DatabaseRegistry;  // never destroyed: databases may outlive static teardown
   return *r;
 }
 }  // namespace
@@ -34,7 +34,7 @@ Registry& registry() {
 AcDbDatabase::AcDbDatabase(bool buildDefault, bool)
     : m_tm(std::make_unique<AcDbTransactionManager>(this)), m_recorder(std::make_unique<AcDbUndoRecorder>(this)) {
   {
-    Registry& r = registry();
+    DatabaseRegistry& r = databaseRegistry();
     std::lock_guard<std::mutex> g(r.lock);
     m_serial = r.next++;
     r.live[m_serial] = this;
@@ -51,7 +51,7 @@ AcDbStub* AcDbDatabase::cadhostStubOf(uint64_t serial, uint64_t index) {
     AcDbDatabase* db = nullptr;
   };
   thread_local Last last;
-  Registry& r = registry();
+  DatabaseRegistry& r = databaseRegistry();
   const uint64_t now = r.generation.load(std::memory_order_acquire);
   AcDbDatabase* db = nullptr;
   if (last.generation == now && last.serial == serial) {
@@ -69,7 +69,7 @@ AcDbStub* AcDbDatabase::cadhostStubOf(uint64_t serial, uint64_t index) {
 
 AcDbDatabase::~AcDbDatabase() {
   {
-    Registry& r = registry();
+    DatabaseRegistry& r = databaseRegistry();
     std::lock_guard<std::mutex> g(r.lock);
     r.live.erase(m_serial);
     r.generation.fetch_add(1, std::memory_order_release);
@@ -487,7 +487,7 @@ Acad::ErrorStatus AcDbDatabase::updateExt(bool) {
 void AcDbDatabase::cadhostSwapContents(AcDbDatabase& o) {
   {
     // Names of the old contents must not find the new ones.
-    Registry& r = registry();
+    DatabaseRegistry& r = databaseRegistry();
     std::lock_guard<std::mutex> g(r.lock);
     std::swap(m_serial, o.m_serial);
     r.live[m_serial] = this;

@@ -6,12 +6,12 @@
 #include "cadhost/AcRxClass.h"
 
 namespace {
-struct Registry {
+struct ClassRegistry {
   std::map<std::string, AcRxClass*> byName;
   std::vector<AcRxClass*> order;
 };
-Registry& registry() {
-  static Registry* r = new Registry;  // lives to process exit: classes outlast static objects
+ClassRegistry& classRegistry() {
+  static ClassRegistry* r = new ClassRegistry;  // lives to process exit: classes outlast static objects
   return *r;
 }
 }  // namespace
@@ -112,7 +112,7 @@ AcRxObject* AcRxDictionary::at(const ACHAR* key) const {
   return nullptr;
 }
 int AcRxDictionary::numEntries() const {
-  return m_classes ? static_cast<int>(registry().order.size()) : static_cast<int>(m_entries.size());
+  return m_classes ? static_cast<int>(classRegistry().order.size()) : static_cast<int>(m_entries.size());
 }
 AcRxObject* AcRxDictionary::atPut(const ACHAR* key, AcRxObject* obj) {
   if (!key || m_classes) return nullptr;
@@ -135,7 +135,7 @@ AcRxObject* AcRxDictionary::remove(const ACHAR* key) {
     }
   return nullptr;
 }
-std::vector<AcRxClass*> AcRxDictionary::classes() const { return registry().order; }
+std::vector<AcRxClass*> AcRxDictionary::classes() const { return classRegistry().order; }
 AcRxDictionary* acrxClassDictionaryPtr() {
   static AcRxDictionary* d = [] {
     auto* dict = new AcRxDictionary;  // lives to process exit, as the classes do
@@ -158,14 +158,14 @@ void cadhostRegisterBuiltInClasses();
 AcRxClass* acrxFindClass(const ACHAR* name) {
   cadhostRegisterBuiltInClasses();
   if (!name) return nullptr;
-  auto it = registry().byName.find(name);
-  return it == registry().byName.end() ? nullptr : it->second;
+  auto it = classRegistry().byName.find(name);
+  return it == classRegistry().byName.end() ? nullptr : it->second;
 }
 
 AcRxClass* acrxFindClassByDxfName(const ACHAR* dxfName) {
   cadhostRegisterBuiltInClasses();
   if (!dxfName || !*dxfName) return nullptr;
-  for (AcRxClass* c : registry().order)
+  for (AcRxClass* c : classRegistry().order)
     if (strcasecmp(c->dxfName(), dxfName) == 0) return c;
   return nullptr;
 }
@@ -174,7 +174,7 @@ AcRxClass* acrxFindClassByDxfName(const ACHAR* dxfName) {
 AcRxClass* cadhostNewClass(const ACHAR* name, const ACHAR* parentName, int dwgVersion, int maintenanceVersion,
                            int proxyFlags, AcRxCreateFunc creator, const ACHAR* dxfName, const ACHAR* appName,
                            bool custom) {
-  Registry& r = registry();
+  ClassRegistry& r = classRegistry();
   auto it = r.byName.find(name);
   if (it != r.byName.end()) {
     if (it->second->creator() != creator) acrx_abort("Class mismatch");
@@ -202,7 +202,7 @@ AcRxClass* newAcRxClass(const ACHAR* name, const ACHAR* parentName, int dwgVersi
 
 void deleteAcRxClass(AcRxClass* cls) {
   if (!cls || !cls->isCustom()) return;
-  Registry& r = registry();
+  ClassRegistry& r = classRegistry();
   r.byName.erase(cls->name());
   for (auto it = r.order.begin(); it != r.order.end(); ++it)
     if (*it == cls) {

@@ -17,6 +17,7 @@
 #include <unordered_map>
 #include <vector>
 #include "../db/DatabaseFiles.h"
+#include "DxfNames.h"
 #include "cadhost/AcDb2dPolyline.h"
 #include "cadhost/AcDbPolyFaceMesh.h"
 #include "cadhost/AcDbBlockReference.h"
@@ -30,7 +31,8 @@
 AcDbDimension* cadhostNewDimension(int type);
 
 namespace {
-const char* kBinaryMarker = "AcDbQuorHostFiler";
+using cadhostdxf::isDimBlockName;
+using cadhostdxf::kBinaryMarker;
 
 struct Raw {
   int code;
@@ -172,7 +174,6 @@ bool isIntCode(int code) {
          (code >= 440 && code <= 459) || (code >= 1060 && code <= 1071);
 }
 bool isBinaryCode(int code) { return (code >= 310 && code <= 319) || code == 1004; }
-bool isDimBlockName(const std::string& n) { return n.size() >= 2 && n[0] == '*' && (n[1] == 'D' || n[1] == 'd'); }
 
 class Reader {
  public:

@@ -13,6 +13,8 @@
 #include <unistd.h>
 #include <cstdlib>
 #include "../db/DatabaseFiles.h"
+#include "../db/RecordName.h"
+#include "DxfNames.h"
 #include "cadhost/AcDb2dPolyline.h"
 #include "cadhost/AcDbBlockReference.h"
 #include "cadhost/AcDbBlockTableRecord.h"
@@ -24,7 +26,9 @@
 bool isKindOfDim(const AcDbObject* obj);
 
 namespace {
-const char* kBinaryMarker = "AcDbQuorHostFiler";
+using cadhostdb::recordName;
+using cadhostdxf::isDimBlockName;
+using cadhostdxf::kBinaryMarker;
 
 class Out {
  public:
@@ -132,12 +136,6 @@ class Out {
   std::string m_s;
 };
 
-std::string recordName(AcDbObjectId id) {
-  AcDbStub* s = id.stub();
-  auto* r = s && s->object ? AcDbSymbolTableRecord::cast(s->object) : nullptr;
-  return r ? r->name() : std::string();
-}
-
 AcDbObject* objectOf(AcDbObjectId id) {
   AcDbStub* s = id.stub();
   return s && !s->gone ? s->object : nullptr;
@@ -168,9 +166,6 @@ void head(Out& o, const AcDbObject* obj, const std::string& dxfName, AcDbObjectI
 bool isKindOfDim(const AcDbObject* obj) { return obj->isKindOf(AcDbDimStyleTableRecord::desc()); }
 
 namespace {
-// Blocks of dimension graphics ("*D"): made afresh from the dimensions on every save.
-bool isDimBlockName(const std::string& n) { return n.size() >= 2 && n[0] == '*' && (n[1] == 'D' || n[1] == 'd'); }
-
 void body(Out& o, AcDbDatabase* db, const AcDbObject* obj) {
   AcDbDxfFiler f(db);
   obj->dxfOutFields(&f);

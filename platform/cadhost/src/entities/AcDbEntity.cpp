@@ -4,6 +4,7 @@
 #include "cadhost/AcDbEntity.h"
 #include "cadhost/AcDbSymbolTableRecords.h"
 #include "cadhost/AcGiWorldDraw.h"
+#include "../db/RecordName.h"
 
 ACRX_NO_CONS_DEFINE_MEMBERS(AcDbEntity, AcDbObject)
 
@@ -11,6 +12,8 @@ void cadhostWriteColor(AcDbDwgFiler* f, const AcCmColor& c);
 void cadhostReadColor(AcDbDwgFiler* f, AcCmColor& c);
 
 namespace {
+using cadhostdb::recordName;
+
 AcutPrintHook gPrint = nullptr;
 
 AcDbDatabase* dbOf(const AcDbObject* o) {
@@ -28,12 +31,6 @@ AcDbObjectId lookup(AcDbDatabase* db, Acad::ErrorStatus (AcDbDatabase::*get)(Tab
   return id;
 }
 
-std::string recordName(AcDbObjectId id) {
-  AcDbStub* s = id.stub();
-  if (!s || !s->object) return std::string();
-  auto* r = AcDbSymbolTableRecord::cast(s->object);
-  return r ? r->name() : std::string();
-}
 }  // namespace
 
 int acutPrintf(const ACHAR* format, ...) {

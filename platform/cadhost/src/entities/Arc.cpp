@@ -10,14 +10,12 @@ ACRX_DXF_DEFINE_MEMBERS(AcDbPoint, AcDbEntity, 0, 0, 0, POINT, "")
   Acad::ErrorStatus es_ = assertWriteEnabled(); \
   if (es_ != Acad::eOk) return es_;
 
-using namespace cadgeom;
-
 // ---- arc ----
 
 AcDbArc::AcDbArc(const AcGePoint3d& c, double r, double a0, double a1)
-    : m_center(c), m_radius(r), m_start(normalizeAngle(a0)), m_end(normalizeAngle(a1)) {}
+    : m_center(c), m_radius(r), m_start(cadgeom::normalizeAngle(a0)), m_end(cadgeom::normalizeAngle(a1)) {}
 AcDbArc::AcDbArc(const AcGePoint3d& c, const AcGeVector3d& n, double r, double a0, double a1)
-    : m_center(c), m_normal(n.normal()), m_radius(r), m_start(normalizeAngle(a0)), m_end(normalizeAngle(a1)) {}
+    : m_center(c), m_normal(n.normal()), m_radius(r), m_start(cadgeom::normalizeAngle(a0)), m_end(cadgeom::normalizeAngle(a1)) {}
 
 Acad::ErrorStatus AcDbArc::setCenter(const AcGePoint3d& c) { CHECK_WRITE m_center = c; return Acad::eOk; }
 Acad::ErrorStatus AcDbArc::setRadius(double r) {
@@ -26,8 +24,8 @@ Acad::ErrorStatus AcDbArc::setRadius(double r) {
   m_radius = r;
   return Acad::eOk;
 }
-Acad::ErrorStatus AcDbArc::setStartAngle(double a) { CHECK_WRITE m_start = normalizeAngle(a); return Acad::eOk; }
-Acad::ErrorStatus AcDbArc::setEndAngle(double a) { CHECK_WRITE m_end = normalizeAngle(a); return Acad::eOk; }
+Acad::ErrorStatus AcDbArc::setStartAngle(double a) { CHECK_WRITE m_start = cadgeom::normalizeAngle(a); return Acad::eOk; }
+Acad::ErrorStatus AcDbArc::setEndAngle(double a) { CHECK_WRITE m_end = cadgeom::normalizeAngle(a); return Acad::eOk; }
 Acad::ErrorStatus AcDbArc::setNormal(const AcGeVector3d& n) {
   CHECK_WRITE
   if (n.isZeroLength()) return Acad::eInvalidInput;
@@ -36,7 +34,7 @@ Acad::ErrorStatus AcDbArc::setNormal(const AcGeVector3d& n) {
 }
 Acad::ErrorStatus AcDbArc::setThickness(double t) { CHECK_WRITE m_thickness = t; return Acad::eOk; }
 double AcDbArc::sweep() const {
-  double s = normalizeAngle(m_end - m_start);
+  double s = cadgeom::normalizeAngle(m_end - m_start);
   return s <= 0 ? 2 * M_PI : s;
 }
 Acad::ErrorStatus AcDbArc::getStartParam(double& p) const { p = m_start; return Acad::eOk; }
@@ -44,7 +42,7 @@ Acad::ErrorStatus AcDbArc::getEndParam(double& p) const { p = m_start + sweep();
 Acad::ErrorStatus AcDbArc::getPointAtParam(double t, AcGePoint3d& p) const {
   double rel = t - m_start;
   if (rel < -1e-12 || rel > sweep() + 1e-12) return Acad::eInvalidInput;
-  p = circlePoint(m_center, m_normal, m_radius, t);
+  p = cadgeom::circlePoint(m_center, m_normal, m_radius, t);
   return Acad::eOk;
 }
 Acad::ErrorStatus AcDbArc::getParamAtPoint(const AcGePoint3d& p, double& t) const {
@@ -53,7 +51,7 @@ Acad::ErrorStatus AcDbArc::getParamAtPoint(const AcGePoint3d& p, double& t) cons
   double off = std::fabs(v.dotProduct(m_normal));
   double inPlane = (v - m_normal * v.dotProduct(m_normal)).length();
   if (off > tol || std::fabs(inPlane - m_radius) > tol) return Acad::eNotOnCurve;
-  double rel = normalizeAngle(planeAngle(m_center, m_normal, p) - m_start);
+  double rel = cadgeom::normalizeAngle(cadgeom::planeAngle(m_center, m_normal, p) - m_start);
   if (rel > sweep() + tol / m_radius) {
     if (2 * M_PI - rel <= tol / m_radius) rel = 0;  // just before the start
     else return Acad::eNotOnCurve;
@@ -69,21 +67,21 @@ Acad::ErrorStatus AcDbArc::getParamAtDist(double d, double& t) const {
   return Acad::eOk;
 }
 Acad::ErrorStatus AcDbArc::getFirstDeriv(double t, AcGeVector3d& d) const {
-  d = planeX(m_normal) * (-m_radius * std::sin(t)) + planeY(m_normal) * (m_radius * std::cos(t));
+  d = cadgeom::planeX(m_normal) * (-m_radius * std::sin(t)) + cadgeom::planeY(m_normal) * (m_radius * std::cos(t));
   return Acad::eOk;
 }
 Acad::ErrorStatus AcDbArc::getClosestPointTo(const AcGePoint3d& g, AcGePoint3d& c, bool extend) const {
   AcGeVector3d v = g - m_center;
   v = v - m_normal * v.dotProduct(m_normal);
-  double a = v.isZeroLength() ? m_start : planeAngle(m_center, m_normal, m_center + v);
-  double rel = normalizeAngle(a - m_start);
+  double a = v.isZeroLength() ? m_start : cadgeom::planeAngle(m_center, m_normal, m_center + v);
+  double rel = cadgeom::normalizeAngle(a - m_start);
   if (!extend && rel > sweep()) {
-    AcGePoint3d s = circlePoint(m_center, m_normal, m_radius, m_start);
-    AcGePoint3d e = circlePoint(m_center, m_normal, m_radius, m_start + sweep());
+    AcGePoint3d s = cadgeom::circlePoint(m_center, m_normal, m_radius, m_start);
+    AcGePoint3d e = cadgeom::circlePoint(m_center, m_normal, m_radius, m_start + sweep());
     c = g.distanceTo(s) <= g.distanceTo(e) ? s : e;
     return Acad::eOk;
   }
-  c = circlePoint(m_center, m_normal, m_radius, a);
+  c = cadgeom::circlePoint(m_center, m_normal, m_radius, a);
   return Acad::eOk;
 }
 Acad::ErrorStatus AcDbArc::getArea(double& a) const {
@@ -95,7 +93,7 @@ Acad::ErrorStatus AcDbArc::getSplitCurves(const AcGeDoubleArray& params, AcDbVoi
   double s0 = m_start, s1 = m_start + sweep();
   std::vector<double> cuts{s0};
   for (double t : params) {
-    double rel = normalizeAngle(t - m_start);
+    double rel = cadgeom::normalizeAngle(t - m_start);
     if (rel > 1e-12 && rel < sweep() - 1e-12) cuts.push_back(m_start + rel);
   }
   std::sort(cuts.begin() + 1, cuts.end());
@@ -103,21 +101,21 @@ Acad::ErrorStatus AcDbArc::getSplitCurves(const AcGeDoubleArray& params, AcDbVoi
   for (size_t i = 0; i + 1 < cuts.size(); ++i) {
     auto* piece = AcDbArc::cast(clone());
     if (!piece) return Acad::eOutOfMemory;
-    piece->m_start = normalizeAngle(cuts[i]);
-    piece->m_end = normalizeAngle(cuts[i + 1]);
+    piece->m_start = cadgeom::normalizeAngle(cuts[i]);
+    piece->m_end = cadgeom::normalizeAngle(cuts[i + 1]);
     curves.append(piece);
   }
   return Acad::eOk;
 }
 Acad::ErrorStatus AcDbArc::getSamplePoints(int perArc, AcGePoint3dArray& points) const {
   int n = std::max(2, static_cast<int>(std::ceil(std::max(8, perArc) * sweep() / (2 * M_PI))));
-  for (int i = 0; i <= n; ++i) points.append(circlePoint(m_center, m_normal, m_radius, m_start + sweep() * i / n));
+  for (int i = 0; i <= n; ++i) points.append(cadgeom::circlePoint(m_center, m_normal, m_radius, m_start + sweep() * i / n));
   return Acad::eOk;
 }
 Acad::ErrorStatus AcDbArc::subTransformBy(const AcGeMatrix3d& m) {
   if (!m.isUniScaledOrtho()) return Acad::eNotApplicable;
-  AcGePoint3d s = m * circlePoint(m_center, m_normal, m_radius, m_start);
-  AcGePoint3d e = m * circlePoint(m_center, m_normal, m_radius, m_start + sweep());
+  AcGePoint3d s = m * cadgeom::circlePoint(m_center, m_normal, m_radius, m_start);
+  AcGePoint3d e = m * cadgeom::circlePoint(m_center, m_normal, m_radius, m_start + sweep());
   double full = sweep();
   m_center = m * m_center;
   m_radius *= m.scale();
@@ -125,27 +123,27 @@ Acad::ErrorStatus AcDbArc::subTransformBy(const AcGeMatrix3d& m) {
   // A mirror turns the direction of travel: the normal follows so the arc stays
   // counter-clockwise about it.
   if (m.det() < 0) m_normal = -m_normal;
-  m_start = planeAngle(m_center, m_normal, s);
-  m_end = planeAngle(m_center, m_normal, e);
+  m_start = cadgeom::planeAngle(m_center, m_normal, s);
+  m_end = cadgeom::planeAngle(m_center, m_normal, e);
   if (full >= 2 * M_PI - 1e-12) m_end = m_start;
   return Acad::eOk;
 }
 Acad::ErrorStatus AcDbArc::subGetGeomExtents(AcDbExtents& e) const {
   e = AcDbExtents();
-  addArc(e, m_center, planeX(m_normal), planeY(m_normal), m_radius, m_start, sweep());
-  if (m_thickness != 0) addArc(e, m_center + m_normal * m_thickness, planeX(m_normal), planeY(m_normal), m_radius,
+  cadgeom::addArc(e, m_center, cadgeom::planeX(m_normal), cadgeom::planeY(m_normal), m_radius, m_start, sweep());
+  if (m_thickness != 0) cadgeom::addArc(e, m_center + m_normal * m_thickness, cadgeom::planeX(m_normal), cadgeom::planeY(m_normal), m_radius,
                                m_start, sweep());
   return Acad::eOk;
 }
 Acad::ErrorStatus AcDbArc::subGetGripPoints(AcGePoint3dArray& p, AcDbIntArray&, AcDbIntArray&) const {
   p.append(m_center);
-  p.append(circlePoint(m_center, m_normal, m_radius, m_start));
-  p.append(circlePoint(m_center, m_normal, m_radius, m_start + sweep() / 2));
-  p.append(circlePoint(m_center, m_normal, m_radius, m_start + sweep()));
+  p.append(cadgeom::circlePoint(m_center, m_normal, m_radius, m_start));
+  p.append(cadgeom::circlePoint(m_center, m_normal, m_radius, m_start + sweep() / 2));
+  p.append(cadgeom::circlePoint(m_center, m_normal, m_radius, m_start + sweep()));
   return Acad::eOk;
 }
 bool AcDbArc::subWorldDraw(AcGiWorldDraw* d) {
-  d->geometry().circularArc(m_center, m_radius, m_normal, circlePoint(m_center, m_normal, 1, m_start) - m_center,
+  d->geometry().circularArc(m_center, m_radius, m_normal, cadgeom::circlePoint(m_center, m_normal, 1, m_start) - m_center,
                             sweep());
   return true;
 }
@@ -191,8 +189,8 @@ Acad::ErrorStatus AcDbArc::dxfInFields(AcDbDxfFiler* f) {
     else if (g.code == 40) m_radius = g.real;
     else if (g.code == 39) m_thickness = g.real;
     else if (g.code == 210) m_normal = g.point.asVector().normal();
-    else if (g.code == 50) m_start = normalizeAngle(g.real * M_PI / 180);
-    else if (g.code == 51) m_end = normalizeAngle(g.real * M_PI / 180);
+    else if (g.code == 50) m_start = cadgeom::normalizeAngle(g.real * M_PI / 180);
+    else if (g.code == 51) m_end = cadgeom::normalizeAngle(g.real * M_PI / 180);
   }
   m_center = AcGeMatrix3d::planeToWorld(m_normal) * ocs;
   return Acad::eOk;

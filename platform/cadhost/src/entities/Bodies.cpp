@@ -19,12 +19,10 @@ ACRX_DXF_DEFINE_MEMBERS(AcDbRegion, AcDbEntity, 0, 0, 0, REGION, "")
   Acad::ErrorStatus es_ = assertWriteEnabled(); \
   if (es_ != Acad::eOk) return es_;
 
-using namespace cadbody;
-
 // ---- the shared mesh ----
 
 Acad::ErrorStatus AcDbMeshBody::getArea(double& area) const {
-  area = areaOf(m_vertices, m_triangles);
+  area = cadbody::areaOf(m_vertices, m_triangles);
   return Acad::eOk;
 }
 Acad::ErrorStatus AcDbMeshBody::subTransformBy(const AcGeMatrix3d& m) {
@@ -50,7 +48,7 @@ Acad::ErrorStatus AcDbMeshBody::subExplode(AcDbVoidPtrArray& out) const {
 }
 Acad::ErrorStatus AcDbMeshBody::explodeToRegions(AcDbVoidPtrArray& out) const {
   if (m_triangles.empty()) return Acad::eDegenerateGeometry;
-  for (const PlanarFace& face : planarFaces(m_vertices, m_triangles)) {
+  for (const cadbody::PlanarFace& face : cadbody::planarFaces(m_vertices, m_triangles)) {
     std::vector<int32_t> t;
     for (int f : face.tris)
       for (int k = 0; k < 3; ++k) t.push_back(m_triangles[3 * f + k]);
@@ -178,10 +176,10 @@ void AcDbRegion::meshChanged() {
   std::vector<int> all(m_triangles.size() / 3);
   std::iota(all.begin(), all.end(), 0);
   std::vector<std::pair<double, std::vector<AcGePoint3d>>> loops;
-  for (const auto& loop : boundaryLoops(m_triangles, all)) {
+  for (const auto& loop : cadbody::boundaryLoops(m_triangles, all)) {
     std::vector<AcGePoint3d> pts;
     for (int32_t i : loop) pts.push_back(m_vertices[i]);
-    loops.emplace_back(newell(pts).dotProduct(m_normal), std::move(pts));
+    loops.emplace_back(cadbody::newell(pts).dotProduct(m_normal), std::move(pts));
   }
   // Outer loops first, the largest first.
   std::stable_sort(loops.begin(), loops.end(), [](const auto& a, const auto& b) {
@@ -196,7 +194,7 @@ const std::vector<AcGePoint3d>& AcDbRegion::outline() const {
 }
 bool AcDbRegion::cadhostSetFace(std::vector<AcGePoint3d> v, std::vector<int32_t> t, const AcGeVector3d& normal) {
   // Keep only the corners the triangles use.
-  MeshBuilder m;
+  cadbody::MeshBuilder m;
   for (size_t i = 0; i + 2 < t.size(); i += 3) m.tri(v[t[i]], v[t[i + 1]], v[t[i + 2]]);
   if (m.t.empty()) return false;
   m_normal = normal.isZeroLength() ? m_normal : normal.normal();
@@ -209,13 +207,13 @@ bool AcDbRegion::cadhostSetFace(std::vector<AcGePoint3d> v, std::vector<int32_t>
 bool AcDbRegion::build(std::vector<AcGePoint3d> outline, const AcGeVector3d& hint) {
   if (outline.size() > 1 && outline.front().isEqualTo(outline.back())) outline.pop_back();
   if (outline.size() < 3) return false;
-  AcGeVector3d n = newell(outline);
+  AcGeVector3d n = cadbody::newell(outline);
   if (n.isZeroLength()) return false;
   // Counter-clockwise about the normal, the normal on the side of the hint.
   if (!hint.isZeroLength() && n.dotProduct(hint) < 0) std::reverse(outline.begin(), outline.end());
-  AcGeVector3d normal = newell(outline).normal();
-  MeshBuilder m;
-  for (auto& tr : capTriangles(outline, normal)) m.tri(tr[0], tr[1], tr[2]);
+  AcGeVector3d normal = cadbody::newell(outline).normal();
+  cadbody::MeshBuilder m;
+  for (auto& tr : cadbody::capTriangles(outline, normal)) m.tri(tr[0], tr[1], tr[2]);
   if (m.t.empty()) return false;
   m_normal = normal;
   m_vertices = std::move(m.v);
@@ -244,7 +242,7 @@ Acad::ErrorStatus AcDbRegion::createFromCurves(const AcDbVoidPtrArray& curves, A
     auto* c = AcDbCurve::cast(static_cast<AcRxObject*>(p));
     if (!c) continue;
     AcGePoint3dArray pts;
-    if (curvePoints(c, 128, pts) != Acad::eOk || pts.isEmpty()) continue;
+    if (cadbody::curvePoints(c, 128, pts) != Acad::eOk || pts.isEmpty()) continue;
     // The chords' greatest distance from the curve.
     double band = 0;
     if (!AcDbLine::cast(c))
@@ -299,7 +297,7 @@ Acad::ErrorStatus AcDbRegion::getAreaProp(const AcGePoint3d& origin, const AcGeV
   if (m_triangles.empty()) return Acad::eDegenerateGeometry;
   if (xAxis.isZeroLength() || yAxis.isZeroLength()) return Acad::eInvalidInput;
   AcGeVector3d x = xAxis.normal(), y = yAxis.normal();
-  double size = sizeOf(m_vertices);
+  double size = cadbody::sizeOf(m_vertices);
   if (std::fabs(x.dotProduct(y)) > 1e-9 || std::fabs(x.dotProduct(m_normal)) > 1e-9 ||
       std::fabs(y.dotProduct(m_normal)) > 1e-9 || std::fabs((origin - m_vertices[0]).dotProduct(m_normal)) > 1e-9 * size)
     return Acad::eInvalidInput;
@@ -347,7 +345,7 @@ void prism(const std::vector<AcGePoint3d>& v, const std::vector<int32_t>& t, boo
   std::vector<int32_t> tt = t;
   if (flip)
     for (size_t i = 0; i + 2 < tt.size(); i += 3) std::swap(tt[i + 1], tt[i + 2]);
-  MeshBuilder m;
+  cadbody::MeshBuilder m;
   auto lift = [&](int32_t i, double h) { return v[i] + n * h; };
   for (size_t i = 0; i + 2 < tt.size(); i += 3) {
     m.tri(lift(tt[i], lo), lift(tt[i + 2], lo), lift(tt[i + 1], lo));
@@ -356,11 +354,11 @@ void prism(const std::vector<AcGePoint3d>& v, const std::vector<int32_t>& t, boo
   std::vector<int> all(tt.size() / 3);
   std::iota(all.begin(), all.end(), 0);
   std::vector<std::vector<AcGePoint3d>> bottom, top;
-  for (const auto& loop : boundaryLoops(tt, all)) {
+  for (const auto& loop : cadbody::boundaryLoops(tt, all)) {
     bottom.emplace_back(), top.emplace_back();
     for (int32_t i : loop) bottom.back().push_back(lift(i, lo)), top.back().push_back(lift(i, hi));
   }
-  walls(m, bottom, top);
+  cadbody::walls(m, bottom, top);
   pv = std::move(m.v);
   pt = std::move(m.t);
 }
@@ -388,7 +386,7 @@ Acad::ErrorStatus AcDbRegion::booleanOper(AcDb::BoolOperType op, AcDbRegion* oth
   }
   std::vector<AcGePoint3d> both = m_vertices;
   both.insert(both.end(), other->m_vertices.begin(), other->m_vertices.end());
-  double size = sizeOf(both), tol = 1e-9 * size;
+  double size = cadbody::sizeOf(both), tol = 1e-9 * size;
   const AcGePoint3d base = m_vertices[0];
   const AcGeVector3d n = m_normal;
   double dot = n.dotProduct(other->m_normal);
@@ -404,8 +402,8 @@ Acad::ErrorStatus AcDbRegion::booleanOper(AcDb::BoolOperType op, AcDbRegion* oth
     prism(other->m_vertices, other->m_triangles, dot < 0, n, 0, h, bv, bt);
   else
     prism(other->m_vertices, other->m_triangles, dot < 0, n, -h, 2 * h, bv, bt);
-  if (!meshBoolean(op, av, at, bv, bt)) return Acad::eGeneralModelingFailure;
-  MeshBuilder m;
+  if (!cadbody::meshBoolean(op, av, at, bv, bt)) return Acad::eGeneralModelingFailure;
+  cadbody::MeshBuilder m;
   auto drop = [&](const AcGePoint3d& p) { return p - n * (p - base).dotProduct(n); };
   for (size_t i = 0; i + 2 < at.size(); i += 3) {
     const AcGePoint3d &a = av[at[i]], &b = av[at[i + 1]], &c = av[at[i + 2]];

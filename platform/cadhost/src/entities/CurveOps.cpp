@@ -12,8 +12,6 @@
 #include "cadhost/AcDbPolyline.h"
 #include "cadhost/AcDbSpline.h"
 
-using namespace cadgeom;
-
 Acad::ErrorStatus AcDbCurve::getOffsetCurves(double d, AcDbVoidPtrArray& curves) const {
   if (auto* l = AcDbLine::cast(this)) {
     AcGeVector3d dir = l->endPoint() - l->startPoint();
@@ -85,7 +83,7 @@ AcDbCurve* cadgeom::conicImage(const AcDbCurve* src, AcGeEllipArc3d e, const AcG
     if (full) {
       out = new AcDbCircle(center, n, e.majorRadius());
     } else {
-      double a0 = planeAngle(center, n, placed.startPoint()), a1 = planeAngle(center, n, placed.endPoint());
+      double a0 = cadgeom::planeAngle(center, n, placed.startPoint()), a1 = cadgeom::planeAngle(center, n, placed.endPoint());
       out = new AcDbArc(center, n, e.majorRadius(), a0, a1);
     }
     out->setPropertiesFrom(src);
@@ -116,19 +114,19 @@ Acad::ErrorStatus AcDbCurve::getProjectedCurve(const AcGePlane& plane, const AcG
     return Acad::eOk;
   }
   if (auto* k = AcDbCircle::cast(this)) {
-    AcGeEllipArc3d e(k->center(), planeX(k->normal()), planeY(k->normal()), k->radius(), k->radius());
-    out = conicImage(this, e, m, true);
+    AcGeEllipArc3d e(k->center(), cadgeom::planeX(k->normal()), cadgeom::planeY(k->normal()), k->radius(), k->radius());
+    out = cadgeom::conicImage(this, e, m, true);
     return out ? Acad::eOk : Acad::eNotApplicable;
   }
   if (auto* a = AcDbArc::cast(this)) {
-    AcGeEllipArc3d e(a->center(), planeX(a->normal()), planeY(a->normal()), a->radius(), a->radius(), a->startAngle(),
+    AcGeEllipArc3d e(a->center(), cadgeom::planeX(a->normal()), cadgeom::planeY(a->normal()), a->radius(), a->radius(), a->startAngle(),
                      a->startAngle() + a->sweep());
-    out = conicImage(this, e, m, false);
+    out = cadgeom::conicImage(this, e, m, false);
     return out ? Acad::eOk : Acad::eNotApplicable;
   }
   if (auto* el = AcDbEllipse::cast(this)) {
     if (el->isNull()) return Acad::eDegenerateGeometry;
-    out = conicImage(this, el->geCurve(), m, el->isClosed());
+    out = cadgeom::conicImage(this, el->geCurve(), m, el->isClosed());
     return out ? Acad::eOk : Acad::eNotApplicable;
   }
   if (AcDbSpline::cast(this)) {
@@ -182,13 +180,13 @@ Acad::ErrorStatus AcDbCurve::getProjectedCurve(const AcGePlane& plane, const AcG
 
 Acad::ErrorStatus AcDbCircle::subGetTransformedCopy(const AcGeMatrix3d& m, AcDbEntity*& copy) const {
   if (m.isUniScaledOrtho()) return AcDbCurve::subGetTransformedCopy(m, copy);
-  copy = conicImage(this, AcGeEllipArc3d(m_center, planeX(m_normal), planeY(m_normal), m_radius, m_radius), m, true);
+  copy = cadgeom::conicImage(this, AcGeEllipArc3d(m_center, cadgeom::planeX(m_normal), cadgeom::planeY(m_normal), m_radius, m_radius), m, true);
   return copy ? Acad::eOk : Acad::eNotApplicable;
 }
 Acad::ErrorStatus AcDbArc::subGetTransformedCopy(const AcGeMatrix3d& m, AcDbEntity*& copy) const {
   if (m.isUniScaledOrtho()) return AcDbCurve::subGetTransformedCopy(m, copy);
-  copy = conicImage(this,
-                    AcGeEllipArc3d(m_center, planeX(m_normal), planeY(m_normal), m_radius, m_radius, m_start,
+  copy = cadgeom::conicImage(this,
+                    AcGeEllipArc3d(m_center, cadgeom::planeX(m_normal), cadgeom::planeY(m_normal), m_radius, m_radius, m_start,
                                    m_start + sweep()),
                     m, false);
   return copy ? Acad::eOk : Acad::eNotApplicable;

@@ -21,8 +21,6 @@ ACRX_DXF_DEFINE_MEMBERS(AcDb2LineAngularDimension, AcDbDimension, 0, 0, 0, DIMEN
   Acad::ErrorStatus es_ = assertWriteEnabled(); \
   if (es_ != Acad::eOk) return es_;
 
-using namespace cadgeom;
-
 namespace {
 AcDbDimStyleTableRecord* styleOf(AcDbObjectId id) {
   AcDbStub* s = id.stub();
@@ -479,7 +477,7 @@ void angleArc(const AcGePoint3d& c, const AcGeVector3d& n, const AcGeVector3d& a
   double r = c.distanceTo(arcPoint);
   if (r <= 0 || a.isZeroLength() || b.isZeroLength()) return;
   AcGeVector3d u = a.normal(), v = n.crossProduct(u).normal();
-  double sweep = normalizeAngle(std::atan2(b.dotProduct(v), b.dotProduct(u)));
+  double sweep = cadgeom::normalizeAngle(std::atan2(b.dotProduct(v), b.dotProduct(u)));
   const int steps = 24;
   for (int i = 0; i < steps; ++i) {
     double t0 = sweep * i / steps, t1 = sweep * (i + 1) / steps;
@@ -490,7 +488,7 @@ void angleArc(const AcGePoint3d& c, const AcGeVector3d& n, const AcGeVector3d& a
 double angleBetween(const AcGeVector3d& a, const AcGeVector3d& b, const AcGeVector3d& n) {
   if (a.isZeroLength() || b.isZeroLength()) return 0;
   AcGeVector3d u = a.normal(), v = n.crossProduct(u).normal();
-  double s = normalizeAngle(std::atan2(b.dotProduct(v), b.dotProduct(u)));
+  double s = cadgeom::normalizeAngle(std::atan2(b.dotProduct(v), b.dotProduct(u)));
   return s > M_PI ? 2 * M_PI - s : s;
 }
 }  // namespace
@@ -520,7 +518,7 @@ void AcDb3PointAngularDimension::lines(AcGePoint3dArray& pairs) const {
   pairs.append(m_center), pairs.append(m_x1);
   pairs.append(m_center), pairs.append(m_x2);
   AcGeVector3d a = m_x1 - m_center, b = m_x2 - m_center;
-  if (normalizeAngle(std::atan2(b.dotProduct(m_normal.crossProduct(a.normal())), b.dotProduct(a.normal()))) > M_PI)
+  if (cadgeom::normalizeAngle(std::atan2(b.dotProduct(m_normal.crossProduct(a.normal())), b.dotProduct(a.normal()))) > M_PI)
     std::swap(a, b);
   angleArc(m_center, m_normal, a, b, m_arc, pairs);
 }
@@ -567,7 +565,7 @@ void AcDb2LineAngularDimension::lines(AcGePoint3dArray& pairs) const {
   AcGePoint3d c;
   if (!vertex(c)) return;
   AcGeVector3d a = m_e1 - m_s1, b = m_e2 - m_s2;
-  if (normalizeAngle(std::atan2(b.dotProduct(m_normal.crossProduct(a.normal())), b.dotProduct(a.normal()))) > M_PI)
+  if (cadgeom::normalizeAngle(std::atan2(b.dotProduct(m_normal.crossProduct(a.normal())), b.dotProduct(a.normal()))) > M_PI)
     std::swap(a, b);
   angleArc(c, m_normal, a, b, m_arc, pairs);
 }

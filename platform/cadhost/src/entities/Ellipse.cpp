@@ -10,12 +10,10 @@ ACRX_DXF_DEFINE_MEMBERS(AcDbEllipse, AcDbCurve, 0, 0, 0, ELLIPSE, "")
   Acad::ErrorStatus es_ = assertWriteEnabled(); \
   if (es_ != Acad::eOk) return es_;
 
-using namespace cadgeom;
-
 namespace {
 // The end parameter in (start, start + 2 pi]: equal ends mean the full ellipse.
 double endAfter(double start, double end) {
-  double s = normalizeAngle(end - start);
+  double s = cadgeom::normalizeAngle(end - start);
   return start + (s <= 1e-12 ? 2 * M_PI : s);
 }
 }  // namespace
@@ -23,7 +21,7 @@ double endAfter(double start, double end) {
 AcDbEllipse::AcDbEllipse(const AcGePoint3d& c, const AcGeVector3d& n, const AcGeVector3d& major, double ratio,
                          double a0, double a1) {
   m_center = c, m_normal = n.normal(), m_major = major, m_ratio = ratio;
-  m_startParam = normalizeAngle(paramAtAngle(a0));
+  m_startParam = cadgeom::normalizeAngle(paramAtAngle(a0));
   m_endParam = endAfter(m_startParam, paramAtAngle(a1));
 }
 Acad::ErrorStatus AcDbEllipse::set(const AcGePoint3d& c, const AcGeVector3d& n, const AcGeVector3d& major,
@@ -34,7 +32,7 @@ Acad::ErrorStatus AcDbEllipse::set(const AcGePoint3d& c, const AcGeVector3d& n, 
       std::fabs(n.normal().dotProduct(major.normal())) > 1e-9)
     return Acad::eInvalidInput;
   m_center = c, m_normal = n.normal(), m_major = major, m_ratio = std::min(ratio, 1.0);
-  m_startParam = normalizeAngle(paramAtAngle(a0));
+  m_startParam = cadgeom::normalizeAngle(paramAtAngle(a0));
   m_endParam = endAfter(m_startParam, paramAtAngle(a1));
   return Acad::eOk;
 }
@@ -54,7 +52,7 @@ Acad::ErrorStatus AcDbEllipse::setStartParam(double p) {
   CHECK_WRITE
   double sweep = m_endParam - m_startParam;
   double end = m_startParam + sweep;
-  m_startParam = normalizeAngle(p);
+  m_startParam = cadgeom::normalizeAngle(p);
   m_endParam = endAfter(m_startParam, end);
   return Acad::eOk;
 }
@@ -68,12 +66,12 @@ AcGeVector3d AcDbEllipse::minorAxis() const { return m_normal.crossProduct(m_maj
 double AcDbEllipse::paramAtAngle(double a) const {
   double t = std::atan2(std::sin(a), m_ratio * std::cos(a));
   double turns = std::floor(a / (2 * M_PI));
-  return normalizeAngle(t) + 2 * M_PI * turns;
+  return cadgeom::normalizeAngle(t) + 2 * M_PI * turns;
 }
 double AcDbEllipse::angleAtParam(double t) const {
   double a = std::atan2(m_ratio * std::sin(t), std::cos(t));
   double turns = std::floor(t / (2 * M_PI));
-  return normalizeAngle(a) + 2 * M_PI * turns;
+  return cadgeom::normalizeAngle(a) + 2 * M_PI * turns;
 }
 // Data that make no ellipse (as a damaged file may hold) answer no queries rather
 // than wrong ones.
@@ -160,7 +158,7 @@ Acad::ErrorStatus AcDbEllipse::getSplitCurves(const AcGeDoubleArray& params, AcD
   std::vector<double> cuts;
   for (double t : params) {
     double rel = t - m_startParam;
-    if (isClosed()) rel = normalizeAngle(rel);
+    if (isClosed()) rel = cadgeom::normalizeAngle(rel);
     if (rel > 1e-12 && rel < m_endParam - m_startParam - 1e-12) cuts.push_back(m_startParam + rel);
   }
   std::sort(cuts.begin(), cuts.end());
@@ -176,7 +174,7 @@ Acad::ErrorStatus AcDbEllipse::getSplitCurves(const AcGeDoubleArray& params, AcD
   for (size_t i = 0; i + 1 < ends.size(); ++i) {
     auto* piece = AcDbEllipse::cast(clone());
     if (!piece) return Acad::eOutOfMemory;
-    piece->m_startParam = normalizeAngle(ends[i]);
+    piece->m_startParam = cadgeom::normalizeAngle(ends[i]);
     piece->m_endParam = piece->m_startParam + (ends[i + 1] - ends[i]);
     curves.append(piece);
   }
@@ -199,14 +197,14 @@ Acad::ErrorStatus AcDbEllipse::subTransformBy(const AcGeMatrix3d& m) {
   m_major = c.majorAxis() * c.majorRadius();
   m_ratio = std::min(1.0, c.minorRadius() / c.majorRadius());
   double sweep = c.endAng() - c.startAng();
-  m_startParam = normalizeAngle(c.startAng());
+  m_startParam = cadgeom::normalizeAngle(c.startAng());
   m_endParam = m_startParam + sweep;
   return Acad::eOk;
 }
 Acad::ErrorStatus AcDbEllipse::subGetGeomExtents(AcDbExtents& e) const {
   if (isNull()) return Acad::eInvalidExtents;
   e = AcDbExtents();
-  addArc(e, m_center, m_major, minorAxis(), 1, m_startParam, m_endParam - m_startParam);
+  cadgeom::addArc(e, m_center, m_major, minorAxis(), 1, m_startParam, m_endParam - m_startParam);
   return Acad::eOk;
 }
 Acad::ErrorStatus AcDbEllipse::subGetGripPoints(AcGePoint3dArray& pts, AcDbIntArray&, AcDbIntArray&) const {
@@ -214,7 +212,7 @@ Acad::ErrorStatus AcDbEllipse::subGetGripPoints(AcGePoint3dArray& pts, AcDbIntAr
   AcGeEllipArc3d c = geCurve();
   for (int i = 0; i < 4; ++i) {
     double t = i * M_PI / 2;
-    if (isClosed() || (normalizeAngle(t - m_startParam) <= m_endParam - m_startParam)) pts.append(c.evalPoint(t));
+    if (isClosed() || (cadgeom::normalizeAngle(t - m_startParam) <= m_endParam - m_startParam)) pts.append(c.evalPoint(t));
   }
   if (!isClosed()) {
     pts.append(c.startPoint());
@@ -280,7 +278,7 @@ Acad::ErrorStatus AcDbEllipse::dxfInFields(AcDbDxfFiler* f) {
   // queries, rather than a wrong curve.
   if (!(m_ratio > 0) || m_ratio > 1 + 1e-9) m_ratio = 0;
   m_ratio = std::min(m_ratio, 1.0);
-  m_startParam = normalizeAngle(start);
+  m_startParam = cadgeom::normalizeAngle(start);
   m_endParam = endAfter(m_startParam, end);
   if (std::fabs(end - start) >= 2 * M_PI - 1e-12) m_endParam = m_startParam + 2 * M_PI;
   return Acad::eOk;

@@ -23,8 +23,6 @@ ACRX_DXF_DEFINE_MEMBERS(AcDbHatch, AcDbEntity, 0, 0, 0, HATCH, "")
   Acad::ErrorStatus es_ = assertWriteEnabled(); \
   if (es_ != Acad::eOk) return es_;
 
-using namespace cadgeom;
-
 namespace {
 
 // A point of a (rational) B-spline by de Boor's scheme; false when the knots do not
@@ -760,7 +758,7 @@ Acad::ErrorStatus AcDbHatch::subTransformBy(const AcGeMatrix3d& m) {
   for (const Loop& l : m_loops) arcs = arcs || std::any_of(l.bulges.begin(), l.bulges.end(), [](double b) { return b != 0; });
   if (arcs && !m.isUniScaledOrtho()) return Acad::eNotApplicable;
   AcGeMatrix3d toWorld = AcGeMatrix3d::planeToWorld(m_normal);
-  AcGeVector3d u = planeX(m_normal), v = planeY(m_normal);
+  AcGeVector3d u = cadgeom::planeX(m_normal), v = cadgeom::planeY(m_normal);
   u.transformBy(m);
   v.transformBy(m);
   AcGeVector3d n = u.crossProduct(v);
@@ -800,7 +798,7 @@ Acad::ErrorStatus AcDbHatch::subTransformBy(const AcGeMatrix3d& m) {
   for (Loop& l : m_loops) followEdges(l);
   m_normal = n.normal();
   AcGeVector3d x = u;
-  m_angle += std::atan2(x.dotProduct(planeY(m_normal)), x.dotProduct(planeX(m_normal)));
+  m_angle += std::atan2(x.dotProduct(cadgeom::planeY(m_normal)), x.dotProduct(cadgeom::planeX(m_normal)));
   if (m.isUniScaledOrtho()) m_scale *= m.scale();
   if (m.isUniScaledOrtho() && m_patternType == kUserDefined) m_space *= m.scale(), loadPattern();
   m_lines.clear();
@@ -1102,7 +1100,7 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* f) {
         break;
       case kCirArc: {
         // A clockwise arc's angles are stored mirrored, as its own angles run.
-        double sweep = normalizeAngle(e.a51 - e.a50);
+        double sweep = cadgeom::normalizeAngle(e.a51 - e.a50);
         if (sweep == 0) sweep = 2 * M_PI;
         cur->edges.push_back(std::make_shared<AcGeCircArc2d>(e.p10, e.r40, e.a50, e.a50 + sweep, AcGeVector2d::kXAxis,
                                                              !e.ccw));
@@ -1116,7 +1114,7 @@ Acad::ErrorStatus AcDbHatch::dxfInFields(AcDbDxfFiler* f) {
         if (!(major > 0)) break;
         auto param = [&](double a) { return std::atan2(std::sin(a) / ratio, std::cos(a)); };
         const double t0 = param(e.a50);
-        double sweep = normalizeAngle(param(e.a51) - t0);
+        double sweep = cadgeom::normalizeAngle(param(e.a51) - t0);
         if (sweep == 0) sweep = 2 * M_PI;
         const AcGeVector2d u = axis * (1 / major), v = e.ccw ? AcGeVector2d(-u.y, u.x) : AcGeVector2d(u.y, -u.x);
         cur->edges.push_back(std::make_shared<AcGeEllipArc2d>(e.p10, u, v, major, major * ratio, t0, t0 + sweep));

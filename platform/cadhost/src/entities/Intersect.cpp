@@ -12,8 +12,6 @@
 #include "cadhost/AcDbLine.h"
 #include "cadhost/AcDbPolyline.h"
 
-using namespace cadgeom;
-
 namespace {
 struct Piece {
   bool arc = false;
@@ -34,7 +32,7 @@ bool piecesOf(const AcDbEntity* e, std::vector<Piece>& out) {
   }
   if (auto* k = AcDbCircle::cast(e)) {
     Piece p;
-    p.arc = true, p.c = k->center(), p.n = k->normal(), p.r = k->radius(), p.u = planeX(k->normal());
+    p.arc = true, p.c = k->center(), p.n = k->normal(), p.r = k->radius(), p.u = cadgeom::planeX(k->normal());
     p.sweep = 2 * M_PI;
     out.push_back(p);
     return true;
@@ -42,7 +40,7 @@ bool piecesOf(const AcDbEntity* e, std::vector<Piece>& out) {
   if (auto* a = AcDbArc::cast(e)) {
     Piece p;
     p.arc = true, p.c = a->center(), p.n = a->normal(), p.r = a->radius();
-    p.u = (circlePoint(a->center(), a->normal(), 1, a->startAngle()) - a->center()).normal();
+    p.u = (cadgeom::circlePoint(a->center(), a->normal(), 1, a->startAngle()) - a->center()).normal();
     p.sweep = a->sweep();
     out.push_back(p);
     return true;
@@ -84,7 +82,7 @@ bool within(double t, bool extend) { return extend || (t >= -1e-12 && t <= 1 + 1
 bool onArc(const Piece& p, const AcGePoint3d& q, bool extend) {
   if (extend || p.sweep >= 2 * M_PI - 1e-12) return true;
   AcGeVector3d v = q - p.c, y = p.n.crossProduct(p.u);
-  double rel = normalizeAngle(std::atan2(v.dotProduct(y), v.dotProduct(p.u)));
+  double rel = cadgeom::normalizeAngle(std::atan2(v.dotProduct(y), v.dotProduct(p.u)));
   double tol = 1e-9;
   return rel <= p.sweep + tol || rel >= 2 * M_PI - tol;
 }
@@ -305,7 +303,7 @@ Acad::ErrorStatus cadhostIntersect(const AcDbEntity* a, const AcDbEntity* b, AcD
   }
   std::vector<Piece> pa, pb;
   if (!piecesOf(a, pa) || !piecesOf(b, pb)) {
-    std::unique_ptr<AcGeCurve3d> ga = geCurveOf(a), gb = geCurveOf(b);
+    std::unique_ptr<AcGeCurve3d> ga = cadgeom::geCurveOf(a), gb = cadgeom::geCurveOf(b);
     if (!ga || !gb) return Acad::eNotImplementedYet;
     return sampledIntersect(*ga, *gb, points);
   }

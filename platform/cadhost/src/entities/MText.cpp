@@ -14,8 +14,6 @@ ACRX_DXF_DEFINE_MEMBERS(AcDbMText, AcDbEntity, 0, 0, 0, MTEXT, "")
   Acad::ErrorStatus es_ = assertWriteEnabled(); \
   if (es_ != Acad::eOk) return es_;
 
-using namespace cadgeom;
-
 Acad::ErrorStatus AcDbMText::setLocation(const AcGePoint3d& p) { CHECK_WRITE m_location = p; return Acad::eOk; }
 Acad::ErrorStatus AcDbMText::setNormal(const AcGeVector3d& n) {
   CHECK_WRITE
@@ -24,11 +22,11 @@ Acad::ErrorStatus AcDbMText::setNormal(const AcGeVector3d& n) {
   return Acad::eOk;
 }
 AcGeVector3d AcDbMText::direction() const {
-  return planeX(m_normal) * std::cos(m_rotation) + planeY(m_normal) * std::sin(m_rotation);
+  return cadgeom::planeX(m_normal) * std::cos(m_rotation) + cadgeom::planeY(m_normal) * std::sin(m_rotation);
 }
 Acad::ErrorStatus AcDbMText::setDirection(const AcGeVector3d& d) {
   CHECK_WRITE
-  double x = d.dotProduct(planeX(m_normal)), y = d.dotProduct(planeY(m_normal));
+  double x = d.dotProduct(cadgeom::planeX(m_normal)), y = d.dotProduct(cadgeom::planeY(m_normal));
   if (x == 0 && y == 0) return Acad::eInvalidInput;
   m_rotation = std::atan2(y, x);
   return Acad::eOk;
@@ -411,7 +409,7 @@ Acad::ErrorStatus AcDbMText::subTransformBy(const AcGeMatrix3d& m) {
   AcGeVector3d dir = direction();
   dir.transformBy(m);
   m_location = m * m_location;
-  AcGeVector3d u = planeX(m_normal), v = planeY(m_normal);
+  AcGeVector3d u = cadgeom::planeX(m_normal), v = cadgeom::planeY(m_normal);
   u.transformBy(m);
   v.transformBy(m);
   AcGeVector3d n = u.crossProduct(v);
@@ -420,7 +418,7 @@ Acad::ErrorStatus AcDbMText::subTransformBy(const AcGeMatrix3d& m) {
   double s = m.scale();
   m_height *= s;
   m_width *= s;
-  m_rotation = std::atan2(dir.dotProduct(planeY(m_normal)), dir.dotProduct(planeX(m_normal)));
+  m_rotation = std::atan2(dir.dotProduct(cadgeom::planeY(m_normal)), dir.dotProduct(cadgeom::planeX(m_normal)));
   return Acad::eOk;
 }
 // One text per line, or per run of one height and width on it, in the text's style
@@ -560,7 +558,7 @@ Acad::ErrorStatus AcDbMText::dxfInFields(AcDbDxfFiler* f) {
   }
   m_contents = head + last;
   if (dirGiven && !dir.isZeroLength())
-    m_rotation = std::atan2(dir.dotProduct(planeY(m_normal)), dir.dotProduct(planeX(m_normal)));
+    m_rotation = std::atan2(dir.dotProduct(cadgeom::planeY(m_normal)), dir.dotProduct(cadgeom::planeX(m_normal)));
   else
     m_rotation = rot;
   return Acad::eOk;

@@ -14,8 +14,6 @@ ACRX_DXF_DEFINE_MEMBERS(AcDbPolyline, AcDbCurve, 0, 0, 0, LWPOLYLINE, "")
   Acad::ErrorStatus es_ = assertWriteEnabled(); \
   if (es_ != Acad::eOk) return es_;
 
-using namespace cadgeom;
-
 namespace {
 const double kFlat = 1e-12;  // bulges below this are straight
 }
@@ -146,7 +144,7 @@ Acad::ErrorStatus AcDbPolyline::getLineSegAt(unsigned int i, AcGeLineSeg3d& seg)
 }
 Acad::ErrorStatus AcDbPolyline::getArcSegAt(unsigned int i, AcGeCircArc3d& arc) const {
   if (segType(i) != kArc) return Acad::eInvalidIndex;
-  BulgeArc b = bulgeArc(m_verts[i].pt, m_verts[(i + 1) % m_verts.size()].pt, m_verts[i].bulge);
+  cadgeom::BulgeArc b = cadgeom::bulgeArc(m_verts[i].pt, m_verts[(i + 1) % m_verts.size()].pt, m_verts[i].bulge);
   AcGePoint3d c = toWorld(b.center);
   // Counter-clockwise about the normal, or about its reverse for a clockwise segment.
   AcGeVector3d n = b.sweep > 0 ? m_normal : -m_normal;
@@ -163,7 +161,7 @@ Acad::ErrorStatus AcDbPolyline::getLineSegAt(unsigned int i, AcGeLineSeg2d& seg)
 Acad::ErrorStatus AcDbPolyline::getArcSegAt(unsigned int i, AcGeCircArc2d& arc) const {
   if (segType(i) != kArc) return Acad::eInvalidIndex;
   const AcGePoint2d& a = m_verts[i].pt;
-  BulgeArc b = bulgeArc(a, m_verts[(i + 1) % m_verts.size()].pt, m_verts[i].bulge);
+  cadgeom::BulgeArc b = cadgeom::bulgeArc(a, m_verts[(i + 1) % m_verts.size()].pt, m_verts[i].bulge);
   arc.set(b.center, b.radius, 0, std::fabs(b.sweep), (a - b.center).normal(), b.sweep < 0);
   return Acad::eOk;
 }
@@ -180,7 +178,7 @@ namespace {
 // A point at fraction t along segment a-b with the bulge (plane coordinates).
 AcGePoint2d alongSeg(const AcGePoint2d& a, const AcGePoint2d& b, double bulge, double t) {
   if (std::fabs(bulge) <= kFlat) return AcGePoint2d(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t);
-  BulgeArc arc = bulgeArc(a, b, bulge);
+  cadgeom::BulgeArc arc = cadgeom::bulgeArc(a, b, bulge);
   double ang = arc.start + arc.sweep * t;
   return AcGePoint2d(arc.center.x + arc.radius * std::cos(ang), arc.center.y + arc.radius * std::sin(ang));
 }
@@ -191,7 +189,7 @@ double AcDbPolyline::segLength(unsigned int i) const {
   const AcGePoint2d& b = m_verts[(i + 1) % m_verts.size()].pt;
   double chord = std::hypot(b.x - a.x, b.y - a.y);
   if (std::fabs(m_verts[i].bulge) <= kFlat || chord == 0) return chord;
-  BulgeArc arc = bulgeArc(a, b, m_verts[i].bulge);
+  cadgeom::BulgeArc arc = cadgeom::bulgeArc(a, b, m_verts[i].bulge);
   return arc.radius * std::fabs(arc.sweep);
 }
 Acad::ErrorStatus AcDbPolyline::getStartParam(double& p) const {
@@ -235,9 +233,9 @@ Acad::ErrorStatus AcDbPolyline::getParamAtPoint(const AcGePoint3d& p, double& t)
       double dx = b.x - a.x, dy = b.y - a.y, l2 = dx * dx + dy * dy;
       f = l2 > 0 ? std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / l2, 0.0, 1.0) : 0;
     } else {
-      BulgeArc arc = bulgeArc(a, b, bulge);
+      cadgeom::BulgeArc arc = cadgeom::bulgeArc(a, b, bulge);
       double ang = std::atan2(q.y - arc.center.y, q.x - arc.center.x);
-      double rel = arc.sweep > 0 ? normalizeAngle(ang - arc.start) : normalizeAngle(arc.start - ang);
+      double rel = arc.sweep > 0 ? cadgeom::normalizeAngle(ang - arc.start) : cadgeom::normalizeAngle(arc.start - ang);
       f = rel / std::fabs(arc.sweep);
       if (f > 1) f = (rel - std::fabs(arc.sweep) < 2 * M_PI - rel) ? 1 : 0;
     }
@@ -286,7 +284,7 @@ Acad::ErrorStatus AcDbPolyline::getFirstDeriv(double t, AcGeVector3d& d) const {
   if (std::fabs(m_verts[i].bulge) <= kFlat) {
     v = AcGeVector3d(b.x - a.x, b.y - a.y, 0);
   } else {
-    BulgeArc arc = bulgeArc(a, b, m_verts[i].bulge);
+    cadgeom::BulgeArc arc = cadgeom::bulgeArc(a, b, m_verts[i].bulge);
     double ang = arc.start + arc.sweep * (t - i);
     v = AcGeVector3d(-std::sin(ang), std::cos(ang), 0) * (arc.radius * arc.sweep);
   }
@@ -312,9 +310,9 @@ Acad::ErrorStatus AcDbPolyline::getClosestPointTo(const AcGePoint3d& g, AcGePoin
       double f = l2 > 0 ? std::clamp(((q.x - a.x) * dx + (q.y - a.y) * dy) / l2, 0.0, 1.0) : 0;
       on = AcGePoint2d(a.x + dx * f, a.y + dy * f);
     } else {
-      BulgeArc arc = bulgeArc(a, b, m_verts[i].bulge);
+      cadgeom::BulgeArc arc = cadgeom::bulgeArc(a, b, m_verts[i].bulge);
       double ang = std::atan2(q.y - arc.center.y, q.x - arc.center.x);
-      double rel = arc.sweep > 0 ? normalizeAngle(ang - arc.start) : normalizeAngle(arc.start - ang);
+      double rel = arc.sweep > 0 ? cadgeom::normalizeAngle(ang - arc.start) : cadgeom::normalizeAngle(arc.start - ang);
       if (rel <= std::fabs(arc.sweep)) {
         on = AcGePoint2d(arc.center.x + arc.radius * std::cos(ang), arc.center.y + arc.radius * std::sin(ang));
       } else {
@@ -340,7 +338,7 @@ Acad::ErrorStatus AcDbPolyline::getArea(double& area) const {
     a /= 2;
     for (unsigned int i = 0; i < numSegments(); ++i) {
       if (segType(i) != kArc) continue;
-      BulgeArc arc = bulgeArc(m_verts[i].pt, m_verts[(i + 1) % n].pt, m_verts[i].bulge);
+      cadgeom::BulgeArc arc = cadgeom::bulgeArc(m_verts[i].pt, m_verts[(i + 1) % n].pt, m_verts[i].bulge);
       double s = std::fabs(arc.sweep);
       a += (arc.sweep > 0 ? 1 : -1) * 0.5 * arc.radius * arc.radius * (s - std::sin(s));
     }
@@ -471,7 +469,7 @@ Acad::ErrorStatus AcDbPolyline::subTransformBy(const AcGeMatrix3d& m) {
   for (const Vertex& v : m_verts) world.push_back(m * toWorld(v.pt));
   // The new plane from the images of its axes: a mirror turns the normal over, so the
   // bulges keep their signs as seen from it.
-  AcGeVector3d u = planeX(m_normal), w = planeY(m_normal);
+  AcGeVector3d u = cadgeom::planeX(m_normal), w = cadgeom::planeY(m_normal);
   u.transformBy(m);
   w.transformBy(m);
   AcGeVector3d n = u.crossProduct(w);
@@ -499,7 +497,7 @@ Acad::ErrorStatus AcDbPolyline::subExplode(AcDbVoidPtrArray& out) const {
       l->setThickness(m_thickness);
       out.append(l);
     } else if (t == kArc) {
-      BulgeArc b = bulgeArc(m_verts[i].pt, m_verts[(i + 1) % m_verts.size()].pt, m_verts[i].bulge);
+      cadgeom::BulgeArc b = cadgeom::bulgeArc(m_verts[i].pt, m_verts[(i + 1) % m_verts.size()].pt, m_verts[i].bulge);
       double a0 = b.sweep > 0 ? b.start : b.start + b.sweep;
       auto* a = new AcDbArc(toWorld(b.center), m_normal, b.radius, a0, a0 + std::fabs(b.sweep));
       a->setPropertiesFrom(this);
@@ -512,16 +510,16 @@ Acad::ErrorStatus AcDbPolyline::subExplode(AcDbVoidPtrArray& out) const {
 Acad::ErrorStatus AcDbPolyline::subGetGeomExtents(AcDbExtents& e) const {
   e = AcDbExtents();
   if (m_verts.empty()) return Acad::eInvalidExtents;
-  AcGeVector3d u = planeX(m_normal), v = planeY(m_normal);
+  AcGeVector3d u = cadgeom::planeX(m_normal), v = cadgeom::planeY(m_normal);
   for (double lift : {0.0, m_thickness}) {
     if (lift != 0 && m_thickness == 0) continue;
     AcGeVector3d up = m_normal * lift;
     for (const Vertex& vx : m_verts) e.addPoint(toWorld(vx.pt) + up);
     for (unsigned int i = 0; i < numSegments(); ++i) {
       if (segType(i) != kArc) continue;
-      BulgeArc b = bulgeArc(m_verts[i].pt, m_verts[(i + 1) % m_verts.size()].pt, m_verts[i].bulge);
+      cadgeom::BulgeArc b = cadgeom::bulgeArc(m_verts[i].pt, m_verts[(i + 1) % m_verts.size()].pt, m_verts[i].bulge);
       double a0 = b.sweep > 0 ? b.start : b.start + b.sweep;
-      addArc(e, toWorld(b.center) + up, u, v, b.radius, a0, std::fabs(b.sweep));
+      cadgeom::addArc(e, toWorld(b.center) + up, u, v, b.radius, a0, std::fabs(b.sweep));
     }
   }
   return Acad::eOk;
@@ -698,7 +696,7 @@ Acad::ErrorStatus AcDbPolyline::getOffsetCurves(double dist, AcDbVoidPtrArray& c
       s.a = AcGePoint2d(a.x + ox, a.y + oy);
       s.b = AcGePoint2d(b.x + ox, b.y + oy);
     } else {
-      BulgeArc arc = bulgeArc(a, b, s.bulge);
+      cadgeom::BulgeArc arc = cadgeom::bulgeArc(a, b, s.bulge);
       // Counter-clockwise arcs have their centre on the left: going right grows them.
       double r = arc.radius + (arc.sweep > 0 ? dist : -dist);
       if (r <= 1e-12 * std::max(1.0, arc.radius)) return Acad::eInvalidInput;

@@ -12,8 +12,6 @@ ACRX_DXF_DEFINE_MEMBERS(AcDb3dSolid, AcDbEntity, 0, 0, 0, 3DSOLID, "")
   Acad::ErrorStatus es_ = assertWriteEnabled(); \
   if (es_ != Acad::eOk) return es_;
 
-using namespace cadbody;
-
 namespace {
 std::vector<int32_t> flipped(std::vector<int32_t> t) {
   for (size_t i = 0; i + 2 < t.size(); i += 3) std::swap(t[i + 1], t[i + 2]);
@@ -23,11 +21,11 @@ std::vector<int32_t> flipped(std::vector<int32_t> t) {
 // region): caps at the first and last stage, walls between stages. With forward false
 // the sweep runs against the region's normal.
 void sweep(const std::vector<int32_t>& regionTris, bool forward, const std::vector<std::vector<AcGePoint3d>>& stages,
-           bool caps, MeshBuilder& m) {
+           bool caps, cadbody::MeshBuilder& m) {
   std::vector<int32_t> t = forward ? regionTris : flipped(regionTris);
   std::vector<int> all(t.size() / 3);
   std::iota(all.begin(), all.end(), 0);
-  std::vector<std::vector<int32_t>> loops = boundaryLoops(t, all);
+  std::vector<std::vector<int32_t>> loops = cadbody::boundaryLoops(t, all);
   const auto& first = stages.front();
   const auto& last = stages.back();
   if (caps)
@@ -41,13 +39,13 @@ void sweep(const std::vector<int32_t>& regionTris, bool forward, const std::vect
       a.emplace_back(), b.emplace_back();
       for (int32_t i : loop) a.back().push_back(stages[s][i]), b.back().push_back(stages[s + 1][i]);
     }
-    walls(m, a, b);
+    cadbody::walls(m, a, b);
   }
 }
 // The built mesh becomes the solid's unless it fails to close (a taper that swallows a
 // face, a path that folds back): the solid is left as it was then.
-Acad::ErrorStatus take(MeshBuilder& m, std::vector<AcGePoint3d>& v, std::vector<int32_t>& t) {
-  if (m.t.empty() || !isClosed(m.t)) return Acad::eGeneralModelingFailure;
+Acad::ErrorStatus take(cadbody::MeshBuilder& m, std::vector<AcGePoint3d>& v, std::vector<int32_t>& t) {
+  if (m.t.empty() || !cadbody::isClosed(m.t)) return Acad::eGeneralModelingFailure;
   v = std::move(m.v);
   t = std::move(m.t);
   return Acad::eOk;
@@ -59,7 +57,7 @@ Acad::ErrorStatus AcDb3dSolid::createBox(double x, double y, double z) {
   if (!(x > 0 && y > 0 && z > 0)) return Acad::eInvalidInput;
   AcGePoint3d c[8];
   for (int i = 0; i < 8; ++i) c[i] = AcGePoint3d((i & 1 ? 0.5 : -0.5) * x, (i & 2 ? 0.5 : -0.5) * y, (i & 4 ? 0.5 : -0.5) * z);
-  MeshBuilder m;
+  cadbody::MeshBuilder m;
   m.quad(c[0], c[2], c[3], c[1]);  // bottom (-z)
   m.quad(c[4], c[5], c[7], c[6]);  // top
   m.quad(c[0], c[1], c[5], c[4]);  // -y
@@ -75,7 +73,7 @@ Acad::ErrorStatus AcDb3dSolid::createFrustum(double h, double rx, double ry, dou
   if (!(h > 0 && rx > 0 && ry > 0 && topRx >= 0)) return Acad::eInvalidInput;
   const int n = 64;
   double k = topRx / rx;
-  MeshBuilder m;
+  cadbody::MeshBuilder m;
   AcGePoint3d b0(0, 0, -h / 2), t0(0, 0, h / 2);
   for (int i = 0; i < n; ++i) {
     double a0 = 2 * M_PI * i / n, a1 = 2 * M_PI * ((i + 1) % n) / n;  // the ring closes exactly
@@ -97,7 +95,7 @@ Acad::ErrorStatus AcDb3dSolid::createSphere(double r) {
   CHECK_WRITE
   if (!(r > 0)) return Acad::eInvalidInput;
   const int lat = 32, lon = 64;
-  MeshBuilder m;
+  cadbody::MeshBuilder m;
   auto at = [&](int i, int j) {
     if (i == 0) return AcGePoint3d(0, 0, -r);
     if (i == lat) return AcGePoint3d(0, 0, r);
@@ -119,7 +117,7 @@ Acad::ErrorStatus AcDb3dSolid::createTorus(double major, double minor) {
     double r = major + minor * std::cos(ph);
     return AcGePoint3d(r * std::cos(th), r * std::sin(th), minor * std::sin(ph));
   };
-  MeshBuilder m;
+  cadbody::MeshBuilder m;
   for (int i = 0; i < around; ++i)
     for (int j = 0; j < tube; ++j) m.quad(at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1));
   return take(m, m_vertices, m_triangles);
@@ -129,7 +127,7 @@ Acad::ErrorStatus AcDb3dSolid::createWedge(double x, double y, double z) {
   if (!(x > 0 && y > 0 && z > 0)) return Acad::eInvalidInput;
   AcGePoint3d b0(-x / 2, -y / 2, -z / 2), b1(x / 2, -y / 2, -z / 2), b2(x / 2, y / 2, -z / 2), b3(-x / 2, y / 2, -z / 2),
       t0(-x / 2, -y / 2, z / 2), t3(-x / 2, y / 2, z / 2);
-  MeshBuilder m;
+  cadbody::MeshBuilder m;
   m.quad(b0, b3, b2, b1);  // bottom
   m.quad(b0, t0, t3, b3);  // upright back
   m.quad(t0, b1, b2, t3);  // slope
@@ -154,7 +152,7 @@ Acad::ErrorStatus AcDb3dSolid::extrude(const AcDbRegion* region, double h, doubl
     std::vector<int32_t> t = forward ? rt : flipped(rt);
     std::vector<int> all(t.size() / 3);
     std::iota(all.begin(), all.end(), 0);
-    for (const auto& loop : boundaryLoops(t, all)) {
+    for (const auto& loop : cadbody::boundaryLoops(t, all)) {
       size_t k = loop.size();
       for (size_t i = 0; i < k; ++i) {
         const AcGePoint3d &p = v[loop[i]], &prev = v[loop[(i + k - 1) % k]], &next = v[loop[(i + 1) % k]];
@@ -165,7 +163,7 @@ Acad::ErrorStatus AcDb3dSolid::extrude(const AcDbRegion* region, double h, doubl
       }
     }
   }
-  MeshBuilder m;
+  cadbody::MeshBuilder m;
   sweep(rt, forward, {v, top}, true, m);
   return take(m, m_vertices, m_triangles);
 }
@@ -173,7 +171,7 @@ Acad::ErrorStatus AcDb3dSolid::extrudeAlongPath(const AcDbRegion* region, const 
   CHECK_WRITE
   if (!region || region->isNull() || !path || taper != 0) return Acad::eInvalidInput;
   AcGePoint3dArray samples;
-  if (curvePoints(path, 64, samples) != Acad::eOk) return Acad::eInvalidInput;
+  if (cadbody::curvePoints(path, 64, samples) != Acad::eOk) return Acad::eInvalidInput;
   std::vector<AcGePoint3d> pts;
   for (const AcGePoint3d& p : samples)
     if (pts.empty() || !pts.back().isEqualTo(p)) pts.push_back(p);
@@ -203,7 +201,7 @@ Acad::ErrorStatus AcDb3dSolid::extrudeAlongPath(const AcDbRegion* region, const 
     }
     stages.push_back(std::move(next));
   }
-  MeshBuilder m;
+  cadbody::MeshBuilder m;
   sweep(region->cadhostTriangles(), lean > 0, stages, true, m);
   return take(m, m_vertices, m_triangles);
 }
@@ -224,7 +222,7 @@ Acad::ErrorStatus AcDb3dSolid::revolve(const AcDbRegion* region, const AcGePoint
   if (sweepDir.isZeroLength()) return Acad::eInvalidInput;
   // Corners on the axis stay where they are, so the walls close there.
   AcGeVector3d axis = axisDir.normal();
-  double tol = 1e-9 * sizeOf(v);
+  double tol = 1e-9 * cadbody::sizeOf(v);
   std::vector<bool> onAxis(v.size());
   for (size_t i = 0; i < v.size(); ++i) {
     AcGeVector3d d = v[i] - axisPoint;
@@ -241,7 +239,7 @@ Acad::ErrorStatus AcDb3dSolid::revolve(const AcDbRegion* region, const AcGePoint
     for (size_t i = 0; i < v.size(); ++i) ring[i] = onAxis[i] ? v[i] : r * v[i];
     stages.push_back(std::move(ring));
   }
-  MeshBuilder m;
+  cadbody::MeshBuilder m;
   sweep(region->cadhostTriangles(), sweepDir.dotProduct(region->m_normal) > 0, stages, !full, m);
   return take(m, m_vertices, m_triangles);
 }
@@ -251,7 +249,7 @@ Acad::ErrorStatus AcDb3dSolid::createLoftedSolid(AcArray<AcDbEntity*>& sections,
   if (!guides.isEmpty() || path) return Acad::eNotApplicable;
   std::vector<AcGePoint3d> v;
   std::vector<int32_t> t;
-  Acad::ErrorStatus es = loftMesh(sections, options, true, v, t);
+  Acad::ErrorStatus es = cadbody::loftMesh(sections, options, true, v, t);
   if (es != Acad::eOk) return es;
   m_vertices = std::move(v);
   m_triangles = std::move(t);
@@ -263,7 +261,7 @@ Acad::ErrorStatus AcDb3dSolid::booleanOper(AcDb::BoolOperType op, AcDb3dSolid* o
   if (other->isNull()) return op == AcDb::kBoolIntersect ? Acad::eInvalidInput : Acad::eOk;
   Acad::ErrorStatus es = other->assertWriteEnabled();
   if (es != Acad::eOk) return es;
-  if (!meshBoolean(op, m_vertices, m_triangles, other->m_vertices, other->m_triangles))
+  if (!cadbody::meshBoolean(op, m_vertices, m_triangles, other->m_vertices, other->m_triangles))
     return Acad::eGeneralModelingFailure;
   other->m_vertices.clear();
   other->m_triangles.clear();
@@ -283,7 +281,7 @@ void halfSpace(const AcGePlane& plane, const std::vector<AcGePoint3d>& v, double
   AcGePoint3d k[8];
   for (int i = 0; i < 8; ++i)
     k[i] = o + u * (i & 1 ? reach : -reach) + w * (i & 2 ? reach : -reach) + n * (i & 4 ? reach : 0.0);
-  MeshBuilder m;
+  cadbody::MeshBuilder m;
   m.quad(k[0], k[2], k[3], k[1]);
   m.quad(k[4], k[5], k[7], k[6]);
   m.quad(k[0], k[1], k[5], k[4]);
@@ -299,7 +297,7 @@ Acad::ErrorStatus AcDb3dSolid::getSlice(const AcGePlane& plane, bool getNegHalfT
   CHECK_WRITE
   negHalf = nullptr;
   if (isNull() || plane.normal().isZeroLength()) return Acad::eInvalidInput;
-  double size = sizeOf(m_vertices), tol = 1e-9 * size, lo = 0, hi = 0;
+  double size = cadbody::sizeOf(m_vertices), tol = 1e-9 * size, lo = 0, hi = 0;
   for (const AcGePoint3d& p : m_vertices) {
     double d = plane.signedDistanceTo(p);
     lo = std::min(lo, d), hi = std::max(hi, d);
@@ -308,10 +306,10 @@ Acad::ErrorStatus AcDb3dSolid::getSlice(const AcGePlane& plane, bool getNegHalfT
   std::vector<AcGePoint3d> pv = m_vertices, nv = m_vertices, bv;
   std::vector<int32_t> pt = m_triangles, nt = m_triangles, bt;
   halfSpace(plane, m_vertices, 2 * size, bv, bt);
-  if (!meshBoolean(AcDb::kBoolIntersect, pv, pt, bv, bt)) return Acad::eGeneralModelingFailure;
+  if (!cadbody::meshBoolean(AcDb::kBoolIntersect, pv, pt, bv, bt)) return Acad::eGeneralModelingFailure;
   if (getNegHalfToo) {
     halfSpace(AcGePlane(plane.pointOnPlane(), -plane.normal()), m_vertices, 2 * size, bv, bt);
-    if (!meshBoolean(AcDb::kBoolIntersect, nv, nt, bv, bt)) return Acad::eGeneralModelingFailure;
+    if (!cadbody::meshBoolean(AcDb::kBoolIntersect, nv, nt, bv, bt)) return Acad::eGeneralModelingFailure;
     auto* other = new AcDb3dSolid;
     other->setPropertiesFrom(this);
     other->m_vertices = std::move(nv);

@@ -9,8 +9,6 @@
 #include "cadhost/AcDbPoint.h"
 #include "cadhost/AcDbSubentId.h"
 
-using namespace cadbody;
-
 bool AcDbFullSubentPath::operator==(const AcDbFullSubentPath& o) const {
   if (m_subent != o.m_subent || m_ids.length() != o.m_ids.length()) return false;
   for (int i = 0; i < m_ids.length(); ++i)
@@ -72,9 +70,9 @@ std::shared_ptr<const BrepData> makeBrep(const std::vector<AcGePoint3d>& v, cons
 }
 }  // namespace cadbody
 
-std::shared_ptr<const BrepData> AcDbMeshBody::cadhostBrep() const {
+std::shared_ptr<const cadbody::BrepData> AcDbMeshBody::cadhostBrep() const {
   if (!m_brep || m_brep->band != boundaryBand() || m_brep->v != m_vertices || m_brep->t != m_triangles)
-    m_brep = makeBrep(m_vertices, m_triangles, boundaryBand());
+    m_brep = cadbody::makeBrep(m_vertices, m_triangles, boundaryBand());
   return m_brep;
 }
 
@@ -82,7 +80,7 @@ Acad::ErrorStatus AcDbMeshBody::subGetSubentPathsAtGsMarker(AcDb::SubentType typ
                                                             AcDbFullSubentPath*& paths) const {
   auto d = cadhostBrep();
   if (gsMark < 1 || static_cast<size_t>(gsMark) > d->faces.size()) return Acad::eInvalidInput;
-  const PlanarFace& face = d->faces[gsMark - 1];
+  const cadbody::PlanarFace& face = d->faces[gsMark - 1];
   std::vector<AcDbSubentId> ids;
   if (type == AcDb::kFaceSubentType) {
     ids.emplace_back(AcDb::kFaceSubentType, gsMark);
@@ -115,7 +113,7 @@ AcDbEntity* AcDbMeshBody::subSubentPtr(const AcDbFullSubentPath& path) const {
   switch (path.subentId().type()) {
     case AcDb::kFaceSubentType: {
       if (i < 1 || static_cast<size_t>(i) > d->faces.size()) return nullptr;
-      const PlanarFace& face = d->faces[i - 1];
+      const cadbody::PlanarFace& face = d->faces[i - 1];
       std::vector<int32_t> t;
       for (int f : face.tris)
         for (int k = 0; k < 3; ++k) t.push_back(d->t[3 * f + k]);

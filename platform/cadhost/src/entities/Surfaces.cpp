@@ -17,8 +17,6 @@ ACRX_DXF_DEFINE_MEMBERS(AcDbSubDMesh, AcDbEntity, 0, 0, 0, MESH, "")
   Acad::ErrorStatus es_ = assertWriteEnabled(); \
   if (es_ != Acad::eOk) return es_;
 
-using namespace cadbody;
-
 namespace {
 AcGePoint3d centreOf(const std::vector<AcGePoint3d>& p) {
   AcGeVector3d c;
@@ -179,19 +177,19 @@ Acad::ErrorStatus AcDbSurface::thicken(double thickness, bool bothSides, AcDb3dS
     up[i] = m_vertices[i] + n * hi;
     down[i] = m_vertices[i] + n * lo;
   }
-  MeshBuilder m;
+  cadbody::MeshBuilder m;
   std::vector<int> all(m_triangles.size() / 3);
   for (size_t i = 0; i < all.size(); ++i) all[i] = static_cast<int>(i);
   for (size_t i = 0; i + 2 < m_triangles.size(); i += 3) {
     m.tri(up[m_triangles[i]], up[m_triangles[i + 1]], up[m_triangles[i + 2]]);
     m.tri(down[m_triangles[i]], down[m_triangles[i + 2]], down[m_triangles[i + 1]]);
   }
-  for (const auto& loop : boundaryLoops(m_triangles, all)) {
+  for (const auto& loop : cadbody::boundaryLoops(m_triangles, all)) {
     std::vector<std::vector<AcGePoint3d>> a(1), b(1);
     for (int32_t i : loop) a[0].push_back(down[i]), b[0].push_back(up[i]);
-    walls(m, a, b);
+    cadbody::walls(m, a, b);
   }
-  if (m.t.empty() || !isClosed(m.t)) return Acad::eGeneralModelingFailure;
+  if (m.t.empty() || !cadbody::isClosed(m.t)) return Acad::eGeneralModelingFailure;
   auto* s = new AcDb3dSolid;
   s->setPropertiesFrom(this);
   s->cadhostSetMesh(std::move(m.v), std::move(m.t));
@@ -235,7 +233,7 @@ Acad::ErrorStatus AcDbLoftedSurface::createLoftedSurface(AcArray<AcDbEntity*>& s
   if (!guides.isEmpty() || path) return Acad::eNotApplicable;
   std::vector<AcGePoint3d> v;
   std::vector<int32_t> t;
-  Acad::ErrorStatus es = loftMesh(sections, options, false, v, t);
+  Acad::ErrorStatus es = cadbody::loftMesh(sections, options, false, v, t);
   if (es != Acad::eOk) return es;
   cadhostSetMesh(std::move(v), std::move(t));
   return Acad::eOk;
@@ -331,11 +329,11 @@ Acad::ErrorStatus AcDbSubDMesh::numOfFaces(int32_t& n) const {
 Acad::ErrorStatus AcDbSubDMesh::convertToSolid(bool, bool, AcDb3dSolid*& solid) const {
   solid = nullptr;
   // Faces that were given their own copies of shared corners are joined first.
-  MeshBuilder m;
+  cadbody::MeshBuilder m;
   for (size_t i = 0; i + 2 < m_triangles.size(); i += 3)
     m.tri(m_vertices[m_triangles[i]], m_vertices[m_triangles[i + 1]], m_vertices[m_triangles[i + 2]]);
-  if (m.t.empty() || !isClosed(m.t)) return Acad::eDegenerateGeometry;
-  if (volumeOf(m.v, m.t) < 0)
+  if (m.t.empty() || !cadbody::isClosed(m.t)) return Acad::eDegenerateGeometry;
+  if (cadbody::volumeOf(m.v, m.t) < 0)
     for (size_t i = 0; i + 2 < m.t.size(); i += 3) std::swap(m.t[i + 1], m.t[i + 2]);
   auto* s = new AcDb3dSolid;
   s->setPropertiesFrom(this);
@@ -345,7 +343,7 @@ Acad::ErrorStatus AcDbSubDMesh::convertToSolid(bool, bool, AcDb3dSolid*& solid) 
 }
 Acad::ErrorStatus AcDbSubDMesh::convertToSurface(bool, bool, AcDbSurface*& surface) const {
   surface = nullptr;
-  MeshBuilder m;
+  cadbody::MeshBuilder m;
   for (size_t i = 0; i + 2 < m_triangles.size(); i += 3)
     m.tri(m_vertices[m_triangles[i]], m_vertices[m_triangles[i + 1]], m_vertices[m_triangles[i + 2]]);
   if (m.t.empty()) return Acad::eDegenerateGeometry;

@@ -17,8 +17,6 @@ ACRX_DXF_DEFINE_MEMBERS(AcDb3dPolyline, AcDbCurve, 0, 0, 0, POLYLINE, "")
   Acad::ErrorStatus es_ = assertWriteEnabled(); \
   if (es_ != Acad::eOk) return es_;
 
-using namespace cadgeom;
-
 // ---- vertices ----
 
 Acad::ErrorStatus AcDb2dVertex::setPosition(const AcGePoint3d& p) { CHECK_WRITE m_position = p; return Acad::eOk; }
@@ -338,7 +336,7 @@ Acad::ErrorStatus AcDb2dPolyline::subTransformBy(const AcGeMatrix3d& m) {
     if (auto* d = AcDb2dVertex::cast(v)) arcs = arcs || d->bulge() != 0;
   bool uniform = m.isUniScaledOrtho();
   if (arcs && !uniform) return Acad::eNotApplicable;
-  AcGeVector3d u = planeX(m_normal), w = planeY(m_normal);
+  AcGeVector3d u = cadgeom::planeX(m_normal), w = cadgeom::planeY(m_normal);
   u.transformBy(m);
   w.transformBy(m);
   AcGeVector3d n = u.crossProduct(w);

@@ -9,7 +9,7 @@
 #include "cadhost/AcDbTransactionManager.h"
 
 namespace {
-const AcGePoint3d kSite(500000.0, 4000000.0, 120.0);
+const AcGePoint3d kDatabaseSite(500000.0, 4000000.0, 120.0);
 
 AcDbObjectId addLine(AcDbDatabase& db, const AcGePoint3d& a, const AcGePoint3d& b) {
   AcDbBlockTableRecord* ms = nullptr;
@@ -33,7 +33,7 @@ int modelSpaceCount(AcDbDatabase& db) {
 
 TEST(AcDbDatabase, OpenRulesRefuseConflictingOpenings) {
   AcDbDatabase db;
-  AcDbObjectId id = addLine(db, kSite, kSite + AcGeVector3d(10, 0, 0));
+  AcDbObjectId id = addLine(db, kDatabaseSite, kDatabaseSite + AcGeVector3d(10, 0, 0));
   AcDbLine *r = nullptr, *w = nullptr;
   ASSERT_EQ(acdbOpenObject(r, id, AcDb::kForRead), Acad::eOk);
   EXPECT_EQ(acdbOpenObject(w, id, AcDb::kForWrite), Acad::eWasOpenForRead);
@@ -53,16 +53,16 @@ TEST(AcDbDatabase, OpenRulesRefuseConflictingOpenings) {
 
 TEST(AcDbDatabase, AbortedTransactionPutsEntitiesAndHandlesBack) {
   AcDbDatabase db;
-  AcDbObjectId kept = addLine(db, kSite, kSite + AcGeVector3d(5, 5, 0));
+  AcDbObjectId kept = addLine(db, kDatabaseSite, kDatabaseSite + AcGeVector3d(5, 5, 0));
   int before = modelSpaceCount(db);
   AcDbHandle seed = db.handseed();
   AcDbTransactionManager* tm = db.transactionManager();
   tm->startTransaction();
-  for (int i = 0; i < 50; ++i) addLine(db, kSite, kSite + AcGeVector3d(i + 1, 0, 0));
+  for (int i = 0; i < 50; ++i) addLine(db, kDatabaseSite, kDatabaseSite + AcGeVector3d(i + 1, 0, 0));
   tm->startTransaction();  // nested: committed into the outer one
   AcDbObject* obj = nullptr;
   ASSERT_EQ(tm->getObject(obj, kept, AcDb::kForWrite), Acad::eOk);
-  AcDbLine::cast(obj)->setEndPoint(kSite + AcGeVector3d(99, 0, 0));
+  AcDbLine::cast(obj)->setEndPoint(kDatabaseSite + AcGeVector3d(99, 0, 0));
   obj->erase();
   tm->endTransaction();
   EXPECT_EQ(modelSpaceCount(db), before + 50 - 1);  // the kept line is erased inside
@@ -71,10 +71,10 @@ TEST(AcDbDatabase, AbortedTransactionPutsEntitiesAndHandlesBack) {
   EXPECT_EQ(db.handseed(), seed);
   AcDbLine* line = nullptr;
   ASSERT_EQ(acdbOpenObject(line, kept, AcDb::kForRead), Acad::eOk);
-  EXPECT_EQ(line->endPoint(), kSite + AcGeVector3d(5, 5, 0));
+  EXPECT_EQ(line->endPoint(), kDatabaseSite + AcGeVector3d(5, 5, 0));
   line->close();
   // The freed handles are given again.
-  AcDbObjectId next = addLine(db, kSite, kSite + AcGeVector3d(1, 1, 0));
+  AcDbObjectId next = addLine(db, kDatabaseSite, kDatabaseSite + AcGeVector3d(1, 1, 0));
   EXPECT_EQ(next.handle(), seed);
 }
 
@@ -95,14 +95,14 @@ TEST(AcDbDatabase, AnonymousBlocksAreNumbered) {
 }
 
 TEST(AcDbLine, IntersectionsAreExactInSpace) {
-  AcDbLine a(kSite, kSite + AcGeVector3d(10, 10, 0));
-  AcDbLine crossing(kSite + AcGeVector3d(0, 10, 0), kSite + AcGeVector3d(10, 0, 0));
-  AcDbLine above(kSite + AcGeVector3d(0, 10, 1), kSite + AcGeVector3d(10, 0, 1));
+  AcDbLine a(kDatabaseSite, kDatabaseSite + AcGeVector3d(10, 10, 0));
+  AcDbLine crossing(kDatabaseSite + AcGeVector3d(0, 10, 0), kDatabaseSite + AcGeVector3d(10, 0, 0));
+  AcDbLine above(kDatabaseSite + AcGeVector3d(0, 10, 1), kDatabaseSite + AcGeVector3d(10, 0, 1));
   AcGePoint3dArray pts;
   ASSERT_EQ(a.intersectWith(&crossing, AcDb::kOnBothOperands, pts), Acad::eOk);
   ASSERT_EQ(pts.length(), 1);
-  EXPECT_NEAR(pts[0].x - kSite.x, 5, 1e-6);
-  EXPECT_NEAR(pts[0].y - kSite.y, 5, 1e-6);
+  EXPECT_NEAR(pts[0].x - kDatabaseSite.x, 5, 1e-6);
+  EXPECT_NEAR(pts[0].y - kDatabaseSite.y, 5, 1e-6);
   pts.removeAll();
   a.intersectWith(&above, AcDb::kOnBothOperands, pts);
   EXPECT_EQ(pts.length(), 0);

@@ -17,7 +17,7 @@
 #include "cadhost/AcDbXrecord.h"
 
 namespace {
-const AcGePoint3d kSite(500125.5, 4000250.25, 45.0);
+const AcGePoint3d kCloneSite(500125.5, 4000250.25, 45.0);
 
 template <class T>
 AcDbObjectId append(AcDbDatabase& db, T* e, AcDbObjectId space = AcDbObjectId::kNull) {
@@ -46,7 +46,7 @@ AcDbObjectId addLayer(AcDbDatabase& db, const char* name, int colour) {
 }
 
 AcDbObjectId lineOnLayer(AcDbDatabase& db, const char* layer, double dx) {
-  AcDbObjectId id = append(db, new AcDbLine(kSite, kSite + AcGeVector3d(dx, 2, 0)));
+  AcDbObjectId id = append(db, new AcDbLine(kCloneSite, kCloneSite + AcGeVector3d(dx, 2, 0)));
   AcDbLine* l = nullptr;
   EXPECT_EQ(acdbOpenObject(l, id, AcDb::kForWrite), Acad::eOk);
   EXPECT_EQ(l->setLayer(layer), Acad::eOk);
@@ -66,13 +66,13 @@ AcDbObjectId valveReference(AcDbDatabase& db, AcDbObjectId& blockId) {
   def->appendAcDbEntity(rim);
   rim->close();
   def->close();
-  AcDbObjectId ref = append(db, new AcDbBlockReference(kSite, blockId));
+  AcDbObjectId ref = append(db, new AcDbBlockReference(kCloneSite, blockId));
   AcDbBlockReference* r = nullptr;
   EXPECT_EQ(acdbOpenObject(r, ref, AcDb::kForWrite), Acad::eOk);
   auto* att = new AcDbAttribute;
   att->setTag("NO");
   att->setTextString("V-3");
-  att->setPosition(kSite + AcGeVector3d(0.5, 0, 0));
+  att->setPosition(kCloneSite + AcGeVector3d(0.5, 0, 0));
   r->appendAttribute(att);
   att->close();
   r->close();
@@ -100,7 +100,7 @@ TEST(DeepClone, CopiesWhatTheObjectsOwnAndMapsInTheGivenOrder) {
   AcDbDatabase db;
   AcDbObjectId block;
   AcDbObjectId ref = valveReference(db, block);
-  AcDbObjectId line = append(db, new AcDbLine(kSite, kSite + AcGeVector3d(3, 4, 0)));
+  AcDbObjectId line = append(db, new AcDbLine(kCloneSite, kCloneSite + AcGeVector3d(3, 4, 0)));
   // The line owns an extension dictionary with an Xrecord.
   AcDbLine* l = nullptr;
   ASSERT_EQ(acdbOpenObject(l, line, AcDb::kForWrite), Acad::eOk);
@@ -145,7 +145,7 @@ TEST(DeepClone, CopiesWhatTheObjectsOwnAndMapsInTheGivenOrder) {
   // The copy of the line has its own dictionary, which holds the copied Xrecord.
   ASSERT_EQ(acdbOpenObject(l, pairs[0].value(), AcDb::kForRead), Acad::eOk);
   AcDbObjectId copyDict = l->extensionDictionary();
-  EXPECT_EQ(l->endPoint(), kSite + AcGeVector3d(3, 4, 0));
+  EXPECT_EQ(l->endPoint(), kCloneSite + AcGeVector3d(3, 4, 0));
   l->close();
   ASSERT_FALSE(copyDict.isNull());
   EXPECT_NE(copyDict, xdict);
@@ -249,10 +249,10 @@ TEST(Wblock, NewDrawingsFromEntitiesAndBlocks) {
   AcDbObjectIdArray ids;
   ids.append(road);
   AcDbDatabase* out = nullptr;
-  ASSERT_EQ(src.wblock(out, ids, kSite), Acad::eOk);
+  ASSERT_EQ(src.wblock(out, ids, kCloneSite), Acad::eOk);
   ASSERT_NE(out, nullptr);
   EXPECT_EQ(count(*out), 1);
-  EXPECT_EQ(out->insbase(), kSite);
+  EXPECT_EQ(out->insbase(), kCloneSite);
   delete out;
 
   ASSERT_EQ(src.wblock(out, block), Acad::eOk);
@@ -321,7 +321,7 @@ TEST(Wblock, TheWholeDrawingKeepsItsNamedObjectsAndBothSpaces) {
   ASSERT_EQ(src.setClayer(roads), Acad::eOk);
   AcDbObjectId a = lineOnLayer(src, "ROADS", 10);
   AcDbObjectId b = lineOnLayer(src, "ROADS", 20);
-  AcDbObjectId loose = append(src, new AcDbCircle(kSite, AcGeVector3d::kZAxis, 3));
+  AcDbObjectId loose = append(src, new AcDbCircle(kCloneSite, AcGeVector3d::kZAxis, 3));
   AcDbObjectId paper = append(src, new AcDbLine(AcGePoint3d(10, 10, 0), AcGePoint3d(200, 10, 0)), src.paperSpaceId());
   newGroup(src, "PIPES", {a, b})->close();
   newGroup(src, "*", {loose})->close();
@@ -339,7 +339,7 @@ TEST(Wblock, TheWholeDrawingKeepsItsNamedObjectsAndBothSpaces) {
   d->close();
   auto* image = new AcDbRasterImage;
   ASSERT_EQ(image->setImageDefId(defId), Acad::eOk);
-  ASSERT_EQ(image->setOrientation(kSite, AcGeVector3d(40, 0, 0), AcGeVector3d(0, 10, 0)), Acad::eOk);
+  ASSERT_EQ(image->setOrientation(kCloneSite, AcGeVector3d(40, 0, 0), AcGeVector3d(0, 10, 0)), Acad::eOk);
   AcDbObjectId imageId = append(src, image);
 
   // A plug-in's own dictionary with a record naming an entity.
@@ -462,7 +462,7 @@ TEST(Wblock, TheWholeDrawingKeepsItsNamedObjectsAndBothSpaces) {
   EXPECT_TRUE(isCopy(named1));
   AcDbCircle* circ = nullptr;
   ASSERT_EQ(acdbOpenObject(circ, named1, AcDb::kForRead), Acad::eOk);
-  EXPECT_EQ(circ->center(), kSite);
+  EXPECT_EQ(circ->center(), kCloneSite);
   circ->close();
 
   // Draw order: the image still first.
@@ -494,7 +494,7 @@ TEST(Insert, DrawingsAsBlocksAndTransformedIntoModelSpace) {
   AcDbDatabase part;
   addLayer(part, "KERB", 2);
   lineOnLayer(part, "KERB", 5);
-  part.setInsbase(kSite);
+  part.setInsbase(kCloneSite);
 
   AcDbDatabase db;
   addLayer(db, "KERB", 6);
@@ -502,7 +502,7 @@ TEST(Insert, DrawingsAsBlocksAndTransformedIntoModelSpace) {
   ASSERT_EQ(db.insert(blockId, "KERBPART", &part), Acad::eOk);
   AcDbBlockTableRecord* btr = nullptr;
   ASSERT_EQ(acdbOpenObject(btr, blockId, AcDb::kForRead), Acad::eOk);
-  EXPECT_EQ(btr->origin(), kSite);
+  EXPECT_EQ(btr->origin(), kCloneSite);
   ASSERT_EQ(btr->numEntities(), 1);
   AcDbObjectId copy = btr->entityIds()[0];
   btr->close();
@@ -519,7 +519,7 @@ TEST(Insert, DrawingsAsBlocksAndTransformedIntoModelSpace) {
   ms->close();
   AcDbLine* l = nullptr;
   ASSERT_EQ(acdbOpenObject(l, moved, AcDb::kForRead), Acad::eOk);
-  EXPECT_EQ(l->startPoint(), kSite + AcGeVector3d(100, -50, 0));
+  EXPECT_EQ(l->startPoint(), kCloneSite + AcGeVector3d(100, -50, 0));
   l->close();
 }
 
@@ -540,7 +540,7 @@ AcDbObjectId placeImage(AcDbDatabase& db, const char* key, const char* file) {
   d->close();
   auto* image = new AcDbRasterImage;
   EXPECT_EQ(image->setImageDefId(defId), Acad::eOk);
-  EXPECT_EQ(image->setOrientation(kSite, AcGeVector3d(40, 0, 0), AcGeVector3d(0, 10, 0)), Acad::eOk);
+  EXPECT_EQ(image->setOrientation(kCloneSite, AcGeVector3d(40, 0, 0), AcGeVector3d(0, 10, 0)), Acad::eOk);
   return append(db, image);
 }
 
@@ -594,16 +594,16 @@ TEST(Insert, ImagesBringTheirDefinitionsAndReuseTheDrawingsOwn) {
 
 TEST(UndoGroup, TakesBackChangesCreationsAndErasuresInOrder) {
   AcDbDatabase db;
-  AcDbObjectId kept = append(db, new AcDbLine(kSite, kSite + AcGeVector3d(1, 0, 0)));
+  AcDbObjectId kept = append(db, new AcDbLine(kCloneSite, kCloneSite + AcGeVector3d(1, 0, 0)));
   EXPECT_FALSE(db.undoGroup());
 
   db.beginUndoGroup();
-  AcDbObjectId added = append(db, new AcDbLine(kSite, kSite + AcGeVector3d(0, 1, 0)));
+  AcDbObjectId added = append(db, new AcDbLine(kCloneSite, kCloneSite + AcGeVector3d(0, 1, 0)));
   db.endUndoGroup();
   db.beginUndoGroup();
   AcDbLine* l = nullptr;
   ASSERT_EQ(acdbOpenObject(l, kept, AcDb::kForWrite), Acad::eOk);
-  l->setEndPoint(kSite + AcGeVector3d(9, 9, 0));
+  l->setEndPoint(kCloneSite + AcGeVector3d(9, 9, 0));
   l->close();
   ASSERT_EQ(acdbOpenObject(l, added, AcDb::kForWrite), Acad::eOk);
   l->erase();
@@ -617,7 +617,7 @@ TEST(UndoGroup, TakesBackChangesCreationsAndErasuresInOrder) {
   ASSERT_TRUE(db.undoGroup());
   EXPECT_EQ(count(db), 2);
   ASSERT_EQ(acdbOpenObject(l, kept, AcDb::kForRead), Acad::eOk);
-  EXPECT_EQ(l->endPoint(), kSite + AcGeVector3d(1, 0, 0));
+  EXPECT_EQ(l->endPoint(), kCloneSite + AcGeVector3d(1, 0, 0));
   l->close();
   AcDbLayerTable* lt = nullptr;
   ASSERT_EQ(db.getLayerTable(lt, AcDb::kForRead), Acad::eOk);
@@ -661,6 +661,6 @@ TEST(Clone, ACopiedReferenceOwnsCopiesOfItsAttributes) {
   ASSERT_EQ(acdbOpenObject(a, copiedAttribute, AcDb::kForRead), Acad::eOk);
   EXPECT_STREQ(a->textStringConst(), "V-3");
   EXPECT_EQ(a->ownerId(), copyId);
-  EXPECT_NEAR(a->position().y, kSite.y + 10, 1e-9);
+  EXPECT_NEAR(a->position().y, kCloneSite.y + 10, 1e-9);
   a->close();
 }

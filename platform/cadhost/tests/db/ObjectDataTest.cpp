@@ -13,13 +13,13 @@
 #include "cadhost/AcDbXrecord.h"
 
 namespace {
-const AcGePoint3d kSite(39512345.5, 4012345.25, 88.0);  // zone-prefixed easting
+const AcGePoint3d kZoneSite(39512345.5, 4012345.25, 88.0);  // zone-prefixed easting
 
-AcDbObjectId addLine(AcDbDatabase& db, double dx) {
+AcDbObjectId addZoneLine(AcDbDatabase& db, double dx) {
   AcDbBlockTableRecord* ms = nullptr;
   EXPECT_EQ(acdbOpenObject(ms, db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
   AcDbObjectId id;
-  auto* line = new AcDbLine(kSite, kSite + AcGeVector3d(dx, 1, 0));
+  auto* line = new AcDbLine(kZoneSite, kZoneSite + AcGeVector3d(dx, 1, 0));
   EXPECT_EQ(ms->appendAcDbEntity(id, line), Acad::eOk);
   line->close();
   ms->close();
@@ -35,7 +35,7 @@ std::vector<int> codes(const resbuf* rb) {
 
 TEST(ExtendedData, EachApplicationKeepsItsOwnPart) {
   AcDbDatabase db;
-  AcDbObjectId id = addLine(db, 10);
+  AcDbObjectId id = addZoneLine(db, 10);
   AcDbLine* line = nullptr;
   ASSERT_EQ(acdbOpenObject(line, id, AcDb::kForWrite), Acad::eOk);
   resbuf* unknown = acutBuildList(1001, "NOT_REGISTERED", 1000, "x", RTNONE);
@@ -81,25 +81,25 @@ TEST(ExtendedData, EachApplicationKeepsItsOwnPart) {
 TEST(ExtendedData, WorldPointsDirectionsAndDistancesFollowTheEntity) {
   AcDbDatabase db;
   ASSERT_EQ(db.registerApplication("QUOR_A"), Acad::eOk);
-  AcDbObjectId id = addLine(db, 10);
+  AcDbObjectId id = addZoneLine(db, 10);
   AcDbLine* line = nullptr;
   ASSERT_EQ(acdbOpenObject(line, id, AcDb::kForWrite), Acad::eOk);
-  double pos[3] = {kSite.x + 2, kSite.y, kSite.z}, dir[3] = {1, 0, 0}, plain[3] = {kSite.x, kSite.y, 0};
+  double pos[3] = {kZoneSite.x + 2, kZoneSite.y, kZoneSite.z}, dir[3] = {1, 0, 0}, plain[3] = {kZoneSite.x, kZoneSite.y, 0};
   resbuf* xd = acutBuildList(1001, "QUOR_A", 1010, plain, 1011, pos, 1013, dir, 1041, 4.0, 1042, 1.5, 1040, 7.0, RTNONE);
   ASSERT_EQ(line->setXData(xd), Acad::eOk);
   acutRelRb(xd);
   // Rotate a quarter turn about the site point and scale by 2.
-  AcGeMatrix3d m = AcGeMatrix3d::scaling(2.0, kSite) * AcGeMatrix3d::rotation(M_PI / 2, AcGeVector3d::kZAxis, kSite);
+  AcGeMatrix3d m = AcGeMatrix3d::scaling(2.0, kZoneSite) * AcGeMatrix3d::rotation(M_PI / 2, AcGeVector3d::kZAxis, kZoneSite);
   ASSERT_EQ(line->xDataTransformBy(m), Acad::eOk);
   resbuf* r = line->xData("QUOR_A");
   line->close();
   ASSERT_EQ(codes(r), (std::vector<int>{1001, 1010, 1011, 1013, 1041, 1042, 1040}));
   const resbuf* p = r->rbnext;
-  EXPECT_EQ(p->resval.rpoint[0], kSite.x);  // a plain point stays
+  EXPECT_EQ(p->resval.rpoint[0], kZoneSite.x);  // a plain point stays
   p = p->rbnext;
-  double tol = 1e-9 * kSite.asVector().length();
-  EXPECT_NEAR(p->resval.rpoint[0], kSite.x, tol);
-  EXPECT_NEAR(p->resval.rpoint[1], kSite.y + 4, tol);
+  double tol = 1e-9 * kZoneSite.asVector().length();
+  EXPECT_NEAR(p->resval.rpoint[0], kZoneSite.x, tol);
+  EXPECT_NEAR(p->resval.rpoint[1], kZoneSite.y + 4, tol);
   p = p->rbnext;
   EXPECT_NEAR(p->resval.rpoint[0], 0, 1e-12);
   EXPECT_NEAR(p->resval.rpoint[1], 2, 1e-12);
@@ -112,7 +112,7 @@ TEST(ExtendedData, WorldPointsDirectionsAndDistancesFollowTheEntity) {
 
 TEST(ExtensionDictionary, HoldsXrecordsAndGoesOnlyWhenEmpty) {
   AcDbDatabase db;
-  AcDbObjectId id = addLine(db, 5);
+  AcDbObjectId id = addZoneLine(db, 5);
   AcDbLine* line = nullptr;
   ASSERT_EQ(acdbOpenObject(line, id, AcDb::kForRead), Acad::eOk);
   EXPECT_EQ(line->createExtensionDictionary(), Acad::eNotOpenForWrite);
@@ -126,7 +126,7 @@ TEST(ExtensionDictionary, HoldsXrecordsAndGoesOnlyWhenEmpty) {
   ASSERT_EQ(acdbOpenObject(dict, dictId, AcDb::kForWrite), Acad::eOk);
   EXPECT_EQ(dict->ownerId(), id);
   auto* xr = new AcDbXrecord;
-  double pt[3] = {kSite.x, kSite.y, kSite.z};
+  double pt[3] = {kZoneSite.x, kZoneSite.y, kZoneSite.z};
   ads_name self;  // a reference to the line itself
   acdbGetAdsName(self, id);
   resbuf* data = acutBuildList(1, "kerb", 10, pt, 40, 0.15, 90, 70000, 330, self, RTNONE);
@@ -144,7 +144,7 @@ TEST(ExtensionDictionary, HoldsXrecordsAndGoesOnlyWhenEmpty) {
   ASSERT_EQ(xr->rbChain(&chain), Acad::eOk);
   xr->close();
   EXPECT_EQ(codes(chain), (std::vector<int>{1, 10, 40, 90, 330}));
-  EXPECT_EQ(chain->rbnext->resval.rpoint[0], kSite.x);
+  EXPECT_EQ(chain->rbnext->resval.rpoint[0], kZoneSite.x);
   EXPECT_EQ(chain->rbnext->rbnext->rbnext->resval.rlong, 70000);
   AcDbObjectId back;
   EXPECT_EQ(acdbGetObjectId(back, chain->rbnext->rbnext->rbnext->rbnext->resval.rlname), Acad::eOk);
@@ -166,9 +166,9 @@ TEST(ExtensionDictionary, HoldsXrecordsAndGoesOnlyWhenEmpty) {
 
 TEST(Group, MembersInOrderWithoutRepeatsAndThroughTheFile) {
   AcDbDatabase db;
-  AcDbObjectId a = addLine(db, 1), b = addLine(db, 2), c = addLine(db, 3);
+  AcDbObjectId a = addZoneLine(db, 1), b = addZoneLine(db, 2), c = addZoneLine(db, 3);
   AcDbDatabase other;
-  AcDbObjectId foreign = addLine(other, 4);
+  AcDbObjectId foreign = addZoneLine(other, 4);
 
   AcDbDictionary* groups = nullptr;
   ASSERT_EQ(db.getGroupDictionary(groups, AcDb::kForWrite), Acad::eOk);
@@ -222,7 +222,7 @@ TEST(Group, MembersInOrderWithoutRepeatsAndThroughTheFile) {
 // would start extended data there, a 0 would end the object, a 999 is a comment.
 TEST(Xrecord, DataTheDrawingFileCannotHoldIsRefused) {
   AcDbDatabase db;
-  double pt[3] = {kSite.x, kSite.y, kSite.z};
+  double pt[3] = {kZoneSite.x, kZoneSite.y, kZoneSite.z};
   struct Case {
     const char* what;
     resbuf* chain;
@@ -281,7 +281,7 @@ TEST(Xrecord, DataTheDrawingFileCannotHoldIsRefused) {
 TEST(ExtendedData, ADamagedStreamDoesNotRead) {
   AcDbDatabase db;
   ASSERT_EQ(db.registerApplication("QUOR_SURVEY"), Acad::eOk);
-  AcDbLine line(kSite, kSite + AcGeVector3d(1, 2, 0));
+  AcDbLine line(kZoneSite, kZoneSite + AcGeVector3d(1, 2, 0));
   resbuf* xd = acutBuildList(1001, "QUOR_SURVEY", 1000, "x", RTNONE);
   ASSERT_EQ(line.setXData(xd), Acad::eOk);
   acutRelRb(xd);

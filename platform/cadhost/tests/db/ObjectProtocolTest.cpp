@@ -13,7 +13,7 @@
 #include "cadhost/AcEdJig.h"
 
 namespace {
-const AcGePoint3d kSite(512345.25, 4012345.75, 131.5);
+const AcGePoint3d kProtocolSite(512345.25, 4012345.75, 131.5);
 
 AcDbObjectId AddLine(AcDbDatabase& db, const AcGePoint3d& a, const AcGePoint3d& b) {
   AcDbBlockTableRecord* ms = nullptr;
@@ -37,7 +37,7 @@ class PreviewEnt : public AcDbEntity {
   }
   static void operator delete(void* p) { acHeapFree(nullptr, p); }
   ~PreviewEnt() override { ++destroyed; }
-  AcGePoint3d corner = kSite;
+  AcGePoint3d corner = kProtocolSite;
   static int destroyed;
 };
 int PreviewEnt::destroyed = 0;
@@ -70,8 +70,8 @@ class Answering : public AcEdJig {
 TEST(ObjectProtocol, CopyFromTakesTheContentsAndKeepsTheIdentity) {
   AcDbDatabase db;
   ASSERT_EQ(db.registerApplication("QUOR_SURVEY"), Acad::eOk);
-  const AcDbObjectId source = AddLine(db, kSite, kSite + AcGeVector3d(250.125, -75.5, 0.5));
-  const AcDbObjectId target = AddLine(db, kSite, kSite + AcGeVector3d(1, 1, 0));
+  const AcDbObjectId source = AddLine(db, kProtocolSite, kProtocolSite + AcGeVector3d(250.125, -75.5, 0.5));
+  const AcDbObjectId target = AddLine(db, kProtocolSite, kProtocolSite + AcGeVector3d(1, 1, 0));
   AcDbLine* src = nullptr;
   ASSERT_EQ(acdbOpenObject(src, source, AcDb::kForWrite), Acad::eOk);
   resbuf* x = acutBuildList(1001, "QUOR_SURVEY", 1000, "kerb", RTNONE);
@@ -84,10 +84,10 @@ TEST(ObjectProtocol, CopyFromTakesTheContentsAndKeepsTheIdentity) {
   ASSERT_EQ(acdbOpenObject(dst, target, AcDb::kForRead), Acad::eOk);
   EXPECT_NE(dst->copyFrom(src), Acad::eOk) << "only while open for write";
   ASSERT_EQ(dst->upgradeOpen(), Acad::eOk);
-  AcDbCircle circle(kSite, AcGeVector3d::kZAxis, 2);
+  AcDbCircle circle(kProtocolSite, AcGeVector3d::kZAxis, 2);
   EXPECT_EQ(dst->copyFrom(&circle), Acad::eWrongObjectType);
   EXPECT_EQ(dst->copyFrom(nullptr), Acad::eWrongObjectType);
-  EXPECT_EQ(dst->endPoint(), kSite + AcGeVector3d(1, 1, 0)) << "a refused copy changes nothing";
+  EXPECT_EQ(dst->endPoint(), kProtocolSite + AcGeVector3d(1, 1, 0)) << "a refused copy changes nothing";
   ASSERT_EQ(dst->copyFrom(src), Acad::eOk);
   EXPECT_EQ(dst->endPoint(), src->endPoint());
   EXPECT_EQ(dst->colorIndex(), 3);
@@ -112,8 +112,8 @@ TEST(ObjectProtocol, CopyFromTakesTheContentsAndKeepsTheIdentity) {
   bt->close();
   AcDbBlockTableRecord* ms = nullptr;
   ASSERT_EQ(acdbOpenObject(ms, db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
-  auto* withAttribute = new AcDbBlockReference(kSite, pegId);
-  auto* plain = new AcDbBlockReference(kSite, pegId);
+  auto* withAttribute = new AcDbBlockReference(kProtocolSite, pegId);
+  auto* plain = new AcDbBlockReference(kProtocolSite, pegId);
   ASSERT_EQ(ms->appendAcDbEntity(withAttribute), Acad::eOk);
   ASSERT_EQ(ms->appendAcDbEntity(plain), Acad::eOk);
   ms->close();
@@ -184,7 +184,7 @@ TEST(ObjectProtocol, JigsAreHostObjectsWithoutDimensionsOfTheirOwn) {
     EXPECT_FALSE(jig.isEqualTo(&other));
     EXPECT_EQ(jig.comparedTo(&other), AcRx::kNotOrderable);
     auto* preview = static_cast<PreviewEnt*>(jig.entity());
-    EXPECT_EQ(preview->corner, kSite);
+    EXPECT_EQ(preview->corner, kProtocolSite);
   }
   EXPECT_EQ(PreviewEnt::destroyed, 2) << "each preview went through its own destructor";
 }
@@ -206,15 +206,15 @@ TEST(ObjectProtocol, QueryXAsksTheObjectFirst) {
 
 TEST(ObjectProtocol, SetTranslationKeepsTheRotation) {
   AcGeMatrix3d m = AcGeMatrix3d::rotation(M_PI / 2, AcGeVector3d::kZAxis);
-  const AcGeVector3d shift = kSite - AcGePoint3d::kOrigin;
+  const AcGeVector3d shift = kProtocolSite - AcGePoint3d::kOrigin;
   AcGeMatrix3d& same = m.setTranslation(shift);
   EXPECT_EQ(&same, &m);
   AcGePoint3d p(10, 0, 0);
   p.transformBy(m);
-  const double tol = 1e-9 * kSite.y;
-  EXPECT_NEAR(p.x, kSite.x, tol);
-  EXPECT_NEAR(p.y, kSite.y + 10, tol);
-  EXPECT_NEAR(p.z, kSite.z, tol);
+  const double tol = 1e-9 * kProtocolSite.y;
+  EXPECT_NEAR(p.x, kProtocolSite.x, tol);
+  EXPECT_NEAR(p.y, kProtocolSite.y + 10, tol);
+  EXPECT_NEAR(p.z, kProtocolSite.z, tol);
   EXPECT_EQ(m.translation(), shift);
   // Setting it again replaces it rather than adding.
   m.setTranslation(AcGeVector3d(1, 2, 3));

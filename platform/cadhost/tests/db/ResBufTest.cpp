@@ -81,7 +81,7 @@ TEST(ResBuf, SelectionSetNamesAreNoEntityNames) {
 }
 
 namespace {
-AcDbObjectId addLine(AcDbDatabase& db, double dx) {
+AcDbObjectId addSiteLine(AcDbDatabase& db, double dx) {
   const AcGePoint3d site(500120.25, 4000310.5, 12.0);
   AcDbBlockTableRecord* ms = nullptr;
   EXPECT_EQ(acdbOpenObject(ms, db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
@@ -96,7 +96,7 @@ AcDbObjectId addLine(AcDbDatabase& db, double dx) {
 
 TEST(EntityName, LiveEntitiesConvertBothWays) {
   AcDbDatabase a, b;
-  AcDbObjectId la = addLine(a, 3), lb = addLine(b, 4);
+  AcDbObjectId la = addSiteLine(a, 3), lb = addSiteLine(b, 4);
   ads_name na, nb;
   ASSERT_EQ(acdbGetAdsName(na, la), Acad::eOk);
   ASSERT_EQ(acdbGetAdsName(nb, lb), Acad::eOk);
@@ -115,14 +115,14 @@ TEST(EntityName, LiveEntitiesConvertBothWays) {
 
 TEST(EntityName, StaleAndMadeUpNamesAreRefusedWithoutBeingFollowed) {
   auto db = std::make_unique<AcDbDatabase>();
-  AcDbObjectId kept = addLine(*db, 2);
+  AcDbObjectId kept = addSiteLine(*db, 2);
   const AcDbHandle keptHandle = kept.handle();  // the id itself goes with the old contents
   ads_name live;
   ASSERT_EQ(acdbGetAdsName(live, kept), Acad::eOk);
 
   // An entity whose creation was rolled back.
   db->transactionManager()->startTransaction();
-  AcDbObjectId temp = addLine(*db, 5);
+  AcDbObjectId temp = addSiteLine(*db, 5);
   ads_name rolledBack;
   ASSERT_EQ(acdbGetAdsName(rolledBack, temp), Acad::eOk);
   db->transactionManager()->abortTransaction();

@@ -1,5 +1,7 @@
 #pragma once
 // A small site drawing and a plug-in entity class for the file tests.
+// The tests that use them are written inside the namespace: a using-directive would
+// reach the next source of a unity batch.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>

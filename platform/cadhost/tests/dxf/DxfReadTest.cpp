@@ -11,7 +11,7 @@
 #include "cadhost/AcDbDwgFiler.h"
 #include "cadhost/AcDbExtents.h"
 
-using namespace dxftest;
+namespace dxftest {
 
 ACRX_DXF_DEFINE_MEMBERS(SurveyPeg, AcDbEntity, 0, 0, 0, QUORSURVEYPEG, "QuorSurvey")
 
@@ -636,3 +636,5 @@ TEST_F(DxfFile, ADrawingWithoutHandlesLeftIsNotSaved) {
   EXPECT_NE(db.lastFileError().find("no handles left"), std::string::npos) << db.lastFileError();
   EXPECT_EQ(quortest::ReadFile(path), "kept");
 }
+
+}  // namespace dxftest

@@ -20,7 +20,7 @@
 #include "cadhost/AcDbEllipse.h"
 #include "cadhost/AcDbSpline.h"
 
-using namespace dxftest;
+namespace dxftest {
 
 namespace {
 struct Made {
@@ -458,3 +458,5 @@ TEST(VertexPolyline, AnEntityReadFromAStreamOwnsOnlyWhatItBrings) {
   EXPECT_EQ(pl->numVertices(), 3);
   pl->close();
 }
+
+}  // namespace dxftest

@@ -14,7 +14,7 @@
 #include "cadhost/AcDbSubDMesh.h"
 #include "cadhost/AcDbSurface.h"
 
-using namespace bodytest;
+namespace bodytest {
 
 namespace {
 AcDbObjectId append(AcDbDatabase& db, AcDbEntity* e) {
@@ -205,3 +205,5 @@ doc.saveas(sys.argv[1])
   space->close();
   EXPECT_EQ(meshes, 1);
 }
+
+}  // namespace bodytest

@@ -1,5 +1,7 @@
 #pragma once
 // Small bodies at survey coordinates and the measures the body tests check them by.
+// The tests that use them are written inside the namespace: a using-directive would
+// reach the next source of a unity batch.
 #include <gtest/gtest.h>
 #include <cmath>
 #include <initializer_list>

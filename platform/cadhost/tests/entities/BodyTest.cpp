@@ -2,38 +2,17 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <map>
+#include "BodyFixture.h"
 #include "cadhost/AcDb3dSolid.h"
 #include "cadhost/AcDbCircle.h"
 #include "cadhost/AcDbLine.h"
 #include "cadhost/AcDbPolyline.h"
 
+namespace bodytest {
+
 namespace {
-const AcGePoint3d kSite(500200.0, 4000300.0, 50.0);
-
-double volume(const AcDbMeshBody& b) {
-  const auto& v = b.cadhostVertices();
-  const auto& t = b.cadhostTriangles();
-  double vol = 0;
-  for (size_t i = 0; i + 2 < t.size(); i += 3) {
-    // About the first corner, so that site coordinates cost no precision.
-    AcGeVector3d a = v[t[i]] - v[0], c = v[t[i + 1]] - v[0], d = v[t[i + 2]] - v[0];
-    vol += a.dotProduct(c.crossProduct(d)) / 6;
-  }
-  return vol;
-}
-
-// Every edge used once in each direction: closed and consistently wound.
-bool closedMesh(const AcDbMeshBody& b) {
-  std::map<std::pair<int, int>, int> edges;
-  const auto& t = b.cadhostTriangles();
-  for (size_t i = 0; i + 2 < t.size(); i += 3)
-    for (int k = 0; k < 3; ++k) ++edges[{t[i + k], t[i + (k + 1) % 3]}];
-  for (auto& [e, n] : edges)
-    if (n != 1 || edges.count({e.second, e.first}) == 0 || edges[{e.second, e.first}] != 1) return false;
-  return !edges.empty();
-}
-
-AcDbRegion* regionOf(AcDbCurve* c) {
+// The one region of a closed curve the caller keeps.
+AcDbRegion* regionOfKept(AcDbCurve* c) {
   AcDbVoidPtrArray curves, regions;
   curves.append(c);
   EXPECT_EQ(AcDbRegion::createFromCurves(curves, regions), Acad::eOk);
@@ -50,7 +29,7 @@ TEST(Region, FromAClosedPolylineOrAChainOfLines) {
   plot.addVertexAt(3, AcGePoint2d(kSite.x, kSite.y + 20));
   plot.setClosed(true);
   plot.setElevation(kSite.z);
-  std::unique_ptr<AcDbRegion> r(regionOf(&plot));
+  std::unique_ptr<AcDbRegion> r(regionOfKept(&plot));
   ASSERT_NE(r, nullptr);
   double area = 0, perimeter = 0;
   r->getArea(area);
@@ -102,7 +81,7 @@ TEST(Solid3d, PrimitivesAreClosedWithTheirVolumes) {
 
 TEST(Solid3d, ExtrudeRevolveAndBooleans) {
   AcDbCircle well(kSite, AcGeVector3d::kZAxis, 2);
-  std::unique_ptr<AcDbRegion> disc(regionOf(&well));
+  std::unique_ptr<AcDbRegion> disc(regionOfKept(&well));
   ASSERT_NE(disc, nullptr);
   double discArea = 0;
   disc->getArea(discArea);
@@ -119,7 +98,7 @@ TEST(Solid3d, ExtrudeRevolveAndBooleans) {
   for (auto [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}, {0.0, 10.0}})
     sq.addVertexAt(sq.numVerts(), AcGePoint2d(kSite.x + x, kSite.y + y));
   sq.setClosed(true);
-  std::unique_ptr<AcDbRegion> base(regionOf(&sq));
+  std::unique_ptr<AcDbRegion> base(regionOfKept(&sq));
   AcDb3dSolid frustum;
   ASSERT_EQ(frustum.extrude(base.get(), 4, std::atan(0.5)), Acad::eOk);  // each side in by 2
   EXPECT_TRUE(closedMesh(frustum));
@@ -130,7 +109,7 @@ TEST(Solid3d, ExtrudeRevolveAndBooleans) {
   for (auto [x, y] : {std::pair{3.0, 0.0}, {5.0, 0.0}, {5.0, 2.0}, {3.0, 2.0}})
     band.addVertexAt(band.numVerts(), AcGePoint2d(kSite.x + x, kSite.y + y));
   band.setClosed(true);
-  std::unique_ptr<AcDbRegion> section(regionOf(&band));
+  std::unique_ptr<AcDbRegion> section(regionOfKept(&band));
   AcDb3dSolid ring, half;
   ASSERT_EQ(ring.revolve(section.get(), kSite, AcGeVector3d::kYAxis, 2 * M_PI), Acad::eOk);
   EXPECT_TRUE(closedMesh(ring));
@@ -156,3 +135,5 @@ TEST(Solid3d, ExtrudeRevolveAndBooleans) {
   ASSERT_EQ(c.booleanOper(AcDb::kBoolUnite, &d), Acad::eOk);
   EXPECT_NEAR(volume(c), 1750, 1e-6);
 }
+
+}  // namespace bodytest

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <memory>
+#include "CurveFixture.h"
 #include "cadhost/AcDb2dPolyline.h"
 #include "cadhost/AcDbArc.h"
 #include "cadhost/AcDbCircle.h"
@@ -10,15 +11,9 @@
 #include "cadhost/AcDbPoint.h"
 #include "cadhost/AcDbPolyline.h"
 
+namespace curvetest {
+
 namespace {
-const AcGePoint3d kSite(512000.0, 4012000.0, 95.0);
-const double kTol = 1e-9 * 4.1e6;  // relative to the coordinates' size
-
-void expectNear(const AcGePoint3d& a, const AcGePoint3d& b, double tol = kTol) {
-  EXPECT_LE(a.distanceTo(b), tol) << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y
-                                  << ", " << b.z << ")";
-}
-
 // A 20 x 10 outline at the site whose top side bulges out as a half circle.
 std::unique_ptr<AcDbPolyline> plot() {
   auto p = std::make_unique<AcDbPolyline>();
@@ -351,3 +346,5 @@ TEST(Polyline, OffsetOutlinesAndConversionFromA2dPolyline) {
   AcDbEntity* wrong = &notAPolyline;
   EXPECT_EQ(light.convertFrom(wrong, false), Acad::eIllegalEntityType);
 }
+
+}  // namespace curvetest

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <memory>
+#include "CurveFixture.h"
 #include "cadhost/AcDb2dPolyline.h"
 #include "cadhost/AcDbArc.h"
 #include "cadhost/AcDbCircle.h"
@@ -12,18 +13,14 @@
 #include "cadhost/AcDbSpline.h"
 #include "cadhost/AcGeNurbCurve3d.h"
 
+namespace curvetest {
+
 namespace {
-const AcGePoint3d kSite(512000.0, 4012000.0, 95.0);
-const double kTol = 1e-9 * 4.1e6;
 // Half-axes 40 and 25: perimeter and the arc from parameter pi/4 to pi (elliptic
 // integrals).
 const double kPerimeter = 206.931380361144137669;
 const double kArc = 81.3160658941371445634;
 
-void expectNear(const AcGePoint3d& a, const AcGePoint3d& b, double tol = kTol) {
-  EXPECT_LE(a.distanceTo(b), tol) << "(" << a.x << ", " << a.y << ", " << a.z << ") vs (" << b.x << ", " << b.y
-                                  << ", " << b.z << ")";
-}
 AcGePoint3d at(double x, double y, double z = 0) { return kSite + AcGeVector3d(x, y, z); }
 
 // The 40 x 25 ellipse at the site, its major axis turned by 30 degrees.
@@ -401,3 +398,5 @@ TEST(Ellipse, CirclesAndArcsStretchedUnevenlyBecomeEllipses) {
   ASSERT_TRUE(AcDbCircle::cast(copy));
   EXPECT_NEAR(AcDbCircle::cast(copy)->radius(), 15, 1e-12);
 }
+
+}  // namespace curvetest

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "HatchFixture.h"
 #include "QuorPython.h"
 #include "QuorTestUtil.h"
 #include "cadhost/AcDbBlockTableRecord.h"
@@ -21,10 +22,10 @@
 #include "cadhost/AcGeNurbCurve2d.h"
 #include "cadhost/AcGePlane.h"
 
+namespace hatchtest {
+
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr double kX = 500100.0, kY = 4000200.0;
 const double kTol = 1e-9 * 30;  // relative to the 30 m loop
 
 AcGePoint2d at(double x, double y) { return AcGePoint2d(kX + x, kY + y); }
@@ -379,3 +380,5 @@ TEST(HatchEdges, ASplineEdgeOfADegreeNoDrawingUsesReadsAsItsControlPolygon) {
   EXPECT_EQ(static_cast<const AcGeNurbCurve2d&>(e.at(0)).numControlPoints(), count) << "kept whole";
   h->close();
 }
+
+}  // namespace hatchtest

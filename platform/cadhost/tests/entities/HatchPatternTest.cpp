@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "HatchFixture.h"
 #include "QuorPython.h"
 #include "QuorTestUtil.h"
 #include "cadhost/AcDbBlockTableRecord.h"
@@ -18,11 +19,9 @@
 #include "cadhost/AcDbLine.h"
 #include "cadhost/AcDbPoint.h"
 
-namespace {
+namespace hatchtest {
 
-constexpr double kPi = 3.14159265358979323846;
-// A site corner: lines of the pattern are anchored at the plane's origin, far away.
-constexpr double kX = 500100.0, kY = 4000200.0;
+namespace {
 
 struct Seg {
   AcGePoint2d a, b;
@@ -551,3 +550,5 @@ for p in BSpline(ctrl, order=4, knots=knots, weights=weights).approximate(400):
   EXPECT_GT(h->numHatchLines(), 10);
   h->close();
 }
+
+}  // namespace hatchtest

@@ -3,7 +3,7 @@
 #include "cadhost/AcDbCircle.h"
 #include "cadhost/AcDbLine.h"
 
-using namespace bodytest;
+namespace bodytest {
 
 namespace {
 // Area of the regular n-gon a region makes of a circle.
@@ -155,3 +155,5 @@ TEST(Region, FromACurveKnownOnlyByItsParameters) {
   ASSERT_EQ(post.extrude(r.get(), 4), Acad::eOk);
   EXPECT_NEAR(volume(post), ngonArea(1, 128) * 72, 1e-6);
 }
+
+}  // namespace bodytest

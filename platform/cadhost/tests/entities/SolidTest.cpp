@@ -4,7 +4,7 @@
 #include "cadhost/AcDbCircle.h"
 #include "cadhost/AcDbLine.h"
 
-using namespace bodytest;
+namespace bodytest {
 
 TEST(Solid3d, TorusAndWedgeHaveTheirVolumesAndPlaces) {
   AcDb3dSolid ring, wedge;
@@ -205,3 +205,5 @@ TEST(Solid3d, ShapesThatDoNotCloseAreRefused) {
   double exact = M_PI * 9 * 4 / 3;
   EXPECT_NEAR(volume(cone), exact * 64 / (2 * M_PI) * std::sin(2 * M_PI / 64), 1e-9 * exact);
 }
+
+}  // namespace bodytest

@@ -6,7 +6,7 @@
 #include "cadhost/AcDbSubDMesh.h"
 #include "cadhost/AcDbSurface.h"
 
-using namespace bodytest;
+namespace bodytest {
 
 TEST(Surface, LoftedBetweenTwoLinesThickensIntoASlab) {
   // A 10 x 5 sheet in the plane z = site z, between two lines 5 apart.
@@ -157,3 +157,5 @@ TEST(SubDMesh, AClosedMeshBecomesASolidAnOpenOneASurface) {
   EXPECT_EQ(mesh.getVertexNormalArray(normals), Acad::eOk);
   EXPECT_EQ(normals.length(), 24);
 }
+
+}  // namespace bodytest

@@ -20,7 +20,7 @@
 
 namespace {
 
-const double kE = 500200.0, kN = 4000300.0, kTol = 1e-9 * 4e6;
+const double kE = 500200.0, kN = 4000300.0, kDimTol = 1e-9 * 4e6;
 
 class DimensionTextTest : public ::testing::Test {
  protected:
@@ -106,28 +106,28 @@ TEST_F(DimensionTextTest, ALinearDimensionsTextIsCentredAboveItsLineAndReadable)
     const AcGeVector3d x(std::cos(c.angle), std::sin(c.angle), 0), y(-x.y, x.x, 0);
     AcGePoint3dArray box;
     ASSERT_EQ(parts.text->getBoundingPoints(box), Acad::eOk);
-    EXPECT_NEAR(((box[0] - mid).dotProduct(x) + (box[1] - mid).dotProduct(x)) / 2, 0, kTol);
-    EXPECT_NEAR((box[0] - mid).dotProduct(y), gap, kTol);
+    EXPECT_NEAR(((box[0] - mid).dotProduct(x) + (box[1] - mid).dotProduct(x)) / 2, 0, kDimTol);
+    EXPECT_NEAR((box[0] - mid).dotProduct(y), gap, kDimTol);
     cadhost::TextBox glyphs;
     ASSERT_TRUE(cadhost::MeasureTextLine(c.text, "DejaVu Sans", "", "", height, 1.0, glyphs));
-    EXPECT_NEAR((box[1] - box[0]).length(), glyphs.Width(), kTol);
+    EXPECT_NEAR((box[1] - box[0]).length(), glyphs.Width(), kDimTol);
     // Arrowheads: tips on the line's ends, pointing outwards, the style's size long.
     for (AcDbSolid* s : parts.arrows) {
       AcGePoint3d tip, c1, c2;
       s->getPointAt(0, tip), s->getPointAt(1, c1), s->getPointAt(2, c2);
       const AcGePoint3d base = c1 + (c2 - c1) * 0.5;
-      EXPECT_TRUE(tip.distanceTo(d1) <= kTol || tip.distanceTo(d2) <= kTol);
-      EXPECT_NEAR(tip.distanceTo(base), arrow, kTol);
+      EXPECT_TRUE(tip.distanceTo(d1) <= kDimTol || tip.distanceTo(d2) <= kDimTol);
+      EXPECT_NEAR(tip.distanceTo(base), arrow, kDimTol);
       EXPECT_GT(tip.distanceTo(mid), base.distanceTo(mid));
     }
     // The extents hold the text.
     AcDbExtents e;
     ASSERT_EQ(d->getGeomExtents(e), Acad::eOk);
     for (const AcGePoint3d& p : box) {
-      EXPECT_LE(p.x, e.maxPoint().x + kTol);
-      EXPECT_GE(p.x, e.minPoint().x - kTol);
-      EXPECT_LE(p.y, e.maxPoint().y + kTol);
-      EXPECT_GE(p.y, e.minPoint().y - kTol);
+      EXPECT_LE(p.x, e.maxPoint().x + kDimTol);
+      EXPECT_GE(p.x, e.minPoint().x - kDimTol);
+      EXPECT_LE(p.y, e.maxPoint().y + kDimTol);
+      EXPECT_GE(p.y, e.minPoint().y - kDimTol);
     }
     d->close();
   }
@@ -149,7 +149,7 @@ TEST_F(DimensionTextTest, ARadiusTextStandsBesideItsLeaderOnTheSideItPoints) {
     ASSERT_EQ(parts.arrows.size(), 1u);
     AcGePoint3d tip;
     parts.arrows[0]->getPointAt(0, tip);
-    EXPECT_LE(tip.distanceTo(chord), kTol);
+    EXPECT_LE(tip.distanceTo(chord), kDimTol);
     const AcGePoint3d end = parts.lines[0]->endPoint();
     AcGePoint3dArray box;
     ASSERT_EQ(parts.text->getBoundingPoints(box), Acad::eOk);
@@ -159,7 +159,7 @@ TEST_F(DimensionTextTest, ARadiusTextStandsBesideItsLeaderOnTheSideItPoints) {
     const double nearX = dx > 0 ? box[0].x : box[1].x;
     EXPECT_GT(dx * (nearX - end.x), 0);
     EXPECT_LT(dx * (nearX - end.x), gap + 0.2 * height);
-    EXPECT_NEAR(parts.text->alignmentPoint().y, end.y, kTol);
+    EXPECT_NEAR(parts.text->alignmentPoint().y, end.y, kDimTol);
     d->close();
   }
 }
