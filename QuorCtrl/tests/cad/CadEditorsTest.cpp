@@ -52,6 +52,8 @@ QPoint CellPoint(QTableWidget& t, int row, int col) {
 
 }  // namespace
 
+namespace {
+
 TEST_F(CadEditors, ColorPaneCellsHoldTheIndexTableLayout) {
   CColorPane grid;
   ASSERT_EQ(grid.Cells().size(), 240u);
@@ -487,3 +489,5 @@ TEST_F(CadEditors, LineTypeChooserSelectsIgnoringCaseAndReadsTheFile) {
     EXPECT_EQ(dlg.m_layer.LineView, ". . .");
   }
 }
+
+}  // namespace

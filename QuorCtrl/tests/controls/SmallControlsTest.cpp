@@ -54,6 +54,8 @@ void OnNextModal(std::function<void(QWidget*)> act) {
 
 }  // namespace
 
+namespace {
+
 TEST_F(SmallControls, DoubleEditTakesOnlyASignedDecimal) {
   CDoubleEdit edit;
   edit.show();
@@ -406,3 +408,5 @@ TEST_F(SmallControls, ShellTreeListsFiltersAndOpensPaths) {
   EXPECT_EQ(folders.topLevelItem(0)->childIndicatorPolicy(), QTreeWidgetItem::DontShowIndicator);
   EXPECT_EQ(folders.topLevelItem(1)->childIndicatorPolicy(), QTreeWidgetItem::ShowIndicator);
 }
+
+}  // namespace

@@ -26,6 +26,8 @@ class TableGlobeInfoTest : public ::testing::Test {
 
 }  // namespace
 
+namespace {
+
 TEST_F(TableGlobeInfoTest, SettingsFileAndLanguageFolder) {
   EXPECT_EQ(info.GetSettFile(), STDGlobeInfo()->GetLocaPath() + "Table.ini");
   CTableGlobeInfo* lib = TableGlobeInfo();
@@ -104,3 +106,5 @@ TEST_F(TableGlobeInfoTest, CopiesCarryEveryField) {
   EXPECT_TRUE(copy.m_LinkExcel.m_sFilePath.empty());
   EXPECT_EQ(copy.m_LinkExcel.m_nSheet, -1);
 }
+
+}  // namespace

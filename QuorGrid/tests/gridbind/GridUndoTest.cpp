@@ -224,6 +224,8 @@ TEST_F(GridUndo, ResetForgetsEverything) {
 }  // namespace
 
 namespace {
+
+namespace {
 // What a person sees of a grid: its size, texts, row heights, column widths and blocks.
 struct Seen {
   int rows = 0, cols = 0;
@@ -317,3 +319,5 @@ TEST_F(GridUndo, AnInsertionStepHoldsNoCopyOfTheGrid) {
   EXPECT_EQ(g.GetRowCount(), 3000);
   EXPECT_EQ(g.GetItemText(10, 1), "text of row 10");
 }
+
+}  // namespace

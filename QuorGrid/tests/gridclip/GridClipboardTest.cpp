@@ -265,6 +265,8 @@ TEST_F(ClipGrid, CellSwapDragExchangesTwoCells) {
 
 }  // namespace
 
+namespace {
+
 // Tab-separated text as spreadsheets write it: a field holding a tab, a line break or a
 // quote goes in quotes with its quotes doubled, and reads back whole.
 TEST_F(ClipGrid, FieldsWithTabsBreaksAndQuotesTravelQuoted) {
@@ -305,3 +307,5 @@ TEST_F(ClipGrid, FieldsWithTabsBreaksAndQuotesTravelQuoted) {
     EXPECT_EQ(grid.GetItemText(1, 2), c.row1[1]);
   }
 }
+
+}  // namespace

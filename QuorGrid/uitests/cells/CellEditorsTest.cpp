@@ -171,6 +171,8 @@ TEST_F(CellEditors, TreeBoxCollapsesChildRows) {
 }  // namespace
 
 namespace {
+
+namespace {
 // Edits cell (r, c) with its own editor, types, and cancels with Esc.
 template <class T>
 void TypeAndCancel(CGridCtrl& grid, int r, int c, T* (*find)(CGridCtrl&)) {
@@ -208,3 +210,5 @@ TEST_F(CellEditors, EscLeavesTheCellAndTheHistoryAsTheyWere) {
   EXPECT_EQ(*date->GetTime(), time);
   EXPECT_EQ(grid->EnableUndo(), 0);
 }
+
+}  // namespace

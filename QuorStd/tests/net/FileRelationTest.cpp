@@ -111,6 +111,8 @@ class FileRelation : public ::testing::Test {
 
 }  // namespace
 
+namespace {
+
 TEST_F(FileRelation, WindowsProgramPathGivesRegistryKeysOnly) {
   EXPECT_EQ(CSTDGlobeInfo::RegisterFileRelation(".qcf", "C:\\App\\x.exe", "QcFile", "",
                                                 "Quorcode script"),
@@ -250,3 +252,5 @@ TEST_F(FileRelation, SetRegFileTypeWritesQuotedCommandAndRemoves) {
   EXPECT_EQ(Calls(), "update-mime-database|" + DataHome() + "/mime\nupdate-desktop-database|" +
                          DataHome() + "/applications\n");
 }
+
+}  // namespace

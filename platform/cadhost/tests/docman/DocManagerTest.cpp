@@ -144,6 +144,8 @@ TEST_F(DocManagerTest, DrawingVariablesReadAndWriteTheWorkingDatabase) {
 }  // namespace
 
 namespace {
+
+namespace {
 // What a command sees of the application context, and a drawing it opens from there.
 struct ContextProbe {
   std::string path;
@@ -195,3 +197,5 @@ TEST_F(DocManagerTest, ACommandHandsWorkToTheApplicationContext) {
     ASSERT_EQ(acDocManager->appContextCloseDocument(acDocManager->curDocument()), Acad::eOk);
   EXPECT_EQ(acDocManager->appContextCloseDocument(nullptr), Acad::eInvalidInput);
 }
+
+}  // namespace

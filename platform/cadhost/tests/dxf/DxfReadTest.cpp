@@ -82,6 +82,8 @@ AcDbObjectId byHandle(AcDbDatabase& db, AcDbHandle h) {
 }
 }  // namespace
 
+namespace {
+
 TEST_F(DxfFile, SavedDrawingReadsBackWhole) {
   AcDbDatabase db;
   Site site = buildSite(db);
@@ -636,5 +638,7 @@ TEST_F(DxfFile, ADrawingWithoutHandlesLeftIsNotSaved) {
   EXPECT_NE(db.lastFileError().find("no handles left"), std::string::npos) << db.lastFileError();
   EXPECT_EQ(quortest::ReadFile(path), "kept");
 }
+
+}  // namespace
 
 }  // namespace dxftest

@@ -80,6 +80,8 @@ void explodeInto(const AcDbDimension* d, Parts& parts) {
 
 }  // namespace
 
+namespace {
+
 TEST_F(DimensionTextTest, ALinearDimensionsTextIsCentredAboveItsLineAndReadable) {
   const AcGePoint3d a(kE, kN, 0), b(kE + 30, kN + 40, 0);
   struct Case {
@@ -163,3 +165,5 @@ TEST_F(DimensionTextTest, ARadiusTextStandsBesideItsLeaderOnTheSideItPoints) {
     d->close();
   }
 }
+
+}  // namespace

@@ -55,6 +55,8 @@ std::vector<AcGePoint2d> frame(const AcGePoint3dArray& pts, const AcGePoint3d& a
 
 }  // namespace
 
+namespace {
+
 TEST_F(TextGeometryTest, JustifiedTextsSitOnTheirAlignmentPointWithTheBoxOfTheirGlyphs) {
   const double h = 2.5, angle = 30 * kPi / 180;
   const char* s = "Plot 12 Wg";
@@ -429,3 +431,5 @@ TEST_F(TextGeometryTest, FormatCodesWithoutANumberAreIgnored) {
     EXPECT_LE(ext.minPoint().distanceTo(kSite), 100.0);
   }
 }
+
+}  // namespace

@@ -179,6 +179,8 @@ TEST_F(NumTextInCommaLocale, ReadsAWholeDoubleOrNothing) {
 
 }  // namespace
 
+namespace {
+
 // The leading integer as the C library's strtol reads it, held at int's limits.
 TEST(LeadingInt, ReadsAsStrtolAndHoldsAtTheLimits) {
   const char* texts[] = {"12abc", "  -7", "\t\n+42x", "x12", "", "-", "+", " - 3", "007",
@@ -221,3 +223,5 @@ TEST_F(NumTextInCommaLocale, StandardNumberTextNamesItsChoiceForNaNAndInfinity) 
   EXPECT_EQ(plat::CNumberText(1.23456, plat::NonFinite::Words, 2), "1.23");
   EXPECT_EQ(plat::CNumberText(7.0, plat::NonFinite::Zero, 0), "7");
 }
+
+}  // namespace
