@@ -5,17 +5,11 @@
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/IScriptEditorFrame.h"
 #include "QuorStd/CSTDGlobeInfo.h"
+#include "QuorFakeEditorFrame.h"
 
 namespace {
 
-class FakeEditor : public IScriptEditorFrame {
- public:
-  bool HasWindow() const override { return true; }
-  void DestroyWindow() override {}
-  void SetVarArray(const JVariableArray&) override {}
-  void RefreshVariables(int) override {}
-  void SetAutoName(const std::string&) override {}
-};
+using qctest::FakeEditor;
 
 class FakeRunFrame : public IScriptVarWnd {
  public:

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "FakeEditorFrame.h"
+#include "QuorFakeEditorFrame.h"
 #include "QcFuncTestRun.h"
 #include "QuorFrame/IScriptEditorFrame.h"
 #include "QuorTestUtil.h"

@@ -21,19 +21,13 @@
 #include "QuorStd/CDataFile.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
+#include "QuorFakeEditorFrame.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-class FakeEditor : public IScriptEditorFrame {
- public:
-  void SetVarArray(const JVariableArray&) override {}
-  void RefreshVariables(int) override {}
-  void SetAutoName(const std::string&) override {}
-  bool HasWindow() const override { return true; }
-  void DestroyWindow() override {}
-};
+using qctest::FakeEditor;
 
 struct Opened {
   std::vector<std::string> params;
