@@ -184,9 +184,9 @@ TEST_F(EditRun, ResultIsShownByTheKindOfTheAction) {
     CEditRun run(s, 0, sink, "", key);
     EXPECT_EQ(run.Compile(c.fitAll), CEditRun::kDone) << c.kind;
     EXPECT_EQ(frame.drawings, c.drawings) << c.kind;
-    if (c.drawings) EXPECT_EQ(frame.fitAll, c.fitAll) << c.kind;
+    if (c.drawings) { EXPECT_EQ(frame.fitAll, c.fitAll) << c.kind; }
     EXPECT_EQ(frame.richTexts, c.richTexts) << c.kind;
-    if (c.richTexts) EXPECT_FALSE(frame.richLoad) << "own controls load no RTF";
+    if (c.richTexts) { EXPECT_FALSE(frame.richLoad) << "own controls load no RTF"; }
     EXPECT_EQ(frame.tables, c.tables) << c.kind;
     EXPECT_EQ(frame.raised, c.raised) << c.kind;
     EXPECT_EQ(frame.pages, c.pages) << c.kind;

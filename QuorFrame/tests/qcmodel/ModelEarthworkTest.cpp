@@ -176,7 +176,7 @@ TEST_F(Earthwork, SplitAtElevation) {
     // Every piece still faces up, as the surface does.
     const double turn = (p[1].x - p[0].x) * (p[2].y - p[0].y) - (p[1].y - p[0].y) * (p[2].x - p[0].x);
     EXPECT_GE(turn, -1e-9) << f;
-    if (turn > 1e-9) EXPECT_GT(s->m_Faces[f].m_aVertex[0].m_ptNormal.z, 0) << f;
+    if (turn > 1e-9) { EXPECT_GT(s->m_Faces[f].m_aVertex[0].m_ptNormal.z, 0) << f; }
   }
   EXPECT_NEAR(area, 100, 1e-9);
 }

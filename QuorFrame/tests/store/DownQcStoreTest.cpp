@@ -243,7 +243,7 @@ TEST_F(DownQcStore, OnlyRecordedFilesInsideThePackageFolderAreEverRemoved) {
   ASSERT_TRUE(Act("d1", "down"));
   QcsArray local = store.Local();
   for (const std::string& f : local[0].m_aFile)
-    if (!f.empty()) EXPECT_EQ(f.rfind(store.packages, 0), 0u) << f;
+    if (!f.empty()) { EXPECT_EQ(f.rfind(store.packages, 0), 0u) << f; }
   // A local list edited to name an outside file does not make uninstall delete it.
   local[0].m_aFile.push_back(victim);
   local[0].m_aFile.push_back(store.packages + "../" +

@@ -375,7 +375,7 @@ TEST_F(DictFrame, RightButtonMenuEditsTheEntries) {
   QMenu closed;
   view->BuildContextMenu(closed);
   for (QAction* a : closed.actions())
-    if (!a->isSeparator()) EXPECT_FALSE(a->isEnabled()) << a->text().toStdString();
+    if (!a->isSeparator()) { EXPECT_FALSE(a->isEnabled()) << a->text().toStdString(); }
 }
 
 }  // namespace

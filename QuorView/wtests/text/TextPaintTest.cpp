@@ -406,7 +406,7 @@ TEST_F(TextPaint, ExportedEmfTextSpacingFollowsTheFontMetrics) {
       EXPECT_NEAR(dx, want, 1.0) << "character " << i;
       run += want;
       placed += dx;
-      if (text[static_cast<int>(i)].unicode() >= 0x4E00) EXPECT_NEAR(dx, 40, 2) << "a CJK advance is about an em";
+      if (text[static_cast<int>(i)].unicode() >= 0x4E00) { EXPECT_NEAR(dx, 40, 2) << "a CJK advance is about an em"; }
     }
     EXPECT_NEAR(placed, run, 1.0);  // the rounding does not pile up
   }

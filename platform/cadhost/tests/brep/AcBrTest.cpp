@@ -155,7 +155,7 @@ TEST(AcBrBrep, FacesLoopsEdgesAndVerticesOfABody) {
         AcGePoint3d p1, p2;
         edge.getVertex1(v1), edge.getVertex2(v2);
         v1.getPoint(p1), v2.getPoint(p2);
-        if (edgeCount > 0) EXPECT_TRUE(p1.isEqualTo(previousEnd));  // the loop runs on
+        if (edgeCount > 0) { EXPECT_TRUE(p1.isEqualTo(previousEnd)); }  // the loop runs on
         previousEnd = p2;
       }
       EXPECT_EQ(edgeCount, 4);
@@ -273,7 +273,7 @@ TEST(AcBrMesh2d, TrianglesCoverEveryFace) {
     body->getArea(whole);
     EXPECT_NEAR(sum, whole, 1e-9 * whole);
     EXPECT_EQ(count * 3, static_cast<int>(body->cadhostTriangles().size()));
-    if (which == 0) EXPECT_NEAR(whole, 1100, 1e-6);
+    if (which == 0) { EXPECT_NEAR(whole, 1100, 1e-6); }
   }
   AcBrMesh2dControl control;
   EXPECT_EQ(control.setMaxNodeSpacing(-1), AcBr::eInvalidInput);

@@ -131,7 +131,7 @@ TEST(NestedPickTest, PicksReachTheInnermostEntityWithItsTransformAndReferences) 
     std::vector<AcDbObjectId> want;
     for (auto r : c.refs) want.push_back(s.*r);
     EXPECT_EQ(Refs(stack), want);
-    if (c.refs.empty()) EXPECT_EQ(stack, nullptr);
+    if (c.refs.empty()) { EXPECT_EQ(stack, nullptr); }
     acutRelRb(stack);
     ExpectMatrix(xf, c.xform == 0 ? AcGeMatrix3d::kIdentity : c.xform == 1 ? s.pegXform : s.pegXform * s.markXform);
   }

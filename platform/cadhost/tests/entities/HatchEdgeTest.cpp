@@ -162,7 +162,7 @@ TEST(HatchEdges, ALoopOfEdgesReadsBackAsEdgesAndAsVertices) {
   EXPECT_LE(v[2].distanceTo(at(20, 10)), kTol);
   for (int i = 4; i < v.length(); ++i) {
     const double ex = (v[i].x - kX - 5) / 5, ey = (v[i].y - kY - 10) / 2;
-    if (v[i].y > kY + 10 + 1e-9) EXPECT_NEAR(ex * ex + ey * ey, 1, 1e-9) << i;
+    if (v[i].y > kY + 10 + 1e-9) { EXPECT_NEAR(ex * ex + ey * ey, 1, 1e-9) << i; }
   }
   // Field, half circle, half ellipse and the spline's bulge (two thirds of 10 by 2).
   const double area = 200 + kPi * 25 / 2 + kPi * 5 * 2 / 2 + 2.0 / 3 * 10 * 2;

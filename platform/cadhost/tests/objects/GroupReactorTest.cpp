@@ -29,10 +29,10 @@ AcDbObjectId addGroup(AcDbDatabase& db, const char* name, const std::vector<AcDb
   auto* g = new AcDbGroup;
   AcDbObjectIdArray ids;
   for (AcDbObjectId m : members) ids.append(m);
-  if (appendFirst) EXPECT_EQ(g->append(ids), Acad::eOk);  // before the group is in the drawing
+  if (appendFirst) { EXPECT_EQ(g->append(ids), Acad::eOk); }  // before the group is in the drawing
   AcDbObjectId id;
   EXPECT_EQ(groups->setAt(name, g, id), Acad::eOk);
-  if (!appendFirst) EXPECT_EQ(g->append(ids), Acad::eOk);
+  if (!appendFirst) { EXPECT_EQ(g->append(ids), Acad::eOk); }
   g->close();
   groups->close();
   return id;
