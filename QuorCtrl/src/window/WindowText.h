@@ -1,6 +1,6 @@
 #pragma once
-// Text helpers the window operations share: names and key words compare in ASCII
-// lower case.
+// Text helpers the window operations share: names and key words compare in lower
+// case, byte by byte through std::tolower.
 #include <cctype>
 #include <string>
 

@@ -9,13 +9,6 @@
 
 namespace frametext {
 
-// Lower case for ASCII letters only: other bytes (UTF-8 included) stay as they are.
-inline std::string AsciiLower(std::string s) {
-  for (char& c : s)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return s;
-}
-
 // Lower case through std::tolower, byte by byte.
 inline std::string CLower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));

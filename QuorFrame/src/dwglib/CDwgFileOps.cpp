@@ -10,6 +10,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/Encoding.h"
 #include "platform/Folders.h"
 #include "core/FrameText.h"
 
@@ -40,7 +41,7 @@ bool CDwgFileOps::IsValidName(const std::string& name) {
 
 bool CDwgFileOps::IsDwgFile(const std::string& path) {
   const std::string p = TrimDwgPath(path);
-  if (p.size() <= 4 || frametext::AsciiLower(p.substr(p.size() - 4)) != kExt) return false;
+  if (p.size() <= 4 || plat::AsciiLower(p.substr(p.size() - 4)) != kExt) return false;
   std::error_code ec;
   return !fs::is_directory(p, ec);
 }
@@ -75,7 +76,7 @@ bool CDwgFileOps::ListFolder(const std::string& folder, std::vector<DwgFileEntry
   for (fs::directory_iterator end; it != end; it.increment(ec)) {
     if (ec) break;
     const std::string name = it->path().filename().string();
-    if (name.size() <= 4 || frametext::AsciiLower(name.substr(name.size() - 4)) != kExt) continue;
+    if (name.size() <= 4 || plat::AsciiLower(name.substr(name.size() - 4)) != kExt) continue;
     struct stat st {};
     if (::stat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
     DwgFileEntry e;
@@ -86,7 +87,7 @@ bool CDwgFileOps::ListFolder(const std::string& folder, std::vector<DwgFileEntry
     out.push_back(std::move(e));
   }
   std::sort(out.begin(), out.end(), [](const DwgFileEntry& a, const DwgFileEntry& b) {
-    const std::string la = frametext::AsciiLower(a.name), lb = frametext::AsciiLower(b.name);
+    const std::string la = plat::AsciiLower(a.name), lb = plat::AsciiLower(b.name);
     return la != lb ? la < lb : a.name < b.name;
   });
   if (ec) return Fail(err, 0, ec.message()) != 0;

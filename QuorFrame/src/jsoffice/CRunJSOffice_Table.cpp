@@ -12,6 +12,7 @@
 #include "QuorGrid/CTableCompose.h"
 #include "QuorGrid/CTableParam.h"
 #include "core/FrameText.h"
+#include "platform/Encoding.h"
 
 using namespace officecall;
 
@@ -57,7 +58,7 @@ Key KeyOf(const std::string& key) {
       {"dec", Key::Dec},           {"int", Key::Int},       {"options", Key::Options},
       {"readonly", Key::ReadOnly}, {"bk", Key::Bk},         {"fg", Key::Fg},
   };
-  const std::string k = frametext::AsciiLower(key);
+  const std::string k = plat::AsciiLower(key);
   for (const auto& [name, id] : keys)
     if (k == name) return id;
   return Key::None;
@@ -260,7 +261,7 @@ void CRunJSOffice::tableSetV() {
     const int row = Int(Param(2)), col = Int(Param(3));
     CTableParam* t = GetOutTable(Param(4));
     if (!t) return false;
-    if (frametext::AsciiLower(key) == "merge") {
+    if (plat::AsciiLower(key) == "merge") {
       std::vector<int> r = RangeParts(value);
       return MergeRange(*t, r[0], r[1], r[2], r[3], true);
     }
@@ -276,7 +277,7 @@ void CRunJSOffice::tableSetV() {
 
 void CRunJSOffice::tableGetV() {
   Get("tableGetV", [] {
-    const std::string key = frametext::AsciiLower(Param(0));
+    const std::string key = plat::AsciiLower(Param(0));
     const int row = Int(Param(1)), col = Int(Param(2));
     CTableParam* t = GetOutTable(Param(3));
     if (!t) return false;

@@ -38,7 +38,7 @@ struct Origin {
 bool OriginOf(const std::string& url, Origin& o) {
   const std::size_t sep = url.find("://");
   if (sep == std::string::npos) return false;
-  o.scheme = frametext::AsciiLower(url.substr(0, sep));
+  o.scheme = plat::AsciiLower(url.substr(0, sep));
   if (o.scheme != "http" && o.scheme != "https") return false;
   const std::size_t end = url.find_first_of("/?#\\", sep + 3);
   std::string authority =
@@ -65,7 +65,7 @@ bool OriginOf(const std::string& url, Origin& o) {
       if (c < '0' || c > '9') return false;
   }
   if (port.empty()) port = o.scheme == "https" ? "443" : "80";
-  o.host = frametext::AsciiLower(host);
+  o.host = plat::AsciiLower(host);
   o.port = std::to_string(std::atoi(port.c_str()));
   return !o.host.empty();
 }

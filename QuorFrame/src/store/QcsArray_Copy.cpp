@@ -93,11 +93,11 @@ int QcsArray::CopyBackupFile(std::vector<std::string>& failed, std::vector<std::
   for (const std::string& d : folders) {
     // A folder made here takes a lower-case name, as the suite's updates always did.
     std::string to = dst + d;
-    if (!fs::exists(to, ec)) to = dst + frametext::AsciiLower(d);
+    if (!fs::exists(to, ec)) to = dst + plat::AsciiLower(d);
     fs::create_directory(to, ec);
     std::string b;
     if (!backup.empty()) {
-      b = backup + frametext::AsciiLower(d);
+      b = backup + plat::AsciiLower(d);
       fs::create_directory(b, ec);
     }
     if (CopyBackupFile(failed, copied, src + d, to, b, mode, "*.*") == 0) return 0;

@@ -8,14 +8,13 @@
 #include "QuorStd/CReg.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
-#include "app/AppText.h"
+#include "platform/Encoding.h"
 #include "platform/UiHooks.h"
 
 namespace quorscript {
 
 namespace {
 
-using apptext::Lower;
 
 // Keeps the script reader's message box (meant for a window) off the console while a
 // file is only looked at.
@@ -48,7 +47,7 @@ int IsCadScript(const std::string& path, const std::string& root) {
   std::vector<std::string> folders;
   CStringOpr::getSubFolderInFolder(base.c_str(), folders);
   for (const std::string& folder : folders) {
-    const std::string name = Lower(CStringOpr::getNameExtWithoutPath(folder));
+    const std::string name = plat::AsciiLower(CStringOpr::getNameExtWithoutPath(folder));
     if (name.size() <= 3 || name.compare(0, 3, "sys") != 0) continue;
     JScript script;
     {

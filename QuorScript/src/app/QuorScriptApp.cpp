@@ -31,7 +31,7 @@
 #include "platform/Folders.h"
 #include "platform/Process.h"
 #include "platform/UiHooks.h"
-#include "app/AppText.h"
+#include "platform/Encoding.h"
 #include "app/CadHandOff.h"
 #include "app/WindowStart.h"
 
@@ -54,14 +54,13 @@ const char* const kUsage =
     "Exit status: 0 done; 1 a run failed or was cancelled; 2 a wrong command line;\n"
     "3 no window could be opened (no display); 4 a file named is missing or cannot be read.)\n";
 
-using apptext::Lower;
 
 // The switch word of an argument ("pt" for "/pt" or "-PT", "help" for the help
 // switches), or "" when it is none.
 std::string SwitchWord(const std::string& arg) {
   if (arg == "--help" || arg == "-h" || arg == "/?") return "help";
   if (arg.size() < 2 || (arg[0] != '/' && arg[0] != '-')) return std::string();
-  const std::string word = Lower(arg.substr(1));
+  const std::string word = plat::AsciiLower(arg.substr(1));
   return word == "p" || word == "pt" || word == "dde" ? word : std::string();
 }
 
@@ -382,7 +381,7 @@ constexpr int kNoWindow = 3;
 
 StartKind KindOf(const CommandLine& cl, const std::string& path) {
   if (cl.shell == CommandLine::kPrint) return StartKind::kEditor;
-  if (!path.empty() && Lower(CStringOpr::getExt(path)) == ".mni") return StartKind::kImageMenu;
+  if (!path.empty() && plat::AsciiLower(CStringOpr::getExt(path)) == ".mni") return StartKind::kImageMenu;
   return StartKind::kRunFrame;
 }
 

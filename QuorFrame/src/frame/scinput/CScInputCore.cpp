@@ -11,6 +11,7 @@
 #include "QuorFrame/JVariableArray.h"
 #include "QuorStd/CStringOpr.h"
 #include "core/FrameText.h"
+#include "platform/Encoding.h"
 
 namespace {
 
@@ -88,7 +89,7 @@ int CScInputCore::JustGridType(const CIntArray& shown, const JVariableArray& var
 // ---------------------------------------------------------------- options
 
 void CScInputCore::AddSizeItems(BillRecord& bill, const std::string& value) {
-  if (frametext::AsciiLower(TrimInputItem(value)) == "auto") {
+  if (plat::AsciiLower(TrimInputItem(value)) == "auto") {
     bill.Add(BillItem("auto", "", ""));
     return;
   }
@@ -127,7 +128,7 @@ CScInputCore::OptionEffects CScInputCore::ApplyOptions(std::string& text) {
   if (text.empty()) text = "cols=1|colw=auto";
   for (const std::string& item : Split(text, "|")) {
     const std::size_t eq = item.find('=');
-    const std::string key = frametext::AsciiLower(TrimInputItem(item.substr(0, eq)));
+    const std::string key = plat::AsciiLower(TrimInputItem(item.substr(0, eq)));
     const std::string value = eq == std::string::npos ? std::string() : item.substr(eq + 1);
     if (key == "save" || key == "clear") {
       const std::size_t comma = value.find(',');
@@ -164,7 +165,7 @@ std::vector<int> CScInputCore::ColumnWidths(const BillRecord& bill, int clientWi
                                             int gridType) {
   std::vector<int> out;
   if (count <= 0) return out;
-  if (bill.empty() || frametext::AsciiLower(bill[0].m_sName) == "auto") {
+  if (bill.empty() || plat::AsciiLower(bill[0].m_sName) == "auto") {
     if (gridType != ParamGrid) return out;
     const int pair = (clientWidth / count) * 2;
     for (int c = 0; c < count; ++c)
@@ -295,7 +296,7 @@ bool CScInputCore::IsOwnSetKey(const std::string& key) {
   static const char* const keys[] = {"row",      "col",      "fix",      "sel",    "merge",
                                      "unmerge",  "autosize", "fixexcel", "cell",   "cellalign",
                                      "celltxth", "cellimg",  "celljif",  "cellpic"};
-  const std::string k = frametext::AsciiLower(key);
+  const std::string k = plat::AsciiLower(key);
   return std::any_of(std::begin(keys), std::end(keys), [&k](const char* s) { return k == s; });
 }
 
@@ -303,7 +304,7 @@ bool CScInputCore::IsOwnGetKey(const std::string& key) {
   static const char* const keys[] = {"row",     "col",     "sel",      "selcell",
                                      "merge",   "excel",   "cell",     "cellimg",
                                      "celljif", "cellpic", "autosize", "unmerge"};
-  const std::string k = frametext::AsciiLower(key);
+  const std::string k = plat::AsciiLower(key);
   return std::any_of(std::begin(keys), std::end(keys), [&k](const char* s) { return k == s; });
 }
 

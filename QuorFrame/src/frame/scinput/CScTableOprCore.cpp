@@ -8,6 +8,7 @@
 #include "QuorGrid/CTableParam.h"
 #include "QuorStd/CIntArray.h"
 #include "QuorStd/CStringOpr.h"
+#include "platform/Encoding.h"
 #include "platform/UiHooks.h"
 #include "core/FrameText.h"
 
@@ -23,7 +24,7 @@ CScTableOprCore::OptionEffects CScTableOprCore::ApplyOptions(const std::string& 
   if (!text.empty()) CStringOpr::SpliteStrToAry(text, "|", items);
   for (const std::string& item : items) {
     const std::size_t eq = item.find('=');
-    const std::string key = frametext::AsciiLower(item.substr(0, eq));
+    const std::string key = plat::AsciiLower(item.substr(0, eq));
     const std::string value = eq == std::string::npos ? std::string() : item.substr(eq + 1);
     if (key == "name") {
       fx.hasName = true;

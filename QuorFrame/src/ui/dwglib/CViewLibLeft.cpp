@@ -17,6 +17,7 @@
 #include "QuorFrame/ui/CViewBmp.h"
 #include "QuorFrame/ui/CViewImage.h"
 #include "QuorStd/CDataFile.h"
+#include "platform/Encoding.h"
 #include "platform/UiHooks.h"
 #include "core/FrameText.h"
 #include "ui/dwglib/DwgLibUi.h"
@@ -148,10 +149,10 @@ void CViewLibLeft::FillChildren(QTreeWidgetItem* item) {
     const std::string path = it->path().string();
     if (it->is_directory(e2))
       folders.push_back(path);
-    else if (frametext::AsciiLower(it->path().extension().string()) == CDwgFileOps::kExt && it->is_regular_file(e2))
+    else if (plat::AsciiLower(it->path().extension().string()) == CDwgFileOps::kExt && it->is_regular_file(e2))
       files.push_back(path);
   }
-  auto byName = [](const std::string& a, const std::string& b) { return frametext::AsciiLower(a) < frametext::AsciiLower(b); };
+  auto byName = [](const std::string& a, const std::string& b) { return plat::AsciiLower(a) < plat::AsciiLower(b); };
   std::sort(folders.begin(), folders.end(), byName);
   std::sort(files.begin(), files.end(), byName);
   for (const auto& f : folders) AddEntry(item, f, true);
@@ -176,9 +177,9 @@ QTreeWidgetItem* CViewLibLeft::ItemOfPath(const std::string& wanted) const {
   auto* self = const_cast<CViewLibLeft*>(this);
   auto match = [&](QTreeWidgetItem* item) -> int {  // 2 same, 1 below, 0 neither
     const std::string p = PathOf(item);
-    if (frametext::AsciiLower(p) == frametext::AsciiLower(path)) return 2;
+    if (plat::AsciiLower(p) == plat::AsciiLower(path)) return 2;
     const std::string prefix = p == "/" ? p : p + "/";
-    return frametext::AsciiLower(path).rfind(frametext::AsciiLower(prefix), 0) == 0 ? 1 : 0;
+    return plat::AsciiLower(path).rfind(plat::AsciiLower(prefix), 0) == 0 ? 1 : 0;
   };
   QTreeWidgetItem* found = nullptr;
   for (int i = 0; i < m_wndTree->topLevelItemCount() && !found; ++i) {

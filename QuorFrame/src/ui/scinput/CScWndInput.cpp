@@ -18,6 +18,7 @@
 #include "QuorGrid/ui/CGridCtrl.h"
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/JRect.h"
+#include "platform/Encoding.h"
 #include "platform/Folders.h"
 #include "core/FrameText.h"
 
@@ -154,7 +155,7 @@ bool CScWndInput::GridCellOf(const std::string& name, CCellID& cell) const {
 void CScWndInput::SetCellStyle(const BillItem& item) {
   CCellID cell;
   if (!GridCellOf(item.m_sName, cell)) return;
-  const std::string key = frametext::AsciiLower(item.m_sValue);
+  const std::string key = plat::AsciiLower(item.m_sValue);
   const std::string& setting = item.m_sInfo;
   sCellText text;
   m_grid->UpdateDataFromView(cell, text);
@@ -199,7 +200,7 @@ void CScWndInput::SetCellStyle(const BillItem& item) {
 }
 
 void CScWndInput::SetStyle(BillItem& item) {
-  const std::string key = frametext::AsciiLower(item.m_sValue);
+  const std::string key = plat::AsciiLower(item.m_sValue);
   // Keys of the pane's own are applied, not stored: a script that sets cells in a loop
   // would otherwise grow the style bill without end.
   if (!IsOwnSetKey(key)) {
@@ -246,7 +247,7 @@ void CScWndInput::SetStyle(BillItem& item) {
 }
 
 void CScWndInput::GetStyle(BillItem& item) {
-  const std::string key = frametext::AsciiLower(item.m_sValue);
+  const std::string key = plat::AsciiLower(item.m_sValue);
   if (!IsOwnGetKey(key)) {
     CDlgScriptWnd::GetStyle(item);
     return;
