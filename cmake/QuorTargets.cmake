@@ -67,10 +67,14 @@ function(quor_collect_ui_sources dir out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# One test program per topic folder below <dir>/tests (or <dir>/<TESTDIR>), registered
-# case by case.
+# One test program per test folder (<dir>/tests, or <dir>/<TESTDIR>): <prefix>_tests holds
+# every enabled topic below it, registered case by case, so the shared headers are
+# compiled once a batch and the libraries linked once a folder instead of once a topic.
+# A topic named under APART gets a program of its own, <prefix>_<topic>_tests: one that
+# links what the others must not load (Qt in a Qt-free library's tests) or that sets up
+# process-wide state for its cases. The tests find their folder as QUOR_TEST_SOURCE_DIR.
 function(quor_add_topic_tests dir prefix)
-  cmake_parse_arguments(ARG "" "LABEL;TESTDIR" "LIBS" ${ARGN})
+  cmake_parse_arguments(ARG "" "LABEL;TESTDIR" "LIBS;APART" ${ARGN})
   if(NOT ARG_LABEL)
     set(ARG_LABEL unit)
   endif()
@@ -79,6 +83,7 @@ function(quor_add_topic_tests dir prefix)
   endif()
   set(testroot ${dir}/${ARG_TESTDIR})
   file(GLOB topics LIST_DIRECTORIES true RELATIVE ${testroot} ${testroot}/*)
+  set(shared "")
   foreach(topic IN LISTS topics)
     if(NOT IS_DIRECTORY ${testroot}/${topic})
       continue()
@@ -91,27 +96,37 @@ function(quor_add_topic_tests dir prefix)
     if(NOT files)
       continue()
     endif()
-    set(target ${prefix}_${topic}_tests)
-    add_executable(${target} ${files})
-    set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
-    target_link_libraries(${target} PRIVATE QuorTestMain ${ARG_LIBS})
-    target_compile_options(${target} PRIVATE ${QUOR_TEST_COMPILE_OPTIONS})
-    set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
-    # Widget tests reuse the header that also holds Qt's widget headers; it is built with
-    # Qt's macros, which only they define.
-    if(QUOR_PCH AND "Qt6::Widgets" IN_LIST ARG_LIBS)
-      target_precompile_headers(${target} REUSE_FROM QuorTestPchWidgets)
+    if(topic IN_LIST ARG_APART)
+      quor_test_program(${prefix}_${topic}_tests ${testroot} ${ARG_LABEL} "${files}" "${ARG_LIBS}")
     else()
-      target_precompile_headers(${target} REUSE_FROM QuorTestPch)
+      list(APPEND shared ${files})
     endif()
-    # Tests read the staged data of the install tree.
-    if(TARGET QuorStdData)
-      add_dependencies(${target} QuorStdData)
-    endif()
-    target_compile_definitions(${target} PRIVATE QUOR_TEST_SOURCE_DIR="${testroot}/${topic}")
-    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${ARG_LABEL}
-                         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   endforeach()
+  if(shared)
+    quor_test_program(${prefix}_tests ${testroot} ${ARG_LABEL} "${shared}" "${ARG_LIBS}")
+  endif()
+endfunction()
+
+function(quor_test_program target testroot label files libs)
+  add_executable(${target} ${files})
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  target_link_libraries(${target} PRIVATE QuorTestMain ${libs})
+  target_compile_options(${target} PRIVATE ${QUOR_TEST_COMPILE_OPTIONS})
+  set_target_properties(${target} PROPERTIES POSITION_INDEPENDENT_CODE OFF)
+  # Widget tests reuse the header that also holds Qt's widget headers; it is built with
+  # Qt's macros, which only they define.
+  if(QUOR_PCH AND "Qt6::Widgets" IN_LIST libs)
+    target_precompile_headers(${target} REUSE_FROM QuorTestPchWidgets)
+  else()
+    target_precompile_headers(${target} REUSE_FROM QuorTestPch)
+  endif()
+  # Tests read the staged data of the install tree.
+  if(TARGET QuorStdData)
+    add_dependencies(${target} QuorStdData)
+  endif()
+  target_compile_definitions(${target} PRIVATE QUOR_TEST_SOURCE_DIR="${testroot}")
+  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${label}
+                       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
 endfunction()
 
 # Window libraries may declare signals and slots (Q_OBJECT) in their headers: moc runs

@@ -26,7 +26,7 @@ TEST_F(RichEditHelpers, NotARichEditDoesNothing) {
   { CRePauseUndo pause(&plain); }
   { CReSaveCaret caret(&plain); }
   CReFileObject obj(&plain);
-  EXPECT_FALSE(obj.Insert(QUOR_TEST_SOURCE_DIR "/fixtures/report.rtf"));
+  EXPECT_FALSE(obj.Insert(QUOR_TEST_SOURCE_DIR "/richedit/fixtures/report.rtf"));
   CRichEditHelper::ClearUndo(&plain);
   CRichEditHelper::ClearUndo(nullptr);
 }

@@ -15,7 +15,7 @@ using richtest::Select;
 
 namespace {
 
-const std::string kFixture = std::string(QUOR_TEST_SOURCE_DIR) + "/fixtures/report.rtf";
+const std::string kFixture = std::string(QUOR_TEST_SOURCE_DIR) + "/richedit/fixtures/report.rtf";
 const char kZhong[] = "\xE4\xB8\xAD\xE6\x96\x87";  // 中文
 
 std::vector<std::uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }

@@ -52,7 +52,7 @@ class DwgSettings : public ::testing::Test {
   static std::string DefaultFile() { return STDGlobeInfo()->GetLocaPath() + "QRDefaultCfg.ini"; }
   static std::string ShippedDefaults() {
     return quortest::ReadFile(std::string(QUOR_TEST_SOURCE_DIR) +
-                              "/../../data/Support/Location/QRDefaultCfg.ini");
+                              "/../data/Support/Location/QRDefaultCfg.ini");
   }
 
   COptionBinding savedBinding;
@@ -271,7 +271,7 @@ TEST_F(DwgSettings, UnitScalesByCodeAndFromTheFile) {
 // page and a fresh record agree.
 TEST_F(DwgSettings, TheShippedDefaultsAreTheRecordsDefaults) {
   const std::string shipped =
-      std::string(QUOR_TEST_SOURCE_DIR) + "/../../data/Support/Location/QRDefaultCfg.ini";
+      std::string(QUOR_TEST_SOURCE_DIR) + "/../data/Support/Location/QRDefaultCfg.ini";
   CExcelSetup excel;
   excel.m_nRowHeight = 99;
   excel.m_dScale = 5;

@@ -518,7 +518,7 @@ TEST_F(LuaGlobalsTest, QueryQcfAnswersOnlyForRealScripts) {
 }
 
 TEST_F(LuaGlobalsTest, ScriptLuaX2S) {
-  const std::string lua = std::string(QUOR_TEST_SOURCE_DIR) + "/../../data/Support/Lua/script.lua";
+  const std::string lua = std::string(QUOR_TEST_SOURCE_DIR) + "/../data/Support/Lua/script.lua";
   ASSERT_EQ(luaL_dofile(L, lua.c_str()), LUA_OK) << lua_tostring(L, -1);
   struct Case {
     const char* expr;
@@ -542,7 +542,7 @@ TEST_F(LuaGlobalsTest, ScriptLuaX2S) {
 // point() is what the variable lines of point variables call, and what generated code
 // copies base points with.
 TEST_F(LuaGlobalsTest, ScriptLuaPoint) {
-  const std::string lua = std::string(QUOR_TEST_SOURCE_DIR) + "/../../data/Support/Lua/script.lua";
+  const std::string lua = std::string(QUOR_TEST_SOURCE_DIR) + "/../data/Support/Lua/script.lua";
   ASSERT_EQ(luaL_dofile(L, lua.c_str()), LUA_OK) << lua_tostring(L, -1);
   struct Case {
     const char* expr;

@@ -24,7 +24,7 @@ using Result = quortest::ProgramResult;
 using quortest::RunArgv;
 fs::path Stage() { return quortest::StageDir(); }
 fs::path Scripts() {
-  return fs::path(QUOR_TEST_SOURCE_DIR).parent_path().parent_path().parent_path() / "scripts";
+  return fs::path(QUOR_TEST_SOURCE_DIR).parent_path().parent_path() / "scripts";
 }
 
 // Squares its parameter into its output folder; variant 37 fails on purpose.

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 using Result = quortest::ProgramResult;
 using quortest::RunArgv;
 fs::path Stage() { return quortest::StageDir(); }
-fs::path SourceRoot() { return fs::path(QUOR_TEST_SOURCE_DIR).parent_path().parent_path().parent_path(); }
+fs::path SourceRoot() { return fs::path(QUOR_TEST_SOURCE_DIR).parent_path().parent_path(); }
 
 // The sample run with its data from dataDir and its results into outDir.
 Result RunSample(const std::string& dataDir, const std::string& outDir,

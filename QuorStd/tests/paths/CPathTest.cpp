@@ -221,12 +221,12 @@ TEST_F(CPathArguments, ChangesRebuildTheArgumentText) {
 
 TEST(CPathProcess, RunningProgramAndCommandLine) {
   CPath exe(1u);
-  EXPECT_EQ(exe.GetFileName(), "QuorStd_paths_tests");
+  EXPECT_EQ(exe.GetFileName(), "QuorStd_tests");
   EXPECT_EQ(exe.IsRelativePath(), 0);
   EXPECT_EQ(exe.ExistFile(), 1);
 
   CPath line(0u);
-  EXPECT_EQ(line.GetFileName(), "QuorStd_paths_tests");
+  EXPECT_EQ(line.GetFileName(), "QuorStd_tests");
   CPath none(7u);
   EXPECT_EQ(none.GetPath(0, 1), "");
   EXPECT_EQ(none.IsRelativePath(), 0);

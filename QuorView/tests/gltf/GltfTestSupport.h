@@ -202,7 +202,7 @@ print(' '.join(repr(v) for v in lo + hi))
   return box;
 }
 
-inline std::string RepoRoot() { return std::string(QUOR_TEST_SOURCE_DIR) + "/../../.."; }
+inline std::string RepoRoot() { return std::string(QUOR_TEST_SOURCE_DIR) + "/../.."; }
 
 // Runs the Khronos validator on a file; its exit code (0 no errors). A missing
 // validator fails the test with a clear message.

@@ -52,7 +52,7 @@ inline PeerInfo AssimpInfo(const std::string& path) {
 }
 
 inline std::string Path(const std::string& name) {
-  return std::string(QUOR_TEST_SOURCE_DIR) + "/fixtures/" + name;
+  return std::string(QUOR_TEST_SOURCE_DIR) + "/obj/fixtures/" + name;
 }
 
 }  // namespace objtest
