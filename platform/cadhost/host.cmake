@@ -1,5 +1,5 @@
 # Plug-in modules the tests load into the host. Their sources end in .cc so that the
-# topic test programs, which collect tests/<topic>/*.cpp, do not take them in.
+# test program, which collects tests/<topic>/*.cpp, does not take them in.
 set(CADHOST_TEST_MODULE_DIR ${CMAKE_BINARY_DIR}/tests/cadhost-modules)
 function(cadhost_test_module name source)
   cmake_parse_arguments(ARG "NOPREFIX" "" "DEFINES" ${ARGN})
@@ -23,30 +23,26 @@ cadhost_test_module(HostTestFailInit HostTestFailInit.cc NOPREFIX)
 cadhost_test_module(HostTestFunctionsA HostTestFunctions.cc NOPREFIX DEFINES HOSTTEST_TAG="A")
 cadhost_test_module(HostTestFunctionsB HostTestFunctions.cc NOPREFIX DEFINES HOSTTEST_TAG="B")
 
-foreach(t cadhost_linker_tests cadhost_host_tests cadhost_automation_tests)
-  if(TARGET ${t})
-    add_dependencies(${t} ${CADHOST_TEST_MODULES})
-    target_compile_definitions(${t} PRIVATE CADHOST_TEST_MODULE_DIR="${CADHOST_TEST_MODULE_DIR}")
-  endif()
-endforeach()
+if(TARGET cadhost_tests)
+  add_dependencies(cadhost_tests ${CADHOST_TEST_MODULES})
+  target_compile_definitions(cadhost_tests PRIVATE CADHOST_TEST_MODULE_DIR="${CADHOST_TEST_MODULE_DIR}")
+endif()
 
 # Modules the host ships beside its library, loaded by plug-ins on demand.
 add_library(AcBlock MODULE ${CMAKE_CURRENT_LIST_DIR}/hostmodules/AcBlock.cc)
 target_link_libraries(AcBlock PRIVATE cadhost)
 set_target_properties(AcBlock PROPERTIES PREFIX "")
-foreach(t cadhost_linker_tests cadhost_services_tests)
-  if(TARGET ${t})
-    add_dependencies(${t} AcBlock)
-  endif()
-endforeach()
+if(TARGET cadhost_tests)
+  add_dependencies(cadhost_tests AcBlock)
+endif()
 install(TARGETS AcBlock LIBRARY DESTINATION bin)
 
 # The host program.
 add_executable(QuorHost ${CMAKE_CURRENT_LIST_DIR}/QuorHost/main.cpp)
 target_link_libraries(QuorHost PRIVATE cadhost QuorStd)
 install(TARGETS QuorHost RUNTIME DESTINATION bin)
-if(TARGET cadhost_host_tests)
-  add_dependencies(cadhost_host_tests QuorHost)
+if(TARGET cadhost_tests)
+  add_dependencies(cadhost_tests QuorHost)
 endif()
 
 # The dynamic linker opens plug-in modules.
@@ -72,6 +68,6 @@ target_link_libraries(cadhoststarter PUBLIC cadhost QuorCtrl)
 install(TARGETS cadhoststarter LIBRARY DESTINATION bin)
 quor_add_topic_tests(${CMAKE_CURRENT_LIST_DIR} cadhost_s TESTDIR stests LABEL window
                      LIBS cadhoststarter cadhost QuorCtrl Qt6::Widgets)
-if(TARGET cadhost_s_starter_tests)
-  add_dependencies(cadhost_s_starter_tests QuorHost cadhostui)
+if(TARGET cadhost_s_tests)
+  add_dependencies(cadhost_s_tests QuorHost cadhostui)
 endif()

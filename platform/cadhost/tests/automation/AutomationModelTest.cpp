@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "../CadHostTestUtil.h"
 #include "QuorTestUtil.h"
 #include "cadhost/AcadApplication.h"
 #include "cadhost/CadHost.h"
@@ -14,7 +15,7 @@ namespace {
 
 using cadhost::Host;
 
-const std::string kModules = CADHOST_TEST_MODULE_DIR;
+using cadhosttest::kModules;
 
 IAcadMenuGroup* Acad() { return acedGetAcadApplication()->MenuGroups()->Find("Acad"); }
 

@@ -14,15 +14,15 @@
 #include "cadhost/AcDbSurface.h"
 
 namespace {
-const AcGePoint3d kSite(512345.25, 4012345.75, 131.5);
+const AcGePoint3d kBrepSite(512345.25, 4012345.75, 131.5);
 
 std::unique_ptr<AcDbRegion> plotWithPond() {
   auto square = [](double x0, double y0, double x1, double y1) {
     auto* p = new AcDbPolyline;
     for (auto [x, y] : {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}})
-      p->addVertexAt(p->numVerts(), AcGePoint2d(kSite.x + x, kSite.y + y));
+      p->addVertexAt(p->numVerts(), AcGePoint2d(kBrepSite.x + x, kBrepSite.y + y));
     p->setClosed(true);
-    p->setElevation(kSite.z);
+    p->setElevation(kBrepSite.z);
     return p;
   };
   std::unique_ptr<AcDbPolyline> outer(square(0, 0, 40, 30)), inner(square(10, 10, 20, 20));
@@ -38,7 +38,7 @@ std::unique_ptr<AcDbRegion> plotWithPond() {
 std::unique_ptr<AcDb3dSolid> siteBox() {
   auto box = std::make_unique<AcDb3dSolid>();
   box->createBox(10, 10, 10);
-  box->transformBy(AcGeMatrix3d::translation(kSite.asVector()));
+  box->transformBy(AcGeMatrix3d::translation(kBrepSite.asVector()));
   return box;
 }
 
@@ -63,15 +63,15 @@ TEST(AcBrBrep, PointsAgainstARegionWithAHoleAndAgainstASolid) {
       {5, 5, 0.01, AcBr::kOutside},  {39.999, 29.999, 0, AcBr::kInside},  // above it; just inside its corner
   };
   for (const Case& c : cases)
-    EXPECT_EQ(relation(brep, kSite + AcGeVector3d(c.x, c.y, c.z)), c.expected) << c.x << "," << c.y << "," << c.z;
+    EXPECT_EQ(relation(brep, kBrepSite + AcGeVector3d(c.x, c.y, c.z)), c.expected) << c.x << "," << c.y << "," << c.z;
 
   auto box = siteBox();
   AcBrBrep solid;
   ASSERT_EQ(solid.set(*box), AcBr::eOk);
-  EXPECT_EQ(relation(solid, kSite), AcBr::kInside);
-  EXPECT_EQ(relation(solid, kSite + AcGeVector3d(4.999, -4.999, 4.999)), AcBr::kInside);
-  EXPECT_EQ(relation(solid, kSite + AcGeVector3d(5, 1, 2)), AcBr::kBoundary);
-  EXPECT_EQ(relation(solid, kSite + AcGeVector3d(5.001, 0, 0)), AcBr::kOutside);
+  EXPECT_EQ(relation(solid, kBrepSite), AcBr::kInside);
+  EXPECT_EQ(relation(solid, kBrepSite + AcGeVector3d(4.999, -4.999, 4.999)), AcBr::kInside);
+  EXPECT_EQ(relation(solid, kBrepSite + AcGeVector3d(5, 1, 2)), AcBr::kBoundary);
+  EXPECT_EQ(relation(solid, kBrepSite + AcGeVector3d(5.001, 0, 0)), AcBr::kOutside);
   double v = 0, a = 0;
   ASSERT_EQ(solid.getVolume(v), AcBr::eOk);
   EXPECT_NEAR(v, 1000, 1e-6);
@@ -81,30 +81,30 @@ TEST(AcBrBrep, PointsAgainstARegionWithAHoleAndAgainstASolid) {
 
   // The snapshot stays what it was when the body moves on.
   box->transformBy(AcGeMatrix3d::translation({100, 0, 0}));
-  EXPECT_EQ(relation(solid, kSite), AcBr::kInside);
+  EXPECT_EQ(relation(solid, kBrepSite), AcBr::kInside);
 
   // What is no body, or an empty one, gives no representation.
   AcBrBrep none;
-  AcDbLine line(kSite, kSite + AcGeVector3d(1, 0, 0));
+  AcDbLine line(kBrepSite, kBrepSite + AcGeVector3d(1, 0, 0));
   AcDb3dSolid empty;
   EXPECT_EQ(none.set(line), AcBr::eNotApplicable);
   EXPECT_EQ(none.set(empty), AcBr::eDegenerateTopology);
   AcBr::Relation r = AcBr::kInside;
-  EXPECT_NE(none.getPointRelationToBrep(kSite, r), AcBr::eOk);
+  EXPECT_NE(none.getPointRelationToBrep(kBrepSite, r), AcBr::eOk);
   EXPECT_EQ(r, AcBr::kUnknown);
 }
 
 // A region made of a circle keeps the circle as its boundary: points on the circle
 // between the chords' corners lie on it, points a little off it on either side do not.
 TEST(AcBrBrep, ARoundRegionsBoundaryIsItsCircle) {
-  AcDbCircle well(kSite, AcGeVector3d::kZAxis, 10);
+  AcDbCircle well(kBrepSite, AcGeVector3d::kZAxis, 10);
   AcDbVoidPtrArray curves, regions;
   curves.append(&well);
   ASSERT_EQ(AcDbRegion::createFromCurves(curves, regions), Acad::eOk);
   std::unique_ptr<AcDbRegion> disc(static_cast<AcDbRegion*>(regions[0]));
   auto at = [](double r, double degrees) {
     double a = degrees * M_PI / 180;
-    return kSite + AcGeVector3d(r * std::cos(a), r * std::sin(a), 0);
+    return kBrepSite + AcGeVector3d(r * std::cos(a), r * std::sin(a), 0);
   };
   for (int pass = 0; pass < 2; ++pass) {
     AcBrBrep brep;
@@ -134,7 +134,7 @@ TEST(AcBrBrep, FacesLoopsEdgesAndVerticesOfABody) {
     EXPECT_NEAR(a, 100, 1e-9);
     AcGePlane plane;
     face.getPlane(plane);
-    EXPECT_NEAR(plane.signedDistanceTo(kSite), -5, 1e-9);  // facing away from the centre
+    EXPECT_NEAR(plane.signedDistanceTo(kBrepSite), -5, 1e-9);  // facing away from the centre
     AcBrFaceLoopTraverser loops;
     ASSERT_EQ(loops.setFace(face), AcBr::eOk);
     int loopCount = 0;
@@ -187,7 +187,7 @@ TEST(AcBrBrep, ACutFaceHasItsStraightEdgesWhole) {
   auto box = siteBox();
   AcDb3dSolid notch;
   notch.createBox(6, 6, 20);
-  notch.transformBy(AcGeMatrix3d::translation(kSite.asVector() + AcGeVector3d(5, 5, 0)));
+  notch.transformBy(AcGeMatrix3d::translation(kBrepSite.asVector() + AcGeVector3d(5, 5, 0)));
   ASSERT_EQ(box->booleanOper(AcDb::kBoolSubtract, &notch), Acad::eOk);
   AcBrBrep brep;
   ASSERT_EQ(brep.set(*box), AcBr::eOk);
@@ -235,7 +235,7 @@ TEST(AcBrMesh2d, TrianglesCoverEveryFace) {
     } else {
       auto ball = std::make_unique<AcDb3dSolid>();
       ball->createSphere(4);
-      ball->transformBy(AcGeMatrix3d::translation(kSite.asVector()));
+      ball->transformBy(AcGeMatrix3d::translation(kBrepSite.asVector()));
       body = std::move(ball);
     }
     AcBrBrep brep;
@@ -318,7 +318,7 @@ TEST(SubentPaths, FacesEdgesAndVerticesByMarker) {
 
   int n = 0;
   AcDbFullSubentPath* paths = nullptr;
-  ASSERT_EQ(box->getSubentPathsAtGsMarker(AcDb::kEdgeSubentType, 1, kSite, AcGeMatrix3d::kIdentity, n, paths), Acad::eOk);
+  ASSERT_EQ(box->getSubentPathsAtGsMarker(AcDb::kEdgeSubentType, 1, kBrepSite, AcGeMatrix3d::kIdentity, n, paths), Acad::eOk);
   ASSERT_EQ(n, 4);
   for (int i = 0; i < n; ++i) {
     std::unique_ptr<AcDbEntity> part(box->subentPtr(paths[i]));
@@ -327,19 +327,19 @@ TEST(SubentPaths, FacesEdgesAndVerticesByMarker) {
     EXPECT_NEAR(edge->startPoint().distanceTo(edge->endPoint()), 10, 1e-9);
   }
   delete[] paths;
-  ASSERT_EQ(box->getSubentPathsAtGsMarker(AcDb::kVertexSubentType, 6, kSite, AcGeMatrix3d::kIdentity, n, paths),
+  ASSERT_EQ(box->getSubentPathsAtGsMarker(AcDb::kVertexSubentType, 6, kBrepSite, AcGeMatrix3d::kIdentity, n, paths),
             Acad::eOk);
   ASSERT_EQ(n, 4);
   std::unique_ptr<AcDbEntity> corner(box->subentPtr(paths[0]));
   delete[] paths;
   auto* point = AcDbPoint::cast(corner.get());
   ASSERT_NE(point, nullptr);
-  EXPECT_NEAR(std::fabs(point->position().x - kSite.x), 5, 1e-9);
-  EXPECT_EQ(box->getSubentPathsAtGsMarker(AcDb::kNullSubentType, 1, kSite, AcGeMatrix3d::kIdentity, n, paths),
+  EXPECT_NEAR(std::fabs(point->position().x - kBrepSite.x), 5, 1e-9);
+  EXPECT_EQ(box->getSubentPathsAtGsMarker(AcDb::kNullSubentType, 1, kBrepSite, AcGeMatrix3d::kIdentity, n, paths),
             Acad::eInvalidInput);
   // Other entities have no parts to hand out.
-  AcDbLine line(kSite, kSite + AcGeVector3d(1, 0, 0));
-  EXPECT_NE(line.getSubentPathsAtGsMarker(AcDb::kFaceSubentType, 1, kSite, AcGeMatrix3d::kIdentity, n, paths), Acad::eOk);
+  AcDbLine line(kBrepSite, kBrepSite + AcGeVector3d(1, 0, 0));
+  EXPECT_NE(line.getSubentPathsAtGsMarker(AcDb::kFaceSubentType, 1, kBrepSite, AcGeMatrix3d::kIdentity, n, paths), Acad::eOk);
   EXPECT_EQ(n, 0);
   EXPECT_EQ(line.subentPtr(AcDbFullSubentPath(AcDb::kFaceSubentType, 1)), nullptr);
 }

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include "../CadHostTestUtil.h"
 #include "QuorPython.h"
 #include "QuorTestUtil.h"
 #include "cadhost/AcDbDatabase.h"
@@ -12,12 +13,7 @@ namespace {
 const AcGePoint3d kModelOrigin(39512345.5, 4012345.25, 88.0);  // zone-prefixed easting
 const AcGePoint3d kPaperOrigin(12.5, 7.25, 0);
 
-void ExpectPoint(const AcGePoint3d& got, const AcGePoint3d& want, const char* what) {
-  const double tol = 1e-9 * std::max({1.0, std::abs(want.x), std::abs(want.y)});
-  EXPECT_NEAR(got.x, want.x, tol) << what;
-  EXPECT_NEAR(got.y, want.y, tol) << what;
-  EXPECT_NEAR(got.z, want.z, tol) << what;
-}
+using cadhosttest::ExpectPoint;
 void ExpectVector(const AcGeVector3d& got, const AcGeVector3d& want, const char* what) {
   EXPECT_NEAR(got.x, want.x, 1e-12) << what;
   EXPECT_NEAR(got.y, want.y, 1e-12) << what;

@@ -15,7 +15,7 @@ namespace {
 
 using cadhost::Host;
 
-struct Recorder : AcApDocManagerReactor {
+struct DocEventRecorder : AcApDocManagerReactor {
   std::vector<std::string> events;
   void documentCreated(AcApDocument* d) override { events.push_back(std::string("created ") + d->docTitle()); }
   void documentBecameCurrent(AcApDocument* d) override { events.push_back(std::string("current ") + d->docTitle()); }
@@ -28,7 +28,7 @@ class DocManagerTest : public ::testing::Test {
 };
 
 TEST_F(DocManagerTest, TheWorkingDatabaseFollowsTheCurrentDocument) {
-  Recorder rec;
+  DocEventRecorder rec;
   acDocManager->addReactor(&rec);
   ASSERT_EQ(acDocManager->appContextNewDocument(), Acad::eOk);
   AcApDocument* a = acDocManager->curDocument();

@@ -11,9 +11,9 @@
 #include "cadhost/AcDbSpline.h"
 
 namespace {
-const AcGePoint3d kSite(512345.25, 4012345.75, 131.5);
+const AcGePoint3d kCurveSite(512345.25, 4012345.75, 131.5);
 
-AcDbObjectId append(AcDbDatabase& db, AcDbEntity* e) {
+AcDbObjectId appendToModel(AcDbDatabase& db, AcDbEntity* e) {
   AcDbBlockTableRecord* ms = nullptr;
   EXPECT_EQ(acdbOpenObject(ms, db.modelSpaceId(), AcDb::kForWrite), Acad::eOk);
   AcDbObjectId id;
@@ -50,17 +50,17 @@ TEST(CurveFile, EllipsesAndSplinesReadBackAndEzdxfEvaluatesTheSameCurves) {
   // A tilted elliptical arc and a spline from fit points with end tangents.
   AcGeVector3d n = AcGeVector3d(0.1, -0.2, 1).normal();
   AcGeVector3d major = n.perpVector() * 30;
-  auto* e = new AcDbEllipse(kSite, n, major, 0.4, 0.5, 4.0);
+  auto* e = new AcDbEllipse(kCurveSite, n, major, 0.4, 0.5, 4.0);
   AcGePoint3d eStart, eEnd;
   e->getStartPoint(eStart);
   e->getEndPoint(eEnd);
   double eStartParam = e->startParam(), eEndParam = e->endParam();
-  append(db, e);
+  appendToModel(db, e);
   auto* s = new AcDbSpline;
   AcGePoint3dArray fit;
   for (AcGeVector3d v : {AcGeVector3d(0, 0, 0), AcGeVector3d(15, 9, 2), AcGeVector3d(31, 2, 4),
                          AcGeVector3d(44, -6, 1), AcGeVector3d(60, 0, 0)})
-    fit.append(kSite + v);
+    fit.append(kCurveSite + v);
   ASSERT_EQ(s->setFitData(fit, 3, 0.0, AcGeVector3d(0, 1, 0), AcGeVector3d(1, 0, 0)), Acad::eOk);
   double sStart = 0, sEnd = 0;
   s->getStartParam(sStart);
@@ -71,7 +71,7 @@ TEST(CurveFile, EllipsesAndSplinesReadBackAndEzdxfEvaluatesTheSameCurves) {
     s->getPointAtParam(sStart + (sEnd - sStart) * i / 8, p);
     sPoints.push_back(p);
   }
-  append(db, s);
+  appendToModel(db, s);
   ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk);
 
   AcDbDatabase back(false);
@@ -160,7 +160,7 @@ TEST(CurveFile, EllipsesAndFitPointSplinesOfOtherWritersRead) {
   std::string path = dir + "/other.dxf", out;
   ASSERT_EQ(quortest::RunPython(R"(
 import sys, ezdxf
-x0, y0 = )" + num(kSite.x) + ", " + num(kSite.y) + R"(
+x0, y0 = )" + num(kCurveSite.x) + ", " + num(kCurveSite.y) + R"(
 doc = ezdxf.new("R2018")
 msp = doc.modelspace()
 msp.add_ellipse((x0, y0, 5), major_axis=(0, 12, 0), ratio=0.25, start_param=1.0, end_param=2.5)
@@ -186,7 +186,7 @@ print("controls", len(s.control_points), len(r.control_points))
   AcGePoint3d p;
   ASSERT_EQ(e->getStartPoint(p), Acad::eOk);
   // centre + major cos 1 + minor sin 1, with the minor axis to the left of the major.
-  AcGePoint3d expected(kSite.x - 3 * std::sin(1.0), kSite.y + 12 * std::cos(1.0), 5);
+  AcGePoint3d expected(kCurveSite.x - 3 * std::sin(1.0), kCurveSite.y + 12 * std::cos(1.0), 5);
   EXPECT_LE(p.distanceTo(expected), 1e-8);
   e->close();
   auto splines = openAll<AcDbSpline>(db);

@@ -75,6 +75,19 @@ class SurveyPeg : public AcDbEntity {
   }
 };
 
+// The peg's run-time members as ACRX_DXF_DEFINE_MEMBERS writes them, but inline: the
+// sources of one test program that file pegs share a single definition.
+inline AcRxClass* SurveyPeg::desc() {
+  static AcRxClass* cls = nullptr;
+  if (!cls) cls = acrxFindClass("SurveyPeg");
+  return cls;
+}
+inline AcRxClass* SurveyPeg::isA() const { return SurveyPeg::desc(); }
+inline AcRxObject* SurveyPeg::cadhostCreate() { return new SurveyPeg(); }
+inline void SurveyPeg::rxInit() {
+  newAcRxClass("SurveyPeg", "AcDbEntity", 0, 0, 0, &SurveyPeg::cadhostCreate, "QUORSURVEYPEG", "QuorSurvey");
+}
+
 inline void registerPeg() { SurveyPeg::rxInit(); }
 
 struct Site {

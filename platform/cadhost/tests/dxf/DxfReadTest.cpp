@@ -13,8 +13,6 @@
 
 namespace dxftest {
 
-ACRX_DXF_DEFINE_MEMBERS(SurveyPeg, AcDbEntity, 0, 0, 0, QUORSURVEYPEG, "QuorSurvey")
-
 namespace {
 // The file's groups without what each save numbers afresh (the handles of block
 // begin/end and sequence end markers, and the seed past them).

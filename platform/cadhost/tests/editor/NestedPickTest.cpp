@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "../CadHostTestUtil.h"
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/AcDbBlockReference.h"
 #include "cadhost/AcDbBlockTableRecord.h"
@@ -18,9 +19,9 @@ namespace {
 
 using cadhost::Host;
 
-const AcGePoint3d kSite(512000, 4012000, 0);
+const AcGePoint3d kPickSite(512000, 4012000, 0);
 
-AcDbDatabase* Db() { return acdbHostApplicationServices()->workingDatabase(); }
+using cadhosttest::Db;
 
 AcDbObjectId Append(AcDbObjectId owner, AcDbEntity* e) {
   e->setDatabaseDefaults(Db());
@@ -75,14 +76,14 @@ struct Site {
     markXform = m->blockTransform();
     markRef = Append(peg, m);
 
-    auto* ref = new AcDbBlockReference(kSite, peg);
+    auto* ref = new AcDbBlockReference(kPickSite, peg);
     ref->setRotation(M_PI / 2);
     ref->setScaleFactors(AcGeScale3d(2, 2, 2));
     pegXform = ref->blockTransform();
     auto* att = new AcDbAttribute;
     att->setTag("NO");
     att->setTextString("P1");
-    att->setPosition(kSite + AcGeVector3d(-5, 20, 0));
+    att->setPosition(kPickSite + AcGeVector3d(-5, 20, 0));
     att->setHeight(2);
     ref->appendAttribute(att);
     pegRef = Append(Db()->modelSpaceId(), ref);
@@ -92,7 +93,7 @@ struct Site {
     if (!placed->attributeIds().empty()) attribute = placed->attributeIds()[0];
     placed->close();
     loose = Append(Db()->modelSpaceId(),
-                   new AcDbLine(kSite + AcGeVector3d(100, 100, 0), kSite + AcGeVector3d(200, 100, 0)));
+                   new AcDbLine(kPickSite + AcGeVector3d(100, 100, 0), kPickSite + AcGeVector3d(200, 100, 0)));
   }
 };
 
@@ -123,7 +124,7 @@ TEST(NestedPickTest, PicksReachTheInnermostEntityWithItsTransformAndReferences) 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ads_name ent = {0, 0};
-    ads_point pt = {kSite.x + c.at.x, kSite.y + c.at.y, 0};
+    ads_point pt = {kPickSite.x + c.at.x, kPickSite.y + c.at.y, 0};
     ads_matrix xf;
     resbuf* stack = reinterpret_cast<resbuf*>(1);
     ASSERT_EQ(acedNEntSelP(nullptr, ent, pt, 1, xf, &stack), RTNORM);
@@ -138,13 +139,13 @@ TEST(NestedPickTest, PicksReachTheInnermostEntityWithItsTransformAndReferences) 
   // The transform takes the picked entity's block coordinates to the pick: the mark's
   // line point (5, 0) is where it was picked.
   ads_name ent;
-  ads_point pt = {kSite.x, kSite.y + 50, 0};
+  ads_point pt = {kPickSite.x, kPickSite.y + 50, 0};
   ads_matrix xf;
   ASSERT_EQ(acedNEntSelP(nullptr, ent, pt, 1, xf, nullptr), RTNORM);
-  EXPECT_NEAR(xf[0][0] * 5 + xf[0][3], kSite.x, 1e-6);
-  EXPECT_NEAR(xf[1][0] * 5 + xf[1][3], kSite.y + 50, 1e-6);
+  EXPECT_NEAR(xf[0][0] * 5 + xf[0][3], kPickSite.x, 1e-6);
+  EXPECT_NEAR(xf[1][0] * 5 + xf[1][3], kPickSite.y + 50, 1e-6);
 
-  ads_point nowhere = {kSite.x + 500, kSite.y - 500, 0};
+  ads_point nowhere = {kPickSite.x + 500, kPickSite.y - 500, 0};
   resbuf* stack = nullptr;
   EXPECT_EQ(acedNEntSelP(nullptr, ent, nowhere, 1, xf, &stack), RTERROR);
   EXPECT_EQ(stack, nullptr);
@@ -154,14 +155,14 @@ TEST(NestedPickTest, TheAskingFormTakesThePickFromTheInputWithTheAxesAsRows) {
   Host host;
   ASSERT_EQ(acDocManager->appContextNewDocument(), Acad::eOk);
   Site s;
-  host.Input().Pick(kSite.x, kSite.y + 50, 0);
+  host.Input().Pick(kPickSite.x, kPickSite.y + 50, 0);
   ads_name ent;
   ads_point pt;
   ads_point xf[4];
   resbuf* stack = nullptr;
   ASSERT_EQ(acedNEntSel("\nPick: ", ent, pt, xf, &stack), RTNORM);
   EXPECT_EQ(IdOf(ent), s.markLine);
-  EXPECT_DOUBLE_EQ(pt[1], kSite.y + 50);
+  EXPECT_DOUBLE_EQ(pt[1], kPickSite.y + 50);
   const AcGeMatrix3d m = s.pegXform * s.markXform;
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 3; ++j) EXPECT_NEAR(xf[i][j], m(j, i), 1e-9 * std::max(1.0, std::abs(m(j, i))));

@@ -19,7 +19,7 @@ namespace {
 
 using cadhost::Host;
 
-AcDbObjectId Add(AcDbEntity* e, const char* layer = nullptr) {
+AcDbObjectId AddToWorkingDb(AcDbEntity* e, const char* layer = nullptr) {
   AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
   e->setDatabaseDefaults(db);
   if (layer) e->setLayer(layer);
@@ -88,10 +88,10 @@ class SelectionTest : public ::testing::TestWithParam<double> {
     oy = n0;
     // A line inside the window, one crossing its right edge, a circle far outside, and a
     // diagonal line whose extents overlap the window's corner but which never enters it.
-    inside = Add(new AcDbLine(P(2, 2), P(8, 3)));
-    crossing = Add(new AcDbLine(P(5, 5), P(15, 5)), "Roads");
-    outside = Add(new AcDbCircle(P(50, 50), AcGeVector3d::kZAxis, 2));
-    diagonal = Add(new AcDbLine(P(9, 13), P(13, 9)));
+    inside = AddToWorkingDb(new AcDbLine(P(2, 2), P(8, 3)));
+    crossing = AddToWorkingDb(new AcDbLine(P(5, 5), P(15, 5)), "Roads");
+    outside = AddToWorkingDb(new AcDbCircle(P(50, 50), AcGeVector3d::kZAxis, 2));
+    diagonal = AddToWorkingDb(new AcDbLine(P(9, 13), P(13, 9)));
   }
   AcGePoint3d P(double x, double y) const { return AcGePoint3d(ox + x, oy + y, 0); }
   void U(double x, double y, ads_point p) const {

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "../CadHostTestUtil.h"
 #include "QuorProgramRun.h"
 #include "QuorPython.h"
 #include "QuorTestUtil.h"
@@ -16,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using quortest::ProgramResult;
 
-const std::string kModules = CADHOST_TEST_MODULE_DIR;
+using cadhosttest::kModules;
 
 std::string Program() { return (quortest::StageDir() / "bin" / "QuorHost").string(); }
 

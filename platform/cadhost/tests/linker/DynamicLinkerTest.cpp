@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "../CadHostTestUtil.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
 #include "cadhost/CadHost.h"
@@ -14,7 +15,7 @@ namespace {
 using cadhost::Host;
 namespace fs = std::filesystem;
 
-const std::string kModules = CADHOST_TEST_MODULE_DIR;
+using cadhosttest::kModules;
 
 class LinkerTest : public ::testing::Test {
  protected:

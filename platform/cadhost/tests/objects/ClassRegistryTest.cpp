@@ -12,7 +12,7 @@ AcRxClass* classByName(const char* name) {
   return classes ? AcRxClass::cast(classes->at(name)) : nullptr;
 }
 
-struct Recorder : AcDbDoubleClickEdit {
+struct DoubleClickRecorder : AcDbDoubleClickEdit {
   std::vector<std::string> calls;
   void startEdit(AcDbEntity* e, AcGePoint3d p) override {
     calls.push_back(std::string("start ") + e->isA()->name() + " " + std::to_string(static_cast<long long>(p.x)));
@@ -55,7 +55,7 @@ TEST(ClassRegistry, DoubleClickEditIsFoundThroughTheClassTree) {
   ASSERT_EQ(editClass, AcDbDoubleClickEdit::desc());
   EXPECT_FALSE(cadhostDoubleClickEdit(line, dxftest::kSite));
   // Attached to a base class, it serves the classes below it until taken off.
-  Recorder edit;
+  DoubleClickRecorder edit;
   AcRxClass* curve = classByName("AcDbCurve");
   EXPECT_EQ(curve->addX(editClass, &edit), nullptr);
   EXPECT_EQ(AcDbLine::desc()->getX(editClass), nullptr);

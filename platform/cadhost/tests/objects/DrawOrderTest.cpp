@@ -14,7 +14,7 @@
 using dxftest::kSite;
 
 namespace {
-AcDbObjectId addLine(AcDbDatabase& db, double dy, int colour) {
+AcDbObjectId addColouredLine(AcDbDatabase& db, double dy, int colour) {
   auto* l = new AcDbLine(kSite + AcGeVector3d(0, dy, 0), kSite + AcGeVector3d(100, dy, 0));
   l->setDatabaseDefaults(&db);
   l->setColorIndex(static_cast<int16_t>(colour));
@@ -61,7 +61,8 @@ AcDbObjectIdArray array(std::initializer_list<AcDbObjectId> ids) {
 
 TEST(DrawOrder, MovesKeepTheSpacesSortHandlesAndNewEntitiesDrawOnTop) {
   AcDbDatabase db;
-  AcDbObjectId a = addLine(db, 0, 1), b = addLine(db, 1, 2), c = addLine(db, 2, 3), d = addLine(db, 3, 4);
+  AcDbObjectId a = addColouredLine(db, 0, 1), b = addColouredLine(db, 1, 2),
+               c = addColouredLine(db, 2, 3), d = addColouredLine(db, 3, 4);
   EXPECT_EQ(order(db), (std::vector<AcDbObjectId>{a, b, c, d}));
   AcDbSortentsTable* t = openTable(db, db.modelSpaceId());
   ASSERT_NE(t, nullptr);
@@ -114,7 +115,7 @@ TEST(DrawOrder, MovesKeepTheSpacesSortHandlesAndNewEntitiesDrawOnTop) {
   EXPECT_EQ(t->moveToTop(array({paper})), Acad::eInvalidInput);
   EXPECT_EQ(t->moveAbove(array({a, b}), b), Acad::eInvalidInput);
   t->close();
-  AcDbObjectId e = addLine(db, 4, 5);
+  AcDbObjectId e = addColouredLine(db, 4, 5);
   EXPECT_EQ(order(db), (std::vector<AcDbObjectId>{b, a, c, d, e}));
 }
 
@@ -122,7 +123,8 @@ TEST(DrawOrder, CommandReordersAndTheDisplayAndFileFollow) {
   cadhost::Host host;
   ASSERT_EQ(acDocManager->appContextNewDocument(), Acad::eOk);
   AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
-  AcDbObjectId red = addLine(*db, 0, 1), green = addLine(*db, 10, 3), blue = addLine(*db, 20, 5);
+  AcDbObjectId red = addColouredLine(*db, 0, 1), green = addColouredLine(*db, 10, 3),
+               blue = addColouredLine(*db, 20, 5);
   ads_name n;
   acdbGetAdsName(n, red);
   ASSERT_EQ(acedCommandS(RTSTR, "._draworder", RTENAME, n, RTSTR, "", RTSTR, "_f", RTNONE), RTNORM);

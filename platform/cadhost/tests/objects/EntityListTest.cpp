@@ -16,10 +16,6 @@
 
 using dxftest::kSite;
 
-namespace dxftest {
-ACRX_DXF_DEFINE_MEMBERS(SurveyPeg, AcDbEntity, 0, 0, 0, QUORSURVEYPEG, "QuorSurvey")
-}
-
 namespace {
 
 struct Working {

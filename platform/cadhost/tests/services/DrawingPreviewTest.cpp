@@ -23,7 +23,7 @@ namespace {
 using cadhost::Host;
 using PreviewFn = Acad::ErrorStatus (*)(AcDbDatabase*, const void*);
 
-void AddLine(AcDbDatabase* db, const AcGePoint3d& a, const AcGePoint3d& b, int colour) {
+void AddColouredLine(AcDbDatabase* db, const AcGePoint3d& a, const AcGePoint3d& b, int colour) {
   auto* line = new AcDbLine(a, b);
   line->setDatabaseDefaults(db);
   line->setColorIndex(static_cast<uint16_t>(colour));
@@ -69,7 +69,7 @@ TEST(DrawingPreviewTest, PlugInsLoadTheHostModuleAndFindThePreviewFunctionByName
     EXPECT_EQ(make(nullptr, nullptr), Acad::eInvalidInput);
 
     AcDbDatabase db;
-    AddLine(&db, AcGePoint3d(512000, 4012000, 0), AcGePoint3d(512400, 4012300, 0), 1);
+    AddColouredLine(&db, AcGePoint3d(512000, 4012000, 0), AcGePoint3d(512400, 4012300, 0), 1);
     ASSERT_TRUE(db.thumbnailDib().empty());
     ASSERT_EQ(make(&db, nullptr), Acad::eOk);
     EXPECT_FALSE(db.thumbnailDib().empty());
@@ -89,8 +89,8 @@ TEST(DrawingPreviewTest, ThePictureShowsTheDrawingFittedIntoIt) {
     AcDbDatabase db;
     const AcGeVector3d o = offsets[i];
     // A red diagonal across the drawing's extents and a green edge along the bottom.
-    AddLine(&db, AcGePoint3d(0, 0, 0) + o, AcGePoint3d(400, 300, 0) + o, 1);
-    AddLine(&db, AcGePoint3d(0, 0, 0) + o, AcGePoint3d(400, 0, 0) + o, 3);
+    AddColouredLine(&db, AcGePoint3d(0, 0, 0) + o, AcGePoint3d(400, 300, 0) + o, 1);
+    AddColouredLine(&db, AcGePoint3d(0, 0, 0) + o, AcGePoint3d(400, 0, 0) + o, 3);
     pictures[i] = cadhost::DrawPreviewDib(&db);
     Picture p;
     ASSERT_TRUE(cadhost::ReadPreviewDib(pictures[i], p.w, p.h, p.rgb));
@@ -126,7 +126,7 @@ TEST(DrawingPreviewTest, ThePictureShowsTheDrawingFittedIntoIt) {
 TEST(DrawingPreviewTest, TheDrawingFileKeepsThePictureInItsThumbnailSection) {
   Host host;
   AcDbDatabase db;
-  AddLine(&db, AcGePoint3d(512000, 4012000, 0), AcGePoint3d(512400, 4012300, 0), 5);
+  AddColouredLine(&db, AcGePoint3d(512000, 4012000, 0), AcGePoint3d(512400, 4012300, 0), 5);
   PreviewFn make = FindPreview("AcBlock.arx");
   ASSERT_NE(make, nullptr);
   ASSERT_EQ(make(&db, nullptr), Acad::eOk);
@@ -167,7 +167,7 @@ TEST(DrawingPreviewTest, TheDrawingFileKeepsThePictureInItsThumbnailSection) {
 TEST(DrawingPreviewTest, ADamagedThumbnailIsDroppedAndTheDrawingStillReads) {
   Host host;
   AcDbDatabase db;
-  AddLine(&db, AcGePoint3d(512000, 4012000, 0), AcGePoint3d(512010, 4012000, 0), 1);
+  AddColouredLine(&db, AcGePoint3d(512000, 4012000, 0), AcGePoint3d(512010, 4012000, 0), 1);
   db.setThumbnailDib(cadhost::DrawPreviewDib(&db, 8, 8));
   const std::string dir = quortest::FreshDir("preview");
   ASSERT_EQ(db.dxfOut((dir + "/good.dxf").c_str()), Acad::eOk);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include <cmath>
+#include "../CadHostTestUtil.h"
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/CadHost.h"
@@ -15,12 +16,7 @@ AcGeMatrix3d Ucs(const AcGePoint3d& origin, const AcGeVector3d& x) {
   m.setCoordSystem(origin, x, y, AcGeVector3d::kZAxis);
   return m;
 }
-void ExpectPoint(const AcGePoint3d& got, const AcGePoint3d& want, const char* what) {
-  const double tol = 1e-9 * std::max({1.0, std::abs(want.x), std::abs(want.y)});
-  EXPECT_NEAR(got.x, want.x, tol) << what;
-  EXPECT_NEAR(got.y, want.y, tol) << what;
-  EXPECT_NEAR(got.z, want.z, tol) << what;
-}
+using cadhosttest::ExpectPoint;
 }  // namespace
 
 TEST(SpaceUcsHost, TheCurrentUcsIsKeptForTheSpaceInUse) {

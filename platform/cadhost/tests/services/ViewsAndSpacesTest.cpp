@@ -7,6 +7,7 @@
 #include <limits>
 #include <string>
 
+#include "../CadHostTestUtil.h"
 #include "QuorPython.h"
 #include "QuorTestUtil.h"
 #include "cadhost/AcApDocManager.h"
@@ -24,7 +25,7 @@ namespace {
 
 using cadhost::Host;
 
-AcDbDatabase* Db() { return acdbHostApplicationServices()->workingDatabase(); }
+using cadhosttest::Db;
 
 cadhost::SysVarValue Var(const char* name) {
   cadhost::SysVarValue v;

@@ -23,8 +23,8 @@
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-const AcGePoint3d kSite(500123.25, 4000456.5, 12.0);
-const double kTol = 1e-9 * 4e6;
+const AcGePoint3d kTextSite(500123.25, 4000456.5, 12.0);
+const double kTextTol = 1e-9 * 4e6;
 
 class TextGeometryTest : public ::testing::Test {
  protected:
@@ -61,16 +61,16 @@ TEST_F(TextGeometryTest, JustifiedTextsSitOnTheirAlignmentPointWithTheBoxOfTheir
   const double h = 2.5, angle = 30 * kPi / 180;
   const char* s = "Plot 12 Wg";
   // The box of the left-aligned text, from its position.
-  AcDbText plain(kSite, s, sans, h, angle);
+  AcDbText plain(kTextSite, s, sans, h, angle);
   AcGePoint3dArray pts;
   ASSERT_EQ(plain.getBoundingPoints(pts), Acad::eOk);
   ASSERT_EQ(pts.length(), 4);
-  const std::vector<AcGePoint2d> b = frame(pts, kSite, angle);
+  const std::vector<AcGePoint2d> b = frame(pts, kTextSite, angle);
   const double left = b[0].x, right = b[1].x, bottom = b[0].y, top = b[2].y;
   EXPECT_LT(bottom, 0) << "the g reaches below the baseline";
   EXPECT_NEAR(top, h, 0.15 * h);
-  EXPECT_NEAR(b[3].x, right, kTol);
-  EXPECT_NEAR(b[3].y, top, kTol);
+  EXPECT_NEAR(b[3].x, right, kTextTol);
+  EXPECT_NEAR(b[3].y, top, kTextTol);
 
   struct Case {
     AcDb::TextHorzMode horz;
@@ -85,8 +85,8 @@ TEST_F(TextGeometryTest, JustifiedTextsSitOnTheirAlignmentPointWithTheBoxOfTheir
                         Case{AcDb::kTextRight, AcDb::kTextBottom, right, bottom},
                         Case{AcDb::kTextMid, AcDb::kTextBase, mid, h / 2}}) {
     SCOPED_TRACE(std::to_string(c.horz) + "/" + std::to_string(c.vert));
-    const AcGePoint3d at = kSite + AcGeVector3d(40, -25, 0);
-    AcDbText t(kSite, s, sans, h, angle);
+    const AcGePoint3d at = kTextSite + AcGeVector3d(40, -25, 0);
+    AcDbText t(kTextSite, s, sans, h, angle);
     t.setHorizontalMode(c.horz);
     t.setVerticalMode(c.vert);
     t.setAlignmentPoint(at);
@@ -94,8 +94,8 @@ TEST_F(TextGeometryTest, JustifiedTextsSitOnTheirAlignmentPointWithTheBoxOfTheir
     ASSERT_EQ(t.getBoundingPoints(q), Acad::eOk);
     const std::vector<AcGePoint2d> j = frame(q, at, angle);
     for (int i = 0; i < 4; ++i) {
-      EXPECT_NEAR(j[i].x, b[i].x - c.u, kTol);
-      EXPECT_NEAR(j[i].y, b[i].y - c.v, kTol);
+      EXPECT_NEAR(j[i].x, b[i].x - c.u, kTextTol);
+      EXPECT_NEAR(j[i].y, b[i].y - c.v, kTextTol);
     }
     // The position follows once the alignment is adjusted: the same text left-aligned at
     // that position has the same box.
@@ -103,17 +103,17 @@ TEST_F(TextGeometryTest, JustifiedTextsSitOnTheirAlignmentPointWithTheBoxOfTheir
     AcDbText again(t.position(), s, sans, h, angle);
     AcGePoint3dArray r;
     again.getBoundingPoints(r);
-    for (int i = 0; i < 4; ++i) EXPECT_LE(r[i].distanceTo(q[i]), kTol);
+    for (int i = 0; i < 4; ++i) EXPECT_LE(r[i].distanceTo(q[i]), kTextTol);
     AcDbExtents e;
     ASSERT_EQ(t.getGeomExtents(e), Acad::eOk);
     for (const AcGePoint3d& p : q) {
-      EXPECT_GE(p.x, e.minPoint().x - kTol);
-      EXPECT_LE(p.x, e.maxPoint().x + kTol);
+      EXPECT_GE(p.x, e.minPoint().x - kTextTol);
+      EXPECT_LE(p.x, e.maxPoint().x + kTextTol);
     }
   }
 
   // Widths come from the glyphs, not from a count of characters.
-  AcDbText wide(kSite, "WWWW", sans, h, 0), narrow(kSite, "IIII", sans, h, 0);
+  AcDbText wide(kTextSite, "WWWW", sans, h, 0), narrow(kTextSite, "IIII", sans, h, 0);
   AcDbExtents ew, en;
   ASSERT_EQ(wide.getGeomExtents(ew), Acad::eOk);
   ASSERT_EQ(narrow.getGeomExtents(en), Acad::eOk);
@@ -121,7 +121,7 @@ TEST_F(TextGeometryTest, JustifiedTextsSitOnTheirAlignmentPointWithTheBoxOfTheir
 }
 
 TEST_F(TextGeometryTest, AlignedAndFittedTextsSpanTheirTwoPoints) {
-  const AcGePoint3d p = kSite, q = kSite + AcGeVector3d(30, 40, 0);  // 50 apart at atan(4/3)
+  const AcGePoint3d p = kTextSite, q = kTextSite + AcGeVector3d(30, 40, 0);  // 50 apart at atan(4/3)
   const double angle = std::atan2(40.0, 30.0);
   AcDbText plain(p, "Boundary", sans, 2.5, angle);
   AcGePoint3dArray base;
@@ -135,15 +135,15 @@ TEST_F(TextGeometryTest, AlignedAndFittedTextsSpanTheirTwoPoints) {
     AcGePoint3dArray pts;
     ASSERT_EQ(t.getBoundingPoints(pts), Acad::eOk);
     const std::vector<AcGePoint2d> f = frame(pts, p, angle);
-    EXPECT_NEAR(f[1].x, 50, kTol) << "the ink ends at the second point";
+    EXPECT_NEAR(f[1].x, 50, kTextTol) << "the ink ends at the second point";
     const double k = 50 / b[1].x;
-    EXPECT_NEAR(f[0].x, b[0].x * k, kTol);
+    EXPECT_NEAR(f[0].x, b[0].x * k, kTextTol);
     // Aligned texts grow in height with the width; fitted ones keep their height.
     const double ky = mode == AcDb::kTextAlign ? k : 1.0;
-    EXPECT_NEAR(f[2].y, b[2].y * ky, kTol);
-    EXPECT_NEAR(f[0].y, b[0].y * ky, kTol);
+    EXPECT_NEAR(f[2].y, b[2].y * ky, kTextTol);
+    EXPECT_NEAR(f[0].y, b[0].y * ky, kTextTol);
     ASSERT_EQ(t.adjustAlignment(db), Acad::eOk);
-    EXPECT_LE(t.position().distanceTo(p), kTol) << "the first point stays";
+    EXPECT_LE(t.position().distanceTo(p), kTextTol) << "the first point stays";
   }
 }
 
@@ -203,7 +203,7 @@ TEST_F(TextGeometryTest, ParagraphTextWrapsBetweenWordsAtItsWidthAndBreaksAtPara
   const std::string words = "The survey pegs of plot twelve stand along the northern boundary fence";
   const double h = 2.5, width = 40;
   AcDbMText t;
-  t.setLocation(kSite);
+  t.setLocation(kTextSite);
   t.setTextStyle(sans);
   t.setTextHeight(h);
   t.setWidth(width);
@@ -241,7 +241,7 @@ TEST_F(TextGeometryTest, ParagraphTextWrapsBetweenWordsAtItsWidthAndBreaksAtPara
   AcGePoint3dArray box;
   ASSERT_EQ(t.getBoundingPoints(box), Acad::eOk);
   const AcGePoint3d centre = box[0] + (box[3] - box[0]) * 0.5;
-  EXPECT_LE(centre.distanceTo(kSite), kTol) << "attached at its middle centre";
+  EXPECT_LE(centre.distanceTo(kTextSite), kTextTol) << "attached at its middle centre";
   EXPECT_NEAR(box[0].y - box[2].y, height, 1e-9);
   EXPECT_LE(box[1].x - box[0].x, width + 1e-9);
   EXPECT_NEAR(c.fragments[0].location.y, box[0].y - h, 1e-9);
@@ -264,7 +264,7 @@ TEST_F(TextGeometryTest, ParagraphTextWrapsBetweenWordsAtItsWidthAndBreaksAtPara
 
 TEST_F(TextGeometryTest, FormatCodesMakeFragmentsAndExplodeKeepsTheirHeights) {
   AcDbMText t;
-  t.setLocation(kSite);
+  t.setLocation(kTextSite);
   t.setTextStyle(sans);
   t.setTextHeight(2.0);
   t.setAttachment(AcDbMText::kTopLeft);
@@ -302,7 +302,7 @@ TEST_F(TextGeometryTest, FormatCodesMakeFragmentsAndExplodeKeepsTheirHeights) {
     texts.push_back(e->textStringConst());
     if (texts.back() == "12") {
       EXPECT_NEAR(e->height(), 1.0, 1e-12);
-      EXPECT_LE(e->position().distanceTo(small.location), kTol);
+      EXPECT_LE(e->position().distanceTo(small.location), kTextTol);
     }
     delete e;
   }
@@ -311,14 +311,14 @@ TEST_F(TextGeometryTest, FormatCodesMakeFragmentsAndExplodeKeepsTheirHeights) {
 
 TEST_F(TextGeometryTest, AJustifiedTextIsSavedFromWhereItsJustificationPutsIt) {
   const std::string dir = quortest::FreshDir("textfile");
-  const AcGePoint3d at = kSite + AcGeVector3d(5, 5, 0);
-  auto* t = new AcDbText(kSite, "Plot 12", sans, 3.0, 0.25);
+  const AcGePoint3d at = kTextSite + AcGeVector3d(5, 5, 0);
+  auto* t = new AcDbText(kTextSite, "Plot 12", sans, 3.0, 0.25);
   t->setHorizontalMode(AcDb::kTextRight);
   t->setVerticalMode(AcDb::kTextVertMid);
   t->setAlignmentPoint(at);  // not adjusted: the file still gets the justified position
   AcGePoint3dArray before;
   t->getBoundingPoints(before);
-  AcDbText adjusted(kSite, "Plot 12", sans, 3.0, 0.25);
+  AcDbText adjusted(kTextSite, "Plot 12", sans, 3.0, 0.25);
   adjusted.setHorizontalMode(AcDb::kTextRight);
   adjusted.setVerticalMode(AcDb::kTextVertMid);
   adjusted.setAlignmentPoint(at);
@@ -359,7 +359,7 @@ print("modes", t.dxf.halign, t.dxf.valign, t.dxf.style)
   read->getBoundingPoints(after);
   read->close();
   ASSERT_EQ(after.length(), 4);
-  for (int i = 0; i < 4; ++i) EXPECT_LE(after[i].distanceTo(before[i]), kTol);
+  for (int i = 0; i < 4; ++i) EXPECT_LE(after[i].distanceTo(before[i]), kTextTol);
 }
 
 TEST_F(TextGeometryTest, TextsOutOfThePlanKeepTheirPlaceThroughTheFile) {
@@ -372,7 +372,7 @@ TEST_F(TextGeometryTest, TextsOutOfThePlanKeepTheirPlaceThroughTheFile) {
   AcDbBlockTableRecord* ms = nullptr;
   ASSERT_EQ(acdbOpenObject(ms, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
   for (int i = 0; i < 2; ++i) {
-    where[i] = kSite + AcGeVector3d(10.0 * i, 3, 1.5);
+    where[i] = kTextSite + AcGeVector3d(10.0 * i, 3, 1.5);
     auto* t = new AcDbText(where[i], "Peg", sans, 2.0, 0.3);
     t->setNormal(normals[i]);
     t->setHorizontalMode(AcDb::kTextCenter);
@@ -405,7 +405,7 @@ for t in ezdxf.readfile(sys.argv[1]).modelspace().query("TEXT"):
     ASSERT_EQ(back.getAcDbObjectId(id, false, ids[i].handle()), Acad::eOk);
     AcDbText* t = nullptr;
     ASSERT_EQ(acdbOpenObject(t, id, AcDb::kForRead), Acad::eOk);
-    EXPECT_LE(t->alignmentPoint().distanceTo(where[i]), kTol);
+    EXPECT_LE(t->alignmentPoint().distanceTo(where[i]), kTextTol);
     EXPECT_LE((t->normal() - normals[i]).length(), 1e-12);
     t->close();
   }
@@ -417,7 +417,7 @@ TEST_F(TextGeometryTest, FormatCodesWithoutANumberAreIgnored) {
   for (const char* contents : {"{\\Qnan;two words} more", "\\Qinf;a b\\P{\\Q-inf;c}", "\\Qx;plain"}) {
     SCOPED_TRACE(contents);
     AcDbMText t;
-    t.setLocation(kSite);
+    t.setLocation(kTextSite);
     t.setTextStyle(sans);
     t.setTextHeight(2.0);
     t.setContents(contents);
@@ -428,7 +428,7 @@ TEST_F(TextGeometryTest, FormatCodesWithoutANumberAreIgnored) {
     AcDbExtents ext;
     ASSERT_EQ(t.getGeomExtents(ext), Acad::eOk);
     EXPECT_TRUE(std::isfinite(ext.minPoint().x) && std::isfinite(ext.maxPoint().y));
-    EXPECT_LE(ext.minPoint().distanceTo(kSite), 100.0);
+    EXPECT_LE(ext.minPoint().distanceTo(kTextSite), 100.0);
   }
 }
 
