@@ -61,7 +61,7 @@ JMaterial Brick() {
   return m;
 }
 
-JDatabase Filled() {
+JDatabase FilledDatabase() {
   JDatabase db;
   db.m_sGUID = "GUID-1";
   db.m_nHeaderA = 7;
@@ -100,7 +100,7 @@ TEST(JDatabaseRecord, ResetDatabaseRecordLayout) {
 }
 
 TEST(JDatabaseRecord, EntitiesLayersAndMaterialRoundTrip) {
-  JDatabase db = Filled();
+  JDatabase db = FilledDatabase();
   const std::string bytes = Store(db);
   JDatabase back;
   back.m_ImageArray.m_bShowProgress = 1;
@@ -203,7 +203,7 @@ TEST(JDatabaseRecord, ReferencesAreStoredAsRecordsAndTheirEntitiesLeftOut) {
 }
 
 TEST(JDatabaseRecord, OlderRecordVersions) {
-  JDatabase db = Filled();
+  JDatabase db = FilledDatabase();
   const std::string v5 = Store(db);
   const std::string head = Wide("GUID-1") + Le32(7) + Wide("3=2026-03-05 14:07:09=note");
   ASSERT_EQ(v5.substr(4, head.size()), head);
@@ -242,7 +242,7 @@ TEST(JDatabaseRecord, OlderRecordVersions) {
 }
 
 TEST(JDatabaseRecord, HeaderOnlyAndUnknownVersions) {
-  JDatabase db = Filled();
+  JDatabase db = FilledDatabase();
   const std::string bytes = Store(db);
   JDatabase header;
   ASSERT_EQ(Load(header, bytes, 1), 1);
@@ -254,7 +254,7 @@ TEST(JDatabaseRecord, HeaderOnlyAndUnknownVersions) {
   for (int version : {6, -1}) {
     std::string bad = bytes;
     bad.replace(0, 4, Le32(version));
-    JDatabase kept = Filled();
+    JDatabase kept = FilledDatabase();
     EXPECT_EQ(Load(kept, bad), 0) << version;
     EXPECT_EQ(kept.m_ImageArray.GetSize(), 2);  // untouched
     EXPECT_EQ(kept.m_sGUID, "GUID-1");
@@ -262,7 +262,7 @@ TEST(JDatabaseRecord, HeaderOnlyAndUnknownVersions) {
 }
 
 TEST(JDatabaseRecord, EveryTruncationFailsCleanly) {
-  JDatabase db = Filled();
+  JDatabase db = FilledDatabase();
   JXRef ref;
   ref.m_sFile = "a.obj";
   db.m_XRefArray.push_back(ref);

@@ -26,7 +26,7 @@ JPoint3d Cross(const JPoint3d& a, const JPoint3d& b, const JPoint3d& c) {
   return JPoint3d(uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx);
 }
 
-struct Case {
+struct MeshCase {
   const char* name;
   std::vector<JPoint3d> pts;
   JPoint3d normal;  // unit normal of the outline's winding
@@ -39,7 +39,7 @@ struct Case {
 // Every face, convex or not and in any plane, is covered exactly: the triangles keep
 // the face's winding and their areas add up to the face's area.
 TEST(MeshTriangles, PolygonFacesAreCutWholeAndKeepTheirWinding) {
-  const std::vector<Case> cases = {
+  const std::vector<MeshCase> cases = {
       {"square in plan", {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}}, {0, 0, 1}, 4, 2},
       {"square upside down", {{0, 0, 5}, {0, 2, 5}, {2, 2, 5}, {2, 0, 5}}, {0, 0, -1}, 4, 2},
       {"wall facing -y", {{0, 0, 0}, {3, 0, 0}, {3, 0, 1}, {0, 0, 1}}, {0, -1, 0}, 3, 2},

@@ -59,7 +59,7 @@ std::string EntityListBytes(JImageArray& list) {
 }
 
 // An old-layout record (versions 0 to 5) with one line, a 3-byte bitmap and a 2-byte file.
-std::string OldRecord(int version, JImageArray& lines) {
+std::string OldSetupRecord(int version, JImageArray& lines) {
   std::string s = Le32(version) + Le32(0) + Le32(1) + F64(2.5) + Le32(0) + Wide("img") +
                   Wide("dwg") + Wide("h1") + Wide("7") + RectBytes(1, 9, 8, 2) +
                   EntityListBytes(lines) + Le32(3) + Bytes({0x42, 0x4D, 0x00});
@@ -188,7 +188,7 @@ TEST(ImageSetup, OldLayoutsReadByVersion) {
     item.m_Camera.m_nAction = 3;  // only a stored camera resets this
     item.m_rcImage = JRect(0, 1, 1, 0);
     uint64_t left = 1;
-    ASSERT_EQ(Load(item, OldRecord(c.version, lines), &left), 1);
+    ASSERT_EQ(Load(item, OldSetupRecord(c.version, lines), &left), 1);
     EXPECT_EQ(left, 0u);  // exactly the bytes of that version, nothing more
     EXPECT_EQ(item.m_bBlack, 0);
     EXPECT_EQ(item.m_bColor, 1);
@@ -232,7 +232,7 @@ TEST(ImageSetup, EveryTruncationFailsCleanly) {
   }
   JImageArray lines;
   lines.Add(new JLine(JPoint3d(0, 0, 0), JPoint3d(3, 4, 0), "0"));
-  const std::string old = OldRecord(5, lines);
+  const std::string old = OldSetupRecord(5, lines);
   for (std::size_t cut = 0; cut < old.size(); ++cut) {
     ImageSetup back;
     EXPECT_NE(Load(back, old.substr(0, cut)), 1) << "old record cut at " << cut;
