@@ -16,7 +16,7 @@
 #include <ostream>
 #include <vector>
 
-#include "QuorGuiTestApp.h"
+#include "QuorGLTestApp.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JGLRenderer.h"
 #include "QuorView/JSolid.h"
@@ -68,7 +68,7 @@ std::vector<std::uint8_t> ReadTarget() {
 class SolidGL : public ::testing::Test {
  protected:
   void SetUp() override {
-    quortest::GuiApp();
+    quortest::GLApp();
     ASSERT_TRUE(gl.Begin(kSize, kSize)) << "no OpenGL context under this display";
     glViewport(0, 0, kSize, kSize);
     glMatrixMode(GL_PROJECTION);
