@@ -10,7 +10,7 @@
 
 namespace {
 
-JVertexArray Corners(const std::vector<JPoint3d>& pts) {
+JVertexArray CornerVertices(const std::vector<JPoint3d>& pts) {
   JVertexArray v;
   for (const auto& p : pts) {
     JVertex x;
@@ -54,7 +54,7 @@ TEST(MeshTriangles, PolygonFacesAreCutWholeAndKeepTheirWinding) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    JFace3d face(Corners(c.pts));
+    JFace3d face(CornerVertices(c.pts));
     std::vector<quor::CornerTriangle> tris;
     ASSERT_EQ(quor::FaceTriangles(face, tris), c.triangles);
     ASSERT_EQ(static_cast<int>(tris.size()), c.triangles);
@@ -72,15 +72,15 @@ TEST(MeshTriangles, PolygonFacesAreCutWholeAndKeepTheirWinding) {
 TEST(MeshTriangles, MultiplesOfThreeAreTriangleListsAndShortFacesGiveNothing) {
   std::vector<JPoint3d> six = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 5, 5}, {6, 5, 5}, {5, 6, 5}};
   std::vector<quor::CornerTriangle> tris;
-  EXPECT_EQ(quor::FaceTriangles(Corners(six), tris), 2);
+  EXPECT_EQ(quor::FaceTriangles(CornerVertices(six), tris), 2);
   ASSERT_EQ(tris.size(), 2u);
   EXPECT_EQ(tris[0], (quor::CornerTriangle{0, 1, 2}));
   EXPECT_EQ(tris[1], (quor::CornerTriangle{3, 4, 5}));
 
   tris.clear();
-  EXPECT_EQ(quor::FaceTriangles(Corners({{0, 0, 0}, {1, 0, 0}}), tris), 0);
+  EXPECT_EQ(quor::FaceTriangles(CornerVertices({{0, 0, 0}, {1, 0, 0}}), tris), 0);
   EXPECT_TRUE(tris.empty());
   // Collinear corners have no plane and cover nothing.
-  EXPECT_EQ(quor::FaceTriangles(Corners({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}), tris), 0);
+  EXPECT_EQ(quor::FaceTriangles(CornerVertices({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}), tris), 0);
   EXPECT_TRUE(tris.empty());
 }

@@ -26,7 +26,7 @@ JVectorArray VectorArray(std::initializer_list<JVector> vs) {
   return a;
 }
 
-std::string Joined(const JVectorArray& a) { return a.GetDataToString("|"); }
+std::string VectorsText(const JVectorArray& a) { return a.GetDataToString("|"); }
 
 }  // namespace
 
@@ -40,13 +40,13 @@ TEST(JVectorArrayText, JoinsAndSplitsWholeVectors) {
   JVectorArray b = VectorArray({JVector(9, 9, 9, 9)});
   EXPECT_EQ(b.SetDataByString("1,2,3,4:5,6", ":"), 1);
   // Each part starts from (0, 0, 1, 0); missing components keep that.
-  EXPECT_EQ(Joined(b), "1,2,3,4|5,6,1,0");
+  EXPECT_EQ(VectorsText(b), "1,2,3,4|5,6,1,0");
   b.SetDataByString("7:", ":");
-  EXPECT_EQ(Joined(b), "7,0,1,0|0,0,1,0");
+  EXPECT_EQ(VectorsText(b), "7,0,1,0|0,0,1,0");
   b.SetDataByString("", ":");
   EXPECT_EQ(b.GetSize(), 0);
   b.SetDataByString(a.GetDataToString(";"), ";");
-  EXPECT_EQ(Joined(b), Joined(a));
+  EXPECT_EQ(VectorsText(b), VectorsText(a));
 }
 
 TEST(JVectorArrayCompare, CountsAndDirections) {
@@ -60,8 +60,8 @@ TEST(JVectorArrayCompare, CountsAndDirections) {
   JVectorArray assigned;
   assigned = a;
   assigned = assigned;
-  EXPECT_EQ(Joined(copy), Joined(a));
-  EXPECT_EQ(Joined(assigned), Joined(a));
+  EXPECT_EQ(VectorsText(copy), VectorsText(a));
+  EXPECT_EQ(VectorsText(assigned), VectorsText(a));
   copy.Reset();
   EXPECT_EQ(copy.GetSize(), 0);
   EXPECT_EQ(a.GetSize(), 2);
@@ -80,26 +80,26 @@ TEST(JVectorArrayArchive, CountThenVectorRecords) {
 
   JVectorArray back = VectorArray({JVector(9, 9, 9, 9)});
   EXPECT_EQ(LoadWith(record, [&](plat::CArchive& ar) { EXPECT_EQ(back.ESerialize(ar), 1); }), 0u);
-  EXPECT_EQ(Joined(back), "1,2,3,4|1.5,0,-0.5,0");
+  EXPECT_EQ(VectorsText(back), "1,2,3,4|1.5,0,-0.5,0");
 
   // Older vector records (version 0) leave w at the default of a new vector.
   const std::string mixed = I32(0) + I32(1) + I32(0) + F64(kOne) + F64(kTwo) + F64(kThree);
   LoadWith(mixed, [&](plat::CArchive& ar) { EXPECT_EQ(back.ESerialize(ar), 1); });
-  EXPECT_EQ(Joined(back), "1,2,3,0");
+  EXPECT_EQ(VectorsText(back), "1,2,3,0");
 }
 
 TEST(JVectorArrayArchive, RejectsBadVersionsCountsAndElements) {
   JVectorArray keep = VectorArray({JVector(9, 9, 9, 9)});
   EXPECT_EQ(LoadWith(I32(1) + I32(0), [&](plat::CArchive& ar) { EXPECT_EQ(keep.ESerialize(ar), 0); }),
             4u);
-  EXPECT_EQ(Joined(keep), "9,9,9,9");
+  EXPECT_EQ(VectorsText(keep), "9,9,9,9");
 
   // An element with an unknown version stops the read; the ones before it stay.
   JVectorArray partial;
   const std::string badSecond = I32(0) + I32(2) + VectorRecord(kOne, kOne, kOne, kOne) + I32(5) +
                                 VectorRecord(kTwo, kTwo, kTwo, kTwo);
   LoadWith(badSecond, [&](plat::CArchive& ar) { EXPECT_EQ(partial.ESerialize(ar), 0); });
-  EXPECT_EQ(Joined(partial), "1,1,1,1");
+  EXPECT_EQ(VectorsText(partial), "1,1,1,1");
 
   JVectorArray neg;
   LoadWith(I32(0) + I32(-5), [&](plat::CArchive& ar) { EXPECT_EQ(neg.ESerialize(ar), 0); });
