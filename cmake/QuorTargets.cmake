@@ -67,6 +67,10 @@ function(quor_collect_ui_sources dir out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
+# ctest runs a test program once per GoogleTest suite (cmake/QuorSuiteTests.cmake); with
+# this option, once per case, so that every case is seen to pass on its own.
+option(QUOR_TEST_EACH_CASE "Register every test case with ctest instead of every suite" OFF)
+
 # One test program per test folder (<dir>/tests, or <dir>/<TESTDIR>): <prefix>_tests holds
 # every enabled topic below it, registered case by case, so the shared headers are
 # compiled once a batch and the libraries linked once a folder instead of once a topic.
@@ -125,8 +129,20 @@ function(quor_test_program target testroot label files libs)
     add_dependencies(${target} QuorStdData)
   endif()
   target_compile_definitions(${target} PRIVATE QUOR_TEST_SOURCE_DIR="${testroot}")
-  gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${label}
-                       WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  if(QUOR_TEST_EACH_CASE)
+    gtest_discover_tests(${target} DISCOVERY_MODE PRE_TEST PROPERTIES LABELS ${label}
+                         WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  else()
+    set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake)
+    file(WRITE ${include_file}
+         "set(QUOR_SUITE_TARGET [==[${target}]==])\n"
+         "set(QUOR_SUITE_EXE [==[${CMAKE_BINARY_DIR}/tests/${target}]==])\n"
+         "set(QUOR_SUITE_LIST [==[${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake]==])\n"
+         "set(QUOR_SUITE_DIR [==[${CMAKE_BINARY_DIR}/tests]==])\n"
+         "set(QUOR_SUITE_LABEL ${label})\n"
+         "include([==[${CMAKE_SOURCE_DIR}/cmake/QuorSuiteTests.cmake]==])\n")
+    set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
+  endif()
 endfunction()
 
 # Window libraries may declare signals and slots (Q_OBJECT) in their headers: moc runs
