@@ -264,7 +264,7 @@ TEST(JGeoJDTest, ChainageOfPoint) {
 // An alignment loop: east along y = 0 into a circle of radius 100 about (0, 100 t) at the
 // origin, three quarters of a turn round to (-100, 100 t), then straight on. Calc never
 // builds arcs past a half turn, so the element is laid out field by field.
-JGeoJD Loop(int t) {
+JGeoJD LoopAlignment(int t) {
   JGeoJD e;
   e.m_ptPrev = JPoint3d(-300, 0, 0);
   e.m_ptJD = JPoint3d(-100, 0, 0);
@@ -289,7 +289,7 @@ JGeoJD Loop(int t) {
 TEST(JGeoJDTest, ArcBeyondHalfTurnCountsSignedSweep) {
   for (int t : {1, -1}) {
     SCOPED_TRACE(t);
-    const JGeoJD e = Loop(t);
+    const JGeoJD e = LoopAlignment(t);
     struct Case {
       double deg;    // direction from the centre (for t = 1)
       double sweep;  // degrees swept from SC
@@ -343,7 +343,7 @@ TEST(JGeoJDTest, LineCrossingTheRun) {
 
   // The line x = 50 meets the loop's arc twice (sweeps 30 and 150 degrees); the crossing
   // nearer to a is taken.
-  const JGeoJD loop = Loop(1);
+  const JGeoJD loop = LoopAlignment(1);
   s = 0;
   status = 0;
   const JPoint3d x = loop.Inter(JPoint3d(50, -100, 0), JPoint3d(50, -90, 0), s, &status);

@@ -17,7 +17,7 @@ const double kR = std::sqrt(0.5);
 using arcstest::ExpectAt;
 
 // Segment and unit circle at the origin, all lifted to the height of the run.
-struct Case {
+struct LineCircleCase {
   const char* name;
   double x1, y1, x2, y2;
   int nCircle;            // form 2 count
@@ -29,7 +29,7 @@ struct Case {
   double nearX, nearY;    // form 4 output
 };
 
-const Case kCases[] = {
+const LineCircleCase kLineCircleCases[] = {
     {"secant", -2, 0.5, 2, 0.5, 2, -kS, 0.5, kS, 0.5, 0, kPi, 2, -kS, 0.5, 1, -kS, 0.5},
     {"secant reversed: nearer to the new p1", 2, 0.5, -2, 0.5, 2, -kS, 0.5, kS, 0.5, 0, kPi, 2, -kS,
      0.5, 1, kS, 0.5},
@@ -47,7 +47,7 @@ const Case kCases[] = {
 
 TEST(LineCircle, AllFormsAtGroundAndAtHeight) {
   for (double z : {0.0, 7.0}) {
-    for (const Case& c : kCases) {
+    for (const LineCircleCase& c : kLineCircleCases) {
       const std::string at = std::string(c.name) + " at z " + std::to_string(z);
       const JPoint3d p1(c.x1, c.y1, z), p2(c.x2, c.y2, z), ctr(0, 0, z);
 

@@ -18,6 +18,7 @@
 #include "QuorView/JText.h"
 #include "QuorViewTestGeom.h"
 #include "platform/DrawDevice.h"
+#include "../ViewTestUtil.h"
 
 namespace {
 
@@ -32,11 +33,7 @@ std::vector<JImage*> OfType(JImageArray& parts, const std::string& type) {
   return out;
 }
 
-std::vector<std::string> Types(JImageArray& parts) {
-  std::vector<std::string> out;
-  for (int i = 0; i < parts.GetSize(); ++i) out.push_back(parts[i]->IsA());
-  return out;
-}
+using viewtest::Types;
 
 JText* TextOf(JImageArray& parts) {
   auto texts = OfType(parts, "TEXT");

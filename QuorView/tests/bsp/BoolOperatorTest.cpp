@@ -33,7 +33,7 @@ struct BoxCase {
 };
 
 // A is [0,2]^3 throughout.
-const BoxCase kCases[] = {
+const BoxCase kBoxCases[] = {
     {"overlapping corner", {1, 1, 1, 3, 3, 3}, 15, 42, 1, 6, 7, 24},
     {"touching whole side", {2, 0, 0, 4, 2, 2}, 16, 40, 0, 0, 8, 24},
     {"touching part of a side", {2, 1, 0, 3, 3, 2}, 12, 36, 0, 0, 8, 24},
@@ -60,7 +60,7 @@ void ExpectSound(const JSolid& s, double vol, double area, const std::string& wh
 
 TEST(BoolOperator, BoxesGiveClosedResultsOfTheRightVolume) {
   for (int cuts : {1, 3}) {
-    for (const BoxCase& c : kCases) {
+    for (const BoxCase& c : kBoxCases) {
       const std::string base = std::string(c.name) + (cuts > 1 ? " (cut sides)" : "");
       struct Op {
         BspTree::Method m;
@@ -655,7 +655,7 @@ TEST(BoolOperator, BoxCasesHoldAtSurveyCoordinates) {
   // that meet nothing of the other solid are kept or dropped by whole regions.
   for (const JPoint3d& site : kSites) {
     if (site.x == 0) continue;
-    for (const BoxCase& c : kCases) {
+    for (const BoxCase& c : kBoxCases) {
       const double want[3][2] = {{c.unionVol, c.unionArea}, {c.interVol, c.interArea}, {c.diffVol, c.diffArea}};
       for (int m = 0; m < 3; ++m) {
         SCOPED_TRACE(std::string(c.name) + " method " + std::to_string(m) + " at " + std::to_string(site.x));

@@ -9,7 +9,7 @@
 
 namespace {
 
-BspTree::BspFace Face(std::initializer_list<JPoint3d> pts) {
+BspTree::BspFace MakeBspFace(std::initializer_list<JPoint3d> pts) {
   BspTree::BspFace f;
   for (const JPoint3d& p : pts) f.addPoint(p, false);
   return f;
@@ -70,7 +70,7 @@ TEST(JGeo, TolerancesAndPlanes) {
 }
 
 TEST(BspFace, PointsAndBounds) {
-  BspTree::BspFace f = Face({JPoint3d(0, 0, 0), JPoint3d(1, 0, 0), JPoint3d(1, 1, 0)});
+  BspTree::BspFace f = MakeBspFace({JPoint3d(0, 0, 0), JPoint3d(1, 0, 0), JPoint3d(1, 1, 0)});
   f.addPoint(JPoint3d(0, 0, 5e-6), true);  // the first point moves to the end
   ASSERT_EQ(f.points.GetSize(), 3);
   EXPECT_EQ(f.points[0], JPoint3d(1, 0, 0));
@@ -79,7 +79,7 @@ TEST(BspFace, PointsAndBounds) {
   EXPECT_EQ(f.points[1], JPoint3d(2, 0, 0));
   EXPECT_THROW(f[9], std::invalid_argument);
   // A face's box includes its first point (a box of no extent is not taken as empty).
-  const JBoundingBox b = Face({JPoint3d(2, 0, 2), JPoint3d(2, 0, 0), JPoint3d(2, 2, 0)}).getBound();
+  const JBoundingBox b = MakeBspFace({JPoint3d(2, 0, 2), JPoint3d(2, 0, 0), JPoint3d(2, 2, 0)}).getBound();
   EXPECT_EQ(b.ptMin, JPoint3d(2, 0, 0));
   EXPECT_EQ(b.ptMax, JPoint3d(2, 2, 2));
 }
@@ -89,7 +89,7 @@ TEST(BspTree, PartitionFace) {
   {
     // One corner on the plane, the others on either side.
     BspTree::BspFace front, back;
-    EXPECT_EQ(BspTree::partitionFace(x0, Face({JPoint3d(0, 0, 0), JPoint3d(1, -1, 0), JPoint3d(-1, -1, 0)}),
+    EXPECT_EQ(BspTree::partitionFace(x0, MakeBspFace({JPoint3d(0, 0, 0), JPoint3d(1, -1, 0), JPoint3d(-1, -1, 0)}),
                                      front, back),
               BspTree::Spanning);
     EXPECT_EQ(front.points.GetSize(), 3);
@@ -98,7 +98,7 @@ TEST(BspTree, PartitionFace) {
   {
     // First corner behind, the other two in front.
     BspTree::BspFace front, back;
-    EXPECT_EQ(BspTree::partitionFace(x0, Face({JPoint3d(-1, 0, 0), JPoint3d(1, 0, 0), JPoint3d(1, 2, 0)}),
+    EXPECT_EQ(BspTree::partitionFace(x0, MakeBspFace({JPoint3d(-1, 0, 0), JPoint3d(1, 0, 0), JPoint3d(1, 2, 0)}),
                                      front, back),
               BspTree::Spanning);
     ASSERT_EQ(back.points.GetSize(), 3);
@@ -111,7 +111,7 @@ TEST(BspTree, PartitionFace) {
   }
   {
     BspTree::BspFace front, back;
-    EXPECT_EQ(BspTree::partitionFace(x0, Face({JPoint3d(5e-7, 0, 0), JPoint3d(0, 1, 0), JPoint3d(0, 1, 1)}),
+    EXPECT_EQ(BspTree::partitionFace(x0, MakeBspFace({JPoint3d(5e-7, 0, 0), JPoint3d(0, 1, 0), JPoint3d(0, 1, 1)}),
                                      front, back),
               BspTree::Coplanar);
     EXPECT_EQ(front.points.GetSize(), 3);
@@ -126,7 +126,7 @@ TEST(BspTree, DividersBudgetAndDegenerateFaces) {
   // All on one side of every candidate: the first face.
   JArray<BspTree::BspFace> fan;
   for (int i = 0; i < 4; ++i)
-    fan.Add(Face({JPoint3d(i, 0, 0), JPoint3d(i + 1, 0, 0), JPoint3d(i, 1, 0)}));
+    fan.Add(MakeBspFace({JPoint3d(i, 0, 0), JPoint3d(i + 1, 0, 0), JPoint3d(i, 1, 0)}));
   unsigned int index = 7;
   t.findBestDivider(fan, index);
   EXPECT_EQ(index, 0u);
@@ -134,8 +134,8 @@ TEST(BspTree, DividersBudgetAndDegenerateFaces) {
   // A budget of one: the node has its plane and nothing else, and the tree says it
   // was cut short.
   JArray<BspTree::BspFace> list;
-  list.Add(Face({JPoint3d(0, 0, 0), JPoint3d(1, 0, 0), JPoint3d(0, 1, 0)}));
-  list.Add(Face({JPoint3d(0, 0, 1), JPoint3d(1, 0, 1), JPoint3d(0, 1, 1)}));
+  list.Add(MakeBspFace({JPoint3d(0, 0, 0), JPoint3d(1, 0, 0), JPoint3d(0, 1, 0)}));
+  list.Add(MakeBspFace({JPoint3d(0, 0, 1), JPoint3d(1, 0, 1), JPoint3d(0, 1, 1)}));
   BspTree::BspNode* n = t.createBspNode(list, 1);
   ASSERT_NE(n, nullptr);
   EXPECT_EQ(n->faces.GetSize(), 0);
@@ -148,8 +148,8 @@ TEST(BspTree, DividersBudgetAndDegenerateFaces) {
   // A first face of two points is skipped alone: the sound faces still make a tree.
   BspTree u;
   JArray<BspTree::BspFace> withSliver;
-  withSliver.Add(Face({JPoint3d(0, 0, 0), JPoint3d(1, 0, 0)}));
-  withSliver.Add(Face({JPoint3d(0, 0, 0), JPoint3d(1, 0, 0), JPoint3d(2, 0, 0)}));
+  withSliver.Add(MakeBspFace({JPoint3d(0, 0, 0), JPoint3d(1, 0, 0)}));
+  withSliver.Add(MakeBspFace({JPoint3d(0, 0, 0), JPoint3d(1, 0, 0), JPoint3d(2, 0, 0)}));
   withSliver.Append(list);
   BspTree::BspNode* m = u.createBspNode(withSliver, BspTree::kBudget);
   ASSERT_NE(m, nullptr);
@@ -167,10 +167,10 @@ TEST(BspTree, InPlaneTreeTakesEveryEdgeOfEveryFace) {
   for (int i = 0; i < 3; ++i) {
     for (int j = 0; j < 3; ++j) {
       const double x0 = i, x1 = i + 1, y0 = j, y1 = j + 1;
-      grid.Add(Face({JPoint3d(x0, y0, 0), JPoint3d(x1, y0, 0), JPoint3d(x1, y1, 0)}));
-      grid.Add(Face({JPoint3d(x0, y0, 0), JPoint3d(x1, y1, 0), JPoint3d(x0, y1, 0)}));
-      query.Add(Face({JPoint3d(x0, y0, 0), JPoint3d(x1, y0, 0), JPoint3d(x0, y1, 0)}));
-      query.Add(Face({JPoint3d(x1, y0, 0), JPoint3d(x1, y1, 0), JPoint3d(x0, y1, 0)}));
+      grid.Add(MakeBspFace({JPoint3d(x0, y0, 0), JPoint3d(x1, y0, 0), JPoint3d(x1, y1, 0)}));
+      grid.Add(MakeBspFace({JPoint3d(x0, y0, 0), JPoint3d(x1, y1, 0), JPoint3d(x0, y1, 0)}));
+      query.Add(MakeBspFace({JPoint3d(x0, y0, 0), JPoint3d(x1, y0, 0), JPoint3d(x0, y1, 0)}));
+      query.Add(MakeBspFace({JPoint3d(x1, y0, 0), JPoint3d(x1, y1, 0), JPoint3d(x0, y1, 0)}));
     }
   }
   BspTree t;
@@ -181,7 +181,7 @@ TEST(BspTree, InPlaneTreeTakesEveryEdgeOfEveryFace) {
   EXPECT_NEAR(Area2D(outer), 0, 1e-9);
   // Beside the square, behind its first edge: outside, not on the faces.
   JArray<BspTree::BspFace> o2, i2;
-  t.analyzeFace2D(plane, Face({JPoint3d(4, 0.2, 0), JPoint3d(5, 0.2, 0), JPoint3d(4, 0.8, 0)}), o2, i2);
+  t.analyzeFace2D(plane, MakeBspFace({JPoint3d(4, 0.2, 0), JPoint3d(5, 0.2, 0), JPoint3d(4, 0.8, 0)}), o2, i2);
   EXPECT_EQ(i2.GetSize(), 0);
   EXPECT_NEAR(Area2D(o2), 0.3, 1e-9);
   BspTree::destroyBspNode(plane);
@@ -193,12 +193,12 @@ TEST(BspTree, CoplanarPiecesAreClassifiedOnce) {
   const JPoint3d c[8] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
   const int quads[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4}, {2, 3, 7, 6}, {1, 2, 6, 5}, {0, 4, 7, 3}};
   for (const auto& q : quads) {
-    cube.addFace(Face({c[q[0]], c[q[1]], c[q[2]]}));
-    cube.addFace(Face({c[q[0]], c[q[2]], c[q[3]]}));
+    cube.addFace(MakeBspFace({c[q[0]], c[q[1]], c[q[2]]}));
+    cube.addFace(MakeBspFace({c[q[0]], c[q[2]], c[q[3]]}));
   }
   cube.buildBspTree();
   JArray<BspTree::BspFace> out, in, same, opp;
-  cube.analyzeFace(cube.getRoot(), Face({JPoint3d(0.5, 0.2, 1), JPoint3d(1.5, 0.2, 1), JPoint3d(0.5, 0.8, 1)}),
+  cube.analyzeFace(cube.getRoot(), MakeBspFace({JPoint3d(0.5, 0.2, 1), JPoint3d(1.5, 0.2, 1), JPoint3d(0.5, 0.8, 1)}),
                    out, in, same, opp);
   EXPECT_NEAR(Area2D(same), 0.225, 1e-9);
   EXPECT_NEAR(Area2D(out), 0.075, 1e-9);
@@ -210,7 +210,7 @@ TEST(BspTree, ComplementAndRebuild) {
   BspTree t;
   for (int i = 0; i < 30; ++i) {
     const double z = i * 0.1;
-    t.addFace(Face({JPoint3d(0, 0, z), JPoint3d(1, 0, z + 0.05), JPoint3d(0, 1, z)}));
+    t.addFace(MakeBspFace({JPoint3d(0, 0, z), JPoint3d(1, 0, z + 0.05), JPoint3d(0, 1, z)}));
   }
   t.buildBspTree();
   BspTree::BspNode* once = BspTree::reverseBspNode(t.getRoot());

@@ -21,12 +21,13 @@
 #include "QuorView/JPoint.h"
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JText.h"
+#include "QuorViewTestGeom.h"
 
 namespace {
 
-constexpr double kPi = std::numbers::pi;
+using quortest::viewgeom::kPi;
 
-struct Case {
+struct NumberTextCase {
   const char* what;
   std::function<std::unique_ptr<JImage>()> make;
   const char* text;    // GetDataToString; nullptr: not checked here
@@ -42,8 +43,8 @@ std::unique_ptr<JImage> TurnedLine() {
   return line;
 }
 
-const std::vector<Case>& Cases() {
-  static const std::vector<Case> cases = {
+const std::vector<NumberTextCase>& Cases() {
+  static const std::vector<NumberTextCase> cases = {
       {"line turned by 90 degrees", TurnedLine, "LINE=|=0,0,0=|=0,-10,0=|=0=|=256",
        "0,0,0:0,-10,0=|="},
       {"line with small, long and negative coordinates",
@@ -124,7 +125,7 @@ void InEveryLocale(const std::function<void()>& check) {
 
 TEST(EntityNumberText, SixDecimalsTrimmedInEveryLocale) {
   InEveryLocale([] {
-    for (const Case& c : Cases()) {
+    for (const NumberTextCase& c : Cases()) {
       SCOPED_TRACE(c.what);
       std::unique_ptr<JImage> e = c.make();
       if (c.text) {

@@ -22,7 +22,7 @@ namespace {
 
 using quortest::Wide;
 
-std::string Record(JDatabase& db) {
+std::string StoredDatabase(JDatabase& db) {
   plat::CMemFile file;
   plat::CArchive ar(&file, plat::CArchive::store);
   EXPECT_EQ(db.ESerialize(ar, 0), 1);
@@ -30,7 +30,7 @@ std::string Record(JDatabase& db) {
   return file.ToString();
 }
 
-std::string Header(int format) {
+std::string DatabaseHeader(int format) {
   std::string h = Bytes({0x58, 0x23, 0x23, 0x19, 0x19, 0x19}) + std::string(34, '\0') + Le32(format);
   if (format >= 20) h += Le32(20000);
   return h;
@@ -71,11 +71,11 @@ TEST_F(JifFile, PlainFileIsHeaderWordsAndRecord) {
   const std::string bytes = quortest::ReadFile(path);
   // 'X', the five format bytes, 34 zeros, format 20, the word 20000, then the record:
   // version 5, GUID, header word A, the version record "1", header word B.
-  const std::string start = Header(20) + Le32(5) + Wide("G") + Le32(0) +
+  const std::string start = DatabaseHeader(20) + Le32(5) + Wide("G") + Le32(0) +
                             Bytes({0xFF, 0xFE, 0xFF, 0x01, 0x31, 0x00}) + Le32(0);
   ASSERT_GE(bytes.size(), start.size());
   EXPECT_EQ(bytes.substr(0, start.size()), start);
-  EXPECT_EQ(bytes.substr(48), Record(db));
+  EXPECT_EQ(bytes.substr(48), StoredDatabase(db));
   EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"empty.jif"});
 }
 
@@ -168,7 +168,7 @@ TEST_F(JifFile, OlderFormatReadsAndIsNeverRewritten) {
   JDatabase db = Drawing();
   const std::string path = dir + "/old.jif";
   // Format numbers 10 to 19 carry no second word.
-  const std::string bytes = Header(10) + Record(db);
+  const std::string bytes = DatabaseHeader(10) + StoredDatabase(db);
   quortest::WriteFile(path, bytes);
   JDatabase back;
   ASSERT_EQ(back.ReadFile(path, "", 0), 1);
@@ -197,7 +197,7 @@ TEST_F(JifFile, HeaderOnlyReadsPlainFilesOnly) {
 
 TEST_F(JifFile, EveryFailedReadLeavesTheDatabaseAsItWas) {
   JDatabase source = Drawing();
-  const std::string good = Header(20) + Record(source);
+  const std::string good = DatabaseHeader(20) + StoredDatabase(source);
   std::string zipped;
   ASSERT_EQ(ZipOneEntryInMemory("file.dat", good, zipped), ZR_OK);
   std::string emptyZip;
@@ -212,8 +212,8 @@ TEST_F(JifFile, EveryFailedReadLeavesTheDatabaseAsItWas) {
   } cases[] = {
       {"empty file", ""},
       {"shorter than the header", good.substr(0, 30)},
-      {"format below 10", Header(9) + Record(source)},
-      {"format above 20", Header(21) + Record(source)},
+      {"format below 10", DatabaseHeader(9) + StoredDatabase(source)},
+      {"format above 20", DatabaseHeader(21) + StoredDatabase(source)},
       {"unknown record version", badVersion},
       {"truncated record", good.substr(0, good.size() - 5)},
       {"damaged zip", zipped.substr(0, 30) + std::string(40, 'x')},

@@ -16,7 +16,7 @@ JLine* Line(double x, const std::string& layer = "0") {
   return new JLine(JPoint3d(x, 0, 0), JPoint3d(x + 1, 0, 0), layer);
 }
 
-double XOf(JImage* e) { return static_cast<JLine*>(e)->m_StartPoint.x; }
+double StartX(JImage* e) { return static_cast<JLine*>(e)->m_StartPoint.x; }
 
 JDatabase Five() {
   JDatabase db;
@@ -48,9 +48,9 @@ TEST(JDatabaseIds, UpdateIdKeepsEveryIdOnItsEntity) {
   EXPECT_EQ(moved->m_nId, 1);
   EXPECT_EQ(db.idValid(4), 0);
   // Ids of the others still reach their own entities.
-  EXPECT_EQ(XOf(db.OpenId(0)), 0);
-  EXPECT_EQ(XOf(db.OpenId(2)), 2);
-  EXPECT_EQ(XOf(db.OpenId(3)), 3);
+  EXPECT_EQ(StartX(db.OpenId(0)), 0);
+  EXPECT_EQ(StartX(db.OpenId(2)), 2);
+  EXPECT_EQ(StartX(db.OpenId(3)), 3);
   // GUID look-ups are checked against the entity found.
   EXPECT_EQ(db.FindGuid(guid4), 1);
   EXPECT_EQ(db.FindGuid(guid2), 2);
@@ -103,7 +103,7 @@ TEST(JDatabaseIds, MergingAnotherDrawing) {
 
   const CIntArray ids = db.AddImgToDb(other);
   EXPECT_EQ(ids, (CIntArray{1, 2}));
-  EXPECT_EQ(XOf(db.OpenId(2)), 2);
+  EXPECT_EQ(StartX(db.OpenId(2)), 2);
   EXPECT_NE(db.OpenId(1), other.OpenId(0));  // clones
   ASSERT_EQ(db.m_LayerArray.size(), 2u);
   EXPECT_EQ(db.m_LayerArray[0].Name, "new A");  // replaced by symbol

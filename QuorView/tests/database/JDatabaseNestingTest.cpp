@@ -32,7 +32,7 @@ class NestBox : public JImage {
 
 JImage* MakeNestBox() { return new NestBox; }
 
-int Load(const std::string& bytes) {
+int LoadNested(const std::string& bytes) {
   JDatabase db;
   plat::CMemFile file(bytes.data(), bytes.size());
   plat::CArchive ar(&file, plat::CArchive::load);
@@ -71,8 +71,8 @@ TEST(JDatabaseRecord, NestedDrawingsAreBounded) {
               list.substr(8) + rest;
     return bytes;
   };
-  EXPECT_EQ(Load(nest(1)), 1);
-  EXPECT_EQ(Load(nest(20)), 1);
-  EXPECT_EQ(Load(nest(200)), 0);  // refused, not a stack overflow
+  EXPECT_EQ(LoadNested(nest(1)), 1);
+  EXPECT_EQ(LoadNested(nest(20)), 1);
+  EXPECT_EQ(LoadNested(nest(200)), 0);  // refused, not a stack overflow
   JDatabase::deleteJImageRxClass("NESTBOX_TEST");
 }

@@ -15,7 +15,7 @@ namespace {
 
 using quortest::Wide;
 
-std::string Store(JDatabase& db) {
+std::string StoreDatabase(JDatabase& db) {
   plat::CMemFile file;
   plat::CArchive ar(&file, plat::CArchive::store);
   EXPECT_EQ(db.ESerialize(ar, 0), 1);
@@ -24,7 +24,7 @@ std::string Store(JDatabase& db) {
 }
 
 // ESerialize's answer; the archive's own exception (data ending early) counts as -1.
-int Load(JDatabase& db, const std::string& bytes, int headerOnly = 0, uint64_t* left = nullptr) {
+int LoadDatabase(JDatabase& db, const std::string& bytes, int headerOnly = 0, uint64_t* left = nullptr) {
   plat::CMemFile file(bytes.data(), bytes.size());
   plat::CArchive ar(&file, plat::CArchive::load);
   try {
@@ -61,7 +61,7 @@ JMaterial Brick() {
   return m;
 }
 
-JDatabase Filled() {
+JDatabase FilledDatabase() {
   JDatabase db;
   db.m_sGUID = "GUID-1";
   db.m_nHeaderA = 7;
@@ -81,7 +81,7 @@ JDatabase Filled() {
 TEST(JDatabaseRecord, ResetDatabaseRecordLayout) {
   JDatabase db;
   db.m_sGUID = "ABC";
-  const std::string bytes = Store(db);
+  const std::string bytes = StoreDatabase(db);
   const std::string head = Le32(5) + Wide("ABC") + Le32(0) + Wide("1") + Le32(0);
   EXPECT_EQ(bytes.substr(0, head.size()), head);
   JMaterialArray noMaterials;
@@ -92,19 +92,19 @@ TEST(JDatabaseRecord, ResetDatabaseRecordLayout) {
 
   JDatabase back;
   uint64_t left = 1;
-  ASSERT_EQ(Load(back, bytes, 0, &left), 1);
+  ASSERT_EQ(LoadDatabase(back, bytes, 0, &left), 1);
   EXPECT_EQ(left, 0u);
   EXPECT_EQ(back.m_sGUID, "ABC");
   EXPECT_EQ(back.m_nHeaderB, 0);
-  EXPECT_EQ(Store(back), bytes);
+  EXPECT_EQ(StoreDatabase(back), bytes);
 }
 
 TEST(JDatabaseRecord, EntitiesLayersAndMaterialRoundTrip) {
-  JDatabase db = Filled();
-  const std::string bytes = Store(db);
+  JDatabase db = FilledDatabase();
+  const std::string bytes = StoreDatabase(db);
   JDatabase back;
   back.m_ImageArray.m_bShowProgress = 1;
-  ASSERT_EQ(Load(back, bytes), 1);
+  ASSERT_EQ(LoadDatabase(back, bytes), 1);
   EXPECT_EQ(back.m_ImageArray.m_bShowProgress, 1);  // survives the read
   EXPECT_EQ(back.m_sGUID, "GUID-1");
   EXPECT_EQ(back.m_nHeaderA, 7);
@@ -127,7 +127,7 @@ TEST(JDatabaseRecord, EntitiesLayersAndMaterialRoundTrip) {
   EXPECT_EQ(m.m_Transmission, JGLColor(0.1f, 0.2f, 0.3f, 1));
   ASSERT_EQ(m.m_saTexture.size(), 7u);
   EXPECT_EQ(m.m_saTexture[1], "brick.png");
-  EXPECT_EQ(Store(back), bytes);
+  EXPECT_EQ(StoreDatabase(back), bytes);
 }
 
 TEST(JDatabaseRecord, MaterialRecordFieldOrder) {
@@ -181,10 +181,10 @@ TEST(JDatabaseRecord, ReferencesAreStoredAsRecordsAndTheirEntitiesLeftOut) {
   ref.m_nDisplayStyle = 16;
   db.m_XRefArray.push_back(ref);
 
-  const std::string bytes = Store(db);
+  const std::string bytes = StoreDatabase(db);
   EXPECT_EQ(db.m_ImageArray.GetSize(), 2);  // the database itself keeps them
   JDatabase back;
-  ASSERT_EQ(Load(back, bytes), 1);
+  ASSERT_EQ(LoadDatabase(back, bytes), 1);
   ASSERT_EQ(back.m_ImageArray.GetSize(), 1);
   EXPECT_EQ(back.m_ImageArray[0]->m_sXData, "");
   ASSERT_EQ(back.m_XRefArray.size(), 1u);
@@ -203,8 +203,8 @@ TEST(JDatabaseRecord, ReferencesAreStoredAsRecordsAndTheirEntitiesLeftOut) {
 }
 
 TEST(JDatabaseRecord, OlderRecordVersions) {
-  JDatabase db = Filled();
-  const std::string v5 = Store(db);
+  JDatabase db = FilledDatabase();
+  const std::string v5 = StoreDatabase(db);
   const std::string head = Wide("GUID-1") + Le32(7) + Wide("3=2026-03-05 14:07:09=note");
   ASSERT_EQ(v5.substr(4, head.size()), head);
   const std::string body = v5.substr(4 + head.size() + 4);
@@ -228,7 +228,7 @@ TEST(JDatabaseRecord, OlderRecordVersions) {
     JDatabase back;
     const std::string before = back.m_sGUID;
     uint64_t left = 1;
-    ASSERT_EQ(Load(back, c.bytes, 0, &left), 1);
+    ASSERT_EQ(LoadDatabase(back, c.bytes, 0, &left), 1);
     EXPECT_EQ(left, 0u);
     if (c.guid)
       EXPECT_EQ(back.m_sGUID, c.guid);
@@ -242,10 +242,10 @@ TEST(JDatabaseRecord, OlderRecordVersions) {
 }
 
 TEST(JDatabaseRecord, HeaderOnlyAndUnknownVersions) {
-  JDatabase db = Filled();
-  const std::string bytes = Store(db);
+  JDatabase db = FilledDatabase();
+  const std::string bytes = StoreDatabase(db);
   JDatabase header;
-  ASSERT_EQ(Load(header, bytes, 1), 1);
+  ASSERT_EQ(LoadDatabase(header, bytes, 1), 1);
   EXPECT_EQ(header.m_sGUID, "GUID-1");
   EXPECT_EQ(header.m_nHeaderB, 9);
   EXPECT_EQ(header.m_sVersion, "3=2026-03-05 14:07:09=note");
@@ -254,22 +254,22 @@ TEST(JDatabaseRecord, HeaderOnlyAndUnknownVersions) {
   for (int version : {6, -1}) {
     std::string bad = bytes;
     bad.replace(0, 4, Le32(version));
-    JDatabase kept = Filled();
-    EXPECT_EQ(Load(kept, bad), 0) << version;
+    JDatabase kept = FilledDatabase();
+    EXPECT_EQ(LoadDatabase(kept, bad), 0) << version;
     EXPECT_EQ(kept.m_ImageArray.GetSize(), 2);  // untouched
     EXPECT_EQ(kept.m_sGUID, "GUID-1");
   }
 }
 
 TEST(JDatabaseRecord, EveryTruncationFailsCleanly) {
-  JDatabase db = Filled();
+  JDatabase db = FilledDatabase();
   JXRef ref;
   ref.m_sFile = "a.obj";
   db.m_XRefArray.push_back(ref);
-  const std::string bytes = Store(db);
+  const std::string bytes = StoreDatabase(db);
   for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
     JDatabase back;
-    EXPECT_NE(Load(back, bytes.substr(0, cut)), 1) << "cut at " << cut;
+    EXPECT_NE(LoadDatabase(back, bytes.substr(0, cut)), 1) << "cut at " << cut;
   }
 }
 

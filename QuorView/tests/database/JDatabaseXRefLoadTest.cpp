@@ -13,7 +13,7 @@
 
 namespace {
 
-JXRef Ref(const std::string& file, const std::string& name = std::string()) {
+JXRef XRefTo(const std::string& file, const std::string& name = std::string()) {
   JXRef r;
   r.m_sFile = file;
   r.m_nType = 0;
@@ -21,7 +21,7 @@ JXRef Ref(const std::string& file, const std::string& name = std::string()) {
   return r;
 }
 
-JLine* Line(double x0, double x1, const std::string& layer) {
+JLine* LineOn(double x0, double x1, const std::string& layer) {
   return new JLine(JPoint3d(x0, 0, 0), JPoint3d(x1, 0, 0), layer);
 }
 
@@ -29,9 +29,9 @@ JLine* Line(double x0, double x1, const std::string& layer) {
 void WriteModel(const std::string& folder, const std::string& name,
                 const std::vector<std::string>& refs = {}) {
   JDatabase db;
-  db.AddImgToDb(Line(0, 1, name));
+  db.AddImgToDb(LineOn(0, 1, name));
   db.m_LayerArray.push_back(JLayer(name, name + "-layer", 3));
-  for (const std::string& r : refs) db.m_XRefArray.push_back(Ref(r + ".obj"));
+  for (const std::string& r : refs) db.m_XRefArray.push_back(XRefTo(r + ".obj"));
   ASSERT_EQ(db.SaveFile(folder + name + ".Jif", 0), 1);
 }
 
@@ -59,16 +59,16 @@ class XRefLoad : public ::testing::Test {
 TEST_F(XRefLoad, ReferencedDrawingsArePlacedTaggedAndNotStored) {
   WriteModel(folder, "hill");
   JDatabase site;
-  site.AddImgToDb(Line(5, 6, "OWN"));
-  JXRef placed = Ref("hill.obj", "H1");
+  site.AddImgToDb(LineOn(5, 6, "OWN"));
+  JXRef placed = XRefTo("hill.obj", "H1");
   // Turned half a turn about z, doubled, then moved: (1,0,0) → (−1,0,0) → (−2,0,0) →
   // (8,3,1). Any other order of the three gives another point.
   placed.m_ptRotate = JPoint3d(0, 0, 180);
   placed.m_ptScale = JPoint3d(2, 2, 2);
   placed.m_ptPosition = JPoint3d(10, 3, 1);
   site.m_XRefArray.push_back(placed);
-  site.m_XRefArray.push_back(Ref("hill.obj"));  // the same file again, at the origin
-  JXRef hidden = Ref("hill.obj", "HIDDEN");
+  site.m_XRefArray.push_back(XRefTo("hill.obj"));  // the same file again, at the origin
+  JXRef hidden = XRefTo("hill.obj", "HIDDEN");
   hidden.m_nViewMode = 0;
   site.m_XRefArray.push_back(hidden);
   ASSERT_EQ(site.SaveFile(dir + "site.jif", 0), 1);
@@ -113,7 +113,7 @@ TEST_F(XRefLoad, NonUniformScaleComesBeforeTheTurn) {
   WriteModel(folder, "beam");
   for (const JPoint3d& at : {JPoint3d(0, 0, 0), JPoint3d(500000, 4000000, 80)}) {
     JDatabase site;
-    JXRef r = Ref("beam.obj", "B");
+    JXRef r = XRefTo("beam.obj", "B");
     r.m_ptScale = JPoint3d(2, 1, 1);
     r.m_ptRotate = JPoint3d(0, 0, 90);
     r.m_ptPosition = at;
@@ -173,8 +173,8 @@ TEST_F(XRefLoad, NamesFromTheFileStayInTheReferenceFolder) {
   // The parent folder holds "secret.Jif"; a reference "../secret.obj" must not reach it.
   WriteModel(dir, "secret");
   JDatabase site;
-  site.m_XRefArray.push_back(Ref("../secret.obj"));
-  site.m_XRefArray.push_back(Ref(".."));
+  site.m_XRefArray.push_back(XRefTo("../secret.obj"));
+  site.m_XRefArray.push_back(XRefTo(".."));
   ASSERT_EQ(site.SaveFile(dir + "site.jif", 0), 1);
   JDatabase read;
   ASSERT_EQ(read.ReadFile(dir + "site.jif", folder, 0), 1);
@@ -189,8 +189,8 @@ TEST_F(XRefLoad, ADamagedReferencedDrawingIsSkipped) {
   quortest::WriteFile(folder + "broken.Jif", "XXXX not a drawing");
   WriteModel(folder, "fine");
   JDatabase site;
-  site.m_XRefArray.push_back(Ref("broken.obj"));
-  site.m_XRefArray.push_back(Ref("fine.obj"));
+  site.m_XRefArray.push_back(XRefTo("broken.obj"));
+  site.m_XRefArray.push_back(XRefTo("fine.obj"));
   ASSERT_EQ(site.SaveFile(dir + "site.jif", 1), 1);
   JDatabase read;
   ASSERT_EQ(read.ReadFile(dir + "site.jif", folder, 0), 1);

@@ -12,7 +12,7 @@
 
 namespace {
 
-JXRef Named(const std::string& name, const std::string& file = "m.obj") {
+JXRef NamedXRef(const std::string& name, const std::string& file = "m.obj") {
   JXRef r;
   r.m_sName = name;
   r.m_sFile = file;
@@ -31,10 +31,10 @@ TEST(JXRef, KindsAndPaths) {
     EXPECT_EQ(r.JustType(), c.kind) << c.file;
     EXPECT_EQ(r.m_nType, 7);
   }
-  JXRef hill = Named("other", "hill.txt");
+  JXRef hill = NamedXRef("other", "hill.txt");
   EXPECT_EQ(hill.GetJifPath("D:\\proj\\xref\\"), "D:\\proj\\xref\\hill.Jif");
   EXPECT_EQ(hill.GetQcfPath("<", ">"), "<other>");
-  JXRef unnamed = Named("", "road.qcf");
+  JXRef unnamed = NamedXRef("", "road.qcf");
   EXPECT_EQ(unnamed.GetQcfPath("", ".qcf"), "road.qcf");
   EXPECT_EQ(unnamed.m_sName, "road");  // the call fills the name
   std::vector<std::string> views;
@@ -43,10 +43,10 @@ TEST(JXRef, KindsAndPaths) {
 }
 
 TEST(JXRef, ResetEqualityAndUniqueNames) {
-  JXRef a = Named("a");
+  JXRef a = NamedXRef("a");
   a.m_nWord = 9;
   a.m_aPoint.Add(JPoint3d(1, 2, 3));
-  JXRef b = Named("a");
+  JXRef b = NamedXRef("a");
   EXPECT_TRUE(a == b);  // loaded points take no part
   b.m_ptScale = JPoint3d(1, 1, 2);
   EXPECT_TRUE(a != b);
@@ -60,9 +60,9 @@ TEST(JXRef, ResetEqualityAndUniqueNames) {
   EXPECT_EQ(a.m_nWord, 9);  // not part of a reset
 
   JXRefArray refs;
-  refs.push_back(Named("bridge", "bridge.obj"));
-  refs.push_back(Named("bridge1", "x.obj"));
-  refs.push_back(Named("pier2", "pier.obj"));
+  refs.push_back(NamedXRef("bridge", "bridge.obj"));
+  refs.push_back(NamedXRef("bridge1", "x.obj"));
+  refs.push_back(NamedXRef("pier2", "pier.obj"));
   struct {
     const char* in;
     int skip;
@@ -73,8 +73,8 @@ TEST(JXRef, ResetEqualityAndUniqueNames) {
     EXPECT_EQ(refs.GetValidName(name, c.skip), 1);
     EXPECT_EQ(name, c.out) << c.in;
   }
-  refs.push_back(Named("abc", "a.obj"));
-  refs.push_back(Named("abc1", "b.obj"));
+  refs.push_back(NamedXRef("abc", "a.obj"));
+  refs.push_back(NamedXRef("abc1", "b.obj"));
   std::string name = "abc";  // no number to step: "1" is added, then stepped
   refs.GetValidName(name, -1);
   EXPECT_EQ(name, "abc2");
@@ -89,7 +89,7 @@ class JXRefComma : public quortest::CommaLocaleTest {};
 TEST_F(JXRefComma, ElevationPointsLoadInAnyLocale) {
   const std::string dir = quortest::FreshDir("points") + "/";
   quortest::WriteFile(dir + "hill.txt", "1.5,2.25,3\r\n4,5,6.125\r\n\r\n7,8\r\n");
-  JXRef r = Named("hill", "hill.txt");
+  JXRef r = NamedXRef("hill", "hill.txt");
   r.m_nType = 1;
   r.m_nFlag = 1;
   EXPECT_EQ(r.LoadFile(0, dir), 0);
@@ -112,7 +112,7 @@ TEST_F(JXRefComma, ElevationPointsLoadInAnyLocale) {
   // A missing file loads nothing and still counts as loaded; a folder in the stored
   // file name is not followed.
   quortest::WriteFile(dir + "sub/x.txt", "1,1,1\n");
-  JXRef missing = Named("m", "sub/../../x.txt");
+  JXRef missing = NamedXRef("m", "sub/../../x.txt");
   missing.m_nType = 1;
   missing.LoadFile(1, dir + "sub/");
   EXPECT_EQ(missing.m_nPointCount, 1);  // sub/x.txt, never a file above the folder
@@ -121,7 +121,7 @@ TEST_F(JXRefComma, ElevationPointsLoadInAnyLocale) {
   EXPECT_EQ(missing.m_nPointCount, 0);
   EXPECT_EQ(missing.m_bLoaded, 1);
 
-  JXRef model = Named("m", "m.obj");
+  JXRef model = NamedXRef("m", "m.obj");
   model.m_bLoaded = 1;
   model.m_nFlag = 1;
   model.LoadFile(1, dir);
@@ -130,7 +130,7 @@ TEST_F(JXRefComma, ElevationPointsLoadInAnyLocale) {
 }
 
 TEST(JXRef, Description) {
-  JXRef r = Named("a");
+  JXRef r = NamedXRef("a");
   r.m_nFaceCount = 12;
   r.m_nPointCount = 5;
   EXPECT_EQ(r.GetInfo(nullptr), "三维模型， 12 个面，");
@@ -202,10 +202,10 @@ TEST_F(XRefFolder, AddingReferences) {
 }
 
 TEST_F(XRefFolder, ScriptsArePreparedThroughTheRegistry) {
-  refs.push_back(Named("road", "road.qcf"));
+  refs.push_back(NamedXRef("road", "road.qcf"));
   refs[0].m_nType = 2;
-  refs.push_back(Named("house", "house.obj"));
-  refs.push_back(Named("hill", "hill.txt"));
+  refs.push_back(NamedXRef("house", "house.obj"));
+  refs.push_back(NamedXRef("hill", "hill.txt"));
   refs[2].m_nType = 1;
   // Without a script library nothing is prepared.
   EXPECT_EQ(refs.PrepareDrawing(0, src + "road.qcf"), 0);
@@ -230,7 +230,7 @@ TEST_F(XRefFolder, ScriptsArePreparedThroughTheRegistry) {
 }
 
 TEST_F(XRefFolder, ObjModelsArePreparedThroughTheObjImport) {
-  refs.push_back(Named("house", "house.obj"));
+  refs.push_back(NamedXRef("house", "house.obj"));
   // No model file: nothing prepared, nothing written.
   EXPECT_EQ(refs.PrepareDrawing(0, src + "house.obj"), 0);
   EXPECT_FALSE(std::filesystem::exists(folder + "house.Jif"));

@@ -12,7 +12,7 @@ using dimtest::WideText;
 
 namespace {
 
-JDimScale Scale(const std::string& symbol, const std::string& name, double a, double b,
+JDimScale DimScaleEntry(const std::string& symbol, const std::string& name, double a, double b,
                 double unit = 1) {
   JDimScale s(a, b, unit);
   s.m_sSymbol = symbol;
@@ -22,9 +22,9 @@ JDimScale Scale(const std::string& symbol, const std::string& name, double a, do
 
 JDimScaleArray Three() {
   JDimScaleArray arr;
-  JDimScale a = Scale("S1", "A", 2, 50);
-  JDimScale b = Scale("S2", "B", 1, 100);
-  JDimScale c = Scale("S3", "A", 1, 500);  // same style name as the first
+  JDimScale a = DimScaleEntry("S1", "A", 2, 50);
+  JDimScale b = DimScaleEntry("S2", "B", 1, 100);
+  JDimScale c = DimScaleEntry("S3", "A", 1, 500);  // same style name as the first
   arr.Add(a);
   arr.Add(b);
   arr.Add(c);
@@ -44,9 +44,9 @@ TEST(JDimScaleArrayLookup, FindsBySymbolStyleNameAndFullName) {
   EXPECT_EQ(arr.FindStyleByStyleName("A_1_500_1", 1), 2);
   EXPECT_EQ(arr.FindStyleByStyleName("A", 1), -1);
 
-  EXPECT_TRUE(arr.GetStyleBySymbol("S3") == Scale("S3", "A", 1, 500));
-  EXPECT_TRUE(arr.GetStyleByName("B") == Scale("S2", "B", 1, 100));
-  EXPECT_TRUE(arr.GetStyleByName("A") == Scale("S1", "A", 2, 50));
+  EXPECT_TRUE(arr.GetStyleBySymbol("S3") == DimScaleEntry("S3", "A", 1, 500));
+  EXPECT_TRUE(arr.GetStyleByName("B") == DimScaleEntry("S2", "B", 1, 100));
+  EXPECT_TRUE(arr.GetStyleByName("A") == DimScaleEntry("S1", "A", 2, 50));
   const JDimScale none = arr.GetStyleBySymbol("nothing");
   EXPECT_TRUE(none == JDimScale());
   EXPECT_EQ(none.m_sName, "QRCAD");
@@ -56,8 +56,8 @@ TEST(JDimScaleArrayLookup, FindsBySymbolStyleNameAndFullName) {
 
 TEST(JDimScaleArrayEdit, AddReplacesBySymbolAndSetIgnoresUnknownSymbols) {
   JDimScaleArray arr;
-  JDimScale first = Scale("K", "A", 1, 100);
-  JDimScale second = Scale("K", "B", 1, 200);
+  JDimScale first = DimScaleEntry("K", "A", 1, 100);
+  JDimScale second = DimScaleEntry("K", "B", 1, 200);
   second.m_dTxt = 3.5;
   arr.AddValue(first);
   arr.AddValue(second);
@@ -65,20 +65,20 @@ TEST(JDimScaleArrayEdit, AddReplacesBySymbolAndSetIgnoresUnknownSymbols) {
   EXPECT_TRUE(arr[0] == second);
   EXPECT_EQ(arr[0].m_dTxt, 3.5);
 
-  JDimScale unknown = Scale("Z", "Z", 9, 9);
+  JDimScale unknown = DimScaleEntry("Z", "Z", 9, 9);
   arr.SetValue(unknown);
   ASSERT_EQ(arr.GetSize(), 1);
   EXPECT_TRUE(arr[0] == second);
 
-  JDimScale third = Scale("K", "C", 1, 1000);
+  JDimScale third = DimScaleEntry("K", "C", 1, 1000);
   arr.SetValue(third);
   ASSERT_EQ(arr.GetSize(), 1);
   EXPECT_TRUE(arr[0] == third);
 
   // Merging another list replaces matches in place and appends the rest in order.
   JDimScaleArray more;
-  JDimScale m1 = Scale("N", "N", 1, 50);
-  JDimScale m2 = Scale("K", "D", 1, 20);
+  JDimScale m1 = DimScaleEntry("N", "N", 1, 50);
+  JDimScale m2 = DimScaleEntry("K", "D", 1, 20);
   more.Add(m1);
   more.Add(m2);
   arr.AddValue(more);

@@ -15,7 +15,7 @@ using dimtest::WideText;
 
 namespace {
 
-JDimScale Named(const std::string& symbol, const std::string& name, double a, double b,
+JDimScale NamedScale(const std::string& symbol, const std::string& name, double a, double b,
                 double unit) {
   JDimScale s(a, b, unit);
   s.m_sSymbol = symbol;
@@ -34,7 +34,7 @@ TEST(JDimScaleValue, ConstructsResetsAndAssignsStylePartsAlone) {
   EXPECT_EQ(d.m_dUnit, 1.0);
   EXPECT_EQ(d.m_sName, "QRCAD");
 
-  JDimScale s = Named("S1", "A", 2, 50, 0.001);
+  JDimScale s = NamedScale("S1", "A", 2, 50, 0.001);
   s.m_dTxt = 5.0;
   JDimScale copy(s);
   EXPECT_TRUE(copy == s);
@@ -65,14 +65,14 @@ TEST(JDimScaleValue, ConstructsResetsAndAssignsStylePartsAlone) {
 }
 
 TEST(JDimScaleValue, ComparesSymbolNameAndValuesButNotTheStyle) {
-  const JDimScale base = Named("S", "A", 2, 50, 1);
+  const JDimScale base = NamedScale("S", "A", 2, 50, 1);
   struct Case {
     JDimScale other;
     int equal;
   } cases[] = {
-      {Named("S", "A", 2, 50, 1), 1}, {Named("s", "A", 2, 50, 1), 0},
-      {Named("S", "a", 2, 50, 1), 0}, {Named("S", "A", 2 + 1e-12, 50, 1), 0},
-      {Named("S", "A", 2, 51, 1), 0}, {Named("S", "A", 2, 50, 0.5), 0},
+      {NamedScale("S", "A", 2, 50, 1), 1}, {NamedScale("s", "A", 2, 50, 1), 0},
+      {NamedScale("S", "a", 2, 50, 1), 0}, {NamedScale("S", "A", 2 + 1e-12, 50, 1), 0},
+      {NamedScale("S", "A", 2, 51, 1), 0}, {NamedScale("S", "A", 2, 50, 0.5), 0},
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(i);
@@ -112,17 +112,17 @@ TEST(JDimScaleValue, ScaleFactorAndFullNameNeverDivideByZero) {
     EXPECT_EQ(s.m_dUnit, c.unit2);
   }
 
-  EXPECT_EQ(Named("", "A", 2, 50, 1).GetDimStyleName(), "A_2_50_1");
-  EXPECT_EQ(Named("", "", 1, 100, 0.001).GetDimStyleName(), "_1_100_0.001");
+  EXPECT_EQ(NamedScale("", "A", 2, 50, 1).GetDimStyleName(), "A_2_50_1");
+  EXPECT_EQ(NamedScale("", "", 1, 100, 0.001).GetDimStyleName(), "_1_100_0.001");
   // The style's flags do not shorten a scale's full name; the unit keeps five decimals.
-  JDimScale flagged = Named("", "B", 0.5, 1e-7, 0.000004);
+  JDimScale flagged = NamedScale("", "B", 0.5, 1e-7, 0.000004);
   flagged.m_nAddScale = 0;
   flagged.m_nAddUnit = 0;
   EXPECT_EQ(flagged.GetDimStyleName(), "B_0.5_0_0");
 }
 
 TEST(JDimScaleArchive, WritesVersion1ThenTheStyleRecord) {
-  JDimScale s = Named("K", "A", 2, 50, 0.001);
+  JDimScale s = NamedScale("K", "A", 2, 50, 0.001);
   const std::string expected = I32(1) + WideText("K") + WideText("A") + F64(2) + F64(50) +
                                F64(0.001) + I32(2) + WideText("QRCAD") + DefaultFontRecord() +
                                DefaultStyleMiddle() + I32(2);
@@ -147,16 +147,16 @@ TEST(JDimScaleArchive, Version0KeepsTheStylePartAndBadVersionsChangeNothing) {
   uint64_t left = 0;
   EXPECT_EQ(dimtest::Load(s, v0, &left), 1);
   EXPECT_EQ(left, 4u);
-  EXPECT_TRUE(s == Named("K", "N", 1, 200, 1));
+  EXPECT_TRUE(s == NamedScale("K", "N", 1, 200, 1));
   EXPECT_EQ(s.m_dTxt, 8.0);
 
   for (int32_t version : {2, -1}) {
     SCOPED_TRACE(version);
-    JDimScale t = Named("keep", "me", 3, 4, 5);
+    JDimScale t = NamedScale("keep", "me", 3, 4, 5);
     const std::string rec = I32(version) + WideText("K") + WideText("N") + F64(1) + F64(2) + F64(3);
     EXPECT_EQ(dimtest::Load(t, rec, &left), 0);
     EXPECT_EQ(left, rec.size() - 4);
-    EXPECT_TRUE(t == Named("keep", "me", 3, 4, 5));
+    EXPECT_TRUE(t == NamedScale("keep", "me", 3, 4, 5));
   }
 
   // A style record of an unknown version inside a scale fails the scale.

@@ -11,7 +11,7 @@
 
 namespace {
 
-struct Record {
+struct DimStyleRecord {
   std::map<int, std::vector<std::string>> g;
   std::string Get(int code) const {
     const auto it = g.find(code);
@@ -21,7 +21,7 @@ struct Record {
 
 // The table's header groups and its records.
 void ReadTable(const std::string& path, std::map<int, std::string>& head,
-               std::vector<Record>& records, std::map<std::string, std::string>& blockRecords) {
+               std::vector<DimStyleRecord>& records, std::map<std::string, std::string>& blockRecords) {
   const dxftest::Groups g = dxftest::ReadGroups(path);
   bool inTable = false;
   std::string type, name, handle;
@@ -43,7 +43,7 @@ void ReadTable(const std::string& path, std::map<int, std::string>& head,
   }
 }
 
-JDimScale Scale(const std::string& name, double a, double b, double unit) {
+JDimScale DimScaleNamed(const std::string& name, double a, double b, double unit) {
   JDimScale s(a, b, unit);
   s.m_sStyleName = name;
   s.m_sSymbol = name + "sym";
@@ -55,10 +55,10 @@ JDimScale Scale(const std::string& name, double a, double b, double unit) {
 TEST(DxfDimStyle, OneRecordPerNameScaledAndPointingAtRealRecords) {
   JDatabase db;
   db.m_DimStyle.m_dAsz = 1.4;
-  JDimScale hundred = Scale("A", 1, 100, 1);
-  JDimScale same = Scale("A", 1, 100, 1);  // the same full name: written once
-  JDimScale plain = Scale("", 1, 1, 1);    // the name of the first, default record
-  JDimScale standard = Scale("STANDARD", 1, 1, 1);
+  JDimScale hundred = DimScaleNamed("A", 1, 100, 1);
+  JDimScale same = DimScaleNamed("A", 1, 100, 1);  // the same full name: written once
+  JDimScale plain = DimScaleNamed("", 1, 1, 1);    // the name of the first, default record
+  JDimScale standard = DimScaleNamed("STANDARD", 1, 1, 1);
   db.m_DimScaleArray.Add(hundred);
   db.m_DimScaleArray.Add(same);
   db.m_DimScaleArray.Add(plain);
@@ -67,7 +67,7 @@ TEST(DxfDimStyle, OneRecordPerNameScaledAndPointingAtRealRecords) {
   ASSERT_EQ(JDatabaseDxf::SaveDxf(db, path, CIntArray()), 1);
 
   std::map<int, std::string> head;
-  std::vector<Record> records;
+  std::vector<DimStyleRecord> records;
   std::map<std::string, std::string> blockRecords;
   ReadTable(path, head, records, blockRecords);
   ASSERT_EQ(records.size(), 3u);
@@ -89,7 +89,7 @@ TEST(DxfDimStyle, OneRecordPerNameScaledAndPointingAtRealRecords) {
   EXPECT_DOUBLE_EQ(std::stod(records[1].Get(141)), 250.0);
   EXPECT_DOUBLE_EQ(std::stod(records[1].Get(143)), 0.03937007874016);
   ASSERT_TRUE(blockRecords.count("_ArchTick"));
-  for (const Record& r : records) {
+  for (const DimStyleRecord& r : records) {
     EXPECT_EQ(r.Get(278), "44");
     EXPECT_EQ(r.Get(340), "11");  // the Standard text style: the database has no dimension style font
     for (int code = 341; code <= 344; ++code) EXPECT_EQ(r.Get(code), blockRecords["_ArchTick"]);

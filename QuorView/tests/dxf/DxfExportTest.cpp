@@ -45,7 +45,7 @@ JSolid* Cube() {
   return new JSolid(faces);
 }
 
-JPolyLine* Poly(std::initializer_list<JPoint3d> pts, int closed) {
+JPolyLine* DxfPoly(std::initializer_list<JPoint3d> pts, int closed) {
   auto* p = new JPolyLine();
   for (const JPoint3d& v : pts) p->addVertexAt(v, 0.0);
   p->m_bClosed = closed;
@@ -53,7 +53,7 @@ JPolyLine* Poly(std::initializer_list<JPoint3d> pts, int closed) {
 }
 
 // A drawing with one entity of each kind the writer handles.
-void Fill(JDatabase& db) {
+void FillDrawing(JDatabase& db) {
   JLayer walls("W", "walls", 0xFF0000 + 257);  // blue: the model keeps red in the low byte
   walls.Setflags(5);
   db.m_LayerArray.push_back(walls);
@@ -72,8 +72,8 @@ void Fill(JDatabase& db) {
   auto* circle = new JCircle(JPoint3d(3, 4, 5), 2, "0");
   circle->m_ptCircleNormal = JPoint3d(0, 0, -1);
   db.AddImgToDb(circle);                                                       // 2
-  db.AddImgToDb(Poly({{0, 0, 1}, {5, 0, 2}, {5, 5, 3.5}}, 0));                 // 3: 3-D
-  JPolyLine* flat = Poly({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}}, 1);
+  db.AddImgToDb(DxfPoly({{0, 0, 1}, {5, 0, 2}, {5, 5, 3.5}}, 0));                 // 3: 3-D
+  JPolyLine* flat = DxfPoly({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}}, 1);
   flat->m_Bulges[1] = 0.5;
   db.AddImgToDb(flat);                                                         // 4
   auto* text = new JText(JPoint3d(7, 8, 0), "中文 text", 1, 1, "HZ", 2.0, 0.8);
@@ -165,7 +165,7 @@ std::string One(const std::multimap<std::string, std::string>& m, const std::str
 
 TEST(DxfExport, PeerReadsEveryKindWithColoursHandlesAndGeometry) {
   JDatabase db;
-  Fill(db);
+  FillDrawing(db);
   const std::string path = dxftest::Scratch("kinds.dxf");
   ASSERT_EQ(JDatabaseDxf::SaveDxf(db, path, CIntArray()), 1);
   std::string raw;
@@ -221,7 +221,7 @@ TEST(DxfExport, PeerReadsEveryKindWithColoursHandlesAndGeometry) {
 
 TEST(DxfExport, HandlesAreUniqueAndReferencesResolve) {
   JDatabase db;
-  Fill(db);
+  FillDrawing(db);
   const std::string path = dxftest::Scratch("handles.dxf");
   ASSERT_EQ(JDatabaseDxf::SaveDxf(db, path, CIntArray()), 1);
   const dxftest::Groups g = dxftest::ReadGroups(path);
@@ -253,7 +253,7 @@ TEST(DxfExport, HandlesAreUniqueAndReferencesResolve) {
 
 TEST(DxfExport, LeavesTheDatabaseAsItWas) {
   JDatabase db;
-  Fill(db);
+  FillDrawing(db);
   db.m_DimStyle.m_font = JFont("DIMT", "dimtext", "txt.shx", "", 2.5, 0.7);
   db.m_FontArray.push_back(db.m_DimStyle.m_font);
   db.m_FontArray.push_back(JFont("", "", "", "", 1, 1));  // invalid: not cleared away
@@ -320,7 +320,7 @@ TEST(DxfExport, AFolderThatCannotBeWrittenIsReportedAndLeavesNoFile) {
   plat::UiRecorder ui;
   plat::ScopedUiHost host(&ui);
   JDatabase db;
-  Fill(db);
+  FillDrawing(db);
   const std::string path = "/nonexistent_quor_dir/x.dxf";
   EXPECT_EQ(JDatabaseDxf::SaveDxf(db, path, CIntArray()), 0);
   ASSERT_EQ(ui.messages.size(), 1u);

@@ -58,14 +58,14 @@ void MakePeerFile(const std::string& path) {
 }
 
 template <class T>
-std::vector<T*> OfType(JDatabase& db, const std::string& type) {
+std::vector<T*> EntitiesOfType(JDatabase& db, const std::string& type) {
   std::vector<T*> v;
   for (int i = 0; i < db.m_ImageArray.GetSize(); ++i)
     if (JImage* e = db.OpenId(i); e && e->IsA() == type) v.push_back(static_cast<T*>(e));
   return v;
 }
 
-std::string Write(const std::string& name, const std::string& text) {
+std::string WriteScratch(const std::string& name, const std::string& text) {
   const std::string path = dxftest::Scratch(name);
   std::ofstream(path, std::ios::binary) << text;
   return path;
@@ -96,14 +96,14 @@ TEST(DxfImport, PeerFileReadsEveryKind) {
   // 0xFF0000 (red) comes in with red in the model's lowest byte.
   EXPECT_EQ(db.m_LayerArray.GetStyleByName("TC").Color, 0x0000FF + 257);
 
-  auto lines = OfType<JLine>(db, "LINE");
+  auto lines = EntitiesOfType<JLine>(db, "LINE");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_EQ(lines[0]->m_nColor, 0x0000FF + 257);
   EXPECT_DOUBLE_EQ(lines[0]->m_dWidth, 2.5);
   EXPECT_EQ(lines[0]->m_sLayer, "L5");
   EXPECT_FALSE(lines[0]->m_sHandle.empty());
 
-  auto texts = OfType<JText>(db, "TEXT");
+  auto texts = EntitiesOfType<JText>(db, "TEXT");
   ASSERT_EQ(texts.size(), 3u);
   EXPECT_EQ(texts[0]->m_sText, "mid");
   EXPECT_NEAR(texts[0]->m_InsertPoint.x, 5, 1e-9);
@@ -120,14 +120,14 @@ TEST(DxfImport, PeerFileReadsEveryKind) {
   EXPECT_NEAR(texts[2]->m_dAngle, kPi / 6, 1e-9);
   EXPECT_DOUBLE_EQ(texts[2]->m_Normal.z, 1);
 
-  auto polys = OfType<JPolyLine>(db, "POLYLINE");
+  auto polys = EntitiesOfType<JPolyLine>(db, "POLYLINE");
   ASSERT_EQ(polys.size(), 1u);
   ASSERT_EQ(polys[0]->m_Points.GetSize(), 3);
   EXPECT_DOUBLE_EQ(polys[0]->m_Points[2].z, 3);
 
   // Two 3DFACEs with the same attributes make one solid; the SOLID (corners 1 2 4 3)
   // another, as a square.
-  auto solids = OfType<JSolid>(db, "SOLID");
+  auto solids = EntitiesOfType<JSolid>(db, "SOLID");
   ASSERT_EQ(solids.size(), 2u);
   EXPECT_EQ(solids[0]->m_Faces.GetSize(), 2);
   EXPECT_EQ(solids[0]->m_Faces[0].m_aVertex.GetSize(), 4);
@@ -137,7 +137,7 @@ TEST(DxfImport, PeerFileReadsEveryKind) {
   EXPECT_DOUBLE_EQ(sq[2].m_ptPos.x, 1);
   EXPECT_DOUBLE_EQ(sq[2].m_ptPos.y, 1);
 
-  auto refs = OfType<JBlock>(db, "BLOCK");
+  auto refs = EntitiesOfType<JBlock>(db, "BLOCK");
   ASSERT_EQ(refs.size(), 1u);
   EXPECT_EQ(refs[0]->m_sBlockName, "B");
   EXPECT_NEAR(refs[0]->m_dAngle, 2 * kPi - kPi / 6, 1e-9);  // the model turns clockwise
@@ -151,7 +151,7 @@ TEST(DxfImport, PeerFileReadsEveryKind) {
 }
 
 TEST(DxfImport, HandlesKeepAllTheirDigits) {
-  const std::string path = Write("handles.dxf",
+  const std::string path = WriteScratch("handles.dxf",
                                  "0\nSECTION\n2\nENTITIES\n"
                                  "0\nLINE\n5\n1A3\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
                                  "0\nLINE\n5\nA3\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
@@ -185,7 +185,7 @@ TEST(DxfImport, FailuresLeaveTheDatabaseAsItWas) {
     plat::UiRecorder ui;
     plat::ScopedUiHost host(&ui);
     const std::string path =
-        c.text.empty() ? dxftest::Scratch(std::string("no/") + c.name) : Write(c.name, c.text);
+        c.text.empty() ? dxftest::Scratch(std::string("no/") + c.name) : WriteScratch(c.name, c.text);
     JDatabase db;
     Seed(db);
     EXPECT_EQ(JDatabaseDxf::ReadDxf(db, path), 0);
@@ -210,9 +210,9 @@ TEST(DxfImport, VersionTableAndTextDecoding) {
            text + "\n0\nENDSEC\n0\nEOF\n";
   };
   JDatabase db;
-  ASSERT_EQ(JDatabaseDxf::ReadDxf(db, Write("gbk.dxf", file("AC1015", gbk + "\\U+00B0"))), 1);
+  ASSERT_EQ(JDatabaseDxf::ReadDxf(db, WriteScratch("gbk.dxf", file("AC1015", gbk + "\\U+00B0"))), 1);
   EXPECT_EQ(static_cast<JText*>(db.OpenId(0))->m_sText, "中文°");
-  ASSERT_EQ(JDatabaseDxf::ReadDxf(db, Write("utf8.dxf", file("AC1021", "中文"))), 1);
+  ASSERT_EQ(JDatabaseDxf::ReadDxf(db, WriteScratch("utf8.dxf", file("AC1021", "中文"))), 1);
   EXPECT_EQ(static_cast<JText*>(db.OpenId(0))->m_sText, "中文");
 }
 
@@ -245,7 +245,7 @@ TEST(DxfImport, ExportAndImportRoundTripIsStable) {
     ASSERT_EQ(JDatabaseDxf::SaveDxf(cur, path, CIntArray()), 1);
     JDatabase next;
     ASSERT_EQ(JDatabaseDxf::ReadDxf(next, path), 1);
-    auto texts = OfType<JText>(next, "TEXT");
+    auto texts = EntitiesOfType<JText>(next, "TEXT");
     ASSERT_EQ(texts.size(), 3u);
     for (int i = 0; i < 3; ++i) {
       auto* want = static_cast<JText*>(db.OpenId(i));
@@ -255,11 +255,11 @@ TEST(DxfImport, ExportAndImportRoundTripIsStable) {
       EXPECT_EQ(texts[i]->m_nVertAlign, want->m_nVertAlign);
       EXPECT_NEAR(texts[i]->m_dAngle, want->m_dAngle, 1e-12);
     }
-    auto polys = OfType<JPolyLine>(next, "POLYLINE");
+    auto polys = EntitiesOfType<JPolyLine>(next, "POLYLINE");
     ASSERT_EQ(polys.size(), 1u);
     ASSERT_EQ(polys[0]->m_Points.GetSize(), 3);
     EXPECT_DOUBLE_EQ(polys[0]->m_Points[1].z, 1.25);
-    auto solids = OfType<JSolid>(next, "SOLID");
+    auto solids = EntitiesOfType<JSolid>(next, "SOLID");
     ASSERT_EQ(solids.size(), 1u);
     EXPECT_EQ(solids[0]->m_Faces.GetSize(), 2);
     EXPECT_EQ(solids[0]->m_nColor, 0x123456 + 257);
@@ -278,7 +278,7 @@ TEST_F(DxfCommaLocale, NumbersSurviveADecimalCommaLocale) {
   EXPECT_EQ(quortest::ReadFile(path).find("0,5"), std::string::npos);
   JDatabase back;
   ASSERT_EQ(JDatabaseDxf::ReadDxf(back, path), 1);
-  auto lines = OfType<JLine>(back, "LINE");
+  auto lines = EntitiesOfType<JLine>(back, "LINE");
   ASSERT_EQ(lines.size(), 1u);
   EXPECT_DOUBLE_EQ(lines[0]->m_StartPoint.y, 1.25);
   EXPECT_DOUBLE_EQ(lines[0]->m_EndPoint.z, 0.1);
@@ -324,10 +324,10 @@ print("plain", m.plain_text(fast=False).encode("utf-8").hex())
   const std::string bytes = quortest::ReadFile(path);
   for (const char* comment : {"", "999\ndxflib 2.0.0.0\n", "999\ndxflib 3.26.4.0\n"}) {
     SCOPED_TRACE(comment);
-    const std::string variant = Write("mtext-variant.dxf", comment + bytes);
+    const std::string variant = WriteScratch("mtext-variant.dxf", comment + bytes);
     JDatabase db;
     ASSERT_EQ(JDatabaseDxf::ReadDxf(db, variant), 1);
-    auto texts = OfType<JText>(db, "TEXT");
+    auto texts = EntitiesOfType<JText>(db, "TEXT");
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_NEAR(texts[0]->m_dAngle, kPi / 6, 1e-12);
     EXPECT_EQ(texts[0]->m_sText, want);
@@ -424,14 +424,14 @@ TEST(DxfImport, CurvesDimensionsAndWhatCannotComeIn) {
       EXPECT_NE(note.find("1 ATTRIB (invisible)"), std::string::npos) << note;
       EXPECT_EQ(note.find("1 HATCH") != std::string::npos, std::string(version) != "R12") << note;
       std::vector<std::string> texts;
-      for (JText* t : OfType<JText>(db, "TEXT")) texts.push_back(t->m_sText);
+      for (JText* t : EntitiesOfType<JText>(db, "TEXT")) texts.push_back(t->m_sText);
       EXPECT_EQ(std::count(texts.begin(), texts.end(), "visible"), 1);
       EXPECT_EQ(std::count(texts.begin(), texts.end(), "hidden"), 0);
 
       // The dimension shows through its own block.
       const std::string dimBlock = PeerLines(out, "dimblock").at(0);
       int dims = 0;
-      for (JBlock* b : OfType<JBlock>(db, "BLOCK")) {
+      for (JBlock* b : EntitiesOfType<JBlock>(db, "BLOCK")) {
         if (b->m_sBlockName != dimBlock) continue;
         ++dims;
         const int def = db.FindBlockTable(dimBlock);
@@ -441,7 +441,7 @@ TEST(DxfImport, CurvesDimensionsAndWhatCannotComeIn) {
       EXPECT_EQ(dims, 1);
 
       if (std::string(version) == "R12") continue;
-      auto polys = OfType<JPolyLine>(db, "POLYLINE");
+      auto polys = EntitiesOfType<JPolyLine>(db, "POLYLINE");
       ASSERT_EQ(polys.size(), 4u);
       std::vector<std::vector<JPoint3d>> mine;
       for (JPolyLine* p : polys) {
@@ -527,7 +527,7 @@ for d in doc.modelspace().query("DIMENSION"):
     JDatabase back;
     ASSERT_EQ(JDatabaseDxf::ReadDxf(back, path), 1);
     EXPECT_TRUE(ui.diagnostics.empty()) << ui.diagnostics.front();
-    auto refs = OfType<JBlock>(back, "BLOCK");
+    auto refs = EntitiesOfType<JBlock>(back, "BLOCK");
     ASSERT_EQ(refs.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
       const int def = back.FindBlockTable(refs[i]->m_sBlockName);
@@ -541,7 +541,7 @@ for d in doc.modelspace().query("DIMENSION"):
     ASSERT_EQ(JDatabaseDxf::SaveDxf(back, path, CIntArray()), 1);
     JDatabase again;
     ASSERT_EQ(JDatabaseDxf::ReadDxf(again, path), 1);
-    auto kept = OfType<JBlock>(again, "BLOCK");
+    auto kept = EntitiesOfType<JBlock>(again, "BLOCK");
     ASSERT_EQ(kept.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
       const int def = again.FindBlockTable(kept[i]->m_sBlockName);
@@ -578,7 +578,7 @@ TEST(DxfImport, ACutFileFailsAndLeavesTheDrawing) {
     plat::ScopedUiHost host(&ui);
     JDatabase db;
     Seed(db);
-    EXPECT_EQ(JDatabaseDxf::ReadDxf(db, Write("cut.dxf", text)), 0);
+    EXPECT_EQ(JDatabaseDxf::ReadDxf(db, WriteScratch("cut.dxf", text)), 0);
     ASSERT_EQ(db.m_ImageArray.GetSize(), 1);
     EXPECT_EQ(db.OpenId(0)->m_sLayer, "keep");
     EXPECT_EQ(db.m_LayerArray.size(), 1u);
@@ -586,8 +586,8 @@ TEST(DxfImport, ACutFileFailsAndLeavesTheDrawing) {
   }
   // The whole file still reads, and so does one with something after its end.
   JDatabase db;
-  EXPECT_EQ(JDatabaseDxf::ReadDxf(db, Write("tail.dxf", bytes + "junk after the end\n")), 1);
-  EXPECT_EQ(OfType<JLine>(db, "LINE").size(), 1u);
+  EXPECT_EQ(JDatabaseDxf::ReadDxf(db, WriteScratch("tail.dxf", bytes + "junk after the end\n")), 1);
+  EXPECT_EQ(EntitiesOfType<JLine>(db, "LINE").size(), 1u);
 }
 
 // \U+ escapes come back as the characters: four digits, five above the basic plane,
@@ -624,7 +624,7 @@ doc.saveas(sys.argv[1])
     }
     JDatabase db;
     ASSERT_EQ(JDatabaseDxf::ReadDxf(db, path), 1);
-    auto read = OfType<JText>(db, "TEXT");
+    auto read = EntitiesOfType<JText>(db, "TEXT");
     ASSERT_EQ(read.size(), std::size(texts));
     for (std::size_t i = 0; i < read.size(); ++i) EXPECT_EQ(read[i]->m_sText, texts[i]);
   }
@@ -644,7 +644,7 @@ doc.saveas(sys.argv[1])
     const std::string text = std::string("0\nSECTION\n2\nENTITIES\n") +
                              "0\nTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n1\n" + raw +
                              "\n0\nENDSEC\n0\nEOF\n";
-    ASSERT_EQ(JDatabaseDxf::ReadDxf(db, Write("escape.dxf", text)), 1);
+    ASSERT_EQ(JDatabaseDxf::ReadDxf(db, WriteScratch("escape.dxf", text)), 1);
     EXPECT_EQ(static_cast<JText*>(db.OpenId(0))->m_sText, want);
   }
 }
@@ -681,7 +681,7 @@ TEST(DxfImport, DamagedEntitiesAreReported) {
     plat::ScopedUiHost host(&ui);
     JDatabase db;
     const std::string text = "0\nSECTION\n2\nENTITIES\n" + line + entity + "0\nENDSEC\n0\nEOF\n";
-    ASSERT_EQ(JDatabaseDxf::ReadDxf(db, Write("damaged.dxf", text)), 1);
+    ASSERT_EQ(JDatabaseDxf::ReadDxf(db, WriteScratch("damaged.dxf", text)), 1);
     EXPECT_EQ(db.m_ImageArray.GetSize(), 1);
     ASSERT_EQ(ui.diagnostics.size(), 1u);
     EXPECT_NE(ui.diagnostics[0].find(std::string("1 ") + kind), std::string::npos)
@@ -698,8 +698,8 @@ TEST(DxfImport, DamagedEntitiesAreReported) {
              "10\n39000002\n20\n4000000\n30\n0\n") +
       "0\nENDSEC\n0\nEOF\n";
   JDatabase db;
-  ASSERT_EQ(JDatabaseDxf::ReadDxf(db, Write("huge.dxf", text)), 1);
-  auto polys = OfType<JPolyLine>(db, "POLYLINE");
+  ASSERT_EQ(JDatabaseDxf::ReadDxf(db, WriteScratch("huge.dxf", text)), 1);
+  auto polys = EntitiesOfType<JPolyLine>(db, "POLYLINE");
   ASSERT_EQ(polys.size(), 3u);
   EXPECT_GT(polys[0]->m_Points.GetSize(), 2);
   EXPECT_EQ(polys[1]->m_bClosed, 1);
@@ -736,7 +736,7 @@ print("fit", ";".join("%.17g,%.17g,%.17g" % (p[0] - ox, p[1] - oy, p[2]) for p i
     const std::string out = RunPeerScript(script, {path, std::to_string(ox), std::to_string(oy)});
     JDatabase db;
     ASSERT_EQ(JDatabaseDxf::ReadDxf(db, path), 1);
-    auto polys = OfType<JPolyLine>(db, "POLYLINE");
+    auto polys = EntitiesOfType<JPolyLine>(db, "POLYLINE");
     ASSERT_EQ(polys.size(), 2u);
     std::vector<std::vector<JPoint3d>> mine;
     for (JPolyLine* p : polys) {
@@ -784,7 +784,7 @@ TEST(DxfImport, ADimensionInABlockFindsItsLaterBlock) {
     plat::UiRecorder ui;
     plat::ScopedUiHost host(&ui);
     JDatabase db;
-    ASSERT_EQ(JDatabaseDxf::ReadDxf(db, Write("later.dxf", file(name))), 1);
+    ASSERT_EQ(JDatabaseDxf::ReadDxf(db, WriteScratch("later.dxf", file(name))), 1);
     const int plan = db.FindBlockTable("PLAN");
     ASSERT_GE(plan, 0);
     const JImageArray& parts = static_cast<JBlockTable*>(db.OpenId(plan))->m_images;
@@ -820,8 +820,8 @@ TEST(DxfImport, DrawingExtentCoversWidthsAndBends) {
               "\n40\n" + num(w0) + "\n41\n" + num(w1) + "\n";
     text += "0\nSEQEND\n8\n0\n0\nENDSEC\n0\nEOF\n";
     JDatabase db;
-    ASSERT_EQ(JDatabaseDxf::ReadDxf(db, Write("extent.dxf", text)), 1);
-    ASSERT_EQ(OfType<JPolyLine>(db, "POLYLINE").size(), 3u);
+    ASSERT_EQ(JDatabaseDxf::ReadDxf(db, WriteScratch("extent.dxf", text)), 1);
+    ASSERT_EQ(EntitiesOfType<JPolyLine>(db, "POLYLINE").size(), 3u);
     const JBoundingBox& box = db.m_ImageArray.m_Box;
     const double tol = 1e-9 * 50;
     EXPECT_NEAR(box.ptMin.x - o.x, 0, tol);

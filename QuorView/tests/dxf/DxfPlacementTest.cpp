@@ -26,34 +26,34 @@
 
 namespace {
 
-struct Origin {
+struct PlacementOrigin {
   double x, y;
 };
-const Origin kOrigins[] = {{0, 0}, {500000, 4000000}};
+const PlacementOrigin kPlacementOrigins[] = {{0, 0}, {500000, 4000000}};
 
-struct Seg {
+struct PlacedSeg {
   int ref;  // index of the top-level reference it came from
   double x1, y1, x2, y2;
 };
 
 using dxftest::Peer;
 
-std::string Num(double v) {
+std::string NumText(double v) {
   char buf[64];
   std::snprintf(buf, sizeof buf, "%.17g", v);
   return buf;
 }
 
-std::vector<Seg> ParseSegs(const std::string& text) {
-  std::vector<Seg> v;
+std::vector<PlacedSeg> ParseSegs(const std::string& text) {
+  std::vector<PlacedSeg> v;
   std::istringstream in(text);
-  Seg s{};
+  PlacedSeg s{};
   while (in >> s.ref >> s.x1 >> s.y1 >> s.x2 >> s.y2) v.push_back(s);
   return v;
 }
 
 // The lines a reference places, nested references followed.
-void Flatten(JImage* e, int ref, std::vector<Seg>& out, int depth = 0) {
+void Flatten(JImage* e, int ref, std::vector<PlacedSeg>& out, int depth = 0) {
   ASSERT_LT(depth, 8);
   if (e->IsA() == "BLOCK") {
     JImageArray parts = static_cast<JBlock*>(e)->explode();
@@ -65,8 +65,8 @@ void Flatten(JImage* e, int ref, std::vector<Seg>& out, int depth = 0) {
   }
 }
 
-std::vector<Seg> PlacedLines(JDatabase& db) {
-  std::vector<Seg> out;
+std::vector<PlacedSeg> PlacedLines(JDatabase& db) {
+  std::vector<PlacedSeg> out;
   int ref = 0;
   for (int i = 0; i < db.m_ImageArray.GetSize(); ++i) {
     JImage* e = db.OpenId(i);
@@ -76,7 +76,7 @@ std::vector<Seg> PlacedLines(JDatabase& db) {
   return out;
 }
 
-void ExpectSameSegs(const std::vector<Seg>& got, const std::vector<Seg>& want) {
+void ExpectSameSegs(const std::vector<PlacedSeg>& got, const std::vector<PlacedSeg>& want) {
   ASSERT_EQ(got.size(), want.size());
   ASSERT_FALSE(want.empty());
   for (std::size_t i = 0; i < want.size(); ++i) {
@@ -139,11 +139,11 @@ placed(ezdxf.readfile(sys.argv[1]))
 }  // namespace
 
 TEST(DxfPlacement, ImportedReferencesLandWhereThePeerPlacesThem) {
-  for (const Origin& o : kOrigins) {
-    SCOPED_TRACE("origin " + Num(o.x) + "," + Num(o.y));
+  for (const PlacementOrigin& o : kPlacementOrigins) {
+    SCOPED_TRACE("origin " + NumText(o.x) + "," + NumText(o.y));
     const std::string path = dxftest::Scratch("inserts.dxf");
-    const std::vector<Seg> want =
-        ParseSegs(Peer(std::string(kPeerPlacedLines) + kMakeInserts, {path, Num(o.x), Num(o.y)}));
+    const std::vector<PlacedSeg> want =
+        ParseSegs(Peer(std::string(kPeerPlacedLines) + kMakeInserts, {path, NumText(o.x), NumText(o.y)}));
     JDatabase db;
     ASSERT_EQ(JDatabaseDxf::ReadDxf(db, path), 1);
     ExpectSameSegs(PlacedLines(db), want);
@@ -154,8 +154,8 @@ TEST(DxfPlacement, ImportedReferencesLandWhereThePeerPlacesThem) {
 }
 
 TEST(DxfPlacement, ExportedReferencesLandWhereTheModelPlacesThem) {
-  for (const Origin& o : kOrigins) {
-    SCOPED_TRACE("origin " + Num(o.x) + "," + Num(o.y));
+  for (const PlacementOrigin& o : kPlacementOrigins) {
+    SCOPED_TRACE("origin " + NumText(o.x) + "," + NumText(o.y));
     JDatabase db;
     auto* l = new JBlockTable();
     l->m_sBlockName = "L";
@@ -182,7 +182,7 @@ TEST(DxfPlacement, ExportedReferencesLandWhereTheModelPlacesThem) {
     db.AddImgToDb(new JBlock(JPoint3d(o.x + 20, o.y, 0), "N", JPoint3d(1, 1, 1), 1.0));
     db.AddImgToDb(new JBlock(JPoint3d(o.x + 30, o.y, 0), "N", JPoint3d(1, -1, 1), 4.0));
     db.AddImgToDb(new JBlock(JPoint3d(o.x + 40, o.y, 0), "N", JPoint3d(-1.5, 1, -1), 2.5));
-    const std::vector<Seg> want = PlacedLines(db);
+    const std::vector<PlacedSeg> want = PlacedLines(db);
 
     const std::string path = dxftest::Scratch("inserts-out.dxf");
     ASSERT_EQ(JDatabaseDxf::SaveDxf(db, path, CIntArray()), 1);
@@ -203,8 +203,8 @@ std::string WriteFile(const std::string& name, const std::string& text) {
 
 // A contour at 105.5 m, as an R12 POLYLINE (elevation in the polyline's own group 30,
 // vertices without a height) and as an LWPOLYLINE (group 38).
-std::string ContourFile(bool lightweight, const Origin& o) {
-  const std::string x0 = Num(o.x), x1 = Num(o.x + 10), y0 = Num(o.y), y1 = Num(o.y + 5);
+std::string ContourFile(bool lightweight, const PlacementOrigin& o) {
+  const std::string x0 = NumText(o.x), x1 = NumText(o.x + 10), y0 = NumText(o.y), y1 = NumText(o.y + 5);
   std::string s = "0\nSECTION\n2\nENTITIES\n";
   if (lightweight) {
     s += "0\nLWPOLYLINE\n8\nC\n90\n2\n70\n0\n38\n105.5\n10\n" + x0 + "\n20\n" + y0 + "\n10\n" + x1 +
@@ -223,9 +223,9 @@ std::string ContourFile(bool lightweight, const Origin& o) {
 }  // namespace
 
 TEST(DxfPlacement, PolylineElevationSurvivesImportAndExport) {
-  for (const Origin& o : kOrigins) {
+  for (const PlacementOrigin& o : kPlacementOrigins) {
     for (bool lw : {false, true}) {
-      SCOPED_TRACE(std::string(lw ? "LWPOLYLINE" : "POLYLINE") + " at " + Num(o.x));
+      SCOPED_TRACE(std::string(lw ? "LWPOLYLINE" : "POLYLINE") + " at " + NumText(o.x));
       JDatabase db;
       ASSERT_EQ(JDatabaseDxf::ReadDxf(db, WriteFile("contour.dxf", ContourFile(lw, o))), 1);
       ASSERT_EQ(db.m_ImageArray.GetSize(), 1);
@@ -285,10 +285,10 @@ print("\n".join(sorted(rows)))
 }  // namespace
 
 TEST(DxfPlacement, PaperSpaceEntitiesStayOnPaperBothWays) {
-  for (const Origin& o : kOrigins) {
-    SCOPED_TRACE("origin " + Num(o.x));
+  for (const PlacementOrigin& o : kPlacementOrigins) {
+    SCOPED_TRACE("origin " + NumText(o.x));
     const std::string path = dxftest::Scratch("spaces.dxf");
-    Peer(kMakeSpaces, {path, Num(o.x), Num(o.y)});
+    Peer(kMakeSpaces, {path, NumText(o.x), NumText(o.y)});
     const std::string want = Peer(kListSpaces, {path});
     ASSERT_EQ(want, plat::CFormat("audit errors 0 fixes 0\nmodel LINE %.3f\npaper CIRCLE %.3f\n"
                                   "paper LINE %.3f\npaper TEXT %.3f\n",
@@ -355,10 +355,10 @@ for e in ezdxf.readfile(sys.argv[1]).modelspace():
 }  // namespace
 
 TEST(DxfPlacement, PolylineWidthsSurviveImportAndExport) {
-  for (const Origin& o : kOrigins) {
-    SCOPED_TRACE("origin " + Num(o.x));
+  for (const PlacementOrigin& o : kPlacementOrigins) {
+    SCOPED_TRACE("origin " + NumText(o.x));
     const std::string path = dxftest::Scratch("widths.dxf");
-    Peer(kMakeWidths, {path, Num(o.x), Num(o.y)});
+    Peer(kMakeWidths, {path, NumText(o.x), NumText(o.y)});
     JDatabase db;
     ASSERT_EQ(JDatabaseDxf::ReadDxf(db, path), 1);
     ASSERT_EQ(db.m_ImageArray.GetSize(), 3);
@@ -432,10 +432,10 @@ void TextAxes(const JText& t, JVector& along, JVector& up) {
 }  // namespace
 
 TEST(DxfPlacement, StretchedCirclesAndMirroredTextsLandAsThePeerPlacesThem) {
-  for (const Origin& o : kOrigins) {
-    SCOPED_TRACE("origin " + Num(o.x));
+  for (const PlacementOrigin& o : kPlacementOrigins) {
+    SCOPED_TRACE("origin " + NumText(o.x));
     const std::string path = dxftest::Scratch("curves.dxf");
-    std::istringstream peer(Peer(kMakeCurvesAndText, {path, Num(o.x), Num(o.y)}));
+    std::istringstream peer(Peer(kMakeCurvesAndText, {path, NumText(o.x), NumText(o.y)}));
     JDatabase db;
     ASSERT_EQ(JDatabaseDxf::ReadDxf(db, path), 1);
     std::vector<JImageArray> placed;

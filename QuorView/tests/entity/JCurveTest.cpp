@@ -41,7 +41,7 @@ std::vector<double> Xs(const JPoint3dArray& pts) {
   return xs;
 }
 
-JPoint3dArray Points(std::initializer_list<double> xs) {
+JPoint3dArray CurvePoints(std::initializer_list<double> xs) {
   JPoint3dArray pts;
   for (double x : xs) pts.Add(JPoint3d(x, 0, 0));
   return pts;
@@ -107,7 +107,7 @@ TEST(JCurve, SortingAlongTheCurve) {
   };
   for (const auto& c : cases) {
     Rod rod(4, c.closed);
-    JPoint3dArray pts = Points(c.in);
+    JPoint3dArray pts = CurvePoints(c.in);
     EXPECT_EQ(rod.SortPointByDist(pts), 1);
     EXPECT_EQ(Xs(pts), c.out);
   }
@@ -122,9 +122,9 @@ TEST(JCurve, EqualDistancesTakeTheLaterPointFirst) {
   EXPECT_EQ(pts[0].z, 2);
   EXPECT_EQ(pts[1].z, 1);
 
-  // Points that cannot be measured count as the start; a separate measured list
+  // CurvePoints that cannot be measured count as the start; a separate measured list
   // reorders only the first list.
-  JPoint3dArray moved = Points({7, 8, 9});
+  JPoint3dArray moved = CurvePoints({7, 8, 9});
   JPoint3dArray measured;
   measured.Add(JPoint3d(6, 0, 0));
   measured.Add(JPoint3d(2, 0, 0));

@@ -33,7 +33,7 @@ std::string Wide(const std::string& ascii) {
   return s;
 }
 
-std::string Store(JImageArray& list, JDatabase* db = nullptr) {
+std::string StoreEntities(JImageArray& list, JDatabase* db = nullptr) {
   plat::CMemFile file;
   plat::CArchive ar(&file, plat::CArchive::store);
   EXPECT_EQ(list.ESerialize(ar, db), 1);
@@ -41,7 +41,7 @@ std::string Store(JImageArray& list, JDatabase* db = nullptr) {
   return file.ToString();
 }
 
-int Load(JImageArray& list, const std::string& bytes, JDatabase* db = nullptr,
+int LoadEntities(JImageArray& list, const std::string& bytes, JDatabase* db = nullptr,
          uint64_t* left = nullptr) {
   plat::CMemFile file(bytes.data(), bytes.size());
   plat::CArchive ar(&file, plat::CArchive::load);
@@ -59,7 +59,7 @@ using entitytest::XOf;
 
 TEST_F(ListArchive, EmptyListAndItsFile) {
   JImageArray list;
-  const std::string bytes = Store(list);
+  const std::string bytes = StoreEntities(list);
   JRect rect;
   JBoundingBox box;
   EXPECT_EQ(bytes, Le32(1) + Le32(0) + quortest::StoreRecord(rect) + quortest::StoreRecord(box));
@@ -80,14 +80,14 @@ TEST_F(ListArchive, EntriesAreTypeNameAndRecordNullSlotsOnlyAName) {
   list.Add(new Probe(2));
   list.Add(nullptr);
   list.m_Rect = JRect(0, 1, 3, 0);
-  const std::string bytes = Store(list);
+  const std::string bytes = StoreEntities(list);
   JRect rect = list.m_Rect;
   JBoundingBox box;
   EXPECT_EQ(bytes, Le32(1) + Le32(2) + Wide("PROBE") + quortest::StoreRecord(*list[0]) + Wide("") +
                        quortest::StoreRecord(rect) + quortest::StoreRecord(box));
 
   JImageArray back;
-  ASSERT_EQ(Load(back, bytes), 1);
+  ASSERT_EQ(LoadEntities(back, bytes), 1);
   ASSERT_EQ(back.GetSize(), 1);
   EXPECT_EQ(XOf(back[0]), 2);
   EXPECT_TRUE(back.m_Rect == list.m_Rect);
@@ -103,11 +103,11 @@ TEST_F(ListArchive, ReadingReplacesTheListAndNumbersItByPosition) {
     stored.Add(p);
     if (id == 7) stored.Add(nullptr);
   }
-  const std::string bytes = Store(stored);
+  const std::string bytes = StoreEntities(stored);
 
   JDatabase db;
   db.AddImgToDb(new Probe(99));
-  ASSERT_EQ(Load(db.m_ImageArray, bytes, &db), 1);
+  ASSERT_EQ(LoadEntities(db.m_ImageArray, bytes, &db), 1);
   EXPECT_EQ(db.m_ImageArray.getID(1), (CIntArray{0, 1, 2}));
   const double xs[] = {5, 7, 9};
   for (int id = 0; id < 3; ++id) {
@@ -125,7 +125,7 @@ TEST_F(ListArchive, ReadingReplacesTheListAndNumbersItByPosition) {
   EXPECT_EQ(XOf(db.OpenId(2)), 9);
   EXPECT_EQ(db.OpenId(1), nullptr);
   JImageArray again;
-  ASSERT_EQ(Load(again, Store(db.m_ImageArray)), 1);
+  ASSERT_EQ(LoadEntities(again, StoreEntities(db.m_ImageArray)), 1);
   EXPECT_EQ(again.getID(1), (CIntArray{0, 1, 2}));
   EXPECT_EQ(XOf(again.OpenId(1)), 9);
 }
@@ -156,7 +156,7 @@ TEST_F(ListArchive, ACopyStoredBesideItsSourceReadsWithItsOwnGuid) {
   list.Add(a);
   list.Add(a->clone());
   JDatabase db;
-  ASSERT_EQ(Load(db.m_ImageArray, Store(list), &db), 1);
+  ASSERT_EQ(LoadEntities(db.m_ImageArray, StoreEntities(list), &db), 1);
   EXPECT_NE(db.OpenId(0)->m_sGUID, db.OpenId(1)->m_sGUID);
   EXPECT_EQ(db.FindGuid(db.OpenId(0)->m_sGUID), 0);
   EXPECT_EQ(db.FindGuid(db.OpenId(1)->m_sGUID), 1);
@@ -164,14 +164,14 @@ TEST_F(ListArchive, ACopyStoredBesideItsSourceReadsWithItsOwnGuid) {
 
 TEST_F(ListArchive, VersionsZeroAndOneOnly) {
   JImageArray v0;
-  ASSERT_EQ(Load(v0, Le32(0) + Le32(1) + Wide("PROBE") + ProbeRecord(4)), 1);
+  ASSERT_EQ(LoadEntities(v0, Le32(0) + Le32(1) + Wide("PROBE") + ProbeRecord(4)), 1);
   ASSERT_EQ(v0.GetSize(), 1);
   EXPECT_FALSE(v0.m_Rect.isValid(0));
 
   JImageArray kept;
   kept.Add(new Probe(8));
-  EXPECT_EQ(Load(kept, Le32(2) + Le32(0)), 0);
-  EXPECT_EQ(Load(kept, Le32(-1) + Le32(0)), 0);
+  EXPECT_EQ(LoadEntities(kept, Le32(2) + Le32(0)), 0);
+  EXPECT_EQ(LoadEntities(kept, Le32(-1) + Le32(0)), 0);
   ASSERT_EQ(kept.GetSize(), 1);
   EXPECT_EQ(XOf(kept[0]), 8);
 }
@@ -182,21 +182,21 @@ TEST_F(ListArchive, BadEntriesFailTheReadAtOnce) {
   JImageArray list;
   uint64_t left = 0;
   const std::string rest = Wide("PROBE") + ProbeRecord(2);
-  EXPECT_EQ(Load(list, Le32(1) + Le32(3) + good + Wide("WHAT") + rest, nullptr, &left), 0);
+  EXPECT_EQ(LoadEntities(list, Le32(1) + Le32(3) + good + Wide("WHAT") + rest, nullptr, &left), 0);
   EXPECT_EQ(left, rest.size());
   ASSERT_EQ(list.GetSize(), 1);
   EXPECT_EQ(XOf(list[0]), 1);
 
   // A count larger than the bytes could hold: refused before anything is made.
   const int before = Probe::alive;
-  EXPECT_EQ(Load(list, Le32(1) + Le32(0x7FFFFFFF) + good), 0);
-  EXPECT_EQ(Load(list, Le32(1) + Le32(-5) + good), 0);
+  EXPECT_EQ(LoadEntities(list, Le32(1) + Le32(0x7FFFFFFF) + good), 0);
+  EXPECT_EQ(LoadEntities(list, Le32(1) + Le32(-5) + good), 0);
   EXPECT_EQ(Probe::alive, before - 1);  // the previous content went with the reset
 
   // A record of an unknown version: that entity is dropped, the earlier ones stay.
   std::string bad = ProbeRecord(3);
   bad.replace(0, 4, Le32(9));
-  EXPECT_EQ(Load(list, Le32(1) + Le32(2) + good + Wide("PROBE") + bad), 0);
+  EXPECT_EQ(LoadEntities(list, Le32(1) + Le32(2) + good + Wide("PROBE") + bad), 0);
   EXPECT_EQ(list.GetSize(), 1);
   EXPECT_EQ(Probe::alive, before);
 }
@@ -213,10 +213,10 @@ TEST_F(ListArchive, EveryTypeOfTheLibraryReadsBack) {
   for (const char* name : {"BLOCK", "TEXT", "CIRCLE", "ARC", "POLYLINE", "DEFBLOCK", "DIM", "IMAGE",
                            "POINT", "SOLID", "SHAPE"})
     list.Add(JImage::CreateByA(name));
-  const std::string bytes = Store(list);
+  const std::string bytes = StoreEntities(list);
   JImageArray back;
   uint64_t left = 1;
-  ASSERT_EQ(Load(back, bytes, nullptr, &left), 1);
+  ASSERT_EQ(LoadEntities(back, bytes, nullptr, &left), 1);
   EXPECT_EQ(left, 0u);
   ASSERT_EQ(back.GetSize(), list.GetSize());
   for (int i = 0; i < list.GetSize(); ++i) EXPECT_EQ(back[i]->IsA(), list[i]->IsA()) << i;
@@ -239,12 +239,12 @@ TEST_F(ListArchive, NestedListsAreBounded) {
   };
   JImageArray shallow = chain(20);
   JImageArray read;
-  EXPECT_EQ(Load(read, Store(shallow)), 1);
+  EXPECT_EQ(LoadEntities(read, StoreEntities(shallow)), 1);
   ASSERT_EQ(read.GetSize(), 1);
   EXPECT_EQ(read[0]->IsA(), "NEST");
 
   JImageArray deep = chain(40);
-  EXPECT_EQ(Load(read, Store(deep)), 0);
+  EXPECT_EQ(LoadEntities(read, StoreEntities(deep)), 0);
 }
 
 TEST_F(ListArchive, ProgressAndCancel) {
@@ -260,19 +260,19 @@ TEST_F(ListArchive, ProgressAndCancel) {
   for (int i = 0; i < 150; ++i) list.Add(new Probe(i));
   list.m_bShowProgress = 1;
   ViewGlobeInfo()->ProgressRange(0, 100, "save");
-  const std::string bytes = Store(list);
+  const std::string bytes = StoreEntities(list);
   EXPECT_EQ(ui.texts, (std::vector<std::string>{"正在保存构件 1 / 150 ", "正在保存构件 101 / 150 "}));
 
   ui.texts.clear();
   JImageArray read;
   read.m_bShowProgress = 1;
-  ASSERT_EQ(Load(read, bytes), 1);
+  ASSERT_EQ(LoadEntities(read, bytes), 1);
   EXPECT_EQ(read.m_bShowProgress, 1);
   EXPECT_EQ(ui.texts, (std::vector<std::string>{"正在读取构件 1 / 150 ", "正在读取构件 101 / 150 "}));
 
   ui.cancelProgressAtStep = 1;
   ViewGlobeInfo()->ProgressRange(0, 100, "read");
-  EXPECT_EQ(Load(read, bytes), 0);
+  EXPECT_EQ(LoadEntities(read, bytes), 0);
   EXPECT_EQ(read.GetSize(), 100);
   ViewGlobeInfo()->ProgressKill();
 }

@@ -20,28 +20,28 @@ namespace {
 std::string Narrow(const std::string& s) {
   return Bytes({static_cast<int>(s.size())}) + s;
 }
-std::string F64(double v) {
+std::string DoubleBytes(double v) {
   std::string s(8, '\0');
   std::memcpy(s.data(), &v, 8);
   return s;
 }
 
 // An entity record of an older version, field by field as the table gives them.
-std::string OldRecord(int version, int displayMode) {
+std::string OldImageRecord(int version, int displayMode) {
   JRect rect(0, 10, 20, 0);
   JBoundingBox box(JPoint3d(0, 0, 0), JPoint3d(1, 2, 3));
   BillRecord bill;
-  std::string r = Le32(version) + Narrow("L1") + Le32(3) + F64(0.5) + Narrow("X") + Narrow("H");
+  std::string r = Le32(version) + Narrow("L1") + Le32(3) + DoubleBytes(0.5) + Narrow("X") + Narrow("H");
   if (version >= 1)
-    r += Narrow("DASH") + F64(2.0) + Le32(1) + Le32(7) + Le32(4) + quortest::StoreRecord(rect);
+    r += Narrow("DASH") + DoubleBytes(2.0) + Le32(1) + Le32(7) + Le32(4) + quortest::StoreRecord(rect);
   if (version >= 2)
     r += Narrow("") + Le32(displayMode) + Le32(2) + quortest::StoreRecord(box) +
          quortest::StoreRecord(bill);
   if (version >= 3) r += Narrow("steel");
-  if (version >= 4) r += Narrow("GUID-OLD") + F64(0.25);
+  if (version >= 4) r += Narrow("GUID-OLD") + DoubleBytes(0.25);
   if (version >= 6) r += Le32(9);
   if (version >= 7) r += Le32(2) + Narrow("a") + Narrow("b");
-  if (version >= 8) r += F64(36) + F64(0.5);
+  if (version >= 8) r += DoubleBytes(36) + DoubleBytes(0.5);
   return r;
 }
 
@@ -114,7 +114,7 @@ TEST(JImageRecord, EveryStoredMemberSurvivesAndUnstoredOnesDoNot) {
 TEST(JImageRecord, OlderVersionsKeepTheDefaultsOfFieldsTheyLack) {
   JImage v3;
   const std::string guid = v3.m_sGUID;
-  ASSERT_EQ(quortest::LoadRecord(v3, OldRecord(3, 16)), 1);
+  ASSERT_EQ(quortest::LoadRecord(v3, OldImageRecord(3, 16)), 1);
   EXPECT_EQ(v3.m_sLayer, "L1");
   EXPECT_EQ(v3.m_sLineType, "DASH");
   EXPECT_EQ(v3.m_nId, 7);
@@ -125,7 +125,7 @@ TEST(JImageRecord, OlderVersionsKeepTheDefaultsOfFieldsTheyLack) {
   EXPECT_EQ(v3.m_dSmooth, 24.0);
 
   JImage v5;
-  ASSERT_EQ(quortest::LoadRecord(v5, OldRecord(5, 16)), 1);
+  ASSERT_EQ(quortest::LoadRecord(v5, OldImageRecord(5, 16)), 1);
   EXPECT_EQ(v5.m_nDisplayMode, 16);
   EXPECT_EQ(v5.m_sGUID, "GUID-OLD");
   EXPECT_EQ(v5.m_dAlpha, 0.25);
@@ -136,7 +136,7 @@ TEST(JImageRecord, EveryVersionReadsItsOwnFieldsAndKeepsTheRest) {
     SCOPED_TRACE(version);
     JImage e;
     const std::string guid = e.m_sGUID;
-    const std::string record = OldRecord(version, 16);
+    const std::string record = OldImageRecord(version, 16);
     plat::CMemFile file(record.data(), record.size());
     plat::CArchive ar(&file, plat::CArchive::load);
     ASSERT_EQ(e.ESerialize(ar), 1);

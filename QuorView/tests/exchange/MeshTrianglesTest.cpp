@@ -10,7 +10,7 @@
 
 namespace {
 
-JVertexArray Corners(const std::vector<JPoint3d>& pts) {
+JVertexArray CornerVertices(const std::vector<JPoint3d>& pts) {
   JVertexArray v;
   for (const auto& p : pts) {
     JVertex x;
@@ -26,7 +26,7 @@ JPoint3d Cross(const JPoint3d& a, const JPoint3d& b, const JPoint3d& c) {
   return JPoint3d(uy * vz - uz * vy, uz * vx - ux * vz, ux * vy - uy * vx);
 }
 
-struct Case {
+struct MeshCase {
   const char* name;
   std::vector<JPoint3d> pts;
   JPoint3d normal;  // unit normal of the outline's winding
@@ -39,7 +39,7 @@ struct Case {
 // Every face, convex or not and in any plane, is covered exactly: the triangles keep
 // the face's winding and their areas add up to the face's area.
 TEST(MeshTriangles, PolygonFacesAreCutWholeAndKeepTheirWinding) {
-  const std::vector<Case> cases = {
+  const std::vector<MeshCase> cases = {
       {"square in plan", {{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}}, {0, 0, 1}, 4, 2},
       {"square upside down", {{0, 0, 5}, {0, 2, 5}, {2, 2, 5}, {2, 0, 5}}, {0, 0, -1}, 4, 2},
       {"wall facing -y", {{0, 0, 0}, {3, 0, 0}, {3, 0, 1}, {0, 0, 1}}, {0, -1, 0}, 3, 2},
@@ -54,7 +54,7 @@ TEST(MeshTriangles, PolygonFacesAreCutWholeAndKeepTheirWinding) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    JFace3d face(Corners(c.pts));
+    JFace3d face(CornerVertices(c.pts));
     std::vector<quor::CornerTriangle> tris;
     ASSERT_EQ(quor::FaceTriangles(face, tris), c.triangles);
     ASSERT_EQ(static_cast<int>(tris.size()), c.triangles);
@@ -72,15 +72,15 @@ TEST(MeshTriangles, PolygonFacesAreCutWholeAndKeepTheirWinding) {
 TEST(MeshTriangles, MultiplesOfThreeAreTriangleListsAndShortFacesGiveNothing) {
   std::vector<JPoint3d> six = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {5, 5, 5}, {6, 5, 5}, {5, 6, 5}};
   std::vector<quor::CornerTriangle> tris;
-  EXPECT_EQ(quor::FaceTriangles(Corners(six), tris), 2);
+  EXPECT_EQ(quor::FaceTriangles(CornerVertices(six), tris), 2);
   ASSERT_EQ(tris.size(), 2u);
   EXPECT_EQ(tris[0], (quor::CornerTriangle{0, 1, 2}));
   EXPECT_EQ(tris[1], (quor::CornerTriangle{3, 4, 5}));
 
   tris.clear();
-  EXPECT_EQ(quor::FaceTriangles(Corners({{0, 0, 0}, {1, 0, 0}}), tris), 0);
+  EXPECT_EQ(quor::FaceTriangles(CornerVertices({{0, 0, 0}, {1, 0, 0}}), tris), 0);
   EXPECT_TRUE(tris.empty());
   // Collinear corners have no plane and cover nothing.
-  EXPECT_EQ(quor::FaceTriangles(Corners({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}), tris), 0);
+  EXPECT_EQ(quor::FaceTriangles(CornerVertices({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {3, 0, 0}}), tris), 0);
   EXPECT_TRUE(tris.empty());
 }

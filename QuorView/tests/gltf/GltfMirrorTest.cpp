@@ -14,7 +14,7 @@ namespace {
 // One triangle (0,0,0) (1,0,0) (0,1,0), counter-clockwise seen from glTF's +z, with
 // texture coordinates and the given node scale; buffer embedded as a data URI-free
 // file beside the model.
-std::string Model(const char* scale) {
+std::string ScaledModel(const char* scale) {
   return std::string("{\"asset\":{\"version\":\"2.0\"},\"scene\":0,\"scenes\":[{\"nodes\":[0]}],"
                      "\"nodes\":[{\"mesh\":0,\"scale\":") + scale + "}],"
          "\"meshes\":[{\"primitives\":[{\"attributes\":{\"POSITION\":0,\"TEXCOORD_0\":1}}]}],"
@@ -45,7 +45,7 @@ TEST(GltfMirror, MirroringNodesKeepTheFacingAndTextureVTurnsOver) {
   } cases[] = {{"[1,1,1]", 1, 1}, {"[-1,1,1]", -1, 1}, {"[1,1,-1]", 1, -1}, {"[-1,-1,-1]", -1, -1}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.scale);
-    quortest::WriteFile(dir + "/tri.gltf", Model(c.scale));
+    quortest::WriteFile(dir + "/tri.gltf", ScaledModel(c.scale));
     JDatabase db;
     const CIntArray ids = J3DFile::LoadGltfFile(dir + "/tri.gltf", db, "");
     ASSERT_EQ(1u, ids.size());

@@ -15,7 +15,7 @@ JsonVar Number(const std::string& name, double v, int keyKind = JsonVar::kObject
   return var;
 }
 
-JsonVar Text(const std::string& name, const std::string& v) {
+JsonVar TextVar(const std::string& name, const std::string& v) {
   JsonVar var;
   var.m_sName = name;
   var.m_nType = JsonVar::kText;
@@ -35,7 +35,7 @@ JsonVar Tree() {
   pair.SetVarArray(inner);
   JsonVarArray pts;
   Push(pts, pair);
-  Push(pts, Text("", "x"));
+  Push(pts, TextVar("", "x"));
   JsonVar ptsVar;
   ptsVar.m_sName = "pts";
   ptsVar.m_nType = JsonVar::kTable;
@@ -99,8 +99,8 @@ TEST(JsonVar, Equality) {
       {"numbers 2e-5 apart", Number("v", 0), Number("v", 0.00002), false},
       {"names", Number("v", 0), Number("w", 0), false},
       {"key kinds", Number("v", 0, 0), Number("v", 0, 1), false},
-      {"texts", Text("t", "a"), Text("t", "b"), false},
-      {"types", Number("t", 0), Text("t", ""), false},
+      {"texts", TextVar("t", "a"), TextVar("t", "b"), false},
+      {"types", Number("t", 0), TextVar("t", ""), false},
       {"children against none", Tree(), [] {
          JsonVar v = Tree();
          v.SetVarArray(JsonVarArray());

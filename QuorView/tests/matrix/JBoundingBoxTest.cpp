@@ -7,7 +7,15 @@
 #include "MatrixTestUtil.h"
 #include "QuorView/JRect.h"
 
-using namespace matrixtest;
+namespace {
+using matrixtest::D0;
+using matrixtest::D1;
+using matrixtest::D2;
+using matrixtest::D3;
+using matrixtest::I32;
+using matrixtest::Load;
+using matrixtest::Store;
+}  // namespace
 
 namespace {
 

@@ -13,7 +13,16 @@
 #include "QuorView/JVectorTriple.h"
 #include "QuorViewTestGeom.h"
 
-using namespace matrixtest;
+namespace {
+using matrixtest::Apply;
+using matrixtest::D0;
+using matrixtest::D1;
+using matrixtest::D2;
+using matrixtest::D3;
+using matrixtest::I32;
+using matrixtest::Load;
+using matrixtest::Store;
+}  // namespace
 
 namespace {
 
@@ -569,7 +578,7 @@ JMatrix Turn(double x, double y, double z, double a) {
   return r;
 }
 
-JMatrix Scale(double x, double y, double z) {
+JMatrix ScaleMatrix(double x, double y, double z) {
   JMatrix s;
   s.Scaling(x, y, z);
   return s;
@@ -608,14 +617,14 @@ TEST(JMatrix, DecomposedPartsRebuildTheMatrix) {
        true},
       {"skew axis, moved", Moved(Turn(1, -2, 0.5, 2.9), 3, -4, 5), true},
       {"half turn about Y", Turn(0, 1, 0, kPi), true},
-      {"uneven scale", Scale(2, 0.5, 3), false},
-      {"uneven scale, then a turn about X", Turn(1, 0, 0, 0.7) * Scale(1, 2, 5), false},
-      {"turn about Z, then an uneven scale", Scale(3, 1, 0.25) * Turn(0, 0, 1, 0.6), false},
+      {"uneven scale", ScaleMatrix(2, 0.5, 3), false},
+      {"uneven scale, then a turn about X", Turn(1, 0, 0, 0.7) * ScaleMatrix(1, 2, 5), false},
+      {"turn about Z, then an uneven scale", ScaleMatrix(3, 1, 0.25) * Turn(0, 0, 1, 0.6), false},
       {"uneven scale between two turns, moved",
-       Moved(Turn(0, 1, 1, 0.3) * Scale(4, 1.5, 0.2) * Turn(1, 0, 1, -1.2), 10, 20, -30), false},
+       Moved(Turn(0, 1, 1, 0.3) * ScaleMatrix(4, 1.5, 0.2) * Turn(1, 0, 1, -1.2), 10, 20, -30), false},
       {"uniform scale and turn, moved",
-       Moved(Turn(2, 1, 0, 1.3) * Scale(0.01, 0.01, 0.01), 1, 1, 1), false},
-      {"mirror and turn", Turn(0, 0, 1, 0.5) * Scale(-1, 2, 1), false},
+       Moved(Turn(2, 1, 0, 1.3) * ScaleMatrix(0.01, 0.01, 0.01), 1, 1, 1), false},
+      {"mirror and turn", Turn(0, 0, 1, 0.5) * ScaleMatrix(-1, 2, 1), false},
       {"general", General(), false},
   };
   for (const Case& c : cases) {

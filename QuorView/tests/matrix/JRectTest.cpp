@@ -10,7 +10,15 @@
 #include "QuorView/JMatrix.h"
 #include "QuorView/JPoint3d.h"
 
-using namespace matrixtest;
+namespace {
+using matrixtest::D1;
+using matrixtest::D2;
+using matrixtest::D3;
+using matrixtest::D4;
+using matrixtest::I32;
+using matrixtest::Load;
+using matrixtest::Store;
+}  // namespace
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <string>
 
+#include "../ArchiveTestUtil.h"
 #include "QuorArchiveTest.h"
 #include "QuorView/JMatrix.h"
 #include "QuorView/JPoint3d.h"
@@ -14,14 +15,8 @@
 
 namespace matrixtest {
 
-template <class T>
-std::string Store(T& obj) {
-  return quortest::StoreRecord(obj);
-}
-template <class T>
-int Load(T& obj, const std::string& bytes) {
-  return quortest::LoadRecord(obj, bytes);
-}
+using viewarchive::Load;
+using viewarchive::Store;
 using quortest::Bytes;
 
 // Little-endian IEEE bytes of well-known doubles, spelled out so that a fixture does
@@ -33,7 +28,7 @@ inline std::string D3() { return Bytes({0, 0, 0, 0, 0, 0, 0x08, 0x40}); }
 inline std::string D4() { return Bytes({0, 0, 0, 0, 0, 0, 0x10, 0x40}); }
 inline std::string DMinus1() { return Bytes({0, 0, 0, 0, 0, 0, 0xF0, 0xBF}); }
 inline std::string DHalf() { return Bytes({0, 0, 0, 0, 0, 0, 0xE0, 0x3F}); }
-inline std::string I32(int v) { return quortest::Le32(v); }
+using viewarchive::I32;
 
 // The point as the matrix moves it.
 inline JPoint3d Apply(const JMatrix& m, JPoint3d p) {

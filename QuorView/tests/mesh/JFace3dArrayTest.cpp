@@ -12,7 +12,12 @@
 #include "QuorView/JRect.h"
 #include "QuorViewTestGeom.h"
 
-using namespace meshtest;
+namespace {
+using meshtest::Bytes;
+using meshtest::Load;
+using meshtest::StoreChecked;
+using meshtest::Word;
+}  // namespace
 
 namespace {
 
@@ -231,7 +236,7 @@ TEST(JFace3dArray, ArchiveRecordBytes) {
   const std::string face1 = Word(2) + Word(0) + Word(0) + Word(1) + Bytes({0xFF, 0xFE, 0xFF, 0});
   const std::string face2 = Word(2) + Word(0) + Word(0) + Word(-1) + Bytes({0xFF, 0xFE, 0xFF, 0});
   const std::string bytes = Word(0) + Word(2) + face1 + face2;
-  EXPECT_EQ(Store(mesh), bytes);
+  EXPECT_EQ(StoreChecked(mesh), bytes);
 
   JFace3dArray back;
   back.Add(Labelled("gone"));

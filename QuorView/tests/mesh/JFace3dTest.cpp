@@ -9,11 +9,22 @@
 #include "QuorView/JMatrix.h"
 #include "QuorView/JPoint3dArray.h"
 
-using namespace meshtest;
+namespace {
+using meshtest::Bits;
+using meshtest::Bytes;
+using meshtest::ExpectPointTight;
+using meshtest::Load;
+using meshtest::StoreChecked;
+using meshtest::Word;
+using meshtest::kOne;
+using meshtest::kThree;
+using meshtest::kTwo;
+using meshtest::kZero;
+}  // namespace
 
 namespace {
 
-JFace3d Square(double normalZ) {
+JFace3d UnitSquareFace(double normalZ) {
   JVertexArray v;
   const JPoint3d n(0, 0, normalZ);
   v.Add(JVertex(JPoint3d(0, 0, 0), n));
@@ -24,7 +35,7 @@ JFace3d Square(double normalZ) {
 }
 
 TEST(JFace3d, NewFacesHaveNoAttributeAndNoLabel) {
-  const JFace3d faces[] = {JFace3d(), Square(1),
+  const JFace3d faces[] = {JFace3d(), UnitSquareFace(1),
                            JFace3d(JPoint3d(0, 0, 0), JPoint3d(1, 0, 0), JPoint3d(0, 1, 0))};
   for (const JFace3d& f : faces) {
     EXPECT_EQ(f.m_nAttr, -1);
@@ -35,7 +46,7 @@ TEST(JFace3d, NewFacesHaveNoAttributeAndNoLabel) {
 }
 
 TEST(JFace3d, CopiesCarryEverythingButEqualityLooksAtVerticesOnly) {
-  JFace3d a = Square(1);
+  JFace3d a = UnitSquareFace(1);
   a.m_nAttr = 7;
   a.SetPos("wall", "2", "", "x");
   const JFace3d copy(a);
@@ -45,14 +56,14 @@ TEST(JFace3d, CopiesCarryEverythingButEqualityLooksAtVerticesOnly) {
   assigned = a;
   EXPECT_EQ(assigned.m_sPos, a.m_sPos);
 
-  JFace3d other = Square(1);
+  JFace3d other = UnitSquareFace(1);
   EXPECT_TRUE(other == a);
   other.m_aVertex[0].m_ptPos.x = 0.5;
   EXPECT_TRUE(other != a);
 }
 
 TEST(JFace3d, VertexAccessIsRangeChecked) {
-  const JFace3d f = Square(-1);
+  const JFace3d f = UnitSquareFace(-1);
   JPoint3d out(9, 9, 9);
   EXPECT_EQ(f.getVertexAt(4, out, 0), 0);
   EXPECT_EQ(f.getVertexAt(-1, out, 0), 0);
@@ -82,27 +93,27 @@ TEST(JFace3d, LabelPartsGoOnlyWhereTheyExist) {
 }
 
 TEST(JFace3d, SortVertexByVectorTurnsTheWindingToTheNormals) {
-  JFace3d agree = Square(1);
+  JFace3d agree = UnitSquareFace(1);
   const JFace3d before = agree;
   EXPECT_EQ(agree.SortVertexByVector(), 0);
   EXPECT_TRUE(agree == before);
 
   // Normals pointing down (outweighing the upward start) against a counter-clockwise
   // outline: the order is reversed, the normals stay.
-  JFace3d against = Square(-1);
+  JFace3d against = UnitSquareFace(-1);
   EXPECT_EQ(against.SortVertexByVector(), 1);
   ExpectPointTight(against.m_aVertex[0].m_ptPos, 0, 1, 0);
   ExpectPointTight(against.m_aVertex[3].m_ptPos, 0, 0, 0);
   ExpectPointTight(against.m_aVertex[0].m_ptNormal, 0, 0, -1);
 
-  JFace3d flipped = Square(1);
+  JFace3d flipped = UnitSquareFace(1);
   flipped.reverseNormal();
   ExpectPointTight(flipped.m_aVertex[0].m_ptPos, 0, 1, 0);
   ExpectPointTight(flipped.m_aVertex[0].m_ptNormal, 0, 0, -1);
 }
 
 TEST(JFace3d, BoxTransformAndList) {
-  JFace3d f = Square(1);
+  JFace3d f = UnitSquareFace(1);
   JMatrix move;
   move.Translation(0, 0, 2);
   EXPECT_EQ(f.transformBy(move), 0);
@@ -125,7 +136,7 @@ TEST(JFace3d, ArchiveRecordBytes) {
                              Bits(kZero) + Bits(kOne) + Bits(kZero) + Bits(kZero) + Bits(kZero);
   const std::string bytes = Word(2) + Word(0) + Word(1) + vertex + Word(5) +
                             Bytes({0xFF, 0xFE, 0xFF, 3, 0x99, 0x58, ';', 0, '1', 0});
-  EXPECT_EQ(Store(f), bytes);
+  EXPECT_EQ(StoreChecked(f), bytes);
 
   JFace3d back;
   EXPECT_EQ(Load(back, bytes), 1);

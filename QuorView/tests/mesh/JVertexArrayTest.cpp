@@ -12,11 +12,21 @@
 #include "QuorView/JVector.h"
 #include "QuorView/JVertexArray.h"
 
-using namespace meshtest;
+namespace {
+using meshtest::Bits;
+using meshtest::ExpectPointTight;
+using meshtest::Load;
+using meshtest::StoreChecked;
+using meshtest::Word;
+using meshtest::kOne;
+using meshtest::kThree;
+using meshtest::kTwo;
+using meshtest::kZero;
+}  // namespace
 
 namespace {
 
-JPoint3dArray Points(std::initializer_list<JPoint3d> pts) {
+JPoint3dArray VertexPoints(std::initializer_list<JPoint3d> pts) {
   JPoint3dArray a;
   for (const JPoint3d& p : pts) a.Add(p);
   return a;
@@ -30,7 +40,7 @@ TEST(JVertexArray, PointListNeedsThreePointsAndTakesTheNormalFromThem) {
   }
   // The fourth point leaves the plane of the first three; the normal ignores it.
   const JVertexArray v(
-      Points({JPoint3d(0, 0, 0), JPoint3d(2, 0, 0), JPoint3d(0, 2, 0), JPoint3d(5, 5, 9)}));
+      VertexPoints({JPoint3d(0, 0, 0), JPoint3d(2, 0, 0), JPoint3d(0, 2, 0), JPoint3d(5, 5, 9)}));
   ASSERT_EQ(v.GetSize(), 4);
   for (const JVertex& vertex : v) {
     ExpectPointTight(vertex.m_ptNormal, 0, 0, 1);
@@ -56,20 +66,20 @@ TEST(JVertexArray, PointConstructorsAndNormals) {
   const JVertexArray renewed(va, vb, vc, 1);
   for (const JVertex& v : renewed) ExpectPointTight(v.m_ptNormal, 0, 0, 1);
 
-  const JVertexArray shared(Points({a, b}), JPoint3d(0, 1, 0), JPoint3d(0.5, 0.5, 0));
+  const JVertexArray shared(VertexPoints({a, b}), JPoint3d(0, 1, 0), JPoint3d(0.5, 0.5, 0));
   ASSERT_EQ(shared.GetSize(), 2);
   ExpectPointTight(shared[1].m_ptNormal, 0, 1, 0);
   ExpectPointTight(shared[1].m_ptTexture, 0.5, 0.5, 0);
 }
 
 TEST(JVertexArray, PartialNormalAndTextureListsLeaveDefaults) {
-  const JPoint3dArray pts = Points({JPoint3d(0, 0, 0), JPoint3d(1, 0, 0), JPoint3d(2, 0, 0)});
-  const JVertexArray n(pts, Points({JPoint3d(1, 0, 0)}));
+  const JPoint3dArray pts = VertexPoints({JPoint3d(0, 0, 0), JPoint3d(1, 0, 0), JPoint3d(2, 0, 0)});
+  const JVertexArray n(pts, VertexPoints({JPoint3d(1, 0, 0)}));
   ASSERT_EQ(n.GetSize(), 3);
   ExpectPointTight(n[0].m_ptNormal, 1, 0, 0);
   ExpectPointTight(n[1].m_ptNormal, 0, 0, 1);
-  const JVertexArray nt(pts, Points({JPoint3d(1, 0, 0), JPoint3d(0, 1, 0)}),
-                        Points({JPoint3d(0.25, 0.75, 0)}));
+  const JVertexArray nt(pts, VertexPoints({JPoint3d(1, 0, 0), JPoint3d(0, 1, 0)}),
+                        VertexPoints({JPoint3d(0.25, 0.75, 0)}));
   ExpectPointTight(nt[1].m_ptNormal, 0, 1, 0);
   ExpectPointTight(nt[2].m_ptNormal, 0, 0, 1);
   ExpectPointTight(nt[0].m_ptTexture, 0.25, 0.75, 0);
@@ -80,7 +90,7 @@ TEST(JVertexArray, SetPointResizesAndKeepsTheOtherPoints) {
   JVertexArray v;
   for (int i = 0; i < 5; ++i)
     v.Add(JVertex(JPoint3d(i, 0, 0), JPoint3d(0, 1, 0), JPoint3d(i, i, 0)));
-  JPoint3dArray three = Points({JPoint3d(9, 0, 0), JPoint3d(9, 1, 0), JPoint3d(9, 2, 0)});
+  JPoint3dArray three = VertexPoints({JPoint3d(9, 0, 0), JPoint3d(9, 1, 0), JPoint3d(9, 2, 0)});
   EXPECT_EQ(v.SetPoint(0, three), 3);
   ASSERT_EQ(v.GetSize(), 3);
   ExpectPointTight(v[2].m_ptPos, 9, 2, 0);
@@ -190,7 +200,7 @@ TEST(JVertexArray, ArchiveRecordBytes) {
                             Bits(kZero) + Bits(kOne) + Bits(kZero) + Bits(kZero) + Bits(kZero);
   const std::string second = Word(1) + std::string(72, '\0');
   const std::string bytes = Word(0) + Word(2) + first + second;
-  EXPECT_EQ(Store(v), bytes);
+  EXPECT_EQ(StoreChecked(v), bytes);
 
   JVertexArray back;
   back.Add(JVertex(9, 9, 9));
@@ -198,7 +208,7 @@ TEST(JVertexArray, ArchiveRecordBytes) {
   EXPECT_TRUE(back == v);
 
   JVertexArray empty;
-  EXPECT_EQ(Store(empty), Word(0) + Word(0));
+  EXPECT_EQ(StoreChecked(empty), Word(0) + Word(0));
 }
 
 TEST(JVertexArray, ArchiveRefusesBadVersionsCountsAndRecords) {

@@ -7,7 +7,19 @@
 #include "QuorView/JMatrix.h"
 #include "QuorView/JVertex.h"
 
-using namespace meshtest;
+namespace {
+using meshtest::Bits;
+using meshtest::Bytes;
+using meshtest::Load;
+using meshtest::StoreChecked;
+using meshtest::Word;
+using meshtest::kHalf;
+using meshtest::kMinusOne;
+using meshtest::kOne;
+using meshtest::kThree;
+using meshtest::kTwo;
+using meshtest::kZero;
+}  // namespace
 
 namespace {
 
@@ -116,7 +128,7 @@ TEST(JVertex, ArchiveRecordBytes) {
   const std::string bytes = Word(1) + Bits(kOne) + Bits(kTwo) + Bits(kThree) + Bits(kZero) +
                             Bits(kZero) + Bits(kMinusOne) + Bits(kHalf) + Bits(kZero) +
                             Bits(kZero);
-  EXPECT_EQ(Store(v), bytes);
+  EXPECT_EQ(StoreChecked(v), bytes);
 
   JVertex back;
   EXPECT_EQ(Load(back, bytes), 1);

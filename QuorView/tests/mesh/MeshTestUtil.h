@@ -7,14 +7,16 @@
 #include <initializer_list>
 #include <string>
 
+#include "../ArchiveTestUtil.h"
 #include "QuorArchiveTest.h"
 #include "QuorView/JPoint3d.h"
 #include "platform/Archive.h"
 
 namespace meshtest {
 
+// Unlike viewarchive::Store, a wrong answer of ESerialize shows in the bytes compared.
 template <class T>
-std::string Store(T& value, int expected = 1) {
+std::string StoreChecked(T& value, int expected = 1) {
   plat::CMemFile file;
   plat::CArchive ar(&file, plat::CArchive::store);
   const int rc = value.ESerialize(ar);
@@ -23,21 +25,18 @@ std::string Store(T& value, int expected = 1) {
   return file.ToString();
 }
 
-template <class T>
-int Load(T& value, const std::string& bytes) {
-  return quortest::LoadRecord(value, bytes);
-}
+using viewarchive::Load;
 using quortest::Bytes;
 inline std::string Word(int32_t v) { return quortest::Le32(v); }
 // A double given by its IEEE-754 bit pattern, e.g. 0x3FF0000000000000 for 1.0.
 inline std::string Bits(uint64_t bits) { return quortest::F64Bits(bits); }
 
-inline const uint64_t kZero = 0x0000000000000000ull;
-inline const uint64_t kHalf = 0x3FE0000000000000ull;
-inline const uint64_t kOne = 0x3FF0000000000000ull;
-inline const uint64_t kTwo = 0x4000000000000000ull;
-inline const uint64_t kThree = 0x4008000000000000ull;
-inline const uint64_t kMinusOne = 0xBFF0000000000000ull;
+using viewarchive::kHalf;
+using viewarchive::kMinusOne;
+using viewarchive::kOne;
+using viewarchive::kThree;
+using viewarchive::kTwo;
+using viewarchive::kZero;
 
 // Points the mesh code copies or computes exactly, within rounding.
 inline void ExpectPointTight(const JPoint3d& p, double x, double y, double z) {

@@ -13,7 +13,7 @@
 
 namespace {
 
-JPoint3dArray Poly(std::initializer_list<JPoint3d> pts) {
+JPoint3dArray PolyPoints(std::initializer_list<JPoint3d> pts) {
   JPoint3dArray a;
   for (const JPoint3d& p : pts) a.Add(p);
   return a;
@@ -115,34 +115,34 @@ TEST(Triangulation, InsideCountsTheBorder) {
 TEST(Triangulation, TrianglesAndSquareComeOutInTheClassicOrder) {
   const JPoint3d p0(0, 0, 1), p1(2, 0, 2), p2(0, 2, 3);
   JPoint3dArray out;
-  ASSERT_EQ(CGeometry3D::TriangleProcessXY(Poly({p0, p1, p2}), out), 1);
+  ASSERT_EQ(CGeometry3D::TriangleProcessXY(PolyPoints({p0, p1, p2}), out), 1);
   ExpectSamePoints(out, {p2, p0, p1});
 
   out.RemoveAll();
-  ASSERT_EQ(CGeometry3D::TriangleProcessXY(Poly({p0, p2, p1}), out), 1);
+  ASSERT_EQ(CGeometry3D::TriangleProcessXY(PolyPoints({p0, p2, p1}), out), 1);
   ExpectSamePoints(out, {p0, p1, p2});
 
   const JPoint3d s0(0, 0, 0), s1(1, 0, 0), s2(1, 1, 0), s3(0, 1, 0);
   out.RemoveAll();
-  ASSERT_EQ(CGeometry3D::TriangleProcessXY(Poly({s0, s1, s2, s3}), out), 1);
+  ASSERT_EQ(CGeometry3D::TriangleProcessXY(PolyPoints({s0, s1, s2, s3}), out), 1);
   ExpectSamePoints(out, {s3, s0, s1, s1, s2, s3});
 
   // Clockwise input gives counter-clockwise triangles; output is appended to.
-  JPoint3dArray appended = Poly({JPoint3d(9, 9, 9)});
-  ASSERT_EQ(CGeometry3D::TriangleProcessXY(Poly({s3, s2, s1, s0}), appended), 1);
+  JPoint3dArray appended = PolyPoints({JPoint3d(9, 9, 9)});
+  ASSERT_EQ(CGeometry3D::TriangleProcessXY(PolyPoints({s3, s2, s1, s0}), appended), 1);
   ASSERT_EQ(appended.GetSize(), 7);
   for (int k = 1; k < 7; k += 3)
     EXPECT_GT(TriArea(appended[k], appended[k + 1], appended[k + 2]), 0);
 
   // A repeated closing point is dropped before cutting.
   out.RemoveAll();
-  ASSERT_EQ(CGeometry3D::TriangleProcessXY(Poly({s0, s1, s2, s3, JPoint3d(0, 0, 0)}), out), 1);
+  ASSERT_EQ(CGeometry3D::TriangleProcessXY(PolyPoints({s0, s1, s2, s3, JPoint3d(0, 0, 0)}), out), 1);
   ExpectSamePoints(out, {s3, s0, s1, s1, s2, s3});
 }
 
 TEST(Triangulation, ConcaveOutlineIsNeverCutAcrossItsInnerCorner) {
   // An L: the inner corner (1,1) is reflex.
-  const JPoint3dArray l = Poly({JPoint3d(0, 0, 0), JPoint3d(2, 0, 0), JPoint3d(2, 1, 0),
+  const JPoint3dArray l = PolyPoints({JPoint3d(0, 0, 0), JPoint3d(2, 0, 0), JPoint3d(2, 1, 0),
                                 JPoint3d(1, 1, 0), JPoint3d(1, 2, 0), JPoint3d(0, 2, 0)});
   JPoint3dArray out;
   ASSERT_EQ(CGeometry3D::TriangleProcess(l, out), 1);
@@ -167,19 +167,19 @@ TEST(Triangulation, DegenerateOutlinesFailAndLeaveTheResult) {
     const char* name;
     JPoint3dArray pts;
   } cases[] = {
-      {"two points", Poly({JPoint3d(0, 0, 0), JPoint3d(1, 0, 0)})},
-      {"collinear", Poly({JPoint3d(0, 0, 0), JPoint3d(1, 1, 1), JPoint3d(2, 2, 2)})},
-      {"one point thrice", Poly({JPoint3d(1, 1, 1), JPoint3d(1, 1, 1), JPoint3d(1, 1, 1)})},
-      {"near repeats", Poly({JPoint3d(0, 0, 0), JPoint3d(1, 0, 0), JPoint3d(1, 1e-6, 0)})},
-      {"NaN", Poly({JPoint3d(0, 0, 0), JPoint3d(1, 0, 0), JPoint3d(nan, 1, 0)})},
-      {"NaN height", Poly({JPoint3d(0, 0, 0), JPoint3d(1, 0, nan), JPoint3d(0, 1, 0)})},
-      {"infinite", Poly({JPoint3d(0, 0, 0), JPoint3d(inf, 0, 0), JPoint3d(0, 1, 0)})},
-      {"folded back", Poly({JPoint3d(0, 0, 0), JPoint3d(2, 0, 0), JPoint3d(1, 0, 0),
+      {"two points", PolyPoints({JPoint3d(0, 0, 0), JPoint3d(1, 0, 0)})},
+      {"collinear", PolyPoints({JPoint3d(0, 0, 0), JPoint3d(1, 1, 1), JPoint3d(2, 2, 2)})},
+      {"one point thrice", PolyPoints({JPoint3d(1, 1, 1), JPoint3d(1, 1, 1), JPoint3d(1, 1, 1)})},
+      {"near repeats", PolyPoints({JPoint3d(0, 0, 0), JPoint3d(1, 0, 0), JPoint3d(1, 1e-6, 0)})},
+      {"NaN", PolyPoints({JPoint3d(0, 0, 0), JPoint3d(1, 0, 0), JPoint3d(nan, 1, 0)})},
+      {"NaN height", PolyPoints({JPoint3d(0, 0, 0), JPoint3d(1, 0, nan), JPoint3d(0, 1, 0)})},
+      {"infinite", PolyPoints({JPoint3d(0, 0, 0), JPoint3d(inf, 0, 0), JPoint3d(0, 1, 0)})},
+      {"folded back", PolyPoints({JPoint3d(0, 0, 0), JPoint3d(2, 0, 0), JPoint3d(1, 0, 0),
                             JPoint3d(3, 0, 0)})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    JPoint3dArray result = Poly({JPoint3d(7, 7, 7)});
+    JPoint3dArray result = PolyPoints({JPoint3d(7, 7, 7)});
     EXPECT_EQ(CGeometry3D::TriangleProcess(c.pts, result), 0);
     ASSERT_EQ(result.GetSize(), 1);
     EXPECT_EQ(result[0].x, 7);
@@ -195,9 +195,9 @@ TEST(Triangulation, StandingOutlinesAreCutInTheirOwnPlane) {
     JPoint3dArray pts;
     JVector facing;
   } cases[] = {
-      {"x = 0", Poly({JPoint3d(0, 0, 0), JPoint3d(0, 3, 0), JPoint3d(0, 3, 2), JPoint3d(0, 0, 2)}),
+      {"x = 0", PolyPoints({JPoint3d(0, 0, 0), JPoint3d(0, 3, 0), JPoint3d(0, 3, 2), JPoint3d(0, 0, 2)}),
        JVector(1, 0, 0, 0)},
-      {"y = 0", Poly({JPoint3d(0, 0, 0), JPoint3d(3, 0, 0), JPoint3d(3, 0, 2), JPoint3d(0, 0, 2)}),
+      {"y = 0", PolyPoints({JPoint3d(0, 0, 0), JPoint3d(3, 0, 0), JPoint3d(3, 0, 2), JPoint3d(0, 0, 2)}),
        JVector(0, 1, 0, 0)},
   };
   for (const Case& c : cases) {
@@ -321,9 +321,9 @@ TEST(Triangulation, LargeOutlinesAreCoveredExactly) {
 }
 
 TEST(Triangulation, OrientingTriangles) {
-  JPoint3dArray tri = Poly({JPoint3d(0, 0, 0), JPoint3d(1, 0, 0), JPoint3d(0, 1, 0),
+  JPoint3dArray tri = PolyPoints({JPoint3d(0, 0, 0), JPoint3d(1, 0, 0), JPoint3d(0, 1, 0),
                             JPoint3d(0, 0, 0), JPoint3d(0, 1, 0), JPoint3d(1, 0, 0)});
-  JPoint3dArray odd = Poly({JPoint3d(0, 0, 0), JPoint3d(1, 0, 0)});
+  JPoint3dArray odd = PolyPoints({JPoint3d(0, 0, 0), JPoint3d(1, 0, 0)});
   EXPECT_EQ(CGeometry3D::TriangleVector(odd, JVector(0, 0, 1, 0)), 0);
   EXPECT_EQ(odd.GetSize(), 2);
   ASSERT_EQ(CGeometry3D::TriangleVector(tri, JVector(0, 0, -5, 0)), 1);
@@ -372,7 +372,7 @@ TEST(Triangulation, VertexPolygonsBecomeTriangleLists) {
 }
 
 TEST(Triangulation, FacesFromOutlines) {
-  const JPoint3dArray square = Poly({JPoint3d(0, 0, 0), JPoint3d(0, 1, 0), JPoint3d(1, 1, 0),
+  const JPoint3dArray square = PolyPoints({JPoint3d(0, 0, 0), JPoint3d(0, 1, 0), JPoint3d(1, 1, 0),
                                      JPoint3d(1, 0, 0)});
   const JFace3dArray own = CGeometry3D::TriangleProcess(square);
   ASSERT_EQ(own.GetSize(), 2);

@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 // A 1 × 2 × 3 box whose six sides are quadrilaterals, as the default box keeps them.
-JSolid* Box(double x = 0) {
+JSolid* ObjBox(double x = 0) {
   const JPoint3d p[8] = {{x, 0, 0}, {x + 1, 0, 0}, {x + 1, 2, 0}, {x, 2, 0},
                          {x, 0, 3}, {x + 1, 0, 3}, {x + 1, 2, 3}, {x, 2, 3}};
   const int sides[6][4] = {{0, 3, 2, 1}, {4, 5, 6, 7}, {0, 1, 5, 4},
@@ -28,7 +28,7 @@ JSolid* Box(double x = 0) {
   return new JSolid(faces);
 }
 
-std::string Text(const std::string& path) { return quortest::ReadFile(path); }
+std::string FileText(const std::string& path) { return quortest::ReadFile(path); }
 
 int Count(const std::string& text, const std::string& prefix) {
   int n = 0;
@@ -45,10 +45,10 @@ TEST(ObjExport, RedLineWritesColourMaterialAndYUpPoints) {
   line->m_nColor = 1;
   db.AddImgToDb(line);
   ASSERT_EQ(J3DFile::ObjSaveFile(dir + "/line.obj", db, ""), 1);
-  EXPECT_EQ(Text(dir + "/line.mtl"),
+  EXPECT_EQ(FileText(dir + "/line.mtl"),
             "newmtl Color_1\r\nKa 1.00 0.00 0.00 \r\nKd 1.00 0.00 0.00 \r\nKs 1.00 0.00 0.00 \r\n"
             "d 1\r\n\r\n");
-  EXPECT_EQ(Text(dir + "/line.obj"),
+  EXPECT_EQ(FileText(dir + "/line.obj"),
             "mtllib line.mtl\r\nv  0 0 0\r\nv  1 3 -2\r\nusemtl Color_1\r\nl 1 2\r\n\r\n");
   const objtest::PeerInfo peer = objtest::AssimpInfo(dir + "/line.obj");
   EXPECT_TRUE(peer.ok) << peer.text;
@@ -65,7 +65,7 @@ TEST(ObjExport, SharedPointsOneUsemtlPerRunAndWholePolylines) {
     pts.Add(p);
   db.AddImgToDb(new JPolyLine(pts, 0, 0.0, "0", 1.0));
   ASSERT_EQ(J3DFile::ObjSaveFile(dir + "/s.obj", db, ""), 1);
-  const std::string obj = Text(dir + "/s.obj");
+  const std::string obj = FileText(dir + "/s.obj");
   EXPECT_EQ(Count(obj, "v  "), 7);
   EXPECT_EQ(Count(obj, "usemtl "), 1);
   EXPECT_NE(obj.find("l 1 2\r\nl 2 3\r\nl 4 5 6 7\r\n"), std::string::npos) << obj;
@@ -77,14 +77,14 @@ TEST(ObjExport, SharedPointsOneUsemtlPerRunAndWholePolylines) {
 TEST(ObjExport, BoxOfQuadsComesOutWholeAndErasedSolidsStayOut) {
   const std::string dir = quortest::FreshDir("objbox");
   JDatabase db;
-  JSolid* box = Box();
+  JSolid* box = ObjBox();
   box->m_nColor = 3;
   db.AddImgToDb(box);
-  JSolid* gone = Box(10);
+  JSolid* gone = ObjBox(10);
   gone->m_bErase = 1;
   db.AddImgToDb(gone);
   ASSERT_EQ(J3DFile::ObjSaveFile(dir + "/box.obj", db, "progress"), 1);
-  const std::string obj = Text(dir + "/box.obj");
+  const std::string obj = FileText(dir + "/box.obj");
   EXPECT_EQ(Count(obj, "f "), 12);
   EXPECT_EQ(Count(obj, "v  "), 8);
   EXPECT_EQ(obj.find("v  10"), std::string::npos);
@@ -111,18 +111,18 @@ TEST(ObjExport, MaterialsAndTexturesGetSafeNamesAndRealSubfolders) {
   other.m_sName = "Old_stone";  // distinct material whose safe name would collide
   other.m_Texture[1].m_aData = {1, 2, 3};
   db.m_MaterialArray.push_back(other);
-  JSolid* a = Box();
+  JSolid* a = ObjBox();
   a->m_sMaterial = "Old stone";
   db.AddImgToDb(a);
-  JSolid* b = Box(5);
+  JSolid* b = ObjBox(5);
   b->m_sMaterial = "Old_stone";
   db.AddImgToDb(b);
-  JSolid* c = Box(9);
+  JSolid* c = ObjBox(9);
   c->m_nMaterial = JMaterial::GOLD;
   db.AddImgToDb(c);
 
   ASSERT_EQ(J3DFile::ObjSaveFile(dir + "/out/site plan.obj", db, ""), 1);
-  const std::string mtl = Text(dir + "/out/site_plan.mtl");
+  const std::string mtl = FileText(dir + "/out/site_plan.mtl");
   EXPECT_NE(mtl.find("newmtl Old_stone\r\nKd 0.50 0.25 0.00 \r\n"), std::string::npos) << mtl;
   EXPECT_NE(mtl.find("newmtl Old_stone_2\r\n"), std::string::npos) << mtl;
   EXPECT_NE(mtl.find("newmtl GOLD\r\n"), std::string::npos) << mtl;
@@ -132,7 +132,7 @@ TEST(ObjExport, MaterialsAndTexturesGetSafeNamesAndRealSubfolders) {
   EXPECT_EQ(quortest::ReadFile(dir + "/out/site_plan/evil.png"), "\x89PNG");
   EXPECT_FALSE(fs::exists(dir + "/evil.png"));
   EXPECT_FALSE(fs::exists(dir + "/out/site_plan\\evil.png"));
-  const std::string obj = Text(dir + "/out/site plan.obj");
+  const std::string obj = FileText(dir + "/out/site plan.obj");
   EXPECT_EQ(obj.rfind("mtllib site_plan.mtl\r\n", 0), 0u) << obj.substr(0, 80);
 
   // Our import reads the written files back with their materials and images.
@@ -156,7 +156,7 @@ TEST(ObjExport, OneFilePerEntityEmptySelectionAndPinyinTitle) {
 
   JDatabase empty;
   ASSERT_EQ(J3DFile::ObjSaveFile(dir + "/none.obj", empty, ""), 1);
-  EXPECT_EQ(Text(dir + "/none.obj"), "\r\n");
+  EXPECT_EQ(FileText(dir + "/none.obj"), "\r\n");
   EXPECT_FALSE(fs::exists(dir + "/none.mtl"));
 
   ASSERT_EQ(J3DFile::ObjSaveFile(dir + "/场地.obj", db, ""), 1);
@@ -192,9 +192,9 @@ TEST_F(ObjExportCommaLocale, NumbersKeepTheirDecimalPoint) {
   line->m_dAlpha = 0.5;
   db.AddImgToDb(line);
   ASSERT_EQ(J3DFile::ObjSaveFile(dir + "/l.obj", db, ""), 1);
-  EXPECT_NE(Text(dir + "/l.obj").find("v  1.25 0 0\r\n"), std::string::npos);
-  EXPECT_NE(Text(dir + "/l.mtl").find("Ka 1.00 0.00 0.00 \r\n"), std::string::npos);
-  EXPECT_NE(Text(dir + "/l.mtl").find("d 0.5\r\n"), std::string::npos);
+  EXPECT_NE(FileText(dir + "/l.obj").find("v  1.25 0 0\r\n"), std::string::npos);
+  EXPECT_NE(FileText(dir + "/l.mtl").find("Ka 1.00 0.00 0.00 \r\n"), std::string::npos);
+  EXPECT_NE(FileText(dir + "/l.mtl").find("d 0.5\r\n"), std::string::npos);
 }
 
 TEST(MtlFile, WritesAndReadsMaterialLibraries) {

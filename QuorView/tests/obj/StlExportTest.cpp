@@ -12,9 +12,9 @@
 
 namespace {
 
-JVertex V(double x, double y, double z, double nz = 1) { return JVertex(JPoint3d(x, y, z), JPoint3d(0, 0, nz)); }
+JVertex StlVertex(double x, double y, double z, double nz = 1) { return JVertex(JPoint3d(x, y, z), JPoint3d(0, 0, nz)); }
 
-JFace3d Face(std::initializer_list<JVertex> vs) {
+JFace3d StlFace(std::initializer_list<JVertex> vs) {
   JVertexArray a;
   for (const JVertex& v : vs) a.Add(v);
   return JFace3d(a);
@@ -25,7 +25,7 @@ JFace3d Face(std::initializer_list<JVertex> vs) {
 TEST(StlExport, FacesBecomeTrianglesWithTheirFirstCornersNormal) {
   const std::string dir = quortest::FreshDir("stlfaces");
   JFace3dArray faces;
-  faces.Add(Face({V(0, 0, 0), V(1, 0, 0), V(1, 2.5, 0)}));
+  faces.Add(StlFace({StlVertex(0, 0, 0), StlVertex(1, 0, 0), StlVertex(1, 2.5, 0)}));
   ASSERT_EQ(J3DFile::StlSaveFile(dir + "/one.stl", faces, 0), 1);
   EXPECT_EQ(quortest::ReadFile(dir + "/one.stl"),
             "solid\r\nfacet normal 0 0 1\r\nouter loop\r\nvertex 0 0 0\r\nvertex 1 0 0\r\n"
@@ -34,9 +34,9 @@ TEST(StlExport, FacesBecomeTrianglesWithTheirFirstCornersNormal) {
   // Six corners: two triangles, each with the normal of its own first corner. A quad
   // is cut in two as well, and a face of fewer than three corners gives nothing.
   faces.RemoveAll();
-  faces.Add(Face({V(0, 0, 0, 1), V(1, 0, 0), V(0, 1, 0), V(5, 0, 0, -1), V(6, 0, 0), V(5, 1, 0)}));
-  faces.Add(Face({V(0, 0, 1), V(1, 0, 1), V(1, 1, 1), V(0, 1, 1)}));
-  faces.Add(Face({V(0, 0, 0), V(1, 1, 1)}));
+  faces.Add(StlFace({StlVertex(0, 0, 0, 1), StlVertex(1, 0, 0), StlVertex(0, 1, 0), StlVertex(5, 0, 0, -1), StlVertex(6, 0, 0), StlVertex(5, 1, 0)}));
+  faces.Add(StlFace({StlVertex(0, 0, 1), StlVertex(1, 0, 1), StlVertex(1, 1, 1), StlVertex(0, 1, 1)}));
+  faces.Add(StlFace({StlVertex(0, 0, 0), StlVertex(1, 1, 1)}));
   ASSERT_EQ(J3DFile::StlSaveFile(dir + "/two.stl", faces, 0), 1);
   const std::string text = quortest::ReadFile(dir + "/two.stl");
   EXPECT_NE(text.find("facet normal 0 0 -1\r\nouter loop\r\nvertex 5 0 0\r\n"), std::string::npos);
@@ -85,7 +85,7 @@ using StlCommaLocale = quortest::CommaLocaleTest;
 TEST_F(StlCommaLocale, NumbersKeepTheirDecimalPoint) {
   const std::string dir = quortest::FreshDir("stllocale");
   JFace3dArray faces;
-  faces.Add(Face({V(0.5, 0, 0), V(1.25, 0, 0), V(0, 2.5, 0)}));
+  faces.Add(StlFace({StlVertex(0.5, 0, 0), StlVertex(1.25, 0, 0), StlVertex(0, 2.5, 0)}));
   ASSERT_EQ(J3DFile::StlSaveFile(dir + "/l.stl", faces, 1), 1);
   EXPECT_NE(quortest::ReadFile(dir + "/l.stl").find("vertex 1.25 0 0\r\n"), std::string::npos);
 }

@@ -4,24 +4,24 @@
 
 namespace {
 
-using V = std::vector<unsigned int>;
+using Indices = std::vector<unsigned int>;
 
 TEST(KdTree, PrimitiveRecordsAndTheirPositions) {
   KdTree t;
   EXPECT_EQ(t.addPoint(7), 0u);
-  EXPECT_EQ(t.getVertexIndices(), (V{0, 1, 7}));
-  EXPECT_EQ(t.getPrimitiveIndices(), (V{0}));
+  EXPECT_EQ(t.getVertexIndices(), (Indices{0, 1, 7}));
+  EXPECT_EQ(t.getPrimitiveIndices(), (Indices{0}));
   EXPECT_EQ(t.addTriangle(1, 2, 3), 3u);
   EXPECT_EQ(t.addLine(4, 5), 8u);
   EXPECT_EQ(t.addQuad(9, 8, 7, 6), 12u);
-  EXPECT_EQ(t.getVertexIndices(), (V{0, 1, 7, 1, 3, 1, 2, 3, 2, 2, 4, 5, 3, 4, 9, 8, 7, 6}));
-  EXPECT_EQ(t.getPrimitiveIndices(), (V{0, 3, 8, 12}));
+  EXPECT_EQ(t.getVertexIndices(), (Indices{0, 1, 7, 1, 3, 1, 2, 3, 2, 2, 4, 5, 3, 4, 9, 8, 7, 6}));
+  EXPECT_EQ(t.getPrimitiveIndices(), (Indices{0, 3, 8, 12}));
 
   // After replacing the vectors the next primitive number follows the positions given.
-  t.setPrimitiveIndices(V{0, 0});
-  t.setVertexIndices(V{5, 5});
+  t.setPrimitiveIndices(Indices{0, 0});
+  t.setVertexIndices(Indices{5, 5});
   EXPECT_EQ(t.addPoint(1), 2u);
-  EXPECT_EQ(t.getVertexIndices(), (V{5, 5, 2, 1, 1}));
+  EXPECT_EQ(t.getVertexIndices(), (Indices{5, 5, 2, 1, 1}));
 }
 
 TEST(KdTree, NodesAndCopies) {

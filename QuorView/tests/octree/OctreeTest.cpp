@@ -14,11 +14,12 @@
 #include "QuorView/JPoint3dArray.h"
 #include "platform/NumText.h"
 #include "platform/UiHooks.h"
+#include "QuorViewTestGeom.h"
 #include "UiRecorder.h"
 
 namespace {
 
-JPoint3d P(double x, double y, double z) { return JPoint3d(x, y, z); }
+using quortest::viewgeom::P;
 
 // Nodes of a subtree, node before children, children in slot order.
 std::vector<OctreeNode*> PreOrder(OctreeNode* top) {
@@ -892,7 +893,7 @@ TEST(Octree, MillionSortedPoints) {
 // A comb: every spine node gets a leaf first and the next spine node second, so the
 // descent to the bottom changes branch at every level. Crafted input of this shape
 // must not make insertion quadratic either; the answers stay those of the plain tree.
-std::vector<JPoint3d> Comb(int pairs) {
+std::vector<JPoint3d> SpineComb(int pairs) {
   std::vector<JPoint3d> pts{P(0, 0, 0)};
   for (int i = 1; i <= pairs; ++i) {
     pts.push_back(P(i - 0.5, i - 0.5, i - 1.5));  // leaf below spine node i-1 (z lower)
@@ -904,7 +905,7 @@ std::vector<JPoint3d> Comb(int pairs) {
 TEST(Octree, CombShapedInputKeepsItsAnswers) {
   RefTree ref;
   Octree index;
-  const auto pts = Comb(1500);
+  const auto pts = SpineComb(1500);
   for (std::size_t i = 0; i < pts.size(); ++i) {
     int nr = -1, ni = -1;
     ref.add(pts[i], std::to_string(i), nr);
@@ -934,7 +935,7 @@ TEST(Octree, CombShapedInputKeepsItsAnswers) {
   }
 
   Octree big;
-  const auto many = Comb(150000);
+  const auto many = SpineComb(150000);
   int idx = 0;
   for (std::size_t i = 0; i < many.size(); ++i)
     ASSERT_EQ(big.AddPoint8(many[i], static_cast<int>(i), idx, 1e-5), static_cast<int>(i));

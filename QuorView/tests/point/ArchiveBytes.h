@@ -5,13 +5,14 @@
 #include <cstring>
 #include <string>
 
+#include "../ArchiveTestUtil.h"
 #include "QuorArchiveTest.h"
 #include "platform/Archive.h"
 
 namespace pointtest {
 
 template <typename F>
-std::string Store(F&& write) {
+std::string StoreWith(F&& write) {
   plat::CMemFile file;
   {
     plat::CArchive ar(&file, plat::CArchive::store);
@@ -23,24 +24,23 @@ std::string Store(F&& write) {
 
 // Runs read on an archive over the bytes; returns how many bytes it left unread.
 template <typename F>
-uint64_t Load(const std::string& bytes, F&& read) {
+uint64_t LoadWith(const std::string& bytes, F&& read) {
   plat::CMemFile file(bytes.data(), bytes.size());
   plat::CArchive ar(&file, plat::CArchive::load);
   read(ar);
   return ar.BytesLeft();
 }
 
-inline std::string I32(int32_t v) { return quortest::Le32(v); }
+using viewarchive::I32;
 inline std::string F64(uint64_t bits) { return quortest::F64Bits(bits); }
 using quortest::Bytes;
 
-// Bit patterns of the doubles the fixtures use.
-constexpr uint64_t kZero = 0x0000000000000000ull;
-constexpr uint64_t kOne = 0x3FF0000000000000ull;
-constexpr uint64_t kOneHalf = 0x3FF8000000000000ull;  // 1.5
-constexpr uint64_t kTwo = 0x4000000000000000ull;
-constexpr uint64_t kThree = 0x4008000000000000ull;
-constexpr uint64_t kFour = 0x4010000000000000ull;
-constexpr uint64_t kMinusHalf = 0xBFE0000000000000ull;  // -0.5
+using viewarchive::kFour;
+using viewarchive::kMinusHalf;
+using viewarchive::kOne;
+using viewarchive::kOneHalf;
+using viewarchive::kThree;
+using viewarchive::kTwo;
+using viewarchive::kZero;
 
 }  // namespace pointtest

@@ -9,7 +9,18 @@
 #include "QuorView/JPoint3d.h"
 #include "QuorView/JVertex.h"
 
-using namespace pointtest;
+namespace {
+using pointtest::Bytes;
+using pointtest::F64;
+using pointtest::I32;
+using pointtest::LoadWith;
+using pointtest::StoreWith;
+using pointtest::kMinusHalf;
+using pointtest::kOne;
+using pointtest::kOneHalf;
+using pointtest::kThree;
+using pointtest::kTwo;
+}  // namespace
 
 namespace {
 
@@ -354,10 +365,10 @@ static const std::string kPointRecord = I32(1) + F64(kOneHalf) + F64(kTwo) + F64
 
 TEST(JPoint3dArchive, WritesVersionOneWithoutTexts) {
   JPoint3d p = WithTexts(1.5, 2, -0.5);
-  EXPECT_EQ(Store([&](plat::CArchive& ar) { EXPECT_EQ(p.ESerialize(ar), 1); }), kPointRecord);
+  EXPECT_EQ(StoreWith([&](plat::CArchive& ar) { EXPECT_EQ(p.ESerialize(ar), 1); }), kPointRecord);
 
   JPoint3d back = WithTexts(0, 0, 0);
-  EXPECT_EQ(Load(kPointRecord, [&](plat::CArchive& ar) { EXPECT_EQ(back.ESerialize(ar), 1); }), 0u);
+  EXPECT_EQ(LoadWith(kPointRecord, [&](plat::CArchive& ar) { EXPECT_EQ(back.ESerialize(ar), 1); }), 0u);
   ExpectXYZ(back, 1.5, 2, -0.5);
   EXPECT_EQ(back.sFormulaX() + back.sFormulaY() + back.sFormulaZ(), "fxfyfz");
 }
@@ -371,12 +382,12 @@ TEST(JPoint3dArchive, FormulaRecordIsVersionZeroWithWideTexts) {
   const std::string expected =
       I32(0) + F64(kOne) + F64(kTwo) + F64(kThree) + Bytes({0xFF, 0xFE, 0xFF, 0x01, 'a', 0x00}) +
       Bytes({0xFF, 0xFE, 0xFF, 0x00}) + Bytes({0xFF, 0xFE, 0xFF, 0x01, 0x2D, 0x4E});
-  EXPECT_EQ(Store([&](plat::CArchive& ar) { EXPECT_EQ(p.ESerializeFormula(ar), 1); }), expected);
+  EXPECT_EQ(StoreWith([&](plat::CArchive& ar) { EXPECT_EQ(p.ESerializeFormula(ar), 1); }), expected);
 
   // Both readers take the record.
   JPoint3d viaFormula, viaPlain = WithTexts(0, 0, 0);
-  Load(expected, [&](plat::CArchive& ar) { EXPECT_EQ(viaFormula.ESerializeFormula(ar), 1); });
-  Load(expected, [&](plat::CArchive& ar) { EXPECT_EQ(viaPlain.ESerialize(ar), 1); });
+  LoadWith(expected, [&](plat::CArchive& ar) { EXPECT_EQ(viaFormula.ESerializeFormula(ar), 1); });
+  LoadWith(expected, [&](plat::CArchive& ar) { EXPECT_EQ(viaPlain.ESerialize(ar), 1); });
   for (const JPoint3d& q : {viaFormula, viaPlain}) {
     ExpectXYZ(q, 1, 2, 3);
     EXPECT_EQ(q.sFormulaX(), "a");
@@ -389,7 +400,7 @@ TEST(JPoint3dArchive, FormulaRecordIsVersionZeroWithWideTexts) {
   const std::string narrow =
       I32(0) + F64(kOne) + F64(kTwo) + F64(kThree) + Bytes({0x02, 'x', '1', 0x00, 0x01, 'z'});
   JPoint3d old;
-  Load(narrow, [&](plat::CArchive& ar) { EXPECT_EQ(old.ESerialize(ar), 1); });
+  LoadWith(narrow, [&](plat::CArchive& ar) { EXPECT_EQ(old.ESerialize(ar), 1); });
   EXPECT_EQ(old.sFormulaX() + "|" + old.sFormulaY() + "|" + old.sFormulaZ(), "x1||z");
 }
 
@@ -401,7 +412,7 @@ TEST(JPoint3dArchive, UnknownVersionsReadOnlyTheVersionWord) {
   } cases[] = {{2, false}, {-1, false}, {1, true}, {2, true}};
   for (const Case& c : cases) {
     JPoint3d p = WithTexts(7, 8, 9);
-    const uint64_t left = Load(I32(c.version) + tail, [&](plat::CArchive& ar) {
+    const uint64_t left = LoadWith(I32(c.version) + tail, [&](plat::CArchive& ar) {
       EXPECT_EQ(c.formula ? p.ESerializeFormula(ar) : p.ESerialize(ar), 0);
     });
     EXPECT_EQ(left, tail.size()) << c.version;
@@ -417,7 +428,7 @@ TEST(JPoint3dArchive, CutRecordThrowsAndLeavesThePoint) {
       I32(0) + F64(kOne) + F64(kTwo) + F64(kThree) + Bytes({0xFF, 0xFE, 0xFF, 0xFF, 0xFF, 0x7F})};
   for (const std::string& bytes : cuts) {
     JPoint3d p = WithTexts(7, 8, 9);
-    EXPECT_THROW(Load(bytes, [&](plat::CArchive& ar) { p.ESerialize(ar); }),
+    EXPECT_THROW(LoadWith(bytes, [&](plat::CArchive& ar) { p.ESerialize(ar); }),
                  plat::CArchiveException);
     ExpectXYZ(p, 7, 8, 9);
     EXPECT_EQ(p.sFormulaX() + p.sFormulaY() + p.sFormulaZ(), "fxfyfz");

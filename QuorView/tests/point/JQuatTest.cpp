@@ -8,7 +8,16 @@
 #include "QuorView/JQuat.h"
 #include "QuorViewTestGeom.h"
 
-using namespace pointtest;
+namespace {
+using pointtest::F64;
+using pointtest::I32;
+using pointtest::LoadWith;
+using pointtest::StoreWith;
+using pointtest::kMinusHalf;
+using pointtest::kOne;
+using pointtest::kOneHalf;
+using pointtest::kZero;
+}  // namespace
 
 namespace {
 
@@ -248,16 +257,16 @@ TEST(JQuatText, ComponentsJoinedAndPartialRead) {
 TEST(JQuatArchive, VersionZeroRecord) {
   const std::string record = I32(0) + F64(kOneHalf) + F64(kZero) + F64(kMinusHalf) + F64(kOne);
   JQuat q(1.5, 0, -0.5, 1);
-  EXPECT_EQ(Store([&](plat::CArchive& ar) { EXPECT_EQ(q.ESerialize(ar), 1); }), record);
+  EXPECT_EQ(StoreWith([&](plat::CArchive& ar) { EXPECT_EQ(q.ESerialize(ar), 1); }), record);
   JQuat back(9, 9, 9, 9);
-  EXPECT_EQ(Load(record, [&](plat::CArchive& ar) { EXPECT_EQ(back.ESerialize(ar), 1); }), 0u);
+  EXPECT_EQ(LoadWith(record, [&](plat::CArchive& ar) { EXPECT_EQ(back.ESerialize(ar), 1); }), 0u);
   EXPECT_TRUE(back == q);
 
   JQuat keep(9, 8, 7, 6);
   const std::string v1 = I32(1) + record.substr(4);
-  EXPECT_EQ(Load(v1, [&](plat::CArchive& ar) { EXPECT_EQ(keep.ESerialize(ar), 0); }), 32u);
+  EXPECT_EQ(LoadWith(v1, [&](plat::CArchive& ar) { EXPECT_EQ(keep.ESerialize(ar), 0); }), 32u);
   ExpectQ(keep, 9, 8, 7, 6, 0);
-  EXPECT_THROW(Load(record.substr(0, 35), [&](plat::CArchive& ar) { keep.ESerialize(ar); }),
+  EXPECT_THROW(LoadWith(record.substr(0, 35), [&](plat::CArchive& ar) { keep.ESerialize(ar); }),
                plat::CArchiveException);
   ExpectQ(keep, 9, 8, 7, 6, 0);
 }

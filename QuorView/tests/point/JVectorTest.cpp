@@ -9,7 +9,19 @@
 #include "QuorView/JVector.h"
 #include "QuorViewTestGeom.h"
 
-using namespace pointtest;
+namespace {
+using pointtest::F64;
+using pointtest::I32;
+using pointtest::LoadWith;
+using pointtest::StoreWith;
+using pointtest::kFour;
+using pointtest::kMinusHalf;
+using pointtest::kOne;
+using pointtest::kOneHalf;
+using pointtest::kThree;
+using pointtest::kTwo;
+using pointtest::kZero;
+}  // namespace
 
 namespace {
 
@@ -180,29 +192,29 @@ TEST(JVectorText, ComponentAndRotationForms) {
 TEST(JVectorArchive, VersionOneRecordAndOlderVersionZero) {
   const std::string record = I32(1) + F64(kOne) + F64(kTwo) + F64(kThree) + F64(kFour);
   JVector v(1, 2, 3, 4);
-  EXPECT_EQ(Store([&](plat::CArchive& ar) { EXPECT_EQ(v.ESerialize(ar), 1); }), record);
+  EXPECT_EQ(StoreWith([&](plat::CArchive& ar) { EXPECT_EQ(v.ESerialize(ar), 1); }), record);
 
   JVector back(0, 0, 0, 0);
-  EXPECT_EQ(Load(record, [&](plat::CArchive& ar) { EXPECT_EQ(back.ESerialize(ar), 1); }), 0u);
+  EXPECT_EQ(LoadWith(record, [&](plat::CArchive& ar) { EXPECT_EQ(back.ESerialize(ar), 1); }), 0u);
   ExpectV(back, 1, 2, 3, 4);
 
   // Version 0 holds x, y, z only; w stays.
   JVector old(9, 9, 9, 7);
-  EXPECT_EQ(Load(I32(0) + F64(kOneHalf) + F64(kZero) + F64(kMinusHalf) + I32(99),
+  EXPECT_EQ(LoadWith(I32(0) + F64(kOneHalf) + F64(kZero) + F64(kMinusHalf) + I32(99),
                  [&](plat::CArchive& ar) { EXPECT_EQ(old.ESerialize(ar), 1); }),
             4u);
   ExpectV(old, 1.5, 0, -0.5, 7);
 
   for (int32_t version : {2, -1}) {
     JVector keep(9, 8, 7, 6);
-    EXPECT_EQ(Load(I32(version) + F64(kOne) + F64(kOne) + F64(kOne) + F64(kOne),
+    EXPECT_EQ(LoadWith(I32(version) + F64(kOne) + F64(kOne) + F64(kOne) + F64(kOne),
                    [&](plat::CArchive& ar) { EXPECT_EQ(keep.ESerialize(ar), 0); }),
               32u);
     ExpectV(keep, 9, 8, 7, 6);
   }
 
   JVector cut(9, 8, 7, 6);
-  EXPECT_THROW(Load(record.substr(0, 30), [&](plat::CArchive& ar) { cut.ESerialize(ar); }),
+  EXPECT_THROW(LoadWith(record.substr(0, 30), [&](plat::CArchive& ar) { cut.ESerialize(ar); }),
                plat::CArchiveException);
   ExpectV(cut, 9, 8, 7, 6);
 }

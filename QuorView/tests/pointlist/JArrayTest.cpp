@@ -6,6 +6,7 @@
 #include <string>
 
 #include "PointListTestBytes.h"
+#include "QuorArchiveTest.h"
 #include "QuorTestUtil.h"
 #include "QuorView/JArray.h"
 #include "QuorView/JPoint3dTable.h"
@@ -39,11 +40,7 @@ struct Empty {
   int ESerialize(plat::CArchive&) { return 1; }
 };
 
-std::string Bytes(std::initializer_list<int> b) {
-  std::string s;
-  for (int c : b) s.push_back(static_cast<char>(c));
-  return s;
-}
+using quortest::Bytes;
 
 std::string Header() {
   std::string h(40, '\0');

@@ -13,16 +13,14 @@
 #include "QuorView/JRect.h"
 #include "platform/Archive.h"
 #include "platform/ArchiveFile.h"
+#include "QuorViewTestGeom.h"
+#include "../ViewTestUtil.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using quortest::viewgeom::kPi;
 
-JPoint3dArray List(std::initializer_list<JPoint3d> pts) {
-  JPoint3dArray a;
-  for (const auto& p : pts) a.Add(p);
-  return a;
-}
+using viewtest::List;
 
 // Coordinates as text, with the identification texts, so order and identity show.
 std::string Show(const JPoint3dArray& a) {

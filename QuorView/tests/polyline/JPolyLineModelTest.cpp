@@ -300,7 +300,7 @@ JPolyLine Full() {
 }
 
 // A record as an older version wrote it: the fields up to that version only.
-std::string OldRecord(JPolyLine& src, int version) {
+std::string OldPolyRecord(JPolyLine& src, int version) {
   plat::CMemFile file;
   plat::CArchive ar(&file, plat::CArchive::store);
   src.JImage::ESerialize(ar);
@@ -326,7 +326,7 @@ std::string OldRecord(JPolyLine& src, int version) {
 TEST(JPolyLineModel, RecordRoundTripsEveryStoredMember) {
   JPolyLine src = Full();
   const std::string bytes = quortest::StoreRecord(src);
-  EXPECT_EQ(bytes, OldRecord(src, 4));
+  EXPECT_EQ(bytes, OldPolyRecord(src, 4));
   JPolyLine back;
   ASSERT_EQ(quortest::LoadRecord(back, bytes), 1);
   EXPECT_EQ(back.m_Points, src.m_Points);
@@ -350,7 +350,7 @@ TEST(JPolyLineModel, OlderRecordsKeepMissingFieldsAndNewerOnesAreRefused) {
     JPolyLine back;
     back.m_Normal = P(1, 0, 0);
     back.m_nEdge = 1;
-    ASSERT_EQ(quortest::LoadRecord(back, OldRecord(src, 2)), 1);
+    ASSERT_EQ(quortest::LoadRecord(back, OldPolyRecord(src, 2)), 1);
     EXPECT_EQ(back.m_Normal, P(0, 0, 1));
     EXPECT_EQ(back.m_nEdge, 1);  // not in a version-2 record: kept
     EXPECT_EQ(back.m_bClosed, 1);
@@ -360,7 +360,7 @@ TEST(JPolyLineModel, OlderRecordsKeepMissingFieldsAndNewerOnesAreRefused) {
     JPolyLine back;
     back.m_bClosed = 1;
     back.m_StartWidths = CDoubleArray{8};
-    ASSERT_EQ(quortest::LoadRecord(back, OldRecord(src, 0)), 1);
+    ASSERT_EQ(quortest::LoadRecord(back, OldPolyRecord(src, 0)), 1);
     EXPECT_EQ(back.m_bClosed, 1);
     EXPECT_THAT(back.m_StartWidths, ElementsAre(8.0));
     EXPECT_EQ(back.m_sHatch, src.m_sHatch);
@@ -372,7 +372,7 @@ TEST(JPolyLineModel, OlderRecordsKeepMissingFieldsAndNewerOnesAreRefused) {
     back.m_bClosed = 0;
     back.m_Normal = P(1, 0, 0);
     back.m_nEdge = 1;
-    ASSERT_EQ(quortest::LoadRecord(back, OldRecord(src, version)), 1);
+    ASSERT_EQ(quortest::LoadRecord(back, OldPolyRecord(src, version)), 1);
     EXPECT_EQ(back.m_StartWidths, src.m_StartWidths);
     EXPECT_EQ(back.m_EndWidths, src.m_EndWidths);
     EXPECT_EQ(back.m_bClosed, version >= 2 ? 1 : 0);
@@ -380,8 +380,8 @@ TEST(JPolyLineModel, OlderRecordsKeepMissingFieldsAndNewerOnesAreRefused) {
     EXPECT_EQ(back.m_nEdge, 1);
   }
   JPolyLine fresh;
-  EXPECT_EQ(quortest::LoadRecord(fresh, OldRecord(src, 5)), 0);
-  EXPECT_EQ(quortest::LoadRecord(fresh, OldRecord(src, -1)), 0);
+  EXPECT_EQ(quortest::LoadRecord(fresh, OldPolyRecord(src, 5)), 0);
+  EXPECT_EQ(quortest::LoadRecord(fresh, OldPolyRecord(src, -1)), 0);
 }
 
 TEST(JPolyLineModel, RegisteredFactoryMakesPolylines) {

@@ -7,10 +7,11 @@
 #include <vector>
 
 #include "QuorView/JPolyLine.h"
+#include "QuorViewTestGeom.h"
 
 namespace polytest {
 
-inline JPoint3d P(double x, double y, double z = 0) { return JPoint3d(x, y, z); }
+using quortest::viewgeom::P;
 
 inline JPolyLine Make(std::initializer_list<JPoint3d> pts,
                       std::initializer_list<double> bulges = {}, int closed = 0) {

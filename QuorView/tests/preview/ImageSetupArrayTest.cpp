@@ -24,7 +24,7 @@ ImageSetupArray ThreeItems() {
   return list;
 }
 
-std::string Header() {
+std::string SetupFileHeader() {
   std::string h(40, '\0');
   h[0] = 'Q';
   for (int i = 1; i <= 5; ++i) h[i] = 0x19;
@@ -66,7 +66,7 @@ TEST(ImageSetupArray, FileHasTheListHeader) {
   ImageSetupArray list = ThreeItems();
   ASSERT_EQ(list.SaveFile(path), 1);
   const std::string bytes = quortest::ReadFile(path);
-  EXPECT_EQ(bytes.substr(0, 40), Header());
+  EXPECT_EQ(bytes.substr(0, 40), SetupFileHeader());
   EXPECT_EQ(bytes.substr(40), Le32(10) + quortest::StoreRecord(list));
 
   ImageSetupArray back;
@@ -82,18 +82,18 @@ TEST(ImageSetupArray, ReadFileRefusalsAndDamage) {
   EXPECT_EQ(list.ReadFile(dir + "/missing.dat"), 0);
   EXPECT_EQ(list.GetSize(), 3);
 
-  std::string wrongKind = Header();
+  std::string wrongKind = SetupFileHeader();
   wrongKind[0] = 'X';
   quortest::WriteFile(dir + "/x.dat", wrongKind + Le32(10) + Le32(0) + Le32(0));
   EXPECT_EQ(list.ReadFile(dir + "/x.dat"), 0);
   EXPECT_EQ(list.GetSize(), 3);
 
-  quortest::WriteFile(dir + "/v9.dat", Header() + Le32(9) + Le32(0) + Le32(0));
+  quortest::WriteFile(dir + "/v9.dat", SetupFileHeader() + Le32(9) + Le32(0) + Le32(0));
   EXPECT_EQ(list.ReadFile(dir + "/v9.dat"), 1);
   EXPECT_EQ(list.GetSize(), 3);
 
   // A damaged body: reported, answered 0, and the list keeps what it held before.
-  const std::string full = Header() + Le32(10) + quortest::StoreRecord(list);
+  const std::string full = SetupFileHeader() + Le32(10) + quortest::StoreRecord(list);
   const std::string one = quortest::StoreRecord(list[0]);
   const std::size_t cut = 40 + 4 + 8 + one.size() + one.size() / 2;
   quortest::WriteFile(dir + "/cut.dat", full.substr(0, cut));

@@ -29,7 +29,7 @@ std::string RectBytes(double l, double t, double r, double b) {
 
 using previewtest::DefaultCameraBytes;
 
-std::string Store(ImageSetup& item) {
+std::string StoreSetup(ImageSetup& item) {
   plat::CMemFile file;
   plat::CArchive ar(&file, plat::CArchive::store);
   EXPECT_EQ(item.ESerialize(ar, 0), 1);
@@ -38,7 +38,7 @@ std::string Store(ImageSetup& item) {
 }
 
 // ESerialize's answer, with the archive's own exception counted as a failure too.
-int Load(ImageSetup& item, const std::string& bytes, uint64_t* left = nullptr) {
+int LoadSetup(ImageSetup& item, const std::string& bytes, uint64_t* left = nullptr) {
   plat::CMemFile file(bytes.data(), bytes.size());
   plat::CArchive ar(&file, plat::CArchive::load);
   try {
@@ -59,7 +59,7 @@ std::string EntityListBytes(JImageArray& list) {
 }
 
 // An old-layout record (versions 0 to 5) with one line, a 3-byte bitmap and a 2-byte file.
-std::string OldRecord(int version, JImageArray& lines) {
+std::string OldSetupRecord(int version, JImageArray& lines) {
   std::string s = Le32(version) + Le32(0) + Le32(1) + F64(2.5) + Le32(0) + Wide("img") +
                   Wide("dwg") + Wide("h1") + Wide("7") + RectBytes(1, 9, 8, 2) +
                   EntityListBytes(lines) + Le32(3) + Bytes({0x42, 0x4D, 0x00});
@@ -125,7 +125,7 @@ void ExpectSameItem(const ImageSetup& a, const ImageSetup& b) {
 TEST(ImageSetup, ResetItemRecordIsByteExact) {
   ImageSetup item;
   item.m_Database.m_sGUID = "G";
-  const std::string bytes = Store(item);
+  const std::string bytes = StoreSetup(item);
 
   plat::CMemFile dbFile;
   {
@@ -153,7 +153,7 @@ TEST(ImageSetup, ResetItemRecordIsByteExact) {
   ImageSetup back;
   back.m_sImgName = "old";
   uint64_t left = 1;
-  ASSERT_EQ(Load(back, bytes, &left), 1);
+  ASSERT_EQ(LoadSetup(back, bytes, &left), 1);
   EXPECT_EQ(left, 0u);
   ExpectSameItem(back, item);
   EXPECT_EQ(back.m_Database.m_sGUID, "G");
@@ -161,14 +161,14 @@ TEST(ImageSetup, ResetItemRecordIsByteExact) {
 
 TEST(ImageSetup, FilledItemRoundTrips) {
   ImageSetup item = FilledItem();
-  const std::string bytes = Store(item);
+  const std::string bytes = StoreSetup(item);
   ImageSetup back;
-  ASSERT_EQ(Load(back, bytes), 1);
+  ASSERT_EQ(LoadSetup(back, bytes), 1);
   ExpectSameItem(back, item);
   ASSERT_EQ(back.m_Database.m_ImageArray.GetSize(), 1);
   EXPECT_EQ(back.m_Database.m_ImageArray[0]->IsA(), "LINE");
   EXPECT_EQ(back.m_Database.m_ImageArray[0]->GetDatabase(), &back.m_Database);
-  EXPECT_EQ(Store(back), bytes);
+  EXPECT_EQ(StoreSetup(back), bytes);
 }
 
 TEST(ImageSetup, OldLayoutsReadByVersion) {
@@ -188,7 +188,7 @@ TEST(ImageSetup, OldLayoutsReadByVersion) {
     item.m_Camera.m_nAction = 3;  // only a stored camera resets this
     item.m_rcImage = JRect(0, 1, 1, 0);
     uint64_t left = 1;
-    ASSERT_EQ(Load(item, OldRecord(c.version, lines), &left), 1);
+    ASSERT_EQ(LoadSetup(item, OldSetupRecord(c.version, lines), &left), 1);
     EXPECT_EQ(left, 0u);  // exactly the bytes of that version, nothing more
     EXPECT_EQ(item.m_bBlack, 0);
     EXPECT_EQ(item.m_bColor, 1);
@@ -211,13 +211,13 @@ TEST(ImageSetup, OldLayoutsReadByVersion) {
 
 TEST(ImageSetup, UnknownVersionsAreRefusedUntouched) {
   ImageSetup good = FilledItem();
-  const std::string bytes = Store(good);
+  const std::string bytes = StoreSetup(good);
   for (int version : {8, -1}) {
     std::string bad = bytes;
     bad.replace(0, 4, Le32(version));
     ImageSetup item;
     item.m_sImgName = "keep";
-    EXPECT_EQ(Load(item, bad), 0) << version;
+    EXPECT_EQ(LoadSetup(item, bad), 0) << version;
     EXPECT_EQ(item.m_sImgName, "keep");
   }
 }
@@ -225,17 +225,17 @@ TEST(ImageSetup, UnknownVersionsAreRefusedUntouched) {
 TEST(ImageSetup, EveryTruncationFailsCleanly) {
   ImageSetup item = FilledItem();
   item.m_Database.m_MaterialArray.push_back(JMaterial());
-  const std::string bytes = Store(item);
+  const std::string bytes = StoreSetup(item);
   for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
     ImageSetup back;
-    EXPECT_NE(Load(back, bytes.substr(0, cut)), 1) << "cut at " << cut;
+    EXPECT_NE(LoadSetup(back, bytes.substr(0, cut)), 1) << "cut at " << cut;
   }
   JImageArray lines;
   lines.Add(new JLine(JPoint3d(0, 0, 0), JPoint3d(3, 4, 0), "0"));
-  const std::string old = OldRecord(5, lines);
+  const std::string old = OldSetupRecord(5, lines);
   for (std::size_t cut = 0; cut < old.size(); ++cut) {
     ImageSetup back;
-    EXPECT_NE(Load(back, old.substr(0, cut)), 1) << "old record cut at " << cut;
+    EXPECT_NE(LoadSetup(back, old.substr(0, cut)), 1) << "old record cut at " << cut;
   }
 }
 
@@ -243,20 +243,20 @@ TEST(ImageSetup, EveryTruncationFailsCleanly) {
 // keeps showing what it had.
 TEST(ImageSetup, FailedReadLeavesEveryFieldAsItWas) {
   ImageSetup source = FilledItem();
-  const std::string bytes = Store(source);
+  const std::string bytes = StoreSetup(source);
   ImageSetup held;
   held.m_sImgName = "kept";
   held.m_dScale = 3.5;
   held.m_nViewState = 2;
   held.m_arFile = {1, 2, 3};
   held.m_Database.m_ImageArray.Add(new JLine(JPoint3d(1, 2, 0), JPoint3d(5, 6, 0), "0"));
-  const std::string before = Store(held);
+  const std::string before = StoreSetup(held);
   for (std::size_t cut = 4; cut < bytes.size(); cut += 7) {
-    EXPECT_NE(Load(held, bytes.substr(0, cut)), 1) << "cut at " << cut;
-    ASSERT_EQ(Store(held), before) << "cut at " << cut;
+    EXPECT_NE(LoadSetup(held, bytes.substr(0, cut)), 1) << "cut at " << cut;
+    ASSERT_EQ(StoreSetup(held), before) << "cut at " << cut;
   }
-  EXPECT_EQ(Load(held, bytes), 1);
-  EXPECT_EQ(Store(held), bytes);
+  EXPECT_EQ(LoadSetup(held, bytes), 1);
+  EXPECT_EQ(StoreSetup(held), bytes);
 }
 
 TEST(ImageSetup, CopyIsDeep) {

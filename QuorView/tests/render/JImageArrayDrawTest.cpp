@@ -25,9 +25,9 @@ using Call = JRecordRenderer::Call;
 constexpr unsigned kRender = 0x1C00, kSelect = 0x1C02;
 
 // An entity with a fixed extent that draws its diagonal and counts its calls.
-class Probe : public JImage {
+class DrawProbe : public JImage {
  public:
-  explicit Probe(JRect r, std::string type = "PROBE") : type_(std::move(type)) { m_Rect = r; }
+  explicit DrawProbe(JRect r, std::string type = "PROBE") : type_(std::move(type)) { m_Rect = r; }
   std::string IsA() const override { return type_; }
   JRect GetRect() override { return m_Rect; }
   int Draw(plat::CDC* dc, JPoint3d origin, double scale, int) override {
@@ -101,7 +101,7 @@ TEST_F(ListDrawTest, FitPlacesTheExtentByAlignmentAndZoom) {
   };
   for (const Fit& f : cases) {
     JImageArray list;
-    list.Add(new Probe(f.extent));
+    list.Add(new DrawProbe(f.extent));
     plat::CRecordDC dc;
     ASSERT_EQ(list.Draw(&dc, Screen(0, 0, 200, 200), f.extent, f.alignX, f.alignY, f.zoom,
                         1000.0, -1, nullptr),
@@ -119,9 +119,9 @@ TEST_F(ListDrawTest, FitPlacesTheExtentByAlignmentAndZoom) {
 }
 
 // Draws in logical units what texts and arcs draw: a pen, an arc, a font, a text.
-class LogicalProbe : public Probe {
+class LogicalProbe : public DrawProbe {
  public:
-  LogicalProbe() : Probe(JRect(0, 10, 10, 0)) {}
+  LogicalProbe() : DrawProbe(JRect(0, 10, 10, 0)) {}
   int Draw(plat::CDC* dc, JPoint3d origin, double scale, int) override {
     dc->SelectPen({0x0000FF, 10, plat::PenStyle::Solid});
     dc->Arc((5 - origin.x) * scale, (5 - origin.y) * scale, 2 * scale, 0.25, 1.0);
@@ -170,7 +170,7 @@ TEST_F(ListDrawTest, MetafilesGetTheSameWindowAsOtherDevices) {
   const JRect extent(10, 70, 130, 20);
   auto draw = [&](bool metafile) {
     JImageArray list;
-    list.Add(new Probe(extent));
+    list.Add(new DrawProbe(extent));
     auto dc = std::make_unique<plat::CRecordDC>(96, metafile);
     list.Draw(dc.get(), Screen(20, 10, 420, 310), extent, 1, 1, 1.0, 1.0, 0, nullptr);
     return dc;
@@ -200,7 +200,7 @@ TEST_F(ListDrawTest, BackgroundAndClippingFollowTheColourOption) {
                         {2, true, 0x000000}, {3, true, 0xFFFFFF}};
   for (const Case& c : cases) {
     JImageArray list;
-    list.Add(new Probe(JRect(0, 10, 10, 0)));
+    list.Add(new DrawProbe(JRect(0, 10, 10, 0)));
     plat::CRecordDC dc;
     EXPECT_EQ(list.Draw(&dc, Screen(0, 0, 80, 60), JRect(0, 10, 10, 0), 1, 1, 1, 1, c.option,
                         nullptr),
@@ -230,7 +230,7 @@ TEST_F(ListDrawTest, NothingToFitReturnsZero) {
 
   // A window that truncates to nothing, or a zoom that gives no window.
   JImageArray list;
-  auto* probe = new Probe(JRect(0, 1, 1, 0));
+  auto* probe = new DrawProbe(JRect(0, 1, 1, 0));
   list.Add(probe);
   for (double zoom : {1.0, 0.0, -2.0, std::nan("")}) {
     const double unit = zoom == 1.0 ? 1e-9 : 1.0;
@@ -247,7 +247,7 @@ TEST_F(ListDrawTest, NothingToFitReturnsZero) {
 // extent lies from the origin does not matter, since entities draw relative to its centre.
 TEST_F(ListDrawTest, HugeExtentsLowerTheUnitTo32Bits) {
   JImageArray list;
-  auto* probe = new Probe(JRect(0, 2e9, 6e9, 0));
+  auto* probe = new DrawProbe(JRect(0, 2e9, 6e9, 0));
   list.Add(probe);
   plat::CRecordDC dc;
   ASSERT_EQ(list.Draw(&dc, Screen(0, 0, 300, 100), JRect(0, 2e9, 6e9, 0), 1, 1, 1, 1.0, 0,
@@ -262,7 +262,7 @@ TEST_F(ListDrawTest, HugeExtentsLowerTheUnitTo32Bits) {
   // A 10-unit extent at a zone-prefixed easting keeps a unit of a thousand.
   for (double x0 : {0.0, 3.9e7}) {
     JImageArray near;
-    auto* p = new Probe(JRect(x0, 4e6 + 5, x0 + 10, 4e6));
+    auto* p = new DrawProbe(JRect(x0, 4e6 + 5, x0 + 10, 4e6));
     near.Add(p);
     plat::CRecordDC dc2;
     ASSERT_EQ(near.Draw(&dc2, Screen(0, 0, 300, 150), JRect(x0, 4e6 + 5, x0 + 10, 4e6), 1, 1, 1,
@@ -278,13 +278,13 @@ TEST_F(ListDrawTest, HugeExtentsLowerTheUnitTo32Bits) {
 
 TEST_F(ListDrawTest, ScaleFormSkipsHiddenAndReplacesTinyEntities) {
   JImageArray list;
-  auto* tiny = new Probe(JRect(10, 10.1, 10.1, 10));
-  auto* narrow = new Probe(JRect(20, 20.1, 21, 20));
-  auto* outside = new Probe(JRect(500, 510, 510, 500));
-  auto* tinyOutside = new Probe(JRect(500, 500.1, 500.1, 500));
-  auto* erased = new Probe(JRect(30, 40, 40, 30));
+  auto* tiny = new DrawProbe(JRect(10, 10.1, 10.1, 10));
+  auto* narrow = new DrawProbe(JRect(20, 20.1, 21, 20));
+  auto* outside = new DrawProbe(JRect(500, 510, 510, 500));
+  auto* tinyOutside = new DrawProbe(JRect(500, 500.1, 500.1, 500));
+  auto* erased = new DrawProbe(JRect(30, 40, 40, 30));
   erased->m_bErase = 1;
-  auto* unmeasured = new Probe(JRect());
+  auto* unmeasured = new DrawProbe(JRect());
   for (JImage* e : std::initializer_list<JImage*>{tiny, narrow, outside, tinyOutside, erased,
                                                   unmeasured})
     list.Add(e);
@@ -312,8 +312,8 @@ TEST_F(ListDrawTest, ScaleFormSkipsHiddenAndReplacesTinyEntities) {
 
 TEST_F(ListDrawTest, TextsWithoutExtentAskForASecondDrawing) {
   JImageArray list;
-  auto* text = new Probe(JRect(), "TEXT");
-  auto* other = new Probe(JRect(), "LINE");
+  auto* text = new DrawProbe(JRect(), "TEXT");
+  auto* other = new DrawProbe(JRect(), "LINE");
   list.Add(other);
   list.Add(text);
   int unmeasured = 0;
@@ -323,7 +323,7 @@ TEST_F(ListDrawTest, TextsWithoutExtentAskForASecondDrawing) {
   EXPECT_EQ(text->draws, 1);
 
   JImageArray lines;
-  lines.Add(new Probe(JRect(), "LINE"));
+  lines.Add(new DrawProbe(JRect(), "LINE"));
   unmeasured = 0;
   lines.Draw(&dc, JPoint3d(), JRect(0, 10, 10, 0), 1, 0, &unmeasured);
   EXPECT_EQ(unmeasured, 0);
@@ -349,7 +349,7 @@ TEST_F(ListDrawTest, BlockReferencesFindTheirDefinitionInTheSameList) {
 
 TEST_F(ListDrawTest, EntityLimitIsASettingAndIsReported) {
   JImageArray list;
-  for (int i = 0; i < 60000; ++i) list.Add(new Probe(JRect(0, 10, 10, 0)));
+  for (int i = 0; i < 60000; ++i) list.Add(new DrawProbe(JRect(0, 10, 10, 0)));
   plat::CRecordDC dc;
   list.Draw(&dc, JPoint3d(), JRect(0, 10, 10, 0), 1, 0, nullptr);
   EXPECT_EQ(dc.OfKind(plat::DrawOp::Line).size(), 50001u);
@@ -435,9 +435,9 @@ TEST_F(ListRenderTest, SolidPlacementIsAppliedAroundItsList) {
 }
 
 // A type from outside the library that the pass places as it places solids.
-class PlacedProbe : public Probe {
+class PlacedProbe : public DrawProbe {
  public:
-  PlacedProbe() : Probe(JRect(0, 1, 1, 0), "PLACED-TEST") {}
+  PlacedProbe() : DrawProbe(JRect(0, 1, 1, 0), "PLACED-TEST") {}
   void PushPlacement(JRenderer& renderer) const override { renderer.Translate(7, 8, 9); }
 };
 

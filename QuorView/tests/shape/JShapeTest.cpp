@@ -13,7 +13,7 @@
 
 namespace {
 
-JShape Filled() {
+JShape FilledShape() {
   JShape s;
   s.m_images.Add(new JLine(JPoint3d(0, 0, 0), JPoint3d(4, 3, 0), "L"));
   s.m_pt1 = JPoint3d(1, 2, 3);
@@ -40,7 +40,7 @@ TEST(JShape, DefaultsRegistrationAndCopies) {
   EXPECT_EQ(shape->SetDataByString(""), 0);
   EXPECT_EQ(shape->SetDataByString("SHAPE=|=x"), 1);
 
-  const JShape src = Filled();
+  const JShape src = FilledShape();
   std::unique_ptr<JImage> copy(src.clone());
   auto* c = static_cast<JShape*>(copy.get());
   ASSERT_EQ(c->m_images.GetSize(), 1);
@@ -56,7 +56,7 @@ TEST(JShape, DefaultsRegistrationAndCopies) {
 }
 
 TEST(JShape, RecordKeepsEveryMember) {
-  JShape src = Filled();
+  JShape src = FilledShape();
   auto* inner = new JShape;
   inner->m_sName = "inner";
   inner->m_images.Add(new JLine(JPoint3d(1, 1, 1), JPoint3d(2, 2, 2), "M"));
@@ -91,7 +91,7 @@ TEST(JShape, RecordKeepsEveryMember) {
 }
 
 TEST(JShape, BadRecordsLeaveTheShapeAsItWas) {
-  JShape src = Filled();
+  JShape src = FilledShape();
   const std::string bytes = quortest::StoreRecord(src);
   JImage base;
   base = src;
@@ -124,7 +124,7 @@ TEST(JShape, BadRecordsLeaveTheShapeAsItWas) {
 TEST(JShape, RendersItsMembersIntoOneListAndReusesIt) {
   JRecordRenderer r;
   JRendererScope scope(&r);
-  JShape s = Filled();
+  JShape s = FilledShape();
   auto* inner = new JShape;
   inner->m_images.Add(new JLine(JPoint3d(5, 5, 5), JPoint3d(6, 6, 6), "M"));
   s.m_images.Add(inner);
@@ -153,7 +153,7 @@ TEST(JShape, RendersItsMembersIntoOneListAndReusesIt) {
   JRecordRenderer full;
   full.maxLists = 1;
   JRendererScope fullScope(&full);
-  JShape a = Filled(), b = Filled();
+  JShape a = FilledShape(), b = FilledShape();
   a.Render(JPoint3d(0, 0, 0), box, 0, 0);
   b.Render(JPoint3d(0, 0, 0), box, 0, 0);
   EXPECT_GT(a.m_nDisplayList, 0);

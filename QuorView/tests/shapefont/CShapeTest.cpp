@@ -5,7 +5,7 @@
 
 #include "QuorView/CShape.h"
 
-using Bytes = std::vector<unsigned char>;
+using ByteVec = std::vector<unsigned char>;
 
 TEST(CShape, SplitStringKeepsEmptyPiecesAndRefusesEmptyText) {
   std::vector<std::string> parts{"kept"};
@@ -22,7 +22,7 @@ TEST(CShape, DefinitionTextToBytes) {
   struct Case {
     const char* text;
     int encoding;
-    Bytes bytes;
+    ByteVec bytes;
   } cases[] = {
       // Hexadecimal pieces never start operands; decimal codes take theirs.
       {"2,14,8,(-2,-6),1,024,043,0", 2, {2, 14, 8, 0xFE, 0xFA, 1, 0x24, 0x43, 0}},
@@ -51,7 +51,7 @@ TEST(CShape, DefinitionTextToBytes) {
   };
   for (const Case& c : cases) {
     CShape shape;
-    shape.ReadSpecByteBinary(Bytes{9, 9, 9}.data(), 3);
+    shape.ReadSpecByteBinary(ByteVec{9, 9, 9}.data(), 3);
     shape.ReadSpecByteText(c.text, c.encoding);
     EXPECT_EQ(shape.m_pBytes, c.bytes) << c.text << " encoding " << c.encoding;
     EXPECT_EQ(shape.m_nByteCount, static_cast<int>(c.bytes.size())) << c.text;
@@ -63,7 +63,7 @@ TEST(CShape, HeaderLineAndWrittenDefinitionReadBack) {
   shape.m_nNumber = 0x41;
   shape.m_nDefLength = 20;
   shape.m_sName = "A";
-  Bytes bytes;
+  ByteVec bytes;
   for (int k = 0; k < 20; ++k) bytes.push_back(static_cast<unsigned char>(k * 13));
   bytes.back() = 0;
   shape.ReadSpecByteBinary(bytes.data(), static_cast<int>(bytes.size()));
@@ -97,7 +97,7 @@ TEST(CShape, CopiesOwnTheirBytes) {
   a.m_nNumber = 7;
   a.m_sName = "X";
   a.m_nOffset = 99;
-  const Bytes bytes{1, 2, 0};
+  const ByteVec bytes{1, 2, 0};
   a.ReadSpecByteBinary(bytes.data(), 3);
   CShape b(&a);
   CShape c;

@@ -7,7 +7,7 @@
 #include "QuorView/CShpFile.h"
 #include "ShxBuilder.h"
 
-using Bytes = std::vector<unsigned char>;
+using ByteVec = std::vector<unsigned char>;
 using shxtest::Def;
 
 namespace {
@@ -21,8 +21,8 @@ std::string WriteTemp(const std::string& name, const std::string& data) {
 // "宋体" in code page 936.
 const std::string kGbkName = "\xCB\xCE\xCC\xE5";
 
-Bytes LongDefinition() {
-  Bytes b;
+ByteVec LongDefinition() {
+  ByteVec b;
   for (int k = 0; k < 7000; ++k) b.push_back(static_cast<unsigned char>(0x10 + k % 0xE0));
   b.push_back(0);
   return b;
@@ -79,10 +79,10 @@ TEST(CShpFile, ReadsNormalShxFont) {
   ASSERT_NE(a, nullptr);
   EXPECT_EQ(a->m_sName, "*041");
   EXPECT_EQ(a->m_nDefLength, 4);
-  EXPECT_EQ(a->m_pBytes, (Bytes{1, 0x14, 0x20, 0}));
+  EXPECT_EQ(a->m_pBytes, (ByteVec{1, 0x14, 0x20, 0}));
   ASSERT_NE(font.FindShape(66), nullptr);
   EXPECT_EQ(font.FindShape(66)->m_sName, "B2");
-  EXPECT_EQ(font.FindShape(66)->m_pBytes, (Bytes{1, 0x30, 0}));
+  EXPECT_EQ(font.FindShape(66)->m_pBytes, (ByteVec{1, 0x30, 0}));
   EXPECT_EQ(font.FindShape(67)->m_sName, "宋体");
   // Definitions are as long as their records say, far beyond a fixed small buffer.
   EXPECT_EQ(font.FindShape(68)->m_pBytes, LongDefinition());
@@ -110,7 +110,7 @@ TEST(CShpFile, ReadsBigShxFont) {
   EXPECT_EQ(font.m_mapShapes.size(), 2u);
   ASSERT_NE(font.FindShape(0x8140), nullptr);
   EXPECT_EQ(font.FindShape(0x8140)->m_sName, "*08140");
-  EXPECT_EQ(font.FindShape(0xB0A1)->m_pBytes, (Bytes{2, 0x24, 1, 0x40, 0}));
+  EXPECT_EQ(font.FindShape(0xB0A1)->m_pBytes, (ByteVec{2, 0x24, 1, 0x40, 0}));
   EXPECT_GT(font.FindShape(0xB0A1)->m_nOffset, 0);
 }
 
@@ -127,7 +127,7 @@ TEST(CShpFile, ReadsUniShxFont) {
   EXPECT_EQ(font.m_nEmbed, 1);
   ASSERT_NE(font.FindShape(65), nullptr);
   EXPECT_EQ(font.FindShape(65)->m_sName, "*65");
-  EXPECT_EQ(font.FindShape(0x4E00)->m_pBytes, (Bytes{1, 0x40, 0}));
+  EXPECT_EQ(font.FindShape(0x4E00)->m_pBytes, (ByteVec{1, 0x40, 0}));
 }
 
 TEST(CShpFile, MissingOrUnknownFiles) {
@@ -218,7 +218,7 @@ TEST(CShpFile, DamagedEntriesAreSkipped) {
   EXPECT_EQ(font.ReadShxFile(WriteTemp("b.shx", big)), 0);
   EXPECT_EQ(font.m_mapShapes.size(), 1u);
   ASSERT_NE(font.FindShape(0x8140), nullptr);
-  EXPECT_EQ(font.FindShape(0x8140)->m_pBytes, (Bytes{1, 0x14, 0}));
+  EXPECT_EQ(font.FindShape(0x8140)->m_pBytes, (ByteVec{1, 0x14, 0}));
 
   // A count of 65535 in a tiny file fails before anything is allocated for it.
   std::string normal = shxtest::NormalFont({{65, "", {1, 0}}});
@@ -234,7 +234,7 @@ TEST(CShpFile, DamagedEntriesAreSkipped) {
   EXPECT_EQ(font.ReadShxFile(WriteTemp("z.shx", noZero)), 0);
   EXPECT_EQ(font.FindShape(65), nullptr);
   ASSERT_NE(font.FindShape(66), nullptr);
-  EXPECT_EQ(font.FindShape(66)->m_pBytes, (Bytes{1, 0}));
+  EXPECT_EQ(font.FindShape(66)->m_pBytes, (ByteVec{1, 0}));
 }
 
 TEST(CShpFile, ReadsShpText) {
@@ -268,11 +268,11 @@ TEST(CShpFile, ReadsShpText) {
   ASSERT_NE(jian, nullptr);
   EXPECT_EQ(jian->m_sName, "JIAN");
   EXPECT_EQ(jian->m_nDefLength, 9);
-  EXPECT_EQ(jian->m_pBytes, (Bytes{2, 14, 8, 0xFE, 0xFA, 1, 0x24, 0x43, 0}));
+  EXPECT_EQ(jian->m_pBytes, (ByteVec{2, 14, 8, 0xFE, 0xFA, 1, 0x24, 0x43, 0}));
   EXPECT_EQ(font.FindShape(0x8141), nullptr);
   ASSERT_NE(font.FindShape(0xB0A1), nullptr);
   EXPECT_EQ(font.FindShape(0xB0A1)->m_sName, "NEW");
-  EXPECT_EQ(font.FindShape(0xB0A1)->m_pBytes, (Bytes{1, 0x24, 0}));
+  EXPECT_EQ(font.FindShape(0xB0A1)->m_pBytes, (ByteVec{1, 0x24, 0}));
 }
 
 TEST(CShpFile, ShpNumberFormsAndUnifontValues) {
@@ -280,8 +280,8 @@ TEST(CShpFile, ShpNumberFormsAndUnifontValues) {
   ASSERT_EQ(normal.ReadShpFile(WriteTemp("n.shp", "*065,2\n1,0\n*65,2\n2,0\n")), 1);
   ASSERT_NE(normal.FindShape(0x65), nullptr);
   ASSERT_NE(normal.FindShape(65), nullptr);
-  EXPECT_EQ(normal.FindShape(0x65)->m_pBytes, (Bytes{1, 0}));
-  EXPECT_EQ(normal.FindShape(65)->m_pBytes, (Bytes{2, 0}));
+  EXPECT_EQ(normal.FindShape(0x65)->m_pBytes, (ByteVec{1, 0}));
+  EXPECT_EQ(normal.FindShape(65)->m_pBytes, (ByteVec{2, 0}));
 
   // Unifont numbers are hexadecimal, and encoding 0 makes subshape numbers two bytes.
   CShpFile uni;
@@ -291,13 +291,13 @@ TEST(CShpFile, ShpNumberFormsAndUnifontValues) {
   EXPECT_EQ(uni.m_nFontType, CShpFile::kUniFont);
   EXPECT_EQ(uni.m_nEncoding, 0);
   ASSERT_NE(uni.FindShape(0x4E00), nullptr);
-  EXPECT_EQ(uni.FindShape(0x4E00)->m_pBytes, (Bytes{7, 0x4E, 0x01, 0}));
+  EXPECT_EQ(uni.FindShape(0x4E00)->m_pBytes, (ByteVec{7, 0x4E, 0x01, 0}));
 
   // A declaration after a shape does not pour its values line into that shape.
   CShpFile late;
   ASSERT_EQ(late.ReadShpFile(WriteTemp("l.shp", "*041,2\n1,0\n*0,4,LATE\n6,2,0,0\n")), 1);
   EXPECT_EQ(late.m_nAbove, 6);
-  EXPECT_EQ(late.FindShape(0x41)->m_pBytes, (Bytes{1, 0}));
+  EXPECT_EQ(late.FindShape(0x41)->m_pBytes, (ByteVec{1, 0}));
 }
 
 TEST(CShpFile, MalformedShpDeclarationsFail) {

@@ -23,7 +23,7 @@ using quortest::viewgeom::kPi;
 
 using quortest::viewgeom::P;
 
-JPolyLine* Poly(std::vector<JPoint3d> pts, int closed = 1) {
+JPolyLine* PolyOf(std::vector<JPoint3d> pts, int closed = 1) {
   auto* pl = new JPolyLine();
   for (const auto& p : pts) pl->m_Points.Add(p);
   pl->m_bClosed = closed;
@@ -31,8 +31,8 @@ JPolyLine* Poly(std::vector<JPoint3d> pts, int closed = 1) {
 }
 
 // Square of side 2 about the origin, counter-clockwise seen from +Z.
-std::unique_ptr<JPolyLine> Square(double z = 0) {
-  return std::unique_ptr<JPolyLine>(Poly({P(-1, -1, z), P(1, -1, z), P(1, 1, z), P(-1, 1, z)}));
+std::unique_ptr<JPolyLine> SquarePoly(double z = 0) {
+  return std::unique_ptr<JPolyLine>(PolyOf({P(-1, -1, z), P(1, -1, z), P(1, 1, z), P(-1, 1, z)}));
 }
 
 // Volume and closedness through the shared triangulation: a closed, outward mesh has
@@ -44,7 +44,7 @@ struct MeshCheck {
   bool finite = true;
 };
 
-MeshCheck Check(const JSolid& s) {
+MeshCheck CheckMesh(const JSolid& s) {
   MeshCheck c;
   std::map<std::tuple<long, long, long, long, long, long>, int> edges;
   auto key = [](const JPoint3d& p) {
@@ -132,16 +132,16 @@ TEST(SolidFaces, EdgesSkipOnlyTheSameOrderedPair) {
 TEST(SolidFaces, CreatePlaneKeepsFacesAndAddsTheOutline) {
   JSolid s;
   s.AddFace(P(0, 0, 9), P(1, 0, 9), P(0, 1, 9));
-  auto sq = Square(2);
+  auto sq = SquarePoly(2);
   ASSERT_EQ(s.CreatePlane(sq.get(), 24, 1), 1);
   EXPECT_EQ(s.GetFaceCount(), 3);
   EXPECT_EQ(s.m_nKind, 0);
   EXPECT_EQ(s.m_EdgePoints.GetSize(), 8);  // four sides, the closing one included
   const int before = s.GetFaceCount();
   EXPECT_EQ(s.CreatePlane(nullptr, 24, 1), 0);
-  std::unique_ptr<JPolyLine> two(Poly({P(0, 0), P(1, 0)}));
+  std::unique_ptr<JPolyLine> two(PolyOf({P(0, 0), P(1, 0)}));
   EXPECT_EQ(s.CreatePlane(two.get(), 24, 1), 0);
-  std::unique_ptr<JPolyLine> bad(Poly({P(0, 0), P(NAN, 0), P(1, 1)}));
+  std::unique_ptr<JPolyLine> bad(PolyOf({P(0, 0), P(NAN, 0), P(1, 1)}));
   EXPECT_EQ(s.CreatePlane(bad.get(), 24, 1), 0);
   EXPECT_EQ(s.GetFaceCount(), before);
 }
@@ -277,14 +277,14 @@ TEST(SolidFaces, LinkFacePairsOutlines) {
 
 TEST(SolidFaces, LoftBuildsOutwardCapsAndWallsEvenForLargeSections) {
   JImageArray sections;
-  for (double z : {0.0, 1.0, 3.0}) sections.Add(Square(z).release());
+  for (double z : {0.0, 1.0, 3.0}) sections.Add(SquarePoly(z).release());
   sections.Add(new JSolid());  // not a polyline: skipped
   JSolid s;
   ASSERT_EQ(s.Lofted(sections, 24, 1, 0), 1);
   EXPECT_EQ(CountNamed(s, "start"), 2);
   EXPECT_EQ(CountNamed(s, "end"), 2);
   EXPECT_EQ(CountNamed(s, "wall"), 16);
-  const MeshCheck c = Check(s);
+  const MeshCheck c = CheckMesh(s);
   EXPECT_NEAR(c.volume, 12, 1e-6);  // outward: positive volume of 2 x 2 x 3
   EXPECT_EQ(c.unmatched, 0);
 
@@ -301,10 +301,10 @@ TEST(SolidFaces, LoftBuildsOutwardCapsAndWallsEvenForLargeSections) {
   JSolid b;
   ASSERT_EQ(b.Lofted(big, 24, 1, 1), 1);
   EXPECT_GT(CountNamed(b, "wall"), 10000);
-  EXPECT_NEAR(Check(b).volume, kPi * 25 * 2, 0.01);
+  EXPECT_NEAR(CheckMesh(b).volume, kPi * 25 * 2, 0.01);
 
   JImageArray single;
-  single.Add(Square().release());
+  single.Add(SquarePoly().release());
   JSolid none;
   EXPECT_EQ(none.Lofted(single, 24, 1, 0), 0);
   EXPECT_EQ(none.GetFaceCount(), 0);
@@ -319,7 +319,7 @@ TEST(SolidPrimitives, BoxesAreClosedAndOutward) {
   EXPECT_NEAR(top.m_aVertex[0].m_ptNormal.z, 1, 1e-9);
   EXPECT_EQ(box.m_Params, (CDoubleArray{2, 3, 4}));
   // Quadrilateral faces go whole through the shared triangulation: 12 triangles.
-  MeshCheck c = Check(box);
+  MeshCheck c = CheckMesh(box);
   EXPECT_EQ(c.triangles, 12);
   EXPECT_NEAR(c.volume, 24, 1e-9);
   EXPECT_EQ(c.unmatched, 0);
@@ -330,7 +330,7 @@ TEST(SolidPrimitives, BoxesAreClosedAndOutward) {
   EXPECT_GT(CountNamed(lofted, "start"), 0);
   EXPECT_GT(CountNamed(lofted, "wall"), 0);
   EXPECT_GT(CountNamed(lofted, "end"), 0);
-  c = Check(lofted);
+  c = CheckMesh(lofted);
   EXPECT_NEAR(c.volume, 24, 1e-6);
   EXPECT_EQ(c.unmatched, 0);
   EXPECT_NEAR(lofted.GetBox().Center().x, 10, 1e-9);
@@ -351,7 +351,7 @@ TEST(SolidPrimitives, RoundPrimitivesFollowTheSmoothingPair) {
   // 12 x 12 cells of two triangles, but one triangle a cell in the two pole rows.
   EXPECT_EQ(sphere.GetFaceCount(), 2 * 12 * 12 - 2 * 12);
   EXPECT_EQ(sphere.m_nKind, 4);
-  EXPECT_EQ(Check(sphere).unmatched, 0);
+  EXPECT_EQ(CheckMesh(sphere).unmatched, 0);
 
   JSolid cyl;
   ASSERT_EQ(cyl.CreateCylinder(1, 3, 16, 1000), 1);
@@ -360,7 +360,7 @@ TEST(SolidPrimitives, RoundPrimitivesFollowTheSmoothingPair) {
   for (int f = 0; f < cyl.GetFaceCount(); ++f)
     if (cyl.m_Faces[f].m_sPos.str().rfind(";", 0) == 0) ++wall;
   EXPECT_EQ(wall, 2 * 16);
-  MeshCheck c = Check(cyl);
+  MeshCheck c = CheckMesh(cyl);
   EXPECT_GT(c.volume, 0);
   EXPECT_NEAR(std::fabs(c.volume), 16 * std::sin(2 * kPi / 16) / 2 * 3, 1e-6);
   EXPECT_EQ(c.unmatched, 0);
@@ -374,7 +374,7 @@ TEST(SolidPrimitives, RoundPrimitivesFollowTheSmoothingPair) {
   ASSERT_EQ(cup.CreateCone(2, 0, 0, 1, 1, 16, 1000), 1);
   EXPECT_EQ(CountNamed(cup, "start"), 0);
   EXPECT_GT(CountNamed(cup, "end"), 0);
-  EXPECT_TRUE(Check(cup).finite);
+  EXPECT_TRUE(CheckMesh(cup).finite);
 }
 
 TEST(SolidPrimitives, DegenerateInputBuildsNothing) {
@@ -400,19 +400,19 @@ TEST(SolidPrimitives, DegenerateInputBuildsNothing) {
 }
 
 TEST(SolidSweeps, ExtrusionByHeightMakesAClosedPrism) {
-  auto sq = Square();
+  auto sq = SquarePoly();
   JSolid s;
   ASSERT_EQ(s.CreateExtrude(sq.get(), 10.0, 0.0, 24.0, 1.0), 1);
   EXPECT_EQ(s.m_nKind, 10);
   const JBoundingBox box = s.GetBox();
   EXPECT_NEAR(box.ptMin.z, 0, 1e-9);
   EXPECT_NEAR(box.ptMax.z, 10, 1e-9);
-  const MeshCheck c = Check(s);
+  const MeshCheck c = CheckMesh(s);
   EXPECT_NEAR(std::fabs(c.volume), 40, 1e-6);
   EXPECT_EQ(c.unmatched, 0);
 
   // A clockwise square still goes up; a turn angle turns it about its centre.
-  std::unique_ptr<JPolyLine> cw(Poly({P(-1, -1), P(-1, 1), P(1, 1), P(1, -1)}));
+  std::unique_ptr<JPolyLine> cw(PolyOf({P(-1, -1), P(-1, 1), P(1, 1), P(1, -1)}));
   JSolid up;
   ASSERT_EQ(up.CreateExtrude(cw.get(), 10.0, kPi / 4, 24.0, 1.0), 1);
   EXPECT_NEAR(up.GetBox().ptMax.z, 10, 1e-9);
@@ -421,36 +421,36 @@ TEST(SolidSweeps, ExtrusionByHeightMakesAClosedPrism) {
   JSolid none;
   EXPECT_EQ(none.CreateExtrude(sq.get(), 0.0, 0.0, 24.0, 1.0), 0);
   EXPECT_EQ(none.CreateExtrude(nullptr, 5.0, 0.0, 24.0, 1.0), 0);
-  std::unique_ptr<JPolyLine> two(Poly({P(0, 0), P(1, 0)}, 0));
+  std::unique_ptr<JPolyLine> two(PolyOf({P(0, 0), P(1, 0)}, 0));
   EXPECT_EQ(none.CreateExtrude(two.get(), 5.0, 0.0, 24.0, 1.0), 0);
   EXPECT_EQ(none.GetFaceCount(), 0);
 }
 
 TEST(SolidSweeps, PathCornersAreMitred) {
-  auto sq = Square();
+  auto sq = SquarePoly();
   // An L-shaped path: up the z axis, then along x.
-  std::unique_ptr<JPolyLine> path(Poly({P(0, 0, 0), P(0, 0, 5), P(5, 0, 5)}, 0));
+  std::unique_ptr<JPolyLine> path(PolyOf({P(0, 0, 0), P(0, 0, 5), P(5, 0, 5)}, 0));
   JSolid s;
   ASSERT_EQ(s.CreateExtrude(sq.get(), path.get(), 0, 24, 1), 1);
   // The corner section lies in the bisecting plane: its points reach z = 6 and 4.
   const JBoundingBox box = s.GetBox();
   EXPECT_NEAR(box.ptMax.z, 6, 1e-6);
   EXPECT_NEAR(box.ptMin.x, -1, 1e-6);
-  const MeshCheck c = Check(s);
+  const MeshCheck c = CheckMesh(s);
   EXPECT_EQ(c.unmatched, 0);
   EXPECT_NEAR(std::fabs(c.volume), 4 * 5 + 4 * 5, 1e-6);
 
   // Collinear middle point: a plain section, same prism as one segment.
-  std::unique_ptr<JPolyLine> straight(Poly({P(0, 0, 0), P(0, 0, 2), P(0, 0, 5)}, 0));
+  std::unique_ptr<JPolyLine> straight(PolyOf({P(0, 0, 0), P(0, 0, 2), P(0, 0, 5)}, 0));
   JSolid t;
   ASSERT_EQ(t.CreateExtrude(sq.get(), straight.get(), 0, 24, 1), 1);
-  EXPECT_NEAR(std::fabs(Check(t).volume), 20, 1e-6);
+  EXPECT_NEAR(std::fabs(CheckMesh(t).volume), 20, 1e-6);
 
   // A path that turns back on itself gives finite points only.
-  std::unique_ptr<JPolyLine> back(Poly({P(0, 0, 0), P(0, 0, 5), P(0, 0, 1)}, 0));
+  std::unique_ptr<JPolyLine> back(PolyOf({P(0, 0, 0), P(0, 0, 5), P(0, 0, 1)}, 0));
   JSolid u;
   u.CreateExtrude(sq.get(), back.get(), 0, 24, 1);
-  EXPECT_TRUE(Check(u).finite);
+  EXPECT_TRUE(CheckMesh(u).finite);
 }
 
 TEST(SolidSweeps, LineInterMeetsOrRefuses) {
@@ -466,18 +466,18 @@ TEST(SolidSweeps, LineInterMeetsOrRefuses) {
 
 TEST(SolidSweeps, RevolutionSweepsTheProfileRoundTheAxis) {
   // A unit square at x 2..3 in the XZ plane, about the Z axis.
-  std::unique_ptr<JPolyLine> prof(Poly({P(2, 0, 0), P(3, 0, 0), P(3, 0, 1), P(2, 0, 1)}));
+  std::unique_ptr<JPolyLine> prof(PolyOf({P(2, 0, 0), P(3, 0, 0), P(3, 0, 1), P(2, 0, 1)}));
   JSolid ring;
   ASSERT_EQ(ring.revolve(prof.get(), P(0, 0, 0), JVector(0, 0, 1, 0), 2 * kPi, 64, 1000), 1);
   EXPECT_EQ(ring.m_nKind, 10);
-  MeshCheck c = Check(ring);
+  MeshCheck c = CheckMesh(ring);
   const double exact = kPi * (9 - 4);
   EXPECT_NEAR(std::fabs(c.volume), exact, exact * 0.01);
   EXPECT_TRUE(c.finite);
 
   JSolid part;
   ASSERT_EQ(part.revolve(prof.get(), P(0, 0, 0), JVector(0, 0, 1, 0), -kPi / 2, 64, 1000), 1);
-  EXPECT_NEAR(std::fabs(Check(part).volume), exact * 0.75, exact * 0.01);
+  EXPECT_NEAR(std::fabs(CheckMesh(part).volume), exact * 0.75, exact * 0.01);
 
   JSolid none;
   EXPECT_EQ(none.revolve(prof.get(), P(0, 0, 0), JVector(0, 0, 1, 0), 0, 64, 1000), 0);

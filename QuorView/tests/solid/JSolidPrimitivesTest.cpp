@@ -26,13 +26,13 @@ double SphereMesh(double r, int n, int m) {
   return r * r * r / 3 * n * std::sin(2 * kPi / n) * std::sin(kPi / m) / std::tan(kPi / (2 * m));
 }
 
-struct Case {
+struct PrimitiveCase {
   const char* what;
   std::function<int(JSolid&)> build;
   double volume;
 };
 
-const Case kCases[] = {
+const PrimitiveCase kPrimitiveCases[] = {
     {"sphere n=24", [](JSolid& s) { return s.CreateSphere(2, 24, 1000); }, SphereMesh(2, 24, 24)},
     {"sphere n=48", [](JSolid& s) { return s.CreateSphere(2, 48, 1000); }, SphereMesh(2, 48, 48)},
     {"sphere n=7", [](JSolid& s) { return s.CreateSphere(0.5, 7, 1000); }, SphereMesh(0.5, 7, 7)},
@@ -49,7 +49,7 @@ const Case kCases[] = {
 
 TEST(SolidPrimitiveShapes, AreClosedOutwardAndOfTheirPolyhedralVolume) {
   for (const JPoint3d& at : {JPoint3d(0, 0, 0), JPoint3d(500000.25, 4000000.5, 120)}) {
-    for (const Case& c : kCases) {
+    for (const PrimitiveCase& c : kPrimitiveCases) {
       SCOPED_TRACE(std::string(c.what) + (at.x == 0 ? " at the origin" : " far out"));
       JSolid s;
       s.m_ptPosition = at;
@@ -120,7 +120,7 @@ TEST(SolidPrimitiveShapes, CapsLieExactlyInTheirPlanes) {
 // the way the triangle winds, on every face, caps included.
 TEST(SolidPrimitiveShapes, StoredNormalsFaceTheWayTheFacesWind) {
   for (const JPoint3d& at : {JPoint3d(0, 0, 0), JPoint3d(500000.25, 4000000.5, 120)}) {
-    for (const Case& c : kCases) {
+    for (const PrimitiveCase& c : kPrimitiveCases) {
       SCOPED_TRACE(std::string(c.what) + (at.x == 0 ? " at the origin" : " far out"));
       JSolid s;
       s.m_ptPosition = at;

@@ -24,7 +24,7 @@ JPoint3dArray Loop(std::vector<JPoint3d> pts) {
   return a;
 }
 
-JPoint3dArray Square(double x0, double y0, double size, bool clockwise = false) {
+JPoint3dArray SquareLoop(double x0, double y0, double size, bool clockwise = false) {
   std::vector<JPoint3d> pts = {P(x0, y0), P(x0 + size, y0), P(x0 + size, y0 + size),
                                P(x0, y0 + size)};
   if (clockwise) std::swap(pts[1], pts[3]);
@@ -32,7 +32,7 @@ JPoint3dArray Square(double x0, double y0, double size, bool clockwise = false) 
 }
 
 // Signed area of a triangle face about the normal n.
-double FaceArea(const JFace3d& f, const JVector& n) {
+double FaceAreaAlong(const JFace3d& f, const JVector& n) {
   const JPoint3d a = f.m_aVertex[0].m_ptPos, b = f.m_aVertex[1].m_ptPos, c = f.m_aVertex[2].m_ptPos;
   const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z;
   const double vx = c.x - a.x, vy = c.y - a.y, vz = c.z - a.z;
@@ -45,7 +45,7 @@ double CheckedArea(const JTessellator& t, const JVector& n) {
   for (int i = 0; i < t.m_Faces.GetSize(); ++i) {
     const JFace3d& f = t.m_Faces[i];
     EXPECT_EQ(f.m_aVertex.GetSize(), 3);
-    const double a = FaceArea(f, n);
+    const double a = FaceAreaAlong(f, n);
     EXPECT_GT(a, 0) << "face " << i << " winds the wrong way";
     for (int k = 0; k < 3; ++k) {
       const JPoint3d& nv = f.m_aVertex[k].m_ptNormal;
@@ -61,7 +61,7 @@ TEST(Tessellator, InnerContoursAreHolesWhateverTheirWinding) {
   // counters of glyphs do.
   for (bool clockwiseHole : {false, true}) {
     JTessellator t;
-    const std::vector<JPoint3dArray> loops = {Square(0, 0, 10), Square(3, 3, 4, clockwiseHole)};
+    const std::vector<JPoint3dArray> loops = {SquareLoop(0, 0, 10), SquareLoop(3, 3, 4, clockwiseHole)};
     EXPECT_GT(t.Tess(loops, JVector(0, 0, 1, 0)), 0);
     EXPECT_NEAR(CheckedArea(t, JVector(0, 0, 1, 0)), 100 - 16, 1e-9);
     for (int i = 0; i < t.m_Faces.GetSize(); ++i) {
@@ -77,7 +77,7 @@ TEST(Tessellator, InnerContoursAreHolesWhateverTheirWinding) {
 TEST(Tessellator, TrianglesFaceTheGivenNormal) {
   JTessellator t;
   const JVector down(0, 0, -1, 0);
-  EXPECT_EQ(t.Tess(std::vector<JPoint3dArray>{Square(0, 0, 2)}, down), 2);
+  EXPECT_EQ(t.Tess(std::vector<JPoint3dArray>{SquareLoop(0, 0, 2)}, down), 2);
   EXPECT_NEAR(CheckedArea(t, down), 4, 1e-12);
 }
 
@@ -102,7 +102,7 @@ TEST(Tessellator, NothingToFill) {
   };
   for (std::size_t c = 0; c < cases.size(); ++c) {
     JTessellator t;
-    t.Tess(std::vector<JPoint3dArray>{Square(0, 0, 1)}, JVector(0, 0, 1, 0));
+    t.Tess(std::vector<JPoint3dArray>{SquareLoop(0, 0, 1)}, JVector(0, 0, 1, 0));
     EXPECT_EQ(t.Tess(cases[c], JVector(0, 0, 1, 0)), 0) << "case " << c;
     EXPECT_EQ(t.m_Faces.GetSize(), 0) << "case " << c;  // the last region is replaced
   }
@@ -141,7 +141,7 @@ TEST(Tessellator, EntitiesAreReadThroughTheirSmoothedOutlines) {
 
 TEST(Tessellator, ContoursComeBackAsClosedPolylinesOfTheModel) {
   JTessellator t;
-  t.Tess(std::vector<JPoint3dArray>{Square(0, 0, 10), Square(3, 3, 4)}, JVector(0, 0, 1, 0));
+  t.Tess(std::vector<JPoint3dArray>{SquareLoop(0, 0, 10), SquareLoop(3, 3, 4)}, JVector(0, 0, 1, 0));
   JPolyLine model;
   model.m_sLayer = "glyph";
   model.m_nColor = 5;
@@ -182,7 +182,7 @@ JPolyLine* OutlinePtr(std::initializer_list<JPoint3d> pts) {
 
 double Covered(const JFace3dArray& faces) {
   double a = 0;
-  for (int i = 0; i < faces.GetSize(); ++i) a += std::fabs(FaceArea(faces[i], JVector(0, 0, 1, 0)));
+  for (int i = 0; i < faces.GetSize(); ++i) a += std::fabs(FaceAreaAlong(faces[i], JVector(0, 0, 1, 0)));
   return a;
 }
 

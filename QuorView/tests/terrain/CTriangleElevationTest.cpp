@@ -17,10 +17,10 @@
 
 namespace {
 
-using terrainfix::Square;
+using terrainfix::SquareModel;
 
 // The three survey origins every look-up case runs at, with the same expected answers.
-const JPoint3d kOrigins[] = {JPoint3d(0, 0, 0), JPoint3d(500000, 4000000, 0),
+const JPoint3d kElevationOrigins[] = {JPoint3d(0, 0, 0), JPoint3d(500000, 4000000, 0),
                              JPoint3d(39000000, 4000000, 0)};
 
 // Barycentric weights of p in the plan triangle a, b, c, in long double from offsets.
@@ -84,7 +84,7 @@ bool NearSurface(CTriangle& m, const JPoint3d& p, double d) {
 // survey coordinates alike; probes clearly beyond the outline find no surface.
 TEST(CTriangleLookup, EveryProbeAnswersTheFaceThatHoldsIt) {
   const std::vector<JPoint3d> base = terrainfix::RandomPoints(1500, 21);
-  for (const JPoint3d& o : kOrigins) {
+  for (const JPoint3d& o : kElevationOrigins) {
     SCOPED_TRACE(o.x);
     JPoint3dArray pts;
     for (const JPoint3d& p : base) pts.Add(p + o);
@@ -132,7 +132,7 @@ TEST(CTriangleLookup, TheFaceThatHoldsThePointAnswersNotAnEarlierNeighbour) {
       {-0.5, 50, 0, 0},       // half a metre beyond the outline: no surface
       {50, 100.3, 0, 0},
   };
-  for (const JPoint3d& o : kOrigins) {
+  for (const JPoint3d& o : kElevationOrigins) {
     SCOPED_TRACE(o.x);
     JPoint3dArray none;
     CTriangle m(none);
@@ -154,7 +154,7 @@ TEST(CTriangleLookup, TheFaceThatHoldsThePointAnswersNotAnEarlierNeighbour) {
 }
 
 TEST(CTriangleLookup, PlaneElevationEdgesAndOutside) {
-  CTriangle m = Square();
+  CTriangle m = SquareModel();
   double z = 9;
   // No face past the surface invents a height: the point keeps its own.
   EXPECT_EQ(m.CalculateZ(z, JPoint3d(12, 5, 9)), 0);
@@ -193,7 +193,7 @@ TEST(CTriangleLookup, FaceListFormUsesTheGivenFaces) {
   JFace3dArray faces;
   faces.Add(JFace3d(JPoint3d(0, 0, 0), JPoint3d(10, 0, 10), JPoint3d(0, 10, 0)));
   faces.Add(JFace3d(JPoint3d(10, 0, 10), JPoint3d(10, 10, 10), JPoint3d(0, 10, 0)));
-  CTriangle m = Square();
+  CTriangle m = SquareModel();
   double z = -1;
   ASSERT_EQ(m.CalculateZ(faces, z, JPoint3d(2, 2, 0)), 1);
   EXPECT_NEAR(z, 2, 1e-9);
@@ -211,7 +211,7 @@ TEST(CTriangleText, WorkedExampleAndRoundTrip) {
   m.m_nFaceLast = 1;
   EXPECT_EQ(m.Save(0), "0,0,1.5\n10,0,2\n0,10,2.25\nf\n0,0,0\n1,2,3");
 
-  CTriangle t = Square();
+  CTriangle t = SquareModel();
   const std::string text = t.Save(0);
   // Frame vertices and left-overs are not written.
   EXPECT_EQ(text.substr(0, text.find("\nf\n")), "0,0,1\n10,0,2\n10,10,3\n0,10,4");
@@ -253,7 +253,7 @@ TEST(CTriangleText, LoadEdgeCasesAndDamage) {
   EXPECT_EQ(m.m_nFaceLast, 0);
 
   // CR-LF line ends read as LF.
-  CTriangle sq = Square();
+  CTriangle sq = SquareModel();
   std::string crlf;
   for (char c : sq.Save(0)) {
     if (c == '\n') crlf += '\r';
@@ -293,7 +293,7 @@ TEST(CTriangleText, LoadEdgeCasesAndDamage) {
 }
 
 TEST(CTriangleText, FlagOneIsTheElevationSetOnly) {
-  CTriangle m = Square();
+  CTriangle m = SquareModel();
   const std::string faces = m.Save(0);
   EXPECT_EQ(m.Save(1), "0,0,1:10,0,2:10,10,3:0,10,4");
   m.Load("50,50,7:60,60,8", 1);
@@ -304,7 +304,7 @@ TEST(CTriangleText, FlagOneIsTheElevationSetOnly) {
 class CTriangleTextLocale : public quortest::CommaLocaleTest {};
 
 TEST_F(CTriangleTextLocale, NumbersUseThePointWhateverTheLocale) {
-  CTriangle m = Square();
+  CTriangle m = SquareModel();
   m.m_aPoint[0].z = 1.25;
   const std::string text = m.Save(0);
   EXPECT_EQ(text.substr(0, 9), "0,0,1.25\n");

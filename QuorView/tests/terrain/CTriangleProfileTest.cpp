@@ -12,12 +12,13 @@
 #include "TerrainFixtures.h"
 #include "UiRecorder.h"
 #include "platform/NumText.h"
+#include "QuorViewTestGeom.h"
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+using quortest::viewgeom::kPi;
 
-using terrainfix::Square;
+using terrainfix::SquareModel;
 
 // Every profile point lies on the surface: its z is the surface elevation there.
 void ExpectOnSurface(CTriangle& m, const JPoint3dArray& pts) {
@@ -38,7 +39,7 @@ TEST(CTriangleProfile, EdgeElevationAlongTheEdge) {
 }
 
 TEST(CTriangleProfile, LineAcrossTwoFacesGivesEndsAndEdgeCrossings) {
-  CTriangle m = Square();
+  CTriangle m = SquareModel();
   ASSERT_EQ(m.m_nFaceLast, 2);
   struct Row {
     const char* name;
@@ -172,7 +173,7 @@ TEST(CTriangleProfile, ALineThroughSurveyPointsKeepsThemInOrder) {
 }
 
 TEST(CTriangleProfile, ExtendCountsCrossingsBeyondTheLineAndLeavesItsEndsOut) {
-  CTriangle m = Square();
+  CTriangle m = SquareModel();
   JLine shortLine(JPoint3d(1, 5, 0), JPoint3d(2, 5, 0), "");
   JPoint3dArray plain, extended;
   m.GetMiddlePt(plain, &shortLine, 0, 0, 0);
@@ -187,7 +188,7 @@ TEST(CTriangleProfile, ExtendCountsCrossingsBeyondTheLineAndLeavesItsEndsOut) {
 }
 
 TEST(CTriangleProfile, ArcCrossingAnEdgeTwiceAddsBothPoints) {
-  CTriangle m = Square();
+  CTriangle m = SquareModel();
   // Full circle of radius 3 about the centre: the diagonal passes through the centre.
   JArc arc(JPoint3d(5, 5, 0), 3, 0.1, 2 * kPi - 0.1, 0, "");
   JPoint3dArray out;
@@ -212,7 +213,7 @@ TEST(CTriangleProfile, ArcCrossingAnEdgeTwiceAddsBothPoints) {
 }
 
 TEST(CTriangleProfile, PolylineGivesSmoothedVerticesAndChordCrossingsInPathOrder) {
-  CTriangle m = Square();
+  CTriangle m = SquareModel();
   plat::UiRecorder ui;
   plat::ScopedUiHost host(&ui);
   JPoint3dArray v(JPoint3d(1, 3, 0), JPoint3d(9, 3, 0), JPoint3d(9, 7, 0));
@@ -254,7 +255,7 @@ TEST(CTriangleProfile, PolylineGivesSmoothedVerticesAndChordCrossingsInPathOrder
 }
 
 TEST(CTriangleProfile, CancelKeepsThePointsFound) {
-  CTriangle m = Square();
+  CTriangle m = SquareModel();
   plat::UiRecorder ui;
   ui.cancelProgressAtStep = 0;
   plat::ScopedUiHost host(&ui);

@@ -13,10 +13,10 @@
 
 namespace {
 
-using terrainfix::Square;
+using terrainfix::SquareModel;
 
 TEST(CTriangleResults, SlotsAreMadeOnDemandAndUnknownTypesGiveNull) {
-  CTriangle m = Square();
+  CTriangle m = SquareModel();
   JDatabase db;
   int created = -1;
   JImage* third = m.GetResultImage(2, "SOLID", &db, &created);
@@ -32,7 +32,7 @@ TEST(CTriangleResults, SlotsAreMadeOnDemandAndUnknownTypesGiveNull) {
 }
 
 TEST(CTriangleResults, SurfaceSolidSkipsLongFaces) {
-  CTriangle m = Square();
+  CTriangle m = SquareModel();
   EXPECT_EQ(m.Draw2(nullptr), 2);
   auto* s = dynamic_cast<JSolid*>(m.GetResultImage(0, "SOLID", nullptr, nullptr));
   ASSERT_NE(s, nullptr);
@@ -68,7 +68,7 @@ TEST(CTriangleResults, VolumesTexturesAndLevelGround) {
   EXPECT_NEAR(v.m_ptTexture.y, 0.5, 1e-12);
   EXPECT_NEAR(CTriangle::CalcTexture(src, dst, JPoint3d(0, 0, 0)).m_ptTexture.x, 0, 1e-12);
 
-  CTriangle m = Square();
+  CTriangle m = SquareModel();
   m.m_aCutGround.push_back(CDoubleArray{1, 2, 3, 4, 5, 6});
   m.m_aCutGround.push_back(CDoubleArray{7, 8, 9, 10, 11, 12});
   m.m_aCutGround.push_back(CDoubleArray{1, 2, 3});

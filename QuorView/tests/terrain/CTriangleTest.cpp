@@ -20,13 +20,13 @@ namespace {
 
 using terrainfix::Tri;
 
-struct Case {
+struct TriangleCase {
   const char* name;
   std::vector<JPoint3d> pts;
 };
 
-std::vector<Case> Fixtures() {
-  std::vector<Case> c;
+std::vector<TriangleCase> Fixtures() {
+  std::vector<TriangleCase> c;
   c.push_back({"random300", terrainfix::RandomPoints(300, 1)});
   c.push_back({"random2500", terrainfix::RandomPoints(2500, 7)});
   c.push_back({"grid40x30", terrainfix::GridPoints(40, 30, 5.0)});
@@ -77,7 +77,7 @@ bool Same(const std::vector<Tri>& a, const std::vector<Tri>& b) {
 // The fast insertion gives the literal procedure's faces in its order, and the model
 // is that result with its outline completed.
 TEST(CTriangleCalculate, SameFacesAndOrderAsTheLiteralProcedure) {
-  for (const Case& c : Fixtures()) {
+  for (const TriangleCase& c : Fixtures()) {
     SCOPED_TRACE(c.name);
     const int n = static_cast<int>(c.pts.size());
     const std::vector<double> xy = terrainfix::PlanWithFrame(c.pts);
@@ -101,7 +101,7 @@ TEST(CTriangleCalculate, SameFacesAndOrderAsTheLiteralProcedure) {
 
 // Faces run clockwise, use real points only, and together cover the convex outline.
 TEST(CTriangleCalculate, CoversTheConvexOutlineClockwise) {
-  for (const Case& c : Fixtures()) {
+  for (const TriangleCase& c : Fixtures()) {
     SCOPED_TRACE(c.name);
     JPoint3dArray pts = terrainfix::ToArray(c.pts);
     CTriangle model(pts);
@@ -416,8 +416,8 @@ const double kReplayOrigins[][2] = {{0, 0}, {500000, 4000000}, {39500000, 400000
 // rows, a grid out of order, repeated points and points on one circle, at every origin.
 TEST(CTriangleCalculate, ReplaysTheLiteralProcedureFaceByFaceAtEveryOrigin) {
   // The two largest fixtures are left to the test at the origin above.
-  std::vector<Case> cases;
-  for (Case& c : Fixtures())
+  std::vector<TriangleCase> cases;
+  for (TriangleCase& c : Fixtures())
     if (c.pts.size() < 2500) cases.push_back(std::move(c));
   for (const bool rimFirst : {false, true}) {
     // 360 rim points and the first 800 of the scatter around them.
@@ -426,7 +426,7 @@ TEST(CTriangleCalculate, ReplaysTheLiteralProcedureFaceByFaceAtEveryOrigin) {
     all.erase(scatter + 800, scatter + 10000);
     cases.push_back({rimFirst ? "rimFirst" : "rimLast", all});
   }
-  for (const Case& c : cases) {
+  for (const TriangleCase& c : cases) {
     for (const auto& o : kReplayOrigins) {
       SCOPED_TRACE(testing::Message() << c.name << " about " << o[0] << ", " << o[1]);
       std::vector<JPoint3d> pts = c.pts;

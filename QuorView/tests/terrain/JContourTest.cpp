@@ -20,7 +20,7 @@
 
 namespace {
 
-int Points(const Line_two& l, int i) {
+int PointCount(const Line_two& l, int i) {
   return l.m_aLine1[i].GetSize() + l.m_aLine2[i].GetSize();
 }
 
@@ -62,7 +62,7 @@ TEST(JContour, SharedEdgesJoinAndARingCloses) {
   c.AddTriangle(JPoint3d(0, 0, 10.5), JPoint3d(10, 0, 11.5), JPoint3d(0, 10, 10.5));
   c.AddTriangle(JPoint3d(10, 0, 11.5), JPoint3d(10, 10, 10.5), JPoint3d(0, 10, 10.5));
   ASSERT_EQ(c.LineCount(), 1);
-  EXPECT_EQ(Points(c.Lines(), 0), 3);
+  EXPECT_EQ(PointCount(c.Lines(), 0), 3);
 
   // A hill: a fan of triangles around a top; each level gives one closed line.
   JContour hill;
@@ -355,7 +355,7 @@ TEST(JContour, AgreesWithAPeerContourerWhereLevelsMeetSurveyPoints) {
   const Traced t = Measure(c);
   long ours = 0;
   const Line_two& l = c.Lines();
-  for (size_t i = 0; i < l.m_aLevel.size(); ++i) ours += Points(l, static_cast<int>(i)) - 1;
+  for (size_t i = 0; i < l.m_aLevel.size(); ++i) ours += PointCount(l, static_cast<int>(i)) - 1;
   int closedLines = 0;
   for (int v : l.m_aClosed) closedLines += v;
   EXPECT_NEAR(t.length, length, 1e-6);

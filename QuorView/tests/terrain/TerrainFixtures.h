@@ -17,7 +17,7 @@ using quor::terrain::Tri;
 
 // Two faces over a square whose corners do not lie in one plane, so the elevation on
 // the diagonal depends on which faces are meant.
-inline CTriangle Square() {
+inline CTriangle SquareModel() {
   JPoint3dArray sq(JPoint3d(0, 0, 1), JPoint3d(10, 0, 2), JPoint3d(10, 10, 3), JPoint3d(0, 10, 4));
   CTriangle m(sq);
   m.Calculate();

@@ -262,7 +262,7 @@ TEST(JText, RecordRoundTripLosesOnlyTheAlignPointAndMarksTheCacheDirty) {
 namespace {
 
 // A text record of the given version, written field by field after a base record.
-std::string OldRecord(int version) {
+std::string OldTextRecord(int version) {
   JImage base;
   std::string b = quortest::StoreRecord(base);
   JPoint3d ins(5, 6, 0);
@@ -283,7 +283,7 @@ TEST(JText, OldAndFutureRecordVersions) {
     r.m_nFill = 5;
     r.m_sExtra = "keep";
     r.m_nFillColor = 9;
-    ASSERT_EQ(quortest::LoadRecord(r, OldRecord(0)), 1);
+    ASSERT_EQ(quortest::LoadRecord(r, OldTextRecord(0)), 1);
     EXPECT_EQ(r.m_sText, "old");
     EXPECT_EQ(r.m_dHeight, 2.0);
     ExpectPoint(r.m_Normal, 0, 0, 1);
@@ -294,7 +294,7 @@ TEST(JText, OldAndFutureRecordVersions) {
   }
   for (int bad : {4, -1}) {
     JText r;
-    EXPECT_EQ(quortest::LoadRecord(r, OldRecord(bad)), 0) << bad;
+    EXPECT_EQ(quortest::LoadRecord(r, OldTextRecord(bad)), 0) << bad;
   }
 }
 

@@ -32,7 +32,7 @@ std::ostream& operator<<(std::ostream& os, const Stroke& s) {
   return os << "(" << s.x0 << "," << s.y0 << ")-(" << s.x1 << "," << s.y1 << ")#" << s.tag;
 }
 
-std::vector<Stroke> Text(const std::string& text, const std::string& font = "", const std::string& big = "",
+std::vector<Stroke> ShxStrokes(const std::string& text, const std::string& font = "", const std::string& big = "",
                          double height = 6, int h = 0, int v = 3, double w = 1, double a = 0,
                          JPoint3d at = JPoint3d(0, 0, 0)) {
   JImageArray out;
@@ -60,13 +60,13 @@ const std::vector<Stroke> kA = {{0, 0, 8, 0, "0"}, {8, 0, 8, 4, "0"}};
 
 TEST_F(ShxText, CharactersAdvanceByTheirStrokesAndCarryTheirOrdinal) {
   // "A" spans 8 units, so "B" starts 8 right; "B" spans nothing, so the next starts on it.
-  EXPECT_EQ(Text("ABA"), (std::vector<Stroke>{{0, 0, 8, 0, "0"},
+  EXPECT_EQ(ShxStrokes("ABA"), (std::vector<Stroke>{{0, 0, 8, 0, "0"},
                                               {8, 0, 8, 4, "0"},
                                               {8, 0, 8, 4, "1"},
                                               {8, 0, 16, 0, "2"},
                                               {16, 0, 16, 4, "2"}}));
   // A character without a shape draws nothing, keeps the pen and takes no ordinal.
-  EXPECT_EQ(Text("xA"), kA);
+  EXPECT_EQ(ShxStrokes("xA"), kA);
   // Height 3 on a font 6 units high: half a unit per shape unit; the insertion point
   // places the text and gives its elevation.
   JImageArray out;
@@ -80,46 +80,46 @@ TEST_F(ShxText, CharactersAdvanceByTheirStrokesAndCarryTheirOrdinal) {
 
 TEST_F(ShxText, PercentCodesDrawNumberedShapes) {
   shxfonts::Install("no63.shx", "*0,4,t\n6,2,0,0\n*66,3,B\n1,044,0\n*37,3,P\n1,010,0\n*48,3,Z\n1,014,0\n");
-  EXPECT_EQ(Text("%%065"), kA);
+  EXPECT_EQ(ShxStrokes("%%065"), kA);
   // A number without a shape gives "?"; all five characters are used up.
-  EXPECT_EQ(Text("%%067A"), (std::vector<Stroke>{{0, 0, 2, 0, "0"}, {2, 0, 10, 0, "1"}, {10, 0, 10, 4, "1"}}));
+  EXPECT_EQ(ShxStrokes("%%067A"), (std::vector<Stroke>{{0, 0, 2, 0, "0"}, {2, 0, 10, 0, "1"}, {10, 0, 10, 4, "1"}}));
   // Without "?" either, the characters are drawn one by one: "%" "%" "0" and two
   // characters without shapes.
-  EXPECT_EQ(Text("%%067", "no63.shx"),
+  EXPECT_EQ(ShxStrokes("%%067", "no63.shx"),
             (std::vector<Stroke>{{0, 0, 1, 0, "0"}, {1, 0, 2, 0, "1"}, {2, 0, 2, 1, "2"}}));
   // Fewer than five characters left: no code.
-  EXPECT_EQ(Text("%%06"), (std::vector<Stroke>{{0, 0, 1, 0, "0"}, {1, 0, 2, 0, "1"}}));
+  EXPECT_EQ(ShxStrokes("%%06"), (std::vector<Stroke>{{0, 0, 1, 0, "0"}, {1, 0, 2, 0, "1"}}));
 }
 
 TEST_F(ShxText, PercentLettersAreControlSequencesNotShapeNumbers) {
   // "%%d" is the degree sign, drawn from the big font like "°"; the characters after it
   // are still drawn. Overline and underline switches draw nothing; "%%%" is a percent.
-  EXPECT_EQ(Text("%%dA"), Text("°A"));
-  EXPECT_EQ(Text("%%uA%%O"), kA);
-  EXPECT_EQ(Text("%%%"), Text("%"));
+  EXPECT_EQ(ShxStrokes("%%dA"), ShxStrokes("°A"));
+  EXPECT_EQ(ShxStrokes("%%uA%%O"), kA);
+  EXPECT_EQ(ShxStrokes("%%%"), ShxStrokes("%"));
 }
 
 TEST_F(ShxText, DoubleByteCharactersComeFromTheBigFont) {
   // 啊 is 12 big-font units wide at half a unit each; the pen moves by the height.
-  EXPECT_EQ(Text("啊A"), (std::vector<Stroke>{{0, 0, 6, 0, "0"}, {6, 0, 14, 0, "1"}, {14, 0, 14, 4, "1"}}));
+  EXPECT_EQ(ShxStrokes("啊A"), (std::vector<Stroke>{{0, 0, 6, 0, "0"}, {6, 0, 14, 0, "1"}, {14, 0, 14, 4, "1"}}));
   // The degree sign goes to its code-page-936 code; a character the big font lacks (中)
   // or that code page 936 cannot hold draws nothing and keeps the pen.
-  EXPECT_EQ(Text("°"), (std::vector<Stroke>{{0, 0, 0, 1, "0"}}));
-  EXPECT_EQ(Text("中A"), kA);
-  EXPECT_EQ(Text("\xF0\x9F\x98\x80" "A"), kA);
+  EXPECT_EQ(ShxStrokes("°"), (std::vector<Stroke>{{0, 0, 0, 1, "0"}}));
+  EXPECT_EQ(ShxStrokes("中A"), kA);
+  EXPECT_EQ(ShxStrokes("\xF0\x9F\x98\x80" "A"), kA);
 }
 
 TEST_F(ShxText, LineFeedsStartNewLines) {
   // The next line starts at the insertion x, 5/3 of the height lower; the feed takes an
   // ordinal of its own.
-  EXPECT_EQ(Text("A\nA", "", "", 6, 0, 3, 1, 0, JPoint3d(3, 0, 0)),
+  EXPECT_EQ(ShxStrokes("A\nA", "", "", 6, 0, 3, 1, 0, JPoint3d(3, 0, 0)),
             (std::vector<Stroke>{{3, 0, 11, 0, "0"}, {11, 0, 11, 4, "0"}, {3, -10, 11, -10, "2"}, {11, -10, 11, -6, "2"}}));
   // A font with a line-feed shape: its height is the spacing, and it takes one more.
   shxfonts::Install("lf.shx", std::string(shxfonts::kNormal) + "*10,4,LF\n2,8,(0,-7),0\n");
-  EXPECT_EQ(Text("A\nA", "lf.shx"),
+  EXPECT_EQ(ShxStrokes("A\nA", "lf.shx"),
             (std::vector<Stroke>{{0, 0, 8, 0, "0"}, {8, 0, 8, 4, "0"}, {0, -7, 8, -7, "3"}, {8, -7, 8, -3, "3"}}));
   // Each line is aligned about its own base point.
-  const std::vector<Stroke> right = Text("A\nAA", "", "", 6, 2);
+  const std::vector<Stroke> right = ShxStrokes("A\nAA", "", "", 6, 2);
   ASSERT_EQ(right.size(), 6u);
   EXPECT_DOUBLE_EQ(right[1].x1, 0);
   EXPECT_DOUBLE_EQ(right[5].x1, 0);
@@ -127,9 +127,9 @@ TEST_F(ShxText, LineFeedsStartNewLines) {
 }
 
 TEST_F(ShxText, AlignmentWidthFactorAndAngle) {
-  EXPECT_EQ(Text("A", "", "", 6, 2, 3, 2), (std::vector<Stroke>{{-16, 0, 0, 0, "0"}, {0, 0, 0, 4, "0"}}));
-  EXPECT_EQ(Text("A", "", "", 6, 1, 1), (std::vector<Stroke>{{-4, -2, 4, -2, "0"}, {4, -2, 4, 2, "0"}}));
-  const std::vector<Stroke> turned = Text("A", "", "", 6, 0, 3, 1, M_PI / 2, JPoint3d(10, 0, 0));
+  EXPECT_EQ(ShxStrokes("A", "", "", 6, 2, 3, 2), (std::vector<Stroke>{{-16, 0, 0, 0, "0"}, {0, 0, 0, 4, "0"}}));
+  EXPECT_EQ(ShxStrokes("A", "", "", 6, 1, 1), (std::vector<Stroke>{{-4, -2, 4, -2, "0"}, {4, -2, 4, 2, "0"}}));
+  const std::vector<Stroke> turned = ShxStrokes("A", "", "", 6, 0, 3, 1, M_PI / 2, JPoint3d(10, 0, 0));
   ASSERT_EQ(turned.size(), 2u);
   EXPECT_NEAR(turned[1].x0, 10, 1e-9);
   EXPECT_NEAR(turned[1].y0, 8, 1e-9);
@@ -138,10 +138,10 @@ TEST_F(ShxText, AlignmentWidthFactorAndAngle) {
 }
 
 TEST_F(ShxText, MissingFontsFallBackToTheDefaults) {
-  EXPECT_EQ(Text("A", "nosuch.shx"), kA);
+  EXPECT_EQ(ShxStrokes("A", "nosuch.shx"), kA);
   // Names with folders count by their file name only and never leave the font folders.
-  EXPECT_EQ(Text("A", "../../Txt.shx"), kA);
-  EXPECT_EQ(Text("A", "C:\\Fonts\\TXT.SHX"), kA);
+  EXPECT_EQ(ShxStrokes("A", "../../Txt.shx"), kA);
+  EXPECT_EQ(ShxStrokes("A", "C:\\Fonts\\TXT.SHX"), kA);
   EXPECT_EQ(IShxDraw::FindShxFontFile("/etc/passwd"), "");
   EXPECT_EQ(IShxDraw::FindShxFontFile(".."), "");
   EXPECT_NE(IShxDraw::FindShxFontFile("TXT.shx"), "");
@@ -149,14 +149,14 @@ TEST_F(ShxText, MissingFontsFallBackToTheDefaults) {
   // With no default font either, nothing is drawn.
   IShxDraw::ResetFontCache();
   std::remove((shxfonts::UserShxFolder() + "Txt.shx").c_str());
-  EXPECT_TRUE(Text("A").empty());
-  EXPECT_TRUE(Text("A", "nosuch.shx").empty());
+  EXPECT_TRUE(ShxStrokes("A").empty());
+  EXPECT_TRUE(ShxStrokes("A", "nosuch.shx").empty());
 }
 
 TEST_F(ShxText, FontWithoutHeightAboveTheBaseLine) {
   // No font-information record: the font counts as one unit high, not as zero.
   shxfonts::Install("flat.shx", "*65,4,A\n1,080,044,0\n");
-  const std::vector<Stroke> s = Text("A", "flat.shx", "", 2);
+  const std::vector<Stroke> s = ShxStrokes("A", "flat.shx", "", 2);
   EXPECT_EQ(s, (std::vector<Stroke>{{0, 0, 16, 0, "0"}, {16, 0, 16, 8, "0"}}));
 }
 
@@ -168,8 +168,8 @@ TEST_F(ShxText, DamagedFontFilesFallBackWithoutCrashing) {
   {
     plat::UiRecorder ui;
     plat::ScopedUiHost host(&ui);
-    EXPECT_EQ(Text("A", "cut.shx"), kA);
-    EXPECT_EQ(Text("B", "cut.shx").size(), 1u);  // the answer is kept: no second note
+    EXPECT_EQ(ShxStrokes("A", "cut.shx"), kA);
+    EXPECT_EQ(ShxStrokes("B", "cut.shx").size(), 1u);  // the answer is kept: no second note
     ASSERT_EQ(ui.diagnostics.size(), 1u);
     EXPECT_NE(ui.diagnostics[0].find("cut.shx"), std::string::npos);
     EXPECT_NE(ui.diagnostics[0].find("Txt.shx stands in"), std::string::npos);
@@ -186,29 +186,29 @@ TEST_F(ShxText, DamagedFontFilesFallBackWithoutCrashing) {
     if (round % 7 == 0) bad.resize(rng() % bad.size());
     const std::string name = "bad" + std::to_string(round) + ".shx";
     quortest::WriteFile(shxfonts::UserShxFolder() + name, bad);
-    for (const Stroke& s : Text("ABA%%065?\nB", name))
+    for (const Stroke& s : ShxStrokes("ABA%%065?\nB", name))
       ASSERT_TRUE(std::isfinite(s.x0) && std::isfinite(s.y0) && std::isfinite(s.x1) && std::isfinite(s.y1));
   }
 }
 
 TEST_F(ShxText, FailedFontsAreTriedAgainWhenTheFontFoldersChange) {
-  EXPECT_EQ(Text("A", "late.shx"), kA);  // not there: the default
+  EXPECT_EQ(ShxStrokes("A", "late.shx"), kA);  // not there: the default
   const std::string other = quortest::FreshDir("otherdata");
   const std::string saved = std::getenv("QUORVID_DATA_DIR");
   shxfonts::Install("late.shx", "*0,4,t\n6,2,0,0\n*65,3,A\n1,014,0\n", false, other + "/Support/ShxFonts/");
   // Still the cached answer while the folders are the same ...
-  EXPECT_EQ(Text("A", "late.shx"), kA);
+  EXPECT_EQ(ShxStrokes("A", "late.shx"), kA);
   // ... and the real font once they change.
   setenv("QUORVID_DATA_DIR", other.c_str(), 1);
-  const std::vector<Stroke> late = Text("A", "late.shx");
+  const std::vector<Stroke> late = ShxStrokes("A", "late.shx");
   setenv("QUORVID_DATA_DIR", saved.c_str(), 1);
   EXPECT_EQ(late, (std::vector<Stroke>{{0, 0, 0, 1, "0"}}));
   // A font that loaded stays loaded.
-  EXPECT_EQ(Text("A", "late.shx"), late);
+  EXPECT_EQ(ShxStrokes("A", "late.shx"), late);
 }
 
 TEST_F(ShxText, FontsLoadOnceAndServeManyThreads) {
-  const std::vector<Stroke> want = Text("AB啊\nBA");
+  const std::vector<Stroke> want = ShxStrokes("AB啊\nBA");
   const int cached = IShxDraw::CachedFontCount();
   EXPECT_EQ(cached, 2);
   IShxDraw::ResetFontCache();
@@ -216,7 +216,7 @@ TEST_F(ShxText, FontsLoadOnceAndServeManyThreads) {
   std::vector<int> same(8, 0);
   for (int t = 0; t < 8; ++t) {
     threads.emplace_back([&, t] {
-      for (int k = 0; k < 40; ++k) same[t] += Text("AB啊\nBA") == want ? 1 : 0;
+      for (int k = 0; k < 40; ++k) same[t] += ShxStrokes("AB啊\nBA") == want ? 1 : 0;
     });
   }
   for (std::thread& th : threads) th.join();
@@ -267,7 +267,7 @@ TEST_F(ShxText, OneTextDrawsWithinItsBudgetWhateverTheFontAsks) {
   for (const auto& c : cases) {
     plat::UiRecorder ui;
     plat::ScopedUiHost host(&ui);
-    const std::vector<Stroke> s = Text(c.text, c.font);
+    const std::vector<Stroke> s = ShxStrokes(c.text, c.font);
     EXPECT_EQ(static_cast<long>(s.size()), c.lines) << c.font << " " << c.text.size();
     for (const Stroke& k : s)
       ASSERT_TRUE(std::isfinite(k.x0) && std::isfinite(k.y0) && std::isfinite(k.x1) && std::isfinite(k.y1));
@@ -279,8 +279,8 @@ TEST_F(ShxText, OneTextDrawsWithinItsBudgetWhateverTheFontAsks) {
   // A well-formed font is not cut: no note, and the same strokes as ever.
   plat::UiRecorder ui;
   plat::ScopedUiHost host(&ui);
-  EXPECT_EQ(Text("A"), kA);
-  EXPECT_EQ(Text(std::string(5000, 'A')).size(), 10000u);
+  EXPECT_EQ(ShxStrokes("A"), kA);
+  EXPECT_EQ(ShxStrokes(std::string(5000, 'A')).size(), 10000u);
   EXPECT_TRUE(ui.diagnostics.empty());
 }
 

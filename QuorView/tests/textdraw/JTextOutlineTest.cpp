@@ -19,6 +19,7 @@
 #include "QuorView/TrueTypeFont.h"
 #include "ShxTestFonts.h"
 #include "platform/Encoding.h"
+#include "../ViewTestUtil.h"
 
 namespace {
 
@@ -38,14 +39,10 @@ JText TrueTypeText(const std::string& s, int fill = 1) {
   return t;
 }
 
-std::vector<std::string> Types(JImageArray& list) {
-  std::vector<std::string> out;
-  for (int i = 0; i < list.GetSize(); ++i) out.push_back(list[i]->IsA());
-  return out;
-}
+using viewtest::Types;
 
 // Every point of every polyline of the list.
-std::vector<JPoint3d> Points(JImageArray& list) {
+std::vector<JPoint3d> OutlinePoints(JImageArray& list) {
   std::vector<JPoint3d> out;
   for (int i = 0; i < list.GetSize(); ++i)
     if (JPolyLine* p = dynamic_cast<JPolyLine*>(list[i]))
@@ -268,7 +265,7 @@ TEST_F(TextOutline, AlignmentAndPrecisionSettings) {
   JImageArray out;
   t.explodeText(out);
   double maxX = -1e9;
-  for (const JPoint3d& p : Points(out)) maxX = std::max(maxX, p.x);
+  for (const JPoint3d& p : OutlinePoints(out)) maxX = std::max(maxX, p.x);
   // Right-aligned as the drawing aligns it: the advances end on the insertion point, so
   // the ink stops short of it by the side bearing after "V".
   auto face = TrueTypeFontCache::Find(kFace);
@@ -289,14 +286,14 @@ TEST_F(TextOutline, AlignmentAndPrecisionSettings) {
   for (double p : {0.0, -3.0}) {
     precision = p;
     curvy.explodeText(out);
-    const std::vector<JPoint3d> pts = Points(out);
+    const std::vector<JPoint3d> pts = OutlinePoints(out);
     ASSERT_FALSE(pts.empty());
     for (const JPoint3d& q : pts) ASSERT_TRUE(std::isfinite(q.x) && std::isfinite(q.y));
     coarse = pts.size();
   }
   precision = 10;
   curvy.explodeText(out);
-  fine = Points(out).size();
+  fine = OutlinePoints(out).size();
   precision = saved;
   EXPECT_GT(fine, coarse);
 }

@@ -17,7 +17,7 @@
 
 namespace {
 
-using Bytes = std::vector<unsigned char>;
+using FontBytes = std::vector<unsigned char>;
 
 void Be16(std::string& s, unsigned v) {
   s += static_cast<char>((v >> 8) & 0xFF);
@@ -27,13 +27,13 @@ void Be32(std::string& s, std::uint32_t v) {
   Be16(s, v >> 16);
   Be16(s, v & 0xFFFF);
 }
-void Put16(std::string& s, std::size_t at, unsigned v) {
+void SetBe16(std::string& s, std::size_t at, unsigned v) {
   s[at] = static_cast<char>((v >> 8) & 0xFF);
   s[at + 1] = static_cast<char>(v & 0xFF);
 }
 
 // Glyph data: a 100-unit square.
-std::string Square() {
+std::string SquareGlyph() {
   std::string g;
   Be16(g, 1);
   for (unsigned v : {0u, 0u, 100u, 100u}) Be16(g, v);
@@ -72,7 +72,7 @@ std::string Composite(unsigned component) {
 }
 
 struct Synth {
-  std::vector<std::string> glyphs = {std::string(), Square(), Square()};  // 0 missing, 1 "A", 2 "B"
+  std::vector<std::string> glyphs = {std::string(), SquareGlyph(), SquareGlyph()};  // 0 missing, 1 "A", 2 "B"
   unsigned numLongHor = 0;  // 0: one per glyph
   int locaFormat = 1;
   const char* sfnt = "\x00\x01\x00\x00";
@@ -90,15 +90,15 @@ std::string MakeFont(const Synth& f) {
   }
   Be32(loca, static_cast<std::uint32_t>(glyf.size()));
   std::string head(54, '\0');
-  Put16(head, 0, 1);
-  Put16(head, 18, 1000);
-  Put16(head, 50, static_cast<unsigned>(f.locaFormat));
+  SetBe16(head, 0, 1);
+  SetBe16(head, 18, 1000);
+  SetBe16(head, 50, static_cast<unsigned>(f.locaFormat));
   std::string hhea(36, '\0');
-  Put16(hhea, 0, 1);
-  Put16(hhea, 4, 800);
-  Put16(hhea, 6, static_cast<unsigned>(-200) & 0xFFFF);
+  SetBe16(hhea, 0, 1);
+  SetBe16(hhea, 4, 800);
+  SetBe16(hhea, 6, static_cast<unsigned>(-200) & 0xFFFF);
   const unsigned longHor = f.numLongHor ? f.numLongHor : n;
-  Put16(hhea, 34, longHor);
+  SetBe16(hhea, 34, longHor);
   std::string maxp;
   Be32(maxp, 0x00005000);
   Be16(maxp, n);
@@ -130,7 +130,7 @@ std::string MakeFont(const Synth& f) {
   Be16(sub, 0);
   if (f.badRangeOffset) Be16(sub, f.badRangeOffset);
   Be16(sub, 0);
-  Put16(sub, 2, static_cast<unsigned>(sub.size()));
+  SetBe16(sub, 2, static_cast<unsigned>(sub.size()));
   std::string cmap;
   Be16(cmap, 0);
   Be16(cmap, 1);
@@ -159,10 +159,10 @@ std::string MakeFont(const Synth& f) {
   return out + body;
 }
 
-Bytes ToBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
+FontBytes ToBytes(const std::string& s) { return FontBytes(s.begin(), s.end()); }
 
 // Offset of a table's record in the directory of a synthetic font.
-std::size_t Record(const std::string& font, const char* tag) {
+std::size_t TableEntryAt(const std::string& font, const char* tag) {
   for (std::size_t at = 12; at + 16 <= font.size(); at += 16)
     if (font.compare(at, 4, tag) == 0) return at;
   return 0;
@@ -211,19 +211,19 @@ TEST(TrueTypeFont, RefusesDamagedFiles) {
   }
   std::string f = MakeFont(Synth{});
   std::string bad = f;
-  Put16(bad, 4, 0x7FFF);
+  SetBe16(bad, 4, 0x7FFF);
   refused.push_back({"table count beyond the file", bad});
   bad = f;
-  bad[Record(f, "glyf") + 8] = '\x7F';
+  bad[TableEntryAt(f, "glyf") + 8] = '\x7F';
   refused.push_back({"table offset beyond the file", bad});
   bad = f;
-  bad[Record(f, "loca") + 14] = '\x7F';
+  bad[TableEntryAt(f, "loca") + 14] = '\x7F';
   refused.push_back({"table length beyond the file", bad});
   bad = f;
-  bad.replace(Record(f, "maxp"), 4, "xxxx");
+  bad.replace(TableEntryAt(f, "maxp"), 4, "xxxx");
   refused.push_back({"no maxp table", bad});
   bad = f;
-  Put16(bad, Record(f, "hmtx") + 14, 4);
+  SetBe16(bad, TableEntryAt(f, "hmtx") + 14, 4);
   refused.push_back({"metrics shorter than the glyph count", bad});
   refused.push_back({"truncated", f.substr(0, f.size() / 2)});
   refused.push_back({"empty", std::string()});
@@ -234,8 +234,8 @@ TEST(TrueTypeFont, RefusesDamagedFiles) {
   Synth s;
   s.glyphs.push_back(Composite(3));  // 3: refers to itself
   s.glyphs.push_back(Composite(99));  // 4: refers to a glyph that does not exist
-  std::string tooMany = Square();
-  Put16(tooMany, 10, 5000);  // more points than the data holds
+  std::string tooMany = SquareGlyph();
+  SetBe16(tooMany, 10, 5000);  // more points than the data holds
   s.glyphs.push_back(tooMany);  // 5
   s.glyphs.push_back(Composite(1));  // 6: fine
   s.glyphs.push_back(SquareAndStrayPoint());  // 7
@@ -258,9 +258,9 @@ TEST(TrueTypeFont, RefusesDamagedFiles) {
 
   // A glyph whose place in loca points past the glyph table.
   std::string pastEnd = MakeFont(Synth{});
-  const std::size_t loca = (static_cast<unsigned char>(pastEnd[Record(pastEnd, "loca") + 10]) << 8) |
-                           static_cast<unsigned char>(pastEnd[Record(pastEnd, "loca") + 11]);
-  Put16(pastEnd, loca + 8, 0x7FFF);  // end of glyph 1 = start of glyph 2, far out
+  const std::size_t loca = (static_cast<unsigned char>(pastEnd[TableEntryAt(pastEnd, "loca") + 10]) << 8) |
+                           static_cast<unsigned char>(pastEnd[TableEntryAt(pastEnd, "loca") + 11]);
+  SetBe16(pastEnd, loca + 8, 0x7FFF);  // end of glyph 1 = start of glyph 2, far out
   font = TrueTypeFont::FromBytes(ToBytes(pastEnd));
   ASSERT_NE(font, nullptr);
   EXPECT_FALSE(font->GetGlyphShape(1, v));

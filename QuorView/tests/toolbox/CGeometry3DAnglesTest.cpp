@@ -14,11 +14,11 @@ using quortest::viewgeom::kInf;
 using quortest::viewgeom::kNaN;
 using quortest::viewgeom::kPi;
 
-using P = JPoint3d;
+using Pt = JPoint3d;
 
 TEST(CGeometry3DAngles, TwoPointDirectionTable) {
   struct Case {
-    P a, b;
+    Pt a, b;
     int flag;
     double want;
   } cases[] = {
@@ -50,34 +50,34 @@ TEST(CGeometry3DAngles, TwoPointDirectionTable) {
 
 TEST(CGeometry3DAngles, DirectionInAnotherPlane) {
   // A normal along +Z (any length) is the plan.
-  EXPECT_NEAR(CGeometry3D::GetAngle(P(0, 0, 0), P(1, 1, 0), P(0, 0, 5), 1), kPi / 4, 1e-12);
+  EXPECT_NEAR(CGeometry3D::GetAngle(Pt(0, 0, 0), Pt(1, 1, 0), Pt(0, 0, 5), 1), kPi / 4, 1e-12);
   JPoint3d q(3, 4, 7);
-  CGeometry3D::MovePtTo(q, 2, kPi / 2, P(0, 0, 5));
+  CGeometry3D::MovePtTo(q, 2, kPi / 2, Pt(0, 0, 5));
   EXPECT_NEAR(q.x, 3, 1e-12);
   EXPECT_NEAR(q.y, 6, 1e-12);
   EXPECT_EQ(q.z, 7);
 
   // In a tilted plane a move along an angle and the angle measured back agree, and
   // the moved point stays in the plane through the start.
-  const P start(2, -1, 3);
-  for (const P& normal : {P(1, 0, 1), P(0, 0, -1), P(0, -3, 0.1)}) {
+  const Pt start(2, -1, 3);
+  for (const Pt& normal : {Pt(1, 0, 1), Pt(0, 0, -1), Pt(0, -3, 0.1)}) {
     for (double a : {0.3, 1.9, 4.0}) {
       JPoint3d p(start);
       CGeometry3D::MovePtTo(p, 5, a, normal);
       SCOPED_TRACE(testing::Message() << "normal " << normal.GetDataToString() << " angle " << a);
       EXPECT_NEAR(CGeometry3D::GetLength(start, p, 1), 5, 1e-9);
-      const P d = p - start;
+      const Pt d = p - start;
       EXPECT_NEAR(d.x * normal.x + d.y * normal.y + d.z * normal.z, 0, 1e-9);
       EXPECT_NEAR(CGeometry3D::GetAngle(start, p, normal, 1), a, 1e-9);
     }
   }
   // A zero or broken normal falls back to the plan instead of a rotation of garbage.
-  for (const P& bad : {P(0, 0, 0), P(kNaN, 0, 1)}) {
+  for (const Pt& bad : {Pt(0, 0, 0), Pt(kNaN, 0, 1)}) {
     JPoint3d p(1, 1, 1);
     CGeometry3D::MovePtTo(p, 1, 0, bad);
     EXPECT_NEAR(p.x, 2, 1e-12);
     EXPECT_EQ(p.y, 1);
-    EXPECT_NEAR(CGeometry3D::GetAngle(P(0, 0, 0), P(0, 1, 0), bad, 1), kPi / 2, 1e-12);
+    EXPECT_NEAR(CGeometry3D::GetAngle(Pt(0, 0, 0), Pt(0, 1, 0), bad, 1), kPi / 2, 1e-12);
   }
 }
 
@@ -125,22 +125,22 @@ TEST(CGeometry3DAngles, VectorAndThreePointAngles) {
   EXPECT_EQ(CGeometry3D::GetAngle(JVector(0, 0, 0, 0), JVector(1, 0, 0, 0)), 0);
   EXPECT_EQ(CGeometry3D::GetAngle(JVector(kNaN, 0, 0, 0), JVector(1, 0, 0, 0)), 0);
 
-  EXPECT_NEAR(CGeometry3D::GetAngleFromPt3(P(1, 0, 0), P(0, 0, 0), P(0, 1, 0)), kPi / 2, 1e-12);
-  EXPECT_NEAR(CGeometry3D::GetAngleFromPt3(P(1, 0, 0), P(0, 0, 0), P(1, 0, 0)), 0, 1e-7);
-  EXPECT_NEAR(CGeometry3D::GetAngleFromPt3(P(-2, 0, 0), P(0, 0, 0), P(5, 0, 0)), kPi, 1e-7);
-  EXPECT_NEAR(CGeometry3D::GetAngleFromPt3(P(1, 0, 0), P(0, 0, 0), P(0, 0, 3)), kPi / 2, 1e-12);
+  EXPECT_NEAR(CGeometry3D::GetAngleFromPt3(Pt(1, 0, 0), Pt(0, 0, 0), Pt(0, 1, 0)), kPi / 2, 1e-12);
+  EXPECT_NEAR(CGeometry3D::GetAngleFromPt3(Pt(1, 0, 0), Pt(0, 0, 0), Pt(1, 0, 0)), 0, 1e-7);
+  EXPECT_NEAR(CGeometry3D::GetAngleFromPt3(Pt(-2, 0, 0), Pt(0, 0, 0), Pt(5, 0, 0)), kPi, 1e-7);
+  EXPECT_NEAR(CGeometry3D::GetAngleFromPt3(Pt(1, 0, 0), Pt(0, 0, 0), Pt(0, 0, 3)), kPi / 2, 1e-12);
 
   // Cases whose law-of-cosines quotient leaves [-1, 1] or divides by zero: a finite
   // angle in [0, pi] every time.
-  const P far(4e6, 3e6, 100);
-  const P cases[][3] = {
-      {P(1e6 + 0.1, 0, 0), P(1e6, 0, 0), P(1e6 + 0.3, 0, 0)},              // straight, null angle
-      {P(1e6 - 0.1, 1e-9, 0), P(1e6, 0, 0), P(1e6 + 0.3, 0, 0)},          // straight, pi
-      {far, far + P(1e-3, 0, 0), far + P(2e-3, 1e-12, 0)},                  // survey-size sliver
-      {P(0, 0, 0), P(0, 0, 0), P(1, 0, 0)},                                // BA zero
-      {P(1, 0, 0), P(0, 0, 0), P(0, 0, 0)},                                // BC zero
-      {P(kNaN, 0, 0), P(0, 0, 0), P(1, 0, 0)},                             // not a number
-      {P(1, 0, 0), P(0, 0, 0), P(kInf, 0, 0)},
+  const Pt far(4e6, 3e6, 100);
+  const Pt cases[][3] = {
+      {Pt(1e6 + 0.1, 0, 0), Pt(1e6, 0, 0), Pt(1e6 + 0.3, 0, 0)},              // straight, null angle
+      {Pt(1e6 - 0.1, 1e-9, 0), Pt(1e6, 0, 0), Pt(1e6 + 0.3, 0, 0)},          // straight, pi
+      {far, far + Pt(1e-3, 0, 0), far + Pt(2e-3, 1e-12, 0)},                  // survey-size sliver
+      {Pt(0, 0, 0), Pt(0, 0, 0), Pt(1, 0, 0)},                                // BA zero
+      {Pt(1, 0, 0), Pt(0, 0, 0), Pt(0, 0, 0)},                                // BC zero
+      {Pt(kNaN, 0, 0), Pt(0, 0, 0), Pt(1, 0, 0)},                             // not a number
+      {Pt(1, 0, 0), Pt(0, 0, 0), Pt(kInf, 0, 0)},
   };
   for (const auto& c : cases) {
     const double a = CGeometry3D::GetAngleFromPt3(c[0], c[1], c[2]);
@@ -149,8 +149,8 @@ TEST(CGeometry3DAngles, VectorAndThreePointAngles) {
     EXPECT_LE(a, kPi);
   }
   // Both sides degenerate: pi when A and C are apart, else 0.
-  EXPECT_EQ(CGeometry3D::GetAngleFromPt3(P(0, 0, 0), P(6e-8, 0, 0), P(1.2e-7, 0, 0)), kPi);
-  EXPECT_EQ(CGeometry3D::GetAngleFromPt3(P(0, 0, 0), P(0, 0, 0), P(0, 0, 0)), 0);
+  EXPECT_EQ(CGeometry3D::GetAngleFromPt3(Pt(0, 0, 0), Pt(6e-8, 0, 0), Pt(1.2e-7, 0, 0)), kPi);
+  EXPECT_EQ(CGeometry3D::GetAngleFromPt3(Pt(0, 0, 0), Pt(0, 0, 0), Pt(0, 0, 0)), 0);
 }
 
 TEST(CGeometry3DAngles, AxisAndElevationAngles) {
@@ -171,15 +171,15 @@ TEST(CGeometry3DAngles, AxisAndElevationAngles) {
 }
 
 TEST(CGeometry3DAngles, LengthsAndSlopes) {
-  EXPECT_EQ(CGeometry3D::GetLength(P(0, 0, 0), P(3, 4, 12), 0), 5);
-  EXPECT_EQ(CGeometry3D::GetLength(P(0, 0, 0), P(3, 4, 12), 1), 13);
-  EXPECT_EQ(CGeometry3D::GetLength2(P(0, 0, 0), P(3, 4, 12), 0), 25);
-  EXPECT_EQ(CGeometry3D::GetLength2(P(0, 0, 0), P(3, 4, 12), 1), 169);
-  EXPECT_EQ(CGeometry3D::GetLength(P(kNaN, 0, 0), P(1, 0, 0), 1), 0);
-  EXPECT_EQ(CGeometry3D::GetLength2(P(0, 0, kNaN), P(1, 0, 0), 1), 0);
+  EXPECT_EQ(CGeometry3D::GetLength(Pt(0, 0, 0), Pt(3, 4, 12), 0), 5);
+  EXPECT_EQ(CGeometry3D::GetLength(Pt(0, 0, 0), Pt(3, 4, 12), 1), 13);
+  EXPECT_EQ(CGeometry3D::GetLength2(Pt(0, 0, 0), Pt(3, 4, 12), 0), 25);
+  EXPECT_EQ(CGeometry3D::GetLength2(Pt(0, 0, 0), Pt(3, 4, 12), 1), 169);
+  EXPECT_EQ(CGeometry3D::GetLength(Pt(kNaN, 0, 0), Pt(1, 0, 0), 1), 0);
+  EXPECT_EQ(CGeometry3D::GetLength2(Pt(0, 0, kNaN), Pt(1, 0, 0), 1), 0);
 
   struct {
-    P a, b;
+    Pt a, b;
     double slope;
     int vertical;
   } slopes[] = {
@@ -207,7 +207,7 @@ TEST(CGeometry3DAngles, MovesKeepHeightAndFormulas) {
   EXPECT_EQ(polar.sFormulaX(), "a+1");
 
   JPoint3d q(p);
-  CGeometry3D::MovePtTo(q, P(0, 0, 0), P(2, 3, 9));
+  CGeometry3D::MovePtTo(q, Pt(0, 0, 0), Pt(2, 3, 9));
   EXPECT_EQ(q.x, 3);
   EXPECT_EQ(q.y, 4);
   EXPECT_EQ(q.z, 7);  // the vertical offset is not applied
@@ -218,19 +218,19 @@ TEST(CGeometry3DAngles, MovesKeepHeightAndFormulas) {
     JPoint3d r(p);
     CGeometry3D::MovePtTo(r, bad, 0.5);
     CGeometry3D::MovePtTo(r, 1, bad);
-    CGeometry3D::MovePtTo(r, P(0, 0, 0), P(bad, 0, 0));
+    CGeometry3D::MovePtTo(r, Pt(0, 0, 0), Pt(bad, 0, 0));
     EXPECT_EQ(r.x, 1);
     EXPECT_EQ(r.y, 1);
   }
 
   // Scaling measures the distance in space and lands at the base's height.
   JPoint3d s(2, 0, 5);
-  CGeometry3D::ScalePoint(s, P(0, 0, 0), 2);
+  CGeometry3D::ScalePoint(s, Pt(0, 0, 0), 2);
   EXPECT_NEAR(s.x, 2 * std::sqrt(29.0), 1e-12);
   EXPECT_NEAR(s.y, 0, 1e-12);
   EXPECT_EQ(s.z, 0);
   JPoint3d t(4, 6, 1);
-  CGeometry3D::ScalePoint(t, P(2, 2, 1), 0.5);
+  CGeometry3D::ScalePoint(t, Pt(2, 2, 1), 0.5);
   EXPECT_NEAR(t.x, 3, 1e-12);
   EXPECT_NEAR(t.y, 4, 1e-12);
 

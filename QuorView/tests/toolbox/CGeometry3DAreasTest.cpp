@@ -15,7 +15,7 @@
 namespace {
 
 using quortest::viewgeom::kNaN;
-using P = JPoint3d;
+using Pt = JPoint3d;
 
 using toolboxtest::List;
 
@@ -34,14 +34,14 @@ TEST(CGeometry3DAreas, SignedPolygonArea) {
   EXPECT_EQ(CGeometry3D::Area(JPoint3dArray()), 0);
   EXPECT_EQ(CGeometry3D::Area(List({{0, 0, 0}, {kNaN, 0, 0}, {0, 1, 0}})), 0);
 
-  EXPECT_EQ(CGeometry3D::GetAreaFromPt3(P(0, 0, 0), P(4, 0, 0), P(0, 3, 0)), 6);
-  EXPECT_EQ(CGeometry3D::GetAreaFromPt3(P(0, 0, 0), P(0, 3, 0), P(4, 0, 0)), -6);
-  EXPECT_EQ(CGeometry3D::GetAreaFromPt3(P(0, 0, 0), P(1, 1, 0), P(2, 2, 0)), 0);
+  EXPECT_EQ(CGeometry3D::GetAreaFromPt3(Pt(0, 0, 0), Pt(4, 0, 0), Pt(0, 3, 0)), 6);
+  EXPECT_EQ(CGeometry3D::GetAreaFromPt3(Pt(0, 0, 0), Pt(0, 3, 0), Pt(4, 0, 0)), -6);
+  EXPECT_EQ(CGeometry3D::GetAreaFromPt3(Pt(0, 0, 0), Pt(1, 1, 0), Pt(2, 2, 0)), 0);
 }
 
 TEST(CGeometry3DAreas, TriangleAreaInSpace) {
   struct {
-    P a, b, c;
+    Pt a, b, c;
     double want;
   } cases[] = {
       {{0, 0, 0}, {4, 0, 0}, {0, 3, 0}, 6},
@@ -57,48 +57,48 @@ TEST(CGeometry3DAreas, TriangleAreaInSpace) {
 }
 
 TEST(CGeometry3DAreas, Volumes) {
-  std::array<P, 4> tet = {P(0, 0, 0), P(1, 0, 0), P(0, 1, 0), P(0, 0, 1)};
+  std::array<Pt, 4> tet = {Pt(0, 0, 0), Pt(1, 0, 0), Pt(0, 1, 0), Pt(0, 0, 1)};
   std::array<int, 4> order = {0, 1, 2, 3};
   do {
     EXPECT_NEAR(CGeometry3D::VolTet(tet[order[0]], tet[order[1]], tet[order[2]], tet[order[3]]), 1.0 / 6,
                 1e-15);
   } while (std::next_permutation(order.begin(), order.end()));
   // The same tetrahedron at survey-size coordinates.
-  const P o(512345.678, 3456789.012, 100.5);
+  const Pt o(512345.678, 3456789.012, 100.5);
   EXPECT_NEAR(CGeometry3D::VolTet(tet[0] + o, tet[1] + o, tet[2] + o, tet[3] + o), 1.0 / 6, 1e-9);
-  EXPECT_EQ(CGeometry3D::VolTet(P(0, 0, 0), P(1, 0, 0), P(0, 1, 0), P(5, 5, 0)), 0);
-  EXPECT_EQ(CGeometry3D::VolTet(P(kNaN, 0, 0), P(1, 0, 0), P(0, 1, 0), P(0, 0, 1)), 0);
+  EXPECT_EQ(CGeometry3D::VolTet(Pt(0, 0, 0), Pt(1, 0, 0), Pt(0, 1, 0), Pt(5, 5, 0)), 0);
+  EXPECT_EQ(CGeometry3D::VolTet(Pt(kNaN, 0, 0), Pt(1, 0, 0), Pt(0, 1, 0), Pt(0, 0, 1)), 0);
 
-  EXPECT_NEAR(CGeometry3D::VolPrism(P(0, 0, 0), P(4, 0, 0), P(0, 3, 0), 2), 12, 1e-12);
-  EXPECT_NEAR(CGeometry3D::VolPrism(P(0, 0, 0), P(0, 0, 1), P(1, 0, 0), -3), -1.5, 1e-12);
+  EXPECT_NEAR(CGeometry3D::VolPrism(Pt(0, 0, 0), Pt(4, 0, 0), Pt(0, 3, 0), 2), 12, 1e-12);
+  EXPECT_NEAR(CGeometry3D::VolPrism(Pt(0, 0, 0), Pt(0, 0, 1), Pt(1, 0, 0), -3), -1.5, 1e-12);
   // Flat triangles whose side formula rounds below zero: volume 0, never NaN.
-  const P t(0.1, 0.2, 0.3);
-  EXPECT_EQ(CGeometry3D::VolPrism(P(0, 0, 0), t, t * 3, 2), 0);
-  EXPECT_EQ(CGeometry3D::VolPrism(t, t * 3, P(0, 0, 0), 2), 0);
-  EXPECT_EQ(CGeometry3D::VolPrism(P(0, 0, 0), P(kNaN, 0, 0), P(0, 3, 0), 2), 0);
+  const Pt t(0.1, 0.2, 0.3);
+  EXPECT_EQ(CGeometry3D::VolPrism(Pt(0, 0, 0), t, t * 3, 2), 0);
+  EXPECT_EQ(CGeometry3D::VolPrism(t, t * 3, Pt(0, 0, 0), 2), 0);
+  EXPECT_EQ(CGeometry3D::VolPrism(Pt(0, 0, 0), Pt(kNaN, 0, 0), Pt(0, 3, 0), 2), 0);
 }
 
 TEST(CGeometry3DAreas, PlaneThroughThreePoints) {
   double i = 0, j = 0, k = 0;
-  CGeometry3D::GetPlaneIJKValue(i, j, k, P(0, 0, 0), P(1, 0, 0), P(0, 1, 0));
+  CGeometry3D::GetPlaneIJKValue(i, j, k, Pt(0, 0, 0), Pt(1, 0, 0), Pt(0, 1, 0));
   EXPECT_EQ(i, 0);
   EXPECT_EQ(j, 0);
   EXPECT_EQ(k, 1);
-  CGeometry3D::GetPlaneIJKValue(i, j, k, P(0, 0, 0), P(0, 1, 0), P(1, 0, 0));
+  CGeometry3D::GetPlaneIJKValue(i, j, k, Pt(0, 0, 0), Pt(0, 1, 0), Pt(1, 0, 0));
   EXPECT_EQ(k, -1);
   double a = 0, b = 0, c = 0, d = 0;
-  CGeometry3D::GetPlaneEquation(a, b, c, d, P(0, 0, 5), P(1, 0, 5), P(0, 1, 5));
+  CGeometry3D::GetPlaneEquation(a, b, c, d, Pt(0, 0, 5), Pt(1, 0, 5), Pt(0, 1, 5));
   EXPECT_EQ(a, 0);
   EXPECT_EQ(b, 0);
   EXPECT_EQ(c, 1);
   EXPECT_EQ(d, -5);
-  CGeometry3D::GetPlaneEquation(a, b, c, d, P(1, 0, 0), P(0, 2, 0), P(0, 0, 3));
+  CGeometry3D::GetPlaneEquation(a, b, c, d, Pt(1, 0, 0), Pt(0, 2, 0), Pt(0, 0, 3));
   EXPECT_NEAR((a * 1 + d), 0, 1e-12);
   EXPECT_NEAR((b * 2 + d), 0, 1e-12);
   EXPECT_NEAR((c * 3 + d), 0, 1e-12);
 
   struct {
-    P p1, p2, p3;
+    Pt p1, p2, p3;
     double x, y, want;
   } cases[] = {
       {{0, 0, 0}, {1, 0, 1}, {0, 1, 1}, 2, 3, 5},
@@ -116,7 +116,7 @@ TEST(CGeometry3DAreas, PlaneThroughThreePoints) {
     EXPECT_EQ(p.sFormulaX(), "kept");
   }
   JPoint3d p(1, 1, 7);
-  EXPECT_EQ(CGeometry3D::GetPlanePointZValueByXYPoint(p, P(0, 0, kNaN), P(1, 0, 0), P(0, 0, 1)), 7);
+  EXPECT_EQ(CGeometry3D::GetPlanePointZValueByXYPoint(p, Pt(0, 0, kNaN), Pt(1, 0, 0), Pt(0, 0, 1)), 7);
   EXPECT_EQ(p.z, 7);
 }
 

@@ -12,9 +12,9 @@ namespace {
 
 using quortest::viewgeom::kNaN;
 using quortest::viewgeom::kPi;
-using P = JPoint3d;
+using Pt = JPoint3d;
 
-using toolboxtest::ExpectPoint;
+using quortest::viewgeom::ExpectPoint;
 
 TEST(CGeometry3DBulge, ArcToBulge) {
   struct {
@@ -38,7 +38,7 @@ TEST(CGeometry3DBulge, ArcToBulge) {
   for (const auto& c : cases) {
     JPoint3d f, s;
     double b = 0;
-    EXPECT_EQ(CGeometry3D::ArcToPoly(P(0, 0, 3), 1, c.start, c.end, c.cw, f, s, b), 1);
+    EXPECT_EQ(CGeometry3D::ArcToPoly(Pt(0, 0, 3), 1, c.start, c.end, c.cw, f, s, b), 1);
     SCOPED_TRACE(testing::Message() << c.start << ".." << c.end << " cw " << c.cw);
     ExpectPoint(f, c.fx, c.fy, 3);
     ExpectPoint(s, c.sx, c.sy, 3);
@@ -51,14 +51,14 @@ TEST(CGeometry3DBulge, ArcToBulge) {
   centre.SetFormulaZ("z0");
   JPoint3d f, s;
   double b = 0;
-  CGeometry3D::ArcToPoly(centre, 2, P(15, 10, 0), P(10, 11, 0), 0, f, s, b);
+  CGeometry3D::ArcToPoly(centre, 2, Pt(15, 10, 0), Pt(10, 11, 0), 0, f, s, b);
   ExpectPoint(f, 12, 10, 2);
   ExpectPoint(s, 10, 12, 2);
   EXPECT_EQ(s.sFormulaZ(), "z0");
   EXPECT_NEAR(b, std::tan(kPi / 8), 1e-12);
 
   // A centre or angle that is not a number gives no arc: the centre twice and bulge 0.
-  EXPECT_EQ(CGeometry3D::ArcToPoly(P(0, 0, 0), 1, kNaN, 1, 0, f, s, b), 0);
+  EXPECT_EQ(CGeometry3D::ArcToPoly(Pt(0, 0, 0), 1, kNaN, 1, 0, f, s, b), 0);
   EXPECT_EQ(b, 0);
   ExpectPoint(f, 0, 0, 0, 0);
 }
@@ -66,33 +66,33 @@ TEST(CGeometry3DBulge, ArcToBulge) {
 TEST(CGeometry3DBulge, BulgeToArc) {
   JPoint3d c;
   double r = 0, a0 = 0, a1 = 0;
-  EXPECT_EQ(CGeometry3D::PolyToArc(P(1, 0, 0), P(0, 1, 0), std::tan(kPi / 8), c, r, a0, a1), 0);
+  EXPECT_EQ(CGeometry3D::PolyToArc(Pt(1, 0, 0), Pt(0, 1, 0), std::tan(kPi / 8), c, r, a0, a1), 0);
   ExpectPoint(c, 0, 0, 0);
   EXPECT_NEAR(r, 1, 1e-12);
   EXPECT_NEAR(a0, 0, 1e-9);
   EXPECT_NEAR(a1, kPi / 2, 1e-9);
 
-  EXPECT_EQ(CGeometry3D::PolyToArc(P(1, 0, 0), P(0, 1, 0), -std::tan(kPi / 8), c, r, a0, a1), 1);
+  EXPECT_EQ(CGeometry3D::PolyToArc(Pt(1, 0, 0), Pt(0, 1, 0), -std::tan(kPi / 8), c, r, a0, a1), 1);
   ExpectPoint(c, 1, 1, 0);
   EXPECT_NEAR(a0, 3 * kPi / 2, 1e-9);
   EXPECT_NEAR(a1, kPi, 1e-9);
 
-  EXPECT_EQ(CGeometry3D::PolyToArc(P(0, 0, 0), P(4, 0, 0), 1, c, r, a0, a1), 0);
+  EXPECT_EQ(CGeometry3D::PolyToArc(Pt(0, 0, 0), Pt(4, 0, 0), 1, c, r, a0, a1), 0);
   ExpectPoint(c, 2, 0, 0);
   EXPECT_NEAR(r, 2, 1e-12);
 
   // Full circles: equal points and the diameter as bulge (the radius keeps its sign).
-  EXPECT_EQ(CGeometry3D::PolyToArc(P(2, 0, 0), P(2, 0, 0), 2, c, r, a0, a1), 0);
+  EXPECT_EQ(CGeometry3D::PolyToArc(Pt(2, 0, 0), Pt(2, 0, 0), 2, c, r, a0, a1), 0);
   ExpectPoint(c, 1, 0, 0);
   EXPECT_EQ(r, 1);
   EXPECT_EQ(a0, 0);
   EXPECT_NEAR(a1, 2 * kPi, 1e-12);
-  EXPECT_EQ(CGeometry3D::PolyToArc(P(2, 0, 0), P(2, 0, 0), -2, c, r, a0, a1), 1);
+  EXPECT_EQ(CGeometry3D::PolyToArc(Pt(2, 0, 0), Pt(2, 0, 0), -2, c, r, a0, a1), 1);
   EXPECT_EQ(r, -1);
 
   // A straight segment (or broken input) has no arc but gives finite values.
   for (double b : {0.0, kNaN}) {
-    EXPECT_EQ(CGeometry3D::PolyToArc(P(0, 0, 1), P(4, 0, 1), b, c, r, a0, a1), 1);
+    EXPECT_EQ(CGeometry3D::PolyToArc(Pt(0, 0, 1), Pt(4, 0, 1), b, c, r, a0, a1), 1);
     ExpectPoint(c, 2, 0, 1);
     EXPECT_EQ(r, 0);
     EXPECT_EQ(a0, 0);
@@ -103,7 +103,7 @@ TEST(CGeometry3DBulge, BulgeToArc) {
 // Whatever the span and direction, a bulge segment made from an arc converts back
 // to the same circle, and the arc's midpoint lies on the side the bulge says.
 TEST(CGeometry3DBulge, RoundTripKeepsTheCircle) {
-  const P centre(512345.5, 3456789.25, 12);
+  const Pt centre(512345.5, 3456789.25, 12);
   const double radius = 7.5;
   for (double start : {0.0, 0.4, 2.5, 5.9}) {
     for (double span : {0.3, kPi / 2, kPi - 0.01, kPi + 0.01, 4.5, 6.0}) {
@@ -129,16 +129,16 @@ TEST(CGeometry3DBulge, BulgeToArcInATiltedPlane) {
   // the quarter arc about the origin.
   JPoint3d c;
   double r = 0, a0 = 0, a1 = 0;
-  CGeometry3D::PolyToArc(P(-1, 0, 0), P(0, 0, 1), P(0, 1, 0), std::tan(kPi / 8), c, r, a0, a1);
+  CGeometry3D::PolyToArc(Pt(-1, 0, 0), Pt(0, 0, 1), Pt(0, 1, 0), std::tan(kPi / 8), c, r, a0, a1);
   ExpectPoint(c, 0, 0, 0, 1e-9);
   EXPECT_NEAR(r, 1, 1e-12);
   EXPECT_NEAR(std::fmod(a1 - a0 + 2 * kPi, 2 * kPi), kPi / 2, 1e-9);
   // With the opposite normal the same bulge bends to the other side.
-  CGeometry3D::PolyToArc(P(1, 0, 0), P(0, 0, 1), P(0, 1, 0), std::tan(kPi / 8), c, r, a0, a1);
+  CGeometry3D::PolyToArc(Pt(1, 0, 0), Pt(0, 0, 1), Pt(0, 1, 0), std::tan(kPi / 8), c, r, a0, a1);
   ExpectPoint(c, 0, 1, 1, 1e-9);
   // Along +Z and with a zero normal it is the plan form.
-  for (const P& n : {P(0, 0, 3), P(0, 0, 0)}) {
-    CGeometry3D::PolyToArc(n, P(1, 0, 5), P(0, 1, 5), std::tan(kPi / 8), c, r, a0, a1);
+  for (const Pt& n : {Pt(0, 0, 3), Pt(0, 0, 0)}) {
+    CGeometry3D::PolyToArc(n, Pt(1, 0, 5), Pt(0, 1, 5), std::tan(kPi / 8), c, r, a0, a1);
     ExpectPoint(c, 0, 0, 5, 1e-9);
     EXPECT_NEAR(a1, kPi / 2, 1e-9);
   }

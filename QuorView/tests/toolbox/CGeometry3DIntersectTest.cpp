@@ -11,9 +11,9 @@ namespace {
 
 using quortest::viewgeom::kInf;
 using quortest::viewgeom::kNaN;
-using P = JPoint3d;
+using Pt = JPoint3d;
 
-P At(double x, double y, double z) { return P(x, y, z); }
+Pt At(double x, double y, double z) { return Pt(x, y, z); }
 
 // Every plan case at two heights: the height of the segments must not change the
 // answer, and the meeting point carries the first segment's height.
@@ -67,20 +67,20 @@ TEST(CGeometry3DIntersect, PlanSegmentsAtAnyHeight) {
 TEST(CGeometry3DIntersect, PlanSegmentsAtDifferentHeights) {
   // Only the plan counts for the codes; the crossing takes A's height.
   JPoint3d out;
-  EXPECT_EQ(CGeometry3D::GetLineIntersect(P(0, 0, 2), P(10, 0, 4), P(5, -5, 30), P(5, 5, -30), out), 1);
+  EXPECT_EQ(CGeometry3D::GetLineIntersect(Pt(0, 0, 2), Pt(10, 0, 4), Pt(5, -5, 30), Pt(5, 5, -30), out), 1);
   EXPECT_NEAR(out.x, 5, 1e-12);
   EXPECT_EQ(out.z, 2);
   // A shared end is that end itself, with its height and formula texts.
   JPoint3d b(10, 0, 4);
   b.SetFormulaZ("h1");
-  EXPECT_EQ(CGeometry3D::GetLineIntersect(P(0, 0, 2), b, P(10, 0, 9), P(20, 0, 9), out), 1);
+  EXPECT_EQ(CGeometry3D::GetLineIntersect(Pt(0, 0, 2), b, Pt(10, 0, 9), Pt(20, 0, 9), out), 1);
   EXPECT_EQ(out.z, 4);
   EXPECT_EQ(out.sFormulaZ(), "h1");
 }
 
 TEST(CGeometry3DIntersect, DegenerateSegmentsGiveCodesNotNaN) {
   struct {
-    P a, b, c, d;
+    Pt a, b, c, d;
     int want;
   } cases[] = {
       {{5, 0, 1}, {5, 0, 1}, {0, 0, 0}, {10, 0, 0}, 1},  // a point on the other segment
@@ -106,9 +106,9 @@ TEST(CGeometry3DIntersect, DegenerateSegmentsGiveCodesNotNaN) {
 
 TEST(CGeometry3DIntersect, SpaceLines) {
   struct {
-    P a, b, c, d;
+    Pt a, b, c, d;
     int want;
-    P meet;
+    Pt meet;
   } cases[] = {
       {{0, 0, 0}, {1, 0, 0}, {0, 1, 1}, {0, 2, 1}, -1, {}},  // skew
       {{0, 0, 0}, {2, 0, 0}, {1, -1, 0}, {1, 1, 0}, 1, {1, 0, 0}},
@@ -137,9 +137,9 @@ TEST(CGeometry3DIntersect, SpaceLines) {
 
 TEST(CGeometry3DIntersect, CollinearMerge) {
   struct {
-    P p1, p2, q1, q2;
+    Pt p1, p2, q1, q2;
     int want;
-    P r1, r2;
+    Pt r1, r2;
   } cases[] = {
       {{0, 0, 0}, {10, 0, 0}, {5, 0, 0}, {15, 0, 0}, 1, {0, 0, 0}, {15, 0, 0}},
       {{0, 0, 0}, {2, 0, 0}, {5, 0, 0}, {9, 0, 0}, 1, {0, 0, 0}, {9, 0, 0}},  // bridges the gap

@@ -12,7 +12,7 @@
 namespace {
 
 using quortest::viewgeom::kNaN;
-using P = JPoint3d;
+using Pt = JPoint3d;
 
 using toolboxtest::List;
 
@@ -22,12 +22,12 @@ JPoint3dArray Reversed(const JPoint3dArray& a) {
   return r;
 }
 
-struct Probe {
-  P p;
+struct RegionProbe {
+  Pt p;
   int want;
 };
 
-void ExpectAnswers(const JPoint3dArray& region, const std::vector<Probe>& probes, double tol,
+void ExpectAnswers(const JPoint3dArray& region, const std::vector<RegionProbe>& probes, double tol,
                    const char* name) {
   for (const auto& pr : probes)
     EXPECT_EQ(CGeometry3D::PtInRegion(region, pr.p, tol), pr.want) << name << " " << pr.p.GetDataToString();
@@ -35,7 +35,7 @@ void ExpectAnswers(const JPoint3dArray& region, const std::vector<Probe>& probes
 
 TEST(CGeometry3DRegions, PointInSquareTriangleAndNotch) {
   const JPoint3dArray square = List({{0, 0, 0}, {10, 0, 0}, {10, 10, 0}, {0, 10, 0}});
-  const std::vector<Probe> squareProbes = {
+  const std::vector<RegionProbe> squareProbes = {
       {{5, 5, 0}, 1},     {{15, 5, 0}, 0},    {{10, 5, 0}, 2},  {{0, 0, 0}, 2},
       {{5, -0.05, 0}, 2},  // the edge band is the detour test: 0.0005 here
       {{5, -0.08, 0}, 0},  {{10.0005, 5, 0}, 2}, {{10.0009, 12, 0}, 0},
@@ -47,13 +47,13 @@ TEST(CGeometry3DRegions, PointInSquareTriangleAndNotch) {
   ExpectAnswers(square, squareProbes, 0.001, "square");
   ExpectAnswers(Reversed(square), squareProbes, 0.001, "square clockwise");
   JPoint3dArray closed = square;
-  closed.Add(P(0, 0, 0));
+  closed.Add(Pt(0, 0, 0));
   ExpectAnswers(closed, squareProbes, 0.001, "closed square");
   // The caller's list is not changed by the closing step.
   EXPECT_EQ(square.GetSize(), 4);
 
   const JPoint3dArray triangle = List({{0, 0, 0}, {10, 0, 0}, {0, 10, 0}});
-  const std::vector<Probe> triangleProbes = {{{2, 2, 0}, 1}, {{6, 6, 0}, 0}, {{5, 5, 0}, 2}, {{-1, 2, 0}, 0}};
+  const std::vector<RegionProbe> triangleProbes = {{{2, 2, 0}, 1}, {{6, 6, 0}, 0}, {{5, 5, 0}, 2}, {{-1, 2, 0}, 0}};
   ExpectAnswers(triangle, triangleProbes, 0.001, "triangle");
   ExpectAnswers(Reversed(triangle), triangleProbes, 0.001, "triangle clockwise");
 
@@ -61,9 +61,9 @@ TEST(CGeometry3DRegions, PointInSquareTriangleAndNotch) {
   ExpectAnswers(notch, {{{7, 7, 0}, 0}, {{2, 8, 0}, 1}, {{8, 2, 0}, 1}, {{4, 7, 0}, 2}}, 0.001, "L");
 
   // A region at survey-size coordinates, as the terrain's triangles are.
-  const P o(512345.678, 3456789.012, 85);
-  const JPoint3dArray far = List({o, o + P(30, 0, 0), o + P(30, 20, 0), o + P(0, 20, 0)});
-  ExpectAnswers(far, {{o + P(15, 10, 0), 1}, {o + P(31, 10, 0), 0}, {o + P(30, 7, 0), 2}}, 0.001, "far");
+  const Pt o(512345.678, 3456789.012, 85);
+  const JPoint3dArray far = List({o, o + Pt(30, 0, 0), o + Pt(30, 20, 0), o + Pt(0, 20, 0)});
+  ExpectAnswers(far, {{o + Pt(15, 10, 0), 1}, {o + Pt(31, 10, 0), 0}, {o + Pt(30, 7, 0), 2}}, 0.001, "far");
 
   ExpectAnswers(List({{0, 0, 0}, {10, 0, 0}}), {{{5, 0, 0}, 0}, {{1, 1, 0}, 0}}, 0.001, "two points");
 }

@@ -4,9 +4,10 @@
 
 #include "QuorView/CCamera.h"
 #include "QuorView/CGLCamera.h"
+#include "QuorViewTestGeom.h"
 
 namespace {
-constexpr double kPi = 3.14159265358979323846;
+using quortest::viewgeom::kPi;
 }
 
 TEST(CCamera, DefaultsAndReset) {

@@ -21,7 +21,7 @@ class TestView : public CGLViewBase {
   int refreshes = 0;
 };
 
-JSolid* Box(double x, double y, double z, double size) {
+JSolid* CubeAt(double x, double y, double z, double size) {
   auto* s = new JSolid();
   s->CreateBox(size, size, size, 0);
   s->m_ptPosition = JPoint3d(x, y, z);
@@ -178,8 +178,8 @@ TEST(CGLViewBase, FittingShowsTheWholeModel) {
   EXPECT_EQ(v.m_camera.m_dDistance, 1000);
   EXPECT_EQ(v.refreshes, 0);
 
-  v.m_database.m_ImageArray.Add(Box(100, 200, 5, 4));
-  v.m_database.m_ImageArray.Add(Box(130, 210, 5, 4));
+  v.m_database.m_ImageArray.Add(CubeAt(100, 200, 5, 4));
+  v.m_database.m_ImageArray.Add(CubeAt(130, 210, 5, 4));
   v.m_database.m_ImageArray.GetBox();
   v.TopView();
   v.FitAll();
@@ -326,7 +326,7 @@ TEST(CGLViewBase, PickedNamesResolveToOneWidgetPart) {
   v.TopView();  // looking down z: the z+ panel is nearest
   v.m_nNaviNameBase = 256;
   CGLViewBase::DrawNavigation(v.m_naviImages, JPoint3d(0, 0, 0), 3, 3, 3);
-  v.m_naviImages.Add(Box(0, 0, 0, 3));  // the body
+  v.m_naviImages.Add(CubeAt(0, 0, 0, 3));  // the body
   const int b = 256;
   // A button wins over a cube piece named before it.
   EXPECT_EQ(v.GetSelectNaviButton(CIntArray{b + 0, b + 30}), b + 30);
@@ -365,10 +365,10 @@ TEST(CGLViewBase, WidgetActions) {
   EXPECT_EQ(v.m_camera.m_bAntiAliasing, 0);
 
   // The edges button toggles the bit and discards the lists of solids with edges.
-  auto* edged = Box(0, 0, 0, 1);
+  auto* edged = CubeAt(0, 0, 0, 1);
   edged->AddEdge(JPoint3d(0, 0, 0), JPoint3d(1, 0, 0));
   edged->m_nDisplayList = 12345;
-  auto* plain = Box(0, 0, 0, 1);
+  auto* plain = CubeAt(0, 0, 0, 1);
   plain->m_nDisplayList = 54321;
   v.m_database.m_ImageArray.Add(edged);
   v.m_database.m_ImageArray.Add(plain);
@@ -381,7 +381,7 @@ TEST(CGLViewBase, WidgetActions) {
 
 TEST(CGLViewBase, SelectionColoursFollowThePalette) {
   TestView v;
-  for (int i = 0; i < 9; ++i) v.m_database.m_ImageArray.Add(Box(i, 0, 0, 1));
+  for (int i = 0; i < 9; ++i) v.m_database.m_ImageArray.Add(CubeAt(i, 0, 0, 1));
   v.m_database.m_aId1 = CIntArray{1, 2, 3, 4, 5, 6, 7, 8, 99};
   v.m_database.m_aId2 = CIntArray{9};
   v.SetSelectJImageColor();

@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "QuorGuiTestApp.h"
+#include "QuorGLTestApp.h"
 #include "QuorView/JGLOpr.h"
 #include "QuorView/JGLRenderer.h"
 #include "QuorView/JRect.h"
@@ -22,7 +22,7 @@ namespace {
 class GLHelp : public ::testing::Test {
  protected:
   void SetUp() override {
-    quortest::GuiApp();
+    quortest::GLApp();
     ASSERT_TRUE(gl.Begin(32, 32)) << "no OpenGL context can be made here (Mesa under Xvfb)";
     glViewport(0, 0, 32, 32);
     glMatrixMode(GL_PROJECTION);

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "QuorView/JGLRenderer.h"
-#include "QuorGuiTestApp.h"
+#include "QuorGLTestApp.h"
 #include "platform/QtOffscreenGL.h"
 
 namespace {
@@ -29,7 +29,7 @@ Pixel At(const std::vector<std::uint8_t>& rgba, int width, int x, int y) {
 class GLTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    quortest::GuiApp();
+    quortest::GLApp();
     if (!gl.Begin(64, 64)) GTEST_SKIP() << "no OpenGL context can be made here";
     glViewport(0, 0, 64, 64);
     glMatrixMode(GL_PROJECTION);

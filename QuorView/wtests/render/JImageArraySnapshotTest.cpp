@@ -15,7 +15,7 @@
 #include "QuorView/JLine.h"
 #include "QuorView/JRecordRenderer.h"
 #include "QuorView/JSolid.h"
-#include "QuorGuiTestApp.h"
+#include "QuorGLTestApp.h"
 #include "platform/PainterDC.h"
 #include "platform/QtOffscreenGL.h"
 #include "platform/UiHooks.h"
@@ -35,7 +35,7 @@ class QtTarget : public JOffscreenGL {
 class SnapshotTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    quortest::GuiApp();
+    quortest::GLApp();
     {
       plat::CQtOffscreenGL probe;
       if (!probe.Begin(4, 4)) GTEST_SKIP() << "no OpenGL context can be made here";

@@ -16,7 +16,7 @@
 #include <ostream>
 #include <vector>
 
-#include "QuorGuiTestApp.h"
+#include "QuorGLTestApp.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JGLRenderer.h"
 #include "QuorView/JSolid.h"
@@ -26,25 +26,25 @@ namespace {
 
 constexpr int kSize = 64;
 
-struct Pixel {
+struct TargetPixel {
   int r, g, b;
 };
 
-std::ostream& operator<<(std::ostream& os, const Pixel& p) {
+std::ostream& operator<<(std::ostream& os, const TargetPixel& p) {
   return os << "(" << p.r << ", " << p.g << ", " << p.b << ")";
 }
 
 // Within a few steps of 255: linear filtering (the samples sit 0.6 % off the texel
 // centres) and float lighting round.
-::testing::AssertionResult Near(const Pixel& got, const Pixel& want, int tol = 8) {
+::testing::AssertionResult Near(const TargetPixel& got, const TargetPixel& want, int tol = 8) {
   if (std::abs(got.r - want.r) <= tol && std::abs(got.g - want.g) <= tol &&
       std::abs(got.b - want.b) <= tol)
     return ::testing::AssertionSuccess();
   return ::testing::AssertionFailure() << "got " << got << ", want " << want;
 }
 
-// Pixel at (column, row), rows counted from the top.
-Pixel At(const std::vector<std::uint8_t>& rgba, int x, int y) {
+// TargetPixel at (column, row), rows counted from the top.
+TargetPixel TargetPixelAt(const std::vector<std::uint8_t>& rgba, int x, int y) {
   const std::size_t i = (static_cast<std::size_t>(y) * kSize + x) * 4;
   return {rgba[i], rgba[i + 1], rgba[i + 2]};
 }
@@ -68,7 +68,7 @@ std::vector<std::uint8_t> ReadTarget() {
 class SolidGL : public ::testing::Test {
  protected:
   void SetUp() override {
-    quortest::GuiApp();
+    quortest::GLApp();
     ASSERT_TRUE(gl.Begin(kSize, kSize)) << "no OpenGL context under this display";
     glViewport(0, 0, kSize, kSize);
     glMatrixMode(GL_PROJECTION);
@@ -126,13 +126,13 @@ JSolid TexturedQuad() {
 
 // Quadrant centres of the quad: columns and rows 19 and 44.
 struct Quadrants {
-  Pixel bottomLeft, bottomRight, topLeft, topRight;
+  TargetPixel bottomLeft, bottomRight, topLeft, topRight;
 };
 Quadrants Read(const std::vector<std::uint8_t>& rgba) {
-  return {At(rgba, 19, 44), At(rgba, 44, 44), At(rgba, 19, 19), At(rgba, 44, 19)};
+  return {TargetPixelAt(rgba, 19, 44), TargetPixelAt(rgba, 44, 44), TargetPixelAt(rgba, 19, 19), TargetPixelAt(rgba, 44, 19)};
 }
 
-const Pixel kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255};
+const TargetPixel kRed{255, 0, 0}, kGreen{0, 255, 0}, kBlue{0, 0, 255}, kWhite{255, 255, 255};
 
 TEST_F(SolidGL, TheDiffuseTextureIsDrawnThroughTheSolidsMapping) {
   JDatabase db;
@@ -170,7 +170,7 @@ TEST_F(SolidGL, TheDiffuseTextureIsDrawnThroughTheSolidsMapping) {
   EXPECT_TRUE(Near(q.bottomRight, kGreen));
   EXPECT_TRUE(Near(q.topLeft, kBlue));
   EXPECT_TRUE(Near(q.topRight, kWhite));
-  EXPECT_TRUE(Near(At(rgba, 2, 2), Pixel{0, 0, 0}));  // outside the quad
+  EXPECT_TRUE(Near(TargetPixelAt(rgba, 2, 2), TargetPixel{0, 0, 0}));  // outside the quad
 }
 
 TEST_F(SolidGL, TextureAngleAndRectangleTurnTheImage) {
@@ -259,8 +259,8 @@ TEST_F(SolidGL, ABoxTakesItsDatabaseMaterial) {
   ASSERT_EQ(rgba.size(), static_cast<std::size_t>(kSize) * kSize * 4);
   // Top face towards the light: emission + diffuse + specular (the half vector is the
   // normal, so the shininess exponent leaves the specular whole).
-  EXPECT_TRUE(Near(At(rgba, 32, 32), Pixel{204, 128, 128}));
-  EXPECT_TRUE(Near(At(rgba, 2, 2), Pixel{0, 0, 0}));
+  EXPECT_TRUE(Near(TargetPixelAt(rgba, 32, 32), TargetPixel{204, 128, 128}));
+  EXPECT_TRUE(Near(TargetPixelAt(rgba, 2, 2), TargetPixel{0, 0, 0}));
 }
 
 TEST_F(SolidGL, PresetsAreAppliedWholeAndOnlyWhenTheyChange) {
@@ -315,7 +315,7 @@ TEST_F(SolidGL, PresetsAreAppliedWholeAndOnlyWhenTheyChange) {
   ASSERT_EQ(rgba.size(), static_cast<std::size_t>(kSize) * kSize * 4);
   // Ruby lit head-on: diffuse + specular, red saturated.
   const double g = (0.04136 + 0.626959) * 255;
-  EXPECT_TRUE(Near(At(rgba, 32, 32), Pixel{255, static_cast<int>(std::lround(g)),
+  EXPECT_TRUE(Near(TargetPixelAt(rgba, 32, 32), TargetPixel{255, static_cast<int>(std::lround(g)),
                                            static_cast<int>(std::lround(g))}));
 }
 
@@ -334,7 +334,7 @@ TEST_F(SolidGL, PlainColourSolidsUseTheirColourIndex) {
   }
   gl.Discard();
   ASSERT_EQ(rgba.size(), static_cast<std::size_t>(kSize) * kSize * 4);
-  EXPECT_TRUE(Near(At(rgba, 32, 32), kBlue));
+  EXPECT_TRUE(Near(TargetPixelAt(rgba, 32, 32), kBlue));
 }
 
 }  // namespace

@@ -18,7 +18,7 @@
 
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/JFont.h"
-#include "QuorGuiTestApp.h"
+#include "QuorGLTestApp.h"
 #include "QuorTestUtil.h"
 #include "QuorView/CEmfDC.h"
 #include "QuorView/CGeometry3D.h"
@@ -63,7 +63,7 @@ void InstallStrokeFont(const std::string& name) {
 // fits a drawing (Y up), so that the middle of the extent lands in the middle. unit is the
 // drawing units a model unit is drawn in (a view's 1000 ÷ zoom).
 QImage Paint(JImageArray& list, const JRect& extent, int side, double unit = 1.0) {
-  quortest::GuiApp();
+  quortest::GLApp();
   QImage img(side, side, QImage::Format_RGB32);
   img.fill(Qt::white);
   QPainter p(&img);
@@ -215,7 +215,7 @@ TEST_F(TextPaint, RadiusTextLiesAlongItsLeader) {
 // the same em, the same advances (the painter may round each glyph to whole pixels).
 TEST_F(TextPaint, MeasuredWidthsMatchThePaintedOnes) {
   if (!HasDejaVu()) GTEST_SKIP() << "fontconfig finds no DejaVu Sans";
-  quortest::GuiApp();
+  quortest::GLApp();
   QImage img(8, 8, QImage::Format_RGB32);
   QPainter p(&img);
   plat::CPainterDC dc(&p, 96);
@@ -371,7 +371,7 @@ TEST_F(TextPaint, TrueTypeExtentIsTheBoxOfTheDrawnInk) {
 // The spacing array of an exported text is the face's own advances: proportional Latin
 // (narrow "i", wide "W"), Chinese glyphs a whole em apart. Qt's font engine is the peer.
 TEST_F(TextPaint, ExportedEmfTextSpacingFollowsTheFontMetrics) {
-  quortest::GuiApp();
+  quortest::GLApp();
   const struct {
     const char* face;
     const char* text;
