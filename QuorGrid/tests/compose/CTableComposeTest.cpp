@@ -5,12 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "../TableTestUtil.h"
 #include "UiRecorder.h"
 #include "platform/UiHooks.h"
 
 namespace {
 
 using Texts = std::vector<std::vector<std::string>>;
+using tabletest::Sizes;
+using tabletest::TextsOf;
+using tabletest::Unions;
 
 // A normalised table of the given texts (rows of equal length), heights 10 + r and
 // widths 20 + c so that moved sizes show.
@@ -23,19 +27,6 @@ CTableParam TableOf(const Texts& rows) {
   for (std::size_t c = 0; c < t.m_aColWidth.size(); ++c) t.m_aColWidth[c] = 20.0 + static_cast<double>(c);
   return t;
 }
-
-Texts TextsOf(const CTableParam& t) {
-  Texts out;
-  for (const RowCell& row : t) {
-    out.emplace_back();
-    for (const sCellText& cell : row) out.back().push_back(cell.m_sText);
-  }
-  return out;
-}
-
-std::vector<double> Sizes(const CDoubleArray& a) { return std::vector<double>(a.begin(), a.end()); }
-
-std::vector<sUnion> Unions(const UnionArray& a) { return std::vector<sUnion>(a.begin(), a.end()); }
 
 void Merge(CTableParam& t, int r1, int c1, int r2, int c2) {
   if (c1 != c2) t.m_aHorUnion.Merge(r1, r2, c1, c2);

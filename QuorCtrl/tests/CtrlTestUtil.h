@@ -1,0 +1,17 @@
+#pragma once
+// An empty folder of the given name below the process's temporary folder.
+#include <filesystem>
+#include <string>
+
+#include "platform/Folders.h"
+
+namespace ctrltest {
+
+inline std::string FreshDir(const std::string& name) {
+  const std::string dir = plat::ProcessTempDir() + "/" + name;
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+}  // namespace ctrltest
