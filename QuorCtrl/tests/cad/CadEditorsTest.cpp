@@ -21,6 +21,7 @@
 #include "platform/Folders.h"
 #include "QuorWidgetTest.h"
 #include "UiRecorder.h"
+#include "../CtrlTestUtil.h"
 
 namespace {
 
@@ -31,21 +32,8 @@ class CadEditors : public ::testing::Test {
     plat::SetUiHost(&ui_);
   }
   void TearDown() override {
-    ReleaseHeldButtons();
+    ctrltest::ReleaseHeldButtons();
     plat::SetUiHost(nullptr);
-  }
-  // A double click that closes its dialog leaves the button down as far as Qt knows;
-  // let it go so that the widgets of later tests see a free mouse.
-  static void ReleaseHeldButtons() {
-    const Qt::MouseButtons held = QGuiApplication::mouseButtons();
-    if (held == Qt::NoButton) return;
-    QWidget spot;
-    spot.resize(10, 10);
-    spot.show();
-    (void)QTest::qWaitForWindowExposed(&spot);
-    for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
-      if (held & b) QTest::mouseRelease(&spot, b);
-    }
   }
   plat::UiRecorder ui_;
 };
