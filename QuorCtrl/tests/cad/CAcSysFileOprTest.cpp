@@ -7,17 +7,13 @@
 
 #include "platform/Folders.h"
 #include "UiRecorder.h"
+#include "../CtrlTestUtil.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string FreshDir(const std::string& name) {
-  const std::string dir = plat::ProcessTempDir() + "/" + name;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
+using ctrltest::FreshDir;
 
 void Write(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;

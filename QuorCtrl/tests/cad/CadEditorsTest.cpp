@@ -21,6 +21,7 @@
 #include "platform/Folders.h"
 #include "QuorWidgetTest.h"
 #include "UiRecorder.h"
+#include "../CtrlTestUtil.h"
 
 namespace {
 
@@ -30,7 +31,10 @@ class CadEditors : public ::testing::Test {
     quortest::WidgetApp();
     plat::SetUiHost(&ui_);
   }
-  void TearDown() override { plat::SetUiHost(nullptr); }
+  void TearDown() override {
+    ctrltest::ReleaseHeldButtons();
+    plat::SetUiHost(nullptr);
+  }
   plat::UiRecorder ui_;
 };
 

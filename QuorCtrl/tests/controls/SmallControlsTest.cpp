@@ -21,6 +21,7 @@
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorWidgetTest.h"
 #include "UiRecorder.h"
+#include "../CtrlTestUtil.h"
 #include "platform/Folders.h"
 
 namespace fs = std::filesystem;
@@ -37,16 +38,11 @@ class SmallControls : public ::testing::Test {
   plat::UiRecorder ui_;
 };
 
-std::string FreshDir(const std::string& name) {
-  const std::string dir = plat::ProcessTempDir() + "/" + name;
-  fs::remove_all(dir);
-  fs::create_directories(dir);
-  return dir;
-}
+using ctrltest::FreshDir;
 
 void Touch(const std::string& path) { std::ofstream(path) << "x"; }
 
-void OnNextModal(std::function<void(QWidget*)> act) {
+void OnNextModalAfter100ms(std::function<void(QWidget*)> act) {
   QTimer::singleShot(100, [act] {
     if (QWidget* w = QApplication::activeModalWidget()) act(w);
   });
@@ -113,7 +109,7 @@ TEST_F(SmallControls, PathDialogReturnsAFolderAndRefusesOthers) {
   fs::create_directories(dir + "/sub");
   Touch(dir + "/file.txt");
   CPathDialog dlg("Pick", (dir + "/sub").c_str());
-  OnNextModal([dir](QWidget* w) {
+  OnNextModalAfter100ms([dir](QWidget* w) {
     auto* fd = static_cast<QFileDialog*>(w);
     // A file is no answer: the dialog says why and stays.
     fd->findChild<QLineEdit*>("fileNameEdit")->setText(QString::fromStdString(dir + "/file.txt"));
@@ -136,7 +132,7 @@ TEST_F(SmallControls, ManyFilesDialogReturnsEveryName) {
   CFECFileDialog dlg(true, "qcf", (dir + "/").c_str(), OFN_ALLOWMULTISELECT,
                      "Scripts (*.qcf)|*.qcf|All (*.*)|*.*||");
   EXPECT_EQ(dlg.nameFilters().size(), 2);
-  OnNextModal([](QWidget* w) {
+  OnNextModalAfter100ms([](QWidget* w) {
     auto* fd = static_cast<QFileDialog*>(w);
     auto* list = fd->findChild<QListView*>("listView");
     ASSERT_NE(list, nullptr);
@@ -175,7 +171,7 @@ TEST_F(SmallControls, SelectDialogTakesFoldersAndFiles) {
   CSelectDialog second(true, nullptr, (dir + "/d1/").c_str());
   EXPECT_EQ(first.m_sSelectFolder, dir) << "every dialog keeps its own folder";
   EXPECT_EQ(second.m_sSelectFolder, dir + "/d1");
-  OnNextModal([dir](QWidget* w) {
+  OnNextModalAfter100ms([dir](QWidget* w) {
     auto* fd = static_cast<CSelectDialog*>(w);
     auto* name = fd->findChild<QLineEdit*>("fileNameEdit");
     // Nothing chosen: OK does nothing.

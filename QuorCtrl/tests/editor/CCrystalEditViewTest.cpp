@@ -162,6 +162,9 @@ TEST(CCrystalEditView, DroppedTextIsInsertedAndSelected) {
 class FileCommands : public ::testing::Test {
  protected:
   void SetUp() override {
+    // The application starts before the recorder goes in, so that it starts its own
+    // session as it does in a window program (other tests of this program look at that).
+    quortest::WidgetApp();
     dir = plat::ProcessTempDir() + "/editview-files";
     std::filesystem::create_directories(dir);
   }

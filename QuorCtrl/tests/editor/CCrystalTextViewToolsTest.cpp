@@ -79,6 +79,7 @@ TEST(TextViewBookmarks, NumberedAndUnnumbered) {
 }
 
 TEST(TextViewClipboard, CopyAndDragDataKeepTheBytes) {
+  quortest::WidgetApp();  // before the recorder, as FileCommands explains
   plat::UiRecorder ui;
   plat::ScopedUiHost host(&ui);
   ToolsFixture f({"ab\xE4\xB8\xAD", "cd"});

@@ -11,6 +11,7 @@
 #include "QuorCtrl/editor/CCrystalEditView.h"
 #include "QuorCtrl/editor/CCrystalTextBuffer.h"
 #include "QuorWidgetTest.h"
+#include "../CtrlTestUtil.h"
 
 namespace editortest {
 
@@ -30,6 +31,7 @@ struct ViewFixture {
 
   explicit ViewFixture(const std::vector<std::string>& lines, QSize size = QSize(480, 240)) {
     quortest::WidgetApp();
+    ctrltest::ReleaseHeldButtons();  // an earlier test's click must not reach this view
     buffer.InitNew();
     buffer.Load(lines);
     buffer.SetModified(false);

@@ -41,7 +41,7 @@ struct ProjectDoc : CDFVDocument {
   std::string text;
 };
 
-std::string Read(const std::string& path) {
+std::string ReadFileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   std::stringstream ss;
   ss << in.rdbuf();
@@ -142,7 +142,7 @@ TEST(DfvCtrl, SaveUnderAChosenNameWritesTheFile) {
   EXPECT_FALSE(ui.fileDialogs[0].open);
   EXPECT_EQ(ui.fileDialogs[0].defaultExt, "prj");
   EXPECT_EQ(ui.fileDialogs[0].filter, "Projects (*.prj)|*.prj|All Files (*.*)|*.*||");
-  EXPECT_EQ(Read(dir + "/site.prj"), "roads");
+  EXPECT_EQ(ReadFileBytes(dir + "/site.prj"), "roads");
   EXPECT_EQ(bar.Doc()->GetPathName(), dir + "/site.prj");
   EXPECT_EQ(FilesIn(dir), 1);  // no temporary file left
 
@@ -164,17 +164,17 @@ TEST(DfvCtrl, FailingSaveKeepsTheOldFile) {
   bar.Doc()->failSave = true;
   ui.fileDialogAnswers.push_back({true, {target}});
   EXPECT_FALSE(bar.Doc()->DoSave("", true));
-  EXPECT_EQ(Read(target), "the user's old project");
+  EXPECT_EQ(ReadFileBytes(target), "the user's old project");
   EXPECT_EQ(FilesIn(dir), 1);
   EXPECT_EQ(bar.Doc()->GetPathName(), "");
   // A given path fails the same way.
   EXPECT_FALSE(bar.Doc()->DoSave(target, true));
-  EXPECT_EQ(Read(target), "the user's old project");
+  EXPECT_EQ(ReadFileBytes(target), "the user's old project");
 
   bar.Doc()->failSave = false;
   bar.Doc()->text = "new roads";
   EXPECT_TRUE(bar.Doc()->DoSave(target, false));
-  EXPECT_EQ(Read(target), "new roads");
+  EXPECT_EQ(ReadFileBytes(target), "new roads");
   EXPECT_EQ(bar.Doc()->GetPathName(), "");  // a copy does not rename the document
   EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);

@@ -16,7 +16,7 @@ using richtest::Select;
 namespace {
 
 const std::string kFixture = std::string(QUOR_TEST_SOURCE_DIR) + "/richedit/fixtures/report.rtf";
-const char kZhong[] = "\xE4\xB8\xAD\xE6\x96\x87";  // 中文
+const char kZhongWen[] = "\xE4\xB8\xAD\xE6\x96\x87";  // 中文
 
 std::vector<std::uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
 
@@ -27,12 +27,12 @@ TEST_F(RichEditBase, LoadsAnRtfFileAndShowsItsRuns) {
   e.resize(500, 200);
   ASSERT_TRUE(e.LoadRTF(kFixture));
   EXPECT_TRUE(ui.messages.empty());
-  EXPECT_EQ(e.toPlainText().toStdString(), std::string("Plain Bold and RedRedRed text.\n") + kZhong);
+  EXPECT_EQ(e.toPlainText().toStdString(), std::string("Plain Bold and RedRedRed text.\n") + kZhongWen);
   EXPECT_EQ(FormatOf(e, "Bold").fontWeight(), QFont::Bold);
   EXPECT_NE(FormatOf(e, "Plain").fontWeight(), QFont::Bold);
   EXPECT_EQ(FormatOf(e, "RedRedRed").foreground().color(), QColor(255, 0, 0));
   EXPECT_EQ(FormatOf(e, "RedRedRed").fontPointSize(), 24.0);
-  const QTextCharFormat zh = FormatOf(e, QString::fromUtf8(kZhong));
+  const QTextCharFormat zh = FormatOf(e, QString::fromUtf8(kZhongWen));
   EXPECT_EQ(zh.foreground().color(), QColor(0, 0, 255));
   EXPECT_EQ(zh.fontFamilies().toStringList().value(0).toStdString(), "\xE5\xAE\x8B\xE4\xBD\x93");
   EXPECT_EQ(e.document()->lastBlock().blockFormat().alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
@@ -54,7 +54,7 @@ TEST_F(RichEditBase, RtfAndPlainTextRoundTripThroughStringsAndFiles) {
   QTextCursor c(e.document());
   c.movePosition(QTextCursor::End);
   std::string big;
-  for (int i = 0; i < 3000; ++i) big += kZhong;
+  for (int i = 0; i < 3000; ++i) big += kZhongWen;
   big += "\xF0\x9F\x98\x80";
   c.insertText(QString::fromStdString(big));
 
@@ -98,8 +98,8 @@ TEST_F(RichEditBase, BytesStreamStraightIn) {
       {"", ""},
       {"{\\rtf", "{\\rtf"},  // five characters are not enough to be RTF
       {"{\\RTF1 {\\b up}per}", "upper"},
-      {"\xD6\xD0\xCE\xC4 gbk", std::string(kZhong) + " gbk"},  // not UTF-8: code page 936
-      {std::string(kZhong) + "\n\xF0\x9F\x98\x80", std::string(kZhong) + "\n\xF0\x9F\x98\x80"},
+      {"\xD6\xD0\xCE\xC4 gbk", std::string(kZhongWen) + " gbk"},  // not UTF-8: code page 936
+      {std::string(kZhongWen) + "\n\xF0\x9F\x98\x80", std::string(kZhongWen) + "\n\xF0\x9F\x98\x80"},
   };
   const std::string tmp = plat::ProcessTempDir();
   for (const Case& k : cases) {

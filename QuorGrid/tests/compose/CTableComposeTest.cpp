@@ -5,16 +5,20 @@
 #include <string>
 #include <vector>
 
+#include "../TableTestUtil.h"
 #include "UiRecorder.h"
 #include "platform/UiHooks.h"
 
 namespace {
 
 using Texts = std::vector<std::vector<std::string>>;
+using tabletest::Sizes;
+using tabletest::TextsOf;
+using tabletest::Unions;
 
 // A normalised table of the given texts (rows of equal length), heights 10 + r and
 // widths 20 + c so that moved sizes show.
-CTableParam TableOf(const Texts& rows) {
+CTableParam SizedTableOf(const Texts& rows) {
   CTableParam t;
   for (std::size_t r = 0; r < rows.size(); ++r)
     for (std::size_t c = 0; c < rows[r].size(); ++c)
@@ -24,19 +28,6 @@ CTableParam TableOf(const Texts& rows) {
   return t;
 }
 
-Texts TextsOf(const CTableParam& t) {
-  Texts out;
-  for (const RowCell& row : t) {
-    out.emplace_back();
-    for (const sCellText& cell : row) out.back().push_back(cell.m_sText);
-  }
-  return out;
-}
-
-std::vector<double> Sizes(const CDoubleArray& a) { return std::vector<double>(a.begin(), a.end()); }
-
-std::vector<sUnion> Unions(const UnionArray& a) { return std::vector<sUnion>(a.begin(), a.end()); }
-
 void Merge(CTableParam& t, int r1, int c1, int r2, int c2) {
   if (c1 != c2) t.m_aHorUnion.Merge(r1, r2, c1, c2);
   if (r1 != r2) t.m_aVerUnion.Merge(c1, c2, r1, r2);
@@ -45,7 +36,7 @@ void Merge(CTableParam& t, int r1, int c1, int r2, int c2) {
 }  // namespace
 
 TEST(CTableComposeAdd, BelowMovesMergesAndTakesColumnsWhenEmpty) {
-  CTableParam src = TableOf({{"a", "b"}, {"c", "d"}});
+  CTableParam src = SizedTableOf({{"a", "b"}, {"c", "d"}});
   Merge(src, 0, 0, 0, 1);
   Merge(src, 0, 1, 1, 1);  // vertical in column 1
 
@@ -58,7 +49,7 @@ TEST(CTableComposeAdd, BelowMovesMergesAndTakesColumnsWhenEmpty) {
   EXPECT_EQ(Unions(empty.m_aHorUnion), Unions(src.m_aHorUnion));
   EXPECT_EQ(Unions(empty.m_aVerUnion), Unions(src.m_aVerUnion));
 
-  CTableParam five = TableOf({{"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", "4"}, {"5", "5"}});
+  CTableParam five = SizedTableOf({{"1", "1"}, {"2", "2"}, {"3", "3"}, {"4", "4"}, {"5", "5"}});
   ASSERT_EQ(CTableCompose::AddTable(five, src, 0), 1);
   EXPECT_EQ(five.m_nRow, 7);
   EXPECT_EQ(Sizes(five.m_aRowHeight), (std::vector<double>{10, 11, 12, 13, 14, 10, 11}));
@@ -68,8 +59,8 @@ TEST(CTableComposeAdd, BelowMovesMergesAndTakesColumnsWhenEmpty) {
 }
 
 TEST(CTableComposeAdd, RightAppendsCellsWidthsAndShiftsMerges) {
-  CTableParam dst = TableOf({{"a"}, {"b"}});
-  CTableParam src = TableOf({{"x", "y"}, {"z", "w"}});
+  CTableParam dst = SizedTableOf({{"a"}, {"b"}});
+  CTableParam src = SizedTableOf({{"x", "y"}, {"z", "w"}});
   Merge(src, 0, 0, 0, 1);
   Merge(src, 0, 1, 1, 1);
   ASSERT_EQ(CTableCompose::AddTable(dst, src, 1), 1);
@@ -80,7 +71,7 @@ TEST(CTableComposeAdd, RightAppendsCellsWidthsAndShiftsMerges) {
   EXPECT_EQ(Unions(dst.m_aVerUnion), (std::vector<sUnion>{{2, 0, 1}}));
 
   // A ragged row is filled before the new cells, which keep their columns.
-  CTableParam ragged = TableOf({{"a", "b"}, {"c", "d"}});
+  CTableParam ragged = SizedTableOf({{"a", "b"}, {"c", "d"}});
   ragged[1].SetSize(1);
   ASSERT_EQ(CTableCompose::AddTable(ragged, src, 1), 1);
   EXPECT_EQ(TextsOf(ragged), (Texts{{"a", "b", "x", "y"}, {"c", "", "z", "w"}}));
@@ -98,10 +89,10 @@ TEST(CTableComposeAdd, RightAppendsCellsWidthsAndShiftsMerges) {
 }
 
 TEST(CTableComposeAdd, AtCellGrowsOverwritesAndReplacesMergesInside) {
-  CTableParam dst = TableOf({{"a", "b", "c"}, {"d", "e", "f"}});
+  CTableParam dst = SizedTableOf({{"a", "b", "c"}, {"d", "e", "f"}});
   dst.m_sName = "target";
   Merge(dst, 0, 0, 0, 2);  // crosses the pasted rectangle
-  CTableParam src = TableOf({{"x", "y"}, {"z", "w"}});
+  CTableParam src = SizedTableOf({{"x", "y"}, {"z", "w"}});
   Merge(src, 0, 0, 1, 0);
   ASSERT_EQ(CTableCompose::AddTable(dst, src, CCellID(1, 2)), 1);
   EXPECT_EQ(dst.m_nRow, 3);
@@ -117,13 +108,13 @@ TEST(CTableComposeAdd, AtCellGrowsOverwritesAndReplacesMergesInside) {
   EXPECT_EQ(CTableCompose::AddTable(dst, src, CCellID(-1, 0)), 0);
   EXPECT_EQ(CTableCompose::AddTable(dst, CTableParam(), CCellID(0, 0)), 0);
   // The table placed into itself is read before it changes.
-  CTableParam self = TableOf({{"p", "q"}});
+  CTableParam self = SizedTableOf({{"p", "q"}});
   ASSERT_EQ(CTableCompose::AddTable(self, self, CCellID(0, 1)), 1);
   EXPECT_EQ(TextsOf(self), (Texts{{"p", "p", "q"}}));
 }
 
 TEST(CTableComposeSub, CutsRectangleWithItsMerges) {
-  CTableParam src = TableOf({{"a", "b", "c"}, {"d", "e", "f"}, {"g", "h", "i"}});
+  CTableParam src = SizedTableOf({{"a", "b", "c"}, {"d", "e", "f"}, {"g", "h", "i"}});
   Merge(src, 1, 0, 2, 1);
   CTableParam dst;
   ASSERT_EQ(CTableCompose::GeSubTable(dst, src, CCellID(1, 1), CCellID(2, 2)), 1);
@@ -138,8 +129,8 @@ TEST(CTableComposeSub, CutsRectangleWithItsMerges) {
 }
 
 TEST(CTableComposeSub, RefusesBadCornersAndReadsRaggedRowsAsDefaultCells) {
-  CTableParam src = TableOf({{"a", "b", "c"}, {"d", "e", "f"}});
-  CTableParam dst = TableOf({{"keep"}});
+  CTableParam src = SizedTableOf({{"a", "b", "c"}, {"d", "e", "f"}});
+  CTableParam dst = SizedTableOf({{"keep"}});
   struct Case {
     CCellID from, to;
   } bad[] = {{{-1, 0}, {1, 1}}, {{1, 0}, {0, 1}}, {{0, 2}, {1, 1}}, {{0, 0}, {2, 1}}, {{0, 0}, {1, 3}}};
@@ -156,7 +147,7 @@ TEST(CTableComposeSub, RefusesBadCornersAndReadsRaggedRowsAsDefaultCells) {
 TEST(CTableComposeSplit, PartsFitTheSizeAndRepeatTitles) {
   // Rows all 10 high, no titles: size 30 takes two rows, the row that uses the size
   // up exactly goes to the next part.
-  CTableParam t = TableOf({{"0"}, {"1"}, {"2"}, {"3"}, {"4"}});
+  CTableParam t = SizedTableOf({{"0"}, {"1"}, {"2"}, {"3"}, {"4"}});
   for (double& h : t.m_aRowHeight) h = 10;
   CTableParam part;
   int next = CTableCompose::SpliteTable(part, t, 30, 0, 0);
@@ -181,7 +172,7 @@ TEST(CTableComposeSplit, PartsFitTheSizeAndRepeatTitles) {
   EXPECT_EQ(part.m_nRow, 2);
 
   // Columns: a title column and widths of 10.
-  CTableParam w = TableOf({{"t", "a", "b", "c"}});
+  CTableParam w = SizedTableOf({{"t", "a", "b", "c"}});
   for (double& d : w.m_aColWidth) d = 10;
   w.SetTitleCount(1);
   next = CTableCompose::SpliteTable(part, w, 30, 1, 0);
@@ -191,7 +182,7 @@ TEST(CTableComposeSplit, PartsFitTheSizeAndRepeatTitles) {
 }
 
 TEST(CTableComposeSplit, StartBeyondTheEndMakesNoBodyPart) {
-  CTableParam t = TableOf({{"0"}, {"1"}});
+  CTableParam t = SizedTableOf({{"0"}, {"1"}});
   CTableParam part;
   EXPECT_EQ(CTableCompose::SpliteTable(part, t, 30, 0, 5), 0);
   EXPECT_EQ(part.GetSize(), 0);
@@ -199,7 +190,7 @@ TEST(CTableComposeSplit, StartBeyondTheEndMakesNoBodyPart) {
 }
 
 TEST(CTableComposeSort, SortsBodyRowsByNumberThenTextKeepingTitlesAndSizes) {
-  CTableParam t = TableOf({{"head", "h"}, {"10", "a"}, {"9", "b"}, {"x", "c"}, {"9", "d"}, {"abc", "e"}});
+  CTableParam t = SizedTableOf({{"head", "h"}, {"10", "a"}, {"9", "b"}, {"x", "c"}, {"9", "d"}, {"abc", "e"}});
   t.SetTitleCount(1);
   Merge(t, 1, 0, 1, 1);
   CTableCompose::SortByCol(t, 0, 1);
@@ -211,14 +202,14 @@ TEST(CTableComposeSort, SortsBodyRowsByNumberThenTextKeepingTitlesAndSizes) {
   EXPECT_EQ(TextsOf(t), (Texts{{"head", "h"}, {"10", "a"}, {"9", "b"}, {"9", "d"}, {"x", "c"}, {"abc", "e"}}));
 
   // Without titles the first row takes part; a missing cell reads as an empty text.
-  CTableParam plain = TableOf({{"10"}, {"9"}, {"x"}});
+  CTableParam plain = SizedTableOf({{"10"}, {"9"}, {"x"}});
   plain[0].SetSize(0);
   CTableCompose::SortByCol(plain, 0, 1);
   EXPECT_EQ(TextsOf(plain), (Texts{{}, {"x"}, {"9"}}));
 }
 
 TEST(CTableComposeMirror, LeftRightMovesCellsWidthsAndMerges) {
-  CTableParam t = TableOf({{"a", "b", "c"}, {"d", "e", "f"}});
+  CTableParam t = SizedTableOf({{"a", "b", "c"}, {"d", "e", "f"}});
   Merge(t, 0, 0, 1, 1);  // 2 x 2 block, content in (0, 0)
   CTableCompose::TurnHorData(t);
   EXPECT_EQ(Sizes(t.m_aColWidth), (std::vector<double>{22, 21, 20}));
@@ -229,7 +220,7 @@ TEST(CTableComposeMirror, LeftRightMovesCellsWidthsAndMerges) {
 }
 
 TEST(CTableComposeMirror, TopBottomPutsBlockContentOnItsNewTopLeftCell) {
-  CTableParam t = TableOf({{"a", "b"}, {"c", "d"}, {"e", "f"}});
+  CTableParam t = SizedTableOf({{"a", "b"}, {"c", "d"}, {"e", "f"}});
   Merge(t, 0, 1, 1, 1);  // column 1, rows 0..1, content "b"
   CTableCompose::TurnVerData(t);
   EXPECT_EQ(Sizes(t.m_aRowHeight), (std::vector<double>{12, 11, 10}));
@@ -241,7 +232,7 @@ TEST(CTableComposeMirror, TopBottomPutsBlockContentOnItsNewTopLeftCell) {
 }
 
 TEST(CTableComposeMirror, TransposeSwapsEverythingAndKeepsNameAndData) {
-  CTableParam t = TableOf({{"a", "b", "c"}, {"d", "e", "f"}});
+  CTableParam t = SizedTableOf({{"a", "b", "c"}, {"d", "e", "f"}});
   t.m_sName = "bill";
   t.m_aData = {1, 2, 3};
   t.m_rcData = JRect(1, 2, 3, 4);
@@ -267,14 +258,14 @@ TEST(CTableComposeMirror, TransposeSwapsEverythingAndKeepsNameAndData) {
   EXPECT_EQ(Unions(t.m_aHorUnion), (std::vector<sUnion>{{0, 0, 2}}));
 
   // A ragged table transposes with default cells for the missing ones.
-  CTableParam ragged = TableOf({{"a", "b"}, {"c", "d"}});
+  CTableParam ragged = SizedTableOf({{"a", "b"}, {"c", "d"}});
   ragged[1].SetSize(0);
   CTableCompose::TurnXxxData(ragged);
   EXPECT_EQ(TextsOf(ragged), (Texts{{"a", ""}, {"b", ""}}));
 }
 
 TEST(CTableComposeFind, ExactOrWithoutBlanks) {
-  CTableParam t = TableOf({{"x", "A B"}, {"AB", "a\tb"}});
+  CTableParam t = SizedTableOf({{"x", "A B"}, {"AB", "a\tb"}});
   int row = -1, col = -1;
   ASSERT_EQ(CTableCompose::FindItemPos(t, row, col, "AB", 1), 1);
   EXPECT_EQ(row, 0);

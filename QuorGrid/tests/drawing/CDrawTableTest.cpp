@@ -9,17 +9,12 @@
 #include "QuorView/JCircle.h"
 #include "QuorView/JLine.h"
 #include "QuorView/JText.h"
+#include "../TableTestUtil.h"
 
 namespace {
 
 // A rows x cols table of 10 x 30 cells whose texts are "r,c".
-CTableParam Grid(int rows, int cols) {
-  CTableParam t;
-  for (int r = 0; r < rows; ++r)
-    for (int c = 0; c < cols; ++c)
-      t.GetItemPtr(r, c)->m_sText = std::to_string(r) + "," + std::to_string(c);
-  return t;
-}
+using tabletest::Grid;
 
 struct Seg {
   double x1, y1, x2, y2;

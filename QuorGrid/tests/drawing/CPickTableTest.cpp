@@ -9,20 +9,13 @@
 #include "QuorView/JCircle.h"
 #include "QuorView/JLine.h"
 #include "QuorView/JText.h"
+#include "../TableTestUtil.h"
 
 namespace {
 
-std::vector<double> Sizes(const CDoubleArray& a) { return std::vector<double>(a.begin(), a.end()); }
-std::vector<sUnion> Unions(const UnionArray& a) { return std::vector<sUnion>(a.begin(), a.end()); }
-
-std::vector<std::vector<std::string>> TextsOf(const CTableParam& t) {
-  std::vector<std::vector<std::string>> out;
-  for (const RowCell& row : t) {
-    out.emplace_back();
-    for (const sCellText& cell : row) out.back().push_back(cell.m_sText);
-  }
-  return out;
-}
+using tabletest::Sizes;
+using tabletest::TextsOf;
+using tabletest::Unions;
 
 void AddLine(JImageArray& a, double x1, double y1, double x2, double y2) {
   a.Add(new JLine(JPoint3d(x1, y1, 0), JPoint3d(x2, y2, 0), ""));

@@ -6,6 +6,7 @@
 
 #include "QuorGrid/grid/CGridCell.h"
 #include "QuorGrid/grid/CGridModel.h"
+#include "../GridNote.h"
 
 namespace gridtest {
 
@@ -66,11 +67,6 @@ class RecordingGrid : public CGridModel {
   using CGridModel::CGridModel;
   void GridDoing(int, int, int, int) override { ++scopes; }
   int scopes = 0;
-};
-
-struct Note {
-  int code, row, col;
-  bool operator==(const Note& o) const { return code == o.code && row == o.row && col == o.col; }
 };
 
 class RecordingOwner : public CGridOwner {

@@ -1,9 +1,9 @@
 #include "BindTestCells.h"
 
 namespace bindtest {
-PLAT_IMPLEMENT_SERIAL(CheckCell, CGridCell, 0xFFFF)
-PLAT_IMPLEMENT_SERIAL(ComboCell, CGridCell, 0xFFFF)
-PLAT_IMPLEMENT_SERIAL(RichCell, CGridCell, 0xFFFF)
+PLAT_IMPLEMENT_SERIAL(BindCheckCell, CGridCell, 0xFFFF)
+PLAT_IMPLEMENT_SERIAL(BindComboCell, CGridCell, 0xFFFF)
+PLAT_IMPLEMENT_SERIAL(BindRichCell, CGridCell, 0xFFFF)
 
 CTableParam MakeTable(int rows, int cols) {
   CTableParam t;

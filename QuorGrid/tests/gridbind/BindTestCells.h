@@ -9,16 +9,16 @@
 
 namespace bindtest {
 
-class CheckCell : public CGridCell {
-  PLAT_DECLARE_SERIAL(CheckCell)
+class BindCheckCell : public CGridCell {
+  PLAT_DECLARE_SERIAL(BindCheckCell)
  public:
   void SetCheck(int n) override { check = n; }
   int GetCheck() const override { return check; }
   int check = 0;
 };
 
-class ComboCell : public CGridCell {
-  PLAT_DECLARE_SERIAL(ComboCell)
+class BindComboCell : public CGridCell {
+  PLAT_DECLARE_SERIAL(BindComboCell)
  public:
   void SetStyle(uint32_t s) override { style = s; }
   uint32_t GetStyle() const override { return style; }
@@ -28,17 +28,17 @@ class ComboCell : public CGridCell {
   std::vector<std::string> options;
 };
 
-class RichCell : public CGridCell {
-  PLAT_DECLARE_SERIAL(RichCell)
+class BindRichCell : public CGridCell {
+  PLAT_DECLARE_SERIAL(BindRichCell)
 };
 
-struct RegisteredCells {
-  RegisteredCells() {
-    CGridModel::RegisterCellClass(GRIDCELL_COMBO, PLAT_RUNTIME_CLASS(ComboCell));
-    CGridModel::RegisterCellClass(GRIDCELL_CHECK, PLAT_RUNTIME_CLASS(CheckCell));
-    CGridModel::RegisterCellClass(GRIDCELL_RICH, PLAT_RUNTIME_CLASS(RichCell));
+struct RegisteredBindCells {
+  RegisteredBindCells() {
+    CGridModel::RegisterCellClass(GRIDCELL_COMBO, PLAT_RUNTIME_CLASS(BindComboCell));
+    CGridModel::RegisterCellClass(GRIDCELL_CHECK, PLAT_RUNTIME_CLASS(BindCheckCell));
+    CGridModel::RegisterCellClass(GRIDCELL_RICH, PLAT_RUNTIME_CLASS(BindRichCell));
   }
-  ~RegisteredCells() {
+  ~RegisteredBindCells() {
     for (int code : {GRIDCELL_COMBO, GRIDCELL_CHECK, GRIDCELL_RICH}) CGridModel::RegisterCellClass(code, nullptr);
   }
 };

@@ -10,7 +10,7 @@ namespace {
 
 class GridBinding : public testing::Test {
  protected:
-  RegisteredCells cells;
+  RegisteredBindCells cells;
   CGridModel g;
 };
 

@@ -76,7 +76,7 @@ TEST(GridTitles, ReflashImageStaysInsideTheGrid) {
 }
 
 TEST(GridTitles, ShapeFontPairs) {
-  RegisteredCells cells;
+  RegisteredBindCells cells;
   CGridModel g(2, 2);
   ASSERT_TRUE(g.SetItemShxFont(0, 0, 0, "", {"txt.shx", "simplex.shx"}));
   ASSERT_TRUE(g.SetItemShxFont(0, 1, 1, "gbcbig.shx", {"gbcbig.shx"}));

@@ -29,7 +29,7 @@ class GridUndo : public testing::Test {
     g.SetUndoEnabled(true);
     g.ResetDo();
   }
-  RegisteredCells cells;
+  RegisteredBindCells cells;
   CGridModel g;
   Owner owner;
 };

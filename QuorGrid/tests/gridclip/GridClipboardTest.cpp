@@ -3,6 +3,7 @@
 #include "QuorGrid/grid/CGridCell.h"
 #include "QuorGrid/grid/CGridModel.h"
 #include "platform/UiHooks.h"
+#include "../GridNote.h"
 
 namespace {
 
@@ -14,11 +15,9 @@ class PickyCell : public CGridCell {
 };
 PLAT_IMPLEMENT_SERIAL(PickyCell, CGridCell, 0xFFFF)
 
-struct Note {
-  int code, row, col;
-};
+using gridtest::Note;
 
-class Owner : public CGridOwner {
+class VetoingOwner : public CGridOwner {
  public:
   LRESULT OnGridNotify(GV_NOTIFY& n) override {
     notes.push_back({n.hdr.code, n.iRow, n.iColumn});
@@ -32,7 +31,7 @@ class Owner : public CGridOwner {
 // A 6 x 5 grid with one fixed row and column; cell (r, c) holds "rRcC".
 struct ClipGrid : ::testing::Test {
   CGridModel grid{6, 5, 1, 1};
-  Owner owner;
+  VetoingOwner owner;
   void SetUp() override {
     grid.SetOwner(&owner);
     for (int r = 0; r < 6; ++r)

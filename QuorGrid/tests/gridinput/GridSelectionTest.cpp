@@ -5,21 +5,20 @@
 
 #include "QuorGrid/grid/CGridModel.h"
 #include "QuorStd/CSTDGlobeInfo.h"
+#include "../GridNote.h"
 
 namespace {
 
 // Sizes known to the test, in a client area of 300 x 200.
-void Layout(CGridModel& g, int w = 50, int h = 20) {
+void SizeCells(CGridModel& g, int w = 50, int h = 20) {
   for (int c = 0; c < g.GetColumnCount(); ++c) g.SetColumnWidthRaw(c, c < g.GetFixedColumnCount() ? 24 : w);
   for (int r = 0; r < g.GetRowCount(); ++r) g.SetRowHeightRaw(r, h);
   g.SetClientSize(300, 200);
 }
 
-struct Note {
-  int code, row, col;
-};
+using gridtest::Note;
 
-class Owner : public CGridOwner {
+class AnsweringOwner : public CGridOwner {
  public:
   LRESULT OnGridNotify(GV_NOTIFY& n) override {
     notes.push_back({n.hdr.code, n.iRow, n.iColumn});
@@ -148,7 +147,7 @@ TEST(GridSelection, FocusRulesAndMergedBlocks) {
 
 TEST(GridSelection, HotZonesOfDividersHandleAndBorder) {
   CGridModel g(6, 6, 1, 1);
-  Layout(g);
+  SizeCells(g);
   // Column 1 spans x 24..73 in the heading row (y < 20).
   EXPECT_TRUE(g.MouseOverColumnResizeArea(QPoint(73, 5)));
   EXPECT_TRUE(g.MouseOverColumnResizeArea(QPoint(75, 5)));  // left band of column 2
@@ -175,7 +174,7 @@ TEST(GridSelection, HotZonesOfDividersHandleAndBorder) {
 
 TEST(GridKeys, ArrowsTabHomeEndAndPagesMoveTheFocus) {
   CGridModel g(8, 5, 1, 1);
-  Layout(g);
+  SizeCells(g);
   g.SetFocusCell(1, 1);
   struct Step {
     unsigned key;
@@ -206,7 +205,7 @@ TEST(GridKeys, ArrowsTabHomeEndAndPagesMoveTheFocus) {
 
 TEST(GridKeys, HiddenRowsAndColumnsAreSkippedAndShiftStretches) {
   CGridModel g(6, 6, 1, 1);
-  Layout(g);
+  SizeCells(g);
   g.SetRowHeightRaw(2, 0);
   g.SetColumnWidthRaw(2, 0);
   g.SetFocusCell(1, 1);
@@ -223,7 +222,7 @@ TEST(GridKeys, HiddenRowsAndColumnsAreSkippedAndShiftStretches) {
 
 TEST(GridKeys, PageDownMovesByTheRowsScrolled) {
   CGridModel g(100, 3, 1, 1);
-  Layout(g);
+  SizeCells(g);
   g.ResetScrollBars();
   g.SetFocusCell(1, 1);
   g.OnKeyDown(CGridModel::VK_NEXT, false, false);
@@ -235,7 +234,7 @@ TEST(GridKeys, PageDownMovesByTheRowsScrolled) {
 }
 
 TEST(GridKeys, SelectionNotificationsOnEveryMove) {
-  Owner owner;
+  AnsweringOwner owner;
   CGridModel g(4, 4, 1, 1);
   g.SetOwner(&owner);
   g.SetFocusCell(1, 1);
@@ -248,7 +247,7 @@ TEST(GridKeys, SelectionNotificationsOnEveryMove) {
 // ---- editing ----
 
 TEST(GridEditing, RefusalsPutBackTheOldTextAndMarks) {
-  Owner owner;
+  AnsweringOwner owner;
   RefusingGrid g(4, 4, 1, 1);
   g.SetOwner(&owner);
   g.SetItemText(1, 1, "old");

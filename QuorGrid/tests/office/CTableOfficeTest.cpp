@@ -32,7 +32,7 @@ class TableOffice : public ::testing::Test {
   plat::ScopedUiHost host{&ui};
 };
 
-CTableParam Grid(int rows, int cols) {
+CTableParam MeasuredGrid(int rows, int cols) {
   CTableParam t;
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < cols; ++c) t.InsertItem(r, c, sCellText(plat::CFormat("r%dc%d", r, c)));
@@ -45,7 +45,7 @@ CTableParam Grid(int rows, int cols) {
 
 // A table exported, as openpyxl reads the shown workbook, and imported back.
 TEST_F(TableOffice, ExportedTableReadByPeerAndImportedBack) {
-  CTableParam t = Grid(3, 3);
+  CTableParam t = MeasuredGrid(3, 3);
   t.GetItemPtr(0, 0)->m_sText = "合并标题";
   t.m_aHorUnion.Add(sUnion(0, 0, 1));
   t.m_aHorUnion.Add(sUnion(1, 0, 1));
@@ -205,7 +205,7 @@ TEST_F(TableOffice, RangeReaderLimitsAndClipping) {
   EXPECT_EQ(full.GetAt(99999).GetAt(0).m_sText, "last");
   c.Item(100001, 1).SetValue("beyond");
   column.m_nRow2 = 100001;
-  CTableParam kept = Grid(2, 2);
+  CTableParam kept = MeasuredGrid(2, 2);
   kept.m_sName = "mine";
   ui.messages.clear();
   EXPECT_EQ(CTableOffice::ReadExcelFile(app, column, kept), 0);
@@ -222,7 +222,7 @@ TEST_F(TableOffice, RangeReaderLimitsAndClipping) {
   for (int at : {3, 11, 16}) {
     ui.cancelProgressAtStep = at;
     ui.messages.clear();
-    CTableParam same = Grid(1, 1);
+    CTableParam same = MeasuredGrid(1, 1);
     EXPECT_EQ(CTableOffice::ReadExcelFile(app, small, same), 0) << at;
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(same.m_nRow, 1);
@@ -239,7 +239,7 @@ namespace {
 // The worksheet export formats heading rows cell by cell and each body row with its
 // own format (not the last row's); heading counts beyond the table are cut.
 TEST_F(TableOffice, WorksheetExportKeepsBodyRowFormats) {
-  CTableParam t = Grid(5, 2);
+  CTableParam t = MeasuredGrid(5, 2);
   t.m_ptData.SetFormulaX("2");
   const int aligns[5] = {0, 1, 2, 0, 1};
   for (int r = 0; r < 5; ++r) {
@@ -258,7 +258,7 @@ TEST_F(TableOffice, WorksheetExportKeepsBodyRowFormats) {
   EXPECT_EQ(c.Item(5, 2).Text(), "r4c1");
   EXPECT_FALSE(app.Visible());  // nothing shown
 
-  CTableParam tall = Grid(5, 1);
+  CTableParam tall = MeasuredGrid(5, 1);
   tall.m_ptData.SetFormulaX("7");
   Worksheet ws2 = app.ActiveWorkbook().GetWorksheets().Add();
   ASSERT_EQ(CTableOffice::WriteExcelFile(tall, ws2), 1);
@@ -266,7 +266,7 @@ TEST_F(TableOffice, WorksheetExportKeepsBodyRowFormats) {
 
   // A table whose rows are shorter than its column count is refused before anything
   // is written.
-  CTableParam ragged = Grid(2, 2);
+  CTableParam ragged = MeasuredGrid(2, 2);
   ragged.m_nCol = 3;
   ui.messages.clear();
   Worksheet ws3 = app.ActiveWorkbook().GetWorksheets().Add();
@@ -282,7 +282,7 @@ TEST_F(TableOffice, WorksheetExportKeepsBodyRowFormats) {
 // Cancelling the workbook export closes its workbook and ends the Excel it started:
 // nothing is left running, nothing is saved.
 TEST_F(TableOffice, CancelledExportLeavesNothingRunning) {
-  CTableParam t = Grid(4, 4);
+  CTableParam t = MeasuredGrid(4, 4);
   t.m_aHorUnion.Add(sUnion(0, 0, 3));
   auto saved = [] {
     std::error_code ec;

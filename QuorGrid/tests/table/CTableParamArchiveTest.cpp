@@ -6,16 +6,16 @@
 #include "QuorGrid/CTableParam.h"
 #include "QuorView/JImageArray.h"
 #include "QuorTestUtil.h"
-#include "TableTestUtil.h"
+#include "../TableTestUtil.h"
 #include "platform/ArchiveFile.h"
 #include "platform/UiHooks.h"
 #include "UiRecorder.h"
 
+namespace {
+
 using quortest::Bytes;
 using quortest::F64Bits;
 using quortest::Le32;
-
-namespace {
 
 constexpr uint64_t k10 = 0x4024000000000000ULL;  // 10.0
 constexpr uint64_t k30 = 0x403E000000000000ULL;  // 30.0

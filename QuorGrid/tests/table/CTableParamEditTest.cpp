@@ -4,14 +4,14 @@
 #include <vector>
 
 #include "QuorGrid/CTableParam.h"
-#include "TableTestUtil.h"
+#include "../TableTestUtil.h"
+
+namespace {
 
 using tabletest::Grid;
 using tabletest::Sizes;
 using tabletest::TextsOf;
 using tabletest::Unions;
-
-namespace {
 
 using U = std::vector<sUnion>;
 

@@ -6,12 +6,12 @@
 #include "QuorGrid/CTableParam.h"
 #include "QuorGrid/CTableTitleParam.h"
 #include "QuorGrid/CJTableArray.h"
-#include "TableTestUtil.h"
+#include "../TableTestUtil.h"
+
+namespace {
 
 using tabletest::Sizes;
 using tabletest::TextsOf;
-
-namespace {
 
 // A table whose rows hold the given texts, counts taken from the rows.
 CTableParam TableFromRows(const std::vector<std::vector<std::string>>& rows) {

@@ -6,13 +6,13 @@
 #include "QuorGrid/CTableParam.h"
 #include "QuorStd/CXMLFile.h"
 #include "QuorTestUtil.h"
-#include "TableTestUtil.h"
+#include "../TableTestUtil.h"
 #include "platform/Encoding.h"
+
+namespace {
 
 using tabletest::TableOf;
 using tabletest::TextsOf;
-
-namespace {
 
 using Texts = std::vector<std::vector<std::string>>;
 

@@ -11,9 +11,9 @@
 #include "QuorGrid/sCellText.h"
 #include "QuorGrid/sUnion.h"
 
-using quortest::Le32;
-
 namespace {
+
+using quortest::Le32;
 
 std::vector<sUnion> UnionList(std::initializer_list<sUnion> l) { return l; }
 

@@ -9,15 +9,15 @@
 #include "QuorGrid/TablePartParamArray.h"
 #include "QuorTestUtil.h"
 #include "QuorView/ImageSetupArray.h"
-#include "TableTestUtil.h"
+#include "../TableTestUtil.h"
 #include "UiRecorder.h"
+
+namespace {
 
 using quortest::Bytes;
 using quortest::Le32;
 using tabletest::Grid;
 using tabletest::TextsOf;
-
-namespace {
 
 CTableTitleParam Template(const std::string& name, const std::string& type) {
   CTableTitleParam t;

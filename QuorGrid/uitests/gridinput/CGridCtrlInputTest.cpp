@@ -322,6 +322,8 @@ bool ReadButton(const CGridCellBase* cell, std::string* command) {
 TEST_F(GridInput, AButtonClickRunsOnlyTheOwnersFunction) {
   STDGlobeInfo()->AddFunction("GRIDUI_OWNER_BUTTON", &OwnerButtonFunction);
   STDGlobeInfo()->AddFunction("GRIDUI_FORBIDDEN", &ForbiddenFunction);
+  // The library's own reader goes back afterwards: later tests click its buttons.
+  const CGridModel::ButtonCommandReader libraryReader = CGridModel::GetButtonCommandReader();
   CGridModel::SetButtonCommandReader(&ReadButton);
   g_buttonRuns.clear();
   grid->SetItemText(3, 3, "GRIDUI_FORBIDDEN");
@@ -332,7 +334,7 @@ TEST_F(GridInput, AButtonClickRunsOnlyTheOwnersFunction) {
   grid->m_strBtnFunction = "GRIDUI_OWNER_BUTTON";
   QTest::mouseClick(Vp(), Qt::LeftButton, {}, Centre(4, 3));
   QTest::mouseClick(Vp(), Qt::LeftButton, {}, Centre(3, 3));
-  CGridModel::SetButtonCommandReader(nullptr);
+  CGridModel::SetButtonCommandReader(libraryReader);
   ASSERT_EQ(g_buttonRuns.size(), 1u);
   EXPECT_EQ(g_buttonRuns[0], "GRIDUI_FORBIDDEN");  // handed to the owner to check
 }

@@ -18,7 +18,7 @@ namespace {
 
 // The offscreen platform has no system drag loop: the drag the grid starts is delivered
 // to its own viewport as Qt drag events at the target point.
-class DragLoopGrid : public CGridCtrl {
+class FillDragGrid : public CGridCtrl {
  public:
   using CGridCtrl::CGridCtrl;
   int DoDragDrop(const ClipFormats& data, int) override {
@@ -41,7 +41,7 @@ class FillDialog : public ::testing::Test {
  protected:
   void SetUp() override {
     quortest::WidgetApp();
-    grid = std::make_unique<DragLoopGrid>(10, 4, 1, 1);
+    grid = std::make_unique<FillDragGrid>(10, 4, 1, 1);
     for (int r = 0; r < 10; ++r) grid->SetRowHeight(r, 22);
     for (int c = 0; c < 4; ++c) grid->SetColumnWidth(c, c == 0 ? 30 : 90);
     grid->EnableDragAndDrop(true);
@@ -111,7 +111,7 @@ class FillDialog : public ::testing::Test {
     quortest::Settle(30);
   }
 
-  std::unique_ptr<DragLoopGrid> grid;
+  std::unique_ptr<FillDragGrid> grid;
 };
 
 TEST_F(FillDialog, HandleDropCopiesAndOpensTheDialogCollapsedAtTheCorner) {

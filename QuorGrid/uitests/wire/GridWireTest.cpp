@@ -22,7 +22,7 @@
 
 namespace {
 
-class Owner : public QWidget, public CGridOwner {
+class EditEndOwner : public QWidget, public CGridOwner {
  public:
   LRESULT OnGridNotify(GV_NOTIFY& n) override {
     if (n.hdr.code == LVN_ENDLABELEDITW) {
@@ -40,7 +40,7 @@ class GridWire : public ::testing::Test {
  protected:
   void SetUp() override {
     quortest::WidgetApp();
-    owner = std::make_unique<Owner>();
+    owner = std::make_unique<EditEndOwner>();
     owner->resize(520, 300);
     grid = new CGridCtrl(8, 4, 1, 1, owner.get());
     for (int r = 0; r < grid->GetRowCount(); ++r) grid->SetRowHeight(r, 24);
@@ -90,7 +90,7 @@ class GridWire : public ::testing::Test {
     quortest::Settle(60);
   }
 
-  std::unique_ptr<Owner> owner;
+  std::unique_ptr<EditEndOwner> owner;
   CGridCtrl* grid = nullptr;
 };
 
@@ -243,7 +243,7 @@ TEST(GridWireClose, AnEditorOpenWhileItsWindowGoesEndsWithoutCallingBack) {
   quortest::WidgetApp();
   for (const bool buttonCell : {false, true}) {
     SCOPED_TRACE(buttonCell ? "button cell" : "text cell");
-    auto owner = std::make_unique<Owner>();
+    auto owner = std::make_unique<EditEndOwner>();
     owner->resize(400, 200);
     auto* grid = new CountingGrid(4, 3, 1, 1, owner.get());
     grid->setGeometry(0, 0, 400, 200);

@@ -12,6 +12,7 @@
 #include "QuorFrame/JScript.h"
 #include "QuorProgramRun.h"
 #include "QuorTestUtil.h"
+#include "../ScriptTestUtil.h"
 #include "platform/Folders.h"
 #include "platform/NumText.h"
 #include "platform/Process.h"
@@ -22,7 +23,7 @@ namespace fs = std::filesystem;
 
 using Result = quortest::ProgramResult;
 using quortest::RunArgv;
-fs::path Stage() { return quortest::StageDir(); }
+using scripttest::Stage;
 fs::path Scripts() {
   return fs::path(QUOR_TEST_SOURCE_DIR).parent_path().parent_path() / "scripts";
 }

@@ -13,6 +13,7 @@
 #include "QuorLocaleTest.h"
 #include "QuorProgramRun.h"
 #include "QuorTestUtil.h"
+#include "../ScriptTestUtil.h"
 #include "platform/Folders.h"
 #include "platform/NumText.h"
 #include "platform/Process.h"
@@ -23,7 +24,7 @@ namespace fs = std::filesystem;
 
 using Result = quortest::ProgramResult;
 using quortest::RunArgv;
-fs::path Stage() { return quortest::StageDir(); }
+using scripttest::Stage;
 fs::path SourceRoot() { return fs::path(QUOR_TEST_SOURCE_DIR).parent_path().parent_path(); }
 
 // The sample run with its data from dataDir and its results into outDir.

@@ -14,9 +14,10 @@
 #include "platform/Archive.h"
 
 using plat::CArchive;
-using Bytes = std::vector<uint8_t>;
 
 namespace {
+
+using ByteVector = std::vector<uint8_t>;
 
 std::string FileHeader() {
   std::string h(40, '\0');
@@ -30,8 +31,8 @@ struct KeySetting {
   ~KeySetting() { unsetenv("QUORVID_BYTEARRAY_KEY"); }
 };
 
-Bytes HexToBytes(const std::string& hex) {
-  Bytes b;
+ByteVector HexToBytes(const std::string& hex) {
+  ByteVector b;
   for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
     b.push_back(static_cast<uint8_t>(std::stoi(hex.substr(i, 2), nullptr, 16)));
   return b;
@@ -239,36 +240,36 @@ TEST(ArchiveStrings, BadTextsGiveAnEmptyTag) {
 }
 
 TEST(ByteArrays, ObfuscationIsSelfInverseAndChangesEveryByte) {
-  Bytes all(256);
+  ByteVector all(256);
   for (int i = 0; i < 256; ++i) all[i] = static_cast<uint8_t>(i);
-  for (Bytes key : {Bytes{0x00}, Bytes{0xFF, 0x12, 0x80}}) {
-    Bytes data = all;
+  for (ByteVector key : {ByteVector{0x00}, ByteVector{0xFF, 0x12, 0x80}}) {
+    ByteVector data = all;
     CStringOpr::EncryptByteData(data.data(), data.size(), key.data(), static_cast<int>(key.size()));
     for (int i = 0; i < 256; ++i) EXPECT_NE(data[i], all[i]) << "byte " << i;
     CStringOpr::EncryptByteData(data.data(), data.size(), key.data(), static_cast<int>(key.size()));
     EXPECT_EQ(data, all);
   }
-  Bytes data = all;
+  ByteVector data = all;
   CStringOpr::EncryptByteData(data.data(), data.size(), data.data(), 0);  // no key: nothing happens
   EXPECT_EQ(data, all);
 }
 
 TEST(ByteArrays, FileFormWithTheDefaultKey) {
   std::string path = quortest::FreshDir("bytes") + "/a.bin";
-  Bytes original;
+  ByteVector original;
   for (int i = 0; i < 18; ++i) original.push_back(static_cast<uint8_t>(i * 17));
   ASSERT_EQ(CStringOpr::SaveByteArrayToFile(original, path), 1);
   // Every deliverable reads these files: the stored bytes must not change.
-  Bytes want = {0x8D, 0x86, 0x5F, 0x14, 0x63, 0xD8, 0x1D, 0x5E, 0x71,
+  ByteVector want = {0x8D, 0x86, 0x5F, 0x14, 0x63, 0xD8, 0x1D, 0x5E, 0x71,
                 0x46, 0x33, 0x30, 0x4E, 0x5A, 0x33, 0x47, 0xED, 0xA6};
   std::string stored = quortest::ReadFile(path);
-  EXPECT_EQ(Bytes(stored.begin(), stored.end()), want);
-  Bytes back = {1, 2};
+  EXPECT_EQ(ByteVector(stored.begin(), stored.end()), want);
+  ByteVector back = {1, 2};
   CStringOpr::ReadFileToByteArray(path, back);
   EXPECT_EQ(back, original);
 
   // The pointer form scrambles the caller's buffer; the array form does not.
-  Bytes buffer = original;
+  ByteVector buffer = original;
   ASSERT_EQ(CStringOpr::SaveByteArrayToFile(buffer.data(), buffer.size(), path), 1);
   EXPECT_EQ(buffer, want);
 }
@@ -277,47 +278,47 @@ TEST(ByteArrays, KeyComesFromTheSetting) {
   std::string path = quortest::FreshDir("bytes") + "/k.bin";
   {
     KeySetting key("00");
-    ASSERT_EQ(CStringOpr::SaveByteArrayToFile(Bytes{0x00, 0x12}, path), 1);
+    ASSERT_EQ(CStringOpr::SaveByteArrayToFile(ByteVector{0x00, 0x12}, path), 1);
     EXPECT_EQ(quortest::ReadFile(path), "\x77\xC9");  // nibbles swapped by the table alone
-    Bytes back;
+    ByteVector back;
     CStringOpr::ReadFileToByteArray(path, back);
-    EXPECT_EQ(back, (Bytes{0x00, 0x12}));
+    EXPECT_EQ(back, (ByteVector{0x00, 0x12}));
   }
   KeySetting invalid("xyz");  // not hexadecimal: the default key is used
-  ASSERT_EQ(CStringOpr::SaveByteArrayToFile(Bytes{0x00}, path), 1);
+  ASSERT_EQ(CStringOpr::SaveByteArrayToFile(ByteVector{0x00}, path), 1);
   EXPECT_EQ(quortest::ReadFile(path), "\x8D");
 }
 
 TEST(ByteArrays, EmptyArraysAndMissingFiles) {
   std::string dir = quortest::FreshDir("bytes");
-  EXPECT_EQ(CStringOpr::SaveByteArrayToFile(Bytes{}, dir + "/empty.bin"), 0);
+  EXPECT_EQ(CStringOpr::SaveByteArrayToFile(ByteVector{}, dir + "/empty.bin"), 0);
   EXPECT_FALSE(std::filesystem::exists(dir + "/empty.bin"));
   plat::CMemFile mem;
-  CStringOpr::SaveByteArrayToFile(Bytes{}, &mem);
+  CStringOpr::SaveByteArrayToFile(ByteVector{}, &mem);
   EXPECT_EQ(mem.GetLength(), 0u);
-  Bytes keep = {5, 6};
+  ByteVector keep = {5, 6};
   CStringOpr::ReadFileToByteArray(dir + "/missing.bin", keep);
-  EXPECT_EQ(keep, (Bytes{5, 6}));
+  EXPECT_EQ(keep, (ByteVector{5, 6}));
 }
 
 TEST(ByteArrays, MemoryFileReadsFromItsPositionWithAlignedKey) {
-  Bytes original;
+  ByteVector original;
   for (int i = 0; i < 45; ++i) original.push_back(static_cast<uint8_t>(i * 7 + 3));
   for (uint64_t start : {0u, 5u, 16u, 21u, 45u}) {
     SCOPED_TRACE(start);
     plat::CMemFile mem;
     CStringOpr::SaveByteArrayToFile(original, &mem);
     mem.Seek(static_cast<int64_t>(start), plat::CFile::begin);
-    Bytes back = {9, 9, 9};
+    ByteVector back = {9, 9, 9};
     CStringOpr::ReadFileToByteArray(&mem, back);
-    EXPECT_EQ(back, Bytes(original.begin() + static_cast<std::ptrdiff_t>(start), original.end()));
+    EXPECT_EQ(back, ByteVector(original.begin() + static_cast<std::ptrdiff_t>(start), original.end()));
   }
   // Written in two pieces at different positions, the file still reads whole.
   plat::CMemFile mem;
-  CStringOpr::SaveByteArrayToFile(Bytes(original.begin(), original.begin() + 7), &mem);
-  CStringOpr::SaveByteArrayToFile(Bytes(original.begin() + 7, original.end()), &mem);
+  CStringOpr::SaveByteArrayToFile(ByteVector(original.begin(), original.begin() + 7), &mem);
+  CStringOpr::SaveByteArrayToFile(ByteVector(original.begin() + 7, original.end()), &mem);
   mem.SeekToBegin();
-  Bytes whole;
+  ByteVector whole;
   CStringOpr::ReadFileToByteArray(&mem, whole);
   EXPECT_EQ(whole, original);
 }
@@ -326,12 +327,12 @@ TEST(ByteArrays, MemoryFileReadsFromItsPositionWithAlignedKey) {
 
 namespace {
 
-Bytes StoreWith(const std::function<void(CArchive&)>& f) {
+ByteVector StoreWith(const std::function<void(CArchive&)>& f) {
   plat::CMemFile mem;
   CArchive ar(&mem, CArchive::store);
   f(ar);
   ar.Close();
-  return Bytes(mem.Data(), mem.Data() + mem.GetLength());
+  return ByteVector(mem.Data(), mem.Data() + mem.GetLength());
 }
 
 }  // namespace
@@ -342,8 +343,8 @@ TEST(ArchiveForms, BitmapHeaderAndRows) {
   bm.bmType = 0, bm.bmWidth = 3, bm.bmHeight = 2, bm.bmWidthBytes = 4, bm.bmPlanes = 1,
   bm.bmBitsPixel = 8;
   bm.bmBits = rows;
-  Bytes b = StoreWith([&](CArchive& ar) { EXPECT_EQ(CStringOpr::ESerialize(ar, bm), 1); });
-  Bytes want = {0, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 4, 0, 0, 0, 1, 0, 8, 0, 1, 2, 3, 4, 5, 6, 7, 8};
+  ByteVector b = StoreWith([&](CArchive& ar) { EXPECT_EQ(CStringOpr::ESerialize(ar, bm), 1); });
+  ByteVector want = {0, 0, 0, 0, 3, 0, 0, 0, 2, 0, 0, 0, 4, 0, 0, 0, 1, 0, 8, 0, 1, 2, 3, 4, 5, 6, 7, 8};
   EXPECT_EQ(b, want);
 
   plat::CMemFile mem(want.data(), want.size());
@@ -367,7 +368,7 @@ TEST(ArchiveForms, BitmapSizesFromTheFileAreChecked) {
                         {"more rows than data", 0x7FFFFFFF, 0x7FFFFFFF}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Bytes b = StoreWith([&](CArchive& ar) {
+    ByteVector b = StoreWith([&](CArchive& ar) {
       ar << int32_t{0} << int32_t{1} << c.height << c.widthBytes << uint16_t{1} << uint16_t{8};
     });
     b.insert(b.end(), 8, 0xAB);
@@ -380,17 +381,17 @@ TEST(ArchiveForms, BitmapSizesFromTheFileAreChecked) {
 }
 
 TEST(ArchiveForms, ByteAndStringArraysUseA32BitCount) {
-  Bytes bytes = {7, 8};
+  ByteVector bytes = {7, 8};
   std::vector<std::string> texts = {"a", ""};
-  Bytes b = StoreWith([&](CArchive& ar) {
+  ByteVector b = StoreWith([&](CArchive& ar) {
     CStringOpr::ESerialize(ar, bytes);
     CStringOpr::ESerialize(ar, texts);
   });
-  EXPECT_EQ(b, (Bytes{2, 0, 0, 0, 7, 8, 2, 0, 0, 0, 1, 'a', 0}));
+  EXPECT_EQ(b, (ByteVector{2, 0, 0, 0, 7, 8, 2, 0, 0, 0, 1, 'a', 0}));
 
   struct Case {
     const char* what;
-    Bytes data;
+    ByteVector data;
     bool strings;
     int result;
   };
@@ -413,10 +414,10 @@ TEST(ArchiveForms, ByteAndStringArraysUseA32BitCount) {
         EXPECT_EQ(out, (std::vector<std::string>{"a", ""}));
       }
     } else {
-      Bytes out = {1};
+      ByteVector out = {1};
       EXPECT_EQ(CStringOpr::ESerialize(ar, out), c.result);
       if (c.result) {
-        EXPECT_EQ(out, (Bytes{7, 8}));
+        EXPECT_EQ(out, (ByteVector{7, 8}));
       }
     }
   }

@@ -5,19 +5,14 @@
 #include "QuorStd/BillRecord.h"
 #include "QuorStd/BillRecordArray.h"
 #include "QuorArchiveTest.h"
+#include "../StdArchiveTestUtil.h"
 #include "platform/Archive.h"
 
 namespace {
 
 using quortest::Bytes;
-template <class T>
-std::string Store(T& value) {
-  return quortest::StoreRecord(value);
-}
-template <class T>
-int Load(T& value, const std::string& bytes) {
-  return quortest::LoadRecord(value, bytes);
-}
+using stdtest::Load;
+using stdtest::Store;
 std::string Word(int32_t v) { return quortest::Le32(v); }
 
 TEST(BillArchive, ItemBytesAndVersions) {

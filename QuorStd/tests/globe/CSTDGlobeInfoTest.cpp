@@ -99,6 +99,8 @@ TEST(CSTDGlobeInfo, ModuleAndRootPathsComeFromTheLibraryFile) {
 
 TEST(CSTDGlobeInfo, FoldersLieInTheInstallTreeOrWithTheUserAndAreMade) {
   for (const char* pName : {"App", "50%App"}) {
+    // Other tests of this program write the settings file: start without it.
+    fs::remove(ConfigRoot() + "Support/Location/QuorStd.ini");
     LocalInfo local(pName);
     const CSTDGlobeInfo& g = local.info;
     const std::string r = local.sRoot, c = ConfigRoot(), d = DataRoot();

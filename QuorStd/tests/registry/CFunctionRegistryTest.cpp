@@ -24,7 +24,7 @@ struct Seen {
 };
 Seen g_seen;
 
-void Record() {
+void RecordSeen() {
   ++g_seen.nCalls;
   g_reg->GetParameter(g_seen.aryParam);
   g_seen.pObject = g_reg->GetObject();
@@ -32,12 +32,12 @@ void Record() {
 }
 
 void AnswerOk() {
-  Record();
+  RecordSeen();
   g_reg->SetResult("1");
   g_reg->AddResult("42");
 }
 
-void AnswerNothing() { Record(); }
+void AnswerNothing() { RecordSeen(); }
 
 void Other() { g_reg->SetResult("other"); }
 
@@ -53,7 +53,7 @@ class FunctionRegistryTest : public ::testing::Test {
 };
 
 TEST_F(FunctionRegistryTest, NamePartsComeBeforeTheCallersParameters) {
-  reg->AddFunction("F", Record);
+  reg->AddFunction("F", RecordSeen);
   int object = 0;
   EXPECT_EQ(reg->RunFunction("F>a>b", Strings{"c"}, &object), 1);
   EXPECT_EQ(g_seen.aryParam, (Strings{"a", "b", "c"}));
@@ -79,14 +79,14 @@ TEST_F(FunctionRegistryTest, NamePartsComeBeforeTheCallersParameters) {
 }
 
 TEST_F(FunctionRegistryTest, SixStringFormPassesEverySlot) {
-  reg->AddFunction("F", Record);
+  reg->AddFunction("F", RecordSeen);
   EXPECT_EQ(reg->RunFunction("F>p", "a", "", "c"), 1);
   EXPECT_EQ(g_seen.aryParam, (Strings{"p", "a", "", "c", "", "", ""}));
   EXPECT_EQ(g_seen.pObject, nullptr);
 }
 
 TEST_F(FunctionRegistryTest, NamesThatCannotRun) {
-  reg->AddFunction("G>x", Record);
+  reg->AddFunction("G>x", RecordSeen);
   reg->AddFunction("F", nullptr);
   reg->SetParameter("prepared");
 
@@ -138,7 +138,7 @@ TEST_F(FunctionRegistryTest, CommandWordsRunTheirTargetWithTheCallersArguments) 
 }
 
 TEST_F(FunctionRegistryTest, CommandWordHopsAreBounded) {
-  reg->AddFunction("F", Record);
+  reg->AddFunction("F", RecordSeen);
   reg->AddCmd("ONE", "F");
   reg->AddCmd("TWO", "one");
   reg->AddCmd("THREE", "two");
@@ -199,7 +199,7 @@ TEST_F(FunctionRegistryTest, NestedRunGivesTheOuterFunctionItsSlotsBack) {
 }
 
 TEST_F(FunctionRegistryTest, AddFunctionWithCheckKeepsTheFirstEntry) {
-  EXPECT_EQ(reg->AddFunction("F", Record), "F");
+  EXPECT_EQ(reg->AddFunction("F", RecordSeen), "F");
   EXPECT_EQ(reg->AddFunction("F", Other, 1), "");
   reg->RunFunction("F", Strings{});
   EXPECT_EQ(g_seen.nCalls, 1);
@@ -211,7 +211,7 @@ TEST_F(FunctionRegistryTest, AddFunctionWithCheckKeepsTheFirstEntry) {
 }
 
 TEST_F(FunctionRegistryTest, DelFunctionExactPrefixAndList) {
-  for (const char* name : {"QC_A", "QC_B", "qc_c", "QR_D", "X"}) reg->AddFunction(name, Record);
+  for (const char* name : {"QC_A", "QC_B", "qc_c", "QR_D", "X"}) reg->AddFunction(name, RecordSeen);
 
   EXPECT_EQ(reg->DelFunction("QC_", 0), 0);
   EXPECT_EQ(reg->DelFunction("QC_", 1), 1);
@@ -231,8 +231,8 @@ TEST_F(FunctionRegistryTest, DelFunctionExactPrefixAndList) {
 }
 
 TEST_F(FunctionRegistryTest, GetAllFunctionAppends) {
-  reg->AddFunction("A", Record);
-  reg->AddFunction("B", Record);
+  reg->AddFunction("A", RecordSeen);
+  reg->AddFunction("B", RecordSeen);
   Strings all{"x"};
   reg->GetAllFunction(all);
   ASSERT_EQ(all.size(), 3u);
@@ -330,7 +330,7 @@ TEST_F(FunctionRegistryTest, FunctionItemsAreUntouchedByRuns) {
   int a = 0, b = 0;
   EXPECT_EQ(reg->AddFunctionItem(&a), 0);
   EXPECT_EQ(reg->AddFunctionItem(&b), 1);
-  reg->AddFunction("F", Record);
+  reg->AddFunction("F", RecordSeen);
   reg->RunFunction("F", Strings{});
   EXPECT_EQ(reg->GetFunctionItem(1), &b);
   EXPECT_EQ(reg->GetFunctionItem(2), nullptr);
@@ -347,7 +347,7 @@ TEST_F(FunctionRegistryTest, MergeFunParamRoundTripsThroughRun) {
   EXPECT_EQ(CFunctionRegistry::MergeFunParam("F", Strings{"a", "", "c"}, "=|="), "F=|=a=|==|=c");
   EXPECT_EQ(CFunctionRegistry::MergeFunParam("F", Strings{}), "F>");
 
-  reg->AddFunction("F", Record);
+  reg->AddFunction("F", RecordSeen);
   const Strings params{"1.5", "", "x y"};
   reg->RunFunction(CFunctionRegistry::MergeFunParam("F", params), Strings{});
   EXPECT_EQ(g_seen.aryParam, params);

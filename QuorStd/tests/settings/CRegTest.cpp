@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,7 +14,19 @@ using namespace plat;
 
 class CRegTest : public ::testing::Test {
  protected:
-  void SetUp() override { setenv("QUORVID_CONFIG_DIR", quortest::FreshDir("creg").c_str(), 1); }
+  // The settings folder is the program's: put the test main's back for the other tests.
+  void SetUp() override {
+    if (const char* old = std::getenv("QUORVID_CONFIG_DIR")) oldDir_ = old;
+    setenv("QUORVID_CONFIG_DIR", quortest::FreshDir("creg").c_str(), 1);
+  }
+  void TearDown() override {
+    if (oldDir_) {
+      setenv("QUORVID_CONFIG_DIR", oldDir_->c_str(), 1);
+    } else {
+      unsetenv("QUORVID_CONFIG_DIR");
+    }
+  }
+  std::optional<std::string> oldDir_;
 };
 
 TEST_F(CRegTest, TextAndIntegerValues) {

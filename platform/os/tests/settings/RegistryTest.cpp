@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,7 +22,18 @@ using namespace std::string_literals;
 // change of folder makes the registry be read from its file afresh.
 class Registry : public ::testing::Test {
  protected:
-  void SetUp() override { UseFolder(quortest::FreshDir("registry")); }
+  void SetUp() override {
+    if (const char* old = std::getenv("QUORVID_CONFIG_DIR")) oldDir_ = old;
+    UseFolder(quortest::FreshDir("registry"));
+  }
+  // The settings folder is the program's: put the test main's back for the other tests.
+  void TearDown() override {
+    if (oldDir_) {
+      setenv("QUORVID_CONFIG_DIR", oldDir_->c_str(), 1);
+    } else {
+      unsetenv("QUORVID_CONFIG_DIR");
+    }
+  }
   void UseFolder(const std::string& dir) {
     dir_ = dir;
     setenv("QUORVID_CONFIG_DIR", dir.c_str(), 1);
@@ -33,6 +45,7 @@ class Registry : public ::testing::Test {
     UseFolder(next);
   }
   std::string dir_;
+  std::optional<std::string> oldDir_;
 };
 
 HKEY Create(HKEY root, const char* path, std::uint32_t access = KEY_ALL_ACCESS) {
