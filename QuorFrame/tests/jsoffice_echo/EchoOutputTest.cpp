@@ -90,9 +90,9 @@ class FakeTabs : public IOutTabView {
 };
 
 // A run frame (or editor frame) with an output tab view: table, rich text, drawing, rich text.
-class FakeFrame : public IScriptVarWnd, public IOutFrame {
+class EchoTabsFrame : public IScriptVarWnd, public IOutFrame {
  public:
-  explicit FakeFrame(int type) : m_type(type) {
+  explicit EchoTabsFrame(int type) : m_type(type) {
     tabs.views = {&table, &word0, nullptr, &draw, &word1};
   }
   bool HasWindow() const override { return true; }
@@ -134,7 +134,7 @@ class EchoOutput : public quortest::ScriptRunBase {
     return Run(std::move(code), path, nullptr, "echoFrame");
   }
 
-  FakeFrame frame{IScriptVarWnd::kRunFrame};
+  EchoTabsFrame frame{IScriptVarWnd::kRunFrame};
 };
 
 TEST_F(EchoOutput, TextFormatReachesTheFirstRichView) {
@@ -209,7 +209,7 @@ TEST_F(EchoOutput, WindowAddresses) {
 }
 
 TEST_F(EchoOutput, EditorFrameFallsBackToItsOwnView) {
-  FakeFrame editor(IScriptVarWnd::kEditorFrame);
+  EchoTabsFrame editor(IScriptVarWnd::kEditorFrame);
   STDGlobeInfo()->WndSetAt("echoFrame", "", &editor);
   ASSERT_EQ(RunInFrame({"call('echoText', 'own', '', '9')"}), 1);
   EXPECT_EQ(editor.own.text, "own");
