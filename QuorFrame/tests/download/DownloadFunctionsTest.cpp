@@ -21,7 +21,11 @@ namespace {
 
 class DownloadFunctions : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { CRunJImage::init(); }
+  // Registered afresh (closed first, so that the library records each name once).
+  static void SetUpTestSuite() {
+    CRunJImage::close();
+    CRunJImage::init();
+  }
   void SetUp() override {
     cfg = STDGlobeInfo()->GetCfgsFile();
     // Dead servers are given up quickly.

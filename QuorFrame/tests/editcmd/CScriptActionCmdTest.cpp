@@ -12,6 +12,7 @@
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
 #include "UiRecorder.h"
+#include "../ReplacedFunction.h"
 
 using editcmd_test::FakeFrame;
 using editcmd_test::MakeScript;
@@ -212,10 +213,10 @@ void RecordOpen() {
 }
 
 TEST_F(CalledFiles, EachResolvedNameGoesToTheFileOpenerInScriptMode) {
-  STDGlobeInfo()->AddFunction("QR_OPEN_X_FILE", &RecordOpen, 0);
+  frametest::ReplacedFunction opener("QR_OPEN_X_FILE", &RecordOpen);
   g_opened.clear();
   EXPECT_EQ(CScriptActionCmd::OpenCalledFiles(R"(a("calc") b("tool.exe") c("part"))", open), 2);
-  STDGlobeInfo()->DelFunction("QR_OPEN_X_FILE");
+  opener.Restore();
   EXPECT_EQ(g_opened, (VS{dir + "/calc.lua|1", dir + "/part.qcf|1"}));
 }
 

@@ -15,6 +15,7 @@
 #include "QuorView/JLine.h"
 #include "QuorView/JRect.h"
 #include "UiRecorder.h"
+#include "../ReplacedFunction.h"
 
 using editcmd_test::FakeFrame;
 using editcmd_test::MakeScript;
@@ -167,10 +168,10 @@ VS g_calls;
 void RecordParam() { g_calls.push_back(STDGlobeInfo()->GetParameter(0)); }
 
 TEST(ScriptCodeCmd, InputWindowOpensTheRunFrameOnTheFile) {
-  STDGlobeInfo()->AddFunction("QC_OpenFrameParam", &RecordParam, 0);
+  frametest::ReplacedFunction opener("QC_OpenFrameParam", &RecordParam);
   g_calls.clear();
   EXPECT_EQ(CScriptCodeCmd::OpenInputWindow("/p/a b.qcf"), 1);
-  STDGlobeInfo()->DelFunction("QC_OpenFrameParam");
+  opener.Restore();
   ASSERT_EQ(g_calls.size(), 1u);
   EXPECT_EQ(g_calls[0].rfind("/p/a b.qcf|", 0), 0u) << g_calls[0];
 }
@@ -178,7 +179,7 @@ TEST(ScriptCodeCmd, InputWindowOpensTheRunFrameOnTheFile) {
 TEST(ScriptCodeCmd, InputWindowPreviewSavesFirstOrAsksForTheOriginalFile) {
   plat::UiRecorder ui;
   plat::ScopedUiHost scoped(&ui);
-  STDGlobeInfo()->AddFunction("QC_OpenFrameParam", &RecordParam, 0);
+  frametest::ReplacedFunction opener("QC_OpenFrameParam", &RecordParam);
   g_calls.clear();
   int saves = 0;
   EXPECT_EQ(CScriptCodeCmd::PreviewInputWindow(
@@ -216,7 +217,7 @@ TEST(ScriptCodeCmd, InputWindowPreviewSavesFirstOrAsksForTheOriginalFile) {
                 },
                 "/p/b.qcf"),
             1);
-  STDGlobeInfo()->DelFunction("QC_OpenFrameParam");
+  opener.Restore();
   EXPECT_EQ(saves, 2);
   ASSERT_EQ(ui.messages.size(), 2u);
   EXPECT_EQ(ui.messages[0].text, "正在编辑的脚本无法显示这个窗口！\n是否查看原文件的？");

@@ -12,6 +12,7 @@
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
 #include "UiRecorder.h"
+#include "../ReplacedFunction.h"
 
 using editcmd_test::FakeFrame;
 using editcmd_test::MakeScript;
@@ -173,11 +174,11 @@ VS g_libKeys;
 void RecordLib() { g_libKeys.push_back(STDGlobeInfo()->GetParameter(0)); }
 
 TEST_F(SrcLib, OpeningALibraryHandsItTheFramesKey) {
-  STDGlobeInfo()->AddFunction("QC_OpenFrameScriptLib", &RecordLib, 0);
+  frametest::ReplacedFunction opener("QC_OpenFrameScriptLib", &RecordLib);
   g_libKeys.clear();
   EXPECT_EQ(CScriptSrcLib::Open("CFrameScript=|=3"), 1);
   EXPECT_EQ(CScriptSrcLib::Open("CFrameScript=|=3"), 1);  // every use opens a further one
-  STDGlobeInfo()->DelFunction("QC_OpenFrameScriptLib");
+  opener.Restore();
   EXPECT_EQ(g_libKeys, (VS{"CFrameScript=|=3", "CFrameScript=|=3"}));
 }
 

@@ -119,6 +119,10 @@ TEST(FrameStartUpTest, CloseHandsTheOptionsFrameToTheWindowLibraryAndForgetsIt) 
   f->Close();
   EXPECT_EQ(g_destroyed, nullptr);
   EXPECT_EQ(f->m_pFrameOptions, nullptr);
+  // Other tests of the program use the group types the close took away.
+  JGroup::RxInit();
+  JQcGroup::RxInit();
+  JLod::RxInit();
 }
 
 TEST(FrameStartUpTest, TextWidthFollowsHeightAndWidthFactorWithoutTrailingZeros) {

@@ -56,16 +56,26 @@ class OpenXFile : public ::testing::Test {
     setenv("QUORVID_OPENER", opener.c_str(), 1);
     g_calls.clear();
     host = std::make_unique<plat::ScopedUiHost>(&ui);
+    for (const char* name : Openers()) before.push_back(STDGlobeInfo()->FindFunction(name));
   }
+  // The openers the tests put in go; those the library had come back.
   void TearDown() override {
     host.reset();
     unsetenv("QUORVID_OPENER");
     CSTDGlobeInfo* g = STDGlobeInfo();
-    for (const char* name :
-         {"QC_OpenFrameScript", "QC_OpenFrameParam", "QR_OPEN_TABLE_FRAME", "QR_OPEN_IMAGE_FRAME",
-          FrameOpeners::kOpenScript, FrameOpeners::kOpenParam})
-      g->DelFunction(name);
+    const std::vector<const char*> names = Openers();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (before[i])
+        g->AddFunction(names[i], before[i], 0);
+      else
+        g->DelFunction(names[i]);
+    }
   }
+  static std::vector<const char*> Openers() {
+    return {"QC_OpenFrameScript", "QC_OpenFrameParam", "QR_OPEN_TABLE_FRAME", "QR_OPEN_IMAGE_FRAME",
+            FrameOpeners::kOpenScript, FrameOpeners::kOpenParam};
+  }
+  std::vector<CSTDGlobeInfo::Function> before;
   std::string File(const std::string& name, bool executable = false) {
     const std::string path = dir + "/" + name;
     quortest::WriteFile(path, "data\n");

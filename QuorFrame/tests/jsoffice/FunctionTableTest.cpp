@@ -54,6 +54,8 @@ TEST(OfficeFunctionTable, CloseRemovesTheNamesAndInitBringsThemBack) {
   EXPECT_EQ(STDGlobeInfo()->GetResultCount(), 0);
   // Registered again as the library does at start: the office names first.
   CRunJSOffice::init();
+  // Closed first so that the library's record of its names holds each once.
+  CRunJImage::close();
   CRunJImage::init();
   EXPECT_EQ(STDGlobeInfo()->RunFunction("QC_tableGet", "0", "0"), 1);
   EXPECT_EQ(STDGlobeInfo()->GetResultCount(), 1);

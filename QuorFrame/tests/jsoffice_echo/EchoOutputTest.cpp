@@ -23,6 +23,7 @@
 #include "QuorScriptRun.h"
 #include "QuorTestUtil.h"
 #include "UiRecorder.h"
+#include "../ReplacedFunction.h"
 
 namespace {
 
@@ -90,9 +91,9 @@ class FakeTabs : public IOutTabView {
 };
 
 // A run frame (or editor frame) with an output tab view: table, rich text, drawing, rich text.
-class FakeFrame : public IScriptVarWnd, public IOutFrame {
+class EchoTabsFrame : public IScriptVarWnd, public IOutFrame {
  public:
-  explicit FakeFrame(int type) : m_type(type) {
+  explicit EchoTabsFrame(int type) : m_type(type) {
     tabs.views = {&table, &word0, nullptr, &draw, &word1};
   }
   bool HasWindow() const override { return true; }
@@ -134,7 +135,7 @@ class EchoOutput : public quortest::ScriptRunBase {
     return Run(std::move(code), path, nullptr, "echoFrame");
   }
 
-  FakeFrame frame{IScriptVarWnd::kRunFrame};
+  EchoTabsFrame frame{IScriptVarWnd::kRunFrame};
 };
 
 TEST_F(EchoOutput, TextFormatReachesTheFirstRichView) {
@@ -209,7 +210,7 @@ TEST_F(EchoOutput, WindowAddresses) {
 }
 
 TEST_F(EchoOutput, EditorFrameFallsBackToItsOwnView) {
-  FakeFrame editor(IScriptVarWnd::kEditorFrame);
+  EchoTabsFrame editor(IScriptVarWnd::kEditorFrame);
   STDGlobeInfo()->WndSetAt("echoFrame", "", &editor);
   ASSERT_EQ(RunInFrame({"call('echoText', 'own', '', '9')"}), 1);
   EXPECT_EQ(editor.own.text, "own");
@@ -266,7 +267,7 @@ TEST_F(EchoOutput, EchoImageEmbedsOnlyAPictureThatWasMade) {
   {
     std::ofstream(dir + "/pic.png") << "EXISTING";
   }
-  STDGlobeInfo()->AddFunction("QC_SaveBitmap", &FakeSaveBitmap, 0);
+  frametest::ReplacedFunction saveBitmap("QC_SaveBitmap", &FakeSaveBitmap);
   g_bitmapCalls = 0;
   g_bitmapAnswer = "1";
   ASSERT_EQ(RunInFrame({"call('echoImage', 'pic.png', 'w=5')", "call('echoImage', '1:2', 's=30,40/view=0,0,9,9/bk=3')"},
@@ -300,7 +301,7 @@ TEST_F(EchoOutput, EchoImageEmbedsOnlyAPictureThatWasMade) {
   // No metafile function and no 3-D renderer in this process: nothing is made.
   ASSERT_EQ(RunInFrame({"call('echoImage', 'x', 'ext=wmf')", "call('echoImage', 'x', '3d/alpha=1')"}), 1);
   EXPECT_TRUE(frame.word0.pictures.empty());
-  STDGlobeInfo()->DelFunction("QC_SaveBitmap", 0);
+  saveBitmap.Restore();
 }
 
 TEST_F(EchoOutput, Add3DFileLoadsObjIntoTheOutputDatabase) {

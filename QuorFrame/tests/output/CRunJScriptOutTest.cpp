@@ -50,7 +50,7 @@ int FilesIn(const std::string& dir) {
   return n;
 }
 
-class RecordingProgress : public CProgressCtrl {
+class PositionOnlyProgress : public CProgressCtrl {
  public:
   void SetRange(int, int) override {}
   void SetPos(int p) override { pos = p; }
@@ -264,7 +264,7 @@ TEST_F(CollectorTest, ActionOutOfRangePresentsNothing) {
 
 TEST_F(CollectorTest, WordCaptureKeepsRtfBytesAndLeavesNoFile) {
   fakeoffice::Backend backend;
-  RecordingProgress progress;
+  PositionOnlyProgress progress;
   {
     CRunJScriptOut out(ScriptWithAction(JAction::kWord));
     out.m_nOutMode = 1;

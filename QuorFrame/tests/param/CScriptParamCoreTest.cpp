@@ -155,7 +155,7 @@ class FakeDialog : public CScriptParamCore {
   }
 };
 
-class FakeFrame : public IParamRunFrame {
+class RecordingRunFrame : public IParamRunFrame {
  public:
   std::vector<std::string> calls;
   int acceptDraw = 1, openWindow = 1, saves = 0;
@@ -291,7 +291,7 @@ TEST_F(ScriptParamCoreTest, ChoosingTheHistorySetKeepsItsValues) {
 TEST_F(ScriptParamCoreTest, SetsAndAutomaticPreviewsStayOffDiskUntilOk) {
   const std::string path = SaveScript("a.qcf", {"JSetVar('x', x + 1)"});
   FakeDialog d;
-  FakeFrame frame;
+  RecordingRunFrame frame;
   ASSERT_EQ(d.SetEditScript(path, "", 0, false), 1);
   const std::string bytes = quortest::ReadFile(path);
 
@@ -382,7 +382,7 @@ TEST_F(ScriptParamCoreTest, SetupReturnCodesNeverDestroyTheEmbeddedDialog) {
   for (const Case& c : cases) {
     const std::string path = SaveScript("d" + std::to_string(++n) + ".qcf", {"x = x"}, {c.code});
     FakeDialog d;
-    FakeFrame frame;
+    RecordingRunFrame frame;
     frame.openWindow = c.openWindow;
     d.m_pFrame = &frame;
     const int bound = d.SetEditScript(path, "", 0, false);
@@ -413,7 +413,7 @@ TEST_F(ScriptParamCoreTest, UntrustedFilesDoNotRunOnOpenUnasked) {
   Trust("");
   const std::string path = SaveScript("g.qcf", {"JSetVar('x', 2)"}, {"JSetVar('x', 42)"});
   FakeDialog d;
-  FakeFrame frame;
+  RecordingRunFrame frame;
   d.m_pFrame = &frame;
   // Headless answer: no.
   ASSERT_EQ(d.SetEditScript(path, "", 0, false), 1);
@@ -601,7 +601,7 @@ TEST_F(ScriptParamCoreTest, BindingInAFramePreviewsWhenTheScriptAsksForIt) {
   const std::string bytes = quortest::ReadFile(path);
 
   GridDialog d;
-  FakeFrame frame;
+  RecordingRunFrame frame;
   d.m_pFrame = &frame;
   ASSERT_EQ(d.SetEditScript(path, "", 0, false), 1);
   EXPECT_EQ(X(d), "2");
@@ -619,7 +619,7 @@ TEST_F(ScriptParamCoreTest, BindingInAFramePreviewsWhenTheScriptAsksForIt) {
 
 TEST_F(ScriptParamCoreTest, RealRunsGoToTheFrameUnlessPreviewOnly) {
   FakeDialog d;
-  FakeFrame frame;
+  RecordingRunFrame frame;
   d.m_pFrame = &frame;
   d.m_bFileBound = 0;
   AddVariable(d.m_script, 0, "x", "1");

@@ -1,10 +1,13 @@
 #pragma once
 // Stands in for a window session: registers recorders under the names the script
 // functions open windows by, and the CAD host's command runner, and keeps what each
-// call received. Removes them again when it goes.
+// call received. Puts the session back as it was when it goes.
+#include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "QuorFrame/CFrameParam.h"
 #include "QuorFrame/CHostCommand.h"
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/FrameOpeners.h"
@@ -29,10 +32,27 @@ class WindowSessionRecorder {
 
   WindowSessionRecorder() {
     s_self = this;
-    for (const char* name : Names()) STDGlobeInfo()->AddFunction(name, &Record);
+    for (const char* name : Names()) {
+      replaced.push_back(STDGlobeInfo()->FindFunction(name));
+      STDGlobeInfo()->AddFunction(name, &Record);
+    }
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(CFrameParam::RunFileDir(), ec))
+      runFilesBefore.insert(e.path());
   }
+  // Puts back what it replaced, and removes the run files handed over, as the host that
+  // reads them would: the tests after it find the session as it was.
   ~WindowSessionRecorder() {
-    for (const char* name : Names()) STDGlobeInfo()->DelFunction(name);
+    const std::vector<const char*> names = Names();
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      if (replaced[i])
+        STDGlobeInfo()->AddFunction(names[i], replaced[i]);
+      else
+        STDGlobeInfo()->DelFunction(names[i]);
+    }
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(CFrameParam::RunFileDir(), ec))
+      if (!runFilesBefore.count(e.path())) std::filesystem::remove(e.path(), ec);
     s_self = nullptr;
   }
   WindowSessionRecorder(const WindowSessionRecorder&) = delete;
@@ -90,6 +110,8 @@ class WindowSessionRecorder {
     s_self->calls.push_back(call);
   }
 
+  std::vector<CSTDGlobeInfo::Function> replaced;
+  std::set<std::filesystem::path> runFilesBefore;
   static inline WindowSessionRecorder* s_self = nullptr;
 };
 

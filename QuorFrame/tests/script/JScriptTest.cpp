@@ -9,16 +9,11 @@
 #include "platform/ArchiveFile.h"
 #include "platform/UiHooks.h"
 #include "UiRecorder.h"
+#include "../ScriptActionTestUtil.h"
 
 namespace {
 
-JAction Action(const std::string& name, int kind, std::vector<std::string> code = {}) {
-  JAction a;
-  a.m_sName = name;
-  a.m_nKind = kind;
-  a.m_asCode = std::move(code);
-  return a;
-}
+using frametest::Action;
 
 JScript ThreeActions() {
   JScript s;

@@ -14,7 +14,7 @@
 
 namespace {
 
-JAction Action(const std::string& name, const std::string& code) {
+JAction OneLineAction(const std::string& name, const std::string& code) {
   JAction a;
   a.m_sName = name;
   a.m_asCode = {code};
@@ -30,10 +30,10 @@ TEST(ScriptReference, AScriptReferenceIsPreparedByRunningTheScript) {
   const std::string folder = quortest::FreshDir("sref_folder") + "/";
   JScript s;
   JLine line(JPoint3d(0, 0, 0), JPoint3d(10, 5, 0), "0");
-  s.m_actions.Add(Action("draw", "outputimage(" + LuaQuote(line.GetDataToString()) + ")"));
+  s.m_actions.Add(OneLineAction("draw", "outputimage(" + LuaQuote(line.GetDataToString()) + ")"));
   ASSERT_EQ(s.SaveFile(src + "road.qcf", 0), 1);
   JScript broken;
-  broken.m_actions.Add(Action("draw", "error('boom')"));
+  broken.m_actions.Add(OneLineAction("draw", "error('boom')"));
   ASSERT_EQ(broken.SaveFile(src + "broken.qcf", 0), 1);
 
   ASSERT_TRUE(STDGlobeInfo()->HasFunction("QC_RunScriptToDatabase"));

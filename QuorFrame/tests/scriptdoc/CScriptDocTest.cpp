@@ -15,16 +15,11 @@
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
 #include "UiRecorder.h"
+#include "../ScriptActionTestUtil.h"
 
 namespace {
 
-JAction Action(const std::string& name, int kind, std::vector<std::string> code) {
-  JAction a;
-  a.m_sName = name;
-  a.m_nKind = kind;
-  a.m_asCode = std::move(code);
-  return a;
-}
+using frametest::Action;
 
 // Pages held as plain line lists, as the frame's code views hold them.
 class FakeViews : public IScriptDocViews {

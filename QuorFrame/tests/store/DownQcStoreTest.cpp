@@ -24,6 +24,8 @@ class DownQcStore : public ::testing::Test {
  protected:
   void SetUp() override {
     g_opened.clear();
+    realMenu = STDGlobeInfo()->FindFunction("QC_OpenMniMenu");
+    realScript = STDGlobeInfo()->FindFunction("QC_OpenRunScript");
     STDGlobeInfo()->AddFunction("QC_OpenMniMenu", &RecordMenu);
     STDGlobeInfo()->AddFunction("QC_OpenRunScript", &RecordScript);
     v1 = MakeZip({{"Tools/", ""},
@@ -33,10 +35,18 @@ class DownQcStore : public ::testing::Test {
     v2 = MakeZip(
         {{"Tools/demo.qcf", "v2 script"}, {"Tools/menu.mni", "menu"}, {"readme.txt", "r2"}});
   }
+  // The library's openers come back for the tests after these.
   void TearDown() override {
-    STDGlobeInfo()->DelFunction("QC_OpenMniMenu");
-    STDGlobeInfo()->DelFunction("QC_OpenRunScript");
+    Restore("QC_OpenMniMenu", realMenu);
+    Restore("QC_OpenRunScript", realScript);
   }
+  static void Restore(const char* name, CSTDGlobeInfo::Function real) {
+    if (real)
+      STDGlobeInfo()->AddFunction(name, real);
+    else
+      STDGlobeInfo()->DelFunction(name);
+  }
+  CSTDGlobeInfo::Function realMenu = nullptr, realScript = nullptr;
   bool Act(const std::string& key, const std::string& mode, const std::string& zip = "demo.zip") {
     next.clear();
     return QcsArray::DownQcStore(key, zip, next, mode);

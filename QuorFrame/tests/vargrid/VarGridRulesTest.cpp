@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "QuorFrame/CVarGridRules.h"
+#include "../VariableTestUtil.h"
 
 namespace {
 
@@ -18,11 +19,7 @@ JVariable Hidden(const std::string& name) {
   return v;
 }
 
-std::vector<std::string> Names(const JVariableArray& list) {
-  std::vector<std::string> out;
-  for (const JVariable& v : list) out.push_back(v.m_sName);
-  return out;
-}
+using frametest::Names;
 
 using Names_ = std::vector<std::string>;
 

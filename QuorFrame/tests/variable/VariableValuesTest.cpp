@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -106,7 +107,16 @@ class InternalFile : public ::testing::Test {
     var.m_nCust = 0;
     var.m_sName = "f";
     var.m_aData = {'d', 'a', 't', 'a'};
+    for (const auto& e : fs::directory_iterator(plat::ProcessTempDir())) before.insert(e.path());
   }
+  // The files written into the private temporary folder go, so that later tests find
+  // the folder as they would in a program of their own.
+  void TearDown() override {
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(plat::ProcessTempDir(), ec))
+      if (!before.count(e.path())) fs::remove_all(e.path(), ec);
+  }
+  std::set<fs::path> before;
   plat::UiRecorder ui;
   plat::ScopedUiHost scope{&ui};
   JVariable var;

@@ -48,7 +48,17 @@ class XRefApply : public ::testing::Test {
   void SetUp() override {
     dir = quortest::FreshDir("xref") + "/";
     db.m_XRefArray.m_sFolder = dir;
+    scriptRun = STDGlobeInfo()->FindFunction(kScriptRun);
   }
+  // A test that counts script runs puts the library's script runner back for the rest.
+  void TearDown() override {
+    if (scriptRun)
+      STDGlobeInfo()->AddFunction(kScriptRun, scriptRun, 0);
+    else
+      STDGlobeInfo()->DelFunction(kScriptRun);
+  }
+  static constexpr const char* kScriptRun = "QC_RunScriptToDatabase";
+  CSTDGlobeInfo::Function scriptRun = nullptr;
   void Prepare(const std::string& base, JDatabase drawing) {
     ASSERT_EQ(drawing.SaveFile(dir + base + ".Jif", 0), 1);
   }

@@ -110,13 +110,13 @@ std::vector<std::string>& OpenedScripts() {
   return opened;
 }
 
-void RecordOpen() { OpenedScripts().push_back(STDGlobeInfo()->m_funcRegistry.GetParameter(0)); }
+void RecordOpenedScript() { OpenedScripts().push_back(STDGlobeInfo()->m_funcRegistry.GetParameter(0)); }
 
 TEST(OutputView, FileMarkersOpenOnlyExistingScripts) {
   const std::string dir = quortest::FreshDir("output_file");
   quortest::WriteFile(dir + "/called.QCF", "x");
   quortest::WriteFile(dir + "/notes.txt", "x");
-  STDGlobeInfo()->AddFunction("QC_OpenFrameScript", &RecordOpen);
+  STDGlobeInfo()->AddFunction("QC_OpenFrameScript", &RecordOpenedScript);
   OpenedScripts().clear();
   EditorWindow w(4);
   w.output->SetOutputText("Error:调用脚本文件失败 FILE:" + dir + "/called.QCF\r\nFILE:" + dir +

@@ -18,6 +18,7 @@
 #include "QuorGrid/ui/CGridCtrl.h"
 #include "QuorWidgetTest.h"
 #include "UiRecorder.h"
+#include "../../tests/VariableTestUtil.h"
 
 namespace {
 
@@ -30,11 +31,7 @@ JVariable Member(const std::string& name, double value) {
   return v;
 }
 
-std::vector<std::string> Names(const JVariableArray& list) {
-  std::vector<std::string> out;
-  for (const JVariable& v : list) out.push_back(v.m_sName);
-  return out;
-}
+using frametest::Names;
 
 void TypeInto(CGridCtrl* grid, int r, int c, const QString& text) {
   QRect rect;

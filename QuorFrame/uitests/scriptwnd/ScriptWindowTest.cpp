@@ -35,6 +35,7 @@
 #include "QuorView/JLine.h"
 #include "UiRecorder.h"
 #include "platform/Profile.h"
+#include "../../tests/TestLineFunction.h"
 
 namespace {
 
@@ -55,15 +56,7 @@ void TestDuringRun() {
   if (DuringRun()) DuringRun()();
 }
 
-// Draws into the run's output one line at survey coordinates whose length is
-// parameter 0.
-void TestLine() {
-  CRunJScriptOut* out = RunningScript()->m_pOut;
-  const double len = std::atof(STDGlobeInfo()->GetParameter(0).c_str());
-  if (out)
-    out->m_db.AddImgToDb(
-        new JLine(JPoint3d(5e5, 4e6, 0), JPoint3d(5e5 + len, 4e6 + len / 2, 0), "0"));
-}
+using frametest::TestLine;
 
 std::string Line(const std::vector<std::string>& fields) {
   std::string s;

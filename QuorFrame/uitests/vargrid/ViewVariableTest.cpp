@@ -27,6 +27,7 @@
 #include "QuorTestUtil.h"
 #include "QuorWidgetTest.h"
 #include "UiRecorder.h"
+#include "../../tests/VariableTestUtil.h"
 
 namespace {
 
@@ -43,11 +44,7 @@ JVariable Hidden(const std::string& name) {
   return v;
 }
 
-Names_ Names(const JVariableArray& list) {
-  Names_ out;
-  for (const JVariable& v : list) out.push_back(v.m_sName);
-  return out;
-}
+using frametest::Names;
 
 // Acts on the window find() returns as soon as it is up (modal loops and menus block
 // the caller until then).

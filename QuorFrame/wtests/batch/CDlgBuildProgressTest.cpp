@@ -19,29 +19,16 @@
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "platform/NumText.h"
 #include "platform/Profile.h"
+#include "QuorGLTestApp.h"
+#include "QuorWidgetTest.h"
 
 namespace {
 
-QApplication& App() {
-  static int argc = 1;
-  static char arg0[] = "QuorFrame_w_batch_tests";
-  static char* argv[] = {arg0, nullptr};
-  if (!std::getenv("QT_QPA_PLATFORM") || !*std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  static QApplication app(argc, argv);
-  // The application object took the locale from the environment.
-  static const bool numericC = (plat::KeepNumericC(), true);
-  (void)numericC;
-  return app;
-}
+// The window tests share one application object on the display of the run: a second
+// one in the same program would take over the first's platform.
+QApplication& App() { return quortest::GLApp(); }
 
-// Lets pending events, timers and deferred deletions run.
-void Settle(int ms = 0) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-  do {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  } while (std::chrono::steady_clock::now() < end);
-}
+using quortest::Settle;
 
 class BuildProgressDlgTest : public ::testing::Test {
  protected:

@@ -22,6 +22,7 @@
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
 #include "QuorFakeEditorFrame.h"
+#include "../../tests/ReplacedFunction.h"
 
 namespace fs = std::filesystem;
 
@@ -56,7 +57,7 @@ TEST(LabelPaneWindow, ADoubleClickedScriptOpensInTheFramesEditor) {
 
   FakeEditor editor;
   STDGlobeInfo()->WndSetAt("CFrameScript9", "qc-frames", &editor);
-  STDGlobeInfo()->AddFunction(FrameOpeners::kScriptOpenFile, &RecordOpen);
+  frametest::ReplacedFunction opener(FrameOpeners::kScriptOpenFile, &RecordOpen);
   g_opened.clear();
   {
     CScriptLabelPane pane("CFrameScript9=|=qc-frames");
@@ -106,7 +107,7 @@ TEST(LabelPaneWindow, ADoubleClickedScriptOpensInTheFramesEditor) {
     const QPoint below(r.right() - 4, r.center().y() + r.height());
     EXPECT_NE(shot.pixel(chosen), shot.pixel(below));
   }
-  STDGlobeInfo()->DelFunction(FrameOpeners::kScriptOpenFile);
+  opener.Restore();
   STDGlobeInfo()->WndRemoveKey("CFrameScript9", "qc-frames");
   // The closed pane left its labels and the script it was on.
   EXPECT_EQ(CDataFile(sett).GetData("FrameScript", "LEFTVIEW_CurView", 0), 1);

@@ -31,8 +31,8 @@ namespace {
 
 std::vector<std::string> g_calls;
 
-void RecordRun() { g_calls.push_back("run " + STDGlobeInfo()->GetParameter(0)); }
-void RecordOpen() { g_calls.push_back("open " + STDGlobeInfo()->GetParameter(0)); }
+void RecordRunCall() { g_calls.push_back("run " + STDGlobeInfo()->GetParameter(0)); }
+void RecordOpenCall() { g_calls.push_back("open " + STDGlobeInfo()->GetParameter(0)); }
 
 void SavePictureScript(const std::string& path, Qt::GlobalColor colour) {
   fs::create_directories(fs::path(path).parent_path());
@@ -89,8 +89,8 @@ class ImgMenuWindow : public ::testing::Test {
   void SetUp() override {
     quortest::GLApp();
     g_calls.clear();
-    STDGlobeInfo()->AddFunction(CDlgImgMenu::kRunScript, &RecordRun, 0);
-    STDGlobeInfo()->AddFunction(CDlgImgMenu::kOpenScript, &RecordOpen, 0);
+    STDGlobeInfo()->AddFunction(CDlgImgMenu::kRunScript, &RecordRunCall, 0);
+    STDGlobeInfo()->AddFunction(CDlgImgMenu::kOpenScript, &RecordOpenCall, 0);
     dir = quortest::FreshDir("imgmenu_w");
     const std::vector<std::pair<std::string, Qt::GlobalColor>> scripts = {
         {"roads/red.qcf", Qt::red},   {"roads/green.qcf", Qt::green}, {"roads/blue.qcf", Qt::blue},

@@ -37,18 +37,13 @@
 #include "QuorView/JLine.h"
 #include "UiRecorder.h"
 #include "platform/Profile.h"
+#include "../../tests/TestLineFunction.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Draws one line at survey coordinates whose length is parameter 0.
-void TestLine() {
-  CRunJScriptOut* out = RunningScript()->m_pOut;
-  const double x = std::atof(STDGlobeInfo()->GetParameter(0).c_str());
-  if (out)
-    out->m_db.AddImgToDb(new JLine(JPoint3d(5e5, 4e6, 0), JPoint3d(5e5 + x, 4e6 + x / 2, 0), "0"));
-}
+using frametest::TestLine;
 
 std::vector<std::string> g_hostLines;
 std::vector<std::string> g_editorOpened;

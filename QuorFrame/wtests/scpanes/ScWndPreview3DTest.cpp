@@ -22,19 +22,12 @@
 #include "QuorView/JSolid.h"
 #include "QuorView/ui/CGLView.h"
 #include "UiRecorder.h"
+#include "../frames/SceneSolids.h"
 
 namespace {
 
-JSolid* Box(const JPoint3d& at, double size) {
-  auto* s = new JSolid();
-  s->CreateBox(size, size, size, 0);
-  s->m_ptPosition = at;
-  s->TransFace2Position();
-  s->m_nColor = 1;
-  return s;
-}
-
-bool IsBackground(QRgb c) { return qRed(c) < 8 && qGreen(c) < 8 && qBlue(c) < 8; }
+using framestest::Box;
+using framestest::IsBackground;
 
 int DrawnPixels(const QImage& img) {
   int n = 0;

@@ -36,7 +36,7 @@ void AddSiteLine() {
   STDGlobeInfo()->SetResult("1");
 }
 
-JAction Action(const char* name, int kind) {
+JAction SiteLineAction(const char* name, int kind) {
   JAction a;
   a.m_sName = name;
   a.m_nKind = kind;
@@ -58,8 +58,8 @@ class DefVarPreview : public ::testing::Test {
     table.m_sets.ReviseItemRC();
     g.SetVarArray(table);
     script.m_variables.Add(g);
-    JAction draw = Action("绘制", JAction::kDrawing);
-    JAction calc = Action("运算", JAction::kNone);
+    JAction draw = SiteLineAction("绘制", JAction::kDrawing);
+    JAction calc = SiteLineAction("运算", JAction::kNone);
     script.m_actions.Add(draw);
     script.m_actions.Add(calc);
     script.SetCurrentAction(0);

@@ -31,16 +31,11 @@
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
 #include "UiRecorder.h"
+#include "../../tests/ScriptActionTestUtil.h"
 
 namespace {
 
-JAction Action(const std::string& name, int kind, std::vector<std::string> code) {
-  JAction a;
-  a.m_sName = name;
-  a.m_nKind = kind;
-  a.m_asCode = std::move(code);
-  return a;
-}
+using frametest::Action;
 
 std::vector<std::string> Lines(CViewScript* v) {
   std::vector<std::string> out;

@@ -29,16 +29,11 @@
 #include "QuorView/JDatabase.h"
 #include "QuorView/JLine.h"
 #include "UiRecorder.h"
+#include "../../tests/TestLineFunction.h"
 
 namespace {
 
-// Draws one line at survey coordinates whose length is parameter 0.
-void TestLine() {
-  CRunJScriptOut* out = RunningScript()->m_pOut;
-  const double x = std::atof(STDGlobeInfo()->GetParameter(0).c_str());
-  if (out)
-    out->m_db.AddImgToDb(new JLine(JPoint3d(5e5, 4e6, 0), JPoint3d(5e5 + x, 4e6 + x / 2, 0), "0"));
-}
+using frametest::TestLine;
 
 std::vector<JLine*> Lines(JDatabase& db) {
   std::vector<JLine*> out;

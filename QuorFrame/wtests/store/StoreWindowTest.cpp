@@ -19,7 +19,7 @@ namespace {
 using storetest::Line;
 using storetest::LoopbackStore;
 
-void Settle(int rounds = 10) { quortest::SettleRounds(rounds); }
+void RunEventRounds(int rounds = 10) { quortest::SettleRounds(rounds); }
 
 CDlgScriptStore* Registered() {
   return dynamic_cast<CDlgScriptStore*>(
@@ -60,7 +60,7 @@ TEST(StoreWindow, InstallAPackageByClickingAndSeeItListed) {
   ASSERT_NE(dlg, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(dlg));
   for (int i = 0; i < 200 && PageText(dlg->m_browser).find("道路工具") == std::string::npos; ++i)
-    Settle(1);
+    RunEventRounds(1);
   // The start page is the user's package list: nothing installed yet.
   EXPECT_NE(dlg->m_browser->GetLocationUrl().find("viewmode=1&myqcs=&needupdate="),
             std::string::npos);
@@ -73,19 +73,19 @@ TEST(StoreWindow, InstallAPackageByClickingAndSeeItListed) {
   // All packages, then install one.
   const std::string index = CQcStoreSite::Server() + "/qcstore/index.php";
   ASSERT_TRUE(ClickLink(dlg->m_browser, index));
-  Settle();
+  RunEventRounds();
   ASSERT_NE(PageText(dlg->m_browser).find("Other"), std::string::npos);
   dlg->grab().toImage().save("/tmp/store_window_all.png");
   QcsArray web;
   ASSERT_EQ(QcsArray::GetWebQcsList(web), 1);
   ASSERT_TRUE(ClickLink(dlg->m_browser, CQcStorePage::ActionUrl(web[0], "down")));
-  Settle();
+  RunEventRounds();
   EXPECT_EQ(LoopbackStore::FilesBelow(store.packages),
             (std::vector<std::string>{"道路工具/demo.qcf", "道路工具/menu.mni"}));
   EXPECT_TRUE(store.ui.messages.empty()) << store.ui.messages[0].text;
   // The user's package list shows it, with its release and the way to remove it.
   ASSERT_TRUE(ClickLink(dlg->m_browser, index + "#myqc"));
-  Settle();
+  RunEventRounds();
   const std::string mine = PageText(dlg->m_browser);
   EXPECT_NE(mine.find("道路工具"), std::string::npos) << mine;
   EXPECT_NE(mine.find("2024-5-6 7:08"), std::string::npos) << mine;
@@ -95,7 +95,7 @@ TEST(StoreWindow, InstallAPackageByClickingAndSeeItListed) {
   // Esc in the page leaves the window open.
   dlg->m_browser->setFocus();
   QTest::keyClick(dlg->m_browser, Qt::Key_Escape);
-  Settle();
+  RunEventRounds();
   EXPECT_TRUE(dlg->isVisible());
 
   const QImage shot = dlg->grab().toImage();
@@ -103,7 +103,7 @@ TEST(StoreWindow, InstallAPackageByClickingAndSeeItListed) {
   EXPECT_GT(shot.width(), 300);
 
   dlg->close();
-  Settle();
+  RunEventRounds();
   EXPECT_EQ(Registered(), nullptr);
 }
 

@@ -19,6 +19,7 @@
 #include "QuorTestUtil.h"
 #include "QuorView/JLine.h"
 #include "QuorView/ui/CQuor3DCtrl.h"
+#include "QuorGLTestApp.h"
 #include "QuorWidgetTest.h"
 #include "UiRecorder.h"
 #include "platform/Profile.h"
@@ -32,15 +33,6 @@ JXRef Ref(const std::string& file, const std::string& name) {
   return r;
 }
 
-// The 3-D controls need a display: the X server the test runs under, never Qt's
-// off-screen platform (which has no OpenGL widgets).
-void App() {
-  const char* qpa = std::getenv("QT_QPA_PLATFORM");
-  const char* display = std::getenv("DISPLAY");
-  if ((!qpa || !*qpa) && display && *display) setenv("QT_QPA_PLATFORM", "xcb", 1);
-  quortest::WidgetApp();
-}
-
 CDlgXRef* Dialog() {
   auto* d = dynamic_cast<CDlgXRef*>(STDGlobeInfo()->WndLookUp(CDlgXRef::kRegKey, ""));
   return d && d->HasWindow() ? d : nullptr;
@@ -49,7 +41,10 @@ CDlgXRef* Dialog() {
 class XRefDialog : public ::testing::Test {
  protected:
   void SetUp() override {
-    App();
+    // The 3-D controls need a display: the X server the test runs under, never Qt's
+    // off-screen platform (which has no OpenGL widgets). The window tests share that
+    // one application object.
+    quortest::GLApp();
     // Every test starts from the dialog's default switches.
     plat::WriteProfileStrings(FrameGlobeInfo()->GetSettFile(), CDlgXRef::kSection,
                               {{CDlgXRef::kPreviewKey, "1"}});
