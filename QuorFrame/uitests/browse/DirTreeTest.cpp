@@ -68,6 +68,11 @@ class DirTree : public ::testing::Test {
     g_calls.clear();
   }
   void TearDown() override {
+    // New files open in editor windows; left open, their failed GL contexts crash the
+    // next test's paint on the offscreen platform.
+    for (QWidget* w : QApplication::topLevelWidgets())
+      if (w != tree) w->close();
+    quortest::Settle();
     delete tree;
     STDGlobeInfo()->DelFunction("TEST_TREE_DBL");
     STDGlobeInfo()->DelFunction("TEST_TREE_SEL");
