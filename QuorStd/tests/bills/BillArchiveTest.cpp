@@ -5,34 +5,33 @@
 #include "QuorStd/BillRecord.h"
 #include "QuorStd/BillRecordArray.h"
 #include "QuorArchiveTest.h"
-#include "../StdArchiveTestUtil.h"
 #include "platform/Archive.h"
 
 namespace {
 
 using quortest::Bytes;
-using stdtest::Load;
-using stdtest::Store;
+using quortest::LoadRecord;
+using quortest::StoreRecord;
 std::string Word(int32_t v) { return quortest::Le32(v); }
 
 TEST(BillArchive, ItemBytesAndVersions) {
   BillItem item("宋体", "7", "");
   // Version 1, then the texts as code page 936 string records.
   const std::string bytes = Word(1) + Bytes({4, 0xCB, 0xCE, 0xCC, 0xE5, 1, '7', 0});
-  EXPECT_EQ(Store(item), bytes);
+  EXPECT_EQ(StoreRecord(item), bytes);
   BillItem back;
-  EXPECT_EQ(Load(back, bytes), 1);
+  EXPECT_EQ(LoadRecord(back, bytes), 1);
   EXPECT_EQ(back.m_sName, "宋体");
 
   // Version 0 had no information text: the current one stays.
   BillItem old("n", "v", "kept");
-  EXPECT_EQ(Load(old, Word(0) + Bytes({1, 'a', 1, 'b'})), 1);
+  EXPECT_EQ(LoadRecord(old, Word(0) + Bytes({1, 'a', 1, 'b'})), 1);
   EXPECT_EQ(old.m_sName, "a");
   EXPECT_EQ(old.m_sInfo, "kept");
 
   for (int32_t version : {2, -1}) {
     BillItem untouched("n", "v", "i");
-    EXPECT_EQ(Load(untouched, Word(version) + Bytes({1, 'a', 1, 'b', 1, 'c'})), 0) << version;
+    EXPECT_EQ(LoadRecord(untouched, Word(version) + Bytes({1, 'a', 1, 'b', 1, 'c'})), 0) << version;
     EXPECT_EQ(untouched.m_sName, "n");
   }
 }
@@ -43,21 +42,21 @@ TEST(BillArchive, RecordBytesRoundTripAndFailingItem) {
   r.push_back(BillItem("a", "1", "x"));
   const std::string bytes =
       Word(0) + Bytes({1, 'R'}) + Word(1) + Word(1) + Bytes({1, 'a', 1, '1', 1, 'x'});
-  EXPECT_EQ(Store(r), bytes);
+  EXPECT_EQ(StoreRecord(r), bytes);
   BillRecord back;
   back.push_back(BillItem("stale", "", ""));
-  EXPECT_EQ(Load(back, bytes), 1);
+  EXPECT_EQ(LoadRecord(back, bytes), 1);
   EXPECT_EQ(back, r);
   EXPECT_EQ(back.m_sName, "R");
   EXPECT_EQ(back[0].m_sInfo, "x");
 
   BillRecord other = r;
-  EXPECT_EQ(Load(other, Word(1) + Bytes({0}) + Word(0)), 0);
+  EXPECT_EQ(LoadRecord(other, Word(1) + Bytes({0}) + Word(0)), 0);
   EXPECT_EQ(other.m_sName, "R");
 
   // The second item has a version this reader does not know: the first stays.
   BillRecord partial;
-  EXPECT_EQ(Load(partial, Word(0) + Bytes({0}) + Word(2) + Word(1) + Bytes({1, 'a', 1, '1', 0}) +
+  EXPECT_EQ(LoadRecord(partial, Word(0) + Bytes({0}) + Word(2) + Word(1) + Bytes({1, 'a', 1, '1', 0}) +
                               Word(9) + Bytes({0, 0, 0})),
             0);
   ASSERT_EQ(partial.size(), 1u);
@@ -74,7 +73,7 @@ TEST(BillArchive, CountsBeyondTheBytesLeftAreRefused) {
   };
   for (const std::string& bytes : records) {
     BillRecord r;
-    EXPECT_THROW(Load(r, bytes), plat::CArchiveException);
+    EXPECT_THROW(LoadRecord(r, bytes), plat::CArchiveException);
   }
   const std::string lists[] = {
       Word(0) + Word(0) + Word(0x10000000),
@@ -83,7 +82,7 @@ TEST(BillArchive, CountsBeyondTheBytesLeftAreRefused) {
   for (const std::string& bytes : lists) {
     BillRecordArray list;
     try {
-      Load(list, bytes);
+      LoadRecord(list, bytes);
       ADD_FAILURE() << "no exception";
     } catch (const plat::CArchiveException& e) {
       EXPECT_EQ(e.m_cause, plat::CArchiveException::badSize);
@@ -94,7 +93,7 @@ TEST(BillArchive, CountsBeyondTheBytesLeftAreRefused) {
 TEST(BillArchive, ListBytesVersionAndRoundTrip) {
   BillRecordArray empty;
   empty.m_nCurSel = 3;
-  EXPECT_EQ(Store(empty), Word(0) + Word(3) + Word(0));
+  EXPECT_EQ(StoreRecord(empty), Word(0) + Word(3) + Word(0));
 
   BillRecordArray list;
   list.m_nCurSel = 9;
@@ -103,23 +102,23 @@ TEST(BillArchive, ListBytesVersionAndRoundTrip) {
   a.push_back(BillItem("n", 2, "i"));
   list.push_back(a);
   list.push_back(BillRecord());
-  const std::string bytes = Store(list);
+  const std::string bytes = StoreRecord(list);
   EXPECT_EQ(bytes, Word(0) + Word(9) + Word(2) + Word(0) + Bytes({1, 'A'}) + Word(1) + Word(1) +
                        Bytes({1, 'n', 1, '2', 1, 'i'}) + Word(0) + Bytes({0}) + Word(0));
   BillRecordArray back;
-  EXPECT_EQ(Load(back, bytes), 1);
+  EXPECT_EQ(LoadRecord(back, bytes), 1);
   EXPECT_EQ(back, list);
   EXPECT_EQ(back.m_nCurSel, 9);
   EXPECT_EQ(back[0].m_sName, "A");
 
   BillRecordArray unchanged(list);
-  EXPECT_EQ(Load(unchanged, Word(1) + Word(0) + Word(0)), 0);
+  EXPECT_EQ(LoadRecord(unchanged, Word(1) + Word(0) + Word(0)), 0);
   EXPECT_EQ(unchanged, list);
   EXPECT_EQ(unchanged.m_nCurSel, 9);
 
   // A record that fails stops the load; the records before it stay.
   BillRecordArray partial;
-  EXPECT_EQ(Load(partial, Word(0) + Word(1) + Word(2) + Word(0) + Bytes({0}) + Word(0) + Word(4) +
+  EXPECT_EQ(LoadRecord(partial, Word(0) + Word(1) + Word(2) + Word(0) + Bytes({0}) + Word(0) + Word(4) +
                               Bytes({0}) + Word(0)),
             0);
   EXPECT_EQ(partial.size(), 1u);
@@ -140,14 +139,14 @@ TEST(BillArchive, DamagedListsFailCleanly) {
     for (int i = 0; i < 3; ++i) rec.push_back(BillItem("n" + std::to_string(i), i, "宋体"));
     list.push_back(rec);
   }
-  const std::string bytes = Store(list);
+  const std::string bytes = StoreRecord(list);
   // -1 refused by the archive, else ESerialize's result; what a load keeps can never
   // be more items than the bytes could hold.
   auto attempt = [](const std::string& data) {
     BillRecordArray target;
     int rc = -1;
     try {
-      rc = Load(target, data);
+      rc = LoadRecord(target, data);
     } catch (const plat::CArchiveException&) {
       return -1;
     }
@@ -158,7 +157,7 @@ TEST(BillArchive, DamagedListsFailCleanly) {
   };
   for (std::size_t cut = 0; cut < bytes.size(); ++cut) {
     BillRecordArray target;
-    EXPECT_THROW(Load(target, bytes.substr(0, cut)), plat::CArchiveException) << cut;
+    EXPECT_THROW(LoadRecord(target, bytes.substr(0, cut)), plat::CArchiveException) << cut;
   }
   for (std::size_t at = 0; at < bytes.size(); ++at) {
     for (int value : {0x00, 0x7F, 0xFF}) {
