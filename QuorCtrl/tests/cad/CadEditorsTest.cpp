@@ -32,7 +32,7 @@ class CadEditors : public ::testing::Test {
     plat::SetUiHost(&ui_);
   }
   void TearDown() override {
-    ctrltest::ReleaseHeldButtons();
+    quortest::ReleaseHeldButtons();
     plat::SetUiHost(nullptr);
   }
   plat::UiRecorder ui_;
@@ -134,7 +134,7 @@ TEST_F(CadEditors, ColorDialogPanesSelectAndClearEachOther) {
   const QImage img = dlg.m_preview->grab().toImage();
   EXPECT_EQ(img.pixelColor(img.width() / 2, img.height() / 2), QColor(0, 255, 0));
   // A double click chooses and closes.
-  QTest::mouseDClick(dlg.m_grid, Qt::LeftButton, {}, CellCentre(*dlg.m_grid, 0));
+  quortest::DoubleClick(dlg.m_grid, Qt::LeftButton, {}, CellCentre(*dlg.m_grid, 0));
   EXPECT_EQ(dlg.result(), plat::IDOK);
   EXPECT_EQ(dlg.m_nColorIndex, 18);
 }
@@ -155,7 +155,7 @@ TEST_F(CadEditors, ColorDialogLampModeReturnsLightsOff) {
   CSetColorDlg dlg;
   dlg.m_bLampMode = 1;
   dlg.show();
-  QTest::mouseDClick(dlg.m_btnByBlock, Qt::LeftButton);
+  quortest::DoubleClick(dlg.m_btnByBlock, Qt::LeftButton);
   EXPECT_EQ(dlg.result(), plat::IDOK);
   EXPECT_EQ(dlg.m_nColorIndex, 0);
 }
@@ -487,7 +487,7 @@ TEST_F(CadEditors, LineTypeChooserSelectsIgnoringCaseAndReadsTheFile) {
     QTreeWidgetItem* row = dlg.m_list->topLevelItem(0);
     const QRect r = dlg.m_list->visualItemRect(row);
     QTest::mouseClick(dlg.m_list->viewport(), Qt::LeftButton, {}, r.center());
-    QTest::mouseDClick(dlg.m_list->viewport(), Qt::LeftButton, {}, r.center());
+    quortest::DoubleClick(dlg.m_list->viewport(), Qt::LeftButton, {}, r.center());
     EXPECT_EQ(dlg.result(), plat::IDOK);
     EXPECT_EQ(dlg.m_layer.LineType, "DOT");
     EXPECT_EQ(dlg.m_layer.LineView, ". . .");

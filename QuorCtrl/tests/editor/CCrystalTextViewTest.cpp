@@ -21,6 +21,7 @@
 #include "QuorCtrl/editor/CCrystalTextBuffer.h"
 #include "QuorWidgetTest.h"
 #include "UiRecorder.h"
+#include "QuorMouseTest.h"
 
 namespace {
 
@@ -310,7 +311,7 @@ TEST(CCrystalTextView, ClicksLandOnCharacterBoundariesAndTheMarginSelectsLines) 
   QTest::mouseRelease(v.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(margin + 2 * cw + 1, 2 * lh + y));
   EXPECT_EQ(v.GetSelection(), "second\r\nth");
   // A double click selects the word.
-  QTest::mouseDClick(v.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(margin + 2 * cw, lh + y));
+  quortest::DoubleClick(v.viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(margin + 2 * cw, lh + y));
   EXPECT_EQ(v.GetSelection(), "second");
 }
 

@@ -31,7 +31,7 @@ struct ViewFixture {
 
   explicit ViewFixture(const std::vector<std::string>& lines, QSize size = QSize(480, 240)) {
     quortest::WidgetApp();
-    ctrltest::ReleaseHeldButtons();  // an earlier test's click must not reach this view
+    quortest::ReleaseHeldButtons();  // an earlier test's click must not reach this view
     buffer.InitNew();
     buffer.Load(lines);
     buffer.SetModified(false);

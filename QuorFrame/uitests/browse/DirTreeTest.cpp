@@ -21,6 +21,7 @@
 #include "QuorTestUtil.h"
 #include "QuorWidgetTest.h"
 #include "UiRecorder.h"
+#include "QuorMouseTest.h"
 
 namespace fs = std::filesystem;
 
@@ -88,7 +89,7 @@ class DirTree : public ::testing::Test {
   void DoubleClick(const std::string& path) {
     ASSERT_TRUE(tree->SelectPath(path)) << path;
     const QRect r = tree->visualRect(tree->IndexOfPath(path));
-    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, r.center());
+    quortest::DoubleClick(tree->viewport(), Qt::LeftButton, {}, r.center());
   }
 
   plat::UiRecorder ui;
@@ -165,7 +166,7 @@ TEST_F(DirTree, DoubleClicksAndSelectionsRunTheHostsFunctions) {
   tree->m_sCurFile = dir + "/scripts";
   g_calls.clear();
   const QRect r = tree->visualRect(tree->IndexOfPath(dir + "/top.qcf"));
-  QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, r.center());
+  quortest::DoubleClick(tree->viewport(), Qt::LeftButton, {}, r.center());
   EXPECT_EQ(tree->m_bReselected, 0);
   EXPECT_EQ(tree->m_sCurFile, dir + "/top.qcf");
   EXPECT_EQ(g_calls.back().back(), dir + "/top.qcf");

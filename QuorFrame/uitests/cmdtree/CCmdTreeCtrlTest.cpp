@@ -15,6 +15,7 @@
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/ColorIndexTable.h"
 #include "QuorWidgetTest.h"
+#include "QuorMouseTest.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ class CmdTreeTest : public ::testing::Test {
   // A person's double click: a click, then the double click.
   void DoubleClick(QTreeWidgetItem* item) {
     Click(item);
-    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, Center(item));
+    quortest::DoubleClick(tree->viewport(), Qt::LeftButton, {}, Center(item));
   }
   CCmdTreeCtrl* tree = nullptr;
   QTreeWidgetItem *a = nullptr, *b = nullptr, *b1 = nullptr, *c = nullptr;

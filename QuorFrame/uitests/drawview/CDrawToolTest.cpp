@@ -2,6 +2,7 @@
 #include "DrawViewFixture.h"
 #include "QuorFrame/ui/CSelectTool.h"
 #include "QuorView/JPolyLine.h"
+#include "QuorMouseTest.h"
 
 namespace {
 
@@ -45,7 +46,7 @@ TEST_P(DrawToolTest, ClicksSelectAddAndClear) {
   EXPECT_TRUE(Selection().empty());
   // Shift and a double click on a selected entity takes it out again.
   Click(Pixel(100, 0));
-  QTest::mouseDClick(view, Qt::LeftButton, Qt::ShiftModifier, Pixel(100, 0));
+  quortest::DoubleClick(view, Qt::LeftButton, Qt::ShiftModifier, Pixel(100, 0));
   QTest::mouseRelease(view, Qt::LeftButton, Qt::ShiftModifier, Pixel(100, 0));
   EXPECT_TRUE(Selection().empty());
 }
@@ -178,7 +179,7 @@ TEST_P(DrawToolTest, ThePolylineToolAddsVerticesByClickAndFreehand) {
   // A double click ends the next one too.
   CDrawTool::c_drawShape = shapePoly;
   Click(QPoint(50, 250));
-  QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(80, 250));
+  quortest::DoubleClick(view, Qt::LeftButton, Qt::NoModifier, QPoint(80, 250));
   QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, QPoint(80, 250));
   EXPECT_EQ(CDrawTool::c_drawShape, shapeSelection);
   EXPECT_EQ(view->GetObjects()->size(), 5u);

@@ -27,6 +27,7 @@
 #include "QuorTestUtil.h"
 #include "QuorWidgetTest.h"
 #include "UiRecorder.h"
+#include "QuorMouseTest.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ struct EditorWindow {
     QTextCursor cursor(block);
     cursor.setPosition(block.position() + block.length() / 2);
     const QPoint at = output->cursorRect(cursor).center();
-    QTest::mouseDClick(output->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    quortest::DoubleClick(output->viewport(), Qt::LeftButton, Qt::NoModifier, at);
     quortest::Settle();
   }
 };

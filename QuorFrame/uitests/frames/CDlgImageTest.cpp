@@ -18,6 +18,7 @@
 #include "QuorView/JLine.h"
 #include "QuorWidgetTest.h"
 #include "UiRecorder.h"
+#include "QuorMouseTest.h"
 
 namespace {
 
@@ -264,7 +265,7 @@ TEST_F(DlgImageTest, PreviewGestures) {
 
   dlg = CDlgImage::OpenDlgDoNoModal(nullptr, 1, "", nullptr);
   watch = dlg;
-  QTest::mouseDClick(&dlg->m_viewCtrl, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
+  quortest::DoubleClick(&dlg->m_viewCtrl, Qt::LeftButton, Qt::NoModifier, QPoint(20, 20));
   quortest::Settle();
   EXPECT_TRUE(watch.isNull());
   EXPECT_EQ(STDGlobeInfo()->WndLookUp(CDlgImage::kDefaultKey, ""), nullptr);

@@ -14,6 +14,7 @@
 #include "QuorCtrl/cad/CSetColorDlg.h"
 #include "QuorGrid/ui/CGridCtrl.h"
 #include "QuorWidgetTest.h"
+#include "QuorMouseTest.h"
 
 namespace optpages {
 
@@ -30,7 +31,7 @@ inline void DoubleClickCell(CGridCtrl& grid, int r, int c) {
   QWidget* vp = grid.viewport();
   QTest::mouseClick(vp, Qt::LeftButton, {}, p);
   QTest::mousePress(vp, Qt::LeftButton, {}, p);
-  QTest::mouseDClick(vp, Qt::LeftButton, {}, p);
+  quortest::DoubleClick(vp, Qt::LeftButton, {}, p);
   QTest::mouseRelease(vp, Qt::LeftButton, {}, p);
 }
 

@@ -9,6 +9,7 @@
 
 #include "QuorFrame/ui/CBtnTabCtrl.h"
 #include "QuorWidgetTest.h"
+#include "QuorMouseTest.h"
 
 namespace {
 
@@ -61,7 +62,7 @@ TEST_F(BtnTabCtrl, ClicksTellTheParentTheTabAndThePoint) {
   EXPECT_EQ(heard, expected);
 
   heard.clear();
-  QTest::mouseDClick(&tabs, Qt::LeftButton, {}, Centre(0), 800);
+  quortest::DoubleClick(&tabs, Qt::LeftButton, {}, Centre(0), 800);
   ASSERT_FALSE(heard.empty());
   EXPECT_EQ(heard.back(), std::make_tuple(1127, 0, Centre(0)));
 }

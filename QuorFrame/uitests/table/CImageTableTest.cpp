@@ -9,6 +9,7 @@
 #include "QuorFrame/ui/CImageTable.h"
 #include "QuorGrid/grid/CGridCellBase.h"
 #include "QuorWidgetTest.h"
+#include "QuorMouseTest.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ TEST_F(ImageTable, DoubleClickOnAPictureTellsTheOwner) {
   QRect cell;
   ASSERT_TRUE(table->m_Grid.GetCellRect(1, 0, &cell));
   QTest::mouseClick(table->m_Grid.viewport(), Qt::LeftButton, {}, cell.center());
-  QTest::mouseDClick(table->m_Grid.viewport(), Qt::LeftButton, {}, cell.center());
+  quortest::DoubleClick(table->m_Grid.viewport(), Qt::LeftButton, {}, cell.center());
   quortest::Settle(5);
   ASSERT_EQ(notes.size(), 1u);
   EXPECT_EQ(notes[0], 0x040Au);

@@ -23,6 +23,7 @@
 #include "QuorTestUtil.h"
 #include "QuorFakeEditorFrame.h"
 #include "../../tests/ReplacedFunction.h"
+#include "QuorMouseTest.h"
 
 namespace fs = std::filesystem;
 
@@ -80,7 +81,7 @@ TEST(LabelPaneWindow, ADoubleClickedScriptOpensInTheFramesEditor) {
     const QModelIndex many = tree->IndexOfPath(dir + "/many");
     const QPoint at = tree->visualRect(many).center();
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+    quortest::DoubleClick(tree->viewport(), Qt::LeftButton, {}, at);
     QTest::qWait(20);
     ASSERT_TRUE(tree->isExpanded(many));
     EXPECT_EQ(tree->model()->rowCount(many), 1000);
@@ -95,7 +96,7 @@ TEST(LabelPaneWindow, ADoubleClickedScriptOpensInTheFramesEditor) {
     // (The double click on the folder went out too; the receiver decides what opens.)
     g_opened.clear();
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, r.center());
-    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, r.center());
+    quortest::DoubleClick(tree->viewport(), Qt::LeftButton, {}, r.center());
     QTest::qWait(20);
     ASSERT_EQ(g_opened.size(), 1u);
     EXPECT_EQ(g_opened[0].params, std::vector<std::string>{script});

@@ -24,6 +24,7 @@
 #include "QuorView/PreviewSnapshot.h"
 #include "UiRecorder.h"
 #include "platform/Encoding.h"
+#include "QuorMouseTest.h"
 
 namespace fs = std::filesystem;
 
@@ -137,7 +138,7 @@ class ImgMenuWindow : public ::testing::Test {
     QTest::mousePress(w, Qt::LeftButton, mods, p);
     QTest::mouseRelease(w, Qt::LeftButton, mods, p);
     QTest::mousePress(w, Qt::LeftButton, mods, p);
-    QTest::mouseDClick(w, Qt::LeftButton, mods, p);
+    quortest::DoubleClick(w, Qt::LeftButton, mods, p);
     QTest::mouseRelease(w, Qt::LeftButton, mods, p);
     QApplication::processEvents();
   }

@@ -38,6 +38,7 @@
 #include "UiRecorder.h"
 #include "platform/Profile.h"
 #include "../../tests/TestLineFunction.h"
+#include "QuorMouseTest.h"
 
 namespace fs = std::filesystem;
 
@@ -117,7 +118,7 @@ class RunFrame : public ::testing::Test {
     tree->scrollTo(item);
     const QPoint at = tree->visualRect(item).center();
     QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at);
-    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, at);
+    quortest::DoubleClick(tree->viewport(), Qt::LeftButton, {}, at);
     quortest::SettleRounds();
   }
 

@@ -14,6 +14,7 @@
 #include "QuorGrid/ui/CTitleTip.h"
 #include "QuorWidgetTest.h"
 #include "platform/NumText.h"
+#include "QuorMouseTest.h"
 
 namespace {
 
@@ -78,7 +79,7 @@ class GridInput : public ::testing::Test {
   void DoubleClick(QPoint p) {
     QTest::mouseClick(Vp(), Qt::LeftButton, {}, p);
     QTest::mousePress(Vp(), Qt::LeftButton, {}, p);
-    QTest::mouseDClick(Vp(), Qt::LeftButton, {}, p);
+    quortest::DoubleClick(Vp(), Qt::LeftButton, {}, p);
     QTest::mouseRelease(Vp(), Qt::LeftButton, {}, p);
   }
   CInPlaceEdit* Editor() const { return dynamic_cast<CInPlaceEdit*>(grid->GetInPlaceEditor()); }

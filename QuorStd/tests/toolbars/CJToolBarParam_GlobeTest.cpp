@@ -25,8 +25,12 @@ TEST(ToolBarFile, GlobalSettingsGiveTheMenuFolderAndTheLoadList) {
                       "***Loaded|G|QUORCODE.ARX\r\nl|1\r\n"
                       "***Off|G|QuorSheet.arx\r\nf|1\r\n"
                       "***Unlisted|G|Nowhere.arx\r\nu|1\r\n");
+  // The load list is the user's; the settings tests that follow in this process read it.
+  const std::string rx = globe->GetRxFilePath();
+  const bool hadRx = std::filesystem::exists(rx);
+  const std::string oldRx = hadRx ? quortest::ReadFile(rx) : std::string();
   quortest::WriteFile(
-      globe->GetRxFilePath(),
+      rx,
       "Quorcode.arx=1,Script bridge\r\nQuorSheet.arx=0,Tables\r\nQuorvid=100,Product\r\n");
 
   CJToolBarParam set;
@@ -44,4 +48,8 @@ TEST(ToolBarFile, GlobalSettingsGiveTheMenuFolderAndTheLoadList) {
   ASSERT_EQ(direct.size(), 1u);
   EXPECT_EQ(direct[0].m_sName, "On");
   std::filesystem::remove(menu + "/toolbars-test.mns");
+  if (hadRx)
+    quortest::WriteFile(rx, oldRx);
+  else
+    std::filesystem::remove(rx);
 }

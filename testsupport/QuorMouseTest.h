@@ -1,0 +1,37 @@
+#pragma once
+// Double clicks as the window system delivers them. QTest's widget double click sends the
+// double-click event alone and leaves the button down as far as Qt knows; every later key
+// press and click in the process then reads as part of a drag.
+#include <QGuiApplication>
+#include <QPointer>
+#include <QTest>
+#include <QWidget>
+
+namespace quortest {
+
+// Lets go of every button Qt still takes as held (a widget that closed on a double click
+// never got its release).
+inline void ReleaseHeldButtons() {
+  const Qt::MouseButtons held = QGuiApplication::mouseButtons();
+  if (held == Qt::NoButton) return;
+  QWidget spot;
+  spot.resize(10, 10);
+  spot.show();
+  (void)QTest::qWaitForWindowExposed(&spot);
+  for (Qt::MouseButton b : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+    if (held & b) QTest::mouseRelease(&spot, b);
+  }
+}
+
+// QTest::mouseDClick followed by the release that ends a double click.
+inline void DoubleClick(QWidget* w, Qt::MouseButton button, Qt::KeyboardModifiers mods = {},
+                        QPoint pos = {}, int delay = -1) {
+  QPointer<QWidget> alive(w);
+  QTest::mouseDClick(w, button, mods, pos, delay);
+  if (alive)
+    QTest::mouseRelease(alive, button, mods, pos);
+  else
+    ReleaseHeldButtons();
+}
+
+}  // namespace quortest
