@@ -34,11 +34,14 @@ inline QApplication& WidgetApp() {
   (void)deviceListFirst;
   static QApplication* app = [] {
     // A test may have put its recorder in before the first widget made the application:
-    // that host stays, only the one the application's start brought in goes.
+    // that host stays, only the one the application's start brought in goes. The start
+    // only replaces the headless host, so it sees that one: a recorder noted here as the
+    // start's host would be gone with its test while later tests still reach for it.
     plat::UiHost* before = &plat::Ui();
+    plat::SetUiHost(nullptr);
     auto* a = new QApplication(argc, argv);
     HostAtAppStart() = &plat::Ui();
-    if (&plat::Ui() != before) plat::SetUiHost(before);  // a modal box would wait for ever
+    plat::SetUiHost(before);  // a modal box would wait for ever
     return a;
   }();
   // The application object took the locale from the environment; numbers stay C.

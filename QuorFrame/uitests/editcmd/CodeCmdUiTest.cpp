@@ -13,6 +13,7 @@
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorTestUtil.h"
 #include "QuorWidgetTest.h"
+#include "../../tests/ReplacedFunction.h"
 
 using VS = std::vector<std::string>;
 
@@ -92,7 +93,7 @@ TEST(CodeCmdUi, FindCallOpensTheScriptsNamedOnTheSelectionsFirstLine) {
   quortest::WriteFile(dir + "/part.qcf", "x");
   quortest::WriteFile(dir + "/tool.exe", "x");
   Page page({"x = 1", "jcall(\"part\") os.execute(\"tool.exe\")", "y = 2"});
-  STDGlobeInfo()->AddFunction("QR_OPEN_X_FILE", &RecordOpen, 0);
+  frametest::ReplacedFunction opener("QR_OPEN_X_FILE", &RecordOpen);
   g_opened.clear();
   page.Select(3, 0, 0, 1);  // starts on line 0: nothing to open there
   EXPECT_FALSE(CCodeCmdUi::CanFindCall(page.view.get(), dir + "/main.qcf"));
@@ -101,7 +102,7 @@ TEST(CodeCmdUi, FindCallOpensTheScriptsNamedOnTheSelectionsFirstLine) {
   EXPECT_TRUE(CCodeCmdUi::CanFindCall(page.view.get(), dir + "/main.qcf"));
   EXPECT_EQ(CCodeCmdUi::FindCall(page.view.get(), dir + "/main.qcf"), 1);
   EXPECT_EQ(CCodeCmdUi::FindCall(nullptr, dir + "/main.qcf"), 0);
-  STDGlobeInfo()->DelFunction("QR_OPEN_X_FILE");
+  opener.Restore();
   EXPECT_EQ(g_opened, VS{dir + "/part.qcf"});
 }
 

@@ -28,6 +28,7 @@
 #include "QuorWidgetTest.h"
 #include "UiRecorder.h"
 #include "QuorMouseTest.h"
+#include "../../tests/ReplacedFunction.h"
 
 namespace {
 
@@ -117,13 +118,13 @@ TEST(OutputView, FileMarkersOpenOnlyExistingScripts) {
   const std::string dir = quortest::FreshDir("output_file");
   quortest::WriteFile(dir + "/called.QCF", "x");
   quortest::WriteFile(dir + "/notes.txt", "x");
-  STDGlobeInfo()->AddFunction("QC_OpenFrameScript", &RecordOpenedScript);
+  frametest::ReplacedFunction opener("QC_OpenFrameScript", &RecordOpenedScript);
   OpenedScripts().clear();
   EditorWindow w(4);
   w.output->SetOutputText("Error:调用脚本文件失败 FILE:" + dir + "/called.QCF\r\nFILE:" + dir +
                           "/notes.txt\r\nFILE:" + dir + "/missing.qcf");
   for (int line = 0; line < 3; ++line) w.output->OnLButtonDblClk(line);
-  STDGlobeInfo()->m_funcRegistry.DelFunction("QC_OpenFrameScript");
+  opener.Restore();
   EXPECT_EQ(OpenedScripts(), std::vector<std::string>{dir + "/called.QCF"});
   EXPECT_TRUE(w.FlaggedLines().empty());
 }

@@ -23,6 +23,7 @@
 #include "QuorTestUtil.h"
 #include "QuorWidgetTest.h"
 #include "UiRecorder.h"
+#include "../../tests/ReplacedFunction.h"
 
 namespace {
 
@@ -422,9 +423,10 @@ TEST_F(ParamGridUi, TableGroupOpensTheDefaultValueEditorByName) {
   VarGrid g;
   g.Bind({Var(0, -1, 0, 1), table});
   EXPECT_EQ(g.grid.GetItemText(1, 1, 1), "1行1列");
-  STDGlobeInfo()->AddFunction(CParamGridCells::kDefVarEditorFunction, &FakeDefVarEditor);
-  g.PressButton(1, 0);
-  STDGlobeInfo()->DelFunction(CParamGridCells::kDefVarEditorFunction);
+  {
+    frametest::ReplacedFunction editor(CParamGridCells::kDefVarEditorFunction, &FakeDefVarEditor);
+    g.PressButton(1, 0);
+  }
   EXPECT_EQ(g.lastResult, 1);
   EXPECT_EQ(g_defVarTarget, &g.vars.ElementAt(1));
   EXPECT_FALSE(g_defVarHadScript);  // the owner gave no script
@@ -435,9 +437,10 @@ TEST_F(ParamGridUi, TableGroupOpensTheDefaultValueEditorByName) {
   JVariable other = Var(1, 0, 0, 0, "s");
   script.m_variables.Add(other);
   g.script = &script;
-  STDGlobeInfo()->AddFunction(CParamGridCells::kDefVarEditorFunction, &FakeDefVarEditor);
-  g.PressButton(1, 0);
-  STDGlobeInfo()->DelFunction(CParamGridCells::kDefVarEditorFunction);
+  {
+    frametest::ReplacedFunction editor(CParamGridCells::kDefVarEditorFunction, &FakeDefVarEditor);
+    g.PressButton(1, 0);
+  }
   EXPECT_EQ(g.lastResult, 1);
   EXPECT_TRUE(g_defVarHadScript);
   EXPECT_EQ(g_defVarScriptCount, 2);
