@@ -40,8 +40,9 @@ class SnapshotTest : public ::testing::Test {
       plat::CQtOffscreenGL probe;
       if (!probe.Begin(4, 4)) GTEST_SKIP() << "no OpenGL context can be made here";
     }
-    JGLRenderer::SetOffscreenFactory(
+    libraryFactory = JGLRenderer::SetOffscreenFactory(
         []() -> std::unique_ptr<JOffscreenGL> { return std::make_unique<QtTarget>(); });
+    replaced = true;
     // A square of two solid triangles and a red line above it.
     list.Add(new JSolid(JPoint3d(0, 0, 0), JPoint3d(10, 0, 0), JPoint3d(10, 10, 0)));
     list.Add(new JSolid(JPoint3d(0, 0, 0), JPoint3d(10, 10, 0), JPoint3d(0, 10, 0)));
@@ -51,7 +52,12 @@ class SnapshotTest : public ::testing::Test {
     box.ptMin = JPoint3d(0, 0, 0);
     box.ptMax = JPoint3d(10, 12, 0);
   }
-  void TearDown() override { JGLRenderer::SetOffscreenFactory(nullptr); }
+  // The window library's factory serves the tests after this one in the process.
+  void TearDown() override {
+    if (replaced) JGLRenderer::SetOffscreenFactory(libraryFactory);
+  }
+  JGLRenderer::OffscreenFactory libraryFactory = nullptr;
+  bool replaced = false;
 
   QImage Snapshot(int colourOption) {
     QImage img(100, 80, QImage::Format_RGB32);

@@ -72,7 +72,8 @@ class QUORVIEW_EXPORT JGLRenderer : public JRenderer {
 
   // The off-screen context factory (null: none).
   using OffscreenFactory = std::unique_ptr<JOffscreenGL> (*)();
-  static void SetOffscreenFactory(OffscreenFactory factory);
+  // Answers the factory it replaces.
+  static OffscreenFactory SetOffscreenFactory(OffscreenFactory factory);
   // A new off-screen context, or null when no factory is installed.
   static std::unique_ptr<JOffscreenGL> CreateOffscreen();
 

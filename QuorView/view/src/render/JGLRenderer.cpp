@@ -200,7 +200,9 @@ void JGLRenderer::FinishPicture() {
   glFlush();
 }
 
-void JGLRenderer::SetOffscreenFactory(OffscreenFactory factory) { g_offscreen = factory; }
+JGLRenderer::OffscreenFactory JGLRenderer::SetOffscreenFactory(OffscreenFactory factory) {
+  return g_offscreen.exchange(factory);
+}
 
 std::unique_ptr<JOffscreenGL> JGLRenderer::CreateOffscreen() {
   OffscreenFactory f = g_offscreen.load();
