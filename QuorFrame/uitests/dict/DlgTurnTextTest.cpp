@@ -19,6 +19,7 @@ class DlgTurnText : public ::testing::Test {
   void SetUp() override {
     quortest::WidgetApp();
     CTableGlobeInfo* t = TableGlobeInfo();
+    before = t->m_TurnText;
     t->m_TurnText.RemoveAll();
     t->m_TurnText.Add(BillItem("(a)", "%%a", "甲"));
     t->m_TurnText.Add(BillItem("(b)", "%%b", ""));
@@ -28,10 +29,15 @@ class DlgTurnText : public ::testing::Test {
     dlg->show();
     quortest::Settle(20);
   }
+  // The pairs convert every table text the process shows after this test (a pair typed
+  // here turns each "x" into nothing): the list goes back as it was.
   void TearDown() override {
     delete dlg;
     quortest::Settle(5);
+    TableGlobeInfo()->m_TurnText = before;
+    TableGlobeInfo()->SaveTurnText();
   }
+  BillRecord before;
   CGridCtrl* Grid() const { return dlg->GetGrid(); }
   QPoint Centre(int r, int c) const {
     QRect rect;
