@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 #include "QuorView/JDatabase.h"
 #include "QuorView/JLine.h"
 #include "UiRecorder.h"
+#include "../ReplacedFunction.h"
 
 namespace fs = std::filesystem;
 
@@ -56,26 +58,19 @@ class OpenXFile : public ::testing::Test {
     setenv("QUORVID_OPENER", opener.c_str(), 1);
     g_calls.clear();
     host = std::make_unique<plat::ScopedUiHost>(&ui);
-    for (const char* name : Openers()) before.push_back(STDGlobeInfo()->FindFunction(name));
+    for (const char* name : Openers()) kept.push_back(std::make_unique<frametest::KeptFunction>(name));
   }
   // The openers the tests put in go; those the library had come back.
   void TearDown() override {
     host.reset();
     unsetenv("QUORVID_OPENER");
-    CSTDGlobeInfo* g = STDGlobeInfo();
-    const std::vector<const char*> names = Openers();
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      if (before[i])
-        g->AddFunction(names[i], before[i], 0);
-      else
-        g->DelFunction(names[i]);
-    }
+    kept.clear();
   }
   static std::vector<const char*> Openers() {
     return {"QC_OpenFrameScript", "QC_OpenFrameParam", "QR_OPEN_TABLE_FRAME", "QR_OPEN_IMAGE_FRAME",
             FrameOpeners::kOpenScript, FrameOpeners::kOpenParam};
   }
-  std::vector<CSTDGlobeInfo::Function> before;
+  std::vector<std::unique_ptr<frametest::KeptFunction>> kept;
   std::string File(const std::string& name, bool executable = false) {
     const std::string path = dir + "/" + name;
     quortest::WriteFile(path, "data\n");

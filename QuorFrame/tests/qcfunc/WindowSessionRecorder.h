@@ -3,6 +3,7 @@
 // functions open windows by, and the CAD host's command runner, and keeps what each
 // call received. Puts the session back as it was when it goes.
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "QuorFrame/IScriptWindow.h"
 #include "QuorFrame/JScript.h"
 #include "QuorStd/CSTDGlobeInfo.h"
+#include "../ReplacedFunction.h"
 
 namespace qctest {
 
@@ -32,10 +34,8 @@ class WindowSessionRecorder {
 
   WindowSessionRecorder() {
     s_self = this;
-    for (const char* name : Names()) {
-      replaced.push_back(STDGlobeInfo()->FindFunction(name));
-      STDGlobeInfo()->AddFunction(name, &Record);
-    }
+    for (const char* name : Names())
+      replaced.push_back(std::make_unique<frametest::ReplacedFunction>(name, &Record));
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(CFrameParam::RunFileDir(), ec))
       runFilesBefore.insert(e.path());
@@ -43,13 +43,7 @@ class WindowSessionRecorder {
   // Puts back what it replaced, and removes the run files handed over, as the host that
   // reads them would: the tests after it find the session as it was.
   ~WindowSessionRecorder() {
-    const std::vector<const char*> names = Names();
-    for (std::size_t i = 0; i < names.size(); ++i) {
-      if (replaced[i])
-        STDGlobeInfo()->AddFunction(names[i], replaced[i]);
-      else
-        STDGlobeInfo()->DelFunction(names[i]);
-    }
+    replaced.clear();
     std::error_code ec;
     for (const auto& e : std::filesystem::directory_iterator(CFrameParam::RunFileDir(), ec))
       if (!runFilesBefore.count(e.path())) std::filesystem::remove(e.path(), ec);
@@ -110,7 +104,7 @@ class WindowSessionRecorder {
     s_self->calls.push_back(call);
   }
 
-  std::vector<CSTDGlobeInfo::Function> replaced;
+  std::vector<std::unique_ptr<frametest::ReplacedFunction>> replaced;
   std::set<std::filesystem::path> runFilesBefore;
   static inline WindowSessionRecorder* s_self = nullptr;
 };

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "QuorFrame/QcsArray.h"
 #include "StoreTestSupport.h"
+#include "../ReplacedFunction.h"
 
 namespace {
 
@@ -24,10 +26,8 @@ class DownQcStore : public ::testing::Test {
  protected:
   void SetUp() override {
     g_opened.clear();
-    realMenu = STDGlobeInfo()->FindFunction("QC_OpenMniMenu");
-    realScript = STDGlobeInfo()->FindFunction("QC_OpenRunScript");
-    STDGlobeInfo()->AddFunction("QC_OpenMniMenu", &RecordMenu);
-    STDGlobeInfo()->AddFunction("QC_OpenRunScript", &RecordScript);
+    menuOpener = std::make_unique<frametest::ReplacedFunction>("QC_OpenMniMenu", &RecordMenu);
+    scriptOpener = std::make_unique<frametest::ReplacedFunction>("QC_OpenRunScript", &RecordScript);
     v1 = MakeZip({{"Tools/", ""},
                   {"Tools/demo.qcf", "v1 script"},
                   {"Tools/old.qcf", "old"},
@@ -37,16 +37,10 @@ class DownQcStore : public ::testing::Test {
   }
   // The library's openers come back for the tests after these.
   void TearDown() override {
-    Restore("QC_OpenMniMenu", realMenu);
-    Restore("QC_OpenRunScript", realScript);
+    menuOpener.reset();
+    scriptOpener.reset();
   }
-  static void Restore(const char* name, CSTDGlobeInfo::Function real) {
-    if (real)
-      STDGlobeInfo()->AddFunction(name, real);
-    else
-      STDGlobeInfo()->DelFunction(name);
-  }
-  CSTDGlobeInfo::Function realMenu = nullptr, realScript = nullptr;
+  std::unique_ptr<frametest::ReplacedFunction> menuOpener, scriptOpener;
   bool Act(const std::string& key, const std::string& mode, const std::string& zip = "demo.zip") {
     next.clear();
     return QcsArray::DownQcStore(key, zip, next, mode);

@@ -9,6 +9,7 @@
 #include "QuorTestUtil.h"
 #include "QuorView/JLine.h"
 #include "UiRecorder.h"
+#include "../ReplacedFunction.h"
 
 namespace {
 
@@ -48,17 +49,10 @@ class XRefApply : public ::testing::Test {
   void SetUp() override {
     dir = quortest::FreshDir("xref") + "/";
     db.m_XRefArray.m_sFolder = dir;
-    scriptRun = STDGlobeInfo()->FindFunction(kScriptRun);
   }
   // A test that counts script runs puts the library's script runner back for the rest.
-  void TearDown() override {
-    if (scriptRun)
-      STDGlobeInfo()->AddFunction(kScriptRun, scriptRun, 0);
-    else
-      STDGlobeInfo()->DelFunction(kScriptRun);
-  }
   static constexpr const char* kScriptRun = "QC_RunScriptToDatabase";
-  CSTDGlobeInfo::Function scriptRun = nullptr;
+  frametest::KeptFunction scriptRun{kScriptRun};
   void Prepare(const std::string& base, JDatabase drawing) {
     ASSERT_EQ(drawing.SaveFile(dir + base + ".Jif", 0), 1);
   }

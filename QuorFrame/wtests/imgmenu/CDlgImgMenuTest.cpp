@@ -12,6 +12,7 @@
 #include <QToolButton>
 #include <filesystem>
 #include <map>
+#include <memory>
 
 #include "QuorFrame/CScriptPreviewCache.h"
 #include "QuorFrame/JScript.h"
@@ -25,6 +26,7 @@
 #include "UiRecorder.h"
 #include "platform/Encoding.h"
 #include "QuorMouseTest.h"
+#include "../../tests/ReplacedFunction.h"
 
 namespace fs = std::filesystem;
 
@@ -90,8 +92,8 @@ class ImgMenuWindow : public ::testing::Test {
   void SetUp() override {
     quortest::GLApp();
     g_calls.clear();
-    STDGlobeInfo()->AddFunction(CDlgImgMenu::kRunScript, &RecordRunCall, 0);
-    STDGlobeInfo()->AddFunction(CDlgImgMenu::kOpenScript, &RecordOpenCall, 0);
+    runner = std::make_unique<frametest::ReplacedFunction>(CDlgImgMenu::kRunScript, &RecordRunCall);
+    opener = std::make_unique<frametest::ReplacedFunction>(CDlgImgMenu::kOpenScript, &RecordOpenCall);
     dir = quortest::FreshDir("imgmenu_w");
     const std::vector<std::pair<std::string, Qt::GlobalColor>> scripts = {
         {"roads/red.qcf", Qt::red},   {"roads/green.qcf", Qt::green}, {"roads/blue.qcf", Qt::blue},
@@ -122,9 +124,10 @@ class ImgMenuWindow : public ::testing::Test {
       EXPECT_EQ(quortest::ReadFile(files[i]), stamps[i].first) << files[i];
       EXPECT_EQ(fs::last_write_time(files[i]), stamps[i].second) << files[i];
     }
-    STDGlobeInfo()->DelFunction(CDlgImgMenu::kRunScript, 0);
-    STDGlobeInfo()->DelFunction(CDlgImgMenu::kOpenScript, 0);
+    runner.reset();
+    opener.reset();
   }
+  std::unique_ptr<frametest::ReplacedFunction> runner, opener;
 
   static QPoint CellCentre(CDlgImgMenu* dlg, int row, int col) {
     QRect r;
