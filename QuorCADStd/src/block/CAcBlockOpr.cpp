@@ -47,7 +47,7 @@ int ListNames(std::vector<std::string>& names, AcDbDatabase* db, bool namedOnly)
   names.clear();
   const bool ok = EachRecord(db, [&](AcDbBlockTableRecord* rec) {
     const std::string& name = rec->name();
-    if (namedOnly && ((!name.empty() && name[0] == '*'))) return;
+    if (namedOnly && (rec->isAnonymous() || (!name.empty() && name[0] == '*'))) return;
     names.push_back(name);
   });
   return ok ? static_cast<int>(names.size()) : -1;
