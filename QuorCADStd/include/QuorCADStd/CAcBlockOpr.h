@@ -7,6 +7,7 @@
 #include "QuorCADStd/QuorCADStdExport.h"
 #include "cadhost/AcArray.h"
 #include "cadhost/AcDbDatabase.h"
+#include "cadhost/AcDbEntity.h"
 #include "cadhost/AcDbObjectId.h"
 #include "cadhost/AcGePoint3d.h"
 #include "cadhost/AcadErrorStatus.h"
@@ -44,6 +45,36 @@ class QUORCADSTD_EXPORT CAcBlockOpr {
   // Block records that are layouts, and their layout objects.
   static AcArray<AcDbObjectId> GetBlkIdIsLayout(AcDbDatabase* db);
   static AcArray<AcDbObjectId> GetLayoutBlkID(AcDbDatabase* db);
+
+  // ---- filling records ----
+  // Appends a new entity to the record; with close non-zero the entity is closed. The
+  // entity stays the caller's when the record does not open; a failed append deletes it.
+  static AcDbObjectId AddToBlock(AcDbEntity* entity, AcDbObjectId record, int close);
+  static AcDbObjectId AddToBlock(AcDbEntity* entity, std::string record, AcDbDatabase* db, int close);
+  // Copies of entities of one owner into the record. The list loses, in place, what
+  // does not open, proxies and erased objects.
+  static AcArray<AcDbObjectId> CopyObjToBlockRecord(AcArray<AcDbObjectId>& ids, AcDbObjectId record);
+  static AcArray<AcDbObjectId> CopyObjToBlockRecord(AcArray<AcDbObjectId>& ids, std::string record,
+                                                    AcDbDatabase* db);
+  static AcDbObjectId CopyObjToBlockRecord(AcDbObjectId id, AcDbObjectId record);
+  static AcDbObjectId CopyObjToBlockRecord(AcDbObjectId id, std::string record, AcDbDatabase* db);
+  // The record of that name; made empty when missing and create is non-zero.
+  static AcDbObjectId CreateBlockRecord(std::string name, AcDbDatabase* db, int create);
+  // A definition of copies of the entities, placed so that the base point becomes its
+  // origin. replace 0 keeps an existing record of the name and returns it.
+  static AcDbObjectId CreateBlockRecord(AcArray<AcDbObjectId>& ids, std::string name, AcGePoint3d base,
+                                        AcDbDatabase* target, int replace);
+  // A definition copied from another database, a record, or a drawing file.
+  static AcDbObjectId CreateBlockRecord(AcDbDatabase* source, std::string sourceName, std::string newName,
+                                        AcDbDatabase* target, int replace);
+  static AcDbObjectId CreateBlockRecord(AcDbObjectId sourceRecord, AcDbDatabase* target, std::string name,
+                                        int replace);
+  static AcDbObjectId CreateBlockRecord(std::string file, std::string sourceName, std::string newName,
+                                        AcDbDatabase* target, int replace);
+  // Stores a definition made from the entities into the drawing file (kept with a
+  // backup); 1 when the file was saved.
+  static int CreateBlockRecord(AcArray<AcDbObjectId>& ids, std::string file, std::string name, AcGePoint3d base,
+                               int replace);
 
   // Erases the records of those names; names not found are passed over.
   static void delBlock(std::vector<std::string>& names, AcDbDatabase* db);

@@ -1,5 +1,7 @@
 #pragma once
 // Operations on drawing entities: static members only, no state between calls.
+#include <vector>
+
 #include "QuorCADStd/QuorCADStdExport.h"
 #include "cadhost/AcArray.h"
 #include "cadhost/AcDbEntity.h"
@@ -17,4 +19,19 @@ class QUORCADSTD_EXPORT CAcEntOpr {
   static int Transform(AcDbObjectId id, AcGeMatrix3d matrix);
   static void Transform(AcArray<void*>& entities, AcGeMatrix3d matrix);
   static void Transform(AcArray<AcDbObjectId>& ids, AcGeMatrix3d matrix);
+
+  // Clearing erases database-resident entities (undoable; cancelling brings them back).
+  // Deleting destroys entities the caller owns that are in no database.
+  static Acad::ErrorStatus ClearEntity(AcDbObjectId id);
+  // The status of the last id's last step; eOk for an empty list.
+  static Acad::ErrorStatus ClearEntity(AcArray<AcDbObjectId> ids);
+  static void CancelClearEntity(AcDbObjectId id);
+  static void CancelClearEntity(AcArray<AcDbObjectId> ids);
+  static void ClearNullEntity(AcArray<AcDbObjectId>& ids);
+  static void RemoveErasedEntity(AcArray<AcDbObjectId>& ids);
+  static int IsErasedEntity(AcDbObjectId id);
+  static void DeleteEntity(AcArray<void*>& entities);
+  static void DeleteEntity(std::vector<AcDbEntity*>& entities);
+  static void DeleteEntity(AcDbEntity* entity);
+  static void RemoveNullPtr(AcArray<void*>& entities);
 };
