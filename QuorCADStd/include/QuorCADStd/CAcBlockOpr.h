@@ -7,7 +7,9 @@
 #include "QuorCADStd/QuorCADStdExport.h"
 #include "cadhost/AcArray.h"
 #include "cadhost/AcDbDatabase.h"
+#include "cadhost/AcDbBlockReference.h"
 #include "cadhost/AcDbEntity.h"
+#include "cadhost/AcGeMatrix3d.h"
 #include "cadhost/AcDbObjectId.h"
 #include "cadhost/AcGePoint3d.h"
 #include "cadhost/AcadErrorStatus.h"
@@ -75,6 +77,33 @@ class QUORCADSTD_EXPORT CAcBlockOpr {
   // backup); 1 when the file was saved.
   static int CreateBlockRecord(AcArray<AcDbObjectId>& ids, std::string file, std::string name, AcGePoint3d base,
                                int replace);
+
+  // ---- references ----
+  // A reference (in no database, the caller's) with an attribute for each attribute
+  // definition of the block; null when the x or y scale is below 1e-6.
+  static AcDbBlockReference* NewBlockReference(AcDbObjectId record, AcGePoint3d position, double rotation,
+                                               double sx, double sy, double sz);
+  // The reference placed in model space of the record's drawing.
+  static AcDbObjectId InsertBlockReference(AcDbObjectId record, AcGePoint3d position, double rotation, double sx,
+                                           double sy, double sz);
+  static AcDbObjectId InsertBlockReference(std::string name, AcGePoint3d position, double rotation, double sx,
+                                           double sy, double sz, AcDbDatabase* db);
+  static AcDbObjectId InsertBlockReference(AcDbObjectId record, AcGeMatrix3d transform);
+  static AcDbObjectId InsertBlockReference(std::string name, AcGeMatrix3d transform, AcDbDatabase* db);
+  static std::string GetBlockName(AcDbBlockReference* ref);
+  static std::string GetBlockName(AcDbObjectId ref);
+  // The record that owns the reference (its space), not the referenced definition.
+  static AcDbObjectId GetBlockId(AcDbObjectId ref);
+  static AcGePoint3d GetBlkRefPosition(AcDbObjectId ref);
+  static int SetBlkRefPosition(AcDbObjectId ref, AcGePoint3d position);
+  // -1.0 when the id is no reference.
+  static double GetBlkRefRotation(AcDbObjectId ref);
+  // The point entities of the definition, placed as the reference places them.
+  static AcArray<AcGePoint3d> GetBlockPoints(AcDbBlockReference* ref);
+  static AcArray<AcGePoint3d> GetBlockPoints(AcDbObjectId ref);
+  // References of the block (name compared without case) in a space, in its order.
+  static AcArray<AcDbObjectId> GetAllBlkRef(std::string block, std::string space, AcDbDatabase* db);
+  static AcArray<AcDbObjectId> GetAllBlkRef(std::string block, AcDbObjectId space);
 
   // Erases the records of those names; names not found are passed over.
   static void delBlock(std::vector<std::string>& names, AcDbDatabase* db);
