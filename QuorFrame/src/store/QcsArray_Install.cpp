@@ -552,8 +552,8 @@ bool InstallRelease(StoreAction& act, QcsItem release) {
   // ---- swap, keeping what is replaced; then the download and the list ----
   const std::string history = ClaimHistoryFolder(act.title, act.installed.GetValidPathVer());
   if (history.empty()) {
-    Tell("无法在商店的历史文件夹中建立备份：" + QcsArray::GetQcsHistory() + "\n“" + name +
-         "” 未安装，已安装的版本保持不变。" + Discard({stage, download}));
+    Tell("无法安装 “" + name + "”：无法在商店的历史文件夹中建立备份：" +
+         QcsArray::GetQcsHistory() + "\n已安装的版本保持不变。" + Discard({stage, download}));
     return false;
   }
   ReleaseSwap swap(act.packageFolder, stage, history);
@@ -642,8 +642,8 @@ bool UninstallPackage(StoreAction& act, std::string& nextUrl) {
                                                           : act.installed.m_sName;
   const std::string history = ClaimHistoryFolder(act.title, act.installed.GetValidPathVer());
   if (history.empty()) {
-    Tell("无法在商店的历史文件夹中建立备份：" + QcsArray::GetQcsHistory() + "\n“" + name +
-         "” 未卸载。");
+    Tell("无法卸载 “" + name + "”：无法在商店的历史文件夹中建立备份：" +
+         QcsArray::GetQcsHistory());
     return false;
   }
   ReleaseSwap swap(act.packageFolder, std::string(), history);

@@ -223,17 +223,22 @@ TEST_F(DownQcStore, ActionsInOneSecondKeepTheirFilesInFoldersOfTheirOwn) {
                                                 {"readme.txt", "r1"}}));
 }
 
-// Nothing is replaced or removed while the history cannot take what would be lost.
-TEST_F(DownQcStore, WithoutAHistoryNothingInstalledIsTouched) {
+// A store file that cannot be written stops the action, and what it changed goes back:
+// the history (taken before anything is replaced), the history of downloads and the
+// package list (written last, after the swap).
+TEST_F(DownQcStore, WhenTheStoreCannotBeWrittenNothingInstalledChanges) {
   const struct Case {
     const char* what;
-    const char* blocked;  // a file where the history's folder must be
+    const char* blocked;  // below the store folder
+    bool folder;          // blocked by a folder, else by a file
     const char* mode;
   } cases[] = {
-      {"update, no history", "", "update"},
-      {"uninstall, no history", "", "uninstall"},
-      {"update, no history of downloads", "Setup", "update"},
-      {"uninstall, no history of downloads", "Setup", "uninstall"},
+      {"update, no history", "History", false, "update"},
+      {"uninstall, no history", "History", false, "uninstall"},
+      {"update, no history of downloads", "History/Setup", false, "update"},
+      {"uninstall, no history of downloads", "History/Setup", false, "uninstall"},
+      {"update, no package list", "QcStore.lst", true, "update"},
+      {"uninstall, no package list", "QcStore.lst", true, "uninstall"},
   };
   for (const Case& c : cases) {
     LoopbackStore fresh;
@@ -243,19 +248,28 @@ TEST_F(DownQcStore, WithoutAHistoryNothingInstalledIsTouched) {
     fresh.Package("d2", v2);
     ASSERT_TRUE(QcsArray::DownQcStore("d1", "demo.zip", next, "down")) << c.what;
     const auto before = LoopbackStore::Tree(fresh.packages);
-    const QcsArray local = fresh.Local();
+    const std::string list = ReadFile(QcsArray::GetQcsListFile());
     const std::string keptZip = QcsArray::GetQcsDownLoad() + "demo.zip";
-    const std::string blocked = STDGlobeInfo()->GetQcStore() + "History/" + c.blocked;
+    const std::string blocked = STDGlobeInfo()->GetQcStore() + c.blocked;
     fs::remove_all(blocked);
-    WriteFile(blocked.back() == '/' ? blocked.substr(0, blocked.size() - 1) : blocked, "a file");
+    if (c.folder)
+      WriteFile(blocked + "/x", "a folder");
+    else
+      WriteFile(blocked, "a file");
 
     EXPECT_FALSE(QcsArray::DownQcStore("d1", "demo.zip", next, c.mode)) << c.what;
     EXPECT_EQ(LoopbackStore::Tree(fresh.packages), before) << c.what;
-    EXPECT_EQ(fresh.Local(), local) << c.what;
     EXPECT_TRUE(ReadFile(keptZip) == v1) << c.what << ": the kept download changed";
-    EXPECT_EQ(fresh.ui.messages.size(), 1u) << c.what;
+    // The list file's writer has its own word for the failure first.
+    EXPECT_EQ(fresh.ui.messages.size(), c.folder ? 2u : 1u) << c.what;
+    ASSERT_FALSE(fresh.ui.messages.empty()) << c.what;
+    EXPECT_EQ(fresh.ui.messages.back().text.rfind(
+                  std::string(c.mode) == "update" ? "无法安装 “Demo”" : "无法卸载 “Demo”", 0),
+              0u)
+        << fresh.ui.messages.back().text;
     EXPECT_TRUE(LoopbackStore::FilesBelow(QcsArray::GetQcsCache()).empty()) << c.what;
-    fs::remove(blocked.back() == '/' ? blocked.substr(0, blocked.size() - 1) : blocked);
+    fs::remove_all(blocked);
+    if (!c.folder) EXPECT_EQ(ReadFile(QcsArray::GetQcsListFile()), list) << c.what;
   }
 }
 
