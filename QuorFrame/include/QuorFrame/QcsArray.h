@@ -65,9 +65,11 @@ class QUORFRAME_EXPORT QcsArray : public std::vector<QcsItem> {
   static std::string GetQcsListFile();
 
   // Carries out a store action on package key: "open" (also ""), "down", "update",
-  // "uninstall"; any other mode saves a copy of the zip file. nextUrl receives the page
-  // to show next. False when the key is unknown or invalid, or the action failed
-  // (reported through the message hook; nothing is then changed).
+  // "uninstall" or "save" (a copy of the zip file where the person chooses); any other
+  // mode is refused. nextUrl receives the page to show next. False when the key is
+  // unknown or invalid, the mode unknown, or the action failed (reported through the
+  // message hook; the package folder, the store's files and the list are then as they
+  // were).
   static bool DownQcStore(const std::string& key, const std::string& zipName, std::string& nextUrl,
                           const std::string& mode);
 
