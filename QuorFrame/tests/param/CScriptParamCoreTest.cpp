@@ -3,6 +3,7 @@
 // script's folder and the download address.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -489,6 +490,47 @@ TEST_F(ScriptParamCoreTest, UntrustedFilesDoNotRunOnOpenUnasked) {
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_TRUE(CScriptParamCore::IsTrustedPath(STDGlobeInfo()->m_sRootPath + "runtime/x.qcf"));
   EXPECT_FALSE(CScriptParamCore::IsTrustedPath(dir + "/../elsewhere/x.qcf"));
+}
+
+// A relative entry would trust whatever folder the program happens to start in: it is
+// ignored, and the entries beside it still count.
+TEST_F(ScriptParamCoreTest, RelativeTrustedFoldersTrustNothing) {
+  const std::string path = SaveScript("g.qcf", {"JSetVar('x', 2)"}, {"JSetVar('x', 42)"});
+  const std::filesystem::path started = std::filesystem::current_path();
+  std::filesystem::create_directories(dir + "/sub");
+  std::filesystem::current_path(dir + "/sub");
+  struct Back {
+    std::filesystem::path to;
+    ~Back() { std::filesystem::current_path(to); }
+  } back{started};
+  const std::string other = quortest::FreshDir("param-other");
+  const struct Case {
+    std::string list;
+    bool trusted;
+  } cases[] = {
+      {".", false},
+      {"./", false},
+      {"..", false},
+      {".\\..", false},
+      {"sub/..", false},
+      {" . ; .. ", false},
+      {"~", false},
+      {other, false},
+      {". ;" + dir, true},
+      {other + ";..;" + dir + "/", true},
+  };
+  for (const Case& c : cases) {
+    Trust(c.list);
+    EXPECT_EQ(CScriptParamCore::IsTrustedPath(path), c.trusted) << c.list;
+    EXPECT_EQ(CScriptParamCore::IsTrustedPath("../g.qcf"), c.trusted) << c.list;
+  }
+  // Bound in the dialog, the script asks before its setup runs.
+  Trust("..");
+  FakeDialog d;
+  ASSERT_EQ(d.SetEditScript(path, "", 0, false), 1);
+  EXPECT_EQ(X(d), "1");
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find(path), std::string::npos);
 }
 
 TEST_F(ScriptParamCoreTest, SaveQuestionOnlyForNamedChangedInstances) {
