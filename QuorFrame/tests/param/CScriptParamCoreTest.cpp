@@ -524,6 +524,17 @@ TEST_F(ScriptParamCoreTest, RelativeTrustedFoldersTrustNothing) {
     EXPECT_EQ(CScriptParamCore::IsTrustedPath(path), c.trusted) << c.list;
     EXPECT_EQ(CScriptParamCore::IsTrustedPath("../g.qcf"), c.trusted) << c.list;
   }
+  // Nor does an install folder known only relatively.
+  Trust("");
+  const std::string root = STDGlobeInfo()->m_sRootPath;
+  for (const char* relative : {".", "..", "./"}) {
+    STDGlobeInfo()->m_sRootPath = relative;
+    EXPECT_FALSE(CScriptParamCore::IsTrustedPath(path)) << relative;
+  }
+  STDGlobeInfo()->m_sRootPath = root;
+  ASSERT_FALSE(CScriptParamCore::IsTrustedPath(path));
+  EXPECT_TRUE(CScriptParamCore::IsTrustedPath(root + "runtime/x.qcf"));
+
   // Bound in the dialog, the script asks before its setup runs.
   Trust("..");
   FakeDialog d;
