@@ -75,9 +75,12 @@ class QUORFRAME_EXPORT QcsArray : public std::vector<QcsItem> {
 
   // Copies srcDir + name to dstDir + name, first keeping an existing target in
   // backupDir. mode 5 leaves an existing target alone; any other becomes 3 (replace).
+  // 0 for a name that leaves the folders, or when the file or its backup could not be
+  // copied (a target whose backup failed is left as it was).
   static int CopyBackupFile(const std::string& name, const std::string& srcDir,
                             const std::string& dstDir, const std::string& backupDir, int mode);
-  // The same for every file below srcDir matching pattern, folders included.
+  // The same for every file below srcDir matching pattern, folders included; failed
+  // receives the targets not copied (or not replaced, their backup having failed).
   static int CopyBackupFile(std::vector<std::string>& failed, std::vector<std::string>& copied,
                             const std::string& srcDir, const std::string& dstDir,
                             const std::string& backupDir, int mode, const std::string& pattern);
