@@ -28,7 +28,10 @@
 
 namespace fs = std::filesystem;
 
+// The helpers have a namespace of their own: in a unity batch, file-local names of the
+// sources beside this one share the anonymous namespace.
 namespace {
+namespace storeinstall {
 
 using qcstore::kCaption;
 constexpr int kMaxEntries = 10000;
@@ -681,6 +684,7 @@ bool UninstallPackage(StoreAction& act, std::string& nextUrl) {
   return true;
 }
 
+}  // namespace storeinstall
 }  // namespace
 
 bool QcsArray::DownQcStore(const std::string& key, const std::string& zipNameIn,
@@ -688,30 +692,30 @@ bool QcsArray::DownQcStore(const std::string& key, const std::string& zipNameIn,
   nextUrl.clear();
   if (key.empty()) return false;
   if (!CQcStoreSite::IsValidKey(key)) {
-    Tell("商店包标识无效：" + key);
+    storeinstall::Tell("商店包标识无效：" + key);
     return false;
   }
   if (!zipNameIn.empty() && !CQcStoreSite::IsValidZipName(zipNameIn)) {
-    Tell("商店包文件名无效：" + zipNameIn);
+    storeinstall::Tell("商店包文件名无效：" + zipNameIn);
     return false;
   }
   const std::string mode = modeIn.empty() ? "open" : modeIn;
-  if (mode == "save") return SaveCopy(key, zipNameIn);
-  using Run = bool (*)(StoreAction&, std::string&);
+  if (mode == "save") return storeinstall::SaveCopy(key, zipNameIn);
+  using Run = bool (*)(storeinstall::StoreAction&, std::string&);
   static const struct {
     const char* mode;
     Run run;
-  } kActions[] = {{"open", &OpenPackage},
-                  {"down", &DownPackage},
-                  {"update", &UpdatePackage},
-                  {"uninstall", &UninstallPackage}};
+  } kActions[] = {{"open", &storeinstall::OpenPackage},
+                  {"down", &storeinstall::DownPackage},
+                  {"update", &storeinstall::UpdatePackage},
+                  {"uninstall", &storeinstall::UninstallPackage}};
   Run run = nullptr;
   for (const auto& a : kActions)
     if (mode == a.mode) run = a.run;
   if (!run) {
-    Tell("未知的商店操作 “" + mode + "”，什么也没有做。");
+    storeinstall::Tell("未知的商店操作 “" + mode + "”，什么也没有做。");
     return false;
   }
-  StoreAction act;
-  return LoadAction(key, zipNameIn, act) && run(act, nextUrl);
+  storeinstall::StoreAction act;
+  return storeinstall::LoadAction(key, zipNameIn, act) && run(act, nextUrl);
 }
