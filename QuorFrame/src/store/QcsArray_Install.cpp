@@ -126,8 +126,8 @@ bool Unpack(const std::string& zip, const std::string& stage, std::vector<std::s
           " MB），超过允许的大小（设置 UnzipLimitMB）或剩余磁盘空间";
     ok = false;
   }
-  for (std::size_t k = 0; ok && k < items.size(); ++k) {
-    const Item& it = items[k];
+  for (const Item& it : items) {
+    if (!ok) break;
     std::error_code ec;
     const fs::path folder = it.folder ? fs::path(it.path) : fs::path(it.path).parent_path();
     fs::create_directories(folder, ec);
