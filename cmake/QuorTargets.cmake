@@ -171,7 +171,8 @@ endfunction()
 
 # Writes what Quor_core_boundary (scripts/boundary-check) checks the build against: the
 # cores, and every library with its kind, the libraries it links (all, and those it
-# passes on to its users) and its own public include folders. Called last in the top CMakeLists.txt, when every target exists.
+# passes on to its users) and its own public include folders. Called last in the top
+# CMakeLists.txt, when every target exists.
 function(quor_write_boundary_manifest)
   set(targets "")
   set(dirs ${CMAKE_SOURCE_DIR})
@@ -184,7 +185,7 @@ function(quor_write_boundary_manifest)
   endwhile()
   get_property(cores GLOBAL PROPERTY QUOR_CORE_TARGETS)
   set(text "source\t${CMAKE_SOURCE_DIR}\nfence\t${CMAKE_SOURCE_DIR}/cmake/nowidgets\n")
-  string(APPEND text "nodefs\t${QUOR_NO_UNDEFINED}\nninja\t${CMAKE_MAKE_PROGRAM}\n")
+  string(APPEND text "zdefs\t${QUOR_NO_UNDEFINED}\nninja\t${CMAKE_MAKE_PROGRAM}\n")
   foreach(t IN LISTS cores)
     string(APPEND text "core\t${t}\n")
   endforeach()
