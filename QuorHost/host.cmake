@@ -40,6 +40,8 @@ install(TARGETS AcBlock LIBRARY DESTINATION bin)
 # The host program.
 add_executable(QuorHost ${CMAKE_CURRENT_LIST_DIR}/QuorHost/main.cpp)
 target_link_libraries(QuorHost PRIVATE cadhost QuorStd)
+# The entry point it looks up in the window library.
+target_include_directories(QuorHost PRIVATE ${CMAKE_CURRENT_LIST_DIR}/ui/include)
 install(TARGETS QuorHost RUNTIME DESTINATION bin)
 if(TARGET cadhost_tests)
   add_dependencies(cadhost_tests QuorHost)
@@ -49,12 +51,12 @@ endif()
 target_link_libraries(cadhost PRIVATE ${CMAKE_DL_LIBS})
 
 # The window library: the host's window with its plan view and command line. Only a
-# window session loads it.
+# window session loads it; its headers (ui/include) are not the core's.
 quor_collect_ui_sources(${CMAKE_CURRENT_LIST_DIR} CADHOSTUI_SOURCES)
 add_library(cadhostui SHARED ${CADHOSTUI_SOURCES})
-target_include_directories(cadhostui PUBLIC ${CMAKE_CURRENT_LIST_DIR}/include)
+target_include_directories(cadhostui PUBLIC ${CMAKE_CURRENT_LIST_DIR}/ui/include)
 target_link_libraries(cadhostui PUBLIC cadhost Qt6::Widgets PRIVATE QuorDrawQt)
-quor_enable_moc(cadhostui ${CMAKE_CURRENT_LIST_DIR}/include/cadhost/ui)
+quor_enable_moc(cadhostui ${CMAKE_CURRENT_LIST_DIR}/ui/include/cadhost/ui)
 install(TARGETS cadhostui LIBRARY DESTINATION bin)
 quor_add_topic_tests(${CMAKE_CURRENT_LIST_DIR} cadhost_w TESTDIR wtests LABEL window
                      LIBS cadhostui cadhost Qt6::Widgets Qt6::Test)
@@ -64,6 +66,7 @@ add_dependencies(QuorHost cadhostui)
 # The window framework's CAD host starter reaches QuorHost through this adapter; the
 # main application installs it. Its tests start QuorHost with a window.
 add_library(cadhoststarter SHARED ${CMAKE_CURRENT_LIST_DIR}/starter/HostStarter.cpp)
+target_include_directories(cadhoststarter PUBLIC ${CMAKE_CURRENT_LIST_DIR}/starter/include)
 target_link_libraries(cadhoststarter PUBLIC cadhost QuorCtrl)
 install(TARGETS cadhoststarter LIBRARY DESTINATION bin)
 quor_add_topic_tests(${CMAKE_CURRENT_LIST_DIR} cadhost_s TESTDIR stests LABEL window
