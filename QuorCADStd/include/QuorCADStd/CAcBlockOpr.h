@@ -1,6 +1,7 @@
 #pragma once
 // Block table look-ups and block records: static members only. A null database stands
 // for nothing here; the operations that take one say how they treat null.
+#include <map>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,31 @@ class QUORCADSTD_EXPORT CAcBlockOpr {
   // References of the block (name compared without case) in a space, in its order.
   static AcArray<AcDbObjectId> GetAllBlkRef(std::string block, std::string space, AcDbDatabase* db);
   static AcArray<AcDbObjectId> GetAllBlkRef(std::string block, AcDbObjectId space);
+
+  // ---- attribute values (tags compared exactly) ----
+  static AcArray<AcDbObjectId> GetAllAtt(AcDbObjectId ref);
+  // Appends the tags (the list is not emptied).
+  static int GetAllTag(AcDbBlockReference* ref, std::vector<std::string>& tags);
+  static int GetAllTag(AcDbObjectId ref, std::vector<std::string>& tags);
+  // The first attribute of the tag, constant ones too.
+  static AcDbObjectId GetAttId(AcDbObjectId ref, std::string tag);
+  // The text of the first non-constant attribute of the tag.
+  static std::string GetAttValue(AcDbBlockReference* ref, std::string tag);
+  static std::string GetAttValue(AcDbObjectId ref, std::string tag);
+  // Sets the first non-constant attribute of the tag (the reference open for write);
+  // 1 also when no attribute has the tag.
+  static int SetAttText(AcDbBlockReference* ref, std::string tag, std::string text);
+  // 0 when the lists differ in length (nothing changed).
+  static int SetAttText(AcDbBlockReference* ref, std::vector<std::string>& tags, std::vector<std::string>& texts);
+  // The last assignment's result; 0 for an empty map.
+  static int SetAttText(AcDbBlockReference* ref, const std::map<std::string, std::string>* texts);
+  static int SetAttText(AcDbObjectId ref, std::string tag, std::string text);
+  static int SetAttText(AcDbObjectId ref, std::vector<std::string>& tags, std::vector<std::string>& texts);
+  static int SetAttText(AcDbObjectId ref, const std::map<std::string, std::string>* texts);
+  static int SetAttText(AcDbObjectId ref, std::string tag, int value);
+  static int SetAttText(AcDbObjectId ref, std::string tag, double value);
+  static void SetBlkRefAttVisible(AcArray<AcDbObjectId>& refs, int visible);
+  static void SetBlkRefAttVisible(AcDbObjectId ref, int visible);
 
   // Erases the records of those names; names not found are passed over.
   static void delBlock(std::vector<std::string>& names, AcDbDatabase* db);

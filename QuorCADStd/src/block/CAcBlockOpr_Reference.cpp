@@ -36,6 +36,7 @@ void AddAttribute(AcDbBlockReference* ref, const AcDbAttributeDefinition* def, c
   att->setPropertiesFrom(def, true);
   att->setTextStyle(def->textStyle());
   att->setInvisible(def->isInvisible());
+  att->setConstant(def->isConstant());  // what the definition fixes stays fixed
   att->setOblique(def->oblique());
   att->setPosition(Placed(def->position(), p0, sx, sy, rotation));
   att->setHeight(def->height() * sy);

@@ -15,7 +15,9 @@ class CADHOST_EXPORT AcDbAttribute : public AcDbText {
   bool isInvisible() const { return m_flags & 1; }
   Acad::ErrorStatus setInvisible(bool v);
   bool isConstant() const { return m_flags & 2; }
+  Acad::ErrorStatus setConstant(bool v);
   bool isPreset() const { return m_flags & 8; }
+  Acad::ErrorStatus setPreset(bool v);
   // Takes text properties and placement from a definition, transformed by the
   // reference's block transform.
   Acad::ErrorStatus setAttributeFromBlock(const class AcDbAttributeDefinition* def, const AcGeMatrix3d& blockTransform);
