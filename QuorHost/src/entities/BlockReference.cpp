@@ -393,7 +393,12 @@ namespace {
 struct DrawChain {
   std::vector<AcGeMatrix3d> placed;
   std::set<std::vector<long long>> drawn;
+  long long expanded = 0;
 };
+
+// Nested placements one reference expands at most; past them each is drawn as a stroke
+// across its box, so that a drawing of millions of distinct nested copies still draws.
+constexpr long long kDrawnPlacements = 1LL << 18;
 thread_local DrawChain t_drawChain;
 
 // A nested definition placed the same way with the same traits as one drawn already
@@ -438,8 +443,9 @@ bool AcDbBlockReference::subWorldDraw(AcGiWorldDraw* d) {
       rec->close();
       return true;
     }
-    if (box.count > 1 && std::max(size.x, size.y) < 4 * dev) {
-      // A stroke across its box, in the coordinates of the reference's owner, stands for it.
+    if (box.count > 1 && (std::max(size.x, size.y) < 4 * dev || ++chain.expanded > kDrawnPlacements)) {
+      // A stroke across its box, in the coordinates of the reference's owner, stands for
+      // it: smaller than a pixel, or one too many.
       AcDbExtents local = box.ext;
       local.transformBy(xf);
       const AcGePoint3d across[2] = {local.minPoint(), local.maxPoint()};
@@ -448,7 +454,10 @@ bool AcDbBlockReference::subWorldDraw(AcGiWorldDraw* d) {
       return true;
     }
   }
-  if (depth == 0) chain.drawn.clear();
+  if (depth == 0) {
+    chain.drawn.clear();
+    chain.expanded = 0;
+  }
   chain.placed.push_back(placed);
   d->geometry().pushModelTransform(xf);
   for (AcDbObjectId id : rec->entityIds()) {
