@@ -443,7 +443,8 @@ bool AcDbBlockReference::subWorldDraw(AcGiWorldDraw* d) {
       rec->close();
       return true;
     }
-    if (box.count > 1 && (std::max(size.x, size.y) < 4 * dev || ++chain.expanded > kDrawnPlacements)) {
+    if (box.count > 1 && onView.isValid() &&
+        (std::max(size.x, size.y) < 4 * dev || ++chain.expanded > kDrawnPlacements)) {
       // A stroke across its box, in the coordinates of the reference's owner, stands for
       // it: smaller than a pixel, or one too many.
       AcDbExtents local = box.ext;
