@@ -199,14 +199,14 @@ inline Acad::ErrorStatus acdbOpenObject<AcDbObject>(AcDbObject*& obj, AcDbObject
                                                     bool openErased) {
   return acdbOpenAcDbObject(obj, id, mode, openErased);
 }
-// Items of reactors(): a persistent reactor names an object; a transient one would be a
-// pointer to a live reactor object (the host keeps none in the list).
 // Host internal: a count that grows with every change to an object in a database (an
 // opening for write and its close, an erase, an undo, an object removed). Results drawn
 // from many objects (a block definition's extents) are kept while it stays the same.
 CADHOST_EXPORT uint64_t cadhostChangeCount();
 CADHOST_EXPORT void cadhostNoteChange();
 
+// Items of reactors(): a persistent reactor names an object; a transient one would be a
+// pointer to a live reactor object (the host keeps none in the list).
 CADHOST_EXPORT bool acdbIsPersistentReactor(const void* item);
 CADHOST_EXPORT AcDbObjectId acdbPersistentReactorObjectId(const void* item);
 CADHOST_EXPORT Acad::ErrorStatus acdbGetObjectId(AcDbObjectId& id, const ads_name name);
