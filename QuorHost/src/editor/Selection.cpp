@@ -494,7 +494,8 @@ bool PolygonRegion(Test t, const std::vector<std::array<double, 3>>& ucs, Region
   return r.fence.size() >= 3;
 }
 
-// With the group bit of PICKSTYLE set, an entity taken by a pick or an outline brings
+// With the group bit of PICKSTYLE set, an entity taken by a pick, an outline or as the
+// last one brings
 // the other members of each selectable group it is in (those of the current space that
 // pass the filter), after it in the group's order.
 void AddGroups(std::vector<AcDbObjectId>& ids, const FilterNode* filter) {
@@ -631,6 +632,7 @@ int AskSelection(const FilterNode* filter, std::vector<AcDbObjectId>& out, bool 
         } else if (kw == "L" || kw == "LAST") {
           const AcDbObjectId id = LastEntity();
           if (!id.isNull()) got.push_back(id);
+          AddGroups(got, filter);
         } else if (kw == "ALL") {
           Collect(nullptr, filter, got);
         } else {
@@ -732,6 +734,7 @@ int acedSSGet(const ACHAR* mode, const void* pt1, const void* pt2, const resbuf*
   } else if (m == "L") {
     const AcDbObjectId id = LastEntity();
     if (!id.isNull()) ids.push_back(id);
+    AddGroups(ids, f);
   } else if (m == "X" || m == "A") {
     Collect(nullptr, f, ids);
   } else if (m == "I") {

@@ -279,13 +279,28 @@ TEST_P(GroupSelectionTest, WithTheGroupBitAPickOrAnOutlineTakesTheSelectableGrou
     SetPickStyle(k.pickstyle);
     EXPECT_EQ(k.select(), k.expected);
   }
+  // The last entity is taken as an object too.
+  const AcDbObjectId f = Append(new AcDbLine(P(0, 60), P(10, 60)));
+  AcDbDictionary* groups = nullptr;
+  ASSERT_EQ(Db()->getGroupDictionary(groups, AcDb::kForRead), Acad::eOk);
+  AcDbObjectId kerb;
+  ASSERT_EQ(groups->getAt("KERB", kerb), Acad::eOk);
+  groups->close();
+  AcDbGroup* g = nullptr;
+  ASSERT_EQ(acdbOpenObject(g, kerb, AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(g->append(f), Acad::eOk);
+  g->close();
+  SetPickStyle(1);
+  EXPECT_EQ(Select("L", nullptr, nullptr, nullptr), (Ids{f, a, b}));
+  SetPickStyle(0);
+  EXPECT_EQ(Select("L", nullptr, nullptr, nullptr), (Ids{f}));
   // An erased member is not brought along.
   SetPickStyle(1);
   AcDbEntity* ent = nullptr;
   ASSERT_EQ(acdbOpenObject(ent, b, AcDb::kForWrite), Acad::eOk);
   ent->erase();
   ent->close();
-  EXPECT_EQ(Pick(5, 0), (Ids{a}));
+  EXPECT_EQ(Pick(5, 0), (Ids{a, f}));
   acutRelRb(fence);
   acutRelRb(layer0);
 }
