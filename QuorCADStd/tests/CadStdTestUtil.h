@@ -14,6 +14,8 @@
 
 namespace cadstdtest {
 
+inline constexpr double kPi = 3.14159265358979323846;
+
 // A fresh drawing, working while the object lives; the one before comes back after.
 class WorkingDrawing {
  public:

@@ -4,6 +4,7 @@
 
 #include "QuorCADStd/QuorCADStdExport.h"
 #include "cadhost/AcArray.h"
+#include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcDbEntity.h"
 #include "cadhost/AcDbObjectId.h"
 #include "cadhost/AcGeMatrix3d.h"
@@ -34,4 +35,7 @@ class QUORCADSTD_EXPORT CAcEntOpr {
   static void DeleteEntity(std::vector<AcDbEntity*>& entities);
   static void DeleteEntity(AcDbEntity* entity);
   static void RemoveNullPtr(AcArray<void*>& entities);
+
+  // The line type record of that name in the drawing (which must be given), or null.
+  static AcDbObjectId GetLineId(AcDbDatabase* db, const char* name);
 };

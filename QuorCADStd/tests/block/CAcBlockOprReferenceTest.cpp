@@ -18,7 +18,7 @@ using cadstdtest::AddBlock;
 using cadstdtest::Append;
 using cadstdtest::WorkingDrawing;
 
-constexpr double kPi = 3.14159265358979323846;
+using cadstdtest::kPi;
 
 // A block with a line, a point, a preset attribute definition at (2,1,0), an empty one
 // and a constant one.
