@@ -131,7 +131,8 @@ class CADHOST_EXPORT Host {
   std::unique_ptr<EditorState> editor_;
   std::unique_ptr<AcApDocManager> docs_;
   std::unique_ptr<IAcadApplication> app_;
-  // Last: modules unload while everything they use still exists.
+  // Last: modules unload while everything they use still exists (the destructor closes
+  // the documents before that, as their objects' code is the modules').
   AcRxDynamicLinker linker_;
 };
 

@@ -72,6 +72,11 @@ Host::~Host() {
   // Modules get their unload message while this host is still the current one.
   Host* const before = g_current;
   g_current = this;
+  // The drawings go first: their plug-in objects' destructors are code of the modules.
+  while (docs_->documentCount() > 0) {
+    std::unique_ptr<AcApDocumentIterator> it(docs_->newAcApDocumentIterator());
+    if (docs_->closeDocument(it->document()) != Acad::eOk) break;
+  }
   linker_.unloadAll();
   docs_.reset();
   g_current = before == this ? previous_ : before;
