@@ -4,6 +4,7 @@
 // input and runs commands. The host functions that plug-ins call (aced*, acut*) act on
 // the current host. Tests make a host of their own on the stack; it is current for its
 // lifetime and restores the one before it.
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <set>
@@ -78,6 +79,11 @@ class CADHOST_EXPORT Host {
   // The text shown before the answer (kept so transparent commands can repeat it).
   void Prompt(const std::string& text);
 
+  // A stop asked from outside the command thread (a signal sets the caller's flag): the
+  // host runs no further command and cancels every prompt, and acedUsrBrk answers it.
+  void SetStopFlag(const std::atomic<int>* flag) { stopFlag_ = flag; }
+  bool StopRequested() const { return stopFlag_ && stopFlag_->load() != 0; }
+
   bool QuitRequested() const { return quit_; }
   void RequestQuit() { quit_ = true; }
   // Failures of this run (unknown commands, refused loads, failed commands).
@@ -125,6 +131,7 @@ class CADHOST_EXPORT Host {
   int failures_ = 0;
   bool quit_ = false;
   bool listRanDry_ = false;
+  const std::atomic<int>* stopFlag_ = nullptr;
   double ucsOrg_[3] = {0, 0, 0}, ucsX_[3] = {1, 0, 0}, ucsY_[3] = {0, 1, 0};
   double viewDir_[3] = {0, 0, 1}, viewTarget_[3] = {0, 0, 0}, viewTwist_ = 0;
   Host* previous_ = nullptr;

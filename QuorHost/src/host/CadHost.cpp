@@ -169,6 +169,10 @@ bool Host::RunCommand(const std::string& name) { return Dispatch(name, !active_.
 void Host::RunUntilIdle() {
   const int before = failures_;
   while (!quit_) {
+    if (StopRequested()) {
+      input_.Clear();
+      break;
+    }
     InputQueue::Item it = input_.Next(false);
     if (it.kind == InputQueue::Kind::End) break;
     if (it.kind != InputQueue::Kind::Token) continue;  // Esc, pointer: nothing to run
@@ -200,6 +204,7 @@ void Host::RunUntilIdle() {
 
 int Host::RunCommandList(std::vector<InputQueue::Item> items) {
   if (items.empty() || items[0].kind != InputQueue::Kind::Token) return RTERROR;
+  if (StopRequested()) return RTCAN;
   const std::string name = items[0].text;
   items.erase(items.begin());
   input_.PushList(std::move(items));
@@ -239,6 +244,11 @@ int Host::RunCommandList(std::vector<InputQueue::Item> items) {
 
 InputQueue::Item Host::ReadAnswer(bool spacesAllowed) {
   for (;;) {
+    if (StopRequested()) {
+      InputQueue::Item cancel;
+      cancel.kind = InputQueue::Kind::Cancel;
+      return cancel;
+    }
     InputQueue::Item it = input_.Next(spacesAllowed);
     if (it.kind == InputQueue::Kind::End && !input_.InList() && waiter_ && waiter_()) continue;
     if (it.kind == InputQueue::Kind::End) {

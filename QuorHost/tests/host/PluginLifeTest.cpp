@@ -91,7 +91,6 @@ TEST(PluginLifeTest, UnloadingAModuleWhoseEntitiesAreAliveIsRefused) {
 TEST(PluginLifeTest, ModulesOfTheLoadListAndOfLoadAreThereBeforeTheDrawingIsRead) {
   const std::string dir = quortest::FreshDir("lifeload");
   const std::string dxf = PegDrawing(dir);
-  const std::string before = ReadFile(dxf);
   WriteFile(dir + "/count.scr", "COUNTPEGS\n");
   WriteFile(dir + "/loadcount.scr", "ARX\nLoad\n\"" + PegModule() + "\"\nCOUNTPEGS\n");
 
@@ -127,8 +126,8 @@ TEST(PluginLifeTest, ModulesOfTheLoadListAndOfLoadAreThereBeforeTheDrawingIsRead
   }
 
   // A module that cannot be loaded, by --load or by the list: nothing is read or run.
+  const std::string before = ReadFile(dxf);
   WriteFile(config + "/Acad.rx", "cadhost-test-modules/NoSuchModule.arx=1,Missing\r\n");
-  const std::vector<std::string> env = {"/usr/bin/env", "QUORVID_CONFIG_DIR=" + config};
   for (const std::vector<std::string>& argv :
        {std::vector<std::string>{HostProgram(), "--load", dir + "/NoSuchModule.arx", "--script",
                                  dir + "/count.scr", dxf},
