@@ -65,6 +65,7 @@ Host::Host() : editor_(std::make_unique<EditorState>()), app_(std::make_unique<I
   vars_.SetComputed("VIEWTWIST", [this] { return SysVarValue::Real(viewTwist_); });
   RegisterBuiltins();
   RegisterDrawingCommands(cmds_);
+  RegisterViewCommands(cmds_);
   BindDrawingVariables(vars_);
 }
 
