@@ -53,6 +53,7 @@ class CADHOST_EXPORT Host {
   void Message(const std::string& text);
   const std::vector<std::string>& Messages() const { return messages_; }
   void SetMessageSink(std::function<void(const std::string&)> sink) { messageSink_ = std::move(sink); }
+  const std::function<void(const std::string&)>& MessageSink() const { return messageSink_; }
 
   // Reads input and runs commands until nothing is left to read or QUIT ran. An
   // unknown command or a refused load stops this run: the rest of its input is dropped.
