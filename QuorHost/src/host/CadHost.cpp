@@ -342,7 +342,7 @@ void LoadByKind(const std::string& path) {
     h.RefuseLoad("VBA project", path);
   } else if (e == ".lsp" || e == ".fas" || e == ".vlx" || e == ".mnl" || e == ".scr") {
     h.RefuseLoad("LISP", path);
-  } else if (!h.Linker().loadModule(path.c_str(), true)) {
+  } else if (!h.Linker().loadModule(path.c_str(), false)) {  // the reason is a message: on the command line too
     h.Fail("\"" + path + "\" was not loaded.");
   } else {
     h.Print("\"" + path + "\" loaded.\n");

@@ -115,7 +115,8 @@ TEST(CommandHistoryTest, TheHistoryShowsTheHostsRepliesAndZoomMovesTheView) {
         << win.History()->toPlainText().toStdString();
     ASSERT_TRUE(TypeLines(win, host, {"ARX", "Load", "/nonexistent/Missing.arx"}));
     const QString history = win.History()->toPlainText();
-    EXPECT_TRUE(history.contains("Unable to load /nonexistent/Missing.arx: no such module file.")) << history.toStdString();
+    EXPECT_EQ(history.count("Unable to load /nonexistent/Missing.arx: no such module file.\n"), 1)
+        << history.toStdString();
     EXPECT_TRUE(history.contains("\"/nonexistent/Missing.arx\" was not loaded.\n")) << history.toStdString();
     ASSERT_GE(before.size(), 3u);
     EXPECT_EQ(before[0], "Unknown command \"NOSUCHCOMMAND\".");
