@@ -29,6 +29,8 @@ cadhost_test_module(HostTestFunctionsB HostTestFunctions.cc NOPREFIX DEFINES HOS
 # load list may name it (a load list names nothing outside that folder).
 cadhost_test_module(HostTestEntity HostTestEntity.cc NOPREFIX
                     OUTPUT_DIRECTORY ${QUOR_STAGE_DIR}/bin/cadhost-test-modules)
+cadhost_test_module(HostTestLeftClass HostTestEntity.cc NOPREFIX
+                    DEFINES HOSTTEST_LEAVES_CLASS HostTestPeg=HostTestLeftPeg)
 
 if(TARGET cadhost_tests)
   add_dependencies(cadhost_tests ${CADHOST_TEST_MODULES})

@@ -14,6 +14,7 @@
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "platform/Folders.h"
 #include "cadhost/AcDbDatabase.h"
+#include "cadhost/AcRxClass.h"
 #include "cadhost/CadHost.h"
 
 namespace {
@@ -334,6 +335,11 @@ bool AcRxDynamicLinker::Unload(std::size_t index) {
     cadhost::Host::Current().Message("Unloading " + m->appName + " raised an error.");
   }
   current_ = prevCur;
+  // Classes the module did not remove would make objects from unmapped code.
+  const void* base = ObjectBase(::dlsym(m->handle, "acrxEntryPoint"));
+  for (AcRxClass* c : acrxClassDictionary->classes())
+    if (c->isCustom() && c->creator() && base && ObjectBase(reinterpret_cast<const void*>(c->creator())) == base)
+      deleteAcRxClass(c);
   // Commands the module did not remove itself would point into unmapped code.
   cadhost::Host::Current().Commands().removeCommandsOfApp(m);
   RestoreFunctions(m);

@@ -262,4 +262,17 @@ TEST(LinkerLifeTest, AModuleStaysWhileItsObjectsLive) {
   EXPECT_EQ(acrxFindClass("HostTestPeg"), nullptr) << "the module removed its class at unload";
 }
 
+// A class the module forgot to remove would create objects from unmapped code: it goes
+// with the module.
+TEST(LinkerLifeTest, AClassAModuleLeavesBehindGoesWithIt) {
+  Host host;
+  const std::string module = kModules + "/HostTestLeftClass.arx";
+  ASSERT_TRUE(acrxLoadModule(module.c_str(), false)) << (host.Messages().empty() ? "" : host.Messages().back());
+  ASSERT_NE(acrxFindClass("HostTestLeftPeg"), nullptr);
+  ASSERT_TRUE(acrxUnloadModule("HostTestLeftClass.arx"));
+  EXPECT_EQ(acrxFindClass("HostTestLeftPeg"), nullptr);
+  EXPECT_EQ(acrxFindClassByDxfName("HOSTTESTLEFTPEG"), nullptr);
+  EXPECT_NE(acrxFindClass("AcDbLine"), nullptr) << "the host's own classes stay";
+}
+
 }  // namespace

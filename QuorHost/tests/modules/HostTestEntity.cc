@@ -66,7 +66,13 @@ class HostTestPeg : public AcDbEntity {
   }
 };
 
+// Built a second time as a module that forgets to remove its class when it unloads
+// (its class then named HostTestLeftPeg).
+#ifdef HOSTTEST_LEAVES_CLASS
+ACRX_DXF_DEFINE_MEMBERS(HostTestPeg, AcDbEntity, 0, 0, 0, HOSTTESTLEFTPEG, "HostTestEntity")
+#else
 ACRX_DXF_DEFINE_MEMBERS(HostTestPeg, AcDbEntity, 0, 0, 0, HOSTTESTPEG, "HostTestEntity")
+#endif
 
 void DrawPeg() {
   ads_point p;
@@ -151,7 +157,9 @@ ACRX_ENTRY_POINT(AcRx::AppMsgCode msg, void* appId) {
       break;
     case AcRx::kUnloadAppMsg:
       acedRegCmds->removeGroup("HOSTTESTPEG");
+#ifndef HOSTTEST_LEAVES_CLASS
       deleteAcRxClass(HostTestPeg::desc());
+#endif
       acutPrintf("peg module unloaded\n");
       break;
     default:
