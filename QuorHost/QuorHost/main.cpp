@@ -254,6 +254,9 @@ int main(int argc, char** argv) {
     const std::string path = drawing.empty() ? std::string() : Absolute(drawing);
     return run(argc, argv, path.c_str());
   }
+  // The user's load list is the user's even when this run keeps settings of its own.
+  std::vector<std::string> modules = cadhost::LoadListModules();
+  modules.insert(modules.end(), loads.begin(), loads.end());
   PrivateFolders();
   if (!drawing.empty()) drawing = Absolute(drawing);
   InstallStopRequests(drawing);
@@ -282,7 +285,7 @@ int main(int argc, char** argv) {
 
   // The plug-ins come before the drawing, so that their objects in it are read as
   // themselves.
-  if (!cadhost::LoadStartupModules(host, loads)) {
+  if (!cadhost::LoadStartupModules(host, modules)) {
     RunEnded();
     std::fprintf(stderr, "QuorHost: %s\n",
                  drawing.empty() ? "nothing was run." : ("the drawing " + drawing + " was not changed.").c_str());

@@ -1,15 +1,21 @@
 #include "cadhost/StartupModules.h"
 
+#include <unistd.h>
+
 #include <cstring>
 
+#include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/JArxFileArray.h"
 #include "cadhost/CadHost.h"
 
 namespace cadhost {
 
 std::vector<std::string> LoadListModules() {
+  CSTDGlobeInfo* globe = STDGlobeInfo();
+  std::string list = globe->GetUserConfigRoot() + "Acad.rx";
+  if (::access(list.c_str(), F_OK) != 0) list = globe->GetShippedPath(list);
   std::vector<std::string> names, paths;
-  JArxFileArray::ReadModuleNames(names);  // a missing list is no list
+  if (!list.empty()) JArxFileArray::ReadModuleNames(list, names);  // a missing list is no list
   const std::string folder = JArxFileArray::GetModuleFolder();
   for (const std::string& n : names) {
     const std::string p = JArxFileArray::GetModulePath(folder, n);
@@ -26,9 +32,7 @@ std::vector<std::string> LoadOptions(int argc, char** argv) {
 }
 
 bool LoadStartupModules(Host& host, const std::vector<std::string>& modules) {
-  std::vector<std::string> all = LoadListModules();
-  all.insert(all.end(), modules.begin(), modules.end());
-  for (const std::string& m : all) {
+  for (const std::string& m : modules) {
     if (host.Linker().loadModule(m.c_str(), false)) continue;
     host.Fail("\"" + m + "\" was not loaded.");
     return false;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "../CadHostTestUtil.h"
 #include "QuorProgramRun.h"
@@ -124,6 +125,19 @@ TEST(PluginLifeTest, ModulesOfTheLoadListAndOfLoadAreThereBeforeTheDrawingIsRead
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_NE(r.out.find(c.want), std::string::npos) << r.out;
   }
+
+  // The README's batch form keeps settings of its own, yet reads the user's list (and
+  // writes none of the host's settings into the user's folder).
+  const std::string xdg = dir + "/xdg";
+  fs::create_directories(xdg + "/Quorvid");
+  LifeWrite(xdg + "/Quorvid/Acad.rx", "cadhost-test-modules/HostTestEntity.arx=1,Survey pegs\r\n");
+  r = quortest::RunArgv({"/usr/bin/env", "-u", "QUORVID_CONFIG_DIR", "-u", "QUORVID_DATA_DIR", "XDG_CONFIG_HOME=" + xdg,
+                         "XDG_DATA_HOME=" + dir + "/xdgdata", HostProgram(), "--script", dir + "/count.scr", dxf},
+                        dir);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("pegs 2 proxies 0 P1 P2\n"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(xdg + "/Quorvid/cadhost")) << "the run's variables were kept apart";
+  EXPECT_EQ(LifeRead(xdg + "/Quorvid/Acad.rx"), "cadhost-test-modules/HostTestEntity.arx=1,Survey pegs\r\n");
 
   // A module that cannot be loaded, by --load or by the list: nothing is read or run.
   const std::string before = LifeRead(dxf);

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/CadHost.h"
@@ -39,7 +40,10 @@ extern "C" CADHOSTUI_EXPORT int CadHostWindowMain(int argc, char** argv, const c
   cadhost::CadHostWindow win(host);
   // The plug-ins come before the drawing, so that their objects in it are read as
   // themselves; one that cannot be loaded is said and the session goes on without it.
-  cadhost::LoadStartupModules(host, cadhost::LoadOptions(argc, argv));
+  std::vector<std::string> modules = cadhost::LoadListModules();
+  const std::vector<std::string> given = cadhost::LoadOptions(argc, argv);
+  modules.insert(modules.end(), given.begin(), given.end());
+  cadhost::LoadStartupModules(host, modules);
   const std::string path = drawing ? drawing : "";
   // A drawing that does not exist yet is made under its name; one that cannot be read
   // is said on standard error and a new drawing opens instead (the file is left alone).
