@@ -1,8 +1,8 @@
 #pragma once
 // The modules a host session starts with, loaded before it reads any drawing so that
 // the drawing's plug-in objects are read as themselves, not as proxies: those of the
-// user's load list ("Acad.rx" in the settings folder: its lines switched on, names
-// inside the install tree's module folder only), then those named by --load.
+// user's load list ("Acad.rx": its lines switched on, names inside the install tree's
+// module folder only), then those named by --load.
 #include <string>
 #include <vector>
 

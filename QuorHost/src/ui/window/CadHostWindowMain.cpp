@@ -43,7 +43,7 @@ extern "C" CADHOSTUI_EXPORT int CadHostWindowMain(int argc, char** argv, const c
   std::vector<std::string> modules = cadhost::LoadListModules();
   const std::vector<std::string> given = cadhost::LoadOptions(argc, argv);
   modules.insert(modules.end(), given.begin(), given.end());
-  cadhost::LoadStartupModules(host, modules);
+  for (const std::string& m : modules) cadhost::LoadStartupModules(host, {m});
   const std::string path = drawing ? drawing : "";
   // A drawing that does not exist yet is made under its name; one that cannot be read
   // is said on standard error and a new drawing opens instead (the file is left alone).
