@@ -2,13 +2,16 @@
 # test program, which collects tests/<topic>/*.cpp, does not take them in.
 set(CADHOST_TEST_MODULE_DIR ${CMAKE_BINARY_DIR}/tests/cadhost-modules)
 function(cadhost_test_module name source)
-  cmake_parse_arguments(ARG "NOPREFIX" "" "DEFINES" ${ARGN})
+  cmake_parse_arguments(ARG "NOPREFIX" "OUTPUT_DIRECTORY" "DEFINES" ${ARGN})
   add_library(${name} MODULE ${CMAKE_CURRENT_LIST_DIR}/tests/modules/${source})
   target_link_libraries(${name} PRIVATE cadhost)
   if(ARG_DEFINES)
     target_compile_definitions(${name} PRIVATE ${ARG_DEFINES})
   endif()
-  set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${CADHOST_TEST_MODULE_DIR})
+  if(NOT ARG_OUTPUT_DIRECTORY)
+    set(ARG_OUTPUT_DIRECTORY ${CADHOST_TEST_MODULE_DIR})
+  endif()
+  set_target_properties(${name} PROPERTIES LIBRARY_OUTPUT_DIRECTORY ${ARG_OUTPUT_DIRECTORY})
   if(ARG_NOPREFIX)
     set_target_properties(${name} PROPERTIES PREFIX "")
   endif()
@@ -22,10 +25,17 @@ cadhost_test_module(HostTestNoEntry HostTestNoEntry.cc NOPREFIX)
 cadhost_test_module(HostTestFailInit HostTestFailInit.cc NOPREFIX)
 cadhost_test_module(HostTestFunctionsA HostTestFunctions.cc NOPREFIX DEFINES HOSTTEST_TAG="A")
 cadhost_test_module(HostTestFunctionsB HostTestFunctions.cc NOPREFIX DEFINES HOSTTEST_TAG="B")
+# The plug-in with a custom entity lies inside the staged module folder, where a user's
+# load list may name it (a load list names nothing outside that folder).
+cadhost_test_module(HostTestEntity HostTestEntity.cc NOPREFIX
+                    OUTPUT_DIRECTORY ${QUOR_STAGE_DIR}/bin/cadhost-test-modules)
+cadhost_test_module(HostTestLeftClass HostTestEntity.cc NOPREFIX
+                    DEFINES HOSTTEST_LEAVES_CLASS HostTestPeg=HostTestLeftPeg)
 
 if(TARGET cadhost_tests)
   add_dependencies(cadhost_tests ${CADHOST_TEST_MODULES})
-  target_compile_definitions(cadhost_tests PRIVATE CADHOST_TEST_MODULE_DIR="${CADHOST_TEST_MODULE_DIR}")
+  target_compile_definitions(cadhost_tests PRIVATE CADHOST_TEST_MODULE_DIR="${CADHOST_TEST_MODULE_DIR}"
+                             CADHOST_STAGED_MODULE_DIR="${QUOR_STAGE_DIR}/bin/cadhost-test-modules")
 endif()
 
 # Modules the host ships beside its library, loaded by plug-ins on demand.
