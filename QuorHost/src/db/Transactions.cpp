@@ -96,7 +96,8 @@ Acad::ErrorStatus AcDbTransactionManager::getObject(AcDbObject*& obj, AcDbObject
         if (es != Acad::eOk) return es;
       }
       m_db->cadhostBeforeChange(o);
-      top.m_borrowed.emplace_back(o, wasWriter);
+      if (std::none_of(top.m_borrowed.begin(), top.m_borrowed.end(), [o](const auto& b) { return b.first == o; }))
+        top.m_borrowed.emplace_back(o, wasWriter);
     }
     obj = o;
     return Acad::eOk;

@@ -149,6 +149,9 @@ TEST(TransactionObjects, AnInnerTransactionGetsWhatTheOuterOneHolds) {
       EXPECT_EQ(inner, held);
       EXPECT_TRUE(inner->isWriteEnabled());
       ASSERT_EQ(AcDbLine::cast(inner)->setEndPoint(kMoved), Acad::eOk);
+      AcDbObject* again = nullptr;
+      ASSERT_EQ(tm->getObject(again, id, AcDb::kForWrite), Acad::eOk) << "asked twice";
+      EXPECT_EQ(again, held);
       ASSERT_EQ(innerCommits ? tm->endTransaction() : tm->abortTransaction(), Acad::eOk);
       EXPECT_EQ(AcDbLine::cast(held)->endPoint(), innerCommits ? kMoved : kEnd);
       EXPECT_EQ(outer->numOpenedObjects(), 1);
@@ -210,6 +213,14 @@ TEST(TransactionObjects, ErasedObjectsOpenOnlyWhenAsked) {
     ASSERT_EQ(tm->getObject(again, erasedInside, mode, true), Acad::eOk) << mode;
     EXPECT_EQ(again, held);
   }
+  // The same in a transaction inside, which gets what the outer one holds.
+  tm->startTransaction();
+  AcDbObject* inner = nullptr;
+  EXPECT_EQ(tm->getObject(inner, erasedInside, AcDb::kForRead), Acad::eWasErased);
+  EXPECT_EQ(inner, nullptr);
+  ASSERT_EQ(tm->getObject(inner, erasedInside, AcDb::kForRead, true), Acad::eOk);
+  EXPECT_EQ(inner, held);
+  ASSERT_EQ(tm->endTransaction(), Acad::eOk);
   // Unerased inside, it opens without asking.
   ASSERT_EQ(held->erase(false), Acad::eOk);
   AcDbObject* back = nullptr;
