@@ -136,8 +136,11 @@ for name, seed in (("high", "FFFF0"), ("low", "1"), ("unreadable", "XYZ")):
     ASSERT_EQ(db.readDxfFile((dir + "/" + name + ".dxf").c_str()), Acad::eOk) << db.lastFileError();
     const uint64_t fresh = AddLine(db).handle().value();
     // Objects the reader adds (what the file lacks) may come first.
-    if (std::string(name) == "high") EXPECT_GE(fresh, 0xFFFF0u) << "numbered from the file's seed";
-    else EXPECT_GT(fresh, highest) << "past every handle of the file";
+    if (std::string(name) == "high") {
+      EXPECT_GE(fresh, 0xFFFF0u) << "numbered from the file's seed";
+    } else {
+      EXPECT_GT(fresh, highest) << "past every handle of the file";
+    }
   }
 }
 
@@ -155,7 +158,9 @@ TEST(DxfHeaderVariables, TheSavedHandleSeedLiesPastEveryHandleAndTheDrawingsSeed
     dxftest::buildSite(db, false);
     if (c.seed) db.cadhostSetHandseed(AcDbHandle(c.seed));
     const uint64_t last = AddLine(db).handle().value();
-    if (c.seed) ASSERT_EQ(last, c.seed);
+    if (c.seed) {
+      ASSERT_EQ(last, c.seed);
+    }
     const std::string path = dir + "/" + c.name + ".dxf";
     ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk) << db.lastFileError();
     const FileHandles f = HandlesOf(path);
