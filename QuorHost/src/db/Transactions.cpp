@@ -86,7 +86,7 @@ Acad::ErrorStatus AcDbTransactionManager::getObject(AcDbObject*& obj, AcDbObject
   // An object an outer transaction holds is the same object in the inner ones. Taken
   // for write, the inner one records it as it was, so that its abort takes back only
   // its own changes.
-  if (o && !holds(m_stack.back()) && std::any_of(m_stack.begin(), m_stack.end() - 1, holds)) {
+  if (o && m_stack.size() > 1 && !holds(m_stack.back()) && std::any_of(m_stack.begin(), m_stack.end() - 1, holds)) {
     if (id.stub()->gone) return Acad::ePermanentlyErased;
     if (o->isErased() && !openErased) return Acad::eWasErased;
     if (mode == AcDb::kForWrite) {
