@@ -131,6 +131,20 @@ class QUORCADSTD_EXPORT CAcBlockOpr {
   static void SetBlkRefAttVisible(AcArray<AcDbObjectId>& refs, int visible);
   static void SetBlkRefAttVisible(AcDbObjectId ref, int visible);
 
+  // ---- exploding ----
+  // Pieces in no database (the caller's): the visible attributes as texts first, then the
+  // exploded geometry without attribute definitions. The reference's scale is made
+  // uniform (x kept, y and z take |x| with their own signs). 1 when the host exploded it.
+  static int ExplodeBlkRef(AcDbBlockReference* ref, AcArray<void*>& pieces);
+  static int ExplodeBlkRef(AcDbObjectId ref, AcArray<void*>& pieces);
+  // The pieces appended beside the reference, which stays.
+  static AcArray<AcDbObjectId> ExplodeBlkRef(AcDbObjectId ref);
+  // The host's own explode.
+  static int ExplodeBlock(AcArray<void*>& pieces, AcDbBlockReference* ref);
+  static int ExplodeBlock(AcArray<void*>& pieces, AcDbObjectId entity);
+  // Copies of a definition's entities in its own coordinates; the record erased on request.
+  static int ExplodeBlockRecorder(AcArray<void*>& pieces, AcDbObjectId record, int erase);
+
   // Erases the records of those names; names not found are passed over.
   static void delBlock(std::vector<std::string>& names, AcDbDatabase* db);
   // Kept for callers of the old instance form: does nothing.
