@@ -145,6 +145,22 @@ class QUORCADSTD_EXPORT CAcBlockOpr {
   // Copies of a definition's entities in its own coordinates; the record erased on request.
   static int ExplodeBlockRecorder(AcArray<void*>& pieces, AcDbObjectId record, int erase);
 
+  // ---- drawing files ----
+  // A reference of the block (loaded from the file's model space, or its block of that
+  // name, when the drawing lacks it) in model space; with explode its pieces instead.
+  static AcArray<AcDbObjectId> InsertBlock(std::string block, std::string file, AcGePoint3d position,
+                                           double rotation, double sx, double sy, double sz, int explode);
+  // A definition of the file's model space (named after the file when the name is empty);
+  // reload makes a new one under a unique name instead of taking an existing one.
+  static AcDbObjectId InsertBlockByDwgFile(std::string file, std::string block, AcDbDatabase* target, int reload);
+  // A definition of one block of the file (model space for an empty source name).
+  static AcDbObjectId InsertBlockByDwgFile(std::string file, std::string sourceBlock, std::string newBlock,
+                                           AcDbDatabase* target, int reload);
+  // The absolute path of an external reference's drawing; empty when it is none.
+  static std::string GetXrefFilePath(AcDbObjectId ref);
+  // The drawing's preview picture, made by the host's preview module.
+  static Acad::ErrorStatus MakeThumbnail(AcDbDatabase* db);
+
   // Erases the records of those names; names not found are passed over.
   static void delBlock(std::vector<std::string>& names, AcDbDatabase* db);
   // Kept for callers of the old instance form: does nothing.
