@@ -90,3 +90,64 @@ int CGridGeometry::Axis::LastReaching(int first, int clientEnd, int& end, bool& 
   }
   return std::min(n, m_nCount - 1);
 }
+
+// ---------------------------------------------------------------- scroll bars
+
+namespace {
+constexpr int kBorder = 1;  // the frame the client area loses beside a scroll bar
+}  // namespace
+
+int CGridGeometry::ScrollLimit(bool bVert) const {
+  const ScrollBar& bar = Bar(bVert);
+  return std::max(0, bar.page > 0 ? bar.max - bar.page + 1 : bar.max);
+}
+
+void CGridGeometry::SetScrollPos(bool bVert, int nPos) {
+  Bar(bVert).pos = std::clamp(nPos, 0, ScrollLimit(bVert));
+}
+
+void CGridGeometry::ShowBar(bool bVert, bool bShow) {
+  if (IsBarShown(bVert) != bShow) m_nBarState ^= bVert ? 2 : 1;
+}
+
+void CGridGeometry::SetClientSize(int nWidth, int nHeight) {
+  m_nClientWidth = std::max(0, nWidth);
+  m_nClientHeight = std::max(0, nHeight);
+}
+
+int CGridGeometry::ClientWidth() const {
+  return std::max(0, m_nClientWidth - (IsBarShown(true) ? m_nVScrollBarWidth : 0));
+}
+
+int CGridGeometry::ClientHeight() const {
+  return std::max(0, m_nClientHeight - (IsBarShown(false) ? m_nHScrollBarHeight : 0));
+}
+
+void CGridGeometry::LayScrollBars(int right, int bottom, int fixedW, int fixedH, long virtualW,
+                                  long virtualH) {
+  // The area the window would have with no scroll bar.
+  if (IsBarShown(true)) right += m_nVScrollBarWidth + kBorder;
+  if (IsBarShown(false)) bottom += m_nHScrollBarHeight + kBorder;
+  if (fixedW >= right || fixedH >= bottom) {
+    ShowBar(true, false);
+    ShowBar(false, false);
+    m_vBar = ScrollBar();
+    m_hBar = ScrollBar();
+    return;
+  }
+  const long extentH = virtualH - fixedH, extentW = virtualW - fixedW;
+  int visibleRight = right, visibleBottom = bottom;
+  if (visibleBottom - fixedH < extentH) visibleRight -= m_nVScrollBarWidth;
+  if (visibleRight - fixedW < extentW) visibleBottom -= m_nHScrollBarHeight;
+
+  const bool vert = visibleBottom - fixedH < extentH;
+  ShowBar(true, vert);
+  m_vBar.max = vert ? static_cast<int>(std::min<long>(extentH - 1, 0x7FFFFFFE)) : 0;
+  const bool horz = visibleRight - fixedW < extentW;
+  ShowBar(false, horz);
+  m_hBar.max = horz ? static_cast<int>(std::min<long>(extentW - 1, 0x7FFFFFFE)) : 0;
+  m_hBar.page = m_hBar.max > 0 ? visibleRight - fixedW : 0;
+  m_vBar.page = m_vBar.max > 0 ? visibleBottom - fixedH : 0;
+  m_hBar.pos = std::clamp(m_hBar.pos, 0, ScrollLimit(false));
+  m_vBar.pos = std::clamp(m_vBar.pos, 0, ScrollLimit(true));
+}

@@ -7,7 +7,7 @@
 #include "GridAxis.h"
 #include "QuorGrid/grid/CGridModel.h"
 
-int CGridModel::GetScrollPos32(bool bVert) const { return bVert ? m_nVScrollPos : m_nHScrollPos; }
+int CGridModel::GetScrollPos32(bool bVert) const { return m_Geometry.ScrollPos(bVert); }
 
 int CGridModel::GetRowHeight(int nRow, bool bNoScale) const {
   const int h = GridAxis(*this, true).Size(nRow);
@@ -174,14 +174,10 @@ bool CGridModel::IsCellVisible(int nRow, int nCol) const {
 }
 
 QRect CGridModel::GetClientRect() const {
-  int w = m_nClientWidth, h = m_nClientHeight;
-  if (IsVisibleVScroll()) w -= m_nVScrollBarWidth;
-  if (IsVisibleHScroll()) h -= m_nHScrollBarHeight;
-  return QRect(0, 0, std::max(0, w), std::max(0, h));
+  return QRect(0, 0, m_Geometry.ClientWidth(), m_Geometry.ClientHeight());
 }
 
 void CGridModel::SetClientSize(int nWidth, int nHeight) {
-  m_nClientWidth = std::max(0, nWidth);
-  m_nClientHeight = std::max(0, nHeight);
+  m_Geometry.SetClientSize(nWidth, nHeight);
   ResetScrollBars();
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The sizes of a grid's rows and columns and where its lines lie: heights and widths
 // in unscaled pixels (0 hides a line), their sums, the line at a position and where a
-// line starts with the grid scrolled. Both directions are the same code: bRows picks
-// the rows (down) or the columns (across). The counts of lines and of fixed lines are
-// the grid's and come in as arguments.
+// line starts with the grid scrolled, the client area and the scroll bars over it. Both
+// directions are the same code: bRows picks the rows (down) or the columns (across),
+// bVert the vertical bar (which scrolls the rows). The counts of lines and of fixed
+// lines are the grid's and come in as arguments.
 #include <cstdint>
 #include <vector>
 
@@ -66,9 +67,53 @@ class QUORGRID_EXPORT CGridGeometry {
   };
   Axis Along(bool bRows, int nCount, int nFixed) const { return Axis(*this, bRows, nCount, nFixed); }
 
+  // ---- the client area and the scroll bars; positions are pixels ----
+  int ScrollPos(bool bVert) const { return Bar(bVert).pos; }
+  // Page size of a bar (0 when it cannot scroll) and the largest position of its range.
+  int ScrollPage(bool bVert) const { return Bar(bVert).page; }
+  int ScrollMax(bool bVert) const { return Bar(bVert).max; }
+  // Largest position a bar reaches (its range less its page).
+  int ScrollLimit(bool bVert) const;
+  // Clamped to [0, ScrollLimit].
+  void SetScrollPos(bool bVert, int nPos);
+  // Where the window's own bar stands, taken as it is.
+  void TakeScrollPos(bool bVert, int nPos) { Bar(bVert).pos = nPos; }
+  bool IsBarShown(bool bVert) const { return (m_nBarState & (bVert ? 2 : 1)) != 0; }
+  void ShowBar(bool bVert, bool bShow);
+  // The room a shown bar takes (the window puts its style's sizes here).
+  int BarWidth() const { return m_nVScrollBarWidth; }
+  int BarHeight() const { return m_nHScrollBarHeight; }
+  void SetBarSizes(int nVertWidth, int nHorzHeight) {
+    m_nVScrollBarWidth = nVertWidth;
+    m_nHScrollBarHeight = nHorzHeight;
+  }
+  // The size given to the model headless, and that size less the bars shown.
+  void SetClientSize(int nWidth, int nHeight);
+  int ClientWidth() const;
+  int ClientHeight() const;
+  // Works out which bars show, their ranges and pages, and clamps their positions, for a
+  // client area whose far edges are right and bottom with the bars shown now, fixed
+  // lines of fixedW × fixedH and all lines together of virtualW × virtualH.
+  void LayScrollBars(int right, int bottom, int fixedW, int fixedH, long virtualW, long virtualH);
+
  private:
+  struct ScrollBar {
+    int pos = 0;
+    int page = 0;
+    int max = 0;
+  };
+  ScrollBar& Bar(bool bVert) { return bVert ? m_vBar : m_hBar; }
+  const ScrollBar& Bar(bool bVert) const { return bVert ? m_vBar : m_hBar; }
+
   std::vector<uint32_t>& Line(bool bRows) { return bRows ? m_rows : m_cols; }
   const std::vector<uint32_t>& Line(bool bRows) const { return bRows ? m_rows : m_cols; }
   std::vector<uint32_t> m_rows;  // heights
   std::vector<uint32_t> m_cols;  // widths
+  ScrollBar m_vBar;
+  ScrollBar m_hBar;
+  int m_nBarState = 0;  // bars shown: bit 1 horizontal, bit 2 vertical
+  int m_nClientWidth = 0;
+  int m_nClientHeight = 0;
+  int m_nVScrollBarWidth = 17;
+  int m_nHScrollBarHeight = 17;
 };

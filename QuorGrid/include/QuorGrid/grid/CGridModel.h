@@ -100,6 +100,7 @@ class QUORGRID_EXPORT CGridModel {
 
  protected:
   CGridSelection m_Selection;
+  CGridGeometry m_Geometry;  // line sizes, client area and scroll bars
 
  public:
 
@@ -227,11 +228,8 @@ class QUORGRID_EXPORT CGridModel {
   COLORREF m_crTTipBackClr = CLR_DEFAULT;
   COLORREF m_crTTipTextClr = CLR_DEFAULT;
   double m_dScale = 1.0;
-  int m_nBarState = 0;  // scroll bars shown: bit 1 horizontal, bit 2 vertical
   int m_nMouseMode = 0;
   int m_nRowsPerWheelNotch = 3;
-  int m_nVScrollMax = 0;
-  int m_nHScrollMax = 0;
   int m_nLampColor = 0;
   std::string m_strBtnFunction;   // owner's registered button function
   void* m_pBtnFunctionObject = nullptr;
@@ -342,14 +340,14 @@ class QUORGRID_EXPORT CGridModel {
   static constexpr int SB_LINELEFT = SB_LINEUP, SB_LINERIGHT = SB_LINEDOWN, SB_PAGELEFT = SB_PAGEUP,
                        SB_PAGERIGHT = SB_PAGEDOWN, SB_LEFT = SB_TOP, SB_RIGHT = SB_BOTTOM;
   void EnableScrollBars(int nBar, bool bEnable = true);
-  bool IsVisibleHScroll() const { return (m_nBarState & 1) != 0; }
-  bool IsVisibleVScroll() const { return (m_nBarState & 2) != 0; }
+  bool IsVisibleHScroll() const { return m_Geometry.IsBarShown(false); }
+  bool IsVisibleVScroll() const { return m_Geometry.IsBarShown(true); }
   // Clamped to the range the last ResetScrollBars gave.
   virtual bool SetScrollPos32(int nBar, int nPos, bool bRedraw = true);
   // Page size of a bar (0 when it cannot scroll).
-  int GetScrollPage32(int nBar) const { return nBar == SB_VERT ? m_nVScrollPage : m_nHScrollPage; }
+  int GetScrollPage32(int nBar) const { return m_Geometry.ScrollPage(nBar == SB_VERT); }
   // Largest position a bar reaches (its range less its page).
-  int GetScrollLimit32(int nBar) const;
+  int GetScrollLimit32(int nBar) const { return m_Geometry.ScrollLimit(nBar == SB_VERT); }
   // Scroll requests: nPos is the thumb position of SB_THUMBTRACK/SB_THUMBPOSITION.
   void OnVScroll(int nSBCode, int nPos = 0);
   void OnHScroll(int nSBCode, int nPos = 0);
@@ -369,14 +367,10 @@ class QUORGRID_EXPORT CGridModel {
   void ExpandLastColumn();
   void ExpandToFit(bool bExpandFixed = true);
 
-  int m_nVScrollPos = 0;
-  int m_nHScrollPos = 0;
-  int m_nVScrollPage = 0;
-  int m_nHScrollPage = 0;
-  int m_nClientWidth = 0;
-  int m_nClientHeight = 0;
-  int m_nVScrollBarWidth = 17;   // the window puts its style's sizes here
-  int m_nHScrollBarHeight = 17;
+  // The room a shown scroll bar takes; the window puts its style's sizes here.
+  int GetScrollBarWidth() const { return m_Geometry.BarWidth(); }
+  int GetScrollBarHeight() const { return m_Geometry.BarHeight(); }
+  void SetScrollBarSizes(int nVertWidth, int nHorzHeight) { m_Geometry.SetBarSizes(nVertWidth, nHorzHeight); }
   // ==== end geometry and sizing ====
 
   // ==== painting and cell drawing ====
@@ -1102,7 +1096,6 @@ class QUORGRID_EXPORT CGridModel {
 
   using GridRow = std::vector<CGridCellBase*>;
   std::vector<std::unique_ptr<GridRow>> m_RowData;
-  CGridGeometry m_Geometry;
   int m_nRows = 0;
   int m_nFixedRows = 0;
   int m_nCols = 0;
