@@ -449,8 +449,8 @@ void CGridModel::SetVirtualMode(bool bVirtual) {
     m_bEditable = false;
     m_bSortOnClick = false;
     m_nAutoSizeColumnStyle = 1;
-    m_bFixedColumnSelection = false;
-    m_bFixedRowSelection = false;
+    SetFixedColumnSelection(false);
+    SetFixedRowSelection(false);
   }
 }
 
@@ -458,7 +458,7 @@ void CGridModel::SetListMode(bool bEnableListMode) {
   ResetSelectedRange();
   SetSortColumn(-1);
   m_bListMode = bEnableListMode;
-  m_bFixedRowSelection = false;
+  SetFixedRowSelection(false);
   Refresh();
 }
 

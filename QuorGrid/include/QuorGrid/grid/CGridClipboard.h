@@ -1,10 +1,12 @@
 #pragma once
 // The clipboard side of a grid: the text forms cells travel in (tab-separated lines,
-// quoted fields), the mark that names one internal copy, and the cells the last paste
-// wrote. The grid gathers the cells and writes them; this part only knows the forms.
+// quoted fields), the mark that names one internal copy, the cells the last paste
+// wrote and where a drag over the grid stands. The grid gathers the cells and writes
+// them; this part only knows the forms and the positions.
 #include <string>
 #include <vector>
 
+#include "QuorGrid/CCellID.h"
 #include "QuorGrid/QuorGridExport.h"
 #include "QuorGrid/grid/CCellRange.h"
 
@@ -21,6 +23,22 @@ class QUORGRID_EXPORT CGridClipboard {
   const CCellRange& LastPaste() const { return m_lastPaste; }
   void SetLastPaste(const CCellRange& range) { m_lastPaste = range; }
 
+  // A drag over the grid: the mouse and drop code set it, the painting reads it.
+  struct Drag {
+    bool over = false;  // a drag is over the grid: the next paint shows its target
+    int subMode = -1;   // -1 none, 0 moving the selection, 1 the fill handle
+    CCellID dropHover{-1, -1};
+    CCellID fillSource{-1, -1};
+    CCellID lastOver{-1, -1};  // the cell under the pointer (GVS_DROPHILITED)
+    // Set by an owner: a drag exchanges whole cells instead of pasting text; the cell
+    // the exchange started from.
+    bool cellSwap = false;
+    CCellID origin{-1, -1};
+  };
+  Drag& DragState() { return m_drag; }
+  const Drag& DragState() const { return m_drag; }
+
  private:
   CCellRange m_lastPaste;
+  Drag m_drag;
 };

@@ -100,7 +100,8 @@ class QUORGRID_EXPORT CGridModel {
 
  protected:
   CGridSelection m_Selection;
-  CGridGeometry m_Geometry;  // line sizes, client area and scroll bars
+  CGridGeometry m_Geometry;    // line sizes, client area and scroll bars
+  CGridClipboard m_Clipboard;  // clipboard forms and the drag state
 
  public:
 
@@ -201,11 +202,6 @@ class QUORGRID_EXPORT CGridModel {
 
   // Other switches kept as plain values; their effects belong to other groups.
   bool m_bAllowDraw = true;
-  bool m_bEnableSelection = true;
-  bool m_bFixedRowSelection = true;
-  bool m_bFixedColumnSelection = true;
-  bool m_bSingleRowSelection = false;
-  bool m_bSingleColSelection = false;
   bool m_bSortOnClick = false;
   bool m_bHandleTabKey = true;
   bool m_bDoubleBuffer = true;
@@ -244,7 +240,6 @@ class QUORGRID_EXPORT CGridModel {
   int m_nSelectTickMode = 0;
   CCellID m_idTopLeftCell{-1, -1};
   CCellID m_LeftClickDownCell{-1, -1};
-  CCellID m_LastDragOverCell{-1, -1};
   CCellID m_MouseOverCell{-1, -1};
   // The old names of the focus cell and the selected cells, for code that still sets
   // them directly; they are the selection part's own.
@@ -430,11 +425,12 @@ class QUORGRID_EXPORT CGridModel {
   // Cell address as the numbered headings show it ("A1").
   virtual std::string GetCellNo(int nRow, int nCol) const;
 
-  // Drag state the mouse and drop code sets and the painting reads.
-  bool m_bDragOver = false;       // a drag is over the grid: the next paint shows its target
-  int m_nDragSubMode = -1;        // -1 none, 0 moving the selection, 1 the fill handle
-  CCellID m_idDropHover{-1, -1};
-  CCellID m_idFillSource{-1, -1};
+  // Drag state the mouse and drop code sets and the painting reads (the clipboard
+  // part's; the old names for the code that sets it directly).
+  bool& m_bDragOver = m_Clipboard.DragState().over;
+  int& m_nDragSubMode = m_Clipboard.DragState().subMode;
+  CCellID& m_idDropHover = m_Clipboard.DragState().dropHover;
+  CCellID& m_idFillSource = m_Clipboard.DragState().fillSource;
   // ==== end painting and cell drawing ====
 
   // ==== selection, mouse and keyboard ====
@@ -507,15 +503,16 @@ class QUORGRID_EXPORT CGridModel {
   }
 
   void EnableSelection(bool bEnable = true);
-  bool IsSelectable() const { return m_bEnableSelection; }
-  void SetSingleRowSelection(bool b = true) { m_bSingleRowSelection = b; }
-  bool GetSingleRowSelection() const { return m_bSingleRowSelection && m_bListMode; }
-  void SetSingleColSelection(bool b = true) { m_bSingleColSelection = b; }
-  bool GetSingleColSelection() const { return m_bSingleColSelection; }
-  void SetFixedRowSelection(bool b = true) { m_bFixedRowSelection = b; }
-  bool GetFixedRowSelection() const { return m_bFixedRowSelection; }
-  void SetFixedColumnSelection(bool b = true) { m_bFixedColumnSelection = b; }
-  bool GetFixedColumnSelection() const { return m_bFixedColumnSelection; }
+  bool IsSelectable() const { return m_Selection.IsEnabled(); }
+  void SetSingleRowSelection(bool b = true) { m_Selection.SetSingleRow(b); }
+  bool GetSingleRowSelection() const { return m_Selection.IsSingleRow(m_bListMode); }
+  void SetSingleColSelection(bool b = true) { m_Selection.SetSingleColumn(b); }
+  bool GetSingleColSelection() const { return m_Selection.IsSingleColumn(); }
+  // Whole rows from a click on a fixed column; whole columns from a click on a fixed row.
+  void SetFixedRowSelection(bool b = true) { m_Selection.SetSelectsWhole(true, b); }
+  bool GetFixedRowSelection() const { return m_Selection.SelectsWhole(true); }
+  void SetFixedColumnSelection(bool b = true) { m_Selection.SetSelectsWhole(false, b); }
+  bool GetFixedColumnSelection() const { return m_Selection.SelectsWhole(false); }
   void SetHeaderSort(bool b = true) { m_bSortOnClick = b; }
   bool GetHeaderSort() const { return m_bSortOnClick; }
   void SetHandleTabKey(bool b = true) { m_bHandleTabKey = b; }
@@ -663,18 +660,13 @@ class QUORGRID_EXPORT CGridModel {
   void OnDragLeave();
   bool OnDrop(const ClipFormats& data, int nDropEffect, QPoint point);
   // The cell under the pointer during a drag (GVS_DROPHILITED) and where it began.
-  CCellID GetDropCell() const { return m_LastDragOverCell; }
+  CCellID GetDropCell() const { return m_Clipboard.DragState().lastOver; }
   // Set by an owner: a drag exchanges whole cells instead of pasting text.
-  bool m_bCellSwapDrag = false;
-  CCellID m_idDragOrigin{-1, -1};
+  bool& m_bCellSwapDrag = m_Clipboard.DragState().cellSwap;
   // Cell-swap drags: two cells of one grid were exchanged (origin cell), a cell from
   // another grid was dropped (drop cell).
   static constexpr int GVN_CELLSWAPPED = -299;
 
- protected:
-  CGridClipboard m_Clipboard;
-
- public:
   // ==== end clipboard and drag ====
 
   // ==== fill ====
@@ -817,12 +809,12 @@ class QUORGRID_EXPORT CGridModel {
   void ResetDo();
   int EnableUndo() const;
   int EnableRedo() const;
-  void SetUndoEnabled(bool bEnable) { m_bUndoEnabled = bEnable; }
-  bool IsUndoEnabled() const { return m_bUndoEnabled; }
+  void SetUndoEnabled(bool bEnable) { m_undo.SetEnabled(bEnable); }
+  bool IsUndoEnabled() const { return m_undo.IsEnabled(); }
   // The suspended flag: set while a step records, while Undo/Redo restore, and by the
   // GridNoDoing scope object.
-  void SetDoingSuspended(bool bSuspended) { m_bDoingSuspended = bSuspended; }
-  bool IsDoingSuspended() const { return m_bDoingSuspended; }
+  void SetDoingSuspended(bool bSuspended) { m_undo.SetSuspended(bSuspended); }
+  bool IsDoingSuspended() const { return m_undo.IsSuspended(); }
   // The history drops its oldest steps once its snapshots together exceed this many
   // bytes (estimated); the newest step is always kept.
   void SetUndoMemoryLimit(size_t nBytes);
@@ -833,10 +825,7 @@ class QUORGRID_EXPORT CGridModel {
   int GetUndoIndex() const { return m_undo.Index(); }
 
  protected:
-  bool m_bUndoEnabled = false;
-  bool m_bDoingSuspended = false;
   CGridUndoStack m_undo;
-  std::vector<int> m_aDoingStack;  // start results of the open GridDoing calls
 
   using LineOp = CGridLineOp;
   // Records an insertion or deletion about to be done; false when nothing records.
