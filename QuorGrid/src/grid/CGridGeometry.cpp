@@ -91,6 +91,14 @@ int CGridGeometry::Axis::LastReaching(int first, int clientEnd, int& end, bool& 
   return std::min(n, m_nCount - 1);
 }
 
+CCellID CGridGeometry::TopLeft(int nRows, int nFixedRows, int nCols, int nFixedCols, int vPos,
+                               int hPos, bool bForce) const {
+  if (m_topLeft.IsValid() && !bForce) return m_topLeft;
+  m_topLeft = CCellID(Along(true, nRows, nFixedRows).FirstAt(vPos),
+                      Along(false, nCols, nFixedCols).FirstAt(hPos));
+  return m_topLeft;
+}
+
 // ---------------------------------------------------------------- scroll bars
 
 namespace {

@@ -39,7 +39,7 @@ int CGridModel::InsertRow(const std::string& strHeading, int nRow) {
   std::vector<CCellRange> blocks;
   TakeMergesApart(true, r, true, blocks);
 
-  m_idTopLeftCell.col = -1;
+  m_Geometry.ForgetTopLeft();
   ClearSelection();
   ClearVirtualCells();
   if (m_nCols == 0) SetColumnCount(1);
@@ -87,7 +87,7 @@ int CGridModel::InsertColumn(const std::string& strHeading, uint32_t nFormat, in
   std::vector<CCellRange> blocks;
   TakeMergesApart(false, c, true, blocks);
 
-  m_idTopLeftCell.col = -1;
+  m_Geometry.ForgetTopLeft();
   ClearSelection();
   ClearVirtualCells();
   if (m_nRows == 0) SetRowCount(1);
@@ -176,7 +176,7 @@ bool CGridModel::DeleteLine(bool bRows, int n) {
   FollowDeletedLine(bRows, n, recorded);
   if (n < fixedCount) --fixedCount;
   m_Selection.LineDeleted(bRows, n);
-  m_idTopLeftCell.col = -1;
+  m_Geometry.ForgetTopLeft();
 
   PutMergesBack(blocks);
   ResetScrollBars();

@@ -79,11 +79,8 @@ QSize CGridModel::GetCellTextExtent(int nRow, int nCol) const {
 }
 
 CCellID CGridModel::GetTopleftNonFixedCell(bool bForceRecalculation) const {
-  auto* self = const_cast<CGridModel*>(this);
-  if (m_idTopLeftCell.IsValid() && !bForceRecalculation) return m_idTopLeftCell;
-  self->m_idTopLeftCell = CCellID(GridAxis(*this, true).FirstAt(GetScrollPos32(true)),
-                                  GridAxis(*this, false).FirstAt(GetScrollPos32(false)));
-  return m_idTopLeftCell;
+  return m_Geometry.TopLeft(m_nRows, m_nFixedRows, m_nCols, m_nFixedCols, GetScrollPos32(true),
+                            GetScrollPos32(false), bForceRecalculation);
 }
 
 bool CGridModel::GetCellOrigin(int nRow, int nCol, QPoint* p) const {

@@ -20,13 +20,13 @@ void CGridModel::EnableScrollBars(int nBar, bool bEnable) {
 }
 
 bool CGridModel::SetScrollPos32(int nBar, int nPos, bool) {
-  m_idTopLeftCell.row = -1;
+  m_Geometry.ForgetTopLeft();
   m_Geometry.SetScrollPos(nBar == SB_VERT, nPos);
   return true;
 }
 
 void CGridModel::ResetScrollBars() {
-  m_idTopLeftCell.row = -1;
+  m_Geometry.ForgetTopLeft();
   if (!m_bAllowDraw || !IsGridWindowCreated()) return;
   QRect client = GetClientRect();
   if (client.width() <= 0 || client.height() <= 0) return;
@@ -78,7 +78,7 @@ void CGridModel::OnScroll(bool bRows, int nSBCode, int nPos) {
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK: {
       SetScrollPos32(bar, nPos);
-      m_idTopLeftCell.row = -1;
+      m_Geometry.ForgetTopLeft();
       if (GetTopleftNonFixedCell() == topLeft) return;
       InvalidateGrid();
       return;
@@ -160,7 +160,7 @@ void CGridModel::EnsureVisible(int nRow, int nCol) {
     moved = true;
   }
   if (moved) {
-    m_idTopLeftCell.row = -1;
+    m_Geometry.ForgetTopLeft();
     InvalidateGrid();
   }
 }

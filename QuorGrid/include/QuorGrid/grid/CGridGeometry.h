@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "QuorGrid/CCellID.h"
 #include "QuorGrid/QuorGridExport.h"
 
 class QUORGRID_EXPORT CGridGeometry {
@@ -67,6 +68,13 @@ class QUORGRID_EXPORT CGridGeometry {
   };
   Axis Along(bool bRows, int nCount, int nFixed) const { return Axis(*this, bRows, nCount, nFixed); }
 
+  // The first scrolled row and column shown at the scroll positions vPos (down) and
+  // hPos (across), kept until forgotten: scrolling and every change of sizes or counts
+  // forget it.
+  CCellID TopLeft(int nRows, int nFixedRows, int nCols, int nFixedCols, int vPos, int hPos,
+                  bool bForce) const;
+  void ForgetTopLeft() const { m_topLeft = CCellID(-1, -1); }
+
   // ---- the client area and the scroll bars; positions are pixels ----
   int ScrollPos(bool bVert) const { return Bar(bVert).pos; }
   // Page size of a bar (0 when it cannot scroll) and the largest position of its range.
@@ -116,4 +124,5 @@ class QUORGRID_EXPORT CGridGeometry {
   int m_nClientHeight = 0;
   int m_nVScrollBarWidth = 17;
   int m_nHScrollBarHeight = 17;
+  mutable CCellID m_topLeft{-1, -1};  // checked before use
 };

@@ -238,7 +238,6 @@ class QUORGRID_EXPORT CGridModel {
   bool m_bButtonCell = false;
   bool m_bNumberedHeader = false;
   int m_nSelectTickMode = 0;
-  CCellID m_idTopLeftCell{-1, -1};
   CCellID m_LeftClickDownCell{-1, -1};
   CCellID m_MouseOverCell{-1, -1};
   // The old names of the focus cell and the selected cells, for code that still sets

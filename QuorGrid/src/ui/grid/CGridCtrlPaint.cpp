@@ -72,7 +72,7 @@ void CGridCtrl::scrollContentsBy(int, int) {
   if (!m_bApplyingBars) {
     m_Geometry.TakeScrollPos(true, verticalScrollBar()->value());
     m_Geometry.TakeScrollPos(false, horizontalScrollBar()->value());
-    m_idTopLeftCell.row = -1;
+    m_Geometry.ForgetTopLeft();
   }
   viewport()->update();
 }
