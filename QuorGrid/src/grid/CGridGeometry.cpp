@@ -99,6 +99,32 @@ CCellID CGridGeometry::TopLeft(int nRows, int nFixedRows, int nCols, int nFixedC
   return m_topLeft;
 }
 
+// One pass over the lines up to the target: going to a far cell costs the same as going
+// to a near one.
+int CGridGeometry::Axis::ScrollTarget(int pos, int target, int page) const {
+  const int first = m_nFixed;
+  if (target < first) return -1;
+  // Starts of the lines up to the target: the top line is the first starting at or
+  // after `pos`; the lowest top that still shows the target's far edge is found on the
+  // way too.
+  long start = 0;
+  for (int i = first; i < target; ++i) start += std::max(0, Size(i));
+  const long size = std::max(0, Size(target));
+  if (start < pos) return static_cast<int>(start);
+  long topStart = -1, need = start + size - page, fitStart = -1;
+  long s = 0;
+  for (int i = first; i <= target; ++i) {
+    if (topStart < 0 && s >= pos) topStart = s;
+    if (fitStart < 0 && s >= need) fitStart = s;
+    if (topStart >= 0 && fitStart >= 0) break;
+    s += std::max(0, Size(i));
+  }
+  if (topStart < 0) topStart = start;
+  if (fitStart < 0 || fitStart > start) fitStart = start;
+  if (start - topStart + size <= page || start == topStart) return -1;
+  return static_cast<int>(fitStart);
+}
+
 // ---------------------------------------------------------------- scroll bars
 
 namespace {

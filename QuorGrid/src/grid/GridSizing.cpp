@@ -112,49 +112,17 @@ void CGridModel::OnMouseWheel(int zDelta) {
   }
 }
 
-namespace {
-// The scroll position along one axis that brings item `target` into a page of `page`
-// pixels, moving as little as possible, or -1 when it is in view already. Positions
-// are measured from the first scrolling item `first`, and land on item starts as
-// whole-item scrolling does. One pass over the items up to the target: going to a
-// far cell costs the same as going to a near one.
-template <class SizeOf>
-int ScrollTargetFor(int pos, int first, int target, int page, SizeOf sizeOf) {
-  if (target < first) return -1;
-  // Starts of the items up to the target: the top item is the first starting at or
-  // after `pos`; the lowest top that still shows the target's far edge is found on the
-  // way too.
-  long start = 0;
-  for (int i = first; i < target; ++i) start += std::max(0, sizeOf(i));
-  const long size = std::max(0, sizeOf(target));
-  if (start < pos) return static_cast<int>(start);
-  long topStart = -1, need = start + size - page, fitStart = -1;
-  long s = 0;
-  for (int i = first; i <= target; ++i) {
-    if (topStart < 0 && s >= pos) topStart = s;
-    if (fitStart < 0 && s >= need) fitStart = s;
-    if (topStart >= 0 && fitStart >= 0) break;
-    s += std::max(0, sizeOf(i));
-  }
-  if (topStart < 0) topStart = start;
-  if (fitStart < 0 || fitStart > start) fitStart = start;
-  if (start - topStart + size <= page || start == topStart) return -1;
-  return static_cast<int>(fitStart);
-}
-}  // namespace
-
 void CGridModel::EnsureVisible(int nRow, int nCol) {
   if (!m_bAllowDraw || !IsValid(nRow, nCol)) return;
   const QRect client = GetClientRect();
   bool moved = false;
-  const int h = ScrollTargetFor(GetScrollPos32(false), m_nFixedCols, nCol, client.width() - GetFixedColumnWidth(),
-                                [this](int c) { return GetColumnWidth(c, true); });
+  const GridAxis across(*this, false), down(*this, true);
+  const int h = across.ScrollTarget(GetScrollPos32(false), nCol, client.width() - across.FixedSize());
   if (h >= 0) {
     SetScrollPos32(SB_HORZ, h);
     moved = true;
   }
-  const int v = ScrollTargetFor(GetScrollPos32(true), m_nFixedRows, nRow, client.height() - GetFixedRowHeight(),
-                                [this](int r) { return GetRowHeight(r, true); });
+  const int v = down.ScrollTarget(GetScrollPos32(true), nRow, client.height() - down.FixedSize());
   if (v >= 0) {
     SetScrollPos32(SB_VERT, v);
     moved = true;

@@ -3,6 +3,7 @@
 // quoted fields), the mark that names one internal copy, the cells the last paste
 // wrote and where a drag over the grid stands. The grid gathers the cells and writes
 // them; this part only knows the forms and the positions.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,13 @@ class QUORGRID_EXPORT CGridClipboard {
   static std::vector<std::vector<std::string>> Split(const std::string& text);
   // One field as other programs read it back whole.
   static std::string Field(const std::string& text);
+  // The text of a block of cells: a line per row shown, a field per column shown, tabs
+  // between them. A cell whose text is not taken (cellText answers false) leaves its
+  // field empty; an empty text is a space, and so is an empty line.
+  using LineShown = std::function<bool(int)>;
+  using CellText = std::function<bool(int nRow, int nCol, std::string& text)>;
+  static std::string Join(const CCellRange& range, const LineShown& rowShown,
+                          const LineShown& colShown, const CellText& cellText);
   // A mark no other copy of any process shares.
   static std::string NextMark();
 

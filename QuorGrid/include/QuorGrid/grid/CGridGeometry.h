@@ -59,6 +59,11 @@ class QUORGRID_EXPORT CGridGeometry {
     // The last line from first that reaches into a client extent of clientEnd, the end
     // of the lines up to it (which may pass clientEnd), and whether they reach clientEnd.
     int LastReaching(int first, int clientEnd, int& end, bool& reached) const;
+    // The scroll position that brings line target into a page of `page` pixels, moving
+    // as little as possible, or -1 when it is in view already (or fixed). Positions are
+    // measured from the first scrolled line and land on line starts, as scrolling by
+    // whole lines does.
+    int ScrollTarget(int pos, int target, int page) const;
 
    private:
     const CGridGeometry& m_geo;
