@@ -84,7 +84,7 @@ class QUORFRAME_EXPORT CScriptParamCore : public CGridOwner {
   };
   struct GridPlan {
     int rows = 0, cols = 0;
-    std::vector<VarPlace> vars;   // one per variable
+    std::vector<VarPlace> vars;   // one per variable planned
     std::vector<Filler> fillers;  // read-only grey cells from firstCol to the row's end
     std::vector<int> hiddenRows;
   };
