@@ -133,8 +133,8 @@ class QUORCADSTD_EXPORT CAcBlockOpr {
 
   // ---- exploding ----
   // Pieces in no database (the caller's): the visible attributes as texts first, then the
-  // exploded geometry without attribute definitions. The reference's scale is made
-  // uniform (x kept, y and z take |x| with their own signs). 1 when the host exploded it.
+  // exploded geometry without attribute definitions, placed by the reference's transform.
+  // The reference stays as it is. 1 when the host exploded it.
   static int ExplodeBlkRef(AcDbBlockReference* ref, AcArray<void*>& pieces);
   static int ExplodeBlkRef(AcDbObjectId ref, AcArray<void*>& pieces);
   // The pieces appended beside the reference, which stays.

@@ -9,8 +9,6 @@
 
 namespace {
 
-double WithSign(double magnitude, double sign) { return sign < 0 ? -magnitude : magnitude; }
-
 // A visible attribute as a plain text that keeps its look and extended data.
 AcDbText* TextOf(const AcDbAttribute* att, AcDbDatabase* db) {
   auto* text = new AcDbText;
@@ -26,9 +24,6 @@ AcDbText* TextOf(const AcDbAttribute* att, AcDbDatabase* db) {
 int CAcBlockOpr::ExplodeBlkRef(AcDbBlockReference* ref, AcArray<void*>& pieces) {
   if (!ref) return 0;
   AcDbDatabase* db = ref->objectId().isNull() ? nullptr : ref->database();
-  const AcGeScale3d s = ref->scaleFactors();
-  const double ax = std::fabs(s.sx);
-  ref->setScaleFactors(AcGeScale3d(s.sx, WithSign(ax, s.sy), WithSign(ax, s.sz)));
 
   std::unique_ptr<AcDbObjectIterator> it(ref->attributeIterator());
   if (it) it->start();
@@ -43,6 +38,8 @@ int CAcBlockOpr::ExplodeBlkRef(AcDbBlockReference* ref, AcArray<void*>& pieces) 
     }
   }
 
+  // The pieces take the reference's own transform, non-uniform scales too (arcs become
+  // elliptical arcs); the reference itself is never changed.
   AcDbVoidPtrArray exploded;
   if (ref->explode(exploded) != Acad::eOk) return 0;
   for (int i = 0; i < exploded.length(); ++i) {
@@ -55,7 +52,7 @@ int CAcBlockOpr::ExplodeBlkRef(AcDbBlockReference* ref, AcArray<void*>& pieces) 
 
 int CAcBlockOpr::ExplodeBlkRef(AcDbObjectId id, AcArray<void*>& pieces) {
   AcDbBlockReference* ref = nullptr;
-  if (acdbOpenObject(ref, id, AcDb::kForWrite) != Acad::eOk || !ref) return 0;
+  if (acdbOpenObject(ref, id, AcDb::kForRead) != Acad::eOk || !ref) return 0;
   const int done = ExplodeBlkRef(ref, pieces);
   ref->close();
   return done;
@@ -66,7 +63,7 @@ AcArray<AcDbObjectId> CAcBlockOpr::ExplodeBlkRef(AcDbObjectId id) {
   AcArray<void*> pieces;
   ExplodeBlkRef(id, pieces);
   AcDbBlockReference* ref = nullptr;
-  if (acdbOpenObject(ref, id, AcDb::kForWrite) != Acad::eOk || !ref) {
+  if (acdbOpenObject(ref, id, AcDb::kForRead) != Acad::eOk || !ref) {
     CAcEntOpr::DeleteEntity(pieces);  // made, but nowhere to go
     return ids;
   }

@@ -9,6 +9,9 @@
 #include "QuorPython.h"
 #include "QuorTestUtil.h"
 #include "cadhost/AcDbLine.h"
+#include "cadhost/AcDbArc.h"
+#include "cadhost/AcDbEllipse.h"
+#include "cadhost/AcDbText.h"
 #include "cadhost/AcGeScale3d.h"
 
 namespace {
@@ -64,22 +67,40 @@ TEST(CAcBlockOprExplode, VisibleAttributesComeFirstAsTextsThenTheGeometry) {
   EXPECT_STREQ(text->textStringConst(), "ABC");
   auto* line = AcDbLine::cast(static_cast<AcDbEntity*>(pieces[1]));
   ASSERT_NE(line, nullptr);
-  cadstdtest::ExpectNear(line->endPoint(), at + AcGeVector3d(2, 2, 0), "scale made uniform");
+  cadstdtest::ExpectNear(line->endPoint(), at + AcGeVector3d(2, 3, 0), "the reference's own scale");
   const AcGeScale3d s = ScaleOf(ref);
-  EXPECT_EQ(s.sx, 2);
-  EXPECT_EQ(s.sy, 2);
-  EXPECT_EQ(s.sz, -2);
+  EXPECT_EQ(s.sx, 2) << "the reference is not changed";
+  EXPECT_EQ(s.sy, 3);
+  EXPECT_EQ(s.sz, -1);
   CAcEntOpr::DeleteEntity(pieces);
 
   const AcDbObjectId mirrored = Reference(d.db(), at, AcGeScale3d(-1, 1, 1));
   ASSERT_EQ(CAcBlockOpr::ExplodeBlkRef(mirrored, pieces), 1);
-  const AcGeScale3d m = ScaleOf(mirrored);
-  EXPECT_EQ(m.sx, -1);
-  EXPECT_EQ(m.sy, 1);
-  EXPECT_EQ(m.sz, 1);
   line = AcDbLine::cast(static_cast<AcDbEntity*>(pieces[1]));
   ASSERT_NE(line, nullptr);
   cadstdtest::ExpectNear(line->endPoint(), at + AcGeVector3d(-1, 1, 0), "mirror kept");
+  CAcEntOpr::DeleteEntity(pieces);
+
+  // Arcs under a non-uniform scale come apart as elliptical arcs, texts as the host scales
+  // them; the reference keeps its scale.
+  const AcDbObjectId worded = AddBlock(d.db(), "Worded");
+  Append(worded, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0)));
+  Append(worded, new AcDbText(AcGePoint3d(0, 0, 0), "inside"));
+  Append(worded, new AcDbArc(AcGePoint3d(0, 0, 0), 1, 0, M_PI / 2));
+  const AcDbObjectId wref = CAcBlockOpr::InsertBlockReference(worded, at, 0, 1, 1, 1);
+  AcDbBlockReference* r = nullptr;
+  ASSERT_EQ(acdbOpenObject(r, wref, AcDb::kForWrite), Acad::eOk);
+  r->setScaleFactors(AcGeScale3d(2, 3, 1));
+  r->close();
+  ASSERT_EQ(CAcBlockOpr::ExplodeBlkRef(wref, pieces), 1);
+  ASSERT_EQ(pieces.length(), 3);
+  line = AcDbLine::cast(static_cast<AcDbEntity*>(pieces[0]));
+  ASSERT_NE(line, nullptr);
+  cadstdtest::ExpectNear(line->endPoint(), at + AcGeVector3d(2, 3, 0), "true scale");
+  auto* ellipse = AcDbEllipse::cast(static_cast<AcDbEntity*>(pieces[2]));
+  ASSERT_NE(ellipse, nullptr) << "a quarter circle scaled (2, 3)";
+  EXPECT_NEAR(ellipse->majorRadius(), 3, 1e-9);
+  EXPECT_EQ(ScaleOf(wref).sy, 3);
   CAcEntOpr::DeleteEntity(pieces);
 
   const AcDbObjectId bare = CAcBlockOpr::InsertBlockReference(AddBlock(d.db(), "Bare"), at, 0, 1, 1, 1);
