@@ -96,6 +96,7 @@ class QUORCADSTD_EXPORT CAcBlockOpr {
   // The record that owns the reference (its space), not the referenced definition.
   static AcDbObjectId GetBlockId(AcDbObjectId ref);
   static AcGePoint3d GetBlkRefPosition(AcDbObjectId ref);
+  // 1 when the reference was moved.
   static int SetBlkRefPosition(AcDbObjectId ref, AcGePoint3d position);
   // -1.0 when the id is no reference.
   static double GetBlkRefRotation(AcDbObjectId ref);
@@ -117,7 +118,7 @@ class QUORCADSTD_EXPORT CAcBlockOpr {
   static std::string GetAttValue(AcDbBlockReference* ref, std::string tag);
   static std::string GetAttValue(AcDbObjectId ref, std::string tag);
   // Sets the first non-constant attribute of the tag (the reference open for write);
-  // 1 also when no attribute has the tag.
+  // 0 when none was set (no such tag, or the reference not open for write).
   static int SetAttText(AcDbBlockReference* ref, std::string tag, std::string text);
   // 0 when the lists differ in length (nothing changed).
   static int SetAttText(AcDbBlockReference* ref, std::vector<std::string>& tags, std::vector<std::string>& texts);

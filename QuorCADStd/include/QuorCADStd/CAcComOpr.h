@@ -34,7 +34,7 @@ class QUORCADSTD_EXPORT CAcComOpr {
   // The support file search path, folders separated by ";".
   static int GetSupportPath(std::vector<std::string>& folders);
   static int SetSupportPath(std::vector<std::string>& folders);
-  // Appends every folder, on the path already or not.
+  // Appends the folders the path lacks (case ignored).
   static int AddSupportPath(std::vector<std::string>& folders);
   // Appends the folders the path lacks (case ignored) and lists them in added.
   static int AddSupportPath(std::vector<std::string>& folders, std::vector<std::string>& added);

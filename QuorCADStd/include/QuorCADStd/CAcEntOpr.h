@@ -27,7 +27,7 @@ class QUORCADSTD_EXPORT CAcEntOpr {
   // Clearing erases database-resident entities (undoable; cancelling brings them back).
   // Deleting destroys entities the caller owns that are in no database.
   static Acad::ErrorStatus ClearEntity(AcDbObjectId id);
-  // The status of the last id's last step; eOk for an empty list.
+  // eOk when every id was cleared (and for an empty list), else the first failure.
   static Acad::ErrorStatus ClearEntity(AcArray<AcDbObjectId> ids);
   static void CancelClearEntity(AcDbObjectId id);
   static void CancelClearEntity(AcArray<AcDbObjectId> ids);

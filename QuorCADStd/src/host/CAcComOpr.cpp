@@ -220,13 +220,9 @@ int CAcComOpr::SetSupportPath(std::vector<std::string>& folders) {
 }
 
 int CAcComOpr::AddSupportPath(std::vector<std::string>& folders) {
-  IAcadApplication* app = Application();
-  if (!app) return 1;
-  std::string text = ReadSupportPath(app);
-  for (const std::string& f : folders) text += (text.empty() ? "" : ";") + f;  // no empty first folder
-  WriteSupportPath(app, text);
-  app->Release();
-  return 1;
+  // Only what the path lacks: called at every start, the path would grow without end.
+  std::vector<std::string> added;
+  return AddSupportPath(folders, added);
 }
 
 int CAcComOpr::AddSupportPath(std::vector<std::string>& folders, std::vector<std::string>& added) {
@@ -238,6 +234,7 @@ int CAcComOpr::AddSupportPath(std::vector<std::string>& folders, std::vector<std
   for (const std::string& f : folders) {
     if (CStringOpr::FindArs(existing, f, 0) >= 0) continue;
     text += (text.empty() ? "" : ";") + f;
+    existing.push_back(f);  // a folder listed twice goes on once
     added.push_back(f);
   }
   WriteSupportPath(app, text);

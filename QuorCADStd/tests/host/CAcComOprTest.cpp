@@ -147,10 +147,12 @@ TEST_F(SupportPath, ReadSetAndAppend) {
   EXPECT_EQ(CAcComOpr::AddSupportPath(c, added), 1);
   EXPECT_EQ(Get(), "/Data/A;/b;/c");
   EXPECT_EQ(added, std::vector<std::string>{"/c"});
+  // Neither form adds a folder twice, however often it is called.
   Set("/a");
-  std::vector<std::string> same = {"/a"};
+  std::vector<std::string> same = {"/A", "/n", "/n"};
   EXPECT_EQ(CAcComOpr::AddSupportPath(same), 1);
-  EXPECT_EQ(Get(), "/a;/a") << "the blind form appends what is there";
+  EXPECT_EQ(CAcComOpr::AddSupportPath(same), 1);
+  EXPECT_EQ(Get(), "/a;/n");
 }
 
 }  // namespace
