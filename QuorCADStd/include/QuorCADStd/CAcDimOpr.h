@@ -20,26 +20,30 @@ class QUORCADSTD_EXPORT CAcDimOpr {
 
   // Reads the record (open for read) into the style and closes the record. A scale
   // below 1e-5 counts as 1. The database is not used.
-  static void GetDimStyle(JDimStyle& style, AcDbDimStyleTableRecord* record, double scale, AcDbDatabase* db);
+  static void GetDimStyle(JDimStyle& style, AcDbDimStyleTableRecord* record, double scale,
+                          AcDbDatabase* db);
   // The same by id; an id that does not open as a dimension style leaves the style as it was.
   static void GetDimStyle(JDimStyle& style, AcDbObjectId id, double scale, AcDbDatabase* db);
   // Writes the style into the record (open for write, left open), lengths times the
   // scale; the arrow block is found or made in db (null: the working drawing).
-  static void SetDimStyle(AcDbDimStyleTableRecord* record, const JDimStyle& style, double scale, AcDbDatabase* db);
+  static void SetDimStyle(AcDbDimStyleTableRecord* record, const JDimStyle& style, double scale,
+                          AcDbDatabase* db);
 
   // The style of that name: an existing one is returned unchanged; a new one gets the
   // linear factor, the text style and the model style at the scale. *created (when
   // given) tells which. The null id when the table does not open for write (with a
   // message), for a scale below 1e-5 or a name the drawing refuses.
-  static AcDbObjectId addDimStyle(JDimStyle& style, CAcTextStyle text, std::string name, double linearFactor,
-                                  double scale, AcDbDatabase* db, int* created);
+  static AcDbObjectId addDimStyle(JDimStyle& style, CAcTextStyle text, std::string name,
+                                  double linearFactor, double scale, AcDbDatabase* db,
+                                  int* created);
   // Named by the model style for the three numbers, or by *name when that is not empty
   // (an empty *name receives the generated one); linear factor first / second / third,
   // scale second. The null id when the second or third number is 0.
-  static AcDbObjectId addDimStyle(JDimStyle& style, CAcTextStyle text, double first, double second, double third,
-                                  AcDbDatabase* db, std::string* name, int* created);
+  static AcDbObjectId addDimStyle(JDimStyle& style, CAcTextStyle text, double first, double second,
+                                  double third, AcDbDatabase* db, std::string* name, int* created);
   // The same with the dimension scale's own name and numbers.
-  static AcDbObjectId addDimStyle(JDimScale& scale, CAcTextStyle text, AcDbDatabase* db, int* created);
+  static AcDbObjectId addDimStyle(JDimScale& scale, CAcTextStyle text, AcDbDatabase* db,
+                                  int* created);
 
   // The style of that name in db (null: the working drawing); null when absent.
   static AcDbObjectId GetDimStyleId(const char* name, AcDbDatabase* db);

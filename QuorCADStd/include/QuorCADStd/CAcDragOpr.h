@@ -24,7 +24,8 @@ class QUORCADSTD_EXPORT CAcDragOpr {
   // Drags the set, previewed at the cursor plus the offset (three doubles, world
   // coordinates); the picked point goes to result in user coordinates. Moves nothing.
   // The status of the drag, or -1 when the set's length cannot be read.
-  static int SSDraggen(const ads_name set, std::string prompt, double* offset, double* result, int cursor);
+  static int SSDraggen(const ads_name set, std::string prompt, double* offset, double* result,
+                       int cursor);
   // As Draggen with the caller's preview callback; -1 for any failure. The int is not read.
   static int CustumDraggen(const char* prompt, AcArray<AcDbObjectId>& ids, int unused,
                            int (*callback)(double*, double (*)[4]), AcGePoint3d& base);

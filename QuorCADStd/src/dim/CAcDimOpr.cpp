@@ -42,7 +42,8 @@ AcDbObjectId MakeOwnArrow(AcDbDatabase* db, const std::string& blockName) {
   if (db->getBlockTable(table, AcDb::kForWrite) != Acad::eOk || !table) return AcDbObjectId::kNull;
   auto record = std::make_unique<AcDbBlockTableRecord>();
   AcDbObjectId id;
-  if (record->setName(blockName.c_str()) != Acad::eOk || table->add(id, record.get()) != Acad::eOk) {
+  if (record->setName(blockName.c_str()) != Acad::eOk ||
+      table->add(id, record.get()) != Acad::eOk) {
     table->close();
     return AcDbObjectId::kNull;
   }
@@ -60,7 +61,8 @@ AcDbObjectId MakeOwnArrow(AcDbDatabase* db, const std::string& blockName) {
 
 }  // namespace
 
-void CAcDimOpr::GetDimStyle(JDimStyle& style, AcDbDimStyleTableRecord* record, double scale, AcDbDatabase*) {
+void CAcDimOpr::GetDimStyle(JDimStyle& style, AcDbDimStyleTableRecord* record, double scale,
+                            AcDbDatabase*) {
   if (!record) return;
   style.m_sName = record->name();
   if (!UsableScale(scale)) scale = 1.0;
@@ -128,8 +130,9 @@ void CAcDimOpr::SetDimStyle(AcDbDimStyleTableRecord* record, const JDimStyle& st
   record->setDimadec(style.m_nAdec);
 }
 
-AcDbObjectId CAcDimOpr::addDimStyle(JDimStyle& style, CAcTextStyle text, std::string name, double linearFactor,
-                                    double scale, AcDbDatabase* db, int* created) {
+AcDbObjectId CAcDimOpr::addDimStyle(JDimStyle& style, CAcTextStyle text, std::string name,
+                                    double linearFactor, double scale, AcDbDatabase* db,
+                                    int* created) {
   if (created) *created = 0;
   // Zero lengths and a factor that is no number make a style no dimension can be drawn
   // with: refused before anything is looked up.
@@ -163,8 +166,9 @@ AcDbObjectId CAcDimOpr::addDimStyle(JDimStyle& style, CAcTextStyle text, std::st
   return id;
 }
 
-AcDbObjectId CAcDimOpr::addDimStyle(JDimStyle& style, CAcTextStyle text, double first, double second,
-                                    double third, AcDbDatabase* db, std::string* name, int* created) {
+AcDbObjectId CAcDimOpr::addDimStyle(JDimStyle& style, CAcTextStyle text, double first,
+                                    double second, double third, AcDbDatabase* db,
+                                    std::string* name, int* created) {
   if (created) *created = 0;
   std::string styleName = style.GetDimStyleName(first, second, third);
   if (name) {
@@ -177,11 +181,13 @@ AcDbObjectId CAcDimOpr::addDimStyle(JDimStyle& style, CAcTextStyle text, double 
   return addDimStyle(style, text, styleName, first / second / third, second, db, created);
 }
 
-AcDbObjectId CAcDimOpr::addDimStyle(JDimScale& scale, CAcTextStyle text, AcDbDatabase* db, int* created) {
+AcDbObjectId CAcDimOpr::addDimStyle(JDimScale& scale, CAcTextStyle text, AcDbDatabase* db,
+                                    int* created) {
   if (created) *created = 0;
   if (!UsableDivisor(scale.m_dScaleB) || !UsableDivisor(scale.m_dUnit)) return AcDbObjectId::kNull;
-  return addDimStyle(scale, text, scale.GetDimStyleName(), scale.m_dScaleA / scale.m_dScaleB / scale.m_dUnit,
-                     scale.m_dScaleB, db, created);
+  return addDimStyle(scale, text, scale.GetDimStyleName(),
+                     scale.m_dScaleA / scale.m_dScaleB / scale.m_dUnit, scale.m_dScaleB, db,
+                     created);
 }
 
 AcDbObjectId CAcDimOpr::GetDimStyleId(const char* name, AcDbDatabase* db) {

@@ -89,7 +89,8 @@ int CAcDragOpr::Draggen(const char* prompt, AcArray<AcDbObjectId>& ids, AcGePoin
   return RTNORM;
 }
 
-int CAcDragOpr::SSDraggen(const ads_name set, std::string prompt, double* offset, double* result, int cursor) {
+int CAcDragOpr::SSDraggen(const ads_name set, std::string prompt, double* offset, double* result,
+                          int cursor) {
   int32_t n = 0;
   if (acedSSLength(set, &n) != RTNORM) return -1;
   for (int i = 0; i < 3; ++i) g_dragOffset[i] = offset ? offset[i] : 0.0;
@@ -138,8 +139,8 @@ void CAcDragOpr::xformpt(double (*m)[4], double* in, double* out) {
   for (int i = 0; i < 3; ++i) out[i] = r[i];
 }
 
-int CAcDragOpr::SelectRect(AcGePoint3d& low, AcGePoint3d& high, std::string prompt, int* rightToLeft,
-                           std::string keywords) {
+int CAcDragOpr::SelectRect(AcGePoint3d& low, AcGePoint3d& high, std::string prompt,
+                           int* rightToLeft, std::string keywords) {
   auto jig = std::make_unique<CJigRect>();
   jig->m_sPrompt = prompt;
   jig->m_sKeywords = keywords;

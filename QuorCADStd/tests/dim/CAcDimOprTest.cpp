@@ -151,9 +151,11 @@ TEST(CAcDimOpr, ReadsARecordDividedByTheScaleAndClosesIt) {
   EXPECT_DOUBLE_EQ(s.m_dTvp, 0.4);
   EXPECT_DOUBLE_EQ(s.m_dExo, 0.5);
   EXPECT_DOUBLE_EQ(s.m_dGap, 0.6);
-  EXPECT_EQ(std::vector<int>({s.m_nTofl, s.m_nOxd, s.m_nTih, s.m_nToh, s.m_nTix}), std::vector<int>({0, 1, 1, 0, 1}));
-  EXPECT_EQ(std::vector<int>({s.m_nJust, s.m_nTfit, s.m_nTmove, s.m_nZin, s.m_nTad, s.m_nDec, s.m_nAdec}),
-            std::vector<int>({3, 2, 1, 4, 3, 5, 2}));
+  EXPECT_EQ(std::vector<int>({s.m_nTofl, s.m_nOxd, s.m_nTih, s.m_nToh, s.m_nTix}),
+            std::vector<int>({0, 1, 1, 0, 1}));
+  EXPECT_EQ(
+      std::vector<int>({s.m_nJust, s.m_nTfit, s.m_nTmove, s.m_nZin, s.m_nTad, s.m_nDec, s.m_nAdec}),
+      std::vector<int>({3, 2, 1, 4, 3, 5, 2}));
   EXPECT_EQ(s.m_nAddScale, 7);
   // The record was closed by the read: it opens for write again.
   AcDbDimStyleTableRecord* again = OpenStyle(id, AcDb::kForWrite);
@@ -223,9 +225,10 @@ TEST(CAcDimOpr, WritesTheModelTimesTheScaleAndReadsItBack) {
   EXPECT_EQ(back.m_nColor, s.m_nColor);
   EXPECT_EQ(std::vector<int>({back.m_nTofl, back.m_nOxd, back.m_nTih, back.m_nToh, back.m_nTix}),
             std::vector<int>({1, 1, 1, 1, 1}));
-  EXPECT_EQ(std::vector<int>({back.m_nJust, back.m_nTfit, back.m_nTmove, back.m_nZin, back.m_nTad, back.m_nDec,
-                              back.m_nAdec}),
-            std::vector<int>({s.m_nJust, s.m_nTfit, s.m_nTmove, s.m_nZin, s.m_nTad, s.m_nDec, s.m_nAdec}));
+  EXPECT_EQ(std::vector<int>({back.m_nJust, back.m_nTfit, back.m_nTmove, back.m_nZin, back.m_nTad,
+                              back.m_nDec, back.m_nAdec}),
+            std::vector<int>(
+                {s.m_nJust, s.m_nTfit, s.m_nTmove, s.m_nZin, s.m_nTad, s.m_nDec, s.m_nAdec}));
   // Flags off read back off.
   s.m_nTofl = s.m_nOxd = s.m_nTih = s.m_nToh = s.m_nTix = 0;
   rec = OpenStyle(id, AcDb::kForWrite);
@@ -293,7 +296,8 @@ TEST(CAcDimOpr, AStyleTableThatDoesNotOpenIsSaidAndGivesNull) {
   ASSERT_EQ(d.db()->getDimStyleTable(held, AcDb::kForWrite), Acad::eOk);
   JDimStyle s = SampleStyle();
   int created = -1;
-  const AcDbObjectId id = CAcDimOpr::addDimStyle(s, CAcTextStyle(), "Held", 1.0, 1.0, d.db(), &created);
+  const AcDbObjectId id =
+      CAcDimOpr::addDimStyle(s, CAcTextStyle(), "Held", 1.0, 1.0, d.db(), &created);
   held->close();
   EXPECT_TRUE(id.isNull());
   ASSERT_EQ(ui.messages.size(), 1u);
@@ -342,7 +346,8 @@ TEST(CAcDimOpr, CreatesAStyleFromADimensionScale) {
   static_cast<JDimStyle&>(scale) = SampleStyle();
   scale.m_sStyleName = "Plan";
   int created = 0;
-  const AcDbObjectId id = CAcDimOpr::addDimStyle(scale, CAcTextStyle(3, 0.75, TextStyleId(d.db())), d.db(), &created);
+  const AcDbObjectId id =
+      CAcDimOpr::addDimStyle(scale, CAcTextStyle(3, 0.75, TextStyleId(d.db())), d.db(), &created);
   ASSERT_FALSE(id.isNull());
   EXPECT_EQ(created, 1);
   AcDbDimStyleTableRecord* rec = OpenStyle(id);
@@ -365,7 +370,8 @@ TEST(CAcDimOpr, RefusesZeroDivisorsAndScales) {
   struct Case {
     double a, b, c;
   };
-  for (const Case& c : {Case{1, 0, 1}, Case{1, 100, 0}, Case{1, -100, 1}, Case{1, 1e-7, 1}, Case{1, NAN, 1}}) {
+  for (const Case& c :
+       {Case{1, 0, 1}, Case{1, 100, 0}, Case{1, -100, 1}, Case{1, 1e-7, 1}, Case{1, NAN, 1}}) {
     SCOPED_TRACE(testing::Message() << c.a << " " << c.b << " " << c.c);
     int created = -1;
     EXPECT_TRUE(CAcDimOpr::addDimStyle(s, text, c.a, c.b, c.c, d.db(), nullptr, &created).isNull());
@@ -382,7 +388,8 @@ TEST(CAcDimOpr, RefusesZeroDivisorsAndScales) {
   }
   EXPECT_TRUE(CAcDimOpr::addDimStyle(s, text, "Inf", INFINITY, 1.0, d.db(), nullptr).isNull());
   EXPECT_TRUE(CAcDimOpr::addDimStyle(s, text, "", 1.0, 1.0, d.db(), nullptr).isNull()) << "no name";
-  EXPECT_TRUE(CAcDimOpr::addDimStyle(s, text, "a<b", 1.0, 1.0, d.db(), nullptr).isNull()) << "a name refused";
+  EXPECT_TRUE(CAcDimOpr::addDimStyle(s, text, "a<b", 1.0, 1.0, d.db(), nullptr).isNull())
+      << "a name refused";
   EXPECT_EQ(CountDimStyles(d.db()), before);
 }
 
@@ -420,7 +427,8 @@ TEST(CAcDimOpr, ArrowBlocksAreTheDrawingsTheHostsOrOneOfOurOwnPerName) {
   ASSERT_EQ(AcDmUtil::getArrowId("_ArchTick", host, d.db()), Acad::eOk);
   EXPECT_EQ(CAcDimOpr::AddArrowId("_ARCHTICK", d.db()), host);
   EXPECT_EQ(CAcDimOpr::AddArrowId("Oblique", d.db()), CAcDimOpr::AddArrowId("_Oblique", d.db()));
-  EXPECT_TRUE(CAcDimOpr::AddArrowId("", d.db()).isNull()) << "the default closed filled arrow needs no block";
+  EXPECT_TRUE(CAcDimOpr::AddArrowId("", d.db()).isNull())
+      << "the default closed filled arrow needs no block";
 
   const int blocks = CountBlocks(d.db());
   const AcDbObjectId own = CAcDimOpr::AddArrowId("Stroke", d.db());

@@ -202,7 +202,8 @@ TEST_F(CAcDragOprTest, ThePreviewKeepsTheBasePointUnderTheCursor) {
   const Case cases[] = {
       {"world at the origin", false, AcGePoint3d(3, 4, 0), AcGePoint3d(-7, 9, 2)},
       {"world on the site", false, kSite, kSite + AcGeVector3d(25, -40, 0)},
-      {"turned user system", true, AcGePoint3d(500100, 4000050, 0), AcGePoint3d(500130, 4000090, 0)},
+      {"turned user system", true, AcGePoint3d(500100, 4000050, 0),
+       AcGePoint3d(500130, 4000090, 0)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -221,8 +222,10 @@ TEST_F(CAcDragOprTest, ThePreviewKeepsTheBasePointUnderTheCursor) {
     EXPECT_EQ(CAcDragOpr::dragmove(pt, m), RTNORM);
     double basePt[3] = {c.base.x, c.base.y, c.base.z}, shown[3];
     CAcDragOpr::xformpt(m, basePt, shown);
-    ExpectNear(AcGePoint3d(shown[0], shown[1], shown[2]), c.cursor, "the base point is shown at the cursor");
-    ExpectNear(AcGePoint3d(pt[0], pt[1], pt[2]), AcGePoint3d::kOrigin + (c.cursor - c.base), "the point handed back");
+    ExpectNear(AcGePoint3d(shown[0], shown[1], shown[2]), c.cursor,
+               "the base point is shown at the cursor");
+    ExpectNear(AcGePoint3d(pt[0], pt[1], pt[2]), AcGePoint3d::kOrigin + (c.cursor - c.base),
+               "the point handed back");
     EXPECT_EQ(m[0][0], 1.0);
     EXPECT_EQ(m[0][1], 0.0);
     EXPECT_EQ(m[3][3], 1.0);
@@ -339,8 +342,10 @@ TEST_F(CAcDragOprTest, SelectRectOrdersTheCornersAndTellsTheDirection) {
       int flag = -1;
       ASSERT_EQ(CAcDragOpr::SelectRect(low, high, "", &flag, ""), 0);
       EXPECT_EQ(flag, c.rightToLeft);
-      ExpectNear(low, AcGePoint3d(at.x, at.y, at.z + c.first.z), "low: smaller X and Y, the first pick's Z");
-      ExpectNear(high, AcGePoint3d(at.x + 10, at.y + 5, at.z + c.second.z), "high: larger X and Y, the second's Z");
+      ExpectNear(low, AcGePoint3d(at.x, at.y, at.z + c.first.z),
+                 "low: smaller X and Y, the first pick's Z");
+      ExpectNear(high, AcGePoint3d(at.x + 10, at.y + 5, at.z + c.second.z),
+                 "high: larger X and Y, the second's Z");
     }
   }
   // The flag may be left out.
@@ -354,7 +359,9 @@ TEST_F(CAcDragOprTest, SelectRectOrdersTheCornersAndTellsTheDirection) {
 TEST_F(CAcDragOprTest, SelectRectShowsItsPromptAtBothCorners) {
   auto count = [](const std::string& text, const std::string& what) {
     int n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++n;
+    for (std::size_t at = text.find(what); at != std::string::npos;
+         at = text.find(what, at + what.size()))
+      ++n;
     return n;
   };
   AcGePoint3d low, high;

@@ -6,7 +6,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
-
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -61,8 +60,11 @@ class CAcDragOprWindow : public ::testing::Test {
     quortest::GLApp();
     ASSERT_EQ(acDocManager->appContextNewDocument(), Acad::eOk);
     g_line = AddLine(AcGePoint3d(500000, 4000000, 0), AcGePoint3d(500100, 4000100, 0));
-    ASSERT_EQ(acedRegCmds->addCommand("QRDRAGTEST", "QRRECT", "QRRECT", ACRX_CMD_MODAL, AskRectangle), Acad::eOk);
-    ASSERT_EQ(acedRegCmds->addCommand("QRDRAGTEST", "QRDRAG", "QRDRAG", ACRX_CMD_MODAL, DragLine), Acad::eOk);
+    ASSERT_EQ(
+        acedRegCmds->addCommand("QRDRAGTEST", "QRRECT", "QRRECT", ACRX_CMD_MODAL, AskRectangle),
+        Acad::eOk);
+    ASSERT_EQ(acedRegCmds->addCommand("QRDRAGTEST", "QRDRAG", "QRDRAG", ACRX_CMD_MODAL, DragLine),
+              Acad::eOk);
     win = std::make_unique<cadhost::CadHostWindow>(host);
     win->resize(700, 560);
     win->show();
@@ -75,7 +77,8 @@ class CAcDragOprWindow : public ::testing::Test {
   QPoint At(const AcGePoint3d& w) const {
     double dx = 0, dy = 0;
     win->View()->Display().ToDevice(w.x, w.y, dx, dy);
-    return win->View()->mapTo(win.get(), QPoint(static_cast<int>(std::lround(dx)), static_cast<int>(std::lround(dy))));
+    return win->View()->mapTo(
+        win.get(), QPoint(static_cast<int>(std::lround(dx)), static_cast<int>(std::lround(dy))));
   }
   double Pixel() const { return 1.0 / win->View()->Display().Scale(); }
 
@@ -91,7 +94,8 @@ class CAcDragOprWindow : public ::testing::Test {
       QTimer::singleShot(5, win.get(), next);
     };
     QTimer::singleShot(20, win.get(), next);
-    for (int i = 0; i < 2000 && !(done == steps.size() && host.ActiveCommands().empty()); ++i) QTest::qWait(5);
+    for (int i = 0; i < 2000 && !(done == steps.size() && host.ActiveCommands().empty()); ++i)
+      QTest::qWait(5);
     ASSERT_EQ(done, steps.size());
     ASSERT_TRUE(host.ActiveCommands().empty()) << host.Output();
   }
@@ -104,7 +108,8 @@ class CAcDragOprWindow : public ::testing::Test {
       QTest::mouseRelease(win->windowHandle(), Qt::LeftButton, Qt::NoModifier, At(w));
     };
   }
-  static void ExpectWithin(const AcGePoint3d& got, double x, double y, double tol, const char* what) {
+  static void ExpectWithin(const AcGePoint3d& got, double x, double y, double tol,
+                           const char* what) {
     EXPECT_NEAR(got.x, x, tol) << what;
     EXPECT_NEAR(got.y, y, tol) << what;
   }
@@ -129,8 +134,8 @@ TEST_F(CAcDragOprWindow, ALineDraggedWithTheMouseLandsWhereTheButtonWentDown) {
   const AcGePoint3d to(500060, 4000020, 0);
   g_base = AcGePoint3d(500000, 4000000, 0);
   g_dragStatus = 99;
-  Run("QRDRAG", {MoveTo(AcGePoint3d(500010, 4000010, 0)), MoveTo(AcGePoint3d(500040, 4000015, 0)), MoveTo(to),
-                 ClickAt(to)});
+  Run("QRDRAG", {MoveTo(AcGePoint3d(500010, 4000010, 0)), MoveTo(AcGePoint3d(500040, 4000015, 0)),
+                 MoveTo(to), ClickAt(to)});
   ASSERT_EQ(g_dragStatus, RTNORM);
   const double tol = Pixel();
   ExpectWithin(g_base, to.x, to.y, tol, "base point");
