@@ -1,5 +1,6 @@
 #pragma once
 // The jig that asks two corners of a rectangle, and the preview entity it drags.
+#include <cstddef>
 #include <string>
 
 #include "QuorCADStd/QuorCADStdExport.h"

@@ -1,5 +1,6 @@
 #include "QuorCADStd/CAcDragOpr.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "QuorCADStd/CAcEntOpr.h"

@@ -8,6 +8,8 @@
 #include <QWindow>
 #include <cmath>
 #include <functional>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "QuorCADStd/CAcDragOpr.h"
