@@ -227,12 +227,14 @@ class CADHOST_EXPORT AcDbDatabase : public AcRxObject {
 
  private:
   void buildDefaultDrawing();
+  AcDbObjectId cadhostSpaceId(AcDbObjectId& kept, const char* name) const;
   std::deque<AcDbStub> m_stubs;
   uint64_t m_serial = 0;
   std::unordered_map<uint64_t, AcDbStub*> m_byHandle;
   AcDbHandle m_handseed = 1;
   AcDbObjectId m_tables[kTableCount];
   AcDbObjectId m_nod;
+  mutable AcDbObjectId m_modelSpace, m_paperSpace;
   AcDbObjectId m_clayer, m_textstyle, m_dimstyle, m_celtype;
   bool m_tilemode = true;
   bool m_pspaceActive = true;

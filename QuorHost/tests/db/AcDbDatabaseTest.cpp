@@ -7,6 +7,7 @@
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcDbLine.h"
 #include "cadhost/AcDbTransactionManager.h"
+#include "QuorTestUtil.h"
 
 namespace {
 const AcGePoint3d kDatabaseSite(500000.0, 4000000.0, 120.0);
@@ -76,6 +77,50 @@ TEST(AcDbDatabase, AbortedTransactionPutsEntitiesAndHandlesBack) {
   // The freed handles are given again.
   AcDbObjectId next = addLine(db, kDatabaseSite, kDatabaseSite + AcGeVector3d(1, 1, 0));
   EXPECT_EQ(next.handle(), seed);
+}
+
+TEST(AcDbDatabase, SpacesAreKnownWhileTheBlockTableIsOpenForWrite) {
+  AcDbDatabase db;
+  const AcDbObjectId ms = db.modelSpaceId(), ps = db.paperSpaceId();
+  ASSERT_TRUE(ms.isResident());
+  ASSERT_TRUE(ps.isResident());
+  ASSERT_NE(ms, ps);
+  AcDbBlockTable* bt = nullptr;
+  ASSERT_EQ(db.getBlockTable(bt, AcDb::kForWrite), Acad::eOk);
+  auto* rec = new AcDbBlockTableRecord;
+  rec->setName("MARKER");
+  ASSERT_EQ(bt->add(rec), Acad::eOk);
+  rec->close();
+  EXPECT_EQ(db.modelSpaceId(), ms);
+  EXPECT_EQ(db.paperSpaceId(), ps);
+  EXPECT_EQ(db.currentSpaceId(), ms);
+  db.setTilemode(false);
+  EXPECT_EQ(db.currentSpaceId(), ps);
+  db.setTilemode(true);
+  EXPECT_EQ(db.currentSpaceId(), ms);
+  addLine(db, kDatabaseSite, kDatabaseSite + AcGeVector3d(3, 4, 0));
+  bt->close();
+  EXPECT_EQ(modelSpaceCount(db), 1);
+
+  // A drawing read in brings its own spaces; the old ones are gone with the old contents.
+  const std::string path = quortest::FreshDir("spaceids") + "/two.dxf";
+  addLine(db, kDatabaseSite, kDatabaseSite + AcGeVector3d(0, 7, 0));
+  ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk) << db.lastFileError();
+  AcDbDatabase other;
+  const AcDbObjectId otherMs = other.modelSpaceId();
+  ASSERT_EQ(other.readDxfFile(path.c_str()), Acad::eOk) << other.lastFileError();
+  EXPECT_NE(other.modelSpaceId(), otherMs);
+  EXPECT_EQ(other.modelSpaceId().database(), &other);
+  EXPECT_EQ(modelSpaceCount(other), 2);
+  ASSERT_EQ(other.getBlockTable(bt, AcDb::kForWrite), Acad::eOk);
+  AcDbObjectId looked;
+  EXPECT_EQ(bt->getAt(ACDB_PAPER_SPACE, looked), Acad::eOk);
+  EXPECT_EQ(other.paperSpaceId(), looked);
+  bt->close();
+  // Without tables there are no spaces.
+  AcDbDatabase empty(false);
+  EXPECT_TRUE(empty.modelSpaceId().isNull());
+  EXPECT_TRUE(empty.currentSpaceId().isNull());
 }
 
 TEST(AcDbDatabase, AnonymousBlocksAreNumbered) {
