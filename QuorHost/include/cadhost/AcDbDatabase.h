@@ -203,6 +203,12 @@ class CADHOST_EXPORT AcDbDatabase : public AcRxObject {
   void cadhostBeforeChange(AcDbObject* obj);
   void cadhostCreated(AcDbObject* obj);
   AcDbUndoRecorder* cadhostRecorder() const { return m_recorder.get(); }
+  // The undo group of a running command (the host opens one around each command it
+  // runs); false when none was opened (undo off, or inside a group or transaction).
+  bool cadhostBeginCommandGroup();
+  void cadhostEndCommandGroup();
+  // Whether the database still exists (a command may close its drawing).
+  static bool cadhostIsLive(const AcDbDatabase* db);
   // Takes an object out (rolled back): its handle is free again, its id stays gone.
   void cadhostRemoveObject(AcDbStub* stub);
   // Every stub in handle-creation order.

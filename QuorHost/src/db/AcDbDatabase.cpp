@@ -535,7 +535,8 @@ void AcDbDatabase::cadhostSwapContents(AcDbDatabase& o) {
 
 Acad::ErrorStatus AcDbDatabase::readDxfFile(const ACHAR* path) {
   if (!path) return Acad::eInvalidInput;
-  if (m_tm->numActiveTransactions() > 0 || m_recorder->depth() > 0) return Acad::eInvalidOpenState;
+  // Open undo groups (a running command's among them) stay open and start afresh.
+  if (m_tm->numActiveTransactions() > 0) return Acad::eInvalidOpenState;
   // Read into a fresh database and take its contents only when the whole file read.
   AcDbDatabase fresh(false, true);
   std::string error;
@@ -583,6 +584,17 @@ void AcDbDatabase::endUndoGroup() {
   if (m_recorder->topIsUndoGroup()) m_recorder->closeTopGroup();
 }
 bool AcDbDatabase::undoGroup() { return m_recorder->undoLastGroup(); }
+bool AcDbDatabase::cadhostBeginCommandGroup() { return m_undoOn && m_recorder->beginCommand(); }
+void AcDbDatabase::cadhostEndCommandGroup() { m_recorder->endCommand(); }
+
+bool AcDbDatabase::cadhostIsLive(const AcDbDatabase* db) {
+  if (!db) return false;
+  DatabaseRegistry& r = databaseRegistry();
+  std::lock_guard<std::mutex> g(r.lock);
+  for (const auto& [serial, live] : r.live)
+    if (live == db) return true;
+  return false;
+}
 int AcDbDatabase::undoGroupCount() const { return m_recorder->closedGroups(); }
 
 // ---- application services ----

@@ -6,6 +6,7 @@
 
 #include "cadhost/AcDbEntity.h"
 #include "cadhost/acedads.h"
+#include "cmd/CommandUndo.h"
 #include "editor/EditorState.h"
 #include "host/HostInternal.h"
 
@@ -132,6 +133,7 @@ bool Host::Dispatch(const std::string& token, bool transparent) {
     Print("\n** That command may not be invoked transparently **\n");
     return true;
   }
+  const CommandUndoStep undoStep(*cmd, active_.empty(), transparent);
   // The command may remove itself (a module unloading its own group): keep what we need.
   const AcRxFunctionPtr fn = cmd->functionAddr();
   active_.push_back(cmd->globalName());
