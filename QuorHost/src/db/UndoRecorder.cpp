@@ -114,6 +114,8 @@ void AcDbUndoRecorder::flushCommand() {
 }
 
 bool AcDbUndoRecorder::beginCommand() {
+  // A command that ended inside a transaction left its level open; that transaction is over now.
+  if (m_commandMark >= 0 && inCommandOnly()) endCommand();
   if (!m_levels.empty() || m_commandMark >= 0) return false;
   m_commandMark = static_cast<int>(m_history.size());
   push(true);

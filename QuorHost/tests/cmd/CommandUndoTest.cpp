@@ -11,6 +11,7 @@
 #include "cadhost/AcDbCircle.h"
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcDbLine.h"
+#include "cadhost/AcDbTransactionManager.h"
 #include "cadhost/CadHost.h"
 #include "cadhost/acedads.h"
 #include "QuorTestUtil.h"
@@ -183,6 +184,36 @@ TEST_F(CommandUndo, ACommandThatFailsOrIsCancelledIsStillOneStep) {
   EXPECT_EQ(Drawing(), (std::vector<std::string>{"CIRCLE 9", "CIRCLE 5", "LINE", "LINE"}));
   Run({"U"});
   EXPECT_EQ(Drawing(), (std::vector<std::string>{"CIRCLE 9", "CIRCLE 5"}));
+  Run({"U"});
+  EXPECT_EQ(Drawing(), (std::vector<std::string>{"CIRCLE 9"}));
+  EXPECT_EQ(NothingToUndo(host), 0);
+}
+
+TEST_F(CommandUndo, TransactionsInsideACommandBelongToItsStep) {
+  g_body = [] {
+    AcDbTransactionManager* tm = WorkingDb()->transactionManager();
+    tm->startTransaction();
+    AddCircle(1, 1);
+    tm->abortTransaction();  // gone at once, nothing to undo of it
+    tm->startTransaction();
+    AddCircle(2, 2);
+    tm->endTransaction();
+    AddCircle(3, 3);
+  };
+  Run({"BODY"});
+  EXPECT_EQ(Drawing(), (std::vector<std::string>{"CIRCLE 9", "CIRCLE 2", "CIRCLE 3"}));
+  Run({"U"});
+  EXPECT_EQ(Drawing(), (std::vector<std::string>{"CIRCLE 9"}));
+
+  // A command that leaves its transaction open: once that ends, later commands are steps again.
+  g_body = [] {
+    WorkingDb()->transactionManager()->startTransaction();
+    AddCircle(4, 4);
+  };
+  Run({"BODY"});
+  ASSERT_EQ(WorkingDb()->transactionManager()->endTransaction(), Acad::eOk);
+  Run({"CIRCLE", "500010,4000000", "5", "U"});
+  EXPECT_EQ(Drawing(), (std::vector<std::string>{"CIRCLE 9", "CIRCLE 4"}));
   Run({"U"});
   EXPECT_EQ(Drawing(), (std::vector<std::string>{"CIRCLE 9"}));
   EXPECT_EQ(NothingToUndo(host), 0);
