@@ -521,7 +521,11 @@ void CScriptParamCore::SetAutoPreview(int on) {
 bool CScriptParamCore::IsTrustedPath(const std::string& path) {
   if (path.empty()) return true;  // the caller's own script in memory
   const std::string file = Slashes(path);
-  if (plat::IsInsideFolder(STDGlobeInfo()->m_sRootPath, file)) return true;
+  // Relative folders would be read from the current folder, which anyone can choose.
+  const auto trusts = [&](const std::string& folder) {
+    return !folder.empty() && fs::path(folder).is_absolute() && plat::IsInsideFolder(folder, file);
+  };
+  if (trusts(Slashes(STDGlobeInfo()->m_sRootPath))) return true;
   std::string list;
   if (plat::ReadProfileString(FrameGlobeInfo()->GetSettFile(), kSection, "TrustedFolders", list)) {
     std::size_t start = 0;
@@ -531,7 +535,7 @@ bool CScriptParamCore::IsTrustedPath(const std::string& path) {
       std::string folder = Slashes(list.substr(start, end - start));
       while (!folder.empty() && folder.front() == ' ') folder.erase(0, 1);
       while (!folder.empty() && folder.back() == ' ') folder.pop_back();
-      if (!folder.empty() && fs::path(folder).is_absolute() && plat::IsInsideFolder(folder, file)) return true;
+      if (trusts(folder)) return true;
       start = end + 1;
     }
   }
