@@ -203,6 +203,12 @@ class CADHOST_EXPORT AcDbDatabase : public AcRxObject {
   void cadhostBeforeChange(AcDbObject* obj);
   void cadhostCreated(AcDbObject* obj);
   AcDbUndoRecorder* cadhostRecorder() const { return m_recorder.get(); }
+  // The undo group of a running command (the host opens one around each command it
+  // runs); false when none was opened (undo off, or inside a group or transaction).
+  bool cadhostBeginCommandGroup();
+  void cadhostEndCommandGroup();
+  // Whether the database still exists (a command may close its drawing).
+  static bool cadhostIsLive(const AcDbDatabase* db);
   // Takes an object out (rolled back): its handle is free again, its id stays gone.
   void cadhostRemoveObject(AcDbStub* stub);
   // Every stub in handle-creation order.
@@ -227,12 +233,14 @@ class CADHOST_EXPORT AcDbDatabase : public AcRxObject {
 
  private:
   void buildDefaultDrawing();
+  AcDbObjectId cadhostSpaceId(AcDbObjectId& kept, const char* name) const;
   std::deque<AcDbStub> m_stubs;
   uint64_t m_serial = 0;
   std::unordered_map<uint64_t, AcDbStub*> m_byHandle;
   AcDbHandle m_handseed = 1;
   AcDbObjectId m_tables[kTableCount];
   AcDbObjectId m_nod;
+  mutable AcDbObjectId m_modelSpace, m_paperSpace;
   AcDbObjectId m_clayer, m_textstyle, m_dimstyle, m_celtype;
   bool m_tilemode = true;
   bool m_pspaceActive = true;
