@@ -563,7 +563,7 @@ Acad::ErrorStatus AcDbDatabase::loadLineTypeFile(const ACHAR* name, const ACHAR*
   if (!in) return Acad::eFileAccessErr;
   std::string line, want = AcDbSymbolTable::foldName(name);
   bool wildcard = want == "*";
-  int loaded = 0;
+  int loaded = 0, present = 0;
   std::string curName, curDesc;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -589,7 +589,9 @@ Acad::ErrorStatus AcDbDatabase::loadLineTypeFile(const ACHAR* name, const ACHAR*
     }
     AcDbLinetypeTable* t = nullptr;
     if (getLinetypeTable(t, AcDb::kForWrite) == Acad::eOk) {
-      if (!t->has(curName.c_str())) {
+      if (t->has(curName.c_str())) {
+        ++present;
+      } else {
         auto* rec = new AcDbLinetypeTableRecord;
         rec->setName(curName.c_str());
         rec->setComments(curDesc.c_str());
@@ -611,5 +613,7 @@ Acad::ErrorStatus AcDbDatabase::loadLineTypeFile(const ACHAR* name, const ACHAR*
     }
     curName.clear();
   }
-  return loaded > 0 || (!wildcard) ? (loaded > 0 ? Acad::eOk : Acad::eKeyNotFound) : Acad::eOk;
+  // A named type the drawing holds already is a duplicate, not a missing one.
+  if (wildcard || loaded > 0) return Acad::eOk;
+  return present > 0 ? Acad::eDuplicateRecordName : Acad::eKeyNotFound;
 }

@@ -17,6 +17,7 @@
 #include "cadhost/CadHost.h"
 #include "cadhost/acedhost.h"
 #include "platform/UiHooks.h"
+#include "services/SupportFolder.h"
 
 namespace {
 
@@ -87,6 +88,7 @@ int acedFindFile(const ACHAR* nameIn, ACHAR* result, std::size_t bufLen) {
     if (s != std::string::npos) dirs.push_back(f.substr(0, s));
   }
   for (const std::string& d : acdbHostApplicationServices()->supportPaths()) dirs.push_back(d);
+  dirs.push_back(cadhostShippedSupportFolder());
   for (const std::string& d : dirs) {
     const std::string found = InDir(d, name);
     if (!found.empty()) return CopyOut(Absolute(found), result, bufLen);
