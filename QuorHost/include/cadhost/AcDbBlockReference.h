@@ -86,6 +86,10 @@ class CADHOST_EXPORT AcDbBlockReference : public AcDbEntity {
   Acad::ErrorStatus appendAttribute(AcDbAttribute* attr);
   Acad::ErrorStatus appendAttribute(AcDbObjectId& id, AcDbAttribute* attr);
   AcDbObjectIterator* attributeIterator() const;
+  // Opens one of this reference's own attributes by its id (from the iterator's
+  // objectId()); eInvalidInput for an attribute of another owner.
+  Acad::ErrorStatus openAttribute(AcDbAttribute*& attr, AcDbObjectId id, AcDb::OpenMode mode,
+                                  bool openErased = false) const;
   const std::vector<AcDbObjectId>& attributeIds() const { return m_attributes; }
   // Extents of the block's entities through the block transform.
   Acad::ErrorStatus geomExtentsBestFit(AcDbExtents& extents, const AcGeMatrix3d& parentXform = AcGeMatrix3d::kIdentity) const;
