@@ -150,6 +150,8 @@ class CADHOST_EXPORT AcDbObject : public AcRxObject {
   // Closes an opening whose changes are being thrown away (an aborted transaction): the
   // reactors hear cancelled instead of modified.
   Acad::ErrorStatus cadhostCancelClose();
+  // Tells the reactors that a copy of the object was made (the database's cloning).
+  void cadhostNotifyCopied(const AcDbObject* copy) const { notifyReactors(Notice::kCopied, copy); }
 
  protected:
   virtual Acad::ErrorStatus subErase(bool erasing);

@@ -115,6 +115,8 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
   if (!database()) return Acad::eNotInDatabase;
   if (!m_writer) return Acad::eNotOpenForWrite;
   if (erasing == m_erased) return erasing ? Acad::eWasErased : Acad::eWasNotErased;
+  // Tells openedForModify before the first change of this opening.
+  assertWriteEnabled();
   Acad::ErrorStatus es = subErase(erasing);
   if (es != Acad::eOk) return es;
   m_erased = erasing;

@@ -213,13 +213,18 @@ struct Cloner {
     if (acdbOpenAcDbObject(o, id, AcDb::kForRead) != Acad::eOk) return AcDbObjectId::kNull;
     AcRxClass* cls = o->isA();
     AcDbObject* copy = AcDbObject::cast(cls ? cls->create() : nullptr);
-    o->close();
-    if (!copy) return AcDbObjectId::kNull;
+    if (!copy) {
+      o->close();
+      return AcDbObjectId::kNull;
+    }
     AcDbObjectId newId;
     if (dest->addAcDbObject(newId, copy) != Acad::eOk) {
+      o->close();
       delete copy;
       return AcDbObjectId::kNull;
     }
+    o->cadhostNotifyCopied(copy);
+    o->close();
     copy->close();
     assign(id, newId, true, primary);
     owners[newId.stub()] = ownerInDest;
