@@ -645,4 +645,404 @@ TEST_F(CreationCalls, ImagesClipBoundariesGroupsAnonymousBlocksAndMaterials) {
   EXPECT_FALSE(materialId.isNull());
 }
 
+using OperationCalls = SideDrawing;
+
+// The conversion of drawing curves to geometry curves, as the library writes it.
+AcGeCurve3d* ToGeCurve(AcDbCurve* pCurve) {
+  if (pCurve->isKindOf(AcDbLine::desc())) {
+    AcDbLine* l = AcDbLine::cast(pCurve);
+    return new AcGeLineSeg3d(l->startPoint(), l->endPoint());
+  }
+  if (pCurve->isKindOf(AcDbArc::desc())) {
+    AcDbArc* a = AcDbArc::cast(pCurve);
+    return new AcGeCircArc3d(a->center(), a->normal(), a->normal().perpVector(), a->radius(), a->startAngle(),
+                             a->endAngle());
+  }
+  if (pCurve->isKindOf(AcDbCircle::desc())) {
+    AcDbCircle* c = AcDbCircle::cast(pCurve);
+    return new AcGeCircArc3d(c->center(), c->normal(), c->radius());
+  }
+  if (pCurve->isKindOf(AcDbEllipse::desc())) {
+    AcDbEllipse* e = AcDbEllipse::cast(pCurve);
+    return new AcGeEllipArc3d(e->center(), e->majorAxis().normal(), e->minorAxis().normal(), e->majorAxis().length(),
+                              e->minorAxis().length(), e->startAngle(), e->endAngle());
+  }
+  if (pCurve->isKindOf(AcDbSpline::desc())) {
+    AcDbSpline* sp = AcDbSpline::cast(pCurve);
+    if (sp->isNull()) return nullptr;
+    int degree = 0;
+    bool rational = false, closed = false, periodic = false;
+    AcGePoint3dArray controlPoints;
+    AcGeDoubleArray knots, weights;
+    double controlTol = 0, knotTol = 0;
+    sp->getNurbsData(degree, rational, closed, periodic, controlPoints, knots, weights, controlTol, knotTol);
+    AcGeKnotVector knotVector(knots.length(), knots.asArrayPtr(), AcGeKnotVector::globalKnotTolerance);
+    AcGeNurbCurve3d* nurb = new AcGeNurbCurve3d(degree, knotVector, controlPoints, periodic);
+    if (closed) nurb->makeClosed();
+    if (sp->hasFitData()) {
+      AcGePoint3dArray fitPoints;
+      double fitTol = 0;
+      bool tangents = false;
+      AcGeVector3d startTangent, endTangent;
+      sp->getFitData(fitPoints, degree, fitTol, tangents, startTangent, endTangent);
+      AcGeTol tol;
+      tol.setEqualPoint(fitTol);
+      if (tangents) nurb->setFitData(fitPoints, startTangent, endTangent, tol);
+      else nurb->setFitData(degree, fitPoints, tol);
+    }
+    return nurb;
+  }
+  if (pCurve->isKindOf(AcDbPolyline::desc())) {
+    AcDbPolyline* pl = AcDbPolyline::cast(pCurve);
+    AcGeVoidPointerArray pieces;
+    const unsigned int n = pl->isClosed() ? pl->numVerts() : pl->numVerts() - 1;
+    for (unsigned int i = 0; i < n; ++i) {
+      if (pl->segType(i) == AcDbPolyline::kLine) {
+        AcGeLineSeg3d seg;
+        pl->getLineSegAt(i, seg);
+        pieces.append(new AcGeLineSeg3d(seg));
+      } else if (pl->segType(i) == AcDbPolyline::kArc) {
+        AcGeCircArc3d arc;
+        pl->getArcSegAt(i, arc);
+        pieces.append(new AcGeCircArc3d(arc));
+      }
+    }
+    return new AcGeCompositeCurve3d(pieces);
+  }
+  return nullptr;
+}
+
+TEST_F(OperationCalls, DrawingCurvesBecomeGeometryCurvesOfTheSameLength) {
+  std::vector<AcDbCurve*> curves{
+      new AcDbLine(kSite, kSite + AcGeVector3d(3, 4, 0)),
+      new AcDbArc(kSite, 10, 0, M_PI / 2),
+      new AcDbCircle(kSite, AcGeVector3d::kZAxis, 2),
+      new AcDbEllipse(kSite, AcGeVector3d::kZAxis, AcGeVector3d(4, 0, 0), 0.5),
+  };
+  AcDbPolyline* pl = new AcDbPolyline;
+  pl->addVertexAt(0, AcGePoint2d(kSite.x, kSite.y), 0, -1.0, -1.0, 0);
+  pl->addVertexAt(1, AcGePoint2d(kSite.x + 10, kSite.y), 1.0, -1.0, -1.0, 0);
+  pl->addVertexAt(2, AcGePoint2d(kSite.x + 20, kSite.y), 0, -1.0, -1.0, 0);
+  curves.push_back(pl);
+  AcGePoint3dArray fit;
+  fit.append(kSite), fit.append(kSite + AcGeVector3d(5, 3, 0)), fit.append(kSite + AcGeVector3d(10, 0, 0));
+  AcDbSpline* sp = new AcDbSpline;
+  sp->setFitData(fit, 3, 0.0, AcGeVector3d::kIdentity, AcGeVector3d::kIdentity);
+  curves.push_back(sp);
+  // A full ellipse runs from 0 to 2 pi in angle as in parameter.
+  EXPECT_NEAR(AcDbEllipse::cast(curves[3])->endAngle(), 2 * M_PI, 1e-12);
+  for (AcDbCurve* c : curves) {
+    SCOPED_TRACE(c->isA()->name());
+    AcGeCurve3d* ge = ToGeCurve(c);
+    ASSERT_NE(ge, nullptr);
+    double start = 0, end = 0, length = 0;
+    c->getStartParam(start);
+    c->getEndParam(end);
+    c->getDistAtParam(end, length);
+    AcGeInterval range;
+    ge->getInterval(range);
+    EXPECT_NEAR(ge->length(range.lowerBound(), range.upperBound()), length, 1e-6 * std::max(1.0, length));
+    delete ge;
+    delete c;
+  }
+}
+
+TEST_F(OperationCalls, PolylineConversionJoiningSplittingAndVertexWidths) {
+  // A 2-D polyline in the drawing read vertex by vertex and given widths.
+  AcGePoint3dArray corners;
+  corners.append(kSite), corners.append(kSite + AcGeVector3d(10, 0, 0)), corners.append(kSite + AcGeVector3d(10, 5, 0));
+  AcDb2dPolyline* p2 = new AcDb2dPolyline(AcDb::k2dSimplePoly, corners, 0.0, false, 0.2, 0.2, nullptr, nullptr);
+  const AcDbObjectId p2Id = AddEntity(p2);
+  AcDb2dPolyline* pline = nullptr;
+  ASSERT_EQ(acdbOpenObject(pline, p2Id, AcDb::kForWrite), Acad::eOk);
+  EXPECT_EQ(pline->polyType(), AcDb::k2dSimplePoly);
+  AcDbObjectIterator* pIt = pline->vertexIterator();
+  AcDbPolyline* light = new AcDbPolyline;
+  int k = 0;
+  for (pIt->start(); !pIt->done(); pIt->step()) {
+    AcDb2dVertex* vertex = nullptr;
+    if (pline->openVertex(vertex, pIt->objectId(), AcDb::kForWrite, false) != Acad::eOk) continue;
+    const AcGePoint3d p = pline->vertexPosition(*vertex);
+    light->addVertexAt(k++, AcGePoint2d(p.x, p.y), vertex->bulge(), vertex->startWidth(), vertex->endWidth(), 0);
+    EXPECT_EQ(vertex->vertexType(), AcDb::k2dVertex);
+    vertex->setStartWidth(0.5);
+    vertex->setEndWidth(0.5);
+    vertex->close();
+  }
+  delete pIt;
+  light->setPropertiesFrom(pline, true);
+  light->setElevation(pline->elevation());
+  light->setConstantWidth(pline->defaultStartWidth());
+  pline->setDefaultStartWidth(0.5);
+  pline->setDefaultEndWidth(0.5);
+  pline->setLineWeight(AcDb::kLnWt050, true);
+  pline->close();
+  ASSERT_EQ(light->numVerts(), 3u);
+
+  // Join end to end: reverse the light one, move points and bulges.
+  AcGePoint3d start, end;
+  light->getStartPoint(start);
+  light->getEndPoint(end);
+  EXPECT_NEAR(end.distanceTo(corners[2]), 0, Tol(kSite));
+  AcGePoint2d v;
+  double bulge = 0;
+  light->getPointAt(0, v);
+  light->getBulgeAt(0, bulge);
+  light->setPointAt(0, v);
+  light->setBulgeAt(light->numVerts() - 1, bulge);
+  light->addVertexAt(light->numVerts(), AcGePoint2d(kSite.x, kSite.y + 5), 0.0, -1.0, -1.0, 0);
+  light->removeVertexAt(light->numVerts() - 1);
+
+  // Split at a point, then break into pieces with their widths and elevation.
+  double param = 0;
+  const AcGePoint3d mid = kSite + AcGeVector3d(5, 0, 0);
+  ASSERT_EQ(light->getParamAtPoint(mid, param), Acad::eOk);
+  EXPECT_NEAR(param, 0.5, 1e-9);
+  AcGePoint3dArray at;
+  at.append(mid);
+  AcArray<void*> pieces;
+  ASSERT_EQ(light->getSplitCurves(at, pieces), Acad::eOk);
+  EXPECT_EQ(pieces.length(), 2);
+  for (void* piece : pieces) {
+    AcDbPolyline* pp = AcDbPolyline::cast(static_cast<AcDbEntity*>(piece));
+    ASSERT_NE(pp, nullptr);
+    double width = 0;
+    pp->getConstantWidth(width);
+    pp->setConstantWidth(width);
+    pp->setElevation(light->elevation());
+    pp->setThickness(light->thickness());
+    delete pp;
+  }
+  // Converting through a copy, the source kept.
+  AcDbEntity* source = AcDbEntity::cast(light->clone());
+  AcDbPolyline* converted = new AcDbPolyline;
+  AcDb2dPolyline* from = new AcDb2dPolyline(AcDb::k2dSimplePoly, corners, 0.0, true, 0.0, 0.0, nullptr, nullptr);
+  AcDbEntity* fromEnt = from;
+  EXPECT_EQ(converted->convertFrom(fromEnt, false), Acad::eOk);
+  EXPECT_EQ(converted->numVerts(), 3u);
+  EXPECT_TRUE(converted->isClosed());
+  delete converted;
+  delete fromEnt;
+  delete source;
+  AcGePoint3d nearest;
+  EXPECT_EQ(light->getClosestPointTo(kSite + AcGeVector3d(4, -3, 0), nearest, false), Acad::eOk);
+  EXPECT_NEAR(nearest.distanceTo(kSite + AcGeVector3d(4, 0, 0)), 0, Tol(kSite));
+  double length = 0, endParam = 0;
+  light->getEndParam(endParam);
+  light->getDistAtParam(endParam, length);
+  AcGePoint3d along;
+  light->getPointAtDist(length / 2, along);
+  EXPECT_NEAR(along.x, kSite.x + 7.5, Tol(kSite)) << "10 along the first leg, 5 up the second";
+  delete light;
+}
+
+TEST_F(OperationCalls, NamedGroupsThroughTheReactorsOfTheirMembers) {
+  const AcDbObjectId a = AddEntity(new AcDbLine(kSite, kSite + AcGeVector3d(1, 0, 0)));
+  const AcDbObjectId b = AddEntity(new AcDbLine(kSite, kSite + AcGeVector3d(0, 1, 0)));
+  AcDbDictionary* pGroups = nullptr;
+  ASSERT_EQ(acdbHostApplicationServices()->workingDatabase()->getGroupDictionary(pGroups, AcDb::kForWrite), Acad::eOk);
+  AcDbGroup* pGroup = new AcDbGroup;
+  AcDbObjectId groupId;
+  ASSERT_EQ(pGroups->setAt("*", pGroup, groupId), Acad::eOk);
+  pGroup->setAnonymous();
+  pGroup->append(a);
+  pGroup->append(b);
+  pGroup->close();
+  EXPECT_FALSE(pGroups->has("KERB"));
+  pGroups->close();
+
+  // From an entity to its groups: the persistent reactors that are groups.
+  AcDbEntity* pEnt = nullptr;
+  ASSERT_EQ(acdbOpenObject(pEnt, a, AcDb::kForRead), Acad::eOk);
+  std::vector<AcDbObjectId> groups;
+  if (const AcArray<void*>* reactors = pEnt->reactors())
+    for (int i = 0; i < reactors->length(); ++i)
+      if (acdbIsPersistentReactor(reactors->at(i))) groups.push_back(acdbPersistentReactorObjectId(reactors->at(i)));
+  ASSERT_EQ(groups, std::vector<AcDbObjectId>{groupId});
+  // Leaving the group: the reactor off the entity, the entity off the group.
+  ASSERT_EQ(pEnt->upgradeOpen(), Acad::eOk);
+  ASSERT_EQ(pEnt->removePersistentReactor(groupId), Acad::eOk);
+  ASSERT_EQ(acdbOpenObject(pGroup, groupId, AcDb::kForWrite), Acad::eOk);
+  EXPECT_EQ(pGroup->remove(a), Acad::eOk);
+  AcArray<AcDbObjectId> members;
+  pGroup->allEntityIds(members);
+  EXPECT_EQ(members.length(), 1);
+  EXPECT_EQ(pGroup->name().substr(0, 2), "*A");
+  pGroup->close();
+  pEnt->close();
+  ASSERT_EQ(acdbHostApplicationServices()->workingDatabase()->getGroupDictionary(pGroups, AcDb::kForWrite), Acad::eOk);
+  AcDbObject* pObj = nullptr;
+  // The group's name while its dictionary is open for write.
+  AcDbGroup* pNamed = nullptr;
+  ASSERT_EQ(acdbOpenObject(pNamed, groupId, AcDb::kForRead), Acad::eOk);
+  const std::string groupName = pNamed->name();
+  pNamed->close();
+  EXPECT_EQ(groupName.substr(0, 2), "*A");
+  ASSERT_EQ(pGroups->getAt(groupName.c_str(), pObj, AcDb::kForWrite), Acad::eOk);
+  EXPECT_EQ(pObj->erase(true), Acad::eOk);
+  pObj->close();
+  pGroups->close();
+}
+
+TEST_F(OperationCalls, LookUpByClassAndDxfNameSelectionEraseCopyAndDrawOrder) {
+  const AcDbObjectId line = AddEntity(new AcDbLine(kSite, kSite + AcGeVector3d(10, 0, 0)));
+  const AcDbObjectId circle = AddEntity(new AcDbCircle(kSite, AcGeVector3d::kZAxis, 3));
+  AcRxDictionary* classes = AcRxDictionary::cast(acrxSysRegistry()->at("ClassDictionary"));
+  ASSERT_NE(classes, nullptr);
+  AcRxClass* wanted = AcRxClass::cast(classes->at("AcDbCurve"));
+  ASSERT_NE(wanted, nullptr);
+  AcDbEntity* pEnt = nullptr;
+  ASSERT_EQ(acdbOpenObject(pEnt, circle, AcDb::kForRead), Acad::eOk);
+  EXPECT_TRUE(pEnt->isA()->isDerivedFrom(wanted));
+  EXPECT_STREQ(pEnt->isA()->dxfName(), "CIRCLE");
+  EXPECT_STREQ(pEnt->isA()->name(), "AcDbCircle");
+  EXPECT_EQ(pEnt->objectId(), circle);
+  pEnt->close();
+
+  // The selection functions on the drawing: everything, then by filter.
+  ads_name set;
+  resbuf* filter = acutBuildList(RTDXF0, "CIRCLE", 0);
+  const int st = acedSSGet("X", nullptr, nullptr, filter, set);
+  acutRelRb(filter);
+  ASSERT_EQ(st, RTNORM);
+  int32_t n = 0;
+  acedSSLength(set, &n);
+  ASSERT_EQ(n, 1);
+  ads_name ent;
+  ASSERT_EQ(acedSSName(set, 0, ent), RTNORM);
+  AcDbObjectId picked;
+  ASSERT_EQ(acdbGetObjectId(picked, ent), Acad::eOk);
+  EXPECT_EQ(picked, circle);
+  acedSSFree(set);
+  ads_point from = {kSite.x, kSite.y, 0}, to;
+  acutPolar(from, M_PI / 2, 2.0, to);
+  EXPECT_NEAR(to[1], kSite.y + 2, Tol(kSite));
+
+  // Erase and restore, a copy mirrored, rotated, scaled and moved.
+  AcDbObject* pObj = nullptr;
+  ASSERT_EQ(acdbOpenObject(pObj, line, AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(pObj->erase(true), Acad::eOk);
+  EXPECT_TRUE(pObj->isErased());
+  ASSERT_EQ(pObj->erase(false), Acad::eOk);
+  AcDbEntity* pCopy = AcDbEntity::cast(pObj->clone());
+  pObj->close();
+  ASSERT_NE(pCopy, nullptr);
+  AcGeMatrix3d m;
+  m.setToMirroring(AcGePlane(kSite, AcGeVector3d::kXAxis));
+  pCopy->transformBy(m);
+  m.setToRotation(M_PI / 2, AcGeVector3d::kZAxis, kSite);
+  pCopy->transformBy(m);
+  m.setToScaling(2.0, kSite);
+  pCopy->transformBy(m);
+  m.setToIdentity();
+  m.setTranslation(AcGeVector3d(0, 1, 0));
+  pCopy->transformBy(m);
+  EXPECT_NEAR(AcDbLine::cast(pCopy)->endPoint().y, kSite.y - 20 + 1, Tol(kSite));
+  const AcDbObjectId copyId = AddEntity(pCopy);
+
+  // Draw order through the space's sort table in its extension dictionary.
+  AcDbBlockTableRecord* pSpace = nullptr;
+  ASSERT_EQ(acdbOpenObject(pSpace, db->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
+  if (pSpace->extensionDictionary().isNull()) pSpace->createExtensionDictionary();
+  AcDbDictionary* pXDict = nullptr;
+  ASSERT_EQ(acdbOpenObject(pXDict, pSpace->extensionDictionary(), AcDb::kForWrite), Acad::eOk);
+  AcDbSortentsTable* pSort = nullptr;
+  if (pXDict->getAt("ACAD_SORTENTS", (AcDbObject*&)pSort, AcDb::kForWrite) != Acad::eOk) {
+    pSort = new AcDbSortentsTable;
+    AcDbObjectId sortId;
+    ASSERT_EQ(pXDict->setAt("ACAD_SORTENTS", pSort, sortId), Acad::eOk);
+    pSort->setBlockId(pSpace->objectId());
+  }
+  AcArray<AcDbObjectId> top;
+  top.append(line);
+  EXPECT_EQ(pSort->moveToTop(top), Acad::eOk);
+  AcArray<AcDbObjectId> bottom;
+  bottom.append(copyId);
+  EXPECT_EQ(pSort->moveToBottom(bottom), Acad::eOk);
+  bool before = false;
+  pSort->firstEntityIsDrawnBeforeSecond(copyId, line, before);
+  EXPECT_TRUE(before);
+  pSort->close();
+  pXDict->close();
+  pSpace->close();
+}
+
+TEST_F(OperationCalls, ColoursExtentsIntersectionsContainmentAndLineTypes) {
+  AcDbCircle* pCircle = new AcDbCircle(kSite, AcGeVector3d::kZAxis, 5);
+  AcCmColor colour;
+  colour.setColorIndex(1);
+  pCircle->setColor(colour, true);
+  colour.setRGB(10, 200, 30);
+  pCircle->setColor(colour, true);
+  EXPECT_EQ(pCircle->color().red(), 10);
+  pCircle->setColorIndex(256, true);
+  EXPECT_EQ(pCircle->colorIndex(), 256);
+  const AcDbObjectId circleId = AddEntity(pCircle);
+  AcDbLayerTableRecord* pLayer = nullptr;
+  ASSERT_EQ(acdbOpenObject(pCircle, circleId, AcDb::kForRead), Acad::eOk);
+  ASSERT_EQ(acdbOpenObject(pLayer, pCircle->layerId(), AcDb::kForRead), Acad::eOk);
+  EXPECT_EQ(pLayer->color().colorIndex(), 7);
+  pLayer->close();
+
+  // Extents: the entity's own box, a reference's best fit, the boxes added up.
+  AcDbExtents box, all;
+  ASSERT_EQ(pCircle->getGeomExtents(box), Acad::eOk);
+  EXPECT_NEAR(box.minPoint().x, kSite.x - 5, Tol(kSite));
+  all.addExt(box);
+  const AcDbObjectId recordId = AddBlock("PEG", {new AcDbLine(AcGePoint3d::kOrigin, AcGePoint3d(2, 0, 0))});
+  AcDbBlockReference* pRef = new AcDbBlockReference(kSite + AcGeVector3d(20, 0, 0), recordId);
+  AcDbExtents fit;
+  ASSERT_EQ(pRef->geomExtentsBestFit(fit, AcGeMatrix3d::kIdentity), Acad::eOk);
+  EXPECT_NEAR(fit.maxPoint().x, kSite.x + 22, Tol(kSite));
+  all.addExt(fit);
+  EXPECT_NEAR(all.maxPoint().x - all.minPoint().x, 27, Tol(kSite));
+  delete pRef;
+
+  // Intersections of two entities and of 2-D geometry.
+  AcDbLine* pLine = new AcDbLine(kSite - AcGeVector3d(10, 0, 0), kSite + AcGeVector3d(10, 0, 0));
+  AcArray<AcGePoint3d> list;
+  ASSERT_EQ(pCircle->intersectWith(pLine, AcDb::kOnBothOperands, list), Acad::eOk);
+  EXPECT_EQ(list.length(), 2);
+  AcDbCurve* projection = nullptr;
+  ASSERT_EQ(pLine->getProjectedCurve(AcGePlane::kXYPlane, AcGeVector3d::kZAxis, projection), Acad::eOk);
+  delete projection;
+  AcGeTol tol;
+  tol.setEqualPoint(1e-6);
+  AcGeLineSeg2d a(AcGePoint2d(0, 0), AcGePoint2d(2, 2)), b(AcGePoint2d(0, 2), AcGePoint2d(2, 0));
+  AcGePoint2d cross;
+  EXPECT_TRUE(a.intersectWith(b, cross, tol));
+  AcGeCircArc2d arc(AcGePoint2d(1, 1), 1.0);
+  int count = 0;
+  AcGePoint2d p1, p2;
+  EXPECT_TRUE(arc.intersectWith(a, count, p1, p2, tol));
+  EXPECT_EQ(count, 2);
+
+  // Containment: a region from the circle, its boundary representation asked.
+  AcArray<void*> curves, regions;
+  curves.append(pCircle);
+  ASSERT_EQ(AcDbRegion::createFromCurves(curves, regions), Acad::eOk);
+  ASSERT_EQ(regions.length(), 1);
+  AcBrBrep brep;
+  ASSERT_EQ(brep.set(*static_cast<AcDbRegion*>(regions[0])), AcBr::eOk);
+  AcBr::Relation inside = AcBr::kUnknown, outside = AcBr::kUnknown;
+  brep.getPointRelationToBrep(kSite + AcGeVector3d(1, 1, 0), inside);
+  brep.getPointRelationToBrep(kSite + AcGeVector3d(9, 0, 0), outside);
+  EXPECT_EQ(inside, AcBr::kInside);
+  EXPECT_EQ(outside, AcBr::kOutside);
+  for (void* r : regions) delete static_cast<AcDbEntity*>(r);
+  AcGePoint3d nearest;
+  ASSERT_EQ(pCircle->getClosestPointTo(kSite + AcGeVector3d(0, 9, 0), nearest, false), Acad::eOk);
+  EXPECT_NEAR(nearest.y, kSite.y + 5, Tol(kSite));
+  pCircle->close();
+  delete pLine;
+
+  // Line type look-up by name.
+  AcDbLinetypeTable* pTypes = nullptr;
+  ASSERT_EQ(db->getSymbolTable(pTypes, AcDb::kForRead), Acad::eOk);
+  AcDbObjectId continuous;
+  EXPECT_EQ(pTypes->getAt("CONTINUOUS", continuous), Acad::eOk);
+  pTypes->close();
+  EXPECT_FALSE(continuous.isNull());
+}
+
 }  // namespace
