@@ -16,6 +16,9 @@ class CADHOST_EXPORT AcDbAttribute : public AcDbText {
   Acad::ErrorStatus setInvisible(bool v);
   bool isConstant() const { return m_flags & 2; }
   bool isPreset() const { return m_flags & 8; }
+  // The field length the drawing file keeps for the attribute (0: none given).
+  uint16_t fieldLength() const { return m_fieldLength; }
+  Acad::ErrorStatus setFieldLength(uint16_t length);
   // Takes text properties and placement from a definition, transformed by the
   // reference's block transform.
   Acad::ErrorStatus setAttributeFromBlock(const class AcDbAttributeDefinition* def, const AcGeMatrix3d& blockTransform);
@@ -28,6 +31,7 @@ class CADHOST_EXPORT AcDbAttribute : public AcDbText {
  protected:
   std::string m_tag;
   int m_flags = 0;
+  uint16_t m_fieldLength = 0;
 };
 
 class CADHOST_EXPORT AcDbAttributeDefinition : public AcDbText {

@@ -38,6 +38,9 @@
 #include "cadhost/AcDbSymbolTable.h"
 #include "cadhost/AcDbSymbolTableRecords.h"
 #include "cadhost/AcDbText.h"
+#include "cadhost/AcGiTextStyle.h"
+#include "cadhost/CadHost.h"
+#include "platform/Modules.h"
 #include "cadhost/AcDmUtil.h"
 #include "cadhost/AcEdJig.h"
 #include "cadhost/AcGeCircArc2d.h"
@@ -1043,6 +1046,136 @@ TEST_F(OperationCalls, ColoursExtentsIntersectionsContainmentAndLineTypes) {
   EXPECT_EQ(pTypes->getAt("CONTINUOUS", continuous), Acad::eOk);
   pTypes->close();
   EXPECT_FALSE(continuous.isNull());
+}
+
+// The copy of text and attribute properties, in the order the library copies them.
+void CopyTextProps(AcDbText* target, const AcDbText* source) {
+  target->setMirroredInX(source->isMirroredInX());
+  target->setMirroredInY(source->isMirroredInY());
+  target->setAlignmentPoint(source->alignmentPoint());
+  target->setHeight(source->height());
+  target->setNormal(source->normal());
+  target->setOblique(source->oblique());
+  target->setPosition(source->position());
+  target->setRotation(source->rotation());
+  target->setTextString(source->textStringConst());
+  target->setTextStyle(source->textStyle());
+  target->setThickness(source->thickness());
+  target->setWidthFactor(source->widthFactor());
+  target->setHorizontalMode(source->horizontalMode());
+  target->setVerticalMode(source->verticalMode());
+  if (source->horizontalMode() != AcDb::kTextLeft || source->verticalMode() != AcDb::kTextBase)
+    target->setAlignmentPoint(source->alignmentPoint());
+  AcDbDatabase* pDb = target->database();
+  if (pDb && pDb == source->database()) target->adjustAlignment(pDb);
+}
+
+TEST_F(OperationCalls, TextAndAttributePropertiesAreCopiedMirroringIncluded) {
+  AcDbAttribute* source = new AcDbAttribute;
+  source->setTextString("KERB");
+  source->setTag("CODE");
+  source->setFieldLength(12);
+  source->setInvisible(true);
+  source->setHeight(2.5);
+  source->setPosition(kSite);
+  source->setHorizontalMode(AcDb::kTextCenter);
+  source->setAlignmentPoint(kSite);
+  source->setMirroredInX(true);
+  AcDbText* text = new AcDbText;
+  CopyTextProps(text, source);
+  EXPECT_TRUE(text->isMirroredInX());
+  EXPECT_FALSE(text->isMirroredInY());
+  EXPECT_EQ(text->horizontalMode(), AcDb::kTextCenter);
+  AcDbAttribute* target = new AcDbAttribute;
+  target->setFieldLength(source->fieldLength());
+  target->setInvisible(source->isInvisible());
+  target->setTag(source->tagConst());
+  EXPECT_EQ(target->fieldLength(), 12);
+  EXPECT_TRUE(target->isInvisible());
+  // A backwards text's ink lies on the other side of its alignment point.
+  AcDbText plain;
+  CopyTextProps(&plain, source);
+  plain.setMirroredInX(false);
+  AcDbExtents mirrored, straight;
+  ASSERT_EQ(text->getGeomExtents(mirrored), Acad::eOk);
+  ASSERT_EQ(plain.getGeomExtents(straight), Acad::eOk);
+  EXPECT_NEAR(mirrored.minPoint().x - kSite.x, kSite.x - straight.maxPoint().x, 1e-6);
+  // The text box of the library's fallback: a style made for the measurement.
+  AcGiTextStyle style;
+  style.setFileName("txt.shx");
+  style.setTextSize(text->height());
+  style.setXScale(text->widthFactor());
+  style.setObliquingAngle(0);
+  style.setTrackingPercent(0);
+  style.setBackward(false);
+  style.setUpsideDown(false);
+  style.setVertical(false);
+  style.setUnderlined(false);
+  style.setOverlined(false);
+  style.setStrikethrough(false);
+  style.loadStyleRec();
+  const AcGePoint2d size = style.extents(text->textStringConst(), true, -1, false, nullptr);
+  EXPECT_GE(size.x, 0);
+  delete source;
+  delete text;
+  delete target;
+}
+
+TEST_F(OperationCalls, DrawingFilesAsBlocksThePreviewModuleAndTheSupportPath) {
+  cadhost::Host host;
+  AcDbBlockTableRecord* pRec = nullptr;
+  const AcDbObjectId recordId = AddBlock("XREF_SITE", {});
+  ASSERT_EQ(acdbOpenObject(pRec, recordId, AcDb::kForWrite), Acad::eOk);
+  pRec->setPathName("survey/site.dxf");
+  const ACHAR* path = nullptr;
+  pRec->pathName(path);
+  EXPECT_STREQ(path, "survey/site.dxf");
+  pRec->close();
+  // The preview maker of the host's block module, loaded on demand and found by name.
+  ASSERT_TRUE(acrxLoadModule("AcBlock.arx", false, false));
+  using MakePreview = Acad::ErrorStatus (*)(AcDbDatabase*, const ACHAR*);
+  auto make = reinterpret_cast<MakePreview>(plat::GetProcAddress(plat::GetModuleHandle("AcBlock.arx"),
+                                                                 "acdbMakeDrawingPreview"));
+  ASSERT_NE(make, nullptr);
+  AddEntity(new AcDbLine(kSite, kSite + AcGeVector3d(40, 30, 0)));
+  EXPECT_EQ(make(db, nullptr), Acad::eOk);
+  EXPECT_FALSE(db->thumbnailDib().empty());
+  // The support path through the application's dispatch interface.
+  plat::IDispatch* pDisp = acedGetAcadWinApp()->GetIDispatch(true);
+  IAcadApplication* pApp = nullptr;
+  ASSERT_EQ(plat::QueryInterfaceAs(pDisp, &pApp), plat::S_OK);
+  const std::string before = pApp->Preferences()->Files()->SupportPath();
+  pApp->Preferences()->Files()->SetSupportPath(before + ";/srv/quorcode/support");
+  EXPECT_NE(pApp->Preferences()->Files()->SupportPath().find("/srv/quorcode/support"), std::string::npos);
+  pApp->Preferences()->Files()->SetSupportPath(before);
+  pApp->Release();
+  pDisp->Release();
+}
+
+// Calls that need a person at the editor: compiled here, run by the editor's own tests.
+[[maybe_unused]] int InteractiveShapes(const AcArray<AcGePoint3d>& polygon) {
+  ads_name picked;
+  ads_point where;
+  int n = acedEntSel("\nPick:", picked, where);
+  resbuf* points = nullptr;
+  resbuf* tail = nullptr;
+  for (const AcGePoint3d& p : polygon) {
+    resbuf* rb = acutNewRb(RT3DPOINT);
+    rb->resval.rpoint[0] = p.x, rb->resval.rpoint[1] = p.y, rb->resval.rpoint[2] = p.z;
+    (points ? tail->rbnext : points) = rb;
+    tail = rb;
+  }
+  ads_name set;
+  resbuf* filter = acutBuildList(RTDXF0, "INSERT", 0);
+  n += acedSSGet("CP", points, nullptr, nullptr, set);
+  n += acedSSGet("WP", points, nullptr, filter, set);
+  acutRelRb(points);
+  acutRelRb(filter);
+  acedSSFree(set);
+  resbuf* cmd = acutBuildList(RTSTR, "_.DRAWORDER", RTENAME, picked, RTSTR, "", RTSTR, "_F", 0);
+  n += acedCmdS(cmd);
+  acutRelRb(cmd);
+  return n;
 }
 
 }  // namespace
