@@ -58,6 +58,7 @@
 #include "cadhost/acedads.h"
 #include "cadhost/acedhost.h"
 
+namespace blockcalls {
 namespace {
 
 const AcGePoint3d kSite(512345.5, 4012345.25, 0);
@@ -1179,3 +1180,4 @@ TEST_F(OperationCalls, DrawingFilesAsBlocksThePreviewModuleAndTheSupportPath) {
 }
 
 }  // namespace
+}  // namespace blockcalls

@@ -241,11 +241,8 @@ class ChangeLog : public AcDbObject {
   std::string How() const { return isNotifyEnabled() ? "" : isWriteEnabled() ? " (open for write)" : " (not open)"; }
 };
 
-AcRxClass* ChangeLog::desc() {
-  static AcRxClass* cls = nullptr;
-  if (!cls) cls = acrxFindClass("ChangeLog");
-  return cls;
-}
+// Looked up each time: the class is registered for one test and taken out after it.
+AcRxClass* ChangeLog::desc() { return acrxFindClass("ChangeLog"); }
 AcRxClass* ChangeLog::isA() const { return desc(); }
 AcRxObject* ChangeLog::cadhostCreate() { return new ChangeLog; }
 void ChangeLog::rxInit() { newAcRxClass("ChangeLog", "AcDbObject", 0, 0, 0, &ChangeLog::cadhostCreate, "QUORCHANGELOG", ""); }
