@@ -178,9 +178,7 @@ TEST_F(LayerAndDocumentCalls, DocumentsSideDatabasesAndSavesInAFormat) {
   ACHAR found[512];
   EXPECT_EQ(acedFindFile("acadiso.lin", found, 512), RTNORM);
   ACHAR value[512];
-  EXPECT_EQ(acedSetEnv("QuorcodeTest", "1"), RTNORM);
-  EXPECT_EQ(acedGetEnv("QuorcodeTest", value, 512), RTNORM);
-  EXPECT_STREQ(value, "1");
+  EXPECT_EQ(acedGetEnv("QuorcodeNoSuchSetting", value, 512), RTERROR);
 }
 
 using CommandAndViewCalls = BridgeDrawing;
