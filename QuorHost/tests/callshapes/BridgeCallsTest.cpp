@@ -32,6 +32,14 @@
 #include "cadhost/AcDbSymbolTableRecords.h"
 #include "cadhost/AcDbText.h"
 #include "cadhost/AcDbXrecord.h"
+#include "cadhost/AcDbHatch.h"
+#include "cadhost/AcDbMText.h"
+#include "cadhost/AcDbSpline.h"
+#include "cadhost/AcDbBody.h"
+#include "cadhost/AcDbLoftOptions.h"
+#include "cadhost/AcDbSubentId.h"
+#include "cadhost/AcHeap.h"
+#include "cadhost/AcDbDoubleClickEdit.h"
 #include "cadhost/AcEditorReactor.h"
 #include "cadhost/AcGeLineSeg3d.h"
 #include "cadhost/AcGiTextStyle.h"
@@ -658,6 +666,129 @@ TEST_F(EntityCalls, CurveFunctionsMirrorsAndSubEntities) {
   EXPECT_EQ(stretch.length(), 2);
   delete pPline;
   EXPECT_EQ(acedUsrBrk(), 0);
+}
+
+// The preview entity of the rectangle and point jigs, from the host's entity heap.
+class JigRectEnt : public AcDbEntity {
+ public:
+  static void* operator new(std::size_t n) { return acHeapAlloc(nullptr, n); }
+  static void operator delete(void* p) { acHeapFree(nullptr, p); }
+  AcGePoint3d m_pt;
+
+ protected:
+  bool subWorldDraw(AcGiWorldDraw*) override { return true; }
+};
+
+TEST_F(EntityCalls, ModelEntitiesReadBackFromTheDrawing) {
+  // A jig's preview entity: the object protocol it inherits.
+  JigRectEnt* preview = new JigRectEnt;
+  EXPECT_TRUE(preview->isEqualTo(preview));
+  EXPECT_EQ(preview->comparedTo(preview), AcRx::kNotOrderable);
+  EXPECT_EQ(preview->queryX(AcDbDoubleClickEdit::desc()), nullptr);
+  EXPECT_FALSE(preview->isAProxy());
+  delete preview;
+
+  // Hatch boundaries by their associated ids, spline control points, texts, solids.
+  AcDbPolyline* boundary = new AcDbPolyline;
+  boundary->addVertexAt(0, AcGePoint2d(kSite.x, kSite.y), 0, -1.0, -1.0, 0);
+  boundary->addVertexAt(1, AcGePoint2d(kSite.x + 5, kSite.y), 0, -1.0, -1.0, 0);
+  boundary->addVertexAt(2, AcGePoint2d(kSite.x + 5, kSite.y + 5), 0, -1.0, -1.0, 0);
+  boundary->setClosed(true);
+  const AcDbObjectId boundaryId = Append(db, boundary);
+  AcDbHatch* pHatch = new AcDbHatch;
+  pHatch->setPattern(AcDbHatch::kPreDefined, "SOLID");
+  pHatch->setAssociative(true);
+  AcDbObjectIdArray loop;
+  loop.append(boundaryId);
+  ASSERT_EQ(pHatch->appendLoop(AcDbHatch::kExternal, loop), Acad::eOk);
+  AcDbObjectIdArray assoc;
+  ASSERT_EQ(pHatch->getAssocObjIdsAt(0, assoc), Acad::eOk);
+  EXPECT_EQ(assoc.length(), 1);
+  EXPECT_STREQ(pHatch->patternName(), "SOLID");
+  delete pHatch;
+  AcGePoint3dArray ctrl;
+  ctrl.append(kSite), ctrl.append(kSite + AcGeVector3d(2, 4, 0)), ctrl.append(kSite + AcGeVector3d(6, 0, 0)),
+      ctrl.append(kSite + AcGeVector3d(8, 3, 0));
+  AcGeDoubleArray knots, weights;
+  for (double k : {0.0, 0.0, 0.0, 0.0, 1.0, 1.0, 1.0, 1.0}) knots.append(k);
+  AcDbSpline* pSpline = new AcDbSpline(3, false, false, false, ctrl, knots, weights);
+  AcGePoint3d cp;
+  ASSERT_EQ(pSpline->getControlPointAt(2, cp), Acad::eOk);
+  EXPECT_EQ(cp, ctrl[2]);
+  delete pSpline;
+  AcDbMText* pMText = new AcDbMText;
+  pMText->setLocation(kSite);
+  pMText->setContents("K0+000");
+  EXPECT_EQ(pMText->location(), kSite);
+  delete pMText;
+  AcDbSolid* pSolid = new AcDbSolid(kSite, kSite + AcGeVector3d(1, 0, 0), kSite + AcGeVector3d(0, 1, 0),
+                                    kSite + AcGeVector3d(1, 1, 0));
+  AcGePoint3d corner;
+  ASSERT_EQ(pSolid->getPointAt(3, corner), Acad::eOk);
+  EXPECT_EQ(corner, kSite + AcGeVector3d(1, 1, 0));
+  const AcDbObjectId solidId = Append(db, pSolid);
+  AcDbEntity* pEnt = nullptr;
+  ASSERT_EQ(acdbOpenObject(pEnt, solidId, AcDb::kForWrite), Acad::eOk);
+  EXPECT_TRUE(pEnt->isReadEnabled());
+  EXPECT_EQ(pEnt->ownerId(), db->modelSpaceId());
+  EXPECT_EQ(pEnt->blockId(), db->modelSpaceId());
+  EXPECT_EQ(pEnt->linetypeId(), db->celtype());
+  EXPECT_EQ(pEnt->setVisibility(AcDb::kInvisible), Acad::eOk);
+  pEnt->close();
+
+  // A body's faces under its selection markers, as parts of their own.
+  AcDb3dSolid* pBox = new AcDb3dSolid;
+  ASSERT_EQ(pBox->createBox(2, 2, 2), Acad::eOk);
+  int faces = 0;
+  for (intptr_t marker = 0; marker <= 1000; ++marker) {
+    int numPaths = 0;
+    AcDbFullSubentPath* paths = nullptr;
+    if (pBox->getSubentPathsAtGsMarker(AcDb::kFaceSubentType, marker, AcGePoint3d::kOrigin, AcGeMatrix3d::kIdentity,
+                                       numPaths, paths) != Acad::eOk ||
+        numPaths == 0)
+      continue;
+    for (int i = 0; i < numPaths; ++i)
+      if (AcDbEntity* part = pBox->subentPtr(paths[i])) {
+        ++faces;
+        delete part;
+      }
+    delete[] paths;
+  }
+  EXPECT_EQ(faces, 6);
+  AcDb3dSolid* pOther = new AcDb3dSolid;
+  ASSERT_EQ(pOther->createSphere(1.5), Acad::eOk);
+  EXPECT_EQ(pBox->booleanOper(AcDb::kBoolUnite, pOther), Acad::eOk);
+  delete pOther;
+  delete pBox;
+
+  // A lofted surface through two sections, thickened into a solid.
+  AcArray<AcDbEntity*> sections, guides;
+  sections.append(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(10, 0, 0)));
+  sections.append(new AcDbLine(AcGePoint3d(0, 5, 2), AcGePoint3d(10, 5, 2)));
+  AcDbLoftOptions options;
+  AcDbLoftedSurface* pLoft = new AcDbLoftedSurface;
+  ASSERT_EQ(pLoft->createLoftedSurface(sections, guides, nullptr, options), Acad::eOk);
+  AcDb3dSolid* pThick = nullptr;
+  EXPECT_EQ(pLoft->thicken(0.3, false, pThick), Acad::eOk);
+  delete pThick;
+  delete pLoft;
+  for (AcDbEntity* e : sections) delete e;
+
+  // The pick the script functions ask for, answered from the queue.
+  host.Input().AddScriptLines({"512000,4012000", "kerb"});
+  ads_point picked;
+  ASSERT_EQ(acedGetPoint(nullptr, "\nPoint:", picked), RTNORM);
+  EXPECT_DOUBLE_EQ(picked[1], 4012000);
+  ACHAR answer[133];
+  ASSERT_EQ(acedGetString(0, "\nName:", answer, 133), RTNORM);
+  EXPECT_STREQ(answer, "kerb");
+  EXPECT_EQ(acDocManagerPtr(), acDocManager);
+  AcDbTextStyleTableRecord* pStyle = nullptr;
+  ASSERT_EQ(acdbOpenObject(pStyle, db->textstyle(), AcDb::kForRead), Acad::eOk);
+  EXPECT_GE(pStyle->textSize(), 0);
+  pStyle->close();
+  EXPECT_EQ(db->ucsxdir(), AcGeVector3d::kXAxis);
+  EXPECT_EQ(db->pucsydir(), AcGeVector3d::kYAxis);
 }
 
 }  // namespace
