@@ -41,6 +41,8 @@
 #include "cadhost/AcHeap.h"
 #include "cadhost/AcDbDoubleClickEdit.h"
 #include "cadhost/AcEditorReactor.h"
+#include "cadhost/AcadApplication.h"
+#include "cadhost/AcEdCommandStack.h"
 #include "cadhost/AcGeLineSeg3d.h"
 #include "cadhost/AcGiTextStyle.h"
 #include "cadhost/AcGiWorldDraw.h"
@@ -187,6 +189,63 @@ TEST_F(LayerAndDocumentCalls, DocumentsSideDatabasesAndSavesInAFormat) {
   EXPECT_EQ(acedFindFile("acadiso.lin", found, 512), RTNORM);
   ACHAR value[512];
   EXPECT_EQ(acedGetEnv("QuorcodeNoSuchSetting", value, 512), RTERROR);
+}
+
+IAcadDocument* g_closing = nullptr;
+plat::HRESULT g_closed = plat::S_OK;
+
+TEST_F(LayerAndDocumentCalls, DocumentsOpenedSavedAndClosedThroughTheAutomationModel) {
+  const std::string dir = quortest::FreshDir("callshape-automation"), path = dir + "/plan.dxf";
+  plat::IDispatch* pDisp = acedGetAcadWinApp()->GetIDispatch(true);
+  IAcadApplication* pApp = nullptr;
+  ASSERT_EQ(plat::QueryInterfaceAs(pDisp, &pApp), plat::S_OK);
+  IAcadDocuments* pDocs = pApp->Documents();
+  EXPECT_EQ(pDocs->Count(), 1);
+  // The new drawing, saved under a name, then saved again in place.
+  IAcadDocument* pNew = nullptr;
+  ASSERT_EQ(pDocs->Add("", &pNew), plat::S_OK);
+  ASSERT_NE(pNew, nullptr);
+  EXPECT_EQ(pApp->ActiveDocument(), pNew);
+  EXPECT_EQ(pDocs->Count(), 2);
+  EXPECT_TRUE(plat::FAILED(pNew->Save())) << "never saved: no file to save to";
+  Append(pNew->Document()->database(), new AcDbLine(kSite, kSite + AcGeVector3d(7, 0, 0)));
+  ASSERT_EQ(pNew->SaveAs(path), plat::S_OK);
+  EXPECT_EQ(pNew->FullName(), path);
+  EXPECT_EQ(pNew->Save(), plat::S_OK);
+  // The first drawing made current again, then the saved one opened by its path.
+  ASSERT_EQ(pDocs->Item(0)->Activate(), plat::S_OK);
+  IAcadDocument* pOpened = nullptr;
+  ASSERT_EQ(pDocs->Open(path, false, "", &pOpened), plat::S_OK);
+  EXPECT_EQ(pOpened, pNew) << "an open drawing is made current, not opened twice";
+  EXPECT_TRUE(plat::FAILED(pDocs->Open(path, true, "", &pOpened))) << "read-only is not offered";
+  EXPECT_TRUE(plat::FAILED(pDocs->Open(dir + "/missing.dxf", false, "", &pOpened)));
+  EXPECT_EQ(pOpened, nullptr);
+  // Closing is refused while a command runs, done from the application context.
+  g_closing = pNew;
+  ASSERT_EQ(acedRegCmds->addCommand("QUOR_AUTOTEST", "QCLOSE", "QCLOSE", 0, [] { g_closed = g_closing->Close(false); }),
+            Acad::eOk);
+  host.Input().AddScriptLines({"QCLOSE"});
+  host.RunUntilIdle();
+  acedRegCmds->removeGroup("QUOR_AUTOTEST");
+  EXPECT_TRUE(plat::FAILED(g_closed));
+  EXPECT_EQ(pDocs->Count(), 2);
+  struct Ctx {
+    IAcadDocument* doc;
+    plat::HRESULT hr = kAcadCallFailed;
+  } ctx{pNew};
+  acDocManager->executeInApplicationContext(
+      [](void* data) {
+        auto* c = static_cast<Ctx*>(data);
+        c->hr = c->doc->Close(false);
+      },
+      &ctx);
+  EXPECT_EQ(ctx.hr, plat::S_OK);
+  EXPECT_EQ(pDocs->Count(), 1);
+  EXPECT_EQ(pNew->Document(), nullptr);
+  EXPECT_EQ(pNew->Name(), "");
+  EXPECT_TRUE(plat::FAILED(pNew->Activate())) << "a closed drawing's calls fail";
+  pApp->Release();
+  pDisp->Release();
 }
 
 using CommandAndViewCalls = BridgeDrawing;
