@@ -12,6 +12,7 @@
 #include "QuorTestUtil.h"
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/AcBrBrep.h"
+#include "cadhost/AcDb3dSolid.h"
 #include "cadhost/AcDb2dPolyline.h"
 #include "cadhost/AcDbArc.h"
 #include "cadhost/AcDbBlockReference.h"
