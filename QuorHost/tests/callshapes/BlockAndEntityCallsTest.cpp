@@ -395,6 +395,15 @@ class RectJig : public AcEdJig {
   bool m_bSecond = false;
 };
 
+// The drag callback as the library declares it: the offset it shows the set at.
+double g_dragOffset[3] = {0, 0, 0};
+int dragmove(double* pt, double (*mt)[4]) {
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < 4; ++c) mt[r][c] = r == c ? 1.0 : 0.0;
+  for (int i = 0; i < 3; ++i) mt[i][3] = pt[i] - g_dragOffset[i];
+  return RTNORM;
+}
+
 [[maybe_unused]] int DragShapes(const AcArray<AcDbObjectId>& ids, AcGePoint3d& result) {
   ads_name set;
   acedSSAdd(nullptr, nullptr, set);
@@ -407,7 +416,7 @@ class RectJig : public AcEdJig {
   int32_t n = 0;
   acedSSLength(set, &n);
   ads_point picked;
-  const int st = acedDragGen(set, "\nPlace:", 0, nullptr, picked);
+  const int st = acedDragGen(set, "\nPlace:", 0, dragmove, picked);
   AcGeMatrix3d matrix;
   matrix.setToTranslation(AcGePoint3d(picked[0], picked[1], picked[2]) - result);
   acedXformSS(set, matrix.entry);
