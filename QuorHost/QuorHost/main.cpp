@@ -2,34 +2,48 @@
 // drawing and saves the drawing, as a Unix tool: printed text on standard output,
 // messages on standard error, a non-zero exit status when anything failed.
 #include <dlfcn.h>
+#include <semaphore.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/CadHost.h"
 #include "cadhost/SessionSettings.h"
+#include "cadhost/StartupModules.h"
 #include "cadhost/ui/CadHostWindowMain.h"
 #include "platform/Folders.h"
+#include "platform/Process.h"
 
 namespace {
 
 const char kUsage[] =
-    "usage: QuorHost --script COMMANDS.scr [DRAWING.dxf]\n"
-    "       QuorHost [DRAWING.dxf]          (opens the host window)\n"
+    "usage: QuorHost [--load MODULE]... --script COMMANDS.scr [DRAWING.dxf]\n"
+    "       QuorHost [--load MODULE]... [DRAWING.dxf]   (opens the host window)\n"
     "       QuorHost --help\n"
     "\n"
     "Runs the command script on the drawing without a window and saves the drawing\n"
     "when the whole script ran. The script holds a command name, then its answers,\n"
     "one a line; a blank line is Enter; a text in double quotes may hold spaces.\n"
-    "Plug-in modules are loaded by the script (ARX Load NAME, APPLOAD NAME); names are\n"
-    "looked up in the current folder, beside the script and beside the program.\n"
+    "Plug-in modules are loaded before the drawing is read: first those of the user's\n"
+    "load list (Acad.rx in the settings folder; names inside the install tree's module\n"
+    "folder), then each --load MODULE; the script may load more (ARX Load NAME,\n"
+    "APPLOAD NAME). Names are looked up in the current folder, beside the script and\n"
+    "beside the program.\n"
     "Without DRAWING a new drawing is made and not saved unless the script saves it.\n"
     "A drawing that does not exist yet is made and saved under that name.\n"
     "\n"
@@ -37,10 +51,14 @@ const char kUsage[] =
     "QUORVID_DATA_DIR are set, it also uses fresh settings and data folders, so that\n"
     "runs started side by side never share or change the user's settings.\n"
     "\n"
+    "TERM or INT stops the script at the next command (a command that does not end\n"
+    "is given two seconds; a second signal ends the program at once): nothing more\n"
+    "is saved and the temporary folder goes.\n"
+    "\n"
     "Exit status: 0 when the script ran and the drawing was saved, 1 when a command\n"
     "was unknown or failed, a load was refused, the drawing could not be read or\n"
-    "saved (the drawing file is then left as it was), 2 for a wrong command line,\n"
-    "3 when a window was asked for and none can be opened.\n";
+    "saved, or a signal stopped the run (the drawing file is then left as it was), 2\n"
+    "for a wrong command line, 3 when a window was asked for and none can be opened.\n";
 
 bool Exists(const std::string& p) {
   struct stat st;
@@ -76,10 +94,132 @@ void PrivateFolders() {
   }
 }
 
+// ---- stop requests (TERM, INT) ----
+//
+// The first request stops the script at the next command or prompt; a command that
+// never gets there (stuck in a plug-in's computation) is given a grace time, then the
+// program ends as a stopped run would. A second request ends it at once by that
+// signal. Either way the private temporary folder and the console programs go with it.
+
+constexpr auto kGraceTime = std::chrono::seconds(2);
+// "timeout" and a shell's job control send one signal to the program and again to its
+// process group: a repeat of the same signal this soon is the same request.
+constexpr long long kRepeatNs = 500LL * 1000 * 1000;
+
+sem_t g_requestPosted;
+std::atomic<int> g_stop{0};
+std::atomic<int> g_stopSignal{0};
+std::atomic<int> g_requests{0};
+std::atomic<int> g_lastSignal{0};
+std::atomic<long long> g_lastSignalNs{0};
+std::atomic<int> g_endingSignal{0};
+std::atomic<bool> g_runEnded{false};
+// Held by the watcher once it ends the program, so that the run cannot save or exit
+// with a status of its own meanwhile.
+std::mutex g_ending;
+// Written by the watcher, made before any signal can come: no allocation there.
+std::string g_stuckTerm, g_stuckInt;
+
+long long MonotonicNs() {
+  timespec ts{};
+  clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<long long>(ts.tv_sec) * 1000000000LL + ts.tv_nsec;
+}
+
+extern "C" void OnStopRequest(int sig) {
+  const int savedErrno = errno;
+  const long long now = MonotonicNs();
+  const bool repeat = g_lastSignal.load() == sig && now - g_lastSignalNs.load() < kRepeatNs;
+  g_lastSignal.store(sig);
+  g_lastSignalNs.store(now);
+  if (!repeat) {
+    if (g_requests.fetch_add(1) == 0) {
+      g_stopSignal.store(sig);
+      g_stop.store(1);
+    } else {
+      g_endingSignal.store(sig);
+    }
+    sem_post(&g_requestPosted);
+  }
+  errno = savedErrno;
+}
+
+void EndChildrenAndTemp() {
+  plat::Process::KillAllChildren();
+  plat::RemoveProcessTempDir();
+}
+
+bool WaitPostedFor(std::chrono::nanoseconds grace) {
+  timespec until{};
+  clock_gettime(CLOCK_REALTIME, &until);
+  const long long ns = until.tv_nsec + grace.count();
+  until.tv_sec += static_cast<time_t>(ns / 1000000000LL);
+  until.tv_nsec = static_cast<long>(ns % 1000000000LL);
+  for (;;) {
+    if (sem_timedwait(&g_requestPosted, &until) == 0) return true;
+    if (errno != EINTR) return false;
+  }
+}
+
+void WatchStopRequests() {
+  while (sem_wait(&g_requestPosted) != 0 && errno == EINTR) {
+  }
+  if (WaitPostedFor(kGraceTime)) {
+    const int sig = g_endingSignal.load() ? g_endingSignal.load() : SIGTERM;
+    g_ending.lock();
+    EndChildrenAndTemp();
+    std::signal(sig, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    std::raise(sig);
+    ::_exit(128 + sig);
+  }
+  g_ending.lock();
+  if (g_runEnded.load()) {
+    g_ending.unlock();
+    return;
+  }
+  // Only plain writes: the command thread may hold any lock.
+  const std::string& line = g_stopSignal.load() == SIGINT ? g_stuckInt : g_stuckTerm;
+  if (::write(STDERR_FILENO, line.data(), line.size()) < 0) {
+  }
+  EndChildrenAndTemp();
+  ::_exit(1);
+}
+
+const char* SignalName(int sig) { return sig == SIGINT ? "SIGINT" : "SIGTERM"; }
+
+std::string NotSaved(const std::string& drawing) {
+  return drawing.empty() ? "nothing was saved." : "the drawing " + drawing + " was not saved.";
+}
+
+void InstallStopRequests(const std::string& drawing) {
+  for (int sig : {SIGTERM, SIGINT})
+    (sig == SIGINT ? g_stuckInt : g_stuckTerm) = std::string("QuorHost: stopped by ") + SignalName(sig) +
+                                                  "; a command did not end, " + NotSaved(drawing) + "\n";
+  sem_init(&g_requestPosted, 0, 0);
+  std::thread(&WatchStopRequests).detach();
+  struct sigaction sa {};
+  sa.sa_handler = &OnStopRequest;
+  sigemptyset(&sa.sa_mask);
+  sa.sa_flags = SA_RESTART;
+  sigaction(SIGINT, &sa, nullptr);
+  sigaction(SIGTERM, &sa, nullptr);
+}
+
+// The run is over as far as the watcher goes: from here on the program ends by itself.
+void RunEnded() {
+  std::lock_guard<std::mutex> lock(g_ending);
+  g_runEnded.store(true);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   std::string script, drawing;
+  std::vector<std::string> loads;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--help" || a == "-h" || a == "-help" || a == "/help" || a == "/?") {
@@ -89,6 +229,9 @@ int main(int argc, char** argv) {
     if (a == "--script" || a == "-script" || a == "/script") {
       if (i + 1 >= argc) return UsageError("--script needs a command script");
       script = argv[++i];
+    } else if (a == "--load" || a == "-load") {
+      if (i + 1 >= argc) return UsageError("--load needs a module");
+      loads.push_back(argv[++i]);
     } else if (a.size() > 1 && a[0] == '-') {
       return UsageError("unknown option " + a);
     } else if (drawing.empty()) {
@@ -111,7 +254,12 @@ int main(int argc, char** argv) {
     const std::string path = drawing.empty() ? std::string() : Absolute(drawing);
     return run(argc, argv, path.c_str());
   }
+  // The user's load list is the user's even when this run keeps settings of its own.
+  std::vector<std::string> modules = cadhost::LoadListModules();
+  modules.insert(modules.end(), loads.begin(), loads.end());
   PrivateFolders();
+  if (!drawing.empty()) drawing = Absolute(drawing);
+  InstallStopRequests(drawing);
 
   std::string text;
   if (!plat::ReadWholeFile(script, text)) {
@@ -133,9 +281,17 @@ int main(int argc, char** argv) {
     cadhost::Host& h;
     ~KeepSettings() { cadhost::SaveSessionSettings(h); }
   } keep{host};
+  host.SetStopFlag(&g_stop);
 
+  // The plug-ins come before the drawing, so that their objects in it are read as
+  // themselves.
+  if (!cadhost::LoadStartupModules(host, modules)) {
+    RunEnded();
+    std::fprintf(stderr, "QuorHost: %s\n",
+                 drawing.empty() ? "nothing was run." : ("the drawing " + drawing + " was not changed.").c_str());
+    return 1;
+  }
   if (!drawing.empty()) {
-    drawing = Absolute(drawing);
     if (Exists(drawing)) {
       if (acDocManager->appContextOpenDocument(drawing.c_str()) != Acad::eOk) {
         std::fprintf(stderr, "QuorHost: the drawing %s was not changed.\n", drawing.c_str());
@@ -151,6 +307,11 @@ int main(int argc, char** argv) {
 
   host.Input().AddScriptText(text);
   host.RunUntilIdle();
+  RunEnded();
+  if (g_stop.load()) {
+    std::fprintf(stderr, "QuorHost: stopped by %s; %s\n", SignalName(g_stopSignal.load()), NotSaved(drawing).c_str());
+    return 1;
+  }
   if (host.Failures() > 0) {
     std::fprintf(stderr, "QuorHost: the script failed; %s\n",
                  drawing.empty() ? "nothing was saved." : ("the drawing " + drawing + " was not saved.").c_str());
@@ -165,6 +326,11 @@ int main(int argc, char** argv) {
         return 1;
       }
     }
+  }
+  if (g_stop.load()) {
+    // Too late to stop anything: the drawing was saved whole.
+    std::fprintf(stderr, "QuorHost: stopped by %s after the drawing was saved.\n", SignalName(g_stopSignal.load()));
+    return 1;
   }
   return 0;
 }

@@ -14,6 +14,10 @@ namespace cadhosttest {
 // Where the build puts the plug-in modules the tests load.
 inline const std::string kModules = CADHOST_TEST_MODULE_DIR;
 #endif
+#ifdef CADHOST_STAGED_MODULE_DIR
+// The test modules that lie inside the staged install tree's module folder.
+inline const std::string kStagedModules = CADHOST_STAGED_MODULE_DIR;
+#endif
 
 inline AcDbDatabase* Db() { return acdbHostApplicationServices()->workingDatabase(); }
 

@@ -125,6 +125,8 @@ void CRichEditBaseCtrl::GetRTF(std::vector<std::uint8_t>& a, bool bRTF) const {
 
 void CRichEditBaseCtrl::ReplaceContent(const std::string& bytes) {
   QTextDocument* doc = document();
+  m_bReplacing = true;
+  m_nPendingNotify = 0;
   doc->setUndoRedoEnabled(false);
   QTextEdit::clear();
   if (LooksLikeRtf(bytes)) {
@@ -142,6 +144,13 @@ void CRichEditBaseCtrl::ReplaceContent(const std::string& bytes) {
   QTextCursor c(doc);
   c.movePosition(QTextCursor::Start);
   setTextCursor(c);
+  m_bReplacing = false;
+  // One notice for the whole replacement, now that the document is whole again.
+  if (m_nPendingNotify) {
+    const int code = m_nPendingNotify;
+    m_nPendingNotify = 0;
+    Notify(code);
+  }
 }
 
 bool CRichEditBaseCtrl::SetRTF(const std::string& s) {
@@ -423,6 +432,10 @@ int CRichEditBaseCtrl::Undo() { return CTextDocument(this).Undo(); }
 int CRichEditBaseCtrl::Redo() { return CTextDocument(this).Redo(); }
 
 void CRichEditBaseCtrl::Notify(int nCode) {
+  if (m_bReplacing) {
+    m_nPendingNotify = nCode;
+    return;
+  }
   if (onCommand) onCommand(CResizingDialog::GetDlgCtrlID(this), nCode);
 }
 

@@ -339,3 +339,28 @@ TEST_F(UrlRichEdit, RulerParagraphFormatsAndNotices) {
 }
 
 }  // namespace
+
+namespace {
+
+// Loading new content tells its handler once, when the new text is there: a handler that
+// makes cursors on the document must not run while the document is being cleared.
+TEST_F(UrlRichEdit, ReplacedContentIsNoticedOnceWhenItIsWhole) {
+  for (const std::string& content : {std::string("plain text (1)"), std::string("{\\rtf1\\ansi rich \\b text\\b0}")}) {
+    CUrlRichEditCtrl e;
+    e.setPlainText("old content");
+    std::vector<std::string> seen;
+    e.onCommand = [&](int, int code) {
+      if (code != CRichEditBaseCtrl::EN_CHANGE) return;
+      QTextCursor c(e.document());
+      c.movePosition(QTextCursor::End);
+      seen.push_back(e.toPlainText().toStdString());
+    };
+    EXPECT_TRUE(e.SetRTF(content));
+    ASSERT_EQ(seen.size(), 1u) << content;
+    EXPECT_EQ(seen[0], e.toPlainText().toStdString());
+    EXPECT_NE(seen[0], "old content");
+    EXPECT_FALSE(seen[0].empty());
+  }
+}
+
+}  // namespace

@@ -65,17 +65,22 @@ class QUORFRAME_EXPORT QcsArray : public std::vector<QcsItem> {
   static std::string GetQcsListFile();
 
   // Carries out a store action on package key: "open" (also ""), "down", "update",
-  // "uninstall"; any other mode saves a copy of the zip file. nextUrl receives the page
-  // to show next. False when the key is unknown or invalid, or the action failed
-  // (reported through the message hook; nothing is then changed).
+  // "uninstall" or "save" (a copy of the zip file where the person chooses); any other
+  // mode is refused. nextUrl receives the page to show next. False when the key is
+  // unknown or invalid, the mode unknown, or the action failed (reported through the
+  // message hook; the package folder, the store's files and the list are then as they
+  // were).
   static bool DownQcStore(const std::string& key, const std::string& zipName, std::string& nextUrl,
                           const std::string& mode);
 
   // Copies srcDir + name to dstDir + name, first keeping an existing target in
   // backupDir. mode 5 leaves an existing target alone; any other becomes 3 (replace).
+  // 0 for a name that leaves the folders, or when the file or its backup could not be
+  // copied (a target whose backup failed is left as it was).
   static int CopyBackupFile(const std::string& name, const std::string& srcDir,
                             const std::string& dstDir, const std::string& backupDir, int mode);
-  // The same for every file below srcDir matching pattern, folders included.
+  // The same for every file below srcDir matching pattern, folders included; failed
+  // receives the targets not copied (or not replaced, their backup having failed).
   static int CopyBackupFile(std::vector<std::string>& failed, std::vector<std::string>& copied,
                             const std::string& srcDir, const std::string& dstDir,
                             const std::string& backupDir, int mode, const std::string& pattern);

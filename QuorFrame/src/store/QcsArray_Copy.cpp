@@ -34,18 +34,14 @@ int QcsArray::CopyBackupFile(const std::string& name, const std::string& srcDir,
   const std::string target = dstDir + name;
   std::error_code ec;
   const bool exists = fs::exists(fs::symlink_status(target, ec));
+  if (exists && mode == 5) return mode;
+  // A file is replaced only once its copy is kept.
   if (!backupDir.empty() && exists) {
     fs::create_directory(backupDir, ec);
-    CopyOver(target, backupDir + name);
+    if (!CopyOver(target, backupDir + name)) return 0;
   }
-  if (exists) {
-    if (mode == 5) return mode;
-    if (mode != 3) mode = 3;
-  } else if (mode != 5 && mode != 3) {
-    mode = 3;
-  }
-  CopyOver(srcDir + name, target);
-  return mode;
+  if (mode != 5) mode = 3;
+  return CopyOver(srcDir + name, target) ? mode : 0;
 }
 
 int QcsArray::CopyBackupFile(std::vector<std::string>& failed, std::vector<std::string>& copied,
@@ -77,14 +73,16 @@ int QcsArray::CopyBackupFile(std::vector<std::string>& failed, std::vector<std::
     if (name == "QuorSetup.exe" || name == "$.UpDateReadme.txt") continue;
     const std::string target = dst + name;
     const bool exists = fs::exists(fs::symlink_status(target, ec));
+    if (exists && mode == 5) continue;
+    // A file is replaced only once its copy is kept.
     if (!backup.empty() && exists) {
       fs::create_directory(backup, ec);
-      if (!CopyOver(target, backup + name)) failed.push_back(target);
+      if (!CopyOver(target, backup + name)) {
+        failed.push_back(target);
+        continue;
+      }
     }
-    if (exists) {
-      if (mode == 5) continue;
-      if (mode != 3) mode = 3;
-    }
+    if (exists && mode != 3) mode = 3;
     if (CopyOver(src + name, target))
       copied.push_back(target);
     else

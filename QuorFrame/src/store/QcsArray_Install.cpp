@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "QuorFrame/CHttpFetch.h"
@@ -27,7 +28,10 @@
 
 namespace fs = std::filesystem;
 
+// The helpers have a namespace of their own: in a unity batch, file-local names of the
+// sources beside this one share the anonymous namespace.
 namespace {
+namespace storeinstall {
 
 using qcstore::kCaption;
 constexpr int kMaxEntries = 10000;
@@ -122,11 +126,13 @@ bool Unpack(const std::string& zip, const std::string& stage, std::vector<std::s
           " MB），超过允许的大小（设置 UnzipLimitMB）或剩余磁盘空间";
     ok = false;
   }
-  for (std::size_t k = 0; ok && k < items.size(); ++k) {
-    const Item& it = items[k];
+  for (const Item& it : items) {
+    if (!ok) break;
     std::error_code ec;
-    fs::create_directories(it.folder ? fs::path(it.path) : fs::path(it.path).parent_path(), ec);
-    if (!plat::IsInsideFolder(stage, it.path) || UnzipItem(h, it.index, it.path, 0, ZIP_FILENAME) != ZR_OK) {
+    const fs::path folder = it.folder ? fs::path(it.path) : fs::path(it.path).parent_path();
+    fs::create_directories(folder, ec);
+    if (ec || !plat::IsInsideFolder(stage, it.path) ||
+        UnzipItem(h, it.index, it.path, 0, ZIP_FILENAME) != ZR_OK) {
       why = "无法解压 " + it.name;
       ok = false;
       break;
@@ -141,42 +147,107 @@ bool Unpack(const std::string& zip, const std::string& stage, std::vector<std::s
     }
     // Read-only items would stop the swap and a later update.
     struct stat st;
-    if (!it.folder && ::lstat(it.path.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR))
-      ::chmod(it.path.c_str(), (st.st_mode & 07777) | S_IWUSR);
+    if (!it.folder && ::lstat(it.path.c_str(), &st) == 0 && !(st.st_mode & S_IWUSR) &&
+        ::chmod(it.path.c_str(), (st.st_mode & 07777) | S_IWUSR) != 0) {
+      why = "无法解压 " + it.name;
+      ok = false;
+      break;
+    }
   }
   CloseZipU(h);
   return ok;
 }
 
-bool CopyFileOver(const fs::path& from, const fs::path& to) {
+// ---- file operations; each says whether it did what it was asked ----
+
+bool IsThere(const fs::path& p) {
   std::error_code ec;
-  fs::create_directories(to.parent_path(), ec);
-  if (fs::is_symlink(fs::symlink_status(to, ec))) fs::remove(to, ec);
-  return fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec) && !ec;
+  return fs::exists(fs::symlink_status(p, ec));
 }
 
-// Moves a file, across file systems too.
-bool MoveFile(const fs::path& from, const fs::path& to) {
+bool IsFolder(const fs::path& p) {
   std::error_code ec;
-  fs::create_directories(to.parent_path(), ec);
-  if (fs::is_symlink(fs::symlink_status(to, ec))) fs::remove(to, ec);
-  fs::rename(from, to, ec);
-  if (!ec) return true;
-  if (!CopyFileOver(from, to)) return false;
-  fs::remove(from, ec);
+  return fs::is_directory(fs::symlink_status(p, ec));
+}
+
+// A file or a link: what a release's item or a kept copy can be.
+bool IsFileOrLink(const fs::path& p) {
+  std::error_code ec;
+  const fs::file_status st = fs::symlink_status(p, ec);
+  return fs::is_regular_file(st) || fs::is_symlink(st);
+}
+
+// Removes the file or link at p; true when nothing is there afterwards.
+bool RemoveFile(const fs::path& p) {
+  if (!IsThere(p)) return true;
+  if (IsFolder(p)) return false;
+  std::error_code ec;
+  fs::remove(p, ec);
+  return !ec;
+}
+
+// Makes folder and the parents it lacks, appending those it made to made, outermost first.
+bool MakeFolders(fs::path folder, std::vector<fs::path>& made) {
+  if (!folder.has_filename()) folder = folder.parent_path();  // the "/" at the end
+  std::error_code ec;
+  if (fs::is_directory(folder, ec)) return true;
+  if (folder.parent_path() == folder || !MakeFolders(folder.parent_path(), made)) return false;
+  if (!fs::create_directory(folder, ec)) return !ec && fs::is_directory(folder, ec);
+  made.push_back(folder);
   return true;
 }
 
-// Removes folder and the empty folders below it, deepest first; folders holding files stay.
-void RemoveEmptyTree(const fs::path& folder) {
+// Copies the file or link at from over what is at to (a file or link), making to's folder.
+bool CopyItem(const fs::path& from, const fs::path& to) {
   std::error_code ec;
-  if (!fs::is_directory(fs::symlink_status(folder, ec))) return;
+  fs::create_directories(to.parent_path(), ec);
+  if (ec || IsFolder(to)) return false;
+  if (fs::is_symlink(fs::symlink_status(from, ec))) {
+    if (!RemoveFile(to)) return false;
+    fs::copy_symlink(from, to, ec);
+    return !ec;
+  }
+  // A link at to is replaced, never followed.
+  if (fs::is_symlink(fs::symlink_status(to, ec)) && !RemoveFile(to)) return false;
+  return fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec) && !ec;
+}
+
+// Moves a file into a folder that exists, across file systems too. On failure to may be
+// left in part.
+bool MoveItem(const fs::path& from, const fs::path& to) {
+  std::error_code ec;
+  if (IsFolder(to) || (fs::is_symlink(fs::symlink_status(to, ec)) && !RemoveFile(to)))
+    return false;
+  fs::rename(from, to, ec);
+  if (!ec) return true;
+  if (ec != std::errc::cross_device_link) return false;
+  return CopyItem(from, to) && RemoveFile(from);
+}
+
+// Removes folder and the empty folders below it, deepest first, appending each removed
+// one to removed. Folders that hold files stay: they are the user's.
+void RemoveEmptyTree(const fs::path& folder, std::vector<fs::path>& removed) {
+  std::error_code ec;
+  if (!IsFolder(folder)) return;
   std::vector<fs::path> dirs{folder};
   for (fs::recursive_directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
     if (fs::is_directory(it->symlink_status(ec))) dirs.push_back(it->path());
   std::sort(dirs.begin(), dirs.end(),
             [](const fs::path& a, const fs::path& b) { return a.string() > b.string(); });
-  for (const fs::path& d : dirs) fs::remove(d, ec);  // fails (and stays) when not empty
+  for (const fs::path& d : dirs)
+    if (fs::remove(d, ec)) removed.push_back(d);
+}
+
+// Removes the store's own working files of an action; a note for the message about those
+// that stay.
+std::string Discard(const std::vector<std::string>& paths) {
+  std::string note;
+  for (const std::string& p : paths) {
+    std::error_code ec;
+    fs::remove_all(p, ec);
+    if (ec || IsThere(p)) note += "\n未能删除临时文件：" + p;
+  }
+  return note;
 }
 
 std::string NowStamp() {
@@ -190,41 +261,122 @@ std::string TitleOf(const std::string& zipName) {
   return dot == std::string::npos ? t : t.substr(0, dot);
 }
 
-// A history folder for this action, never one an earlier action used.
-std::string BackupFolder(const std::string& title, const std::string& ver) {
+// A fresh history folder for one action (ending in "/"), made here so that no other
+// action takes it, in this second or from another process. Empty when none can be made.
+std::string ClaimHistoryFolder(const std::string& title, const std::string& ver) {
   const std::string base = QcsArray::GetQcsHistory() + title + ver + NowStamp();
-  std::string b = base + "/";
-  std::error_code ec;
-  for (int n = 1; fs::exists(b, ec); ++n) b = base + "-" + std::to_string(n) + "/";
-  return b;
+  for (int n = 0; n < 1000; ++n) {
+    const std::string folder = n == 0 ? base : base + "-" + std::to_string(n);
+    std::error_code ec;
+    if (fs::create_directory(folder, ec)) return folder + "/";
+    if (!IsThere(folder)) return std::string();
+  }
+  return std::string();
 }
 
-// The installed release's files and folders that lie inside the package folder R, made
-// relative to it. Entries that would leave R are dropped (and never touched).
+// Where a replaced download is kept: a name no earlier one has.
+std::string HistoryZipName(const std::string& title, const std::string& ver) {
+  const std::string base = QcsArray::GetQcsHistorySetup() + title + ver;
+  std::string name = base + ".zip";
+  for (int n = 1; IsThere(name); ++n) name = base + "-" + std::to_string(n) + ".zip";
+  return name;
+}
+
+// The installed release's files and folders that lie inside the package folder, made
+// relative to it. Entries that would leave it are dropped (and never touched).
 std::vector<std::string> InstalledBelow(const std::vector<std::string>& files,
-                                        const std::string& R) {
+                                        const std::string& packageFolder) {
   std::vector<std::string> rel;
   for (const std::string& f : files) {
     if (f.empty()) continue;
-    const std::string r = RelativeBelow(R, f);
-    if (!r.empty() && plat::IsInsideFolder(R, R + r)) rel.push_back(r);
+    const std::string r = RelativeBelow(packageFolder, f);
+    if (!r.empty() && plat::IsInsideFolder(packageFolder, packageFolder + r)) rel.push_back(r);
   }
   return rel;
 }
 
-// Keeps a copy in B of every file of rel that exists in R. False when one cannot be kept.
-bool BackUp(const std::vector<std::string>& rel, const std::string& R, const std::string& B,
-            std::vector<std::string>& kept) {
-  for (const std::string& r : rel) {
-    if (IsFolderName(r)) continue;
-    std::error_code ec;
-    const fs::file_status st = fs::symlink_status(R + r, ec);
-    if (!fs::is_regular_file(st)) continue;
-    if (!CopyFileOver(R + r, B + r)) return false;
-    kept.push_back(r);
+// Replaces the installed release's items in the package folder by a new release's,
+// unpacked in stage (none for an uninstall). Every file it replaces or removes is first
+// copied into the action's history folder, and Undo puts the package folder back as it
+// was: the user's files are never lost to a failed action.
+class ReleaseSwap {
+ public:
+  ReleaseSwap(std::string packageFolder, std::string stage, std::string history)
+      : root_(std::move(packageFolder)), stage_(std::move(stage)), history_(std::move(history)) {}
+
+  // False, naming the item that stopped it in failed, when the swap did not complete.
+  bool Run(const std::vector<std::string>& oldItems, const std::vector<std::string>& newItems,
+           std::string& failed) {
+    std::vector<std::string> affected;
+    for (const std::string& r : oldItems)
+      if (!IsFolderName(r)) affected.push_back(r);
+    for (const std::string& n : newItems)
+      if (!IsFolderName(n)) affected.push_back(n);
+    std::set<std::string> kept;
+    for (const std::string& r : affected) {
+      if (kept.count(r) || !IsFileOrLink(root_ + r)) continue;
+      if (!CopyItem(root_ + r, history_ + r)) return failed = r, false;
+      kept_.push_back(r);
+      kept.insert(r);
+    }
+    // Only what has a copy is ever removed.
+    const std::set<std::string> incoming(newItems.begin(), newItems.end());
+    for (const std::string& r : oldItems) {
+      if (IsFolderName(r) || incoming.count(r) || !kept.count(r)) continue;
+      if (!RemoveFile(root_ + r)) return failed = r, false;
+    }
+    for (const std::string& n : newItems) {
+      const std::string to = root_ + n;
+      if (!plat::IsInsideFolder(root_, to)) return failed = n, false;
+      if (IsFolderName(n)) {
+        if (!MakeFolders(to, made_)) return failed = n, false;
+        continue;
+      }
+      if (!MakeFolders(fs::path(to).parent_path(), made_)) return failed = n, false;
+      placed_.push_back(n);
+      if (!MoveItem(stage_ + n, to)) return failed = n, false;
+    }
+    return true;
   }
-  return true;
-}
+
+  // Removes the folders of the old release that the new one has not, when empty.
+  void DropFolders(const std::vector<std::string>& oldItems,
+                   const std::vector<std::string>& newItems) {
+    std::vector<std::string> folders;
+    for (const std::string& r : oldItems)
+      if (IsFolderName(r) && !ContainsNoCase(newItems, r)) folders.push_back(r);
+    std::sort(folders.rbegin(), folders.rend());
+    for (const std::string& f : folders) RemoveEmptyTree(root_ + f, dropped_);
+  }
+
+  // Puts back what Run and DropFolders changed; false when something could not be.
+  bool Undo() {
+    bool ok = true;
+    // A folder where a new file was to go is the user's: the move never replaced it.
+    for (auto n = placed_.rbegin(); n != placed_.rend(); ++n)
+      if (!IsFolder(root_ + *n)) ok = RemoveFile(root_ + *n) && ok;
+    for (auto f = made_.rbegin(); f != made_.rend(); ++f) {
+      std::error_code ec;
+      fs::remove(*f, ec);
+      ok = ok && !ec;
+    }
+    for (const std::string& r : kept_) ok = CopyItem(history_ + r, root_ + r) && ok;
+    for (auto f = dropped_.rbegin(); f != dropped_.rend(); ++f) {
+      std::error_code ec;
+      fs::create_directory(*f, ec);
+      ok = ok && IsFolder(*f);
+    }
+    placed_.clear(), made_.clear(), dropped_.clear();
+    return ok;
+  }
+
+ private:
+  std::string root_, stage_, history_;
+  std::vector<std::string> kept_;  // copied into the history before anything changed
+  std::vector<std::string> placed_;  // new files moved in, the last perhaps in part
+  std::vector<fs::path> made_;     // folders made for new items, outermost first
+  std::vector<fs::path> dropped_;  // empty folders removed, deepest first
+};
 
 struct Download {
   bool ok = false;
@@ -293,6 +445,246 @@ bool SaveCopy(const std::string& key, const std::string& zipName) {
   return true;
 }
 
+// What one action on a package works with.
+struct StoreAction {
+  std::string key;
+  std::string zipName;        // the package's download, as the store keeps it
+  std::string title;          // zipName without its extension: names the history entries
+  QcsArray catalogue;         // the online catalogue
+  QcsArray local;             // the installed packages
+  int localIndex = -1;        // the package's entry in local, or -1
+  QcsItem listed;             // the package's catalogue entry
+  QcsItem installed;          // what is installed of it (empty when nothing)
+  std::string packageFolder;  // where packages are unpacked
+  std::string keptZip;        // the installed release's download
+  std::vector<std::string> installedItems;  // its items, relative to packageFolder
+
+  // The newest release of the package's group later than the installed one, or -1.
+  int NewerRelease() const { return catalogue.NeedUpdateByID(key, installed.m_sVer); }
+};
+
+bool LoadAction(const std::string& key, const std::string& zipName, StoreAction& act) {
+  act.key = key;
+  if (!QcsArray::GetWebQcsList(act.catalogue)) return false;
+  QcsArray::GetLocalQcsList(act.local);
+  const int listed = act.catalogue.Find(key);
+  if (listed < 0) {
+    Tell("商店目录中没有这个包：" + key);
+    return false;
+  }
+  act.listed = act.catalogue[listed];
+  act.localIndex = act.local.Find(key);
+  if (act.localIndex >= 0) act.installed = act.local[act.localIndex];
+  // A name that is no safe file name falls back to the key, which always is.
+  act.zipName = zipName;
+  if (act.zipName.empty())
+    act.zipName = CQcStoreSite::IsValidZipName(act.listed.m_sName + ".zip")
+                      ? act.listed.m_sName + ".zip"
+                      : key + ".zip";
+  act.title = TitleOf(act.zipName);
+  act.packageFolder = STDGlobeInfo()->GetDownload();
+  act.keptZip = QcsArray::GetQcsDownLoad() + act.zipName;
+  act.installedItems = InstalledBelow(act.installed.m_aFile, act.packageFolder);
+  return true;
+}
+
+// Moves the installed release's download into the history; retired receives where it
+// went (empty when there was none).
+bool RetireKeptZip(const StoreAction& act, std::string& retired) {
+  retired.clear();
+  if (!IsThere(act.keptZip)) return true;
+  const std::string to = HistoryZipName(act.title, act.installed.GetValidPathVer());
+  if (!IsFolder(fs::path(to).parent_path()) || !MoveItem(act.keptZip, to)) return false;
+  retired = to;
+  return true;
+}
+
+bool PutBackKeptZip(const StoreAction& act, const std::string& retired) {
+  return retired.empty() || MoveItem(retired, act.keptZip);
+}
+
+// The history folder of an action that kept nothing is dropped.
+void DropIfEmpty(const std::string& history) {
+  std::error_code ec;
+  if (fs::is_empty(history, ec)) fs::remove(history, ec);
+}
+
+// Downloads release, checks it, unpacks it and puts it in the installed release's place,
+// recording it in the local list. On any failure nothing installed is changed.
+bool InstallRelease(StoreAction& act, QcsItem release) {
+  const std::string problem = CQcStoreSite::ServerProblem(CQcStoreSite::Server());
+  if (!problem.empty()) {
+    Tell(problem);
+    return false;
+  }
+  const std::string& name = release.m_sName;
+
+  // ---- download and check, before anything installed is touched ----
+  std::uint64_t bound = CQcStoreSite::MaxPackageBytes();
+  if (release.m_nSize >= 0)
+    bound = std::min<std::uint64_t>(bound, static_cast<std::uint64_t>(release.m_nSize) + 1);
+  const std::string download = QcsArray::GetQcsDownLoad() + "." + act.zipName + ".new";
+  if (!RemoveFile(download)) {
+    Tell("无法删除上次未完成的下载：" + download);
+    return false;
+  }
+  const std::string url = CQcStoreSite::PackageUrl(release.m_sID);
+  const Download d = Fetch(url, download, bound, name);
+  if (!d.ok) {
+    const std::string note = Discard({download});
+    if (!d.cancelled || !note.empty())
+      Tell("下载 “" + name + "” 失败，已安装的版本保持不变。\n" + url + note);
+    return false;
+  }
+  if (!CAutoUpdater::VerifyFile(download, release.m_nSize, release.m_sSha256)) {
+    Tell("下载的 “" + name + "” 与商店目录公布的大小或 SHA-256 不符，未安装。" +
+         Discard({download}));
+    return false;
+  }
+
+  // ---- unpack into a private folder inside the store ----
+  const std::string stage = QcsArray::GetQcsCache() + "stage-" + CStringOpr::GetGUID() + "/";
+  std::vector<std::string> names;
+  std::vector<fs::path> stageFolders;
+  std::string why = "无法创建文件夹 " + stage;
+  if (!MakeFolders(stage, stageFolders) || !Unpack(download, stage, names, why)) {
+    Tell("无法安装 “" + name + "”：" + why + "。已安装的版本保持不变。" +
+         Discard({stage, download}));
+    return false;
+  }
+
+  // ---- swap, keeping what is replaced; then the download and the list ----
+  const std::string history = ClaimHistoryFolder(act.title, act.installed.GetValidPathVer());
+  if (history.empty()) {
+    Tell("无法安装 “" + name + "”：无法在商店的历史文件夹中建立备份：" +
+         QcsArray::GetQcsHistory() + "\n已安装的版本保持不变。" + Discard({stage, download}));
+    return false;
+  }
+  ReleaseSwap swap(act.packageFolder, stage, history);
+  std::string failed, retired;
+  std::string trouble;  // what went wrong after the swap
+  bool ok = swap.Run(act.installedItems, names, failed);
+  if (ok) swap.DropFolders(act.installedItems, names);
+  if (ok && !RetireKeptZip(act, retired)) {
+    ok = false;
+    trouble = "无法把原来的安装包移入历史文件夹：" + act.keptZip;
+  }
+  if (ok && !MoveItem(download, act.keptZip)) {
+    ok = false;
+    trouble = "无法保存下载的文件：" + act.keptZip;
+    if (!PutBackKeptZip(act, retired)) trouble += "\n原来的安装包在 " + retired;
+  }
+  QcsItem record = release;
+  if (ok) {
+    record.m_aFile.clear();
+    for (const std::string& n : names) record.m_aFile.push_back(act.packageFolder + n);
+    // The local list holds no published size or hash: they describe the download.
+    record.m_nSize = -1;
+    record.m_sSha256.clear();
+    QcsArray local = act.local;
+    if (act.localIndex >= 0)
+      local[act.localIndex] = record;
+    else
+      local.push_back(record);
+    if (!QcsArray::SetLocalQcsList(local)) {
+      ok = false;
+      trouble = "无法写入商店包列表：" + QcsArray::GetQcsListFile();
+      if (!RemoveFile(act.keptZip) || !PutBackKeptZip(act, retired))
+        trouble += "\n原来的安装包未能放回：" + act.keptZip;
+    } else {
+      act.local = local;
+      if (act.localIndex < 0) act.localIndex = local.GetSize() - 1;
+    }
+  }
+  if (!ok) {
+    const bool back = swap.Undo();
+    std::string text = "无法安装 “" + name + "”" +
+                       (failed.empty() ? std::string() : "（" + failed + "）") +
+                       (trouble.empty() ? std::string() : "：" + trouble);
+    if (back) {
+      text += "\n已恢复原来的版本。";
+      text += Discard({history});
+    } else {
+      text += "\n未能完全恢复原来的版本；被替换的文件保存在 " + history;
+    }
+    Tell(text + Discard({stage, download}));
+    return false;
+  }
+  DropIfEmpty(history);
+  const std::string note = Discard({stage});
+  if (!note.empty()) Tell("“" + name + "” 已安装。" + note);
+  act.installed = record;
+  act.installedItems = InstalledBelow(record.m_aFile, act.packageFolder);
+  return true;
+}
+
+// "down": installs the listed release, again when it is installed.
+bool DownPackage(StoreAction& act, std::string&) { return InstallRelease(act, act.listed); }
+
+// "update": installs the newest release of the package's group; with none newer, the
+// installed one again.
+bool UpdatePackage(StoreAction& act, std::string& nextUrl) {
+  const int newer = act.NewerRelease();
+  if (!InstallRelease(act, newer >= 0 ? act.catalogue[newer] : act.listed)) return false;
+  nextUrl = CQcStoreSite::StorePage();
+  return true;
+}
+
+// "open": installs the listed release unless it is installed and nothing newer is out,
+// then opens it.
+bool OpenPackage(StoreAction& act, std::string&) {
+  if ((act.localIndex < 0 || act.NewerRelease() >= 0) && !InstallRelease(act, act.listed))
+    return false;
+  OpenInstalled(act.installed);
+  return true;
+}
+
+// "uninstall": removes the installed release's items, keeping them in the history, and
+// its entry in the local list. On any failure every removed file is put back.
+bool UninstallPackage(StoreAction& act, std::string& nextUrl) {
+  const std::string& name = act.installed.m_sName.empty() ? act.listed.m_sName
+                                                          : act.installed.m_sName;
+  const std::string history = ClaimHistoryFolder(act.title, act.installed.GetValidPathVer());
+  if (history.empty()) {
+    Tell("无法卸载 “" + name + "”：无法在商店的历史文件夹中建立备份：" +
+         QcsArray::GetQcsHistory());
+    return false;
+  }
+  ReleaseSwap swap(act.packageFolder, std::string(), history);
+  std::string failed, retired, trouble;
+  bool ok = swap.Run(act.installedItems, {}, failed);
+  if (ok) swap.DropFolders(act.installedItems, {});
+  if (ok && !RetireKeptZip(act, retired)) {
+    ok = false;
+    trouble = "无法把安装包移入历史文件夹：" + act.keptZip;
+  }
+  if (ok) {
+    QcsArray local = act.local;
+    if (act.localIndex >= 0) local.erase(local.begin() + act.localIndex);
+    if (!QcsArray::SetLocalQcsList(local)) {
+      ok = false;
+      trouble = "无法写入商店包列表：" + QcsArray::GetQcsListFile();
+      if (!PutBackKeptZip(act, retired)) trouble += "\n安装包在 " + retired;
+    }
+  }
+  if (!ok) {
+    const bool back = swap.Undo();
+    std::string text = "无法卸载 “" + name + "”" +
+                       (failed.empty() ? std::string() : "（" + failed + "）") +
+                       (trouble.empty() ? std::string() : "：" + trouble);
+    if (back)
+      text += "\n已恢复它的文件。" + Discard({history});
+    else
+      text += "\n未能恢复它的全部文件；它们保存在 " + history;
+    Tell(text);
+    return false;
+  }
+  DropIfEmpty(history);
+  nextUrl = CQcStoreSite::StorePage();
+  return true;
+}
+
+}  // namespace storeinstall
 }  // namespace
 
 bool QcsArray::DownQcStore(const std::string& key, const std::string& zipNameIn,
@@ -300,173 +692,30 @@ bool QcsArray::DownQcStore(const std::string& key, const std::string& zipNameIn,
   nextUrl.clear();
   if (key.empty()) return false;
   if (!CQcStoreSite::IsValidKey(key)) {
-    Tell("商店包标识无效：" + key);
+    storeinstall::Tell("商店包标识无效：" + key);
     return false;
   }
-  std::string zipName = zipNameIn;
-  if (!zipName.empty() && !CQcStoreSite::IsValidZipName(zipName)) {
-    Tell("商店包文件名无效：" + zipName);
+  if (!zipNameIn.empty() && !CQcStoreSite::IsValidZipName(zipNameIn)) {
+    storeinstall::Tell("商店包文件名无效：" + zipNameIn);
     return false;
   }
   const std::string mode = modeIn.empty() ? "open" : modeIn;
-  if (mode != "open" && mode != "down" && mode != "update" && mode != "uninstall")
-    return SaveCopy(key, zipName);
-
-  QcsArray W, L;
-  if (!GetWebQcsList(W)) return false;
-  GetLocalQcsList(L);
-  const int w = W.Find(key);
-  if (w < 0) {
-    Tell("商店目录中没有这个包：" + key);
+  if (mode == "save") return storeinstall::SaveCopy(key, zipNameIn);
+  using Run = bool (*)(storeinstall::StoreAction&, std::string&);
+  static const struct {
+    const char* mode;
+    Run run;
+  } kActions[] = {{"open", &storeinstall::OpenPackage},
+                  {"down", &storeinstall::DownPackage},
+                  {"update", &storeinstall::UpdatePackage},
+                  {"uninstall", &storeinstall::UninstallPackage}};
+  Run run = nullptr;
+  for (const auto& a : kActions)
+    if (mode == a.mode) run = a.run;
+  if (!run) {
+    storeinstall::Tell("未知的商店操作 “" + mode + "”，什么也没有做。");
     return false;
   }
-  QcsItem web = W[w];
-  const int j = L.Find(key);
-  QcsItem inst = j >= 0 ? L[j] : QcsItem();
-  // A name that is no safe file name falls back to the key, which always is.
-  if (zipName.empty())
-    zipName =
-        CQcStoreSite::IsValidZipName(web.m_sName + ".zip") ? web.m_sName + ".zip" : key + ".zip";
-  const int k = W.NeedUpdateByID(key, inst.m_sVer);
-  std::string packageKey = key;
-  if (mode == "update" && k != -1) {
-    web = W[k];
-    packageKey = web.m_sID;
-  }
-  const std::string R = STDGlobeInfo()->GetDownload();
-  const std::string title = TitleOf(zipName);
-  const std::string Z = GetQcsDownLoad() + zipName;
-  const std::vector<std::string> oldRel = InstalledBelow(inst.m_aFile, R);
-  std::error_code ec;
-
-  if (mode == "uninstall") {
-    const std::string B = BackupFolder(title, inst.GetValidPathVer());
-    std::vector<std::string> kept;
-    if (!BackUp(oldRel, R, B, kept)) {
-      Tell("无法备份 “" + inst.m_sName + "” 的文件，未卸载。");
-      return false;
-    }
-    if (fs::exists(fs::symlink_status(Z, ec)))
-      fs::rename(Z, GetQcsHistorySetup() + title + inst.GetValidPathVer() + ".zip", ec);
-    for (const std::string& r : oldRel)
-      if (!IsFolderName(r) && !fs::is_directory(fs::symlink_status(R + r, ec)))
-        fs::remove(R + r, ec);
-    std::vector<std::string> dirs;
-    for (const std::string& r : oldRel)
-      if (IsFolderName(r)) dirs.push_back(r);
-    std::sort(dirs.rbegin(), dirs.rend());
-    for (const std::string& d : dirs) RemoveEmptyTree(R + d);
-    if (j >= 0) L.erase(L.begin() + j);
-    if (!SetLocalQcsList(L)) {
-      Tell("无法写入商店包列表：" + GetQcsListFile());
-      return false;
-    }
-    nextUrl = CQcStoreSite::StorePage();
-    return true;
-  }
-
-  if (!(k == -1 && mode == "open")) {
-    // ---- download and check, before anything installed is touched ----
-    const std::string problem = CQcStoreSite::ServerProblem(CQcStoreSite::Server());
-    if (!problem.empty()) {
-      Tell(problem);
-      return false;
-    }
-    std::uint64_t bound = CQcStoreSite::MaxPackageBytes();
-    if (web.m_nSize >= 0)
-      bound = std::min<std::uint64_t>(bound, static_cast<std::uint64_t>(web.m_nSize) + 1);
-    const std::string fresh = GetQcsDownLoad() + "." + zipName + ".new";
-    fs::remove(fresh, ec);
-    const std::string url = CQcStoreSite::PackageUrl(packageKey);
-    const Download d = Fetch(url, fresh, bound, web.m_sName);
-    if (!d.ok) {
-      fs::remove(fresh, ec);
-      if (!d.cancelled) Tell("下载 “" + web.m_sName + "” 失败，已安装的版本保持不变。\n" + url);
-      return false;
-    }
-    if (!CAutoUpdater::VerifyFile(fresh, web.m_nSize, web.m_sSha256)) {
-      fs::remove(fresh, ec);
-      Tell("下载的 “" + web.m_sName + "” 与商店目录公布的大小或 SHA-256 不符，未安装。");
-      return false;
-    }
-    if (fs::exists(fs::symlink_status(Z, ec)))
-      fs::rename(Z, GetQcsHistorySetup() + title + inst.GetValidPathVer() + ".zip", ec);
-    fs::rename(fresh, Z, ec);
-    if (ec) {
-      fs::remove(fresh, ec);
-      Tell("无法保存下载的文件：" + Z);
-      return false;
-    }
-
-    // ---- unpack into a private folder inside the store ----
-    const std::string stage = GetQcsCache() + "stage-" + CStringOpr::GetGUID() + "/";
-    fs::create_directories(stage, ec);
-    std::vector<std::string> names;
-    std::string why;
-    if (!Unpack(Z, stage, names, why)) {
-      fs::remove_all(stage, ec);
-      Tell("无法安装 “" + web.m_sName + "”：" + why + "。已安装的版本保持不变。");
-      return false;
-    }
-
-    // ---- swap: keep what is replaced, move the new release in, undo on failure ----
-    const std::string B = BackupFolder(title, inst.GetValidPathVer());
-    std::vector<std::string> affected = oldRel;
-    for (const std::string& n : names)
-      if (!IsFolderName(n)) affected.push_back(n);
-    std::vector<std::string> kept;
-    bool ok = BackUp(affected, R, B, kept);
-    std::vector<std::string> moved;
-    std::string failedName;
-    if (ok) {
-      const std::set<std::string> incoming(names.begin(), names.end());
-      for (const std::string& r : oldRel)
-        if (!IsFolderName(r) && !incoming.count(r) &&
-            !fs::is_directory(fs::symlink_status(R + r, ec)))
-          fs::remove(R + r, ec);
-      for (const std::string& n : names) {
-        if (IsFolderName(n)) {
-          if (plat::IsInsideFolder(R, R + n)) fs::create_directories(R + n, ec);
-          continue;
-        }
-        if (!plat::IsInsideFolder(R, R + n) || !MoveFile(stage + n, R + n)) {
-          failedName = n;
-          ok = false;
-          break;
-        }
-        moved.push_back(n);
-      }
-    }
-    if (!ok) {
-      for (const std::string& n : moved) fs::remove(R + n, ec);
-      for (const std::string& r : kept) CopyFileOver(B + r, R + r);
-      fs::remove_all(stage, ec);
-      Tell("无法安装 “" + web.m_sName + "”" +
-           (failedName.empty() ? std::string() : "（" + failedName + "）") +
-           "，已恢复原来的版本。");
-      return false;
-    }
-    for (const std::string& r : oldRel)
-      if (IsFolderName(r) && !ContainsNoCase(names, r)) RemoveEmptyTree(R + r);
-    fs::remove_all(stage, ec);
-
-    web.m_aFile.clear();
-    for (const std::string& n : names) web.m_aFile.push_back(R + n);
-    // The local list holds no published size or hash: they describe the download.
-    web.m_nSize = -1;
-    web.m_sSha256.clear();
-    if (j >= 0)
-      L[j] = web;
-    else
-      L.push_back(web);
-    if (!SetLocalQcsList(L)) Tell("无法写入商店包列表：" + GetQcsListFile());
-    inst = web;
-  }
-
-  if (mode == "update") {
-    nextUrl = CQcStoreSite::StorePage();
-    return true;
-  }
-  if (mode == "open") OpenInstalled(inst);
-  return true;
+  storeinstall::StoreAction act;
+  return storeinstall::LoadAction(key, zipNameIn, act) && run(act, nextUrl);
 }

@@ -222,6 +222,38 @@ TEST_F(MenuFile, ReadsHeaderGroupsAndButtonsAsTheFormatHasThem) {
   EXPECT_TRUE(ui.messages.empty());
 }
 
+// Files written elsewhere end their lines in LF, in a lone CR or not at all on the last
+// line: each line is read whole, whatever ends it.
+TEST_F(MenuFile, EveryLineEndEndsOneLineAndTheLastLineNeedsNone) {
+  const struct Case {
+    const char* what;
+    std::string text;
+  } cases[] = {
+      {"CR LF", "m,1\r\n***G1\r\na.qcf|A\r\nb.qcf|B\r\n***G2\r\nc.qcf|C\r\n"},
+      {"LF", "m,1\n***G1\na.qcf|A\nb.qcf|B\n***G2\nc.qcf|C\n"},
+      {"lone CR", "m,1\r***G1\ra.qcf|A\rb.qcf|B\r***G2\rc.qcf|C\r"},
+      {"no line end at the end", "m,1\r\n***G1\r\na.qcf|A\r\nb.qcf|B\r\n***G2\r\nc.qcf|C"},
+      {"lone CR, none at the end", "m,1\r***G1\ra.qcf|A\rb.qcf|B\r***G2\rc.qcf|C"},
+      {"mixed, empty lines between", "m,1\r\n***G1\ra.qcf|A\n\rb.qcf|B\r\r\n***G2\n\nc.qcf|C"},
+  };
+  for (const Case& c : cases) {
+    const std::string path = Write("ends.mni", c.text);
+    JImgMenuArray menu;
+    ASSERT_EQ(menu.LoadToolbarFile(path, 0, 0), 1) << c.what;
+    EXPECT_EQ(menu.m_sMenuName, "m") << c.what;
+    EXPECT_EQ(menu.m_nCurGroup, 1) << c.what;
+    std::vector<std::string> read;
+    for (const JImgMenuItem& g : menu) {
+      read.push_back("group " + g.m_sGroupName);
+      for (const CJButtonParam& b : g.m_aButtons) read.push_back(b.m_sName + "|" + b.m_sCaption);
+    }
+    EXPECT_EQ(read, (std::vector<std::string>{"group G1", "a.qcf|A", "b.qcf|B", "group G2",
+                                              "c.qcf|C"}))
+        << c.what;
+  }
+  EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_F(MenuFile, WithoutResolvingPathsStayAsWritten) {
   const std::string path = Write("m.mni", "m,0\r\n***G\r\n..\\x.qcf?w=1&h=2|T|2|1|0\r\n");
   JImgMenuArray menu;

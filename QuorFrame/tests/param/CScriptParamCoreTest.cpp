@@ -3,6 +3,7 @@
 // script's folder and the download address.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -99,6 +100,54 @@ TEST(ScriptParamGridPlan, PairsFillersAndSeparators) {
   EXPECT_EQ(q.vars[1].kind, CScriptParamCore::kSeparator);
   EXPECT_EQ(q.vars[2].row, 1);
   EXPECT_EQ(q.vars[2].col, 1);
+}
+
+// The ways a parameter is kept from the dialog.
+const struct Hider {
+  const char* what;
+  int type;
+  void (*hide)(JVariable&);
+} kHiders[] = {
+    {"kept in memory only", 0, [](JVariable& v) { v.m_nMemory = 5; }},
+    {"a number for the code only", 0, [](JVariable& v) { v.m_nCust = 1; }},
+    {"a text for the code only", 1, [](JVariable& v) { v.m_nCust = 1; }},
+    {"a kind-4 value without a cell", 4, [](JVariable& v) { v.m_nCust = 0; }},
+};
+
+void AddHidden(JScript& s, const Hider& h, const std::string& name, const std::string& value) {
+  AddVariable(s, h.type, name, value);
+  h.hide(s.m_variables[s.m_variables.GetSize() - 1]);
+}
+
+// Hidden parameters, between shown ones and last, take neither cells nor rows: the
+// shown ones close up as if they were not there.
+TEST(ScriptParamGridPlan, HiddenParametersTakeNoCells) {
+  for (const Hider& h : kHiders) {
+    JScript s;
+    AddVariable(s, 0, "a", "1");
+    AddHidden(s, h, "h1", "7");
+    AddVariable(s, 0, "b", "2");
+    AddVariable(s, 0, "c", "3");
+    AddHidden(s, h, "h2", "8");
+    ASSERT_TRUE(s.m_variables[1].IsHiddenInParam()) << h.what;
+    const CScriptParamCore::GridPlan p = CScriptParamCore::PlanGrid(s.m_variables, 2);
+    EXPECT_EQ(p.rows, 2) << h.what;
+    EXPECT_EQ(p.cols, 4) << h.what;
+    const int places[5][3] = {{CScriptParamCore::kPair, 0, 1},
+                              {CScriptParamCore::kSkipped, -1, -1},
+                              {CScriptParamCore::kPair, 0, 3},
+                              {CScriptParamCore::kPair, 1, 1},
+                              {CScriptParamCore::kSkipped, -1, -1}};
+    for (int i = 0; i < 5; ++i) {
+      EXPECT_EQ(p.vars[i].kind, places[i][0]) << h.what << " " << i;
+      EXPECT_EQ(p.vars[i].row, places[i][1]) << h.what << " " << i;
+      EXPECT_EQ(p.vars[i].col, places[i][2]) << h.what << " " << i;
+    }
+    ASSERT_EQ(p.fillers.size(), 1u) << h.what;
+    EXPECT_EQ(p.fillers[0].row, 1) << h.what;
+    EXPECT_EQ(p.fillers[0].firstCol, 2) << h.what;
+    EXPECT_TRUE(p.hiddenRows.empty()) << h.what;
+  }
 }
 
 TEST(ScriptParamGridPlan, GroupsHideAndGrey) {
@@ -443,6 +492,58 @@ TEST_F(ScriptParamCoreTest, UntrustedFilesDoNotRunOnOpenUnasked) {
   EXPECT_FALSE(CScriptParamCore::IsTrustedPath(dir + "/../elsewhere/x.qcf"));
 }
 
+// A relative entry would trust whatever folder the program happens to start in: it is
+// ignored, and the entries beside it still count.
+TEST_F(ScriptParamCoreTest, RelativeTrustedFoldersTrustNothing) {
+  const std::string path = SaveScript("g.qcf", {"JSetVar('x', 2)"}, {"JSetVar('x', 42)"});
+  const std::filesystem::path started = std::filesystem::current_path();
+  std::filesystem::create_directories(dir + "/sub");
+  std::filesystem::current_path(dir + "/sub");
+  struct Back {
+    std::filesystem::path to;
+    ~Back() { std::filesystem::current_path(to); }
+  } back{started};
+  const std::string other = quortest::FreshDir("param-other");
+  const struct Case {
+    std::string list;
+    bool trusted;
+  } cases[] = {
+      {".", false},
+      {"./", false},
+      {"..", false},
+      {".\\..", false},
+      {"sub/..", false},
+      {" . ; .. ", false},
+      {"~", false},
+      {other, false},
+      {". ;" + dir, true},
+      {other + ";..;" + dir + "/", true},
+  };
+  for (const Case& c : cases) {
+    Trust(c.list);
+    EXPECT_EQ(CScriptParamCore::IsTrustedPath(path), c.trusted) << c.list;
+    EXPECT_EQ(CScriptParamCore::IsTrustedPath("../g.qcf"), c.trusted) << c.list;
+  }
+  // Nor does an install folder known only relatively.
+  Trust("");
+  const std::string root = STDGlobeInfo()->m_sRootPath;
+  for (const char* relative : {".", "..", "./"}) {
+    STDGlobeInfo()->m_sRootPath = relative;
+    EXPECT_FALSE(CScriptParamCore::IsTrustedPath(path)) << relative;
+  }
+  STDGlobeInfo()->m_sRootPath = root;
+  ASSERT_FALSE(CScriptParamCore::IsTrustedPath(path));
+  EXPECT_TRUE(CScriptParamCore::IsTrustedPath(root + "runtime/x.qcf"));
+
+  // Bound in the dialog, the script asks before its setup runs.
+  Trust("..");
+  FakeDialog d;
+  ASSERT_EQ(d.SetEditScript(path, "", 0, false), 1);
+  EXPECT_EQ(X(d), "1");
+  ASSERT_EQ(ui.messages.size(), 1u);
+  EXPECT_NE(ui.messages[0].text.find(path), std::string::npos);
+}
+
 TEST_F(ScriptParamCoreTest, SaveQuestionOnlyForNamedChangedInstances) {
   FakeDialog d;
   d.m_bFileBound = 0;
@@ -526,6 +627,34 @@ TEST_F(ScriptParamCoreTest, FillLaysOutCellsAndReadsThemBack) {
   ASSERT_EQ(d.ReadGrid(), 1);
   EXPECT_EQ(d.m_script.m_variables.GetValue("b"), "22.5");
   EXPECT_EQ(d.m_script.m_variables.GetValue("c"), "changed");
+}
+
+TEST_F(ScriptParamCoreTest, HiddenParametersGetNoCellsAndKeepTheirValues) {
+  for (const Hider& h : kHiders) {
+    GridDialog d;
+    d.m_nCurCols = 1;
+    AddHidden(d.m_script, h, "h1", "42");
+    AddVariable(d.m_script, 0, "a", "1");
+    AddHidden(d.m_script, h, "h2", "43");
+    AddVariable(d.m_script, 0, "b", "2");
+    ASSERT_EQ(d.FillGrid(-1), 1) << h.what;
+    ASSERT_EQ(d.grid.GetRowCount(), 2) << h.what;
+    ASSERT_EQ(d.grid.GetColumnCount(), 2) << h.what;
+    const char* cells[2][2] = {{"a", "1"}, {"b", "2"}};
+    for (int r = 0; r < 2; ++r)
+      for (int c = 0; c < 2; ++c) EXPECT_EQ(d.grid.GetItemText(r, c, 1), cells[r][c]) << h.what;
+    // The filling of one variable places nothing for a hidden one either.
+    ASSERT_EQ(d.FillGrid(2), 1) << h.what;
+    EXPECT_EQ(d.grid.GetItemText(1, 0, 1), "b") << h.what;
+    EXPECT_EQ(d.grid.GetItemText(1, 1, 1), "2") << h.what;
+
+    d.grid.SetItemText(1, 1, "5");
+    ASSERT_EQ(d.ReadGrid(), 1) << h.what;
+    EXPECT_EQ(d.m_script.m_variables.GetValue("b"), "5") << h.what;
+    EXPECT_EQ(d.m_script.m_variables.GetValue("a"), "1") << h.what;
+    EXPECT_EQ(d.m_script.m_variables[0].GetValue(), "42") << h.what;
+    EXPECT_EQ(d.m_script.m_variables[2].GetValue(), "43") << h.what;
+  }
 }
 
 TEST_F(ScriptParamCoreTest, TickingAGroupShowsItsRowsAtOnce) {

@@ -28,6 +28,30 @@ TEST(CopyBackupFile, OneFileKeepsWhatItReplaces) {
   EXPECT_EQ(QcsArray::CopyBackupFile("../outside.txt", d + "/src/", d + "/dst/", "", 3), 0);
 }
 
+// Where the replaced file cannot be kept (a file stands where the backup folder would
+// be), it is not replaced; a new file is still copied.
+TEST(CopyBackupFile, NothingIsReplacedWithoutItsBackup) {
+  const std::string d = quortest::FreshDir("cbf-nobackup");
+  WriteFile(d + "/src/a.txt", "new");
+  WriteFile(d + "/src/b.txt", "B");
+  WriteFile(d + "/dst/a.txt", "old");
+  WriteFile(d + "/bak", "a file, no folder");
+  EXPECT_EQ(QcsArray::CopyBackupFile("a.txt", d + "/src/", d + "/dst/", d + "/bak/", 3), 0);
+  EXPECT_EQ(ReadFile(d + "/dst/a.txt"), "old");
+
+  std::vector<std::string> failed, copied;
+  EXPECT_EQ(QcsArray::CopyBackupFile(failed, copied, d + "/src", d + "/dst", d + "/bak", 3, "*.*"),
+            3);
+  EXPECT_EQ(failed, (std::vector<std::string>{d + "/dst/a.txt"}));
+  EXPECT_EQ(copied, (std::vector<std::string>{d + "/dst/b.txt"}));
+  EXPECT_EQ(ReadFile(d + "/dst/a.txt"), "old");
+  EXPECT_EQ(ReadFile(d + "/dst/b.txt"), "B");
+
+  // A source that cannot be read copies nothing and says so.
+  EXPECT_EQ(QcsArray::CopyBackupFile("gone.txt", d + "/src/", d + "/dst/", "", 3), 0);
+  EXPECT_FALSE(fs::exists(d + "/dst/gone.txt"));
+}
+
 TEST(CopyBackupFile, TreeInMode5FillsOnlyWhatIsMissing) {
   const std::string d = quortest::FreshDir("cbf-tree");
   WriteFile(d + "/src/a.txt", "A");

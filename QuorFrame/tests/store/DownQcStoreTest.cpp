@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <ctime>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -100,6 +103,192 @@ TEST_F(DownQcStore, InstallUpdateAndUninstallRoundTrip) {
   ExpectFiles({"Tools/mine.qcf"});
   EXPECT_TRUE(store.Local().empty());
   EXPECT_TRUE(store.ui.messages.empty());
+}
+
+// The new release's last item meets a folder of the user's where it would go, after its
+// other items have been moved in (one into folders of its own) and an old file removed.
+TEST_F(DownQcStore, AFailedUpdatePutsTheOldReleaseBackByteForByte) {
+  const std::string v3 = MakeZip({{"New/deep/n.qcf", "new"},
+                                  {"Tools/demo.qcf", "v3 script"},
+                                  {"Tools/menu.mni", "menu"},
+                                  {"readme.txt", "r3"},
+                                  {"zz.txt", "blocked"}});
+  store.Catalogue({Line("d1", "Demo", "2020-1-1 10:00", v1, "grp"),
+                   Line("d3", "Demo", "2020-1-1 10:02", v3, "grp")});
+  store.Package("d1", v1);
+  store.Package("d3", v3);
+  WriteFile(store.packages + "Tools/mine.qcf", "the user's own");
+  WriteFile(store.packages + "zz.txt/inside.txt", "the user's folder");
+  ASSERT_TRUE(Act("d1", "down"));
+  const std::map<std::string, std::string> before = LoopbackStore::Tree(store.packages);
+  ASSERT_EQ(before.at("Tools/demo.qcf"), "v1 script");
+  ASSERT_EQ(before.at("Tools/old.qcf"), "old");
+  const std::string keptZip = QcsArray::GetQcsDownLoad() + "demo.zip";
+  ASSERT_TRUE(ReadFile(keptZip) == v1);
+  const QcsArray local = store.Local();
+
+  EXPECT_FALSE(Act("d1", "update"));
+  EXPECT_EQ(LoopbackStore::Tree(store.packages), before);
+  EXPECT_TRUE(ReadFile(keptZip) == v1) << "the kept download changed";
+  EXPECT_EQ(LoopbackStore::FilesBelow(QcsArray::GetQcsDownLoad()),
+            (std::vector<std::string>{"demo.zip"}));
+  EXPECT_TRUE(LoopbackStore::FilesBelow(QcsArray::GetQcsCache()).empty());
+  EXPECT_TRUE(LoopbackStore::FilesBelow(QcsArray::GetQcsHistory()).empty());
+  EXPECT_EQ(store.Local(), local);
+  EXPECT_EQ(store.Local()[0].m_aFile, local[0].m_aFile);
+  ASSERT_EQ(store.ui.messages.size(), 1u);
+  EXPECT_NE(store.ui.messages[0].text.find("zz.txt"), std::string::npos)
+      << store.ui.messages[0].text;
+  EXPECT_NE(store.ui.messages[0].text.find("已恢复"), std::string::npos)
+      << store.ui.messages[0].text;
+
+  // With the way clear the same update goes through.
+  fs::remove_all(store.packages + "zz.txt");
+  store.ui.messages.clear();
+  ASSERT_TRUE(Act("d1", "update"));
+  EXPECT_EQ(ReadFile(store.packages + "Tools/demo.qcf"), "v3 script");
+  EXPECT_EQ(ReadFile(store.packages + "zz.txt"), "blocked");
+  EXPECT_TRUE(ReadFile(keptZip) == v3);
+  EXPECT_TRUE(store.ui.messages.empty());
+}
+
+// A package's folders go with it, however deep and whether or not the archive lists
+// them; folders holding the user's files, and the user's own empty ones, stay.
+TEST_F(DownQcStore, UpdateAndUninstallLeaveNoEmptyFolderOfThePackage) {
+  const std::string a = MakeZip({{"Tools/", ""},
+                                 {"Tools/sub/", ""},
+                                 {"Tools/t.qcf", "t"},
+                                 {"Deep/a/b/x.qcf", "x"},
+                                 {"Old/o/o.qcf", "o"}});
+  const std::string b = MakeZip({{"Tools/t.qcf", "t2"}, {"Deep/a/b/x.qcf", "x2"}});
+  store.Catalogue({Line("a", "Demo", "2020-1-1 10:00", a, "grp"),
+                   Line("b", "Demo", "2020-1-1 10:01", b, "grp")});
+  store.Package("a", a);
+  store.Package("b", b);
+  WriteFile(store.packages + "Tools/mine.qcf", "the user's own");
+  fs::create_directories(store.packages + "Keep");
+  using Tree = std::map<std::string, std::string>;
+
+  ASSERT_TRUE(Act("a", "down"));
+  EXPECT_EQ(LoopbackStore::Tree(store.packages),
+            (Tree{{"Deep/", ""}, {"Deep/a/", ""}, {"Deep/a/b/", ""}, {"Deep/a/b/x.qcf", "x"},
+                  {"Keep/", ""}, {"Old/", ""}, {"Old/o/", ""}, {"Old/o/o.qcf", "o"},
+                  {"Tools/", ""}, {"Tools/mine.qcf", "the user's own"}, {"Tools/sub/", ""},
+                  {"Tools/t.qcf", "t"}}));
+
+  // The new release has neither Old/ nor Tools/sub/.
+  ASSERT_TRUE(Act("a", "update"));
+  EXPECT_EQ(LoopbackStore::Tree(store.packages),
+            (Tree{{"Deep/", ""}, {"Deep/a/", ""}, {"Deep/a/b/", ""}, {"Deep/a/b/x.qcf", "x2"},
+                  {"Keep/", ""}, {"Tools/", ""}, {"Tools/mine.qcf", "the user's own"},
+                  {"Tools/t.qcf", "t2"}}));
+
+  ASSERT_TRUE(Act("b", "uninstall"));
+  EXPECT_EQ(LoopbackStore::Tree(store.packages),
+            (Tree{{"Keep/", ""}, {"Tools/", ""}, {"Tools/mine.qcf", "the user's own"}}));
+  EXPECT_TRUE(store.ui.messages.empty()) << store.ui.messages[0].text;
+}
+
+// History folders are named to the second: an earlier action's folders for every second
+// this one can run in are there already, and none of them takes this action's files.
+TEST_F(DownQcStore, ActionsInOneSecondKeepTheirFilesInFoldersOfTheirOwn) {
+  store.Catalogue({Line("d1", "Demo", "2020-1-1 10:00", v1)});
+  store.Package("d1", v1);
+  ASSERT_TRUE(Act("d1", "down"));
+  const std::string history = QcsArray::GetQcsHistory();
+  std::vector<std::string> earlier;
+  const std::time_t now = std::time(nullptr);
+  for (std::time_t t = now - 5; t < now + 120; ++t) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "[%Y%m%d%H%M%S]", &tm);
+    earlier.push_back(history + "demo2020-1-1-10-00" + stamp);
+    WriteFile(earlier.back() + "/earlier.txt", "an earlier action's");
+  }
+  ASSERT_TRUE(Act("d1", "uninstall"));
+  ExpectFiles({});
+  for (const std::string& e : earlier)
+    EXPECT_EQ(LoopbackStore::FilesBelow(e), (std::vector<std::string>{"earlier.txt"})) << e;
+  std::vector<std::string> kept;
+  for (const auto& entry : fs::directory_iterator(history))
+    if (std::find(earlier.begin(), earlier.end(), entry.path().string()) == earlier.end() &&
+        entry.path().filename() != "Setup")
+      kept.push_back(entry.path().string());
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(LoopbackStore::Tree(kept[0]),
+            (std::map<std::string, std::string>{{"Tools/", ""},
+                                                {"Tools/demo.qcf", "v1 script"},
+                                                {"Tools/old.qcf", "old"},
+                                                {"readme.txt", "r1"}}));
+}
+
+// A store file that cannot be written stops the action, and what it changed goes back:
+// the history (taken before anything is replaced), the history of downloads and the
+// package list (written last, after the swap).
+TEST_F(DownQcStore, WhenTheStoreCannotBeWrittenNothingInstalledChanges) {
+  const struct Case {
+    const char* what;
+    const char* blocked;  // below the store folder
+    bool folder;          // blocked by a folder, else by a file
+    const char* mode;
+  } cases[] = {
+      {"update, no history", "History", false, "update"},
+      {"uninstall, no history", "History", false, "uninstall"},
+      {"update, no history of downloads", "History/Setup", false, "update"},
+      {"uninstall, no history of downloads", "History/Setup", false, "uninstall"},
+      {"update, no package list", "QcStore.lst", true, "update"},
+      {"uninstall, no package list", "QcStore.lst", true, "uninstall"},
+  };
+  for (const Case& c : cases) {
+    LoopbackStore fresh;
+    fresh.Catalogue({Line("d1", "Demo", "2020-1-1 10:00", v1, "grp"),
+                     Line("d2", "Demo", "2020-1-1 10:01", v2, "grp")});
+    fresh.Package("d1", v1);
+    fresh.Package("d2", v2);
+    ASSERT_TRUE(QcsArray::DownQcStore("d1", "demo.zip", next, "down")) << c.what;
+    const auto before = LoopbackStore::Tree(fresh.packages);
+    const std::string list = ReadFile(QcsArray::GetQcsListFile());
+    const std::string keptZip = QcsArray::GetQcsDownLoad() + "demo.zip";
+    const std::string blocked = STDGlobeInfo()->GetQcStore() + c.blocked;
+    fs::remove_all(blocked);
+    if (c.folder)
+      WriteFile(blocked + "/x", "a folder");
+    else
+      WriteFile(blocked, "a file");
+
+    EXPECT_FALSE(QcsArray::DownQcStore("d1", "demo.zip", next, c.mode)) << c.what;
+    EXPECT_EQ(LoopbackStore::Tree(fresh.packages), before) << c.what;
+    EXPECT_TRUE(ReadFile(keptZip) == v1) << c.what << ": the kept download changed";
+    // The list file's writer has its own word for the failure first.
+    EXPECT_EQ(fresh.ui.messages.size(), c.folder ? 2u : 1u) << c.what;
+    ASSERT_FALSE(fresh.ui.messages.empty()) << c.what;
+    EXPECT_EQ(fresh.ui.messages.back().text.rfind(
+                  std::string(c.mode) == "update" ? "无法安装 “Demo”" : "无法卸载 “Demo”", 0),
+              0u)
+        << fresh.ui.messages.back().text;
+    EXPECT_TRUE(LoopbackStore::FilesBelow(QcsArray::GetQcsCache()).empty()) << c.what;
+    fs::remove_all(blocked);
+    if (!c.folder) {
+      EXPECT_EQ(ReadFile(QcsArray::GetQcsListFile()), list) << c.what;
+    }
+  }
+}
+
+TEST_F(DownQcStore, AnUnknownActionIsRefusedAndDoesNothing) {
+  store.Catalogue({Line("d1", "Demo", "2020-1-1 10:00", v1)});
+  store.Package("d1", v1);
+  for (const char* mode : {"delete", "Save", "down "}) {
+    store.ui.messages.clear();
+    EXPECT_FALSE(Act("d1", mode)) << mode;
+    ASSERT_EQ(store.ui.messages.size(), 1u) << mode;
+    EXPECT_NE(store.ui.messages[0].text.find(std::string("“") + mode + "”"), std::string::npos)
+        << store.ui.messages[0].text;
+  }
+  EXPECT_TRUE(store.ui.fileDialogs.empty());
+  EXPECT_EQ(store.server.RequestCount(), 0u);
+  ExpectFiles({});
+  EXPECT_TRUE(store.Local().empty());
 }
 
 TEST_F(DownQcStore, ABadDownloadLeavesTheInstalledReleaseAsItWas) {

@@ -3,6 +3,7 @@
 // TinyHttpServer, the store server setting pointed at it, a private package folder,
 // and zip files made in memory (hostile ones by hand).
 #include <filesystem>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -132,6 +133,24 @@ class LoopbackStore {
       if (!fs::is_directory(it->symlink_status()))
         out.push_back(fs::relative(it->path(), root).generic_string());
     std::sort(out.begin(), out.end());
+    return out;
+  }
+
+  // Every entry below root, relative: folders end in "/" and map to "", files to their
+  // bytes, links to "-> " and their target.
+  static std::map<std::string, std::string> Tree(const std::string& root) {
+    std::map<std::string, std::string> out;
+    std::error_code ec;
+    for (fs::recursive_directory_iterator it(root, ec), end; !ec && it != end; it.increment(ec)) {
+      const std::string rel = fs::relative(it->path(), root).generic_string();
+      const fs::file_status st = it->symlink_status();
+      if (fs::is_symlink(st))
+        out[rel] = "-> " + fs::read_symlink(it->path()).string();
+      else if (fs::is_directory(st))
+        out[rel + "/"] = "";
+      else
+        out[rel] = quortest::ReadFile(it->path().string());
+    }
     return out;
   }
 

@@ -47,6 +47,11 @@ class CADHOST_EXPORT AcApDocument {
 
   // ---- host internals ----
   void cadhostSetFileName(const std::string& path);
+  // The views before the last zooms (world centre and height shown), newest last.
+  struct CadhostView {
+    double x = 0, y = 0, height = 0;
+  };
+  std::vector<CadhostView>& cadhostPreviousViews() { return views_; }
 
  private:
   friend class AcApDocManager;
@@ -55,6 +60,7 @@ class CADHOST_EXPORT AcApDocument {
   std::string file_, title_;
   std::vector<AcAp::DocLockMode> locks_;
   std::string pending_;
+  std::vector<CadhostView> views_;
 };
 
 class CADHOST_EXPORT AcApDocManagerReactor {

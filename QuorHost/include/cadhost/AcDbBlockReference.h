@@ -15,7 +15,9 @@ class CADHOST_EXPORT AcDbAttribute : public AcDbText {
   bool isInvisible() const { return m_flags & 1; }
   Acad::ErrorStatus setInvisible(bool v);
   bool isConstant() const { return m_flags & 2; }
+  Acad::ErrorStatus setConstant(bool v);
   bool isPreset() const { return m_flags & 8; }
+  Acad::ErrorStatus setPreset(bool v);
   // The field length the drawing file keeps for the attribute (0: none given).
   uint16_t fieldLength() const { return m_fieldLength; }
   Acad::ErrorStatus setFieldLength(uint16_t length);
@@ -134,7 +136,8 @@ class CADHOST_EXPORT AcDbObjectIterator {
  public:
   explicit AcDbObjectIterator(std::vector<AcDbObjectId> ids) : m_ids(std::move(ids)) {}
   // Over entities that are in no database (a polyline's vertices before it is added):
-  // entity() gives each, objectId() the null id.
+  // entity() gives each, objectId() the null id. Over resident ones entity() is null
+  // and objectId() is the id to open.
   explicit AcDbObjectIterator(std::vector<AcDbEntity*> entities)
       : m_ids(entities.size()), m_entities(std::move(entities)) {}
   void start(bool atEnd = false) { m_pos = atEnd ? static_cast<int>(m_ids.size()) - 1 : 0; }

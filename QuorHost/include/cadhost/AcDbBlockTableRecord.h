@@ -1,7 +1,9 @@
 #pragma once
 // A block definition (or the model and paper spaces): its entities in order, its base
 // point, and the references that insert it.
+#include <memory>
 #include "cadhost/AcDbEntity.h"
+#include "cadhost/AcDbExtents.h"
 #include "cadhost/AcDbSymbolTable.h"
 
 class AcDbBlockTableRecordIterator;
@@ -46,11 +48,32 @@ class CADHOST_EXPORT AcDbBlockTableRecord : public AcDbSymbolTableRecord {
   Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* filer) const override;
 
   // ---- host internals ----
-  void cadhostAdd(AcDbObjectId id) { m_entities.push_back(id); }
+  void cadhostAdd(AcDbObjectId id);
   void cadhostRemove(AcDbObjectId id);
   void cadhostMoveToEnd(AcDbObjectId id, bool toBottom);
 
+  // Deepest chain of definitions inside references that extents and drawing follow, as
+  // the suite's own drawing reader bounds it.
+  static constexpr int kCadhostMaxNesting = 32;
+  // What a definition's entities take up in its own coordinates, nested references by the
+  // boxes of their definitions (their attributes left out, as for a reference's best fit).
+  // exact is false where a turned nested reference made the box larger than what it holds;
+  // count is how many entities the definition shows with its references expanded.
+  struct CadhostBox {
+    AcDbExtents ext;
+    bool exact = true;
+    double count = 0;
+  };
+  // The box with at most `levels` definitions of a chain expanded, this one counting.
+  // Kept until an object of a database changes (cadhostChangeCount).
+  const CadhostBox& cadhostBox(int levels = kCadhostMaxNesting) const;
+  // A linear part that takes the axes to axes (scales, mirrors, quarter turns): it maps a
+  // box onto the box of what the box holds.
+  static bool cadhostKeepsAxes(const AcGeMatrix3d& m);
+
  private:
+  struct BoxCache;
+  mutable std::shared_ptr<BoxCache> m_boxes;
   std::vector<AcDbObjectId> m_entities;
   AcDbObjectId m_layout;
   AcGePoint3d m_origin;

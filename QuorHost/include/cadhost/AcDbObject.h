@@ -132,7 +132,7 @@ class CADHOST_EXPORT AcDbObject : public AcRxObject {
   void cadhostSetReactors(std::vector<AcDbObjectId> ids);
   void cadhostAttach(AcDbStub* stub, AcDbObjectId owner);
   void cadhostSetId(AcDbObjectId id) { m_id = id; }
-  void cadhostSetErased(bool e) { m_erased = e; }
+  void cadhostSetErased(bool e);
   void cadhostSetNew(bool n) { m_newObject = n; }
   // Open bookkeeping for acdbOpenObject and the transactions.
   Acad::ErrorStatus cadhostOpen(AcDb::OpenMode mode);
@@ -247,6 +247,12 @@ inline Acad::ErrorStatus acdbOpenObject<AcDbObject>(AcDbObject*& obj, AcDbObject
                                                     bool openErased) {
   return acdbOpenAcDbObject(obj, id, mode, openErased);
 }
+// Host internal: a count that grows with every change to an object in a database (an
+// opening for write and its close, an erase, an undo, an object removed). Results drawn
+// from many objects (a block definition's extents) are kept while it stays the same.
+CADHOST_EXPORT uint64_t cadhostChangeCount();
+CADHOST_EXPORT void cadhostNoteChange();
+
 // Items of reactors(): a persistent reactor names an object; a transient one is a pointer
 // to its live reactor object.
 CADHOST_EXPORT bool acdbIsPersistentReactor(const void* item);

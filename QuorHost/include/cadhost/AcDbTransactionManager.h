@@ -4,6 +4,7 @@
 // erased inside it (through a transaction or not) back as it was, handles included.
 // Transactions nest; aborting an inner one takes back only its own changes.
 #include <memory>
+#include <utility>
 #include <vector>
 #include "cadhost/AcDbObject.h"
 
@@ -16,6 +17,9 @@ class CADHOST_EXPORT AcTransaction {
   int numOpenedObjects() const { return static_cast<int>(m_opened.size()); }
   // ---- host internals ----
   std::vector<AcDbObject*> m_opened;
+  // Objects an outer transaction holds that this one took for write, and whether they
+  // were open for write before: its abort puts them back as the outer one had them.
+  std::vector<std::pair<AcDbObject*, bool>> m_borrowed;
   AcDbDatabase* m_db = nullptr;
 };
 

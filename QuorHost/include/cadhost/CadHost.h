@@ -4,6 +4,7 @@
 // input and runs commands. The host functions that plug-ins call (aced*, acut*) act on
 // the current host. Tests make a host of their own on the stack; it is current for its
 // lifetime and restores the one before it.
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <set>
@@ -52,6 +53,7 @@ class CADHOST_EXPORT Host {
   void Message(const std::string& text);
   const std::vector<std::string>& Messages() const { return messages_; }
   void SetMessageSink(std::function<void(const std::string&)> sink) { messageSink_ = std::move(sink); }
+  const std::function<void(const std::string&)>& MessageSink() const { return messageSink_; }
 
   // Reads input and runs commands until nothing is left to read or QUIT ran. An
   // unknown command or a refused load stops this run: the rest of its input is dropped.
@@ -77,6 +79,11 @@ class CADHOST_EXPORT Host {
   InputQueue::Item ReadAnswer(bool spacesAllowed);
   // The text shown before the answer (kept so transparent commands can repeat it).
   void Prompt(const std::string& text);
+
+  // A stop asked from outside the command thread (a signal sets the caller's flag): the
+  // host runs no further command and cancels every prompt, and acedUsrBrk answers it.
+  void SetStopFlag(const std::atomic<int>* flag) { stopFlag_ = flag; }
+  bool StopRequested() const { return stopFlag_ && stopFlag_->load() != 0; }
 
   bool QuitRequested() const { return quit_; }
   void RequestQuit() { quit_ = true; }
@@ -125,13 +132,15 @@ class CADHOST_EXPORT Host {
   int failures_ = 0;
   bool quit_ = false;
   bool listRanDry_ = false;
+  const std::atomic<int>* stopFlag_ = nullptr;
   double ucsOrg_[3] = {0, 0, 0}, ucsX_[3] = {1, 0, 0}, ucsY_[3] = {0, 1, 0};
   double viewDir_[3] = {0, 0, 1}, viewTarget_[3] = {0, 0, 0}, viewTwist_ = 0;
   Host* previous_ = nullptr;
   std::unique_ptr<EditorState> editor_;
   std::unique_ptr<AcApDocManager> docs_;
   std::unique_ptr<IAcadApplication> app_;
-  // Last: modules unload while everything they use still exists.
+  // Last: modules unload while everything they use still exists (the destructor closes
+  // the documents before that, as their objects' code is the modules').
   AcRxDynamicLinker linker_;
 };
 

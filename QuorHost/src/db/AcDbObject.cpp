@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcDbDictionary.h"
@@ -11,11 +12,21 @@ ACRX_NO_CONS_DEFINE_MEMBERS(AcDbObject, AcRxObject)
 
 namespace {
 constexpr int kMaxReaders = 256;
+std::atomic<uint64_t> g_changes{1};
 }
+
+uint64_t cadhostChangeCount() { return g_changes.load(std::memory_order_relaxed); }
+void cadhostNoteChange() { g_changes.fetch_add(1, std::memory_order_relaxed); }
 
 AcDbObject::AcDbObject() = default;
 AcDbObject::~AcDbObject() {
+  if (m_id.stub()) cadhostNoteChange();
   if (!m_transientReactors.empty()) notifyReactors(Notice::kGoodbye);
+}
+
+void AcDbObject::cadhostSetErased(bool e) {
+  m_erased = e;
+  cadhostNoteChange();
 }
 
 Acad::ErrorStatus AcDbObject::setOwnerId(AcDbObjectId owner) {
@@ -29,6 +40,7 @@ AcDbHandle AcDbObject::handle() const { return m_id.handle(); }
 void AcDbObject::cadhostAttach(AcDbStub* stub, AcDbObjectId owner) {
   m_id = AcDbObjectId(stub);
   m_ownerId = owner;
+  cadhostNoteChange();
 }
 
 Acad::ErrorStatus AcDbObject::cadhostOpen(AcDb::OpenMode mode) {
@@ -42,6 +54,7 @@ Acad::ErrorStatus AcDbObject::cadhostOpen(AcDb::OpenMode mode) {
       if (m_writer) return Acad::eWasOpenForWrite;
       if (m_readers > 0) return Acad::eWasOpenForRead;
       if (AcDbDatabase* db = database()) db->cadhostBeforeChange(this);
+      cadhostNoteChange();
       m_writer = true;
       m_openNotified = m_openChanged = m_openXDataChanged = false;
       return Acad::eOk;
@@ -74,6 +87,7 @@ Acad::ErrorStatus AcDbObject::upgradeOpen() {
   if (m_readers == 0) return Acad::eNotOpenForRead;
   if (m_readers > 1) return Acad::eHadMultipleReaders;
   if (AcDbDatabase* db = database()) db->cadhostBeforeChange(this);
+  cadhostNoteChange();
   m_readers = 0;
   m_writer = true;
   m_openNotified = m_openChanged = m_openXDataChanged = false;
@@ -101,6 +115,7 @@ Acad::ErrorStatus AcDbObject::assertReadEnabled() const {
 Acad::ErrorStatus AcDbObject::assertWriteEnabled() {
   if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
   m_modified = true;
+  if (m_id.stub()) cadhostNoteChange();
   if (m_writer) {
     m_openChanged = true;
     if (!m_openNotified) {
@@ -122,6 +137,7 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
   m_erased = erasing;
   m_modified = true;
   m_openChanged = true;
+  cadhostNoteChange();
   notifyReactors(erasing ? Notice::kErased : Notice::kUnerased);
   return Acad::eOk;
 }
@@ -309,6 +325,7 @@ Acad::ErrorStatus AcDbObject::dwgOutFields(AcDbDwgFiler* f) const {
 }
 
 Acad::ErrorStatus AcDbObject::dwgInFields(AcDbDwgFiler* f) {
+  if (m_id.stub()) cadhostNoteChange();  // an undo or a copy taken in
   AcDbObjectId owner;
   f->readSoftPointerId(&owner);
   // A kept copy of an object has no owner of its own; a resident object keeps the one

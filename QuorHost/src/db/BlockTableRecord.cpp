@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include "cadhost/AcDb2dPolyline.h"
 #include "cadhost/AcDbBlockReference.h"
 #include "cadhost/AcDbBlockTableRecord.h"
@@ -106,8 +108,96 @@ Acad::ErrorStatus AcDbBlockTableRecord::getErasedBlockReferenceIds(AcDbObjectIdA
   return Acad::eOk;
 }
 
+void AcDbBlockTableRecord::cadhostAdd(AcDbObjectId id) {
+  m_entities.push_back(id);
+  cadhostNoteChange();
+}
+
 void AcDbBlockTableRecord::cadhostRemove(AcDbObjectId id) {
   m_entities.erase(std::remove(m_entities.begin(), m_entities.end(), id), m_entities.end());
+  cadhostNoteChange();
+}
+
+// ---- extents of the definition ----
+
+struct AcDbBlockTableRecord::BoxCache {
+  uint64_t stamp = 0;
+  bool busy = false;
+  // The box with the whole nesting expanded; valid when `whole` is set.
+  bool whole = false;
+  CadhostBox full;
+  // Boxes cut short by the nesting bound (or a definition that inserts itself), by the
+  // number of levels they had.
+  std::map<int, CadhostBox> cut;
+};
+
+bool AcDbBlockTableRecord::cadhostKeepsAxes(const AcGeMatrix3d& m) {
+  for (int i = 0; i < 3; ++i) {
+    double big = 0;
+    for (int j = 0; j < 3; ++j) big = std::max(big, std::fabs(m.entry[i][j]));
+    int nonzero = 0;
+    for (int j = 0; j < 3; ++j)
+      if (std::fabs(m.entry[i][j]) > 1e-12 * big) ++nonzero;
+    if (nonzero != 1) return false;
+  }
+  return true;
+}
+
+const AcDbBlockTableRecord::CadhostBox& AcDbBlockTableRecord::cadhostBox(int levels) const {
+  static const CadhostBox kEmpty;
+  if (!m_boxes) m_boxes = std::make_shared<BoxCache>();
+  BoxCache& c = *m_boxes;
+  if (c.busy) return kEmpty;  // a definition inside itself: the inner one shows nothing
+  const uint64_t now = cadhostChangeCount();
+  if (c.stamp != now) {
+    c.whole = false;
+    c.cut.clear();
+    c.stamp = now;
+  }
+  if (c.whole) return c.full;
+  auto found = c.cut.find(levels);
+  if (found != c.cut.end()) return found->second;
+
+  CadhostBox box;
+  bool cutShort = false;
+  c.busy = true;
+  for (AcDbObjectId id : m_entities) {
+    AcDbEntity* e = nullptr;
+    if (acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) continue;
+    if (auto* ref = AcDbBlockReference::cast(e)) {
+      AcDbBlockTableRecord* inner = nullptr;
+      if (levels <= 1) {
+        cutShort = true;
+      } else if (acdbOpenObject(inner, ref->blockTableRecord(), AcDb::kForRead) == Acad::eOk) {
+        if (inner->m_boxes && inner->m_boxes->busy) cutShort = true;
+        const CadhostBox ib = inner->cadhostBox(levels - 1);
+        if (inner->m_boxes && !inner->m_boxes->whole) cutShort = true;
+        if (ib.ext.isValid()) {
+          const AcGeMatrix3d xf = ref->blockTransform();
+          AcDbExtents placed = ib.ext;
+          placed.transformBy(xf);
+          box.ext.addExt(placed);
+          box.exact = box.exact && ib.exact && cadhostKeepsAxes(xf);
+        }
+        box.count += ib.count;
+        inner->close();
+      }
+    } else {
+      AcDbExtents ee;
+      if (e->getGeomExtents(ee) == Acad::eOk) box.ext.addExt(ee);
+      box.count += 1;
+    }
+    e->close();
+  }
+  c.busy = false;
+  // A change made meanwhile (reading makes none) has moved the count past the stamp, so
+  // the next call computes again.
+  if (!cutShort) {
+    c.whole = true;
+    c.full = box;
+    return c.full;
+  }
+  return c.cut[levels] = box;
 }
 
 void AcDbBlockTableRecord::cadhostMoveToEnd(AcDbObjectId id, bool toBottom) {

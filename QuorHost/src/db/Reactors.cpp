@@ -87,6 +87,7 @@ Acad::ErrorStatus AcDbObject::finishWriteOpening(bool cancel) {
   }
   m_writer = false;
   m_newObject = false;
+  cadhostNoteChange();
   const Acad::ErrorStatus es = subClose();
   notifyReactors(Notice::kClosed);
   return es;

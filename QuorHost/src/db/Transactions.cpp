@@ -62,6 +62,9 @@ Acad::ErrorStatus AcDbTransactionManager::abortTransaction() {
     while (o->cadhostWriter() || o->cadhostReaders() > 0) o->cadhostCancelClose();
   // Objects created inside are deleted by the rollback: the outer transactions forget them.
   m_db->cadhostRecorder()->rollbackTop();
+  // The rollback leaves the objects it restored closed; those an outer transaction holds
+  // open again as it had them.
+  for (auto& [o, wasWriter] : t->m_borrowed) o->cadhostOpen(wasWriter ? AcDb::kForWrite : AcDb::kForRead);
   for (auto& outer : m_stack)
     outer->m_opened.erase(std::remove_if(outer->m_opened.begin(), outer->m_opened.end(),
                                          [&](AcDbObject* o) {
@@ -76,7 +79,31 @@ Acad::ErrorStatus AcDbTransactionManager::getObject(AcDbObject*& obj, AcDbObject
                                                     bool openErased) {
   obj = nullptr;
   if (m_stack.empty()) return Acad::eNoActiveTransactions;
-  return m_stack.back()->getObject(obj, id, mode, openErased);
+  AcTransaction& top = *m_stack.back();
+  AcDbObject* o = id.isNull() ? nullptr : id.stub()->object;
+  auto holds = [o](const std::unique_ptr<AcTransaction>& t) {
+    return std::find(t->m_opened.begin(), t->m_opened.end(), o) != t->m_opened.end();
+  };
+  // An object an outer transaction holds is the same object in the inner ones. Taken
+  // for write, the inner one records it as it was, so that its abort takes back only
+  // its own changes.
+  if (o && m_stack.size() > 1 && !holds(m_stack.back()) && std::any_of(m_stack.begin(), m_stack.end() - 1, holds)) {
+    if (id.stub()->gone) return Acad::ePermanentlyErased;
+    if (o->isErased() && !openErased) return Acad::eWasErased;
+    if (mode == AcDb::kForWrite) {
+      const bool wasWriter = o->cadhostWriter();
+      if (!wasWriter) {
+        Acad::ErrorStatus es = o->upgradeOpen();
+        if (es != Acad::eOk) return es;
+      }
+      m_db->cadhostBeforeChange(o);
+      if (std::none_of(top.m_borrowed.begin(), top.m_borrowed.end(), [o](const auto& b) { return b.first == o; }))
+        top.m_borrowed.emplace_back(o, wasWriter);
+    }
+    obj = o;
+    return Acad::eOk;
+  }
+  return top.getObject(obj, id, mode, openErased);
 }
 
 Acad::ErrorStatus AcDbTransactionManager::addNewlyCreatedDBRObject(AcDbObject* obj, bool add) {

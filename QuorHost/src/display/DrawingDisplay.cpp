@@ -1,3 +1,4 @@
+#include "QuorDxf/DxfOcs.h"
 #include "cadhost/DrawingDisplay.h"
 #include "cadhost/AcDbSortentsTable.h"
 
@@ -160,10 +161,12 @@ class PlanDraw : public AcGiWorldDraw, public AcGiWorldGeometry, public AcGiSubE
   }
 
  private:
+  // The x axis of the plane the normal n stands on (the arbitrary-axis rule).
   static AcGeVector3d Perp(const AcGeVector3d& n) {
-    const AcGeVector3d a = std::fabs(n.x) < 1.0 / 64 && std::fabs(n.y) < 1.0 / 64 ? AcGeVector3d::kYAxis
-                                                                                   : AcGeVector3d::kZAxis;
-    return a.crossProduct(n).normal();
+    const double v[3] = {n.x, n.y, n.z};
+    double ax[3], ay[3], az[3];
+    dxfcodec::OcsAxes(v, ax, ay, az);
+    return AcGeVector3d(ax[0], ax[1], ax[2]);
   }
   plat::DrawPoint Dev(const AcGePoint3d& in) const {
     const AcGePoint3d p = stack_.empty() ? in : stack_.back() * in;

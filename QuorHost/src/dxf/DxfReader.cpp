@@ -18,6 +18,8 @@
 #include <vector>
 #include "../db/DatabaseFiles.h"
 #include "DxfNames.h"
+#include "QuorDxf/DxfGroups.h"
+#include "QuorDxf/DxfText.h"
 #include "cadhost/AcDb2dPolyline.h"
 #include "cadhost/AcDbPolyFaceMesh.h"
 #include "cadhost/AcDbBlockReference.h"
@@ -61,119 +63,14 @@ struct Failure {
   throw Failure{line > 0 ? "line " + std::to_string(line) + ": " + what : what};
 }
 
-std::string_view trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
+using dxfcodec::Trim;
+std::string_view trim(std::string_view s) { return Trim(s); }
 
-bool validUtf8(const std::string& s) {
-  size_t i = 0, n = s.size();
-  while (i < n) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t more = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : 9;
-    if (more == 9 || i + more >= n + (more == 0 ? 1 : 0)) return false;
-    for (size_t k = 1; k <= more; ++k)
-      if ((static_cast<unsigned char>(s[i + k]) >> 6) != 2) return false;
-    i += more + 1;
-  }
-  return true;
-}
-
-void appendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else if (cp < 0x10000) {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (cp >> 18));
-    out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-// Files before R2007 are in a code page; the one every writer here uses is 1252.
-std::string fromCp1252(const std::string& s) {
-  static const uint16_t high[32] = {0x20AC, 0x81,   0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x8D,   0x017D, 0x8F,
-                                    0x90,   0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x9D,   0x017E, 0x0178};
-  std::string out;
-  out.reserve(s.size() + s.size() / 8);
-  for (unsigned char c : s) {
-    if (c < 0x80) out += static_cast<char>(c);
-    else if (c < 0xA0) appendUtf8(out, high[c - 0x80]);
-    else appendUtf8(out, c);
-  }
-  return out;
-}
-
-int hexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  return -1;
-}
-
-// "\U+00DF" escapes of texts in files before R2007 (surrogate pairs joined).
-std::string decodeEscapes(std::string_view s) {
-  std::string out;
-  out.reserve(s.size());
-  for (size_t i = 0; i < s.size(); ++i) {
-    if (s[i] == '\\' && i + 6 < s.size() && (s[i + 1] == 'U' || s[i + 1] == 'u') && s[i + 2] == '+') {
-      uint32_t cp = 0;
-      bool ok = true;
-      for (size_t k = 0; k < 4; ++k) {
-        int d = hexDigit(s[i + 3 + k]);
-        if (d < 0) ok = false;
-        cp = cp * 16 + static_cast<uint32_t>(d < 0 ? 0 : d);
-      }
-      if (ok) {
-        i += 6;
-        if (cp >= 0xD800 && cp < 0xDC00 && i + 7 < s.size() && s[i + 1] == '\\' && s[i + 3] == '+') {
-          uint32_t lo = 0;
-          bool okLo = true;
-          for (size_t k = 0; k < 4; ++k) {
-            int d = hexDigit(s[i + 4 + k]);
-            if (d < 0) okLo = false;
-            lo = lo * 16 + static_cast<uint32_t>(d < 0 ? 0 : d);
-          }
-          if (okLo && lo >= 0xDC00 && lo < 0xE000) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
-            i += 7;
-          }
-        }
-        appendUtf8(out, cp);
-        continue;
-      }
-    }
-    out += s[i];
-  }
-  return out;
-}
-
-bool isPointX(int code) {
-  return (code >= 10 && code <= 18) || (code >= 110 && code <= 112) || code == 210 || (code >= 1010 && code <= 1013);
-}
-bool isHandleCode(int code) {
-  return (code >= 320 && code <= 369) || (code >= 390 && code <= 399) || (code >= 480 && code <= 481) || code == 1005;
-}
-bool isRealCode(int code) {
-  return (code >= 10 && code <= 59) || (code >= 110 && code <= 149) || (code >= 210 && code <= 239) ||
-         (code >= 460 && code <= 469) || (code >= 1010 && code <= 1059);
-}
-bool isIntCode(int code) {
-  return (code >= 60 && code <= 99) || (code >= 160 && code <= 179) || (code >= 270 && code <= 299) ||
-         (code >= 370 && code <= 389) || (code >= 400 && code <= 409) || (code >= 420 && code <= 429) ||
-         (code >= 440 && code <= 459) || (code >= 1060 && code <= 1071);
-}
-bool isBinaryCode(int code) { return (code >= 310 && code <= 319) || code == 1004; }
+bool isPointX(int code) { return dxfcodec::IsPointX(code); }
+bool isHandleCode(int code) { return dxfcodec::KindOf(code) == dxfcodec::ValueKind::Handle; }
+bool isRealCode(int code) { return dxfcodec::KindOf(code) == dxfcodec::ValueKind::Real; }
+bool isIntCode(int code) { return dxfcodec::KindOf(code) == dxfcodec::ValueKind::Integer; }
+bool isBinaryCode(int code) { return dxfcodec::KindOf(code) == dxfcodec::ValueKind::Binary; }
 
 class Reader {
  public:
@@ -197,36 +94,17 @@ class Reader {
  private:
   // ---- the group pairs ----
   void tokenize() {
-    if (m_text.compare(0, 22, "AutoCAD Binary DXF\r\n\x1a") == 0 || m_text.compare(0, 18, "AutoCAD Binary DXF") == 0)
+    if (dxfcodec::IsBinaryDxf(m_text))
       fail(0, "binary DXF files are not read; save the drawing as text DXF");
-    if (m_text.size() >= 3 && m_text.compare(0, 3, "\xEF\xBB\xBF") == 0) m_text.erase(0, 3);
-    std::string_view all(m_text);
-    size_t pos = 0;
-    int line = 0;
-    auto nextLine = [&](std::string_view& out) {
-      if (pos >= all.size()) return false;
-      size_t nl = all.find('\n', pos);
-      if (nl == std::string_view::npos) nl = all.size();
-      out = all.substr(pos, nl - pos);
-      if (!out.empty() && out.back() == '\r') out.remove_suffix(1);
-      pos = nl + 1;
-      ++line;
-      return true;
-    };
-    std::string_view codeText, value;
+    dxfcodec::GroupReader reader(m_text);
+    dxfcodec::Group g;
     m_raw.reserve(m_text.size() / 12);
-    while (nextLine(codeText)) {
-      int codeLine = line;
-      std::string_view c = trim(codeText);
-      if (c.empty() && pos >= all.size()) break;
-      int code = 0;
-      auto r = std::from_chars(c.data(), c.data() + c.size(), code);
-      if (c.empty() || r.ec != std::errc() || r.ptr != c.data() + c.size())
-        fail(codeLine, "a group code was expected, found \"" + std::string(c.substr(0, 40)) + "\"");
-      if (!nextLine(value)) fail(codeLine, "the file ends after group code " + std::to_string(code));
-      if (code == 999) continue;  // comments
-      m_raw.push_back({code, value, codeLine});
+    while (reader.Next(g)) {
+      m_raw.push_back({g.code, g.value, g.line});
+      // What follows the end of the file is not part of the drawing.
+      if (g.code == 0 && trim(g.value) == "EOF") return;
     }
+    if (reader.Failed()) throw Failure{reader.Error()};
   }
 
   void sections() {
@@ -276,22 +154,14 @@ class Reader {
 
   // The header tells how texts are encoded.
   void prepareText() {
-    auto it = m_sections.find("HEADER");
-    if (it != m_sections.end() && !it->second.empty()) {
-      const Record& h = it->second.front();
-      for (const Raw* g = h.begin; g != h.end; ++g)
-        if (g->code == 9 && trim(g->value) == "$ACADVER" && g + 1 != h.end) m_version = std::string(trim(g[1].value));
-    }
-    m_utf8 = m_version >= "AC1021" || validUtf8(m_text);
+    const dxfcodec::HeaderFacts facts = dxfcodec::ScanHeader(m_text);
+    m_version = dxfcodec::VersionNumber(facts.version.empty() ? "AC1009" : facts.version);
+    // A version newer than the table knows is still one of the UTF-8 ones.
+    if (m_version == 0 && facts.version >= "AC1021") m_version = dxfcodec::kFirstUtf8Version;
+    m_codePage = facts.codePage;
   }
 
-  std::string text(std::string_view v) {
-    std::string s;
-    if (m_utf8) s.assign(v);
-    else s = fromCp1252(std::string(v));
-    if (s.find('\\') != std::string::npos && m_version < "AC1021") return decodeEscapes(s);
-    return s;
-  }
+  std::string text(std::string_view v) { return dxfcodec::DecodeText(v, m_version, m_codePage); }
 
   // Objects without a handle (R12 files may have none) get numbers past every handle
   // the file uses.
@@ -319,26 +189,17 @@ class Reader {
   }
 
   double real(const Raw& g) {
-    std::string_view v = trim(g.value);
     double d = 0;
-    auto r = std::from_chars(v.data(), v.data() + v.size(), d);
-    if (v.empty() || r.ec != std::errc() || r.ptr != v.data() + v.size())
-      fail(g.line, "group " + std::to_string(g.code) + " needs a number, found \"" + std::string(v.substr(0, 40)) + "\"");
+    if (!dxfcodec::ParseReal(g.value, d))
+      fail(g.line, "group " + std::to_string(g.code) + " needs a number, found \"" +
+                       std::string(trim(g.value).substr(0, 40)) + "\"");
     return d;
   }
   int64_t integer(const Raw& g) {
-    std::string_view v = trim(g.value);
     int64_t k = 0;
-    auto r = std::from_chars(v.data(), v.data() + v.size(), k);
-    if (v.empty() || r.ec != std::errc() || r.ptr != v.data() + v.size()) {
-      // Some writers put reals in integer groups ("1.0").
-      double d = 0;
-      auto rd = std::from_chars(v.data(), v.data() + v.size(), d);
-      if (v.empty() || rd.ec != std::errc() || rd.ptr != v.data() + v.size() || d != static_cast<int64_t>(d))
-        fail(g.line, "group " + std::to_string(g.code) + " needs a whole number, found \"" +
-                         std::string(v.substr(0, 40)) + "\"");
-      k = static_cast<int64_t>(d);
-    }
+    if (!dxfcodec::ParseInteger(g.value, k))
+      fail(g.line, "group " + std::to_string(g.code) + " needs a whole number, found \"" +
+                       std::string(trim(g.value).substr(0, 40)) + "\"");
     return k;
   }
 
@@ -366,14 +227,12 @@ class Reader {
         d.text = std::string(trim(g->value));
         if (c != 1005) d.id = idOf(g->value, g->line);
       } else if (isBinaryCode(c)) {
-        std::string_view v = trim(g->value);
-        if (v.size() % 2) fail(g->line, "binary group " + std::to_string(c) + " has an odd number of digits");
-        d.binary.resize(v.size() / 2);
-        for (size_t k = 0; k < d.binary.size(); ++k) {
-          int hi = hexDigit(v[2 * k]), lo = hexDigit(v[2 * k + 1]);
-          if (hi < 0 || lo < 0) fail(g->line, "binary group " + std::to_string(c) + " holds a non-hexadecimal digit");
-          d.binary[k] = static_cast<unsigned char>(hi * 16 + lo);
-        }
+        std::string bytes;
+        if (!dxfcodec::ParseBinary(g->value, bytes))
+          fail(g->line, trim(g->value).size() % 2
+                            ? "binary group " + std::to_string(c) + " has an odd number of digits"
+                            : "binary group " + std::to_string(c) + " holds a non-hexadecimal digit");
+        d.binary.assign(bytes.begin(), bytes.end());
       } else if (isRealCode(c)) {
         d.real = real(*g);
       } else if (isIntCode(c)) {
@@ -1121,8 +980,8 @@ class Reader {
   std::map<std::string, std::vector<Record>> m_sections;
   std::map<std::string, ClassInfo> m_classes;
   std::unordered_map<std::string, AcRxClass*> m_classCache;
-  std::string m_version = "AC1009";
-  bool m_utf8 = true;
+  int m_version = 11;  // AC1009 when the header names none
+  std::string m_codePage;
   std::string m_clayer, m_textstyle, m_dimstyle, m_celtype;
   AcGePoint3d m_extmin{1e20, 1e20, 1e20}, m_extmax{-1e20, -1e20, -1e20};
 };

@@ -15,6 +15,8 @@
 #include "../db/DatabaseFiles.h"
 #include "../db/RecordName.h"
 #include "DxfNames.h"
+#include "QuorDxf/DxfGroups.h"
+#include "QuorDxf/DxfText.h"
 #include "cadhost/AcDb2dPolyline.h"
 #include "cadhost/AcDbBlockReference.h"
 #include "cadhost/AcDbBlockTableRecord.h"
@@ -33,60 +35,13 @@ using cadhostdxf::kBinaryMarker;
 class Out {
  public:
   explicit Out(AcDbDatabase* db) : m_db(db), m_next(db->handseed().value()) {}
-  void code(int c) {
-    char b[16];
-    std::snprintf(b, sizeof b, "%3d\n", c);
-    m_s += b;
-  }
-  // The byte of the character in code page 1252; -1 when it has none.
-  static int cp1252(uint32_t cp) {
-    static const uint16_t high[32] = {0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0,      0x017D, 0,
-                                      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
-    if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF)) return static_cast<int>(cp);
-    for (int i = 0; i < 32; ++i)
-      if (high[i] && high[i] == cp) return 0x80 + i;
-    return -1;
-  }
-  // Files of this version are in code page 1252: other characters go as \U+XXXX.
+  // Files of this version are in code page 1252: other characters go as \U+ escapes.
   void str(int c, const std::string& v) {
-    code(c);
     bool ascii = true;
-    for (unsigned char ch : v) ascii = ascii && ch < 0x80 && ch != '\n' && ch != '\r';
-    if (ascii) m_s += v;
-    else escape(v);
-    m_s += '\n';
+    for (unsigned char ch : v) ascii = ascii && ch < 0x80;
+    dxfcodec::AppendGroup(m_s, c, ascii ? std::string_view(v) : std::string_view(dxfcodec::EncodeText(v, "ANSI_1252")));
   }
-  void escape(const std::string& v) {
-    char b[16];
-    for (size_t i = 0; i < v.size();) {
-      unsigned char c = static_cast<unsigned char>(v[i]);
-      uint32_t cp = c;
-      size_t len = 1;
-      if (c >= 0xF0 && i + 3 < v.size()) cp = ((c & 7u) << 18) | ((v[i + 1] & 0x3Fu) << 12) | ((v[i + 2] & 0x3Fu) << 6) | (v[i + 3] & 0x3Fu), len = 4;
-      else if (c >= 0xE0 && i + 2 < v.size()) cp = ((c & 15u) << 12) | ((v[i + 1] & 0x3Fu) << 6) | (v[i + 2] & 0x3Fu), len = 3;
-      else if (c >= 0xC0 && i + 1 < v.size()) cp = ((c & 31u) << 6) | (v[i + 1] & 0x3Fu), len = 2;
-      i += len;
-      if (cp == '\n' || cp == '\r') {
-        m_s += ' ';  // a line break would end the group
-      } else if (int b1252 = cp1252(cp); b1252 >= 0) {
-        m_s += static_cast<char>(b1252);
-      } else if (cp < 0x10000) {
-        std::snprintf(b, sizeof b, "\\U+%04X", cp);
-        m_s += b;
-      } else {
-        cp -= 0x10000;
-        std::snprintf(b, sizeof b, "\\U+%04X\\U+%04X", 0xD800 + (cp >> 10), 0xDC00 + (cp & 0x3FF));
-        m_s += b;
-      }
-    }
-  }
-  void real(int c, double v) {
-    char b[40];
-    std::snprintf(b, sizeof b, "%.17g", v);
-    str(c, b);
-  }
+  void real(int c, double v) { dxfcodec::AppendReal(m_s, c, v); }
   void integer(int c, int64_t v) { str(c, std::to_string(v)); }
   void handle(int c, AcDbHandle h) { str(c, h.asString()); }
   void id(int c, AcDbObjectId i) { str(c, i.isNull() || i.isErased() ? std::string("0") : i.handle().asString()); }

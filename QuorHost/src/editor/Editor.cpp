@@ -698,7 +698,8 @@ int acedCommandS(int rtype, ...) {
   return Host::Current().RunCommandList(std::move(items));
 }
 
-int acedUsrBrk() { return 0; }
+// A stop asked of the host (a signal in a batch run) is the break a long loop looks for.
+int acedUsrBrk() { return cadhost::Host::Current().StopRequested() ? 1 : 0; }
 
 void acutPolar(const ads_point pt, ads_real angle, ads_real dist, ads_point result) {
   result[0] = pt[0] + dist * std::cos(angle);

@@ -1,8 +1,10 @@
 // Entity picks and selection sets: which entities of the current space a pick point, a
-// window, a crossing window or a fence takes, filtered by DXF groups.
+// window, a crossing window, a window or crossing polygon or a fence takes, filtered by
+// DXF groups; with group selection on, a member taken brings its group along.
 #include <strings.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -14,6 +16,7 @@
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbCurve.h"
 #include "cadhost/AcDbDatabase.h"
+#include "cadhost/AcDbGroup.h"
 #include "cadhost/AcDbSymbolTable.h"
 #include "cadhost/CadHost.h"
 #include "cadhost/acedads.h"
@@ -261,15 +264,65 @@ struct Bounds {
   }
 };
 
-enum class Test { Window, Crossing, Fence, Point };
+enum class Test { Window, Crossing, Fence, Point, WindowPolygon, CrossingPolygon };
 
 struct Region {
   Test test;
   Rect rect{0, 0, 0, 0};
-  std::vector<P2> fence;
+  std::vector<P2> fence;  // the fence, or the polygon's corners (closed implicitly)
   P2 point{0, 0};
   double aperture = 0;
 };
+
+// Inside the polygon or on its boundary (even-odd rule, so a concave outline works).
+bool InPolygon(P2 p, const std::vector<P2>& poly) {
+  bool in = false;
+  const std::size_t n = poly.size();
+  for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+    const P2 a = poly[j], b = poly[i];
+    const double cr = Cross(a, b, p);
+    if (cr == 0 && std::min(a.x, b.x) <= p.x && p.x <= std::max(a.x, b.x) && std::min(a.y, b.y) <= p.y &&
+        p.y <= std::max(a.y, b.y))
+      return true;
+    if ((a.y > p.y) != (b.y > p.y) && p.x < a.x + (p.y - a.y) * (b.x - a.x) / (b.y - a.y)) in = !in;
+  }
+  return in;
+}
+
+// The segment passes from one side of a polygon edge to the other (touching is not
+// crossing: a piece may end on the boundary and still lie inside).
+bool CrossesPolygon(P2 a, P2 b, const std::vector<P2>& poly) {
+  const std::size_t n = poly.size();
+  for (std::size_t i = 0, j = n - 1; i < n; j = i++) {
+    const P2 c = poly[j], d = poly[i];
+    const double d1 = Cross(c, d, a), d2 = Cross(c, d, b), d3 = Cross(a, b, c), d4 = Cross(a, b, d);
+    if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) return true;
+  }
+  return false;
+}
+
+bool TouchesPolygon(P2 a, P2 b, const std::vector<P2>& poly) {
+  if (InPolygon(a, poly) || InPolygon(b, poly)) return true;
+  const std::size_t n = poly.size();
+  for (std::size_t i = 0, j = n - 1; i < n; j = i++)
+    if (SegmentsCross(a, b, poly[j], poly[i])) return true;
+  return false;
+}
+
+// The outline as segments: a path's own, or the four sides of a box.
+std::vector<std::pair<P2, P2>> Segments(const std::vector<P2>& pts, bool path) {
+  std::vector<std::pair<P2, P2>> out;
+  if (path) {
+    if (pts.size() == 1) out.push_back({pts[0], pts[0]});
+    for (std::size_t i = 0; i + 1 < pts.size(); ++i) out.push_back({pts[i], pts[i + 1]});
+    return out;
+  }
+  Bounds b;
+  for (P2 p : pts) b.Add(p);
+  const P2 c[4] = {{b.x0, b.y0}, {b.x1, b.y0}, {b.x1, b.y1}, {b.x0, b.y1}};
+  for (int i = 0; i < 4; ++i) out.push_back({c[i], c[(i + 1) % 4]});
+  return out;
+}
 
 double DistToSegment(P2 p, P2 a, P2 b) {
   const double dx = b.x - a.x, dy = b.y - a.y;
@@ -283,6 +336,15 @@ double DistToSegment(P2 p, P2 a, P2 b) {
 bool Hits(const AcDbEntity* e, const Region& r) {
   // A quick answer from the extents when they decide it.
   AcDbExtents ext;
+  if (r.test == Test::WindowPolygon || r.test == Test::CrossingPolygon) {
+    if (e->getGeomExtents(ext) == Acad::eOk) {
+      Bounds b, pb;
+      const AcGePoint3d a = ext.minPoint(), c = ext.maxPoint();
+      for (int i = 0; i < 8; ++i) b.Add(ToDisplay(AcGePoint3d(i & 1 ? c.x : a.x, i & 2 ? c.y : a.y, i & 4 ? c.z : a.z)));
+      for (P2 p : r.fence) pb.Add(p);
+      if (b.x1 < pb.x0 || b.x0 > pb.x1 || b.y1 < pb.y0 || b.y0 > pb.y1) return false;
+    }
+  }
   if (r.test == Test::Window || r.test == Test::Crossing) {
     if (e->getGeomExtents(ext) == Acad::eOk) {
       Bounds b;
@@ -296,6 +358,22 @@ bool Hits(const AcDbEntity* e, const Region& r) {
   bool path = false;
   if (!Outline(e, pts, path)) return false;
   switch (r.test) {
+    case Test::WindowPolygon:
+      // Wholly inside: every piece inside and none leaving through the boundary (a
+      // concave outline's notch passes between two inside points).
+      for (const auto& [a, b] : Segments(pts, path))
+        if (!InPolygon(a, r.fence) || !InPolygon(b, r.fence) || CrossesPolygon(a, b, r.fence)) return false;
+      return true;
+    case Test::CrossingPolygon: {
+      for (const auto& [a, b] : Segments(pts, path))
+        if (TouchesPolygon(a, b, r.fence)) return true;
+      if (path) return false;
+      // A box around the whole polygon takes it too.
+      Bounds b;
+      for (P2 p : pts) b.Add(p);
+      const Rect box{b.x0, b.y0, b.x1, b.y1};
+      return box.Contains(r.fence[0].x, r.fence[0].y);
+    }
     case Test::Window:
       for (P2 p : pts)
         if (!r.rect.Contains(p.x, p.y)) return false;
@@ -398,6 +476,62 @@ Region RectRegion(Test t, const ads_point a, const ads_point b) {
   return r;
 }
 
+// A polygon's corners in display coordinates; a last corner repeating the first (an
+// outline closed back on itself) is dropped.
+bool PolygonRegion(Test t, const std::vector<std::array<double, 3>>& ucs, Region& r) {
+  r.test = t;
+  r.fence.clear();
+  for (const auto& c : ucs) {
+    ads_point in = {c[0], c[1], c[2]}, w, d;
+    cadhost::UcsToWorld(in, w);
+    cadhost::WorldToDisplay(w, d);
+    const P2 p{d[0], d[1]};
+    if (!r.fence.empty() && p.x == r.fence.back().x && p.y == r.fence.back().y) continue;
+    r.fence.push_back(p);
+  }
+  if (r.fence.size() > 1 && r.fence.back().x == r.fence.front().x && r.fence.back().y == r.fence.front().y)
+    r.fence.pop_back();
+  return r.fence.size() >= 3;
+}
+
+// With the group bit of PICKSTYLE set, an entity taken by a pick, an outline or as the
+// last one brings
+// the other members of each selectable group it is in (those of the current space that
+// pass the filter), after it in the group's order.
+void AddGroups(std::vector<AcDbObjectId>& ids, const FilterNode* filter) {
+  if (!(Host::Current().Vars().GetShort("PICKSTYLE", 1) & 1)) return;
+  AcDbDatabase* db = WorkingDb();
+  if (!db) return;
+  const AcDbObjectId space = db->currentSpaceId();
+  std::vector<AcDbObjectId> out;
+  auto add = [&](AcDbObjectId id) {
+    if (std::find(out.begin(), out.end(), id) == out.end()) out.push_back(id);
+  };
+  for (const AcDbObjectId& id : ids) {
+    add(id);
+    std::vector<AcDbObjectId> groups;
+    AcDbEntity* e = nullptr;
+    if (acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) continue;
+    groups = e->cadhostReactors();
+    e->close();
+    for (const AcDbObjectId& gid : groups) {
+      AcDbGroup* g = nullptr;
+      if (acdbOpenObject(g, gid, AcDb::kForRead) != Acad::eOk) continue;
+      AcDbObjectIdArray members;
+      if (g->isSelectable()) g->allEntityIds(members);
+      g->close();
+      for (int i = 0; i < members.length(); ++i) {
+        AcDbEntity* m = nullptr;
+        if (acdbOpenObject(m, members[i], AcDb::kForRead) != Acad::eOk) continue;
+        const bool take = m->ownerId() == space && (!filter || Eval(*filter, m, space, db));
+        m->close();
+        if (take) add(members[i]);
+      }
+    }
+  }
+  ids = std::move(out);
+}
+
 cadhost::EditorState& State() { return Host::Current().Editor(); }
 
 void NewSet(std::vector<AcDbObjectId> ids, ads_name ss) {
@@ -427,7 +561,7 @@ AcDbObjectId LastEntity() {
 }
 
 // Asks for entities: picks, windows (left to right), crossings (right to left), W, C,
-// F, P, L, ALL, until Enter.
+// WP, CP, F, P, L, ALL, until Enter.
 int AskSelection(const FilterNode* filter, std::vector<AcDbObjectId>& out, bool single) {
   Host& h = Host::Current();
   const char* prompt = "\nSelect objects: ";
@@ -465,6 +599,20 @@ int AskSelection(const FilterNode* filter, std::vector<AcDbObjectId>& out, bool 
           if (askPoint("\nSpecify opposite corner: ", b) != RTNORM) return RTCAN;
           const Region r = RectRegion(kw[0] == 'W' ? Test::Window : Test::Crossing, a, b);
           Collect(&r, filter, got);
+          AddGroups(got, filter);
+        } else if (kw == "WP" || kw == "WPOLYGON" || kw == "CP" || kw == "CPOLYGON") {
+          std::vector<std::array<double, 3>> corners;
+          ads_point a;
+          const char* ask = "\nFirst polygon point: ";
+          while (askPoint(ask, a) == RTNORM) {
+            corners.push_back({a[0], a[1], a[2]});
+            ask = "\nSpecify endpoint of line: ";
+          }
+          Region r;
+          if (PolygonRegion(kw[0] == 'W' ? Test::WindowPolygon : Test::CrossingPolygon, corners, r)) {
+            Collect(&r, filter, got);
+            AddGroups(got, filter);
+          }
         } else if (kw == "F" || kw == "FENCE") {
           Region r;
           r.test = Test::Fence;
@@ -475,16 +623,20 @@ int AskSelection(const FilterNode* filter, std::vector<AcDbObjectId>& out, bool 
             cadhost::WorldToDisplay(w, d);
             r.fence.push_back({d[0], d[1]});
           }
-          if (r.fence.size() >= 2) Collect(&r, filter, got);
+          if (r.fence.size() >= 2) {
+            Collect(&r, filter, got);
+            AddGroups(got, filter);
+          }
         } else if (kw == "P" || kw == "PREVIOUS") {
           got = State().previous;
         } else if (kw == "L" || kw == "LAST") {
           const AcDbObjectId id = LastEntity();
           if (!id.isNull()) got.push_back(id);
+          AddGroups(got, filter);
         } else if (kw == "ALL") {
           Collect(nullptr, filter, got);
         } else {
-          h.Print("\n*Invalid selection*\nExpects a point or Window/Last/Crossing/Fence/ALL/Previous");
+          h.Print("\n*Invalid selection*\nExpects a point or Window/Last/Crossing/Fence/WPolygon/CPolygon/ALL/Previous");
           h.Prompt(prompt);
           continue;
         }
@@ -511,6 +663,7 @@ int AskSelection(const FilterNode* filter, std::vector<AcDbObjectId>& out, bool 
         const Region rr = RectRegion(db[0] >= da[0] ? Test::Window : Test::Crossing, p, b);
         Collect(&rr, filter, got);
       }
+      AddGroups(got, filter);
       for (const auto& id : got) AddUnique(out, id);
       h.Print("\n" + std::to_string(got.size()) + " found");
       if (single) return RTNORM;
@@ -548,11 +701,21 @@ int acedSSGet(const ACHAR* mode, const void* pt1, const void* pt2, const resbuf*
     const Region r = RectRegion(m == "W" ? Test::Window : Test::Crossing, static_cast<const double*>(pt1),
                                 static_cast<const double*>(pt2));
     Collect(&r, f, ids);
-  } else if (m == "F" || m == "WP" || m == "CP") {
-    if (m != "F") {
-      h.Message("Selection mode \"" + m + "\" is not supported.");
+    AddGroups(ids, f);
+  } else if (m == "WP" || m == "CP") {
+    // The corners come as a chain of point buffers, in the current UCS.
+    std::vector<std::array<double, 3>> corners;
+    for (const resbuf* rb = static_cast<const resbuf*>(pt1); rb; rb = rb->rbnext)
+      if (rb->restype == RTPOINT || rb->restype == RT3DPOINT)
+        corners.push_back({rb->resval.rpoint[0], rb->resval.rpoint[1], rb->resval.rpoint[2]});
+    Region r;
+    if (!PolygonRegion(m == "WP" ? Test::WindowPolygon : Test::CrossingPolygon, corners, r)) {
+      h.Message("Selection polygon needs three corners.");
       return RTERROR;
     }
+    Collect(&r, f, ids);
+    AddGroups(ids, f);
+  } else if (m == "F") {
     Region r;
     r.test = Test::Fence;
     for (const resbuf* rb = static_cast<const resbuf*>(pt1); rb; rb = rb->rbnext) {
@@ -564,12 +727,14 @@ int acedSSGet(const ACHAR* mode, const void* pt1, const void* pt2, const resbuf*
     }
     if (r.fence.size() < 2) return RTERROR;
     Collect(&r, f, ids);
+    AddGroups(ids, f);
   } else if (m == "P") {
     for (const auto& id : State().previous)
       if (id.isResident()) ids.push_back(id);
   } else if (m == "L") {
     const AcDbObjectId id = LastEntity();
     if (!id.isNull()) ids.push_back(id);
+    AddGroups(ids, f);
   } else if (m == "X" || m == "A") {
     Collect(nullptr, f, ids);
   } else if (m == "I") {

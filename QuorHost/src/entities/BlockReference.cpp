@@ -1,4 +1,6 @@
 #include <cmath>
+#include <set>
+#include <vector>
 #include "cadhost/AcDbBlockReference.h"
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbDatabase.h"
@@ -294,35 +296,62 @@ Acad::ErrorStatus AcDbBlockReference::subExplode(AcDbVoidPtrArray& out) const {
   Acad::ErrorStatus es = acdbOpenObject(rec, m_block, AcDb::kForRead);
   if (es != Acad::eOk) return es;
   AcGeMatrix3d xf = blockTransform();
+  // Every entity of the definition, attribute definitions too: the reference's own
+  // attributes are not among the pieces, and a caller that wants texts makes them.
   for (AcDbObjectId id : rec->entityIds()) {
     AcDbEntity* e = nullptr;
     if (acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) continue;
-    // Attribute definitions are not part of what an explode shows.
-    if (!e->isKindOf(AcDbAttributeDefinition::desc())) {
-      AcDbEntity* copy = nullptr;
-      if (e->getTransformedCopy(xf, copy) == Acad::eOk && copy) out.append(copy);
-    }
+    AcDbEntity* copy = nullptr;
+    if (e->getTransformedCopy(xf, copy) == Acad::eOk && copy) out.append(copy);
     e->close();
   }
   rec->close();
   return Acad::eOk;
 }
 
-Acad::ErrorStatus AcDbBlockReference::geomExtentsBestFit(AcDbExtents& ext, const AcGeMatrix3d& parent) const {
+namespace {
+
+// Below this many entities a nested reference shows, its extents are worked out entity
+// by entity; above it (deep or wide nesting) its definition's box is placed instead.
+constexpr double kExactExtentsBudget = 4096;
+
+AcDbExtents PlacedBox(const AcDbExtents& box, const AcGeMatrix3d& xf) {
+  AcDbExtents placed = box;
+  placed.transformBy(xf);
+  return placed;
+}
+
+Acad::ErrorStatus BestFitOf(const AcDbBlockReference* ref, AcDbExtents& ext, const AcGeMatrix3d& parent, int levels,
+                            double& budget) {
   AcDbBlockTableRecord* rec = nullptr;
-  Acad::ErrorStatus es = acdbOpenObject(rec, m_block, AcDb::kForRead);
+  Acad::ErrorStatus es = acdbOpenObject(rec, ref->blockTableRecord(), AcDb::kForRead);
   if (es != Acad::eOk) return es;
-  AcGeMatrix3d xf = parent * blockTransform();
+  const AcGeMatrix3d xf = parent * ref->blockTransform();
   ext = AcDbExtents();
   for (AcDbObjectId id : rec->entityIds()) {
     AcDbEntity* e = nullptr;
     if (acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) continue;
-    if (!e->isKindOf(AcDbAttributeDefinition::desc())) {
+    if (auto* nested = AcDbBlockReference::cast(e)) {
+      AcDbBlockTableRecord* inner = nullptr;
+      if (levels > 1 && acdbOpenObject(inner, nested->blockTableRecord(), AcDb::kForRead) == Acad::eOk) {
+        const AcDbBlockTableRecord::CadhostBox box = inner->cadhostBox(levels - 1);
+        inner->close();
+        const AcGeMatrix3d nx = xf * nested->blockTransform();
+        if (!box.ext.isValid()) {
+          // nothing to show
+        } else if (box.exact && AcDbBlockTableRecord::cadhostKeepsAxes(nx)) {
+          ext.addExt(PlacedBox(box.ext, nx));
+        } else if (box.count <= budget) {
+          budget -= box.count;
+          AcDbExtents ne;
+          if (BestFitOf(nested, ne, xf, levels - 1, budget) == Acad::eOk) ext.addExt(ne);
+        } else {
+          ext.addExt(PlacedBox(box.ext, nx));  // larger than the best fit, never smaller
+        }
+      }
+    } else {
       AcDbEntity* copy = nullptr;
-      if (auto* nested = AcDbBlockReference::cast(e)) {
-        AcDbExtents ne;
-        if (nested->geomExtentsBestFit(ne, xf) == Acad::eOk) ext.addExt(ne);
-      } else if (e->getTransformedCopy(xf, copy) == Acad::eOk && copy) {
+      if (e->getTransformedCopy(xf, copy) == Acad::eOk && copy) {
         AcDbExtents ce;
         if (copy->getGeomExtents(ce) == Acad::eOk) ext.addExt(ce);
         delete copy;
@@ -332,6 +361,13 @@ Acad::ErrorStatus AcDbBlockReference::geomExtentsBestFit(AcDbExtents& ext, const
   }
   rec->close();
   return ext.isValid() ? Acad::eOk : Acad::eInvalidExtents;
+}
+
+}  // namespace
+
+Acad::ErrorStatus AcDbBlockReference::geomExtentsBestFit(AcDbExtents& ext, const AcGeMatrix3d& parent) const {
+  double budget = kExactExtentsBudget;
+  return BestFitOf(this, ext, parent, AcDbBlockTableRecord::kCadhostMaxNesting, budget);
 }
 
 Acad::ErrorStatus AcDbBlockReference::subGetGeomExtents(AcDbExtents& e) const {
@@ -354,10 +390,82 @@ Acad::ErrorStatus AcDbBlockReference::subGetGripPoints(AcGePoint3dArray& p, AcDb
   return Acad::eOk;
 }
 
+namespace {
+
+// The references being drawn on this thread, outermost first, with their placement in
+// the coordinates of the outermost one's space; and the placements of definitions drawn
+// already inside it.
+struct DrawChain {
+  std::vector<AcGeMatrix3d> placed;
+  std::set<std::vector<long long>> drawn;
+  long long expanded = 0;
+};
+
+// Nested placements one reference expands at most; past them each is drawn as a stroke
+// across its box, so that a drawing of millions of distinct nested copies still draws.
+constexpr long long kDrawnPlacements = 1LL << 18;
+thread_local DrawChain t_drawChain;
+
+// A nested definition placed the same way with the same traits as one drawn already
+// would paint the same pixels again: the key of such a placement, quantised to the
+// drawing's deviation. Empty when it cannot be told.
+std::vector<long long> PlacementKey(AcDbObjectId block, const AcDbEntity* ref, const AcGeMatrix3d& m, double dev) {
+  std::vector<long long> key;
+  if (!(dev > 0) || !std::isfinite(dev)) return key;
+  key.reserve(15);
+  key.push_back(block.stub() ? static_cast<long long>(block.stub()->index) : -1);
+  key.push_back(ref->colorIndex());
+  key.push_back(ref->layerId().stub() ? static_cast<long long>(ref->layerId().stub()->index) : -1);
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 4; ++j) {
+      const double q = (j == 3 ? m.entry[i][j] / dev : m.entry[i][j] * 1e9);
+      if (!std::isfinite(q) || std::fabs(q) > 9e18) return {};
+      key.push_back(std::llround(q));
+    }
+  return key;
+}
+
+}  // namespace
+
 bool AcDbBlockReference::subWorldDraw(AcGiWorldDraw* d) {
+  DrawChain& chain = t_drawChain;
+  const int depth = static_cast<int>(chain.placed.size());
+  if (depth >= AcDbBlockTableRecord::kCadhostMaxNesting) return true;
   AcDbBlockTableRecord* rec = nullptr;
   if (acdbOpenObject(rec, m_block, AcDb::kForRead) != Acad::eOk) return true;
-  d->geometry().pushModelTransform(blockTransform());
+  const AcGeMatrix3d xf = blockTransform();
+  const AcGeMatrix3d placed = depth == 0 ? xf : chain.placed.back() * xf;
+  const double dev = d->deviation();
+  if (depth > 0 && dev > 0 && std::isfinite(dev)) {
+    // A nested definition smaller than a pixel is not drawn, nor one drawn already in the
+    // same place: nesting that doubles at each level would otherwise draw without end.
+    const AcDbBlockTableRecord::CadhostBox box = rec->cadhostBox(AcDbBlockTableRecord::kCadhostMaxNesting - depth);
+    AcDbExtents onView = box.ext;
+    if (onView.isValid()) onView.transformBy(placed);
+    const AcGeVector3d size = onView.isValid() ? onView.maxPoint() - onView.minPoint() : AcGeVector3d();
+    const std::vector<long long> key = PlacementKey(m_block, this, placed, dev);
+    if (!key.empty() && !chain.drawn.insert(key).second) {
+      rec->close();
+      return true;
+    }
+    if (box.count > 1 && onView.isValid() &&
+        (std::max(size.x, size.y) < 4 * dev || ++chain.expanded > kDrawnPlacements)) {
+      // A stroke across its box, in the coordinates of the reference's owner, stands for
+      // it: smaller than a pixel, or one too many.
+      AcDbExtents local = box.ext;
+      local.transformBy(xf);
+      const AcGePoint3d across[2] = {local.minPoint(), local.maxPoint()};
+      d->geometry().polyline(2, across);
+      rec->close();
+      return true;
+    }
+  }
+  if (depth == 0) {
+    chain.drawn.clear();
+    chain.expanded = 0;
+  }
+  chain.placed.push_back(placed);
+  d->geometry().pushModelTransform(xf);
   for (AcDbObjectId id : rec->entityIds()) {
     AcDbEntity* e = nullptr;
     if (acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) continue;
@@ -365,6 +473,8 @@ bool AcDbBlockReference::subWorldDraw(AcGiWorldDraw* d) {
     e->close();
   }
   d->geometry().popModelTransform();
+  chain.placed.pop_back();
+  if (depth == 0) chain.drawn.clear();
   rec->close();
   return true;
 }
@@ -457,7 +567,8 @@ void AcDbObjectIterator::step(bool backwards, bool skipErased) {
 }
 
 AcDbEntity* AcDbObjectIterator::entity() const {
-  if (!m_entities.empty()) return done() ? nullptr : m_entities[m_pos];
-  AcDbStub* s = done() ? nullptr : m_ids[m_pos].stub();
-  return s && s->object ? AcDbEntity::cast(s->object) : nullptr;
+  // A resident sub-object is reached only by opening its id: handing out the object
+  // itself would let writes pass the open rules and the undo record.
+  if (m_entities.empty() || done()) return nullptr;
+  return m_entities[m_pos];
 }

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include "QuorDxf/DxfOcs.h"
 #include "cadhost/AcGeMatrix3d.h"
 #include "cadhost/AcGePlane.h"
 #include "cadhost/AcGeScale3d.h"
@@ -183,12 +184,11 @@ AcGeMatrix3d AcGeMatrix3d::mirroring(const AcGePlane& p) { return AcGeMatrix3d()
 
 AcGeMatrix3d AcGeMatrix3d::planeToWorld(const AcGeVector3d& normalIn) {
   // The arbitrary-axis rule of the drawing format.
-  AcGeVector3d n = normalIn.normal();
-  AcGeVector3d ax = (std::fabs(n.x) < 1.0 / 64 && std::fabs(n.y) < 1.0 / 64) ? AcGeVector3d::kYAxis.crossProduct(n)
-                                                                             : AcGeVector3d::kZAxis.crossProduct(n);
-  ax.normalize();
-  AcGeVector3d ay = n.crossProduct(ax).normal();
-  return AcGeMatrix3d().setCoordSystem(AcGePoint3d::kOrigin, ax, ay, n);
+  const double n[3] = {normalIn.x, normalIn.y, normalIn.z};
+  double ax[3], ay[3], az[3];
+  dxfcodec::OcsAxes(n, ax, ay, az);
+  return AcGeMatrix3d().setCoordSystem(AcGePoint3d::kOrigin, AcGeVector3d(ax[0], ax[1], ax[2]),
+                                       AcGeVector3d(ay[0], ay[1], ay[2]), AcGeVector3d(az[0], az[1], az[2]));
 }
 
 AcGeMatrix3d AcGeMatrix3d::worldToPlane(const AcGeVector3d& normal) { return planeToWorld(normal).inverse(); }

@@ -66,6 +66,7 @@ Host::Host() : editor_(std::make_unique<EditorState>()), app_(std::make_unique<I
   vars_.SetComputed("VIEWTWIST", [this] { return SysVarValue::Real(viewTwist_); });
   RegisterBuiltins();
   RegisterDrawingCommands(cmds_);
+  RegisterViewCommands(cmds_);
   BindDrawingVariables(vars_);
 }
 
@@ -73,6 +74,11 @@ Host::~Host() {
   // Modules get their unload message while this host is still the current one.
   Host* const before = g_current;
   g_current = this;
+  // The drawings go first: their plug-in objects' destructors are code of the modules.
+  while (docs_->documentCount() > 0) {
+    std::unique_ptr<AcApDocumentIterator> it(docs_->newAcApDocumentIterator());
+    if (docs_->closeDocument(it->document()) != Acad::eOk) break;
+  }
   linker_.unloadAll();
   docs_.reset();
   g_current = before == this ? previous_ : before;
@@ -171,6 +177,10 @@ bool Host::RunCommand(const std::string& name) { return Dispatch(name, !active_.
 void Host::RunUntilIdle() {
   const int before = failures_;
   while (!quit_) {
+    if (StopRequested()) {
+      input_.Clear();
+      break;
+    }
     InputQueue::Item it = input_.Next(false);
     if (it.kind == InputQueue::Kind::End) break;
     if (it.kind != InputQueue::Kind::Token) continue;  // Esc, pointer: nothing to run
@@ -202,6 +212,7 @@ void Host::RunUntilIdle() {
 
 int Host::RunCommandList(std::vector<InputQueue::Item> items) {
   if (items.empty() || items[0].kind != InputQueue::Kind::Token) return RTERROR;
+  if (StopRequested()) return RTCAN;
   const std::string name = items[0].text;
   items.erase(items.begin());
   input_.PushList(std::move(items));
@@ -241,6 +252,11 @@ int Host::RunCommandList(std::vector<InputQueue::Item> items) {
 
 InputQueue::Item Host::ReadAnswer(bool spacesAllowed) {
   for (;;) {
+    if (StopRequested()) {
+      InputQueue::Item cancel;
+      cancel.kind = InputQueue::Kind::Cancel;
+      return cancel;
+    }
     InputQueue::Item it = input_.Next(spacesAllowed);
     if (it.kind == InputQueue::Kind::End && !input_.InList() && waiter_ && waiter_()) continue;
     if (it.kind == InputQueue::Kind::End) {
@@ -333,7 +349,7 @@ void LoadByKind(const std::string& path) {
     h.RefuseLoad("VBA project", path);
   } else if (e == ".lsp" || e == ".fas" || e == ".vlx" || e == ".mnl" || e == ".scr") {
     h.RefuseLoad("LISP", path);
-  } else if (!h.Linker().loadModule(path.c_str(), true)) {
+  } else if (!h.Linker().loadModule(path.c_str(), false)) {  // the reason is a message: on the command line too
     h.Fail("\"" + path + "\" was not loaded.");
   } else {
     h.Print("\"" + path + "\" loaded.\n");

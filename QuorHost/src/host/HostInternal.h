@@ -7,5 +7,6 @@ namespace cadhost {
 
 void RegisterDrawingCommands(AcEdCommandStack& stack);
 void BindDrawingVariables(SysVars& vars);
+void RegisterViewCommands(AcEdCommandStack& stack);
 
 }  // namespace cadhost

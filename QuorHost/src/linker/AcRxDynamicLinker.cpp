@@ -8,10 +8,13 @@
 
 #include <exception>
 #include <memory>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "platform/Folders.h"
+#include "cadhost/AcDbDatabase.h"
+#include "cadhost/AcRxClass.h"
 #include "cadhost/CadHost.h"
 
 namespace {
@@ -145,6 +148,31 @@ const void* ObjectBase(const void* addr) {
 }
 
 const void* FunctionAddress(SuiteFunction f) { return reinterpret_cast<const void*>(f); }
+
+// The objects of the open drawings whose class is the module's code (their type
+// information lies in it), and the titles of those drawings.
+std::size_t ObjectsOfModule(const void* base, std::string& drawings) {
+  if (!base) return 0;
+  std::unordered_map<const void*, bool> known;  // per type: is it the module's
+  std::size_t n = 0;
+  AcApDocManager& docs = cadhost::Host::Current().Documents();
+  std::unique_ptr<AcApDocumentIterator> it(docs.newAcApDocumentIterator());
+  for (; !it->done(); it->step()) {
+    AcDbDatabase* db = it->document()->database();
+    if (!db) continue;
+    std::size_t here = 0;
+    for (const AcDbStub& s : db->cadhostStubs()) {
+      if (!s.object || s.gone) continue;
+      const void* type = &typeid(*s.object);
+      auto k = known.find(type);
+      if (k == known.end()) k = known.emplace(type, ObjectBase(type) == base).first;
+      if (k->second) ++here;
+    }
+    if (here) drawings += std::string(drawings.empty() ? "" : ", ") + it->document()->docTitle();
+    n += here;
+  }
+  return n;
+}
 
 }  // namespace
 
@@ -307,6 +335,11 @@ bool AcRxDynamicLinker::Unload(std::size_t index) {
     cadhost::Host::Current().Message("Unloading " + m->appName + " raised an error.");
   }
   current_ = prevCur;
+  // Classes the module did not remove would make objects from unmapped code.
+  const void* base = ObjectBase(::dlsym(m->handle, "acrxEntryPoint"));
+  for (AcRxClass* c : acrxClassDictionary->classes())
+    if (c->isCustom() && c->creator() && base && ObjectBase(reinterpret_cast<const void*>(c->creator())) == base)
+      deleteAcRxClass(c);
   // Commands the module did not remove itself would point into unmapped code.
   cadhost::Host::Current().Commands().removeCommandsOfApp(m);
   RestoreFunctions(m);
@@ -378,6 +411,14 @@ void AcRxDynamicLinker::RestoreWords(Module* m) {
 bool AcRxDynamicLinker::unloadModule(const ACHAR* fileName, bool) {
   const Module* m = find(fileName);
   if (!m) return false;
+  // Objects whose code would be unmapped under them keep their module loaded.
+  std::string drawings;
+  if (const std::size_t n = ObjectsOfModule(ObjectBase(::dlsym(m->handle, "acrxEntryPoint")), drawings)) {
+    cadhost::Host::Current().Message("Cannot unload " + m->appName + ": " + std::to_string(n) +
+                                     (n == 1 ? " object of its classes is" : " objects of its classes are") +
+                                     " in the open drawings (" + drawings + "); close them first.");
+    return false;
+  }
   for (std::size_t i = 0; i < modules_.size(); ++i)
     if (modules_[i] == m) return Unload(i);
   return false;

@@ -1,10 +1,11 @@
 #pragma once
-// A small site drawing and a plug-in entity class for the file tests.
+// A small site drawing with a plug-in entity (the survey peg) for the file tests.
 // The tests that use them are written inside the namespace: a using-directive would
 // reach the next source of a unity batch.
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
+#include "../SurveyPeg.h"
 #include "QuorTestUtil.h"
 #include "cadhost/AcDbBlockReference.h"
 #include "cadhost/AcDbBlockTableRecord.h"
@@ -22,71 +23,7 @@ namespace dxftest {
 
 const AcGePoint3d kSite(512345.25, 4012345.75, 131.5);
 
-// A survey peg as a plug-in would define it: its DXF groups hold only part of it, the
-// rest lives in its binary stream.
-class SurveyPeg : public AcDbEntity {
-  ACRX_DECLARE_MEMBERS(SurveyPeg)
- public:
-  AcGePoint3d position;
-  std::string label;
-  std::vector<double> readings;
-  AcDbObjectId target;
-  std::vector<unsigned char> blob;
-
-  Acad::ErrorStatus dwgOutFields(AcDbDwgFiler* f) const override {
-    AcDbEntity::dwgOutFields(f);
-    f->writeInt32(2);
-    f->writePoint3d(position);
-    f->writeString(label);
-    f->writeUInt32(static_cast<uint32_t>(readings.size()));
-    for (double r : readings) f->writeDouble(r);
-    f->writeHardPointerId(target);
-    f->writeBinary(blob);
-    return f->filerStatus();
-  }
-  Acad::ErrorStatus dwgInFields(AcDbDwgFiler* f) override {
-    AcDbEntity::dwgInFields(f);
-    int32_t version = 0;
-    f->readInt32(&version);
-    if (version != 2) return Acad::eMakeMeProxy;
-    f->readPoint3d(&position);
-    f->readString(label);
-    uint32_t n = 0;
-    if (f->readCount(&n, 8) != Acad::eOk) return f->filerStatus();
-    readings.assign(n, 0.0);
-    for (double& r : readings) f->readDouble(&r);
-    f->readHardPointerId(&target);
-    f->readBinary(blob);
-    return f->filerStatus();
-  }
-  Acad::ErrorStatus dxfOutFields(AcDbDxfFiler* f) const override {
-    AcDbEntity::dxfOutFields(f);
-    f->writeString(100, "QuorSurveyPeg");
-    f->writePoint3d(10, position);
-    f->writeString(1, label);
-    return f->filerStatus();
-  }
-
- protected:
-  Acad::ErrorStatus subGetGeomExtents(AcDbExtents& e) const override {
-    e = AcDbExtents();
-    e.addPoint(position);
-    return Acad::eOk;
-  }
-};
-
-// The peg's run-time members as ACRX_DXF_DEFINE_MEMBERS writes them, but inline: the
-// sources of one test program that file pegs share a single definition.
-inline AcRxClass* SurveyPeg::desc() {
-  static AcRxClass* cls = nullptr;
-  if (!cls) cls = acrxFindClass("SurveyPeg");
-  return cls;
-}
-inline AcRxClass* SurveyPeg::isA() const { return SurveyPeg::desc(); }
-inline AcRxObject* SurveyPeg::cadhostCreate() { return new SurveyPeg(); }
-inline void SurveyPeg::rxInit() {
-  newAcRxClass("SurveyPeg", "AcDbEntity", 0, 0, 0, &SurveyPeg::cadhostCreate, "QUORSURVEYPEG", "QuorSurvey");
-}
+using cadhosttest::SurveyPeg;
 
 inline void registerPeg() { SurveyPeg::rxInit(); }
 

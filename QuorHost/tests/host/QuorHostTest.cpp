@@ -33,7 +33,7 @@ void Write(const std::string& path, const std::string& text) { std::ofstream(pat
 TEST(QuorHostTest, HelpAndWrongCommandLines) {
   ProgramResult help = quortest::RunArgv({Program(), "--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("usage: QuorHost --script"), std::string::npos);
+  EXPECT_NE(help.out.find("usage: QuorHost [--load MODULE]... --script"), std::string::npos) << help.out;
   EXPECT_TRUE(help.err.empty());
 
   // Without a script it opens the host window: without a display it says so.

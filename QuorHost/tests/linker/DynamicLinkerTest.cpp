@@ -16,6 +16,7 @@ using cadhost::Host;
 namespace fs = std::filesystem;
 
 using cadhosttest::kModules;
+using cadhosttest::kStagedModules;
 
 class LinkerTest : public ::testing::Test {
  protected:
@@ -210,6 +211,68 @@ TEST_F(SuiteFunctionsTest, TwoModulesReplacingOneNameUnloadInEitherOrder) {
 TEST_F(SuiteFunctionsTest, AModuleThatFailsToStartLeavesTheRegistryAsItWas) {
   EXPECT_FALSE(acrxLoadModule("HostTestFailInit.arx", false));
   EXPECT_EQ(Call("HOSTTEST_SHARED"), "the suite's own");
+}
+
+// A module's custom entities live in its code: an unload that would strand them is
+// refused while a drawing holds one, and a host that goes away closes its drawings
+// before it unloads the module.
+TEST(LinkerLifeTest, AModuleStaysWhileItsObjectsLive) {
+  const std::string module = kStagedModules + "/HostTestEntity.arx";
+  std::string pegClass;
+  {
+    Host host;
+    ASSERT_TRUE(acrxLoadModule(module.c_str(), false)) << (host.Messages().empty() ? "" : host.Messages().back());
+    ASSERT_EQ(acDocManager->appContextNewDocument(), Acad::eOk);
+    AcApDocument* first = acDocManager->curDocument();
+    ASSERT_EQ(acDocManager->appContextNewDocument(), Acad::eOk);
+    host.Input().AddScriptLines({"DRAWPEG", "512345.25,4012345.75", "P1"});
+    host.RunUntilIdle();
+    ASSERT_NE(host.Output().find("peg drawn"), std::string::npos) << host.Output();
+
+    EXPECT_FALSE(acrxUnloadModule("HostTestEntity.arx"));
+    EXPECT_TRUE(host.Linker().isLoaded("HostTestEntity.arx"));
+    ASSERT_FALSE(host.Messages().empty());
+    EXPECT_EQ(host.Messages().back(),
+              "Cannot unload HostTestEntity.arx: 1 object of its classes is in the open drawings (Drawing2.dxf); "
+              "close them first.");
+    // The peg is still itself.
+    host.ClearOutput();
+    host.Input().AddScriptLines({"COUNTPEGS"});
+    host.RunUntilIdle();
+    EXPECT_NE(host.Output().find("pegs 1 proxies 0 P1"), std::string::npos) << host.Output();
+
+    // The drawing without pegs does not hold the module; the one with it does until closed.
+    ASSERT_EQ(acDocManager->closeDocument(first), Acad::eOk);
+    EXPECT_FALSE(acrxUnloadModule("HostTestEntity.arx"));
+    ASSERT_EQ(acDocManager->closeDocument(acDocManager->curDocument()), Acad::eOk);
+    EXPECT_TRUE(acrxUnloadModule("HostTestEntity.arx")) << host.Messages().back();
+    EXPECT_FALSE(host.Linker().isLoaded("HostTestEntity.arx"));
+
+    // Loaded again with a peg in a drawing, the host's end takes both away in order.
+    ASSERT_TRUE(acrxLoadModule(module.c_str(), false));
+    ASSERT_EQ(acDocManager->appContextNewDocument(), Acad::eOk);
+    host.Input().AddScriptLines({"DRAWPEG", "0,0", "P2"});
+    host.RunUntilIdle();
+    ASSERT_NE(host.Output().find("peg drawn"), std::string::npos);
+    AcRxClass* cls = acrxFindClass("HostTestPeg");
+    ASSERT_NE(cls, nullptr);
+    pegClass = cls->name();
+  }
+  EXPECT_EQ(pegClass, "HostTestPeg");
+  EXPECT_EQ(acrxFindClass("HostTestPeg"), nullptr) << "the module removed its class at unload";
+}
+
+// A class the module forgot to remove would create objects from unmapped code: it goes
+// with the module.
+TEST(LinkerLifeTest, AClassAModuleLeavesBehindGoesWithIt) {
+  Host host;
+  const std::string module = kModules + "/HostTestLeftClass.arx";
+  ASSERT_TRUE(acrxLoadModule(module.c_str(), false)) << (host.Messages().empty() ? "" : host.Messages().back());
+  ASSERT_NE(acrxFindClass("HostTestLeftPeg"), nullptr);
+  ASSERT_TRUE(acrxUnloadModule("HostTestLeftClass.arx"));
+  EXPECT_EQ(acrxFindClass("HostTestLeftPeg"), nullptr);
+  EXPECT_EQ(acrxFindClassByDxfName("HOSTTESTLEFTPEG"), nullptr);
+  EXPECT_NE(acrxFindClass("AcDbLine"), nullptr) << "the host's own classes stay";
 }
 
 }  // namespace

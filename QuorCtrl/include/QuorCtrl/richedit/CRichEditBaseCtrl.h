@@ -123,6 +123,10 @@ class QUORCTRL_EXPORT CRichEditBaseCtrl : public QTextEdit {
   void contextMenuEvent(QContextMenuEvent* e) override;
 
   // Search state.
+  // While the content is replaced, change notices wait: a handler that makes cursors
+  // on the document would do so while the document is being cleared.
+  bool m_bReplacing = false;
+  int m_nPendingNotify = 0;
   int m_lInitialSearchPos = 0;
   int m_bFirstSearch = 1;
   QPointer<CRichFindDialog> m_pFindReplaceDlg;

@@ -128,10 +128,13 @@ CadHostWindow::CadHostWindow(Host& host, QWidget* parent) : QMainWindow(parent),
 
   connect(line_, &QLineEdit::returnPressed, this, &CadHostWindow::OnReturn);
   connect(view_, &DrawingView::inputGiven, this, &CadHostWindow::InputGiven);
-  host_.SetPrintSink([this](const std::string& text) {
-    history_->moveCursor(QTextCursor::End);
-    history_->insertPlainText(QString::fromStdString(text));
-    history_->moveCursor(QTextCursor::End);
+  host_.SetPrintSink([this](const std::string& text) { AddToHistory(text); });
+  // A message stands on a line of its own, as a run without a window prints it.
+  messageSink_ = host_.MessageSink();
+  host_.SetMessageSink([this](const std::string& text) {
+    const QString shown = history_->toPlainText();
+    AddToHistory((shown.isEmpty() || shown.endsWith('\n') ? "" : "\n") + text + "\n");
+    if (messageSink_) messageSink_(text);
   });
   host_.SetInputWaiter([this] { return WaitForInput(); });
   host_.Application().MainFrame()->Attach(static_cast<QWidget*>(this), "QuorHost");
@@ -143,7 +146,14 @@ CadHostWindow::~CadHostWindow() {
   if (wait_) wait_->quit();
   host_.SetInputWaiter(nullptr);
   host_.SetPrintSink(nullptr);
+  host_.SetMessageSink(messageSink_);
   host_.Application().MainFrame()->Detach(static_cast<QWidget*>(this));
+}
+
+void CadHostWindow::AddToHistory(const std::string& text) {
+  history_->moveCursor(QTextCursor::End);
+  history_->insertPlainText(QString::fromStdString(text));
+  history_->moveCursor(QTextCursor::End);
 }
 
 void CadHostWindow::AddBar(QDockWidget* bar, Qt::DockWidgetArea area) {

@@ -7,11 +7,13 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/CadHost.h"
 #include "cadhost/HostAutomation.h"
 #include "cadhost/SessionSettings.h"
+#include "cadhost/StartupModules.h"
 #include "cadhost/ui/CadHostWindow.h"
 #include "platform/Display.h"
 #include "platform/Folders.h"
@@ -34,6 +36,14 @@ extern "C" CADHOSTUI_EXPORT int CadHostWindowMain(int argc, char** argv, const c
   host.SetMessageSink([](const std::string& s) { std::fprintf(stderr, "QuorHost: %s\n", s.c_str()); });
   host.Linker().searchPath = {plat::ProgramFile().substr(0, plat::ProgramFile().find_last_of('/'))};
   cadhost::LoadSessionSettings(host);
+  // The window first, so that what loading and reading say shows in its history too.
+  cadhost::CadHostWindow win(host);
+  // The plug-ins come before the drawing, so that their objects in it are read as
+  // themselves; one that cannot be loaded is said and the session goes on without it.
+  std::vector<std::string> modules = cadhost::LoadListModules();
+  const std::vector<std::string> given = cadhost::LoadOptions(argc, argv);
+  modules.insert(modules.end(), given.begin(), given.end());
+  for (const std::string& m : modules) cadhost::LoadStartupModules(host, {m});
   const std::string path = drawing ? drawing : "";
   // A drawing that does not exist yet is made under its name; one that cannot be read
   // is said on standard error and a new drawing opens instead (the file is left alone).
@@ -42,7 +52,6 @@ extern "C" CADHOSTUI_EXPORT int CadHostWindowMain(int argc, char** argv, const c
     if (acDocManager->appContextNewDocument() != Acad::eOk) return 1;
     if (!path.empty() && !exists) acDocManager->curDocument()->cadhostSetFileName(path);
   }
-  cadhost::CadHostWindow win(host);
   win.setWindowTitle(QStringLiteral("QuorHost - ") + QString::fromStdString(acDocManager->curDocument()->docTitle()));
   win.show();
   win.View()->ZoomExtents();

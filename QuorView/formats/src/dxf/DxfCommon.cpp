@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "QuorDxf/DxfOcs.h"
+#include "QuorDxf/DxfText.h"
 #include "QuorStd/ColorIndexTable.h"
 #include "QuorView/JDatabase.h"
 #include "QuorView/JDatabaseDxf.h"
@@ -13,122 +15,9 @@
 
 namespace quordxf {
 
-namespace {
+int VersionNumber(const std::string& text) { return dxfcodec::VersionNumber(text); }
 
-struct VersionRow {
-  int number;
-  const char* text;
-};
-constexpr VersionRow kVersions[] = {
-    {1, "MC0.0"},   {2, "AC1.2"},   {3, "AC1.4"},   {4, "AC1.50"},  {5, "AC2.10"},
-    {6, "AC1002"},  {7, "AC1003"},  {8, "AC1004"},  {9, "AC1006"},  {11, "AC1009"},
-    {12, "AC1012"}, {13, "AC1014"}, {14, "AC1015"}, {15, "AC1018"}, {16, "AC1021"},
-    {17, "AC1024"}, {18, "AC1027"}, {19, "AC1032"}};
-
-int HexDigit(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
-// Value of n hex digits at s[at], or -1.
-long HexValue(const std::string& s, std::size_t at, std::size_t n) {
-  if (at + n > s.size()) return -1;
-  long v = 0;
-  for (std::size_t k = 0; k < n; ++k) {
-    const int d = HexDigit(s[at + k]);
-    if (d < 0) return -1;
-    v = v * 16 + d;
-  }
-  return v;
-}
-
-// One \U+ escape at s[i] (the backslash): its code point and length, or 0. Four hex
-// digits, five for a code point of the planes in use above the basic one (1-3, 14, 15),
-// eight with leading zeros as some writers put them, and a surrogate pair as two
-// escapes. A four-digit escape followed by a hex digit is ambiguous; writers of ours
-// escape such a digit too.
-char32_t ReadUnicodeEscape(const std::string& s, std::size_t i, std::size_t& len) {
-  if (i + 7 > s.size() || s[i] != '\\' || (s[i + 1] != 'U' && s[i + 1] != 'u') || s[i + 2] != '+')
-    return 0;
-  const long v8 = s.compare(i + 3, 3, "000") == 0 ? HexValue(s, i + 3, 8) : -1;
-  if (v8 >= 0x10000 && v8 <= 0x10FFFF) {
-    len = 11;
-    return static_cast<char32_t>(v8);
-  }
-  const long v5 = HexValue(s, i + 3, 5);
-  const long plane = v5 >> 16;
-  if (v5 >= 0x10000 && (plane <= 3 || plane == 14 || plane == 15)) {
-    len = 8;
-    return static_cast<char32_t>(v5);
-  }
-  const long v = HexValue(s, i + 3, 4);
-  if (v <= 0) return 0;
-  if (v >= 0xD800 && v <= 0xDBFF) {
-    const long lo = (s.compare(i + 7, 3, "\\U+") == 0 || s.compare(i + 7, 3, "\\u+") == 0)
-                        ? HexValue(s, i + 10, 4)
-                        : -1;
-    if (lo >= 0xDC00 && lo <= 0xDFFF) {
-      len = 14;
-      return static_cast<char32_t>(0x10000 + ((v - 0xD800) << 10) + (lo - 0xDC00));
-    }
-    return 0;
-  }
-  if (v >= 0xDC00 && v <= 0xDFFF) return 0;
-  len = 7;
-  return static_cast<char32_t>(v);
-}
-
-std::string DecodeUnicodeEscapes(const std::string& s) {
-  if (s.find("\\U+") == std::string::npos && s.find("\\u+") == std::string::npos) return s;
-  std::string out;
-  out.reserve(s.size());
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    std::size_t len = 0;
-    if (const char32_t cp = ReadUnicodeEscape(s, i, len)) {
-      plat::AppendUtf8(out, cp);
-      i += len - 1;
-      continue;
-    }
-    out += s[i];
-  }
-  return out;
-}
-
-// File bytes of a text → UTF-8, escapes left as they are.
-std::string DecodeBytes(const std::string& raw, int version, const std::string& codePage) {
-  std::string text;
-  if (version >= 16 || plat::IsAscii(raw)) {
-    text = plat::IsValidUtf8(raw) ? raw : plat::GbkToUtf8(raw);
-  } else {
-    const std::string cp = plat::AsciiLower(codePage);
-    if (cp.empty() || cp == "ansi_936" || cp == "gb2312" || cp == "gbk" ||
-        plat::IsValidUtf8(raw)) {
-      text = plat::MultibyteToUtf8(raw);
-    } else if (cp.rfind("ansi_", 0) == 0 &&
-               plat::ConvertEncoding(raw, ("CP" + cp.substr(5)).c_str(), "UTF-8", text)) {
-      // converted from the file's own code page
-    } else {
-      text = plat::MultibyteToUtf8(raw);
-    }
-  }
-  return text;
-}
-
-}  // namespace
-
-int VersionNumber(const std::string& text) {
-  for (const VersionRow& r : kVersions)
-    if (text == r.text) return r.number;
-  return 0;
-}
-
-const char* VersionText(int number) {
-  for (const VersionRow& r : kVersions)
-    if (r.number == number) return r.text;
-  return "";
-}
+const char* VersionText(int number) { return dxfcodec::VersionText(number); }
 
 int ColourFromDxf(int index, int trueColour) {
   if (trueColour >= 0) return SwapRedBlue(trueColour & 0xFFFFFF) + 257;
@@ -150,11 +39,11 @@ void ColourToDxf(int code, int& index, int& trueColour) {
 }
 
 std::string DecodeText(const std::string& raw, int version, const std::string& codePage) {
-  return DecodeUnicodeEscapes(DecodeBytes(raw, version, codePage));
+  return dxfcodec::DecodeText(raw, version, codePage);
 }
 
 std::string DecodeMText(const std::string& raw, int version, const std::string& codePage) {
-  return MTextPlain(DecodeBytes(raw, version, codePage));
+  return MTextPlain(dxfcodec::DecodeBytes(raw, version, codePage));
 }
 
 std::string MTextPlain(const std::string& s) {
@@ -192,7 +81,7 @@ std::string MTextPlain(const std::string& s) {
       continue;
     }
     std::size_t len = 0;
-    if (const char32_t cp = ReadUnicodeEscape(s, i, len)) {
+    if (const char32_t cp = dxfcodec::ReadUnicodeEscape(s, i, len)) {
       plat::AppendUtf8(out, cp);
       i += len;
       continue;
@@ -253,38 +142,7 @@ std::string MTextPlain(const std::string& s) {
   return out;
 }
 
-std::string EncodeText(const std::string& utf8) {
-  if (plat::IsAscii(utf8)) return utf8;
-  // The euro sign is a single byte only in one vendor's table, which GB18030 readers
-  // do not decode.
-  if (utf8.find("\xE2\x82\xAC") == std::string::npos && plat::CanEncodeGbk(utf8))
-    return plat::Utf8ToGbk(utf8);
-  std::string out;
-  std::size_t pos = 0;
-  bool afterEscape = false;  // the last thing written was a four-digit escape
-  while (pos < utf8.size()) {
-    const std::size_t start = pos;
-    const char32_t cp = plat::DecodeUtf8(utf8, pos);
-    const std::string one = utf8.substr(start, pos - start);
-    const bool hexDigit = cp < 0x80 && HexDigit(static_cast<char>(cp)) >= 0;
-    if (cp < 0x80 && !(afterEscape && hexDigit)) {
-      out += one;
-      afterEscape = false;
-    } else if (cp != 0x20AC && cp >= 0x80 && cp <= 0xFFFF && plat::CanEncodeGbk(one)) {
-      out += plat::Utf8ToGbk(one);
-      afterEscape = false;
-    } else if (cp <= 0xFFFF) {
-      // A hex digit right after a four-digit escape is escaped too, so that the reader
-      // cannot take it for a fifth digit.
-      out += plat::CFormat("\\U+%04X", static_cast<unsigned>(cp));
-      afterEscape = cp >= 0x1000;
-    } else {
-      out += plat::CFormat("\\U+%05X", static_cast<unsigned>(cp));
-      afterEscape = false;
-    }
-  }
-  return out;
-}
+std::string EncodeText(const std::string& utf8) { return dxfcodec::EncodeText(utf8, "ANSI_936"); }
 
 std::string TableName(const std::string& name) {
   std::string out = name;
@@ -304,7 +162,8 @@ std::string TableName(const std::string& name) {
 std::string NameKey(const std::string& name) { return plat::AsciiLower(name); }
 
 bool IsWorldZ(const JPoint3d& n) {
-  return std::fabs(n.x) < 1e-12 && std::fabs(n.y) < 1e-12 && n.z > 0;
+  const double v[3] = {n.x, n.y, n.z};
+  return dxfcodec::IsWorldZ(v);
 }
 
 void InsertToModel(const JPoint3d& normal, double dxfAngle, JPoint3d& scale, double& angle) {
@@ -328,23 +187,13 @@ double InsertAngleToDxf(double modelAngle) {
   return deg + 0.0;  // never "-0"
 }
 
-static JPoint3d Unit(const JPoint3d& v) {
-  const double l = std::sqrt(v.x * v.x + v.y * v.y + v.z * v.z);
-  if (!(l > 1e-300) || !std::isfinite(l)) return JPoint3d(0, 0, 1);
-  return JPoint3d(v.x / l, v.y / l, v.z / l);
-}
-
-static JPoint3d Cross(const JPoint3d& a, const JPoint3d& b) {
-  return JPoint3d(a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x);
-}
-
 void OcsAxes(const JPoint3d& normal, JPoint3d& ax, JPoint3d& ay, JPoint3d& az) {
-  az = Unit(normal);
-  if (std::fabs(az.x) < 1.0 / 64 && std::fabs(az.y) < 1.0 / 64)
-    ax = Unit(Cross(JPoint3d(0, 1, 0), az));
-  else
-    ax = Unit(Cross(JPoint3d(0, 0, 1), az));
-  ay = Unit(Cross(az, ax));
+  const double n[3] = {normal.x, normal.y, normal.z};
+  double x[3], y[3], z[3];
+  dxfcodec::OcsAxes(n, x, y, z);
+  ax = JPoint3d(x[0], x[1], x[2]);
+  ay = JPoint3d(y[0], y[1], y[2]);
+  az = JPoint3d(z[0], z[1], z[2]);
 }
 
 JPoint3d OcsToWcs(const JPoint3d& p, const JPoint3d& normal) {
@@ -375,9 +224,3 @@ double OcsAngleOffset(const JPoint3d& normal) {
 }
 
 }  // namespace quordxf
-
-int JDatabase::ReadDxf(const std::string& path) { return JDatabaseDxf::ReadDxf(*this, path); }
-
-int JDatabase::SaveDxf(const std::string& path, const CIntArray& ids) {
-  return JDatabaseDxf::SaveDxf(*this, path, ids);
-}

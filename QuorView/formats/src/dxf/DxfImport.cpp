@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "DxfCommon.h"
+#include "QuorDxf/DxfGroups.h"
 #include "QuorStd/JFont.h"
 #include "QuorStd/JLayer.h"
 #include "QuorView/JArc.h"
@@ -1085,25 +1086,17 @@ bool CheckGroups(const std::string& bytes, std::string& why, std::size_t& end) {
   std::string_view entity;
   bool counted = false;
   bool inSection = false, finished = false;
-  std::size_t pos = 0;
-  for (std::size_t i = 0; i < pairs && !finished; ++i) {
-    const std::size_t codeStop = lineEnd(pos);
-    const std::string_view codeText = lineAt(pos, codeStop);
-    const std::size_t valuePos = codeStop + 1;
-    const std::size_t valueStop = lineEnd(valuePos);
-    const std::string_view value = lineAt(valuePos, valueStop);
-    pos = valueStop + 1;
-    long code = 0;
-    if (!ParseInt(codeText, code) || code < -5 || code > 1071) {
-      if (Trim(codeText).empty() && i + 1 == pairs) break;  // blank lines at the end
-      why = plat::CFormat("is damaged: line %zu is not a group code", 2 * i + 1);
-      return false;
-    }
+  dxfcodec::GroupReader reader(bytes);
+  dxfcodec::Group g;
+  while (!finished && reader.Next(g)) {
+    const int code = g.code;
+    const std::string_view value = g.value;
+    const std::size_t valueLine = static_cast<std::size_t>(g.line) + 1;
     if (code == 0) {
       entity = Trim(value);
       if (entity == "SECTION") {
         if (inSection) {
-          why = plat::CFormat("is damaged: a section opens inside another (line %zu)", 2 * i + 2);
+          why = plat::CFormat("is damaged: a section opens inside another (line %zu)", valueLine);
           return false;
         }
         inSection = true;
@@ -1111,11 +1104,11 @@ bool CheckGroups(const std::string& bytes, std::string& why, std::size_t& end) {
         inSection = false;
       } else if (entity == "EOF") {
         if (inSection) {
-          why = plat::CFormat("is damaged: it ends inside a section (line %zu)", 2 * i + 2);
+          why = plat::CFormat("is damaged: it ends inside a section (line %zu)", valueLine);
           return false;
         }
         finished = true;
-        end = valuePos + value.size();
+        end = static_cast<std::size_t>(value.data() - bytes.data()) + value.size();
       }
       counted = entity == "LWPOLYLINE" || entity == "SPLINE" || entity == "LEADER" ||
                 entity == "HATCH" || entity == "MLINE" || entity == "MPOLYGON";
@@ -1123,12 +1116,20 @@ bool CheckGroups(const std::string& bytes, std::string& why, std::size_t& end) {
     }
     if (counted && ((code >= 72 && code <= 76) || (code >= 90 && code <= 98))) {
       long n = 0;
-      if (ParseInt(value, n) && (n < 0 || static_cast<unsigned long>(n) > pairs - i)) {
+      const std::size_t left = pairs > static_cast<std::size_t>(g.line) / 2 ? pairs - static_cast<std::size_t>(g.line) / 2 : 0;
+      if (ParseInt(value, n) && (n < 0 || static_cast<unsigned long>(n) > left)) {
         why = plat::CFormat("is damaged: %s holds a count of %ld (line %zu)",
-                            std::string(entity).c_str(), n, 2 * i + 2);
+                            std::string(entity).c_str(), n, valueLine);
         return false;
       }
     }
+  }
+  if (reader.Failed() && !finished) {
+    why = plat::CFormat("is damaged: line %d is not a group code", reader.ErrorLine());
+    if (reader.Truncated())
+      why = inSection ? "is cut short: its last section has no end"
+                      : "is cut short: it has no end-of-file group";
+    return false;
   }
   if (!finished) {
     why = inSection ? "is cut short: its last section has no end"

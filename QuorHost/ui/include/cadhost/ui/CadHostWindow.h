@@ -1,10 +1,14 @@
 #pragma once
 // The host's window: the plan view of the current drawing, the command line with the
-// text the host prints, and docking room around them for the plug-ins' bars. What is
+// text the host prints and its messages (which still go where they went before the
+// window), and docking room around them for the plug-ins' bars. What is
 // typed into the command line (and picked in the view) goes to the host's input queue;
 // a command that waits for more input keeps the window responsive while it waits.
 #include <QMainWindow>
 #include <QWidget>
+
+#include <functional>
+#include <string>
 
 #include "cadhost/DrawingDisplay.h"
 #include "cadhost/ui/CadHostUiExport.h"
@@ -73,7 +77,9 @@ class CADHOSTUI_EXPORT CadHostWindow : public QMainWindow {
 
  private:
   bool WaitForInput();
+  void AddToHistory(const std::string& text);
   Host& host_;
+  std::function<void(const std::string&)> messageSink_;  // the one before the window's
   DrawingView* view_ = nullptr;
   QLineEdit* line_ = nullptr;
   QPlainTextEdit* history_ = nullptr;

@@ -1,0 +1,72 @@
+#include "QuorCADStd/CAcEntOpr.h"
+
+Acad::ErrorStatus CAcEntOpr::ClearEntity(AcDbObjectId id) {
+  AcDbObject* obj = nullptr;
+  const Acad::ErrorStatus es = acdbOpenObject(obj, id, AcDb::kForWrite);
+  if (es != Acad::eOk) return es;
+  const Acad::ErrorStatus erased = obj->erase(true);
+  obj->close();
+  return erased;
+}
+
+Acad::ErrorStatus CAcEntOpr::ClearEntity(AcArray<AcDbObjectId> ids) {
+  Acad::ErrorStatus last = Acad::eOk;
+  for (int i = 0; i < ids.length(); ++i) {
+    AcDbObject* obj = nullptr;
+    last = acdbOpenObject(obj, ids[i], AcDb::kForWrite);
+    if (last != Acad::eOk) continue;
+    obj->erase(true);
+    last = obj->close();
+  }
+  return last;
+}
+
+void CAcEntOpr::CancelClearEntity(AcDbObjectId id) {
+  AcDbEntity* e = nullptr;
+  if (acdbOpenObject(e, id, AcDb::kForWrite, true) != Acad::eOk || !e) return;
+  e->erase(false);
+  e->close();
+}
+
+void CAcEntOpr::CancelClearEntity(AcArray<AcDbObjectId> ids) {
+  for (int i = 0; i < ids.length(); ++i) CancelClearEntity(ids[i]);
+}
+
+void CAcEntOpr::ClearNullEntity(AcArray<AcDbObjectId>& ids) {
+  for (int i = ids.length() - 1; i >= 0; --i)
+    if (ids[i].isNull()) ids.removeAt(i);
+}
+
+int CAcEntOpr::IsErasedEntity(AcDbObjectId id) {
+  AcDbObject* obj = nullptr;
+  const Acad::ErrorStatus es = acdbOpenObject(obj, id, AcDb::kForRead);
+  if (es == Acad::eOk && obj) {
+    const int erased = obj->isErased() ? 1 : 0;
+    obj->close();
+    return erased;
+  }
+  return es == Acad::eWasErased ? 1 : 0;
+}
+
+void CAcEntOpr::RemoveErasedEntity(AcArray<AcDbObjectId>& ids) {
+  for (int i = ids.length() - 1; i >= 0; --i)
+    if (IsErasedEntity(ids[i])) ids.removeAt(i);
+}
+
+void CAcEntOpr::DeleteEntity(AcArray<void*>& entities) {
+  for (int i = 0; i < entities.length(); ++i) delete static_cast<AcDbEntity*>(entities[i]);
+  entities.setLogicalLength(0);
+}
+
+void CAcEntOpr::DeleteEntity(std::vector<AcDbEntity*>& entities) {
+  for (AcDbEntity* e : entities) delete e;
+  entities.clear();
+  entities.shrink_to_fit();
+}
+
+void CAcEntOpr::DeleteEntity(AcDbEntity* entity) { delete entity; }
+
+void CAcEntOpr::RemoveNullPtr(AcArray<void*>& entities) {
+  for (int i = entities.length() - 1; i >= 0; --i)
+    if (!entities[i]) entities.removeAt(i);
+}

@@ -1,0 +1,68 @@
+#pragma once
+// What the operation tests share: a drawing of their own as the working database, and
+// appending entities to a record.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "cadhost/AcDbBlockTableRecord.h"
+#include "cadhost/AcDbDatabase.h"
+#include "cadhost/AcDbSymbolTable.h"
+
+namespace cadstdtest {
+
+inline constexpr double kPi = 3.14159265358979323846;
+
+// A fresh drawing, working while the object lives; the one before comes back after.
+class WorkingDrawing {
+ public:
+  WorkingDrawing() : m_db(std::make_unique<AcDbDatabase>(true, true)) {
+    m_before = acdbHostApplicationServices()->workingDatabase();
+    acdbHostApplicationServices()->setWorkingDatabase(m_db.get());
+  }
+  ~WorkingDrawing() { acdbHostApplicationServices()->setWorkingDatabase(m_before); }
+  WorkingDrawing(const WorkingDrawing&) = delete;
+  WorkingDrawing& operator=(const WorkingDrawing&) = delete;
+  AcDbDatabase* db() const { return m_db.get(); }
+
+ private:
+  std::unique_ptr<AcDbDatabase> m_db;
+  AcDbDatabase* m_before = nullptr;
+};
+
+// A new block record of that name; its id.
+inline AcDbObjectId AddBlock(AcDbDatabase* db, const char* name, AcGePoint3d origin = AcGePoint3d::kOrigin) {
+  AcDbBlockTable* table = nullptr;
+  EXPECT_EQ(db->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
+  auto* rec = new AcDbBlockTableRecord;
+  rec->setName(name);
+  rec->setOrigin(origin);
+  AcDbObjectId id;
+  EXPECT_EQ(table->add(id, rec), Acad::eOk) << name;
+  rec->close();
+  table->close();
+  return id;
+}
+
+inline AcDbObjectId Append(AcDbObjectId record, AcDbEntity* e) {
+  AcDbBlockTableRecord* rec = nullptr;
+  EXPECT_EQ(acdbOpenObject(rec, record, AcDb::kForWrite), Acad::eOk);
+  AcDbObjectId id;
+  EXPECT_EQ(rec->appendAcDbEntity(id, e), Acad::eOk);
+  e->close();
+  rec->close();
+  return id;
+}
+
+// Site coordinates are large: the tolerance follows the size of the value.
+inline void ExpectNear(const AcGePoint3d& got, const AcGePoint3d& want, const char* what) {
+  const double tol = 1e-9 * std::max({1.0, std::abs(want.x), std::abs(want.y), std::abs(want.z)});
+  EXPECT_NEAR(got.x, want.x, tol) << what;
+  EXPECT_NEAR(got.y, want.y, tol) << what;
+  EXPECT_NEAR(got.z, want.z, tol) << what;
+}
+
+}  // namespace cadstdtest

@@ -1,0 +1,3 @@
+// The cores see this folder before Qt's: every header of Qt's Widgets module includes
+// this one first, so a core that includes a widget header stops here.
+#error "A core library includes a header of Qt's Widgets module: widgets belong in the window libraries (ui/)"
