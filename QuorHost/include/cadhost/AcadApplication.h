@@ -300,6 +300,10 @@ class CADHOST_EXPORT IAcadApplication : public plat::IDispatch {
   IAcadDocuments* Documents() { return &docs_; }
   // The current drawing, or null when none is open.
   IAcadDocument* ActiveDocument();
+  // VBA projects: the host runs none, so a load is refused by name (a message and the
+  // host's list of refused loads) and fails; an unload fails, as nothing was loaded.
+  plat::HRESULT LoadDVB(const std::string& path);
+  plat::HRESULT UnloadDVB(const std::string& path);
   AcadMainFrame* MainFrame() { return &frame_; }
 
   plat::HRESULT QueryInterface(plat::REFIID iid, void** out) override;

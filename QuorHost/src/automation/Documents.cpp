@@ -4,6 +4,7 @@
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcadApplication.h"
+#include "cadhost/CadHost.h"
 
 namespace {
 
@@ -97,3 +98,10 @@ plat::HRESULT IAcadDocuments::Add(const std::string& templateName, IAcadDocument
 }
 
 IAcadDocument* IAcadApplication::ActiveDocument() { return docs_.Wrap(acDocManager->curDocument()); }
+
+plat::HRESULT IAcadApplication::LoadDVB(const std::string& path) {
+  if (!path.empty()) cadhost::Host::Current().RefuseLoad("VBA project", path);
+  return kAcadCallFailed;
+}
+
+plat::HRESULT IAcadApplication::UnloadDVB(const std::string&) { return kAcadCallFailed; }

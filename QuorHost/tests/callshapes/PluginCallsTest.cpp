@@ -117,9 +117,14 @@ TEST_F(EntryCalls, TheLoaderListsLoadedAppsLoadsAndUnloadsModulesAndQueuesLisp) 
   host.RunUntilIdle();
   ASSERT_EQ(ads_queueexpr("(command \"netload\" \"C:\\\\Quorvid\\\\QuorNet.dll\")"), RTNORM);
   host.RunUntilIdle();
-  ASSERT_EQ(host.RefusedLoads().size(), 2u);
+  // A VBA project through the automation object: unloaded first, then loaded.
+  IAcadApplication* acad = acedGetAcadApplication();
+  EXPECT_TRUE(plat::FAILED(acad->UnloadDVB("C:\\Quorvid\\QuorVba.dvb")));
+  EXPECT_TRUE(plat::FAILED(acad->LoadDVB("C:\\Quorvid\\QuorVba.dvb")));
+  ASSERT_EQ(host.RefusedLoads().size(), 3u);
   EXPECT_EQ(host.RefusedLoads()[0].rfind("LISP", 0), 0u) << host.RefusedLoads()[0];
   EXPECT_EQ(host.RefusedLoads()[1].rfind(".NET", 0), 0u) << host.RefusedLoads()[1];
+  EXPECT_EQ(host.RefusedLoads()[2].rfind("VBA", 0), 0u) << host.RefusedLoads()[2];
   resbuf version;
   ASSERT_EQ(acedGetVar("ACADVER", &version), RTNORM);
   EXPECT_EQ(version.restype, RTSTR);
