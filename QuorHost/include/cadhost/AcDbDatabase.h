@@ -14,6 +14,8 @@ class AcDbDictionary;
 class AcDbLayoutManager;
 class AcDbTransactionManager;
 class AcDbUndoRecorder;
+// Password protection of a saved drawing (not offered by the host).
+struct SecurityParams;
 
 class CADHOST_EXPORT AcDbDatabase : public AcRxObject {
  public:
@@ -139,6 +141,12 @@ class CADHOST_EXPORT AcDbDatabase : public AcRxObject {
   // Writes the DXF file (to a temporary name beside it, then renamed over the old).
   Acad::ErrorStatus dxfOut(const ACHAR* path, int precision = 16, bool saveThumbnail = false);
   Acad::ErrorStatus saveAs(const ACHAR* path, bool bBakAndRename = true);
+  // The same in a drawing format: the host writes its DXF from the 2000 format on
+  // (eInvalidDwgVersion for older ones). With bBakAndRename an existing file is kept
+  // beside the new one as name.bak. Password protection is not offered: a security
+  // parameter other than null gives eNotApplicable and writes nothing.
+  Acad::ErrorStatus saveAs(const ACHAR* path, bool bBakAndRename, AcDb::AcDbDwgVersion version,
+                           const SecurityParams* security = nullptr);
   Acad::ErrorStatus save();
   const ACHAR* filename() const { return m_filename.c_str(); }
   Acad::ErrorStatus getFilename(const ACHAR*& name) const { name = m_filename.c_str(); return Acad::eOk; }

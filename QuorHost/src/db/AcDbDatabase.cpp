@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include "DatabaseFiles.h"
 #include "UndoRecorder.h"
+#include "services/SupportFolder.h"
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcDbDictionary.h"
@@ -628,6 +629,11 @@ Acad::ErrorStatus AcDbHostApplicationServices::findFile(std::string& found, cons
       found = p;
       return Acad::eOk;
     }
+  }
+  const std::string shipped = cadhostShippedSupportFolder() + "/" + base;
+  if (::stat(shipped.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    found = shipped;
+    return Acad::eOk;
   }
   return Acad::eFileNotFound;
 }

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "cadhost/AcDbEntity.h"
+#include "cadhost/AcEditorReactor.h"
 #include "cadhost/acedads.h"
 #include "cmd/CommandUndo.h"
 #include "editor/EditorState.h"
@@ -156,13 +157,19 @@ bool Host::Dispatch(const std::string& token, bool transparent) {
   const std::string savedKw = initKeywords;
   initFlags = 0;
   initKeywords.clear();
+  const std::string global = active_.back();
+  acedEditor->cadhostCommandWillStart(global.c_str());
+  bool failed = false;
   try {
     fn();
   } catch (const std::exception& e) {
+    failed = true;
     Fail(std::string("Command ") + name + " failed: " + e.what());
   } catch (...) {
+    failed = true;
     Fail("Command " + name + " failed.");
   }
+  acedEditor->cadhostCommandEnded(global.c_str(), failed);
   active_.pop_back();
   activeApps_.pop_back();
   if (transparent) {
