@@ -55,6 +55,8 @@ void CAcEntOpr::SetAcDbEntityProp(AcDbEntity* target, const AcDbEntity* source) 
 
 void CAcEntOpr::SetAcDbTextProp(AcDbText* target, const AcDbText* source) {
   if (!Copyable(target, source)) return;
+  target->setMirroredInX(source->isMirroredInX());
+  target->setMirroredInY(source->isMirroredInY());
   target->setAlignmentPoint(source->alignmentPoint());
   target->setHeight(source->height());
   target->setNormal(source->normal());
@@ -76,6 +78,7 @@ void CAcEntOpr::SetAcDbTextProp(AcDbText* target, const AcDbText* source) {
 
 void CAcEntOpr::SetAcDbAttributeProp(AcDbAttribute* target, const AcDbAttribute* source) {
   if (!Copyable(target, source)) return;
+  target->setFieldLength(source->fieldLength());
   target->setInvisible(source->isInvisible());
   target->setTag(source->tagConst());
 }
