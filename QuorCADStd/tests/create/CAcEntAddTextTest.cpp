@@ -16,7 +16,7 @@ namespace {
 using cadstdtest::kPi;
 using cadstdtest::WorkingDrawing;
 
-AcDbObjectId AddStyle(AcDbDatabase* db, const char* name, const char* face, double xScale) {
+AcDbObjectId AddTextStyle(AcDbDatabase* db, const char* name, const char* face, double xScale) {
   AcDbTextStyleTable* table = nullptr;
   EXPECT_EQ(db->getTextStyleTable(table, AcDb::kForWrite), Acad::eOk);
   auto* rec = new AcDbTextStyleTableRecord;
@@ -30,7 +30,7 @@ AcDbObjectId AddStyle(AcDbDatabase* db, const char* name, const char* face, doub
   return id;
 }
 
-AcDbObjectId AddLayer(AcDbDatabase* db, const char* name) {
+AcDbObjectId AddTextLayer(AcDbDatabase* db, const char* name) {
   AcDbLayerTable* table = nullptr;
   EXPECT_EQ(db->getLayerTable(table, AcDb::kForWrite), Acad::eOk);
   auto* rec = new AcDbLayerTableRecord;
@@ -78,8 +78,8 @@ const char* Fmt(const char* f, double a, double b, double c, double d) {
 TEST(CAcEntAddText, CentredTextsSitOnThePointAtTheOriginAndOnSite) {
   for (const AcGeVector3d site : {AcGeVector3d(0, 0, 0), AcGeVector3d(512345.25, 4012345.75, 0)}) {
     WorkingDrawing d;
-    const AcDbObjectId song = AddStyle(d.db(), "HZ", "宋体", 0.8);
-    const AcDbObjectId layer = AddLayer(d.db(), "Notes");
+    const AcDbObjectId song = AddTextStyle(d.db(), "HZ", "宋体", 0.8);
+    const AcDbObjectId layer = AddTextLayer(d.db(), "Notes");
     const CAcTextStyle style(song, 3.5);
     EXPECT_EQ(style.StyleName, "HZ");
     EXPECT_DOUBLE_EQ(style.GetWidthFactor(), 0.8);
@@ -116,7 +116,7 @@ TEST(CAcEntAddText, CentredTextsSitOnThePointAtTheOriginAndOnSite) {
 
 TEST(CAcEntAddText, OnlyTheEmptyTextIsRefusedAndBadIdsKeepTheDefaults) {
   WorkingDrawing d;
-  const AcDbObjectId song = AddStyle(d.db(), "HZ", "宋体", 1.0);
+  const AcDbObjectId song = AddTextStyle(d.db(), "HZ", "宋体", 1.0);
   const CAcTextStyle style(song, 2.0);
   const AcGePoint3d at(1, 2, 0);
   EXPECT_TRUE(CAcEntAdd::AddText(at, "", style, AcDb::kTextLeft, AcDb::kTextBase, AcDbObjectId::kNull, nullptr,
@@ -157,8 +157,8 @@ TEST(CAcEntAddText, OnlyTheEmptyTextIsRefusedAndBadIdsKeepTheDefaults) {
 TEST(CAcEntAddText, MultiLineTextsAreOneEntityCentredOnThePoint) {
   for (const AcGeVector3d site : {AcGeVector3d(0, 0, 0), AcGeVector3d(512345.25, 4012345.75, 0)}) {
     WorkingDrawing d;
-    const AcDbObjectId song = AddStyle(d.db(), "HZ", "宋体", 1.0);
-    const AcDbObjectId layer = AddLayer(d.db(), "Notes");
+    const AcDbObjectId song = AddTextStyle(d.db(), "HZ", "宋体", 1.0);
+    const AcDbObjectId layer = AddTextLayer(d.db(), "Notes");
     const AcGePoint3d at = AcGePoint3d(-4, 7, 0) + site;
     const AcDbObjectId id =
         CAcEntAdd::AddMText(at, "第一行\\P第二行", CAcTextStyle(song, 2.5), layer, nullptr, nullptr);
