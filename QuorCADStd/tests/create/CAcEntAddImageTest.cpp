@@ -85,6 +85,15 @@ TEST(CAcEntAddImage, FilesThatCannotBeUsedAreSaidAndFileNothing) {
     EXPECT_EQ(host.Output(), c.message) << c.file;
     EXPECT_EQ(ImageCount(d.db()), 0);
   }
+  // A good image, but the drawing's dictionaries are held elsewhere: the status, no entry.
+  cadstdtest::WriteBmp(dir + "/a.bmp", 2, 2, 5);
+  AcDbDictionary* held = nullptr;
+  ASSERT_EQ(d.db()->getNamedObjectsDictionary(held, AcDb::kForWrite), Acad::eOk);
+  AcDbObjectId id;
+  EXPECT_NE(CAcEntAdd::createAcDbRasterImageDef(id, "Plan", dir + "/a.bmp", nullptr), Acad::eOk);
+  EXPECT_TRUE(id.isNull());
+  held->close();
+  EXPECT_EQ(ImageCount(d.db()), 0);
 }
 
 // A saved drawing gets the image beside it; another image of that name there is never
