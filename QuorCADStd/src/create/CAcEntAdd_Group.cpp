@@ -102,9 +102,17 @@ AcDbObjectId CAcEntAdd::ReduceGraph(AcArray<AcGePoint3d> outline, AcGePoint3d ta
   AcArray<AcDbObjectId> ids;
   resbuf* corners = nullptr;
   resbuf* last = nullptr;
+  resbuf fromWorld, toUcs;
+  fromWorld.restype = toUcs.restype = RTSHORT;
+  fromWorld.resval.rint = 0, toUcs.resval.rint = 1;
+  fromWorld.rbnext = toUcs.rbnext = nullptr;
   for (int i = 0; i < outline.length(); ++i) {
     resbuf* rb = acutNewRb(RTPOINT);
-    CAcGeo3D::ptAcge2Ads(rb->resval.rpoint, outline[i]);
+    // The selection takes its corners in the current UCS; the outline is in the world.
+    ads_point world;
+    CAcGeo3D::ptAcge2Ads(world, outline[i]);
+    if (acedTrans(world, &fromWorld, &toUcs, 0, rb->resval.rpoint) != RTNORM)
+      CAcGeo3D::ptAcge2Ads(rb->resval.rpoint, outline[i]);
     (last ? last->rbnext : corners) = rb;
     last = rb;
   }

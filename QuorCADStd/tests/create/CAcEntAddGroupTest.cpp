@@ -10,6 +10,7 @@
 #include "cadhost/AcDbDictionary.h"
 #include "cadhost/AcDbGroup.h"
 #include "cadhost/AcDbSpatialFilter.h"
+#include "cadhost/acedhost.h"
 
 namespace {
 
@@ -207,6 +208,34 @@ TEST(CAcEntAddGroup, ReducedCopiesPlaceTheRegionAtTheTarget) {
           << c.rotation << " " << c.scale;
     }
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The outline is in the world: a user coordinate system set elsewhere changes nothing.
+TEST(CAcEntAddGroup, ReducedCopiesSelectInTheWorldUnderAMovedUcs) {
+  WorkingDrawing d;
+  const AcGeVector3d site(512345.25, 4012345.75, 0);
+  auto P = [&](double x, double y) { return AcGePoint3d(x, y, 0) + site; };
+  Line(d.db(), P(2, 2), P(8, 8));
+  Line(d.db(), P(20, 20), P(30, 30));  // outside
+  AcArray<AcGePoint3d> outline;
+  for (const auto& [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}, {0.0, 10.0}}) outline.append(P(x, y));
+  ASSERT_EQ(acedSetCurrentUCS(AcGeMatrix3d::translation(AcGeVector3d(15, 15, 0)) *
+                              AcGeMatrix3d::rotation(0.3, AcGeVector3d::kZAxis, AcGePoint3d::kOrigin)),
+            Acad::eOk);
+  const AcDbObjectId ref = CAcEntAdd::ReduceGraph(outline, P(50, 0), 0, 1);
+  ASSERT_EQ(acedSetCurrentUCS(AcGeMatrix3d::kIdentity), Acad::eOk);
+  ASSERT_FALSE(ref.isNull());
+  const std::string file = quortest::FreshDir("entadd_reduce_ucs") + "/reduce.dxf";
+  ASSERT_EQ(d.db()->saveAs(file.c_str()), Acad::eOk);
+  EXPECT_EQ(PeerInserts(file, site),
+            "model: INSERT LINE LINE\n"
+            "*U 1.0000 1.0000 1.0000 0.0000\n"
+            "  LWPOLYLINE (50.0000,0.0000) (60.0000,0.0000) (60.0000,10.0000) (50.0000,10.0000) (50.0000,0.0000)\n"
+            "  LINE (52.0000,2.0000) (58.0000,8.0000)\n");
 }
 
 }  // namespace
