@@ -24,6 +24,10 @@ class QUORCADSTD_EXPORT CAcOpr {
   // Copies the source's extended data (all applications) onto the target, registering the
   // applications in the target's drawing first. 0 for a null object, else 1.
   static int CopyXData(AcDbObject* source, AcDbObject* target);
+  // The drawing file's database: the open document's own when the host has the file open
+  // (fromDocument 1, made current when activate is non-zero), else a side database the
+  // caller deletes (fromDocument 0). 0 with a null database when it cannot be read.
+  static int ReadFileDwg(AcDbDatabase*& db, int& fromDocument, std::string file, int activate);
 
   // ---- documents and selection sets ----
   // The file of the drawing document that holds the database; "" for a side database.

@@ -293,14 +293,25 @@ Acad::ErrorStatus AcDbBlockReference::subExplode(AcDbVoidPtrArray& out) const {
   AcGeMatrix3d xf = blockTransform();
   // Every entity of the definition, attribute definitions too: the reference's own
   // attributes are not among the pieces, and a caller that wants texts makes them.
+  // A piece that cannot take the transform (a text under a non-uniform scale) fails the
+  // whole explode rather than going missing from it.
+  AcDbVoidPtrArray pieces;
   for (AcDbObjectId id : rec->entityIds()) {
     AcDbEntity* e = nullptr;
     if (acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) continue;
     AcDbEntity* copy = nullptr;
-    if (e->getTransformedCopy(xf, copy) == Acad::eOk && copy) out.append(copy);
+    const Acad::ErrorStatus made = e->getTransformedCopy(xf, copy);
     e->close();
+    if (made != Acad::eOk || !copy) {
+      delete copy;
+      for (int i = 0; i < pieces.length(); ++i) delete static_cast<AcDbEntity*>(pieces[i]);
+      rec->close();
+      return Acad::eNotApplicable;
+    }
+    pieces.append(copy);
   }
   rec->close();
+  for (int i = 0; i < pieces.length(); ++i) out.append(pieces[i]);
   return Acad::eOk;
 }
 
