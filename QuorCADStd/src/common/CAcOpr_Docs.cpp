@@ -16,7 +16,8 @@ int CAcOpr::GetIdArray(ads_name set, AcArray<AcDbObjectId>& ids) {
   for (int32_t i = 0; i < length; ++i) {
     ads_name name;
     AcDbObjectId id;
-    if (acedSSName(set, i, name) == RTNORM && acdbGetObjectId(id, name) == Acad::eOk) ids.append(id);
+    if (acedSSName(set, i, name) == RTNORM && acdbGetObjectId(id, name) == Acad::eOk)
+      ids.append(id);
   }
   return ids.isEmpty() ? 0 : 1;
 }

@@ -38,8 +38,9 @@ AcDbObjectId CAcEntAdd::AddGroup(AcArray<AcDbObjectId>& ids, AcDbDatabase* db, s
   return groupId;
 }
 
-AcDbObjectId CAcEntAdd::MakeNonameBlkNew(AcArray<AcDbObjectId> ids, AcGePoint3d corner1, AcGePoint3d corner2,
-                                         AcGePoint3d insertion, double xScale, double yScale, int clip,
+AcDbObjectId CAcEntAdd::MakeNonameBlkNew(AcArray<AcDbObjectId> ids, AcGePoint3d corner1,
+                                         AcGePoint3d corner2, AcGePoint3d insertion, double xScale,
+                                         double yScale, int clip,
                                          AcArray<AcGePoint3d> clipPolygon) {
   AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
   if (!db) return AcDbObjectId::kNull;
@@ -52,8 +53,10 @@ AcDbObjectId CAcEntAdd::MakeNonameBlkNew(AcArray<AcDbObjectId> ids, AcGePoint3d 
     delete rec;
     return AcDbObjectId::kNull;
   }
-  if (table->add(recId, rec) == Acad::eOk) rec->close();
-  else delete rec, recId = AcDbObjectId::kNull;
+  if (table->add(recId, rec) == Acad::eOk)
+    rec->close();
+  else
+    delete rec, recId = AcDbObjectId::kNull;
   table->close();
   if (recId.isNull()) return AcDbObjectId::kNull;
 
@@ -86,14 +89,15 @@ AcDbObjectId CAcEntAdd::MakeNonameBlkNew(AcArray<AcDbObjectId> ids, AcGePoint3d 
   return refId;
 }
 
-AcDbObjectId CAcEntAdd::ReduceGraph(AcArray<AcGePoint3d> outline, AcGePoint3d target, double rotation,
-                                    double scale) {
+AcDbObjectId CAcEntAdd::ReduceGraph(AcArray<AcGePoint3d> outline, AcGePoint3d target,
+                                    double rotation, double scale) {
   AcDbObjectId result;
   if (outline.length() < 3) return result;  // no region to copy
   AcGePoint3d low = outline[0], high = outline[0];
   CAcGeo3D::GetPtMaxAndMin(outline, low, high);
 
-  const bool closedByCaller = CAcGeo3D::GetLength(outline[0], outline[outline.length() - 1], 1) <= kGroupTol;
+  const bool closedByCaller =
+      CAcGeo3D::GetLength(outline[0], outline[outline.length() - 1], 1) <= kGroupTol;
   if (!closedByCaller) outline.append(outline[0]);
   AcDbObjectId outlineId;
   DrawPolyline(outline, outlineId);

@@ -12,7 +12,9 @@
 
 namespace {
 
-AcDbDatabase* ImageTarget(AcDbDatabase* db) { return db ? db : acdbHostApplicationServices()->workingDatabase(); }
+AcDbDatabase* ImageTarget(AcDbDatabase* db) {
+  return db ? db : acdbHostApplicationServices()->workingDatabase();
+}
 
 // The name, or the name followed by 1, 2, ... when the dictionary holds it.
 std::string FreeKey(const AcDbDictionary* dict, const std::string& name) {
@@ -25,8 +27,8 @@ std::string FreeKey(const AcDbDictionary* dict, const std::string& name) {
 
 }  // namespace
 
-Acad::ErrorStatus CAcEntAdd::createAcDbRasterImageDef(AcDbObjectId& id, std::string name, std::string file,
-                                                      AcDbDatabase* db) {
+Acad::ErrorStatus CAcEntAdd::createAcDbRasterImageDef(AcDbObjectId& id, std::string name,
+                                                      std::string file, AcDbDatabase* db) {
   db = ImageTarget(db);
   if (!db) return Acad::eNoDatabase;
   const std::string drawing = CAcOpr::GetDocFilename(db);
@@ -52,7 +54,8 @@ Acad::ErrorStatus CAcEntAdd::createAcDbRasterImageDef(AcDbObjectId& id, std::str
     return es;
   }
   AcDbObjectId dictId = AcDbRasterImageDef::imageDictionary(db);
-  if (dictId.isNull() && (es = AcDbRasterImageDef::createImageDictionary(db, dictId)) != Acad::eOk) {
+  if (dictId.isNull() &&
+      (es = AcDbRasterImageDef::createImageDictionary(db, dictId)) != Acad::eOk) {
     delete def;
     return es;
   }
@@ -73,8 +76,8 @@ Acad::ErrorStatus CAcEntAdd::createAcDbRasterImageDef(AcDbObjectId& id, std::str
   return Acad::eOk;
 }
 
-AcDbEntity* CAcEntAdd::CreateRasterImage(AcDbObjectId definition, AcArray<AcGePoint2d>& points, AcDbObjectId layer,
-                                         const resbuf* xdata) {
+AcDbEntity* CAcEntAdd::CreateRasterImage(AcDbObjectId definition, AcArray<AcGePoint2d>& points,
+                                         AcDbObjectId layer, const resbuf* xdata) {
   if (points.length() < 2) return nullptr;
   auto* image = new AcDbRasterImage;
   if (image->setImageDefId(definition) != Acad::eOk) {
@@ -93,8 +96,8 @@ AcDbEntity* CAcEntAdd::CreateRasterImage(AcDbObjectId definition, AcArray<AcGePo
   return image;
 }
 
-AcDbObjectId CAcEntAdd::AddRasterImage(AcDbObjectId definition, AcArray<AcGePoint2d>& points, AcDbObjectId layer,
-                                       const resbuf* xdata, AcDbDatabase* db) {
+AcDbObjectId CAcEntAdd::AddRasterImage(AcDbObjectId definition, AcArray<AcGePoint2d>& points,
+                                       AcDbObjectId layer, const resbuf* xdata, AcDbDatabase* db) {
   db = ImageTarget(db);
   if (definition.isNull()) return AcDbObjectId::kNull;
   AcDbEntity* image = CreateRasterImage(definition, points, layer, xdata);
@@ -121,7 +124,8 @@ void CAcEntAdd::AddClipBound(AcDbObjectId reference, AcArray<AcGePoint3d> polygo
   AcGeVector3d normal = AcGeVector3d::kZAxis;
   double elevation = 0;
   if (db) {
-    normal = db->tilemode() ? db->ucsxdir().crossProduct(db->ucsydir()) : db->pucsxdir().crossProduct(db->pucsydir());
+    normal = db->tilemode() ? db->ucsxdir().crossProduct(db->ucsydir())
+                            : db->pucsxdir().crossProduct(db->pucsydir());
     elevation = db->tilemode() ? db->elevation() : db->pelevation();
     normal.normalize();
   }

@@ -34,8 +34,8 @@ AcDbMaterial* CAcEntAdd::CreateMaterial(JMaterial& material, AcDbDatabase* db) {
     if (!drawing.empty() && CStringOpr::FindFile(drawing)) {
       // The map names a file beside the drawing: the copy, under a free name when another
       // image of that name lies there; the image where it lies when no copy can be made.
-      const std::string copy =
-          cadstd::CopyBeside(texture.m_sFullPath, std::filesystem::path(drawing).parent_path().string());
+      const std::string copy = cadstd::CopyBeside(
+          texture.m_sFullPath, std::filesystem::path(drawing).parent_path().string());
       if (!copy.empty()) file = std::filesystem::path(copy).filename().string();
     }
     map.setSourceFileName(file.c_str());
@@ -50,8 +50,10 @@ int CAcEntAdd::AddMaterial(JMaterial& material, AcDbDatabase* db) {
   if (db->getMaterialDictionary(dict, AcDb::kForWrite) != Acad::eOk || !dict) return 0;
   AcDbMaterial* m = CreateMaterial(material, db);
   AcDbObjectId id;
-  if (dict->setAt(material.m_sName.c_str(), m, id) == Acad::eOk) m->close();
-  else delete m;  // filed nowhere
+  if (dict->setAt(material.m_sName.c_str(), m, id) == Acad::eOk)
+    m->close();
+  else
+    delete m;  // filed nowhere
   dict->close();
   return 1;
 }

@@ -2,12 +2,14 @@
 #include "cadhost/AcDbDatabase.h"
 
 namespace {
-AcDbDatabase* TextTarget(AcDbDatabase* db) { return db ? db : acdbHostApplicationServices()->workingDatabase(); }
+AcDbDatabase* TextTarget(AcDbDatabase* db) {
+  return db ? db : acdbHostApplicationServices()->workingDatabase();
+}
 }  // namespace
 
-AcDbText* CAcEntAdd::CreateText(AcGePoint3d point, std::string text, double rotation, CAcTextStyle style,
-                                AcDb::TextHorzMode horz, AcDb::TextVertMode vert, AcDbObjectId layer,
-                                const resbuf* xdata) {
+AcDbText* CAcEntAdd::CreateText(AcGePoint3d point, std::string text, double rotation,
+                                CAcTextStyle style, AcDb::TextHorzMode horz,
+                                AcDb::TextVertMode vert, AcDbObjectId layer, const resbuf* xdata) {
   if (text.empty()) return nullptr;
   auto* t = new AcDbText;
   t->setTextString(text.c_str());
@@ -24,14 +26,16 @@ AcDbText* CAcEntAdd::CreateText(AcGePoint3d point, std::string text, double rota
   return t;
 }
 
-AcDbText* CAcEntAdd::CreateText(AcGePoint3d point, std::string text, CAcTextStyle style, AcDb::TextHorzMode horz,
-                                AcDb::TextVertMode vert, AcDbObjectId layer, const resbuf* xdata) {
+AcDbText* CAcEntAdd::CreateText(AcGePoint3d point, std::string text, CAcTextStyle style,
+                                AcDb::TextHorzMode horz, AcDb::TextVertMode vert,
+                                AcDbObjectId layer, const resbuf* xdata) {
   return CreateText(point, std::move(text), 0.0, style, horz, vert, layer, xdata);
 }
 
-AcDbObjectId CAcEntAdd::AddText(AcGePoint3d point, std::string text, double rotation, CAcTextStyle style,
-                                AcDb::TextHorzMode horz, AcDb::TextVertMode vert, AcDbObjectId layer,
-                                const resbuf* xdata, AcDbDatabase* db) {
+AcDbObjectId CAcEntAdd::AddText(AcGePoint3d point, std::string text, double rotation,
+                                CAcTextStyle style, AcDb::TextHorzMode horz,
+                                AcDb::TextVertMode vert, AcDbObjectId layer, const resbuf* xdata,
+                                AcDbDatabase* db) {
   db = TextTarget(db);
   if (text.empty()) return AcDbObjectId::kNull;
   auto* t = new AcDbText;
@@ -60,14 +64,14 @@ AcDbObjectId CAcEntAdd::AddText(AcGePoint3d point, std::string text, double rota
   return id;
 }
 
-AcDbObjectId CAcEntAdd::AddText(AcGePoint3d point, std::string text, CAcTextStyle style, AcDb::TextHorzMode horz,
-                                AcDb::TextVertMode vert, AcDbObjectId layer, const resbuf* xdata,
-                                AcDbDatabase* db) {
+AcDbObjectId CAcEntAdd::AddText(AcGePoint3d point, std::string text, CAcTextStyle style,
+                                AcDb::TextHorzMode horz, AcDb::TextVertMode vert,
+                                AcDbObjectId layer, const resbuf* xdata, AcDbDatabase* db) {
   return AddText(point, std::move(text), 0.0, style, horz, vert, layer, xdata, db);
 }
 
-AcDbObjectId CAcEntAdd::AddMText(AcGePoint3d point, std::string text, CAcTextStyle style, AcDbObjectId layer,
-                                 const resbuf* xdata, AcDbDatabase* db) {
+AcDbObjectId CAcEntAdd::AddMText(AcGePoint3d point, std::string text, CAcTextStyle style,
+                                 AcDbObjectId layer, const resbuf* xdata, AcDbDatabase* db) {
   if (text.empty()) return AcDbObjectId::kNull;
   auto* m = new AcDbMText;
   m->setLocation(point);

@@ -29,7 +29,8 @@ std::string CopyBeside(const std::string& file, const std::string& folder) {
   const fs::path dir(folder.empty() ? "." : folder);
   const std::string stem = src.stem().string(), ext = src.extension().string();
   for (int n = 0; n < 10000; ++n) {
-    const fs::path target = dir / (n == 0 ? src.filename().string() : stem + std::to_string(n) + ext);
+    const fs::path target =
+        dir / (n == 0 ? src.filename().string() : stem + std::to_string(n) + ext);
     if (!fs::exists(target, ec)) {
       if (!fs::copy_file(src, target, ec) || ec) return std::string();
       return target.string();

@@ -15,8 +15,10 @@ CAcTextStyle::CAcTextStyle(AcDbObjectId styleId, double height) : m_idTextStyle(
   bool bold = false, italic = false;
   int charset = 0, pitch = 0;
   const ACHAR* file = nullptr;
-  if (rec->font(face, bold, italic, charset, pitch) == Acad::eOk && !face.empty()) FontName = face;
-  else if (rec->fileName(file) == Acad::eOk && file) FontName = file;
+  if (rec->font(face, bold, italic, charset, pitch) == Acad::eOk && !face.empty())
+    FontName = face;
+  else if (rec->fileName(file) == Acad::eOk && file)
+    FontName = file;
   const ACHAR* big = nullptr;
   if (rec->bigFontFileName(big) == Acad::eOk && big) BigFontName = big;
   WidthFactor = rec->xScale();

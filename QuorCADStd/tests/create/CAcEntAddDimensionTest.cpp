@@ -53,12 +53,16 @@ TEST(CAcEntAddDimension, DefiningPointsAsThePeerReadsThem) {
     const AcDbObjectId style = AddDimStyle(d.db(), "QR"), layer = AddDimLayer(d.db(), "Dims");
     auto P = [&](double x, double y) { return AcGePoint3d(x, y, 0) + site; };
     std::vector<AcDbObjectId> ids = {
-        CAcEntAdd::AddAlignedDimension(P(0, 0), P(30, 40), P(-4, 3), "<> m", layer, style, nullptr, nullptr),
-        CAcEntAdd::AddRotateDimension(0.25, P(0, 0), P(30, 0), P(0, -5), "", layer, style, nullptr, d.db()),
-        CAcEntAdd::AddRotateDimension(P(0, 0), P(0, 10), P(-3, 0), "", layer, style, nullptr, nullptr),
-        CAcEntAdd::AddAngleDimension(P(0, 0), P(10, 0), P(0, 0), P(0, 10), P(5, 5), "", layer, style, nullptr,
-                                     nullptr),
-        CAcEntAdd::AddAngleDimension(P(1, 1), P(11, 1), P(1, 11), P(6, 6), "A", layer, style, nullptr, nullptr),
+        CAcEntAdd::AddAlignedDimension(P(0, 0), P(30, 40), P(-4, 3), "<> m", layer, style, nullptr,
+                                       nullptr),
+        CAcEntAdd::AddRotateDimension(0.25, P(0, 0), P(30, 0), P(0, -5), "", layer, style, nullptr,
+                                      d.db()),
+        CAcEntAdd::AddRotateDimension(P(0, 0), P(0, 10), P(-3, 0), "", layer, style, nullptr,
+                                      nullptr),
+        CAcEntAdd::AddAngleDimension(P(0, 0), P(10, 0), P(0, 0), P(0, 10), P(5, 5), "", layer,
+                                     style, nullptr, nullptr),
+        CAcEntAdd::AddAngleDimension(P(1, 1), P(11, 1), P(1, 11), P(6, 6), "A", layer, style,
+                                     nullptr, nullptr),
         CAcEntAdd::AddRadialDimension(P(5, 5), P(8, 9), 2.0, "", layer, style, nullptr, nullptr),
         CAcEntAdd::AddDiametricDimension(P(5, 5), P(8, 9), 1.5, "", layer, style, nullptr, nullptr),
     };
@@ -92,8 +96,10 @@ for e in doc.modelspace().query('DIMENSION'):
         "0 Dims QR '' " + DimPt(0, 0) + " " + DimPt(30, 0) + " " + DimPt(0, -5) + " 0.250000",
         // Without a rotation: along the two points.
         "0 Dims QR '' " + DimPt(0, 0) + " " + DimPt(0, 10) + " " + DimPt(-3, 0) + " 1.570796",
-        "2 Dims QR '' " + DimPt(0, 0) + " " + DimPt(10, 0) + " " + DimPt(0, 0) + " " + DimPt(0, 10) + " " + DimPt(5, 5),
-        "5 Dims QR 'A' " + DimPt(1, 1) + " " + DimPt(11, 1) + " " + DimPt(1, 11) + " " + DimPt(6, 6),
+        "2 Dims QR '' " + DimPt(0, 0) + " " + DimPt(10, 0) + " " + DimPt(0, 0) + " " +
+            DimPt(0, 10) + " " + DimPt(5, 5),
+        "5 Dims QR 'A' " + DimPt(1, 1) + " " + DimPt(11, 1) + " " + DimPt(1, 11) + " " +
+            DimPt(6, 6),
         "4 Dims QR '' " + DimPt(5, 5) + " " + DimPt(8, 9) + " 2.0000",
         // The far chord point mirrors the chord point through the centre.
         "3 Dims QR '' " + DimPt(2, 1) + " " + DimPt(8, 9) + " 1.5000",
@@ -107,17 +113,21 @@ for e in doc.modelspace().query('DIMENSION'):
 TEST(CAcEntAddDimension, CoincidentExtensionPointsMakeNoLinearDimension) {
   WorkingDrawing d;
   const AcGePoint3d p(512345.25, 4012345.75, 0), q = p + AcGeVector3d(0, 5e-06, 0);
-  EXPECT_TRUE(CAcEntAdd::AddAlignedDimension(p, p, p + AcGeVector3d(0, 5, 0), "", AcDbObjectId::kNull,
-                                             AcDbObjectId::kNull, nullptr, nullptr)
+  EXPECT_TRUE(CAcEntAdd::AddAlignedDimension(p, p, p + AcGeVector3d(0, 5, 0), "",
+                                             AcDbObjectId::kNull, AcDbObjectId::kNull, nullptr,
+                                             nullptr)
                   .isNull());
-  EXPECT_TRUE(CAcEntAdd::AddRotateDimension(p, q, p, "", AcDbObjectId::kNull, AcDbObjectId::kNull, nullptr, nullptr)
+  EXPECT_TRUE(CAcEntAdd::AddRotateDimension(p, q, p, "", AcDbObjectId::kNull, AcDbObjectId::kNull,
+                                            nullptr, nullptr)
                   .isNull());
-  EXPECT_TRUE(
-      CAcEntAdd::AddRotateDimension(0.3, p, q, p, "", AcDbObjectId::kNull, AcDbObjectId::kNull, nullptr, nullptr)
-          .isNull());
-  EXPECT_EQ(CAcEntAdd::CreateAlignedDimension(p, q, p, "", AcDbObjectId::kNull, AcDbObjectId::kNull, nullptr),
+  EXPECT_TRUE(CAcEntAdd::AddRotateDimension(0.3, p, q, p, "", AcDbObjectId::kNull,
+                                            AcDbObjectId::kNull, nullptr, nullptr)
+                  .isNull());
+  EXPECT_EQ(CAcEntAdd::CreateAlignedDimension(p, q, p, "", AcDbObjectId::kNull, AcDbObjectId::kNull,
+                                              nullptr),
             nullptr);
-  EXPECT_EQ(CAcEntAdd::CreateRotateDimension(p, q, p, "", AcDbObjectId::kNull, AcDbObjectId::kNull, nullptr),
+  EXPECT_EQ(CAcEntAdd::CreateRotateDimension(p, q, p, "", AcDbObjectId::kNull, AcDbObjectId::kNull,
+                                             nullptr),
             nullptr);
   AcDbBlockTableRecord* ms = nullptr;
   ASSERT_EQ(acdbOpenObject(ms, d.db()->modelSpaceId(), AcDb::kForRead), Acad::eOk);
@@ -126,8 +136,8 @@ TEST(CAcEntAddDimension, CoincidentExtensionPointsMakeNoLinearDimension) {
 
   // A little more apart, and a memory form that stays the caller's with its style.
   const AcDbObjectId style = AddDimStyle(d.db(), "QR");
-  AcDbRotatedDimension* mem = CAcEntAdd::CreateRotateDimension(p, p + AcGeVector3d(0, 2e-05, 0), p, "", d.db()->clayer(),
-                                                               style, nullptr);
+  AcDbRotatedDimension* mem = CAcEntAdd::CreateRotateDimension(
+      p, p + AcGeVector3d(0, 2e-05, 0), p, "", d.db()->clayer(), style, nullptr);
   ASSERT_NE(mem, nullptr);
   EXPECT_TRUE(mem->objectId().isNull());
   EXPECT_EQ(mem->dimensionStyle(), style);
@@ -140,14 +150,18 @@ TEST(CAcEntAddDimension, ANullDatabaseIsTheWorkingDrawingsCurrentSpace) {
   ASSERT_EQ(d.db()->setTilemode(false), Acad::eOk);  // a layout's paper space is current
   const AcGePoint3d c(0, 0, 0), e(3, 4, 0);
   const std::vector<AcDbObjectId> ids = {
-      CAcEntAdd::AddAlignedDimension(c, e, c, "", AcDbObjectId::kNull, AcDbObjectId::kNull, nullptr, nullptr),
-      CAcEntAdd::AddRotateDimension(c, e, c, "", AcDbObjectId::kNull, AcDbObjectId::kNull, nullptr, nullptr),
-      CAcEntAdd::AddAngleDimension(c, e, c, AcGePoint3d(0, 5, 0), AcGePoint3d(1, 1, 0), "", AcDbObjectId::kNull,
-                                   AcDbObjectId::kNull, nullptr, nullptr),
-      CAcEntAdd::AddAngleDimension(c, e, AcGePoint3d(0, 5, 0), AcGePoint3d(1, 1, 0), "", AcDbObjectId::kNull,
-                                   AcDbObjectId::kNull, nullptr, nullptr),
-      CAcEntAdd::AddRadialDimension(c, e, 1, "", AcDbObjectId::kNull, AcDbObjectId::kNull, nullptr, nullptr),
-      CAcEntAdd::AddDiametricDimension(c, e, 1, "", AcDbObjectId::kNull, AcDbObjectId::kNull, nullptr, nullptr),
+      CAcEntAdd::AddAlignedDimension(c, e, c, "", AcDbObjectId::kNull, AcDbObjectId::kNull, nullptr,
+                                     nullptr),
+      CAcEntAdd::AddRotateDimension(c, e, c, "", AcDbObjectId::kNull, AcDbObjectId::kNull, nullptr,
+                                    nullptr),
+      CAcEntAdd::AddAngleDimension(c, e, c, AcGePoint3d(0, 5, 0), AcGePoint3d(1, 1, 0), "",
+                                   AcDbObjectId::kNull, AcDbObjectId::kNull, nullptr, nullptr),
+      CAcEntAdd::AddAngleDimension(c, e, AcGePoint3d(0, 5, 0), AcGePoint3d(1, 1, 0), "",
+                                   AcDbObjectId::kNull, AcDbObjectId::kNull, nullptr, nullptr),
+      CAcEntAdd::AddRadialDimension(c, e, 1, "", AcDbObjectId::kNull, AcDbObjectId::kNull, nullptr,
+                                    nullptr),
+      CAcEntAdd::AddDiametricDimension(c, e, 1, "", AcDbObjectId::kNull, AcDbObjectId::kNull,
+                                       nullptr, nullptr),
   };
   for (const AcDbObjectId& id : ids) {
     AcDbEntity* ent = nullptr;

@@ -30,7 +30,8 @@ AcArray<AcGePoint3d> WorldClip(AcDbObjectId refId) {
   AcDbBlockReference* ref = nullptr;
   if (acdbOpenObject(ref, refId, AcDb::kForRead) != Acad::eOk) return out;
   AcDbFilter* filter = nullptr;
-  if (AcDbIndexFilterManager::getFilter(ref, AcDbSpatialFilter::desc(), AcDb::kForRead, filter) == Acad::eOk) {
+  if (AcDbIndexFilterManager::getFilter(ref, AcDbSpatialFilter::desc(), AcDb::kForRead, filter) ==
+      Acad::eOk) {
     AcGePoint2dArray pts;
     AcGeVector3d normal;
     double elevation = 0, front = 0, back = 0;
@@ -122,7 +123,8 @@ TEST(CAcEntAddGroup, AnonymousBlocksHoldMovedClonesAndTheirReferenceTheScales) {
     ids.append(Line(d.db(), P(3, 4), P(5, 4)));
     AcArray<AcGePoint3d> polygon;
     polygon.append(P(0, 0));
-    const AcDbObjectId ref = CAcEntAdd::MakeNonameBlkNew(ids, P(0, 0), P(10, 20), P(100, 100), 2, 3, 0, polygon);
+    const AcDbObjectId ref =
+        CAcEntAdd::MakeNonameBlkNew(ids, P(0, 0), P(10, 20), P(100, 100), 2, 3, 0, polygon);
     ASSERT_FALSE(ref.isNull());
     EXPECT_TRUE(WorldClip(ref).isEmpty()) << "clip flag 0";
 
@@ -161,8 +163,9 @@ TEST(CAcEntAddGroup, ClippedAnonymousBlocksClipAtTheWorldPolygon) {
   AcArray<AcGePoint3d> polygon;
   for (const auto& [x, y] : {std::pair{95.0, 95.0}, {105.0, 95.0}, {104.0, 108.0}})
     polygon.append(AcGePoint3d(x, y, 0) + site);
-  const AcDbObjectId ref = CAcEntAdd::MakeNonameBlkNew(ids, AcGePoint3d(0, 0, 0) + site, AcGePoint3d(10, 20, 0) + site,
-                                                       AcGePoint3d(100, 100, 0) + site, 2, 3, 1, polygon);
+  const AcDbObjectId ref =
+      CAcEntAdd::MakeNonameBlkNew(ids, AcGePoint3d(0, 0, 0) + site, AcGePoint3d(10, 20, 0) + site,
+                                  AcGePoint3d(100, 100, 0) + site, 2, 3, 1, polygon);
   const AcArray<AcGePoint3d> clip = WorldClip(ref);
   ASSERT_EQ(clip.length(), 3);
   for (int i = 0; i < 3; ++i) cadstdtest::ExpectNear(clip[i], polygon[i], "clip corner");
@@ -175,13 +178,15 @@ TEST(CAcEntAddGroup, ReducedCopiesPlaceTheRegionAtTheTarget) {
   } cases[] = {
       {0, 1,
        "*U 1.0000 1.0000 1.0000 0.0000\n"
-       "  LWPOLYLINE (50.0000,0.0000) (60.0000,0.0000) (60.0000,10.0000) (50.0000,10.0000) (50.0000,0.0000)\n"
+       "  LWPOLYLINE (50.0000,0.0000) (60.0000,0.0000) (60.0000,10.0000) (50.0000,10.0000) "
+       "(50.0000,0.0000)\n"
        "  CIRCLE (55.0000,5.0000) 1.0000\n"
        "  LINE (52.0000,2.0000) (58.0000,8.0000)\n"},
       // Turned and halved about the middle of the placed region, (55, 5).
       {kPi / 2, 0.5,
        "*U 0.5000 0.5000 0.5000 90.0000\n"
-       "  LWPOLYLINE (57.5000,2.5000) (57.5000,7.5000) (52.5000,7.5000) (52.5000,2.5000) (57.5000,2.5000)\n"
+       "  LWPOLYLINE (57.5000,2.5000) (57.5000,7.5000) (52.5000,7.5000) (52.5000,2.5000) "
+       "(57.5000,2.5000)\n"
        "  CIRCLE (55.0000,5.0000) 0.5000\n"
        "  LINE (56.5000,3.5000) (53.5000,6.5000)\n"},
   };
@@ -193,13 +198,15 @@ TEST(CAcEntAddGroup, ReducedCopiesPlaceTheRegionAtTheTarget) {
       Circle(d.db(), P(5, 5), 1);
       Line(d.db(), P(20, 20), P(30, 30));  // outside: not copied
       AcArray<AcGePoint3d> outline;
-      for (const auto& [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}, {0.0, 10.0}}) outline.append(P(x, y));
+      for (const auto& [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}, {0.0, 10.0}})
+        outline.append(P(x, y));
       const AcDbObjectId ref = CAcEntAdd::ReduceGraph(outline, P(50, 0), c.rotation, c.scale);
       ASSERT_FALSE(ref.isNull());
       if (c.scale == 1) {
         const AcArray<AcGePoint3d> clip = WorldClip(ref);
         ASSERT_EQ(clip.length(), 4);
-        for (int i = 0; i < 4; ++i) cadstdtest::ExpectNear(clip[i], outline[i] + AcGeVector3d(50, 0, 0), "clip");
+        for (int i = 0; i < 4; ++i)
+          cadstdtest::ExpectNear(clip[i], outline[i] + AcGeVector3d(50, 0, 0), "clip");
       }
       const std::string file = quortest::FreshDir("entadd_reduce") + "/reduce.dxf";
       ASSERT_EQ(d.db()->saveAs(file.c_str()), Acad::eOk);
@@ -222,10 +229,12 @@ TEST(CAcEntAddGroup, ReducedCopiesSelectInTheWorldUnderAMovedUcs) {
   Line(d.db(), P(2, 2), P(8, 8));
   Line(d.db(), P(20, 20), P(30, 30));  // outside
   AcArray<AcGePoint3d> outline;
-  for (const auto& [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}, {0.0, 10.0}}) outline.append(P(x, y));
-  ASSERT_EQ(acedSetCurrentUCS(AcGeMatrix3d::translation(AcGeVector3d(15, 15, 0)) *
-                              AcGeMatrix3d::rotation(0.3, AcGeVector3d::kZAxis, AcGePoint3d::kOrigin)),
-            Acad::eOk);
+  for (const auto& [x, y] : {std::pair{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}, {0.0, 10.0}})
+    outline.append(P(x, y));
+  ASSERT_EQ(
+      acedSetCurrentUCS(AcGeMatrix3d::translation(AcGeVector3d(15, 15, 0)) *
+                        AcGeMatrix3d::rotation(0.3, AcGeVector3d::kZAxis, AcGePoint3d::kOrigin)),
+      Acad::eOk);
   const AcDbObjectId ref = CAcEntAdd::ReduceGraph(outline, P(50, 0), 0, 1);
   ASSERT_EQ(acedSetCurrentUCS(AcGeMatrix3d::kIdentity), Acad::eOk);
   ASSERT_FALSE(ref.isNull());
@@ -234,7 +243,8 @@ TEST(CAcEntAddGroup, ReducedCopiesSelectInTheWorldUnderAMovedUcs) {
   EXPECT_EQ(PeerInserts(file, site),
             "model: INSERT LINE LINE\n"
             "*U 1.0000 1.0000 1.0000 0.0000\n"
-            "  LWPOLYLINE (50.0000,0.0000) (60.0000,0.0000) (60.0000,10.0000) (50.0000,10.0000) (50.0000,0.0000)\n"
+            "  LWPOLYLINE (50.0000,0.0000) (60.0000,0.0000) (60.0000,10.0000) (50.0000,10.0000) "
+            "(50.0000,0.0000)\n"
             "  LINE (52.0000,2.0000) (58.0000,8.0000)\n");
 }
 

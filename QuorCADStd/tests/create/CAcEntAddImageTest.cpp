@@ -21,7 +21,8 @@ using cadstdtest::WorkingDrawing;
 // The key of the definition in the image dictionary, "" when it is not filed there.
 std::string KeyOf(AcDbDatabase* db, AcDbObjectId def) {
   AcDbDictionary* dict = nullptr;
-  if (acdbOpenObject(dict, AcDbRasterImageDef::imageDictionary(db), AcDb::kForRead) != Acad::eOk) return "";
+  if (acdbOpenObject(dict, AcDbRasterImageDef::imageDictionary(db), AcDb::kForRead) != Acad::eOk)
+    return "";
   std::string key;
   for (const char* k : {"Plan", "Plan1", "Plan2", "Plan3"}) {
     AcDbObjectId id;
@@ -33,7 +34,8 @@ std::string KeyOf(AcDbDatabase* db, AcDbObjectId def) {
 
 int ImageCount(AcDbDatabase* db) {
   AcDbDictionary* dict = nullptr;
-  if (acdbOpenObject(dict, AcDbRasterImageDef::imageDictionary(db), AcDb::kForRead) != Acad::eOk) return 0;
+  if (acdbOpenObject(dict, AcDbRasterImageDef::imageDictionary(db), AcDb::kForRead) != Acad::eOk)
+    return 0;
   const int n = static_cast<int>(dict->numEntries());
   dict->close();
   return n;
@@ -52,7 +54,8 @@ TEST(CAcEntAddImage, DefinitionsTakeFreeKeysAndAnUnsavedDrawingUsesTheImageWhere
   const std::string dir = quortest::FreshDir("entadd_img");
   cadstdtest::WriteBmp(dir + "/a.bmp", 4, 2, 1);
   AcDbObjectId ids[3];
-  for (AcDbObjectId& id : ids) ASSERT_EQ(CAcEntAdd::createAcDbRasterImageDef(id, "Plan", dir + "/a.bmp", nullptr), Acad::eOk);
+  for (AcDbObjectId& id : ids)
+    ASSERT_EQ(CAcEntAdd::createAcDbRasterImageDef(id, "Plan", dir + "/a.bmp", nullptr), Acad::eOk);
   EXPECT_EQ(KeyOf(d.db(), ids[0]), "Plan");
   EXPECT_EQ(KeyOf(d.db(), ids[1]), "Plan1");
   EXPECT_EQ(KeyOf(d.db(), ids[2]), "Plan2");
@@ -80,7 +83,8 @@ TEST(CAcEntAddImage, FilesThatCannotBeUsedAreSaidAndFileNothing) {
   for (const Case& c : cases) {
     host.ClearOutput();
     AcDbObjectId id;
-    EXPECT_NE(CAcEntAdd::createAcDbRasterImageDef(id, "Plan", c.file, nullptr), Acad::eOk) << c.file;
+    EXPECT_NE(CAcEntAdd::createAcDbRasterImageDef(id, "Plan", c.file, nullptr), Acad::eOk)
+        << c.file;
     EXPECT_TRUE(id.isNull());
     EXPECT_EQ(host.Output(), c.message) << c.file;
     EXPECT_EQ(ImageCount(d.db()), 0);
@@ -107,23 +111,29 @@ TEST(CAcEntAddImage, ASavedDrawingKeepsItsImagesBesideIt) {
   cadstdtest::WriteBmp(root + "/y/a.bmp", 4, 2, 99);
   cadstdtest::SavedDocument doc(root + "/dwg/plan.dxf");
   ASSERT_NE(doc.db(), nullptr);
-  const std::string x = quortest::ReadFile(root + "/x/a.bmp"), y = quortest::ReadFile(root + "/y/a.bmp");
+  const std::string x = quortest::ReadFile(root + "/x/a.bmp"),
+                    y = quortest::ReadFile(root + "/y/a.bmp");
 
   AcDbObjectId first, second, again, beside;
-  ASSERT_EQ(CAcEntAdd::createAcDbRasterImageDef(first, "Plan", root + "/x/a.bmp", doc.db()), Acad::eOk);
+  ASSERT_EQ(CAcEntAdd::createAcDbRasterImageDef(first, "Plan", root + "/x/a.bmp", doc.db()),
+            Acad::eOk);
   EXPECT_EQ(SourceOf(first), root + "/dwg/a.bmp");
   EXPECT_EQ(quortest::ReadFile(root + "/dwg/a.bmp"), x);
-  ASSERT_EQ(CAcEntAdd::createAcDbRasterImageDef(second, "Plan", root + "/y/a.bmp", doc.db()), Acad::eOk);
+  ASSERT_EQ(CAcEntAdd::createAcDbRasterImageDef(second, "Plan", root + "/y/a.bmp", doc.db()),
+            Acad::eOk);
   EXPECT_EQ(SourceOf(second), root + "/dwg/a1.bmp");
   EXPECT_EQ(quortest::ReadFile(root + "/dwg/a1.bmp"), y);
   EXPECT_EQ(quortest::ReadFile(root + "/dwg/a.bmp"), x) << "the first image stays";
-  ASSERT_EQ(CAcEntAdd::createAcDbRasterImageDef(again, "Plan", root + "/x/a.bmp", doc.db()), Acad::eOk);
+  ASSERT_EQ(CAcEntAdd::createAcDbRasterImageDef(again, "Plan", root + "/x/a.bmp", doc.db()),
+            Acad::eOk);
   EXPECT_EQ(SourceOf(again), root + "/dwg/a.bmp") << "the equal copy serves";
-  ASSERT_EQ(CAcEntAdd::createAcDbRasterImageDef(beside, "Plan", root + "/dwg/a.bmp", doc.db()), Acad::eOk);
+  ASSERT_EQ(CAcEntAdd::createAcDbRasterImageDef(beside, "Plan", root + "/dwg/a.bmp", doc.db()),
+            Acad::eOk);
   EXPECT_EQ(SourceOf(beside), root + "/dwg/a.bmp");
   EXPECT_EQ(quortest::ReadFile(root + "/dwg/a.bmp"), x) << "not emptied by a copy onto itself";
   int files = 0;
-  for (const auto& e : fs::directory_iterator(root + "/dwg")) files += e.path().extension() == ".bmp";
+  for (const auto& e : fs::directory_iterator(root + "/dwg"))
+    files += e.path().extension() == ".bmp";
   EXPECT_EQ(files, 2);
 }
 
@@ -139,19 +149,24 @@ TEST(CAcEntAddImage, ImagesFillTheRectangleAsThePeerReadsThem) {
     pts.append(AcGePoint2d(40 + site.x, 0 + site.y));
     pts.append(AcGePoint2d(0 + site.x, 10 + site.y));
     pts.append(AcGePoint2d(20 + site.x, 5 + site.y));
-    const AcDbObjectId image = CAcEntAdd::AddRasterImage(def, pts, AcDbObjectId::kNull, nullptr, nullptr);
+    const AcDbObjectId image =
+        CAcEntAdd::AddRasterImage(def, pts, AcDbObjectId::kNull, nullptr, nullptr);
     ASSERT_FALSE(image.isNull());
 
     AcArray<AcGePoint2d> one;
     one.append(AcGePoint2d(0, 0));
-    EXPECT_TRUE(CAcEntAdd::AddRasterImage(def, one, AcDbObjectId::kNull, nullptr, nullptr).isNull());
-    EXPECT_TRUE(CAcEntAdd::AddRasterImage(AcDbObjectId::kNull, pts, AcDbObjectId::kNull, nullptr, nullptr).isNull());
+    EXPECT_TRUE(
+        CAcEntAdd::AddRasterImage(def, one, AcDbObjectId::kNull, nullptr, nullptr).isNull());
+    EXPECT_TRUE(
+        CAcEntAdd::AddRasterImage(AcDbObjectId::kNull, pts, AcDbObjectId::kNull, nullptr, nullptr)
+            .isNull());
     EXPECT_EQ(CAcEntAdd::CreateRasterImage(def, one, AcDbObjectId::kNull, nullptr), nullptr);
 
     const std::string file = dir + "/img.dxf";
     ASSERT_EQ(d.db()->saveAs(file.c_str()), Acad::eOk);
     std::string out;
-    ASSERT_EQ(quortest::RunPython(R"(
+    ASSERT_EQ(quortest::RunPython(
+                  R"(
 import sys, ezdxf
 doc = ezdxf.readfile(sys.argv[1])
 ox, oy = float(sys.argv[2]), float(sys.argv[3])
@@ -161,7 +176,7 @@ for e in doc.modelspace().query('IMAGE'):
     print('%.4f %.4f' % (e.dxf.insert.x - ox, e.dxf.insert.y - oy), '%.4f %.4f %.4f %.4f' % (u.x, u.y, v.x, v.y),
           doc.entitydb[e.dxf.image_def_handle].dxf.filename == sys.argv[4])
 )",
-                                  {file, std::to_string(site.x), std::to_string(site.y), dir + "/a.bmp"}, out),
+                  {file, std::to_string(site.x), std::to_string(site.y), dir + "/a.bmp"}, out),
               0)
         << out;
     EXPECT_EQ(out, "0.0000 0.0000 40.0000 0.0000 0.0000 10.0000 True\n");
@@ -186,14 +201,17 @@ TEST(CAcEntAddImage, ClipBoundsFollowTheWorldPolygon) {
 
     ASSERT_EQ(acdbOpenObject(ref, refId, AcDb::kForRead), Acad::eOk);
     AcDbFilter* filter = nullptr;
-    ASSERT_EQ(AcDbIndexFilterManager::getFilter(ref, AcDbSpatialFilter::desc(), AcDb::kForRead, filter), Acad::eOk);
+    ASSERT_EQ(
+        AcDbIndexFilterManager::getFilter(ref, AcDbSpatialFilter::desc(), AcDb::kForRead, filter),
+        Acad::eOk);
     const AcGeMatrix3d toWorld = ref->blockTransform();
     ref->close();
     AcGePoint2dArray pts;
     AcGeVector3d normal;
     double elevation = 0, front = 0, back = 0;
     bool enabled = false;
-    ASSERT_EQ(AcDbSpatialFilter::cast(filter)->getDefinition(pts, normal, elevation, front, back, enabled),
+    ASSERT_EQ(AcDbSpatialFilter::cast(filter)->getDefinition(pts, normal, elevation, front, back,
+                                                             enabled),
               Acad::eOk);
     filter->close();
     EXPECT_TRUE(enabled);
@@ -202,10 +220,12 @@ TEST(CAcEntAddImage, ClipBoundsFollowTheWorldPolygon) {
     EXPECT_LT(back, -1e299);
     ASSERT_EQ(pts.length(), polygon.length());
     for (int i = 0; i < pts.length(); ++i)
-      cadstdtest::ExpectNear(toWorld * AcGePoint3d(pts[i].x, pts[i].y, 0), polygon[i], "clip corner");
+      cadstdtest::ExpectNear(toWorld * AcGePoint3d(pts[i].x, pts[i].y, 0), polygon[i],
+                             "clip corner");
 
-    const AcDbObjectId line = cadstdtest::Append(d.db()->modelSpaceId(), new AcDbLine(AcGePoint3d(0, 0, 0) + site,
-                                                                                       AcGePoint3d(1, 1, 0) + site));
+    const AcDbObjectId line =
+        cadstdtest::Append(d.db()->modelSpaceId(),
+                           new AcDbLine(AcGePoint3d(0, 0, 0) + site, AcGePoint3d(1, 1, 0) + site));
     CAcEntAdd::AddClipBound(line, polygon);  // no reference: nothing happens
     AcDbEntity* e = nullptr;
     ASSERT_EQ(acdbOpenObject(e, line, AcDb::kForRead), Acad::eOk);

@@ -86,19 +86,20 @@ TEST(CAcEntAddText, CentredTextsSitOnThePointAtTheOriginAndOnSite) {
     const AcGePoint3d at = AcGePoint3d(10, 20, 0) + site;
     const double turn = kPi / 6;
     const std::string text = "标高 12.50";
-    const AcDbObjectId centred =
-        CAcEntAdd::AddText(at, text, turn, style, AcDb::kTextCenter, AcDb::kTextVertMid, layer, nullptr, nullptr);
+    const AcDbObjectId centred = CAcEntAdd::AddText(at, text, turn, style, AcDb::kTextCenter,
+                                                    AcDb::kTextVertMid, layer, nullptr, nullptr);
     ASSERT_FALSE(centred.isNull());
     // Left and base: the point is the insert point.
-    ASSERT_FALSE(CAcEntAdd::AddText(at, "A", style, AcDb::kTextLeft, AcDb::kTextBase, AcDbObjectId::kNull, nullptr,
-                                    d.db())
+    ASSERT_FALSE(CAcEntAdd::AddText(at, "A", style, AcDb::kTextLeft, AcDb::kTextBase,
+                                    AcDbObjectId::kNull, nullptr, d.db())
                      .isNull());
 
     cadhost::TextBox box;
     ASSERT_TRUE(cadhost::MeasureTextLine(text, "宋体", "", "", 3.5, 0.8, box));
     ASSERT_GT(box.Width(), 0);
     const double u = (box.left + box.right) / 2, v = 3.5 / 2;
-    const double ix = 10 - u * std::cos(turn) + v * std::sin(turn), iy = 20 - u * std::sin(turn) - v * std::cos(turn);
+    const double ix = 10 - u * std::cos(turn) + v * std::sin(turn),
+                 iy = 20 - u * std::sin(turn) - v * std::cos(turn);
 
     AcDbText* t = nullptr;  // the drawing's own value, not only the file's
     ASSERT_EQ(acdbOpenObject(t, centred, AcDb::kForRead), Acad::eOk);
@@ -107,9 +108,10 @@ TEST(CAcEntAddText, CentredTextsSitOnThePointAtTheOriginAndOnSite) {
 
     const std::string file = quortest::FreshDir("entadd_text") + "/texts.dxf";
     ASSERT_EQ(d.db()->saveAs(file.c_str()), Acad::eOk);
-    const std::string want = std::string("TEXT Notes HZ ") + Fmt("%.6f %.6f 10.000000 20.000000", ix, iy, 0, 0) +
-                             " 1 2 3.500000 0.800000 30.000000 '标高 12.50'\n" +
-                             "TEXT 0 HZ 10.000000 20.000000 10.000000 20.000000 0 0 3.500000 0.800000 0.000000 'A'\n";
+    const std::string want =
+        std::string("TEXT Notes HZ ") + Fmt("%.6f %.6f 10.000000 20.000000", ix, iy, 0, 0) +
+        " 1 2 3.500000 0.800000 30.000000 '标高 12.50'\n" +
+        "TEXT 0 HZ 10.000000 20.000000 10.000000 20.000000 0 0 3.500000 0.800000 0.000000 'A'\n";
     EXPECT_EQ(PeerTexts(file, site), want);
   }
 }
@@ -119,18 +121,19 @@ TEST(CAcEntAddText, OnlyTheEmptyTextIsRefusedAndBadIdsKeepTheDefaults) {
   const AcDbObjectId song = AddTextStyle(d.db(), "HZ", "宋体", 1.0);
   const CAcTextStyle style(song, 2.0);
   const AcGePoint3d at(1, 2, 0);
-  EXPECT_TRUE(CAcEntAdd::AddText(at, "", style, AcDb::kTextLeft, AcDb::kTextBase, AcDbObjectId::kNull, nullptr,
-                                 nullptr)
+  EXPECT_TRUE(CAcEntAdd::AddText(at, "", style, AcDb::kTextLeft, AcDb::kTextBase,
+                                 AcDbObjectId::kNull, nullptr, nullptr)
                   .isNull());
-  EXPECT_EQ(CAcEntAdd::CreateText(at, "", style, AcDb::kTextLeft, AcDb::kTextBase, AcDbObjectId::kNull, nullptr),
+  EXPECT_EQ(CAcEntAdd::CreateText(at, "", style, AcDb::kTextLeft, AcDb::kTextBase,
+                                  AcDbObjectId::kNull, nullptr),
             nullptr);
   EXPECT_TRUE(CAcEntAdd::AddMText(at, "", style, AcDbObjectId::kNull, nullptr, nullptr).isNull());
 
   // A blank is a text; a style id that is no record keeps the drawing's current style.
   CAcTextStyle unknown(style);
   unknown.SetTextStyleId(AcDbObjectId::kNull);
-  const AcDbObjectId blank =
-      CAcEntAdd::AddText(at, " ", unknown, AcDb::kTextLeft, AcDb::kTextBase, AcDbObjectId::kNull, nullptr, nullptr);
+  const AcDbObjectId blank = CAcEntAdd::AddText(at, " ", unknown, AcDb::kTextLeft, AcDb::kTextBase,
+                                                AcDbObjectId::kNull, nullptr, nullptr);
   ASSERT_FALSE(blank.isNull());
   AcDbText* t = nullptr;
   ASSERT_EQ(acdbOpenObject(t, blank, AcDb::kForRead), Acad::eOk);
@@ -140,8 +143,8 @@ TEST(CAcEntAddText, OnlyTheEmptyTextIsRefusedAndBadIdsKeepTheDefaults) {
   t->close();
 
   // The memory form: everything set, nothing appended, alignment left to the host.
-  AcDbText* mem = CAcEntAdd::CreateText(at, "X", 0.5, style, AcDb::kTextRight, AcDb::kTextTop, d.db()->clayer(),
-                                        nullptr);
+  AcDbText* mem = CAcEntAdd::CreateText(at, "X", 0.5, style, AcDb::kTextRight, AcDb::kTextTop,
+                                        d.db()->clayer(), nullptr);
   ASSERT_NE(mem, nullptr);
   EXPECT_TRUE(mem->objectId().isNull());
   EXPECT_EQ(mem->textStyle(), song);
@@ -160,8 +163,8 @@ TEST(CAcEntAddText, MultiLineTextsAreOneEntityCentredOnThePoint) {
     const AcDbObjectId song = AddTextStyle(d.db(), "HZ", "宋体", 1.0);
     const AcDbObjectId layer = AddTextLayer(d.db(), "Notes");
     const AcGePoint3d at = AcGePoint3d(-4, 7, 0) + site;
-    const AcDbObjectId id =
-        CAcEntAdd::AddMText(at, "第一行\\P第二行", CAcTextStyle(song, 2.5), layer, nullptr, nullptr);
+    const AcDbObjectId id = CAcEntAdd::AddMText(at, "第一行\\P第二行", CAcTextStyle(song, 2.5),
+                                                layer, nullptr, nullptr);
     ASSERT_FALSE(id.isNull());
     AcDbMText* m = nullptr;
     ASSERT_EQ(acdbOpenObject(m, id, AcDb::kForRead), Acad::eOk);
@@ -179,7 +182,8 @@ TEST(CAcEntAddText, MultiLineTextsAreOneEntityCentredOnThePoint) {
 
     const std::string file = quortest::FreshDir("entadd_mtext") + "/mtext.dxf";
     ASSERT_EQ(d.db()->saveAs(file.c_str()), Acad::eOk);
-    EXPECT_EQ(PeerTexts(file, site), "MTEXT Notes HZ -4.000000 7.000000 5 2.500000 '第一行\\n第二行'\n");
+    EXPECT_EQ(PeerTexts(file, site),
+              "MTEXT Notes HZ -4.000000 7.000000 5 2.500000 '第一行\\n第二行'\n");
   }
 }
 

@@ -35,7 +35,8 @@ inline void WriteBmp(const std::string& path, int w, int h, uint8_t seed) {
 // working database of before comes back when it goes.
 class SavedDocument {
  public:
-  explicit SavedDocument(const std::string& path) : m_before(acdbHostApplicationServices()->workingDatabase()) {
+  explicit SavedDocument(const std::string& path)
+      : m_before(acdbHostApplicationServices()->workingDatabase()) {
     m_host = std::make_unique<cadhost::Host>();
     AcDbDatabase side(true, true);
     EXPECT_EQ(side.dxfOut(path.c_str()), Acad::eOk);
