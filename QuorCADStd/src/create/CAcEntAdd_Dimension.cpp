@@ -65,6 +65,7 @@ AcDbRotatedDimension* CAcEntAdd::CreateRotateDimension(double rotation, const Ac
                                                        AcDbObjectId style, const resbuf* xdata) {
   if (CAcGeo3D::GetLength(xLine1, xLine2, 1) <= kDimTol) return nullptr;
   auto* d = new AcDbRotatedDimension(rotation, xLine1, xLine2, dimLine, text, style);
+  d->setDimstyleData(style);
   d->setLayer(layer, true, false);
   d->setXData(xdata);
   return d;
@@ -78,6 +79,7 @@ AcDbObjectId CAcEntAdd::AddRotateDimension(double rotation, const AcGePoint3d& x
   if (CAcGeo3D::GetLength(xLine1, xLine2, 1) <= kDimTol) return AcDbObjectId::kNull;
   auto* d = new AcDbRotatedDimension(rotation, xLine1, xLine2, dimLine, text, style);
   d->setDatabaseDefaults(DimTarget(db));
+  d->setDimstyleData(style);
   return Finish(d, layer, xdata, db);
 }
 

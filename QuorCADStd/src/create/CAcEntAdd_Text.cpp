@@ -14,9 +14,9 @@ AcDbText* CAcEntAdd::CreateText(AcGePoint3d point, std::string text, double rota
   auto* t = new AcDbText;
   t->setTextString(text.c_str());
   t->setPosition(point);
-  if (style.GetTextStyleId().isValid()) t->setTextStyle(style.GetTextStyleId());
-  t->setHeight(style.GetTextHeight());
-  t->setWidthFactor(style.GetWidthFactor());
+  if (style.StyleId.isValid()) t->setTextStyle(style.StyleId);
+  t->setHeight(style.Height);
+  t->setWidthFactor(style.WidthFactor);
   t->setHorizontalMode(horz);
   t->setVerticalMode(vert);
   t->setAlignmentPoint(point);
@@ -48,9 +48,9 @@ AcDbObjectId CAcEntAdd::AddText(AcGePoint3d point, std::string text, double rota
     return id;
   }
   t->setPosition(point);
-  if (style.GetTextStyleId().isValid()) t->setTextStyle(style.GetTextStyleId());
-  t->setHeight(style.GetTextHeight());
-  t->setWidthFactor(style.GetWidthFactor());
+  if (style.StyleId.isValid()) t->setTextStyle(style.StyleId);
+  t->setHeight(style.Height);
+  t->setWidthFactor(style.WidthFactor);
   t->setHorizontalMode(horz);
   t->setVerticalMode(vert);
   t->setAlignmentPoint(point);
@@ -77,7 +77,7 @@ AcDbObjectId CAcEntAdd::AddMText(AcGePoint3d point, std::string text, CAcTextSty
   m->setLocation(point);
   m->setAttachment(AcDbMText::kMiddleCenter);
   m->setContents(text.c_str());
-  m->setTextStyle(style.GetTextStyleId());
-  m->setTextHeight(style.GetTextHeight());
+  m->setTextStyle(style.StyleId);
+  m->setTextHeight(style.Height);
   return Finish(m, layer, xdata, db);
 }

@@ -80,9 +80,7 @@ TEST(CAcEntAddText, CentredTextsSitOnThePointAtTheOriginAndOnSite) {
     WorkingDrawing d;
     const AcDbObjectId song = AddTextStyle(d.db(), "HZ", "宋体", 0.8);
     const AcDbObjectId layer = AddTextLayer(d.db(), "Notes");
-    const CAcTextStyle style(song, 3.5);
-    EXPECT_EQ(style.StyleName, "HZ");
-    EXPECT_DOUBLE_EQ(style.GetWidthFactor(), 0.8);
+    const CAcTextStyle style(3.5, 0.8, song);  // the width factor is the record's xScale
     const AcGePoint3d at = AcGePoint3d(10, 20, 0) + site;
     const double turn = kPi / 6;
     const std::string text = "标高 12.50";
@@ -119,7 +117,7 @@ TEST(CAcEntAddText, CentredTextsSitOnThePointAtTheOriginAndOnSite) {
 TEST(CAcEntAddText, OnlyTheEmptyTextIsRefusedAndBadIdsKeepTheDefaults) {
   WorkingDrawing d;
   const AcDbObjectId song = AddTextStyle(d.db(), "HZ", "宋体", 1.0);
-  const CAcTextStyle style(song, 2.0);
+  const CAcTextStyle style(2.0, 1.0, song);
   const AcGePoint3d at(1, 2, 0);
   EXPECT_TRUE(CAcEntAdd::AddText(at, "", style, AcDb::kTextLeft, AcDb::kTextBase,
                                  AcDbObjectId::kNull, nullptr, nullptr)
@@ -131,7 +129,7 @@ TEST(CAcEntAddText, OnlyTheEmptyTextIsRefusedAndBadIdsKeepTheDefaults) {
 
   // A blank is a text; a style id that is no record keeps the drawing's current style.
   CAcTextStyle unknown(style);
-  unknown.SetTextStyleId(AcDbObjectId::kNull);
+  unknown.StyleId = AcDbObjectId::kNull;
   const AcDbObjectId blank = CAcEntAdd::AddText(at, " ", unknown, AcDb::kTextLeft, AcDb::kTextBase,
                                                 AcDbObjectId::kNull, nullptr, nullptr);
   ASSERT_FALSE(blank.isNull());
@@ -163,7 +161,7 @@ TEST(CAcEntAddText, MultiLineTextsAreOneEntityCentredOnThePoint) {
     const AcDbObjectId song = AddTextStyle(d.db(), "HZ", "宋体", 1.0);
     const AcDbObjectId layer = AddTextLayer(d.db(), "Notes");
     const AcGePoint3d at = AcGePoint3d(-4, 7, 0) + site;
-    const AcDbObjectId id = CAcEntAdd::AddMText(at, "第一行\\P第二行", CAcTextStyle(song, 2.5),
+    const AcDbObjectId id = CAcEntAdd::AddMText(at, "第一行\\P第二行", CAcTextStyle(2.5, 1.0, song),
                                                 layer, nullptr, nullptr);
     ASSERT_FALSE(id.isNull());
     AcDbMText* m = nullptr;
