@@ -54,4 +54,9 @@ class QUORCADSTD_EXPORT CAcEntOpr {
 
   // The line type record of that name in the drawing (which must be given), or null.
   static AcDbObjectId GetLineId(AcDbDatabase* db, const char* name);
+
+  // ---- copies ----
+  // Deep-clones the entity into the owner (a block record of the working drawing); the
+  // clone's id goes to clone, which stays as it was when nothing was cloned.
+  static void CloneEntity(AcDbObjectId source, AcDbObjectId owner, AcDbObjectId& clone);
 };

@@ -7,6 +7,7 @@
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcDbObject.h"
 #include "cadhost/AcDbObjectId.h"
+#include "cadhost/adsdef.h"
 
 class QUORCADSTD_EXPORT CAcOpr {
  public:
@@ -27,4 +28,10 @@ class QUORCADSTD_EXPORT CAcOpr {
   // (fromDocument 1, made current when activate is non-zero), else a side database the
   // caller deletes (fromDocument 0). 0 with a null database when it cannot be read.
   static int ReadFileDwg(AcDbDatabase*& db, int& fromDocument, std::string file, int activate);
+
+  // ---- documents and selection sets ----
+  // The file of the drawing document that holds the database; "" for a side database.
+  static std::string GetDocFilename(AcDbDatabase* db);
+  // The members' ids in set order; 1 when there is any.
+  static int GetIdArray(ads_name set, AcArray<AcDbObjectId>& ids);
 };
