@@ -10,6 +10,7 @@
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcDbDictionary.h"
 #include "cadhost/DrawingFileNames.h"
+#include "cadhost/SymbolNamesFreed.h"
 #include "cadhost/AcDbEntity.h"
 #include "cadhost/AcDbSymbolTableRecords.h"
 #include "cadhost/AcDbTransactionManager.h"
@@ -150,6 +151,7 @@ Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& id, bool create, c
 
 void AcDbDatabase::cadhostRemoveObject(AcDbStub* s) {
   if (!s) return;
+  if (s->object && AcDbSymbolTableRecord::cast(s->object)) cadhostNoteSymbolNameFreed();
   delete s->object;
   s->object = nullptr;
   s->gone = true;
