@@ -33,9 +33,12 @@ std::string FileStem(const std::string& file) {
 bool IsOpenDocument(const std::string& file) {
   AcApDocManager* docs = acDocManager;
   if (!docs) return false;
+  const std::string real = cadhostDrawingFileToRead(file);
   std::unique_ptr<AcApDocumentIterator> it(docs->newAcApDocumentIterator());
-  for (; it && !it->done(); it->step())
-    if (it->document() && plat::EqualsNoCase(it->document()->fileName(), file)) return true;
+  for (; it && !it->done(); it->step()) {
+    const AcApDocument* doc = it->document();
+    if (doc && (plat::EqualsNoCase(doc->fileName(), file) || plat::EqualsNoCase(doc->fileName(), real))) return true;
+  }
   return false;
 }
 
