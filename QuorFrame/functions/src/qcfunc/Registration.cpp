@@ -25,7 +25,7 @@
 #include "download/DownloadFunctions.h"
 #include "group/GroupTypes.h"
 #include "qcfunc/QcFuncUtil.h"
-#include "script/ScriptServices.h"
+#include "lua/ScriptServices.h"
 
 namespace {
 

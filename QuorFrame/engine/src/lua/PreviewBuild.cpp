@@ -4,7 +4,9 @@
 #include "QuorFrame/JScript.h"
 #include "platform/UiHooks.h"
 
-int JScript::BuildPreviewFile(const std::string& path, const std::string& action, JScript* out) {
+namespace {
+
+int BuildScriptPreview(const std::string& path, const std::string& action, JScript* out) {
   JScript script;
   if (!script.ReadFile(path, 0)) return 0;
   script.SetCurrentAction(action);
@@ -25,3 +27,9 @@ int JScript::BuildPreviewFile(const std::string& path, const std::string& action
   if (out) *out = script;
   return 1;
 }
+
+struct PreviewBuilderHook {
+  PreviewBuilderHook() { JScript::SetPreviewBuilder(&BuildScriptPreview); }
+} g_previewBuilderHook;
+
+}  // namespace

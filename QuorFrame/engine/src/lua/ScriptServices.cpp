@@ -1,4 +1,4 @@
-#include "script/ScriptServices.h"
+#include "lua/ScriptServices.h"
 
 #include "QuorFrame/CLuaScript.h"
 #include "QuorFrame/CRunJScriptOut.h"

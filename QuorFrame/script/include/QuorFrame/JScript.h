@@ -150,6 +150,10 @@ class QUORFRAME_EXPORT JScript {
   static int AddQcfMni2QuorClassMenu(const std::string& file);
   // Runs the named action of the script at path and stores its drawing as the preview.
   static int BuildPreviewFile(const std::string& path, const std::string& action, JScript* out);
+  // Running an action is the engine's, above the script document: it hands in the
+  // builder BuildPreviewFile calls when the library loads (0 without one).
+  static void SetPreviewBuilder(int (*build)(const std::string& path, const std::string& action,
+                                              JScript* out));
 
  private:
   int ReadPlainBytes(const std::string& bytes, int nMode);

@@ -6,7 +6,7 @@
 
 #include "QuorFrame/JVariable.h"
 #include "QuorFrame/JVariableArray.h"
-#include "QuorFrame/LuaArgs.h"
+#include "QuorFrame/LuaText.h"
 #include "QuorStd/CStringOpr.h"
 #include "platform/UiHooks.h"
 #include "variable/VariableText.h"
