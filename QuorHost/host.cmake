@@ -23,6 +23,7 @@ cadhost_test_module(HostTestPlugin HostTestPlugin.cc NOPREFIX)   # HostTestPlugi
 cadhost_test_module(HostTestPrefixed HostTestPrefixed.cc)        # HostTestPrefixed.arx -> libHostTestPrefixed.so
 cadhost_test_module(HostTestNoEntry HostTestNoEntry.cc NOPREFIX)
 cadhost_test_module(HostTestFailInit HostTestFailInit.cc NOPREFIX)
+cadhost_test_module(HostTestReactors HostTestReactors.cc NOPREFIX)
 cadhost_test_module(HostTestFunctionsA HostTestFunctions.cc NOPREFIX DEFINES HOSTTEST_TAG="A")
 cadhost_test_module(HostTestFunctionsB HostTestFunctions.cc NOPREFIX DEFINES HOSTTEST_TAG="B")
 # The plug-in with a custom entity lies inside the staged module folder, where a user's

@@ -1,9 +1,11 @@
 // The CAD host's drawing database: saving and opening a DXF of up to 10^6 mixed
 // entities beside the suite's own DXF export and import of the same mix in the same
-// run (the ratio is what to watch), and 10^5 entity creations inside one transaction
-// followed by its rollback.
+// run (the ratio is what to watch), the peer reader ezdxf opening and saving the host's
+// own file of 10^4 and 10^5 (the host is to stay at least 5 times faster), and 10^5
+// entity creations inside one transaction followed by its rollback.
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <string>
 
 #include "QuorView/JArc.h"
@@ -126,6 +128,64 @@ void BM_SuiteDxfImport(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 
+// ezdxf reads the host's file and saves it again; it times itself, so the Python start
+// is not counted. Needs /usr/bin/python3 with ezdxf.
+bool EzdxfTimes(const std::string& path, int n, double& open, double& save) {
+  const std::string script =
+      "import sys, time, ezdxf\n"
+      "t = time.perf_counter(); doc = ezdxf.readfile(sys.argv[1]); r = time.perf_counter() - t\n"
+      "t = time.perf_counter(); doc.saveas(sys.argv[2]); s = time.perf_counter() - t\n"
+      "print(r, s, len(doc.modelspace()))\n";
+  const std::string scriptPath = plat::ProcessTempDir() + "/cadhost_bench_ezdxf.py";
+  if (FILE* f = std::fopen(scriptPath.c_str(), "w")) {
+    std::fputs(script.c_str(), f);
+    std::fclose(f);
+  } else {
+    return false;
+  }
+  const std::string cmd =
+      "/usr/bin/python3 '" + scriptPath + "' '" + path + "' '" + PathFor("ezdxf", n) + "' 2>/dev/null";
+  FILE* p = ::popen(cmd.c_str(), "r");
+  if (!p) return false;
+  int count = -1;
+  const bool read = std::fscanf(p, "%lf %lf %d", &open, &save, &count) == 3;
+  return ::pclose(p) == 0 && read && count == n;
+}
+
+void HostFile(int n) {
+  AcDbDatabase db;
+  FillHost(db, n);
+  db.saveAs(PathFor("host", n).c_str());
+}
+
+void BM_EzdxfOpen(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  HostFile(n);
+  for (auto _ : state) {
+    double open = 0, save = 0;
+    if (!EzdxfTimes(PathFor("host", n), n, open, save)) {
+      state.SkipWithError("ezdxf did not run");
+      break;
+    }
+    state.SetIterationTime(open);
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
+void BM_EzdxfSave(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  HostFile(n);
+  for (auto _ : state) {
+    double open = 0, save = 0;
+    if (!EzdxfTimes(PathFor("host", n), n, open, save)) {
+      state.SkipWithError("ezdxf did not run");
+      break;
+    }
+    state.SetIterationTime(save);
+  }
+  state.SetItemsProcessed(state.iterations() * n);
+}
+
 // Creations inside one transaction, then its rollback (timed together and apart).
 void BM_TransactionCreateAndAbort(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
@@ -158,5 +218,7 @@ BENCHMARK(BM_HostDxfSave)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benc
 BENCHMARK(BM_SuiteDxfExport)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_HostDxfOpen)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SuiteDxfImport)->RangeMultiplier(10)->Range(10000, 1000000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EzdxfOpen)->RangeMultiplier(10)->Range(10000, 100000)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EzdxfSave)->RangeMultiplier(10)->Range(10000, 100000)->UseManualTime()->Iterations(2)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TransactionCreateAndAbort)->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TransactionAbortOnly)->Arg(100000)->Unit(benchmark::kMillisecond);

@@ -96,6 +96,7 @@ class QUORCADSTD_EXPORT CAcBlockOpr {
   // The record that owns the reference (its space), not the referenced definition.
   static AcDbObjectId GetBlockId(AcDbObjectId ref);
   static AcGePoint3d GetBlkRefPosition(AcDbObjectId ref);
+  // 1 when the reference was moved.
   static int SetBlkRefPosition(AcDbObjectId ref, AcGePoint3d position);
   // -1.0 when the id is no reference.
   static double GetBlkRefRotation(AcDbObjectId ref);
@@ -117,7 +118,7 @@ class QUORCADSTD_EXPORT CAcBlockOpr {
   static std::string GetAttValue(AcDbBlockReference* ref, std::string tag);
   static std::string GetAttValue(AcDbObjectId ref, std::string tag);
   // Sets the first non-constant attribute of the tag (the reference open for write);
-  // 1 also when no attribute has the tag.
+  // 0 when none was set (no such tag, or the reference not open for write).
   static int SetAttText(AcDbBlockReference* ref, std::string tag, std::string text);
   // 0 when the lists differ in length (nothing changed).
   static int SetAttText(AcDbBlockReference* ref, std::vector<std::string>& tags, std::vector<std::string>& texts);
@@ -130,6 +131,36 @@ class QUORCADSTD_EXPORT CAcBlockOpr {
   static int SetAttText(AcDbObjectId ref, std::string tag, double value);
   static void SetBlkRefAttVisible(AcArray<AcDbObjectId>& refs, int visible);
   static void SetBlkRefAttVisible(AcDbObjectId ref, int visible);
+
+  // ---- exploding ----
+  // Pieces in no database (the caller's): the visible attributes as texts first, then the
+  // exploded geometry without attribute definitions, placed by the reference's transform.
+  // The reference stays as it is. 1 when the host exploded it.
+  static int ExplodeBlkRef(AcDbBlockReference* ref, AcArray<void*>& pieces);
+  static int ExplodeBlkRef(AcDbObjectId ref, AcArray<void*>& pieces);
+  // The pieces appended beside the reference, which stays.
+  static AcArray<AcDbObjectId> ExplodeBlkRef(AcDbObjectId ref);
+  // The host's own explode.
+  static int ExplodeBlock(AcArray<void*>& pieces, AcDbBlockReference* ref);
+  static int ExplodeBlock(AcArray<void*>& pieces, AcDbObjectId entity);
+  // Copies of a definition's entities in its own coordinates; the record erased on request.
+  static int ExplodeBlockRecorder(AcArray<void*>& pieces, AcDbObjectId record, int erase);
+
+  // ---- drawing files ----
+  // A reference of the block (loaded from the file's model space, or its block of that
+  // name, when the drawing lacks it) in model space; with explode its pieces instead.
+  static AcArray<AcDbObjectId> InsertBlock(std::string block, std::string file, AcGePoint3d position,
+                                           double rotation, double sx, double sy, double sz, int explode);
+  // A definition of the file's model space (named after the file when the name is empty);
+  // reload makes a new one under a unique name instead of taking an existing one.
+  static AcDbObjectId InsertBlockByDwgFile(std::string file, std::string block, AcDbDatabase* target, int reload);
+  // A definition of one block of the file (model space for an empty source name).
+  static AcDbObjectId InsertBlockByDwgFile(std::string file, std::string sourceBlock, std::string newBlock,
+                                           AcDbDatabase* target, int reload);
+  // The absolute path of an external reference's drawing; empty when it is none.
+  static std::string GetXrefFilePath(AcDbObjectId ref);
+  // The drawing's preview picture, made by the host's preview module.
+  static Acad::ErrorStatus MakeThumbnail(AcDbDatabase* db);
 
   // Erases the records of those names; names not found are passed over.
   static void delBlock(std::vector<std::string>& names, AcDbDatabase* db);

@@ -5,15 +5,23 @@
 #include <string>
 #include <vector>
 
+#include "QuorCADStd/CAcTextStyle.h"
 #include "QuorCADStd/QuorCADStdExport.h"
 #include "cadhost/AcArray.h"
 #include "cadhost/AcDbArc.h"
 #include "cadhost/AcDbCircle.h"
 #include "cadhost/AcDbDatabase.h"
+#include "cadhost/AcDbDimension.h"
+#include "cadhost/AcDbMText.h"
+#include "cadhost/AcDbMaterial.h"
+#include "cadhost/AcDbRasterImage.h"
+#include "cadhost/AcDbText.h"
 #include "cadhost/AcDbLine.h"
 #include "cadhost/AcDbPoint.h"
 #include "cadhost/AcDbPolyline.h"
 #include "cadhost/adsdef.h"
+
+struct JMaterial;
 
 class QUORCADSTD_EXPORT CAcEntAdd {
  public:
@@ -81,6 +89,112 @@ class QUORCADSTD_EXPORT CAcEntAdd {
   static AcDbObjectId AddHatch(AcArray<AcGePoint3d> outline, std::vector<double> bulges, std::string pattern,
                                double scale, double angle, AcDbObjectId layer, const resbuf* xdata,
                                AcDbDatabase* db);
+
+  // ---- texts ----
+  // The point is both position and alignment point. Only the empty text is refused.
+  static AcDbText* CreateText(AcGePoint3d point, std::string text, double rotation, CAcTextStyle style,
+                              AcDb::TextHorzMode horz, AcDb::TextVertMode vert, AcDbObjectId layer,
+                              const resbuf* xdata);
+  static AcDbText* CreateText(AcGePoint3d point, std::string text, CAcTextStyle style, AcDb::TextHorzMode horz,
+                              AcDb::TextVertMode vert, AcDbObjectId layer, const resbuf* xdata);
+  // Aligned inside the drawing, then turned about the point.
+  static AcDbObjectId AddText(AcGePoint3d point, std::string text, double rotation, CAcTextStyle style,
+                              AcDb::TextHorzMode horz, AcDb::TextVertMode vert, AcDbObjectId layer,
+                              const resbuf* xdata, AcDbDatabase* db);
+  static AcDbObjectId AddText(AcGePoint3d point, std::string text, CAcTextStyle style, AcDb::TextHorzMode horz,
+                              AcDb::TextVertMode vert, AcDbObjectId layer, const resbuf* xdata,
+                              AcDbDatabase* db);
+  // Attached at its middle centre; formatting codes in the text take effect.
+  static AcDbObjectId AddMText(AcGePoint3d point, std::string text, CAcTextStyle style, AcDbObjectId layer,
+                               const resbuf* xdata, AcDbDatabase* db);
+
+  // ---- dimensions: layer, then dimension style, then extended data ----
+  // Coincident extension line points make no aligned or rotated dimension.
+  static AcDbAlignedDimension* CreateAlignedDimension(const AcGePoint3d& xLine1, const AcGePoint3d& xLine2,
+                                                      const AcGePoint3d& dimLine, const ACHAR* text,
+                                                      AcDbObjectId layer, AcDbObjectId style,
+                                                      const resbuf* xdata);
+  static AcDbObjectId AddAlignedDimension(const AcGePoint3d& xLine1, const AcGePoint3d& xLine2,
+                                          const AcGePoint3d& dimLine, const ACHAR* text, AcDbObjectId layer,
+                                          AcDbObjectId style, const resbuf* xdata, AcDbDatabase* db);
+  static AcDbRotatedDimension* CreateRotateDimension(double rotation, const AcGePoint3d& xLine1,
+                                                     const AcGePoint3d& xLine2, const AcGePoint3d& dimLine,
+                                                     const ACHAR* text, AcDbObjectId layer, AcDbObjectId style,
+                                                     const resbuf* xdata);
+  static AcDbObjectId AddRotateDimension(double rotation, const AcGePoint3d& xLine1, const AcGePoint3d& xLine2,
+                                         const AcGePoint3d& dimLine, const ACHAR* text, AcDbObjectId layer,
+                                         AcDbObjectId style, const resbuf* xdata, AcDbDatabase* db);
+  // The rotation is the direction from the first extension line point to the second.
+  static AcDbRotatedDimension* CreateRotateDimension(const AcGePoint3d& xLine1, const AcGePoint3d& xLine2,
+                                                     const AcGePoint3d& dimLine, const ACHAR* text,
+                                                     AcDbObjectId layer, AcDbObjectId style,
+                                                     const resbuf* xdata);
+  static AcDbObjectId AddRotateDimension(const AcGePoint3d& xLine1, const AcGePoint3d& xLine2,
+                                         const AcGePoint3d& dimLine, const ACHAR* text, AcDbObjectId layer,
+                                         AcDbObjectId style, const resbuf* xdata, AcDbDatabase* db);
+  static AcDb2LineAngularDimension* CreateAngleDimension(const AcGePoint3d& line1Start, const AcGePoint3d& line1End,
+                                                         const AcGePoint3d& line2Start, const AcGePoint3d& line2End,
+                                                         const AcGePoint3d& arcPoint, std::string text,
+                                                         AcDbObjectId layer, AcDbObjectId style,
+                                                         const resbuf* xdata);
+  static AcDbObjectId AddAngleDimension(const AcGePoint3d& line1Start, const AcGePoint3d& line1End,
+                                        const AcGePoint3d& line2Start, const AcGePoint3d& line2End,
+                                        const AcGePoint3d& arcPoint, std::string text, AcDbObjectId layer,
+                                        AcDbObjectId style, const resbuf* xdata, AcDbDatabase* db);
+  static AcDb3PointAngularDimension* CreateAngleDimension(const AcGePoint3d& centre, const AcGePoint3d& line1Point,
+                                                          const AcGePoint3d& line2Point, const AcGePoint3d& arcPoint,
+                                                          std::string text, AcDbObjectId layer, AcDbObjectId style,
+                                                          const resbuf* xdata);
+  static AcDbObjectId AddAngleDimension(const AcGePoint3d& centre, const AcGePoint3d& line1Point,
+                                        const AcGePoint3d& line2Point, const AcGePoint3d& arcPoint,
+                                        std::string text, AcDbObjectId layer, AcDbObjectId style,
+                                        const resbuf* xdata, AcDbDatabase* db);
+  static AcDbRadialDimension* CreateRadialDimension(const AcGePoint3d& centre, const AcGePoint3d& chordPoint,
+                                                    double leaderLength, std::string text, AcDbObjectId layer,
+                                                    AcDbObjectId style, const resbuf* xdata);
+  static AcDbObjectId AddRadialDimension(const AcGePoint3d& centre, const AcGePoint3d& chordPoint,
+                                         double leaderLength, std::string text, AcDbObjectId layer,
+                                         AcDbObjectId style, const resbuf* xdata, AcDbDatabase* db);
+  // The far chord point is the chord point mirrored through the centre.
+  static AcDbDiametricDimension* CreateDiametricDimension(const AcGePoint3d& centre, const AcGePoint3d& chordPoint,
+                                                          double leaderLength, std::string text,
+                                                          AcDbObjectId layer, AcDbObjectId style,
+                                                          const resbuf* xdata);
+  static AcDbObjectId AddDiametricDimension(const AcGePoint3d& centre, const AcGePoint3d& chordPoint,
+                                            double leaderLength, std::string text, AcDbObjectId layer,
+                                            AcDbObjectId style, const resbuf* xdata, AcDbDatabase* db);
+
+  // ---- raster images and clip boundaries ----
+  // A new definition filed in the image dictionary under name, or name followed by 1, 2,
+  // ... when taken. For a saved drawing the image is copied beside it (an equal file
+  // there is used as it is; another file of that name is never overwritten).
+  static Acad::ErrorStatus createAcDbRasterImageDef(AcDbObjectId& id, std::string name, std::string file,
+                                                    AcDbDatabase* db);
+  // Stretched over the bounding rectangle of the points.
+  static AcDbEntity* CreateRasterImage(AcDbObjectId definition, AcArray<AcGePoint2d>& points, AcDbObjectId layer,
+                                       const resbuf* xdata);
+  static AcDbObjectId AddRasterImage(AcDbObjectId definition, AcArray<AcGePoint2d>& points, AcDbObjectId layer,
+                                     const resbuf* xdata, AcDbDatabase* db);
+  // Clips the reference to the polygon (world coordinates), without depth clipping.
+  static void AddClipBound(AcDbObjectId reference, AcArray<AcGePoint3d> polygon);
+
+  // ---- groups, anonymous blocks and reduced copies (working drawing) ----
+  // Null ids are removed from the list first; an empty list makes no group.
+  static AcDbObjectId AddGroup(AcArray<AcDbObjectId>& ids, AcDbDatabase* db, std::string name);
+  // Clones of the entities, the middle of the corners at the block origin, in a new
+  // anonymous block; its reference at the point with scales (x, y, x), clipped when asked.
+  static AcDbObjectId MakeNonameBlkNew(AcArray<AcDbObjectId> ids, AcGePoint3d corner1, AcGePoint3d corner2,
+                                       AcGePoint3d insertion, double xScale, double yScale, int clip,
+                                       AcArray<AcGePoint3d> clipPolygon);
+  // What the drawing shows inside the outline, clipped to it, with its lower-left corner
+  // at the target, turned and scaled about the middle of the placed region.
+  static AcDbObjectId ReduceGraph(AcArray<AcGePoint3d> outline, AcGePoint3d target, double rotation, double scale);
+
+  // ---- materials ----
+  // Diffuse colour and, with an image texture, a diffuse image map.
+  static AcDbMaterial* CreateMaterial(JMaterial& material, AcDbDatabase* db);
+  // 1 when the material dictionary opened (the material filed under its name), else 0.
+  static int AddMaterial(JMaterial& material, AcDbDatabase* db);
 
   // The end of every Add form: layer, append (left open), extended data, close.
   static AcDbObjectId Finish(AcDbEntity* entity, AcDbObjectId layer, const resbuf* xdata, AcDbDatabase* db);

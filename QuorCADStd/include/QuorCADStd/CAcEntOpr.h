@@ -5,7 +5,10 @@
 #include "QuorCADStd/QuorCADStdExport.h"
 #include "cadhost/AcArray.h"
 #include "cadhost/AcDbDatabase.h"
+#include "cadhost/AcCmColor.h"
+#include "cadhost/AcDbBlockReference.h"
 #include "cadhost/AcDbEntity.h"
+#include "cadhost/AcDbText.h"
 #include "cadhost/AcDbObjectId.h"
 #include "cadhost/AcGeMatrix3d.h"
 
@@ -24,7 +27,7 @@ class QUORCADSTD_EXPORT CAcEntOpr {
   // Clearing erases database-resident entities (undoable; cancelling brings them back).
   // Deleting destroys entities the caller owns that are in no database.
   static Acad::ErrorStatus ClearEntity(AcDbObjectId id);
-  // The status of the last id's last step; eOk for an empty list.
+  // eOk when every id was cleared (and for an empty list), else the first failure.
   static Acad::ErrorStatus ClearEntity(AcArray<AcDbObjectId> ids);
   static void CancelClearEntity(AcDbObjectId id);
   static void CancelClearEntity(AcArray<AcDbObjectId> ids);
@@ -36,6 +39,24 @@ class QUORCADSTD_EXPORT CAcEntOpr {
   static void DeleteEntity(AcDbEntity* entity);
   static void RemoveNullPtr(AcArray<void*>& entities);
 
+  // ---- colours and copied properties ----
+  // A suite colour number as a host colour: 0 to 256 are indexes, above that true colours.
+  static AcCmColor AcColor(int colour);
+  // The entity's colour index, its layer's when it is by layer.
+  static int GetColorIndex(AcDbEntity* entity);
+  static int SetColorIndex(AcDbEntity* entity, int colour);
+  static int SetColorIndex(AcArray<void*>& entities, int colour);
+  // Colour, layer, line type and its scale, visibility (target open for write).
+  static void SetAcDbEntityProp(AcDbEntity* target, const AcDbEntity* source);
+  static void SetAcDbTextProp(AcDbText* target, const AcDbText* source);
+  static void SetAcDbAttributeProp(AcDbAttribute* target, const AcDbAttribute* source);
+  static void SetLineTypeScale(AcArray<void*>& entities, double scale);
+
   // The line type record of that name in the drawing (which must be given), or null.
   static AcDbObjectId GetLineId(AcDbDatabase* db, const char* name);
+
+  // ---- copies ----
+  // Deep-clones the entity into the owner (a block record of the working drawing); the
+  // clone's id goes to clone, which stays as it was when nothing was cloned.
+  static void CloneEntity(AcDbObjectId source, AcDbObjectId owner, AcDbObjectId& clone);
 };

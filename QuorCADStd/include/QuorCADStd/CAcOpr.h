@@ -7,6 +7,7 @@
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcDbObject.h"
 #include "cadhost/AcDbObjectId.h"
+#include "cadhost/adsdef.h"
 
 class QUORCADSTD_EXPORT CAcOpr {
  public:
@@ -23,4 +24,14 @@ class QUORCADSTD_EXPORT CAcOpr {
   // Copies the source's extended data (all applications) onto the target, registering the
   // applications in the target's drawing first. 0 for a null object, else 1.
   static int CopyXData(AcDbObject* source, AcDbObject* target);
+  // The drawing file's database: the open document's own when the host has the file open
+  // (fromDocument 1, made current when activate is non-zero), else a side database the
+  // caller deletes (fromDocument 0). 0 with a null database when it cannot be read.
+  static int ReadFileDwg(AcDbDatabase*& db, int& fromDocument, std::string file, int activate);
+
+  // ---- documents and selection sets ----
+  // The file of the drawing document that holds the database; "" for a side database.
+  static std::string GetDocFilename(AcDbDatabase* db);
+  // The members' ids in set order; 1 when there is any.
+  static int GetIdArray(ads_name set, AcArray<AcDbObjectId>& ids);
 };

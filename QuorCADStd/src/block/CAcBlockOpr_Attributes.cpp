@@ -101,18 +101,19 @@ std::string CAcBlockOpr::GetAttValue(AcDbObjectId id, std::string tag) {
 int CAcBlockOpr::SetAttText(AcDbBlockReference* ref, std::string tag, std::string text) {
   // Not open for write: nothing can be set, and that is no success.
   if (!ref || ref->assertWriteEnabled() != Acad::eOk) return 0;
+  bool set = false;
   EachAttribute(ref, AcDb::kForWrite, [&](AcDbAttribute* a) {
     if (tag != a->tagConst() || a->isConstant()) return false;  // a constant one is passed over
-    a->setTextString(text.c_str());
+    set = a->setTextString(text.c_str()) == Acad::eOk;
     return true;
   });
-  return 1;
+  return set ? 1 : 0;  // a missing tag sets nothing, and says so
 }
 
 int CAcBlockOpr::SetAttText(AcDbBlockReference* ref, std::vector<std::string>& tags, std::vector<std::string>& texts) {
   if (tags.size() != texts.size()) return 0;
   for (std::size_t i = 0; i < tags.size(); ++i) SetAttText(ref, tags[i], texts[i]);
-  return 1;
+  return 1;  // the lists were taken; tags the reference lacks are passed over
 }
 
 int CAcBlockOpr::SetAttText(AcDbBlockReference* ref, const std::map<std::string, std::string>* texts) {

@@ -141,18 +141,32 @@ AcDbObjectId CAcBlockOpr::CreateBlockRecord(AcArray<AcDbObjectId>& ids, std::str
   table->getAt(name.c_str(), existing);
   table->close();
   if (!replace && !existing.isNull()) return existing;
-  if (replace) CAcEntOpr::ClearEntity(existing);
-  const AcDbObjectId record = CreateBlockRecord(name, target, 1);
+  // Replacing redefines the record in place: its references keep a definition to show.
+  AcArray<AcDbObjectId> old;
+  if (!existing.isNull()) old = GetMembersInBlock(existing);
+  const AcDbObjectId record = existing.isNull() ? CreateBlockRecord(name, target, 1) : existing;
   if (record.isNull()) return AcDbObjectId::kNull;
+  const AcGePoint3d oldOrigin = GetBlkRecOrigin(record);
   SetBlkRecOrigin(record, base);
   AcDbIdMapping map;
   const Acad::ErrorStatus es = DatabaseOf(owner) == target
                                    ? target->deepCloneObjects(ids, record, map, false)
                                    : DatabaseOf(owner)->wblockCloneObjects(ids, record, map, AcDb::kDrcIgnore, false);
   if (es != Acad::eOk) {
-    CAcEntOpr::ClearEntity(record);  // no half-filled definition stays
+    // No half-filled definition stays: a new record goes, a replaced one keeps its old self.
+    if (existing.isNull()) {
+      CAcEntOpr::ClearEntity(record);
+    } else {
+      AcDbIdMappingIter it(map);
+      for (it.start(); !it.done(); it.next()) {
+        AcDbIdPair pair;
+        if (it.getMap(pair) && pair.isCloned() && pair.isPrimary()) CAcEntOpr::ClearEntity(pair.value());
+      }
+      SetBlkRecOrigin(record, oldOrigin);
+    }
     return AcDbObjectId::kNull;
   }
+  CAcEntOpr::ClearEntity(old);
   SetBlkRecOrigin(record);
   return record;
 }

@@ -184,10 +184,13 @@ AcGePoint3d CAcBlockOpr::GetBlkRefPosition(AcDbObjectId id) {
 }
 
 int CAcBlockOpr::SetBlkRefPosition(AcDbObjectId id, AcGePoint3d position) {
+  AcDbBlockReference* ref = OpenReference(id, AcDb::kForRead);
+  if (!ref) return 0;  // no reference, nothing moved
+  const AcGePoint3d now = ref->position();
+  ref->close();
   AcGeMatrix3d move;
-  move.setToTranslation(position - GetBlkRefPosition(id));
-  CAcEntOpr::Transform(id, move);
-  return 1;
+  move.setToTranslation(position - now);
+  return CAcEntOpr::Transform(id, move);
 }
 
 double CAcBlockOpr::GetBlkRefRotation(AcDbObjectId id) {
@@ -204,11 +207,11 @@ AcArray<AcGePoint3d> CAcBlockOpr::GetBlockPoints(AcDbBlockReference* ref) {
   const AcGeMatrix3d m = ref->blockTransform();
   AcDbBlockTableRecord* rec = nullptr;
   if (acdbOpenObject(rec, ref->blockTableRecord(), AcDb::kForRead) != Acad::eOk || !rec) return points;
-  const AcGeVector3d origin = rec->origin().asVector();
+  // The block transform already takes the block's origin to the insertion point.
   EachEntity(rec, [&](AcDbEntity* e) {
     if (auto* pt = AcDbPoint::cast(e)) {
       AcGePoint3d p = pt->position();
-      points.append(p.transformBy(m) - origin);
+      points.append(p.transformBy(m));
     }
   });
   rec->close();

@@ -1,6 +1,10 @@
 #include "QuorCADStd/CAcOpr.h"
 
+#include <memory>
+
+#include "cadhost/AcApDocManager.h"
 #include "cadhost/AcDbObject.h"
+#include "platform/Encoding.h"
 #include "cadhost/AcDbSymbolTable.h"
 #include "cadhost/AcDbSymbolTableRecords.h"
 #include "cadhost/adsdef.h"
@@ -58,5 +62,28 @@ int CAcOpr::CopyXData(AcDbObject* source, AcDbObject* target) {
   }
   target->setXData(rb);
   acutRelRb(rb);
+  return 1;
+}
+
+int CAcOpr::ReadFileDwg(AcDbDatabase*& db, int& fromDocument, std::string file, int activate) {
+  fromDocument = 0;
+  db = nullptr;
+  if (AcApDocManager* docs = acDocManager) {
+    std::unique_ptr<AcApDocumentIterator> it(docs->newAcApDocumentIterator());
+    for (; it && !it->done(); it->step()) {
+      AcApDocument* doc = it->document();
+      if (!doc || !plat::EqualsNoCase(doc->fileName(), file)) continue;
+      db = doc->database();
+      fromDocument = 1;
+      if (activate && docs->curDocument() != doc) docs->activateDocument(doc);
+      return 1;
+    }
+  }
+  auto* side = new AcDbDatabase(false, true);
+  if (side->readDwgFile(file.c_str(), DbOpenMode(0x40)) != Acad::eOk) {
+    delete side;
+    return 0;
+  }
+  db = side;
   return 1;
 }

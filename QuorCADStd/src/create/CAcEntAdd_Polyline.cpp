@@ -18,7 +18,7 @@ AcDbPolyline* Build(const AcArray<AcGePoint3d>& points, const Bulges& bulges, in
   if (points.length() < 2) return nullptr;
   auto* pl = new AcDbPolyline(static_cast<unsigned>(points.length()));
   for (int i = 0; i < points.length(); ++i)
-    pl->addVertexAt(static_cast<unsigned>(i), CAcGeo3D::Point3dTo2d(points[i]), BulgeAt(bulges, i), width, width);
+    pl->addVertexAt(static_cast<unsigned>(i), CAcGeo3D::Point3dTo2d(points[i]), BulgeAt(bulges, i), width, width, 0);
   pl->setClosed(closed != 0);
   pl->setLayer(layer, true, false);
   pl->setLinetypeScale(ltScale, true);
@@ -72,7 +72,7 @@ void CAcEntAdd::DrawPolyline(AcArray<AcGePoint3d> points, AcDbObjectId& id) {
 void CAcEntAdd::DrawPolyline(AcArray<AcGePoint3d> points, AcArray<double> bulges, AcDbObjectId& id) {
   auto* pl = new AcDbPolyline(static_cast<unsigned>(points.length()));
   for (int i = 0; i < points.length(); ++i)
-    pl->addVertexAt(static_cast<unsigned>(i), CAcGeo3D::Point3dTo2d(points[i]), BulgeAt(bulges, i), -1, -1);
+    pl->addVertexAt(static_cast<unsigned>(i), CAcGeo3D::Point3dTo2d(points[i]), BulgeAt(bulges, i), -1, -1, 0);
   id = AddEntity(pl, nullptr, 1);
   if (id.isNull()) delete pl;
 }
@@ -85,7 +85,7 @@ AcDbObjectId CAcEntAdd::AddPolygon(AcGePoint3d centre, int count, double radius,
   for (int i = 0; i < count; ++i) {
     AcGePoint2d p = CAcGeo3D::Point3dTo2d(centre);
     CAcGeo3D::MovePtTo(p, radius, i * step + startAngle);
-    pl->addVertexAt(static_cast<unsigned>(i), p, 0, -1, -1);
+    pl->addVertexAt(static_cast<unsigned>(i), p, 0, -1, -1, 0);
   }
   pl->setClosed(true);
   return Finish(pl, layer, xdata, db);
@@ -119,8 +119,8 @@ AcDbPolyline* CAcEntAdd::CreateCirLoop(AcGePoint3d centre, double radius, double
   CAcGeo3D::MovePtTo(a, radius, angle + M_PI);
   CAcGeo3D::MovePtTo(b, radius, angle);
   auto* ring = new AcDbPolyline(2);
-  ring->addVertexAt(0, a, 1.0, width, width);
-  ring->addVertexAt(1, b, 1.0, width, width);
+  ring->addVertexAt(0, a, 1.0, width, width, 0);
+  ring->addVertexAt(1, b, 1.0, width, width, 0);
   ring->setClosed(true);
   ring->setLayer(layer, true, false);
   ring->setLinetypeScale(ltScale, true);

@@ -10,15 +10,13 @@ Acad::ErrorStatus CAcEntOpr::ClearEntity(AcDbObjectId id) {
 }
 
 Acad::ErrorStatus CAcEntOpr::ClearEntity(AcArray<AcDbObjectId> ids) {
-  Acad::ErrorStatus last = Acad::eOk;
+  // The first failure is the answer: a later success must not hide it.
+  Acad::ErrorStatus first = Acad::eOk;
   for (int i = 0; i < ids.length(); ++i) {
-    AcDbObject* obj = nullptr;
-    last = acdbOpenObject(obj, ids[i], AcDb::kForWrite);
-    if (last != Acad::eOk) continue;
-    obj->erase(true);
-    last = obj->close();
+    const Acad::ErrorStatus es = ClearEntity(ids[i]);
+    if (es != Acad::eOk && first == Acad::eOk) first = es;
   }
-  return last;
+  return first;
 }
 
 void CAcEntOpr::CancelClearEntity(AcDbObjectId id) {

@@ -72,7 +72,7 @@ TEST(CAcBlockOprAttributes, TextsAreSetByExactTagAndConstantsStayAsTheyAre) {
   EXPECT_EQ(CAcBlockOpr::SetAttText(ref, "name", std::string("lower")), 1);
   EXPECT_EQ(CAcBlockOpr::GetAttValue(ref, "NAME"), "");
   EXPECT_EQ(CAcBlockOpr::GetAttValue(ref, "name"), "lower");
-  EXPECT_EQ(CAcBlockOpr::SetAttText(ref, "MISSING", std::string("x")), 1);
+  EXPECT_EQ(CAcBlockOpr::SetAttText(ref, "MISSING", std::string("x")), 0) << "nothing was set";
 
   // The constant A is found by id, not read by value, and the ordinary A after it is set.
   const AcDbObjectId constant = CAcBlockOpr::GetAttId(ref, "A");
@@ -96,6 +96,10 @@ TEST(CAcBlockOprAttributes, TextsAreSetByExactTagAndConstantsStayAsTheyAre) {
   std::map<std::string, std::string> none, some = {{"NAME", "mapped"}, {"NO", "42"}};
   EXPECT_EQ(CAcBlockOpr::SetAttText(ref, &none), 0);
   EXPECT_EQ(CAcBlockOpr::SetAttText(ref, &some), 1);
+  std::map<std::string, std::string> missingLast = {{"NO", "43"}, {"ZZZ", "x"}};
+  EXPECT_EQ(CAcBlockOpr::SetAttText(ref, &missingLast), 0) << "the last assignment found no tag";
+  EXPECT_EQ(CAcBlockOpr::GetAttValue(ref, "NO"), "43");
+  EXPECT_EQ(CAcBlockOpr::SetAttText(ref, "NO", std::string("42")), 1);
   EXPECT_EQ(CAcBlockOpr::GetAttValue(ref, "NO"), "42");
   EXPECT_EQ(CAcBlockOpr::SetAttText(AcDbObjectId::kNull, "NO", std::string("x")), 0);
 

@@ -125,11 +125,14 @@ TEST(CAcBlockOprDefine, DefinitionFromEntitiesAroundABasePoint) {
     other.append(AddLine(ms, base, base + AcGeVector3d(1, 1, 0)));
     EXPECT_EQ(CAcBlockOpr::CreateBlockRecord(other, "Mark", base, d.db(), 0), rec);
     EXPECT_EQ(LinesOf(rec).size(), 2u) << "kept unchanged";
+    // Replacing redefines the record in place, so references to it keep showing it.
+    const AcDbObjectId ref = CAcBlockOpr::InsertBlockReference(rec, base, 0, 1, 1, 1);
     const AcDbObjectId renewed = CAcBlockOpr::CreateBlockRecord(other, "Mark", base, d.db(), 1);
-    ASSERT_FALSE(renewed.isNull());
-    EXPECT_NE(renewed, rec);
-    EXPECT_EQ(CAcEntOpr::IsErasedEntity(rec), 1);
-    EXPECT_EQ(LinesOf(renewed).size(), 1u);
+    ASSERT_EQ(renewed, rec);
+    EXPECT_EQ(CAcEntOpr::IsErasedEntity(rec), 0);
+    ASSERT_EQ(LinesOf(renewed).size(), 1u);
+    cadstdtest::ExpectNear(LinesOf(renewed)[0].end, AcGePoint3d(1, 1, 0), "the new content");
+    EXPECT_EQ(CAcBlockOpr::GetBlockName(ref), "Mark");
     AcArray<AcDbObjectId> none;
     EXPECT_TRUE(CAcBlockOpr::CreateBlockRecord(none, "Empty", base, d.db(), 1).isNull());
   }

@@ -170,12 +170,20 @@ TEST(CAcBlockOprReference, QueriesOfPositionPointsAndReferencesInASpace) {
   ASSERT_EQ(points.length(), 1);
   cadstdtest::ExpectNear(points[0], AcGePoint3d(8, 21, 0), "point turned with the reference");
   EXPECT_EQ(CAcBlockOpr::GetBlockPoints(line).length(), 0);
+  // A definition whose origin is not (0,0,0): its origin lands on the insertion point.
+  const AcDbObjectId shifted = AddBlock(d.db(), "Shifted", AcGePoint3d(1, 0, 0));
+  Append(shifted, new AcDbPoint(AcGePoint3d(1, 2, 0)));
+  const AcArray<AcGePoint3d> moved =
+      CAcBlockOpr::GetBlockPoints(CAcBlockOpr::InsertBlockReference(shifted, AcGePoint3d(10, 20, 0), kPi / 2, 1, 1, 1));
+  ASSERT_EQ(moved.length(), 1);
+  cadstdtest::ExpectNear(moved[0], AcGePoint3d(8, 20, 0), "origin taken once");
 
   EXPECT_EQ(CAcBlockOpr::GetBlkRefPosition(a), AcGePoint3d(10, 20, 0));
   EXPECT_EQ(CAcBlockOpr::SetBlkRefPosition(a, AcGePoint3d(512345.25, 4012345.75, 0)), 1);
   cadstdtest::ExpectNear(CAcBlockOpr::GetBlkRefPosition(a), AcGePoint3d(512345.25, 4012345.75, 0), "moved");
   cadstdtest::ExpectNear(AttributesOf(a)[0].position, AcGePoint3d(512345.25 - 1, 4012345.75 + 2, 0),
                          "attributes move along");
+  EXPECT_EQ(CAcBlockOpr::SetBlkRefPosition(line, AcGePoint3d(1, 2, 3)), 0) << "no reference, nothing moved";
   EXPECT_EQ(CAcBlockOpr::GetBlkRefRotation(line), -1.0);
   EXPECT_EQ(CAcBlockOpr::GetBlkRefPosition(line), AcGePoint3d::kOrigin);
   EXPECT_EQ(CAcBlockOpr::GetBlockName(line), "");

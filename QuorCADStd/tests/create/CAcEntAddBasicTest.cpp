@@ -156,6 +156,12 @@ TEST(CAcEntAddBasic, LineTypesAreFoundOrLoaded) {
   ASSERT_EQ(d.db()->getLinetypeTable(t, AcDb::kForWrite), Acad::eOk);
   t->close();
   EXPECT_TRUE(CAcEntAdd::AddLineType(nullptr, "NoSuchType").isNull());
+  // A type the drawing lacks comes from the host's ISO line-type file, once.
+  ASSERT_TRUE(CAcEntOpr::GetLineId(d.db(), "DASHED").isNull());
+  const AcDbObjectId dashed = CAcEntAdd::AddLineType(nullptr, "DASHED");
+  ASSERT_FALSE(dashed.isNull());
+  EXPECT_EQ(CAcEntOpr::GetLineId(d.db(), "DASHED"), dashed);
+  EXPECT_EQ(CAcEntAdd::AddLineType(d.db(), "dashed"), dashed);
 }
 
 }  // namespace

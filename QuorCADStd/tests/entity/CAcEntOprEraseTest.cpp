@@ -32,7 +32,7 @@ TEST(CAcEntOprErase, ClearAndCancelAreEachOthersInverse) {
   EXPECT_NE(CAcEntOpr::ClearEntity(AcDbObjectId::kNull), Acad::eOk);
 }
 
-TEST(CAcEntOprErase, ListsReportTheirLastStep) {
+TEST(CAcEntOprErase, ListsReportTheFirstFailure) {
   WorkingDrawing d;
   AcArray<AcDbObjectId> ids;
   for (int i = 0; i < 3; ++i) ids.append(Line(d.db(), i));
@@ -46,6 +46,13 @@ TEST(CAcEntOprErase, ListsReportTheirLastStep) {
   EXPECT_EQ(CAcEntOpr::IsErasedEntity(ids[2]), 0);
   CAcEntOpr::CancelClearEntity(ids);
   for (int i = 0; i < 3; ++i) EXPECT_EQ(CAcEntOpr::IsErasedEntity(ids[i]), 0);
+  // A failure on the first id is not hidden by the ones after it.
+  ASSERT_EQ(acdbOpenObject(held, ids[0], AcDb::kForWrite), Acad::eOk);
+  EXPECT_NE(CAcEntOpr::ClearEntity(ids), Acad::eOk);
+  held->close();
+  EXPECT_EQ(CAcEntOpr::IsErasedEntity(ids[2]), 1);
+  CAcEntOpr::CancelClearEntity(ids);
+  EXPECT_EQ(CAcEntOpr::ClearEntity(ids), Acad::eOk);
 }
 
 TEST(CAcEntOprErase, CleansListsInPlaceKeepingTheOrder) {

@@ -29,7 +29,6 @@ bool IsLayerColour(int value) {
   return (value >= 1 && value <= 255) || (value >= 257 && value <= 257 + 0xFFFFFF);
 }
 
-int LeadingInt(const std::string& text) { return plat::CLeadingInt(text); }
 
 }  // namespace
 
@@ -122,7 +121,7 @@ void CLayerCtrl::StartEdit(int row, int col) {
     m_bEditing = 1;
   } else if (col == 2) {
     CSetColorDlg dlg(this);
-    dlg.m_nColorIndex = LeadingInt(CellText(row, 2));
+    dlg.m_nColorIndex = plat::CLeadingInt(CellText(row, 2));
     if (dlg.OpenDlgDoModal() == plat::IDOK)
       SetCellText(row, 2, plat::CFormat("%d", dlg.m_nColorIndex));
     m_nEditCol = -1;
@@ -186,7 +185,7 @@ void CLayerCtrl::paintEvent(QPaintEvent* e) {
     const QRect swatch(QPoint(cell.left() + 2, cell.top() + 2),
                        QPoint(cell.left() + 19, cell.bottom() - 3));
     p.setPen(Qt::black);
-    p.setBrush(ColorOfRef(std::uint32_t(GetRGBByIndex(LeadingInt(text), 0))));
+    p.setBrush(ColorOfRef(std::uint32_t(GetRGBByIndex(plat::CLeadingInt(text), 0))));
     p.drawRect(swatch);
     p.drawText(QRect(cell.left() + 23, cell.top(), cell.width() - 23, cell.height()),
                Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(text));
@@ -230,7 +229,7 @@ CCadColorEdit::CCadColorEdit(QWidget* parent) : CListCtrlEdit(parent) { setReadO
 
 void CCadColorEdit::paintEvent(QPaintEvent*) {
   m_sText = text().toStdString();
-  m_crColor = unsigned(GetRGBByIndex(LeadingInt(m_sText), 0));
+  m_crColor = unsigned(GetRGBByIndex(plat::CLeadingInt(m_sText), 0));
   QPainter p(this);
   p.setPen(Qt::black);
   p.setBrush(Qt::white);
@@ -243,7 +242,7 @@ void CCadColorEdit::paintEvent(QPaintEvent*) {
 void CCadColorEdit::mousePressEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return CListCtrlEdit::mousePressEvent(e);
   CSetColorDlg dlg(this);
-  dlg.m_nColorIndex = LeadingInt(text().toStdString());
+  dlg.m_nColorIndex = plat::CLeadingInt(text().toStdString());
   if (dlg.OpenDlgDoModal() == plat::IDOK) {
     setText(QString::number(dlg.m_nColorIndex));
     m_crColor = unsigned(GetRGBByIndex(dlg.m_nColorIndex, 0));

@@ -11,7 +11,6 @@
 #include "QuorCtrl/html/CPPHtmlDrawer.h"
 #include "html/HtmlNum.h"
 
-using htmlnum::LeadingInt;
 using htmlnum::MulDiv;
 using htmlnum::ParseCUnsigned;
 
@@ -47,8 +46,6 @@ bool IsAlphaNum(QChar c, bool withSigns) {
 // ---- numbers ----
 
 namespace htmlnum {
-
-int LeadingInt(const QString& s) { return plat::CLeadingInt(s.toStdString()); }
 
 unsigned ParseCUnsigned(const QString& s) {
   int i = 0;
@@ -316,7 +313,7 @@ int CPPHtmlDrawer::GetStyleFontWeight(const QString& value, int) const {
   if (value == "bold") return 700;
   if (value == "bolder") return 900;
   if (value == "lighter") return 100;
-  return LeadingInt(value);
+  return plat::CLeadingInt(value.toStdString());
 }
 
 int CPPHtmlDrawer::GetStyleHorzAlign(const QString& value, int def) const {
@@ -400,9 +397,10 @@ void CPPHtmlDrawer::GetStyleFontShortForm(const QString& value) {
 int CPPHtmlDrawer::GetLengthUnit(const QString& valueIn, int def, bool fontSize) {
   QString value = valueIn;
   if (value.isEmpty()) return def;
-  if (IsPercentableValue(value)) return MulDiv(def, LeadingInt(value.left(value.size() - 1)), 100);
+  if (IsPercentableValue(value))
+    return MulDiv(def, plat::CLeadingInt(value.left(value.size() - 1).toStdString()), 100);
   if (value[0] == '+' || value[0] == '-') value.remove(0, 1);
-  const int n = LeadingInt(value);
+  const int n = plat::CLeadingInt(value.toStdString());
   const QString unit = value.right(2);
   const int dpiY = m_hDC && m_hDC->device() ? m_hDC->device()->logicalDpiY() : 96;
   const QFontMetrics fm(m_font, m_hDC ? m_hDC->device() : nullptr);

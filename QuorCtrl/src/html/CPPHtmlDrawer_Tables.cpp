@@ -5,6 +5,7 @@
 
 #include "QuorCtrl/html/CPPHtmlDrawer.h"
 #include "html/HtmlNum.h"
+#include "platform/NumText.h"
 
 using htmlnum::MulDiv;
 
@@ -469,7 +470,7 @@ int CPPHtmlDrawer::GetTableWidth(const QString& attrs, int width, int def, int m
     if (name != "width") continue;
     int result;
     if (IsPercentableValue(v)) {
-      const int pct = htmlnum::LeadingInt(v);
+      const int pct = plat::CLeadingInt(v.toStdString());
       if (mode == 0) result = pct < 100 ? MulDiv(width, pct, 100) : width;
       else result = pct <= 100 ? MulDiv(def, 100, pct) : MulDiv(def, pct, 100);
     } else {

@@ -3,8 +3,6 @@
 #include <QString>
 
 namespace htmlnum {
-// Leading decimal integer after blanks and an optional sign; 0 when there is none.
-int LeadingInt(const QString& s);
 // An unsigned number in C notation (decimal, 0x hexadecimal, leading 0 octal).
 unsigned ParseCUnsigned(const QString& s);
 // a * b / c rounded, -1 for a zero divisor or an overflow.

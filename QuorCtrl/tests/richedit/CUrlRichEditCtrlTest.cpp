@@ -345,7 +345,7 @@ namespace {
 // Loading new content tells its handler once, when the new text is there: a handler that
 // makes cursors on the document must not run while the document is being cleared.
 TEST_F(UrlRichEdit, ReplacedContentIsNoticedOnceWhenItIsWhole) {
-  for (const std::string content : {std::string("plain text (1)"), std::string("{\\rtf1\\ansi rich \\b text\\b0}")}) {
+  for (const std::string& content : {std::string("plain text (1)"), std::string("{\\rtf1\\ansi rich \\b text\\b0}")}) {
     CUrlRichEditCtrl e;
     e.setPlainText("old content");
     std::vector<std::string> seen;

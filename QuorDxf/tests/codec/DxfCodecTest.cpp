@@ -259,7 +259,9 @@ TEST(DxfCodec, GroupPairsOfSoundAndDamagedFiles) {
     EXPECT_EQ(r.ErrorLine(), c.errorLine) << r.Error();
     EXPECT_EQ(r.Failed(), c.errorLine != 0);
     EXPECT_EQ(r.Truncated(), c.truncated);
-    if (c.errorLine) EXPECT_EQ(r.Error().rfind("line " + std::to_string(c.errorLine) + ": ", 0), 0u) << r.Error();
+    if (c.errorLine) {
+      EXPECT_EQ(r.Error().rfind("line " + std::to_string(c.errorLine) + ": ", 0), 0u) << r.Error();
+    }
   }
   // Values are the lines as they stand, without their line ends; the offset is past the pair.
   const std::string text = "  0\r\nTEXT\r\n  1\r\n a b \r\n";

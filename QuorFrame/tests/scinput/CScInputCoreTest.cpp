@@ -184,6 +184,30 @@ TEST(ScInputPlan, HeadingsHideDisableAndShowTheirGroups) {
   EXPECT_EQ(plan.vars[4].rowInGroup, 0);
 }
 
+TEST(ScInputPlan, PaneShowsGroupsThatTheDialogKeepsHidden) {
+  // The pane and the parameter dialog share one planner and differ only here: after a
+  // show/hide heading that is off, a captioned heading of status 0 or 2 shows its group
+  // in the pane, while the dialog keeps those rows hidden until a show/hide heading or a
+  // bare separator.
+  const JVariableArray vars =
+      List({Var("h1", 5, 1, 0), Var("a"), Var("h2", 5, 0, 0), Var("b"), Var("h3", 5, 2, 1),
+            Var("c"), Var("h4", 5, 1, 1), Var("d")});
+  const CIntArray all = {0, 1, 2, 3, 4, 5, 6, 7};
+  const Plan pane = CScInputCore::PlanGrid(vars, all, 1);
+  const Plan dialog = CScriptParamCore::PlanGrid(vars, 1);
+  EXPECT_EQ(pane.hiddenRows, (std::vector<int>{1}));
+  EXPECT_EQ(dialog.hiddenRows, (std::vector<int>{1, 3, 5}));
+  for (int i : {1, 3, 5, 7}) {
+    const bool dialogHides = i != 7;
+    EXPECT_EQ(pane.vars[i].hidden, i == 1) << i;
+    EXPECT_EQ(dialog.vars[i].hidden, dialogHides) << i;
+    // Everything else is the same plan.
+    EXPECT_EQ(pane.vars[i].row, dialog.vars[i].row) << i;
+    EXPECT_EQ(pane.vars[i].enabled, dialog.vars[i].enabled) << i;
+  }
+  EXPECT_EQ(pane.rows, dialog.rows);
+}
+
 TEST(ScInputStyles, CountsAreIgnoredWhenMissingOrNegativeAndClamped) {
   struct Case {
     const char* text;

@@ -269,7 +269,9 @@ TEST_F(DownQcStore, WhenTheStoreCannotBeWrittenNothingInstalledChanges) {
         << fresh.ui.messages.back().text;
     EXPECT_TRUE(LoopbackStore::FilesBelow(QcsArray::GetQcsCache()).empty()) << c.what;
     fs::remove_all(blocked);
-    if (!c.folder) EXPECT_EQ(ReadFile(QcsArray::GetQcsListFile()), list) << c.what;
+    if (!c.folder) {
+      EXPECT_EQ(ReadFile(QcsArray::GetQcsListFile()), list) << c.what;
+    }
   }
 }
 

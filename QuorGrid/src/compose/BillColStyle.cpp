@@ -11,7 +11,6 @@ namespace {
 
 // The leading decimal digits of a text, as the C library reads an int (blanks and a
 // sign first); 0 without digits. Values beyond int are held at its limits.
-int LeadingInt(const std::string& s) { return plat::CLeadingInt(s); }
 
 }  // namespace
 
@@ -31,7 +30,7 @@ std::string BillColStyle::GetView(int nIndex) const {
   return arsCmbItem[static_cast<std::size_t>(nIndex)];
 }
 
-std::string BillColStyle::GetView(const std::string& sValue) const { return GetView(LeadingInt(sValue)); }
+std::string BillColStyle::GetView(const std::string& sValue) const { return GetView(plat::CLeadingInt(sValue)); }
 
 std::string BillColStyle::GetValue(const std::string& sView) const {
   for (std::size_t i = 0; i < arsCmbItem.size(); ++i)
@@ -43,7 +42,7 @@ void BillColStyle::InitByCString(const std::string& sLine) {
   std::vector<std::string> parts;
   CStringOpr::SpliteStrToAry(sLine, "|", parts);
   sName = parts.empty() ? sDbName : parts[0];
-  if (parts.size() >= 2) nDType = LeadingInt(parts[1]);
+  if (parts.size() >= 2) nDType = plat::CLeadingInt(parts[1]);
   for (std::size_t i = 2; i < parts.size(); ++i) arsCmbItem.push_back(parts[i]);
 }
 

@@ -96,3 +96,27 @@ std::string CGridClipboard::Field(const std::string& t) {
   return out;
 }
 
+std::string CGridClipboard::Join(const CCellRange& range, const LineShown& rowShown,
+                                 const LineShown& colShown, const CellText& cellText) {
+  std::string text;
+  int lastShownCol = -1;
+  for (int col = range.GetMaxCol(); col >= range.GetMinCol(); --col)
+    if (colShown(col)) {
+      lastShownCol = col;
+      break;
+    }
+  for (int row = range.GetMinRow(); row <= range.GetMaxRow(); ++row) {
+    if (!rowShown(row)) continue;
+    const size_t lineStart = text.size();
+    for (int col = range.GetMinCol(); col <= range.GetMaxCol(); ++col) {
+      if (!colShown(col)) continue;
+      std::string t;
+      if (cellText(row, col, t)) text += t.empty() ? std::string(" ") : Field(t);
+      if (col != lastShownCol) text += '\t';
+    }
+    if (text.size() == lineStart) text += ' ';
+    text += '\n';
+  }
+  if (!text.empty() && text.back() == '\n') text.pop_back();
+  return text;
+}

@@ -68,7 +68,7 @@ bool CGridModel::SetRowCount(int nRows) {
   if (nRows < 0) return false;
   bool result = true;
   DoingScope scope(this);
-  m_idTopLeftCell.col = -1;
+  m_Geometry.ForgetTopLeft();
   ClearVirtualCells();
   if (nRows < m_nFixedRows) m_nFixedRows = nRows;
   if (m_Selection.Focus().row >= nRows) m_Selection.SetFocus(CCellID(-1, -1));
@@ -111,7 +111,7 @@ bool CGridModel::SetColumnCount(int nCols) {
   if (nCols < 0) return false;
   bool result = true;
   DoingScope scope(this);
-  m_idTopLeftCell.col = -1;
+  m_Geometry.ForgetTopLeft();
   ClearVirtualCells();
   if (nCols < m_nFixedCols) m_nFixedCols = nCols;
   if (m_Selection.Focus().col >= nCols) m_Selection.SetFocus(CCellID(-1, -1));
@@ -150,7 +150,7 @@ bool CGridModel::SetFixedRowCount(int nFixedRows) {
   if (nFixedRows == m_nFixedRows) return true;
   if (nFixedRows < 0) return false;
   ResetSelectedRange();
-  m_idTopLeftCell.col = -1;
+  m_Geometry.ForgetTopLeft();
   if (nFixedRows > m_nRows && !SetRowCount(nFixedRows)) return false;
   if (m_Selection.Focus().row < nFixedRows) m_Selection.SetFocus(CCellID(-1, -1));
   ClearVirtualCells();
@@ -190,7 +190,7 @@ bool CGridModel::SetFixedColumnCount(int nFixedCols) {
   if (nFixedCols > m_nCols && !SetColumnCount(nFixedCols)) return false;
   if (m_Selection.Focus().col < nFixedCols) m_Selection.SetFocus(CCellID(-1, -1));
   ResetSelectedRange();
-  m_idTopLeftCell.col = -1;
+  m_Geometry.ForgetTopLeft();
   ClearVirtualCells();
   if (!m_bVirtualMode) {
     if (nFixedCols < m_nFixedCols) {
@@ -449,8 +449,8 @@ void CGridModel::SetVirtualMode(bool bVirtual) {
     m_bEditable = false;
     m_bSortOnClick = false;
     m_nAutoSizeColumnStyle = 1;
-    m_bFixedColumnSelection = false;
-    m_bFixedRowSelection = false;
+    SetFixedColumnSelection(false);
+    SetFixedRowSelection(false);
   }
 }
 
@@ -458,7 +458,7 @@ void CGridModel::SetListMode(bool bEnableListMode) {
   ResetSelectedRange();
   SetSortColumn(-1);
   m_bListMode = bEnableListMode;
-  m_bFixedRowSelection = false;
+  SetFixedRowSelection(false);
   Refresh();
 }
 

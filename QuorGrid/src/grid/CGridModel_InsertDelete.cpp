@@ -5,25 +5,6 @@
 #include "GridAxis.h"
 #include "QuorGrid/grid/CGridModel.h"
 
-namespace {
-// Holds recording off while a recorded insertion or deletion runs.
-class SuspendWhile {
- public:
-  SuspendWhile(bool& flag, bool on) : m_flag(flag), m_on(on) {
-    if (m_on) m_flag = true;
-  }
-  ~SuspendWhile() {
-    if (m_on) m_flag = false;
-  }
-  SuspendWhile(const SuspendWhile&) = delete;
-  SuspendWhile& operator=(const SuspendWhile&) = delete;
-
- private:
-  bool& m_flag;
-  bool m_on;
-};
-}  // namespace
-
 // Merged blocks come apart while lines move, and are merged again where their cells went.
 void CGridModel::TakeMergesApart(bool bRows, int at, bool bInsert, std::vector<CCellRange>& blocks) {
   blocks = GetMergedRanges();
@@ -53,12 +34,12 @@ int CGridModel::InsertRow(const std::string& strHeading, int nRow) {
   op.kind = LineOp::kInsertRow;
   op.index = r;
   op.heading = strHeading;
-  const SuspendWhile recording(m_bDoingSuspended, RecordLineOp(std::move(op)));
+  const CGridUndoStack::Suspension recording(m_undo, RecordLineOp(std::move(op)));
 
   std::vector<CCellRange> blocks;
   TakeMergesApart(true, r, true, blocks);
 
-  m_idTopLeftCell.col = -1;
+  m_Geometry.ForgetTopLeft();
   ClearSelection();
   ClearVirtualCells();
   if (m_nCols == 0) SetColumnCount(1);
@@ -101,12 +82,12 @@ int CGridModel::InsertColumn(const std::string& strHeading, uint32_t nFormat, in
   op.index = c;
   op.heading = strHeading;
   op.format = nFormat;
-  const SuspendWhile recording(m_bDoingSuspended, RecordLineOp(std::move(op)));
+  const CGridUndoStack::Suspension recording(m_undo, RecordLineOp(std::move(op)));
 
   std::vector<CCellRange> blocks;
   TakeMergesApart(false, c, true, blocks);
 
-  m_idTopLeftCell.col = -1;
+  m_Geometry.ForgetTopLeft();
   ClearSelection();
   ClearVirtualCells();
   if (m_nRows == 0) SetRowCount(1);
@@ -173,7 +154,7 @@ bool CGridModel::DeleteLine(bool bRows, int n) {
   op.kind = bRows ? LineOp::kDeleteRow : LineOp::kDeleteCol;
   op.index = n;
   const bool recorded = !fixed && RecordLineOp(std::move(op));
-  const SuspendWhile recording(m_bDoingSuspended, recorded);
+  const CGridUndoStack::Suspension recording(m_undo, recorded);
 
   std::vector<CCellRange> blocks;
   TakeMergesApart(bRows, n, false, blocks);
@@ -195,7 +176,7 @@ bool CGridModel::DeleteLine(bool bRows, int n) {
   FollowDeletedLine(bRows, n, recorded);
   if (n < fixedCount) --fixedCount;
   m_Selection.LineDeleted(bRows, n);
-  m_idTopLeftCell.col = -1;
+  m_Geometry.ForgetTopLeft();
 
   PutMergesBack(blocks);
   ResetScrollBars();

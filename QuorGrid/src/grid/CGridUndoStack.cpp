@@ -82,3 +82,16 @@ void CGridUndoStack::Trim() {
     --m_nIndex;
   }
 }
+
+bool CGridUndoStack::BeginStep() {
+  if (!IsRecording()) return false;
+  m_bSuspended = true;
+  return true;
+}
+
+bool CGridUndoStack::CloseScope(int& nStarted) {
+  if (m_aScopes.empty()) return false;
+  nStarted = m_aScopes.back();
+  m_aScopes.pop_back();
+  return true;
+}

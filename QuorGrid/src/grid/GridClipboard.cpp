@@ -46,28 +46,15 @@ CGridModel::ClipFormats CGridModel::CopyTextFromGrid() {
     out[plat::kClipText] = std::string();
     return out;
   }
-  std::string text;
-  for (int row = range.GetMinRow(); row <= range.GetMaxRow(); ++row) {
-    if (GetRowHeight(row) <= 0) continue;
-    const size_t lineStart = text.size();
-    int lastVisibleCol = -1;
-    for (int col = range.GetMaxCol(); col >= range.GetMinCol(); --col)
-      if (GetColumnWidth(col) > 0) {
-        lastVisibleCol = col;
-        break;
-      }
-    for (int col = range.GetMinCol(); col <= range.GetMaxCol(); ++col) {
-      if (GetColumnWidth(col) <= 0) continue;
-      if (IsCellInSelectionMap(row, col)) {
-        const std::string t = GetItemText(row, col, 1);
-        text += t.empty() ? std::string(" ") : CGridClipboard::Field(t);
-      }
-      if (col != lastVisibleCol) text += '\t';
-    }
-    if (text.size() == lineStart) text += ' ';
-    text += '\n';
-  }
-  if (!text.empty() && text.back() == '\n') text.pop_back();
+  // Hidden rows and columns stay behind; unselected cells of the block leave empty fields.
+  const std::string text = CGridClipboard::Join(
+      range, [this](int row) { return GetRowHeight(row) > 0; },
+      [this](int col) { return GetColumnWidth(col) > 0; },
+      [this](int row, int col, std::string& t) {
+        if (!IsCellInSelectionMap(row, col)) return false;
+        t = GetItemText(row, col, 1);
+        return true;
+      });
   if (m_bVirtualMode) SendCacheHintToParent(CCellRange(-1, -1, -1, -1));
   out[plat::kClipText] = text;
   if (!m_bVirtualMode) {

@@ -92,14 +92,15 @@ void CGridModel::OnBeginDrag() {
 }
 
 int CGridModel::OnDragEnter(const ClipFormats& data, bool bCtrl, QPoint point) {
+  CGridClipboard::Drag& drag = m_Clipboard.DragState();
   if (!m_bAllowDragAndDrop || !HasText(data)) return DROPEFFECT_NONE;
-  m_LastDragOverCell = GetCellFromPt(point, false);
-  if (!IsValid(m_LastDragOverCell) || (!IsCellEditable(m_LastDragOverCell) && !m_bCellSwapDrag))
+  drag.lastOver = GetCellFromPt(point, false);
+  if (!IsValid(drag.lastOver) || (!IsCellEditable(drag.lastOver) && !m_bCellSwapDrag))
     return DROPEFFECT_NONE;
   DragSourceRecord& rec = DragSource();
   if (m_bCellSwapDrag && !rec.filled) {
-    m_idDragOrigin = m_LastDragOverCell;
-    if (CGridCellBase* cell = GetCell(m_LastDragOverCell)) {
+    drag.origin = drag.lastOver;
+    if (CGridCellBase* cell = GetCell(drag.lastOver)) {
       rec.grid = this;
       rec.text = cell->GetText();
       rec.type = cell->GetType();
@@ -109,46 +110,49 @@ int CGridModel::OnDragEnter(const ClipFormats& data, bool bCtrl, QPoint point) {
     }
   }
   if (!m_bCellSwapDrag) {
-    SetItemState(m_LastDragOverCell.row, m_LastDragOverCell.col,
-                 GetItemState(m_LastDragOverCell.row, m_LastDragOverCell.col) | GVS_DROPHILITED);
-    RedrawCell(m_LastDragOverCell);
+    SetItemState(drag.lastOver.row, drag.lastOver.col,
+                 GetItemState(drag.lastOver.row, drag.lastOver.col) | GVS_DROPHILITED);
+    RedrawCell(drag.lastOver);
   }
   return bCtrl ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
 }
 
 int CGridModel::OnDragOver(const ClipFormats& data, bool bCtrl, QPoint point) {
+  CGridClipboard::Drag& drag = m_Clipboard.DragState();
   if (!m_bCellSwapDrag && (!m_bAllowDragAndDrop || !IsEditable() || !HasText(data))) return DROPEFFECT_NONE;
   const CCellID cell = GetCellFromPt(point, false);
   if (!IsValid(cell)) {
     OnDragLeave();
-    m_LastDragOverCell = CCellID(-1, -1);
+    drag.lastOver = CCellID(-1, -1);
     return DROPEFFECT_NONE;
   }
   if (!IsCellEditable(cell) && !m_bCellSwapDrag) return DROPEFFECT_NONE;
-  if (cell != m_LastDragOverCell) {
+  if (cell != drag.lastOver) {
     if (!m_bCellSwapDrag) {
-      if (IsValid(m_LastDragOverCell)) {
-        SetItemState(m_LastDragOverCell.row, m_LastDragOverCell.col,
-                     GetItemState(m_LastDragOverCell.row, m_LastDragOverCell.col) & ~GVS_DROPHILITED);
-        RedrawCell(m_LastDragOverCell);
+      if (IsValid(drag.lastOver)) {
+        SetItemState(drag.lastOver.row, drag.lastOver.col,
+                     GetItemState(drag.lastOver.row, drag.lastOver.col) & ~GVS_DROPHILITED);
+        RedrawCell(drag.lastOver);
       }
       SetItemState(cell.row, cell.col, GetItemState(cell.row, cell.col) | GVS_DROPHILITED);
       RedrawCell(cell);
     }
-    m_LastDragOverCell = cell;
+    drag.lastOver = cell;
   }
   if (m_nDragSubMode == 1) return DROPEFFECT_COPY;
   return bCtrl ? DROPEFFECT_COPY : DROPEFFECT_MOVE;
 }
 
 void CGridModel::OnDragLeave() {
-  if (!IsValid(m_LastDragOverCell)) return;
-  SetItemState(m_LastDragOverCell.row, m_LastDragOverCell.col,
-               GetItemState(m_LastDragOverCell.row, m_LastDragOverCell.col) & ~GVS_DROPHILITED);
-  RedrawCell(m_LastDragOverCell);
+  CGridClipboard::Drag& drag = m_Clipboard.DragState();
+  if (!IsValid(drag.lastOver)) return;
+  SetItemState(drag.lastOver.row, drag.lastOver.col,
+               GetItemState(drag.lastOver.row, drag.lastOver.col) & ~GVS_DROPHILITED);
+  RedrawCell(drag.lastOver);
 }
 
 bool CGridModel::OnDrop(const ClipFormats& data, int, QPoint) {
+  CGridClipboard::Drag& drag = m_Clipboard.DragState();
   m_nMouseMode = 0;
   if (m_nDragSubMode == 1) {
     OnDragLeave();
@@ -156,7 +160,7 @@ bool CGridModel::OnDrop(const ClipFormats& data, int, QPoint) {
     return true;
   }
   if (m_bCellSwapDrag && (m_nDragSubMode == 0 || m_nDragSubMode == -1)) {
-    const CCellID drop = m_LastDragOverCell;
+    const CCellID drop = drag.lastOver;
     DragSourceRecord& rec = DragSource();
     CGridCellBase* cell = IsValid(drop) ? GetCell(drop) : nullptr;
     if (cell && rec.filled) {
@@ -169,14 +173,14 @@ bool CGridModel::OnDrop(const ClipFormats& data, int, QPoint) {
       cell->SetFormula(CellParam(rec.formula.m_sFormula), 1);
       cell->SetPreImage(rec.image);
       OnDragLeave();
-      if (rec.grid == this && IsValid(m_idDragOrigin)) {
-        if (CGridCellBase* origin = GetCell(m_idDragOrigin)) {
+      if (rec.grid == this && IsValid(drag.origin)) {
+        if (CGridCellBase* origin = GetCell(drag.origin)) {
           origin->SetText(text);
           origin->SetType(type);
           origin->SetFormula(CellParam(formula.m_sFormula), 1);
           origin->SetPreImage(image);
         }
-        SendMessageToParent(m_idDragOrigin.row, m_idDragOrigin.col, GVN_CELLSWAPPED);
+        SendMessageToParent(drag.origin.row, drag.origin.col, GVN_CELLSWAPPED);
       } else {
         SendMessageToParent(drop.row, drop.col, GVN_DROPPED);
       }
@@ -184,13 +188,13 @@ bool CGridModel::OnDrop(const ClipFormats& data, int, QPoint) {
       OnDragLeave();
     }
     rec.filled = false;
-    m_idDragOrigin = CCellID(-1, -1);
+    drag.origin = CCellID(-1, -1);
     if (IsValid(drop)) gridselect::SelectRange(*this, CCellRange(drop.row, drop.col, drop.row, drop.col));
     Refresh();
     return true;
   }
   if (m_nDragSubMode != 0) return true;  // a drag that did not start in this grid
-  const CCellID drop = m_LastDragOverCell;
+  const CCellID drop = drag.lastOver;
   if (!m_bAllowDragAndDrop || !IsValid(drop) || !IsCellEditable(drop)) return false;
   OnDragLeave();
   gridselect::SelectRange(*this, CCellRange(drop.row, drop.col, drop.row, drop.col));

@@ -7,7 +7,7 @@
 #include "GridAxis.h"
 #include "QuorGrid/grid/CGridModel.h"
 
-int CGridModel::GetScrollPos32(bool bVert) const { return bVert ? m_nVScrollPos : m_nHScrollPos; }
+int CGridModel::GetScrollPos32(bool bVert) const { return m_Geometry.ScrollPos(bVert); }
 
 int CGridModel::GetRowHeight(int nRow, bool bNoScale) const {
   const int h = GridAxis(*this, true).Size(nRow);
@@ -79,11 +79,8 @@ QSize CGridModel::GetCellTextExtent(int nRow, int nCol) const {
 }
 
 CCellID CGridModel::GetTopleftNonFixedCell(bool bForceRecalculation) const {
-  auto* self = const_cast<CGridModel*>(this);
-  if (m_idTopLeftCell.IsValid() && !bForceRecalculation) return m_idTopLeftCell;
-  self->m_idTopLeftCell = CCellID(GridAxis(*this, true).FirstAt(GetScrollPos32(true)),
-                                  GridAxis(*this, false).FirstAt(GetScrollPos32(false)));
-  return m_idTopLeftCell;
+  return m_Geometry.TopLeft(m_nRows, m_nFixedRows, m_nCols, m_nFixedCols, GetScrollPos32(true),
+                            GetScrollPos32(false), bForceRecalculation);
 }
 
 bool CGridModel::GetCellOrigin(int nRow, int nCol, QPoint* p) const {
@@ -174,14 +171,10 @@ bool CGridModel::IsCellVisible(int nRow, int nCol) const {
 }
 
 QRect CGridModel::GetClientRect() const {
-  int w = m_nClientWidth, h = m_nClientHeight;
-  if (IsVisibleVScroll()) w -= m_nVScrollBarWidth;
-  if (IsVisibleHScroll()) h -= m_nHScrollBarHeight;
-  return QRect(0, 0, std::max(0, w), std::max(0, h));
+  return QRect(0, 0, m_Geometry.ClientWidth(), m_Geometry.ClientHeight());
 }
 
 void CGridModel::SetClientSize(int nWidth, int nHeight) {
-  m_nClientWidth = std::max(0, nWidth);
-  m_nClientHeight = std::max(0, nHeight);
+  m_Geometry.SetClientSize(nWidth, nHeight);
   ResetScrollBars();
 }

@@ -195,11 +195,11 @@ bool CGridModel::SortItems(PFNLVCOMPARE pfn, int nCol, bool bAscending, LPARAM d
   op.index = low;
   op.order = order;
   const bool recorded = RecordLineOp(std::move(op));
-  if (recorded) m_bDoingSuspended = true;
+  if (recorded) m_undo.SetSuspended(true);
   auto changed = PlaceRowsInOrder(low, order);
   if (recorded) {
     if (LineOp* last = m_undo.NewestOp()) last->formulas = std::move(changed);
-    m_bDoingSuspended = false;
+    m_undo.SetSuspended(false);
   }
   return true;
 }

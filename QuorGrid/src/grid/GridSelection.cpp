@@ -9,7 +9,7 @@ bool Inside(const CCellRange& r, int row, int col) { return r.IsValid() && r.InR
 }  // namespace
 
 bool CGridModel::IsCellSelected(int nRow, int nCol) const {
-  if (!m_bEnableSelection) return false;
+  if (!m_Selection.IsEnabled()) return false;
   if (m_bVirtualMode) return IsCellInSelectionMap(nRow, nCol);
   const CGridCellBase* cell = GetCell(nRow, nCol);
   return cell && (cell->GetState() & GVS_SELECTED);
@@ -34,7 +34,7 @@ void CGridModel::SetSelectRows(const std::vector<int>& rows) {
 
 void CGridModel::SetSelectedRange(int nMinRow, int nMinCol, int nMaxRow, int nMaxCol, bool bForceRepaint,
                                   bool bSelectCells) {
-  if (!m_bEnableSelection) return;
+  if (!m_Selection.IsEnabled()) return;
   // Only cells in view are repainted; with the force argument the window paints them
   // at its next paint all the same, so both forms invalidate.
   (void)bForceRepaint;
@@ -69,7 +69,7 @@ void CGridModel::SetSelectedRange(int nMinRow, int nMinCol, int nMaxRow, int nMa
       setSelected(id.row, id.col, false);
       if (!Inside(range, id.row, id.col)) repaint(id.row, id.col);
     }
-    if (!(m_bListMode && m_bSingleRowSelection) && !anyNegative) {
+    if (!m_Selection.IsSingleRow(m_bListMode) && !anyNegative) {
       for (const CCellID& id : m_Selection.PreviousCells()) {
         if (!IsValid(id)) continue;
         setSelected(id.row, id.col, true);
@@ -114,12 +114,12 @@ void CGridModel::ClearSelection() {
 }
 
 void CGridModel::SelectAllCells() {
-  if (!m_bEnableSelection) return;
+  if (!m_Selection.IsEnabled()) return;
   SetSelectedRange(m_nFixedRows, m_nFixedCols, m_nRows - 1, m_nCols - 1, false, true);
 }
 
 void CGridModel::SelectCells(CCellID cell, bool bForceRedraw, bool bSelectCells) {
-  if (!m_bEnableSelection || !IsValid(cell) || IsCellFixed(cell.row, cell.col)) return;
+  if (!m_Selection.IsEnabled() || !IsValid(cell) || IsCellFixed(cell.row, cell.col)) return;
   CCellRange extent(cell.row, cell.col, cell.row, cell.col);
   if (const CGridCellBase* obj = GetCell(cell); obj && obj->IsMerged()) extent = obj->GetMergeRange();
   const CCellID& a = m_Selection.Anchor();
@@ -129,7 +129,7 @@ void CGridModel::SelectCells(CCellID cell, bool bForceRedraw, bool bSelectCells)
 }
 
 void CGridModel::SelectRows(CCellID cell, bool bForceRedraw, bool bSelectCells) {
-  if (!m_bEnableSelection || cell.row < m_nFixedRows || !IsValid(cell)) return;
+  if (!m_Selection.IsEnabled() || cell.row < m_nFixedRows || !IsValid(cell)) return;
   if (GetSingleRowSelection())
     SetSelectedRange(cell.row, m_nFixedCols, cell.row, m_nCols - 1, bForceRedraw, bSelectCells);
   else
@@ -138,8 +138,8 @@ void CGridModel::SelectRows(CCellID cell, bool bForceRedraw, bool bSelectCells) 
 }
 
 void CGridModel::SelectColumns(CCellID cell, bool bForceRedraw, bool bSelectCells) {
-  if (!m_bEnableSelection || cell.col < m_nFixedCols || !IsValid(cell)) return;
-  if (m_bSingleColSelection)
+  if (!m_Selection.IsEnabled() || cell.col < m_nFixedCols || !IsValid(cell)) return;
+  if (m_Selection.IsSingleColumn())
     SetSelectedRange(m_nFixedRows, cell.col, m_nRows - 1, cell.col, bForceRedraw, bSelectCells);
   else
     SetSelectedRange(m_nFixedRows, std::min(m_Selection.Anchor().col, cell.col), m_nRows - 1,
@@ -147,7 +147,7 @@ void CGridModel::SelectColumns(CCellID cell, bool bForceRedraw, bool bSelectCell
 }
 
 void CGridModel::OnSelecting(const CCellID& cell) {
-  if (!m_bEnableSelection) return;
+  if (!m_Selection.IsEnabled()) return;
   switch (m_nMouseMode) {
     case MOUSE_SELECT_ALL: SelectAllCells(); break;
     case MOUSE_SELECT_COL: SelectColumns(cell, false, true); break;
@@ -159,7 +159,7 @@ void CGridModel::OnSelecting(const CCellID& cell) {
 
 void CGridModel::EnableSelection(bool bEnable) {
   ResetSelectedRange();
-  m_bEnableSelection = bEnable;
+  m_Selection.SetEnabled(bEnable);
   ResetSelectedRange();
 }
 
@@ -273,14 +273,14 @@ void CGridModel::OnFixedRowClick(CCellID& cell) {
     OnHeaderSort(cell.col, ascending);
     InvalidateGrid();
   }
-  if (m_bFixedColumnSelection) {
+  if (GetFixedColumnSelection()) {
     m_nMouseMode = cell.col >= m_nFixedCols ? MOUSE_SELECT_COL : MOUSE_SELECT_ALL;
     OnSelecting(cell);
   }
 }
 
 void CGridModel::OnFixedColumnClick(CCellID& cell) {
-  if (!IsValid(cell) || !m_bFixedRowSelection) return;
+  if (!IsValid(cell) || !GetFixedRowSelection()) return;
   m_nMouseMode = cell.row < m_nFixedRows ? MOUSE_SELECT_ALL : MOUSE_SELECT_ROW;
   OnSelecting(cell);
 }

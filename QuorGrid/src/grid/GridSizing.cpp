@@ -6,7 +6,6 @@
 #include "QuorGrid/grid/CGridModel.h"
 
 namespace {
-constexpr int kBorder = 1;  // the frame the client area loses beside a scroll bar
 
 // The rows an auto-size style measures: bit 1 the fixed rows, bit 2 the others.
 void StyleRows(uint32_t nStyle, int nFixedRows, int nRows, int& first, int& last) {
@@ -16,70 +15,24 @@ void StyleRows(uint32_t nStyle, int nFixedRows, int nRows, int& first, int& last
 }  // namespace
 
 void CGridModel::EnableScrollBars(int nBar, bool bEnable) {
-  const bool horz = nBar == SB_HORZ || nBar == SB_BOTH;
-  const bool vert = nBar == SB_VERT || nBar == SB_BOTH;
-  if (horz && IsVisibleHScroll() != bEnable) m_nBarState ^= 1;
-  if (vert && IsVisibleVScroll() != bEnable) m_nBarState ^= 2;
-}
-
-int CGridModel::GetScrollLimit32(int nBar) const {
-  const int max = nBar == SB_VERT ? m_nVScrollMax : m_nHScrollMax;
-  const int page = nBar == SB_VERT ? m_nVScrollPage : m_nHScrollPage;
-  return std::max(0, page > 0 ? max - page + 1 : max);
+  if (nBar == SB_HORZ || nBar == SB_BOTH) m_Geometry.ShowBar(false, bEnable);
+  if (nBar == SB_VERT || nBar == SB_BOTH) m_Geometry.ShowBar(true, bEnable);
 }
 
 bool CGridModel::SetScrollPos32(int nBar, int nPos, bool) {
-  m_idTopLeftCell.row = -1;
-  const int pos = std::clamp(nPos, 0, GetScrollLimit32(nBar));
-  if (nBar == SB_VERT)
-    m_nVScrollPos = pos;
-  else
-    m_nHScrollPos = pos;
+  m_Geometry.ForgetTopLeft();
+  m_Geometry.SetScrollPos(nBar == SB_VERT, nPos);
   return true;
 }
 
 void CGridModel::ResetScrollBars() {
-  m_idTopLeftCell.row = -1;
+  m_Geometry.ForgetTopLeft();
   if (!m_bAllowDraw || !IsGridWindowCreated()) return;
   QRect client = GetClientRect();
   if (client.width() <= 0 || client.height() <= 0) return;
-
-  // The area the window would have with no scroll bar.
-  int right = client.left() + client.width(), bottom = client.top() + client.height();
-  if (IsVisibleVScroll()) right += m_nVScrollBarWidth + kBorder;
-  if (IsVisibleHScroll()) bottom += m_nHScrollBarHeight + kBorder;
-  const int fixedW = GetFixedColumnWidth(), fixedH = GetFixedRowHeight();
-  if (fixedW >= right || fixedH >= bottom) {
-    EnableScrollBars(SB_BOTH, false);
-    m_nVScrollMax = m_nHScrollMax = 0;
-    m_nVScrollPage = m_nHScrollPage = 0;
-    m_nVScrollPos = m_nHScrollPos = 0;
-    ApplyScrollBars();
-    return;
-  }
-  const long extentH = GetVirtualHeight() - fixedH, extentW = GetVirtualWidth() - fixedW;
-  int visibleRight = right, visibleBottom = bottom;
-  if (visibleBottom - fixedH < extentH) visibleRight -= m_nVScrollBarWidth;
-  if (visibleRight - fixedW < extentW) visibleBottom -= m_nHScrollBarHeight;
-
-  if (visibleBottom - fixedH < extentH) {
-    EnableScrollBars(SB_VERT, true);
-    m_nVScrollMax = static_cast<int>(std::min<long>(extentH - 1, 0x7FFFFFFE));
-  } else {
-    EnableScrollBars(SB_VERT, false);
-    m_nVScrollMax = 0;
-  }
-  if (visibleRight - fixedW < extentW) {
-    EnableScrollBars(SB_HORZ, true);
-    m_nHScrollMax = static_cast<int>(std::min<long>(extentW - 1, 0x7FFFFFFE));
-  } else {
-    EnableScrollBars(SB_HORZ, false);
-    m_nHScrollMax = 0;
-  }
-  m_nHScrollPage = m_nHScrollMax > 0 ? visibleRight - fixedW : 0;
-  m_nVScrollPage = m_nVScrollMax > 0 ? visibleBottom - fixedH : 0;
-  m_nHScrollPos = std::clamp(m_nHScrollPos, 0, GetScrollLimit32(SB_HORZ));
-  m_nVScrollPos = std::clamp(m_nVScrollPos, 0, GetScrollLimit32(SB_VERT));
+  m_Geometry.LayScrollBars(client.left() + client.width(), client.top() + client.height(),
+                           GetFixedColumnWidth(), GetFixedRowHeight(), GetVirtualWidth(),
+                           GetVirtualHeight());
   ApplyScrollBars();
 }
 
@@ -91,7 +44,7 @@ void CGridModel::OnScroll(bool bRows, int nSBCode, int nPos) {
   Refresh();
   const GridAxis axis(*this, bRows);
   const int bar = bRows ? SB_VERT : SB_HORZ;
-  const int scrollMax = bRows ? m_nVScrollMax : m_nHScrollMax;
+  const int scrollMax = m_Geometry.ScrollMax(bRows);
   const int pos = GetScrollPos32(bRows);
   CCellID topLeft = GetTopleftNonFixedCell();
   const int first = axis.Of(topLeft), fixed = axis.Fixed();
@@ -125,7 +78,7 @@ void CGridModel::OnScroll(bool bRows, int nSBCode, int nPos) {
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK: {
       SetScrollPos32(bar, nPos);
-      m_idTopLeftCell.row = -1;
+      m_Geometry.ForgetTopLeft();
       if (GetTopleftNonFixedCell() == topLeft) return;
       InvalidateGrid();
       return;
@@ -159,55 +112,23 @@ void CGridModel::OnMouseWheel(int zDelta) {
   }
 }
 
-namespace {
-// The scroll position along one axis that brings item `target` into a page of `page`
-// pixels, moving as little as possible, or -1 when it is in view already. Positions
-// are measured from the first scrolling item `first`, and land on item starts as
-// whole-item scrolling does. One pass over the items up to the target: going to a
-// far cell costs the same as going to a near one.
-template <class SizeOf>
-int ScrollTargetFor(int pos, int first, int target, int page, SizeOf sizeOf) {
-  if (target < first) return -1;
-  // Starts of the items up to the target: the top item is the first starting at or
-  // after `pos`; the lowest top that still shows the target's far edge is found on the
-  // way too.
-  long start = 0;
-  for (int i = first; i < target; ++i) start += std::max(0, sizeOf(i));
-  const long size = std::max(0, sizeOf(target));
-  if (start < pos) return static_cast<int>(start);
-  long topStart = -1, need = start + size - page, fitStart = -1;
-  long s = 0;
-  for (int i = first; i <= target; ++i) {
-    if (topStart < 0 && s >= pos) topStart = s;
-    if (fitStart < 0 && s >= need) fitStart = s;
-    if (topStart >= 0 && fitStart >= 0) break;
-    s += std::max(0, sizeOf(i));
-  }
-  if (topStart < 0) topStart = start;
-  if (fitStart < 0 || fitStart > start) fitStart = start;
-  if (start - topStart + size <= page || start == topStart) return -1;
-  return static_cast<int>(fitStart);
-}
-}  // namespace
-
 void CGridModel::EnsureVisible(int nRow, int nCol) {
   if (!m_bAllowDraw || !IsValid(nRow, nCol)) return;
   const QRect client = GetClientRect();
   bool moved = false;
-  const int h = ScrollTargetFor(GetScrollPos32(false), m_nFixedCols, nCol, client.width() - GetFixedColumnWidth(),
-                                [this](int c) { return GetColumnWidth(c, true); });
+  const GridAxis across(*this, false), down(*this, true);
+  const int h = across.ScrollTarget(GetScrollPos32(false), nCol, client.width() - across.FixedSize());
   if (h >= 0) {
     SetScrollPos32(SB_HORZ, h);
     moved = true;
   }
-  const int v = ScrollTargetFor(GetScrollPos32(true), m_nFixedRows, nRow, client.height() - GetFixedRowHeight(),
-                                [this](int r) { return GetRowHeight(r, true); });
+  const int v = down.ScrollTarget(GetScrollPos32(true), nRow, client.height() - down.FixedSize());
   if (v >= 0) {
     SetScrollPos32(SB_VERT, v);
     moved = true;
   }
   if (moved) {
-    m_idTopLeftCell.row = -1;
+    m_Geometry.ForgetTopLeft();
     InvalidateGrid();
   }
 }

@@ -12,14 +12,12 @@ void CGridModel::GridDoing(int nMinRow, int nMinCol, int nMaxRow, int nMaxCol) {
     started = StartDoing(nMinRow, nMinCol);
   else
     started = StartDoing(nMinRow, nMinCol, nMaxRow, nMaxCol);
-  m_aDoingStack.push_back(started);
+  m_undo.OpenScope(started);
 }
 
 void CGridModel::GridNoDoing() {
-  if (m_aDoingStack.empty()) return;
-  const int started = m_aDoingStack.back();
-  m_aDoingStack.pop_back();
-  EndDoing(started);
+  int started = 0;
+  if (m_undo.CloseScope(started)) EndDoing(started);
 }
 
 int CGridModel::StartDoing(int nRow, int nCol) {
@@ -48,8 +46,7 @@ int CGridModel::StartDoing(CGridCellBase* pCell) {
 }
 
 int CGridModel::StartDoing(const CCellRange& range) {
-  if (!m_bUndoEnabled || m_bDoingSuspended) return 0;
-  m_bDoingSuspended = true;
+  if (!m_undo.BeginStep()) return 0;
   CTablePartParam snap;
   UpdateDataFromView(range, snap);
   snap.m_nOriginRow = range.GetMinRow();
@@ -61,7 +58,7 @@ int CGridModel::StartDoing(const CCellRange& range) {
 }
 
 int CGridModel::StartDoing() {
-  if (!m_bUndoEnabled || m_bDoingSuspended) return 0;
+  if (!m_undo.IsRecording()) return 0;
   const int r0 = GetHeaderRowOffset(), c0 = GetHeaderColOffset();
   const int started = StartDoing(CCellRange(r0, c0, m_nRows - 1, m_nCols - 1));
   if (started) {
@@ -73,9 +70,7 @@ int CGridModel::StartDoing() {
   return started;
 }
 
-void CGridModel::EndDoing(int bStarted) {
-  if (m_bUndoEnabled && bStarted) m_bDoingSuspended = false;
-}
+void CGridModel::EndDoing(int bStarted) { m_undo.EndStep(bStarted != 0); }
 
 int CGridModel::EnableUndo() const { return m_undo.CanUndo() ? 1 : 0; }
 
@@ -90,7 +85,7 @@ CCellRange RestoreRect(const CTablePartParam& s) {
 }  // namespace
 
 bool CGridModel::RecordLineOp(LineOp op) {
-  if (!m_bUndoEnabled || m_bDoingSuspended) return false;
+  if (!m_undo.IsRecording()) return false;
   CTablePartParam line;
   if (op.kind == LineOp::kDeleteRow || op.kind == LineOp::kDeleteCol) {
     const bool row = op.kind == LineOp::kDeleteRow;
@@ -155,9 +150,9 @@ void CGridModel::ApplyLineOp(const LineOp& op, const CTablePartParam& line, bool
 }
 
 void CGridModel::Undo() {
-  if (!m_bUndoEnabled || m_bDoingSuspended || !EnableUndo()) return;
+  if (!m_undo.IsRecording() || !EnableUndo()) return;
   const CCellRange selected = GetSelectedCellRange();
-  m_bDoingSuspended = true;
+  m_undo.SetSuspended(true);
   const CTablePartParam& s = m_undo.Current();  // restoring records nothing, so it stays put
   const LineOp op = m_undo.CurrentOp();
   CTablePartParam current;
@@ -185,7 +180,7 @@ void CGridModel::Undo() {
     if (s.m_nGridCols != colsBefore) SetColumnCount(s.m_nGridCols);
   }
   m_undo.StepBack(std::move(current), op);
-  m_bDoingSuspended = false;
+  m_undo.SetSuspended(false);
   SendMessageToParent(-1, -1, LVN_ENDLABELEDITW);
   // The cells the user had selected stay selected (rebinding cleared them).
   SetSelectedRange(selected, false, true);
@@ -193,7 +188,7 @@ void CGridModel::Undo() {
 
 void CGridModel::Redo() {
   if (!EnableRedo()) return;
-  m_bDoingSuspended = true;
+  m_undo.SetSuspended(true);
   CTablePartParam s;
   LineOp op;
   m_undo.StepForward(s, op);
@@ -206,13 +201,13 @@ void CGridModel::Redo() {
     if (m_nRows != s.m_nGridRows) SetRowCount(s.m_nGridRows);
     if (m_nCols != s.m_nGridCols) SetColumnCount(s.m_nGridCols);
   }
-  m_bDoingSuspended = false;
+  m_undo.SetSuspended(false);
   SendMessageToParent(-1, -1, LVN_ENDLABELEDITW);
 }
 
 void CGridModel::ResetDo() {
   m_undo.Clear();
-  m_bDoingSuspended = false;
+  m_undo.SetSuspended(false);
   m_bModified = false;
 }
 

@@ -11,7 +11,6 @@
 namespace {
 // The leading decimal digits of a text (with a sign), 0 when there are none, as the
 // standard wide-text conversion reads them; values beyond int are clamped.
-int LeadingInt(const std::string& s) { return plat::CLeadingInt(s); }
 }  // namespace
 
 CLinkExcelInfo::~CLinkExcelInfo() = default;
@@ -41,7 +40,7 @@ int CLinkExcelInfo::LoadStringW(const std::string& text) {
   int* numbers[] = {&m_nSheet, &m_nRow1, &m_nRow2, &m_nCol1, &m_nCol2,
                     &m_nExtra[0], &m_nExtra[1], &m_nExtra[2], &m_nExtra[3]};
   if (parts.size() > 1) m_sPath = parts[1];
-  for (size_t i = 2; i < parts.size() && i - 2 < 9; ++i) *numbers[i - 2] = LeadingInt(parts[i]);
+  for (size_t i = 2; i < parts.size() && i - 2 < 9; ++i) *numbers[i - 2] = plat::CLeadingInt(parts[i]);
   m_bFromData = 1;
   return 1;
 }

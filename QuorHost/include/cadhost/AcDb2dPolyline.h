@@ -110,6 +110,10 @@ class CADHOST_EXPORT AcDb2dPolyline : public AcDbVertexedPolyline {
                  const AcArray<int>* vertexIdentifiers = nullptr);
   Acad::ErrorStatus appendVertex(AcDb2dVertex* v);
   Acad::ErrorStatus appendVertex(AcDbObjectId& id, AcDb2dVertex* v);
+  // Opens one of this polyline's own vertices by its id (from the iterator's
+  // objectId()); eInvalidInput for a vertex of another owner.
+  Acad::ErrorStatus openVertex(AcDb2dVertex*& vertex, AcDbObjectId id, AcDb::OpenMode mode,
+                               bool openErased = false) const;
   AcDb::Poly2dType polyType() const { return m_type; }
   Acad::ErrorStatus setPolyType(AcDb::Poly2dType t);
   double elevation() const { return m_elevation; }
@@ -163,6 +167,8 @@ class CADHOST_EXPORT AcDb3dPolyline : public AcDbVertexedPolyline {
   AcDb3dPolyline(AcDb::Poly3dType type, const AcGePoint3dArray& vertices, bool closed = false);
   Acad::ErrorStatus appendVertex(AcDb3dPolylineVertex* v);
   Acad::ErrorStatus appendVertex(AcDbObjectId& id, AcDb3dPolylineVertex* v);
+  Acad::ErrorStatus openVertex(AcDb3dPolylineVertex*& vertex, AcDbObjectId id, AcDb::OpenMode mode,
+                               bool openErased = false) const;
   AcDb::Poly3dType polyType() const { return m_type; }
   Acad::ErrorStatus setPolyType(AcDb::Poly3dType t);
 

@@ -18,6 +18,9 @@ class CADHOST_EXPORT AcDbAttribute : public AcDbText {
   Acad::ErrorStatus setConstant(bool v);
   bool isPreset() const { return m_flags & 8; }
   Acad::ErrorStatus setPreset(bool v);
+  // The field length the drawing file keeps for the attribute (0: none given).
+  uint16_t fieldLength() const { return m_fieldLength; }
+  Acad::ErrorStatus setFieldLength(uint16_t length);
   // Takes text properties and placement from a definition, transformed by the
   // reference's block transform.
   Acad::ErrorStatus setAttributeFromBlock(const class AcDbAttributeDefinition* def, const AcGeMatrix3d& blockTransform);
@@ -30,6 +33,7 @@ class CADHOST_EXPORT AcDbAttribute : public AcDbText {
  protected:
   std::string m_tag;
   int m_flags = 0;
+  uint16_t m_fieldLength = 0;
 };
 
 class CADHOST_EXPORT AcDbAttributeDefinition : public AcDbText {
@@ -88,6 +92,10 @@ class CADHOST_EXPORT AcDbBlockReference : public AcDbEntity {
   Acad::ErrorStatus appendAttribute(AcDbAttribute* attr);
   Acad::ErrorStatus appendAttribute(AcDbObjectId& id, AcDbAttribute* attr);
   AcDbObjectIterator* attributeIterator() const;
+  // Opens one of this reference's own attributes by its id (from the iterator's
+  // objectId()); eInvalidInput for an attribute of another owner.
+  Acad::ErrorStatus openAttribute(AcDbAttribute*& attr, AcDbObjectId id, AcDb::OpenMode mode,
+                                  bool openErased = false) const;
   const std::vector<AcDbObjectId>& attributeIds() const { return m_attributes; }
   // Extents of the block's entities through the block transform.
   Acad::ErrorStatus geomExtentsBestFit(AcDbExtents& extents, const AcGeMatrix3d& parentXform = AcGeMatrix3d::kIdentity) const;

@@ -14,6 +14,8 @@ class AcDbDictionary;
 class AcDbLayoutManager;
 class AcDbTransactionManager;
 class AcDbUndoRecorder;
+// Password protection of a saved drawing (not offered by the host).
+struct SecurityParams;
 
 class CADHOST_EXPORT AcDbDatabase : public AcRxObject {
  public:
@@ -139,6 +141,12 @@ class CADHOST_EXPORT AcDbDatabase : public AcRxObject {
   // Writes the DXF file (to a temporary name beside it, then renamed over the old).
   Acad::ErrorStatus dxfOut(const ACHAR* path, int precision = 16, bool saveThumbnail = false);
   Acad::ErrorStatus saveAs(const ACHAR* path, bool bBakAndRename = true);
+  // The same in a drawing format: the host writes its DXF from the 2000 format on
+  // (eInvalidDwgVersion for older ones). With bBakAndRename an existing file is kept
+  // beside the new one as name.bak. Password protection is not offered: a security
+  // parameter other than null gives eNotApplicable and writes nothing.
+  Acad::ErrorStatus saveAs(const ACHAR* path, bool bBakAndRename, AcDb::AcDbDwgVersion version,
+                           const SecurityParams* security = nullptr);
   Acad::ErrorStatus save();
   const ACHAR* filename() const { return m_filename.c_str(); }
   Acad::ErrorStatus getFilename(const ACHAR*& name) const { name = m_filename.c_str(); return Acad::eOk; }
@@ -203,6 +211,12 @@ class CADHOST_EXPORT AcDbDatabase : public AcRxObject {
   void cadhostBeforeChange(AcDbObject* obj);
   void cadhostCreated(AcDbObject* obj);
   AcDbUndoRecorder* cadhostRecorder() const { return m_recorder.get(); }
+  // The undo group of a running command (the host opens one around each command it
+  // runs); false when none was opened (undo off, or inside a group or transaction).
+  bool cadhostBeginCommandGroup();
+  void cadhostEndCommandGroup();
+  // Whether the database still exists (a command may close its drawing).
+  static bool cadhostIsLive(const AcDbDatabase* db);
   // Takes an object out (rolled back): its handle is free again, its id stays gone.
   void cadhostRemoveObject(AcDbStub* stub);
   // Every stub in handle-creation order.
@@ -227,12 +241,14 @@ class CADHOST_EXPORT AcDbDatabase : public AcRxObject {
 
  private:
   void buildDefaultDrawing();
+  AcDbObjectId cadhostSpaceId(AcDbObjectId& kept, const char* name) const;
   std::deque<AcDbStub> m_stubs;
   uint64_t m_serial = 0;
   std::unordered_map<uint64_t, AcDbStub*> m_byHandle;
   AcDbHandle m_handseed = 1;
   AcDbObjectId m_tables[kTableCount];
   AcDbObjectId m_nod;
+  mutable AcDbObjectId m_modelSpace, m_paperSpace;
   AcDbObjectId m_clayer, m_textstyle, m_dimstyle, m_celtype;
   bool m_tilemode = true;
   bool m_pspaceActive = true;

@@ -10,6 +10,10 @@ class CADHOST_EXPORT AcDbDimension : public AcDbEntity {
  public:
   AcDbObjectId dimensionStyle() const { return m_style; }
   Acad::ErrorStatus setDimensionStyle(AcDbObjectId id);
+  // Takes the variables of a dimension style record as this dimension's. The host keeps
+  // no variables on a dimension of its own, so it follows that record from then on;
+  // an id that is not a live dimension style leaves the dimension as it was.
+  Acad::ErrorStatus setDimstyleData(AcDbObjectId styleId);
   // The text override ("" shows the measurement, "<>" within it is replaced by it).
   ACHAR* dimensionText() const { return acutNewString(m_text.c_str()); }
   const std::string& dimensionTextConst() const { return m_text; }

@@ -45,6 +45,9 @@ class CADHOST_EXPORT AcDbEntity : public AcDbObject {
   Acad::ErrorStatus setVisibility(AcDb::Visibility v, bool doSubents = true);
   AcDbObjectId materialId() const { return m_materialId; }
   Acad::ErrorStatus setMaterial(AcDbObjectId id, bool doSubents = true);
+  // By name, from the material dictionary of the entity's database (the working one
+  // for an entity in none); eKeyNotFound when it holds no material of that name.
+  Acad::ErrorStatus setMaterial(const ACHAR* name, bool doSubents = true);
   // Layer "0", colour by layer, line type by layer, scale 1 of the database (the
   // working database when null).
   void setDatabaseDefaults(AcDbDatabase* db = nullptr);

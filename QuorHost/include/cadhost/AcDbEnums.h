@@ -29,7 +29,16 @@ enum LineWeight {
 enum Visibility { kVisible = 0, kInvisible = 1 };
 enum BoolOperType { kBoolUnite = 0, kBoolIntersect = 1, kBoolSubtract = 2 };
 enum SubentType { kNullSubentType = 0, kFaceSubentType = 1, kEdgeSubentType = 2, kVertexSubentType = 3 };
-enum AcDbDwgVersion { kDHL_CURRENT = 31, kDHL_1015 = 23, kDHL_1021 = 31 };
+// Drawing formats, oldest first. The host writes one DXF form for 1015 and later.
+enum AcDbDwgVersion {
+  kDHL_1014 = 21,
+  kDHL_1015 = 23,
+  kDHL_1800 = 25,
+  kDHL_1021 = 27,
+  kDHL_1024 = 29,
+  kDHL_1027 = 31,
+  kDHL_CURRENT = 31
+};
 enum MaintenanceReleaseVersion { kMReleaseCurrent = 125 };
 enum SaveType { kDwg = 0, kDxf = 1 };
 enum FilerType { kFileFiler = 0, kCopyFiler = 1, kUndoFiler = 2, kBagFiler = 3, kIdXlateFiler = 4,

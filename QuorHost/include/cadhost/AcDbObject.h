@@ -14,6 +14,7 @@
 
 class AcDbDatabase;
 class AcDbIdMapping;
+class AcDbObjectReactor;
 class AcGeMatrix3d;
 
 // The database's record of one object: what its id points at. Owned by the database
@@ -107,6 +108,23 @@ class CADHOST_EXPORT AcDbObject : public AcRxObject {
   Acad::ErrorStatus addPersistentReactor(AcDbObjectId reactor);
   Acad::ErrorStatus removePersistentReactor(AcDbObjectId reactor);
   bool hasPersistentReactor(AcDbObjectId reactor) const;
+  // Transient reactors: live objects told of this one's changes while they are attached
+  // (not filed). The caller keeps the reactor and removes it before deleting it; an object
+  // going away says goodbye to its transient reactors first.
+  void addReactor(AcDbObjectReactor* reactor) const;
+  void removeReactor(AcDbObjectReactor* reactor) const;
+
+  // What an object hears as a persistent reactor of another (opened for notify, or as it
+  // is when open for write): the same notifications a transient reactor gets. They do
+  // nothing unless a class overrides them.
+  virtual void cancelled(const AcDbObject* dbObj);
+  virtual void copied(const AcDbObject* dbObj, const AcDbObject* newObj);
+  virtual void erased(const AcDbObject* dbObj, bool erasing = true);
+  virtual void goodbye(const AcDbObject* dbObj);
+  virtual void openedForModify(const AcDbObject* dbObj);
+  virtual void modified(const AcDbObject* dbObj);
+  virtual void modifiedXData(const AcDbObject* dbObj);
+  virtual void objectClosed(AcDbObjectId objId);
 
   // ---- host internals (used by the database, tables and filers) ----
   const std::vector<AcDbObjectId>& cadhostReactors() const { return m_reactors; }
@@ -129,6 +147,11 @@ class CADHOST_EXPORT AcDbObject : public AcRxObject {
   // Called once the object has been added to a database (open for write): objects it
   // kept while in none (a polyline's vertices) follow it in.
   virtual void cadhostAddedToDatabase() {}
+  // Closes an opening whose changes are being thrown away (an aborted transaction): the
+  // reactors hear cancelled instead of modified.
+  Acad::ErrorStatus cadhostCancelClose();
+  // Tells the reactors that a copy of the object was made (the database's cloning).
+  void cadhostNotifyCopied(const AcDbObject* copy) const { notifyReactors(Notice::kCopied, copy); }
 
  protected:
   virtual Acad::ErrorStatus subErase(bool erasing);
@@ -145,12 +168,37 @@ class CADHOST_EXPORT AcDbObject : public AcRxObject {
   std::vector<AcDbDxfGroup> m_xdata;
   std::vector<AcDbObjectId> m_reactors;
   mutable AcArray<void*> m_reactorItems;
+  mutable std::vector<AcDbObjectReactor*> m_transientReactors;
+  // This opening for write: openedForModify was sent; the object, its xdata changed.
+  bool m_openNotified = false, m_openChanged = false, m_openXDataChanged = false;
+
+  enum class Notice { kCancelled, kCopied, kErased, kUnerased, kGoodbye, kOpenedForModify, kModified,
+                      kModifiedXData, kClosed };
+  // Tells the transient reactors, then the persistent ones.
+  void notifyReactors(Notice what, const AcDbObject* other = nullptr) const;
+  // Ends a write opening: modified (or cancelled), the object released, then closed.
+  Acad::ErrorStatus finishWriteOpening(bool cancelled);
   int m_readers = 0;
   int m_notifiers = 0;
   bool m_writer = false;
   bool m_erased = false;
   bool m_newObject = true;
   bool m_modified = false;
+};
+
+// A transient reactor: attached to objects with addReactor, told of their changes.
+class CADHOST_EXPORT AcDbObjectReactor : public AcRxObject {
+  ACRX_DECLARE_MEMBERS(AcDbObjectReactor)
+ public:
+  ~AcDbObjectReactor() override = default;
+  virtual void cancelled(const AcDbObject* dbObj) { (void)dbObj; }
+  virtual void copied(const AcDbObject* dbObj, const AcDbObject* newObj) { (void)dbObj, (void)newObj; }
+  virtual void erased(const AcDbObject* dbObj, bool erasing = true) { (void)dbObj, (void)erasing; }
+  virtual void goodbye(const AcDbObject* dbObj) { (void)dbObj; }
+  virtual void openedForModify(const AcDbObject* dbObj) { (void)dbObj; }
+  virtual void modified(const AcDbObject* dbObj) { (void)dbObj; }
+  virtual void modifiedXData(const AcDbObject* dbObj) { (void)dbObj; }
+  virtual void objectClosed(AcDbObjectId objId) { (void)objId; }
 };
 
 // Opens the object of the id in the mode. Fails with eNullObjectId, eWasErased (unless
@@ -205,8 +253,8 @@ inline Acad::ErrorStatus acdbOpenObject<AcDbObject>(AcDbObject*& obj, AcDbObject
 CADHOST_EXPORT uint64_t cadhostChangeCount();
 CADHOST_EXPORT void cadhostNoteChange();
 
-// Items of reactors(): a persistent reactor names an object; a transient one would be a
-// pointer to a live reactor object (the host keeps none in the list).
+// Items of reactors(): a persistent reactor names an object; a transient one is a pointer
+// to its live reactor object.
 CADHOST_EXPORT bool acdbIsPersistentReactor(const void* item);
 CADHOST_EXPORT AcDbObjectId acdbPersistentReactorObjectId(const void* item);
 CADHOST_EXPORT Acad::ErrorStatus acdbGetObjectId(AcDbObjectId& id, const ads_name name);

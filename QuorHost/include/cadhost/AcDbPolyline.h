@@ -22,6 +22,13 @@ class CADHOST_EXPORT AcDbPolyline : public AcDbCurve {
   unsigned int numVerts() const { return static_cast<unsigned int>(m_verts.size()); }
   Acad::ErrorStatus addVertexAt(unsigned int index, const AcGePoint2d& pt, double bulge = 0, double startWidth = -1,
                                 double endWidth = -1);
+  // The same with a vertex identifier, as plug-ins pass it (0 for none); the host keeps
+  // no vertex identifiers, so one other than 0 is refused with eNotApplicable.
+  Acad::ErrorStatus addVertexAt(unsigned int index, const AcGePoint2d& pt, double bulge, double startWidth,
+                                double endWidth, int32_t vertexIdentifier) {
+    if (vertexIdentifier != 0) return Acad::eNotApplicable;
+    return addVertexAt(index, pt, bulge, startWidth, endWidth);
+  }
   Acad::ErrorStatus removeVertexAt(unsigned int index);
   Acad::ErrorStatus getPointAt(unsigned int index, AcGePoint2d& pt) const;
   // The vertex in world coordinates.

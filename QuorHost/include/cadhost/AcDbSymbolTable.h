@@ -14,6 +14,7 @@ class CADHOST_EXPORT AcDbSymbolTable : public AcDbObject {
   ACRX_DECLARE_MEMBERS(AcDbSymbolTable)
  public:
   // The record's id; eKeyNotFound when none (erased records count only with getErased).
+  // eKeyNotFound leaves id as it was.
   Acad::ErrorStatus getAt(const ACHAR* name, AcDbObjectId& id, bool getErased = false) const;
   Acad::ErrorStatus getAt(const ACHAR* name, AcDbSymbolTableRecord*& rec, AcDb::OpenMode mode,
                           bool openErased = false) const;

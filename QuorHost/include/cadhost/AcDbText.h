@@ -39,6 +39,10 @@ class CADHOST_EXPORT AcDbText : public AcDbEntity {
   Acad::ErrorStatus setThickness(double t);
   bool isMirroredInX() const { return m_generation & 2; }
   bool isMirroredInY() const { return m_generation & 4; }
+  // Backwards (mirrored in X: the text runs against its direction) and upside down
+  // (mirrored in Y); the ink is mirrored about the text's position.
+  Acad::ErrorStatus setMirroredInX(bool mirrored);
+  Acad::ErrorStatus setMirroredInY(bool mirrored);
   // The corners of the text's ink in world coordinates (lower left, lower right, upper
   // left, upper right), from the glyphs of its style's font; when the font cannot be
   // read, from an estimate of one height per character times the width factor.

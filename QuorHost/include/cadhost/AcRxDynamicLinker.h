@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cadhost/AcArray.h"
 #include "cadhost/adsdef.h"
 
 namespace AcRx {
@@ -117,4 +118,8 @@ CADHOST_EXPORT bool acrxRegisterAppNotMDIAware(void* appId);
 // The file of the module whose entry point is running (or of the module given by its
 // id); "" when none.
 CADHOST_EXPORT const ACHAR* acedGetAppName();
+// The names of the loaded applications in load order, as the host's load list gives
+// them: a new array of strings made with acutNewString; the caller frees each string
+// with acutDelString and deletes the array.
+CADHOST_EXPORT AcArray<void*>* acrxLoadedApps();
 CADHOST_EXPORT const ACHAR* acrxAppPath(const void* appId);

@@ -21,6 +21,10 @@ class Host;
 
 class IAcadToolbar;
 class IAcadPopupMenu;
+class AcApDocument;
+
+// What a call of the object model answers when the host could not do what it asked.
+inline constexpr plat::HRESULT kAcadCallFailed = static_cast<plat::HRESULT>(0x80004005u);
 
 // Dock sides of a tool bar.
 enum AcToolbarDockStatus { acToolbarDockTop = 0, acToolbarDockBottom = 1, acToolbarDockLeft = 2,
@@ -237,6 +241,49 @@ class CADHOST_EXPORT AcadMainFrame {
   std::string caption_;
 };
 
+// An open drawing as the automation model shows it. It stays valid after its drawing is
+// closed; its calls then fail.
+class CADHOST_EXPORT IAcadDocument {
+ public:
+  explicit IAcadDocument(AcApDocument* doc) : doc_(doc) {}
+  // The drawing's title and full path ("" for one never saved); "" once closed.
+  std::string Name() const;
+  std::string FullName() const;
+  // The drawing, or null once it is closed.
+  AcApDocument* Document() const;
+  // Makes it the current drawing.
+  plat::HRESULT Activate();
+  // Writes it to its own file (fails for a drawing never saved), or to another one,
+  // which then becomes its file.
+  plat::HRESULT Save();
+  plat::HRESULT SaveAs(const std::string& path);
+  // Closes it, saved first when asked (to fileName when one is given, which fails for
+  // a drawing never saved without one). As the document manager's own close, this is
+  // refused while a command runs: the drawing would go from under it.
+  plat::HRESULT Close(bool saveChanges, const std::string& fileName = std::string());
+
+ private:
+  AcApDocument* doc_;
+};
+
+// The open drawings.
+class CADHOST_EXPORT IAcadDocuments {
+ public:
+  int Count() const;
+  // The drawing at the index, in opening order; null outside the range.
+  IAcadDocument* Item(int index);
+  // Opens the drawing file (or makes the open one current) and answers it. Read-only
+  // opening and passwords are not offered: asking for either fails.
+  plat::HRESULT Open(const std::string& path, bool readOnly, const std::string& password, IAcadDocument** out);
+  // A new drawing, from the template file when one is named.
+  plat::HRESULT Add(const std::string& templateName, IAcadDocument** out);
+  // The wrapper of an open drawing (made the first time it is asked for).
+  IAcadDocument* Wrap(AcApDocument* doc);
+
+ private:
+  std::vector<std::unique_ptr<IAcadDocument>> wrappers_;
+};
+
 // The application as an automation object: its dispatch interface answers for
 // IAcadApplication, IDispatch and IUnknown. The host owns it; references only count who
 // holds it.
@@ -250,6 +297,13 @@ class CADHOST_EXPORT IAcadApplication : public plat::IDispatch {
   IAcadApplication& operator=(const IAcadApplication&) = delete;
   IAcadMenuGroups* MenuGroups() { return &groups_; }
   IAcadPreferences* Preferences() { return &prefs_; }
+  IAcadDocuments* Documents() { return &docs_; }
+  // The current drawing, or null when none is open.
+  IAcadDocument* ActiveDocument();
+  // VBA projects: the host runs none, so a load is refused by name (a message and the
+  // host's list of refused loads) and fails; an unload fails, as nothing was loaded.
+  plat::HRESULT LoadDVB(const std::string& path);
+  plat::HRESULT UnloadDVB(const std::string& path);
   AcadMainFrame* MainFrame() { return &frame_; }
 
   plat::HRESULT QueryInterface(plat::REFIID iid, void** out) override;
@@ -267,6 +321,7 @@ class CADHOST_EXPORT IAcadApplication : public plat::IDispatch {
  private:
   IAcadMenuGroups groups_;
   IAcadPreferences prefs_;
+  IAcadDocuments docs_;
   AcadMainFrame frame_;
   std::uint32_t refs_ = 0;
 };

@@ -1,6 +1,7 @@
 #pragma once
-// Status of host operations. eInvalidDxfCode (50) and eMakeMeProxy (301) keep the
-// numbers the plug-ins compare against; the others only need to differ.
+// Status of host operations. eOk (0), eInvalidInput (3), eInvalidDxfCode (50),
+// eWasErased (80) and eMakeMeProxy (301) keep the numbers the plug-ins compare
+// against; the others only need to differ.
 namespace Acad {
 enum ErrorStatus {
   eOk = 0,
@@ -69,10 +70,10 @@ enum ErrorStatus {
   eFileNotFound = 72,
   eFileAccessErr = 73,
   eFileSharingViolation = 74,
-  eNoDatabase = 80,
+  eNoDatabase = 76,
+  eWasErased = 80,
   eNotInDatabase = 81,
   eSelfReference = 82,
-  eWasErased = 84,
   ePermanentlyErased = 85,
   eWasOpenForRead = 86,
   eWasOpenForWrite = 87,

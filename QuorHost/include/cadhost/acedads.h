@@ -63,6 +63,10 @@ CADHOST_EXPORT int acedTrans(const ads_point pt, const resbuf* from, const resbu
 // is Enter.
 CADHOST_EXPORT int acedCommandS(int rtype, ...);
 CADHOST_EXPORT int acedCmdS(const resbuf* list);
+// Queues a LISP expression to be read after the running command, as if typed at the
+// command line: the host, which runs no LISP, refuses it then by name (a NETLOAD as a
+// .NET load). RTNORM when queued, RTERROR for an empty expression.
+CADHOST_EXPORT int ads_queueexpr(const ACHAR* expression);
 
 // 1 when the user asked to stop the running operation (never in runs without a window).
 CADHOST_EXPORT int acedUsrBrk();

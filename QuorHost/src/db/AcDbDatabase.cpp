@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include "DatabaseFiles.h"
 #include "UndoRecorder.h"
+#include "services/SupportFolder.h"
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcDbDictionary.h"
@@ -340,23 +341,30 @@ Acad::ErrorStatus AcDbDatabase::getMaterialDictionary(AcDbDictionary*& d, AcDb::
   return acdbOpenObject(d, id, mode);
 }
 
-AcDbObjectId AcDbDatabase::modelSpaceId() const {
-  AcDbBlockTable* t = nullptr;
-  AcDbObjectId id;
-  if (acdbOpenObject(t, m_tables[kBlock], AcDb::kForRead) != Acad::eOk) return id;
-  t->getAt(ACDB_MODEL_SPACE, id);
-  t->close();
-  return id;
+// The spaces are kept on the database rather than looked up by opening the block
+// table, which fails while the table is open for write (the usual "add a record,
+// then append into model space"). A kept id is checked against its record's name,
+// since layouts swap which block is "*Paper_Space"; a stale one is looked up again
+// in the table object itself, which needs no open.
+AcDbObjectId AcDbDatabase::cadhostSpaceId(AcDbObjectId& kept, const char* name) const {
+  auto named = [&](AcDbObjectId id) {
+    if (!id.isResident() || id.database() != this) return false;
+    auto* rec = AcDbBlockTableRecord::cast(id.stub()->object);
+    return rec && AcDbSymbolTable::foldName(rec->name()) == AcDbSymbolTable::foldName(name);
+  };
+  if (named(kept)) return kept;
+  kept = AcDbObjectId::kNull;
+  const AcDbObjectId tableId = m_tables[kBlock];
+  if (!tableId.isResident()) return kept;
+  auto* table = AcDbBlockTable::cast(tableId.stub()->object);
+  AcDbObjectId found;
+  if (table && table->getAt(name, found) == Acad::eOk && named(found)) kept = found;
+  return kept;
 }
 
-AcDbObjectId AcDbDatabase::paperSpaceId() const {
-  AcDbBlockTable* t = nullptr;
-  AcDbObjectId id;
-  if (acdbOpenObject(t, m_tables[kBlock], AcDb::kForRead) != Acad::eOk) return id;
-  t->getAt(ACDB_PAPER_SPACE, id);
-  t->close();
-  return id;
-}
+AcDbObjectId AcDbDatabase::modelSpaceId() const { return cadhostSpaceId(m_modelSpace, ACDB_MODEL_SPACE); }
+
+AcDbObjectId AcDbDatabase::paperSpaceId() const { return cadhostSpaceId(m_paperSpace, ACDB_PAPER_SPACE); }
 
 AcDbObjectId AcDbDatabase::currentSpaceId() const {
   return m_tilemode || !m_pspaceActive ? modelSpaceId() : paperSpaceId();
@@ -501,6 +509,8 @@ void AcDbDatabase::cadhostSwapContents(AcDbDatabase& o) {
   std::swap(m_handseed, o.m_handseed);
   for (int i = 0; i < kTableCount; ++i) std::swap(m_tables[i], o.m_tables[i]);
   std::swap(m_nod, o.m_nod);
+  std::swap(m_modelSpace, o.m_modelSpace);
+  std::swap(m_paperSpace, o.m_paperSpace);
   std::swap(m_clayer, o.m_clayer);
   std::swap(m_textstyle, o.m_textstyle);
   std::swap(m_dimstyle, o.m_dimstyle);
@@ -526,7 +536,8 @@ void AcDbDatabase::cadhostSwapContents(AcDbDatabase& o) {
 
 Acad::ErrorStatus AcDbDatabase::readDxfFile(const ACHAR* path) {
   if (!path) return Acad::eInvalidInput;
-  if (m_tm->numActiveTransactions() > 0 || m_recorder->depth() > 0) return Acad::eInvalidOpenState;
+  // Open undo groups (a running command's among them) stay open and start afresh.
+  if (m_tm->numActiveTransactions() > 0) return Acad::eInvalidOpenState;
   // Read into a fresh database and take its contents only when the whole file read.
   AcDbDatabase fresh(false, true);
   std::string error;
@@ -574,6 +585,17 @@ void AcDbDatabase::endUndoGroup() {
   if (m_recorder->topIsUndoGroup()) m_recorder->closeTopGroup();
 }
 bool AcDbDatabase::undoGroup() { return m_recorder->undoLastGroup(); }
+bool AcDbDatabase::cadhostBeginCommandGroup() { return m_undoOn && m_recorder->beginCommand(); }
+void AcDbDatabase::cadhostEndCommandGroup() { m_recorder->endCommand(); }
+
+bool AcDbDatabase::cadhostIsLive(const AcDbDatabase* db) {
+  if (!db) return false;
+  DatabaseRegistry& r = databaseRegistry();
+  std::lock_guard<std::mutex> g(r.lock);
+  for (const auto& [serial, live] : r.live)
+    if (live == db) return true;
+  return false;
+}
 int AcDbDatabase::undoGroupCount() const { return m_recorder->closedGroups(); }
 
 // ---- application services ----
@@ -607,6 +629,11 @@ Acad::ErrorStatus AcDbHostApplicationServices::findFile(std::string& found, cons
       found = p;
       return Acad::eOk;
     }
+  }
+  const std::string shipped = cadhostShippedSupportFolder() + "/" + base;
+  if (::stat(shipped.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+    found = shipped;
+    return Acad::eOk;
   }
   return Acad::eFileNotFound;
 }

@@ -21,6 +21,7 @@ void cadhostNoteChange() { g_changes.fetch_add(1, std::memory_order_relaxed); }
 AcDbObject::AcDbObject() = default;
 AcDbObject::~AcDbObject() {
   if (m_id.stub()) cadhostNoteChange();
+  if (!m_transientReactors.empty()) notifyReactors(Notice::kGoodbye);
 }
 
 void AcDbObject::cadhostSetErased(bool e) {
@@ -55,6 +56,7 @@ Acad::ErrorStatus AcDbObject::cadhostOpen(AcDb::OpenMode mode) {
       if (AcDbDatabase* db = database()) db->cadhostBeforeChange(this);
       cadhostNoteChange();
       m_writer = true;
+      m_openNotified = m_openChanged = m_openXDataChanged = false;
       return Acad::eOk;
     case AcDb::kForNotify:
       if (m_writer) return Acad::eWasOpenForWrite;
@@ -66,12 +68,7 @@ Acad::ErrorStatus AcDbObject::cadhostOpen(AcDb::OpenMode mode) {
 
 Acad::ErrorStatus AcDbObject::close() {
   if (!database()) return Acad::eOk;
-  if (m_writer) {
-    m_writer = false;
-    m_newObject = false;
-    cadhostNoteChange();
-    return subClose();
-  }
+  if (m_writer) return finishWriteOpening(false);
   if (m_readers > 0) {
     --m_readers;
     return subClose();
@@ -93,12 +90,16 @@ Acad::ErrorStatus AcDbObject::upgradeOpen() {
   cadhostNoteChange();
   m_readers = 0;
   m_writer = true;
+  m_openNotified = m_openChanged = m_openXDataChanged = false;
   return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbObject::downgradeOpen() {
   if (!database()) return Acad::eOk;
   if (!m_writer) return Acad::eNotOpenForWrite;
+  // The changes so far are told as at a close; the object stays open for read.
+  if (m_openChanged) notifyReactors(Notice::kModified);
+  m_openNotified = m_openChanged = m_openXDataChanged = false;
   m_writer = false;
   m_readers = 1;
   return Acad::eOk;
@@ -115,6 +116,13 @@ Acad::ErrorStatus AcDbObject::assertWriteEnabled() {
   if (!isWriteEnabled()) return Acad::eNotOpenForWrite;
   m_modified = true;
   if (m_id.stub()) cadhostNoteChange();
+  if (m_writer) {
+    m_openChanged = true;
+    if (!m_openNotified) {
+      m_openNotified = true;
+      notifyReactors(Notice::kOpenedForModify);
+    }
+  }
   return Acad::eOk;
 }
 
@@ -122,11 +130,15 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
   if (!database()) return Acad::eNotInDatabase;
   if (!m_writer) return Acad::eNotOpenForWrite;
   if (erasing == m_erased) return erasing ? Acad::eWasErased : Acad::eWasNotErased;
+  // Tells openedForModify before the first change of this opening.
+  assertWriteEnabled();
   Acad::ErrorStatus es = subErase(erasing);
   if (es != Acad::eOk) return es;
   m_erased = erasing;
   m_modified = true;
+  m_openChanged = true;
   cadhostNoteChange();
+  notifyReactors(erasing ? Notice::kErased : Notice::kUnerased);
   return Acad::eOk;
 }
 
@@ -195,6 +207,7 @@ resbuf* AcDbObject::xData(const ACHAR* app) const {
 Acad::ErrorStatus AcDbObject::setXData(const resbuf* xdata) {
   Acad::ErrorStatus es = assertWriteEnabled();
   if (es != Acad::eOk) return es;
+  if (m_writer) m_openXDataChanged = true;
   // Split the new chain into applications.
   std::vector<std::pair<std::string, std::vector<AcDbDxfGroup>>> apps;
   for (const resbuf* rb = xdata; rb; rb = rb->rbnext) {
@@ -421,12 +434,16 @@ bool AcDbObject::isAProxy() const {
 
 Acad::ErrorStatus AcDbObject::deepClone(AcDbObject* owner, AcDbObject*& clone, AcDbIdMapping& map,
                                         bool primary) const {
-  return subDeepClone(owner, clone, map, primary);
+  Acad::ErrorStatus es = subDeepClone(owner, clone, map, primary);
+  if (es == Acad::eOk && clone) notifyReactors(Notice::kCopied, clone);
+  return es;
 }
 
 Acad::ErrorStatus AcDbObject::wblockClone(AcRxObject* owner, AcDbObject*& clone, AcDbIdMapping& map,
                                           bool primary) const {
-  return subWblockClone(owner, clone, map, primary);
+  Acad::ErrorStatus es = subWblockClone(owner, clone, map, primary);
+  if (es == Acad::eOk && clone) notifyReactors(Notice::kCopied, clone);
+  return es;
 }
 
 Acad::ErrorStatus AcDbObject::subDeepClone(AcDbObject*, AcDbObject*& clone, AcDbIdMapping&, bool) const {
@@ -468,8 +485,9 @@ AcDbObjectId acdbPersistentReactorObjectId(const void* item) {
 }
 
 const AcArray<void*>* AcDbObject::reactors() const {
-  if (m_reactors.empty()) return nullptr;
+  if (m_reactors.empty() && m_transientReactors.empty()) return nullptr;
   m_reactorItems.removeAll();
+  for (AcDbObjectReactor* r : m_transientReactors) m_reactorItems.append(r);
   for (AcDbObjectId id : m_reactors) m_reactorItems.append(reactorItem(id));
   return &m_reactorItems;
 }

@@ -47,6 +47,7 @@ void cadhostRegisterBuiltInClasses() {
   reg("AcRxClass", "AcRxObject", nullptr, "");
   reg("AcDbDatabase", "AcRxObject", nullptr, "");
   reg("AcDbObject", "AcRxObject", nullptr, "");
+  reg("AcDbObjectReactor", "AcRxObject", nullptr, "");
   reg("AcDbDictionary", "AcDbObject", &AcDbDictionary::cadhostCreate, "DICTIONARY");
   reg("AcDbXrecord", "AcDbObject", &AcDbXrecord::cadhostCreate, "XRECORD");
   reg("AcDbGroup", "AcDbObject", &AcDbGroup::cadhostCreate, "GROUP");

@@ -213,13 +213,18 @@ struct Cloner {
     if (acdbOpenAcDbObject(o, id, AcDb::kForRead) != Acad::eOk) return AcDbObjectId::kNull;
     AcRxClass* cls = o->isA();
     AcDbObject* copy = AcDbObject::cast(cls ? cls->create() : nullptr);
-    o->close();
-    if (!copy) return AcDbObjectId::kNull;
+    if (!copy) {
+      o->close();
+      return AcDbObjectId::kNull;
+    }
     AcDbObjectId newId;
     if (dest->addAcDbObject(newId, copy) != Acad::eOk) {
+      o->close();
       delete copy;
       return AcDbObjectId::kNull;
     }
+    o->cadhostNotifyCopied(copy);
+    o->close();
     copy->close();
     assign(id, newId, true, primary);
     owners[newId.stub()] = ownerInDest;
@@ -563,7 +568,7 @@ Acad::ErrorStatus AcDbDatabase::loadLineTypeFile(const ACHAR* name, const ACHAR*
   if (!in) return Acad::eFileAccessErr;
   std::string line, want = AcDbSymbolTable::foldName(name);
   bool wildcard = want == "*";
-  int loaded = 0;
+  int loaded = 0, present = 0;
   std::string curName, curDesc;
   while (std::getline(in, line)) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -589,7 +594,9 @@ Acad::ErrorStatus AcDbDatabase::loadLineTypeFile(const ACHAR* name, const ACHAR*
     }
     AcDbLinetypeTable* t = nullptr;
     if (getLinetypeTable(t, AcDb::kForWrite) == Acad::eOk) {
-      if (!t->has(curName.c_str())) {
+      if (t->has(curName.c_str())) {
+        ++present;
+      } else {
         auto* rec = new AcDbLinetypeTableRecord;
         rec->setName(curName.c_str());
         rec->setComments(curDesc.c_str());
@@ -611,5 +618,7 @@ Acad::ErrorStatus AcDbDatabase::loadLineTypeFile(const ACHAR* name, const ACHAR*
     }
     curName.clear();
   }
-  return loaded > 0 || (!wildcard) ? (loaded > 0 ? Acad::eOk : Acad::eKeyNotFound) : Acad::eOk;
+  // A named type the drawing holds already is a duplicate, not a missing one.
+  if (wildcard || loaded > 0) return Acad::eOk;
+  return present > 0 ? Acad::eDuplicateRecordName : Acad::eKeyNotFound;
 }

@@ -351,12 +351,11 @@ AcDbGroup::AcDbGroup(const ACHAR* description, bool selectable)
     : m_description(description ? description : ""), m_selectable(selectable) {}
 
 std::string AcDbGroup::name() const {
-  AcDbDictionary* d = nullptr;
+  // The name is the group's key in its dictionary, read in place: the dictionary may be
+  // open for write (a group just added, or renamed) and the name is asked all the same.
   std::string key;
-  if (acdbOpenObject(d, ownerId(), AcDb::kForRead) == Acad::eOk) {
-    d->nameAt(objectId(), key);
-    d->close();
-  }
+  const AcDbStub* s = ownerId().stub();
+  if (const AcDbDictionary* d = s && s->object ? AcDbDictionary::cast(s->object) : nullptr) d->nameAt(objectId(), key);
   return key;
 }
 

@@ -13,16 +13,20 @@ std::string AcDbSymbolTable::foldName(const std::string& name) {
   return r;
 }
 
+// A name that is not found leaves the caller's id as it was: callers start from a
+// default and go on with it.
 Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* name, AcDbObjectId& id, bool getErased) const {
-  id = AcDbObjectId::kNull;
   if (!name) return Acad::eInvalidInput;
+  AcDbObjectId found;
   auto range = m_byName.equal_range(foldName(name));
   for (auto it = range.first; it != range.second; ++it) {
     if (it->second.isErased() && !getErased) continue;
-    id = it->second;
+    found = it->second;
     if (!it->second.isErased()) break;
   }
-  return id.isNull() ? Acad::eKeyNotFound : Acad::eOk;
+  if (found.isNull()) return Acad::eKeyNotFound;
+  id = found;
+  return Acad::eOk;
 }
 
 Acad::ErrorStatus AcDbSymbolTable::getAt(const ACHAR* name, AcDbSymbolTableRecord*& rec, AcDb::OpenMode mode,

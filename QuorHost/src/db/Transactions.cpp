@@ -57,8 +57,9 @@ Acad::ErrorStatus AcDbTransactionManager::abortTransaction() {
   if (m_stack.empty()) return Acad::eNoActiveTransactions;
   std::unique_ptr<AcTransaction> t = std::move(m_stack.back());
   m_stack.pop_back();
+  // The reactors of what was changed hear cancelled: the changes are about to go.
   for (AcDbObject* o : t->m_opened)
-    while (o->cadhostWriter() || o->cadhostReaders() > 0) o->close();
+    while (o->cadhostWriter() || o->cadhostReaders() > 0) o->cadhostCancelClose();
   // Objects created inside are deleted by the rollback: the outer transactions forget them.
   m_db->cadhostRecorder()->rollbackTop();
   // The rollback leaves the objects it restored closed; those an outer transaction holds

@@ -1,4 +1,5 @@
 #include "UndoRecorder.h"
+#include <algorithm>
 #include "cadhost/AcDbDatabase.h"
 
 void AcDbUndoRecorder::push(bool undoGroup) {
@@ -31,12 +32,9 @@ void AcDbUndoRecorder::created(AcDbObject* obj) {
   m_levels.back().created.push_back(s);
 }
 
-void AcDbUndoRecorder::commitTop() {
-  if (m_levels.empty()) return;
-  AcDbUndoLevel top = std::move(m_levels.back());
-  m_levels.pop_back();
-  if (m_levels.empty()) return;
-  AcDbUndoLevel& below = m_levels.back();
+namespace {
+// Folds a later level into an earlier one: the earlier state of an object wins.
+void foldInto(AcDbUndoLevel& below, AcDbUndoLevel& top) {
   for (AcDbStub* s : top.created) {
     below.createdSet.insert(s);
     below.created.push_back(s);
@@ -46,6 +44,15 @@ void AcDbUndoRecorder::commitTop() {
     below.before.emplace(s, std::move(top.before[s]));
     below.changed.push_back(s);
   }
+}
+}  // namespace
+
+void AcDbUndoRecorder::commitTop() {
+  if (m_levels.empty()) return;
+  AcDbUndoLevel top = std::move(m_levels.back());
+  m_levels.pop_back();
+  if (m_levels.empty()) return;
+  foldInto(m_levels.back(), top);
 }
 
 void AcDbUndoRecorder::rollback(AcDbUndoLevel& level) {
@@ -78,6 +85,13 @@ void AcDbUndoRecorder::closeTopGroup() {
   if (m_levels.empty()) return;
   AcDbUndoLevel top = std::move(m_levels.back());
   m_levels.pop_back();
+  if (inCommandOnly()) {
+    // A group right inside a command stays a group of its own while the command runs,
+    // so the command can undo it.
+    flushCommand();
+    if (!top.empty()) m_history.push_back(std::move(top));
+    return;
+  }
   if (!m_levels.empty()) {
     // A group inside another level: the outer level keeps the record.
     m_levels.push_back(std::move(top));
@@ -87,10 +101,73 @@ void AcDbUndoRecorder::closeTopGroup() {
   m_history.push_back(std::move(top));
 }
 
+void AcDbUndoRecorder::flushCommand() {
+  AcDbUndoLevel& cmd = m_levels.back();
+  if (cmd.empty()) {
+    cmd.handseed = m_db->handseed();
+    return;
+  }
+  m_history.push_back(std::move(cmd));
+  cmd = AcDbUndoLevel();
+  cmd.isUndoGroup = cmd.isCommand = true;
+  cmd.handseed = m_db->handseed();
+}
+
+bool AcDbUndoRecorder::beginCommand() {
+  // A command that ended inside a transaction left its level open; that transaction is over now.
+  if (m_commandMark >= 0 && inCommandOnly()) endCommand();
+  if (!m_levels.empty() || m_commandMark >= 0) return false;
+  m_commandMark = static_cast<int>(m_history.size());
+  push(true);
+  m_levels.back().isCommand = true;
+  return true;
+}
+
+void AcDbUndoRecorder::endCommand() {
+  if (m_commandMark < 0) return;
+  // Groups the command left open end with it.
+  while (m_levels.size() > 1 && topIsUndoGroup()) closeTopGroup();
+  if (!inCommandOnly()) return;  // a transaction is still open: the command's level stays under it
+  flushCommand();
+  m_levels.pop_back();
+  const size_t first = static_cast<size_t>(std::min<int>(m_commandMark, static_cast<int>(m_history.size())));
+  m_commandMark = -1;
+  if (first + 1 >= m_history.size()) {
+    if (first < m_history.size()) m_history.back().isCommand = false;
+    return;
+  }
+  AcDbUndoLevel whole = std::move(m_history[first]);
+  for (size_t i = first + 1; i < m_history.size(); ++i) foldInto(whole, m_history[i]);
+  whole.isCommand = false;
+  whole.isUndoGroup = true;
+  m_history.resize(first);
+  m_history.push_back(std::move(whole));
+}
+
+void AcDbUndoRecorder::clearHistory() {
+  m_history.clear();
+  if (m_commandMark >= 0) m_commandMark = 0;
+  for (AcDbUndoLevel& l : m_levels) {
+    AcDbUndoLevel fresh;
+    fresh.isUndoGroup = l.isUndoGroup;
+    fresh.isCommand = l.isCommand;
+    fresh.handseed = m_db->handseed();
+    l = std::move(fresh);
+  }
+}
+
 bool AcDbUndoRecorder::undoLastGroup() {
-  if (m_history.empty() || !m_levels.empty()) return false;
+  if (inCommandOnly()) {
+    // The command's own changes since its last group are the newest step.
+    flushCommand();
+  } else if (!m_levels.empty()) {
+    return false;
+  }
+  if (m_history.empty()) return false;
   AcDbUndoLevel l = std::move(m_history.back());
   m_history.pop_back();
   rollback(l);
+  if (m_commandMark > static_cast<int>(m_history.size())) m_commandMark = static_cast<int>(m_history.size());
+  if (inCommandOnly()) m_levels.back().handseed = m_db->handseed();
   return true;
 }

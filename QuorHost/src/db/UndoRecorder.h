@@ -16,6 +16,8 @@ struct AcDbObjectSnapshot {
 
 struct AcDbUndoLevel {
   bool isUndoGroup = false;
+  bool isCommand = false;  // the group of a running command
+  bool empty() const { return changed.empty() && created.empty(); }
   AcDbHandle handseed;
   std::unordered_map<AcDbStub*, AcDbObjectSnapshot> before;
   std::vector<AcDbStub*> changed;  // order of first change
@@ -34,18 +36,33 @@ class AcDbUndoRecorder {
   void rollbackTop();
   // Ends the top level as a closed undo group kept for undoGroup().
   void closeTopGroup();
+  // Takes back the last closed group; inside a running command, what the command did
+  // since its last closed group, else that group (or an earlier command).
   bool undoLastGroup();
   int closedGroups() const { return static_cast<int>(m_history.size()); }
-  // Forgets the closed groups (their objects are gone when a file replaces the drawing).
-  void clearHistory() { m_history.clear(); }
-  bool topIsUndoGroup() const { return !m_levels.empty() && m_levels.back().isUndoGroup; }
+  // A running command is one undo group: begun only at the bottom (not inside an undo
+  // group or a transaction); groups closed inside it can be undone while it runs, and
+  // at its end all it did becomes one group. A command that changed nothing leaves none.
+  bool beginCommand();
+  void endCommand();
+  // Forgets the closed groups and what the open levels recorded (their objects are gone
+  // when a file replaces the drawing); the open levels stay open, empty.
+  void clearHistory();
+  bool topIsUndoGroup() const {
+    return !m_levels.empty() && m_levels.back().isUndoGroup && !m_levels.back().isCommand;
+  }
   int depth() const { return static_cast<int>(m_levels.size()); }
   void beforeChange(AcDbObject* obj);
   void created(AcDbObject* obj);
 
  private:
   void rollback(AcDbUndoLevel& level);
+  // Moves what the command's level holds into the history and starts it afresh.
+  void flushCommand();
+  bool inCommandOnly() const { return m_levels.size() == 1 && m_levels.back().isCommand; }
   AcDbDatabase* m_db;
+  // While a command runs, its groups in the history start here; -1 otherwise.
+  int m_commandMark = -1;
   std::vector<AcDbUndoLevel> m_levels;
   std::vector<AcDbUndoLevel> m_history;
 };

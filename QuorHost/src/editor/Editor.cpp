@@ -7,8 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "cadhost/AcDbDatabase.h"
 #include "cadhost/CadHost.h"
 #include "cadhost/acedads.h"
+#include "editor/EditorState.h"
 #include "editor/EditorUtil.h"
 
 using cadhost::Host;
@@ -736,5 +738,48 @@ bool ParsePointText(const std::string& text, const double last[3], double out[3]
   return ParsePoint(text, last, out);
 }
 void LastPointUcs(double p[3]) { LastPoint(p); }
+
+namespace {
+bool PaperSpaceInUse(const AcDbDatabase* db) { return !db->tilemode() && db->cadhostPaperSpaceActive(); }
+}  // namespace
+
+bool DrawingUcs(double o[3], double x[3], double y[3]) {
+  const AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  if (!db) return false;
+  const bool paper = PaperSpaceInUse(db);
+  const AcGePoint3d org = paper ? db->pucsorg() : db->ucsorg();
+  AcGeVector3d xd = paper ? db->pucsxdir() : db->ucsxdir();
+  AcGeVector3d yd = paper ? db->pucsydir() : db->ucsydir();
+  // The drawing's axes are set one at a time: between the calls they need not be square
+  // to each other, and the conversions want them so.
+  xd.normalize();
+  yd = yd - xd * xd.dotProduct(yd);
+  if (yd.length() < 1e-12) {
+    yd = AcGeVector3d::kZAxis.crossProduct(xd);
+    if (yd.length() < 1e-12) yd = xd.crossProduct(AcGeVector3d::kXAxis);
+  }
+  yd.normalize();
+  for (int i = 0; i < 3; ++i) {
+    o[i] = org[i];
+    x[i] = xd[i];
+    y[i] = yd[i];
+  }
+  return true;
+}
+
+bool SetDrawingUcs(const double o[3], const double x[3], const double y[3]) {
+  AcDbDatabase* db = acdbHostApplicationServices()->workingDatabase();
+  if (!db) return false;
+  const AcGePoint3d org(o[0], o[1], o[2]);
+  const AcGeVector3d xd(x[0], x[1], x[2]), yd(y[0], y[1], y[2]);
+  if (PaperSpaceInUse(db)) {
+    db->setPucsorg(org);
+    db->setPucsxdir(xd);
+    db->setPucsydir(yd);
+  } else {
+    db->setUcs(org, xd, yd);
+  }
+  return true;
+}
 
 }  // namespace cadhost

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "cadhost/AcDbBlockReference.h"
@@ -504,8 +505,10 @@ void AddGroups(std::vector<AcDbObjectId>& ids, const FilterNode* filter) {
   if (!db) return;
   const AcDbObjectId space = db->currentSpaceId();
   std::vector<AcDbObjectId> out;
+  std::unordered_set<AcDbObjectId> seen;  // a window takes hundreds of thousands
+  out.reserve(ids.size());
   auto add = [&](AcDbObjectId id) {
-    if (std::find(out.begin(), out.end(), id) == out.end()) out.push_back(id);
+    if (seen.insert(id).second) out.push_back(id);
   };
   for (const AcDbObjectId& id : ids) {
     add(id);

@@ -1,6 +1,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include "cadhost/AcDbDatabase.h"
+#include "cadhost/AcDbDictionary.h"
 #include "cadhost/AcDbEntity.h"
 #include "cadhost/AcDbSymbolTableRecords.h"
 #include "cadhost/AcGiWorldDraw.h"
@@ -130,6 +131,18 @@ Acad::ErrorStatus AcDbEntity::setMaterial(AcDbObjectId id, bool) {
   Acad::ErrorStatus es = assertWriteEnabled();
   if (es == Acad::eOk) m_materialId = id;
   return es;
+}
+
+Acad::ErrorStatus AcDbEntity::setMaterial(const ACHAR* name, bool doSubents) {
+  if (!name || !*name) return Acad::eInvalidInput;
+  AcDbDatabase* db = dbOf(this);
+  AcDbDictionary* materials = nullptr;
+  if (!db || db->getMaterialDictionary(materials, AcDb::kForRead) != Acad::eOk) return Acad::eNoDatabase;
+  AcDbObjectId id;
+  const Acad::ErrorStatus found = materials->getAt(name, id);
+  materials->close();
+  if (found != Acad::eOk) return Acad::eKeyNotFound;
+  return setMaterial(id, doSubents);
 }
 
 void AcDbEntity::setDatabaseDefaults(AcDbDatabase* db) {

@@ -17,6 +17,7 @@ ACRX_DXF_DEFINE_MEMBERS(AcDbAttributeDefinition, AcDbText, 0, 0, 0, ATTDEF, "")
 // ---- attributes ----
 
 Acad::ErrorStatus AcDbAttribute::setTag(const ACHAR* t) { CHECK_WRITE m_tag = t ? t : ""; return Acad::eOk; }
+Acad::ErrorStatus AcDbAttribute::setFieldLength(uint16_t n) { CHECK_WRITE m_fieldLength = n; return Acad::eOk; }
 Acad::ErrorStatus AcDbAttribute::setInvisible(bool v) {
   CHECK_WRITE
   m_flags = v ? (m_flags | 1) : (m_flags & ~1);
@@ -41,6 +42,7 @@ Acad::ErrorStatus AcDbAttribute::dwgOutFields(AcDbDwgFiler* f) const {
   AcDbText::dwgOutFields(f);
   f->writeString(m_tag);
   f->writeInt16(static_cast<int16_t>(m_flags));
+  f->writeUInt16(m_fieldLength);
   return f->filerStatus();
 }
 Acad::ErrorStatus AcDbAttribute::dwgInFields(AcDbDwgFiler* f) {
@@ -49,6 +51,7 @@ Acad::ErrorStatus AcDbAttribute::dwgInFields(AcDbDwgFiler* f) {
   f->readString(m_tag);
   f->readInt16(&fl);
   m_flags = fl;
+  f->readUInt16(&m_fieldLength);
   return f->filerStatus();
 }
 Acad::ErrorStatus AcDbAttribute::dxfOutFields(AcDbDxfFiler* f) const {
@@ -56,6 +59,7 @@ Acad::ErrorStatus AcDbAttribute::dxfOutFields(AcDbDxfFiler* f) const {
   dxfOutText(f, "AcDbAttribute");
   f->writeString(2, m_tag);
   f->writeInt16(70, static_cast<int16_t>(m_flags));
+  if (m_fieldLength) f->writeInt16(73, static_cast<int16_t>(m_fieldLength));
   if (verticalMode() != AcDb::kTextBase) f->writeInt16(74, static_cast<int16_t>(verticalMode()));
   return f->filerStatus();
 }
@@ -66,6 +70,7 @@ Acad::ErrorStatus AcDbAttribute::dxfInFields(AcDbDxfFiler* f) {
   while (f->readItem(g) == Acad::eOk) {
     if (g.code == 2) m_tag = g.text;
     else if (g.code == 70) m_flags = static_cast<int>(g.integer);
+    else if (g.code == 73) m_fieldLength = static_cast<uint16_t>(g.integer);
     else if (g.code == 74) {
       AcDbDxfGroup v = g;
       v.code = 73;
@@ -293,14 +298,25 @@ Acad::ErrorStatus AcDbBlockReference::subExplode(AcDbVoidPtrArray& out) const {
   AcGeMatrix3d xf = blockTransform();
   // Every entity of the definition, attribute definitions too: the reference's own
   // attributes are not among the pieces, and a caller that wants texts makes them.
+  // A piece that cannot take the transform (a text under a non-uniform scale) fails the
+  // whole explode rather than going missing from it.
+  AcDbVoidPtrArray pieces;
   for (AcDbObjectId id : rec->entityIds()) {
     AcDbEntity* e = nullptr;
     if (acdbOpenObject(e, id, AcDb::kForRead) != Acad::eOk) continue;
     AcDbEntity* copy = nullptr;
-    if (e->getTransformedCopy(xf, copy) == Acad::eOk && copy) out.append(copy);
+    const Acad::ErrorStatus made = e->getTransformedCopy(xf, copy);
     e->close();
+    if (made != Acad::eOk || !copy) {
+      delete copy;
+      for (int i = 0; i < pieces.length(); ++i) delete static_cast<AcDbEntity*>(pieces[i]);
+      rec->close();
+      return Acad::eNotApplicable;
+    }
+    pieces.append(copy);
   }
   rec->close();
+  for (int i = 0; i < pieces.length(); ++i) out.append(pieces[i]);
   return Acad::eOk;
 }
 

@@ -33,6 +33,18 @@ const char* kSubclass[] = {"AcDbRotatedDimension", "AcDbAlignedDimension", "AcDb
 // ---- common ----
 
 Acad::ErrorStatus AcDbDimension::setDimensionStyle(AcDbObjectId id) { CHECK_WRITE m_style = id; return Acad::eOk; }
+Acad::ErrorStatus AcDbDimension::setDimstyleData(AcDbObjectId id) {
+  CHECK_WRITE
+  if (id.isNull()) return Acad::eNullObjectId;
+  const AcDbStub* s = id.stub();
+  if (!s || !s->object) return Acad::eUnknownHandle;
+  if (s->object->isErased()) return Acad::eWasErased;
+  if (!AcDbDimStyleTableRecord::cast(s->object)) return Acad::eWrongObjectType;
+  // A resident dimension takes only its own database's styles.
+  if (database() && s->db != database()) return Acad::eWrongDatabase;
+  m_style = id;
+  return Acad::eOk;
+}
 Acad::ErrorStatus AcDbDimension::setDimensionText(const ACHAR* t) { CHECK_WRITE m_text = t ? t : ""; return Acad::eOk; }
 Acad::ErrorStatus AcDbDimension::setTextPosition(const AcGePoint3d& p) {
   CHECK_WRITE

@@ -63,15 +63,25 @@ Acad::ErrorStatus AcDbEllipse::setEndParam(double p) {
 }
 AcGeVector3d AcDbEllipse::minorAxis() const { return m_normal.crossProduct(m_major) * m_ratio; }
 // tan(angle) = ratio tan(param): the point at the parameter seen from the centre.
+namespace {
+// The angle (or parameter) in the same turn as the value it was made from: the two share
+// their quadrant, so a wrap past 0 that rounding made (sin 2 pi is not 0) is undone and a
+// full ellipse ends at 2 pi, not 4 pi.
+double sameTurn(double mapped, double from) {
+  const double turns = std::floor(from / (2 * M_PI));
+  const double local = from - 2 * M_PI * turns;
+  double m = cadgeom::normalizeAngle(mapped);
+  if (m - local > M_PI) m -= 2 * M_PI;
+  else if (local - m > M_PI) m += 2 * M_PI;
+  return m + 2 * M_PI * turns;
+}
+}  // namespace
+
 double AcDbEllipse::paramAtAngle(double a) const {
-  double t = std::atan2(std::sin(a), m_ratio * std::cos(a));
-  double turns = std::floor(a / (2 * M_PI));
-  return cadgeom::normalizeAngle(t) + 2 * M_PI * turns;
+  return sameTurn(std::atan2(std::sin(a), m_ratio * std::cos(a)), a);
 }
 double AcDbEllipse::angleAtParam(double t) const {
-  double a = std::atan2(m_ratio * std::sin(t), std::cos(t));
-  double turns = std::floor(t / (2 * M_PI));
-  return cadgeom::normalizeAngle(a) + 2 * M_PI * turns;
+  return sameTurn(std::atan2(m_ratio * std::sin(t), std::cos(t)), t);
 }
 // Data that make no ellipse (as a damaged file may hold) answer no queries rather
 // than wrong ones.

@@ -36,6 +36,16 @@ Acad::ErrorStatus AcDbText::setHorizontalMode(AcDb::TextHorzMode m) { CHECK_WRIT
 Acad::ErrorStatus AcDbText::setVerticalMode(AcDb::TextVertMode m) { CHECK_WRITE m_vert = m; return Acad::eOk; }
 Acad::ErrorStatus AcDbText::setNormal(const AcGeVector3d& n) { CHECK_WRITE m_normal = n.normal(); return Acad::eOk; }
 Acad::ErrorStatus AcDbText::setThickness(double t) { CHECK_WRITE m_thickness = t; return Acad::eOk; }
+Acad::ErrorStatus AcDbText::setMirroredInX(bool m) {
+  CHECK_WRITE
+  m_generation = m ? (m_generation | 2) : (m_generation & ~2);
+  return Acad::eOk;
+}
+Acad::ErrorStatus AcDbText::setMirroredInY(bool m) {
+  CHECK_WRITE
+  m_generation = m ? (m_generation | 4) : (m_generation & ~4);
+  return Acad::eOk;
+}
 
 Acad::ErrorStatus AcDbText::subSetDatabaseDefaults(AcDbDatabase* db) {
   if (db && (m_style.isNull() || m_style.database() != db)) m_style = db->textstyle();
@@ -71,6 +81,9 @@ AcDbText::Placement AcDbText::placement() const {
   }
   p.x = ax * std::cos(angle) + ay * std::sin(angle);
   p.y = m_normal.crossProduct(p.x).normal();
+  // Backwards and upside-down texts lay their ink out along the mirrored axes.
+  if (isMirroredInX()) p.x = -p.x;
+  if (isMirroredInY()) p.y = -p.y;
   p.left = box.left, p.right = box.right, p.bottom = box.bottom, p.top = box.top;
   if (isDefaultAlignment() || m_horz == AcDb::kTextAlign || m_horz == AcDb::kTextFit) {
     p.origin = m_position;
@@ -134,7 +147,9 @@ Acad::ErrorStatus AcDbText::subGetGripPoints(AcGePoint3dArray& p, AcDbIntArray&,
 
 bool AcDbText::subWorldDraw(AcGiWorldDraw* d) {
   const Placement p = placement();
-  d->geometry().text(p.origin, m_normal, p.x, p.height, p.widthFactor, m_oblique, m_text.c_str());
+  // The glyphs stand on p.y: one mirrored axis turns the plane over.
+  const AcGeVector3d up = isMirroredInX() != isMirroredInY() ? -m_normal : m_normal;
+  d->geometry().text(p.origin, up, p.x, p.height, p.widthFactor, m_oblique, m_text.c_str());
   return true;
 }
 

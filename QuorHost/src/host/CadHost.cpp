@@ -5,7 +5,9 @@
 #include <memory>
 
 #include "cadhost/AcDbEntity.h"
+#include "cadhost/AcEditorReactor.h"
 #include "cadhost/acedads.h"
+#include "cmd/CommandUndo.h"
 #include "editor/EditorState.h"
 #include "host/HostInternal.h"
 
@@ -52,12 +54,20 @@ Host::Host() : editor_(std::make_unique<EditorState>()), app_(std::make_unique<I
     return SysVarValue::Short(v);
   });
   vars_.SetComputed("CMDNAMES", [this] { return SysVarValue::Text(JoinNames(active_)); });
-  vars_.SetComputed("UCSORG", [this] { return SysVarValue::Point3(ucsOrg_[0], ucsOrg_[1], ucsOrg_[2]); });
-  vars_.SetComputed("UCSXDIR", [this] { return SysVarValue::Point3(ucsX_[0], ucsX_[1], ucsX_[2]); });
-  vars_.SetComputed("UCSYDIR", [this] { return SysVarValue::Point3(ucsY_[0], ucsY_[1], ucsY_[2]); });
+  enum { kOrg, kX, kY };
+  auto ucsPart = [this](int part) {
+    double u[3][3];
+    GetUcs(u[kOrg], u[kX], u[kY]);
+    return SysVarValue::Point3(u[part][0], u[part][1], u[part][2]);
+  };
+  vars_.SetComputed("UCSORG", [ucsPart] { return ucsPart(kOrg); });
+  vars_.SetComputed("UCSXDIR", [ucsPart] { return ucsPart(kX); });
+  vars_.SetComputed("UCSYDIR", [ucsPart] { return ucsPart(kY); });
   vars_.SetComputed("WORLDUCS", [this] {
-    const bool world = ucsOrg_[0] == 0 && ucsOrg_[1] == 0 && ucsOrg_[2] == 0 && ucsX_[0] == 1 && ucsX_[1] == 0 &&
-                       ucsX_[2] == 0 && ucsY_[0] == 0 && ucsY_[1] == 1 && ucsY_[2] == 0;
+    double o[3], x[3], y[3];
+    GetUcs(o, x, y);
+    const bool world = o[0] == 0 && o[1] == 0 && o[2] == 0 && x[0] == 1 && x[1] == 0 && x[2] == 0 && y[0] == 0 &&
+                       y[1] == 1 && y[2] == 0;
     return SysVarValue::Short(world ? 1 : 0);
   });
   vars_.SetComputed("VIEWDIR", [this] { return SysVarValue::Point3(viewDir_[0], viewDir_[1], viewDir_[2]); });
@@ -138,6 +148,7 @@ bool Host::Dispatch(const std::string& token, bool transparent) {
     Print("\n** That command may not be invoked transparently **\n");
     return true;
   }
+  const CommandUndoStep undoStep(*cmd, active_.empty(), transparent);
   // The command may remove itself (a module unloading its own group): keep what we need.
   const AcRxFunctionPtr fn = cmd->functionAddr();
   active_.push_back(cmd->globalName());
@@ -146,13 +157,19 @@ bool Host::Dispatch(const std::string& token, bool transparent) {
   const std::string savedKw = initKeywords;
   initFlags = 0;
   initKeywords.clear();
+  const std::string global = active_.back();
+  acedEditor->cadhostCommandWillStart(global.c_str());
+  bool failed = false;
   try {
     fn();
   } catch (const std::exception& e) {
+    failed = true;
     Fail(std::string("Command ") + name + " failed: " + e.what());
   } catch (...) {
+    failed = true;
     Fail("Command " + name + " failed.");
   }
+  acedEditor->cadhostCommandEnded(global.c_str(), failed);
   active_.pop_back();
   activeApps_.pop_back();
   if (transparent) {
@@ -280,9 +297,11 @@ void Host::SetUcs(const double origin[3], const double xAxis[3], const double yA
   const double d = ucsY_[0] * ucsX_[0] + ucsY_[1] * ucsX_[1] + ucsY_[2] * ucsX_[2];
   for (int i = 0; i < 3; ++i) ucsY_[i] -= d * ucsX_[i];
   Normalize(ucsY_);
+  SetDrawingUcs(ucsOrg_, ucsX_, ucsY_);
 }
 
 void Host::GetUcs(double origin[3], double xAxis[3], double yAxis[3]) const {
+  if (DrawingUcs(origin, xAxis, yAxis)) return;
   for (int i = 0; i < 3; ++i) {
     origin[i] = ucsOrg_[i];
     xAxis[i] = ucsX_[i];

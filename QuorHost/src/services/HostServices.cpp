@@ -17,22 +17,23 @@
 #include "cadhost/CadHost.h"
 #include "cadhost/acedhost.h"
 #include "platform/UiHooks.h"
+#include "services/SupportFolder.h"
 
 namespace {
 
-bool IsFile(const std::string& p) {
+bool IsFoundFile(const std::string& p) {
   struct stat st;
   return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 std::string InDir(const std::string& dir, const std::string& name) {
   const std::string exact = dir + "/" + name;
-  if (IsFile(exact)) return exact;
+  if (IsFoundFile(exact)) return exact;
   DIR* d = ::opendir(dir.c_str());
   if (!d) return std::string();
   std::string found;
   while (dirent* e = ::readdir(d))
-    if (::strcasecmp(e->d_name, name.c_str()) == 0 && IsFile(dir + "/" + e->d_name)) {
+    if (::strcasecmp(e->d_name, name.c_str()) == 0 && IsFoundFile(dir + "/" + e->d_name)) {
       found = dir + "/" + e->d_name;
       break;
     }
@@ -40,7 +41,7 @@ std::string InDir(const std::string& dir, const std::string& name) {
   return found;
 }
 
-std::string Absolute(const std::string& p) {
+std::string AbsoluteFound(const std::string& p) {
   if (!p.empty() && p[0] == '/') return p;
   char buf[4096];
   return ::getcwd(buf, sizeof buf) ? std::string(buf) + "/" + p : p;
@@ -78,7 +79,7 @@ int acedFindFile(const ACHAR* nameIn, ACHAR* result, std::size_t bufLen) {
     // A path with a folder: that folder only (its last part compared without case).
     const std::string dir = slash == 0 ? "/" : name.substr(0, slash);
     const std::string found = InDir(dir, name.substr(slash + 1));
-    return found.empty() ? RTERROR : CopyOut(Absolute(found), result, bufLen);
+    return found.empty() ? RTERROR : CopyOut(AbsoluteFound(found), result, bufLen);
   }
   std::vector<std::string> dirs{"."};
   if (AcApDocument* doc = acDocManager->curDocument()) {
@@ -87,9 +88,10 @@ int acedFindFile(const ACHAR* nameIn, ACHAR* result, std::size_t bufLen) {
     if (s != std::string::npos) dirs.push_back(f.substr(0, s));
   }
   for (const std::string& d : acdbHostApplicationServices()->supportPaths()) dirs.push_back(d);
+  dirs.push_back(cadhostShippedSupportFolder());
   for (const std::string& d : dirs) {
     const std::string found = InDir(d, name);
-    if (!found.empty()) return CopyOut(Absolute(found), result, bufLen);
+    if (!found.empty()) return CopyOut(AbsoluteFound(found), result, bufLen);
   }
   return RTERROR;
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "cadhost/AcDbDatabase.h"
+#include "cadhost/AcEditorReactor.h"
 #include "cadhost/AcDbSymbolTable.h"
 #include "cadhost/AcDbSymbolTableRecords.h"
 #include "cadhost/CadHost.h"
@@ -108,6 +109,7 @@ void SetPlanView(double centerX, double centerY, double height, double width) {
   Host::Current().Vars().Get("LENSLENGTH", lens);
   v.lens = lens.real > 0 ? lens.real : 50;
   Apply(v);
+  acedEditor->cadhostViewChanged();
 }
 
 void CurrentPlanView(double& centerX, double& centerY, double& height) {
@@ -147,6 +149,7 @@ Acad::ErrorStatus acedSetCurrentView(AcDbViewTableRecord* view, AcDbViewport*) {
   v.back = view->backClipDistance();
   v.mode = view->cadhostViewMode();
   Apply(v);
+  acedEditor->cadhostViewChanged();
   return Acad::eOk;
 }
 

@@ -6,7 +6,9 @@
 #include "cadhost/AcDbPolyFaceMesh.h"
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcDbLine.h"
+#include "cadhost/AcDbSymbolTableRecords.h"
 #include "cadhost/AcDbTransactionManager.h"
+#include "QuorTestUtil.h"
 
 namespace {
 const AcGePoint3d kDatabaseSite(500000.0, 4000000.0, 120.0);
@@ -76,6 +78,110 @@ TEST(AcDbDatabase, AbortedTransactionPutsEntitiesAndHandlesBack) {
   // The freed handles are given again.
   AcDbObjectId next = addLine(db, kDatabaseSite, kDatabaseSite + AcGeVector3d(1, 1, 0));
   EXPECT_EQ(next.handle(), seed);
+}
+
+TEST(AcDbDatabase, SpacesAreKnownWhileTheBlockTableIsOpenForWrite) {
+  AcDbDatabase db;
+  const AcDbObjectId ms = db.modelSpaceId(), ps = db.paperSpaceId();
+  ASSERT_TRUE(ms.isResident());
+  ASSERT_TRUE(ps.isResident());
+  ASSERT_NE(ms, ps);
+  AcDbBlockTable* bt = nullptr;
+  ASSERT_EQ(db.getBlockTable(bt, AcDb::kForWrite), Acad::eOk);
+  auto* rec = new AcDbBlockTableRecord;
+  rec->setName("MARKER");
+  ASSERT_EQ(bt->add(rec), Acad::eOk);
+  rec->close();
+  EXPECT_EQ(db.modelSpaceId(), ms);
+  EXPECT_EQ(db.paperSpaceId(), ps);
+  EXPECT_EQ(db.currentSpaceId(), ms);
+  db.setTilemode(false);
+  EXPECT_EQ(db.currentSpaceId(), ps);
+  db.setTilemode(true);
+  EXPECT_EQ(db.currentSpaceId(), ms);
+  addLine(db, kDatabaseSite, kDatabaseSite + AcGeVector3d(3, 4, 0));
+  bt->close();
+  EXPECT_EQ(modelSpaceCount(db), 1);
+
+  // A drawing read in brings its own spaces; the old ones are gone with the old contents.
+  const std::string path = quortest::FreshDir("spaceids") + "/two.dxf";
+  addLine(db, kDatabaseSite, kDatabaseSite + AcGeVector3d(0, 7, 0));
+  ASSERT_EQ(db.saveAs(path.c_str()), Acad::eOk) << db.lastFileError();
+  AcDbDatabase other;
+  const AcDbObjectId otherMs = other.modelSpaceId();
+  ASSERT_EQ(other.readDxfFile(path.c_str()), Acad::eOk) << other.lastFileError();
+  EXPECT_NE(other.modelSpaceId(), otherMs);
+  EXPECT_EQ(other.modelSpaceId().database(), &other);
+  EXPECT_EQ(modelSpaceCount(other), 2);
+  ASSERT_EQ(other.getBlockTable(bt, AcDb::kForWrite), Acad::eOk);
+  AcDbObjectId looked;
+  EXPECT_EQ(bt->getAt(ACDB_PAPER_SPACE, looked), Acad::eOk);
+  EXPECT_EQ(other.paperSpaceId(), looked);
+  bt->close();
+  // Without tables there are no spaces.
+  AcDbDatabase empty(false);
+  EXPECT_TRUE(empty.modelSpaceId().isNull());
+  EXPECT_TRUE(empty.currentSpaceId().isNull());
+}
+
+TEST(AcDbDatabase, StatusesKeepTheNumbersPlugInsCompareAgainst) {
+  const struct {
+    Acad::ErrorStatus es;
+    int number;
+  } kCases[] = {{Acad::eOk, 0}, {Acad::eInvalidInput, 3}, {Acad::eInvalidDxfCode, 50},
+                {Acad::eWasErased, 80}, {Acad::eMakeMeProxy, 301}};
+  for (const auto& c : kCases) EXPECT_EQ(static_cast<int>(c.es), c.number);
+
+  // A plug-in tells an erased entity by the number of the open's status alone.
+  AcDbDatabase db;
+  AcDbObjectId id = addLine(db, kDatabaseSite, kDatabaseSite + AcGeVector3d(1, 0, 0));
+  AcDbLine* line = nullptr;
+  ASSERT_EQ(acdbOpenObject(line, id, AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(line->erase(), Acad::eOk);
+  line->close();
+  EXPECT_EQ(static_cast<int>(acdbOpenObject(line, id, AcDb::kForRead)), 80);
+  // An object outside any database answers another status.
+  AcDbBlockTableRecord loose;
+  AcDbObjectId none;
+  auto stray = std::make_unique<AcDbLine>();
+  const Acad::ErrorStatus noDb = loose.appendAcDbEntity(none, stray.get());
+  EXPECT_EQ(noDb, Acad::eNoDatabase);
+  EXPECT_NE(static_cast<int>(noDb), 80);
+}
+
+TEST(AcDbDatabase, SymbolTableLookUpLeavesTheIdAloneWhenNotFound) {
+  AcDbDatabase db;
+  AcDbLayerTable* t = nullptr;
+  ASSERT_EQ(db.getLayerTable(t, AcDb::kForWrite), Acad::eOk);
+  auto* gone = new AcDbLayerTableRecord;
+  gone->setName("GONE");
+  AcDbObjectId goneId;
+  ASSERT_EQ(t->add(goneId, gone), Acad::eOk);
+  ASSERT_EQ(gone->erase(), Acad::eOk);
+  gone->close();
+  const AcDbObjectId start = db.clayer();
+  const struct {
+    const char* name;
+    bool getErased;
+    Acad::ErrorStatus es;
+    AcDbObjectId id;
+  } kCases[] = {
+      {"0", false, Acad::eOk, start},           // found
+      {"NO-SUCH", false, Acad::eKeyNotFound, start},
+      {"gone", false, Acad::eKeyNotFound, start},  // erased, not asked for
+      {"gone", true, Acad::eOk, goneId},
+      {nullptr, false, Acad::eInvalidInput, start},
+  };
+  for (const auto& c : kCases) {
+    AcDbObjectId id = start;
+    EXPECT_EQ(t->getAt(c.name, id, c.getErased), c.es) << (c.name ? c.name : "null");
+    EXPECT_EQ(id, c.id) << (c.name ? c.name : "null");
+  }
+  // The same with a caller's id that is null to start with.
+  AcDbObjectId id;
+  EXPECT_EQ(t->getAt("NO-SUCH", id), Acad::eKeyNotFound);
+  EXPECT_TRUE(id.isNull());
+  t->close();
 }
 
 TEST(AcDbDatabase, AnonymousBlocksAreNumbered) {

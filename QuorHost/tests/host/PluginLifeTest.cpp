@@ -206,7 +206,9 @@ TEST(PluginLifeTest, ASignalStopsTheRunAtTheNextCommandAndLeavesNothingBehind) {
     EXPECT_EQ(p.Wait(), 1) << "ended by signal " << p.TermSignal() << "\n" << out << err;
     EXPECT_NE(err.find(std::string("stopped by ") + c.name), std::string::npos) << err;
     EXPECT_EQ(out.find("peg drawn"), std::string::npos) << "no command after the stop: " << out;
-    if (std::string(c.command) == "WAITBREAK") EXPECT_NE(out.find("break seen"), std::string::npos) << out;
+    if (std::string(c.command) == "WAITBREAK") {
+      EXPECT_NE(out.find("break seen"), std::string::npos) << out;
+    }
     EXPECT_TRUE(fs::is_empty(tmp)) << "the private temporary folder is removed";
     EXPECT_EQ(LifeRead(dxf), before);
   }

@@ -191,6 +191,38 @@ TEST(QuorHostTest, AScriptEditsADrawingThePeerWroteAndThePeerReadsItBack) {
             "SITE colour 3\n");
 }
 
+TEST(QuorHostTest, UndoInAScriptTakesBackWholeCommandsBeforeTheDrawingIsSaved) {
+  const std::string dir = quortest::FreshDir("hostundo");
+  const std::string dxf = dir + "/undo plan.dxf";
+  std::string out;
+  ASSERT_EQ(quortest::RunPython(kPeerDrawing, {dxf}, out), 0) << out;
+  Write(dir + "/undo.scr",
+        "U\n"
+        "ERASE\nALL\n\nU\n"
+        "LINE\n500000,4000200\n500010,4000210\n\n"
+        "CIRCLE\n500070,4000070\n4\nU\n"
+        "ARX\nLoad\n\"" + kModules + "/HostTestPlugin.arx\"\n"
+        "DRAWTESTLINE\n500010,4000020\n@30,40\n"
+        "DRAWTESTLINE\n500020,4000020\n@1,1\nU\n");
+  ProgramResult r = quortest::RunArgv({Program(), "--script", dir + "/undo.scr", dxf}, dir);
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  EXPECT_NE(r.out.find("line drawn"), std::string::npos) << r.out;
+  const size_t nothing = r.out.find("Nothing to undo.");
+  EXPECT_NE(nothing, std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("Nothing to undo.", nothing + 1), std::string::npos) << "only the first U had nothing";
+
+  ASSERT_EQ(quortest::RunPython(kPeerListing, {dxf}, out), 0) << out;
+  EXPECT_EQ(out,
+            "LINE SITE 500000.000 4000000.000 500100.000 4000050.000\n"
+            "CIRCLE 500050.000 4000025.000 5.000\n"
+            "TEXT Plot 12 2.500\n"
+            "INSERT MARK 500020.000 4000020.000 1\n"
+            "LWPOLYLINE 3\n"
+            "LINE 0 500000.000 4000200.000 500010.000 4000210.000\n"
+            "LINE 0 500010.000 4000020.000 500040.000 4000060.000\n"
+            "SITE colour 3\n");
+}
+
 TEST(QuorHostTest, UnknownCommandsAndDamagedPeerDrawingsLeaveTheFileAsItWas) {
   const std::string dir = quortest::FreshDir("hostpeerbad");
   const std::string dxf = dir + "/plan.dxf";

@@ -6,6 +6,7 @@
 
 #include "arrays/NumberText.h"
 #include "arrays/SeparatedText.h"
+#include "platform/NumText.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ CIntArray::CIntArray(int nValue) { push_back(nValue); }
 
 CIntArray::CIntArray(const std::vector<std::string>& aryText) {
   reserve(aryText.size());
-  for (const std::string& s : aryText) push_back(s.empty() ? -1 : quorstd_detail::LeadingInt(s));
+  for (const std::string& s : aryText) push_back(s.empty() ? -1 : plat::CLeadingInt(s));
 }
 
 CIntArray::CIntArray(const std::string& sText, const std::string& sSep)
@@ -207,7 +208,7 @@ std::string CIntArray::GetDataToString(const std::string& sSep, int bRanges, int
 int CIntArray::SetDataByString(const std::string& sText, const std::string& sSep) {
   clear();
   for (const std::string& s : quorstd_detail::SplitKeepEmpty(sText, sSep)) {
-    push_back(quorstd_detail::LeadingInt(s));
+    push_back(plat::CLeadingInt(s));
   }
   return 1;
 }

@@ -16,10 +16,6 @@ inline std::string StandardNumberText(double dValue) {
   return plat::CNumberText(dValue, plat::NonFinite::Words);
 }
 
-// The leading integer of the text, 0 when there is none; saturates at the limits of
-// 32 bits as the run-time conversion does.
-inline int LeadingInt(const std::string& sText) { return plat::CLeadingInt(sText); }
-
 inline double LeadingDouble(const std::string& sText) {
   return plat::CStrtod(sText.c_str(), nullptr);
 }

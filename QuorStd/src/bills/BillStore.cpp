@@ -8,6 +8,7 @@
 #include "QuorStd/CDataFile.h"
 #include "arrays/SeparatedText.h"
 #include "platform/Encoding.h"
+#include "platform/NumText.h"
 #include "platform/Profile.h"
 #include "settings/SettingsText.h"
 
@@ -102,7 +103,7 @@ std::string IniSection::Get(const std::string& key, const std::string& def) cons
 
 int IniSection::GetInt(const std::string& key, int def) const {
   std::string text;
-  return Get(key, text) ? quorstd::settings::LeadingInt(text) : def;
+  return Get(key, text) ? plat::CLeadingInt(text) : def;
 }
 
 void IniBatch::Add(const std::string& key, const std::string& value) {
@@ -172,7 +173,7 @@ std::string XmlKeys::Get(const std::string& section, const std::string& key,
 
 int XmlKeys::GetInt(const std::string& section, const std::string& key, int def) {
   std::string text;
-  return Get(section, key, text) ? quorstd::settings::LeadingInt(text) : def;
+  return Get(section, key, text) ? plat::CLeadingInt(text) : def;
 }
 
 int XmlKeys::Set(const std::string& section, const std::string& key, const std::string& value) {

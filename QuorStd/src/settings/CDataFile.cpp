@@ -3,13 +3,13 @@
 #include "SettingsText.h"
 #include "platform/Encoding.h"
 #include "platform/Folders.h"
+#include "platform/NumText.h"
 #include "platform/Profile.h"
 
 using quorstd::settings::FolderOf;
 using quorstd::settings::FormatDouble;
 using quorstd::settings::FormatInt;
 using quorstd::settings::LeadingDouble;
-using quorstd::settings::LeadingInt;
 
 namespace {
 
@@ -57,7 +57,7 @@ std::uint32_t CDataFile::GetData(const std::string& section, const std::string& 
     value = def;
     return Chars(FormatInt(def));
   }
-  value = LeadingInt(text);
+  value = plat::CLeadingInt(text);
   return Chars(text);
 }
 

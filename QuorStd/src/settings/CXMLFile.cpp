@@ -8,11 +8,11 @@
 #include "SettingsText.h"
 #include "platform/Encoding.h"
 #include "platform/Folders.h"
+#include "platform/NumText.h"
 
 using quorstd::settings::FormatDouble;
 using quorstd::settings::FormatInt;
 using quorstd::settings::LeadingDouble;
-using quorstd::settings::LeadingInt;
 using quorstd::settings::IsXmlName;
 
 namespace {
@@ -421,7 +421,7 @@ int CXMLFile::GetLong(const std::string& section, const std::string& key, int de
   std::string value, attr;
   if (GetNodeValue(section, key, std::string(), value, std::string(), std::string(), attr) != 0)
     return def;
-  return LeadingInt(value);
+  return plat::CLeadingInt(value);
 }
 
 int CXMLFile::SetLong(const std::string& section, const std::string& key, int value) {

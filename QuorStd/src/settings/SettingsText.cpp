@@ -8,18 +8,6 @@
 #include "platform/NumText.h"
 
 namespace quorstd::settings {
-namespace {
-
-std::size_t SkipBlanks(std::string_view t) {
-  std::size_t i = 0;
-  while (i < t.size() && (t[i] == ' ' || t[i] == '\t' || t[i] == '\r' || t[i] == '\n' ||
-                          t[i] == '\v' || t[i] == '\f'))
-    ++i;
-  return i;
-}
-
-}  // namespace
-
 std::string FormatInt(int value) { return std::to_string(value); }
 
 std::string FormatDouble(double value) {
@@ -27,8 +15,6 @@ std::string FormatDouble(double value) {
   auto r = std::to_chars(buf, buf + sizeof buf, value);
   return std::string(buf, r.ptr);
 }
-
-int LeadingInt(std::string_view text) { return plat::CLeadingInt(text); }
 
 double LeadingDouble(std::string_view text) {
   // The C library's reading in the "C" locale, whatever the process's locale is.

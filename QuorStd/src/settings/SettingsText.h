@@ -8,9 +8,6 @@ namespace quorstd::settings {
 
 std::string FormatInt(int value);
 std::string FormatDouble(double value);
-// The leading number of the text: blanks skipped, optional sign, digits up to the first
-// other character; 0 when there is none. Integers beyond the 32-bit range clamp.
-int LeadingInt(std::string_view text);
 double LeadingDouble(std::string_view text);
 // Folder part of a path ("\" taken as "/"); empty when there is none.
 std::string FolderOf(const std::string& path);

@@ -6,6 +6,7 @@
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
 #include "platform/Encoding.h"
+#include "platform/NumText.h"
 #include "platform/Profile.h"
 #include "settings/SettingsText.h"
 
@@ -61,7 +62,7 @@ std::vector<std::string> SplitFields(const std::string& line) {
 
 std::string IntText(int value) { return settings::FormatInt(value); }
 std::string DoubleText(double value) { return settings::FormatDouble(value); }
-int TextToInt(const std::string& text) { return settings::LeadingInt(text); }
+int TextToInt(const std::string& text) { return plat::CLeadingInt(text); }
 double TextToDouble(const std::string& text) { return settings::LeadingDouble(text); }
 
 void ReadText(const KeySource& src, const std::string& key, std::string& field) {

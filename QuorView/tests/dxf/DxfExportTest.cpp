@@ -277,7 +277,6 @@ TEST(DxfExport, LeavesTheDatabaseAsItWas) {
   const std::string cubeLayer = cube->m_sLayer;
   const std::string path = dxftest::Scratch("unchanged.dxf");
   ASSERT_EQ(JDatabaseDxf::SaveDxf(db, path, CIntArray()), 1);
-  ASSERT_EQ(db.SaveDxf(path, CIntArray()), 1);  // the database's own entry, same writer
   for (int i = 0; i < db.m_ImageArray.GetSize(); ++i) {
     JImage* e = db.OpenId(i);
     EXPECT_EQ(e->GetDataToString() + "|" + e->m_sHandle + "|" + std::to_string(e->m_nRefId),

@@ -10,6 +10,7 @@
 #include "QuorView/CStlFileReader.h"
 #include "QuorView/J3DFile.h"
 #include "QuorView/JDatabase.h"
+#include "QuorView/JDatabaseDxf.h"
 #include "QuorView/JMatrix.h"
 #include "qcfunc/QcFuncUtil.h"
 #include "qcmodel/ModelArgs.h"
@@ -57,7 +58,7 @@ void CRunJImage::EntLoadFile() {
     read.Reset();
     CStlFileReader::Load(path, read);
   } else if (ext == ".dxf") {
-    read.ReadDxf(path);
+    JDatabaseDxf::ReadDxf(read, path);
   } else if (ext == ".glb" || ext == ".gltf") {
     J3DFile::LoadGltfFile(path, read, std::string());
   } else {
@@ -105,7 +106,7 @@ void CRunJImage::EntSaveFile() {
     (e->IsA() == "SOLID" ? solids : others).push_back(id);
   }
   if (ext == ".dxf") {
-    answer(db->SaveDxf(path, all) != 0);
+    answer(JDatabaseDxf::SaveDxf(*db, path, all) != 0);
     return;
   }
   if (all.empty()) return;

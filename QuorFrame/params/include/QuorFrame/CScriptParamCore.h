@@ -10,6 +10,7 @@
 
 #include "QuorFrame/JScript.h"
 #include "QuorFrame/QuorFrameExport.h"
+#include "QuorStd/CIntArray.h"
 #include "QuorGrid/grid/CGridOwner.h"
 #include "QuorGrid/grid/cells/CGridBtnCell.h"
 
@@ -83,12 +84,21 @@ class QUORFRAME_EXPORT CScriptParamCore : public CGridOwner {
   };
   struct GridPlan {
     int rows = 0, cols = 0;
-    std::vector<VarPlace> vars;   // one per variable
+    std::vector<VarPlace> vars;   // one per variable planned
     std::vector<Filler> fillers;  // read-only grey cells from firstCol to the row's end
     std::vector<int> hiddenRows;
   };
   static bool IsBareSeparator(const JVariable& v);
+  // What a captioned heading of status 0 or 2 does to rows an earlier show/hide heading
+  // hid: the dialog keeps them hidden until a show/hide heading or a bare separator
+  // shows them; the input pane shows every group whose own heading does not hide it.
+  enum HeadingRule { kHiddenUntilShown, kEachHeadingShows };
+  // The dialog's plan: every variable, one place each.
   static GridPlan PlanGrid(const JVariableArray& vars, int columns);
+  // The plan of the variables at the indexes of shown, one place per entry (an index
+  // out of range gets none and is skipped).
+  static GridPlan PlanGrid(const JVariableArray& vars, const CIntArray& shown, int columns,
+                           HeadingRule rule);
   // Cell colours (COLORREF, 0x00BBGGRR).
   static unsigned CaptionColour(const VarPlace& p);
   static unsigned ValueColour(const VarPlace& p);

@@ -113,25 +113,30 @@ bool CScriptParamCore::IsBareSeparator(const JVariable& v) {
 }
 
 CScriptParamCore::GridPlan CScriptParamCore::PlanGrid(const JVariableArray& vars, int columns) {
+  CIntArray all;
+  for (int i = 0; i < vars.GetSize(); ++i) all.push_back(i);
+  return PlanGrid(vars, all, columns, kHiddenUntilShown);
+}
+
+CScriptParamCore::GridPlan CScriptParamCore::PlanGrid(const JVariableArray& vars,
+                                                      const CIntArray& shown, int columns,
+                                                      HeadingRule rule) {
   GridPlan plan;
   if (columns < 1) columns = 1;
   const int last = 2 * columns;
   plan.cols = last;
-  plan.vars.resize(static_cast<std::size_t>(vars.GetSize()));
+  plan.vars.resize(shown.size());
 
   // Rows first, as the cells need the row count.
   int row = 0, col = 0, lastUsed = -1;
-  for (int i = 0; i < vars.GetSize(); ++i) {
-    const JVariable& v = vars[i];
+  for (int index : shown) {
+    if (!vars.ValidPos(index)) continue;
+    const JVariable& v = vars[index];
     if (v.m_nType == 5) {
       if (col != 0) ++row;
-      if (IsBareSeparator(v)) {
-        col = 0;
-        continue;
-      }
-      lastUsed = row;
-      ++row;
       col = 0;
+      if (IsBareSeparator(v)) continue;
+      lastUsed = row++;
       continue;
     }
     if (v.IsHiddenInParam()) continue;
@@ -145,40 +150,37 @@ CScriptParamCore::GridPlan CScriptParamCore::PlanGrid(const JVariableArray& vars
   plan.rows = lastUsed + 1;
 
   bool enabled = true, hidden = false, inGroup = false;
-  int rowInGroup = 0;
-  int r = 0, c = 0;
-  for (int i = 0; i < vars.GetSize(); ++i) {
-    const JVariable& v = vars[i];
-    VarPlace& p = plan.vars[static_cast<std::size_t>(i)];
+  int rowInGroup = 0, r = 0, c = 0;
+  for (std::size_t k = 0; k < shown.size(); ++k) {
+    const int index = shown[k];
+    if (!vars.ValidPos(index)) continue;
+    const JVariable& v = vars[index];
+    VarPlace& p = plan.vars[k];
     if (v.m_nType == 5) {
       if (c != 0) {
         if (plan.rows > 0) plan.fillers.push_back({r, c});
         ++r;
       }
+      c = 0;
       rowInGroup = 0;
       if (IsBareSeparator(v)) {
         p.kind = kSeparator;
-        c = 0;
         enabled = true;
         hidden = false;
         inGroup = false;
         continue;
       }
-      c = 0;
+      const bool on = static_cast<long long>(v.m_dValue) != 0;
+      enabled = (v.m_nStat == 1 || v.m_nStat == 2) ? on : true;
+      if (v.m_nStat == 1)
+        hidden = !on;
+      else if (rule == kEachHeadingShows)
+        hidden = false;
       inGroup = true;
       p.kind = kGroupRow;
-      p.row = r;
+      p.row = r++;
       p.col = 0;
-      const bool on = static_cast<long long>(v.m_dValue) != 0;
-      if (v.m_nStat == 1 || v.m_nStat == 2) {
-        enabled = on;
-        if (v.m_nStat == 1) hidden = !on;
-      } else {
-        enabled = true;
-      }
-      p.enabled = true;
       p.inGroup = true;
-      ++r;
       continue;
     }
     if (v.IsHiddenInParam() || r >= plan.rows) continue;

@@ -12,6 +12,7 @@
 #include "QuorStd/CStringOpr.h"
 #include "core/FrameText.h"
 #include "platform/Encoding.h"
+#include "platform/NumText.h"
 
 namespace {
 
@@ -26,15 +27,6 @@ std::string TrimInputItem(const std::string& s) {
   while (a < b && (s[a] == ' ' || s[a] == '\t')) ++a;
   while (b > a && (s[b - 1] == ' ' || s[b - 1] == '\t')) --b;
   return s.substr(a, b - a);
-}
-
-// The leading integer of a text; 0 when it starts with no number.
-int LeadingInt(const std::string& text) {
-  errno = 0;
-  const long long v = std::strtoll(text.c_str(), nullptr, 10);
-  if (errno == ERANGE || v > INT_MAX) return v < 0 ? INT_MIN : INT_MAX;
-  if (v < INT_MIN) return INT_MIN;
-  return static_cast<int>(v);
 }
 
 bool IsPercent(const BillItem& item) { return item.m_sValue.find("%%") != std::string::npos; }
@@ -132,7 +124,7 @@ CScInputCore::OptionEffects CScInputCore::ApplyOptions(std::string& text) {
     const std::string value = eq == std::string::npos ? std::string() : item.substr(eq + 1);
     if (key == "save" || key == "clear") {
       const std::size_t comma = value.find(',');
-      m_nSaveMode = std::clamp(LeadingInt(value.substr(0, comma)), 0, 3);
+      m_nSaveMode = std::clamp(plat::CLeadingInt(value.substr(0, comma)), 0, 3);
       if (comma != std::string::npos && comma + 1 < value.size())
         m_sSaveName = value.substr(comma + 1);
       if (key == "clear") {
@@ -142,9 +134,9 @@ CScInputCore::OptionEffects CScInputCore::ApplyOptions(std::string& text) {
     } else if (key == "undo") {
       m_bUndo = value == "0" ? 0 : 1;
     } else if (key == "cols") {
-      m_nColPairs = std::clamp(LeadingInt(value), 1, kMaxCols / 2);
+      m_nColPairs = std::clamp(plat::CLeadingInt(value), 1, kMaxCols / 2);
     } else if (key == "tip") {
-      fx.tip = LeadingInt(value) != 0 ? 1 : 0;
+      fx.tip = plat::CLeadingInt(value) != 0 ? 1 : 0;
     } else if (key == "colw") {
       AddSizeItems(m_billColWidth, value);
     } else if (key == "rowh") {
@@ -183,86 +175,9 @@ std::vector<int> CScInputCore::RowHeights(const BillRecord& bill, int clientHeig
 
 CScriptParamCore::GridPlan CScInputCore::PlanGrid(const JVariableArray& vars,
                                                   const CIntArray& shown, int colPairs) {
-  using Core = CScriptParamCore;
-  Core::GridPlan plan;
-  colPairs = std::max(1, colPairs);
-  const int last = 2 * colPairs;
-  plan.cols = last;
-  plan.vars.resize(shown.size());
-
-  int row = 0, col = 0, lastUsed = -1;
-  for (int index : shown) {
-    if (!vars.ValidPos(index)) continue;
-    const JVariable& v = vars[index];
-    if (v.m_nType == 5) {
-      if (col != 0) ++row;
-      col = 0;
-      if (Core::IsBareSeparator(v)) continue;
-      lastUsed = row++;
-      continue;
-    }
-    if (v.IsHiddenInParam()) continue;
-    lastUsed = row;
-    col += 2;
-    if (col >= last) {
-      col = 0;
-      ++row;
-    }
-  }
-  plan.rows = lastUsed + 1;
-
-  bool enabled = true, hidden = false, inGroup = false;
-  int rowInGroup = 0, r = 0, c = 0;
-  for (std::size_t k = 0; k < shown.size(); ++k) {
-    const int index = shown[k];
-    if (!vars.ValidPos(index)) continue;
-    const JVariable& v = vars[index];
-    Core::VarPlace& p = plan.vars[k];
-    if (v.m_nType == 5) {
-      if (c != 0) {
-        if (plan.rows > 0) plan.fillers.push_back({r, c});
-        ++r;
-      }
-      c = 0;
-      rowInGroup = 0;
-      if (Core::IsBareSeparator(v)) {
-        p.kind = Core::kSeparator;
-        enabled = true;
-        hidden = false;
-        inGroup = false;
-        continue;
-      }
-      const bool on = static_cast<long long>(v.m_dValue) != 0;
-      // Only a show/hide heading that is off hides its rows; every other heading shows
-      // its group, whatever the group before it did.
-      enabled = (v.m_nStat == 1 || v.m_nStat == 2) ? on : true;
-      hidden = v.m_nStat == 1 && !on;
-      inGroup = true;
-      p.kind = Core::kGroupRow;
-      p.row = r++;
-      p.col = 0;
-      p.inGroup = true;
-      continue;
-    }
-    if (v.IsHiddenInParam() || r >= plan.rows) continue;
-    p.kind = Core::kPair;
-    p.row = r;
-    p.col = c + 1;
-    p.enabled = enabled;
-    p.hidden = hidden;
-    p.inGroup = inGroup;
-    p.rowInGroup = rowInGroup;
-    if (hidden && (plan.hiddenRows.empty() || plan.hiddenRows.back() != r))
-      plan.hiddenRows.push_back(r);
-    c += 2;
-    if (c >= last) {
-      c = 0;
-      ++r;
-      ++rowInGroup;
-    }
-  }
-  if (plan.rows > 0 && c != 0) plan.fillers.push_back({r, c});
-  return plan;
+  // Only a show/hide heading that is off hides its rows; every other heading shows its
+  // group, whatever the group before it did.
+  return CScriptParamCore::PlanGrid(vars, shown, colPairs, CScriptParamCore::kEachHeadingShows);
 }
 
 // ---------------------------------------------------------------- style settings
@@ -288,8 +203,8 @@ CScInputCore::FixCounts CScInputCore::ParseFix(const std::string& text) {
 
 void CScInputCore::ParseCellName(const std::string& name, int& row, int& col) {
   const std::vector<std::string> parts = Split(name, ",");
-  row = parts.size() > 1 ? LeadingInt(parts[1]) : 0;
-  col = parts.size() > 2 ? LeadingInt(parts[2]) : 0;
+  row = parts.size() > 1 ? plat::CLeadingInt(parts[1]) : 0;
+  col = parts.size() > 2 ? plat::CLeadingInt(parts[2]) : 0;
 }
 
 bool CScInputCore::IsOwnSetKey(const std::string& key) {

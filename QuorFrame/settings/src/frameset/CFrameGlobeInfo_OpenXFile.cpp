@@ -12,6 +12,7 @@
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/JDatabase.h"
+#include "QuorView/JDatabaseDxf.h"
 #include "frameset/FrameCommands.h"
 #include "platform/Encoding.h"
 #include "platform/Opener.h"
@@ -89,7 +90,7 @@ int CFrameGlobeInfo::OpenXFile(const std::string& path, int mode, int shell) {
   if (ext == ".jif" || ext == ".dxf") {
     JDatabase db;
     if (ext == ".dxf")
-      db.ReadDxf(path);
+      JDatabaseDxf::ReadDxf(db, path);
     else
       db.ReadFile(path, std::string(), 0);
     const std::string title = db.m_sName + " " + db.m_sGUID;

@@ -16,6 +16,7 @@
 #include "QuorView/JImage.h"
 #include "QuorView/JImageArray.h"
 #include "QuorView/JPolyLine.h"
+#include "platform/MappedDC.h"
 #include "platform/NumText.h"
 #include "platform/PainterDC.h"
 
@@ -30,89 +31,6 @@ constexpr int kGripMargin = 8;
 std::uint32_t BackgroundOf(int viewColor) {
   return (viewColor == 1 || viewColor == 3) ? 0xFFFFFFu : 0u;
 }
-
-// A device for the grips: logical units are pixels relative to the client centre,
-// with Y up, as the entities' DrawTracker gives them.
-class CentreDC : public plat::CDC {
- public:
-  CentreDC(plat::CDC* target, double cx, double cy) : t_(target), cx_(cx), cy_(cy) {}
-
-  plat::DrawPen SelectPen(const plat::DrawPen& pen) override {
-    t_->SelectPen(pen);
-    return CDC::SelectPen(pen);
-  }
-  plat::DrawBrush SelectBrush(const plat::DrawBrush& brush) override {
-    t_->SelectBrush(brush);
-    return CDC::SelectBrush(brush);
-  }
-  plat::DrawFont SelectFont(const plat::DrawFont& font) override {
-    t_->SelectFont(font);
-    return CDC::SelectFont(font);
-  }
-  std::uint32_t SetTextColor(std::uint32_t c) override {
-    t_->SetTextColor(c);
-    return CDC::SetTextColor(c);
-  }
-  int SetBkMode(int mode) override {
-    t_->SetBkMode(mode);
-    return CDC::SetBkMode(mode);
-  }
-  unsigned SetTextAlign(unsigned flags) override {
-    t_->SetTextAlign(flags);
-    return CDC::SetTextAlign(flags);
-  }
-  void MoveTo(double x, double y) override {
-    CDC::MoveTo(x, y);
-    t_->MoveTo(X(x), Y(y));
-  }
-  void LineTo(double x, double y) override {
-    cur_ = {x, y};
-    t_->LineTo(X(x), Y(y));
-  }
-  void Polyline(const std::vector<plat::DrawPoint>& pts) override { t_->Polyline(Map(pts)); }
-  void Polygon(const std::vector<plat::DrawPoint>& pts) override { t_->Polygon(Map(pts)); }
-  void Rectangle(double l, double t, double r, double b) override {
-    t_->Rectangle(X(std::min(l, r)), Y(std::max(t, b)), X(std::max(l, r)), Y(std::min(t, b)));
-  }
-  void Ellipse(double l, double t, double r, double b) override {
-    t_->Ellipse(X(std::min(l, r)), Y(std::max(t, b)), X(std::max(l, r)), Y(std::min(t, b)));
-  }
-  // The flip of Y turns angles the other way.
-  void Arc(double cx, double cy, double r, double start, double sweep) override {
-    t_->Arc(X(cx), Y(cy), r, -start, -sweep);
-  }
-  void TextOut(double x, double y, const std::string& text) override {
-    t_->TextOut(X(x), Y(y), text);
-  }
-  plat::DrawSize GetTextExtent(const std::string& text) override { return t_->GetTextExtent(text); }
-  void DrawImage(double l, double t, double r, double b, int w, int h,
-                 const std::vector<std::uint8_t>& rgba) override {
-    t_->DrawImage(X(std::min(l, r)), Y(std::max(t, b)), X(std::max(l, r)), Y(std::min(t, b)), w, h,
-                  rgba);
-  }
-  void FillSolidRect(double l, double t, double r, double b, std::uint32_t c) override {
-    t_->FillSolidRect(X(std::min(l, r)), Y(std::max(t, b)), X(std::max(l, r)), Y(std::min(t, b)),
-                      c);
-  }
-  void SetClipRect(double l, double t, double r, double b) override {
-    t_->SetClipRect(X(std::min(l, r)), Y(std::max(t, b)), X(std::max(l, r)), Y(std::min(t, b)));
-  }
-  void ResetClip() override { t_->ResetClip(); }
-  int DpiY() const override { return t_->DpiY(); }
-
- private:
-  double X(double x) const { return cx_ + x; }
-  double Y(double y) const { return cy_ - y; }
-  std::vector<plat::DrawPoint> Map(const std::vector<plat::DrawPoint>& pts) const {
-    std::vector<plat::DrawPoint> out;
-    out.reserve(pts.size());
-    for (const auto& p : pts) out.push_back({X(p.x), Y(p.y)});
-    return out;
-  }
-
-  plat::CDC* t_;
-  double cx_, cy_;
-};
 
 // Borrows the view's entities for one call of the list's drawing operation; the list
 // never deletes them.
@@ -351,7 +269,8 @@ void CViewDraw::Draw(plat::CDC* pDC) {
   }
   pDC->ResetClip();
   if (m_bViewActive && !m_selection.empty()) {
-    CentreDC grips(pDC, w / 2.0, h / 2.0);
+    // Grips come in pixels relative to the client centre, with Y up.
+    plat::CMappedDC grips(pDC, 1, -1, w / 2.0, h / 2.0);
     const std::uint32_t ink = BackgroundOf(m_nViewColor) ? 0x000000u : 0xFFFFFFu;
     plat::DrawPen pen;
     pen.color = ink;

@@ -121,7 +121,8 @@ class QUORFRAME_EXPORT CScPreviewDesc {
   static void ParseCellRange(const std::string& text, int& r1, int& c1, int& r2, int& c2);
   // "h,v"; a missing v leaves it.
   static void ParseCellAlign(const std::string& text, int& h, int& v);
-  // A leading decimal integer; text that does not start with one is 0.
+  // A leading decimal integer; text that does not start with one is 0 (the platform's
+  // one reader, held at int's limits).
   static int LeadingInt(const std::string& text);
   static double LeadingDouble(const std::string& text);
   // Integers as answers give them.

@@ -8,6 +8,7 @@
 #include "QuorFrame/JScript.h"
 #include "QuorStd/CStringOpr.h"
 #include "core/FrameText.h"
+#include "platform/NumText.h"
 
 namespace {
 
@@ -180,11 +181,11 @@ CScPreviewDesc::Address CScPreviewDesc::ParseAddress(const std::string& name) {
   if (colon != std::string::npos) {
     std::string after = name.substr(colon + 1);
     std::string head = after.substr(0, after.find(','));
-    if (!CStringOpr::TrimSpace(head, 0).empty()) a.position = LeadingInt(after);
+    if (!CStringOpr::TrimSpace(head, 0).empty()) a.position = plat::CLeadingInt(after);
   }
   std::vector<std::string> fields = frametext::SplitKeepEmpty(name, ",");
-  if (fields.size() > 1) a.row = LeadingInt(fields[1]);
-  if (fields.size() > 2) a.col = LeadingInt(fields[2]);
+  if (fields.size() > 1) a.row = plat::CLeadingInt(fields[1]);
+  if (fields.size() > 2) a.col = plat::CLeadingInt(fields[2]);
   return a;
 }
 
@@ -254,21 +255,16 @@ void CScPreviewDesc::ParseCellRange(const std::string& text, int& r1, int& c1, i
   std::vector<std::string> parts = frametext::SplitKeepEmpty(text, ",");
   for (std::size_t i = 0; i < 4; ++i)
     *fields[i] =
-        i < parts.size() && !CStringOpr::TrimSpace(parts[i], 0).empty() ? LeadingInt(parts[i]) : -1;
+        i < parts.size() && !CStringOpr::TrimSpace(parts[i], 0).empty() ? plat::CLeadingInt(parts[i]) : -1;
 }
 
 void CScPreviewDesc::ParseCellAlign(const std::string& text, int& h, int& v) {
   std::vector<std::string> parts = frametext::SplitKeepEmpty(text, ",");
-  h = LeadingInt(parts[0]);
-  if (parts.size() > 1 && !CStringOpr::TrimSpace(parts[1], 0).empty()) v = LeadingInt(parts[1]);
+  h = plat::CLeadingInt(parts[0]);
+  if (parts.size() > 1 && !CStringOpr::TrimSpace(parts[1], 0).empty()) v = plat::CLeadingInt(parts[1]);
 }
 
-int CScPreviewDesc::LeadingInt(const std::string& text) {
-  long v = std::strtol(text.c_str(), nullptr, 10);
-  if (v > 0x7fffffffL) return 0x7fffffff;
-  if (v < -0x7fffffffL - 1) return -0x7fffffff - 1;
-  return static_cast<int>(v);
-}
+int CScPreviewDesc::LeadingInt(const std::string& text) { return plat::CLeadingInt(text); }
 
 double CScPreviewDesc::LeadingDouble(const std::string& text) {
   return std::strtod(text.c_str(), nullptr);

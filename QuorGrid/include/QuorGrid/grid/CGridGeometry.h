@@ -1,12 +1,14 @@
 #pragma once
 // The sizes of a grid's rows and columns and where its lines lie: heights and widths
 // in unscaled pixels (0 hides a line), their sums, the line at a position and where a
-// line starts with the grid scrolled. Both directions are the same code: bRows picks
-// the rows (down) or the columns (across). The counts of lines and of fixed lines are
-// the grid's and come in as arguments.
+// line starts with the grid scrolled, the client area and the scroll bars over it. Both
+// directions are the same code: bRows picks the rows (down) or the columns (across),
+// bVert the vertical bar (which scrolls the rows). The counts of lines and of fixed
+// lines are the grid's and come in as arguments.
 #include <cstdint>
 #include <vector>
 
+#include "QuorGrid/CCellID.h"
 #include "QuorGrid/QuorGridExport.h"
 
 class QUORGRID_EXPORT CGridGeometry {
@@ -57,6 +59,11 @@ class QUORGRID_EXPORT CGridGeometry {
     // The last line from first that reaches into a client extent of clientEnd, the end
     // of the lines up to it (which may pass clientEnd), and whether they reach clientEnd.
     int LastReaching(int first, int clientEnd, int& end, bool& reached) const;
+    // The scroll position that brings line target into a page of `page` pixels, moving
+    // as little as possible, or -1 when it is in view already (or fixed). Positions are
+    // measured from the first scrolled line and land on line starts, as scrolling by
+    // whole lines does.
+    int ScrollTarget(int pos, int target, int page) const;
 
    private:
     const CGridGeometry& m_geo;
@@ -66,9 +73,61 @@ class QUORGRID_EXPORT CGridGeometry {
   };
   Axis Along(bool bRows, int nCount, int nFixed) const { return Axis(*this, bRows, nCount, nFixed); }
 
+  // The first scrolled row and column shown at the scroll positions vPos (down) and
+  // hPos (across), kept until forgotten: scrolling and every change of sizes or counts
+  // forget it.
+  CCellID TopLeft(int nRows, int nFixedRows, int nCols, int nFixedCols, int vPos, int hPos,
+                  bool bForce) const;
+  void ForgetTopLeft() const { m_topLeft = CCellID(-1, -1); }
+
+  // ---- the client area and the scroll bars; positions are pixels ----
+  int ScrollPos(bool bVert) const { return Bar(bVert).pos; }
+  // Page size of a bar (0 when it cannot scroll) and the largest position of its range.
+  int ScrollPage(bool bVert) const { return Bar(bVert).page; }
+  int ScrollMax(bool bVert) const { return Bar(bVert).max; }
+  // Largest position a bar reaches (its range less its page).
+  int ScrollLimit(bool bVert) const;
+  // Clamped to [0, ScrollLimit].
+  void SetScrollPos(bool bVert, int nPos);
+  // Where the window's own bar stands, taken as it is.
+  void TakeScrollPos(bool bVert, int nPos) { Bar(bVert).pos = nPos; }
+  bool IsBarShown(bool bVert) const { return (m_nBarState & (bVert ? 2 : 1)) != 0; }
+  void ShowBar(bool bVert, bool bShow);
+  // The room a shown bar takes (the window puts its style's sizes here).
+  int BarWidth() const { return m_nVScrollBarWidth; }
+  int BarHeight() const { return m_nHScrollBarHeight; }
+  void SetBarSizes(int nVertWidth, int nHorzHeight) {
+    m_nVScrollBarWidth = nVertWidth;
+    m_nHScrollBarHeight = nHorzHeight;
+  }
+  // The size given to the model headless, and that size less the bars shown.
+  void SetClientSize(int nWidth, int nHeight);
+  int ClientWidth() const;
+  int ClientHeight() const;
+  // Works out which bars show, their ranges and pages, and clamps their positions, for a
+  // client area whose far edges are right and bottom with the bars shown now, fixed
+  // lines of fixedW × fixedH and all lines together of virtualW × virtualH.
+  void LayScrollBars(int right, int bottom, int fixedW, int fixedH, long virtualW, long virtualH);
+
  private:
+  struct ScrollBar {
+    int pos = 0;
+    int page = 0;
+    int max = 0;
+  };
+  ScrollBar& Bar(bool bVert) { return bVert ? m_vBar : m_hBar; }
+  const ScrollBar& Bar(bool bVert) const { return bVert ? m_vBar : m_hBar; }
+
   std::vector<uint32_t>& Line(bool bRows) { return bRows ? m_rows : m_cols; }
   const std::vector<uint32_t>& Line(bool bRows) const { return bRows ? m_rows : m_cols; }
   std::vector<uint32_t> m_rows;  // heights
   std::vector<uint32_t> m_cols;  // widths
+  ScrollBar m_vBar;
+  ScrollBar m_hBar;
+  int m_nBarState = 0;  // bars shown: bit 1 horizontal, bit 2 vertical
+  int m_nClientWidth = 0;
+  int m_nClientHeight = 0;
+  int m_nVScrollBarWidth = 17;
+  int m_nHScrollBarHeight = 17;
+  mutable CCellID m_topLeft{-1, -1};  // checked before use
 };

@@ -100,6 +100,8 @@ class QUORGRID_EXPORT CGridModel {
 
  protected:
   CGridSelection m_Selection;
+  CGridGeometry m_Geometry;    // line sizes, client area and scroll bars
+  CGridClipboard m_Clipboard;  // clipboard forms and the drag state
 
  public:
 
@@ -200,11 +202,6 @@ class QUORGRID_EXPORT CGridModel {
 
   // Other switches kept as plain values; their effects belong to other groups.
   bool m_bAllowDraw = true;
-  bool m_bEnableSelection = true;
-  bool m_bFixedRowSelection = true;
-  bool m_bFixedColumnSelection = true;
-  bool m_bSingleRowSelection = false;
-  bool m_bSingleColSelection = false;
   bool m_bSortOnClick = false;
   bool m_bHandleTabKey = true;
   bool m_bDoubleBuffer = true;
@@ -227,11 +224,8 @@ class QUORGRID_EXPORT CGridModel {
   COLORREF m_crTTipBackClr = CLR_DEFAULT;
   COLORREF m_crTTipTextClr = CLR_DEFAULT;
   double m_dScale = 1.0;
-  int m_nBarState = 0;  // scroll bars shown: bit 1 horizontal, bit 2 vertical
   int m_nMouseMode = 0;
   int m_nRowsPerWheelNotch = 3;
-  int m_nVScrollMax = 0;
-  int m_nHScrollMax = 0;
   int m_nLampColor = 0;
   std::string m_strBtnFunction;   // owner's registered button function
   void* m_pBtnFunctionObject = nullptr;
@@ -244,9 +238,7 @@ class QUORGRID_EXPORT CGridModel {
   bool m_bButtonCell = false;
   bool m_bNumberedHeader = false;
   int m_nSelectTickMode = 0;
-  CCellID m_idTopLeftCell{-1, -1};
   CCellID m_LeftClickDownCell{-1, -1};
-  CCellID m_LastDragOverCell{-1, -1};
   CCellID m_MouseOverCell{-1, -1};
   // The old names of the focus cell and the selected cells, for code that still sets
   // them directly; they are the selection part's own.
@@ -342,14 +334,14 @@ class QUORGRID_EXPORT CGridModel {
   static constexpr int SB_LINELEFT = SB_LINEUP, SB_LINERIGHT = SB_LINEDOWN, SB_PAGELEFT = SB_PAGEUP,
                        SB_PAGERIGHT = SB_PAGEDOWN, SB_LEFT = SB_TOP, SB_RIGHT = SB_BOTTOM;
   void EnableScrollBars(int nBar, bool bEnable = true);
-  bool IsVisibleHScroll() const { return (m_nBarState & 1) != 0; }
-  bool IsVisibleVScroll() const { return (m_nBarState & 2) != 0; }
+  bool IsVisibleHScroll() const { return m_Geometry.IsBarShown(false); }
+  bool IsVisibleVScroll() const { return m_Geometry.IsBarShown(true); }
   // Clamped to the range the last ResetScrollBars gave.
   virtual bool SetScrollPos32(int nBar, int nPos, bool bRedraw = true);
   // Page size of a bar (0 when it cannot scroll).
-  int GetScrollPage32(int nBar) const { return nBar == SB_VERT ? m_nVScrollPage : m_nHScrollPage; }
+  int GetScrollPage32(int nBar) const { return m_Geometry.ScrollPage(nBar == SB_VERT); }
   // Largest position a bar reaches (its range less its page).
-  int GetScrollLimit32(int nBar) const;
+  int GetScrollLimit32(int nBar) const { return m_Geometry.ScrollLimit(nBar == SB_VERT); }
   // Scroll requests: nPos is the thumb position of SB_THUMBTRACK/SB_THUMBPOSITION.
   void OnVScroll(int nSBCode, int nPos = 0);
   void OnHScroll(int nSBCode, int nPos = 0);
@@ -369,14 +361,10 @@ class QUORGRID_EXPORT CGridModel {
   void ExpandLastColumn();
   void ExpandToFit(bool bExpandFixed = true);
 
-  int m_nVScrollPos = 0;
-  int m_nHScrollPos = 0;
-  int m_nVScrollPage = 0;
-  int m_nHScrollPage = 0;
-  int m_nClientWidth = 0;
-  int m_nClientHeight = 0;
-  int m_nVScrollBarWidth = 17;   // the window puts its style's sizes here
-  int m_nHScrollBarHeight = 17;
+  // The room a shown scroll bar takes; the window puts its style's sizes here.
+  int GetScrollBarWidth() const { return m_Geometry.BarWidth(); }
+  int GetScrollBarHeight() const { return m_Geometry.BarHeight(); }
+  void SetScrollBarSizes(int nVertWidth, int nHorzHeight) { m_Geometry.SetBarSizes(nVertWidth, nHorzHeight); }
   // ==== end geometry and sizing ====
 
   // ==== painting and cell drawing ====
@@ -436,11 +424,12 @@ class QUORGRID_EXPORT CGridModel {
   // Cell address as the numbered headings show it ("A1").
   virtual std::string GetCellNo(int nRow, int nCol) const;
 
-  // Drag state the mouse and drop code sets and the painting reads.
-  bool m_bDragOver = false;       // a drag is over the grid: the next paint shows its target
-  int m_nDragSubMode = -1;        // -1 none, 0 moving the selection, 1 the fill handle
-  CCellID m_idDropHover{-1, -1};
-  CCellID m_idFillSource{-1, -1};
+  // Drag state the mouse and drop code sets and the painting reads (the clipboard
+  // part's; the old names for the code that sets it directly).
+  bool& m_bDragOver = m_Clipboard.DragState().over;
+  int& m_nDragSubMode = m_Clipboard.DragState().subMode;
+  CCellID& m_idDropHover = m_Clipboard.DragState().dropHover;
+  CCellID& m_idFillSource = m_Clipboard.DragState().fillSource;
   // ==== end painting and cell drawing ====
 
   // ==== selection, mouse and keyboard ====
@@ -513,15 +502,16 @@ class QUORGRID_EXPORT CGridModel {
   }
 
   void EnableSelection(bool bEnable = true);
-  bool IsSelectable() const { return m_bEnableSelection; }
-  void SetSingleRowSelection(bool b = true) { m_bSingleRowSelection = b; }
-  bool GetSingleRowSelection() const { return m_bSingleRowSelection && m_bListMode; }
-  void SetSingleColSelection(bool b = true) { m_bSingleColSelection = b; }
-  bool GetSingleColSelection() const { return m_bSingleColSelection; }
-  void SetFixedRowSelection(bool b = true) { m_bFixedRowSelection = b; }
-  bool GetFixedRowSelection() const { return m_bFixedRowSelection; }
-  void SetFixedColumnSelection(bool b = true) { m_bFixedColumnSelection = b; }
-  bool GetFixedColumnSelection() const { return m_bFixedColumnSelection; }
+  bool IsSelectable() const { return m_Selection.IsEnabled(); }
+  void SetSingleRowSelection(bool b = true) { m_Selection.SetSingleRow(b); }
+  bool GetSingleRowSelection() const { return m_Selection.IsSingleRow(m_bListMode); }
+  void SetSingleColSelection(bool b = true) { m_Selection.SetSingleColumn(b); }
+  bool GetSingleColSelection() const { return m_Selection.IsSingleColumn(); }
+  // Whole rows from a click on a fixed column; whole columns from a click on a fixed row.
+  void SetFixedRowSelection(bool b = true) { m_Selection.SetSelectsWhole(true, b); }
+  bool GetFixedRowSelection() const { return m_Selection.SelectsWhole(true); }
+  void SetFixedColumnSelection(bool b = true) { m_Selection.SetSelectsWhole(false, b); }
+  bool GetFixedColumnSelection() const { return m_Selection.SelectsWhole(false); }
   void SetHeaderSort(bool b = true) { m_bSortOnClick = b; }
   bool GetHeaderSort() const { return m_bSortOnClick; }
   void SetHandleTabKey(bool b = true) { m_bHandleTabKey = b; }
@@ -669,18 +659,13 @@ class QUORGRID_EXPORT CGridModel {
   void OnDragLeave();
   bool OnDrop(const ClipFormats& data, int nDropEffect, QPoint point);
   // The cell under the pointer during a drag (GVS_DROPHILITED) and where it began.
-  CCellID GetDropCell() const { return m_LastDragOverCell; }
+  CCellID GetDropCell() const { return m_Clipboard.DragState().lastOver; }
   // Set by an owner: a drag exchanges whole cells instead of pasting text.
-  bool m_bCellSwapDrag = false;
-  CCellID m_idDragOrigin{-1, -1};
+  bool& m_bCellSwapDrag = m_Clipboard.DragState().cellSwap;
   // Cell-swap drags: two cells of one grid were exchanged (origin cell), a cell from
   // another grid was dropped (drop cell).
   static constexpr int GVN_CELLSWAPPED = -299;
 
- protected:
-  CGridClipboard m_Clipboard;
-
- public:
   // ==== end clipboard and drag ====
 
   // ==== fill ====
@@ -823,12 +808,12 @@ class QUORGRID_EXPORT CGridModel {
   void ResetDo();
   int EnableUndo() const;
   int EnableRedo() const;
-  void SetUndoEnabled(bool bEnable) { m_bUndoEnabled = bEnable; }
-  bool IsUndoEnabled() const { return m_bUndoEnabled; }
+  void SetUndoEnabled(bool bEnable) { m_undo.SetEnabled(bEnable); }
+  bool IsUndoEnabled() const { return m_undo.IsEnabled(); }
   // The suspended flag: set while a step records, while Undo/Redo restore, and by the
   // GridNoDoing scope object.
-  void SetDoingSuspended(bool bSuspended) { m_bDoingSuspended = bSuspended; }
-  bool IsDoingSuspended() const { return m_bDoingSuspended; }
+  void SetDoingSuspended(bool bSuspended) { m_undo.SetSuspended(bSuspended); }
+  bool IsDoingSuspended() const { return m_undo.IsSuspended(); }
   // The history drops its oldest steps once its snapshots together exceed this many
   // bytes (estimated); the newest step is always kept.
   void SetUndoMemoryLimit(size_t nBytes);
@@ -839,10 +824,7 @@ class QUORGRID_EXPORT CGridModel {
   int GetUndoIndex() const { return m_undo.Index(); }
 
  protected:
-  bool m_bUndoEnabled = false;
-  bool m_bDoingSuspended = false;
   CGridUndoStack m_undo;
-  std::vector<int> m_aDoingStack;  // start results of the open GridDoing calls
 
   using LineOp = CGridLineOp;
   // Records an insertion or deletion about to be done; false when nothing records.
@@ -1102,7 +1084,6 @@ class QUORGRID_EXPORT CGridModel {
 
   using GridRow = std::vector<CGridCellBase*>;
   std::vector<std::unique_ptr<GridRow>> m_RowData;
-  CGridGeometry m_Geometry;
   int m_nRows = 0;
   int m_nFixedRows = 0;
   int m_nCols = 0;

@@ -1,7 +1,8 @@
 #pragma once
 // The selection of a grid: which cells are selected, the selection a Ctrl-click adds
-// to, the focus cell and the cell a drag or Shift-move selects from. It holds only
-// positions; the grid marks the cells, repaints them and keeps the part in step.
+// to, the focus cell, the cell a drag or Shift-move selects from, and what a click may
+// select. It holds only positions and switches; the grid marks the cells, repaints them
+// and keeps the part in step.
 #include <cstdint>
 #include <unordered_map>
 #include <vector>
@@ -46,6 +47,18 @@ class QUORGRID_EXPORT CGridSelection {
   const CCellID& Anchor() const { return m_anchor; }
   void SetAnchor(const CCellID& cell) { m_anchor = cell; }
 
+  // What clicks and drags may select: anything at all; whole rows from a click on a
+  // fixed column (bRows) or whole columns from a click on a fixed row; one row at a time
+  // (in list mode only); one column at a time.
+  bool IsEnabled() const { return m_bEnabled; }
+  void SetEnabled(bool b) { m_bEnabled = b; }
+  bool SelectsWhole(bool bRows) const { return bRows ? m_bWholeRows : m_bWholeCols; }
+  void SetSelectsWhole(bool bRows, bool b) { (bRows ? m_bWholeRows : m_bWholeCols) = b; }
+  bool IsSingleRow(bool bListMode) const { return m_bSingleRow && bListMode; }
+  void SetSingleRow(bool b) { m_bSingleRow = b; }
+  bool IsSingleColumn() const { return m_bSingleCol; }
+  void SetSingleColumn(bool b) { m_bSingleCol = b; }
+
   // A row (bRows) or column was inserted at `at`: a focus past it moves on.
   void LineInserted(bool bRows, int at);
   // Line `at` was deleted: a focus on it is cleared, one past it moves back.
@@ -58,4 +71,9 @@ class QUORGRID_EXPORT CGridSelection {
   std::unordered_map<uint64_t, CCellID> m_previous;
   CCellID m_focus{-1, -1};
   CCellID m_anchor{-1, -1};
+  bool m_bEnabled = true;
+  bool m_bWholeRows = true;
+  bool m_bWholeCols = true;
+  bool m_bSingleRow = false;
+  bool m_bSingleCol = false;
 };

@@ -1,7 +1,8 @@
 #pragma once
 // The recorded steps of a grid: for each step a snapshot of the cells it changed and the
-// line operation it was, the steps that can be redone, and a bound on the memory the
-// history holds. The grid model owns one and applies what it hands back.
+// line operation it was, the steps that can be redone, a bound on the memory the
+// history holds, and whether recording is on, suspended or inside open scopes. The
+// grid model owns one, takes the snapshots and applies what it hands back.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -57,6 +58,43 @@ class QUORGRID_EXPORT CGridUndoStack {
 
   static size_t EstimateBytes(const CTablePartParam& part);
 
+  // ---- whether a change records ----
+  void SetEnabled(bool bEnable) { m_bEnabled = bEnable; }
+  bool IsEnabled() const { return m_bEnabled; }
+  // Suspended while a step records, while an undo or redo restores, and by the grid's
+  // scope objects: nothing records then.
+  void SetSuspended(bool bSuspended) { m_bSuspended = bSuspended; }
+  bool IsSuspended() const { return m_bSuspended; }
+  bool IsRecording() const { return m_bEnabled && !m_bSuspended; }
+  // Opens a step: recording is suspended until EndStep. False (nothing opened) when
+  // nothing records.
+  bool BeginStep();
+  // Ends a step BeginStep opened (bStarted: what it answered).
+  void EndStep(bool bStarted) {
+    if (m_bEnabled && bStarted) m_bSuspended = false;
+  }
+  // Scopes nest; each keeps what its start answered. CloseScope gives the newest one's
+  // and false when none is open.
+  void OpenScope(int nStarted) { m_aScopes.push_back(nStarted); }
+  bool CloseScope(int& nStarted);
+
+  // Suspends recording for its lifetime when on.
+  class Suspension {
+   public:
+    Suspension(CGridUndoStack& stack, bool bOn) : m_stack(stack), m_bOn(bOn) {
+      if (m_bOn) m_stack.SetSuspended(true);
+    }
+    ~Suspension() {
+      if (m_bOn) m_stack.SetSuspended(false);
+    }
+    Suspension(const Suspension&) = delete;
+    Suspension& operator=(const Suspension&) = delete;
+
+   private:
+    CGridUndoStack& m_stack;
+    bool m_bOn;
+  };
+
  private:
   void DropStepsAfterCurrent();
   void Trim();
@@ -69,4 +107,7 @@ class QUORGRID_EXPORT CGridUndoStack {
   int m_nIndex = -1;
   size_t m_nMemoryLimit = size_t(512) << 20;
   size_t m_nMemoryUsed = 0;
+  bool m_bEnabled = false;
+  bool m_bSuspended = false;
+  std::vector<int> m_aScopes;  // start results of the open scopes
 };

@@ -15,7 +15,7 @@ PLAT_IMPLEMENT_SERIAL(CGridCellDateTime, CGridCell, 0xFFFF)
 namespace {
 int BoxSide(const CGridCellBase* cell) {
   const CGridModel* grid = cell->GetGrid();
-  return grid ? grid->m_nHScrollBarHeight : 17;
+  return grid ? grid->GetScrollBarHeight() : 17;
 }
 using gridcells::EditAlign;
 }  // namespace

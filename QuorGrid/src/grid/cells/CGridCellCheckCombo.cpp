@@ -34,7 +34,7 @@ bool CGridCellCheckCombo::Draw(QPainter* pDC, int nRow, int nCol, QRect rect, bo
 
 QSize CGridCellCheckCombo::GetCellExtent(QPainter* pDC) const {
   const CGridModel* grid = GetGrid();
-  return CGridCell::GetCellExtent(pDC) + QSize(grid ? grid->m_nVScrollBarWidth : 17, grid ? grid->m_nHScrollBarHeight : 17);
+  return CGridCell::GetCellExtent(pDC) + QSize(grid ? grid->GetScrollBarWidth() : 17, grid ? grid->GetScrollBarHeight() : 17);
 }
 
 bool CGridCellCheckCombo::Edit(int nRow, int nCol, const QRect& rect, const QPoint&, uint32_t nID, uint32_t nChar) {

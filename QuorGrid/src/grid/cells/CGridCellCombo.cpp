@@ -21,7 +21,7 @@ bool SameNoCase(const std::string& a, const std::string& b) {
 bool DrawListCell(CGridCell* cell, QPainter* pDC, int nRow, int nCol, QRect rect, bool bEraseBkgnd) {
   CGridModel* grid = cell->GetGrid();
   if (grid && grid->IsCellEditable(nRow, nCol) && !cell->IsEditing()) {
-    const int bw = grid->m_nVScrollBarWidth, bh = grid->m_nHScrollBarHeight;
+    const int bw = grid->GetScrollBarWidth(), bh = grid->GetScrollBarHeight();
     if (bh < rect.width() && bh < rect.height()) {
       const QRect button(QPoint(rect.right() - bw + 1, rect.top()), QPoint(rect.right(), rect.top() + bh - 1));
       // The base drawing first fills the cell; the button goes on top.
@@ -72,7 +72,7 @@ void CGridCellCombo::OnClick(const QPoint& pt) {
   if (!grid || IsEditing() || m_rcLastDrawn.isEmpty()) return;
   // The cell under a release is the focus cell; its button is where the drawing put it.
   const CCellID cell = grid->GetFocusCell();
-  const int bw = grid->m_nVScrollBarWidth, bh = grid->m_nHScrollBarHeight;
+  const int bw = grid->GetScrollBarWidth(), bh = grid->GetScrollBarHeight();
   const int w = m_rcLastDrawn.width(), h = m_rcLastDrawn.height();
   if (bh >= w || bh >= h) return;  // too small for a button: none was drawn
   if (pt.x() < w - bw || pt.x() >= w || pt.y() < 0 || pt.y() >= bh) return;
@@ -92,7 +92,7 @@ bool CGridCellCombo::Draw(QPainter* pDC, int nRow, int nCol, QRect rect, bool bE
 QSize CGridCellCombo::GetCellExtent(QPainter* pDC) const {
   QSize size = CGridCell::GetCellExtent(pDC);
   const CGridModel* grid = GetGrid();
-  size += QSize(grid ? grid->m_nVScrollBarWidth : 17, grid ? grid->m_nHScrollBarHeight : 17);
+  size += QSize(grid ? grid->GetScrollBarWidth() : 17, grid ? grid->GetScrollBarHeight() : 17);
   return size;
 }
 

@@ -25,7 +25,8 @@ void CGridCtrl::paintEvent(QPaintEvent* event) {
 void CGridCtrl::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
   ConnectScrollBars();
-  m_nVScrollBarWidth = m_nHScrollBarHeight = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  const int bar = style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, this);
+  SetScrollBarSizes(bar, bar);
   // Showing or hiding a bar resizes the viewport again; the ranges set then hold.
   if (!m_bApplyingBars) ResetScrollBars();
 }
@@ -48,10 +49,10 @@ void CGridCtrl::ApplyScrollBars() {
   QScrollBar* h = horizontalScrollBar();
   v->setRange(0, GetScrollLimit32(SB_VERT));
   v->setPageStep(std::max(1, GetScrollPage32(SB_VERT)));
-  v->setValue(m_nVScrollPos);
+  v->setValue(GetScrollPos32(true));
   h->setRange(0, GetScrollLimit32(SB_HORZ));
   h->setPageStep(std::max(1, GetScrollPage32(SB_HORZ)));
-  h->setValue(m_nHScrollPos);
+  h->setValue(GetScrollPos32(false));
   m_bApplyingBars = false;
 }
 
@@ -60,7 +61,7 @@ bool CGridCtrl::SetScrollPos32(int nBar, int nPos, bool bRedraw) {
   QScrollBar* bar = nBar == SB_VERT ? verticalScrollBar() : horizontalScrollBar();
   const bool wasApplying = m_bApplyingBars;
   m_bApplyingBars = true;
-  bar->setValue(nBar == SB_VERT ? m_nVScrollPos : m_nHScrollPos);
+  bar->setValue(GetScrollPos32(nBar == SB_VERT));
   m_bApplyingBars = wasApplying;
   return true;
 }
@@ -69,9 +70,9 @@ void CGridCtrl::scrollContentsBy(int, int) {
   // A bar moved by something other than the grid (a program, a keyboard focus on the
   // bar): the model follows it.
   if (!m_bApplyingBars) {
-    m_nVScrollPos = verticalScrollBar()->value();
-    m_nHScrollPos = horizontalScrollBar()->value();
-    m_idTopLeftCell.row = -1;
+    m_Geometry.TakeScrollPos(true, verticalScrollBar()->value());
+    m_Geometry.TakeScrollPos(false, horizontalScrollBar()->value());
+    m_Geometry.ForgetTopLeft();
   }
   viewport()->update();
 }
@@ -97,7 +98,7 @@ void CGridCtrl::OnScrollAction(bool bVert, int nAction) {
   // The bar then takes the grid's position (whole rows), not its own step.
   if (code != SB_THUMBTRACK) {
     m_bApplyingBars = true;
-    bar->setSliderPosition(bVert ? m_nVScrollPos : m_nHScrollPos);
+    bar->setSliderPosition(GetScrollPos32(bVert));
     m_bApplyingBars = false;
   }
 }

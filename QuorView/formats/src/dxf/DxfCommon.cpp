@@ -224,9 +224,3 @@ double OcsAngleOffset(const JPoint3d& normal) {
 }
 
 }  // namespace quordxf
-
-int JDatabase::ReadDxf(const std::string& path) { return JDatabaseDxf::ReadDxf(*this, path); }
-
-int JDatabase::SaveDxf(const std::string& path, const CIntArray& ids) {
-  return JDatabaseDxf::SaveDxf(*this, path, ids);
-}

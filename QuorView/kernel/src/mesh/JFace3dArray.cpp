@@ -156,16 +156,13 @@ namespace {
 
 bool EqualNoCase(const std::string& a, const std::string& b) { return plat::EqualsNoCase(a, b); }
 
-// Leading blanks, an optional sign, then decimal digits; no digits give 0.
-int TextToInt(const std::string& text) { return plat::CLeadingInt(text); }
-
 bool MatchPosPart(const std::string& value, const std::string& lo, const std::string& hi) {
   if (lo.empty()) return true;
   if (hi.empty()) return EqualNoCase(value, lo);
-  const int v = TextToInt(value);
-  const int upper = TextToInt(hi);
-  if (upper == 0) return v >= TextToInt(lo);
-  return TextToInt(lo) <= v && v <= upper;
+  const int v = plat::CLeadingInt(value);
+  const int upper = plat::CLeadingInt(hi);
+  if (upper == 0) return v >= plat::CLeadingInt(lo);
+  return plat::CLeadingInt(lo) <= v && v <= upper;
 }
 
 }  // namespace

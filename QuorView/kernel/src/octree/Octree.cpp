@@ -78,7 +78,6 @@ void GrownBox(const JBoundingBox& box, double r, double lo[3], double hi[3]) {
 
 bool AnyNaN(const double v[3]) { return std::isnan(v[0]) || std::isnan(v[1]) || std::isnan(v[2]); }
 
-int LeadingInt(const std::string& s) { return plat::CLeadingInt(s); }
 
 // A list position as a node's text.
 std::string IdText(int v) {
@@ -858,7 +857,7 @@ OctreeNode::OctreeNode(JPoint3d p, std::string id) : OctreeNode(p.x, p.y, p.z, s
 }
 
 OctreeNode::OctreeNode(double x, double y, double z, const std::string& id)
-    : m_x(x), m_y(y), m_z(z), m_nValue(LeadingInt(id)), m_pText(new std::string(id)) {}
+    : m_x(x), m_y(y), m_z(z), m_nValue(plat::CLeadingInt(id)), m_pText(new std::string(id)) {}
 
 OctreeNode::OctreeNode(double x, double y, double z, int value) : m_x(x), m_y(y), m_z(z), m_nValue(value) {}
 
@@ -906,7 +905,7 @@ int OctreeNode::GetIndexValue() const { return m_nValue; }
 
 void OctreeNode::SetID(const std::string& id) {
   Text() = id;
-  m_nValue = LeadingInt(id);
+  m_nValue = plat::CLeadingInt(id);
 }
 
 int OctreeNode::IsEnabled() const {

@@ -90,12 +90,6 @@ class QUORVIEW_EXPORT JDatabase {
   int ReadString(const std::string& text);
   // ---- end of native drawing file ----
 
-  // DXF (JDatabaseDxf.h): the drawing replaced by a DXF file's content (1, or 0 with the
-  // database unchanged), and the entities of ids (all when empty) written as a DXF file
-  // (1 written, 0 failed, the database never changed).
-  int ReadDxf(const std::string& path);
-  int SaveDxf(const std::string& path, const CIntArray& ids);
-
   // The entity-type registry of the process: the first registration of a name wins.
   static void newJImageRxClass(const std::string& name, Factory factory);
   static void deleteJImageRxClass(const std::string& name);

@@ -11,7 +11,6 @@
 namespace {
 
 // The leading integer of a text, as atoi reads it (0 when there is none).
-int LeadingInt(const std::string& text) { return plat::CLeadingInt(text); }
 
 }  // namespace
 
@@ -138,7 +137,7 @@ void JDatabase::GetVersion(int& number, std::string& time, std::string& text) co
   time.clear();
   text.clear();
   const std::size_t first = m_sVersion.find('=');
-  number = LeadingInt(m_sVersion.substr(0, first));
+  number = plat::CLeadingInt(m_sVersion.substr(0, first));
   if (first == std::string::npos) return;
   const std::string rest = m_sVersion.substr(first + 1);
   const std::size_t second = rest.find('=');

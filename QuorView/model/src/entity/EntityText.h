@@ -12,7 +12,6 @@ namespace quorview_entity {
 
 inline std::string NumberText(double v) { return quorview::NumText(v); }
 inline std::string PointText(const JPoint3d& p) { return quorview::PointText(p); }
-inline int LeadingInt(const std::string& text) { return quorview::ReadInt(text); }
 inline double LeadingDouble(const std::string& text) { return quorview::ReadDouble(text); }
 
 // The next entity constructed on this thread makes no GUID (it is about to be read).

@@ -12,7 +12,6 @@
 #include "platform/NumText.h"
 
 using quorview_entity::LeadingDouble;
-using quorview_entity::LeadingInt;
 using quorview_entity::NumberText;
 using quorview_entity::SameNoCase;
 
@@ -26,7 +25,7 @@ int GroupCode(const std::string& key) {
   std::size_t i = 0;
   if (i < key.size() && (key[i] == '+' || key[i] == '-')) ++i;
   if (i >= key.size() || key[i] < '0' || key[i] > '9') return kNoCode;
-  return LeadingInt(key);
+  return plat::CLeadingInt(key);
 }
 
 struct KeyMatch {
@@ -43,7 +42,7 @@ int JImage::SetEnt(const std::string& key, const std::string& value) {
   const KeyMatch k{key, GroupCode(key)};
   int result = 1;
   if (k.is("COLOR") || k.is(62)) {
-    m_nColor = LeadingInt(value);
+    m_nColor = plat::CLeadingInt(value);
   } else if (k.is("LAYER") || k.is(8)) {
     m_sLayer = value;
   } else if (k.is("LTYPE") || k.is("LINETYPE") || k.is(6)) {
@@ -51,11 +50,11 @@ int JImage::SetEnt(const std::string& key, const std::string& value) {
   } else if (k.is("LTSCALE") || k.is(48)) {
     m_dLineTypeScale = LeadingDouble(value);
   } else if (k.is("ERASE") || k.is(60)) {
-    m_bErase = LeadingInt(value);
+    m_bErase = plat::CLeadingInt(value);
   } else if (k.is("ALPHA")) {
     m_dAlpha = LeadingDouble(value);
   } else if (k.is("MATE")) {
-    m_nMaterial = LeadingInt(value);
+    m_nMaterial = plat::CLeadingInt(value);
   } else if (k.is("MA") || k.is("MATERIAL")) {
     m_sMaterial = value;
   } else if (k.is("XDATA")) {

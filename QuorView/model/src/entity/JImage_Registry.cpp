@@ -7,6 +7,7 @@
 #include "QuorView/JDatabase.h"
 #include "QuorView/JEntityType.h"
 #include "QuorView/JImage.h"
+#include "platform/NumText.h"
 
 namespace {
 
@@ -39,11 +40,11 @@ std::string JImage::GetImageString(const std::string& text, int* first, int* sec
   std::string rest = text;
   const std::size_t p = text.find(kMark);
   if (p != std::string::npos) {
-    a = quorview_entity::LeadingInt(text.substr(0, p));
+    a = plat::CLeadingInt(text.substr(0, p));
     rest = text.substr(p + kMark.size());
     const std::size_t q = rest.find(kMark);
     if (q != std::string::npos) {
-      b = quorview_entity::LeadingInt(rest.substr(0, q));
+      b = plat::CLeadingInt(rest.substr(0, q));
       rest = rest.substr(q + kMark.size());
     }
   }

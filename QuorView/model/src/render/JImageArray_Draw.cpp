@@ -16,9 +16,9 @@
 #include "QuorView/JRenderer.h"
 #include "QuorView/ViewGlobeInfo.h"
 #include "platform/DrawDevice.h"
+#include "platform/MappedDC.h"
 #include "platform/UiHooks.h"
 #include "render/ListDraw.h"
-#include "render/MappedDC.h"
 
 namespace {
 
@@ -157,7 +157,7 @@ int JImageArray::Draw(plat::CDC* dc, JRect device, JRect extent, int alignX, int
   const double s = std::min(vw / std::fabs(iw), vh / std::fabs(ih));
   const double sx = iw > 0 ? s : -s;
   const double sy = ih > 0 ? -s : s;
-  quorrender::CMappedDC mapped(dc, sx, sy, vx - sx * wx, vy - sy * wy);
+  plat::CMappedDC mapped(dc, sx, sy, vx - sx * wx, vy - sy * wy);
 
   JRect view(p1.x / unit, p1.y / unit, (p1.x + iw) / unit, (p1.y - ih) / unit);
   view += c;

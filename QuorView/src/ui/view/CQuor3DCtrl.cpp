@@ -22,6 +22,7 @@
 #include "QuorStd/CStringOpr.h"
 #include "QuorView/CStlFileReader.h"
 #include "QuorView/J3DFile.h"
+#include "QuorView/JDatabaseDxf.h"
 #include "QuorView/JGLRenderer.h"
 #include "QuorView/JImageOpr.h"
 #include "QuorView/JLine.h"
@@ -560,7 +561,7 @@ int CQuor3DCtrl::ExportFile(const std::string& path) {
   if (ext == ".jif") ok = db.SaveFile(path, 1);
   else if (ext == ".obj") ok = J3DFile::ObjSaveFile(path, db, "");
   else if (ext == ".stl") ok = J3DFile::StlSaveFile(path, db);
-  else if (ext == ".dxf") ok = db.SaveDxf(path, CIntArray());
+  else if (ext == ".dxf") ok = JDatabaseDxf::SaveDxf(db, path, CIntArray());
   else {
     plat::Ui().MessageBox("不支持的文件类型：" + path + "\n请选择 OBJ、STL、DXF 或 JIF 文件。",
                           "导出", plat::MB_OK | plat::MB_ICONWARNING);
@@ -598,7 +599,7 @@ int CQuor3DCtrl::ImportFile(const std::string& path) {
   } else if (ext == ".stl") {
     ok = CStlFileReader::Load(path, read, &why);
   } else if (ext == ".dxf") {
-    ok = read.ReadDxf(path);
+    ok = JDatabaseDxf::ReadDxf(read, path);
   } else {
     plat::Ui().MessageBox("不支持的文件类型：" + path + "\n请选择 OBJ、STL、DXF 或 JIF 文件。",
                           "导入", plat::MB_OK | plat::MB_ICONWARNING);

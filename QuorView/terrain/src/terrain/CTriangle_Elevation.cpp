@@ -88,7 +88,6 @@ FaceHit Locate(const JPoint3d& a, const JPoint3d& b, const JPoint3d& c, const JP
 }
 
 // The leading integer of a text ("12abc" 12, "x" 0).
-int LeadingInt(const std::string& s) { return plat::CLeadingInt(s); }
 
 bool IsNumberText(const std::string& s) {
   const char* b = s.c_str();
@@ -369,7 +368,7 @@ int CTriangle::Load(const std::string& textIn, int flag) {
       ++badFaces;
       continue;
     }
-    const TagTriangle t(LeadingInt(parts[0]), LeadingInt(parts[1]), LeadingInt(parts[2]));
+    const TagTriangle t(plat::CLeadingInt(parts[0]), plat::CLeadingInt(parts[1]), plat::CLeadingInt(parts[2]));
     if (first) {
       // The first record is the placeholder of slot 0, as Save writes it.
       first = false;

@@ -1,0 +1,189 @@
+#include <memory>
+
+#include "QuorCADStd/CAcBlockOpr.h"
+#include "QuorCADStd/CAcJImage.h"
+#include "QuorCADStd/CAcOpr.h"
+#include "QuorStd/CFileNameHelper.h"
+#include "QuorStd/CStringOpr.h"
+#include "cadhost/AcDbBlockTableRecord.h"
+#include "cadhost/AcDbSymbolTable.h"
+#include "cadhost/AcGeScale3d.h"
+#include "cadhost/AcRxDynamicLinker.h"
+#include "platform/Modules.h"
+
+namespace {
+
+AcDbDatabase* Working() { return acdbHostApplicationServices()->workingDatabase(); }
+
+std::string FileStem(const std::string& file) {
+  CFileNameHelper name;
+  name.setFullName(file);
+  std::string stem;
+  name.getNameWithoutPath(stem);
+  return stem;
+}
+
+// A database that ReadFileDwg gave: a side one goes, a document's stays.
+struct OpenedDrawing {
+  AcDbDatabase* db = nullptr;
+  int fromDocument = 0;
+  ~OpenedDrawing() {
+    if (!fromDocument) delete db;
+  }
+  bool Read(const std::string& file) { return CAcOpr::ReadFileDwg(db, fromDocument, file, 1) && db; }
+};
+
+// The record written out of source and inserted into target under the name.
+AcDbObjectId Transfer(AcDbDatabase* source, AcDbObjectId record, const std::string& name, AcDbDatabase* target) {
+  AcDbDatabase* out = nullptr;
+  if (source->wblock(out, record) != Acad::eOk || !out) {
+    delete out;
+    return AcDbObjectId::kNull;
+  }
+  std::unique_ptr<AcDbDatabase> written(out);
+  AcDbObjectId id;
+  if (target->insert(id, name.c_str(), written.get(), true) != Acad::eOk) return AcDbObjectId::kNull;
+  return id;
+}
+
+using PreviewFn = Acad::ErrorStatus (*)(AcDbDatabase*, const void*);
+
+}  // namespace
+
+AcArray<AcDbObjectId> CAcBlockOpr::InsertBlock(std::string block, std::string file, AcGePoint3d position,
+                                               double rotation, double sx, double sy, double sz, int explode) {
+  AcArray<AcDbObjectId> result;
+  AcDbDatabase* db = Working();
+  if (!db) return result;
+  AcDbBlockTable* table = nullptr;
+  if (db->getBlockTable(table, AcDb::kForRead) != Acad::eOk || !table) return result;
+  AcDbObjectId record;
+  const Acad::ErrorStatus found = table->getAt(block.c_str(), record);
+  table->close();
+  if (found == Acad::eKeyNotFound) {
+    auto side = std::make_unique<AcDbDatabase>(false, true);
+    if (side->readDwgFile(file.c_str(), CAcOpr::DbOpenMode(0x40), false, nullptr) != Acad::eOk) return result;
+    AcDbObjectId source = getBlockId(block, side.get());
+    if (source.isNull()) source = getBlockId("*Model_Space", side.get());
+    record = Transfer(side.get(), source, block, db);
+    if (record.isNull()) return result;
+  } else if (found != Acad::eOk) {
+    return result;
+  }
+  auto* ref = new AcDbBlockReference;
+  ref->setDatabaseDefaults(db);
+  ref->setBlockTableRecord(record);
+  ref->setPosition(position);
+  ref->setRotation(rotation);
+  ref->setScaleFactors(AcGeScale3d(sx, sy, sz));
+  ref->setNormal(AcGeVector3d::kZAxis);
+  AcDbBlockTableRecord* ms = nullptr;
+  if (db->getBlockTable(table, AcDb::kForRead) != Acad::eOk || !table) {
+    delete ref;
+    return result;
+  }
+  const Acad::ErrorStatus open = table->getAt("*Model_Space", ms, AcDb::kForWrite);
+  table->close();
+  if (open != Acad::eOk || !ms) {
+    delete ref;
+    return result;
+  }
+  AcDbObjectId refId;
+  if (ms->appendAcDbEntity(refId, ref) != Acad::eOk) {
+    ms->close();
+    delete ref;
+    return result;
+  }
+  ms->close();
+  if (!explode) {
+    ref->close();
+    result.append(refId);
+    return result;
+  }
+  AcDbVoidPtrArray pieces;
+  ref->explode(pieces);
+  ref->erase(true);
+  ref->close();
+  for (int i = 0; i < pieces.length(); ++i)
+    result.append(AddToBlock(static_cast<AcDbEntity*>(pieces[i]), "*Model_Space", db, 1));
+  return result;
+}
+
+AcDbObjectId CAcBlockOpr::InsertBlockByDwgFile(std::string file, std::string block, AcDbDatabase* target,
+                                               int reload) {
+  if (!target) target = Working();
+  if (!target) return AcDbObjectId::kNull;
+  if (block.empty()) block = FileStem(file);
+  if (!reload) {
+    AcDbBlockTable* table = nullptr;
+    if (target->getBlockTable(table, AcDb::kForRead) != Acad::eOk || !table) return AcDbObjectId::kNull;
+    AcDbObjectId id;
+    if (table->has(block.c_str())) table->getAt(block.c_str(), id);
+    table->close();
+    if (!id.isNull()) return id;
+  }
+  OpenedDrawing drawing;
+  if (!drawing.Read(file)) return AcDbObjectId::kNull;
+  if (reload) block = getBlockName(block, target);
+  AcDbObjectId id;
+  if (target->insert(id, block.c_str(), drawing.db, true) != Acad::eOk) return AcDbObjectId::kNull;
+  return id;
+}
+
+AcDbObjectId CAcBlockOpr::InsertBlockByDwgFile(std::string file, std::string sourceBlock, std::string newBlock,
+                                               AcDbDatabase* target, int reload) {
+  if (!target) return AcDbObjectId::kNull;  // this form needs its drawing
+  if (newBlock.empty()) newBlock = FileStem(file);
+  if (!reload) {
+    const AcDbObjectId present = getBlockId(newBlock, target);
+    if (!present.isNull()) return present;
+  }
+  OpenedDrawing drawing;
+  if (!drawing.Read(file)) return AcDbObjectId::kNull;
+  if (sourceBlock.empty()) sourceBlock = "*Model_Space";
+  AcArray<AcDbObjectId> ids;
+  AcGePoint3d base;
+  if (!CAcJImage::getBlockIdArray(ids, base, sourceBlock, drawing.db)) return AcDbObjectId::kNull;
+  AcDbDatabase* out = nullptr;
+  if (drawing.db->wblock(out, ids, base) != Acad::eOk || !out) {
+    delete out;
+    return AcDbObjectId::kNull;
+  }
+  std::unique_ptr<AcDbDatabase> written(out);
+  AcDbObjectId id;
+  if (target->insert(id, newBlock.c_str(), written.get(), true) != Acad::eOk) return AcDbObjectId::kNull;
+  return id;
+}
+
+std::string CAcBlockOpr::GetXrefFilePath(AcDbObjectId id) {
+  AcDbBlockReference* ref = nullptr;
+  if (acdbOpenObject(ref, id, AcDb::kForRead) != Acad::eOk || !ref) return "";
+  const AcDbObjectId record = ref->blockTableRecord();
+  AcDbDatabase* db = ref->database();
+  ref->close();
+  AcDbBlockTableRecord* rec = nullptr;
+  if (acdbOpenObject(rec, record, AcDb::kForRead) != Acad::eOk || !rec) return "";
+  std::string result;
+  const ACHAR* path = nullptr;
+  if (rec->pathName(path) == Acad::eOk && path && *path) {
+    result = path;
+    const ACHAR* drawing = nullptr;
+    if (result.find(':') == std::string::npos && db && db->getFilename(drawing) == Acad::eOk && drawing)
+      result = CStringOpr::GetAbsolutePath(result, CStringOpr::getPath(drawing));
+  }
+  rec->close();
+  return result;
+}
+
+Acad::ErrorStatus CAcBlockOpr::MakeThumbnail(AcDbDatabase* db) {
+  if (!db) return Acad::eInvalidInput;
+  static PreviewFn preview = nullptr;  // found once a process, tried again until found
+  if (!preview) {
+    if (!acrxLoadModule("AcBlock.arx", false, false)) return Acad::eInvalidInput;
+    plat::HMODULE module = plat::GetModuleHandle("AcBlock.arx");
+    if (!module) return Acad::eInvalidInput;
+    preview = reinterpret_cast<PreviewFn>(plat::GetProcAddress(module, "acdbMakeDrawingPreview"));
+    if (!preview) return Acad::eInvalidInput;
+  }
+  return preview(db, nullptr);
+}

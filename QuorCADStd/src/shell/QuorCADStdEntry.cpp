@@ -1,0 +1,19 @@
+// The module's entry: the host loads "QuorCADStd.arx" as this library. The plug-in's
+// commands and settings join here as the shell grows.
+#include "QuorCADStd/CAcComOpr.h"
+#include "cadhost/AcRxDynamicLinker.h"
+
+ACRX_ENTRY_POINT(AcRx::AppMsgCode msg, void* appId) {
+  switch (msg) {
+    case AcRx::kInitAppMsg:
+      acrxUnlockApplication(appId);
+      acrxRegisterAppMDIAware(appId);
+      break;
+    case AcRx::kUnloadAppMsg:
+      CAcComOpr::uninitialize();  // the suite's tool bars are hidden, not deleted
+      break;
+    default:
+      break;
+  }
+  return AcRx::kRetOK;
+}

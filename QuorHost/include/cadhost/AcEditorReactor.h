@@ -1,0 +1,37 @@
+#pragma once
+// The editor's reactors: plug-ins hear when a command starts and ends and when the
+// current view changes (pan, zoom, a view set by a program). Attach one with
+// acedEditor->addReactor and remove it before deleting it (at the latest when the module
+// unloads).
+#include "cadhost/AcRxClass.h"
+#include "cadhost/CadHostExport.h"
+#include "cadhost/adsdef.h"
+
+class CADHOST_EXPORT AcEditorReactor : public AcRxObject {
+ public:
+  ~AcEditorReactor() override = default;
+  // A command of the command stack is about to run, with its global name.
+  virtual void commandWillStart(const ACHAR* cmdStr) { (void)cmdStr; }
+  // It returned.
+  virtual void commandEnded(const ACHAR* cmdStr) { (void)cmdStr; }
+  // It ended with an error that the host caught.
+  virtual void commandFailed(const ACHAR* cmdStr) { (void)cmdStr; }
+  // The current view's centre, size, direction or twist changed.
+  virtual void viewChanged() {}
+};
+
+class CADHOST_EXPORT AcEditor {
+ public:
+  // Adding one twice keeps one; removing one not attached does nothing.
+  void addReactor(AcEditorReactor* reactor);
+  void removeReactor(AcEditorReactor* reactor);
+
+  // ---- host internals: the notices ----
+  void cadhostCommandWillStart(const ACHAR* name);
+  void cadhostCommandEnded(const ACHAR* name, bool failed);
+  void cadhostViewChanged();
+};
+
+CADHOST_EXPORT AcEditor* cadhostEditor();
+// The host's editor, as plug-ins name it.
+#define acedEditor (cadhostEditor())

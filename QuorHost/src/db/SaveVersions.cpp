@@ -1,0 +1,56 @@
+#include <sys/stat.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+
+#include "cadhost/AcDbDatabase.h"
+
+namespace {
+
+bool IsRegularFile(const std::string& p) {
+  struct stat st;
+  return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// Copies the file byte for byte; the copy replaces an older backup.
+bool CopyFile(const std::string& from, const std::string& to) {
+  std::ifstream in(from, std::ios::binary);
+  if (!in) return false;
+  const std::string tmp = to + ".tmp";
+  {
+    std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
+    if (!out) return false;
+    out << in.rdbuf();
+    if (!out.flush()) {
+      std::remove(tmp.c_str());
+      return false;
+    }
+  }
+  if (std::rename(tmp.c_str(), to.c_str()) != 0) {
+    std::remove(tmp.c_str());
+    return false;
+  }
+  return true;
+}
+
+// "plan.dxf" keeps its backup as "plan.bak", as the host's users know it.
+std::string BackupName(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  const std::size_t dot = path.find_last_of('.');
+  if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) return path + ".bak";
+  return path.substr(0, dot) + ".bak";
+}
+
+}  // namespace
+
+Acad::ErrorStatus AcDbDatabase::saveAs(const ACHAR* path, bool bBakAndRename, AcDb::AcDbDwgVersion version,
+                                       const SecurityParams* security) {
+  if (!path || !*path) return Acad::eInvalidInput;
+  if (version < AcDb::kDHL_1015 || version > AcDb::kDHL_CURRENT) return Acad::eInvalidDwgVersion;
+  if (security) return Acad::eNotApplicable;
+  const std::string file(path);
+  // The old drawing is kept before it is replaced; no backup, no save.
+  if (bBakAndRename && IsRegularFile(file) && !CopyFile(file, BackupName(file))) return Acad::eFileAccessErr;
+  return saveAs(path, bBakAndRename);
+}

@@ -1,0 +1,5 @@
+#include "services/SupportFolder.h"
+
+#include "QuorStd/QuorStdModule.h"
+
+std::string cadhostShippedSupportFolder() { return QuorStdModule::InstallRoot() + "/Support"; }
