@@ -59,4 +59,10 @@ class QUORCADSTD_EXPORT CAcEntOpr {
   // Deep-clones the entity into the owner (a block record of the working drawing); the
   // clone's id goes to clone, which stays as it was when nothing was cloned.
   static void CloneEntity(AcDbObjectId source, AcDbObjectId owner, AcDbObjectId& clone);
+
+  // ---- curves, polylines, vertices and groups (added below this line) ----
+
+  // ---- look-up, selection, copies and transforms, draw order, exploding (added below this line) ----
+
+  // ---- colours, extents, intersections, containment (added below this line) ----
 };

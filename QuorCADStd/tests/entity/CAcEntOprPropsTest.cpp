@@ -2,6 +2,7 @@
 
 #include "../CadStdTestUtil.h"
 #include "QuorCADStd/CAcEntOpr.h"
+#include "cadhost/AcDbLine.h"
 
 namespace {
 
