@@ -1,5 +1,7 @@
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 
 #include "QuorCADStd/CAcEntOpr.h"
 #include "cadhost/AcDb2dPolyline.h"
@@ -11,26 +13,42 @@ namespace {
 
 bool ExactlyBlockReference(const AcDbEntity* e) { return e && e->isA() == AcDbBlockReference::desc(); }
 
-// Crossings of the plan pieces of two curves lying at one height, each point once.
-void PlanMeetings(const AcDbCurve* a, const AcDbCurve* b, double tol, AcArray<AcGePoint3d>& points) {
+struct PlanPair {
   AcGePoint2d origin;
-  if (!planpieces::OriginOf(a, origin)) return;
-  planpieces::Path pa, pb;
-  if (!planpieces::FromCurve(a, origin, pa) || !planpieces::FromCurve(b, origin, pb)) return;
-  if (std::fabs(pa.elevation - pb.elevation) > tol) return;
+  planpieces::Path a, b;
+  bool ok = false;
+};
+
+PlanPair PlanOf(const AcDbCurve* a, const AcDbCurve* b) {
+  PlanPair pair;
+  pair.ok = planpieces::OriginOf(a, pair.origin) && planpieces::FromCurve(a, pair.origin, pair.a) &&
+            planpieces::FromCurve(b, pair.origin, pair.b);
+  return pair;
+}
+
+// Crossings of the plan pieces of two curves lying at one height, each point once.
+void PlanMeetings(const PlanPair& pair, double tol, AcArray<AcGePoint3d>& points) {
+  const planpieces::Path& pa = pair.a;
+  const planpieces::Path& pb = pair.b;
+  const AcGePoint2d& origin = pair.origin;
+  if (!pair.ok || std::fabs(pa.elevation - pb.elevation) > tol) return;
   std::vector<planpieces::Meeting> found;
   planpieces::Meetings(pa, pb, tol, found);
   // A crossing at a shared vertex is met by both pieces that end there.
-  std::vector<AcGePoint2d> kept;
+  // Points kept in cells of the tolerance's size; a repeat lies in a neighbouring cell.
+  std::unordered_map<uint64_t, std::vector<AcGePoint2d>> cells;
+  auto key = [](int64_t i, int64_t j) { return (static_cast<uint64_t>(i) << 32) ^ static_cast<uint64_t>(j & 0xffffffff); };
   for (const planpieces::Meeting& m : found) {
+    const int64_t i = static_cast<int64_t>(std::floor(m.p.x / tol)), j = static_cast<int64_t>(std::floor(m.p.y / tol));
     bool seen = false;
-    for (const AcGePoint2d& k : kept)
-      if (k.distanceTo(m.p) <= tol) {
-        seen = true;
-        break;
+    for (int64_t di = -1; di <= 1 && !seen; ++di)
+      for (int64_t dj = -1; dj <= 1 && !seen; ++dj) {
+        auto at = cells.find(key(i + di, j + dj));
+        if (at == cells.end()) continue;
+        for (const AcGePoint2d& k : at->second) seen = seen || k.distanceTo(m.p) <= tol;
       }
     if (seen) continue;
-    kept.push_back(m.p);
+    cells[key(i, j)].push_back(m.p);
     points.append(AcGePoint3d(m.p.x + origin.x, m.p.y + origin.y, pa.elevation));
   }
 }
@@ -57,14 +75,21 @@ int CAcEntOpr::GetIntersectionPointsOf(AcDbEntity* a, AcDbEntity* b, AcArray<AcG
     GetIntersectionPointsFromBlockEntities(b, a, points, 1e-6);
     return points.length() > before ? 1 : 0;
   }
-  if (a->intersectWith(b, AcDb::kOnBothOperands, points) == Acad::eOk && points.length() > before) return 1;
-  points.setLogicalLength(before);
+  if (!(tol > 0)) tol = 1e-10;
   auto* ca = AcDbCurve::cast(a);
   auto* cb = AcDbCurve::cast(b);
+  PlanPair pair;
+  if (ca && cb) pair = PlanOf(ca, cb);
+  // Two flat curves at one height meet where their plans do; the sweep finds that
+  // without trying every pair of pieces as the host does.
+  const bool oneLevel = pair.ok && pair.a.flat && pair.b.flat && std::fabs(pair.a.elevation - pair.b.elevation) <= tol;
+  if (!oneLevel) {
+    if (a->intersectWith(b, AcDb::kOnBothOperands, points) == Acad::eOk && points.length() > before) return 1;
+    points.setLogicalLength(before);
+  }
   if (!ca || !cb) return 0;
-  if (!(tol > 0)) tol = 1e-10;
   // A zero-length curve meets nothing by its pieces but may still touch by its ends.
-  PlanMeetings(ca, cb, tol, points);
+  PlanMeetings(pair, tol, points);
   AcGePoint3d sa, sb;
   const bool heightsDiffer = ca->getStartPoint(sa) == Acad::eOk && cb->getStartPoint(sb) == Acad::eOk &&
                              std::fabs(sa.z - sb.z) > tol;

@@ -228,17 +228,19 @@ bool FromCurve(const AcDbCurve* curve, const AcGePoint2d& o, Path& path) {
 
   if (auto* line = AcDbLine::cast(curve)) {
     AddLine(path, local(line->startPoint()), local(line->endPoint()));
+    path.flat = line->startPoint().z == line->endPoint().z;
   } else if (auto* arc = AcDbArc::cast(curve); arc && flat(arc->normal())) {
     AcGePoint3d s, e;
     arc->getStartPoint(s), arc->getEndPoint(e);
     double span = Norm(arc->endAngle() - arc->startAngle());
     if (span == 0) span = kTwoPi;
     AddArc(path, local(arc->center()), arc->radius(), local(s), local(e), arc->normal().z > 0 ? span : -span);
+    path.flat = true;
   } else if (auto* circle = AcDbCircle::cast(curve); circle && flat(circle->normal())) {
     const AcGePoint2d c = local(circle->center());
     const AcGePoint2d a(c.x + circle->radius(), c.y);
     AddArc(path, c, circle->radius(), a, a, kTwoPi);
-    path.closed = true;
+    path.closed = path.flat = true;
   } else if (auto* pl = AcDbPolyline::cast(curve); pl && flat(pl->normal())) {
     const unsigned n = pl->numVerts();
     const bool mirrored = pl->normal().z < 0;
@@ -260,11 +262,14 @@ bool FromCurve(const AcDbCurve* curve, const AcGePoint2d& o, Path& path) {
       AddArc(path, c, c.distanceTo(a), a, b, 4 * std::atan(bulge));
     }
     path.closed = pl->isClosed();
+    path.flat = true;
   } else {
     AcGePoint3dArray pts;
     if (curve->getSamplePoints(256, pts) != Acad::eOk) return false;
     for (int i = 0; i + 1 < pts.length(); ++i) AddLine(path, local(pts[i]), local(pts[i + 1]));
     path.closed = curve->isClosed();
+    path.flat = true;
+    for (int i = 1; i < pts.length(); ++i) path.flat = path.flat && pts[i].z == pts[0].z;
     if (path.closed && pts.length() > 2) AddLine(path, local(pts[pts.length() - 1]), local(pts[0]));
   }
   double minX = std::numeric_limits<double>::max(), minY = minX, maxX = -minX, maxY = -minX;
