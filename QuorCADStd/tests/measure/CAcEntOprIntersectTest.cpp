@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "../CadStdTestUtil.h"
+#include "MeasureTestUtil.h"
 #include "QuorCADStd/CAcEntOpr.h"
 #include "cadhost/AcDb2dPolyline.h"
 #include "cadhost/AcDbCircle.h"
@@ -16,18 +17,8 @@ namespace {
 using cadstdtest::Append;
 using cadstdtest::WorkingDrawing;
 
-const AcGeVector3d kSite(512345.25, 4012345.75, 0);
-
-AcDbPolyline* Pline(const std::vector<AcGePoint2d>& pts, const std::vector<double>& bulges, const AcGeVector3d& at,
-                    double elevation = 0, bool closed = false) {
-  auto* p = new AcDbPolyline;
-  for (size_t i = 0; i < pts.size(); ++i)
-    p->addVertexAt(static_cast<unsigned>(i), AcGePoint2d(pts[i].x + at.x, pts[i].y + at.y),
-                   i < bulges.size() ? bulges[i] : 0);
-  p->setElevation(elevation);
-  p->setClosed(closed);
-  return p;
-}
+using measuretest::kSite;
+using measuretest::Pline;
 
 // Every wanted point found once, and nothing else; order aside.
 void ExpectSamePoints(const AcArray<AcGePoint3d>& got, int from, std::vector<AcGePoint3d> want, double tol,
