@@ -285,28 +285,40 @@ bool FromCurve(const AcDbCurve* curve, const AcGePoint2d& o, Path& path) {
 }
 
 void Meetings(const Path& a, const Path& b, double tol, std::vector<Meeting>& out) {
+  // Swept along the longer side of the whole, so that curves running across the sweep
+  // do not keep every piece active at once.
+  double minX = 1e300, maxX = -1e300, minY = 1e300, maxY = -1e300;
+  for (const Path* path : {&a, &b})
+    for (const Piece& p : path->pieces)
+      minX = std::min(minX, p.minX), maxX = std::max(maxX, p.maxX), minY = std::min(minY, p.minY),
+      maxY = std::max(maxY, p.maxY);
+  const bool alongY = maxY - minY > maxX - minX;
+  auto lo = [alongY](const Piece& p) { return alongY ? p.minY : p.minX; };
+  auto hi = [alongY](const Piece& p) { return alongY ? p.maxY : p.maxX; };
+  auto lo2 = [alongY](const Piece& p) { return alongY ? p.minX : p.minY; };
+  auto hi2 = [alongY](const Piece& p) { return alongY ? p.maxX : p.maxY; };
   struct Entry {
-    double minX;
+    double low;
     int side, index;
   };
   std::vector<Entry> entries;
   entries.reserve(a.pieces.size() + b.pieces.size());
-  for (size_t i = 0; i < a.pieces.size(); ++i) entries.push_back({a.pieces[i].minX, 0, static_cast<int>(i)});
-  for (size_t i = 0; i < b.pieces.size(); ++i) entries.push_back({b.pieces[i].minX, 1, static_cast<int>(i)});
-  std::sort(entries.begin(), entries.end(), [](const Entry& x, const Entry& y) { return x.minX < y.minX; });
+  for (size_t i = 0; i < a.pieces.size(); ++i) entries.push_back({lo(a.pieces[i]), 0, static_cast<int>(i)});
+  for (size_t i = 0; i < b.pieces.size(); ++i) entries.push_back({lo(b.pieces[i]), 1, static_cast<int>(i)});
+  std::sort(entries.begin(), entries.end(), [](const Entry& x, const Entry& y) { return x.low < y.low; });
   const std::vector<Piece>* lists[2] = {&a.pieces, &b.pieces};
   std::vector<int> active[2];
   for (const Entry& e : entries) {
     const Piece& p = (*lists[e.side])[e.index];
     std::vector<int>& other = active[1 - e.side];
     const std::vector<Piece>& others = *lists[1 - e.side];
-    // Pieces that end left of this one's start are done with.
+    // Pieces that end before this one starts are done with.
     size_t keep = 0;
     for (size_t k = 0; k < other.size(); ++k) {
       const Piece& q = others[other[k]];
-      if (q.maxX + tol < p.minX) continue;
+      if (hi(q) + tol < e.low) continue;
       other[keep++] = other[k];
-      if (q.maxY + tol < p.minY || p.maxY + tol < q.minY) continue;
+      if (hi2(q) + tol < lo2(p) || hi2(p) + tol < lo2(q)) continue;
       if (e.side == 0) Pair(p, e.index, q, other[k], tol, out);
       else Pair(q, other[k], p, e.index, tol, out);
     }

@@ -100,6 +100,21 @@ TEST(CAcEntOprIntersect, ManySegmentCurvesGiveEveryCrossingOnce) {
     points.setLogicalLength(0);
     ASSERT_EQ(CAcEntOpr::GetIntersectionPointsOf(b, f, points, 1e-7), 1);
     ExpectSamePoints(points, 0, want, 1e-8 * std::max(1.0, at.length()), "arcs across a line");
+
+    // The same zigzag and line turned to run north: x and y swap roles.
+    std::vector<AcGePoint2d> zigN, flatN;
+    for (const AcGePoint2d& p : zig) zigN.emplace_back(p.y, p.x);
+    for (const AcGePoint2d& p : flat) flatN.emplace_back(p.y, p.x);
+    const AcDbObjectId zn = Append(ms, Pline(zigN, {}, at, 3));
+    const AcDbObjectId fn = Append(ms, Pline(flatN, {}, at, 3));
+    want.clear();
+    for (int i = 0; i < n; ++i) {
+      const double y0 = zig[i].y, y1 = zig[i + 1].y;
+      want.push_back(AcGePoint3d(0.25, i + (0.25 - y0) / (y1 - y0), 3) + at);
+    }
+    points.setLogicalLength(0);
+    ASSERT_EQ(CAcEntOpr::GetIntersectionPointsOf(fn, zn, points, 1e-7), 1);
+    ExpectSamePoints(points, 0, want, 1e-8 * std::max(1.0, at.length()), "running north");
   }
 }
 
