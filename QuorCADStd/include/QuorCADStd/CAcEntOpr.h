@@ -11,10 +11,6 @@
 #include "cadhost/AcDbText.h"
 #include "cadhost/AcDbObjectId.h"
 #include "cadhost/AcGeMatrix3d.h"
-#include "cadhost/AcDbCurve.h"
-#include "cadhost/AcDbExtents.h"
-#include "cadhost/AcDb3dSolid.h"
-#include "cadhost/adsdef.h"
 
 class QUORCADSTD_EXPORT CAcEntOpr {
  public:
@@ -103,8 +99,8 @@ class QUORCADSTD_EXPORT CAcEntOpr {
 
   // Containment in plan, the boundary counting as inside. Regions through the host's
   // boundary representation; closed curves exactly on their lines and arcs.
-  static int PtInBrep(AcDbRegion* region, const AcGePoint3d& point);
-  static int PtInBrep(AcDbRegion* region, AcArray<AcGePoint3d>& points);
+  static int PtInBrep(class AcDbRegion* region, const AcGePoint3d& point);
+  static int PtInBrep(class AcDbRegion* region, AcArray<AcGePoint3d>& points);
   static int PtInCurve(AcDbEntity* curve, const AcGePoint3d& point);
   static int PtInCurve(AcDbObjectId id, const AcGePoint3d& point);
   // 1 when the whole inner curve lies in the outer curve's area.
@@ -112,9 +108,9 @@ class QUORCADSTD_EXPORT CAcEntOpr {
   static int CurveInCurve(AcDbObjectId outer, AcDbObjectId inner);
   // For each point the nearest point on the curve (not extended); the points themselves
   // for a null curve.
-  static AcArray<AcGePoint3d> GetClosestPoint(AcDbCurve* curve, AcArray<AcGePoint3d>& points);
+  static AcArray<AcGePoint3d> GetClosestPoint(class AcDbCurve* curve, AcArray<AcGePoint3d>& points);
   static AcArray<AcGePoint3d> GetClosestPoint(AcDbObjectId id, AcArray<AcGePoint3d>& points);
   // -1 when there is no curve or no nearest point.
-  static double GetDistanceTo(AcDbCurve* curve, const AcGePoint3d& point);
+  static double GetDistanceTo(class AcDbCurve* curve, const AcGePoint3d& point);
   static double GetDistanceTo(AcDbObjectId id, const AcGePoint3d& point);
 };

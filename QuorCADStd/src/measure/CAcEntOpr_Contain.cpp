@@ -3,6 +3,7 @@
 
 #include "QuorCADStd/CAcEntOpr.h"
 #include "cadhost/AcBrBrep.h"
+#include "cadhost/AcDb3dSolid.h"
 #include "measure/PlanPieces.h"
 
 namespace {
