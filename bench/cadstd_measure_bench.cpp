@@ -26,7 +26,8 @@ std::unique_ptr<AcDbPolyline> Zigzag(int n, double phase) {
   auto pl = std::make_unique<AcDbPolyline>(n + 1);
   for (int i = 0; i <= n; ++i)
     pl->addVertexAt(static_cast<unsigned>(i),
-                    AcGePoint2d(kEast + i * 10.0, kNorth + ((i + static_cast<int>(phase)) % 2) * 4.0 + phase * 0.5));
+                    AcGePoint2d(kEast + i * 10.0,
+                                kNorth + ((i + static_cast<int>(phase)) % 2) * 4.0 + phase * 0.5));
   return pl;
 }
 
@@ -64,7 +65,8 @@ std::unique_ptr<AcDbPolyline> Outline() {
   auto pl = std::make_unique<AcDbPolyline>(n);
   for (int i = 0; i < n; ++i) {
     const double t = 2 * M_PI * i / n, r = 500 + 40 * std::sin(7 * t);
-    pl->addVertexAt(static_cast<unsigned>(i), AcGePoint2d(kEast + r * std::cos(t), kNorth + r * std::sin(t)),
+    pl->addVertexAt(static_cast<unsigned>(i),
+                    AcGePoint2d(kEast + r * std::cos(t), kNorth + r * std::sin(t)),
                     i % 2 ? 0.2 : 0.0);
   }
   pl->setClosed(true);
@@ -130,7 +132,8 @@ void BM_PointInPreparedPolygon(benchmark::State& state) {
   GEOSContextHandle_t ctx = GEOS_init_r();
   GEOSCoordSequence* seq = GEOSCoordSeq_create_r(ctx, ring.length(), 2);
   for (int i = 0; i < ring.length(); ++i) GEOSCoordSeq_setXY_r(ctx, seq, i, ring[i].x, ring[i].y);
-  GEOSGeometry* poly = GEOSGeom_createPolygon_r(ctx, GEOSGeom_createLinearRing_r(ctx, seq), nullptr, 0);
+  GEOSGeometry* poly =
+      GEOSGeom_createPolygon_r(ctx, GEOSGeom_createLinearRing_r(ctx, seq), nullptr, 0);
   const GEOSPreparedGeometry* prep = GEOSPrepare_r(ctx, poly);
   std::vector<GEOSGeometry*> pts;
   for (const AcGePoint3d& p : Probes(static_cast<int>(state.range(0)))) {

@@ -19,7 +19,8 @@ bool OnLockedLayer(const AcDbEntity* entity) {
 
 // Sets the colour of one entity in place; the attribute ids and definition of a block
 // reference go to the caller, which goes on after the entity is closed.
-bool Recolour(AcDbObjectId id, int colour, AcArray<AcDbObjectId>* attributes, AcDbObjectId* definition) {
+bool Recolour(AcDbObjectId id, int colour, AcArray<AcDbObjectId>* attributes,
+              AcDbObjectId* definition) {
   AcDbEntity* entity = nullptr;
   if (acdbOpenObject(entity, id, AcDb::kForWrite) != Acad::eOk || !entity) return false;
   if (OnLockedLayer(entity)) {
@@ -56,7 +57,8 @@ void ByBlock(AcDbObjectId record, std::set<AcDbObjectId>& seen) {
     AcArray<AcDbObjectId> attributes;
     AcDbObjectId nested;
     Recolour(members[i], kByBlock, &attributes, &nested);
-    for (int k = 0; k < attributes.length(); ++k) Recolour(attributes[k], kByBlock, nullptr, nullptr);
+    for (int k = 0; k < attributes.length(); ++k)
+      Recolour(attributes[k], kByBlock, nullptr, nullptr);
     ByBlock(nested, seen);
   }
 }
@@ -76,7 +78,8 @@ AcArray<AcDbObjectId> CAcEntOpr::SetColor(AcDbObjectId id, int colour, AcDbDatab
   return done;
 }
 
-AcArray<AcDbObjectId> CAcEntOpr::SetColor(const AcArray<AcDbObjectId>& ids, int colour, AcDbDatabase* db) {
+AcArray<AcDbObjectId> CAcEntOpr::SetColor(const AcArray<AcDbObjectId>& ids, int colour,
+                                          AcDbDatabase* db) {
   AcArray<AcDbObjectId> done;
   for (int i = 0; i < ids.length(); ++i) done.append(SetColor(ids[i], colour, db));
   return done;

@@ -11,7 +11,8 @@ namespace {
 // The closed plan path of a curve about its own start, or false.
 bool ClosedPath(const AcDbEntity* entity, AcGePoint2d& origin, planpieces::Path& path) {
   auto* curve = AcDbCurve::cast(entity);
-  if (!curve || !planpieces::OriginOf(curve, origin) || !planpieces::FromCurve(curve, origin, path)) return false;
+  if (!curve || !planpieces::OriginOf(curve, origin) || !planpieces::FromCurve(curve, origin, path))
+    return false;
   return path.closed && !path.pieces.empty();
 }
 

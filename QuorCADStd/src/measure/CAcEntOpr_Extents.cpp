@@ -24,7 +24,8 @@ int CAcEntOpr::GetGeomExtents(AcDbEntity* entity, AcDbExtents& box) {
   }
   if (auto* text = AcDbText::cast(entity)) {
     // Measured in a plain style at the text's size; rotation and justification aside.
-    AcGiTextStyle style("宋体", "", text->height(), text->widthFactor(), 0, 0, false, false, false, false, false);
+    AcGiTextStyle style("宋体", "", text->height(), text->widthFactor(), 0, 0, false, false, false,
+                        false, false);
     const AcGePoint2d size = style.extents(text->textStringConst());
     const AcGePoint3d at = text->isDefaultAlignment() ? text->position() : text->alignmentPoint();
     box = AcDbExtents(at, AcGePoint3d(at.x + size.x, at.y + size.y, at.z));
@@ -70,7 +71,8 @@ AcDbExtents CAcEntOpr::GetGeomExtents(AcDbObjectId id) {
 AcDbExtents CAcEntOpr::GetGeomExtents(const AcArray<void*>& entities) {
   AcDbExtents all;
   for (int i = 0; i < entities.length(); ++i) {
-    auto* entity = AcDbEntity::cast(static_cast<AcRxObject*>(static_cast<AcDbObject*>(entities[i])));
+    auto* entity =
+        AcDbEntity::cast(static_cast<AcRxObject*>(static_cast<AcDbObject*>(entities[i])));
     if (!entity || entity->isErased()) continue;
     AcDbExtents box;
     if (GetGeomExtents(entity, box)) all.addExt(box);
@@ -93,8 +95,10 @@ int CAcEntOpr::GetGeomExtents(AcArray<AcDbObjectId>& ids, AcDbExtents& box) {
   for (int i = 0; i < ids.length(); ++i) {
     AcDbExtents one;
     if (!GetGeomExtents(ids[i], one)) continue;
-    if (found) all.addExt(one);
-    else all = one;
+    if (found)
+      all.addExt(one);
+    else
+      all = one;
     found = true;
   }
   if (found) box = all;

@@ -11,7 +11,9 @@
 
 namespace {
 
-bool ExactlyBlockReference(const AcDbEntity* e) { return e && e->isA() == AcDbBlockReference::desc(); }
+bool ExactlyBlockReference(const AcDbEntity* e) {
+  return e && e->isA() == AcDbBlockReference::desc();
+}
 
 struct PlanPair {
   AcGePoint2d origin;
@@ -37,9 +39,12 @@ void PlanMeetings(const PlanPair& pair, double tol, AcArray<AcGePoint3d>& points
   // A crossing at a shared vertex is met by both pieces that end there.
   // Points kept in cells of the tolerance's size; a repeat lies in a neighbouring cell.
   std::unordered_map<uint64_t, std::vector<AcGePoint2d>> cells;
-  auto key = [](int64_t i, int64_t j) { return (static_cast<uint64_t>(i) << 32) ^ static_cast<uint64_t>(j & 0xffffffff); };
+  auto key = [](int64_t i, int64_t j) {
+    return (static_cast<uint64_t>(i) << 32) ^ static_cast<uint64_t>(j & 0xffffffff);
+  };
   for (const planpieces::Meeting& m : found) {
-    const int64_t i = static_cast<int64_t>(std::floor(m.p.x / tol)), j = static_cast<int64_t>(std::floor(m.p.y / tol));
+    const int64_t i = static_cast<int64_t>(std::floor(m.p.x / tol)),
+                  j = static_cast<int64_t>(std::floor(m.p.y / tol));
     bool seen = false;
     for (int64_t di = -1; di <= 1 && !seen; ++di)
       for (int64_t dj = -1; dj <= 1 && !seen; ++dj) {
@@ -58,13 +63,16 @@ void EndContact(const AcDbCurve* a, const AcDbCurve* b, double tol, AcArray<AcGe
   if (a->getStartPoint(as) != Acad::eOk || a->getEndPoint(ae) != Acad::eOk ||
       b->getStartPoint(bs) != Acad::eOk || b->getEndPoint(be) != Acad::eOk)
     return;
-  if (bs.distanceTo(as) <= tol || bs.distanceTo(ae) <= tol) points.append(bs);
-  else if (be.distanceTo(as) <= tol || be.distanceTo(ae) <= tol) points.append(be);
+  if (bs.distanceTo(as) <= tol || bs.distanceTo(ae) <= tol)
+    points.append(bs);
+  else if (be.distanceTo(as) <= tol || be.distanceTo(ae) <= tol)
+    points.append(be);
 }
 
 }  // namespace
 
-int CAcEntOpr::GetIntersectionPointsOf(AcDbEntity* a, AcDbEntity* b, AcArray<AcGePoint3d>& points, double tol) {
+int CAcEntOpr::GetIntersectionPointsOf(AcDbEntity* a, AcDbEntity* b, AcArray<AcGePoint3d>& points,
+                                       double tol) {
   if (!a || !b) return 0;
   const int before = points.length();
   if (ExactlyBlockReference(a)) {
@@ -82,22 +90,25 @@ int CAcEntOpr::GetIntersectionPointsOf(AcDbEntity* a, AcDbEntity* b, AcArray<AcG
   if (ca && cb) pair = PlanOf(ca, cb);
   // Two flat curves at one height meet where their plans do; the sweep finds that
   // without trying every pair of pieces as the host does.
-  const bool oneLevel = pair.ok && pair.a.flat && pair.b.flat && std::fabs(pair.a.elevation - pair.b.elevation) <= tol;
+  const bool oneLevel = pair.ok && pair.a.flat && pair.b.flat &&
+                        std::fabs(pair.a.elevation - pair.b.elevation) <= tol;
   if (!oneLevel) {
-    if (a->intersectWith(b, AcDb::kOnBothOperands, points) == Acad::eOk && points.length() > before) return 1;
+    if (a->intersectWith(b, AcDb::kOnBothOperands, points) == Acad::eOk && points.length() > before)
+      return 1;
     points.setLogicalLength(before);
   }
   if (!ca || !cb) return 0;
   // A zero-length curve meets nothing by its pieces but may still touch by its ends.
   PlanMeetings(pair, tol, points);
   AcGePoint3d sa, sb;
-  const bool heightsDiffer = ca->getStartPoint(sa) == Acad::eOk && cb->getStartPoint(sb) == Acad::eOk &&
-                             std::fabs(sa.z - sb.z) > tol;
+  const bool heightsDiffer = ca->getStartPoint(sa) == Acad::eOk &&
+                             cb->getStartPoint(sb) == Acad::eOk && std::fabs(sa.z - sb.z) > tol;
   if (points.length() == before && !heightsDiffer) EndContact(ca, cb, tol, points);
   return points.length() > before ? 1 : 0;
 }
 
-int CAcEntOpr::GetIntersectionPointsOf(AcDbObjectId a, AcDbObjectId b, AcArray<AcGePoint3d>& points, double tol) {
+int CAcEntOpr::GetIntersectionPointsOf(AcDbObjectId a, AcDbObjectId b, AcArray<AcGePoint3d>& points,
+                                       double tol) {
   AcDbEntity* ea = nullptr;
   if (acdbOpenObject(ea, a, AcDb::kForRead) != Acad::eOk || !ea) return 0;
   AcDbEntity* eb = nullptr;
@@ -115,7 +126,8 @@ int CAcEntOpr::GetIntersectionPointsOf(AcDbObjectId a, AcDbObjectId b, AcArray<A
 
 int CAcEntOpr::GetIntersectionPointsFromBlockEntities(AcDbEntity* block, AcDbEntity* other,
                                                       AcArray<AcGePoint3d>& points, double tol) {
-  if (!block || !other || ExactlyBlockReference(other) || !AcDbBlockReference::cast(block)) return 0;
+  if (!block || !other || ExactlyBlockReference(other) || !AcDbBlockReference::cast(block))
+    return 0;
   AcDbVoidPtrArray parts;
   if (block->explode(parts) != Acad::eOk) return 0;
   int met = 0;
@@ -141,7 +153,8 @@ AcArray<AcGePoint3d> CAcEntOpr::ProjectedIntersection(AcDbObjectId a, AcDbObject
   // so the drawing's own curve is never changed.
   auto image = [](AcDbCurve* c) -> AcDbCurve* {
     AcDbCurve* flat = nullptr;
-    if (c->getProjectedCurve(AcGePlane::kXYPlane, AcGeVector3d::kZAxis, flat) == Acad::eOk && flat) {
+    if (c->getProjectedCurve(AcGePlane::kXYPlane, AcGeVector3d::kZAxis, flat) == Acad::eOk &&
+        flat) {
       if (auto* p2 = AcDb2dPolyline::cast(flat)) p2->setElevation(0);
       return flat;
     }

@@ -47,7 +47,8 @@ void AddLine(Path& path, const AcGePoint2d& a, const AcGePoint2d& b) {
 }
 
 // The arc from a to b of that signed sweep about c.
-void AddArc(Path& path, const AcGePoint2d& c, double r, const AcGePoint2d& a, const AcGePoint2d& b, double sweep) {
+void AddArc(Path& path, const AcGePoint2d& c, double r, const AcGePoint2d& a, const AcGePoint2d& b,
+            double sweep) {
   if (r <= 0 || sweep == 0) return;
   Piece p;
   p.arc = true;
@@ -81,12 +82,15 @@ double LineFraction(const Piece& p, const AcGePoint2d& q) {
 // The fraction of q along the piece (q taken as lying on it).
 double Fraction(const Piece& p, const AcGePoint2d& q) {
   double t = 0;
-  if (p.arc) ArcFraction(p, q, 0, t);
-  else t = LineFraction(p, q);
+  if (p.arc)
+    ArcFraction(p, q, 0, t);
+  else
+    t = LineFraction(p, q);
   return std::clamp(t, 0.0, 1.0);
 }
 
-void Emit(const Piece& x, int i, const Piece& y, int j, const AcGePoint2d& q, std::vector<Meeting>& out) {
+void Emit(const Piece& x, int i, const Piece& y, int j, const AcGePoint2d& q,
+          std::vector<Meeting>& out) {
   Meeting m;
   m.p = q, m.i = i, m.j = j, m.ti = Fraction(x, q), m.tj = Fraction(y, q);
   out.push_back(m);
@@ -127,13 +131,13 @@ void LineArc(const Piece& s, int si, const Piece& p, int pi, bool lineFirst, dou
   const double len = d.length();
   const AcGeVector2d u = d * (1 / len);
   const AcGeVector2d w = p.c - s.a;
-  const double along = w.x * u.x + w.y * u.y;           // foot of the centre
-  const double off = Cross(u, w);                       // signed distance of the centre
+  const double along = w.x * u.x + w.y * u.y;  // foot of the centre
+  const double off = Cross(u, w);              // signed distance of the centre
   if (std::fabs(off) > p.r + tol) return;
   double h2 = p.r * p.r - off * off;
   std::vector<double> ts;
   if (h2 <= 0 || std::sqrt(std::max(h2, 0.0)) <= tol * 0.5) {
-    ts.push_back(along);                                 // touching
+    ts.push_back(along);  // touching
   } else {
     const double h = std::sqrt(h2);
     ts.push_back(along - h), ts.push_back(along + h);
@@ -144,8 +148,10 @@ void LineArc(const Piece& s, int si, const Piece& p, int pi, bool lineFirst, dou
     AcGePoint2d q = s.a + u * std::clamp(t, 0.0, len);
     double f = 0;
     if (!ArcFraction(p, q, slack, f)) continue;
-    if (lineFirst) Emit(s, si, p, pi, q, out);
-    else Emit(p, pi, s, si, q, out);
+    if (lineFirst)
+      Emit(s, si, p, pi, q, out);
+    else
+      Emit(p, pi, s, si, q, out);
   }
 }
 
@@ -182,14 +188,19 @@ void ArcArc(const Piece& x, int i, const Piece& y, int j, double tol, std::vecto
   }
   double f = 0;
   for (const AcGePoint2d& q : qs)
-    if (ArcFraction(x, q, tol / x.r, f) && ArcFraction(y, q, tol / y.r, f)) Emit(x, i, y, j, q, out);
+    if (ArcFraction(x, q, tol / x.r, f) && ArcFraction(y, q, tol / y.r, f))
+      Emit(x, i, y, j, q, out);
 }
 
 void Pair(const Piece& x, int i, const Piece& y, int j, double tol, std::vector<Meeting>& out) {
-  if (!x.arc && !y.arc) LineLine(x, i, y, j, tol, out);
-  else if (!x.arc) LineArc(x, i, y, j, true, tol, out);
-  else if (!y.arc) LineArc(y, j, x, i, false, tol, out);
-  else ArcArc(x, i, y, j, tol, out);
+  if (!x.arc && !y.arc)
+    LineLine(x, i, y, j, tol, out);
+  else if (!x.arc)
+    LineArc(x, i, y, j, true, tol, out);
+  else if (!y.arc)
+    LineArc(y, j, x, i, false, tol, out);
+  else
+    ArcArc(x, i, y, j, tol, out);
 }
 
 }  // namespace
@@ -234,7 +245,8 @@ bool FromCurve(const AcDbCurve* curve, const AcGePoint2d& o, Path& path) {
     arc->getStartPoint(s), arc->getEndPoint(e);
     double span = Norm(arc->endAngle() - arc->startAngle());
     if (span == 0) span = kTwoPi;
-    AddArc(path, local(arc->center()), arc->radius(), local(s), local(e), arc->normal().z > 0 ? span : -span);
+    AddArc(path, local(arc->center()), arc->radius(), local(s), local(e),
+           arc->normal().z > 0 ? span : -span);
     path.flat = true;
   } else if (auto* circle = AcDbCircle::cast(curve); circle && flat(circle->normal())) {
     const AcGePoint2d c = local(circle->center());
@@ -303,9 +315,12 @@ void Meetings(const Path& a, const Path& b, double tol, std::vector<Meeting>& ou
   };
   std::vector<Entry> entries;
   entries.reserve(a.pieces.size() + b.pieces.size());
-  for (size_t i = 0; i < a.pieces.size(); ++i) entries.push_back({lo(a.pieces[i]), 0, static_cast<int>(i)});
-  for (size_t i = 0; i < b.pieces.size(); ++i) entries.push_back({lo(b.pieces[i]), 1, static_cast<int>(i)});
-  std::sort(entries.begin(), entries.end(), [](const Entry& x, const Entry& y) { return x.low < y.low; });
+  for (size_t i = 0; i < a.pieces.size(); ++i)
+    entries.push_back({lo(a.pieces[i]), 0, static_cast<int>(i)});
+  for (size_t i = 0; i < b.pieces.size(); ++i)
+    entries.push_back({lo(b.pieces[i]), 1, static_cast<int>(i)});
+  std::sort(entries.begin(), entries.end(),
+            [](const Entry& x, const Entry& y) { return x.low < y.low; });
   const std::vector<Piece>* lists[2] = {&a.pieces, &b.pieces};
   std::vector<int> active[2];
   for (const Entry& e : entries) {
@@ -319,8 +334,10 @@ void Meetings(const Path& a, const Path& b, double tol, std::vector<Meeting>& ou
       if (hi(q) + tol < e.low) continue;
       other[keep++] = other[k];
       if (hi2(q) + tol < lo2(p) || hi2(p) + tol < lo2(q)) continue;
-      if (e.side == 0) Pair(p, e.index, q, other[k], tol, out);
-      else Pair(q, other[k], p, e.index, tol, out);
+      if (e.side == 0)
+        Pair(p, e.index, q, other[k], tol, out);
+      else
+        Pair(q, other[k], p, e.index, tol, out);
     }
     other.resize(keep);
     active[e.side].push_back(e.index);
@@ -355,7 +372,8 @@ int Locate(const Path& path, const AcGePoint2d& p, double tol) {
 
 double BoundaryTol(const Path& path, const AcGePoint2d& origin) {
   const double eps = std::numeric_limits<double>::epsilon();
-  return 1e-9 * std::max(path.size, 1e-3) + 8 * eps * std::max(std::fabs(origin.x), std::fabs(origin.y));
+  return 1e-9 * std::max(path.size, 1e-3) +
+         8 * eps * std::max(std::fabs(origin.x), std::fabs(origin.y));
 }
 
 }  // namespace planpieces

@@ -11,11 +11,11 @@ namespace planpieces {
 
 struct Piece {
   bool arc = false;
-  AcGePoint2d a, b;        // ends, in travel order (local coordinates)
-  AcGePoint2d c;           // arc centre
-  double r = 0;            // arc radius
-  double start = 0;        // arc start angle
-  double sweep = 0;        // signed: > 0 counter-clockwise; 2 pi for a full circle
+  AcGePoint2d a, b;  // ends, in travel order (local coordinates)
+  AcGePoint2d c;     // arc centre
+  double r = 0;      // arc radius
+  double start = 0;  // arc start angle
+  double sweep = 0;  // signed: > 0 counter-clockwise; 2 pi for a full circle
   double minX = 0, minY = 0, maxX = 0, maxY = 0;
   AcGePoint2d at(double t) const;  // t from 0 at a to 1 at b
   double distanceTo(const AcGePoint2d& p) const;
@@ -24,9 +24,9 @@ struct Piece {
 struct Path {
   std::vector<Piece> pieces;
   bool closed = false;
-  double elevation = 0;    // z of the start
-  bool flat = false;       // every point at that elevation
-  double size = 0;         // diagonal of the plan box
+  double elevation = 0;  // z of the start
+  bool flat = false;     // every point at that elevation
+  double size = 0;       // diagonal of the plan box
 };
 
 // The curve's pieces in plan relative to origin; false for an entity that gives none.

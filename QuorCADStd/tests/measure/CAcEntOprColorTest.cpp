@@ -63,8 +63,10 @@ TEST(CAcEntOprColor, RecoloursInPlaceWithoutBreakingAnything) {
   boltLine->setColorIndex(5);
   const AcDbObjectId boltLineId = Append(bolt, boltLine);
   const AcDbObjectId sign = cadstdtest::AddBlock(d.db(), "Sign");
-  const AcDbObjectId outline = Append(sign, Pline({{0, 0}, {4, 0}, {4, 2}}, {0, 0.5}, AcGeVector3d()));
-  const AcDbObjectId ring = Append(sign, new AcDbCircle(AcGePoint3d(2, 1, 0), AcGeVector3d::kZAxis, 0.5));
+  const AcDbObjectId outline =
+      Append(sign, Pline({{0, 0}, {4, 0}, {4, 2}}, {0, 0.5}, AcGeVector3d()));
+  const AcDbObjectId ring =
+      Append(sign, new AcDbCircle(AcGePoint3d(2, 1, 0), AcGeVector3d::kZAxis, 0.5));
   const AcDbObjectId nested = Append(sign, new AcDbBlockReference(AcGePoint3d(1, 1, 0), bolt));
   const int signCount = Count(sign);
 
@@ -82,7 +84,8 @@ TEST(CAcEntOprColor, RecoloursInPlaceWithoutBreakingAnything) {
     att->close();
     r->close();
   }
-  const AcDbObjectId road = Append(ms, Pline({{0, 0}, {30, 0}, {30, 20}, {0, 20}}, {0, 0.4, 0}, kSite));
+  const AcDbObjectId road =
+      Append(ms, Pline({{0, 0}, {30, 0}, {30, 20}, {0, 20}}, {0, 0.4, 0}, kSite));
   const int msCount = Count(ms);
 
   AcArray<AcDbObjectId> got = CAcEntOpr::SetColor(ref, 3, d.db());
@@ -90,7 +93,8 @@ TEST(CAcEntOprColor, RecoloursInPlaceWithoutBreakingAnything) {
   EXPECT_EQ(got[0], ref);
   EXPECT_EQ(ColourOf(ref), 3);
   EXPECT_EQ(ColourOf(attId), 3) << "its attributes";
-  for (AcDbObjectId id : {outline, ring, nested, boltLineId}) EXPECT_EQ(ColourOf(id), 0) << "by block inside definitions";
+  for (AcDbObjectId id : {outline, ring, nested, boltLineId})
+    EXPECT_EQ(ColourOf(id), 0) << "by block inside definitions";
   got = CAcEntOpr::SetColor(road, 257 + 255, d.db());
   ASSERT_EQ(got.length(), 1);
   EXPECT_EQ(got[0], road);
@@ -122,7 +126,8 @@ TEST(CAcEntOprColor, PlainRecolouringLockedLayersAndLists) {
   WorkingDrawing d;
   const AcDbObjectId ms = d.db()->modelSpaceId();
   const AcDbObjectId mark = cadstdtest::AddBlock(d.db(), "Mark");
-  const AcDbObjectId inMark = Append(mark, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0)));
+  const AcDbObjectId inMark =
+      Append(mark, new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 1, 0)));
   const AcDbObjectId ref = Append(ms, new AcDbBlockReference(AcGePoint3d(5, 5, 0), mark));
   EXPECT_EQ(CAcEntOpr::SetColor(ref, 4, nullptr).length(), 1);
   EXPECT_EQ(ColourOf(ref), 4);

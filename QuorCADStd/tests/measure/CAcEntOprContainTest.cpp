@@ -44,10 +44,20 @@ TEST(CAcEntOprContain, PointsAgainstArcEdgesAreExactBothWaysRoundAndAtSite) {
       const double e = 1e-6;
       struct Probe {
         double x, y;
-      } probes[] = {{10, 5},  {25 - e, 5},          {25 + e, 5}, {-5 + e, 5}, {-5 - e, 5},
+      } probes[] = {{10, 5},
+                    {25 - e, 5},
+                    {25 + e, 5},
+                    {-5 + e, 5},
+                    {-5 - e, 5},
                     {20 + 5 * std::cos(0.3) * (1 - e), 5 + 5 * std::sin(0.3) * (1 - e)},
                     {20 + 5 * std::cos(0.3) * (1 + e), 5 + 5 * std::sin(0.3) * (1 + e)},
-                    {10, 10}, {25, 5}, {10, 10 + e}, {10, -e}, {30, 30}, {-1, 0.5}, {21, 0.2}};
+                    {10, 10},
+                    {25, 5},
+                    {10, 10 + e},
+                    {10, -e},
+                    {30, 30},
+                    {-1, 0.5},
+                    {21, 0.2}};
       for (const Probe& p : probes) {
         const AcGePoint3d q = AcGePoint3d(p.x, p.y, 0) + at;
         EXPECT_EQ(CAcEntOpr::PtInCurve(shape, q), InStadium(p.x, p.y) ? 1 : 0)
@@ -55,12 +65,15 @@ TEST(CAcEntOprContain, PointsAgainstArcEdgesAreExactBothWaysRoundAndAtSite) {
       }
       delete shape;
     }
-    const AcDbObjectId circle = Append(d.db()->modelSpaceId(), new AcDbCircle(AcGePoint3d(1, 1, 0) + at, AcGeVector3d::kZAxis, 4));
-    const AcDbObjectId arc = Append(d.db()->modelSpaceId(), new AcDbArc(AcGePoint3d(1, 1, 0) + at, 4, 0, 3));
+    const AcDbObjectId circle = Append(
+        d.db()->modelSpaceId(), new AcDbCircle(AcGePoint3d(1, 1, 0) + at, AcGeVector3d::kZAxis, 4));
+    const AcDbObjectId arc =
+        Append(d.db()->modelSpaceId(), new AcDbArc(AcGePoint3d(1, 1, 0) + at, 4, 0, 3));
     EXPECT_EQ(CAcEntOpr::PtInCurve(circle, AcGePoint3d(2, 2, 0) + at), 1);
     EXPECT_EQ(CAcEntOpr::PtInCurve(circle, AcGePoint3d(5 - 1e-6, 1, 0) + at), 1);
     EXPECT_EQ(CAcEntOpr::PtInCurve(circle, AcGePoint3d(5 + 1e-6, 1, 0) + at), 0);
-    EXPECT_EQ(CAcEntOpr::PtInCurve(arc, AcGePoint3d(2, 2, 0) + at), 0) << "an open arc closes no area";
+    EXPECT_EQ(CAcEntOpr::PtInCurve(arc, AcGePoint3d(2, 2, 0) + at), 0)
+        << "an open arc closes no area";
     EXPECT_EQ(CAcEntOpr::PtInCurve(AcDbObjectId(), AcGePoint3d(2, 2, 0) + at), 0);
   }
 }
@@ -68,7 +81,8 @@ TEST(CAcEntOprContain, PointsAgainstArcEdgesAreExactBothWaysRoundAndAtSite) {
 TEST(CAcEntOprContain, RegionsAnswerThroughTheirBoundaryRepresentation) {
   WorkingDrawing d;
   for (const AcGeVector3d& at : {AcGeVector3d(0, 0, 0), kSite}) {
-    std::unique_ptr<AcDbPolyline> square(Pline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {}, at, 0, true));
+    std::unique_ptr<AcDbPolyline> square(
+        Pline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {}, at, 0, true));
     AcDbVoidPtrArray curves, regions;
     curves.append(square.get());
     ASSERT_EQ(AcDbRegion::createFromCurves(curves, regions), Acad::eOk);
@@ -92,18 +106,28 @@ TEST(CAcEntOprContain, CurvesInsideOthersByTheirWholeLength) {
   WorkingDrawing d;
   for (const AcGeVector3d& at : {AcGeVector3d(0, 0, 0), kSite}) {
     const AcDbObjectId ms = d.db()->modelSpaceId();
-    const AcDbObjectId bigCircle = Append(ms, new AcDbCircle(AcGePoint3d(0, 0, 0) + at, AcGeVector3d::kZAxis, 10));
-    const AcDbObjectId smallRect = Append(ms, Pline({{-2, -2}, {2, -2}, {2, 2}, {-2, 2}}, {}, at, 0, true));
-    const AcDbObjectId bigRect = Append(ms, Pline({{-20, -20}, {20, -20}, {20, 20}, {-20, 20}}, {}, at, 0, true));
-    const AcDbObjectId smallCircle = Append(ms, new AcDbCircle(AcGePoint3d(3, 3, 0) + at, AcGeVector3d::kZAxis, 1));
+    const AcDbObjectId bigCircle =
+        Append(ms, new AcDbCircle(AcGePoint3d(0, 0, 0) + at, AcGeVector3d::kZAxis, 10));
+    const AcDbObjectId smallRect =
+        Append(ms, Pline({{-2, -2}, {2, -2}, {2, 2}, {-2, 2}}, {}, at, 0, true));
+    const AcDbObjectId bigRect =
+        Append(ms, Pline({{-20, -20}, {20, -20}, {20, 20}, {-20, 20}}, {}, at, 0, true));
+    const AcDbObjectId smallCircle =
+        Append(ms, new AcDbCircle(AcGePoint3d(3, 3, 0) + at, AcGeVector3d::kZAxis, 1));
     // A U: the notch x in (4, 6), y above 2 is outside.
-    const AcDbObjectId u = Append(ms, Pline({{0, 0}, {10, 0}, {10, 10}, {6, 10}, {6, 2}, {4, 2}, {4, 10}, {0, 10}}, {}, at, 0, true));
-    const AcDbObjectId bridge = Append(ms, new AcDbLine(AcGePoint3d(2, 8, 0) + at, AcGePoint3d(8, 8, 0) + at));
-    const AcDbObjectId leg = Append(ms, new AcDbLine(AcGePoint3d(2, 8, 0) + at, AcGePoint3d(2, 1, 0) + at));
-    const AcDbObjectId edge = Append(ms, new AcDbLine(AcGePoint3d(0, 5, 0) + at, AcGePoint3d(4, 5, 0) + at));
+    const AcDbObjectId u =
+        Append(ms, Pline({{0, 0}, {10, 0}, {10, 10}, {6, 10}, {6, 2}, {4, 2}, {4, 10}, {0, 10}}, {},
+                         at, 0, true));
+    const AcDbObjectId bridge =
+        Append(ms, new AcDbLine(AcGePoint3d(2, 8, 0) + at, AcGePoint3d(8, 8, 0) + at));
+    const AcDbObjectId leg =
+        Append(ms, new AcDbLine(AcGePoint3d(2, 8, 0) + at, AcGePoint3d(2, 1, 0) + at));
+    const AcDbObjectId edge =
+        Append(ms, new AcDbLine(AcGePoint3d(0, 5, 0) + at, AcGePoint3d(4, 5, 0) + at));
     // An arc bulging out of the square between two points inside it.
     const AcDbObjectId bulging = Append(ms, Pline({{1, 9}, {9, 9}}, {-1}, at, 0, false));
-    const AcDbObjectId square = Append(ms, Pline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {}, at, 0, true));
+    const AcDbObjectId square =
+        Append(ms, Pline({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, {}, at, 0, true));
     struct Case {
       AcDbObjectId outer, inner;
       int want;
@@ -119,7 +143,8 @@ TEST(CAcEntOprContain, CurvesInsideOthersByTheirWholeLength) {
         {square, bulging, 0, "an arc that leaves between inner vertices"},
         {bridge, leg, 0, "an open outer curve has no area"},
     };
-    for (const Case& c : cases) EXPECT_EQ(CAcEntOpr::CurveInCurve(c.outer, c.inner), c.want) << c.what;
+    for (const Case& c : cases)
+      EXPECT_EQ(CAcEntOpr::CurveInCurve(c.outer, c.inner), c.want) << c.what;
     EXPECT_EQ(CAcEntOpr::CurveInCurve(bigCircle, AcDbObjectId()), 0);
   }
 }
@@ -128,20 +153,23 @@ TEST(CAcEntOprContain, NearestPointsAndDistancesAtSiteToAMillionthOfTheSize) {
   WorkingDrawing d;
   for (const AcGeVector3d& at : {AcGeVector3d(0, 0, 0), kSite}) {
     const AcDbObjectId ms = d.db()->modelSpaceId();
-    const AcDbObjectId line = Append(ms, new AcDbLine(AcGePoint3d(0, 0, 0) + at, AcGePoint3d(10, 0, 0) + at));
+    const AcDbObjectId line =
+        Append(ms, new AcDbLine(AcGePoint3d(0, 0, 0) + at, AcGePoint3d(10, 0, 0) + at));
     AcArray<AcGePoint3d> given;
     given.append(AcGePoint3d(5, 3, 0) + at);
     given.append(AcGePoint3d(12, 3, 0) + at);
     AcArray<AcGePoint3d> near = CAcEntOpr::GetClosestPoint(line, given);
     ASSERT_EQ(near.length(), 2);
     EXPECT_LE(near[0].distanceTo(AcGePoint3d(5, 0, 0) + at), 1e-6 * 10);
-    EXPECT_LE(near[1].distanceTo(AcGePoint3d(10, 0, 0) + at), 1e-6 * 10) << "the line is not extended";
+    EXPECT_LE(near[1].distanceTo(AcGePoint3d(10, 0, 0) + at), 1e-6 * 10)
+        << "the line is not extended";
     EXPECT_NEAR(CAcEntOpr::GetDistanceTo(line, AcGePoint3d(5, 3, 0) + at), 3, 1e-6 * 10);
 
     // A road curve of radius 400 inside a polyline: the nearest point lies on the ray
     // from the centre.
     const double r = 400;
-    const AcDbObjectId road = Append(ms, Pline({{0, 0}, {400, 400}, {800, 400}}, {std::tan(cadstdtest::kPi / 8)}, at, 0, false));
+    const AcDbObjectId road = Append(
+        ms, Pline({{0, 0}, {400, 400}, {800, 400}}, {std::tan(cadstdtest::kPi / 8)}, at, 0, false));
     const AcGePoint3d centre = AcGePoint3d(0, 400, 0) + at;
     AcArray<AcGePoint3d> probes;
     probes.append(AcGePoint3d(300, 50, 0) + at);
@@ -152,7 +180,8 @@ TEST(CAcEntOprContain, NearestPointsAndDistancesAtSiteToAMillionthOfTheSize) {
     for (int i = 0; i < 2; ++i) {
       const AcGeVector3d ray = (probes[i] - centre).normal();
       EXPECT_LE(near[i].distanceTo(centre + ray * r), 1e-6 * 800) << i;
-      EXPECT_NEAR(CAcEntOpr::GetDistanceTo(road, probes[i]), std::fabs((probes[i] - centre).length() - r), 1e-6 * 800);
+      EXPECT_NEAR(CAcEntOpr::GetDistanceTo(road, probes[i]),
+                  std::fabs((probes[i] - centre).length() - r), 1e-6 * 800);
     }
     EXPECT_LE(near[2].distanceTo(AcGePoint3d(600, 400, 0) + at), 1e-6 * 800);
 

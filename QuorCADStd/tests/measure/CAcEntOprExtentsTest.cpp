@@ -46,9 +46,11 @@ for e in doc.modelspace():
 // The peer draws arcs and ellipses as cubic Bezier pieces of at most a quarter turn,
 // which stray up to 2.7e-4 of the radius: boxes of curves match to that, straight
 // ones to rounding.
-void ExpectBox(const AcDbExtents& got, const AcDbExtents& want, double tol, const std::string& what) {
+void ExpectBox(const AcDbExtents& got, const AcDbExtents& want, double tol,
+               const std::string& what) {
   for (int k = 0; k < 2; ++k) {
-    const AcGePoint3d g = k ? got.maxPoint() : got.minPoint(), w = k ? want.maxPoint() : want.minPoint();
+    const AcGePoint3d g = k ? got.maxPoint() : got.minPoint(),
+                      w = k ? want.maxPoint() : want.minPoint();
     EXPECT_NEAR(g.x, w.x, tol) << what << (k ? " max x" : " min x");
     EXPECT_NEAR(g.y, w.y, tol) << what << (k ? " max y" : " min y");
   }
@@ -63,7 +65,8 @@ TEST(CAcEntOprExtents, BoxesMatchThePeerReadersOfTheSavedDrawing) {
     const AcDbObjectId ms = d.db()->modelSpaceId();
     std::vector<AcDbObjectId> ids;
     ids.push_back(Append(ms, new AcDbLine(AcGePoint3d(1, 2, 0) + at, AcGePoint3d(-3, 7, 0) + at)));
-    ids.push_back(Append(ms, new AcDbCircle(AcGePoint3d(10, 10, 0) + at, AcGeVector3d::kZAxis, 2.5)));
+    ids.push_back(
+        Append(ms, new AcDbCircle(AcGePoint3d(10, 10, 0) + at, AcGeVector3d::kZAxis, 2.5)));
     ids.push_back(Append(ms, new AcDbArc(AcGePoint3d(-10, 5, 0) + at, 3, 0.4, 2.9)));
     ids.push_back(Append(ms, Pline({{0, 0}, {6, 0}, {6, 4}}, {0.7, -0.3}, at)));
     auto* ref = new AcDbBlockReference(AcGePoint3d(20, -5, 0) + at, post);
@@ -101,15 +104,18 @@ TEST(CAcEntOprExtents, BoxesMatchThePeerReadersOfTheSavedDrawing) {
     AcDbExtents byRef(AcGePoint3d(1, 1, 1), AcGePoint3d(2, 2, 2));
     ASSERT_EQ(CAcEntOpr::GetGeomExtents(list, byRef), 1);
     ExpectBox(byRef, all, exact, "union into the argument");
-    for (size_t i = 0; i < ids.size(); ++i) ExpectBox(peer[i], CAcEntOpr::GetGeomExtents(ids[i]), tols[i], "value form");
+    for (size_t i = 0; i < ids.size(); ++i)
+      ExpectBox(peer[i], CAcEntOpr::GetGeomExtents(ids[i]), tols[i], "value form");
   }
 }
 
 TEST(CAcEntOprExtents, EmptyListsErasedEntitiesAndNullIdsLeaveWhatTheyWere) {
   WorkingDrawing d;
   const AcDbObjectId ms = d.db()->modelSpaceId();
-  const AcDbObjectId keep = Append(ms, new AcDbLine(AcGePoint3d(0, 0, 0) + kSite, AcGePoint3d(4, 3, 0) + kSite));
-  const AcDbObjectId gone = Append(ms, new AcDbLine(AcGePoint3d(100, 0, 0) + kSite, AcGePoint3d(104, 3, 0) + kSite));
+  const AcDbObjectId keep =
+      Append(ms, new AcDbLine(AcGePoint3d(0, 0, 0) + kSite, AcGePoint3d(4, 3, 0) + kSite));
+  const AcDbObjectId gone =
+      Append(ms, new AcDbLine(AcGePoint3d(100, 0, 0) + kSite, AcGePoint3d(104, 3, 0) + kSite));
   ASSERT_EQ(CAcEntOpr::ClearEntity(gone), Acad::eOk);
 
   AcArray<AcDbObjectId> none;
@@ -118,7 +124,8 @@ TEST(CAcEntOprExtents, EmptyListsErasedEntitiesAndNullIdsLeaveWhatTheyWere) {
   EXPECT_EQ(CAcEntOpr::GetGeomExtents(none, box), 0);
   EXPECT_EQ(box.minPoint(), before.minPoint());
   EXPECT_EQ(box.maxPoint(), before.maxPoint());
-  EXPECT_FALSE(CAcEntOpr::GetGeomExtents(static_cast<const AcArray<AcDbObjectId>&>(none)).isValid());
+  EXPECT_FALSE(
+      CAcEntOpr::GetGeomExtents(static_cast<const AcArray<AcDbObjectId>&>(none)).isValid());
   AcGePoint3d low(7, 7, 7), high(8, 8, 8);
   EXPECT_EQ(CAcEntOpr::GetGeomExtents(AcDbObjectId(), low, high), 0);
   EXPECT_EQ(low, AcGePoint3d(7, 7, 7));
@@ -143,8 +150,10 @@ TEST(CAcEntOprExtents, EmptyListsErasedEntitiesAndNullIdsLeaveWhatTheyWere) {
 TEST(CAcEntOprExtents, SelectionsTakeEveryMemberWithTheFirstBoxsHeights) {
   WorkingDrawing d;
   const AcDbObjectId ms = d.db()->modelSpaceId();
-  const AcDbObjectId low = Append(ms, new AcDbLine(AcGePoint3d(0, 0, 2) + kSite, AcGePoint3d(4, 3, 2) + kSite));
-  const AcDbObjectId high = Append(ms, new AcDbLine(AcGePoint3d(-5, 1, 9) + kSite, AcGePoint3d(1, 8, 9) + kSite));
+  const AcDbObjectId low =
+      Append(ms, new AcDbLine(AcGePoint3d(0, 0, 2) + kSite, AcGePoint3d(4, 3, 2) + kSite));
+  const AcDbObjectId high =
+      Append(ms, new AcDbLine(AcGePoint3d(-5, 1, 9) + kSite, AcGePoint3d(1, 8, 9) + kSite));
   ads_name a, b, set = {0, 0}, grown = {0, 0};
   ASSERT_EQ(acdbGetAdsName(a, low), Acad::eOk);
   ASSERT_EQ(acdbGetAdsName(b, high), Acad::eOk);
