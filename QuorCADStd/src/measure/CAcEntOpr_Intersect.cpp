@@ -88,9 +88,9 @@ int CAcEntOpr::GetIntersectionPointsOf(AcDbEntity* a, AcDbEntity* b, AcArray<AcG
   auto* cb = AcDbCurve::cast(b);
   PlanPair pair;
   if (ca && cb) pair = PlanOf(ca, cb);
-  // Two flat curves at one height meet where their plans do; the sweep finds that
+  // Two flat curves of lines and arcs at one height meet where their plans do; the sweep finds that
   // without trying every pair of pieces as the host does.
-  const bool oneLevel = pair.ok && pair.a.flat && pair.b.flat &&
+  const bool oneLevel = pair.ok && pair.a.exact && pair.b.exact && pair.a.flat && pair.b.flat &&
                         std::fabs(pair.a.elevation - pair.b.elevation) <= tol;
   if (!oneLevel) {
     if (a->intersectWith(b, AcDb::kOnBothOperands, points) == Acad::eOk && points.length() > before)

@@ -280,6 +280,7 @@ bool FromCurve(const AcDbCurve* curve, const AcGePoint2d& o, Path& path) {
     if (curve->getSamplePoints(256, pts) != Acad::eOk) return false;
     for (int i = 0; i + 1 < pts.length(); ++i) AddLine(path, local(pts[i]), local(pts[i + 1]));
     path.closed = curve->isClosed();
+    path.exact = false;
     path.flat = true;
     for (int i = 1; i < pts.length(); ++i) path.flat = path.flat && pts[i].z == pts[0].z;
     if (path.closed && pts.length() > 2) AddLine(path, local(pts[pts.length() - 1]), local(pts[0]));

@@ -25,6 +25,7 @@ struct Path {
   std::vector<Piece> pieces;
   bool closed = false;
   double elevation = 0;  // z of the start
+  bool exact = true;       // lines and arcs as they are, not samples
   bool flat = false;     // every point at that elevation
   double size = 0;       // diagonal of the plan box
 };

@@ -9,6 +9,7 @@
 #include "QuorCADStd/CAcEntOpr.h"
 #include "cadhost/AcDb2dPolyline.h"
 #include "cadhost/AcDbCircle.h"
+#include "cadhost/AcDbEllipse.h"
 #include "cadhost/AcDbLine.h"
 #include "cadhost/AcDbPolyline.h"
 
@@ -51,6 +52,9 @@ TEST(CAcEntOprIntersect, LinesCirclesAndArcSegmentsMeetWhereTheClosedFormsSay) {
         Append(ms, new AcDbCircle(AcGePoint3d(0, 0, 0) + at, AcGeVector3d::kZAxis, 3));
     const AcDbObjectId l4 =
         Append(ms, new AcDbLine(AcGePoint3d(-1, 1, 0) + at, AcGePoint3d(5, 1, 0) + at));
+    const AcDbObjectId oval =
+        Append(ms, new AcDbEllipse(AcGePoint3d(0, 0, 0) + at, AcGeVector3d::kZAxis,
+                                   AcGeVector3d(5, 0, 0), 0.5));
     struct Case {
       AcDbObjectId a, b;
       std::vector<AcGePoint3d> want;
@@ -63,6 +67,10 @@ TEST(CAcEntOprIntersect, LinesCirclesAndArcSegmentsMeetWhereTheClosedFormsSay) {
          l4,
          {AcGePoint3d(2 - std::sqrt(3.0), 1, 0) + at, AcGePoint3d(2 + std::sqrt(3.0), 1, 0) + at},
          "arc segment"},
+        {oval,
+         l4,
+         {AcGePoint3d(5 * std::sqrt(0.84), 1, 0) + at},
+         "ellipse (the line starts inside it)"},
         {arcs, c3, {AcGePoint3d(2.25, std::sqrt(4 - 0.0625), 0) + at}, "arc segment and circle"},
     };
     for (const Case& k : cases) {
