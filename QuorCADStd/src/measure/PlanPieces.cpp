@@ -23,19 +23,32 @@ double Cross(const AcGeVector2d& u, const AcGeVector2d& v) { return u.x * v.y - 
 
 bool FullCircle(const Piece& p) { return p.arc && std::fabs(p.sweep) >= kTwoPi - 1e-12; }
 
+// The arc's side of its chord: a counter-clockwise arc runs right of its chord.
+AcGeVector2d ArcSide(const Piece& p) {
+  const AcGeVector2d d = p.b - p.a;
+  return p.sweep > 0 ? AcGeVector2d(d.y, -d.x) : AcGeVector2d(-d.y, d.x);
+}
+
+// Boxes need not be tight, only hold the piece: an arc of up to a half turn lies
+// within its chord swept out by its rise, a longer one within its circle's box.
 void Box(Piece& p) {
   p.minX = std::min(p.a.x, p.b.x), p.maxX = std::max(p.a.x, p.b.x);
   p.minY = std::min(p.a.y, p.b.y), p.maxY = std::max(p.a.y, p.b.y);
   if (!p.arc) return;
-  // The quadrant points the arc passes through widen the box.
-  for (int k = 0; k < 4; ++k) {
-    const double ang = k * kTwoPi / 4;
-    const double rel = p.sweep > 0 ? Norm(ang - p.start) : Norm(p.start - ang);
-    if (rel > std::fabs(p.sweep) && !FullCircle(p)) continue;
-    const AcGePoint2d q(p.c.x + p.r * std::cos(ang), p.c.y + p.r * std::sin(ang));
-    p.minX = std::min(p.minX, q.x), p.maxX = std::max(p.maxX, q.x);
-    p.minY = std::min(p.minY, q.y), p.maxY = std::max(p.maxY, q.y);
+  if (FullCircle(p) || std::fabs(p.sweep) > kTwoPi / 2) {
+    p.minX = std::min(p.minX, p.c.x - p.r), p.maxX = std::max(p.maxX, p.c.x + p.r);
+    p.minY = std::min(p.minY, p.c.y - p.r), p.maxY = std::max(p.maxY, p.c.y + p.r);
+    return;
   }
+  const AcGeVector2d side = ArcSide(p);
+  const double len = side.length();
+  if (len == 0) return;
+  const double half = len / 2;
+  const double rise = p.r - std::sqrt(std::max(p.r * p.r - half * half, 0.0));
+  const AcGeVector2d up = side * (rise * (1 + 1e-12) / len);
+  for (const AcGePoint2d& q : {p.a + up, p.b + up})
+    p.minX = std::min(p.minX, q.x), p.maxX = std::max(p.maxX, q.x), p.minY = std::min(p.minY, q.y),
+    p.maxY = std::max(p.maxY, q.y);
 }
 
 void AddLine(Path& path, const AcGePoint2d& a, const AcGePoint2d& b) {
@@ -255,12 +268,23 @@ bool FromCurve(const AcDbCurve* curve, const AcGePoint2d& o, Path& path) {
     path.closed = path.flat = true;
   } else if (auto* pl = AcDbPolyline::cast(curve); pl && flat(pl->normal())) {
     const unsigned n = pl->numVerts();
+    path.pieces.reserve(pl->numSegments());
     const bool mirrored = pl->normal().z < 0;
     for (unsigned i = 0; i < pl->numSegments(); ++i) {
-      AcGePoint3d p3, q3;
+      // Plane coordinates are the plan's when the polyline faces up, which spares the
+      // host's plane transform per vertex.
+      AcGePoint2d a, b;
       double bulge = 0;
-      pl->getPointAt(i, p3), pl->getPointAt((i + 1) % n, q3), pl->getBulgeAt(i, bulge);
-      const AcGePoint2d a = local(p3), b = local(q3);
+      pl->getBulgeAt(i, bulge);
+      if (mirrored) {
+        AcGePoint3d p3, q3;
+        pl->getPointAt(i, p3), pl->getPointAt((i + 1) % n, q3);
+        a = local(p3), b = local(q3);
+      } else {
+        AcGePoint2d p2, q2;
+        pl->getPointAt(i, p2), pl->getPointAt((i + 1) % n, q2);
+        a = AcGePoint2d(p2.x - o.x, p2.y - o.y), b = AcGePoint2d(q2.x - o.x, q2.y - o.y);
+      }
       if (a.x == b.x && a.y == b.y) continue;
       if (mirrored) bulge = -bulge;
       if (std::fabs(bulge) < 1e-12) {
@@ -362,10 +386,8 @@ int Locate(const Path& path, const AcGePoint2d& p, double tol) {
       if (p.x < x) inside = !inside;
     }
     if (s.arc && p.distanceTo(s.c) < s.r) {
-      const AcGeVector2d chord = s.b - s.a;
-      const AcGePoint2d m = s.at(0.5);
-      const double side = Cross(chord, p - s.a), arcSide = Cross(chord, m - s.a);
-      if ((side > 0) == (arcSide > 0) && side != 0) inside = !inside;
+      const double side = ArcSide(s).dotProduct(p - s.a);
+      if (side > 0) inside = !inside;
     }
   }
   return inside ? 1 : -1;
