@@ -1,7 +1,7 @@
 // Measuring operations of the CAD library at site coordinates: intersections of two
 // light polylines of n segments crossing about once per segment (the plug-in's sweep
 // beside the host's own pairwise intersection), and points tested against a closed
-// polyline of 1,000 segments with arcs. With peers, GEOS nodes the same two lines and
+// polyline of 1,000 segments with arcs and against its region. With peers, GEOS nodes the same two lines and
 // a prepared polygon (its arcs densified) tests the same points in the same run.
 #include <benchmark/benchmark.h>
 
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "QuorCADStd/CAcEntOpr.h"
+#include "cadhost/AcDb3dSolid.h"
 #include "cadhost/AcDbPolyline.h"
 
 #ifdef QUOR_BENCH_PEERS
@@ -94,6 +95,27 @@ void BM_PointInCurve(benchmark::State& state) {
 }
 BENCHMARK(BM_PointInCurve)->Arg(10000)->Unit(benchmark::kMillisecond);
 
+// The same outline as a region (its arcs sampled by the host), asked point by point.
+void BM_PointInRegion(benchmark::State& state) {
+  auto outline = Outline();
+  AcDbVoidPtrArray curves, regions;
+  curves.append(outline.get());
+  if (AcDbRegion::createFromCurves(curves, regions) != Acad::eOk || regions.length() != 1) {
+    state.SkipWithError("no region");
+    return;
+  }
+  std::unique_ptr<AcDbRegion> region(static_cast<AcDbRegion*>(regions[0]));
+  const std::vector<AcGePoint3d> pts = Probes(static_cast<int>(state.range(0)));
+  int inside = 0;
+  for (auto _ : state) {
+    inside = 0;
+    for (const AcGePoint3d& p : pts) inside += CAcEntOpr::PtInBrep(region.get(), p);
+  }
+  state.counters["inside"] = inside;
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(pts.size()));
+}
+BENCHMARK(BM_PointInRegion)->Arg(10000)->Unit(benchmark::kMillisecond);
+
 #ifdef QUOR_BENCH_PEERS
 GEOSGeometry* LineOf(GEOSContextHandle_t ctx, const AcDbPolyline& pl) {
   GEOSCoordSequence* seq = GEOSCoordSeq_create_r(ctx, pl.numVerts(), 2);
@@ -129,6 +151,7 @@ void BM_PointInPreparedPolygon(benchmark::State& state) {
   auto outline = Outline();
   AcGePoint3dArray ring;
   outline->getSamplePoints(64, ring);
+  ring[ring.length() - 1] = ring[0];  // a ring closes exactly
   GEOSContextHandle_t ctx = GEOS_init_r();
   GEOSCoordSequence* seq = GEOSCoordSeq_create_r(ctx, ring.length(), 2);
   for (int i = 0; i < ring.length(); ++i) GEOSCoordSeq_setXY_r(ctx, seq, i, ring[i].x, ring[i].y);

@@ -4,6 +4,7 @@
 #include "QuorCADStd/CAcEntOpr.h"
 #include "cadhost/AcBrBrep.h"
 #include "cadhost/AcDb3dSolid.h"
+#include "cadhost/AcDbPolyline.h"
 #include "measure/PlanPieces.h"
 
 namespace {
@@ -14,6 +15,67 @@ bool ClosedPath(const AcDbEntity* entity, AcGePoint2d& origin, planpieces::Path&
   if (!curve || !planpieces::OriginOf(curve, origin) || !planpieces::FromCurve(curve, origin, path))
     return false;
   return path.closed && !path.pieces.empty();
+}
+
+// A light polyline facing up, read vertex by vertex without building its pieces or
+// taking angles: 1 inside or on it, 0 outside, -1 when it closes no area. The same
+// rule as the pieces': even-odd over the chords, each arc adding the area between it
+// and its chord, and a tolerance band on the boundary.
+int InLightPolyline(const AcDbPolyline& pl, const AcGePoint3d& point) {
+  const unsigned n = pl.numVerts();
+  if (n < 2) return -1;
+  AcGePoint2d o;
+  pl.getPointAt(0, o);
+  double minX = 0, maxX = 0, minY = 0, maxY = 0;
+  for (unsigned i = 1; i < n; ++i) {
+    AcGePoint2d v;
+    pl.getPointAt(i, v);
+    minX = std::min(minX, v.x - o.x), maxX = std::max(maxX, v.x - o.x);
+    minY = std::min(minY, v.y - o.y), maxY = std::max(maxY, v.y - o.y);
+  }
+  AcGePoint2d last;
+  pl.getPointAt(n - 1, last);
+  planpieces::Path sized;
+  sized.size = std::hypot(maxX - minX, maxY - minY);
+  const double tol = planpieces::BoundaryTol(sized, o);
+  if (!pl.isClosed() && last.distanceTo(o) > 1e-9 * std::max(sized.size, 1e-3)) return -1;
+  const AcGePoint2d p(point.x - o.x, point.y - o.y);
+  const unsigned segments = pl.isClosed() ? n : n - 1;
+  bool inside = false;
+  AcGePoint2d a(0, 0);
+  for (unsigned i = 0; i < segments; ++i) {
+    AcGePoint2d next;
+    pl.getPointAt((i + 1) % n, next);
+    const AcGePoint2d b(next.x - o.x, next.y - o.y);
+    double bulge = 0;
+    pl.getBulgeAt(i, bulge);
+    const AcGePoint2d from = a;
+    a = b;
+    if (from.x == b.x && from.y == b.y) continue;
+    const AcGeVector2d d = b - from;
+    if ((from.y > p.y) != (b.y > p.y) && p.x < from.x + (p.y - from.y) * d.x / d.y)
+      inside = !inside;
+    if (std::fabs(bulge) < 1e-12) {
+      if (p.x < std::min(from.x, b.x) - tol || p.x > std::max(from.x, b.x) + tol ||
+          p.y < std::min(from.y, b.y) - tol || p.y > std::max(from.y, b.y) + tol)
+        continue;
+      const double t = std::clamp(
+          ((p.x - from.x) * d.x + (p.y - from.y) * d.y) / (d.x * d.x + d.y * d.y), 0.0, 1.0);
+      if (p.distanceTo(from + d * t) <= tol) return 1;
+      continue;
+    }
+    const AcGePoint2d c =
+        from + d * 0.5 + AcGeVector2d(-d.y, d.x) * ((1 - bulge * bulge) / (4 * bulge));
+    const AcGeVector2d side = bulge > 0 ? AcGeVector2d(d.y, -d.x) : AcGeVector2d(-d.y, d.x);
+    const double r = c.distanceTo(from), dp = p.distanceTo(c);
+    if (std::fabs(dp - r) <= tol) {
+      // The boundary near p: its ends, or the circle's point towards p on the arc's side.
+      if (p.distanceTo(from) <= tol || p.distanceTo(b) <= tol) return 1;
+      if (dp > 0 && side.dotProduct((c + (p - c) * (r / dp)) - from) > 0) return 1;
+    }
+    if (dp < r && side.dotProduct(p - from) > 0) inside = !inside;
+  }
+  return inside ? 1 : 0;
 }
 
 }  // namespace
@@ -40,6 +102,8 @@ int CAcEntOpr::PtInBrep(AcDbRegion* region, AcArray<AcGePoint3d>& points) {
 }
 
 int CAcEntOpr::PtInCurve(AcDbEntity* curve, const AcGePoint3d& point) {
+  if (auto* pl = AcDbPolyline::cast(curve); pl && pl->normal().z == 1)
+    return std::max(InLightPolyline(*pl, point), 0);
   AcGePoint2d origin;
   planpieces::Path path;
   if (!ClosedPath(curve, origin, path)) return 0;

@@ -63,6 +63,12 @@ TEST(CAcEntOprContain, PointsAgainstArcEdgesAreExactBothWaysRoundAndAtSite) {
         EXPECT_EQ(CAcEntOpr::PtInCurve(shape, q), InStadium(p.x, p.y) ? 1 : 0)
             << (cw ? "clockwise " : "") << p.x << ", " << p.y;
       }
+      for (int gx = -7; gx <= 27; ++gx)
+        for (int gy = -2; gy <= 12; ++gy) {
+          const double x = gx + 0.37, y = gy + 0.61;
+          EXPECT_EQ(CAcEntOpr::PtInCurve(shape, AcGePoint3d(x, y, 0) + at), InStadium(x, y) ? 1 : 0)
+              << x << ", " << y;
+        }
       delete shape;
     }
     const AcDbObjectId circle = Append(
@@ -75,6 +81,11 @@ TEST(CAcEntOprContain, PointsAgainstArcEdgesAreExactBothWaysRoundAndAtSite) {
     EXPECT_EQ(CAcEntOpr::PtInCurve(arc, AcGePoint3d(2, 2, 0) + at), 0)
         << "an open arc closes no area";
     EXPECT_EQ(CAcEntOpr::PtInCurve(AcDbObjectId(), AcGePoint3d(2, 2, 0) + at), 0);
+    // Not flagged closed: an outline whose ends meet closes an area, one whose ends part does not.
+    std::unique_ptr<AcDbPolyline> ring(Pline({{0, 0}, {4, 0}, {4, 4}, {0, 0}}, {}, at, 0, false));
+    std::unique_ptr<AcDbPolyline> hook(Pline({{0, 0}, {4, 0}, {4, 4}}, {}, at, 0, false));
+    EXPECT_EQ(CAcEntOpr::PtInCurve(ring.get(), AcGePoint3d(3, 1, 0) + at), 1);
+    EXPECT_EQ(CAcEntOpr::PtInCurve(hook.get(), AcGePoint3d(3, 1, 0) + at), 0);
   }
 }
 
