@@ -81,6 +81,11 @@ TEST(CAcEntOprContain, PointsAgainstArcEdgesAreExactBothWaysRoundAndAtSite) {
     EXPECT_EQ(CAcEntOpr::PtInCurve(arc, AcGePoint3d(2, 2, 0) + at), 0)
         << "an open arc closes no area";
     EXPECT_EQ(CAcEntOpr::PtInCurve(AcDbObjectId(), AcGePoint3d(2, 2, 0) + at), 0);
+    // A bow tie crossing itself: its two triangles are inside, the gaps between them not.
+    std::unique_ptr<AcDbPolyline> tie(Pline({{0, 0}, {10, 10}, {10, 0}, {0, 10}}, {}, at, 0, true));
+    EXPECT_EQ(CAcEntOpr::PtInCurve(tie.get(), AcGePoint3d(2, 5, 0) + at), 1);
+    EXPECT_EQ(CAcEntOpr::PtInCurve(tie.get(), AcGePoint3d(8, 5, 0) + at), 1);
+    EXPECT_EQ(CAcEntOpr::PtInCurve(tie.get(), AcGePoint3d(5, 8, 0) + at), 0);
     // Not flagged closed: an outline whose ends meet closes an area, one whose ends part does not.
     std::unique_ptr<AcDbPolyline> ring(Pline({{0, 0}, {4, 0}, {4, 4}, {0, 0}}, {}, at, 0, false));
     std::unique_ptr<AcDbPolyline> hook(Pline({{0, 0}, {4, 0}, {4, 4}}, {}, at, 0, false));

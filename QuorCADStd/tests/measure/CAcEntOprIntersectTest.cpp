@@ -177,6 +177,18 @@ TEST(CAcEntOprIntersect, HeightsNearMissesEndContactsAndTheCallersList) {
     ASSERT_EQ(touch.length(), 1);
     EXPECT_LE(touch[0].distanceTo(AcGePoint3d(10, -20, 0) + at), 0.001);
 
+    // A curve of no length meets nothing along another, and touches at an end.
+    const AcDbObjectId dot =
+        Append(ms, new AcDbLine(AcGePoint3d(5, -20, 0) + at, AcGePoint3d(5, -20, 0) + at));
+    const AcDbObjectId endDot =
+        Append(ms, new AcDbLine(AcGePoint3d(10, -20, 0) + at, AcGePoint3d(10, -20, 0) + at));
+    touch.setLogicalLength(0);
+    EXPECT_EQ(CAcEntOpr::GetIntersectionPointsOf(dot, e1, touch, 0.001), 0);
+    EXPECT_TRUE(touch.isEmpty());
+    EXPECT_EQ(CAcEntOpr::GetIntersectionPointsOf(e1, endDot, touch, 0.001), 1);
+    ASSERT_EQ(touch.length(), 1);
+    EXPECT_LE(touch[0].distanceTo(AcGePoint3d(10, -20, 0) + at), 1e-9 * std::max(1.0, at.length()));
+
     AcDbObjectId gone =
         Append(ms, new AcDbLine(AcGePoint3d(0, 10, 0) + at, AcGePoint3d(10, 0, 0) + at));
     ASSERT_EQ(CAcEntOpr::ClearEntity(gone), Acad::eOk);
