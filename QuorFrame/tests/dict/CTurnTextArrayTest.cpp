@@ -254,7 +254,9 @@ TEST_F(DictFile, EmptyEntriesCannotMakeAFileCostFarMoreThanItsSize) {
     EXPECT_EQ(kind, 0);
     ASSERT_EQ(list.size(), static_cast<std::size_t>(count));
     EXPECT_EQ(list.back().m_sText, entry == word8 ? "ab" : "");
-    if (count > CTurnTextArray::kFreeEntries) EXPECT_LE(kept, 100 * bytes.size()) << count;
+    if (count > CTurnTextArray::kFreeEntries) {
+      EXPECT_LE(kept, 100 * bytes.size()) << count;
+    }
   }
 }
 
