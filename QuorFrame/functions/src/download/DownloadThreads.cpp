@@ -235,19 +235,23 @@ int DownloadThreads::DownLoad(const DownloadInfo& info, int showProgress, int /*
   auto pump = [&]() {
     if (CBatchProgressWnd* w = wnd()) w->PumpMessages(1);
   };
+  // Every file that does not arrive is said where the run can be watched: the window,
+  // or standard error in a run without one.
+  auto failed = [&](const std::string& line) {
+    ++m_nFailed;
+    m_asErrors.push_back(line);
+    if (wnd())
+      log("\n下载失败: " + line);
+    else if (STDGlobeInfo()->m_bNoWindow || !IsWindowSession())
+      std::fprintf(stderr, "下载失败: %s\n", line.c_str());
+  };
   auto report = [&](Batch& batch) {
     for (Batch::Outcome& o : batch.TakeOutcomes()) {
       if (o.result.ok) {
         ++m_nWritten;
         continue;
       }
-      ++m_nFailed;
-      std::string line = o.url + ": " + o.result.error;
-      m_asErrors.push_back(line);
-      if (wnd())
-        log("\n下载失败: " + line);
-      else if (STDGlobeInfo()->m_bNoWindow || !IsWindowSession())
-        std::fprintf(stderr, "下载失败: %s\n", line.c_str());
+      failed(o.url + ": " + o.result.error);
     }
   };
 
@@ -289,15 +293,11 @@ int DownloadThreads::DownLoad(const DownloadInfo& info, int showProgress, int /*
       if (file.empty() && why.empty()) why = "no target file";
       if (!why.empty()) {
         batch.Free(slot);
-        ++m_nFailed;
-        m_asErrors.push_back(item.m_sName + ": " + why);
-        log("\n下载失败: " + item.m_sName + ": " + why);
+        failed(item.m_sName + ": " + why);
         continue;
       }
       if (!batch.Start(slot, item.m_sName, file)) {
-        ++m_nFailed;
-        m_asErrors.push_back(item.m_sName + ": no worker thread could be started");
-        log("\n下载失败: " + item.m_sName + ": no worker thread could be started");
+        failed(item.m_sName + ": no worker thread could be started");
         continue;
       }
       ++m_nStarted;

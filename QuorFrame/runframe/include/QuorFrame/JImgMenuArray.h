@@ -13,6 +13,16 @@ class QUORFRAME_EXPORT JImgMenuArray : public std::vector<JImgMenuItem> {
   static constexpr std::size_t kMaxFileBytes = 16u << 20;
   static constexpr const char* kOpenFailText = "Could not open file %s.\n";
   static constexpr const char* kLoadFailText = "Unable to load Quorvid Menu File!";
+  // Most groups, buttons of a group and buttons of a menu a file may give: far above
+  // any real menu (a group shows at most 100 x 100 cells), and a bound on what a
+  // hostile file costs (a line of two bytes would otherwise be a whole button). A file
+  // beyond them is read up to them, and the reader says so.
+  static constexpr std::size_t kMaxGroups = 1000;
+  static constexpr std::size_t kMaxGroupButtons = 2000;
+  static constexpr std::size_t kMaxButtons = 10000;
+  static constexpr const char* kTooManyText =
+      "Menu file %s holds more than a menu may: only its first %d groups, %d buttons of a "
+      "group and %d buttons in all were read.";
 
   JImgMenuArray() = default;
   JImgMenuArray(const JImgMenuArray&) = default;
@@ -31,7 +41,8 @@ class QUORFRAME_EXPORT JImgMenuArray : public std::vector<JImgMenuItem> {
   // bResolve the buttons' paths become absolute against the file's folder and their
   // parameters are split off; with bPreview the groups' pictures are made too. 1 when
   // at least one group was read. A file that cannot be opened or is damaged is reported
-  // and changes nothing on disk; an empty file receives the default content.
+  // and changes nothing on disk; an empty file receives the default content. Groups and
+  // buttons beyond the bounds above are left out and reported.
   int LoadToolbarFile(const std::string& path, int bResolve, int bPreview);
   // The same from lines held in memory (an edited menu not yet saved); path names the
   // file they stand for, so relative paths resolve as they would from it. Nothing is

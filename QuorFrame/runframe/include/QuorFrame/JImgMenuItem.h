@@ -13,6 +13,8 @@ class QUORFRAME_EXPORT JImgMenuItem {
   virtual ~JImgMenuItem();
   JImgMenuItem(const JImgMenuItem&) = default;
   JImgMenuItem& operator=(const JImgMenuItem&) = default;
+  JImgMenuItem(JImgMenuItem&&) noexcept = default;
+  JImgMenuItem& operator=(JImgMenuItem&&) noexcept = default;
 
   // Groups are equal when their buttons are; names, geometry and pictures do not count.
   bool operator==(const JImgMenuItem& other) const;

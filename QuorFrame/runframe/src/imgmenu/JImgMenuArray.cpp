@@ -2,11 +2,13 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string_view>
 
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/CStringOpr.h"
 #include "platform/Encoding.h"
 #include "platform/Folders.h"
+#include "platform/NumText.h"
 #include "platform/UiHooks.h"
 
 namespace {
@@ -37,6 +39,29 @@ std::vector<std::string> SplitLines(const std::string& text) {
   if (!cur.empty()) lines.push_back(cur);
   return lines;
 }
+
+// The lines of a text one at a time, split as SplitLines splits them, so a file of
+// millions of short lines is never held as millions of strings.
+class LineCursor {
+ public:
+  explicit LineCursor(std::string_view text) : text_(text) {}
+  bool operator()(std::string_view& line) {
+    if (at_ >= text_.size()) return false;
+    std::size_t end = at_;
+    while (end < text_.size() && text_[end] != '\r' && text_[end] != '\n') ++end;
+    line = text_.substr(at_, end - at_);
+    at_ = end;
+    if (at_ < text_.size()) {
+      if (text_[at_] == '\r' && at_ + 1 < text_.size() && text_[at_ + 1] == '\n') ++at_;
+      ++at_;
+    }
+    return true;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
 
 // The file's text as UTF-8 and the encoding it came in. False for bytes that are no
 // menu text (a binary or truncated file).
@@ -88,7 +113,11 @@ void ParseHeader(const std::string& line, std::string& name, int* group) {
   if (f.size() >= 2 && group) *group = std::atoi(f[1].c_str());
 }
 
-bool IsGroupLine(const std::string& line) { return line.compare(0, 3, "***") == 0; }
+bool IsGroupLine(std::string_view line) { return line.substr(0, 3) == "***"; }
+
+template <class Next>
+int ParseMenu(JImgMenuArray& menu, Next&& next, const std::string& path, int bResolve,
+              int bPreview);
 
 }  // namespace
 
@@ -152,8 +181,7 @@ int JImgMenuArray::LoadToolbarFile(const std::string& path, int bResolve, int bP
                           plat::MB_OK | plat::MB_ICONERROR);
     return 0;
   }
-  const std::vector<std::string> lines = SplitLines(text);
-  if (lines.empty()) {
+  if (text.empty()) {
     m_sMenuName = CStringOpr::getNameWithoutPath(path);
     // Only the menu file itself is written, and only while it is empty.
     std::vector<std::string> content;
@@ -161,32 +189,51 @@ int JImgMenuArray::LoadToolbarFile(const std::string& path, int bResolve, int bP
     plat::WriteFileAtomic(path, Encode(JoinCrLf(content), Enc::kGbk));
     return 0;
   }
-  return LoadToolbarLines(lines, path, bResolve, bPreview);
+  data = std::string();
+  return ParseMenu(*this, LineCursor(text), path, bResolve, bPreview);
 }
 
-int JImgMenuArray::LoadToolbarLines(const std::vector<std::string>& lines,
-                                    const std::string& path, int bResolve, int bPreview) {
-  clear();
-  m_sMenuName = CStringOpr::getNameWithoutPath(path);
-  if (lines.empty()) return 0;
-  ParseHeader(lines[0], m_sMenuName, &m_nCurGroup);
-  if (lines.size() == 1) return 0;
+namespace {
 
+// Reads the menu from next (which hands out one line at a time), within the bounds.
+template <class Next>
+int ParseMenu(JImgMenuArray& menu, Next&& next, const std::string& path, int bResolve,
+              int bPreview) {
+  menu.clear();
+  menu.m_sMenuName = CStringOpr::getNameWithoutPath(path);
+  std::string_view line;
+  if (!next(line)) return 0;
+  ParseHeader(std::string(line), menu.m_sMenuName, &menu.m_nCurGroup);
+  bool more = false;  // any line after the header
   JImgMenuItem group;
-  bool open = false;
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    std::string line = lines[i];
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  bool open = false, cut = false;
+  std::size_t buttons = 0;
+  std::vector<std::string> f;
+  while (next(line)) {
+    more = true;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (IsGroupLine(line)) {
-      if (open) push_back(group);
+      if (open) menu.push_back(std::move(group));
+      open = false;
+      if (menu.size() >= JImgMenuArray::kMaxGroups) {
+        cut = true;
+        break;
+      }
       group.Reset();
-      group.SetString(line.substr(3));
+      group.SetString(std::string(line.substr(3)));
       open = true;
       continue;
     }
     if (!open || line.empty()) continue;
-    std::vector<std::string> f;
-    CStringOpr::SpliteStrToAry(line, "|", f);
+    if (group.m_aButtons.size() >= JImgMenuArray::kMaxGroupButtons) {
+      cut = true;
+      continue;
+    }
+    if (buttons >= JImgMenuArray::kMaxButtons) {
+      cut = true;
+      break;
+    }
+    CStringOpr::SpliteStrToAry(std::string(line), "|", f);
     CJButtonParam b;
     if (bResolve) {
       std::string params;
@@ -205,13 +252,37 @@ int JImgMenuArray::LoadToolbarLines(const std::vector<std::string>& lines,
     if (f.size() >= 3) b.m_sInfo = f[2];
     if (f.size() >= 4) b.m_sBitmap2 = f[3];
     if (f.size() >= 5) b.m_sBitmap = f[4];
-    group.m_aButtons.push_back(b);
+    group.m_aButtons.push_back(std::move(b));
+    ++buttons;
   }
-  if (open && !group.m_aButtons.empty()) push_back(group);
-  m_sFilePath = path;
-  if (empty()) return 0;
-  if (bPreview && bResolve) GetAllPreview(1);
+  if (!more) return 0;
+  if (open && !group.m_aButtons.empty()) menu.push_back(std::move(group));
+  // Growth left room for twice the buttons; a menu is kept for as long as it is shown.
+  for (JImgMenuItem& g : menu) g.m_aButtons.shrink_to_fit();
+  menu.shrink_to_fit();
+  if (cut)
+    plat::Ui().MessageBox(plat::CFormat(JImgMenuArray::kTooManyText, path.c_str(),
+                                        static_cast<int>(JImgMenuArray::kMaxGroups),
+                                        static_cast<int>(JImgMenuArray::kMaxGroupButtons),
+                                        static_cast<int>(JImgMenuArray::kMaxButtons)),
+                          "", plat::MB_OK | plat::MB_ICONWARNING);
+  menu.m_sFilePath = path;
+  if (menu.empty()) return 0;
+  if (bPreview && bResolve) menu.GetAllPreview(1);
   return 1;
+}
+
+}  // namespace
+
+int JImgMenuArray::LoadToolbarLines(const std::vector<std::string>& lines,
+                                    const std::string& path, int bResolve, int bPreview) {
+  std::size_t i = 0;
+  auto next = [&](std::string_view& line) {
+    if (i >= lines.size()) return false;
+    line = lines[i++];
+    return true;
+  };
+  return ParseMenu(*this, next, path, bResolve, bPreview);
 }
 
 std::string JImgMenuArray::ToText() const {

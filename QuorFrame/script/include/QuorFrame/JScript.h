@@ -36,8 +36,9 @@ class QUORFRAME_EXPORT JScript {
   static constexpr int kSaveReloaded = 2;
   // Embedded called scripts nest at most this deep when read.
   static constexpr int kMaxCallDepth = 32;
-  // Largest container taken out of a ZIP wrapping.
-  static constexpr uint64_t kMaxUnzippedBytes = 256ull << 20;
+  // Largest container taken out of a ZIP wrapping, counted while it inflates: far above
+  // any script's text and data, far below what a hostile archive could make.
+  static constexpr uint64_t kMaxUnzippedBytes = 64ull << 20;
 
   // ---- stored and run-time members, in the document's order ----
   int m_bPacked;                 // came from / saves to the packed container

@@ -20,6 +20,7 @@
 #include "platform/Archive.h"
 #include "platform/ArchiveFile.h"
 #include "platform/Folders.h"
+#include "platform/NumText.h"
 #include "platform/UiHooks.h"
 
 using quorscript::ContainerReader;
@@ -298,7 +299,8 @@ int JScript::ReadFromBytes(const std::string& bytes, int nMode) {
     std::string inner;
     const ZRESULT zr = UnzipFirstEntryInMemory(bytes, inner, kMaxUnzippedBytes);
     if (zr == ZR_TOOLARGE) {
-      plat::Ui().Diagnostic("脚本文件内的压缩条目超过 256 MiB，不予读取");
+      plat::Ui().Diagnostic(plat::CFormat("脚本文件内的压缩条目超过 %llu MiB，不予读取",
+                                          static_cast<unsigned long long>(kMaxUnzippedBytes >> 20)));
       return 0;
     }
     if (zr != ZR_OK) return 0;

@@ -11,6 +11,8 @@ class QUORFRAME_EXPORT CTurnText {
   CTurnText() = default;
   CTurnText(const CTurnText&) = default;
   CTurnText& operator=(const CTurnText&) = default;
+  CTurnText(CTurnText&&) noexcept = default;
+  CTurnText& operator=(CTurnText&&) noexcept = default;
 
   // All six fields, exact and case-sensitive.
   int operator==(const CTurnText& other) const;

@@ -16,6 +16,12 @@ class QUORFRAME_EXPORT CTurnTextArray : public std::vector<CTurnText> {
   // Most entries a file may hold: an empty text takes one byte in the file but a whole
   // entry in memory, so the file's size alone does not bound what reading it costs.
   static constexpr int kMaxEntries = 1 << 20;
+  // An entry takes sizeof(CTurnText) in memory however short its texts: beyond this
+  // many entries a file may cost at most kMaxBytesPerFileByte for each of its bytes, so
+  // a file of empty entries (one byte each) is refused rather than read at 190 times
+  // its size.
+  static constexpr int kFreeEntries = 1 << 16;
+  static constexpr int kMaxBytesPerFileByte = 100;
 
   CTurnTextArray() = default;
   CTurnTextArray(const CTurnTextArray&) = default;
@@ -35,7 +41,8 @@ class QUORFRAME_EXPORT CTurnTextArray : public std::vector<CTurnText> {
 
   // Reads a dictionary file: 1 with the list replaced and kind set to the file's kind.
   // 0 for a missing or unreadable path, a wrong header, an older version, a head of no
-  // known kind (kind becomes -1), more than kMaxEntries entries, or a damaged or
+  // known kind (kind becomes -1), more than kMaxEntries entries, entries that would
+  // take more memory than kMaxBytesPerFileByte times the file's size, or a damaged or
   // truncated file; the list is then left
   // as it was. error, when given, receives why a file that exists could not be read.
   int ReadFile(const std::string& path, int& kind, std::string* error = nullptr);

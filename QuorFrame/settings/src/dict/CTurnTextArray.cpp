@@ -140,10 +140,15 @@ int CTurnTextArray::ReadFile(const std::string& path, int& kind, std::string* er
     int32_t count = 0;
     ar >> count;
     if (count > kMaxEntries) return fail("词库文件的词条过多：" + path);
+    const uint64_t fileBytes = std::filesystem::file_size(resolved, ec);
+    if (count > kFreeEntries && (ec || static_cast<uint64_t>(count) * sizeof(CTurnText) >
+                                           kMaxBytesPerFileByte * fileBytes))
+      return fail("词库文件的空词条过多：" + path);
     const int fields = FieldCount(found);
     if (count > 0) {
       // Every stored text takes at least its one length byte.
       ar.CheckCount(static_cast<uint64_t>(count), static_cast<uint64_t>(fields));
+      read.reserve(static_cast<std::size_t>(count));
       for (int32_t i = 0; i < count; ++i) {
         CTurnText t;
         for (int f = 0; f < fields; ++f) ar >> *Field(t, f);
