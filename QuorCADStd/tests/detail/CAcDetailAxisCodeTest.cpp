@@ -9,7 +9,7 @@
 #include "platform/UiHooks.h"
 
 namespace detailtest {
-namespace {
+namespace axiscode {
 
 using cadstdtest::WorkingDrawing;
 
@@ -202,5 +202,5 @@ TEST(CAcDetailAxisCode, TablesOpenElsewhereDrawNoBubbleAndSaySo) {
   EXPECT_EQ(OfType(all, "INSERT.ATTRIB").at(0).text, "B");
 }
 
-}  // namespace
+}  // namespace axiscode
 }  // namespace detailtest

@@ -12,7 +12,7 @@
 #include "cadhost/AcDbText.h"
 
 namespace detailtest {
-namespace {
+namespace elevation {
 
 using cadstdtest::WorkingDrawing;
 
@@ -173,5 +173,5 @@ TEST(CAcDetailElevation, TheMemoryFormLeavesNoGapForLinesWithoutLength) {
   EXPECT_TRUE(all.empty()) << "nothing was appended";
 }
 
-}  // namespace
+}  // namespace elevation
 }  // namespace detailtest
