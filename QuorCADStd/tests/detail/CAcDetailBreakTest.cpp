@@ -14,27 +14,6 @@ using cadstdtest::WorkingDrawing;
 
 constexpr double kH = 3.0, kWf = 0.8;
 
-// A polyline as the peer read it: its vertices, and every vertex width equal to width
-// (the file gives equal widths once, as the constant width).
-void ExpectStroke(const Peer& pl, const std::vector<AcGePoint3d>& points, double width, const std::string& what) {
-  SCOPED_TRACE(what);
-  ASSERT_EQ(pl.type, "LWPOLYLINE");
-  EXPECT_EQ(pl.layer, "Marks");
-  ASSERT_EQ(pl.v.size(), 2 + 5 * points.size());
-  const bool constant = pl.v[0] != -1;
-  if (constant) EXPECT_NEAR(pl.v[0], width, 1e-12) << "constant width";
-  EXPECT_EQ(pl.v[1], 0) << "elevation";
-  for (std::size_t i = 0; i < points.size(); ++i) {
-    const double* v = &pl.v[2 + 5 * i];
-    ExpectAt(P(v[0], v[1]), points[i], "vertex " + std::to_string(i));
-    if (!constant) {
-      EXPECT_NEAR(v[2], width, 1e-12) << "start width " << i;
-      EXPECT_NEAR(v[3], width, 1e-12) << "end width " << i;
-    }
-    EXPECT_EQ(v[4], 0) << "bulge " << i;
-  }
-}
-
 // A label centred on its point in both directions, by the measured box of its text.
 void ExpectLabel(const Peer& t, const std::string& text, const AcGePoint3d& at, double rotation,
                  const std::string& what) {
@@ -83,7 +62,7 @@ TEST(CAcDetailBreak, TheBreakLineRunsPastBothPointsWithAZigzagInTheMiddle) {
     const std::vector<Peer> all = ReadBack(dr.d.db(), site, "breakline");
     ASSERT_EQ(all.size(), cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
-      ExpectStroke(all[i], cases[i].vertices, 0, "break line " + std::to_string(i));
+      ExpectStroke(all[i], "Marks", cases[i].vertices, 0, "break line " + std::to_string(i));
       EXPECT_EQ(all[i].xdata, "mark");
     }
   }
@@ -121,8 +100,8 @@ TEST(CAcDetailBreak, EndMarksOfALinePointToTheSideOfTheThirdPoint) {
       for (const AcDbObjectId& id : ids) EXPECT_FALSE(id.isNull());
       const std::vector<Peer> all = ReadBack(dr.d.db(), site, "pdline");
       ASSERT_EQ(all.size(), 4u);
-      ExpectStroke(all[0], c.first, 0.5 * c.k, "first mark");
-      ExpectStroke(all[1], c.second, 0.5 * c.k, "second mark");
+      ExpectStroke(all[0], "Marks", c.first, 0.5 * c.k, "first mark");
+      ExpectStroke(all[1], "Marks", c.second, 0.5 * c.k, "second mark");
       ExpectLabel(all[2], "A-1", c.t1, 0, "first label");
       ExpectLabel(all[3], "A-1", c.t2, 0, "second label");
       for (const Peer& p : all) EXPECT_EQ(p.xdata, "mark") << p.type;
@@ -174,9 +153,9 @@ TEST(CAcDetailBreak, EndMarksOfABentLineSitOnOneSideAndTheirLabelsReadUpright) {
       for (const AcDbObjectId& id : ids) EXPECT_FALSE(id.isNull());
       const std::vector<Peer> all = ReadBack(dr.d.db(), site, "pd3line");
       ASSERT_EQ(all.size(), 6u);
-      ExpectStroke(all[0], c.bend, 0.5, "bend mark");
-      ExpectStroke(all[1], c.first, 0.5, "first mark");
-      ExpectStroke(all[2], c.last, 0.5, "last mark");
+      ExpectStroke(all[0], "Marks", c.bend, 0.5, "bend mark");
+      ExpectStroke(all[1], "Marks", c.first, 0.5, "first mark");
+      ExpectStroke(all[2], "Marks", c.last, 0.5, "last mark");
       ExpectLabel(all[3], "剖1", c.t1, c.r12 * kPi / 180, "first label");
       ExpectLabel(all[4], "剖1", c.t2, c.r12 * kPi / 180, "bend label");
       ExpectLabel(all[5], "剖1", c.t3, c.r3 * kPi / 180, "last label");

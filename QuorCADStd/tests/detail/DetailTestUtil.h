@@ -185,3 +185,28 @@ inline void ExpectDeg(double got, double want, const std::string& what) {
   EXPECT_NEAR(d, 0, 1e-6) << what << ": " << got << " for " << want;
 }
 }  // namespace detailtest
+
+namespace detailtest {
+// A polyline as the peer read it: its vertices, and every vertex width equal to width
+// (the file gives equal widths once, as the constant width).
+inline void ExpectStroke(const Peer& pl, const std::string& layer, const std::vector<AcGePoint3d>& points,
+                         double width, const std::string& what) {
+  SCOPED_TRACE(what);
+  ASSERT_EQ(pl.type, "LWPOLYLINE");
+  EXPECT_EQ(pl.layer, layer);
+  ASSERT_EQ(pl.v.size(), 2 + 5 * points.size());
+  const bool constant = pl.v[0] != -1;
+  if (constant) EXPECT_NEAR(pl.v[0], width, 1e-12) << "constant width";
+  EXPECT_EQ(pl.v[1], 0) << "elevation";
+  for (std::size_t i = 0; i < points.size(); ++i) {
+    const double* v = &pl.v[2 + 5 * i];
+    ExpectAt(P(v[0], v[1]), points[i], "vertex " + std::to_string(i));
+    if (!constant) {
+      EXPECT_NEAR(v[2], width, 1e-12) << "start width " << i;
+      EXPECT_NEAR(v[3], width, 1e-12) << "end width " << i;
+    }
+    EXPECT_EQ(v[4], 0) << "bulge " << i;
+  }
+}
+
+}  // namespace detailtest
