@@ -33,14 +33,16 @@ void ByLayer(AcDbEntity* e, AcDbObjectId layer) {
 void AppendCircle(AcDbBlockTableRecord* rec, double radius, AcDbObjectId layer) {
   auto* c = new AcDbCircle(AcGePoint3d::kOrigin, AcGeVector3d::kZAxis, radius);
   ByLayer(c, layer);
-  if (rec->appendAcDbEntity(c) == Acad::eOk) c->close();
-  else delete c;
+  if (rec->appendAcDbEntity(c) == Acad::eOk)
+    c->close();
+  else
+    delete c;
 }
 
 // Makes the definition; false (after the message) when the tables do not open.
-bool DefineAxisCode(AcDbDatabase* db, const std::string& name, AcDbObjectId& block, double r1, double r2,
-                    const std::string& code, const CAcTextStyle& style, AcDbObjectId lineLayer,
-                    AcDbObjectId textLayer) {
+bool DefineAxisCode(AcDbDatabase* db, const std::string& name, AcDbObjectId& block, double r1,
+                    double r2, const std::string& code, const CAcTextStyle& style,
+                    AcDbObjectId lineLayer, AcDbObjectId textLayer) {
   AcDbBlockTable* table = nullptr;
   if (db->getSymbolTable(table, AcDb::kForWrite) != Acad::eOk || !table) {
     plat::Ui().MessageBox("Blocktable open wrong!", "", plat::MB_OK);
@@ -69,15 +71,18 @@ bool DefineAxisCode(AcDbDatabase* db, const std::string& name, AcDbObjectId& blo
   def->setAlignmentPoint(AcGePoint3d(0.42 * h, -0.5 * h, 0));
   def->setWidthFactor(style.WidthFactor);
   ByLayer(def, textLayer);
-  if (rec->appendAcDbEntity(def) == Acad::eOk) def->close();
-  else delete def;
+  if (rec->appendAcDbEntity(def) == Acad::eOk)
+    def->close();
+  else
+    delete def;
   AppendCircle(rec, r1 / kDefScale, lineLayer);
   if (std::fabs(r2 - r1) > 0) AppendCircle(rec, r2 / kDefScale, lineLayer);
   rec->close();
 
   AcDbBlockTableRecord* space = nullptr;
   const bool opened =
-      table->getAt(CAcOpr::GetCurSpace(db).c_str(), space, AcDb::kForWrite, false) == Acad::eOk && space;
+      table->getAt(CAcOpr::GetCurSpace(db).c_str(), space, AcDb::kForWrite, false) == Acad::eOk &&
+      space;
   table->close();
   if (!opened) {
     plat::Ui().MessageBox("Blocktable record open wrong!", "", plat::MB_OK);
@@ -91,13 +96,15 @@ bool DefineAxisCode(AcDbDatabase* db, const std::string& name, AcDbObjectId& blo
 
 CAcDetail::~CAcDetail() = default;
 
-AcDbObjectId CAcDetail::DrawAxisCode(AcDbDatabase* db, AcGePoint3d position, double angle, double r1, double r2,
-                                     std::string code, CAcTextStyle style, AcDbObjectId lineLayer,
-                                     AcDbObjectId textLayer, const resbuf* xdata) {
+AcDbObjectId CAcDetail::DrawAxisCode(AcDbDatabase* db, AcGePoint3d position, double angle,
+                                     double r1, double r2, std::string code, CAcTextStyle style,
+                                     AcDbObjectId lineLayer, AcDbObjectId textLayer,
+                                     const resbuf* xdata) {
   db = Target(db);
   if (!db) return AcDbObjectId::kNull;
-  const std::string name = "QRAxisCode_" + CStringOpr::TrimZero(r1, -1, 1) + "_" + CStringOpr::TrimZero(r2, -1, 1) +
-                           "_" + CStringOpr::TrimZero(style.Height, -1, 1);
+  const std::string name = "QRAxisCode_" + CStringOpr::TrimZero(r1, -1, 1) + "_" +
+                           CStringOpr::TrimZero(r2, -1, 1) + "_" +
+                           CStringOpr::TrimZero(style.Height, -1, 1);
   AcDbObjectId block = CAcBlockOpr::getBlockId(name, db);
   if (block.isNull() && !DefineAxisCode(db, name, block, r1, r2, code, style, lineLayer, textLayer))
     return AcDbObjectId::kNull;
@@ -126,8 +133,10 @@ AcDbObjectId CAcDetail::DrawAxisCode(AcDbDatabase* db, AcGePoint3d position, dou
   att->setAlignmentPoint(position);
   att->setWidthFactor(style.WidthFactor);
   ByLayer(att, textLayer);
-  if (ref->appendAttribute(att) == Acad::eOk) att->close();
-  else delete att;
+  if (ref->appendAttribute(att) == Acad::eOk)
+    att->close();
+  else
+    delete att;
   ref->setXData(xdata);
   // The attribute turns with the reference, about the bubble's centre.
   CAcEntOpr::RotateEntity(ref, position, angle);
@@ -135,8 +144,10 @@ AcDbObjectId CAcDetail::DrawAxisCode(AcDbDatabase* db, AcGePoint3d position, dou
   return id;
 }
 
-AcDbObjectId CAcDetail::DrawAxisCode(AcDbDatabase* db, AcGePoint3d position, double angle, double r1, double r2,
-                                     int code, CAcTextStyle style, AcDbObjectId lineLayer, AcDbObjectId textLayer,
+AcDbObjectId CAcDetail::DrawAxisCode(AcDbDatabase* db, AcGePoint3d position, double angle,
+                                     double r1, double r2, int code, CAcTextStyle style,
+                                     AcDbObjectId lineLayer, AcDbObjectId textLayer,
                                      const resbuf* xdata) {
-  return DrawAxisCode(db, position, angle, r1, r2, std::to_string(code), style, lineLayer, textLayer, xdata);
+  return DrawAxisCode(db, position, angle, r1, r2, std::to_string(code), style, lineLayer,
+                      textLayer, xdata);
 }

@@ -9,7 +9,9 @@ using namespace cadstd_detail;
 
 namespace {
 
-AcGePoint3d Mid(const AcGePoint3d& a, const AcGePoint3d& b) { return CAcGeo3D::GetLineMidPoint(a, b); }
+AcGePoint3d Mid(const AcGePoint3d& a, const AcGePoint3d& b) {
+  return CAcGeo3D::GetLineMidPoint(a, b);
+}
 
 // Angles of labels are brought to [0, 2π) first, so that a side pointing below the
 // line gives the same upright label as one pointing above it.
@@ -25,9 +27,11 @@ AcDbObjectId AddStroke(std::initializer_list<AcGePoint3d> points, double k, AcDb
   return AppendFinished(Stroke(points, 0.5 * k, layer), xdata, db);
 }
 
-AcDbObjectId AddLabel(AcGePoint3d at, const std::string& text, double rotation, const CAcTextStyle& style,
-                      AcDbObjectId layer, const resbuf* xdata, AcDbDatabase* db) {
-  return CAcEntAdd::AddText(at, text, rotation, style, AcDb::kTextCenter, AcDb::kTextVertMid, layer, xdata, db);
+AcDbObjectId AddLabel(AcGePoint3d at, const std::string& text, double rotation,
+                      const CAcTextStyle& style, AcDbObjectId layer, const resbuf* xdata,
+                      AcDbDatabase* db) {
+  return CAcEntAdd::AddText(at, text, rotation, style, AcDb::kTextCenter, AcDb::kTextVertMid, layer,
+                            xdata, db);
 }
 
 }  // namespace
@@ -45,15 +49,17 @@ AcDbObjectId CAcDetail::DrawBreakLine(AcDbDatabase* db, AcGePoint3d p1, AcGePoin
   return AppendFinished(pl, xdata, db);
 }
 
-AcArray<AcDbObjectId> CAcDetail::DrawPDLine(AcGePoint3d p1, AcGePoint3d p2, AcGePoint3d p3, int mode,
-                                            std::string text, double k, CAcTextStyle style, AcDbObjectId layer,
+AcArray<AcDbObjectId> CAcDetail::DrawPDLine(AcGePoint3d p1, AcGePoint3d p2, AcGePoint3d p3,
+                                            int mode, std::string text, double k,
+                                            CAcTextStyle style, AcDbObjectId layer,
                                             const resbuf* xdata, AcDbDatabase* db) {
   AcArray<AcDbObjectId> ids;
   db = Target(db);
   const double a = CAcGeo3D::GetAngle(p1, p2, 1);
   const AcGePoint3d U = CAcGeo3D::GetUprightPoint(p1, p2, p3);
   // With p3 on the line there is no side to point to: the left one is taken.
-  const double b = CAcGeo3D::GetLength(U, p3, 0) < kTol ? a + kPi / 2 : CAcGeo3D::GetAngle(U, p3, 1);
+  const double b =
+      CAcGeo3D::GetLength(U, p3, 0) < kTol ? a + kPi / 2 : CAcGeo3D::GetAngle(U, p3, 1);
   const AcGePoint3d A1 = Moved(p1, 5 * k, b), A2 = Moved(p1, 8 * k, a);
   const AcGePoint3d B1 = Moved(p2, 5 * k, b), B2 = Moved(p2, 8 * k, a + kPi);
   const AcGePoint3d T1 = Moved(Mid(p1, A2), 4 * k, b), T2 = Moved(Mid(p2, B2), 4 * k, b);
@@ -69,14 +75,16 @@ AcArray<AcDbObjectId> CAcDetail::DrawPDLine(AcGePoint3d p1, AcGePoint3d p2, AcGe
   return ids;
 }
 
-AcArray<AcDbObjectId> CAcDetail::DrawPDLine(AcGePoint3d p1, AcGePoint3d p2, AcGePoint3d p3, int mode, int number,
-                                            double k, CAcTextStyle style, AcDbObjectId layer, const resbuf* xdata,
+AcArray<AcDbObjectId> CAcDetail::DrawPDLine(AcGePoint3d p1, AcGePoint3d p2, AcGePoint3d p3,
+                                            int mode, int number, double k, CAcTextStyle style,
+                                            AcDbObjectId layer, const resbuf* xdata,
                                             AcDbDatabase* db) {
   return DrawPDLine(p1, p2, p3, mode, std::to_string(number), k, style, layer, xdata, db);
 }
 
-AcArray<AcDbObjectId> CAcDetail::DrawPD3Line(AcGePoint3d p1, AcGePoint3d p2, AcGePoint3d p3, int mode, int side,
-                                             std::string text, double k, CAcTextStyle style, AcDbObjectId layer,
+AcArray<AcDbObjectId> CAcDetail::DrawPD3Line(AcGePoint3d p1, AcGePoint3d p2, AcGePoint3d p3,
+                                             int mode, int side, std::string text, double k,
+                                             CAcTextStyle style, AcDbObjectId layer,
                                              const resbuf* xdata, AcDbDatabase* db) {
   AcArray<AcDbObjectId> ids;
   db = Target(db);
@@ -103,8 +111,9 @@ AcArray<AcDbObjectId> CAcDetail::DrawPD3Line(AcGePoint3d p1, AcGePoint3d p2, AcG
   return ids;
 }
 
-AcArray<AcDbObjectId> CAcDetail::DrawPD3Line(AcGePoint3d p1, AcGePoint3d p2, AcGePoint3d p3, int mode, int side,
-                                             int number, double k, CAcTextStyle style, AcDbObjectId layer,
+AcArray<AcDbObjectId> CAcDetail::DrawPD3Line(AcGePoint3d p1, AcGePoint3d p2, AcGePoint3d p3,
+                                             int mode, int side, int number, double k,
+                                             CAcTextStyle style, AcDbObjectId layer,
                                              const resbuf* xdata, AcDbDatabase* db) {
   return DrawPD3Line(p1, p2, p3, mode, side, std::to_string(number), k, style, layer, xdata, db);
 }

@@ -28,8 +28,8 @@ ElevationPoints PointsOf(AcGePoint3d p1, AcGePoint3d p2, int side, double s) {
 // The text of both forms, in no database: measured unturned, then turned along the
 // mark, and turned back to read upright (right-aligned 3s across) when it would read
 // upside down. Its width goes to w.
-AcDbText* ElevationText(AcDbDatabase* db, const ElevationPoints& m, const std::string& text, double s,
-                        const CAcTextStyle& style, AcDbObjectId textLayer, double& w) {
+AcDbText* ElevationText(AcDbDatabase* db, const ElevationPoints& m, const std::string& text,
+                        double s, const CAcTextStyle& style, AcDbObjectId textLayer, double& w) {
   AcDbText* t = NewText(db, m.P, text, style.StyleId, style.Height, style.WidthFactor);
   w = TextWidth(t);
   t->setRotation(m.a);
@@ -45,8 +45,9 @@ AcDbText* ElevationText(AcDbDatabase* db, const ElevationPoints& m, const std::s
 
 }  // namespace
 
-AcArray<AcDbObjectId> CAcDetail::DrawElevation(AcDbDatabase* db, AcGePoint3d p1, AcGePoint3d p2, std::string text,
-                                               int side, double s, CAcTextStyle style, AcDbObjectId lineLayer,
+AcArray<AcDbObjectId> CAcDetail::DrawElevation(AcDbDatabase* db, AcGePoint3d p1, AcGePoint3d p2,
+                                               std::string text, int side, double s,
+                                               CAcTextStyle style, AcDbObjectId lineLayer,
                                                AcDbObjectId textLayer, const resbuf* xdata) {
   AcArray<AcDbObjectId> ids;
   db = Target(db);
@@ -61,9 +62,9 @@ AcArray<AcDbObjectId> CAcDetail::DrawElevation(AcDbDatabase* db, AcGePoint3d p1,
   return ids;
 }
 
-AcArray<void*> CAcDetail::DrawElevation(AcGePoint3d p1, AcGePoint3d p2, std::string text, int side, double s,
-                                        CAcTextStyle style, AcDbObjectId lineLayer, AcDbObjectId textLayer,
-                                        const resbuf* xdata) {
+AcArray<void*> CAcDetail::DrawElevation(AcGePoint3d p1, AcGePoint3d p2, std::string text, int side,
+                                        double s, CAcTextStyle style, AcDbObjectId lineLayer,
+                                        AcDbObjectId textLayer, const resbuf* xdata) {
   AcArray<void*> out;
   const ElevationPoints m = PointsOf(p1, p2, side, s);
   double w = 0;

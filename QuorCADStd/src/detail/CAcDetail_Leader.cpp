@@ -12,7 +12,9 @@ using namespace cadstd_detail;
 
 namespace {
 
-AcGePoint3d Off(const AcGePoint3d& p, double dx, double dy) { return AcGePoint3d(p.x + dx, p.y + dy, p.z); }
+AcGePoint3d Off(const AcGePoint3d& p, double dx, double dy) {
+  return AcGePoint3d(p.x + dx, p.y + dy, p.z);
+}
 
 AcDbObjectId AddLeaderLine(AcGePoint3d a, AcGePoint3d b, AcDbObjectId layer, const resbuf* xdata,
                            AcDbDatabase* db) {
@@ -23,7 +25,8 @@ AcDbObjectId AddLeaderLine(AcGePoint3d a, AcGePoint3d b, AcDbObjectId layer, con
 
 // The width a text of the style would take, measured in no drawing.
 double WidthOf(const std::string& text, const CAcTextStyle& style) {
-  AcDbText* t = NewText(nullptr, AcGePoint3d::kOrigin, text, style.StyleId, style.Height, style.WidthFactor);
+  AcDbText* t =
+      NewText(nullptr, AcGePoint3d::kOrigin, text, style.StyleId, style.Height, style.WidthFactor);
   const double w = TextWidth(t);
   delete t;
   return w;
@@ -31,9 +34,11 @@ double WidthOf(const std::string& text, const CAcTextStyle& style) {
 
 }  // namespace
 
-AcArray<AcDbObjectId> CAcDetail::DrawLeader(AcArray<AcGePoint3d> points, const std::vector<std::string>* upper,
-                                            const std::vector<std::string>* lower, CAcTextStyle style,
-                                            AcDbObjectId textLayer, AcDbObjectId lineLayer, const resbuf* xdata,
+AcArray<AcDbObjectId> CAcDetail::DrawLeader(AcArray<AcGePoint3d> points,
+                                            const std::vector<std::string>* upper,
+                                            const std::vector<std::string>* lower,
+                                            CAcTextStyle style, AcDbObjectId textLayer,
+                                            AcDbObjectId lineLayer, const resbuf* xdata,
                                             AcDbDatabase* db) {
   AcArray<AcDbObjectId> ids;
   if (points.length() < 3) return ids;
@@ -59,17 +64,20 @@ AcArray<AcDbObjectId> CAcDetail::DrawLeader(AcArray<AcGePoint3d> points, const s
   };
   if (upper)
     for (std::size_t i = 0; i < upper->size(); ++i)
-      if (!(*upper)[i].empty()) add((*upper)[i], Off(S, 0, 4 * h / 3 * static_cast<double>(i) + h / 3));
+      if (!(*upper)[i].empty())
+        add((*upper)[i], Off(S, 0, 4 * h / 3 * static_cast<double>(i) + h / 3));
   if (lower)
     for (std::size_t i = 0; i < lower->size(); ++i)
-      if (!(*lower)[i].empty()) add((*lower)[i], Off(S, 0, -4 * h / 3 * static_cast<double>(i + 1)));
+      if (!(*lower)[i].empty())
+        add((*lower)[i], Off(S, 0, -4 * h / 3 * static_cast<double>(i + 1)));
   return ids;
 }
 
 AcArray<AcDbObjectId> CAcDetail::DrawLeader(AcGePoint3d p1, AcGePoint3d p2, AcGePoint3d p3,
                                             const std::vector<std::string>* upper,
-                                            const std::vector<std::string>* lower, CAcTextStyle style,
-                                            AcDbObjectId textLayer, AcDbObjectId lineLayer, const resbuf* xdata,
+                                            const std::vector<std::string>* lower,
+                                            CAcTextStyle style, AcDbObjectId textLayer,
+                                            AcDbObjectId lineLayer, const resbuf* xdata,
                                             AcDbDatabase* db) {
   AcArray<AcGePoint3d> points;
   points.append(p1);
@@ -78,24 +86,31 @@ AcArray<AcDbObjectId> CAcDetail::DrawLeader(AcGePoint3d p1, AcGePoint3d p2, AcGe
   return DrawLeader(points, upper, lower, style, textLayer, lineLayer, xdata, db);
 }
 
-AcArray<AcDbObjectId> CAcDetail::DrawLeader(AcGePoint3d p1, AcGePoint3d p2, AcGePoint3d p3, std::string upper,
-                                            std::string lower, CAcTextStyle style, AcDbObjectId textLayer,
-                                            AcDbObjectId lineLayer, const resbuf* xdata, AcDbDatabase* db) {
+AcArray<AcDbObjectId> CAcDetail::DrawLeader(AcGePoint3d p1, AcGePoint3d p2, AcGePoint3d p3,
+                                            std::string upper, std::string lower,
+                                            CAcTextStyle style, AcDbObjectId textLayer,
+                                            AcDbObjectId lineLayer, const resbuf* xdata,
+                                            AcDbDatabase* db) {
   const std::vector<std::string> up{upper}, down{lower};
   return DrawLeader(p1, p2, p3, &up, &down, style, textLayer, lineLayer, xdata, db);
 }
 
-AcArray<AcDbObjectId> CAcDetail::DrawLeader(AcGePoint3d p1, AcGePoint3d p2, double shelfAngle, std::string upper,
-                                            std::string lower, CAcTextStyle style, AcDbObjectId textLayer,
-                                            AcDbObjectId lineLayer, const resbuf* xdata, AcDbDatabase* db) {
+AcArray<AcDbObjectId> CAcDetail::DrawLeader(AcGePoint3d p1, AcGePoint3d p2, double shelfAngle,
+                                            std::string upper, std::string lower,
+                                            CAcTextStyle style, AcDbObjectId textLayer,
+                                            AcDbObjectId lineLayer, const resbuf* xdata,
+                                            AcDbDatabase* db) {
   const double shelf = std::max(WidthOf(upper, style), WidthOf(lower, style)) + style.Height;
-  return DrawLeader(p1, p2, Moved(p2, shelf, shelfAngle), upper, lower, style, textLayer, lineLayer, xdata, db);
+  return DrawLeader(p1, p2, Moved(p2, shelf, shelfAngle), upper, lower, style, textLayer, lineLayer,
+                    xdata, db);
 }
 
-AcArray<AcDbObjectId> CAcDetail::DrawGraphicsName(AcGePoint3d O, double, std::string title, std::string sideText,
-                                                  std::string lowerText, int secondLine, AcDbObjectId thickLayer,
+AcArray<AcDbObjectId> CAcDetail::DrawGraphicsName(AcGePoint3d O, double, std::string title,
+                                                  std::string sideText, std::string lowerText,
+                                                  int secondLine, AcDbObjectId thickLayer,
                                                   AcDbObjectId thinLayer, AcDbObjectId textLayer,
-                                                  AcDbObjectId textStyle, double k, AcDbDatabase* db) {
+                                                  AcDbObjectId textStyle, double k,
+                                                  AcDbDatabase* db) {
   AcArray<AcDbObjectId> ids;
   db = Target(db);
   constexpr double kWidthFactor = 0.7;
@@ -116,23 +131,26 @@ AcArray<AcDbObjectId> CAcDetail::DrawGraphicsName(AcGePoint3d O, double, std::st
     place(t, Off(O, -w1 / 2, 2 * k));
     ids.append(AppendFinished(t, nullptr, db));
   }
-  if (!sideText.empty()) ids.append(AppendFinished(text(sideText, Off(O, W / 2 + 5 * k, k), 6 * k), nullptr, db));
+  if (!sideText.empty())
+    ids.append(AppendFinished(text(sideText, Off(O, W / 2 + 5 * k, k), 6 * k), nullptr, db));
   if (!lowerText.empty()) {
     AcDbText* t = text(lowerText, O, 4 * k);
     place(t, Off(O, -TextWidth(t) / 2, -6 * k));
     ids.append(AppendFinished(t, nullptr, db));
   }
   const AcGePoint3d flat(O.x, O.y, 0);
-  ids.append(AppendFinished(Stroke({Off(flat, W / 2, 0), Off(flat, -W / 2, 0)}, 0.5 * k, thickLayer), nullptr, db));
+  ids.append(AppendFinished(
+      Stroke({Off(flat, W / 2, 0), Off(flat, -W / 2, 0)}, 0.5 * k, thickLayer), nullptr, db));
   if (secondLine)
-    ids.append(AppendFinished(Stroke({Off(flat, W / 2, -k), Off(flat, -W / 2, -k)}, -1, thinLayer), nullptr, db));
+    ids.append(AppendFinished(Stroke({Off(flat, W / 2, -k), Off(flat, -W / 2, -k)}, -1, thinLayer),
+                              nullptr, db));
   return ids;
 }
 
 AcArray<AcDbObjectId> CAcDetail::AddGraphName(std::string text, std::string, double d,
                                               AcArray<AcDbObjectId>& entities, int horizontalPlace,
-                                              int verticalPlace, CAcTextStyle style, AcDbObjectId layer,
-                                              AcDbDatabase* db) {
+                                              int verticalPlace, CAcTextStyle style,
+                                              AcDbObjectId layer, AcDbDatabase* db) {
   AcArray<AcDbObjectId> ids;
   const AcDbExtents ext = BoxOf(entities);
   // Entities without a box give no place to put the name.
@@ -142,15 +160,20 @@ AcArray<AcDbObjectId> CAcDetail::AddGraphName(std::string text, std::string, dou
   CStringOpr::SpliteStrToAry(text, "\r\n", lines);
   const AcGePoint3d lo = ext.minPoint(), hi = ext.maxPoint();
   AcGePoint3d P((lo.x + hi.x) / 2, (lo.y + hi.y) / 2, 0);
-  if (horizontalPlace == 0) P.x = lo.x + d;
-  else if (horizontalPlace == 2) P.x = hi.x - d;
-  if (verticalPlace == 0) P.y = hi.y + 5 * d;
-  else if (verticalPlace == 2) P.y = lo.y - 10 * d;
+  if (horizontalPlace == 0)
+    P.x = lo.x + d;
+  else if (horizontalPlace == 2)
+    P.x = hi.x - d;
+  if (verticalPlace == 0)
+    P.y = hi.y + 5 * d;
+  else if (verticalPlace == 2)
+    P.y = lo.y - 10 * d;
 
   const double h = style.Height;
   AcGePoint3d Q = Off(P, 0, -0.5 * h);
   for (const std::string& line : lines) {
-    ids.append(CAcEntAdd::AddText(Q, line, 0, style, AcDb::kTextMid, AcDb::kTextVertMid, layer, nullptr, db));
+    ids.append(CAcEntAdd::AddText(Q, line, 0, style, AcDb::kTextMid, AcDb::kTextVertMid, layer,
+                                  nullptr, db));
     Q.y -= h + d;
   }
   Q.y += 0.5 * h;

@@ -11,8 +11,8 @@ double TextWidth(const AcDbText* text) {
   return box.maxPoint().x - box.minPoint().x;
 }
 
-AcDbText* NewText(AcDbDatabase* db, AcGePoint3d position, const std::string& text, AcDbObjectId styleId,
-                  double height, double widthFactor) {
+AcDbText* NewText(AcDbDatabase* db, AcGePoint3d position, const std::string& text,
+                  AcDbObjectId styleId, double height, double widthFactor) {
   auto* t = new AcDbText;
   if (db) t->setDatabaseDefaults(db);
   t->setTextString(text.c_str());
@@ -39,7 +39,8 @@ AcDbPolyline* Stroke(std::initializer_list<AcGePoint3d> points, double width, Ac
   auto* pl = new AcDbPolyline(static_cast<unsigned>(points.size()));
   unsigned i = 0;
   for (const AcGePoint3d& p : points)
-    pl->addVertexAt(i++, CAcGeo3D::Point3dTo2d(p), 0, width < 0 ? -1 : width, width < 0 ? -1 : width);
+    pl->addVertexAt(i++, CAcGeo3D::Point3dTo2d(p), 0, width < 0 ? -1 : width,
+                    width < 0 ? -1 : width);
   pl->setLayer(layer, true, false);
   return pl;
 }

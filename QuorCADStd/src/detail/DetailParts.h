@@ -34,8 +34,8 @@ double TextWidth(const AcDbText* text);
 
 // A left-aligned text on its baseline with the style's record, height and width
 // factor, in no database yet.
-AcDbText* NewText(AcDbDatabase* db, AcGePoint3d position, const std::string& text, AcDbObjectId styleId,
-                  double height, double widthFactor);
+AcDbText* NewText(AcDbDatabase* db, AcGePoint3d position, const std::string& text,
+                  AcDbObjectId styleId, double height, double widthFactor);
 
 // Appends the entity to the current space (the layer already set), sets the extended
 // data and closes it. A failed append deletes it and gives the null id.

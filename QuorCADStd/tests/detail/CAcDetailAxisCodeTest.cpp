@@ -13,7 +13,9 @@ namespace axiscode {
 
 using cadstdtest::WorkingDrawing;
 
-int CountBlocks(const std::vector<Peer>& all) { return static_cast<int>(OfType(all, "BLOCK").size()); }
+int CountBlocks(const std::vector<Peer>& all) {
+  return static_cast<int>(OfType(all, "BLOCK").size());
+}
 
 // The insert's entries: the INSERT line, its attributes and the circles the peer draws
 // for it, starting at index i.
@@ -24,17 +26,20 @@ struct Bubble {
 std::vector<Bubble> Bubbles(const std::vector<Peer>& all) {
   std::vector<Bubble> out;
   for (const Peer& e : all) {
-    if (e.type == "INSERT") out.push_back({e, {}, {}});
-    else if (e.type == "INSERT.ATTRIB" && !out.empty()) out.back().attrib = e;
-    else if (e.type == "INSERT>CIRCLE" && !out.empty()) out.back().circles.push_back(e);
+    if (e.type == "INSERT")
+      out.push_back({e, {}, {}});
+    else if (e.type == "INSERT.ATTRIB" && !out.empty())
+      out.back().attrib = e;
+    else if (e.type == "INSERT>CIRCLE" && !out.empty())
+      out.back().circles.push_back(e);
   }
   return out;
 }
 
 void ExpectBubble(const Bubble& b, const std::string& block, const AcGePoint3d& at, double angle,
                   const std::vector<double>& radii, const std::string& code, double h, double wf,
-                  const std::string& style, const std::string& lineLayer, const std::string& textLayer,
-                  const std::string& circleLayer) {
+                  const std::string& style, const std::string& lineLayer,
+                  const std::string& textLayer, const std::string& circleLayer) {
   SCOPED_TRACE(block + " " + code);
   EXPECT_EQ(b.insert.name, block);
   EXPECT_EQ(b.insert.layer, lineLayer);
@@ -57,7 +62,8 @@ void ExpectBubble(const Bubble& b, const std::string& block, const AcGePoint3d& 
   // Centred on the position in both directions, turned with the bubble.
   const cadhost::TextBox box = Box(code, h, wf);
   ExpectAt(b.attrib.At(3), at, "attribute alignment point");
-  ExpectAt(b.attrib.At(0), JustifiedInsert(at, (box.left + box.right) / 2, h / 2, angle), "attribute insert");
+  ExpectAt(b.attrib.At(0), JustifiedInsert(at, (box.left + box.right) / 2, h / 2, angle),
+           "attribute insert");
   EXPECT_NEAR(b.attrib.v.at(6), h, 1e-9);
   EXPECT_NEAR(b.attrib.v.at(7), wf, 1e-9);
   ExpectDeg(b.attrib.v.at(8), Deg(angle), "attribute rotation");
@@ -81,19 +87,22 @@ TEST(CAcDetailAxisCode, BubblesShareOneDefinitionPerSizeAndTurnAboutTheirCentre)
         CAcDetail::DrawAxisCode(nullptr, b + site, 0, 400, 400, "B", style, axis, codes, mark);
     const AcDbObjectId twin =
         CAcDetail::DrawAxisCode(d.db(), c + site, 0, 400, 450, "C", style, axis, codes, nullptr);
-    const AcDbObjectId turned =
-        CAcDetail::DrawAxisCode(d.db(), e + site, kPi / 2, 400, 400, 12, style, axis, codes, nullptr);
+    const AcDbObjectId turned = CAcDetail::DrawAxisCode(d.db(), e + site, kPi / 2, 400, 400, 12,
+                                                        style, axis, codes, nullptr);
     acutRelRb(mark);
     for (const AcDbObjectId& id : {first, second, twin, turned}) ASSERT_FALSE(id.isNull());
 
     const std::vector<Peer> all = ReadBack(d.db(), site, "axiscode");
     const std::vector<Bubble> bubbles = Bubbles(all);
     ASSERT_EQ(bubbles.size(), 4u);
-    ExpectBubble(bubbles[0], "QRAxisCode_400_400_350", a, 0, {400}, "A", 350, 0.8, "HZ", "Axis", "AxisText", "Axis");
-    ExpectBubble(bubbles[1], "QRAxisCode_400_400_350", b, 0, {400}, "B", 350, 0.8, "HZ", "Axis", "AxisText", "Axis");
-    ExpectBubble(bubbles[2], "QRAxisCode_400_450_350", c, 0, {400, 450}, "C", 350, 0.8, "HZ", "Axis", "AxisText", "Axis");
-    ExpectBubble(bubbles[3], "QRAxisCode_400_400_350", e, kPi / 2, {400}, "12", 350, 0.8, "HZ", "Axis",
+    ExpectBubble(bubbles[0], "QRAxisCode_400_400_350", a, 0, {400}, "A", 350, 0.8, "HZ", "Axis",
                  "AxisText", "Axis");
+    ExpectBubble(bubbles[1], "QRAxisCode_400_400_350", b, 0, {400}, "B", 350, 0.8, "HZ", "Axis",
+                 "AxisText", "Axis");
+    ExpectBubble(bubbles[2], "QRAxisCode_400_450_350", c, 0, {400, 450}, "C", 350, 0.8, "HZ",
+                 "Axis", "AxisText", "Axis");
+    ExpectBubble(bubbles[3], "QRAxisCode_400_400_350", e, kPi / 2, {400}, "12", 350, 0.8, "HZ",
+                 "Axis", "AxisText", "Axis");
     EXPECT_EQ(OfType(all, "INSERT")[0].xdata, "axis");
     EXPECT_EQ(OfType(all, "INSERT")[2].xdata, "");
 
@@ -124,16 +133,17 @@ TEST(CAcDetailAxisCode, BubblesShareOneDefinitionPerSizeAndTurnAboutTheirCentre)
 TEST(CAcDetailAxisCode, AnEarlierDefinitionIsReusedWhateverItWasDrawnWith) {
   for (const AcGeVector3d& site : kSites) {
     WorkingDrawing d;
-    const AcDbObjectId narrow = AddTextStyle(d.db(), "Narrow", 0.7), wide = AddTextStyle(d.db(), "Wide", 1.0);
+    const AcDbObjectId narrow = AddTextStyle(d.db(), "Narrow", 0.7),
+                       wide = AddTextStyle(d.db(), "Wide", 1.0);
     const AcDbObjectId l1 = AddLayer(d.db(), "L1"), t1 = AddLayer(d.db(), "T1");
     const AcDbObjectId l2 = AddLayer(d.db(), "L2"), t2 = AddLayer(d.db(), "T2");
     const AcGePoint3d a = P(0, 0), b = P(3000, 0);
-    ASSERT_FALSE(CAcDetail::DrawAxisCode(d.db(), a + site, 0, 2.5, 2.5, "1", CAcTextStyle(3.5, 0.7, narrow), l1, t1,
-                                         nullptr)
+    ASSERT_FALSE(CAcDetail::DrawAxisCode(d.db(), a + site, 0, 2.5, 2.5, "1",
+                                         CAcTextStyle(3.5, 0.7, narrow), l1, t1, nullptr)
                      .isNull());
     // Same radii and height, other layers, style and width factor.
-    ASSERT_FALSE(CAcDetail::DrawAxisCode(d.db(), b + site, kPi, 2.5, 2.5, "2", CAcTextStyle(3.5, 1.0, wide), l2, t2,
-                                         nullptr)
+    ASSERT_FALSE(CAcDetail::DrawAxisCode(d.db(), b + site, kPi, 2.5, 2.5, "2",
+                                         CAcTextStyle(3.5, 1.0, wide), l2, t2, nullptr)
                      .isNull());
     const std::vector<Peer> all = ReadBack(d.db(), site, "axisreuse");
     EXPECT_EQ(CountBlocks(all), 1);
@@ -144,8 +154,10 @@ TEST(CAcDetailAxisCode, AnEarlierDefinitionIsReusedWhateverItWasDrawnWith) {
     EXPECT_EQ(OfType(all, "DEF.CIRCLE").at(0).layer, "L1");
     const std::vector<Bubble> bubbles = Bubbles(all);
     ASSERT_EQ(bubbles.size(), 2u);
-    ExpectBubble(bubbles[0], "QRAxisCode_2.5_2.5_3.5", a, 0, {2.5}, "1", 3.5, 0.7, "Narrow", "L1", "T1", "L1");
-    ExpectBubble(bubbles[1], "QRAxisCode_2.5_2.5_3.5", b, kPi, {2.5}, "2", 3.5, 1.0, "Wide", "L2", "T2", "L1");
+    ExpectBubble(bubbles[0], "QRAxisCode_2.5_2.5_3.5", a, 0, {2.5}, "1", 3.5, 0.7, "Narrow", "L1",
+                 "T1", "L1");
+    ExpectBubble(bubbles[1], "QRAxisCode_2.5_2.5_3.5", b, kPi, {2.5}, "2", 3.5, 1.0, "Wide", "L2",
+                 "T2", "L1");
   }
 }
 
@@ -176,7 +188,8 @@ TEST(CAcDetailAxisCode, TablesOpenElsewhereDrawNoBubbleAndSaySo) {
     RecordingUi ui;
     AcDbBlockTable* table = nullptr;
     ASSERT_EQ(d.db()->getBlockTable(table, AcDb::kForWrite), Acad::eOk);
-    EXPECT_TRUE(CAcDetail::DrawAxisCode(d.db(), P(0, 0), 0, 4, 4, "A", style, layer, layer, nullptr).isNull());
+    EXPECT_TRUE(CAcDetail::DrawAxisCode(d.db(), P(0, 0), 0, 4, 4, "A", style, layer, layer, nullptr)
+                    .isNull());
     table->close();
     EXPECT_EQ(ui.shown, std::vector<std::string>{"Blocktable open wrong!"});
   }
@@ -189,11 +202,14 @@ TEST(CAcDetailAxisCode, TablesOpenElsewhereDrawNoBubbleAndSaySo) {
     RecordingUi ui;
     AcDbBlockTableRecord* space = nullptr;
     ASSERT_EQ(acdbOpenObject(space, d.db()->modelSpaceId(), AcDb::kForWrite), Acad::eOk);
-    EXPECT_TRUE(CAcDetail::DrawAxisCode(d.db(), P(0, 0), 0, 4, 4, "A", style, layer, layer, nullptr).isNull());
+    EXPECT_TRUE(CAcDetail::DrawAxisCode(d.db(), P(0, 0), 0, 4, 4, "A", style, layer, layer, nullptr)
+                    .isNull());
     space->close();
     EXPECT_EQ(ui.shown, std::vector<std::string>{"Blocktable record open wrong!"});
     // The next call takes that definition and draws.
-    EXPECT_FALSE(CAcDetail::DrawAxisCode(d.db(), P(0, 0), 0, 4, 4, "B", style, layer, layer, nullptr).isNull());
+    EXPECT_FALSE(
+        CAcDetail::DrawAxisCode(d.db(), P(0, 0), 0, 4, 4, "B", style, layer, layer, nullptr)
+            .isNull());
     EXPECT_EQ(ui.shown.size(), 1u);
   }
   all = ReadBack(d.db(), kSites[0], "axisnospace");

@@ -57,8 +57,10 @@ TEST(CAcDetailBreak, TheBreakLineRunsPastBothPointsWithAZigzagInTheMiddle) {
   };
   for (const AcGeVector3d& site : kSites) {
     Drawing dr;
-    for (const Case& c : cases) ASSERT_FALSE(CAcDetail::DrawBreakLine(nullptr, c.p1 + site, c.p2 + site, c.s,
-                                                                      dr.marks, dr.data).isNull());
+    for (const Case& c : cases)
+      ASSERT_FALSE(
+          CAcDetail::DrawBreakLine(nullptr, c.p1 + site, c.p2 + site, c.s, dr.marks, dr.data)
+              .isNull());
     const std::vector<Peer> all = ReadBack(dr.d.db(), site, "breakline");
     ASSERT_EQ(all.size(), cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -77,25 +79,62 @@ TEST(CAcDetailBreak, EndMarksOfALinePointToTheSideOfTheThirdPoint) {
     AcGePoint3d t1, t2;
   };
   const std::vector<Case> cases = {
-      {P(0, 0), P(100, 0), P(50, 10), 1, 1, {P(0, 5), P(0, 0), P(8, 0)}, {P(100, 5), P(100, 0), P(92, 0)},
-       P(4, 4), P(96, 4)},
-      {P(0, 0), P(100, 0), P(50, 10), 0, 1, {P(0, 0), P(8, 0)}, {P(100, 0), P(92, 0)}, P(4, 4), P(96, 4)},
-      {P(0, 0), P(100, 0), P(30, -10), 1, 2, {P(0, -10), P(0, 0), P(16, 0)}, {P(100, -10), P(100, 0), P(84, 0)},
-       P(8, -8), P(92, -8)},
+      {P(0, 0),
+       P(100, 0),
+       P(50, 10),
+       1,
+       1,
+       {P(0, 5), P(0, 0), P(8, 0)},
+       {P(100, 5), P(100, 0), P(92, 0)},
+       P(4, 4),
+       P(96, 4)},
+      {P(0, 0),
+       P(100, 0),
+       P(50, 10),
+       0,
+       1,
+       {P(0, 0), P(8, 0)},
+       {P(100, 0), P(92, 0)},
+       P(4, 4),
+       P(96, 4)},
+      {P(0, 0),
+       P(100, 0),
+       P(30, -10),
+       1,
+       2,
+       {P(0, -10), P(0, 0), P(16, 0)},
+       {P(100, -10), P(100, 0), P(84, 0)},
+       P(8, -8),
+       P(92, -8)},
       // The third point on a slanted line: no side to point to, the left one is taken.
-      {P(0, 0), P(30, 40), P(15, 20), 1, 1, {P(-4, 3), P(0, 0), P(4.8, 6.4)},
-       {P(26, 43), P(30, 40), P(25.2, 33.6)}, P(-0.8, 5.6), P(24.4, 39.2)},
+      {P(0, 0),
+       P(30, 40),
+       P(15, 20),
+       1,
+       1,
+       {P(-4, 3), P(0, 0), P(4.8, 6.4)},
+       {P(26, 43), P(30, 40), P(25.2, 33.6)},
+       P(-0.8, 5.6),
+       P(24.4, 39.2)},
       // The same on a level line.
-      {P(0, 0), P(100, 0), P(70, 0), 1, 1, {P(0, 5), P(0, 0), P(8, 0)}, {P(100, 5), P(100, 0), P(92, 0)},
-       P(4, 4), P(96, 4)},
+      {P(0, 0),
+       P(100, 0),
+       P(70, 0),
+       1,
+       1,
+       {P(0, 5), P(0, 0), P(8, 0)},
+       {P(100, 5), P(100, 0), P(92, 0)},
+       P(4, 4),
+       P(96, 4)},
   };
   for (const AcGeVector3d& site : kSites) {
     for (std::size_t i = 0; i < cases.size(); ++i) {
       SCOPED_TRACE("case " + std::to_string(i) + " site " + std::to_string(site.x));
       const Case& c = cases[i];
       Drawing dr;
-      const AcArray<AcDbObjectId> ids = CAcDetail::DrawPDLine(c.p1 + site, c.p2 + site, c.p3 + site, c.mode,
-                                                              "A-1", c.k, dr.style, dr.marks, dr.data, nullptr);
+      const AcArray<AcDbObjectId> ids =
+          CAcDetail::DrawPDLine(c.p1 + site, c.p2 + site, c.p3 + site, c.mode, "A-1", c.k, dr.style,
+                                dr.marks, dr.data, nullptr);
       ASSERT_EQ(ids.length(), 4);
       for (const AcDbObjectId& id : ids) EXPECT_FALSE(id.isNull());
       const std::vector<Peer> all = ReadBack(dr.d.db(), site, "pdline");
@@ -109,7 +148,8 @@ TEST(CAcDetailBreak, EndMarksOfALinePointToTheSideOfTheThirdPoint) {
   }
   // The number form writes the number.
   Drawing dr;
-  ASSERT_EQ(CAcDetail::DrawPDLine(P(0, 0), P(100, 0), P(50, 10), 1, 7, 1, dr.style, dr.marks, nullptr, dr.d.db())
+  ASSERT_EQ(CAcDetail::DrawPDLine(P(0, 0), P(100, 0), P(50, 10), 1, 7, 1, dr.style, dr.marks,
+                                  nullptr, dr.d.db())
                 .length(),
             4);
   const std::vector<Peer> texts = OfType(ReadBack(dr.d.db(), kSites[0], "pdline_n"), "TEXT");
@@ -127,28 +167,83 @@ TEST(CAcDetailBreak, EndMarksOfABentLineSitOnOneSideAndTheirLabelsReadUpright) {
   };
   const std::vector<Case> cases = {
       // Walking right then up; side 0 is the right-hand side.
-      {P(0, 0), P(50, 0), P(50, 50), 1, 0, {P(42, 0), P(50, 0), P(50, 8)}, {P(0, -5), P(0, 0), P(8, 0)},
-       {P(55, 50), P(50, 50), P(50, 42)}, P(4, -4), P(50, -4), P(54, 46), 0, -90},
-      {P(0, 0), P(50, 0), P(50, 50), 1, 1, {P(42, 0), P(50, 0), P(50, 8)}, {P(0, 5), P(0, 0), P(8, 0)},
-       {P(45, 50), P(50, 50), P(50, 42)}, P(4, 4), P(50, 4), P(46, 46), 0, 90},
-      {P(0, 0), P(50, 0), P(50, 50), 0, 1, {P(42, 0), P(50, 0), P(50, 8)}, {P(0, 0), P(8, 0)},
-       {P(50, 50), P(50, 42)}, P(4, 4), P(50, 4), P(46, 46), 0, 90},
+      {P(0, 0),
+       P(50, 0),
+       P(50, 50),
+       1,
+       0,
+       {P(42, 0), P(50, 0), P(50, 8)},
+       {P(0, -5), P(0, 0), P(8, 0)},
+       {P(55, 50), P(50, 50), P(50, 42)},
+       P(4, -4),
+       P(50, -4),
+       P(54, 46),
+       0,
+       -90},
+      {P(0, 0),
+       P(50, 0),
+       P(50, 50),
+       1,
+       1,
+       {P(42, 0), P(50, 0), P(50, 8)},
+       {P(0, 5), P(0, 0), P(8, 0)},
+       {P(45, 50), P(50, 50), P(50, 42)},
+       P(4, 4),
+       P(50, 4),
+       P(46, 46),
+       0,
+       90},
+      {P(0, 0),
+       P(50, 0),
+       P(50, 50),
+       0,
+       1,
+       {P(42, 0), P(50, 0), P(50, 8)},
+       {P(0, 0), P(8, 0)},
+       {P(50, 50), P(50, 42)},
+       P(4, 4),
+       P(50, 4),
+       P(46, 46),
+       0,
+       90},
       // Up and right, then right, marks on the right (below): the labels still read
       // along the line, not upside down.
-      {P(0, 0), P(30, 40), P(60, 40), 1, 0, {P(25.2, 33.6), P(30, 40), P(38, 40)}, {P(4, -3), P(0, 0), P(4.8, 6.4)},
-       {P(60, 35), P(60, 40), P(52, 40)}, P(5.6, 0.8), P(33.2, 37.6), P(56, 36), std::atan2(4, 3) * 180 / kPi, 0},
+      {P(0, 0),
+       P(30, 40),
+       P(60, 40),
+       1,
+       0,
+       {P(25.2, 33.6), P(30, 40), P(38, 40)},
+       {P(4, -3), P(0, 0), P(4.8, 6.4)},
+       {P(60, 35), P(60, 40), P(52, 40)},
+       P(5.6, 0.8),
+       P(33.2, 37.6),
+       P(56, 36),
+       std::atan2(4, 3) * 180 / kPi,
+       0},
       // Down, then left, marks on the right.
-      {P(50, 50), P(50, 0), P(0, 0), 1, 0, {P(50, 8), P(50, 0), P(42, 0)}, {P(45, 50), P(50, 50), P(50, 42)},
-       {P(0, 5), P(0, 0), P(8, 0)}, P(46, 46), P(46, 0), P(4, 4), 90, 0},
+      {P(50, 50),
+       P(50, 0),
+       P(0, 0),
+       1,
+       0,
+       {P(50, 8), P(50, 0), P(42, 0)},
+       {P(45, 50), P(50, 50), P(50, 42)},
+       {P(0, 5), P(0, 0), P(8, 0)},
+       P(46, 46),
+       P(46, 0),
+       P(4, 4),
+       90,
+       0},
   };
   for (const AcGeVector3d& site : kSites) {
     for (std::size_t i = 0; i < cases.size(); ++i) {
       SCOPED_TRACE("case " + std::to_string(i) + " site " + std::to_string(site.x));
       const Case& c = cases[i];
       Drawing dr;
-      const AcArray<AcDbObjectId> ids = CAcDetail::DrawPD3Line(c.p1 + site, c.p2 + site, c.p3 + site, c.mode,
-                                                               c.side, "剖1", 1, dr.style, dr.marks, dr.data,
-                                                               dr.d.db());
+      const AcArray<AcDbObjectId> ids =
+          CAcDetail::DrawPD3Line(c.p1 + site, c.p2 + site, c.p3 + site, c.mode, c.side, "剖1", 1,
+                                 dr.style, dr.marks, dr.data, dr.d.db());
       ASSERT_EQ(ids.length(), 6);
       for (const AcDbObjectId& id : ids) EXPECT_FALSE(id.isNull());
       const std::vector<Peer> all = ReadBack(dr.d.db(), site, "pd3line");
@@ -163,7 +258,8 @@ TEST(CAcDetailBreak, EndMarksOfABentLineSitOnOneSideAndTheirLabelsReadUpright) {
     }
   }
   Drawing dr;
-  ASSERT_EQ(CAcDetail::DrawPD3Line(P(0, 0), P(50, 0), P(50, 50), 1, 1, 3, 1, dr.style, dr.marks, nullptr, nullptr)
+  ASSERT_EQ(CAcDetail::DrawPD3Line(P(0, 0), P(50, 0), P(50, 50), 1, 1, 3, 1, dr.style, dr.marks,
+                                   nullptr, nullptr)
                 .length(),
             6);
   const std::vector<Peer> texts = OfType(ReadBack(dr.d.db(), kSites[0], "pd3line_n"), "TEXT");

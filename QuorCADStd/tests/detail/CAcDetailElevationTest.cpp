@@ -60,7 +60,8 @@ Expected Expect(const Mark& m) {
   return e;
 }
 
-void ExpectLine(const Peer& line, const AcGePoint3d& a, const AcGePoint3d& b, const std::string& what) {
+void ExpectLine(const Peer& line, const AcGePoint3d& a, const AcGePoint3d& b,
+                const std::string& what) {
   EXPECT_EQ(line.type, "LINE") << what;
   EXPECT_EQ(line.layer, "Marks") << what;
   ExpectAt(line.At(0), a, what + " start");
@@ -81,13 +82,11 @@ void ExpectText(const Peer& text, const Mark& m, const Expected& e) {
 }
 
 const std::vector<Mark> kMarks = {
-    {P(0, 0), P(10, 0), 1, 1, "12.500"},
-    {P(0, 0), P(10, 0), 0, 1, "12.500"},
+    {P(0, 0), P(10, 0), 1, 1, "12.500"},    {P(0, 0), P(10, 0), 0, 1, "12.500"},
     {P(10, 0), P(0, 0), 1, 1, "±0.000"},  // pointing left: the text turns back
-    {P(10, 0), P(0, 0), 0, 2, "标高 3.20"},
-    {P(0, 0), P(30, 40), 0, 2, "-1.250"},
+    {P(10, 0), P(0, 0), 0, 2, "标高 3.20"}, {P(0, 0), P(30, 40), 0, 2, "-1.250"},
     {P(0, 10), P(-3, 6), 1, 1.5, "8.8"},  // down and left
-    {P(5, 5), P(5, 5), 1, 1, "0.5"},       // no direction: along +X
+    {P(5, 5), P(5, 5), 1, 1, "0.5"},      // no direction: along +X
 };
 
 TEST(CAcDetailElevation, MarksLieOnTheirSideAndTheTextReadsUpright) {
@@ -98,8 +97,9 @@ TEST(CAcDetailElevation, MarksLieOnTheirSideAndTheTextReadsUpright) {
       const AcDbObjectId song = AddTextStyle(d.db(), "HZ", kWf);
       const AcDbObjectId marks = AddLayer(d.db(), "Marks"), levels = AddLayer(d.db(), "Levels");
       resbuf* data = MarkData(d.db(), "QUOR_TEST", "level");
-      const AcArray<AcDbObjectId> ids = CAcDetail::DrawElevation(nullptr, m.p1 + site, m.p2 + site, m.text, m.side,
-                                                                 m.s, CAcTextStyle(kH, kWf, song), marks, levels, data);
+      const AcArray<AcDbObjectId> ids =
+          CAcDetail::DrawElevation(nullptr, m.p1 + site, m.p2 + site, m.text, m.side, m.s,
+                                   CAcTextStyle(kH, kWf, song), marks, levels, data);
       acutRelRb(data);
       ASSERT_EQ(ids.length(), 5);
       for (const AcDbObjectId& id : ids) EXPECT_FALSE(id.isNull());
@@ -127,14 +127,17 @@ TEST(CAcDetailElevation, TheMemoryFormBuildsTheSameMarkForTheCaller) {
       const AcDbObjectId song = AddTextStyle(d.db(), "HZ", kWf);
       const AcDbObjectId marks = AddLayer(d.db(), "Marks"), levels = AddLayer(d.db(), "Levels");
       resbuf* data = MarkData(d.db(), "QUOR_TEST", "level");
-      AcArray<void*> made = CAcDetail::DrawElevation(m.p1 + site, m.p2 + site, m.text, m.side, m.s,
-                                                     CAcTextStyle(kH, kWf, song), marks, levels, data);
+      AcArray<void*> made =
+          CAcDetail::DrawElevation(m.p1 + site, m.p2 + site, m.text, m.side, m.s,
+                                   CAcTextStyle(kH, kWf, song), marks, levels, data);
       acutRelRb(data);
       ASSERT_EQ(made.length(), 5);
       auto* text = AcDbText::cast(static_cast<AcRxObject*>(made[0]));
       ASSERT_NE(text, nullptr) << "the text comes first";
-      for (int i = 1; i < 5; ++i) EXPECT_NE(AcDbLine::cast(static_cast<AcRxObject*>(made[i])), nullptr) << i;
-      for (void* p : made) EXPECT_TRUE(static_cast<AcDbEntity*>(p)->objectId().isNull()) << "in no drawing";
+      for (int i = 1; i < 5; ++i)
+        EXPECT_NE(AcDbLine::cast(static_cast<AcRxObject*>(made[i])), nullptr) << i;
+      for (void* p : made)
+        EXPECT_TRUE(static_cast<AcDbEntity*>(p)->objectId().isNull()) << "in no drawing";
 
       const AcArray<AcDbObjectId> ids = CAcEntAdd::AddEntity(made, d.db(), 1);
       for (const AcDbObjectId& id : ids) EXPECT_FALSE(id.isNull());
@@ -157,8 +160,8 @@ TEST(CAcDetailElevation, TheMemoryFormLeavesNoGapForLinesWithoutLength) {
   const AcDbObjectId song = AddTextStyle(d.db(), "HZ", kWf);
   const AcDbObjectId layer = d.db()->clayer();
   // Size 0: both legs have no length; the leader and the shoulder (the text's width) stay.
-  AcArray<void*> made =
-      CAcDetail::DrawElevation(P(0, 0), P(10, 0), "1.00", 1, 0, CAcTextStyle(kH, kWf, song), layer, layer, nullptr);
+  AcArray<void*> made = CAcDetail::DrawElevation(
+      P(0, 0), P(10, 0), "1.00", 1, 0, CAcTextStyle(kH, kWf, song), layer, layer, nullptr);
   ASSERT_EQ(made.length(), 3);
   auto* text = AcDbText::cast(static_cast<AcRxObject*>(made[0]));
   auto* leader = AcDbLine::cast(static_cast<AcRxObject*>(made[1]));
@@ -166,7 +169,8 @@ TEST(CAcDetailElevation, TheMemoryFormLeavesNoGapForLinesWithoutLength) {
   ASSERT_TRUE(text && leader && shoulder);
   cadstdtest::ExpectNear(leader->endPoint(), P(10, 0), "leader end");
   cadstdtest::ExpectNear(shoulder->startPoint(), P(10, 0), "shoulder start");
-  cadstdtest::ExpectNear(shoulder->endPoint(), P(10 + Box("1.00", kH, kWf).Width(), 0), "shoulder end");
+  cadstdtest::ExpectNear(shoulder->endPoint(), P(10 + Box("1.00", kH, kWf).Width(), 0),
+                         "shoulder end");
   CAcEntOpr::DeleteEntity(made);
   EXPECT_EQ(made.length(), 0);
   const std::vector<Peer> all = ReadBack(d.db(), kSites[0], "elevation_none");

@@ -32,7 +32,8 @@ struct Drawing {
   ~Drawing() { acutRelRb(data); }
 };
 
-void ExpectLine(const Peer& line, const AcGePoint3d& a, const AcGePoint3d& b, const std::string& what) {
+void ExpectLine(const Peer& line, const AcGePoint3d& a, const AcGePoint3d& b,
+                const std::string& what) {
   ASSERT_EQ(line.type, "LINE") << what;
   EXPECT_EQ(line.layer, "Leaders") << what;
   ExpectAt(line.At(0), a, what + " start");
@@ -40,8 +41,9 @@ void ExpectLine(const Peer& line, const AcGePoint3d& a, const AcGePoint3d& b, co
 }
 
 // A text on its baseline from the insert point (no justification).
-void ExpectPlainText(const Peer& t, const std::string& layer, const std::string& text, const AcGePoint3d& at,
-                     double height, double widthFactor, double rotation, const std::string& what) {
+void ExpectPlainText(const Peer& t, const std::string& layer, const std::string& text,
+                     const AcGePoint3d& at, double height, double widthFactor, double rotation,
+                     const std::string& what) {
   SCOPED_TRACE(what);
   ASSERT_EQ(t.type, "TEXT");
   EXPECT_EQ(t.layer, layer);
@@ -81,18 +83,22 @@ TEST(CAcDetailLeader, TextsStandOverAndUnderTheShelfReadingLeftToRight) {
       Drawing dr;
       AcArray<AcGePoint3d> points;
       for (const AcGePoint3d& p : {c.a, c.b, c.c, P(99, 99)}) points.append(p + site);
-      const AcArray<AcDbObjectId> ids =
-          CAcDetail::DrawLeader(points, &upper, &lower, dr.style, dr.notes, dr.leaders, dr.data, nullptr);
-      ASSERT_EQ(ids.length(), 5) << "two lines, two upper texts, one lower; the fourth point is not read";
+      const AcArray<AcDbObjectId> ids = CAcDetail::DrawLeader(
+          points, &upper, &lower, dr.style, dr.notes, dr.leaders, dr.data, nullptr);
+      ASSERT_EQ(ids.length(), 5)
+          << "two lines, two upper texts, one lower; the fourth point is not read";
       const std::vector<Peer> all = ReadBack(dr.d.db(), site, "leader");
       ASSERT_EQ(all.size(), 5u);
       ExpectLine(all[0], c.a, c.b, "to the bend");
       ExpectLine(all[1], c.b, c.c, "shelf");
       // Lines stack along the drawing's Y, 4h/3 apart, h/3 clear of the shelf; an empty
       // line keeps its place.
-      ExpectPlainText(all[2], "Notes", "上一", c.start + AcGeVector3d(0, 1, 0), kH, kWf, c.rotation, "upper 1");
-      ExpectPlainText(all[3], "Notes", "上三", c.start + AcGeVector3d(0, 9, 0), kH, kWf, c.rotation, "upper 3");
-      ExpectPlainText(all[4], "Notes", "下一", c.start + AcGeVector3d(0, -4, 0), kH, kWf, c.rotation, "lower 1");
+      ExpectPlainText(all[2], "Notes", "上一", c.start + AcGeVector3d(0, 1, 0), kH, kWf, c.rotation,
+                      "upper 1");
+      ExpectPlainText(all[3], "Notes", "上三", c.start + AcGeVector3d(0, 9, 0), kH, kWf, c.rotation,
+                      "upper 3");
+      ExpectPlainText(all[4], "Notes", "下一", c.start + AcGeVector3d(0, -4, 0), kH, kWf,
+                      c.rotation, "lower 1");
       for (const Peer& p : all) EXPECT_EQ(p.xdata, "note") << p.type;
     }
   }
@@ -104,17 +110,20 @@ TEST(CAcDetailLeader, MissingPointsAndTextsDrawNothingForTheirPart) {
   AcArray<AcGePoint3d> two;
   two.append(P(0, 0));
   two.append(P(1, 1));
-  EXPECT_EQ(CAcDetail::DrawLeader(two, &upper, &upper, dr.style, dr.notes, dr.leaders, nullptr, nullptr).length(), 0);
-  EXPECT_EQ(CAcDetail::DrawLeader(P(0, 0), P(5, 5), P(9, 5), nullptr, nullptr, dr.style, dr.notes, dr.leaders,
-                                  nullptr, nullptr)
+  EXPECT_EQ(
+      CAcDetail::DrawLeader(two, &upper, &upper, dr.style, dr.notes, dr.leaders, nullptr, nullptr)
+          .length(),
+      0);
+  EXPECT_EQ(CAcDetail::DrawLeader(P(0, 0), P(5, 5), P(9, 5), nullptr, nullptr, dr.style, dr.notes,
+                                  dr.leaders, nullptr, nullptr)
                 .length(),
             2);
-  EXPECT_EQ(CAcDetail::DrawLeader(P(0, 20), P(5, 25), P(9, 25), "", "", dr.style, dr.notes, dr.leaders, nullptr,
-                                  dr.d.db())
+  EXPECT_EQ(CAcDetail::DrawLeader(P(0, 20), P(5, 25), P(9, 25), "", "", dr.style, dr.notes,
+                                  dr.leaders, nullptr, dr.d.db())
                 .length(),
             2);
-  const AcArray<AcDbObjectId> one =
-      CAcDetail::DrawLeader(P(0, 40), P(5, 45), P(9, 45), "", "下", dr.style, dr.notes, dr.leaders, nullptr, nullptr);
+  const AcArray<AcDbObjectId> one = CAcDetail::DrawLeader(
+      P(0, 40), P(5, 45), P(9, 45), "", "下", dr.style, dr.notes, dr.leaders, nullptr, nullptr);
   ASSERT_EQ(one.length(), 3);
   const std::vector<Peer> all = ReadBack(dr.d.db(), kSites[0], "leader_parts");
   ASSERT_EQ(all.size(), 7u);
@@ -135,8 +144,9 @@ TEST(CAcDetailLeader, TheShelfFromAnAngleFitsTheWiderText) {
       SCOPED_TRACE(c.upper + "/" + c.lower + " site " + std::to_string(site.x));
       Drawing dr;
       const AcGePoint3d tip = P(0, 0), bend = P(10, 10);
-      const AcArray<AcDbObjectId> ids = CAcDetail::DrawLeader(tip + site, bend + site, c.angle, c.upper, c.lower,
-                                                              dr.style, dr.notes, dr.leaders, nullptr, nullptr);
+      const AcArray<AcDbObjectId> ids =
+          CAcDetail::DrawLeader(tip + site, bend + site, c.angle, c.upper, c.lower, dr.style,
+                                dr.notes, dr.leaders, nullptr, nullptr);
       double widest = 0;
       for (const std::string& t : {c.upper, c.lower})
         if (!t.empty()) widest = std::max(widest, Box(t, kH, kWf).Width());
@@ -152,9 +162,11 @@ TEST(CAcDetailLeader, TheShelfFromAnAngleFitsTheWiderText) {
       const double rotation = left ? c.angle - kPi : c.angle;
       const AcGePoint3d start = Along(left ? end : bend, 0.5 * kH, rotation);
       if (!c.upper.empty())
-        ExpectPlainText(all[2], "Notes", c.upper, start + AcGeVector3d(0, 1, 0), kH, kWf, rotation, "upper");
+        ExpectPlainText(all[2], "Notes", c.upper, start + AcGeVector3d(0, 1, 0), kH, kWf, rotation,
+                        "upper");
       if (!c.lower.empty())
-        ExpectPlainText(all.back(), "Notes", c.lower, start + AcGeVector3d(0, -4, 0), kH, kWf, rotation, "lower");
+        ExpectPlainText(all.back(), "Notes", c.lower, start + AcGeVector3d(0, -4, 0), kH, kWf,
+                        rotation, "lower");
     }
   }
 }
@@ -168,26 +180,31 @@ TEST(CAcDetailTitle, TheTitleIsCentredOverItsUnderlinesWithTheSideAndLowerTexts)
       const AcDbObjectId thick = AddLayer(d.db(), "Thick"), thin = AddLayer(d.db(), "Thin"),
                          text = AddLayer(d.db(), "Text");
       const AcGePoint3d O = P(100, 200, 5);
-      const AcArray<AcDbObjectId> ids = CAcDetail::DrawGraphicsName(O + site, 123, "总平面图", "1:500", "说明",
-                                                                    1, thick, thin, text, song, k, nullptr);
+      const AcArray<AcDbObjectId> ids = CAcDetail::DrawGraphicsName(
+          O + site, 123, "总平面图", "1:500", "说明", 1, thick, thin, text, song, k, nullptr);
       ASSERT_EQ(ids.length(), 5);
       const double w1 = Box("总平面图", 10 * k, 0.7).Width(), w3 = Box("说明", 4 * k, 0.7).Width();
       const double W = w1 + 4 * k;
       const std::vector<Peer> all = ReadBack(d.db(), site, "title");
       ASSERT_EQ(all.size(), 5u);
-      ExpectPlainText(all[0], "Text", "总平面图", P(O.x - w1 / 2, O.y + 2 * k, 5), 10 * k, 0.7, 0, "title");
-      ExpectPlainText(all[1], "Text", "1:500", P(O.x + W / 2 + 5 * k, O.y + k, 5), 6 * k, 0.7, 0, "side");
-      ExpectPlainText(all[2], "Text", "说明", P(O.x - w3 / 2, O.y - 6 * k, 5), 4 * k, 0.7, 0, "lower");
+      ExpectPlainText(all[0], "Text", "总平面图", P(O.x - w1 / 2, O.y + 2 * k, 5), 10 * k, 0.7, 0,
+                      "title");
+      ExpectPlainText(all[1], "Text", "1:500", P(O.x + W / 2 + 5 * k, O.y + k, 5), 6 * k, 0.7, 0,
+                      "side");
+      ExpectPlainText(all[2], "Text", "说明", P(O.x - w3 / 2, O.y - 6 * k, 5), 4 * k, 0.7, 0,
+                      "lower");
       // The lines lie at elevation 0, whatever the position's Z.
-      ExpectStroke(all[3], "Thick", {P(O.x + W / 2, O.y), P(O.x - W / 2, O.y)}, 0.5 * k, "thick line");
-      ExpectStroke(all[4], "Thin", {P(O.x + W / 2, O.y - k), P(O.x - W / 2, O.y - k)}, 0, "thin line");
+      ExpectStroke(all[3], "Thick", {P(O.x + W / 2, O.y), P(O.x - W / 2, O.y)}, 0.5 * k,
+                   "thick line");
+      ExpectStroke(all[4], "Thin", {P(O.x + W / 2, O.y - k), P(O.x - W / 2, O.y - k)}, 0,
+                   "thin line");
     }
   }
   // Only a side text: the line is 4k long and the text starts 7k right of the position.
   WorkingDrawing d;
   const AcDbObjectId song = AddTextStyle(d.db(), "HZ", 1.0), layer = d.db()->clayer();
-  const AcArray<AcDbObjectId> ids =
-      CAcDetail::DrawGraphicsName(P(10, 10), 0, "", "A3", "", 0, layer, layer, layer, song, 2, nullptr);
+  const AcArray<AcDbObjectId> ids = CAcDetail::DrawGraphicsName(
+      P(10, 10), 0, "", "A3", "", 0, layer, layer, layer, song, 2, nullptr);
   ASSERT_EQ(ids.length(), 2);
   const std::vector<Peer> all = ReadBack(d.db(), kSites[0], "title_side");
   ASSERT_EQ(all.size(), 2u);
@@ -208,11 +225,13 @@ TEST(CAcDetailName, TheNameStandsBesideTheEntitiesWithAnUnderline) {
       SCOPED_TRACE("place " + std::to_string(c.horizontal) + " site " + std::to_string(site.x));
       Drawing dr;
       AcArray<AcDbObjectId> entities;
-      entities.append(CAcEntAdd::AddLine(P(0, 0) + site, P(100, 0) + site, dr.leaders, nullptr, nullptr, 1));
-      entities.append(CAcEntAdd::AddLine(P(0, 0) + site, P(0, 50) + site, dr.leaders, nullptr, nullptr, 1));
+      entities.append(
+          CAcEntAdd::AddLine(P(0, 0) + site, P(100, 0) + site, dr.leaders, nullptr, nullptr, 1));
+      entities.append(
+          CAcEntAdd::AddLine(P(0, 0) + site, P(0, 50) + site, dr.leaders, nullptr, nullptr, 1));
       const AcArray<AcDbObjectId> ids =
-          CAcDetail::AddGraphName("平面图\r\n1:100", "", 2, entities, c.horizontal, c.vertical, dr.style, dr.notes,
-                                  nullptr);
+          CAcDetail::AddGraphName("平面图\r\n1:100", "", 2, entities, c.horizontal, c.vertical,
+                                  dr.style, dr.notes, nullptr);
       ASSERT_EQ(ids.length(), 3);
       const std::vector<Peer> all = ReadBack(dr.d.db(), site, "graphname");
       ASSERT_EQ(all.size(), 5u);
@@ -233,7 +252,8 @@ TEST(CAcDetailName, TheNameStandsBesideTheEntitiesWithAnUnderline) {
         at.y -= kH + 2;
       }
       const double y = c.anchor.y - 2 * (kH + 2) + 0.3 * 2;
-      ExpectStroke(all[4], "Notes", {P(c.anchor.x - widest / 2 - 4, y), P(c.anchor.x + widest / 2 + 4, y)}, 1.2,
+      ExpectStroke(all[4], "Notes",
+                   {P(c.anchor.x - widest / 2 - 4, y), P(c.anchor.x + widest / 2 + 4, y)}, 1.2,
                    "underline");
     }
   }
@@ -242,10 +262,12 @@ TEST(CAcDetailName, TheNameStandsBesideTheEntitiesWithAnUnderline) {
 TEST(CAcDetailName, NoBoxOrNoTextDrawsNothing) {
   Drawing dr;
   AcArray<AcDbObjectId> none;
-  EXPECT_EQ(CAcDetail::AddGraphName("名称", "", 2, none, 0, 0, dr.style, dr.notes, nullptr).length(), 0);
+  EXPECT_EQ(
+      CAcDetail::AddGraphName("名称", "", 2, none, 0, 0, dr.style, dr.notes, nullptr).length(), 0);
   AcArray<AcDbObjectId> gone;
   gone.append(AcDbObjectId::kNull);
-  EXPECT_EQ(CAcDetail::AddGraphName("名称", "", 2, gone, 0, 0, dr.style, dr.notes, nullptr).length(), 0);
+  EXPECT_EQ(
+      CAcDetail::AddGraphName("名称", "", 2, gone, 0, 0, dr.style, dr.notes, nullptr).length(), 0);
   AcArray<AcDbObjectId> one;
   one.append(CAcEntAdd::AddLine(P(0, 0), P(10, 0), dr.leaders, nullptr, nullptr, 1));
   EXPECT_EQ(CAcDetail::AddGraphName("", "", 2, one, 0, 0, dr.style, dr.notes, nullptr).length(), 0);

@@ -21,7 +21,8 @@ namespace detailtest {
 
 using cadstdtest::kPi;
 
-inline const AcGeVector3d kSites[] = {AcGeVector3d(0, 0, 0), AcGeVector3d(512345.25, 4012345.75, 0)};
+inline const AcGeVector3d kSites[] = {AcGeVector3d(0, 0, 0),
+                                      AcGeVector3d(512345.25, 4012345.75, 0)};
 
 inline AcDbObjectId AddTextStyle(AcDbDatabase* db, const char* name, double xScale) {
   AcDbTextStyleTable* table = nullptr;
@@ -85,7 +86,8 @@ struct Peer {
   AcGePoint3d At(std::size_t i) const { return AcGePoint3d(v.at(i), v.at(i + 1), v.at(i + 2)); }
 };
 
-inline std::vector<Peer> ReadBack(AcDbDatabase* db, const AcGeVector3d& site, const std::string& name) {
+inline std::vector<Peer> ReadBack(AcDbDatabase* db, const AcGeVector3d& site,
+                                  const std::string& name) {
   const std::string file = quortest::FreshDir(name) + "/" + name + ".dxf";
   EXPECT_EQ(db->saveAs(file.c_str()), Acad::eOk);
   std::string out;
@@ -189,8 +191,9 @@ inline void ExpectDeg(double got, double want, const std::string& what) {
 namespace detailtest {
 // A polyline as the peer read it: its vertices, and every vertex width equal to width
 // (the file gives equal widths once, as the constant width).
-inline void ExpectStroke(const Peer& pl, const std::string& layer, const std::vector<AcGePoint3d>& points,
-                         double width, const std::string& what) {
+inline void ExpectStroke(const Peer& pl, const std::string& layer,
+                         const std::vector<AcGePoint3d>& points, double width,
+                         const std::string& what) {
   SCOPED_TRACE(what);
   ASSERT_EQ(pl.type, "LWPOLYLINE");
   EXPECT_EQ(pl.layer, layer);
