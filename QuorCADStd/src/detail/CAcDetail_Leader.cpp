@@ -23,10 +23,10 @@ AcDbObjectId AddLeaderLine(AcGePoint3d a, AcGePoint3d b, AcDbObjectId layer, con
   return AppendFinished(line, xdata, db);
 }
 
-// The width a text of the style would take, measured in no drawing.
-double WidthOf(const std::string& text, const CAcTextStyle& style) {
+// The width a text of the style would take in the drawing, measured without adding it.
+double WidthOf(const std::string& text, const CAcTextStyle& style, AcDbDatabase* db) {
   AcDbText* t =
-      NewText(nullptr, AcGePoint3d::kOrigin, text, style.StyleId, style.Height, style.WidthFactor);
+      NewText(db, AcGePoint3d::kOrigin, text, style.StyleId, style.Height, style.WidthFactor);
   const double w = TextWidth(t);
   delete t;
   return w;
@@ -100,7 +100,8 @@ AcArray<AcDbObjectId> CAcDetail::DrawLeader(AcGePoint3d p1, AcGePoint3d p2, doub
                                             CAcTextStyle style, AcDbObjectId textLayer,
                                             AcDbObjectId lineLayer, const resbuf* xdata,
                                             AcDbDatabase* db) {
-  const double shelf = std::max(WidthOf(upper, style), WidthOf(lower, style)) + style.Height;
+  const double shelf =
+      std::max(WidthOf(upper, style, Target(db)), WidthOf(lower, style, Target(db))) + style.Height;
   return DrawLeader(p1, p2, Moved(p2, shelf, shelfAngle), upper, lower, style, textLayer, lineLayer,
                     xdata, db);
 }

@@ -171,6 +171,22 @@ TEST(CAcDetailLeader, TheShelfFromAnAngleFitsTheWiderText) {
   }
 }
 
+// A style without a record stands for the drawing's current text style: the shelf is
+// measured with the face the texts are drawn with.
+TEST(CAcDetailLeader, TheShelfOfAStyleWithoutRecordIsMeasuredWithTheDrawingsStyle) {
+  Drawing dr;
+  ASSERT_EQ(dr.d.db()->setTextstyle(dr.song), Acad::eOk);
+  const CAcTextStyle current(kH, kWf, AcDbObjectId::kNull);
+  ASSERT_EQ(CAcDetail::DrawLeader(P(0, 0), P(10, 10), 0.0, "标注说明", "", current, dr.notes,
+                                  dr.leaders, nullptr, nullptr)
+                .length(),
+            3);
+  const std::vector<Peer> all = ReadBack(dr.d.db(), kSites[0], "leader_current");
+  ASSERT_EQ(all.size(), 3u);
+  ExpectLine(all[1], P(10, 10), P(10 + Box("标注说明", kH, kWf).Width() + kH, 10), "shelf");
+  ExpectPlainText(all[2], "Notes", "标注说明", P(11.5, 11), kH, kWf, 0, "upper");
+}
+
 TEST(CAcDetailTitle, TheTitleIsCentredOverItsUnderlinesWithTheSideAndLowerTexts) {
   for (const AcGeVector3d& site : kSites) {
     for (const double k : {1.0, 2.5}) {
