@@ -4,6 +4,7 @@
 
 #include "QuorCADStd/CAcDetail.h"
 #include "QuorCADStd/CAcEntAdd.h"
+#include "QuorCADStd/CAcEntOpr.h"
 #include "QuorStd/CStringOpr.h"
 #include "cadhost/AcDbLine.h"
 #include "detail/DetailParts.h"
@@ -153,7 +154,7 @@ AcArray<AcDbObjectId> CAcDetail::AddGraphName(std::string text, std::string, dou
                                               int verticalPlace, CAcTextStyle style,
                                               AcDbObjectId layer, AcDbDatabase* db) {
   AcArray<AcDbObjectId> ids;
-  const AcDbExtents ext = BoxOf(entities);
+  const AcDbExtents ext = CAcEntOpr::GetGeomExtents(entities);
   // Entities without a box give no place to put the name.
   if (!ext.isValid()) return ids;
   db = Target(db);
@@ -178,7 +179,7 @@ AcArray<AcDbObjectId> CAcDetail::AddGraphName(std::string text, std::string, dou
     Q.y -= h + d;
   }
   Q.y += 0.5 * h;
-  const AcDbExtents box = BoxOf(ids);
+  const AcDbExtents box = CAcEntOpr::GetGeomExtents(ids);
   if (!box.isValid()) return ids;
   AcDbPolyline* pl = Stroke({AcGePoint3d(box.minPoint().x - 2 * d, Q.y + 0.3 * d, 0),
                              AcGePoint3d(box.maxPoint().x + 2 * d, Q.y + 0.3 * d, 0)},

@@ -1,7 +1,6 @@
 #include "detail/DetailParts.h"
 
 #include "QuorCADStd/CAcEntAdd.h"
-#include "cadhost/AcDbBlockReference.h"
 
 namespace cadstd_detail {
 
@@ -43,21 +42,6 @@ AcDbPolyline* Stroke(std::initializer_list<AcGePoint3d> points, double width, Ac
                     width < 0 ? -1 : width);
   pl->setLayer(layer, true, false);
   return pl;
-}
-
-AcDbExtents BoxOf(const AcArray<AcDbObjectId>& ids) {
-  AcDbExtents all;
-  for (int i = 0; i < ids.length(); ++i) {
-    AcDbEntity* e = nullptr;
-    if (ids[i].isNull() || acdbOpenObject(e, ids[i], AcDb::kForRead) != Acad::eOk || !e) continue;
-    AcDbExtents box;
-    bool found = false;
-    if (auto* ref = AcDbBlockReference::cast(e)) found = ref->geomExtentsBestFit(box) == Acad::eOk;
-    if (!found) found = e->getGeomExtents(box) == Acad::eOk;
-    if (found && box.isValid()) all.addExt(box);
-    e->close();
-  }
-  return all;
 }
 
 }  // namespace cadstd_detail

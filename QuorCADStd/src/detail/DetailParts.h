@@ -45,8 +45,4 @@ AcDbObjectId AppendFinished(AcDbEntity* entity, const resbuf* xdata, AcDbDatabas
 // host's default vertex widths.
 AcDbPolyline* Stroke(std::initializer_list<AcGePoint3d> points, double width, AcDbObjectId layer);
 
-// The world box of the entities (block references by their best fit); invalid when
-// none has one.
-AcDbExtents BoxOf(const AcArray<AcDbObjectId>& ids);
-
 }  // namespace cadstd_detail
