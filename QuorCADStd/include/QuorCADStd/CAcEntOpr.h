@@ -63,6 +63,8 @@ class QUORCADSTD_EXPORT CAcEntOpr {
   // ---- curves, polylines, vertices and groups (added below this line) ----
 
   // ---- look-up, selection, copies and transforms, draw order, exploding (added below this line) ----
+  // Radians, counter-clockwise about the Z axis through the base point.
+  static void RotateEntity(AcDbEntity* entity, AcGePoint3d base, double angle);
 
   // ---- colours, extents, intersections, containment (added below this line) ----
   // Recolours in place: the entity's own colour; with a database given, also its
