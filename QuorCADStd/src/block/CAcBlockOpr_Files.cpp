@@ -250,8 +250,14 @@ Acad::ErrorStatus CAcBlockOpr::MakeThumbnail(AcDbDatabase* db) {
   if (!db) return Acad::eInvalidInput;
   static PreviewFn preview = nullptr;  // found once a process, tried again until found
   if (!preview) {
-    if (!acrxLoadModule("AcBlock.arx", false, false)) return Acad::eInvalidInput;
-    plat::HMODULE module = plat::GetModuleHandle("AcBlock.arx");
+    // The host's own preview module, by its full path beside the host's library: a bare
+    // name would be looked for in the current folder first, where any file could wait.
+    const std::string lib = plat::ModuleFileOf(reinterpret_cast<const void*>(&acrxLoadModule));
+    const std::size_t slash = lib.find_last_of('/');
+    if (slash == std::string::npos) return Acad::eInvalidInput;
+    const std::string path = lib.substr(0, slash) + "/AcBlock.arx";
+    if (!acrxLoadModule(path.c_str(), false, false)) return Acad::eInvalidInput;
+    plat::HMODULE module = plat::GetModuleHandle(path.c_str());
     if (!module) return Acad::eInvalidInput;
     preview = reinterpret_cast<PreviewFn>(plat::GetProcAddress(module, "acdbMakeDrawingPreview"));
     if (!preview) return Acad::eInvalidInput;
