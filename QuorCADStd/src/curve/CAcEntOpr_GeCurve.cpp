@@ -29,7 +29,9 @@ AcGeCircArc3d* CAcEntOpr::ArcDb2Ge(AcDbArc* arc) {
 
 AcGeCircArc3d* CAcEntOpr::CircleDb2Ge(AcDbCircle* circle) {
   if (!circle) return nullptr;
-  return new AcGeCircArc3d(circle->center(), circle->normal(), circle->radius());
+  // Full circle, starting where the entity starts (its plane's x axis).
+  return new AcGeCircArc3d(circle->center(), circle->normal(), PlaneXAxis(circle->normal()), circle->radius(), 0,
+                           2 * M_PI);
 }
 
 AcGeEllipArc3d* CAcEntOpr::EllipseDb2Ge(AcDbEllipse* ellipse) {
