@@ -270,14 +270,23 @@ int CAcEntOpr::ExplodeGroup(AcDbObjectId group) {
   AcArray<AcDbObjectId> members;
   g->allEntityIds(members);
   for (int i = 0; i < members.length(); ++i) g->remove(members[i]);
-  g->erase(true);
-  g->close();
+  // The entry goes before the group is erased: the dictionary no longer finds the key of
+  // an erased entry, which would stay in the drawing file for good.
   AcDbDatabase* db = group.database();
   AcDbDictionary* dict = nullptr;
-  if (!db || db->getGroupDictionary(dict, AcDb::kForWrite) != Acad::eOk || !dict) return 0;
-  dict->remove(group);
-  dict->close();
-  return 1;
+  bool removed = false;
+  if (db && db->getGroupDictionary(dict, AcDb::kForWrite) == Acad::eOk && dict) {
+    std::string key;
+    if (dict->nameAt(group, key) == Acad::eOk) {
+      AcDbObjectId gone;
+      dict->remove(key.c_str(), gone);
+    }
+    dict->close();
+    removed = true;
+  }
+  g->erase(true);
+  g->close();
+  return removed ? 1 : 0;
 }
 
 int CAcEntOpr::ExplodeGroup(std::string name, AcDbDatabase* db) {
