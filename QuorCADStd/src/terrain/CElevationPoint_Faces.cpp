@@ -6,7 +6,9 @@
 #include "QuorView/CTriangle.h"
 #include "QuorView/JPolyLine.h"
 #include "QuorView/JSolid.h"
+#include "cadhost/AcBrMesh2d.h"
 #include "cadhost/AcDb2dPolyline.h"
+#include "cadhost/AcDb3dSolid.h"
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbFace.h"
 #include "cadhost/AcDbSymbolTable.h"
@@ -31,7 +33,7 @@ AcArray<AcDbObjectId> FaceCandidates(const std::string& layer, AcDbDatabase* db)
       AcDbEntity* e = nullptr;
       if (it->getEntity(e, AcDb::kForRead) != Acad::eOk || !e) continue;
       const bool take = layer == e->layer() &&
-                        (AcDbFace::cast(e) || AcDbPolyline::cast(e) || AcDb3dPolyline::cast(e) ||
+                        (AcDbFace::cast(e) || AcDb3dSolid::cast(e) || AcDbPolyline::cast(e) || AcDb3dPolyline::cast(e) ||
                          AcDb2dPolyline::cast(e));
       if (take) ids.append(e->objectId());
       e->close();
@@ -55,6 +57,42 @@ void AddFace(AcDbFace* face, JSolid& solid) {
     solid.Add4PtFace(pts);
 }
 
+// The boundary mesh of a 3-D solid: triangles and quadrilaterals as they come, larger
+// elements as fans.
+void AddSolid(const AcDb3dSolid* body, JSolid& solid) {
+  AcBrBrep brep;
+  if (brep.set(*body) != AcBr::eOk) return;
+  AcBrMesh2dFilter filter;
+  filter.insert(std::make_pair(&brep, AcBrMesh2dControl()));
+  AcBrMesh2d mesh;
+  if (mesh.generate(filter) != AcBr::eOk) return;
+  AcBrMesh2dElement2dTraverser elements;
+  if (elements.setMesh(mesh) != AcBr::eOk) return;
+  for (; !elements.done(); elements.next()) {
+    AcBrElement2dNodeTraverser nodes;
+    if (nodes.setElement(elements) != AcBr::eOk) continue;
+    JPoint3dArray pts;
+    for (; !nodes.done(); nodes.next()) {
+      AcBrNode node;
+      AcGePoint3d p;
+      if (nodes.getNode(node) == AcBr::eOk && node.getPoint(p) == AcBr::eOk) pts.Add(CAcGeo3D::PointAcGe2J(p));
+    }
+    if (pts.GetSize() == 3) {
+      solid.Add3PtFace(pts);
+    } else if (pts.GetSize() == 4) {
+      solid.Add4PtFace(pts);
+    } else {
+      for (int k = 1; k + 1 < pts.GetSize(); ++k) {
+        JPoint3dArray tri;
+        tri.Add(pts[0]);
+        tri.Add(pts[k]);
+        tri.Add(pts[k + 1]);
+        solid.Add3PtFace(tri);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 int CElevationPoint::GetAllFace(std::string layer, CTriangle& terrain, AcDbDatabase* db, int faces) {
@@ -68,6 +106,11 @@ int CElevationPoint::GetAllFace(std::string layer, CTriangle& terrain, AcDbDatab
   for (int i = 0; i < ids.length(); ++i) {
     AcDbEntity* e = nullptr;
     if (acdbOpenObject(e, ids[i], AcDb::kForRead) != Acad::eOk || !e) continue;
+    if (auto* body = AcDb3dSolid::cast(e)) {
+      if (faces && solid) AddSolid(body, *solid);
+      e->close();
+      continue;
+    }
     if (auto* face = AcDbFace::cast(e)) {
       if (faces && solid) AddFace(face, *solid);
       e->close();

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "../CadStdTestUtil.h"
 #include "QuorCADStd/CElevationPoint.h"
 #include "QuorView/CTriangle.h"
 #include "QuorView/JPoint3dArray.h"
+#include "QuorView/JSolid.h"
+#include "cadhost/AcDb3dSolid.h"
 #include "cadhost/AcDbFace.h"
 #include "cadhost/AcDbSymbolTable.h"
 #include "cadhost/AcDbSymbolTableRecords.h"
@@ -74,6 +77,37 @@ TEST(CElevationPointFaces, ClosedOutlinesAndFacesBecomeTerrainFaces) {
       }
     EXPECT_DOUBLE_EQ(zmin, 1.0) << "the 3-D face's corners";
     EXPECT_DOUBLE_EQ(zmax, 8.0) << "the pentagon (7) adds nothing";
+  }
+}
+
+// A solid on the layer hands over its boundary: the faces cover the box's surface.
+TEST(CElevationPointFaces, SolidsHandOverTheirBoundary) {
+  for (const AcGeVector3d at : {AcGeVector3d(0, 0, 0), AcGeVector3d(512000, 4012000, 50)}) {
+    WorkingDrawing d;
+    AddFaceLayer(d.db(), kFaceLayer);
+    auto* box = new AcDb3dSolid;
+    ASSERT_EQ(box->createBox(2, 3, 4), Acad::eOk);
+    box->transformBy(AcGeMatrix3d::translation(at));
+    box->setLayer(kFaceLayer);
+    Append(d.db()->modelSpaceId(), box);
+    JPoint3dArray none;
+    CTriangle terrain(none);
+    EXPECT_GT(CElevationPoint::GetAllFace(kFaceLayer, terrain, nullptr, 1), 0);
+    // The face solid handed over (the terrain keeps it as its result entity).
+    auto* solid = dynamic_cast<JSolid*>(terrain.GetResultImage(9, "SOLID", nullptr, nullptr));
+    ASSERT_TRUE(solid);
+    double area = 0;
+    for (int i = 0; i < solid->m_Faces.GetSize(); ++i) {
+      const auto& v = solid->m_Faces[i].m_aVertex;
+      for (int k = 1; k + 1 < v.GetSize(); ++k) {
+        const JPoint3d a = v[0].m_ptPos, b = v[k].m_ptPos, c = v[k + 1].m_ptPos;
+        const double ux = b.x - a.x, uy = b.y - a.y, uz = b.z - a.z, vx = c.x - a.x, vy = c.y - a.y,
+                     vz = c.z - a.z;
+        area += 0.5 * std::sqrt(std::pow(uy * vz - uz * vy, 2) + std::pow(uz * vx - ux * vz, 2) +
+                                std::pow(ux * vy - uy * vx, 2));
+      }
+    }
+    EXPECT_NEAR(area, 2 * (2 * 3 + 2 * 4 + 3 * 4), 1e-6);
   }
 }
 
