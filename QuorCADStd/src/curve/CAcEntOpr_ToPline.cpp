@@ -112,7 +112,12 @@ AcDbObjectId CAcEntOpr::ConverToPline(AcDbObjectId id, int erase, double step) {
     if (pline->objectId().isNull()) delete pline;
     return AcDbObjectId::kNull;
   }
-  if (erase) ClearEntity(id);
+  // A source that cannot be erased (open elsewhere, locked) must not end up beside its
+  // copy: the copy goes again and nothing changed.
+  if (erase && ClearEntity(id) != Acad::eOk) {
+    ClearEntity(made);
+    return AcDbObjectId::kNull;
+  }
   return made;
 }
 

@@ -177,6 +177,15 @@ TEST(CAcEntOprToPline, IdFormsAppendBesideTheSource) {
   EXPECT_EQ(CAcEntOpr::IsErasedEntity(line), 1);
   EXPECT_EQ(CountIn(block), 3);
 
+  // A source that cannot be erased (held open here) keeps the drawing as it was.
+  const AcDbObjectId held = Append(block, new AcDbLine(AcGePoint3d(5, 5, 0), AcGePoint3d(6, 5, 0)));
+  AcDbLine* holder = nullptr;
+  ASSERT_EQ(acdbOpenObject(holder, held, AcDb::kForRead), Acad::eOk);
+  EXPECT_TRUE(CAcEntOpr::ConverToPline(held, 1, 0.05).isNull());
+  holder->close();
+  EXPECT_EQ(CountIn(block), 4) << "no copy stays beside the source";
+  EXPECT_EQ(CAcEntOpr::IsErasedEntity(held), 0);
+
   // Free-standing entities are converted in place; polylines stay as they are.
   AcArray<void*> ents;
   ents.append(new AcDbArc(AcGePoint3d(0, 0, 0), 1, 0, 1));
