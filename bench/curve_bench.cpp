@@ -191,7 +191,7 @@ void BM_PeerKdTreeIdw(benchmark::State& state) {
   for (auto _ : state) {
     KdIndex index(2, cloud, nanoflann::KDTreeSingleIndexAdaptorParams(10));
     index.buildIndex();
-    std::array<std::size_t, 8> idx;
+    std::array<unsigned int, 8> idx;
     std::array<double, 8> d2;
     for (int i = 0; i < kGrid; ++i)
       for (int j = 0; j < kGrid; ++j) {

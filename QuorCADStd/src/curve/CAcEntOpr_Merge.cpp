@@ -329,7 +329,10 @@ void CAcEntOpr::MergePline(AcArray<void*>& entities, double tol) {
 }
 
 AcArray<AcDbObjectId> CAcEntOpr::MergerCurve(AcArray<AcDbObjectId> ids, double flag) {
-  AcArray<AcDbObjectId> plines = ConverToPline(ids, static_cast<int>(flag), 0.05);
+  // The flag truncated toward zero decides the erase; anything of size 1 or more erases
+  // (a cast of NaN or of a huge value would be undefined).
+  const int erase = std::fabs(flag) >= 1 ? 1 : 0;
+  AcArray<AcDbObjectId> plines = ConverToPline(ids, erase, 0.05);
   return MergePline(plines, 1e-5, 1);
 }
 
