@@ -134,7 +134,6 @@ class Chain {
     }
     m_tail = v.empty() ? 0 : v.back().bulge;
     m_closed = p->isClosed();
-    m_origCount = v.size();
   }
   std::size_t Size() const { return m_pts.size(); }
   void Reverse() {
@@ -212,11 +211,10 @@ class Chain {
   bool m_reversed = false, m_closed = false, m_changed = false;
   double m_elev;
   AcGeVector3d m_normal;
-  std::size_t m_origCount = 0;
 };
 
-// Joins B (vertices as read) onto the chain by the end case; B itself is reversed where
-// the case reverses it. False when B must not be taken.
+// Joins B (vertices as read) onto the chain by the end case; B's list is turned round
+// where the case turns B.
 void JoinInto(Chain& chain, std::vector<Vert>& b, int how) {
   if (how == 0 || how == 1) chain.Reverse();
   if (how == 1 || how == 3) b = Reversed(b);
