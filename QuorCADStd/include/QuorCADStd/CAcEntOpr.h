@@ -148,4 +148,52 @@ class QUORCADSTD_EXPORT CAcEntOpr {
   // ---- look-up, selection, copies and transforms, draw order, exploding (added below this line) ----
 
   // ---- colours, extents, intersections, containment (added below this line) ----
+  // Recolours in place: the entity's own colour; with a database given, also its
+  // attributes and, for a block reference, the entities of its definition (set by block,
+  // so each reference shows the colour it was given). The ids recoloured; nothing is
+  // exploded or erased.
+  static AcArray<AcDbObjectId> SetColor(AcDbObjectId id, int colour, AcDbDatabase* db);
+  static AcArray<AcDbObjectId> SetColor(const AcArray<AcDbObjectId>& ids, int colour, AcDbDatabase* db);
+
+  // World boxes: block references by their best fit, texts the host cannot measure by
+  // their string's size. 1 when a box was found.
+  static int GetGeomExtents(AcDbEntity* entity, AcDbExtents& box);
+  static int GetGeomExtents(AcDbObjectId id, AcDbExtents& box);
+  static int GetGeomExtents(AcDbObjectId id, AcGePoint3d& low, AcGePoint3d& high);
+  static AcDbExtents GetGeomExtents(AcDbEntity* entity);
+  static AcDbExtents GetGeomExtents(AcDbObjectId id);
+  static AcDbExtents GetGeomExtents(const AcArray<void*>& entities);
+  static AcDbExtents GetGeomExtents(const AcArray<AcDbObjectId>& ids);
+  // The box argument is left as it was when no entity has one.
+  static int GetGeomExtents(AcArray<AcDbObjectId>& ids, AcDbExtents& box);
+  // An entity name (set flag 0) or a selection set's members; Z from the first box.
+  static int GetGeomExtents(const ads_name name, int isSet, AcGePoint3d& low, AcGePoint3d& high);
+
+  // Points where two entities meet, appended to points: the host's own intersection,
+  // else the plan pieces of two curves at one height (within tol), else touching ends.
+  // 1 when new points were added.
+  static int GetIntersectionPointsOf(AcDbEntity* a, AcDbEntity* b, AcArray<AcGePoint3d>& points, double tol);
+  static int GetIntersectionPointsOf(AcDbObjectId a, AcDbObjectId b, AcArray<AcGePoint3d>& points, double tol);
+  // The parts of a block reference against another entity (never another reference).
+  static int GetIntersectionPointsFromBlockEntities(AcDbEntity* block, AcDbEntity* other,
+                                                    AcArray<AcGePoint3d>& points, double tol);
+  // Crossings of the plan images of two curves; the curves are left as they were.
+  static AcArray<AcGePoint3d> ProjectedIntersection(AcDbObjectId a, AcDbObjectId b);
+
+  // Containment in plan, the boundary counting as inside. Regions through the host's
+  // boundary representation; closed curves exactly on their lines and arcs.
+  static int PtInBrep(class AcDbRegion* region, const AcGePoint3d& point);
+  static int PtInBrep(class AcDbRegion* region, AcArray<AcGePoint3d>& points);
+  static int PtInCurve(AcDbEntity* curve, const AcGePoint3d& point);
+  static int PtInCurve(AcDbObjectId id, const AcGePoint3d& point);
+  // 1 when the whole inner curve lies in the outer curve's area.
+  static int CurveInCurve(AcDbEntity* outer, AcDbEntity* inner);
+  static int CurveInCurve(AcDbObjectId outer, AcDbObjectId inner);
+  // For each point the nearest point on the curve (not extended); the points themselves
+  // for a null curve.
+  static AcArray<AcGePoint3d> GetClosestPoint(class AcDbCurve* curve, AcArray<AcGePoint3d>& points);
+  static AcArray<AcGePoint3d> GetClosestPoint(AcDbObjectId id, AcArray<AcGePoint3d>& points);
+  // -1 when there is no curve or no nearest point.
+  static double GetDistanceTo(class AcDbCurve* curve, const AcGePoint3d& point);
+  static double GetDistanceTo(AcDbObjectId id, const AcGePoint3d& point);
 };
