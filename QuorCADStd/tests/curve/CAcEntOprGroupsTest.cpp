@@ -13,7 +13,7 @@ namespace {
 using cadstdtest::Append;
 using cadstdtest::WorkingDrawing;
 
-AcDbObjectId Line(AcDbDatabase* db, double x) {
+AcDbObjectId GroupLine(AcDbDatabase* db, double x) {
   return Append(db->modelSpaceId(), new AcDbLine(AcGePoint3d(x, 0, 0), AcGePoint3d(x + 1, 0, 0)));
 }
 
@@ -34,7 +34,7 @@ std::vector<std::string> Keys(AcDbDatabase* db) {
 
 TEST(CAcEntOprGroups, CreateFindAndName) {
   WorkingDrawing d;
-  const AcDbObjectId a = Line(d.db(), 0), b = Line(d.db(), 2), lone = Line(d.db(), 4);
+  const AcDbObjectId a = GroupLine(d.db(), 0), b = GroupLine(d.db(), 2), lone = GroupLine(d.db(), 4);
   const AcDbObjectId g = CAcEntOpr::CreateGroup(Ids({a, b}), "Pipes");
   ASSERT_FALSE(g.isNull());
   EXPECT_TRUE(CAcEntOpr::CreateGroup(Ids({lone}), "Pipes").isNull()) << "a name in use";
@@ -75,11 +75,11 @@ TEST(CAcEntOprGroups, SearchFindsTheHoldingGroupsInAnyDrawing) {
   WorkingDrawing d;
   std::vector<AcDbObjectId> filler;
   for (int i = 0; i < 3000; ++i) {
-    const AcDbObjectId e = Line(d.db(), 10.0 * i);
+    const AcDbObjectId e = GroupLine(d.db(), 10.0 * i);
     filler.push_back(e);
     CAcEntOpr::CreateGroup(Ids({e}), "G" + std::to_string(i));
   }
-  const AcDbObjectId x = Line(d.db(), -5), y = Line(d.db(), -7);
+  const AcDbObjectId x = GroupLine(d.db(), -5), y = GroupLine(d.db(), -7);
   const AcDbObjectId first = CAcEntOpr::CreateGroup(Ids({x, y}), "Zfirst");
   const AcDbObjectId second = CAcEntOpr::CreateGroup(Ids({x}), "Zsecond");
   AcArray<AcDbObjectId> members;
@@ -91,7 +91,7 @@ TEST(CAcEntOprGroups, SearchFindsTheHoldingGroupsInAnyDrawing) {
   members.setLogicalLength(0);
   EXPECT_EQ(CAcEntOpr::GetGroup(members, y, d.db(), "Zsecond"), 0) << "not in that group";
   EXPECT_EQ(CAcEntOpr::GetGroup(members, y, d.db(), "Zfirst"), 1);
-  const AcDbObjectId loose = Line(d.db(), -9);
+  const AcDbObjectId loose = GroupLine(d.db(), -9);
   EXPECT_EQ(CAcEntOpr::GetGroup(members, loose, d.db(), ""), 0);
   EXPECT_EQ(CAcEntOpr::GetGroup(found, loose, d.db(), ""), 0);
   EXPECT_EQ(found, second) << "left as it was";
@@ -100,7 +100,7 @@ TEST(CAcEntOprGroups, SearchFindsTheHoldingGroupsInAnyDrawing) {
 
 TEST(CAcEntOprGroups, EditMembersRenameDissolveAndErase) {
   WorkingDrawing d;
-  const AcDbObjectId a = Line(d.db(), 0), b = Line(d.db(), 2), c = Line(d.db(), 4);
+  const AcDbObjectId a = GroupLine(d.db(), 0), b = GroupLine(d.db(), 2), c = GroupLine(d.db(), 4);
   const AcDbObjectId g = CAcEntOpr::CreateGroup(Ids({a}), "Walls");
   EXPECT_EQ(CAcEntOpr::AddItemToGroup("Walls", b), 1);
   EXPECT_EQ(CAcEntOpr::AddItemToGroup(g, Ids({c})), 1);
@@ -109,7 +109,7 @@ TEST(CAcEntOprGroups, EditMembersRenameDissolveAndErase) {
   EXPECT_EQ(CAcEntOpr::AddItemToGroup("Walls", AcArray<AcDbObjectId>()), 0);
 
   WorkingDrawing other;
-  const AcDbObjectId foreign = Line(other.db(), 0);
+  const AcDbObjectId foreign = GroupLine(other.db(), 0);
   EXPECT_EQ(CAcEntOpr::AddItemToGroup(g, foreign), 0) << "an entity of another drawing";
   EXPECT_EQ(CAcEntOpr::AddItemToGroup(g, Ids({foreign})), 0);
   EXPECT_EQ(CAcEntOpr::GroupMembers(g).length(), 3);

@@ -10,6 +10,7 @@
 #include "QuorView/JSolid.h"
 #include "cadhost/AcDb3dSolid.h"
 #include "cadhost/AcDbFace.h"
+#include "cadhost/AcDbPolyline.h"
 #include "cadhost/AcDbSymbolTable.h"
 #include "cadhost/AcDbSymbolTableRecords.h"
 

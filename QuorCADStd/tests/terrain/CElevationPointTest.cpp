@@ -10,6 +10,7 @@
 #include "QuorStd/CDataFile.h"
 #include "QuorTestUtil.h"
 #include "UiRecorder.h"
+#include "cadhost/AcDb2dPolyline.h"
 #include "cadhost/AcDbBlockReference.h"
 #include "cadhost/AcDbPoint.h"
 #include "cadhost/AcDbSymbolTable.h"
