@@ -16,6 +16,7 @@
 #include "cadhost/AcGeScale3d.h"
 #include "cadhost/AcRxDynamicLinker.h"
 #include "platform/Encoding.h"
+#include "platform/Folders.h"
 #include "platform/Modules.h"
 
 namespace {
