@@ -152,6 +152,10 @@ TEST(CAcBlockOprFiles, ExternalReferencePathsAreMadeAbsoluteAgainstTheDrawing) {
   ASSERT_EQ(rec->setPathName("D:\\job\\base\\site.dwg"), Acad::eOk);
   rec->close();
   EXPECT_EQ(CAcBlockOpr::GetXrefFilePath(ref), "D:\\job\\base\\site.dwg") << "a drive: as stored";
+  ASSERT_EQ(acdbOpenObject(rec, site, AcDb::kForWrite), Acad::eOk);
+  ASSERT_EQ(rec->setPathName("/srv/survey/base/site.dxf"), Acad::eOk);
+  rec->close();
+  EXPECT_EQ(CAcBlockOpr::GetXrefFilePath(ref), "/srv/survey/base/site.dxf") << "an absolute path: as stored";
   EXPECT_EQ(CAcBlockOpr::GetXrefFilePath(CAcBlockOpr::InsertBlockReference(plain, AcGePoint3d(0, 0, 0), 0, 1, 1, 1)), "");
   EXPECT_EQ(CAcBlockOpr::GetXrefFilePath(AcDbObjectId::kNull), "");
 }
