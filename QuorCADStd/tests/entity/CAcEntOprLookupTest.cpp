@@ -11,7 +11,7 @@
 #include "cadhost/AcDbPolyline.h"
 #include "cadhost/AcDbText.h"
 
-namespace {
+namespace entlookup_test {
 
 using cadstdtest::AddBlock;
 using cadstdtest::Append;
@@ -193,4 +193,4 @@ TEST_F(LookupDrawing, CurrentSpaceCollectionTakesExactClassNames) {
   EXPECT_EQ(CAcEntOpr::LoadAllEntity(nullptr, "", d.db()), 0);
 }
 
-}  // namespace
+}  // namespace entlookup_test
