@@ -17,7 +17,8 @@ AcGeMatrix3d Shift(const AcGePoint3d& from, const AcGePoint3d& to) {
 // degenerate; false when the points coincide in plan (no line to mirror about).
 bool Mirror(const AcGePoint3d& first, const AcGePoint3d& second, AcGeMatrix3d& m) {
   const double dx = second.x - first.x, dy = second.y - first.y;
-  const double size = std::max({1.0, std::abs(first.x), std::abs(first.y), std::abs(second.x), std::abs(second.y)});
+  const double size =
+      std::max({1.0, std::abs(first.x), std::abs(first.y), std::abs(second.x), std::abs(second.y)});
   if (std::hypot(dx, dy) <= 1e-12 * size) return false;
   m.setToMirroring(AcGePlane(first, AcGeVector3d(-dy, dx, 0)));
   return true;
@@ -45,7 +46,8 @@ AcDbEntity* TransformedClone(const AcDbEntity* e, const AcGeMatrix3d& m) {
 AcArray<void*> CloneList(const AcArray<void*>& entities, const AcGeMatrix3d& m) {
   AcArray<void*> out;
   for (int i = 0; i < entities.length(); ++i)
-    if (AcDbEntity* c = TransformedClone(static_cast<const AcDbEntity*>(entities[i]), m)) out.append(c);
+    if (AcDbEntity* c = TransformedClone(static_cast<const AcDbEntity*>(entities[i]), m))
+      out.append(c);
   return out;
 }
 
@@ -106,11 +108,13 @@ AcArray<void*> CAcEntOpr::CloneEntity(const AcArray<void*>& entities) {
   return out;
 }
 
-AcArray<void*> CAcEntOpr::CopyEntity(const AcArray<void*>& entities, AcGePoint3d from, AcGePoint3d to) {
+AcArray<void*> CAcEntOpr::CopyEntity(const AcArray<void*>& entities, AcGePoint3d from,
+                                     AcGePoint3d to) {
   return CloneList(entities, Shift(from, to));
 }
 
-AcArray<AcDbObjectId> CAcEntOpr::CopyEntity(const AcArray<AcDbObjectId>& ids, AcGePoint3d from, AcGePoint3d to) {
+AcArray<AcDbObjectId> CAcEntOpr::CopyEntity(const AcArray<AcDbObjectId>& ids, AcGePoint3d from,
+                                            AcGePoint3d to) {
   return CopyAll(ids, Shift(from, to));
 }
 
@@ -122,14 +126,15 @@ AcDbEntity* CAcEntOpr::CopyEntity(const AcDbEntity* entity, AcGePoint3d from, Ac
   return TransformedClone(entity, Shift(from, to));
 }
 
-AcArray<void*> CAcEntOpr::GetMirrorEntity(const AcArray<void*>& entities, AcGePoint3d first, AcGePoint3d second) {
+AcArray<void*> CAcEntOpr::GetMirrorEntity(const AcArray<void*>& entities, AcGePoint3d first,
+                                          AcGePoint3d second) {
   AcGeMatrix3d m;
   if (!Mirror(first, second, m)) return {};
   return CloneList(entities, m);
 }
 
-AcArray<AcDbObjectId> CAcEntOpr::GetMirrorEntity(const AcArray<AcDbObjectId>& ids, AcGePoint3d first,
-                                                 AcGePoint3d second) {
+AcArray<AcDbObjectId> CAcEntOpr::GetMirrorEntity(const AcArray<AcDbObjectId>& ids,
+                                                 AcGePoint3d first, AcGePoint3d second) {
   AcGeMatrix3d m;
   if (!Mirror(first, second, m)) return {};
   return CopyAll(ids, m);
@@ -149,7 +154,8 @@ AcDbEntity* CAcEntOpr::GetMirrorEntity(AcDbEntity* entity, AcGePoint3d first, Ac
   return TransformedClone(entity, m);
 }
 
-AcArray<void*> CAcEntOpr::MirrorEntity(const AcArray<void*>& entities, AcGePoint3d first, AcGePoint3d second) {
+AcArray<void*> CAcEntOpr::MirrorEntity(const AcArray<void*>& entities, AcGePoint3d first,
+                                       AcGePoint3d second) {
   AcGeMatrix3d m;
   if (Mirror(first, second, m)) InPlace(entities, m);
   return entities;
@@ -183,7 +189,9 @@ void CAcEntOpr::MoveEntity(const AcArray<AcDbObjectId>& ids, AcGePoint3d from, A
 void CAcEntOpr::MoveEntity(AcDbEntity* entity, AcGePoint3d from, AcGePoint3d to) {
   if (entity) entity->transformBy(Shift(from, to));
 }
-void CAcEntOpr::MoveEntity(AcDbObjectId id, AcGePoint3d from, AcGePoint3d to) { InPlace(id, Shift(from, to)); }
+void CAcEntOpr::MoveEntity(AcDbObjectId id, AcGePoint3d from, AcGePoint3d to) {
+  InPlace(id, Shift(from, to));
+}
 
 void CAcEntOpr::RotateEntity(AcArray<void*>& entities, AcGePoint3d base, double angle) {
   InPlace(entities, Rotation(base, angle));
@@ -194,7 +202,9 @@ void CAcEntOpr::RotateEntity(AcArray<AcDbObjectId>& ids, AcGePoint3d base, doubl
 void CAcEntOpr::RotateEntity(AcDbEntity* entity, AcGePoint3d base, double angle) {
   if (entity) entity->transformBy(Rotation(base, angle));
 }
-void CAcEntOpr::RotateEntity(AcDbObjectId id, AcGePoint3d base, double angle) { InPlace(id, Rotation(base, angle)); }
+void CAcEntOpr::RotateEntity(AcDbObjectId id, AcGePoint3d base, double angle) {
+  InPlace(id, Rotation(base, angle));
+}
 
 void CAcEntOpr::ScaleEntity(AcArray<void*>& entities, AcGePoint3d base, double factor) {
   InPlace(entities, Scaling(base, factor));
@@ -205,4 +215,6 @@ void CAcEntOpr::ScaleEntity(AcArray<AcDbObjectId>& ids, AcGePoint3d base, double
 void CAcEntOpr::ScaleEntity(AcDbEntity* entity, AcGePoint3d base, double factor) {
   if (entity) entity->transformBy(Scaling(base, factor));
 }
-void CAcEntOpr::ScaleEntity(AcDbObjectId id, AcGePoint3d base, double factor) { InPlace(id, Scaling(base, factor)); }
+void CAcEntOpr::ScaleEntity(AcDbObjectId id, AcGePoint3d base, double factor) {
+  InPlace(id, Scaling(base, factor));
+}

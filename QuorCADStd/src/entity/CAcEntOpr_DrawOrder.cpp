@@ -16,7 +16,8 @@ AcDbSortentsTable* SortTable(const AcArray<AcDbObjectId>& ids, bool makeDictiona
     first->close();
   }
   AcDbBlockTableRecord* rec = nullptr;
-  if (acdbOpenObject(rec, space, makeDictionary ? AcDb::kForWrite : AcDb::kForRead) != Acad::eOk || !rec)
+  if (acdbOpenObject(rec, space, makeDictionary ? AcDb::kForWrite : AcDb::kForRead) != Acad::eOk ||
+      !rec)
     return nullptr;
   if (makeDictionary) rec->createExtensionDictionary();
   const AcDbObjectId dictId = rec->extensionDictionary();
@@ -55,7 +56,8 @@ int Reorder(AcArray<AcDbObjectId>& ids, bool top) {
 void DrawOrderCommand(AcDbObjectId id, const char* option) {
   ads_name name;
   if (acdbGetAdsName(name, id) != Acad::eOk) return;
-  resbuf* list = acutBuildList(RTSTR, "._draworder", RTENAME, name, RTSTR, "", RTSTR, option, RTNONE);
+  resbuf* list =
+      acutBuildList(RTSTR, "._draworder", RTENAME, name, RTSTR, "", RTSTR, option, RTNONE);
   if (!list) return;
   acedCmdS(list);
   acutRelRb(list);
@@ -84,7 +86,9 @@ void CAcEntOpr::SendEntsToTop(AcDbObjectId id) { DrawOrderCommand(id, "_f"); }
 void CAcEntOpr::SendEntsToBottom(AcDbObjectId id) { DrawOrderCommand(id, "_b"); }
 
 int CAcEntOpr::SetEntDrawOrder(AcDbObjectId id, int top) {
-  if (top) SendEntsToTop(id);
-  else SendEntsToBottom(id);
+  if (top)
+    SendEntsToTop(id);
+  else
+    SendEntsToBottom(id);
   return 1;
 }

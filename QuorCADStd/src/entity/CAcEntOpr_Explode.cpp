@@ -15,12 +15,15 @@ AcArray<void*> BreakOnce(const AcDbEntity* e) {
   AcArray<void*> pieces;
   if (!e) return pieces;
   if (auto* ref = AcDbBlockReference::cast(e)) {
-    if (!CAcBlockOpr::ExplodeBlkRef(const_cast<AcDbBlockReference*>(ref), pieces)) CAcEntOpr::DeleteEntity(pieces);
+    if (!CAcBlockOpr::ExplodeBlkRef(const_cast<AcDbBlockReference*>(ref), pieces))
+      CAcEntOpr::DeleteEntity(pieces);
     return pieces;
   }
   AcDbVoidPtrArray got;
-  if (e->explode(got) == Acad::eOk) pieces = got;
-  else CAcEntOpr::DeleteEntity(got);
+  if (e->explode(got) == Acad::eOk)
+    pieces = got;
+  else
+    CAcEntOpr::DeleteEntity(got);
   return pieces;
 }
 
@@ -38,7 +41,8 @@ void Flatten(AcArray<void*>& out, const AcDbEntity* e, bool linesOfPolyline) {
   if (e->explode(pieces) != Acad::eOk) {
     CAcEntOpr::DeleteEntity(pieces);
     // A polyline or solid hatch is already in whole.
-    if (!polyline && !(AcDbHatch::cast(e) && std::string(AcDbHatch::cast(e)->patternName()) == "SOLID"))
+    if (!polyline &&
+        !(AcDbHatch::cast(e) && std::string(AcDbHatch::cast(e)->patternName()) == "SOLID"))
       out.append(e->clone());
     return;
   }
@@ -59,8 +63,8 @@ AcArray<AcDbObjectId> CAcEntOpr::Explode(AcArray<AcDbObjectId>& ids, int erase) 
     if (acdbOpenObject(e, ids[i], AcDb::kForWrite) != Acad::eOk || !e) continue;
     AcArray<void*> pieces = BreakOnce(e);
     for (int k = 0; k < pieces.length(); ++k) {
-      const AcDbObjectId id =
-          CAcBlockOpr::AddToBlock(static_cast<AcDbEntity*>(pieces[k]), "*Model_Space", e->database(), 1);
+      const AcDbObjectId id = CAcBlockOpr::AddToBlock(static_cast<AcDbEntity*>(pieces[k]),
+                                                      "*Model_Space", e->database(), 1);
       if (!id.isNull()) out.append(id);
     }
     if (erase) e->erase(true);

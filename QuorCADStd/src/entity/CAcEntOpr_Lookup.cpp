@@ -13,7 +13,9 @@ using cadstd_entity::Derives;
 
 namespace {
 
-AcDbDatabase* LookupDb(AcDbDatabase* db) { return db ? db : acdbHostApplicationServices()->workingDatabase(); }
+AcDbDatabase* LookupDb(AcDbDatabase* db) {
+  return db ? db : acdbHostApplicationServices()->workingDatabase();
+}
 
 // The ids of the record's entities that are not erased, without opening them.
 AcArray<AcDbObjectId> LookupRecordIds(AcDbObjectId record) {
@@ -39,7 +41,8 @@ AcArray<AcDbObjectId> CAcEntOpr::GetAllEntId(AcDbDatabase* db) {
   db = LookupDb(db);
   if (!db) return out;
   AcDbBlockTableRecord* rec = nullptr;
-  if (acdbOpenObject(rec, CAcBlockOpr::getBlockId("*Model_Space", db), AcDb::kForRead) != Acad::eOk) return out;
+  if (acdbOpenObject(rec, CAcBlockOpr::getBlockId("*Model_Space", db), AcDb::kForRead) != Acad::eOk)
+    return out;
   AcDbBlockTableRecordIterator* it = nullptr;
   if (rec->newIterator(it) == Acad::eOk && it) {
     std::unique_ptr<AcDbBlockTableRecordIterator> own(it);
@@ -121,8 +124,8 @@ AcArray<AcDbObjectId> CAcEntOpr::GetEntByDxfName(AcArray<AcDbObjectId>& ids, std
   return out;
 }
 
-AcArray<AcDbObjectId> CAcEntOpr::GetEntByXData(AcArray<AcDbObjectId>& ids, std::string app, std::string value,
-                                               int remove) {
+AcArray<AcDbObjectId> CAcEntOpr::GetEntByXData(AcArray<AcDbObjectId>& ids, std::string app,
+                                               std::string value, int remove) {
   AcArray<AcDbObjectId> out;
   for (int i = 0; i < ids.length();) {
     bool match = false;
@@ -144,7 +147,8 @@ AcArray<AcDbObjectId> CAcEntOpr::GetEntByXData(AcArray<AcDbObjectId>& ids, std::
   return out;
 }
 
-AcArray<void*> CAcEntOpr::GetEntByXData(AcArray<void*>& entities, std::string app, std::string value, int remove) {
+AcArray<void*> CAcEntOpr::GetEntByXData(AcArray<void*>& entities, std::string app,
+                                        std::string value, int remove) {
   AcArray<void*> out;
   for (int i = 0; i < entities.length();) {
     const auto* e = static_cast<const AcDbEntity*>(entities[i]);
@@ -165,7 +169,8 @@ AcArray<void*> CAcEntOpr::GetEntByXData(AcArray<void*>& entities, std::string ap
   return out;
 }
 
-AcArray<AcDbObjectId> CAcEntOpr::GetEntIds(AcArray<AcDbObjectId>& ids, const std::vector<std::string>& apps,
+AcArray<AcDbObjectId> CAcEntOpr::GetEntIds(AcArray<AcDbObjectId>& ids,
+                                           const std::vector<std::string>& apps,
                                            const std::vector<std::string>& values,
                                            const std::vector<std::string>& classNames) {
   AcArray<AcDbObjectId> out;
@@ -180,8 +185,10 @@ AcArray<AcDbObjectId> CAcEntOpr::GetEntIds(AcArray<AcDbObjectId>& ids, const std
     bool pass = true;
     for (std::size_t k = 0; pass && k < apps.size(); ++k) {
       if (apps[k].empty()) continue;
-      if (!cadstd_entity::XdataTexts(e, apps[k], texts)) pass = false;
-      else if (!values[k].empty() && CStringOpr::FindArs(texts, values[k], 1) < 0) pass = false;
+      if (!cadstd_entity::XdataTexts(e, apps[k], texts))
+        pass = false;
+      else if (!values[k].empty() && CStringOpr::FindArs(texts, values[k], 1) < 0)
+        pass = false;
     }
     if (pass && !classes.empty()) {
       bool any = false;
@@ -194,15 +201,16 @@ AcArray<AcDbObjectId> CAcEntOpr::GetEntIds(AcArray<AcDbObjectId>& ids, const std
   return out;
 }
 
-AcArray<AcDbObjectId> CAcEntOpr::GetEntIds(AcArray<AcDbObjectId>& ids, std::string app, std::string value,
-                                           std::string className) {
+AcArray<AcDbObjectId> CAcEntOpr::GetEntIds(AcArray<AcDbObjectId>& ids, std::string app,
+                                           std::string value, std::string className) {
   return GetEntIds(ids, std::vector<std::string>{app}, std::vector<std::string>{value},
                    std::vector<std::string>{className});
 }
 
 AcArray<AcDbObjectId> CAcEntOpr::GetEntIds(const std::vector<std::string>& apps,
                                            const std::vector<std::string>& values,
-                                           const std::vector<std::string>& classNames, AcDbDatabase* db) {
+                                           const std::vector<std::string>& classNames,
+                                           AcDbDatabase* db) {
   // These forms take no working-drawing default: the drawing is named.
   if (apps.size() != values.size() || !db) return {};
   AcArray<AcDbObjectId> ids = LookupRecordIds(CAcBlockOpr::getBlockId("*Model_Space", db));
@@ -210,15 +218,15 @@ AcArray<AcDbObjectId> CAcEntOpr::GetEntIds(const std::vector<std::string>& apps,
 }
 
 AcArray<AcDbObjectId> CAcEntOpr::GetEntIds(const std::vector<std::string>& apps,
-                                           const std::vector<std::string>& values, std::string className,
-                                           AcDbDatabase* db) {
+                                           const std::vector<std::string>& values,
+                                           std::string className, AcDbDatabase* db) {
   std::vector<std::string> classes;
   if (!className.empty()) classes.push_back(className);
   return GetEntIds(apps, values, classes, db);
 }
 
-AcArray<AcDbObjectId> CAcEntOpr::GetEntIds(std::string app, std::string value, std::string className,
-                                           AcDbDatabase* db) {
+AcArray<AcDbObjectId> CAcEntOpr::GetEntIds(std::string app, std::string value,
+                                           std::string className, AcDbDatabase* db) {
   return GetEntIds(std::vector<std::string>{app}, std::vector<std::string>{value}, className, db);
 }
 
@@ -242,7 +250,8 @@ int CAcEntOpr::LoadAllEntity(AcArray<AcDbObjectId>* ids, std::string className, 
     // For write: an entity busy elsewhere is left out, as the callers expect.
     AcDbEntity* e = nullptr;
     if (it->getEntity(e, AcDb::kForWrite) != Acad::eOk || !e) continue;
-    if (className.empty() || (e->isA() && className == e->isA()->name())) ids->append(e->objectId());
+    if (className.empty() || (e->isA() && className == e->isA()->name()))
+      ids->append(e->objectId());
     e->close();
   }
   return ids->length();

@@ -58,7 +58,8 @@ int SquareAt(const AcGePoint3d& point, double tolerance, ads_name set) {
   acutPolar(at, 0.7853981633974483, tolerance, a);
   acutPolar(at, 3.9269908169872414, tolerance, b);
   // Entities made just before are to be found too.
-  if (acDocManager && acDocManager->curDocument() && acDocManager->curDocument()->transactionManager())
+  if (acDocManager && acDocManager->curDocument() &&
+      acDocManager->curDocument()->transactionManager())
     acDocManager->curDocument()->transactionManager()->flushGraphics();
   return acedSSGet("_C", a, b, nullptr, set);
 }
@@ -90,8 +91,8 @@ int CAcEntOpr::GetSelIdArray(AcArray<AcDbObjectId>& ids, std::string filter) {
   return 1;
 }
 
-void CAcEntOpr::GetSelIdArray(AcArray<AcDbObjectId>& ids, AcGePoint3d first, AcGePoint3d second, std::string filter,
-                              int crossing, int keep, int64_t* place) {
+void CAcEntOpr::GetSelIdArray(AcArray<AcDbObjectId>& ids, AcGePoint3d first, AcGePoint3d second,
+                              std::string filter, int crossing, int keep, int64_t* place) {
   ads_point a, b;
   WorldToUser(first, a);
   WorldToUser(second, b);
@@ -115,7 +116,8 @@ AcDbObjectId CAcEntOpr::GetObjectId(AcGePoint3d point, double tolerance) {
   if (SquareAt(point, tolerance, set) != RTNORM) return AcDbObjectId::kNull;
   AcDbObjectId id;
   ads_name name;
-  if (acedSSName(set, 0, name) != RTNORM || acdbGetObjectId(id, name) != Acad::eOk) id = AcDbObjectId::kNull;
+  if (acedSSName(set, 0, name) != RTNORM || acdbGetObjectId(id, name) != Acad::eOk)
+    id = AcDbObjectId::kNull;
   acedSSFree(set);
   return id;
 }
@@ -159,7 +161,8 @@ int CAcEntOpr::GetObjectId(AcGePoint3d point, AcArray<AcDbObjectId>& ids, double
   return 1;
 }
 
-int CAcEntOpr::GetObjectId(AcGePoint3d point, std::string className, AcArray<AcDbObjectId>& ids, double tolerance) {
+int CAcEntOpr::GetObjectId(AcGePoint3d point, std::string className, AcArray<AcDbObjectId>& ids,
+                           double tolerance) {
   const AcRxClass* cls = cadstd_entity::ClassByName(className);
   if (!cls) return 0;
   ads_name set;

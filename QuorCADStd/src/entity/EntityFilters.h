@@ -26,7 +26,8 @@ inline bool Derives(const AcRxObject* object, const AcRxClass* cls) {
 
 // The text items (1000) the object holds under the application; false when it holds no
 // data of that application.
-inline bool XdataTexts(const AcDbObject* object, const std::string& app, std::vector<std::string>& texts) {
+inline bool XdataTexts(const AcDbObject* object, const std::string& app,
+                       std::vector<std::string>& texts) {
   texts.clear();
   if (!object || app.empty()) return false;
   resbuf* chain = object->xData(app.c_str());

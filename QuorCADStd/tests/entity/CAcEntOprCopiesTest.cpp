@@ -56,7 +56,8 @@ TEST(CAcEntOprCopies, CopiesByAnIdListGoToTheSourcesDrawingInSourceOrder) {
     WorkingDrawing working;
     AcDbDatabase side(true, true);  // the sources live here, not in the working drawing
     const AcDbObjectId a = Circle(&side, AcGePoint3d(1, 2, 0) + at, 1);
-    const AcDbObjectId b = Append(side.modelSpaceId(), new AcDbLine(AcGePoint3d(0, 0, 0) + at, AcGePoint3d(3, 0, 0) + at));
+    const AcDbObjectId b = Append(
+        side.modelSpaceId(), new AcDbLine(AcGePoint3d(0, 0, 0) + at, AcGePoint3d(3, 0, 0) + at));
     const AcDbObjectId gone = Circle(&side, AcGePoint3d(0, 0, 0) + at, 5);
     ASSERT_EQ(CAcEntOpr::ClearEntity(gone), Acad::eOk);
     AcArray<AcDbObjectId> ids;
@@ -79,12 +80,14 @@ TEST(CAcEntOprCopies, CopiesByAnIdListGoToTheSourcesDrawingInSourceOrder) {
     EXPECT_TRUE(CAcEntOpr::CopyEntity(gone, from, to).isNull());
 
     // The one-id mirror copy goes to the source's drawing too, never the working one.
-    const AcDbObjectId m = CAcEntOpr::GetMirrorEntity(a, AcGePoint3d(0, 0, 0) + at, AcGePoint3d(10, 0, 0) + at);
+    const AcDbObjectId m =
+        CAcEntOpr::GetMirrorEntity(a, AcGePoint3d(0, 0, 0) + at, AcGePoint3d(10, 0, 0) + at);
     ASSERT_FALSE(m.isNull());
     EXPECT_EQ(m.database(), &side);
     ExpectNear(Centre(m), AcGePoint3d(1, -2, 0) + at, "mirrored about the x line");
     EXPECT_EQ(Count(working.db()), 0);
-    const AcArray<AcDbObjectId> ms = CAcEntOpr::GetMirrorEntity(ids, AcGePoint3d(0, 0, 0) + at, AcGePoint3d(0, 10, 0) + at);
+    const AcArray<AcDbObjectId> ms =
+        CAcEntOpr::GetMirrorEntity(ids, AcGePoint3d(0, 0, 0) + at, AcGePoint3d(0, 10, 0) + at);
     ASSERT_EQ(ms.length(), 2);
     ExpectNear(Centre(ms[0]), AcGePoint3d(-1, 2, 0) + at, "mirrored about the y line");
     ExpectNear(Ends(ms[1]).second, AcGePoint3d(-3, 0, 0) + at, "line mirrored");
@@ -99,22 +102,28 @@ TEST(CAcEntOprCopies, PointerCopiesBelongToNoDrawingAndLeaveTheSources) {
     list.append(&c);
     list.append(nullptr);
     list.append(&l);
-    AcArray<void*> copies = CAcEntOpr::CopyEntity(list, AcGePoint3d(0, 0, 0), AcGePoint3d(10, 5, 0));
+    AcArray<void*> copies =
+        CAcEntOpr::CopyEntity(list, AcGePoint3d(0, 0, 0), AcGePoint3d(10, 5, 0));
     ASSERT_EQ(copies.length(), 2);
     EXPECT_TRUE(static_cast<AcDbEntity*>(copies[0])->id().isNull());
     ExpectNear(static_cast<AcDbCircle*>(copies[0])->center(), AcGePoint3d(15, 10, 0) + at, "copy");
     ExpectNear(c.center(), AcGePoint3d(5, 5, 0) + at, "source");
     CAcEntOpr::DeleteEntity(copies);
 
-    AcArray<void*> mirrored = CAcEntOpr::GetMirrorEntity(list, AcGePoint3d(0, 0, 0) + at, AcGePoint3d(10, 0, 0) + at);
+    AcArray<void*> mirrored =
+        CAcEntOpr::GetMirrorEntity(list, AcGePoint3d(0, 0, 0) + at, AcGePoint3d(10, 0, 0) + at);
     ASSERT_EQ(mirrored.length(), 2);
-    ExpectNear(static_cast<AcDbCircle*>(mirrored[0])->center(), AcGePoint3d(5, -5, 0) + at, "mirror copy");
+    ExpectNear(static_cast<AcDbCircle*>(mirrored[0])->center(), AcGePoint3d(5, -5, 0) + at,
+               "mirror copy");
     CAcEntOpr::DeleteEntity(mirrored);
-    AcDbEntity* one = CAcEntOpr::GetMirrorEntity(&c, AcGePoint3d(0, 0, 0) + at, AcGePoint3d(10, 0, 0) + at);
+    AcDbEntity* one =
+        CAcEntOpr::GetMirrorEntity(&c, AcGePoint3d(0, 0, 0) + at, AcGePoint3d(10, 0, 0) + at);
     ASSERT_NE(one, nullptr);
-    ExpectNear(static_cast<AcDbCircle*>(one)->center(), AcGePoint3d(5, -5, 0) + at, "one mirror copy");
+    ExpectNear(static_cast<AcDbCircle*>(one)->center(), AcGePoint3d(5, -5, 0) + at,
+               "one mirror copy");
     delete one;
-    EXPECT_EQ(CAcEntOpr::CopyEntity(static_cast<const AcDbEntity*>(nullptr), AcGePoint3d(), AcGePoint3d(1, 0, 0)),
+    EXPECT_EQ(CAcEntOpr::CopyEntity(static_cast<const AcDbEntity*>(nullptr), AcGePoint3d(),
+                                    AcGePoint3d(1, 0, 0)),
               nullptr);
 
     AcArray<void*> clones = CAcEntOpr::CloneEntity(list);
@@ -130,14 +139,18 @@ TEST(CAcEntOprCopies, InPlaceMirrorMoveRotateAndScale) {
     SCOPED_TRACE(at.x);
     WorkingDrawing d;
     const AcDbObjectId circle = Circle(d.db(), AcGePoint3d(5, 5, 0) + at, 1);
-    const AcDbObjectId line = Append(d.db()->modelSpaceId(), new AcDbLine(AcGePoint3d(1, 0, 0) + at, AcGePoint3d(2, 0, 0) + at));
+    const AcDbObjectId line = Append(
+        d.db()->modelSpaceId(), new AcDbLine(AcGePoint3d(1, 0, 0) + at, AcGePoint3d(2, 0, 0) + at));
     AcArray<AcDbObjectId> ids;
     ids.append(line);
     ids.append(AcDbObjectId::kNull);
     ids.append(circle);
-    EXPECT_EQ(CAcEntOpr::MirrorEntity(ids, AcGePoint3d(0, 0, 0) + at, AcGePoint3d(10, 0, 0) + at), ids);
+    EXPECT_EQ(CAcEntOpr::MirrorEntity(ids, AcGePoint3d(0, 0, 0) + at, AcGePoint3d(10, 0, 0) + at),
+              ids);
     ExpectNear(Centre(circle), AcGePoint3d(5, -5, 0) + at, "mirrored in place");
-    EXPECT_EQ(CAcEntOpr::MirrorEntity(circle, AcGePoint3d(0, 0, 0) + at, AcGePoint3d(10, 0, 0) + at), circle);
+    EXPECT_EQ(
+        CAcEntOpr::MirrorEntity(circle, AcGePoint3d(0, 0, 0) + at, AcGePoint3d(10, 0, 0) + at),
+        circle);
     ExpectNear(Centre(circle), AcGePoint3d(5, 5, 0) + at, "and back");
     EXPECT_EQ(Count(d.db()), 2) << "nothing added";
 
@@ -186,9 +199,12 @@ TEST(CAcEntOprCopies, InPlaceMirrorMoveRotateAndScale) {
     ExpectNear(mem.center(), AcGePoint3d(-2, 1, 0) + at, "rotated half a turn");
     CAcEntOpr::MoveEntity(ptrs, AcGePoint3d(0, 0, 0), AcGePoint3d(0, -1, 0));
     ExpectNear(mem.center(), AcGePoint3d(-2, 0, 0) + at, "moved");
-    EXPECT_EQ(CAcEntOpr::MirrorEntity(ptrs, AcGePoint3d(0, 0, 0) + at, AcGePoint3d(0, 1, 0) + at), ptrs);
+    EXPECT_EQ(CAcEntOpr::MirrorEntity(ptrs, AcGePoint3d(0, 0, 0) + at, AcGePoint3d(0, 1, 0) + at),
+              ptrs);
     ExpectNear(mem.center(), AcGePoint3d(2, 0, 0) + at, "mirrored about the y line");
-    EXPECT_EQ(CAcEntOpr::MirrorEntity(static_cast<AcDbEntity*>(nullptr), AcGePoint3d(), AcGePoint3d(1, 0, 0)), nullptr);
+    EXPECT_EQ(CAcEntOpr::MirrorEntity(static_cast<AcDbEntity*>(nullptr), AcGePoint3d(),
+                                      AcGePoint3d(1, 0, 0)),
+              nullptr);
   }
 }
 
@@ -196,7 +212,8 @@ TEST(CAcEntOprCopies, MirrorLinesAtAnyHeightAndDegenerateLines) {
   WorkingDrawing d;
   const AcDbObjectId c = Circle(d.db(), AcGePoint3d(5, 5, 0), 1);
   // Points at z = -100 would not span the plane built from three points.
-  const AcDbObjectId m = CAcEntOpr::GetMirrorEntity(c, AcGePoint3d(0, 0, -100), AcGePoint3d(10, 0, -100));
+  const AcDbObjectId m =
+      CAcEntOpr::GetMirrorEntity(c, AcGePoint3d(0, 0, -100), AcGePoint3d(10, 0, -100));
   ExpectNear(Centre(m), AcGePoint3d(5, -5, 0), "vertical plane through the line in plan");
   // Coincident points in plan give no line: no copy, nothing moves.
   EXPECT_TRUE(CAcEntOpr::GetMirrorEntity(c, AcGePoint3d(3, 3, 0), AcGePoint3d(3, 3, 7)).isNull());

@@ -39,7 +39,8 @@ bool HasSortTable(AcDbObjectId space) {
 std::vector<AcDbObjectId> Lines(AcDbObjectId space, int n) {
   std::vector<AcDbObjectId> ids;
   for (int i = 0; i < n; ++i)
-    ids.push_back(Append(space, new AcDbLine(AcGePoint3d(500000, 4000000 + i, 0), AcGePoint3d(500010, 4000000 + i, 0))));
+    ids.push_back(Append(space, new AcDbLine(AcGePoint3d(500000, 4000000 + i, 0),
+                                             AcGePoint3d(500010, 4000000 + i, 0))));
   return ids;
 }
 
@@ -58,7 +59,8 @@ TEST(CAcEntOprDrawOrder, TheSortTableIsMadeForTheFrontAndUsedForTheBack) {
   two.append(l[0]);
   ASSERT_EQ(CAcEntOpr::MoveTop(two), 1);
   EXPECT_TRUE(HasSortTable(ms));
-  EXPECT_EQ(Order(ms), (std::vector<AcDbObjectId>{l[2], l[3], l[0], l[1]})) << "moved ones keep their order";
+  EXPECT_EQ(Order(ms), (std::vector<AcDbObjectId>{l[2], l[3], l[0], l[1]}))
+      << "moved ones keep their order";
   ASSERT_EQ(CAcEntOpr::MoveBottom(l[3]), 1) << "the table is there now";
   EXPECT_EQ(Order(ms), (std::vector<AcDbObjectId>{l[3], l[2], l[0], l[1]}));
   ASSERT_EQ(CAcEntOpr::MoveTop(l[3]), 1);

@@ -26,7 +26,8 @@ class LookupDrawing : public ::testing::Test {
     ASSERT_EQ(db->registerApplication("QUOR"), Acad::eOk);
     ASSERT_EQ(db->registerApplication("OTHER"), Acad::eOk);
     const AcDbObjectId ms = db->modelSpaceId();
-    line1 = Tagged(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)), "QUOR", {"pipe", "DN100"});
+    line1 =
+        Tagged(new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0)), "QUOR", {"pipe", "DN100"});
     arc = Tagged(new AcDbArc(AcGePoint3d(5, 5, 0), 2, 0, 1), "QUOR", {"Pipe"});
     auto* pl = new AcDbPolyline;
     pl->addVertexAt(0, AcGePoint2d(0, 0));
@@ -34,8 +35,10 @@ class LookupDrawing : public ::testing::Test {
     poly = Tagged(pl, "OTHER", {"pipe"});
     text = Tagged(new AcDbText(AcGePoint3d(0, 0, 0), "T", AcDbObjectId::kNull, 1, 0), "QUOR", {""});
     line2 = Append(ms, new AcDbLine(AcGePoint3d(0, 1, 0), AcGePoint3d(1, 1, 0)));
-    paperCircle = Append(db->paperSpaceId(), new AcDbCircle(AcGePoint3d(1, 1, 0), AcGeVector3d::kZAxis, 1));
-    blockLine = Append(AddBlock(db, "Peg"), new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 1, 0)));
+    paperCircle =
+        Append(db->paperSpaceId(), new AcDbCircle(AcGePoint3d(1, 1, 0), AcGeVector3d::kZAxis, 1));
+    blockLine =
+        Append(AddBlock(db, "Peg"), new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(0, 1, 0)));
     all = {line1, arc, poly, text, line2};
     for (auto id : all) ids.append(id);
   }
@@ -69,7 +72,8 @@ TEST_F(LookupDrawing, ModelSpaceIdsAndClassFiltersKeepDrawingOrderAndCountDeriva
   ASSERT_EQ(CAcEntOpr::ClearEntity(line2), Acad::eOk);
   EXPECT_EQ(V(CAcEntOpr::GetAllEntId(d.db())), (std::vector<AcDbObjectId>{line1, arc, poly, text}));
 
-  EXPECT_EQ(V(CAcEntOpr::GetEntByClass(ids, "AcDbCurve")), (std::vector<AcDbObjectId>{line1, arc, poly}))
+  EXPECT_EQ(V(CAcEntOpr::GetEntByClass(ids, "AcDbCurve")),
+            (std::vector<AcDbObjectId>{line1, arc, poly}))
       << "erased line2 does not open";
   EXPECT_EQ(V(CAcEntOpr::GetEntByClass(ids, AcDbText::desc())), (std::vector<AcDbObjectId>{text}));
   EXPECT_TRUE(CAcEntOpr::GetEntByClass(ids, "NoSuchClass").isEmpty());
@@ -86,12 +90,14 @@ TEST_F(LookupDrawing, ModelSpaceIdsAndClassFiltersKeepDrawingOrderAndCountDeriva
 TEST_F(LookupDrawing, DatabaseWideClassSearchFindsDefinitionsAndBothSpaces) {
   const auto lines = V(CAcEntOpr::GetEntByClass("AcDbLine", d.db()));
   EXPECT_EQ(lines.size(), 3u);
-  for (auto id : {line1, line2, blockLine}) EXPECT_NE(std::find(lines.begin(), lines.end(), id), lines.end());
+  for (auto id : {line1, line2, blockLine})
+    EXPECT_NE(std::find(lines.begin(), lines.end(), id), lines.end());
   const auto curves = V(CAcEntOpr::GetEntByClass("AcDbCurve", nullptr));
   EXPECT_EQ(curves.size(), 6u) << "lines, arc, polyline and the paper-space circle";
   EXPECT_NE(std::find(curves.begin(), curves.end(), paperCircle), curves.end());
   ASSERT_EQ(CAcEntOpr::ClearEntity(blockLine), Acad::eOk);
-  EXPECT_EQ(CAcEntOpr::GetEntByClass("AcDbLine", d.db()).length(), 2) << "erased entities are left out";
+  EXPECT_EQ(CAcEntOpr::GetEntByClass("AcDbLine", d.db()).length(), 2)
+      << "erased entities are left out";
   EXPECT_TRUE(CAcEntOpr::GetEntByClass("", d.db()).isEmpty());
 }
 
@@ -109,7 +115,8 @@ TEST_F(LookupDrawing, DxfNamesIgnoreCaseAndFallBackToClassNames) {
       {"", all},
       {"CIRCLE", {}},
   };
-  for (const Case& c : cases) EXPECT_EQ(V(CAcEntOpr::GetEntByDxfName(ids, c.names)), c.want) << c.names;
+  for (const Case& c : cases)
+    EXPECT_EQ(V(CAcEntOpr::GetEntByDxfName(ids, c.names)), c.want) << c.names;
   AcArray<AcDbObjectId> none;
   EXPECT_TRUE(CAcEntOpr::GetEntByDxfName(none, "").isEmpty());
 }
@@ -117,13 +124,16 @@ TEST_F(LookupDrawing, DxfNamesIgnoreCaseAndFallBackToClassNames) {
 TEST_F(LookupDrawing, FirstXdataTextFiltersAndTheRemoveFlagSplitsTheList) {
   AcArray<AcDbObjectId> list = ids;
   list.insertAt(1, AcDbObjectId::kNull);
-  EXPECT_EQ(V(CAcEntOpr::GetEntByXData(list, "QUOR", "pipe", 0)), (std::vector<AcDbObjectId>{line1}))
+  EXPECT_EQ(V(CAcEntOpr::GetEntByXData(list, "QUOR", "pipe", 0)),
+            (std::vector<AcDbObjectId>{line1}))
       << "exact case; only the first text counts";
   EXPECT_TRUE(CAcEntOpr::GetEntByXData(list, "QUOR", "DN100", 0).isEmpty());
-  EXPECT_EQ(V(CAcEntOpr::GetEntByXData(list, "QUOR", "*", 1)), (std::vector<AcDbObjectId>{line1, arc}))
+  EXPECT_EQ(V(CAcEntOpr::GetEntByXData(list, "QUOR", "*", 1)),
+            (std::vector<AcDbObjectId>{line1, arc}))
       << "the text's empty first text is no match for *";
   EXPECT_EQ(V(list), (std::vector<AcDbObjectId>{AcDbObjectId::kNull, poly, text, line2}));
-  EXPECT_EQ(V(CAcEntOpr::GetEntByXData(list, "QUOR", "", 0)), (std::vector<AcDbObjectId>{poly, text, line2}))
+  EXPECT_EQ(V(CAcEntOpr::GetEntByXData(list, "QUOR", "", 0)),
+            (std::vector<AcDbObjectId>{poly, text, line2}))
       << "an empty value matches an empty or missing text";
 
   // The same on entities in memory.
@@ -165,13 +175,18 @@ TEST_F(LookupDrawing, CombinedFilterPairsAndClasses) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(V(CAcEntOpr::GetEntIds(ids, c.apps, c.values, c.classes)), c.want) << c.what;
-    EXPECT_EQ(V(CAcEntOpr::GetEntIds(c.apps, c.values, c.classes, d.db())), c.want) << c.what << " (drawing)";
+    EXPECT_EQ(V(CAcEntOpr::GetEntIds(c.apps, c.values, c.classes, d.db())), c.want)
+        << c.what << " (drawing)";
   }
-  EXPECT_EQ(V(CAcEntOpr::GetEntIds(ids, "QUOR", "Pipe", "AcDbCurve")), (std::vector<AcDbObjectId>{arc}));
-  EXPECT_EQ(V(CAcEntOpr::GetEntIds("QUOR", "", "", d.db())), (std::vector<AcDbObjectId>{line1, arc, text}))
+  EXPECT_EQ(V(CAcEntOpr::GetEntIds(ids, "QUOR", "Pipe", "AcDbCurve")),
+            (std::vector<AcDbObjectId>{arc}));
+  EXPECT_EQ(V(CAcEntOpr::GetEntIds("QUOR", "", "", d.db())),
+            (std::vector<AcDbObjectId>{line1, arc, text}))
       << "no class name: no class test";
-  EXPECT_EQ(V(CAcEntOpr::GetEntIds(S{"QUOR"}, S{""}, "AcDbLine", d.db())), (std::vector<AcDbObjectId>{line1}));
-  EXPECT_TRUE(CAcEntOpr::GetEntIds("QUOR", "", "", nullptr).isEmpty()) << "the drawing must be named";
+  EXPECT_EQ(V(CAcEntOpr::GetEntIds(S{"QUOR"}, S{""}, "AcDbLine", d.db())),
+            (std::vector<AcDbObjectId>{line1}));
+  EXPECT_TRUE(CAcEntOpr::GetEntIds("QUOR", "", "", nullptr).isEmpty())
+      << "the drawing must be named";
   EXPECT_EQ(ids.length(), 5);
 }
 
