@@ -88,15 +88,25 @@ AcArray<AcDbObjectId> CAcEntOpr::GetEntByClass(std::string className, AcDbDataba
   table->close();
   std::unique_ptr<AcDbBlockTableIterator> own(tit);
   // The class comes from each id (the drawing's own index of its objects): a search
-  // over a large drawing opens nothing but the records.
+  // over a large drawing opens nothing but the records. Drawings hold few classes, so
+  // the derivation answer is kept per class.
+  std::vector<std::pair<const AcRxClass*, bool>> known;
+  auto derives = [&](const AcRxClass* own) {
+    for (const auto& k : known)
+      if (k.first == own) return k.second;
+    known.emplace_back(own, own->isDerivedFrom(cls));
+    return known.back().second;
+  };
   for (; !tit->done(); tit->step()) {
-    AcDbObjectId record;
-    if (tit->getRecordId(record) != Acad::eOk) continue;
-    const AcArray<AcDbObjectId> ids = LookupRecordIds(record);
-    for (int i = 0; i < ids.length(); ++i) {
-      const AcRxClass* own = ids[i].objectClass();
-      if (own && own->isDerivedFrom(cls)) out.append(ids[i]);
+    AcDbObjectId recordId;
+    if (tit->getRecordId(recordId) != Acad::eOk) continue;
+    AcDbBlockTableRecord* rec = nullptr;
+    if (acdbOpenObject(rec, recordId, AcDb::kForRead) != Acad::eOk || !rec) continue;
+    for (const AcDbObjectId& id : rec->entityIds()) {
+      const AcRxClass* own = id.objectClass();
+      if (own && derives(own) && !id.isErased()) out.append(id);
     }
+    rec->close();
   }
   return out;
 }
