@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "EntityFilters.h"
 #include "QuorCADStd/CAcEntAdd.h"
 #include "QuorCADStd/CAcEntOpr.h"
 #include "cadhost/AcGePlane.h"
@@ -83,7 +84,7 @@ AcArray<AcDbObjectId> CopyAll(const AcArray<AcDbObjectId>& ids, const AcGeMatrix
 void InPlace(AcDbObjectId id, const AcGeMatrix3d& m) {
   AcDbEntity* e = nullptr;
   if (acdbOpenObject(e, id, AcDb::kForWrite) != Acad::eOk || !e) return;
-  e->transformBy(m);
+  if (!cadstd_entity::OnLockedLayer(e)) e->transformBy(m);
   e->close();
 }
 

@@ -1,3 +1,4 @@
+#include "EntityFilters.h"
 #include "QuorCADStd/CAcBlockOpr.h"
 #include "QuorCADStd/CAcEntOpr.h"
 #include "cadhost/AcDbBlockReference.h"
@@ -61,6 +62,10 @@ AcArray<AcDbObjectId> CAcEntOpr::Explode(AcArray<AcDbObjectId>& ids, int erase) 
     if (!ids[i].isValid() || ids[i].isErased()) continue;
     AcDbEntity* e = nullptr;
     if (acdbOpenObject(e, ids[i], AcDb::kForWrite) != Acad::eOk || !e) continue;
+    if (cadstd_entity::OnLockedLayer(e)) {  // neither broken nor erased
+      e->close();
+      continue;
+    }
     AcArray<void*> pieces = BreakOnce(e);
     for (int k = 0; k < pieces.length(); ++k) {
       const AcDbObjectId id = CAcBlockOpr::AddToBlock(static_cast<AcDbEntity*>(pieces[k]),

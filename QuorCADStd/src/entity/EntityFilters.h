@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "cadhost/AcDbEntity.h"
 #include "cadhost/AcDbObject.h"
+#include "cadhost/AcDbSymbolTableRecords.h"
 #include "cadhost/AcRxClass.h"
 #include "cadhost/adsdef.h"
 
@@ -48,6 +50,17 @@ inline bool XdataTexts(const AcDbObject* object, const std::string& app,
 inline std::string FirstXdataText(const AcDbObject* object, const std::string& app) {
   std::vector<std::string> texts;
   return XdataTexts(object, app, texts) && !texts.empty() ? texts.front() : std::string();
+}
+
+// Entities on a locked layer are not to be changed: the operations that change an
+// entity in place pass them over.
+inline bool OnLockedLayer(const AcDbEntity* e) {
+  if (!e) return false;
+  AcDbLayerTableRecord* layer = nullptr;
+  if (acdbOpenObject(layer, e->layerId(), AcDb::kForRead) != Acad::eOk || !layer) return false;
+  const bool locked = layer->isLocked();
+  layer->close();
+  return locked;
 }
 
 }  // namespace cadstd_entity

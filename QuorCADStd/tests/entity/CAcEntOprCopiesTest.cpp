@@ -240,3 +240,44 @@ TEST(CAcEntOprCopies, DeepCloneIntoAnOwnerGivesTheClonesId) {
 }
 
 }  // namespace entcopies_test
+
+namespace entcopies_test {
+
+// A layer of that name, locked; its id.
+AcDbObjectId LockedLayer(AcDbDatabase* db, const char* name) {
+  AcDbLayerTable* table = nullptr;
+  EXPECT_EQ(db->getLayerTable(table, AcDb::kForWrite), Acad::eOk);
+  auto* rec = new AcDbLayerTableRecord;
+  rec->setName(name);
+  rec->setIsLocked(true);
+  AcDbObjectId id;
+  EXPECT_EQ(table->add(id, rec), Acad::eOk);
+  rec->close();
+  table->close();
+  return id;
+}
+
+TEST(CAcEntOprCopies, EntitiesOnLockedLayersStayWhereTheyAre) {
+  WorkingDrawing d;
+  const AcDbObjectId locked = LockedLayer(d.db(), "Survey");
+  auto* held = new AcDbCircle(AcGePoint3d(500000, 4000000, 0), AcGeVector3d::kZAxis, 1);
+  held->setLayer(locked);
+  const AcDbObjectId fixed = Append(d.db()->modelSpaceId(), held);
+  const AcDbObjectId free = Circle(d.db(), AcGePoint3d(500000, 4000000, 0), 1);
+  AcArray<AcDbObjectId> ids;
+  ids.append(fixed);
+  ids.append(free);
+  CAcEntOpr::MoveEntity(ids, AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+  CAcEntOpr::RotateEntity(fixed, AcGePoint3d(0, 0, 0), 1);
+  CAcEntOpr::ScaleEntity(fixed, AcGePoint3d(0, 0, 0), 2);
+  CAcEntOpr::MirrorEntity(fixed, AcGePoint3d(0, 0, 0), AcGePoint3d(1, 0, 0));
+  ExpectNear(Centre(fixed), AcGePoint3d(500000, 4000000, 0), "locked: not moved");
+  EXPECT_EQ(Radius(fixed), 1);
+  ExpectNear(Centre(free), AcGePoint3d(500001, 4000000, 0), "the other one moved");
+  // A copy changes nothing of the source: it is made.
+  const AcDbObjectId copy =
+      CAcEntOpr::CopyEntity(fixed, AcGePoint3d(0, 0, 0), AcGePoint3d(0, 5, 0));
+  ExpectNear(Centre(copy), AcGePoint3d(500000, 4000005, 0), "copy");
+}
+
+}  // namespace entcopies_test

@@ -13,6 +13,7 @@
 #include "cadhost/AcDbHatch.h"
 #include "cadhost/AcDbLine.h"
 #include "cadhost/AcDbPolyline.h"
+#include "cadhost/AcDbSymbolTableRecords.h"
 #include "cadhost/AcDbText.h"
 #include "cadhost/AcGeScale3d.h"
 
@@ -161,6 +162,35 @@ TEST(CAcEntOprExplode, OnceOnlyValidIdsAndTheEraseFlag) {
   EXPECT_EQ(ClassOf(pieces[3]), "AcDbText");
   EXPECT_TRUE(CAcEntOpr::Explode(line, 1).isEmpty()) << "a line does not break";
   EXPECT_TRUE(line.isErased()) << "but it is erased all the same";
+
+  // A reference on a locked layer is neither broken nor erased.
+  AcDbLayerTable* layers = nullptr;
+  ASSERT_EQ(d.db()->getLayerTable(layers, AcDb::kForWrite), Acad::eOk);
+  auto* layer = new AcDbLayerTableRecord;
+  layer->setName("Frozen plan");
+  layer->setIsLocked(true);
+  AcDbObjectId lockedId;
+  ASSERT_EQ(layers->add(lockedId, layer), Acad::eOk);
+  layer->close();
+  layers->close();
+  auto* held = new AcDbBlockReference(AcGePoint3d(0, 0, 0), part);
+  held->setLayer(lockedId);
+  const AcDbObjectId heldId = Append(ms, held);
+  EXPECT_TRUE(CAcEntOpr::Explode(heldId, 1).isEmpty());
+  EXPECT_FALSE(heldId.isErased());
+}
+
+TEST(CAcEntOprExplode, PiecesStayInTheSourcesOwnDrawing) {
+  WorkingDrawing working;
+  AcDbDatabase side(true, true);
+  const AcDbObjectId part = Part(&side);
+  const AcDbObjectId ref = Reference(side.paperSpaceId(), part, AcGePoint3d(500000, 4000000, 0),
+                                     AcGeScale3d(1, 1, 1), 0);
+  const AcArray<AcDbObjectId> pieces = CAcEntOpr::Explode(ref, 1);
+  ASSERT_EQ(pieces.length(), 4);
+  for (int i = 0; i < pieces.length(); ++i) EXPECT_EQ(pieces[i].database(), &side);
+  EXPECT_TRUE(CAcEntOpr::GetAllEntId(working.db()).isEmpty());
+  EXPECT_EQ(CAcEntOpr::GetAllEntId(&side).length(), 4);
 }
 
 // A block holding a nested reference and a polyline with an arc segment.
@@ -255,6 +285,14 @@ TEST(CAcEntOprExplode, FlattenKeepsPolylinesAndSolidHatchesWhole) {
   EXPECT_EQ(Classes(all),
             (std::vector<std::string>{"AcDbPolyline", "AcDbArc", "AcDbCircle", "AcDbText"}));
   EXPECT_EQ(CAcEntOpr::ExplodeEntity(all, static_cast<AcDbDatabase*>(nullptr)), 0);
+
+  // A polyline that does not break is there once, not twice.
+  AcDbPolyline lonely;
+  lonely.addVertexAt(0, AcGePoint2d(1, 1));
+  AcArray<void*> once;
+  CAcEntOpr::ExplodeEntity(once, &lonely);
+  EXPECT_EQ(Classes(once), (std::vector<std::string>{"AcDbPolyline"}));
+  CAcEntOpr::DeleteEntity(once);
 
   // An erased entity adds nothing.
   ASSERT_EQ(CAcEntOpr::ClearEntity(ref), Acad::eOk);
