@@ -7,7 +7,7 @@
 
 namespace {
 
-AcGeMatrix3d Shift(const AcGePoint3d& from, const AcGePoint3d& to) {
+AcGeMatrix3d CopyShift(const AcGePoint3d& from, const AcGePoint3d& to) {
   AcGeMatrix3d m;
   m.setTranslation(to - from);
   return m;
@@ -16,7 +16,7 @@ AcGeMatrix3d Shift(const AcGePoint3d& from, const AcGePoint3d& to) {
 // The vertical plane through the line first-second in plan. Built from the plan
 // direction rather than three points, so the heights of the points never make it
 // degenerate; false when the points coincide in plan (no line to mirror about).
-bool Mirror(const AcGePoint3d& first, const AcGePoint3d& second, AcGeMatrix3d& m) {
+bool CopyMirror(const AcGePoint3d& first, const AcGePoint3d& second, AcGeMatrix3d& m) {
   const double dx = second.x - first.x, dy = second.y - first.y;
   const double size =
       std::max({1.0, std::abs(first.x), std::abs(first.y), std::abs(second.x), std::abs(second.y)});
@@ -25,13 +25,13 @@ bool Mirror(const AcGePoint3d& first, const AcGePoint3d& second, AcGeMatrix3d& m
   return true;
 }
 
-AcGeMatrix3d Rotation(const AcGePoint3d& base, double angle) {
+AcGeMatrix3d CopyRotation(const AcGePoint3d& base, double angle) {
   AcGeMatrix3d m;
   m.setToRotation(angle, AcGeVector3d::kZAxis, base);
   return m;
 }
 
-AcGeMatrix3d Scaling(const AcGePoint3d& base, double factor) {
+AcGeMatrix3d CopyScaling(const AcGePoint3d& base, double factor) {
   AcGeMatrix3d m;
   m.setToScaling(factor, base);
   return m;
@@ -81,18 +81,18 @@ AcArray<AcDbObjectId> CopyAll(const AcArray<AcDbObjectId>& ids, const AcGeMatrix
   return out;
 }
 
-void InPlace(AcDbObjectId id, const AcGeMatrix3d& m) {
+void CopyInPlace(AcDbObjectId id, const AcGeMatrix3d& m) {
   AcDbEntity* e = nullptr;
   if (acdbOpenObject(e, id, AcDb::kForWrite) != Acad::eOk || !e) return;
   if (!cadstd_entity::OnLockedLayer(e)) e->transformBy(m);
   e->close();
 }
 
-void InPlace(const AcArray<AcDbObjectId>& ids, const AcGeMatrix3d& m) {
-  for (int i = 0; i < ids.length(); ++i) InPlace(ids[i], m);
+void CopyInPlace(const AcArray<AcDbObjectId>& ids, const AcGeMatrix3d& m) {
+  for (int i = 0; i < ids.length(); ++i) CopyInPlace(ids[i], m);
 }
 
-void InPlace(const AcArray<void*>& entities, const AcGeMatrix3d& m) {
+void CopyInPlace(const AcArray<void*>& entities, const AcGeMatrix3d& m) {
   for (int i = 0; i < entities.length(); ++i)
     if (auto* e = static_cast<AcDbEntity*>(entities[i])) e->transformBy(m);
 }
@@ -111,33 +111,33 @@ AcArray<void*> CAcEntOpr::CloneEntity(const AcArray<void*>& entities) {
 
 AcArray<void*> CAcEntOpr::CopyEntity(const AcArray<void*>& entities, AcGePoint3d from,
                                      AcGePoint3d to) {
-  return CloneList(entities, Shift(from, to));
+  return CloneList(entities, CopyShift(from, to));
 }
 
 AcArray<AcDbObjectId> CAcEntOpr::CopyEntity(const AcArray<AcDbObjectId>& ids, AcGePoint3d from,
                                             AcGePoint3d to) {
-  return CopyAll(ids, Shift(from, to));
+  return CopyAll(ids, CopyShift(from, to));
 }
 
 AcDbObjectId CAcEntOpr::CopyEntity(AcDbObjectId id, AcGePoint3d from, AcGePoint3d to) {
-  return CopyInto(id, Shift(from, to));
+  return CopyInto(id, CopyShift(from, to));
 }
 
 AcDbEntity* CAcEntOpr::CopyEntity(const AcDbEntity* entity, AcGePoint3d from, AcGePoint3d to) {
-  return TransformedClone(entity, Shift(from, to));
+  return TransformedClone(entity, CopyShift(from, to));
 }
 
 AcArray<void*> CAcEntOpr::GetMirrorEntity(const AcArray<void*>& entities, AcGePoint3d first,
                                           AcGePoint3d second) {
   AcGeMatrix3d m;
-  if (!Mirror(first, second, m)) return {};
+  if (!CopyMirror(first, second, m)) return {};
   return CloneList(entities, m);
 }
 
 AcArray<AcDbObjectId> CAcEntOpr::GetMirrorEntity(const AcArray<AcDbObjectId>& ids,
                                                  AcGePoint3d first, AcGePoint3d second) {
   AcGeMatrix3d m;
-  if (!Mirror(first, second, m)) return {};
+  if (!CopyMirror(first, second, m)) return {};
   return CopyAll(ids, m);
 }
 
@@ -145,77 +145,77 @@ AcArray<AcDbObjectId> CAcEntOpr::GetMirrorEntity(const AcArray<AcDbObjectId>& id
 // layer and line type ids, which mean nothing in another drawing.
 AcDbObjectId CAcEntOpr::GetMirrorEntity(AcDbObjectId id, AcGePoint3d first, AcGePoint3d second) {
   AcGeMatrix3d m;
-  if (!Mirror(first, second, m)) return AcDbObjectId::kNull;
+  if (!CopyMirror(first, second, m)) return AcDbObjectId::kNull;
   return CopyInto(id, m);
 }
 
 AcDbEntity* CAcEntOpr::GetMirrorEntity(AcDbEntity* entity, AcGePoint3d first, AcGePoint3d second) {
   AcGeMatrix3d m;
-  if (!Mirror(first, second, m)) return nullptr;
+  if (!CopyMirror(first, second, m)) return nullptr;
   return TransformedClone(entity, m);
 }
 
 AcArray<void*> CAcEntOpr::MirrorEntity(const AcArray<void*>& entities, AcGePoint3d first,
                                        AcGePoint3d second) {
   AcGeMatrix3d m;
-  if (Mirror(first, second, m)) InPlace(entities, m);
+  if (CopyMirror(first, second, m)) CopyInPlace(entities, m);
   return entities;
 }
 
 AcArray<AcDbObjectId> CAcEntOpr::MirrorEntity(const AcArray<AcDbObjectId>& ids, AcGePoint3d first,
                                               AcGePoint3d second) {
   AcGeMatrix3d m;
-  if (Mirror(first, second, m)) InPlace(ids, m);
+  if (CopyMirror(first, second, m)) CopyInPlace(ids, m);
   return ids;
 }
 
 AcDbObjectId CAcEntOpr::MirrorEntity(AcDbObjectId id, AcGePoint3d first, AcGePoint3d second) {
   AcGeMatrix3d m;
-  if (Mirror(first, second, m)) InPlace(id, m);
+  if (CopyMirror(first, second, m)) CopyInPlace(id, m);
   return id;
 }
 
 AcDbEntity* CAcEntOpr::MirrorEntity(AcDbEntity* entity, AcGePoint3d first, AcGePoint3d second) {
   AcGeMatrix3d m;
-  if (entity && Mirror(first, second, m)) entity->transformBy(m);
+  if (entity && CopyMirror(first, second, m)) entity->transformBy(m);
   return entity;
 }
 
 void CAcEntOpr::MoveEntity(const AcArray<void*>& entities, AcGePoint3d from, AcGePoint3d to) {
-  InPlace(entities, Shift(from, to));
+  CopyInPlace(entities, CopyShift(from, to));
 }
 void CAcEntOpr::MoveEntity(const AcArray<AcDbObjectId>& ids, AcGePoint3d from, AcGePoint3d to) {
-  InPlace(ids, Shift(from, to));
+  CopyInPlace(ids, CopyShift(from, to));
 }
 void CAcEntOpr::MoveEntity(AcDbEntity* entity, AcGePoint3d from, AcGePoint3d to) {
-  if (entity) entity->transformBy(Shift(from, to));
+  if (entity) entity->transformBy(CopyShift(from, to));
 }
 void CAcEntOpr::MoveEntity(AcDbObjectId id, AcGePoint3d from, AcGePoint3d to) {
-  InPlace(id, Shift(from, to));
+  CopyInPlace(id, CopyShift(from, to));
 }
 
 void CAcEntOpr::RotateEntity(AcArray<void*>& entities, AcGePoint3d base, double angle) {
-  InPlace(entities, Rotation(base, angle));
+  CopyInPlace(entities, CopyRotation(base, angle));
 }
 void CAcEntOpr::RotateEntity(AcArray<AcDbObjectId>& ids, AcGePoint3d base, double angle) {
-  InPlace(ids, Rotation(base, angle));
+  CopyInPlace(ids, CopyRotation(base, angle));
 }
 void CAcEntOpr::RotateEntity(AcDbEntity* entity, AcGePoint3d base, double angle) {
-  if (entity) entity->transformBy(Rotation(base, angle));
+  if (entity) entity->transformBy(CopyRotation(base, angle));
 }
 void CAcEntOpr::RotateEntity(AcDbObjectId id, AcGePoint3d base, double angle) {
-  InPlace(id, Rotation(base, angle));
+  CopyInPlace(id, CopyRotation(base, angle));
 }
 
 void CAcEntOpr::ScaleEntity(AcArray<void*>& entities, AcGePoint3d base, double factor) {
-  InPlace(entities, Scaling(base, factor));
+  CopyInPlace(entities, CopyScaling(base, factor));
 }
 void CAcEntOpr::ScaleEntity(AcArray<AcDbObjectId>& ids, AcGePoint3d base, double factor) {
-  InPlace(ids, Scaling(base, factor));
+  CopyInPlace(ids, CopyScaling(base, factor));
 }
 void CAcEntOpr::ScaleEntity(AcDbEntity* entity, AcGePoint3d base, double factor) {
-  if (entity) entity->transformBy(Scaling(base, factor));
+  if (entity) entity->transformBy(CopyScaling(base, factor));
 }
 void CAcEntOpr::ScaleEntity(AcDbObjectId id, AcGePoint3d base, double factor) {
-  InPlace(id, Scaling(base, factor));
+  CopyInPlace(id, CopyScaling(base, factor));
 }

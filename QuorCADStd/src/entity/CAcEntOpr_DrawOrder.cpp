@@ -8,7 +8,7 @@ namespace {
 
 // The sort table of the space of the first id, open for write (made in an existing
 // extension dictionary when missing; the dictionary itself only when makeDictionary).
-AcDbSortentsTable* SortTable(const AcArray<AcDbObjectId>& ids, bool makeDictionary) {
+AcDbSortentsTable* DrawOrderSortTable(const AcArray<AcDbObjectId>& ids, bool makeDictionary) {
   AcDbObjectId space;
   AcDbEntity* first = nullptr;
   if (acdbOpenObject(first, ids[0], AcDb::kForRead) == Acad::eOk && first) {
@@ -43,9 +43,9 @@ AcDbSortentsTable* SortTable(const AcArray<AcDbObjectId>& ids, bool makeDictiona
   return table;
 }
 
-int Reorder(AcArray<AcDbObjectId>& ids, bool top) {
+int DrawOrderReorder(AcArray<AcDbObjectId>& ids, bool top) {
   if (ids.isEmpty()) return 0;
-  AcDbSortentsTable* table = SortTable(ids, top);
+  AcDbSortentsTable* table = DrawOrderSortTable(ids, top);
   if (!table) return 0;
   // Ids of another space (or erased ones) make the table refuse: that is no update.
   const Acad::ErrorStatus es = top ? table->moveToTop(ids) : table->moveToBottom(ids);
@@ -53,7 +53,7 @@ int Reorder(AcArray<AcDbObjectId>& ids, bool top) {
   return es == Acad::eOk ? 1 : 0;
 }
 
-void DrawOrderCommand(AcDbObjectId id, const char* option) {
+void RunDrawOrderCommand(AcDbObjectId id, const char* option) {
   ads_name name;
   if (acdbGetAdsName(name, id) != Acad::eOk) return;
   resbuf* list =
@@ -65,7 +65,7 @@ void DrawOrderCommand(AcDbObjectId id, const char* option) {
 
 }  // namespace
 
-int CAcEntOpr::MoveTop(AcArray<AcDbObjectId>& ids) { return Reorder(ids, true); }
+int CAcEntOpr::MoveTop(AcArray<AcDbObjectId>& ids) { return DrawOrderReorder(ids, true); }
 
 int CAcEntOpr::MoveTop(AcDbObjectId id) {
   AcArray<AcDbObjectId> ids;
@@ -73,7 +73,7 @@ int CAcEntOpr::MoveTop(AcDbObjectId id) {
   return MoveTop(ids);
 }
 
-int CAcEntOpr::MoveBottom(AcArray<AcDbObjectId>& ids) { return Reorder(ids, false); }
+int CAcEntOpr::MoveBottom(AcArray<AcDbObjectId>& ids) { return DrawOrderReorder(ids, false); }
 
 int CAcEntOpr::MoveBottom(AcDbObjectId id) {
   AcArray<AcDbObjectId> ids;
@@ -81,9 +81,9 @@ int CAcEntOpr::MoveBottom(AcDbObjectId id) {
   return MoveBottom(ids);
 }
 
-void CAcEntOpr::SendEntsToTop(AcDbObjectId id) { DrawOrderCommand(id, "_f"); }
+void CAcEntOpr::SendEntsToTop(AcDbObjectId id) { RunDrawOrderCommand(id, "_f"); }
 
-void CAcEntOpr::SendEntsToBottom(AcDbObjectId id) { DrawOrderCommand(id, "_b"); }
+void CAcEntOpr::SendEntsToBottom(AcDbObjectId id) { RunDrawOrderCommand(id, "_b"); }
 
 int CAcEntOpr::SetEntDrawOrder(AcDbObjectId id, int top) {
   if (top)

@@ -12,7 +12,7 @@ namespace {
 
 // One level down: a block reference through the block operations (visible attributes
 // as texts), anything else through its own explode. Empty when it does not break.
-AcArray<void*> BreakOnce(const AcDbEntity* e) {
+AcArray<void*> ExplodeOnce(const AcDbEntity* e) {
   AcArray<void*> pieces;
   if (!e) return pieces;
   if (auto* ref = AcDbBlockReference::cast(e)) {
@@ -28,7 +28,7 @@ AcArray<void*> BreakOnce(const AcDbEntity* e) {
   return pieces;
 }
 
-void Flatten(AcArray<void*>& out, const AcDbEntity* e, bool linesOfPolyline) {
+void ExplodeFlatten(AcArray<void*>& out, const AcDbEntity* e, bool linesOfPolyline) {
   if (!e || e->isErased()) return;
   if (linesOfPolyline && AcDbLine::cast(e)) return;
   bool polyline = false;
@@ -49,7 +49,7 @@ void Flatten(AcArray<void*>& out, const AcDbEntity* e, bool linesOfPolyline) {
   }
   for (int i = 0; i < pieces.length(); ++i) {
     auto* piece = static_cast<AcDbEntity*>(pieces[i]);
-    Flatten(out, piece, polyline);
+    ExplodeFlatten(out, piece, polyline);
     delete piece;
   }
 }
@@ -66,7 +66,7 @@ AcArray<AcDbObjectId> CAcEntOpr::Explode(AcArray<AcDbObjectId>& ids, int erase) 
       e->close();
       continue;
     }
-    AcArray<void*> pieces = BreakOnce(e);
+    AcArray<void*> pieces = ExplodeOnce(e);
     for (int k = 0; k < pieces.length(); ++k) {
       const AcDbObjectId id = CAcBlockOpr::AddToBlock(static_cast<AcDbEntity*>(pieces[k]),
                                                       "*Model_Space", e->database(), 1);
@@ -85,10 +85,10 @@ AcArray<AcDbObjectId> CAcEntOpr::Explode(AcDbObjectId id, int erase) {
 }
 
 AcArray<void*> CAcEntOpr::ExplodeIterate(AcDbEntity* entity) {
-  AcArray<void*> work = BreakOnce(entity);
+  AcArray<void*> work = ExplodeOnce(entity);
   for (int i = 0; i < work.length();) {
     auto* piece = static_cast<AcDbEntity*>(work[i]);
-    AcArray<void*> more = BreakOnce(piece);
+    AcArray<void*> more = ExplodeOnce(piece);
     if (more.isEmpty()) {
       ++i;
       continue;
@@ -123,7 +123,7 @@ AcArray<AcDbObjectId> CAcEntOpr::ExplodeIterate(AcArray<AcDbObjectId> ids) {
 }
 
 int CAcEntOpr::ExplodeEntity(AcArray<void*>& pieces, AcDbEntity* entity) {
-  Flatten(pieces, entity, false);
+  ExplodeFlatten(pieces, entity, false);
   return 1;
 }
 
@@ -143,7 +143,7 @@ int CAcEntOpr::ExplodeEntity(AcArray<void*>& pieces, AcDbDatabase* db) {
     for (; !it->done(); it->step()) {
       AcDbEntity* e = nullptr;
       if (it->getEntity(e, AcDb::kForRead) != Acad::eOk || !e) continue;
-      Flatten(pieces, e, false);
+      ExplodeFlatten(pieces, e, false);
       e->close();
     }
     delete it;

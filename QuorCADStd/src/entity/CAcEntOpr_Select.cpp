@@ -10,12 +10,12 @@
 namespace {
 
 // A DXF type filter, or null for an empty text (no filter).
-resbuf* TypeFilter(const std::string& filter) {
+resbuf* SelTypeFilter(const std::string& filter) {
   return filter.empty() ? nullptr : acutBuildList(RTDXF0, filter.c_str(), RTNONE);
 }
 
 // The members as ids in set order, telling on the command line which ones failed.
-void AppendMembers(const ads_name set, AcArray<AcDbObjectId>& ids) {
+void SelAppendMembers(const ads_name set, AcArray<AcDbObjectId>& ids) {
   int32_t n = 0;
   acedSSLength(set, &n);
   for (int32_t i = 0; i < n; ++i) {
@@ -39,7 +39,7 @@ void AppendMembers(const ads_name set, AcArray<AcDbObjectId>& ids) {
   }
 }
 
-void WorldToUser(const AcGePoint3d& p, ads_point out) {
+void SelWorldToUser(const AcGePoint3d& p, ads_point out) {
   resbuf from, to;
   from.restype = to.restype = RTSHORT;
   from.resval.rint = 0;
@@ -51,10 +51,10 @@ void WorldToUser(const AcGePoint3d& p, ads_point out) {
 }
 
 // A crossing of the square round the point; RTNORM with the set.
-int SquareAt(const AcGePoint3d& point, double tolerance, ads_name set) {
+int SelSquareAt(const AcGePoint3d& point, double tolerance, ads_name set) {
   // The corners are read in the user system: a world point is turned into it first.
   ads_point at, a, b;
-  WorldToUser(point, at);
+  SelWorldToUser(point, at);
   acutPolar(at, 0.7853981633974483, tolerance, a);
   acutPolar(at, 3.9269908169872414, tolerance, b);
   // Entities made just before are to be found too.
@@ -80,13 +80,13 @@ int CAcEntOpr::GetSelId(std::string prompt, AcDbObjectId& id, AcGePoint3d* pickP
 }
 
 int CAcEntOpr::GetSelIdArray(AcArray<AcDbObjectId>& ids, std::string filter) {
-  resbuf* rb = TypeFilter(filter);
+  resbuf* rb = SelTypeFilter(filter);
   if (!filter.empty() && !rb) return 0;
   ads_name set;
   const int st = acedSSGet(nullptr, nullptr, nullptr, rb, set);
   if (rb) acutRelRb(rb);
   if (st != RTNORM) return 0;
-  AppendMembers(set, ids);
+  SelAppendMembers(set, ids);
   acedSSFree(set);
   return 1;
 }
@@ -94,15 +94,15 @@ int CAcEntOpr::GetSelIdArray(AcArray<AcDbObjectId>& ids, std::string filter) {
 void CAcEntOpr::GetSelIdArray(AcArray<AcDbObjectId>& ids, AcGePoint3d first, AcGePoint3d second,
                               std::string filter, int crossing, int keep, int64_t* place) {
   ads_point a, b;
-  WorldToUser(first, a);
-  WorldToUser(second, b);
-  resbuf* rb = TypeFilter(filter);
+  SelWorldToUser(first, a);
+  SelWorldToUser(second, b);
+  resbuf* rb = SelTypeFilter(filter);
   if (!filter.empty() && !rb) return;
   ads_name set;
   const int st = acedSSGet(crossing ? "C" : "W", a, b, rb, set);
   if (rb) acutRelRb(rb);
   if (st != RTNORM) return;
-  AppendMembers(set, ids);
+  SelAppendMembers(set, ids);
   if (keep && place) {
     place[0] = set[0];
     place[1] = set[1];
@@ -113,7 +113,7 @@ void CAcEntOpr::GetSelIdArray(AcArray<AcDbObjectId>& ids, AcGePoint3d first, AcG
 
 AcDbObjectId CAcEntOpr::GetObjectId(AcGePoint3d point, double tolerance) {
   ads_name set;
-  if (SquareAt(point, tolerance, set) != RTNORM) return AcDbObjectId::kNull;
+  if (SelSquareAt(point, tolerance, set) != RTNORM) return AcDbObjectId::kNull;
   AcDbObjectId id;
   ads_name name;
   if (acedSSName(set, 0, name) != RTNORM || acdbGetObjectId(id, name) != Acad::eOk)
@@ -126,7 +126,7 @@ AcDbObjectId CAcEntOpr::GetObjectId(AcGePoint3d point, std::string className, do
   const AcRxClass* cls = cadstd_entity::ClassByName(className);
   if (!cls) return AcDbObjectId::kNull;
   ads_name set;
-  if (SquareAt(point, tolerance, set) != RTNORM) return AcDbObjectId::kNull;
+  if (SelSquareAt(point, tolerance, set) != RTNORM) return AcDbObjectId::kNull;
   AcDbObjectId found;
   int32_t n = 0;
   acedSSLength(set, &n);
@@ -145,7 +145,7 @@ AcDbObjectId CAcEntOpr::GetObjectId(AcGePoint3d point, std::string className, do
 
 int CAcEntOpr::GetObjectId(AcGePoint3d point, AcArray<AcDbObjectId>& ids, double tolerance) {
   ads_name set;
-  if (SquareAt(point, tolerance, set) != RTNORM) return 0;
+  if (SelSquareAt(point, tolerance, set) != RTNORM) return 0;
   int32_t n = 0;
   acedSSLength(set, &n);
   for (int32_t i = 0; i < n; ++i) {
@@ -166,7 +166,7 @@ int CAcEntOpr::GetObjectId(AcGePoint3d point, std::string className, AcArray<AcD
   const AcRxClass* cls = cadstd_entity::ClassByName(className);
   if (!cls) return 0;
   ads_name set;
-  if (SquareAt(point, tolerance, set) != RTNORM) return 0;
+  if (SelSquareAt(point, tolerance, set) != RTNORM) return 0;
   int32_t n = 0;
   acedSSLength(set, &n);
   for (int32_t i = 0; i < n; ++i) {
