@@ -23,6 +23,7 @@
 #include "cadhost/AcApDocManager.h"
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/CadHost.h"
+#include "cadhost/DrawingFileNames.h"
 #include "cadhost/SessionSettings.h"
 #include "cadhost/StartupModules.h"
 #include "cadhost/ui/CadHostWindowMain.h"
@@ -291,6 +292,8 @@ int main(int argc, char** argv) {
                  drawing.empty() ? "nothing was run." : ("the drawing " + drawing + " was not changed.").c_str());
     return 1;
   }
+  // A missing .dwg is the .dxf beside it: that drawing is read and saved.
+  if (!drawing.empty()) drawing = cadhostDrawingFileToRead(drawing);
   if (!drawing.empty()) {
     if (Exists(drawing)) {
       if (acDocManager->appContextOpenDocument(drawing.c_str()) != Acad::eOk) {

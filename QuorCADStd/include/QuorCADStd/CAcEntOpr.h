@@ -15,6 +15,17 @@
 #include "cadhost/AcGeMatrix3d.h"
 #include "cadhost/AcGePoint3d.h"
 #include "cadhost/AcRxClass.h"
+#include "cadhost/AcDb2dPolyline.h"
+#include "cadhost/AcDbArc.h"
+#include "cadhost/AcDbCircle.h"
+#include "cadhost/AcDbEllipse.h"
+#include "cadhost/AcDbLine.h"
+#include "cadhost/AcDbPolyline.h"
+#include "cadhost/AcDbSpline.h"
+#include "cadhost/AcGeCircArc3d.h"
+#include "cadhost/AcGeEllipArc3d.h"
+#include "cadhost/AcGeLineSeg3d.h"
+#include "cadhost/AcGeNurbCurve3d.h"
 
 class QUORCADSTD_EXPORT CAcEntOpr {
  public:
@@ -65,8 +76,82 @@ class QUORCADSTD_EXPORT CAcEntOpr {
   static void CloneEntity(AcDbObjectId source, AcDbObjectId owner, AcDbObjectId& clone);
 
   // ---- curves, polylines, vertices and groups (added below this line) ----
+  // Drawing curves as free-standing geometry curves the caller deletes; null when there is
+  // nothing to convert. A polyline with a degenerate segment converts to null.
+  static AcGeLineSeg3d* LineDb2GE(AcDbLine* line);
+  static AcGeCircArc3d* ArcDb2Ge(AcDbArc* arc);
+  static AcGeCircArc3d* CircleDb2Ge(AcDbCircle* circle);
+  static AcGeEllipArc3d* EllipseDb2Ge(AcDbEllipse* ellipse);
+  static AcGeNurbCurve3d* SplineDb2Ge(AcDbSpline* spline);
+  static AcGeCurve3d* ConvertPolylineToGeCurve3d(AcDbPolyline* pline);
+  static AcGeCurve3d* ConvertDbCurveToGeCurve(AcDbCurve* curve);
+  static AcGeCurve3d* ConvertDbCurveToGeCurve(AcDbObjectId id);
+
+  // Curves as lightweight polylines: lines, arcs and circles exactly, other curves sampled
+  // every step along them. A step <= 0 converts nothing; a step so small that a curve
+  // would take more than kMaxSampledVertices vertices is raised to fit.
+  static constexpr int kMaxSampledVertices = 100000;
+  static AcDbPolyline* ConverToPline(AcDbCurve* curve, double step);
+  static AcDbObjectId ConverToPline(AcDbObjectId id, int erase, double step);
+  static AcArray<AcDbObjectId> ConverToPline(AcArray<AcDbObjectId>& ids, int erase, double step);
+  static int ConverToPline(AcArray<void*>& entities, double step);
+  static AcDbPolyline* Db2DPlineToPline(AcDb2dPolyline* pline, double step);
+
+  // Joining polylines whose ends meet within tol; a chain whose ends meet is closed.
+  static int Reverse(AcDbPolyline* pline);
+  static AcArray<AcDbObjectId> MergePline(AcArray<AcDbObjectId> ids, double tol, int erase);
+  static void MergePline(AcArray<void*>& entities, double tol);
+  static AcArray<AcDbObjectId> MergerCurve(AcArray<AcDbObjectId> ids, double flag);
+  // One polyline for a 2-D polyline, built in the source's own block record.
+  static AcDbObjectId Db2DPlineToPline(AcDbObjectId id);
+
+  // Cutting a polyline at points into free-standing pieces appended to pieces; the
+  // points are put in order along the polyline.
+  static int SplitPline(AcArray<void*>& pieces, AcDbPolyline* pline, AcGePoint3dArray& points);
+  // 0 (nothing appended) for an empty point list, else 1.
+  static int BreakPline(AcArray<void*>& pieces, AcDbPolyline* pline, AcGePoint3dArray& points);
+
+  // Vertex lists of line-like curves; a closed one ends with its first point again.
+  static int GetLinePoints(AcDbLine* line, AcGePoint3dArray& points);
+  static int GetPolylinePoints(AcDbPolyline* pline, AcGePoint3dArray& points);
+  static int Get2dPolylinePoints(AcDb2dPolyline* pline, AcGePoint3dArray& points);
+  static int Get3dPolylinePoints(AcDb3dPolyline* pline, AcGePoint3dArray& points);
+  static int GetXLinePointArray(AcDbEntity* entity, AcGePoint3dArray& points);
+  static int GetXLinePointArray(AcDbObjectId id, AcGePoint3dArray& points);
+  static AcGePoint3dArray GetXLinePointArray(AcDbEntity* entity);
+  static AcGePoint3dArray GetXLinePointArray(AcDbObjectId id);
+  static AcGePoint3dArray Get2DPlineVertexPt(AcDbObjectId id, double spacing);
+  static int Set2dPolylineWidth(AcDb2dPolyline* pline, double width);
+  static int SetCurveLinewidth(AcDbCurve* curve, double& width);
+
+  // Named groups.
+  static AcDbObjectId GetGroupId(AcDbObjectId entity);
+  static int GetGroupId(AcArray<AcDbObjectId>& ids, AcDbObjectId entity);
+  static AcDbObjectId GetGroupId(std::string name, AcDbDatabase* db);
+  static AcArray<AcDbObjectId> GetAllGroup(AcDbDatabase* db);
+  static AcArray<AcDbObjectId> GroupMembers(AcDbObjectId group);
+  static int GetGroupIdArray(AcArray<AcDbObjectId>& ids, AcDbObjectId group);
+  static std::string GetGroupName(AcDbObjectId group);
+  static int GetGroupName(std::vector<std::string>& names, AcDbObjectId entity);
+  static int GetGroup(AcArray<AcDbObjectId>& ids, AcDbObjectId entity, AcDbDatabase* db, std::string name);
+  static int GetGroup(AcDbObjectId& group, AcDbObjectId entity, AcDbDatabase* db, std::string name);
+  static AcDbObjectId CreateGroup(AcArray<AcDbObjectId> ids, std::string name);
+  static int AddItemToGroup(std::string name, AcArray<AcDbObjectId> ids);
+  static int AddItemToGroup(std::string name, AcDbObjectId entity);
+  static int AddItemToGroup(AcDbObjectId group, AcDbObjectId entity);
+  static int AddItemToGroup(AcDbObjectId group, AcArray<AcDbObjectId> ids);
+  static int RemoveItemFromGroup(AcDbObjectId group, AcDbObjectId entity);
+  static int RemoveItemFromGroup(std::string name, AcDbObjectId entity);
+  static int RemoveItemFromGroup(AcDbObjectId group, AcArray<AcDbObjectId> ids);
+  static int RemoveItemFromGroup(std::string name, AcArray<AcDbObjectId> ids);
+  static Acad::ErrorStatus DelGroup(AcDbObjectId entity);
+  static int ExplodeGroup(AcDbObjectId group);
+  static int ExplodeGroup(std::string name, AcDbDatabase* db);
+  static int GroupRename(std::string oldName, std::string newName, AcDbDatabase* db);
 
   // ---- look-up, selection, copies and transforms, draw order, exploding (added below this line) ----
+  // Radians, counter-clockwise about the Z axis through the base point.
+  static void RotateEntity(AcDbEntity* entity, AcGePoint3d base, double angle);
 
   // Look-up. Class names are run-time class names ("AcDbLine"); derived classes count.
   // Every entity of the model space.
@@ -138,7 +223,6 @@ class QUORCADSTD_EXPORT CAcEntOpr {
   // Radians, counter-clockwise about the Z axis through the base point.
   static void RotateEntity(AcArray<void*>& entities, AcGePoint3d base, double angle);
   static void RotateEntity(AcArray<AcDbObjectId>& ids, AcGePoint3d base, double angle);
-  static void RotateEntity(AcDbEntity* entity, AcGePoint3d base, double angle);
   static void RotateEntity(AcDbObjectId id, AcGePoint3d base, double angle);
   static void ScaleEntity(AcArray<void*>& entities, AcGePoint3d base, double factor);
   static void ScaleEntity(AcArray<AcDbObjectId>& ids, AcGePoint3d base, double factor);
@@ -168,4 +252,52 @@ class QUORCADSTD_EXPORT CAcEntOpr {
   static int ExplodeEntity(AcArray<void*>& pieces, AcDbDatabase* db);
 
   // ---- colours, extents, intersections, containment (added below this line) ----
+  // Recolours in place: the entity's own colour; with a database given, also its
+  // attributes and, for a block reference, the entities of its definition (set by block,
+  // so each reference shows the colour it was given). The ids recoloured; nothing is
+  // exploded or erased.
+  static AcArray<AcDbObjectId> SetColor(AcDbObjectId id, int colour, AcDbDatabase* db);
+  static AcArray<AcDbObjectId> SetColor(const AcArray<AcDbObjectId>& ids, int colour, AcDbDatabase* db);
+
+  // World boxes: block references by their best fit, texts the host cannot measure by
+  // their string's size. 1 when a box was found.
+  static int GetGeomExtents(AcDbEntity* entity, AcDbExtents& box);
+  static int GetGeomExtents(AcDbObjectId id, AcDbExtents& box);
+  static int GetGeomExtents(AcDbObjectId id, AcGePoint3d& low, AcGePoint3d& high);
+  static AcDbExtents GetGeomExtents(AcDbEntity* entity);
+  static AcDbExtents GetGeomExtents(AcDbObjectId id);
+  static AcDbExtents GetGeomExtents(const AcArray<void*>& entities);
+  static AcDbExtents GetGeomExtents(const AcArray<AcDbObjectId>& ids);
+  // The box argument is left as it was when no entity has one.
+  static int GetGeomExtents(AcArray<AcDbObjectId>& ids, AcDbExtents& box);
+  // An entity name (set flag 0) or a selection set's members; Z from the first box.
+  static int GetGeomExtents(const ads_name name, int isSet, AcGePoint3d& low, AcGePoint3d& high);
+
+  // Points where two entities meet, appended to points: the host's own intersection,
+  // else the plan pieces of two curves at one height (within tol), else touching ends.
+  // 1 when new points were added.
+  static int GetIntersectionPointsOf(AcDbEntity* a, AcDbEntity* b, AcArray<AcGePoint3d>& points, double tol);
+  static int GetIntersectionPointsOf(AcDbObjectId a, AcDbObjectId b, AcArray<AcGePoint3d>& points, double tol);
+  // The parts of a block reference against another entity (never another reference).
+  static int GetIntersectionPointsFromBlockEntities(AcDbEntity* block, AcDbEntity* other,
+                                                    AcArray<AcGePoint3d>& points, double tol);
+  // Crossings of the plan images of two curves; the curves are left as they were.
+  static AcArray<AcGePoint3d> ProjectedIntersection(AcDbObjectId a, AcDbObjectId b);
+
+  // Containment in plan, the boundary counting as inside. Regions through the host's
+  // boundary representation; closed curves exactly on their lines and arcs.
+  static int PtInBrep(class AcDbRegion* region, const AcGePoint3d& point);
+  static int PtInBrep(class AcDbRegion* region, AcArray<AcGePoint3d>& points);
+  static int PtInCurve(AcDbEntity* curve, const AcGePoint3d& point);
+  static int PtInCurve(AcDbObjectId id, const AcGePoint3d& point);
+  // 1 when the whole inner curve lies in the outer curve's area.
+  static int CurveInCurve(AcDbEntity* outer, AcDbEntity* inner);
+  static int CurveInCurve(AcDbObjectId outer, AcDbObjectId inner);
+  // For each point the nearest point on the curve (not extended); the points themselves
+  // for a null curve.
+  static AcArray<AcGePoint3d> GetClosestPoint(class AcDbCurve* curve, AcArray<AcGePoint3d>& points);
+  static AcArray<AcGePoint3d> GetClosestPoint(AcDbObjectId id, AcArray<AcGePoint3d>& points);
+  // -1 when there is no curve or no nearest point.
+  static double GetDistanceTo(class AcDbCurve* curve, const AcGePoint3d& point);
+  static double GetDistanceTo(AcDbObjectId id, const AcGePoint3d& point);
 };

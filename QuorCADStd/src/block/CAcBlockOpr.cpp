@@ -2,11 +2,14 @@
 
 #include <cstdio>
 #include <memory>
+#include <mutex>
+#include <unordered_map>
 
 #include "QuorCADStd/CAcEntOpr.h"
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbLayout.h"
 #include "cadhost/AcDbSymbolTable.h"
+#include "cadhost/SymbolNamesFreed.h"
 #include "platform/Encoding.h"
 #include "platform/UiHooks.h"
 
@@ -89,13 +92,44 @@ int CAcBlockOpr::hasBlockName(std::string name, AcDbDatabase* db) {
   return has;
 }
 
+namespace {
+
+// Where the last search for a free name of a base stopped, per drawing (by its serial,
+// which no other database shares) and base (folded as the table compares names). While
+// the host frees no symbol name, the names before that number are all still taken.
+struct NameHint {
+  uint64_t freed = 0;
+  int next = 0;  // 0: the base itself
+};
+std::mutex g_hintLock;
+std::unordered_map<std::string, NameHint> g_hints;
+
+std::string HintKey(AcDbDatabase* db, const std::string& base) {
+  return std::to_string(db->cadhostSerial()) + '|' + AcDbSymbolTable::foldName(base);
+}
+
+std::string Numbered(const std::string& base, int n) { return n ? base + std::to_string(n) : base; }
+
+}  // namespace
+
 std::string CAcBlockOpr::getBlockName(std::string base, AcDbDatabase* db) {
   if (!db) return "";
-  std::string candidate = base;
   AcDbBlockTable* table = nullptr;
-  if (db->getBlockTable(table, AcDb::kForRead) != Acad::eOk || !table) return candidate;
-  for (int n = 1; table->has(candidate.c_str()); ++n) candidate = base + std::to_string(n);
+  if (db->getBlockTable(table, AcDb::kForRead) != Acad::eOk || !table) return base;
+  const uint64_t freed = cadhostSymbolNamesFreed();
+  const std::string key = HintKey(db, base);
+  int n = 0;
+  {
+    std::lock_guard<std::mutex> lock(g_hintLock);
+    auto it = g_hints.find(key);
+    if (it != g_hints.end() && it->second.freed == freed) n = it->second.next;
+  }
+  std::string candidate = Numbered(base, n);
+  while (table->has(candidate.c_str())) candidate = Numbered(base, ++n);
   table->close();
+  std::lock_guard<std::mutex> lock(g_hintLock);
+  if (g_hints.size() >= 4096) g_hints.clear();  // drawings long gone keep no memory
+  g_hints[key] = NameHint{freed, n};
   return candidate;
 }
 

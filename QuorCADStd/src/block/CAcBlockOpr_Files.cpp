@@ -1,14 +1,22 @@
+#include <sys/stat.h>
+
+#include <list>
 #include <memory>
+#include <mutex>
 
 #include "QuorCADStd/CAcBlockOpr.h"
 #include "QuorCADStd/CAcJImage.h"
 #include "QuorCADStd/CAcOpr.h"
 #include "QuorStd/CFileNameHelper.h"
 #include "QuorStd/CStringOpr.h"
+#include "cadhost/AcApDocManager.h"
 #include "cadhost/AcDbBlockTableRecord.h"
+#include "cadhost/DrawingFileNames.h"
 #include "cadhost/AcDbSymbolTable.h"
 #include "cadhost/AcGeScale3d.h"
 #include "cadhost/AcRxDynamicLinker.h"
+#include "platform/Encoding.h"
+#include "platform/Folders.h"
 #include "platform/Modules.h"
 
 namespace {
@@ -23,14 +31,78 @@ std::string FileStem(const std::string& file) {
   return stem;
 }
 
-// A database that ReadFileDwg gave: a side one goes, a document's stays.
+bool IsOpenDocument(const std::string& file) {
+  AcApDocManager* docs = acDocManager;
+  if (!docs) return false;
+  const std::string real = cadhostDrawingFileToRead(file);
+  std::unique_ptr<AcApDocumentIterator> it(docs->newAcApDocumentIterator());
+  for (; it && !it->done(); it->step()) {
+    const AcApDocument* doc = it->document();
+    if (doc && (plat::EqualsNoCase(doc->fileName(), file) || plat::EqualsNoCase(doc->fileName(), real))) return true;
+  }
+  return false;
+}
+
+// Drawings read as sources of blocks, kept while their file stays the same (path,
+// modification time and size), so that a file used as a block again and again is parsed
+// once. They are only read from (written out and inserted with the source kept).
+class SourceDrawings {
+ public:
+  static std::shared_ptr<AcDbDatabase> Get(const std::string& file) {
+    const std::string path = cadhostDrawingFileToRead(file);
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return nullptr;
+    const Stamp stamp{path, static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec,
+                      static_cast<int64_t>(st.st_size)};
+    static auto* cache = new SourceDrawings;  // lives to the end of the process
+    std::lock_guard<std::mutex> lock(cache->m_lock);
+    auto& entries = cache->m_entries;
+    for (auto it = entries.begin(); it != entries.end(); ++it) {
+      if (it->stamp.path != path) continue;
+      if (it->stamp == stamp) {
+        entries.splice(entries.begin(), entries, it);
+        return it->db;
+      }
+      entries.erase(it);  // the file changed
+      break;
+    }
+    auto db = std::make_shared<AcDbDatabase>(false, true);
+    if (db->readDwgFile(path.c_str(), CAcOpr::DbOpenMode(0x40), false, nullptr) != Acad::eOk) return nullptr;
+    entries.push_front(Entry{stamp, db});
+    if (entries.size() > kKept) entries.pop_back();
+    return db;
+  }
+
+ private:
+  static constexpr std::size_t kKept = 8;
+  struct Stamp {
+    std::string path;
+    int64_t mtime = 0, size = 0;
+    bool operator==(const Stamp& o) const { return path == o.path && mtime == o.mtime && size == o.size; }
+  };
+  struct Entry {
+    Stamp stamp;
+    std::shared_ptr<AcDbDatabase> db;
+  };
+  std::mutex m_lock;
+  std::list<Entry> m_entries;
+};
+
+// The drawing of a file as a source of blocks: an open document's database (activated),
+// else the kept reading of the file.
 struct OpenedDrawing {
   AcDbDatabase* db = nullptr;
   int fromDocument = 0;
+  std::shared_ptr<AcDbDatabase> kept;
   ~OpenedDrawing() {
-    if (!fromDocument) delete db;
+    if (!fromDocument && !kept) delete db;
   }
-  bool Read(const std::string& file) { return CAcOpr::ReadFileDwg(db, fromDocument, file, 1) && db; }
+  bool Read(const std::string& file) {
+    if (IsOpenDocument(file)) return CAcOpr::ReadFileDwg(db, fromDocument, file, 1) && db;
+    kept = SourceDrawings::Get(file);
+    db = kept.get();
+    return db != nullptr;
+  }
 };
 
 // The record written out of source and inserted into target under the name.
@@ -61,8 +133,8 @@ AcArray<AcDbObjectId> CAcBlockOpr::InsertBlock(std::string block, std::string fi
   const Acad::ErrorStatus found = table->getAt(block.c_str(), record);
   table->close();
   if (found == Acad::eKeyNotFound) {
-    auto side = std::make_unique<AcDbDatabase>(false, true);
-    if (side->readDwgFile(file.c_str(), CAcOpr::DbOpenMode(0x40), false, nullptr) != Acad::eOk) return result;
+    const std::shared_ptr<AcDbDatabase> side = SourceDrawings::Get(file);
+    if (!side) return result;
     AcDbObjectId source = getBlockId(block, side.get());
     if (source.isNull()) source = getBlockId("*Model_Space", side.get());
     record = Transfer(side.get(), source, block, db);
@@ -179,8 +251,14 @@ Acad::ErrorStatus CAcBlockOpr::MakeThumbnail(AcDbDatabase* db) {
   if (!db) return Acad::eInvalidInput;
   static PreviewFn preview = nullptr;  // found once a process, tried again until found
   if (!preview) {
-    if (!acrxLoadModule("AcBlock.arx", false, false)) return Acad::eInvalidInput;
-    plat::HMODULE module = plat::GetModuleHandle("AcBlock.arx");
+    // The host's own preview module, by its full path beside the host's library: a bare
+    // name would be looked for in the current folder first, where any file could wait.
+    const std::string lib = plat::ModuleFileOf(reinterpret_cast<const void*>(&acrxLoadModule));
+    const std::size_t slash = lib.find_last_of('/');
+    if (slash == std::string::npos) return Acad::eInvalidInput;
+    const std::string path = lib.substr(0, slash) + "/AcBlock.arx";
+    if (!acrxLoadModule(path.c_str(), false, false)) return Acad::eInvalidInput;
+    plat::HMODULE module = plat::GetModuleHandle(path.c_str());
     if (!module) return Acad::eInvalidInput;
     preview = reinterpret_cast<PreviewFn>(plat::GetProcAddress(module, "acdbMakeDrawingPreview"));
     if (!preview) return Acad::eInvalidInput;

@@ -7,6 +7,7 @@
 #include "platform/Encoding.h"
 #include "cadhost/AcDbSymbolTable.h"
 #include "cadhost/AcDbSymbolTableRecords.h"
+#include "cadhost/DrawingFileNames.h"
 #include "cadhost/adsdef.h"
 
 CAcOpr::~CAcOpr() = default;
@@ -68,11 +69,14 @@ int CAcOpr::CopyXData(AcDbObject* source, AcDbObject* target) {
 int CAcOpr::ReadFileDwg(AcDbDatabase*& db, int& fromDocument, std::string file, int activate) {
   fromDocument = 0;
   db = nullptr;
+  // A .dwg name is the .dxf beside it when only that is there, also for open documents.
+  const std::string real = cadhostDrawingFileToRead(file);
   if (AcApDocManager* docs = acDocManager) {
     std::unique_ptr<AcApDocumentIterator> it(docs->newAcApDocumentIterator());
     for (; it && !it->done(); it->step()) {
       AcApDocument* doc = it->document();
-      if (!doc || !plat::EqualsNoCase(doc->fileName(), file)) continue;
+      if (!doc || (!plat::EqualsNoCase(doc->fileName(), file) && !plat::EqualsNoCase(doc->fileName(), real)))
+        continue;
       db = doc->database();
       fromDocument = 1;
       if (activate && docs->curDocument() != doc) docs->activateDocument(doc);

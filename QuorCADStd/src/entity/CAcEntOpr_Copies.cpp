@@ -200,9 +200,6 @@ void CAcEntOpr::RotateEntity(AcArray<void*>& entities, AcGePoint3d base, double 
 void CAcEntOpr::RotateEntity(AcArray<AcDbObjectId>& ids, AcGePoint3d base, double angle) {
   CopyInPlace(ids, CopyRotation(base, angle));
 }
-void CAcEntOpr::RotateEntity(AcDbEntity* entity, AcGePoint3d base, double angle) {
-  if (entity) entity->transformBy(CopyRotation(base, angle));
-}
 void CAcEntOpr::RotateEntity(AcDbObjectId id, AcGePoint3d base, double angle) {
   CopyInPlace(id, CopyRotation(base, angle));
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 #include "../CadStdTestUtil.h"
@@ -73,6 +75,60 @@ TEST(CAcBlockOprFiles, DefinitionsAreNamedAfterTheFileAndReloadedUnderANewName) 
   ASSERT_EQ(Members(own), 1);
   EXPECT_TRUE(CAcBlockOpr::InsertBlockByDwgFile(file, "NoSuchBlock", "X", d.db(), 0).isNull());
   EXPECT_TRUE(CAcBlockOpr::InsertBlockByDwgFile(file, "Peg", "Y", nullptr, 0).isNull()) << "this form needs its drawing";
+}
+
+// A drawing file whose model space holds one line from the origin to (length, 0).
+std::string LineFile(const std::string& file, double length) {
+  AcDbDatabase db(true, true);
+  Append(db.modelSpaceId(), new AcDbLine(AcGePoint3d(0, 0, 0), AcGePoint3d(length, 0, 0)));
+  EXPECT_EQ(db.saveAs(file.c_str()), Acad::eOk) << db.lastFileError();
+  return quortest::ReadFile(file);
+}
+
+double LineLength(AcDbObjectId record) {
+  AcArray<AcDbObjectId> members = CAcBlockOpr::GetMembersInBlock(record);
+  if (members.length() != 1) return -1;
+  AcDbLine* line = nullptr;
+  if (acdbOpenObject(line, members[0], AcDb::kForRead) != Acad::eOk) return -1;
+  const double x = line->endPoint().x;
+  line->close();
+  return x;
+}
+
+// A file used as a block again is parsed once while its path, time and size stay; a
+// file changed in time or size is read again, and a file gone fails as before.
+TEST(CAcBlockOprFiles, AFileUsedAgainIsReadOnceWhileItStaysTheSame) {
+  namespace fs = std::filesystem;
+  WorkingDrawing d;
+  const std::string dir = quortest::FreshDir("keptdrawings");
+  const std::string file = dir + "/Gate.dxf";
+  const std::string five = LineFile(file, 5), six = LineFile(dir + "/six.dxf", 6);
+  ASSERT_EQ(five.size(), six.size()) << "the two drawings differ in content only";
+  quortest::WriteFile(file, five);
+  const fs::file_time_type stamp = fs::last_write_time(file);
+
+  const AcDbObjectId first = CAcBlockOpr::InsertBlockByDwgFile(file, "Gate", d.db(), 1);
+  EXPECT_EQ(LineLength(first), 5);
+  // Other content, same size and time: the kept reading serves, unaltered by its use.
+  quortest::WriteFile(file, six);
+  fs::last_write_time(file, stamp);
+  for (int i = 0; i < 3; ++i) {
+    const AcDbObjectId again = CAcBlockOpr::InsertBlockByDwgFile(file, "Gate", d.db(), 1);
+    EXPECT_EQ(CAcBlockOpr::GetBlkRecName(again), "Gate" + std::to_string(i + 1));
+    EXPECT_EQ(LineLength(again), 5) << i;
+  }
+  AcArray<AcDbObjectId> placed = CAcBlockOpr::InsertBlock("Post", file, AcGePoint3d(500000, 4000000, 0), 0, 1, 1, 1, 0);
+  ASSERT_EQ(placed.length(), 1);
+  EXPECT_EQ(LineLength(CAcBlockOpr::getBlockId("Post", d.db())), 5);
+  // A new time: read again.
+  fs::last_write_time(file, stamp + std::chrono::seconds(2));
+  EXPECT_EQ(LineLength(CAcBlockOpr::InsertBlockByDwgFile(file, "Gate", d.db(), 1)), 6);
+  EXPECT_EQ(LineLength(CAcBlockOpr::InsertBlockByDwgFile(dir + "/Gate.DWG", "Gate", d.db(), 1)), 6)
+      << "the .dwg name of the same file";
+  // Gone: nothing.
+  ASSERT_TRUE(fs::remove(file));
+  EXPECT_TRUE(CAcBlockOpr::InsertBlockByDwgFile(file, "Gate", d.db(), 1).isNull());
+  EXPECT_EQ(CAcBlockOpr::InsertBlock("Latch", file, AcGePoint3d(0, 0, 0), 0, 1, 1, 1, 0).length(), 0);
 }
 
 TEST(CAcBlockOprFiles, ExternalReferencePathsAreMadeAbsoluteAgainstTheDrawing) {

@@ -12,6 +12,7 @@
 #include "cadhost/AcDbExtents.h"
 #include "cadhost/AcDbLayout.h"
 #include "cadhost/AcDbLine.h"
+#include "cadhost/AcDbTransactionManager.h"
 
 namespace {
 
@@ -50,6 +51,55 @@ TEST(CAcBlockOpr, UniqueNamesCountOnFromTheBaseName) {
   AddBlock(d.db(), "Frame3");  // a gap is taken
   EXPECT_EQ(CAcBlockOpr::getBlockName("Frame", d.db()), "Frame2");
   EXPECT_EQ(CAcBlockOpr::getBlockName("Frame", nullptr), "");
+}
+
+// Names handed out in a row resume where the last search stopped; a name that goes
+// again (erased, renamed, its record taken back) is the smallest free one at once.
+TEST(CAcBlockOpr, UniqueNamesStayTheSmallestFreeAfterNamesGo) {
+  WorkingDrawing d;
+  AcDbDatabase* db = d.db();
+  std::vector<AcDbObjectId> ids;
+  for (int i = 0; i < 6; ++i) {
+    const std::string name = CAcBlockOpr::getBlockName("Frame", db);
+    EXPECT_EQ(name, i ? "Frame" + std::to_string(i) : "Frame");
+    ids.push_back(AddBlock(db, name.c_str()));
+  }
+  auto setErased = [](AcDbObjectId id, bool erased) {
+    AcDbObject* rec = nullptr;
+    ASSERT_EQ(acdbOpenObject(rec, id, AcDb::kForWrite, true), Acad::eOk);
+    EXPECT_EQ(rec->erase(erased), Acad::eOk);
+    rec->close();
+  };
+  auto rename = [](AcDbObjectId id, const char* name) {
+    AcDbBlockTableRecord* rec = nullptr;
+    ASSERT_EQ(acdbOpenObject(rec, id, AcDb::kForWrite), Acad::eOk);
+    EXPECT_EQ(rec->setName(name), Acad::eOk);
+    rec->close();
+  };
+  EXPECT_EQ(CAcBlockOpr::getBlockName("Frame", db), "Frame6");
+  setErased(ids[2], true);
+  EXPECT_EQ(CAcBlockOpr::getBlockName("Frame", db), "Frame2");
+  setErased(ids[2], false);
+  EXPECT_EQ(CAcBlockOpr::getBlockName("Frame", db), "Frame6");
+  rename(ids[0], "Border");
+  EXPECT_EQ(CAcBlockOpr::getBlockName("FRAME", db), "FRAME") << "names compare without case";
+  rename(ids[0], "Frame");
+  EXPECT_EQ(CAcBlockOpr::getBlockName("Frame", db), "Frame6");
+
+  // A record added in a transaction that is aborted leaves its name free again.
+  AcDbTransactionManager* tm = db->transactionManager();
+  ASSERT_NE(tm->startTransaction(), nullptr);
+  AddBlock(db, CAcBlockOpr::getBlockName("Frame", db).c_str());
+  EXPECT_EQ(CAcBlockOpr::getBlockName("Frame", db), "Frame7");
+  ASSERT_EQ(tm->abortTransaction(), Acad::eOk);
+  EXPECT_EQ(CAcBlockOpr::getBlockName("Frame", db), "Frame6");
+
+  // Another drawing has its own names; a name added elsewhere is still seen.
+  AcDbDatabase side(true, true);
+  EXPECT_EQ(CAcBlockOpr::getBlockName("Frame", &side), "Frame");
+  AddBlock(db, "Frame6");
+  AddBlock(db, "Frame7");
+  EXPECT_EQ(CAcBlockOpr::getBlockName("Frame", db), "Frame8");
 }
 
 TEST(CAcBlockOpr, ListsEveryNameOrOnlyTheNamedOnes) {

@@ -24,7 +24,7 @@ namespace {
 using cadstdtest::ExpectNear;
 
 const AcGePoint3d kOrigin(0, 0, 0);
-const AcGePoint3d kSite(500000.25, 4000000.5, 12.0);
+const AcGePoint3d kDragSite(500000.25, 4000000.5, 12.0);
 
 class CAcDragOprTest : public ::testing::Test {
  protected:
@@ -103,7 +103,7 @@ class CAcDragOprTest : public ::testing::Test {
 };
 
 TEST_F(CAcDragOprTest, DraggenMovesTheEntitiesFromTheBasePointToThePick) {
-  for (const AcGePoint3d& at : {kOrigin, kSite}) {
+  for (const AcGePoint3d& at : {kOrigin, kDragSite}) {
     SCOPED_TRACE(at.x);
     const AcGePoint3d base0 = at + AcGeVector3d(10, 20, 0);
     const AcDbObjectId a = AddLine(base0, base0 + AcGeVector3d(5, 0, 0));
@@ -139,7 +139,7 @@ TEST_F(CAcDragOprTest, DraggenMovesTheEntitiesFromTheBasePointToThePick) {
 }
 
 TEST_F(CAcDragOprTest, DraggenTakesAPointTypedInACommandScript) {
-  const AcGePoint3d base0 = kSite;
+  const AcGePoint3d base0 = kDragSite;
   const AcDbObjectId a = AddLine(base0, base0 + AcGeVector3d(5, 0, 0));
   AcArray<AcDbObjectId> ids;
   ids.append(a);
@@ -159,16 +159,16 @@ TEST_F(CAcDragOprTest, DraggenCancelledOrEndedWithoutAPointMovesNothing) {
   };
   for (const Case& c : {Case{"Esc", {"\x1b"}, RTCAN}, Case{"Enter", {""}, RTNONE}}) {
     SCOPED_TRACE(c.what);
-    const AcDbObjectId a = AddLine(kSite, kSite + AcGeVector3d(5, 0, 0));
+    const AcDbObjectId a = AddLine(kDragSite, kDragSite + AcGeVector3d(5, 0, 0));
     AcArray<AcDbObjectId> ids;
     ids.append(a);
     host.Input().Clear();
-    Move(kSite + AcGeVector3d(100, 100, 0));
+    Move(kDragSite + AcGeVector3d(100, 100, 0));
     host.Input().AddScriptLines(c.lines);
-    AcGePoint3d base = kSite;
+    AcGePoint3d base = kDragSite;
     EXPECT_EQ(CAcDragOpr::Draggen("\nPlace: ", ids, base), c.status);
-    EXPECT_EQ(base, kSite);
-    EXPECT_EQ(Start(a), kSite);
+    EXPECT_EQ(base, kDragSite);
+    EXPECT_EQ(Start(a), kDragSite);
     EXPECT_EQ(cadhostOpenSelectionSets(), sets);
   }
 }
@@ -201,7 +201,7 @@ TEST_F(CAcDragOprTest, ThePreviewKeepsTheBasePointUnderTheCursor) {
   };
   const Case cases[] = {
       {"world at the origin", false, AcGePoint3d(3, 4, 0), AcGePoint3d(-7, 9, 2)},
-      {"world on the site", false, kSite, kSite + AcGeVector3d(25, -40, 0)},
+      {"world on the site", false, kDragSite, kDragSite + AcGeVector3d(25, -40, 0)},
       {"turned user system", true, AcGePoint3d(500100, 4000050, 0),
        AcGePoint3d(500130, 4000090, 0)},
   };
@@ -237,7 +237,7 @@ TEST_F(CAcDragOprTest, SSDraggenRefusesASetThatIsNotThere) {
   acedSSAdd(nullptr, nullptr, set);
   acedSSFree(set);
   double offset[3] = {0, 0, 0}, r[3] = {7, 7, 7};
-  Pick(kSite);
+  Pick(kDragSite);
   EXPECT_EQ(CAcDragOpr::SSDraggen(set, "", offset, r, 0), -1);
   EXPECT_EQ(r[0], 7.0) << "the result is not written";
   EXPECT_FALSE(host.Input().Empty()) << "nothing was asked";
@@ -251,7 +251,7 @@ int RecordSample(double* pt, double (*m)[4]) {
 }
 
 TEST_F(CAcDragOprTest, CustumDraggenHandsTheSamplesToTheCallersCallback) {
-  for (const AcGePoint3d& at : {kOrigin, kSite}) {
+  for (const AcGePoint3d& at : {kOrigin, kDragSite}) {
     SCOPED_TRACE(at.x);
     const AcDbObjectId a = AddLine(at, at + AcGeVector3d(5, 0, 0));
     AcArray<AcDbObjectId> ids;
@@ -269,15 +269,15 @@ TEST_F(CAcDragOprTest, CustumDraggenHandsTheSamplesToTheCallersCallback) {
   }
   // Any failure is -1 and moves nothing.
   for (const char* line : {"\x1b", ""}) {
-    const AcDbObjectId a = AddLine(kSite, kSite + AcGeVector3d(5, 0, 0));
+    const AcDbObjectId a = AddLine(kDragSite, kDragSite + AcGeVector3d(5, 0, 0));
     AcArray<AcDbObjectId> ids;
     ids.append(a);
     host.Input().Clear();
     host.Input().AddScriptLines({line});
-    AcGePoint3d base = kSite;
+    AcGePoint3d base = kDragSite;
     EXPECT_EQ(CAcDragOpr::CustumDraggen("", ids, 0, RecordSample, base), -1);
-    EXPECT_EQ(base, kSite);
-    EXPECT_EQ(Start(a), kSite);
+    EXPECT_EQ(base, kDragSite);
+    EXPECT_EQ(Start(a), kDragSite);
   }
 }
 
@@ -329,7 +329,7 @@ TEST_F(CAcDragOprTest, SelectRectOrdersTheCornersAndTellsTheDirection) {
       {"right to left, upwards", AcGeVector3d(10, 0, 1), AcGeVector3d(0, 5, 2), 1},
       {"left to right, downwards", AcGeVector3d(0, 5, 1), AcGeVector3d(10, 0, 2), 0},
   };
-  for (const AcGePoint3d& at : {kOrigin, kSite}) {
+  for (const AcGePoint3d& at : {kOrigin, kDragSite}) {
     for (const RectCase& c : cases) {
       SCOPED_TRACE(testing::Message() << c.what << " at " << at.x);
       host.Input().Clear();
@@ -349,11 +349,11 @@ TEST_F(CAcDragOprTest, SelectRectOrdersTheCornersAndTellsTheDirection) {
     }
   }
   // The flag may be left out.
-  Pick(kSite + AcGeVector3d(4, 4, 0));
-  Pick(kSite);
+  Pick(kDragSite + AcGeVector3d(4, 4, 0));
+  Pick(kDragSite);
   AcGePoint3d low, high;
   ASSERT_EQ(CAcDragOpr::SelectRect(low, high, "", nullptr, ""), 0);
-  ExpectNear(low, kSite, "low");
+  ExpectNear(low, kDragSite, "low");
 }
 
 TEST_F(CAcDragOprTest, SelectRectShowsItsPromptAtBothCorners) {
@@ -366,20 +366,20 @@ TEST_F(CAcDragOprTest, SelectRectShowsItsPromptAtBothCorners) {
   };
   AcGePoint3d low, high;
   host.ClearOutput();
-  Pick(kSite);
-  Pick(kSite + AcGeVector3d(5, 5, 0));
+  Pick(kDragSite);
+  Pick(kDragSite + AcGeVector3d(5, 5, 0));
   ASSERT_EQ(CAcDragOpr::SelectRect(low, high, "", nullptr, ""), 0);
   EXPECT_EQ(count(host.Output(), "\n请选择实体 <退出>"), 2) << host.Output();
 
   host.ClearOutput();
-  Pick(kSite);
-  Pick(kSite + AcGeVector3d(6, 5, 0));
+  Pick(kDragSite);
+  Pick(kDragSite + AcGeVector3d(6, 5, 0));
   ASSERT_EQ(CAcDragOpr::SelectRect(low, high, "\nOther corner: ", nullptr, ""), 0);
   EXPECT_EQ(count(host.Output(), "\nOther corner: "), 2) << host.Output();
   EXPECT_EQ(count(host.Output(), "请选择实体"), 0);
 
   host.ClearOutput();
-  Pick(kSite);
+  Pick(kDragSite);
   AcGePoint3d p;
   ASSERT_EQ(CAcDragOpr::SelectRect(p, ""), 0);
   EXPECT_EQ(count(host.Output(), "\n请选择实体 <退出>"), 1) << host.Output();
@@ -405,10 +405,10 @@ TEST_F(CAcDragOprTest, SelectRectEndedWithoutARectangleWritesNothing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     host.Input().Clear();
-    Move(kSite + AcGeVector3d(2, 2, 0));
+    Move(kDragSite + AcGeVector3d(2, 2, 0));
     if (c.firstPicked) {
-      Pick(kSite + AcGeVector3d(3, 3, 0));
-      Move(kSite + AcGeVector3d(9, 9, 0));
+      Pick(kDragSite + AcGeVector3d(3, 3, 0));
+      Move(kDragSite + AcGeVector3d(9, 9, 0));
     }
     host.Input().AddScriptLines({c.typed});
     const AcGePoint3d mark(-1, -2, -3);
@@ -434,12 +434,12 @@ TEST_F(CAcDragOprTest, SelectRectTakesCornersTypedInACommandScript) {
 // A sample at the last sampled point (from a pick before, in this run or an earlier
 // one) is no change: the preview is not updated and the jig goes on sampling.
 TEST_F(CAcDragOprTest, ASampleAtTheLastSampledPointIsNoChange) {
-  const AcGePoint3d a = kSite + AcGeVector3d(1.5, 2.5, 0);
-  const AcGePoint3d c = kSite + AcGeVector3d(20, 30, 0);
+  const AcGePoint3d a = kDragSite + AcGeVector3d(1.5, 2.5, 0);
+  const AcGePoint3d c = kDragSite + AcGeVector3d(20, 30, 0);
   CJigRect rect;
   Pick(a);
   Move(a);  // the second corner starts where the first was picked
-  Move(kSite + AcGeVector3d(10, 10, 0));
+  Move(kDragSite + AcGeVector3d(10, 10, 0));
   Pick(c);
   ASSERT_EQ(rect.doIt(), AcEdJig::kNormal);
   EXPECT_EQ(rect.updateCount(), 2) << "the sample at the first corner was no change";
@@ -459,7 +459,7 @@ TEST_F(CAcDragOprTest, ASampleAtTheLastSampledPointIsNoChange) {
 }
 
 TEST_F(CAcDragOprTest, SelectRectAsksAPoint) {
-  for (const AcGePoint3d& at : {kOrigin, kSite}) {
+  for (const AcGePoint3d& at : {kOrigin, kDragSite}) {
     SCOPED_TRACE(at.x);
     host.Input().Clear();
     Move(at + AcGeVector3d(5, 5, 0));
@@ -476,7 +476,7 @@ TEST_F(CAcDragOprTest, SelectRectAsksAPoint) {
 
   for (const std::string& line : {std::string("\x1b"), std::string("")}) {
     host.Input().Clear();
-    Move(kSite);
+    Move(kDragSite);
     host.Input().AddScriptLines({line});
     AcGePoint3d p = kOrigin;
     EXPECT_EQ(CAcDragOpr::SelectRect(p, ""), line.empty() ? AcEdJig::kNull : AcEdJig::kCancel);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <filesystem>
 #include <string>
@@ -213,6 +214,50 @@ TEST_F(DictFile, RefusesMissingForeignOldAndHostileFiles) {
   EXPECT_EQ(list.ReadFile(dir + "/folder.dat", kind, &why), 0);
   EXPECT_NE(why, "");
   EXPECT_EQ(list.size(), 1u);
+}
+
+// An entry costs the same memory whatever its texts, so a file of empty entries (a byte
+// each) would cost 190 times its size: beyond a free number of entries the memory they
+// take is bounded by the file's size. Short real words still read.
+TEST_F(DictFile, EmptyEntriesCannotMakeAFileCostFarMoreThanItsSize) {
+  auto file = [](int count, const std::string& entry) {
+    std::string body;
+    body.reserve(static_cast<std::size_t>(count) * entry.size());
+    for (int i = 0; i < count; ++i) body += entry;
+    return Header() + Le32(10) + Wide(kHead0) + Le32(count) + body;
+  };
+  const std::string empty8(1, '\0');        // an 8-bit text of length 0
+  const std::string word8 = Bytes({2, 'a', 'b'});
+  {
+    CTurnTextArray list;
+    list.push_back(Entry("keep"));
+    int kind = 2;
+    std::string why;
+    const std::size_t before = mallinfo2().uordblks;
+    EXPECT_EQ(list.ReadFile(Put("empties.dat", file(1000000, empty8)), kind, &why), 0);
+    EXPECT_LT(mallinfo2().uordblks, before + (1u << 20));
+    EXPECT_NE(why.find("词条"), std::string::npos) << why;
+    EXPECT_EQ(kind, 2);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].m_sText, "keep");
+  }
+  // Up to the free number empty entries read as they always did, and words as short as
+  // two letters read in any number a dictionary may hold, at most 100 times the file.
+  for (const auto& [count, entry] : {std::pair{CTurnTextArray::kFreeEntries, empty8},
+                                     std::pair{300000, word8}}) {
+    const std::string bytes = file(count, entry);
+    CTurnTextArray list;
+    int kind = -1;
+    const std::size_t before = mallinfo2().uordblks;
+    ASSERT_EQ(list.ReadFile(Put("many.dat", bytes), kind), 1) << count;
+    const std::size_t kept = mallinfo2().uordblks - before;
+    EXPECT_EQ(kind, 0);
+    ASSERT_EQ(list.size(), static_cast<std::size_t>(count));
+    EXPECT_EQ(list.back().m_sText, entry == word8 ? "ab" : "");
+    if (count > CTurnTextArray::kFreeEntries) {
+      EXPECT_LE(kept, 100 * bytes.size()) << count;
+    }
+  }
 }
 
 TEST_F(DictFile, SavingIntoAnUncreatablePathKeepsTheOldFile) {

@@ -270,3 +270,37 @@ TEST(DownloadThreads, CopiesTakeTheJobsAndLimitsNotTheResults) {
   c = a;
   EXPECT_EQ(c.GetItem(0).m_sValue, "/nowhere/x");
 }
+
+// Without a window every file that does not arrive is said on standard error, the
+// refused targets as well as the failed transfers.
+TEST(DownloadThreads, RefusalsWithoutAWindowGoToStandardError) {
+  TinyHttpServer server;
+  server.Serve("/x", "payload");
+  const std::string base = quortest::FreshDir("dl-stderr");
+  const std::string root = base + "/root";
+  fs::create_directories(root);
+  struct Case {
+    std::string root, target, url, said;
+  };
+  const Case cases[] = {
+      {root, base + "/elsewhere.txt", server.Url("/x"), "outside the download folder"},
+      {"", "", server.Url("/x"), "no target file"},
+      {root, root + "/gone.txt", server.Url("/gone"), server.Url("/gone") + ": HTTP status 404"},
+  };
+  for (const Case& c : cases) {
+    DownloadInfo info;
+    info.Add(BillItem(c.url, c.target, ""));
+    info.Add(BillItem(server.Url("/x"), root + "/inside.txt", ""));
+    DownloadThreads dl;
+    dl.m_options = FastBatch();
+    dl.m_sRoot = c.root;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(dl.DownLoad(info, 0), 0) << c.said;
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(dl.GetFailedCount(), 1) << c.said;
+    EXPECT_EQ(dl.GetWrittenCount(), 1) << c.said;
+    EXPECT_EQ(Count(err, "下载失败: "), 1) << err;
+    EXPECT_NE(err.find(c.said), std::string::npos) << err;
+  }
+  EXPECT_FALSE(fs::exists(base + "/elsewhere.txt"));
+}

@@ -88,10 +88,10 @@ TEST(ScriptCodeCmd, IllustrationIsRefusedForFilesThatAreNoScriptContainer) {
   plat::UiRecorder ui;
   plat::ScopedUiHost scoped(&ui);
   const std::string dir = quortest::FreshDir("illusfile");
-  for (const std::string ok : {dir + "/a.qcf", dir + "/B.QCF", std::string()})
+  for (const std::string& ok : {dir + "/a.qcf", dir + "/B.QCF", std::string()})
     EXPECT_EQ(CScriptCodeCmd::CanHoldIllustration(ok), 1) << ok;
   EXPECT_TRUE(ui.messages.empty());
-  for (const std::string bad : {dir + "/a.lua", dir + "/a.txt", dir + "/m.mni"}) {
+  for (const std::string& bad : {dir + "/a.lua", dir + "/a.txt", dir + "/m.mni"}) {
     EXPECT_EQ(CScriptCodeCmd::CanHoldIllustration(bad), 0) << bad;
   }
   ASSERT_EQ(ui.messages.size(), 3u);

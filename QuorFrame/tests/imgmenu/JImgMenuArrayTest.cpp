@@ -2,12 +2,14 @@
 // has it, writing byte for byte, the position written back, and the buttons' pictures,
 // which come from the cache and never touch the files a menu names.
 #include <gtest/gtest.h>
+#include <malloc.h>
 
 #include <QImage>
 #include <filesystem>
 
 #include "QuorFrame/JImgMenuArray.h"
 #include "QuorFrame/JScript.h"
+#include "QuorStd/CStringOpr.h"
 #include "QuorTestUtil.h"
 #include "QuorView/JLine.h"
 #include "QuorView/JPolyLine.h"
@@ -302,6 +304,68 @@ TEST_F(MenuFile, ReadsUtf8AndUtf16FilesToo) {
     EXPECT_EQ(menu[0].m_sGroupName, "组");
     EXPECT_EQ(menu[0].m_aButtons[0].m_sName, "脚本.qcf");
     EXPECT_EQ(menu[0].m_aButtons[0].m_sCaption, "说明");
+  }
+}
+
+// A menu file of millions of two-byte lines, of thousands of groups or of full
+// groups: read up to the bounds and said, keeping at most 100 times the file's size;
+// menus at the bounds read whole and say nothing.
+TEST_F(MenuFile, HostileMenusAreBoundedAndSaySo) {
+  auto lines = [](std::size_t n, const std::string& line) {
+    std::string t;
+    t.reserve(n * (line.size() + 1));
+    for (std::size_t i = 0; i < n; ++i) t += line + "\n";
+    return t;
+  };
+  const std::size_t groupMax = JImgMenuArray::kMaxGroupButtons;
+  const std::size_t menuMax = JImgMenuArray::kMaxButtons;
+  struct Case {
+    const char* what;
+    std::string text;
+    std::size_t groups, buttons;  // read
+    bool said;
+  };
+  std::string manyFull = "m,0\n";
+  for (std::size_t g = 0; g < 2 * menuMax / groupMax; ++g)
+    manyFull += "***G" + std::to_string(g) + "\n" + lines(groupMax, "b.qcf|tip");
+  std::string atBounds = "m,0\n";
+  for (std::size_t g = 0; g < menuMax / groupMax; ++g)
+    atBounds += "***G" + std::to_string(g) + "\n" + lines(groupMax, "b.qcf|tip");
+  const Case cases[] = {
+      {"one group of 2 M lines of |", "m,0\n***G\n" + lines(2000000, "|"), 1, groupMax, true},
+      {"groups of full groups", manyFull, menuMax / groupMax, menuMax, true},
+      {"100 k groups", "m,0\n" + lines(100000, "***G\nb.qcf"), JImgMenuArray::kMaxGroups,
+       JImgMenuArray::kMaxGroups, true},
+      {"every bound reached, none passed", atBounds, menuMax / groupMax, menuMax, false},
+  };
+  for (const Case& c : cases) {
+    const std::string path = dir + "/big.mni";
+    quortest::WriteFile(path, c.text);
+    ui.messages.clear();
+    JImgMenuArray menu;
+    const std::size_t before = mallinfo2().uordblks;
+    ASSERT_EQ(menu.LoadToolbarFile(path, 1, 0), 1) << c.what;
+    const std::size_t kept = mallinfo2().uordblks - before;
+    std::size_t buttons = 0;
+    for (const JImgMenuItem& g : menu) buttons += g.m_aButtons.size();
+    EXPECT_EQ(menu.size(), c.groups) << c.what;
+    EXPECT_EQ(buttons, c.buttons) << c.what;
+    EXPECT_EQ(menu.back().m_aButtons.back().m_sName,
+              c.text.find("b.qcf") != std::string::npos ? dir + "/b.qcf" : "")
+        << c.what;
+    if (c.text.size() > (1u << 20)) {
+      EXPECT_LE(kept, 100 * c.text.size()) << c.what;
+    }
+    ASSERT_EQ(ui.messages.size(), c.said ? 1u : 0u) << c.what;
+    if (c.said) {
+      EXPECT_NE(ui.messages[0].text.find(path), std::string::npos) << c.what;
+    }
+    // The same from lines in memory.
+    std::vector<std::string> held;
+    CStringOpr::SpliteStrToAry(c.text, "\n", held);
+    JImgMenuArray same;
+    ASSERT_EQ(same.LoadToolbarLines(held, path, 1, 0), 1) << c.what;
+    EXPECT_TRUE(same == menu) << c.what;
   }
 }
 

@@ -275,6 +275,26 @@ TEST_F(ScriptWordDirect, PicturesKeepTheSizeOfTheirDrawing) {
             "48.00 15.00\n30.00 15.00\n");
 }
 
+// A metafile the suite saved is placed at the size its function answered, in both
+// directions of the drawing, at survey coordinates.
+TEST_F(ScriptWordDirect, SavedMetafilesArePlacedAtTheAnsweredSize) {
+  out.m_db.AddImgToDb(new JLine(JPoint3d(500000, 4000000, 0), JPoint3d(500048, 4000015, 0), "0"));
+  const int wide = out.m_db.m_ImageArray.getID(1).back();
+  out.m_db.AddImgToDb(new JLine(JPoint3d(500100, 4000000, 0), JPoint3d(500115, 4000030, 0), "0"));
+  const int tall = out.m_db.m_ImageArray.getID(1).back();
+  const std::string dir = quortest::FreshDir("wmfsize");
+  EXPECT_EQ(Call("SaveWmfImage", {plat::CFormat("%d", wide), dir + "/w.emf", "200", "0"}),
+            "1|200|62.5");
+  EXPECT_EQ(Call("SaveWmfImage", {plat::CFormat("%d", tall), dir + "/t.emf", "100", "0"}),
+            "1|100|200");
+  EXPECT_EQ(Call("wordAddImage", {dir + "/w.emf", "0", "0", "", "", "wmf"}).substr(0, 1), "1");
+  EXPECT_EQ(Call("wordAddImage", {dir + "/t.emf", "0", "0", "", "", "wmf"}).substr(0, 1), "1");
+  EXPECT_EQ(Call("wordSave", {dir + "/placed.docx"}), "1");
+  EXPECT_EQ(Peer("import docx\nfor s in docx.Document(r'" + dir +
+                 "/placed.docx').inline_shapes: print('%.1f %.1f' % (s.width.pt, s.height.pt))\n"),
+            "200.0 62.5\n100.0 200.0\n");
+}
+
 TEST_F(ScriptWordDirect, CapturedOutputIsRichText) {
   out.m_nOutMode = 1;
   EXPECT_EQ(Call("wordAdd", {"Hello 世界 {x}\nnext"}), "1");

@@ -9,7 +9,7 @@
 
 #include <lua.hpp>
 
-#include "../../src/luaglobals/LuaGlobals.h"
+#include "../../engine/src/luaglobals/LuaGlobals.h"
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/CRunJScriptOut.h"
 #include "QuorFrame/CRunningScript.h"

@@ -378,7 +378,36 @@ TEST_F(JScriptFileTest, OversizedZipEntryIsRefused) {
   JScript s;
   EXPECT_EQ(s.ReadFile(Path("bomb.qcf")), 0);
   ASSERT_FALSE(ui.diagnostics.empty());
-  EXPECT_NE(ui.diagnostics[0].find("256 MiB"), std::string::npos);
+  EXPECT_NE(ui.diagnostics[0].find("64 MiB"), std::string::npos);
+}
+
+// A zipped script of a few hundred KB whose entry inflates past the bound (one of
+// 250 MB once took 282 MB before it was refused): refused before anything is inflated,
+// and a script just under the bound still reads.
+TEST_F(JScriptFileTest, ZipBombUnderTheOldBoundIsRefusedBeforeInflating) {
+  JScript sample = Sample();
+  std::string body;
+  sample.SaveToBytes(body, false);
+  const std::size_t script = body.size();
+  body.resize(JScript::kMaxUnzippedBytes + (1u << 20), ' ');
+  std::string zip;
+  ASSERT_EQ(ZipOneEntryInMemory("file.dat", body, zip), ZR_OK);
+  ASSERT_LT(zip.size(), body.size() / 500);
+  quortest::WriteFile(Path("bomb2.qcf"), zip);
+  JScript s;
+  EXPECT_EQ(s.ReadFile(Path("bomb2.qcf")), 0);
+  ASSERT_FALSE(ui.diagnostics.empty());
+  EXPECT_NE(ui.diagnostics[0].find("64 MiB"), std::string::npos) << ui.diagnostics[0];
+  // What the reader took: nothing of the entry was inflated.
+  std::string data;
+  EXPECT_EQ(UnzipFirstEntryInMemory(zip, data, JScript::kMaxUnzippedBytes), ZR_TOOLARGE);
+  EXPECT_LT(data.capacity(), std::size_t{1} << 20);
+  // Just under the bound the whole entry inflates.
+  body.resize(JScript::kMaxUnzippedBytes - (1u << 20));
+  ASSERT_EQ(ZipOneEntryInMemory("file.dat", body, zip), ZR_OK);
+  EXPECT_EQ(UnzipFirstEntryInMemory(zip, data, JScript::kMaxUnzippedBytes), ZR_OK);
+  EXPECT_EQ(data.size(), body.size());
+  EXPECT_EQ(data.compare(0, script, body, 0, script), 0);
 }
 
 TEST(ZipMemoryTest, InflatedBytesAreCountedAgainstTheCapWhateverTheHeaderSays) {

@@ -136,7 +136,7 @@ class ScriptWindowLook : public ::testing::Test {
     STDGlobeInfo()->RunFunction(IScriptWindow::kOpenName, std::vector<std::string>{}, &req, 1);
     wnd = dynamic_cast<CDlgScriptWindow*>(STDGlobeInfo()->WndLookUp(req.sWndName, ""));
     if (wnd) {
-      QTest::qWaitForWindowExposed(wnd.data());
+      EXPECT_TRUE(QTest::qWaitForWindowExposed(wnd.data()));
       quortest::SettleRounds();
     }
     return wnd.data();

@@ -133,7 +133,9 @@ class CADHOST_EXPORT AcDbDatabase : public AcRxObject {
 
   // ---- files ----
   // Reads a DXF drawing. A damaged file gives eDxfReadAborted (with the reason in
-  // lastFileError()) and leaves the database as it was.
+  // lastFileError()) and leaves the database as it was. A missing ".dwg" is read from
+  // the ".dxf" beside it (cadhost/DrawingFileNames.h); a binary DWG file gives
+  // eInvalidDwgVersion and a missing file eFileNotFound.
   Acad::ErrorStatus readDxfFile(const ACHAR* path);
   // The host's drawing file is DXF; readDwgFile reads it.
   Acad::ErrorStatus readDwgFile(const ACHAR* path, OpenMode mode = kForReadAndReadShare,

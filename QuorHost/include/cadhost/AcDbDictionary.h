@@ -11,6 +11,7 @@ class AcDbDictionaryIterator;
 class CADHOST_EXPORT AcDbDictionary : public AcDbObject {
   ACRX_DECLARE_MEMBERS(AcDbDictionary)
  public:
+  // eKeyNotFound (eInvalidKey for a null key) leaves id as it was.
   Acad::ErrorStatus getAt(const ACHAR* key, AcDbObjectId& id) const;
   Acad::ErrorStatus getAt(const ACHAR* key, AcDbObject*& obj, AcDb::OpenMode mode) const;
   bool has(const ACHAR* key) const;

@@ -19,6 +19,8 @@ CADHOST_EXPORT int acedFindFile(const ACHAR* name, ACHAR* result, std::size_t bu
 // The host's settings (kept for the session), falling back to the process environment.
 CADHOST_EXPORT int acedGetEnv(const ACHAR* name, ACHAR* value, std::size_t bufLen = 512);
 CADHOST_EXPORT int acedSetEnv(const ACHAR* name, const ACHAR* value);
+// Host internal: forgets a setting of the session (the environment's value shows again).
+CADHOST_EXPORT void cadhostUnsetEnv(const ACHAR* name);
 
 // The progress meter of long operations, through the suite's progress hook.
 CADHOST_EXPORT int acedSetStatusBarProgressMeter(const ACHAR* label, int minPos, int maxPos);

@@ -9,6 +9,8 @@
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcDbDictionary.h"
+#include "cadhost/DrawingFileNames.h"
+#include "cadhost/SymbolNamesFreed.h"
 #include "cadhost/AcDbEntity.h"
 #include "cadhost/AcDbSymbolTableRecords.h"
 #include "cadhost/AcDbTransactionManager.h"
@@ -149,6 +151,7 @@ Acad::ErrorStatus AcDbDatabase::getAcDbObjectId(AcDbObjectId& id, bool create, c
 
 void AcDbDatabase::cadhostRemoveObject(AcDbStub* s) {
   if (!s) return;
+  if (s->object && AcDbSymbolTableRecord::cast(s->object)) cadhostNoteSymbolNameFreed();
   delete s->object;
   s->object = nullptr;
   s->gone = true;
@@ -534,10 +537,15 @@ void AcDbDatabase::cadhostSwapContents(AcDbDatabase& o) {
   std::swap(m_filename, o.m_filename);
 }
 
-Acad::ErrorStatus AcDbDatabase::readDxfFile(const ACHAR* path) {
-  if (!path) return Acad::eInvalidInput;
+Acad::ErrorStatus AcDbDatabase::readDxfFile(const ACHAR* name) {
+  if (!name) return Acad::eInvalidInput;
   // Open undo groups (a running command's among them) stay open and start afresh.
   if (m_tm->numActiveTransactions() > 0) return Acad::eInvalidOpenState;
+  const std::string path = cadhostDrawingFileToRead(name);
+  if (cadhostIsBinaryDwg(path)) {
+    m_fileError = path + " is a DWG drawing: this host reads DXF drawings only";
+    return Acad::eInvalidDwgVersion;
+  }
   // Read into a fresh database and take its contents only when the whole file read.
   AcDbDatabase fresh(false, true);
   std::string error;

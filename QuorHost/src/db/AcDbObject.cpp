@@ -6,6 +6,7 @@
 #include "cadhost/AcDbIdMapping.h"
 #include "cadhost/AcDbObject.h"
 #include "cadhost/AcDbSymbolTableRecords.h"
+#include "cadhost/SymbolNamesFreed.h"
 #include "cadhost/AcGeMatrix3d.h"
 
 ACRX_NO_CONS_DEFINE_MEMBERS(AcDbObject, AcRxObject)
@@ -27,6 +28,7 @@ AcDbObject::~AcDbObject() {
 void AcDbObject::cadhostSetErased(bool e) {
   m_erased = e;
   cadhostNoteChange();
+  if (e && AcDbSymbolTableRecord::cast(this)) cadhostNoteSymbolNameFreed();
 }
 
 Acad::ErrorStatus AcDbObject::setOwnerId(AcDbObjectId owner) {
@@ -138,6 +140,7 @@ Acad::ErrorStatus AcDbObject::erase(bool erasing) {
   m_modified = true;
   m_openChanged = true;
   cadhostNoteChange();
+  if (erasing && AcDbSymbolTableRecord::cast(this)) cadhostNoteSymbolNameFreed();
   notifyReactors(erasing ? Notice::kErased : Notice::kUnerased);
   return Acad::eOk;
 }

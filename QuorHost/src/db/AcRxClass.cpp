@@ -9,6 +9,8 @@ namespace {
 struct ClassRegistry {
   std::map<std::string, AcRxClass*> byName;
   std::vector<AcRxClass*> order;
+  // Classes taken out of the registry: kept for the objects that still ask isA().
+  std::vector<AcRxClass*> retired;
 };
 ClassRegistry& classRegistry() {
   static ClassRegistry* r = new ClassRegistry;  // lives to process exit: classes outlast static objects
@@ -210,6 +212,7 @@ void deleteAcRxClass(AcRxClass* cls) {
       break;
     }
   // The class object itself is kept: objects of it may still be alive and ask isA().
+  r.retired.push_back(cls);
 }
 
 void acrxBuildClassHierarchy() {}

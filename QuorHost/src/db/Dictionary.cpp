@@ -16,8 +16,8 @@ int AcDbDictionary::find(const std::string& key) const {
   return -1;
 }
 
+// A missing key leaves the caller's id as it was, as the symbol tables do.
 Acad::ErrorStatus AcDbDictionary::getAt(const ACHAR* key, AcDbObjectId& id) const {
-  id = AcDbObjectId::kNull;
   if (!key) return Acad::eInvalidKey;
   int i = find(key);
   if (i < 0) return Acad::eKeyNotFound;

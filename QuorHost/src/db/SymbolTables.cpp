@@ -2,6 +2,7 @@
 #include "cadhost/AcDbBlockTableRecord.h"
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/AcDbSymbolTableRecords.h"
+#include "cadhost/SymbolNamesFreed.h"
 
 ACRX_NO_CONS_DEFINE_MEMBERS(AcDbSymbolTable, AcDbObject)
 ACRX_NO_CONS_DEFINE_MEMBERS(AcDbSymbolTableRecord, AcDbObject)
@@ -74,6 +75,7 @@ Acad::ErrorStatus AcDbSymbolTable::add(AcDbSymbolTableRecord* rec) {
 }
 
 void AcDbSymbolTable::cadhostRename(AcDbObjectId id, const std::string& oldName, const std::string& newName) {
+  cadhostNoteSymbolNameFreed();
   auto range = m_byName.equal_range(foldName(oldName));
   for (auto it = range.first; it != range.second; ++it)
     if (it->second == id) {
@@ -84,6 +86,7 @@ void AcDbSymbolTable::cadhostRename(AcDbObjectId id, const std::string& oldName,
 }
 
 void AcDbSymbolTable::cadhostRemove(AcDbObjectId id) {
+  cadhostNoteSymbolNameFreed();
   for (auto it = m_records.begin(); it != m_records.end(); ++it)
     if (*it == id) {
       m_records.erase(it);
@@ -114,6 +117,7 @@ Acad::ErrorStatus AcDbSymbolTable::dwgInFields(AcDbDwgFiler* f) {
   if (f->readCount(&n, 8) != Acad::eOk) return f->filerStatus();
   m_records.clear();
   m_byName.clear();
+  cadhostNoteSymbolNameFreed();
   for (uint32_t i = 0; i < n; ++i) {
     AcDbObjectId id;
     f->readSoftOwnershipId(&id);
@@ -173,6 +177,7 @@ Acad::ErrorStatus AcDbSymbolTableRecord::dwgOutFields(AcDbDwgFiler* f) const {
 
 Acad::ErrorStatus AcDbSymbolTableRecord::dwgInFields(AcDbDwgFiler* f) {
   AcDbObject::dwgInFields(f);
+  cadhostNoteSymbolNameFreed();
   f->readString(m_name);
   return f->filerStatus();
 }

@@ -7,6 +7,7 @@
 
 #include "cadhost/AcDbDatabase.h"
 #include "cadhost/CadHost.h"
+#include "cadhost/DrawingFileNames.h"
 
 namespace {
 
@@ -103,8 +104,11 @@ Acad::ErrorStatus AcApDocManager::appContextNewDocument(const ACHAR* templateNam
   return Acad::eOk;
 }
 
-Acad::ErrorStatus AcApDocManager::appContextOpenDocument(const ACHAR* path) {
-  if (!path || !*path) return Acad::eInvalidInput;
+Acad::ErrorStatus AcApDocManager::appContextOpenDocument(const ACHAR* name) {
+  if (!name || !*name) return Acad::eInvalidInput;
+  // A missing .dwg opens as the .dxf beside it, under that name.
+  const std::string file = cadhostDrawingFileToRead(name);
+  const ACHAR* path = file.c_str();
   if (AcApDocument* open = documentOfFile(path)) return setCurDocument(open);
   std::unique_ptr<AcApDocument> doc(new AcApDocument);
   doc->db_ = std::make_unique<AcDbDatabase>(false, false);

@@ -1,4 +1,5 @@
 #include "cadhost/CadHost.h"
+#include "QuorStd/CSTDGlobeInfo.h"
 
 #include <cmath>
 #include <exception>
@@ -16,7 +17,6 @@ namespace cadhost {
 namespace {
 
 Host* g_current = nullptr;
-std::unique_ptr<Host> g_fallback;
 
 std::string JoinNames(const std::vector<std::string>& names) {
   std::string s;
@@ -94,7 +94,13 @@ Host::~Host() {
 }
 
 Host& Host::Current() {
-  if (!g_current) g_fallback = std::make_unique<Host>();
+  if (!g_current) {
+    // The settings object is made first so that it is destroyed last: the host's
+    // destructor still unloads modules through it when the process ends.
+    STDGlobeInfo();
+    static std::unique_ptr<Host> fallback;
+    fallback = std::make_unique<Host>();
+  }
   return *g_current;
 }
 

@@ -110,6 +110,10 @@ int acedSetEnv(const ACHAR* name, const ACHAR* value) {
   return RTNORM;
 }
 
+void cadhostUnsetEnv(const ACHAR* name) {
+  if (name) Env().erase(Upper(name));
+}
+
 int acedSetStatusBarProgressMeter(const ACHAR* label, int minPos, int maxPos) {
   if (maxPos < minPos) return -1;
   if (g_meterOn) plat::Ui().ProgressEnd();

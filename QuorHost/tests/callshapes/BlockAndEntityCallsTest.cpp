@@ -721,7 +721,9 @@ AcGeCurve3d* ToGeCurve(AcDbCurve* pCurve) {
         pieces.append(new AcGeCircArc3d(arc));
       }
     }
-    return new AcGeCompositeCurve3d(pieces);
+    auto* composite = new AcGeCompositeCurve3d(pieces);
+    for (int i = 0; i < pieces.length(); ++i) delete static_cast<AcGeCurve3d*>(pieces[i]);  // it took copies
+    return composite;
   }
   return nullptr;
 }

@@ -22,7 +22,7 @@ AcDbObjectId addColouredLine(AcDbDatabase& db, double dy, int colour) {
 }
 
 // The space's table, made the way a plug-in makes it when missing.
-AcDbSortentsTable* openTable(AcDbDatabase& db, AcDbObjectId space) {
+AcDbSortentsTable* openTable(AcDbDatabase&, AcDbObjectId space) {
   AcDbBlockTableRecord* btr = nullptr;
   EXPECT_EQ(acdbOpenObject(btr, space, AcDb::kForWrite), Acad::eOk);
   btr->createExtensionDictionary();

@@ -45,6 +45,10 @@ TEST(HostServicesTest, SettingsProgressMeterPaletteAndTheUcsMatrix) {
   ACHAR v[64];
   EXPECT_EQ(acedGetEnv("HostServicesTestSetting", v, sizeof v), RTERROR);
   EXPECT_EQ(acedSetEnv("HostServicesTestSetting", "36"), RTNORM);
+  // The setting lives for the process: it goes again however the test ends.
+  struct Unset {
+    ~Unset() { cadhostUnsetEnv("HostServicesTestSetting"); }
+  } unset;
   ASSERT_EQ(acedGetEnv("hostservicestestsetting", v, sizeof v), RTNORM);
   EXPECT_STREQ(v, "36");
 

@@ -9,6 +9,8 @@
 #include "QuorStd/ZipKit.h"
 #include "core/StdText.h"
 #include "platform/ArchiveFile.h"
+#include "platform/NumText.h"
+#include "platform/UiHooks.h"
 
 namespace fs = std::filesystem;
 
@@ -94,9 +96,17 @@ int CStringOpr::UnZipFile(const std::string& archive, const std::string& target)
     ZIPENTRY count, first;
     // The entry is written only when it fits the unpacking budget of the target's folder.
     ok = GetZipItemW(h, -1, &count) == ZR_OK && count.index > 0 && GetZipItemW(h, 0, &first) == ZR_OK &&
-         !first.folder && first.uncSize >= 0 &&
-         static_cast<uint64_t>(first.uncSize) <= UnzipBudget(fs::path(temp).parent_path().string()) &&
-         UnzipItem(h, 0, temp, 0, ZIP_FILENAME) == ZR_OK;
+         !first.folder && first.uncSize >= 0;
+    const uint64_t budget = ok ? UnzipBudget(fs::path(temp).parent_path().string()) : 0;
+    if (ok && static_cast<uint64_t>(first.uncSize) > budget) {
+      // A run without a window has no other way to learn why nothing came out.
+      plat::Ui().Diagnostic(plat::CFormat(
+          "UnZipFile: %s would unpack to %.1f MB, more than the %.1f MB allowed (setting "
+          "UnzipLimitMB of section Files, free space); nothing was written",
+          archive.c_str(), first.uncSize / 1048576.0, budget / 1048576.0));
+      ok = false;
+    }
+    ok = ok && UnzipItem(h, 0, temp, 0, ZIP_FILENAME) == ZR_OK;
     if (ok) ok = std::rename(temp.c_str(), dst.c_str()) == 0;
   }
   if (h) CloseZipU(h);

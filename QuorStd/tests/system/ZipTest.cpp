@@ -11,6 +11,7 @@
 #include "QuorStd/ZipKit.h"
 #include "QuorPython.h"
 #include "QuorTestUtil.h"
+#include "UiRecorder.h"
 #include "platform/Entropy.h"
 #include "platform/NumText.h"
 #include "platform/Profile.h"
@@ -179,10 +180,24 @@ TEST(ZipFile, UnpackingIsBoundedByTheLimitSetting) {
   const std::string ini = STDGlobeInfo()->GetSettFile();
   plat::WritePrivateProfileString("Files", "UnzipLimitMB", "2", ini.c_str());
   EXPECT_EQ(UnzipBudget(dir), uint64_t(2) << 20);
-  EXPECT_EQ(CStringOpr::UnZipFile(dir + "/z.zip", dir + "/out.bin"), 0);
+  {
+    // A run without a window learns why nothing came out, and which setting says so.
+    plat::UiRecorder ui;
+    plat::ScopedUiHost host(&ui);
+    EXPECT_EQ(CStringOpr::UnZipFile(dir + "/z.zip", dir + "/out.bin"), 0);
+    ASSERT_EQ(ui.diagnostics.size(), 1u);
+    EXPECT_NE(ui.diagnostics[0].find("UnzipLimitMB"), std::string::npos) << ui.diagnostics[0];
+    EXPECT_NE(ui.diagnostics[0].find("z.zip"), std::string::npos) << ui.diagnostics[0];
+    EXPECT_TRUE(ui.messages.empty());
+  }
   EXPECT_FALSE(fs::exists(dir + "/out.bin"));
   plat::WritePrivateProfileString("Files", "UnzipLimitMB", "3.5", ini.c_str());
-  EXPECT_EQ(CStringOpr::UnZipFile(dir + "/z.zip", dir + "/out.bin"), 1);
+  {
+    plat::UiRecorder ui;
+    plat::ScopedUiHost host(&ui);
+    EXPECT_EQ(CStringOpr::UnZipFile(dir + "/z.zip", dir + "/out.bin"), 1);
+    EXPECT_TRUE(ui.diagnostics.empty());
+  }
   EXPECT_EQ(fs::file_size(dir + "/out.bin"), 3u << 20);
   plat::WritePrivateProfileString("Files", "UnzipLimitMB", nullptr, ini.c_str());
   // Without the setting: 1 GiB, or less when the disk has less free.

@@ -341,6 +341,59 @@ TEST(CDibDataTest, HostileFilesAreRefusedWithoutHugeAllocations) {
   }
 }
 
+// A run-length file claims a size; its codes bound how much of it they can paint. A
+// handful of bytes claiming 33 M pixels is refused before anything is allocated, while
+// honest run-length pictures of that size still load.
+TEST(CDibDataTest, RunLengthPicturesAreBoundedByWhatTheirCodesCanPaint) {
+  auto rleFile = [](int w, int h, int bits, std::uint32_t compression,
+                    const std::vector<std::uint8_t>& codes) {
+    auto packed = Packed(1, 1, bits, compression, 2);
+    packed.resize(40 + 8);
+    Put32(packed, 4, static_cast<std::uint32_t>(w));
+    Put32(packed, 8, static_cast<std::uint32_t>(h));
+    Put32(packed, 20, static_cast<std::uint32_t>(codes.size()));
+    packed.insert(packed.end(), codes.begin(), codes.end());
+    return BmpFile(packed, 14 + 48);
+  };
+  const std::vector<std::uint8_t> few = {255, 1, 255, 1, 0, 0, 0, 2, 200, 200, 0, 0, 0, 1};
+  struct Case {
+    const char* what;
+    int w, h, bits;
+    std::uint32_t compression;
+  };
+  for (const Case& c : {Case{"RLE8 65289 x 513", 65289, 513, 8, 1},
+                        Case{"RLE4 65289 x 513", 65289, 513, 4, 2},
+                        Case{"RLE8 1100 x 1000", 1100, 1000, 8, 1}}) {
+    const auto f = rleFile(c.w, c.h, c.bits, c.compression, few);
+    CDibData d;
+    EXPECT_TRUE(d.LoadDIBFromBytes(f.data(), f.size()).isNull()) << c.what;
+    EXPECT_TRUE(d.IsEmpty()) << c.what;
+  }
+  // At the free size the same codes still load (the rest of the picture is 0)...
+  {
+    const auto f = rleFile(1024, 1024, 8, 1, few);
+    CDibData d;
+    ASSERT_FALSE(d.LoadDIBFromBytes(f.data(), f.size()).isNull());
+    EXPECT_EQ(d.GetPixelValue(0, 1023), 1u);
+    EXPECT_EQ(d.GetPixelValue(600, 0), 0u);
+  }
+  // ...and a flat picture of 2000 x 1500 written by the suite itself reads back, in
+  // both orders of its sides.
+  for (const auto& [w, h] : {std::pair{2000, 1500}, std::pair{1500, 2000}}) {
+    CDibData flat;
+    ASSERT_TRUE(flat.Attach(Packed(w, h, 8)));
+    flat.SetPixelValue(w - 1, h - 1, 1);
+    const std::string path = TempFile("bigflat.bmp");
+    ASSERT_TRUE(flat.SaveDIB(path, nullptr, true));
+    const auto bytes = ReadBytes(path);
+    ASSERT_EQ(Get32(bytes, 14 + 16), 1u);  // written run-length encoded
+    CDibData back;
+    ASSERT_FALSE(back.LoadDIB(path).isNull()) << w << " x " << h;
+    EXPECT_EQ(back.GetPixelValue(w - 1, h - 1), 1u);
+    EXPECT_EQ(back.GetPixelValue(0, 0), 0u);
+  }
+}
+
 TEST(CDibDataTest, PicturesRoundTripThroughFilesThatPeersRead) {
   QImage img(5, 3, QImage::Format_RGB32);
   for (int y = 0; y < 3; ++y)

@@ -55,6 +55,39 @@ TEST(SaveWmf, WritesAnEmfWithTheTargetsAspect) {
   for (int y = 40; y <= 60; ++y) EXPECT_GT(qGray(img.pixel(20, y)), 128) << y;
 }
 
+// The frame (0.01 mm) is the target's size in points, however many device units the
+// picture has; a drawing wider than the target gets room above and below, one taller
+// room beside it, so the picture always has the target's aspect.
+TEST(SaveWmf, FrameIsTheTargetsSizeInPoints) {
+  struct Case {
+    const char* what;
+    JPoint3d a, b;
+    JRect target;
+  };
+  const Case cases[] = {
+      {"square into 2:1", {0, 0, 0}, {10, 10, 0}, JRect(0, 100, 200, 0)},
+      {"4:1 into 1:1", {500000, 4000000, 0}, {500040, 4000010, 0}, JRect(0, 150, 150, 0)},
+      {"1:4 into 1:2", {500000, 4000000, 0}, {500010, 4000040, 0}, JRect(0, 200, 100, 0)},
+  };
+  for (const Case& c : cases) {
+    JImageArray list;
+    list.Add(new JLine(c.a, c.b, "0"));
+    const std::string path = plat::ProcessTempDir() + "/framed.emf";
+    ASSERT_EQ(JImageOpr::SaveWmfToFile(path, list, c.target), 1) << c.what;
+    std::string bytes;
+    ASSERT_TRUE(plat::ReadWholeFile(path, bytes));
+    ASSERT_GE(bytes.size(), 108u);
+    const double tw = c.target.Width(), th = c.target.Height();
+    EXPECT_NEAR(static_cast<int>(Get32(bytes, 24)), 0, 1) << c.what;
+    EXPECT_NEAR(static_cast<int>(Get32(bytes, 28)), 0, 1) << c.what;
+    EXPECT_NEAR(static_cast<int>(Get32(bytes, 32)), tw * 2540 / 72, 1) << c.what;
+    EXPECT_NEAR(static_cast<int>(Get32(bytes, 36)), th * 2540 / 72, 1) << c.what;
+    const double right = static_cast<int>(Get32(bytes, 16)) + 1.0;
+    const double bottom = static_cast<int>(Get32(bytes, 20)) + 1.0;
+    EXPECT_NEAR(right / bottom, tw / th, 0.01 * tw / th) << c.what;
+  }
+}
+
 TEST(SaveWmf, EmptyPathGoesToTheClipboardAndEmptyListsAreRefused) {
   JImageArray list;
   EXPECT_EQ(JImageOpr::SaveWmfToFile(plat::ProcessTempDir() + "/none.emf", list, JRect(0, 1, 1, 0)),

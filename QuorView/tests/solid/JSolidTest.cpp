@@ -89,7 +89,7 @@ std::vector<bool> CountCull(const std::vector<JRecordRenderer::Call>& calls) {
   std::vector<bool> out;
   for (const auto& c : calls)
     if ((c.kind == JRecordRenderer::Call::Enable || c.kind == JRecordRenderer::Call::Disable) &&
-        c.v.at(0) == JRenderer::CullFace)
+        c.v.at(0) == static_cast<double>(JRenderer::CullFace))
       out.push_back(c.kind == JRecordRenderer::Call::Enable);
   return out;
 }

@@ -13,7 +13,7 @@
 #include "QuorFrame/ui/CViewOptions.h"
 #include "QuorStd/CSTDGlobeInfo.h"
 #include "QuorStd/STDStartUp.h"
-#include "frame/frameset/FrameCommands.h"
+#include "frameset/FrameCommands.h"
 
 namespace {
 

@@ -34,6 +34,10 @@ class QUORVIEW_EXPORT CDibData {
   // Largest side and pixel count a DIB read from outside may have.
   static constexpr std::int64_t kMaxSide = quor::image::kMaxSide;
   static constexpr std::int64_t kMaxPixels = quor::image::kMaxPixels;
+  // A run-length picture of more than kRleFreePixels pixels needs a byte of codes for
+  // every kRlePixelsPerByte of them (eight times what plain runs of 255 need).
+  static constexpr std::uint64_t kRleFreePixels = std::uint64_t{1} << 20;
+  static constexpr std::uint64_t kRlePixelsPerByte = 1024;
 
   CDibData();
   CDibData(const CDibData& other);

@@ -37,8 +37,8 @@ class QUORVIEW_EXPORT JImageOpr {
   // serves that name (said through the diagnostic hook) or writing failed, with no file
   // left under the name.
   static int SaveImageByName(const QImage& picture, const std::string& path);
-  // Draws the entity list as an enhanced metafile with the aspect of target (only its
-  // aspect is used) and writes it to path, or hands it to the clipboard as "image/emf"
+  // Draws the entity list as an enhanced metafile with the aspect of target, whose size
+  // in points becomes the picture's frame (the size it is placed at), and writes it to path, or hands it to the clipboard as "image/emf"
   // when path is empty. 1 done, 0 when nothing could be written (an empty list too).
   // The reference device is not needed: texts are measured as on a 96-dpi screen.
   static int SaveWmfToFile(const std::string& path, JImageArray& list, const JRect& target,

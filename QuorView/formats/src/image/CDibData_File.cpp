@@ -190,6 +190,14 @@ QImage CDibData::LoadDIBFromBytes(const std::uint8_t* p, std::size_t size) {
   const std::uint64_t available = size - pixels;
   const std::uint64_t imageBytes = static_cast<std::uint64_t>(l.bytesPerRow * l.absHeight);
   if (!rle && available < imageBytes) return refuse();
+  // Run-length data makes at most 255 pixels of a two-byte code; ends of line and
+  // deltas leave pixels unset for less. A picture far larger than its codes could
+  // paint is a lie about its size, refused before its pixels are allocated.
+  if (rle) {
+    const std::uint64_t pixelCount = static_cast<std::uint64_t>(l.width * l.absHeight);
+    if (pixelCount > kRleFreePixels && pixelCount / kRlePixelsPerByte > available)
+      return refuse();
+  }
   std::vector<std::uint8_t> block;
   try {
     block.assign(static_cast<std::size_t>(l.pixelOffset + static_cast<std::int64_t>(imageBytes)), 0);

@@ -1,5 +1,6 @@
 // Entity lists as enhanced metafiles: drawn once into a metafile in memory, then played
-// into the picture that is written, so its frame is the target's aspect.
+// into the picture that is written, so it has the target's aspect and its frame is the
+// target's size in points.
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -27,7 +28,8 @@ int JImageOpr::SaveWmfToFile(const std::string& path, JImageArray& list, const J
 
   JRect frame = ext;
   const double tw = target.Width(), th = target.Height();
-  if (tw > 0 && th > 0 && eh / ew - th / tw > 1e-5) {
+  const bool sized = tw > 0 && th > 0 && std::isfinite(tw) && std::isfinite(th);
+  if (sized && eh / ew - th / tw > 1e-5) {
     const JPoint3d c = ext.cenPoint();
     if (ew < eh) {
       const double w = tw * (eh / th);
@@ -38,6 +40,12 @@ int JImageOpr::SaveWmfToFile(const std::string& path, JImageArray& list, const J
       frame.top = c.y + h / 2;
       frame.bottom = c.y - h / 2;
     }
+  } else if (sized && th / tw - eh / ew > 1e-5) {
+    // A drawing wider than the target gets room above and below.
+    const JPoint3d c = ext.cenPoint();
+    const double h = ew * (th / tw);
+    frame.top = c.y + h / 2;
+    frame.bottom = c.y - h / 2;
   }
   const double zoom = JImageArray::ZoomScale(frame, ext);
   if (!(zoom > 0) || !std::isfinite(zoom)) return 0;
@@ -68,6 +76,15 @@ int JImageOpr::SaveWmfToFile(const std::string& path, JImageArray& list, const J
                                      {0, 0, double(outW), double(outH)}))
     return 0;
   out.SetBounds(0, 0, outW - 1, outH - 1);
+  // The frame is the target's size in points, the size the picture is placed at; the
+  // device units only carry the resolution.
+  if (sized) {
+    constexpr double kPerPoint = 2540.0 / 72.0;  // 0.01 mm
+    const auto hundredths = [](double v) {
+      return static_cast<int>(std::clamp(std::lround(v * kPerPoint), 1L, 2147483647L));
+    };
+    out.SetFrame(0, 0, hundredths(tw), hundredths(th));
+  }
   const std::vector<std::uint8_t> picture = out.Close();
   const std::string bytes(picture.begin(), picture.end());
   if (!path.empty()) return plat::WriteFileAtomic(path, bytes) ? 1 : 0;

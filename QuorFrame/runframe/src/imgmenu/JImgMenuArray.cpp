@@ -1,0 +1,340 @@
+#include "QuorFrame/JImgMenuArray.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string_view>
+
+#include "QuorStd/CSTDGlobeInfo.h"
+#include "QuorStd/CStringOpr.h"
+#include "platform/Encoding.h"
+#include "platform/Folders.h"
+#include "platform/NumText.h"
+#include "platform/UiHooks.h"
+
+namespace {
+
+enum class Enc { kGbk, kUtf8, kUtf16 };
+
+std::string Format(const char* format, const std::string& s) {
+  std::string out;
+  std::size_t at = std::string(format).find("%s");
+  out = std::string(format).substr(0, at) + s + std::string(format).substr(at + 2);
+  return out;
+}
+
+// Splits text at CR LF, LF or a lone CR; a final line end adds no empty line.
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string cur;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\r' || c == '\n') {
+      lines.push_back(cur);
+      cur.clear();
+      if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+    } else {
+      cur += c;
+    }
+  }
+  if (!cur.empty()) lines.push_back(cur);
+  return lines;
+}
+
+// The lines of a text one at a time, split as SplitLines splits them, so a file of
+// millions of short lines is never held as millions of strings.
+class LineCursor {
+ public:
+  explicit LineCursor(std::string_view text) : text_(text) {}
+  bool operator()(std::string_view& line) {
+    if (at_ >= text_.size()) return false;
+    std::size_t end = at_;
+    while (end < text_.size() && text_[end] != '\r' && text_[end] != '\n') ++end;
+    line = text_.substr(at_, end - at_);
+    at_ = end;
+    if (at_ < text_.size()) {
+      if (text_[at_] == '\r' && at_ + 1 < text_.size() && text_[at_ + 1] == '\n') ++at_;
+      ++at_;
+    }
+    return true;
+  }
+
+ private:
+  std::string_view text_;
+  std::size_t at_ = 0;
+};
+
+// The file's text as UTF-8 and the encoding it came in. False for bytes that are no
+// menu text (a binary or truncated file).
+bool Decode(const std::string& bytes, std::string& text, Enc& enc) {
+  if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+      static_cast<unsigned char>(bytes[1]) == 0xFE) {
+    if (bytes.size() % 2) return false;
+    std::u16string u;
+    for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
+      u += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                 (static_cast<unsigned char>(bytes[i + 1]) << 8));
+    text = plat::Utf16ToUtf8(u);
+    enc = Enc::kUtf16;
+  } else {
+    std::string_view v(bytes);
+    if (v.size() >= 3 && v.substr(0, 3) == "\xEF\xBB\xBF") v.remove_prefix(3);
+    if (plat::IsValidUtf8(v)) {
+      text = std::string(v);
+      enc = plat::IsAscii(v) ? Enc::kGbk : Enc::kUtf8;
+    } else {
+      if (!plat::ConvertEncoding(v, "GBK", "UTF-8", text)) return false;
+      enc = Enc::kGbk;
+    }
+  }
+  return text.find('\0') == std::string::npos;
+}
+
+std::string Encode(const std::string& text, Enc enc) {
+  if (enc == Enc::kGbk) {
+    bool ok = false;
+    const std::string gbk = plat::Utf8ToGbk(text, &ok);
+    if (ok) return gbk;
+  }
+  // A file read as UTF-8 (or UTF-16) is written back as UTF-8: nothing can be lost.
+  return text;
+}
+
+std::string JoinCrLf(const std::vector<std::string>& lines) {
+  std::string t;
+  for (const std::string& l : lines) t += l + "\r\n";
+  return t;
+}
+
+// Name and current group of the header line: "name,group".
+void ParseHeader(const std::string& line, std::string& name, int* group) {
+  std::vector<std::string> f;
+  if (!CStringOpr::SpliteStrToAry(line, ",", f)) return;
+  name = f[0];
+  if (f.size() >= 2 && group) *group = std::atoi(f[1].c_str());
+}
+
+bool IsGroupLine(std::string_view line) { return line.substr(0, 3) == "***"; }
+
+template <class Next>
+int ParseMenu(JImgMenuArray& menu, Next&& next, const std::string& path, int bResolve,
+              int bPreview);
+
+}  // namespace
+
+JImgMenuArray& JImgMenuArray::operator=(const JImgMenuArray& other) {
+  if (this != &other) std::vector<JImgMenuItem>::operator=(other);
+  return *this;
+}
+
+bool JImgMenuArray::operator==(const JImgMenuArray& other) const {
+  if (size() != other.size()) return false;
+  for (std::size_t i = 0; i < size(); ++i)
+    if ((*this)[i] != other[i]) return false;
+  return true;
+}
+
+int JImgMenuArray::FindItem(const std::string& name) const {
+  for (std::size_t i = 0; i < size(); ++i)
+    if (plat::EqualsNoCase((*this)[i].m_sGroupName, name)) return static_cast<int>(i);
+  return -1;
+}
+
+void JImgMenuArray::GetDefaultContent(std::vector<std::string>& lines) {
+  lines.clear();
+  const std::string local = STDGlobeInfo()->GetLocaPath();
+  if (!local.empty()) {
+    std::string file = local;
+    if (file.back() != '/') file += '/';
+    CStringOpr::LoadTextFile(lines, file + "DefaultMni.mni", "chs");
+    if (!lines.empty()) return;
+  }
+  lines = {
+      "示例菜单,0",
+      "//说明",
+      "//文件第一行格式:[菜单窗口名称]，[上次选择的分组]",
+      "//***分组名称|分组提示文字|行数|列数|行宽|列高|当前选择项|白底0\\黑底1|黑白0\\彩色1|显示提示",
+      "//文件路径（可为菜单文件的相对路径，如：..\\例子\\x.qcf）|文件提示文字|运行第几个动作[默认1]|是否直接运行|是否关闭菜单",
+      "",
+      "***示例分组1|提示文字|2|3|80|80|1|1|1|1",
+      "您得Quorcode文件所在目录及文件名.qcf|提示文字||0|0",
+      ".\\示例.qcf|提示文字||0|0",
+      "..\\示例.qcf|提示文字||0|0",
+      "***示例分组2|提示文字|3|3|50|50|1|1|1|1",
+      "D:\\示例.qcf|提示文字||0|0",
+      "D:\\目录\\示例.qcf|提示文字||0|0",
+  };
+}
+
+int JImgMenuArray::LoadToolbarFile(const std::string& path, int bResolve, int bPreview) {
+  clear();
+  std::error_code ec;
+  const auto bytes = std::filesystem::file_size(path, ec);
+  std::string data;
+  if (ec || !std::filesystem::is_regular_file(path, ec) || !plat::ReadWholeFile(path, data)) {
+    plat::Ui().MessageBox(Format(kOpenFailText, path), "", plat::MB_OK | plat::MB_ICONERROR);
+    return 0;
+  }
+  std::string text;
+  Enc enc = Enc::kGbk;
+  if (bytes > kMaxFileBytes || !Decode(data, text, enc)) {
+    plat::Ui().MessageBox(std::string(kLoadFailText) + "\n" + path, "",
+                          plat::MB_OK | plat::MB_ICONERROR);
+    return 0;
+  }
+  if (text.empty()) {
+    m_sMenuName = CStringOpr::getNameWithoutPath(path);
+    // Only the menu file itself is written, and only while it is empty.
+    std::vector<std::string> content;
+    GetDefaultContent(content);
+    plat::WriteFileAtomic(path, Encode(JoinCrLf(content), Enc::kGbk));
+    return 0;
+  }
+  data = std::string();
+  return ParseMenu(*this, LineCursor(text), path, bResolve, bPreview);
+}
+
+namespace {
+
+// Reads the menu from next (which hands out one line at a time), within the bounds.
+template <class Next>
+int ParseMenu(JImgMenuArray& menu, Next&& next, const std::string& path, int bResolve,
+              int bPreview) {
+  menu.clear();
+  menu.m_sMenuName = CStringOpr::getNameWithoutPath(path);
+  std::string_view line;
+  if (!next(line)) return 0;
+  ParseHeader(std::string(line), menu.m_sMenuName, &menu.m_nCurGroup);
+  bool more = false;  // any line after the header
+  JImgMenuItem group;
+  bool open = false, cut = false;
+  std::size_t buttons = 0;
+  std::vector<std::string> f;
+  while (next(line)) {
+    more = true;
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (IsGroupLine(line)) {
+      if (open) menu.push_back(std::move(group));
+      open = false;
+      if (menu.size() >= JImgMenuArray::kMaxGroups) {
+        cut = true;
+        break;
+      }
+      group.Reset();
+      group.SetString(std::string(line.substr(3)));
+      open = true;
+      continue;
+    }
+    if (!open || line.empty()) continue;
+    if (group.m_aButtons.size() >= JImgMenuArray::kMaxGroupButtons) {
+      cut = true;
+      continue;
+    }
+    if (buttons >= JImgMenuArray::kMaxButtons) {
+      cut = true;
+      break;
+    }
+    CStringOpr::SpliteStrToAry(std::string(line), "|", f);
+    CJButtonParam b;
+    if (bResolve) {
+      std::string params;
+      const std::string file = CStringOpr::SpliteString(f[0], "?", &params);
+      for (char& c : params)
+        if (c == '&') c = ';';
+      b.m_sCommand = params;
+      b.m_sName = CStringOpr::GetAbsolutePath(file, path);
+      if (b.m_sName.empty()) b.m_sName = file;
+      if (f.size() >= 2) b.m_sCaption = f[1];
+      if (b.m_sCaption.empty()) b.m_sCaption = b.m_sName;
+    } else {
+      b.m_sName = f[0];
+      if (f.size() >= 2) b.m_sCaption = f[1];
+    }
+    if (f.size() >= 3) b.m_sInfo = f[2];
+    if (f.size() >= 4) b.m_sBitmap2 = f[3];
+    if (f.size() >= 5) b.m_sBitmap = f[4];
+    group.m_aButtons.push_back(std::move(b));
+    ++buttons;
+  }
+  if (!more) return 0;
+  if (open && !group.m_aButtons.empty()) menu.push_back(std::move(group));
+  // Growth left room for twice the buttons; a menu is kept for as long as it is shown.
+  for (JImgMenuItem& g : menu) g.m_aButtons.shrink_to_fit();
+  menu.shrink_to_fit();
+  if (cut)
+    plat::Ui().MessageBox(plat::CFormat(JImgMenuArray::kTooManyText, path.c_str(),
+                                        static_cast<int>(JImgMenuArray::kMaxGroups),
+                                        static_cast<int>(JImgMenuArray::kMaxGroupButtons),
+                                        static_cast<int>(JImgMenuArray::kMaxButtons)),
+                          "", plat::MB_OK | plat::MB_ICONWARNING);
+  menu.m_sFilePath = path;
+  if (menu.empty()) return 0;
+  if (bPreview && bResolve) menu.GetAllPreview(1);
+  return 1;
+}
+
+}  // namespace
+
+int JImgMenuArray::LoadToolbarLines(const std::vector<std::string>& lines,
+                                    const std::string& path, int bResolve, int bPreview) {
+  std::size_t i = 0;
+  auto next = [&](std::string_view& line) {
+    if (i >= lines.size()) return false;
+    line = lines[i++];
+    return true;
+  };
+  return ParseMenu(*this, next, path, bResolve, bPreview);
+}
+
+std::string JImgMenuArray::ToText() const {
+  std::string t = m_sMenuName + "," + std::to_string(m_nCurGroup) + "\r\n";
+  t += "\r\n";
+  t += "//说明\r\n";
+  t += "//文件第一行表示菜单窗口名称，上次选择的分组\r\n";
+  t += "//***分组名称|分组提示文字|行数|列数|行宽|列高|当前选择项|白底0\\黑底1|黑白0\\彩色1|显示提示\r\n";
+  t += "//文件路径（可为菜单文件的相对路径，如：..\\例子\\x.qcf）|文件提示文字|运行第几个动作[默认1]|是否直接运行|是否关闭菜单\r\n";
+  t += "\r\n";
+  for (const JImgMenuItem& g : *this) {
+    t += "***" + g.GetString() + "\r\n";
+    for (const CJButtonParam& b : g.m_aButtons) t += JImgMenuItem::ButtonLine(b) + "\r\n";
+    t += "\r\n";
+  }
+  return t;
+}
+
+int JImgMenuArray::SaveToolbarFile(const std::string& path) const {
+  return plat::WriteFileAtomic(path, Encode(ToText(), Enc::kGbk)) ? 1 : 0;
+}
+
+int JImgMenuArray::SaveToolbarPostion(const std::string& path) const {
+  std::string data;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(path, ec) ||
+      std::filesystem::file_size(path, ec) > kMaxFileBytes || !plat::ReadWholeFile(path, data))
+    return 0;
+  std::string text;
+  Enc enc = Enc::kGbk;
+  if (!Decode(data, text, enc)) return 0;
+  std::vector<std::string> lines = SplitLines(text);
+  if (lines.empty()) return 0;
+  std::string name;
+  ParseHeader(lines[0], name, nullptr);
+  lines[0] = name + "," + std::to_string(m_nCurGroup);
+  int g = 0;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    if (!IsGroupLine(lines[i])) continue;
+    JImgMenuItem parsed;
+    parsed.SetString(lines[i].substr(3));
+    if (g >= 0 && g < GetSize() && (*this)[g].m_sGroupName == parsed.m_sGroupName) {
+      parsed.m_nCurSel = (*this)[g].m_nCurSel;
+      lines[i] = "***" + parsed.GetString();
+    }
+    ++g;
+  }
+  const std::string out = Encode(JoinCrLf(lines), enc);
+  if (out == data) return 1;
+  return plat::WriteFileAtomic(path, out) ? 1 : 0;
+}
+
+void JImgMenuArray::GetAllPreview(int reread) {
+  for (JImgMenuItem& g : *this) g.GetAllPreview(reread);
+}
