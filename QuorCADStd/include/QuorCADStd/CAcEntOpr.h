@@ -1,5 +1,7 @@
 #pragma once
 // Operations on drawing entities: static members only, no state between calls.
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "QuorCADStd/QuorCADStdExport.h"
@@ -11,6 +13,8 @@
 #include "cadhost/AcDbText.h"
 #include "cadhost/AcDbObjectId.h"
 #include "cadhost/AcGeMatrix3d.h"
+#include "cadhost/AcGePoint3d.h"
+#include "cadhost/AcRxClass.h"
 #include "cadhost/AcDb2dPolyline.h"
 #include "cadhost/AcDbArc.h"
 #include "cadhost/AcDbCircle.h"
@@ -148,6 +152,104 @@ class QUORCADSTD_EXPORT CAcEntOpr {
   // ---- look-up, selection, copies and transforms, draw order, exploding (added below this line) ----
   // Radians, counter-clockwise about the Z axis through the base point.
   static void RotateEntity(AcDbEntity* entity, AcGePoint3d base, double angle);
+
+  // Look-up. Class names are run-time class names ("AcDbLine"); derived classes count.
+  // Every entity of the model space.
+  static AcArray<AcDbObjectId> GetAllEntId(AcDbDatabase* db);
+  static AcArray<AcDbObjectId> GetEntByClass(AcArray<AcDbObjectId>& ids, std::string className);
+  static AcArray<AcDbObjectId> GetEntByClass(AcArray<AcDbObjectId> ids, AcRxClass* cls);
+  // Every entity of every block record (definitions, model and paper spaces).
+  static AcArray<AcDbObjectId> GetEntByClass(std::string className, AcDbDatabase* db);
+  // Names joined by commas, each a DXF name or a class name, case ignored; "" takes all.
+  static AcArray<AcDbObjectId> GetEntByDxfName(AcArray<AcDbObjectId>& ids, std::string names);
+  // The first extended-data text under the application equals value ("*": is not
+  // empty). With remove non-zero the matches leave the input list.
+  static AcArray<AcDbObjectId> GetEntByXData(AcArray<AcDbObjectId>& ids, std::string app, std::string value,
+                                             int remove);
+  static AcArray<void*> GetEntByXData(AcArray<void*>& entities, std::string app, std::string value, int remove);
+  // Every pair must hold (an empty value: any data of the application; an empty
+  // application: no test), and one of the classes when any is given.
+  static AcArray<AcDbObjectId> GetEntIds(AcArray<AcDbObjectId>& ids, const std::vector<std::string>& apps,
+                                         const std::vector<std::string>& values,
+                                         const std::vector<std::string>& classNames);
+  static AcArray<AcDbObjectId> GetEntIds(AcArray<AcDbObjectId>& ids, std::string app, std::string value,
+                                         std::string className);
+  // The same over the model space of the database, which must be given.
+  static AcArray<AcDbObjectId> GetEntIds(const std::vector<std::string>& apps, const std::vector<std::string>& values,
+                                         const std::vector<std::string>& classNames, AcDbDatabase* db);
+  static AcArray<AcDbObjectId> GetEntIds(const std::vector<std::string>& apps, const std::vector<std::string>& values,
+                                         std::string className, AcDbDatabase* db);
+  static AcArray<AcDbObjectId> GetEntIds(std::string app, std::string value, std::string className,
+                                         AcDbDatabase* db);
+  // The current space's entities of exactly that class (any with ""); their number.
+  static int LoadAllEntity(AcArray<AcDbObjectId>* ids, std::string className, AcDbDatabase* db);
+  static int IsType(AcDbObjectId id, AcRxClass* cls);
+
+  // Selection and picks, from the user or the drawing; found ids are appended.
+  static int GetSelId(std::string prompt, AcDbObjectId& id, AcGePoint3d* pickPoint);
+  static int GetSelIdArray(AcArray<AcDbObjectId>& ids, std::string filter);
+  // A window (crossing non-zero: a crossing) by two world corners. With keep non-zero
+  // and a place (an ads_name) the set stays open and is the caller's to free.
+  static void GetSelIdArray(AcArray<AcDbObjectId>& ids, AcGePoint3d first, AcGePoint3d second, std::string filter,
+                            int crossing, int keep, int64_t* set);
+  // Entities crossing the square of half side tolerance*sqrt(2)/2 round the point.
+  static AcDbObjectId GetObjectId(AcGePoint3d point, double tolerance);
+  static AcDbObjectId GetObjectId(AcGePoint3d point, std::string className, double tolerance);
+  static int GetObjectId(AcGePoint3d point, AcArray<AcDbObjectId>& ids, double tolerance);
+  static int GetObjectId(AcGePoint3d point, std::string className, AcArray<AcDbObjectId>& ids, double tolerance);
+
+  // Copies and transforms. Pointer lists returned hold entities in no database (the
+  // caller's); id copies go to the source's own drawing.
+  static AcArray<void*> CloneEntity(const AcArray<void*>& entities);
+  static AcArray<void*> CopyEntity(const AcArray<void*>& entities, AcGePoint3d from, AcGePoint3d to);
+  static AcArray<AcDbObjectId> CopyEntity(const AcArray<AcDbObjectId>& ids, AcGePoint3d from, AcGePoint3d to);
+  static AcDbObjectId CopyEntity(AcDbObjectId id, AcGePoint3d from, AcGePoint3d to);
+  static AcDbEntity* CopyEntity(const AcDbEntity* entity, AcGePoint3d from, AcGePoint3d to);
+  // Mirrored copies about the vertical plane through the line first-second.
+  static AcArray<void*> GetMirrorEntity(const AcArray<void*>& entities, AcGePoint3d first, AcGePoint3d second);
+  static AcArray<AcDbObjectId> GetMirrorEntity(const AcArray<AcDbObjectId>& ids, AcGePoint3d first,
+                                               AcGePoint3d second);
+  static AcDbObjectId GetMirrorEntity(AcDbObjectId id, AcGePoint3d first, AcGePoint3d second);
+  static AcDbEntity* GetMirrorEntity(AcDbEntity* entity, AcGePoint3d first, AcGePoint3d second);
+  // Mirrored in place.
+  static AcArray<void*> MirrorEntity(const AcArray<void*>& entities, AcGePoint3d first, AcGePoint3d second);
+  static AcArray<AcDbObjectId> MirrorEntity(const AcArray<AcDbObjectId>& ids, AcGePoint3d first, AcGePoint3d second);
+  static AcDbObjectId MirrorEntity(AcDbObjectId id, AcGePoint3d first, AcGePoint3d second);
+  static AcDbEntity* MirrorEntity(AcDbEntity* entity, AcGePoint3d first, AcGePoint3d second);
+  static void MoveEntity(const AcArray<void*>& entities, AcGePoint3d from, AcGePoint3d to);
+  static void MoveEntity(const AcArray<AcDbObjectId>& ids, AcGePoint3d from, AcGePoint3d to);
+  static void MoveEntity(AcDbEntity* entity, AcGePoint3d from, AcGePoint3d to);
+  static void MoveEntity(AcDbObjectId id, AcGePoint3d from, AcGePoint3d to);
+  // Radians, counter-clockwise about the Z axis through the base point.
+  static void RotateEntity(AcArray<void*>& entities, AcGePoint3d base, double angle);
+  static void RotateEntity(AcArray<AcDbObjectId>& ids, AcGePoint3d base, double angle);
+  static void RotateEntity(AcDbObjectId id, AcGePoint3d base, double angle);
+  static void ScaleEntity(AcArray<void*>& entities, AcGePoint3d base, double factor);
+  static void ScaleEntity(AcArray<AcDbObjectId>& ids, AcGePoint3d base, double factor);
+  static void ScaleEntity(AcDbEntity* entity, AcGePoint3d base, double factor);
+  static void ScaleEntity(AcDbObjectId id, AcGePoint3d base, double factor);
+
+  // Draw order. The table forms edit the space's sort table (the ids share the first
+  // one's space); 1 when it was updated. The others run the host's command.
+  static int MoveTop(AcArray<AcDbObjectId>& ids);
+  static int MoveTop(AcDbObjectId id);
+  static int MoveBottom(AcArray<AcDbObjectId>& ids);
+  static int MoveBottom(AcDbObjectId id);
+  static void SendEntsToTop(AcDbObjectId id);
+  static void SendEntsToBottom(AcDbObjectId id);
+  static int SetEntDrawOrder(AcDbObjectId id, int top);
+
+  // Exploding. Explode breaks once into the model space of the source's drawing
+  // (the source erased when asked); ExplodeIterate breaks until nothing breaks;
+  // ExplodeEntity appends in-memory copies of the simple parts (lightweight polylines
+  // and solid hatches kept whole).
+  static AcArray<AcDbObjectId> Explode(AcArray<AcDbObjectId>& ids, int erase);
+  static AcArray<AcDbObjectId> Explode(AcDbObjectId id, int erase);
+  static AcArray<void*> ExplodeIterate(AcDbEntity* entity);
+  static AcArray<AcDbObjectId> ExplodeIterate(AcDbObjectId id);
+  static AcArray<AcDbObjectId> ExplodeIterate(AcArray<AcDbObjectId> ids);
+  static int ExplodeEntity(AcArray<void*>& pieces, AcDbEntity* entity);
+  static int ExplodeEntity(AcArray<void*>& pieces, AcDbDatabase* db);
 
   // ---- colours, extents, intersections, containment (added below this line) ----
   // Recolours in place: the entity's own colour; with a database given, also its

@@ -7,6 +7,7 @@
 
 class AcDbDatabase;
 class AcDbObject;
+class AcRxClass;
 struct AcDbStub;
 
 class CADHOST_EXPORT AcDbObjectId {
@@ -23,6 +24,9 @@ class CADHOST_EXPORT AcDbObjectId {
   bool isResident() const;
   AcDbHandle handle() const;
   AcDbDatabase* database() const;
+  // The run-time class of the object, read without opening it; null when the id names
+  // no object.
+  AcRxClass* objectClass() const;
   // The database the id was made in; the same as database() here (no external references).
   AcDbDatabase* originalDatabase() const { return database(); }
   AcDbStub* stub() const { return m_stub; }
