@@ -155,9 +155,8 @@ int GuardedCall(lua_State* L) {
 // Lua's own io and os functions and file methods, guarded as the suite's are. A child
 // program (os.execute, a popen file's close) that died of SIGINT or SIGTERM cancels the
 // run as the program's own Ctrl-C does: system() keeps SIGINT from this process while
-// the child runs, so nothing else would tell.
-// A plain C function is called in place (its argument errors keep their function's
-// name); one with upvalues of its own through Lua.
+// the child runs, so nothing else would tell. A plain C function is called in place (its
+// argument errors keep their function's name); one with upvalues of its own through Lua.
 int GuardedLibCall(lua_State* L) {
   if (StopRequestedFor(L)) RaiseCancel(L, 1);
   int n = 0;
