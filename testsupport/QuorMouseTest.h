@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <QTest>
 #include <QWidget>
+#include <QWindow>
 
 namespace quortest {
 
@@ -32,6 +33,38 @@ inline void DoubleClick(QWidget* w, Qt::MouseButton button, Qt::KeyboardModifier
     QTest::mouseRelease(alive, button, mods, pos);
   else
     ReleaseHeldButtons();
+}
+
+// Clicks as a pointer delivers them: through the top-level window that holds `w`, at the
+// point `pos` of `w`, so that grabs, widgets lying on top and focus all take part (an
+// event sent straight to an inner widget skips them).
+inline QWindow* TopWindowAt(QWidget* w, QPoint& pos) {
+  QWidget* top = w->window();
+  pos = w->mapTo(top, pos);
+  return top->windowHandle();
+}
+inline void WindowClick(QWidget* w, Qt::MouseButton button, Qt::KeyboardModifiers mods = {}, QPoint pos = {}) {
+  if (pos.isNull()) pos = w->rect().center();
+  QWindow* win = TopWindowAt(w, pos);
+  QTest::mouseClick(win, button, mods, pos);
+}
+inline void WindowPress(QWidget* w, Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint pos) {
+  QWindow* win = TopWindowAt(w, pos);
+  QTest::mousePress(win, button, mods, pos);
+}
+inline void WindowRelease(QWidget* w, Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint pos) {
+  QWindow* win = TopWindowAt(w, pos);
+  QTest::mouseRelease(win, button, mods, pos);
+}
+inline void WindowMove(QWidget* w, QPoint pos) {
+  QWindow* win = TopWindowAt(w, pos);
+  QTest::mouseMove(win, pos);
+}
+// Two clicks close enough in time for the window system to make the second a double click.
+inline void WindowDoubleClick(QWidget* w, Qt::MouseButton button, Qt::KeyboardModifiers mods = {}, QPoint pos = {}) {
+  if (pos.isNull()) pos = w->rect().center();
+  QWindow* win = TopWindowAt(w, pos);
+  QTest::mouseDClick(win, button, mods, pos);
 }
 
 }  // namespace quortest

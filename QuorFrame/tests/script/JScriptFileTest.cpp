@@ -486,9 +486,22 @@ TEST_F(JScriptFileTest, SavingOverAFileChangedElsewhere) {
   ui.messageAnswers = {plat::IDYES};
   EXPECT_EQ(mine.SaveFile(path, 1), JScript::kSaveReloaded);
   ASSERT_EQ(ui.messages.size(), 1u);
-  EXPECT_EQ(ui.messages[0].text, "此文件已经被其它窗口编辑过，是否重新加载！");
+  EXPECT_EQ(ui.messages[0].text.rfind("此文件已经被其它窗口编辑过，是否重新加载！", 0), 0u) << ui.messages[0].text;
   EXPECT_EQ(quortest::ReadFile(path), theirBytes);
   EXPECT_EQ(mine.m_sText1, "their edit");
+
+  // Cancel: nothing written, and the document keeps its edit.
+  JScript late;
+  ASSERT_EQ(late.ReadFile(path), 1);
+  late.m_sText1 = "late edit";
+  theirs.m_sText1 = "their second edit";
+  ASSERT_EQ(theirs.SaveFile(path, 1), 1);
+  const std::string secondBytes = quortest::ReadFile(path);
+  ui.messageAnswers = {plat::IDCANCEL};
+  EXPECT_EQ(late.SaveFile(path, 1), JScript::kSaveCancelled);
+  EXPECT_EQ(quortest::ReadFile(path), secondBytes);
+  EXPECT_EQ(late.m_sText1, "late edit");
+  ASSERT_EQ(mine.ReadFile(path), 1);
 
   // Keep mine: written.
   JScript stale;
@@ -502,9 +515,10 @@ TEST_F(JScriptFileTest, SavingOverAFileChangedElsewhere) {
   EXPECT_EQ(check.m_sText1, "stale edit");
 }
 
-TEST_F(JScriptFileTest, NobodyToAskMeansTheUnsavedEditIsKept) {
+TEST_F(JScriptFileTest, NobodyToAskMeansNeitherEditIsLost) {
   // Headless host, and a recorder with no answer queued: the question is put as a
-  // window would put it (Yes/No, Yes the default), and the answer keeps my edit.
+  // window would put it (reload, overwrite, cancel), and the answer writes nothing: the
+  // file keeps their edit and the document mine.
   for (const bool recorder : {false, true}) {
     SCOPED_TRACE(recorder ? "recorder" : "headless host");
     const std::string path = Path(recorder ? "r.qcf" : "h.qcf");
@@ -523,15 +537,15 @@ TEST_F(JScriptFileTest, NobodyToAskMeansTheUnsavedEditIsKept) {
     const std::string said = testing::internal::GetCapturedStderr();
     plat::SetUiHost(&ui);
 
-    EXPECT_EQ(rc, 1);
+    EXPECT_EQ(rc, JScript::kSaveCancelled);
     EXPECT_EQ(mine.m_sText1, "my edit");
     JScript onDisk;
     ASSERT_EQ(onDisk.ReadFile(path), 1);
-    EXPECT_EQ(onDisk.m_sText1, "my edit");
+    EXPECT_EQ(onDisk.m_sText1, "their edit");
     if (recorder) {
       ASSERT_EQ(ui.messages.size(), 1u);
-      EXPECT_EQ(ui.messages[0].style, plat::MB_YESNO);
-      EXPECT_EQ(ui.messages[0].keepAnswer, plat::IDNO);
+      EXPECT_EQ(ui.messages[0].style & 0xF, plat::MB_YESNOCANCEL);
+      EXPECT_EQ(ui.messages[0].keepAnswer, plat::IDCANCEL);
     } else {
       EXPECT_NE(said.find("此文件已经被其它窗口编辑过，是否重新加载！"), std::string::npos);
     }

@@ -2,6 +2,10 @@
 // person does: pick a colour in the grid, apply or cancel, close and open again.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,11 +68,11 @@ class PagesInFrame : public ::testing::Test {
     g->m_arUserLayer = savedUser;
     g->m_arSysLayer = savedSys;
   }
-  CFrameOptions* Open() {
+  CFrameOptions* Open(bool onScreen = false) {
     CFrameOptions*& slot = FrameGlobeInfo()->m_pFrameOptions;
     EXPECT_EQ(slot, nullptr);
     slot = new CFrameOptions;
-    slot->setAttribute(Qt::WA_DontShowOnScreen);
+    if (!onScreen) slot->setAttribute(Qt::WA_DontShowOnScreen);
     slot->resize(900, 600);
     CFrameOptions::LoadInitFrame(slot, nullptr);
     quortest::Settle(20);
@@ -135,6 +139,35 @@ TEST_F(PagesInFrame, BuildersAddTheirPages) {
   ASSERT_NE(dim, nullptr);
   EXPECT_NE(dynamic_cast<CDlgDimStyle*>(dim->GetDialog()), nullptr);
   EXPECT_EQ(dim->m_sKey, "FKEY_DIMSTYLE_SYSTEM");
+}
+
+// Through the frame's window, as a person works it: after a click in a page's grid the
+// keyboard still reaches the bar (Tab walks the cells, then leaves the grid) and the
+// bar's Cancel takes the next click.
+TEST_F(PagesInFrame, AfterAClickInAGridTheBarTakesTheKeysAndTheMouse) {
+  CFrameOptions* frame = Open(true);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
+  frame->activateWindow();
+  auto* page = Select<CViewLayer>("系统图层");
+  ASSERT_NE(page, nullptr);
+  CGridCtrl& grid = *page->m_pGrid;
+  quortest::WindowClick(grid.viewport(), Qt::LeftButton, {}, optpages::CellCentre(grid, 1, 1));
+  quortest::Settle(20);
+  EXPECT_EQ(grid.GetFocusCell(), CCellID(1, 1));
+  EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+  ASSERT_EQ(QApplication::focusWidget(), &grid);
+  const std::vector<QWidget*> bar = {Bar()->m_btnApply, Bar()->m_btnOK, Bar()->m_btnCancel};
+  auto onBar = [&] { return std::find(bar.begin(), bar.end(), QApplication::focusWidget()) != bar.end(); };
+  int tabs = 0;
+  while (!onBar() && tabs < 100) {
+    QTest::keyClick(frame->windowHandle(), Qt::Key_Tab);
+    ++tabs;
+  }
+  EXPECT_TRUE(onBar()) << "after " << tabs << " tabs";
+  frame->grab().save("/tmp/options_frame.png");
+  quortest::WindowClick(Bar()->m_btnCancel, Qt::LeftButton);
+  quortest::Settle(20);
+  EXPECT_EQ(FrameGlobeInfo()->m_pFrameOptions, nullptr);
 }
 
 TEST_F(PagesInFrame, AppliedColourStaysAfterReopeningAndIsInTheFile) {

@@ -134,19 +134,15 @@ class ImgMenuWindow : public ::testing::Test {
     EXPECT_TRUE(dlg->m_grid.GetCellRect(row, col, &r));
     return r.center();
   }
-  // What a person's double-click delivers: press, release, press, double-click, release.
+  // What a person's double-click delivers, through the menu's window: press, release,
+  // press, double-click, release.
   static void DoubleClick(CDlgImgMenu* dlg, int row, int col, Qt::KeyboardModifiers mods = {}) {
-    QWidget* w = dlg->m_grid.viewport();
-    const QPoint p = CellCentre(dlg, row, col);
-    QTest::mousePress(w, Qt::LeftButton, mods, p);
-    QTest::mouseRelease(w, Qt::LeftButton, mods, p);
-    QTest::mousePress(w, Qt::LeftButton, mods, p);
-    quortest::DoubleClick(w, Qt::LeftButton, mods, p);
-    QTest::mouseRelease(w, Qt::LeftButton, mods, p);
+    quortest::WindowDoubleClick(dlg->m_grid.viewport(), Qt::LeftButton, mods, CellCentre(dlg, row, col));
     QApplication::processEvents();
   }
-  static void Click(CDlgImgMenu* dlg, int row, int col, Qt::KeyboardModifiers mods = {}) {
-    QTest::mouseClick(dlg->m_grid.viewport(), Qt::LeftButton, mods, CellCentre(dlg, row, col));
+  static void Click(CDlgImgMenu* dlg, int row, int col, Qt::KeyboardModifiers mods = {},
+                    Qt::MouseButton button = Qt::LeftButton) {
+    quortest::WindowClick(dlg->m_grid.viewport(), button, mods, CellCentre(dlg, row, col));
     QApplication::processEvents();
   }
   // The record of a button as the run function receives it.
@@ -175,10 +171,10 @@ TEST_F(ImgMenuWindow, OpensUsesButtonsAndKeepsThePositionInTheFile) {
   EXPECT_EQ(dlg->m_grid.GetRowCount(), 2);
   EXPECT_EQ(dlg->m_stPageView->text().toStdString(), "第1页, 共2页");
   EXPECT_FALSE(dlg->m_btnPageUp->isEnabled());
-  dlg->m_btnPageDown->click();
+  quortest::WindowClick(dlg->m_btnPageDown, Qt::LeftButton);
   EXPECT_EQ(dlg->m_stPageView->text().toStdString(), "第2页, 共2页");
   EXPECT_FALSE(dlg->m_btnPageDown->isEnabled());
-  dlg->m_btnPageUp->click();
+  quortest::WindowClick(dlg->m_btnPageUp, Qt::LeftButton);
 
   // The same file, however spelled, brings the same window; a new window is asked for
   // explicitly; a file whose name differs only in case is another menu.
@@ -229,14 +225,14 @@ TEST_F(ImgMenuWindow, OpensUsesButtonsAndKeepsThePositionInTheFile) {
   EXPECT_EQ(g_calls, std::vector<std::string>{"open " + greenPath});
   // The edit button opens the menu file itself.
   g_calls.clear();
-  dlg->m_btnNotepad->click();
+  quortest::WindowClick(dlg->m_btnNotepad, Qt::LeftButton);
   EXPECT_EQ(g_calls, std::vector<std::string>{"open " + menu});
 
   // Minimise to the title strip and back: the size of the last layout returns.
   const QSize normal = dlg->size();
-  dlg->m_btnMini->click();
+  quortest::WindowClick(dlg->m_btnMini, Qt::LeftButton);
   EXPECT_EQ(dlg->height(), CDlgImgMenu::kStripHeight);
-  dlg->m_btnMini->click();
+  quortest::WindowClick(dlg->m_btnMini, Qt::LeftButton);
   EXPECT_EQ(dlg->size(), normal);
 
   // Select the second button of group one, switch to the walls and pick the fourth,
@@ -244,7 +240,7 @@ TEST_F(ImgMenuWindow, OpensUsesButtonsAndKeepsThePositionInTheFile) {
   Click(dlg, 0, 1);
   dlg->m_tabDwgFile->setCurrentIndex(1);
   QApplication::processEvents();
-  dlg->m_btnPageDown->click();
+  quortest::WindowClick(dlg->m_btnPageDown, Qt::LeftButton);
   {
     // The document has no picture of its own: its button shows a card with its tip.
     const QImage page = dlg->grab().toImage();
@@ -262,7 +258,7 @@ TEST_F(ImgMenuWindow, OpensUsesButtonsAndKeepsThePositionInTheFile) {
   dlg->m_tabDwgFile->setCurrentIndex(0);
   QApplication::processEvents();
   EXPECT_EQ(dlg->m_grid.GetCurSel(), 1);  // the group's selection came back
-  dlg->m_btnClose->click();
+  quortest::WindowClick(dlg->m_btnClose, Qt::LeftButton);
   QApplication::processEvents();
   EXPECT_FALSE(STDGlobeInfo()->WndLookUp(CDlgImgMenu::KeyOf(menu), ""));
   std::string expected = menuText;
@@ -399,13 +395,13 @@ TEST_F(ImgMenuWindow, ChoiceAndAddCommandsAndThePreviewOfAButton) {
   EXPECT_FALSE(dlg->m_btnAddNew->isVisible());
   dlg->SetCmdAddNew("TEST_MENU_ADD");
   EXPECT_TRUE(dlg->m_btnAddNew->isVisible());
-  dlg->m_btnAddNew->click();
+  quortest::WindowClick(dlg->m_btnAddNew, Qt::LeftButton);
   EXPECT_EQ(g_addObject, static_cast<void*>(dlg));
 
   // Right click: the script's picture in the shared 3-D preview window, named by the tip.
   dlg->m_tabDwgFile->setCurrentIndex(0);
   QApplication::processEvents();
-  QTest::mouseClick(dlg->m_grid.viewport(), Qt::RightButton, {}, CellCentre(dlg, 0, 1));
+  Click(dlg, 0, 1, {}, Qt::RightButton);
   QApplication::processEvents();
   auto* preview = dynamic_cast<QWidget*>(STDGlobeInfo()->WndLookUp("DLG_IMAGE_PREVIEW_3D", ""));
   ASSERT_TRUE(preview);

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QWidget>
 
@@ -363,3 +364,90 @@ TEST_F(GridInput, TitleTipHidesAfterASecondAndMessageTipsShareARow) {
 }
 
 }  // namespace
+
+// A grid with a button beside it in one window, driven through that window as a pointer
+// and a keyboard drive it: a click in the grid must leave the mouse to the rest of the
+// program, and Tab must reach the button.
+class GridInWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    quortest::WidgetApp();
+    top = std::make_unique<QWidget>();
+    top->resize(420, 200);
+    grid = new CGridCtrl(4, 3, 1, 1, top.get());
+    for (int r = 0; r < 4; ++r)
+      for (int c = 1; c < 3; ++c) grid->SetItemText(r, c, plat::CFormat("r%dc%d", r, c));
+    for (int c = 0; c < 3; ++c) grid->SetColumnWidth(c, c == 0 ? 30 : 80);
+    for (int r = 0; r < 4; ++r) grid->SetRowHeight(r, 22);
+    grid->setGeometry(0, 0, 300, 200);
+    button = new QPushButton("OK", top.get());
+    button->setGeometry(320, 20, 80, 30);
+    QObject::connect(button, &QPushButton::clicked, [this] { ++clicks; });
+    top->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(top.get()));
+    top->activateWindow();
+    quortest::Settle(30);
+  }
+  void TearDown() override {
+    if (QWidget* g = QWidget::mouseGrabber()) g->releaseMouse();
+    top.reset();
+  }
+  QPoint Centre(int r, int c) const {
+    QRect rect;
+    EXPECT_TRUE(grid->GetCellRect(r, c, &rect));
+    return rect.center();
+  }
+  void Key(Qt::Key k, Qt::KeyboardModifiers mods = {}) {
+    QTest::keyClick(top->windowHandle(), k, mods);
+    QApplication::processEvents();
+  }
+  std::unique_ptr<QWidget> top;
+  CGridCtrl* grid = nullptr;
+  QPushButton* button = nullptr;
+  int clicks = 0;
+};
+
+TEST_F(GridInWindow, AClickInTheGridLeavesTheMouseToTheRestOfTheWindow) {
+  quortest::WindowClick(grid->viewport(), Qt::LeftButton, {}, Centre(2, 2));
+  EXPECT_EQ(grid->GetFocusCell(), CCellID(2, 2));
+  EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+  quortest::WindowClick(button, Qt::LeftButton);
+  EXPECT_EQ(clicks, 1);
+  // And back: the grid still takes its clicks, a drag across cells too.
+  quortest::WindowPress(grid->viewport(), Qt::LeftButton, {}, Centre(1, 1));
+  quortest::WindowMove(grid->viewport(), Centre(3, 2));
+  quortest::WindowRelease(grid->viewport(), Qt::LeftButton, {}, Centre(3, 2));
+  EXPECT_EQ(grid->GetFocusCell(), CCellID(3, 2));
+  EXPECT_TRUE(grid->IsCellSelected(1, 1));
+  EXPECT_EQ(QWidget::mouseGrabber(), nullptr);
+  quortest::WindowClick(button, Qt::LeftButton);
+  EXPECT_EQ(clicks, 2);
+  top->grab().save("/tmp/grid_in_window.png");
+}
+
+TEST_F(GridInWindow, TabWalksTheCellsThenLeavesTheGridBothWays) {
+  quortest::WindowClick(grid->viewport(), Qt::LeftButton, {}, Centre(2, 2));
+  ASSERT_EQ(QApplication::focusWidget(), grid);
+  Key(Qt::Key_Tab);  // to the next row's first cell: still in the grid
+  EXPECT_EQ(grid->GetFocusCell(), CCellID(3, 1));
+  EXPECT_EQ(QApplication::focusWidget(), grid);
+  Key(Qt::Key_Tab);
+  EXPECT_EQ(grid->GetFocusCell(), CCellID(3, 2));
+  Key(Qt::Key_Tab);  // past the last cell
+  EXPECT_EQ(QApplication::focusWidget(), button);
+  Key(Qt::Key_Space);
+  EXPECT_EQ(clicks, 1);
+  Key(Qt::Key_Backtab, Qt::ShiftModifier);
+  ASSERT_EQ(QApplication::focusWidget(), grid);
+  Key(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(grid->GetFocusCell(), CCellID(3, 1));
+  EXPECT_EQ(QApplication::focusWidget(), grid);
+  // Before the first cell Shift+Tab leaves backwards; Ctrl+Tab leaves from anywhere.
+  quortest::WindowClick(grid->viewport(), Qt::LeftButton, {}, Centre(1, 1));
+  Key(Qt::Key_Backtab, Qt::ShiftModifier);
+  EXPECT_EQ(QApplication::focusWidget(), button);
+  quortest::WindowClick(grid->viewport(), Qt::LeftButton, {}, Centre(2, 1));
+  Key(Qt::Key_Tab, Qt::ControlModifier);
+  EXPECT_EQ(QApplication::focusWidget(), button);
+  EXPECT_EQ(grid->GetFocusCell(), CCellID(2, 1));
+}

@@ -636,6 +636,106 @@ TEST_F(QuorScriptProgram, SameSignalToTheProgramAndItsGroupIsOneRequest) {
   EXPECT_EQ(r.err, std::string(kAbortText) + "\n");
 }
 
+// After a cancel during a pause nothing more happens outside Lua either: Lua's own io
+// and os calls are stopped like the suite's, and so is a script called through jcall
+// and the caller after it.
+TEST_F(QuorScriptProgram, CancelDuringAPauseStopsLuasOwnIoAndOsCallsToo) {
+  const std::string made = dir + "/made";
+  const std::string callee = dir + "/callee.qcf";
+  {
+    JScript s;
+    JAction act;
+    act.m_nKind = JAction::kNone;
+    act.m_asCode = {"JCallFunction('JsSleep', '30000', '')", "io.open(" + LuaQuote(made) + ", 'w'):write('x')"};
+    s.m_actions.Add(act);
+    s.m_nCurAction = 0;
+    ASSERT_EQ(s.SaveFile(callee, 0), 1);
+  }
+  const std::string pause = "JCallFunction('JsSleep', '30000', '')\n";
+  const std::string cases[] = {
+      pause + "io.open(" + LuaQuote(made) + ", 'w'):write('x')\n",
+      pause + "local f = io.open(" + LuaQuote(made) + ", 'w')\n",
+      pause + "os.execute('touch ' .. " + LuaQuote(made) + ")\n",
+      pause + "io.popen('touch ' .. " + LuaQuote(made) + ")\n",
+      pause + "os.rename(" + LuaQuote(callee) + ", " + LuaQuote(made) + ")\n",
+      "jcall(" + LuaQuote(callee) + ", 0, '', '')\nio.open(" + LuaQuote(made + "2") + ", 'w'):write('x')\n",
+  };
+  for (const std::string& code : cases) {
+    plat::Process p;
+    Result r;
+    StartRun(p, r, dir, code + "print('after')\n");
+    ASSERT_EQ(::kill(p.Pid(), SIGINT), 0);
+    Finish(p, r);
+    EXPECT_EQ(r.status, 1) << code;
+    EXPECT_EQ(p.TermSignal(), 0) << code;
+    EXPECT_EQ(r.out, "started\n") << code;
+    EXPECT_EQ(r.err, std::string(kAbortText) + "\n") << code;
+    EXPECT_FALSE(fs::exists(made)) << code;
+    EXPECT_FALSE(fs::exists(made + "2")) << code;
+    EXPECT_TRUE(fs::exists(callee)) << code;
+  }
+}
+
+// A child program that died of Ctrl-C or a termination request cancels the run, as the
+// program's own Ctrl-C does: whether the whole group got the signal (system() keeps
+// SIGINT from the program while it waits) or the child alone; for os.execute and for a
+// popen file alike.
+TEST_F(QuorScriptProgram, AChildThatDiedOfAStopSignalCancelsTheRun) {
+  struct Case {
+    const char* code;  // %s: the sleeper's command line
+    bool group;
+    int sig;
+  };
+  const Case cases[] = {
+      {"os.execute('%s')\n", true, SIGINT},
+      {"os.execute('%s')\n", true, SIGTERM},
+      {"os.execute('exec %s')\n", false, SIGINT},
+      {"os.execute('exec %s')\n", false, SIGTERM},
+      {"local f = io.popen('%s')\nf:read('a')\nf:close()\n", true, SIGINT},
+      {"local f = io.popen('exec %s')\nf:read('a')\nf:close()\n", false, SIGINT},
+      {"local f = io.popen('exec %s')\nf:read('a')\nio.close(f)\n", false, SIGTERM},
+  };
+  static int n = 0;
+  for (const Case& c : cases) {
+    char secs[32];
+    std::snprintf(secs, sizeof secs, "66.%d0%d", static_cast<int>(::getpid()), ++n);
+    const std::string sleeper = std::string("/bin/sleep ") + secs;
+    char code[256];
+    std::snprintf(code, sizeof code, c.code, sleeper.c_str());
+    SCOPED_TRACE(std::string(code) + (c.group ? " to the group " : " to the child ") + std::to_string(c.sig));
+    plat::Process p;
+    Result r;
+    StartRun(p, r, dir, std::string(code) + "print('after')\n");
+    ASSERT_TRUE(WaitFor([&] { return ProcessesRunning({"/bin/sleep", secs}).size() == 1; }));
+    const pid_t child = std::stoi(ProcessesRunning({"/bin/sleep", secs})[0]);
+    ASSERT_EQ(::kill(c.group ? -p.Pid() : child, c.sig), 0);
+    Finish(p, r);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(p.TermSignal(), 0);
+    EXPECT_EQ(r.out, "started\n");
+    const std::string abort = std::string(kAbortText) + "\n";
+    ASSERT_GE(r.err.size(), abort.size()) << r.err;
+    EXPECT_EQ(r.err.substr(r.err.size() - abort.size()), abort) << r.err;
+    for (const std::string& pid : ProcessesRunning({"/bin/sleep", secs})) ::kill(std::stoi(pid), SIGKILL);
+  }
+}
+
+// The other way: a child that failed, or died of any other signal, is the script's to
+// look at, and the run goes on.
+TEST_F(QuorScriptProgram, AChildThatFailedOrDiedOfAnotherSignalLeavesTheRunGoing) {
+  const std::string code = dir + "/children.lua";
+  quortest::WriteFile(code,
+                      "local function show(a, b, c) print(tostring(a) .. ' ' .. b .. ' ' .. c) end\n"
+                      "show(os.execute('exit 3'))\n"
+                      "show(os.execute('kill -USR1 $$'))\n"
+                      "local f = io.popen('kill -HUP $$')\nf:read('a')\nshow(f:close())\n"
+                      "show(os.execute('true'))\n"
+                      "print('after')\n");
+  const Result r = RunProgram({"/pt", MakeScript(dir), code});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out, "nil exit 3\nnil signal 10\nnil signal 1\ntrue exit 0\nafter\n") << r.err;
+}
+
 }  // namespace
 
 namespace {

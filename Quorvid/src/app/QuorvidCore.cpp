@@ -113,16 +113,15 @@ CommandLine ParseCommandLine(const std::vector<std::string>& args) {
 
 int ActionNumber(const std::string& text) { return text.empty() ? -1 : std::atoi(text.c_str()); }
 
-int SaveScriptAtomically(JScript& script, const std::string& path) {
+int SaveScriptAtomically(JScript& script, const std::string& path, int bCheck) {
   // The script file writer goes through a temporary file of a unique name beside the
-  // file and renames it over the file; nothing is left when it fails.
+  // file and renames it over the file; nothing is left when it fails. With bCheck a file
+  // that another window saved since this script was read is not overwritten unasked.
   const std::string keep = script.m_sFilePath;
   script.m_sFilePath = path;
-  if (script.SaveFile(path, 0) != 1) {
-    script.m_sFilePath = keep;
-    return 0;
-  }
-  return 1;
+  const int saved = script.SaveFile(path, bCheck);
+  if (saved != 1) script.m_sFilePath = keep;
+  return saved;
 }
 
 int RunPrintTo(const std::string& scriptArg, const std::string& actionText) {
@@ -166,8 +165,10 @@ int RunPrintTo(const std::string& scriptArg, const std::string& actionText) {
   if (fromScriptFile) {
     if (InInstallation(path)) {
       std::cerr << "Quorvid: " << path << " is part of the installation; not written back\n";
-    } else if (!SaveScriptAtomically(out.m_script, path)) {
-      std::cerr << "Quorvid: " << path << ": the refreshed script could not be written\n";
+    } else if (const int saved = SaveScriptAtomically(out.m_script, path, 1); saved != 1) {
+      std::cerr << "Quorvid: " << path
+                << (saved == JScript::kSaveCancelled ? ": changed by another program during the run; not written back\n"
+                                                     : ": the refreshed script could not be written\n");
       return kRunFailed;
     }
   }

@@ -40,8 +40,10 @@ bool InInstallation(const std::string& path);
 int ActionNumber(const std::string& text);
 
 // Writes the script to path through a temporary file in the same folder; the file is
-// left as it was when anything fails. Non-zero when written.
-int SaveScriptAtomically(JScript& script, const std::string& path);
+// left as it was when anything fails. With bCheck, a file saved elsewhere since the
+// script was read asks first (reload, overwrite, cancel). JScript::SaveFile's result: 1
+// when written.
+int SaveScriptAtomically(JScript& script, const std::string& path, int bCheck);
 
 // Opens a document in the running program (set by the window session; null without).
 using DocumentOpener = std::function<void(const std::string& path)>;

@@ -188,6 +188,69 @@ TEST_F(MainFrame, SaveWritesTheViewsOwnScriptAndSaveAsRenamesTheTab) {
   EXPECT_EQ(quortest::ReadFile(c), before);
 }
 
+// Another window (the IDE opened from here) saves the file; a save from the main window
+// then asks before writing over it: cancel keeps both, no overwrites, yes takes the
+// file's version. Nobody to ask counts as cancel. Saved with Ctrl+S through the window.
+TEST_F(MainFrame, ASaveOverAnotherWindowsSaveAsksFirst) {
+  Start();
+  CQuorvidView* va = frame->OpenDocumentFile(a);
+  ASSERT_TRUE(va);
+  QTest::qWaitForWindowExposed(frame);
+  frame->activateWindow();
+  quortest::SettleRounds();
+  const std::vector<std::string> ideCode = {"print(width)", "print('added in the IDE')"};
+  auto ideSaves = [&](const std::vector<std::string>& code) {
+    JScript ide;
+    ASSERT_EQ(ide.ReadFile(a, 0), 1);
+    ide.m_actions[0].m_asCode = code;
+    ASSERT_EQ(ide.SaveFile(a, 1), 1);
+  };
+  auto codeOnDisk = [&] {
+    JScript back;
+    EXPECT_EQ(back.ReadFile(a, 0), 1);
+    return back.m_actions.GetSize() ? back.m_actions[0].m_asCode : std::vector<std::string>{};
+  };
+  auto save = [&] {
+    ui.messages.clear();
+    QTest::keyClick(frame->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+    quortest::SettleRounds();
+  };
+  ideSaves(ideCode);
+  const std::string ideBytes = quortest::ReadFile(a);
+
+  // Cancel, asked or not: nothing written, no failure box, the document keeps its edits.
+  for (const bool asked : {true, false}) {
+    SCOPED_TRACE(asked ? "cancel" : "nobody answers");
+    ui.messageAnswers.clear();
+    if (asked) ui.messageAnswers = {plat::IDCANCEL};
+    save();
+    ASSERT_EQ(ui.messages.size(), 1u);
+    EXPECT_EQ(ui.messages[0].style & 0xF, plat::MB_YESNOCANCEL);
+    EXPECT_EQ(ui.messages[0].keepAnswer, plat::IDCANCEL);
+    EXPECT_EQ(quortest::ReadFile(a), ideBytes);
+  }
+  // Yes: the window now shows the file's version, which counts as saved.
+  ui.messageAnswers = {plat::IDYES};
+  save();
+  EXPECT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(quortest::ReadFile(a), ideBytes);
+  EXPECT_EQ(va->CurrentScript().m_actions[0].m_asCode, ideCode);
+  EXPECT_FALSE(frame->IsModified(va));
+  // Its next save knows the file: written without a question.
+  save();
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(codeOnDisk(), ideCode);
+
+  // No: the main window's version goes over the other save; a later save asks nothing.
+  ideSaves({"print('a second IDE save')"});
+  ui.messageAnswers = {plat::IDNO};
+  save();
+  EXPECT_EQ(ui.messages.size(), 1u);
+  EXPECT_EQ(codeOnDisk(), ideCode);
+  save();
+  EXPECT_TRUE(ui.messages.empty());
+}
+
 TEST_F(MainFrame, ClosingAModifiedDocumentAsksAndKeepsItOnCancel) {
   Start();
   CQuorvidView* va = frame->OpenDocumentFile(a);

@@ -3,6 +3,7 @@
 #include "QuorFrame/CLuaScript.h"
 
 #include <dlfcn.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -145,7 +146,35 @@ void CountHook(lua_State* L, lua_Debug*) {
 int GuardedCall(lua_State* L) {
   if (StopRequestedFor(L)) RaiseCancel(L, 1);
   const auto fn = reinterpret_cast<lua_CFunction>(lua_touserdata(L, lua_upvalueindex(1)));
-  return fn(L);
+  const int n = fn(L);
+  // A stop asked for while the function ran takes effect on its return.
+  if (StopRequestedFor(L)) RaiseCancel(L, 1);
+  return n;
+}
+
+// Lua's own io and os functions and file methods, guarded as the suite's are. A child
+// program (os.execute, a popen file's close) that died of SIGINT or SIGTERM cancels the
+// run as the program's own Ctrl-C does: system() keeps SIGINT from this process while
+// the child runs, so nothing else would tell. A plain C function is called in place (its
+// argument errors keep their function's name); one with upvalues of its own through Lua.
+int GuardedLibCall(lua_State* L) {
+  if (StopRequestedFor(L)) RaiseCancel(L, 1);
+  int n = 0;
+  if (lua_islightuserdata(L, lua_upvalueindex(1))) {
+    n = reinterpret_cast<lua_CFunction>(lua_touserdata(L, lua_upvalueindex(1)))(L);
+  } else {
+    const int base = lua_gettop(L);
+    lua_pushvalue(L, lua_upvalueindex(1));
+    lua_insert(L, 1);
+    lua_call(L, base, LUA_MULTRET);
+    n = lua_gettop(L);
+  }
+  if (n == 3 && lua_type(L, -2) == LUA_TSTRING && std::strcmp(lua_tostring(L, -2), "signal") == 0) {
+    const lua_Integer sig = lua_tointeger(L, -1);
+    if (sig == SIGINT || sig == SIGTERM) RunningScript()->RequestAbort();
+  }
+  if (StopRequestedFor(L)) RaiseCancel(L, 1);
+  return n;
 }
 
 // The registry bridge makes the same check itself (it is called most, in loops).
@@ -251,6 +280,34 @@ int OpenState(lua_State* L) {
   lua_pushcclosure(L, &SetlocaleKeepingNumbers, 1);
   lua_setfield(L, -2, "setlocale");
   lua_pop(L, 1);
+  // Every function of io and os and every method of a file but the collector's and the
+  // printer's.
+  lua_getglobal(L, "io");
+  lua_getglobal(L, "os");
+  luaL_getmetatable(L, LUA_FILEHANDLE);
+  for (int t = -3; t <= -1; ++t) {
+    const int table = lua_absindex(L, t);
+    lua_pushnil(L);
+    while (lua_next(L, table)) {
+      const char* key = lua_type(L, -2) == LUA_TSTRING ? lua_tostring(L, -2) : "";
+      if (lua_iscfunction(L, -1) && std::strcmp(key, "__gc") != 0 && std::strcmp(key, "__tostring") != 0) {
+        if (!lua_getupvalue(L, -1, 1)) {
+          const lua_CFunction fn = lua_tocfunction(L, -1);
+          lua_pop(L, 1);
+          lua_pushlightuserdata(L, reinterpret_cast<void*>(fn));
+        } else {
+          lua_pop(L, 1);
+        }
+        lua_pushcclosure(L, &GuardedLibCall, 1);
+        lua_pushvalue(L, -2);
+        lua_insert(L, -2);
+        lua_rawset(L, table);
+      } else {
+        lua_pop(L, 1);
+      }
+    }
+  }
+  lua_pop(L, 3);
   lua_register(L, "pcall", &Pcall);
   lua_register(L, "xpcall", &Xpcall);
   lua_getglobal(L, "debug");

@@ -274,6 +274,9 @@ int CallFunctionCommon(lua_State* L, bool bWholeText) {
   // a nested bridge call reusing the buffers or refilling a cache entry cannot disturb
   // this one.
   CallRegistry(L, globe, found, *registryName, t.params);
+  // A stop asked for while the function ran (a called script, a wait) ends the run here,
+  // before the script's next line can write or start anything.
+  if (quorlua::StopRequested(L)) quorlua::RaiseStop(L);
   return PushTyped(L, globe, types);
 }
 

@@ -802,7 +802,7 @@ int CScriptParamCore::SaveScript(int check) {
   if (m_bFileBound) {
     if (m_pFrame) return m_pFrame->SaveScriptFile(check);
     const int r = m_script.SaveFile(m_sFile, check);
-    return r == JScript::kSaveReloaded ? 0 : r;
+    return r == JScript::kSaveReloaded || r == JScript::kSaveCancelled ? 0 : r;
   }
   if (!m_pExtScript) return 0;
   if (check && m_script.CheckModify(m_pExtScript)) return 0;

@@ -34,6 +34,9 @@ class QUORFRAME_EXPORT JScript {
   // SaveFile: the user chose to reload the copy changed elsewhere; this document now
   // holds it and nothing was written (non-zero: the file and the document agree).
   static constexpr int kSaveReloaded = 2;
+  // SaveFile: the file changed elsewhere and the user (or nobody, without a window) chose
+  // not to write: the file and this document both stay as they are.
+  static constexpr int kSaveCancelled = 3;
   // Embedded called scripts nest at most this deep when read.
   static constexpr int kMaxCallDepth = 32;
   // Largest container taken out of a ZIP wrapping, counted while it inflates: far above
@@ -131,14 +134,16 @@ class QUORFRAME_EXPORT JScript {
   int ReadNoEncryptFile(const std::string& path, int nMode = 0);
   // Reads the packed container (the hexadecimal text form, zipped; readable by anyone).
   int ReadEncryptFile(const std::string& path, int nMode = 0);
-  // 1 written; 0 not a file path or the write failed (old file kept); kSaveReloaded.
+  // 1 written; 0 not a file path or the write failed (old file kept); kSaveReloaded;
+  // kSaveCancelled.
   int SaveFile(const std::string& path, int bCheck = 1);
   int SaveNoEncryptFile(const std::string& path);
   // Writes the packed container (the hexadecimal text form, zipped; readable by anyone).
   int SaveEncryptFile(const std::string& path);
   int SaveString(std::string& text, int nIgnored = 0, int nMode = 0);
   int ReadString(const std::string& text, int nIgnored = 0, int nMode = 0);
-  // 1 when other differs (stamp or file content) and the user chose to reload it.
+  // 1 when other differs (stamp or file content) and the user chose to reload it; -1
+  // when the user chose to keep both as they are (the answer without a window); 0 write.
   int CheckModify(const JScript* other);
 
   // In-memory forms of the files: what SaveNoEncryptFile/SaveEncryptFile write, and

@@ -475,12 +475,14 @@ int JScript::SaveFile(const std::string& path, int bCheck) {
       onDisk.m_sFilePath = path;
       onDisk.m_nFileHash = ContentHash(bytes);
       const int packed = onDisk.m_bPacked;
-      if (CheckModify(&onDisk) == 1) {
+      const int answer = CheckModify(&onDisk);
+      if (answer == 1) {
         // The user took the other window's version: the document now equals the file,
         // so nothing is written.
         m_bPacked = packed;
         return kSaveReloaded;
       }
+      if (answer < 0) return kSaveCancelled;
     }
   }
   return m_bPacked ? SaveEncryptFile(path) : SaveNoEncryptFile(path);
@@ -492,10 +494,13 @@ int JScript::CheckModify(const JScript* other) {
   // it tells a change the stamp misses.
   const bool sameContent = m_nFileHash == 0 || other->m_nFileHash == 0 || m_nFileHash == other->m_nFileHash;
   if (other->m_nSaveStamp == m_nSaveStamp && sameContent) return 0;
-  // Reloading drops this document's unsaved edits: without a person, keep them.
-  if (plat::Ui().Question("此文件已经被其它窗口编辑过，是否重新加载！", kProduct, plat::MB_YESNO,
-                          plat::IDNO) != plat::IDYES)
-    return 0;
+  // Reloading drops this document's edits and overwriting the other window's: without a
+  // person neither happens, the file keeps the other save and this document its edits.
+  const int answer = plat::Ui().Question(
+      "此文件已经被其它窗口编辑过，是否重新加载！\n是：重新加载（放弃本窗口的修改）\n否：覆盖文件\n取消：不保存",
+      kProduct, plat::MB_YESNOCANCEL | plat::MB_ICONWARNING, plat::IDCANCEL);
+  if (answer == plat::IDNO) return 0;
+  if (answer != plat::IDYES) return -1;
   *this = *other;
   return 1;
 }

@@ -78,6 +78,10 @@ void CDlgImgMenu::BuildControls() {
   m_tabFrame = new QWidget(this);
   m_tabFrame->setObjectName("imgMenuTabFrame");
   m_tabFrame->setStyleSheet("#imgMenuTabFrame { border: 1px solid palette(mid); }");
+  // Only a border around the grid: made after the grid, it would lie over it and take
+  // its clicks.
+  m_tabFrame->setAttribute(Qt::WA_TransparentForMouseEvents);
+  m_tabFrame->lower();
   m_tabDwgFile = new QTabBar(this);
   m_tabDwgFile->setDrawBase(false);
   m_tabDwgFile->setExpanding(false);

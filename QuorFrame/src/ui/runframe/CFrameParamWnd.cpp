@@ -593,6 +593,7 @@ int CFrameParamWnd::SaveScriptFile(int bCheck) {
   CDlgScriptParam* dlg = GetDialog();
   if (!dlg) return 0;
   const int saved = dlg->m_script.SaveFile(dlg->m_sFile, bCheck);
+  if (saved == JScript::kSaveCancelled) return 0;
   if (saved) CScriptPreviewCache::Forget(dlg->m_sFile);
   return saved;
 }

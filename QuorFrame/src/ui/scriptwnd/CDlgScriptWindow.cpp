@@ -498,5 +498,6 @@ void CDlgScriptWindow::EditScriptByFrameScript() {}
 CViewDrawBase* CDlgScriptWindow::GetNewViewDrawBase() { return new CViewDraw(); }
 void CDlgScriptWindow::AdditionalScript() {}
 int CDlgScriptWindow::SaveScriptFile(int bCheck) {
-  return m_Script.SaveFile(m_Script.m_sFilePath, bCheck);
+  const int saved = m_Script.SaveFile(m_Script.m_sFilePath, bCheck);
+  return saved == JScript::kSaveCancelled ? 0 : saved;
 }

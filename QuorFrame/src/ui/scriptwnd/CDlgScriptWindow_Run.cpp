@@ -292,6 +292,7 @@ int CDlgScriptWindow::OnSaveScriptFile() {
   // store the script, leaves the panes to show the script as it now is. The reload says
   // so itself: its stamp may well be one on from ours.
   const int saved = m_Script.SaveFile(m_Script.m_sFilePath, 1);
+  if (saved == JScript::kSaveCancelled) return 0;
   if (saved == JScript::kSaveReloaded || (saved == 0 && m_Script.m_nSaveStamp != stamp + 1)) {
     UpdateViewFromData();
     return 0;
@@ -302,7 +303,7 @@ int CDlgScriptWindow::OnSaveScriptFile() {
 int CDlgScriptWindow::SaveScript(int bCheck) {
   if (m_bSaveFile && !m_bEditScript) return SaveScriptFile(bCheck);
   if (!m_pEditScript) return 0;
-  if (bCheck) m_Script.CheckModify(m_pEditScript);
+  if (bCheck && m_Script.CheckModify(m_pEditScript) < 0) return 0;
   *m_pEditScript = m_Script;
   return 1;
 }

@@ -169,7 +169,9 @@ void CGridCtrl::OnLButtonDown(bool bShift, bool bCtrl, QPoint point) {
     }
   }
 
-  grabMouse();
+  // The viewport takes the grab: the scroll area drops mouse events sent to itself, so
+  // a grab on it would never see the release that ends it.
+  viewport()->grabMouse();
   if (m_nMouseMode == MOUSE_NOTHING) {
     if (m_bAllowColumnResize && MouseOverColumnResizeArea(point)) {
       m_nMouseMode = MOUSE_OVER_COL_DIVIDE;
@@ -343,7 +345,7 @@ void CGridCtrl::OnMouseMove(bool bLeftDown, QPoint point) {
 void CGridCtrl::OnLButtonUp(QPoint point) {
   const bool wasDown = m_bLMouseButtonDown;
   m_bLMouseButtonDown = false;
-  if (QWidget::mouseGrabber() == this) releaseMouse();
+  if (QWidget::mouseGrabber() == viewport()) viewport()->releaseMouse();
   m_AutoScroll.stop();
 
   const QPoint pt = GetPointClicked(GetFocusCell().row, GetFocusCell().col, point);
@@ -545,6 +547,16 @@ void CGridCtrl::keyPressEvent(QKeyEvent* event) {
   if (event->key() == Qt::Key_Backtab) shift = true;
   if (vk == VK_TAB && !m_bHandleTabKey) {
     QAbstractScrollArea::keyPressEvent(event);
+    return;
+  }
+  if (vk == VK_TAB) {
+    // Tab walks the cells; past the last (Shift+Tab before the first), from a grid with
+    // no focus cell, or with Ctrl it goes on to the window's next control, so a grid
+    // never keeps the keyboard from the buttons after it.
+    const CCellID before = GetFocusCell();
+    if (!ctrl && IsValid(before)) OnKeyDown(vk, shift, false);
+    if (ctrl || !IsValid(before) || GetFocusCell() == before) QAbstractScrollArea::focusNextPrevChild(!shift);
+    event->accept();
     return;
   }
   bool handled = false;

@@ -405,14 +405,33 @@ bool CMainFrame::SaveDocument(CQuorvidView* view, std::string path) {
   // is in front keeps its own script.
   JScript script = view->CurrentScript();
   script.m_sFilePath = path;
-  if (!SaveScriptAtomically(script, path)) {
+  auto* wnd = view->findChild<CDlgScriptWindow*>();
+  // Only the document's own file can have been saved by another window since it was read.
+  const int saved = SaveScriptAtomically(script, path, path == doc->path ? 1 : 0);
+  if (saved == JScript::kSaveCancelled) return false;
+  if (saved == JScript::kSaveReloaded) {
+    // The document takes the file's content; nothing was written.
+    doc->script = script;
+    if (wnd) {
+      wnd->m_Script = script;
+      wnd->UpdateViewFromData();
+    }
+    doc->savedText = ScriptText(view->CurrentScript());
+    return true;
+  }
+  if (saved != 1) {
     plat::Ui().MessageBox("无法保存文件" + path + "!", kCaption, plat::MB_OK | plat::MB_ICONERROR);
     return false;
   }
   doc->script = script;
   doc->path = path;
   doc->title = FileName(path);
-  if (auto* wnd = view->findChild<CDlgScriptWindow*>()) wnd->m_Script.m_sFilePath = path;
+  if (wnd) {
+    // The window's script is what the next save starts from: it knows this save.
+    wnd->m_Script.m_sFilePath = path;
+    wnd->m_Script.m_nSaveStamp = script.m_nSaveStamp;
+    wnd->m_Script.m_nFileHash = script.m_nFileHash;
+  }
   // Writing the file moves counters in the written copy only: what counts as unchanged is
   // the window's script as it is now, the same thing a later change check reads.
   doc->savedText = ScriptText(view->CurrentScript());
