@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "QuorPython.h"
-#include "../../src/ui/tabledlg/SpinButtons.h"
+#include "ui/tabledlg/SpinButtons.h"
 #include "QuorCtrl/frame/CCustomTabCtrl.h"
 #include "QuorFrame/CFrameGlobeInfo.h"
 #include "QuorFrame/ui/CDlgSetupRowCol.h"

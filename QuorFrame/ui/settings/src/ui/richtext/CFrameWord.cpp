@@ -35,12 +35,12 @@ constexpr const char* kDefaultWeb = "https://www.quorvid.com";
 bool WidgetApplication() { return qobject_cast<QApplication*>(QCoreApplication::instance()); }
 bool WindowSession() { return STDGlobeInfo()->m_bNoWindow == 0 && WidgetApplication(); }
 
-struct Button {
+struct BarButton {
   int id;  // 0: separator
   const char* text;
 };
 
-const Button kFileBar[] = {
+const BarButton kFileBar[] = {
     {V::ID_FILE_NEW, "新建"},
     {V::ID_FILE_OPEN, "打开"},
     {V::ID_FILE_SAVE, "保存"},
@@ -63,7 +63,7 @@ const Button kFileBar[] = {
     {V::ID_HELP, "帮助"},
 };
 
-const Button kFormatBar[] = {
+const BarButton kFormatBar[] = {
     {V::ID_CUT, "剪切"},
     {V::ID_COPY, "复制"},
     {V::ID_PASTE, "粘贴"},
@@ -87,7 +87,7 @@ const Button kFormatBar[] = {
     {V::ID_EDIT_BOX, nullptr},
 };
 
-const Button kThirdBar[] = {{V::ID_EDIT_FILE3, "编辑"}, {V::ID_EDIT_FILE, "编辑文件"}};
+const BarButton kThirdBar[] = {{V::ID_EDIT_FILE3, "编辑"}, {V::ID_EDIT_FILE, "编辑文件"}};
 
 struct MenuItem {
   const char* text;  // null: separator
@@ -194,13 +194,13 @@ int CFrameWord::OnCreate() {
     }
   }
 
-  const auto makeBar = [this, &tagBar](const Button* buttons, std::size_t n, int id,
+  const auto makeBar = [this, &tagBar](const BarButton* buttons, std::size_t n, int id,
                                        const char* title) {
     auto* bar = new CMainToolBar(this);
     tagBar(bar, "toolbar", id);
     bar->setWindowTitle(QString::fromUtf8(title));
     for (std::size_t i = 0; i < n; ++i) {
-      const Button& b = buttons[i];
+      const BarButton& b = buttons[i];
       if (b.id == 0) {
         bar->AddSeparator();
       } else if (b.id == V::ID_SIZE_BOX) {

@@ -11,7 +11,6 @@
 #include "QuorFrame/CScPreviewDesc.h"
 #include "QuorFrame/JVariable.h"
 #include "QuorFrame/ui/CDlgScriptWindow.h"
-#include "QuorFrame/ui/CViewBrower.h"
 #include "QuorFrame/ui/CViewDraw.h"
 #include "QuorFrame/ui/CViewImage.h"
 #include "QuorFrame/ui/CViewPicture.h"
@@ -220,8 +219,18 @@ CViewTable* CScWndPreview::CreateViewTable(BillItem& d, uint16_t nID, QRect rc) 
   return view;
 }
 
-CViewBrower* CScWndPreview::CreateViewBrowser(BillItem& d, uint16_t nID, QRect rc) {
-  auto* view = new CViewBrower(this);
+namespace {
+CScWndPreview::WebViewHooks& WebHooks() {
+  static CScWndPreview::WebViewHooks hooks;
+  return hooks;
+}
+}  // namespace
+
+void CScWndPreview::SetWebViewHooks(const WebViewHooks& hooks) { WebHooks() = hooks; }
+
+QWidget* CScWndPreview::CreateViewBrowser(BillItem& d, uint16_t nID, QRect rc) {
+  if (!WebHooks().create) return nullptr;
+  QWidget* view = WebHooks().create(this);
   SetDlgCtrlID(view, nID);
   view->setGeometry(rc);
   AddTab(d, view);
@@ -293,7 +302,7 @@ void CScWndPreview::SetStyle(BillItem& item) {
       SetTableStyle(key, item, static_cast<CViewTable*>(view));
       break;
     case Desc::kViewWeb:
-      static_cast<CViewBrower*>(view)->SetUrl(item.m_sInfo);
+      if (WebHooks().setUrl) WebHooks().setUrl(view, item.m_sInfo);
       break;
     case Desc::kViewPicture: {
       auto* pic = static_cast<CViewPicture*>(view);

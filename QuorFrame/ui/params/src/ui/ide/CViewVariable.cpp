@@ -47,7 +47,7 @@ void Combo(CGridCtrl* g, int row, int col, uint32_t style, const std::vector<std
   g->SetItemText(row, col, text);
 }
 
-bool ChooseFolder(const std::string& start, std::string& chosen) {
+bool ChooseResolvedFolder(const std::string& start, std::string& chosen) {
   if (!CVarFileChooser::ChooseFolder(start, chosen)) return false;
   // A folder reached through a link is stored as the folder itself.
   std::error_code ec;
@@ -556,7 +556,7 @@ void CViewVariable::ClickButton(int row) {
           return;
         }
       } else if (v.m_nCust == 2 || v.m_nCust == 3) {
-        if (button != 0 || !ChooseFolder(v.GetValue(), chosen)) return;
+        if (button != 0 || !ChooseResolvedFolder(v.GetValue(), chosen)) return;
         v.m_sValue = chosen;
       } else if (button == 0) {
         if (!CVarFileChooser::ChooseFile(true, absolute, chosen)) return;

@@ -15,7 +15,6 @@
 
 class CDlgScriptWindow;
 class CJTabView;
-class CViewBrower;
 class CViewDrawBase;
 class CViewImage;
 class CViewPicture;
@@ -45,8 +44,16 @@ class QUORFRAMEUI_EXPORT CScWndPreview : public CDlgScriptWnd {
   CViewImage* CreateViewDraw3D(BillItem& d, uint16_t nID, QRect rc);
   CViewWord* CreateViewWord(BillItem& d, uint16_t nID, QRect rc);
   CViewTable* CreateViewTable(BillItem& d, uint16_t nID, QRect rc);
-  CViewBrower* CreateViewBrowser(BillItem& d, uint16_t nID, QRect rc);
+  QWidget* CreateViewBrowser(BillItem& d, uint16_t nID, QRect rc);
   CViewPicture* CreateViewPicture(BillItem& d, uint16_t nID, QRect rc);
+
+  // The web view is the store's window code, above the panes: it hands in how to make one
+  // and give it an address when the library loads. Without them a web item makes no view.
+  struct WebViewHooks {
+    QWidget* (*create)(QWidget* parent) = nullptr;
+    void (*setUrl)(QWidget* view, const std::string& url) = nullptr;
+  };
+  static void SetWebViewHooks(const WebViewHooks& hooks);
 
   int IsType(const BillItem& d, const std::string& sKind) const;
   // The description at nPos when it is of the kind, else the first of the kind; -1.

@@ -7,6 +7,7 @@
 
 #include "QuorFrame/CQcStoreSite.h"
 #include "QuorFrame/ui/CQcBrowser.h"
+#include "QuorFrame/ui/CScWndPreview.h"
 #include "platform/Opener.h"
 
 namespace {
@@ -25,6 +26,20 @@ QString LocalFile(const QString& text) {
   return QFileInfo(path).isFile() ? QFileInfo(path).absoluteFilePath() : QString();
 }
 
+}  // namespace
+
+// The script windows' preview panes show web items in this view; they sit below the
+// store's windows and are handed its maker when the library loads.
+namespace {
+const bool kWebViewForPanes = [] {
+  CScWndPreview::WebViewHooks hooks;
+  hooks.create = [](QWidget* parent) -> QWidget* { return new CViewBrower(parent); };
+  hooks.setUrl = [](QWidget* view, const std::string& url) {
+    static_cast<CViewBrower*>(view)->SetUrl(url);
+  };
+  CScWndPreview::SetWebViewHooks(hooks);
+  return true;
+}();
 }  // namespace
 
 CViewBrower::CViewBrower(QWidget* parent) : QWidget(parent) {
