@@ -33,6 +33,7 @@
 #include "QuorGrid/grid/CGridGeometry.h"
 #include "QuorGrid/grid/CGridMerges.h"
 #include "QuorGrid/grid/CGridOwner.h"
+#include "QuorGrid/grid/CGridPrinting.h"
 #include "QuorGrid/grid/CGridSelection.h"
 #include "QuorGrid/grid/CGridUndoStack.h"
 #include "QuorGrid/grid/GridDefs.h"
@@ -208,10 +209,8 @@ class QUORGRID_EXPORT CGridModel {
   bool m_bTitleTips = true;
   int m_nGridLines = 3;
   bool m_bAllowDragAndDrop = false;
-  bool m_bWysiwygPrinting = false;
   bool m_bTrackFocusCell = true;
   bool m_bFrameFocus = true;
-  bool m_bShadedPrintOut = true;
   bool m_bAscending = true;
   int m_nSortColumn = -1;
   void* m_pfnCompare = nullptr;
@@ -951,46 +950,29 @@ class QUORGRID_EXPORT CGridModel {
   // ==== end titles, images and fonts ====
 
   // ==== printing ====
-  // What the print loop hands between the steps of one job.
-  struct CPrintInfo {
-    int nMinPage = 1;
-    int nMaxPage = 1;
-    int nCurPage = 1;
-    QRect rectDraw;
-  };
-  // The page layout of a job, in the grid's own pixel units.
-  struct PrintLayout {
-    QSize charSize;          // print font: average width, line height
-    QSize paperSize;         // printable area in device pixels
-    QSize logicalPageSize;   // the page in grid units
-    int nPageHeight = 0;     // room for body rows
-    int nPageWidth = 0;      // room for body columns
-    int nColumnPages = 1;
-    // First body row of each band of rows and first body column of each column page;
-    // every band holds at least one row (a row taller than the page is cut), and so
-    // does every column page.
-    std::vector<int> rowBandStarts;
-    std::vector<int> colPageStarts;
-    int PageCount() const {
-      return static_cast<int>(rowBandStarts.size()) * static_cast<int>(colPageStarts.size());
-    }
-  };
+  // The margins, the page layout and the page being printed are the printing part's;
+  // the steps below draw the pages.
+  using CPrintInfo = CGridPrinting::CPrintInfo;
+  using PrintLayout = CGridPrinting::PrintLayout;
+  const CGridPrinting& Printing() const { return m_Printing; }
 
-  void SetShadedPrintOut(bool bEnable = true) { m_bShadedPrintOut = bEnable; }
-  bool GetShadedPrintOut() const { return m_bShadedPrintOut; }
-  void EnableWysiwygPrinting(bool bEnable = true) { m_bWysiwygPrinting = bEnable; }
-  bool GetWysiwygPrinting() const { return m_bWysiwygPrinting; }
-  // In lines of the print font (heights) or its average character width (widths); a
-  // negative value keeps the stored one. Top and bottom margins are only stored.
+  void SetShadedPrintOut(bool bEnable = true) { m_Printing.SetShaded(bEnable); }
+  bool GetShadedPrintOut() const { return m_Printing.IsShaded(); }
+  void EnableWysiwygPrinting(bool bEnable = true) { m_Printing.SetWysiwyg(bEnable); }
+  bool GetWysiwygPrinting() const { return m_Printing.IsWysiwyg(); }
   void SetPrintMarginInfo(int nHeaderHeight, int nFooterHeight, int nLeftMargin, int nRightMargin, int nTopMargin,
-                          int nBottomMargin, int nGap);
+                          int nBottomMargin, int nGap) {
+    m_Printing.SetMargins(nHeaderHeight, nFooterHeight, nLeftMargin, nRightMargin, nTopMargin, nBottomMargin, nGap);
+  }
   void GetPrintMarginInfo(int& nHeaderHeight, int& nFooterHeight, int& nLeftMargin, int& nRightMargin,
-                          int& nTopMargin, int& nBottomMargin, int& nGap) const;
+                          int& nTopMargin, int& nBottomMargin, int& nGap) const {
+    m_Printing.GetMargins(nHeaderHeight, nFooterHeight, nLeftMargin, nRightMargin, nTopMargin, nBottomMargin, nGap);
+  }
 
   // The layout for paper of the given device pixels and resolution (the screen's
   // resolution matters for WYSIWYG printing only).
   PrintLayout ComputePrintLayout(QSize paper, int nPrinterDpiX, int nPrinterDpiY) const;
-  const PrintLayout& GetPrintLayout() const { return m_PrintLayout; }
+  const PrintLayout& GetPrintLayout() const { return m_Printing.Layout(); }
   // The steps of a print job on a painter whose device is the paper. A null painter
   // or info makes the first two do nothing.
   virtual void OnBeginPrinting(QPainter* pDC, CPrintInfo* pInfo);
@@ -1014,13 +996,18 @@ class QUORGRID_EXPORT CGridModel {
   }
   // The texts of the header: the document title (the window's title chain) and the
   // application's title.
-  virtual std::string GetPrintWindowTitle() const { return m_strPrintTitle; }
+  virtual std::string GetPrintWindowTitle() const { return m_Printing.Title(); }
   virtual std::string GetPrintAppTitle() const;
-  void SetPrintTitle(const std::string& strTitle) { m_strPrintTitle = strTitle; }
+  void SetPrintTitle(const std::string& strTitle) { m_Printing.SetTitle(strTitle); }
   // Logical pixels per inch of the screen the grid's sizes are measured on.
   virtual int GetScreenLogPixels(bool bVert) const;
+
+ protected:
+  CGridPrinting m_Printing;
+
+ public:
   // The footer's date text (the current local time, "%c"); tests fix it.
-  std::string m_strPrintDateText;
+  std::string& m_strPrintDateText = m_Printing.m_strDateText;
 
  protected:
   virtual void PrintFixedRowCells(int nStartColumn, int nStopColumn, int& row, QRect& rect, QPainter* pDC,
@@ -1031,21 +1018,9 @@ class QUORGRID_EXPORT CGridModel {
   virtual void PrintRowButtons(QPainter* pDC, CPrintInfo* pInfo);
   // One cell into rect: a merged block's head prints its whole block.
   void PrintOneCell(QPainter* pDC, int nRow, int nCol, const QRect& rect, bool bMerge);
-
-  int m_nHeaderHeight = 2;
-  int m_nFooterHeight = 2;
-  int m_nLeftMargin = 4;
-  int m_nRightMargin = 4;
-  int m_nTopMargin = 1;
-  int m_nBottomMargin = 1;
-  int m_nGap = 1;
-  PrintLayout m_PrintLayout;
-  int m_nCurrPrintRow = 0;
-  int m_nCurrPrintCol = 0;
-  int m_nCurrPrintRowEnd = 0;  // one past the page's last body row
-  int m_nCurrPrintColEnd = 0;
-  bool m_bPrinting = false;
-  std::string m_strPrintTitle;
+  // The first body row and column of the page being printed (the printing part's).
+  const int& m_nCurrPrintRow = m_Printing.m_nRow;
+  const int& m_nCurrPrintCol = m_Printing.m_nCol;
 
  public:
   // ==== end printing ====
