@@ -255,7 +255,7 @@ CGridCellBase* CGridModel::GetCell(int nRow, int nCol) const {
   if (m_bVirtualMode) return VirtualCell(nRow, nCol);
   // Cells do not know their position; a cell that recalculates itself is nearly
   // always the one fetched last.
-  m_LastFetchedCell = CCellID(nRow, nCol);
+  m_Formulas.NoteFetched(CCellID(nRow, nCol));
   const GridRow* row = m_RowData[nRow].get();
   return row ? (*row)[nCol] : nullptr;
 }

@@ -30,6 +30,7 @@
 #include "QuorGrid/grid/CGridCellBase.h"
 #include "QuorGrid/grid/CGridClipboard.h"
 #include "QuorGrid/grid/CGridDefaultCell.h"
+#include "QuorGrid/grid/CGridFormulas.h"
 #include "QuorGrid/grid/CGridGeometry.h"
 #include "QuorGrid/grid/CGridMerges.h"
 #include "QuorGrid/grid/CGridOwner.h"
@@ -716,13 +717,16 @@ class QUORGRID_EXPORT CGridModel {
   // Cell names are column letters and the grid row index ("A1"). fFirstCol is the
   // column named "A": 1 when column 0 holds the numbered row headings, else 0, so that
   // every column of the grid has a name. Static forms default to the headed layout.
-  static std::string GetCellNo(const CCellID& cell, int nFirstCol = 1);
+  // The names and rules are the formula part's.
+  static std::string GetCellNo(const CCellID& cell, int nFirstCol = 1) { return CGridFormulas::CellNo(cell, nFirstCol); }
   // (-1, -1) unless the text is one run of letters (either case) then one of digits.
-  static CCellID GetCellID(const std::string& name, int nFirstCol = 1);
+  static CCellID GetCellID(const std::string& name, int nFirstCol = 1) { return CGridFormulas::CellID(name, nFirstCol); }
   // Appends the cells of a name or of a rectangle "A1:B3" (any corner order), row by
   // row; 0 for anything else. Rectangles over kMaxFormulaRange cells are refused.
-  static int GetCellArrayID(CellIDArray& ids, const std::string& text, int nFirstCol = 1);
-  static constexpr long long kMaxFormulaRange = 1000000;
+  static int GetCellArrayID(CellIDArray& ids, const std::string& text, int nFirstCol = 1) {
+    return CGridFormulas::CellArrayID(ids, text, nFirstCol);
+  }
+  static constexpr long long kMaxFormulaRange = CGridFormulas::kMaxRange;
   // The column named "A" in this grid.
   int GetFirstNamedColumn() const { return m_bNumberedHeader ? 1 : 0; }
   // This grid's name of a cell and cell of a name.
@@ -758,11 +762,17 @@ class QUORGRID_EXPORT CGridModel {
   // low + order[i]. References to moved cells follow them, wherever the formula is; a
   // rectangle over part of the moved rows follows only while its cells stay together.
   std::vector<std::pair<CCellID, std::string>> FollowSortedRows(int low, const std::vector<int>& order);
-  static constexpr const char* kRefErrorMark = "#REF!";
+  static constexpr const char* kRefErrorMark = CGridFormulas::kRefErrorMark;
   // Set once a cell of this grid becomes a formula cell: until then rows and columns
   // move without a look at the cells' references.
-  void NoteFormulaCell() { m_bFormulaCells = true; }
-  bool m_bFormulaCells = false;
+  void NoteFormulaCell() { m_Formulas.NoteFormulaCell(); }
+  const CGridFormulas& Formulas() const { return m_Formulas; }
+
+ protected:
+  CGridFormulas m_Formulas;
+
+ public:
+  bool& m_bFormulaCells = m_Formulas.m_bCells;
 
  protected:
   // Evaluates one formula cell into its text and dependency lists (no propagation).
@@ -774,16 +784,10 @@ class QUORGRID_EXPORT CGridModel {
   // The cells whose formulas use the cell, as their own used lists say now.
   void FormulaDependants(const CCellID& id, std::vector<CCellID>& out) const;
   CCellID FindCellPosition(const CGridCellBase* pCell) const;
-  mutable std::unordered_map<const CGridCellBase*, CCellID> m_FormulaCellPos;  // checked before use
-  // Rewrites the references of every formula along rows (bRows) or columns: `index`
-  // gives the new place of an old line (-1: deleted), `span` moves a rectangle's edges
-  // and says what became of it, `before` the old place of a line's cells. Formulas
-  // with a rectangle that kept its place over moved cells go to `stale`.
-  std::vector<std::pair<CCellID, std::string>> RewriteFormulaReferences(
-      bool bRows, const std::function<int(int)>& index, const std::function<int(int&, int&)>& span,
-      const std::function<int(int)>& before, std::vector<CCellID>* stale);
-  mutable CCellID m_LastFetchedCell{-1, -1};  // set by GetCell
-  bool m_bFlashingFormula = false;
+  // Rewrites the references of every formula along rows (bRows) or columns as the move
+  // says. Formulas with a rectangle that kept its place over moved cells go to `stale`.
+  std::vector<std::pair<CCellID, std::string>> RewriteFormulaReferences(bool bRows, const CGridFormulas::LineMove& move,
+                                                                        std::vector<CCellID>* stale);
 
  public:
   // ==== end formulas ====
