@@ -26,6 +26,7 @@
 #include "QuorGrid/TablePartParamArray.h"
 #include "QuorGrid/sCellText.h"
 #include "QuorGrid/grid/CCellRange.h"
+#include "QuorGrid/grid/CGridBinding.h"
 #include "QuorGrid/grid/CGridCell.h"
 #include "QuorGrid/grid/CGridCellBase.h"
 #include "QuorGrid/grid/CGridClipboard.h"
@@ -230,13 +231,6 @@ class QUORGRID_EXPORT CGridModel {
   std::string m_strBtnFunction;   // owner's registered button function
   void* m_pBtnFunctionObject = nullptr;
   void* m_pBtnDataBase = nullptr;
-  bool m_bDrawText = true;        // table binding switches
-  bool m_bGrowRows = true;
-  bool m_bGrowCols = false;
-  bool m_bTextHeightFont = false;
-  double m_dDefTextHeight = 3.0;
-  bool m_bButtonCell = false;
-  bool m_bNumberedHeader = false;
   int m_nSelectTickMode = 0;
   CCellID m_LeftClickDownCell{-1, -1};
   CCellID m_MouseOverCell{-1, -1};
@@ -871,11 +865,24 @@ class QUORGRID_EXPORT CGridModel {
   // Header offsets: 1 with numbered headers or a column (row) label text, else 0.
   int GetHeaderRowOffset() const;
   int GetHeaderColOffset() const;
-  bool IsUpdating() const { return m_bUpdating; }
+  bool IsUpdating() const { return m_Binding.IsUpdating(); }
   // Pixels of a size in drawing units: trunc(scale x 5 x value + 0.5).
   int DrawingToPixels(double dValue) const;
+  const CGridBinding& Binding() const { return m_Binding; }
 
-  CTableTitle m_TableTitle;
+ protected:
+  CGridBinding m_Binding;
+
+ public:
+  // The binding part's switches and title block under their old names, for the code
+  // that sets them directly.
+  CTableTitle& m_TableTitle = m_Binding.m_title;
+  bool& m_bDrawText = m_Binding.m_bDrawText;
+  bool& m_bGrowRows = m_Binding.m_bGrowRows;
+  bool& m_bGrowCols = m_Binding.m_bGrowCols;
+  bool& m_bTextHeightFont = m_Binding.m_bTextHeightFont;
+  bool& m_bButtonCell = m_Binding.m_bButtonCell;
+  bool& m_bNumberedHeader = m_Binding.m_bNumberedHeader;
 
  protected:
   void BindSizes(const CTableParam& table, int nRow0, int nCol0);
@@ -884,18 +891,6 @@ class QUORGRID_EXPORT CGridModel {
   void SetupCellButtons(CGridBtnCellBase* pCell, const std::string& strMarkup);
   double ReadRowSize(int nRow) const;
   double ReadColSize(int nCol) const;
-  // The sizes a bind gave, kept as the table's doubles: a size reads back as that
-  // double while the pixels still are what it gave (the user did not change it).
-  // The count is the grid's row (column) count then: once rows come or go the
-  // positions no longer match.
-  struct BoundSize {
-    double dValue = 0.0;
-    int nPixels = -1;
-    int nCount = -1;
-  };
-  std::unordered_map<int, BoundSize> m_BoundRowSizes;
-  std::unordered_map<int, BoundSize> m_BoundColSizes;
-  bool m_bUpdating = false;
 
  public:
   // ==== end binding ====
