@@ -15,15 +15,7 @@ using gridpaint::WRect;
 
 namespace {
 
-bool ClipBox(QPainter* p, QRect* box) {
-  if (!p || !p->isActive() || !p->device()) return false;
-  if (p->hasClipping()) {
-    *box = p->clipBoundingRect().toAlignedRect();
-  } else {
-    *box = QRect(0, 0, p->device()->width(), p->device()->height());
-  }
-  return true;
-}
+bool ClipBox(QPainter* p, QRect* box) { return CGridPainting::ClipBox(p, box); }
 
 }  // namespace
 
@@ -67,8 +59,8 @@ void CGridModel::OnDraw(QPainter* pDC) {
   const int maxRow = visible.GetMaxRow(), maxCol = visible.GetMaxCol();
 
   pDC->save();
-  gridpaint::SetSolidPen(pDC, m_crGridLineColour);
-  if (m_nGridLines == 2 || m_nGridLines == 3) {
+  gridpaint::SetSolidPen(pDC, m_Painting.GridLineColor());
+  if (m_Painting.VertLines()) {
     int x = fixedW;
     for (int c = topLeft.col; c <= maxCol; ++c) {
       const int w = GetColumnWidth(c, false);
@@ -77,7 +69,7 @@ void CGridModel::OnDraw(QPainter* pDC) {
       gridpaint::LineTo(pDC, x - 1, fixedH, x - 1, visRect.bottom());
     }
   }
-  if (m_nGridLines == 1 || m_nGridLines == 3) {
+  if (m_Painting.HorzLines()) {
     int y = fixedH;
     for (int r = topLeft.row; r <= maxRow; ++r) {
       const int h = GetRowHeight(r, false);
@@ -186,7 +178,7 @@ void CGridModel::EraseBkgnd(QPainter* pDC) {
   const int W = GetFixedColumnWidth(), H = GetFixedRowHeight();
   auto colour = [&](const CGridCellBase& cell) {
     const COLORREF c = cell.GetBackClr();
-    return c == CLR_DEFAULT ? m_crWindowColour : c;
+    return c == CLR_DEFAULT ? m_Painting.Window() : c;
   };
   if (clip.left < W && clip.top < H) gridpaint::FillRect(pDC, WRect(clip.left, clip.top, W, H), colour(m_cellFixedRowColDef));
   if (clip.left < W && clip.top < v.bottom)
@@ -271,10 +263,10 @@ bool CGridModel::RedrawCell(int nRow, int nCol, QPainter* pDC) {
   if (nRow >= m_nFixedRows && nCol >= m_nFixedCols) {
     if (cell) result = cell->Draw(pDC, nRow, nCol, rect, true);
     pDC->save();
-    gridpaint::SetSolidPen(pDC, m_crGridLineColour);
-    if (m_nGridLines == 1 || m_nGridLines == 3)
+    gridpaint::SetSolidPen(pDC, m_Painting.GridLineColor());
+    if (m_Painting.HorzLines())
       gridpaint::LineTo(pDC, rect.left(), rect.bottom(), rect.right() + 1, rect.bottom());
-    if (m_nGridLines == 2 || m_nGridLines == 3)
+    if (m_Painting.VertLines())
       gridpaint::LineTo(pDC, rect.right(), rect.top(), rect.right(), rect.bottom() + 1);
     pDC->restore();
   } else if (cell) {
@@ -315,16 +307,15 @@ bool CGridModel::InvalidateCellRect(const CCellRange& range) {
 }
 
 void CGridModel::SetRedraw(bool bAllowDraw, bool bResetScrollBars) {
-  if (bAllowDraw && !m_bAllowDraw) {
-    m_bAllowDraw = true;
+  if (m_Painting.SetAllowDraw(bAllowDraw)) {
+    // On again: the repaint comes before the scroll bars.
     Refresh();
   }
-  m_bAllowDraw = bAllowDraw;
   if (bResetScrollBars) ResetScrollBars();
 }
 
 void CGridModel::SetGridLines(int nWhichLines) {
-  m_nGridLines = nWhichLines;
+  m_Painting.SetGridLines(nWhichLines);
   Refresh();
 }
 
@@ -341,15 +332,8 @@ void CGridModel::SetFixedBkColor(COLORREF clr) {
 }
 
 void CGridModel::OnSysColorChange(COLORREF crWindowText, COLORREF crWindow, COLORREF cr3DFace, COLORREF crShadow) {
-  for (CGridDefaultCell* def : {&m_cellDefault, &m_cellFixedRowDef, &m_cellFixedColDef, &m_cellFixedRowColDef}) {
-    if (def->GetTextClr() == m_crWindowText) def->SetTextClr(crWindowText);
-    if (def->GetBackClr() == m_crWindowColour) def->SetBackClr(crWindow);
-  }
-  if (m_crGridBkColour == m_crShadow) m_crGridBkColour = crShadow;
-  m_crWindowText = crWindowText;
-  m_crWindowColour = crWindow;
-  m_cr3DFace = cr3DFace;
-  m_crShadow = crShadow;
+  m_Painting.SysColorChange({&m_cellDefault, &m_cellFixedRowDef, &m_cellFixedColDef, &m_cellFixedRowColDef},
+                            crWindowText, crWindow, cr3DFace, crShadow);
 }
 
 std::string CGridModel::GetCellNo(int nRow, int nCol) const {

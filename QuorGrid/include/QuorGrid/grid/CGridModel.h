@@ -35,6 +35,7 @@
 #include "QuorGrid/grid/CGridGeometry.h"
 #include "QuorGrid/grid/CGridMerges.h"
 #include "QuorGrid/grid/CGridOwner.h"
+#include "QuorGrid/grid/CGridPainting.h"
 #include "QuorGrid/grid/CGridPrinting.h"
 #include "QuorGrid/grid/CGridSelection.h"
 #include "QuorGrid/grid/CGridUndoStack.h"
@@ -204,26 +205,13 @@ class QUORGRID_EXPORT CGridModel {
   const LOGFONTW* GetGridFont() const { return m_cellDefault.GetFont(); }
 
   // Other switches kept as plain values; their effects belong to other groups.
-  bool m_bAllowDraw = true;
   bool m_bSortOnClick = false;
   bool m_bHandleTabKey = true;
-  bool m_bDoubleBuffer = true;
   bool m_bTitleTips = true;
-  int m_nGridLines = 3;
   bool m_bAllowDragAndDrop = false;
-  bool m_bTrackFocusCell = true;
-  bool m_bFrameFocus = true;
   bool m_bAscending = true;
   int m_nSortColumn = -1;
   void* m_pfnCompare = nullptr;
-  COLORREF m_crWindowText = 0x000000;
-  COLORREF m_crWindowColour = 0xFFFFFF;
-  COLORREF m_cr3DFace = 0xF0F0F0;
-  COLORREF m_crShadow = 0xA0A0A0;
-  COLORREF m_crGridBkColour = 0xA0A0A0;
-  COLORREF m_crGridLineColour = 0xC0C0C0;
-  COLORREF m_crTTipBackClr = CLR_DEFAULT;
-  COLORREF m_crTTipTextClr = CLR_DEFAULT;
   double m_dScale = 1.0;
   int m_nMouseMode = 0;
   int m_nRowsPerWheelNotch = 3;
@@ -376,25 +364,25 @@ class QUORGRID_EXPORT CGridModel {
   bool InvalidateCellRect(const CCellID& cell) { return InvalidateCellRect(cell.row, cell.col); }
   bool InvalidateCellRect(const CCellRange& range);
   void SetRedraw(bool bAllowDraw, bool bResetScrollBars = false);
-  bool GetRedraw() const { return m_bAllowDraw; }
+  bool GetRedraw() const { return m_Painting.AllowDraw(); }
   // Desktop colours changed: colours that followed them follow the new ones.
   void OnSysColorChange(COLORREF crWindowText, COLORREF crWindow, COLORREF cr3DFace, COLORREF crShadow);
 
-  void SetGridBkColor(COLORREF clr) { m_crGridBkColour = clr; }
-  COLORREF GetGridBkColor() const { return m_crGridBkColour; }
-  void SetBkColor(COLORREF clr) { m_crGridBkColour = clr; }
-  COLORREF GetBkColor() const { return m_crGridBkColour; }
-  void SetGridLineColor(COLORREF clr) { m_crGridLineColour = clr; }
-  COLORREF GetGridLineColor() const { return m_crGridLineColour; }
-  void SetGridColor(COLORREF clr) { m_crGridLineColour = clr; }
-  COLORREF GetGridColor() const { return m_crGridLineColour; }
+  void SetGridBkColor(COLORREF clr) { m_Painting.SetGridBkColor(clr); }
+  COLORREF GetGridBkColor() const { return m_Painting.GridBkColor(); }
+  void SetBkColor(COLORREF clr) { m_Painting.SetGridBkColor(clr); }
+  COLORREF GetBkColor() const { return m_Painting.GridBkColor(); }
+  void SetGridLineColor(COLORREF clr) { m_Painting.SetGridLineColor(clr); }
+  COLORREF GetGridLineColor() const { return m_Painting.GridLineColor(); }
+  void SetGridColor(COLORREF clr) { m_Painting.SetGridLineColor(clr); }
+  COLORREF GetGridColor() const { return m_Painting.GridLineColor(); }
   // 0 none, 1 horizontal, 2 vertical, 3 both.
   void SetGridLines(int nWhichLines = 3);
-  int GetGridLines() const { return m_nGridLines; }
-  void SetTitleTipBackClr(COLORREF clr = CLR_DEFAULT) { m_crTTipBackClr = clr; }
-  COLORREF GetTitleTipBackClr() const { return m_crTTipBackClr; }
-  void SetTitleTipTextClr(COLORREF clr = CLR_DEFAULT) { m_crTTipTextClr = clr; }
-  COLORREF GetTitleTipTextClr() const { return m_crTTipTextClr; }
+  int GetGridLines() const { return m_Painting.GridLines(); }
+  void SetTitleTipBackClr(COLORREF clr = CLR_DEFAULT) { m_Painting.SetTipBackColor(clr); }
+  COLORREF GetTitleTipBackClr() const { return m_Painting.TipBackColor(); }
+  void SetTitleTipTextClr(COLORREF clr = CLR_DEFAULT) { m_Painting.SetTipTextColor(clr); }
+  COLORREF GetTitleTipTextClr() const { return m_Painting.TipTextColor(); }
   void SetTextColor(COLORREF clr) { m_cellDefault.SetTextClr(clr); }
   COLORREF GetTextColor() const { return m_cellDefault.GetTextClr(); }
   void SetTextBkColor(COLORREF clr) { m_cellDefault.SetBackClr(clr); }
@@ -403,13 +391,13 @@ class QUORGRID_EXPORT CGridModel {
   COLORREF GetFixedTextColor() const { return m_cellFixedRowDef.GetTextClr(); }
   void SetFixedBkColor(COLORREF clr);
   COLORREF GetFixedBkColor() const { return m_cellFixedRowDef.GetBackClr(); }
-  void SetDoubleBuffering(bool b = true) { m_bDoubleBuffer = b; }
-  void SetDoubleBuffer(bool b = true) { m_bDoubleBuffer = b; }
-  bool GetDoubleBuffering() const { return m_bDoubleBuffer; }
-  void SetTrackFocusCell(bool b) { m_bTrackFocusCell = b; }
-  bool GetTrackFocusCell() const { return m_bTrackFocusCell; }
-  void SetFrameFocusCell(bool b) { m_bFrameFocus = b; }
-  bool GetFrameFocusCell() const { return m_bFrameFocus; }
+  void SetDoubleBuffering(bool b = true) { m_Painting.SetDoubleBuffer(b); }
+  void SetDoubleBuffer(bool b = true) { m_Painting.SetDoubleBuffer(b); }
+  bool GetDoubleBuffering() const { return m_Painting.DoubleBuffer(); }
+  void SetTrackFocusCell(bool b) { m_Painting.SetTrackFocusCell(b); }
+  bool GetTrackFocusCell() const { return m_Painting.TrackFocusCell(); }
+  void SetFrameFocusCell(bool b) { m_Painting.SetFrameFocus(b); }
+  bool GetFrameFocusCell() const { return m_Painting.FrameFocus(); }
 
   // The area of the window to repaint (headless: nothing).
   virtual void InvalidateRect(const QRect&) {}
@@ -417,6 +405,28 @@ class QUORGRID_EXPORT CGridModel {
   virtual void ApplyScrollBars() {}
   // Cell address as the numbered headings show it ("A1").
   virtual std::string GetCellNo(int nRow, int nCol) const;
+
+  // Colours, lines and switches are the painting part's; the old names for the code
+  // that sets them directly.
+  const CGridPainting& Painting() const { return m_Painting; }
+
+ protected:
+  CGridPainting m_Painting;
+
+ public:
+  bool& m_bAllowDraw = m_Painting.m_bAllowDraw;
+  bool& m_bDoubleBuffer = m_Painting.m_bDoubleBuffer;
+  bool& m_bTrackFocusCell = m_Painting.m_bTrackFocusCell;
+  bool& m_bFrameFocus = m_Painting.m_bFrameFocus;
+  int& m_nGridLines = m_Painting.m_nGridLines;
+  COLORREF& m_crWindowText = m_Painting.m_crWindowText;
+  COLORREF& m_crWindowColour = m_Painting.m_crWindowColour;
+  COLORREF& m_cr3DFace = m_Painting.m_cr3DFace;
+  COLORREF& m_crShadow = m_Painting.m_crShadow;
+  COLORREF& m_crGridBkColour = m_Painting.m_crGridBkColour;
+  COLORREF& m_crGridLineColour = m_Painting.m_crGridLineColour;
+  COLORREF& m_crTTipBackClr = m_Painting.m_crTTipBackClr;
+  COLORREF& m_crTTipTextClr = m_Painting.m_crTTipTextClr;
 
   // Drag state the mouse and drop code sets and the painting reads (the clipboard
   // part's; the old names for the code that sets it directly).
