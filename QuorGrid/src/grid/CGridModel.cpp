@@ -446,7 +446,7 @@ void CGridModel::SetVirtualMode(bool bVirtual) {
   DeleteAllItems();
   m_bVirtualMode = bVirtual;
   if (bVirtual) {
-    m_bEditable = false;
+    m_Editing.SetEditable(false);
     m_bSortOnClick = false;
     m_nAutoSizeColumnStyle = 1;
     SetFixedColumnSelection(false);

@@ -216,7 +216,7 @@ bool CGridModel::GetModified(int nRow, int nCol) const {
 }
 
 bool CGridModel::IsCellEditable(int nRow, int nCol) const {
-  return m_bEditable && !(GetItemState(nRow, nCol) & GVS_READONLY);
+  return m_Editing.IsEditable() && !(GetItemState(nRow, nCol) & GVS_READONLY);
 }
 
 bool CGridModel::IsItemEditing(int nRow, int nCol) const {

@@ -31,6 +31,7 @@
 #include "QuorGrid/grid/CGridCellBase.h"
 #include "QuorGrid/grid/CGridClipboard.h"
 #include "QuorGrid/grid/CGridDefaultCell.h"
+#include "QuorGrid/grid/CGridEditing.h"
 #include "QuorGrid/grid/CGridFormulas.h"
 #include "QuorGrid/grid/CGridGeometry.h"
 #include "QuorGrid/grid/CGridMerges.h"
@@ -174,8 +175,8 @@ class QUORGRID_EXPORT CGridModel {
   void SetListMode(bool bEnableListMode = true);
   bool GetListMode() const { return m_bListMode; }
 
-  void SetEditable(bool b = true) { m_bEditable = b; }
-  bool IsEditable() const { return m_bEditable; }
+  void SetEditable(bool b = true) { m_Editing.SetEditable(b); }
+  bool IsEditable() const { return m_Editing.IsEditable(); }
   void SetRowResize(bool b = true) { m_bAllowRowResize = b; }
   bool GetRowResize() const { return m_bAllowRowResize; }
   void SetColumnResize(bool b = true) { m_bAllowColumnResize = b; }
@@ -207,7 +208,6 @@ class QUORGRID_EXPORT CGridModel {
   // Other switches kept as plain values; their effects belong to other groups.
   bool m_bSortOnClick = false;
   bool m_bHandleTabKey = true;
-  bool m_bTitleTips = true;
   bool m_bAllowDragAndDrop = false;
   bool m_bAscending = true;
   int m_nSortColumn = -1;
@@ -215,7 +215,6 @@ class QUORGRID_EXPORT CGridModel {
   double m_dScale = 1.0;
   int m_nMouseMode = 0;
   int m_nRowsPerWheelNotch = 3;
-  int m_nLampColor = 0;
   std::string m_strBtnFunction;   // owner's registered button function
   void* m_pBtnFunctionObject = nullptr;
   void* m_pBtnDataBase = nullptr;
@@ -520,8 +519,8 @@ class QUORGRID_EXPORT CGridModel {
   bool GetHeaderSort() const { return m_bSortOnClick; }
   void SetHandleTabKey(bool b = true) { m_bHandleTabKey = b; }
   bool GetHandleTabKey() const { return m_bHandleTabKey; }
-  void EnableTitleTips(bool b = true) { m_bTitleTips = b; }
-  bool GetTitleTips() const { return m_bTitleTips; }
+  void EnableTitleTips(bool b = true) { m_Editing.SetTitleTips(b); }
+  bool GetTitleTips() const { return m_Editing.TitleTips(); }
   void EnableDragAndDrop(bool b = true) { m_bAllowDragAndDrop = b; }
   bool GetDragAndDrop() const { return m_bAllowDragAndDrop; }
 
@@ -563,8 +562,6 @@ class QUORGRID_EXPORT CGridModel {
 
   // Set by the owner: the bottom-right corner of a selected cell is a fill handle.
   bool m_bFillHandle = true;
-  // 1: the title tip shows a cell's formula instead of its tip text.
-  int m_nFormulaTipMode = 0;
 
  protected:
   virtual void OnSelecting(const CCellID& cell);
@@ -589,6 +586,19 @@ class QUORGRID_EXPORT CGridModel {
   // ==== end selection, mouse and keyboard ====
 
   // ==== editing and tips ====
+  // The switches and the last end key are the editing part's; the old names for the
+  // code that sets them directly.
+  const CGridEditing& Editing() const { return m_Editing; }
+
+ protected:
+  CGridEditing m_Editing;
+
+ public:
+  bool& m_bTitleTips = m_Editing.m_bTitleTips;
+  // 1: the title tip shows a cell's formula instead of its tip text.
+  int& m_nFormulaTipMode = m_Editing.m_nFormulaTipMode;
+  int& m_nLampColor = m_Editing.m_nLampColor;
+
   // Starts an edit of a cell: point is relative to the cell ((-1, -1) from the
   // keyboard), nChar the key or VK_LBUTTON for a mouse start.
   virtual void OnEditCell(int nRow, int nCol, QPoint point, unsigned nChar);
@@ -919,7 +929,8 @@ class QUORGRID_EXPORT CGridModel {
   std::vector<int> GetSelectRows() const;
   std::vector<int> GetSelectCols() const;
   // The last key that ended a cell editor (Tab, Enter, Esc, arrows), for the keyboard code.
-  uint32_t m_nLastEditKey = 0;
+  uint32_t GetLastEditKey() const { return m_Editing.LastEditKey(); }
+  const uint32_t& m_nLastEditKey = m_Editing.m_nLastEditKey;
   // ==== end cell types ====
 
   // ==== titles, images and fonts ====
@@ -1080,7 +1091,6 @@ class QUORGRID_EXPORT CGridModel {
   bool m_bModified = false;
   bool m_bVirtualMode = false;
   bool m_bListMode = false;
-  bool m_bEditable = true;
   bool m_bAllowRowResize = true;
   bool m_bAllowColumnResize = true;
   bool m_bAllowRowHide = true;
